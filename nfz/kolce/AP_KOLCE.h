@@ -7,10 +7,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TdmPacjenci;
 class TdmZlecenia;
+class TKvnSqlQuery;
+class TdmAP_KOLCE;
+
+// Told after every order of a group operation; KOLCE_error is empty when the order went well.
+using TKomunikatKolce = std::function<void(TdmAP_KOLCE& sender)>;
 
 // Who logs in to AP-KOLCE: the NFZ branch and provider of the order's unit and the person's NFZ
 // login. Sprawdz raises the message of the first missing or wrong item; nothing is sent then.
@@ -99,6 +105,21 @@ public:
     // message; a later failure, a date of AP-KOLCE other than the order's among them, goes to
     // KOLCE_error and gives false. The patient steps of a send come first.
     bool TestZleceniaWKolceDilo(bool ANowyPacjent, bool AKorekta, bool ALogowanie);
+    // The group operations: one login for the orders of Zlecenia from its current row to its
+    // end, each sent on its own (executions, removals of orders not carried out, resignations,
+    // date changes); a failing order is left as it was with its message in KOLCE_error, and the
+    // next one goes. A failed login raises before any order is touched.
+    void WyslijWykonania(const TKomunikatKolce& AKomunikat);
+    void WyslijWykreslenia(const TKomunikatKolce& AKomunikat);
+    void WyslijRezygnacje(const TKomunikatKolce& AKomunikat);
+    void WyslijZmianyTerminu(const TKomunikatKolce& AKomunikat);
+    // The group booking and its synchronisation over the rows of AQuery (pacjent, kontynuacja,
+    // Na_kiedy, Klucz, in that order): a series once a day; orders without a procedure take
+    // AProcedura (its NFZ code AKodProcedury), orders without a diagnosis send AUzasadnienie.
+    void WyslijRezerwacje(const TKomunikatKolce& AKomunikat, TKvnSqlQuery& AQuery, int AProcedura,
+                          const QString& AKodProcedury, const QString& AUzasadnienie);
+    void PobierzRezerwacje(const TKomunikatKolce& AKomunikat, TKvnSqlQuery& AQuery, int AProcedura,
+                           const QString& AKodProcedury, const QString& AUzasadnienie);
     // Whether AP-KOLCE knows the current patient; a failure goes to KOLCE_error and gives false.
     bool TestPacjentaWKolceDilo(bool ALogowanie);
     // Marks the current patient as known to AP-KOLCE, keeping its modification time.
@@ -142,6 +163,9 @@ private:
     void WyslijResztaCyklu(int APlusSek);
     // An error's message as KOLCE_error keeps it: character references of the answer decoded.
     static QString OpisBledu(const QString& message);
+    void WyslijGrupowo(int ADzialanie, bool AWykreslenie, const TKomunikatKolce& AKomunikat);
+    void Rezerwacje(bool AWysylka, const TKomunikatKolce& AKomunikat, TKvnSqlQuery& AQuery, int AProcedura,
+                    const QString& AKodProcedury, const QString& AUzasadnienie);
     // Refuses to run inside an open transaction of the session.
     static void PozaTransakcja();
     // The patient test and the patient message of a send (Wyslij_Kolce_kol_pac, TestZleceniaWKolceDilo).

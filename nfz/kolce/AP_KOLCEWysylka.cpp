@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "helpers/ewus/NfzFault.h"
 #include "nfz/bindings/kolce_harm_pac_v41_xbind.h"
@@ -184,11 +185,15 @@ void TdmAP_KOLCE::PrzygotujKomunikatHarmonogramu(int ADzialanie) {
         rozpoznanie = OstatnieRozpoznanie();
         if (!rozpoznanie.isEmpty()) {
             rozpoznanie = KodRozpoznania(rozpoznanie);
+            // An order in edit (a removal's marks) is saved with the send's outcome, so that a
+            // failed send leaves it as it was.
+            const bool wEdycji = Edytowany(z);
             dmZlecenia->DoKolceDilo = true;
             const auto koniec = qScopeGuard([this] { dmZlecenia->DoKolceDilo = false; });
             DoEdycji(z);
             z.FieldByName(QStringLiteral("CHOROBA")).SetAsString(rozpoznanie);
-            dmZlecenia->ZleceniaZapisz(true);
+            if (!wEdycji)
+                dmZlecenia->ZleceniaZapisz(true);
         }
     }
     if (!rozpoznanie.isEmpty()) {
@@ -627,4 +632,127 @@ void TdmAP_KOLCE::WyslijResztaCyklu(int APlusSek) {
         PrzygotujKomunikatHarmonogramu(1);
         WyslijKomunikat(kDodHarmPac, 1, false, plusSek);
     }
+}
+
+// --- Group operations ----------------------------------------------------------------------------
+
+void TdmAP_KOLCE::WyslijGrupowo(int ADzialanie, bool AWykreslenie, const TKomunikatKolce& AKomunikat) {
+    PozaTransakcja();
+    FGrupowaRezerwacja = false;
+    FGrupowaProcedura = 0;
+    FKodGrupowejProcedury.clear();
+    FGrupoweUzasadnienie.clear();
+    TKvnClientDataSet& z = *dmZlecenia->Zlecenia();
+    Sesja(DaneLogowania(), [&] {
+        for (; !z.Eof(); z.Next()) {
+            dmPacjenci->SetKluczPacjenta(Liczba(z, "PACJENT"));
+            try {
+                if (AWykreslenie) {
+                    dmZlecenia->DoKolceDilo = true;
+                    const auto koniec = qScopeGuard([this] { dmZlecenia->DoKolceDilo = false; });
+                    DoEdycji(z);
+                    z.FieldByName(QStringLiteral("STAN")).SetAsString(QStringLiteral("R"));
+                    z.FieldByName(QStringLiteral("PRZYCZYNA_REZYGNACJI")).SetAsString(QStringLiteral("8"));
+                    z.FieldByName(QStringLiteral("WYK_DATA")).SetAsDateTime(Data(z, "NA_KIEDY"));
+                }
+                FDilo = !Tekst(z, "W_AP_DILO").isEmpty();
+                WyczyscBufory();
+                PrzygotujKomunikatHarmonogramu(ADzialanie);
+                WyslijKomunikat(kAktHarmPac, ADzialanie, false, 1);
+            } catch (const EKvnError& error) {
+                if (Edytowany(z))
+                    z.Cancel();
+                KOLCE_error = OpisBledu(error.Message());
+            }
+            if (AKomunikat)
+                AKomunikat(*this);
+        }
+    });
+}
+
+void TdmAP_KOLCE::WyslijWykonania(const TKomunikatKolce& AKomunikat) {
+    WyslijGrupowo(3, false, AKomunikat);
+}
+
+void TdmAP_KOLCE::WyslijWykreslenia(const TKomunikatKolce& AKomunikat) {
+    WyslijGrupowo(4, true, AKomunikat);
+}
+
+void TdmAP_KOLCE::WyslijRezygnacje(const TKomunikatKolce& AKomunikat) {
+    WyslijGrupowo(4, false, AKomunikat);
+}
+
+void TdmAP_KOLCE::WyslijZmianyTerminu(const TKomunikatKolce& AKomunikat) {
+    WyslijGrupowo(2, false, AKomunikat);
+}
+
+void TdmAP_KOLCE::WyslijRezerwacje(const TKomunikatKolce& AKomunikat, TKvnSqlQuery& AQuery, int AProcedura,
+                                   const QString& AKodProcedury, const QString& AUzasadnienie) {
+    Rezerwacje(true, AKomunikat, AQuery, AProcedura, AKodProcedury, AUzasadnienie);
+}
+
+void TdmAP_KOLCE::PobierzRezerwacje(const TKomunikatKolce& AKomunikat, TKvnSqlQuery& AQuery, int AProcedura,
+                                    const QString& AKodProcedury, const QString& AUzasadnienie) {
+    Rezerwacje(false, AKomunikat, AQuery, AProcedura, AKodProcedury, AUzasadnienie);
+}
+
+void TdmAP_KOLCE::Rezerwacje(bool AWysylka, const TKomunikatKolce& AKomunikat, TKvnSqlQuery& AQuery,
+                             int AProcedura, const QString& AKodProcedury, const QString& AUzasadnienie) {
+    PozaTransakcja();
+    FGrupowaRezerwacja = true;
+    FGrupowaProcedura = AProcedura;
+    FKodGrupowejProcedury = AKodProcedury;
+    FGrupoweUzasadnienie = AUzasadnienie;
+    const auto kolumna = [&AQuery](const char* name) {
+        return WartoscKolumny(AQuery, QString::fromLatin1(name));
+    };
+    if (AQuery.Active() && !AQuery.IsEmpty()) {
+        AQuery.First();
+        // The first order's unit names the installation that logs in.
+        dmZlecenia->SetKluczZlecenia(kolumna("KLUCZ").toInt());
+    }
+    Sesja(DaneLogowania(), [&] {
+        if (!AQuery.Active())
+            return;
+        int poprzedniPacjent = 0;
+        int poprzedniaKontynuacja = 0;
+        QDate poprzedniDzien;
+        int plusSek = 0;
+        bool pierwszy = true;
+        for (AQuery.First(); !AQuery.Eof(); AQuery.Next()) {
+            const int pacjent = kolumna("PACJENT").toInt();
+            const int kontynuacja = kolumna("KONTYNUACJA").toInt();
+            const QDate dzien = kolumna("NA_KIEDY").toDateTime().date();
+            const bool nowyPacjent = pierwszy || pacjent != poprzedniPacjent;
+            // A series goes once a day; the rows of one patient stand a second apart, skipped or not.
+            const bool przetworz =
+                nowyPacjent || kontynuacja != poprzedniaKontynuacja || dzien > poprzedniDzien;
+            plusSek = nowyPacjent ? 0 : plusSek + 1;
+            pierwszy = false;
+            poprzedniPacjent = pacjent;
+            poprzedniaKontynuacja = kontynuacja;
+            poprzedniDzien = dzien;
+            if (!przetworz)
+                continue;
+            dmZlecenia->SetKluczZlecenia(kolumna("KLUCZ").toInt());
+            dmPacjenci->SetKluczPacjenta(pacjent);
+            try {
+                FDilo = false;
+                WyczyscBufory();
+                const bool nowy = Tekst(*dmPacjenci->Pacjenci(), "W_AP_KOLCE") != u"T";
+                if (AWysylka)
+                    Wyslij_Kolce_kol_pac(1, nowy, false, false, false, plusSek);
+                else
+                    FSynchronizacja = TestZleceniaWKolceDilo(nowy, false, false);
+            } catch (const EKvnError& error) {
+                if (Edytowany(*dmZlecenia->Zlecenia()))
+                    dmZlecenia->Zlecenia()->Cancel();
+                if (Edytowany(*dmPacjenci->Pacjenci()))
+                    dmPacjenci->Pacjenci()->Cancel();
+                KOLCE_error = OpisBledu(error.Message());
+            }
+            if (AKomunikat)
+                AKomunikat(*this);
+        }
+    });
 }

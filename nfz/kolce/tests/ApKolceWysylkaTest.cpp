@@ -1,4 +1,5 @@
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnOutsideCall.h"
 #include "framework/program/KvnParamList.h"
@@ -596,6 +597,133 @@ TEST_F(ApKolceWysylkaTest, TheRestOfASeriesGoesOneOrderADay) {
     EXPECT_EQ(Db().Select("SELECT DATA FROM AP_KOLCE WHERE ZLECENIE = 1004").toDateTime(), teraz.addSecs(3));
     EXPECT_EQ(dmZlecenia->KluczZlecenia(), 1004);
     EXPECT_FALSE(dmZlecenia->BlokadaTestuKolejki);
+}
+
+// The group operations over the orders of one stay, each reported through the callback.
+class ApKolceGrupowoTest : public ApKolceWysylkaTest {
+protected:
+    void Pobyt(const QList<int>& zlecenia) {
+        for (const int zlecenie : zlecenia)
+            Db().Exec("UPDATE Zlecenia SET POBYT = 77 WHERE KLUCZ = :k", {zlecenie});
+        dmZlecenia->ZleceniaPobytuOtworz(77);
+        dmZlecenia->Zlecenia()->First();
+    }
+
+    TKomunikatKolce Zapisuj() {
+        return [this](TdmAP_KOLCE& sender) {
+            zgloszone << QStringLiteral("%1:%2")
+                             .arg(Liczba(*sender.dmZlecenia->Zlecenia(), "KLUCZ"))
+                             .arg(sender.KOLCE_error);
+        };
+    }
+
+    QStringList zgloszone;
+};
+
+TEST_F(ApKolceGrupowoTest, ExecutionsGoOneByOneAndAFailingOrderIsReported) {
+    Db().Exec("INSERT INTO Procedury (KLUCZ, NAZWA) VALUES (21, 'Bez kodu')");
+    const QString wykonane = QStringLiteral("STAN = 'W', WYK_DATA = '2026-03-02 09:00:00', W_AP_KOLCE = 'D', "
+                                            "ID_KOLCE = 'KOLCE-%1'");
+    Zlecenie(1201, wykonane.arg(1201));
+    Zlecenie(1202, wykonane.arg(1202) + QStringLiteral(", PROCEDURA = 21"));
+    Zlecenie(1203, wykonane.arg(1203));
+    Pobyt({1201, 1202, 1203});
+    kolce->WyslijWykonania(Zapisuj());
+    EXPECT_EQ(zgloszone, (QStringList{"1201:", "1202:Brak kodu badania NFZ dla procedury", "1203:"}));
+    EXPECT_EQ(Akcje(), (QStringList{"aktHarmPac", "aktHarmPac"}));
+    EXPECT_EQ(broker.Count(QStringLiteral("login")), 1);
+    EXPECT_EQ(broker.Count(QStringLiteral("logout")), 1);
+    for (const auto& [zlecenie, stan] :
+         std::vector<std::pair<int, QString>>{{1201, "W"}, {1202, "D"}, {1203, "W"}})
+        EXPECT_EQ(Kolumna(QStringLiteral("W_AP_KOLCE"), zlecenie), stan) << zlecenie;
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM AP_KOLCE WHERE RODZAJ = 3 AND ODPOWIEDZ IS NOT NULL"), 2);
+}
+
+TEST_F(ApKolceGrupowoTest, AFailedRemovalLeavesTheOrderAsItWas) {
+    const QString zgloszone = QStringLiteral("W_AP_KOLCE = 'D', ID_KOLCE = 'KOLCE-%1'");
+    Zlecenie(1301, zgloszone.arg(1301));
+    Zlecenie(1302, zgloszone.arg(1302));
+    Pobyt({1301, 1302});
+    int wywolania = 0;
+    kolce->WyslijWykreslenia([&](TdmAP_KOLCE& sender) {
+        // The second order finds AP-KOLCE refusing.
+        if (++wywolania == 1)
+            broker.SetKolceAnswer(QStringLiteral("aktHarmPac"), QStringLiteral("kolce_fault"));
+        EXPECT_EQ(sender.KOLCE_error, wywolania == 1 ? "" : "Błąd usługi: sesja wygasła");
+    });
+    EXPECT_EQ(wywolania, 2);
+    EXPECT_EQ(Kolumna(QStringLiteral("STAN || '/' || PRZYCZYNA_REZYGNACJI || '/' || W_AP_KOLCE || '/' || "
+                                     "CAST(WYK_DATA AS DATE)"),
+                      1301),
+              "R/8/R/2026-03-02");
+    EXPECT_EQ(Kolumna(QStringLiteral(
+                          "STAN || '/' || COALESCE(PRZYCZYNA_REZYGNACJI, '') || '/' || W_AP_KOLCE || '/' "
+                          "|| COALESCE(CAST(WYK_DATA AS DATE), '')"),
+                      1302),
+              "D//D/");
+    EXPECT_EQ(Tekst(*dmZlecenia->Zlecenia(), "STAN"), "D");
+    EXPECT_TRUE(Akcje().first() == "aktHarmPac" && Akcje().size() == 2);
+}
+
+TEST_F(ApKolceGrupowoTest, ALoginFailureTouchesNoOrderAndAnEmptySetStillLogsInAndOut) {
+    Zlecenie(1401, QStringLiteral("STAN = 'W', WYK_DATA = '2026-03-02 09:00:00', W_AP_KOLCE = 'D'"));
+    Pobyt({1401});
+    broker.RefuseLogin();
+    EXPECT_THROW(kolce->WyslijWykonania(Zapisuj()), EKvnError);
+    EXPECT_EQ(zgloszone, QStringList());
+    EXPECT_EQ(broker.Count(QStringLiteral("executeService")), 0);
+    EXPECT_EQ(Kolumna(QStringLiteral("W_AP_KOLCE"), 1401), "D");
+
+    FakeNfzBroker otwarty;
+    program->IniFile.ReadFromString(otwarty.SettingsText(), aplmClear);
+    TdmAP_KOLCE drugi;
+    drugi.dmPacjenci = dmPacjenci.get();
+    drugi.dmZlecenia = dmZlecenia.get();
+    dmZlecenia->ZleceniaPobytuOtworz(78);
+    drugi.WyslijZmianyTerminu(Zapisuj());
+    auto query = NewQuery();
+    query->SQL = {
+        QStringLiteral("SELECT PACJENT, KONTYNUACJA, NA_KIEDY, KLUCZ FROM Zlecenia WHERE POBYT = 78")};
+    query->Open();
+    drugi.WyslijRezerwacje(Zapisuj(), *query, kProcedura, QStringLiteral("ENDO-1"), {});
+    EXPECT_EQ(zgloszone, QStringList());
+    EXPECT_EQ(otwarty.Count(QStringLiteral("login")), 2);
+    EXPECT_EQ(otwarty.Count(QStringLiteral("logout")), 2);
+    EXPECT_EQ(otwarty.Count(QStringLiteral("executeService")), 0);
+}
+
+TEST_F(ApKolceGrupowoTest, ABookingSendsASeriesOnceADayWithThePatientsSeconds) {
+    const QString seria = QStringLiteral("POBYT = 79, KONTYNUACJA = 5000, NA_KIEDY = '%1', W_KOLEJCE = 'T'");
+    Zlecenie(1501, seria.arg("2026-03-02") + QStringLiteral(", PROCEDURA = 0"));
+    Zlecenie(1502, seria.arg("2026-03-02 12:00:00"));
+    Zlecenie(1503, seria.arg("2026-03-09"));
+    auto query = NewQuery();
+    query->SQL = {
+        QStringLiteral("SELECT PACJENT, KONTYNUACJA, NA_KIEDY, KLUCZ FROM Zlecenia WHERE POBYT = 79"),
+        QStringLiteral("ORDER BY PACJENT, KONTYNUACJA, NA_KIEDY")};
+    query->Open();
+    kolce->WyslijRezerwacje(Zapisuj(), *query, kProcedura, QStringLiteral("ENDO-1"),
+                            QStringLiteral("Planowy"));
+    EXPECT_EQ(zgloszone, (QStringList{"1501:", "1503:"}));
+    EXPECT_EQ(Akcje(), (QStringList{"dodHarmPac", "dodHarmPac"}));
+    const QDateTime teraz = KvnClock::Instance().Now();
+    EXPECT_EQ(Db().Select("SELECT DATA FROM AP_KOLCE WHERE ZLECENIE = 1501").toDateTime(), teraz.addSecs(1));
+    EXPECT_EQ(Db().Select("SELECT DATA FROM AP_KOLCE WHERE ZLECENIE = 1503").toDateTime(), teraz.addSecs(3));
+    EXPECT_EQ(Kolumna(QStringLiteral("W_KOLEJCE || '/' || PROCEDURA || '/' || W_AP_KOLCE"), 1501),
+              QStringLiteral("K/%1/D").arg(kProcedura));
+    EXPECT_EQ(Kolumna(QStringLiteral("COALESCE(W_AP_KOLCE, '')"), 1502), "");
+
+    broker.SetKolceAnswer(QStringLiteral("listHarmPac"), QStringLiteral("kolce_listharmpac"));
+    broker.SetKolceRow(Wiersz(QStringLiteral("AKTYWNY")));
+    Db().Exec("UPDATE Zlecenia SET W_AP_KOLCE = NULL, ID_KOLCE = NULL WHERE KLUCZ = 1501");
+    query->Open();
+    zgloszone.clear();
+    QList<bool> wyniki;
+    kolce->PobierzRezerwacje([&](TdmAP_KOLCE& sender) { wyniki << sender.Synchronizacja(); }, *query,
+                             kProcedura, QStringLiteral("ENDO-1"), {});
+    // The first order's dates are those of the row; the second's planned day is not.
+    EXPECT_EQ(wyniki, (QList<bool>{true, false}));
+    EXPECT_EQ(Kolumna(QStringLiteral("W_AP_KOLCE || '/' || ID_KOLCE"), 1501), "D/KOLCE-77");
 }
 
 } // namespace
