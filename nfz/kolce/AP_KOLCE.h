@@ -6,6 +6,8 @@
 #include "helpers/ewus/UstawieniaEWUS.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QScopeGuard>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -159,6 +161,18 @@ private:
     // The answer into the log row of that time, the order's state and the patient's mark.
     void ZapiszWysylke(const QDateTime& AData, int ARodzaj, bool AOznaczPacjenta);
     void UsunWpis(const QDateTime& AData);
+    QDateTime DopiszWpis(const QString& akcja, int ARodzaj, int APlusSek);
+    // The NFZ codes of the own firm, of a unit and of a procedure, read once an operation.
+    QString Kod(const QString& rodzaj, int klucz) const;
+    QString KodSwiadczeniodawcy() const;
+    QString KodOddzialuNFZ(int zaklad) const;
+    QString KodBadaniaNFZ(int procedura) const;
+    // While a group operation runs, its orders share the codes read.
+    auto Grupa() {
+        m_kody.clear();
+        m_wGrupie = true;
+        return qScopeGuard([this] { m_wGrupie = false; });
+    }
     // The rest of a series after its first order was added.
     void WyslijResztaCyklu(int APlusSek);
     // An error's message as KOLCE_error keeps it: character references of the answer decoded.
@@ -215,4 +229,6 @@ private:
     QByteArray FRequest;
     QByteArray FResponse;
     QString FKomunikatHasla;
+    mutable QHash<QString, QString> m_kody;
+    bool m_wGrupie = false;
 };

@@ -48,19 +48,6 @@ QString Wartosc(const QString& sql, const QVariantList& params) {
     return Tekst(*query, query->FieldName(0).toUtf8().constData());
 }
 
-QString KodSwiadczeniodawcy() {
-    return Wartosc(QStringLiteral("SELECT KOD_SWIADCZ FROM Firmy WHERE KLUCZ = :k"),
-                   {Zmienna(QStringLiteral("Firma"), QStringLiteral("Klucz")).toInt()});
-}
-
-QString KodOddzialuNFZ(int zaklad) {
-    return Wartosc(QStringLiteral("SELECT KOD_ODDZ_NFZ FROM Zaklady WHERE KLUCZ = :k"), {zaklad});
-}
-
-QString KodBadaniaNFZ(int procedura) {
-    return Wartosc(QStringLiteral("SELECT KODBADANIANFZ FROM Procedury WHERE KLUCZ = :k"), {procedura});
-}
-
 // An ICD-10 code of exactly four characters goes as its category; longer ones carry a dot.
 QString KodRozpoznania(const QString& code) {
     return code.size() == 4 ? code.left(3) : code;
@@ -85,6 +72,34 @@ void Wymagane(bool ok, const char* message) {
 
 } // namespace
 
+QString TdmAP_KOLCE::Kod(const QString& rodzaj, int klucz) const {
+    // A group run asks for the same few codes of every order: each is read once a run.
+    const QString nazwa = rodzaj + u':' + QString::number(klucz);
+    if (const auto it = m_kody.constFind(nazwa); it != m_kody.cend())
+        return *it;
+    QString kod;
+    if (rodzaj == u"F")
+        kod = Wartosc(QStringLiteral("SELECT KOD_SWIADCZ FROM Firmy WHERE KLUCZ = :k"), {klucz});
+    else if (rodzaj == u"Z")
+        kod = Wartosc(QStringLiteral("SELECT KOD_ODDZ_NFZ FROM Zaklady WHERE KLUCZ = :k"), {klucz});
+    else
+        kod = Wartosc(QStringLiteral("SELECT KODBADANIANFZ FROM Procedury WHERE KLUCZ = :k"), {klucz});
+    m_kody.insert(nazwa, kod);
+    return kod;
+}
+
+QString TdmAP_KOLCE::KodSwiadczeniodawcy() const {
+    return Kod(QStringLiteral("F"), Zmienna(QStringLiteral("Firma"), QStringLiteral("Klucz")).toInt());
+}
+
+QString TdmAP_KOLCE::KodOddzialuNFZ(int zaklad) const {
+    return Kod(QStringLiteral("Z"), zaklad);
+}
+
+QString TdmAP_KOLCE::KodBadaniaNFZ(int procedura) const {
+    return Kod(QStringLiteral("P"), procedura);
+}
+
 QString TdmAP_KOLCE::TypKolejki() const {
     return FDilo ? QStringLiteral("O") : QStringLiteral("S");
 }
@@ -101,6 +116,8 @@ int TdmAP_KOLCE::ZakladZlecenia() const {
 }
 
 void TdmAP_KOLCE::TestDanychDoWysylki() {
+    if (!m_wGrupie)
+        m_kody.clear();
     const KvnDataSet& p = *dmPacjenci->Pacjenci();
     const KvnDataSet& z = *dmZlecenia->Zlecenia();
     Wymagane(IdentyfikacjaPacjenta(), "Brak identyfikatora pacjenta - pesel, ...");
@@ -337,6 +354,13 @@ QString TdmAP_KOLCE::UprawnienieDodatkowe(const QDate& dzien) const {
 // --- The log and the order's state -------------------------------------------------------------
 
 QDateTime TdmAP_KOLCE::ZapiszZamiar(const QString& akcja, int ARodzaj, int APlusSek) {
+    QDateTime wynik;
+    // The latest time and the new row in one transaction of their own.
+    WTransakcji(nullptr, [&] { wynik = DopiszWpis(akcja, ARodzaj, APlusSek); });
+    return wynik;
+}
+
+QDateTime TdmAP_KOLCE::DopiszWpis(const QString& akcja, int ARodzaj, int APlusSek) {
     const int pacjent = Pacjent();
     const QDateTime teraz = KvnClock::Instance().Now();
     // Whole seconds: the row is found again by its time, and a patient's rows stand a second apart.
@@ -638,6 +662,7 @@ void TdmAP_KOLCE::WyslijResztaCyklu(int APlusSek) {
 
 void TdmAP_KOLCE::WyslijGrupowo(int ADzialanie, bool AWykreslenie, const TKomunikatKolce& AKomunikat) {
     PozaTransakcja();
+    const auto grupa = Grupa();
     FGrupowaRezerwacja = false;
     FGrupowaProcedura = 0;
     FKodGrupowejProcedury.clear();
@@ -699,6 +724,7 @@ void TdmAP_KOLCE::PobierzRezerwacje(const TKomunikatKolce& AKomunikat, TKvnSqlQu
 void TdmAP_KOLCE::Rezerwacje(bool AWysylka, const TKomunikatKolce& AKomunikat, TKvnSqlQuery& AQuery,
                              int AProcedura, const QString& AKodProcedury, const QString& AUzasadnienie) {
     PozaTransakcja();
+    const auto grupa = Grupa();
     FGrupowaRezerwacja = true;
     FGrupowaProcedura = AProcedura;
     FKodGrupowejProcedury = AKodProcedury;
