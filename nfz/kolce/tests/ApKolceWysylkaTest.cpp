@@ -17,6 +17,7 @@
 #include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/FakeNfzBroker.h"
+#include "ui/dialogs/KvnCallRunner.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -597,6 +598,21 @@ TEST_F(ApKolceWysylkaTest, TheRestOfASeriesGoesOneOrderADay) {
     EXPECT_EQ(Db().Select("SELECT DATA FROM AP_KOLCE WHERE ZLECENIE = 1004").toDateTime(), teraz.addSecs(3));
     EXPECT_EQ(dmZlecenia->KluczZlecenia(), 1004);
     EXPECT_FALSE(dmZlecenia->BlokadaTestuKolejki);
+}
+
+// As the programs run it: each exchange on the window runner's worker thread, the database
+// written on the window thread between them, the password warning shown there.
+TEST_F(ApKolceWysylkaTest, ASendThroughTheRunnerOfTheWindows) {
+    KvnOutsideCall::Install(std::make_unique<KvnCallRunner>(0));
+    broker.SetLoginReturn(QStringLiteral("[002] Hasło wygaśnie jutro"));
+    ZmienPacjenta("W_AP_KOLCE", {});
+    broker.SetKolceAnswer(QStringLiteral("listPac"), QStringLiteral("kolce_listpac_nodata"));
+    const int zlecenie = Zlecenie(1601);
+    kolce->Wyslij_Kolce_kol_pac(1, true, false, false, true, 0);
+    EXPECT_EQ(kolce->KOLCE_error, "");
+    EXPECT_EQ(Akcje(), (QStringList{"listPac", "dodPac", "dodHarmPac"}));
+    EXPECT_EQ(Kolumna(QStringLiteral("W_AP_KOLCE || '/' || ID_KOLCE"), zlecenie), "D/KOLCE-0001");
+    EXPECT_EQ(interaction.Script().Messages().size(), 1);
 }
 
 // The group operations over the orders of one stay, each reported through the callback.
