@@ -43,11 +43,12 @@ void Wypelnij(FbConnection& connection) {
     }
     FbStatement zlecenie(
         connection,
-        QStringLiteral("INSERT INTO Zlecenia (KLUCZ, TYP, PACJENT, POBYT, ZLC_ZAKLAD, DATA, NA_KIEDY, WYK_DATA, "
-                       "STAN, W_KOLEJCE, NR_KOLEJKI, PRZYPADEK, PODSTAWA, PROCEDURA, CHOROBA, "
-                       "DOK_UBEZP_TYP_INSTYTUCJI, DOK_UBEZP_ODDZIAL_NFZ, W_AP_KOLCE, ID_KOLCE) VALUES (?, 'C', ?, "
-                       "?, 10, '2026-01-15 10:00:00', '2026-03-02', '2026-03-02 09:00:00', 'W', 'K', ?, '1', "
-                       "'X', 20, 'M16', 'N', '07', 'D', ?)"));
+        QStringLiteral(
+            "INSERT INTO Zlecenia (KLUCZ, TYP, PACJENT, POBYT, ZLC_ZAKLAD, DATA, NA_KIEDY, WYK_DATA, "
+            "STAN, W_KOLEJCE, NR_KOLEJKI, PRZYPADEK, PODSTAWA, PROCEDURA, CHOROBA, "
+            "DOK_UBEZP_TYP_INSTYTUCJI, DOK_UBEZP_ODDZIAL_NFZ, W_AP_KOLCE, ID_KOLCE) VALUES (?, 'C', ?, "
+            "?, 10, '2026-01-15 10:00:00', '2026-03-02', '2026-03-02 09:00:00', 'W', 'K', ?, '1', "
+            "'X', 20, 'M16', 'N', '07', 'D', ?)"));
     for (int i = 1; i <= kZlecenia; ++i) {
         zlecenie.SetParam(0, 5000 + i);
         zlecenie.SetParam(1, 1000 + 1 + i % kPacjenci);
@@ -65,14 +66,17 @@ void Surowe(bench::BareAttachment& bare, int& czas) {
     Firebird::ITransaction* przygotowanie = bare.Start();
     bench::BareStatement ostatnia(bare.Handle(), przygotowanie,
                                   "SELECT MAX(DATA) FROM AP_KOLCE WHERE PACJENT = ?");
-    bench::BareStatement wpis(bare.Handle(), przygotowanie,
-                              "INSERT INTO AP_KOLCE (PACJENT, DATA, ZLECENIE, TYP, DZIALANIE, RODZAJ, WYSYLKA, "
-                              "UTWORZYL, UTWORZONO) VALUES (?, ?, ?, 'S', 'aktHarmPac', 3, ?, 7, ?)");
-    bench::BareStatement wynik(bare.Handle(), przygotowanie,
-                               "UPDATE AP_KOLCE SET ODPOWIEDZ = ?, ZMIENIAL = 7, ZMIENIANO = ? WHERE PACJENT = ? "
-                               "AND DATA = ?");
-    bench::BareStatement stan(bare.Handle(), przygotowanie,
-                              "UPDATE Zlecenia SET W_AP_KOLCE = 'W', DATA_AP_KOLCE = ?, ID_KOLCE = ? WHERE KLUCZ = ?");
+    bench::BareStatement wpis(
+        bare.Handle(), przygotowanie,
+        "INSERT INTO AP_KOLCE (PACJENT, DATA, ZLECENIE, TYP, DZIALANIE, RODZAJ, WYSYLKA, "
+        "UTWORZYL, UTWORZONO) VALUES (?, ?, ?, 'S', 'aktHarmPac', 3, ?, 7, ?)");
+    bench::BareStatement wynik(
+        bare.Handle(), przygotowanie,
+        "UPDATE AP_KOLCE SET ODPOWIEDZ = ?, ZMIENIAL = 7, ZMIENIANO = ? WHERE PACJENT = ? "
+        "AND DATA = ?");
+    bench::BareStatement stan(
+        bare.Handle(), przygotowanie,
+        "UPDATE Zlecenia SET W_AP_KOLCE = 'W', DATA_AP_KOLCE = ?, ID_KOLCE = ? WHERE KLUCZ = ?");
     bench::BareAttachment::Commit(przygotowanie);
     for (int i = 1; i <= kZlecenia; ++i) {
         const int pacjent = 1000 + 1 + i % kPacjenci;
@@ -119,8 +123,10 @@ int main(int argc, char** argv) {
         FakeNfzBroker broker;
         TKvnProgram program;
         program.IniFile.ReadFromString(broker.SettingsText(), aplmClear);
-        program.Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"), QStringLiteral("07"));
-        program.Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"), QStringLiteral("1"));
+        program.Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"),
+                                        QStringLiteral("07"));
+        program.Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"),
+                                        QStringLiteral("1"));
         program.eWUS_usr = QStringLiteral("jkowalski");
         program.eWUS_psw = QStringLiteral("tajne");
         program.UserKey = 7;
@@ -141,7 +147,8 @@ int main(int argc, char** argv) {
             });
         const int wyslane = broker.Count(QStringLiteral("executeService"));
         if (bledy > 0 || wyslane != przebiegi * kZlecenia) {
-            std::fprintf(stderr, "Błędów %d, wysłanych %d zamiast %d\n", bledy, wyslane, przebiegi * kZlecenia);
+            std::fprintf(stderr, "Błędów %d, wysłanych %d zamiast %d\n", bledy, wyslane,
+                         przebiegi * kZlecenia);
             return 1;
         }
         std::printf("ApKolceBench: %d wykonań %d pacjentów w jednym logowaniu, mediana z 3 par\n", kZlecenia,
