@@ -175,6 +175,15 @@ public:
             }
         }
     }
+    // A blob parameter written whole, in the transaction the statement will run in.
+    void SetBlob(unsigned index, Firebird::ITransaction* transaction, const QByteArray& bytes) {
+        ISC_QUAD id;
+        Firebird::IBlob* blob = m_attachment->createBlob(&m_status, transaction, &id, 0, nullptr);
+        blob->putSegment(&m_status, static_cast<unsigned>(bytes.size()), bytes.constData());
+        blob->close(&m_status);
+        std::memcpy(m_in.data() + m_inLayout.at(index).offset, &id, sizeof id);
+        SetNull(index, false);
+    }
     void SetNull(unsigned index, bool null = true) {
         const short flag = null ? -1 : 0;
         std::memcpy(m_in.data() + m_inLayout.at(index).nullOffset, &flag, sizeof flag);

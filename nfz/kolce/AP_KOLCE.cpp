@@ -1,10 +1,13 @@
 #include "nfz/kolce/AP_KOLCE.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnOutsideCall.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncPolish.h"
 #include "helpers/ewus/KopertyNFZ.h"
 #include "helpers/ewus/dmSAOAP_NFZ.h"
 #include "nfz/bindings/kolce_pac_v41_xbind.h"
@@ -85,6 +88,47 @@ void TDaneLogowaniaKolce::Sprawdz() const {
         throw EKvnError(QStringLiteral("Brak danych logowania"));
 }
 
+TDaneLogowaniaKolce TdmAP_KOLCE::DaneLogowania() const {
+    TDaneLogowaniaKolce dane;
+    const TKvnProgram* program = TKvnProgram::Current();
+    const auto zmienna = [program](const QString& section, const QString& key) {
+        return program ? program->Variables.ReadAsString(section, key).trimmed() : QString();
+    };
+    int instalacja = 0;
+    if (const int zaklad = ZakladZlecenia(); zaklad > 0) {
+        auto query = NewQuery();
+        if (IsRecord(*query, {QStringLiteral("SELECT INSTALACJA_NFZ FROM Zaklady WHERE KLUCZ = :k")},
+                     {zaklad}))
+            instalacja = LiczbaKolumny(*query, QStringLiteral("INSTALACJA_NFZ"));
+    }
+    if (instalacja > 0) {
+        auto query = NewQuery();
+        if (IsRecord(*query,
+                     {QStringLiteral("SELECT ODDZIAL, KOD_SWIADCZ FROM Instalacje_NFZ WHERE KLUCZ = :k")},
+                     {instalacja})) {
+            dane.Id_ow = TekstKolumny(*query, QStringLiteral("ODDZIAL")).trimmed();
+            if (OddzialZTypem(dane.Id_ow)) {
+                dane.Type = QStringLiteral("SWD");
+                dane.IdntSwd = TekstKolumny(*query, QStringLiteral("KOD_SWIADCZ")).trimmed();
+            }
+        }
+    } else {
+        dane.Id_ow = zmienna(QStringLiteral("Domyslne"), QStringLiteral("KCh"));
+        if (OddzialZTypem(dane.Id_ow)) {
+            dane.Type = zmienna(QStringLiteral("Firma"), QStringLiteral("EWUS_TYP")).toUpper();
+            if (dane.Type == QStringLiteral("SWD"))
+                dane.IdntSwd = zmienna(QStringLiteral("Firma"), QStringLiteral("EWUS_IDENT"));
+        }
+    }
+    // One NFZ login of the user serves eWUS and both queues.
+    if (program) {
+        dane.Login = program->eWUS_usr.trimmed();
+        dane.Pass = program->eWUS_psw;
+        dane.IdntLek = program->eWUS_idntLek.trimmed();
+    }
+    return dane;
+}
+
 TdmAP_KOLCE::TdmAP_KOLCE(const TUstawieniaEWUS& settings) : m_ustawienia(settings) {
     m_ustawienia.Sprawdz();
     FId_schematu = m_ustawienia.NsUslugiKolejek();
@@ -161,27 +205,31 @@ void TdmAP_KOLCE::WykonajUsluge(const QString& akcja) {
     FServiceBroker->executeService(request, {FAuthTokenId}, {FSessionId});
 }
 
-void TdmAP_KOLCE::Wymiana(const QString& opis, const TDaneLogowaniaKolce& dane,
-                          const std::function<void()>& praca) {
-    KvnOutsideCall::Run(opis, [&] {
-        LoginKolce(dane);
+void TdmAP_KOLCE::Usluga(const QString& akcja) {
+    KvnOutsideCall::Run(QStringLiteral("Wymiana danych z AP-KOLCE..."), [&] { WykonajUsluge(akcja); });
+}
+
+void TdmAP_KOLCE::Sesja(const TDaneLogowaniaKolce& dane, const std::function<void()>& praca) {
+    KvnOutsideCall::Run(QStringLiteral("Logowanie do AP-KOLCE..."), [&] { LoginKolce(dane); });
+    const auto wyloguj = [this](const char* kiedy) {
         try {
-            praca();
-        } catch (...) {
-            try {
-                LogoutKolce();
-            } catch (const std::exception& error) {
-                qWarning() << "Wylogowanie z AP-KOLCE po błędzie nie powiodło się:" << error.what();
-            }
-            throw;
-        }
-        // The answers are in: a session the service does not close ends by its own time limit.
-        try {
-            LogoutKolce();
+            KvnOutsideCall::Run(QStringLiteral("Wylogowanie z AP-KOLCE..."), [this] { LogoutKolce(); });
         } catch (const std::exception& error) {
-            qWarning() << "Wylogowanie z AP-KOLCE nie powiodło się:" << error.what();
+            qWarning() << kiedy << error.what();
         }
-    });
+    };
+    try {
+        praca();
+    } catch (...) {
+        wyloguj("Wylogowanie z AP-KOLCE po błędzie nie powiodło się:");
+        throw;
+    }
+    // The answers are in: a session the service does not close ends by its own time limit.
+    wyloguj("Wylogowanie z AP-KOLCE nie powiodło się:");
+}
+
+QString TdmAP_KOLCE::OpisBledu(const QString& message) {
+    return DecodePolishEntities(message).trimmed();
 }
 
 QByteArray TdmAP_KOLCE::TekstKomunikatu(const XmlDocument& komunikat) {
@@ -269,16 +317,16 @@ bool TdmAP_KOLCE::TestPacjentaWKolceDilo(bool ALogowanie) {
     bool wynik = false;
     const auto zapytanie = [this, &wynik] {
         WyczyscBufory();
-        WykonajUsluge(kListPac);
+        Usluga(kListPac);
         wynik = KOLCE_status == QStringLiteral("OK");
     };
     try {
         if (ALogowanie)
-            Wymiana(QStringLiteral("Sprawdzanie pacjenta w AP-KOLCE..."), DaneLogowania, zapytanie);
+            Sesja(DaneLogowania(), zapytanie);
         else
-            KvnOutsideCall::Run(QStringLiteral("Sprawdzanie pacjenta w AP-KOLCE..."), zapytanie);
+            zapytanie();
     } catch (const EKvnError& error) {
-        KOLCE_error = error.Message().trimmed();
+        KOLCE_error = OpisBledu(error.Message());
         return false;
     }
     return wynik;

@@ -6,11 +6,19 @@
 #include "helpers/ewus/UstawieniaEWUS.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QScopeGuard>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TdmPacjenci;
 class TdmZlecenia;
+class TKvnSqlQuery;
+class TdmAP_KOLCE;
+
+// Told after every order of a group operation; KOLCE_error is empty when the order went well.
+using TKomunikatKolce = std::function<void(TdmAP_KOLCE& sender)>;
 
 // Who logs in to AP-KOLCE: the NFZ branch and provider of the order's unit and the person's NFZ
 // login. Sprawdz raises the message of the first missing or wrong item; nothing is sent then.
@@ -54,12 +62,31 @@ public:
     // The password-expiry warning of the last login; empty when none.
     const QString& KomunikatHasla() const { return FKomunikatHasla; }
 
+    // The group-booking fields of the group operations: the booking's procedure for orders
+    // without one, its NFZ code and the reason sent for an order without a diagnosis.
+    bool FGrupowaRezerwacja = false;
+    int FGrupowaProcedura = 0;
+    QString FKodGrupowejProcedury;
+    QString FGrupoweUzasadnienie;
+
     // The patient of the list actions and of the current message.
     void UstawPacjenta(const QString& typIdPac, const QString& idPac, const QString& osoba);
     void UstawMiejsce(const QString& kodTechMiejsca, const QString& kodProc);
 
-    // Who logs in: the owner fills it before an operation that logs in itself.
-    TDaneLogowaniaKolce DaneLogowania;
+    // Who logs in for the current order of dmZlecenia (none: the installation's defaults): the
+    // NFZ installation of the order's unit, else the system variables, and the user's NFZ login
+    // held by the program. Not checked yet; the login checks it.
+    TDaneLogowaniaKolce DaneLogowania() const;
+
+    // Sends the current order of dmZlecenia (position action 1-4) of the current patient of
+    // dmPacjenci: the patient message first when the patient is new (ANowyPacjent) or AKorekta
+    // asks for it, then the schedule message; with ACykl an add also sends the later orders of
+    // the series. The checks before sending raise their message and nothing is sent; every
+    // later failure ends the send and is left in KOLCE_error. Each exchange's log row is
+    // committed before the call and its outcome in a transaction of its own after it, so it
+    // runs outside any transaction. Without ALogin the caller is logged in (Sesja).
+    void Wyslij_Kolce_kol_pac(int ADzialanie, bool ANowyPacjent, bool AKorekta, bool ACykl, bool ALogin,
+                              int APlusSek);
 
     // Sets the patient identification of the current patient of dmPacjenci: own PESEL or
     // document, else those of the person in UBEZPIECZYCIEL (osoba "O"). False when none.
@@ -68,19 +95,37 @@ public:
     // missing town or territorial code. A town of [KOLCE] whose code differs from the stored
     // one has it replaced and the patient saved.
     void PrzygotujKomunikatPacjenta();
+    // The checks of the current order and patient before a send, each raising its message.
+    void TestDanychDoWysylki();
+    // The schedule message of the current order for the position action into KOLCE_wysylka;
+    // raises the message of what is missing. A diagnosis taken from the patient's stays is
+    // written into the order.
+    void PrzygotujKomunikatHarmonogramu(int ADzialanie);
+    // Reads back what AP-KOLCE holds for the current order (listHarmPac, logged as kind 5) and,
+    // when it holds the position active on the order's dates, writes its identifier, number on
+    // the list and diagnosis into the order: true then. The checks before sending raise their
+    // message; a later failure, a date of AP-KOLCE other than the order's among them, goes to
+    // KOLCE_error and gives false. The patient steps of a send come first.
+    bool TestZleceniaWKolceDilo(bool ANowyPacjent, bool AKorekta, bool ALogowanie);
+    // The group operations: one login for the orders of Zlecenia from its current row to its
+    // end, each sent on its own (executions, removals of orders not carried out, resignations,
+    // date changes); a failing order is left as it was with its message in KOLCE_error, and the
+    // next one goes. A failed login raises before any order is touched.
+    void WyslijWykonania(const TKomunikatKolce& AKomunikat);
+    void WyslijWykreslenia(const TKomunikatKolce& AKomunikat);
+    void WyslijRezygnacje(const TKomunikatKolce& AKomunikat);
+    void WyslijZmianyTerminu(const TKomunikatKolce& AKomunikat);
+    // The group booking and its synchronisation over the rows of AQuery (pacjent, kontynuacja,
+    // Na_kiedy, Klucz, in that order): a series once a day; orders without a procedure take
+    // AProcedura (its NFZ code AKodProcedury), orders without a diagnosis send AUzasadnienie.
+    void WyslijRezerwacje(const TKomunikatKolce& AKomunikat, TKvnSqlQuery& AQuery, int AProcedura,
+                          const QString& AKodProcedury, const QString& AUzasadnienie);
+    void PobierzRezerwacje(const TKomunikatKolce& AKomunikat, TKvnSqlQuery& AQuery, int AProcedura,
+                           const QString& AKodProcedury, const QString& AUzasadnienie);
     // Whether AP-KOLCE knows the current patient; a failure goes to KOLCE_error and gives false.
     bool TestPacjentaWKolceDilo(bool ALogowanie);
     // Marks the current patient as known to AP-KOLCE, keeping its modification time.
     void PacjentDoKolceDilo();
-
-    // The transport: call inside one outside call (see Wymiana).
-    void LoginKolce(const TDaneLogowaniaKolce& dane);
-    void LogoutKolce();
-    void WykonajUsluge(const QString& akcja);
-    void WyczyscBufory();
-    // Login, the work, logout (also after a failure of the work; a failed logout is a warning
-    // only, since the answers are in by then), as one outside call.
-    void Wymiana(const QString& opis, const TDaneLogowaniaKolce& dane, const std::function<void()>& praca);
 
     // The text of a message as AP-KOLCE takes it: no XML declaration, no empty default-namespace
     // declaration (every element is in the root's namespace), a line break between "><", UTF-8.
@@ -89,7 +134,73 @@ public:
     // Whether the sessions's identifiers are set.
     bool Zalogowany() const { return FZalogowany; }
 
+    // Logs in, runs the work here on the window thread and logs out (also after a failure of
+    // the work; a failed logout is a warning only, since the answers are in by then). The login,
+    // each action and the logout are outside calls of their own, so that the work can write to
+    // the database between them.
+    void Sesja(const TDaneLogowaniaKolce& dane, const std::function<void()>& praca);
+
 private:
+    friend class ApKolceTransportTest;
+
+    // The transport, each within an outside call.
+    void LoginKolce(const TDaneLogowaniaKolce& dane);
+    void LogoutKolce();
+    void WykonajUsluge(const QString& akcja);
+    void WyczyscBufory();
+    // WykonajUsluge as one outside call.
+    void Usluga(const QString& akcja);
+
+    // One send of the current message (kinds 0-4): its log row committed first, the call, then
+    // the answer and the order's and patient's marks in one transaction; a refusal of AP-KOLCE
+    // takes the row away again.
+    void WyslijKomunikat(const QString& akcja, int ARodzaj, bool AOznaczPacjenta, int APlusSek);
+    // The log row of an exchange, with its answer when it is in (a list action), else before the
+    // call; its time, a second after the patient's latest row at least.
+    QDateTime ZapiszZamiar(const QString& akcja, int ARodzaj, int APlusSek);
+    // The answer into the log row of that time, the order's state and the patient's mark.
+    void ZapiszWysylke(const QDateTime& AData, int ARodzaj, bool AOznaczPacjenta);
+    void UsunWpis(const QDateTime& AData);
+    QDateTime DopiszWpis(const QString& akcja, int ARodzaj, int APlusSek);
+    // The NFZ codes of the own firm, of a unit and of a procedure, read once an operation.
+    QString Kod(const QString& rodzaj, int klucz) const;
+    QString KodSwiadczeniodawcy() const;
+    QString KodOddzialuNFZ(int zaklad) const;
+    QString KodBadaniaNFZ(int procedura) const;
+    // While a group operation runs, its orders share the codes read.
+    auto Grupa() {
+        m_kody.clear();
+        m_wGrupie = true;
+        return qScopeGuard([this] { m_wGrupie = false; });
+    }
+    // The rest of a series after its first order was added.
+    void WyslijResztaCyklu(int APlusSek);
+    // An error's message as KOLCE_error keeps it: character references of the answer decoded.
+    static QString OpisBledu(const QString& message);
+    void WyslijGrupowo(int ADzialanie, bool AWykreslenie, const TKomunikatKolce& AKomunikat);
+    void Rezerwacje(bool AWysylka, const TKomunikatKolce& AKomunikat, TKvnSqlQuery& AQuery, int AProcedura,
+                    const QString& AKodProcedury, const QString& AUzasadnienie);
+    // Refuses to run inside an open transaction of the session.
+    static void PozaTransakcja();
+    // The patient test and the patient message of a send (Wyslij_Kolce_kol_pac, TestZleceniaWKolceDilo).
+    void KrokiPacjenta(bool ANowyPacjent, bool AKorekta, int APlusSek);
+    // The unit and procedure codes of the synchronisation request.
+    void UstawMiejsceSynchronizacji();
+    // listHarmPac for the current order, its log row, the checks of its answer and the write-back.
+    bool SynchronizujZlecenie(int APlusSek);
+    // An add of the current order whose outcome nobody knows (its log row has no answer).
+    bool WynikDodaniaNieznany() const;
+    // Before an add: when an earlier add of the order has no known outcome, asks AP-KOLCE first;
+    // true when it holds the position, which is then recorded and not added a second time.
+    bool PozycjaPrzyjetaWczesniej(int APlusSek);
+    // The latest diagnosis of the patient in the order's unit; empty when none.
+    QString OstatnieRozpoznanie() const;
+    // The patient's first entitlement to admission out of turn valid on the day; empty when none.
+    QString UprawnienieDodatkowe(const QDate& dzien) const;
+    QString TypKolejki() const;
+    int Pacjent() const;
+    int ZakladZlecenia() const;
+
     SoapEnvelope LoginEnvelope() const;
     SoapEnvelope LogoutEnvelope() const;
     SoapEnvelope BrokerEnvelope() const;
@@ -118,4 +229,6 @@ private:
     QByteArray FRequest;
     QByteArray FResponse;
     QString FKomunikatHasla;
+    mutable QHash<QString, QString> m_kody;
+    bool m_wGrupie = false;
 };

@@ -906,3 +906,48 @@ TEST(FbSchemaUpgrade, LedgerDocumentsMadeBeforeTheirFullShapeKeepTheirRowsExactA
     FbSchemaApplier(*fresh).Apply(folder);
     EXPECT_EQ(Objects(*fresh), Objects(*db));
 }
+
+// The AP-KOLCE log of a database made before it knew one row per patient and time: its rows are
+// kept and get the audit columns and indexes, and two rows of one time stop the upgrade.
+TEST_F(FbSchemaTest, TheApKolceLogOfAnOlderDatabaseGetsItsIndexes) {
+    QTemporaryDir files;
+    QTemporaryDir older;
+    CopyMainScripts(older, [](int number) { return number < 1095; });
+    const QString main = FbSchemaApplier::SchemaFolder("main");
+    const auto starsza = [&](const QString& name, const QStringList& rows) {
+        std::unique_ptr<FbConnection> db = EmptyDatabase(files, name);
+        FbSchemaApplier(*db).Apply(older.path());
+        EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'AP_KOLCE_PACJENT'")
+                      .toInt(),
+                  1);
+        for (const QString& row : rows)
+            db->ExecuteImmediate("INSERT INTO AP_KOLCE (PACJENT, DATA, ZLECENIE, RODZAJ) VALUES (" + row +
+                                 ")");
+        return db;
+    };
+
+    const std::unique_ptr<FbConnection> db =
+        starsza("kolce.fdb", {"7, '2025-10-01 10:00:00', 70, 1", "7, '2025-10-01 10:00:01', 72, 3"});
+    FbSchemaApplier(*db).Apply(main);
+    EXPECT_EQ(SelectOne(*db,
+                        "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'AP_KOLCE_PACJENT_DATA' "
+                        "AND RDB$UNIQUE_FLAG = 1")
+                  .toInt(),
+              1);
+    EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN "
+                             "('AP_KOLCE_PACJENT', 'AP_KOLCE_ZLECENIE')")
+                  .toInt(),
+              1);
+    EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'AP_KOLCE' "
+                             "AND RDB$FIELD_NAME IN ('UTWORZYL', 'ZMIENIAL', 'UTWORZONO', 'ZMIENIANO')")
+                  .toInt(),
+              4);
+    EXPECT_EQ(SelectOne(*db, "SELECT LIST(ZLECENIE) FROM (SELECT ZLECENIE FROM AP_KOLCE ORDER BY ZLECENIE)")
+                  .toString(),
+              "70,72");
+
+    const std::unique_ptr<FbConnection> podwojne =
+        starsza("podwojne.fdb", {"7, '2025-10-01 10:00:00', 70, 1", "7, '2025-10-01 10:00:00', 71, 1"});
+    EXPECT_THROW(FbSchemaApplier(*podwojne).Apply(main), FbError);
+    EXPECT_EQ(SelectOne(*podwojne, "SELECT COUNT(*) FROM AP_KOLCE").toInt(), 2);
+}

@@ -78,6 +78,11 @@ void FakeNfzBroker::SetKolceText(const QString& text) {
     m_kolceText = text;
 }
 
+void FakeNfzBroker::SetKolceRow(const QHash<QString, QString>& fields) {
+    const QMutexLocker lock(&m_mutex);
+    m_kolceRow = fields;
+}
+
 bool FakeNfzBroker::Held() const {
     const QMutexLocker lock(&m_mutex);
     return m_held;
@@ -202,7 +207,9 @@ QByteArray FakeNfzBroker::AnswerToKolce(const QByteArray& body, int& status) {
         return "zerwane";
     if (name.endsWith(QStringLiteral("fault")))
         status = 500;
-    return Canned(name, {{QStringLiteral("TEXT"), m_kolceText}});
+    QHash<QString, QString> values = m_kolceRow;
+    values.insert(QStringLiteral("TEXT"), m_kolceText);
+    return Canned(name, values);
 }
 
 QByteArray FakeNfzBroker::AnswerTo(const QString& operation, const QByteArray& body, int& status) {

@@ -35,6 +35,8 @@ public:
     // request). The default is "kolce_ok", whose text is SetKolceText's (an identifier).
     void SetKolceAnswer(const QString& action, const QString& answer);
     void SetKolceText(const QString& text);
+    // The fields of the row "kolce_listharmpac" answers: IDPOZ, STATUS, ZAPIS, TERMIN, NR, ROZPOZNANIE.
+    void SetKolceRow(const QHash<QString, QString>& fields);
     bool Held() const;
 
     // What the next logins get: the loginReturn text, or a refusal.
@@ -65,6 +67,7 @@ private:
     QHash<QString, QString> m_answers;
     QHash<QString, QString> m_kolceAnswers;
     QString m_kolceText = QStringLiteral("KOLCE-0001");
+    QHash<QString, QString> m_kolceRow;
     bool m_held = false;
     QHash<QString, QByteArrayList> m_requests;
     QStringList m_errors;

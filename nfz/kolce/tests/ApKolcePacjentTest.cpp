@@ -30,8 +30,10 @@ protected:
         dmPacjenci = std::make_unique<TdmPacjenci>();
         kolce = std::make_unique<TdmAP_KOLCE>();
         kolce->dmPacjenci = dmPacjenci.get();
-        kolce->DaneLogowania = {QStringLiteral("07"),   {}, {}, {}, QStringLiteral("jkowalski"),
-                                QStringLiteral("tajne")};
+        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"),
+                                         QStringLiteral("07"));
+        program->eWUS_usr = QStringLiteral("jkowalski");
+        program->eWUS_psw = QStringLiteral("tajne");
     }
 
     void TearDown() override {

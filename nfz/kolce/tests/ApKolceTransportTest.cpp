@@ -43,6 +43,9 @@ QByteArray Golden(const QString& name) {
     return Flat(text);
 }
 
+} // namespace
+
+// The client's friend, so that the transport can be driven without the operations above it.
 class ApKolceTransportTest : public ::testing::Test {
 protected:
     ApKolceTransportTest() {
@@ -58,11 +61,16 @@ protected:
     }
 
     void Wyslij(TdmAP_KOLCE& kolce, const QString& akcja, const TDaneLogowaniaKolce& dane = Dane()) {
-        kolce.Wymiana(QStringLiteral("AP-KOLCE"), dane, [&] {
+        kolce.Sesja(dane, [&] {
             kolce.WyczyscBufory();
             kolce.KOLCE_wysylka = kWysylka;
-            kolce.WykonajUsluge(akcja);
+            kolce.Usluga(akcja);
         });
+    }
+
+    // A list action, with no message.
+    static void Lista(TdmAP_KOLCE& kolce, const QString& akcja, const TDaneLogowaniaKolce& dane = Dane()) {
+        kolce.Sesja(dane, [&] { kolce.Usluga(akcja); });
     }
 
     FakeNfzBroker broker;
@@ -71,6 +79,8 @@ protected:
     KvnInteractionScope interaction;
     KvnClockScope clock{QDateTime(QDate(2026, 1, 15), QTime(10, 0, 0, 250))};
 };
+
+namespace {
 
 TEST_F(ApKolceTransportTest, EnvelopesAsTheServiceDescribesThem) {
     TdmAP_KOLCE kolce;
@@ -87,9 +97,8 @@ TEST_F(ApKolceTransportTest, EnvelopesAsTheServiceDescribesThem) {
     kolce.UstawPacjenta(QStringLiteral("P"), QStringLiteral("80010112345"), QStringLiteral("O"));
     kolce.UstawMiejsce({}, QStringLiteral("A&B"));
     broker.SetKolceAnswer(QStringLiteral("listHarmPac"), QStringLiteral("kolce_listpac"));
-    kolce.Wymiana(QStringLiteral("AP-KOLCE"),
-                  Dane(QStringLiteral("01"), QStringLiteral("SWD"), QStringLiteral("SW<1>")),
-                  [&] { kolce.WykonajUsluge(QStringLiteral("listHarmPac")); });
+    Lista(kolce, QStringLiteral("listHarmPac"),
+          Dane(QStringLiteral("01"), QStringLiteral("SWD"), QStringLiteral("SW<1>")));
     EXPECT_EQ(Flat(broker.Requests(QStringLiteral("login")).at(1)), Golden(QStringLiteral("login_01.xml")));
     EXPECT_EQ(Flat(broker.Requests(QStringLiteral("executeService")).at(1)),
               kBom + Golden(QStringLiteral("listHarmPac.xml")));
@@ -159,8 +168,7 @@ TEST_F(ApKolceTransportTest, AnswersOfTheBroker) {
     for (const auto& [answer, status] : std::vector<std::pair<QString, QString>>{
              {"kolce_listpac", "OK"}, {"kolce_listpac_nodata", "NODATA"}}) {
         broker.SetKolceAnswer(QStringLiteral("listPac"), answer);
-        kolce.Wymiana(QStringLiteral("AP-KOLCE"), Dane(),
-                      [&] { kolce.WykonajUsluge(QStringLiteral("listPac")); });
+        Lista(kolce, QStringLiteral("listPac"));
         EXPECT_EQ(kolce.KOLCE_status, status) << answer.toStdString();
     }
 

@@ -1,0 +1,162 @@
+// AP-KOLCE's executions of 500 waiting-list orders (10 under KVN_BENCH_SMALL) of 25 patients sent
+// in one login to the fake AP-KOLCE on 127.0.0.1, which answers at once, against the client
+// library alone writing the same per-order database work: the patient's latest log time, the log
+// row committed before the call, then its answer and the order's NFZ state in one transaction.
+// Prints the medians of 3 pairs, the ratio (aim: at most 3 times the library's time) and what an
+// order costs above the library's writes (the exchange with the fake and our layers).
+
+#include "bench/BareFirebird.h"
+#include "bench/BenchSupport.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/program/KvnParamList.h"
+#include "nfz/kolce/AP_KOLCE.h"
+#include "orders/data/dZlecenia.h"
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbStatement.h"
+#include "registers/patients/dmPacjenci.h"
+#include "testsupport/db/FbTestDatabase.h"
+#include "testsupport/net/FakeNfzBroker.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+
+const int kZlecenia = bench::Size(500, 10);
+constexpr int kPacjenci = 25;
+constexpr int kPobyt = 77;
+
+void Wypelnij(FbConnection& connection) {
+    connection.ExecuteImmediate("INSERT INTO Firmy (KLUCZ, KOD_SWIADCZ) VALUES (1, '123456789')");
+    connection.ExecuteImmediate(
+        "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, KOD_ODDZ_NFZ) VALUES (10, 'Ortopedia', 'O', '001')");
+    connection.ExecuteImmediate(
+        "INSERT INTO Procedury (KLUCZ, NAZWA, KODBADANIANFZ) VALUES (20, 'Endoproteza', 'ENDO-1')");
+    FbStatement pacjent(connection,
+                        QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, ADRKODPOCZTOWY, "
+                                       "ADRMIEJSCOWOSC, ADRDOM, ADRKODTERYT, W_AP_KOLCE) VALUES (?, 'Nowak', "
+                                       "'Anna', ?, '00-950', 'Warszawa', '1', '1465011', 'T')"));
+    for (int i = 1; i <= kPacjenci; ++i) {
+        pacjent.SetParam(0, 1000 + i);
+        pacjent.SetParam(1, QStringLiteral("600412%1").arg(i, 5, 10, QLatin1Char('0')));
+        pacjent.Execute();
+    }
+    FbStatement zlecenie(
+        connection,
+        QStringLiteral(
+            "INSERT INTO Zlecenia (KLUCZ, TYP, PACJENT, POBYT, ZLC_ZAKLAD, DATA, NA_KIEDY, WYK_DATA, "
+            "STAN, W_KOLEJCE, NR_KOLEJKI, PRZYPADEK, PODSTAWA, PROCEDURA, CHOROBA, "
+            "DOK_UBEZP_TYP_INSTYTUCJI, DOK_UBEZP_ODDZIAL_NFZ, W_AP_KOLCE, ID_KOLCE) VALUES (?, 'C', ?, "
+            "?, 10, '2026-01-15 10:00:00', '2026-03-02', '2026-03-02 09:00:00', 'W', 'K', ?, '1', "
+            "'X', 20, 'M16', 'N', '07', 'D', ?)"));
+    for (int i = 1; i <= kZlecenia; ++i) {
+        zlecenie.SetParam(0, 5000 + i);
+        zlecenie.SetParam(1, 1000 + 1 + i % kPacjenci);
+        zlecenie.SetParam(2, kPobyt);
+        zlecenie.SetParam(3, i);
+        zlecenie.SetParam(4, QStringLiteral("KOLCE-%1").arg(i));
+        zlecenie.Execute();
+    }
+}
+
+// The library alone: for every order the statements our client runs for its log and state.
+void Surowe(bench::BareAttachment& bare, int& czas) {
+    const QByteArray wysylka = "<komunikat><harmonogram/></komunikat>";
+    const QByteArray odpowiedz = FakeNfzBroker::Canned(QStringLiteral("kolce_ok"), {{"TEXT", "KOLCE-1"}});
+    Firebird::ITransaction* przygotowanie = bare.Start();
+    bench::BareStatement ostatnia(bare.Handle(), przygotowanie,
+                                  "SELECT MAX(DATA) FROM AP_KOLCE WHERE PACJENT = ?");
+    bench::BareStatement wpis(
+        bare.Handle(), przygotowanie,
+        "INSERT INTO AP_KOLCE (PACJENT, DATA, ZLECENIE, TYP, DZIALANIE, RODZAJ, WYSYLKA, "
+        "UTWORZYL, UTWORZONO) VALUES (?, ?, ?, 'S', 'aktHarmPac', 3, ?, 7, ?)");
+    bench::BareStatement wynik(
+        bare.Handle(), przygotowanie,
+        "UPDATE AP_KOLCE SET ODPOWIEDZ = ?, ZMIENIAL = 7, ZMIENIANO = ? WHERE PACJENT = ? "
+        "AND DATA = ?");
+    bench::BareStatement stan(
+        bare.Handle(), przygotowanie,
+        "UPDATE Zlecenia SET W_AP_KOLCE = 'W', DATA_AP_KOLCE = ?, ID_KOLCE = ? WHERE KLUCZ = ?");
+    bench::BareAttachment::Commit(przygotowanie);
+    for (int i = 1; i <= kZlecenia; ++i) {
+        const int pacjent = 1000 + 1 + i % kPacjenci;
+        const QDateTime data = QDateTime(QDate(2027, 1, 1), QTime(0, 0)).addSecs(++czas);
+        Firebird::ITransaction* zamiar = bare.Start();
+        ostatnia.SetParams({pacjent});
+        ostatnia.Execute(zamiar);
+        ostatnia.FetchAll();
+        wpis.SetParams({pacjent, data, 5000 + i, QVariant(), data});
+        wpis.SetBlob(3, zamiar, wysylka);
+        wpis.Execute(zamiar);
+        bench::BareAttachment::Commit(zamiar);
+        Firebird::ITransaction* wynikTr = bare.Start();
+        wynik.SetParams({QVariant(), data, pacjent, data});
+        wynik.SetBlob(0, wynikTr, odpowiedz);
+        wynik.Execute(wynikTr);
+        stan.SetParams({data, QStringLiteral("KOLCE-%1").arg(i), 5000 + i});
+        stan.Execute(wynikTr);
+        bench::BareAttachment::Commit(wynikTr);
+    }
+}
+
+int Nasze(TdmPacjenci& pacjenci, TdmZlecenia& zlecenia) {
+    TdmAP_KOLCE kolce;
+    kolce.dmPacjenci = &pacjenci;
+    kolce.dmZlecenia = &zlecenia;
+    zlecenia.ZleceniaPobytuOtworz(kPobyt);
+    zlecenia.Zlecenia()->First();
+    int bledy = 0;
+    kolce.WyslijWykonania([&bledy](TdmAP_KOLCE& sender) {
+        if (!sender.KOLCE_error.isEmpty() && ++bledy == 1)
+            std::fprintf(stderr, "Błąd wysyłki: %s\n", qPrintable(sender.KOLCE_error));
+    });
+    return bledy;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    return bench::Run([&] {
+        FbTestDatabase database;
+        Wypelnij(database.Connection());
+        FakeNfzBroker broker;
+        TKvnProgram program;
+        program.IniFile.ReadFromString(broker.SettingsText(), aplmClear);
+        program.Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"),
+                                        QStringLiteral("07"));
+        program.Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"),
+                                        QStringLiteral("1"));
+        program.eWUS_usr = QStringLiteral("jkowalski");
+        program.eWUS_psw = QStringLiteral("tajne");
+        program.UserKey = 7;
+        bench::BareAttachment bare(database.Options());
+        bench::Session session(database.Database(), &program);
+        if (!session.LoggedIn())
+            return 1;
+        TdmPacjenci pacjenci;
+        TdmZlecenia zlecenia;
+        int czas = 0;
+        int bledy = 0;
+        int przebiegi = 0;
+        const bench::Alternated wykonania = bench::Alternate(
+            3, [&] { Surowe(bare, czas); },
+            [&] {
+                bledy += Nasze(pacjenci, zlecenia);
+                ++przebiegi;
+            });
+        const int wyslane = broker.Count(QStringLiteral("executeService"));
+        if (bledy > 0 || wyslane != przebiegi * kZlecenia) {
+            std::fprintf(stderr, "Błędów %d, wysłanych %d zamiast %d\n", bledy, wyslane,
+                         przebiegi * kZlecenia);
+            return 1;
+        }
+        std::printf("ApKolceBench: %d wykonań %d pacjentów w jednym logowaniu, mediana z 3 par\n", kZlecenia,
+                    kPacjenci);
+        bench::PrintRatio("executions sent and logged / library's log and order writes", wykonania, 3);
+        std::printf("per order above the library's writes: %.2f ms\n",
+                    (wykonania.oursMs - wykonania.baselineMs) / kZlecenia);
+        bench::PrintCounts("one more run of the executions", [&] { Nasze(pacjenci, zlecenia); });
+        return 0;
+    });
+}
