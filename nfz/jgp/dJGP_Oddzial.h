@@ -1,0 +1,45 @@
+#pragma once
+
+#include "nfz/jgp/ParametryJGP.h"
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+class XmlNode;
+
+// The local JGP grouper of a hospital stay: the grouper versions a contract prescribes for the
+// settlement month, and which units the rules exclude from grouping. It needs the global
+// database module and no widget. The rule tables of the parameter version are read once per
+// instance, at the first question that needs them, and again only when the version changes.
+class TdmJGP_Oddzial : public QObject {
+public:
+    explicit TdmJGP_Oddzial(QObject* owner = nullptr);
+    ~TdmJGP_Oddzial() override;
+
+    // The contract (Umowy_NFZ key and annex; 0 none) candidates are tested against.
+    int Umowa = 0;
+    int Aneks = 0;
+    int Wersja_ICD_9 = 5;
+    int Wersja_grupera = 16;
+    // Every look-up of the rule tables is by this version.
+    int Wersja_parametrow = 50;
+    // Written into the result as "nr-wersji-grupera".
+    QString Nrwersjigrupera = QStringLiteral("5.16.50");
+
+    // The contract and the versions for the year and month: the grouper the contract's annex
+    // prescribes for the month ("ICD-9.grouper.parameters", a missing or unreadable part taken
+    // as 5, 16 or 50), else the latest versions in force.
+    void PrzygotujWersje(int pumowa, int paneks, int ARok, int AMc);
+    // Whether the unit of an input service ("swiadczenie" with "spec-kom" and "kod_swiad") is not
+    // excluded from grouping for the kind: 0 all, 9 its procedures, 10 its diagnoses.
+    bool TestWykluczenia(const XmlNode& og, int pICD);
+
+    // The rule tables of Wersja_parametrow.
+    const TParametryJGP& Parametry();
+
+private:
+    void PrzygotujWersjeDomyslne(int ARok, int AMc);
+
+    std::optional<TParametryJGP> m_parametry;
+};
