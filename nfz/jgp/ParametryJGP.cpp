@@ -25,7 +25,8 @@ QString KluczListy(const QString& typListy, const QString& kodListy) {
 }
 
 // The rows of a vector sorted by code whose code equals the code or begins with it.
-template <class Row> std::vector<const Row*> Zakres(const std::vector<Row>& rows, const QString& kod, bool prefiks) {
+template <class Row>
+std::vector<const Row*> Zakres(const std::vector<Row>& rows, const QString& kod, bool prefiks) {
     std::vector<const Row*> found;
     auto it = std::lower_bound(rows.begin(), rows.end(), kod,
                                [](const Row& row, const QString& k) { return row.kod < k; });
@@ -45,7 +46,8 @@ void WczytajOgraniczenia(TdmDataBase& db, TKvnSqlQuery& query, const char* tabel
         // The first row of a code answers, as a look-up of one row does.
         const QString kod = Pole(query, "KOD");
         if (!into.contains(kod)) {
-            into.insert(kod, {Pole(query, "JEDNOSTKA"), Calkowita(query, "PONIZEJ"), Calkowita(query, "POWYZEJ")});
+            into.insert(kod,
+                        {Pole(query, "JEDNOSTKA"), Calkowita(query, "PONIZEJ"), Calkowita(query, "POWYZEJ")});
         }
     }
 }
@@ -53,7 +55,8 @@ void WczytajOgraniczenia(TdmDataBase& db, TKvnSqlQuery& query, const char* tabel
 void WczytajTryby(TdmDataBase& db, TKvnSqlQuery& query, const char* tabela, int wersja,
                   QHash<QString, QList<int>>& into) {
     db.QuickExecSQL(
-        query, {QStringLiteral("SELECT kod, tryb FROM %1 WHERE wersja = :w").arg(QString::fromLatin1(tabela))},
+        query,
+        {QStringLiteral("SELECT kod, tryb FROM %1 WHERE wersja = :w").arg(QString::fromLatin1(tabela))},
         {wersja});
     for (; !query.Eof(); query.Next()) {
         into[Pole(query, "KOD")] << Calkowita(query, "TRYB");
@@ -80,12 +83,14 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
 
-    db.QuickExecSQL(*query,
-                    {QStringLiteral("SELECT kod_listy, kod_icd9, ranga_icd9 FROM Jgp_lproc WHERE wersja = :w"),
-                     QStringLiteral("ORDER BY kod_icd9")},
-                    {wersja});
+    db.QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT kod_listy, kod_icd9, ranga_icd9 FROM Jgp_lproc WHERE wersja = :w"),
+         QStringLiteral("ORDER BY kod_icd9")},
+        {wersja});
     for (; !query->Eof(); query->Next()) {
-        p.procedury.push_back({Pole(*query, "KOD_LISTY"), Pole(*query, "KOD_ICD9"), Pole(*query, "RANGA_ICD9")});
+        p.procedury.push_back(
+            {Pole(*query, "KOD_LISTY"), Pole(*query, "KOD_ICD9"), Pole(*query, "RANGA_ICD9")});
         p.listyProcedur[p.procedury.back().kodListy] << p.procedury.back().kod;
     }
     db.QuickExecSQL(*query,
@@ -106,14 +111,16 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
     for (const QString& kolumna : KolumnyRegul()) {
         kolumny << QStringLiteral("P.") + kolumna;
     }
-    db.QuickExecSQL(*query,
-                    {QStringLiteral("SELECT P.grupa, %1, G.nazwa, Z.punkty_hosp, Z.punkty_hplan, Z.punkty_1dzien")
-                         .arg(kolumny.join(QStringLiteral(", "))),
-                     QStringLiteral("FROM Jgp_param P"),
-                     QStringLiteral("  JOIN Jgp_grupy G ON G.grupa = P.grupa AND G.wersja = P.wersja"),
-                     QStringLiteral("  JOIN Jgp_zakresy Z ON Z.grupa = P.grupa AND Z.wersja = P.wersja"),
-                     QStringLiteral("WHERE P.wersja = :w"), QStringLiteral("ORDER BY P.grupa, %1").arg(kolumny.join(u','))},
-                    {wersja});
+    db.QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT P.grupa, %1, G.nazwa, Z.punkty_hosp, Z.punkty_hplan, Z.punkty_1dzien")
+             .arg(kolumny.join(QStringLiteral(", "))),
+         QStringLiteral("FROM Jgp_param P"),
+         QStringLiteral("  JOIN Jgp_grupy G ON G.grupa = P.grupa AND G.wersja = P.wersja"),
+         QStringLiteral("  JOIN Jgp_zakresy Z ON Z.grupa = P.grupa AND Z.wersja = P.wersja"),
+         QStringLiteral("WHERE P.wersja = :w"),
+         QStringLiteral("ORDER BY P.grupa, %1").arg(kolumny.join(u','))},
+        {wersja});
     for (; !query->Eof(); query->Next()) {
         Regula r;
         r.grupa = Pole(*query, "GRUPA");
@@ -130,7 +137,8 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
         p.reguly.push_back(std::move(r));
     }
 
-    db.QuickExecSQL(*query, {QStringLiteral("SELECT grupa, kod_prod FROM Jgp_grupy WHERE wersja = :w")}, {wersja});
+    db.QuickExecSQL(*query, {QStringLiteral("SELECT grupa, kod_prod FROM Jgp_grupy WHERE wersja = :w")},
+                    {wersja});
     for (; !query->Eof(); query->Next()) {
         if (!p.kodyProduktu.contains(Pole(*query, "GRUPA"))) {
             p.kodyProduktu.insert(Pole(*query, "GRUPA"), Pole(*query, "KOD_PROD"));
@@ -140,34 +148,41 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
     WczytajOgraniczenia(db, *query, "Jgp_ogr_wieku", wersja, p.ograniczeniaWieku);
     WczytajTryby(db, *query, "Jgp_ogr_przyj", wersja, p.trybyPrzyjecia);
     WczytajTryby(db, *query, "Jgp_ogr_wypisu", wersja, p.trybyWypisu);
-    db.QuickExecSQL(*query, {QStringLiteral("SELECT symbol, kod_swiad, kody_icd FROM Jgp_wyl_jedn WHERE wersja = :w")},
-                    {wersja});
+    db.QuickExecSQL(
+        *query, {QStringLiteral("SELECT symbol, kod_swiad, kody_icd FROM Jgp_wyl_jedn WHERE wersja = :w")},
+        {wersja});
     for (; !query->Eof(); query->Next()) {
         // A NULL service code is an empty one.
-        p.wykluczenia[Pole(*query, "SYMBOL")].push_back({Pole(*query, "KOD_SWIAD"), Calkowita(*query, "KODY_ICD")});
+        p.wykluczenia[Pole(*query, "SYMBOL")].push_back(
+            {Pole(*query, "KOD_SWIAD"), Calkowita(*query, "KODY_ICD")});
     }
-    db.QuickExecSQL(*query,
-                    {QStringLiteral("SELECT grupa, punkty_do_2dni, dni_fin, punkt_osbd FROM Jgp_osobodni WHERE wersja = :w")},
-                    {wersja});
+    db.QuickExecSQL(
+        *query,
+        {QStringLiteral(
+            "SELECT grupa, punkty_do_2dni, dni_fin, punkt_osbd FROM Jgp_osobodni WHERE wersja = :w")},
+        {wersja});
     for (; !query->Eof(); query->Next()) {
         if (!p.osobodni.contains(Pole(*query, "GRUPA"))) {
-            p.osobodni.insert(Pole(*query, "GRUPA"), {Zmienna(*query, "PUNKTY_DO_2DNI"), Calkowita(*query, "DNI_FIN"),
-                                                      Zmienna(*query, "PUNKT_OSBD")});
+            p.osobodni.insert(Pole(*query, "GRUPA"),
+                              {Zmienna(*query, "PUNKTY_DO_2DNI"), Calkowita(*query, "DNI_FIN"),
+                               Zmienna(*query, "PUNKT_OSBD")});
         }
     }
     return p;
 }
 
-std::vector<const TParametryJGP::Procedura*> TParametryJGP::Procedury(const QString& kod, bool prefiks) const {
+std::vector<const TParametryJGP::Procedura*> TParametryJGP::Procedury(const QString& kod,
+                                                                      bool prefiks) const {
     return Zakres(procedury, kod, prefiks);
 }
 
-std::vector<const TParametryJGP::Rozpoznanie*> TParametryJGP::Rozpoznania(const QString& kod, bool prefiks) const {
+std::vector<const TParametryJGP::Rozpoznanie*> TParametryJGP::Rozpoznania(const QString& kod,
+                                                                          bool prefiks) const {
     return Zakres(rozpoznania, kod, prefiks);
 }
 
 std::vector<const TParametryJGP::Regula*> TParametryJGP::Reguly(const QString& typListy,
-                                                                 const QString& kodListy) const {
+                                                                const QString& kodListy) const {
     std::vector<const Regula*> found;
     for (int i : regulyListy.value(KluczListy(typListy, kodListy))) {
         found.push_back(&reguly[static_cast<std::size_t>(i)]);

@@ -2,8 +2,8 @@
 
 #include <QHash>
 #include <QList>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // The JGP grouping rules of one parameter version, read once into memory: an engine asks the

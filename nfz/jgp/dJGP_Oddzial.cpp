@@ -4,6 +4,8 @@
 #include "framework/session/dmDataBase.h"
 #include "platform/xml/XmlNode.h"
 
+#include <algorithm>
+
 namespace {
 
 // A part of a grouper number; an empty or non-numeric part takes the default.
@@ -28,9 +30,10 @@ void TdmJGP_Oddzial::PrzygotujWersje(int pumowa, int paneks, int ARok, int AMc) 
         auto query = db.NewQuery();
         // The column is one of twelve fixed names: the month is no text of the caller's.
         const QString kolumna = QStringLiteral("WERSJA_GRUPERA_%1").arg(AMc);
-        if (db.IsRecord(*query,
-                        {QStringLiteral("SELECT %1 FROM Umowy_NFZ WHERE klucz = :u AND aneks = :a").arg(kolumna)},
-                        {Umowa, Aneks})) {
+        if (db.IsRecord(
+                *query,
+                {QStringLiteral("SELECT %1 FROM Umowy_NFZ WHERE klucz = :u AND aneks = :a").arg(kolumna)},
+                {Umowa, Aneks})) {
             numer = query->FieldByName(kolumna).AsString().trimmed();
         }
     }
@@ -76,8 +79,8 @@ bool TdmJGP_Oddzial::TestWykluczenia(const XmlNode& og, int pICD) {
         return true;
     }
     const QString symbol = og.Attribute(QStringLiteral("spec-kom"));
-    const QString kod = og.HasAttribute(QStringLiteral("kod_swiad")) ? og.Attribute(QStringLiteral("kod_swiad"))
-                                                                      : QString();
+    const QString kod =
+        og.HasAttribute(QStringLiteral("kod_swiad")) ? og.Attribute(QStringLiteral("kod_swiad")) : QString();
     const auto rows = Parametry().wykluczenia.value(symbol);
     for (const TParametryJGP::Wykluczenie& w : rows) {
         if (w.kodyIcd == pICD && (kod.isEmpty() || w.kodSwiad.isEmpty() || w.kodSwiad == kod)) {
@@ -85,4 +88,40 @@ bool TdmJGP_Oddzial::TestWykluczenia(const XmlNode& og, int pICD) {
         }
     }
     return true;
+}
+
+int TdmJGP_Oddzial::ObliczDniPobytu(int pPobyt, const QDate& przyjecie, const QDate& wypis) {
+    if (m_dniPobytu >= 1) {
+        return m_dniPobytu;
+    }
+    qint64 dni = przyjecie.daysTo(wypis);
+    const TParametryJGP& p = Parametry();
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    db.QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT DISTINCT R.wizyta, R.prz_data, R.wyp_data, R.kodswiadczmz, Z.symbol"),
+         QStringLiteral("FROM RuchOddzialowy R JOIN Zaklady Z ON Z.klucz = R.zaklad"),
+         QStringLiteral("WHERE R.pobyt = :p AND R.wyp_data IS NOT NULL ORDER BY R.prz_data, R.wizyta")},
+        {pPobyt});
+    for (; !query->Eof(); query->Next()) {
+        const QString kod = query->FieldByName(QStringLiteral("KODSWIADCZMZ")).AsString();
+        bool wylaczony = false;
+        // A row without a service code (empty or NULL alike) excludes every service of the unit.
+        for (const TParametryJGP::Wykluczenie& w :
+             p.wykluczenia.value(query->FieldByName(QStringLiteral("SYMBOL")).AsString())) {
+            wylaczony = wylaczony || (w.kodyIcd == 0 && (w.kodSwiad.isEmpty() || w.kodSwiad == kod));
+        }
+        const qint64 w = query->FieldByName(QStringLiteral("PRZ_DATA"))
+                             .AsDateTime()
+                             .date()
+                             .daysTo(query->FieldByName(QStringLiteral("WYP_DATA")).AsDateTime().date());
+        if (wylaczony && w > 0) {
+            dni -= w;
+        }
+    }
+    // Overlapping excluded movements can take more days than the stay has: a stay lasts a day
+    // at least.
+    m_dniPobytu = static_cast<int>(std::max<qint64>(dni, 1));
+    return m_dniPobytu;
 }

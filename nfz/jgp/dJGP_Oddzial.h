@@ -2,6 +2,7 @@
 
 #include "nfz/jgp/ParametryJGP.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -38,8 +39,15 @@ public:
     // The rule tables of Wersja_parametrow.
     const TParametryJGP& Parametry();
 
+    // The length of stay of the run in days, at least 1: discharge less admission, less the days
+    // of the stay's closed movements on wards excluded from grouping (kind 0, for the
+    // movement's service code or every code). Computed once per run; ZacznijPrzebieg forgets it.
+    int ObliczDniPobytu(int pPobyt, const QDate& przyjecie, const QDate& wypis);
+    void ZacznijPrzebieg() { m_dniPobytu = 0; }
+
 private:
     void PrzygotujWersjeDomyslne(int ARok, int AMc);
 
     std::optional<TParametryJGP> m_parametry;
+    int m_dniPobytu = 0;
 };

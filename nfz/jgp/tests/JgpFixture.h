@@ -30,7 +30,8 @@ public:
         return *this;
     }
     Jgp& lproc(const char* lista, const char* kod, const char* ranga) {
-        Wstaw("Jgp_lproc", {{"WERSJA", m_wersja}, {"KOD_LISTY", lista}, {"KOD_ICD9", kod}, {"RANGA_ICD9", ranga}});
+        Wstaw("Jgp_lproc",
+              {{"WERSJA", m_wersja}, {"KOD_LISTY", lista}, {"KOD_ICD9", kod}, {"RANGA_ICD9", ranga}});
         return *this;
     }
     Jgp& lrozp(const char* lista, const char* kod) {
@@ -40,7 +41,8 @@ public:
     // A rule of the group reached through a list; the conditions by their column names.
     Jgp& regula(const char* grupa, const char* typListy, const char* kodListy,
                 const QVariantMap& warunki = {}) {
-        QVariantMap wiersz = {{"GRUPA", grupa}, {"WERSJA", m_wersja}, {"TYP_LISTY", typListy}, {"KOD_LISTY", kodListy}};
+        QVariantMap wiersz = {
+            {"GRUPA", grupa}, {"WERSJA", m_wersja}, {"TYP_LISTY", typListy}, {"KOD_LISTY", kodListy}};
         for (auto it = warunki.begin(); it != warunki.end(); ++it) {
             wiersz.insert(it.key().toUpper(), it.value());
         }
@@ -49,14 +51,38 @@ public:
     }
     // An excluded unit; a null kodSwiad stores NULL.
     Jgp& wylaczona(const char* symbol, const char* kodSwiad, int kodyIcd) {
-        Wstaw("Jgp_wyl_jedn", {{"WERSJA", m_wersja},
-                               {"SYMBOL", symbol},
-                               {"KOD_SWIAD", kodSwiad != nullptr ? QVariant(QString::fromUtf8(kodSwiad)) : QVariant()},
-                               {"KODY_ICD", kodyIcd}});
+        Wstaw("Jgp_wyl_jedn",
+              {{"WERSJA", m_wersja},
+               {"SYMBOL", symbol},
+               {"KOD_SWIAD", kodSwiad != nullptr ? QVariant(QString::fromUtf8(kodSwiad)) : QVariant()},
+               {"KODY_ICD", kodyIcd}});
+        return *this;
+    }
+    Jgp& ogrPobytu(const char* kod, const char* jednostka, int ponizej, int powyzej) {
+        Wstaw("Jgp_ogr_pob", {{"WERSJA", m_wersja},
+                              {"KOD", kod},
+                              {"JEDNOSTKA", jednostka},
+                              {"PONIZEJ", ponizej},
+                              {"POWYZEJ", powyzej}});
+        return *this;
+    }
+    Jgp& ogrWieku(const char* kod, const char* jednostka, int ponizej, int powyzej) {
+        Wstaw("Jgp_ogr_wieku", {{"WERSJA", m_wersja},
+                                {"KOD", kod},
+                                {"JEDNOSTKA", jednostka},
+                                {"PONIZEJ", ponizej},
+                                {"POWYZEJ", powyzej}});
+        return *this;
+    }
+    Jgp& trybPrzyjecia(const char* kod, int tryb) {
+        Wstaw("Jgp_ogr_przyj", {{"WERSJA", m_wersja}, {"KOD", kod}, {"TRYB", tryb}});
         return *this;
     }
     Jgp& wersja(int rok, int od, int doMiesiaca, int algorytm) {
-        Wstaw("Jgp_wersja", {{"ROK", rok}, {"MIESIAC_OD", od}, {"MIESIAC_DO", doMiesiaca}, {"WERSJA", m_wersja},
+        Wstaw("Jgp_wersja", {{"ROK", rok},
+                             {"MIESIAC_OD", od},
+                             {"MIESIAC_DO", doMiesiaca},
+                             {"WERSJA", m_wersja},
                              {"ALGORYTM", algorytm}});
         return *this;
     }
@@ -65,7 +91,8 @@ private:
     void Wstaw(const char* tabela, const QVariantMap& wiersz) {
         QVariantList wartosci;
         for (const QVariant& v : wiersz) {
-            wartosci << (v.typeId() == QMetaType::QByteArray ? QVariant(QString::fromUtf8(v.toByteArray())) : v);
+            wartosci << (v.typeId() == QMetaType::QByteArray ? QVariant(QString::fromUtf8(v.toByteArray()))
+                                                             : v);
         }
         m_db.Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(QString::fromLatin1(tabela), wiersz.keys().join(u','),

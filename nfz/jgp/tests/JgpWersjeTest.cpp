@@ -34,10 +34,11 @@ protected:
         Jgp(*database, 980).grupa("Z99", "5.51.01.0099", 100);
         Jgp(*database, 970).wersja(2020, 1, 6, 17);
         Jgp(*database, 972).wersja(2020, 7, 12, 18);
-        database->Exec(QStringLiteral("INSERT INTO Umowy_NFZ (KLUCZ, ANEKS, WERSJA_GRUPERA_3, WERSJA_GRUPERA_4, "
-                                      "WERSJA_GRUPERA_5, WERSJA_GRUPERA_6) VALUES (?, 1, '5.18.60', '5.18', '6', "
-                                      "'7.x.61.4')"),
-                       {kUmowa});
+        database->Exec(
+            QStringLiteral("INSERT INTO Umowy_NFZ (KLUCZ, ANEKS, WERSJA_GRUPERA_3, WERSJA_GRUPERA_4, "
+                           "WERSJA_GRUPERA_5, WERSJA_GRUPERA_6) VALUES (?, 1, '5.18.60', '5.18', '6', "
+                           "'7.x.61.4')"),
+            {kUmowa});
     }
 };
 
@@ -54,7 +55,11 @@ TEST_F(JgpWersjeTest, TheContractsMonthPrescribesTheGrouperElseTheLatestVersions
     } const cases[] = {
         {"three parts", kUmowa, 2020, 3, {5, 18, 60, QStringLiteral("5.18.60")}},
         {"two parts", kUmowa, 2020, 4, {5, 18, 50, QStringLiteral("5.18")}},
-        {"a part that is no number, a fourth ignored", kUmowa, 2020, 6, {7, 16, 61, QStringLiteral("7.x.61.4")}},
+        {"a part that is no number, a fourth ignored",
+         kUmowa,
+         2020,
+         6,
+         {7, 16, 61, QStringLiteral("7.x.61.4")}},
         {"no dot falls back", kUmowa, 2020, 5, najnowsze2020_01},
         {"an empty month falls back", kUmowa, 2020, 7, najnowsze2020_07},
         {"month 0 falls back", kUmowa, 2020, 0, {9, 16, 980, QStringLiteral("9.16.980")}},
@@ -104,11 +109,13 @@ TEST_F(JgpWersjeTest, AUnitIsExcludedByItsRowsOfTheKindAndServiceCode) {
     };
     for (const Case& c : cases) {
         const XmlDocument document = XmlDocument::Parse(c.swiadczenie);
-        EXPECT_EQ(jgp.TestWykluczenia(document.Root(), c.rodzaj), c.wlaczona) << c.swiadczenie << " " << c.rodzaj;
+        EXPECT_EQ(jgp.TestWykluczenia(document.Root(), c.rodzaj), c.wlaczona)
+            << c.swiadczenie << " " << c.rodzaj;
     }
     // Another version excludes nothing.
     jgp.Wersja_parametrow = 903;
-    EXPECT_TRUE(jgp.TestWykluczenia(XmlDocument::Parse("<swiadczenie spec-kom='X' kod_swiad='K'/>").Root(), 0));
+    EXPECT_TRUE(
+        jgp.TestWykluczenia(XmlDocument::Parse("<swiadczenie spec-kom='X' kod_swiad='K'/>").Root(), 0));
 }
 
 TEST_F(JgpWersjeTest, TheListsAnswerAsTheirLookUpsByCodeAndPrefix) {
@@ -158,8 +165,8 @@ TEST_F(JgpWersjeTest, RulesWithoutTheirGroupOrPointsRowAreNotFound) {
         .regula("A01", "ICD10", "L1");
     TdmJGP_Oddzial jgp;
     jgp.Wersja_parametrow = 905;
-    const std::vector<const TParametryJGP::Regula*> reguly = jgp.Parametry().Reguly(QStringLiteral("ICD9"),
-                                                                                     QStringLiteral("L1"));
+    const std::vector<const TParametryJGP::Regula*> reguly =
+        jgp.Parametry().Reguly(QStringLiteral("ICD9"), QStringLiteral("L1"));
     ASSERT_EQ(reguly.size(), 1u);
     EXPECT_EQ(reguly[0]->grupa, u"A01");
     EXPECT_EQ(reguly[0]->nazwa, u"Zabiegi");
