@@ -69,7 +69,8 @@ public:
         }
         const int c = jednostka == u"R" ? WiekWLatach(m_s) : WJednostkach(WiekWDniach(m_s), jednostka);
         return WGranicach(c, *it) ||
-               Blad("wiek_pacjenta", QStringLiteral("wiek %1 %2 nie spełnia warunku dla grupy").arg(c).arg(jednostka));
+               Blad("wiek_pacjenta",
+                    QStringLiteral("wiek %1 %2 nie spełnia warunku dla grupy").arg(c).arg(jednostka));
     }
 
     bool ListaProcedur(const char* lista, const char* minimum, const QString& wylaczona) {
@@ -83,7 +84,8 @@ public:
             suma += LiczbaProcedur(m_s, procedura.trimmed(), wylaczona);
         }
         const bool dosc = suma >= 1 && (min == 0 || (min >= 1 && suma >= min));
-        return dosc || Blad(QStringLiteral("procedury_") + kod, QStringLiteral("brak procedur w liście ") + kod);
+        return dosc ||
+               Blad(QStringLiteral("procedury_") + kod, QStringLiteral("brak procedur w liście ") + kod);
     }
 
     bool Rozpoznanie(const char* kolumna, const QStringList& lista, const QString& wylaczone,
@@ -102,8 +104,8 @@ public:
 
     bool Plec() {
         const QString kod = Kolumna(m_wpis, "plec");
-        const bool zgodna = kod.isEmpty() || (kod == u"K" && Liczba(m_s.plec) == 2) ||
-                            (kod == u"M" && Liczba(m_s.plec) == 1);
+        const bool zgodna =
+            kod.isEmpty() || (kod == u"K" && Liczba(m_s.plec) == 2) || (kod == u"M" && Liczba(m_s.plec) == 1);
         return zgodna || Blad("test_plci", QStringLiteral("Płeć niezgodna z warunkami"));
     }
 
@@ -124,7 +126,8 @@ public:
         }
         for (const QString& procedura : m_p.listyProcedur.value(kod)) {
             if (LiczbaProcedur(m_s, procedura.trimmed(), QString()) >= 1) {
-                return Blad("negatywny_test_procedur", QStringLiteral("występują procedury z negatywnej listy ") + kod);
+                return Blad("negatywny_test_procedur",
+                            QStringLiteral("występują procedury z negatywnej listy ") + kod);
             }
         }
         return true;
@@ -149,7 +152,9 @@ private:
         m_wpis.SetAttribute(atrybut, komunikat);
         return false;
     }
-    bool Blad(const char* atrybut, const QString& komunikat) { return Blad(QString::fromLatin1(atrybut), komunikat); }
+    bool Blad(const char* atrybut, const QString& komunikat) {
+        return Blad(QString::fromLatin1(atrybut), komunikat);
+    }
 
     const TParametryJGP& m_p;
     const TStanRegulJGP& m_s;
@@ -183,17 +188,18 @@ int WiekWDniach(const TStanRegulJGP& stan) {
 bool TestRegulyGrupy(const TParametryJGP& parametry, const TStanRegulJGP& stan, XmlNode& wpis,
                      const QString& wylaczonaProcedura, const QString& wylaczoneRozpoznanie) {
     Test t(parametry, stan, wpis);
-    const bool poprawna =
-        t.CzasPobytu() && t.Wiek() && t.ListaProcedur("lproc1", "mproc1", wylaczonaProcedura) &&
-        t.ListaProcedur("lproc2", "mproc2", wylaczonaProcedura) &&
-        t.ListaProcedur("lproc3", "mproc3", wylaczonaProcedura) &&
-        t.Rozpoznanie("rzas", stan.lrzas, wylaczoneRozpoznanie, "rozpoznanie_zasadnicze") &&
-        t.Rozpoznanie("rwsp1", stan.lrwsp, QString(), "rozpoznanie_wspolistniejace") &&
-        t.Rozpoznanie("rwsp2", stan.lrwsp, QString(), "rozpoznanie_wspolistniejace") &&
-        t.Rozpoznanie("rwsp3", stan.lrwsp, QString(), "rozpoznanie_wspolistniejace") && t.Plec() &&
-        t.Tryb("tprzyj", parametry.trybyPrzyjecia, stan.trybPrzyjecia) &&
-        t.Tryb("twyp", parametry.trybyWypisu, stan.trybWypisu) && t.NegatywneProcedury() &&
-        t.NegatywneRozpoznania();
-    wpis.SetAttribute(QStringLiteral("poprawna"), poprawna ? QStringLiteral("true") : QStringLiteral("false"));
+    const bool poprawna = t.CzasPobytu() && t.Wiek() &&
+                          t.ListaProcedur("lproc1", "mproc1", wylaczonaProcedura) &&
+                          t.ListaProcedur("lproc2", "mproc2", wylaczonaProcedura) &&
+                          t.ListaProcedur("lproc3", "mproc3", wylaczonaProcedura) &&
+                          t.Rozpoznanie("rzas", stan.lrzas, wylaczoneRozpoznanie, "rozpoznanie_zasadnicze") &&
+                          t.Rozpoznanie("rwsp1", stan.lrwsp, QString(), "rozpoznanie_wspolistniejace") &&
+                          t.Rozpoznanie("rwsp2", stan.lrwsp, QString(), "rozpoznanie_wspolistniejace") &&
+                          t.Rozpoznanie("rwsp3", stan.lrwsp, QString(), "rozpoznanie_wspolistniejace") &&
+                          t.Plec() && t.Tryb("tprzyj", parametry.trybyPrzyjecia, stan.trybPrzyjecia) &&
+                          t.Tryb("twyp", parametry.trybyWypisu, stan.trybWypisu) && t.NegatywneProcedury() &&
+                          t.NegatywneRozpoznania();
+    wpis.SetAttribute(QStringLiteral("poprawna"),
+                      poprawna ? QStringLiteral("true") : QStringLiteral("false"));
     return poprawna;
 }

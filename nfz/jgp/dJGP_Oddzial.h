@@ -1,13 +1,15 @@
 #pragma once
 
 #include "nfz/jgp/ParametryJGP.h"
+#include "nfz/jgp/RegulaGrupyJGP.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNode.h"
 
 #include <QDate>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <optional>
-
-class XmlNode;
 
 // The local JGP grouper of a hospital stay: the grouper versions a contract prescribes for the
 // settlement month, and which units the rules exclude from grouping. It needs the global
@@ -45,9 +47,47 @@ public:
     int ObliczDniPobytu(int pPobyt, const QDate& przyjecie, const QDate& wypis);
     void ZacznijPrzebieg() { m_dniPobytu = 0; }
 
+    // A grouping run: PrzygotujDaneJGP takes an input set ("zestaw-swiadczen" of the input
+    // message) and an empty result set, and gathers the stay's diagnoses and procedures;
+    // PobierzJGP finds the candidate groups of every service, tests each against its rule and
+    // the contract, writes the working-group list and the chosen groups into the result set, and
+    // answers the number chosen.
+    void PrzygotujDaneJGP(const XmlNode& Wejscie, const XmlNode& Wyjscie);
+    int PobierzJGP(int pPobyt);
+
+    // The working-group list of the last run (root "ListaGrup"), one "OpisGrupy" per candidate.
+    const XmlDocument& XMLWykazGrup() const { return m_wykazGrup; }
+    XmlNode XMLWGListaGrup() const { return m_wykazGrup.Root(); }
+    int IloscGrupRoboczych = 0;
+    int uraz_wielonarzadowy = 0;
+
 private:
     void PrzygotujWersjeDomyslne(int ARok, int AMc);
+    int Dni();
+    void SzukajGrupWgProcedur(int i, const XmlNode& swiadczenie, bool symulacja);
+    void SzukajGrupWgRozpoznan(int i, const XmlNode& swiadczenie, bool symulacja);
+    XmlNode NowyWpis(int i, int iprocedur);
+    void ZapiszOpisGrupy(XmlNode& wpis, const TParametryJGP::Regula& regula);
+    double TaryfaDodatkowa(const XmlNode& wpis);
+    bool TestUmowyGrupy(const QString& grupa);
+    bool TestUmowyOddzialu(const QString& grupa, const QString& symbol);
+    void ZapiszWynik(int wybrane);
 
     std::optional<TParametryJGP> m_parametry;
     int m_dniPobytu = 0;
+
+    XmlNode m_wejscie;
+    XmlNode m_wyjscie;
+    XmlDocument m_wykazGrup;
+    TStanRegulJGP m_stan;
+    QStringList m_lrOgol;
+    QString m_charakter;
+    QString m_trybHospitalizacji;
+    int m_pobyt = 0;
+    int m_numerProcedury = 0;
+    int m_poprawneProcedur = 0;
+    int m_poprawneRozpoznan = 0;
+    // The groups a contract's month holds (key: contract, annex, month) and a unit may give.
+    QHash<QString, QSet<QString>> m_grupyUmowy;
+    QHash<QString, QSet<QString>> m_grupyOddzialu;
 };

@@ -78,6 +78,14 @@ public:
         Wstaw("Jgp_ogr_przyj", {{"WERSJA", m_wersja}, {"KOD", kod}, {"TRYB", tryb}});
         return *this;
     }
+    Jgp& osobodni(const char* grupa, double do2Dni, int dniFin, double punktOsbd) {
+        Wstaw("Jgp_osobodni", {{"WERSJA", m_wersja},
+                               {"GRUPA", grupa},
+                               {"PUNKTY_DO_2DNI", do2Dni},
+                               {"DNI_FIN", dniFin},
+                               {"PUNKT_OSBD", punktOsbd}});
+        return *this;
+    }
     Jgp& wersja(int rok, int od, int doMiesiaca, int algorytm) {
         Wstaw("Jgp_wersja", {{"ROK", rok},
                              {"MIESIAC_OD", od},

@@ -1,0 +1,125 @@
+#include "framework/text/KvnLocale.h"
+#include "nfz/jgp/dJGP_Oddzial.h"
+#include "nfz/jgp/tests/JgpFixture.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWersja = 930;
+constexpr int kPobyt = 9301;
+
+// An input set of one ward service with one procedure, admitted on 1 March 2020.
+QByteArray Wejscie(const char* wypis, int trybWypisu, const char* procedura) {
+    return QByteArray("<komunikat typ=\"JGP\" wersja=\"1.4\"><zestaw-swiadczen id-zest-swiad=\"9301\" "
+                      "nr-wersji=\"1\"><dane-zestawu charakter=\"0\"><hospitalizacja tryb=\"1\"><przyjecie "
+                      "tryb=\"1\" data=\"2020-03-01\"/><wypis tryb=\"") +
+           QByteArray::number(trybWypisu) + "\" data=\"" + wypis +
+           "\" przyczyna-glowna=\"K35.8\"/></hospitalizacja><pacjent><pacjent-stat plec=\"1\" "
+           "data-urodz=\"1980-01-01\"/></pacjent><swiadczenie id-swiad=\"9301001\" spec-kom=\"CHIR\" "
+           "kod_swiad=\"4580\"><przyczyna glowna=\"K35.8\"/><procedura typ-kodu=\"5\" kod=\"" +
+           procedura + "\" data-wyk=\"2020-03-01\"/></swiadczenie></dane-zestawu></zestaw-swiadczen></komunikat>";
+}
+
+struct Przebieg {
+    int wybrane;
+    XmlDocument lista;
+    XmlDocument wynik;
+};
+
+Przebieg Grupuj(const QByteArray& wejscie) {
+    const XmlDocument input = XmlDocument::Parse(wejscie);
+    XmlDocument output = XmlDocument::Parse("<komunikat><zestaw-swiadczen/></komunikat>");
+    TdmJGP_Oddzial jgp;
+    jgp.Wersja_parametrow = kWersja;
+    jgp.PrzygotujDaneJGP(input.Root().FirstChildElement(), output.Root().FirstChildElement());
+    const int wybrane = jgp.PobierzJGP(kPobyt);
+    return {wybrane, XmlDocument::FromCopy(jgp.XMLWGListaGrup()), std::move(output)};
+}
+
+QStringList Atrybuty(const XmlNode& node) {
+    QStringList names;
+    for (const XmlAttribute& a : node.Attributes()) {
+        names << a.QualifiedName + u'=' + a.Value;
+    }
+    return names;
+}
+
+class JgpPrzebiegTest : public SysdbaSessionTest {
+protected:
+    static void SetUpTestSuite() {
+        SysdbaSessionTest::SetUpTestSuite();
+        Jgp(*database, kWersja)
+            .grupa("A01", "5.51.01.0001", 5000.5, "Zabieg A")
+            .grupa("A02", "5.51.01.0002", 4000, "Zabieg B")
+            .lproc("L1", "47.01", "2")
+            .lproc("L2", "47.09", ">2")
+            .regula("A01", "ICD9", "L1")
+            .regula("A02", "ICD9", "L2")
+            .osobodni("A01", 3000, 0, 0);
+    }
+};
+
+// The working-group entry of a one-day stay found through a rank-2 procedure: its attributes in
+// the order they are stored, the same whatever the workstation's number format.
+TEST_F(JgpPrzebiegTest, AOneDayStayFindsItsGroupThroughARankTwoProcedure) {
+    QStringList kolumny;
+    for (const char* k : {"typ_listy=ICD9", "kod_listy=L1", "algor=", "ogr_cpob=", "ogr_wieku=", "lproc1=",
+                          "mproc1=", "lproc2=", "mproc2=", "lproc3=", "mproc3=", "rzas=", "rwsp1=", "rwsp2=",
+                          "rwsp3=", "plec=", "tprzyj=", "twyp=", "nproc=", "nrzas="}) {
+        kolumny << QString::fromLatin1(k);
+    }
+    const QStringList oczekiwane = QStringList{QStringLiteral("iswiadczen=0"), QStringLiteral("iprocedur=0"),
+                                               QStringLiteral("grupa=A01"), QStringLiteral("nazwa= wg 47.01 : Zabieg A"),
+                                               QStringLiteral("kod_prod=5.51.01.0001")} +
+                                   kolumny +
+                                   QStringList{QStringLiteral("punkty=5000.5"), QStringLiteral("kod-icd9=47.01"),
+                                               QStringLiteral("spec-kom=CHIR"), QStringLiteral("poprawna=true"),
+                                               QStringLiteral("taryfa_dod=-2000.5"), QStringLiteral("wybrana=true")};
+    for (const char* locale : {"pl_PL", "C"}) {
+        const KvnLocaleScope scope{QLocale(QString::fromLatin1(locale))};
+        const Przebieg p = Grupuj(Wejscie("2020-03-01", 2, "47.01"));
+        EXPECT_EQ(p.wybrane, 1) << locale;
+        const std::vector<XmlNode> wpisy = p.lista.Root().ChildElements();
+        ASSERT_EQ(wpisy.size(), 1u) << locale;
+        EXPECT_EQ(Atrybuty(wpisy[0]), oczekiwane) << locale;
+        EXPECT_EQ(p.wynik.Root().ToUtf8(),
+                  QByteArray("<komunikat><zestaw-swiadczen id-inst=\"\" id-zest-swiad=\"9301\" nr-wersji=\"1\">"
+                             "<dane-zestawu><swiadczenie id-swiad=\"9301001\"><jgp nr-wersji-grupera=\"5.16.50\" "
+                             "kod-grupy=\"A01\" prod-jedn=\"5.51.01.0001\" nazwa=\" wg 47.01 : Zabieg A\" "
+                             "kod-icd9=\"47.01\" taryfa=\"5000.5\" taryfa-dod=\"-2000.5\"/></swiadczenie>"
+                             "</dane-zestawu></zestaw-swiadczen></komunikat>"))
+            << locale;
+    }
+}
+
+TEST_F(JgpPrzebiegTest, ADischargeByDeathTakesNoShortStayTariff) {
+    const Przebieg p = Grupuj(Wejscie("2020-03-01", 9, "47.01"));
+    ASSERT_EQ(p.lista.Root().ChildElements().size(), 1u);
+    EXPECT_EQ(p.lista.Root().FirstChildElement().Attribute(QStringLiteral("taryfa_dod")), u"0");
+}
+
+TEST_F(JgpPrzebiegTest, ALongerStayFindsNothingThroughRankTwoAndTheSimulatedPassRuns) {
+    const Przebieg p = Grupuj(Wejscie("2020-03-03", 2, "47.01"));
+    EXPECT_EQ(p.wybrane, 1);
+    const std::vector<XmlNode> wpisy = p.lista.Root().ChildElements();
+    ASSERT_EQ(wpisy.size(), 1u);
+    const XmlNode& wpis = wpisy[0];
+    EXPECT_EQ(wpis.Attribute(QStringLiteral("grupa")), u"A02");
+    EXPECT_EQ(wpis.Attribute(QStringLiteral("Symulacja")), u"Tak");
+    EXPECT_EQ(wpis.Attribute(QStringLiteral("UWAGA")),
+              u"Grupa została wybrana na podstawie procedury : 47.09 (?), której nie wykazano w danych pacjenta");
+    EXPECT_EQ(wpis.Attribute(QStringLiteral("nazwa")), u" wg 47.09 (?) : Zabieg B");
+    EXPECT_EQ(wpis.Attribute(QStringLiteral("taryfa_dod")), u"0");
+}
+
+TEST_F(JgpPrzebiegTest, NoCandidateLeavesTheResultWithItsIdentifyingAttributes) {
+    const Przebieg p = Grupuj(Wejscie("2020-03-03", 2, "88.88"));
+    EXPECT_EQ(p.wybrane, 0);
+    EXPECT_TRUE(p.lista.Root().ChildElements().empty());
+    EXPECT_EQ(p.wynik.Root().ToUtf8(), QByteArray("<komunikat><zestaw-swiadczen id-inst=\"\" id-zest-swiad=\"9301\" "
+                                                  "nr-wersji=\"1\"/></komunikat>"));
+}
+
+} // namespace
