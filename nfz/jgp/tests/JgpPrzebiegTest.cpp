@@ -1,7 +1,10 @@
 #include "framework/text/KvnLocale.h"
+#include "nfz/bindings/jgp_wej_xbind.h"
+#include "nfz/bindings/jgp_wyn_xbind.h"
 #include "nfz/jgp/dJGP_Oddzial.h"
 #include "nfz/jgp/tests/JgpFixture.h"
 #include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlStructureCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +22,8 @@ QByteArray Wejscie(const char* wypis, int trybWypisu, const char* procedura) {
            "\" przyczyna-glowna=\"K35.8\"/></hospitalizacja><pacjent><pacjent-stat plec=\"1\" "
            "data-urodz=\"1980-01-01\"/></pacjent><swiadczenie id-swiad=\"9301001\" spec-kom=\"CHIR\" "
            "kod_swiad=\"4580\"><przyczyna glowna=\"K35.8\"/><procedura typ-kodu=\"5\" kod=\"" +
-           procedura + "\" data-wyk=\"2020-03-01\"/></swiadczenie></dane-zestawu></zestaw-swiadczen></komunikat>";
+           procedura +
+           "\" data-wyk=\"2020-03-01\"/></swiadczenie></dane-zestawu></zestaw-swiadczen></komunikat>";
 }
 
 struct Przebieg {
@@ -28,11 +32,12 @@ struct Przebieg {
     XmlDocument wynik;
 };
 
-Przebieg Grupuj(const QByteArray& wejscie) {
+Przebieg Grupuj(const QByteArray& wejscie, int umowa = 0) {
     const XmlDocument input = XmlDocument::Parse(wejscie);
     XmlDocument output = XmlDocument::Parse("<komunikat><zestaw-swiadczen/></komunikat>");
     TdmJGP_Oddzial jgp;
     jgp.Wersja_parametrow = kWersja;
+    jgp.Umowa = umowa;
     jgp.PrzygotujDaneJGP(input.Root().FirstChildElement(), output.Root().FirstChildElement());
     const int wybrane = jgp.PobierzJGP(kPobyt);
     return {wybrane, XmlDocument::FromCopy(jgp.XMLWGListaGrup()), std::move(output)};
@@ -58,6 +63,23 @@ protected:
             .regula("A01", "ICD9", "L1")
             .regula("A02", "ICD9", "L2")
             .osobodni("A01", 3000, 0, 0);
+        // Contract 9302 holds A01's product in March; contract 9303 in April only.
+        database->Exec(
+            QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL) VALUES (9301, '5.51.01.0001')"));
+        database->Exec(QStringLiteral("INSERT INTO Punkty_swiadczen (SWIADCZENIE, PUNKTY, ID_PAKIETU) VALUES "
+                                      "(9301, 1, 77)"));
+        database->Exec(
+            QStringLiteral("INSERT INTO Swiadczenia_produktu (SWIADCZENIE, PRODUKT) VALUES (9301, 9305)"));
+        // The surgical ward may give it.
+        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, SYMBOL) VALUES (9311, 'CHIR')"));
+        database->Exec(
+            QStringLiteral("INSERT INTO Swiadczenia_zakladu (SWIADCZENIE, ZAKLAD) VALUES (9301, 9311)"));
+        for (auto [umowa, miesiac] : {std::pair{9302, 3}, std::pair{9303, 4}}) {
+            database->Exec(
+                QStringLiteral("INSERT INTO Produkty_umowy (UMOWA, ANEKS, PRODUKT, MIESIAC, ID_PAKIETU) "
+                               "VALUES (?, 0, 9305, ?, 77)"),
+                {umowa, miesiac});
+        }
     }
 };
 
@@ -65,18 +87,19 @@ protected:
 // the order they are stored, the same whatever the workstation's number format.
 TEST_F(JgpPrzebiegTest, AOneDayStayFindsItsGroupThroughARankTwoProcedure) {
     QStringList kolumny;
-    for (const char* k : {"typ_listy=ICD9", "kod_listy=L1", "algor=", "ogr_cpob=", "ogr_wieku=", "lproc1=",
-                          "mproc1=", "lproc2=", "mproc2=", "lproc3=", "mproc3=", "rzas=", "rwsp1=", "rwsp2=",
-                          "rwsp3=", "plec=", "tprzyj=", "twyp=", "nproc=", "nrzas="}) {
+    for (const char* k :
+         {"typ_listy=ICD9", "kod_listy=L1", "algor=",  "ogr_cpob=", "ogr_wieku=", "lproc1=", "mproc1=",
+          "lproc2=",        "mproc2=",      "lproc3=", "mproc3=",   "rzas=",      "rwsp1=",  "rwsp2=",
+          "rwsp3=",         "plec=",        "tprzyj=", "twyp=",     "nproc=",     "nrzas="}) {
         kolumny << QString::fromLatin1(k);
     }
-    const QStringList oczekiwane = QStringList{QStringLiteral("iswiadczen=0"), QStringLiteral("iprocedur=0"),
-                                               QStringLiteral("grupa=A01"), QStringLiteral("nazwa= wg 47.01 : Zabieg A"),
-                                               QStringLiteral("kod_prod=5.51.01.0001")} +
-                                   kolumny +
-                                   QStringList{QStringLiteral("punkty=5000.5"), QStringLiteral("kod-icd9=47.01"),
-                                               QStringLiteral("spec-kom=CHIR"), QStringLiteral("poprawna=true"),
-                                               QStringLiteral("taryfa_dod=-2000.5"), QStringLiteral("wybrana=true")};
+    const QStringList oczekiwane =
+        QStringList{QStringLiteral("iswiadczen=0"), QStringLiteral("iprocedur=0"),
+                    QStringLiteral("grupa=A01"), QStringLiteral("nazwa= wg 47.01 : Zabieg A"),
+                    QStringLiteral("kod_prod=5.51.01.0001")} +
+        kolumny + QStringList{QStringLiteral("punkty=5000.5"),      QStringLiteral("kod-icd9=47.01"),
+                              QStringLiteral("spec-kom=CHIR"),      QStringLiteral("poprawna=true"),
+                              QStringLiteral("taryfa_dod=-2000.5"), QStringLiteral("wybrana=true")};
     for (const char* locale : {"pl_PL", "C"}) {
         const KvnLocaleScope scope{QLocale(QString::fromLatin1(locale))};
         const Przebieg p = Grupuj(Wejscie("2020-03-01", 2, "47.01"));
@@ -84,13 +107,53 @@ TEST_F(JgpPrzebiegTest, AOneDayStayFindsItsGroupThroughARankTwoProcedure) {
         const std::vector<XmlNode> wpisy = p.lista.Root().ChildElements();
         ASSERT_EQ(wpisy.size(), 1u) << locale;
         EXPECT_EQ(Atrybuty(wpisy[0]), oczekiwane) << locale;
-        EXPECT_EQ(p.wynik.Root().ToUtf8(),
-                  QByteArray("<komunikat><zestaw-swiadczen id-inst=\"\" id-zest-swiad=\"9301\" nr-wersji=\"1\">"
-                             "<dane-zestawu><swiadczenie id-swiad=\"9301001\"><jgp nr-wersji-grupera=\"5.16.50\" "
-                             "kod-grupy=\"A01\" prod-jedn=\"5.51.01.0001\" nazwa=\" wg 47.01 : Zabieg A\" "
-                             "kod-icd9=\"47.01\" taryfa=\"5000.5\" taryfa-dod=\"-2000.5\"/></swiadczenie>"
-                             "</dane-zestawu></zestaw-swiadczen></komunikat>"))
+        EXPECT_EQ(
+            p.wynik.Root().ToUtf8(),
+            QByteArray("<komunikat><zestaw-swiadczen id-inst=\"\" id-zest-swiad=\"9301\" nr-wersji=\"1\">"
+                       "<dane-zestawu><swiadczenie id-swiad=\"9301001\"><jgp nr-wersji-grupera=\"5.16.50\" "
+                       "kod-grupy=\"A01\" prod-jedn=\"5.51.01.0001\" nazwa=\" wg 47.01 : Zabieg A\" "
+                       "kod-icd9=\"47.01\" taryfa=\"5000.5\" taryfa-dod=\"-2000.5\"/></swiadczenie>"
+                       "</dane-zestawu></zestaw-swiadczen></komunikat>"))
             << locale;
+    }
+}
+
+TEST_F(JgpPrzebiegTest, TheMessagesPassTheirValidators) {
+    const QByteArray wejscie = Wejscie("2020-03-01", 2, "47.01");
+    EXPECT_EQ(XmlStructureFaults(XmlDocument::Parse(wejscie), jgp_wej::TXMLKomunikatJGP::RootTag(),
+                                 jgp_wej::TXMLKomunikatJGP::Description()),
+              QStringList());
+    Przebieg p = Grupuj(wejscie);
+    EXPECT_EQ(XmlStructureFaults(p.wynik, jgp_wyn::TXMLKomunikatPotwJGP::RootTag(),
+                                 jgp_wyn::TXMLKomunikatPotwJGP::Description()),
+              QStringList());
+    const jgp_wyn::TXMLKomunikatPotwJGP wynik = jgp_wyn::GetKomunikatPotwJGP(p.wynik);
+    const jgp_wyn::TXMLSwiadczeniePotwJGP swiadczenie =
+        wynik.Get_Zestawswiadczen(0).Get_Danezestawu().Get_Swiadczenie(0);
+    EXPECT_EQ(swiadczenie.Get_Idswiad(), 9301001);
+    EXPECT_EQ(swiadczenie.Get_Jgp(0).Get_Kodgrupy(), u"A01");
+}
+
+TEST_F(JgpPrzebiegTest, AValidGroupIsChosenOnlyWhenTheContractHoldsItsProductThatMonth) {
+    struct Case {
+        int umowa;
+        const char* wybrana;
+        const char* umowaText;
+    } const cases[] = {
+        {0, "true", nullptr},
+        {9302, "true", nullptr},
+        {9303, "false", "Brak grupy w umowie z NFZ lub zerowe punkty bazowe za miesiąc rozliczenia"},
+    };
+    for (const Case& c : cases) {
+        const Przebieg p = Grupuj(Wejscie("2020-03-01", 2, "47.01"), c.umowa);
+        const XmlNode wpis = p.lista.Root().FirstChildElement();
+        EXPECT_EQ(wpis.Attribute(QStringLiteral("wybrana")), QString::fromLatin1(c.wybrana)) << c.umowa;
+        EXPECT_EQ(wpis.HasAttribute(QStringLiteral("UMOWA")), c.umowaText != nullptr) << c.umowa;
+        if (c.umowaText != nullptr) {
+            EXPECT_EQ(wpis.Attribute(QStringLiteral("UMOWA")), QString::fromUtf8(c.umowaText));
+            EXPECT_EQ(p.wybrane, 0);
+        }
+        EXPECT_EQ(wpis.Attribute(QStringLiteral("taryfa_dod")), u"-2000.5") << c.umowa;
     }
 }
 
@@ -108,8 +171,9 @@ TEST_F(JgpPrzebiegTest, ALongerStayFindsNothingThroughRankTwoAndTheSimulatedPass
     const XmlNode& wpis = wpisy[0];
     EXPECT_EQ(wpis.Attribute(QStringLiteral("grupa")), u"A02");
     EXPECT_EQ(wpis.Attribute(QStringLiteral("Symulacja")), u"Tak");
-    EXPECT_EQ(wpis.Attribute(QStringLiteral("UWAGA")),
-              u"Grupa została wybrana na podstawie procedury : 47.09 (?), której nie wykazano w danych pacjenta");
+    EXPECT_EQ(
+        wpis.Attribute(QStringLiteral("UWAGA")),
+        u"Grupa została wybrana na podstawie procedury : 47.09 (?), której nie wykazano w danych pacjenta");
     EXPECT_EQ(wpis.Attribute(QStringLiteral("nazwa")), u" wg 47.09 (?) : Zabieg B");
     EXPECT_EQ(wpis.Attribute(QStringLiteral("taryfa_dod")), u"0");
 }
@@ -118,8 +182,9 @@ TEST_F(JgpPrzebiegTest, NoCandidateLeavesTheResultWithItsIdentifyingAttributes) 
     const Przebieg p = Grupuj(Wejscie("2020-03-03", 2, "88.88"));
     EXPECT_EQ(p.wybrane, 0);
     EXPECT_TRUE(p.lista.Root().ChildElements().empty());
-    EXPECT_EQ(p.wynik.Root().ToUtf8(), QByteArray("<komunikat><zestaw-swiadczen id-inst=\"\" id-zest-swiad=\"9301\" "
-                                                  "nr-wersji=\"1\"/></komunikat>"));
+    EXPECT_EQ(p.wynik.Root().ToUtf8(),
+              QByteArray("<komunikat><zestaw-swiadczen id-inst=\"\" id-zest-swiad=\"9301\" "
+                         "nr-wersji=\"1\"/></komunikat>"));
 }
 
 } // namespace
