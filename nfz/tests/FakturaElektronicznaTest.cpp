@@ -127,27 +127,31 @@ TXMLKomunikatFaktura Pisz(XmlDocument& document, const QDate& dzien, bool korekt
         vatKor.Set_Cenastawkanetto(QStringLiteral("1.00"));
         vatKor.Set_Wartnetto(QStringLiteral("-100.00"));
         vatKor.Set_Wartvat(QStringLiteral("0.00"));
-        // The hundred moves to the capitation product, so the exempt VAT type's gross sum stays
-        // as it was and the VAT summary has no item.
-        TXMLDanepozycji kapitacja = root.Get_Pozycje().Add();
-        kapitacja.Set_Nrpozycji(2);
+    }
+    // The capitation product; the correction moves the hundred to it, so the exempt VAT type's
+    // gross sum stays as it was and the VAT summary has no item.
+    TXMLDanepozycji kapitacja = root.Get_Pozycje().Add();
+    kapitacja.Set_Nrpozycji(korekta ? 2 : 7);
+    if (korekta) {
         kapitacja.Set_Nrpozycjikoryg(7);
-        kapitacja.Set_Zakresswiadcz(QStringLiteral("01.0010.094.01"));
-        kapitacja.Set_Wyroznik(QStringLiteral("2"));
-        kapitacja.Set_Nazwatowaru(QStringLiteral("Kapitacja"));
-        kapitacja.Set_Jednostkamiary(QStringLiteral("os"));
-        TXMLSwiadczenieFaktura swiadczenie = kapitacja.Get_Rozlicziloscpozkapumowy().Add();
-        swiadczenie.Set_Kodswiadcz(QStringLiteral("5.01.00.0000001"));
-        swiadczenie.Set_Nazwaswiadcz(QStringLiteral("Porada"));
-        TXMLSwiadczwartakt akt = swiadczenie.Get_Swiadczwartakt();
-        akt.Set_Wspkoryg(QStringLiteral("1.2500"));
-        akt.Set_Cenastawkabazbrutto(QStringLiteral("8.00"));
-        akt.Set_Stawkakapitacyjnabrutto(QStringLiteral("10.00"));
-        akt.Set_Lbosob(QStringLiteral("110"));
-        akt.Set_Oplataplat(QStringLiteral("1100.00"));
-        TXMLSwiadczwartaktvat aktVat = akt.Get_Swiadczwartaktvat();
-        aktVat.Set_Stawkakapitacyjnanetto(QStringLiteral("10.00"));
-        Zwolniony(aktVat, "1100.00");
+    }
+    kapitacja.Set_Zakresswiadcz(QStringLiteral("01.0010.094.01"));
+    kapitacja.Set_Wyroznik(QStringLiteral("2"));
+    kapitacja.Set_Nazwatowaru(QStringLiteral("Kapitacja"));
+    kapitacja.Set_Jednostkamiary(QStringLiteral("os"));
+    TXMLSwiadczenieFaktura swiadczenie = kapitacja.Get_Rozlicziloscpozkapumowy().Add();
+    swiadczenie.Set_Kodswiadcz(QStringLiteral("5.01.00.0000001"));
+    swiadczenie.Set_Nazwaswiadcz(QStringLiteral("Porada"));
+    TXMLSwiadczwartakt akt = swiadczenie.Get_Swiadczwartakt();
+    akt.Set_Wspkoryg(QStringLiteral("1.2500"));
+    akt.Set_Cenastawkabazbrutto(QStringLiteral("8.00"));
+    akt.Set_Stawkakapitacyjnabrutto(QStringLiteral("10.00"));
+    akt.Set_Lbosob(korekta ? QStringLiteral("110") : QStringLiteral("100"));
+    akt.Set_Oplataplat(korekta ? QStringLiteral("1100.00") : QStringLiteral("1000.00"));
+    TXMLSwiadczwartaktvat aktVat = akt.Get_Swiadczwartaktvat();
+    aktVat.Set_Stawkakapitacyjnanetto(QStringLiteral("10.00"));
+    Zwolniony(aktVat, korekta ? "1100.00" : "1000.00");
+    if (korekta) {
         TXMLSwiadczwartpierw pierw = swiadczenie.Get_Swiadczwartpierw();
         pierw.Set_Wspkoryg(QStringLiteral("1.2500"));
         pierw.Set_Cenastawkabaz(QStringLiteral("8.00"));
@@ -165,25 +169,6 @@ TXMLKomunikatFaktura Pisz(XmlDocument& document, const QDate& dzien, bool korekt
         korVat.Set_Stawkakapitacyjnanetto(QStringLiteral("10.00"));
         korVat.Set_Wartnetto(QStringLiteral("100.00"));
         korVat.Set_Wartvat(QStringLiteral("0.00"));
-    } else {
-        TXMLDanepozycji kapitacja = root.Get_Pozycje().Add();
-        kapitacja.Set_Nrpozycji(7);
-        kapitacja.Set_Zakresswiadcz(QStringLiteral("01.0010.094.01"));
-        kapitacja.Set_Wyroznik(QStringLiteral("2"));
-        kapitacja.Set_Nazwatowaru(QStringLiteral("Kapitacja"));
-        kapitacja.Set_Jednostkamiary(QStringLiteral("os"));
-        TXMLSwiadczenieFaktura swiadczenie = kapitacja.Get_Rozlicziloscpozkapumowy().Add();
-        swiadczenie.Set_Kodswiadcz(QStringLiteral("5.01.00.0000001"));
-        swiadczenie.Set_Nazwaswiadcz(QStringLiteral("Porada"));
-        TXMLSwiadczwartakt akt = swiadczenie.Get_Swiadczwartakt();
-        akt.Set_Wspkoryg(QStringLiteral("1.2500"));
-        akt.Set_Cenastawkabazbrutto(QStringLiteral("8.00"));
-        akt.Set_Stawkakapitacyjnabrutto(QStringLiteral("10.00"));
-        akt.Set_Lbosob(QStringLiteral("100"));
-        akt.Set_Oplataplat(QStringLiteral("1000.00"));
-        TXMLSwiadczwartaktvat vat = akt.Get_Swiadczwartaktvat();
-        vat.Set_Stawkakapitacyjnanetto(QStringLiteral("10.00"));
-        Zwolniony(vat, "1000.00");
     }
 
     TXMLPodsumvat podsumVat = root.Get_Podsumvat();
