@@ -26,6 +26,26 @@ QByteArray Wejscie(const char* wypis, int trybWypisu, const char* procedura) {
            "\" data-wyk=\"2020-03-01\"/></swiadczenie></dane-zestawu></zestaw-swiadczen></komunikat>";
 }
 
+// An input set of one service without procedures: the ward's main diagnosis, the discharge's
+// main and co-morbid diagnoses and the character of the stay.
+QByteArray WejscieRozpoznan(const char* oddzialu, const char* glowna, const QStringList& wspolistniejace,
+                            int charakter) {
+    QByteArray wsp;
+    for (const QString& kod : wspolistniejace) {
+        wsp += "<przyczyny-wsp przyczyna-wsp=\"" + kod.toUtf8() + "\"/>";
+    }
+    return "<komunikat><zestaw-swiadczen id-zest-swiad=\"9301\" nr-wersji=\"2\" "
+           "symulacja=\"Tak\"><dane-zestawu "
+           "charakter=\"" +
+           QByteArray::number(charakter) +
+           "\"><hospitalizacja tryb=\"1\"><przyjecie tryb=\"1\" data=\"2020-03-01\"/><wypis tryb=\"2\" "
+           "data=\"2020-03-04\" przyczyna-glowna=\"" +
+           glowna + "\">" + wsp +
+           "</wypis></hospitalizacja><pacjent><pacjent-stat plec=\"2\" data-urodz=\"1980-01-01\"/></pacjent>"
+           "<swiadczenie id-swiad=\"9301001\"><przyczyna glowna=\"" +
+           oddzialu + "\"/></swiadczenie></dane-zestawu></zestaw-swiadczen></komunikat>";
+}
+
 struct Przebieg {
     int wybrane;
     XmlDocument lista;
@@ -62,7 +82,12 @@ protected:
             .lproc("L2", "47.09", ">2")
             .regula("A01", "ICD9", "L1")
             .regula("A02", "ICD9", "L2")
-            .osobodni("A01", 3000, 0, 0);
+            .osobodni("A01", 3000, 0, 0)
+            .grupa("D01", "5.51.01.0101", 700, "Urazy")
+            .lrozp("R9", "A09.1")
+            .lrozp("R8", "T04.7")
+            .regula("D01", "ICD10", "R9")
+            .regula("D01", "ICD10", "R8");
         // Contract 9302 holds A01's product in March; contract 9303 in April only.
         database->Exec(
             QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL) VALUES (9301, '5.51.01.0001')"));
@@ -185,6 +210,55 @@ TEST_F(JgpPrzebiegTest, NoCandidateLeavesTheResultWithItsIdentifyingAttributes) 
     EXPECT_EQ(p.wynik.Root().ToUtf8(),
               QByteArray("<komunikat><zestaw-swiadczen id-inst=\"\" id-zest-swiad=\"9301\" "
                          "nr-wersji=\"1\"/></komunikat>"));
+}
+
+TEST_F(JgpPrzebiegTest, TheGravestMultiOrganTraumaOfTheDiagnosesCounts) {
+    struct Case {
+        const char* glowna;
+        QStringList wspolistniejace;
+        int uraz;
+    } const cases[] = {
+        {"S06.0", {QStringLiteral("T02.1")}, 3},
+        {"T04.7", {}, 5},
+        {"K35.8", {QStringLiteral("T07")}, 2},
+        {"T02.9", {}, 2},
+        {"K35.8", {}, 0},
+    };
+    for (const Case& c : cases) {
+        const XmlDocument input =
+            XmlDocument::Parse(WejscieRozpoznan("K35.8", c.glowna, c.wspolistniejace, 1));
+        XmlDocument output = XmlDocument::Parse("<komunikat><zestaw-swiadczen/></komunikat>");
+        TdmJGP_Oddzial jgp;
+        jgp.Wersja_parametrow = kWersja;
+        jgp.PrzygotujDaneJGP(input.Root().FirstChildElement(), output.Root().FirstChildElement());
+        EXPECT_EQ(jgp.uraz_wielonarzadowy, c.uraz) << c.glowna;
+    }
+}
+
+TEST_F(JgpPrzebiegTest, TheSettlementCodeOfTheTraumaNeedsTheStaysCharacter) {
+    for (const auto& [charakter, kod] : {std::pair{1, "UJ3"}, std::pair{0, ""}}) {
+        const Przebieg p = Grupuj(WejscieRozpoznan("T04.7", "T04.7", {}, charakter));
+        ASSERT_EQ(p.wybrane, 1) << charakter;
+        const XmlNode zestaw = p.wynik.Root().FirstChildElement();
+        EXPECT_EQ(zestaw.Attribute(QStringLiteral("symulacja")), u"Tak");
+        EXPECT_EQ(zestaw.FirstChildElement().Attribute(QStringLiteral("specj_rozlicz")),
+                  QString::fromLatin1(kod))
+            << charakter;
+    }
+}
+
+// A ward's main diagnosis off every list: the real diagnosis pass finds nothing and the simulated
+// one looks for the codes that begin with its first four characters.
+TEST_F(JgpPrzebiegTest, TheSimulatedDiagnosisPassSearchesByTheShortenedCode) {
+    const Przebieg p = Grupuj(WejscieRozpoznan("A09.0", "A09.0", {}, 0));
+    const std::vector<XmlNode> wpisy = p.lista.Root().ChildElements();
+    ASSERT_EQ(wpisy.size(), 1u);
+    EXPECT_EQ(wpisy[0].Attribute(QStringLiteral("iprocedur")), u"-1");
+    EXPECT_EQ(wpisy[0].Attribute(QStringLiteral("nazwa")), u" wg A09.1 (?) : Urazy");
+    EXPECT_EQ(wpisy[0].Attribute(QStringLiteral("UWAGA")),
+              u"Grupa została wybrana na podstawie rozpoznania : A09.1 (?), którego nie wykazano w danych "
+              u"pacjenta");
+    EXPECT_FALSE(wpisy[0].HasAttribute(QStringLiteral("kod-icd9")));
 }
 
 } // namespace
