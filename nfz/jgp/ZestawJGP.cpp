@@ -50,7 +50,8 @@ int PobytZIdSwiadczenia(qint64 id) {
     return text.size() > 3 ? text.left(text.size() - 3).toInt() : 0;
 }
 
-bool ZapiszZestawJGP(const TPobytJGP& p, jgp_wej::TXMLZestawswiadczenJGP zestaw, int nrWersji, bool symulacja) {
+bool ZapiszZestawJGP(const TPobytJGP& p, jgp_wej::TXMLZestawswiadczenJGP zestaw, int nrWersji,
+                     bool symulacja) {
     zestaw.Set_Idzestswiad(static_cast<quint32>(p.pobyt));
     zestaw.Set_Nrwersji(static_cast<quint32>(nrWersji));
     if (symulacja) {
@@ -87,7 +88,8 @@ bool ZapiszZestawJGP(const TPobytJGP& p, jgp_wej::TXMLZestawswiadczenJGP zestaw,
             swiadczenie.SetAttribute(QStringLiteral("zaklad"), QString::number(ruch.zaklad));
             swiadczenie.SetAttribute(QStringLiteral("wizyta"), QString::number(ruch.wizyta));
             swiadczenie.SetAttribute(QStringLiteral("data-od"), Data(ruch.przyjecie));
-            swiadczenie.SetAttribute(QStringLiteral("data-do"), ruch.wypis.isValid() ? Data(ruch.wypis) : QString());
+            swiadczenie.SetAttribute(QStringLiteral("data-do"),
+                                     ruch.wypis.isValid() ? Data(ruch.wypis) : QString());
             jgp_wej::TXMLPrzyczynaJGP przyczyna = swiadczenie.Get_Przyczyna();
             Rozpoznanie(przyczyna, &jgp_wej::TXMLPrzyczynaJGP::Set_Glowna, ruch.chorobaZas1);
             Rozpoznanie(przyczyna, &jgp_wej::TXMLPrzyczynaJGP::Set_Wsp1, ruch.chorobaWsp1);

@@ -67,19 +67,20 @@ TEST(ZestawJGP, TheStayIsWrittenAsTheGrouperReadsIt) {
     bool zapisany = false;
     EXPECT_EQ(
         Zapisz(Pobyt(), false, &zapisany),
-        QByteArray("<komunikat typ=\"JGP\" wersja=\"1.4\"><zestaw-swiadczen id-zest-swiad=\"4711\" nr-wersji=\"7\">"
-                   "<dane-zestawu charakter=\"1\"><hospitalizacja tryb=\"1\"><przyjecie tryb=\"2\" "
-                   "data=\"2020-03-01\"/><wypis tryb=\"0\" data=\"2020-03-05\" przyczyna-glowna=\"K35.8\">"
-                   "<przyczyny-wsp przyczyna-wsp=\"E11\"/></wypis></hospitalizacja><pacjent wsk-zgoda=\"\">"
-                   "<pacjent-stat plec=\"9\"/></pacjent>"
-                   "<swiadczenie id-swiad=\"4711002\" kod_swiad=\"4580\" spec-kom=\"CHIR\" zaklad=\"30\" "
-                   "wizyta=\"2\" data-od=\"2020-03-01\" data-do=\"2020-03-03\"><przyczyna glowna=\"A09.0\" "
-                   "wsp1=\"S72\" wsp3=\"A09\"/><procedura typ-kodu=\"5\" kod=\"47.01\" "
-                   "nazwa-procedury=\"Appendektomia\" data-wyk=\"2020-03-02\"/></swiadczenie>"
-                   "<swiadczenie id-swiad=\"4711234\" kod_swiad=\"4580\" spec-kom=\"CHIR\" zaklad=\"30\" "
-                   "wizyta=\"1234\" data-od=\"2020-03-01\" data-do=\"\"><przyczyna glowna=\"A09.0\" "
-                   "wsp1=\"S72\" wsp3=\"A09\"/><procedura typ-kodu=\"5\" kod=\"89.00\" data-wyk=\"2020-03-04\"/>"
-                   "</swiadczenie></dane-zestawu></zestaw-swiadczen></komunikat>"));
+        QByteArray(
+            "<komunikat typ=\"JGP\" wersja=\"1.4\"><zestaw-swiadczen id-zest-swiad=\"4711\" nr-wersji=\"7\">"
+            "<dane-zestawu charakter=\"1\"><hospitalizacja tryb=\"1\"><przyjecie tryb=\"2\" "
+            "data=\"2020-03-01\"/><wypis tryb=\"0\" data=\"2020-03-05\" przyczyna-glowna=\"K35.8\">"
+            "<przyczyny-wsp przyczyna-wsp=\"E11\"/></wypis></hospitalizacja><pacjent wsk-zgoda=\"\">"
+            "<pacjent-stat plec=\"9\"/></pacjent>"
+            "<swiadczenie id-swiad=\"4711002\" kod_swiad=\"4580\" spec-kom=\"CHIR\" zaklad=\"30\" "
+            "wizyta=\"2\" data-od=\"2020-03-01\" data-do=\"2020-03-03\"><przyczyna glowna=\"A09.0\" "
+            "wsp1=\"S72\" wsp3=\"A09\"/><procedura typ-kodu=\"5\" kod=\"47.01\" "
+            "nazwa-procedury=\"Appendektomia\" data-wyk=\"2020-03-02\"/></swiadczenie>"
+            "<swiadczenie id-swiad=\"4711234\" kod_swiad=\"4580\" spec-kom=\"CHIR\" zaklad=\"30\" "
+            "wizyta=\"1234\" data-od=\"2020-03-01\" data-do=\"\"><przyczyna glowna=\"A09.0\" "
+            "wsp1=\"S72\" wsp3=\"A09\"/><procedura typ-kodu=\"5\" kod=\"89.00\" data-wyk=\"2020-03-04\"/>"
+            "</swiadczenie></dane-zestawu></zestaw-swiadczen></komunikat>"));
     EXPECT_TRUE(zapisany);
 }
 
@@ -94,10 +95,11 @@ TEST(ZestawJGP, AStayWithoutAMainWardDiagnosisIsWrittenOnlyForASimulation) {
     EXPECT_TRUE(Zapisz(p, true, &zapisany).contains("symulacja=\"Tak\""));
     EXPECT_TRUE(zapisany);
     p.tryb = 0;
-    EXPECT_EQ(Zapisz(p, false, &zapisany),
-              QByteArray("<komunikat typ=\"JGP\" wersja=\"1.4\"><zestaw-swiadczen id-zest-swiad=\"4711\" "
-                         "nr-wersji=\"7\"><dane-zestawu charakter=\"1\"><hospitalizacja tryb=\"0\"/></dane-zestawu>"
-                         "</zestaw-swiadczen></komunikat>"));
+    EXPECT_EQ(
+        Zapisz(p, false, &zapisany),
+        QByteArray("<komunikat typ=\"JGP\" wersja=\"1.4\"><zestaw-swiadczen id-zest-swiad=\"4711\" "
+                   "nr-wersji=\"7\"><dane-zestawu charakter=\"1\"><hospitalizacja tryb=\"0\"/></dane-zestawu>"
+                   "</zestaw-swiadczen></komunikat>"));
     EXPECT_FALSE(zapisany);
 }
 
