@@ -14,14 +14,14 @@ constexpr int kWersja = 930;
 constexpr int kPobyt = 9301;
 
 // An input set of one ward service with one procedure, admitted on 1 March 2020.
-QByteArray Wejscie(const char* wypis, int trybWypisu, const char* procedura) {
+QByteArray Wejscie(const char* wypis, int trybWypisu, const char* procedura, const char* oddzial = "CHIR") {
     return QByteArray("<komunikat typ=\"JGP\" wersja=\"1.4\"><zestaw-swiadczen id-zest-swiad=\"9301\" "
                       "nr-wersji=\"1\"><dane-zestawu charakter=\"0\"><hospitalizacja tryb=\"1\"><przyjecie "
                       "tryb=\"1\" data=\"2020-03-01\"/><wypis tryb=\"") +
            QByteArray::number(trybWypisu) + "\" data=\"" + wypis +
            "\" przyczyna-glowna=\"K35.8\"/></hospitalizacja><pacjent><pacjent-stat plec=\"1\" "
-           "data-urodz=\"1980-01-01\"/></pacjent><swiadczenie id-swiad=\"9301001\" spec-kom=\"CHIR\" "
-           "kod_swiad=\"4580\"><przyczyna glowna=\"K35.8\"/><procedura typ-kodu=\"5\" kod=\"" +
+           "data-urodz=\"1980-01-01\"/></pacjent><swiadczenie id-swiad=\"9301001\" spec-kom=\"" +
+           oddzial + "\" kod_swiad=\"4580\"><przyczyna glowna=\"K35.8\"/><procedura typ-kodu=\"5\" kod=\"" +
            procedura +
            "\" data-wyk=\"2020-03-01\"/></swiadczenie></dane-zestawu></zestaw-swiadczen></komunikat>";
 }
@@ -162,15 +162,17 @@ TEST_F(JgpPrzebiegTest, TheMessagesPassTheirValidators) {
 TEST_F(JgpPrzebiegTest, AValidGroupIsChosenOnlyWhenTheContractHoldsItsProductThatMonth) {
     struct Case {
         int umowa;
+        const char* oddzial;
         const char* wybrana;
         const char* umowaText;
     } const cases[] = {
-        {0, "true", nullptr},
-        {9302, "true", nullptr},
-        {9303, "false", "Brak grupy w umowie z NFZ lub zerowe punkty bazowe za miesiąc rozliczenia"},
+        {0, "INNY", "true", nullptr},
+        {9302, "CHIR", "true", nullptr},
+        {9302, "INNY", "false", "Brak grupy w umowie z NFZ dla oddziału"},
+        {9303, "CHIR", "false", "Brak grupy w umowie z NFZ lub zerowe punkty bazowe za miesiąc rozliczenia"},
     };
     for (const Case& c : cases) {
-        const Przebieg p = Grupuj(Wejscie("2020-03-01", 2, "47.01"), c.umowa);
+        const Przebieg p = Grupuj(Wejscie("2020-03-01", 2, "47.01", c.oddzial), c.umowa);
         const XmlNode wpis = p.lista.Root().FirstChildElement();
         EXPECT_EQ(wpis.Attribute(QStringLiteral("wybrana")), QString::fromLatin1(c.wybrana)) << c.umowa;
         EXPECT_EQ(wpis.HasAttribute(QStringLiteral("UMOWA")), c.umowaText != nullptr) << c.umowa;
