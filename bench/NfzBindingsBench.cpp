@@ -76,16 +76,24 @@ void FaktLibxml(int positions) {
     xmlFreeDoc(doc);
 }
 
+// Entries of about a kilobyte, as the NFZ publishes them: full product names, forms and packs,
+// and the responsible entity with its address.
 QByteArray DrugList(int entries) {
     QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<komunikat typ=\"PRH\" wer-tech=\"5\">"
                       "<slow_nadrz kod_slownika=\"GRS\" wer_tech=\"3\" wer_rob=\"12\"/>\n";
     for (int i = 0; i < entries; ++i) {
         text += "<pozycja kod=\"" + QByteArray::number(1000000 + i) + "\" ean=\"59099901" +
                 QByteArray::number(10000 + i) +
-                "\" symbol=\"11\" grupa-substancji-kod=\"101\" nazwa=\"Cisplatin Teva roztwór do infuzji\" "
-                "postac=\"koncentrat do sporządzania roztworu\" dawka=\"1 mg/ml\" opak=\"1 fiol. 50 ml\" "
-                "podm-odp=\"Teva Pharmaceuticals Polska Sp. z o.o.\" ilosc-subst=\"50,0\" lb-sztuk=\"1\" "
-                "status=\"A\"/>\n";
+                "\" symbol=\"11\" grupa-substancji-kod=\"101\"\n  nazwa=\"Cisplatin Teva 1 mg/ml koncentrat "
+                "do sporządzania roztworu do infuzji, produkt leczniczy stosowany w leczeniu raka jądra, "
+                "jajnika, pęcherza moczowego, płuca oraz nowotworów głowy i szyi (program chemioterapii)\"\n"
+                "  postac=\"koncentrat do sporządzania roztworu do infuzji; przezroczysty, bezbarwny lub "
+                "jasnożółty roztwór wolny od cząstek stałych, do rozcieńczania przed podaniem dożylnym\"\n"
+                "  dawka=\"1 mg/ml\" opak=\"1 fiolka 50 ml ze szkła typu I z korkiem z gumy "
+                "chlorobutylowej i aluminiowym kapslem typu flip-off, w tekturowym pudełku z ulotką "
+                "dla pacjenta\"\n  podm-odp=\"Teva Pharmaceuticals Polska Sp. z o.o., ul. Emilii Plater 53, "
+                "00-113 Warszawa; wytwórca: Pharmachemie B.V., Swensweg 5, 2031 GA Haarlem, Holandia; "
+                "importer równoległy: brak\"\n  ilosc-subst=\"50,0\" lb-sztuk=\"1\" status=\"A\"/>\n";
     }
     return text + "</komunikat>\n";
 }

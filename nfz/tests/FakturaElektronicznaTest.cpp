@@ -70,7 +70,7 @@ TXMLKomunikatFaktura Pisz(XmlDocument& document, const QDate& dzien, bool korekt
     naglowek.Set_Miesiacrozlicz(QStringLiteral("01"));
     naglowek.Set_Datawystawienia(QStringLiteral("2015-02-03"));
     naglowek.Set_Miejscewystawienia(QStringLiteral("Łódź"));
-    naglowek.Set_Kwota(korekta ? QStringLiteral("-100.00") : QStringLiteral("1500.00"));
+    naglowek.Set_Kwota(korekta ? QStringLiteral("0.00") : QStringLiteral("1500.00"));
     naglowek.SetAttribute(QStringLiteral("data-dost-wyk"), QStringLiteral("2015-01-31"));
     if (korekta) {
         if (WersjaFaktury(dzien) == u"2.1") {
@@ -127,25 +127,48 @@ TXMLKomunikatFaktura Pisz(XmlDocument& document, const QDate& dzien, bool korekt
         vatKor.Set_Cenastawkanetto(QStringLiteral("1.00"));
         vatKor.Set_Wartnetto(QStringLiteral("-100.00"));
         vatKor.Set_Wartvat(QStringLiteral("0.00"));
-    } else {
-        TXMLDanepozycji kapitacja = root.Get_Pozycje().Add();
-        kapitacja.Set_Nrpozycji(7);
-        kapitacja.Set_Zakresswiadcz(QStringLiteral("01.0010.094.01"));
-        kapitacja.Set_Wyroznik(QStringLiteral("2"));
-        kapitacja.Set_Nazwatowaru(QStringLiteral("Kapitacja"));
-        kapitacja.Set_Jednostkamiary(QStringLiteral("os"));
-        TXMLSwiadczenieFaktura swiadczenie = kapitacja.Get_Rozlicziloscpozkapumowy().Add();
-        swiadczenie.Set_Kodswiadcz(QStringLiteral("5.01.00.0000001"));
-        swiadczenie.Set_Nazwaswiadcz(QStringLiteral("Porada"));
-        TXMLSwiadczwartakt akt = swiadczenie.Get_Swiadczwartakt();
-        akt.Set_Wspkoryg(QStringLiteral("1.2500"));
-        akt.Set_Cenastawkabazbrutto(QStringLiteral("8.00"));
-        akt.Set_Stawkakapitacyjnabrutto(QStringLiteral("10.00"));
-        akt.Set_Lbosob(QStringLiteral("100"));
-        akt.Set_Oplataplat(QStringLiteral("1000.00"));
-        TXMLSwiadczwartaktvat vat = akt.Get_Swiadczwartaktvat();
-        vat.Set_Stawkakapitacyjnanetto(QStringLiteral("10.00"));
-        Zwolniony(vat, "1000.00");
+    }
+    // The capitation product; the correction moves the hundred to it, so the exempt VAT type's
+    // gross sum stays as it was and the VAT summary has no item.
+    TXMLDanepozycji kapitacja = root.Get_Pozycje().Add();
+    kapitacja.Set_Nrpozycji(korekta ? 2 : 7);
+    if (korekta) {
+        kapitacja.Set_Nrpozycjikoryg(7);
+    }
+    kapitacja.Set_Zakresswiadcz(QStringLiteral("01.0010.094.01"));
+    kapitacja.Set_Wyroznik(QStringLiteral("2"));
+    kapitacja.Set_Nazwatowaru(QStringLiteral("Kapitacja"));
+    kapitacja.Set_Jednostkamiary(QStringLiteral("os"));
+    TXMLSwiadczenieFaktura swiadczenie = kapitacja.Get_Rozlicziloscpozkapumowy().Add();
+    swiadczenie.Set_Kodswiadcz(QStringLiteral("5.01.00.0000001"));
+    swiadczenie.Set_Nazwaswiadcz(QStringLiteral("Porada"));
+    TXMLSwiadczwartakt akt = swiadczenie.Get_Swiadczwartakt();
+    akt.Set_Wspkoryg(QStringLiteral("1.2500"));
+    akt.Set_Cenastawkabazbrutto(QStringLiteral("8.00"));
+    akt.Set_Stawkakapitacyjnabrutto(QStringLiteral("10.00"));
+    akt.Set_Lbosob(korekta ? QStringLiteral("110") : QStringLiteral("100"));
+    akt.Set_Oplataplat(korekta ? QStringLiteral("1100.00") : QStringLiteral("1000.00"));
+    TXMLSwiadczwartaktvat aktVat = akt.Get_Swiadczwartaktvat();
+    aktVat.Set_Stawkakapitacyjnanetto(QStringLiteral("10.00"));
+    Zwolniony(aktVat, korekta ? "1100.00" : "1000.00");
+    if (korekta) {
+        TXMLSwiadczwartpierw pierw = swiadczenie.Get_Swiadczwartpierw();
+        pierw.Set_Wspkoryg(QStringLiteral("1.2500"));
+        pierw.Set_Cenastawkabaz(QStringLiteral("8.00"));
+        pierw.Set_Stawkakapitacyjna(QStringLiteral("10.00"));
+        pierw.Set_Lbosob(QStringLiteral("100"));
+        pierw.Set_Oplataplat(QStringLiteral("1000.00"));
+        TXMLSwiadczwartpierwvat pierwVat = pierw.Get_Swiadczwartpierwvat();
+        pierwVat.Set_Stawkakapitacyjnanetto(QStringLiteral("10.00"));
+        Zwolniony(pierwVat, "1000.00");
+        TXMLSwiadczwartkor kor = swiadczenie.Get_Swiadczwartkor();
+        kor.Set_Stawkakapitacyjna(QStringLiteral("10.00"));
+        kor.Set_Lbosob(QStringLiteral("10"));
+        kor.Set_Oplataplat(QStringLiteral("100.00"));
+        TXMLSwiadczwartkorvat korVat = kor.Get_Swiadczwartkorvat();
+        korVat.Set_Stawkakapitacyjnanetto(QStringLiteral("10.00"));
+        korVat.Set_Wartnetto(QStringLiteral("100.00"));
+        korVat.Set_Wartvat(QStringLiteral("0.00"));
     }
 
     TXMLPodsumvat podsumVat = root.Get_Podsumvat();
@@ -158,14 +181,21 @@ TXMLKomunikatFaktura Pisz(XmlDocument& document, const QDate& dzien, bool korekt
         akt.Set_Wartbrutto(QStringLiteral("1500.00"));
     }
     TXMLPodsumdok podsumDok = root.Get_Podsumdok();
-    podsumDok.Set_Dozaplatykwota(korekta ? QStringLiteral("-100.00") : QStringLiteral("1500.00"));
+    podsumDok.Set_Dozaplatykwota(korekta ? QStringLiteral("0.00") : QStringLiteral("1500.00"));
     podsumDok.Set_Dozaplatyslownie(korekta
-                                       ? QStringLiteral("Do zwrotu: sto złotych 00/100")
+                                       ? QStringLiteral("Do zwrotu: zero złotych 00/100")
                                        : QStringLiteral("Do zapłaty: jeden tysiąc pięćset złotych 00/100"));
-    TXMLPodsumdokwartakt sumaAkt = podsumDok.Get_Podsumdokfaktury().Get_Podsumdokwartakt();
-    sumaAkt.Set_Wartnetto(korekta ? QStringLiteral("400.00") : QStringLiteral("1500.00"));
-    sumaAkt.Set_Wartvat(QStringLiteral("0.00"));
-    sumaAkt.Set_Wartbrutto(korekta ? QStringLiteral("400.00") : QStringLiteral("1500.00"));
+    TXMLPodsumdokfaktury sumy = podsumDok.Get_Podsumdokfaktury();
+    const auto suma = [](auto wart, const char* kwota) {
+        wart.Set_Wartnetto(QString::fromLatin1(kwota));
+        wart.Set_Wartvat(QStringLiteral("0.00"));
+        wart.Set_Wartbrutto(QString::fromLatin1(kwota));
+    };
+    suma(sumy.Get_Podsumdokwartakt(), "1500.00");
+    if (korekta) {
+        suma(sumy.Get_Podsumdokwartpierw(), "1500.00");
+        suma(sumy.Get_Podsumdokwartkor(), "0.00");
+    }
     return root;
 }
 
@@ -191,9 +221,26 @@ TEST(FakturaElektroniczna, TheOrdinaryInvoiceEqualsItsGoldenFileInDeclaredOrder)
     EXPECT_FALSE(text.contains("wart-kor"));
 }
 
-TEST(FakturaElektroniczna, TheGoldenFileRoundTrips) {
-    EXPECT_TRUE(XmlRoundTrip(Golden("fakt_zwykla.xml"), TXMLKomunikatFaktura::RootTag(),
-                             TXMLKomunikatFaktura::Description()));
+TEST(FakturaElektroniczna, TheCorrectionEqualsItsGoldenFileInDeclaredOrder) {
+    XmlDocument document;
+    Pisz(document, QDate(2015, 2, 3), true);
+    const QByteArray text = Wykonczony(document).toUtf8();
+    EXPECT_TRUE(XmlRoundTripDetail::SameCanonical(text, Golden("fakt_korekta.xml")));
+    XmlDocument again = XmlDocument::Parse(text);
+    EXPECT_TRUE(XmlWrittenAsGolden(again, Golden("fakt_korekta.xml"), TXMLKomunikatFaktura::RootTag(),
+                                   TXMLKomunikatFaktura::Description()));
+    EXPECT_EQ(text.count("xmlns"), 1);
+    EXPECT_FALSE(text.contains("pkwiu"));
+    EXPECT_FALSE(text.contains("podsum-dok-rach-noty"));
+    EXPECT_FALSE(text.contains("podsum-stawki-vat"));
+}
+
+TEST(FakturaElektroniczna, TheGoldenFilesRoundTrip) {
+    for (const char* name : {"fakt_zwykla.xml", "fakt_korekta.xml"}) {
+        EXPECT_TRUE(
+            XmlRoundTrip(Golden(name), TXMLKomunikatFaktura::RootTag(), TXMLKomunikatFaktura::Description()))
+            << name;
+    }
 }
 
 TEST(FakturaElektroniczna, TheVersionAndNamespaceFollowTheDay) {
@@ -258,4 +305,36 @@ TEST(FakturaElektroniczna, TheFinishingRemovesEmptyDeclarationsAndNamesTheEncodi
     for (const Case& c : cases) {
         EXPECT_EQ(WykonczTekstFaktury(QString::fromUtf8(c.text)), QString::fromUtf8(c.finished)) << c.text;
     }
+}
+
+TEST(FakturaElektroniczna, TheSignatureAccessorsReadAndWriteTextUnderTheirQualifiedName) {
+    const QString xmldsig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+    XmlDocument document;
+    TXMLKomunikatFaktura root = Pisz(document, QDate(2015, 2, 3), false);
+    XmlNode(root.Node()).DeclareNamespace(QStringLiteral("ds"), xmldsig);
+    root.Set_Signature(QStringLiteral("podpis"));
+    const XmlNode signature = root.Node().ChildElements().back();
+    EXPECT_EQ(signature.QualifiedName(), u"ds:Signature");
+    EXPECT_EQ(signature.NamespaceUri(), xmldsig);
+    EXPECT_TRUE(signature.ChildElements().empty());
+    root.Set_Signature(QStringLiteral("drugi"));
+    EXPECT_EQ(root.Get_Signature(), u"drugi");
+    EXPECT_EQ(root.Node().ChildElements().size(), 5u);
+
+    // A loaded document: the text under "ds:Signature" is read; one under another prefix of
+    // another namespace is not that signature.
+    XmlDocument loaded = XmlDocument::Parse(
+        "<komunikat xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" xmlns:sig=\"urn:inny\">"
+        "<sig:Signature>obcy</sig:Signature><ds:Signature>nasz</ds:Signature></komunikat>");
+    EXPECT_EQ(TXMLKomunikatFaktura(
+                  GetDocBinding(loaded, TXMLKomunikatFaktura::RootTag(), TXMLKomunikatFaktura::Description()))
+                  .Get_Signature(),
+              u"nasz");
+    XmlDocument obcy =
+        XmlDocument::Parse("<komunikat xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" "
+                           "xmlns:sig=\"urn:inny\"><sig:Signature>obcy</sig:Signature></komunikat>");
+    TXMLKomunikatFaktura obcyRoot(
+        GetDocBinding(obcy, TXMLKomunikatFaktura::RootTag(), TXMLKomunikatFaktura::Description()));
+    EXPECT_EQ(obcyRoot.Get_Signature(), QString());
+    EXPECT_EQ(obcyRoot.Node().FirstChildElement().Text(), u"obcy");
 }

@@ -364,3 +364,18 @@ TEST(XmlDocument, LimitsAreTheCallersToChoose) {
     EXPECT_THROW(XmlDocument::Parse(Nested(4), limits), EKvnError);
     EXPECT_FALSE(XmlDocument::Parse(Nested(3, ElementWithAttributes(2)), limits).IsNull());
 }
+
+// An NFZ drug list passes ten megabytes. libxml2 reading from memory refuses the end of such a
+// document ("Huge input lookup") unless told that the document may be large.
+TEST(XmlDocument, ADocumentOfMoreThanTenMegabytesParses) {
+    QByteArray entry = "<pozycja kod=\"1\" ean=\"5909990110000\" symbol=\"11\"\n";
+    for (const char* name : {"nazwa", "postac", "opak", "podm-odp"}) {
+        entry += QByteArray("  ") + name + "=\"" + QByteArray(180, 'x') + "\"\n";
+    }
+    entry += "  ilosc-subst=\"50,0\" lb-sztuk=\"1\" status=\"A\"/>\n";
+    const QByteArray data =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<komunikat>" + entry.repeated(14000) + "</komunikat>\n";
+    ASSERT_GT(data.size(), 11'000'000);
+    const XmlDocument document = XmlDocument::Parse(data);
+    EXPECT_EQ(document.Root().ChildElements().size(), 14000u);
+}

@@ -8,8 +8,10 @@
 #include "platform/xml/XmlSupport.h"
 
 #include <cstdint>
+#include <cstring>
 #include <libxml/tree.h>
 #include <optional>
+#include <string>
 
 using XmlSupport::Utf8;
 
@@ -110,56 +112,110 @@ qint64 StrictNumber(const XmlNode& element, const char* item, const QString& tex
                                : QStringLiteral("wartość nie jest liczbą całkowitą"));
 }
 
-bool SameUri(const xmlChar* a, const QString& b) {
-    return XmlSupport::FromXml(a).compare(b, Qt::CaseInsensitive) == 0;
+bool SameUri(const xmlChar* a, const xmlChar* b) {
+    return xmlStrEqual(a, b) != 0 ||
+           XmlSupport::FromXml(a).compare(XmlSupport::FromXml(b), Qt::CaseInsensitive) == 0;
+}
+
+// A qualified name in UTF-8, split at its colon without copying the local part (the names of a
+// binding's tables reach libxml2 as they stand). An empty prefix means none.
+struct QualifiedName {
+    explicit QualifiedName(const char* name) {
+        const char* colon = std::strchr(name, ':');
+        local = reinterpret_cast<const xmlChar*>(colon != nullptr ? colon + 1 : name);
+        if (colon != nullptr) {
+            prefix.assign(name, colon);
+        }
+    }
+    const xmlChar* Prefix() const { return reinterpret_cast<const xmlChar*>(prefix.c_str()); }
+
+    std::string prefix;
+    const xmlChar* local;
+};
+
+QString Named(const char* utf8Name) {
+    return QString::fromUtf8(utf8Name);
 }
 
 // The attribute of exactly that qualified name.
-xmlAttr* FindAttribute(xmlNode* element, const QString& name) {
-    QString prefix;
-    QString localName;
-    XmlSupport::SplitQualifiedName(name, prefix, localName);
-    const QByteArray local = localName.toUtf8();
-    const QByteArray wanted = prefix.toUtf8();
+xmlAttr* FindAttribute(xmlNode* element, const char* name) {
+    const QualifiedName wanted(name);
     for (xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
-        if (local != reinterpret_cast<const char*>(attribute->name)) {
+        if (xmlStrEqual(wanted.local, attribute->name) == 0) {
             continue;
         }
         const xmlChar* has = attribute->ns != nullptr ? attribute->ns->prefix : nullptr;
-        if (prefix.isEmpty() ? has == nullptr
-                             : (has != nullptr && wanted == reinterpret_cast<const char*>(has))) {
+        if (wanted.prefix.empty() ? has == nullptr
+                                  : (has != nullptr && xmlStrEqual(wanted.Prefix(), has) != 0)) {
             return attribute;
         }
     }
     return nullptr;
 }
 
-// The namespace a child of that tag lies in below the parent: the one declared for its prefix,
+// An attribute's value; one plain text child (the usual case) is read without a copy by libxml2.
+QString AttributeText(xmlNode* element, xmlAttr* attribute) {
+    const xmlNode* text = attribute->children;
+    if (text != nullptr && text->type == XML_TEXT_NODE && text->next == nullptr) {
+        return XmlSupport::FromXml(text->content);
+    }
+    return XmlSupport::TakeXml(xmlNodeListGetString(element->doc, attribute->children, 1));
+}
+
+// The namespace a child of that name lies in below the parent: the one declared for its prefix,
 // else the parent's own. A prefix declared nowhere in scope raises.
-xmlNs* NamespaceOfChild(xmlNode* parent, const QString& prefix) {
-    if (prefix.isEmpty()) {
+xmlNs* NamespaceOfChild(xmlNode* parent, const QualifiedName& name) {
+    if (name.prefix.empty()) {
         return parent->ns;
     }
-    xmlNs* ns = xmlSearchNs(parent->doc, parent, XmlSupport::Utf8(prefix));
+    xmlNs* ns = xmlSearchNs(parent->doc, parent, name.Prefix());
     if (ns == nullptr) {
-        throw EXmlBindingError(XmlNode(parent).QualifiedName(), prefix, QString(),
-                               QStringLiteral("prefiks przestrzeni nazw nie jest zadeklarowany"));
+        throw EXmlBindingError(XmlNode(parent).QualifiedName(), QString::fromStdString(name.prefix),
+                               QString(), QStringLiteral("prefiks przestrzeni nazw nie jest zadeklarowany"));
     }
     return ns;
 }
 
-bool MatchesChild(const xmlNode* child, const QByteArray& local, const xmlNs* ns, bool anyNamespace) {
-    if (child->type != XML_ELEMENT_NODE || local != reinterpret_cast<const char*>(child->name)) {
-        return false;
+// How the children of one name are recognised below a parent (see XmlBoundNode).
+struct ChildLookup {
+    ChildLookup(xmlNode* element, const char* tag) : name(tag), ns(element->ns) {
+        if (!name.prefix.empty()) {
+            ns = xmlSearchNs(element->doc, element, name.Prefix());
+            declared = ns != nullptr;
+        }
+        anyNamespace = name.prefix.empty() && element->ns == nullptr;
     }
-    if (anyNamespace) {
-        return true;
+
+    bool Matches(const xmlNode* child) const {
+        if (child->type != XML_ELEMENT_NODE || xmlStrEqual(name.local, child->name) == 0) {
+            return false;
+        }
+        if (anyNamespace) {
+            return true;
+        }
+        if (ns == nullptr) {
+            return child->ns == nullptr;
+        }
+        return child->ns != nullptr && (child->ns == ns || SameUri(child->ns->href, ns->href));
     }
-    if (ns == nullptr) {
-        return child->ns == nullptr;
+
+    xmlNode* First(xmlNode* element) const {
+        if (!declared) {
+            return nullptr;
+        }
+        for (xmlNode* child = element->children; child != nullptr; child = child->next) {
+            if (Matches(child)) {
+                return child;
+            }
+        }
+        return nullptr;
     }
-    return child->ns != nullptr && SameUri(child->ns->href, XmlSupport::FromXml(ns->href));
-}
+
+    QualifiedName name;
+    const xmlNs* ns;
+    bool declared = true;
+    bool anyNamespace = false;
+};
 
 xmlNode* RequireElement(const XmlNode& node) {
     if (!node.IsElement()) {
@@ -170,14 +226,12 @@ xmlNode* RequireElement(const XmlNode& node) {
 
 // A new element in the parent's own namespace: the one its tag is written in, so that a default
 // namespace of the root is inherited and never cancelled by an empty declaration.
-xmlNode* NewChild(xmlNode* parent, const QString& tag) {
-    QString prefix;
-    QString localName;
-    XmlSupport::SplitQualifiedName(tag, prefix, localName);
-    if (localName.isEmpty() || xmlValidateNCName(Utf8(localName), 0) != 0) {
-        throw EKvnError(QStringLiteral("Niepoprawna nazwa w dokumencie XML: \"%1\"").arg(tag));
+xmlNode* NewChild(xmlNode* parent, const char* tag) {
+    const QualifiedName name(tag);
+    if (*name.local == 0 || xmlValidateNCName(name.local, 0) != 0) {
+        throw EKvnError(QStringLiteral("Niepoprawna nazwa w dokumencie XML: \"%1\"").arg(Named(tag)));
     }
-    return xmlNewDocNode(parent->doc, NamespaceOfChild(parent, prefix), Utf8(localName), nullptr);
+    return xmlNewDocNode(parent->doc, NamespaceOfChild(parent, name), name.local, nullptr);
 }
 
 // An empty value leaves the element without children, written as <tag/>: an empty text node would
@@ -197,27 +251,16 @@ void SetContent(XmlNode node, const QString& text) {
 } // namespace
 
 XmlNode FindBoundChild(const XmlNode& parent, const QString& tag) {
-    const std::vector<XmlNode> found = FindBoundChildren(parent, tag);
-    return found.empty() ? XmlNode() : found.front();
+    xmlNode* element = RequireElement(parent);
+    return XmlNode(ChildLookup(element, Utf8(tag).data()).First(element));
 }
 
 std::vector<XmlNode> FindBoundChildren(const XmlNode& parent, const QString& tag) {
     xmlNode* element = RequireElement(parent);
-    QString prefix;
-    QString localName;
-    XmlSupport::SplitQualifiedName(tag, prefix, localName);
-    const xmlNs* ns = element->ns;
-    if (!prefix.isEmpty()) {
-        ns = xmlSearchNs(element->doc, element, Utf8(prefix));
-        if (ns == nullptr) {
-            return {};
-        }
-    }
-    const bool anyNamespace = prefix.isEmpty() && element->ns == nullptr;
-    const QByteArray local = localName.toUtf8();
+    const ChildLookup lookup(element, Utf8(tag).data());
     std::vector<XmlNode> found;
-    for (xmlNode* child = element->children; child != nullptr; child = child->next) {
-        if (MatchesChild(child, local, ns, anyNamespace)) {
+    for (xmlNode* child = lookup.First(element); child != nullptr; child = child->next) {
+        if (lookup.Matches(child)) {
             found.emplace_back(child);
         }
     }
@@ -270,24 +313,22 @@ const XmlBoundItem& XmlBoundNode::ValueItem(const char* name, XmlValueKind kind)
     return *item;
 }
 
-XmlNode XmlBoundNode::Reach(const QString& tag) const {
+XmlNode XmlBoundNode::Reach(const char* tag) const {
     xmlNode* parent = RequireElement(m_node);
-    XmlNode child = FindBoundChild(m_node, tag);
-    if (child) {
-        return child;
+    if (xmlNode* child = ChildLookup(parent, tag).First(parent)) {
+        return XmlNode(child);
     }
     Changed();
     return XmlNode(xmlAddChild(parent, NewChild(parent, tag)));
 }
 
 QString XmlBoundNode::ReadValue(const XmlBoundItem& item) const {
-    const QString name = QString::fromLatin1(item.name);
     if (item.form == XmlBoundItem::Form::Value) {
-        return Reach(name).Text();
+        return Reach(item.name).Text();
     }
     xmlNode* element = RequireElement(m_node);
-    if (xmlAttr* attribute = FindAttribute(element, name)) {
-        return XmlSupport::TakeXml(xmlNodeListGetString(element->doc, attribute->children, 1));
+    if (xmlAttr* attribute = FindAttribute(element, item.name)) {
+        return AttributeText(element, attribute);
     }
     XmlBoundNode self = *this;
     self.WriteValue(item, QString());
@@ -295,12 +336,16 @@ QString XmlBoundNode::ReadValue(const XmlBoundItem& item) const {
 }
 
 void XmlBoundNode::WriteValue(const XmlBoundItem& item, const QString& text) {
-    const QString name = QString::fromLatin1(item.name);
     if (item.form == XmlBoundItem::Form::Value) {
-        SetContent(Reach(name), text);
+        SetContent(Reach(item.name), text);
         return;
     }
-    SetAttribute(name, text);
+    if (std::strchr(item.name, ':') == nullptr) {
+        RequireElement(m_node);
+        m_node.SetAttribute(item.name, text);
+        return;
+    }
+    SetAttribute(QString::fromLatin1(item.name), text);
 }
 
 QString XmlBoundNode::ReadText(const char* name) const {
@@ -372,7 +417,7 @@ void XmlBoundNode::WriteNull(const char* name) {
     const XmlBoundItem& item = DeclaredItem(m_type, name);
     xmlNode* element = RequireElement(m_node);
     if (item.form == XmlBoundItem::Form::Attribute) {
-        if (xmlAttr* attribute = FindAttribute(element, QString::fromLatin1(item.name))) {
+        if (xmlAttr* attribute = FindAttribute(element, item.name)) {
             xmlRemoveProp(attribute);
         }
         return;
@@ -381,7 +426,7 @@ void XmlBoundNode::WriteNull(const char* name) {
         throw EKvnError(QStringLiteral("Typ %1 nie ma takiej wartości: \"%2\"")
                             .arg(NameOf(m_type), QString::fromLatin1(name)));
     }
-    if (XmlNode child = FindBoundChild(m_node, QString::fromLatin1(item.name))) {
+    if (XmlNode child(ChildLookup(element, item.name).First(element)); child) {
         if (m_state) {
             m_state->Removed();
         }
@@ -394,20 +439,21 @@ bool XmlBoundNode::Has(const char* name) const {
     const XmlBoundItem& item = DeclaredItem(m_type, name);
     xmlNode* element = RequireElement(m_node);
     if (item.form == XmlBoundItem::Form::Attribute) {
-        return FindAttribute(element, QString::fromLatin1(item.name)) != nullptr;
+        return FindAttribute(element, item.name) != nullptr;
     }
-    return !FindBoundChild(m_node, QString::fromLatin1(item.name)).IsNull();
+    return ChildLookup(element, item.name).First(element) != nullptr;
 }
 
 XmlBoundNode XmlBoundNode::Find(const char* name) const {
     const XmlBoundItem& item = ItemOf(name, XmlBoundItem::Form::Single);
-    const XmlNode child = FindBoundChild(m_node, QString::fromLatin1(item.name));
-    return child ? Bound(child, item.type) : XmlBoundNode();
+    xmlNode* element = RequireElement(m_node);
+    xmlNode* child = ChildLookup(element, item.name).First(element);
+    return child != nullptr ? Bound(XmlNode(child), item.type) : XmlBoundNode();
 }
 
 XmlBoundNode XmlBoundNode::Child(const char* name) const {
     const XmlBoundItem& item = ItemOf(name, XmlBoundItem::Form::Single);
-    return Bound(Reach(QString::fromLatin1(item.name)), item.type);
+    return Bound(Reach(item.name), item.type);
 }
 
 XmlBoundList XmlBoundNode::List(const char* name) const {
@@ -438,7 +484,7 @@ const XmlBoundType* XmlBoundNode::TypeOfChild(const QString& tag) const {
     if (m_type->itemTag != nullptr && tag == QLatin1String(m_type->itemTag)) {
         return m_type->itemType;
     }
-    const XmlBoundItem* item = m_type->Find(tag.toStdString());
+    const XmlBoundItem* item = m_type->Find(Utf8(tag).data());
     const bool bound = item != nullptr &&
                        (item->form == XmlBoundItem::Form::Single || item->form == XmlBoundItem::Form::List);
     return bound ? item->type : nullptr;
@@ -465,7 +511,7 @@ void XmlBoundNode::SetAttribute(const QString& qualifiedName, const QString& val
 XmlBoundNode XmlBoundNode::AddChild(const QString& tag) {
     RequireAlive();
     xmlNode* parent = RequireElement(m_node);
-    xmlNode* child = NewChild(parent, tag);
+    xmlNode* child = NewChild(parent, Utf8(tag).data());
     Changed();
     return Bound(XmlNode(xmlAddChild(parent, child)), TypeOfChild(tag));
 }
@@ -481,7 +527,7 @@ XmlBoundNode XmlBoundNode::InsertChild(int index, const QString& tag) {
     if (index == static_cast<int>(children.size())) {
         return AddChild(tag);
     }
-    xmlNode* child = NewChild(parent, tag);
+    xmlNode* child = NewChild(parent, Utf8(tag).data());
     Changed();
     xmlAddPrevSibling(children[static_cast<std::size_t>(index)].Raw(), child);
     return Bound(XmlNode(child), TypeOfChild(tag));

@@ -100,7 +100,7 @@ private:
     const XmlBoundItem& ValueItem(const char* name, XmlValueKind kind) const;
     QString ReadValue(const XmlBoundItem& item) const;
     void WriteValue(const XmlBoundItem& item, const QString& text);
-    XmlNode Reach(const QString& tag) const;
+    XmlNode Reach(const char* tag) const;
     const XmlBoundType* TypeOfChild(const QString& tag) const;
     XmlBoundNode Bound(const XmlNode& node, const XmlBoundType* type) const { return {node, type, m_state}; }
     void Changed() const;

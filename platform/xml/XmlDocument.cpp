@@ -61,7 +61,11 @@ EKvnError MalformedError(const QString& reason, int line) {
 }
 
 void ConfigureParser(xmlParserCtxt* parser, ParseGuard& guard) {
-    xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    // Reading from memory, libxml2 refuses the end of a document past ten megabytes unless the
+    // document may be large (an NFZ drug list is). Its other bounds lifted with it are kept by
+    // XmlLimits before the parse (nesting, attributes) or by the refusal of entity declarations;
+    // a text node can be no larger than the text already held in memory.
+    xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
     // Settings other code may have changed globally are pinned for this parse.
     parser->replaceEntities = 0;
     parser->loadsubset = 0;

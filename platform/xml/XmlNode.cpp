@@ -297,10 +297,18 @@ QString XmlNode::Attribute(const QString& localName, const QString& namespaceUri
 }
 
 void XmlNode::SetAttribute(const QString& name, const QString& value) {
+    SetAttribute(Utf8(name).data(), value);
+}
+
+void XmlNode::SetAttribute(const char* utf8Name, const QString& value) {
     Require(m_node);
-    CheckName(name);
+    const xmlChar* name = reinterpret_cast<const xmlChar*>(utf8Name);
+    if (*utf8Name == 0 || xmlValidateNCName(name, 0) != 0) {
+        throw EKvnError(
+            QStringLiteral("Niepoprawna nazwa w dokumencie XML: \"%1\"").arg(QString::fromUtf8(utf8Name)));
+    }
     XmlSupport::CheckCharacters(value);
-    xmlSetNsProp(m_node, nullptr, Utf8(name), Utf8(value));
+    xmlSetNsProp(m_node, nullptr, name, Utf8(value));
 }
 
 void XmlNode::SetAttribute(const QString& qualifiedName, const QString& value, const QString& namespaceUri) {

@@ -74,6 +74,8 @@ public:
     QString Attribute(const QString& name) const;
     QString Attribute(const QString& localName, const QString& namespaceUri) const;
     void SetAttribute(const QString& name, const QString& value);
+    // The same for a name already in UTF-8 (a binding table's name), converted no more.
+    void SetAttribute(const char* utf8Name, const QString& value);
     // A namespaced attribute; "prefix:local" picks the prefix used when the namespace has to be declared.
     void SetAttribute(const QString& qualifiedName, const QString& value, const QString& namespaceUri);
     void RemoveAttribute(const QString& name);

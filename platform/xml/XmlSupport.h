@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 #include <libxml/tree.h>
 #include <memory>
 
@@ -21,15 +23,21 @@ QString TakeXml(xmlChar* text);
 // DOM never writes a document that no parser reads back.
 void CheckCharacters(const QString& text);
 
-// A UTF-8 copy of a QString kept alive for a libxml2 call.
+// A UTF-8 copy of a QString kept alive for a libxml2 call. Names and most values are short, so
+// the copy lives on the stack: a document built through a binding converts every name and value.
 class Utf8 {
 public:
-    explicit Utf8(const QString& text) : m_bytes(text.toUtf8()) {}
+    explicit Utf8(QStringView text) {
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        m_bytes.resize(encoder.requiredSpace(text.size()) + 1);
+        *encoder.appendToBuffer(m_bytes.data(), text) = 0;
+    }
     const xmlChar* get() const { return reinterpret_cast<const xmlChar*>(m_bytes.constData()); }
+    const char* data() const { return m_bytes.constData(); }
     operator const xmlChar*() const { return get(); }
 
 private:
-    QByteArray m_bytes;
+    QVarLengthArray<char, 256> m_bytes;
 };
 
 struct XmlFreeDeleter {

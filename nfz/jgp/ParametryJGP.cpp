@@ -1,0 +1,199 @@
+#include "nfz/jgp/ParametryJGP.h"
+
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+
+#include <algorithm>
+
+namespace {
+
+QString Pole(const TKvnSqlQuery& query, const char* name) {
+    return query.FieldByName(QString::fromLatin1(name)).AsString();
+}
+
+int Calkowita(const TKvnSqlQuery& query, const char* name) {
+    return query.FieldByName(QString::fromLatin1(name)).AsInteger();
+}
+
+double Zmienna(const TKvnSqlQuery& query, const char* name) {
+    return query.FieldByName(QString::fromLatin1(name)).AsFloat();
+}
+
+QString KluczListy(const QString& typListy, const QString& kodListy) {
+    return typListy.toUpper() + u'\n' + kodListy;
+}
+
+// The rows of a vector sorted by code whose code equals the code or begins with it.
+template <class Row>
+std::vector<const Row*> Zakres(const std::vector<Row>& rows, const QString& kod, bool prefiks) {
+    std::vector<const Row*> found;
+    auto it = std::lower_bound(rows.begin(), rows.end(), kod,
+                               [](const Row& row, const QString& k) { return row.kod < k; });
+    for (; it != rows.end() && (prefiks ? it->kod.startsWith(kod) : it->kod == kod); ++it) {
+        found.push_back(&*it);
+    }
+    return found;
+}
+
+void WczytajOgraniczenia(TdmDataBase& db, TKvnSqlQuery& query, const char* tabela, int wersja,
+                         QHash<QString, TParametryJGP::Ograniczenie>& into) {
+    db.QuickExecSQL(query,
+                    {QStringLiteral("SELECT kod, jednostka, ponizej, powyzej FROM %1 WHERE wersja = :w")
+                         .arg(QString::fromLatin1(tabela))},
+                    {wersja});
+    for (; !query.Eof(); query.Next()) {
+        // The first row of a code answers, as a look-up of one row does.
+        const QString kod = Pole(query, "KOD");
+        if (!into.contains(kod)) {
+            into.insert(kod,
+                        {Pole(query, "JEDNOSTKA"), Calkowita(query, "PONIZEJ"), Calkowita(query, "POWYZEJ")});
+        }
+    }
+}
+
+void WczytajTryby(TdmDataBase& db, TKvnSqlQuery& query, const char* tabela, int wersja,
+                  QHash<QString, QList<int>>& into) {
+    db.QuickExecSQL(
+        query,
+        {QStringLiteral("SELECT kod, tryb FROM %1 WHERE wersja = :w").arg(QString::fromLatin1(tabela))},
+        {wersja});
+    for (; !query.Eof(); query.Next()) {
+        into[Pole(query, "KOD")] << Calkowita(query, "TRYB");
+    }
+}
+
+} // namespace
+
+const QStringList& TParametryJGP::KolumnyRegul() {
+    static const QStringList kolumny = {
+        QStringLiteral("typ_listy"), QStringLiteral("kod_listy"), QStringLiteral("algor"),
+        QStringLiteral("ogr_cpob"),  QStringLiteral("ogr_wieku"), QStringLiteral("lproc1"),
+        QStringLiteral("mproc1"),    QStringLiteral("lproc2"),    QStringLiteral("mproc2"),
+        QStringLiteral("lproc3"),    QStringLiteral("mproc3"),    QStringLiteral("rzas"),
+        QStringLiteral("rwsp1"),     QStringLiteral("rwsp2"),     QStringLiteral("rwsp3"),
+        QStringLiteral("plec"),      QStringLiteral("tprzyj"),    QStringLiteral("twyp"),
+        QStringLiteral("nproc"),     QStringLiteral("nrzas")};
+    return kolumny;
+}
+
+TParametryJGP TParametryJGP::Wczytaj(int wersja) {
+    TParametryJGP p;
+    p.wersja = wersja;
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+
+    db.QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT kod_listy, kod_icd9, ranga_icd9 FROM Jgp_lproc WHERE wersja = :w"),
+         QStringLiteral("ORDER BY kod_icd9")},
+        {wersja});
+    for (; !query->Eof(); query->Next()) {
+        p.procedury.push_back(
+            {Pole(*query, "KOD_LISTY"), Pole(*query, "KOD_ICD9"), Pole(*query, "RANGA_ICD9")});
+        p.listyProcedur[p.procedury.back().kodListy] << p.procedury.back().kod;
+    }
+    db.QuickExecSQL(*query,
+                    {QStringLiteral("SELECT kod_listy, kod_icd10 FROM Jgp_lrozp WHERE wersja = :w"),
+                     QStringLiteral("ORDER BY kod_icd10")},
+                    {wersja});
+    for (; !query->Eof(); query->Next()) {
+        p.rozpoznania.push_back({Pole(*query, "KOD_LISTY"), Pole(*query, "KOD_ICD10")});
+        p.listyRozpoznan[p.rozpoznania.back().kodListy] << p.rozpoznania.back().kod;
+    }
+    // Sorted again by the same comparison the look-ups use, whatever the database's collation.
+    std::stable_sort(p.procedury.begin(), p.procedury.end(),
+                     [](const Procedura& a, const Procedura& b) { return a.kod < b.kod; });
+    std::stable_sort(p.rozpoznania.begin(), p.rozpoznania.end(),
+                     [](const Rozpoznanie& a, const Rozpoznanie& b) { return a.kod < b.kod; });
+
+    QStringList kolumny;
+    for (const QString& kolumna : KolumnyRegul()) {
+        kolumny << QStringLiteral("P.") + kolumna;
+    }
+    db.QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT P.grupa, %1, G.nazwa, Z.punkty_hosp, Z.punkty_hplan, Z.punkty_1dzien")
+             .arg(kolumny.join(QStringLiteral(", "))),
+         QStringLiteral("FROM Jgp_param P"),
+         QStringLiteral("  JOIN Jgp_grupy G ON G.grupa = P.grupa AND G.wersja = P.wersja"),
+         QStringLiteral("  JOIN Jgp_zakresy Z ON Z.grupa = P.grupa AND Z.wersja = P.wersja"),
+         QStringLiteral("WHERE P.wersja = :w"),
+         QStringLiteral("ORDER BY P.grupa, %1").arg(kolumny.join(u','))},
+        {wersja});
+    for (; !query->Eof(); query->Next()) {
+        Regula r;
+        r.grupa = Pole(*query, "GRUPA");
+        for (const QString& kolumna : KolumnyRegul()) {
+            r.kolumny.insert(kolumna, query->FieldByName(kolumna.toUpper()).AsString());
+        }
+        r.typListy = r.kolumny.value(QStringLiteral("typ_listy"));
+        r.kodListy = r.kolumny.value(QStringLiteral("kod_listy"));
+        r.nazwa = Pole(*query, "NAZWA");
+        r.punktyHosp = Zmienna(*query, "PUNKTY_HOSP");
+        r.punktyHplan = Zmienna(*query, "PUNKTY_HPLAN");
+        r.punkty1Dzien = Zmienna(*query, "PUNKTY_1DZIEN");
+        p.regulyListy[KluczListy(r.typListy, r.kodListy)].push_back(static_cast<int>(p.reguly.size()));
+        p.reguly.push_back(std::move(r));
+    }
+
+    db.QuickExecSQL(*query, {QStringLiteral("SELECT grupa, kod_prod FROM Jgp_grupy WHERE wersja = :w")},
+                    {wersja});
+    for (; !query->Eof(); query->Next()) {
+        if (!p.kodyProduktu.contains(Pole(*query, "GRUPA"))) {
+            p.kodyProduktu.insert(Pole(*query, "GRUPA"), Pole(*query, "KOD_PROD"));
+        }
+    }
+    WczytajOgraniczenia(db, *query, "Jgp_ogr_pob", wersja, p.ograniczeniaPobytu);
+    WczytajOgraniczenia(db, *query, "Jgp_ogr_wieku", wersja, p.ograniczeniaWieku);
+    WczytajTryby(db, *query, "Jgp_ogr_przyj", wersja, p.trybyPrzyjecia);
+    WczytajTryby(db, *query, "Jgp_ogr_wypisu", wersja, p.trybyWypisu);
+    db.QuickExecSQL(
+        *query, {QStringLiteral("SELECT symbol, kod_swiad, kody_icd FROM Jgp_wyl_jedn WHERE wersja = :w")},
+        {wersja});
+    for (; !query->Eof(); query->Next()) {
+        // A NULL service code is an empty one.
+        p.wykluczenia[Pole(*query, "SYMBOL")].push_back(
+            {Pole(*query, "KOD_SWIAD"), Calkowita(*query, "KODY_ICD")});
+    }
+    db.QuickExecSQL(
+        *query,
+        {QStringLiteral(
+            "SELECT grupa, punkty_do_2dni, dni_fin, punkt_osbd FROM Jgp_osobodni WHERE wersja = :w")},
+        {wersja});
+    for (; !query->Eof(); query->Next()) {
+        if (!p.osobodni.contains(Pole(*query, "GRUPA"))) {
+            p.osobodni.insert(Pole(*query, "GRUPA"),
+                              {Zmienna(*query, "PUNKTY_DO_2DNI"), Calkowita(*query, "DNI_FIN"),
+                               Zmienna(*query, "PUNKT_OSBD")});
+        }
+    }
+    return p;
+}
+
+std::vector<const TParametryJGP::Procedura*> TParametryJGP::Procedury(const QString& kod,
+                                                                      bool prefiks) const {
+    return Zakres(procedury, kod, prefiks);
+}
+
+std::vector<const TParametryJGP::Rozpoznanie*> TParametryJGP::Rozpoznania(const QString& kod,
+                                                                          bool prefiks) const {
+    return Zakres(rozpoznania, kod, prefiks);
+}
+
+std::vector<const TParametryJGP::Regula*> TParametryJGP::Reguly(const QString& typListy,
+                                                                const QString& kodListy) const {
+    std::vector<const Regula*> found;
+    for (int i : regulyListy.value(KluczListy(typListy, kodListy))) {
+        found.push_back(&reguly[static_cast<std::size_t>(i)]);
+    }
+    return found;
+}
+
+bool TParametryJGP::NaLiscieProcedur(const QString& kodListy, const QString& kod) const {
+    return listyProcedur.value(kodListy).contains(kod);
+}
+
+bool TParametryJGP::NaLiscieRozpoznan(const QString& kodListy, const QString& kod) const {
+    return listyRozpoznan.value(kodListy).contains(kod);
+}

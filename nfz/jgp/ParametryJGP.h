@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The JGP grouping rules of one parameter version, read once into memory: an engine asks the
+// same small questions of these tables for every candidate group of every stay, and the
+// programs never write them. The answers equal those of the look-ups they stand for: codes
+// compared as the database compares them, a list code's type in upper case, rules without their
+// group or points row left out, a NULL service code taken as empty.
+struct TParametryJGP {
+    struct Procedura {
+        QString kodListy;
+        QString kod;
+        QString ranga;
+    };
+    struct Rozpoznanie {
+        QString kodListy;
+        QString kod;
+    };
+    // A rule (JGP_PARAM) joined to its group's name and points.
+    struct Regula {
+        QString grupa;
+        QString typListy;
+        QString kodListy;
+        // The twenty rule columns by their names as written into a group entry, in that order.
+        QHash<QString, QString> kolumny;
+        QString nazwa;
+        double punktyHosp = 0;
+        double punktyHplan = 0;
+        double punkty1Dzien = 0;
+    };
+    struct Ograniczenie {
+        QString jednostka;
+        int ponizej = 0;
+        int powyzej = 0;
+    };
+    struct Wykluczenie {
+        QString kodSwiad;
+        int kodyIcd = 0;
+    };
+    struct Osobodni {
+        double punktyDo2Dni = 0;
+        int dniFin = 0;
+        double punktOsbd = 0;
+    };
+
+    // Reads the version's rows through the global database module.
+    static TParametryJGP Wczytaj(int wersja);
+
+    // The list rows whose code equals the code, or (prefix) begins with it, by code.
+    std::vector<const Procedura*> Procedury(const QString& kod, bool prefiks) const;
+    std::vector<const Rozpoznanie*> Rozpoznania(const QString& kod, bool prefiks) const;
+    // The rules reached through a list of that type ("ICD9", "ICD10") and code.
+    std::vector<const Regula*> Reguly(const QString& typListy, const QString& kodListy) const;
+    // Whether the list of that code holds the procedure code (its ranks, in list order) or the
+    // diagnosis code.
+    bool NaLiscieProcedur(const QString& kodListy, const QString& kod) const;
+    bool NaLiscieRozpoznan(const QString& kodListy, const QString& kod) const;
+
+    int wersja = 0;
+    // The rule columns in the order a group entry writes them.
+    static const QStringList& KolumnyRegul();
+
+    std::vector<Procedura> procedury;     // by code
+    std::vector<Rozpoznanie> rozpoznania; // by code
+    std::vector<Regula> reguly;
+    QHash<QString, std::vector<int>> regulyListy; // "TYP\nkod" → rules, by group then columns
+    QHash<QString, QStringList> listyProcedur;    // list code → its procedure codes
+    QHash<QString, QStringList> listyRozpoznan;   // list code → its diagnosis codes
+    QHash<QString, QString> kodyProduktu;         // group → JGP_GRUPY.kod_prod
+    QHash<QString, Ograniczenie> ograniczeniaPobytu;
+    QHash<QString, Ograniczenie> ograniczeniaWieku;
+    QHash<QString, QList<int>> trybyPrzyjecia;
+    QHash<QString, QList<int>> trybyWypisu;
+    QHash<QString, std::vector<Wykluczenie>> wykluczenia; // unit symbol → its rows
+    QHash<QString, Osobodni> osobodni;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "nfz/jgp/ParametryJGP.h"
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class XmlNode;
+
+// What the rule test of a candidate group reads of a grouping run: the working lists the
+// preparation made of the input message, and its patient, admission and discharge.
+struct TStanRegulJGP {
+    // "kod;data-wyk" of each performed procedure → the times it was performed that day.
+    QMap<QString, int> lprocedur;
+    // Main and co-morbid diagnoses, trimmed, each once.
+    QStringList lrzas;
+    QStringList lrwsp;
+    // "pacjent-stat" "plec": 1 man, 2 woman, 9 unknown.
+    QString plec;
+    // "pacjent" "wsk-zgoda", when the input has it.
+    std::optional<QString> wskZgoda;
+    QString trybPrzyjecia;
+    QString trybWypisu;
+    QDate urodzenie;
+    QDate przyjecie;
+    // The length of stay of the run (TdmJGP_Oddzial::ObliczDniPobytu), at least 1.
+    int dniPobytu = 1;
+};
+
+// The rule test of a candidate group: the conditions of its rule row, copied into the
+// working-group entry ("OpisGrupy"), checked in their order against the run; the entry gets
+// "poprawna" and the message of the first condition that failed, if it has one. The procedure
+// or diagnosis through which the group was found (empty: none) counts one time fewer on its
+// rule's lists.
+bool TestRegulyGrupy(const TParametryJGP& parametry, const TStanRegulJGP& stan, XmlNode& wpis,
+                     const QString& wylaczonaProcedura, const QString& wylaczoneRozpoznanie);
+
+// The distinct days on which the procedure was performed, less one for the excluded code.
+int LiczbaProcedur(const TStanRegulJGP& stan, const QString& kod, const QString& wylaczony);
+// Full years and days between the birth and the admission.
+int WiekWLatach(const TStanRegulJGP& stan);
+int WiekWDniach(const TStanRegulJGP& stan);

@@ -1,0 +1,519 @@
+#include "nfz/jgp/dJGP_Oddzial.h"
+
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncDates.h"
+#include "platform/os/KvnClock.h"
+#include "platform/xml/XmlNode.h"
+
+#include <algorithm>
+
+namespace {
+
+// A part of a grouper number; an empty or non-numeric part takes the default.
+int Czesc(const QStringList& czesci, int index, int domyslna) {
+    bool ok = false;
+    const int value = index < czesci.size() ? czesci[index].trimmed().toInt(&ok) : 0;
+    return ok ? value : domyslna;
+}
+
+} // namespace
+
+TdmJGP_Oddzial::TdmJGP_Oddzial(QObject* owner) : QObject(owner) {}
+
+TdmJGP_Oddzial::~TdmJGP_Oddzial() = default;
+
+void TdmJGP_Oddzial::PrzygotujWersje(int pumowa, int paneks, int ARok, int AMc) {
+    Umowa = pumowa;
+    Aneks = paneks;
+    QString numer;
+    if (AMc >= 1 && AMc <= 12 && pumowa > 0) {
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto query = db.NewQuery();
+        // The column is one of twelve fixed names: the month is no text of the caller's.
+        const QString kolumna = QStringLiteral("WERSJA_GRUPERA_%1").arg(AMc);
+        if (db.IsRecord(
+                *query,
+                {QStringLiteral("SELECT %1 FROM Umowy_NFZ WHERE klucz = :u AND aneks = :a").arg(kolumna)},
+                {Umowa, Aneks})) {
+            numer = query->FieldByName(kolumna).AsString().trimmed();
+        }
+    }
+    if (!numer.contains(u'.')) {
+        PrzygotujWersjeDomyslne(ARok, AMc);
+        return;
+    }
+    Nrwersjigrupera = numer;
+    const QStringList czesci = numer.split(u'.');
+    Wersja_ICD_9 = Czesc(czesci, 0, 5);
+    Wersja_grupera = Czesc(czesci, 1, 16);
+    Wersja_parametrow = Czesc(czesci, 2, 50);
+}
+
+void TdmJGP_Oddzial::PrzygotujWersjeDomyslne(int ARok, int AMc) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    db.QuickExecSQL(*query, {QStringLiteral("SELECT MAX(wersja) AS W FROM Procedury")}, {});
+    Wersja_ICD_9 = query->FieldByName(QStringLiteral("W")).AsInteger();
+    Wersja_grupera = 16;
+    db.QuickExecSQL(*query, {QStringLiteral("SELECT MAX(wersja) AS W FROM Jgp_grupy")}, {});
+    Wersja_parametrow = query->FieldByName(QStringLiteral("W")).AsInteger();
+    if (db.IsRecord(*query,
+                    {QStringLiteral("SELECT FIRST 1 wersja, algorytm FROM Jgp_wersja"),
+                     QStringLiteral("WHERE rok = :r AND miesiac_od <= :m AND miesiac_do >= :m2"),
+                     QStringLiteral("ORDER BY wersja DESC")},
+                    {ARok, AMc, AMc})) {
+        Wersja_grupera = query->FieldByName(QStringLiteral("ALGORYTM")).AsInteger();
+        Wersja_parametrow = query->FieldByName(QStringLiteral("WERSJA")).AsInteger();
+    }
+    Nrwersjigrupera = QStringLiteral("%1.%2.%3").arg(Wersja_ICD_9).arg(Wersja_grupera).arg(Wersja_parametrow);
+}
+
+const TParametryJGP& TdmJGP_Oddzial::Parametry() {
+    if (!m_parametry || m_parametry->wersja != Wersja_parametrow) {
+        m_parametry = TParametryJGP::Wczytaj(Wersja_parametrow);
+    }
+    return *m_parametry;
+}
+
+bool TdmJGP_Oddzial::TestWykluczenia(const XmlNode& og, int pICD) {
+    if (!og.HasAttribute(QStringLiteral("spec-kom"))) {
+        return true;
+    }
+    const QString symbol = og.Attribute(QStringLiteral("spec-kom"));
+    const QString kod =
+        og.HasAttribute(QStringLiteral("kod_swiad")) ? og.Attribute(QStringLiteral("kod_swiad")) : QString();
+    const auto rows = Parametry().wykluczenia.value(symbol);
+    for (const TParametryJGP::Wykluczenie& w : rows) {
+        if (w.kodyIcd == pICD && (kod.isEmpty() || w.kodSwiad.isEmpty() || w.kodSwiad == kod)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int TdmJGP_Oddzial::ObliczDniPobytu(int pPobyt, const QDate& przyjecie, const QDate& wypis) {
+    if (m_dniPobytu >= 1) {
+        return m_dniPobytu;
+    }
+    qint64 dni = przyjecie.daysTo(wypis);
+    const TParametryJGP& p = Parametry();
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    db.QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT DISTINCT R.wizyta, R.prz_data, R.wyp_data, R.kodswiadczmz, Z.symbol"),
+         QStringLiteral("FROM RuchOddzialowy R JOIN Zaklady Z ON Z.klucz = R.zaklad"),
+         QStringLiteral("WHERE R.pobyt = :p AND R.wyp_data IS NOT NULL ORDER BY R.prz_data, R.wizyta")},
+        {pPobyt});
+    for (; !query->Eof(); query->Next()) {
+        const QString kod = query->FieldByName(QStringLiteral("KODSWIADCZMZ")).AsString();
+        bool wylaczony = false;
+        // A row without a service code (empty or NULL alike) excludes every service of the unit.
+        for (const TParametryJGP::Wykluczenie& w :
+             p.wykluczenia.value(query->FieldByName(QStringLiteral("SYMBOL")).AsString())) {
+            wylaczony = wylaczony || (w.kodyIcd == 0 && (w.kodSwiad.isEmpty() || w.kodSwiad == kod));
+        }
+        const qint64 w = query->FieldByName(QStringLiteral("PRZ_DATA"))
+                             .AsDateTime()
+                             .date()
+                             .daysTo(query->FieldByName(QStringLiteral("WYP_DATA")).AsDateTime().date());
+        if (wylaczony && w > 0) {
+            dni -= w;
+        }
+    }
+    // Overlapping excluded movements can take more days than the stay has: a stay lasts a day
+    // at least.
+    m_dniPobytu = static_cast<int>(std::max<qint64>(dni, 1));
+    return m_dniPobytu;
+}
+
+namespace {
+
+XmlNode Dziecko(const XmlNode& node, const char* tag) {
+    return node.IsElement() ? node.FindChild(QString::fromLatin1(tag)) : XmlNode();
+}
+
+QString Atrybut(const XmlNode& node, const char* name) {
+    return node.Attribute(QString::fromLatin1(name));
+}
+
+void Ustaw(XmlNode& node, const char* name, const QString& value) {
+    node.SetAttribute(name, value);
+}
+
+int LiczbaCalkowita(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+// Points and tariffs are stored in the working-group list and the result: always with a
+// decimal point, so that a list written on one workstation reads the same on another.
+QString Punkty(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+void DodajUnikalny(const QString& text, QStringList& lista) {
+    const QString value = text.trimmed();
+    if (!value.isEmpty() && !lista.contains(value, Qt::CaseInsensitive)) {
+        lista << value;
+    }
+}
+
+bool ListaZawieraPrefiks(const QString& prefiks, const QStringList& lista) {
+    const QString p = prefiks.trimmed();
+    for (const QString& line : lista) {
+        if (line.startsWith(p, Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int WartoscRangi(const QString& ranga) {
+    return ranga.trimmed() == u">2" ? 99 : LiczbaCalkowita(ranga);
+}
+
+struct Uraz {
+    const char* kod;
+    int liczba;
+};
+
+constexpr Uraz kUrazy[] = {{"T00.0", 2}, {"T00.1", 4}, {"T00.6", 2}, {"T01.0", 2}, {"T01.1", 4}, {"T01.6", 2},
+                           {"T02.0", 2}, {"T02.1", 3}, {"T02.4", 2}, {"T02.5", 2}, {"T02.6", 2}, {"T02.7", 4},
+                           {"T03.0", 2}, {"T03.1", 3}, {"T03.4", 2}, {"T04.0", 2}, {"T04.1", 4}, {"T04.4", 2},
+                           {"T04.7", 5}, {"T05.0", 2}, {"T05.1", 2}, {"T05.2", 2}, {"T05.3", 2}, {"T05.4", 2},
+                           {"T05.5", 2}, {"T05.6", 2}, {"T06.0", 2}, {"T06.1", 2}, {"T06.5", 3}, {"T00", 2},
+                           {"T01", 2},   {"T02", 2},   {"T03", 2},   {"T04", 2},   {"T05", 2},   {"T06", 2},
+                           {"T07", 2}};
+
+QDate DataWejscia(const XmlNode& node) {
+    return TextToDateYMD(Atrybut(node, "data"), true);
+}
+
+} // namespace
+
+void TdmJGP_Oddzial::PrzygotujDaneJGP(const XmlNode& Wejscie, const XmlNode& Wyjscie) {
+    m_wejscie = Wejscie;
+    m_wyjscie = Wyjscie;
+    m_wykazGrup = XmlDocument::Create(QStringLiteral("ListaGrup"));
+    m_stan = TStanRegulJGP();
+    m_lrOgol.clear();
+    IloscGrupRoboczych = 0;
+    const XmlNode dane = Dziecko(Wejscie, "dane-zestawu");
+    const XmlNode hospitalizacja = Dziecko(dane, "hospitalizacja");
+    const XmlNode przyjecie = Dziecko(hospitalizacja, "przyjecie");
+    const XmlNode wypis = Dziecko(hospitalizacja, "wypis");
+    const XmlNode pacjent = Dziecko(dane, "pacjent");
+    const XmlNode stat = Dziecko(pacjent, "pacjent-stat");
+    for (const XmlNode& swiadczenie : dane.FindChildren(QStringLiteral("swiadczenie"))) {
+        if (TestWykluczenia(swiadczenie, 10)) {
+            DodajUnikalny(Atrybut(wypis, "przyczyna-glowna"), m_stan.lrzas);
+            DodajUnikalny(Atrybut(wypis, "przyczyna-glowna"), m_lrOgol);
+            for (const XmlNode& wsp : wypis.FindChildren(QStringLiteral("przyczyny-wsp"))) {
+                DodajUnikalny(Atrybut(wsp, "przyczyna-wsp"), m_stan.lrwsp);
+                DodajUnikalny(Atrybut(wsp, "przyczyna-wsp"), m_lrOgol);
+            }
+        }
+        if (TestWykluczenia(swiadczenie, 9)) {
+            for (const XmlNode& procedura : swiadczenie.FindChildren(QStringLiteral("procedura"))) {
+                m_stan.lprocedur[Atrybut(procedura, "kod") + u';' + Atrybut(procedura, "data-wyk")] += 1;
+            }
+        }
+    }
+    m_charakter = Atrybut(dane, "charakter");
+    m_trybHospitalizacji = Atrybut(hospitalizacja, "tryb");
+    m_stan.plec = Atrybut(stat, "plec");
+    if (pacjent.HasAttribute(QStringLiteral("wsk-zgoda"))) {
+        m_stan.wskZgoda = Atrybut(pacjent, "wsk-zgoda");
+    }
+    m_stan.trybPrzyjecia = Atrybut(przyjecie, "tryb");
+    m_stan.trybWypisu = Atrybut(wypis, "tryb");
+    m_stan.urodzenie = TextToDateYMD(Atrybut(stat, "data-urodz"), false);
+    m_stan.przyjecie = TextToDateYMD(Atrybut(przyjecie, "data"), false);
+    uraz_wielonarzadowy = 0;
+    for (const Uraz& u : kUrazy) {
+        if (ListaZawieraPrefiks(QString::fromLatin1(u.kod), m_lrOgol)) {
+            uraz_wielonarzadowy = u.liczba;
+            break;
+        }
+    }
+}
+
+int TdmJGP_Oddzial::Dni() {
+    const XmlNode hospitalizacja = Dziecko(Dziecko(m_wejscie, "dane-zestawu"), "hospitalizacja");
+    const XmlNode wypis = Dziecko(hospitalizacja, "wypis");
+    const QDate dzienWypisu =
+        wypis.HasAttribute(QStringLiteral("data")) ? DataWejscia(wypis) : KvnClock::Instance().Now().date();
+    m_stan.dniPobytu =
+        ObliczDniPobytu(m_pobyt, DataWejscia(Dziecko(hospitalizacja, "przyjecie")), dzienWypisu);
+    return m_stan.dniPobytu;
+}
+
+XmlNode TdmJGP_Oddzial::NowyWpis(int i, int iprocedur) {
+    XmlNode wpis = m_wykazGrup.Root().AddElement(QStringLiteral("OpisGrupy"));
+    ++IloscGrupRoboczych;
+    Ustaw(wpis, "iswiadczen", QString::number(i));
+    Ustaw(wpis, "iprocedur", QString::number(iprocedur));
+    return wpis;
+}
+
+void TdmJGP_Oddzial::ZapiszOpisGrupy(XmlNode& wpis, const TParametryJGP::Regula& regula) {
+    Ustaw(wpis, "grupa", regula.grupa);
+    Ustaw(wpis, "nazwa", regula.nazwa);
+    Ustaw(wpis, "kod_prod", Parametry().kodyProduktu.value(regula.grupa));
+    for (const QString& kolumna : TParametryJGP::KolumnyRegul()) {
+        wpis.SetAttribute(kolumna, regula.kolumny.value(kolumna));
+    }
+    double punkty = 0;
+    if (m_trybHospitalizacji == u"1") {
+        punkty = regula.punktyHosp;
+    } else if (m_trybHospitalizacji == u"2") {
+        punkty = regula.punktyHplan;
+    } else if (m_trybHospitalizacji == u"3") {
+        punkty = regula.punkty1Dzien;
+    }
+    Ustaw(wpis, "punkty", Punkty(punkty));
+}
+
+void TdmJGP_Oddzial::SzukajGrupWgProcedur(int i, const XmlNode& swiadczenie, bool symulacja) {
+    const std::vector<XmlNode> procedury = swiadczenie.FindChildren(QStringLiteral("procedura"));
+    for (std::size_t j = 0; j < procedury.size(); ++j) {
+        QString kod = Atrybut(procedury[j], "kod").trimmed();
+        if (kod.isEmpty()) {
+            continue;
+        }
+        if (symulacja && kod.size() > 4) {
+            kod.chop(1);
+        }
+        for (const TParametryJGP::Procedura* wiersz : Parametry().Procedury(kod, symulacja)) {
+            const QString pokazany = wiersz->kod + (symulacja ? QStringLiteral(" (?)") : QString());
+            const int ranga = WartoscRangi(wiersz->ranga);
+            if (!(ranga > 2 || (ranga == 2 && Dni() < 2))) {
+                continue;
+            }
+            for (const TParametryJGP::Regula* regula :
+                 Parametry().Reguly(QStringLiteral("ICD9"), wiersz->kodListy)) {
+                XmlNode wpis = NowyWpis(i, static_cast<int>(j) + m_numerProcedury);
+                if (symulacja) {
+                    Ustaw(wpis, "Symulacja", QStringLiteral("Tak"));
+                    Ustaw(wpis, "UWAGA",
+                          QStringLiteral("Grupa została wybrana na podstawie procedury : ") + pokazany +
+                              QStringLiteral(", której nie wykazano w danych pacjenta"));
+                }
+                ZapiszOpisGrupy(wpis, *regula);
+                Ustaw(wpis, "nazwa",
+                      QStringLiteral(" wg ") + pokazany + QStringLiteral(" : ") + regula->nazwa);
+                Ustaw(wpis, "kod-icd9", wiersz->kod);
+                if (swiadczenie.HasAttribute(QStringLiteral("spec-kom"))) {
+                    Ustaw(wpis, "spec-kom", Atrybut(swiadczenie, "spec-kom"));
+                }
+                m_stan.dniPobytu = Dni();
+                if (TestRegulyGrupy(Parametry(), m_stan, wpis, wiersz->kod, QString())) {
+                    ++m_poprawneProcedur;
+                }
+            }
+        }
+    }
+    m_numerProcedury += static_cast<int>(procedury.size());
+}
+
+void TdmJGP_Oddzial::SzukajGrupWgRozpoznan(int i, const XmlNode& swiadczenie, bool symulacja) {
+    QString kod = Atrybut(Dziecko(swiadczenie, "przyczyna"), "glowna");
+    if (symulacja && kod.size() == 5) {
+        kod.truncate(4);
+    }
+    if (kod.isEmpty()) {
+        return;
+    }
+    for (const TParametryJGP::Rozpoznanie* wiersz : Parametry().Rozpoznania(kod, symulacja)) {
+        const QString pokazany = wiersz->kod + (symulacja ? QStringLiteral(" (?)") : QString());
+        for (const TParametryJGP::Regula* regula :
+             Parametry().Reguly(QStringLiteral("ICD10"), wiersz->kodListy)) {
+            XmlNode wpis = NowyWpis(i, -1);
+            ZapiszOpisGrupy(wpis, *regula);
+            Ustaw(wpis, "nazwa", QStringLiteral(" wg ") + pokazany + QStringLiteral(" : ") + regula->nazwa);
+            if (swiadczenie.HasAttribute(QStringLiteral("spec-kom"))) {
+                Ustaw(wpis, "spec-kom", Atrybut(swiadczenie, "spec-kom"));
+            }
+            if (symulacja) {
+                Ustaw(wpis, "Symulacja", QStringLiteral("Tak"));
+                Ustaw(wpis, "UWAGA",
+                      QStringLiteral("Grupa została wybrana na podstawie rozpoznania : ") + pokazany +
+                          QStringLiteral(", którego nie wykazano w danych pacjenta"));
+            }
+            m_stan.dniPobytu = Dni();
+            if (TestRegulyGrupy(Parametry(), m_stan, wpis, QString(), wiersz->kod)) {
+                ++m_poprawneRozpoznan;
+            }
+        }
+    }
+}
+
+double TdmJGP_Oddzial::TaryfaDodatkowa(const XmlNode& wpis) {
+    const double punkty = Atrybut(wpis, "punkty").toDouble();
+    const TParametryJGP::Osobodni o = Parametry().osobodni.value(Atrybut(wpis, "grupa"));
+    const int d = Dni();
+    const int trybWypisu = LiczbaCalkowita(
+        Atrybut(Dziecko(Dziecko(Dziecko(m_wejscie, "dane-zestawu"), "hospitalizacja"), "wypis"), "tryb"));
+    if (d < 2 && trybWypisu != 9) {
+        return o.punktyDo2Dni > 0 ? o.punktyDo2Dni - punkty : o.punktyDo2Dni;
+    }
+    if (d >= 2 && m_trybHospitalizacji != u"2") {
+        return o.dniFin > 0 && o.dniFin < d ? (d - o.dniFin) * o.punktOsbd : 0;
+    }
+    return 0;
+}
+
+bool TdmJGP_Oddzial::TestUmowyGrupy(const QString& grupa) {
+    if (Umowa == 0) {
+        return true;
+    }
+    const XmlNode wypis = Dziecko(Dziecko(Dziecko(m_wejscie, "dane-zestawu"), "hospitalizacja"), "wypis");
+    const QDate dzien =
+        wypis.HasAttribute(QStringLiteral("data")) ? DataWejscia(wypis) : KvnClock::Instance().Now().date();
+    const int miesiac = dzien.isValid() ? dzien.month() : 0;
+    const QString klucz =
+        QStringLiteral("%1/%2/%3/%4").arg(Umowa).arg(Aneks).arg(miesiac).arg(Wersja_parametrow);
+    if (!m_grupyUmowy.contains(klucz)) {
+        QSet<QString>& grupy = m_grupyUmowy[klucz];
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto query = db.NewQuery();
+        db.QuickExecSQL(
+            *query,
+            {QStringLiteral("SELECT DISTINCT G.grupa FROM Jgp_grupy G"),
+             QStringLiteral("  JOIN Swiadczenia S ON S.symbol = G.kod_prod"),
+             QStringLiteral("  JOIN Punkty_swiadczen PS ON PS.swiadczenie = S.klucz AND PS.punkty > 0"),
+             QStringLiteral("  JOIN Swiadczenia_produktu SP ON SP.swiadczenie = S.klucz"),
+             QStringLiteral("  JOIN Produkty_umowy PU ON PU.produkt = SP.produkt AND PU.id_pakietu = "
+                            "PS.id_pakietu"),
+             QStringLiteral("    AND PU.miesiac = :m AND PU.umowa = :u AND PU.aneks = :a"),
+             QStringLiteral("WHERE G.wersja = :w")},
+            {miesiac, Umowa, Aneks, Wersja_parametrow});
+        for (; !query->Eof(); query->Next()) {
+            grupy.insert(query->FieldByName(QStringLiteral("GRUPA")).AsString());
+        }
+    }
+    return m_grupyUmowy.value(klucz).contains(grupa);
+}
+
+bool TdmJGP_Oddzial::TestUmowyOddzialu(const QString& grupa, const QString& symbol) {
+    if (Umowa == 0) {
+        return true;
+    }
+    const QString klucz = QStringLiteral("%1/").arg(Wersja_parametrow) + symbol;
+    if (!m_grupyOddzialu.contains(klucz)) {
+        QSet<QString>& grupy = m_grupyOddzialu[klucz];
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto query = db.NewQuery();
+        db.QuickExecSQL(*query,
+                        {QStringLiteral("SELECT DISTINCT G.grupa FROM Jgp_grupy G"),
+                         QStringLiteral("  JOIN Swiadczenia S ON S.symbol = G.kod_prod"),
+                         QStringLiteral("  JOIN Swiadczenia_zakladu SZ ON SZ.swiadczenie = S.klucz"),
+                         QStringLiteral("  JOIN Zaklady Z ON Z.klucz = SZ.zaklad AND Z.symbol = :s"),
+                         QStringLiteral("WHERE G.wersja = :w")},
+                        {symbol, Wersja_parametrow});
+        for (; !query->Eof(); query->Next()) {
+            grupy.insert(query->FieldByName(QStringLiteral("GRUPA")).AsString());
+        }
+    }
+    return m_grupyOddzialu.value(klucz).contains(grupa);
+}
+
+int TdmJGP_Oddzial::PobierzJGP(int pPobyt) {
+    m_pobyt = pPobyt;
+    ZacznijPrzebieg();
+    m_poprawneProcedur = 0;
+    m_poprawneRozpoznan = 0;
+    m_numerProcedury = 0;
+    const std::vector<XmlNode> swiadczenia =
+        Dziecko(m_wejscie, "dane-zestawu").FindChildren(QStringLiteral("swiadczenie"));
+    const auto przebieg = [&](auto szukaj, bool symulacja) {
+        for (std::size_t i = 0; i < swiadczenia.size(); ++i) {
+            if (TestWykluczenia(swiadczenia[i], 0)) {
+                (this->*szukaj)(static_cast<int>(i), swiadczenia[i], symulacja);
+            }
+        }
+    };
+    przebieg(&TdmJGP_Oddzial::SzukajGrupWgProcedur, false);
+    if (m_poprawneProcedur == 0) {
+        przebieg(&TdmJGP_Oddzial::SzukajGrupWgProcedur, true);
+    }
+    przebieg(&TdmJGP_Oddzial::SzukajGrupWgRozpoznan, false);
+    if (m_poprawneRozpoznan == 0) {
+        przebieg(&TdmJGP_Oddzial::SzukajGrupWgRozpoznan, true);
+    }
+    int wybrane = 0;
+    if (m_poprawneProcedur + m_poprawneRozpoznan > 0) {
+        for (XmlNode wpis : m_wykazGrup.Root().ChildElements()) {
+            bool wybrana = false;
+            if (Atrybut(wpis, "poprawna") == u"true") {
+                Ustaw(wpis, "taryfa_dod", Punkty(TaryfaDodatkowa(wpis)));
+                wybrana = TestUmowyGrupy(Atrybut(wpis, "grupa"));
+                if (!wybrana) {
+                    Ustaw(wpis, "UMOWA",
+                          QStringLiteral(
+                              "Brak grupy w umowie z NFZ lub zerowe punkty bazowe za miesiąc rozliczenia"));
+                } else if (wpis.HasAttribute(QStringLiteral("spec-kom"))) {
+                    wybrana = TestUmowyOddzialu(Atrybut(wpis, "grupa"), Atrybut(wpis, "spec-kom"));
+                    if (!wybrana) {
+                        Ustaw(wpis, "UMOWA", QStringLiteral("Brak grupy w umowie z NFZ dla oddziału"));
+                    }
+                }
+            }
+            Ustaw(wpis, "wybrana", wybrana ? QStringLiteral("true") : QStringLiteral("false"));
+            wybrane += wybrana ? 1 : 0;
+        }
+    }
+    ZapiszWynik(wybrane);
+    return wybrane;
+}
+
+void TdmJGP_Oddzial::ZapiszWynik(int wybrane) {
+    XmlNode wynik = m_wyjscie;
+    for (const char* name : {"id-inst", "id-zest-swiad", "nr-wersji"}) {
+        Ustaw(wynik, name, Atrybut(m_wejscie, name));
+    }
+    if (m_wejscie.HasAttribute(QStringLiteral("symulacja"))) {
+        Ustaw(wynik, "symulacja", Atrybut(m_wejscie, "symulacja"));
+    }
+    if (wybrane == 0) {
+        return;
+    }
+    XmlNode dane = wynik.FindChild(QStringLiteral("dane-zestawu"));
+    if (dane.IsNull()) {
+        dane = wynik.AddElement(QStringLiteral("dane-zestawu"));
+    }
+    if (LiczbaCalkowita(m_charakter) > 0 && uraz_wielonarzadowy >= 2) {
+        Ustaw(dane, "specj_rozlicz",
+              uraz_wielonarzadowy >= 4   ? QStringLiteral("UJ3")
+              : uraz_wielonarzadowy == 3 ? QStringLiteral("UJ2")
+                                         : QStringLiteral("UJ1"));
+    }
+    const std::vector<XmlNode> swiadczenia =
+        Dziecko(m_wejscie, "dane-zestawu").FindChildren(QStringLiteral("swiadczenie"));
+    const std::vector<XmlNode> wpisy = m_wykazGrup.Root().ChildElements();
+    for (std::size_t i = 0; i < swiadczenia.size(); ++i) {
+        XmlNode swiadczenie;
+        for (const XmlNode& wpis : wpisy) {
+            if (Atrybut(wpis, "wybrana") != u"true" || Atrybut(wpis, "iswiadczen") != QString::number(i)) {
+                continue;
+            }
+            if (swiadczenie.IsNull()) {
+                swiadczenie = dane.AddElement(QStringLiteral("swiadczenie"));
+                Ustaw(swiadczenie, "id-swiad", Atrybut(swiadczenia[i], "id-swiad"));
+            }
+            XmlNode jgp = swiadczenie.AddElement(QStringLiteral("jgp"));
+            Ustaw(jgp, "nr-wersji-grupera", Nrwersjigrupera);
+            Ustaw(jgp, "kod-grupy", Atrybut(wpis, "grupa"));
+            Ustaw(jgp, "prod-jedn", Atrybut(wpis, "kod_prod"));
+            Ustaw(jgp, "nazwa", Atrybut(wpis, "nazwa"));
+            if (wpis.HasAttribute(QStringLiteral("kod-icd9"))) {
+                Ustaw(jgp, "kod-icd9", Atrybut(wpis, "kod-icd9"));
+            }
+            Ustaw(jgp, "taryfa", Atrybut(wpis, "punkty"));
+            Ustaw(jgp, "taryfa-dod", Atrybut(wpis, "taryfa_dod"));
+        }
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "nfz/jgp/ParametryJGP.h"
+#include "nfz/jgp/RegulaGrupyJGP.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlNode.h"
+
+#include <QDate>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <optional>
+
+// The local JGP grouper of a hospital stay: the grouper versions a contract prescribes for the
+// settlement month, and which units the rules exclude from grouping. It needs the global
+// database module and no widget. The rule tables of the parameter version are read once per
+// instance, at the first question that needs them, and again only when the version changes.
+class TdmJGP_Oddzial : public QObject {
+public:
+    explicit TdmJGP_Oddzial(QObject* owner = nullptr);
+    ~TdmJGP_Oddzial() override;
+
+    // The contract (Umowy_NFZ key and annex; 0 none) candidates are tested against.
+    int Umowa = 0;
+    int Aneks = 0;
+    int Wersja_ICD_9 = 5;
+    int Wersja_grupera = 16;
+    // Every look-up of the rule tables is by this version.
+    int Wersja_parametrow = 50;
+    // Written into the result as "nr-wersji-grupera".
+    QString Nrwersjigrupera = QStringLiteral("5.16.50");
+
+    // The contract and the versions for the year and month: the grouper the contract's annex
+    // prescribes for the month ("ICD-9.grouper.parameters", a missing or unreadable part taken
+    // as 5, 16 or 50), else the latest versions in force.
+    void PrzygotujWersje(int pumowa, int paneks, int ARok, int AMc);
+    // Whether the unit of an input service ("swiadczenie" with "spec-kom" and "kod_swiad") is not
+    // excluded from grouping for the kind: 0 all, 9 its procedures, 10 its diagnoses.
+    bool TestWykluczenia(const XmlNode& og, int pICD);
+
+    // The rule tables of Wersja_parametrow.
+    const TParametryJGP& Parametry();
+
+    // The length of stay of the run in days, at least 1: discharge less admission, less the days
+    // of the stay's closed movements on wards excluded from grouping (kind 0, for the
+    // movement's service code or every code). Computed once per run; ZacznijPrzebieg forgets it.
+    int ObliczDniPobytu(int pPobyt, const QDate& przyjecie, const QDate& wypis);
+    void ZacznijPrzebieg() { m_dniPobytu = 0; }
+
+    // A grouping run: PrzygotujDaneJGP takes an input set ("zestaw-swiadczen" of the input
+    // message) and an empty result set, and gathers the stay's diagnoses and procedures;
+    // PobierzJGP finds the candidate groups of every service, tests each against its rule and
+    // the contract, writes the working-group list and the chosen groups into the result set, and
+    // answers the number chosen.
+    void PrzygotujDaneJGP(const XmlNode& Wejscie, const XmlNode& Wyjscie);
+    int PobierzJGP(int pPobyt);
+
+    // The working-group list of the last run (root "ListaGrup"), one "OpisGrupy" per candidate.
+    const XmlDocument& XMLWykazGrup() const { return m_wykazGrup; }
+    XmlNode XMLWGListaGrup() const { return m_wykazGrup.Root(); }
+    int IloscGrupRoboczych = 0;
+    int uraz_wielonarzadowy = 0;
+
+private:
+    void PrzygotujWersjeDomyslne(int ARok, int AMc);
+    int Dni();
+    void SzukajGrupWgProcedur(int i, const XmlNode& swiadczenie, bool symulacja);
+    void SzukajGrupWgRozpoznan(int i, const XmlNode& swiadczenie, bool symulacja);
+    XmlNode NowyWpis(int i, int iprocedur);
+    void ZapiszOpisGrupy(XmlNode& wpis, const TParametryJGP::Regula& regula);
+    double TaryfaDodatkowa(const XmlNode& wpis);
+    bool TestUmowyGrupy(const QString& grupa);
+    bool TestUmowyOddzialu(const QString& grupa, const QString& symbol);
+    void ZapiszWynik(int wybrane);
+
+    std::optional<TParametryJGP> m_parametry;
+    int m_dniPobytu = 0;
+
+    XmlNode m_wejscie;
+    XmlNode m_wyjscie;
+    XmlDocument m_wykazGrup;
+    TStanRegulJGP m_stan;
+    QStringList m_lrOgol;
+    QString m_charakter;
+    QString m_trybHospitalizacji;
+    int m_pobyt = 0;
+    int m_numerProcedury = 0;
+    int m_poprawneProcedur = 0;
+    int m_poprawneRozpoznan = 0;
+    // The groups a contract's month holds (key: contract, annex, month) and a unit may give.
+    QHash<QString, QSet<QString>> m_grupyUmowy;
+    QHash<QString, QSet<QString>> m_grupyOddzialu;
+};
