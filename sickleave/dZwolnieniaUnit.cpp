@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnFields.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncText.h"
 
 #include <QDateTime>
 
@@ -51,6 +52,20 @@ const KvnFieldSpec kPolaZwolnien[] = {
     {"DataS", S, 10},
     {"SzpitalOdS", S, 10},
     {"SzpitalDoS", S, 10},
+};
+
+const KvnFieldSpec kPolaPlatnikow[] = {
+    {"OpisPlatnika", S, 80}, {"IdPlatnika", S, 20}, {"RodzajIdentyfikatora", S, 1}, {"EOpis", S, 100},
+    {"OpisAktualny", S, 15}, {"OpisPUE", S, 3},     {"OpisPowiadamianie", S, 3},
+};
+
+const KvnFieldSpec kPolaWysylek[] = {
+    {"OpisPrzypadku", S, 100},
+    {"OstatniaWysylka", B, 0},
+};
+
+const KvnFieldSpec kPolaDokumentow[] = {
+    {"OpisStatusu", S, 20},
 };
 
 // A calculated field the record carries and may compute now.
@@ -291,7 +306,10 @@ TZapytaniaZwolnien::TZapytaniaZwolnien()
                "     WHERE P.Numer = N.Numer AND COALESCE(P.Aktualny, 'T') IN ('', 'T') AND P.Pue = 'N')"),
            QStringLiteral("FROM (SELECT CAST(:numer AS INTEGER) AS Numer FROM RDB$DATABASE) N")})),
       zmianyDokumentow(Zapytanie(
-          {QStringLiteral("SELECT MAX(zmieniano) FROM Dokumenty_zwolnienia WHERE numer = :numer")})) {}
+          {QStringLiteral("SELECT MAX(zmieniano) FROM Dokumenty_zwolnienia WHERE numer = :numer")})),
+      pozniejszeWysylki(
+          Zapytanie({QStringLiteral("SELECT COUNT(Wysylka) FROM Wysylka_zwolnienia WHERE numer = "
+                                    ":numer AND platnik = :platnik AND wysylka > :wysylka")})) {}
 
 TZapytaniaZwolnien::~TZapytaniaZwolnien() = default;
 
@@ -315,4 +333,82 @@ void PolaZwolnienia(TKvnFields& f, TZapytaniaZwolnien& z) {
         {"SzpitalDoS", "SZPITALDO"}};
     for (const auto& [tekst, data] : daty)
         Wpisz(f, tekst, DataTekst(Moment(f, data)));
+}
+
+namespace {
+
+QString Slownik(const char* slownik, const QString& klucz) {
+    return klucz.isEmpty() ? QString()
+                           : PodmiotParams(0).ReadAsString(QString::fromLatin1(slownik), klucz).trimmed();
+}
+
+QString OpisPrzypadku(int przypadek) {
+    return przypadek != 0 ? Slownik("ZwolnieniaPrzypadki", QString::number(przypadek)) : QString();
+}
+
+QString OpisStatusu(const TKvnFields& f) {
+    return Slownik("StatusWysylkiZwolnienia", Tekst(f, "STATUS"));
+}
+
+QString TakNie(const TKvnFields& f, const char* pole) {
+    return Tekst(f, pole) == u"T" ? QStringLiteral("Tak") : QStringLiteral("Nie");
+}
+
+} // namespace
+
+void DodajPolaPlatnikowZwolnienia(KvnDataSet& dataSet) {
+    AddFields(dataSet, kPolaPlatnikow);
+}
+
+void PolaPlatnika(TKvnFields& f) {
+    QString opis = Tekst(f, "NAZWA");
+    if (opis.isEmpty())
+        opis = Tekst(f, "WRAZLIWY") == u"T" ? QStringLiteral("Płatnik wrażliwy")
+                                            : (Tekst(f, "NAZWISKO") + u' ' + Tekst(f, "IMIE")).trimmed();
+    Wpisz(f, "OpisPlatnika", opis);
+    const QString nip = Tekst(f, "NIP"), pesel = Tekst(f, "PESEL");
+    Wpisz(f, "IdPlatnika", !nip.isEmpty() ? nip : !pesel.isEmpty() ? pesel : Tekst(f, "PASZPORT"));
+    Wpisz(f, "RodzajIdentyfikatora",
+          !nip.isEmpty()     ? QStringLiteral("1")
+          : !pesel.isEmpty() ? QStringLiteral("2")
+                             : QStringLiteral("3"));
+    const int przypadek = Liczba(f, "PRZYPADEK");
+    const QString status = Tekst(f, "STATUS");
+    QString e;
+    if (przypadek != 0) {
+        e = OpisPrzypadku(przypadek);
+        AddText(e, QStringLiteral(", "), OpisStatusu(f));
+    } else {
+        e = QStringLiteral("Nie wysyłano do ZUS");
+        if (!status.isEmpty() && status != u"D")
+            AddText(e, QStringLiteral(", "), OpisStatusu(f));
+    }
+    Wpisz(f, "EOpis", e);
+    Wpisz(f, "OpisAktualny",
+          Tekst(f, "AKTUALNY") == u"N" ? QStringLiteral("Nieaktualny") : QStringLiteral("Aktualny"));
+    Wpisz(f, "OpisPUE", TakNie(f, "PUE"));
+    Wpisz(f, "OpisPowiadamianie", TakNie(f, "POWIADAMIANIE"));
+}
+
+void DodajPolaWysylekZwolnienia(KvnDataSet& dataSet) {
+    AddFields(dataSet, kPolaWysylek);
+}
+
+void PolaWysylki(TKvnFields& f, TZapytaniaZwolnien& z) {
+    QString opis = OpisPrzypadku(Liczba(f, "PRZYPADEK"));
+    AddText(opis, QStringLiteral(", "), OpisStatusu(f));
+    Wpisz(f, "OpisPrzypadku", opis);
+    if (Pole(f, "OstatniaWysylka"))
+        Wpisz(f, "OstatniaWysylka",
+              CzytajWiersz(*z.pozniejszeWysylki,
+                           {Liczba(f, "NUMER"), Liczba(f, "PLATNIK"), Liczba(f, "WYSYLKA")}) &&
+                  z.pozniejszeWysylki->Fields(0).AsInteger() == 0);
+}
+
+void DodajPolaDokumentowZwolnienia(KvnDataSet& dataSet) {
+    AddFields(dataSet, kPolaDokumentow);
+}
+
+void PolaDokumentu(TKvnFields& f) {
+    Wpisz(f, "OpisStatusu", OpisStatusu(f));
 }

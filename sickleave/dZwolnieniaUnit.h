@@ -20,7 +20,18 @@ QStringList ZaleznosciZwolnien();
 struct TZapytaniaZwolnien {
     TZapytaniaZwolnien();
     ~TZapytaniaZwolnien();
-    std::unique_ptr<TKvnSqlQuery> pacjent, urodzony, lekarz, zaklad, poprzednie, stanZus, zmianyDokumentow;
+    std::unique_ptr<TKvnSqlQuery> pacjent, urodzony, lekarz, zaklad, poprzednie, stanZus, zmianyDokumentow,
+        pozniejszeWysylki;
 };
 
 void PolaZwolnienia(TKvnFields& record, TZapytaniaZwolnien& zapytania);
+
+// The shown texts of the payers, dispatches and documents of a certificate: the cases and
+// statuses by the program's dictionaries, the payer's name and identifier, and whether a dispatch
+// is its payer's last.
+void DodajPolaPlatnikowZwolnienia(KvnDataSet& dataSet);
+void PolaPlatnika(TKvnFields& record);
+void DodajPolaWysylekZwolnienia(KvnDataSet& dataSet);
+void PolaWysylki(TKvnFields& record, TZapytaniaZwolnien& zapytania);
+void DodajPolaDokumentowZwolnienia(KvnDataSet& dataSet);
+void PolaDokumentu(TKvnFields& record);
