@@ -2,15 +2,16 @@
 
 #include "sickleave/dZUS_2020.h"
 #include "sickleave/dZwolnienia.h"
+#include "sickleave/pZwolnienia.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
-#include "framework/text/KvnDbFunc.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/text/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
@@ -79,13 +80,15 @@ TfrmZwolnienia::TfrmZwolnienia(QWidget* parent) : TkvnEditForm(parent) {
     srcPlatnicy = new KvnDataSource(this);
     srcWysylki = new KvnDataSource(this);
     srcDokumenty = new KvnDataSource(this);
-    ActionList()->Params =
-        TKvnParamList(QStringLiteral("[USERRIGHTS]\nZAKLADKA=GABINETY\nPRAWO=RECEPTY\nRODZAJ=F\nTYPDOTYCZY=P\n"));
+    ActionList()->Params = TKvnParamList(
+        QStringLiteral("[USERRIGHTS]\nZAKLADKA=GABINETY\nPRAWO=RECEPTY\nRODZAJ=F\nTYPDOTYCZY=P\n"));
     BudujOkno();
     BudujAkcje();
 }
 
 TfrmZwolnienia::~TfrmZwolnienia() {
+    // The printout reads this window's module.
+    delete FprnZwolnienia.data();
     // Unregistering leaves the context's values at zero: the filter is written back after it.
     if (!Installed() || !ParamObject() || !FOpenDataObject)
         return;
@@ -122,8 +125,8 @@ void TfrmZwolnienia::BudujOkno() {
     rgWarunki = new TKvnRadioGroup(QStringLiteral("Zwolnienia"), filtr);
     rgWarunki->setObjectName(QStringLiteral("rgWarunki"));
     rgWarunki->SetColumns(3);
-    rgWarunki->SetLocalDictionary({QStringLiteral("0=Bieżące"), QStringLiteral("1=Wszystko"),
-                                   QStringLiteral("2=Za okres")});
+    rgWarunki->SetLocalDictionary(
+        {QStringLiteral("0=Bieżące"), QStringLiteral("1=Wszystko"), QStringLiteral("2=Za okres")});
     f->addWidget(rgWarunki);
     lOd = new QLabel(QStringLiteral("Od"), filtr);
     dOd = new TKvnDate(filtr);
@@ -245,7 +248,8 @@ QWidget* TfrmZwolnienia::BudujPodstawowe(QWidget* parent) {
     etykieta(QStringLiteral("Tryb wystawienia"));
     lista("TRYB", 1, {},
           {QStringLiteral("B=Bieżące zwolnienie (domyślnie)"),
-           QStringLiteral("A=Utworzone w celu przesłania do ZUS wcześniej wystawionego zwolnienia papierowego")},
+           QStringLiteral(
+               "A=Utworzone w celu przesłania do ZUS wcześniej wystawionego zwolnienia papierowego")},
           &m_tryb);
     etykieta(QStringLiteral("Przypadek"), 2);
     lista("PRZYPADEK", 3, QStringLiteral("ZwolnieniaPrzypadki"), {}, nullptr);
@@ -305,8 +309,8 @@ QWidget* TfrmZwolnienia::BudujPodstawowe(QWidget* parent) {
     ++wiersz;
     etykieta(QStringLiteral("Firma"));
     edycja("PLT_NAZWA", 1);
-    lista("PLT_NIP_TYP", 2, {}, {QStringLiteral("0=NIP"), QStringLiteral("1=Pesel"), QStringLiteral("2=Paszport")},
-          &m_edycja);
+    lista("PLT_NIP_TYP", 2, {},
+          {QStringLiteral("0=NIP"), QStringLiteral("1=Pesel"), QStringLiteral("2=Paszport")}, &m_edycja);
     edycja("PLT_NIP", 3);
     ++wiersz;
     etykieta(QStringLiteral("Wystawiono"));
@@ -361,20 +365,24 @@ QWidget* TfrmZwolnienia::BudujBledy(QWidget* parent) {
     auto* strona = new QWidget(parent);
     auto* f = new QFormLayout(strona);
     for (const char* linia :
-         {"Niniejsze dane i przyciski służą obsłudze błędów zwolnień  które zostały wystawione u pacjenta poza "
+         {"Niniejsze dane i przyciski służą obsłudze błędów zwolnień  które zostały wystawione u pacjenta "
+          "poza "
           "systemem i które należy anulować / poprawić w systemie ZUS",
-          "W pierwszej kolejności należy wypełnić zwolnienie zgodnie z błędnym oryginałem i przepisać (przycisk "
+          "W pierwszej kolejności należy wypełnić zwolnienie zgodnie z błędnym oryginałem i przepisać "
+          "(przycisk "
           "poniżej) do błędów",
           "Następnie, jeśli przewidujemy wystawienie nowego zwolnienia w miejsce błędnego, należy wypełnić "
           "zwolnienie poprawnymi danymi",
-          "UWAGA : Dane płatnika dla anulowanego zwolnienia pobierane są z opisu w zwolnieniu a nie z systemu "
+          "UWAGA : Dane płatnika dla anulowanego zwolnienia pobierane są z opisu w zwolnieniu a nie z "
+          "systemu "
           "ZUS"}) {
         auto* l = new QLabel(QString::fromUtf8(linia), strona);
         l->setWordWrap(true);
         f->addRow(l);
     }
-    for (const auto& [pole, tytul] : {std::pair<const char*, const char*>{"BSERIADOK", "Seria błędnego zwolnienia"},
-                                      std::pair<const char*, const char*>{"BNUMERDOK", "Numer błędnego zwolnienia"}}) {
+    for (const auto& [pole, tytul] :
+         {std::pair<const char*, const char*>{"BSERIADOK", "Seria błędnego zwolnienia"},
+          std::pair<const char*, const char*>{"BNUMERDOK", "Numer błędnego zwolnienia"}}) {
         auto* e = new TKvnDBEdit(strona);
         e->setObjectName(QStringLiteral("e") + QString::fromLatin1(pole));
         e->SetDataSource(srcZwolnienia);
@@ -471,8 +479,9 @@ void TfrmZwolnienia::BudujAkcje() {
         return a;
     };
     actKoniec->SetActionStates(kForm + QStringLiteral("!EDIT\n!WCZASIEOPERACJI\n"));
-    actNowe = akcja(QStringLiteral("Nowe"),
-                    kSystem + kForm + QStringLiteral("!EDIT\n!ANULOWANAWIZYTA\n!WCZASIEOPERACJI\n[USER]\nNEW\n"));
+    actNowe =
+        akcja(QStringLiteral("Nowe"),
+              kSystem + kForm + QStringLiteral("!EDIT\n!ANULOWANAWIZYTA\n!WCZASIEOPERACJI\n[USER]\nNEW\n"));
     actNowe->OnExecute = [this](QObject*) { Nowe(); };
     actZapisz = transakcja(QStringLiteral("&Zapisz"), kForm + QStringLiteral("EDIT\n[USER]\nEDIT\n"));
     actZapisz->InsideTransaction = [this](QObject*) {
@@ -485,33 +494,38 @@ void TfrmZwolnienia::BudujAkcje() {
         FdmZwolnienia->ZwolnieniaAnuluj();
         FdmZwolnienia->DokumentyAnuluj();
     };
-    actUsun = transakcja(QStringLiteral("Usuń"), kSystem + kForm +
-                                                     QStringLiteral("!EDIT\nBIEZACEZWOLNIENIE\n!ANULOWANAWIZYTA\n"
-                                                                    "!SADANEZUS\n!WYSLANODOZUS\n!WCZASIEOPERACJI\n"
-                                                                    "[USER]\nNEW\n"));
+    actUsun =
+        transakcja(QStringLiteral("Usuń"), kSystem + kForm +
+                                               QStringLiteral("!EDIT\nBIEZACEZWOLNIENIE\n!ANULOWANAWIZYTA\n"
+                                                              "!SADANEZUS\n!WYSLANODOZUS\n!WCZASIEOPERACJI\n"
+                                                              "[USER]\nNEW\n"));
     actUsun->BeforeTransaction = [](QObject*) {
         if (!Question(QStringLiteral("Czy usunąć zwolnienie ?")))
             throw EKvnAbort();
     };
     actUsun->InsideTransaction = [this](QObject*) { FdmZwolnienia->ZwolnieniaUsun(); };
-    // The printout window (sickleave/pZwolnienia) wires this; a stand-in until it exists.
-    actDrukuj = akcja(QStringLiteral("Drukuj"), kForm + QStringLiteral("!EDIT\nBIEZACEZWOLNIENIE\n!WCZASIEOPERACJI\n"));
-    actDrukuj->setVisible(false);
+    actDrukuj = akcja(QStringLiteral("Drukuj"),
+                      kForm + QStringLiteral("!EDIT\nBIEZACEZWOLNIENIE\n!WCZASIEOPERACJI\n"));
+    actDrukuj->OnExecute = [this](QObject*) { Drukuj(); };
 
-    actCanEdit = przelacznik(kSystem + kForm + QStringLiteral("BIEZACEZWOLNIENIE\nJESTZWOLNIENIE\n"
-                                                              "!ANULOWANAWIZYTA\n!WCZASIEOPERACJI\n[USER]\nEDIT\n"));
+    actCanEdit = przelacznik(kSystem + kForm +
+                             QStringLiteral("BIEZACEZWOLNIENIE\nJESTZWOLNIENIE\n"
+                                            "!ANULOWANAWIZYTA\n!WCZASIEOPERACJI\n[USER]\nEDIT\n"));
     actGridEnabled = przelacznik(kForm + QStringLiteral("!EDIT\n!WCZASIEOPERACJI\n"));
-    actDokCanEdit = przelacznik(kSystem + kForm +
-                                QStringLiteral("BIEZACEZWOLNIENIE\nJESTZWOLNIENIE\n!ANULOWANAWIZYTA\n"
-                                               "TRYBALTERNATYWNY\nOSTATNIAWYSYLKA\n!WYSLANYDOZUS\nJESTDOKUMENT\n"
-                                               "!DOANULOWANIA\n!PRZEKAZANEDOBLEDOW\n!WCZASIEOPERACJI\n[USER]\nEDIT\n"));
-    actTrybCanEdit = przelacznik(kSystem + kForm +
-                                 QStringLiteral("BIEZACEZWOLNIENIE\nJESTZWOLNIENIE\n!ANULOWANAWIZYTA\n!SADANEZUS\n"
-                                                "!WCZASIEOPERACJI\n[USER]\nEDIT\n"));
-    actBledyCanEdit = przelacznik(kSystem + kForm +
-                                  QStringLiteral("BIEZACEZWOLNIENIE\nJESTZWOLNIENIE\n!ANULOWANAWIZYTA\n!SADANEZUS\n"
-                                                 "TRYBALTERNATYWNY\n!PRZEKAZANEDOBLEDOW\n!WCZASIEOPERACJI\n"
-                                                 "[USER]\nEDIT\n"));
+    actDokCanEdit =
+        przelacznik(kSystem + kForm +
+                    QStringLiteral("BIEZACEZWOLNIENIE\nJESTZWOLNIENIE\n!ANULOWANAWIZYTA\n"
+                                   "TRYBALTERNATYWNY\nOSTATNIAWYSYLKA\n!WYSLANYDOZUS\nJESTDOKUMENT\n"
+                                   "!DOANULOWANIA\n!PRZEKAZANEDOBLEDOW\n!WCZASIEOPERACJI\n[USER]\nEDIT\n"));
+    actTrybCanEdit =
+        przelacznik(kSystem + kForm +
+                    QStringLiteral("BIEZACEZWOLNIENIE\nJESTZWOLNIENIE\n!ANULOWANAWIZYTA\n!SADANEZUS\n"
+                                   "!WCZASIEOPERACJI\n[USER]\nEDIT\n"));
+    actBledyCanEdit =
+        przelacznik(kSystem + kForm +
+                    QStringLiteral("BIEZACEZWOLNIENIE\nJESTZWOLNIENIE\n!ANULOWANAWIZYTA\n!SADANEZUS\n"
+                                   "TRYBALTERNATYWNY\n!PRZEKAZANEDOBLEDOW\n!WCZASIEOPERACJI\n"
+                                   "[USER]\nEDIT\n"));
     const QString platnik = kSystem + kForm +
                             QStringLiteral("BIEZACEZWOLNIENIE\nJESTZWOLNIENIE\n!ANULOWANAWIZYTA\n!EDIT\n"
                                            "AKTUALNOSCPLATNIKA\n!WCZASIEOPERACJI\n[USER]\nEDIT\n");
@@ -564,8 +578,8 @@ void TfrmZwolnienia::BudujAkcje() {
         m->addSeparator();
     pozycja(actAktualnoscPlatnika, {});
     pozycja(actPowiadamianiePlatnika, {});
-    for (TKvnCustomAction* a : std::initializer_list<TKvnCustomAction*>{actNowe, actZapisz, actAnuluj, actUsun,
-                                                                        actDrukuj}) {
+    for (TKvnCustomAction* a :
+         std::initializer_list<TKvnCustomAction*>{actNowe, actZapisz, actAnuluj, actUsun, actDrukuj}) {
         auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
         b->setObjectName(QStringLiteral("btn") + a->text().remove(u'&'));
         b->SetKvnAction(a);
@@ -580,11 +594,12 @@ void TfrmZwolnienia::SetUserRights(const QString& AZakladka, const QString& APra
     TKvnParamList& params = ActionList()->Params;
     const QString sekcja = QStringLiteral("USERRIGHTS");
     const QString rodzaj = RodzajJednostki();
-    const std::pair<QString, QString> wedlugRodzaju = rodzaj == u"G"   ? std::pair{QStringLiteral("GABINETY"), QStringLiteral("P")}
-                                                      : rodzaj == u"O" ? std::pair{QStringLiteral("ODDZIALY"), QStringLiteral("O")}
-                                                      : rodzaj == u"Z" ? std::pair{QStringLiteral("ZABIEGI"), QStringLiteral("Z")}
-                                                      : rodzaj == u"I" ? std::pair{QStringLiteral("WROTNII"), QStringLiteral("I")}
-                                                                       : std::pair{QString(), QString()};
+    const std::pair<QString, QString> wedlugRodzaju =
+        rodzaj == u"G"   ? std::pair{QStringLiteral("GABINETY"), QStringLiteral("P")}
+        : rodzaj == u"O" ? std::pair{QStringLiteral("ODDZIALY"), QStringLiteral("O")}
+        : rodzaj == u"Z" ? std::pair{QStringLiteral("ZABIEGI"), QStringLiteral("Z")}
+        : rodzaj == u"I" ? std::pair{QStringLiteral("WROTNII"), QStringLiteral("I")}
+                         : std::pair{QString(), QString()};
     if (!wedlugRodzaju.first.isEmpty()) {
         params.WriteAsString(sekcja, QStringLiteral("ZAKLADKA"), wedlugRodzaju.first);
         params.WriteAsString(sekcja, QStringLiteral("TYPDOTYCZY"), wedlugRodzaju.second);
@@ -633,10 +648,11 @@ void TfrmZwolnienia::Install() {
         o.FieldByName(QStringLiteral("DataDoZwolnienPacjenta"))->SetAsDateTime(Polnoc(doDnia));
         o.FieldByName(QStringLiteral("TylkoZwolnieniaBiezacegoZakladu"))->SetAsBoolean(tylko);
         const QString rodzaj = RodzajJednostki();
-        cbTylkoZakladu->setText(rodzaj == u"O"                  ? QStringLiteral("Tylko z bieżącego oddziału")
-                                : rodzaj == u"I"                ? QStringLiteral("Tylko z bieżącej izby przyjęć")
-                                : rodzaj == u"G" || rodzaj == u"Z" ? QStringLiteral("Tylko z bieżącego gabinetu")
-                                                                   : QStringLiteral("Tylko z bieżącej jednostki"));
+        cbTylkoZakladu->setText(rodzaj == u"O"   ? QStringLiteral("Tylko z bieżącego oddziału")
+                                : rodzaj == u"I" ? QStringLiteral("Tylko z bieżącej izby przyjęć")
+                                : rodzaj == u"G" || rodzaj == u"Z"
+                                    ? QStringLiteral("Tylko z bieżącego gabinetu")
+                                    : QStringLiteral("Tylko z bieżącej jednostki"));
         pcStrony->setCurrentIndex(0);
         pcZwolnienie->setCurrentIndex(0);
         lPolaczenie->clear();
@@ -695,8 +711,9 @@ void TfrmZwolnienia::KvnTestForm() {
     const bool saDaneZus = MaWiersz(p);
     const bool wyslano = logiczne("WyslanoDoZus");
     const bool bledy = Wartosc(z, "OBSLUGABLEDOW") == u"T";
-    const bool doAnulowania = (saDaneZus && wyslano && QList<int>{1, 3, 4}.contains(przypadek) && tryb != u"A") ||
-                              (!logiczne("SaDaneWysylki") && tryb == u"A" && bledy);
+    const bool doAnulowania =
+        (saDaneZus && wyslano && QList<int>{1, 3, 4}.contains(przypadek) && tryb != u"A") ||
+        (!logiczne("SaDaneWysylki") && tryb == u"A" && bledy);
     SetSystemState(QStringLiteral("WIZYTADOSTEPNA"), true);
     const std::pair<const char*, bool> stany[] = {
         {"ANULOWANAWIZYTA", wizyta && wizyta->WizytaAnulowana},
@@ -787,22 +804,35 @@ void TfrmZwolnienia::Nowe() {
         ubezpieczony = ubezpieczyciel;
     FdmZwolnienia->OpiszUbezpieczonego(ubezpieczony);
     if (czlonekRodziny) {
-        Pole(z, "KREWNY").SetAsString(Pole(*pacjent, "Wiek").AsInteger() > 18 ? QStringLiteral("2")
-                                                                               : QStringLiteral("1"));
+        Pole(z, "KREWNY")
+            .SetAsString(Pole(*pacjent, "Wiek").AsInteger() > 18 ? QStringLiteral("2") : QStringLiteral("1"));
         Pole(z, "WSKAZANIA").SetAsString(QStringLiteral("2"));
     }
     Pole(z, "TRYB").SetAsString(QStringLiteral("B"));
-    const QString firma =
-        TKvnParamList(Wartosc(pacjent, "DANE")).ReadAsString(QStringLiteral("Ubezpieczenia"), QStringLiteral("Firma"));
+    const QString firma = TKvnParamList(Wartosc(pacjent, "DANE"))
+                              .ReadAsString(QStringLiteral("Ubezpieczenia"), QStringLiteral("Firma"));
     Pole(z, "UBEZPIECZONY").SetAsString(firma.trimmed().isEmpty() ? QStringLiteral("1") : firma.trimmed());
     const auto* wizyta = dynamic_cast<const TobjDaneWizyty*>(FOpenDataObject);
     if (wizyta && wizyta->RodzajObiektu() == u"S") {
         const QDateTime od = Data(o, "WSzpitaluOd"), doDnia = Data(o, "WSzpitaluDo");
         Pole(z, "SZPITAL").SetAsString(QStringLiteral("1"));
         Pole(z, "SZPITALOD").SetAsDateTime(od);
-        Pole(z, "SZPITALDO").SetAsDateTime(doDnia.isValid() ? doDnia : Polnoc(KvnClock::Instance().Now().date()));
+        Pole(z, "SZPITALDO")
+            .SetAsDateTime(doDnia.isValid() ? doDnia : Polnoc(KvnClock::Instance().Now().date()));
         Pole(z, "ODDNIA").SetAsDateTime(od);
     }
+}
+
+TprnZwolnienia* TfrmZwolnienia::prnZwolnienia() const {
+    return FprnZwolnienia.data();
+}
+
+void TfrmZwolnienia::Drukuj() {
+    if (FprnZwolnienia && FprnZwolnienia->isVisible()) {
+        FprnZwolnienia->activateWindow();
+        return;
+    }
+    OpenForm(FprnZwolnienia, {.ParamObject = ParamObject(), .DeleteAfterClose = true, .MasterForm = this});
 }
 
 void TfrmZwolnienia::WyborUbezpieczonego() {

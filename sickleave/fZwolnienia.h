@@ -22,6 +22,7 @@ class TKvnOpenDataObject;
 class TKvnRadioGroup;
 class TdmZUS_2020;
 class TdmZwolnienia;
+class TprnZwolnienia;
 class TskPacjenci;
 
 // "Zwolnienia": the sick-leave certificates of the current patient in the ward, admission-room
@@ -52,6 +53,7 @@ public:
     void WyborUbezpieczonego();
 
     TdmZwolnienia* dmZwolnienia() const { return FdmZwolnienia; }
+    TprnZwolnienia* prnZwolnienia() const;
 
     TKvnAction* actNowe = nullptr;
     TKvnDBAction* actZapisz = nullptr;
@@ -89,6 +91,7 @@ private:
     void BudujAkcje();
     void KontrolaWarunkow();
     void Nowe();
+    void Drukuj();
     void PrzelaczPlatnika(const char* APole);
     int Kontekst(const char* ANazwa) const;
     // Argument 0: a character or a text.
@@ -98,6 +101,7 @@ private:
     TdmZwolnienia* FdmZwolnienia = nullptr;
     TdmZUS_2020* FdmZUS = nullptr;
     QPointer<TskPacjenci> FskPacjenci;
+    QPointer<TprnZwolnienia> FprnZwolnienia;
     int FZaklad = 0;
     QString FNazwaZakladu;
     bool FWCzasieOperacji = false;
