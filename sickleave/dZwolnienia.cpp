@@ -75,6 +75,8 @@ TdmZwolnienia::TdmZwolnienia(QObject* owner)
     TKvnDataSetProvider* provider = nullptr;
     m_zwolnienia = NowyZbiorRejestru(this, QStringLiteral("Zwolnienia"), provider);
     m_zwolnienia->KvnCalcMode = kvncmOnBoth;
+    // A row's fields are computed once per opening, not at every paint of it.
+    m_zwolnienia->KvnKeyCalcFields = QStringLiteral("PACJENT;POBYT;ZAKLAD;LP;NUMER");
     m_zwolnienia->SetKvnCalcDependency(ZaleznosciZwolnien());
     DodajPolaZwolnien(*m_zwolnienia);
     m_zwolnienia->OnCalcFields = [this](KvnDataSet&) {
@@ -83,6 +85,7 @@ TdmZwolnienia::TdmZwolnienia(QObject* owner)
     m_zwolnienia->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
     m_zwolnienia->BeforePost = [this](KvnDataSet&) { PrzedZapisemZwolnienia(); };
     m_zwolnienia->AfterPost = [this](KvnDataSet&) {
+        m_zapytania->Zapomnij();
         if (objDaneWizyty)
             objDaneWizyty->AkcjaAfterPost(false, 0, false, true, {});
     };
@@ -131,6 +134,7 @@ TdmZwolnienia::~TdmZwolnienia() {
 
 void TdmZwolnienia::ZwolnieniaOtworz(TKvnOpenDataObject& o, bool ANaKoniec) {
     m_zwolnienia->Close();
+    m_zapytania->Zapomnij();
     const int pacjent = Liczba(o, "Pacjent");
     if (pacjent <= 0)
         return;
@@ -177,6 +181,7 @@ void TdmZwolnienia::ZwolnieniaOtworz(TKvnOpenDataObject& o, bool ANaKoniec) {
 
 void TdmZwolnienia::ZwolnieniaOtworz(int APacjent, int APobyt, int AZaklad, int AWizyta) {
     m_zwolnienia->Close();
+    m_zapytania->Zapomnij();
     m_sql = {
         QStringLiteral("SELECT * FROM Zwolnienia ZW WHERE ZW.Pacjent = :pacjent AND ZW.Pobyt = :pobyt AND "
                        "ZW.Zaklad = :zaklad AND ZW.Wizyta = :wizyta ORDER BY ZW.LP")};
@@ -302,6 +307,7 @@ void TdmZwolnienia::ZwolnieniaAnuluj() {
 
 void TdmZwolnienia::ZwolnieniaUsun() {
     UsunBiezacyWiersz(this, *m_zwolnienia);
+    m_zapytania->Zapomnij();
 }
 
 void TdmZwolnienia::PrzydzielNumerZwolnienia() {
@@ -377,6 +383,7 @@ void TdmZwolnienia::PrzedZapisemPlatnika() {
 
 void TdmZwolnienia::PlatnicyZapisz() {
     KvnRegisterDataSet(this, *m_platnicy).Save();
+    m_zapytania->Zapomnij();
 }
 
 void TdmZwolnienia::WysylkiAppend(int APrzypadek, const QDateTime& AWystawiono) {
@@ -500,6 +507,7 @@ void TdmZwolnienia::UsunDaneZus() {
         q->Params = {numer};
         q->ExecSQL();
     });
+    m_zapytania->Zapomnij();
     if (m_synchronizacja)
         SynchronizujZUS();
 }

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QDateTime>
+#include <QSet>
 #include <QStringList>
+#include <QVariantList>
+#include <map>
 #include <memory>
+#include <vector>
 
 class KvnDataSet;
 class TKvnFields;
@@ -17,11 +22,29 @@ void DodajPolaZwolnien(KvnDataSet& dataSet);
 QStringList ZaleznosciZwolnien();
 
 // The look-ups of the calculated fields, each prepared once per module and reused for every row.
+// The patient's certificates (their periods, codes and whether they have payers) are read once
+// per opening of the list: a chain of continuations and the rows without ZUS data need no
+// statement of their own per row.
 struct TZapytaniaZwolnien {
     TZapytaniaZwolnien();
     ~TZapytaniaZwolnien();
-    std::unique_ptr<TKvnSqlQuery> pacjent, urodzony, lekarz, zaklad, poprzednie, stanZus, zmianyDokumentow,
-        pozniejszeWysylki;
+    // The next row reads the patient's certificates again.
+    void Zapomnij() {
+        pacjentZbioru = 0;
+        pamiec.clear();
+    }
+
+    struct Okres {
+        QDateTime od, doDnia;
+    };
+    std::unique_ptr<TKvnSqlQuery> pacjent, urodzony, lekarz, zaklad, stanZus, zmianyDokumentow,
+        pozniejszeWysylki, zwolnieniaPacjenta;
+    int pacjentZbioru = 0;
+    // By disease code, each in the order of the last day.
+    std::map<QString, std::vector<Okres>> okresy;
+    QSet<int> zPlatnikami;
+    // The rows of the person, doctor and unit look-ups by statement and key.
+    std::map<std::pair<const void*, int>, QVariantList> pamiec;
 };
 
 void PolaZwolnienia(TKvnFields& record, TZapytaniaZwolnien& zapytania);

@@ -169,8 +169,9 @@ void TprnZwolnienia::WybierzDokumenty(const QString& ARodzaj) {
         break;
     }
     if (cbTylkoOstatnia->isChecked())
-        sql << QStringLiteral(" AND D.Wysylka = (SELECT MAX(W.Wysylka) FROM Wysylka_zwolnienia W WHERE W.Numer = "
-                              "D.Numer AND W.Platnik = D.Platnik) ");
+        sql << QStringLiteral(
+            " AND D.Wysylka = (SELECT MAX(W.Wysylka) FROM Wysylka_zwolnienia W WHERE W.Numer = "
+            "D.Numer AND W.Platnik = D.Platnik) ");
     sql << QStringLiteral("ORDER BY D.numer, D.platnik, D.wysylka, D.lp");
     d.QuickExecSQL(sql, parametry);
     if (d.IsEmpty())
@@ -182,7 +183,7 @@ void TprnZwolnienia::ZmianaDokumentu() {
     const KvnDataSet* d = FdmZwolnieniaDruk->Dokumenty();
     if (!Installed() || !MaWiersz(d))
         return;
-    FdmZwolnieniaDruk->Platnicy()->QuickExecSQL(
-        {QStringLiteral("SELECT * FROM Platnicy_zwolnienia"), QStringLiteral("WHERE numer = :numer AND lp = :lp")},
-        {Liczba(*d, "NUMER"), Liczba(*d, "PLATNIK")});
+    FdmZwolnieniaDruk->Platnicy()->QuickExecSQL({QStringLiteral("SELECT * FROM Platnicy_zwolnienia"),
+                                                 QStringLiteral("WHERE numer = :numer AND lp = :lp")},
+                                                {Liczba(*d, "NUMER"), Liczba(*d, "PLATNIK")});
 }
