@@ -22,10 +22,8 @@
 
 namespace {
 
-constexpr int kPacjent = 10;
-constexpr int kLekarz = 20;
-constexpr int kZaklad = 30;
-constexpr int kLancuchy = 3;
+// The patient, his doctor and unit, and the chains of certificates.
+enum : int { kPacjent = 10, kLekarz = 20, kZaklad = 30, kLancuchy = 3 };
 const int kNaLancuch = bench::Size(50, 5);
 
 void Seed(FbConnection& c) {
@@ -52,83 +50,83 @@ void Seed(FbConnection& c) {
         .Execute();
 }
 
+// The figures, with the session logged in on the seeded database.
+void Zmierz(const FbConnectOptions& options) {
+    bench::BareAttachment bare(options);
+    constexpr int kPairs = 7;
+    TdmZwolnienia dm;
+    TKvnOpenDataObject o;
+    o.FieldByName(QStringLiteral("Pacjent"))->SetAsInteger(kPacjent);
+    o.FieldByName(QStringLiteral("WarunkiZwolnienPacjenta"))->SetAsInteger(1);
+    KvnDataSource zrodlo;
+    zrodlo.SetDataSet(dm.Zwolnienia());
+    TKvnDBGrid siatka;
+    siatka.resize(900, 500);
+    siatka.SetDataSource(&zrodlo);
+    // The window's columns, then every other calculated field.
+    QStringList kolumny = {"DATA",   "LekOpis", "NazwaZakladu", "ODDNIA",
+                           "DODNIA", "Dni",     "CHOROBA",      "UbNazwiskoImie"};
+    dm.ZwolnieniaOtworz(o, true);
+    for (const KvnField* f : dm.Zwolnienia()->Fields())
+        if (f->FieldKind() != KvnFieldKind::Data && !kolumny.contains(f->FieldName()))
+            kolumny << f->FieldName();
+    for (const QString& pole : kolumny)
+        siatka.AddColumn(pole);
+    dm.ZwolnieniaWyczysc();
+    int wiersze = 0;
+    int dni = 0;
+    const auto nasze = [&] {
+        dm.ZwolnieniaOtworz(o, true);
+        (void)siatka.grab();
+        wiersze = dm.Zwolnienia()->RecordCount();
+        dni = dm.Zwolnienia()->FieldByName(QStringLiteral("DniOgolem")).AsInteger();
+    };
+    // Every calculated field of every row read once, as a report over the list would.
+    const auto wszystkie = [&] {
+        KvnDataSet& z = *dm.Zwolnienia();
+        for (z.First(); !z.Eof(); z.Next())
+            for (const KvnField* f : z.Fields())
+                (void)f->AsString();
+    };
+    const bench::Alternated czas = bench::Alternate(
+        kPairs,
+        [&] {
+            bench::BareRows(bare,
+                            QStringLiteral("SELECT * FROM Zwolnienia ZW WHERE ZW.Pacjent = ? ORDER BY "
+                                           "ZW.Pacjent, ZW.Data, ZW.Pobyt, ZW.Zaklad, ZW.LP"),
+                            {kPacjent});
+        },
+        nasze, [&] { dm.ZwolnieniaWyczysc(); });
+    std::printf("SickLeaveListBench: %d zwolnień w %d łańcuchach (ostatni razem %d dni); mediana z %d par\n",
+                wiersze, kLancuchy, dni, kPairs);
+    bench::PrintRatio("sick-leave list with its fields / select", czas, 3);
+    std::printf("  nasze %.2f ms (cel < 1000 ms)\n", czas.oursMs);
+    dm.ZwolnieniaWyczysc();
+    bench::PrintCounts("one opening", nasze);
+    const double otwarcie = bench::Best(
+        3, [&] { dm.ZwolnieniaWyczysc(); }, [&] { dm.ZwolnieniaOtworz(o, true); });
+    const double malowanie = bench::Best(3, nullptr, [&] { (void)siatka.grab(); });
+    const double odczyt = bench::Best(
+        3, [&] { dm.ZwolnieniaOtworz(o, true); }, wszystkie);
+    std::printf("  otwarcie %.2f ms, malowanie siatki %.2f ms, wszystkie pola wszystkich wierszy %.2f ms\n",
+                otwarcie, malowanie, odczyt);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return bench::Run([&] {
-        KvnClockScope zegar(QDateTime(QDate(2026, 3, 20), QTime(12, 0)));
-        FbTestDatabase database;
-        Seed(database.Connection());
         TKvnProgram program;
+        FbTestDatabase database;
+        const KvnClockScope zegar(QDateTime(QDate(2026, 3, 20), QTime(12, 0)));
+        Seed(database.Connection());
         bench::Session session(database.Database(), &program, QStringLiteral("ODDZIAL"));
-        if (!session.LoggedIn())
-            return 1;
-        {
-            bench::BareAttachment bare(database.Options());
-            constexpr int kPairs = 7;
-            TdmZwolnienia dm;
-            TKvnOpenDataObject o;
-            o.FieldByName(QStringLiteral("Pacjent"))->SetAsInteger(kPacjent);
-            o.FieldByName(QStringLiteral("WarunkiZwolnienPacjenta"))->SetAsInteger(1);
-            KvnDataSource zrodlo;
-            zrodlo.SetDataSet(dm.Zwolnienia());
-            TKvnDBGrid siatka;
-            siatka.resize(900, 500);
-            siatka.SetDataSource(&zrodlo);
-            // The window's columns, then every other calculated field.
-            QStringList kolumny = {"DATA",   "LekOpis", "NazwaZakladu", "ODDNIA",
-                                   "DODNIA", "Dni",     "CHOROBA",      "UbNazwiskoImie"};
-            dm.ZwolnieniaOtworz(o, true);
-            for (const KvnField* f : dm.Zwolnienia()->Fields())
-                if (f->FieldKind() != KvnFieldKind::Data && !kolumny.contains(f->FieldName()))
-                    kolumny << f->FieldName();
-            for (const QString& pole : kolumny)
-                siatka.AddColumn(pole);
-            dm.ZwolnieniaWyczysc();
-            int wiersze = 0;
-            int dni = 0;
-            const auto nasze = [&] {
-                dm.ZwolnieniaOtworz(o, true);
-                (void)siatka.grab();
-                wiersze = dm.Zwolnienia()->RecordCount();
-                dni = dm.Zwolnienia()->FieldByName(QStringLiteral("DniOgolem")).AsInteger();
-            };
-            // Every calculated field of every row read once, as a report over the list would.
-            const auto wszystkie = [&] {
-                KvnDataSet& z = *dm.Zwolnienia();
-                for (z.First(); !z.Eof(); z.Next())
-                    for (const KvnField* f : z.Fields())
-                        (void)f->AsString();
-            };
-            const bench::Alternated czas = bench::Alternate(
-                kPairs,
-                [&] {
-                    bench::BareRows(
-                        bare,
-                        QStringLiteral("SELECT * FROM Zwolnienia ZW WHERE ZW.Pacjent = ? ORDER BY "
-                                       "ZW.Pacjent, ZW.Data, ZW.Pobyt, ZW.Zaklad, ZW.LP"),
-                        {kPacjent});
-                },
-                nasze, [&] { dm.ZwolnieniaWyczysc(); });
-            std::printf(
-                "SickLeaveListBench: %d zwolnień w %d łańcuchach (ostatni razem %d dni); mediana z %d par\n",
-                wiersze, kLancuchy, dni, kPairs);
-            bench::PrintRatio("sick-leave list with its fields / select", czas, 3);
-            std::printf("  nasze %.2f ms (cel < 1000 ms)\n", czas.oursMs);
-            dm.ZwolnieniaWyczysc();
-            bench::PrintCounts("one opening", nasze);
-            const double otwarcie = bench::Best(
-                3, [&] { dm.ZwolnieniaWyczysc(); }, [&] { dm.ZwolnieniaOtworz(o, true); });
-            const double malowanie = bench::Best(3, nullptr, [&] { (void)siatka.grab(); });
-            const double odczyt = bench::Best(
-                3, [&] { dm.ZwolnieniaOtworz(o, true); }, wszystkie);
-            std::printf(
-                "  otwarcie %.2f ms, malowanie siatki %.2f ms, wszystkie pola wszystkich wierszy %.2f ms\n",
-                otwarcie, malowanie, odczyt);
+        if (session.LoggedIn()) {
+            Zmierz(database.Options());
+            session.Logout();
         }
-        session.Logout();
-        return 0;
+        return session.LoggedIn() ? 0 : 1;
     });
 }
