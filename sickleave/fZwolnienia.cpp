@@ -19,6 +19,7 @@
 #include "registers/visit/oDaneWizyty.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnCheckBox.h"
 #include "ui/controls/KvnDate.h"
@@ -462,14 +463,10 @@ QWidget* TfrmZwolnienia::BudujWysylki(QWidget* parent) {
 void TfrmZwolnienia::BudujAkcje() {
     TKvnActionList* list = ActionList();
     const auto akcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnAction>(list, caption, states);
     };
     const auto transakcja = [list](const QString& caption, const QString& states) {
-        auto* a = new TKvnDBAction(list, caption);
-        a->SetActionStates(states);
-        return a;
+        return NowaAkcja<TKvnDBAction>(list, caption, states);
     };
     const auto przelacznik = [list](const QString& states) {
         auto* a = new TKvnCustomAction(list);

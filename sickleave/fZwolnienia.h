@@ -39,11 +39,12 @@ public:
     ~TfrmZwolnienia() override;
 
     void Install() override;
-    void KvnTestForm() override;
-    void FormCleanup() override;
+    // The unit's kind names the rights' tab; a doctor works by the visits' right.
     void SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
                        const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
                        const QString& ADomyslne) override;
+    void KvnTestForm() override;
+    void FormCleanup() override;
 
     // Re-opens the certificate list by the filter of the context, on its last certificate.
     void WarunkiZwolnienClick();
