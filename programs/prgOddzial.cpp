@@ -46,6 +46,7 @@
 #include "registers/units/dmZaklady.h"
 #include "registers/units/fZaklady.h"
 #include "sickleave/dZwolnienia.h"
+#include "sickleave/fZwolnienia.h"
 #include "signing/gCertOsoby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnBitBtn.h"
@@ -113,6 +114,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FskPobytyOddzialu);
         ReleaseForm(FtrSeekLozka);
         ReleaseForm(FNaWrotniu);
+        ReleaseForm(FZwolnienia);
         ReleaseForm(FDokumentyRozne);
         ReleaseForm(FObserwacjeOddzialu);
         ReleaseForm(FRiririvozeduOddzialu);
@@ -145,8 +147,8 @@ TprgOddzial::~TprgOddzial() {
          {static_cast<QWidget*>(FfrmUprawnienia.data()), static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
           static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
           static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data()),
-          static_cast<QWidget*>(FDokumentyRozne.data()), static_cast<QWidget*>(FZleceniaLekarskie.data()),
-          static_cast<QWidget*>(FZleceniaOddzialu.data()),
+          static_cast<QWidget*>(FZwolnienia.data()), static_cast<QWidget*>(FDokumentyRozne.data()),
+          static_cast<QWidget*>(FZleceniaLekarskie.data()), static_cast<QWidget*>(FZleceniaOddzialu.data()),
           static_cast<QWidget*>(FprnZleceniaSzpitalne.data())})
         delete w;
     delete FprnSzpitalnaHistoriaChoroby.data();
@@ -190,6 +192,11 @@ void TprgOddzial::BudujAkcje() {
     actNaWrotniu = akcja(QStringLiteral("Izba przyjęć"),
                          kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n"),
                          &TprgOddzial::actNaWrotniuExecute);
+    // The patient's sick-leave certificates of the stay, docked.
+    actZwolnienia =
+        akcja(QStringLiteral("Zwolnienia"),
+              kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n[USER]\nRECEPTY\n"),
+              &TprgOddzial::actZwolnieniaExecute);
     // The patient's documents of the stay.
     actDokumenty =
         akcja(QStringLiteral("Dokumenty"),
@@ -290,6 +297,7 @@ void TprgOddzial::BudujPanele() {
     przycisk(cpPacjent, pacjent, QStringLiteral("zlecenia &Lekarskie"), actZlLekarskie);
     przycisk(cpPacjent, pacjent, QStringLiteral("&Farmakoterapia"), actFarmakoterapia);
     przycisk(cpPacjent, pacjent, QStringLiteral("Izba przyjęć"), actNaWrotniu);
+    przycisk(cpPacjent, pacjent, QStringLiteral("Zwolnienia"), actZwolnienia);
     btnDokumenty = przycisk(cpPacjent, pacjent, QStringLiteral("Dokumenty"), actDokumenty);
     btnDokumenty->setObjectName(QStringLiteral("btnDokumenty"));
     btnDokumenty->setVisible(false);
@@ -574,6 +582,7 @@ void TprgOddzial::OtworzPobyt(int APacjent, int APobyt, int AWizyta) {
 
 void TprgOddzial::ZamknijFormyPacjenta() {
     ReleaseForm(FNaWrotniu);
+    ReleaseForm(FZwolnienia);
     ReleaseForm(FDokumentyRozne);
     ReleaseForm(FfrmUprawnienia);
     ReleaseForm(FZleceniaLekarskie);
@@ -635,6 +644,22 @@ void TprgOddzial::actNaWrotniuExecute() {
     OpenForm(FNaWrotniu,
              {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
     if (const int strona = GetFormPage(FNaWrotniu); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+}
+
+// The certificate's doctor is the ward's, given to the module before the window reads it.
+void TprgOddzial::actZwolnieniaExecute() {
+    TobjSzpitala& obj = *FobjSzpitala;
+    obj.DaneOddzialuDoModulow();
+    const QString nazwa = obj.FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString();
+    const int oddzial = obj.FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger();
+    OpenForm(FZwolnienia, {.Args = {QStringLiteral("O"), oddzial, nazwa},
+                           .ParamObject = FobjSzpitala.get(),
+                           .MasterForm = MainForm(),
+                           .DockSite = FZwolnienia ? nullptr : PageDockSite(),
+                           .ZakladOrg = oddzial,
+                           .NazwaZakladuOrg = nazwa});
+    if (const int strona = GetFormPage(FZwolnienia); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
 }
 

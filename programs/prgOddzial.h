@@ -17,6 +17,7 @@ class TKvnAction;
 class TfrmDokumentyRozne;
 class TfrmFirmy;
 class TfrmNaWrotniu;
+class TfrmZwolnienia;
 class TfrmFarmakoterapiaOddzialu;
 class TfrmObserwacjeOddzialu;
 class TfrmOddzial;
@@ -82,6 +83,7 @@ public:
     void actArchiwumWybranegoExecute();
     void actArchiwumNFZExecute();
     void actNaWrotniuExecute();
+    void actZwolnieniaExecute();
     void actDokumentyExecute();
     void actKartotekaFirmExecute();
     void actPacjenciExecute();
@@ -104,6 +106,7 @@ public:
     TKvnAction* actNoworodek = nullptr;
     TKvnAction* actOsobowe = nullptr;
     TKvnAction* actNaWrotniu = nullptr;
+    TKvnAction* actZwolnienia = nullptr;
     // The patient's documents; shown only with the documents database connected.
     TKvnAction* actDokumenty = nullptr;
     // The stay's NFZ entitlements and messages, a stay by its NFZ identifier, the e-WUŚ password.
@@ -136,6 +139,7 @@ public:
     QPointer<TskPobytyOddzialu> FskPobytyOddzialu;
     QPointer<TtrSeekLozka> FtrSeekLozka;
     QPointer<TfrmNaWrotniu> FNaWrotniu;
+    QPointer<TfrmZwolnienia> FZwolnienia;
     QPointer<TfrmDokumentyRozne> FDokumentyRozne;
 
     // --- The ward's clinical record ------------------------------------------------------------

@@ -35,6 +35,7 @@
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
 #include "sickleave/dZwolnienia.h"
+#include "sickleave/fZwolnienia.h"
 #include "signing/gCertOsoby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -134,8 +135,8 @@ TprgWrotnia::~TprgWrotnia() {
     // The windows of the stay borrow the hospital-stay object's modules: they go first.
     for (QWidget* w :
          {static_cast<QWidget*>(FskPobytyWrotnii.data()), static_cast<QWidget*>(FskZleceniaIzby.data()),
-          static_cast<QWidget*>(FDokumentyRozne.data()), static_cast<QWidget*>(FSwiadczenia.data()),
-          static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
+          static_cast<QWidget*>(FDokumentyRozne.data()), static_cast<QWidget*>(FZwolnienia.data()),
+          static_cast<QWidget*>(FSwiadczenia.data()), static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
           static_cast<QWidget*>(FprnSzpitalnaHistoriaChoroby.data()), static_cast<QWidget*>(FWrotnia.data()),
           static_cast<QWidget*>(FPacjenci.data())})
         delete w;
@@ -201,11 +202,12 @@ void TprgWrotnia::BudujAkcje() {
               &TprgWrotnia::actSzukajPacjentaExecute);
     actOsobowe = akcja(QStringLiteral("Dane osobowe"), QStringLiteral("JESTPACJENT\n[USER]\nPACJENCISEEK\n"),
                        &TprgWrotnia::actOsoboweExecute);
-    // The prescriptions (prescriptions/), sick leave (sickleave/), drugs (admission/),
+    // The prescriptions (prescriptions/), drugs (admission/),
     // settlement and invoicing (invoicing/) windows wire their actions here.
     actFarmakoterapia = ukryta(QStringLiteral("&Farmakoterapia"), pobyt);
     actRecepty = ukryta(QStringLiteral("&Recepty"), pobyt + QStringLiteral("[USER]\nRECEPTY\n"));
-    actZwolnienia = ukryta(QStringLiteral("Zwolnienia"), pobyt + QStringLiteral("[USER]\nRECEPTY\n"));
+    actZwolnienia = akcja(QStringLiteral("Zwolnienia"), pobyt + QStringLiteral("[USER]\nRECEPTY\n"),
+                          &TprgWrotnia::actZwolnieniaExecute);
     actDokumenty = akcja(QStringLiteral("Dokumenty różne"), pobyt + QStringLiteral("[USER]\nDOKUMENTY\n"),
                          &TprgWrotnia::actDokumentyExecute);
     actDokumenty->setVisible(false);
@@ -418,6 +420,7 @@ int TprgWrotnia::Izba() const {
 
 void TprgWrotnia::ZwolnijOkna() {
     ReleaseForm(FDokumentyRozne);
+    ReleaseForm(FZwolnienia);
     ReleaseForm(FSwiadczenia);
     ReleaseForm(FfrmHistoriaPacjenta);
     ReleaseForm(FprnSzpitalnaHistoriaChoroby);
@@ -722,6 +725,20 @@ void TprgWrotnia::actDokumentyExecute() {
                                .ZakladOrg = Izba(),
                                .NazwaZakladuOrg = nazwa});
     PokazNaStronie(FDokumentyRozne);
+}
+
+// The certificate's doctor is the admission room's, given to the module before the window reads it.
+void TprgWrotnia::actZwolnieniaExecute() {
+    TobjSzpitala& obj = *FobjSzpitala;
+    obj.DaneIzbyDoModulow();
+    const QString nazwa = NazwaWartosci(obj, "NazwaWrotnii");
+    OpenForm(FZwolnienia, {.Args = {QChar(u'I'), Izba(), nazwa},
+                           .ParamObject = FobjSzpitala.get(),
+                           .MasterForm = MainForm(),
+                           .DockSite = FZwolnienia ? nullptr : PageDockSite(),
+                           .ZakladOrg = Izba(),
+                           .NazwaZakladuOrg = nazwa});
+    PokazNaStronie(FZwolnienia);
 }
 
 void TprgWrotnia::actSwiadczeniaExecute() {

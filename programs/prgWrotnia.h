@@ -18,6 +18,7 @@ class TKvnDate;
 class TdmRecepty;
 class TdmZwolnienia;
 class TfrmDokumentyRozne;
+class TfrmZwolnienia;
 class TfrmSwiadczeniaWrotnii;
 class TfrmHistoriaPacjenta;
 class TfrmPacjenci;
@@ -79,6 +80,7 @@ public:
     void actSzukajPacjentaExecute();
     void actOsoboweExecute();
     void actDokumentyExecute();
+    void actZwolnieniaExecute();
     void actSwiadczeniaExecute();
     void actHistoriaExecute();
     void actDrukHistoriiChorobyExecute();
@@ -129,6 +131,7 @@ public:
     QPointer<TskPobytyWrotnii> FskPobytyWrotnii;
     QPointer<TskZleceniaIzby> FskZleceniaIzby;
     QPointer<TfrmDokumentyRozne> FDokumentyRozne;
+    QPointer<TfrmZwolnienia> FZwolnienia;
     QPointer<TfrmSwiadczeniaWrotnii> FSwiadczenia;
     QPointer<TfrmHistoriaPacjenta> FfrmHistoriaPacjenta;
     QPointer<TprnSzpitalnaHistoriaChoroby> FprnSzpitalnaHistoriaChoroby;

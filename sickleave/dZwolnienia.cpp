@@ -8,10 +8,12 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnParamList.h"
 #include "framework/session/KvnNumerator.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
+#include "helpers/finfunc/FinFunc.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
@@ -73,6 +75,8 @@ TdmZwolnienia::TdmZwolnienia(QObject* owner)
     TKvnDataSetProvider* provider = nullptr;
     m_zwolnienia = NowyZbiorRejestru(this, QStringLiteral("Zwolnienia"), provider);
     m_zwolnienia->KvnCalcMode = kvncmOnBoth;
+    // A row's fields are computed once per opening, not at every paint of it.
+    m_zwolnienia->KvnKeyCalcFields = QStringLiteral("PACJENT;POBYT;ZAKLAD;LP;NUMER");
     m_zwolnienia->SetKvnCalcDependency(ZaleznosciZwolnien());
     DodajPolaZwolnien(*m_zwolnienia);
     m_zwolnienia->OnCalcFields = [this](KvnDataSet&) {
@@ -81,6 +85,7 @@ TdmZwolnienia::TdmZwolnienia(QObject* owner)
     m_zwolnienia->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
     m_zwolnienia->BeforePost = [this](KvnDataSet&) { PrzedZapisemZwolnienia(); };
     m_zwolnienia->AfterPost = [this](KvnDataSet&) {
+        m_zapytania->Zapomnij();
         if (objDaneWizyty)
             objDaneWizyty->AkcjaAfterPost(false, 0, false, true, {});
     };
@@ -96,18 +101,27 @@ TdmZwolnienia::TdmZwolnienia(QObject* owner)
     };
 
     m_platnicy = NowyZbiorRejestru(this, QStringLiteral("Platnicy"), provider);
+    DodajPolaPlatnikowZwolnienia(*m_platnicy);
+    m_platnicy->KvnCalcMode = kvncmOnBoth;
+    m_platnicy->OnCalcFields = [this](KvnDataSet&) { PolaPlatnika(m_platnicy->KvnFields()); };
     m_platnicy->BeforePost = [this](KvnDataSet&) { PrzedZapisemPlatnika(); };
     m_platnicy->AfterScroll = [this](KvnDataSet&) {
         if (m_synchronizacja)
             OtworzWysylki();
     };
     m_wysylki = NowyZbiorRejestru(this, QStringLiteral("Wysylki"), provider);
+    DodajPolaWysylekZwolnienia(*m_wysylki);
+    m_wysylki->KvnCalcMode = kvncmOnBoth;
+    m_wysylki->OnCalcFields = [this](KvnDataSet&) { PolaWysylki(m_wysylki->KvnFields(), *m_zapytania); };
     m_wysylki->AfterOpen = [](KvnDataSet& d) { UstawFormatDatyCzasu(d); };
     m_wysylki->AfterScroll = [this](KvnDataSet&) {
         if (m_synchronizacja)
             OtworzDokumenty();
     };
     m_dokumenty = NowyZbiorRejestru(this, QStringLiteral("Dokumenty"), provider);
+    DodajPolaDokumentowZwolnienia(*m_dokumenty);
+    m_dokumenty->KvnCalcMode = kvncmOnBoth;
+    m_dokumenty->OnCalcFields = [this](KvnDataSet&) { PolaDokumentu(m_dokumenty->KvnFields()); };
     m_dokumenty->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
     m_dokumenty->BeforePost = [this](KvnDataSet&) { PrzedZapisemDokumentu(); };
 }
@@ -120,6 +134,7 @@ TdmZwolnienia::~TdmZwolnienia() {
 
 void TdmZwolnienia::ZwolnieniaOtworz(TKvnOpenDataObject& o, bool ANaKoniec) {
     m_zwolnienia->Close();
+    m_zapytania->Zapomnij();
     const int pacjent = Liczba(o, "Pacjent");
     if (pacjent <= 0)
         return;
@@ -166,6 +181,7 @@ void TdmZwolnienia::ZwolnieniaOtworz(TKvnOpenDataObject& o, bool ANaKoniec) {
 
 void TdmZwolnienia::ZwolnieniaOtworz(int APacjent, int APobyt, int AZaklad, int AWizyta) {
     m_zwolnienia->Close();
+    m_zapytania->Zapomnij();
     m_sql = {
         QStringLiteral("SELECT * FROM Zwolnienia ZW WHERE ZW.Pacjent = :pacjent AND ZW.Pobyt = :pobyt AND "
                        "ZW.Zaklad = :zaklad AND ZW.Wizyta = :wizyta ORDER BY ZW.LP")};
@@ -210,6 +226,32 @@ void TdmZwolnienia::ZwolnieniaAppend(TKvnOpenDataObject& o, const QString& AChor
         F(z, "CHOROBA").SetAsString(AChoroba);
     F(z, "KREWNY").SetAsString(QStringLiteral("0"));
     F(z, "WSKAZANIA").SetAsString(Wskazania(o));
+}
+
+void TdmZwolnienia::OpiszUbezpieczonego(int AKlucz) {
+    KvnDataSet& z = *m_zwolnienia;
+    DoEdycji(z);
+    F(z, "DLAKOGO").SetAsInteger(AKlucz);
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {QStringLiteral("SELECT ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, ADRDOM, ADRLOKAL, DANE FROM "
+                             "Pacjenci WHERE klucz = :klucz")};
+    q->Params = {AKlucz};
+    q->Open();
+    if (q->IsEmpty())
+        return;
+    const TKvnParamList dane(q->Fields(5).AsString());
+    const QString praca = QStringLiteral("MiejscePracy");
+    const QString nip = BezKresekISpacji(dane.ReadAsString(praca, QStringLiteral("Frm_NIP")));
+    QString typ = dane.ReadAsString(praca, QStringLiteral("Frm_NIP_TYP")).trimmed();
+    if (typ.isEmpty() && !nip.isEmpty())
+        typ = QStringLiteral("0");
+    F(z, "PLT_NIP").SetAsString(nip);
+    F(z, "PLT_NIP_TYP").SetAsString(typ);
+    // The certificate has room for the first 40 letters of the workplace.
+    F(z, "PLT_NAZWA").SetAsString(dane.ReadAsString(praca, QStringLiteral("Frm_nazwa")).trimmed().left(40));
+    const char* adres[] = {"PLT_KODPOCZT", "PLT_MIEJSC", "PLT_ULICA", "PLT_DOM", "PLT_LOKAL"};
+    for (int i = 0; i < 5; ++i)
+        F(z, adres[i]).SetAsString(q->Fields(i).AsString().trimmed());
 }
 
 void TdmZwolnienia::PrzedZapisemZwolnienia() {
@@ -265,6 +307,7 @@ void TdmZwolnienia::ZwolnieniaAnuluj() {
 
 void TdmZwolnienia::ZwolnieniaUsun() {
     UsunBiezacyWiersz(this, *m_zwolnienia);
+    m_zapytania->Zapomnij();
 }
 
 void TdmZwolnienia::PrzydzielNumerZwolnienia() {
@@ -340,6 +383,7 @@ void TdmZwolnienia::PrzedZapisemPlatnika() {
 
 void TdmZwolnienia::PlatnicyZapisz() {
     KvnRegisterDataSet(this, *m_platnicy).Save();
+    m_zapytania->Zapomnij();
 }
 
 void TdmZwolnienia::WysylkiAppend(int APrzypadek, const QDateTime& AWystawiono) {
@@ -463,6 +507,7 @@ void TdmZwolnienia::UsunDaneZus() {
         q->Params = {numer};
         q->ExecSQL();
     });
+    m_zapytania->Zapomnij();
     if (m_synchronizacja)
         SynchronizujZUS();
 }

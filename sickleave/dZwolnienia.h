@@ -65,6 +65,9 @@ public:
     // ("Brak danych o lekarzu" without one), dated today, keyed by its NUMER; left in insert for
     // the caller.
     void ZwolnieniaAppend(TKvnOpenDataObject& AOpenDataObject, const QString& AChoroba);
+    // The insured person of the current certificate (put into edit when browsing) and the payer
+    // written on it: the workplace of the person's data and the person's address.
+    void OpiszUbezpieczonego(int AKlucz);
     // Posts and writes the certificate being edited or inserted, in the caller's transaction or
     // one of its own.
     void ZwolnieniaZapisz();

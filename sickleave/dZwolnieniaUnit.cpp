@@ -5,8 +5,10 @@
 #include "framework/dataset/KvnFields.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncText.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +55,20 @@ const KvnFieldSpec kPolaZwolnien[] = {
     {"SzpitalDoS", S, 10},
 };
 
+const KvnFieldSpec kPolaPlatnikow[] = {
+    {"OpisPlatnika", S, 80}, {"IdPlatnika", S, 20}, {"RodzajIdentyfikatora", S, 1}, {"EOpis", S, 100},
+    {"OpisAktualny", S, 15}, {"OpisPUE", S, 3},     {"OpisPowiadamianie", S, 3},
+};
+
+const KvnFieldSpec kPolaWysylek[] = {
+    {"OpisPrzypadku", S, 100},
+    {"OstatniaWysylka", B, 0},
+};
+
+const KvnFieldSpec kPolaDokumentow[] = {
+    {"OpisStatusu", S, 20},
+};
+
 // A calculated field the record carries and may compute now.
 TKvnField* Pole(TKvnFields& f, const char* name) {
     const QString pole = QString::fromLatin1(name);
@@ -90,8 +106,27 @@ bool CzytajWiersz(TKvnSqlQuery& q, const QVariantList& params) {
     return !q.IsEmpty();
 }
 
-QString Kolumna(const TKvnSqlQuery& q, int i) {
-    return q.Fields(i).AsString().trimmed();
+// The row of a look-up by one key, read once per opening of the list; null when there is none.
+const QVariantList* Wiersz(TZapytaniaZwolnien& z, TKvnSqlQuery& q, int klucz) {
+    const auto klucze = std::pair<const void*, int>(&q, klucz);
+    auto it = z.pamiec.find(klucze);
+    if (it == z.pamiec.end()) {
+        QVariantList wiersz;
+        if (CzytajWiersz(q, {klucz}))
+            for (int i = 0; i < q.FieldCount(); ++i)
+                wiersz << q.Fields(i).Value();
+        q.Close();
+        it = z.pamiec.emplace(klucze, wiersz).first;
+    }
+    return it->second.isEmpty() ? nullptr : &it->second;
+}
+
+QString Kolumna(const QVariantList& w, int i) {
+    return w.value(i).toString().trimmed();
+}
+
+QVariant Moment(const QVariantList& w, int i) {
+    return w.value(i).isNull() ? QVariant() : QVariant(w.value(i).toDateTime());
 }
 
 std::unique_ptr<TKvnSqlQuery> Zapytanie(const QStringList& sql) {
@@ -106,9 +141,10 @@ void Osoba(TKvnFields& f, TZapytaniaZwolnien& z) {
     const int osoba = dlaKogo > 0 ? dlaKogo : pacjent;
     if (!Pole(f, "UbPesel") || osoba <= 0)
         return;
-    if (!CzytajWiersz(*z.pacjent, {osoba}))
+    const QVariantList* wiersz = Wiersz(z, *z.pacjent, osoba);
+    if (!wiersz)
         return;
-    const TKvnSqlQuery& q = *z.pacjent;
+    const QVariantList& q = *wiersz;
     const QString pesel = Kolumna(q, 0), nazwisko = Kolumna(q, 1), imie = Kolumna(q, 2), nip = Kolumna(q, 3);
     Wpisz(f, "UbPesel", pesel);
     Wpisz(f, "UbImie", imie);
@@ -119,7 +155,7 @@ void Osoba(TKvnFields& f, TZapytaniaZwolnien& z) {
     Wpisz(f, "UbUlica", Kolumna(q, 9));
     Wpisz(f, "UbDom", Kolumna(q, 10));
     Wpisz(f, "UbLokal", Kolumna(q, 11));
-    Wpisz(f, "UbDataUr", q.Fields(6).IsNull() ? QVariant() : QVariant(q.Fields(6).AsDateTime()));
+    Wpisz(f, "UbDataUr", Moment(q, 6));
     QString typ, dowod;
     if (pesel.isEmpty()) {
         if (!nip.isEmpty()) {
@@ -133,41 +169,74 @@ void Osoba(TKvnFields& f, TZapytaniaZwolnien& z) {
     Wpisz(f, "UbTypDowodu", typ);
     Wpisz(f, "UbDowod", dowod);
     QVariant urodzony;
-    if (osoba != pacjent && pacjent > 0 && CzytajWiersz(*z.urodzony, {pacjent}) &&
-        !z.urodzony->Fields(0).IsNull())
-        urodzony = z.urodzony->Fields(0).AsDateTime();
+    if (osoba != pacjent && pacjent > 0)
+        if (const QVariantList* w = Wiersz(z, *z.urodzony, pacjent))
+            urodzony = Moment(*w, 0);
     Wpisz(f, "OpDataUr", urodzony);
 }
 
 void Lekarz(TKvnFields& f, TZapytaniaZwolnien& z) {
     const int lekarz = Liczba(f, "LEKARZ");
-    if (!Pole(f, "LekOpis") || lekarz <= 0 || !CzytajWiersz(*z.lekarz, {lekarz}))
+    const QVariantList* w = Pole(f, "LekOpis") && lekarz > 0 ? Wiersz(z, *z.lekarz, lekarz) : nullptr;
+    if (!w)
         return;
-    const QString imie = Kolumna(*z.lekarz, 0), nazwisko = Kolumna(*z.lekarz, 1);
+    const QString imie = Kolumna(*w, 0), nazwisko = Kolumna(*w, 1);
     Wpisz(f, "LekImie", imie);
     Wpisz(f, "LekNazwisko", nazwisko);
-    Wpisz(f, "LekSymbol", Kolumna(*z.lekarz, 2));
+    Wpisz(f, "LekSymbol", Kolumna(*w, 2));
     Wpisz(f, "LekOpis", nazwisko + u' ' + imie);
 }
 
+// The patient's certificates as they stand now.
+void CzytajZbior(TZapytaniaZwolnien& z, int pacjent) {
+    z.okresy.clear();
+    z.zPlatnikami.clear();
+    z.pacjentZbioru = pacjent;
+    TKvnSqlQuery& q = *z.zwolnieniaPacjenta;
+    q.Params = {pacjent};
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next()) {
+        const auto moment = [&](int i) {
+            return q.Fields(i).IsNull() ? QDateTime() : q.Fields(i).AsDateTime();
+        };
+        const QDateTime doDnia = moment(1);
+        if (doDnia.isValid())
+            z.okresy[q.Fields(2).AsString().trimmed()].push_back({moment(0), doDnia});
+        if (q.Fields(4).AsInteger() > 0)
+            z.zPlatnikami.insert(q.Fields(3).AsInteger());
+    }
+    q.Close();
+    for (auto& [choroba, okresy] : z.okresy)
+        std::stable_sort(okresy.begin(), okresy.end(),
+                         [](const auto& a, const auto& b) { return a.doDnia < b.doDnia; });
+}
+
 // The days of the earlier certificates of the same patient and disease code that this one
-// continues: each ends at most 60 days before the next begins.
+// continues: each ends at most 60 days before the next begins; of several, the one ending last.
 int DniPoprzednich(TKvnFields& f, TZapytaniaZwolnien& z) {
     const int pacjent = Liczba(f, "PACJENT");
     QDate poczatek = Dzien(f, "ODDNIA");
     if (pacjent <= 0 || !poczatek.isValid())
         return 0;
-    const QString choroba = Tekst(f, "CHOROBA");
+    if (z.pacjentZbioru != pacjent)
+        CzytajZbior(z, pacjent);
+    const auto kod = z.okresy.find(Tekst(f, "CHOROBA"));
+    if (kod == z.okresy.end())
+        return 0;
+    const std::vector<TZapytaniaZwolnien::Okres>& okresy = kod->second;
     int suma = 0;
-    // A chain never goes past as many links as the patient can have certificates; the bound only
+    // A chain never goes past as many links as the patient has certificates; the bound only
     // guards against a row whose first day follows its last.
-    for (int krok = 0; krok < 10000; ++krok) {
-        if (!CzytajWiersz(*z.poprzednie, {pacjent, choroba, QDateTime(poczatek.addDays(-1), QTime(0, 0)),
-                                          QDateTime(poczatek.addDays(-61), QTime(0, 0))}))
+    for (size_t krok = 0; krok <= okresy.size(); ++krok) {
+        const QDateTime doNajpozniej(poczatek.addDays(-1), QTime(0, 0));
+        // The one ending last on or before the day before the start, if within 60 days of it.
+        const auto za = std::upper_bound(okresy.begin(), okresy.end(), doNajpozniej,
+                                         [](const QDateTime& d, const auto& o) { return d < o.doDnia; });
+        if (za == okresy.begin() || std::prev(za)->doDnia < QDateTime(poczatek.addDays(-61), QTime(0, 0)))
             break;
-        const QDate od = z.poprzednie->Fields(0).AsDateTime().date();
-        const QDate doDnia = z.poprzednie->Fields(1).AsDateTime().date();
-        suma += DniOkresu(od, doDnia);
+        const TZapytaniaZwolnien::Okres& poprzedni = *std::prev(za);
+        const QDate od = poprzedni.od.date();
+        suma += DniOkresu(od, poprzedni.doDnia.date());
         if (!od.isValid() || od >= poczatek)
             break;
         poczatek = od;
@@ -180,7 +249,12 @@ void StanZus(TKvnFields& f, TZapytaniaZwolnien& z) {
     bool wyslanoDoZus = false, saDane = false, doWyslania = false, bledy = false, brakNumeracji = false,
          brakPodpisu = false, bezPue = false;
     QDateTime ostatnia;
-    if (numer > 0 && CzytajWiersz(*z.stanZus, {numer})) {
+    const int pacjent = Liczba(f, "PACJENT");
+    if (pacjent > 0 && z.pacjentZbioru != pacjent)
+        CzytajZbior(z, pacjent);
+    // A certificate of this opening without payers has nothing at ZUS: no statement for it.
+    const bool mozeMiecDane = pacjent <= 0 || z.zPlatnikami.contains(numer);
+    if (numer > 0 && mozeMiecDane && CzytajWiersz(*z.stanZus, {numer})) {
         const TKvnSqlQuery& q = *z.stanZus;
         saDane = q.Fields(0).AsInteger() > 0;
         if (!q.Fields(1).IsNull())
@@ -201,7 +275,7 @@ void StanZus(TKvnFields& f, TZapytaniaZwolnien& z) {
     Wpisz(f, "FirmyBezPUE", bezPue);
     QString zmiany;
     const QDateTime zmieniano = Moment(f, "ZMIENIANO");
-    if (numer > 0 && zmieniano.isValid()) {
+    if (numer > 0 && mozeMiecDane && zmieniano.isValid()) {
         QDateTime dokumenty = ostatnia;
         if (CzytajWiersz(*z.zmianyDokumentow, {numer}) && !z.zmianyDokumentow->Fields(0).IsNull()) {
             const QDateTime d = z.zmianyDokumentow->Fields(0).AsDateTime();
@@ -252,11 +326,6 @@ TZapytaniaZwolnien::TZapytaniaZwolnien()
       urodzony(Zapytanie({QStringLiteral("SELECT DataUrodzenia FROM Pacjenci WHERE klucz = :klucz")})),
       lekarz(Zapytanie({QStringLiteral("SELECT Imie, Nazwisko, Symbol FROM Osoby WHERE klucz = :lekarz")})),
       zaklad(Zapytanie({QStringLiteral("SELECT nazwa FROM zaklady WHERE klucz = :klucz")})),
-      poprzednie(
-          Zapytanie({QStringLiteral("SELECT FIRST 1 OdDnia, DoDnia FROM Zwolnienia"),
-                     QStringLiteral("WHERE Pacjent = :pacjent AND choroba IS NOT DISTINCT FROM :kod_choroby"),
-                     QStringLiteral("  AND DoDnia <= :data AND DoDnia >= :data1"),
-                     QStringLiteral("ORDER BY DoDnia DESC")})),
       // The state of the exchange with ZUS in one round trip: only the payers still current
       // count, but what ZUS accepted counts for every payer.
       stanZus(Zapytanie(
@@ -291,7 +360,14 @@ TZapytaniaZwolnien::TZapytaniaZwolnien()
                "     WHERE P.Numer = N.Numer AND COALESCE(P.Aktualny, 'T') IN ('', 'T') AND P.Pue = 'N')"),
            QStringLiteral("FROM (SELECT CAST(:numer AS INTEGER) AS Numer FROM RDB$DATABASE) N")})),
       zmianyDokumentow(Zapytanie(
-          {QStringLiteral("SELECT MAX(zmieniano) FROM Dokumenty_zwolnienia WHERE numer = :numer")})) {}
+          {QStringLiteral("SELECT MAX(zmieniano) FROM Dokumenty_zwolnienia WHERE numer = :numer")})),
+      pozniejszeWysylki(
+          Zapytanie({QStringLiteral("SELECT COUNT(Wysylka) FROM Wysylka_zwolnienia WHERE numer = "
+                                    ":numer AND platnik = :platnik AND wysylka > :wysylka")})),
+      zwolnieniaPacjenta(
+          Zapytanie({QStringLiteral("SELECT Z.OdDnia, Z.DoDnia, Z.Choroba, Z.Numer,"),
+                     QStringLiteral("  (SELECT COUNT(*) FROM Platnicy_zwolnienia P WHERE P.Numer = Z.Numer)"),
+                     QStringLiteral("FROM Zwolnienia Z WHERE Z.Pacjent = :pacjent")})) {}
 
 TZapytaniaZwolnien::~TZapytaniaZwolnien() = default;
 
@@ -299,8 +375,9 @@ void PolaZwolnienia(TKvnFields& f, TZapytaniaZwolnien& z) {
     Osoba(f, z);
     Lekarz(f, z);
     const int zaklad = Liczba(f, "ZAKLAD");
-    if (Pole(f, "NazwaZakladu") && zaklad > 0 && CzytajWiersz(*z.zaklad, {zaklad}))
-        Wpisz(f, "NazwaZakladu", Kolumna(*z.zaklad, 0));
+    if (Pole(f, "NazwaZakladu") && zaklad > 0)
+        if (const QVariantList* w = Wiersz(z, *z.zaklad, zaklad))
+            Wpisz(f, "NazwaZakladu", Kolumna(*w, 0));
     const int dni = DniOkresu(Dzien(f, "ODDNIA"), Dzien(f, "DODNIA"));
     const int poprzednie = DniPoprzednich(f, z);
     Wpisz(f, "DniOgolem", dni + poprzednie);
@@ -315,4 +392,82 @@ void PolaZwolnienia(TKvnFields& f, TZapytaniaZwolnien& z) {
         {"SzpitalDoS", "SZPITALDO"}};
     for (const auto& [tekst, data] : daty)
         Wpisz(f, tekst, DataTekst(Moment(f, data)));
+}
+
+namespace {
+
+QString Slownik(const char* slownik, const QString& klucz) {
+    return klucz.isEmpty() ? QString()
+                           : PodmiotParams(0).ReadAsString(QString::fromLatin1(slownik), klucz).trimmed();
+}
+
+QString OpisPrzypadku(int przypadek) {
+    return przypadek != 0 ? Slownik("ZwolnieniaPrzypadki", QString::number(przypadek)) : QString();
+}
+
+QString OpisStatusu(const TKvnFields& f) {
+    return Slownik("StatusWysylkiZwolnienia", Tekst(f, "STATUS"));
+}
+
+QString TakNie(const TKvnFields& f, const char* pole) {
+    return Tekst(f, pole) == u"T" ? QStringLiteral("Tak") : QStringLiteral("Nie");
+}
+
+} // namespace
+
+void DodajPolaPlatnikowZwolnienia(KvnDataSet& dataSet) {
+    AddFields(dataSet, kPolaPlatnikow);
+}
+
+void PolaPlatnika(TKvnFields& f) {
+    QString opis = Tekst(f, "NAZWA");
+    if (opis.isEmpty())
+        opis = Tekst(f, "WRAZLIWY") == u"T" ? QStringLiteral("Płatnik wrażliwy")
+                                            : (Tekst(f, "NAZWISKO") + u' ' + Tekst(f, "IMIE")).trimmed();
+    Wpisz(f, "OpisPlatnika", opis);
+    const QString nip = Tekst(f, "NIP"), pesel = Tekst(f, "PESEL");
+    Wpisz(f, "IdPlatnika", !nip.isEmpty() ? nip : !pesel.isEmpty() ? pesel : Tekst(f, "PASZPORT"));
+    Wpisz(f, "RodzajIdentyfikatora",
+          !nip.isEmpty()     ? QStringLiteral("1")
+          : !pesel.isEmpty() ? QStringLiteral("2")
+                             : QStringLiteral("3"));
+    const int przypadek = Liczba(f, "PRZYPADEK");
+    const QString status = Tekst(f, "STATUS");
+    QString e;
+    if (przypadek != 0) {
+        e = OpisPrzypadku(przypadek);
+        AddText(e, QStringLiteral(", "), OpisStatusu(f));
+    } else {
+        e = QStringLiteral("Nie wysyłano do ZUS");
+        if (!status.isEmpty() && status != u"D")
+            AddText(e, QStringLiteral(", "), OpisStatusu(f));
+    }
+    Wpisz(f, "EOpis", e);
+    Wpisz(f, "OpisAktualny",
+          Tekst(f, "AKTUALNY") == u"N" ? QStringLiteral("Nieaktualny") : QStringLiteral("Aktualny"));
+    Wpisz(f, "OpisPUE", TakNie(f, "PUE"));
+    Wpisz(f, "OpisPowiadamianie", TakNie(f, "POWIADAMIANIE"));
+}
+
+void DodajPolaWysylekZwolnienia(KvnDataSet& dataSet) {
+    AddFields(dataSet, kPolaWysylek);
+}
+
+void PolaWysylki(TKvnFields& f, TZapytaniaZwolnien& z) {
+    QString opis = OpisPrzypadku(Liczba(f, "PRZYPADEK"));
+    AddText(opis, QStringLiteral(", "), OpisStatusu(f));
+    Wpisz(f, "OpisPrzypadku", opis);
+    if (Pole(f, "OstatniaWysylka"))
+        Wpisz(f, "OstatniaWysylka",
+              CzytajWiersz(*z.pozniejszeWysylki,
+                           {Liczba(f, "NUMER"), Liczba(f, "PLATNIK"), Liczba(f, "WYSYLKA")}) &&
+                  z.pozniejszeWysylki->Fields(0).AsInteger() == 0);
+}
+
+void DodajPolaDokumentowZwolnienia(KvnDataSet& dataSet) {
+    AddFields(dataSet, kPolaDokumentow);
+}
+
+void PolaDokumentu(TKvnFields& f) {
+    Wpisz(f, "OpisStatusu", OpisStatusu(f));
 }

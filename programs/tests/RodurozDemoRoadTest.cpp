@@ -16,12 +16,15 @@
 #include "registers/units/fZaklady.h"
 #include "reports/export/RptPdfExport.h"
 #include "reports/preview/RptPreview.h"
+#include "sickleave/dZwolnienia.h"
+#include "sickleave/fZwolnienia.h"
 #include "stores/sProdukty.h"
 #include "stores/sStanyMagazynowe.h"
 #include "testsupport/PdfText.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnEdit.h"
+#include "ui/controls/KvnRadioGroup.h"
 #include "ui/dbcontrols/KvnDBCheckListBox.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
@@ -293,6 +296,34 @@ TEST_F(RodurozDemoRoadTest, TheDoctorOrdersTheNurseGivesAndTheDischargeCardPrint
     const QString tekst = KvnPdfText::Read(plik).simplified();
     for (const char* s : {"Łukasik", "Jan", "58031430017", "Ketonal", "Oddział Chorób Wewnętrznych"})
         EXPECT_TRUE(tekst.contains(QString::fromUtf8(s))) << s << "\n" << tekst.toStdString();
+}
+
+// The doctor writes a sick-leave certificate for the stay beside the demo one; the filter he
+// chose is the one the window opens with next time.
+TEST_F(RodurozDemoRoadTest, TheDoctorWritesASickLeaveCertificateAndItsListKeepsItsFilter) {
+    TfrmZwolnienia* zwolnienia = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OknoLukasika(QStringLiteral("TWISNIEWSKI"), &TprgOddzial::actZwolnienia,
+                                         &TprgOddzial::FZwolnienia, zwolnienia));
+    EXPECT_EQ(zwolnienia->dmZwolnienia()->Lekarz, 101) << "the ward's doctor issues it";
+    EXPECT_EQ(zwolnienia->dmZwolnienia()->Zwolnienia()->RecordCount(), 1)
+        << "the demo certificate of the stay";
+    ASSERT_NO_FATAL_FAILURE(Wykonaj(*zwolnienia, zwolnienia->actNowe));
+    ASSERT_NO_FATAL_FAILURE(Wykonaj(*zwolnienia, zwolnienia->actZapisz));
+    BezKomunikatow();
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT LIST(LP || '/' || LEKARZ || '/' || CAST(SZPITAL AS INTEGER), ' "
+                                     "') FROM (SELECT * FROM "
+                                     "Zwolnienia WHERE POBYT = 201 ORDER BY LP)"))
+                  .toString(),
+              QStringLiteral("1/101/1 2/101/1"));
+
+    zwolnienia->rgWarunki->Button(1)->click();
+    EXPECT_EQ(okno->objSzpitala()->FieldByName(QStringLiteral("WarunkiZwolnienPacjenta"))->AsInteger(), 1);
+    ReleaseForm(okno->FZwolnienia);
+    ASSERT_FALSE(okno->FZwolnienia);
+    Stany();
+    ASSERT_NO_FATAL_FAILURE(Otworz(okno->actZwolnienia, okno->FZwolnienia, zwolnienia));
+    EXPECT_EQ(zwolnienia->rgWarunki->ItemIndex(), 1) << "\"Wszystko\" stays chosen";
+    BezKomunikatow();
 }
 
 } // namespace

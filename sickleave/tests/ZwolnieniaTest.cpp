@@ -304,4 +304,49 @@ TEST_F(ZwolnieniaTest, DeletingKeepsWhatZusAccepted) {
               1);
 }
 
+// A payer is shown by its NIP, else its PESEL, else its passport, with the kind of the
+// identifier ZUS asks for; of a payer's dispatches only the highest is its last.
+TEST_F(ZwolnieniaTest, APayerShowsItsIdentifierAndOnlyTheHighestDispatchIsTheLast) {
+    TdmZwolnienia dm;
+    dm.Lekarz = kLekarz;
+    const QDate d(2026, 3, 2);
+    Zapisz(dm, d, d, QStringLiteral("J10"));
+    const struct {
+        const char *nip, *pesel, *paszport, *id, *rodzaj;
+    } platnicy[] = {{"1234563218", "80010112345", "", "1234563218", "1"},
+                    {"", "80010112345", "AB123", "80010112345", "2"},
+                    {"", "", "AB123", "AB123", "3"}};
+    for (const auto& p : platnicy) {
+        dm.PlatnicyAppend();
+        KvnDataSet& pl = *dm.Platnicy();
+        pl.FieldByName(QStringLiteral("NIP")).SetAsString(QString::fromLatin1(p.nip));
+        pl.FieldByName(QStringLiteral("PESEL")).SetAsString(QString::fromLatin1(p.pesel));
+        pl.FieldByName(QStringLiteral("PASZPORT")).SetAsString(QString::fromLatin1(p.paszport));
+        dm.PlatnicyZapisz();
+    }
+    dm.SynchronizujZUS();
+    KvnDataSet& pl = *dm.Platnicy();
+    pl.First();
+    for (const auto& p : platnicy) {
+        SCOPED_TRACE(p.rodzaj);
+        EXPECT_EQ(Tekst(pl, "IdPlatnika"), QString::fromLatin1(p.id));
+        EXPECT_EQ(Tekst(pl, "RodzajIdentyfikatora"), QString::fromLatin1(p.rodzaj));
+        EXPECT_EQ(Tekst(pl, "OpisAktualny"), QStringLiteral("Aktualny"));
+        EXPECT_EQ(Tekst(pl, "EOpis"), QStringLiteral("Nie wysyłano do ZUS"));
+        pl.Next();
+    }
+    pl.Last();
+    for (int i = 0; i < 2; ++i) {
+        dm.WysylkiAppend(1, QDateTime(d, {}));
+        dm.WysylkiZapisz();
+    }
+    KvnDataSet& w = *dm.Wysylki();
+    w.Refresh();
+    w.First();
+    EXPECT_FALSE(w.FieldByName(QStringLiteral("OstatniaWysylka")).AsBoolean());
+    w.Last();
+    EXPECT_EQ(Pole(w, "WYSYLKA"), 2);
+    EXPECT_TRUE(w.FieldByName(QStringLiteral("OstatniaWysylka")).AsBoolean());
+}
+
 } // namespace

@@ -1,0 +1,380 @@
+#include "sickleave/dZwolnienia.h"
+#include "sickleave/fZwolnienia.h"
+#include "sickleave/pZwolnienia.h"
+
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/program/KvnInteraction.h"
+#include "hospital/stay/tests/SzpitalTestBed.h"
+#include "platform/core/KvnError.h"
+#include "reports/KvnReport.h"
+#include "reports/engine/RptReport.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnCheckBox.h"
+#include "ui/controls/KvnDate.h"
+#include "ui/controls/KvnRadioGroup.h"
+
+namespace {
+
+constexpr int kLekarz = 731;
+
+// The sick-leave window of a ward over the stay object, with the storage module registered in
+// it as the programs register theirs. The clock stands on 15 January 2026; the stay began on the
+// 10th and has not ended.
+class OknoZwolnienTest : public SzpitalTest {
+protected:
+    static void SetUpTestSuite() {
+        SzpitalTest::SetUpTestSuite();
+        database->Exec(
+            QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, SYMBOL) VALUES (:k, 'Nowak', "
+                           "'Ewa', '1234567')"),
+            {kLekarz});
+    }
+
+    void SetUp() override {
+        SzpitalTest::SetUp();
+        program->UserId = QStringLiteral("SYSDBA");
+        for (const char* tabela :
+             {"Dokumenty_zwolnienia", "Wysylka_zwolnienia", "Platnicy_zwolnienia", "Zwolnienia"})
+            Db().Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+        Db().Exec(QStringLiteral("UPDATE Pacjenci SET UBEZPIECZENIE = NULL, UBEZPIECZYCIEL = NULL, "
+                                 "DATAURODZENIA = NULL, DANE = NULL"));
+        obj->SetZaklad(kOddzial);
+        pobyt = NowyPobyt(kPrzyjecie);
+        Otworz(pobyt);
+        obj->dmPacjenci()->PacjenciOtworz(kPacjent);
+        obj->FieldByName(QStringLiteral("DataPrzyjecia"))->SetAsDateTime(kPrzyjecie);
+        dm = std::make_unique<TdmZwolnienia>();
+        dm->objDaneWizyty = obj.get();
+        dm->Pacjenci = obj->dmPacjenci()->Pacjenci();
+        dm->Lekarz = kLekarz;
+        obj->SetKvnObject(QStringLiteral("dmZwolnienia"), dm.get());
+    }
+
+    void TearDown() override {
+        delete okno.data();
+        obj->SetKvnObject(QStringLiteral("dmZwolnienia"), static_cast<QObject*>(nullptr));
+        dm.reset();
+        SzpitalTest::TearDown();
+    }
+
+    TfrmZwolnienia& Okno() {
+        OpenForm(okno, {.Args = {QStringLiteral("O"), kOddzial, QStringLiteral("Oddział")},
+                        .ParamObject = obj.get(),
+                        .ZakladOrg = kOddzial,
+                        .NazwaZakladuOrg = QStringLiteral("Oddział")});
+        Stany();
+        return *okno;
+    }
+    void Stany() { okno->ActionList()->UpdateFormState(true, true); }
+    void Wykonaj(QAction* a) {
+        Stany();
+        ASSERT_TRUE(a->isEnabled()) << a->text().toStdString();
+        a->trigger();
+        Stany();
+    }
+
+    KvnDataSet& Z() { return *dm->Zwolnienia(); }
+    QString Tekst(const char* pole) {
+        return Z().FieldByName(QString::fromLatin1(pole)).AsString().trimmed();
+    }
+    QDateTime Data(const char* pole) { return Z().FieldByName(QString::fromLatin1(pole)).AsDateTime(); }
+    TKvnOpenDataField& Wartosc(const char* nazwa) { return *obj->FieldByName(QString::fromLatin1(nazwa)); }
+    int Zapisane() { return Select(QStringLiteral("SELECT COUNT(*) FROM Zwolnienia")).toInt(); }
+    QStringList Komunikaty() { return interakcja.Script().Messages(); }
+
+    const QDateTime kPrzyjecie = Chwila(2026, 1, 10, 8);
+    KvnClockScope zegar{Chwila(2026, 1, 15, 10)};
+    KvnInteractionScope interakcja;
+    std::unique_ptr<TdmZwolnienia> dm;
+    QPointer<TfrmZwolnienia> okno;
+    int pobyt = 0;
+};
+
+TEST_F(OknoZwolnienTest, ANewCertificateOfAStayWithoutItsEndRunsFromAdmissionToTodayAndIsSaved) {
+    TfrmZwolnienia& o = Okno();
+    Wykonaj(o.actNowe);
+    ASSERT_EQ(Z().State(), KvnDataSetState::Insert);
+    EXPECT_EQ(Tekst("SZPITAL"), QStringLiteral("1"));
+    EXPECT_EQ(Data("SZPITALOD"), kPrzyjecie);
+    EXPECT_EQ(Data("SZPITALDO"), Chwila(2026, 1, 15, 0));
+    EXPECT_EQ(Data("ODDNIA"), kPrzyjecie);
+    EXPECT_EQ(Tekst("TRYB"), QStringLiteral("B"));
+    EXPECT_EQ(Tekst("UBEZPIECZONY"), QStringLiteral("1"));
+    EXPECT_EQ(Z().FieldByName(QStringLiteral("DLAKOGO")).AsInteger(), kPacjent);
+    EXPECT_TRUE(o.GetFormState(QStringLiteral("EDIT")));
+    EXPECT_FALSE(o.actNowe->isEnabled());
+
+    Wykonaj(o.actZapisz);
+    EXPECT_TRUE(Komunikaty().isEmpty()) << Komunikaty().join(u'\n').toStdString();
+    EXPECT_EQ(Select(QStringLiteral("SELECT LP FROM Zwolnienia WHERE POBYT = :p"), {pobyt}).toInt(), 1);
+    EXPECT_TRUE(o.GetFormState(QStringLiteral("BIEZACEZWOLNIENIE")));
+    EXPECT_TRUE(o.actUsun->isEnabled());
+}
+
+// A patient insured as a family member: the certificate is for the insuring person, whose
+// workplace becomes its payer; the relationship follows the patient's age.
+TEST_F(OknoZwolnienTest, AFamilyMembersCertificateIsForTheInsuringPersonByTheAge) {
+    Db().Exec(
+        QStringLiteral("UPDATE Pacjenci SET DANE = :d WHERE KLUCZ = :k"),
+        {QStringLiteral("[MiejscePracy]\r\nFrm_NIP=123-456-32 18\r\nFrm_nazwa=Huta Łabędy\r\n"), kInny});
+    const struct {
+        int lata;
+        const char* krewny;
+    } przypadki[] = {{18, "1"}, {19, "2"}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.lata);
+        const QDate urodzony = QDate::currentDate().addYears(-p.lata).addDays(-10);
+        Db().Exec(
+            QStringLiteral("UPDATE Pacjenci SET UBEZPIECZENIE = 'B', UBEZPIECZYCIEL = :u, DATAURODZENIA = :d "
+                           "WHERE KLUCZ = :k"),
+            {kInny, urodzony, kPacjent});
+        obj->dmPacjenci()->Pacjenci()->Refresh();
+        TfrmZwolnienia& o = Okno();
+        Wykonaj(o.actNowe);
+        EXPECT_EQ(Z().FieldByName(QStringLiteral("DLAKOGO")).AsInteger(), kInny);
+        EXPECT_EQ(Tekst("KREWNY"), QString::fromLatin1(p.krewny));
+        EXPECT_EQ(Tekst("WSKAZANIA"), QStringLiteral("2"));
+        EXPECT_EQ(Tekst("PLT_NIP"), QStringLiteral("1234563218"));
+        EXPECT_EQ(Tekst("PLT_NIP_TYP"), QStringLiteral("0"));
+        EXPECT_EQ(Tekst("PLT_NAZWA"), QStringLiteral("Huta Łabędy"));
+        Wykonaj(o.actAnuluj);
+    }
+    EXPECT_EQ(Zapisane(), 0);
+}
+
+TEST_F(OknoZwolnienTest, WithoutADoctorNothingIsAppended) {
+    dm->Lekarz = 0;
+    TfrmZwolnienia& o = Okno();
+    EXPECT_FALSE(o.GetFormState(QStringLiteral("JESTLEKARZ")));
+    Wykonaj(o.actNowe);
+    EXPECT_EQ(Komunikaty(), QStringList{QStringLiteral("Brak danych o lekarzu")});
+    EXPECT_FALSE(o.GetFormState(QStringLiteral("EDIT")));
+    EXPECT_EQ(Zapisane(), 0);
+}
+
+// A period that leaves out the admission day would hide the new certificate.
+TEST_F(OknoZwolnienTest, APeriodWithoutTheStayDateSwitchesToTheCurrentStayForANewCertificate) {
+    Wartosc("WarunkiZwolnienPacjenta").SetAsInteger(2);
+    Wartosc("DataOdZwolnienPacjenta").SetAsDateTime(Chwila(2026, 1, 12, 0));
+    Wartosc("DataDoZwolnienPacjenta").SetAsDateTime(Chwila(2026, 1, 14, 0));
+    TfrmZwolnienia& o = Okno();
+    ASSERT_EQ(o.rgWarunki->ItemIndex(), 2);
+    EXPECT_TRUE(o.dOd->isVisibleTo(&o));
+    Wykonaj(o.actNowe);
+    EXPECT_EQ(Wartosc("WarunkiZwolnienPacjenta").AsInteger(), 0);
+    EXPECT_EQ(o.rgWarunki->ItemIndex(), 0);
+    EXPECT_FALSE(o.dOd->isVisibleTo(&o));
+    EXPECT_EQ(Z().State(), KvnDataSetState::Insert);
+}
+
+// Unregistering the filter's controls leaves zeros in the context: the window writes the filter
+// back as it goes, so the next opening shows it again.
+TEST_F(OknoZwolnienTest, TheFilterOfOneOpeningIsTheFilterOfTheNext) {
+    Okno();
+    Wartosc("WarunkiZwolnienPacjenta").SetAsInteger(2);
+    Wartosc("DataOdZwolnienPacjenta").SetAsDateTime(Chwila(2026, 1, 2, 0));
+    Wartosc("DataDoZwolnienPacjenta").SetAsDateTime(Chwila(2026, 1, 20, 0));
+    Wartosc("TylkoZwolnieniaBiezacegoZakladu").SetAsBoolean(true);
+    ASSERT_TRUE(okno->cbTylkoZakladu->isChecked());
+    delete okno.data();
+    EXPECT_EQ(Wartosc("DataOdZwolnienPacjenta").AsDateTime(), Chwila(2026, 1, 2, 0));
+    EXPECT_TRUE(Wartosc("TylkoZwolnieniaBiezacegoZakladu").AsBoolean());
+
+    TfrmZwolnienia& o = Okno();
+    EXPECT_EQ(o.rgWarunki->ItemIndex(), 2);
+    EXPECT_EQ(o.dOd->date(), QDate(2026, 1, 2));
+    EXPECT_EQ(o.dDo->date(), QDate(2026, 1, 20));
+    EXPECT_TRUE(o.cbTylkoZakladu->isChecked());
+    EXPECT_EQ(o.cbTylkoZakladu->text(), QStringLiteral("Tylko z bieżącego oddziału"));
+}
+
+// A certificate of another stay of the patient is listed under "Wszystko" but cannot be edited,
+// deleted or printed here.
+TEST_F(OknoZwolnienTest, AnotherStaysCertificateIsListedButNotEditable) {
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Zwolnienia (NUMER, PACJENT, POBYT, ZAKLAD, WIZYTA, LP, DATA, ODDNIA, "
+                  "DODNIA, LEKARZ, DLAKOGO, KREWNY) VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, 1), :p, :pob, :z, "
+                  "1, 1, :d, :od, :do, :l, :dla, '0')"),
+              {kPacjent, pobyt + 1000, kOddzial, Chwila(2026, 1, 11, 0), Chwila(2026, 1, 11, 0),
+               Chwila(2026, 1, 11, 0), kLekarz, kPacjent});
+    Wartosc("WarunkiZwolnienPacjenta").SetAsInteger(1);
+    TfrmZwolnienia& o = Okno();
+    ASSERT_TRUE(MaWiersz(&Z()));
+    EXPECT_TRUE(o.GetFormState(QStringLiteral("JESTZWOLNIENIE")));
+    EXPECT_FALSE(o.GetFormState(QStringLiteral("BIEZACEZWOLNIENIE")));
+    for (QAction* a : std::initializer_list<QAction*>{o.actUsun, o.actCanEdit, o.actTrybCanEdit, o.actDrukuj})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_TRUE(o.actNowe->isEnabled());
+}
+
+TEST_F(OknoZwolnienTest, DeletingAsksAndNoKeepsTheCertificate) {
+    TfrmZwolnienia& o = Okno();
+    Wykonaj(o.actNowe);
+    Wykonaj(o.actZapisz);
+    ASSERT_EQ(Zapisane(), 1);
+    interakcja.Script().AnswerNext(false);
+    Wykonaj(o.actUsun);
+    EXPECT_EQ(interakcja.Script().Questions(), QStringList{QStringLiteral("Czy usunąć zwolnienie ?")});
+    EXPECT_EQ(Zapisane(), 1);
+    EXPECT_TRUE(Komunikaty().isEmpty()) << Komunikaty().join(u'\n').toStdString();
+    interakcja.Script().AnswerNext(true);
+    Wykonaj(o.actUsun);
+    EXPECT_EQ(Zapisane(), 0);
+}
+
+// The printout of the saved certificate: its payers and documents are written as the ZUS
+// exchange writes them.
+class DrukZwolnienTest : public OknoZwolnienTest {
+protected:
+    void SetUp() override {
+        OknoZwolnienTest::SetUp();
+        TfrmZwolnienia& o = Okno();
+        Wykonaj(o.actNowe);
+        Wykonaj(o.actZapisz);
+        numer = Z().FieldByName(QStringLiteral("NUMER")).AsInteger();
+        ASSERT_GT(numer, 0);
+    }
+
+    // A payer with one dispatch holding ZLA documents of these series, each of its own period.
+    void Platnik(int lp, bool pue, const QStringList& serie, int wysylka = 1) {
+        Db().Exec(
+            QStringLiteral("INSERT INTO Platnicy_zwolnienia (KLUCZ, NUMER, LP, NAZWA, NIP, PUE, "
+                           "POWIADAMIANIE, AKTUALNY) VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, 1), :n, :lp, :na, "
+                           ":nip, :pue, 'T', 'T')"),
+            {numer, lp, QStringLiteral("Firma %1").arg(lp),
+             QStringLiteral("12345632%1").arg(lp, 2, 10, QChar(u'0')),
+             pue ? QStringLiteral("T") : QStringLiteral("N")});
+        for (int w = 1; w <= wysylka; ++w)
+            Db().Exec(
+                QStringLiteral("INSERT INTO Wysylka_zwolnienia (KLUCZ, NUMER, PLATNIK, WYSYLKA, STATUS) "
+                               "VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, 1), :n, :p, :w, 'P')"),
+                {numer, lp, w});
+        for (const QString& seria : serie) {
+            ++dokumenty;
+            wszystkieSerie << seria;
+            Db().Exec(QStringLiteral(
+                          "INSERT INTO Dokumenty_zwolnienia (KLUCZ, NUMER, PLATNIK, WYSYLKA, LP, RODZAJ, "
+                          "ODDNIA, DODNIA, SERIADOK, NUMERDOK, STATUS) VALUES (GEN_ID(GET_UNIQUE_KEY_GEN, "
+                          "1), :n, :p, :w, :lp, 'ZLA', :od, :do, :s, :nr, 'P')"),
+                      {numer, lp, wysylka, dokumenty, Chwila(2026, 1, 10 + dokumenty, 0),
+                       Chwila(2026, 1, 11 + dokumenty, 0), seria,
+                       QStringLiteral("%1").arg(1000 + dokumenty)});
+        }
+    }
+
+    TprnZwolnienia& Druk() {
+        if (!okno->prnZwolnienia()) {
+            Stany();
+            dm->SynchronizujZUS();
+            Wykonaj(okno->actDrukuj);
+        }
+        return *okno->prnZwolnienia();
+    }
+
+    // The pages of the report as a run prepares them.
+    RptReport& Uruchom(const QString& kod) {
+        TprnZwolnienia& d = Druk();
+        EXPECT_TRUE(d.FindReport(kod)) << kod.toStdString();
+        d.ChangeReport();
+        d.LoadReport(d.KvnReport());
+        d.RunReport(0);
+        RptReport& r = *d.KvnReport()->Report();
+        r.PrepareReport();
+        return r;
+    }
+    QString Blad(const QString& kod) {
+        try {
+            Uruchom(kod);
+        } catch (const EKvnError& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
+    }
+
+    // What a page shows in the box under the label of that field.
+    static QString Pole(const RptPreparedPage& strona, const QString& etykieta) {
+        for (const RptDrawItem& l : strona.items)
+            if (l.kind == RptDrawItem::Kind::Text && l.text == etykieta)
+                for (const RptDrawItem& v : strona.items)
+                    if (v.kind == RptDrawItem::Kind::Text && qAbs(v.rect.left() - l.rect.left()) < 0.01 &&
+                        qAbs(v.rect.top() - l.rect.top() - 4) < 0.01)
+                        return v.text;
+        return QStringLiteral("<brak pola>");
+    }
+    QStringList Serie(RptReport& r) {
+        QStringList serie;
+        for (int i = 0; i < r.PreparedPages().Count(); ++i)
+            for (const RptDrawItem& v : r.PreparedPages().Page(i).items)
+                if (wszystkieSerie.contains(v.text))
+                    serie << v.text;
+        return serie;
+    }
+
+    int numer = 0;
+    int dokumenty = 0;
+    QStringList wszystkieSerie;
+};
+
+TEST_F(DrukZwolnienTest, ByDefaultPayersAllOnPueGiveNoData) {
+    Platnik(1, true, {QStringLiteral("ZA")});
+    EXPECT_EQ(Blad(QStringLiteral("ZWL")), QStringLiteral("Brak danych zwolnienia"));
+}
+
+// Field 18 always hides the disease code; field 19 stays empty for the insured person himself.
+TEST_F(DrukZwolnienTest, TheFormHidesTheDiseaseCodeAndLeavesTheRelationshipEmptyForOneself) {
+    Platnik(1, false, {QStringLiteral("ZA")});
+    Platnik(2, true, {QStringLiteral("ZD")});
+    RptReport& r = Uruchom(QStringLiteral("ZWL"));
+    ASSERT_EQ(r.PreparedPages().Count(), 1) << "the payer on PUE gets no paper";
+    const RptPreparedPage& strona = r.PreparedPages().Page(0);
+    EXPECT_EQ(Pole(strona, QStringLiteral("18. Numer statystyczny choroby")), QStringLiteral("XXX"));
+    EXPECT_EQ(Pole(strona, QStringLiteral("19. Kod pokrewieństwa osoby pod opieką (6)")), QString());
+    EXPECT_EQ(Pole(strona, QStringLiteral("21. Rodzaj identyfikatora płatnika (7)")), QStringLiteral("1"));
+    EXPECT_EQ(Pole(strona, QStringLiteral("22. Identyfikator płatnika (8)")), QStringLiteral("1234563201"));
+    EXPECT_EQ(Serie(r), QStringList{QStringLiteral("ZA")});
+}
+
+// A retroactive certificate has two documents per payer, each printed on its own page.
+TEST_F(DrukZwolnienTest, ARetroactiveCertificatePrintsTwoPagesPerPayerAndTheCurrentPayerOnlyItsOwn) {
+    Platnik(1, false, {QStringLiteral("ZA"), QStringLiteral("ZB")});
+    Platnik(2, false, {QStringLiteral("ZC"), QStringLiteral("ZD")});
+    EXPECT_EQ(Serie(Uruchom(QStringLiteral("ZWL"))),
+              (QStringList{QStringLiteral("ZA"), QStringLiteral("ZB"), QStringLiteral("ZC"),
+                           QStringLiteral("ZD")}));
+    dm->Platnicy()->Last();
+    Druk().rgZakres->SetItemIndex(0);
+    EXPECT_EQ(Serie(Uruchom(QStringLiteral("ZWL"))),
+              (QStringList{QStringLiteral("ZC"), QStringLiteral("ZD")}));
+}
+
+// The old form prints only the values, at the places of the pre-printed paper.
+TEST_F(DrukZwolnienTest, TheOldFormPutsItsValuesAtTheirPlaces) {
+    Db().Exec(QStringLiteral("UPDATE Pacjenci SET PESEL = '80010112345' WHERE KLUCZ = :k"), {kPacjent});
+    RptReport& r = Uruchom(QStringLiteral("STR"));
+    ASSERT_EQ(r.PreparedPages().Count(), 1);
+    const RptPreparedPage& strona = r.PreparedPages().Page(0);
+    EXPECT_EQ(strona.size, QSizeF(220, 147));
+    const struct {
+        const char* pole;
+        double top, left;
+        const char* tekst;
+    } pola[] = {{"UbPesel", 16.0, 20.0, "80010112345"},
+                {"OdDniaS", 72.2, 20.0, "10.01.2026"},
+                {"DoDniaS", 72.2, 64.0, "15.01.2026"},
+                {"LekSymbol", 98.6, 20.0, "1234567"},
+                {"DataS", 98.6, 73.0, "15.01.2026"}};
+    for (const auto& p : pola) {
+        SCOPED_TRACE(p.pole);
+        const auto it = std::find_if(strona.items.begin(), strona.items.end(), [&](const RptDrawItem& i) {
+            return i.objectName == QString::fromLatin1(p.pole);
+        });
+        ASSERT_NE(it, strona.items.end());
+        // The band starts 5 mm below the top margin of 10 mm.
+        EXPECT_NEAR(it->rect.top(), 15 + p.top, 0.01);
+        EXPECT_NEAR(it->rect.left(), 10 + p.left, 0.01);
+        EXPECT_EQ(it->text, QString::fromLatin1(p.tekst));
+    }
+}
+
+} // namespace
