@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
 class KvnDataSet;
@@ -35,10 +34,6 @@ public:
     explicit TdmE_skierowania(QObject* owner = nullptr);
     ~TdmE_skierowania() override;
 
-    // How windows make the module; empty while no P1 exchange is installed.
-    static inline std::function<std::unique_ptr<TdmE_skierowania>()> Fabryka;
-    static bool Dostepny() { return static_cast<bool>(Fabryka); }
-
     // The modules and rows the documents are built from.
     TdmZlecenia* dmZlecenia = nullptr;
     TdmPacjenci* dmPacjenci = nullptr;
@@ -46,20 +41,20 @@ public:
     KvnDataSet* DaneRozpoznania = nullptr;
 
     // --- Issuing ---
-    virtual QString UtworzSkierSpecjalistyka();
+    QString UtworzSkierSpecjalistyka();
     // ARodzaj: "DGN" for a diagnostic examination, anything else for a procedure.
-    virtual QString UtworzSkierDiagZab(const QString& ARodzaj);
-    virtual QString UtworzSkierDoSzpitala();
+    QString UtworzSkierDiagZab(const QString& ARodzaj);
+    QString UtworzSkierDoSzpitala();
     // Signs and sends the document with the task id (in and out); true when final: the referral's
     // key came back without a task id still pending.
-    virtual bool ZapisSkierowania(const QString& ADokument, QString& AIdZadania, bool& AZakonczone);
+    bool ZapisSkierowania(const QString& ADokument, QString& AIdZadania, bool& AZakonczone);
     // After a failed sending: true when P1 gave both the key and the access code.
-    virtual bool OdczytDanychSkierowania();
-    virtual bool OdczytDokumentuSkierowania();
+    bool OdczytDanychSkierowania();
+    bool OdczytDokumentuSkierowania();
     // The cancelling document of the current referral; the cancelled number's root and extension.
-    virtual QString UtworzAnulowanieSkierowania(QString& ARoot, QString& AExtension);
+    QString UtworzAnulowanieSkierowania(QString& ARoot, QString& AExtension);
     // Sends the cancelling document built last by this module.
-    virtual bool AnulowanieSkierowania(const QString& ADokument);
+    bool AnulowanieSkierowania(const QString& ADokument);
 
     // --- Realising (true once answered; the answer's error is in Blad) ---
     bool OdczytSkierowaniaDoRealizacji(const QString& AKlucz, const QString& AKod);

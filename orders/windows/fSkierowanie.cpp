@@ -16,14 +16,13 @@
 #include "orders/catalogue/sProcedury.h"
 #include "orders/catalogue/tSeekICD10.h"
 #include "orders/data/dZlecenia.h"
+#include "p1/P1PodgladDokumentu.h"
 #include "p1/dE_skierowania.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnDataTypes.h"
 #include "platform/os/KvnClock.h"
-#include "platform/os/KvnShell.h"
-#include "registers/lookups/tXML.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/visit/oDaneWizyty.h"
@@ -36,14 +35,10 @@
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QFile>
 #include <QFormLayout>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QUuid>
 #include <QVBoxLayout>
 
 namespace {
@@ -80,8 +75,7 @@ TfrmSkierowanie::TfrmSkierowanie(QWidget* parent) : TfrmZleceniaTemplate(parent)
         QStringLiteral("[USERRIGHTS]\nZAKLADKA=GABINETY\nPRAWO=WIZYTY\nRODZAJ=F\nTYPDOTYCZY=P\n"));
     srcMemo = new KvnDataSource(this);
     srcP1 = new KvnDataSource(this);
-    if (TdmE_skierowania::Dostepny())
-        m_p1 = TdmE_skierowania::Fabryka();
+    m_p1 = std::make_unique<TdmE_skierowania>();
     BudujStrony();
     BudujAkcjeP1();
 }
@@ -89,7 +83,7 @@ TfrmSkierowanie::TfrmSkierowanie(QWidget* parent) : TfrmZleceniaTemplate(parent)
 TfrmSkierowanie::~TfrmSkierowanie() {
     srcMemo->SetDataSet(nullptr);
     srcP1->SetDataSet(nullptr);
-    m_folder.reset();
+    m_podglad.Usun();
 }
 
 void TfrmSkierowanie::BudujStrony() {
@@ -244,14 +238,8 @@ void TfrmSkierowanie::BudujAkcjeP1() {
     actP1_PokazDokument->OnExecute = [this](QObject*) { PokazDokument(); };
     for (TKvnAction* a :
          {actP1_specjalistyka, actP1_diagnostyka, actP1_zabieg, actP1_szpital, actP1_ponowneWyslanie,
-          actP1_PoBledzie, actP1_odczytSkierowania, actP1_anulowanie, actP1_PokazDokument}) {
+          actP1_PoBledzie, actP1_odczytSkierowania, actP1_anulowanie, actP1_PokazDokument})
         DodajPrzycisk(a);
-        // Without a P1 exchange installed the window is a plain referral.
-        if (!m_p1) {
-            a->AlterVisible = false;
-            a->setVisible(false);
-        }
-    }
     actDrukuj->setText(QStringLiteral("&Drukuj"));
 
     actDopiszSwiadczenie =
@@ -378,7 +366,7 @@ void TfrmSkierowanie::Install() {
 void TfrmSkierowanie::FormCleanup() {
     TfrmZleceniaTemplate::FormCleanup();
     dmZlecenia()->Skierowania_P1Wyczysc();
-    m_folder.reset();
+    m_podglad.Usun();
 }
 
 void TfrmSkierowanie::KvnTestForm() {
@@ -646,49 +634,17 @@ void TfrmSkierowanie::AnulowanieWP1() {
 // --- Showing the document ------------------------------------------------------------------------------
 
 QString TfrmSkierowanie::NazwaArkusza(const QString& AHref) {
-    QString nazwa = AHref.trimmed();
-    const int ukosnik = int(std::max(nazwa.lastIndexOf(u'/'), nazwa.lastIndexOf(u'\\')));
-    nazwa = nazwa.mid(ukosnik + 1);
-    if (nazwa.isEmpty() || nazwa == u"." || nazwa == u".." || nazwa.contains(u':'))
-        return {};
-    return nazwa;
+    return TP1PodgladDokumentu::NazwaArkusza(AHref);
 }
 
 QString TfrmSkierowanie::FolderDokumentow() const {
-    return m_folder ? m_folder->path() : QString();
+    return m_podglad.Folder();
 }
 
 void TfrmSkierowanie::PokazDokument() {
-    const QString arkusz = TdmZlecenia::TransformataP1();
-    if (arkusz.trimmed().isEmpty()) {
+    if (TdmZlecenia::TransformataP1().trimmed().isEmpty()) {
         ShowMsg(QStringLiteral("Brak w systemie transformaty dokumentów P1 (*.xsl)"));
         return;
     }
-    if (!cbWPrzegladarce->isChecked()) {
-        PokazXMLZArkuszem(m_dokument, arkusz);
-        return;
-    }
-    const QRegularExpression instrukcja(
-        QStringLiteral("<\\?xml-stylesheet[^>]*href\\s*=\\s*[\"']([^\"']*)[\"']"));
-    const QString nazwa = NazwaArkusza(instrukcja.match(m_dokument).captured(1));
-    if (nazwa.isEmpty())
-        throw EKvnError(QStringLiteral("Dokument P1 nie wskazuje arkusza stylów (*.xsl)"));
-    // A folder of the window's own, readable by the user only, gone with the window.
-    m_folder = std::make_unique<QTemporaryDir>();
-    if (!m_folder->isValid())
-        throw EKvnError(QStringLiteral("Nie można utworzyć folderu tymczasowego : ") +
-                        m_folder->errorString());
-    QFile::setPermissions(m_folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const auto zapisz = [](const QString& sciezka, const QString& tekst) {
-        QFile plik(sciezka);
-        if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EKvnError(QStringLiteral("Nie można zapisać pliku : ") + sciezka);
-        plik.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        plik.write(tekst.toUtf8());
-    };
-    const QString xml =
-        m_folder->filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".xml"));
-    zapisz(xml, m_dokument);
-    zapisz(m_folder->filePath(nazwa), arkusz);
-    KvnShell::Open(xml, QCoreApplication::applicationDirPath());
+    m_podglad.Pokaz(m_dokument, cbWPrzegladarce->isChecked());
 }
