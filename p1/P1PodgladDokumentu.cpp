@@ -27,14 +27,16 @@ void TP1PodgladDokumentu::Pokaz(const QString& ADokument, bool AWPrzegladarce) {
         PokazXMLZArkuszem(ADokument, arkusz);
         return;
     }
-    const QRegularExpression instrukcja(QStringLiteral("<\\?xml-stylesheet[^>]*href\\s*=\\s*[\"']([^\"']*)[\"']"));
+    const QRegularExpression instrukcja(
+        QStringLiteral("<\\?xml-stylesheet[^>]*href\\s*=\\s*[\"']([^\"']*)[\"']"));
     const QString nazwa = NazwaArkusza(instrukcja.match(ADokument).captured(1));
     if (nazwa.isEmpty())
         throw EKvnError(QStringLiteral("Dokument P1 nie wskazuje arkusza stylów (*.xsl)"));
     // The files of the previous view go with their folder.
     m_folder = std::make_unique<QTemporaryDir>();
     if (!m_folder->isValid())
-        throw EKvnError(QStringLiteral("Nie można utworzyć folderu tymczasowego : ") + m_folder->errorString());
+        throw EKvnError(QStringLiteral("Nie można utworzyć folderu tymczasowego : ") +
+                        m_folder->errorString());
     QFile::setPermissions(m_folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const auto zapisz = [](const QString& sciezka, const QString& tekst) {
         QFile plik(sciezka);

@@ -44,10 +44,11 @@ protected:
                                                 true,
                                                 -400 * 24 * 3600,
                                                 800 * 24 * 3600});
-        Db().Exec(QStringLiteral("UPDATE OR INSERT INTO OSOBY_CERTYFIKATY (OSOBA, CERT, HCERT) VALUES (:o, :c, :h) "
-                                 "MATCHING (OSOBA)"),
-                  {kLekarz, osobisty.CertificatePem() + osobisty.KeyPem(p1test::kHaslo),
-                   THCert::Zapisz(p1test::kHaslo, kLekarz, THCert::Biezace())});
+        Db().Exec(
+            QStringLiteral("UPDATE OR INSERT INTO OSOBY_CERTYFIKATY (OSOBA, CERT, HCERT) VALUES (:o, :c, :h) "
+                           "MATCHING (OSOBA)"),
+            {kLekarz, osobisty.CertificatePem() + osobisty.KeyPem(p1test::kHaslo),
+             THCert::Zapisz(p1test::kHaslo, kLekarz, THCert::Biezace())});
         pacjent = Pacjent();
         zlecenie = Zlecenie();
         rozpoznania = Rozpoznania();
@@ -66,15 +67,17 @@ protected:
     }
 
     // The request of the operation last sent, parsed.
-    XmlDocument Ostatnie() const { return XmlDocument::Parse(p1->Requests().value(p1->Requests().size() - 1)); }
+    XmlDocument Ostatnie() const {
+        return XmlDocument::Parse(p1->Requests().value(p1->Requests().size() - 1));
+    }
 
     bool PodpisPoprawny(const QByteArray& zadanie) {
         QProcess xmlsec;
         xmlsec.start(QStringLiteral("xmlsec1"),
                      {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
                       Plik(QStringLiteral("wss.pem"), wss.CertificatePem()), QStringLiteral("--id-attr:Id"),
-                      QStringLiteral("Body"), QStringLiteral("--id-attr:Id"), QStringLiteral("kontekstWywolania"),
-                      Plik(QStringLiteral("zadanie.xml"), zadanie)});
+                      QStringLiteral("Body"), QStringLiteral("--id-attr:Id"),
+                      QStringLiteral("kontekstWywolania"), Plik(QStringLiteral("zadanie.xml"), zadanie)});
         return xmlsec.waitForFinished(60000) && xmlsec.exitCode() == 0;
     }
 
@@ -143,8 +146,9 @@ TEST_F(P1KlientSkierowanTest, PrzyjecieUstawiaMiejscePracyNaKolejneKomunikaty) {
 
 TEST_F(P1KlientSkierowanTest, KomunikatyORealizacjiNiosaNumerZSufiksemRazIBezPlatnika) {
     auto k = Klient();
-    ASSERT_TRUE(k->ZakonczenieRealizacji(QStringLiteral("2.16.840.1.113883.3.4424.2.7.55"), QStringLiteral("S01"),
-                                         QStringLiteral("zrobione"), QStringLiteral("N"), QStringLiteral("07")));
+    ASSERT_TRUE(k->ZakonczenieRealizacji(QStringLiteral("2.16.840.1.113883.3.4424.2.7.55"),
+                                         QStringLiteral("S01"), QStringLiteral("zrobione"),
+                                         QStringLiteral("N"), QStringLiteral("07")));
     ASSERT_TRUE(k->RezygnacjaZRealizacji(QStringLiteral("2.16.840.1.113883.3.4424.2.7.55.4.1"),
                                          QStringLiteral("S01"), QStringLiteral("a & b")));
     EXPECT_EQ(p1->Operations(), QStringList({QStringLiteral("zakonczenieRealizacjiSkierowania"),
@@ -163,15 +167,18 @@ TEST_F(P1KlientSkierowanTest, KomunikatyORealizacjiNiosaNumerZSufiksemRazIBezPla
 TEST_F(P1KlientSkierowanTest, BladWynikuNieJestWyjatkiemAOdmowaPlatformyJest) {
     auto k = Klient();
     p1->SetTryb(FakeP1Service::Tryb::BladWyniku);
-    p1->SetWynik(QStringLiteral("urn:csioz:p1:kodMajor:Blad"), QString(), QStringLiteral("Skierowanie nie istnieje"));
-    EXPECT_TRUE(k->ZgloszenieBrakow(QStringLiteral("2.16.1"), QStringLiteral("S1"), QStringLiteral("brak wyników")));
+    p1->SetWynik(QStringLiteral("urn:csioz:p1:kodMajor:Blad"), QString(),
+                 QStringLiteral("Skierowanie nie istnieje"));
+    EXPECT_TRUE(
+        k->ZgloszenieBrakow(QStringLiteral("2.16.1"), QStringLiteral("S1"), QStringLiteral("brak wyników")));
     EXPECT_TRUE(k->Blad);
     EXPECT_EQ(k->OstatniBlad, QStringLiteral("urn:csioz:p1:kodMajor:Blad -> Skierowanie nie istnieje"));
     EXPECT_EQ(k->Bledy, QStringList({k->OstatniBlad, QString()}));
 
     p1->SetTryb(FakeP1Service::Tryb::BledyOperacji);
-    EXPECT_FALSE(Blad([&] { k->ZgloszenieBrakow(QStringLiteral("2.16.1"), QStringLiteral("S1"), QString()); })
-                     .isEmpty())
+    EXPECT_FALSE(Blad([&] {
+                     k->ZgloszenieBrakow(QStringLiteral("2.16.1"), QStringLiteral("S1"), QString());
+                 }).isEmpty())
         << "a refusal of the platform raises";
 }
 
@@ -206,9 +213,11 @@ TEST_F(P1KlientSkierowanTest, WysylkaIJejWynikWedlugOdpowiedzi) {
         EXPECT_TRUE(PodpisPoprawny(wyslane));
         const XmlDocument d = XmlDocument::Parse(wyslane);
         // The task id of an earlier attempt goes as a child element ahead of the document.
-        EXPECT_EQ(d.XPathString(QStringLiteral("string(//*[local-name()='identyfikatorZadania']/*)")), p.zadanie);
+        EXPECT_EQ(d.XPathString(QStringLiteral("string(//*[local-name()='identyfikatorZadania']/*)")),
+                  p.zadanie);
         const QByteArray podpisany = QByteArray::fromBase64(
-            d.XPathString(QStringLiteral("string(//*[local-name()='dokumentSkierowania']/*[local-name()='tresc'])"))
+            d.XPathString(
+                 QStringLiteral("string(//*[local-name()='dokumentSkierowania']/*[local-name()='tresc'])"))
                 .toLatin1());
         EXPECT_TRUE(podpisany.contains("SignatureValue")) << "the document goes signed";
     }
@@ -218,22 +227,24 @@ TEST_F(P1KlientSkierowanTest, WysylkaIJejWynikWedlugOdpowiedzi) {
 TEST_F(P1KlientSkierowanTest, KomentarzeSkierowaniaZAutoramiIOdstepami) {
     p1->SetDokument(Dokument(Rodzaj::Specjalistyka, *zlecenie, *pacjent, rozpoznania.get()));
     const auto komentarz = [](const char* ext, const char* root, const char* czas, const char* tekst) {
-        return QStringLiteral("<ns2:komentarze><ns2:identyfikatorPracownikaPodmiotu><ns4:extension>%1"
-                              "</ns4:extension><ns4:root>%2</ns4:root></ns2:identyfikatorPracownikaPodmiotu>"
-                              "<ns2:dataWprowadzeniaDoSystemu>%3</ns2:dataWprowadzeniaDoSystemu><ns2:trescKomentarza>"
-                              "<ns2:trescKomentarza>%4</ns2:trescKomentarza></ns2:trescKomentarza></ns2:komentarze>")
+        return QStringLiteral(
+                   "<ns2:komentarze><ns2:identyfikatorPracownikaPodmiotu><ns4:extension>%1"
+                   "</ns4:extension><ns4:root>%2</ns4:root></ns2:identyfikatorPracownikaPodmiotu>"
+                   "<ns2:dataWprowadzeniaDoSystemu>%3</ns2:dataWprowadzeniaDoSystemu><ns2:trescKomentarza>"
+                   "<ns2:trescKomentarza>%4</ns2:trescKomentarza></ns2:trescKomentarza></ns2:komentarze>")
             .arg(QLatin1String(ext), QLatin1String(root), QLatin1String(czas), QString::fromUtf8(tekst));
     };
-    p1->SetAnswer(QStringLiteral("odczytDokumentuSkierowaniaDoRealizacji"),
-                  QStringLiteral("<skierowanieIWynikWeryfikacjiDoRealizacji><ns2:dokumentSkierowania><ns2:tresc>%1"
-                                 "</ns2:tresc></ns2:dokumentSkierowania><ns2:statusSkierowania>U_REALIZATORA"
-                                 "</ns2:statusSkierowania><ns2:komentarze>%2%3%4</ns2:komentarze>"
-                                 "</skierowanieIWynikWeryfikacjiDoRealizacji>")
-                      .arg(QString::fromLatin1(
-                               Dokument(Rodzaj::Specjalistyka, *zlecenie, *pacjent, rozpoznania.get()).toBase64()),
-                           komentarz("1234567", "2.16.840.1.113883.3.4424.1.6.2", "2026-03-04T09:15:00", "Przyjęto"),
-                           komentarz("0012345P", "2.16.840.1.113883.3.4424.1.6.3", "2026-03-04T10:00:00", "Brak EKG"),
-                           komentarz("X9", "1.2.3", "2026-03-04T11:30:00", "Koniec")));
+    p1->SetAnswer(
+        QStringLiteral("odczytDokumentuSkierowaniaDoRealizacji"),
+        QStringLiteral("<skierowanieIWynikWeryfikacjiDoRealizacji><ns2:dokumentSkierowania><ns2:tresc>%1"
+                       "</ns2:tresc></ns2:dokumentSkierowania><ns2:statusSkierowania>U_REALIZATORA"
+                       "</ns2:statusSkierowania><ns2:komentarze>%2%3%4</ns2:komentarze>"
+                       "</skierowanieIWynikWeryfikacjiDoRealizacji>")
+            .arg(QString::fromLatin1(
+                     Dokument(Rodzaj::Specjalistyka, *zlecenie, *pacjent, rozpoznania.get()).toBase64()),
+                 komentarz("1234567", "2.16.840.1.113883.3.4424.1.6.2", "2026-03-04T09:15:00", "Przyjęto"),
+                 komentarz("0012345P", "2.16.840.1.113883.3.4424.1.6.3", "2026-03-04T10:00:00", "Brak EKG"),
+                 komentarz("X9", "1.2.3", "2026-03-04T11:30:00", "Koniec")));
     auto k = Klient();
     ASSERT_TRUE(k->OdczytSkierowaniaDoRealizacji(QStringLiteral("KL"), QString()));
     ASSERT_FALSE(k->Blad) << k->Bledy.join(u'\n').toStdString();

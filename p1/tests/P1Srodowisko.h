@@ -28,9 +28,10 @@ public:
         m_p1 = std::make_unique<FakeP1Service>();
         m_p1->Start();
         const TestCertificateAuthority& ca = m_p1->Bed().Authority();
-        const auto wystaw = [&ca](const QString& nazwa, const QStringList& rozszerzenia, const QByteArray& numer) {
-            return ca.Issue({nazwa, rozszerzenia, QStringLiteral("critical,digitalSignature,nonRepudiation"), true,
-                             -400 * 24 * 3600, 400 * 24 * 3600, numer});
+        const auto wystaw = [&ca](const QString& nazwa, const QStringList& rozszerzenia,
+                                  const QByteArray& numer) {
+            return ca.Issue({nazwa, rozszerzenia, QStringLiteral("critical,digitalSignature,nonRepudiation"),
+                             true, -400 * 24 * 3600, 400 * 24 * 3600, numer});
         };
         const TestCertificate wss = wystaw(QStringLiteral("Szpital WSS"), {}, {});
         const TestCertificate tls =
@@ -43,35 +44,44 @@ public:
         plik.write(tls.CertificatePem() + tls.KeyPem());
         plik.close();
 
+        db.Exec(
+            QStringLiteral(
+                "UPDATE OR INSERT INTO Firmy (KLUCZ, NAZWA, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, "
+                "ADRDOM, "
+                "ADRTELEFON, TYP_SWD, KOD_SWIADCZ, KSIEGA_REJESTROWA, P1_OID, REGON, REGON14, P1_CERT_P1, "
+                "P1_HASLO, P1_TLS_NUMER) VALUES (:k, 'Szpital Miejski', '00-950', 'Warszawa', 'UL. Długa', "
+                "'5', "
+                "'22 123 45 67', 'PL', '071234567', '000000012345', :oid, '012345678', '01234567800012', :c, "
+                ":h, '5A 0B 1C') MATCHING (KLUCZ)"),
+            {firma, kOidFirmy, wss.CertificatePem() + wss.KeyPem(kHaslo),
+             QString::fromLatin1(kHaslo.toUtf8().toBase64())});
         db.Exec(QStringLiteral(
-                    "UPDATE OR INSERT INTO Firmy (KLUCZ, NAZWA, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, ADRDOM, "
-                    "ADRTELEFON, TYP_SWD, KOD_SWIADCZ, KSIEGA_REJESTROWA, P1_OID, REGON, REGON14, P1_CERT_P1, "
-                    "P1_HASLO, P1_TLS_NUMER) VALUES (:k, 'Szpital Miejski', '00-950', 'Warszawa', 'UL. Długa', '5', "
-                    "'22 123 45 67', 'PL', '071234567', '000000012345', :oid, '012345678', '01234567800012', :c, "
-                    ":h, '5A 0B 1C') MATCHING (KLUCZ)"),
-                {firma, kOidFirmy, wss.CertificatePem() + wss.KeyPem(kHaslo),
-                 QString::fromLatin1(kHaslo.toUtf8().toBase64())});
-        db.Exec(QStringLiteral("UPDATE Zaklady SET FIRMA = :f, JEDNOSTKA = '01', NRJEDNOSTKI = '021', SYMBOL = '4100', "
-                               "TELEFON = '221234568', ADRKODPOCZTOWY = '00-951', ADRMIEJSCOWOSC = 'Warszawa', "
-                               "ADRULICA = 'Krótka', ADRDOM = '7' WHERE KLUCZ = :z"),
+                    "UPDATE Zaklady SET FIRMA = :f, JEDNOSTKA = '01', NRJEDNOSTKI = '021', SYMBOL = '4100', "
+                    "TELEFON = '221234568', ADRKODPOCZTOWY = '00-951', ADRMIEJSCOWOSC = 'Warszawa', "
+                    "ADRULICA = 'Krótka', ADRDOM = '7' WHERE KLUCZ = :z"),
                 {firma, zaklad});
-        db.Exec(QStringLiteral("UPDATE OR INSERT INTO Osoby (KLUCZ, GRUPA, TYP_PERSONELU, SYMBOL, IMIE, NAZWISKO, "
-                               "SLBTELEFON, PESEL) VALUES (:o, 'L', '11', '1234567', 'Jan', 'Kowalski', '600 100 200', "
-                               "'70010112345') MATCHING (KLUCZ)"),
+        db.Exec(QStringLiteral(
+                    "UPDATE OR INSERT INTO Osoby (KLUCZ, GRUPA, TYP_PERSONELU, SYMBOL, IMIE, NAZWISKO, "
+                    "SLBTELEFON, PESEL) VALUES (:o, 'L', '11', '1234567', 'Jan', 'Kowalski', '600 100 200', "
+                    "'70010112345') MATCHING (KLUCZ)"),
                 {osoba});
         program.UserGroup = QStringLiteral("L");
-        db.Exec(QStringLiteral("UPDATE OR INSERT INTO OSOBY_CERTYFIKATY (OSOBA, CERT, HCERT) VALUES (:o, :c, :h) "
-                               "MATCHING (OSOBA)"),
-                {osoba, Osobisty.CertificatePem() + Osobisty.KeyPem(kHaslo),
-                 THCert::Zapisz(kHaslo, osoba, THCert::Biezace())});
-        db.Exec(QStringLiteral("UPDATE Pacjenci SET PESEL = '85061512345', PLEC = 'M', DATAURODZENIA = '1985-06-15', "
-                               "ADRPANSTWO = 'PL', MSZKODPOCZTOWY = '02-001', MSZMIEJSCOWOSC = 'Warszawa', "
-                               "MSZULICA = 'ul. Polna', MSZDOM = '12' WHERE KLUCZ = :p"),
+        db.Exec(
+            QStringLiteral("UPDATE OR INSERT INTO OSOBY_CERTYFIKATY (OSOBA, CERT, HCERT) VALUES (:o, :c, :h) "
+                           "MATCHING (OSOBA)"),
+            {osoba, Osobisty.CertificatePem() + Osobisty.KeyPem(kHaslo),
+             THCert::Zapisz(kHaslo, osoba, THCert::Biezace())});
+        db.Exec(QStringLiteral(
+                    "UPDATE Pacjenci SET PESEL = '85061512345', PLEC = 'M', DATAURODZENIA = '1985-06-15', "
+                    "ADRPANSTWO = 'PL', MSZKODPOCZTOWY = '02-001', MSZMIEJSCOWOSC = 'Warszawa', "
+                    "MSZULICA = 'ul. Polna', MSZDOM = '12' WHERE KLUCZ = :p"),
                 {pacjent});
-        program.Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"), QString::number(firma));
+        program.Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"),
+                                        QString::number(firma));
         program.SetOrgUnitKey(zaklad);
         program.IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("Serwer"), m_p1->Serwer());
-        program.IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("PrzestrzenNazw"), FakeP1Service::Baza);
+        program.IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("PrzestrzenNazw"),
+                                      FakeP1Service::Baza);
         program.IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("PlikCA"), m_p1->Bed().CaFile());
     }
 
@@ -90,12 +100,15 @@ public:
         QString tekst = QStringLiteral("<potwierdzenieOperacjiZapisu>");
         if (!zadanie.isEmpty())
             tekst += QStringLiteral("<ns2:identyfikatorZadania idZadania=\"%1\"/>").arg(zadanie);
-        tekst += QStringLiteral("<ns2:wynikZapisuSkierowania>") + Wartosc(QStringLiteral("kluczSkierowania"), klucz) +
-                 Wartosc(QStringLiteral("kodSkierowania"), kod) + QStringLiteral("</ns2:wynikZapisuSkierowania>");
+        tekst += QStringLiteral("<ns2:wynikZapisuSkierowania>") +
+                 Wartosc(QStringLiteral("kluczSkierowania"), klucz) +
+                 Wartosc(QStringLiteral("kodSkierowania"), kod) +
+                 QStringLiteral("</ns2:wynikZapisuSkierowania>");
         return tekst + QStringLiteral("</potwierdzenieOperacjiZapisu>");
     }
     static QString DaneDostepowe(const QString& klucz, const QString& kod) {
-        return QStringLiteral("<daneDostepoweSkierowania>") + Wartosc(QStringLiteral("kluczSkierowania"), klucz) +
+        return QStringLiteral("<daneDostepoweSkierowania>") +
+               Wartosc(QStringLiteral("kluczSkierowania"), klucz) +
                Wartosc(QStringLiteral("kodSkierowania"), kod) + QStringLiteral("</daneDostepoweSkierowania>");
     }
     static QString Odczyt(const QString& status) {

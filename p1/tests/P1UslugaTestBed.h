@@ -68,7 +68,8 @@ protected:
     void Poswiadczenia() {
         Db().Exec(QStringLiteral(
                       "UPDATE Firmy SET P1_CERT_P1 = :c, P1_HASLO = :h, P1_TLS_NUMER = :n WHERE KLUCZ = 1"),
-                  {wss.CertificatePem() + wss.KeyPem(p1test::kHaslo), p1test::Base64(p1test::kHaslo), QStringLiteral("5A 0B 1C")});
+                  {wss.CertificatePem() + wss.KeyPem(p1test::kHaslo), p1test::Base64(p1test::kHaslo),
+                   QStringLiteral("5A 0B 1C")});
     }
 
     void DoMagazynu(const QString& nazwa, const TestCertificate& c) {
