@@ -76,12 +76,15 @@ struct TOpisKomunikatu {
 
 const TOpisKomunikatu& Opis(int k) {
     static const TOpisKomunikatu opisy[] = {
-        {"INF", "Czy wysłać informację o brakach w dokumentacji skierowania ?", "Informacja o brakach w dokumentacji",
-         "Informacja o brakach w dokumentacji", nullptr, nullptr, "Informację wysłano"},
-        {"REZ", "Czy wysłać informację o rezygnacji z realizacji skierowania ?", "Rezygnacja z realizacji skierowania",
-         "Rezygnacja z realizacji", "R", "WYSTAWIONE", "Wysłano informację o rezygnacji wykonania skierowania"},
-        {"ZRZ", "Czy wysłać informację o zakończeniu realizacji skierowania ?", "Zakończenie realizacji skierowania",
-         "Zakończenie realizacji", "W", "ZREALIZOWANE", "Wysłano informację o zakończeniu realizacji skierowania"},
+        {"INF", "Czy wysłać informację o brakach w dokumentacji skierowania ?",
+         "Informacja o brakach w dokumentacji", "Informacja o brakach w dokumentacji", nullptr, nullptr,
+         "Informację wysłano"},
+        {"REZ", "Czy wysłać informację o rezygnacji z realizacji skierowania ?",
+         "Rezygnacja z realizacji skierowania", "Rezygnacja z realizacji", "R", "WYSTAWIONE",
+         "Wysłano informację o rezygnacji wykonania skierowania"},
+        {"ZRZ", "Czy wysłać informację o zakończeniu realizacji skierowania ?",
+         "Zakończenie realizacji skierowania", "Zakończenie realizacji", "W", "ZREALIZOWANE",
+         "Wysłano informację o zakończeniu realizacji skierowania"},
     };
     return opisy[k];
 }
@@ -134,11 +137,11 @@ void TfrmSkierowaniaZP1::BudujStrony() {
     for (const auto& [nazwa, tytul] :
          {std::pair{"Rola", ""}, std::pair{"Nazwisko", "Nazwisko"}, std::pair{"Imiona", "Imiona"},
           std::pair{"NrPrWykZaw", "Nr pr.wyk.zaw."}, std::pair{"Specjalnosc", "Specjalność"},
-          std::pair{"OddzialNFZ", "Oddział NFZ"}, std::pair{"RodzajPodmiotu", ""}, std::pair{"Nazwa", "Nazwa"},
-          std::pair{"Miejscowosc", "Miejscowość"}, std::pair{"Ulica", "Ulica"}, std::pair{"NrDomu", "Nr domu"},
-          std::pair{"NrLokalu", "Nr lokalu"}, std::pair{"Telefon", "Tel."}, std::pair{"Jednostka", "Jednostka"},
-          std::pair{"KodyMZ", "Kody I/V/VII/VIII MZ"}, std::pair{"TelefonJednostki", "Tel."},
-          std::pair{"NumerNFZ", "Numer w NFZ"}})
+          std::pair{"OddzialNFZ", "Oddział NFZ"}, std::pair{"RodzajPodmiotu", ""},
+          std::pair{"Nazwa", "Nazwa"}, std::pair{"Miejscowosc", "Miejscowość"}, std::pair{"Ulica", "Ulica"},
+          std::pair{"NrDomu", "Nr domu"}, std::pair{"NrLokalu", "Nr lokalu"}, std::pair{"Telefon", "Tel."},
+          std::pair{"Jednostka", "Jednostka"}, std::pair{"KodyMZ", "Kody I/V/VII/VIII MZ"},
+          std::pair{"TelefonJednostki", "Tel."}, std::pair{"NumerNFZ", "Numer w NFZ"}})
         pole(opis, nazwa, tytul);
     PageControl->setTabText(PageControl->indexOf(tsOpisZlecenia), QStringLiteral("Opis skierowania"));
 
@@ -147,9 +150,9 @@ void TfrmSkierowaniaZP1::BudujStrony() {
     auto* f = new QFormLayout(dane);
     for (const auto& [nazwa, tytul] :
          {std::pair{"Data", "Data"}, std::pair{"Tytul", "Tytuł"}, std::pair{"Rodzaj", "Rodzaj"},
-          std::pair{"Rozpoznania", "Rozpoznania"}, std::pair{"OpisyRozpoznan", ""}, std::pair{"Procedura", "Procedura"},
-          std::pair{"OpisProcedury", ""}, std::pair{"Gdzie", "Gdzie"}, std::pair{"GdzieNazwa", ""},
-          std::pair{"Opis", "Szczegółowy opis"}})
+          std::pair{"Rozpoznania", "Rozpoznania"}, std::pair{"OpisyRozpoznan", ""},
+          std::pair{"Procedura", "Procedura"}, std::pair{"OpisProcedury", ""}, std::pair{"Gdzie", "Gdzie"},
+          std::pair{"GdzieNazwa", ""}, std::pair{"Opis", "Szczegółowy opis"}})
         pole(f, nazwa, tytul);
     WczesniejszeKomentarze = new QPlainTextEdit(dane);
     WczesniejszeKomentarze->setObjectName(QStringLiteral("WczesniejszeKomentarze"));
@@ -170,8 +173,9 @@ void TfrmSkierowaniaZP1::BudujStrony() {
     gP1 = new TKvnDBGrid(p1);
     gP1->setObjectName(QStringLiteral("gP1"));
     gP1->SetDataSource(srcP1);
-    for (const auto& [pole, tytul] : {std::pair{"DATA", "Data"}, std::pair{"NAZWIMIE_WYSTAWCY", "Kto"},
-                                      std::pair{"OpisOperacji", "Działanie"}, std::pair{"STATUS", "Status w P1"}})
+    for (const auto& [pole, tytul] :
+         {std::pair{"DATA", "Data"}, std::pair{"NAZWIMIE_WYSTAWCY", "Kto"},
+          std::pair{"OpisOperacji", "Działanie"}, std::pair{"STATUS", "Status w P1"}})
         gP1->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
     gP1->ColumnsChanged();
     for (const auto& [pole, tytul] :
@@ -196,7 +200,8 @@ void TfrmSkierowaniaZP1::BudujAkcje() {
         a->SetActionStates(states);
         return a;
     };
-    actPokazSkierowanie = akcja(QStringLiteral("Pokaż skierowanie"), QStringLiteral("[FORM]\n!EDIT\nP1_JEST\n"));
+    actPokazSkierowanie =
+        akcja(QStringLiteral("Pokaż skierowanie"), QStringLiteral("[FORM]\n!EDIT\nP1_JEST\n"));
     actPokazSkierowanie->OnExecute = [this](QObject*) { PokazSkierowanie(); };
     const QString realizacja = QStringLiteral("[FORM]\nREALIZACJA\nOBSLUGIWANE\n!EDIT\n");
     actBraki = akcja(QStringLiteral("Przekazanie informacji o brakach dokumentacji"), realizacja);
@@ -212,14 +217,15 @@ void TfrmSkierowaniaZP1::BudujAkcje() {
     actUsun->setVisible(false);
 }
 
-void TfrmSkierowaniaZP1::SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
-                                       const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
-                                       const QString& ADomyslne) {
+void TfrmSkierowaniaZP1::SetUserRights(const QString& AZakladka, const QString& APrawo,
+                                       const QString& ARodzaj, const QString& ATypDotyczy, int ADotyczy,
+                                       const QString& APrefix, const QString& ADomyslne) {
     if (AZakladka.isEmpty()) {
         FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
         UstawPrawa();
     }
-    TfrmZleceniaTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix, ADomyslne);
+    TfrmZleceniaTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix,
+                                        ADomyslne);
 }
 
 void TfrmSkierowaniaZP1::UstawPrawa() {
@@ -243,7 +249,9 @@ void TfrmSkierowaniaZP1::UstawPrawa() {
         zakladka = QStringLiteral("GABINETY");
         dotyczy = QStringLiteral("P");
     } else if (stan == u"ZABIEGOWODIAGNOSTYCZNY") {
-        zakladka = grupa == u"D" ? QStringLiteral("DIAGNOSTYKA") : grupa == u"Z" ? QStringLiteral("ZABIEGI") : QString();
+        zakladka = grupa == u"D"   ? QStringLiteral("DIAGNOSTYKA")
+                   : grupa == u"Z" ? QStringLiteral("ZABIEGI")
+                                   : QString();
         dotyczy = grupa;
     } else {
         return;
@@ -256,7 +264,8 @@ void TfrmSkierowaniaZP1::Install() {
     if (!Installed()) {
         FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
         if (!FobjDaneWizyty)
-            throw EKvnError(QStringLiteral("Okno e-skierowania pobranego z P1 wymaga danych wizyty lub pobytu"));
+            throw EKvnError(
+                QStringLiteral("Okno e-skierowania pobranego z P1 wymaga danych wizyty lub pobytu"));
         UstawZlecenia(FobjDaneWizyty->dmZlecenia(), true);
         srcP1->SetDataSet(dmZlecenia()->Skierowania_P1());
         m_p1->dmZlecenia = dmZlecenia();
@@ -308,7 +317,7 @@ void TfrmSkierowaniaZP1::WypelnijPola() {
     ustaw("NrPrWykZaw", l.Id_uzytkownika_ext);
     ustaw("Specjalnosc", (l.KodSpecjalnosci + u' ' + l.NazwaSpecjalnosci).trimmed());
     ustaw("OddzialNFZ", d.Ubezp);
-    ustaw("RodzajPodmiotu", f.Typ_swd == u"PL"   ? QStringLiteral("PODMIOT WYKONUJĄCY DZIAŁALNOŚĆ LECZNICZĄ")
+    ustaw("RodzajPodmiotu", f.Typ_swd == u"PL" ? QStringLiteral("PODMIOT WYKONUJĄCY DZIAŁALNOŚĆ LECZNICZĄ")
                             : f.Typ_swd == u"PR" ? QStringLiteral("PRAKTYKA LEKARSKA")
                                                  : QString());
     ustaw("Nazwa", f.Nazwa);
@@ -318,8 +327,9 @@ void TfrmSkierowaniaZP1::WypelnijPola() {
     ustaw("NrLokalu", f.Lokal);
     ustaw("Telefon", f.Telefon);
     ustaw("Jednostka", z.Nazwa);
-    ustaw("KodyMZ", QStringList{f.Id_podmiotu_ext, z.Id_miejscepracy_V, z.Id_miejscepracy_VII, z.Id_miejscepracy_VIII}
-                        .join(u'/'));
+    ustaw("KodyMZ",
+          QStringList{f.Id_podmiotu_ext, z.Id_miejscepracy_V, z.Id_miejscepracy_VII, z.Id_miejscepracy_VIII}
+              .join(u'/'));
     ustaw("TelefonJednostki", z.Telefon);
     ustaw("NumerNFZ", f.NFZIdent);
     ustaw("Data", d.Data.isValid() ? d.Data.date().toString(QStringLiteral("dd.MM.yyyy")) : QString());
@@ -365,15 +375,16 @@ QString TfrmSkierowaniaZP1::BlokKomentarza(const QString& AOpis, const QStringLi
     const QString symbol = q->IsEmpty() ? QString() : q->Fields(0).AsString().trimmed();
     // The author as the client writes him: a doctor's or a nurse's identifier by his P1 role.
     const TP1_LekarzPiel* uzytkownik = m_p1->P1_LekarzPiel();
-    const QString autor =
-        TdmE_skierowania::OpisAutoraKomentarza(uzytkownik ? uzytkownik->Id_uzytkownika_root : QString(), symbol);
-    QStringList blok{KvnClock::Instance().Now().toString(QStringLiteral("dd.MM.yyyy HH:mm")) + QStringLiteral(" -> ") +
-                         autor,
+    const QString autor = TdmE_skierowania::OpisAutoraKomentarza(
+        uzytkownik ? uzytkownik->Id_uzytkownika_root : QString(), symbol);
+    QStringList blok{KvnClock::Instance().Now().toString(QStringLiteral("dd.MM.yyyy HH:mm")) +
+                         QStringLiteral(" -> ") + autor,
                      QString(), AOpis, QString()};
     blok << ALinie;
     const QString wczesniejsze = WczesniejszeKomentarze->toPlainText();
     if (!wczesniejsze.trimmed().isEmpty())
-        blok << QString() << QStringLiteral("...") << QString() << QString(wczesniejsze).remove(u'\r').split(u'\n');
+        blok << QString() << QStringLiteral("...") << QString()
+             << QString(wczesniejsze).remove(u'\r').split(u'\n');
     return blok.join(QStringLiteral("\r\n"));
 }
 
@@ -384,8 +395,7 @@ void TfrmSkierowaniaZP1::Wyslij(Komunikat AKomunikat) {
     const QStringList linie = Linie(Komentarz->toPlainText());
     const QString razem = linie.join(u' ').simplified();
     if (AKomunikat == Komunikat::Zakonczenie) {
-        if (razem.size() <= 5 &&
-            !Pytanie(QStringLiteral("Brak/krótki komentarz\nCzy kontynuować wysyłkę ?")))
+        if (razem.size() <= 5 && !Pytanie(QStringLiteral("Brak/krótki komentarz\nCzy kontynuować wysyłkę ?")))
             return;
     } else if (razem.size() < 5) {
         throw EKvnError(QStringLiteral("Brak/krótki komentarz (min 5 znaków)"));
@@ -407,7 +417,8 @@ void TfrmSkierowaniaZP1::Wyslij(Komunikat AKomunikat) {
         dm.Skierowania_P1Append();
         Ustaw(log, "OPERACJA", operacja);
         Ustaw(log, "DATA", KvnClock::Instance().Now());
-        Ustaw(log, "NAZWIMIE_WYSTAWCY", TKvnProgram::Current() ? TKvnProgram::Current()->UserName : QString());
+        Ustaw(log, "NAZWIMIE_WYSTAWCY",
+              TKvnProgram::Current() ? TKvnProgram::Current()->UserName : QString());
         Ustaw(log, "STATUS", kWysylanie);
         dm.Skierowania_P1Zapisz();
         wpis = log.FieldByName(QStringLiteral("LP")).AsInteger();

@@ -41,13 +41,15 @@ protected:
         obj->SetZaklad(kOddzial);
         obj->FCanEditDaneOddzialu = true;
         klucz = Db().Select(QStringLiteral("SELECT GEN_ID(DAJ_ZLECENIE_GEN, 1) FROM RDB$DATABASE")).toInt();
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, ZLC_OSOBA, TYP, "
+                "RODZAJ, STAN, DATA, P1_RODZAJ, P1_STATUS, P1_KLUCZ) VALUES (:k, :p, :o, 1, :z, :z2, 7, "
+                "'T', 'J', 'O', :d, 'P1_RL', 'U_REALIZATORA', 'KL-5')"),
+            {klucz, kPacjent, pobyt, kOddzial, kOddzial, Chwila(2026, 3, 9, 9)});
         Db().Exec(QStringLiteral(
-                      "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, ZLC_OSOBA, TYP, "
-                      "RODZAJ, STAN, DATA, P1_RODZAJ, P1_STATUS, P1_KLUCZ) VALUES (:k, :p, :o, 1, :z, :z2, 7, "
-                      "'T', 'J', 'O', :d, 'P1_RL', 'U_REALIZATORA', 'KL-5')"),
-                  {klucz, kPacjent, pobyt, kOddzial, kOddzial, Chwila(2026, 3, 9, 9)});
-        Db().Exec(QStringLiteral("INSERT INTO Skierowania_P1 (ZLECENIE, LP, OPERACJA, STATUS, DOKUMENT, KOMENTARZE) "
-                                 "VALUES (:k, 1, 'PRZ', 'U_REALIZATORA', :d, 'Przyjęto do realizacji')"),
+                      "INSERT INTO Skierowania_P1 (ZLECENIE, LP, OPERACJA, STATUS, DOKUMENT, KOMENTARZE) "
+                      "VALUES (:k, 1, 'PRZ', 'U_REALIZATORA', :d, 'Przyjęto do realizacji')"),
                   {klucz, kDokument});
     }
 
@@ -164,7 +166,8 @@ TEST_F(SkierowaniaZP1Test, ResignationAndEndMoveTheOrderAndCloseTheMessages) {
             EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     }
     delete okno.data();
-    Db().Exec(QStringLiteral("UPDATE Zlecenia SET STAN = 'O', P1_STATUS = 'U_REALIZATORA' WHERE KLUCZ = :k"), {klucz});
+    Db().Exec(QStringLiteral("UPDATE Zlecenia SET STAN = 'O', P1_STATUS = 'U_REALIZATORA' WHERE KLUCZ = :k"),
+              {klucz});
     TfrmSkierowaniaZP1& o = Okno();
     // A short comment on the end asks whether to go on, and goes on when told so.
     Wyslij(o.actZakonczenieRealizacji, QStringLiteral("ok."), 2);
@@ -179,7 +182,8 @@ TEST_F(SkierowaniaZP1Test, ResignationAndEndMoveTheOrderAndCloseTheMessages) {
 TEST_F(SkierowaniaZP1Test, AnErrorAnswerLeavesNoRowAndASecondMessageCarriesTheFirst) {
     TfrmSkierowaniaZP1& o = Okno();
     Serwis().SetTryb(FakeP1Service::Tryb::BladWyniku);
-    Serwis().SetWynik(QStringLiteral("urn:csioz:p1:kodBleduMajor:bladWewnetrzny"), {}, QStringLiteral("Awaria"));
+    Serwis().SetWynik(QStringLiteral("urn:csioz:p1:kodBleduMajor:bladWewnetrzny"), {},
+                      QStringLiteral("Awaria"));
     Wyslij(o.actBraki, QStringLiteral("brak wyniku EKG"));
     EXPECT_EQ(Ostatni().section(u'\n', 0, 0), QStringLiteral("Wystąpiły błędy przy wysyłaniu do P1"));
     EXPECT_EQ(Dziennik(), QStringLiteral("PRZ:U_REALIZATORA")) << "nothing of a refused message is kept";
@@ -187,8 +191,10 @@ TEST_F(SkierowaniaZP1Test, AnErrorAnswerLeavesNoRowAndASecondMessageCarriesTheFi
     Serwis().SetTryb(FakeP1Service::Tryb::Sukces);
     Wyslij(o.actBraki, QStringLiteral("brak wyniku EKG"));
     const QString pierwszy = Komentarze(2);
-    EXPECT_EQ(pierwszy.section(QStringLiteral("\r\n"), 0, 0), QStringLiteral("10.03.2026 12:00 -> lek. 1234567"));
-    EXPECT_TRUE(pierwszy.endsWith(QStringLiteral("\r\n...\r\n\r\nPrzyjęto do realizacji"))) << pierwszy.toStdString();
+    EXPECT_EQ(pierwszy.section(QStringLiteral("\r\n"), 0, 0),
+              QStringLiteral("10.03.2026 12:00 -> lek. 1234567"));
+    EXPECT_TRUE(pierwszy.endsWith(QStringLiteral("\r\n...\r\n\r\nPrzyjęto do realizacji")))
+        << pierwszy.toStdString();
     Wyslij(o.actBraki, QStringLiteral("brak opisu RTG"));
     const QString drugi = Komentarze(3);
     EXPECT_TRUE(drugi.contains(QStringLiteral("\r\n\r\nbrak opisu RTG\r\n\r\n...\r\n\r\n") + pierwszy))
@@ -199,8 +205,9 @@ TEST_F(SkierowaniaZP1Test, AnErrorAnswerLeavesNoRowAndASecondMessageCarriesTheFi
 // P1 has been told: a database failing afterwards keeps the message's row, marked as on its way.
 TEST_F(SkierowaniaZP1Test, ADatabaseFailureAfterTheAnswerKeepsTheMessagesRow) {
     Db().Exec(QStringLiteral("CREATE EXCEPTION E_TEST_AWARIA 'Awaria zapisu'"));
-    Db().Exec(QStringLiteral("CREATE TRIGGER T_TEST_AWARIA FOR ZLECENIA BEFORE UPDATE AS BEGIN IF (NEW.STAN = 'R') "
-                             "THEN EXCEPTION E_TEST_AWARIA; END"));
+    Db().Exec(
+        QStringLiteral("CREATE TRIGGER T_TEST_AWARIA FOR ZLECENIA BEFORE UPDATE AS BEGIN IF (NEW.STAN = 'R') "
+                       "THEN EXCEPTION E_TEST_AWARIA; END"));
     const auto sprzataj = qScopeGuard([this] {
         Db().Exec(QStringLiteral("DROP TRIGGER T_TEST_AWARIA"));
         Db().Exec(QStringLiteral("DROP EXCEPTION E_TEST_AWARIA"));
@@ -222,18 +229,21 @@ TEST_F(SkierowaniaZP1Test, ARefusedReferralOnlyShowsItsData) {
 
 TEST_F(SkierowaniaZP1Test, RightsFollowTheWorkstation) {
     // The admission room's right on this unit: without it the window refuses to open there.
-    Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
-                             "VALUES (7, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+                  "VALUES (7, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
               {kOddzial});
     for (const auto& [stan, zakladka, dotyczy] :
          {std::tuple{"WROTNIA", "WROTNII", "I"}, std::tuple{"ODDZIAL", "ODDZIALY", "O"}}) {
         SCOPED_TRACE(stan);
         obj->SetState(QString::fromLatin1(stan));
         TfrmSkierowaniaZP1& o = Okno();
-        EXPECT_EQ(o.ActionList()->Params.ReadAsString(QStringLiteral("USERRIGHTS"), QStringLiteral("ZAKLADKA")),
-                  QString::fromLatin1(zakladka));
-        EXPECT_EQ(o.ActionList()->Params.ReadAsString(QStringLiteral("USERRIGHTS"), QStringLiteral("TYPDOTYCZY")),
-                  QString::fromLatin1(dotyczy));
+        EXPECT_EQ(
+            o.ActionList()->Params.ReadAsString(QStringLiteral("USERRIGHTS"), QStringLiteral("ZAKLADKA")),
+            QString::fromLatin1(zakladka));
+        EXPECT_EQ(
+            o.ActionList()->Params.ReadAsString(QStringLiteral("USERRIGHTS"), QStringLiteral("TYPDOTYCZY")),
+            QString::fromLatin1(dotyczy));
         delete okno.data();
     }
 }
