@@ -28,22 +28,14 @@
 #include "signing/gPodpisXML.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 namespace {
 
 const QString kRootLekarza = QStringLiteral("2.16.840.1.113883.3.4424.1.6.2");
 const QString kRootPielegniarki = QStringLiteral("2.16.840.1.113883.3.4424.1.6.3");
 
-// The first child element of that local name in any namespace: the answers qualify their parts
-// by their types' namespaces, only the local names are fixed.
-XmlNode Dziecko(const XmlNode& w, const QString& nazwa) {
-    if (w.IsNull())
-        return {};
-    for (XmlNode n = w.FirstChildElement(); n; n = n.NextSiblingElement())
-        if (n.LocalName() == nazwa)
-            return n;
-    return {};
-}
+using P1Odpowiedz::Dziecko;
 
 // A value typed as a wrapper of one element of its own name ("kluczSkierowania" holding
 // "kluczSkierowania"), or the text itself where the wrapper is left out.
@@ -178,17 +170,18 @@ bool TdmE_skierowania::Wywolaj(const QString& AOperacja, const ObslugaSkierowani
 
 // --- Issuing -------------------------------------------------------------------------------------------
 
-QString TdmE_skierowania::Utworz(Rodzaj ARodzaj) {
+void TdmE_skierowania::NoweDaneDokumentu() {
     if (dmZlecenia == nullptr || dmZlecenia->Zlecenia() == nullptr)
         throw EKvnError(QStringLiteral("Brak zlecenia skierowania"));
     m_zlecenie.reset();
     m_zlecenie = std::make_unique<TP1_Zlecenie>(*dmZlecenia->Zlecenia(), DaneRozpoznania);
     WyczyscStan();
     PobierzDaneP1(false, false);
-    struct Zwolnij {
-        TdmE_skierowania* m;
-        ~Zwolnij() { m->ZwolnijDaneP1(); }
-    } zwolnij{this};
+}
+
+QString TdmE_skierowania::Utworz(Rodzaj ARodzaj) {
+    NoweDaneDokumentu();
+    const auto zwolnij = qScopeGuard([this] { ZwolnijDaneP1(); });
     m_zlecenie->WywalBledy();
     std::unique_ptr<TP1_DokumentSkierowania> dokument;
     switch (ARodzaj) {
@@ -278,17 +271,22 @@ bool TdmE_skierowania::ZapisSkierowania(const QString& ADokument, QString& AIdZa
     return AZakonczone;
 }
 
-bool TdmE_skierowania::OdczytDanychSkierowania() {
+ObslugaSkierowania::Dane TdmE_skierowania::NumerWlasnegoSkierowania(bool ASprawdzTelefon) {
     WyczyscStan();
     Komentarze.clear();
     if (dmZlecenia == nullptr || dmZlecenia->Zlecenia() == nullptr)
         throw EKvnError(QStringLiteral("Brak zlecenia skierowania"));
-    PobierzDaneP1(false, false);
+    PobierzDaneP1(false, !ASprawdzTelefon);
     ZwolnijDaneP1();
     ObslugaSkierowania::Dane d;
     d.PodmiotOid = m_firma->Id_podmiot;
     d.NumerSkierowania = TP1_Zlecenie::NumerSkierowaniaZKlucza(
         dmZlecenia->Zlecenia()->FieldByName(QStringLiteral("KLUCZ")).AsLargeInt());
+    return d;
+}
+
+bool TdmE_skierowania::OdczytDanychSkierowania() {
+    const ObslugaSkierowania::Dane d = NumerWlasnegoSkierowania(true);
     if (!Wywolaj(QStringLiteral("odczytDanychDostepowychSkierowania"), d))
         return false;
     const XmlNode dane = Dziecko(Odpowiedz(*m_wywolanie), QStringLiteral("daneDostepoweSkierowania"));
@@ -298,16 +296,7 @@ bool TdmE_skierowania::OdczytDanychSkierowania() {
 }
 
 bool TdmE_skierowania::OdczytDokumentuSkierowania() {
-    WyczyscStan();
-    Komentarze.clear();
-    if (dmZlecenia == nullptr || dmZlecenia->Zlecenia() == nullptr)
-        throw EKvnError(QStringLiteral("Brak zlecenia skierowania"));
-    PobierzDaneP1(false, true);
-    ZwolnijDaneP1();
-    ObslugaSkierowania::Dane d;
-    d.PodmiotOid = m_firma->Id_podmiot;
-    d.NumerSkierowania = TP1_Zlecenie::NumerSkierowaniaZKlucza(
-        dmZlecenia->Zlecenia()->FieldByName(QStringLiteral("KLUCZ")).AsLargeInt());
+    const ObslugaSkierowania::Dane d = NumerWlasnegoSkierowania(false);
     if (!Wywolaj(QStringLiteral("odczytDokumentuSkierowania"), d))
         return false;
     const XmlNode rekord =
@@ -323,16 +312,8 @@ bool TdmE_skierowania::OdczytDokumentuSkierowania() {
 }
 
 QString TdmE_skierowania::UtworzAnulowanieSkierowania(QString& ARoot, QString& AExtension) {
-    if (dmZlecenia == nullptr || dmZlecenia->Zlecenia() == nullptr)
-        throw EKvnError(QStringLiteral("Brak zlecenia skierowania"));
-    m_zlecenie.reset();
-    m_zlecenie = std::make_unique<TP1_Zlecenie>(*dmZlecenia->Zlecenia(), DaneRozpoznania);
-    WyczyscStan();
-    PobierzDaneP1(false, false);
-    struct Zwolnij {
-        TdmE_skierowania* m;
-        ~Zwolnij() { m->ZwolnijDaneP1(); }
-    } zwolnij{this};
+    NoweDaneDokumentu();
+    const auto zwolnij = qScopeGuard([this] { ZwolnijDaneP1(); });
     TP1_AnulowanieSkierowania dokument(Anulowanie, *m_firma, *m_zlecenie);
     dokument.Wypelnij({*m_firma, *m_zaklad, *m_lekarz, *m_pacjent}, ARoot, AExtension);
     m_anulowaneRoot = ARoot;

@@ -112,12 +112,18 @@ private:
 
     void PobierzDaneP1(bool ABezPacjenta, bool ADowolnyPrac);
     void ZwolnijDaneP1();
+    // A new order data object of the current order and the parties with the patient, for a
+    // document to be built; the patient is freed by the caller when the document is done.
+    void NoweDaneDokumentu();
     QString Utworz(Rodzaj ARodzaj);
     QByteArray Podpisz(const QByteArray& ADokument, bool AAnulowanie);
     void WyczyscStan();
     // Calls the operation with the body data; true when the answer reports success.
     bool Wywolaj(const QString& AOperacja, const ObslugaSkierowania::Dane& ADane);
     void PrzepiszStan();
+    // The state cleared and the parties loaded for a reading of the module's own referral, whose
+    // number comes from the current order.
+    ObslugaSkierowania::Dane NumerWlasnegoSkierowania(bool ASprawdzTelefon);
     void CzytajKomentarze(const XmlNode& ARekord);
     // Realising messages share their steps.
     bool Komunikat(const QString& AOperacja, const QString& ANrSkRoot, const QString& ANrSkExt,

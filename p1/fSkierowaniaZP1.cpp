@@ -41,18 +41,6 @@
 
 namespace {
 
-void Ustaw(KvnDataSet& d, const char* name, const QVariant& value) {
-    KvnField& f = d.FieldByName(QString::fromLatin1(name));
-    if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
-        f.Clear();
-    else
-        f.SetAsVariant(value);
-}
-
-bool Pytanie(const QString& tekst) {
-    return KvnInteraction::Current().AskQuestion(tekst);
-}
-
 // The lines of a memo without their outer blanks.
 QStringList Linie(const QString& tekst) {
     QStringList linie;
@@ -390,12 +378,13 @@ QString TfrmSkierowaniaZP1::BlokKomentarza(const QString& AOpis, const QStringLi
 
 void TfrmSkierowaniaZP1::Wyslij(Komunikat AKomunikat) {
     const TOpisKomunikatu& o = Opis(static_cast<int>(AKomunikat));
-    if (!Pytanie(QString::fromUtf8(o.pytanie)))
+    if (!KvnInteraction::Current().AskQuestion(QString::fromUtf8(o.pytanie)))
         return;
     const QStringList linie = Linie(Komentarz->toPlainText());
     const QString razem = linie.join(u' ').simplified();
     if (AKomunikat == Komunikat::Zakonczenie) {
-        if (razem.size() <= 5 && !Pytanie(QStringLiteral("Brak/krótki komentarz\nCzy kontynuować wysyłkę ?")))
+        if (razem.size() <= 5 && !KvnInteraction::Current().AskQuestion(
+                                     QStringLiteral("Brak/krótki komentarz\nCzy kontynuować wysyłkę ?")))
             return;
     } else if (razem.size() < 5) {
         throw EKvnError(QStringLiteral("Brak/krótki komentarz (min 5 znaków)"));
@@ -415,11 +404,11 @@ void TfrmSkierowaniaZP1::Wyslij(Komunikat AKomunikat) {
     int wpis = 0;
     WTransakcji(this, [&] {
         dm.Skierowania_P1Append();
-        Ustaw(log, "OPERACJA", operacja);
-        Ustaw(log, "DATA", KvnClock::Instance().Now());
-        Ustaw(log, "NAZWIMIE_WYSTAWCY",
-              TKvnProgram::Current() ? TKvnProgram::Current()->UserName : QString());
-        Ustaw(log, "STATUS", kWysylanie);
+        UstawLubWyczysc(log, "OPERACJA", operacja);
+        UstawLubWyczysc(log, "DATA", KvnClock::Instance().Now());
+        UstawLubWyczysc(log, "NAZWIMIE_WYSTAWCY",
+                        TKvnProgram::Current() ? TKvnProgram::Current()->UserName : QString());
+        UstawLubWyczysc(log, "STATUS", kWysylanie);
         dm.Skierowania_P1Zapisz();
         wpis = log.FieldByName(QStringLiteral("LP")).AsInteger();
     });
@@ -457,18 +446,18 @@ void TfrmSkierowaniaZP1::Wyslij(Komunikat AKomunikat) {
         if (o.stan) {
             z.Locate(QStringLiteral("KLUCZ"), klucz);
             DoEdycji(z);
-            Ustaw(z, "STAN", QString::fromLatin1(o.stan));
-            Ustaw(z, "WYK_DATA", KvnClock::Instance().Now());
-            Ustaw(z, "P1_STATUS", QString::fromLatin1(o.status));
+            UstawLubWyczysc(z, "STAN", QString::fromLatin1(o.stan));
+            UstawLubWyczysc(z, "WYK_DATA", KvnClock::Instance().Now());
+            UstawLubWyczysc(z, "P1_STATUS", QString::fromLatin1(o.status));
             dm.ZleceniaZapisz();
         }
         dm.Skierowania_P1Otwarcie();
         if (!log.Locate(QStringLiteral("LP"), wpis))
             throw EKvnError(QStringLiteral("Nie odnaleziono wpisu historii komunikatu P1"));
         log.Edit();
-        Ustaw(log, "STATUS", o.status ? QString::fromLatin1(o.status) : Tekst(z, "P1_STATUS"));
-        Ustaw(log, "WERYFIKACJA", (m_p1->Bledy + m_p1->Ostrzezenia).join(QStringLiteral("\r\n")));
-        Ustaw(log, "KOMENTARZE", komentarze);
+        UstawLubWyczysc(log, "STATUS", o.status ? QString::fromLatin1(o.status) : Tekst(z, "P1_STATUS"));
+        UstawLubWyczysc(log, "WERYFIKACJA", (m_p1->Bledy + m_p1->Ostrzezenia).join(QStringLiteral("\r\n")));
+        UstawLubWyczysc(log, "KOMENTARZE", komentarze);
         dm.Skierowania_P1Zapisz();
     });
     WczesniejszeKomentarze->setPlainText(komentarze);

@@ -50,14 +50,6 @@ QString Pole(const KvnDataSet& d, const char* name) {
     return f ? f->AsString().trimmed() : QString();
 }
 
-void Ustaw(KvnDataSet& d, const char* name, const QVariant& value) {
-    KvnField& f = d.FieldByName(QString::fromLatin1(name));
-    if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
-        f.Clear();
-    else
-        f.SetAsVariant(value);
-}
-
 bool Pytanie(const QString& tekst) {
     return KvnInteraction::Current().AskQuestion(tekst);
 }
@@ -341,7 +333,7 @@ void TfrmSkierowanie::Install() {
                 m_p1->DaneRozpoznania = ruch;
             }
             if (z.State() == KvnDataSetState::Insert && MaWiersz(ruch))
-                Ustaw(z, "CHOROBA", Pole(*ruch, "CHOROBAZAS1"));
+                UstawLubWyczysc(z, "CHOROBA", Pole(*ruch, "CHOROBAZAS1"));
         }
         PageControl->setCurrentIndex(0);
         actDrukuj->setVisible(DrukSzpitalny());
@@ -433,14 +425,14 @@ void TfrmSkierowanie::Wpis(const QString& AOperacja, const QString& AStatus, con
     TdmZlecenia& dm = *dmZlecenia();
     dm.Skierowania_P1Append();
     KvnDataSet& p = *dm.Skierowania_P1();
-    Ustaw(p, "OPERACJA", AOperacja);
-    Ustaw(p, "DATA", KvnClock::Instance().Now());
-    Ustaw(p, "STATUS", AStatus);
-    Ustaw(p, "NAZWIMIE_WYSTAWCY", UzytkownikNazwa());
-    Ustaw(p, "DOKUMENT", ADokument);
+    UstawLubWyczysc(p, "OPERACJA", AOperacja);
+    UstawLubWyczysc(p, "DATA", KvnClock::Instance().Now());
+    UstawLubWyczysc(p, "STATUS", AStatus);
+    UstawLubWyczysc(p, "NAZWIMIE_WYSTAWCY", UzytkownikNazwa());
+    UstawLubWyczysc(p, "DOKUMENT", ADokument);
     if (AZKomentarzami)
-        Ustaw(p, "KOMENTARZE", m_p1->Komentarze);
-    Ustaw(p, "WERYFIKACJA", Weryfikacja());
+        UstawLubWyczysc(p, "KOMENTARZE", m_p1->Komentarze);
+    UstawLubWyczysc(p, "WERYFIKACJA", Weryfikacja());
     dm.Skierowania_P1Zapisz();
 }
 
@@ -463,10 +455,10 @@ void TfrmSkierowanie::Wyslij(const QString& ARodzaj) {
     // sending, which "Po błędzie" settles with P1.
     WTransakcji(this, [&] {
         DoEdycji();
-        Ustaw(z, "SKR_ROOT", m_p1->IdentyfikatorP1 + QStringLiteral(".4.1"));
-        Ustaw(z, "SKR_EXTENSION", m_p1->NumerSkierowania);
-        Ustaw(z, "P1_RODZAJ", ARodzaj);
-        Ustaw(z, "P1_STATUS", kBladWysylki);
+        UstawLubWyczysc(z, "SKR_ROOT", m_p1->IdentyfikatorP1 + QStringLiteral(".4.1"));
+        UstawLubWyczysc(z, "SKR_EXTENSION", m_p1->NumerSkierowania);
+        UstawLubWyczysc(z, "P1_RODZAJ", ARodzaj);
+        UstawLubWyczysc(z, "P1_STATUS", kBladWysylki);
         ZapiszSkierowanie();
         Wpis(QStringLiteral("WYS"), kBladWysylki, dokument, false);
     });
@@ -478,24 +470,24 @@ void TfrmSkierowanie::Wyslij(const QString& ARodzaj) {
         z.Locate(QStringLiteral("KLUCZ"), klucz);
         DoEdycji();
         if (m_p1->Blad) {
-            Ustaw(z, "P1_STATUS", kBladWysylki);
+            UstawLubWyczysc(z, "P1_STATUS", kBladWysylki);
         } else if (zakonczone) {
-            Ustaw(z, "P1_ID_ZADANIA", QString());
-            Ustaw(z, "P1_KOD_DOSTEPU", m_p1->KodDostepu);
-            Ustaw(z, "P1_KLUCZ", m_p1->Klucz);
-            Ustaw(z, "P1_STATUS", QStringLiteral("WYSTAWIONE"));
-            Ustaw(z, "NA_KIEDY", QDateTime(KvnClock::Instance().Now().date(), QTime(0, 0)));
+            UstawLubWyczysc(z, "P1_ID_ZADANIA", QString());
+            UstawLubWyczysc(z, "P1_KOD_DOSTEPU", m_p1->KodDostepu);
+            UstawLubWyczysc(z, "P1_KLUCZ", m_p1->Klucz);
+            UstawLubWyczysc(z, "P1_STATUS", QStringLiteral("WYSTAWIONE"));
+            UstawLubWyczysc(z, "NA_KIEDY", QDateTime(KvnClock::Instance().Now().date(), QTime(0, 0)));
         } else {
-            Ustaw(z, "P1_ID_ZADANIA", zadanie);
-            Ustaw(z, "P1_STATUS", poprzedni);
+            UstawLubWyczysc(z, "P1_ID_ZADANIA", zadanie);
+            UstawLubWyczysc(z, "P1_STATUS", poprzedni);
         }
         ZapiszSkierowanie();
         KvnDataSet& log = *dm.Skierowania_P1();
         dm.Skierowania_P1Otwarcie();
         if (log.Locate(QStringLiteral("LP"), wpis)) {
             log.Edit();
-            Ustaw(log, "STATUS", Pole(z, "P1_STATUS"));
-            Ustaw(log, "WERYFIKACJA", Weryfikacja());
+            UstawLubWyczysc(log, "STATUS", Pole(z, "P1_STATUS"));
+            UstawLubWyczysc(log, "WERYFIKACJA", Weryfikacja());
             dm.Skierowania_P1Zapisz();
         }
     });
@@ -527,11 +519,11 @@ void TfrmSkierowanie::PoBledzie() {
     WTransakcji(this, [&] {
         if (znalezione) {
             DoEdycji();
-            Ustaw(z, "P1_ID_ZADANIA", QString());
-            Ustaw(z, "P1_KOD_DOSTEPU", m_p1->KodDostepu);
-            Ustaw(z, "P1_KLUCZ", m_p1->Klucz);
-            Ustaw(z, "P1_STATUS", QStringLiteral("WYSTAWIONE"));
-            Ustaw(z, "NA_KIEDY", QDateTime(KvnClock::Instance().Now().date(), QTime(0, 0)));
+            UstawLubWyczysc(z, "P1_ID_ZADANIA", QString());
+            UstawLubWyczysc(z, "P1_KOD_DOSTEPU", m_p1->KodDostepu);
+            UstawLubWyczysc(z, "P1_KLUCZ", m_p1->Klucz);
+            UstawLubWyczysc(z, "P1_STATUS", QStringLiteral("WYSTAWIONE"));
+            UstawLubWyczysc(z, "NA_KIEDY", QDateTime(KvnClock::Instance().Now().date(), QTime(0, 0)));
             ZapiszSkierowanie();
         } else if (brak) {
             DoEdycji();
@@ -567,13 +559,13 @@ void TfrmSkierowanie::OdczytStatusu() {
     if (!m_p1->Blad && !status.isEmpty()) {
         WTransakcji(this, [&] {
             DoEdycji();
-            Ustaw(z, "P1_STATUS", status);
+            UstawLubWyczysc(z, "P1_STATUS", status);
             const QString stan = Pole(z, "STAN");
             const auto przejdz = [&](const char* nowy, bool zData) {
                 if (stan == QString::fromLatin1(nowy))
                     return;
-                Ustaw(z, "STAN", QString::fromLatin1(nowy));
-                Ustaw(z, "WYK_DATA", zData ? QVariant(KvnClock::Instance().Now()) : QVariant());
+                UstawLubWyczysc(z, "STAN", QString::fromLatin1(nowy));
+                UstawLubWyczysc(z, "WYK_DATA", zData ? QVariant(KvnClock::Instance().Now()) : QVariant());
             };
             if (status == u"WYSTAWIONE")
                 przejdz("D", false);
@@ -617,10 +609,10 @@ void TfrmSkierowanie::AnulowanieWP1() {
     }
     WTransakcji(this, [&] {
         DoEdycji();
-        Ustaw(z, "P1_STATUS", QStringLiteral("ANULOWANE"));
-        Ustaw(z, "ANULOWANO", QStringLiteral("T"));
-        Ustaw(z, "STAN", QStringLiteral("R"));
-        Ustaw(z, "WYK_DATA", KvnClock::Instance().Now());
+        UstawLubWyczysc(z, "P1_STATUS", QStringLiteral("ANULOWANE"));
+        UstawLubWyczysc(z, "ANULOWANO", QStringLiteral("T"));
+        UstawLubWyczysc(z, "STAN", QStringLiteral("R"));
+        UstawLubWyczysc(z, "WYK_DATA", KvnClock::Instance().Now());
         ZapiszSkierowanie();
         Wpis(QStringLiteral("ANL"), QStringLiteral("ANULOWANE"), QString(), false);
     });

@@ -6,7 +6,7 @@
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "orders/data/dZlecenia.h"
 #include "p1/fSkierowaniaZP1.h"
-#include "p1/tests/P1Srodowisko.h"
+#include "p1/tests/P1OknoTestBed.h"
 #include "ui/actions/KvnAction.h"
 
 #include <QPlainTextEdit>
@@ -19,28 +19,10 @@ const QString kDokument = QStringLiteral(
     "<ClinicalDocument xmlns=\"urn:hl7-org:v3\"><id root=\"2.16.840.1.113883.3.4424.2.7.55.4.1\" "
     "extension=\"S0001\"/><title>Skierowanie do poradni specjalistycznej</title></ClinicalDocument>");
 
-class SkierowaniaZP1Test : public SzpitalTest {
+class SkierowaniaZP1Test : public P1OknoTest<TfrmSkierowaniaZP1> {
 protected:
     void SetUp() override {
-        SzpitalTest::SetUp();
-        program->UserId = QStringLiteral("LEKARZ1");
-        Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
-        Db().Exec(
-            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-            {kOddzial});
-        for (const char* t :
-             {"DELETE FROM Skierowania_P1", "DELETE FROM Zlecenia", "DELETE FROM RuchOddzialowy",
-              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM NumeryRuchuSzpitalnego", "DELETE FROM Pobyty"})
-            Db().Exec(QString::fromLatin1(t));
-        p1 = std::make_unique<P1Srodowisko>(Db(), *program, 1, kOddzial, program->UserKey, kPacjent);
-        obj->SetZaklad(kOddzial);
-        obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
-        pobyt = NowyPobyt(Chwila(2026, 3, 1, 8));
-        Otworz(pobyt);
-        obj->SetZaklad(kOddzial);
-        obj->FCanEditDaneOddzialu = true;
-        klucz = Db().Select(QStringLiteral("SELECT GEN_ID(DAJ_ZLECENIE_GEN, 1) FROM RDB$DATABASE")).toInt();
+        P1OknoTest::SetUp();
         Db().Exec(
             QStringLiteral(
                 "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, ZLC_OSOBA, TYP, "
@@ -51,26 +33,6 @@ protected:
                       "INSERT INTO Skierowania_P1 (ZLECENIE, LP, OPERACJA, STATUS, DOKUMENT, KOMENTARZE) "
                       "VALUES (:k, 1, 'PRZ', 'U_REALIZATORA', :d, 'Przyjęto do realizacji')"),
                   {klucz, kDokument});
-    }
-
-    void TearDown() override {
-        delete okno.data();
-        p1.reset();
-        SzpitalTest::TearDown();
-    }
-
-    TfrmSkierowaniaZP1& Okno() {
-        obj->dmZlecenia()->ZleceniaOtworz(klucz);
-        OpenForm(
-            okno,
-            {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Oddział")});
-        Stany();
-        return *okno;
-    }
-
-    void Stany() {
-        okno->KvnTestForm();
-        okno->ActionList()->UpdateFormState(true, true);
     }
 
     // Runs the message with the comment, answering yes to each question.
@@ -84,42 +46,12 @@ protected:
         Stany();
     }
 
-    QString Zlecenie(const char* kolumny) {
-        return Db()
-            .Select(
-                QStringLiteral("SELECT %1 FROM Zlecenia WHERE KLUCZ = :k").arg(QString::fromLatin1(kolumny)),
-                {klucz})
-            .toString();
-    }
-
-    QString Dziennik() {
-        return Db()
-            .Select(QStringLiteral(
-                        "SELECT LIST(OPERACJA || ':' || COALESCE(STATUS, ''), ',') FROM (SELECT OPERACJA, "
-                        "STATUS FROM Skierowania_P1 WHERE ZLECENIE = :k ORDER BY LP)"),
-                    {klucz})
-            .toString();
-    }
-
     QString Komentarze(int lp) {
         return Db()
             .Select(QStringLiteral("SELECT KOMENTARZE FROM Skierowania_P1 WHERE ZLECENIE = :k AND LP = :lp"),
                     {klucz, lp})
             .toString();
     }
-
-    QString Ostatni() {
-        return interakcja.Script().Messages().value(interakcja.Script().Messages().size() - 1);
-    }
-
-    FakeP1Service& Serwis() { return p1->Serwis(); }
-
-    std::unique_ptr<P1Srodowisko> p1;
-    int pobyt = 0;
-    int klucz = 0;
-    QPointer<TfrmSkierowaniaZP1> okno;
-    KvnClockScope zegar{Chwila(2026, 3, 10, 12)};
-    KvnInteractionScope interakcja;
 };
 
 TEST_F(SkierowaniaZP1Test, TheStoredReferralFillsTheWindow) {

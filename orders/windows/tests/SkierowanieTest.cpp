@@ -7,7 +7,7 @@
 #include "orders/data/dZlecenia.h"
 #include "orders/windows/fSkierowanie.h"
 #include "p1/dE_skierowania.h"
-#include "p1/tests/P1Srodowisko.h"
+#include "p1/tests/P1OknoTestBed.h"
 #include "platform/os/KvnShell.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -21,30 +21,10 @@ const QString kDokument = QStringLiteral(
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><?xml-stylesheet type=\"text/xsl\" href=\"../../x.xsl\"?>"
     "<ClinicalDocument/>");
 
-class SkierowanieTest : public SzpitalTest {
+class SkierowanieTest : public P1OknoTest<TfrmSkierowanie> {
 protected:
     void SetUp() override {
-        SzpitalTest::SetUp();
-        program->UserId = QStringLiteral("LEKARZ1");
-        Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
-        Db().Exec(
-            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-            {kOddzial});
-        for (const char* t :
-             {"DELETE FROM Skierowania_P1", "DELETE FROM Zlecenia", "DELETE FROM RuchOddzialowy",
-              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM NumeryRuchuSzpitalnego", "DELETE FROM Pobyty"})
-            Db().Exec(QString::fromLatin1(t));
-        Db().Exec(QStringLiteral("UPDATE SYSTEMU_DANE SET P1_TRANSFORMATA = NULL"));
-        // The P1 data of the patient are in place before the stay opens his row.
-        p1 = std::make_unique<P1Srodowisko>(Db(), *program, 1, kOddzial, program->UserKey, kPacjent);
-        obj->SetZaklad(kOddzial);
-        obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
-        pobyt = NowyPobyt(Chwila(2026, 3, 1, 8));
-        Otworz(pobyt);
-        obj->SetZaklad(kOddzial);
-        obj->FCanEditDaneOddzialu = true;
-        klucz = Db().Select(QStringLiteral("SELECT GEN_ID(DAJ_ZLECENIE_GEN, 1) FROM RDB$DATABASE")).toInt();
+        P1OknoTest::SetUp();
         Db().Exec(
             QStringLiteral(
                 "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, ZLC_OSOBA, "
@@ -59,26 +39,6 @@ protected:
                             "[Skierowanie.Dgn_cel]\nOcena frakcji\n[Skierowanie.Szp_opis]\nDiagnostyka\n")});
     }
 
-    void TearDown() override {
-        delete okno.data();
-        p1.reset();
-        SzpitalTest::TearDown();
-    }
-
-    TfrmSkierowanie& Okno() {
-        obj->dmZlecenia()->ZleceniaOtworz(klucz);
-        OpenForm(
-            okno,
-            {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Oddział")});
-        Stany();
-        return *okno;
-    }
-
-    void Stany() {
-        okno->KvnTestForm();
-        okno->ActionList()->UpdateFormState(true, true);
-    }
-
     void Uruchom(TKvnAction* a) {
         Stany();
         ASSERT_TRUE(a->isEnabled()) << a->text().toStdString();
@@ -86,36 +46,6 @@ protected:
         a->Execute();
         Stany();
     }
-
-    QString Zlecenie(const char* kolumny) {
-        return Db()
-            .Select(
-                QStringLiteral("SELECT %1 FROM Zlecenia WHERE KLUCZ = :k").arg(QString::fromLatin1(kolumny)),
-                {klucz})
-            .toString();
-    }
-
-    QString Dziennik() {
-        return Db()
-            .Select(QStringLiteral(
-                        "SELECT LIST(OPERACJA || ':' || COALESCE(STATUS, ''), ',') FROM (SELECT OPERACJA, "
-                        "STATUS FROM Skierowania_P1 WHERE ZLECENIE = :k ORDER BY LP)"),
-                    {klucz})
-            .toString();
-    }
-
-    QString Ostatni() {
-        return interakcja.Script().Messages().value(interakcja.Script().Messages().size() - 1);
-    }
-
-    FakeP1Service& Serwis() { return p1->Serwis(); }
-
-    std::unique_ptr<P1Srodowisko> p1;
-    int pobyt = 0;
-    int klucz = 0;
-    QPointer<TfrmSkierowanie> okno;
-    KvnClockScope zegar{Chwila(2026, 3, 10, 12)};
-    KvnInteractionScope interakcja;
 };
 
 TEST_F(SkierowanieTest, AcceptedSendingIssuesTheReferral) {
