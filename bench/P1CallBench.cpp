@@ -82,23 +82,26 @@ int main(int argc, char** argv) {
         Poswiadczenia(options, wss.CertificatePem() + wss.KeyPem(QString::fromLatin1(kHaslo)));
         TKvnProgram program;
         program.IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("Serwer"), p1.Serwer());
-        program.IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("PrzestrzenNazw"), FakeP1Service::Baza);
+        program.IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("PrzestrzenNazw"),
+                                      FakeP1Service::Baza);
         program.IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("PlikCA"), p1.Bed().CaFile());
         bench::Session session(options.database, &program);
         if (!session.LoggedIn())
             return 1;
 
         TP1Wywolanie wywolanie(ObslugaSkierowania::Usluga());
-        wywolanie.Kontekst = {QStringLiteral("2.16.840.1.113883.3.4424.2.3.1"), QStringLiteral("000000012345"),
-                              QStringLiteral("2.16.840.1.113883.3.4424.1.6.2"), QStringLiteral("1234567"),
-                              QStringLiteral("2.16.840.1.113883.3.4424.2.3.2"), QStringLiteral("000000012345-01"),
-                              QStringLiteral("LEKARZ_LEK_DENTYSTA_FELCZER")};
+        wywolanie.Kontekst = {
+            QStringLiteral("2.16.840.1.113883.3.4424.2.3.1"), QStringLiteral("000000012345"),
+            QStringLiteral("2.16.840.1.113883.3.4424.1.6.2"), QStringLiteral("1234567"),
+            QStringLiteral("2.16.840.1.113883.3.4424.2.3.2"), QStringLiteral("000000012345-01"),
+            QStringLiteral("LEKARZ_LEK_DENTYSTA_FELCZER")};
         ObslugaSkierowania::Dane dane;
         dane.PodmiotOid = QStringLiteral("2.16.840.1.113883.3.4424.2.7.321");
         dane.NumerSkierowania = QStringLiteral("S000000000000000001234");
         const QString operacja = QStringLiteral("odczytDokumentuSkierowania");
         const auto wywolaj = [&] {
-            wywolanie.Wywolaj(operacja, [&](XmlNode body) { ObslugaSkierowania::Tresc(wywolanie, operacja, dane, body); });
+            wywolanie.Wywolaj(
+                operacja, [&](XmlNode body) { ObslugaSkierowania::Tresc(wywolanie, operacja, dane, body); });
         };
         // One call first: the store read, the connection and the bytes the baseline posts.
         wywolaj();
