@@ -43,16 +43,7 @@ QString NumerSeryjny(const QString& numer) {
     return hex;
 }
 
-// The first child element of that local name in any namespace: the platform's answers qualify
-// their parts as their types' namespaces say, and only the local names are fixed.
-XmlNode Dziecko(const XmlNode& w, const QString& nazwa) {
-    if (w.IsNull())
-        return {};
-    for (XmlNode n = w.FirstChildElement(); n; n = n.NextSiblingElement())
-        if (n.LocalName() == nazwa)
-            return n;
-    return {};
-}
+using P1Odpowiedz::Dziecko;
 
 QString Tekst(const XmlNode& w, const QString& nazwa) {
     const XmlNode n = Dziecko(w, nazwa);
@@ -60,6 +51,15 @@ QString Tekst(const XmlNode& w, const QString& nazwa) {
 }
 
 } // namespace
+
+XmlNode P1Odpowiedz::Dziecko(const XmlNode& w, const QString& nazwa) {
+    if (w.IsNull())
+        return {};
+    for (XmlNode n = w.FirstChildElement(); n; n = n.NextSiblingElement())
+        if (n.LocalName() == nazwa)
+            return n;
+    return {};
+}
 
 TP1Wywolanie::TP1Wywolanie(TP1Usluga usluga)
     : m_usluga(std::move(usluga)), m_klient(std::make_unique<SoapClient>()) {

@@ -21,6 +21,12 @@ struct TP1Usluga {
     QString PrzestrzenKontekstu = QStringLiteral("/p1/kontekst/mt/v20180509");
 };
 
+namespace P1Odpowiedz {
+// The first child element of that local name in any namespace: the platform's answers qualify
+// their parts as their types' namespaces say, and only the local names are fixed.
+XmlNode Dziecko(const XmlNode& w, const QString& nazwa);
+} // namespace P1Odpowiedz
+
 // The call context every request carries, in the order it is written.
 struct TP1Kontekst {
     QString PodmiotRoot;

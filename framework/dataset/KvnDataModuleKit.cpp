@@ -48,6 +48,14 @@ void DoEdycji(KvnDataSet& d) {
         d.Edit();
 }
 
+void UstawLubWyczysc(KvnDataSet& d, const char* name, const QVariant& value) {
+    KvnField& f = d.FieldByName(QString::fromLatin1(name));
+    if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+        f.Clear();
+    else
+        f.SetAsVariant(value);
+}
+
 QString Tekst(const KvnDataSet& d, const char* name) {
     return Tekst(d.FieldByName(QString::fromLatin1(name)));
 }

@@ -31,6 +31,9 @@ bool MaWiersz(const KvnDataSet* d);
 // Puts the current row into edit unless it is being edited or inserted already.
 void DoEdycji(KvnDataSet& d);
 
+// Sets a field of the current row, which must have it; no value or an empty text clears it.
+void UstawLubWyczysc(KvnDataSet& d, const char* name, const QVariant& value);
+
 // A field of the dataset's current row, which must have it: its text without the padding the
 // database keeps, its number, its moment (none when the field is empty).
 QString Tekst(const KvnDataSet& d, const char* name);

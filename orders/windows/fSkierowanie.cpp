@@ -16,14 +16,13 @@
 #include "orders/catalogue/sProcedury.h"
 #include "orders/catalogue/tSeekICD10.h"
 #include "orders/data/dZlecenia.h"
+#include "p1/P1PodgladDokumentu.h"
 #include "p1/dE_skierowania.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnDataTypes.h"
 #include "platform/os/KvnClock.h"
-#include "platform/os/KvnShell.h"
-#include "registers/lookups/tXML.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/visit/oDaneWizyty.h"
@@ -36,14 +35,10 @@
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QFile>
 #include <QFormLayout>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QUuid>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,14 +48,6 @@ const QString kBladWysylki = QStringLiteral("BŁĄD_WYSYŁKI");
 QString Pole(const KvnDataSet& d, const char* name) {
     const KvnField* f = d.FindField(QString::fromLatin1(name));
     return f ? f->AsString().trimmed() : QString();
-}
-
-void Ustaw(KvnDataSet& d, const char* name, const QVariant& value) {
-    KvnField& f = d.FieldByName(QString::fromLatin1(name));
-    if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
-        f.Clear();
-    else
-        f.SetAsVariant(value);
 }
 
 bool Pytanie(const QString& tekst) {
@@ -80,8 +67,7 @@ TfrmSkierowanie::TfrmSkierowanie(QWidget* parent) : TfrmZleceniaTemplate(parent)
         QStringLiteral("[USERRIGHTS]\nZAKLADKA=GABINETY\nPRAWO=WIZYTY\nRODZAJ=F\nTYPDOTYCZY=P\n"));
     srcMemo = new KvnDataSource(this);
     srcP1 = new KvnDataSource(this);
-    if (TdmE_skierowania::Dostepny())
-        m_p1 = TdmE_skierowania::Fabryka();
+    m_p1 = std::make_unique<TdmE_skierowania>();
     BudujStrony();
     BudujAkcjeP1();
 }
@@ -89,7 +75,7 @@ TfrmSkierowanie::TfrmSkierowanie(QWidget* parent) : TfrmZleceniaTemplate(parent)
 TfrmSkierowanie::~TfrmSkierowanie() {
     srcMemo->SetDataSet(nullptr);
     srcP1->SetDataSet(nullptr);
-    m_folder.reset();
+    m_podglad.Usun();
 }
 
 void TfrmSkierowanie::BudujStrony() {
@@ -244,14 +230,8 @@ void TfrmSkierowanie::BudujAkcjeP1() {
     actP1_PokazDokument->OnExecute = [this](QObject*) { PokazDokument(); };
     for (TKvnAction* a :
          {actP1_specjalistyka, actP1_diagnostyka, actP1_zabieg, actP1_szpital, actP1_ponowneWyslanie,
-          actP1_PoBledzie, actP1_odczytSkierowania, actP1_anulowanie, actP1_PokazDokument}) {
+          actP1_PoBledzie, actP1_odczytSkierowania, actP1_anulowanie, actP1_PokazDokument})
         DodajPrzycisk(a);
-        // Without a P1 exchange installed the window is a plain referral.
-        if (!m_p1) {
-            a->AlterVisible = false;
-            a->setVisible(false);
-        }
-    }
     actDrukuj->setText(QStringLiteral("&Drukuj"));
 
     actDopiszSwiadczenie =
@@ -353,7 +333,7 @@ void TfrmSkierowanie::Install() {
                 m_p1->DaneRozpoznania = ruch;
             }
             if (z.State() == KvnDataSetState::Insert && MaWiersz(ruch))
-                Ustaw(z, "CHOROBA", Pole(*ruch, "CHOROBAZAS1"));
+                UstawLubWyczysc(z, "CHOROBA", Pole(*ruch, "CHOROBAZAS1"));
         }
         PageControl->setCurrentIndex(0);
         actDrukuj->setVisible(DrukSzpitalny());
@@ -378,7 +358,7 @@ void TfrmSkierowanie::Install() {
 void TfrmSkierowanie::FormCleanup() {
     TfrmZleceniaTemplate::FormCleanup();
     dmZlecenia()->Skierowania_P1Wyczysc();
-    m_folder.reset();
+    m_podglad.Usun();
 }
 
 void TfrmSkierowanie::KvnTestForm() {
@@ -445,14 +425,14 @@ void TfrmSkierowanie::Wpis(const QString& AOperacja, const QString& AStatus, con
     TdmZlecenia& dm = *dmZlecenia();
     dm.Skierowania_P1Append();
     KvnDataSet& p = *dm.Skierowania_P1();
-    Ustaw(p, "OPERACJA", AOperacja);
-    Ustaw(p, "DATA", KvnClock::Instance().Now());
-    Ustaw(p, "STATUS", AStatus);
-    Ustaw(p, "NAZWIMIE_WYSTAWCY", UzytkownikNazwa());
-    Ustaw(p, "DOKUMENT", ADokument);
+    UstawLubWyczysc(p, "OPERACJA", AOperacja);
+    UstawLubWyczysc(p, "DATA", KvnClock::Instance().Now());
+    UstawLubWyczysc(p, "STATUS", AStatus);
+    UstawLubWyczysc(p, "NAZWIMIE_WYSTAWCY", UzytkownikNazwa());
+    UstawLubWyczysc(p, "DOKUMENT", ADokument);
     if (AZKomentarzami)
-        Ustaw(p, "KOMENTARZE", m_p1->Komentarze);
-    Ustaw(p, "WERYFIKACJA", Weryfikacja());
+        UstawLubWyczysc(p, "KOMENTARZE", m_p1->Komentarze);
+    UstawLubWyczysc(p, "WERYFIKACJA", Weryfikacja());
     dm.Skierowania_P1Zapisz();
 }
 
@@ -475,10 +455,10 @@ void TfrmSkierowanie::Wyslij(const QString& ARodzaj) {
     // sending, which "Po błędzie" settles with P1.
     WTransakcji(this, [&] {
         DoEdycji();
-        Ustaw(z, "SKR_ROOT", m_p1->IdentyfikatorP1 + QStringLiteral(".4.1"));
-        Ustaw(z, "SKR_EXTENSION", m_p1->NumerSkierowania);
-        Ustaw(z, "P1_RODZAJ", ARodzaj);
-        Ustaw(z, "P1_STATUS", kBladWysylki);
+        UstawLubWyczysc(z, "SKR_ROOT", m_p1->IdentyfikatorP1 + QStringLiteral(".4.1"));
+        UstawLubWyczysc(z, "SKR_EXTENSION", m_p1->NumerSkierowania);
+        UstawLubWyczysc(z, "P1_RODZAJ", ARodzaj);
+        UstawLubWyczysc(z, "P1_STATUS", kBladWysylki);
         ZapiszSkierowanie();
         Wpis(QStringLiteral("WYS"), kBladWysylki, dokument, false);
     });
@@ -490,24 +470,24 @@ void TfrmSkierowanie::Wyslij(const QString& ARodzaj) {
         z.Locate(QStringLiteral("KLUCZ"), klucz);
         DoEdycji();
         if (m_p1->Blad) {
-            Ustaw(z, "P1_STATUS", kBladWysylki);
+            UstawLubWyczysc(z, "P1_STATUS", kBladWysylki);
         } else if (zakonczone) {
-            Ustaw(z, "P1_ID_ZADANIA", QString());
-            Ustaw(z, "P1_KOD_DOSTEPU", m_p1->KodDostepu);
-            Ustaw(z, "P1_KLUCZ", m_p1->Klucz);
-            Ustaw(z, "P1_STATUS", QStringLiteral("WYSTAWIONE"));
-            Ustaw(z, "NA_KIEDY", QDateTime(KvnClock::Instance().Now().date(), QTime(0, 0)));
+            UstawLubWyczysc(z, "P1_ID_ZADANIA", QString());
+            UstawLubWyczysc(z, "P1_KOD_DOSTEPU", m_p1->KodDostepu);
+            UstawLubWyczysc(z, "P1_KLUCZ", m_p1->Klucz);
+            UstawLubWyczysc(z, "P1_STATUS", QStringLiteral("WYSTAWIONE"));
+            UstawLubWyczysc(z, "NA_KIEDY", QDateTime(KvnClock::Instance().Now().date(), QTime(0, 0)));
         } else {
-            Ustaw(z, "P1_ID_ZADANIA", zadanie);
-            Ustaw(z, "P1_STATUS", poprzedni);
+            UstawLubWyczysc(z, "P1_ID_ZADANIA", zadanie);
+            UstawLubWyczysc(z, "P1_STATUS", poprzedni);
         }
         ZapiszSkierowanie();
         KvnDataSet& log = *dm.Skierowania_P1();
         dm.Skierowania_P1Otwarcie();
         if (log.Locate(QStringLiteral("LP"), wpis)) {
             log.Edit();
-            Ustaw(log, "STATUS", Pole(z, "P1_STATUS"));
-            Ustaw(log, "WERYFIKACJA", Weryfikacja());
+            UstawLubWyczysc(log, "STATUS", Pole(z, "P1_STATUS"));
+            UstawLubWyczysc(log, "WERYFIKACJA", Weryfikacja());
             dm.Skierowania_P1Zapisz();
         }
     });
@@ -539,11 +519,11 @@ void TfrmSkierowanie::PoBledzie() {
     WTransakcji(this, [&] {
         if (znalezione) {
             DoEdycji();
-            Ustaw(z, "P1_ID_ZADANIA", QString());
-            Ustaw(z, "P1_KOD_DOSTEPU", m_p1->KodDostepu);
-            Ustaw(z, "P1_KLUCZ", m_p1->Klucz);
-            Ustaw(z, "P1_STATUS", QStringLiteral("WYSTAWIONE"));
-            Ustaw(z, "NA_KIEDY", QDateTime(KvnClock::Instance().Now().date(), QTime(0, 0)));
+            UstawLubWyczysc(z, "P1_ID_ZADANIA", QString());
+            UstawLubWyczysc(z, "P1_KOD_DOSTEPU", m_p1->KodDostepu);
+            UstawLubWyczysc(z, "P1_KLUCZ", m_p1->Klucz);
+            UstawLubWyczysc(z, "P1_STATUS", QStringLiteral("WYSTAWIONE"));
+            UstawLubWyczysc(z, "NA_KIEDY", QDateTime(KvnClock::Instance().Now().date(), QTime(0, 0)));
             ZapiszSkierowanie();
         } else if (brak) {
             DoEdycji();
@@ -579,13 +559,13 @@ void TfrmSkierowanie::OdczytStatusu() {
     if (!m_p1->Blad && !status.isEmpty()) {
         WTransakcji(this, [&] {
             DoEdycji();
-            Ustaw(z, "P1_STATUS", status);
+            UstawLubWyczysc(z, "P1_STATUS", status);
             const QString stan = Pole(z, "STAN");
             const auto przejdz = [&](const char* nowy, bool zData) {
                 if (stan == QString::fromLatin1(nowy))
                     return;
-                Ustaw(z, "STAN", QString::fromLatin1(nowy));
-                Ustaw(z, "WYK_DATA", zData ? QVariant(KvnClock::Instance().Now()) : QVariant());
+                UstawLubWyczysc(z, "STAN", QString::fromLatin1(nowy));
+                UstawLubWyczysc(z, "WYK_DATA", zData ? QVariant(KvnClock::Instance().Now()) : QVariant());
             };
             if (status == u"WYSTAWIONE")
                 przejdz("D", false);
@@ -629,10 +609,10 @@ void TfrmSkierowanie::AnulowanieWP1() {
     }
     WTransakcji(this, [&] {
         DoEdycji();
-        Ustaw(z, "P1_STATUS", QStringLiteral("ANULOWANE"));
-        Ustaw(z, "ANULOWANO", QStringLiteral("T"));
-        Ustaw(z, "STAN", QStringLiteral("R"));
-        Ustaw(z, "WYK_DATA", KvnClock::Instance().Now());
+        UstawLubWyczysc(z, "P1_STATUS", QStringLiteral("ANULOWANE"));
+        UstawLubWyczysc(z, "ANULOWANO", QStringLiteral("T"));
+        UstawLubWyczysc(z, "STAN", QStringLiteral("R"));
+        UstawLubWyczysc(z, "WYK_DATA", KvnClock::Instance().Now());
         ZapiszSkierowanie();
         Wpis(QStringLiteral("ANL"), QStringLiteral("ANULOWANE"), QString(), false);
     });
@@ -646,49 +626,17 @@ void TfrmSkierowanie::AnulowanieWP1() {
 // --- Showing the document ------------------------------------------------------------------------------
 
 QString TfrmSkierowanie::NazwaArkusza(const QString& AHref) {
-    QString nazwa = AHref.trimmed();
-    const int ukosnik = int(std::max(nazwa.lastIndexOf(u'/'), nazwa.lastIndexOf(u'\\')));
-    nazwa = nazwa.mid(ukosnik + 1);
-    if (nazwa.isEmpty() || nazwa == u"." || nazwa == u".." || nazwa.contains(u':'))
-        return {};
-    return nazwa;
+    return TP1PodgladDokumentu::NazwaArkusza(AHref);
 }
 
 QString TfrmSkierowanie::FolderDokumentow() const {
-    return m_folder ? m_folder->path() : QString();
+    return m_podglad.Folder();
 }
 
 void TfrmSkierowanie::PokazDokument() {
-    const QString arkusz = TdmZlecenia::TransformataP1();
-    if (arkusz.trimmed().isEmpty()) {
+    if (TdmZlecenia::TransformataP1().trimmed().isEmpty()) {
         ShowMsg(QStringLiteral("Brak w systemie transformaty dokumentów P1 (*.xsl)"));
         return;
     }
-    if (!cbWPrzegladarce->isChecked()) {
-        PokazXMLZArkuszem(m_dokument, arkusz);
-        return;
-    }
-    const QRegularExpression instrukcja(
-        QStringLiteral("<\\?xml-stylesheet[^>]*href\\s*=\\s*[\"']([^\"']*)[\"']"));
-    const QString nazwa = NazwaArkusza(instrukcja.match(m_dokument).captured(1));
-    if (nazwa.isEmpty())
-        throw EKvnError(QStringLiteral("Dokument P1 nie wskazuje arkusza stylów (*.xsl)"));
-    // A folder of the window's own, readable by the user only, gone with the window.
-    m_folder = std::make_unique<QTemporaryDir>();
-    if (!m_folder->isValid())
-        throw EKvnError(QStringLiteral("Nie można utworzyć folderu tymczasowego : ") +
-                        m_folder->errorString());
-    QFile::setPermissions(m_folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const auto zapisz = [](const QString& sciezka, const QString& tekst) {
-        QFile plik(sciezka);
-        if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EKvnError(QStringLiteral("Nie można zapisać pliku : ") + sciezka);
-        plik.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        plik.write(tekst.toUtf8());
-    };
-    const QString xml =
-        m_folder->filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".xml"));
-    zapisz(xml, m_dokument);
-    zapisz(m_folder->filePath(nazwa), arkusz);
-    KvnShell::Open(xml, QCoreApplication::applicationDirPath());
+    m_podglad.Pokaz(m_dokument, cbWPrzegladarce->isChecked());
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "orders/windows/tmpZlecenia.h"
+#include "p1/P1PodgladDokumentu.h"
 
-#include <QTemporaryDir>
 #include <memory>
 
 class QCheckBox;
@@ -81,5 +81,5 @@ private:
     QString m_dokument;
     bool FBlokada = false;
     bool m_zaakceptowane = false;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    TP1PodgladDokumentu m_podglad;
 };

@@ -13,6 +13,7 @@
 #include "orders/windows/fSkierowanie.h"
 #include "orders/windows/fZleceniePielegniarki.h"
 #include "orders/windows/fZleceniePrzyjecia.h"
+#include "p1/fSkierowaniaZP1.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
@@ -529,9 +530,12 @@ void TfrmZleceniaOddzialu::actOpisZleceniaExecute() {
         QPointer<TfrmZleceniePielegniarki> okno;
         const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
         OpenForm(okno, wspolne);
+    } else if (typ == u"T") {
+        QPointer<TfrmSkierowaniaZP1> okno;
+        const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+        OpenForm(okno, wspolne);
     } else {
-        // P1 referrals taken from the platform and laboratory orders open in the windows of their
-        // own series.
+        // Laboratory orders open in the windows of their own series.
         return;
     }
     OtworzZlecenia();

@@ -1,5 +1,5 @@
-// The outside referral window with a scripted P1 e-referral module: sending, reading the
-// identifiers after a failed sending, the status, cancelling and showing the document.
+// The outside referral window with the e-referral client against the fake P1: sending, reading
+// the identifiers after a failed sending, the status, cancelling and showing the document.
 
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
@@ -7,13 +7,13 @@
 #include "orders/data/dZlecenia.h"
 #include "orders/windows/fSkierowanie.h"
 #include "p1/dE_skierowania.h"
+#include "p1/tests/P1OknoTestBed.h"
 #include "platform/os/KvnShell.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <deque>
 
 namespace {
 
@@ -21,122 +21,22 @@ const QString kDokument = QStringLiteral(
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><?xml-stylesheet type=\"text/xsl\" href=\"../../x.xsl\"?>"
     "<ClinicalDocument/>");
 
-// What the platform answers to one call.
-struct TOdpowiedz {
-    bool blad = false;
-    bool przyjete = true;
-    bool zakonczone = true;
-    QString zadanie;
-    QString klucz;
-    QString kod;
-    QString status;
-};
-
-// The e-referral module with the platform's answers scripted by the test; it records the task ids
-// it was given.
-class TSkryptowanyP1 : public TdmE_skierowania {
-public:
-    static inline std::deque<TOdpowiedz> skrypt;
-    static inline QStringList zadania;
-    static inline std::function<void()> poWyslaniu;
-
-    QString UtworzSkierSpecjalistyka() override { return Utworz(); }
-    QString UtworzSkierDiagZab(const QString&) override { return Utworz(); }
-    QString UtworzSkierDoSzpitala() override { return Utworz(); }
-    bool ZapisSkierowania(const QString&, QString& AIdZadania, bool& AZakonczone) override {
-        zadania << AIdZadania;
-        const TOdpowiedz o = Nastepna();
-        AZakonczone = !o.blad && o.zakonczone;
-        if (!o.blad && !o.zakonczone)
-            AIdZadania = o.zadanie;
-        if (poWyslaniu)
-            poWyslaniu();
-        return !o.blad && o.przyjete;
-    }
-    bool OdczytDanychSkierowania() override { return !Nastepna().blad; }
-    bool OdczytDokumentuSkierowania() override { return !Nastepna().blad; }
-    QString UtworzAnulowanieSkierowania(QString& ARoot, QString& AExtension) override {
-        ARoot = QStringLiteral("2.16.1.4.1");
-        AExtension = QStringLiteral("SK/1");
-        Blad = false;
-        return QStringLiteral("<Anulowanie/>");
-    }
-    bool AnulowanieSkierowania(const QString&) override { return !Nastepna().blad; }
-
-private:
-    QString Utworz() {
-        Blad = false;
-        Bledy.clear();
-        IdentyfikatorP1 = QStringLiteral("2.16.1");
-        NumerSkierowania = QStringLiteral("SK/1");
-        return kDokument;
-    }
-    TOdpowiedz Nastepna() {
-        if (skrypt.empty())
-            throw EKvnError(QStringLiteral("Brak odpowiedzi P1 w skrypcie testu"));
-        TOdpowiedz o = skrypt.front();
-        skrypt.pop_front();
-        Blad = o.blad;
-        Bledy = o.blad ? QStringList{QStringLiteral("Błąd komunikacji z P1")} : QStringList();
-        Klucz = o.klucz;
-        KodDostepu = o.kod;
-        Status = o.status;
-        Komentarze = o.status.isEmpty() ? QString() : QStringLiteral("Odczytano");
-        return o;
-    }
-};
-
-class SkierowanieTest : public SzpitalTest {
+class SkierowanieTest : public P1OknoTest<TfrmSkierowanie> {
 protected:
     void SetUp() override {
-        SzpitalTest::SetUp();
-        program->UserId = QStringLiteral("LEKARZ1");
-        Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
+        P1OknoTest::SetUp();
         Db().Exec(
-            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-            {kOddzial});
-        for (const char* t :
-             {"DELETE FROM Skierowania_P1", "DELETE FROM Zlecenia", "DELETE FROM RuchOddzialowy",
-              "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM NumeryRuchuSzpitalnego", "DELETE FROM Pobyty"})
-            Db().Exec(QString::fromLatin1(t));
-        Db().Exec(QStringLiteral("UPDATE SYSTEMU_DANE SET P1_TRANSFORMATA = NULL"));
-        obj->SetZaklad(kOddzial);
-        obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
-        pobyt = NowyPobyt(Chwila(2026, 3, 1, 8));
-        Otworz(pobyt);
-        obj->SetZaklad(kOddzial);
-        obj->FCanEditDaneOddzialu = true;
-        TSkryptowanyP1::skrypt.clear();
-        TSkryptowanyP1::zadania.clear();
-        TSkryptowanyP1::poWyslaniu = nullptr;
-        TdmE_skierowania::Fabryka = [] { return std::make_unique<TSkryptowanyP1>(); };
-        klucz = Db().Select(QStringLiteral("SELECT GEN_ID(DAJ_ZLECENIE_GEN, 1) FROM RDB$DATABASE")).toInt();
-        Db().Exec(QStringLiteral(
-                      "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, ZLC_OSOBA, "
-                      "TYP, RODZAJ, STAN, DATA) VALUES (:k, :p, :o, 1, :z, :z2, 7, 'S', 'J', 'D', :d)"),
-                  {klucz, kPacjent, pobyt, kOddzial, kOddzial, Chwila(2026, 3, 9, 9)});
-    }
-
-    void TearDown() override {
-        delete okno.data();
-        TdmE_skierowania::Fabryka = nullptr;
-        TSkryptowanyP1::poWyslaniu = nullptr;
-        SzpitalTest::TearDown();
-    }
-
-    TfrmSkierowanie& Okno() {
-        obj->dmZlecenia()->ZleceniaOtworz(klucz);
-        OpenForm(
-            okno,
-            {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Oddział")});
-        Stany();
-        return *okno;
-    }
-
-    void Stany() {
-        okno->KvnTestForm();
-        okno->ActionList()->UpdateFormState(true, true);
+            QStringLiteral(
+                "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, ZLC_OSOBA, "
+                "TYP, RODZAJ, STAN, DATA, CHOROBA, DANE) VALUES (:k, :p, :o, 1, :z, :z2, 7, "
+                "'S', 'J', 'D', :d, 'I20.0', :dane)"),
+            {klucz, kPacjent, pobyt, kOddzial, kOddzial, Chwila(2026, 3, 9, 9),
+             QStringLiteral("[Skierowanie]\nSpc_rodzaj=Leczenie\nSpc_poradnia_kod=1100\n"
+                            "Spc_poradnia=Poradnia kardiologiczna\nDgn_poradnia_kod=7910\n"
+                            "Dgn_poradnia=Pracownia echokardiografii\nSzp_oddzial_kod=4100\n"
+                            "Szp_oddzial=Oddział kardiologiczny\nSzp_nazwa=Szpital Wojewódzki\n"
+                            "[Skierowanie.Spc_cel]\nKontrola\n[Skierowanie.Dgn_rodzaj]\nEcho serca\n"
+                            "[Skierowanie.Dgn_cel]\nOcena frakcji\n[Skierowanie.Szp_opis]\nDiagnostyka\n")});
     }
 
     void Uruchom(TKvnAction* a) {
@@ -146,47 +46,26 @@ protected:
         a->Execute();
         Stany();
     }
-
-    QString Zlecenie(const char* kolumny) {
-        return Db()
-            .Select(
-                QStringLiteral("SELECT %1 FROM Zlecenia WHERE KLUCZ = :k").arg(QString::fromLatin1(kolumny)),
-                {klucz})
-            .toString();
-    }
-
-    QString Dziennik() {
-        return Db()
-            .Select(QStringLiteral(
-                        "SELECT LIST(OPERACJA || ':' || COALESCE(STATUS, ''), ',') FROM (SELECT OPERACJA, "
-                        "STATUS FROM Skierowania_P1 WHERE ZLECENIE = :k ORDER BY LP)"),
-                    {klucz})
-            .toString();
-    }
-
-    QString Ostatni() {
-        return interakcja.Script().Messages().value(interakcja.Script().Messages().size() - 1);
-    }
-
-    int pobyt = 0;
-    int klucz = 0;
-    QPointer<TfrmSkierowanie> okno;
-    KvnClockScope zegar{Chwila(2026, 3, 10, 12)};
-    KvnInteractionScope interakcja;
 };
 
 TEST_F(SkierowanieTest, AcceptedSendingIssuesTheReferral) {
     TfrmSkierowanie& o = Okno();
-    TSkryptowanyP1::skrypt = {{.klucz = QStringLiteral("KL-1"), .kod = QStringLiteral("1234")}};
+    Serwis().SetAnswer(QStringLiteral("zapisDokumentuSkierowania"),
+                       P1Srodowisko::Zapis({}, QStringLiteral("KL-1"), QStringLiteral("1234")));
     Uruchom(o.actP1_specjalistyka);
     EXPECT_EQ(
         Zlecenie(
             "P1_STATUS || '/' || P1_KLUCZ || '/' || P1_KOD_DOSTEPU || '/' || P1_RODZAJ || '/' || SKR_ROOT"),
-        QStringLiteral("WYSTAWIONE/KL-1/1234/SPC/2.16.1.4.1"));
+        QStringLiteral("WYSTAWIONE/KL-1/1234/SPC/") + P1Srodowisko::kOidFirmy + QStringLiteral(".4.1"));
     EXPECT_EQ(Dziennik(), QStringLiteral("WYS:WYSTAWIONE"));
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT DOKUMENT FROM Skierowania_P1 WHERE ZLECENIE = :k"), {klucz})
-                  .toString(),
-              kDokument);
+    // The log keeps the document as it went to signing: the referral of this order.
+    const QString dokument =
+        Db().Select(QStringLiteral("SELECT DOKUMENT FROM Skierowania_P1 WHERE ZLECENIE = :k"), {klucz})
+            .toString();
+    EXPECT_TRUE(dokument.contains(QStringLiteral("ClinicalDocument"))) << dokument.toStdString();
+    EXPECT_TRUE(dokument.contains(Zlecenie("SKR_EXTENSION")));
+    EXPECT_EQ(Serwis().Operations(), QStringList{QStringLiteral("zapisDokumentuSkierowania")});
+    EXPECT_TRUE(Serwis().Bledy().isEmpty()) << Serwis().Bledy().join(u'\n').toStdString();
     EXPECT_TRUE(Ostatni().startsWith(QStringLiteral("Skierowanie zostało wysłane i zaakceptowane w P1")));
     EXPECT_FALSE(o.actP1_specjalistyka->isEnabled()) << "sent once";
     EXPECT_FALSE(o.actUsun->isEnabled());
@@ -203,14 +82,16 @@ TEST_F(SkierowanieTest, AWardReferralOffersNoNfzService) {
 
 TEST_F(SkierowanieTest, PendingSendingReusesItsTaskId) {
     TfrmSkierowanie& o = Okno();
-    TSkryptowanyP1::skrypt = {{.przyjete = false, .zakonczone = false, .zadanie = QStringLiteral("T-1")},
-                              {.klucz = QStringLiteral("KL-2"), .kod = QStringLiteral("55")}};
+    Serwis().SetAnswer(QStringLiteral("zapisDokumentuSkierowania"),
+                       P1Srodowisko::Zapis(QStringLiteral("T-1"), {}, {}));
     Uruchom(o.actP1_diagnostyka);
     EXPECT_TRUE(
         Ostatni().startsWith(QStringLiteral("Skierowanie zostało wysłane i oczekuje na akceptację w P1")));
     EXPECT_EQ(Zlecenie("P1_ID_ZADANIA || '/' || COALESCE(P1_STATUS, '-')"), QStringLiteral("T-1/-"));
+    Serwis().SetAnswer(QStringLiteral("zapisDokumentuSkierowania"),
+                       P1Srodowisko::Zapis({}, QStringLiteral("KL-2"), QStringLiteral("55")));
     Uruchom(o.actP1_ponowneWyslanie);
-    EXPECT_EQ(TSkryptowanyP1::zadania, (QStringList{QString(), QStringLiteral("T-1")}));
+    EXPECT_EQ(p1->ZadaniaWyslane(), (QStringList{QString(), QStringLiteral("T-1")}));
     EXPECT_EQ(Zlecenie("COALESCE(P1_ID_ZADANIA, '-') || '/' || P1_STATUS || '/' || P1_RODZAJ"),
               QStringLiteral("-/WYSTAWIONE/DGN"));
 }
@@ -219,7 +100,7 @@ TEST_F(SkierowanieTest, PendingSendingReusesItsTaskId) {
 // clears them only when it says it has no such referral, and never drops a log row.
 TEST_F(SkierowanieTest, FailedSendingIsSettledByReadingAfterTheError) {
     TfrmSkierowanie& o = Okno();
-    TSkryptowanyP1::skrypt = {{.blad = true}, {.blad = true}, {.blad = false}};
+    Serwis().SetTryb(FakeP1Service::Tryb::BladWyniku);
     Uruchom(o.actP1_szpital);
     EXPECT_EQ(Zlecenie("P1_STATUS"), QStringLiteral("BŁĄD_WYSYŁKI"));
     EXPECT_EQ(Ostatni().section(u'\n', 0, 0),
@@ -230,6 +111,9 @@ TEST_F(SkierowanieTest, FailedSendingIsSettledByReadingAfterTheError) {
     Uruchom(o.actP1_PoBledzie);
     EXPECT_EQ(Zlecenie("P1_STATUS || '/' || P1_RODZAJ"), QStringLiteral("BŁĄD_WYSYŁKI/SZP"))
         << "the exchange failed";
+    // P1 answers that it holds no such referral.
+    Serwis().SetTryb(FakeP1Service::Tryb::Sukces);
+    Serwis().SetAnswer(QStringLiteral("odczytDanychDostepowychSkierowania"), QString());
     Uruchom(o.actP1_PoBledzie);
     EXPECT_EQ(Zlecenie("COALESCE(P1_STATUS, '-') || '/' || COALESCE(P1_RODZAJ, '-')"), QStringLiteral("-/-"));
     EXPECT_EQ(Dziennik(), QStringLiteral("WYS:BŁĄD_WYSYŁKI,PBL:BŁĄD_WYSYŁKI,PBL:"));
@@ -248,8 +132,10 @@ TEST_F(SkierowanieTest, DatabaseFailureAfterAcceptanceKeepsTheSending) {
         Db().Exec(QStringLiteral("DROP EXCEPTION E_TEST_AWARIA"));
     });
     TfrmSkierowanie& o = Okno();
-    TSkryptowanyP1::skrypt = {{.klucz = QStringLiteral("AWARIA"), .kod = QStringLiteral("1")},
-                              {.klucz = QStringLiteral("KL-3"), .kod = QStringLiteral("77")}};
+    Serwis().SetAnswer(QStringLiteral("zapisDokumentuSkierowania"),
+                       P1Srodowisko::Zapis({}, QStringLiteral("AWARIA"), QStringLiteral("1")));
+    Serwis().SetAnswer(QStringLiteral("odczytDanychDostepowychSkierowania"),
+                       P1Srodowisko::DaneDostepowe(QStringLiteral("KL-3"), QStringLiteral("77")));
     Stany();
     interakcja.Script().AnswerNext(true);
     EXPECT_THROW(o.actP1_zabieg->Execute(), std::exception);
@@ -269,16 +155,20 @@ TEST_F(SkierowanieTest, StatusReadMovesTheOrderAndAProviderBlocksCancelling) {
         {klucz});
     TfrmSkierowanie& o = Okno();
     EXPECT_TRUE(o.actP1_anulowanie->isEnabled());
-    TSkryptowanyP1::skrypt = {{.status = QStringLiteral("ZREALIZOWANE")},
-                              {.status = QStringLiteral("WYSTAWIONE")},
-                              {.status = QStringLiteral("U_REALIZATORA")}};
+    const auto status = [this](const char* s) {
+        Serwis().SetAnswer(QStringLiteral("odczytDokumentuSkierowania"),
+                           P1Srodowisko::Odczyt(QString::fromLatin1(s)));
+    };
+    status("ZREALIZOWANE");
     Uruchom(o.actP1_odczytSkierowania);
     EXPECT_EQ(Zlecenie("STAN || '/' || CAST(WYK_DATA AS VARCHAR(30))"),
               QStringLiteral("W/2026-03-10 12:00:00.0000"));
     Db().Exec(QStringLiteral("UPDATE Zlecenia SET P1_STATUS = 'WYSTAWIONE' WHERE KLUCZ = :k"), {klucz});
     obj->dmZlecenia()->ZleceniaOtworz(klucz);
+    status("WYSTAWIONE");
     Uruchom(o.actP1_odczytSkierowania);
     EXPECT_EQ(Zlecenie("STAN || COALESCE(WYK_DATA, '-')"), QStringLiteral("D-"));
+    status("U_REALIZATORA");
     Uruchom(o.actP1_odczytSkierowania);
     EXPECT_EQ(Zlecenie("STAN || P1_STATUS"), QStringLiteral("OU_REALIZATORA"));
     EXPECT_FALSE(o.actP1_anulowanie->isEnabled());
@@ -288,9 +178,16 @@ TEST_F(SkierowanieTest, StatusReadMovesTheOrderAndAProviderBlocksCancelling) {
 // The document is shown from a folder of the window's own; the stylesheet takes only the file name
 // the document gives, never a path out of the folder.
 TEST_F(SkierowanieTest, ShowingTheDocumentStaysInAPrivateFolder) {
+    // A referral sent before, its document in the log.
+    Db().Exec(
+        QStringLiteral("UPDATE Zlecenia SET P1_STATUS = 'WYSTAWIONE', P1_KLUCZ = 'K', P1_KOD_DOSTEPU = '1', "
+                       "P1_RODZAJ = 'SPC' WHERE KLUCZ = :k"),
+        {klucz});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Skierowania_P1 (ZLECENIE, LP, OPERACJA, STATUS, DOKUMENT) VALUES (:k, 1, "
+                       "'WYS', 'WYSTAWIONE', :d)"),
+        {klucz, kDokument});
     TfrmSkierowanie& o = Okno();
-    TSkryptowanyP1::skrypt = {{.klucz = QStringLiteral("K"), .kod = QStringLiteral("1")}};
-    Uruchom(o.actP1_specjalistyka);
     QStringList otwarte;
     KvnShell::Install([&otwarte](const QString& path, const QString&) {
         otwarte << path;
