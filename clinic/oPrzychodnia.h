@@ -10,6 +10,7 @@
 #include <memory>
 
 class KvnDataSet;
+class XmlDocument;
 class TdmRuchPrzychodni;
 class TdmSwiadczeniaPacjenta;
 
@@ -118,6 +119,11 @@ public:
     // The NFZ test codes of the patient and the visit; the visit's full codes are stored in it
     // when it is not being edited, and the codes shown leave out those the unit does not check.
     void PobierzBledyNFZ() override;
+
+    // The visit's outpatient record as an XML document written into XMLDoc, also kept in the
+    // named value "HistoriaChorobyXML": the short form (registration, patient, referral, main
+    // diagnosis, procedures and referrals) or, with APelnyGabinet, everything.
+    QString UtworzXMLWizytyWGabinecie(XmlDocument& XMLDoc, bool APelnyGabinet);
 
     // Saves a pending visit, closes the stay, visit, history and orders.
     void ZamknijPobyt();

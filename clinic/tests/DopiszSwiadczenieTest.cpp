@@ -31,12 +31,14 @@ protected:
     static void SetUpTestSuite() {
         PrzychodniaTestBed::SetUpTestSuite();
         database->Exec(
-            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, DANE) VALUES (:k, 'Poradnia', 'P', :d)"),
+            QStringLiteral(
+                "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, DANE) VALUES (:k, 'Poradnia', 'P', :d)"),
             {kPoradnia, QStringLiteral("[Domyslne]\nAutomatyczneUtworzenieWizyty=T\n")});
         database->Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Kos', 'Adam')"),
                        {kLekarz});
-        database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, KASACHORYCH) VALUES (8954, "
-                                      "'Wilk', 'Jan', '07')"));
+        database->Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, KASACHORYCH) VALUES (8954, "
+                           "'Wilk', 'Jan', '07')"));
         database->Exec(QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA) VALUES (:k, 'DOP-1', "
                                       "'Porada dopisana')"),
                        {kSwiadczenie});
@@ -68,7 +70,8 @@ protected:
                 if (c->isChecked())
                     c->click();
             KvnDataSet& wykaz = *s.dmSwiadczenia()->WykazSwiadczen();
-            EXPECT_TRUE(wykaz.Locate(QStringLiteral("KLUCZSWIADCZENIA"), kSwiadczenie)) << wykaz.RecordCount();
+            EXPECT_TRUE(wykaz.Locate(QStringLiteral("KLUCZSWIADCZENIA"), kSwiadczenie))
+                << wykaz.RecordCount();
             s.actPobierz->Execute();
             return true;
         });
@@ -86,7 +89,9 @@ protected:
 
 TEST_F(DopiszSwiadczenieTest, ThePickedServiceIsWrittenToTheVisitAndAgainOnlyAfterYes) {
     obj->dmZlecenia()->ZleceniaOtworz(0);
-    OpenForm(okno, {.ParamObject = obj.get(), .ZakladOrg = kPoradnia, .NazwaZakladuOrg = QStringLiteral("Poradnia")});
+    OpenForm(
+        okno,
+        {.ParamObject = obj.get(), .ZakladOrg = kPoradnia, .NazwaZakladuOrg = QStringLiteral("Poradnia")});
     ASSERT_TRUE(okno);
     okno->KvnTestForm();
     EXPECT_TRUE(okno->actDopiszSwiadczenie->isVisible());
@@ -107,7 +112,8 @@ TEST_F(DopiszSwiadczenieTest, ThePickedServiceIsWrittenToTheVisitAndAgainOnlyAft
         interaction.Script().AnswerNext(dalej);
         okno->DopiszSwiadczenie();
         EXPECT_EQ(interaction.Script().Questions(),
-                  QStringList{QStringLiteral("Wybrane świadczenie jest już zarejestrowane\nCzy kontynuować zapis ?")});
+                  QStringList{QStringLiteral(
+                      "Wybrane świadczenie jest już zarejestrowane\nCzy kontynuować zapis ?")});
         EXPECT_EQ(Zapisane(), dalej ? 2 : 1);
     }
     EXPECT_TRUE(modal.AllUsed());

@@ -31,6 +31,7 @@ class TskFirmy;
 class TskPacjenci;
 class TskProcedury;
 class TtrSeekICD10;
+class XmlDocument;
 struct TDyzurLekPiel;
 
 // The context of an admission, a hospital stay or a clinic visit: patient, stay, visit within the
@@ -233,6 +234,9 @@ public:
     // AKluczObcy: the clinic visit's ID_NFZ, or the stay key for the hospital-stay object.
     void XMLDokumentyRozne(TKvnXMLNode& ANode, int APacjent, int AKluczObcy, int AZaklad);
     void XMLSkierowania(TKvnXMLNode& ANode, int APacjent, int APobyt, int AZaklad, int AWizyta);
+    // Writes the tree under a new root ARoot into ADoc and gives its text, declared "utf-8", kept
+    // also in the named value "HistoriaChorobyXML" for the signing dialog.
+    QString ZapiszXMLHistorii(XmlDocument& ADoc, const QString& ARoot, TKvnXMLNode& ADrzewo);
 
 protected:
     // Registers the object and the calling window with the extension package under
