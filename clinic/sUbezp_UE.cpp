@@ -11,7 +11,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 
-TskUbezp_UE::TskUbezp_UE(QWidget* parent) : TkvnSeekForm(parent), m_dm(std::make_unique<TdmKodyTerytorialne>()) {
+TskUbezp_UE::TskUbezp_UE(QWidget* parent)
+    : TkvnSeekForm(parent), m_dm(std::make_unique<TdmKodyTerytorialne>()) {
     setWindowTitle(QStringLiteral("Wybór ubezpieczyciela UE"));
     DataSource->SetDataSet(m_dm->Ubezp_UE());
     ResultKeyFieldName = QStringLiteral("ID");
@@ -24,8 +25,9 @@ TskUbezp_UE::TskUbezp_UE(QWidget* parent) : TkvnSeekForm(parent), m_dm(std::make
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"KRAJ", "Kraj"},         {"KOD_INST", "Kod instytucji"}, {"ID", "Id (CWU)"},
-                   {"NAZWA", "Nazwa instytucji"}, {"MIASTO", "Miasto"},  {"ULICA", "Ulica"}};
+    } kolumny[] = {{"KRAJ", "Kraj"},     {"KOD_INST", "Kod instytucji"},
+                   {"ID", "Id (CWU)"},   {"NAZWA", "Nazwa instytucji"},
+                   {"MIASTO", "Miasto"}, {"ULICA", "Ulica"}};
     for (const auto& k : kolumny)
         DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
 }

@@ -47,12 +47,7 @@ protected:
     void SetUp() override {
         PrzychodniaTestBed::SetUp();
         obj->dmBadanie = new TdmHistoria();
-        obj->SetZaklad(kPoradnia);
-        obj->SetState(QStringLiteral("GABINETLEKARSKI"));
-        obj->FieldByName(QStringLiteral("DataPrzyjecia"))
-            ->SetAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
-        obj->FieldByName(QStringLiteral("OsobaPrzyjmujaca"))->SetAsInteger(kLekarz);
-        obj->FieldByName(QStringLiteral("gabinet"))->SetAsInteger(kPoradnia);
+        OtworzGabinet(kPoradnia, kLekarz, QDate::currentDate());
         obj->UtworzWizyteGabinetu(8954, true, 0, {}, false);
         obj->ZapiszPobytGabinetu(true);
     }

@@ -41,12 +41,7 @@ protected:
     void SetUp() override {
         PrzychodniaTestBed::SetUp();
         obj->dmBadanie = new TdmHistoria();
-        obj->SetZaklad(kPoradnia);
-        obj->SetState(QStringLiteral("GABINETLEKARSKI"));
-        obj->FieldByName(QStringLiteral("DataPrzyjecia"))
-            ->SetAsDateTime(QDateTime(QDate(2026, 3, 10), QTime()));
-        obj->FieldByName(QStringLiteral("OsobaPrzyjmujaca"))->SetAsInteger(kLekarz);
-        obj->FieldByName(QStringLiteral("gabinet"))->SetAsInteger(kPoradnia);
+        OtworzGabinet(kPoradnia, kLekarz, QDate(2026, 3, 10));
         obj->UtworzWizyteGabinetu(kPacjent, true, 0, {}, false);
         Ustaw("CHOROBAZAS1", QStringLiteral("X99X"));
         Ustaw("SKR_LEK_NI", QStringLiteral("Nowak Anna"));

@@ -33,10 +33,11 @@ protected:
                        {3, "DE", "DE-100", "AOK Bayern", "Augsburg"},
                        {4, "DE", "DE-300", "Barmer", "Berlin"}};
         for (const auto& w : wiersze)
-            database->Exec(QStringLiteral("INSERT INTO Ubezpieczyciele_UE (ID, KRAJ, KOD_INST, NAZWA, MIASTO) "
-                                          "VALUES (:i, :k, :c, :n, :m)"),
-                           {w.id, QString::fromLatin1(w.kraj), QString::fromLatin1(w.kod), QString::fromUtf8(w.nazwa),
-                            QString::fromUtf8(w.miasto)});
+            database->Exec(
+                QStringLiteral("INSERT INTO Ubezpieczyciele_UE (ID, KRAJ, KOD_INST, NAZWA, MIASTO) "
+                               "VALUES (:i, :k, :c, :n, :m)"),
+                {w.id, QString::fromLatin1(w.kraj), QString::fromLatin1(w.kod), QString::fromUtf8(w.nazwa),
+                 QString::fromUtf8(w.miasto)});
     }
 
     void SetUp() override {
@@ -61,11 +62,8 @@ TEST_F(UbezpieczycieleUETest, FiltersNarrowTheListOrderedByCountryNameAndTown) {
         const char* kod;
         QList<int> klucze;
     } cases[] = {
-        {"", "", "", {2, 3, 1, 4}},
-        {"DE", "", "", {3, 1, 4}},
-        {"", "aok", "", {3, 1}},
-        {"DE", "", "30", {4}},
-        {"CZ", "barmer", "", {}},
+        {"", "", "", {2, 3, 1, 4}}, {"DE", "", "", {3, 1, 4}}, {"", "aok", "", {3, 1}},
+        {"DE", "", "30", {4}},      {"CZ", "barmer", "", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kraj) + "/" + c.nazwa + "/" + c.kod);
@@ -79,8 +77,8 @@ TEST_F(UbezpieczycieleUETest, FiltersNarrowTheListOrderedByCountryNameAndTown) {
             return true;
         });
         TskUbezp_UE::Id.clear();
-        const bool wybrano = TskUbezp_UE::Wybierz(nullptr, QString::fromLatin1(c.kraj), QString::fromLatin1(c.nazwa),
-                                                  QString::fromLatin1(c.kod));
+        const bool wybrano = TskUbezp_UE::Wybierz(nullptr, QString::fromLatin1(c.kraj),
+                                                  QString::fromLatin1(c.nazwa), QString::fromLatin1(c.kod));
         EXPECT_EQ(klucze, c.klucze);
         EXPECT_EQ(wybrano, !c.klucze.isEmpty());
         EXPECT_EQ(TskUbezp_UE::Id, c.klucze.isEmpty() ? QString() : QString::number(c.klucze.first()))
