@@ -30,6 +30,7 @@
 #include "registers/records/dmNumeryKsiag.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
+#include "ui/dialogs/KvnListDialog.h"
 
 #include <QScopeGuard>
 #include <cstdlib>
@@ -412,6 +413,7 @@ bool TobjPrzychodni::PobierzRuchPrzychodniPacjenta(int Pac, int Pob, int AWizyta
     }
     dmHistoria()->HistoriaOtworz(*this);
     PobierzStatusyPobytu(Pacjent(), Pobyt(), Wizyta(), false);
+    DaneGabinetuDoModulow();
     OZ_PobranieWizyty();
     return true;
 }
@@ -673,6 +675,8 @@ void TobjPrzychodni::UtworzWizyteGabinetu(int Pac, bool AAutomat, int AZlec, con
     liczenie.dismiss();
     ruch.KvnCalculateEnable(QString());
     dmHistoria()->HistoriaOtworz(*this);
+    if (const int badanie = UstawienieZakladu("Procedura").toInt(); badanie > 0 && !ImportZZewnatrz)
+        UtworzProcedureGabinetu(badanie, 1);
     if (UstawienieZakladuLogiczne("AutomatycznyZapisWizyty"))
         ZapiszPobytGabinetu(true);
     // m.
@@ -680,6 +684,7 @@ void TobjPrzychodni::UtworzWizyteGabinetu(int Pac, bool AAutomat, int AZlec, con
     FieldByName(QStringLiteral("KoniecPobytu"))->SetAsDateTime(Data(ruch, "PRZ_DATA"));
     FieldByName(QStringLiteral("Rozpoznanie"))->SetAsString(Tekst(ruch, "CHOROBAZAS1"));
     PobierzStatusyPobytu(Pacjent(), Pobyt(), Wizyta(), false);
+    DaneGabinetuDoModulow();
     OZ_NowaWizyta();
 }
 
@@ -813,9 +818,11 @@ void TobjPrzychodni::UsunPobytGabinetu() {
         r.RuchPrzychodniUsun();
         if (badanie > 0 && dmBadanie && MaWiersz(dmBadanie->Historia()))
             dmBadanie->HistoriaUsun();
-        // The stay goes with its last visit when nothing else of it is stored.
+        // The stay goes with its last visit when nothing else of it is stored; a hospital stay the
+        // visit joined is never the visit's to delete, however empty its clinic rows leave it.
         if (MaWiersz(pobyty) && Liczba(pobyty, "KLUCZ") == pobyt) {
-            bool uzywany = false;
+            const QString rodzaj = Tekst(pobyty, "RODZAJ");
+            bool uzywany = rodzaj != u"A" && rodzaj != u"L";
             for (const char* tabela : {"RuchPrzychodni", "historia", "zlecenia"})
                 uzywany = uzywany ||
                           LiczbaZapytania(
@@ -884,6 +891,60 @@ void TobjPrzychodni::ZapiszProcedureGabinetu() {
     }
     const KvnWaitCursor klepsydra;
     dmHistoria()->HistoriaZapisz();
+}
+
+void TobjPrzychodni::PobytDoKartyPacjenta() {
+    const TKvnClientDataSet& ruch = *FdmRuchPrzychodni->RuchPrzychodni();
+    if (!MaWiersz(ruch))
+        return;
+    TdmPacjenci& pacjenci = *dmPacjenci();
+    pacjenci.KartaPacjentaOtworz(Pacjent(), QStringLiteral("D"));
+    TKvnClientDataSet& karty = *pacjenci.KartaPacjenta();
+    if (!MaWiersz(karty))
+        throw EKvnError(QStringLiteral("Brak karty pacjenta"));
+    if (karty.RecordCount() > 1) {
+        QStringList wykaz;
+        for (karty.First(); !karty.Eof(); karty.Next())
+            wykaz << QString::number(Liczba(karty, "KLUCZ")) + QLatin1Char('=') + Tekst(karty, "OpisKarty");
+        karty.Last();
+        if (!SelectFromList(wykaz.join(u'\n'), QString::number(Liczba(karty, "KLUCZ")),
+                            QStringLiteral("Wybierz kartę")))
+            throw EKvnAbort();
+        karty.Locate(QStringLiteral("KLUCZ"), SelectedListValue.toInt());
+    }
+    const QString grupa = GrupaZakladu();
+    const QString typ = grupa == u"P"   ? QStringLiteral("DB")
+                        : grupa == u"D" ? QStringLiteral("DG")
+                        : grupa == u"Z" ? QStringLiteral("DA")
+                                        : QString();
+    const int karta = Liczba(karty, "KLUCZ");
+    const QString wykonanie = QString::number(Liczba(ruch, "ID_NFZ"));
+    pacjenci.SkladnikiKartyPacOtwarcie(karta);
+    TKvnClientDataSet& skladniki = *pacjenci.SkladnikiKartyPac();
+    if (skladniki.Locate(QStringLiteral("WYKONANIE"), wykonanie))
+        throw EKvnError(QStringLiteral("Wizyta jest już dołączona do karty"));
+    pacjenci.SkladnikiKartyPacAppend();
+    Pole(skladniki, "DATA").SetAsDateTime(Dzien(KvnClock::Instance().Now()));
+    Pole(skladniki, "TYP").SetAsString(typ);
+    Pole(skladniki, "GABINET").SetAsInteger(Liczba(ruch, "ZAKLAD"));
+    Pole(skladniki, "WYKONANIE").SetAsString(wykonanie);
+    pacjenci.SkladnikiKartyPacZapisz();
+    ShowMsg(QStringLiteral("Dołączono wizytę do karty pacjenta"));
+}
+
+void TobjPrzychodni::DaneGabinetuDoModulow() {
+    const TKvnClientDataSet& ruch = *FdmRuchPrzychodni->RuchPrzychodni();
+    if (MaWiersz(ruch))
+        LekarzDoModulow(Liczba(ruch, "PRZ_OSOBA"));
+}
+
+void TobjPrzychodni::ZlecenieZGabinetu(const KvnDataSet& ARuchPrz, KvnDataSet& AZlec) {
+    AZlec.DisableControls();
+    auto wlacz = qScopeGuard([&AZlec] { AZlec.EnableControls(); });
+    ZlecenieZKontekstu(ARuchPrz, AZlec, Liczba(ARuchPrz, "ZAKLAD"), Liczba(ARuchPrz, "PRZ_OSOBA"),
+                       Data(ARuchPrz, "PRZ_DATA"), TekstJesliJest(ARuchPrz, QStringLiteral("CHOROBAZAS1")));
+    for (const char* pole : {"TYPWIZYTY", "PROGRAMMED"})
+        Pole(AZlec, pole).SetAsVariant(Pole(ARuchPrz, pole).AsVariant());
 }
 
 void TobjPrzychodni::EWUS_WGabinecie() {
@@ -993,81 +1054,20 @@ void TobjPrzychodni::ZamknijWszystko() {
 // --- Extension package -------------------------------------------------------------------------
 
 void TobjPrzychodni::PodlaczZewnetrzneOprogramowanie(QObject* AForm) {
-    const KvnDataSet* zaklady = dmZaklady()->Zaklady();
-    const auto kolumna = [zaklady](const char* nazwa) {
-        return MaWiersz(zaklady) && zaklady->FindField(QString::fromLatin1(nazwa)) ? Tekst(*zaklady, nazwa)
-                                                                                   : QString();
-    };
-    const QString zestaw = kolumna("ZESTAW");
-    const QString pac = kolumna("ZESTAWPAC");
-    FIdentZewnetrzny =
-        !zestaw.isEmpty() || !pac.isEmpty() ? zestaw + QStringLiteral(";") + pac : kolumna("IDENT");
-    FFunkcjeZewnetrzne.clear();
-    ExtFormInstall(
-        FIdentZewnetrzny, AForm, this,
-        [this](const QString& name, const QVariantList& params) { return WywolanieZewnetrzne(name, params); },
-        [this](const QString& name, const QVariantList& params) {
-            return PobranieDanychZewnetrzne(name, params);
-        },
-        FFunkcjeZewnetrzne);
-    if (FFunkcjeZewnetrzne.isEmpty())
-        return;
-    FFormaWywolujaca = AForm;
-    dmPacjenci()->OZ_PoUtworzeniuPacjenta = [this](KvnDataSet&) { OZ_PoUtworzeniuPacjenta(); };
-    dmPacjenci()->OZ_PrzedZapisemPacjenta = [this](KvnDataSet&) { OZ_PrzedZapisemPacjenta(); };
-}
-
-void TobjPrzychodni::OdlaczZewnetrzneOprogramowanie() {
-    if (FFunkcjeZewnetrzne.isEmpty())
-        return;
-    ExtFormUnInstall(FIdentZewnetrzny, FFormaWywolujaca.data(), true);
-    dmPacjenci()->OZ_PoUtworzeniuPacjenta = nullptr;
-    dmPacjenci()->OZ_PrzedZapisemPacjenta = nullptr;
-    FIdentZewnetrzny.clear();
-    FFunkcjeZewnetrzne.clear();
-    FFormaWywolujaca = nullptr;
-}
-
-bool TobjPrzychodni::WywolanieZewnetrzne(const QString& AName, const QVariantList& AParams) {
-    if (AName == u"POLEDANYCH" && AParams.size() >= 3)
-        WL_PoleDanych_Zapisz(AParams.at(0).toString(), AParams.at(1).toString(), AParams.at(2).toString());
-    return false;
-}
-
-QVariant TobjPrzychodni::PobranieDanychZewnetrzne(const QString& AName, const QVariantList& AParams) {
-    if (AName == u"POLEDANYCH")
-        return AParams.size() < 2 ? QVariant()
-                                  : WL_PoleDanych_Pobierz(AParams.at(0).toString(), AParams.at(1).toString());
-    if (AName == u"ZAKLAD")
-        return Zaklad();
-    return {};
-}
-
-bool TobjPrzychodni::Zdarzenie(const QString& AName) {
-    if (FFunkcjeZewnetrzne.isEmpty() || !FFunkcjeZewnetrzne.contains(AName))
-        return false;
-    ExtFormEvent(FIdentZewnetrzny, AName, FFormaWywolujaca.data(), {});
-    return true;
+    ZarejestrujZewnetrzneOprogramowanie(AForm, KolumnaZakladu("ZESTAW"));
 }
 
 void TobjPrzychodni::OZ_NowaWizyta() {
-    if (!Zdarzenie(QStringLiteral("NOWAWIZYTA")))
-        WL_NowaWizyta(FIdentZewnetrzny);
+    if (!ZdarzenieZewnetrzne(QStringLiteral("NOWAWIZYTA")))
+        WL_NowaWizyta(IdentZewnetrzny());
 }
 void TobjPrzychodni::OZ_PobranieWizyty() {
-    Zdarzenie(QStringLiteral("POBRANIEWIZYTY"));
+    ZdarzenieZewnetrzne(QStringLiteral("POBRANIEWIZYTY"));
 }
 void TobjPrzychodni::OZ_PrzedZapisemWizyty() {
-    if (!Zdarzenie(QStringLiteral("PRZEDZAPISEMWIZYTY")))
-        WL_PrzedZapisemWizyty(FIdentZewnetrzny);
+    if (!ZdarzenieZewnetrzne(QStringLiteral("PRZEDZAPISEMWIZYTY")))
+        WL_PrzedZapisemWizyty(IdentZewnetrzny());
 }
-void TobjPrzychodni::OZ_PoUtworzeniuPacjenta() {
-    Zdarzenie(QStringLiteral("POUTWORZENIUPACJENTA"));
-}
-void TobjPrzychodni::OZ_PrzedZapisemPacjenta() {
-    Zdarzenie(QStringLiteral("PRZEDZAPISEMPACJENTA"));
-}
-
 namespace {
 
 const QString kGinekologia = QStringLiteral("GIN-GAB;GIN-PAC");

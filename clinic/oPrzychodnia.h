@@ -10,6 +10,7 @@
 #include <memory>
 
 class KvnDataSet;
+class XmlDocument;
 class TdmRuchPrzychodni;
 class TdmSwiadczeniaPacjenta;
 
@@ -102,6 +103,15 @@ public:
     // Saves the history module's procedure; unless the unit's "BezKontroliDaty" a date after the
     // visit's day is refused and one before it asked.
     void ZapiszProcedureGabinetu();
+    // Attaches the visit to one of the patient's cards of kind 'D' (chosen when there are more)
+    // as a component of the unit's kind; raises without a card or when it is attached already.
+    void PobytDoKartyPacjenta();
+    // The visit's doctor becomes the prescribing doctor of the prescriptions and sick-leave
+    // modules registered with the object.
+    void DaneGabinetuDoModulow();
+    // Fills a new order or referral row from the visit: its payer, visit type and programme,
+    // the own firm, unit and doctor as referring, the visit's day and its diagnosis.
+    void ZlecenieZGabinetu(const KvnDataSet& ARuchPrz, KvnDataSet& AZlec);
     // The eWUS check of the patient for the visit of today, as the unit's settings say; the
     // visits module runs it before a visit is saved.
     void EWUS_WGabinecie();
@@ -109,6 +119,11 @@ public:
     // The NFZ test codes of the patient and the visit; the visit's full codes are stored in it
     // when it is not being edited, and the codes shown leave out those the unit does not check.
     void PobierzBledyNFZ() override;
+
+    // The visit's outpatient record as an XML document written into XMLDoc, also kept in the
+    // named value "HistoriaChorobyXML": the short form (registration, patient, referral, main
+    // diagnosis, procedures and referrals) or, with APelnyGabinet, everything.
+    QString UtworzXMLWizytyWGabinecie(XmlDocument& XMLDoc, bool APelnyGabinet);
 
     // Saves a pending visit, closes the stay, visit, history and orders.
     void ZamknijPobyt();
@@ -118,24 +133,13 @@ public:
     // --- Extension package -------------------------------------------------------------------
 
     // Registers the object and the calling window with the extension package under the unit's
-    // form sets ("ZESTAW;ZESTAWPAC"), else its IDENT; with events given the patient module's
-    // after-create and before-save raise theirs. The identifier stays set without a package, so
-    // the built-in extensions still run.
+    // form sets ("ZESTAW;ZESTAWPAC"), else its IDENT.
     void PodlaczZewnetrzneOprogramowanie(QObject* AForm);
-    void OdlaczZewnetrzneOprogramowanie();
-    const QString& IdentZewnetrzny() const { return FIdentZewnetrzny; }
-    const QString& FunkcjeZewnetrzne() const { return FFunkcjeZewnetrzne; }
-    // The package's requests: "POLEDANYCH" writes (object, field, value) and reads (object, field)
-    // a named dataset's field; "ZAKLAD" answers the unit.
-    bool WywolanieZewnetrzne(const QString& AName, const QVariantList& AParams);
-    QVariant PobranieDanychZewnetrzne(const QString& AName, const QVariantList& AParams);
     // The events; the package's errors reach the operation that raised them. A visit's creation
     // and save fall back to the built-in extension when the package did not ask for them.
     void OZ_NowaWizyta();
     void OZ_PobranieWizyty();
     void OZ_PrzedZapisemWizyty();
-    void OZ_PoUtworzeniuPacjenta();
-    void OZ_PrzedZapisemPacjenta();
     // The pregnancy calculator of the gynaecology form sets "GIN-GAB;GIN-PAC": the last period
     // carried from the patient's latest visit in the unit, and the values recomputed on save.
     void WL_NowaWizyta(const QString& AIdent);
@@ -163,10 +167,4 @@ private:
     // were computed for the visit open now.
     QString FBledyWizyty;
     bool FBledyPoliczone = false;
-    QString FIdentZewnetrzny;
-    QString FFunkcjeZewnetrzne;
-    QPointer<QObject> FFormaWywolujaca;
-
-    // Raises a listed event; true when the package took it.
-    bool Zdarzenie(const QString& AName);
 };

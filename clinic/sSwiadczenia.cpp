@@ -13,6 +13,8 @@
 #include "ui/controls/KvnEdit.h"
 #include "ui/grid/KvnDBGrid.h"
 
+#include <optional>
+
 namespace {
 
 const QString kTytul = QStringLiteral("Wybór świadczeia NFZ");
@@ -69,18 +71,22 @@ TskSwiadczenia::~TskSwiadczenia() {
 
 bool TskSwiadczenia::Wybierz(QWidget* parent, const TVarRecsArray& args, TWybraneSwiadczenie& AWybrane) {
     QPointer<TskSwiadczenia> okno;
-    SeekResultDataSet = nullptr;
     QWidget* wlasciciel = parent ? parent->window() : nullptr;
+    // The pick is read while the look-up stands: the window and its list go when it closes.
+    std::optional<TWybraneSwiadczenie> wybor;
     const bool ok = OpenForm(okno, {.Args = args,
                                     .Modal = true,
                                     .DeleteAfterClose = true,
-                                    .MasterForm = qobject_cast<TkvnForm*>(wlasciciel)});
-    KvnDataSet* wynik = SeekResultDataSet.data();
-    const bool wybrane = ok && wynik && wynik->Active() && !wynik->IsEmpty();
-    if (wybrane)
-        AWybrane = Wybrane(*wynik);
+                                    .MasterForm = qobject_cast<TkvnForm*>(wlasciciel),
+                                    .OnSetResult = [&wybor](QObject*, KvnDataSet* wynik) {
+                                        if (wynik && wynik->Active() && !wynik->IsEmpty())
+                                            wybor = Wybrane(*wynik);
+                                    }});
     ReleaseForm(okno);
-    return wybrane && AWybrane.Swiadczenie > 0;
+    if (!ok || !wybor || wybor->Swiadczenie <= 0)
+        return false;
+    AWybrane = *wybor;
+    return true;
 }
 
 TWybraneSwiadczenie TskSwiadczenia::Wybrane(const KvnDataSet& w) {

@@ -6,12 +6,19 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
+#include "orders/data/dZlecenia.h"
+#include "orders/prescriptions/dRecepty.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
 #include "testsupport/Pesel.h"
 #include "testsupport/net/FakeNfzBroker.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/controls/KvnListBox.h"
+#include "ui/dialogs/KvnListDialog.h"
+#include "ui/tests/DialogSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +298,135 @@ TEST_F(GabinetTest, DeletingTheOnlyVisitDeletesItsStayUnlessAnOrderOfTheStayIsLe
             << zostajeZlecenie;
         EXPECT_EQ(obj->Pobyt(), 0);
     }
+}
+
+TEST_F(GabinetTest, DeletingTheOnlyVisitOfAHospitalStayKeepsTheHospitalStay) {
+    const int pacjent = PacjentNaOddziale();
+    Gabinet(kPracownia, kLekarz);
+    interaction.Script().AnswerNext(true);
+    obj->UtworzWizyteGabinetu(pacjent, true, 0, {}, false);
+    obj->ZapiszPobytGabinetu();
+    const int pobyt = Liczba(Ruch(), "POBYT");
+    ASSERT_EQ(Tekst(Pobyt(), "RODZAJ"), QStringLiteral("S"));
+    obj->UsunPobytGabinetu();
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM RuchPrzychodni WHERE POBYT = :p"), {pobyt}), 0);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pobyty WHERE KLUCZ = :p"), {pobyt}), 1);
+    EXPECT_EQ(obj->Pobyt(), 0);
+}
+
+TEST_F(GabinetTest, TheUnitsExaminationProcedureIsAddedToANewVisitAndSavedWithIt) {
+    constexpr int kZUstawieniem = 8804;
+    Db().Exec(QStringLiteral(
+        "UPDATE OR INSERT INTO Procedury (KLUCZ, NAZWA) VALUES (8871, 'Porada') MATCHING (KLUCZ)"));
+    Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, DANE) VALUES (:k, 'Poradnia K', 'P', "
+                             ":d)"),
+              {kZUstawieniem,
+               QStringLiteral("[Domyslne]\nAutomatyczneUtworzenieWizyty=T\nProceduraBadania=8871\n")});
+    for (bool import : {false, true}) {
+        SCOPED_TRACE(import);
+        const int pacjent = NowyPacjent();
+        Gabinet(kZUstawieniem, kLekarz);
+        obj->ImportZZewnatrz = import;
+        obj->UtworzWizyteGabinetu(pacjent, true, 0, {}, false);
+        obj->ZapiszPobytGabinetu(true);
+        obj->ImportZZewnatrz = false;
+        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE PACJENT = :p AND "
+                                            "PROCEDURA = 8871 AND WIZYTA = 1 AND ZAKLAD = :z AND OSOBA = :o"),
+                             {pacjent, kZUstawieniem, kLekarz}),
+                  import ? 0 : 1);
+        obj->ZamknijPobyt();
+    }
+}
+
+TEST_F(GabinetTest, TheVisitJoinsOneOfThePatientsCardsOnceAsTheUnitsKindOfComponent) {
+    const int pacjent = NowyPacjent();
+    obj->UtworzWizyteGabinetu(pacjent, true, 0, {}, false);
+    obj->ZapiszPobytGabinetu();
+    try {
+        obj->PobytDoKartyPacjenta();
+        ADD_FAILURE() << "attached without a card";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Brak karty pacjenta"));
+    }
+    const auto karta = [&](const QDate& od) {
+        const int klucz =
+            int(Db().Select(QStringLiteral("SELECT GEN_ID(GET_UNIQUE_KEY_GEN, 1) FROM RDB$DATABASE"))
+                    .toLongLong());
+        Db().Exec(QStringLiteral("INSERT INTO Karta_pacjenta (KLUCZ, PACJENT, TYP, DATA_OD) VALUES "
+                                 "(:k, :p, 'D', :d)"),
+                  {klucz, pacjent, QDateTime(od, QTime(0, 0))});
+        return klucz;
+    };
+    const int pierwsza = karta(Dzis().addYears(-1));
+    const int druga = karta(Dzis().addMonths(-1));
+    KvnModalScope modal;
+    QString tytul;
+    QString wybrana;
+    modal.Next(Work<TdlgList>([&](TdlgList& d) {
+        tytul = d.windowTitle();
+        wybrana = d.Wykaz()->Value();
+        d.Wykaz()->SetValue(QString::number(pierwsza));
+        PressOK(d);
+    }));
+    obj->PobytDoKartyPacjenta();
+    EXPECT_EQ(tytul, QStringLiteral("Wybierz kartę"));
+    EXPECT_EQ(wybrana, QString::number(druga)) << "the last card is offered";
+    EXPECT_EQ(interaction.Script().Messages(),
+              QStringList{QStringLiteral("Dołączono wizytę do karty pacjenta")});
+    const QString wykonanie = QString::number(Liczba(Ruch(), "ID_NFZ"));
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM Skladniki_kartyPac WHERE KARTA = :k AND TYP = 'DB' "
+                                  "AND GABINET = :g AND WYKONANIE = :w AND DATA = :d"),
+                   {pierwsza, kPoradnia, wykonanie, QDateTime(Dzis(), QTime(0, 0))}),
+        1);
+    // Cancelling the choice attaches nothing; the card chosen before refuses the visit again.
+    modal.Next(Work<TdlgList>([](TdlgList& d) { d.reject(); }));
+    EXPECT_THROW(obj->PobytDoKartyPacjenta(), EKvnAbort);
+    modal.Next(Work<TdlgList>([&](TdlgList& d) {
+        d.Wykaz()->SetValue(QString::number(pierwsza));
+        PressOK(d);
+    }));
+    try {
+        obj->PobytDoKartyPacjenta();
+        ADD_FAILURE() << "attached twice";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Wizyta jest już dołączona do karty"));
+    }
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Skladniki_kartyPac WHERE WYKONANIE = :w"),
+                         {wykonanie}),
+              1);
+}
+
+TEST_F(GabinetTest, AnOrderFromTheOfficeAndThePrescribingDoctorFollowTheVisit) {
+    program->Variables.WriteAsInteger(QStringLiteral("firma"), QStringLiteral("klucz"), 77);
+    TdmRecepty recepty;
+    obj->SetKvnObject(QStringLiteral("dmRecepty"), &recepty);
+    const int pacjent = NowyPacjent();
+    obj->UtworzWizyteGabinetu(pacjent, true, 0, {}, false);
+    EXPECT_EQ(recepty.FLekarz, kLekarz) << "a new visit hands its doctor over";
+    Ruch().FieldByName(QStringLiteral("CHOROBAZAS1")).SetAsString(QStringLiteral("I10"));
+    Ruch().FieldByName(QStringLiteral("TYPWIZYTY")).SetAsString(QStringLiteral("3"));
+    obj->ZapiszPobytGabinetu();
+    recepty.FLekarz = 0;
+    obj->ZamknijPobyt();
+    ASSERT_TRUE(obj->PobierzRuchPrzychodniPacjenta(pacjent, 0, 0, 0));
+    EXPECT_EQ(recepty.FLekarz, kLekarz) << "so does a visit found again";
+
+    TdmZlecenia zlecenia;
+    zlecenia.ZleceniaOtworz(0);
+    KvnDataSet& z = *zlecenia.Zlecenia();
+    obj->ZlecenieZGabinetu(Ruch(), z);
+    EXPECT_EQ(Tekst(z, "DOK_UBEZP_TYP_INSTYTUCJI"), QStringLiteral("N"));
+    EXPECT_EQ(Tekst(z, "DOK_UBEZP_ODDZIAL_NFZ"), QStringLiteral("07"));
+    EXPECT_EQ(Tekst(z, "TYPWIZYTY"), QStringLiteral("3"));
+    EXPECT_EQ(Tekst(z, "PODSTAWA"), QStringLiteral("S"));
+    EXPECT_EQ(Liczba(z, "SKR_FIRMA"), 77);
+    EXPECT_EQ(Liczba(z, "SKR_ZAKLAD"), kPoradnia);
+    EXPECT_EQ(Liczba(z, "SKR_OSOBA"), kLekarz);
+    EXPECT_EQ(Data(z, "SKR_DATA"), QDateTime(Dzis(), QTime(0, 0)));
+    EXPECT_EQ(Tekst(z, "CHOROBA"), QStringLiteral("I10"));
+    z.Cancel();
+    obj->SetKvnObject(QStringLiteral("dmRecepty"), nullptr);
 }
 
 } // namespace

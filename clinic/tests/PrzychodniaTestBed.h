@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clinic/oPrzychodnia.h"
+#include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "testsupport/db/SessionTestBed.h"
@@ -24,6 +25,15 @@ protected:
     void TearDown() override {
         obj.reset();
         SysdbaSessionTest::TearDown();
+    }
+
+    // The object at work in the office of the unit on the day, with its receiving doctor.
+    void OtworzGabinet(int AZaklad, int ALekarz, const QDate& ADzien) {
+        obj->SetZaklad(AZaklad);
+        obj->SetState(QStringLiteral("GABINETLEKARSKI"));
+        obj->FieldByName(QStringLiteral("DataPrzyjecia"))->SetAsDateTime(QDateTime(ADzien, QTime(0, 0)));
+        obj->FieldByName(QStringLiteral("OsobaPrzyjmujaca"))->SetAsInteger(ALekarz);
+        obj->FieldByName(QStringLiteral("gabinet"))->SetAsInteger(AZaklad);
     }
 
     std::unique_ptr<TobjPrzychodni> obj;

@@ -18,7 +18,6 @@
 #include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "orders/data/dZlecenia.h"
-#include "orders/prescriptions/dRecepty.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "registers/patients/dmPacjenci.h"
@@ -26,7 +25,6 @@
 #include "registers/records/dmNumeryKsiag.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
-#include "sickleave/dZwolnienia.h"
 
 #include <QScopeGuard>
 
@@ -123,13 +121,6 @@ QDateTime TobjSzpitala::DataPobytu() const {
         return d;
     const double doba = TdmRuchSzpitalny::DobaSzpitalna();
     return QDateTime(d.date(), QTime(0, 0)).addMSecs(qint64(doba * 86400000.0));
-}
-
-void TobjSzpitala::LekarzDoModulow(int ALekarz) {
-    if (auto* zwolnienia = GetKvnObject<TdmZwolnienia>(QStringLiteral("dmZwolnienia")))
-        zwolnienia->Lekarz = ALekarz;
-    if (auto* recepty = GetKvnObject<TdmRecepty>(QStringLiteral("dmRecepty")))
-        recepty->FLekarz = ALekarz;
 }
 
 void TobjSzpitala::DaneIzbyDoModulow() {
@@ -912,90 +903,23 @@ void TobjSzpitala::UrodzenieNoworodka(const KvnDataSet& AMatka, int APobytMatki,
 
 void TobjSzpitala::ZlecenieZOddzialu(const KvnDataSet& APobyt, KvnDataSet& AZlec, const QDateTime& AData,
                                      const KvnDataSet& ARuch) {
-    AZlec.DisableControls();
-    auto wlacz = qScopeGuard([&AZlec] { AZlec.EnableControls(); });
-    for (const char* pole : {"DOK_UBEZP_TYP_INSTYTUCJI", "DOK_UBEZP_ODDZIAL_NFZ"})
-        Pole(AZlec, pole).SetAsVariant(Pole(APobyt, pole).AsVariant());
-    Pole(AZlec, "PODSTAWA").SetAsString(QStringLiteral("S"));
-    Pole(AZlec, "SKR_FIRMA")
-        .SetAsInteger(PodmiotVariables(0).ReadAsInteger(QStringLiteral("firma"), QStringLiteral("klucz"), 0));
-    Pole(AZlec, "SKR_ZAKLAD").SetAsInteger(Liczba(ARuch, "ZAKLAD"));
-    if (FLekarzOddzialu > 0)
-        Pole(AZlec, "SKR_OSOBA").SetAsInteger(FLekarzOddzialu);
-    Pole(AZlec, "SKR_DATA").SetAsDateTime(QDateTime(AData.date(), QTime(0, 0)));
-    if (const QString choroba = Tekst(ARuch, "CHOROBAZAS1"); !choroba.isEmpty())
-        Pole(AZlec, "CHOROBA").SetAsString(choroba);
+    ZlecenieZKontekstu(APobyt, AZlec, Liczba(ARuch, "ZAKLAD"), FLekarzOddzialu, AData,
+                       Tekst(ARuch, "CHOROBAZAS1"));
 }
 
 // --- Extension hook --------------------------------------------------------------------------
 
 void TobjSzpitala::PodlaczZewnetrzneOprogramowanie(QObject* AForm, const QString& AProgram) {
-    const KvnDataSet* zaklady = dmZaklady()->Zaklady();
-    const auto kolumna = [zaklady](const char* nazwa) {
-        return MaWiersz(zaklady) && zaklady->FindField(QString::fromLatin1(nazwa)) ? Tekst(*zaklady, nazwa)
-                                                                                   : QString();
-    };
-    QString z = kolumna("ZESTAW");
-    if (AProgram != u"O" && AProgram != u"I" && !kolumna("ZESTAW1").isEmpty())
-        z = kolumna("ZESTAW1");
-    const QString pac = kolumna("ZESTAWPAC");
-    FIdentZewnetrzny = !z.isEmpty()     ? z + QStringLiteral(";") + pac
-                       : !pac.isEmpty() ? QStringLiteral(";") + pac
-                                        : kolumna("IDENT");
-    FFunkcjeZewnetrzne.clear();
-    ExtFormInstall(
-        FIdentZewnetrzny, AForm, this,
-        [this](const QString& name, const QVariantList& params) { return WywolanieZewnetrzne(name, params); },
-        [this](const QString& name, const QVariantList& params) {
-            return PobranieDanychZewnetrzne(name, params);
-        },
-        FFunkcjeZewnetrzne);
-    if (FFunkcjeZewnetrzne.isEmpty())
-        return;
-    FFormaWywolujaca = AForm;
-    dmPacjenci()->OZ_PoUtworzeniuPacjenta = nullptr;
-    dmPacjenci()->OZ_PrzedZapisemPacjenta = [this](KvnDataSet&) { OZ_PrzedZapisemPacjenta(); };
-}
-
-void TobjSzpitala::OdlaczZewnetrzneOprogramowanie() {
-    if (FFunkcjeZewnetrzne.isEmpty())
-        return;
-    ExtFormUnInstall(FIdentZewnetrzny, FFormaWywolujaca.data(), true);
-    dmPacjenci()->OZ_PoUtworzeniuPacjenta = nullptr;
-    dmPacjenci()->OZ_PrzedZapisemPacjenta = nullptr;
-    FIdentZewnetrzny.clear();
-    FFunkcjeZewnetrzne.clear();
-    FFormaWywolujaca = nullptr;
-}
-
-void TobjSzpitala::Zdarzenie(const QString& AName) {
-    if (!FFunkcjeZewnetrzne.isEmpty() && FFunkcjeZewnetrzne.contains(AName))
-        ExtFormEvent(FIdentZewnetrzny, AName, FFormaWywolujaca.data(), {});
+    // Outside the admission room and the ward the unit's second form set, when it has one.
+    const QString zabiegowy = AProgram != u"O" && AProgram != u"I" ? KolumnaZakladu("ZESTAW1") : QString();
+    ZarejestrujZewnetrzneOprogramowanie(AForm, zabiegowy.isEmpty() ? KolumnaZakladu("ZESTAW") : zabiegowy);
 }
 
 void TobjSzpitala::OZ_PobraniePobytu() {
-    Zdarzenie(QStringLiteral("POBRANIEPOBYTU"));
+    ZdarzenieZewnetrzne(QStringLiteral("POBRANIEPOBYTU"));
 }
 void TobjSzpitala::OZ_PrzedZapisemPobytu() {
-    Zdarzenie(QStringLiteral("PRZEDZAPISEMPOBYTU"));
-}
-void TobjSzpitala::OZ_PrzedZapisemPacjenta() {
-    Zdarzenie(QStringLiteral("PRZEDZAPISEMPACJENTA"));
-}
-
-QVariant TobjSzpitala::PobranieDanychZewnetrzne(const QString& AName, const QVariantList& AParams) {
-    if (AName == u"POLEDANYCH")
-        return AParams.size() < 2 ? QVariant()
-                                  : WL_PoleDanych_Pobierz(AParams.at(0).toString(), AParams.at(1).toString());
-    if (AName == u"ZAKLAD")
-        return Zaklad();
-    return {};
-}
-
-bool TobjSzpitala::WywolanieZewnetrzne(const QString& AName, const QVariantList& AParams) {
-    if (AName == u"POLEDANYCH" && AParams.size() >= 3)
-        WL_PoleDanych_Zapisz(AParams.at(0).toString(), AParams.at(1).toString(), AParams.at(2).toString());
-    return false;
+    ZdarzenieZewnetrzne(QStringLiteral("PRZEDZAPISEMPOBYTU"));
 }
 
 // --- Statistics ------------------------------------------------------------------------------

@@ -43,9 +43,6 @@ public:
     bool FCanEditOddzial = false;
     bool FCanEditDaneOddzialu = false;
     int FLekarzOddzialu = 0;
-    QString FIdentZewnetrzny;
-    QString FFunkcjeZewnetrzne;
-    QPointer<QObject> FFormaWywolujaca;
     // Observations and nursing modules, set by the program; owned once set.
     std::unique_ptr<TdmHistoria> dmObserwacje;
     std::unique_ptr<TdmHistoria> dmRiririvozedu;
@@ -134,12 +131,8 @@ public:
     // --- Extension hook and statistics -------------------------------------------------------
 
     void PodlaczZewnetrzneOprogramowanie(QObject* AForm, const QString& AProgram);
-    void OdlaczZewnetrzneOprogramowanie();
     void OZ_PobraniePobytu();
     void OZ_PrzedZapisemPobytu();
-    void OZ_PrzedZapisemPacjenta();
-    QVariant PobranieDanychZewnetrzne(const QString& AName, const QVariantList& AParams);
-    bool WywolanieZewnetrzne(const QString& AName, const QVariantList& AParams);
     void ProceduryDoStatystyki(const QString& gdzie);
 
     // --- XML documents of the stay -------------------------------------------------------------
@@ -169,9 +162,6 @@ public:
     static void MemoEditOdczytZestawu(QObject* ASender);
 
 private:
-    // Gives the modules registered as "dmRecepty" and "dmZwolnienia" their doctor.
-    void LekarzDoModulow(int ALekarz);
-    void Zdarzenie(const QString& AName);
     void ZapiszBledyNFZ(TKvnClientDataSet& d, const QString& ATabela, const QString& AWarunek,
                         const QVariantList& AKlucz, const QString& ABledy);
     void UzgodnijDateZgonu();

@@ -9,6 +9,7 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "helpers/xml/KvnXMLNode.h"
+#include "helpers/xml/KvnXMLNodeFill.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "orders/data/dZlecenia.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
@@ -24,52 +25,9 @@
 #include <QHash>
 #include <QStringList>
 
+using namespace xmlpola;
+
 namespace {
-
-const KvnField* Pole(const KvnDataSet* d, const char* name) {
-    return d && d->Active() && !d->IsEmpty() ? d->FindField(QString::fromLatin1(name)) : nullptr;
-}
-
-QDateTime Czas(const KvnDataSet* d, const char* name) {
-    const KvnField* f = Pole(d, name);
-    return f && !f->IsNull() ? f->AsDateTime() : QDateTime();
-}
-
-QString Slownik(const char* section, const QString& key) {
-    return key.isEmpty() ? QString() : PodmiotParams(0).ReadAsString(QString::fromLatin1(section), key);
-}
-
-void T(TKvnXMLNode& n, const char* name, const QString& value) {
-    n.FieldByName(QString::fromLatin1(name)).SetAsString(value);
-}
-
-void M(TKvnXMLNode& n, const char* name, const QString& value) {
-    n.FieldByName(QString::fromLatin1(name)).SetAsMemo(value);
-}
-
-void I(TKvnXMLNode& n, const char* name, int value) {
-    n.FieldByName(QString::fromLatin1(name)).SetAsInteger(value);
-}
-
-void F(TKvnXMLNode& n, const char* name, const KvnDataSet* d, const char* field) {
-    if (const KvnField* f = Pole(d, field); f && !f->IsNull())
-        n.FieldByName(QString::fromLatin1(name)).SetAsFloat(f->AsFloat());
-}
-
-// A date-time, or a date at midnight; nothing when empty.
-void DT(TKvnXMLNode& n, const char* name, const QDateTime& value) {
-    if (value.isValid())
-        n.FieldByName(QString::fromLatin1(name)).SetAsDateTime(value);
-}
-
-void D(TKvnXMLNode& n, const char* name, const QDateTime& value) {
-    if (value.isValid())
-        n.FieldByName(QString::fromLatin1(name)).SetAsDate(value.date());
-}
-
-void KodIOpis(TKvnXMLNode& n, const char* name, const KvnDataSet* d, const char* kod, const char* opis) {
-    T(n, name, TobjSzpitala::PoleIOpis(Tekst(d, kod), Tekst(d, opis)));
-}
 
 std::unique_ptr<TKvnXMLNode> Wezel(const TKvnXMLNode& parent) {
     return std::make_unique<TKvnXMLNode>(parent.DateTimeFormat, parent.DateFormat, parent.FloatFormat);
@@ -109,12 +67,7 @@ TKvnMemoEditObject* Edytor(const TobjSzpitala& obj, const char* name) {
 
 // The root into a fresh document, the declaration written with the encoding at once.
 QString Zapisz(TobjSzpitala& obj, XmlDocument& ADoc, const char* root, TKvnXMLNode& drzewo) {
-    ADoc = XmlDocument::Create(QString::fromLatin1(root));
-    drzewo.SaveToXMLNode(ADoc.Root());
-    const QString tekst = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n") +
-                          ADoc.ToString({.Declaration = false, .Indent = true});
-    obj.FieldByName(QStringLiteral("HistoriaChorobyXML"))->SetAsString(tekst);
-    return tekst;
+    return obj.ZapiszXMLHistorii(ADoc, QString::fromLatin1(root), drzewo);
 }
 
 // The ward, its books and its doctor: the head of documents 2, 3 and 4.
@@ -142,19 +95,10 @@ void NaglowekOddzialu(TobjSzpitala& obj, TKvnXMLNode& n, bool zIzba) {
     T(n, "nr-prawa-wyk-zawodu-lekarza", Tekst(ruch, "OSOBYSYMBOL"));
 }
 
-void Rozpoznania(TKvnXMLNode& n, const KvnDataSet* d) {
-    KodIOpis(n, "Choroba-zasadnicza", d, "CHOROBAZAS1", "OpisChZas1");
-    KodIOpis(n, "Kod-V-Y", d, "CHOROBAZAS2", "OpisChZas2");
-    KodIOpis(n, "Kod-dodatkowy", d, "CHOROBAZAS3", "OpisChZas3");
-    KodIOpis(n, "Choroba_wspolistniejaca-1", d, "CHOROBAWSP1", "OpisChWsp1");
-    KodIOpis(n, "Choroba_wspolistniejaca-2", d, "CHOROBAWSP2", "OpisChWsp2");
-    KodIOpis(n, "Choroba_wspolistniejaca-3", d, "CHOROBAWSP3", "OpisChWsp3");
-}
-
 } // namespace
 
 QString TobjSzpitala::PoleIOpis(const QString& AKod, const QString& AOpis) {
-    return !AKod.isEmpty() && !AOpis.isEmpty() ? AKod + QStringLiteral(" : ") + AOpis : AKod;
+    return xmlpola::KodZOpisem(AKod, AOpis);
 }
 
 QString TobjSzpitala::GodzinyPodaniaLekow(const QString& AKody) {

@@ -1,9 +1,11 @@
 #include "clinic/dmRuchPrzychodni.h"
+#include "clinic/sUbezp_UE.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
+#include "registers/lookups/dKodyTerytorialne.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
 #include "registers/units/sZaklady.h"
@@ -13,6 +15,7 @@
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
+#include "ui/controls/KvnEdit.h"
 #include "ui/dbcontrols/KvnDBDate.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/forms/KvnModal.h"
@@ -293,11 +296,8 @@ TEST_F(PodstawaPrzyjeciaTest, NoPreviousReferralIsRefusedAndChangesNothing) {
     TdmRuchPrzychodni dm;
     obj.SetKvnObject(QStringLiteral("dmRuchPrzychodni"), &dm);
     obj.SetPacjent(kPacjent);
-    int otwarto = 0;
-    TWyboryPodstawy::Current().Skierowanie = [&otwarto](QWidget*, TKvnClientDataSet&) {
-        ++otwarto;
-        return true;
-    };
+    // The look-up opening would find no scripted step and fail the test.
+    KvnModalScope modal;
     okno->frame->Install(&obj, okno->pobyty, okno->pobyty, true, true, false);
     okno->frame->ActionListKvnTestForm();
     EXPECT_TRUE(okno->frame->actUbSkierowania->isVisible());
@@ -307,24 +307,29 @@ TEST_F(PodstawaPrzyjeciaTest, NoPreviousReferralIsRefusedAndChangesNothing) {
     } catch (const EKvnError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Brak wcześniejszych skierowań"));
     }
-    EXPECT_EQ(otwarto, 0);
+    EXPECT_TRUE(modal.AllUsed());
     EXPECT_EQ(okno->pobyty->State(), KvnDataSetState::Browse);
 }
 
 TEST_F(PodstawaPrzyjeciaTest, ChoicesOfAbsentSubsystemsAreHiddenAndTheirDoublesAreUsed) {
     okno->frame->Install(nullptr, okno->pobyty, okno->pobyty, true, true, false);
     okno->frame->ActionListKvnTestForm();
-    for (TKvnAction* a :
-         {okno->frame->actUbSkierowania, okno->frame->actUbSkierowania2, okno->frame->actUbezpieczycielUE,
-          okno->frame->actGmina, okno->frame->actLekarzSzukaj})
+    for (TKvnAction* a : {okno->frame->actUbSkierowania, okno->frame->actUbSkierowania2,
+                          okno->frame->actGmina, okno->frame->actLekarzSzukaj})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
 
-    TWyboryPodstawy::Current().UbezpieczycielUE = [](QWidget*, TWyboryPodstawy::DaneUbezpieczycielaUE& u) {
-        EXPECT_EQ(u.Akronim, QStringLiteral("AOK"));
-        u = {QStringLiteral("DE"), QStringLiteral("INNY"), QStringLiteral("DE-123"),
-             QStringLiteral("CWU-DE")};
+    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Ubezpieczyciele_UE (ID, KOD_INST, KRAJ, NAZWA) VALUES "
+                             "(4711, 'DE-123', 'DE', 'INNY') MATCHING (ID)"));
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& s = dynamic_cast<TskUbezp_UE&>(window);
+        EXPECT_EQ(s.eNazwa->text(), QStringLiteral("AOK")) << "opened with the document's acronym";
+        s.eNazwa->clear();
+        s.OpenData(false);
+        EXPECT_TRUE(s.dmKodyTerytorialne()->Ubezp_UE()->Locate(QStringLiteral("ID"), 4711));
+        s.actPobierz->Execute();
         return true;
-    };
+    });
     TWyboryPodstawy::Current().KodTeryt = [](QWidget*) { return QStringLiteral("1465011"); };
     TWyboryPodstawy::Current().JednostkaFirmy = [](QWidget*, int firma, const QString&, QString& vii,
                                                    QString& viii) {
@@ -340,8 +345,9 @@ TEST_F(PodstawaPrzyjeciaTest, ChoicesOfAbsentSubsystemsAreHiddenAndTheirDoublesA
     okno->pobyty->Edit();
     Pole("DOK_UBEZP_FIRMA_AKRONIM").SetAsString(QStringLiteral("AOK"));
     okno->frame->WybierzUbezpieczycielaUE();
+    EXPECT_TRUE(modal.AllUsed());
     EXPECT_EQ(Pole("DOK_UBEZP_FIRMA_KOD").AsString(), QStringLiteral("DE-123"));
-    EXPECT_EQ(Pole("DOK_UBEZP_FIRMA_CWU").AsString(), QStringLiteral("CWU-DE"));
+    EXPECT_EQ(Pole("DOK_UBEZP_FIRMA_CWU").AsString(), QStringLiteral("4711"));
     EXPECT_EQ(Pole("DOK_UBEZP_PANSTWO").AsString(), QStringLiteral("DE"));
     // An acronym already given stays.
     EXPECT_EQ(Pole("DOK_UBEZP_FIRMA_AKRONIM").AsString(), QStringLiteral("AOK"));
@@ -405,8 +411,8 @@ TEST_F(PodstawaPrzyjeciaTest, TheRegistersOwnLookUpsServeTheDoctorUnitAndCommune
     okno->frame->ActionListKvnTestForm();
     for (TKvnAction* a : {okno->frame->actLekarzSzukaj, okno->frame->actLekarzNowy, okno->frame->actGmina})
         EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
-    // The clinic's choices are not the registers' to give.
-    EXPECT_FALSE(okno->frame->actUbezpieczycielUE->isVisible());
+    // The EU insurer look-up is the frame's own, offered wherever the frame is hosted.
+    EXPECT_TRUE(okno->frame->actUbezpieczycielUE->isVisible());
 
     KvnModalScope modal;
     modal.Next([](QWidget& window) {

@@ -15,24 +15,11 @@ struct TWyboryPodstawy {
     // The chosen row of a look-up, handed to the frame's choice handlers.
     using Wybrano = std::function<void(KvnDataSet& AWiersz)>;
 
-    // "Wybór skierowania" over the clinic visits module's referral list; on OK the list stands on
-    // the chosen referral.
-    std::function<bool(QWidget* AParent, TKvnClientDataSet& ASkierowania)> Skierowanie;
     // "Wybór jednostki firmy kierującej": the units of a referring firm; on OK the unit's codes of
     // parts VII and VIII.
     std::function<bool(QWidget* AParent, int AFirma, const QString& AOpisFirmy, QString& AJednVII,
                        QString& AJednVIII)>
         JednostkaFirmy;
-    // "Wybór ubezpieczyciela UE": opened with the current country, acronym and code, answers the
-    // chosen ones and the insurer's CWU.
-    struct DaneUbezpieczycielaUE {
-        QString Panstwo;
-        QString Akronim;
-        QString Kod;
-        QString Cwu;
-    };
-    std::function<bool(QWidget* AParent, DaneUbezpieczycielaUE& AUbezpieczyciel)> UbezpieczycielUE;
-
     // The persons look-up for a doctor: its arguments ('L', then 'Z' or 'F' with a key and a text
     // when the referring unit or firm is set) and the handler of the chosen person.
     std::function<bool(QWidget* AParent, const QString& ATypPracodawcy, int APracodawca, const QString& AOpis,

@@ -2,8 +2,11 @@
 
 #include "accounting/oFinanse.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
+#include "framework/extensions/KvnAPIImplementation.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -15,6 +18,7 @@
 #include "orders/catalogue/tSeekICD10.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/laboratory/dLaboratorium.h"
+#include "orders/prescriptions/dRecepty.h"
 #include "orders/schedules/dGrafiki.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
@@ -29,8 +33,10 @@
 #include "registers/records/dmNumeryKsiag.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
+#include "sickleave/dZwolnienia.h"
 #include "ui/forms/tmpKvnForm.h"
 
+#include <QScopeGuard>
 #include <QWidget>
 
 namespace {
@@ -453,4 +459,97 @@ QVariant TobjDaneWizyty::WL_PoleDanych_Pobierz(const QString& ATabela, const QSt
     if (const KvnField* f = PoleNazwane(ATabela, APole))
         return f->AsVariant();
     return {};
+}
+
+// --- Extension package -------------------------------------------------------------------------
+
+QString TobjDaneWizyty::KolumnaZakladu(const char* AKolumna) const {
+    return Tekst(dmZaklady()->Zaklady(), QString::fromLatin1(AKolumna));
+}
+
+void TobjDaneWizyty::ZarejestrujZewnetrzneOprogramowanie(QObject* AForm, const QString& AZestaw) {
+    const QString pac = KolumnaZakladu("ZESTAWPAC");
+    FIdentZewnetrzny =
+        !AZestaw.isEmpty() || !pac.isEmpty() ? AZestaw + QStringLiteral(";") + pac : KolumnaZakladu("IDENT");
+    FFunkcjeZewnetrzne.clear();
+    ExtFormInstall(
+        FIdentZewnetrzny, AForm, this,
+        [this](const QString& name, const QVariantList& params) { return WywolanieZewnetrzne(name, params); },
+        [this](const QString& name, const QVariantList& params) {
+            return PobranieDanychZewnetrzne(name, params);
+        },
+        FFunkcjeZewnetrzne);
+    if (FFunkcjeZewnetrzne.isEmpty())
+        return;
+    FFormaWywolujaca = AForm;
+    dmPacjenci()->OZ_PoUtworzeniuPacjenta = [this](KvnDataSet&) { OZ_PoUtworzeniuPacjenta(); };
+    dmPacjenci()->OZ_PrzedZapisemPacjenta = [this](KvnDataSet&) { OZ_PrzedZapisemPacjenta(); };
+}
+
+void TobjDaneWizyty::OdlaczZewnetrzneOprogramowanie() {
+    if (FFunkcjeZewnetrzne.isEmpty())
+        return;
+    ExtFormUnInstall(FIdentZewnetrzny, FFormaWywolujaca.data(), true);
+    dmPacjenci()->OZ_PoUtworzeniuPacjenta = nullptr;
+    dmPacjenci()->OZ_PrzedZapisemPacjenta = nullptr;
+    FIdentZewnetrzny.clear();
+    FFunkcjeZewnetrzne.clear();
+    FFormaWywolujaca = nullptr;
+}
+
+bool TobjDaneWizyty::WywolanieZewnetrzne(const QString& AName, const QVariantList& AParams) {
+    if (AName == u"POLEDANYCH" && AParams.size() >= 3)
+        WL_PoleDanych_Zapisz(AParams.at(0).toString(), AParams.at(1).toString(), AParams.at(2).toString());
+    return false;
+}
+
+QVariant TobjDaneWizyty::PobranieDanychZewnetrzne(const QString& AName, const QVariantList& AParams) {
+    if (AName == u"POLEDANYCH")
+        return AParams.size() < 2 ? QVariant()
+                                  : WL_PoleDanych_Pobierz(AParams.at(0).toString(), AParams.at(1).toString());
+    if (AName == u"ZAKLAD")
+        return Zaklad();
+    return {};
+}
+
+bool TobjDaneWizyty::ZdarzenieZewnetrzne(const QString& AName) {
+    if (FFunkcjeZewnetrzne.isEmpty() || !FFunkcjeZewnetrzne.contains(AName))
+        return false;
+    ExtFormEvent(FIdentZewnetrzny, AName, FFormaWywolujaca.data(), {});
+    return true;
+}
+
+void TobjDaneWizyty::LekarzDoModulow(int ALekarz) {
+    if (auto* zwolnienia = GetKvnObject<TdmZwolnienia>(QStringLiteral("dmZwolnienia")))
+        zwolnienia->Lekarz = ALekarz;
+    if (auto* recepty = GetKvnObject<TdmRecepty>(QStringLiteral("dmRecepty")))
+        recepty->FLekarz = ALekarz;
+}
+
+void TobjDaneWizyty::ZlecenieZKontekstu(const KvnDataSet& AUbezpieczenie, KvnDataSet& AZlec, int AZaklad,
+                                        int AOsoba, const QDateTime& AData, const QString& AChoroba) {
+    AZlec.DisableControls();
+    auto wlacz = qScopeGuard([&AZlec] { AZlec.EnableControls(); });
+    const auto pole = [&AZlec](const char* nazwa) -> KvnField& {
+        return AZlec.FieldByName(QString::fromLatin1(nazwa));
+    };
+    for (const char* nazwa : {"DOK_UBEZP_TYP_INSTYTUCJI", "DOK_UBEZP_ODDZIAL_NFZ"})
+        pole(nazwa).SetAsVariant(AUbezpieczenie.FieldByName(QString::fromLatin1(nazwa)).AsVariant());
+    pole("PODSTAWA").SetAsString(QStringLiteral("S"));
+    pole("SKR_FIRMA")
+        .SetAsInteger(PodmiotVariables(0).ReadAsInteger(QStringLiteral("firma"), QStringLiteral("klucz"), 0));
+    pole("SKR_ZAKLAD").SetAsInteger(AZaklad);
+    if (AOsoba > 0)
+        pole("SKR_OSOBA").SetAsInteger(AOsoba);
+    pole("SKR_DATA").SetAsDateTime(QDateTime(AData.date(), QTime(0, 0)));
+    if (!AChoroba.isEmpty())
+        pole("CHOROBA").SetAsString(AChoroba);
+}
+
+void TobjDaneWizyty::OZ_PoUtworzeniuPacjenta() {
+    ZdarzenieZewnetrzne(QStringLiteral("POUTWORZENIUPACJENTA"));
+}
+
+void TobjDaneWizyty::OZ_PrzedZapisemPacjenta() {
+    ZdarzenieZewnetrzne(QStringLiteral("PRZEDZAPISEMPACJENTA"));
 }

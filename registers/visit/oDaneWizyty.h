@@ -31,6 +31,7 @@ class TskFirmy;
 class TskPacjenci;
 class TskProcedury;
 class TtrSeekICD10;
+class XmlDocument;
 struct TDyzurLekPiel;
 
 // The context of an admission, a hospital stay or a clinic visit: patient, stay, visit within the
@@ -61,6 +62,21 @@ public:
     void WL_PoleDanych_Zapisz(const QString& ATabela, const QString& APole, const QString& AValue);
     // The named field's value, null when it is missing.
     QVariant WL_PoleDanych_Pobierz(const QString& ATabela, const QString& APole) const;
+
+    // --- Extension package -------------------------------------------------------------------
+
+    // Unregisters the calling window when the package took events; without events the
+    // identifier stays, so the built-in extensions still run.
+    void OdlaczZewnetrzneOprogramowanie();
+    const QString& IdentZewnetrzny() const { return FIdentZewnetrzny; }
+    const QString& FunkcjeZewnetrzne() const { return FFunkcjeZewnetrzne; }
+    // The package's requests: "POLEDANYCH" writes (object, field, value) and reads (object, field)
+    // a named dataset's field; "ZAKLAD" answers the unit.
+    bool WywolanieZewnetrzne(const QString& AName, const QVariantList& AParams);
+    QVariant PobranieDanychZewnetrzne(const QString& AName, const QVariantList& AParams);
+    // The patient module's hooks while the package listens.
+    void OZ_PoUtworzeniuPacjenta();
+    void OZ_PrzedZapisemPacjenta();
 
     // --- Context keys ------------------------------------------------------------------------
 
@@ -218,6 +234,26 @@ public:
     // AKluczObcy: the clinic visit's ID_NFZ, or the stay key for the hospital-stay object.
     void XMLDokumentyRozne(TKvnXMLNode& ANode, int APacjent, int AKluczObcy, int AZaklad);
     void XMLSkierowania(TKvnXMLNode& ANode, int APacjent, int APobyt, int AZaklad, int AWizyta);
+    // Writes the tree under a new root ARoot into ADoc and gives its text, declared "utf-8", kept
+    // also in the named value "HistoriaChorobyXML" for the signing dialog.
+    QString ZapiszXMLHistorii(XmlDocument& ADoc, const QString& ARoot, TKvnXMLNode& ADrzewo);
+
+protected:
+    // Registers the object and the calling window with the extension package under
+    // "AZestaw;ZESTAWPAC" of the current unit when either is set, else under its IDENT; with
+    // events given the patient module's after-create and before-save hooks raise theirs.
+    void ZarejestrujZewnetrzneOprogramowanie(QObject* AForm, const QString& AZestaw);
+    // The current unit's column as text, empty without a unit row or such a column.
+    QString KolumnaZakladu(const char* AKolumna) const;
+    // Raises a listed event; true when the package took it.
+    bool ZdarzenieZewnetrzne(const QString& AName);
+    // Gives the modules registered as "dmRecepty" and "dmZwolnienia" their doctor.
+    void LekarzDoModulow(int ALekarz);
+    // Fills a new order or referral issued from the context: the payer of AUbezpieczenie, basis
+    // 'S', the own firm and AZaklad as referring, AOsoba when above 0, the whole day of AData and
+    // the context's diagnosis when it has one; the order's controls stay disabled meanwhile.
+    static void ZlecenieZKontekstu(const KvnDataSet& AUbezpieczenie, KvnDataSet& AZlec, int AZaklad,
+                                   int AOsoba, const QDateTime& AData, const QString& AChoroba);
 
 private:
     void RezerwujZasoby();
@@ -228,6 +264,9 @@ private:
     int OtworzWyszukiwanie(const QString& APesel, const QString& ANumer, bool AwRejestracji);
 
     QString FRodzajObiektu;
+    QString FIdentZewnetrzny;
+    QString FFunkcjeZewnetrzne;
+    QPointer<QObject> FFormaWywolujaca;
     int FPacjent = 0;
     int FPobyt = 0;
     int FWizyta = 0;

@@ -10,9 +10,11 @@
 #include "framework/text/KvnFuncFiles.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/xml/KvnXMLNode.h"
+#include "helpers/xml/KvnXMLNodeFill.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/laboratory/dLaboratorium.h"
 #include "orders/prescriptions/dRecepty.h"
+#include "platform/xml/XmlDocument.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/visit/oDaneWizyty.h"
@@ -31,25 +33,11 @@ QDateTime Czas(const KvnDataSet& d, const char* name) {
     return field && !field->IsNull() ? field->AsDateTime() : QDateTime();
 }
 
-QString Slownik(const char* section, const QString& key) {
-    return key.isEmpty() ? QString() : PodmiotParams(0).ReadAsString(QString::fromLatin1(section), key);
-}
-
-void Pole(TKvnXMLNode& node, const char* name, const QString& value) {
-    node.FieldByName(QString::fromLatin1(name)).SetAsString(value);
-}
-
-void Memo(TKvnXMLNode& node, const char* name, const QString& value) {
-    node.FieldByName(QString::fromLatin1(name)).SetAsMemo(value);
-}
-
-void CzasPola(TKvnXMLNode& node, const char* name, const QDateTime& value) {
-    node.FieldByName(QString::fromLatin1(name)).SetAsDateTime(value);
-}
-
-void DzienPola(TKvnXMLNode& node, const char* name, const QDateTime& value) {
-    node.FieldByName(QString::fromLatin1(name)).SetAsDate(value.date());
-}
+using xmlpola::Slownik;
+constexpr auto Pole = &xmlpola::T;
+constexpr auto Memo = &xmlpola::M;
+constexpr auto CzasPola = &xmlpola::DT;
+constexpr auto DzienPola = &xmlpola::D;
 
 std::unique_ptr<TKvnXMLNode> NowyWezel(const TKvnXMLNode& parent) {
     return std::make_unique<TKvnXMLNode>(parent.DateTimeFormat, parent.DateFormat, parent.FloatFormat);
@@ -222,6 +210,15 @@ void TobjDaneWizyty::XMLDokumentyRozne(TKvnXMLNode& ANode, int APacjent, int AKl
         n.AddUserData(d);
         sekcja.AddNode(QStringLiteral("Dokument"), std::move(node));
     }
+}
+
+QString TobjDaneWizyty::ZapiszXMLHistorii(XmlDocument& ADoc, const QString& ARoot, TKvnXMLNode& ADrzewo) {
+    ADoc = XmlDocument::Create(ARoot);
+    ADrzewo.SaveToXMLNode(ADoc.Root());
+    const QString tekst = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n") +
+                          ADoc.ToString({.Declaration = false, .Indent = true});
+    FieldByName(QStringLiteral("HistoriaChorobyXML"))->SetAsString(tekst);
+    return tekst;
 }
 
 void TobjDaneWizyty::XMLSkierowania(TKvnXMLNode& ANode, int APacjent, int APobyt, int AZaklad, int AWizyta) {

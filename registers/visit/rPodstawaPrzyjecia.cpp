@@ -1,6 +1,8 @@
 #include "registers/visit/rPodstawaPrzyjecia.h"
 
 #include "clinic/dmRuchPrzychodni.h"
+#include "clinic/sSkierowania.h"
+#include "clinic/sUbezp_UE.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnParamList.h"
@@ -612,10 +614,9 @@ void TrmkPodstawaPrzyjecia::ActionListKvnTestForm() {
     actFirmaCzysc->setVisible(edytowalna && m_actionList->GetFormState(QStringLiteral("JESTFIRMA")));
     actZakladCzysc->setVisible(edytowalna && m_actionList->GetFormState(QStringLiteral("JESTZAKLAD")));
     actGminaCzysc->setVisible(edytowalna && m_actionList->GetFormState(QStringLiteral("JESTGMINA")));
-    actUbezpieczycielUE->setVisible(static_cast<bool>(w.UbezpieczycielUE));
     actUbezpieczycielUE->setEnabled(edytowalna);
     actGmina->setVisible(edytowalna && static_cast<bool>(w.KodTeryt));
-    const bool skierowania = static_cast<bool>(w.Skierowanie) && FdmRuchPrzychodni;
+    const bool skierowania = FdmRuchPrzychodni != nullptr;
     actUbSkierowania->setVisible(FPrzychodnia && skierowania);
     for (TKvnAction* a : {actUbSkierowania0, actUbSkierowania0a, actUbSkierowania2})
         a->setVisible(skierowania);
@@ -794,8 +795,7 @@ void TrmkPodstawaPrzyjecia::OdswiezOpisJednostki() {
 void TrmkPodstawaPrzyjecia::UbiegleSkierowania(int ATryb, bool AIgnorujInformacjeDlaKierujacego) {
     FTrybUbSkierowania = ATryb;
     FIgnorujInformacjeDlaKierujacego = AIgnorujInformacjeDlaKierujacego;
-    const TWyboryPodstawy& w = TWyboryPodstawy::Current();
-    if (!FobjDaneWizyty || !FdmRuchPrzychodni || !w.Skierowanie)
+    if (!FobjDaneWizyty || !FdmRuchPrzychodni)
         return;
     bool sa = false;
     {
@@ -820,7 +820,7 @@ void TrmkPodstawaPrzyjecia::UbiegleSkierowania(int ATryb, bool AIgnorujInformacj
     TKvnClientDataSet& skierowania = *FdmRuchPrzychodni->Skierowania();
     if (!sa || skierowania.IsEmpty())
         throw EKvnError(QStringLiteral("Brak wcześniejszych skierowań"));
-    if (!w.Skierowanie(this, skierowania))
+    if (!TskSkierowania::Wybierz(this, skierowania))
         return;
     PrzejmijSkierowanie(skierowania);
 }
@@ -880,21 +880,18 @@ void TrmkPodstawaPrzyjecia::WyczyscGmine() {
 
 void TrmkPodstawaPrzyjecia::WybierzUbezpieczycielaUE() {
     KvnDataSet* d = Ubezpieczenie();
-    const auto& wybor = TWyboryPodstawy::Current().UbezpieczycielUE;
-    if (!MaWiersz(d) || !wybor)
+    if (!MaWiersz(d))
         return;
-    TWyboryPodstawy::DaneUbezpieczycielaUE u;
-    u.Panstwo = TekstJesliJest(*d, QStringLiteral("DOK_UBEZP_PANSTWO"));
-    u.Akronim = TekstJesliJest(*d, QStringLiteral("DOK_UBEZP_FIRMA_AKRONIM"));
-    u.Kod = TekstJesliJest(*d, QStringLiteral("DOK_UBEZP_FIRMA_KOD"));
-    if (!wybor(this, u))
+    if (!TskUbezp_UE::Wybierz(this, TekstJesliJest(*d, QStringLiteral("DOK_UBEZP_PANSTWO")),
+                              TekstJesliJest(*d, QStringLiteral("DOK_UBEZP_FIRMA_AKRONIM")),
+                              TekstJesliJest(*d, QStringLiteral("DOK_UBEZP_FIRMA_KOD"))))
         return;
     DoEdycjiPrzegladanego(*d);
-    d->FieldByName(QStringLiteral("DOK_UBEZP_FIRMA_KOD")).SetAsString(u.Kod);
-    d->FieldByName(QStringLiteral("DOK_UBEZP_FIRMA_CWU")).SetAsString(u.Cwu);
-    d->FieldByName(QStringLiteral("DOK_UBEZP_PANSTWO")).SetAsString(u.Panstwo);
+    d->FieldByName(QStringLiteral("DOK_UBEZP_FIRMA_KOD")).SetAsString(TskUbezp_UE::KodInst);
+    d->FieldByName(QStringLiteral("DOK_UBEZP_FIRMA_CWU")).SetAsString(TskUbezp_UE::Id);
+    d->FieldByName(QStringLiteral("DOK_UBEZP_PANSTWO")).SetAsString(TskUbezp_UE::Kraj);
     if (TekstJesliJest(*d, QStringLiteral("DOK_UBEZP_FIRMA_AKRONIM")).isEmpty())
-        d->FieldByName(QStringLiteral("DOK_UBEZP_FIRMA_AKRONIM")).SetAsString(u.Akronim);
+        d->FieldByName(QStringLiteral("DOK_UBEZP_FIRMA_AKRONIM")).SetAsString(TskUbezp_UE::Nazwa);
 }
 
 void TrmkPodstawaPrzyjecia::SprawdzEWUS() {

@@ -123,7 +123,34 @@ TEST_F(OddzialTest, ExtensionHearsOnlyItsEventsAndReachesTheRecords) {
               QStringLiteral("W19"))
         << "the extension's value is saved with the stay";
     obj->OdlaczZewnetrzneOprogramowanie();
-    EXPECT_TRUE(obj->FFunkcjeZewnetrzne.isEmpty());
+    EXPECT_TRUE(obj->FunkcjeZewnetrzne().isEmpty());
+}
+
+TEST_F(OddzialTest, APackageListeningToThePatientHearsANewPatientAndItsSave) {
+    ASSERT_TRUE(ExtPackageInstall(QStringLiteral(KVN_EXT_STAY)));
+    QLibrary pakiet(QStringLiteral(KVN_EXT_STAY));
+    using Zdarzenia = const QStringList* (*)();
+    using Sluchaj = void (*)(const QString*);
+    const auto zdarzenia = reinterpret_cast<Zdarzenia>(pakiet.resolve("StandInEvents"));
+    const auto sluchaj = reinterpret_cast<Sluchaj>(pakiet.resolve("StandInListen"));
+    ASSERT_TRUE(zdarzenia && sluchaj);
+    const QString pacjenta = QStringLiteral("POUTWORZENIUPACJENTA;PRZEDZAPISEMPACJENTA");
+    sluchaj(&pacjenta);
+    auto koniec = qScopeGuard([sluchaj] {
+        const QString zadne;
+        sluchaj(&zadne);
+        ExtPackageUnInstall();
+    });
+    obj->dmZaklady()->SetKluczZakladu(kOddzial);
+    QObject okno;
+    obj->PodlaczZewnetrzneOprogramowanie(&okno, QStringLiteral("O"));
+    obj->dmPacjenci()->SetKluczPacjenta(0);
+    EXPECT_EQ(*zdarzenia(), QStringList{QStringLiteral("POUTWORZENIUPACJENTA")});
+    obj->dmPacjenci()->PacjenciAnuluj();
+    obj->OdlaczZewnetrzneOprogramowanie();
+    obj->dmPacjenci()->SetKluczPacjenta(0);
+    EXPECT_EQ(zdarzenia()->size(), 1) << "unregistered, the patient module raises nothing";
+    obj->dmPacjenci()->PacjenciAnuluj();
 }
 
 TEST_F(OddzialTest, DataRequestsByNameSectionAndDate) {

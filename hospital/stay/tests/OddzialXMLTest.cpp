@@ -5,7 +5,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 #include "registers/units/dmZaklady.h"
-#include "testsupport/SourceTree.h"
+#include "testsupport/WzorzecTekstu.h"
 
 #include <QFile>
 
@@ -269,25 +269,6 @@ TEST_F(OddzialXMLTest, ObservationsAndNursingEntriesOfTheWard) {
     EXPECT_EQ(pielegniarka.Attribute(QStringLiteral("Cisnienie")), QStringLiteral("120/80"));
 }
 
-namespace {
-
-// The document's text compared with the file kept with the tests; with KVN_ZAPISZ_WZORCE set the
-// file is written instead (then read it through before committing).
-void ZgodnyZWzorcem(const QString& tekst, const QString& plik) {
-    const QString sciezka =
-        KvnSourceTree::Path(QStringLiteral("hospital/stay/tests/data/oddzial_xml/") + plik);
-    QFile file(sciezka);
-    if (qEnvironmentVariableIsSet("KVN_ZAPISZ_WZORCE")) {
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(tekst.toUtf8());
-        return;
-    }
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << sciezka.toStdString();
-    EXPECT_EQ(tekst, QString::fromUtf8(file.readAll())) << plik.toStdString();
-}
-
-} // namespace
-
 // Each observation and nursing entry carries the pages of the ward's form set for its kind, with
 // the values its record holds; an entry without values on a page has no such page.
 TEST_F(OddzialXMLTest, ObservationAndNursingEntriesCarryTheirTypedPages) {
@@ -378,7 +359,7 @@ TEST_F(OddzialXMLTest, ObservationAndNursingEntriesCarryTheirTypedPages) {
                                           "Parametry(Saturacja)"),
                            QStringLiteral("tresc-obserwacji(),Obserwacja-lekarska(Stan-ogolny),Parametry()"),
                            QStringLiteral("tresc-obserwacji(),Obserwacja-lekarska(),Parametry()")}));
-    ZgodnyZWzorcem(tekst, QStringLiteral("obserwacje.xml"));
+    ZgodnyZWzorcem(tekst, QStringLiteral("hospital/stay/tests/data/oddzial_xml/obserwacje.xml"));
 }
 
 // The ward stay's document names the ordering doctor and the authors of its rows as the order's

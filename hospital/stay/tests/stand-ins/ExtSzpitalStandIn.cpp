@@ -2,7 +2,8 @@
 // events (not the patient's), records the identifier it was offered and every event that
 // arrives, and before a stay is saved writes a diagnosis into the hospital movement. Built for the
 // clinic tests (KVN_STAND_IN_CLINIC) it takes a visit's creation and opening instead and on a new
-// visit writes its own pregnancy week into the examination form.
+// visit writes its own pregnancy week into the examination form. A test may name the events the
+// next registration asks for instead (StandInListen).
 #include "framework/extensions/KvnAPIDefinitions.h"
 
 #include <QObject>
@@ -13,6 +14,7 @@
 namespace {
 QString g_ident;
 QStringList g_events;
+QString g_listen;
 } // namespace
 
 EXT_EXPORT bool Install(IKvnDataBase*) {
@@ -35,6 +37,8 @@ EXT_EXPORT bool FormInstall(const QString* AIdent, IKvnFormInterface* AFormInter
                             QStringLiteral("W19")};
     AFormInterface->SetExtEventList(QStringLiteral("POBRANIEPOBYTU;PRZEDZAPISEMPOBYTU"));
 #endif
+    if (!g_listen.isEmpty())
+        AFormInterface->SetExtEventList(g_listen);
     AFormInterface->SetExtObject(new QObject);
     AFormInterface->SetExtNotifyEvent(
         [AFormInterface, piszePrzy, pole](const QString& AEventIdent, const QVariantList&) {
@@ -51,4 +55,9 @@ EXT_EXPORT const QString* StandInIdent() {
 
 EXT_EXPORT const QStringList* StandInEvents() {
     return &g_events;
+}
+
+// An empty list returns to the built-in choice.
+EXT_EXPORT void StandInListen(const QString* AEvents) {
+    g_listen = *AEvents;
 }

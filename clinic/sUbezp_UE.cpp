@@ -1,0 +1,89 @@
+#include "clinic/sUbezp_UE.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "platform/data/KvnDataSource.h"
+#include "registers/lookups/dKodyTerytorialne.h"
+#include "ui/controls/KvnComboBox.h"
+#include "ui/controls/KvnEdit.h"
+#include "ui/grid/KvnDBGrid.h"
+
+#include <QPointer>
+#include <QScopeGuard>
+
+TskUbezp_UE::TskUbezp_UE(QWidget* parent)
+    : TkvnSeekForm(parent), m_dm(std::make_unique<TdmKodyTerytorialne>()) {
+    setWindowTitle(QStringLiteral("Wybór ubezpieczyciela UE"));
+    DataSource->SetDataSet(m_dm->Ubezp_UE());
+    ResultKeyFieldName = QStringLiteral("ID");
+    cbKraj = new TKvnComboBox(TopPanel);
+    cbKraj->SetDictionary(QStringLiteral("DokUbezp_Panstwa"));
+    cbKraj->OnChange = [this](QWidget* sender) { OnChange(sender); };
+    DodajDoPanelu(QStringLiteral("Kraj"), cbKraj);
+    eNazwa = NowaEdycja(QStringLiteral("Nazwa"));
+    eKod = NowaEdycja(QStringLiteral("Kod instytucji"));
+    const struct {
+        const char* pole;
+        const char* tytul;
+    } kolumny[] = {{"KRAJ", "Kraj"},     {"KOD_INST", "Kod instytucji"},
+                   {"ID", "Id (CWU)"},   {"NAZWA", "Nazwa instytucji"},
+                   {"MIASTO", "Miasto"}, {"ULICA", "Ulica"}};
+    for (const auto& k : kolumny)
+        DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
+}
+
+TskUbezp_UE::~TskUbezp_UE() = default;
+
+bool TskUbezp_UE::Wybierz(QWidget* parent, const QString& AKraj, const QString& ANazwa, const QString& AKod) {
+    QPointer<TskUbezp_UE> okno;
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+    QWidget* wlasciciel = parent ? parent->window() : nullptr;
+    for (QString* wynik : {&Id, &KodInst, &Nazwa, &Kraj})
+        wynik->clear();
+    return OpenForm(okno, {.Args = {AKraj, ANazwa, AKod},
+                           .Modal = true,
+                           .MasterForm = qobject_cast<TkvnForm*>(wlasciciel)}) &&
+           !Id.isEmpty();
+}
+
+void TskUbezp_UE::Install() {
+    TkvnSeekForm::Install();
+    cbKraj->SetValue(ArgsAsString(0).trimmed());
+    eNazwa->setText(ArgsAsString(1).trimmed());
+    eKod->setText(ArgsAsString(2).trimmed());
+    OpenData(false);
+}
+
+void TskUbezp_UE::OpenData(bool) {
+    QStringList warunki;
+    QVariantList wartosci;
+    if (const QString kraj = cbKraj->Value().trimmed(); !kraj.isEmpty()) {
+        warunki << QStringLiteral("Kraj = :kraj");
+        wartosci << kraj;
+    }
+    if (const QString nazwa = eNazwa->text().trimmed(); !nazwa.isEmpty()) {
+        warunki << QStringLiteral("UPPER(Nazwa) CONTAINING :nazwa");
+        wartosci << nazwa.toUpper();
+    }
+    if (const QString kod = eKod->text().trimmed(); !kod.isEmpty()) {
+        warunki << QStringLiteral("Kod_inst CONTAINING :kod");
+        wartosci << kod;
+    }
+    QStringList sql{QStringLiteral("SELECT * FROM UBEZPIECZYCIELE_UE")};
+    if (!warunki.isEmpty())
+        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    sql << QStringLiteral("ORDER BY Kraj, Nazwa, Miasto");
+    TKvnClientDataSet& d = *m_dm->Ubezp_UE();
+    d.Close();
+    d.QuickExecSQL(sql, wartosci);
+}
+
+void TskUbezp_UE::SetResult() {
+    const KvnDataSet& d = *m_dm->Ubezp_UE();
+    if (!MaWiersz(d))
+        return;
+    Id = Tekst(d, "ID");
+    KodInst = Tekst(d, "KOD_INST");
+    Nazwa = Tekst(d, "NAZWA");
+    Kraj = Tekst(d, "KRAJ");
+}
