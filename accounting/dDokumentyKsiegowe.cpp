@@ -54,7 +54,9 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaNaglowka() {
         d.FieldByName(QStringLiteral("MA")).SetAsInteger(0);
         FVatKosztowy = {};
     };
+    h.AfterOpen = [this](KvnDataSet& d) { UstawZmianyNaglowka(d); };
     h.BeforePost = [this](KvnDataSet& d) {
+        NaglowekPrzedZapisem(d);
         // The number's scope goes with the row, where the unique index checks it.
         if (KvnField* seria = d.FindField(QStringLiteral("SERIA_NUMERU"))) {
             if (const QString s = SeriaNumeruDokumentu(); s.isEmpty())

@@ -264,6 +264,20 @@ private:
     void UtworzKontaDekretu();
     void UtworzZbiory();
     void UstawZdarzeniaNaglowka();
+    // The checks of a header before it is posted, in their order; a refusal is an error with
+    // its text, a question answered No abandons the posting silently.
+    void NaglowekPrzedZapisem(KvnDataSet& d);
+    // A date more than a month away from the registration month is asked about; false for No.
+    bool SprawdzDate(const KvnDataSet& d, const QString& AEtykieta, const QDateTime& AData);
+    // The stock documents issued into the invoice take its symbol, description, contract, date
+    // and firm.
+    void DoObrotowMagazynu(const KvnDataSet& d);
+    // The rules that keep dates, payment term, VAT period, party and correction link consistent
+    // while the header is typed.
+    void UstawZmianyNaglowka(KvnDataSet& d);
+    void PoZmianieTerminu(KvnDataSet& d, const std::function<void()>& regula);
+    void OkresVatZDatyOtrzymania(KvnDataSet& d);
+    void KlasyfikacjaJpkFirmy(KvnDataSet& d);
     void UstawWpisKasyBanku(bool AOtwarcie, int AKasaBank);
     void DoSumWpisuKasyBanku(KvnCurrency AWinien, KvnCurrency AMa);
     void UtworzMemo();
@@ -307,6 +321,8 @@ private:
     std::unique_ptr<TOpisDefDokksiegowego> FWlasnyOpisDef;
     bool FZewnetrzneUstawienia = false;
     bool FSysdba = false;
+    // Set while one payment-term rule runs, so that the fields it sets start none of the others.
+    bool FLiczenieTerminuPlatnosci = false;
     // The cost share of VAT when the header's edit began.
     KvnCurrency FVatKosztowy;
     TdmRejestryVAT* FdmRejestryVAT = nullptr;
