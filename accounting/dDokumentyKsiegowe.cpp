@@ -30,6 +30,7 @@ TdmDokumentyKsiegowe::TdmDokumentyKsiegowe(QObject* parent) : QObject(parent) {
     UstawZdarzeniaPozycji();
     UtworzZbiory();
     UtworzMemo();
+    UtworzPolaObliczaneNaglowka();
     FdmRejestryVAT = new TdmRejestryVAT(this);
     UtworzKontaDekretu();
     UstawDomyslneDaty();

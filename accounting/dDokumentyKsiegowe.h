@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "platform/core/KvnCurrency.h"
 #include "platform/data/KvnDataSource.h"
@@ -103,6 +104,9 @@ public:
     TKvnClientDataSet* PozycjePrzelewow() const { return FPozycjePrzelewow; }
     // The remarks, payment and VAT classification entries of the header's DANE as fields.
     TKvnMemoRecordDataSet DokumentyKsiegoweMemo;
+    // The header's net amount per VAT rate (section Netto of DANE), with the rate's text and
+    // percent, its VAT (section Vat) and the gross amount.
+    TKvnMemoFileDataSet DKNettoVatBrutto;
 
     // The lines of the document: all of them, or with OtwarcieDlaKasyBanku those of the cash entry
     // KasaBank; with ALast the last one is current.
@@ -281,6 +285,9 @@ private:
     void UstawWpisKasyBanku(bool AOtwarcie, int AKasaBank);
     void DoSumWpisuKasyBanku(KvnCurrency AWinien, KvnCurrency AMa);
     void UtworzMemo();
+    void UtworzPolaObliczaneNaglowka();
+    void NaglowekObliczenia(KvnDataSet& d);
+    void NettoVatBruttoObliczenia(KvnDataSet& d);
     void UstawZdarzeniaPozycjiObliczane();
     void PozycjaObliczenia(KvnDataSet& d);
     bool PozycjaPrzezFiltr(KvnDataSet& d);

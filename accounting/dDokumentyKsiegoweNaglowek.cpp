@@ -43,7 +43,9 @@ bool Istnieje(const QStringList& sql, const QVariantList& params) {
 void TdmDokumentyKsiegowe::NaglowekPrzedZapisem(KvnDataSet& d) {
     if (ZapisAutomatyczny || FWCzasieZapisuPozycji)
         return;
-    const auto pole = [&d](const char* name) -> KvnField& { return d.FieldByName(QString::fromLatin1(name)); };
+    const auto pole = [&d](const char* name) -> KvnField& {
+        return d.FieldByName(QString::fromLatin1(name));
+    };
     if (!DataPola(d, "DATA_SPRZ").isValid())
         pole("DATA_SPRZ").SetValue(pole("DATA_REJ").Value());
     for (const char* data : {"DATA_REJ", "DATA_WYST", "DATA_SPRZ", "DATA_OTRZ", "DATA_PLAT"})
@@ -116,29 +118,33 @@ void TdmDokumentyKsiegowe::NaglowekPrzedZapisem(KvnDataSet& d) {
     }
     if (const int szablon = Liczba(d, "SZABLON_RACH_NFZ");
         szablon > 0 &&
-        Istnieje({QStringLiteral("SELECT 1 FROM DokumentyKsiegowe WHERE szablon_rach_nfz = :s AND klucz <> :k")},
-                 {szablon, klucz}))
+        Istnieje(
+            {QStringLiteral("SELECT 1 FROM DokumentyKsiegowe WHERE szablon_rach_nfz = :s AND klucz <> :k")},
+            {szablon, klucz}))
         throw EKvnError(QStringLiteral("Dla wybranego szablonu rachunku istnieje już faktura"));
 }
 
-bool TdmDokumentyKsiegowe::SprawdzDate(const KvnDataSet& d, const QString& AEtykieta, const QDateTime& AData) {
+bool TdmDokumentyKsiegowe::SprawdzDate(const KvnDataSet& d, const QString& AEtykieta,
+                                       const QDateTime& AData) {
     const QDate rej = DataPola(d, "DATA_REJ").date();
     const QDate od = QDate(rej.year(), rej.month(), 1).addMonths(-1);
     const QDate doDnia = QDate(rej.year(), rej.month(), 1).addMonths(2).addDays(-1);
     const QDate data = AData.date();
     if (data >= od && data <= doDnia)
         return true;
-    return QuestionLines({AEtykieta + QStringLiteral(" podano -> ") + KvnDateDisplay::Text(DisplayDateFormat(), data),
-                          QStringLiteral("Czy tak ma pozostać ?")});
+    return QuestionLines(
+        {AEtykieta + QStringLiteral(" podano -> ") + KvnDateDisplay::Text(DisplayDateFormat(), data),
+         QStringLiteral("Czy tak ma pozostać ?")});
 }
 
 void TdmDokumentyKsiegowe::DoObrotowMagazynu(const KvnDataSet& d) {
     const int firma = Liczba(d, "FIRMA");
     auto query = NewQuery();
-    query->SQL = {QStringLiteral("UPDATE ObrotyMagazynu SET faktura = :faktura, opis = :opis, umowa = :umowa,"),
-                  QStringLiteral("  data_wyst = :data_wyst"),
-                  firma > 0 ? QStringLiteral(", firma = :firma") : QString(),
-                  QStringLiteral("WHERE do_faktury = :dokument")};
+    query->SQL = {
+        QStringLiteral("UPDATE ObrotyMagazynu SET faktura = :faktura, opis = :opis, umowa = :umowa,"),
+        QStringLiteral("  data_wyst = :data_wyst"),
+        firma > 0 ? QStringLiteral(", firma = :firma") : QString(),
+        QStringLiteral("WHERE do_faktury = :dokument")};
     query->Params = {Tekst(d, "SYMBOL"), Tekst(d, "OPIS").left(40), Tekst(d, "UMOWA"),
                      DataPola(d, "DATA_REJ").date().startOfDay()};
     if (firma > 0)
@@ -166,7 +172,8 @@ void TdmDokumentyKsiegowe::OkresVatZDatyOtrzymania(KvnDataSet& d) {
         return;
     const QDateTime sprz = DataPola(d, "DATA_SPRZ");
     const QDateTime otrz = DataPola(d, "DATA_OTRZ");
-    const QDate data = std::max(sprz.isValid() ? sprz.date() : QDate(), otrz.isValid() ? otrz.date() : QDate());
+    const QDate data =
+        std::max(sprz.isValid() ? sprz.date() : QDate(), otrz.isValid() ? otrz.date() : QDate());
     if (!data.isValid())
         return;
     const QDate koniec = PeriodLastDay(Liczba(d, "ROK"), Liczba(d, "MIESIAC"));
@@ -189,7 +196,9 @@ void TdmDokumentyKsiegowe::KlasyfikacjaJpkFirmy(KvnDataSet& d) {
 }
 
 void TdmDokumentyKsiegowe::UstawZmianyNaglowka(KvnDataSet& d) {
-    const auto pole = [&d](const char* name) -> KvnField& { return d.FieldByName(QString::fromLatin1(name)); };
+    const auto pole = [&d](const char* name) -> KvnField& {
+        return d.FieldByName(QString::fromLatin1(name));
+    };
     const auto naTermin = [this, &d](const char* name, const std::function<void()>& regula) {
         d.FieldByName(QString::fromLatin1(name)).OnChange = [this, &d, regula](KvnField&) {
             PoZmianieTerminu(d, regula);
@@ -200,8 +209,7 @@ void TdmDokumentyKsiegowe::UstawZmianyNaglowka(KvnDataSet& d) {
     const auto platnosc = [&d](const char* od) {
         const QDateTime data = DataPola(d, od);
         if (data.isValid())
-            d.FieldByName(QStringLiteral("DATA_PLAT"))
-                .SetValue(data.addDays(Liczba(d, "TERMIN_PLAT")));
+            d.FieldByName(QStringLiteral("DATA_PLAT")).SetValue(data.addDays(Liczba(d, "TERMIN_PLAT")));
     };
     naTermin("DATA_WYST", [=] {
         if (!odOtrzymania())
@@ -256,7 +264,8 @@ void TdmDokumentyKsiegowe::UstawZmianyNaglowka(KvnDataSet& d) {
             TKvnParamList lista(dane.AsString());
             if (Pacjent > 0 && lista.ReadAsMemo(QStringLiteral("Uwagi")).trimmed().isEmpty()) {
                 lista.WriteAsMemo(QStringLiteral("Uwagi"),
-                                  QStringLiteral("Dla : ") + OpisObiektuZAdresem(QStringLiteral("C"), Pacjent));
+                                  QStringLiteral("Dla : ") +
+                                      OpisObiektuZAdresem(QStringLiteral("C"), Pacjent));
                 dane.SetAsString(lista.WriteToStrings().join(QStringLiteral("\r\n")));
             }
         } else if (typ == u"C" && Pacjent > 0) {

@@ -2,6 +2,7 @@
 #include "accounting/oAutomaty.h"
 #include "accounting/tests/KsiegiTestBed.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -58,9 +59,10 @@ protected:
 };
 
 TEST_F(NaglowekTest, EachCheckRefusesTheHeaderWithItsTextAndStoresNothing) {
-    Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, DATA_REJ, SZABLON_RACH_NFZ) "
-              "VALUES (7301, :r, 3, 'K', 104, :d, 44)",
-              {Rok, Dzien(3, 31)});
+    Db().Exec(
+        "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, DATA_REJ, SZABLON_RACH_NFZ) "
+        "VALUES (7301, :r, 3, 'K', 104, :d, 44)",
+        {Rok, Dzien(3, 31)});
     const struct {
         const char* nazwa;
         int definicja;
@@ -132,7 +134,8 @@ TEST_F(NaglowekTest, TheSaveFillsWhatTheHeaderLeftOpen) {
     EXPECT_EQ(Db().Select("SELECT DATA_SPRZ FROM DokumentyKsiegowe WHERE KLUCZ = :k", {klucz}).toDateTime(),
               Dzien(5, 31));
     EXPECT_TRUE(Db().Select("SELECT ZAKLAD FROM DokumentyKsiegowe WHERE KLUCZ = :k", {klucz}).isNull());
-    const QString numer = Db().Select("SELECT NR_DOKUM FROM DokumentyKsiegowe WHERE KLUCZ = :k", {klucz}).toString();
+    const QString numer =
+        Db().Select("SELECT NR_DOKUM FROM DokumentyKsiegowe WHERE KLUCZ = :k", {klucz}).toString();
     EXPECT_EQ(numer.size(), 15);
     EXPECT_GT(numer.trimmed().toInt(), 0);
 
@@ -142,7 +145,8 @@ TEST_F(NaglowekTest, TheSaveFillsWhatTheHeaderLeftOpen) {
         Ustaw(bo, "DATA_REJ", Dzien(7, 4));
         const int k = modul->KluczDokumentu();
         ASSERT_EQ(Zapisz(), QString()) << miesiac;
-        EXPECT_EQ(Db().Select("SELECT DATA_REJ FROM DokumentyKsiegowe WHERE KLUCZ = :k", {k}).toDateTime(), data)
+        EXPECT_EQ(Db().Select("SELECT DATA_REJ FROM DokumentyKsiegowe WHERE KLUCZ = :k", {k}).toDateTime(),
+                  data)
             << miesiac;
     }
 
@@ -178,7 +182,8 @@ TEST_F(NaglowekTest, ADateFarFromTheRegistrationMonthIsAskedAbout) {
     EXPECT_THROW(modul->DokumentyZapisz(), EKvnAbort);
     ASSERT_EQ(rozmowa.Script().Questions().size(), 1);
     const QString pytanie = rozmowa.Script().Questions().front();
-    EXPECT_TRUE(pytanie.startsWith(QStringLiteral("Data wystawienia podano -> 31.01.2026"))) << pytanie.toStdString();
+    EXPECT_TRUE(pytanie.startsWith(QStringLiteral("Data wystawienia podano -> 31.01.2026")))
+        << pytanie.toStdString();
     EXPECT_TRUE(pytanie.endsWith(QStringLiteral("Czy tak ma pozostać ?"))) << pytanie.toStdString();
     EXPECT_EQ(Zapisanych(k2), 0);
     EXPECT_TRUE(Edytowany(druga));
@@ -189,7 +194,8 @@ TEST_F(NaglowekTest, ADateFarFromTheRegistrationMonthIsAskedAbout) {
     rozmowa.Script().AnswerNext(true);
     EXPECT_EQ(Zapisz(), QString());
     ASSERT_EQ(rozmowa.Script().Questions().size(), 2);
-    EXPECT_TRUE(rozmowa.Script().Questions().back().startsWith(QStringLiteral("Data otrzymania podano -> 01.05.2026")));
+    EXPECT_TRUE(rozmowa.Script().Questions().back().startsWith(
+        QStringLiteral("Data otrzymania podano -> 01.05.2026")));
     EXPECT_EQ(Zapisanych(k2), 1);
     EXPECT_EQ(Zapisanych(klucz), 1);
 }
@@ -197,7 +203,8 @@ TEST_F(NaglowekTest, ADateFarFromTheRegistrationMonthIsAskedAbout) {
 TEST_F(NaglowekTest, TheStockDocumentsOfAnInvoiceTakeItsDataAsValuesNotAsText) {
     TKvnClientDataSet& h = Nowy(102, 5);
     const int klucz = modul->KluczDokumentu();
-    const char* obrot = "INSERT INTO ObrotyMagazynu (KLUCZ, DO_FAKTURY, FAKTURA, FIRMA) VALUES (:k, :f, 'stara', 3)";
+    const char* obrot =
+        "INSERT INTO ObrotyMagazynu (KLUCZ, DO_FAKTURY, FAKTURA, FIRMA) VALUES (:k, :f, 'stara', 3)";
     Db().Exec(obrot, {9301, klucz});
     Db().Exec(obrot, {9302, klucz + 1000});
     Ustaw(h, "SYMBOL", "FZ/1'; DELETE FROM ObrotyMagazynu; --");
@@ -207,10 +214,12 @@ TEST_F(NaglowekTest, TheStockDocumentsOfAnInvoiceTakeItsDataAsValuesNotAsText) {
     ASSERT_EQ(Zapisz(), QString());
     EXPECT_EQ(Db().Select("SELECT FAKTURA FROM ObrotyMagazynu WHERE KLUCZ = 9301").toString(),
               "FZ/1'; DELETE FROM ObrotyMagazynu; --");
-    EXPECT_EQ(Db().Select("SELECT OPIS FROM ObrotyMagazynu WHERE KLUCZ = 9301").toString(), QString(40, u'x'));
+    EXPECT_EQ(Db().Select("SELECT OPIS FROM ObrotyMagazynu WHERE KLUCZ = 9301").toString(),
+              QString(40, u'x'));
     EXPECT_EQ(Db().Select("SELECT UMOWA FROM ObrotyMagazynu WHERE KLUCZ = 9301").toString(), "U/2026/'7");
     EXPECT_EQ(Db().Select("SELECT FIRMA FROM ObrotyMagazynu WHERE KLUCZ = 9301").toInt(), FirmaTP);
-    EXPECT_EQ(Db().Select("SELECT DATA_WYST FROM ObrotyMagazynu WHERE KLUCZ = 9301").toDateTime(), Dzien(5, 31));
+    EXPECT_EQ(Db().Select("SELECT DATA_WYST FROM ObrotyMagazynu WHERE KLUCZ = 9301").toDateTime(),
+              Dzien(5, 31));
     EXPECT_EQ(Db().Select("SELECT FAKTURA FROM ObrotyMagazynu WHERE KLUCZ = 9302").toString(), "stara");
 }
 
@@ -289,6 +298,145 @@ TEST_F(NaglowekTest, AFirmOfTheTpKindMarksTheJpkClassOnlyWhenNoneWasGiven) {
     Ustaw(h, "DANE", "[VAT]\r\nKlasJPK=MPP\r\n");
     Ustaw(h, "FIRMA", FirmaTP);
     EXPECT_EQ(TKvnParamList(Tekst(h, "DANE")).ReadAsString("VAT", "KlasJPK"), "MPP");
+}
+
+} // namespace
+
+namespace {
+
+// The calculated fields of stored headers, each read as the lists show it.
+class PolaNaglowkaTest : public NaglowekTest {
+protected:
+    int Zapisany(int definicja, const char* typ, int miesiac, const QString& numer, const QDateTime& data) {
+        const int klucz = ++ostatni;
+        Db().Exec(
+            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, DEFINICJA, NR_DOKUM, "
+            "DATA_REJ, DATA_WYST, VATKOREKTA, VATORYGKLUCZ) VALUES (:k, :r, :m, :t, 'X', :d, :n, :d1, :d2, "
+            "'N', 0)",
+            {klucz, Rok, miesiac, typ, definicja, numer.rightJustified(15, u' '), data, data});
+        return klucz;
+    }
+
+    TKvnClientDataSet& Otworz(int klucz) {
+        modul->SetKluczDokumentu(klucz);
+        return *modul->DokumentyKsiegowe();
+    }
+
+    static inline int ostatni = 7600;
+};
+
+TEST_F(PolaNaglowkaTest, TheNumberPartyAndSidesOfAHeader) {
+    const int klucz = Zapisany(102, "Z", 5, "14", Dzien(5, 14));
+    Db().Exec("UPDATE DokumentyKsiegowe SET FIRMA = :f, WINIEN = 10, MA = 10.004 WHERE KLUCZ = :k",
+              {FirmaTP, klucz});
+    TKvnClientDataSet& h = Otworz(klucz);
+    const QString numer = Tekst(h, "OpisDokumentu");
+    EXPECT_TRUE(numer.contains(u"14")) << numer.toStdString();
+    EXPECT_EQ(Tekst(h, "NiezgodnoscStron"), "") << "sides equal to the grosz";
+    EXPECT_FALSE(Tekst(h, "OpisFirmy").isEmpty());
+    EXPECT_EQ(Tekst(h, "OpisKontrahenta"), Tekst(h, "OpisFirmy"));
+    EXPECT_EQ(Tekst(h, "OpisFirmyPacZakladu"), Tekst(h, "OpisFirmy")) << "no separator without a unit";
+    EXPECT_TRUE(Tekst(h, "OpisOsoby").isEmpty());
+
+    Db().Exec("UPDATE DokumentyKsiegowe SET MA = 9.99, VATKOREKTA = 'T' WHERE KLUCZ = :k", {klucz});
+    TKvnClientDataSet& k = Otworz(klucz);
+    EXPECT_EQ(Tekst(k, "NiezgodnoscStron"), "?");
+    EXPECT_EQ(Tekst(k, "OpisDokumentu"), numer + "/K");
+}
+
+TEST_F(PolaNaglowkaTest, ACorrectionNamesItsDocumentsAndAChainThatLoopsEnds) {
+    const int faktura = Zapisany(102, "Z", 4, "1", Dzien(4, 2));
+    const int korekta = Zapisany(102, "Z", 5, "2", Dzien(5, 6));
+    const int druga = Zapisany(102, "Z", 5, "3", Dzien(5, 20));
+    const char* link = "UPDATE DokumentyKsiegowe SET VATKOREKTA = 'T', VATORYGKLUCZ = :o WHERE KLUCZ = :k";
+    Db().Exec(link, {faktura, korekta});
+    Db().Exec(link, {korekta, druga});
+    const QString numerFaktury = Tekst(Otworz(faktura), "OpisDokumentu");
+    const QString numerKorekty = Tekst(Otworz(korekta), "OpisDokumentu");
+    ASSERT_TRUE(numerKorekty.endsWith("/K"));
+
+    TKvnClientDataSet& f = Otworz(faktura);
+    EXPECT_EQ(Tekst(f, "OpisKorekty"), "Korekta w " + numerKorekty);
+    EXPECT_TRUE(f.FieldByName("KorektaZwykla").AsBoolean());
+    EXPECT_FALSE(f.FieldByName("KorektaVAT").AsBoolean());
+
+    TKvnClientDataSet& d = Otworz(druga);
+    EXPECT_EQ(Tekst(d, "OpisSeriiKorekt"),
+              numerFaktury + " z dn.02.04.2026, " + numerKorekty + " z dn.06.05.2026");
+
+    // The first document named as correcting the last: the walk stops at the repeat.
+    Db().Exec(link, {druga, faktura});
+    TKvnClientDataSet& petla = Otworz(druga);
+    EXPECT_EQ(Tekst(petla, "OpisSeriiKorekt"),
+              numerFaktury + "/K z dn.02.04.2026, " + numerKorekty + " z dn.06.05.2026");
+
+    // A VAT document posting the first correction of the invoice's register.
+    Db().Exec("INSERT INTO RejestryVAT (KLUCZ, DOKUMENT, ROK, MIESIAC, WERSJA) VALUES (8801, :d, :r, 5, 1)",
+              {korekta, Rok});
+    const int vat = Zapisany(103, "V", 5, "9", Dzien(5, 30));
+    Db().Exec("UPDATE DokumentyKsiegowe SET ORYGINAL = 8801 WHERE KLUCZ = :k", {vat});
+    const QString numerVat = Tekst(Otworz(vat), "OpisDokumentu");
+    const QString numerDrugiej = Tekst(Otworz(druga), "OpisDokumentu");
+    TKvnClientDataSet& k = Otworz(korekta);
+    EXPECT_EQ(Tekst(k, "OpisKorekty"), "Korekta w " + numerDrugiej + ", Korekta VAT w " + numerVat);
+    EXPECT_TRUE(k.FieldByName("KorektaVAT").AsBoolean());
+}
+
+TEST_F(PolaNaglowkaTest, ACashReportShowsItsClosingBalanceAndAMismatchWithTheLastOne) {
+    const int pierwszy = Zapisany(105, "B", 8, "1", Dzien(8, 3));
+    const int drugi = Zapisany(105, "B", 8, "2", Dzien(8, 4));
+    const char* kwoty = "UPDATE DokumentyKsiegowe SET BO = :bo, WPLATY = :w, WYPLATY = :y, BO_VAT = 0, "
+                        "WPLATY_VAT = :wv, WYPLATY_VAT = 0 WHERE KLUCZ = :k";
+    Db().Exec(kwoty, {0, 100.25, 40, 10, pierwszy});
+    Db().Exec(kwoty, {60.25, 5, 0, 0, drugi});
+    TKvnClientDataSet& p = Otworz(pierwszy);
+    EXPECT_EQ(p.FieldByName("BZ").AsCurrency(), *KvnCurrency::Parse(u"60.25"));
+    EXPECT_EQ(p.FieldByName("BZ_VAT").AsCurrency(), KvnCurrency::FromInteger(10));
+    EXPECT_EQ(p.FieldByName("PoprzednieBZ").AsCurrency(), KvnCurrency());
+    EXPECT_EQ(Tekst(p, "BladBO"), "") << "the first report of a register with BO 0";
+    EXPECT_EQ(p.FieldByName("BZ_netto").AsCurrency(), *KvnCurrency::Parse(u"50.25"));
+
+    TKvnClientDataSet& d = Otworz(drugi);
+    EXPECT_EQ(d.FieldByName("PoprzednieBZ").AsCurrency(), *KvnCurrency::Parse(u"60.25"));
+    EXPECT_EQ(Tekst(d, "BladBO"), "");
+    EXPECT_EQ(Tekst(d, "BladBO_VAT"), "?") << "the VAT opening balance is not the last closing one";
+}
+
+TEST_F(PolaNaglowkaTest, TheContractAndDictionariesOfAnNfzInvoice) {
+    program->Params.WriteAsString("OddzialyNFZ", "07", "Mazowiecki");
+    program->Params.WriteAsString("TypyRachunkuNFZ", "R", "Rachunek podstawowy");
+    Db().Exec("INSERT INTO Umowy_nfz (KLUCZ, NUMER, PIERWOTNY_NUMER) VALUES (61, 'U/2026/2', 'U/2026/1')");
+    const int klucz = Zapisany(101, "F", 5, "5", Dzien(5, 5));
+    Db().Exec("UPDATE DokumentyKsiegowe SET UMOWA_NFZ = 61, ODDZIAL_NFZ = '07', TYP_RACH_NFZ = 'R' WHERE "
+              "KLUCZ = :k",
+              {klucz});
+    TKvnClientDataSet& h = Otworz(klucz);
+    EXPECT_EQ(Tekst(h, "OpisUmowyNFZ"), "U/2026/2");
+    EXPECT_EQ(Tekst(h, "OpisUmowyNFZPierwotnej"), "U/2026/1");
+    EXPECT_EQ(Tekst(h, "OpisOddzialuNFZ"), "Mazowiecki");
+    EXPECT_EQ(Tekst(h, "OpisTypuRachunkuNFZ"), "Rachunek podstawowy");
+}
+
+TEST_F(PolaNaglowkaTest, TheVatAmountsPerRate) {
+    program->Params.WriteAsString(QString::number(Rok) + ":ProcentyVat", "A", "23");
+    program->Params.WriteAsString(QString::number(Rok) + ":ProcentyVat", "Z", "zw");
+    const int klucz = Zapisany(101, "F", 5, "6", Dzien(5, 6));
+    Db().Exec("UPDATE DokumentyKsiegowe SET VATROK = :r, DANE = :dane WHERE KLUCZ = :k",
+              {Rok, "[Netto]\r\nA=100,50\r\nZ=50\r\n[Vat]\r\nA=23,12\r\n", klucz});
+    Otworz(klucz);
+    TKvnMemoFileDataSet& t = modul->DKNettoVatBrutto;
+    ASSERT_TRUE(t.Active());
+    ASSERT_EQ(t.RecordCount(), 2);
+    t.First();
+    EXPECT_EQ(t.FieldByName("Stawka").AsString(), "A");
+    EXPECT_EQ(t.FieldByName("Opis").AsString(), "23");
+    EXPECT_DOUBLE_EQ(t.FieldByName("Procent").AsFloat(), 23);
+    EXPECT_DOUBLE_EQ(t.FieldByName("Vat").AsFloat(), 23.12);
+    EXPECT_DOUBLE_EQ(t.FieldByName("Brutto").AsFloat(), 123.62);
+    t.Next();
+    EXPECT_EQ(t.FieldByName("Opis").AsString(), "zw");
+    EXPECT_TRUE(t.FieldByName("Vat").IsNull()) << "an exempt rate has no VAT";
+    EXPECT_DOUBLE_EQ(t.FieldByName("Brutto").AsFloat(), 50);
 }
 
 } // namespace
