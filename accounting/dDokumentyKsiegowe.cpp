@@ -92,6 +92,8 @@ void TdmDokumentyKsiegowe::SetRoczneDaneFinansowe(TRoczneDaneFinansowe* value) {
     FRoczneDaneFinansowe = value;
     FRok = value->Rok();
     FPodmiot = value->Podmiot();
+    if (FdmRejestryVAT)
+        FdmRejestryVAT->SetPodmiot(FPodmiot);
     UstawDomyslneDaty();
 }
 
@@ -166,11 +168,14 @@ void TdmDokumentyKsiegowe::SetKluczDokumentu(int value) {
     if (value != 0) {
         if (const QDateTime data = Data(*FDokumentyKsiegowe, "DATA_REJ"); data.isValid())
             FData_wystKB = data;
-        PozDokumentowOtworz(FKluczDokumentu, true);
-        return;
+    } else {
+        NowyNaglowek();
     }
-    NowyNaglowek();
     PozDokumentowOtworz(FKluczDokumentu, true);
+    FdmRejestryVAT->RejestryVatWyczysc();
+    if (FOpisDefDokksiegowego && FOpisDefDokksiegowego->DotyczyRejestruVat())
+        FdmRejestryVAT->RejestryVatOtworz(FKluczDokumentu, 0, FRok, FMiesiac,
+                                          Data(*FDokumentyKsiegowe, "DATA_REJ"), value != 0);
 }
 
 void TdmDokumentyKsiegowe::NowyNaglowek() {
@@ -288,7 +293,17 @@ void ZapiszZbior(TKvnClientDataSet& d) {
 } // namespace
 
 void TdmDokumentyKsiegowe::DokumentyZapisz() {
-    WTransakcji(this, [this] { ZapiszZbior(*FDokumentyKsiegowe); });
+    WTransakcji(this, [this] {
+        TKvnClientDataSet& h = *FDokumentyKsiegowe;
+        const bool zmianaKosztow =
+            Edytowany(h) && h.FieldByName(QStringLiteral("VATKOSZTOWY")).AsCurrency() != FVatKosztowy;
+        ZapiszZbior(h);
+        if (!FdmRejestryVAT->RejestryVAT()->Active() || !MaWiersz(h))
+            return;
+        if (Tekst(h, "TYP") == u"R")
+            FdmRejestryVAT->UzgodnijRozliczenie(Tekst(h, "VATTYP"), zmianaKosztow);
+        FdmRejestryVAT->RejestryVatZapisz(Liczba(h, "VATROK"), Liczba(h, "VATMIESIAC"), Data(h, "DATA_REJ"));
+    });
 }
 
 void TdmDokumentyKsiegowe::ZapiszDokumentIPozycje() {
@@ -303,6 +318,7 @@ void TdmDokumentyKsiegowe::DokumentyAnuluj() {
         return;
     const bool nowy = FDokumentyKsiegowe->State() == KvnDataSetState::Insert;
     FDokumentyKsiegowe->Cancel();
+    FdmRejestryVAT->RejestryVatAnuluj();
     if (nowy)
         DokumentyWyczysc();
 }
@@ -310,6 +326,7 @@ void TdmDokumentyKsiegowe::DokumentyAnuluj() {
 void TdmDokumentyKsiegowe::DokumentyUsun() {
     WTransakcji(this, [this] {
         PKUsun(true);
+        FdmRejestryVAT->RejestryVatUsun();
         FDokumentyKsiegowe->Delete();
         FDokumentyKsiegowe->ApplyUpdates(0);
     });
@@ -347,6 +364,7 @@ void TdmDokumentyKsiegowe::UstawWpisKasyBanku(bool AOtwarcie, int AKasaBank) {
 
 void TdmDokumentyKsiegowe::DokumentyWyczysc() {
     FKluczDokumentu = 0;
+    FdmRejestryVAT->RejestryVatWyczysc();
     FDokumentyKsiegowe->Close();
     if (FPozDokumentowKsiegowych->Active()) {
         if (Edytowany(*FPozDokumentowKsiegowych))

@@ -19,6 +19,7 @@ class TdmRejestryVAT;
 class TOpisDefDokksiegowego;
 class TPlanKont;
 class TRoczneDaneFinansowe;
+class TobjFinanse;
 
 // The accounting-documents module: one per register window or batch run, bound to the yearly
 // financial data of its entity and year. It owns the scratch table of the accounts a posting or
@@ -186,6 +187,24 @@ public:
     void PobierzNumerDokumentu();
     // A number typed into NR_DOKUM raises the series' counter when it is a positive number.
     void ZarejestrujNumerDokumentu();
+
+    // The year of the VAT rates of the header: ROKVAT, else VATROK, else the module's year.
+    int RokStawkiVatDokumentu() const;
+    // The percent of the VAT that counts as cost: the header's own when above 0, else the yearly
+    // data's of the entity for the year.
+    KvnCurrency ProcentKosztowVat(int ARok);
+    // Adds to the header's net, VAT, gross and currency totals, each rounded to the grosz.
+    void DoNaglowkaVAT(KvnCurrency pNetto, KvnCurrency pVat, KvnCurrency pBrutto, KvnCurrency pWlt,
+                       KvnCurrency pWltPLN);
+    // Adds one rate's amounts to the per-rate sections of DANE (exact decimal text) and to the
+    // VAT register; no tax-office column: "FP" for a sales register, "ZP" otherwise.
+    void DoRozliczeniaVAT(int ARokStawki, const QString& AStawka, const QString& ARozliczenie,
+                          QString ADlaUrzedu, const QString& AWierszVat7, KvnCurrency pNetto,
+                          KvnCurrency pVat, KvnCurrency pBrutto, KvnCurrency AVatKoszty);
+    // Empties the per-rate sections of DANE, keeping its VAT classification.
+    void WyczyscDaneVAT();
+    // The finance context that gives the yearly data of other years; none: read when asked.
+    TobjFinanse* objFinanse = nullptr;
 
     // The symbol a feeding module puts on the postings of the current document: for a correction
     // the symbol of the first document of its chain, otherwise by the register's kind.

@@ -41,7 +41,9 @@ bool Wiersz(TKvnSqlQuery& q, const QString& sql, const QVariantList& params) {
 // oryginal, typ, typ_dokum, nr_dokum (and VatKorekta).
 QString NumerWiersza(TKvnSqlQuery& q) {
     const auto liczba = [&q](const char* k) { return q.FieldByName(QString::fromLatin1(k)).AsInteger(); };
-    const auto tekst = [&q](const char* k) { return q.FieldByName(QString::fromLatin1(k)).AsString().trimmed(); };
+    const auto tekst = [&q](const char* k) {
+        return q.FieldByName(QString::fromLatin1(k)).AsString().trimmed();
+    };
     QString numer = NumerDokumentuKsiegowego(nullptr, liczba("ZAKLAD"), liczba("DEFINICJA"), liczba("ROK"),
                                              liczba("MIESIAC"), liczba("ORYGINAL"), tekst("TYP"),
                                              tekst("TYP_DOKUM"), tekst("NR_DOKUM"));
@@ -127,10 +129,9 @@ void TdmDokumentyKsiegowe::NaglowekObliczenia(KvnDataSet& d) {
     const QString typ = Tekst(d, "TYP");
     auto q = NewQuery();
 
-    QString numer =
-        NumerDokumentuKsiegowego(nullptr, Liczba(d, "ZAKLAD"), Liczba(d, "DEFINICJA"), Liczba(d, "ROK"),
-                                 Liczba(d, "MIESIAC"), Liczba(d, "ORYGINAL"), typ, Tekst(d, "TYP_DOKUM"),
-                                 Tekst(d, "NR_DOKUM").trimmed());
+    QString numer = NumerDokumentuKsiegowego(nullptr, Liczba(d, "ZAKLAD"), Liczba(d, "DEFINICJA"),
+                                             Liczba(d, "ROK"), Liczba(d, "MIESIAC"), Liczba(d, "ORYGINAL"),
+                                             typ, Tekst(d, "TYP_DOKUM"), Tekst(d, "NR_DOKUM").trimmed());
     if (Tekst(d, "VATKOREKTA") == u"T")
         numer += QStringLiteral("/K");
     ustaw("OpisDokumentu", numer);
@@ -151,9 +152,11 @@ void TdmDokumentyKsiegowe::NaglowekObliczenia(KvnDataSet& d) {
     }
 
     const QString opisFirmy = firma > 0 ? OpisObiektuZapytaniem(*q, QStringLiteral("K"), firma) : QString();
-    const QString opisOsoby = pacjent > 0 ? OpisObiektuZapytaniem(*q, QStringLiteral("C"), pacjent) : QString();
+    const QString opisOsoby =
+        pacjent > 0 ? OpisObiektuZapytaniem(*q, QStringLiteral("C"), pacjent) : QString();
     const int zaklad = Liczba(d, "ZAKLAD");
-    const QString opisZakladu = zaklad > 0 ? OpisObiektuZapytaniem(*q, QStringLiteral("M"), zaklad) : QString();
+    const QString opisZakladu =
+        zaklad > 0 ? OpisObiektuZapytaniem(*q, QStringLiteral("M"), zaklad) : QString();
     ustaw("OpisFirmy", opisFirmy);
     ustaw("OpisOsoby", opisOsoby);
     ustaw("OpisZakladu", opisZakladu);
@@ -169,7 +172,8 @@ void TdmDokumentyKsiegowe::NaglowekObliczenia(KvnDataSet& d) {
     bool korektaVat = false;
     if (typ != u"V") {
         if (Wiersz(*q,
-                   QStringLiteral("SELECT FIRST 1 %1 FROM DokumentyKsiegowe WHERE VatOrygKlucz = :k ORDER BY klucz")
+                   QStringLiteral(
+                       "SELECT FIRST 1 %1 FROM DokumentyKsiegowe WHERE VatOrygKlucz = :k ORDER BY klucz")
                        .arg(kKolumnyNumeru),
                    {klucz})) {
             korekta = QStringLiteral("Korekta w ") + NumerWiersza(*q);
@@ -177,17 +181,18 @@ void TdmDokumentyKsiegowe::NaglowekObliczenia(KvnDataSet& d) {
                 korekta += QStringLiteral("/K");
             zwykla = true;
         } else if (typ == u"F" &&
-                   FDokumentyKsiegowe->KvnDataSetCustomState().ReadAsString(QStringLiteral("CALCULATE"),
-                                                                            QStringLiteral("PODRODZAJ")) == u"ZAL" &&
+                   FDokumentyKsiegowe->KvnDataSetCustomState().ReadAsString(
+                       QStringLiteral("CALCULATE"), QStringLiteral("PODRODZAJ")) == u"ZAL" &&
                    Wiersz(*q, QStringLiteral("SELECT FIRST 1 1 FROM SpecyfikacjaFaktury WHERE Fra_zal = :k"),
                           {klucz})) {
             korekta = QStringLiteral("Zaliczka rozliczona");
         }
-        if (Wiersz(*q,
-                   QStringLiteral("SELECT FIRST 1 D.zaklad, D.definicja, D.rok, D.miesiac, D.oryginal, D.typ, "
-                                  "D.typ_dokum, D.nr_dokum FROM DokumentyKsiegowe D JOIN RejestryVAT R ON "
-                                  "D.Oryginal = R.Klucz WHERE R.Dokument = :k AND R.Wersja = 1 AND D.Typ = 'V'"),
-                   {klucz})) {
+        if (Wiersz(
+                *q,
+                QStringLiteral("SELECT FIRST 1 D.zaklad, D.definicja, D.rok, D.miesiac, D.oryginal, D.typ, "
+                               "D.typ_dokum, D.nr_dokum FROM DokumentyKsiegowe D JOIN RejestryVAT R ON "
+                               "D.Oryginal = R.Klucz WHERE R.Dokument = :k AND R.Wersja = 1 AND D.Typ = 'V'"),
+                {klucz})) {
             Dolacz(korekta, QStringLiteral(", "), QStringLiteral("Korekta VAT w ") + NumerWiersza(*q));
             korektaVat = true;
         }
@@ -199,9 +204,10 @@ void TdmDokumentyKsiegowe::NaglowekObliczenia(KvnDataSet& d) {
             kwota("BZ_VAT", bzVat);
             KvnCurrency poprzednie, poprzednieVat;
             if (Wiersz(*q,
-                       QStringLiteral("SELECT FIRST 1 BO, Wplaty, Wyplaty, BO_VAT, Wplaty_VAT, Wyplaty_VAT FROM "
-                                      "DokumentyKsiegowe WHERE Definicja = :d AND Data_rej < :r ORDER BY Data_rej "
-                                      "DESC"),
+                       QStringLiteral(
+                           "SELECT FIRST 1 BO, Wplaty, Wyplaty, BO_VAT, Wplaty_VAT, Wyplaty_VAT FROM "
+                           "DokumentyKsiegowe WHERE Definicja = :d AND Data_rej < :r ORDER BY Data_rej "
+                           "DESC"),
                        {Liczba(d, "DEFINICJA"), d.FieldByName(QStringLiteral("DATA_REJ")).Value()})) {
                 const auto k = [&q](int i) { return AsCurrency(q->Fields(i)); };
                 poprzednie = (k(0) + k(1) - k(2)).Rounded();
@@ -215,7 +221,9 @@ void TdmDokumentyKsiegowe::NaglowekObliczenia(KvnDataSet& d) {
             ustaw("BladBO", blad(poprzednie, Kwota(d, "BO")));
             ustaw("BladBO_VAT", blad(poprzednieVat, Kwota(d, "BO_VAT")));
             const bool odejmowac =
-                Wiersz(*q, QStringLiteral("SELECT Odejmowac_vat FROM DefinicjeDokKsiegowych WHERE klucz = :k AND rok = :r"),
+                Wiersz(*q,
+                       QStringLiteral(
+                           "SELECT Odejmowac_vat FROM DefinicjeDokKsiegowych WHERE klucz = :k AND rok = :r"),
                        {Liczba(d, "DEFINICJA"), Liczba(d, "ROK")}) &&
                 q->Fields(0).AsString().trimmed() == u"T";
             const int znak = odejmowac ? 1 : -1;
@@ -227,9 +235,10 @@ void TdmDokumentyKsiegowe::NaglowekObliczenia(KvnDataSet& d) {
         const int dokument = q->Fields(0).AsInteger();
         const int wersja = q->Fields(1).AsInteger();
         if (Wiersz(*q,
-                   QStringLiteral("SELECT FIRST 1 D.zaklad, D.definicja, D.rok, D.miesiac, D.oryginal, D.typ, "
-                                  "D.typ_dokum, D.nr_dokum FROM DokumentyKsiegowe D JOIN RejestryVAT R ON "
-                                  "D.Oryginal = R.Klucz WHERE R.Dokument = :d AND R.Wersja = :w AND D.Typ = 'V'"),
+                   QStringLiteral(
+                       "SELECT FIRST 1 D.zaklad, D.definicja, D.rok, D.miesiac, D.oryginal, D.typ, "
+                       "D.typ_dokum, D.nr_dokum FROM DokumentyKsiegowe D JOIN RejestryVAT R ON "
+                       "D.Oryginal = R.Klucz WHERE R.Dokument = :d AND R.Wersja = :w AND D.Typ = 'V'"),
                    {dokument, wersja + 1})) {
             korekta = QStringLiteral("Korekta w ") + NumerWiersza(*q);
             korektaVat = true;
@@ -246,10 +255,11 @@ void TdmDokumentyKsiegowe::NaglowekObliczenia(KvnDataSet& d) {
     const QString format = DisplayDateFormat();
     for (int k = Liczba(d, "VATORYGKLUCZ"); k > 0 && !odwiedzone.contains(k);) {
         odwiedzone.insert(k);
-        if (!Wiersz(*q,
-                    QStringLiteral("SELECT %1, data_wyst, VatOrygKlucz FROM DokumentyKsiegowe WHERE klucz = :k")
-                        .arg(kKolumnyNumeru),
-                    {k}))
+        if (!Wiersz(
+                *q,
+                QStringLiteral("SELECT %1, data_wyst, VatOrygKlucz FROM DokumentyKsiegowe WHERE klucz = :k")
+                    .arg(kKolumnyNumeru),
+                {k}))
             break;
         seria.prepend(NumerWiersza(*q) + QStringLiteral(" z dn.") +
                       KvnDateDisplay::Text(format, q->FieldByName(QStringLiteral("DATA_WYST")).AsDateTime()));
@@ -259,15 +269,17 @@ void TdmDokumentyKsiegowe::NaglowekObliczenia(KvnDataSet& d) {
 
     if (const int umowa = Liczba(d, "UMOWA_NFZ");
         umowa > 0 &&
-        Wiersz(*q, QStringLiteral("SELECT numer, pierwotny_numer FROM Umowy_nfz WHERE klucz = :k"), {umowa})) {
+        Wiersz(*q, QStringLiteral("SELECT numer, pierwotny_numer FROM Umowy_nfz WHERE klucz = :k"),
+               {umowa})) {
         ustaw("OpisUmowyNFZ", q->Fields(0).AsString().trimmed());
         ustaw("OpisUmowyNFZPierwotnej", q->Fields(1).AsString().trimmed());
     }
     ustaw("OpisOddzialuNFZ", Slownik(QStringLiteral("OddzialyNFZ"), Tekst(d, "ODDZIAL_NFZ")));
     ustaw("OpisTypuRachunkuNFZ", Slownik(QStringLiteral("TypyRachunkuNFZ"), Tekst(d, "TYP_RACH_NFZ")));
 
-    if (typ == u"F" && FDokumentyKsiegowe->KvnDataSetCustomState().ReadAsString(
-                           QStringLiteral("CALCULATE"), QStringLiteral("PODRODZAJ")) == u"ZAL" &&
+    if (typ == u"F" &&
+        FDokumentyKsiegowe->KvnDataSetCustomState().ReadAsString(QStringLiteral("CALCULATE"),
+                                                                 QStringLiteral("PODRODZAJ")) == u"ZAL" &&
         Wiersz(*q,
                QStringLiteral("SELECT SUM(netto), SUM(vat), SUM(brutto) FROM SpecyfikacjaFaktury "
                               "WHERE dokument = :k AND COALESCE(cennik, -1) <> -1"),
