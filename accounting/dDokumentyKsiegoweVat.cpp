@@ -35,7 +35,8 @@ int TdmDokumentyKsiegowe::RokStawkiVatDokumentu() const {
 
 KvnCurrency TdmDokumentyKsiegowe::ProcentKosztowVat(int ARok) {
     if (MaWiersz(*FDokumentyKsiegowe)) {
-        const KvnCurrency wlasny = FDokumentyKsiegowe->FieldByName(QStringLiteral("VATKOSZTOWY")).AsCurrency();
+        const KvnCurrency wlasny =
+            FDokumentyKsiegowe->FieldByName(QStringLiteral("VATKOSZTOWY")).AsCurrency();
         if (wlasny > KvnCurrency())
             return wlasny;
     }
@@ -47,8 +48,8 @@ KvnCurrency TdmDokumentyKsiegowe::ProcentKosztowVat(int ARok) {
     return KvnCurrency::FromDouble(TRoczneDaneFinansowe(FPodmiot, ARok).ProcentKosztow());
 }
 
-void TdmDokumentyKsiegowe::DoNaglowkaVAT(KvnCurrency pNetto, KvnCurrency pVat, KvnCurrency pBrutto, KvnCurrency pWlt,
-                                         KvnCurrency pWltPLN) {
+void TdmDokumentyKsiegowe::DoNaglowkaVAT(KvnCurrency pNetto, KvnCurrency pVat, KvnCurrency pBrutto,
+                                         KvnCurrency pWlt, KvnCurrency pWltPLN) {
     TKvnClientDataSet& h = *FDokumentyKsiegowe;
     const bool obliczane = h.AutoCalcFields();
     h.SetAutoCalcFields(false);
@@ -70,9 +71,10 @@ void TdmDokumentyKsiegowe::DoNaglowkaVAT(KvnCurrency pNetto, KvnCurrency pVat, K
     h.SetAutoCalcFields(obliczane);
 }
 
-void TdmDokumentyKsiegowe::DoRozliczeniaVAT(int ARokStawki, const QString& AStawka, const QString& ARozliczenie,
-                                            QString ADlaUrzedu, const QString& AWierszVat7, KvnCurrency pNetto,
-                                            KvnCurrency pVat, KvnCurrency pBrutto, KvnCurrency AVatKoszty) {
+void TdmDokumentyKsiegowe::DoRozliczeniaVAT(int ARokStawki, const QString& AStawka,
+                                            const QString& ARozliczenie, QString ADlaUrzedu,
+                                            const QString& AWierszVat7, KvnCurrency pNetto, KvnCurrency pVat,
+                                            KvnCurrency pBrutto, KvnCurrency AVatKoszty) {
     pNetto = pNetto.Rounded();
     pVat = pVat.Rounded();
     pBrutto = pBrutto.Rounded();
@@ -91,11 +93,12 @@ void TdmDokumentyKsiegowe::DoRozliczeniaVAT(int ARokStawki, const QString& AStaw
     dane.WriteAsString(QStringLiteral("Brutto"), AStawka, TekstKwoty(nowyNetto + nowyVat));
     pole.SetAsString(dane.WriteToStrings().join(QStringLiteral("\r\n")));
     if (ADlaUrzedu.isEmpty())
-        ADlaUrzedu = FOpisDefDokksiegowego && FOpisDefDokksiegowego->DotyczySprzedazy() ? QStringLiteral("FP")
-                                                                                      : QStringLiteral("ZP");
-    FdmRejestryVAT->DoRejestruVAT(Liczba(h, "VATROK"), Liczba(h, "VATMIESIAC"), ARokStawki, AStawka, ARozliczenie,
-                                  ADlaUrzedu, AWierszVat7, pNetto, pVat, pBrutto, ProcentKosztowVat(ARokStawki),
-                                  AVatKoszty);
+        ADlaUrzedu = FOpisDefDokksiegowego && FOpisDefDokksiegowego->DotyczySprzedazy()
+                         ? QStringLiteral("FP")
+                         : QStringLiteral("ZP");
+    FdmRejestryVAT->DoRejestruVAT(Liczba(h, "VATROK"), Liczba(h, "VATMIESIAC"), ARokStawki, AStawka,
+                                  ARozliczenie, ADlaUrzedu, AWierszVat7, pNetto, pVat, pBrutto,
+                                  ProcentKosztowVat(ARokStawki), AVatKoszty);
 }
 
 void TdmDokumentyKsiegowe::WyczyscDaneVAT() {
@@ -110,6 +113,7 @@ void TdmDokumentyKsiegowe::WyczyscDaneVAT() {
         dane.DelSection(QString::fromLatin1(sekcja));
     for (const QString& klucz : kKluczeKlasyfikacji)
         if (kopia.IsKey(QStringLiteral("VAT"), klucz))
-            dane.WriteAsString(QStringLiteral("VAT"), klucz, kopia.ReadAsString(QStringLiteral("VAT"), klucz));
+            dane.WriteAsString(QStringLiteral("VAT"), klucz,
+                               kopia.ReadAsString(QStringLiteral("VAT"), klucz));
     pole.SetAsString(dane.WriteToStrings().join(QStringLiteral("\r\n")));
 }

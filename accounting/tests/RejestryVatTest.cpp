@@ -27,11 +27,12 @@ protected:
     // The stored lines of the document's register versions: version, lp, VAT period month,
     // tax-office column, settlement, net, VAT, cost VAT, gross.
     QList<QStringList> Linie(int dokument) {
-        FbStatement s(Db().Connection(),
-                      "SELECT R.WERSJA, P.LP, P.VATMIESIAC, P.DLAURZEDU, P.VATTYP, CAST(P.NETTO AS VARCHAR(30)), "
-                      "CAST(P.VAT AS VARCHAR(30)), CAST(P.VAT_KOSZTY AS VARCHAR(30)), CAST(P.BRUTTO AS "
-                      "VARCHAR(30)) FROM PozycjeRejestruVAT P JOIN RejestryVAT R ON R.KLUCZ = P.REJESTR WHERE "
-                      "R.DOKUMENT = :d ORDER BY R.WERSJA, P.LP");
+        FbStatement s(
+            Db().Connection(),
+            "SELECT R.WERSJA, P.LP, P.VATMIESIAC, P.DLAURZEDU, P.VATTYP, CAST(P.NETTO AS VARCHAR(30)), "
+            "CAST(P.VAT AS VARCHAR(30)), CAST(P.VAT_KOSZTY AS VARCHAR(30)), CAST(P.BRUTTO AS "
+            "VARCHAR(30)) FROM PozycjeRejestruVAT P JOIN RejestryVAT R ON R.KLUCZ = P.REJESTR WHERE "
+            "R.DOKUMENT = :d ORDER BY R.WERSJA, P.LP");
         s.SetParam(0, dokument);
         s.Execute();
         QList<QStringList> wynik;
@@ -101,7 +102,8 @@ TEST_F(RejestryVatTest, TheCostVatFollowsTheSettlement) {
     // P with a cost amount takes it; without one the percent of the VAT given.
     r.DoRejestruVAT(Rok, 5, Rok, "A", "P", "ZP", "", Kwota("100"), Kwota("23"), Kwota("123"), Kwota("50"),
                     Kwota("7.77"));
-    r.DoRejestruVAT(Rok, 5, Rok, "A", "P", "ZP", "", Kwota("100"), Kwota("23"), Kwota("123"), Kwota("50"), {});
+    r.DoRejestruVAT(Rok, 5, Rok, "A", "P", "ZP", "", Kwota("100"), Kwota("23"), Kwota("123"), Kwota("50"),
+                    {});
     r.DoRejestruVAT(Rok, 5, Rok, "B", "Z", "ZP", "", Kwota("10"), Kwota("0.8"), Kwota("10.8"), {}, {});
     modul->DokumentyZapisz();
     EXPECT_EQ(Linie(klucz), (QList<QStringList>{{"0", "1", "5", "ZP", "P", "200", "46", "19.27", "246"},
@@ -155,7 +157,8 @@ TEST_F(RejestryVatTest, CorrectionsReverseTheLastVersionInTurn) {
 
 TEST_F(RejestryVatTest, ClearingTheRatesKeepsTheClassificationAndCancellingANewHeaderLeavesNoRegister) {
     TKvnClientDataSet& h = Nowy(102);
-    h.FieldByName("DANE").SetAsString("[Netto]\r\nA=10\r\n[VAT]\r\nA=2,3\r\nKlasGTU=GTU_01\r\n[Uwagi]\r\nx\r\n");
+    h.FieldByName("DANE").SetAsString(
+        "[Netto]\r\nA=10\r\n[VAT]\r\nA=2,3\r\nKlasGTU=GTU_01\r\n[Uwagi]\r\nx\r\n");
     modul->WyczyscDaneVAT();
     const TKvnParamList dane(Tekst(h, "DANE"));
     EXPECT_EQ(dane.ReadAsString("VAT", "KlasGTU"), "GTU_01");
