@@ -27,9 +27,10 @@ TEST(NumeracjaSerwerTest, TwoWorkstationsNeverStoreOneNumberTwice) {
     SessionDatabase database(Backend::Server, server);
     TKvnProgram program;
     program.ConnectionTime = QDateTime::currentDateTime();
-    database.Exec(QStringLiteral("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA, DANE) VALUES "
-                                 "(103, :r, 'P', 'PK', 'Polecenia księgowania', :d)"),
-                  {Rok, QStringLiteral("[Domyslne]\r\nWielodostep=T\r\n")});
+    database.Exec(
+        QStringLiteral("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA, DANE) VALUES "
+                       "(103, :r, 'P', 'PK', 'Polecenia księgowania', :d)"),
+        {Rok, QStringLiteral("[Domyslne]\r\nWielodostep=T\r\n")});
     KvnClockScope zegar(QDateTime(QDate(Rok, 6, 17), QTime(9, 30)));
     KvnInteractionScope rozmowa;
 
@@ -72,8 +73,9 @@ TEST(NumeracjaSerwerTest, TwoWorkstationsNeverStoreOneNumberTwice) {
     EXPECT_FALSE(b.baza.InTransaction());
     TdmDataBase::SetGlobal(&a.baza);
     a.baza.CommitTransaction();
-    EXPECT_EQ(database.Count(QStringLiteral("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :k"), {kluczB}),
-              0);
+    EXPECT_EQ(
+        database.Count(QStringLiteral("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :k"), {kluczB}),
+        0);
 
     for (int i = 0; i < 200; ++i)
         for (Stanowisko* s : {i % 2 ? &a : &b, i % 2 ? &b : &a}) {
@@ -82,7 +84,8 @@ TEST(NumeracjaSerwerTest, TwoWorkstationsNeverStoreOneNumberTwice) {
         }
     EXPECT_EQ(database.Count(QStringLiteral("SELECT COUNT(*) FROM DokumentyKsiegowe")), 401);
     EXPECT_EQ(database.Count(QStringLiteral("SELECT COUNT(DISTINCT NR_DOKUM) FROM DokumentyKsiegowe")), 401);
-    EXPECT_EQ(database.Count(QStringLiteral("SELECT MAX(CAST(NR_DOKUM AS INTEGER)) FROM DokumentyKsiegowe")), 401)
+    EXPECT_EQ(database.Count(QStringLiteral("SELECT MAX(CAST(NR_DOKUM AS INTEGER)) FROM DokumentyKsiegowe")),
+              401)
         << "the refused save gave back the number it never stored";
 }
 
