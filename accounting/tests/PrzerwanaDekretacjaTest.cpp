@@ -53,7 +53,8 @@ TEST(PrzerwanaDekretacjaTest, Partia) {
     QList<int> klucze;
     {
         auto query = NewQuery();
-        query->SQL = {QStringLiteral("SELECT klucz FROM DokumentyKsiegowe WHERE nr_dokum IS NULL ORDER BY klucz")};
+        query->SQL = {
+            QStringLiteral("SELECT klucz FROM DokumentyKsiegowe WHERE nr_dokum IS NULL ORDER BY klucz")};
         query->Open();
         for (; !query->Eof(); query->Next())
             klucze << query->Fields(0).AsInteger();
@@ -117,7 +118,9 @@ protected:
         while (s.Fetch()) {
             const int klucz = s.Value(0).toInt();
             const bool numer = !s.Value(1).isNull();
-            const auto kwota = [&s](int i) { return KvnCurrency::Parse(s.Value(i).toString().trimmed()).value(); };
+            const auto kwota = [&s](int i) {
+                return KvnCurrency::Parse(s.Value(i).toString().trimmed()).value();
+            };
             if (numer) {
                 ++zaksiegowane;
                 numery << s.Value(1).toString();
@@ -139,11 +142,13 @@ TEST_F(PrzerwanaDekretacja, AKilledBatchLeavesEachDocumentWholeOrUntouchedAndARe
     SessionDatabase db(Backend::Server, server);
     ZasiejKsiegi(db, Rok);
     for (int i = 1; i <= Dokumentow; ++i)
-        db.Exec(QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, DEFINICJA, "
-                               "PODMIOT_FINANSOWY, DATA_REJ, DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT, WINIEN, MA) "
-                               "VALUES (:k, :r, 5, 'P', 'PK', 103, 0, :d1, :d2, :d3, :d4, :d5, 0, 0)"),
+        db.Exec(QStringLiteral(
+                    "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, DEFINICJA, "
+                    "PODMIOT_FINANSOWY, DATA_REJ, DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT, WINIEN, MA) "
+                    "VALUES (:k, :r, 5, 'P', 'PK', 103, 0, :d1, :d2, :d3, :d4, :d5, 0, 0)"),
                 {i, Rok, QDate(Rok, 5, 31).startOfDay(), QDate(Rok, 5, 31).startOfDay(),
-                 QDate(Rok, 5, 31).startOfDay(), QDate(Rok, 5, 31).startOfDay(), QDate(Rok, 5, 31).startOfDay()});
+                 QDate(Rok, 5, 31).startOfDay(), QDate(Rok, 5, 31).startOfDay(),
+                 QDate(Rok, 5, 31).startOfDay()});
     int poprzednio = 0;
     for (const int zabij : {3, 40, 120}) {
         Partia(db.Address(), zabij);
