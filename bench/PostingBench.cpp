@@ -51,24 +51,28 @@ void Generate(const FbConnectOptions& options, int dokumentowRoku) {
         s.Execute(&transaction);
     };
     // 201-01, 201-02, 202-01 and the cash account 100.
-    const char* konto = "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
-                        "BILANS) VALUES (?, ?, ?, ?, ?, 0, 'Konto', ?, ?)";
-    const QVariantList konta[] = {{1, kRok, "P", "S", 0, "", ""},       {10, kRok, "K", "S", 1, "201", "A"},
-                                  {11, kRok, "K", "A", 10, "01", ""},   {12, kRok, "K", "A", 10, "02", ""},
-                                  {20, kRok, "K", "S", 1, "202", "A"},  {21, kRok, "K", "A", 20, "01", ""},
+    const char* konto =
+        "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
+        "BILANS) VALUES (?, ?, ?, ?, ?, 0, 'Konto', ?, ?)";
+    const QVariantList konta[] = {{1, kRok, "P", "S", 0, "", ""},      {10, kRok, "K", "S", 1, "201", "A"},
+                                  {11, kRok, "K", "A", 10, "01", ""},  {12, kRok, "K", "A", 10, "02", ""},
+                                  {20, kRok, "K", "S", 1, "202", "A"}, {21, kRok, "K", "A", 20, "01", ""},
                                   {90, kRok, "K", "S", 1, "100", "A"}};
     for (const QVariantList& k : konta)
         exec(QString::fromLatin1(konto), k);
-    const char* def = "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (?, ?, 'P', ?, ?)";
+    const char* def =
+        "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (?, ?, 'P', ?, ?)";
     exec(QString::fromLatin1(def), {kDefinicja, kRok, "PB", "Polecenia księgowania"});
     exec(QString::fromLatin1(def), {kDefinicjaRoku, kRok, "PR", "Polecenia roku"});
-    exec(QStringLiteral("INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, "
-                        "STRONA) VALUES (?, ?, 1, 'A', 'K', '100', 'W')"),
-         {kDefinicja, kRok});
-    FbStatement naglowek(connection,
-                         QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, "
-                                        "DEFINICJA, PODMIOT_FINANSOWY, NR_DOKUM, SERIA_NUMERU, DATA_REJ, WINIEN, MA) "
-                                        "VALUES (?, ?, ?, 'P', 'PR', ?, 0, ?, ?, ?, 0, 0)"));
+    exec(
+        QStringLiteral("INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, "
+                       "STRONA) VALUES (?, ?, 1, 'A', 'K', '100', 'W')"),
+        {kDefinicja, kRok});
+    FbStatement naglowek(
+        connection,
+        QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, "
+                       "DEFINICJA, PODMIOT_FINANSOWY, NR_DOKUM, SERIA_NUMERU, DATA_REJ, WINIEN, MA) "
+                       "VALUES (?, ?, ?, 'P', 'PR', ?, 0, ?, ?, ?, 0, 0)"));
     for (int i = 1; i <= dokumentowRoku; ++i) {
         const int miesiac = 1 + (i - 1) * 12 / dokumentowRoku;
         const QVariantList v = {i,
@@ -84,8 +88,8 @@ void Generate(const FbConnectOptions& options, int dokumentowRoku) {
     }
     naglowek.Close();
     transaction.Commit();
-    connection.ExecuteImmediate(QStringLiteral("ALTER SEQUENCE DAJ_DOKUMENTYKSIEGOWE_GEN RESTART WITH %1")
-                                    .arg(dokumentowRoku + 1));
+    connection.ExecuteImmediate(
+        QStringLiteral("ALTER SEQUENCE DAJ_DOKUMENTYKSIEGOWE_GEN RESTART WITH %1").arg(dokumentowRoku + 1));
 }
 
 // The posted month's documents and their lines go, and their series starts again.
@@ -94,7 +98,8 @@ void Usun(const FbConnectOptions& options) {
     a.ExecuteImmediate("DELETE FROM PozDokumentowKsiegowych WHERE DOKUMENT IN (SELECT KLUCZ FROM "
                        "DokumentyKsiegowe WHERE TYP_DOKUM = 'PB')");
     a.ExecuteImmediate("DELETE FROM DokumentyKsiegowe WHERE TYP_DOKUM = 'PB'");
-    a.ExecuteImmediate("DELETE FROM NUMERY_SERII WHERE SERIA STARTING WITH 'DOKKS.' AND SERIA CONTAINING '.PB'");
+    a.ExecuteImmediate(
+        "DELETE FROM NUMERY_SERII WHERE SERIA STARTING WITH 'DOKKS.' AND SERIA CONTAINING '.PB'");
 }
 
 KvnCurrency Grosze(int n) {
@@ -134,17 +139,21 @@ void Nasze(int dokumentow) {
 void Gole(const FbConnectOptions& options, int dokumentow) {
     bench::BareAttachment a(options);
     Firebird::ITransaction* t = a.Start();
-    bench::BareStatement klucz(a.Handle(), t, "SELECT NEXT VALUE FOR DAJ_DOKUMENTYKSIEGOWE_GEN FROM RDB$DATABASE");
-    bench::BareStatement licznik(a.Handle(), t, "UPDATE OR INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES (?, "
-                                                "COALESCE((SELECT LICZNIK FROM NUMERY_SERII WHERE SERIA = ?), 0) + 1) "
-                                                "MATCHING (SERIA) RETURNING LICZNIK");
-    bench::BareStatement naglowek(a.Handle(), t,
-                                  "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, DEFINICJA, "
-                                  "PODMIOT_FINANSOWY, NR_DOKUM, SERIA_NUMERU, DATA_REJ, WINIEN, MA) VALUES (?, ?, ?, "
-                                  "'P', 'PB', ?, 0, ?, ?, ?, ?, ?)");
-    bench::BareStatement linia(a.Handle(), t,
-                               "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, WINIEN, "
-                               "MA, LPDEFINICJI, DEFINICJA, PODMIOT_FINANSOWY) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, 0)");
+    bench::BareStatement klucz(a.Handle(), t,
+                               "SELECT NEXT VALUE FOR DAJ_DOKUMENTYKSIEGOWE_GEN FROM RDB$DATABASE");
+    bench::BareStatement licznik(a.Handle(), t,
+                                 "UPDATE OR INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES (?, "
+                                 "COALESCE((SELECT LICZNIK FROM NUMERY_SERII WHERE SERIA = ?), 0) + 1) "
+                                 "MATCHING (SERIA) RETURNING LICZNIK");
+    bench::BareStatement naglowek(
+        a.Handle(), t,
+        "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, DEFINICJA, "
+        "PODMIOT_FINANSOWY, NR_DOKUM, SERIA_NUMERU, DATA_REJ, WINIEN, MA) VALUES (?, ?, ?, "
+        "'P', 'PB', ?, 0, ?, ?, ?, ?, ?)");
+    bench::BareStatement linia(
+        a.Handle(), t,
+        "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, WINIEN, "
+        "MA, LPDEFINICJI, DEFINICJA, PODMIOT_FINANSOWY) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, 0)");
     bench::BareAttachment::Commit(t);
     const QByteArray seria = QStringLiteral("DOKKS.0.%1.%2.-.P.PB").arg(kRok).arg(kMiesiac).toUtf8();
     for (int i = 1; i <= dokumentow; ++i) {
