@@ -73,24 +73,21 @@ void TdmDokumentyKsiegowe::UtworzPolaObliczaneNaglowka() {
     constexpr KvnFieldType S = KvnFieldType::String;
     constexpr KvnFieldType K = KvnFieldType::Currency;
     constexpr KvnFieldType B = KvnFieldType::Boolean;
-    pole("OpisDokumentu", S, 40);
-    pole("NiezgodnoscStron", S, 1);
-    pole("OpisSalda", S, 30);
-    pole("SaldoWn", K);
-    pole("SaldoMa", K);
-    pole("OpisFirmy", S, 100);
-    pole("OpisOsoby", S, 100);
-    pole("OpisZakladu", S, 100);
-    pole("OpisKontrahenta", S, 100);
-    pole("OpisFirmyPacZakladu", S, 150);
-    pole("OpisKorekty", S, 80);
-    pole("KorektaZwykla", B);
-    pole("KorektaVAT", B);
-    pole("OpisSeriiKorekt", S, 500);
-    pole("OpisUmowyNFZ", S, 50);
-    pole("OpisUmowyNFZPierwotnej", S, 50);
-    pole("OpisOddzialuNFZ", S, 50);
-    pole("OpisTypuRachunkuNFZ", S, 150);
+    const struct {
+        const char* nazwa;
+        KvnFieldType typ;
+        int rozmiar;
+    } pola[] = {{"OpisDokumentu", S, 40},    {"NiezgodnoscStron", S, 1},
+                {"OpisSalda", S, 30},        {"SaldoWn", K, 0},
+                {"SaldoMa", K, 0},           {"OpisFirmy", S, 100},
+                {"OpisOsoby", S, 100},       {"OpisZakladu", S, 100},
+                {"OpisKontrahenta", S, 100}, {"OpisFirmyPacZakladu", S, 150},
+                {"OpisKorekty", S, 80},      {"KorektaZwykla", B, 0},
+                {"KorektaVAT", B, 0},        {"OpisSeriiKorekt", S, 500},
+                {"OpisUmowyNFZ", S, 50},     {"OpisUmowyNFZPierwotnej", S, 50},
+                {"OpisOddzialuNFZ", S, 50},  {"OpisTypuRachunkuNFZ", S, 150}};
+    for (const auto& p : pola)
+        pole(p.nazwa, p.typ, p.rozmiar);
     for (const char* kwota : {"BZ", "BZ_VAT", "PoprzednieBZ", "PoprzednieBZ_VAT", "BO_netto", "BZ_netto",
                               "ZaliczkaNetto", "ZaliczkaVat", "ZaliczkaBrutto"})
         pole(kwota, K);

@@ -67,12 +67,13 @@ private:
     void IndeksRozliczenia();
 
     TdmDokumentyKsiegowe* FdmDokumentyKsiegowe;
+    TKvnClientDataSet* FRejestryVAT = nullptr;
+    TKvnClientDataSet* FPozycjeRejestruVAT = nullptr;
+    TKvnDataSetProvider* FprvRejestryVAT = nullptr;
+    TKvnDataSetProvider* FprvPozycjeRejestruVAT = nullptr;
     int FPodmiot = 0;
+    // The last line's number, and the VAT period of the line of the highest number.
     int FOstatnieLp = 0;
     int FRokVat = 0;
     int FMiesiacVat = 0;
-    TKvnDataSetProvider* FprvRejestryVAT = nullptr;
-    TKvnClientDataSet* FRejestryVAT = nullptr;
-    TKvnDataSetProvider* FprvPozycjeRejestruVAT = nullptr;
-    TKvnClientDataSet* FPozycjeRejestruVAT = nullptr;
 };
