@@ -25,12 +25,10 @@
 
 namespace {
 
-constexpr int kRok = 2026;
-constexpr int kMiesiac = 5;
-constexpr int kPairs = 3;
+constexpr int kRok = 2026, kMiesiac = 5;
 // The register's documents of the year live in series of their own kind; the posted month in "PB".
-constexpr int kDefinicja = 300;
-constexpr int kDefinicjaRoku = 301;
+constexpr int kDefinicja = 300, kDefinicjaRoku = 301;
+constexpr int kPairs = 3;
 
 int Argument(int index, int full, int small) {
     const QStringList args = QCoreApplication::arguments();
@@ -38,9 +36,10 @@ int Argument(int index, int full, int small) {
 }
 
 void Generate(const FbConnectOptions& options, int dokumentowRoku) {
-    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
     FbConnection connection;
     connection.Create(options);
+    std::fprintf(stderr, "Baza %s: schemat i %d dokumentów roku ...\n", qPrintable(options.database),
+                 dokumentowRoku);
     FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
     FbTransaction transaction(connection);
     transaction.Start();
@@ -106,13 +105,21 @@ KvnCurrency Grosze(int n) {
     return KvnCurrency::FromScaled(n, 2);
 }
 
+// The documents module of the year's data, in the posted month, on a register.
+struct Modul {
+    explicit Modul(int definicja) : dane(0, kRok) {
+        modul.SetRoczneDaneFinansowe(&dane);
+        modul.SetMiesiac(kMiesiac);
+        modul.SetDefinicjaDokKsiegowego(definicja);
+    }
+    TRoczneDaneFinansowe dane;
+    TdmDokumentyKsiegowe modul;
+};
+
 // Ours: each document through the module, as a feeding module posts it.
 void Nasze(int dokumentow) {
-    TRoczneDaneFinansowe dane(0, kRok);
-    TdmDokumentyKsiegowe modul;
-    modul.SetRoczneDaneFinansowe(&dane);
-    modul.SetMiesiac(kMiesiac);
-    modul.SetDefinicjaDokKsiegowego(kDefinicja);
+    Modul m(kDefinicja);
+    TdmDokumentyKsiegowe& modul = m.modul;
     TOpisDefDokksiegowego definicja(kDefinicja, kRok, QString());
     for (int i = 1; i <= dokumentow; ++i) {
         modul.SetKluczDokumentu(0);
@@ -203,11 +210,8 @@ void Gole(const FbConnectOptions& options, int dokumentow) {
 
 // One numbered save of a new header in the register of the year, its median in ms.
 double ZapisNumerowany(int razy) {
-    TRoczneDaneFinansowe dane(0, kRok);
-    TdmDokumentyKsiegowe modul;
-    modul.SetRoczneDaneFinansowe(&dane);
-    modul.SetMiesiac(kMiesiac);
-    modul.SetDefinicjaDokKsiegowego(kDefinicjaRoku);
+    Modul m(kDefinicjaRoku);
+    TdmDokumentyKsiegowe& modul = m.modul;
     std::vector<double> czasy;
     for (int i = 0; i < razy; ++i) {
         modul.SetKluczDokumentu(0);
