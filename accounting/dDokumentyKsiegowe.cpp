@@ -30,6 +30,7 @@ TdmDokumentyKsiegowe::TdmDokumentyKsiegowe(QObject* parent) : QObject(parent) {
     UstawZdarzeniaPozycji();
     UtworzZbiory();
     UtworzMemo();
+    UtworzPolaObliczaneNaglowka();
     FdmRejestryVAT = new TdmRejestryVAT(this);
     UtworzKontaDekretu();
     UstawDomyslneDaty();
@@ -54,7 +55,9 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaNaglowka() {
         d.FieldByName(QStringLiteral("MA")).SetAsInteger(0);
         FVatKosztowy = {};
     };
+    h.AfterOpen = [this](KvnDataSet& d) { UstawZmianyNaglowka(d); };
     h.BeforePost = [this](KvnDataSet& d) {
+        NaglowekPrzedZapisem(d);
         // The number's scope goes with the row, where the unique index checks it.
         if (KvnField* seria = d.FindField(QStringLiteral("SERIA_NUMERU"))) {
             if (const QString s = SeriaNumeruDokumentu(); s.isEmpty())
@@ -89,6 +92,8 @@ void TdmDokumentyKsiegowe::SetRoczneDaneFinansowe(TRoczneDaneFinansowe* value) {
     FRoczneDaneFinansowe = value;
     FRok = value->Rok();
     FPodmiot = value->Podmiot();
+    if (FdmRejestryVAT)
+        FdmRejestryVAT->SetPodmiot(FPodmiot);
     UstawDomyslneDaty();
 }
 
@@ -163,11 +168,14 @@ void TdmDokumentyKsiegowe::SetKluczDokumentu(int value) {
     if (value != 0) {
         if (const QDateTime data = Data(*FDokumentyKsiegowe, "DATA_REJ"); data.isValid())
             FData_wystKB = data;
-        PozDokumentowOtworz(FKluczDokumentu, true);
-        return;
+    } else {
+        NowyNaglowek();
     }
-    NowyNaglowek();
     PozDokumentowOtworz(FKluczDokumentu, true);
+    FdmRejestryVAT->RejestryVatWyczysc();
+    if (FOpisDefDokksiegowego && FOpisDefDokksiegowego->DotyczyRejestruVat())
+        FdmRejestryVAT->RejestryVatOtworz(FKluczDokumentu, 0, FRok, FMiesiac,
+                                          Data(*FDokumentyKsiegowe, "DATA_REJ"), value != 0);
 }
 
 void TdmDokumentyKsiegowe::NowyNaglowek() {
@@ -285,7 +293,17 @@ void ZapiszZbior(TKvnClientDataSet& d) {
 } // namespace
 
 void TdmDokumentyKsiegowe::DokumentyZapisz() {
-    WTransakcji(this, [this] { ZapiszZbior(*FDokumentyKsiegowe); });
+    WTransakcji(this, [this] {
+        TKvnClientDataSet& h = *FDokumentyKsiegowe;
+        const bool zmianaKosztow =
+            Edytowany(h) && h.FieldByName(QStringLiteral("VATKOSZTOWY")).AsCurrency() != FVatKosztowy;
+        ZapiszZbior(h);
+        if (!FdmRejestryVAT->RejestryVAT()->Active() || !MaWiersz(h))
+            return;
+        if (Tekst(h, "TYP") == u"R")
+            FdmRejestryVAT->UzgodnijRozliczenie(Tekst(h, "VATTYP"), zmianaKosztow);
+        FdmRejestryVAT->RejestryVatZapisz(Liczba(h, "VATROK"), Liczba(h, "VATMIESIAC"), Data(h, "DATA_REJ"));
+    });
 }
 
 void TdmDokumentyKsiegowe::ZapiszDokumentIPozycje() {
@@ -300,6 +318,7 @@ void TdmDokumentyKsiegowe::DokumentyAnuluj() {
         return;
     const bool nowy = FDokumentyKsiegowe->State() == KvnDataSetState::Insert;
     FDokumentyKsiegowe->Cancel();
+    FdmRejestryVAT->RejestryVatAnuluj();
     if (nowy)
         DokumentyWyczysc();
 }
@@ -307,6 +326,7 @@ void TdmDokumentyKsiegowe::DokumentyAnuluj() {
 void TdmDokumentyKsiegowe::DokumentyUsun() {
     WTransakcji(this, [this] {
         PKUsun(true);
+        FdmRejestryVAT->RejestryVatUsun();
         FDokumentyKsiegowe->Delete();
         FDokumentyKsiegowe->ApplyUpdates(0);
     });
@@ -344,6 +364,7 @@ void TdmDokumentyKsiegowe::UstawWpisKasyBanku(bool AOtwarcie, int AKasaBank) {
 
 void TdmDokumentyKsiegowe::DokumentyWyczysc() {
     FKluczDokumentu = 0;
+    FdmRejestryVAT->RejestryVatWyczysc();
     FDokumentyKsiegowe->Close();
     if (FPozDokumentowKsiegowych->Active()) {
         if (Edytowany(*FPozDokumentowKsiegowych))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "platform/core/KvnCurrency.h"
 #include "platform/data/KvnDataSource.h"
@@ -18,6 +19,7 @@ class TdmRejestryVAT;
 class TOpisDefDokksiegowego;
 class TPlanKont;
 class TRoczneDaneFinansowe;
+class TobjFinanse;
 
 // The accounting-documents module: one per register window or batch run, bound to the yearly
 // financial data of its entity and year. It owns the scratch table of the accounts a posting or
@@ -103,6 +105,9 @@ public:
     TKvnClientDataSet* PozycjePrzelewow() const { return FPozycjePrzelewow; }
     // The remarks, payment and VAT classification entries of the header's DANE as fields.
     TKvnMemoRecordDataSet DokumentyKsiegoweMemo;
+    // The header's net amount per VAT rate (section Netto of DANE), with the rate's text and
+    // percent, its VAT (section Vat) and the gross amount.
+    TKvnMemoFileDataSet DKNettoVatBrutto;
 
     // The lines of the document: all of them, or with OtwarcieDlaKasyBanku those of the cash entry
     // KasaBank; with ALast the last one is current.
@@ -182,6 +187,24 @@ public:
     void PobierzNumerDokumentu();
     // A number typed into NR_DOKUM raises the series' counter when it is a positive number.
     void ZarejestrujNumerDokumentu();
+
+    // The year of the VAT rates of the header: ROKVAT, else VATROK, else the module's year.
+    int RokStawkiVatDokumentu() const;
+    // The percent of the VAT that counts as cost: the header's own when above 0, else the yearly
+    // data's of the entity for the year.
+    KvnCurrency ProcentKosztowVat(int ARok);
+    // Adds to the header's net, VAT, gross and currency totals, each rounded to the grosz.
+    void DoNaglowkaVAT(KvnCurrency pNetto, KvnCurrency pVat, KvnCurrency pBrutto, KvnCurrency pWlt,
+                       KvnCurrency pWltPLN);
+    // Adds one rate's amounts to the per-rate sections of DANE (exact decimal text) and to the
+    // VAT register; no tax-office column: "FP" for a sales register, "ZP" otherwise.
+    void DoRozliczeniaVAT(int ARokStawki, const QString& AStawka, const QString& ARozliczenie,
+                          QString ADlaUrzedu, const QString& AWierszVat7, KvnCurrency pNetto,
+                          KvnCurrency pVat, KvnCurrency pBrutto, KvnCurrency AVatKoszty);
+    // Empties the per-rate sections of DANE, keeping its VAT classification.
+    void WyczyscDaneVAT();
+    // The finance context that gives the yearly data of other years; none: read when asked.
+    TobjFinanse* objFinanse = nullptr;
 
     // The symbol a feeding module puts on the postings of the current document: for a correction
     // the symbol of the first document of its chain, otherwise by the register's kind.
@@ -264,9 +287,26 @@ private:
     void UtworzKontaDekretu();
     void UtworzZbiory();
     void UstawZdarzeniaNaglowka();
+    // The checks of a header before it is posted, in their order; a refusal is an error with
+    // its text, a question answered No abandons the posting silently.
+    void NaglowekPrzedZapisem(KvnDataSet& d);
+    // A date more than a month away from the registration month is asked about; false for No.
+    bool SprawdzDate(const KvnDataSet& d, const QString& AEtykieta, const QDateTime& AData);
+    // The stock documents issued into the invoice take its symbol, description, contract, date
+    // and firm.
+    void DoObrotowMagazynu(const KvnDataSet& d);
+    // The rules that keep dates, payment term, VAT period, party and correction link consistent
+    // while the header is typed.
+    void UstawZmianyNaglowka(KvnDataSet& d);
+    void PoZmianieTerminu(KvnDataSet& d, const std::function<void()>& regula);
+    void OkresVatZDatyOtrzymania(KvnDataSet& d);
+    void KlasyfikacjaJpkFirmy(KvnDataSet& d);
     void UstawWpisKasyBanku(bool AOtwarcie, int AKasaBank);
     void DoSumWpisuKasyBanku(KvnCurrency AWinien, KvnCurrency AMa);
     void UtworzMemo();
+    void UtworzPolaObliczaneNaglowka();
+    void NaglowekObliczenia(KvnDataSet& d);
+    void NettoVatBruttoObliczenia(KvnDataSet& d);
     void UstawZdarzeniaPozycjiObliczane();
     void PozycjaObliczenia(KvnDataSet& d);
     bool PozycjaPrzezFiltr(KvnDataSet& d);
@@ -307,6 +347,8 @@ private:
     std::unique_ptr<TOpisDefDokksiegowego> FWlasnyOpisDef;
     bool FZewnetrzneUstawienia = false;
     bool FSysdba = false;
+    // Set while one payment-term rule runs, so that the fields it sets start none of the others.
+    bool FLiczenieTerminuPlatnosci = false;
     // The cost share of VAT when the header's edit began.
     KvnCurrency FVatKosztowy;
     TdmRejestryVAT* FdmRejestryVAT = nullptr;

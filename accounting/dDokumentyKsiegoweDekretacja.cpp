@@ -129,10 +129,14 @@ void TdmDokumentyKsiegowe::Dekretuj(TOpisDefDokksiegowego& AOpisDefDokksiegowego
     FCalcDesc = CalcDesc;
     h.DisableControls();
     p.DisableControls();
+    // The header's descriptions are read once the run is over, not at each line it carries in.
+    const bool obliczane = h.AutoCalcFields();
+    h.SetAutoCalcFields(false);
     ZapisAutomatyczny = true;
     const auto koniec = [&] {
         ZapisAutomatyczny = false;
         FCalcDesc = {};
+        h.SetAutoCalcFields(obliczane);
         // The stored rows take their keys and the database's own values only when read again.
         if (h.Active() && !Edytowany(h) && h.ChangeCount() == 0)
             h.Refresh();

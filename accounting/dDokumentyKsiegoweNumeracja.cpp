@@ -73,14 +73,18 @@ void TdmDokumentyKsiegowe::PobierzNumerDokumentu() {
     const bool roczna = FOpisDefDokksiegowego && FOpisDefDokksiegowego->NumeracjaRoczna;
     // The highest positive number stored, read down the descending text order: numbers are
     // right-aligned, so the first one that reads as a number is the highest; typed symbols are
-    // passed over, never cast.
+    // passed over by the pattern, never cast, and only that one row is read.
     const auto najwyzszy = [&]() -> qint64 {
         auto query = NewQuery();
-        query->SQL = {QStringLiteral("SELECT nr_dokum FROM DokumentyKsiegowe WHERE"),
+        query->SQL = {QStringLiteral("SELECT FIRST 1 nr_dokum FROM DokumentyKsiegowe WHERE"),
+                      QStringLiteral("TRIM(nr_dokum) SIMILAR TO '0*[1-9][0-9]*' AND"),
                       WarunekPodmiotuFinansowego(FPodmiot, {}) + QStringLiteral(" AND rok = :rok AND"),
                       roczna ? QString() : QStringLiteral("miesiac = :miesiac AND"),
-                      WarunekKorektyNumeracji(),
-                      QStringLiteral("typ = :typ AND typ_dokum = :typ_dokum ORDER BY nr_dokum DESC")};
+                      WarunekKorektyNumeracji(), QStringLiteral("typ = :typ AND typ_dokum = :typ_dokum"),
+                      // A month's series is read from the top of the register's descending index.
+                      roczna ? QStringLiteral("ORDER BY nr_dokum DESC")
+                             : QStringLiteral("ORDER BY rok DESC, miesiac DESC, typ DESC, typ_dokum DESC, "
+                                              "nr_dokum DESC")};
         QVariantList params{Liczba(h, "ROK")};
         if (!roczna)
             params << Liczba(h, "MIESIAC");

@@ -116,12 +116,16 @@ namespace {
 
 class PozycjeDokumentuTest : public ModulKsiegTest {
 protected:
-    // A stored document with lines of (definition line, fixed asset) by line number.
+    // A stored document of 15 May numbered by its key, with lines of (definition line, fixed
+    // asset) by line number.
     int Dokument(std::initializer_list<std::pair<int, int>> linie) {
         const int klucz = ++ostatni;
-        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA) VALUES (:k, :r, 5, "
-                  "'P', 103)",
-                  {klucz, Rok});
+        Db().Exec(
+            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, DATA_REJ, "
+            "DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT) VALUES (:k, :r, 5, 'P', 103, :n, :d1, :d2, :d3, "
+            ":d4, :d5)",
+            {klucz, Rok, QString::number(klucz).rightJustified(15, u' '), Maj15(), Maj15(), Maj15(), Maj15(),
+             Maj15()});
         int lp = 0;
         for (const auto& [lpDefinicji, srodek] : linie)
             Db().Exec("INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, WINIEN, MA, "
@@ -140,6 +144,8 @@ protected:
             lp << s.Value(0).toInt();
         return lp;
     }
+
+    static QDateTime Maj15() { return QDate(Rok, 5, 15).startOfDay(); }
 
     static inline int ostatni = 7200;
 };

@@ -86,11 +86,15 @@ void Definicje(SessionDatabase& db, int rok) {
 
 } // namespace
 
+void ZasiejKsiegi(SessionDatabase& db, int rok) {
+    Plan(db, rok);
+    Definicje(db, rok);
+}
+
 void KsiegiTest::SetUpTestSuite() {
     SysdbaSessionTest::SetUpTestSuite();
     SessionDatabase& db = *database;
-    Plan(db, Rok);
-    Definicje(db, Rok);
+    ZasiejKsiegi(db, Rok);
     db.Exec("INSERT INTO Firmy (KLUCZ, NAZWA, VAT) VALUES (:k, 'Szpital', 'J')", {WlasnaFirma});
     db.Exec("INSERT INTO Firmy (KLUCZ, NAZWA, VAT, TP) VALUES (:k, 'Hurtownia', 'J', 'T')", {FirmaTP});
 }

@@ -8,6 +8,9 @@
 class TdmDokumentyKsiegowe;
 class TRoczneDaneFinansowe;
 
+// Seeds a database with the ledger of the accounting tests for the year (below).
+void ZasiejKsiegi(SessionDatabase& db, int rok);
+
 // The seeded ledger of the accounting tests, one embedded database per suite: a chart with each
 // shape a template meets, the own firm and a firm of the TP kind, and register definitions of
 // the kinds the engine tells apart, all of one year.

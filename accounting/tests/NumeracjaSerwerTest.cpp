@@ -1,0 +1,92 @@
+#include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/oAutomaty.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "helpers/finfunc/RoczneDaneFinansowe.h"
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+#include "testsupport/db/SessionTestBed.h"
+#include "testsupport/db/TestServerGuard.h"
+
+#include <QScopeGuard>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Two workstations on the database server saving documents into one register open to many
+// users at once: the one that meets the other's unfinished numbering waits its turn and is then
+// refused rather than given the same number, and however their saves interleave no number is
+// stored twice.
+TEST(NumeracjaSerwerTest, TwoWorkstationsNeverStoreOneNumberTwice) {
+    KVN_TEST_SERVER_OR_SKIP(server);
+    constexpr int Rok = 2026;
+    SessionDatabase database(Backend::Server, server);
+    TKvnProgram program;
+    program.ConnectionTime = QDateTime::currentDateTime();
+    database.Exec(
+        QStringLiteral("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA, DANE) VALUES "
+                       "(103, :r, 'P', 'PK', 'Polecenia księgowania', :d)"),
+        {Rok, QStringLiteral("[Domyslne]\r\nWielodostep=T\r\n")});
+    KvnClockScope zegar(QDateTime(QDate(Rok, 6, 17), QTime(9, 30)));
+    KvnInteractionScope rozmowa;
+
+    struct Stanowisko {
+        TdmDataBase baza;
+        std::unique_ptr<TRoczneDaneFinansowe> dane;
+        std::unique_ptr<TdmDokumentyKsiegowe> modul;
+    };
+    Stanowisko a, b;
+    auto unset = qScopeGuard([&] {
+        for (Stanowisko* s : {&a, &b}) {
+            TdmDataBase::SetGlobal(&s->baza);
+            s->modul.reset();
+            s->dane.reset();
+        }
+        TdmDataBase::SetGlobal(nullptr);
+    });
+    for (Stanowisko* s : {&a, &b}) {
+        ASSERT_TRUE(LoginSysdba(s->baza, database).ok);
+        TdmDataBase::SetGlobal(&s->baza);
+        s->dane = std::make_unique<TRoczneDaneFinansowe>(0, Rok);
+        s->modul = std::make_unique<TdmDokumentyKsiegowe>();
+        s->modul->SetRoczneDaneFinansowe(s->dane.get());
+        s->modul->SetMiesiac(5);
+        s->modul->SetDefinicjaDokKsiegowego(103);
+        ASSERT_TRUE(s->modul->OpisDefDokksiegowego()->Wielodostep);
+    }
+    const auto nowy = [](Stanowisko& s) {
+        TdmDataBase::SetGlobal(&s.baza);
+        s.modul->SetKluczDokumentu(0);
+    };
+
+    // A's numbering is not committed yet: B waits for it, is refused and stores nothing.
+    nowy(a);
+    a.baza.StartTransaction();
+    a.modul->DokumentyZapisz();
+    nowy(b);
+    const int kluczB = b.modul->KluczDokumentu();
+    EXPECT_THROW(b.modul->DokumentyZapisz(), EKvnError);
+    EXPECT_FALSE(b.baza.InTransaction());
+    TdmDataBase::SetGlobal(&a.baza);
+    a.baza.CommitTransaction();
+    EXPECT_EQ(
+        database.Count(QStringLiteral("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :k"), {kluczB}),
+        0);
+
+    for (int i = 0; i < 200; ++i)
+        for (Stanowisko* s : {i % 2 ? &a : &b, i % 2 ? &b : &a}) {
+            nowy(*s);
+            s->modul->DokumentyZapisz();
+        }
+    EXPECT_EQ(database.Count(QStringLiteral("SELECT COUNT(*) FROM DokumentyKsiegowe")), 401);
+    EXPECT_EQ(database.Count(QStringLiteral("SELECT COUNT(DISTINCT NR_DOKUM) FROM DokumentyKsiegowe")), 401);
+    EXPECT_EQ(database.Count(QStringLiteral("SELECT MAX(CAST(NR_DOKUM AS INTEGER)) FROM DokumentyKsiegowe")),
+              401)
+        << "the refused save gave back the number it never stored";
+}
+
+} // namespace
