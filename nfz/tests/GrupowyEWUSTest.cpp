@@ -1,0 +1,283 @@
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/text/KvnLocale.h"
+#include "nfz/ewus/wGrupowyEWUS.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSet.h"
+#include "platform/os/KvnClock.h"
+#include "testsupport/ErrorText.h"
+#include "testsupport/db/SessionTestBed.h"
+#include "testsupport/net/FakeNfzBroker.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnActionList.h"
+#include "ui/actions/KvnDBAction.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimeEdit>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QDate kDzis(2026, 6, 10);
+constexpr int kPoradniaA = 9101;
+constexpr int kPoradniaB = 9102;
+constexpr int kPoradniaC = 9103;
+const QString kPeselUbezpieczony = QStringLiteral("44051401458");
+const QString kPeselOpiekuna = QStringLiteral("80010112345");
+
+class GrupowyEWUSTest : public SysdbaSessionTest {
+protected:
+    GrupowyEWUSTest() : SysdbaSessionTest(TestProgram::Bound) {}
+
+    static void SetUpTestSuite() {
+        SysdbaSessionTest::SetUpTestSuite();
+        for (const auto& [klucz, nazwa] : {std::pair{kPoradniaA, "Poradnia Alfa"}, std::pair{kPoradniaB, "Poradnia Beta"},
+                                           std::pair{kPoradniaC, "Poradnia Gamma"}})
+            database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI) "
+                                          "VALUES (:k, :n, 'P', 'T')"),
+                           {klucz, QString::fromUtf8(nazwa)});
+    }
+
+    void SetUp() override {
+        SysdbaSessionTest::SetUp();
+        program->IniFile.ReadFromString(broker.SettingsText(), aplmClear);
+        program->DataBaseVersion = 12.5;
+        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"), QStringLiteral("07"));
+        Db().Exec(QStringLiteral("DELETE FROM ODPOWIEDZI_EWUS"));
+        Db().Exec(QStringLiteral("DELETE FROM RUCHPRZYCHODNI"));
+        Db().Exec(QStringLiteral("DELETE FROM PACJENCI WHERE KLUCZ >= 9200"));
+    }
+
+    std::unique_ptr<TwrkGrupowyEWUS> Okno() {
+        auto okno = std::make_unique<TwrkGrupowyEWUS>();
+        okno->SetArgs({QStringLiteral("jkowalski"), QStringLiteral("tajne-haslo")});
+        okno->Install();
+        okno->SetBezKomunikatow(true);
+        return okno;
+    }
+
+    void Pacjent(int klucz, const QString& nazwisko, const QString& pesel, int ubezpieczyciel = 0,
+                 const QDate& urodzony = QDate(1980, 1, 1)) {
+        Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, UBEZPIECZYCIEL, DATAURODZENIA) "
+                                 "VALUES (:k, :n, 'Jan', :p, :u, :d)"),
+                  {klucz, nazwisko, pesel.isEmpty() ? QVariant() : QVariant(pesel),
+                   ubezpieczyciel > 0 ? QVariant(ubezpieczyciel) : QVariant(), QDateTime(urodzony, QTime(0, 0))});
+    }
+
+    void Wizyta(int pacjent, int zaklad, int wizyta, const QDateTime& kiedy, const QString& platnik = QStringLiteral("N")) {
+        Db().Exec(QStringLiteral("INSERT INTO RuchPrzychodni (POBYT, WIZYTA, ZAKLAD, PACJENT, PRZ_DATA, "
+                                 "DOK_UBEZP_TYP_INSTYTUCJI) VALUES (:b, :w, :z, :p, :d, :t)"),
+                  {pacjent, wizyta, zaklad, pacjent, kiedy, platnik});
+    }
+
+    FakeNfzBroker broker;
+    KvnInteractionScope interaction;
+    KvnClockScope clock{QDateTime(kDzis, QTime(10, 0))};
+    KvnLocaleScope locale{QLocale(QLocale::Polish, QLocale::Poland)};
+};
+
+TEST(GrupowyEWUSOkres, DefaultPeriodRunsToYesterdayAndOnTheFirstCoversThePreviousMonth) {
+    struct Case {
+        QDate dzis, od, doDnia;
+    };
+    for (const Case& c : {Case{QDate(2026, 6, 10), QDate(2026, 6, 1), QDate(2026, 6, 9)},
+                          Case{QDate(2026, 6, 1), QDate(2026, 5, 1), QDate(2026, 5, 31)},
+                          Case{QDate(2026, 1, 1), QDate(2025, 12, 1), QDate(2025, 12, 31)},
+                          Case{QDate(2026, 6, 2), QDate(2026, 6, 1), QDate(2026, 6, 1)}}) {
+        const auto [od, doDnia] = TwrkGrupowyEWUS::DomyslnyOkres(c.dzis);
+        EXPECT_EQ(od, c.od) << c.dzis.toString().toStdString();
+        EXPECT_EQ(doDnia, c.doDnia) << c.dzis.toString().toStdString();
+    }
+}
+
+TEST_F(GrupowyEWUSTest, TodaysClinicPatientsAreCheckedOncePerPatientAndTheAnswersStored) {
+    Pacjent(9201, QStringLiteral("Zweryfikowany"), QStringLiteral("02070803628"));
+    Db().Exec(QStringLiteral("INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU) VALUES (9201, :d, '11')"),
+              {QDateTime(kDzis, QTime(7, 30))});
+    Wizyta(9201, kPoradniaA, 1, QDateTime(kDzis, QTime(8, 0)));
+    // In three clinics today: one row, all three units named.
+    Pacjent(9202, QStringLiteral("Bocian"), kPeselUbezpieczony);
+    Wizyta(9202, kPoradniaA, 2, QDateTime(kDzis, QTime(8, 0)));
+    Wizyta(9202, kPoradniaB, 3, QDateTime(kDzis, QTime(9, 0)));
+    Wizyta(9202, kPoradniaC, 4, QDateTime(kDzis, QTime(9, 30)));
+    // A newborn of 100 days without PESEL is checked on the carer's, the answer kept on the newborn.
+    Pacjent(9203, QStringLiteral("Opiekun"), kPeselOpiekuna);
+    Pacjent(9204, QStringLiteral("Noworodek"), {}, 9203, kDzis.addDays(-100));
+    Wizyta(9204, kPoradniaA, 5, QDateTime(kDzis, QTime(8, 30)));
+    // Yesterday's visit is not today's patient.
+    Pacjent(9205, QStringLiteral("Wczorajszy"), QStringLiteral("90010112345"));
+    Wizyta(9205, kPoradniaA, 6, QDateTime(kDzis.addDays(-1), QTime(8, 0)));
+    broker.SetAnswer(kPeselUbezpieczony, QStringLiteral("cwu_ubezpieczony"));
+    broker.SetAnswer(kPeselOpiekuna, QStringLiteral("cwu_nieubezpieczony"));
+
+    auto okno = Okno();
+    okno->SetDzialanie(TwrkGrupowyEWUS::DzisiejsiPrzychodni);
+    ASSERT_NO_THROW(okno->actDBExecute->Execute()) << Blad([&] { okno->actDBExecute->Execute(); }).toStdString();
+
+    KvnDataSet& w = okno->Wykaz();
+    ASSERT_EQ(w.RecordCount(), 2);
+    ASSERT_TRUE(w.Locate(QStringLiteral("Pacjent"), 9202));
+    const QString jednostki = w.FieldByName(QStringLiteral("Jednostki")).AsString();
+    for (const char* nazwa : {"Alfa", "Beta", "Gamma"})
+        EXPECT_TRUE(jednostki.contains(QString::fromUtf8(nazwa))) << jednostki.toStdString();
+    ASSERT_TRUE(w.Locate(QStringLiteral("Pacjent"), 9204));
+    EXPECT_EQ(w.FieldByName(QStringLiteral("PESEL")).AsString(), kPeselOpiekuna);
+    EXPECT_EQ(broker.Count(QStringLiteral("executeService")), 2);
+
+    EXPECT_EQ(Db().Select("SELECT TEST_CWU FROM PACJENCI WHERE KLUCZ = 9202").toString(), "11");
+    EXPECT_EQ(Db().Select("SELECT UPR_REC FROM PACJENCI WHERE KLUCZ = 9202").toString(), "DN");
+    EXPECT_EQ(Db().Select("SELECT TEST_CWU FROM PACJENCI WHERE KLUCZ = 9204").toString(), "10");
+    EXPECT_TRUE(Db().Select("SELECT TEST_CWU FROM PACJENCI WHERE KLUCZ = 9203").isNull());
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM ODPOWIEDZI_EWUS WHERE PACJENT IN (9202, 9204)"), 2);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM ODPOWIEDZI_EWUS WHERE PACJENT = 9201"), 1);
+
+    // Only the answer that is not "11" is a remark; the password is written nowhere.
+    const QString uwagi = okno->Uwagi->toPlainText();
+    EXPECT_TRUE(uwagi.contains(kPeselOpiekuna + QStringLiteral(" Noworodek Jan")));
+    EXPECT_FALSE(uwagi.contains(kPeselUbezpieczony));
+    EXPECT_FALSE(uwagi.contains(QStringLiteral("tajne-haslo")));
+}
+
+TEST_F(GrupowyEWUSTest, ARefusedLoginStoresNothing) {
+    Pacjent(9211, QStringLiteral("Bocian"), kPeselUbezpieczony);
+    Wizyta(9211, kPoradniaA, 1, QDateTime(kDzis, QTime(8, 0)));
+    broker.SetAnswer(kPeselUbezpieczony, QStringLiteral("cwu_ubezpieczony"));
+    broker.RefuseLogin();
+    auto okno = Okno();
+    okno->SetDzialanie(TwrkGrupowyEWUS::DzisiejsiPrzychodni);
+    EXPECT_THROW(okno->actDBExecute->Execute(), EKvnError);
+    EXPECT_TRUE(Db().Select("SELECT TEST_CWU FROM PACJENCI WHERE KLUCZ = 9211").isNull());
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM ODPOWIEDZI_EWUS"), 0);
+}
+
+TEST_F(GrupowyEWUSTest, NoPatientToCheckFailsWithBrakDanych) {
+    auto okno = Okno();
+    okno->SetDzialanie(TwrkGrupowyEWUS::DzisiejsiPrzychodni);
+    try {
+        okno->actDBExecute->Execute();
+        FAIL() << "an empty list must fail the job";
+    } catch (const EKvnError& error) {
+        EXPECT_EQ(error.Message(), u"Brak danych");
+    }
+}
+
+TEST_F(GrupowyEWUSTest, VisitsAreCompletedFromStoredAnswersAndStatements) {
+    struct Case {
+        int pacjent;
+        QString test, tytul, podstawa;
+        QString typDokum, oswTyp, tytulWizyty;
+    };
+    const std::vector<Case> cases = {
+        {9221, QStringLiteral("OSO"), QStringLiteral("A1"), QStringLiteral("B"), QStringLiteral("O"), QStringLiteral("O"),
+         QStringLiteral("A1")},
+        {9222, QStringLiteral("OSW"), QStringLiteral("A2"), QStringLiteral("C"), QStringLiteral("O"), QStringLiteral("P"),
+         QStringLiteral("A2")},
+        {9223, QStringLiteral("11"), {}, {}, QStringLiteral("W"), {}, QStringLiteral("EL")},
+    };
+    const QDateTime wczoraj(kDzis.addDays(-1), QTime(9, 0));
+    for (const Case& c : cases) {
+        Pacjent(c.pacjent, QStringLiteral("Pacjent%1").arg(c.pacjent), QStringLiteral("8001011%1").arg(c.pacjent));
+        Wizyta(c.pacjent, kPoradniaA, c.pacjent, wczoraj);
+        Db().Exec(QStringLiteral("INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU, NR_OSW, "
+                                 "DOK_UBEZP_TYTUL_UBEZP, DOK_UBEZP_OSW_PDST) VALUES (:p, :d, :t, 17, :ty, :po)"),
+                  {c.pacjent, wczoraj.addSecs(600), c.test, c.tytul, c.podstawa});
+    }
+    // Without an answer of its day: a remark, nothing written.
+    Pacjent(9224, QStringLiteral("Bezodpowiedzi"), QStringLiteral("80010119224"));
+    Wizyta(9224, kPoradniaA, 9224, wczoraj);
+
+    auto okno = Okno();
+    okno->SetDzialanie(TwrkGrupowyEWUS::UzupelnienieWizyt);
+    ASSERT_NO_THROW(okno->actDBExecute->Execute()) << Blad([&] { okno->actDBExecute->Execute(); }).toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.test.toStdString());
+        const QString warunek = QStringLiteral(" FROM RUCHPRZYCHODNI WHERE PACJENT = %1").arg(c.pacjent);
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT DOK_UBEZP_TYP_DOKUM") + warunek).toString(), c.typDokum);
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT DOK_UBEZP_OSW_TYP") + warunek).toString(), c.oswTyp);
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT DOK_UBEZP_TYTUL_UBEZP") + warunek).toString(), c.tytulWizyty);
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT DOK_UBEZP_OSW_PDST") + warunek).toString(), c.podstawa);
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT CAST(DOK_UBEZP_POCZATEK AS DATE)") + warunek).toDate(),
+                  wczoraj.date());
+    }
+    EXPECT_TRUE(Db().Select("SELECT DOK_UBEZP_TYP_DOKUM FROM RUCHPRZYCHODNI WHERE PACJENT = 9224").isNull());
+    EXPECT_TRUE(okno->Uwagi->toPlainText().contains(QStringLiteral("Bezodpowiedzi Jan --> brak weryfikacji e-WUŚ")));
+}
+
+TEST_F(GrupowyEWUSTest, AScheduleRowFirstRunsTodayOnlyWhenItsTimeIsStillAhead) {
+    struct Case {
+        QTime zapisano;
+        bool dzisiaj;
+    };
+    for (const Case& c : {Case{QTime(9, 0), false}, Case{QTime(6, 0), true}}) {
+        clock.Clock().SetNow(QDateTime(kDzis, c.zapisano));
+        auto okno = Okno();
+        KvnDataSet& h = okno->Harmonogram();
+        h.Append();
+        h.FieldByName(QStringLiteral("Dzialanie")).SetAsInteger(TwrkGrupowyEWUS::DzisiejsiPrzychodni);
+        h.FieldByName(QStringLiteral("Godzina")).SetAsDateTime(QDateTime(QDate(1899, 12, 30), QTime(7, 0)));
+        h.Post();
+        EXPECT_EQ(h.FieldByName(QStringLiteral("OstatnioWykonano")).IsNull(), c.dzisiaj);
+    }
+    auto okno = Okno();
+    KvnDataSet& h = okno->Harmonogram();
+    h.Append();
+    h.FieldByName(QStringLiteral("Godzina")).SetAsDateTime(QDateTime(QDate(1899, 12, 30), QTime(7, 0)));
+    try {
+        h.Post();
+        FAIL() << "a row without its action must be refused";
+    } catch (const EKvnError& error) {
+        EXPECT_EQ(error.Message(), u"Brak kompletu danych");
+    }
+    h.Cancel();
+}
+
+TEST_F(GrupowyEWUSTest, TwoDueRowsRunInOneTickEachWithItsLogBlockAndErrorsAreNotRetried) {
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("ewus.log"));
+    clock.Clock().SetNow(QDateTime(kDzis, QTime(6, 0)));
+    auto okno = Okno();
+    okno->DoLogu->setText(log);
+    KvnDataSet& h = okno->Harmonogram();
+    for (const QTime godzina : {QTime(7, 0), QTime(7, 5)}) {
+        h.Append();
+        h.FieldByName(QStringLiteral("Dzialanie")).SetAsInteger(TwrkGrupowyEWUS::DzisiejsiPrzychodni);
+        h.FieldByName(QStringLiteral("Godzina")).SetAsDateTime(QDateTime(QDate(1899, 12, 30), godzina));
+        h.Post();
+    }
+    okno->SetBezKomunikatow(false);
+    okno->actHarmonogram->Execute();
+    ASSERT_TRUE(okno->HRStarted());
+    // While started only STOP is available.
+    okno->ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(okno->actDBExecute->isEnabled());
+    EXPECT_FALSE(okno->actKoniec->isEnabled());
+    EXPECT_FALSE(okno->actCtrlEnabled->isEnabled());
+    EXPECT_TRUE(okno->actHarmonogram->isEnabled());
+    EXPECT_EQ(okno->actHarmonogram->text(), u"STOP");
+
+    clock.Clock().SetNow(QDateTime(kDzis, QTime(7, 10)));
+    okno->TimerTimer();
+    // Nothing to check: each run ends with "Brak danych", a timed remark, and the row is done today.
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString tekst = QString::fromUtf8(f.readAll());
+    f.close();
+    EXPECT_EQ(tekst.count(QStringLiteral("Brak danych")), 2) << tekst.toStdString();
+    EXPECT_EQ(tekst.count(QString(62, u'-')), 1) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("10.06.2026 07:10 > Brak danych"))) << tekst.toStdString();
+    EXPECT_TRUE(interaction.Script().Questions().isEmpty());
+
+    clock.Clock().SetNow(QDateTime(kDzis, QTime(9, 0)));
+    okno->TimerTimer();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), tekst);
+    f.close();
+    okno->actHarmonogram->Execute();
+    EXPECT_FALSE(okno->HRStarted());
+}
+
+} // namespace
