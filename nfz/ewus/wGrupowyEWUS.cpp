@@ -27,9 +27,9 @@
 #include "registers/units/dmZaklady.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
-#include "ui/actions/KvnActionList.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBNavigator.h"
 #include "ui/grid/KvnDBGrid.h"
@@ -65,12 +65,13 @@ const QString kBrakEwus = QStringLiteral("brak weryfikacji e-WUŚ / oświadczeni
 const QString kUzupelnianie = QStringLiteral("Uzupełnianie uprawnień danymi e-WUŚ / z oświadczeń");
 
 // The payer is set and is not a private one.
-const QString kPlatnikNFZ = QStringLiteral("COALESCE(TRIM(%1.DOK_UBEZP_TYP_INSTYTUCJI), '') NOT IN ('', 'P')");
+const QString kPlatnikNFZ =
+    QStringLiteral("COALESCE(TRIM(%1.DOK_UBEZP_TYP_INSTYTUCJI), '') NOT IN ('', 'P')");
 const QString kNieZweryfikowany =
     QStringLiteral("NOT EXISTS (SELECT 1 FROM ODPOWIEDZI_EWUS O WHERE O.PACJENT = P.KLUCZ AND "
                    "O.DATA_CWU >= :dzis AND O.DATA_CWU < :jutro)");
-const QString kKolumnyPacjenta =
-    QStringLiteral("SELECT P.KLUCZ AS PACJENT, P.PESEL, P.NAZWISKO, P.IMIE, P.UBEZPIECZYCIEL, P.DATAURODZENIA,");
+const QString kKolumnyPacjenta = QStringLiteral(
+    "SELECT P.KLUCZ AS PACJENT, P.PESEL, P.NAZWISKO, P.IMIE, P.UBEZPIECZYCIEL, P.DATAURODZENIA,");
 
 QString Pole(const KvnDataSet& ds, const char* name) {
     return ds.FieldByName(QString::fromLatin1(name)).AsString();
@@ -158,25 +159,28 @@ TwrkGrupowyEWUS::~TwrkGrupowyEWUS() {
     FNiszczenie = true;
     Timer->stop();
     m_dmPacjenci.reset();
-    try {
-        if (FobjDaneWizyty && FobjDaneWizyty->Zaklad() > 0 && TylkoNFZ->isChecked() != UstawienieTylkoNFZ()) {
-            TdmZaklady& zaklady = *FobjDaneWizyty->dmZaklady();
-            WTransakcji(this, [&] {
-                zaklady.SetKluczZakladu(FobjDaneWizyty->Zaklad());
-                KvnDataSet& z = *zaklady.Zaklady();
-                TKvnParamList dane;
-                dane.SetParamText(Pole(z, "DANE"));
-                dane.WriteAsBoolean(kSekcjaUstawien, kTylkoNFZ, TylkoNFZ->isChecked());
-                z.Edit();
-                z.FieldByName(QStringLiteral("DANE")).SetAsString(dane.ParamText());
-                zaklady.ZakladyZapisz();
-            });
-        }
-    } catch (const std::exception&) {
-        // A setting that could not be kept is asked again at the next opening; closing goes on.
-    }
     m_srcWykaz->SetDataSet(nullptr);
     m_srcHarmonogram->SetDataSet(nullptr);
+}
+
+// Written at closing, while the visit-data object of the main window surely lives.
+void TwrkGrupowyEWUS::FormCleanup() {
+    TkvnWorkForm::FormCleanup();
+    FNiszczenie = true;
+    Timer->stop();
+    if (!FobjDaneWizyty || FobjDaneWizyty->Zaklad() <= 0 || TylkoNFZ->isChecked() == UstawienieTylkoNFZ())
+        return;
+    TdmZaklady& zaklady = *FobjDaneWizyty->dmZaklady();
+    WTransakcji(this, [&] {
+        zaklady.SetKluczZakladu(FobjDaneWizyty->Zaklad());
+        KvnDataSet& z = *zaklady.Zaklady();
+        TKvnParamList dane;
+        dane.SetParamText(Pole(z, "DANE"));
+        dane.WriteAsBoolean(kSekcjaUstawien, kTylkoNFZ, TylkoNFZ->isChecked());
+        z.Edit();
+        z.FieldByName(QStringLiteral("DANE")).SetAsString(dane.ParamText());
+        zaklady.ZakladyZapisz();
+    });
 }
 
 // --- Building ----------------------------------------------------------------------------------
@@ -187,7 +191,9 @@ void TwrkGrupowyEWUS::BuildWykaz() {
     const auto tekst = [&w](const char* name, int size) {
         w.AddField(QString::fromLatin1(name), KvnFieldType::String, size);
     };
-    const auto liczba = [&w](const char* name) { w.AddField(QString::fromLatin1(name), KvnFieldType::Integer); };
+    const auto liczba = [&w](const char* name) {
+        w.AddField(QString::fromLatin1(name), KvnFieldType::Integer);
+    };
     liczba("Pacjent");
     tekst("PESEL", 11);
     tekst("NazwImieBaza", 80);
@@ -265,7 +271,8 @@ void TwrkGrupowyEWUS::BuildControls() {
     actCtrlEnabled->RegisterControl(TylkoNFZ);
     pola->addRow(TylkoNFZ);
 
-    const auto wybor = [this, biezace](QLineEdit*& edit, QToolButton*& button, QMenu*& menu, const char* name) {
+    const auto wybor = [this, biezace](QLineEdit*& edit, QToolButton*& button, QMenu*& menu,
+                                       const char* name) {
         auto* wiersz = new QWidget(biezace);
         auto* l = new QHBoxLayout(wiersz);
         l->setContentsMargins(0, 0, 0, 0);
@@ -427,7 +434,8 @@ bool TwrkGrupowyEWUS::UstawienieTylkoNFZ() const {
         return false;
     auto query = TdmDataBase::GlobalRequired().NewQuery();
     TdmDataBase::GlobalRequired().QuickExecSQL(
-        *query, {QStringLiteral("SELECT Dane FROM Zaklady WHERE Klucz = :klucz")}, {FobjDaneWizyty->Zaklad()});
+        *query, {QStringLiteral("SELECT Dane FROM Zaklady WHERE Klucz = :klucz")},
+        {FobjDaneWizyty->Zaklad()});
     if (query->IsEmpty())
         return false;
     TKvnParamList dane;
@@ -497,8 +505,8 @@ std::pair<QDate, QDate> TwrkGrupowyEWUS::DomyslnyOkres(const QDate& dzis) {
     return {QDate(wczoraj.year(), wczoraj.month(), 1), wczoraj};
 }
 
-QString TwrkGrupowyEWUS::PeselDoWeryfikacji(const QString& pesel, int ubezpieczyciel, const QDate& dataUrodzenia,
-                                            const QDate& dzis) {
+QString TwrkGrupowyEWUS::PeselDoWeryfikacji(const QString& pesel, int ubezpieczyciel,
+                                            const QDate& dataUrodzenia, const QDate& dzis) {
     if (!pesel.trimmed().isEmpty() || ubezpieczyciel <= 0 || !dataUrodzenia.isValid() ||
         dataUrodzenia.daysTo(dzis) > 180)
         return pesel.trimmed();
@@ -548,7 +556,8 @@ void TwrkGrupowyEWUS::UwagaCzasowa(const QString& text) {
 }
 
 void TwrkGrupowyEWUS::UwagaWiersza(const QString& kto, const QString& text, const QString& szczegoly) {
-    DoUwag(QStringLiteral("- ") + kto + QStringLiteral(" --> ") + text + QStringLiteral(" (") + szczegoly + u')');
+    DoUwag(QStringLiteral("- ") + kto + QStringLiteral(" --> ") + text + QStringLiteral(" (") + szczegoly +
+           u')');
 }
 
 void TwrkGrupowyEWUS::Licznik(const QString& text) {
@@ -607,11 +616,13 @@ void TwrkGrupowyEWUS::Wybierz() {
         sql << kKolumnyPacjenta + QStringLiteral(" Z.WYK_ZAKLAD AS ZAKLAD")
             << QStringLiteral("FROM ZLECENIA Z JOIN PACJENCI P ON P.KLUCZ = Z.PACJENT")
             << QStringLiteral("LEFT JOIN ZAKLADY W ON W.KLUCZ = Z.WYK_ZAKLAD")
-            << QStringLiteral("WHERE Z.TYP IN ('B', 'G', 'A') AND Z.NA_KIEDY >= :dzis AND Z.NA_KIEDY < :jutro");
+            << QStringLiteral(
+                   "WHERE Z.TYP IN ('B', 'G', 'A') AND Z.NA_KIEDY >= :dzis AND Z.NA_KIEDY < :jutro");
         params << dzis << jutro;
         nieZweryfikowany();
         if (tylkoNFZ) {
-            sql << QStringLiteral("AND (Z.UTWORZYL <= :internet OR (") + kPlatnikNFZ.arg(QStringLiteral("Z")) +
+            sql << QStringLiteral("AND (Z.UTWORZYL <= :internet OR (") +
+                       kPlatnikNFZ.arg(QStringLiteral("Z")) +
                        QStringLiteral(" AND COALESCE(W.BLOKADANFZ, '') <> 'T'))");
             params << kZInternetu;
         }
@@ -635,7 +646,8 @@ void TwrkGrupowyEWUS::Wybierz() {
         params << dzis << jutro;
         nieZweryfikowany();
         if (tylkoNFZ)
-            sql << QStringLiteral("AND ") + kPlatnikNFZ.arg(QStringLiteral("R")) + QStringLiteral(" AND COALESCE(W.BLOKADANFZ, '') <> 'T'");
+            sql << QStringLiteral("AND ") + kPlatnikNFZ.arg(QStringLiteral("R")) +
+                       QStringLiteral(" AND COALESCE(W.BLOKADANFZ, '') <> 'T'");
         if (instalacja > 0) {
             sql << QStringLiteral("AND W.INSTALACJA_NFZ = :instalacja");
             params << instalacja;
@@ -645,7 +657,8 @@ void TwrkGrupowyEWUS::Wybierz() {
         sql << kKolumnyPacjenta + QStringLiteral(" COALESCE(R.ZAKLAD, B.ZGL_ZAKLAD) AS ZAKLAD")
             << QStringLiteral("FROM POBYTY B JOIN PACJENCI P ON P.KLUCZ = B.PACJENT")
             << QStringLiteral("LEFT JOIN RUCHODDZIALOWY R ON R.POBYT = B.KLUCZ")
-            << QStringLiteral("WHERE ((B.RODZAJ IN ('I', 'D') AND B.ZGL_DATA >= :dzis AND B.ZGL_DATA < :jutro) OR")
+            << QStringLiteral(
+                   "WHERE ((B.RODZAJ IN ('I', 'D') AND B.ZGL_DATA >= :dzis AND B.ZGL_DATA < :jutro) OR")
             << QStringLiteral("  (B.RODZAJ = 'S' AND R.PRZ_DATA < :jutro AND")
             << QStringLiteral("   (R.WYP_DATA IS NULL OR R.WYP_DATA > :wczoraj)))");
         params << dzis << jutro << jutro << dzis.addDays(-1);
@@ -654,25 +667,30 @@ void TwrkGrupowyEWUS::Wybierz() {
             sql << QStringLiteral("AND ") + kPlatnikNFZ.arg(QStringLiteral("B"));
         break;
     case UzupelnienieWizyt:
-        sql << kKolumnyPacjenta + QStringLiteral(" R.ZAKLAD, R.POBYT, R.WIZYTA, R.PRZ_DATA, R.PRZ_DATA AS WYP_DATA")
+        sql << kKolumnyPacjenta +
+                   QStringLiteral(" R.ZAKLAD, R.POBYT, R.WIZYTA, R.PRZ_DATA, R.PRZ_DATA AS WYP_DATA")
             << QStringLiteral("FROM RUCHPRZYCHODNI R JOIN PACJENCI P ON P.KLUCZ = R.PACJENT")
-            << QStringLiteral("WHERE R.PRZ_DATA >= :od AND R.PRZ_DATA < :koniec AND ") + kPlatnikNFZ.arg(QStringLiteral("R"))
+            << QStringLiteral("WHERE R.PRZ_DATA >= :od AND R.PRZ_DATA < :koniec AND ") +
+                   kPlatnikNFZ.arg(QStringLiteral("R"))
             << QStringLiteral("AND COALESCE(TRIM(R.DOK_UBEZP_TYP_DOKUM), '') = ''");
         params << od << doDnia;
         break;
     case UzupelnieniePobytow:
         sql << kKolumnyPacjenta +
-                   QStringLiteral(" (SELECT FIRST 1 R.ZAKLAD FROM RUCHODDZIALOWY R WHERE R.POBYT = D.POBYT "
-                                  "ORDER BY R.WIZYTA DESC) AS ZAKLAD, D.POBYT, 0 AS WIZYTA, D.PRZ_DATA, D.WYP_DATA")
+                   QStringLiteral(
+                       " (SELECT FIRST 1 R.ZAKLAD FROM RUCHODDZIALOWY R WHERE R.POBYT = D.POBYT "
+                       "ORDER BY R.WIZYTA DESC) AS ZAKLAD, D.POBYT, 0 AS WIZYTA, D.PRZ_DATA, D.WYP_DATA")
             << QStringLiteral("FROM DANERUCHUSZPITALNEGO D JOIN POBYTY B ON B.KLUCZ = D.POBYT")
             << QStringLiteral("JOIN PACJENCI P ON P.KLUCZ = B.PACJENT")
-            << QStringLiteral("WHERE D.WYP_DATA >= :od AND D.WYP_DATA < :koniec AND ") + kPlatnikNFZ.arg(QStringLiteral("B"));
+            << QStringLiteral("WHERE D.WYP_DATA >= :od AND D.WYP_DATA < :koniec AND ") +
+                   kPlatnikNFZ.arg(QStringLiteral("B"));
         params << od << doDnia;
         break;
     case UzupelnienieOdmow:
         sql << kKolumnyPacjenta +
-                   QStringLiteral(" B.ZGL_ZAKLAD AS ZAKLAD, B.KLUCZ AS POBYT, 0 AS WIZYTA, B.ZGL_DATA AS PRZ_DATA, "
-                                  "B.ZGL_DATA AS WYP_DATA")
+                   QStringLiteral(
+                       " B.ZGL_ZAKLAD AS ZAKLAD, B.KLUCZ AS POBYT, 0 AS WIZYTA, B.ZGL_DATA AS PRZ_DATA, "
+                       "B.ZGL_DATA AS WYP_DATA")
             << QStringLiteral("FROM POBYTY B JOIN PACJENCI P ON P.KLUCZ = B.PACJENT")
             << QStringLiteral("WHERE B.RODZAJ = 'D' AND B.ZGL_DATA >= :od AND B.ZGL_DATA < :koniec AND ") +
                    kPlatnikNFZ.arg(QStringLiteral("B"))
@@ -724,10 +742,10 @@ void TwrkGrupowyEWUS::Wczytaj(TKvnSqlQuery& query) {
         w.Append();
         w.FieldByName(QStringLiteral("Pacjent")).SetAsInteger(pacjent);
         w.FieldByName(QStringLiteral("PESEL"))
-            .SetAsString(PeselDoWeryfikacji(query.FieldByName(QStringLiteral("PESEL")).AsString(),
-                                            query.FieldByName(QStringLiteral("UBEZPIECZYCIEL")).AsInteger(),
-                                            query.FieldByName(QStringLiteral("DATAURODZENIA")).AsDateTime().date(),
-                                            dzis));
+            .SetAsString(PeselDoWeryfikacji(
+                query.FieldByName(QStringLiteral("PESEL")).AsString(),
+                query.FieldByName(QStringLiteral("UBEZPIECZYCIEL")).AsInteger(),
+                query.FieldByName(QStringLiteral("DATAURODZENIA")).AsDateTime().date(), dzis));
         w.FieldByName(QStringLiteral("NazwImieBaza"))
             .SetAsString((query.FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed() + u' ' +
                           query.FieldByName(QStringLiteral("IMIE")).AsString().trimmed())
@@ -737,15 +755,17 @@ void TwrkGrupowyEWUS::Wczytaj(TKvnSqlQuery& query) {
             w.FieldByName(QStringLiteral("Prz_data")).SetAsDateTime(QDateTime(dzis, QTime(0, 0)));
         } else {
             w.FieldByName(QStringLiteral("Zaklad")).SetAsInteger(zaklad);
-            w.FieldByName(QStringLiteral("Pobyt")).SetAsInteger(query.FieldByName(QStringLiteral("POBYT")).AsInteger());
+            w.FieldByName(QStringLiteral("Pobyt"))
+                .SetAsInteger(query.FieldByName(QStringLiteral("POBYT")).AsInteger());
             w.FieldByName(QStringLiteral("Wizyta"))
                 .SetAsInteger(query.FieldByName(QStringLiteral("WIZYTA")).AsInteger());
             w.FieldByName(QStringLiteral("Prz_data"))
-                .SetAsDateTime(QDateTime(query.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime().date(), QTime(0, 0)));
+                .SetAsDateTime(QDateTime(query.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime().date(),
+                                         QTime(0, 0)));
             if (d != UzupelnienieWizyt)
                 w.FieldByName(QStringLiteral("Wyp_data"))
-                    .SetAsDateTime(
-                        QDateTime(query.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime().date(), QTime(0, 0)));
+                    .SetAsDateTime(QDateTime(
+                        query.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime().date(), QTime(0, 0)));
             if (d == UzupelnieniePobytow) {
                 auto u = TdmDataBase::GlobalRequired().NewQuery();
                 w.FieldByName(QStringLiteral("SaUprawnienia"))
@@ -805,8 +825,8 @@ void TwrkGrupowyEWUS::Zapamietaj() {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     TKvnParamList& stanPacjentow = m_dmPacjenci->Pacjenci()->KvnDataSetCustomState();
     stanPacjentow.WriteAsBoolean(QStringLiteral("STAN"), QStringLiteral("PRZETWARZANIE"), true);
-    auto stan =
-        qScopeGuard([&stanPacjentow] { stanPacjentow.DelKey(QStringLiteral("STAN"), QStringLiteral("PRZETWARZANIE")); });
+    auto stan = qScopeGuard(
+        [&stanPacjentow] { stanPacjentow.DelKey(QStringLiteral("STAN"), QStringLiteral("PRZETWARZANIE")); });
     // The patient's row and its answer are written by two statements prepared once for the run:
     // the rows are locked from here to the commit only, never during the eWUS calls above.
     auto pacjent = db.NewQuery();
@@ -864,7 +884,9 @@ void TwrkGrupowyEWUS::Uzupelnij(int dzialanie) {
                 .SetAsString(OpisStatusuEWUS(obj->Ewus_wartosc(), obj->Ewus_numer()).left(70));
         } else {
             UwagaWiersza(Pole(w, "NazwImieBaza"), kBrakEwus,
-                         w.FieldByName(QStringLiteral("Prz_data")).AsDateTime().toString(QStringLiteral("dd-MM-yyyy")) +
+                         w.FieldByName(QStringLiteral("Prz_data"))
+                                 .AsDateTime()
+                                 .toString(QStringLiteral("dd-MM-yyyy")) +
                              QStringLiteral(" : ") + Pole(w, "Jednostki"));
             w.FieldByName(QStringLiteral("Blad")).SetAsString(QStringLiteral("?"));
             w.FieldByName(QStringLiteral("OpisStatusu"))
@@ -885,7 +907,8 @@ void TwrkGrupowyEWUS::Uzupelnij(int dzialanie) {
             const int pobyt = w.FieldByName(QStringLiteral("Pobyt")).AsInteger();
             const int wizyta = w.FieldByName(QStringLiteral("Wizyta")).AsInteger();
             przychodnia.dmPacjenci()->SetKluczPacjenta(pacjent);
-            ruch.RuchPrzychodniOtworz(pobyt, w.FieldByName(QStringLiteral("Zaklad")).AsInteger(), wizyta, false);
+            ruch.RuchPrzychodniOtworz(pobyt, w.FieldByName(QStringLiteral("Zaklad")).AsInteger(), wizyta,
+                                      false);
             TKvnClientDataSet& r = *ruch.RuchPrzychodni();
             r.Edit();
             UstawUprawnienia(r, w, r.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime());
@@ -938,9 +961,9 @@ void TwrkGrupowyEWUS::UzupelnijPobyty() {
             if (w.FieldByName(QStringLiteral("SaUprawnienia")).AsBoolean()) {
                 wynik = QStringLiteral("Są już uprawnienia");
             } else {
-                wynik = szpital.UtworzUprawnieniaPobytu(pobyt, 0, przyjecie,
-                                                        w.FieldByName(QStringLiteral("Wyp_data")).AsDateTime(),
-                                                        swiadczenia, nullptr, false)
+                wynik = szpital.UtworzUprawnieniaPobytu(
+                            pobyt, 0, przyjecie, w.FieldByName(QStringLiteral("Wyp_data")).AsDateTime(),
+                            swiadczenia, nullptr, false)
                             ? QStringLiteral("Uprawnienia wygenerowano")
                             : QStringLiteral("Błąd generowania uprawnień");
             }

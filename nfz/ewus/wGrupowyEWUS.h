@@ -107,6 +107,8 @@ public:
 
 protected:
     void DoDBExecute() override;
+    // Keeps the NFZ-only box as the unit's setting when it changed.
+    void FormCleanup() override;
 
 private:
     void BuildControls();

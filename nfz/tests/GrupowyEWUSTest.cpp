@@ -35,8 +35,9 @@ protected:
 
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
-        for (const auto& [klucz, nazwa] : {std::pair{kPoradniaA, "Poradnia Alfa"}, std::pair{kPoradniaB, "Poradnia Beta"},
-                                           std::pair{kPoradniaC, "Poradnia Gamma"}})
+        for (const auto& [klucz, nazwa] :
+             {std::pair{kPoradniaA, "Poradnia Alfa"}, std::pair{kPoradniaB, "Poradnia Beta"},
+              std::pair{kPoradniaC, "Poradnia Gamma"}})
             database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI) "
                                           "VALUES (:k, :n, 'P', 'T')"),
                            {klucz, QString::fromUtf8(nazwa)});
@@ -46,7 +47,8 @@ protected:
         SysdbaSessionTest::SetUp();
         program->IniFile.ReadFromString(broker.SettingsText(), aplmClear);
         program->DataBaseVersion = 12.5;
-        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"), QStringLiteral("07"));
+        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"),
+                                         QStringLiteral("07"));
         Db().Exec(QStringLiteral("DELETE FROM ODPOWIEDZI_EWUS"));
         Db().Exec(QStringLiteral("DELETE FROM RUCHPRZYCHODNI"));
         Db().Exec(QStringLiteral("DELETE FROM PACJENCI WHERE KLUCZ >= 9200"));
@@ -62,13 +64,16 @@ protected:
 
     void Pacjent(int klucz, const QString& nazwisko, const QString& pesel, int ubezpieczyciel = 0,
                  const QDate& urodzony = QDate(1980, 1, 1)) {
-        Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, UBEZPIECZYCIEL, DATAURODZENIA) "
-                                 "VALUES (:k, :n, 'Jan', :p, :u, :d)"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, UBEZPIECZYCIEL, DATAURODZENIA) "
+                      "VALUES (:k, :n, 'Jan', :p, :u, :d)"),
                   {klucz, nazwisko, pesel.isEmpty() ? QVariant() : QVariant(pesel),
-                   ubezpieczyciel > 0 ? QVariant(ubezpieczyciel) : QVariant(), QDateTime(urodzony, QTime(0, 0))});
+                   ubezpieczyciel > 0 ? QVariant(ubezpieczyciel) : QVariant(),
+                   QDateTime(urodzony, QTime(0, 0))});
     }
 
-    void Wizyta(int pacjent, int zaklad, int wizyta, const QDateTime& kiedy, const QString& platnik = QStringLiteral("N")) {
+    void Wizyta(int pacjent, int zaklad, int wizyta, const QDateTime& kiedy,
+                const QString& platnik = QStringLiteral("N")) {
         Db().Exec(QStringLiteral("INSERT INTO RuchPrzychodni (POBYT, WIZYTA, ZAKLAD, PACJENT, PRZ_DATA, "
                                  "DOK_UBEZP_TYP_INSTYTUCJI) VALUES (:b, :w, :z, :p, :d, :t)"),
                   {pacjent, wizyta, zaklad, pacjent, kiedy, platnik});
@@ -96,8 +101,9 @@ TEST(GrupowyEWUSOkres, DefaultPeriodRunsToYesterdayAndOnTheFirstCoversThePreviou
 
 TEST_F(GrupowyEWUSTest, TodaysClinicPatientsAreCheckedOncePerPatientAndTheAnswersStored) {
     Pacjent(9201, QStringLiteral("Zweryfikowany"), QStringLiteral("02070803628"));
-    Db().Exec(QStringLiteral("INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU) VALUES (9201, :d, '11')"),
-              {QDateTime(kDzis, QTime(7, 30))});
+    Db().Exec(
+        QStringLiteral("INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU) VALUES (9201, :d, '11')"),
+        {QDateTime(kDzis, QTime(7, 30))});
     Wizyta(9201, kPoradniaA, 1, QDateTime(kDzis, QTime(8, 0)));
     // In three clinics today: one row, all three units named.
     Pacjent(9202, QStringLiteral("Bocian"), kPeselUbezpieczony);
@@ -116,7 +122,8 @@ TEST_F(GrupowyEWUSTest, TodaysClinicPatientsAreCheckedOncePerPatientAndTheAnswer
 
     auto okno = Okno();
     okno->SetDzialanie(TwrkGrupowyEWUS::DzisiejsiPrzychodni);
-    ASSERT_NO_THROW(okno->actDBExecute->Execute()) << Blad([&] { okno->actDBExecute->Execute(); }).toStdString();
+    ASSERT_NO_THROW(okno->actDBExecute->Execute())
+        << Blad([&] { okno->actDBExecute->Execute(); }).toStdString();
 
     KvnDataSet& w = okno->Wykaz();
     ASSERT_EQ(w.RecordCount(), 2);
@@ -172,19 +179,21 @@ TEST_F(GrupowyEWUSTest, VisitsAreCompletedFromStoredAnswersAndStatements) {
         QString typDokum, oswTyp, tytulWizyty;
     };
     const std::vector<Case> cases = {
-        {9221, QStringLiteral("OSO"), QStringLiteral("A1"), QStringLiteral("B"), QStringLiteral("O"), QStringLiteral("O"),
-         QStringLiteral("A1")},
-        {9222, QStringLiteral("OSW"), QStringLiteral("A2"), QStringLiteral("C"), QStringLiteral("O"), QStringLiteral("P"),
-         QStringLiteral("A2")},
+        {9221, QStringLiteral("OSO"), QStringLiteral("A1"), QStringLiteral("B"), QStringLiteral("O"),
+         QStringLiteral("O"), QStringLiteral("A1")},
+        {9222, QStringLiteral("OSW"), QStringLiteral("A2"), QStringLiteral("C"), QStringLiteral("O"),
+         QStringLiteral("P"), QStringLiteral("A2")},
         {9223, QStringLiteral("11"), {}, {}, QStringLiteral("W"), {}, QStringLiteral("EL")},
     };
     const QDateTime wczoraj(kDzis.addDays(-1), QTime(9, 0));
     for (const Case& c : cases) {
-        Pacjent(c.pacjent, QStringLiteral("Pacjent%1").arg(c.pacjent), QStringLiteral("8001011%1").arg(c.pacjent));
+        Pacjent(c.pacjent, QStringLiteral("Pacjent%1").arg(c.pacjent),
+                QStringLiteral("8001011%1").arg(c.pacjent));
         Wizyta(c.pacjent, kPoradniaA, c.pacjent, wczoraj);
-        Db().Exec(QStringLiteral("INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU, NR_OSW, "
-                                 "DOK_UBEZP_TYTUL_UBEZP, DOK_UBEZP_OSW_PDST) VALUES (:p, :d, :t, 17, :ty, :po)"),
-                  {c.pacjent, wczoraj.addSecs(600), c.test, c.tytul, c.podstawa});
+        Db().Exec(
+            QStringLiteral("INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU, NR_OSW, "
+                           "DOK_UBEZP_TYTUL_UBEZP, DOK_UBEZP_OSW_PDST) VALUES (:p, :d, :t, 17, :ty, :po)"),
+            {c.pacjent, wczoraj.addSecs(600), c.test, c.tytul, c.podstawa});
     }
     // Without an answer of its day: a remark, nothing written.
     Pacjent(9224, QStringLiteral("Bezodpowiedzi"), QStringLiteral("80010119224"));
@@ -192,19 +201,22 @@ TEST_F(GrupowyEWUSTest, VisitsAreCompletedFromStoredAnswersAndStatements) {
 
     auto okno = Okno();
     okno->SetDzialanie(TwrkGrupowyEWUS::UzupelnienieWizyt);
-    ASSERT_NO_THROW(okno->actDBExecute->Execute()) << Blad([&] { okno->actDBExecute->Execute(); }).toStdString();
+    ASSERT_NO_THROW(okno->actDBExecute->Execute())
+        << Blad([&] { okno->actDBExecute->Execute(); }).toStdString();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.test.toStdString());
         const QString warunek = QStringLiteral(" FROM RUCHPRZYCHODNI WHERE PACJENT = %1").arg(c.pacjent);
         EXPECT_EQ(Db().Select(QStringLiteral("SELECT DOK_UBEZP_TYP_DOKUM") + warunek).toString(), c.typDokum);
         EXPECT_EQ(Db().Select(QStringLiteral("SELECT DOK_UBEZP_OSW_TYP") + warunek).toString(), c.oswTyp);
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT DOK_UBEZP_TYTUL_UBEZP") + warunek).toString(), c.tytulWizyty);
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT DOK_UBEZP_TYTUL_UBEZP") + warunek).toString(),
+                  c.tytulWizyty);
         EXPECT_EQ(Db().Select(QStringLiteral("SELECT DOK_UBEZP_OSW_PDST") + warunek).toString(), c.podstawa);
         EXPECT_EQ(Db().Select(QStringLiteral("SELECT CAST(DOK_UBEZP_POCZATEK AS DATE)") + warunek).toDate(),
                   wczoraj.date());
     }
     EXPECT_TRUE(Db().Select("SELECT DOK_UBEZP_TYP_DOKUM FROM RUCHPRZYCHODNI WHERE PACJENT = 9224").isNull());
-    EXPECT_TRUE(okno->Uwagi->toPlainText().contains(QStringLiteral("Bezodpowiedzi Jan --> brak weryfikacji e-WUŚ")));
+    EXPECT_TRUE(
+        okno->Uwagi->toPlainText().contains(QStringLiteral("Bezodpowiedzi Jan --> brak weryfikacji e-WUŚ")));
 }
 
 TEST_F(GrupowyEWUSTest, AScheduleRowFirstRunsTodayOnlyWhenItsTimeIsStillAhead) {
