@@ -292,4 +292,51 @@ TEST_F(GrupowyEWUSTest, TwoDueRowsRunInOneTickEachWithItsLogBlockAndErrorsAreNot
     EXPECT_FALSE(okno->HRStarted());
 }
 
+// Finished stays are completed one by one: a stay that fails is reported and the next one is done.
+TEST_F(GrupowyEWUSTest, FinishedStaysAreCompletedRowByRow) {
+    const QDateTime przyjecie(kDzis.addDays(-5), QTime(8, 0));
+    const QDateTime wypis(kDzis.addDays(-2), QTime(12, 0));
+    for (int pobyt : {9301, 9302, 9303}) {
+        Pacjent(pobyt, QStringLiteral("Pobyt%1").arg(pobyt), QStringLiteral("7001011%1").arg(pobyt));
+        Db().Exec(QStringLiteral("UPDATE Pacjenci SET KASACHORYCH = '07' WHERE KLUCZ = :k"), {pobyt});
+        Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD, ZGL_DATA, ZGL_ROK, "
+                                 "DOK_UBEZP_TYP_INSTYTUCJI, DOK_UBEZP_ODDZIAL_NFZ) VALUES (:k, :p, 'S', :z, "
+                                 ":d, 2026, 'N', '07')"),
+                  {pobyt, pobyt, kPoradniaA, przyjecie});
+        Db().Exec(
+            QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, PRZ_DATA, WYP_DATA) "
+                           "VALUES (:k, :b, :p, :d, :w)"),
+            {pobyt, pobyt, pobyt, przyjecie, wypis});
+        // Insured on the first days, not insured from the fourth: more than one entitlement row.
+        for (int dzien = 0; dzien <= 3; ++dzien)
+            Db().Exec(QStringLiteral(
+                          "INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU) VALUES (:p, :d, :t)"),
+                      {pobyt, przyjecie.addDays(dzien).addSecs(60),
+                       dzien < 2 ? QStringLiteral("11") : QStringLiteral("10")});
+    }
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Uprawnienia (KLUCZ, PACJENT, POBYT, WIZYTA, LP) VALUES (9399, 9303, 9303, 0, 1)"));
+    auto okno = Okno();
+    okno->SetDzialanie(TwrkGrupowyEWUS::UzupelnieniePobytow);
+    okno->OkresOd->setDate(kDzis.addDays(-3));
+    okno->OkresDo->setDate(kDzis.addDays(-1));
+    ASSERT_NO_THROW(okno->actDBExecute->Execute())
+        << Blad([&] { okno->actDBExecute->Execute(); }).toStdString();
+    // The error of a row stays in that row and the remarks, the job goes on with the next rows.
+    KvnDataSet& w = okno->Wykaz();
+    const QString blad = QStringLiteral("Brak kompletu danych eWUŚ / oświadczeń");
+    for (int pobyt : {9301, 9302}) {
+        ASSERT_TRUE(w.Locate(QStringLiteral("Pobyt"), pobyt));
+        EXPECT_EQ(w.FieldByName(QStringLiteral("OpisStatusu")).AsString(), blad);
+        EXPECT_EQ(w.FieldByName(QStringLiteral("Blad")).AsString(), u"?");
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM UPRAWNIENIA WHERE POBYT = :p", {pobyt}), 0);
+        EXPECT_TRUE(okno->Uwagi->toPlainText().contains(QStringLiteral("- Pobyt%1 Jan --> ").arg(pobyt) +
+                                                        blad + QStringLiteral(" (05-06-2026")));
+    }
+    ASSERT_TRUE(w.Locate(QStringLiteral("Pobyt"), 9303));
+    EXPECT_TRUE(w.FieldByName(QStringLiteral("OpisStatusu"))
+                    .AsString()
+                    .startsWith(QStringLiteral("Są już uprawnienia")));
+}
+
 } // namespace
