@@ -12,11 +12,13 @@
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -147,6 +149,62 @@ TEST_F(GrupowyEWUSTest, TodaysClinicPatientsAreCheckedOncePerPatientAndTheAnswer
     EXPECT_TRUE(uwagi.contains(kPeselOpiekuna + QStringLiteral(" Noworodek Jan")));
     EXPECT_FALSE(uwagi.contains(kPeselUbezpieczony));
     EXPECT_FALSE(uwagi.contains(QStringLiteral("tajne-haslo")));
+}
+
+// Today's bookings of the clinics: "Z internetu" takes only those made from the internet, and the
+// NFZ-only box drops a private payer and a unit closed to NFZ, but not an internet booking.
+TEST_F(GrupowyEWUSTest, TodaysBookingsAreChosenByRegistrationAndPayer) {
+    constexpr int kRejestracja = 9110;
+    constexpr int kZablokowana = 9111;
+    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI) "
+                             "VALUES (:k, 'Rejestracja', 'R', 'T') MATCHING (KLUCZ)"),
+              {kRejestracja});
+    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, BLOKADANFZ) "
+                             "VALUES (:k, 'Bez NFZ', 'P', 'T') MATCHING (KLUCZ)"),
+              {kZablokowana});
+    Db().Exec(QStringLiteral("DELETE FROM ZLECENIA WHERE KLUCZ BETWEEN 9400 AND 9499"));
+    struct Zlecenie {
+        int pacjent, utworzyl, wykonuje;
+        const char* platnik;
+    };
+    // 9231 internet, 9232 NFZ, 9233 private, 9234 NFZ in a unit closed to NFZ.
+    const Zlecenie zlecenia[] = {{9231, -1, kPoradniaA, "P"},
+                                 {9232, 5, kPoradniaA, "N"},
+                                 {9233, 5, kPoradniaA, "P"},
+                                 {9234, 5, kZablokowana, "N"}};
+    for (const Zlecenie& z : zlecenia) {
+        Pacjent(z.pacjent, QStringLiteral("Zlecony%1").arg(z.pacjent),
+                QStringLiteral("6001011%1").arg(z.pacjent));
+        Db().Exec(
+            QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, NA_KIEDY, WYK_ZAKLAD, ZLC_ZAKLAD, "
+                           "UTWORZYL, DOK_UBEZP_TYP_INSTYTUCJI) VALUES (:k, :p, 'B', :d, :w, :r, :u, :t)"),
+            {z.pacjent + 200, z.pacjent, QDateTime(kDzis, QTime(11, 0)), z.wykonuje, kRejestracja, z.utworzyl,
+             QString::fromLatin1(z.platnik)});
+    }
+    struct Case {
+        int rejestracja;
+        bool tylkoNFZ;
+        QList<int> pacjenci;
+    };
+    for (const Case& c :
+         {Case{0, false, {9231, 9232, 9233, 9234}}, Case{TwrkGrupowyEWUS::kZInternetu, false, {9231}},
+          Case{0, true, {9231, 9232}}, Case{kRejestracja, true, {9231, 9232}}}) {
+        SCOPED_TRACE(c.rejestracja);
+        SCOPED_TRACE(c.tylkoNFZ);
+        auto okno = Okno();
+        okno->SetDzialanie(TwrkGrupowyEWUS::ZapisaniPrzychodni);
+        okno->WybierzRejestracje(c.rejestracja, QStringLiteral("wybrana"));
+        okno->TylkoNFZ->setChecked(c.tylkoNFZ);
+        ASSERT_NO_THROW(okno->actDBExecute->Execute())
+            << Blad([&] { okno->actDBExecute->Execute(); }).toStdString();
+        QList<int> wybrani;
+        KvnDataSet& w = okno->Wykaz();
+        for (w.First(); !w.Eof(); w.Next())
+            wybrani << w.FieldByName(QStringLiteral("Pacjent")).AsInteger();
+        std::sort(wybrani.begin(), wybrani.end());
+        EXPECT_EQ(wybrani, c.pacjenci);
+        Db().Exec(QStringLiteral("DELETE FROM ODPOWIEDZI_EWUS"));
+    }
 }
 
 TEST_F(GrupowyEWUSTest, ARefusedLoginStoresNothing) {
