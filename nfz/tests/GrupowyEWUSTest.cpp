@@ -14,10 +14,12 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTimeEdit>
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -205,6 +207,34 @@ TEST_F(GrupowyEWUSTest, TodaysBookingsAreChosenByRegistrationAndPayer) {
         EXPECT_EQ(wybrani, c.pacjenci);
         Db().Exec(QStringLiteral("DELETE FROM ODPOWIEDZI_EWUS"));
     }
+}
+
+// While the next patients are checked in eWUS, the rows of those checked before are not held:
+// another workstation writes them at once. The answers are stored after the last check.
+TEST_F(GrupowyEWUSTest, PatientRowsAreNotHeldWhileTheChecksRun) {
+    Pacjent(9241, QStringLiteral("Pierwszy"), kPeselUbezpieczony);
+    Pacjent(9242, QStringLiteral("Drugi"), kPeselOpiekuna);
+    Wizyta(9241, kPoradniaA, 1, QDateTime(kDzis, QTime(8, 0)));
+    Wizyta(9242, kPoradniaA, 2, QDateTime(kDzis, QTime(8, 30)));
+    broker.SetAnswer(kPeselUbezpieczony, QStringLiteral("cwu_ubezpieczony"));
+    auto okno = Okno();
+    okno->SetDzialanie(TwrkGrupowyEWUS::DzisiejsiPrzychodni);
+    QString zapisInnego = QStringLiteral("nie zapisano");
+    QTimer obok;
+    obok.setInterval(0);
+    QObject::connect(&obok, &QTimer::timeout, [&] {
+        if (okno->LLicznik->text() != QStringLiteral("Weryfikacja w e-WUŚ 2"))
+            return;
+        obok.stop();
+        zapisInnego =
+            Blad([&] { Db().Exec(QStringLiteral("UPDATE PACJENCI SET IMIE = 'Adam' WHERE KLUCZ = 9241")); });
+    });
+    obok.start();
+    ASSERT_NO_THROW(okno->actDBExecute->Execute())
+        << Blad([&] { okno->actDBExecute->Execute(); }).toStdString();
+    EXPECT_EQ(zapisInnego, QString());
+    EXPECT_EQ(Db().Select("SELECT IMIE FROM PACJENCI WHERE KLUCZ = 9241").toString(), "Adam");
+    EXPECT_EQ(Db().Select("SELECT TEST_CWU FROM PACJENCI WHERE KLUCZ = 9241").toString(), "11");
 }
 
 TEST_F(GrupowyEWUSTest, ARefusedLoginStoresNothing) {
