@@ -9,6 +9,7 @@
 #include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
+#include "nfz/ewus/wGrupowyEWUS.h"
 #include "orders/prescriptions/dRecepty.h"
 #include "programs/ProjectVersion.h"
 #include "registers/patients/dmPacjenci.h"
@@ -226,4 +227,16 @@ QString OpisNFZPobytu(TobjSzpitala& AObj, bool& ABledy) {
         }
     }
     return teksty.join(QStringLiteral(", "));
+}
+
+void GrupowyEWUS(TobjSzpitala& AObj, TkvnForm* AMaster) {
+    const TKvnProgram* program = TKvnProgram::Current();
+    if (!program)
+        return;
+    QPointer<TwrkGrupowyEWUS> okno;
+    OpenForm(okno, {.Args = {program->eWUS_usr, program->eWUS_psw},
+                    .ParamObject = &AObj,
+                    .Modal = true,
+                    .DeleteAfterClose = true,
+                    .MasterForm = AMaster});
 }

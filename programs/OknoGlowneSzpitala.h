@@ -73,3 +73,7 @@ void PodpisHistoriiChoroby(TobjSzpitala& AObj, const QString& ARodzaj, bool AWol
 // The status bar's NFZ panel: the status, and for a discharged stay the note on its NFZ errors;
 // ABledy tells whether the note is "Błędy NFZ w danych pobytu".
 QString OpisNFZPobytu(TobjSzpitala& AObj, bool& ABledy);
+
+// "Grupowa obsługa systemu e-WUŚ" over the main window's stay object, modal and released after
+// closing; the user's eWUS login and password go to it as arguments, in memory only.
+void GrupowyEWUS(TobjSzpitala& AObj, TkvnForm* AMaster);

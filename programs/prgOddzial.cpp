@@ -916,6 +916,10 @@ void TprgOddzial::BudujAkcjeNFZ() {
             OpenForm(FfrmHistoriaPacjenta,
                      {.Args = {0, QString()}, .ParamObject = FobjSzpitala.get(), .MasterForm = MainForm()});
         });
+    actGrupowyEWUS = akcja(QStringLiteral("Grupowa obsługa systemu e-WUŚ"),
+                           kStany + QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"),
+                           [this] { GrupowyEWUS(*FobjSzpitala, MainForm()); });
+    actGrupowyEWUS->setObjectName(QStringLiteral("actGrupowyEWUS"));
     actPodpisHistoriiChoroby = akcja(QStringLiteral("Podpis historii choroby"),
                                      kStany + QStringLiteral("JESTODDZIAL\n!EDIT\nJESTPACJENT\nJESTPOBYT\n"),
                                      [this] { actPodpisHistoriiChorobyExecute(); });
@@ -931,8 +935,8 @@ void TprgOddzial::BudujAkcjeNFZ() {
     connect(actUprawnienia, &QAction::changed, btnUprawnienia,
             [this] { btnUprawnienia->setEnabled(actUprawnienia->isEnabled()); });
     QAction* pierwsza = MainMenu->actions().value(0);
-    MainMenu->insertActions(pierwsza,
-                            {actUprawnienia, actHistoriaNFZ, actHistoria, actZmianaHaslaEwus, actCertyficat});
+    MainMenu->insertActions(pierwsza, {actUprawnienia, actHistoriaNFZ, actHistoria, actZmianaHaslaEwus,
+                                       actGrupowyEWUS, actCertyficat});
     MainMenu->insertSeparator(pierwsza);
 }
 

@@ -113,6 +113,7 @@ public:
     TKvnAction* actUprawnienia = nullptr;
     TKvnAction* actHistoriaNFZ = nullptr;
     TKvnAction* actZmianaHaslaEwus = nullptr;
+    TKvnAction* actGrupowyEWUS = nullptr;
     TKvnAction* actCertyficat = nullptr;
     // The patient's whole history, a window of its own.
     TKvnAction* actHistoria = nullptr;

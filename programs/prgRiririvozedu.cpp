@@ -134,11 +134,9 @@ void TprgRiririvozedu::BudujAkcje() {
                 UstawStanyEwus();
         },
         "actZmianaHaslaEwus");
-    // The batch e-WUŚ work (nfz/) and the drug database (prescriptions/) wire their windows here:
-    // hidden until they come.
-    actGrupowyEWUS = akcja(QStringLiteral("Grupowa obsługa systemu e-WUŚ"),
-                           QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"), {}, "actGrupowyEWUS");
-    actGrupowyEWUS->setVisible(false);
+    actGrupowyEWUS = akcja(
+        QStringLiteral("Grupowa obsługa systemu e-WUŚ"), QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"),
+        [this] { GrupowyEWUS(*FobjSzpitala, MainForm()); }, "actGrupowyEWUS");
     actPobierzPobyt = akcja(
         QStringLiteral("Pobierz pobyt na oddziale (z listy)"), naOddziale,
         [this] { actPobierzPobytExecute(); }, "actPobierzPobyt");

@@ -228,10 +228,11 @@ void TprgWrotnia::BudujAkcje() {
     actDrukHistoriiChoroby =
         akcja(QStringLiteral("&Drukuj historię choroby"), pobyt + QStringLiteral("[USER]\nPRNIZBA\n"),
               &TprgWrotnia::actDrukHistoriiChorobyExecute);
-    // The batch e-WUŚ and AP-KOLCE windows (nfz/, waitinglists/) wire these; the e-WUŚ password
-    // goes to the batch window as an argument in memory only.
-    actGrupowyEWUS = ukryta(QStringLiteral("Grupowa obsługa systemu e-WUŚ"),
-                            QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"));
+    // The AP-KOLCE window (waitinglists/) wires its action.
+    actGrupowyEWUS = akcja(QStringLiteral("Grupowa obsługa systemu e-WUŚ"),
+                           QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"), nullptr);
+    actGrupowyEWUS->setObjectName(QStringLiteral("actGrupowyEWUS"));
+    actGrupowyEWUS->OnExecute = [this](QObject*) { GrupowyEWUS(*FobjSzpitala, MainForm()); };
     actAP_KOLCE = ukryta(QStringLiteral("Grupowa obsługa systemu AP-KOLCE"),
                          QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"));
     actListaoczekujacych = ukryta(QStringLiteral("Lista oczekujących do szpitala"), izba);

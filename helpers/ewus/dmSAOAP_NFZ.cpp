@@ -316,10 +316,11 @@ void TdmSAOAP_NFZ::WeryfikacjaGrupowa() {
     const ServiceBrokerNFZ::executeService request = CheckRequest();
     KvnDataSet& wykaz = *WykazPacjentow;
     bool koniec = false;
+    int wiersz = 0;
     WOknie([&wykaz] { wykaz.First(); });
     for (;;) {
         WOknie([&] {
-            koniec = wykaz.Eof();
+            koniec = wykaz.Eof() || (PrzedWierszem && !PrzedWierszem(++wiersz));
             FPesel = koniec ? QString() : wykaz.FieldByName(QStringLiteral("Pesel")).AsString();
         });
         if (koniec)
@@ -364,7 +365,8 @@ void SprawdzUbezpieczenieEWUS(const QString& ALogin, const QString& APass, const
 void SprawdzUbezpieczeniaGrupowo(const QString& ALogin, const QString& APass, const QString& AId_ow,
                                  const QString& AType, const QString& AidntSwd, const QString& AIdntLek,
                                  KvnDataSet& AWykazPacjentow, bool ABlokadaKomWygasnieciaHasla,
-                                 bool ABezWyswietlaniaKomunikatuHasla) {
+                                 bool ABezWyswietlaniaKomunikatuHasla,
+                                 const std::function<bool(int)>& APrzedWierszem) {
     const TUstawieniaEWUS ustawienia = TUstawieniaEWUS::Current();
     const KvnWaitCursor klepsydra;
     KvnOutsideCall::Run(QStringLiteral("Sprawdzanie ubezpieczenia pacjentów w eWUŚ..."), [&] {
@@ -373,6 +375,7 @@ void SprawdzUbezpieczeniaGrupowo(const QString& ALogin, const QString& APass, co
         module->WykazPacjentow = &AWykazPacjentow;
         module->BlokadaKomWygasnieciaHasla = ABlokadaKomWygasnieciaHasla;
         module->BezWyswietlaniaKomunikatuHasla = ABezWyswietlaniaKomunikatuHasla;
+        module->PrzedWierszem = APrzedWierszem;
         module->LoginNFZ(ALogin, APass, AId_ow, AType, AidntSwd, AIdntLek);
         module->WeryfikacjaGrupowa();
         module->LogoutNFZ();

@@ -5,6 +5,7 @@
 #include "helpers/ewus/UstawieniaEWUS.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class KvnDataSet;
@@ -26,12 +27,6 @@ extern QString EWUSOznRec;
 extern QString EWUSOdpowiedz;
 // The additional information of the last answer: "poziom - wartosc" items joined with "; ".
 extern QString EWUSInformacje;
-// Checks every row of the list that has a Pesel (see TdmSAOAP_NFZ::WykazPacjentow). A failed
-// login raises; so does an error that is not a check's, after the session is closed.
-void SprawdzUbezpieczeniaGrupowo(const QString& ALogin, const QString& APass, const QString& AId_ow,
-                                 const QString& AType, const QString& AidntSwd, const QString& AIdntLek,
-                                 KvnDataSet& AWykazPacjentow, bool ABlokadaKomWygasnieciaHasla,
-                                 bool ABezWyswietlaniaKomunikatuHasla);
 
 // The password-expiry warning of the last login; empty when none.
 extern QString EWUSKomunikatHasla;
@@ -61,6 +56,8 @@ public:
     bool BlokadaKomWygasnieciaHasla = false;
     // Evaluate it into EWUSKomunikatHasla but do not show it.
     bool BezWyswietlaniaKomunikatuHasla = false;
+    // Asked before each row of WeryfikacjaGrupowa (row number from 1); false ends the checks.
+    std::function<bool(int)> PrzedWierszem;
 
     void LoginNFZ(const QString& ALogin, const QString& APass, const QString& AId_ow, const QString& AType,
                   const QString& AidntSwd, const QString& AIdntLek);
@@ -126,11 +123,15 @@ void SprawdzUbezpieczenieEWUS(const QString& ALogin, const QString& APass, const
                               const QString& APesel, QString& ARezultat);
 
 // Checks every row of the list that has a Pesel (see TdmSAOAP_NFZ::WykazPacjentow). A failed
-// login raises; so does an error that is not a check's, after the session is closed.
+// login raises; so does an error that is not a check's, after the session is closed. APrzedWierszem,
+// when given, is called on the window thread before each row is checked, with the row's number
+// from 1; its false ends the checks there (the session is closed, the rows checked keep their
+// answers).
 void SprawdzUbezpieczeniaGrupowo(const QString& ALogin, const QString& APass, const QString& AId_ow,
                                  const QString& AType, const QString& AidntSwd, const QString& AIdntLek,
                                  KvnDataSet& AWykazPacjentow, bool ABlokadaKomWygasnieciaHasla,
-                                 bool ABezWyswietlaniaKomunikatuHasla);
+                                 bool ABezWyswietlaniaKomunikatuHasla,
+                                 const std::function<bool(int)>& APrzedWierszem = {});
 
 // The password-expiry warning for the text of a login answer; empty when there is none.
 QString KomunikatWygasnieciaHaslaEWUS(const QString& loginReturn);

@@ -2,6 +2,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnLocale.h"
+#include "nfz/ewus/wGrupowyEWUS.h"
 #include "programs/ProjectVersion.h"
 #include "programs/frmDoravizi.h"
 #include "programs/prgOddzial.h"
@@ -11,11 +12,15 @@
 #include "registers/patients/fPacjenci.h"
 #include "testsupport/ShownTexts.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "ui/actions/KvnAction.h"
 #include "ui/forms/KvnModal.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -111,6 +116,53 @@ TEST_F(OknaGlowneTest, TheOtherProgramsShowWholeCaptions) {
             << KvnShownTexts::NarrowButtons(w).join(u'\n').toStdString();
         EXPECT_TRUE(KvnShownTexts::NarrowColumns(w).isEmpty())
             << KvnShownTexts::NarrowColumns(w).join(u'\n').toStdString();
+        w.actLogoutExecute();
+        window.reset();
+    }
+}
+
+// The three hospital programs open the batch e-WUŚ window modally with the user's login; the
+// password goes along in memory and shows in none of the window's texts.
+TEST_F(OknaGlowneTest, TheHospitalProgramsOpenTheBatchEwusWindowWithTheUsersLogin) {
+    for (const auto& p : kProgramy) {
+        if (QLatin1String(p.nazwa) == QLatin1String("Doravizi"))
+            continue;
+        SCOPED_TRACE(p.nazwa);
+        TkvnProg& w = Zalogowany(p.utworz);
+        program->eWUS_usr = QStringLiteral("jkowalski");
+        program->eWUS_psw = QStringLiteral("Sekret-e-WUS-1");
+        auto* akcja = w.findChild<TKvnAction*>(QStringLiteral("actGrupowyEWUS"));
+        ASSERT_TRUE(akcja);
+        EXPECT_TRUE(akcja->isVisible());
+        KvnModalScope modal;
+        QPointer<QWidget> otwarte;
+        modal.Next([&otwarte](QWidget& okno) {
+            auto* ewus = qobject_cast<TwrkGrupowyEWUS*>(&okno);
+            EXPECT_TRUE(ewus);
+            if (!ewus)
+                return false;
+            otwarte = ewus;
+            EXPECT_EQ(ewus->windowTitle(), u"Grupowa obsługa systemu e-WUŚ");
+            EXPECT_EQ(ewus->ArgsAsString(0), u"jkowalski");
+            EXPECT_TRUE(ewus->ParamObject());
+            QStringList teksty{ewus->windowTitle()};
+            for (const QLabel* l : ewus->findChildren<QLabel*>())
+                teksty << l->text();
+            for (const QLineEdit* e : ewus->findChildren<QLineEdit*>())
+                teksty << e->text();
+            for (const QPlainTextEdit* e : ewus->findChildren<QPlainTextEdit*>())
+                teksty << e->toPlainText();
+            for (const QAbstractButton* b : ewus->findChildren<QAbstractButton*>())
+                teksty << b->text();
+            EXPECT_FALSE(teksty.join(u'|').contains(QStringLiteral("Sekret-e-WUS-1")));
+            ewus->actKoniec->Execute();
+            ewus->close();
+            return true;
+        });
+        akcja->OnExecute(akcja);
+        EXPECT_EQ(modal.Runs(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(otwarte) << "released after closing";
         w.actLogoutExecute();
         window.reset();
     }

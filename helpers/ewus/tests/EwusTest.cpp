@@ -471,6 +471,27 @@ TEST_F(EwusTest, ListCheckWritesEachRowAndKeepsErrorsInTheirRows) {
     EXPECT_EQ(dmSAOAP_NFZ, nullptr);
 }
 
+// The caller sees each row before its check and may end the checks there: the rows checked keep
+// their answers, the session is closed.
+TEST_F(EwusTest, ListCheckAsksBeforeEachRowAndEndsWhereTheCallerSays) {
+    broker.SetAnswer(kPesel, QStringLiteral("cwu_ubezpieczony"));
+    PatientList list;
+    list.AddRow(kPesel);
+    list.AddRow(kPesel);
+    list.AddRow(kPesel);
+    QList<int> seen;
+    SprawdzUbezpieczeniaGrupowo(QStringLiteral("jkowalski"), QStringLiteral("tajne"), QStringLiteral("07"),
+                                QStringLiteral("LEK"), {}, {}, list, false, true, [&seen](int row) {
+                                    seen << row;
+                                    return row < 2;
+                                });
+    EXPECT_EQ(seen, (QList<int>{1, 2}));
+    EXPECT_EQ(broker.Count(QStringLiteral("executeService")), 1);
+    EXPECT_EQ(broker.Count(QStringLiteral("logout")), 1);
+    EXPECT_EQ(list.Get(1, "Status"), "11");
+    EXPECT_EQ(list.Get(2, "Status"), "");
+}
+
 TEST_F(EwusTest, ListCheckStopsOnAnErrorOfAnotherKindAndStillLogsOut) {
     PatientList list;
     list.AddRow(kPesel);

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "reports/tmpKvnWorkForm.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <utility>
+
+class KvnDataSet;
+class KvnDataSource;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTimeEdit;
+class QTimer;
+class QToolButton;
+class TKvnDBGrid;
+class TKvnDBNavigator;
+class TKvnParamList;
+class TdmPacjenci;
+class TobjDaneWizyty;
+
+// The batch eWUS work: checks in eWUS the insurance of today's clinic patients, the patients in
+// hospital today or a clinic's permanent patients not checked today, stores every answer as the
+// patient's last check and a row of ODPOWIEDZI_EWUS, and completes the missing entitlements of
+// clinic visits, finished stays and admission-room refusals from the answers and statements
+// already stored. One action runs on demand, or at set times of day by a schedule kept while the
+// window is open.
+//
+// Opened with the main window's visit-data object as parameter object and the user's eWUS login
+// and password as arguments 0 and 1; the password is held in memory only.
+class TwrkGrupowyEWUS : public TkvnWorkForm {
+    Q_OBJECT
+
+public:
+    enum Dzialanie {
+        ZapisaniPrzychodni = 0,
+        DzisiejsiPrzychodni = 1,
+        BiezacySzpitala = 2,
+        UzupelnienieWizyt = 3,
+        UzupelnieniePobytow = 4,
+        UzupelnienieOdmow = 5,
+        StaliPoradni = 6,
+    };
+    static constexpr int kZInternetu = -1;
+
+    explicit TwrkGrupowyEWUS(QWidget* parent = nullptr);
+    ~TwrkGrupowyEWUS() override;
+
+    void Install() override;
+    void KvnTestForm() override;
+
+    static QString TekstDzialania(int dzialanie);
+    // From the first of the month to yesterday; on the first of a month the whole month before.
+    static std::pair<QDate, QDate> DomyslnyOkres(const QDate& dzis);
+    // The patient's PESEL, or for a newborn of at most 180 days without one the insurer's.
+    static QString PeselDoWeryfikacji(const QString& pesel, int ubezpieczyciel, const QDate& dataUrodzenia,
+                                      const QDate& dzis);
+
+    int Dzialanie() const;
+    void SetDzialanie(int dzialanie);
+    int Rejestracja() const { return m_rejestracja; }
+    void WybierzRejestracje(int klucz, const QString& nazwa);
+    int Gabinet() const { return m_gabinet; }
+    void WybierzGabinet(int klucz, const QString& nazwa);
+    int Instalacja() const;
+
+    KvnDataSet& Wykaz() const { return *m_wykaz; }
+    KvnDataSet& Harmonogram() const { return *m_harmonogram; }
+    bool HRStarted() const { return FHRStarted; }
+    bool HRWorked() const { return FHRWorked; }
+
+    // One tick of the schedule: runs the due rows one after another.
+    void TimerTimer();
+
+    QButtonGroup* Zakres = nullptr;
+    QCheckBox* TylkoNFZ = nullptr;
+    QLabel* LRejestracja = nullptr;
+    QLineEdit* eRejestracja = nullptr;
+    QToolButton* btnRejestracja = nullptr;
+    QToolButton* btnRejestracjaCzysc = nullptr;
+    QMenu* mnRejestracje = nullptr;
+    QLabel* LGabinet = nullptr;
+    QLineEdit* eGabinet = nullptr;
+    QToolButton* btnGabinet = nullptr;
+    QMenu* mnGabinety = nullptr;
+    QLabel* LOkresOd = nullptr;
+    QDateEdit* OkresOd = nullptr;
+    QLabel* LOkresDo = nullptr;
+    QDateEdit* OkresDo = nullptr;
+    QLabel* LInstalacja = nullptr;
+    QComboBox* InstalacjaNFZ = nullptr;
+    TKvnDBGrid* grdWykaz = nullptr;
+    TKvnDBGrid* grdHarmonogram = nullptr;
+    TKvnDBNavigator* navHarmonogram = nullptr;
+    QTimeEdit* eGodzina = nullptr;
+    QLineEdit* DoLogu = nullptr;
+    TKvnAction* actHarmonogram = nullptr;
+    QTimer* Timer = nullptr;
+
+protected:
+    void DoDBExecute() override;
+    // Keeps the NFZ-only box as the unit's setting when it changed.
+    void FormCleanup() override;
+
+private:
+    void BuildControls();
+    void BuildWykaz();
+    void BuildHarmonogram();
+    void WczytajMenuZakladow(QMenu* menu, const QString& grupa, bool zInternetu, bool gabinet);
+    void WczytajInstalacje();
+    void ZakresClick();
+    void actHarmonogramExecute();
+    void HarmonogramBeforePost(KvnDataSet& ds);
+    void UwagaCzasowa(const QString& text);
+    void UwagaWiersza(const QString& kto, const QString& text, const QString& szczegoly);
+    void Licznik(const QString& text);
+
+    void Wybierz();
+    void Wczytaj(class TKvnSqlQuery& query);
+    void Sprawdz();
+    void Zapamietaj();
+    void Uzupelnij(int dzialanie);
+    void UzupelnijPobyty();
+    void DopiszDoLogu();
+    QString OpisJednostki(int zaklad);
+    bool UstawienieTylkoNFZ() const;
+
+    std::unique_ptr<TdmPacjenci> m_dmPacjenci;
+    std::unique_ptr<TKvnParamList> FPrawaOsoby;
+    std::unique_ptr<KvnDataSet> m_wykaz;
+    std::unique_ptr<KvnDataSet> m_harmonogram;
+    KvnDataSource* m_srcWykaz = nullptr;
+    KvnDataSource* m_srcHarmonogram = nullptr;
+    TobjDaneWizyty* FobjDaneWizyty = nullptr;
+    bool FHRStarted = false;
+    bool FHRWorked = false;
+    bool FBlokadaKomWygasnieciaHasla = false;
+    bool FNiszczenie = false;
+    int m_rejestracja = 0;
+    int m_gabinet = 0;
+    bool m_maInstalacje = false;
+    QHash<int, QString> m_opisyJednostek;
+};
