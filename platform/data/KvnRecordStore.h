@@ -72,10 +72,12 @@ public:
 
 private:
     void Log(quint32 row);
-    void Remember(quint32 row);
+    // `values` false: the change at hand leaves the row's values as they are (an accepted
+    // change), so only its status and original values need keeping until a later change.
+    void Remember(quint32 row, bool values = true);
 
     struct Before {
-        std::vector<QVariant> values;
+        std::optional<std::vector<QVariant>> values;
         KvnRowStatus status = KvnRowStatus::Unmodified;
         std::optional<std::vector<QVariant>> original;
     };
