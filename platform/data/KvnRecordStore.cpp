@@ -132,7 +132,7 @@ void KvnRecordStore::DropJournal() {
         m_journals.pop_back();
 }
 
-void KvnRecordStore::Remember(quint32 row, bool values) {
+void KvnRecordStore::Remember(quint32 row, bool values, bool takeOriginal) {
     std::optional<Before> before;
     for (Journal& journal : m_journals) {
         if (row >= journal.rows)
@@ -149,7 +149,7 @@ void KvnRecordStore::Remember(quint32 row, bool values) {
                 before->values = ReadRow(row);
             before->status = m_status[row];
             if (const auto original = m_originals.find(row); original != m_originals.end())
-                before->original = original->second;
+                before->original = takeOriginal ? std::move(original->second) : original->second;
         }
         if (&journal == &m_journals.back())
             journal.before.emplace(row, std::move(*before));
@@ -209,9 +209,10 @@ void KvnRecordStore::Revert(quint32 row) {
 }
 
 void KvnRecordStore::Accept(quint32 row) {
-    Remember(row, false);
     const KvnRowStatus status = m_status[row];
-    if (status == KvnRowStatus::Unmodified || status == KvnRowStatus::Dead)
+    const bool changed = status != KvnRowStatus::Unmodified && status != KvnRowStatus::Dead;
+    Remember(row, false, changed);
+    if (!changed)
         return;
     --m_changeCount;
     m_originals.erase(row);
