@@ -177,6 +177,11 @@ public:
             return -1;
         return Order(m_values[size_t(row)], Traits::FromVariant(value));
     }
+    bool Equals(qsizetype row, const QVariant& value) const override {
+        if (IsNull(row) || !value.isValid())
+            return IsNull(row) && !value.isValid();
+        return m_values[size_t(row)] == Traits::FromVariant(value);
+    }
     size_t MemoryBytes() const override { return m_values.MemoryBytes() + m_null.MemoryBytes(); }
     bool SetRaw(qsizetype row, qint64 value) override {
         if constexpr (std::is_integral_v<T>) {
@@ -276,6 +281,12 @@ public:
             m_refs[size_t(row)] = NullRef;
         else
             SetText(row, value.toString());
+    }
+    bool Equals(qsizetype row, const QVariant& value) const override {
+        if (IsNull(row) || value.typeId() != QMetaType::QString)
+            return KvnColumn::Equals(row, value);
+        TextBuffer buffer;
+        return Text(row, buffer) == *static_cast<const QString*>(value.constData());
     }
     int Compare(qsizetype a, qsizetype b, bool caseSensitive) const override {
         const bool nullA = IsNull(a);

@@ -37,6 +37,9 @@ public:
     virtual int Compare(qsizetype a, qsizetype b, bool caseSensitive) const = 0;
     // The row against a stored-form value (never null).
     virtual int CompareValue(qsizetype row, const QVariant& value) const = 0;
+    // Whether the row holds exactly this stored-form value (null for an invalid one), as
+    // Get(row) == value says, without making the row's value.
+    virtual bool Equals(qsizetype row, const QVariant& value) const { return Get(row) == value; }
     virtual size_t MemoryBytes() const = 0;
 
     // Numbers, dates and times in their kept form, without going through QVariant: the value,

@@ -950,7 +950,10 @@ void KvnDataSet::WriteRecord() {
         m_filterPass.resize(size_t(m_store.RowCount()), 0);
         m_filterPass[row] = FilterAccepts(row) ? 1 : 0;
     }
-    RebuildView();
+    // A changed row of the loaded order, no filter: the view is what it was. A long run of
+    // edits (a list's outcomes written one by one) would copy the whole view for each.
+    if (inserting || m_filtered || m_activeIndex != 0)
+        RebuildView();
     ResyncTo(row, inserting ? m_insertPos : m_pos);
 }
 
@@ -1296,8 +1299,13 @@ bool KvnDataSet::ChangeFieldModified(qint64 row, const KvnField& field) const {
     switch (m_store.Status(r)) {
     case KvnRowStatus::Inserted:
         return !m_store.Column(field.m_column).IsNull(r);
-    case KvnRowStatus::Modified:
-        return m_store.OriginalValue(r, field.m_column) != m_store.Column(field.m_column).Get(r);
+    case KvnRowStatus::Modified: {
+        // Asked for every column of every changed row when changes are written: the values are
+        // compared where they are kept.
+        const std::vector<QVariant>* original = m_store.Original(r);
+        return original && field.m_column < m_store.DataColumnCount() &&
+               !m_store.Column(field.m_column).Equals(r, (*original)[size_t(field.m_column)]);
+    }
     default:
         return false;
     }

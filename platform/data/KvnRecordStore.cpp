@@ -132,19 +132,29 @@ void KvnRecordStore::DropJournal() {
         m_journals.pop_back();
 }
 
-void KvnRecordStore::Remember(quint32 row) {
+void KvnRecordStore::Remember(quint32 row, bool values, bool takeOriginal) {
     std::optional<Before> before;
     for (Journal& journal : m_journals) {
-        if (row >= journal.rows || journal.before.count(row))
+        if (row >= journal.rows)
             continue;
+        if (const auto kept = journal.before.find(row); kept != journal.before.end()) {
+            // Kept by an accepted change, which left the values as the journal found them.
+            if (values && !kept->second.values)
+                kept->second.values = ReadRow(row);
+            continue;
+        }
         if (!before) {
             before.emplace();
-            before->values = ReadRow(row);
+            if (values)
+                before->values = ReadRow(row);
             before->status = m_status[row];
             if (const auto original = m_originals.find(row); original != m_originals.end())
-                before->original = original->second;
+                before->original = takeOriginal ? std::move(original->second) : original->second;
         }
-        journal.before.emplace(row, *before);
+        if (&journal == &m_journals.back())
+            journal.before.emplace(row, std::move(*before));
+        else
+            journal.before.emplace(row, *before);
     }
 }
 
@@ -161,7 +171,8 @@ bool KvnRecordStore::RollbackJournal() {
         m_originals.erase(quint32(row));
     }
     for (const auto& [row, b] : journal.before) {
-        WriteRow(row, b.values);
+        if (b.values)
+            WriteRow(row, *b.values);
         m_status[row] = b.status;
         if (b.original)
             m_originals[row] = *b.original;
@@ -198,9 +209,10 @@ void KvnRecordStore::Revert(quint32 row) {
 }
 
 void KvnRecordStore::Accept(quint32 row) {
-    Remember(row);
     const KvnRowStatus status = m_status[row];
-    if (status == KvnRowStatus::Unmodified || status == KvnRowStatus::Dead)
+    const bool changed = status != KvnRowStatus::Unmodified && status != KvnRowStatus::Dead;
+    Remember(row, false, changed);
+    if (!changed)
         return;
     --m_changeCount;
     m_originals.erase(row);
@@ -212,7 +224,7 @@ void KvnRecordStore::Accept(quint32 row) {
 void KvnRecordStore::AcceptAll() {
     if (!m_journals.empty())
         for (const quint32 row : ChangedRows())
-            Remember(row);
+            Remember(row, false);
     bool deleted = false;
     for (const quint32 row : ChangedRows()) {
         deleted = deleted || m_status[row] == KvnRowStatus::Deleted;

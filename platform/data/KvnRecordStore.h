@@ -72,10 +72,14 @@ public:
 
 private:
     void Log(quint32 row);
-    void Remember(quint32 row);
+    // `values` false: the change at hand leaves the row's values as they are (an accepted
+    // change), so only its status and original values need keeping until a later change.
+    // `takeOriginal`: the change at hand drops the row's original values, which move into the
+    // journal instead of being copied there.
+    void Remember(quint32 row, bool values = true, bool takeOriginal = false);
 
     struct Before {
-        std::vector<QVariant> values;
+        std::optional<std::vector<QVariant>> values;
         KvnRowStatus status = KvnRowStatus::Unmodified;
         std::optional<std::vector<QVariant>> original;
     };

@@ -6,6 +6,7 @@
 #include "platform/firebird/FbStatus.h"
 #include "platform/firebird/FbUtf8Text.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -408,10 +409,14 @@ void FbMessage::Bind(Firebird::IMessageMetadata* declared, const std::vector<uns
     };
     m_bytes.resize(count);
     std::vector<FieldShape> shapes(count);
+    // Each value made ready once, for the layout and for the writing both.
+    QVarLengthArray<QVariant, 16> holders(count);
+    QVarLengthArray<const QVariant*, 16> ready(count);
+    for (unsigned i = 0; i < count; ++i)
+        ready[i] = &valueAt(i, holders[i]);
     bool same = laidOut;
     for (unsigned i = 0; i < count; ++i) {
-        QVariant holder;
-        const QVariant& value = valueAt(i, holder);
+        const QVariant& value = *ready[i];
         FieldShape& shape = shapes[i];
         m_bytes[i].clear();
         if (value.isNull()) {
@@ -436,10 +441,8 @@ void FbMessage::Bind(Firebird::IMessageMetadata* declared, const std::vector<uns
         ReadLayout();
         m_shapes = std::move(shapes);
     }
-    for (unsigned i = 0; i < count; ++i) {
-        QVariant holder;
-        Write(i, valueAt(i, holder), m_bytes[i], attachment, transaction);
-    }
+    for (unsigned i = 0; i < count; ++i)
+        Write(i, *ready[i], m_bytes[i], attachment, transaction);
 }
 
 std::vector<FbColumn> FbMessage::Describe(Firebird::IMessageMetadata* metadata) {

@@ -277,6 +277,57 @@ TEST_F(DataSetTest, ARolledBackJournalPutsTheRowsAndTheTypedEditBack) {
     EXPECT_EQ(ds.ChangeCount(), 0);
 }
 
+// What a change touched, as the SET list of its write takes it: a value set again as it was is
+// no change, a text differing only in case or a null for a value is.
+TEST_F(DataSetTest, AChangeTouchesTheFieldsWhoseValuesDiffer) {
+    struct Case {
+        const char* field;
+        QVariant value;
+        bool modified;
+    };
+    const std::vector<Case> cases = {
+        {"NAZWISKO", "Kowalski", false},    {"NAZWISKO", "KOWALSKI", true},
+        {"NAZWISKO", "Kowalskią", true},    {"IMIE", QVariant(), true},
+        {"KWOTA", "10,50", false},          {"KWOTA", "10,51", true},
+        {"DATA", QDate(2024, 1, 5), false}, {"DATA", QDate(2024, 1, 6), true},
+        {"DATA", QVariant(), true},         {"KLUCZ", 1, false},
+    };
+    for (const Case& c : cases) {
+        ds.First();
+        ds.Edit();
+        F(c.field).SetValue(c.value);
+        ds.Post();
+        const std::vector<KvnDataSet::Change> changes = ds.Changes();
+        ASSERT_EQ(changes.size(), 1u) << c.field;
+        EXPECT_EQ(ds.ChangeFieldModified(changes[0].Row, F(c.field)), c.modified)
+            << c.field << " " << c.value.toString().toStdString();
+        ds.RevertRecord();
+    }
+}
+
+// A change sent inside a transaction and its row edited again after it: the rollback puts back
+// the row as the transaction found it, its values and the change still waiting to be sent.
+TEST_F(DataSetTest, ARowSentAndEditedAgainInARolledBackJournalIsPutBack) {
+    ds.Next(); // Nowak, changed before the transaction
+    ds.Edit();
+    F("IMIE").SetAsString("Barbara");
+    ds.Post();
+
+    const int level = KvnDataSetJournal::Open();
+    ds.MergeChangeLog(); // the change was sent
+    ds.Edit();
+    F("IMIE").SetAsString("Bożena");
+    ds.Post();
+    EXPECT_EQ(F("IMIE").OldValue().toString(), "Barbara");
+    KvnDataSetJournal::Rollback(level);
+
+    ASSERT_TRUE(ds.Locate("NAZWISKO", "Nowak"));
+    EXPECT_EQ(F("IMIE").AsString(), "Barbara");
+    EXPECT_EQ(F("IMIE").OldValue().toString(), "Anna");
+    EXPECT_EQ(ds.UpdateStatus(), KvnUpdateStatus::Modified);
+    EXPECT_EQ(ds.ChangeCount(), 1);
+}
+
 // A step inside a transaction has a level of its own: its rollback puts back only what the step
 // changed, and a committed step leaves its datasets to the transaction's rollback.
 TEST_F(DataSetTest, AnInnerJournalLevelPutsBackItsStepAndACommittedOneLeavesItToTheOuter) {
