@@ -56,13 +56,10 @@ const QStringList kPrzyczynyZmianyTerminu = {
     QStringLiteral("16=Zmiana kategorii,  o której mowa w art. 19a ust. 4 pkt 3 ustawy "),
     QStringLiteral("10=Inny powód")};
 
-const char* const kPodpisyWysylki[] = {"Niepoprawne dane",
-                                       "Dane nie podlegają wysyłce",
-                                       "Dane wysłano do NFZ",
-                                       "Wpisz pacjenta do kolejki",
-                                       "Zmień planowany termin realizacji",
-                                       "Zarejestruj wykonanie świadczenia",
-                                       "Wykreśl pacjenta z kolejki"};
+const char* const kPodpisyWysylki[] = {
+    "Niepoprawne dane",          "Dane nie podlegają wysyłce",        "Dane wysłano do NFZ",
+    "Wpisz pacjenta do kolejki", "Zmień planowany termin realizacji", "Zarejestruj wykonanie świadczenia",
+    "Wykreśl pacjenta z kolejki"};
 
 QDateTime Pozniejsza(const QDateTime& a, const QDateTime& b) {
     if (!a.isValid())
@@ -86,7 +83,6 @@ void TdlgAP_KOLCE::PokazPacjenta(TdmPacjenci& AdmPacjenci, QWidget* AMasterForm)
 TdlgAP_KOLCE::TdlgAP_KOLCE(QWidget* parent) : TdlgDialogs(parent) {
     setWindowTitle(QStringLiteral("Komunikacja z systemem kolejek centralnych "));
     setObjectName(QStringLiteral("dlgAP_KOLCE"));
-    FdmAP_KOLCE = std::make_unique<TdmAP_KOLCE>();
     srcPacjenci = new KvnDataSource(this);
     srcZlecenia = new KvnDataSource(this);
     srcKolce = new KvnDataSource(this);
@@ -126,8 +122,8 @@ TdlgAP_KOLCE::TdlgAP_KOLCE(QWidget* parent) : TdlgDialogs(parent) {
             f->addRow(caption, e);
         return e;
     };
-    const auto lista = [this](QFormLayout* f, const QString& caption, KvnDataSource* source, const char* field,
-                              const QString& dictionary, const QStringList& local) {
+    const auto lista = [this](QFormLayout* f, const QString& caption, KvnDataSource* source,
+                              const char* field, const QString& dictionary, const QStringList& local) {
         auto* c = new TKvnDBComboBox(this);
         c->setObjectName(QStringLiteral("cb") + QString::fromLatin1(field));
         c->SetDataSource(source);
@@ -233,7 +229,8 @@ TdlgAP_KOLCE::TdlgAP_KOLCE(QWidget* parent) : TdlgDialogs(parent) {
     wDilo->setObjectName(QStringLiteral("wDilo"));
     auto* fd = new QFormLayout(wDilo);
     pole(fd, QStringLiteral("K. onkolog."), srcZlecenia, "ONKOLOGIA_KARTA", false);
-    lista(fd, QStringLiteral("Etap"), srcZlecenia, "ONKOLOGIA_ETAP", QStringLiteral("EtapKartyOnkologicznej"), {});
+    lista(fd, QStringLiteral("Etap"), srcZlecenia, "ONKOLOGIA_ETAP", QStringLiteral("EtapKartyOnkologicznej"),
+          {});
     lista(fd, QStringLiteral("Operowana strona"), srcZlecenia, "OPEROWANA_STRONA", {},
           {QStringLiteral("L=Lewa "), QStringLiteral("P=Prawa "), QStringLiteral("N=Nie dotyczy"),
            QStringLiteral("B=Brak")});
@@ -252,10 +249,10 @@ TdlgAP_KOLCE::TdlgAP_KOLCE(QWidget* parent) : TdlgDialogs(parent) {
     auto* fzt = new QFormLayout(wZmianaTerminu);
     lista(fzt, QStringLiteral("Przyczyna zm. terminu"), srcZlecenia, "PRZYCZYNA_REZYGNACJI", {},
           kPrzyczynyZmianyTerminu);
-    pole(fzt, QStringLiteral("Opis przyczyny zm. terminu - dla kodu 10"), srcZlecenia, "PRZYCZYNA_REZYGNACJI_OPIS",
-         false);
-    pole(fzt, QStringLiteral("Powód zmiany kategorii medycznej (pilny - stabilny)"), srcZlecenia, "POWOD_ZM_KM",
-         false);
+    pole(fzt, QStringLiteral("Opis przyczyny zm. terminu - dla kodu 10"), srcZlecenia,
+         "PRZYCZYNA_REZYGNACJI_OPIS", false);
+    pole(fzt, QStringLiteral("Powód zmiany kategorii medycznej (pilny - stabilny)"), srcZlecenia,
+         "POWOD_ZM_KM", false);
     fz->addRow(wZmianaTerminu);
     pole(fz, QStringLiteral("Nr w AP-KOLCE"), srcZlecenia, "ID_KOLCE_DILO", true);
     tresc->addWidget(gbZlecenie);
@@ -349,7 +346,7 @@ TdlgAP_KOLCE::~TdlgAP_KOLCE() {
 
 void TdlgAP_KOLCE::Install() {
     if (!Installed) {
-        FTyp = ArgsAsChar(0).toUpper();
+        FTyp = ArgsAsString(0).left(1).toUpper();
         if (FTyp == u"P") {
             FdmPacjenci = dynamic_cast<TdmPacjenci*>(ParamObject.data());
         } else {
@@ -380,12 +377,11 @@ void TdlgAP_KOLCE::Install() {
         srcPacjenci->SetDataSet(FdmPacjenci->Pacjenci());
         srcZlecenia->SetDataSet(FdmZlecenia ? FdmZlecenia->Zlecenia() : nullptr);
         srcKolce->SetDataSet(FdmPacjenci->Ap_kolce());
-        FdmAP_KOLCE->dmPacjenci = FdmPacjenci;
-        FdmAP_KOLCE->dmZlecenia = FdmZlecenia;
         if (FTyp == u"P") {
             pcGlowny->removeTab(pcGlowny->indexOf(tsKomunikat));
             pcGlowny->removeTab(pcGlowny->indexOf(tsZlecenie));
-            pcGlowny->setTabText(pcGlowny->indexOf(tsHistoria), QStringLiteral("Historia wysyłek - dla pacjenta"));
+            pcGlowny->setTabText(pcGlowny->indexOf(tsHistoria),
+                                 QStringLiteral("Historia wysyłek - dla pacjenta"));
             pcGlowny->setCurrentWidget(tsHistoria);
         }
         UstalRodzajWysylki();
@@ -410,6 +406,16 @@ void TdlgAP_KOLCE::Install() {
     OtworzHistorie();
 }
 
+TdmAP_KOLCE& TdlgAP_KOLCE::Klient() {
+    // Made at the first exchange: the history reads without the [EWUS] settings a request needs.
+    if (!FdmAP_KOLCE) {
+        FdmAP_KOLCE = std::make_unique<TdmAP_KOLCE>();
+        FdmAP_KOLCE->dmPacjenci = FdmPacjenci;
+        FdmAP_KOLCE->dmZlecenia = FdmZlecenia;
+    }
+    return *FdmAP_KOLCE;
+}
+
 bool TdlgAP_KOLCE::Onkologiczna() const {
     return rbDilo->isChecked();
 }
@@ -420,7 +426,8 @@ bool TdlgAP_KOLCE::Zamieszkanie() const {
 
 void TdlgAP_KOLCE::UstawAdres() {
     const bool zamieszkanie = Zamieszkanie();
-    gbAdres->setTitle(zamieszkanie ? QStringLiteral("Adres zamieszkania") : QStringLiteral("Adres zameldowania"));
+    gbAdres->setTitle(zamieszkanie ? QStringLiteral("Adres zamieszkania")
+                                   : QStringLiteral("Adres zameldowania"));
     wAdresZamieszkania->setVisible(zamieszkanie);
     wAdresZameldowania->setVisible(!zamieszkanie);
 }
@@ -515,7 +522,8 @@ void TdlgAP_KOLCE::PokazWpis() {
     lblZaklad->setText(jest ? Tekst(kolce, "OpisZakladu") : QString());
     rmkWysylka->SetTytul(dzialanie);
     rmkOdpowiedz->SetTytul(dzialanie);
-    rmkWysylka->SetXML(jest ? kolce.FieldByName(QStringLiteral("WYSYLKA")).AsString().toUtf8() : QByteArray());
+    rmkWysylka->SetXML(jest ? kolce.FieldByName(QStringLiteral("WYSYLKA")).AsString().toUtf8()
+                            : QByteArray());
     rmkOdpowiedz->SetXML(jest ? kolce.FieldByName(QStringLiteral("ODPOWIEDZ")).AsString().toUtf8()
                               : QByteArray());
 }
@@ -529,8 +537,9 @@ void TdlgAP_KOLCE::KvnTestForm() {
     SetFormState(QStringLiteral("EDIT"), edycjaPacjenta || edycjaZlecenia);
     SetFormState(QStringLiteral("WYSYLKA"), FWysylka);
     SetFormState(QStringLiteral("DOWYSLANIA"), FRodzajWysylki > 0);
-    SetFormState(QStringLiteral("PRAWOKOLCEDILO"), Onkologiczna() ? GetUserState(QStringLiteral("PRAWODODILO"))
-                                                                  : GetUserState(QStringLiteral("PRAWODOKOLCE")));
+    SetFormState(QStringLiteral("PRAWOKOLCEDILO"), Onkologiczna()
+                                                       ? GetUserState(QStringLiteral("PRAWODODILO"))
+                                                       : GetUserState(QStringLiteral("PRAWODOKOLCE")));
     btnChoroba->setVisible(FTyp != u"P");
     btnProcedura->setVisible(FTyp != u"P");
     wDilo->setVisible(Onkologiczna());
@@ -539,8 +548,9 @@ void TdlgAP_KOLCE::KvnTestForm() {
     if (FPodstawaPrzyjeciaZainstalowana) {
         const KvnDataSet& z = *FdmZlecenia->Zlecenia();
         rmkPodstawa->SetBlokada(false);
-        rmkPodstawa->SetSkierowaniaDlaZakladu(
-            FobjDaneWizyty->RodzajObiektu().trimmed() == u"P" ? Liczba(z, "WYK_ZAKLAD") : Liczba(z, "ZLC_ZAKLAD"));
+        rmkPodstawa->SetSkierowaniaDlaZakladu(FobjDaneWizyty->RodzajObiektu().trimmed() == u"P"
+                                                  ? Liczba(z, "WYK_ZAKLAD")
+                                                  : Liczba(z, "ZLC_ZAKLAD"));
         rmkPodstawa->ActionListKvnTestForm();
     }
 }
@@ -549,11 +559,10 @@ void TdlgAP_KOLCE::PrzedWymiana(const QString& APytanie) {
     const KvnDataSet& z = *FdmZlecenia->Zlecenia();
     if (Tekst(z, "W_KOLEJCE") != u"K" || Liczba(z, "NR_KOLEJKI") == 0 || Tekst(z, "PRZYPADEK").isEmpty())
         throw EKvnError(QStringLiteral("Brak/błędne dane o kolejce"));
-    if (Onkologiczna() &&
-        (Tekst(z, "ONKOLOGIA_KARTA").isEmpty() || Tekst(z, "ONKOLOGIA_ETAP").isEmpty() ||
-         Tekst(z, "OPEROWANA_STRONA").isEmpty()))
+    if (Onkologiczna() && (Tekst(z, "ONKOLOGIA_KARTA").isEmpty() || Tekst(z, "ONKOLOGIA_ETAP").isEmpty() ||
+                           Tekst(z, "OPEROWANA_STRONA").isEmpty()))
         throw EKvnError(QStringLiteral("Brak danych DILO"));
-    FdmAP_KOLCE->SetDilo(Onkologiczna());
+    Klient().SetDilo(Onkologiczna());
     if (!Question(APytanie))
         throw EKvnAbort();
 }
@@ -611,8 +620,9 @@ void TdlgAP_KOLCE::Wyslij() {
     Wymiana(
         [this] {
             const bool aktualizuj = !chkAktualizuj->isHidden();
-            FdmAP_KOLCE->Wyslij_Kolce_kol_pac(FRodzajWysylki, !aktualizuj, aktualizuj && chkAktualizuj->isChecked(),
-                                              !chkCykl->isHidden() && chkCykl->isChecked(), true, 0);
+            Klient().Wyslij_Kolce_kol_pac(FRodzajWysylki, !aktualizuj,
+                                          aktualizuj && chkAktualizuj->isChecked(),
+                                          !chkCykl->isHidden() && chkCykl->isChecked(), true, 0);
             OdrzucZmianyZlecenia();
         },
         [] { return QStringLiteral("Komunikat wysłany"); });
@@ -623,12 +633,15 @@ void TdlgAP_KOLCE::Synchronizuj() {
     Wymiana(
         [this] {
             const bool aktualizuj = !chkAktualizuj->isHidden();
-            FResult = FdmAP_KOLCE->TestZleceniaWKolceDilo(!aktualizuj, aktualizuj && chkAktualizuj->isChecked(),
-                                                          true);
+            FResult =
+                Klient().TestZleceniaWKolceDilo(!aktualizuj, aktualizuj && chkAktualizuj->isChecked(), true);
             if (FResult)
                 OdrzucZmianyZlecenia();
         },
-        [this] { return FResult ? QStringLiteral("Pobrano dane z AP-KOLCE") : QStringLiteral("Brak danych w AP-KOLCE"); });
+        [this] {
+            return FResult ? QStringLiteral("Pobrano dane z AP-KOLCE")
+                           : QStringLiteral("Brak danych w AP-KOLCE");
+        });
 }
 
 void TdlgAP_KOLCE::Zapisz() {
@@ -638,7 +651,8 @@ void TdlgAP_KOLCE::Zapisz() {
         if (FTyp != u"P" && Edytowany(*FdmZlecenia->Zlecenia())) {
             const bool blokada = FdmZlecenia->BlokadaTestuKolejkiZZapisem;
             FdmZlecenia->BlokadaTestuKolejkiZZapisem = true;
-            const auto przywroc = qScopeGuard([this, blokada] { FdmZlecenia->BlokadaTestuKolejkiZZapisem = blokada; });
+            const auto przywroc =
+                qScopeGuard([this, blokada] { FdmZlecenia->BlokadaTestuKolejkiZZapisem = blokada; });
             FdmZlecenia->ZleceniaZapisz();
         }
     });
@@ -688,7 +702,8 @@ void TdlgAP_KOLCE::WybierzChorobe() {
 
 void TdlgAP_KOLCE::WybierzProcedure() {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
-    const int procedura = TskProcedury::Wybierz(this, {Liczba(z, "WYK_ZAKLAD"), Tekst(z, "wyk_NazwaZakladu")});
+    const int procedura =
+        TskProcedury::Wybierz(this, {Liczba(z, "WYK_ZAKLAD"), Tekst(z, "wyk_NazwaZakladu")});
     if (procedura <= 0)
         return;
     DoEdycji(z);

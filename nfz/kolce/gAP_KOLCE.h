@@ -55,7 +55,8 @@ public:
     // the chosen queue, the latest current.
     void OtworzHistorie();
 
-    TdmAP_KOLCE* dmAP_KOLCE() const { return FdmAP_KOLCE.get(); }
+    // The client, made at the first exchange.
+    TdmAP_KOLCE& Klient();
     TdmPacjenci* dmPacjenci() const { return FdmPacjenci; }
     TdmZlecenia* dmZlecenia() const { return FdmZlecenia; }
 

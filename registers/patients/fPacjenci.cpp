@@ -857,8 +857,7 @@ void TfrmPacjenci::BudujAkcje() {
          {static_cast<TKvnCustomAction*>(actKartaSzczepien),
           static_cast<TKvnCustomAction*>(actPowiadomieniaPacjenta),
           static_cast<TKvnCustomAction*>(actWydanieDok), static_cast<TKvnCustomAction*>(actAP_KOLCE),
-          static_cast<TKvnCustomAction*>(actZArchiwum),
-          static_cast<TKvnCustomAction*>(actERozliczenia)}) {
+          static_cast<TKvnCustomAction*>(actZArchiwum), static_cast<TKvnCustomAction*>(actERozliczenia)}) {
         auto* button = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
         button->SetKvnAction(a);
         button->setVisible(a->isVisible());
