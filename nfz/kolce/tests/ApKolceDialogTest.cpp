@@ -1,10 +1,12 @@
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "nfz/kolce/gAP_KOLCE.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/windows/fZleceniePrzyjecia.h"
 #include "platform/core/KvnError.h"
 #include "registers/patients/dmPacjenci.h"
 #include "ui/actions/KvnAction.h"
@@ -13,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -146,8 +149,9 @@ TEST_F(ApKolceDialogTest, UpdatePatientOnlyForAReportedPatient) {
         {"W_AP_KOLCE = 'T', DATA_AP_KOLCE = '2026-01-10', ZMIENIANO = '2026-01-12 12:00'", true, true},
     };
     for (const auto& p : przypadki) {
-        Db().Exec(QStringLiteral("UPDATE Pacjenci SET %1 WHERE KLUCZ = :k").arg(QString::fromLatin1(p.zmiany)),
-                  {kPacjent});
+        Db().Exec(
+            QStringLiteral("UPDATE Pacjenci SET %1 WHERE KLUCZ = :k").arg(QString::fromLatin1(p.zmiany)),
+            {kPacjent});
         obj->dmPacjenci()->Pacjenci()->Close();
         obj->dmPacjenci()->SetKluczPacjenta(kPacjent);
         Okno(1, [&](TdlgAP_KOLCE& d) {
@@ -186,6 +190,31 @@ TEST_F(ApKolceDialogTest, MissingQueueDataStopsTheSend) {
         EXPECT_TRUE(interakcja.Script().Questions().isEmpty()) << p.zmiany;
     }
     EXPECT_EQ(Db().Select(QStringLiteral("SELECT COUNT(*) FROM AP_KOLCE")).toInt(), 0);
+}
+
+// The admission order window of a ward opens the dialog on its order.
+TEST_F(ApKolceDialogTest, TheAdmissionOrderWindowOpensTheDialogOnItsOrder) {
+    Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
+    Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                             "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
+              {kOddzial});
+    obj->SetZaklad(kOddzial);
+    obj->dmZlecenia()->ZleceniaOtworz(Zlecenie(1));
+    QPointer<TfrmZleceniePrzyjecia> okno;
+    OpenForm(okno, {.Args = {false, true}, .ParamObject = obj.get(), .ZakladOrg = kOddzial});
+    const auto zwolnij = qScopeGuard([&okno] { delete okno.data(); });
+    okno->KvnTestForm();
+    okno->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(okno->actAP_KOLCE->isVisible());
+    ASSERT_TRUE(okno->actAP_KOLCE->isEnabled());
+    int zlecenie = 0;
+    modalne.Next(Work<TdlgAP_KOLCE>([&](TdlgAP_KOLCE& d) {
+        zlecenie = Liczba(*d.dmZlecenia()->Zlecenia(), "KLUCZ");
+        EXPECT_EQ(d.RodzajWysylki(), 1);
+    }));
+    okno->actAP_KOLCE->trigger();
+    EXPECT_EQ(modalne.Runs(), 1);
+    EXPECT_EQ(zlecenie, 1);
 }
 
 } // namespace
