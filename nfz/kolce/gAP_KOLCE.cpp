@@ -61,6 +61,14 @@ const char* const kPodpisyWysylki[] = {
     "Wpisz pacjenta do kolejki", "Zmień planowany termin realizacji", "Zarejestruj wykonanie świadczenia",
     "Wykreśl pacjenta z kolejki"};
 
+// A data control bound to its field, named after it.
+template <class C> void Powiaz(C& control, const QString& prefix, KvnDataSource* source, const char* field) {
+    const QString name = QString::fromLatin1(field);
+    control.SetDataField(name);
+    control.SetDataSource(source);
+    control.setObjectName(prefix + name);
+}
+
 QDateTime Pozniejsza(const QDateTime& a, const QDateTime& b) {
     if (!a.isValid())
         return b;
@@ -114,9 +122,7 @@ TdlgAP_KOLCE::TdlgAP_KOLCE(QWidget* parent) : TdlgDialogs(parent) {
     const auto pole = [this](QFormLayout* f, const QString& caption, KvnDataSource* source, const char* field,
                              bool readOnly) {
         auto* e = new TKvnDBEdit(this);
-        e->setObjectName(QStringLiteral("e") + QString::fromLatin1(field));
-        e->SetDataSource(source);
-        e->SetDataField(QString::fromLatin1(field));
+        Powiaz(*e, QStringLiteral("e"), source, field);
         e->SetReadOnly(readOnly);
         if (f)
             f->addRow(caption, e);
@@ -125,9 +131,7 @@ TdlgAP_KOLCE::TdlgAP_KOLCE(QWidget* parent) : TdlgDialogs(parent) {
     const auto lista = [this](QFormLayout* f, const QString& caption, KvnDataSource* source,
                               const char* field, const QString& dictionary, const QStringList& local) {
         auto* c = new TKvnDBComboBox(this);
-        c->setObjectName(QStringLiteral("cb") + QString::fromLatin1(field));
-        c->SetDataSource(source);
-        c->SetDataField(QString::fromLatin1(field));
+        Powiaz(*c, QStringLiteral("cb"), source, field);
         if (!dictionary.isEmpty())
             c->SetDictionary(dictionary);
         else
