@@ -17,6 +17,7 @@
 #include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/dlgHistoriaNFZ.h"
+#include "nfz/kolce/gAP_KOLCE.h"
 #include "orders/catalogue/tSeekICD10.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/record/fZalacznikiRozne.h"
@@ -382,7 +383,10 @@ void TfrmWrotnia::BudujAkcje() {
     actDoOczekujacych->setVisible(false);
     actAP_KOLCE =
         akcja(QStringLiteral("AP-KOLCE"), kDecyzja + QStringLiteral("OCZEKIWANIE\n") + kNew, nullptr);
-    actAP_KOLCE->setVisible(false);
+    actAP_KOLCE->OnExecute = [this](QObject*) {
+        TdlgAP_KOLCE::Pokaz(&Obj(), Obj().dmZlecenieBiezace(), this);
+        KvnTestForm();
+    };
     actOdmowa = akcja(QStringLiteral("Odmowa / porada"), kDecyzja + QStringLiteral("!JESTDECYZJA\n") + kNew,
                       &TfrmWrotnia::actOdmowaExecute);
     actWycofanieDecyzji = new TKvnDBAction(list, QStringLiteral("Wycofanie"));

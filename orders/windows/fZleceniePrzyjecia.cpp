@@ -7,6 +7,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "helpers/finfunc/FinFuncFields.h"
+#include "nfz/kolce/gAP_KOLCE.h"
 #include "orders/catalogue/sProcedury.h"
 #include "orders/catalogue/tSeekICD10.h"
 #include "orders/data/dZlecenia.h"
@@ -236,11 +237,12 @@ void TfrmZleceniePrzyjecia::BudujAkcjePrzyjecia() {
                                                 dzien.isValid() ? int(QDate(1899, 12, 30).daysTo(dzien)) : 0},
                                        .MasterForm = this});
     };
-    // The central waiting-list dialog and the equipment bookings come with their own series;
-    // until then these stay hidden.
     actAP_KOLCE = new TKvnAction(list, QStringLiteral("Komunikacja z AP-KOLCE"));
-    actAP_KOLCE->AlterVisible = false;
-    actAP_KOLCE->setVisible(false);
+    actAP_KOLCE->SetActionStates(QStringLiteral("[FORM]\nISDATA\n!EDIT\n[USER]\nNEW\n"));
+    actAP_KOLCE->OnExecute = [this](QObject*) {
+        TdlgAP_KOLCE::Pokaz(ParamObject(), dmZlecenia(), this);
+        KvnTestForm();
+    };
 
     actZapisz->InsideTransaction = [this](QObject*) {
         KvnWaitCursor kursor;

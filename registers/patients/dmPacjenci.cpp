@@ -357,15 +357,12 @@ void TdmPacjenci::OtworzPacjentow(const QStringList& sql, const QVariantList& pa
 
 void TdmPacjenci::SetKluczPacjenta(int key) {
     m_klucz = key == 0 ? TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_PACJENTA")) : key;
-    const bool biezacy = m_pacjenci->Active() && !m_pacjenci->IsEmpty() &&
-                         m_pacjenci->FieldByName(kKlucz).AsInteger() == m_klucz &&
-                         m_pacjenci->State() == KvnDataSetState::Browse;
-    if (!biezacy) {
-        m_pacjenci->Close();
-        UstawPolaZlecen(false, false);
-        OtworzPacjentow({QStringLiteral("SELECT * FROM Pacjenci"), QStringLiteral("WHERE klucz = :klucz")},
-                        {m_klucz});
-    }
+    // Read again also when the patient is current already: the caller acts on what the database
+    // holds now, which another workstation may have changed since.
+    m_pacjenci->Close();
+    UstawPolaZlecen(false, false);
+    OtworzPacjentow({QStringLiteral("SELECT * FROM Pacjenci"), QStringLiteral("WHERE klucz = :klucz")},
+                    {m_klucz});
     if (key != 0)
         return;
     m_pacjenci->Append();

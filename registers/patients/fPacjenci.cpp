@@ -8,6 +8,7 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "helpers/windows/gOswiadczeniePacjenta.h"
+#include "nfz/kolce/gAP_KOLCE.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
@@ -816,6 +817,8 @@ void TfrmPacjenci::BudujAkcje() {
     actWydanieDok = akcja(QStringLiteral("Historia wydania dokumentacji medycznej"),
                           QStringLiteral("[FORM]\nISDATA\n!EDIT\n[USER]\nEDIT\n"));
     actWydanieDok->OnExecute = [this](QObject*) { TfrmWydanieDokumentacji::Otworz(dmPacjenci()); };
+    actAP_KOLCE = akcja(QStringLiteral("Komunikacja z AP-KOLCE"), QStringLiteral("[FORM]\nISDATA\n!EDIT\n"));
+    actAP_KOLCE->OnExecute = [this](QObject*) { TdlgAP_KOLCE::PokazPacjenta(*dmPacjenci(), this); };
     actKartaSzczepien->OnExecute = [this](QObject*) {
         TfrmKartaSzczepien::Otworz(FKartaSzczepien, dmPacjenci());
     };
@@ -847,14 +850,14 @@ void TfrmPacjenci::BudujAkcje() {
     for (QAction* a :
          {static_cast<QAction*>(actKartaSzczepien), static_cast<QAction*>(actPowiadomieniaPacjenta),
           static_cast<QAction*>(actERozliczenia), static_cast<QAction*>(actWydanieDok),
-          static_cast<QAction*>(actZArchiwum)})
+          static_cast<QAction*>(actAP_KOLCE), static_cast<QAction*>(actZArchiwum)})
         frmPopupMenu->addAction(a);
     auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
     for (TKvnCustomAction* a :
          {static_cast<TKvnCustomAction*>(actKartaSzczepien),
           static_cast<TKvnCustomAction*>(actPowiadomieniaPacjenta),
-          static_cast<TKvnCustomAction*>(actWydanieDok), static_cast<TKvnCustomAction*>(actZArchiwum),
-          static_cast<TKvnCustomAction*>(actERozliczenia)}) {
+          static_cast<TKvnCustomAction*>(actWydanieDok), static_cast<TKvnCustomAction*>(actAP_KOLCE),
+          static_cast<TKvnCustomAction*>(actZArchiwum), static_cast<TKvnCustomAction*>(actERozliczenia)}) {
         auto* button = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
         button->SetKvnAction(a);
         button->setVisible(a->isVisible());

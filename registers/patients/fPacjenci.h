@@ -100,6 +100,7 @@ public:
     TKvnAction* actNowyUbezpieczyciel = nullptr;
     TKvnAction* actDaneUbezpieczyciela = nullptr;
     TKvnAction* actWydanieDok = nullptr;
+    TKvnAction* actAP_KOLCE = nullptr;
 
     QWidget* tsDaneAdresowe = nullptr;
     QWidget* tsUprawnienia = nullptr;

@@ -149,6 +149,21 @@ TEST_F(ApKolcePacjentTest, PatientTestAsksListPacAndMarksKeepTheModificationTime
     EXPECT_EQ(Db().Select("SELECT ZMIENIANO FROM Pacjenci WHERE KLUCZ = :k", {klucz}), przed);
 }
 
+// Making a patient current reads its row again, so the mark is stored also when the row held
+// before still said the patient was known.
+TEST_F(ApKolcePacjentTest, TheMarkIsStoredOverAStaleRowOfTheSamePatient) {
+    const int klucz = Pacjent(KvnTestPesel::Pesel(QDate(1990, 3, 4), 80));
+    Db().Exec("UPDATE Pacjenci SET W_AP_KOLCE = 'T' WHERE KLUCZ = :k", {klucz});
+    dmPacjenci->Pacjenci()->Close();
+    dmPacjenci->SetKluczPacjenta(klucz);
+    // Another workstation cleared the mark meanwhile.
+    Db().Exec("UPDATE Pacjenci SET W_AP_KOLCE = NULL WHERE KLUCZ = :k", {klucz});
+    dmPacjenci->SetKluczPacjenta(klucz);
+    EXPECT_EQ(dmPacjenci->Pacjenci()->FieldByName(QStringLiteral("W_AP_KOLCE")).AsString(), "");
+    kolce->PacjentDoKolceDilo();
+    EXPECT_EQ(Db().Select("SELECT W_AP_KOLCE FROM Pacjenci WHERE KLUCZ = :k", {klucz}).toString(), "T");
+}
+
 } // namespace
 
 namespace {

@@ -1,0 +1,220 @@
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "hospital/stay/oSzpitala.h"
+#include "hospital/stay/tests/SzpitalTestBed.h"
+#include "nfz/kolce/gAP_KOLCE.h"
+#include "orders/data/dZlecenia.h"
+#include "orders/windows/fZleceniePrzyjecia.h"
+#include "platform/core/KvnError.h"
+#include "registers/patients/dmPacjenci.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/forms/KvnModal.h"
+#include "ui/tests/DialogSteps.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The dialog over the stay object of a ward: waiting-list orders ("C") of its patient and their
+// AP-KOLCE log.
+class ApKolceDialogTest : public SzpitalTest {
+protected:
+    void SetUp() override {
+        SzpitalTest::SetUp();
+        for (const char* t : {"DELETE FROM AP_KOLCE", "DELETE FROM Zlecenia"})
+            Db().Exec(QString::fromLatin1(t));
+        Db().Exec("UPDATE Pacjenci SET W_AP_KOLCE = NULL, DATA_AP_KOLCE = NULL WHERE KLUCZ = :k", {kPacjent});
+        obj->dmPacjenci()->Pacjenci()->Close();
+        obj->dmPacjenci()->SetKluczPacjenta(kPacjent);
+        obj->SetPacjent(kPacjent);
+    }
+
+    // A waiting order of the patient in queue "K"; `zmiany` (an SQL SET list) changes it.
+    int Zlecenie(int klucz, const QString& zmiany = {}) {
+        Db().Exec("INSERT INTO Zlecenia (KLUCZ, TYP, PACJENT, ZLC_ZAKLAD, WYK_ZAKLAD, DATA, NA_KIEDY, STAN, "
+                  "W_KOLEJCE, NR_KOLEJKI, PRZYPADEK) VALUES (:k, 'C', :p, :z, :w, '2026-01-15 10:00:00', "
+                  "'2026-03-02 00:00:00', 'D', 'K', :nr, '1')",
+                  {klucz, kPacjent, kOddzial, kOddzial, klucz});
+        if (!zmiany.isEmpty())
+            Db().Exec(QStringLiteral("UPDATE Zlecenia SET %1 WHERE KLUCZ = :k").arg(zmiany), {klucz});
+        return klucz;
+    }
+
+    void Wpis(int zlecenie, const char* typ, const QString& data) {
+        Db().Exec("INSERT INTO AP_KOLCE (PACJENT, DATA, ZLECENIE, TYP, DZIALANIE, RODZAJ, WYSYLKA) VALUES "
+                  "(:p, :d, :z, :t, 'dodPoz', 1, '<a/>')",
+                  {kPacjent, data, zlecenie, QString::fromLatin1(typ)});
+    }
+
+    // Runs the dialog on the order (mode "Z"), or on the patient (0, mode "P").
+    void Okno(int zlecenie, const std::function<void(TdlgAP_KOLCE&)>& praca) {
+        const int przed = modalne.Runs();
+        modalne.Next(Work<TdlgAP_KOLCE>([&](TdlgAP_KOLCE& d) {
+            d.KvnTestForm();
+            d.ActionList()->UpdateFormState(true, true);
+            praca(d);
+        }));
+        if (zlecenie > 0) {
+            obj->dmZlecenia()->ZleceniaOtworz(zlecenie);
+            TdlgAP_KOLCE::Pokaz(obj.get(), nullptr);
+        } else {
+            TdlgAP_KOLCE::PokazPacjenta(*obj->dmPacjenci());
+        }
+        ASSERT_EQ(modalne.Runs(), przed + 1);
+    }
+
+    static int Wiersze(TdlgAP_KOLCE& d) { return d.dmPacjenci()->Ap_kolce()->RecordCount(); }
+
+    KvnModalScope modalne;
+    KvnInteractionScope interakcja;
+};
+
+// The due action follows the order's state and what AP-KOLCE was told of it and of the order it
+// was moved from; synchronisation is offered only before an add.
+TEST_F(ApKolceDialogTest, DueActionAndItsCaption) {
+    // The user's own NFZ login lets the dialog send.
+    Db().Exec("UPDATE OR INSERT INTO Osoby (KLUCZ, PRAWA) VALUES (:k, :p) MATCHING (KLUCZ)",
+              {program->UserKey, QStringLiteral("[EWUS]\nUSR=jkowalski\n")});
+    Zlecenie(1, "W_AP_KOLCE = 'D'");
+    Zlecenie(2);
+    const struct {
+        const char* zmiany;
+        int rodzaj;
+        const char* podpis;
+    } przypadki[] = {
+        {"STAN = 'D', W_AP_KOLCE = 'D'", 0, "Dane wysłano do NFZ"},
+        {"STAN = 'W'", -1, "Dane nie podlegają wysyłce"},
+        {"STAN = 'D', PRZENIESIENIE = 2", -1, "Dane nie podlegają wysyłce"},
+        {"STAN = 'D'", 1, "Wpisz pacjenta do kolejki"},
+        {"STAN = 'D', PRZENIESIENIE = 1", 2, "Zmień planowany termin realizacji"},
+        {"STAN = 'W', W_AP_KOLCE = 'D'", 3, "Zarejestruj wykonanie świadczenia"},
+        {"STAN = 'R', W_AP_DILO = 'D'", 4, "Wykreśl pacjenta z kolejki"},
+    };
+    int klucz = 10;
+    for (const auto& p : przypadki) {
+        Zlecenie(++klucz, QString::fromLatin1(p.zmiany));
+        Okno(klucz, [&](TdlgAP_KOLCE& d) {
+            EXPECT_EQ(d.RodzajWysylki(), p.rodzaj) << p.zmiany;
+            EXPECT_EQ(d.acnWyslij->text(), QString::fromUtf8(p.podpis)) << p.zmiany;
+            EXPECT_EQ(d.acnSynchronizuj->isVisible(), p.rodzaj == 1) << p.zmiany;
+            EXPECT_EQ(d.acnWyslij->isEnabled(), p.rodzaj > 0) << p.zmiany;
+        });
+    }
+}
+
+// The history of an order holds the exchanges of the orders it was moved from, by queue; the
+// patient's history holds all of its exchanges and offers nothing to send.
+TEST_F(ApKolceDialogTest, HistoryFollowsMovedOrdersAndQueue) {
+    Zlecenie(1, "STAN = 'P', W_AP_KOLCE = 'D'");
+    Zlecenie(2, "PRZENIESIENIE = 1");
+    Zlecenie(3);
+    Wpis(1, "S", "2026-01-15 10:00:00");
+    Wpis(2, "S", "2026-01-20 10:00:00");
+    Wpis(3, "S", "2026-01-21 10:00:00");
+    Wpis(2, "O", "2026-01-22 10:00:00");
+    Okno(2, [&](TdlgAP_KOLCE& d) {
+        EXPECT_EQ(Wiersze(d), 2) << "this order and the one it was moved from";
+        EXPECT_EQ(d.dmPacjenci()->Ap_kolce()->FieldByName(QStringLiteral("ZLECENIE")).AsInteger(), 2)
+            << "the latest current";
+        d.rbDilo->setChecked(true);
+        EXPECT_EQ(Wiersze(d), 1) << "the oncology queue";
+        d.rbKolce->setChecked(true);
+        EXPECT_EQ(Wiersze(d), 2);
+    });
+    Okno(0, [&](TdlgAP_KOLCE& d) {
+        EXPECT_EQ(Wiersze(d), 3);
+        EXPECT_EQ(d.RodzajWysylki(), -2);
+        EXPECT_EQ(d.pcGlowny->count(), 1);
+        EXPECT_EQ(d.pcGlowny->tabText(0), QStringLiteral("Historia wysyłek - dla pacjenta"));
+        EXPECT_FALSE(d.acnWyslij->isEnabled());
+        EXPECT_FALSE(d.acnSynchronizuj->isEnabled());
+    });
+}
+
+// A patient AP-KOLCE never heard of goes as new; a known one is corrected when changed since.
+TEST_F(ApKolceDialogTest, UpdatePatientOnlyForAReportedPatient) {
+    Zlecenie(1);
+    const struct {
+        const char* zmiany;
+        bool widoczne, zaznaczone;
+    } przypadki[] = {
+        {"W_AP_KOLCE = NULL", false, false},
+        {"W_AP_KOLCE = 'T', DATA_AP_KOLCE = '2026-01-10', ZMIENIANO = '2026-01-10 12:00'", true, false},
+        {"W_AP_KOLCE = 'T', DATA_AP_KOLCE = '2026-01-10', ZMIENIANO = '2026-01-12 12:00'", true, true},
+    };
+    for (const auto& p : przypadki) {
+        Db().Exec(
+            QStringLiteral("UPDATE Pacjenci SET %1 WHERE KLUCZ = :k").arg(QString::fromLatin1(p.zmiany)),
+            {kPacjent});
+        obj->dmPacjenci()->Pacjenci()->Close();
+        obj->dmPacjenci()->SetKluczPacjenta(kPacjent);
+        Okno(1, [&](TdlgAP_KOLCE& d) {
+            EXPECT_EQ(!d.chkAktualizuj->isHidden(), p.widoczne) << p.zmiany;
+            EXPECT_EQ(d.chkAktualizuj->isChecked(), p.zaznaczone) << p.zmiany;
+        });
+    }
+}
+
+// The queue data are checked before anything is asked or written.
+TEST_F(ApKolceDialogTest, MissingQueueDataStopsTheSend) {
+    const struct {
+        const char* zmiany;
+        bool dilo;
+        const char* blad;
+    } przypadki[] = {
+        {"W_KOLEJCE = 'T'", false, "Brak/błędne dane o kolejce"},
+        {"NR_KOLEJKI = 0", false, "Brak/błędne dane o kolejce"},
+        {"PRZYPADEK = NULL", false, "Brak/błędne dane o kolejce"},
+        {"ONKOLOGIA_KARTA = 'K1', ONKOLOGIA_ETAP = NULL", true, "Brak danych DILO"},
+    };
+    int klucz = 0;
+    for (const auto& p : przypadki) {
+        Zlecenie(++klucz, QString::fromLatin1(p.zmiany));
+        Okno(klucz, [&](TdlgAP_KOLCE& d) {
+            d.rbDilo->setChecked(p.dilo);
+            for (TKvnAction* a : {d.acnWyslij, d.acnSynchronizuj}) {
+                try {
+                    a->Execute();
+                    ADD_FAILURE() << p.zmiany;
+                } catch (const EKvnError& e) {
+                    EXPECT_EQ(e.Message(), QString::fromUtf8(p.blad)) << p.zmiany;
+                }
+            }
+        });
+        EXPECT_TRUE(interakcja.Script().Questions().isEmpty()) << p.zmiany;
+    }
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT COUNT(*) FROM AP_KOLCE")).toInt(), 0);
+}
+
+// The admission order window of a ward opens the dialog on its order.
+TEST_F(ApKolceDialogTest, TheAdmissionOrderWindowOpensTheDialogOnItsOrder) {
+    Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
+    Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                             "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
+              {kOddzial});
+    obj->SetZaklad(kOddzial);
+    obj->dmZlecenia()->ZleceniaOtworz(Zlecenie(1));
+    QPointer<TfrmZleceniePrzyjecia> okno;
+    OpenForm(okno, {.Args = {false, true}, .ParamObject = obj.get(), .ZakladOrg = kOddzial});
+    const auto zwolnij = qScopeGuard([&okno] { delete okno.data(); });
+    okno->KvnTestForm();
+    okno->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(okno->actAP_KOLCE->isVisible());
+    ASSERT_TRUE(okno->actAP_KOLCE->isEnabled());
+    int zlecenie = 0;
+    modalne.Next(Work<TdlgAP_KOLCE>([&](TdlgAP_KOLCE& d) {
+        zlecenie = Liczba(*d.dmZlecenia()->Zlecenia(), "KLUCZ");
+        EXPECT_EQ(d.RodzajWysylki(), 1);
+    }));
+    okno->actAP_KOLCE->trigger();
+    EXPECT_EQ(modalne.Runs(), 1);
+    EXPECT_EQ(zlecenie, 1);
+}
+
+} // namespace
