@@ -7,6 +7,7 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncNumbers.h"
 #include "framework/text/KvnFuncPeriods.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/FinFuncWorkdays.h"
@@ -15,6 +16,7 @@
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/os/KvnClock.h"
+#include "stores/MagFunc.h"
 
 #include <QDateTime>
 #include <tuple>
@@ -58,6 +60,21 @@ const KvnFieldSpec kPolaWykazu[] = {
 const KvnFieldSpec kPolaUprawnien[] = {
     {"DokUbezpGminaNazwa", S, 50}, {"OpisUprawnien", S, 50},         {"OpisPlatnika", S, 30},
     {"OpisDokumentu", S, 50},      {"DOK_UBEZP_KONIEC_Opis", DT, 0},
+};
+
+const KvnFieldSpec kPolaFakturZakupu[] = {
+    {"SprzedajacyNazwa", S, 200},
+    {"SprzedajacyNIP", S, 13},
+    {"NrPz", S, 40},
+    {"NrFaktury", S, 40},
+    {"NrPozycji", I, 0},
+    {"Pozostalo", F, 0},
+    {"Ilosc_jm", F, 0},
+    {"Pozostalo_jm", F, 0},
+    {"Wartosc", F, 0},
+    {"Produkt", I, 0},
+    {"Seria", S, 20},
+    {"Data_wyst", DT, 0},
 };
 
 const QString kPotwierdzenie = QStringLiteral("<nfz:potw-pozycji-rozl");
@@ -560,6 +577,57 @@ void PolaUprawnien(TKvnFields& f) {
     const TKvnField* koniec = f.FindField(QStringLiteral("DOK_UBEZP_KONIEC"));
     Wpisz(f, "DOK_UBEZP_KONIEC_Opis",
           koniec && !koniec->IsNull() ? QVariant(koniec->AsDateTime()) : QVariant());
+}
+
+void DodajPolaFakturZakupu(KvnDataSet& dataSet) {
+    AddFields(dataSet, kPolaFakturZakupu);
+}
+
+void UstawFormatyFakturZakupu(KvnDataSet& dataSet) {
+    const QString ilosci = QStringLiteral("### ### ##0.00##");
+    for (const char* pole : {"Pozostalo", "Ilosc_jm", "Pozostalo_jm", "Wartosc"})
+        dataSet.FieldByName(QString::fromLatin1(pole)).SetDisplayFormat(ilosci);
+    dataSet.FieldByName(QStringLiteral("Data_wyst")).SetDisplayFormat(QStringLiteral("dd-mm-yyyy"));
+}
+
+void PolaFakturZakupu(TKvnFields& f) {
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    // The line, its receipt, seller, stock item and product, and what every link took of the line,
+    // in one statement.
+    if (!Wiersz(*query,
+                {QStringLiteral("SELECT P.OBROT, P.POZYCJA, P.ILOSC, P.CENA, O.FAKTURA, O.DATA_WYST, "
+                                "F.NAZWA1, F.NAZWA2, F.NAZWA3, F.NIP, W.PRODUKT, W.SERIA, R.ILOSC_W_OPAK, "
+                                "(SELECT SUM(L.ILOSC_SUBST_CZ) FROM Faktury_swiadczenia_pacjenta L "
+                                "WHERE L.POZYCJA_OBROTU = P.KLUCZ) AS WYDANO"),
+                 QStringLiteral("FROM PozycjaObrotu P LEFT JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROT"),
+                 QStringLiteral("LEFT JOIN Firmy F ON F.KLUCZ = O.FIRMA"),
+                 QStringLiteral("LEFT JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE"),
+                 QStringLiteral("LEFT JOIN Produkty R ON R.KLUCZ = W.PRODUKT"),
+                 QStringLiteral("WHERE P.KLUCZ = :pozycja")},
+                {Liczba(f, "POZYCJA_OBROTU")}))
+        return;
+    const TKvnSqlQuery& q = *query;
+    QStringList nazwa;
+    for (const char* linia : {"NAZWA1", "NAZWA2", "NAZWA3"})
+        if (const QString czesc = Tekst(q, linia).trimmed(); !czesc.isEmpty())
+            nazwa << czesc;
+    Wpisz(f, "SprzedajacyNazwa", nazwa.join(u' '));
+    Wpisz(f, "SprzedajacyNIP", Tekst(q, "NIP"));
+    Wpisz(f, "NrFaktury", Tekst(q, "FAKTURA"));
+    Wpisz(f, "NrPozycji", LiczbaKolumny(q, QStringLiteral("POZYCJA")));
+    Wpisz(f, "Produkt", LiczbaKolumny(q, QStringLiteral("PRODUKT")));
+    Wpisz(f, "Seria", Tekst(q, "SERIA"));
+    Wpisz(f, "Data_wyst", WartoscKolumny(q, QStringLiteral("DATA_WYST")));
+    const int obrot = LiczbaKolumny(q, QStringLiteral("OBROT"));
+    Wpisz(f, "NrPz", obrot > 0 ? NumerObrotuMagazynu(obrot) : QString());
+    const double wOpakowaniu = LiczbaRzeczywistaKolumny(q, QStringLiteral("ILOSC_W_OPAK"));
+    const double pozostalo = LiczbaRzeczywistaKolumny(q, QStringLiteral("ILOSC")) -
+                             LiczbaRzeczywistaKolumny(q, QStringLiteral("WYDANO"));
+    const double ilosc = Ulamek(f, "ILOSC_SUBST_CZ");
+    Wpisz(f, "Pozostalo", pozostalo);
+    Wpisz(f, "Pozostalo_jm", RoundValue(pozostalo * wOpakowaniu, 4));
+    Wpisz(f, "Ilosc_jm", RoundValue(ilosc * wOpakowaniu, 4));
+    Wpisz(f, "Wartosc", RoundValue(ilosc * LiczbaRzeczywistaKolumny(q, QStringLiteral("CENA")), 4));
 }
 
 void TestSwiadczeniaPacjenta(TKvnFields& f, TKvnDataSetTestMode mode, QString& error,

@@ -67,6 +67,12 @@ void DodajPolaUprawnien(KvnDataSet& dataSet);
 QStringList ZaleznosciUprawnien();
 void PolaUprawnien(TKvnFields& record);
 
+// The purchase-invoice links of a service: the seller, invoice and stock receipt of the stock line
+// drawn on, what of the line is left after every link, and the link's quantity in units and value.
+void DodajPolaFakturZakupu(KvnDataSet& dataSet);
+void UstawFormatyFakturZakupu(KvnDataSet& dataSet);
+void PolaFakturZakupu(TKvnFields& record);
+
 // Before edit a service with corrections is refused; before post its dates, a future end and a
 // one-off service done more than once are checked; before delete a service reported to NFZ is
 // refused unless no correct phase-I confirmation came after its creation day.

@@ -138,6 +138,10 @@ void TdmSwiadczeniaPacjenta::UtworzSwiadczenia() {
             FakturyZakupuOtworz(Liczba(d, "KLUCZ"), 0);
     };
     m_faktury = NowyZbiorRejestru(this, QStringLiteral("FakturyZakupu"), provider);
+    m_faktury->KvnCalcMode = kvncmOnBoth;
+    DodajPolaFakturZakupu(*m_faktury);
+    m_faktury->AfterOpen = [](KvnDataSet& d) { UstawFormatyFakturZakupu(d); };
+    m_faktury->OnCalcFields = [this](KvnDataSet&) { PolaFakturZakupu(m_faktury->KvnFields()); };
     m_fakturyWstepnie = new TKvnClientDataSet(this);
     m_fakturyWstepnie->setObjectName(QStringLiteral("FakturyZakupuWstepnie"));
     AddFields(*m_fakturyWstepnie, kFakturyWstepnie, KvnFieldKind::Data);

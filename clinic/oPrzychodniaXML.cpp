@@ -9,6 +9,7 @@
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "helpers/xml/KvnXMLNode.h"
 #include "helpers/xml/KvnXMLNodeFill.h"
+#include "platform/data/KvnDataSet.h"
 #include "platform/os/KvnGuid.h"
 #include "platform/xml/XmlDocument.h"
 #include "registers/records/dmPobyty.h"
@@ -45,7 +46,9 @@ QString TobjPrzychodni::UtworzXMLWizytyWGabinecie(XmlDocument& XMLDoc, bool APel
     T(root, "Id", KvnGuid::New());
     T(root, "gabinet", Tekst(zaklad, QStringLiteral("NAZWA")));
     I(root, "rok-ksiegi-glownej", Liczba(ruch, QStringLiteral("ROK")));
-    I(root, "nr-w-ksiedze-glownej", Liczba(ruch, QStringLiteral("NUMER")));
+    // A visit gets its number in the book when it is first saved: before that there is none to give.
+    if (const KvnField* numer = Pole(ruch, "NUMER"); numer && !numer->IsNull())
+        I(root, "nr-w-ksiedze-glownej", numer->AsInteger());
     T(root, "tryb-zgloszenia", Slownik("TrybZgloszenia", Tekst(ruch, QStringLiteral("PODSTAWA"))));
     DT(root, "data-zgloszenia", Czas(dmPobyty()->Pobyty(), "ZGL_DATA"));
     DT(root, "data-przyjecia", Czas(ruch, "PRZ_DATA"));

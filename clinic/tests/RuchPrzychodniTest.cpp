@@ -243,3 +243,13 @@ TEST_F(RuchPrzychodniTest, ANewVisitTakesItsNfzIdentifier) {
 }
 
 } // namespace
+
+TEST_F(RuchPrzychodniTest, AFirmKeepsEachOfItsUnitsOnceByItsTwoMinistryCodes) {
+    const QString wstaw =
+        QStringLiteral("INSERT INTO Zaklady_firm (FIRMA, NAZWA, KOD_VII, KOD_VIII) VALUES (9301, ?, ?, ?)");
+    Db().Exec(wstaw, {QStringLiteral("Poradnia"), QStringLiteral("001"), QStringLiteral("1010")});
+    Db().Exec(wstaw, {QVariant(), QStringLiteral("001"), QStringLiteral("0000")});
+    EXPECT_ANY_THROW(
+        Db().Exec(wstaw, {QStringLiteral("Druga"), QStringLiteral("001"), QStringLiteral("1010")}));
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zaklady_firm WHERE FIRMA = 9301")), 2);
+}

@@ -632,3 +632,39 @@ TEST_F(SwiadczeniaNFZTest, SettlementCodesAndInvoicePositionsToChooseFrom) {
     EXPECT_EQ(wstepnie.FieldByName(QStringLiteral("ILOSC_SUBST_CZ")).DisplayText().toStdString(), "1 234,50");
     EXPECT_EQ(dm.FakturyZakupuWstepnie()->ChangeCount(), 0);
 }
+
+TEST_F(SwiadczeniaNFZTest, AnInvoiceLinkShowsItsReceiptAndWhatIsLeftAfterEveryLink) {
+    Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT) VALUES (8861, 'Apteka', 'APT')"));
+    Db().Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA1, NAZWA2, NAZWA3, NIP) "
+                             "VALUES (8862, '  Hurtownia ', 'Leków', ' Sp. z o.o.', '123-456-78-90')"));
+    Db().Exec(QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, FIRMA, NR_DOKUM, TYP_DOKUM, "
+                             "PODTYP_DOKUM, TYPMATERIALU, MIESIAC, ROK, FAKTURA, DATA_WYST) "
+                             "VALUES (8863, 8861, 8862, '41', 'PZ', 'XXX', 'L', 2, 2026, 'FV 17/2026', ?)"),
+              {Dzien(2026, 2, 9)});
+    Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, ILOSC_W_OPAK) VALUES (8864, 20)"));
+    Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, PRODUKT, SERIA) VALUES (8865, 8864, 'AB12')"));
+    Db().Exec(QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROT, POZYCJA, WMAGAZYNIE, ILOSC, CENA) "
+                             "VALUES (8866, 8863, 3, 8865, 10, 2.5)"));
+    // A line drawn on by two services: each link sees what both left.
+    for (auto [swiadczenie, ilosc] : {std::pair{8867, 2.0}, std::pair{8868, 3.25}})
+        Db().Exec(QStringLiteral("INSERT INTO Faktury_swiadczenia_pacjenta (SWIADCZENIE_PACJENTA, "
+                                 "POZYCJA_OBROTU, ILOSC_SUBST_CZ) VALUES (?, 8866, ?)"),
+                  {swiadczenie, ilosc});
+    TdmSwiadczeniaPacjenta dm;
+    dm.FakturyZakupuOtworz(8867, 0);
+    const KvnDataSet& f = *dm.FakturyZakupu();
+    ASSERT_EQ(f.RecordCount(), 1);
+    EXPECT_EQ(Tekst(f, "SprzedajacyNazwa").toStdString(), "Hurtownia Leków Sp. z o.o.");
+    EXPECT_EQ(Tekst(f, "SprzedajacyNIP").toStdString(), "123-456-78-90");
+    EXPECT_EQ(Tekst(f, "NrPz").toStdString(), "41/APT/PZ/2/2026");
+    EXPECT_EQ(Tekst(f, "NrFaktury").toStdString(), "FV 17/2026");
+    EXPECT_EQ(Liczba(f, "NrPozycji"), 3);
+    EXPECT_EQ(Liczba(f, "Produkt"), 8864);
+    EXPECT_EQ(Tekst(f, "Seria").toStdString(), "AB12");
+    EXPECT_EQ(f.FieldByName(QStringLiteral("Data_wyst")).DisplayText().toStdString(), "09-02-2026");
+    EXPECT_DOUBLE_EQ(f.FieldByName(QStringLiteral("Pozostalo")).AsFloat(), 4.75);
+    EXPECT_DOUBLE_EQ(f.FieldByName(QStringLiteral("Pozostalo_jm")).AsFloat(), 95);
+    EXPECT_DOUBLE_EQ(f.FieldByName(QStringLiteral("Ilosc_jm")).AsFloat(), 40);
+    EXPECT_DOUBLE_EQ(f.FieldByName(QStringLiteral("Wartosc")).AsFloat(), 5);
+    EXPECT_EQ(f.FieldByName(QStringLiteral("Pozostalo_jm")).DisplayText().toStdString(), "95,00");
+}

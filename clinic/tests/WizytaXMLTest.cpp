@@ -2,6 +2,7 @@
 #include "clinic/oPrzychodnia.h"
 #include "clinic/tests/PrzychodniaTestBed.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnInteraction.h"
@@ -105,6 +106,9 @@ TEST_F(WizytaXMLTest, TheDocumentParsesWithItsOwnIdentifierAndTheAuditOnceSaved)
         << root.Attribute(QStringLiteral("Id")).toStdString();
     EXPECT_TRUE(root.Attribute(QStringLiteral("Utworzenie")).endsWith(QStringLiteral(" : Kos Adam")))
         << root.Attribute(QStringLiteral("Utworzenie")).toStdString();
+    const QString numer = root.Attribute(QStringLiteral("nr-w-ksiedze-glownej"));
+    EXPECT_FALSE(numer.isEmpty()) << "a saved visit has its number in the book";
+    EXPECT_EQ(numer, Tekst(obj->dmRuchPrzychodni()->RuchPrzychodni(), QStringLiteral("NUMER")));
     QString choroba;
     for (const XmlNode& n : root.ChildElements())
         if (n.LocalName() == u"rozpoznanie")
