@@ -183,7 +183,7 @@ QByteArray TP1Wywolanie::Koperta(const std::function<void(XmlNode body)>& tresc)
 }
 
 const SoapResponse& TP1Wywolanie::Wywolaj(const QString& operacja,
-                                          const std::function<void(XmlNode body)>& tresc) {
+                                          const std::function<void(XmlNode body)>& tresc, bool ASladZadania) {
     if (m_serwer.isEmpty())
         throw EKvnError(kBrakSerwera);
     if (!MaCertyfikaty())
@@ -193,11 +193,13 @@ const SoapResponse& TP1Wywolanie::Wywolaj(const QString& operacja,
     if (!PodpiszWSS(koperta, m_certyfikat, m_haslo, QByteArrayLiteral("kontekstWywolania")))
         throw EKvnError(kBladPodpisu + BladPodpisu);
     const QByteArray podpisana = PodpisanyXML;
-    ZapiszSlad(QStringLiteral("Request.xml"), podpisana);
+    const QString slad = m_usluga.SladyWgOperacji ? operacja : QString();
+    if (ASladZadania)
+        ZapiszSlad(slad + QStringLiteral("Request.xml"), podpisana);
     const bool wykonane = m_klient->Call(QStringLiteral("urn:") + operacja, podpisana, SoapVersion::Soap11);
     const SoapResponse& odpowiedz = m_klient->Response();
     Response = QString::fromUtf8(odpowiedz.RawBody);
-    ZapiszSlad(QStringLiteral("Response.xml"), odpowiedz.RawBody);
+    ZapiszSlad(slad + QStringLiteral("Response.xml"), odpowiedz.RawBody);
     if (!wykonane) {
         if (odpowiedz.IsFault()) {
             // The platform's own description of the refusal says more than the fault string.

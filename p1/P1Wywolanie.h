@@ -19,6 +19,9 @@ struct TP1Usluga {
     QString PrzestrzenWs;
     QString PrzestrzenMt;
     QString PrzestrzenKontekstu = QStringLiteral("/p1/kontekst/mt/v20180509");
+    // The trace files carry the operation's name in front ("<operation>Request.xml"), for a
+    // service whose operations would otherwise overwrite each other's traces.
+    bool SladyWgOperacji = false;
 };
 
 namespace P1Odpowiedz {
@@ -72,8 +75,10 @@ public:
     // Builds the envelope with the operation's body (filled by the callback), signs it, posts
     // it with the SOAP action "urn:<operation>" and parses the answer; the answer is valid until
     // the next call. Raises EKvnError on a failed signature, a failed exchange and a fault of the
-    // platform (its text); nothing is sent when the signature fails.
-    const SoapResponse& Wywolaj(const QString& operacja, const std::function<void(XmlNode body)>& tresc);
+    // platform (its text); nothing is sent when the signature fails. Without ASladZadania the
+    // request is not traced (it carries a code the patient gave).
+    const SoapResponse& Wywolaj(const QString& operacja, const std::function<void(XmlNode body)>& tresc,
+                                bool ASladZadania = true);
 
     // The answer of the last call.
     const SoapResponse& Odpowiedz() const;

@@ -7,6 +7,7 @@
 #include "framework/text/KvnFuncText.h"
 #include "orders/data/dZlecenia.h"
 #include "p1/ObslugaSkierowania.h"
+#include "p1/P1Nadawca.h"
 #include "p1/P1Wywolanie.h"
 #include "p1/P1_AnulowanieSkierowania.h"
 #include "p1/P1_Firma.h"
@@ -97,34 +98,8 @@ QString TdmE_skierowania::OpisAutoraKomentarza(const QString& ARoot, const QStri
 // --- Preparing -----------------------------------------------------------------------------------------
 
 void TdmE_skierowania::PobierzDaneP1(bool ABezPacjenta, bool ADowolnyPrac) {
-    if (!m_zaladowane) {
-        try {
-            m_wywolanie->PobierzCertyfikaty();
-            m_firma = std::make_unique<TP1_Firma>(0);
-            m_zaklad = std::make_unique<TP1_zaklad>(m_firma.get(), 0);
-            m_lekarz = std::make_unique<TP1_LekarzPiel>();
-            m_lekarz->PobierzDane(0, QString(), ADowolnyPrac);
-            m_firma->WywalBledy();
-            m_zaklad->WywalBledy();
-            m_lekarz->WywalBledy();
-            if (!ADowolnyPrac && m_zaklad->Telefon.isEmpty() && m_lekarz->Telefon.isEmpty())
-                throw EKvnError(QStringLiteral("Brak telefonu lekarza i zakładu"));
-        } catch (...) {
-            m_lekarz.reset();
-            m_zaklad.reset();
-            m_firma.reset();
-            throw;
-        }
-        TP1Kontekst& k = m_wywolanie->Kontekst;
-        k.PodmiotRoot = m_firma->Id_podmiotu_root;
-        k.PodmiotExt = m_firma->Id_podmiotu_ext;
-        k.UzytkownikRoot = m_lekarz->Id_uzytkownika_root;
-        k.UzytkownikExt = m_lekarz->Id_uzytkownika_ext;
-        k.MiejscePracyRoot = m_zaklad->Id_miejscepracy_root_skr;
-        k.MiejscePracyExt = m_zaklad->Id_miejscepracy_ext_skr;
-        k.RolaBiznesowa = m_lekarz->Id_rolabiznesowa;
-        m_zaladowane = true;
-    }
+    if (!m_nadawca.Zaladowany())
+        m_nadawca.Wczytaj(*m_wywolanie, ADowolnyPrac);
     if (ABezPacjenta)
         return;
     if (dmPacjenci == nullptr || dmPacjenci->Pacjenci() == nullptr)
@@ -186,22 +161,22 @@ QString TdmE_skierowania::Utworz(Rodzaj ARodzaj) {
     std::unique_ptr<TP1_DokumentSkierowania> dokument;
     switch (ARodzaj) {
     case Rodzaj::Specjalistyka:
-        dokument = std::make_unique<TP1_SkierSpecjalistyka>(Skierowanie, *m_firma, *m_zlecenie);
+        dokument = std::make_unique<TP1_SkierSpecjalistyka>(Skierowanie, *m_nadawca.Firma, *m_zlecenie);
         break;
     case Rodzaj::Badanie:
-        dokument = std::make_unique<TP1_SkierDiagZab>(Skierowanie, *m_firma, *m_zlecenie,
+        dokument = std::make_unique<TP1_SkierDiagZab>(Skierowanie, *m_nadawca.Firma, *m_zlecenie,
                                                       TP1_SkierDiagZab::kTytulBadanie);
         break;
     case Rodzaj::Zabieg:
-        dokument = std::make_unique<TP1_SkierDiagZab>(Skierowanie, *m_firma, *m_zlecenie,
+        dokument = std::make_unique<TP1_SkierDiagZab>(Skierowanie, *m_nadawca.Firma, *m_zlecenie,
                                                       TP1_SkierDiagZab::kTytulZabieg);
         break;
     case Rodzaj::Szpital:
-        dokument = std::make_unique<TP1_SkierDoSzpitala>(Skierowanie, *m_firma, *m_zlecenie);
+        dokument = std::make_unique<TP1_SkierDoSzpitala>(Skierowanie, *m_nadawca.Firma, *m_zlecenie);
         break;
     }
-    dokument->Wypelnij({*m_firma, *m_zaklad, *m_lekarz, *m_pacjent});
-    IdentyfikatorP1 = m_firma->Id_podmiot;
+    dokument->Wypelnij({*m_nadawca.Firma, *m_nadawca.Zaklad, *m_nadawca.Lekarz, *m_pacjent});
+    IdentyfikatorP1 = m_nadawca.Firma->Id_podmiot;
     NumerSkierowania = m_zlecenie->NrSkierowania;
     return QString::fromUtf8(dokument->Tekst());
 }
@@ -279,7 +254,7 @@ ObslugaSkierowania::Dane TdmE_skierowania::NumerWlasnegoSkierowania(bool ASprawd
     PobierzDaneP1(false, !ASprawdzTelefon);
     ZwolnijDaneP1();
     ObslugaSkierowania::Dane d;
-    d.PodmiotOid = m_firma->Id_podmiot;
+    d.PodmiotOid = m_nadawca.Firma->Id_podmiot;
     d.NumerSkierowania = TP1_Zlecenie::NumerSkierowaniaZKlucza(
         dmZlecenia->Zlecenia()->FieldByName(QStringLiteral("KLUCZ")).AsLargeInt());
     return d;
@@ -314,8 +289,9 @@ bool TdmE_skierowania::OdczytDokumentuSkierowania() {
 QString TdmE_skierowania::UtworzAnulowanieSkierowania(QString& ARoot, QString& AExtension) {
     NoweDaneDokumentu();
     const auto zwolnij = qScopeGuard([this] { ZwolnijDaneP1(); });
-    TP1_AnulowanieSkierowania dokument(Anulowanie, *m_firma, *m_zlecenie);
-    dokument.Wypelnij({*m_firma, *m_zaklad, *m_lekarz, *m_pacjent}, ARoot, AExtension);
+    TP1_AnulowanieSkierowania dokument(Anulowanie, *m_nadawca.Firma, *m_zlecenie);
+    dokument.Wypelnij({*m_nadawca.Firma, *m_nadawca.Zaklad, *m_nadawca.Lekarz, *m_pacjent}, ARoot,
+                      AExtension);
     m_anulowaneRoot = ARoot;
     m_anulowaneExt = AExtension;
     return QString::fromUtf8(dokument.Tekst());
@@ -440,9 +416,9 @@ bool TdmE_skierowania::PrzyjecieDoRealizacji(const QString& AKlucz, const QStrin
     Refundacja = ARefundacja;
     PobierzDaneP1(true, true);
     // The realising unit's place of work stays with the module for its later calls.
-    m_zaklad->KodyZakladu(AKodyZak, m_firma.get());
-    m_wywolanie->Kontekst.MiejscePracyRoot = m_zaklad->Id_miejscepracy_root_skr;
-    m_wywolanie->Kontekst.MiejscePracyExt = m_zaklad->Id_miejscepracy_ext_skr;
+    m_nadawca.Zaklad->KodyZakladu(AKodyZak, m_nadawca.Firma.get());
+    m_wywolanie->Kontekst.MiejscePracyRoot = m_nadawca.Zaklad->Id_miejscepracy_root_skr;
+    m_wywolanie->Kontekst.MiejscePracyExt = m_nadawca.Zaklad->Id_miejscepracy_ext_skr;
     WyczyscStan();
     Komentarze.clear();
     ObslugaSkierowania::Dane d;

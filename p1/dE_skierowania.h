@@ -1,5 +1,6 @@
 #pragma once
 
+#include "p1/P1Nadawca.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <QObject>
@@ -100,9 +101,9 @@ public:
     XmlDocument Skierowanie;
     XmlDocument Anulowanie;
 
-    const TP1_Firma* P1_firma() const { return m_firma.get(); }
-    const TP1_zaklad* P1_zaklad() const { return m_zaklad.get(); }
-    const TP1_LekarzPiel* P1_LekarzPiel() const { return m_lekarz.get(); }
+    const TP1_Firma* P1_firma() const { return m_nadawca.Firma.get(); }
+    const TP1_zaklad* P1_zaklad() const { return m_nadawca.Zaklad.get(); }
+    const TP1_LekarzPiel* P1_LekarzPiel() const { return m_nadawca.Lekarz.get(); }
     const TP1_Zlecenie* P1_Zlecenie() const { return m_zlecenie.get(); }
     // The call protocol of the module (its context and last answer).
     TP1Wywolanie& Wywolanie() const { return *m_wywolanie; }
@@ -130,12 +131,9 @@ private:
                    const QString& AKomentarz);
 
     std::unique_ptr<TP1Wywolanie> m_wywolanie;
-    std::unique_ptr<TP1_Firma> m_firma;
-    std::unique_ptr<TP1_zaklad> m_zaklad;
-    std::unique_ptr<TP1_LekarzPiel> m_lekarz;
+    TP1Nadawca m_nadawca;
     std::unique_ptr<TP1_Pacjent> m_pacjent;
     std::unique_ptr<TP1_Zlecenie> m_zlecenie;
-    bool m_zaladowane = false;
     QString m_anulowaneRoot;
     QString m_anulowaneExt;
 };

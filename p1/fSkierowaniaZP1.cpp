@@ -1,5 +1,6 @@
 #include "p1/fSkierowaniaZP1.h"
 
+#include "clinic/dmRuchPrzychodni.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnInteraction.h"
@@ -23,8 +24,10 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/visit/oDaneWizyty.h"
+#include "registers/visit/rPodstawaPrzyjecia.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/grid/KvnDBGrid.h"
@@ -124,13 +127,23 @@ void TfrmSkierowaniaZP1::BudujStrony() {
     opis->addRow(QStringLiteral("Klucz dostępu"), klucz);
     for (const auto& [nazwa, tytul] :
          {std::pair{"Rola", ""}, std::pair{"Nazwisko", "Nazwisko"}, std::pair{"Imiona", "Imiona"},
-          std::pair{"NrPrWykZaw", "Nr pr.wyk.zaw."}, std::pair{"Specjalnosc", "Specjalność"},
-          std::pair{"OddzialNFZ", "Oddział NFZ"}, std::pair{"RodzajPodmiotu", ""},
-          std::pair{"Nazwa", "Nazwa"}, std::pair{"Miejscowosc", "Miejscowość"}, std::pair{"Ulica", "Ulica"},
+          std::pair{"NrPrWykZaw", "Nr pr.wyk.zaw."}, std::pair{"Specjalnosc", "Specjalność"}})
+        pole(opis, nazwa, tytul);
+    // The payer's branch as the document gives it, shown by its name in the dictionary.
+    OddzialNFZ = new TKvnDBComboBox(OpisPanel);
+    OddzialNFZ->setObjectName(QStringLiteral("OddzialNFZ"));
+    OddzialNFZ->SetDictionary(QStringLiteral("KasyChorych"));
+    OddzialNFZ->setEnabled(false);
+    opis->addRow(QStringLiteral("Oddział NFZ"), OddzialNFZ);
+    for (const auto& [nazwa, tytul] :
+         {std::pair{"RodzajPodmiotu", ""}, std::pair{"Nazwa", "Nazwa"},
+          std::pair{"Miejscowosc", "Miejscowość"}, std::pair{"Ulica", "Ulica"},
           std::pair{"NrDomu", "Nr domu"}, std::pair{"NrLokalu", "Nr lokalu"}, std::pair{"Telefon", "Tel."},
           std::pair{"Jednostka", "Jednostka"}, std::pair{"KodyMZ", "Kody I/V/VII/VIII MZ"},
           std::pair{"TelefonJednostki", "Tel."}, std::pair{"NumerNFZ", "Numer w NFZ"}})
         pole(opis, nazwa, tytul);
+    rmkPodstawaPrzyjecia = new TrmkPodstawaPrzyjecia(tsOpisZlecenia);
+    tsOpisZlecenia->layout()->addWidget(rmkPodstawaPrzyjecia);
     PageControl->setTabText(PageControl->indexOf(tsOpisZlecenia), QStringLiteral("Opis skierowania"));
 
     auto* dane = new QWidget(PageControl);
@@ -257,8 +270,14 @@ void TfrmSkierowaniaZP1::Install() {
         UstawZlecenia(FobjDaneWizyty->dmZlecenia(), true);
         srcP1->SetDataSet(dmZlecenia()->Skierowania_P1());
         m_p1->dmZlecenia = dmZlecenia();
-        if (auto* szpital = dynamic_cast<TobjSzpitala*>(FobjDaneWizyty)) {
-            m_p1->dmPacjenci = szpital->dmPacjenci();
+        m_p1->dmPacjenci = FobjDaneWizyty->dmPacjenci();
+        if (FobjDaneWizyty->RodzajObiektu() == u"P") {
+            if (auto* ruch =
+                    FobjDaneWizyty->GetKvnObject<TdmRuchPrzychodni>(QStringLiteral("dmRuchPrzychodni"))) {
+                m_p1->DaneUbezpieczenia = ruch->RuchPrzychodni();
+                m_p1->DaneRozpoznania = ruch->RuchPrzychodni();
+            }
+        } else if (auto* szpital = dynamic_cast<TobjSzpitala*>(FobjDaneWizyty)) {
             m_p1->DaneUbezpieczenia = szpital->dmPobyty()->Pobyty();
             m_p1->DaneRozpoznania = szpital->dmRuchSzpitalny()->RuchOddzialowy();
         }
@@ -267,6 +286,11 @@ void TfrmSkierowaniaZP1::Install() {
     TfrmZleceniaTemplate::Install();
     lNa_kiedy->hide();
     Na_kiedy->hide();
+    KvnDataSet* zlecenia = dmZlecenia()->Zlecenia();
+    rmkPodstawaPrzyjecia->Install(FobjDaneWizyty, zlecenia, zlecenia, true,
+                                  FobjDaneWizyty->RodzajObiektu() == u"P", false);
+    rmkPodstawaPrzyjecia->lblUwagi->hide();
+    rmkPodstawaPrzyjecia->btnSkierowanieP1->hide();
     FZleceniaState = dmZlecenia()->Zlecenia()->State();
     dmZlecenia()->Skierowania_P1Otwarcie();
     KvnDataSet& log = *dmZlecenia()->Skierowania_P1();
@@ -304,7 +328,7 @@ void TfrmSkierowaniaZP1::WypelnijPola() {
     ustaw("Imiona", l.Imie);
     ustaw("NrPrWykZaw", l.Id_uzytkownika_ext);
     ustaw("Specjalnosc", (l.KodSpecjalnosci + u' ' + l.NazwaSpecjalnosci).trimmed());
-    ustaw("OddzialNFZ", d.Ubezp);
+    OddzialNFZ->SetValue(d.Ubezp);
     ustaw("RodzajPodmiotu", f.Typ_swd == u"PL" ? QStringLiteral("PODMIOT WYKONUJĄCY DZIAŁALNOŚĆ LECZNICZĄ")
                             : f.Typ_swd == u"PR" ? QStringLiteral("PRAKTYKA LEKARSKA")
                                                  : QString());

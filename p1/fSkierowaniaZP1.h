@@ -10,6 +10,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
+class TKvnDBComboBox;
 class TKvnDBGrid;
 class TdmE_skierowania;
 class TobjDaneWizyty;
@@ -17,6 +18,7 @@ class TP1_Firma;
 class TP1_LekarzPiel;
 class TP1_Zlecenie;
 class TP1_zaklad;
+class TrmkPodstawaPrzyjecia;
 
 // "e-Skierowanie pobrane z P1": the order of a referral taken from P1 for realisation. It shows
 // what the stored referral says and the messages exchanged about it, shows the document, and
@@ -58,6 +60,8 @@ public:
     QPlainTextEdit* WczesniejszeKomentarze = nullptr;
     QCheckBox* Przegladarka = nullptr;
     TKvnDBGrid* gP1 = nullptr;
+    TKvnDBComboBox* OddzialNFZ = nullptr;
+    TrmkPodstawaPrzyjecia* rmkPodstawaPrzyjecia = nullptr;
 
 private:
     enum class Komunikat { Braki, Rezygnacja, Zakonczenie };

@@ -3,6 +3,7 @@
 #include "framework/program/KvnProgram.h"
 #include "platform/crypto/KvnCertStore.h"
 #include "registers/persons/HCert.h"
+#include "testsupport/ZmiennaSrodowiska.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/FakeP1Service.h"
 
@@ -24,7 +25,7 @@ public:
     P1Srodowisko(SessionDatabase& db, TKvnProgram& program, int firma, int zaklad, int osoba, int pacjent)
         : m_db(db), m_osoba(osoba) {
         EXPECT_TRUE(m_home.isValid());
-        qputenv("XDG_DATA_HOME", m_home.path().toUtf8());
+        m_dane.Ustaw(m_home.path().toUtf8());
         m_p1 = std::make_unique<FakeP1Service>();
         m_p1->Start();
         const TestCertificateAuthority& ca = m_p1->Bed().Authority();
@@ -144,6 +145,7 @@ private:
 
     SessionDatabase& m_db;
     int m_osoba;
+    ZmiennaSrodowiska m_dane{"XDG_DATA_HOME"};
     QTemporaryDir m_home;
     std::unique_ptr<FakeP1Service> m_p1;
 };

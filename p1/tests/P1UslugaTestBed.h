@@ -5,6 +5,7 @@
 
 #include "framework/program/KvnProgram.h"
 #include "platform/crypto/KvnCertStore.h"
+#include "testsupport/ZmiennaSrodowiska.h"
 #include "testsupport/net/FakeP1Service.h"
 
 #include <QFile>
@@ -35,7 +36,7 @@ protected:
     void SetUp() override {
         P1Test::SetUp();
         ASSERT_TRUE(home.isValid());
-        qputenv("XDG_DATA_HOME", home.path().toUtf8());
+        dane.Ustaw(home.path().toUtf8());
         p1 = std::make_unique<FakeP1Service>();
         p1->Start();
         const TestCertificateAuthority& ca = p1->Bed().Authority();
@@ -104,6 +105,7 @@ protected:
         return sciezka;
     }
 
+    ZmiennaSrodowiska dane{"XDG_DATA_HOME"};
     QTemporaryDir home;
     std::unique_ptr<FakeP1Service> p1;
     TestCertificate wss;

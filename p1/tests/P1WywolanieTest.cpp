@@ -154,6 +154,39 @@ TEST_F(P1WywolanieTest, BrakujacyKatalogSladowNieDostajePlikow) {
     EXPECT_FALSE(QFileInfo::exists(brak));
 }
 
+// A service whose operations share a folder names its traces by operation, and a request that
+// carries the patient's code leaves no trace of itself.
+TEST_F(P1WywolanieTest, SladyWgOperacjiIBezZadania) {
+    const struct {
+        bool wgOperacji;
+        bool sladZadania;
+        QStringList pliki;
+    } przypadki[] = {
+        {false, true, {QStringLiteral("Request.xml"), QStringLiteral("Response.xml")}},
+        {true,
+         true,
+         {QStringLiteral("rezygnacjaZRealizacjiSkierowaniaRequest.xml"),
+          QStringLiteral("rezygnacjaZRealizacjiSkierowaniaResponse.xml")}},
+        {true, false, {QStringLiteral("rezygnacjaZRealizacjiSkierowaniaResponse.xml")}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.pliki.join(u' ').toStdString());
+        QTemporaryDir slady;
+        program->IniFile.WriteAsString(QStringLiteral("PROGRAM"), QStringLiteral("KATALOGP1"), slady.path());
+        TP1Usluga usluga = Skierowania();
+        usluga.SladyWgOperacji = p.wgOperacji;
+        TP1Wywolanie w(usluga);
+        w.Kontekst = Kontekst();
+        w.Wywolaj(
+            QStringLiteral("rezygnacjaZRealizacjiSkierowania"),
+            [](XmlNode body) {
+                body.AddElement(QStringLiteral("v20:RezygnacjaZRealizacjiSkierowaniaRequest"));
+            },
+            p.sladZadania);
+        EXPECT_EQ(QDir(slady.path()).entryList(QDir::Files, QDir::Name), p.pliki);
+    }
+}
+
 // The result record and the rule verification are read without a call.
 TEST(P1WynikTest, WynikIWeryfikacja) {
     const struct {

@@ -5,9 +5,17 @@
 #include "framework/program/KvnInteraction.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/windows/fZleceniaOddzialu.h"
 #include "p1/fSkierowaniaZP1.h"
 #include "p1/tests/P1OknoTestBed.h"
+#include "registers/visit/rPodstawaPrzyjecia.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/forms/KvnModal.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
 
 #include <QPlainTextEdit>
 
@@ -178,6 +186,50 @@ TEST_F(SkierowaniaZP1Test, RightsFollowTheWorkstation) {
             QString::fromLatin1(dotyczy));
         delete okno.data();
     }
+}
+
+// The ward's orders list opens a type 'T' order in this window, with the admission basis edited on
+// the order's own row and the payer's branch named by the dictionary.
+TEST_F(SkierowaniaZP1Test, TheWardOrdersListOpensATypeTOrderHere) {
+    program->SetDictionary(QString(), QStringLiteral("KasyChorych"),
+                           QStringLiteral("06=Małopolski OW NFZ\n07=Mazowiecki OW NFZ"), aplmClear);
+    Db().Exec(QStringLiteral("UPDATE Skierowania_P1 SET DOKUMENT = :d WHERE ZLECENIE = :k"),
+              {QString(kDokument).replace(
+                   QStringLiteral("</ClinicalDocument>"),
+                   QStringLiteral("<participant><templateId root=\"2.16.840.1.113883.3.4424.13.10.2.19\"/>"
+                                  "<associatedEntity><id root=\"2.16.840.1.113883.3.4424.3.1\" "
+                                  "extension=\"07\"/></associatedEntity></participant></ClinicalDocument>")),
+               klucz});
+    QPointer<TfrmZleceniaOddzialu> lista;
+    OpenForm(lista,
+             {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Oddział")});
+    const auto zamknij = qScopeGuard([&lista] { delete lista.data(); });
+    lista->OtworzZlecenia();
+    ASSERT_TRUE(obj->dmZlecenia()->Zlecenia()->Locate(QStringLiteral("KLUCZ"), klucz));
+    lista->KvnTestForm();
+    lista->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(lista->actOpisZlecenia->isEnabled());
+    KvnModalScope modalne;
+    modalne.Next([this](QWidget& w) {
+        auto* o = dynamic_cast<TfrmSkierowaniaZP1*>(&w);
+        EXPECT_NE(o, nullptr) << "opened " << w.metaObject()->className();
+        if (!o)
+            return false;
+        EXPECT_EQ(o->Pole(QStringLiteral("Tytul")),
+                  QStringLiteral("Skierowanie do poradni specjalistycznej"));
+        EXPECT_EQ(o->OddzialNFZ->Value(), QStringLiteral("07"));
+        EXPECT_EQ(o->OddzialNFZ->currentText(), QStringLiteral("Mazowiecki OW NFZ"));
+        EXPECT_FALSE(o->OddzialNFZ->isEnabled());
+        TrmkPodstawaPrzyjecia& podstawa = *o->rmkPodstawaPrzyjecia;
+        EXPECT_EQ(podstawa.dsPodstawa()->DataSet(), o->dmZlecenia()->Zlecenia());
+        EXPECT_EQ(podstawa.dsUbezpieczenie()->DataSet(), o->dmZlecenia()->Zlecenia());
+        EXPECT_FALSE(podstawa.lblUwagi->isVisibleTo(o));
+        EXPECT_FALSE(podstawa.btnSkierowanieP1->isVisibleTo(o));
+        EXPECT_EQ(o->dmZlecenia()->Zlecenia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), klucz);
+        return false;
+    });
+    lista->actOpisZlecenia->Execute();
+    EXPECT_EQ(modalne.Runs(), 1);
 }
 
 } // namespace

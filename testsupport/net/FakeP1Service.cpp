@@ -4,6 +4,7 @@
 #include "platform/xml/XmlDocument.h"
 
 const QString FakeP1Service::Sciezka = QStringLiteral("/services/ObslugaSkierowaniaWS");
+const QString FakeP1Service::SciezkaUprawnien = QStringLiteral("/services/ObslugaUprawnienDoDokMedWS");
 const QString FakeP1Service::Baza = QStringLiteral("http://csioz.test");
 
 namespace {
@@ -12,11 +13,17 @@ const QString kSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope
 const QString kWsse =
     QStringLiteral("http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd");
 
-QString Ws() {
-    return FakeP1Service::Baza + QStringLiteral("/p1/eskierowanie/ws/v20180509");
+// The message namespaces of the service at a path.
+bool Uprawnienia(const std::string& sciezka) {
+    return QString::fromStdString(sciezka) == FakeP1Service::SciezkaUprawnien;
 }
-QString Mt() {
-    return FakeP1Service::Baza + QStringLiteral("/p1/eskierowanie/mt/v20180509");
+QString Ws(const std::string& sciezka) {
+    return FakeP1Service::Baza + (Uprawnienia(sciezka) ? QStringLiteral("/p1/uprawnienia/ws/v20180914")
+                                                       : QStringLiteral("/p1/eskierowanie/ws/v20180509"));
+}
+QString Mt(const std::string& sciezka) {
+    return FakeP1Service::Baza + (Uprawnienia(sciezka) ? QStringLiteral("/p1/uprawnienia/mt/v20180914")
+                                                       : QStringLiteral("/p1/eskierowanie/mt/v20180509"));
 }
 QString Wspolne() {
     return FakeP1Service::Baza + QStringLiteral("/p1/wspolne/mt/v20180509");
@@ -59,9 +66,10 @@ QString Weryfikacja(bool ostrzezenia) {
 } // namespace
 
 FakeP1Service::FakeP1Service() : m_bed(true) {
-    m_bed.Server().Post(Sciezka, [this](const httplib::Request& request, httplib::Response& response) {
-        Answer(request, response);
-    });
+    for (const QString& sciezka : {Sciezka, SciezkaUprawnien})
+        m_bed.Server().Post(sciezka, [this](const httplib::Request& request, httplib::Response& response) {
+            Answer(request, response);
+        });
 }
 
 QString FakeP1Service::Serwer() const {
@@ -116,10 +124,11 @@ QString FakeP1Service::Check(const httplib::Request& request, QString& operation
     }
     const XmlNamespaces ns = {{QStringLiteral("s"), kSoap11},
                               {QStringLiteral("k"), Kontekst()},
-                              {QStringLiteral("w"), Ws()},
+                              {QStringLiteral("w"), Ws(request.path)},
                               {QStringLiteral("wsse"), kWsse}};
     const XmlNode body = document.XPathNode(QStringLiteral("/s:Envelope/s:Body/*[1]"), ns);
-    if (body.IsNull() || body.NamespaceUri() != Ws() || !body.LocalName().endsWith(QStringLiteral("Request")))
+    if (body.IsNull() || body.NamespaceUri() != Ws(request.path) ||
+        !body.LocalName().endsWith(QStringLiteral("Request")))
         return QStringLiteral("brak elementu żądania w przestrzeni usługi");
     operation = body.LocalName();
     operation.chop(7);
@@ -200,7 +209,7 @@ void FakeP1Service::Answer(const httplib::Request& request, httplib::Response& r
                            "<ns5:kodBleduMinor>urn:csioz:p1:kodBleduMinor:bladKontekstu</ns5:kodBleduMinor>"
                            "<ns5:opis>%2</ns5:opis></blad></ns3:bledyOperacji></detail></soap:Fault>"
                            "</soap:Body></soap:Envelope>")
-                .arg(kSoap11, Escape(opis), Ws(), Wyjatki(), major)
+                .arg(kSoap11, Escape(opis), Ws(request.path), Wyjatki(), major)
                 .toStdString(),
             "text/xml;charset=utf-8");
     };
@@ -230,11 +239,11 @@ void FakeP1Service::Answer(const httplib::Request& request, httplib::Response& r
     wynik += QStringLiteral("</wynik>");
     QString name = operation;
     name[0] = name[0].toUpper();
-    response.set_content(
-        QStringLiteral("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>"
-                       "<ns3:%2Response xmlns:ns3=\"%3\" xmlns:ns2=\"%4\" xmlns:ns4=\"%5\">"
-                       "%6%7</ns3:%2Response></soap:Body></soap:Envelope>")
-            .arg(kSoap11, name, Ws(), Mt(), Wspolne(), sukces ? Payload(operation) : QString(), wynik)
-            .toStdString(),
-        "text/xml;charset=utf-8");
+    response.set_content(QStringLiteral("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>"
+                                        "<ns3:%2Response xmlns:ns3=\"%3\" xmlns:ns2=\"%4\" xmlns:ns4=\"%5\">"
+                                        "%6%7</ns3:%2Response></soap:Body></soap:Envelope>")
+                             .arg(kSoap11, name, Ws(request.path), Mt(request.path), Wspolne(),
+                                  sukces ? Payload(operation) : QString(), wynik)
+                             .toStdString(),
+                         "text/xml;charset=utf-8");
 }

@@ -22,6 +22,8 @@
 class FakeP1Service {
 public:
     static const QString Sciezka;
+    // The access-rights service, answering in its own namespaces as the e-referral one does.
+    static const QString SciezkaUprawnien;
     // The namespace base the tests configure.
     static const QString Baza;
 
