@@ -146,7 +146,10 @@ void TdmZwolnienia::ZwolnieniaOtworz(TKvnOpenDataObject& o, bool ANaKoniec) {
     };
     if (Logiczne(o, "TylkoZwolnieniaBiezacegoZakladu"))
         dodaj(QStringLiteral("ZW.Zaklad = :zaklad"), Liczba(o, "Zaklad"));
-    if (Liczba(o, "Wizyta") > 0)
+    // The visit narrows only the current certificates: "Wszystko" and a period are the patient's
+    // whole list, where the other visits of the same stay belong too.
+    const int rodzaj = Liczba(o, "WarunkiZwolnienPacjenta");
+    if (rodzaj == 0 && Liczba(o, "Wizyta") > 0)
         dodaj(QStringLiteral("ZW.Wizyta = :wizyta"), Liczba(o, "Wizyta"));
     if (Liczba(o, "Lp") > 0)
         dodaj(QStringLiteral("ZW.Lp = :lp"), Liczba(o, "Lp"));
@@ -157,7 +160,7 @@ void TdmZwolnienia::ZwolnieniaOtworz(TKvnOpenDataObject& o, bool ANaKoniec) {
         dodaj(QStringLiteral("ZW.Data >= :od"), od.isValid() ? Polnoc(od) : zero);
         dodaj(QStringLiteral("ZW.Data < :do"), doDnia.isValid() ? Polnoc(doDnia, 1) : zero.addDays(1));
     };
-    switch (Liczba(o, "WarunkiZwolnienPacjenta")) {
+    switch (rodzaj) {
     case 0:
         if (Liczba(o, "Pobyt") >= 1)
             dodaj(QStringLiteral("ZW.Pobyt = :pobyt"), Liczba(o, "Pobyt"));

@@ -9,14 +9,19 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnOutsideCall.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/program/KvnWaitCursor.h"
 #include "framework/text/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
 #include "registers/patients/sPacjenci.h"
+#include "registers/persons/dmOsoby.h"
 #include "registers/visit/oDaneWizyty.h"
+#include "signing/dXMLSecure.h"
+#include "signing/gPodpisXML.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/actions/KvnNowaAkcja.h"
@@ -40,6 +45,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -343,7 +349,7 @@ QWidget* TfrmZwolnienia::BudujUzupelniajace(QWidget* parent) {
     m_edycja << uzasadnienie;
     f->addRow(QStringLiteral("Uzasadnienie wstecznego wystawienia zwolnienia"), uzasadnienie);
     // The reasons come from ZUS once the doctor logs in.
-    auto* kod = new TKvnDBComboBox(strona);
+    auto* kod = cbKodAnulowania = new TKvnDBComboBox(strona);
     kod->setObjectName(QStringLiteral("cbKODANULOWANIA"));
     kod->setMaxVisibleItems(20);
     kod->SetDataSource(srcZwolnienia);
@@ -532,6 +538,12 @@ void TfrmZwolnienia::BudujAkcje() {
     actPowiadamianiePlatnika->InsideTransaction = [this](QObject*) { PrzelaczPlatnika("POWIADAMIANIE"); };
     for (TKvnDBAction* a : {actAktualnoscPlatnika, actPowiadamianiePlatnika})
         a->AfterCommit = [this](QObject*) { FdmZwolnienia->Zwolnienia()->Refresh(); };
+    actPolaczZUS = akcja(QStringLiteral("Zaloguj do ZUS"),
+                         kForm + QStringLiteral("!EDIT\n!ZALOGOWANY\n!WCZASIEOPERACJI\n[USER]\nEDIT\n"));
+    actPolaczZUS->OnExecute = [this](QObject*) { ZalogujZUS(); };
+    actOdlaczZUS = akcja(QStringLiteral("Wyloguj z ZUS"),
+                         kForm + QStringLiteral("!EDIT\nZALOGOWANY\n!WCZASIEOPERACJI\n"));
+    actOdlaczZUS->OnExecute = [this](QObject*) { WylogujZUS(); };
 
     const auto przelacz = [this](TKvnCustomAction* a, const QList<TKvnControl*>& kontrolki) {
         connect(a, &QAction::changed, this, [a, kontrolki] {
@@ -571,6 +583,10 @@ void TfrmZwolnienia::BudujAkcje() {
     pozycja(actZapisz, QStringLiteral("&Zapisz zmiany"));
     pozycja(actAnuluj, QStringLiteral("&Anuluj zmiany"));
     pozycja(actUsun, QStringLiteral("Usuń zwolnienie"));
+    for (QMenu* m : {menu, frmPopupMenu})
+        m->addSeparator();
+    pozycja(actPolaczZUS, {});
+    pozycja(actOdlaczZUS, {});
     for (QMenu* m : {menu, frmPopupMenu})
         m->addSeparator();
     pozycja(actAktualnoscPlatnika, {});
@@ -670,6 +686,12 @@ void TfrmZwolnienia::FormCleanup() {
     TkvnEditForm::FormCleanup();
     if (FdmZwolnienia)
         FdmZwolnienia->SetSynchronizacjaZwolnienia(false);
+    // A ZUS session outlives no window: the next one signs its own declaration.
+    try {
+        WylogujZUS();
+    } catch (const EKvnError&) {
+        // The session ends at ZUS by its own expiry; closing the window must not fail on it.
+    }
 }
 
 QString TfrmZwolnienia::RodzajJednostki() const {
@@ -772,6 +794,87 @@ void TfrmZwolnienia::PokazOperacje(const QString& AText) {
 }
 
 // --- The actions' work -----------------------------------------------------------------------
+
+bool TfrmZwolnienia::ZalogujZUS() {
+    if (FdmZUS->Zalogowany())
+        return true;
+    KvnWaitCursor kursor;
+    const auto koniecOperacji = qScopeGuard([this] { PokazOperacje({}); });
+    PokazOperacje(QStringLiteral("Pobieranie oświadczenia do podpisu ..."));
+    QByteArray oswiadczenie;
+    KvnOutsideCall::Run(QStringLiteral("Pobieranie oświadczenia do podpisu"), [&] {
+        FdmZUS->Inicjowanie();
+        oswiadczenie = FdmZUS->OswiadczenieLogowania();
+    });
+    if (oswiadczenie.isEmpty())
+        throw EKvnError(FdmZUS->LastError);
+
+    bool zapamietany = false;
+    // The declaration is signed in memory: a signed login lying in a temporary file could be
+    // picked up and replayed by anyone who reads it.
+    {
+        const auto zapomnij = qScopeGuard([] { ZapomnijCertyfikat(); });
+        QByteArray cert;
+        QString haslo;
+        if (const TKvnProgram* program = TKvnProgram::Current())
+            CertyfikatOsoby(program->UserKey, cert, haslo);
+        if (!cert.isEmpty())
+            OdczytajCertyfikat(cert, haslo.toUtf8());
+        else
+            ZapamietujCertyfikat();
+        haslo.fill(u'\0');
+        PokazOperacje(QStringLiteral("Podpisywanie oświadczenia ..."));
+        zapamietany = JestZapamietanyCertyfikat();
+        if (zapamietany) {
+            // An expired or unreadable certificate is said, not passed over in silence.
+            if (!PodpiszXML(oswiadczenie, false, true, false, true, false, {}, true, false)) {
+                if (BladPodpisu.isEmpty())
+                    return false;
+                throw EKvnError(BladPodpisu);
+            }
+            PodpisanyDokument = PodpisanyXML;
+        } else if (!PodpiszDokumentElektroniczny(QStringLiteral("Podpis oświadczenia logowania do ZUS"),
+                                                 oswiadczenie, {}, true)) {
+            return false;
+        }
+    }
+
+    PokazOperacje(QStringLiteral("Logowanie do ZUS ..."));
+    const QByteArray podpisane = PodpisanyDokument;
+    // A trusted-profile signature logs in by its own method; the kind is the dialog's only.
+    const int metoda = !zapamietany && RodzajPodpisu >= 2 ? 1 : 0;
+    bool zalogowany = false, uprawniony = false, sprawdzono = false;
+    KvnOutsideCall::Run(QStringLiteral("Logowanie do ZUS"), [&] {
+        zalogowany = FdmZUS->Logowanie(podpisane, metoda);
+        if (zalogowany)
+            sprawdzono = FdmZUS->UprawnieniaLekarza(KvnClock::Instance().Now(), uprawniony);
+    });
+    if (!zalogowany || !sprawdzono)
+        throw EKvnError(FdmZUS->LastError);
+    if (!uprawniony) {
+        WylogujZUS();
+        throw EKvnError(QStringLiteral("Brak uprawnień do wystawiania zwolnień lekarskich"));
+    }
+    if (cbKodAnulowania->LocalDictionary().IsEmpty())
+        WczytajPrzyczynyAnulowania();
+    return true;
+}
+
+void TfrmZwolnienia::WylogujZUS() {
+    if (!FdmZUS || !FdmZUS->Zalogowany())
+        return;
+    KvnWaitCursor kursor;
+    const auto koniecOperacji = qScopeGuard([this] { PokazOperacje({}); });
+    PokazOperacje(QStringLiteral("Wylogowywanie ..."));
+    KvnOutsideCall::Run(QStringLiteral("Wylogowywanie z ZUS"), [this] { FdmZUS->Wylogowanie(); });
+}
+
+void TfrmZwolnienia::WczytajPrzyczynyAnulowania() {
+    QString slownik;
+    KvnOutsideCall::Run(QStringLiteral("Słownik przyczyn anulowania"),
+                        [&] { slownik = FdmZUS->SlownikPrzyczynyAnulowania(); });
+    cbKodAnulowania->SetLocalDictionary(slownik.split(u'\n', Qt::SkipEmptyParts));
+}
 
 // A period that leaves out the stay's date would hide the new certificate: the list goes back
 // to the current stay.

@@ -15,6 +15,7 @@ class TKvnControl;
 class TKvnCustomAction;
 class TKvnDBAction;
 class TKvnDBButtonedEdit;
+class TKvnDBComboBox;
 class TKvnDBGrid;
 class TKvnDBNavigator;
 class TKvnDate;
@@ -68,12 +69,15 @@ public:
     TKvnCustomAction* actBledyCanEdit = nullptr;
     TKvnDBAction* actAktualnoscPlatnika = nullptr;
     TKvnDBAction* actPowiadamianiePlatnika = nullptr;
+    TKvnAction* actPolaczZUS = nullptr;
+    TKvnAction* actOdlaczZUS = nullptr;
 
     TKvnRadioGroup* rgWarunki = nullptr;
     TKvnDate* dOd = nullptr;
     TKvnDate* dDo = nullptr;
     TKvnCheckBox* cbTylkoZakladu = nullptr;
     TKvnDBButtonedEdit* eUbezpieczony = nullptr;
+    TKvnDBComboBox* cbKodAnulowania = nullptr;
     TKvnDBGrid* gZwolnienia = nullptr;
     TKvnDBGrid* gPlatnicy = nullptr;
     TKvnDBGrid* gWysylki = nullptr;
@@ -94,6 +98,11 @@ private:
     void Nowe();
     void Drukuj();
     void PrzelaczPlatnika(const char* APole);
+    // Logs in unless logged in: the declaration signed by the doctor, then the entitlement to
+    // write certificates. False when the doctor gave up the signature.
+    bool ZalogujZUS();
+    void WylogujZUS();
+    void WczytajPrzyczynyAnulowania();
     int Kontekst(const char* ANazwa) const;
     // Argument 0: a character or a text.
     QString RodzajJednostki() const;

@@ -1,18 +1,25 @@
+#include "sickleave/dZUS_2020.h"
 #include "sickleave/dZwolnienia.h"
 #include "sickleave/fZwolnienia.h"
 #include "sickleave/pZwolnienia.h"
 
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "platform/core/KvnError.h"
 #include "reports/KvnReport.h"
 #include "reports/engine/RptReport.h"
+#include "signing/dXMLSecure.h"
+#include "signing/tests/SigningTestBed.h"
+#include "testsupport/net/FakeZusService.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnCheckBox.h"
 #include "ui/controls/KvnDate.h"
 #include "ui/controls/KvnRadioGroup.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
 
 namespace {
 
@@ -375,6 +382,112 @@ TEST_F(DrukZwolnienTest, TheOldFormPutsItsValuesAtTheirPlaces) {
         EXPECT_NEAR(it->rect.left(), 10 + p.left, 0.01);
         EXPECT_EQ(it->text, QString::fromLatin1(p.tekst));
     }
+}
+
+// The window against the ZUS service: the doctor's stored certificate signs the login
+// declaration, which the service verifies with xmlsec1.
+class OknoZwolnienZUSTest : public OknoZwolnienTest {
+protected:
+    static void SetUpTestSuite() {
+        OknoZwolnienTest::SetUpTestSuite();
+        podpisy = std::make_unique<SigningTestBed>();
+    }
+    static void TearDownTestSuite() {
+        podpisy.reset();
+        OknoZwolnienTest::TearDownTestSuite();
+    }
+
+    void SetUp() override {
+        OknoZwolnienTest::SetUp();
+        program->UserKey = kLekarz;
+        Db().Exec(QStringLiteral("DELETE FROM OSOBY_CERTYFIKATY WHERE OSOBA = :o"), {kLekarz});
+        Db().Exec(QStringLiteral("INSERT INTO OSOBY_CERTYFIKATY (OSOBA, CERT) VALUES (:o, :c)"),
+                  {kLekarz, SigningTestBed::Pem(podpisy->signer)});
+        zus = std::make_unique<FakeZusService>(podpisy->caFile);
+        zus->Start();
+        const TKvnParamList ustawienia(zus->SettingsText());
+        for (const QString& klucz :
+             {QStringLiteral("Serwer"), QStringLiteral("Port"), QStringLiteral("PlikCA")})
+            program->IniFile.WriteAsString(QStringLiteral("ZUS"), klucz,
+                                           ustawienia.ReadAsString(QStringLiteral("ZUS"), klucz));
+        program->Variables.WriteAsString(QStringLiteral("ZUS"), QStringLiteral("ZUS_Uzytkownik"),
+                                         FakeZusService::Uzytkownik);
+        program->Variables.WriteAsString(QStringLiteral("ZUS"), QStringLiteral("ZUS_Haslo"),
+                                         FakeZusService::Haslo);
+        // The ZUS client reads its settings when the storage module makes it.
+        obj->SetKvnObject(QStringLiteral("dmZwolnienia"), static_cast<QObject*>(nullptr));
+        dm = std::make_unique<TdmZwolnienia>();
+        dm->objDaneWizyty = obj.get();
+        dm->Pacjenci = obj->dmPacjenci()->Pacjenci();
+        dm->Lekarz = kLekarz;
+        obj->SetKvnObject(QStringLiteral("dmZwolnienia"), dm.get());
+        zus->SetAnswer(
+            QStringLiteral("pobierzSlownikPrzyczynAnulowania"),
+            QStringLiteral("<Przyczyna><Kod>1</Kod><Nazwa>Błąd w dacie</Nazwa><Opis>Błąd w dacie</Opis>"
+                           "</Przyczyna><Przyczyna><Kod>2</Kod><Nazwa>Inny pacjent</Nazwa><Opis>Inny "
+                           "pacjent</Opis></Przyczyna><Rezultat><KodBledu>0</KodBledu><OpisBledu/>"
+                           "</Rezultat>"));
+    }
+
+    void TearDown() override {
+        OknoZwolnienTest::TearDown();
+        zus.reset();
+    }
+
+    void Uprawniony(bool tak) {
+        zus->SetAnswer(
+            QStringLiteral("pobierzUprawnieniaNaDzien"),
+            QStringLiteral("<MozliwoscWystawianiaZaswiadczenia>%1</MozliwoscWystawianiaZaswiadczenia>"
+                           "<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>")
+                .arg(tak ? QStringLiteral("true") : QStringLiteral("false")));
+    }
+
+    // The test PKI's certificates are valid from today.
+    KvnClockScope dzis{QDateTime::currentDateTime()};
+    std::unique_ptr<FakeZusService> zus;
+    static inline std::unique_ptr<SigningTestBed> podpisy;
+};
+
+TEST_F(OknoZwolnienZUSTest, TheLoginSignsTheDeclarationLoadsTheReasonsAndClosingTheWindowLogsOut) {
+    Uprawniony(true);
+    TfrmZwolnienia& o = Okno();
+    EXPECT_FALSE(o.actOdlaczZUS->isEnabled());
+    Wykonaj(o.actPolaczZUS);
+    EXPECT_EQ(Komunikaty(), QStringList()) << Komunikaty().join(u'\n').toStdString();
+    EXPECT_EQ(zus->Bledy(), QStringList()) << "the signed declaration verifies";
+    EXPECT_TRUE(zus->SessionOpen());
+    EXPECT_TRUE(o.GetFormState(QStringLiteral("ZALOGOWANY")));
+    EXPECT_FALSE(o.actPolaczZUS->isEnabled());
+    EXPECT_TRUE(o.actOdlaczZUS->isEnabled());
+    EXPECT_EQ(o.cbKodAnulowania->LocalDictionary().Count(), 2);
+    EXPECT_FALSE(JestZapamietanyCertyfikat()) << "the certificate is forgotten after the signature";
+    o.close();
+    EXPECT_FALSE(zus->SessionOpen());
+    EXPECT_EQ(zus->Operations().last(), QStringLiteral("usunSesje"));
+}
+
+TEST_F(OknoZwolnienZUSTest, ADoctorWithoutTheEntitlementIsLoggedOutAgain) {
+    Uprawniony(false);
+    TfrmZwolnienia& o = Okno();
+    Wykonaj(o.actPolaczZUS);
+    EXPECT_EQ(Komunikaty(), QStringList{QStringLiteral("Brak uprawnień do wystawiania zwolnień lekarskich")});
+    EXPECT_FALSE(zus->SessionOpen());
+    EXPECT_FALSE(o.GetFormState(QStringLiteral("ZALOGOWANY")));
+    EXPECT_TRUE(o.cbKodAnulowania->LocalDictionary().IsEmpty());
+}
+
+// A certificate outside its validity is named to the doctor rather than ending the login in
+// silence.
+TEST_F(OknoZwolnienZUSTest, ACertificateOutsideItsValidityIsSaid) {
+    Uprawniony(true);
+    TfrmZwolnienia& o = Okno();
+    KvnClockScope dawno{Chwila(2026, 1, 15, 10)};
+    Wykonaj(o.actPolaczZUS);
+    ASSERT_EQ(Komunikaty().size(), 1);
+    EXPECT_TRUE(Komunikaty().first().contains(QStringLiteral("jest nieważny")))
+        << Komunikaty().first().toStdString();
+    EXPECT_FALSE(zus->SessionOpen());
+    EXPECT_FALSE(JestZapamietanyCertyfikat());
 }
 
 } // namespace

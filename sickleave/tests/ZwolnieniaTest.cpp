@@ -178,6 +178,41 @@ TEST_F(ZwolnieniaTest, OpensByTheChosenConditions) {
     }
 }
 
+// Two certificates of one stay written in two visits: the visit narrows the current list only,
+// the whole list and a period show both.
+TEST_F(ZwolnieniaTest, TheVisitNarrowsOnlyTheCurrentCertificates) {
+    {
+        TdmZwolnienia dm;
+        dm.Lekarz = kLekarz;
+        for (int i = 0; i < 2; ++i)
+            Zapisz(dm, QDate(2026, 3, 2), QDate(2026, 3, 4), QStringLiteral("J10"));
+    }
+    database->Exec(QStringLiteral("UPDATE Zwolnienia SET WIZYTA = LP, DATA = '2026-03-02 00:00'"));
+    const struct {
+        const char* what;
+        int warunki;
+        int wiersze;
+    } cases[] = {
+        {"the current ones: this visit's", 0, 1},
+        {"all", 1, 2},
+        {"a period", 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TdmZwolnienia dm;
+        TKvnOpenDataObject o;
+        Obiekt(o);
+        o.FieldByName(QStringLiteral("wizyta"))->SetAsInteger(1);
+        o.FieldByName(QStringLiteral("WarunkiZwolnienPacjenta"))->SetAsInteger(c.warunki);
+        o.FieldByName(QStringLiteral("DataOdZwolnienPacjenta"))
+            ->SetAsDateTime(QDateTime(QDate(2026, 3, 1), {}));
+        o.FieldByName(QStringLiteral("DataDoZwolnienPacjenta"))
+            ->SetAsDateTime(QDateTime(QDate(2026, 3, 2), {}));
+        dm.ZwolnieniaOtworz(o, true);
+        EXPECT_EQ(dm.Zwolnienia()->RecordCount(), c.wiersze);
+    }
+}
+
 TEST_F(ZwolnieniaTest, ChecksBeforePost) {
     const struct {
         const char* what;
