@@ -114,6 +114,7 @@ void TdmDokumentyKsiegowe::SetDefinicjaDokKsiegowego(int value) {
         FWlasnyOpisDef = std::make_unique<TOpisDefDokksiegowego>(value, FRok, PodTypZewnetrzny);
         FOpisDefDokksiegowego = FWlasnyOpisDef.get();
     }
+    PrzygotujPolaRejestru();
 }
 
 void TdmDokumentyKsiegowe::UstawObiektyModulu(TOpisDefDokksiegowego* AOpisDefDokksiegowego,
@@ -122,6 +123,7 @@ void TdmDokumentyKsiegowe::UstawObiektyModulu(TOpisDefDokksiegowego* AOpisDefDok
     FWlasnyOpisDef.reset();
     FOpisDefDokksiegowego = AOpisDefDokksiegowego;
     FDefinicjaDokKsiegowego = AOpisDefDokksiegowego ? AOpisDefDokksiegowego->Klucz : 0;
+    PrzygotujPolaRejestru();
     FZewnetrzneUstawienia = true;
 }
 

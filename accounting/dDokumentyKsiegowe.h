@@ -105,6 +105,30 @@ public:
     TKvnClientDataSet* PozycjePrzelewow() const { return FPozycjePrzelewow; }
     // The remarks, payment and VAT classification entries of the header's DANE as fields.
     TKvnMemoRecordDataSet DokumentyKsiegoweMemo;
+    // One field of a register definition: its number, the VAT mark and where a change is carried.
+    struct TPoleRejestru {
+        int Klucz = 0;
+        QString Ident;
+        QString Blokada;
+        QString Nazwa;
+        QString Vat;
+        int DoPola1 = 0;
+        KvnCurrency WspPola1;
+        int DoPola2 = 0;
+        KvnCurrency WspPola2;
+        QString Waluta;
+        bool MaVat() const { return !Vat.isEmpty() && Vat != u"-"; }
+    };
+    // The register fields of a definition of type "R", in the order of their identifiers.
+    std::vector<TPoleRejestru> PolaRejestru;
+    // The register field values of the document: Rk in DaneRejestru, Sk in StawkiVat, Vk in
+    // WartosciVat of the header's DANE; unbound without register fields.
+    TKvnMemoRecordDataSet DaneRejestru;
+    // The change rules of Rk, Sk and Vk: each carries the change into the header's totals and the
+    // per-rate settlement.
+    void ZmianaKwotyRejestru(KvnField& Sender);
+    void ZmianaStawkiRejestru(KvnField& Sender);
+    void ZmianaVatRejestru(KvnField& Sender);
     // The header's net amount per VAT rate (section Netto of DANE), with the rate's text and
     // percent, its VAT (section Vat) and the gross amount.
     TKvnMemoFileDataSet DKNettoVatBrutto;
@@ -343,6 +367,11 @@ private:
     int FPodmiot = 0;
     int FMiesiac = 0;
     int FDefinicjaDokKsiegowego = 0;
+    void PrzygotujPolaRejestru();
+    const TPoleRejestru* PoleRejestru(int AKlucz) const;
+    KvnCurrency PoprzedniaKwotaRejestru(const KvnField& APole) const;
+    KvnCurrency ProcentStawkiRejestru(const QString& AStawka) const;
+    void DoSumRejestru(const QString& AStawka, KvnCurrency pNetto, KvnCurrency pVat);
     TOpisDefDokksiegowego* FOpisDefDokksiegowego = nullptr;
     std::unique_ptr<TOpisDefDokksiegowego> FWlasnyOpisDef;
     bool FZewnetrzneUstawienia = false;
