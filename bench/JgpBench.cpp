@@ -67,13 +67,14 @@ void Generate(const FbConnectOptions& options) {
             statement->Execute(&transaction);
         };
     };
-    const auto grupa = wstaw(
-        QStringLiteral("INSERT INTO Jgp_grupy (GRUPA, WERSJA, NAZWA, KOD_PROD) VALUES (?, ?, ?, ?)"));
+    const auto grupa =
+        wstaw(QStringLiteral("INSERT INTO Jgp_grupy (GRUPA, WERSJA, NAZWA, KOD_PROD) VALUES (?, ?, ?, ?)"));
     const auto zakres = wstaw(QStringLiteral("INSERT INTO Jgp_zakresy (GRUPA, WERSJA, PUNKTY_HOSP, "
                                              "PUNKTY_HPLAN, PUNKTY_1DZIEN) VALUES (?, ?, ?, ?, ?)"));
     for (int g = 0; g < kGrupy; ++g) {
         const QString kod = QStringLiteral("G%1").arg(g, 3, 10, QLatin1Char('0'));
-        grupa({kod, kWersja, QStringLiteral("Grupa %1").arg(g), QStringLiteral("5.51.01.%1").arg(g, 7, 10, QLatin1Char('0'))});
+        grupa({kod, kWersja, QStringLiteral("Grupa %1").arg(g),
+               QStringLiteral("5.51.01.%1").arg(g, 7, 10, QLatin1Char('0'))});
         zakres({kod, kWersja, 1000 + g, 900 + g, 300 + g});
     }
     const int listyProcedur = kReguly / 2;
@@ -82,8 +83,8 @@ void Generate(const FbConnectOptions& options) {
         "INSERT INTO Jgp_lproc (WERSJA, KOD_LISTY, KOD_ICD9, RANGA_ICD9) VALUES (?, ?, ?, ?)"));
     const char* const rangi[] = {">2", "2", "1", "3"};
     for (int i = 0; i < kListyProcedur; ++i)
-        lproc({kWersja, QStringLiteral("LP%1").arg(i % listyProcedur), KodProcedury(random.bounded(kKodyProcedur)),
-               QString::fromLatin1(rangi[random.bounded(4)])});
+        lproc({kWersja, QStringLiteral("LP%1").arg(i % listyProcedur),
+               KodProcedury(random.bounded(kKodyProcedur)), QString::fromLatin1(rangi[random.bounded(4)])});
     const auto lrozp =
         wstaw(QStringLiteral("INSERT INTO Jgp_lrozp (WERSJA, KOD_LISTY, KOD_ICD10) VALUES (?, ?, ?)"));
     for (int i = 0; i < kListyRozpoznan; ++i)
@@ -99,17 +100,20 @@ void Generate(const FbConnectOptions& options) {
             regula({kod, kWersja, QStringLiteral("ICD10"), QStringLiteral("LR%1").arg(r - listyProcedur)});
     }
 
-    const auto zaklad = wstaw(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, SYMBOL) VALUES (?, ?, 'O', ?)"));
+    const auto zaklad =
+        wstaw(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, SYMBOL) VALUES (?, ?, 'O', ?)"));
     for (int z = 1; z <= kOddzialy; ++z)
         zaklad({z, QStringLiteral("Oddział %1").arg(z), QStringLiteral("ODD%1").arg(z)});
-    const auto procedura = wstaw(QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM) VALUES (?, ?, ?)"));
+    const auto procedura =
+        wstaw(QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM) VALUES (?, ?, ?)"));
     for (int p = 0; p < kKodyProcedur * 5 / 4; ++p)
         procedura({p + 1, QStringLiteral("Procedura %1").arg(p), KodProcedury(p)});
-    const auto pacjent = wstaw(QStringLiteral(
-        "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, DATAURODZENIA) VALUES (?, 'Nowak', 'Jan', ?, ?)"));
+    const auto pacjent = wstaw(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, "
+                                              "DATAURODZENIA) VALUES (?, 'Nowak', 'Jan', ?, ?)"));
     const int pacjenci = std::max(1, kPobyty / 10);
     for (int p = 1; p <= pacjenci; ++p)
-        pacjent({p, p % 2 ? QStringLiteral("M") : QStringLiteral("K"), QDate(1930 + p % 90, 1 + p % 12, 1 + p % 28)});
+        pacjent({p, p % 2 ? QStringLiteral("M") : QStringLiteral("K"),
+                 QDate(1930 + p % 90, 1 + p % 12, 1 + p % 28)});
     const auto pobyt = wstaw(QStringLiteral(
         "INSERT INTO Pobyty (KLUCZ, PACJENT, ZGL_TRYB, WSK_ZGODY_PELNOLETNI) VALUES (?, ?, '1', '')"));
     const auto dane = wstaw(QStringLiteral(
@@ -142,7 +146,8 @@ void Generate(const FbConnectOptions& options) {
                           od.addDays(random.bounded(std::max<qint64>(1, od.daysTo(doo))))});
             od = doo;
         }
-        dane({s, s, p, przyjecie, od, rozpoznanie(), wspolistniejace[0], wspolistniejace[1], wspolistniejace[2]});
+        dane({s, s, p, przyjecie, od, rozpoznanie(), wspolistniejace[0], wspolistniejace[1],
+              wspolistniejace[2]});
         if (s % 5000 == 0) {
             transaction.Commit();
             transaction.Start();
@@ -170,7 +175,9 @@ TPobytJGP Wczytaj(TdmDataBase& db, TKvnSqlQuery& query, int klucz) {
     p.pobyt = klucz;
     p.charakter = 1;
     p.tryb = 1;
-    const auto tekst = [&](const char* name) { return query.FieldByName(QString::fromLatin1(name)).AsString(); };
+    const auto tekst = [&](const char* name) {
+        return query.FieldByName(QString::fromLatin1(name)).AsString();
+    };
     const auto chwila = [&](const char* name) {
         const TKvnRecordField f = query.FieldByName(QString::fromLatin1(name));
         return f.IsNull() ? QDateTime() : f.AsDateTime();
@@ -301,23 +308,30 @@ int main(int argc, char** argv) {
             kPary, [&] { surowe = Surowe(bare); },
             [&] {
                 fazy = Fazy();
-                for (int s = 1; s <= kPobyty; ++s)
-                    Grupuj(jgp, db, *query, s, fazy);
+                // A batch reads in one read-only transaction, as the library's read does.
+                db.RunReadOnly([&] {
+                    for (int s = 1; s <= kPobyty; ++s)
+                        Grupuj(jgp, db, *query, s, fazy);
+                });
             });
-        std::printf("JgpBench: %d grup, %d reguł, %d wierszy JGP_LPROC, %d JGP_LROZP; %d pobytów (%lld wierszy "
-                    "odczytu), mediana z %d par\n",
-                    kGrupy, kReguly, kListyProcedur, kListyRozpoznan, kPobyty, static_cast<long long>(surowe),
-                    bench::Small() ? 1 : kPary);
+        std::printf(
+            "JgpBench: %d grup, %d reguł, %d wierszy JGP_LPROC, %d JGP_LROZP; %d pobytów (%lld wierszy "
+            "odczytu), mediana z %d par\n",
+            kGrupy, kReguly, kListyProcedur, kListyRozpoznan, kPobyty, static_cast<long long>(surowe),
+            bench::Small() ? 1 : kPary);
         bench::PrintRatio("group every stay / library's read of its rows", figura, 3);
         const double razem = double(fazy.odczyt + fazy.wejscie + fazy.grupowanie + fazy.wynik) / 1e6;
-        std::printf("phases (last run): read %.0f ms, input message %.0f ms, grouping %.0f ms, result %.0f ms "
-                    "(%.0f ms); groups chosen %lld\n",
-                    double(fazy.odczyt) / 1e6, double(fazy.wejscie) / 1e6, double(fazy.grupowanie) / 1e6,
-                    double(fazy.wynik) / 1e6, razem, static_cast<long long>(fazy.wybrane));
+        std::printf(
+            "phases (last run): read %.0f ms, input message %.0f ms, grouping %.0f ms, result %.0f ms "
+            "(%.0f ms); groups chosen %lld\n",
+            double(fazy.odczyt) / 1e6, double(fazy.wejscie) / 1e6, double(fazy.grupowanie) / 1e6,
+            double(fazy.wynik) / 1e6, razem, static_cast<long long>(fazy.wybrane));
         const FbCounts przed = FbCounters::Now();
         Fazy jeden;
-        for (int s = 1; s <= 100 && s <= kPobyty; ++s)
-            Grupuj(jgp, db, *query, s, jeden);
+        db.RunReadOnly([&] {
+            for (int s = 1; s <= 100 && s <= kPobyty; ++s)
+                Grupuj(jgp, db, *query, s, jeden);
+        });
         const FbCounts zuzyte = FbCounters::Now() - przed;
         std::printf("statements per stay (100 stays): %.2f prepared, %.2f transactions\n",
                     double(zuzyte.prepares) / std::min(100, kPobyty),
