@@ -297,6 +297,9 @@ int main(int argc, char** argv) {
             Grupuj(jgp, db, *query, 1, fazy);
         }
         const double zimnyMs = double(zimny.nsecsElapsed()) / 1e6;
+        std::printf("%-44s %9.2f ms  (aim < 2000 ms)%s\n", "one stay, version not yet read", zimnyMs,
+                    zimnyMs < 2000 ? "" : "  MISSED");
+        std::fflush(stdout);
 
         TdmJGP_Oddzial jgp;
         jgp.Wersja_parametrow = kWersja;
@@ -336,8 +339,6 @@ int main(int argc, char** argv) {
         std::printf("statements per stay (100 stays): %.2f prepared, %.2f transactions\n",
                     double(zuzyte.prepares) / std::min(100, kPobyty),
                     double(zuzyte.transactions) / std::min(100, kPobyty));
-        std::printf("%-44s %9.2f ms  (aim < 2000 ms)%s\n", "one stay, version not yet read", zimnyMs,
-                    zimnyMs < 2000 ? "" : "  MISSED");
         return 0;
     });
 }
