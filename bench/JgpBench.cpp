@@ -182,6 +182,13 @@ TPobytJGP Wczytaj(TdmDataBase& db, TKvnSqlQuery& query, int klucz) {
         const TKvnRecordField f = query.FieldByName(QString::fromLatin1(name));
         return f.IsNull() ? QDateTime() : f.AsDateTime();
     };
+    // The stay's discharge diagnoses and a movement's are columns of the same names.
+    const auto rozpoznania = [&](auto& cel) {
+        cel.chorobaZas1 = tekst("CHOROBAZAS1");
+        cel.chorobaWsp1 = tekst("CHOROBAWSP1");
+        cel.chorobaWsp2 = tekst("CHOROBAWSP2");
+        cel.chorobaWsp3 = tekst("CHOROBAWSP3");
+    };
     db.QuickExecSQL(query, {QString(kSqlPobytu).replace(u'?', QStringLiteral(":p"))}, {klucz});
     p.trybPrzyjecia = tekst("ZGL_TRYB");
     p.wskZgody = tekst("WSK_ZGODY_PELNOLETNI");
@@ -190,10 +197,7 @@ TPobytJGP Wczytaj(TdmDataBase& db, TKvnSqlQuery& query, int klucz) {
     p.przyjecie = chwila("PRZ_DATA");
     p.wypis = chwila("WYP_DATA");
     p.trybWypisu = tekst("WYP_TRYB");
-    p.chorobaZas1 = tekst("CHOROBAZAS1");
-    p.chorobaWsp1 = tekst("CHOROBAWSP1");
-    p.chorobaWsp2 = tekst("CHOROBAWSP2");
-    p.chorobaWsp3 = tekst("CHOROBAWSP3");
+    rozpoznania(p);
     db.QuickExecSQL(query, {QString(kSqlRuchow).replace(u'?', QStringLiteral(":p"))}, {klucz});
     for (; !query.Eof(); query.Next()) {
         TPobytJGP::Ruch r;
@@ -202,10 +206,7 @@ TPobytJGP Wczytaj(TdmDataBase& db, TKvnSqlQuery& query, int klucz) {
         r.zaklad = query.FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
         r.przyjecie = chwila("PRZ_DATA");
         r.wypis = chwila("WYP_DATA");
-        r.chorobaZas1 = tekst("CHOROBAZAS1");
-        r.chorobaWsp1 = tekst("CHOROBAWSP1");
-        r.chorobaWsp2 = tekst("CHOROBAWSP2");
-        r.chorobaWsp3 = tekst("CHOROBAWSP3");
+        rozpoznania(r);
         r.symbol = tekst("SYMBOL");
         r.kodSwiadczMz = tekst("KODSWIADCZMZ");
         p.ruchy.push_back(std::move(r));

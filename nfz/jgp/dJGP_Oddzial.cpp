@@ -2,6 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncDates.h"
@@ -14,7 +15,6 @@
 #include "registers/records/dmPobyty.h"
 
 #include <algorithm>
-#include <span>
 
 namespace {
 
@@ -25,43 +25,24 @@ int Czesc(const QStringList& czesci, int index, int domyslna) {
     return ok ? value : domyslna;
 }
 
-struct PoleJGP {
-    const char* nazwa;
-    KvnFieldType typ;
-    int rozmiar;
-    KvnFieldKind rodzaj = KvnFieldKind::Data;
+using namespace KvnFieldTypes;
+
+const KvnFieldSpec kPolaDanych[] = {
+    {"PRZ_DATA", DT, 0},        {"WYP_DATA", DT, 0},   {"Dni", I, 0},
+    {"WYP_TRYB", S, 1},         {"TRYB", I, 0},        {"Charakter", I, 0},
+    {"WIELONARZADOWOSC", S, 3}, {"CHOROBAZAS1", S, 6}, {"CHOROBAWSP1", S, 6},
+    {"CHOROBAWSP2", S, 6},      {"CHOROBAWSP3", S, 6},
 };
+const KvnFieldSpec kOpisyDanych[] = {
+    {"OpisChZas1", S, 200}, {"OpisChWsp1", S, 200}, {"OpisChWsp2", S, 200}, {"OpisChWsp3", S, 200}};
+const KvnFieldSpec kPolaProcedur[] = {{"MKPM", S, 15}, {"Data", DT, 0}, {"Nazwa", S, 250}};
 
-constexpr KvnFieldType kTekst = KvnFieldType::String;
-constexpr KvnFieldType kLiczba = KvnFieldType::Integer;
-constexpr KvnFieldType kChwila = KvnFieldType::DateTime;
-
-const PoleJGP kPolaDanych[] = {
-    {"PRZ_DATA", kChwila, 0},
-    {"WYP_DATA", kChwila, 0},
-    {"Dni", kLiczba, 0},
-    {"WYP_TRYB", kTekst, 1},
-    {"TRYB", kLiczba, 0},
-    {"Charakter", kLiczba, 0},
-    {"WIELONARZADOWOSC", kTekst, 3},
-    {"CHOROBAZAS1", kTekst, 6},
-    {"CHOROBAWSP1", kTekst, 6},
-    {"CHOROBAWSP2", kTekst, 6},
-    {"CHOROBAWSP3", kTekst, 6},
-    {"OpisChZas1", kTekst, 200, KvnFieldKind::Calculated},
-    {"OpisChWsp1", kTekst, 200, KvnFieldKind::Calculated},
-    {"OpisChWsp2", kTekst, 200, KvnFieldKind::Calculated},
-    {"OpisChWsp3", kTekst, 200, KvnFieldKind::Calculated},
-};
-
-const PoleJGP kPolaProcedur[] = {{"MKPM", kTekst, 15}, {"Data", kChwila, 0}, {"Nazwa", kTekst, 250}};
-
-TKvnClientDataSet* ZbiorWPamieci(QObject* owner, const char* nazwa, std::span<const PoleJGP> pola) {
+TKvnClientDataSet* ZbiorWPamieci(QObject* owner, const char* nazwa, KvnFieldTable pola,
+                                 KvnFieldTable opisy = {}) {
     auto* d = new TKvnClientDataSet(owner);
     d->setObjectName(QString::fromLatin1(nazwa));
-    for (const PoleJGP& pole : pola) {
-        d->AddField(QString::fromLatin1(pole.nazwa), pole.typ, pole.rozmiar, pole.rodzaj);
-    }
+    AddFields(*d, pola, KvnFieldKind::Data);
+    AddFields(*d, opisy);
     d->CreateDataSet();
     // The dialog's working copy, never written to the database.
     d->SetLogChanges(false);
@@ -80,7 +61,7 @@ QDateTime DataYMD(const QString& text) {
 } // namespace
 
 TdmJGP_Oddzial::TdmJGP_Oddzial(QObject* owner) : QObject(owner) {
-    m_dane = ZbiorWPamieci(this, "Dane", kPolaDanych);
+    m_dane = ZbiorWPamieci(this, "Dane", kPolaDanych, kOpisyDanych);
     m_dane->FieldByName(QStringLiteral("PRZ_DATA")).SetDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_dane->FieldByName(QStringLiteral("WYP_DATA")).SetDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_dane->OnCalcFields = [](KvnDataSet& d) { OpisyRozpoznan(d); };
