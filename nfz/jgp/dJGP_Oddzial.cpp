@@ -1,10 +1,18 @@
 #include "nfz/jgp/dJGP_Oddzial.h"
 
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncDates.h"
+#include "helpers/medfunc/MedFuncCodes.h"
+#include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/oSzpitala.h"
 #include "platform/os/KvnClock.h"
 #include "platform/xml/XmlNode.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/records/dmPobyty.h"
 
 #include <algorithm>
 
@@ -17,9 +25,50 @@ int Czesc(const QStringList& czesci, int index, int domyslna) {
     return ok ? value : domyslna;
 }
 
+using namespace KvnFieldTypes;
+
+const KvnFieldSpec kPolaDanych[] = {
+    {"PRZ_DATA", DT, 0},        {"WYP_DATA", DT, 0},   {"Dni", I, 0},
+    {"WYP_TRYB", S, 1},         {"TRYB", I, 0},        {"Charakter", I, 0},
+    {"WIELONARZADOWOSC", S, 3}, {"CHOROBAZAS1", S, 6}, {"CHOROBAWSP1", S, 6},
+    {"CHOROBAWSP2", S, 6},      {"CHOROBAWSP3", S, 6},
+};
+const KvnFieldSpec kOpisyDanych[] = {
+    {"OpisChZas1", S, 200}, {"OpisChWsp1", S, 200}, {"OpisChWsp2", S, 200}, {"OpisChWsp3", S, 200}};
+const KvnFieldSpec kPolaProcedur[] = {{"MKPM", S, 15}, {"Data", DT, 0}, {"Nazwa", S, 250}};
+
+TKvnClientDataSet* ZbiorWPamieci(QObject* owner, const char* nazwa, KvnFieldTable pola,
+                                 KvnFieldTable opisy = {}) {
+    auto* d = new TKvnClientDataSet(owner);
+    d->setObjectName(QString::fromLatin1(nazwa));
+    AddFields(*d, pola, KvnFieldKind::Data);
+    AddFields(*d, opisy);
+    d->CreateDataSet();
+    // The dialog's working copy, never written to the database.
+    d->SetLogChanges(false);
+    return d;
+}
+
+QString Kod(const KvnField& field) {
+    return field.IsNull() ? QString() : field.AsString().trimmed();
+}
+
+QDateTime DataYMD(const QString& text) {
+    const QDate data = TextToDateYMD(text, true);
+    return data.isValid() ? QDateTime(data, QTime(0, 0)) : QDateTime();
+}
+
 } // namespace
 
-TdmJGP_Oddzial::TdmJGP_Oddzial(QObject* owner) : QObject(owner) {}
+TdmJGP_Oddzial::TdmJGP_Oddzial(QObject* owner) : QObject(owner) {
+    m_dane = ZbiorWPamieci(this, "Dane", kPolaDanych, kOpisyDanych);
+    m_dane->FieldByName(QStringLiteral("PRZ_DATA")).SetDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_dane->FieldByName(QStringLiteral("WYP_DATA")).SetDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_dane->OnCalcFields = [](KvnDataSet& d) { OpisyRozpoznan(d); };
+    m_procedury = ZbiorWPamieci(this, "Procedury", kPolaProcedur);
+    TKvnDataSetProvider* provider = nullptr;
+    m_oddzialy = NowyZbiorRejestru(this, QStringLiteral("Oddzialy"), provider);
+}
 
 TdmJGP_Oddzial::~TdmJGP_Oddzial() = default;
 
@@ -515,5 +564,163 @@ void TdmJGP_Oddzial::ZapiszWynik(int wybrane) {
             Ustaw(jgp, "taryfa", Atrybut(wpis, "punkty"));
             Ustaw(jgp, "taryfa-dod", Atrybut(wpis, "taryfa_dod"));
         }
+    }
+}
+
+TPobytJGP TdmJGP_Oddzial::PobytDoJGP() {
+    TobjSzpitala& obj = *objSzpitala;
+    const TKvnClientDataSet& pobyty = *obj.dmPobyty()->Pobyty();
+    const TKvnClientDataSet& pacjenci = *obj.dmPacjenci()->Pacjenci();
+    const TKvnClientDataSet& dane = *m_dane;
+    TPobytJGP p;
+    p.pobyt = Liczba(pobyty, "KLUCZ");
+    p.charakter = Liczba(dane, "Charakter");
+    p.tryb = Liczba(dane, "TRYB");
+    if (p.tryb == 0) {
+        return p;
+    }
+    p.trybPrzyjecia = Tekst(pobyty, "ZGL_TRYB");
+    p.przyjecie = Data(*obj.dmRuchSzpitalny()->DaneRuchuSzpitalnego(), "PRZ_DATA");
+    p.trybWypisu = Tekst(dane, "WYP_TRYB");
+    p.wypis = Data(dane, "WYP_DATA");
+    p.wskZgody = pobyty.FieldByName(QStringLiteral("WSK_ZGODY_PELNOLETNI")).AsString();
+    p.plec = Tekst(pacjenci, "PLEC");
+    p.urodzenie = Data(pacjenci, "DATAURODZENIA").date();
+    p.chorobaZas1 = Tekst(dane, "CHOROBAZAS1");
+    p.chorobaWsp1 = Tekst(dane, "CHOROBAWSP1");
+    p.chorobaWsp2 = Tekst(dane, "CHOROBAWSP2");
+    p.chorobaWsp3 = Tekst(dane, "CHOROBAWSP3");
+
+    m_oddzialy->QuickExecSQL(
+        {QStringLiteral(
+             "SELECT DISTINCT R.Pobyt, R.Wizyta, R.zaklad, R.prz_data, R.wyp_data, R.ChorobaZas1,"),
+         QStringLiteral("  R.ChorobaWsp1, R.ChorobaWsp2, R.ChorobaWsp3, Z.symbol, R.KodSwiadczMz"),
+         QStringLiteral("FROM RuchOddzialowy R JOIN Zaklady Z ON Z.klucz = R.zaklad"),
+         QStringLiteral("WHERE R.pobyt = :p ORDER BY R.prz_data")},
+        {p.pobyt});
+    for (m_oddzialy->First(); !m_oddzialy->Eof(); m_oddzialy->Next()) {
+        const KvnField& zas = m_oddzialy->FieldByName(QStringLiteral("CHOROBAZAS1"));
+        if (zas.IsNull()) {
+            continue;
+        }
+        TPobytJGP::Ruch ruch;
+        ruch.pobyt = Liczba(*m_oddzialy, "POBYT");
+        ruch.wizyta = Liczba(*m_oddzialy, "WIZYTA");
+        ruch.zaklad = Liczba(*m_oddzialy, "ZAKLAD");
+        ruch.przyjecie = Data(*m_oddzialy, "PRZ_DATA");
+        ruch.wypis = Data(*m_oddzialy, "WYP_DATA");
+        // An empty main diagnosis still writes its service: only a null one is skipped.
+        ruch.chorobaZas1 = zas.AsString();
+        if (ruch.chorobaZas1.isNull()) {
+            ruch.chorobaZas1 = QStringLiteral("");
+        }
+        ruch.chorobaWsp1 = Kod(m_oddzialy->FieldByName(QStringLiteral("CHOROBAWSP1")));
+        ruch.chorobaWsp2 = Kod(m_oddzialy->FieldByName(QStringLiteral("CHOROBAWSP2")));
+        ruch.chorobaWsp3 = Kod(m_oddzialy->FieldByName(QStringLiteral("CHOROBAWSP3")));
+        ruch.symbol = Tekst(*m_oddzialy, "SYMBOL");
+        ruch.kodSwiadczMz = Tekst(*m_oddzialy, "KODSWIADCZMZ");
+        p.ruchy.push_back(std::move(ruch));
+    }
+    m_oddzialy->Close();
+
+    // The current ward's procedures are the dialog's list; the other wards' settled ones are
+    // read in one query for the whole stay rather than one per movement.
+    bool inneOddzialy = false;
+    for (TPobytJGP::Ruch& ruch : p.ruchy) {
+        if (ruch.zaklad == obj.Zaklad() && ruch.wizyta == obj.Wizyta()) {
+            m_procedury->DisableControls();
+            for (m_procedury->First(); !m_procedury->Eof(); m_procedury->Next()) {
+                ruch.procedury.push_back({Tekst(*m_procedury, "MKPM"),
+                                          m_procedury->FieldByName(QStringLiteral("NAZWA")).AsString(),
+                                          Data(*m_procedury, "DATA")});
+            }
+            m_procedury->EnableControls();
+        } else {
+            inneOddzialy = true;
+        }
+    }
+    if (inneOddzialy) {
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto query = db.NewQuery();
+        db.QuickExecSQL(*query,
+                        {QStringLiteral("SELECT H.zaklad, H.wizyta, P.MKPM, H.data FROM Historia H"),
+                         QStringLiteral("  JOIN Procedury P ON P.klucz = H.procedura"),
+                         QStringLiteral("WHERE H.pobyt = :p AND H.DoKasy = 'T' AND P.MKPM <> ''"),
+                         QStringLiteral("ORDER BY H.data, H.klucz")},
+                        {obj.Pobyt()});
+        for (; !query->Eof(); query->Next()) {
+            const int zaklad = query->FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
+            const int wizyta = query->FieldByName(QStringLiteral("WIZYTA")).AsInteger();
+            const TPobytJGP::Procedura procedura{query->FieldByName(QStringLiteral("MKPM")).AsString(),
+                                                 QString(),
+                                                 query->FieldByName(QStringLiteral("DATA")).AsDateTime()};
+            for (TPobytJGP::Ruch& ruch : p.ruchy) {
+                if (ruch.zaklad == zaklad && ruch.wizyta == wizyta &&
+                    !(zaklad == obj.Zaklad() && wizyta == obj.Wizyta())) {
+                    ruch.procedury.push_back(procedura);
+                }
+            }
+        }
+    }
+    return p;
+}
+
+bool TdmJGP_Oddzial::UtworzZestawHospitalizacjiDoJGP(jgp_wej::TXMLZestawswiadczenJGP Node, int ANrWersji,
+                                                     bool ASymulacja) {
+    return ZapiszZestawJGP(PobytDoJGP(), Node, ANrWersji, ASymulacja);
+}
+
+void TdmJGP_Oddzial::PobierzDaneZestawuHospitalizacjiDoJGP(jgp_wej::TXMLZestawswiadczenJGP Node) {
+    const XmlNode zestaw = Node.Node();
+    TKvnClientDataSet& dane = *m_dane;
+    const char* const rozpoznania[] = {"CHOROBAZAS1", "CHOROBAWSP1", "CHOROBAWSP2", "CHOROBAWSP3"};
+    for (const char* pole : rozpoznania) {
+        dane.FieldByName(QString::fromLatin1(pole)).Clear();
+    }
+    m_procedury->EmptyDataSet();
+    const XmlNode daneZestawu = zestaw.FindChild(QStringLiteral("dane-zestawu"));
+    const XmlNode hospitalizacja = daneZestawu.FindChild(QStringLiteral("hospitalizacja"));
+    const XmlNode wypis = hospitalizacja.FindChild(QStringLiteral("wypis"));
+    dane.FieldByName(QStringLiteral("Charakter"))
+        .SetAsInteger(LiczbaCalkowita(daneZestawu.Attribute(QStringLiteral("charakter"))));
+    dane.FieldByName(QStringLiteral("TRYB"))
+        .SetAsInteger(LiczbaCalkowita(hospitalizacja.Attribute(QStringLiteral("tryb"))));
+    dane.FieldByName(QStringLiteral("WYP_TRYB"))
+        .SetAsString(QString::number(LiczbaCalkowita(wypis.Attribute(QStringLiteral("tryb")))));
+    const QDateTime dataWypisu = DataYMD(wypis.Attribute(QStringLiteral("data")));
+    if (dataWypisu.isValid()) {
+        dane.FieldByName(QStringLiteral("WYP_DATA")).SetAsDateTime(dataWypisu);
+    } else {
+        dane.FieldByName(QStringLiteral("WYP_DATA")).Clear();
+    }
+    const QString zaklad = QString::number(objSzpitala != nullptr ? objSzpitala->Zaklad() : 0);
+    const QString wizyta = QString::number(objSzpitala != nullptr ? objSzpitala->Wizyta() : 0);
+    for (const XmlNode& swiadczenie : daneZestawu.FindChildren(QStringLiteral("swiadczenie"))) {
+        if (swiadczenie.HasAttribute(QStringLiteral("zaklad")) &&
+            (swiadczenie.Attribute(QStringLiteral("zaklad")) != zaklad ||
+             swiadczenie.Attribute(QStringLiteral("wizyta")) != wizyta)) {
+            continue;
+        }
+        for (const XmlNode& procedura : swiadczenie.FindChildren(QStringLiteral("procedura"))) {
+            m_procedury->Append();
+            m_procedury->FieldByName(QStringLiteral("MKPM"))
+                .SetAsString(procedura.Attribute(QStringLiteral("kod")));
+            if (procedura.HasAttribute(QStringLiteral("nazwa-procedury"))) {
+                m_procedury->FieldByName(QStringLiteral("Nazwa"))
+                    .SetAsString(procedura.Attribute(QStringLiteral("nazwa-procedury")));
+            }
+            const QDateTime data = DataYMD(procedura.Attribute(QStringLiteral("data-wyk")));
+            if (data.isValid()) {
+                m_procedury->FieldByName(QStringLiteral("Data")).SetAsDateTime(data);
+            }
+            m_procedury->Post();
+        }
+    }
+    dane.FieldByName(QStringLiteral("CHOROBAZAS1"))
+        .SetAsString(wypis.Attribute(QStringLiteral("przyczyna-glowna")));
+    const std::vector<XmlNode> wspolistniejace = wypis.FindChildren(QStringLiteral("przyczyny-wsp"));
+    for (size_t i = 0; i < wspolistniejace.size() && i < 3; ++i) {
+        dane.FieldByName(QString::fromLatin1(rozpoznania[i + 1]))
+            .SetAsString(wspolistniejace[i].Attribute(QStringLiteral("przyczyna-wsp")));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "nfz/jgp/ParametryJGP.h"
 #include "nfz/jgp/RegulaGrupyJGP.h"
+#include "nfz/jgp/ZestawJGP.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
 
@@ -11,6 +12,9 @@
 #include <QString>
 #include <optional>
 
+class TKvnClientDataSet;
+class TobjSzpitala;
+
 // The local JGP grouper of a hospital stay: the grouper versions a contract prescribes for the
 // settlement month, and which units the rules exclude from grouping. It needs the global
 // database module and no widget. The rule tables of the parameter version are read once per
@@ -19,6 +23,28 @@ class TdmJGP_Oddzial : public QObject {
 public:
     explicit TdmJGP_Oddzial(QObject* owner = nullptr);
     ~TdmJGP_Oddzial() override;
+
+    // The stay the input message is built from; assigned once by the caller, not owned.
+    TobjSzpitala* objSzpitala = nullptr;
+
+    // The working record of the stay (one row the caller holds), the procedures of the current
+    // ward movement, and the stay's ward movements while the message is built.
+    TKvnClientDataSet* Dane() const { return m_dane; }
+    TKvnClientDataSet* Procedury() const { return m_procedury; }
+    TKvnClientDataSet* Oddzialy() const { return m_oddzialy; }
+
+    // The stay as the input message carries it: the patient, admission and stay rows of
+    // objSzpitala, the working record and the current ward's procedures of Dane and Procedury,
+    // the ward movements and the other wards' settled procedures from the database.
+    TPobytJGP PobytDoJGP();
+    // Writes PobytDoJGP into an empty input set; true when a ward service with a main diagnosis
+    // was written, or for a simulation.
+    bool UtworzZestawHospitalizacjiDoJGP(jgp_wej::TXMLZestawswiadczenJGP Node, int ANrWersji,
+                                         bool ASymulacja);
+    // Reads a stored input set back into the current row of Dane (in insert or edit state) and
+    // Procedury: the discharge, the modes and diagnoses, and the procedures of the current ward
+    // (or of every service that names no unit).
+    void PobierzDaneZestawuHospitalizacjiDoJGP(jgp_wej::TXMLZestawswiadczenJGP Node);
 
     // The contract (Umowy_NFZ key and annex; 0 none) candidates are tested against.
     int Umowa = 0;
@@ -73,6 +99,9 @@ private:
     bool TestUmowyOddzialu(const QString& grupa, const QString& symbol);
     void ZapiszWynik(int wybrane);
 
+    TKvnClientDataSet* m_dane = nullptr;
+    TKvnClientDataSet* m_procedury = nullptr;
+    TKvnClientDataSet* m_oddzialy = nullptr;
     std::optional<TParametryJGP> m_parametry;
     int m_dniPobytu = 0;
 

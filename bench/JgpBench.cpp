@@ -1,0 +1,345 @@
+// The local JGP grouper over a synthetic parameter version (about 600 groups, 2,500 rules, 40,000
+// procedure-list and 30,000 diagnosis-list rows) and 100,000 synthetic stays of 1-3 wards, up to 20
+// procedures and 8 diagnoses, some of which reach the simulated passes (small: a fortieth of the
+// version and 200 stays). Every stay is grouped as a batch does it: its rows read through our
+// layer, the input message written, the engine's run, the result written; against the client
+// library alone reading the same rows, run in turn. Prints both, the ratio (aim: at most 3 times),
+// the time by phase and the statements per stay; and one stay grouped by an engine that has not
+// read the version yet (aim: under 2 s).
+
+#include "bench/BareFirebird.h"
+#include "bench/BenchSupport.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "nfz/bindings/jgp_wej_xbind.h"
+#include "nfz/jgp/ZestawJGP.h"
+#include "nfz/jgp/dJGP_Oddzial.h"
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbCounters.h"
+#include "platform/firebird/FbSchemaApplier.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
+#include "platform/xml/XmlDocument.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <cstdio>
+
+namespace {
+
+constexpr int kWersja = 901;
+const int kGrupy = bench::Size(600, 15);
+const int kReguly = bench::Size(2500, 60);
+const int kListyProcedur = bench::Size(40000, 1000);
+const int kListyRozpoznan = bench::Size(30000, 750);
+const int kPobyty = bench::Size(100000, 200);
+// The codes the lists and the stays draw from; a share of the stays' codes is on no list.
+const int kKodyProcedur = bench::Size(4000, 200);
+const int kKodyRozpoznan = bench::Size(3000, 150);
+const int kOddzialy = 3;
+const QDate kPoczatek(2020, 1, 1);
+
+QString KodProcedury(int i) {
+    return QStringLiteral("%1.%2").arg(10 + i / 100).arg(i % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString KodRozpoznania(int i) {
+    return QStringLiteral("%1%2.%3")
+        .arg(QChar(u'A' + (i / 1000) % 26))
+        .arg(i / 10 % 100, 2, 10, QLatin1Char('0'))
+        .arg(i % 10);
+}
+
+void Generate(const FbConnectOptions& options) {
+    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
+    FbConnection connection;
+    connection.Create(options);
+    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    QRandomGenerator random(20261220);
+    FbTransaction transaction(connection);
+    transaction.Start();
+    const auto wstaw = [&](const QString& sql) {
+        auto statement = std::make_shared<FbStatement>(connection, sql);
+        return [statement, &transaction](const QVariantList& values) {
+            for (int i = 0; i < values.size(); ++i)
+                statement->SetParam(i, values.at(i));
+            statement->Execute(&transaction);
+        };
+    };
+    const auto grupa =
+        wstaw(QStringLiteral("INSERT INTO Jgp_grupy (GRUPA, WERSJA, NAZWA, KOD_PROD) VALUES (?, ?, ?, ?)"));
+    const auto zakres = wstaw(QStringLiteral("INSERT INTO Jgp_zakresy (GRUPA, WERSJA, PUNKTY_HOSP, "
+                                             "PUNKTY_HPLAN, PUNKTY_1DZIEN) VALUES (?, ?, ?, ?, ?)"));
+    for (int g = 0; g < kGrupy; ++g) {
+        const QString kod = QStringLiteral("G%1").arg(g, 3, 10, QLatin1Char('0'));
+        grupa({kod, kWersja, QStringLiteral("Grupa %1").arg(g),
+               QStringLiteral("5.51.01.%1").arg(g, 7, 10, QLatin1Char('0'))});
+        zakres({kod, kWersja, 1000 + g, 900 + g, 300 + g});
+    }
+    const int listyProcedur = kReguly / 2;
+    const int listyRozpoznan = kReguly - listyProcedur;
+    const auto lproc = wstaw(QStringLiteral(
+        "INSERT INTO Jgp_lproc (WERSJA, KOD_LISTY, KOD_ICD9, RANGA_ICD9) VALUES (?, ?, ?, ?)"));
+    const char* const rangi[] = {">2", "2", "1", "3"};
+    for (int i = 0; i < kListyProcedur; ++i)
+        lproc({kWersja, QStringLiteral("LP%1").arg(i % listyProcedur),
+               KodProcedury(random.bounded(kKodyProcedur)), QString::fromLatin1(rangi[random.bounded(4)])});
+    const auto lrozp =
+        wstaw(QStringLiteral("INSERT INTO Jgp_lrozp (WERSJA, KOD_LISTY, KOD_ICD10) VALUES (?, ?, ?)"));
+    for (int i = 0; i < kListyRozpoznan; ++i)
+        lrozp({kWersja, QStringLiteral("LR%1").arg(i % listyRozpoznan),
+               KodRozpoznania(random.bounded(kKodyRozpoznan))});
+    const auto regula = wstaw(QStringLiteral("INSERT INTO Jgp_param (GRUPA, WERSJA, TYP_LISTY, KOD_LISTY) "
+                                             "VALUES (?, ?, ?, ?)"));
+    for (int r = 0; r < kReguly; ++r) {
+        const QString kod = QStringLiteral("G%1").arg(random.bounded(kGrupy), 3, 10, QLatin1Char('0'));
+        if (r < listyProcedur)
+            regula({kod, kWersja, QStringLiteral("ICD9"), QStringLiteral("LP%1").arg(r)});
+        else
+            regula({kod, kWersja, QStringLiteral("ICD10"), QStringLiteral("LR%1").arg(r - listyProcedur)});
+    }
+
+    const auto zaklad =
+        wstaw(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, SYMBOL) VALUES (?, ?, 'O', ?)"));
+    for (int z = 1; z <= kOddzialy; ++z)
+        zaklad({z, QStringLiteral("Oddział %1").arg(z), QStringLiteral("ODD%1").arg(z)});
+    const auto procedura =
+        wstaw(QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM) VALUES (?, ?, ?)"));
+    for (int p = 0; p < kKodyProcedur * 5 / 4; ++p)
+        procedura({p + 1, QStringLiteral("Procedura %1").arg(p), KodProcedury(p)});
+    const auto pacjent = wstaw(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, "
+                                              "DATAURODZENIA) VALUES (?, 'Nowak', 'Jan', ?, ?)"));
+    const int pacjenci = std::max(1, kPobyty / 10);
+    for (int p = 1; p <= pacjenci; ++p)
+        pacjent({p, p % 2 ? QStringLiteral("M") : QStringLiteral("K"),
+                 QDate(1930 + p % 90, 1 + p % 12, 1 + p % 28)});
+    const auto pobyt = wstaw(QStringLiteral(
+        "INSERT INTO Pobyty (KLUCZ, PACJENT, ZGL_TRYB, WSK_ZGODY_PELNOLETNI) VALUES (?, ?, '1', '')"));
+    const auto dane = wstaw(QStringLiteral(
+        "INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, PRZ_DATA, WYP_DATA, WYP_TRYB, CHOROBAZAS1, "
+        "CHOROBAWSP1, CHOROBAWSP2, CHOROBAWSP3) VALUES (?, ?, ?, ?, ?, '2', ?, ?, ?, ?)"));
+    const auto ruch = wstaw(QStringLiteral(
+        "INSERT INTO RuchOddzialowy (POBYT, WIZYTA, PACJENT, ROK, NUMER, POWROT, ZAKLAD, PRZ_DATA, WYP_DATA, "
+        "CHOROBAZAS1, CHOROBAWSP1, CHOROBAWSP2, CHOROBAWSP3, KODSWIADCZMZ) "
+        "VALUES (?, ?, ?, 2020, ?, 0, ?, ?, ?, ?, ?, ?, ?, '4500')"));
+    const auto historia = wstaw(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, "
+                                               "PROCEDURA, DOKASY, DATA) VALUES (?, ?, ?, ?, ?, ?, 'T', ?)"));
+    int wpis = 0;
+    const auto rozpoznanie = [&] { return KodRozpoznania(random.bounded(kKodyRozpoznan * 5 / 4)); };
+    for (int s = 1; s <= kPobyty; ++s) {
+        const int p = 1 + s % pacjenci;
+        const QDateTime przyjecie(kPoczatek.addDays(random.bounded(300)), QTime(8, 0));
+        const int oddzialow = 1 + random.bounded(3);
+        QDateTime od = przyjecie;
+        pobyt({s, p});
+        QVariantList wspolistniejace;
+        for (int i = 0; i < 3; ++i)
+            wspolistniejace << rozpoznanie();
+        for (int w = 1; w <= oddzialow; ++w) {
+            // A share of the stays stays a day only: rank-2 procedures group them.
+            const QDateTime doo = od.addDays(random.bounded(6));
+            ruch({s, w, p, s * 3 + w, w, od, doo, rozpoznanie(), rozpoznanie(), rozpoznanie(), QVariant()});
+            const int procedur = random.bounded(21) / oddzialow;
+            for (int i = 0; i < procedur; ++i)
+                historia({++wpis, p, s, w, w, 1 + random.bounded(kKodyProcedur * 5 / 4),
+                          od.addDays(random.bounded(std::max<qint64>(1, od.daysTo(doo))))});
+            od = doo;
+        }
+        dane({s, s, p, przyjecie, od, rozpoznanie(), wspolistniejace[0], wspolistniejace[1],
+              wspolistniejace[2]});
+        if (s % 5000 == 0) {
+            transaction.Commit();
+            transaction.Start();
+        }
+    }
+    transaction.Commit();
+}
+
+const QString kSqlPobytu = QStringLiteral(
+    "SELECT P.ZGL_TRYB, P.WSK_ZGODY_PELNOLETNI, C.PLEC, C.DATAURODZENIA, D.PRZ_DATA, D.WYP_DATA, D.WYP_TRYB, "
+    "D.CHOROBAZAS1, D.CHOROBAWSP1, D.CHOROBAWSP2, D.CHOROBAWSP3 FROM Pobyty P "
+    "JOIN Pacjenci C ON C.KLUCZ = P.PACJENT JOIN DaneRuchuSzpitalnego D ON D.POBYT = P.KLUCZ "
+    "WHERE P.KLUCZ = ?");
+const QString kSqlRuchow = QStringLiteral(
+    "SELECT DISTINCT R.Pobyt, R.Wizyta, R.zaklad, R.prz_data, R.wyp_data, R.ChorobaZas1, R.ChorobaWsp1, "
+    "R.ChorobaWsp2, R.ChorobaWsp3, Z.symbol, R.KodSwiadczMz FROM RuchOddzialowy R "
+    "JOIN Zaklady Z ON Z.klucz = R.zaklad WHERE R.pobyt = ? ORDER BY R.prz_data");
+const QString kSqlProcedur = QStringLiteral(
+    "SELECT H.zaklad, H.wizyta, P.MKPM, H.data FROM Historia H JOIN Procedury P ON P.klucz = H.procedura "
+    "WHERE H.pobyt = ? AND H.DoKasy = 'T' AND P.MKPM <> '' ORDER BY H.data, H.klucz");
+
+// Reads the stay as a batch does, without a stay object.
+TPobytJGP Wczytaj(TdmDataBase& db, TKvnSqlQuery& query, int klucz) {
+    TPobytJGP p;
+    p.pobyt = klucz;
+    p.charakter = 1;
+    p.tryb = 1;
+    const auto tekst = [&](const char* name) {
+        return query.FieldByName(QString::fromLatin1(name)).AsString();
+    };
+    const auto chwila = [&](const char* name) {
+        const TKvnRecordField f = query.FieldByName(QString::fromLatin1(name));
+        return f.IsNull() ? QDateTime() : f.AsDateTime();
+    };
+    // The stay's discharge diagnoses and a movement's are columns of the same names.
+    const auto rozpoznania = [&](auto& cel) {
+        cel.chorobaZas1 = tekst("CHOROBAZAS1");
+        cel.chorobaWsp1 = tekst("CHOROBAWSP1");
+        cel.chorobaWsp2 = tekst("CHOROBAWSP2");
+        cel.chorobaWsp3 = tekst("CHOROBAWSP3");
+    };
+    db.QuickExecSQL(query, {QString(kSqlPobytu).replace(u'?', QStringLiteral(":p"))}, {klucz});
+    p.trybPrzyjecia = tekst("ZGL_TRYB");
+    p.wskZgody = tekst("WSK_ZGODY_PELNOLETNI");
+    p.plec = tekst("PLEC");
+    p.urodzenie = chwila("DATAURODZENIA").date();
+    p.przyjecie = chwila("PRZ_DATA");
+    p.wypis = chwila("WYP_DATA");
+    p.trybWypisu = tekst("WYP_TRYB");
+    rozpoznania(p);
+    db.QuickExecSQL(query, {QString(kSqlRuchow).replace(u'?', QStringLiteral(":p"))}, {klucz});
+    for (; !query.Eof(); query.Next()) {
+        TPobytJGP::Ruch r;
+        r.pobyt = klucz;
+        r.wizyta = query.FieldByName(QStringLiteral("WIZYTA")).AsInteger();
+        r.zaklad = query.FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
+        r.przyjecie = chwila("PRZ_DATA");
+        r.wypis = chwila("WYP_DATA");
+        rozpoznania(r);
+        r.symbol = tekst("SYMBOL");
+        r.kodSwiadczMz = tekst("KODSWIADCZMZ");
+        p.ruchy.push_back(std::move(r));
+    }
+    db.QuickExecSQL(query, {QString(kSqlProcedur).replace(u'?', QStringLiteral(":p"))}, {klucz});
+    for (; !query.Eof(); query.Next()) {
+        const int zaklad = query.FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
+        const int wizyta = query.FieldByName(QStringLiteral("WIZYTA")).AsInteger();
+        for (TPobytJGP::Ruch& r : p.ruchy)
+            if (r.zaklad == zaklad && r.wizyta == wizyta)
+                r.procedury.push_back({tekst("MKPM"), QString(), chwila("DATA")});
+    }
+    return p;
+}
+
+struct Fazy {
+    qint64 odczyt = 0;
+    qint64 wejscie = 0;
+    qint64 grupowanie = 0;
+    qint64 wynik = 0;
+    qint64 wybrane = 0;
+};
+
+// Groups the stay: its rows read, the input message written, the run, the result's text.
+void Grupuj(TdmJGP_Oddzial& jgp, TdmDataBase& db, TKvnSqlQuery& query, int klucz, Fazy& fazy) {
+    QElapsedTimer timer;
+    timer.start();
+    const TPobytJGP pobyt = Wczytaj(db, query, klucz);
+    fazy.odczyt += timer.nsecsElapsed();
+    timer.restart();
+    XmlDocument wejscie;
+    jgp_wej::TXMLKomunikatJGP root = jgp_wej::GetKomunikatJGP(wejscie);
+    root.Set_Typ(QStringLiteral("JGP"));
+    root.Set_Wersja(QStringLiteral("1.4"));
+    const jgp_wej::TXMLZestawswiadczenJGP zestaw = root.Add();
+    ZapiszZestawJGP(pobyt, zestaw, 1, false);
+    fazy.wejscie += timer.nsecsElapsed();
+    timer.restart();
+    XmlDocument wyjscie = XmlDocument::Parse("<komunikat><zestaw-swiadczen/></komunikat>");
+    jgp.PrzygotujDaneJGP(zestaw.Node(), wyjscie.Root().FirstChildElement());
+    fazy.wybrane += jgp.PobierzJGP(klucz);
+    fazy.grupowanie += timer.nsecsElapsed();
+    timer.restart();
+    const QByteArray tekst = wyjscie.Root().ToUtf8() + jgp.XMLWykazGrup().Root().ToUtf8();
+    fazy.wynik += timer.nsecsElapsed() + (tekst.isEmpty() ? 1 : 0);
+}
+
+// The library alone: the same three statements' rows of every stay.
+qint64 Surowe(bench::BareAttachment& bare) {
+    qint64 wiersze = 0;
+    Firebird::ITransaction* transaction = bare.Start();
+    {
+        bench::BareStatement pobyt(bare.Handle(), transaction, kSqlPobytu.toUtf8().constData());
+        bench::BareStatement ruchy(bare.Handle(), transaction, kSqlRuchow.toUtf8().constData());
+        bench::BareStatement procedury(bare.Handle(), transaction, kSqlProcedur.toUtf8().constData());
+        for (int s = 1; s <= kPobyty; ++s) {
+            for (bench::BareStatement* statement : {&pobyt, &ruchy, &procedury}) {
+                statement->SetInt(0, s);
+                statement->Execute(transaction);
+                wiersze += statement->FetchAll();
+            }
+        }
+    }
+    bench::BareAttachment::Commit(transaction);
+    return wiersze;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return bench::Run([&] {
+        const FbConnectOptions options = bench::KeptDatabase(QStringLiteral("JgpBench.fdb"), Generate);
+        bench::BareAttachment bare(options);
+        bench::Session session(options.database);
+        if (!session.LoggedIn())
+            return 1;
+        TdmDataBase& db = session.Module();
+        auto query = db.NewQuery();
+
+        // One stay by an engine that has not read the version yet.
+        QElapsedTimer zimny;
+        zimny.start();
+        {
+            TdmJGP_Oddzial jgp;
+            jgp.Wersja_parametrow = kWersja;
+            Fazy fazy;
+            Grupuj(jgp, db, *query, 1, fazy);
+        }
+        const double zimnyMs = double(zimny.nsecsElapsed()) / 1e6;
+        std::printf("%-44s %9.2f ms  (aim < 2000 ms)%s\n", "one stay, version not yet read", zimnyMs,
+                    zimnyMs < 2000 ? "" : "  MISSED");
+        std::fflush(stdout);
+
+        TdmJGP_Oddzial jgp;
+        jgp.Wersja_parametrow = kWersja;
+        jgp.Parametry();
+        Fazy fazy;
+        qint64 surowe = 0;
+        constexpr int kPary = 3;
+        const bench::Alternated figura = bench::Alternate(
+            kPary, [&] { surowe = Surowe(bare); },
+            [&] {
+                fazy = Fazy();
+                // A batch reads in one read-only transaction, as the library's read does.
+                db.RunReadOnly([&] {
+                    for (int s = 1; s <= kPobyty; ++s)
+                        Grupuj(jgp, db, *query, s, fazy);
+                });
+            });
+        std::printf(
+            "JgpBench: %d grup, %d reguł, %d wierszy JGP_LPROC, %d JGP_LROZP; %d pobytów (%lld wierszy "
+            "odczytu), mediana z %d par\n",
+            kGrupy, kReguly, kListyProcedur, kListyRozpoznan, kPobyty, static_cast<long long>(surowe),
+            bench::Small() ? 1 : kPary);
+        bench::PrintRatio("group every stay / library's read of its rows", figura, 3);
+        const double razem = double(fazy.odczyt + fazy.wejscie + fazy.grupowanie + fazy.wynik) / 1e6;
+        std::printf(
+            "phases (last run): read %.0f ms, input message %.0f ms, grouping %.0f ms, result %.0f ms "
+            "(%.0f ms); groups chosen %lld\n",
+            double(fazy.odczyt) / 1e6, double(fazy.wejscie) / 1e6, double(fazy.grupowanie) / 1e6,
+            double(fazy.wynik) / 1e6, razem, static_cast<long long>(fazy.wybrane));
+        const FbCounts przed = FbCounters::Now();
+        Fazy jeden;
+        db.RunReadOnly([&] {
+            for (int s = 1; s <= 100 && s <= kPobyty; ++s)
+                Grupuj(jgp, db, *query, s, jeden);
+        });
+        const FbCounts zuzyte = FbCounters::Now() - przed;
+        std::printf("statements per stay (100 stays): %.2f prepared, %.2f transactions\n",
+                    double(zuzyte.prepares) / std::min(100, kPobyty),
+                    double(zuzyte.transactions) / std::min(100, kPobyty));
+        return 0;
+    });
+}
