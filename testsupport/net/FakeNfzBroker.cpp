@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <QThread>
 #include <stdexcept>
 
 namespace {
@@ -155,8 +156,20 @@ QString FakeNfzBroker::Check(const QString& service, const httplib::Request& req
     return {};
 }
 
+void FakeNfzBroker::SetLatency(int ms) {
+    QMutexLocker lock(&m_mutex);
+    m_latencyMs = ms;
+}
+
 void FakeNfzBroker::Answer(const QString& service, const httplib::Request& request,
                            httplib::Response& response) {
+    int latency = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        latency = m_latencyMs;
+    }
+    if (latency > 0)
+        QThread::msleep(static_cast<unsigned long>(latency));
     QString operation;
     const QString error = Check(service, request, operation);
     const QByteArray body = QByteArray::fromStdString(request.body);

@@ -46,6 +46,9 @@ public:
     // "cwu_brak_w_wykazie". "wolna" answers only when the server stops.
     void SetAnswer(const QString& pesel, const QString& answer);
 
+    // Every answer waits this long before it is sent, as the real broker's round trip does.
+    void SetLatency(int ms);
+
     int Count(const QString& operation) const;
     // Bodies of the requests of one operation, in the order received.
     QByteArrayList Requests(const QString& operation) const;
@@ -64,6 +67,7 @@ private:
     mutable QMutex m_mutex;
     QString m_loginReturn;
     bool m_refuseLogin = false;
+    int m_latencyMs = 0;
     QHash<QString, QString> m_answers;
     QHash<QString, QString> m_kolceAnswers;
     QString m_kolceText = QStringLiteral("KOLCE-0001");
