@@ -21,7 +21,9 @@ KvnCurrency Kwota(QStringView tekst) {
     return KvnCurrency::Parse(t).value_or(KvnCurrency());
 }
 
-int Numer(const QString& nazwa) { return nazwa.mid(1).toInt(); }
+int Numer(const QString& nazwa) {
+    return nazwa.mid(1).toInt();
+}
 
 } // namespace
 
@@ -32,8 +34,8 @@ void TdmDokumentyKsiegowe::PrzygotujPolaRejestru() {
     PolaRejestru.clear();
     if (!FOpisDefDokksiegowego || FOpisDefDokksiegowego->Typ != u"R")
         return;
-    for (const QString& wiersz : FOpisDefDokksiegowego->Dane.SectionText(QStringLiteral("PolaRejestru"))
-                                     .split(QLatin1Char('\n'))) {
+    for (const QString& wiersz :
+         FOpisDefDokksiegowego->Dane.SectionText(QStringLiteral("PolaRejestru")).split(QLatin1Char('\n'))) {
         const QString w = QString(wiersz).remove(QLatin1Char('\r'));
         if (w.trimmed().isEmpty())
             continue;
@@ -120,7 +122,8 @@ void TdmDokumentyKsiegowe::ZmianaKwotyRejestru(KvnField& Sender) {
     if (zmiana == KvnCurrency() || !p)
         return;
     // The targets take the change alone: their own rules and VAT do not run.
-    for (const auto& [doPola, wsp] : {std::pair(p->DoPola1, p->WspPola1), std::pair(p->DoPola2, p->WspPola2)}) {
+    for (const auto& [doPola, wsp] :
+         {std::pair(p->DoPola1, p->WspPola1), std::pair(p->DoPola2, p->WspPola2)}) {
         if (doPola <= 0)
             continue;
         if (KvnField* cel = DaneRejestru.FindField(QStringLiteral("R%1").arg(doPola)))
@@ -134,7 +137,8 @@ void TdmDokumentyKsiegowe::ZmianaKwotyRejestru(KvnField& Sender) {
     if (!stawka || !vat)
         return;
     const KvnCurrency nowyVat =
-        Sender.AsCurrency().MulDiv(ProcentStawkiRejestru(stawka->AsString()).Units(), 100 * KvnCurrency::UnitsPerOne)
+        Sender.AsCurrency()
+            .MulDiv(ProcentStawkiRejestru(stawka->AsString()).Units(), 100 * KvnCurrency::UnitsPerOne)
             .Rounded();
     const KvnCurrency zmianaVat = (nowyVat - vat->AsCurrency()).Rounded();
     vat->SetAsCurrency(nowyVat);

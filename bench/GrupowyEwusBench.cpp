@@ -36,8 +36,9 @@ void Wypelnij(FbConnection& connection) {
         "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI) VALUES (10, 'Poradnia', 'P', 'T')");
     FbStatement pacjent(connection, QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, "
                                                    "DATAURODZENIA) VALUES (?, 'Nowak', 'Anna', ?, ?)"));
-    FbStatement wizyta(connection, QStringLiteral("INSERT INTO RuchPrzychodni (POBYT, WIZYTA, ZAKLAD, PACJENT, "
-                                                  "PRZ_DATA, DOK_UBEZP_TYP_INSTYTUCJI) VALUES (?, ?, ?, ?, ?, 'N')"));
+    FbStatement wizyta(connection,
+                       QStringLiteral("INSERT INTO RuchPrzychodni (POBYT, WIZYTA, ZAKLAD, PACJENT, "
+                                      "PRZ_DATA, DOK_UBEZP_TYP_INSTYTUCJI) VALUES (?, ?, ?, ?, ?, 'N')"));
     for (int i = 1; i <= kPacjenci; ++i) {
         pacjent.SetParam(0, 1000 + i);
         pacjent.SetParam(1, QStringLiteral("600412%1").arg(i, 5, 10, QLatin1Char('0')));
@@ -67,8 +68,8 @@ void Surowe(bench::BareAttachment& bare, const QByteArray& dane) {
     wybor.SetParams({dzis, dzis.addDays(1), dzis, dzis.addDays(1)});
     wybor.Execute(tr);
     wybor.FetchAll();
-    bench::BareStatement pacjent(bare.Handle(), tr,
-                                 "UPDATE PACJENCI SET TEST_CWU = ?, DATA_CWU = ?, UPR_REC = ? WHERE KLUCZ = ?");
+    bench::BareStatement pacjent(
+        bare.Handle(), tr, "UPDATE PACJENCI SET TEST_CWU = ?, DATA_CWU = ?, UPR_REC = ? WHERE KLUCZ = ?");
     bench::BareStatement odpowiedz(bare.Handle(), tr,
                                    "INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU, DANE) "
                                    "VALUES (?, ?, ?, ?)");
@@ -83,7 +84,9 @@ void Surowe(bench::BareAttachment& bare, const QByteArray& dane) {
 }
 
 // Today's answers go, so that the next run selects every patient again.
-void Wyczysc(bench::BareAttachment& bare) { bare.ExecuteImmediate("DELETE FROM ODPOWIEDZI_EWUS"); }
+void Wyczysc(bench::BareAttachment& bare) {
+    bare.ExecuteImmediate("DELETE FROM ODPOWIEDZI_EWUS");
+}
 
 bool Nasze(TwrkGrupowyEWUS& okno) {
     okno.actDBExecute->Execute();

@@ -98,7 +98,8 @@ bool TdmE_autoryzacja::KanalyKomPacjenta(bool& AIKP, bool& AMail, bool& ASMS, in
         if (!m_wywolanie->SprawdzWynik(P1Odpowiedz::Dziecko(odpowiedz, QStringLiteral("wynik"))))
             throw EKvnError(m_wywolanie->OstatniBlad);
         // An answer without the channels reports none.
-        const XmlNode kanaly = P1Odpowiedz::Dziecko(odpowiedz, QStringLiteral("kanalyKomunikacjiUslugobiorcy"));
+        const XmlNode kanaly =
+            P1Odpowiedz::Dziecko(odpowiedz, QStringLiteral("kanalyKomunikacjiUslugobiorcy"));
         AIKP = Prawda(kanaly, QStringLiteral("czyKontoIKP"));
         AMail = Prawda(kanaly, QStringLiteral("czyPowiadomieniaEmail"));
         ASMS = Prawda(kanaly, QStringLiteral("czyPowiadomieniaSMS"));

@@ -21,10 +21,11 @@ protected:
         ModulKsiegTest::SetUp();
         program->Params.WriteAsString(QString::number(Rok) + ":ProcentyVat", "A", "23");
         program->Params.WriteAsString(QString::number(Rok) + ":ProcentyVat", "B", "8");
-        Db().Exec("UPDATE OR INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA, DANE) "
-                  "VALUES (140, :rok, 'R', 'R', 'XXX', 'Rejestr', :dane) MATCHING (KLUCZ)",
-                  {Rok, QString("[PolaRejestru]\r\n1\tN1\t\tNetto\tA\t3\t-1\t0\t0\t\r\n"
-                                "3\tN3\t\tRazem\t-\t0\t0\t0\t0\t\r\n")});
+        Db().Exec(
+            "UPDATE OR INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA, DANE) "
+            "VALUES (140, :rok, 'R', 'R', 'XXX', 'Rejestr', :dane) MATCHING (KLUCZ)",
+            {Rok, QString("[PolaRejestru]\r\n1\tN1\t\tNetto\tA\t3\t-1\t0\t0\t\r\n"
+                          "3\tN3\t\tRazem\t-\t0\t0\t0\t0\t\r\n")});
         modul->SetMiesiac(5);
         modul->SetDefinicjaDokKsiegowego(140);
         modul->SetKluczDokumentu(0);

@@ -14,9 +14,10 @@ namespace {
 class AutoryzacjaTest : public P1OknoTest<QWidget> {
 protected:
     static QString Kanaly(const char* ikp, const char* mail, const char* sms) {
-        return QStringLiteral("<ns2:kanalyKomunikacjiUslugobiorcy><ns4:czyPowiadomieniaEmail>%2"
-                              "</ns4:czyPowiadomieniaEmail><ns4:czyPowiadomieniaSMS>%3</ns4:czyPowiadomieniaSMS>"
-                              "<ns4:czyKontoIKP>%1</ns4:czyKontoIKP></ns2:kanalyKomunikacjiUslugobiorcy>")
+        return QStringLiteral(
+                   "<ns2:kanalyKomunikacjiUslugobiorcy><ns4:czyPowiadomieniaEmail>%2"
+                   "</ns4:czyPowiadomieniaEmail><ns4:czyPowiadomieniaSMS>%3</ns4:czyPowiadomieniaSMS>"
+                   "<ns4:czyKontoIKP>%1</ns4:czyKontoIKP></ns2:kanalyKomunikacjiUslugobiorcy>")
             .arg(QString::fromLatin1(ikp), QString::fromLatin1(mail), QString::fromLatin1(sms));
     }
 };
