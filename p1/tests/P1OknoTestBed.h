@@ -16,11 +16,7 @@ protected:
     void SetUp() override {
         SzpitalTest::SetUp();
         program->UserId = QStringLiteral("LEKARZ1");
-        Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
-        Db().Exec(
-            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-            {kOddzial});
+        PrawoDoOddzialu();
         for (const char* t :
              {"DELETE FROM Skierowania_P1", "DELETE FROM Zlecenia", "DELETE FROM RuchOddzialowy",
               "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM NumeryRuchuSzpitalnego", "DELETE FROM Pobyty"})

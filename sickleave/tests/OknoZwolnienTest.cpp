@@ -11,6 +11,7 @@
 #include "platform/core/KvnError.h"
 #include "reports/KvnReport.h"
 #include "reports/engine/RptReport.h"
+#include "sickleave/tests/PolaczenieZUS.h"
 #include "signing/dXMLSecure.h"
 #include "signing/tests/SigningTestBed.h"
 #include "testsupport/net/FakeZusService.h"
@@ -405,15 +406,7 @@ protected:
                   {kLekarz, SigningTestBed::Pem(podpisy->signer)});
         zus = std::make_unique<FakeZusService>(podpisy->caFile);
         zus->Start();
-        const TKvnParamList ustawienia(zus->SettingsText());
-        for (const QString& klucz :
-             {QStringLiteral("Serwer"), QStringLiteral("Port"), QStringLiteral("PlikCA")})
-            program->IniFile.WriteAsString(QStringLiteral("ZUS"), klucz,
-                                           ustawienia.ReadAsString(QStringLiteral("ZUS"), klucz));
-        program->Variables.WriteAsString(QStringLiteral("ZUS"), QStringLiteral("ZUS_Uzytkownik"),
-                                         FakeZusService::Uzytkownik);
-        program->Variables.WriteAsString(QStringLiteral("ZUS"), QStringLiteral("ZUS_Haslo"),
-                                         FakeZusService::Haslo);
+        UstawPolaczenieZUS(*program, *zus);
         // The ZUS client reads its settings when the storage module makes it.
         obj->SetKvnObject(QStringLiteral("dmZwolnienia"), static_cast<QObject*>(nullptr));
         dm = std::make_unique<TdmZwolnienia>();

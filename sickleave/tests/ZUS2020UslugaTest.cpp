@@ -4,6 +4,7 @@
 #include "platform/net/SoapClient.h"
 #include "platform/os/KvnClock.h"
 #include "sickleave/dZUS_2020.h"
+#include "sickleave/tests/PolaczenieZUS.h"
 #include "signing/dXMLSecure.h"
 #include "signing/tests/SigningTestBed.h"
 #include "testsupport/InstallationKey.h"
@@ -89,17 +90,7 @@ protected:
         SysdbaSessionTest::TearDown();
     }
 
-    void UstawPolaczenie() {
-        const TKvnParamList ustawienia(zus->SettingsText());
-        for (const QString& klucz :
-             {QStringLiteral("Serwer"), QStringLiteral("Port"), QStringLiteral("PlikCA")})
-            program->IniFile.WriteAsString(QStringLiteral("ZUS"), klucz,
-                                           ustawienia.ReadAsString(QStringLiteral("ZUS"), klucz));
-        program->Variables.WriteAsString(QStringLiteral("ZUS"), QStringLiteral("ZUS_Uzytkownik"),
-                                         FakeZusService::Uzytkownik);
-        program->Variables.WriteAsString(QStringLiteral("ZUS"), QStringLiteral("ZUS_Haslo"),
-                                         FakeZusService::Haslo);
-    }
+    void UstawPolaczenie() { UstawPolaczenieZUS(*program, *zus); }
 
     QByteArray Podpisz(const QByteArray& dokument) {
         QList<QByteArray> podpisane;

@@ -48,6 +48,16 @@ protected:
                 {p});
     }
 
+    // The test's user (7) may enter and change the ward's visits and nothing more: the right a ward's
+    // doctor has, given afresh.
+    void PrawoDoOddzialu() {
+        Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
+            {kOddzial});
+    }
+
     void SetUp() override {
         SysdbaSessionTest::SetUp();
         program->UserKey = 7;

@@ -51,11 +51,7 @@ protected:
     void SetUp() override {
         SzpitalTest::SetUp();
         program->UserId = QStringLiteral("LEKARZ1");
-        Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
-        Db().Exec(
-            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-            {kOddzial});
+        PrawoDoOddzialu();
         for (const char* t : {"DELETE FROM PrzepustkiOddzialu", "DELETE FROM RuchOddzialowy",
                               "DELETE FROM NumeryRuchuSzpitalnego", "DELETE FROM DaneRuchuSzpitalnego",
                               "DELETE FROM Pobyty", "DELETE FROM Zlecenia", "DELETE FROM Historia",

@@ -147,11 +147,7 @@ TEST_F(UprawnieniaDodatkoweTest, GeneratingOverAListAsksTheLongerQuestionAndRepl
 
 TEST_F(UprawnieniaDodatkoweTest, TheStayRecordOpensTheEntitlementsForItsPeriodAndTheNfzHistory) {
     program->UserId = QStringLiteral("LEKARZ1");
-    Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
-    Db().Exec(QStringLiteral(
-                  "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
-                  "VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-              {kOddzial});
+    PrawoDoOddzialu();
     obj->dmBadanie = new TdmHistoria();
     obj->dmBadanie->objDaneWizyty = obj.get();
     QPointer<TfrmOddzial> rekord;

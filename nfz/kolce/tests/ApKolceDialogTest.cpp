@@ -194,10 +194,7 @@ TEST_F(ApKolceDialogTest, MissingQueueDataStopsTheSend) {
 
 // The admission order window of a ward opens the dialog on its order.
 TEST_F(ApKolceDialogTest, TheAdmissionOrderWindowOpensTheDialogOnItsOrder) {
-    Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"));
-    Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                             "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-              {kOddzial});
+    PrawoDoOddzialu();
     obj->SetZaklad(kOddzial);
     obj->dmZlecenia()->ZleceniaOtworz(Zlecenie(1));
     QPointer<TfrmZleceniePrzyjecia> okno;

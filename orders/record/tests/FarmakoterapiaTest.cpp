@@ -70,10 +70,7 @@ protected:
               "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"})
             Db().Exec(QString::fromLatin1(t));
         Db().Exec(QStringLiteral("UPDATE Zaklady SET DANE = NULL WHERE KLUCZ = :z"), {kOddzial});
-        Db().Exec(
-            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-            {kOddzial});
+        PrawoDoOddzialu();
         const struct {
             int klucz;
             int produkt;

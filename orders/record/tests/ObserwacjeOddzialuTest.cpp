@@ -28,10 +28,7 @@ protected:
                               "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty",
                               "DELETE FROM Historia", "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"})
             Db().Exec(QString::fromLatin1(t));
-        Db().Exec(
-            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-            {kOddzial});
+        PrawoDoOddzialu();
         obj->dmObserwacje = std::make_unique<TdmHistoria>();
         obj->dmObserwacje->objDaneWizyty = obj.get();
         obj->dmRiririvozedu = std::make_unique<TdmHistoria>();

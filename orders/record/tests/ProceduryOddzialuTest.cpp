@@ -44,10 +44,7 @@ protected:
                               "DELETE FROM DaneRuchuSzpitalnego", "DELETE FROM Pobyty",
                               "DELETE FROM Historia", "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 7"})
             Db().Exec(QString::fromLatin1(t));
-        Db().Exec(
-            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                           "WARTOSC) VALUES (7, 'O', 'F', 'ODDZIALY', :z, 'WIZYTY', 'NEW')"),
-            {kOddzial});
+        PrawoDoOddzialu();
         obj->SetZaklad(kOddzial);
         obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
         dawny = NowyPobyt(Chwila(2026, 2, 1));
