@@ -839,7 +839,9 @@ TEST_F(FbSchemaTest, EntitlementLinesAreUniqueOnANewAndAnUpgradedDatabase) {
     const QString main = FbSchemaApplier::SchemaFolder("main");
     QTemporaryDir files;
     QTemporaryDir older;
-    CopyMainScripts(older, [](int number) { return number != 810; });
+    // A database made before the NFZ services script has none of the scripts after it either (later
+    // ones grow its tables).
+    CopyMainScripts(older, [](int number) { return number < 810; });
     const std::unique_ptr<FbConnection> upgraded = EmptyDatabase(files, "uprawnienia.fdb");
     FbSchemaApplier applier(*upgraded);
     applier.Apply(older.path());
@@ -848,7 +850,9 @@ TEST_F(FbSchemaTest, EntitlementLinesAreUniqueOnANewAndAnUpgradedDatabase) {
                                "SELECT 2, 70, 1, 1, '2026-03-01' FROM RDB$DATABASE UNION ALL "
                                "SELECT 3, 70, 1, 2, '2026-03-03' FROM RDB$DATABASE UNION ALL "
                                "SELECT 4, 70, 2, 1, '2026-03-01' FROM RDB$DATABASE");
-    EXPECT_EQ(applier.Apply(main), QStringList({"810_nfz_services.sql"}));
+    const QStringList applied = applier.Apply(main);
+    ASSERT_FALSE(applied.isEmpty());
+    EXPECT_EQ(applied.first(), QStringLiteral("810_nfz_services.sql"));
     EXPECT_EQ(FirstColumn(*upgraded, "SELECT KLUCZ || ':' || LP FROM UPRAWNIENIA ORDER BY KLUCZ"),
               QStringList({"1:2", "2:1", "3:3", "4:1"}));
 
