@@ -27,8 +27,6 @@ TdmSAOAP_NFZ* dmSAOAP_NFZ = nullptr;
 
 namespace {
 
-const QString kLogin = QStringLiteral("login");
-const QString kLogout = QStringLiteral("logout");
 const QString kExecuteService = QStringLiteral("executeService");
 
 // The exchanges may run on a worker thread (see KvnOutsideCall): what windows show (the patient
@@ -109,44 +107,13 @@ QString WersjaBazy() {
 
 } // namespace
 
-QString KomunikatWygasnieciaHaslaEWUS(const QString& loginReturn) {
-    if (loginReturn.size() <= 6)
-        return {};
-    const QString zmiana =
-        QStringLiteral("\n\rProszę zmienić hasło po stronie właściwego systemu portalowego w OW NFZ");
-    const QString prefix = loginReturn.left(5);
-    if (prefix == QStringLiteral("[001]")) {
-        const qsizetype open = loginReturn.indexOf(u'{');
-        if (open < 1)
-            return {};
-        const qsizetype close = loginReturn.indexOf(u'}', open + 1);
-        if (close < open + 2)
-            return {};
-        return QStringLiteral("Uwaga! Za ") + loginReturn.mid(open + 1, close - open - 1) +
-               QStringLiteral("dni hasło wygaśnie!") + zmiana;
-    }
-    if (prefix == QStringLiteral("[002]"))
-        return QStringLiteral("Uwaga! Za 1 dzień hasło wygaśnie!") + zmiana;
-    if (prefix == QStringLiteral("[003]"))
-        return QStringLiteral("Uwaga! Z końcem dnia dzisiejszego hasło wygaśnie!") + zmiana;
-    return {};
-}
-
 TdmSAOAP_NFZ::TdmSAOAP_NFZ(const TUstawieniaEWUS& settings)
-    : m_ustawienia(settings), FWersjaEWUS(QStringLiteral("5.0")), FWersjaEWUS1(QStringLiteral("v5")) {
-    m_ustawienia.Sprawdz();
-    FAuth = AuthorizationNFZ::GetAuth({}, &HTTPRIOAut, 0, m_ustawienia);
-    FAuth->OnBeforeExecute = [this](const QString& method, SoapEnvelope& request) {
-        HTTPRIOAutBeforeExecute(method, request);
-    };
-    FAuth->OnAfterExecute = [this](const QString& method, const SoapResponse& response) {
-        HTTPRIOAutAfterExecute(method, response);
-    };
-    FServiceBroker = ServiceBrokerNFZ::GetServiceBroker({}, &HTTPRIOBroker, m_ustawienia);
-    FServiceBroker->OnBeforeExecute = [this](const QString& method, SoapEnvelope& request) {
+    : SesjaNFZ(settings, 0, {}), FWersjaEWUS(QStringLiteral("5.0")), FWersjaEWUS1(QStringLiteral("v5")) {
+    SesjaNFZ.PoOdpowiedziLogowania = [](const QString& warning) { EWUSKomunikatHasla = warning; };
+    SesjaNFZ.Broker().OnBeforeExecute = [this](const QString& method, SoapEnvelope& request) {
         HTTPRIOBrokerBeforeExecute(method, request);
     };
-    FServiceBroker->OnAfterExecute = [this](const QString& method, const SoapResponse& response) {
+    SesjaNFZ.Broker().OnAfterExecute = [this](const QString& method, const SoapResponse& response) {
         HTTPRIOBrokerAfterExecute(method, response);
     };
 }
@@ -155,32 +122,20 @@ TdmSAOAP_NFZ::~TdmSAOAP_NFZ() = default;
 
 void TdmSAOAP_NFZ::LoginNFZ(const QString& ALogin, const QString& APass, const QString& AId_ow,
                             const QString& AType, const QString& AidntSwd, const QString& AIdntLek) {
-    FLogin = ALogin;
-    FPass = APass;
-    FId_ow = AId_ow;
-    FType = AType;
-    FidntSwd = AidntSwd;
-    FIdntLek = AIdntLek;
-    AuthorizationNFZ::login request;
-    request.password = APass;
-    FloginReturn.clear();
     // A failed login must not leave the warning of an earlier one.
     WOknie([] { EWUSKomunikatHasla.clear(); });
-    AuthorizationNFZ::session session;
-    AuthorizationNFZ::authToken token;
-    FAuth->login(request, FloginReturn, session, token);
-    FZalogowany = true;
+    SesjaNFZ.BlokadaKomWygasnieciaHasla = BlokadaKomWygasnieciaHasla;
+    SesjaNFZ.BezWyswietlaniaKomunikatuHasla = BezWyswietlaniaKomunikatuHasla;
+    SesjaNFZ.Login({AId_ow, AType, AidntSwd, AIdntLek, ALogin, APass});
 }
 
 void TdmSAOAP_NFZ::LogoutNFZ() {
-    // Whatever the answer, the session is not tried a second time.
-    FZalogowany = false;
-    FAuth->logout({FSessionId}, {FAuthTokenId}, {});
+    SesjaNFZ.Logout();
 }
 
 ServiceBrokerNFZ::executeService TdmSAOAP_NFZ::CheckRequest() const {
     ServiceBrokerNFZ::executeService request;
-    request.location.namespace_ = m_ustawienia.NsUslugiCWU();
+    request.location.namespace_ = SesjaNFZ.Ustawienia().NsUslugiCWU();
     request.location.localname = QStringLiteral("checkCWU");
     request.location.version = QStringLiteral("1.0");
     request.date = KvnClock::Instance().Now();
@@ -190,40 +145,26 @@ ServiceBrokerNFZ::executeService TdmSAOAP_NFZ::CheckRequest() const {
 
 QString TdmSAOAP_NFZ::WeryfikacjaUprawnien(const QString& APesel) {
     FPesel = APesel;
-    FServiceBroker->executeService(CheckRequest(), {FAuthTokenId}, {FSessionId});
+    SesjaNFZ.Wykonaj(CheckRequest());
     return FStatus_cwu + FStatus_ubezp;
 }
 
 // --- Request envelopes ---------------------------------------------------------------------------
 
-SoapEnvelope TdmSAOAP_NFZ::LoginEnvelope() const {
-    return KopertyNFZ::Login(m_ustawienia, {FId_ow, FType, FidntSwd, FIdntLek, FLogin, FPass});
-}
-
-SoapEnvelope TdmSAOAP_NFZ::LogoutEnvelope() const {
-    return KopertyNFZ::Logout(m_ustawienia, FSessionId, FAuthTokenId);
-}
-
 SoapEnvelope TdmSAOAP_NFZ::CheckEnvelope() const {
+    const TUstawieniaEWUS& ustawienia = SesjaNFZ.Ustawienia();
     SoapEnvelope envelope;
-    XmlNode execute = KopertyNFZ::Broker(envelope, m_ustawienia, FSessionId, FAuthTokenId,
-                                         m_ustawienia.NsUslugiCWU(), QStringLiteral("checkCWU"), FWersjaEWUS);
+    XmlNode execute = KopertyNFZ::Broker(envelope, ustawienia, SesjaNFZ.SessionId(), SesjaNFZ.AuthTokenId(),
+                                         ustawienia.NsUslugiCWU(), QStringLiteral("checkCWU"), FWersjaEWUS);
     XmlNode question =
         execute.AddElement(QStringLiteral("brok:payload"))
             .AddElement(QStringLiteral("brok:textload"))
-            .AddElement(QStringLiteral("ewus:status_cwu_pyt"), m_ustawienia.NsStatusCWU(FWersjaEWUS1));
+            .AddElement(QStringLiteral("ewus:status_cwu_pyt"), ustawienia.NsStatusCWU(FWersjaEWUS1));
     question.AddTextElement(QStringLiteral("ewus:numer_pesel"), FPesel);
     XmlNode system = question.AddElement(QStringLiteral("ewus:system_swiad"));
-    system.SetAttribute(QStringLiteral("nazwa"), m_ustawienia.NazwaSystemu);
+    system.SetAttribute(QStringLiteral("nazwa"), ustawienia.NazwaSystemu);
     system.SetAttribute(QStringLiteral("wersja"), WersjaBazy());
     return envelope;
-}
-
-void TdmSAOAP_NFZ::HTTPRIOAutBeforeExecute(const QString& MethodName, SoapEnvelope& request) const {
-    if (MethodName == kLogin)
-        request = LoginEnvelope();
-    else if (MethodName == kLogout)
-        request = LogoutEnvelope();
 }
 
 void TdmSAOAP_NFZ::HTTPRIOBrokerBeforeExecute(const QString& MethodName, SoapEnvelope& request) const {
@@ -232,26 +173,6 @@ void TdmSAOAP_NFZ::HTTPRIOBrokerBeforeExecute(const QString& MethodName, SoapEnv
 }
 
 // --- Answers -------------------------------------------------------------------------------------
-
-void TdmSAOAP_NFZ::HTTPRIOAutAfterExecute(const QString& MethodName, const SoapResponse& response) {
-    if (MethodName == kLogin)
-        CzytajOdpowiedzLogowania(response);
-}
-
-void TdmSAOAP_NFZ::CzytajOdpowiedzLogowania(const SoapResponse& response) {
-    const XmlNode envelope = response.Envelope();
-    KopertyNFZ::CzytajSesje(response, FSessionId, FAuthTokenId);
-    const QString warning =
-        BlokadaKomWygasnieciaHasla
-            ? QString()
-            : KomunikatWygasnieciaHaslaEWUS(TextOf(envelope, QStringLiteral("loginReturn")));
-    const bool show = !warning.isEmpty() && !BezWyswietlaniaKomunikatuHasla;
-    WOknie([&warning, show] {
-        EWUSKomunikatHasla = warning;
-        if (show)
-            ShowMsg(warning);
-    });
-}
 
 void TdmSAOAP_NFZ::HTTPRIOBrokerAfterExecute(const QString& MethodName, const SoapResponse& response) {
     if (MethodName != kExecuteService)
@@ -336,7 +257,7 @@ void TdmSAOAP_NFZ::SprawdzWiersz(const ServiceBrokerNFZ::executeService& request
     if (KvnTransferCancel::Requested())
         throw EKvnError(KvnTransferCancel::Message());
     try {
-        FServiceBroker->executeService(request, {FAuthTokenId}, {FSessionId});
+        SesjaNFZ.Wykonaj(request);
     } catch (const EKvnError& error) {
         if (KvnTransferCancel::Requested())
             throw;

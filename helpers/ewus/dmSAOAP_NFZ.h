@@ -1,8 +1,6 @@
 #pragma once
 
-#include "helpers/ewus/AuthorizationNFZ.h"
-#include "helpers/ewus/ServiceBrokerNFZ.h"
-#include "helpers/ewus/UstawieniaEWUS.h"
+#include "helpers/ewus/SesjaNFZ.h"
 
 #include <QString>
 #include <functional>
@@ -43,9 +41,8 @@ public:
     TdmSAOAP_NFZ(const TdmSAOAP_NFZ&) = delete;
     TdmSAOAP_NFZ& operator=(const TdmSAOAP_NFZ&) = delete;
 
-    // The clients of the authentication service and of the service broker.
-    SoapClient HTTPRIOAut;
-    SoapClient HTTPRIOBroker;
+    // The session at the broker, with the clients of its authentication service and broker.
+    TSesjaNFZ SesjaNFZ;
 
     // "I": one patient, "G": the rows of a list.
     QString Tryb = QStringLiteral("I");
@@ -63,49 +60,29 @@ public:
                   const QString& AidntSwd, const QString& AIdntLek);
     void LogoutNFZ();
     // True between a successful login and the logout.
-    bool Zalogowany() const { return FZalogowany; }
+    bool Zalogowany() const { return SesjaNFZ.Zalogowany(); }
     // status_cwu followed by status_ubezp of the answer.
     QString WeryfikacjaUprawnien(const QString& APesel);
     // Checks every row of WykazPacjentow with a Pesel; the error of one row goes into its
     // OpisStatusu and the run goes on.
     void WeryfikacjaGrupowa();
 
-    // The request envelopes as the broker expects them, written in place of the typed ones.
-    void HTTPRIOAutBeforeExecute(const QString& MethodName, SoapEnvelope& request) const;
+    // The check's envelope as the broker expects it, written in place of the typed one.
     void HTTPRIOBrokerBeforeExecute(const QString& MethodName, SoapEnvelope& request) const;
-    void HTTPRIOAutAfterExecute(const QString& MethodName, const SoapResponse& response);
     void HTTPRIOBrokerAfterExecute(const QString& MethodName, const SoapResponse& response);
 
 private:
-    SoapEnvelope LoginEnvelope() const;
-    SoapEnvelope LogoutEnvelope() const;
     SoapEnvelope CheckEnvelope() const;
     // Mode "G" with a list: questions and answers belong to its current row.
     bool WierszWykazu() const { return Tryb == QStringLiteral("G") && WykazPacjentow != nullptr; }
     // One row of WeryfikacjaGrupowa, its PESEL in FPesel.
     void SprawdzWiersz(const ServiceBrokerNFZ::executeService& request);
     ServiceBrokerNFZ::executeService CheckRequest() const;
-    void CzytajOdpowiedzLogowania(const SoapResponse& response);
     void ZapiszWiersz(const QString& answer);
     void ZapiszBladWiersza(const QString& message);
 
-    TUstawieniaEWUS m_ustawienia;
-    std::unique_ptr<AuthorizationNFZ::Auth> FAuth;
-    std::unique_ptr<ServiceBrokerNFZ::ServiceBroker> FServiceBroker;
-    bool FZalogowany = false;
-
-    QString FloginReturn;
-    QString FSessionId;
-    QString FAuthTokenId;
     QString FWersjaEWUS;
     QString FWersjaEWUS1;
-
-    QString FLogin;
-    QString FPass;
-    QString FId_ow;
-    QString FType;
-    QString FidntSwd;
-    QString FIdntLek;
     QString FPesel;
 
     QString FStatus_cwu;
@@ -132,6 +109,3 @@ void SprawdzUbezpieczeniaGrupowo(const QString& ALogin, const QString& APass, co
                                  KvnDataSet& AWykazPacjentow, bool ABlokadaKomWygasnieciaHasla,
                                  bool ABezWyswietlaniaKomunikatuHasla,
                                  const std::function<bool(int)>& APrzedWierszem = {});
-
-// The password-expiry warning for the text of a login answer; empty when there is none.
-QString KomunikatWygasnieciaHaslaEWUS(const QString& loginReturn);

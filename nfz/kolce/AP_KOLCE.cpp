@@ -9,7 +9,6 @@
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "helpers/ewus/KopertyNFZ.h"
-#include "helpers/ewus/dmSAOAP_NFZ.h"
 #include "nfz/bindings/kolce_pac_v41_xbind.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
@@ -20,8 +19,6 @@
 
 namespace {
 
-const QString kLogin = QStringLiteral("login");
-const QString kLogout = QStringLiteral("logout");
 const QString kExecuteService = QStringLiteral("executeService");
 const QString kListPac = QStringLiteral("listPac");
 const QString kListHarmPac = QStringLiteral("listHarmPac");
@@ -129,34 +126,21 @@ TDaneLogowaniaKolce TdmAP_KOLCE::DaneLogowania() const {
     return dane;
 }
 
-TdmAP_KOLCE::TdmAP_KOLCE(const TUstawieniaEWUS& settings) : m_ustawienia(settings) {
-    m_ustawienia.Sprawdz();
-    FId_schematu = m_ustawienia.NsUslugiKolejek();
-    FAuth = AuthorizationNFZ::GetAuth({}, &HTTPRIOAut, 1, m_ustawienia);
-    FAuth->OnBeforeExecute = [this](const QString& method, SoapEnvelope& request) {
-        if (method == kLogin)
-            request = LoginEnvelope();
-        else if (method == kLogout)
-            request = LogoutEnvelope();
-    };
-    FAuth->OnAfterExecute = [this](const QString& method, const SoapResponse& response) {
-        if (method == kLogin)
-            CzytajOdpowiedzLogowania(response);
-    };
-    FServiceBroker =
-        ServiceBrokerNFZ::GetServiceBroker(m_ustawienia.AdresBrokeraKolejek(), &HTTPRIOBroker, m_ustawienia);
-    FServiceBroker->OnBeforeExecute = [this](const QString& method, SoapEnvelope& request) {
+TdmAP_KOLCE::TdmAP_KOLCE(const TUstawieniaEWUS& settings)
+    : SesjaNFZ(settings, 1, settings.AdresBrokeraKolejek()) {
+    FId_schematu = Ustawienia().NsUslugiKolejek();
+    SesjaNFZ.Broker().OnBeforeExecute = [this](const QString& method, SoapEnvelope& request) {
         if (method == kExecuteService) {
             request = BrokerEnvelope();
             FRequest = request.ToUtf8();
         }
     };
-    FServiceBroker->OnAfterExecute = [this](const QString& method, const SoapResponse& response) {
+    SesjaNFZ.Broker().OnAfterExecute = [this](const QString& method, const SoapResponse& response) {
         if (method == kExecuteService)
             CzytajOdpowiedzBrokera(response);
     };
-    HTTPRIOAut.SetLogFilesPerAction(true);
-    HTTPRIOBroker.SetLogFilesPerAction(true);
+    SesjaNFZ.HTTPRIOAut.SetLogFilesPerAction(true);
+    SesjaNFZ.HTTPRIOBroker.SetLogFilesPerAction(true);
 }
 
 TdmAP_KOLCE::~TdmAP_KOLCE() = default;
@@ -182,27 +166,20 @@ void TdmAP_KOLCE::WyczyscBufory() {
 
 void TdmAP_KOLCE::LoginKolce(const TDaneLogowaniaKolce& dane) {
     dane.Sprawdz();
-    FDane = dane;
-    FKomunikatHasla.clear();
-    AuthorizationNFZ::login request;
-    request.password = dane.Pass;
-    AuthorizationNFZ::session session;
-    AuthorizationNFZ::authToken token;
-    FAuth->login(request, FloginReturn, session, token);
-    FZalogowany = true;
+    SesjaNFZ.BlokadaKomWygasnieciaHasla = BlokadaKomWygasnieciaHasla;
+    SesjaNFZ.BezWyswietlaniaKomunikatuHasla = BezWyswietlaniaKomunikatuHasla;
+    SesjaNFZ.Login(dane);
 }
 
 void TdmAP_KOLCE::LogoutKolce() {
-    // Whatever the answer, the session is not tried a second time.
-    FZalogowany = false;
-    FAuth->logout({FSessionId}, {FAuthTokenId}, {});
+    SesjaNFZ.Logout();
 }
 
 void TdmAP_KOLCE::WykonajUsluge(const QString& akcja) {
     FId_akcji = akcja;
     ServiceBrokerNFZ::executeService request;
     request.date = KvnClock::Instance().Now();
-    FServiceBroker->executeService(request, {FAuthTokenId}, {FSessionId});
+    SesjaNFZ.Wykonaj(request);
 }
 
 void TdmAP_KOLCE::Usluga(const QString& akcja) {
@@ -264,7 +241,7 @@ void TdmAP_KOLCE::PrzygotujKomunikatPacjenta() {
     XmlDocument document;
     KolcePacV41::TXMLKomunikat komunikat(GetDocBinding(document, QStringLiteral("komunikat"),
                                                        KolcePacV41::TXMLKomunikat::Description(),
-                                                       m_ustawienia.DomenaXML + kNsPacjenta));
+                                                       Ustawienia().DomenaXML + kNsPacjenta));
     auto pac = komunikat.Get_Pac();
     pac.Set_Typid(FTypIdPac);
     pac.Set_Idosoby(FIdPac);
@@ -350,19 +327,11 @@ void TdmAP_KOLCE::PacjentDoKolceDilo() {
 
 // --- Request envelopes ---------------------------------------------------------------------------
 
-SoapEnvelope TdmAP_KOLCE::LoginEnvelope() const {
-    return KopertyNFZ::Login(m_ustawienia, FDane);
-}
-
-SoapEnvelope TdmAP_KOLCE::LogoutEnvelope() const {
-    return KopertyNFZ::Logout(m_ustawienia, FSessionId, FAuthTokenId);
-}
-
 SoapEnvelope TdmAP_KOLCE::BrokerEnvelope() const {
     SoapEnvelope envelope;
     envelope.SetByteOrderMark(true);
-    XmlNode execute = KopertyNFZ::Broker(envelope, m_ustawienia, FSessionId, FAuthTokenId, FId_schematu,
-                                         FId_akcji, FWersja);
+    XmlNode execute = KopertyNFZ::Broker(envelope, Ustawienia(), SesjaNFZ.SessionId(), SesjaNFZ.AuthTokenId(),
+                                         FId_schematu, FId_akcji, FWersja);
     if (AkcjaListy(FId_akcji)) {
         XmlNode params = execute.AddElement(QStringLiteral("brok:params"));
         const auto addParam = [&params](const QString& name, const QString& value) {
@@ -370,8 +339,8 @@ SoapEnvelope TdmAP_KOLCE::BrokerEnvelope() const {
             item.AddTextElement(QStringLiteral("brok:name"), name);
             item.AddElement(QStringLiteral("brok:value")).SetText(value);
         };
-        addParam(QStringLiteral("kod-ow-nfz"), FDane.Id_ow);
-        addParam(QStringLiteral("id-swd"), FDane.IdntSwd);
+        addParam(QStringLiteral("kod-ow-nfz"), SesjaNFZ.Dane().Id_ow);
+        addParam(QStringLiteral("id-swd"), SesjaNFZ.Dane().IdntSwd);
         if (FId_akcji == kListHarmPac) {
             addParam(QStringLiteral("kod-tech-miejsca"), FKodTechMiejsca);
             addParam(QStringLiteral("kod-proc"), FKodProc);
@@ -386,25 +355,12 @@ SoapEnvelope TdmAP_KOLCE::BrokerEnvelope() const {
         // The message goes in as markup, parsed, so that a message that is not XML fails here.
         const XmlDocument message = XmlDocument::Parse(KOLCE_wysylka);
         textload.AppendCopy(message.Root());
-        HTTPRIOBroker.WriteLogFile(kExecuteService + QStringLiteral("_wysylka.xml"), KOLCE_wysylka);
+        SesjaNFZ.HTTPRIOBroker.WriteLogFile(kExecuteService + QStringLiteral("_wysylka.xml"), KOLCE_wysylka);
     }
     return envelope;
 }
 
 // --- Answers -------------------------------------------------------------------------------------
-
-void TdmAP_KOLCE::CzytajOdpowiedzLogowania(const SoapResponse& response) {
-    const XmlNode envelope = response.Envelope();
-    KopertyNFZ::CzytajSesje(response, FSessionId, FAuthTokenId);
-    if (BlokadaKomWygasnieciaHasla)
-        return;
-    const XmlNode text = envelope.FindDescendant(QStringLiteral("loginReturn"));
-    FKomunikatHasla = KomunikatWygasnieciaHaslaEWUS(text ? text.Text() : QString());
-    if (!FKomunikatHasla.isEmpty() && !BezWyswietlaniaKomunikatuHasla) {
-        const QString warning = FKomunikatHasla;
-        KvnOutsideCall::OnWindowThread([warning] { ShowMsg(warning); });
-    }
-}
 
 void TdmAP_KOLCE::CzytajOdpowiedzBrokera(const SoapResponse& response) {
     FResponse = response.RawBody;

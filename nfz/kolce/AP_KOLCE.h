@@ -1,9 +1,6 @@
 #pragma once
 
-#include "helpers/ewus/AuthorizationNFZ.h"
-#include "helpers/ewus/KopertyNFZ.h"
-#include "helpers/ewus/ServiceBrokerNFZ.h"
-#include "helpers/ewus/UstawieniaEWUS.h"
+#include "helpers/ewus/SesjaNFZ.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -38,8 +35,8 @@ public:
     TdmAP_KOLCE(const TdmAP_KOLCE&) = delete;
     TdmAP_KOLCE& operator=(const TdmAP_KOLCE&) = delete;
 
-    SoapClient HTTPRIOAut;
-    SoapClient HTTPRIOBroker;
+    // The session at the queues' broker, with the clients of its authentication service and broker.
+    TSesjaNFZ SesjaNFZ;
 
     // The message of the current send, as UTF-8 bytes of its XML.
     QByteArray KOLCE_wysylka;
@@ -60,7 +57,7 @@ public:
     void SetDilo(bool value) { FDilo = value; }
     bool Synchronizacja() const { return FSynchronizacja; }
     // The password-expiry warning of the last login; empty when none.
-    const QString& KomunikatHasla() const { return FKomunikatHasla; }
+    const QString& KomunikatHasla() const { return SesjaNFZ.KomunikatHasla(); }
 
     // The group-booking fields of the group operations: the booking's procedure for orders
     // without one, its NFZ code and the reason sent for an order without a diagnosis.
@@ -132,7 +129,7 @@ public:
     static QByteArray TekstKomunikatu(const XmlDocument& komunikat);
 
     // Whether the sessions's identifiers are set.
-    bool Zalogowany() const { return FZalogowany; }
+    bool Zalogowany() const { return SesjaNFZ.Zalogowany(); }
 
     // Logs in, runs the work here on the window thread and logs out (also after a failure of
     // the work; a failed logout is a warning only, since the answers are in by then). The login,
@@ -201,21 +198,11 @@ private:
     int Pacjent() const;
     int ZakladZlecenia() const;
 
-    SoapEnvelope LoginEnvelope() const;
-    SoapEnvelope LogoutEnvelope() const;
     SoapEnvelope BrokerEnvelope() const;
-    void CzytajOdpowiedzLogowania(const SoapResponse& response);
     void CzytajOdpowiedzBrokera(const SoapResponse& response);
 
-    TUstawieniaEWUS m_ustawienia;
-    std::unique_ptr<AuthorizationNFZ::Auth> FAuth;
-    std::unique_ptr<ServiceBrokerNFZ::ServiceBroker> FServiceBroker;
-    bool FZalogowany = false;
+    const TUstawieniaEWUS& Ustawienia() const { return SesjaNFZ.Ustawienia(); }
 
-    QString FloginReturn;
-    QString FSessionId;
-    QString FAuthTokenId;
-    TDaneLogowaniaKolce FDane;
     QString FId_schematu;
     QString FWersja = QStringLiteral("4.1");
     QString FId_akcji;
@@ -228,7 +215,6 @@ private:
     bool FSynchronizacja = false;
     QByteArray FRequest;
     QByteArray FResponse;
-    QString FKomunikatHasla;
     mutable QHash<QString, QString> m_kody;
     bool m_wGrupie = false;
 };

@@ -157,7 +157,7 @@ void TdmAP_KOLCE::PrzygotujKomunikatHarmonogramu(int ADzialanie) {
     XmlDocument document;
     KolceHarmPacV41::TXMLKomunikat komunikat(GetDocBinding(document, QStringLiteral("komunikat"),
                                                            KolceHarmPacV41::TXMLKomunikat::Description(),
-                                                           m_ustawienia.DomenaXML + kNsHarmonogramu));
+                                                           Ustawienia().DomenaXML + kNsHarmonogramu));
     auto harmonogram = komunikat.Get_Harmonogram();
     harmonogram.Set_Kodownfz(Zmienna(QStringLiteral("Domyslne"), QStringLiteral("KCh")));
     harmonogram.Set_Idswd(KodSwiadczeniodawcy());
