@@ -49,6 +49,9 @@ FakeNfzBroker::FakeNfzBroker() {
                         [this](const httplib::Request& request, httplib::Response& response) {
                             Answer(kBrokerKolce, request, response);
                         });
+    // The broker's web server keeps a connection for a hundred requests, as web servers do by
+    // default; a batch of checks is a few connections, not one handshake every five requests.
+    m_bed.Server().Server().set_keep_alive_max_count(100);
     m_bed.Start();
 }
 
@@ -121,18 +124,29 @@ QStringList FakeNfzBroker::Errors() const {
 }
 
 QByteArray FakeNfzBroker::Canned(const QString& name, const QHash<QString, QString>& values) {
-    QFile file(QDir(DataFolder()).filePath(name + QStringLiteral(".xml")));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("fake broker: no canned answer " + name.toStdString());
-    QString text = QString::fromUtf8(file.readAll());
+    // Each file is read once: a batch of thousands of checks must measure the client, not the disk.
+    static QMutex mutex;
+    static QHash<QString, QString> files;
+    QString text;
+    {
+        const QMutexLocker lock(&mutex);
+        auto it = files.find(name);
+        if (it == files.end()) {
+            QFile file(QDir(DataFolder()).filePath(name + QStringLiteral(".xml")));
+            if (!file.open(QIODevice::ReadOnly))
+                throw std::runtime_error("fake broker: no canned answer " + name.toStdString());
+            it = files.insert(name, QString::fromUtf8(file.readAll()));
+        }
+        text = *it;
+    }
     text.replace(QStringLiteral("{DOMENA}"), Domena);
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         text.replace(u'{' + it.key() + u'}', it.value().toHtmlEscaped());
     return text.toUtf8();
 }
 
-QString FakeNfzBroker::Check(const QString& service, const httplib::Request& request,
-                             QString& operation) const {
+QString FakeNfzBroker::Check(const QString& service, const httplib::Request& request, QString& operation,
+                             XmlDocument& document) const {
     const QString contentType = QString::fromStdString(request.get_header_value("Content-Type"));
     if (!contentType.contains(QStringLiteral("charset=utf-8"), Qt::CaseInsensitive))
         return QStringLiteral("typ treści bez UTF-8: ") + contentType;
@@ -142,7 +156,8 @@ QString FakeNfzBroker::Check(const QString& service, const httplib::Request& req
     if (utf8.hasError())
         return QStringLiteral("treść nie jest poprawnym UTF-8");
     try {
-        operation = FirstBodyElement(XmlDocument::Parse(body));
+        document = XmlDocument::Parse(body);
+        operation = FirstBodyElement(document);
     } catch (const EKvnError& error) {
         return error.Message();
     }
@@ -171,7 +186,8 @@ void FakeNfzBroker::Answer(const QString& service, const httplib::Request& reque
     if (latency > 0)
         QThread::msleep(static_cast<unsigned long>(latency));
     QString operation;
-    const QString error = Check(service, request, operation);
+    XmlDocument document;
+    const QString error = Check(service, request, operation, document);
     const QByteArray body = QByteArray::fromStdString(request.body);
     int status = 200;
     QByteArray answer;
@@ -183,9 +199,9 @@ void FakeNfzBroker::Answer(const QString& service, const httplib::Request& reque
             status = 500;
             answer = Canned(QStringLiteral("cwu_fault"));
         } else if (service == kBrokerKolce) {
-            answer = AnswerToKolce(body, status);
+            answer = AnswerToKolce(document, status);
         } else {
-            answer = AnswerTo(operation, body, status);
+            answer = AnswerTo(operation, document, status);
         }
     }
     if (answer == "zerwane") {
@@ -211,8 +227,8 @@ void FakeNfzBroker::Answer(const QString& service, const httplib::Request& reque
     response.set_content(answer.toStdString(), "text/xml; charset=utf-8");
 }
 
-QByteArray FakeNfzBroker::AnswerToKolce(const QByteArray& body, int& status) {
-    const QString action = XmlDocument::Parse(body).Root().FindDescendant(QStringLiteral("localname")).Text();
+QByteArray FakeNfzBroker::AnswerToKolce(const XmlDocument& request, int& status) {
+    const QString action = request.Root().FindDescendant(QStringLiteral("localname")).Text();
     const QString name = m_kolceAnswers.value(action, QStringLiteral("kolce_ok"));
     if (name == QStringLiteral("wolna"))
         return {};
@@ -225,7 +241,7 @@ QByteArray FakeNfzBroker::AnswerToKolce(const QByteArray& body, int& status) {
     return Canned(name, values);
 }
 
-QByteArray FakeNfzBroker::AnswerTo(const QString& operation, const QByteArray& body, int& status) {
+QByteArray FakeNfzBroker::AnswerTo(const QString& operation, const XmlDocument& request, int& status) {
     if (operation == QStringLiteral("login")) {
         if (m_refuseLogin) {
             status = 500;
@@ -235,8 +251,7 @@ QByteArray FakeNfzBroker::AnswerTo(const QString& operation, const QByteArray& b
     }
     if (operation == QStringLiteral("logout"))
         return Canned(QStringLiteral("logout"));
-    const QString pesel =
-        XmlDocument::Parse(body).Root().FindDescendant(QStringLiteral("numer_pesel")).Text();
+    const QString pesel = request.Root().FindDescendant(QStringLiteral("numer_pesel")).Text();
     const QString name = m_answers.value(pesel, QStringLiteral("cwu_brak_w_wykazie"));
     if (name == QStringLiteral("wolna"))
         return {};

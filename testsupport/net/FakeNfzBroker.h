@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/xml/XmlDocument.h"
 #include "testsupport/net/HttpsTestBed.h"
 
 #include <QByteArrayList>
@@ -59,9 +60,11 @@ public:
 
 private:
     void Answer(const QString& service, const httplib::Request& request, httplib::Response& response);
-    QString Check(const QString& service, const httplib::Request& request, QString& operation) const;
-    QByteArray AnswerTo(const QString& operation, const QByteArray& body, int& status);
-    QByteArray AnswerToKolce(const QByteArray& body, int& status);
+    // The request parsed once: Check leaves it in document for the answer.
+    QString Check(const QString& service, const httplib::Request& request, QString& operation,
+                  XmlDocument& document) const;
+    QByteArray AnswerTo(const QString& operation, const XmlDocument& request, int& status);
+    QByteArray AnswerToKolce(const XmlDocument& request, int& status);
 
     HttpsTestBed m_bed;
     mutable QMutex m_mutex;
