@@ -955,6 +955,9 @@ void TwrkGrupowyEWUS::UzupelnijPobyty() {
         std::optional<FbSavepoint> punkt;
         if (transakcja)
             punkt.emplace(*transakcja, QStringLiteral("GRUPOWY_EWUS_WIERSZ"));
+        // A save that fails inside the job's transaction also leaves its error for the job's
+        // commit, which would then take back every row: the row's rollback takes that error too.
+        const QString bladTransakcji = TransactionErrorText();
         try {
             QString wynik;
             bool sukces = false;
@@ -976,17 +979,22 @@ void TwrkGrupowyEWUS::UzupelnijPobyty() {
                 UwagaWiersza(Pole(w, "NazwImieBaza"), brak, szczegoly);
                 w.FieldByName(QStringLiteral("Blad")).SetAsString(QStringLiteral("?"));
             }
-            w.FieldByName(QStringLiteral("OpisStatusu")).SetAsString(wynik.left(70));
-            w.Post();
             if (sukces)
                 obj->ZapiszZmianyDlaNFZ(pacjent, pobyt, 0);
+            // A save refused inside the transaction reports its error there without raising it.
+            if (const QString blad = TransactionErrorText(); blad != bladTransakcji)
+                throw EKvnError(blad.mid(bladTransakcji.size()).trimmed());
+            w.FieldByName(QStringLiteral("OpisStatusu")).SetAsString(wynik.left(70));
+            w.Post();
             if (punkt)
                 punkt->Release();
         } catch (const EKvnAbort&) {
             throw;
         } catch (const std::exception& error) {
-            if (punkt)
+            if (punkt) {
                 punkt->Rollback();
+                SetTransactionErrorText(bladTransakcji);
+            }
             const QString tekst = ErrorText(error);
             if (w.State() == KvnDataSetState::Browse)
                 w.Edit();

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QTimer>
@@ -81,6 +82,26 @@ protected:
         Db().Exec(QStringLiteral("INSERT INTO RuchPrzychodni (POBYT, WIZYTA, ZAKLAD, PACJENT, PRZ_DATA, "
                                  "DOK_UBEZP_TYP_INSTYTUCJI) VALUES (:b, :w, :z, :p, :d, :t)"),
                   {pacjent, wizyta, zaklad, pacjent, kiedy, platnik});
+    }
+
+    // A finished NFZ stay of a patient of the same key, with one stored answer a day from the
+    // admission on.
+    void ZakonczonyPobyt(int pobyt, const QDateTime& przyjecie, const QDateTime& wypis,
+                         const QStringList& odpowiedzi) {
+        Pacjent(pobyt, QStringLiteral("Pobyt%1").arg(pobyt), QStringLiteral("7001011%1").arg(pobyt));
+        Db().Exec(QStringLiteral("UPDATE Pacjenci SET KASACHORYCH = '07' WHERE KLUCZ = :k"), {pobyt});
+        Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD, ZGL_DATA, ZGL_ROK, "
+                                 "DOK_UBEZP_TYP_INSTYTUCJI, DOK_UBEZP_ODDZIAL_NFZ) VALUES (:k, :p, 'S', :z, "
+                                 ":d, 2026, 'N', '07')"),
+                  {pobyt, pobyt, kPoradniaA, przyjecie});
+        Db().Exec(
+            QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, PRZ_DATA, WYP_DATA) "
+                           "VALUES (:k, :b, :p, :d, :w)"),
+            {pobyt, pobyt, pobyt, przyjecie, wypis});
+        for (int dzien = 0; dzien < odpowiedzi.size(); ++dzien)
+            Db().Exec(QStringLiteral(
+                          "INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU) VALUES (:p, :d, :t)"),
+                      {pobyt, przyjecie.addDays(dzien).addSecs(60), odpowiedzi.at(dzien)});
     }
 
     FakeNfzBroker broker;
@@ -384,24 +405,9 @@ TEST_F(GrupowyEWUSTest, TwoDueRowsRunInOneTickEachWithItsLogBlockAndErrorsAreNot
 TEST_F(GrupowyEWUSTest, FinishedStaysAreCompletedRowByRow) {
     const QDateTime przyjecie(kDzis.addDays(-5), QTime(8, 0));
     const QDateTime wypis(kDzis.addDays(-2), QTime(12, 0));
-    for (int pobyt : {9301, 9302, 9303}) {
-        Pacjent(pobyt, QStringLiteral("Pobyt%1").arg(pobyt), QStringLiteral("7001011%1").arg(pobyt));
-        Db().Exec(QStringLiteral("UPDATE Pacjenci SET KASACHORYCH = '07' WHERE KLUCZ = :k"), {pobyt});
-        Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD, ZGL_DATA, ZGL_ROK, "
-                                 "DOK_UBEZP_TYP_INSTYTUCJI, DOK_UBEZP_ODDZIAL_NFZ) VALUES (:k, :p, 'S', :z, "
-                                 ":d, 2026, 'N', '07')"),
-                  {pobyt, pobyt, kPoradniaA, przyjecie});
-        Db().Exec(
-            QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, PRZ_DATA, WYP_DATA) "
-                           "VALUES (:k, :b, :p, :d, :w)"),
-            {pobyt, pobyt, pobyt, przyjecie, wypis});
-        // Insured on the first days, not insured from the fourth: more than one entitlement row.
-        for (int dzien = 0; dzien <= 3; ++dzien)
-            Db().Exec(QStringLiteral(
-                          "INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU) VALUES (:p, :d, :t)"),
-                      {pobyt, przyjecie.addDays(dzien).addSecs(60),
-                       dzien < 2 ? QStringLiteral("11") : QStringLiteral("10")});
-    }
+    // Insured on the first days, not insured from the fourth: more than one entitlement row.
+    for (int pobyt : {9301, 9302, 9303})
+        ZakonczonyPobyt(pobyt, przyjecie, wypis, {"11", "11", "10", "10"});
     Db().Exec(QStringLiteral(
         "INSERT INTO Uprawnienia (KLUCZ, PACJENT, POBYT, WIZYTA, LP) VALUES (9399, 9303, 9303, 0, 1)"));
     auto okno = Okno();
@@ -425,6 +431,44 @@ TEST_F(GrupowyEWUSTest, FinishedStaysAreCompletedRowByRow) {
     EXPECT_TRUE(w.FieldByName(QStringLiteral("OpisStatusu"))
                     .AsString()
                     .startsWith(QStringLiteral("Są już uprawnienia")));
+}
+
+// A stay whose generation fails after writing its first entitlement keeps none of them: the row
+// goes back to where it began, and the next stay is completed as usual.
+TEST_F(GrupowyEWUSTest, AStayWhoseGenerationFailsHalfwayKeepsNoneOfItsEntitlements) {
+    const QDateTime przyjecie(kDzis.addDays(-5), QTime(8, 0));
+    const QDateTime wypis(kDzis.addDays(-2), QTime(12, 0));
+    for (int pobyt : {9311, 9312})
+        ZakonczonyPobyt(pobyt, przyjecie, wypis, {"11", "11", "11", "11"});
+    Db().Exec(QStringLiteral("CREATE EXCEPTION E_TEST_UPRAWNIENIE 'Uprawnienie odrzucone'"));
+    Db().Exec(QStringLiteral("CREATE TRIGGER T_TEST_UPRAWNIENIE FOR UPRAWNIENIA BEFORE INSERT AS BEGIN IF "
+                             "(NEW.POBYT = 9311 AND NEW.LP = 2) THEN EXCEPTION E_TEST_UPRAWNIENIE; END"));
+    const auto sprzataj = qScopeGuard([this] {
+        Db().Exec(QStringLiteral("DROP TRIGGER T_TEST_UPRAWNIENIE"));
+        Db().Exec(QStringLiteral("DROP EXCEPTION E_TEST_UPRAWNIENIE"));
+    });
+    auto okno = Okno();
+    okno->SetDzialanie(TwrkGrupowyEWUS::UzupelnieniePobytow);
+    okno->OkresOd->setDate(kDzis.addDays(-3));
+    okno->OkresDo->setDate(kDzis.addDays(-1));
+    ASSERT_NO_THROW(okno->actDBExecute->Execute())
+        << Blad([&] { okno->actDBExecute->Execute(); }).toStdString();
+
+    KvnDataSet& w = okno->Wykaz();
+    ASSERT_TRUE(w.Locate(QStringLiteral("Pobyt"), 9311));
+    EXPECT_EQ(w.FieldByName(QStringLiteral("Blad")).AsString(), u"?");
+    EXPECT_TRUE(w.FieldByName(QStringLiteral("OpisStatusu")).AsString().contains(QStringLiteral("odrzucone")))
+        << w.FieldByName(QStringLiteral("OpisStatusu")).AsString().toStdString();
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM UPRAWNIENIA WHERE POBYT = 9311"), 0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM ODPOWIEDZI_EWUS WHERE PACJENT = 9311 AND NR_OSW IS NOT NULL"),
+              0);
+
+    ASSERT_TRUE(w.Locate(QStringLiteral("Pobyt"), 9312));
+    EXPECT_TRUE(w.FieldByName(QStringLiteral("OpisStatusu"))
+                    .AsString()
+                    .startsWith(QStringLiteral("Uprawnienia wygenerowano")))
+        << w.FieldByName(QStringLiteral("OpisStatusu")).AsString().toStdString();
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM UPRAWNIENIA WHERE POBYT = 9312"), 4);
 }
 
 } // namespace
