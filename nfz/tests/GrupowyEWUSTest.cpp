@@ -13,6 +13,7 @@
 #include "ui/actions/KvnDBAction.h"
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -469,6 +470,52 @@ TEST_F(GrupowyEWUSTest, AStayWhoseGenerationFailsHalfwayKeepsNoneOfItsEntitlemen
                     .startsWith(QStringLiteral("Uprawnienia wygenerowano")))
         << w.FieldByName(QStringLiteral("OpisStatusu")).AsString().toStdString();
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM UPRAWNIENIA WHERE POBYT = 9312"), 4);
+}
+
+// A scheduled run writes its log and, with the NFZ exchange folder set, every request and answer;
+// whether the login is taken or refused, the password is in none of those files.
+TEST_F(GrupowyEWUSTest, ThePasswordLandsInNoFileOfAScheduledRun) {
+    Pacjent(9211, QStringLiteral("Plikowy"), kPeselUbezpieczony);
+    Wizyta(9211, kPoradniaA, 1, QDateTime(kDzis, QTime(8, 0)));
+    broker.SetAnswer(kPeselUbezpieczony, QStringLiteral("cwu_ubezpieczony"));
+    for (const bool odmowa : {false, true}) {
+        SCOPED_TRACE(odmowa ? "login refused" : "login taken");
+        Db().Exec(QStringLiteral("DELETE FROM ODPOWIEDZI_EWUS"));
+        if (odmowa)
+            broker.RefuseLogin();
+        QTemporaryDir dir;
+        program->IniFile.WriteAsString(QStringLiteral("PROGRAM"), QStringLiteral("KATALOGNFZ"),
+                                       dir.filePath(QStringLiteral("nfz")));
+        clock.Clock().SetNow(QDateTime(kDzis, QTime(6, 0)));
+        auto okno = Okno();
+        okno->DoLogu->setText(dir.filePath(QStringLiteral("ewus.log")));
+        KvnDataSet& h = okno->Harmonogram();
+        h.Append();
+        h.FieldByName(QStringLiteral("Dzialanie")).SetAsInteger(TwrkGrupowyEWUS::DzisiejsiPrzychodni);
+        h.FieldByName(QStringLiteral("Godzina")).SetAsDateTime(QDateTime(QDate(1899, 12, 30), QTime(7, 0)));
+        h.Post();
+        okno->SetBezKomunikatow(false);
+        okno->actHarmonogram->Execute();
+        clock.Clock().SetNow(QDateTime(kDzis, QTime(7, 1)));
+        okno->TimerTimer();
+        okno->actHarmonogram->Execute();
+
+        int pliki = 0;
+        bool logowanie = false;
+        QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+            const QByteArray tekst = f.readAll();
+            ++pliki;
+            logowanie = logowanie || tekst.contains("login>");
+            EXPECT_FALSE(tekst.contains("tajne-haslo")) << f.fileName().toStdString();
+        }
+        // The log and the login's request and answer at least: the check above saw them.
+        EXPECT_GE(pliki, 3);
+        EXPECT_TRUE(logowanie);
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM ODPOWIEDZI_EWUS WHERE PACJENT = 9211"), odmowa ? 0 : 1);
+    }
 }
 
 } // namespace
