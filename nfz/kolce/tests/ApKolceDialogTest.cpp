@@ -9,6 +9,8 @@
 #include "orders/windows/fZleceniePrzyjecia.h"
 #include "platform/core/KvnError.h"
 #include "registers/patients/dmPacjenci.h"
+#include "testsupport/ErrorText.h"
+#include "testsupport/net/FakeNfzBroker.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/tests/DialogSteps.h"
@@ -212,6 +214,97 @@ TEST_F(ApKolceDialogTest, TheAdmissionOrderWindowOpensTheDialogOnItsOrder) {
     okno->actAP_KOLCE->trigger();
     EXPECT_EQ(modalne.Runs(), 1);
     EXPECT_EQ(zlecenie, 1);
+}
+
+// The dialog exchanging with the fake AP-KOLCE: the provider's, ward's and procedure's NFZ codes,
+// a patient with a full address and the user's NFZ login.
+class ApKolceDialogWymianaTest : public ApKolceDialogTest {
+protected:
+    static constexpr int kProcedura = 7201;
+
+    void SetUp() override {
+        ApKolceDialogTest::SetUp();
+        Db().Exec(
+            "UPDATE OR INSERT INTO Firmy (KLUCZ, KOD_SWIADCZ) VALUES (1, '123456789') MATCHING (KLUCZ)");
+        Db().Exec("UPDATE OR INSERT INTO Procedury (KLUCZ, NAZWA, KODBADANIANFZ) VALUES (:k, 'Endoproteza', "
+                  "'ENDO-1') MATCHING (KLUCZ)",
+                  {kProcedura});
+        // The dialog reads the user's NFZ login from the user's rights, as the program does (the
+        // password in its older stored form, which needs no installation key).
+        Db().Exec("UPDATE OR INSERT INTO Osoby (KLUCZ, PRAWA) VALUES (:k, :p) MATCHING (KLUCZ)",
+                  {program->UserKey, QStringLiteral("[EWUS]\nUSR=jkowalski\nPSW=%1\n")
+                                         .arg(QString::fromLatin1(QByteArray("tajne").toBase64()))});
+        Db().Exec("UPDATE Pacjenci SET PESEL = '60041200516', ADRKODPOCZTOWY = '00-950', ADRMIEJSCOWOSC = "
+                  "'Warszawa', ADRDOM = '1', ADRKODTERYT = '1465011', W_AP_KOLCE = 'T', DATA_AP_KOLCE = "
+                  "'2026-01-10', ZMIENIANO = '2026-01-10 12:00' WHERE KLUCZ = :k",
+                  {kPacjent});
+        obj->dmPacjenci()->Pacjenci()->Close();
+        obj->dmPacjenci()->SetKluczPacjenta(kPacjent);
+        program->IniFile.ReadFromString(broker.SettingsText(), aplmClear);
+        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"),
+                                         QStringLiteral("07"));
+        program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"),
+                                         QStringLiteral("1"));
+    }
+
+    // A waiting order of the patient due to be added to the queue.
+    int DoDodania(int klucz) {
+        return Zlecenie(klucz, QStringLiteral("PODSTAWA = 'X', PROCEDURA = %1, CHOROBA = 'M16', "
+                                              "DOK_UBEZP_TYP_INSTYTUCJI = 'N', DOK_UBEZP_ODDZIAL_NFZ = '07'")
+                                   .arg(kProcedura));
+    }
+
+    QVariant Pole(const TdlgAP_KOLCE& d, const char* name) const {
+        return d.dmZlecenia()->Zlecenia()->FieldByName(QString::fromLatin1(name)).AsVariant();
+    }
+
+    FakeNfzBroker broker;
+};
+
+// The send asked for and taken: the order is marked as reported with the identifier AP-KOLCE
+// gave, the dialog shows it so, and the history holds the exchange.
+TEST_F(ApKolceDialogWymianaTest, ASendTakenMarksTheOrderAndSaysSo) {
+    DoDodania(1);
+    broker.SetKolceText(QStringLiteral("KOLCE-0042"));
+    Okno(1, [&](TdlgAP_KOLCE& d) {
+        ASSERT_EQ(d.RodzajWysylki(), 1);
+        interakcja.Script().AnswerNext(true);
+        ASSERT_NO_THROW(d.acnWyslij->Execute()) << Blad([&] { d.acnWyslij->Execute(); }).toStdString();
+        EXPECT_EQ(interakcja.Script().Messages(), QStringList{QStringLiteral("Komunikat wysłany")})
+            << interakcja.Script().Messages().join(u'|').toStdString();
+        EXPECT_EQ(Pole(d, "ID_KOLCE").toString(), u"KOLCE-0042");
+        EXPECT_EQ(Pole(d, "W_AP_KOLCE").toString(), u"D");
+        EXPECT_EQ(d.RodzajWysylki(), 0);
+        EXPECT_EQ(d.acnWyslij->text(), u"Dane wysłano do NFZ");
+        EXPECT_EQ(Wiersze(d), 1);
+        d.ActionList()->UpdateFormState(true, true);
+        EXPECT_FALSE(d.acnWyslij->isEnabled());
+    });
+    EXPECT_EQ(broker.Count(QStringLiteral("executeService")), 1);
+    EXPECT_EQ(Db().Select("SELECT ID_KOLCE FROM Zlecenia WHERE KLUCZ = 1").toString(), u"KOLCE-0042");
+}
+
+// A refused send: "Wystąpił błąd" with AP-KOLCE's reason, nothing marked, and the order shown as
+// it is stored now (here changed meanwhile at another workstation), not as the dialog held it.
+TEST_F(ApKolceDialogWymianaTest, AnExchangeErrorIsShownAndTheOrderRefreshed) {
+    DoDodania(1);
+    broker.SetKolceAnswer(QStringLiteral("dodHarmPac"), QStringLiteral("kolce_fault"));
+    Okno(1, [&](TdlgAP_KOLCE& d) {
+        Db().Exec("UPDATE Zlecenia SET UWAGI = 'z innego stanowiska' WHERE KLUCZ = 1");
+        interakcja.Script().AnswerNext(true);
+        ASSERT_NO_THROW(d.acnWyslij->Execute()) << Blad([&] { d.acnWyslij->Execute(); }).toStdString();
+        const QStringList komunikaty = interakcja.Script().Messages();
+        ASSERT_EQ(komunikaty.size(), 1);
+        EXPECT_TRUE(komunikaty.first().startsWith(QStringLiteral("Wystąpił błąd")))
+            << komunikaty.first().toStdString();
+        EXPECT_GT(komunikaty.first().size(), QStringLiteral("Wystąpił błąd").size() + 2);
+        EXPECT_EQ(Pole(d, "UWAGI").toString(), u"z innego stanowiska");
+        EXPECT_TRUE(Pole(d, "W_AP_KOLCE").toString().isEmpty());
+        EXPECT_EQ(d.dmZlecenia()->Zlecenia()->ChangeCount(), 0);
+        EXPECT_EQ(d.RodzajWysylki(), 1);
+        EXPECT_EQ(Wiersze(d), 0) << "a refusal leaves no trace of the message";
+    });
+    EXPECT_TRUE(Db().Select("SELECT W_AP_KOLCE FROM Zlecenia WHERE KLUCZ = 1").toString().isEmpty());
 }
 
 } // namespace
