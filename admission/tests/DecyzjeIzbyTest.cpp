@@ -10,6 +10,7 @@
 #include "framework/program/KvnProgram.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
+#include "nfz/kolce/gAP_KOLCE.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
@@ -20,9 +21,13 @@
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/forms/KvnModal.h"
+#include "ui/tests/DialogSteps.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 // The decisions of the admission room on one stay: to a ward, refusal, their withdrawal and the
@@ -485,6 +490,44 @@ TEST_F(DecyzjeIzbyTest, AnOldStayIsEditableOnlyWithTheArchiveRightOrBySysdba) {
         EXPECT_EQ(obj->FCanEditWrotnia, p.moze);
     }
     ReleaseForm(okno);
+}
+
+// A stay sent to the waiting list opens the AP-KOLCE dialog on its waiting order (mode "Z").
+TEST_F(DecyzjeIzbyTest, AWaitingStayOpensTheApKolceDialogOnItsOrder) {
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+                  "VALUES (:o, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
+              {kLekarz, kIzba});
+    const int pacjent = Pacjent();
+    const int pobyt = Pobyt(pacjent);
+    const int zlecenie = ++m_klucze;
+    Db().Exec(QStringLiteral("UPDATE Pobyty SET RODZAJ = 'O' WHERE KLUCZ = :k"), {pobyt});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Zlecenia (KLUCZ, TYP, PACJENT, POBYT, ZLC_ZAKLAD, WYK_ZAKLAD, DATA, "
+                       "NA_KIEDY, STAN, W_KOLEJCE, NR_KOLEJKI, PRZYPADEK) VALUES (:k, 'C', :p, :b, :z, "
+                       ":w, :d, :n, 'D', 'K', 1, '1')"),
+        {zlecenie, pacjent, pobyt, kIzba, kOddzial, kTeraz, kTeraz.addDays(30)});
+    Otworz(pacjent, pobyt);
+    obj->dmZlecenieBiezace()->ZleceniaOtworz(zlecenie);
+    QPointer<TfrmWrotnia> okno;
+    OpenForm(okno, {.ParamObject = obj.get(), .ZakladOrg = kIzba, .NazwaZakladuOrg = QStringLiteral("Izba")});
+    ASSERT_TRUE(okno);
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+    okno->KvnTestForm();
+    okno->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(okno->actAP_KOLCE->isVisible());
+    ASSERT_TRUE(okno->actAP_KOLCE->isEnabled());
+    KvnModalScope modalne;
+    int otwarte = 0;
+    int zakladki = 0;
+    modalne.Next(Work<TdlgAP_KOLCE>([&](TdlgAP_KOLCE& d) {
+        otwarte = Liczba(*d.dmZlecenia()->Zlecenia(), "KLUCZ");
+        zakladki = d.pcGlowny->count();
+    }));
+    okno->actAP_KOLCE->trigger();
+    EXPECT_EQ(modalne.Runs(), 1);
+    EXPECT_EQ(otwarte, zlecenie);
+    EXPECT_EQ(zakladki, 3) << "the order's, the message's and the history's tabs";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "nfz/kolce/gAP_KOLCE.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/os/KvnClock.h"
@@ -30,6 +31,7 @@
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/grid/KvnDBGrid.h"
+#include "ui/tests/DialogSteps.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -37,6 +39,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -879,6 +882,29 @@ TEST_F(PacjenciOknaTest, TheStatementPrintoutGetsTheAnswersKindAndHidesWhenThePa
     // The window frees it when it goes.
     ReleaseForm(form);
     EXPECT_FALSE(pokazane);
+}
+
+// The patient window opens the AP-KOLCE dialog on its patient: the history only (mode "P").
+TEST_F(PacjenciOknaTest, ThePatientWindowOpensTheApKolceHistoryOfItsPatient) {
+    const int klucz = Pacjent(QStringLiteral("Kolejkowy"), KvnTestPesel::Pesel(QDate(1960, 4, 12), 512));
+    Otworz(klucz);
+    ASSERT_TRUE(form->actAP_KOLCE->isVisible());
+    ASSERT_TRUE(form->actAP_KOLCE->isEnabled());
+    KvnModalScope modalne;
+    int pacjent = 0;
+    QStringList zakladki;
+    int rodzaj = 0;
+    modalne.Next(Work<TdlgAP_KOLCE>([&](TdlgAP_KOLCE& d) {
+        pacjent = d.dmPacjenci()->KluczPacjenta();
+        for (int i = 0; i < d.pcGlowny->count(); ++i)
+            zakladki << d.pcGlowny->tabText(i);
+        rodzaj = d.RodzajWysylki();
+    }));
+    form->actAP_KOLCE->trigger();
+    EXPECT_EQ(modalne.Runs(), 1);
+    EXPECT_EQ(pacjent, klucz);
+    EXPECT_EQ(zakladki, QStringList{QStringLiteral("Historia wysyłek - dla pacjenta")});
+    EXPECT_EQ(rodzaj, -2);
 }
 
 } // namespace
