@@ -86,6 +86,15 @@ protected:
         SysdbaSessionTest::TearDown();
     }
 
+    // The doctor may enter and change the room's visits.
+    void PrawoDoIzby() {
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+                "VALUES (:o, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
+            {kLekarz, kIzba});
+    }
+
     int Pacjent(const char* plec = "M") {
         const int klucz = ++m_klucze;
         Db().Exec(QStringLiteral(
@@ -464,10 +473,7 @@ TEST_F(DecyzjeIzbyTest, ACancelledRefusalMarksItsRecordsOfTheUnit) {
 
 // A stay that arrived two days ago is read-only without the archive right; SYSDBA edits it.
 TEST_F(DecyzjeIzbyTest, AnOldStayIsEditableOnlyWithTheArchiveRightOrBySysdba) {
-    Db().Exec(QStringLiteral(
-                  "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
-                  "VALUES (:o, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
-              {kLekarz, kIzba});
+    PrawoDoIzby();
     const int pacjent = Pacjent();
     Pobyt(pacjent, kTeraz.addDays(-2));
     QPointer<TfrmWrotnia> okno;
@@ -494,10 +500,7 @@ TEST_F(DecyzjeIzbyTest, AnOldStayIsEditableOnlyWithTheArchiveRightOrBySysdba) {
 
 // A stay sent to the waiting list opens the AP-KOLCE dialog on its waiting order (mode "Z").
 TEST_F(DecyzjeIzbyTest, AWaitingStayOpensTheApKolceDialogOnItsOrder) {
-    Db().Exec(QStringLiteral(
-                  "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
-                  "VALUES (:o, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
-              {kLekarz, kIzba});
+    PrawoDoIzby();
     const int pacjent = Pacjent();
     const int pobyt = Pobyt(pacjent);
     const int zlecenie = ++m_klucze;

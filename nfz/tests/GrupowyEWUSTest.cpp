@@ -105,6 +105,17 @@ protected:
                       {pobyt, przyjecie.addDays(dzien).addSecs(60), odpowiedzi.at(dzien)});
     }
 
+    // The window after completing the stays discharged in the three days before today.
+    std::unique_ptr<TwrkGrupowyEWUS> UzupelnionePobyty() {
+        auto okno = Okno();
+        okno->SetDzialanie(TwrkGrupowyEWUS::UzupelnieniePobytow);
+        okno->OkresOd->setDate(kDzis.addDays(-3));
+        okno->OkresDo->setDate(kDzis.addDays(-1));
+        EXPECT_NO_THROW(okno->actDBExecute->Execute())
+            << Blad([&] { okno->actDBExecute->Execute(); }).toStdString();
+        return okno;
+    }
+
     FakeNfzBroker broker;
     KvnInteractionScope interaction;
     KvnClockScope clock{QDateTime(kDzis, QTime(10, 0))};
@@ -411,12 +422,7 @@ TEST_F(GrupowyEWUSTest, FinishedStaysAreCompletedRowByRow) {
         ZakonczonyPobyt(pobyt, przyjecie, wypis, {"11", "11", "10", "10"});
     Db().Exec(QStringLiteral(
         "INSERT INTO Uprawnienia (KLUCZ, PACJENT, POBYT, WIZYTA, LP) VALUES (9399, 9303, 9303, 0, 1)"));
-    auto okno = Okno();
-    okno->SetDzialanie(TwrkGrupowyEWUS::UzupelnieniePobytow);
-    okno->OkresOd->setDate(kDzis.addDays(-3));
-    okno->OkresDo->setDate(kDzis.addDays(-1));
-    ASSERT_NO_THROW(okno->actDBExecute->Execute())
-        << Blad([&] { okno->actDBExecute->Execute(); }).toStdString();
+    auto okno = UzupelnionePobyty();
     // The error of a row stays in that row and the remarks, the job goes on with the next rows.
     KvnDataSet& w = okno->Wykaz();
     const QString blad = QStringLiteral("Brak kompletu danych eWUŚ / oświadczeń");
@@ -448,12 +454,7 @@ TEST_F(GrupowyEWUSTest, AStayWhoseGenerationFailsHalfwayKeepsNoneOfItsEntitlemen
         Db().Exec(QStringLiteral("DROP TRIGGER T_TEST_UPRAWNIENIE"));
         Db().Exec(QStringLiteral("DROP EXCEPTION E_TEST_UPRAWNIENIE"));
     });
-    auto okno = Okno();
-    okno->SetDzialanie(TwrkGrupowyEWUS::UzupelnieniePobytow);
-    okno->OkresOd->setDate(kDzis.addDays(-3));
-    okno->OkresDo->setDate(kDzis.addDays(-1));
-    ASSERT_NO_THROW(okno->actDBExecute->Execute())
-        << Blad([&] { okno->actDBExecute->Execute(); }).toStdString();
+    auto okno = UzupelnionePobyty();
 
     KvnDataSet& w = okno->Wykaz();
     ASSERT_TRUE(w.Locate(QStringLiteral("Pobyt"), 9311));
