@@ -95,6 +95,11 @@ void FakeP1Service::SetWynik(const QString& major, const QString& minor, const Q
     m_komunikat = komunikat;
 }
 
+void FakeP1Service::SetFaultString(const QString& text) {
+    std::lock_guard lock(m_mutex);
+    m_faultString = text;
+}
+
 void FakeP1Service::SetDokument(const QByteArray& document) {
     std::lock_guard lock(m_mutex);
     m_dokument = document;
@@ -199,7 +204,7 @@ void FakeP1Service::Answer(const httplib::Request& request, httplib::Response& r
     QString operation;
     const QString reason = Check(request, operation);
     m_operations << operation;
-    const auto fault = [&](const QString& major, const QString& opis) {
+    const auto fault = [&](const QString& major, const QString& opis, const QString& tekst) {
         response.status = 500;
         response.set_content(
             QStringLiteral("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><soap:Fault>"
@@ -207,20 +212,20 @@ void FakeP1Service::Answer(const httplib::Request& request, httplib::Response& r
                            "<ns3:bledyOperacji xmlns:ns3=\"%3\" xmlns:ns5=\"%4\"><blad>"
                            "<ns5:kodBleduMajor>%5</ns5:kodBleduMajor>"
                            "<ns5:kodBleduMinor>urn:csioz:p1:kodBleduMinor:bladKontekstu</ns5:kodBleduMinor>"
-                           "<ns5:opis>%2</ns5:opis></blad></ns3:bledyOperacji></detail></soap:Fault>"
+                           "<ns5:opis>%6</ns5:opis></blad></ns3:bledyOperacji></detail></soap:Fault>"
                            "</soap:Body></soap:Envelope>")
-                .arg(kSoap11, Escape(opis), Ws(request.path), Wyjatki(), major)
+                .arg(kSoap11, Escape(tekst), Ws(request.path), Wyjatki(), major, Escape(opis))
                 .toStdString(),
             "text/xml;charset=utf-8");
     };
     if (!reason.isEmpty()) {
         m_bledy << reason;
-        fault(QStringLiteral("urn:csioz:p1:kodBleduMajor:niepoprawnyKomunikat"), reason);
+        fault(QStringLiteral("urn:csioz:p1:kodBleduMajor:niepoprawnyKomunikat"), reason, reason);
         return;
     }
     switch (m_tryb) {
     case Tryb::BledyOperacji:
-        fault(m_major, m_komunikat);
+        fault(m_major, m_komunikat, m_faultString.isEmpty() ? m_komunikat : m_faultString);
         return;
     case Tryb::Http500:
         response.status = 500;

@@ -54,6 +54,8 @@ public:
     void SetAnswer(const QString& operation, const QString& content);
     // The result record of BladWyniku, and the fault's description of BledyOperacji.
     void SetWynik(const QString& major, const QString& minor, const QString& komunikat);
+    // The fault string of BledyOperacji when it is not the description itself.
+    void SetFaultString(const QString& text);
     // The document a download answers with (base64 of its bytes goes into "tresc").
     void SetDokument(const QByteArray& document);
 
@@ -74,6 +76,7 @@ private:
     QString m_major = QStringLiteral("urn:csioz:p1:kodBleduMajor:bladWewnetrzny");
     QString m_minor;
     QString m_komunikat;
+    QString m_faultString;
     QByteArray m_dokument;
     QStringList m_operations;
     QStringList m_bledy;
