@@ -121,6 +121,8 @@ public:
     TKvnAction* actPodpisHistoriiChoroby = nullptr;
     void actPodpisHistoriiChorobyExecute();
     void actUprawnieniaExecute();
+    // The patient's P1 access authorisations, over the patients module.
+    TKvnAction* actAutoryzacjePacjenta = nullptr;
     TKvnAction* actZlLekarskie = nullptr;
     TKvnAction* actZleceniaSzpitalne = nullptr;
     TKvnAction* actDrukHistoriiChoroby = nullptr;

@@ -5,13 +5,19 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "p1/dE_autoryzacja.h"
+#include "p1/gAutoryzacjePacjenta.h"
 #include "p1/tests/P1OknoTestBed.h"
 #include "platform/xml/XmlDocument.h"
 #include "registers/patients/dmPacjenci.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/forms/KvnModal.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -55,6 +61,20 @@ protected:
                     {kPacjent})
                 .toString();
         return w.isEmpty() ? QStringList() : w.split(u'/');
+    }
+
+    // The dialog over the patient's module, worked by the step while it is open.
+    void Dialog(const std::function<void(TdlgAutoryzacjePacjenta&)>& krok) {
+        KvnModalScope modal;
+        modal.Next([&](QWidget& okno) {
+            auto& d = dynamic_cast<TdlgAutoryzacjePacjenta&>(okno);
+            d.ActionList()->UpdateFormState(true, true);
+            krok(d);
+            return false;
+        });
+        QPointer<TdlgAutoryzacjePacjenta> dialog;
+        ExecuteDialog(dialog, {}, obj->dmPacjenci());
+        EXPECT_TRUE(modal.AllUsed());
     }
 
     void SetUp() override {
@@ -237,6 +257,107 @@ TEST_F(AutoryzacjaTest, TheAuthorisationRecordsItsOutcomeInTheRow) {
     const qsizetype wyslane = Serwis().Requests().size();
     EXPECT_THROW(m.AutoryzujWniosek(0), EKvnError);
     EXPECT_EQ(Serwis().Requests().size(), wyslane);
+}
+
+TEST_F(AutoryzacjaTest, ARequestFiledWithinFiftyFiveMinutesStillTakesItsCode) {
+    Serwis().SetAnswer(QStringLiteral("odczytKanalowKomunikacjiUslugobiorcy"),
+                       Kanaly("true", "false", "true"));
+    const struct {
+        int minut;
+        int etap;
+    } przypadki[] = {{54, 1}, {55, 1}, {56, 0}, {-1, 0}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.minut);
+        Db().Exec(QStringLiteral("DELETE FROM Autoryzacje_pacjenta"));
+        if (p.minut >= 0)
+            Db().Exec(
+                QStringLiteral("INSERT INTO Autoryzacje_pacjenta (KLUCZ, PACJENT, DATA_WN, ETAP, OSOBA, "
+                               "POPRAWNE, ID_WNIOSKU, AUTORYZUJE) VALUES (1, :p, :d, 0, 7, 'T', 'W-9', :a)"),
+                {kPacjent, KvnClock::Instance().Now().addSecs(-60 * p.minut), kPacjent});
+        Dialog([&](TdlgAutoryzacjePacjenta& d) {
+            EXPECT_EQ(d.Etap(), p.etap);
+            EXPECT_EQ(d.edPIN->isEnabled(), p.etap == 1);
+            EXPECT_TRUE(d.edPIN->text().isEmpty());
+            EXPECT_EQ(d.actAkceptujWniosek->isEnabled(), p.etap == 1);
+            EXPECT_EQ(d.actZlozWniosek->isEnabled(), p.etap == 0);
+            EXPECT_EQ(d.edIdWniosku->text(), p.minut >= 0 ? QStringLiteral("W-9") : QString());
+        });
+    }
+}
+
+TEST_F(AutoryzacjaTest, OnlyAnIKPAccountWithTextMessagesLetsTheRequestBeFiled) {
+    const struct {
+        const char *ikp, *mail, *sms;
+        bool wolno;
+    } przypadki[] = {
+        {"true", "true", "false", false},
+        {"false", "true", "true", false},
+        {"true", "false", "true", true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.ikp) + p.mail + p.sms);
+        Serwis().SetAnswer(QStringLiteral("odczytKanalowKomunikacjiUslugobiorcy"),
+                           Kanaly(p.ikp, p.mail, p.sms));
+        Dialog([&](TdlgAutoryzacjePacjenta& d) {
+            EXPECT_EQ(d.actZlozWniosek->isEnabled(), p.wolno);
+            // Without a guardian the patient alone authorises.
+            EXPECT_FALSE(d.rgAutoryzuje->isEnabled());
+        });
+    }
+}
+
+TEST_F(AutoryzacjaTest, TheGuardianAuthorisesThePatientsRequestFromTheDialog) {
+    Opiekun();
+    Db().Exec(QStringLiteral("UPDATE Pacjenci SET UBEZPIECZENIE = 'B', UBEZPIECZYCIEL = :o WHERE KLUCZ = :p"),
+              {kInny, kPacjent});
+    obj->dmPacjenci()->SetKluczPacjenta(kPacjent);
+    const QString kanaly = QStringLiteral("odczytKanalowKomunikacjiUslugobiorcy");
+    // The patient has no text messages, the guardian has.
+    Serwis().QueueAnswer(kanaly, Kanaly("true", "false", "false"));
+    Serwis().QueueAnswer(kanaly, Kanaly("true", "false", "true"));
+    Serwis().SetAnswer(QStringLiteral("zlozWniosekONadanieUprawnienDoDanychPacjenta"),
+                       Wniosek(QStringLiteral("W-5")));
+    Serwis().SetAnswer(QStringLiteral("autoryzujWniosekONadanieUprawnienDoDanychPacjenta"),
+                       Wniosek(QStringLiteral("W-5")));
+    Dialog([&](TdlgAutoryzacjePacjenta& d) {
+        EXPECT_TRUE(d.chkOpiSMS->isChecked());
+        EXPECT_FALSE(d.chkPacSMS->isChecked());
+        ASSERT_TRUE(d.rgAutoryzuje->isEnabled());
+        EXPECT_FALSE(d.actZlozWniosek->isEnabled());
+        d.rbOpiekun->setChecked(true);
+        ASSERT_TRUE(d.actZlozWniosek->isEnabled());
+        d.actZlozWniosek->trigger();
+        EXPECT_EQ(Ostatni(), QStringLiteral("Wniosek przyjęty, wpisz PIN"));
+        EXPECT_EQ(d.Etap(), 1);
+        EXPECT_EQ(d.edIdWniosku->text(), QStringLiteral("W-5"));
+        ASSERT_TRUE(d.edPIN->isEnabled());
+        EXPECT_EQ(d.edPIN->echoMode(), QLineEdit::Password);
+        d.actAkceptujWniosek->trigger();
+        EXPECT_EQ(Ostatni(), QStringLiteral("Brak PIN-u"));
+        d.edPIN->setText(QStringLiteral("1234"));
+        d.actAkceptujWniosek->trigger();
+        EXPECT_EQ(Ostatni(), QStringLiteral("Wniosek został zakceptowany"));
+        EXPECT_EQ(d.Etap(), 2);
+        EXPECT_TRUE(d.edPIN->text().isEmpty());
+    });
+    const XmlDocument wniosek = XmlDocument::Parse(Serwis().Requests().value(2));
+    const auto id = [&](const char* kto) {
+        return wniosek.XPathString(
+            QStringLiteral("string(//*[local-name()='%1']/*[local-name()='extension'])")
+                .arg(QLatin1String(kto)));
+    };
+    EXPECT_EQ(id("identyfikatorPacjenta"), QStringLiteral("85061512345"));
+    EXPECT_EQ(id("identyfikatorOsobyAutoryzujacej"), QStringLiteral("60010154321"));
+    EXPECT_EQ(Wiersze(), QStringList{QStringLiteral("W-5|1|T||%1|7|null").arg(kInny)});
+}
+
+TEST_F(AutoryzacjaTest, AFailedChannelReadingIsShownAndTheDialogStaysOpen) {
+    Serwis().SetTryb(FakeP1Service::Tryb::Http500);
+    Dialog([&](TdlgAutoryzacjePacjenta& d) {
+        EXPECT_FALSE(Ostatni().isEmpty());
+        EXPECT_EQ(d.Etap(), 0);
+        EXPECT_FALSE(d.actZlozWniosek->isEnabled());
+    });
 }
 
 } // namespace

@@ -88,6 +88,11 @@ void FakeP1Service::SetAnswer(const QString& operation, const QString& content) 
     m_answers[operation] = content;
 }
 
+void FakeP1Service::QueueAnswer(const QString& operation, const QString& content) {
+    std::lock_guard lock(m_mutex);
+    m_queued[operation] << content;
+}
+
 void FakeP1Service::SetWynik(const QString& major, const QString& minor, const QString& komunikat) {
     std::lock_guard lock(m_mutex);
     m_major = major;
@@ -242,13 +247,16 @@ void FakeP1Service::Answer(const httplib::Request& request, httplib::Response& r
     if (!sukces && !m_komunikat.isEmpty())
         wynik += QStringLiteral("<ns4:komunikat>%1</ns4:komunikat>").arg(Escape(m_komunikat));
     wynik += QStringLiteral("</wynik>");
+    QString payload;
+    if (sukces)
+        payload = m_queued.value(operation).isEmpty() ? Payload(operation) : m_queued[operation].takeFirst();
     QString name = operation;
     name[0] = name[0].toUpper();
-    response.set_content(QStringLiteral("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>"
-                                        "<ns3:%2Response xmlns:ns3=\"%3\" xmlns:ns2=\"%4\" xmlns:ns4=\"%5\">"
-                                        "%6%7</ns3:%2Response></soap:Body></soap:Envelope>")
-                             .arg(kSoap11, name, Ws(request.path), Mt(request.path), Wspolne(),
-                                  sukces ? Payload(operation) : QString(), wynik)
-                             .toStdString(),
-                         "text/xml;charset=utf-8");
+    response.set_content(
+        QStringLiteral("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>"
+                       "<ns3:%2Response xmlns:ns3=\"%3\" xmlns:ns2=\"%4\" xmlns:ns4=\"%5\">"
+                       "%6%7</ns3:%2Response></soap:Body></soap:Envelope>")
+            .arg(kSoap11, name, Ws(request.path), Mt(request.path), Wspolne(), payload, wynik)
+            .toStdString(),
+        "text/xml;charset=utf-8");
 }

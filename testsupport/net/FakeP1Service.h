@@ -52,6 +52,9 @@ public:
     void SetTryb(Tryb tryb);
     // The payload of the operation's response element (before "wynik"), replacing the default.
     void SetAnswer(const QString& operation, const QString& content);
+    // A payload given once, to the operation's next call, before the one SetAnswer set: calls of
+    // one operation about different persons get answers of their own.
+    void QueueAnswer(const QString& operation, const QString& content);
     // The result record of BladWyniku, and the fault's description of BledyOperacji.
     void SetWynik(const QString& major, const QString& minor, const QString& komunikat);
     // The fault string of BledyOperacji when it is not the description itself.
@@ -73,6 +76,7 @@ private:
     mutable std::mutex m_mutex;
     Tryb m_tryb = Tryb::Sukces;
     QMap<QString, QString> m_answers;
+    QMap<QString, QStringList> m_queued;
     QString m_major = QStringLiteral("urn:csioz:p1:kodBleduMajor:bladWewnetrzny");
     QString m_minor;
     QString m_komunikat;
