@@ -18,26 +18,17 @@
 #include <QScopeGuard>
 
 const QString TdmE_autoryzacja::kSciezka = QStringLiteral("/services/ObslugaUprawnienDoDokMedWS");
-const QString TdmE_autoryzacja::kMiejscePracyRoot = QStringLiteral("2.16.840.1.113883.3.4424.2.3.2");
 
 namespace {
 
 const QString kWs = QStringLiteral("/p1/uprawnienia/ws/v20180914");
 const QString kMt = QStringLiteral("/p1/uprawnienia/mt/v20180914");
-const QString kWspolne = QStringLiteral("/p1/wspolne/mt/v20180509");
 
 // The service's envelope declares its service namespace under both message prefixes.
 TP1Usluga Usluga() {
     TP1Usluga u{TdmE_autoryzacja::kSciezka, kWs, kWs};
     u.SladyWgOperacji = true;
     return u;
-}
-
-// <nazwa xmlns=M><extension xmlns=C/><root xmlns=C/></nazwa>
-void Identyfikator(const TP1Wywolanie& w, XmlNode rodzic, const QString& nazwa, const TP1_Pacjent& p) {
-    XmlNode n = rodzic.AddElement(nazwa, w.Przestrzen(kMt));
-    n.AddElement(QStringLiteral("extension"), w.Przestrzen(kWspolne)).SetText(p.Extension);
-    n.AddElement(QStringLiteral("root"), w.Przestrzen(kWspolne)).SetText(p.Root);
 }
 
 const QString kTabela = QStringLiteral("AUTORYZACJE_PACJENTA");
@@ -69,8 +60,7 @@ bool Prawda(const XmlNode& rodzic, const QString& nazwa) {
 
 } // namespace
 
-TdmE_autoryzacja::TdmE_autoryzacja(QObject* owner)
-    : QObject(owner), m_wywolanie(std::make_unique<TP1Wywolanie>(Usluga())) {
+TdmE_autoryzacja::TdmE_autoryzacja(QObject* owner) : TP1KlientPacjenta(Usluga(), owner) {
     TKvnDataSetProvider* provider = nullptr;
     m_autoryzacje = NowyZbiorRejestru(this, QStringLiteral("Autoryzacje"), provider);
     m_autoryzacje->KvnCalcMode = kvncmStandard;
@@ -150,50 +140,20 @@ void TdmE_autoryzacja::ZapiszWiersz(int AKlucz, const std::function<void()>& AZm
     });
 }
 
-const QString& TdmE_autoryzacja::Response() const {
-    return m_wywolanie->Response;
-}
-
-void TdmE_autoryzacja::PobierzDaneP1() {
-    if (!m_nadawca.Zaladowany()) {
-        m_nadawca.Wczytaj(*m_wywolanie, false);
-        // This service knows the workplace by the unit's own extension under a fixed root.
-        m_wywolanie->Kontekst.MiejscePracyRoot = kMiejscePracyRoot;
-        m_wywolanie->Kontekst.MiejscePracyExt = m_nadawca.Zaklad->Id_miejscepracy_ext;
-    }
-    const auto osoba = [](TdmPacjenci* dm, const QString& brak) {
-        if (dm == nullptr || dm->Pacjenci() == nullptr)
-            throw EKvnError(brak);
-        auto p = std::make_unique<TP1_Pacjent>(*dm->Pacjenci(), dm->PacjenciMemo(), nullptr);
-        p->WywalBledy();
-        return p;
-    };
-    m_pacjent = osoba(dmPacjenci, QStringLiteral("Brak danych pacjenta"));
-    if (FKtoAutoryzuje != 0)
-        m_opiekun = osoba(dmOpiekun, QStringLiteral("Brak danych opiekuna"));
-    // Missing identifiers are noted and the call goes on: the platform's answer decides.
-    if (m_pacjent->Root.isEmpty() || m_pacjent->Extension.isEmpty())
-        FOstatniBlad = QStringLiteral("Brak danych identyfikacyjnych pacjenta");
-    if (m_opiekun && (m_opiekun->Root.isEmpty() || m_opiekun->Extension.isEmpty()))
-        FOstatniBlad = QStringLiteral("Brak danych identyfikacyjnych opiekuna");
-}
-
 bool TdmE_autoryzacja::KanalyKomPacjenta(bool& AIKP, bool& AMail, bool& ASMS, int AKtoAutoryzuje) {
     FOstatniBlad.clear();
     AIKP = AMail = ASMS = false;
     FKtoAutoryzuje = AKtoAutoryzuje;
-    const auto zwolnij = qScopeGuard([this] {
-        m_pacjent.reset();
-        m_opiekun.reset();
-    });
-    PobierzDaneP1();
+    const auto zwolnij = qScopeGuard([this] { ZwolnijDaneP1(); });
+    PobierzDaneP1(AKtoAutoryzuje != 0);
+    SprawdzIdentyfikatory(QStringLiteral("Brak danych identyfikacyjnych opiekuna"));
     try {
         const TP1_Pacjent& kto = m_opiekun ? *m_opiekun : *m_pacjent;
         m_wywolanie->Wywolaj(QStringLiteral("odczytKanalowKomunikacjiUslugobiorcy"), [&](XmlNode body) {
             XmlNode r = body.AddElement(QStringLiteral("OdczytKanalowKomunikacjiUslugobiorcyRequest"),
                                         m_wywolanie->Przestrzen(kWs));
-            Identyfikator(*m_wywolanie, r.AddElement(QStringLiteral("daneUslugobiorcy"), {}),
-                          QStringLiteral("identyfikatorUslugobiorcy"), kto);
+            Identyfikator(r.AddElement(QStringLiteral("daneUslugobiorcy"), {}),
+                          QStringLiteral("identyfikatorUslugobiorcy"), kMt, kto);
         });
         const XmlNode body = m_wywolanie->Odpowiedz().Body();
         const XmlNode odpowiedz = body.IsNull() ? XmlNode() : body.FirstChildElement();
@@ -215,11 +175,9 @@ bool TdmE_autoryzacja::KanalyKomPacjenta(bool& AIKP, bool& AMail, bool& ASMS, in
 bool TdmE_autoryzacja::ZlozWniosek(int AKtoAutoryzuje) {
     FOstatniBlad.clear();
     FKtoAutoryzuje = AKtoAutoryzuje;
-    const auto zwolnij = qScopeGuard([this] {
-        m_pacjent.reset();
-        m_opiekun.reset();
-    });
-    PobierzDaneP1();
+    const auto zwolnij = qScopeGuard([this] { ZwolnijDaneP1(); });
+    PobierzDaneP1(AKtoAutoryzuje != 0);
+    SprawdzIdentyfikatory(QStringLiteral("Brak danych identyfikacyjnych opiekuna"));
     // The request is on record before P1 hears of it: an answer the database then fails to take
     // still finds its row.
     int klucz = 0;
@@ -240,8 +198,8 @@ bool TdmE_autoryzacja::ZlozWniosek(int AKtoAutoryzuje) {
                                     m_wywolanie->Przestrzen(kWs));
                 XmlNode wniosek =
                     r.AddElement(QStringLiteral("wniosekONadanieUprawnienDoDanychPacjenta"), {});
-                Identyfikator(*m_wywolanie, wniosek, QStringLiteral("identyfikatorPacjenta"), *m_pacjent);
-                Identyfikator(*m_wywolanie, wniosek, QStringLiteral("identyfikatorOsobyAutoryzujacej"), kto);
+                Identyfikator(wniosek, QStringLiteral("identyfikatorPacjenta"), kMt, *m_pacjent);
+                Identyfikator(wniosek, QStringLiteral("identyfikatorOsobyAutoryzujacej"), kMt, kto);
             });
         id = IdWniosku(*m_wywolanie);
         // A request without its identifier could never be authorised.
@@ -264,10 +222,10 @@ bool TdmE_autoryzacja::AutoryzujWniosek(int AKtoAutoryzuje) {
     FKtoAutoryzuje = AKtoAutoryzuje;
     const auto zwolnij = qScopeGuard([this] {
         ZapomnijKod();
-        m_pacjent.reset();
-        m_opiekun.reset();
+        ZwolnijDaneP1();
     });
-    PobierzDaneP1();
+    PobierzDaneP1(AKtoAutoryzuje != 0);
+    SprawdzIdentyfikatory(QStringLiteral("Brak danych identyfikacyjnych opiekuna"));
     const QString wniosek = MaWiersz(*m_autoryzacje) ? Tekst(*m_autoryzacje, "ID_WNIOSKU") : QString();
     if (wniosek.isEmpty() || m_kod.isEmpty())
         throw EKvnError(QStringLiteral("Brak identyfikatora wniosku lub PIN-u"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "p1/P1Nadawca.h"
+#include "p1/P1KlientPacjenta.h"
 
 #include <QObject>
 #include <QString>
@@ -9,8 +9,6 @@
 
 class TdmPacjenci;
 class TKvnClientDataSet;
-class TP1_Pacjent;
-class TP1Wywolanie;
 
 // The client of the P1 access-rights service: whether a patient or the guardian can be reached
 // for a one-time code, the request for rights to the patient's data and its authorisation with
@@ -18,18 +16,12 @@ class TP1Wywolanie;
 // missing before a call (credentials, the provider's or the user's data) raises; a failed call
 // returns false with its reason in OstatniBlad. The requests a user filed for the patient are the
 // rows of Autoryzacje.
-class TdmE_autoryzacja : public QObject {
+class TdmE_autoryzacja : public TP1KlientPacjenta {
 public:
     static const QString kSciezka;
-    static const QString kMiejscePracyRoot;
 
     explicit TdmE_autoryzacja(QObject* owner = nullptr);
     ~TdmE_autoryzacja() override;
-
-    // The patient's register (borrowed) and the guardian's (borrowed; none when not set or at
-    // key 0).
-    TdmPacjenci* dmPacjenci = nullptr;
-    TdmPacjenci* dmOpiekun = nullptr;
 
     // AKtoAutoryzuje: 0 the patient, 1 the guardian.
     bool KanalyKomPacjenta(bool& AIKP, bool& AMail, bool& ASMS, int AKtoAutoryzuje);
@@ -52,21 +44,12 @@ public:
     void AutoryzacjeAnuluj();
     void AutoryzacjeWyczysc();
 
-    const QString& OstatniBlad() const { return FOstatniBlad; }
-    const QString& Response() const;
-
 private:
-    void PobierzDaneP1();
     void ZapomnijKod();
     // Runs the work on the row of the key in a transaction of its own.
     void ZapiszWiersz(int AKlucz, const std::function<void()>& AZmiana);
 
-    std::unique_ptr<TP1Wywolanie> m_wywolanie;
-    TP1Nadawca m_nadawca;
-    std::unique_ptr<TP1_Pacjent> m_pacjent;
-    std::unique_ptr<TP1_Pacjent> m_opiekun;
     int FKtoAutoryzuje = 0;
-    QString FOstatniBlad;
     QString m_kod;
     TKvnClientDataSet* m_autoryzacje = nullptr;
 };

@@ -35,8 +35,9 @@ QCheckBox* Kanal(const char* tekst, const char* nazwa, QWidget* rodzic, QVBoxLay
 }
 
 QString NazwImie(TdmPacjenci* dm) {
-    return dm != nullptr && MaWiersz(dm->Pacjenci()) ? TekstJesliJest(*dm->Pacjenci(), QStringLiteral("NazwImie"))
-                                                     : QString();
+    return dm != nullptr && MaWiersz(dm->Pacjenci())
+               ? TekstJesliJest(*dm->Pacjenci(), QStringLiteral("NazwImie"))
+               : QString();
 }
 
 } // namespace
@@ -126,7 +127,8 @@ TdlgAutoryzacjePacjenta::TdlgAutoryzacjePacjenta(QWidget* parent)
     WykazAutoryzacji->SetReadOnly(true);
     DataLayout()->addWidget(WykazAutoryzacji, 1);
     auto* uwaga = new QLabel(
-        QStringLiteral("UWAGA : Akceptacja wniosku musi nastąpić w ciągu 1 godziny od momentu jego złożenia"), this);
+        QStringLiteral("UWAGA : Akceptacja wniosku musi nastąpić w ciągu 1 godziny od momentu jego złożenia"),
+        this);
     uwaga->setWordWrap(true);
     DataLayout()->addWidget(uwaga);
 }

@@ -6,7 +6,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "p1/dE_autoryzacja.h"
 #include "p1/gAutoryzacjePacjenta.h"
-#include "p1/tests/P1OknoTestBed.h"
+#include "p1/tests/P1DanePacjentaTestBed.h"
 #include "platform/xml/XmlDocument.h"
 #include "registers/patients/dmPacjenci.h"
 #include "ui/actions/KvnAction.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-class AutoryzacjaTest : public P1OknoTest<QWidget> {
+class AutoryzacjaTest : public P1DanePacjentaTest {
 protected:
     static QString Kanaly(const char* ikp, const char* mail, const char* sms) {
         return QStringLiteral(
@@ -35,17 +35,6 @@ protected:
 
     static QString Wniosek(const QString& id) {
         return QStringLiteral("<wynik><ns2:idWniosku>%1</ns2:idWniosku></wynik>").arg(id);
-    }
-
-    // The other patient of the bed, with his own identifier, as the patient's guardian.
-    void Opiekun() {
-        Db().Exec(QStringLiteral("UPDATE Pacjenci SET PESEL = '60010154321', DATAURODZENIA = '1960-01-01', "
-                                 "PLEC = 'K', ADRPANSTWO = 'PL', MSZKODPOCZTOWY = '02-001', "
-                                 "MSZMIEJSCOWOSC = 'Warszawa', MSZULICA = 'ul. Polna', MSZDOM = '12' "
-                                 "WHERE KLUCZ = :k"),
-                  {kInny});
-        opiekun = std::make_unique<TdmPacjenci>();
-        opiekun->SetKluczPacjenta(kInny);
     }
 
     // The patient's requests as stored: identifier, stage, soundness, error, person who authorises.
@@ -78,11 +67,9 @@ protected:
     }
 
     void SetUp() override {
-        P1OknoTest<QWidget>::SetUp();
+        P1DanePacjentaTest::SetUp();
         Db().Exec(QStringLiteral("DELETE FROM Autoryzacje_pacjenta"));
     }
-
-    std::unique_ptr<TdmPacjenci> opiekun;
 };
 
 TEST_F(AutoryzacjaTest, ThePatientsChannelsComeFromTheAccessRightsService) {

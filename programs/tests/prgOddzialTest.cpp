@@ -21,6 +21,7 @@
 #include "orders/record/fRiririvozeduOddzialu.h"
 #include "orders/windows/fZleceniaLekarskie.h"
 #include "orders/windows/fZleceniaOddzialu.h"
+#include "p1/gAutoryzacjePacjenta.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "programs/frmDoravizi.h"
@@ -470,6 +471,18 @@ TEST_F(prgOddzialTest, AStayIsFoundByItsNfzIdentifierOnTheCurrentWardOnly) {
     });
     w.MainForm()->ActionList()->UpdateFormState(true, true);
     w.actHistoriaNFZ->trigger();
+    EXPECT_TRUE(modal.AllUsed());
+
+    // The patient's P1 authorisations open over the patients module of the stay.
+    ASSERT_TRUE(w.actAutoryzacjePacjenta->isEnabled());
+    EXPECT_TRUE(w.MainMenu->actions().contains(w.actAutoryzacjePacjenta));
+    modal.Next([&](QWidget& okno) {
+        auto& d = dynamic_cast<TdlgAutoryzacjePacjenta&>(okno);
+        EXPECT_EQ(d.dmE_autoryzacja()->dmPacjenci, w.objSzpitala()->dmPacjenci());
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Autoryzacje pacjenta"));
+        return false;
+    });
+    w.actAutoryzacjePacjenta->trigger();
     EXPECT_TRUE(modal.AllUsed());
 
     // The patient's history: a window of its own, not docked, for a user with the ward's right.

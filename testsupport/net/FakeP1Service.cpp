@@ -5,6 +5,7 @@
 
 const QString FakeP1Service::Sciezka = QStringLiteral("/services/ObslugaSkierowaniaWS");
 const QString FakeP1Service::SciezkaUprawnien = QStringLiteral("/services/ObslugaUprawnienDoDokMedWS");
+const QString FakeP1Service::SciezkaZgod = QStringLiteral("/services/ObslugaZgodPacjentaWS");
 const QString FakeP1Service::Baza = QStringLiteral("http://csioz.test");
 
 namespace {
@@ -14,16 +15,19 @@ const QString kWsse =
     QStringLiteral("http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd");
 
 // The message namespaces of the service at a path.
-bool Uprawnienia(const std::string& sciezka) {
-    return QString::fromStdString(sciezka) == FakeP1Service::SciezkaUprawnien;
-}
 QString Ws(const std::string& sciezka) {
-    return FakeP1Service::Baza + (Uprawnienia(sciezka) ? QStringLiteral("/p1/uprawnienia/ws/v20180914")
-                                                       : QStringLiteral("/p1/eskierowanie/ws/v20180509"));
+    const QString s = QString::fromStdString(sciezka);
+    return FakeP1Service::Baza +
+           (s == FakeP1Service::SciezkaUprawnien ? QStringLiteral("/p1/uprawnienia/ws/v20180914")
+            : s == FakeP1Service::SciezkaZgod    ? QStringLiteral("/p1/zgody/ws/v20190530")
+                                                 : QStringLiteral("/p1/eskierowanie/ws/v20180509"));
 }
 QString Mt(const std::string& sciezka) {
-    return FakeP1Service::Baza + (Uprawnienia(sciezka) ? QStringLiteral("/p1/uprawnienia/mt/v20180914")
-                                                       : QStringLiteral("/p1/eskierowanie/mt/v20180509"));
+    const QString s = QString::fromStdString(sciezka);
+    return FakeP1Service::Baza +
+           (s == FakeP1Service::SciezkaUprawnien ? QStringLiteral("/p1/uprawnienia/mt/v20180914")
+            : s == FakeP1Service::SciezkaZgod    ? QStringLiteral("/p1/zgody/mt/v20190530")
+                                                 : QStringLiteral("/p1/eskierowanie/mt/v20180509"));
 }
 QString Wspolne() {
     return FakeP1Service::Baza + QStringLiteral("/p1/wspolne/mt/v20180509");
@@ -66,7 +70,7 @@ QString Weryfikacja(bool ostrzezenia) {
 } // namespace
 
 FakeP1Service::FakeP1Service() : m_bed(true) {
-    for (const QString& sciezka : {Sciezka, SciezkaUprawnien})
+    for (const QString& sciezka : {Sciezka, SciezkaUprawnien, SciezkaZgod})
         m_bed.Server().Post(sciezka, [this](const httplib::Request& request, httplib::Response& response) {
             Answer(request, response);
         });

@@ -24,6 +24,8 @@ public:
     static const QString Sciezka;
     // The access-rights service, answering in its own namespaces as the e-referral one does.
     static const QString SciezkaUprawnien;
+    // The consents service, likewise in its own namespaces.
+    static const QString SciezkaZgod;
     // The namespace base the tests configure.
     static const QString Baza;
 

@@ -1,0 +1,64 @@
+#include "p1/P1KlientPacjenta.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "p1/P1_Pacjent.h"
+#include "p1/P1_zaklad.h"
+#include "platform/core/KvnError.h"
+#include "platform/xml/XmlNode.h"
+#include "registers/patients/dmPacjenci.h"
+
+const QString TP1KlientPacjenta::kMiejscePracyRoot = QStringLiteral("2.16.840.1.113883.3.4424.2.3.2");
+const QString TP1KlientPacjenta::kWspolne = QStringLiteral("/p1/wspolne/mt/v20180509");
+
+TP1KlientPacjenta::TP1KlientPacjenta(const TP1Usluga& AUsluga, QObject* owner)
+    : QObject(owner), m_wywolanie(std::make_unique<TP1Wywolanie>(AUsluga)) {}
+
+TP1KlientPacjenta::~TP1KlientPacjenta() = default;
+
+const QString& TP1KlientPacjenta::Response() const {
+    return m_wywolanie->Response;
+}
+
+void TP1KlientPacjenta::PobierzDaneP1(bool AZOpiekunem) {
+    if (!m_nadawca.Zaladowany()) {
+        m_nadawca.Wczytaj(*m_wywolanie, false);
+        // These services know the workplace by the unit's own extension under a fixed root.
+        m_wywolanie->Kontekst.MiejscePracyRoot = kMiejscePracyRoot;
+        m_wywolanie->Kontekst.MiejscePracyExt = m_nadawca.Zaklad->Id_miejscepracy_ext;
+    }
+    const auto osoba = [](TdmPacjenci* dm, const QString& brak) {
+        if (dm == nullptr || dm->Pacjenci() == nullptr)
+            throw EKvnError(brak);
+        auto p = std::make_unique<TP1_Pacjent>(*dm->Pacjenci(), dm->PacjenciMemo(), nullptr);
+        p->WywalBledy();
+        return p;
+    };
+    m_pacjent = osoba(dmPacjenci, QStringLiteral("Brak danych pacjenta"));
+    if (AZOpiekunem)
+        m_opiekun = osoba(dmOpiekun, QStringLiteral("Brak danych opiekuna"));
+}
+
+void TP1KlientPacjenta::ZwolnijDaneP1() {
+    m_pacjent.reset();
+    m_opiekun.reset();
+}
+
+void TP1KlientPacjenta::SprawdzIdentyfikatory(const QString& ABrakOpiekuna) {
+    if (m_pacjent && (m_pacjent->Root.isEmpty() || m_pacjent->Extension.isEmpty()))
+        FOstatniBlad = QStringLiteral("Brak danych identyfikacyjnych pacjenta");
+    if (m_opiekun && (m_opiekun->Root.isEmpty() || m_opiekun->Extension.isEmpty()))
+        FOstatniBlad = ABrakOpiekuna;
+}
+
+void TP1KlientPacjenta::Identyfikator(XmlNode ARodzic, const QString& ANazwa, const QString& AMt,
+                                      const QString& AExtension, const QString& ARoot) const {
+    XmlNode n = ARodzic.AddElement(ANazwa, m_wywolanie->Przestrzen(AMt));
+    n.AddElement(QStringLiteral("extension"), m_wywolanie->Przestrzen(kWspolne)).SetText(AExtension);
+    n.AddElement(QStringLiteral("root"), m_wywolanie->Przestrzen(kWspolne)).SetText(ARoot);
+}
+
+void TP1KlientPacjenta::Identyfikator(XmlNode ARodzic, const QString& ANazwa, const QString& AMt,
+                                      const TP1_Pacjent& AOsoba) const {
+    Identyfikator(ARodzic, ANazwa, AMt, AOsoba.Extension, AOsoba.Root);
+}

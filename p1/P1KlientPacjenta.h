@@ -1,0 +1,54 @@
+#pragma once
+
+#include "p1/P1Nadawca.h"
+#include "p1/P1Wywolanie.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class TdmPacjenci;
+class TP1_Pacjent;
+class XmlNode;
+
+// What the P1 clients of a patient's data rights and consents share: the call protocol with the
+// provider's workplace known by the unit's own extension under a fixed root, the parties read
+// once for the client's life, the patient (and the person concerned) read for each call, and the
+// text of a failed call. What is missing before a call raises.
+class TP1KlientPacjenta : public QObject {
+public:
+    static const QString kMiejscePracyRoot;
+    static const QString kWspolne;
+
+    ~TP1KlientPacjenta() override;
+
+    // The patient's register (borrowed) and the other person's (borrowed; none when not set or at
+    // key 0).
+    TdmPacjenci* dmPacjenci = nullptr;
+    TdmPacjenci* dmOpiekun = nullptr;
+
+    const QString& OstatniBlad() const { return FOstatniBlad; }
+    const QString& Response() const;
+    // The call protocol of the client (its context and last answer).
+    TP1Wywolanie& Wywolanie() const { return *m_wywolanie; }
+
+protected:
+    TP1KlientPacjenta(const TP1Usluga& AUsluga, QObject* owner);
+
+    // The parties once, then the patient and, with AZOpiekunem, the other person.
+    void PobierzDaneP1(bool AZOpiekunem);
+    void ZwolnijDaneP1();
+    // "Brak danych identyfikacyjnych pacjenta" or ABrakOpiekuna for a person without an
+    // identifier, noted without stopping: the platform's answer decides.
+    void SprawdzIdentyfikatory(const QString& ABrakOpiekuna);
+    // <nazwa xmlns=AMt><extension xmlns=C/><root xmlns=C/></nazwa>
+    void Identyfikator(XmlNode ARodzic, const QString& ANazwa, const QString& AMt, const QString& AExtension,
+                       const QString& ARoot) const;
+    void Identyfikator(XmlNode ARodzic, const QString& ANazwa, const QString& AMt, const TP1_Pacjent& AOsoba) const;
+
+    std::unique_ptr<TP1Wywolanie> m_wywolanie;
+    TP1Nadawca m_nadawca;
+    std::unique_ptr<TP1_Pacjent> m_pacjent;
+    std::unique_ptr<TP1_Pacjent> m_opiekun;
+    QString FOstatniBlad;
+};
