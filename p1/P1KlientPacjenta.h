@@ -44,7 +44,8 @@ protected:
     // <nazwa xmlns=AMt><extension xmlns=C/><root xmlns=C/></nazwa>
     void Identyfikator(XmlNode ARodzic, const QString& ANazwa, const QString& AMt, const QString& AExtension,
                        const QString& ARoot) const;
-    void Identyfikator(XmlNode ARodzic, const QString& ANazwa, const QString& AMt, const TP1_Pacjent& AOsoba) const;
+    void Identyfikator(XmlNode ARodzic, const QString& ANazwa, const QString& AMt,
+                       const TP1_Pacjent& AOsoba) const;
 
     std::unique_ptr<TP1Wywolanie> m_wywolanie;
     TP1Nadawca m_nadawca;

@@ -66,8 +66,9 @@ void ObliczZgode(KvnDataSet& d) {
         .SetAsString(osoba > 0 ? OpisObiektu(QStringLiteral("P"), osoba) : QString());
     const int dlaKogo = Liczba(d, "DLA_KOGO");
     d.FieldByName(QStringLiteral("Dla_kogoNazwImie"))
-        .SetAsString(dlaKogo > 0 ? OpisObiektu(rodzaj <= 2 ? QStringLiteral("C") : QStringLiteral("P"), dlaKogo)
-                                 : QString());
+        .SetAsString(dlaKogo > 0
+                         ? OpisObiektu(rodzaj <= 2 ? QStringLiteral("C") : QStringLiteral("P"), dlaKogo)
+                         : QString());
     QString etap;
     QString tytul;
     if (rodzaj == 4) {
@@ -89,7 +90,8 @@ TdmE_zgody::TdmE_zgody(QObject* owner) : TP1KlientPacjenta(Usluga(), owner) {
     const std::pair<const char*, int> obliczane[] = {
         {"Opis", 50}, {"OsobaNazwImie", 80}, {"Dla_kogoNazwImie", 80}, {"OpisEtapu", 10}, {"Tytul", 100}};
     for (const auto& [nazwa, rozmiar] : obliczane)
-        m_zgody->AddField(QString::fromLatin1(nazwa), KvnFieldType::String, rozmiar, KvnFieldKind::Calculated);
+        m_zgody->AddField(QString::fromLatin1(nazwa), KvnFieldType::String, rozmiar,
+                          KvnFieldKind::Calculated);
     m_zgody->AfterOpen = [](KvnDataSet& d) {
         for (const char* pole : {"DATA_WN", "DATA_AUT"})
             d.FieldByName(QString::fromLatin1(pole)).SetDisplayFormat(QStringLiteral("dd-mm-yyyy HH:nn"));
@@ -182,7 +184,8 @@ bool TdmE_zgody::Zgoda(int ARodzaj, const QString& AOperacja, int AKluczPrac) {
             XmlNode zadanie = r.AddElement(QStringLiteral("zadanie"), {});
             Identyfikator(zadanie, QStringLiteral("identyfikatorPacjenta"), kMt, *m_pacjent);
             if (zOpiekunem)
-                Identyfikator(zadanie, QStringLiteral("identyfikatorOsobyZainteresowanejDostepemDoInformacji"), kMt,
+                Identyfikator(zadanie,
+                              QStringLiteral("identyfikatorOsobyZainteresowanejDostepemDoInformacji"), kMt,
                               *m_opiekun);
             if (ARodzaj == 3) {
                 if (m_pracownik)
@@ -193,7 +196,8 @@ bool TdmE_zgody::Zgoda(int ARodzaj, const QString& AOperacja, int AKluczPrac) {
             }
             if (ARodzaj != 1)
                 zadanie.AddElement(QStringLiteral("waznoscNaDataCzas"), m_wywolanie->Przestrzen(kMt))
-                    .SetText(DateTimeToISO(QStringLiteral("+"), QStringLiteral(":"), KvnClock::Instance().Now()));
+                    .SetText(
+                        DateTimeToISO(QStringLiteral("+"), QStringLiteral(":"), KvnClock::Instance().Now()));
         });
         CzytajWynik(AOperacja);
     } catch (const EKvnError& e) {
@@ -217,7 +221,8 @@ void TdmE_zgody::CzytajWynik(const QString& AOperacja) {
     const XmlDocument odpowiedz = Dokument(m_wywolanie->Response);
     if (odpowiedz.Root().IsNull())
         return;
-    const QByteArray wynik = QByteArray::fromBase64(PierwszyTekst(odpowiedz, QStringLiteral("wynik")).toLatin1());
+    const QByteArray wynik =
+        QByteArray::fromBase64(PierwszyTekst(odpowiedz, QStringLiteral("wynik")).toLatin1());
     FWynikXML = QString::fromUtf8(wynik);
     if (FWynikXML.isEmpty())
         return;

@@ -33,6 +33,7 @@
 #include "orders/windows/fZleceniaLekarskie.h"
 #include "orders/windows/fZleceniaOddzialu.h"
 #include "p1/gAutoryzacjePacjenta.h"
+#include "p1/gZgodyPacNaDostepDoDanych.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
@@ -930,6 +931,12 @@ void TprgOddzial::BudujAkcjeNFZ() {
         ExecuteDialog(dialog, {}, FobjSzpitala->dmPacjenci(), true, MainForm());
     });
     actAutoryzacjePacjenta->setObjectName(QStringLiteral("actAutoryzacjePacjenta"));
+    actZgodyNaDostepDoDanych =
+        akcja(QStringLiteral("Zgody pacjenta na dostęp do danych"), naPobycieOddzialu, [this] {
+            QPointer<TdlgZgodyPacNaDostepDoDanych> dialog;
+            ExecuteDialog(dialog, {}, FobjSzpitala->dmPacjenci(), true, MainForm());
+        });
+    actZgodyNaDostepDoDanych->setObjectName(QStringLiteral("actZgodyNaDostepDoDanych"));
     if (auto* wnetrze = cpPacjent->findChild<QWidget*>(QStringLiteral("wnetrze")))
         if (auto* pacjent = qobject_cast<QVBoxLayout*>(wnetrze->layout())) {
             auto* btnHistoria = new TKvnBitBtn(QStringLiteral("Historia"), wnetrze);
@@ -942,8 +949,9 @@ void TprgOddzial::BudujAkcjeNFZ() {
     connect(actUprawnienia, &QAction::changed, btnUprawnienia,
             [this] { btnUprawnienia->setEnabled(actUprawnienia->isEnabled()); });
     QAction* pierwsza = MainMenu->actions().value(0);
-    MainMenu->insertActions(pierwsza, {actUprawnienia, actHistoriaNFZ, actHistoria, actZmianaHaslaEwus,
-                                       actGrupowyEWUS, actCertyficat, actAutoryzacjePacjenta});
+    MainMenu->insertActions(pierwsza,
+                            {actUprawnienia, actHistoriaNFZ, actHistoria, actZmianaHaslaEwus, actGrupowyEWUS,
+                             actCertyficat, actAutoryzacjePacjenta, actZgodyNaDostepDoDanych});
     MainMenu->insertSeparator(pierwsza);
 }
 

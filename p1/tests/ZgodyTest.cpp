@@ -4,10 +4,18 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "p1/dE_zgody.h"
+#include "p1/gZgodyPacNaDostepDoDanych.h"
 #include "p1/tests/P1DanePacjentaTestBed.h"
 #include "platform/xml/XmlDocument.h"
+#include "registers/patients/sPacjenci.h"
+#include "testsupport/WidokTestowy.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/forms/KvnModal.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -17,6 +25,10 @@ protected:
     void SetUp() override {
         P1DanePacjentaTest::SetUp();
         Db().Exec(QStringLiteral("DELETE FROM Zgody_pacjenta"));
+        Db().Exec(QStringLiteral(
+                      "UPDATE Pacjenci SET UBEZPIECZENIE = NULL, UBEZPIECZYCIEL = NULL WHERE KLUCZ = :p"),
+                  {kPacjent});
+        obj->dmPacjenci()->SetKluczPacjenta(kPacjent);
         Opiekun();
         m = std::make_unique<TdmE_zgody>();
         m->dmPacjenci = obj->dmPacjenci();
@@ -36,13 +48,46 @@ protected:
     static QString Dokument(const QString& wynik, const QString& waznosc) {
         return QStringLiteral("<ns7:informacjaOZgodzie xmlns:ns7=\"urn:zgoda\"><ns7:wynik>%1</ns7:wynik>%2"
                               "</ns7:informacjaOZgodzie>")
-            .arg(wynik, waznosc.isEmpty()
-                            ? QString()
-                            : QStringLiteral("<ns7:waznoscNaDataCzas>%1</ns7:waznoscNaDataCzas>").arg(waznosc));
+            .arg(wynik,
+                 waznosc.isEmpty()
+                     ? QString()
+                     : QStringLiteral("<ns7:waznoscNaDataCzas>%1</ns7:waznoscNaDataCzas>").arg(waznosc));
     }
 
     QString Zadanie(int i, const QString& xpath) const {
         return XmlDocument::Parse(p1->Serwis().Requests().value(i)).XPathString(xpath);
+    }
+
+    static QString Kanaly(const char* ikp) {
+        return QStringLiteral(
+                   "<ns2:kanalyKomunikacjiUslugobiorcy><ns4:czyPowiadomieniaEmail>false"
+                   "</ns4:czyPowiadomieniaEmail><ns4:czyPowiadomieniaSMS>true</ns4:czyPowiadomieniaSMS>"
+                   "<ns4:czyKontoIKP>%1</ns4:czyKontoIKP></ns2:kanalyKomunikacjiUslugobiorcy>")
+            .arg(QLatin1String(ikp));
+    }
+
+    // The dialog over the patient's module, worked by the step while it is open.
+    void Dialog(KvnModalScope& modal, const std::function<void(TdlgZgodyPacNaDostepDoDanych&)>& krok) {
+        modal.Next([&](QWidget& okno) {
+            auto& d = dynamic_cast<TdlgZgodyPacNaDostepDoDanych&>(okno);
+            d.ActionList()->UpdateFormState(true, true);
+            krok(d);
+            return false;
+        });
+        QPointer<TdlgZgodyPacNaDostepDoDanych> dialog;
+        ExecuteDialog(dialog, {}, obj->dmPacjenci());
+        EXPECT_TRUE(modal.AllUsed());
+    }
+
+    // The patient look-up answering with the patient of that PESEL.
+    static void Wybierz(KvnModalScope& modal, const QString& pesel) {
+        modal.Next([pesel](QWidget& okno) {
+            auto& s = dynamic_cast<TskPacjenci&>(okno);
+            s.SetArgs({pesel, QString(), false});
+            s.FormActivate();
+            s.actPobierz->Execute();
+            return s.ModalResult() == mrOK;
+        });
     }
 
     std::unique_ptr<TdmE_zgody> m;
@@ -73,8 +118,9 @@ TEST_F(ZgodyTest, EachAnswerBecomesARowOfTheConsentHistory) {
     int i = 0;
     for (const auto& p : przypadki) {
         SCOPED_TRACE(i);
-        const QString operacja = p.dokumentacja ? QStringLiteral("odczytZgodyNaDostepDoDokumentacjiMedycznejPacjenta")
-                                                : QStringLiteral("odczytZgodyNaDostepDoInformacjiOStanieZdrowiaPacjenta");
+        const QString operacja =
+            p.dokumentacja ? QStringLiteral("odczytZgodyNaDostepDoDokumentacjiMedycznejPacjenta")
+                           : QStringLiteral("odczytZgodyNaDostepDoInformacjiOStanieZdrowiaPacjenta");
         const QString dokument = Dokument(QStringLiteral("ZGODA_UDZIELONA"), p.waznosc);
         Serwis().SetAnswer(operacja, Wynik(dokument));
         ASSERT_TRUE(p.dokumentacja ? m->ZgodaNaDokumentacje() : m->ZgodaNaInformacje())
@@ -108,7 +154,8 @@ TEST_F(ZgodyTest, EachAnswerBecomesARowOfTheConsentHistory) {
 }
 
 TEST_F(ZgodyTest, TheConsentForP1NamesTheProviderAlwaysAndTheWorkerOnlyWhenGiven) {
-    const QString operacja = QStringLiteral("odczytZgodyNaDostepDoDokumentacjiMedycznejPacjentaDlaPracownikaPodmiotu");
+    const QString operacja =
+        QStringLiteral("odczytZgodyNaDostepDoDokumentacjiMedycznejPacjentaDlaPracownikaPodmiotu");
     Serwis().SetAnswer(operacja, Wynik(Dokument(QStringLiteral("BRAK_ZGODY"), {})));
     const struct {
         int pracownik;
@@ -123,10 +170,12 @@ TEST_F(ZgodyTest, TheConsentForP1NamesTheProviderAlwaysAndTheWorkerOnlyWhenGiven
         EXPECT_EQ(Zadanie(i, QStringLiteral("string(//*[local-name()='identyfikatorPracownika']/*[1])")),
                   p.identyfikator);
         // The provider as the call context names it.
-        EXPECT_EQ(Zadanie(i, QStringLiteral("string(//*[local-name()='identyfikatorPodmiotu']/*[1])")),
-                  Zadanie(i, QStringLiteral("string(//*[local-name()='atrybut'][@nazwa='urn:csioz:p1:kontekst:"
-                                            "idPodmiotuOidExt']/*[1])")));
-        EXPECT_FALSE(Zadanie(i, QStringLiteral("string(//*[local-name()='identyfikatorPodmiotu']/*[1])")).isEmpty());
+        EXPECT_EQ(
+            Zadanie(i, QStringLiteral("string(//*[local-name()='identyfikatorPodmiotu']/*[1])")),
+            Zadanie(i, QStringLiteral("string(//*[local-name()='atrybut'][@nazwa='urn:csioz:p1:kontekst:"
+                                      "idPodmiotuOidExt']/*[1])")));
+        EXPECT_FALSE(
+            Zadanie(i, QStringLiteral("string(//*[local-name()='identyfikatorPodmiotu']/*[1])")).isEmpty());
         EXPECT_EQ(Zadanie(i, QStringLiteral("count(//*[local-name()='identyfikatorOsobyZainteresowanej"
                                             "DostepemDoInformacji'])")),
                   QStringLiteral("0"));
@@ -163,6 +212,76 @@ TEST_F(ZgodyTest, TheModeChoosesTheKindsOfRowsAndAnUnknownOneOpensThemAll) {
         EXPECT_EQ(Liczba(*m->Zgody(), "RODZAJ"), p.ostatni);
     }
     EXPECT_EQ(Tekst(*m->Zgody(), "OpisEtapu"), QStringLiteral("WNIOSEK"));
+}
+
+TEST_F(ZgodyTest, TheIKPLineTellsWhetherAConsentCanBeAsked) {
+    Db().Exec(QStringLiteral("UPDATE Pacjenci SET UBEZPIECZENIE = 'B', UBEZPIECZYCIEL = :o WHERE KLUCZ = :p"),
+              {kInny, kPacjent});
+    obj->dmPacjenci()->SetKluczPacjenta(kPacjent);
+    const struct {
+        FakeP1Service::Tryb tryb;
+        const char* ikp;
+        QString linia;
+        bool wolno;
+    } przypadki[] = {
+        {FakeP1Service::Tryb::Sukces, "true", QStringLiteral("Pacjent posiada konto w IKP"), true},
+        {FakeP1Service::Tryb::Sukces, "false", QStringLiteral("Pacjent nie posiada konta w IKP"), false},
+        {FakeP1Service::Tryb::Http500, "true", QStringLiteral("Brak danych o koncie IKP pacjenta"), false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.linia.toStdString());
+        Serwis().SetTryb(p.tryb);
+        Serwis().SetAnswer(QStringLiteral("odczytKanalowKomunikacjiUslugobiorcy"), Kanaly(p.ikp));
+        KvnModalScope modal;
+        Dialog(modal, [&](TdlgZgodyPacNaDostepDoDanych& d) {
+            EXPECT_EQ(d.lblKontoIKP->text(), p.linia);
+            EXPECT_EQ(d.lblKontoIKP->styleSheet().contains(QStringLiteral("red")), !p.wolno);
+            // The guardian is the consent's person from the start.
+            EXPECT_EQ(d.dmOsoba()->KluczPacjenta(), kInny);
+            EXPECT_FALSE(d.edOsoba->text().isEmpty());
+            EXPECT_EQ(d.actPobierzZgode->isEnabled(), p.wolno);
+        });
+    }
+}
+
+TEST_F(ZgodyTest, TheChosenPersonsConsentIsAskedAndShownInTheHistory) {
+    Serwis().SetAnswer(QStringLiteral("odczytKanalowKomunikacjiUslugobiorcy"), Kanaly("true"));
+    const QString dokument =
+        Dokument(QStringLiteral("ZGODA_UDZIELONA"), QStringLiteral("2026-03-11T10:00:00Z"));
+    Serwis().SetAnswer(QStringLiteral("odczytZgodyNaDostepDoDokumentacjiMedycznejPacjenta"), Wynik(dokument));
+    KvnModalScope modal;
+    Dialog(modal, [&](TdlgZgodyPacNaDostepDoDanych& d) {
+        EXPECT_FALSE(d.actPobierzZgode->isEnabled()) << "no person chosen";
+        EXPECT_FALSE(d.actDaneOsoby->isEnabled());
+        Wybierz(modal, QStringLiteral("85061512345"));
+        d.actWyborOsoby->trigger();
+        EXPECT_EQ(Ostatni(), QStringLiteral("To jest ten sam pacjent"));
+        EXPECT_TRUE(d.edOsoba->text().isEmpty());
+        EXPECT_EQ(d.dmOsoba()->KluczPacjenta(), 0);
+        Wybierz(modal, QStringLiteral("60010154321"));
+        d.actWyborOsoby->trigger();
+        EXPECT_EQ(d.dmOsoba()->KluczPacjenta(), kInny);
+        EXPECT_FALSE(d.edOsoba->text().isEmpty());
+        ASSERT_TRUE(d.actPobierzZgode->isEnabled());
+        EXPECT_TRUE(d.actDaneOsoby->isEnabled());
+        d.rbDokumentacja->setChecked(true);
+        d.actPobierzZgode->trigger();
+        EXPECT_EQ(Ostatni(), QStringLiteral("ZGODA_UDZIELONA"));
+        const KvnDataSet& z = *d.dmE_zgody()->Zgody();
+        EXPECT_EQ(z.RecordCount(), 1);
+        EXPECT_EQ(Liczba(z, "DLA_KOGO"), kInny);
+        EXPECT_EQ(Tekst(z, "Opis"), QStringLiteral("dokumentacji medycznej"));
+        // The answer's document opens in the XML viewer.
+        WidokTestowy::Zakres widok;
+        QByteArray pokazany;
+        modal.Next([&pokazany](QWidget&) {
+            if (WidokTestowy::Ostatni)
+                pokazany = WidokTestowy::Ostatni->Tresc;
+            return false;
+        });
+        d.actPokazDokument->trigger();
+        EXPECT_TRUE(pokazany.contains("ZGODA_UDZIELONA")) << pokazany.toStdString();
+    });
 }
 
 } // namespace
