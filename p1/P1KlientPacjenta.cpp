@@ -20,13 +20,17 @@ const QString& TP1KlientPacjenta::Response() const {
     return m_wywolanie->Response;
 }
 
+void TP1KlientPacjenta::PobierzNadawce() {
+    if (m_nadawca.Zaladowany())
+        return;
+    m_nadawca.Wczytaj(*m_wywolanie, false);
+    // These services know the workplace by the unit's own extension under a fixed root.
+    m_wywolanie->Kontekst.MiejscePracyRoot = kMiejscePracyRoot;
+    m_wywolanie->Kontekst.MiejscePracyExt = m_nadawca.Zaklad->Id_miejscepracy_ext;
+}
+
 void TP1KlientPacjenta::PobierzDaneP1(bool AZOpiekunem) {
-    if (!m_nadawca.Zaladowany()) {
-        m_nadawca.Wczytaj(*m_wywolanie, false);
-        // These services know the workplace by the unit's own extension under a fixed root.
-        m_wywolanie->Kontekst.MiejscePracyRoot = kMiejscePracyRoot;
-        m_wywolanie->Kontekst.MiejscePracyExt = m_nadawca.Zaklad->Id_miejscepracy_ext;
-    }
+    PobierzNadawce();
     const auto osoba = [](TdmPacjenci* dm, const QString& brak) {
         if (dm == nullptr || dm->Pacjenci() == nullptr)
             throw EKvnError(brak);

@@ -37,6 +37,8 @@ protected:
 
     // The parties once, then the patient and, with AZOpiekunem, the other person.
     void PobierzDaneP1(bool AZOpiekunem);
+    // The parties alone, once.
+    void PobierzNadawce();
     void ZwolnijDaneP1();
     // "Brak danych identyfikacyjnych pacjenta" or ABrakOpiekuna for a person without an
     // identifier, noted without stopping: the platform's answer decides.

@@ -4,8 +4,12 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncDates.h"
+#include "framework/text/KvnFuncXml.h"
+#include "helpers/finfunc/FinFuncFields.h"
 #include "helpers/finfunc/FinFuncObjects.h"
+#include "helpers/medfunc/MedFuncCodes.h"
 #include "p1/P1_Firma.h"
 #include "p1/P1_LekarzPiel.h"
 #include "p1/P1_Pacjent.h"
@@ -25,6 +29,56 @@ namespace {
 const QString kWs = QStringLiteral("/p1/zgody/ws/v20190530");
 const QString kMt = QStringLiteral("/p1/zgody/mt/v20190530");
 const QString kTabela = QStringLiteral("ZGODY_PACJENTA");
+const QString kSzablony = QStringLiteral("SLOWNIK_ZGOD");
+const QString kDokument = QStringLiteral("/p1/zgodaNaSwiadczenie/mt/v20190528");
+const QString kLokalna = QStringLiteral("LOKALNA");
+const QString kWystawiona = QStringLiteral("WYSTAWIONA");
+constexpr int kRodzajDokumentu = 4;
+
+struct TPoleDokumentu {
+    const char* nazwa;
+    KvnFieldType typ;
+    int rozmiar;
+    KvnFieldKind rodzaj = KvnFieldKind::Data;
+};
+
+const TPoleDokumentu kPolaDokumentu[] = {
+    {"Tytul", KvnFieldType::String, 100},
+    {"DataWyst", KvnFieldType::DateTime, 0},
+    {"PacKlucz", KvnFieldType::Integer, 0},
+    {"PacRoot", KvnFieldType::String, 50},
+    {"PacExt", KvnFieldType::String, 20},
+    {"PacImie", KvnFieldType::String, 50},
+    {"PacNazwisko", KvnFieldType::String, 50},
+    {"PacDatUr", KvnFieldType::DateTime, 0},
+    {"PacICD10", KvnFieldType::String, 10},
+    {"PacICD10_opis", KvnFieldType::String, 150, KvnFieldKind::Calculated},
+    {"PacRozpoznanie", KvnFieldType::Memo, 0},
+    {"PacOpisZabiegu", KvnFieldType::Memo, 0},
+    {"PacDataZabiegu", KvnFieldType::DateTime, 0},
+    {"PacTrescZgody", KvnFieldType::Memo, 0},
+    {"OswTyp", KvnFieldType::String, 25},
+    {"OswTresc1", KvnFieldType::Memo, 0},
+    {"OswTresc2", KvnFieldType::Memo, 0},
+    {"OswTresc3", KvnFieldType::Memo, 0},
+    {"OswWybrano1", KvnFieldType::Boolean, 0},
+    {"OswWybrano2", KvnFieldType::Boolean, 0},
+    {"OswWybrano3", KvnFieldType::Boolean, 0},
+    {"PracKlucz", KvnFieldType::Integer, 0},
+    {"PracDane", KvnFieldType::String, 100, KvnFieldKind::Calculated},
+    {"PracRoot", KvnFieldType::String, 50},
+    {"PracExt", KvnFieldType::String, 20},
+    {"PracTyp", KvnFieldType::String, 10},
+};
+
+// The fields of the document a template carries.
+const char* const kPolaSzablonu[] = {"Tytul",  "PacRozpoznanie", "PacOpisZabiegu", "PacTrescZgody",
+                                     "OswTyp", "OswTresc1",      "OswTresc2",      "OswTresc3"};
+
+QString Pole(const KvnDataSet& d, const char* nazwa) {
+    const KvnField& f = d.FieldByName(QString::fromLatin1(nazwa));
+    return f.IsNull() ? QString() : f.AsString().trimmed();
+}
 const QString kKlucze = QStringLiteral("GET_UNIQUE_KEY_GEN");
 
 TP1Usluga Usluga() {
@@ -97,6 +151,20 @@ TdmE_zgody::TdmE_zgody(QObject* owner) : TP1KlientPacjenta(Usluga(), owner) {
             d.FieldByName(QString::fromLatin1(pole)).SetDisplayFormat(QStringLiteral("dd-mm-yyyy HH:nn"));
     };
     m_zgody->OnCalcFields = [](KvnDataSet& d) { ObliczZgode(d); };
+    m_slownikZgod = NowyZbiorRejestru(this, QStringLiteral("SlownikZgod"), provider);
+    m_slownikZgod->KvnCalcMode = kvncmStandard;
+    m_dokZgody = new KvnDataSet(this);
+    m_dokZgody->setObjectName(QStringLiteral("DokZgody"));
+    for (const TPoleDokumentu& p : kPolaDokumentu)
+        m_dokZgody->AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar, p.rodzaj);
+    m_dokZgody->OnCalcFields = [](KvnDataSet& d) {
+        const QString kod = Pole(d, "PacICD10");
+        d.FieldByName(QStringLiteral("PacICD10_opis"))
+            .SetAsString(kod.isEmpty() ? QString() : OpisICD10(kod));
+        const int prac = d.FieldByName(QStringLiteral("PracKlucz")).AsInteger();
+        d.FieldByName(QStringLiteral("PracDane"))
+            .SetAsString(prac > 0 ? OpisObiektu(QStringLiteral("P"), prac) : QString());
+    };
 }
 
 TdmE_zgody::~TdmE_zgody() = default;
@@ -170,7 +238,11 @@ bool TdmE_zgody::Zgoda(int ARodzaj, const QString& AOperacja, int AKluczPrac) {
     FOstatniBlad.clear();
     const bool zOpiekunem = ARodzaj != 3;
     const auto zwolnij = qScopeGuard([this] {
-        ZwolnijDaneP1();
+        // The patient of an open consent document stays for its sending.
+        if (m_zachowajPacjenta)
+            m_opiekun.reset();
+        else
+            ZwolnijDaneP1();
         m_pracownik.reset();
     });
     PobierzDaneP1(zOpiekunem);
@@ -233,4 +305,308 @@ void TdmE_zgody::CzytajWynik(const QString& AOperacja) {
     FWynik = PierwszyTekst(dokument, QStringLiteral("wynik"));
     const QString czas = PierwszyTekst(dokument, QStringLiteral("waznoscNaDataCzas"));
     FNaCzas = czas.isEmpty() ? QDateTime() : ISOToDateTime(czas, QDateTime());
+}
+
+// --- The consent-to-treatment document ---------------------------------------------------------
+
+void TdmE_zgody::UtworzDokZgody() {
+    PobierzDaneP1(false);
+    m_zachowajPacjenta = true;
+    KvnDataSet& d = *m_dokZgody;
+    if (!d.Active())
+        d.CreateDataSet();
+    d.SetLogChanges(false);
+    d.EmptyDataSet();
+    d.Append();
+    d.FieldByName(QStringLiteral("DataWyst")).SetAsDateTime(KvnClock::Instance().Now());
+    d.FieldByName(QStringLiteral("PacRoot")).SetAsString(m_pacjent->Root);
+    d.FieldByName(QStringLiteral("PacExt")).SetAsString(m_pacjent->Extension);
+    d.FieldByName(QStringLiteral("PacImie"))
+        .SetAsString((m_pacjent->Imie1 + u' ' + m_pacjent->Imie2).trimmed());
+    d.FieldByName(QStringLiteral("PacNazwisko")).SetAsString(m_pacjent->Nazwisko);
+    if (m_pacjent->DataUr.isValid())
+        d.FieldByName(QStringLiteral("PacDatUr")).SetAsDateTime(m_pacjent->DataUr);
+    d.FieldByName(QStringLiteral("OswTyp")).SetAsString(QStringLiteral("JEDNOKROTNY"));
+}
+
+QByteArray TdmE_zgody::UtworzXMLZgody() {
+    if (!MaWiersz(m_dokZgody))
+        throw EKvnError(QStringLiteral("Brak dokumentu zgody"));
+    KvnDataSet& d = *m_dokZgody;
+    if (Pole(d, "Tytul").isEmpty() || Pole(d, "PacOpisZabiegu").isEmpty() ||
+        Pole(d, "PacTrescZgody").isEmpty())
+        throw EKvnError(QStringLiteral("Brak tytułu / opisu zabiegu / treści zgody"));
+    PobierzNadawce();
+    const TP1_Firma& firma = *m_nadawca.Firma;
+    XmlDocument dokument =
+        XmlDocument::Create(QStringLiteral("v20:trescZgody"), m_wywolanie->Przestrzen(kDokument));
+    XmlNode tresc = dokument.Root();
+    const auto element = [](XmlNode w, const char* nazwa, const QString& tekst) {
+        w.AddTextElement(QStringLiteral("v20:") + QLatin1String(nazwa), tekst);
+    };
+    const auto dzien = [](const KvnDataSet& z, const char* nazwa) {
+        const KvnField& f = z.FieldByName(QString::fromLatin1(nazwa));
+        return f.IsNull() ? QDate() : f.AsDateTime().date();
+    };
+    element(tresc, "tytulZgody", Pole(d, "Tytul"));
+    element(tresc, "dataWystawienia",
+            DateTimeToISO(QStringLiteral("+"), QStringLiteral(":"),
+                          d.FieldByName(QStringLiteral("DataWyst")).AsDateTime()));
+    element(tresc, "idSwiadczeniobiorcyOIDRoot", Pole(d, "PacRoot"));
+    element(tresc, "idSwiadczeniobiorcyOIDExt", Pole(d, "PacExt"));
+    element(tresc, "imieSwiadczeniobiorcy", Pole(d, "PacImie"));
+    element(tresc, "nazwiskoSwiadczeniobiorcy", Pole(d, "PacNazwisko"));
+    element(tresc, "dataUrodzeniaSwiadczeniobiorcy",
+            dzien(d, "PacDatUr").toString(QStringLiteral("yyyy-MM-dd")));
+    QString rozpoznanie;
+    if (const QString kod = Pole(d, "PacICD10"); !kod.isEmpty())
+        rozpoznanie += kod + QStringLiteral(" : ") + Pole(d, "PacICD10_opis") + QStringLiteral("\r\n");
+    if (const QString opis = Pole(d, "PacRozpoznanie"); !opis.isEmpty())
+        rozpoznanie += opis + QStringLiteral("\r\n");
+    if (!rozpoznanie.isEmpty())
+        element(tresc, "opisRozpoznania", rozpoznanie);
+    element(tresc, "opisZabiegu", Pole(d, "PacOpisZabiegu"));
+    // A procedure planned for a day gone by has no date in the consent.
+    if (const QDate zabieg = dzien(d, "PacDataZabiegu");
+        zabieg.isValid() && zabieg >= KvnClock::Instance().Now().date())
+        element(tresc, "dataPlanowanegoZabiegu", zabieg.toString(QStringLiteral("yyyy-MM-dd")));
+    element(tresc, "idPodmiotuSwiadczeniodawcyOIDRoot", firma.Id_podmiotu_root);
+    element(tresc, "idPodmiotuSwiadczeniodawcyOIDExt", firma.Id_podmiotu_ext);
+    element(tresc, "nazwaPodmiotuSwiadczeniodawcy", firma.Nazwa);
+    element(tresc, "trescZgody", Pole(d, "PacTrescZgody"));
+    const char* const oswiadczenia[] = {"OswTresc1", "OswTresc2", "OswTresc3"};
+    XmlNode wybor;
+    for (int i = 0; i < 3; ++i) {
+        const QString tekst = Pole(d, oswiadczenia[i]);
+        if (tekst.isEmpty())
+            continue;
+        if (wybor.IsNull()) {
+            wybor = tresc.AddElement(QStringLiteral("v20:oswiadczeniaDoWyboru"));
+            element(wybor, "typOswiadczeniaDoWyboru", Pole(d, "OswTyp"));
+        }
+        // A statement keeps its own number, not its place among the filled ones.
+        XmlNode o = wybor.AddElement(QStringLiteral("v20:oswiadczenie"));
+        element(o, "identyfikatorOswiadczenia", QString::number(i + 1));
+        element(o, "trescOswiadczenia", tekst);
+        element(o, "czyWybrano", QStringLiteral("false"));
+    }
+    if (const QString prac = Pole(d, "PracDane"); !prac.isEmpty()) {
+        XmlNode p = tresc.AddElement(QStringLiteral("v20:pracownikMedyczny"));
+        element(p, "danePracownikaMedycznego", prac);
+        element(p, "idPracownikaMedycznegoOIDRoot", Pole(d, "PracRoot"));
+        element(p, "idPracownikaMedycznegoOIDExt", Pole(d, "PracExt"));
+        element(p, "typPracownikaMedycznego", Pole(d, "PracTyp"));
+    }
+    return XMLBreakLines(QString::fromUtf8(dokument.ToUtf8())).toUtf8();
+}
+
+void TdmE_zgody::PacjentDokumentu() {
+    if (!m_pacjent || m_pacjent->Root.isEmpty() || m_pacjent->Extension.isEmpty())
+        throw EKvnError(QStringLiteral("Brak danych identyfikacyjnych pacjenta"));
+}
+
+int TdmE_zgody::DopiszDokument(const QByteArray& ADokument, const QString& AStatus) {
+    int klucz = 0;
+    WTransakcji(this, [&] {
+        ZgodyAppend();
+        m_zgody->FieldByName(QStringLiteral("RODZAJ")).SetAsInteger(kRodzajDokumentu);
+        UstawLubWyczysc(*m_zgody, "WNIOSEK", QString::fromUtf8(ADokument));
+        UstawLubWyczysc(*m_zgody, "DLA_KOGO",
+                        m_dokZgody->FieldByName(QStringLiteral("PracKlucz")).AsInteger());
+        UstawLubWyczysc(*m_zgody, "STATUS", AStatus);
+        klucz = Liczba(*m_zgody, "KLUCZ");
+        ZgodyZapisz();
+    });
+    return klucz;
+}
+
+void TdmE_zgody::ZapiszZgode(int AKlucz, const std::function<void()>& AZmiana) {
+    WTransakcji(this, [&] {
+        if (!m_zgody->Active() || !m_zgody->Locate(QStringLiteral("KLUCZ"), AKlucz))
+            ZgodyOtworz({});
+        if (!m_zgody->Locate(QStringLiteral("KLUCZ"), AKlucz))
+            throw EKvnError(QStringLiteral("Nie odnaleziono zgody pacjenta"));
+        DoEdycji(*m_zgody);
+        AZmiana();
+        ZgodyZapisz();
+    });
+}
+
+bool TdmE_zgody::ZapamietajDokZgodyNaSwiadczenie() {
+    FOstatniBlad.clear();
+    PacjentDokumentu();
+    DopiszDokument(UtworzXMLZgody(), kLokalna);
+    return true;
+}
+
+bool TdmE_zgody::WyslijDokZgodyNaSwiadczenie() {
+    FOstatniBlad.clear();
+    PacjentDokumentu();
+    const QByteArray dokument = UtworzXMLZgody();
+    // The document is on record before P1 hears of it: a registration the database then fails to
+    // take is still found as a local consent.
+    const int klucz = DopiszDokument(dokument, kLokalna);
+    const QString operacja = QStringLiteral("zapisZgodyNaSwiadczenieMedyczne");
+    m_wywolanie->ZapiszSlad(operacja + QStringLiteral("_DokZgody.xml"), dokument);
+    m_wywolanie->Wywolaj(operacja, [&](XmlNode body) {
+        XmlNode r = body.AddElement(operacja + QStringLiteral("Request"), m_wywolanie->Przestrzen(kWs));
+        r.AddElement(QStringLiteral("dokumentZgody"), {})
+            .AddElement(QStringLiteral("tresc"), m_wywolanie->Przestrzen(kMt))
+            .SetText(QString::fromLatin1(dokument.toBase64()));
+    });
+    const XmlNode body = m_wywolanie->Odpowiedz().Body();
+    const XmlNode odpowiedz = body.IsNull() ? XmlNode() : body.FirstChildElement();
+    const XmlNode wynik = P1Odpowiedz::Dziecko(odpowiedz, QStringLiteral("wynik"));
+    if (!m_wywolanie->SprawdzWynik(wynik)) {
+        FOstatniBlad = m_wywolanie->OstatniBlad;
+        throw EKvnError(FOstatniBlad);
+    }
+    const XmlNode komunikat = P1Odpowiedz::Dziecko(wynik, QStringLiteral("komunikat"));
+    FWynik = komunikat.IsNull() || komunikat.Text().trimmed().isEmpty() ? QStringLiteral("SUKCES")
+                                                                        : komunikat.Text().trimmed();
+    const XmlNode numer = P1Odpowiedz::Dziecko(odpowiedz, QStringLiteral("numerZgody"));
+    // The number comes in its own record, whose one element carries it.
+    const XmlNode wartosc = P1Odpowiedz::Dziecko(numer, QStringLiteral("numerZgody"));
+    FNumerZgody = wartosc.IsNull() ? QString() : wartosc.Text().trimmed();
+    ZapiszZgode(klucz, [&] {
+        UstawLubWyczysc(*m_zgody, "STATUS", kWystawiona);
+        UstawLubWyczysc(*m_zgody, "NR_ZGODY", FNumerZgody);
+    });
+    return true;
+}
+
+bool TdmE_zgody::WyszukajDokZgodyNaSwiadczenie() {
+    FOstatniBlad.clear();
+    if (!MaWiersz(m_zgody))
+        throw EKvnError(QStringLiteral("Brak zgody pacjenta"));
+    PobierzNadawce();
+    const int klucz = Liczba(*m_zgody, "KLUCZ");
+    const QString numer = Tekst(*m_zgody, "NR_ZGODY");
+    const QString status = Tekst(*m_zgody, "STATUS");
+    const QString operacja = QStringLiteral("wyszukiwanieZgodyNaSwiadczenieMedyczne");
+    m_wywolanie->Wywolaj(operacja, [&](XmlNode body) {
+        XmlNode r = body.AddElement(operacja + QStringLiteral("Request"), m_wywolanie->Przestrzen(kWs));
+        r.AddElement(QStringLiteral("kryteriaWyszukiwaniaZgodyNaSwiadczenieMedyczne"), {})
+            .AddElement(QStringLiteral("numerZgody"), m_wywolanie->Przestrzen(kMt))
+            .SetText(numer);
+    });
+    const XmlNode body = m_wywolanie->Odpowiedz().Body();
+    const XmlNode odpowiedz = body.IsNull() ? XmlNode() : body.FirstChildElement();
+    if (!m_wywolanie->SprawdzWynik(P1Odpowiedz::Dziecko(odpowiedz, QStringLiteral("wynik")))) {
+        FOstatniBlad = m_wywolanie->OstatniBlad;
+        throw EKvnError(FOstatniBlad);
+    }
+    // The first result, its parts in the service's types namespace whatever prefix they come under.
+    const XmlNamespaces ns = {{QStringLiteral("t"), m_wywolanie->Przestrzen(kMt)}};
+    const QString wynik = QStringLiteral("(//*[local-name()='wynikiWyszukiwaniaZgodyNaSwiadczenieMedyczne']"
+                                         "//t:statusZgody)[1]");
+    const QString znaleziony = odpowiedz.XPathString(QStringLiteral("string(%1)").arg(wynik), ns).trimmed();
+    const QString akceptacja =
+        odpowiedz.XPathString(QStringLiteral("string(%1/../t:dataAkceptacji)").arg(wynik), ns).trimmed();
+    const QDateTime data = akceptacja.isEmpty() ? QDateTime() : ISOToDateTime(akceptacja, QDateTime());
+    // No result says nothing of the consent: its row keeps what it knew.
+    if (znaleziony.isEmpty() || znaleziony == status)
+        return true;
+    ZapiszZgode(klucz, [&] {
+        m_zgody->FieldByName(QStringLiteral("ETAP")).SetAsInteger(1);
+        UstawLubWyczysc(*m_zgody, "STATUS", znaleziony);
+        if (data.isValid())
+            UstawLubWyczysc(*m_zgody, "DATA_AUT", data);
+    });
+    return true;
+}
+
+bool TdmE_zgody::PobierzDokZgodyNaSwiadczenie() {
+    FOstatniBlad.clear();
+    if (!MaWiersz(m_zgody))
+        throw EKvnError(QStringLiteral("Brak zgody pacjenta"));
+    PobierzNadawce();
+    const QString numer = Tekst(*m_zgody, "NR_ZGODY");
+    const QString operacja = QStringLiteral("odczytZgodyNaSwiadczenieMedyczne");
+    m_wywolanie->Wywolaj(operacja, [&](XmlNode body) {
+        body.AddElement(operacja + QStringLiteral("Request"), m_wywolanie->Przestrzen(kWs))
+            .AddElement(QStringLiteral("numerZgody"), {})
+            .SetText(numer);
+    });
+    const XmlNode body = m_wywolanie->Odpowiedz().Body();
+    const XmlNode odpowiedz = body.IsNull() ? XmlNode() : body.FirstChildElement();
+    if (!m_wywolanie->SprawdzWynik(P1Odpowiedz::Dziecko(odpowiedz, QStringLiteral("wynik")))) {
+        FOstatniBlad = m_wywolanie->OstatniBlad;
+        throw EKvnError(FOstatniBlad);
+    }
+    return true;
+}
+
+// --- Templates -----------------------------------------------------------------------------------
+
+void TdmE_zgody::SlownikZgodOtwarcie() {
+    m_slownikZgod->Close();
+    m_slownikZgod->QuickExecSQL({QStringLiteral("SELECT * FROM SLOWNIK_ZGOD ORDER BY Tytul")});
+}
+
+void TdmE_zgody::SlownikZgodWyczysc() {
+    KvnRegisterDataSet(this, *m_slownikZgod).Clear();
+}
+
+void TdmE_zgody::ZnajdzSzablon(int AKlucz) {
+    if (!m_slownikZgod->Active())
+        SlownikZgodOtwarcie();
+    if (!m_slownikZgod->Locate(QStringLiteral("KLUCZ"), AKlucz))
+        throw EKvnError(QStringLiteral("Brak szablonu zgody o kluczu %1").arg(AKlucz));
+}
+
+namespace {
+
+QString ListaSzablonu() {
+    QString lista = QStringLiteral(",");
+    for (const char* p : kPolaSzablonu)
+        lista += QLatin1String(p) + u',';
+    return lista;
+}
+
+} // namespace
+
+int TdmE_zgody::SlownikZgodDopisz() {
+    if (!MaWiersz(m_dokZgody))
+        throw EKvnError(QStringLiteral("Brak dokumentu zgody"));
+    if (!m_slownikZgod->Active())
+        SlownikZgodOtwarcie();
+    int klucz = 0;
+    WTransakcji(this, [&] {
+        klucz = KvnRegisterDataSet(this, *m_slownikZgod, kSzablony, kKlucze).AppendWithKey();
+        KopiujPola(*m_dokZgody, *m_slownikZgod, ListaSzablonu(), {}, false, false, false, false);
+        KvnRegisterDataSet(this, *m_slownikZgod).Save();
+    });
+    return klucz;
+}
+
+void TdmE_zgody::SlownikZgodPobierz(int AKlucz) {
+    ZnajdzSzablon(AKlucz);
+    if (!MaWiersz(m_dokZgody))
+        throw EKvnError(QStringLiteral("Brak dokumentu zgody"));
+    DoEdycji(*m_dokZgody);
+    KopiujPola(*m_slownikZgod, *m_dokZgody, ListaSzablonu(), {}, false, false, false, false);
+    m_dokZgody->Post();
+}
+
+void TdmE_zgody::SlownikZgodAktualizuj(int AKlucz) {
+    ZnajdzSzablon(AKlucz);
+    if (!MaWiersz(m_dokZgody))
+        throw EKvnError(QStringLiteral("Brak dokumentu zgody"));
+    WTransakcji(this, [&] {
+        DoEdycji(*m_slownikZgod);
+        KopiujPola(*m_dokZgody, *m_slownikZgod, ListaSzablonu(), {}, false, false, false, false);
+        KvnRegisterDataSet(this, *m_slownikZgod).Save();
+    });
+}
+
+void TdmE_zgody::SlownikZgodUsun(int AKlucz) {
+    ZnajdzSzablon(AKlucz);
+    WTransakcji(this, [&] { UsunBiezacyWiersz(this, *m_slownikZgod); });
+    if (!MaWiersz(m_dokZgody))
+        return;
+    DoEdycji(*m_dokZgody);
+    for (const char* p : kPolaSzablonu)
+        m_dokZgody->FieldByName(QString::fromLatin1(p)).Clear();
+    m_dokZgody->Post();
 }

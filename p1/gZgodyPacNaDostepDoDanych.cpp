@@ -90,7 +90,8 @@ TdlgZgodyPacNaDostepDoDanych::TdlgZgodyPacNaDostepDoDanych(QWidget* parent)
 
     auto* rodzaj = new QGroupBox(QStringLiteral("Rodzaj zgody"), this);
     auto* uRodzaj = new QVBoxLayout(rodzaj);
-    rbInformacje = new QRadioButton(QStringLiteral("Zgoda na uzyskanie informacji o zdrowiu pacjenta"), rodzaj);
+    rbInformacje =
+        new QRadioButton(QStringLiteral("Zgoda na uzyskanie informacji o zdrowiu pacjenta"), rodzaj);
     rbInformacje->setObjectName(QStringLiteral("rbInformacje"));
     rbInformacje->setChecked(true);
     rbDokumentacja = new QRadioButton(QStringLiteral("Zgoda na dostęp do dokumentacji medycznej"), rodzaj);
@@ -149,7 +150,8 @@ void TdlgZgodyPacNaDostepDoDanych::Install() {
         lblKontoIKP->setText(FKontoIKP == 1   ? QStringLiteral("Pacjent posiada konto w IKP")
                              : FKontoIKP == 0 ? QStringLiteral("Pacjent nie posiada konta w IKP")
                                               : QStringLiteral("Brak danych o koncie IKP pacjenta"));
-        lblKontoIKP->setStyleSheet(FKontoIKP == 1 ? QStringLiteral("color: navy;") : QStringLiteral("color: red;"));
+        lblKontoIKP->setStyleSheet(FKontoIKP == 1 ? QStringLiteral("color: navy;")
+                                                  : QStringLiteral("color: red;"));
     } catch (const std::exception& e) {
         ShowMsg(ErrorText(e));
     }
