@@ -1,6 +1,7 @@
 #include "p1/P1KlientPacjenta.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "p1/P1_Pacjent.h"
 #include "p1/P1_zaklad.h"
@@ -18,6 +19,22 @@ TP1KlientPacjenta::~TP1KlientPacjenta() = default;
 
 const QString& TP1KlientPacjenta::Response() const {
     return m_wywolanie->Response;
+}
+
+QString NazwImiePacjenta(const TdmPacjenci* ApmPacjenci) {
+    return ApmPacjenci != nullptr && MaWiersz(ApmPacjenci->Pacjenci())
+               ? TekstJesliJest(*ApmPacjenci->Pacjenci(), QStringLiteral("NazwImie"))
+               : QString();
+}
+
+int TP1KlientPacjenta::UstawModuly(QObject* AParametr, TdmPacjenci* AOsoba) {
+    dmPacjenci = qobject_cast<TdmPacjenci*>(AParametr);
+    dmOpiekun = AOsoba;
+    if (dmPacjenci == nullptr || !MaWiersz(dmPacjenci->Pacjenci()))
+        throw EKvnError(QStringLiteral("Brak danych pacjenta"));
+    const KvnDataSet& pacjent = *dmPacjenci->Pacjenci();
+    const int opiekun = LiczbaJesliJest(pacjent, QStringLiteral("UBEZPIECZYCIEL"));
+    return TekstJesliJest(pacjent, QStringLiteral("UBEZPIECZENIE")) == u"B" && opiekun > 0 ? opiekun : 0;
 }
 
 void TP1KlientPacjenta::PobierzNadawce() {

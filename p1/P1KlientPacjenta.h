@@ -11,6 +11,9 @@ class TdmPacjenci;
 class TP1_Pacjent;
 class XmlNode;
 
+// The register's "surname first name" of its patient; empty without one.
+QString NazwImiePacjenta(const TdmPacjenci* ApmPacjenci);
+
 // What the P1 clients of a patient's data rights and consents share: the call protocol with the
 // provider's workplace known by the unit's own extension under a fixed root, the parties read
 // once for the client's life, the patient (and the person concerned) read for each call, and the
@@ -26,6 +29,11 @@ public:
     // key 0).
     TdmPacjenci* dmPacjenci = nullptr;
     TdmPacjenci* dmOpiekun = nullptr;
+
+    // The modules a dialog hands over: the patient's (its parameter object) and the other
+    // person's. Gives the key of the person the patient's register names for P1 (the insurer of
+    // an insurance "B"), 0 for none; raises "Brak danych pacjenta" without a patient.
+    int UstawModuly(QObject* AParametr, TdmPacjenci* AOsoba);
 
     const QString& OstatniBlad() const { return FOstatniBlad; }
     const QString& Response() const;

@@ -448,19 +448,12 @@ bool TdmE_zgody::WyslijDokZgodyNaSwiadczenie() {
     const int klucz = DopiszDokument(dokument, kLokalna);
     const QString operacja = QStringLiteral("zapisZgodyNaSwiadczenieMedyczne");
     m_wywolanie->ZapiszSlad(operacja + QStringLiteral("_DokZgody.xml"), dokument);
-    m_wywolanie->Wywolaj(operacja, [&](XmlNode body) {
-        XmlNode r = body.AddElement(operacja + QStringLiteral("Request"), m_wywolanie->Przestrzen(kWs));
+    const XmlNode odpowiedz = WywolajDokument(operacja, [&](XmlNode r) {
         r.AddElement(QStringLiteral("dokumentZgody"), {})
             .AddElement(QStringLiteral("tresc"), m_wywolanie->Przestrzen(kMt))
             .SetText(QString::fromLatin1(dokument.toBase64()));
     });
-    const XmlNode body = m_wywolanie->Odpowiedz().Body();
-    const XmlNode odpowiedz = body.IsNull() ? XmlNode() : body.FirstChildElement();
     const XmlNode wynik = P1Odpowiedz::Dziecko(odpowiedz, QStringLiteral("wynik"));
-    if (!m_wywolanie->SprawdzWynik(wynik)) {
-        FOstatniBlad = m_wywolanie->OstatniBlad;
-        throw EKvnError(FOstatniBlad);
-    }
     const XmlNode komunikat = P1Odpowiedz::Dziecko(wynik, QStringLiteral("komunikat"));
     FWynik = komunikat.IsNull() || komunikat.Text().trimmed().isEmpty() ? QStringLiteral("SUKCES")
                                                                         : komunikat.Text().trimmed();
@@ -475,20 +468,17 @@ bool TdmE_zgody::WyslijDokZgodyNaSwiadczenie() {
     return true;
 }
 
-bool TdmE_zgody::WyszukajDokZgodyNaSwiadczenie() {
+QString TdmE_zgody::NumerBiezacejZgody() {
     FOstatniBlad.clear();
     if (!MaWiersz(m_zgody))
         throw EKvnError(QStringLiteral("Brak zgody pacjenta"));
     PobierzNadawce();
-    const int klucz = Liczba(*m_zgody, "KLUCZ");
-    const QString numer = Tekst(*m_zgody, "NR_ZGODY");
-    const QString status = Tekst(*m_zgody, "STATUS");
-    const QString operacja = QStringLiteral("wyszukiwanieZgodyNaSwiadczenieMedyczne");
-    m_wywolanie->Wywolaj(operacja, [&](XmlNode body) {
-        XmlNode r = body.AddElement(operacja + QStringLiteral("Request"), m_wywolanie->Przestrzen(kWs));
-        r.AddElement(QStringLiteral("kryteriaWyszukiwaniaZgodyNaSwiadczenieMedyczne"), {})
-            .AddElement(QStringLiteral("numerZgody"), m_wywolanie->Przestrzen(kMt))
-            .SetText(numer);
+    return Tekst(*m_zgody, "NR_ZGODY");
+}
+
+XmlNode TdmE_zgody::WywolajDokument(const QString& AOperacja, const std::function<void(XmlNode)>& ATresc) {
+    m_wywolanie->Wywolaj(AOperacja, [&](XmlNode body) {
+        ATresc(body.AddElement(AOperacja + QStringLiteral("Request"), m_wywolanie->Przestrzen(kWs)));
     });
     const XmlNode body = m_wywolanie->Odpowiedz().Body();
     const XmlNode odpowiedz = body.IsNull() ? XmlNode() : body.FirstChildElement();
@@ -496,6 +486,19 @@ bool TdmE_zgody::WyszukajDokZgodyNaSwiadczenie() {
         FOstatniBlad = m_wywolanie->OstatniBlad;
         throw EKvnError(FOstatniBlad);
     }
+    return odpowiedz;
+}
+
+bool TdmE_zgody::WyszukajDokZgodyNaSwiadczenie() {
+    const QString numer = NumerBiezacejZgody();
+    const int klucz = Liczba(*m_zgody, "KLUCZ");
+    const QString status = Tekst(*m_zgody, "STATUS");
+    const XmlNode odpowiedz =
+        WywolajDokument(QStringLiteral("wyszukiwanieZgodyNaSwiadczenieMedyczne"), [&](XmlNode r) {
+            r.AddElement(QStringLiteral("kryteriaWyszukiwaniaZgodyNaSwiadczenieMedyczne"), {})
+                .AddElement(QStringLiteral("numerZgody"), m_wywolanie->Przestrzen(kMt))
+                .SetText(numer);
+        });
     // The first result, its parts in the service's types namespace whatever prefix they come under.
     const XmlNamespaces ns = {{QStringLiteral("t"), m_wywolanie->Przestrzen(kMt)}};
     const QString wynik = QStringLiteral("(//*[local-name()='wynikiWyszukiwaniaZgodyNaSwiadczenieMedyczne']"
@@ -517,23 +520,9 @@ bool TdmE_zgody::WyszukajDokZgodyNaSwiadczenie() {
 }
 
 bool TdmE_zgody::PobierzDokZgodyNaSwiadczenie() {
-    FOstatniBlad.clear();
-    if (!MaWiersz(m_zgody))
-        throw EKvnError(QStringLiteral("Brak zgody pacjenta"));
-    PobierzNadawce();
-    const QString numer = Tekst(*m_zgody, "NR_ZGODY");
-    const QString operacja = QStringLiteral("odczytZgodyNaSwiadczenieMedyczne");
-    m_wywolanie->Wywolaj(operacja, [&](XmlNode body) {
-        body.AddElement(operacja + QStringLiteral("Request"), m_wywolanie->Przestrzen(kWs))
-            .AddElement(QStringLiteral("numerZgody"), {})
-            .SetText(numer);
-    });
-    const XmlNode body = m_wywolanie->Odpowiedz().Body();
-    const XmlNode odpowiedz = body.IsNull() ? XmlNode() : body.FirstChildElement();
-    if (!m_wywolanie->SprawdzWynik(P1Odpowiedz::Dziecko(odpowiedz, QStringLiteral("wynik")))) {
-        FOstatniBlad = m_wywolanie->OstatniBlad;
-        throw EKvnError(FOstatniBlad);
-    }
+    const QString numer = NumerBiezacejZgody();
+    WywolajDokument(QStringLiteral("odczytZgodyNaSwiadczenieMedyczne"),
+                    [&](XmlNode r) { r.AddElement(QStringLiteral("numerZgody"), {}).SetText(numer); });
     return true;
 }
 

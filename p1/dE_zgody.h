@@ -11,6 +11,7 @@
 class KvnDataSet;
 class TKvnClientDataSet;
 class TP1_LekarzPiel;
+class XmlNode;
 
 // The client of the P1 consents service: whether the patient consented to information on his
 // health or to his medical records for the person in dmOpiekun, or to his records in P1 for the
@@ -87,6 +88,11 @@ private:
     // Runs the work on the row of Zgody of the key in a transaction of its own.
     void ZapiszZgode(int AKlucz, const std::function<void()>& AZmiana);
     int DopiszDokument(const QByteArray& ADokument, const QString& AStatus);
+    // The consent number of the current row, with the parties ready for a call about it.
+    QString NumerBiezacejZgody();
+    // Calls the operation with the body element filled by ATresc and gives the answer's element;
+    // a result other than success raises and stays in OstatniBlad.
+    XmlNode WywolajDokument(const QString& AOperacja, const std::function<void(XmlNode)>& ATresc);
 
     TKvnClientDataSet* m_zgody = nullptr;
     KvnDataSet* m_dokZgody = nullptr;

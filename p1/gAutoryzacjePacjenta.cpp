@@ -34,12 +34,6 @@ QCheckBox* Kanal(const char* tekst, const char* nazwa, QWidget* rodzic, QVBoxLay
     return c;
 }
 
-QString NazwImie(TdmPacjenci* dm) {
-    return dm != nullptr && MaWiersz(dm->Pacjenci())
-               ? TekstJesliJest(*dm->Pacjenci(), QStringLiteral("NazwImie"))
-               : QString();
-}
-
 } // namespace
 
 TdlgAutoryzacjePacjenta::TdlgAutoryzacjePacjenta(QWidget* parent)
@@ -142,18 +136,11 @@ void TdlgAutoryzacjePacjenta::Install() {
     TdlgDialogs::Install();
     if (!pierwszy)
         return;
-    FdmPacjenci = qobject_cast<TdmPacjenci*>(ParamObject.data());
-    m_dm->dmPacjenci = FdmPacjenci;
-    m_dm->dmOpiekun = m_opiekun.get();
     try {
-        if (FdmPacjenci == nullptr || !MaWiersz(FdmPacjenci->Pacjenci()))
-            throw EKvnError(QStringLiteral("Brak danych pacjenta"));
-        const KvnDataSet& pacjent = *FdmPacjenci->Pacjenci();
-        const int opiekun = LiczbaJesliJest(pacjent, QStringLiteral("UBEZPIECZYCIEL"));
-        if (TekstJesliJest(pacjent, QStringLiteral("UBEZPIECZENIE")) == u"B" && opiekun > 0)
+        if (const int opiekun = m_dm->UstawModuly(ParamObject.data(), m_opiekun.get()); opiekun > 0)
             m_opiekun->SetKluczPacjenta(opiekun);
-        lblPacjent->setText(NazwImie(FdmPacjenci));
-        lblOpiekun->setText(m_opiekun->KluczPacjenta() > 0 ? NazwImie(m_opiekun.get()) : QString());
+        lblPacjent->setText(NazwImiePacjenta(m_dm->dmPacjenci));
+        lblOpiekun->setText(m_opiekun->KluczPacjenta() > 0 ? NazwImiePacjenta(m_opiekun.get()) : QString());
         m_dm->AutoryzacjeOtworz();
         {
             KvnWaitCursor kursor;

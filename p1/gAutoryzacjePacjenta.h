@@ -60,6 +60,5 @@ private:
     std::unique_ptr<TdmE_autoryzacja> m_dm;
     std::unique_ptr<TdmPacjenci> m_opiekun;
     KvnDataSource* srcAutoryzacje = nullptr;
-    TdmPacjenci* FdmPacjenci = nullptr;
     int FEtap = 0;
 };

@@ -25,14 +25,6 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-namespace {
-
-QString NazwImie(const TdmPacjenci& dm) {
-    return MaWiersz(dm.Pacjenci()) ? TekstJesliJest(*dm.Pacjenci(), QStringLiteral("NazwImie")) : QString();
-}
-
-} // namespace
-
 TdlgZgodyPacNaDostepDoDanych::TdlgZgodyPacNaDostepDoDanych(QWidget* parent)
     : TdlgDialogs(parent), m_dm(std::make_unique<TdmE_zgody>()), m_osoba(std::make_unique<TdmPacjenci>()) {
     setWindowTitle(QStringLiteral("Zgody pacjenta na udostępnienie danych medycznych placówki"));
@@ -131,21 +123,15 @@ void TdlgZgodyPacNaDostepDoDanych::Install() {
     TdlgDialogs::Install();
     if (!pierwszy)
         return;
-    FdmPacjenci = qobject_cast<TdmPacjenci*>(ParamObject.data());
-    m_dm->dmPacjenci = FdmPacjenci;
-    m_dm->dmOpiekun = m_osoba.get();
     try {
-        if (FdmPacjenci == nullptr || !MaWiersz(FdmPacjenci->Pacjenci()))
-            throw EKvnError(QStringLiteral("Brak danych pacjenta"));
-        lblPacjent->setText(NazwImie(*FdmPacjenci));
-        const KvnDataSet& pacjent = *FdmPacjenci->Pacjenci();
-        const int opiekun = LiczbaJesliJest(pacjent, QStringLiteral("UBEZPIECZYCIEL"));
-        if (TekstJesliJest(pacjent, QStringLiteral("UBEZPIECZENIE")) == u"B" && opiekun > 0)
+        const int opiekun = m_dm->UstawModuly(ParamObject.data(), m_osoba.get());
+        lblPacjent->setText(NazwImiePacjenta(m_dm->dmPacjenci));
+        if (opiekun > 0)
             UstawOsobe(opiekun);
         m_dm->ZgodyOtworz(QStringLiteral("D"));
         {
             KvnWaitCursor kursor;
-            FKontoIKP = KontoIKP(FdmPacjenci);
+            FKontoIKP = KontoIKP(m_dm->dmPacjenci);
         }
         lblKontoIKP->setText(FKontoIKP == 1   ? QStringLiteral("Pacjent posiada konto w IKP")
                              : FKontoIKP == 0 ? QStringLiteral("Pacjent nie posiada konta w IKP")
@@ -165,7 +151,7 @@ void TdlgZgodyPacNaDostepDoDanych::KvnTestForm() {
 
 void TdlgZgodyPacNaDostepDoDanych::UstawOsobe(int AKlucz) {
     m_osoba->SetKluczPacjenta(AKlucz);
-    edOsoba->setText(NazwImie(*m_osoba));
+    edOsoba->setText(NazwImiePacjenta(m_osoba.get()));
     ActionList()->UpdateFormState(true, true);
 }
 
@@ -173,7 +159,7 @@ void TdlgZgodyPacNaDostepDoDanych::WyborOsoby() {
     const int klucz = TskPacjenci::SzukajModalnie(FskPacjenci, nullptr, {});
     if (klucz <= 0)
         return;
-    if (FdmPacjenci != nullptr && klucz == FdmPacjenci->KluczPacjenta())
+    if (m_dm->dmPacjenci != nullptr && klucz == m_dm->dmPacjenci->KluczPacjenta())
         throw EKvnError(QStringLiteral("To jest ten sam pacjent"));
     UstawOsobe(klucz);
 }

@@ -58,6 +58,5 @@ private:
     std::unique_ptr<TdmPacjenci> m_osoba;
     KvnDataSource* srcZgody = nullptr;
     QPointer<TskPacjenci> FskPacjenci;
-    TdmPacjenci* FdmPacjenci = nullptr;
     int FKontoIKP = -1;
 };

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 class DokumentZgodyTest : public P1DanePacjentaTest {
 protected:
     void SetUp() override {
@@ -43,7 +42,9 @@ protected:
     XmlDocument Xml() { return XmlDocument::Parse(m->UtworzXMLZgody()); }
 
     // The document's namespace, under the installation's namespace base.
-    QString Przestrzen() const { return m->Wywolanie().Przestrzen(QStringLiteral("/p1/zgodaNaSwiadczenie/mt/v20190528")); }
+    QString Przestrzen() const {
+        return m->Wywolanie().Przestrzen(QStringLiteral("/p1/zgodaNaSwiadczenie/mt/v20190528"));
+    }
 
     QString Licz(const XmlDocument& d, const QString& xpath) const {
         return d.XPathString(QStringLiteral("count(%1)").arg(xpath), {{QStringLiteral("v"), Przestrzen()}});
@@ -51,8 +52,9 @@ protected:
 
     QString Wiersz() {
         return Db()
-            .Select(QStringLiteral("SELECT LIST(W, '/') FROM (SELECT RODZAJ || '|' || ETAP || '|' || STATUS || '|' || "
-                                   "COALESCE(NR_ZGODY, '') AS W FROM Zgody_pacjenta ORDER BY KLUCZ)"))
+            .Select(QStringLiteral(
+                "SELECT LIST(W, '/') FROM (SELECT RODZAJ || '|' || ETAP || '|' || STATUS || '|' || "
+                "COALESCE(NR_ZGODY, '') AS W FROM Zgody_pacjenta ORDER BY KLUCZ)"))
             .toString();
     }
 
@@ -69,10 +71,11 @@ TEST_F(DokumentZgodyTest, TheDocumentWritesWhatItsFieldsHold) {
         const char* rozpoznania;
         const char* pracownicy;
     } przypadki[] = {
-        {"statements 1 and 3, procedure today, a code, a worker", QStringLiteral("Tak"), QStringLiteral("Nie"),
-         QDateTime(dzis, QTime(8, 0)), QStringLiteral("K35"), QVariant(), 7, "2", "1", "1", "1"},
-        {"nothing optional, procedure yesterday", QVariant(), QVariant(), QDateTime(dzis.addDays(-1), QTime(8, 0)),
-         QVariant(), QVariant(), QVariant(), "0", "0", "0", "0"},
+        {"statements 1 and 3, procedure today, a code, a worker", QStringLiteral("Tak"),
+         QStringLiteral("Nie"), QDateTime(dzis, QTime(8, 0)), QStringLiteral("K35"), QVariant(), 7, "2", "1",
+         "1", "1"},
+        {"nothing optional, procedure yesterday", QVariant(), QVariant(),
+         QDateTime(dzis.addDays(-1), QTime(8, 0)), QVariant(), QVariant(), QVariant(), "0", "0", "0", "0"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -91,7 +94,8 @@ TEST_F(DokumentZgodyTest, TheDocumentWritesWhatItsFieldsHold) {
         EXPECT_EQ(Licz(d, QStringLiteral("/v:trescZgody/v:dataPlanowanegoZabiegu")), QLatin1String(p.daty));
         EXPECT_EQ(Licz(d, QStringLiteral("/v:trescZgody/v:opisRozpoznania")), QLatin1String(p.rozpoznania));
         EXPECT_EQ(Licz(d, QStringLiteral("/v:trescZgody/v:pracownikMedyczny")), QLatin1String(p.pracownicy));
-        EXPECT_EQ(d.XPathString(QStringLiteral("string(/v:trescZgody/v:trescZgody)"), {{QStringLiteral("v"), Przestrzen()}}),
+        EXPECT_EQ(d.XPathString(QStringLiteral("string(/v:trescZgody/v:trescZgody)"),
+                                {{QStringLiteral("v"), Przestrzen()}}),
                   QStringLiteral("Wyrażam zgodę & <akceptuję> ryzyko"));
     }
     // The statements keep their numbers; the code makes one line of the diagnosis.
@@ -106,7 +110,8 @@ TEST_F(DokumentZgodyTest, TheDocumentWritesWhatItsFieldsHold) {
               QStringLiteral("3"));
     EXPECT_EQ(d.XPathString(QStringLiteral("string(//v:oswiadczenie[2]/v:trescOswiadczenia)"), ns),
               QStringLiteral("Nie"));
-    EXPECT_TRUE(d.XPathString(QStringLiteral("string(//v:opisRozpoznania)"), ns).startsWith(QStringLiteral("K35 : ")));
+    EXPECT_TRUE(d.XPathString(QStringLiteral("string(//v:opisRozpoznania)"), ns)
+                    .startsWith(QStringLiteral("K35 : ")));
     EXPECT_EQ(d.XPathString(QStringLiteral("string(//v:idSwiadczeniobiorcyOIDExt)"), ns),
               QStringLiteral("85061512345"));
     EXPECT_EQ(d.XPathString(QStringLiteral("name(/*)")), QStringLiteral("v20:trescZgody"));
@@ -138,11 +143,12 @@ TEST_F(DokumentZgodyTest, ASentDocumentIsRegisteredWithItsNumberAndItsStatusIsSe
     const auto szukaj = [&](const QString& status) {
         Serwis().SetAnswer(
             QStringLiteral("wyszukiwanieZgodyNaSwiadczenieMedyczne"),
-            QStringLiteral("<wynikiWyszukiwaniaZgodyNaSwiadczenieMedyczne><ns9:wynikWyszukiwaniaZgodyNaSwiadczenie"
-                           "Medyczne xmlns:ns9=\"%1\"><ns9:dataAkceptacji>2026-03-10T09:30:00Z</ns9:dataAkceptacji>"
-                           "<ns9:dataRejestracji>2026-03-10T09:00:00Z</ns9:dataRejestracji><ns9:numerZgody>ZG-1"
-                           "</ns9:numerZgody><ns9:statusZgody>%2</ns9:statusZgody></ns9:wynikWyszukiwaniaZgodyNa"
-                           "SwiadczenieMedyczne></wynikiWyszukiwaniaZgodyNaSwiadczenieMedyczne>")
+            QStringLiteral(
+                "<wynikiWyszukiwaniaZgodyNaSwiadczenieMedyczne><ns9:wynikWyszukiwaniaZgodyNaSwiadczenie"
+                "Medyczne xmlns:ns9=\"%1\"><ns9:dataAkceptacji>2026-03-10T09:30:00Z</ns9:dataAkceptacji>"
+                "<ns9:dataRejestracji>2026-03-10T09:00:00Z</ns9:dataRejestracji><ns9:numerZgody>ZG-1"
+                "</ns9:numerZgody><ns9:statusZgody>%2</ns9:statusZgody></ns9:wynikWyszukiwaniaZgodyNa"
+                "SwiadczenieMedyczne></wynikiWyszukiwaniaZgodyNaSwiadczenieMedyczne>")
                 .arg(m->Wywolanie().Przestrzen(QStringLiteral("/p1/zgody/mt/v20190530")), status));
         ASSERT_TRUE(m->WyszukajDokZgodyNaSwiadczenie());
     };
@@ -166,7 +172,8 @@ TEST_F(DokumentZgodyTest, ADocumentP1DidNotTakeStaysLocal) {
     EXPECT_EQ(Wiersz(), QStringLiteral("4|0|LOKALNA|"));
     EXPECT_EQ(Serwis().Requests().size(), 0);
     Serwis().SetTryb(FakeP1Service::Tryb::BladWyniku);
-    Serwis().SetWynik(QStringLiteral("urn:csioz:p1:kodBleduMajor:bladZapisu"), {}, QStringLiteral("Zły dokument"));
+    Serwis().SetWynik(QStringLiteral("urn:csioz:p1:kodBleduMajor:bladZapisu"), {},
+                      QStringLiteral("Zły dokument"));
     EXPECT_THROW(m->WyslijDokZgodyNaSwiadczenie(), EKvnError);
     EXPECT_EQ(m->OstatniBlad(), QStringLiteral("urn:csioz:p1:kodBleduMajor:bladZapisu -> Zły dokument"));
     EXPECT_EQ(Wiersz(), QStringLiteral("4|0|LOKALNA|/4|0|LOKALNA|"));
@@ -177,15 +184,17 @@ TEST_F(DokumentZgodyTest, TemplatesAreAddedGotUpdatedAndDeleted) {
     m->SlownikZgodOtwarcie();
     const int klucz = m->SlownikZgodDopisz();
     EXPECT_GT(klucz, 0);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT TYTUL || '|' || OSWTRESC2 || '|' || OSWTYP FROM SLOWNIK_ZGOD "
-                                         "WHERE KLUCZ = :k"),
-                          {klucz})
-                  .toString(),
-              QStringLiteral("Zgoda na zabieg|Zgadzam się na znieczulenie ogólne|JEDNOKROTNY"));
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT TYTUL || '|' || OSWTRESC2 || '|' || OSWTYP FROM SLOWNIK_ZGOD "
+                                   "WHERE KLUCZ = :k"),
+                    {klucz})
+            .toString(),
+        QStringLiteral("Zgoda na zabieg|Zgadzam się na znieczulenie ogólne|JEDNOKROTNY"));
     Ustaw("Tytul", QStringLiteral("Zgoda na znieczulenie"));
     m->SlownikZgodAktualizuj(klucz);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT TYTUL FROM SLOWNIK_ZGOD WHERE KLUCZ = :k"), {klucz}).toString(),
-              QStringLiteral("Zgoda na znieczulenie"));
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT TYTUL FROM SLOWNIK_ZGOD WHERE KLUCZ = :k"), {klucz}).toString(),
+        QStringLiteral("Zgoda na znieczulenie"));
     Ustaw("Tytul", QVariant());
     Ustaw("OswTresc2", QVariant());
     m->SlownikZgodPobierz(klucz);
