@@ -2,7 +2,9 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnProgram.h"
 #include "p1/P1_Pacjent.h"
 #include "p1/P1_zaklad.h"
 #include "platform/core/KvnError.h"
@@ -35,6 +37,25 @@ int TP1KlientPacjenta::UstawModuly(QObject* AParametr, TdmPacjenci* AOsoba) {
     const KvnDataSet& pacjent = *dmPacjenci->Pacjenci();
     const int opiekun = LiczbaJesliJest(pacjent, QStringLiteral("UBEZPIECZYCIEL"));
     return TekstJesliJest(pacjent, QStringLiteral("UBEZPIECZENIE")) == u"B" && opiekun > 0 ? opiekun : 0;
+}
+
+void TP1KlientPacjenta::ZmienWiersz(TKvnClientDataSet& AZbior, int AKlucz,
+                                    const std::function<void()>& AOtworz,
+                                    const std::function<void()>& AZmiana, const QString& ABrak) {
+    WTransakcji(this, [&] {
+        if (!AZbior.Active() || !AZbior.Locate(QStringLiteral("KLUCZ"), AKlucz))
+            AOtworz();
+        if (!AZbior.Locate(QStringLiteral("KLUCZ"), AKlucz))
+            throw EKvnError(ABrak);
+        DoEdycji(AZbior);
+        AZmiana();
+        KvnRegisterDataSet(this, AZbior).Save();
+    });
+}
+
+int TP1KlientPacjenta::ZalogowanyUzytkownik() {
+    const TKvnProgram* program = TKvnProgram::Current();
+    return program != nullptr ? program->UserKey : 0;
 }
 
 void TP1KlientPacjenta::PobierzNadawce() {

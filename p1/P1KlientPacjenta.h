@@ -5,9 +5,11 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TdmPacjenci;
+class TKvnClientDataSet;
 class TP1_Pacjent;
 class XmlNode;
 
@@ -43,6 +45,12 @@ public:
 protected:
     TP1KlientPacjenta(const TP1Usluga& AUsluga, QObject* owner);
 
+    // Runs the change on the row of the key in a transaction of its own and saves it; a dataset
+    // not on that row is opened again by AOtworz; a row gone raises ABrak.
+    void ZmienWiersz(TKvnClientDataSet& AZbior, int AKlucz, const std::function<void()>& AOtworz,
+                     const std::function<void()>& AZmiana, const QString& ABrak);
+    // The key of the logged-in user, who files the rows.
+    static int ZalogowanyUzytkownik();
     // The parties once, then the patient and, with AZOpiekunem, the other person.
     void PobierzDaneP1(bool AZOpiekunem);
     // The parties alone, once.

@@ -35,11 +35,6 @@ const QString kTabela = QStringLiteral("AUTORYZACJE_PACJENTA");
 const QString kKlucze = QStringLiteral("GET_UNIQUE_KEY_GEN");
 constexpr int kDlugoscBledu = 50;
 
-int ZalogowanyUzytkownik() {
-    const TKvnProgram* program = TKvnProgram::Current();
-    return program != nullptr ? program->UserKey : 0;
-}
-
 int KluczOsoby(TdmPacjenci* dm) {
     return dm != nullptr ? dm->KluczPacjenta() : 0;
 }
@@ -129,15 +124,9 @@ void TdmE_autoryzacja::AutoryzacjeWyczysc() {
 }
 
 void TdmE_autoryzacja::ZapiszWiersz(int AKlucz, const std::function<void()>& AZmiana) {
-    WTransakcji(this, [&] {
-        if (!m_autoryzacje->Active() || !m_autoryzacje->Locate(QStringLiteral("KLUCZ"), AKlucz))
-            AutoryzacjeOtworz();
-        if (!m_autoryzacje->Locate(QStringLiteral("KLUCZ"), AKlucz))
-            throw EKvnError(QStringLiteral("Nie odnaleziono wniosku o nadanie uprawnień"));
-        DoEdycji(*m_autoryzacje);
-        AZmiana();
-        AutoryzacjeZapisz();
-    });
+    ZmienWiersz(
+        *m_autoryzacje, AKlucz, [this] { AutoryzacjeOtworz(); }, AZmiana,
+        QStringLiteral("Nie odnaleziono wniosku o nadanie uprawnień"));
 }
 
 bool TdmE_autoryzacja::KanalyKomPacjenta(bool& AIKP, bool& AMail, bool& ASMS, int AKtoAutoryzuje) {

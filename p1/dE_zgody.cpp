@@ -87,11 +87,6 @@ TP1Usluga Usluga() {
     return u;
 }
 
-int ZalogowanyUzytkownik() {
-    const TKvnProgram* program = TKvnProgram::Current();
-    return program != nullptr ? program->UserKey : 0;
-}
-
 // The text of the first element of that local name, whatever its prefix.
 QString PierwszyTekst(const XmlDocument& d, const QString& nazwa) {
     return d.XPathString(QStringLiteral("string((//*[local-name()='%1'])[1])").arg(nazwa)).trimmed();
@@ -421,15 +416,9 @@ int TdmE_zgody::DopiszDokument(const QByteArray& ADokument, const QString& AStat
 }
 
 void TdmE_zgody::ZapiszZgode(int AKlucz, const std::function<void()>& AZmiana) {
-    WTransakcji(this, [&] {
-        if (!m_zgody->Active() || !m_zgody->Locate(QStringLiteral("KLUCZ"), AKlucz))
-            ZgodyOtworz({});
-        if (!m_zgody->Locate(QStringLiteral("KLUCZ"), AKlucz))
-            throw EKvnError(QStringLiteral("Nie odnaleziono zgody pacjenta"));
-        DoEdycji(*m_zgody);
-        AZmiana();
-        ZgodyZapisz();
-    });
+    ZmienWiersz(
+        *m_zgody, AKlucz, [this] { ZgodyOtworz({}); }, AZmiana,
+        QStringLiteral("Nie odnaleziono zgody pacjenta"));
 }
 
 bool TdmE_zgody::ZapamietajDokZgodyNaSwiadczenie() {
