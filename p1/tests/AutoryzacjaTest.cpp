@@ -240,6 +240,8 @@ TEST_F(AutoryzacjaTest, TheAuthorisationRecordsItsOutcomeInTheRow) {
         const QByteArray tresc = f.readAll();
         EXPECT_FALSE(tresc.contains("4&amp;&lt;7") || tresc.contains("4&<7")) << f.fileName().toStdString();
     }
+    for (const QByteArray& zadanie : Serwis().Requests())
+        EXPECT_TRUE(PodpisPoprawny(zadanie)) << zadanie.toStdString();
     // Without the code nothing is sent.
     const qsizetype wyslane = Serwis().Requests().size();
     EXPECT_THROW(m.AutoryzujWniosek(0), EKvnError);

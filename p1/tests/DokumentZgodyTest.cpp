@@ -165,6 +165,8 @@ TEST_F(DokumentZgodyTest, ASentDocumentIsRegisteredWithItsNumberAndItsStatusIsSe
     ASSERT_TRUE(m->PobierzDokZgodyNaSwiadczenie());
     EXPECT_EQ(Serwis().Operations().constLast(), QStringLiteral("odczytZgodyNaSwiadczenieMedyczne"));
     EXPECT_TRUE(Serwis().Bledy().isEmpty()) << Serwis().Bledy().join(u'\n').toStdString();
+    for (const QByteArray& zadanie : Serwis().Requests())
+        EXPECT_TRUE(PodpisPoprawny(zadanie)) << zadanie.toStdString();
 }
 
 TEST_F(DokumentZgodyTest, ADocumentP1DidNotTakeStaysLocal) {

@@ -3,6 +3,8 @@
 #include "p1/tests/P1OknoTestBed.h"
 #include "registers/patients/dmPacjenci.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
 
@@ -19,6 +21,28 @@ protected:
                   {kInny});
         opiekun = std::make_unique<TdmPacjenci>();
         opiekun->SetKluczPacjenta(kInny);
+    }
+
+    // The request's WS-Security signature, checked by xmlsec1 on its own with the provider's
+    // certificate.
+    bool PodpisPoprawny(const QByteArray& zadanie) {
+        const QByteArray pem =
+            Db().Select(QStringLiteral("SELECT P1_CERT_P1 FROM Firmy WHERE KLUCZ = 1")).toByteArray();
+        const QByteArray koniec = "-----END CERTIFICATE-----";
+        QTemporaryDir katalog;
+        const auto plik = [&katalog](const char* nazwa, const QByteArray& tresc) {
+            QFile f(katalog.filePath(QLatin1String(nazwa)));
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(tresc);
+            return f.fileName();
+        };
+        QProcess xmlsec;
+        xmlsec.start(QStringLiteral("xmlsec1"),
+                     {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
+                      plik("wss.pem", pem.left(pem.indexOf(koniec) + koniec.size())),
+                      QStringLiteral("--id-attr:Id"), QStringLiteral("Body"), QStringLiteral("--id-attr:Id"),
+                      QStringLiteral("kontekstWywolania"), plik("zadanie.xml", zadanie)});
+        return xmlsec.waitForFinished(60000) && xmlsec.exitCode() == 0;
     }
 
     std::unique_ptr<TdmPacjenci> opiekun;
