@@ -52,18 +52,9 @@ protected:
         return w.isEmpty() ? QStringList() : w.split(u'/');
     }
 
-    // The dialog over the patient's module, worked by the step while it is open.
     void Dialog(const std::function<void(TdlgAutoryzacjePacjenta&)>& krok) {
         KvnModalScope modal;
-        modal.Next([&](QWidget& okno) {
-            auto& d = dynamic_cast<TdlgAutoryzacjePacjenta&>(okno);
-            d.ActionList()->UpdateFormState(true, true);
-            krok(d);
-            return false;
-        });
-        QPointer<TdlgAutoryzacjePacjenta> dialog;
-        ExecuteDialog(dialog, {}, obj->dmPacjenci());
-        EXPECT_TRUE(modal.AllUsed());
+        Okno<TdlgAutoryzacjePacjenta>(modal, krok);
     }
 
     void SetUp() override {

@@ -2,10 +2,14 @@
 
 #include "p1/tests/P1OknoTestBed.h"
 #include "registers/patients/dmPacjenci.h"
+#include "ui/dialogs/KvnDialogs.h"
+#include "ui/forms/KvnModal.h"
 
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 // The patient's ward stay with the fake P1 (P1OknoTest), for the clients of a patient's data
@@ -21,6 +25,19 @@ protected:
                   {kInny});
         opiekun = std::make_unique<TdmPacjenci>();
         opiekun->SetKluczPacjenta(kInny);
+    }
+
+    // The dialog D over the patient's module, worked by the step while it is open.
+    template <class D> void Okno(KvnModalScope& modal, const std::function<void(D&)>& krok) {
+        modal.Next([&](QWidget& okno) {
+            auto& d = dynamic_cast<D&>(okno);
+            d.ActionList()->UpdateFormState(true, true);
+            krok(d);
+            return false;
+        });
+        QPointer<D> dialog;
+        ExecuteDialog(dialog, {}, obj->dmPacjenci());
+        EXPECT_TRUE(modal.AllUsed());
     }
 
     // The request's WS-Security signature, checked by xmlsec1 on its own with the provider's

@@ -66,19 +66,6 @@ protected:
             .arg(QLatin1String(ikp));
     }
 
-    // The dialog over the patient's module, worked by the step while it is open.
-    void Dialog(KvnModalScope& modal, const std::function<void(TdlgZgodyPacNaDostepDoDanych&)>& krok) {
-        modal.Next([&](QWidget& okno) {
-            auto& d = dynamic_cast<TdlgZgodyPacNaDostepDoDanych&>(okno);
-            d.ActionList()->UpdateFormState(true, true);
-            krok(d);
-            return false;
-        });
-        QPointer<TdlgZgodyPacNaDostepDoDanych> dialog;
-        ExecuteDialog(dialog, {}, obj->dmPacjenci());
-        EXPECT_TRUE(modal.AllUsed());
-    }
-
     // The patient look-up answering with the patient of that PESEL.
     static void Wybierz(KvnModalScope& modal, const QString& pesel) {
         modal.Next([pesel](QWidget& okno) {
@@ -233,7 +220,7 @@ TEST_F(ZgodyTest, TheIKPLineTellsWhetherAConsentCanBeAsked) {
         Serwis().SetTryb(p.tryb);
         Serwis().SetAnswer(QStringLiteral("odczytKanalowKomunikacjiUslugobiorcy"), Kanaly(p.ikp));
         KvnModalScope modal;
-        Dialog(modal, [&](TdlgZgodyPacNaDostepDoDanych& d) {
+        Okno<TdlgZgodyPacNaDostepDoDanych>(modal, [&](TdlgZgodyPacNaDostepDoDanych& d) {
             EXPECT_EQ(d.lblKontoIKP->text(), p.linia);
             EXPECT_EQ(d.lblKontoIKP->styleSheet().contains(QStringLiteral("red")), !p.wolno);
             // The guardian is the consent's person from the start.
@@ -250,7 +237,7 @@ TEST_F(ZgodyTest, TheChosenPersonsConsentIsAskedAndShownInTheHistory) {
         Dokument(QStringLiteral("ZGODA_UDZIELONA"), QStringLiteral("2026-03-11T10:00:00Z"));
     Serwis().SetAnswer(QStringLiteral("odczytZgodyNaDostepDoDokumentacjiMedycznejPacjenta"), Wynik(dokument));
     KvnModalScope modal;
-    Dialog(modal, [&](TdlgZgodyPacNaDostepDoDanych& d) {
+    Okno<TdlgZgodyPacNaDostepDoDanych>(modal, [&](TdlgZgodyPacNaDostepDoDanych& d) {
         EXPECT_FALSE(d.actPobierzZgode->isEnabled()) << "no person chosen";
         EXPECT_FALSE(d.actDaneOsoby->isEnabled());
         Wybierz(modal, QStringLiteral("85061512345"));
