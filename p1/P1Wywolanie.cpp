@@ -8,6 +8,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/crypto/KvnCertStore.h"
 #include "platform/net/SoapClient.h"
+#include "platform/xml/XmlDocument.h"
 #include "signing/dXMLSecure.h"
 
 #include <QDir>
@@ -184,6 +185,8 @@ QByteArray TP1Wywolanie::Koperta(const std::function<void(XmlNode body)>& tresc)
 
 const SoapResponse& TP1Wywolanie::Wywolaj(const QString& operacja,
                                           const std::function<void(XmlNode body)>& tresc, bool ASladZadania) {
+    // A call that fails before its answer must not leave the previous answer to be read as its own.
+    Response.clear();
     if (m_serwer.isEmpty())
         throw EKvnError(kBrakSerwera);
     if (!MaCertyfikaty())
@@ -241,6 +244,23 @@ bool TP1Wywolanie::SprawdzWynik(const XmlNode& wynik) {
     Blad = true;
     BledySkierowania << tekst << QString();
     return false;
+}
+
+QString TP1Wywolanie::TekstBledu(const QString& AKomunikat) const {
+    if (Response.isEmpty())
+        return AKomunikat;
+    try {
+        const XmlDocument odpowiedz = XmlDocument::Parse(Response.toUtf8());
+        const QString opis = odpowiedz
+                                 .XPathString(QStringLiteral(
+                                     "string((//*[local-name()='blad'])[1]/*[local-name()='opis'][1])"))
+                                 .trimmed();
+        if (!opis.isEmpty())
+            return opis;
+    } catch (const EKvnError&) {
+        // An answer that is no XML (a proxy's error page) has no description to offer.
+    }
+    return AKomunikat;
 }
 
 void TP1Wywolanie::CzytajWeryfikacje(const XmlNode& weryfikacja) {

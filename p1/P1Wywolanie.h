@@ -94,6 +94,9 @@ public:
     // The answer's result record: true when its major reports success; otherwise the error text
     // goes to the state (also to BledySkierowania, followed by an empty line).
     bool SprawdzWynik(const XmlNode& wynik);
+    // The text of a failed call: the platform's own description ("opis" in the first "blad" of
+    // the last answer, under whatever prefix the platform gives them), else the error's message.
+    QString TekstBledu(const QString& AKomunikat) const;
     // The rule verification of an answer (null: none): warnings and one line per finding.
     void CzytajWeryfikacje(const XmlNode& weryfikacja);
     // The base64 document of the first "tresc" of the last answer (prefix "ns2" first), decoded;

@@ -1,47 +1,57 @@
 #pragma once
 
-#include "p1/P1Nadawca.h"
+#include "p1/P1KlientPacjenta.h"
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TdmPacjenci;
-class TP1_Pacjent;
-class TP1Wywolanie;
+class TKvnClientDataSet;
 
 // The client of the P1 access-rights service: whether a patient or the guardian can be reached
-// for a one-time code, on the P1 call protocol with the context of the provider's workplace.
-// What is missing before a call (credentials, the provider's or the user's data) raises; a
-// failed call returns false with its reason in OstatniBlad.
-class TdmE_autoryzacja : public QObject {
+// for a one-time code, the request for rights to the patient's data and its authorisation with
+// that code, on the P1 call protocol with the context of the provider's workplace. What is
+// missing before a call (credentials, the provider's or the user's data) raises; a failed call
+// returns false with its reason in OstatniBlad. The requests a user filed for the patient are the
+// rows of Autoryzacje.
+class TdmE_autoryzacja : public TP1KlientPacjenta {
 public:
     static const QString kSciezka;
-    static const QString kMiejscePracyRoot;
 
     explicit TdmE_autoryzacja(QObject* owner = nullptr);
     ~TdmE_autoryzacja() override;
 
-    // The patient's register (borrowed) and the guardian's (borrowed; none when not set or at
-    // key 0).
-    TdmPacjenci* dmPacjenci = nullptr;
-    TdmPacjenci* dmOpiekun = nullptr;
-
     // AKtoAutoryzuje: 0 the patient, 1 the guardian.
     bool KanalyKomPacjenta(bool& AIKP, bool& AMail, bool& ASMS, int AKtoAutoryzuje);
+    // Files the request: its row is stored before P1 is asked and gets the request's identifier
+    // after the answer; a refused request leaves no row.
+    bool ZlozWniosek(int AKtoAutoryzuje);
+    // Sends the current row's request identifier with the code the person received and records
+    // the outcome in the row, a refusal too. The code is forgotten once the call has ended.
+    bool AutoryzujWniosek(int AKtoAutoryzuje);
+    // The code the person received for the open request, kept in memory only: it is never
+    // stored, logged or traced.
+    void UstawKodAutoryzacji(const QString& AKod);
+    bool MaKodAutoryzacji() const { return !m_kod.isEmpty(); }
 
-    const QString& OstatniBlad() const { return FOstatniBlad; }
-    const QString& Response() const;
+    // The patient's requests filed by the logged-in user, oldest first, the last one current.
+    TKvnClientDataSet* Autoryzacje() const { return m_autoryzacje; }
+    void AutoryzacjeOtworz();
+    void AutoryzacjeAppend();
+    void AutoryzacjeZapisz();
+    void AutoryzacjeAnuluj();
+    void AutoryzacjeWyczysc();
 
 private:
-    void PobierzDaneP1();
+    void ZapomnijKod();
+    // Runs the work on the row of the key in a transaction of its own.
+    void ZapiszWiersz(int AKlucz, const std::function<void()>& AZmiana);
 
-    std::unique_ptr<TP1Wywolanie> m_wywolanie;
-    TP1Nadawca m_nadawca;
-    std::unique_ptr<TP1_Pacjent> m_pacjent;
-    std::unique_ptr<TP1_Pacjent> m_opiekun;
     int FKtoAutoryzuje = 0;
-    QString FOstatniBlad;
+    QString m_kod;
+    TKvnClientDataSet* m_autoryzacje = nullptr;
 };
 
 // 1 when P1 reports an IKP account of the register's patient, 0 when it reports none, -1 when

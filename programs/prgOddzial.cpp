@@ -32,6 +32,8 @@
 #include "orders/record/fRiririvozeduOddzialu.h"
 #include "orders/windows/fZleceniaLekarskie.h"
 #include "orders/windows/fZleceniaOddzialu.h"
+#include "p1/gAutoryzacjePacjenta.h"
+#include "p1/gZgodyPacNaDostepDoDanych.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
@@ -923,6 +925,18 @@ void TprgOddzial::BudujAkcjeNFZ() {
     actPodpisHistoriiChoroby = akcja(QStringLiteral("Podpis historii choroby"),
                                      kStany + QStringLiteral("JESTODDZIAL\n!EDIT\nJESTPACJENT\nJESTPOBYT\n"),
                                      [this] { actPodpisHistoriiChorobyExecute(); });
+    const QString naPobycieOddzialu = kStany + QStringLiteral("JESTODDZIAL\n!EDIT\nJESTPACJENT\nJESTPOBYT\n");
+    actAutoryzacjePacjenta = akcja(QStringLiteral("Autoryzacje pacjenta"), naPobycieOddzialu, [this] {
+        QPointer<TdlgAutoryzacjePacjenta> dialog;
+        ExecuteDialog(dialog, {}, FobjSzpitala->dmPacjenci(), true, MainForm());
+    });
+    actAutoryzacjePacjenta->setObjectName(QStringLiteral("actAutoryzacjePacjenta"));
+    actZgodyNaDostepDoDanych =
+        akcja(QStringLiteral("Zgody pacjenta na dostęp do danych"), naPobycieOddzialu, [this] {
+            QPointer<TdlgZgodyPacNaDostepDoDanych> dialog;
+            ExecuteDialog(dialog, {}, FobjSzpitala->dmPacjenci(), true, MainForm());
+        });
+    actZgodyNaDostepDoDanych->setObjectName(QStringLiteral("actZgodyNaDostepDoDanych"));
     if (auto* wnetrze = cpPacjent->findChild<QWidget*>(QStringLiteral("wnetrze")))
         if (auto* pacjent = qobject_cast<QVBoxLayout*>(wnetrze->layout())) {
             auto* btnHistoria = new TKvnBitBtn(QStringLiteral("Historia"), wnetrze);
@@ -935,8 +949,9 @@ void TprgOddzial::BudujAkcjeNFZ() {
     connect(actUprawnienia, &QAction::changed, btnUprawnienia,
             [this] { btnUprawnienia->setEnabled(actUprawnienia->isEnabled()); });
     QAction* pierwsza = MainMenu->actions().value(0);
-    MainMenu->insertActions(pierwsza, {actUprawnienia, actHistoriaNFZ, actHistoria, actZmianaHaslaEwus,
-                                       actGrupowyEWUS, actCertyficat});
+    MainMenu->insertActions(pierwsza,
+                            {actUprawnienia, actHistoriaNFZ, actHistoria, actZmianaHaslaEwus, actGrupowyEWUS,
+                             actCertyficat, actAutoryzacjePacjenta, actZgodyNaDostepDoDanych});
     MainMenu->insertSeparator(pierwsza);
 }
 

@@ -121,6 +121,9 @@ public:
     TKvnAction* actPodpisHistoriiChoroby = nullptr;
     void actPodpisHistoriiChorobyExecute();
     void actUprawnieniaExecute();
+    // The patient's P1 access authorisations and consents, over the patients module.
+    TKvnAction* actAutoryzacjePacjenta = nullptr;
+    TKvnAction* actZgodyNaDostepDoDanych = nullptr;
     TKvnAction* actZlLekarskie = nullptr;
     TKvnAction* actZleceniaSzpitalne = nullptr;
     TKvnAction* actDrukHistoriiChoroby = nullptr;

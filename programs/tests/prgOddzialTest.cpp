@@ -21,6 +21,10 @@
 #include "orders/record/fRiririvozeduOddzialu.h"
 #include "orders/windows/fZleceniaLekarskie.h"
 #include "orders/windows/fZleceniaOddzialu.h"
+#include "p1/dE_autoryzacja.h"
+#include "p1/dE_zgody.h"
+#include "p1/gAutoryzacjePacjenta.h"
+#include "p1/gZgodyPacNaDostepDoDanych.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "programs/frmDoravizi.h"
@@ -470,6 +474,32 @@ TEST_F(prgOddzialTest, AStayIsFoundByItsNfzIdentifierOnTheCurrentWardOnly) {
     });
     w.MainForm()->ActionList()->UpdateFormState(true, true);
     w.actHistoriaNFZ->trigger();
+    EXPECT_TRUE(modal.AllUsed());
+
+    // The patient's P1 authorisations and consents open from the file menu over the patients
+    // module of the stay.
+    QMenu* kartoteki = nullptr;
+    for (QMenu* menu : w.menuBar()->findChildren<QMenu*>())
+        if (menu->title() == QStringLiteral("Kartoteki"))
+            kartoteki = menu;
+    ASSERT_TRUE(kartoteki);
+    ASSERT_TRUE(w.actAutoryzacjePacjenta->isEnabled());
+    EXPECT_TRUE(kartoteki->actions().contains(w.actAutoryzacjePacjenta));
+    modal.Next([&](QWidget& okno) {
+        auto& d = dynamic_cast<TdlgAutoryzacjePacjenta&>(okno);
+        EXPECT_EQ(d.dmE_autoryzacja()->dmPacjenci, w.objSzpitala()->dmPacjenci());
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Autoryzacje pacjenta"));
+        return false;
+    });
+    w.actAutoryzacjePacjenta->trigger();
+    ASSERT_TRUE(w.actZgodyNaDostepDoDanych->isEnabled());
+    EXPECT_TRUE(kartoteki->actions().contains(w.actZgodyNaDostepDoDanych));
+    modal.Next([&](QWidget& okno) {
+        auto& d = dynamic_cast<TdlgZgodyPacNaDostepDoDanych&>(okno);
+        EXPECT_EQ(d.dmE_zgody()->dmPacjenci, w.objSzpitala()->dmPacjenci());
+        return false;
+    });
+    w.actZgodyNaDostepDoDanych->trigger();
     EXPECT_TRUE(modal.AllUsed());
 
     // The patient's history: a window of its own, not docked, for a user with the ward's right.

@@ -51,6 +51,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <cmath>
 
@@ -1102,7 +1103,7 @@ std::unique_ptr<TdmPacjenci> NowyModulPacjentow() {
 
 } // namespace
 
-void TfrmPacjenci::NowyUbezpieczyciel() {
+int NowaOsobaWFormularzu() {
     std::unique_ptr<TdmPacjenci> dm = NowyModulPacjentow();
     QPointer<TfrmPacjenci> okno;
     // The window goes before its module, also when it ends with an error.
@@ -1111,22 +1112,30 @@ void TfrmPacjenci::NowyUbezpieczyciel() {
     if (!OpenForm(
             okno,
             {.Args = {false, true, 0}, .ParamObject = dm.get(), .Modal = true, .DeleteAfterClose = true}))
-        return;
-    if (DodanyPacjent <= 0)
-        return;
-    TKvnClientDataSet& pacjenci = *dmPacjenci()->Pacjenci();
-    DoEdycji(pacjenci);
-    pacjenci.FieldByName(kUbezpieczyciel).SetAsInteger(DodanyPacjent);
+        return 0;
+    return std::max(DodanyPacjent, 0);
 }
 
-void TfrmPacjenci::DaneUbezpieczyciela() {
+void DaneOsobyWFormularzu(int AKlucz) {
     std::unique_ptr<TdmPacjenci> dm = NowyModulPacjentow();
     QPointer<TfrmPacjenci> okno;
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    const int klucz = dmPacjenci()->Pacjenci()->FieldByName(kUbezpieczyciel).AsInteger();
     OpenForm(
         okno,
-        {.Args = {false, true, klucz}, .ParamObject = dm.get(), .Modal = true, .DeleteAfterClose = true});
+        {.Args = {false, true, AKlucz}, .ParamObject = dm.get(), .Modal = true, .DeleteAfterClose = true});
+}
+
+void TfrmPacjenci::NowyUbezpieczyciel() {
+    const int dodany = NowaOsobaWFormularzu();
+    if (dodany <= 0)
+        return;
+    TKvnClientDataSet& pacjenci = *dmPacjenci()->Pacjenci();
+    DoEdycji(pacjenci);
+    pacjenci.FieldByName(kUbezpieczyciel).SetAsInteger(dodany);
+}
+
+void TfrmPacjenci::DaneUbezpieczyciela() {
+    DaneOsobyWFormularzu(dmPacjenci()->Pacjenci()->FieldByName(kUbezpieczyciel).AsInteger());
 }
 
 // --- Photo ---------------------------------------------------------------------------------------

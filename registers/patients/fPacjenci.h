@@ -164,3 +164,9 @@ private:
     TKvnDBMemo* m_obserwacje = nullptr;
     std::vector<KvnDataSource*> m_zrodla;
 };
+
+// The patient form run modally over a fresh register module (with the medical data and telephone
+// synchronisation), for a person other than the window's patient: a new one, whose key it gives
+// when the form saved it (0 otherwise), or the one of the key.
+int NowaOsobaWFormularzu();
+void DaneOsobyWFormularzu(int AKlucz);

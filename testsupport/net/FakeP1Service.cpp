@@ -5,6 +5,7 @@
 
 const QString FakeP1Service::Sciezka = QStringLiteral("/services/ObslugaSkierowaniaWS");
 const QString FakeP1Service::SciezkaUprawnien = QStringLiteral("/services/ObslugaUprawnienDoDokMedWS");
+const QString FakeP1Service::SciezkaZgod = QStringLiteral("/services/ObslugaZgodPacjentaWS");
 const QString FakeP1Service::Baza = QStringLiteral("http://csioz.test");
 
 namespace {
@@ -14,16 +15,19 @@ const QString kWsse =
     QStringLiteral("http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd");
 
 // The message namespaces of the service at a path.
-bool Uprawnienia(const std::string& sciezka) {
-    return QString::fromStdString(sciezka) == FakeP1Service::SciezkaUprawnien;
-}
 QString Ws(const std::string& sciezka) {
-    return FakeP1Service::Baza + (Uprawnienia(sciezka) ? QStringLiteral("/p1/uprawnienia/ws/v20180914")
-                                                       : QStringLiteral("/p1/eskierowanie/ws/v20180509"));
+    const QString s = QString::fromStdString(sciezka);
+    return FakeP1Service::Baza +
+           (s == FakeP1Service::SciezkaUprawnien ? QStringLiteral("/p1/uprawnienia/ws/v20180914")
+            : s == FakeP1Service::SciezkaZgod    ? QStringLiteral("/p1/zgody/ws/v20190530")
+                                                 : QStringLiteral("/p1/eskierowanie/ws/v20180509"));
 }
 QString Mt(const std::string& sciezka) {
-    return FakeP1Service::Baza + (Uprawnienia(sciezka) ? QStringLiteral("/p1/uprawnienia/mt/v20180914")
-                                                       : QStringLiteral("/p1/eskierowanie/mt/v20180509"));
+    const QString s = QString::fromStdString(sciezka);
+    return FakeP1Service::Baza +
+           (s == FakeP1Service::SciezkaUprawnien ? QStringLiteral("/p1/uprawnienia/mt/v20180914")
+            : s == FakeP1Service::SciezkaZgod    ? QStringLiteral("/p1/zgody/mt/v20190530")
+                                                 : QStringLiteral("/p1/eskierowanie/mt/v20180509"));
 }
 QString Wspolne() {
     return FakeP1Service::Baza + QStringLiteral("/p1/wspolne/mt/v20180509");
@@ -66,7 +70,7 @@ QString Weryfikacja(bool ostrzezenia) {
 } // namespace
 
 FakeP1Service::FakeP1Service() : m_bed(true) {
-    for (const QString& sciezka : {Sciezka, SciezkaUprawnien})
+    for (const QString& sciezka : {Sciezka, SciezkaUprawnien, SciezkaZgod})
         m_bed.Server().Post(sciezka, [this](const httplib::Request& request, httplib::Response& response) {
             Answer(request, response);
         });
@@ -88,11 +92,21 @@ void FakeP1Service::SetAnswer(const QString& operation, const QString& content) 
     m_answers[operation] = content;
 }
 
+void FakeP1Service::QueueAnswer(const QString& operation, const QString& content) {
+    std::lock_guard lock(m_mutex);
+    m_queued[operation] << content;
+}
+
 void FakeP1Service::SetWynik(const QString& major, const QString& minor, const QString& komunikat) {
     std::lock_guard lock(m_mutex);
     m_major = major;
     m_minor = minor;
     m_komunikat = komunikat;
+}
+
+void FakeP1Service::SetFaultString(const QString& text) {
+    std::lock_guard lock(m_mutex);
+    m_faultString = text;
 }
 
 void FakeP1Service::SetDokument(const QByteArray& document) {
@@ -199,7 +213,7 @@ void FakeP1Service::Answer(const httplib::Request& request, httplib::Response& r
     QString operation;
     const QString reason = Check(request, operation);
     m_operations << operation;
-    const auto fault = [&](const QString& major, const QString& opis) {
+    const auto fault = [&](const QString& major, const QString& opis, const QString& tekst) {
         response.status = 500;
         response.set_content(
             QStringLiteral("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><soap:Fault>"
@@ -207,20 +221,20 @@ void FakeP1Service::Answer(const httplib::Request& request, httplib::Response& r
                            "<ns3:bledyOperacji xmlns:ns3=\"%3\" xmlns:ns5=\"%4\"><blad>"
                            "<ns5:kodBleduMajor>%5</ns5:kodBleduMajor>"
                            "<ns5:kodBleduMinor>urn:csioz:p1:kodBleduMinor:bladKontekstu</ns5:kodBleduMinor>"
-                           "<ns5:opis>%2</ns5:opis></blad></ns3:bledyOperacji></detail></soap:Fault>"
+                           "<ns5:opis>%6</ns5:opis></blad></ns3:bledyOperacji></detail></soap:Fault>"
                            "</soap:Body></soap:Envelope>")
-                .arg(kSoap11, Escape(opis), Ws(request.path), Wyjatki(), major)
+                .arg(kSoap11, Escape(tekst), Ws(request.path), Wyjatki(), major, Escape(opis))
                 .toStdString(),
             "text/xml;charset=utf-8");
     };
     if (!reason.isEmpty()) {
         m_bledy << reason;
-        fault(QStringLiteral("urn:csioz:p1:kodBleduMajor:niepoprawnyKomunikat"), reason);
+        fault(QStringLiteral("urn:csioz:p1:kodBleduMajor:niepoprawnyKomunikat"), reason, reason);
         return;
     }
     switch (m_tryb) {
     case Tryb::BledyOperacji:
-        fault(m_major, m_komunikat);
+        fault(m_major, m_komunikat, m_faultString.isEmpty() ? m_komunikat : m_faultString);
         return;
     case Tryb::Http500:
         response.status = 500;
@@ -237,13 +251,16 @@ void FakeP1Service::Answer(const httplib::Request& request, httplib::Response& r
     if (!sukces && !m_komunikat.isEmpty())
         wynik += QStringLiteral("<ns4:komunikat>%1</ns4:komunikat>").arg(Escape(m_komunikat));
     wynik += QStringLiteral("</wynik>");
+    QString payload;
+    if (sukces)
+        payload = m_queued.value(operation).isEmpty() ? Payload(operation) : m_queued[operation].takeFirst();
     QString name = operation;
     name[0] = name[0].toUpper();
-    response.set_content(QStringLiteral("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>"
-                                        "<ns3:%2Response xmlns:ns3=\"%3\" xmlns:ns2=\"%4\" xmlns:ns4=\"%5\">"
-                                        "%6%7</ns3:%2Response></soap:Body></soap:Envelope>")
-                             .arg(kSoap11, name, Ws(request.path), Mt(request.path), Wspolne(),
-                                  sukces ? Payload(operation) : QString(), wynik)
-                             .toStdString(),
-                         "text/xml;charset=utf-8");
+    response.set_content(
+        QStringLiteral("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>"
+                       "<ns3:%2Response xmlns:ns3=\"%3\" xmlns:ns2=\"%4\" xmlns:ns4=\"%5\">"
+                       "%6%7</ns3:%2Response></soap:Body></soap:Envelope>")
+            .arg(kSoap11, name, Ws(request.path), Mt(request.path), Wspolne(), payload, wynik)
+            .toStdString(),
+        "text/xml;charset=utf-8");
 }

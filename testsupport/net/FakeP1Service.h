@@ -24,6 +24,8 @@ public:
     static const QString Sciezka;
     // The access-rights service, answering in its own namespaces as the e-referral one does.
     static const QString SciezkaUprawnien;
+    // The consents service, likewise in its own namespaces.
+    static const QString SciezkaZgod;
     // The namespace base the tests configure.
     static const QString Baza;
 
@@ -52,8 +54,13 @@ public:
     void SetTryb(Tryb tryb);
     // The payload of the operation's response element (before "wynik"), replacing the default.
     void SetAnswer(const QString& operation, const QString& content);
+    // A payload given once, to the operation's next call, before the one SetAnswer set: calls of
+    // one operation about different persons get answers of their own.
+    void QueueAnswer(const QString& operation, const QString& content);
     // The result record of BladWyniku, and the fault's description of BledyOperacji.
     void SetWynik(const QString& major, const QString& minor, const QString& komunikat);
+    // The fault string of BledyOperacji when it is not the description itself.
+    void SetFaultString(const QString& text);
     // The document a download answers with (base64 of its bytes goes into "tresc").
     void SetDokument(const QByteArray& document);
 
@@ -71,9 +78,11 @@ private:
     mutable std::mutex m_mutex;
     Tryb m_tryb = Tryb::Sukces;
     QMap<QString, QString> m_answers;
+    QMap<QString, QStringList> m_queued;
     QString m_major = QStringLiteral("urn:csioz:p1:kodBleduMajor:bladWewnetrzny");
     QString m_minor;
     QString m_komunikat;
+    QString m_faultString;
     QByteArray m_dokument;
     QStringList m_operations;
     QStringList m_bledy;
