@@ -79,6 +79,8 @@ TdmSwiadczenia::TdmSwiadczenia(QObject* owner) : QObject(owner) {
     m_punkty->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
     m_zaklady = NowyZbiorRejestru(this, QStringLiteral("SwiadczeniaZakladu"), provider);
     m_icd10 = NowyZbiorRejestru(this, QStringLiteral("Swiadczenia_ICD10"), provider);
+    // The description routine fills the record's mirror, which the standard mode does not build.
+    m_icd10->KvnCalcMode = kvncmOnBoth;
     m_icd10->AddField(QStringLiteral("Nazwa"), KvnFieldType::String, 200, KvnFieldKind::Calculated);
     m_icd10->OnCalcFields = [this](KvnDataSet&) {
         OpisICD10Rekordu(m_icd10->KvnFields(), QStringLiteral("ROZPOZNANIE"), QStringLiteral("Nazwa"));

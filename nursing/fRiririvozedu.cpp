@@ -47,32 +47,20 @@ namespace {
 
 const QString kForm = QStringLiteral("[FORM]\n");
 
-bool Edytowany_(const KvnDataSet* d) {
-    return d && Edytowany(*d);
-}
-
 QString Pole_(const KvnDataSet* d, const char* name) {
     return MaWiersz(d) ? Tekst(*d, name) : QString();
 }
 
 } // namespace
 
-TfrmRiririvozedu::TfrmRiririvozedu(QWidget* parent) : TkvnEditForm(parent) {
-    setWindowTitle(QStringLiteral("Na oddziale"));
-    ActionList()->Params.SetParamText(
-        QStringLiteral("[USERRIGHTS]\nZAKLADKA=ODDZIALY\nPRAWO=WIZYTY\nRODZAJ=F\nTYPDOTYCZY=O\n"));
-    for (KvnDataSource** s :
-         {&srcPacjenci, &srcPobyty, &srcPobytyMemo, &srcBadanie, &srcBadanieMemo, &srcNumeryRuchu,
-          &srcDaneRuchu, &srcDaneRuchuMemo, &srcOddzial, &srcOddzialMemo, &srcPacjenciMemo, &srcBadanieStron})
+TfrmRiririvozedu::TfrmRiririvozedu(QWidget* parent) : TfrmNaOddzialeTemplate(parent) {
+    for (KvnDataSource** s : {&srcBadanieMemo, &srcPacjenciMemo, &srcBadanieStron})
         *s = new KvnDataSource(this);
     BudujAkcje();
     BudujStrony();
 }
 
-TfrmRiririvozedu::~TfrmRiririvozedu() {
-    ReleaseForm(FtrSeekLozka);
-    ReleaseForm(FfrmPrzepustki);
-}
+TfrmRiririvozedu::~TfrmRiririvozedu() = default;
 
 // --- Pages ---------------------------------------------------------------------------------------
 
@@ -196,42 +184,8 @@ void TfrmRiririvozedu::BudujAkcje() {
         a->SetActionStates(states);
         return a;
     };
-    actCanEdit = new TKvnCustomAction(list);
-    actCanEdit->SetActionStates(kForm + QStringLiteral("JESTPOBYT\nCANEDIT\n[USER]\nEDIT\n"));
-    actZapisz = new TKvnDBAction(list, QStringLiteral("Zapisz"));
-    actZapisz->setObjectName(QStringLiteral("actZapisz"));
-    actZapisz->SetActionStates(kForm + QStringLiteral("EDIT\n[USER]\nEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) {
-        FdmPacjenci->PacjenciZapisz();
-        FobjSzpitala->ZapiszRuchSzpitalny();
-    };
-    actAnuluj = akcja(QStringLiteral("Anuluj"), kForm + QStringLiteral("EDIT\n"));
-    actAnuluj->setObjectName(QStringLiteral("actAnuluj"));
-    actAnuluj->OnExecute = [this](QObject*) {
-        const TKvnProgram* program = TKvnProgram::Current();
-        if (program && program->UserPotwAnuluj && !Question(QStringLiteral("Czy anulować zmiany danych ?")))
-            return;
-        if (Edytowany(*FdmPacjenci->PacjenciMemo()))
-            FdmPacjenci->PacjenciAnuluj();
-        FobjSzpitala->AnulujRuchSzpitalny();
-    };
-    actNaLozko = akcja(QStringLiteral("Na łóżko"), kForm + QStringLiteral("CANEDIT\nNAODDZIALE\n"));
-    actNaLozko->setObjectName(QStringLiteral("actNaLozko"));
-    actNaLozko->OnExecute = [this](QObject*) {
-        const int lozko = TtrSeekLozka::Wybierz(FtrSeekLozka, *FobjSzpitala, 1);
-        if (lozko < 1)
-            return;
-        KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
-        DoEdycji(ruch);
-        ruch.FieldByName(QStringLiteral("LOZKO")).SetAsInteger(lozko);
-    };
-    actZLozka = akcja(QStringLiteral("Z łóżka"), kForm + QStringLiteral("CANEDIT\nNAODDZIALE\nNALOZKU\n"));
-    actZLozka->setObjectName(QStringLiteral("actZLozka"));
-    actZLozka->OnExecute = [this](QObject*) {
-        KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
-        DoEdycji(ruch);
-        ruch.FieldByName(QStringLiteral("LOZKO")).Clear();
-    };
+    BudujAkcjeEdycji(false);
+    BudujAkcjeLozka();
     actPrzepustki = akcja(QStringLiteral("Przepustki"), kForm + QStringLiteral("!EDIT\n"));
     actPrzepustki->setObjectName(QStringLiteral("actPrzepustki"));
     actPrzepustki->OnExecute = [this](QObject*) {
@@ -257,40 +211,16 @@ void TfrmRiririvozedu::BudujAkcje() {
 // --- Installation --------------------------------------------------------------------------------
 
 void TfrmRiririvozedu::Powiaz() {
-    FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
-    if (!FobjSzpitala)
-        throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
+    PowiazPobyt();
     FobjSzpitala->SetKvnObject(QStringLiteral("MemoEditBadanie"), MemoEditBadanie);
     FobjSzpitala->SetKvnObject(QStringLiteral("MemoEditPacjent"), MemoEditPacjent);
-    FdmRuchSzpitalny = FobjSzpitala->dmRuchSzpitalny();
-    FdmPacjenci = FobjSzpitala->dmPacjenci();
-    FdmPobyty = FobjSzpitala->dmPobyty();
-    FdmBadanie = FobjSzpitala->dmBadanie;
-    srcPacjenci->SetDataSet(FdmPacjenci->Pacjenci());
-    srcPobyty->SetDataSet(FdmPobyty->Pobyty());
-    srcPobytyMemo->SetDataSet(FdmPobyty->PobytyMemo());
-    srcNumeryRuchu->SetDataSet(FdmRuchSzpitalny->NumeryRuchuSzpitalnego());
-    srcDaneRuchu->SetDataSet(FdmRuchSzpitalny->DaneRuchuSzpitalnego());
-    srcDaneRuchuMemo->SetDataSet(FdmRuchSzpitalny->DaneRuchuSzpitalnegoMemo());
-    srcOddzial->SetDataSet(FdmRuchSzpitalny->RuchOddzialowy());
-    srcOddzialMemo->SetDataSet(FdmRuchSzpitalny->RuchOddzialowyMemo());
-    if (FdmBadanie) {
-        srcBadanie->SetDataSet(FdmBadanie->Historia());
+    if (FdmBadanie)
         srcBadanieMemo->SetDataSet(BadanieMemoDataSet);
-    }
     srcPacjenciMemo->SetDataSet(PacjenciMemoDataSet);
     rmkPodstawaPrzyjecia->Install(FobjSzpitala, FdmPobyty->Pobyty(), FdmPobyty->Pobyty(), false, false,
                                   false);
     rmkPodstawaPrzyjecia->SetSkierowaniaDlaZakladu(ZakladOrg());
     rmkPodstawaPrzyjecia->SetBlokada(true);
-}
-
-void TfrmRiririvozedu::Install() {
-    if (!Installed())
-        Powiaz();
-    TkvnEditForm::Install();
-    UstawieniaOddzialu();
-    KvnTestForm();
 }
 
 void TfrmRiririvozedu::FormCleanup() {
@@ -303,9 +233,7 @@ void TfrmRiririvozedu::UstawieniaOddzialu() {
     if (!FobjSzpitala)
         return;
     FobjSzpitala->OdlaczZewnetrzneOprogramowanie();
-    FUprawnieniaArchiwum = HasUserRight(QStringLiteral("ODDZIALY"), QStringLiteral("ARCHIWUM"),
-                                        FobjSzpitala->Zaklad(), QStringLiteral("YES"), false, false);
-    FobjSzpitala->UprawnieniaArchiwum = FUprawnieniaArchiwum;
+    UstawUprawnieniaArchiwum(FobjSzpitala->Zaklad());
     const KvnDataSet* zaklady = FobjSzpitala->dmZaklady()->Zaklady();
     const QString zestaw1 = Pole_(zaklady, "ZESTAW1");
     MemoEditBadanie->SetZestaw(zestaw1.isEmpty() ? Pole_(zaklady, "ZESTAW") : zestaw1);
@@ -334,62 +262,13 @@ void TfrmRiririvozedu::PoWyborzeLekarza(int AOsoba) {
 
 // --- States ----------------------------------------------------------------------------------------
 
-bool TfrmRiririvozedu::BiezacaWizyta() const {
-    const KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
-    if (!MaWiersz(&ruch))
-        return false;
-    if (Tekst(ruch, "STAN") == u"O")
-        return true;
-    const int dni =
-        PodmiotVariables(0).ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("DniOpoznienia"), 0);
-    const QDate wypis = ruch.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime().date();
-    if (wypis.isValid() && KvnClock::Instance().Now().date().addDays(-1 - dni) <= wypis)
-        return true;
-    const TKvnProgram* program = TKvnProgram::Current();
-    return (program && program->UserId.toUpper() == u"SYSDBA") || FUprawnieniaArchiwum;
-}
-
 void TfrmRiririvozedu::KvnTestForm() {
     TkvnEditForm::KvnTestForm();
     if (!Installed() || !FobjSzpitala)
         return;
-    const KvnDataSet* ruch = FdmRuchSzpitalny->RuchOddzialowy();
-    const KvnDataSet* dane = FdmRuchSzpitalny->DaneRuchuSzpitalnego();
-    const KvnDataSet* pobyt = FdmPobyty->Pobyty();
-    const bool jestRuch = MaWiersz(ruch);
-    const bool jestPobyt = MaWiersz(pobyt);
-    SetFormState(QStringLiteral("NAODDZIALE"), Pole_(ruch, "STAN") == u"O");
-    SetFormState(QStringLiteral("WYPISANY"), Pole_(ruch, "STAN") == u"Z");
-    SetFormState(QStringLiteral("NAPRZEPUSTCE"),
-                 jestRuch && ruch->FieldByName(QStringLiteral("PRZEPUSTKA")).AsInteger() > 0);
-    SetFormState(QStringLiteral("NALOZKU"),
-                 jestRuch && ruch->FieldByName(QStringLiteral("LOZKO")).AsInteger() > 0);
-    SetFormState(QStringLiteral("OSTATNIODDZIAL"), Pole_(ruch, "WYP_TRYB") != u"O");
-    SetFormState(QStringLiteral("ZESZPITALA"), Pole_(dane, "STAN") == u"Z");
-    SetFormState(QStringLiteral("JESTPACJENT"), MaWiersz(FdmPacjenci->Pacjenci()));
-    SetFormState(QStringLiteral("JESTPOBYT"), jestRuch);
-    const bool biezaca = BiezacaWizyta();
-    SetFormState(QStringLiteral("BIEZACAWIZYTA"), biezaca);
-    bool edycja = Edytowany_(pobyt) || Edytowany_(ruch) ||
-                  Edytowany_(FdmRuchSzpitalny->NumeryRuchuSzpitalnego()) || Edytowany_(dane) ||
-                  (FdmBadanie && Edytowany_(FdmBadanie->Historia()));
-    const TKvnMemoRecordDataSet* memo = FdmPacjenci->PacjenciMemo();
-    if (jestPobyt && Edytowany_(FdmPacjenci->Pacjenci()) && Edytowany_(memo) && memo->FieldCount() > 0)
-        edycja = true;
-    SetFormState(QStringLiteral("EDIT"), edycja);
-    SetFormState(QStringLiteral("EDYCJAZEWNETRZNA"), FEdycjaZewnetrzna);
-    // The stay, else the ward movement, else the hospital movement.
-    const bool anulowana = Pole_(pobyt, "ANULOWANO") == u"T" || Pole_(ruch, "ANULOWANO") == u"T" ||
-                           Pole_(dane, "ANULOWANO") == u"T";
-    SetFormState(QStringLiteral("ANULOWANA"), anulowana);
-    FobjSzpitala->WizytaAnulowana = anulowana;
-    const bool dostepna = FobjSzpitala->WizytaDostepna();
-    SetSystemState(QStringLiteral("WIZYTADOSTEPNA"), dostepna);
+    const bool canEdit = StanyPobytu(false);
+    const bool jestRuch = GetFormState(QStringLiteral("JESTPOBYT"));
     const bool userEdit = GetUserState(QStringLiteral("EDIT"));
-    FobjSzpitala->FCanEditDaneOddzialu = jestPobyt && biezaca && userEdit && !anulowana;
-    FobjSzpitala->FCanEditOddzial = FobjSzpitala->FCanEditDaneOddzialu && dostepna;
-    const bool canEdit = FobjSzpitala->FCanEditOddzial;
-    SetFormState(QStringLiteral("CANEDIT"), canEdit);
     rmkPodstawaPrzyjecia->SetBlokada(true);
     rmkPodstawaPrzyjecia->ActionListKvnTestForm();
     // What actCanEdit gates: its states are the ones set just above.

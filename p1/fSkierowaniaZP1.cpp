@@ -218,47 +218,32 @@ void TfrmSkierowaniaZP1::BudujAkcje() {
     actUsun->setVisible(false);
 }
 
-void TfrmSkierowaniaZP1::SetUserRights(const QString& AZakladka, const QString& APrawo,
-                                       const QString& ARodzaj, const QString& ATypDotyczy, int ADotyczy,
-                                       const QString& APrefix, const QString& ADomyslne) {
-    if (AZakladka.isEmpty()) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
-        UstawPrawa();
-    }
-    TfrmZleceniaTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix,
-                                        ADomyslne);
-}
-
-void TfrmSkierowaniaZP1::UstawPrawa() {
-    if (!FobjDaneWizyty)
-        return;
-    const QString stan = FobjDaneWizyty->State();
-    const QString grupa = FobjDaneWizyty->GrupaZakladow().trimmed();
-    QString zakladka;
-    QString dotyczy;
+bool TfrmSkierowaniaZP1::PrawaWizyty(const TobjDaneWizyty& AWizyta, QString& AZakladka,
+                                     QString& ATypDotyczy) const {
+    const QString stan = AWizyta.State();
+    const QString grupa = AWizyta.GrupaZakladow().trimmed();
     if (stan == u"WROTNIA") {
-        zakladka = QStringLiteral("WROTNII");
-        dotyczy = QStringLiteral("I");
+        AZakladka = QStringLiteral("WROTNII");
+        ATypDotyczy = QStringLiteral("I");
     } else if (stan == u"ODDZIAL" || (grupa == u"O" && stan != u"REJESTRACJAPRZYCHODNI" &&
                                       stan != u"GABINETLEKARSKI" && stan != u"ZABIEGOWODIAGNOSTYCZNY")) {
-        zakladka = QStringLiteral("ODDZIALY");
-        dotyczy = QStringLiteral("O");
+        AZakladka = QStringLiteral("ODDZIALY");
+        ATypDotyczy = QStringLiteral("O");
     } else if (stan == u"REJESTRACJAPRZYCHODNI") {
-        zakladka = QStringLiteral("REJESTRACJA");
-        dotyczy = QStringLiteral("R");
+        AZakladka = QStringLiteral("REJESTRACJA");
+        ATypDotyczy = QStringLiteral("R");
     } else if (stan == u"GABINETLEKARSKI") {
-        zakladka = QStringLiteral("GABINETY");
-        dotyczy = QStringLiteral("P");
+        AZakladka = QStringLiteral("GABINETY");
+        ATypDotyczy = QStringLiteral("P");
     } else if (stan == u"ZABIEGOWODIAGNOSTYCZNY") {
-        zakladka = grupa == u"D"   ? QStringLiteral("DIAGNOSTYKA")
-                   : grupa == u"Z" ? QStringLiteral("ZABIEGI")
-                                   : QString();
-        dotyczy = grupa;
+        AZakladka = grupa == u"D"   ? QStringLiteral("DIAGNOSTYKA")
+                    : grupa == u"Z" ? QStringLiteral("ZABIEGI")
+                                    : QString();
+        ATypDotyczy = grupa;
     } else {
-        return;
+        return false;
     }
-    ActionList()->Params.WriteAsString(QStringLiteral("USERRIGHTS"), QStringLiteral("ZAKLADKA"), zakladka);
-    ActionList()->Params.WriteAsString(QStringLiteral("USERRIGHTS"), QStringLiteral("TYPDOTYCZY"), dotyczy);
+    return true;
 }
 
 void TfrmSkierowaniaZP1::Install() {

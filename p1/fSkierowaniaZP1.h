@@ -38,9 +38,6 @@ public:
     void Install() override;
     void KvnTestForm() override;
     void FormCleanup() override;
-    void SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
-                       const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
-                       const QString& ADomyslne) override;
 
     void Braki();
     void RezygnacjaZRealizacji();
@@ -68,12 +65,11 @@ private:
 
     void BudujStrony();
     void BudujAkcje();
-    void UstawPrawa();
+    bool PrawaWizyty(const TobjDaneWizyty& AWizyta, QString& AZakladka, QString& ATypDotyczy) const override;
     void WypelnijPola();
     void Wyslij(Komunikat AKomunikat);
     QString BlokKomentarza(const QString& AOpis, const QStringList& ALinie) const;
 
-    TobjDaneWizyty* FobjDaneWizyty = nullptr;
     std::unique_ptr<TdmE_skierowania> m_p1;
     std::unique_ptr<TP1_Firma> FP1_Firma;
     std::unique_ptr<TP1_zaklad> FP1_zaklad;

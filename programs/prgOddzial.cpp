@@ -69,7 +69,6 @@
 
 namespace {
 
-const QString kEdycja = QStringLiteral("Najpierw proszę zakończyć lub anulować edycję");
 const QString kStany = QStringLiteral("[SYSTEM]\nCONNECTED\n[FORM]\n");
 
 bool Edytowany_(const KvnDataSet* d) {
@@ -83,7 +82,7 @@ QString BezAkceleratora(QString tekst) {
 } // namespace
 
 TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
-    : TkvnProg(arguments, QStringLiteral("Program dla oddziału szpitalnego"), parent) {
+    : TprgSzpitalaTemplate(arguments, QStringLiteral("Program dla oddziału szpitalnego"), parent) {
     TozsamoscProgramu(KvnProgram(), QStringLiteral("ODDZIAL"), QStringLiteral("Oddział szpital"));
     KvnProgram().ShowPeriod = false;
     FCloseLogowanieAfterLogin = false;
@@ -97,19 +96,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
     MainForm()->ActionList()->OnKvnTestForm = [this] { TestujStany(); };
 
     // The logout and the end of work are refused while something is being edited.
-    disconnect(actLogout, &QAction::triggered, nullptr, nullptr);
-    connect(actLogout, &QAction::triggered, this, [this] { RunReported([this] { Wylogowanie(); }); });
-    disconnect(actKoniec, &QAction::triggered, nullptr, nullptr);
-    connect(actKoniec, &QAction::triggered, this, [this] {
-        RunReported([this] {
-            if (IsConnected()) {
-                TestujStany();
-                if (MainForm()->GetFormState(QStringLiteral("EDIT")))
-                    throw EKvnError(kEdycja);
-            }
-            actKoniecExecute();
-        });
-    });
+    WylogowanieBezEdycji();
     // After the logout the hospital-stay object goes with its modules, and first the windows
     // that borrow them.
     connect(this, &TkvnProg::LoggedOut, this, [this] {
@@ -818,20 +805,8 @@ void TprgOddzial::TestujStany() {
 }
 
 void TprgOddzial::PokazStanPobytu() {
-    QString podpis;
-    QString nfz;
-    QString obsluga;
     m_bledyNFZ = false;
-    TobjSzpitala* obj = IsConnected() ? FobjSzpitala.get() : nullptr;
-    if (obj && MainForm()->GetFormState(QStringLiteral("JESTPOBYT"))) {
-        podpis = OpisPodpisow(*obj);
-        nfz = OpisNFZPobytu(*obj, m_bledyNFZ);
-        if (!obj->WizytaDostepna())
-            obsluga = QStringLiteral("Obsługiwane przez : ") + obj->BlokujeWizyte();
-    }
-    StatusPanel[0]->setText(podpis);
-    StatusPanel[1]->setText(nfz);
-    StatusPanel[2]->setText(obsluga);
+    StanPobytuNaPasku([this](TobjSzpitala& obj) { return OpisNFZPobytu(obj, m_bledyNFZ); });
     QPalette paleta = btnUprawnienia->palette();
     paleta.setColor(QPalette::ButtonText,
                     m_bledyNFZ ? QColor(Qt::red) : btnOsobowe->palette().color(QPalette::ButtonText));
@@ -839,19 +814,10 @@ void TprgOddzial::PokazStanPobytu() {
     btnUprawnienia->setProperty("bledyNFZ", m_bledyNFZ);
 }
 
-bool TprgOddzial::eventFilter(QObject* watched, QEvent* event) {
-    // A click on "EDYCJA" brings the edited window forward.
-    if (watched == LEdycja && event->type() == QEvent::MouseButtonPress)
-        UstawNaEdycje();
-    return TkvnProg::eventFilter(watched, event);
-}
-
 // --- Logout and closing --------------------------------------------------------------------------------
 
 void TprgOddzial::Wylogowanie() {
-    TestujStany();
-    if (MainForm()->GetFormState(QStringLiteral("EDIT")))
-        throw EKvnError(kEdycja);
+    BezEdycji();
     m_wylogowanie = true;
     auto koniec = qScopeGuard([this] { m_wylogowanie = false; });
     if (FobjSzpitala)
@@ -867,12 +833,8 @@ void TprgOddzial::Wylogowanie() {
 
 void TprgOddzial::closeEvent(QCloseEvent* event) {
     if (IsConnected()) {
-        TestujStany();
-        if (MainForm()->GetFormState(QStringLiteral("EDIT"))) {
-            event->ignore();
-            ShowMsg(kEdycja);
+        if (!ZamkniecieBezEdycji(event))
             return;
-        }
         if (FobjSzpitala)
             FobjSzpitala->ZamknijWszystko();
         ReleaseForm(FskPobytyOddzialu);

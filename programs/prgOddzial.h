@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/xml/XmlDocument.h"
-#include "ui/shell/KvnProg.h"
+#include "programs/tmpProgramSzpitala.h"
 
 #include <QPointer>
 #include <memory>
@@ -45,7 +45,7 @@ class TtrSeekLozka;
 // the ward's list or the archive; the stay is opened in the hospital-stay object and every docked
 // window shows it. "Pacjent" opens the patient-level windows. The registers of "Kartoteki" open
 // here too.
-class TprgOddzial : public TkvnProg {
+class TprgOddzial : public TprgSzpitalaTemplate {
     Q_OBJECT
 
 public:
@@ -74,7 +74,7 @@ public:
     void UstawNoworodka();
     void UstawPrawaEWUS();
     // The form-state test of the main window's actions.
-    void TestujStany();
+    void TestujStany() override;
 
     void actPobierzPobytExecute();
     void actPobierzZLozkaExecute();
@@ -179,25 +179,21 @@ public:
     QPushButton* btnDokumenty = nullptr;
     QWidget* cpNaOddziale = nullptr;
     QWidget* cpPacjent = nullptr;
-    QLabel* LEdycja = nullptr;
     QStatusBar* StatusBar = nullptr;
-    QLabel* StatusPanel[3] = {nullptr, nullptr, nullptr};
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BudujPanele();
     void BudujAkcje();
     void BudujAkcjeNFZ();
-    void Wylogowanie();
+    void Wylogowanie() override;
     void OtworzOkno(const QString& ANazwa);
     void OtworzPobytOddzialu(int APacjent, int APobyt, int AWizyta, int AZaklad);
     void PokazStanPobytu();
     int Oddzial() const;
 
-    std::unique_ptr<TobjSzpitala> FobjSzpitala;
     // Refers to the stay object: declared after it, so that it goes first.
     std::unique_ptr<TdmRecepty> FdmRecepty;
     std::unique_ptr<TdmZwolnienia> FdmZwolnienia;

@@ -42,7 +42,6 @@
 
 namespace {
 
-const QString kEdycja = QStringLiteral("Najpierw proszę zakończyć lub anulować edycję");
 const QString kStany = QStringLiteral("[SYSTEM]\nCONNECTED\n[FORM]\n");
 
 bool Edytowany_(const KvnDataSet* d) {
@@ -62,7 +61,7 @@ bool Sysdba() {
 } // namespace
 
 TprgRiririvozedu::TprgRiririvozedu(const QStringList& arguments, QWidget* parent)
-    : TkvnProg(arguments, QStringLiteral("Pielęgniarka oddziału"), parent) {
+    : TprgSzpitalaTemplate(arguments, QStringLiteral("Pielęgniarka oddziału"), parent) {
     TozsamoscProgramu(KvnProgram(), QStringLiteral("RIRIRIVOZEDU"), QStringLiteral("Pielęgniarka oddziału"));
     KvnProgram().ProcessOrgUnitPeriod = true;
     setWindowTitle(QStringLiteral("Pielęgniarka oddziału"));
@@ -74,15 +73,7 @@ TprgRiririvozedu::TprgRiririvozedu(const QStringList& arguments, QWidget* parent
     RozwinPanel(cpPacjent, false);
     MainForm()->ActionList()->OnKvnTestForm = [this] { TestujStany(); };
 
-    disconnect(actLogout, &QAction::triggered, nullptr, nullptr);
-    connect(actLogout, &QAction::triggered, this, [this] { RunReported([this] { Wylogowanie(); }); });
-    disconnect(actKoniec, &QAction::triggered, nullptr, nullptr);
-    connect(actKoniec, &QAction::triggered, this, [this] {
-        RunReported([this] {
-            BezEdycji();
-            actKoniecExecute();
-        });
-    });
+    WylogowanieBezEdycji();
     // After the logout the stay object goes, and first the windows that borrow its modules.
     connect(this, &TkvnProg::LoggedOut, this, [this] {
         ZwolnijOkna();
@@ -572,38 +563,13 @@ void TprgRiririvozedu::TestujStany() {
 }
 
 void TprgRiririvozedu::PokazStanPobytu() {
-    QString podpis;
-    QString nfz;
-    QString obsluga;
-    TobjSzpitala* obj = IsConnected() ? FobjSzpitala.get() : nullptr;
-    if (obj && MainForm()->GetFormState(QStringLiteral("JESTPOBYT"))) {
-        podpis = OpisPodpisow(*obj);
+    StanPobytuNaPasku([](TobjSzpitala& obj) {
         bool bledy = false;
-        nfz = OpisNFZPobytu(*obj, bledy);
-        if (!obj->WizytaDostepna())
-            obsluga = QStringLiteral("Obsługiwane przez : ") + obj->BlokujeWizyte();
-    }
-    StatusPanel[0]->setText(podpis);
-    StatusPanel[1]->setText(nfz);
-    StatusPanel[2]->setText(obsluga);
-}
-
-bool TprgRiririvozedu::eventFilter(QObject* watched, QEvent* event) {
-    // A click on "EDYCJA" brings the edited window forward.
-    if (watched == LEdycja && event->type() == QEvent::MouseButtonPress)
-        UstawNaEdycje();
-    return TkvnProg::eventFilter(watched, event);
+        return OpisNFZPobytu(obj, bledy);
+    });
 }
 
 // --- Logout and closing --------------------------------------------------------------------------------
-
-void TprgRiririvozedu::BezEdycji() {
-    if (!IsConnected())
-        return;
-    TestujStany();
-    if (MainForm()->GetFormState(QStringLiteral("EDIT")))
-        throw EKvnError(kEdycja);
-}
 
 void TprgRiririvozedu::Wylogowanie() {
     BezEdycji();
@@ -615,13 +581,7 @@ void TprgRiririvozedu::Wylogowanie() {
 }
 
 void TprgRiririvozedu::closeEvent(QCloseEvent* event) {
-    if (IsConnected()) {
-        TestujStany();
-        if (MainForm()->GetFormState(QStringLiteral("EDIT"))) {
-            event->ignore();
-            ShowMsg(kEdycja);
-            return;
-        }
-    }
+    if (IsConnected() && !ZamkniecieBezEdycji(event))
+        return;
     TkvnProg::closeEvent(event);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/xml/XmlDocument.h"
-#include "ui/shell/KvnProg.h"
+#include "programs/tmpProgramSzpitala.h"
 
 #include <QPointer>
 #include <memory>
@@ -28,7 +28,7 @@ class TtrSeekLozka;
 // stay view, the nursing record, the orders and procedures and the patient window dock. A stay is
 // taken from the ward's list, from a bed or from a row of the hospital-orders printout, and every
 // docked window shows it.
-class TprgRiririvozedu : public TkvnProg {
+class TprgRiririvozedu : public TprgSzpitalaTemplate {
     Q_OBJECT
 
 public:
@@ -53,9 +53,9 @@ public:
     void UstawStanyEwus();
     // Refused while something is edited; then the stay and its windows close before the template's
     // logout.
-    void Wylogowanie();
+    void Wylogowanie() override;
     // The form-state test of the main window's actions, the docked windows and the status bar.
-    void TestujStany();
+    void TestujStany() override;
 
     void actPobierzPobytExecute();
     void actPobierzZLozkaExecute();
@@ -103,12 +103,9 @@ public:
     QPushButton* btnOddzial = nullptr;
     QWidget* cpPacjent = nullptr;
     QWidget* cpNaOddziale = nullptr;
-    QLabel* LEdycja = nullptr;
-    QLabel* StatusPanel[3] = {nullptr, nullptr, nullptr};
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BudujAkcje();
@@ -116,10 +113,7 @@ private:
     void ZwolnijOkna();
     void NaWierzch(QWidget* AOkno);
     void PokazStanPobytu();
-    // Raises "Najpierw proszę zakończyć lub anulować edycję" while something is edited.
-    void BezEdycji();
 
-    std::unique_ptr<TobjSzpitala> FobjSzpitala;
     // The document the ward stay is signed in.
     XmlDocument FXMLDokument;
     bool m_wylogowanie = false;

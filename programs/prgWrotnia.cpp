@@ -61,7 +61,6 @@
 
 namespace {
 
-const QString kEdycja = QStringLiteral("Najpierw proszę zakończyć lub anulować edycję");
 const QString kStany = QStringLiteral("[SYSTEM]\nCONNECTED\n[FORM]\n");
 const QString kLekarz = QStringLiteral("Lekarz");
 
@@ -91,7 +90,7 @@ qint64 MinutyDoPolnocy(const QDateTime& ATeraz, const QDate& ADzien) {
 } // namespace
 
 TprgWrotnia::TprgWrotnia(const QStringList& arguments, QWidget* parent)
-    : TkvnProg(arguments, QStringLiteral("Izba przyjęć"), parent) {
+    : TprgSzpitalaTemplate(arguments, QStringLiteral("Izba przyjęć"), parent) {
     TozsamoscProgramu(KvnProgram(), QStringLiteral("WROTNIA"), QStringLiteral("Izba przyjęć szpitala"));
     // The unit choice folds the login panel, not the login.
     FCloseLogowanieAfterLogin = false;
@@ -103,15 +102,7 @@ TprgWrotnia::TprgWrotnia(const QStringList& arguments, QWidget* parent)
     MainForm()->ActionList()->OnKvnTestForm = [this] { TestujStany(); };
 
     // Neither the logout nor the end of work passes an edit in progress.
-    for (QAction* a : {actLogout, actKoniec})
-        disconnect(a, &QAction::triggered, nullptr, nullptr);
-    connect(actLogout, &QAction::triggered, this, [this] { RunReported([this] { Wylogowanie(); }); });
-    connect(actKoniec, &QAction::triggered, this, [this] {
-        RunReported([this] {
-            BezEdycji();
-            actKoniecExecute();
-        });
-    });
+    WylogowanieBezEdycji();
     // After the logout the hospital-stay object goes with its modules, and first the windows
     // that borrow them.
     connect(this, &TkvnProg::LoggedOut, this, [this] {
@@ -844,35 +835,23 @@ void TprgWrotnia::TestujStany() {
 }
 
 void TprgWrotnia::PokazStanPobytu() {
-    QString podpis;
-    QString nfz;
-    QString obsluga;
-    TobjSzpitala* obj = IsConnected() ? FobjSzpitala.get() : nullptr;
-    if (obj && MainForm()->GetFormState(QStringLiteral("JESTPOBYT"))) {
-        podpis = OpisPodpisow(*obj);
+    StanPobytuNaPasku([](TobjSzpitala& obj) {
         QStringList teksty;
-        if (const QString status = OpisStatusuNFZ(*obj); !status.isEmpty())
+        if (const QString status = OpisStatusuNFZ(obj); !status.isEmpty())
             teksty << status;
-        const QStringList pacjenta = obj->BledyDlaNFZ_pacjent.split(u';', Qt::SkipEmptyParts);
-        const QStringList wizyty = obj->BledyDlaNFZ_wizyta.split(u';', Qt::SkipEmptyParts);
+        const QStringList pacjenta = obj.BledyDlaNFZ_pacjent.split(u';', Qt::SkipEmptyParts);
+        const QStringList wizyty = obj.BledyDlaNFZ_wizyta.split(u';', Qt::SkipEmptyParts);
         const bool pelnoplatny = std::any_of(wizyty.cbegin(), wizyty.cend(),
                                              [](const QString& b) { return b.trimmed() == u"4001"; });
         if (pelnoplatny)
             teksty << QStringLiteral("Wizyta nie dotyczy NFZ - pacjent pełnopłatny");
         else if (!pacjenta.isEmpty() || !wizyty.isEmpty())
             teksty << QStringLiteral("Błędy NFZ w danych wizyty");
-        nfz = teksty.join(QStringLiteral(", "));
-        if (!obj->WizytaDostepna())
-            obsluga = QStringLiteral("Obsługiwane przez : ") + obj->BlokujeWizyte();
-    }
-    StatusPanel[0]->setText(podpis);
-    StatusPanel[1]->setText(nfz);
-    StatusPanel[2]->setText(obsluga);
+        return teksty.join(QStringLiteral(", "));
+    });
 }
 
 bool TprgWrotnia::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == LEdycja && event->type() == QEvent::MouseButtonPress && LEdycja->isVisible())
-        UstawNaEdycje();
     if ((watched == Pesel || watched == Numer) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
@@ -890,18 +869,10 @@ bool TprgWrotnia::eventFilter(QObject* watched, QEvent* event) {
     }
     if ((watched == Pesel || watched == Numer) && event->type() == QEvent::FocusOut)
         static_cast<QLineEdit*>(watched)->clear();
-    return TkvnProg::eventFilter(watched, event);
+    return TprgSzpitalaTemplate::eventFilter(watched, event);
 }
 
 // --- Logout and closing --------------------------------------------------------------------------------
-
-void TprgWrotnia::BezEdycji() {
-    if (!IsConnected())
-        return;
-    TestujStany();
-    if (MainForm()->GetFormState(QStringLiteral("EDIT")))
-        throw EKvnError(kEdycja);
-}
 
 void TprgWrotnia::ZamknijPobytIOkna() {
     if (FobjSzpitala)
@@ -918,13 +889,8 @@ void TprgWrotnia::Wylogowanie() {
 // The window stays while something is edited: the user is told why.
 void TprgWrotnia::closeEvent(QCloseEvent* event) {
     if (IsConnected()) {
-        try {
-            BezEdycji();
-        } catch (const EKvnError& e) {
-            event->ignore();
-            ShowMsg(e.Message());
+        if (!ZamkniecieBezEdycji(event))
             return;
-        }
         ZamknijPobytIOkna();
     }
     TkvnProg::closeEvent(event);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/xml/XmlDocument.h"
-#include "ui/shell/KvnProg.h"
+#include "programs/tmpProgramSzpitala.h"
 
 #include <QPointer>
 #include <memory>
@@ -34,7 +34,7 @@ class TskZleceniaIzby;
 // admitting doctor ("przyjmuje") are set, and the patient is found by PESEL, by number or in the
 // register. The panel "W Izbie Przyjęć" opens the look-ups of the room's stays and of the orders
 // sent from doctors' offices. Near midnight the working date moves to the next day.
-class TprgWrotnia : public TkvnProg {
+class TprgWrotnia : public TprgSzpitalaTemplate {
     Q_OBJECT
 
 public:
@@ -69,7 +69,7 @@ public:
     // before midnight, or in the first three after it when that moment was missed.
     void ZmianaDatyPrzyjecia();
     // The form-state test of the main window's actions.
-    void TestujStany();
+    void TestujStany() override;
 
     void actOsobaPrzyjmujacaExecute();
     void actArchiwumExecute();
@@ -148,8 +148,6 @@ public:
     QLineEdit* Numer = nullptr;
     QWidget* cpPacjent = nullptr;
     QWidget* cpWIzbie = nullptr;
-    QLabel* LEdycja = nullptr;
-    QLabel* StatusPanel[3] = {nullptr, nullptr, nullptr};
     QTimer* TimerDaty = nullptr;
 
 protected:
@@ -159,9 +157,7 @@ protected:
 private:
     void BudujAkcje();
     void BudujPanele();
-    // Raises "Najpierw proszę zakończyć lub anulować edycję" while something is edited.
-    void BezEdycji();
-    void Wylogowanie();
+    void Wylogowanie() override;
     void ZamknijPobytIOkna();
     void ZwolnijOkna();
     void PokazStanPobytu();
@@ -171,7 +167,6 @@ private:
     // The register window, modal, on the patient being made; OK makes him current.
     void NowyPacjent();
 
-    std::unique_ptr<TobjSzpitala> FobjSzpitala;
     // Refers to the stay object: declared after it, so that it goes first.
     std::unique_ptr<TdmRecepty> FdmRecepty;
     std::unique_ptr<TdmZwolnienia> FdmZwolnienia;

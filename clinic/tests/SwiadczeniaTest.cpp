@@ -161,6 +161,22 @@ TEST_F(SwiadczeniaTest, AnEntryNeedsANameAndASymbolNoOtherEntryHas) {
     EXPECT_EQ(q->Fields(0).AsInteger(), 1);
 }
 
+// The diagnoses an entry is given for carry their names from the ICD-10 dictionary.
+TEST_F(SwiadczeniaTest, AnEntrysDiagnosesAreNamedFromTheDictionary) {
+    database->Exec(QStringLiteral("INSERT INTO ICD_10 (KOD, KOD4, ETYKIETA, ODNOSNIK) VALUES ('J45', '', "
+                                  "'Dychawica oskrzelowa', NULL)"));
+    database->Exec(
+        QStringLiteral("INSERT INTO Swiadczenia_ICD_10 (SWIADCZENIE, ROZPOZNANIE) VALUES (:s, 'J45')"),
+        {kUzywane});
+    TdmSwiadczenia dm;
+    dm.Synchronizacja = true;
+    dm.SwiadczeniaOtworz(kUzywane);
+    const KvnDataSet& rozpoznania = *dm.Swiadczenia_ICD10();
+    ASSERT_EQ(rozpoznania.RecordCount(), 1);
+    EXPECT_EQ(rozpoznania.FieldByName(QStringLiteral("Nazwa")).AsString(),
+              QStringLiteral("Dychawica oskrzelowa"));
+}
+
 TEST_F(SwiadczeniaTest, AnEntryInUseOrInAContractStaysAndAFreeOneGoesWithItsPoints) {
     database->Exec(
         QStringLiteral("INSERT INTO Punkty_swiadczen (SWIADCZENIE, ROK, ID_PAKIETU, DATA_OD, STATUS_AKT) "

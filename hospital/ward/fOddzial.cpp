@@ -58,13 +58,7 @@ const QString kForm = QStringLiteral("[FORM]\n");
 
 } // namespace
 
-TfrmOddzial::TfrmOddzial(QWidget* parent) : TkvnEditForm(parent) {
-    setWindowTitle(QStringLiteral("Na oddziale"));
-    ActionList()->Params.SetParamText(
-        QStringLiteral("[USERRIGHTS]\nZAKLADKA=ODDZIALY\nPRAWO=WIZYTY\nRODZAJ=F\nTYPDOTYCZY=O\n"));
-    for (KvnDataSource** s : {&srcPacjenci, &srcPobyty, &srcPobytyMemo, &srcNumeryRuchu, &srcDaneRuchu,
-                              &srcDaneRuchuMemo, &srcOddzial, &srcOddzialMemo, &srcBadanie})
-        *s = new KvnDataSource(this);
+TfrmOddzial::TfrmOddzial(QWidget* parent) : TfrmNaOddzialeTemplate(parent) {
     BudujStrony();
     BudujAkcje();
     BudujAkcjePrzeniesienia();
@@ -74,13 +68,10 @@ TfrmOddzial::TfrmOddzial(QWidget* parent) : TkvnEditForm(parent) {
     BudujAkcjeNFZ();
 }
 
-// The bed tree belongs to the application, but it reads this window's stay object: it goes with it.
 TfrmOddzial::~TfrmOddzial() {
     // The stay object tells its listeners of every change; a window gone must not be told.
     if (FobjSzpitala)
         FobjSzpitala->WyrejestrujPowiadamianie(this);
-    ReleaseForm(FtrSeekLozka);
-    ReleaseForm(FfrmPrzepustki);
     ReleaseForm(FtrSeekICD10);
     ReleaseForm(FfrmUprawnienia);
 }
@@ -330,27 +321,12 @@ void TfrmOddzial::BudujAkcje() {
         a->SetActionStates(states);
         return a;
     };
-    actCanEdit = new TKvnCustomAction(list);
-    actCanEdit->SetActionStates(kForm + QStringLiteral("JESTPOBYT\nCANEDIT\n[USER]\nEDIT\n"));
+    BudujAkcjeEdycji(true);
+    actZapisz->AfterCommit = [this](QObject*) { FobjSzpitala->DaneOddzialuDoModulow(); };
     actWypisCanEdit = new TKvnCustomAction(list);
     actWypisCanEdit->SetActionStates(
         kForm + QStringLiteral("JESTPOBYT\nCANEDIT\nZESZPITALA\nOSTATNIODDZIAL\n[USER]\nEDIT\n"));
 
-    actZapisz = transakcja(QStringLiteral("Zapisz"), kForm + QStringLiteral("EDIT\n[USER]\nEDIT\n"));
-    actZapisz->InsideTransaction = [this](QObject*) {
-        FdmPacjenci->PacjenciZapisz();
-        FobjSzpitala->ZapiszRuchSzpitalny();
-    };
-    actZapisz->AfterCommit = [this](QObject*) { FobjSzpitala->DaneOddzialuDoModulow(); };
-    actAnuluj = akcja(QStringLiteral("Anuluj"), kForm + QStringLiteral("EDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) {
-        const TKvnProgram* program = TKvnProgram::Current();
-        if (program && program->UserPotwAnuluj && !Question(QStringLiteral("Czy anulować zmiany danych ?")))
-            return;
-        if (Edytowany(*FdmPacjenci->PacjenciMemo()) || Edytowany(*FdmPacjenci->Pacjenci()))
-            FdmPacjenci->PacjenciAnuluj();
-        FobjSzpitala->AnulujRuchSzpitalny();
-    };
     // A withdrawal on an earlier ward, closed by a transfer, would reopen that row and the hospital
     // movement while the last ward row stays discharged: it is offered on the last ward only.
     actWycofanieDecyzji = transakcja(
@@ -376,21 +352,7 @@ void TfrmOddzial::BudujAkcje() {
     actBledyPortalu =
         akcja(QStringLiteral("Błędy z portalu NFZ"), kForm + QStringLiteral("JESTPOBYT\n!EDIT\n"));
     actBledyPortalu->OnExecute = [this](QObject*) { BledyPortaluNFZ(); };
-    actNaLozko = akcja(QStringLiteral("Na łóżko"), kForm + QStringLiteral("CANEDIT\nNAODDZIALE\n"));
-    actNaLozko->OnExecute = [this](QObject*) {
-        const int lozko = TtrSeekLozka::Wybierz(FtrSeekLozka, *FobjSzpitala, 1);
-        if (lozko < 1)
-            return;
-        KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
-        DoEdycji(ruch);
-        ruch.FieldByName(QStringLiteral("LOZKO")).SetAsInteger(lozko);
-    };
-    actZLozka = akcja(QStringLiteral("Z łóżka"), kForm + QStringLiteral("CANEDIT\nNAODDZIALE\nNALOZKU\n"));
-    actZLozka->OnExecute = [this](QObject*) {
-        KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
-        DoEdycji(ruch);
-        ruch.FieldByName(QStringLiteral("LOZKO")).Clear();
-    };
+    BudujAkcjeLozka();
     actPoprzedniaStatystyka = akcja(QStringLiteral("Rozpoznania z poprzedniego pobytu"),
                                     kForm + QStringLiteral("JESTPOBYT\nCANEDIT\n[USER]\nEDIT\n"));
     actPoprzedniaStatystyka->OnExecute = [this](QObject*) { PoprzedniaStatystyka(); };
@@ -526,24 +488,8 @@ void TfrmOddzial::BudujAkcjeNFZ() {
 // --- Installation --------------------------------------------------------------------------------
 
 void TfrmOddzial::Powiaz() {
-    FobjSzpitala = dynamic_cast<TobjSzpitala*>(ParamObject());
-    if (!FobjSzpitala)
-        throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
-    FdmRuchSzpitalny = FobjSzpitala->dmRuchSzpitalny();
-    FdmPacjenci = FobjSzpitala->dmPacjenci();
-    FdmPobyty = FobjSzpitala->dmPobyty();
-    FdmBadanie = FobjSzpitala->dmBadanie;
+    PowiazPobyt();
     FdmZlecenia = FobjSzpitala->dmZlecenia();
-    srcPacjenci->SetDataSet(FdmPacjenci->Pacjenci());
-    srcPobyty->SetDataSet(FdmPobyty->Pobyty());
-    srcPobytyMemo->SetDataSet(FdmPobyty->PobytyMemo());
-    srcNumeryRuchu->SetDataSet(FdmRuchSzpitalny->NumeryRuchuSzpitalnego());
-    srcDaneRuchu->SetDataSet(FdmRuchSzpitalny->DaneRuchuSzpitalnego());
-    srcDaneRuchuMemo->SetDataSet(FdmRuchSzpitalny->DaneRuchuSzpitalnegoMemo());
-    srcOddzial->SetDataSet(FdmRuchSzpitalny->RuchOddzialowy());
-    srcOddzialMemo->SetDataSet(FdmRuchSzpitalny->RuchOddzialowyMemo());
-    if (FdmBadanie)
-        srcBadanie->SetDataSet(FdmBadanie->Historia());
     // The NFZ errors are read again once the record has settled: the change may come from inside
     // the opening of the ward row, which the errors' own write-back refreshes.
     srcOddzial->OnDataChange = [this](KvnDataSource&, KvnField* field) {
@@ -566,14 +512,6 @@ void TfrmOddzial::Powiaz() {
             FobjSzpitala->PobierzBledyNFZ();
     });
     PowiazEdytory();
-}
-
-void TfrmOddzial::Install() {
-    if (!Installed())
-        Powiaz();
-    TkvnEditForm::Install();
-    UstawieniaOddzialu();
-    KvnTestForm();
 }
 
 void TfrmOddzial::FormCleanup() {
@@ -639,9 +577,7 @@ void TfrmOddzial::UstawieniaOddzialu() {
     FPoloznictwo = typ == u"P";
     FRehabilitacja = typ == u"R";
     UstawStronyTypu();
-    FUprawnieniaArchiwum = HasUserRight(QStringLiteral("ODDZIALY"), QStringLiteral("ARCHIWUM"), ZakladOrg(),
-                                        QStringLiteral("YES"), false, false);
-    FobjSzpitala->UprawnieniaArchiwum = FUprawnieniaArchiwum;
+    UstawUprawnieniaArchiwum(ZakladOrg());
     bool kolejki = false;
     if (jestZaklad && zaklady.ZakladyMemo()->Active())
         if (KvnField* f = zaklady.ZakladyMemo()->FindField(QStringLiteral("ZalegleKolejki")))
@@ -675,81 +611,18 @@ void TfrmOddzial::UstawieniaOddzialu() {
 
 // --- States ----------------------------------------------------------------------------------------
 
-bool TfrmOddzial::StanWizyty(bool& ABiezaca) const {
-    const KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
-    if (!MaWiersz(&ruch))
-        return false;
-    if (Tekst(ruch, "STAN") == u"O") {
-        ABiezaca = true;
-        return true;
-    }
-    const int dni =
-        PodmiotVariables(0).ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("DniOpoznienia"), 0);
-    const QDate wypis = ruch.FieldByName(QStringLiteral("WYP_DATA")).AsDateTime().date();
-    const QDate granica = KvnClock::Instance().Now().date().addDays(-1 - dni);
-    const TKvnProgram* program = TKvnProgram::Current();
-    ABiezaca = (wypis.isValid() && granica <= wypis) || (program && program->UserId.toUpper() == u"SYSDBA") ||
-               FUprawnieniaArchiwum;
-    return true;
-}
-
 void TfrmOddzial::KvnTestForm() {
     TkvnEditForm::KvnTestForm();
     if (!Installed() || !FobjSzpitala)
         return;
-    const KvnDataSet& ruch = *FdmRuchSzpitalny->RuchOddzialowy();
-    const KvnDataSet& dane = *FdmRuchSzpitalny->DaneRuchuSzpitalnego();
-    const KvnDataSet& pobyt = *FdmPobyty->Pobyty();
-    const bool jestRuch = MaWiersz(&ruch);
-    const bool jestDane = MaWiersz(&dane);
-    const bool jestPobyt = MaWiersz(&pobyt);
-    const auto pole = [](const KvnDataSet& d, bool jest, const char* name) {
-        return jest ? Tekst(d, name) : QString();
-    };
-    SetFormState(QStringLiteral("NAODDZIALE"), pole(ruch, jestRuch, "STAN") == u"O");
-    SetFormState(QStringLiteral("NAPRZEPUSTCE"),
-                 jestRuch && ruch.FieldByName(QStringLiteral("PRZEPUSTKA")).AsInteger() > 0);
-    SetFormState(QStringLiteral("WYPISANY"), pole(ruch, jestRuch, "STAN") == u"Z");
-    SetFormState(QStringLiteral("ZESZPITALA"), pole(dane, jestDane, "STAN") == u"Z");
-    SetFormState(QStringLiteral("OSTATNIODDZIAL"), pole(ruch, jestRuch, "WYP_TRYB") != u"O");
-    SetFormState(QStringLiteral("JESTPACJENT"), MaWiersz(FdmPacjenci->Pacjenci()));
-    SetFormState(QStringLiteral("JESTPOBYT"), jestRuch);
-    bool biezaca = false;
-    StanWizyty(biezaca);
-    SetFormState(QStringLiteral("BIEZACAWIZYTA"), biezaca);
-    SetFormState(QStringLiteral("NALOZKU"),
-                 jestRuch && ruch.FieldByName(QStringLiteral("LOZKO")).AsInteger() > 0);
-    bool edycja = false;
-    for (const KvnDataSet* d : {static_cast<const KvnDataSet*>(&pobyt), static_cast<const KvnDataSet*>(&ruch),
-                                static_cast<const KvnDataSet*>(FdmRuchSzpitalny->NumeryRuchuSzpitalnego()),
-                                static_cast<const KvnDataSet*>(&dane)})
-        edycja = edycja || Edytowany(*d);
-    if (FdmBadanie)
-        edycja = edycja || Edytowany(*FdmBadanie->Historia());
-    const TKvnMemoRecordDataSet* memo = FdmPacjenci->PacjenciMemo();
-    if (jestPobyt && Edytowany(*FdmPacjenci->Pacjenci()) && Edytowany(*memo) && memo->FieldCount() > 0)
-        edycja = true;
-    if (jestPobyt && Edytowany(*FdmPacjenci->Pacjenci()) && Edytowany(*PacjenciMemoDataSet) &&
-        PacjenciMemoDataSet->FieldCount() > 0)
-        edycja = true;
-    SetFormState(QStringLiteral("EDIT"), edycja);
-    SetFormState(QStringLiteral("EDYCJAZEWNETRZNA"), FEdycjaZewnetrzna);
-    const bool anulowana = pole(pobyt, jestPobyt, "ANULOWANO") == u"T" ||
-                           pole(ruch, jestRuch, "ANULOWANO") == u"T" ||
-                           pole(dane, jestDane, "ANULOWANO") == u"T";
-    SetFormState(QStringLiteral("ANULOWANA"), anulowana);
-    FobjSzpitala->WizytaAnulowana = anulowana;
-    SetSystemState(QStringLiteral("WIZYTADOSTEPNA"), FobjSzpitala->WizytaDostepna());
+    const bool canEdit = StanyPobytu(true);
+    const bool jestRuch = GetFormState(QStringLiteral("JESTPOBYT"));
     const bool userEdit = GetUserState(QStringLiteral("EDIT"));
-    const bool canEdit = jestPobyt && biezaca && userEdit && FobjSzpitala->WizytaDostepna() && !anulowana;
-    SetFormState(QStringLiteral("CANEDIT"), canEdit);
     const bool badanie = FdmBadanie && MaWiersz(FdmBadanie->Historia());
     SetFormState(
         QStringLiteral("ZALACZNIKI"),
         (canEdit && userEdit && badanie) ||
             (badanie && FdmBadanie->Historia()->FieldByName(QStringLiteral("GRAFIKA")).AsInteger() > 0));
-    FobjSzpitala->FCanEditOddzial = canEdit;
-    FobjSzpitala->FCanEditDaneOddzialu = jestPobyt && biezaca && userEdit && !anulowana;
     btnKlasyfikacjaICF->setEnabled(canEdit);
     rmkPodstawaPrzyjecia->SetBlokada(!canEdit);
     rmkPodstawaPrzyjecia->ActionListKvnTestForm();
@@ -757,7 +630,7 @@ void TfrmOddzial::KvnTestForm() {
                              GetFormState(QStringLiteral("OSTATNIODDZIAL"));
     UstawEdycje(canEdit && jestRuch, wypisEdycja);
     StanyWyborow(canEdit);
-    const bool karta = pole(ruch, jestRuch, "WYP_TRYB") == u"O" && !FTylkoPodstawoweDane;
+    const bool karta = !GetFormState(QStringLiteral("OSTATNIODDZIAL")) && !FTylkoPodstawoweDane;
     if (karta != StronaWidoczna(NKartaOddzialu)) {
         UstawStrone(NKartaOddzialu, m_tytulyStron.value(NKartaOddzialu), karta);
         UlozStrony();

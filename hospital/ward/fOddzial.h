@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/forms/tmpKvnEditForm.h"
+#include "hospital/ward/tmpNaOddziale.h"
 
 #include <QHash>
 #include <QList>
@@ -12,21 +12,10 @@ class QMenu;
 class QTabWidget;
 class QToolButton;
 class TKvnAction;
-class TKvnCustomAction;
 class TKvnDBAction;
 class TKvnControl;
-class TdmHistoria;
-class TdmPacjenci;
-class TdmPobyty;
-class TdmRuchSzpitalny;
 class TdmZlecenia;
-class TobjSzpitala;
-class TrmkPodstawaPrzyjecia;
 class TtrSeekICD10;
-class TtrSeekLozka;
-class TfrmPrzepustkiOddzialu;
-class TKvnMemoEditObject;
-class TKvnMemoRecordDataSet;
 class TfrmUprawnieniaDodatkowe;
 
 // "Na oddziale": the record of the ward stay the hospital-stay object has open: the admission and
@@ -34,25 +23,21 @@ class TfrmUprawnieniaDodatkowe;
 // modes, the ward card after a transfer, the information card, the statistical card, the other
 // clinical data and the waiting-list entry. It edits the rows the object holds and saves them
 // through it. The ward program docks it with the object as parameter object and the ward as unit.
-class TfrmOddzial : public TkvnEditForm {
+class TfrmOddzial : public TfrmNaOddzialeTemplate {
     Q_OBJECT
 
 public:
     explicit TfrmOddzial(QWidget* parent = nullptr);
     ~TfrmOddzial() override;
 
-    void Install() override;
     void KvnTestForm() override;
     void FormCleanup() override;
 
     // The ward's settings: the lists and pages its type and settings call for, the archive right
-    // and the ICF menu; also run by the main window after a change of ward.
-    void UstawieniaOddzialu();
+    // and the ICF menu.
+    void UstawieniaOddzialu() override;
     bool TylkoPodstawoweDane() const { return FTylkoPodstawoweDane; }
     void SetTylkoPodstawoweDane(bool value);
-    // Set by the main window while another of its windows edits the patient.
-    bool FEdycjaZewnetrzna = false;
-    bool UprawnieniaArchiwum() const { return FUprawnieniaArchiwum; }
     TobjSzpitala* objSzpitala() const;
 
     // --- The actions' work ---------------------------------------------------------------------
@@ -69,35 +54,27 @@ public:
     // test results.
     void WynikiLabDoKarty();
 
-    TKvnCustomAction* actCanEdit = nullptr;
     TKvnCustomAction* actWypisCanEdit = nullptr;
-    TKvnDBAction* actZapisz = nullptr;
-    TKvnAction* actAnuluj = nullptr;
     TKvnDBAction* actWycofanieDecyzji = nullptr;
     TKvnDBAction* kvnDoStatystyki = nullptr;
     TKvnAction* actBledyPortalu = nullptr;
-    TKvnAction* actNaLozko = nullptr;
-    TKvnAction* actZLozka = nullptr;
     TKvnAction* actPoprzedniaStatystyka = nullptr;
     TKvnAction* actPoprzedniaKartaInf = nullptr;
     TKvnAction* actWypis = nullptr;
     TKvnAction* kvnWynikiLabDoKarty = nullptr;
     TKvnAction* actZalaczniki = nullptr;
     TKvnAction* actNaOddzial = nullptr;
-    TKvnAction* actPrzepustki = nullptr;
     // The stay's entitlements and NFZ messages.
     TKvnAction* actUprawnienia = nullptr;
     TKvnAction* actHistoriaNFZ = nullptr;
     QPointer<TfrmUprawnieniaDodatkowe> FfrmUprawnienia;
 
-    QTabWidget* PageControl = nullptr;
     QWidget* NPrzyjeciowe = nullptr;
     QWidget* NKartaOddzialu = nullptr;
     QWidget* NKartaInformacyjna = nullptr;
     QWidget* NKartaStatystyczna = nullptr;
     QWidget* NUwagi = nullptr;
     QWidget* NKolejki = nullptr;
-    TrmkPodstawaPrzyjecia* rmkPodstawaPrzyjecia = nullptr;
     QToolButton* btnKlasyfikacjaICF = nullptr;
     QMenu* mnICF = nullptr;
     QLabel* lblPacjent = nullptr;
@@ -108,11 +85,6 @@ public:
 
     // --- The type pages, the choices and the memo-form pages ----------------------------------------
 
-    // The pages the ward's memo forms lay out over the patient's and the examination's DANE.
-    TKvnMemoRecordDataSet* PacjenciMemoDataSet = nullptr;
-    TKvnMemoRecordDataSet* BadanieMemoDataSet = nullptr;
-    TKvnMemoEditObject* MemoEditPacjent = nullptr;
-    TKvnMemoEditObject* MemoEditBadanie = nullptr;
     TKvnAction* actInitBadanie = nullptr;
     TKvnAction* actInitPacjent = nullptr;
     TKvnAction* actPoprzednieBadanie = nullptr;
@@ -138,19 +110,15 @@ public:
     static QStringList OpisyDysfunkcji(bool ADziecko);
 
 private:
-    // The bed tree stays between uses, with the beds it read.
-    QPointer<TtrSeekLozka> FtrSeekLozka;
-    QPointer<TfrmPrzepustkiOddzialu> FfrmPrzepustki;
     void BudujAkcjePrzeniesienia();
     void BudujStrony();
     void BudujAkcje();
     void BudujAkcjeNFZ();
-    void Powiaz();
+    void Powiaz() override;
     void UstawStrone(QWidget* APage, const QString& ACaption, bool AVisible);
     void UlozStrony();
     void UstawEdycje(bool ACanEdit, bool AWypis);
     void Naglowek();
-    bool StanWizyty(bool& ABiezaca) const;
 
     QWidget* Edycja(QWidget* APage, class QFormLayout* ALayout, const QString& ACaption,
                     KvnDataSource* ASource, const QString& AField, const QString& ADictionary = {},
@@ -158,32 +126,15 @@ private:
     QWidget* Notatka(QWidget* APage, class QFormLayout* ALayout, const QString& ACaption,
                      KvnDataSource* ASource, const QString& AField);
 
-    // The stay object belongs to the program and may go before this window.
-    QPointer<TobjSzpitala> FobjSzpitala;
-    TdmRuchSzpitalny* FdmRuchSzpitalny = nullptr;
-    TdmPacjenci* FdmPacjenci = nullptr;
-    TdmPobyty* FdmPobyty = nullptr;
-    TdmHistoria* FdmBadanie = nullptr;
     TdmZlecenia* FdmZlecenia = nullptr;
     bool FNoworodki = false;
     bool FPoloznictwo = false;
     bool FRehabilitacja = false;
-    bool FUprawnieniaArchiwum = false;
     bool FTylkoPodstawoweDane = false;
     bool m_bledyZaplanowane = false;
 
-    KvnDataSource* srcPacjenci = nullptr;
-    KvnDataSource* srcPobyty = nullptr;
-    KvnDataSource* srcPobytyMemo = nullptr;
-    KvnDataSource* srcNumeryRuchu = nullptr;
-    KvnDataSource* srcDaneRuchu = nullptr;
-    KvnDataSource* srcDaneRuchuMemo = nullptr;
-    KvnDataSource* srcOddzial = nullptr;
-    KvnDataSource* srcOddzialMemo = nullptr;
-    KvnDataSource* srcBadanie = nullptr;
-
-    // The bound controls editable with actCanEdit, and the discharge mode with actWypisCanEdit.
-    QList<TKvnControl*> m_edycje;
+    // The bound controls read-only whatever the rights (m_edycje are editable with actCanEdit),
+    // and the discharge mode, editable with actWypisCanEdit.
     QList<TKvnControl*> m_tylkoDoOdczytu;
     TKvnControl* m_trybWypisu = nullptr;
     QHash<QWidget*, QString> m_tytulyStron;

@@ -81,14 +81,7 @@ protected:
                       {s.klucz, kOddzial, s.produkt, s.produkt, s.ilosc,
                        QDate::fromString(QString::fromLatin1(s.waznosc), Qt::ISODate),
                        QString::fromLatin1(s.typ)});
-        const QString nazwa = QString::number(kOddzial);
-        program->Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.") + nazwa, 2026);
-        program->Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.") + nazwa, 3);
-        obj->SetZaklad(kOddzial);
-        obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
-        obj->FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->SetAsString(QStringLiteral("Ward"));
-        pobyt = NowyPobyt(Chwila(2026, 3, 18));
-        obj->ZamknijWszystko();
+        pobyt = PobytNaOddzialeZMagazynem(Chwila(2026, 3, 18));
     }
 
     void TearDown() override {

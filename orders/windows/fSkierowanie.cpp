@@ -290,27 +290,19 @@ void TfrmSkierowanie::DopiszSwiadczenie() {
     przychodnia->Powiadom();
 }
 
-void TfrmSkierowanie::SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
-                                    const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
-                                    const QString& ADomyslne) {
-    if (AZakladka.isEmpty()) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
-        UstawPrawa();
+bool TfrmSkierowanie::PrawaWizyty(const TobjDaneWizyty& AWizyta, QString& AZakladka,
+                                  QString& ATypDotyczy) const {
+    const QString stan = AWizyta.State();
+    if (stan == u"WROTNIA") {
+        AZakladka = QStringLiteral("WROTNII");
+        ATypDotyczy = QStringLiteral("I");
+    } else if (stan == u"ODDZIAL" || AWizyta.GrupaZakladow().trimmed() == u"O") {
+        AZakladka = QStringLiteral("ODDZIALY");
+        ATypDotyczy = QStringLiteral("O");
+    } else {
+        return false;
     }
-    TfrmZleceniaTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix,
-                                        ADomyslne);
-}
-
-void TfrmSkierowanie::UstawPrawa() {
-    if (!FobjDaneWizyty)
-        return;
-    const QString stan = FobjDaneWizyty->State();
-    if (stan == u"WROTNIA")
-        ActionList()->Params.SetParamText(
-            QStringLiteral("[USERRIGHTS]\nZAKLADKA=WROTNII\nPRAWO=WIZYTY\nRODZAJ=F\nTYPDOTYCZY=I\n"));
-    else if (stan == u"ODDZIAL" || FobjDaneWizyty->GrupaZakladow().trimmed() == u"O")
-        ActionList()->Params.SetParamText(
-            QStringLiteral("[USERRIGHTS]\nZAKLADKA=ODDZIALY\nPRAWO=WIZYTY\nRODZAJ=F\nTYPDOTYCZY=O\n"));
+    return true;
 }
 
 void TfrmSkierowanie::Install() {

@@ -26,9 +26,6 @@ public:
     void Install() override;
     void KvnTestForm() override;
     void FormCleanup() override;
-    void SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
-                       const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
-                       const QString& ADomyslne) override;
 
     // Sends the referral as the kind ('SPC', 'DGN', 'ZBG', 'SZP').
     void Wyslij(const QString& ARodzaj);
@@ -65,7 +62,7 @@ public:
 private:
     void BudujStrony();
     void BudujAkcjeP1();
-    void UstawPrawa();
+    bool PrawaWizyty(const TobjDaneWizyty& AWizyta, QString& AZakladka, QString& ATypDotyczy) const override;
     QString Dokument(const QString& ARodzaj);
     // A log row of the operation, saved in the caller's transaction.
     void Wpis(const QString& AOperacja, const QString& AStatus, const QString& ADokument,
@@ -74,7 +71,6 @@ private:
     void ZapiszSkierowanie();
     void DoEdycji();
 
-    TobjDaneWizyty* FobjDaneWizyty = nullptr;
     std::unique_ptr<TdmE_skierowania> m_p1;
     KvnDataSource* srcMemo = nullptr;
     KvnDataSource* srcP1 = nullptr;

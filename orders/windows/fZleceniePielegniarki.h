@@ -48,7 +48,6 @@ private:
     void BudujAkcjePielegniarki();
     bool Dojelitowe() const;
 
-    TobjDaneWizyty* FobjDaneWizyty = nullptr;
     KvnDataSource* srcDojelit = nullptr;
     bool FBlokada = false;
 };

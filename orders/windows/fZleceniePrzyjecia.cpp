@@ -311,40 +311,25 @@ void TfrmZleceniePrzyjecia::ZapiszZPobytem() {
     z.FieldByName(QStringLiteral("POBYT")).SetAsInteger(PoleInt(pobyty, "KLUCZ"));
 }
 
-void TfrmZleceniePrzyjecia::SetUserRights(const QString& AZakladka, const QString& APrawo,
-                                          const QString& ARodzaj, const QString& ATypDotyczy, int ADotyczy,
-                                          const QString& APrefix, const QString& ADomyslne) {
-    if (AZakladka.isEmpty()) {
-        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
-        UstawPrawa();
-    }
-    TfrmZleceniaTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix,
-                                        ADomyslne);
-}
-
-void TfrmZleceniePrzyjecia::UstawPrawa() {
-    if (!FobjDaneWizyty)
-        return;
-    QString zakladka;
-    QString dotyczy;
-    const QString stan = FobjDaneWizyty->State();
-    if (FobjDaneWizyty->GrupaZakladow().trimmed() == u"O" || stan == u"ODDZIAL") {
-        zakladka = QStringLiteral("ODDZIALY");
-        dotyczy = QStringLiteral("O");
+bool TfrmZleceniePrzyjecia::PrawaWizyty(const TobjDaneWizyty& AWizyta, QString& AZakladka,
+                                        QString& ATypDotyczy) const {
+    const QString stan = AWizyta.State();
+    if (AWizyta.GrupaZakladow().trimmed() == u"O" || stan == u"ODDZIAL") {
+        AZakladka = QStringLiteral("ODDZIALY");
+        ATypDotyczy = QStringLiteral("O");
     } else if (stan == u"GABINETLEKARSKI") {
-        zakladka = QStringLiteral("GABINETY");
-        dotyczy = QStringLiteral("P");
+        AZakladka = QStringLiteral("GABINETY");
+        ATypDotyczy = QStringLiteral("P");
     } else if (stan == u"WROTNIA") {
-        zakladka = QStringLiteral("WROTNII");
-        dotyczy = QStringLiteral("I");
+        AZakladka = QStringLiteral("WROTNII");
+        ATypDotyczy = QStringLiteral("I");
     } else if (stan == u"ZABIEGOWODIAGNOSTYCZNY") {
-        dotyczy = FobjDaneWizyty->GrupaZakladow().trimmed();
-        zakladka = dotyczy == u"D" ? QStringLiteral("DIAGNOSTYKA") : QStringLiteral("ZABIEGI");
+        ATypDotyczy = AWizyta.GrupaZakladow().trimmed();
+        AZakladka = ATypDotyczy == u"D" ? QStringLiteral("DIAGNOSTYKA") : QStringLiteral("ZABIEGI");
+    } else {
+        return false;
     }
-    if (!zakladka.isEmpty())
-        ActionList()->Params.SetParamText(QStringLiteral("[USERRIGHTS]\nZAKLADKA=") + zakladka +
-                                          QStringLiteral("\nPRAWO=WIZYTY\nRODZAJ=F\nTYPDOTYCZY=") + dotyczy +
-                                          QStringLiteral("\n"));
+    return true;
 }
 
 void TfrmZleceniePrzyjecia::Install() {

@@ -23,10 +23,6 @@ public:
 
     void Install() override;
     void KvnTestForm() override;
-    // The rights entry follows the context the parameter object gives.
-    void SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
-                       const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
-                       const QString& ADomyslne) override;
 
     // The procedure picked for the list; a procedure already listed is refused.
     void DodajProcedure(int AProcedura);
@@ -57,12 +53,11 @@ public:
 private:
     void BudujStrony();
     void BudujAkcjePrzyjecia();
-    void UstawPrawa();
+    bool PrawaWizyty(const TobjDaneWizyty& AWizyta, QString& AZakladka, QString& ATypDotyczy) const override;
     void ZapiszZPobytem();
     void Wskaznik(const char* APole);
     bool ZProcedurami() const { return FGrupa == u"D" || FGrupa == u"Z"; }
 
-    TobjDaneWizyty* FobjDaneWizyty = nullptr;
     KvnDataSource* srcProcedury = nullptr;
     QString FGrupa;
     bool FBlokada = false;

@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "hospital/printouts/pHistoriaChoroby.h"
@@ -309,6 +310,26 @@ void TfrmZleceniaTemplate::CloseTest() {
     KvnTestForm();
     if (GetFormState(QStringLiteral("EDIT")))
         throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
+}
+
+void TfrmZleceniaTemplate::SetUserRights(const QString& AZakladka, const QString& APrawo,
+                                         const QString& ARodzaj, const QString& ATypDotyczy, int ADotyczy,
+                                         const QString& APrefix, const QString& ADomyslne) {
+    if (AZakladka.isEmpty()) {
+        FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
+        QString zakladka;
+        QString dotyczy;
+        if (FobjDaneWizyty && PrawaWizyty(*FobjDaneWizyty, zakladka, dotyczy)) {
+            TKvnParamList& params = ActionList()->Params;
+            params.WriteAsString(QStringLiteral("USERRIGHTS"), QStringLiteral("ZAKLADKA"), zakladka);
+            params.WriteAsString(QStringLiteral("USERRIGHTS"), QStringLiteral("TYPDOTYCZY"), dotyczy);
+        }
+    }
+    TkvnEditForm::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix, ADomyslne);
+}
+
+bool TfrmZleceniaTemplate::PrawaWizyty(const TobjDaneWizyty&, QString&, QString&) const {
+    return false;
 }
 
 void TfrmZleceniaTemplate::FormCleanup() {

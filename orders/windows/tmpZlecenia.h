@@ -14,6 +14,7 @@ class TKvnDBAction;
 class TKvnDBEdit;
 class TKvnDBMemo;
 class TdmZlecenia;
+class TobjDaneWizyty;
 class TprnHistoriaChoroby;
 class TskOsoby;
 enum class KvnDataSetState;
@@ -36,6 +37,11 @@ public:
     void CloseTest() override;
     void FormCleanup() override;
     void KvnTestForm() override;
+    // The window's own rights, unless its visit object works in a workstation whose rights
+    // PrawaWizyty names.
+    void SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
+                       const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
+                       const QString& ADomyslne) override;
 
     // The module holding the order. With AZewnetrzne the window borrows it; otherwise it owns it.
     void UstawZlecenia(TdmZlecenia* AZlecenia, bool AZewnetrzne);
@@ -99,6 +105,12 @@ public:
 protected:
     // Adds a button of the side panel and an item of the order's menu for the action.
     void DodajPrzycisk(QAction* AAkcja, const QString& AMenu = {});
+    // The rights' tab and "concerns" type of the workstation the visit object works in; false
+    // keeps the window's own.
+    virtual bool PrawaWizyty(const TobjDaneWizyty& AWizyta, QString& AZakladka, QString& ATypDotyczy) const;
+
+    // The window's parameter object, when it is a visit's.
+    TobjDaneWizyty* FobjDaneWizyty = nullptr;
 
 private:
     void BudujOkno();

@@ -129,6 +129,27 @@ protected:
         return pobyt;
     }
 
+    // The ward's store processed from the month on: earlier months are closed.
+    void OkresMagazynu(int rok, int miesiac) {
+        const QString nazwa = QString::number(kOddzial);
+        program->Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.") + nazwa, rok);
+        program->Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.") + nazwa,
+                                          miesiac);
+    }
+
+    // The object works on the ward ("Ward"), whose store is processed from the month of the
+    // admission on; a stay admitted then, the object closed again for the test's window to open
+    // it. The stay's key.
+    int PobytNaOddzialeZMagazynem(const QDateTime& przyjecie) {
+        OkresMagazynu(przyjecie.date().year(), przyjecie.date().month());
+        obj->SetZaklad(kOddzial);
+        obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
+        obj->FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->SetAsString(QStringLiteral("Ward"));
+        const int pobyt = NowyPobyt(przyjecie);
+        obj->ZamknijWszystko();
+        return pobyt;
+    }
+
     void Otworz(int pobyt, int pacjent = kPacjent, int wizyta = 1, int zaklad = kOddzial) {
         obj->OtwarciePobytuOddzialu(pacjent, pobyt, false, wizyta, zaklad);
     }

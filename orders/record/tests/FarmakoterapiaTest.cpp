@@ -84,25 +84,12 @@ protected:
                           "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, CENA, SERIA, "
                           "STATUS) VALUES (:k, :z, :p, :m, 100, :c, :s, 'A')"),
                       {s.klucz, kOddzial, s.produkt, s.produkt, s.cena, QString::fromLatin1(s.seria)});
-        Okres(2026, 3);
-        obj->SetZaklad(kOddzial);
-        obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
-        obj->FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->SetAsString(QStringLiteral("Ward"));
-        pobyt = NowyPobyt(Chwila(2026, 3, 18));
-        obj->ZamknijWszystko();
+        pobyt = PobytNaOddzialeZMagazynem(Chwila(2026, 3, 18));
     }
 
     void TearDown() override {
         delete okno.data();
         SzpitalTest::TearDown();
-    }
-
-    // The store's processed period: earlier months are closed.
-    void Okres(int rok, int miesiac) {
-        const QString nazwa = QString::number(kOddzial);
-        program->Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.") + nazwa, rok);
-        program->Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.") + nazwa,
-                                          miesiac);
     }
 
     TfrmFarmakoterapiaOddzialu& Okno(int wizyta = 1) {
@@ -240,7 +227,7 @@ TEST_F(FarmakoterapiaTest, AClosedMonthOrAPostedDayRefusesNewLines) {
         for (const char* t : {"DELETE FROM PozDokumentowKsiegowych", "DELETE FROM DokumentyKsiegowe",
                               "DELETE FROM ObrotyMagazynu", "DELETE FROM Historia"})
             Db().Exec(QString::fromLatin1(t));
-        Okres(2026, c.zamknietyMiesiac ? 4 : 3);
+        OkresMagazynu(2026, c.zamknietyMiesiac ? 4 : 3);
         if (!c.zamknietyMiesiac) {
             Db().Exec(
                 QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, "

@@ -3,9 +3,11 @@
 
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnParamList.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/windows/fSkierowanie.h"
+#include "orders/windows/fZleceniePrzyjecia.h"
 #include "p1/dE_skierowania.h"
 #include "p1/tests/P1OknoTestBed.h"
 #include "platform/os/KvnShell.h"
@@ -222,6 +224,44 @@ TEST_F(SkierowanieTest, ShowingTheDocumentStaysInAPrivateFolder) {
             << href;
     delete okno.data();
     EXPECT_FALSE(QFileInfo::exists(folder)) << "gone with the window";
+}
+
+// The order windows over a visit take the rights of the workstation the visit object works in:
+// the referral asks the admission room's rights there, the admission order the ward's on a ward.
+class PrawaOkienZlecenTest : public P1OknoTest<TfrmSkierowanie> {
+protected:
+    template <class TZlecenie> std::pair<QString, QString> PrawaOkna() {
+        obj->dmZlecenia()->ZleceniaOtworz(klucz);
+        QPointer<TZlecenie> z;
+        OpenForm(
+            z,
+            {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Oddział")});
+        const auto zwolnij = qScopeGuard([&z] { delete z.data(); });
+        const TKvnParamList& p = z->ActionList()->Params;
+        return {p.ReadAsString(QStringLiteral("USERRIGHTS"), QStringLiteral("ZAKLADKA")),
+                p.ReadAsString(QStringLiteral("USERRIGHTS"), QStringLiteral("TYPDOTYCZY"))};
+    }
+};
+
+TEST_F(PrawaOkienZlecenTest, TheWindowsTakeTheRightsOfTheWorkstation) {
+    Db().Exec(
+        QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, ZLC_OSOBA, "
+                       "TYP, RODZAJ, STAN, DATA) VALUES (:k, :p, :o, 1, :z, :z2, 7, 'G', 'J', 'D', :d)"),
+        {klucz, kPacjent, pobyt, kOddzial, kOddzial, Chwila(2026, 3, 9, 9)});
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+                  "VALUES (7, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
+              {kOddzial});
+    using Prawa = std::pair<QString, QString>;
+    const Prawa wrotnia{QStringLiteral("WROTNII"), QStringLiteral("I")};
+    const Prawa oddzial{QStringLiteral("ODDZIALY"), QStringLiteral("O")};
+    for (const auto& [stan, skierowanie, przyjecie] :
+         {std::tuple{"WROTNIA", wrotnia, oddzial}, std::tuple{"ODDZIAL", oddzial, oddzial}}) {
+        SCOPED_TRACE(stan);
+        obj->SetState(QString::fromLatin1(stan));
+        EXPECT_EQ(PrawaOkna<TfrmSkierowanie>(), skierowanie);
+        EXPECT_EQ(PrawaOkna<TfrmZleceniePrzyjecia>(), przyjecie);
+    }
 }
 
 } // namespace

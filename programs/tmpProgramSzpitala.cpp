@@ -1,0 +1,72 @@
+#include "programs/tmpProgramSzpitala.h"
+
+#include "framework/text/KvnDbFunc.h"
+#include "hospital/stay/oSzpitala.h"
+#include "platform/core/KvnError.h"
+#include "programs/OknoGlowneSzpitala.h"
+#include "ui/controls/KvnControlsFunc.h"
+#include "ui/forms/tmpKvnForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+
+namespace {
+
+const QString kEdycja = QStringLiteral("Najpierw proszę zakończyć lub anulować edycję");
+
+} // namespace
+
+TprgSzpitalaTemplate::~TprgSzpitalaTemplate() = default;
+
+bool TprgSzpitalaTemplate::eventFilter(QObject* watched, QEvent* event) {
+    // A click on "EDYCJA" brings the edited window forward.
+    if (watched == LEdycja && event->type() == QEvent::MouseButtonPress && LEdycja->isVisible())
+        UstawNaEdycje();
+    return TkvnProg::eventFilter(watched, event);
+}
+
+void TprgSzpitalaTemplate::WylogowanieBezEdycji() {
+    for (QAction* a : {actLogout, actKoniec})
+        disconnect(a, &QAction::triggered, nullptr, nullptr);
+    connect(actLogout, &QAction::triggered, this, [this] { RunReported([this] { Wylogowanie(); }); });
+    connect(actKoniec, &QAction::triggered, this, [this] {
+        RunReported([this] {
+            BezEdycji();
+            actKoniecExecute();
+        });
+    });
+}
+
+void TprgSzpitalaTemplate::BezEdycji() {
+    if (!IsConnected())
+        return;
+    TestujStany();
+    if (MainForm()->GetFormState(QStringLiteral("EDIT")))
+        throw EKvnError(kEdycja);
+}
+
+bool TprgSzpitalaTemplate::ZamkniecieBezEdycji(QCloseEvent* event) {
+    TestujStany();
+    if (!MainForm()->GetFormState(QStringLiteral("EDIT")))
+        return true;
+    event->ignore();
+    ShowMsg(kEdycja);
+    return false;
+}
+
+void TprgSzpitalaTemplate::StanPobytuNaPasku(const std::function<QString(TobjSzpitala&)>& ANfz) {
+    QString podpis;
+    QString nfz;
+    QString obsluga;
+    TobjSzpitala* obj = IsConnected() ? FobjSzpitala.get() : nullptr;
+    if (obj && MainForm()->GetFormState(QStringLiteral("JESTPOBYT"))) {
+        podpis = OpisPodpisow(*obj);
+        nfz = ANfz(*obj);
+        if (!obj->WizytaDostepna())
+            obsluga = QStringLiteral("Obsługiwane przez : ") + obj->BlokujeWizyte();
+    }
+    StatusPanel[0]->setText(podpis);
+    StatusPanel[1]->setText(nfz);
+    StatusPanel[2]->setText(obsluga);
+}

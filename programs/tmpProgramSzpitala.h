@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/shell/KvnProg.h"
+
+#include <functional>
+#include <memory>
+
+class QCloseEvent;
+class QLabel;
+class TobjSzpitala;
+
+// The main window of a program that works over a hospital stay (the ward, the nurse station, the
+// admission room): the stay object, the "EDYCJA" label that brings the edited window forward, the
+// status bar's three panels, and the logout, the end of work and the close refused while something
+// is edited.
+class TprgSzpitalaTemplate : public TkvnProg {
+    Q_OBJECT
+
+public:
+    using TkvnProg::TkvnProg;
+    ~TprgSzpitalaTemplate() override;
+
+    // The form-state test of the main window's actions, the docked windows and the status bar.
+    virtual void TestujStany() = 0;
+    // The program's logout, refused while something is edited.
+    virtual void Wylogowanie() = 0;
+
+    QLabel* LEdycja = nullptr;
+    QLabel* StatusPanel[3] = {nullptr, nullptr, nullptr};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // "Wyloguj" runs Wylogowanie and "Koniec" ends the work only with nothing edited.
+    void WylogowanieBezEdycji();
+    // Raises "Najpierw proszę zakończyć lub anulować edycję" while something is edited.
+    void BezEdycji();
+    // False, with the close ignored and the user told why, while something is edited.
+    bool ZamkniecieBezEdycji(QCloseEvent* event);
+    // The status bar of the open stay: its signatures, the NFZ text ANfz gives of it and who holds
+    // the visit; empty panels without a stay.
+    void StanPobytuNaPasku(const std::function<QString(TobjSzpitala&)>& ANfz);
+
+    std::unique_ptr<TobjSzpitala> FobjSzpitala;
+};
