@@ -61,14 +61,17 @@ void TdmWyrazenia::Zbiory() {
 }
 
 TdmWyrazenia::~TdmWyrazenia() {
-    if (m_own) {
-        WyczyscWyrazenia();
-        WyczyscWykazKontWyrazen();
-        WyczyscWykazSaldWyrazen();
-        WyczyscWykazRejestrowWyrazen();
-        WyczyscWykazFCZ();
-        WyczyscWykazNCZ();
-    }
+    if (m_own)
+        WyczyscWszystkie();
+}
+
+void TdmWyrazenia::WyczyscWszystkie() {
+    WyczyscWyrazenia();
+    WyczyscWykazKontWyrazen();
+    WyczyscWykazSaldWyrazen();
+    WyczyscWykazRejestrowWyrazen();
+    WyczyscWykazFCZ();
+    WyczyscWykazNCZ();
 }
 
 void TdmWyrazenia::UtworzZbiory() {
@@ -142,12 +145,7 @@ void TdmWyrazenia::SetRoczneDaneFinansowe(TRoczneDaneFinansowe* dane) {
         m_wykazFCZ = &m_own->fcz;
         m_wykazNCZ = &m_own->ncz;
         m_biezace = nullptr;
-        WyczyscWyrazenia();
-        WyczyscWykazKontWyrazen();
-        WyczyscWykazSaldWyrazen();
-        WyczyscWykazRejestrowWyrazen();
-        WyczyscWykazFCZ();
-        WyczyscWykazNCZ();
+        WyczyscWszystkie();
         return;
     }
     m_wykazWyrazen = dane ? &dane->WykazWyrazen() : nullptr;

@@ -271,6 +271,7 @@ private:
 
     void Zbiory();
     void UtworzZbiory();
+    void WyczyscWszystkie();
     void UstawZdarzenia();
     void PolaObliczane(KvnDataSet& d);
     void PrzedZapisem(KvnDataSet& d);

@@ -25,8 +25,8 @@ QString Liczba2(KvnCurrency w) {
 }
 
 bool ZJednostka(const QString& opr) {
-    static const QStringList lista = {QStringLiteral("SUM"), QStringLiteral("MN"),   QStringLiteral("DZ"),
-                                      QStringLiteral("PR"),  QStringLiteral("MAX"),  QStringLiteral("MIN"),
+    static const QStringList lista = {QStringLiteral("SUM"),  QStringLiteral("MN"),  QStringLiteral("DZ"),
+                                      QStringLiteral("PR"),   QStringLiteral("MAX"), QStringLiteral("MIN"),
                                       QStringLiteral("MAXZ"), QStringLiteral("MINZ")};
     return lista.contains(opr);
 }
@@ -54,14 +54,16 @@ void TdmWyrazenia::PolaObliczane(KvnDataSet& d) {
     const QString typ = Tekst(d, "TYPDOTYCZY");
     const int dotyczy = Liczba(d, "DOTYCZY");
     if (m_planKont && !klucze.isEmpty())
-        m_planKont->SymbolNazwaKonta(klucze, typ, dotyczy, symbol, nazwa, anazwa, bilans, ewidencja, true, true);
+        m_planKont->SymbolNazwaKonta(klucze, typ, dotyczy, symbol, nazwa, anazwa, bilans, ewidencja, true,
+                                     true);
     ustaw("SymbolKonta", symbol);
     ustaw("NazwaKonta", nazwa);
     ustaw("NazwaAnalityki", anazwa);
     QString opisKonta = symbol;
     AddText(opisKonta, QStringLiteral(" : "), nazwa.trimmed());
     ustaw("OpisKonta", opisKonta);
-    ustaw("OpisDotyczy", m_planKont && !typ.isEmpty() ? m_planKont->OpisDotyczyKonta(typ, dotyczy) : QString());
+    ustaw("OpisDotyczy",
+          m_planKont && !typ.isEmpty() ? m_planKont->OpisDotyczyKonta(typ, dotyczy) : QString());
     const QString opis = OpisWyrazenia(d);
     ustaw("OpisWyrazenia", opis);
     QString pelny = Tekst(d, "IDENT");
@@ -74,11 +76,14 @@ void TdmWyrazenia::PolaObliczane(KvnDataSet& d) {
 QString TdmWyrazenia::OpisWyrazenia(const KvnDataSet& d) {
     const QString opr = Tekst(d, "OPERACJA");
     const KvnCurrency wsp = d.FieldByName(QStringLiteral("WSPOLCZYNNIK")).AsCurrency();
-    const auto okres = [this](const QString& kod) { return Slownik(QStringLiteral("OkresyFunkcjiKsiegowych"), kod); };
+    const auto okres = [this](const QString& kod) {
+        return Slownik(QStringLiteral("OkresyFunkcjiKsiegowych"), kod);
+    };
     QString s = opr + u'(';
     static const QStringList konta = {QStringLiteral("OBR"), QStringLiteral("POBR"), QStringLiteral("SLD"),
                                       QStringLiteral("SLK"), QStringLiteral("SLA")};
-    static const QStringList ewidencje = {QStringLiteral("EWP"), QStringLiteral("SEWP"), QStringLiteral("PEWP")};
+    static const QStringList ewidencje = {QStringLiteral("EWP"), QStringLiteral("SEWP"),
+                                          QStringLiteral("PEWP")};
     if (konta.contains(opr)) {
         s += u'\'' + Tekst(d, "SymbolKonta") + Tekst(d, "SZABLON") + u'\'';
         if (const QString typ = Tekst(d, "TYPDOTYCZY"); !typ.isEmpty())
@@ -88,7 +93,8 @@ QString TdmWyrazenia::OpisWyrazenia(const KvnDataSet& d) {
     if (ewidencje.contains(opr))
         if (const QString ident = Tekst(d, "EWIDENCJA"); !ident.isEmpty()) {
             auto query = NewQuery();
-            if (Czytaj(*query, QStringLiteral("SELECT NAZWA FROM DefEwidencjiPomocniczej WHERE IDENT = :i"), ident))
+            if (Czytaj(*query, QStringLiteral("SELECT NAZWA FROM DefEwidencjiPomocniczej WHERE IDENT = :i"),
+                       ident))
                 s += Tekst(*query, "NAZWA");
         }
     if (opr == u"OBR" || ewidencje.contains(opr))
@@ -129,9 +135,9 @@ QString TdmWyrazenia::OpisWyrazeniaFinansowego(int klucz, bool skrocone, bool ZN
     return skrocone ? wynik : linie.join(u'\n');
 }
 
-void TdmWyrazenia::OpisFinansowy(int klucz, int znakRodzica, bool skrocone, bool ZNazwami, QStringList& sciezka,
-                                 const QString& prefiks, const QString& znakGalezi, const QString& kontynuacja,
-                                 QStringList& linie, QString& wynik) {
+void TdmWyrazenia::OpisFinansowy(int klucz, int znakRodzica, bool skrocone, bool ZNazwami,
+                                 QStringList& sciezka, const QString& prefiks, const QString& znakGalezi,
+                                 const QString& kontynuacja, QStringList& linie, QString& wynik) {
     if (klucz < 1)
         return;
     TPOpisWyrazenia ow = WyszukajWyrazenie(klucz);
@@ -196,8 +202,8 @@ void TdmWyrazenia::OpisFinansowy(int klucz, int znakRodzica, bool skrocone, bool
         if (skrocone && i > 0)
             wynik += separator;
         const bool ostatni = i + 1 == argumenty.size();
-        OpisFinansowy(argumenty[i].argument, argumenty[i].znak == u"-" ? u'-' : u'+', skrocone, ZNazwami, sciezka,
-                      prefiks + kontynuacja, QStringLiteral(":..."),
+        OpisFinansowy(argumenty[i].argument, argumenty[i].znak == u"-" ? u'-' : u'+', skrocone, ZNazwami,
+                      sciezka, prefiks + kontynuacja, QStringLiteral(":..."),
                       ostatni ? QStringLiteral("    ") : QStringLiteral(":   "), linie, wynik);
     }
     if (skrocone)
@@ -207,9 +213,10 @@ void TdmWyrazenia::OpisFinansowy(int klucz, int znakRodzica, bool skrocone, bool
 
 QString TdmWyrazenia::PobierzWykazWyrazen() {
     auto query = NewQuery();
-    query->SQL = {QStringLiteral("SELECT IDENT, NAZWA FROM Wyrazenia WHERE ROK = :rok AND ") + WarunekPodmiotu({}),
-                  QStringLiteral("AND IDENT IS NOT NULL AND IDENT <> '' AND NAZWA IS NOT NULL AND NAZWA <> ''"),
-                  QStringLiteral("ORDER BY IDENT")};
+    query->SQL = {
+        QStringLiteral("SELECT IDENT, NAZWA FROM Wyrazenia WHERE ROK = :rok AND ") + WarunekPodmiotu({}),
+        QStringLiteral("AND IDENT IS NOT NULL AND IDENT <> '' AND NAZWA IS NOT NULL AND NAZWA <> ''"),
+        QStringLiteral("ORDER BY IDENT")};
     query->Params = {m_rok};
     query->Open();
     QStringList linie;
@@ -236,7 +243,9 @@ void TdmWyrazenia::UtworzWyrazeniaRaportu(TKvnClientDataSet& ds, const QString& 
         if (linia.trimmed().isEmpty())
             continue;
         const QStringList czesci = linia.trimmed().split(u';');
-        const auto czesc = [&czesci](int i) { return i < czesci.size() ? czesci.at(i).trimmed() : QString(); };
+        const auto czesc = [&czesci](int i) {
+            return i < czesci.size() ? czesci.at(i).trimmed() : QString();
+        };
         const QString ident = czesc(0), pocz = czesc(1), kon = czesc(2);
         const QString ub = czesc(3) == u"U" ? QStringLiteral("U") : QString();
         const int klucz = WyszukajKluczWyrazenia(ident, {});

@@ -119,16 +119,26 @@ KvnCurrency Pole(const TDaneRejestrowWyrazenia& r, const QString& kod, const QSt
         return it == pola.end() ? KvnCurrency() : r.*(it.value());
     }
     static const QHash<QString, KvnCurrency TDaneRejestrowWyrazenia::*> czynsze = {
-        {QStringLiteral("BT"), &TDaneRejestrowWyrazenia::brutto}, {QStringLiteral("NT"), &TDaneRejestrowWyrazenia::netto},
-        {QStringLiteral("VT"), &TDaneRejestrowWyrazenia::vat},    {QStringLiteral("NA"), &TDaneRejestrowWyrazenia::nettoA},
-        {QStringLiteral("NB"), &TDaneRejestrowWyrazenia::nettoB}, {QStringLiteral("NC"), &TDaneRejestrowWyrazenia::nettoC},
-        {QStringLiteral("ND"), &TDaneRejestrowWyrazenia::nettoD}, {QStringLiteral("NE"), &TDaneRejestrowWyrazenia::nettoE},
-        {QStringLiteral("NF"), &TDaneRejestrowWyrazenia::nettoF}, {QStringLiteral("NG"), &TDaneRejestrowWyrazenia::nettoG},
-        {QStringLiteral("NH"), &TDaneRejestrowWyrazenia::nettoH}, {QStringLiteral("NZ"), &TDaneRejestrowWyrazenia::nettoZ},
-        {QStringLiteral("NŻ"), &TDaneRejestrowWyrazenia::nettoX}, {QStringLiteral("VA"), &TDaneRejestrowWyrazenia::vatA},
-        {QStringLiteral("VB"), &TDaneRejestrowWyrazenia::vatB},   {QStringLiteral("VC"), &TDaneRejestrowWyrazenia::vatC},
-        {QStringLiteral("VD"), &TDaneRejestrowWyrazenia::vatD},   {QStringLiteral("VE"), &TDaneRejestrowWyrazenia::vatE},
-        {QStringLiteral("VF"), &TDaneRejestrowWyrazenia::vatF},   {QStringLiteral("VG"), &TDaneRejestrowWyrazenia::vatG},
+        {QStringLiteral("BT"), &TDaneRejestrowWyrazenia::brutto},
+        {QStringLiteral("NT"), &TDaneRejestrowWyrazenia::netto},
+        {QStringLiteral("VT"), &TDaneRejestrowWyrazenia::vat},
+        {QStringLiteral("NA"), &TDaneRejestrowWyrazenia::nettoA},
+        {QStringLiteral("NB"), &TDaneRejestrowWyrazenia::nettoB},
+        {QStringLiteral("NC"), &TDaneRejestrowWyrazenia::nettoC},
+        {QStringLiteral("ND"), &TDaneRejestrowWyrazenia::nettoD},
+        {QStringLiteral("NE"), &TDaneRejestrowWyrazenia::nettoE},
+        {QStringLiteral("NF"), &TDaneRejestrowWyrazenia::nettoF},
+        {QStringLiteral("NG"), &TDaneRejestrowWyrazenia::nettoG},
+        {QStringLiteral("NH"), &TDaneRejestrowWyrazenia::nettoH},
+        {QStringLiteral("NZ"), &TDaneRejestrowWyrazenia::nettoZ},
+        {QStringLiteral("NŻ"), &TDaneRejestrowWyrazenia::nettoX},
+        {QStringLiteral("VA"), &TDaneRejestrowWyrazenia::vatA},
+        {QStringLiteral("VB"), &TDaneRejestrowWyrazenia::vatB},
+        {QStringLiteral("VC"), &TDaneRejestrowWyrazenia::vatC},
+        {QStringLiteral("VD"), &TDaneRejestrowWyrazenia::vatD},
+        {QStringLiteral("VE"), &TDaneRejestrowWyrazenia::vatE},
+        {QStringLiteral("VF"), &TDaneRejestrowWyrazenia::vatF},
+        {QStringLiteral("VG"), &TDaneRejestrowWyrazenia::vatG},
         {QStringLiteral("VH"), &TDaneRejestrowWyrazenia::vatH}};
     const auto it = czynsze.find(k);
     return it == czynsze.end() ? KvnCurrency() : r.*(it.value());
@@ -137,7 +147,8 @@ KvnCurrency Pole(const TDaneRejestrowWyrazenia& r, const QString& kod, const QSt
 // Keeps the key on the list of expressions being computed while it lives.
 class Zagniezdzenie {
 public:
-    Zagniezdzenie(QStringList& lista, const TOpisWyrazenia& ow) : m_lista(lista), m_klucz(QString::number(ow.klucz)) {
+    Zagniezdzenie(QStringList& lista, const TOpisWyrazenia& ow)
+        : m_lista(lista), m_klucz(QString::number(ow.klucz)) {
         if (m_lista.contains(m_klucz))
             throw EKvnError(QStringLiteral("Rekursywne wywołania nie są dopuszczalne : ") + ow.opis);
         m_lista << m_klucz;
@@ -218,7 +229,8 @@ KvnCurrency TdmWyrazenia::WartoscWyrazenia(int klucz, const QDate& pocz, const Q
     if (!ow)
         return {};
     if (ow->licznik == LicznikObliczen()) {
-        if (ow->pocz == pocz && ow->kon == kon && ow->odMiesiaca == OdMiesiaca && ow->doMiesiaca == DoMiesiaca)
+        if (ow->pocz == pocz && ow->kon == kon && ow->odMiesiaca == OdMiesiaca &&
+            ow->doMiesiaca == DoMiesiaca)
             return ow->wartosc;
         for (const TWartoscZaOkres& w : ow->WartosciZaOkres)
             if (w.pocz == pocz && w.kon == kon && w.OdMiesiaca == OdMiesiaca && w.DoMiesiaca == DoMiesiaca)
@@ -253,8 +265,8 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
     const QString typ = TypDotyczy.isEmpty() && wlasnaAnalityka ? ow.TypDotyczy : TypDotyczy;
     const int obiekt = dotyczy == 0 && wlasnaAnalityka ? ow.dotyczy : dotyczy;
     const auto wartosc = [&](int argument) {
-        return WartoscWyrazenia(argument, pocz, kon, OdMiesiaca, DoMiesiaca, TypDotyczy, dotyczy, Zatwierdzenie,
-                                CalcDesc);
+        return WartoscWyrazenia(argument, pocz, kon, OdMiesiaca, DoMiesiaca, TypDotyczy, dotyczy,
+                                Zatwierdzenie, CalcDesc);
     };
     const auto podpisana = [&](const TOPisArgumentu& a) {
         const KvnCurrency v = wartosc(a.argument);
@@ -287,10 +299,11 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
         PobierzKoniecOkresu(ow.kon_okresu, koniec, mk);
         KvnCurrency wn, ma;
         if (!ow.klucze.isEmpty()) {
-            ObrotyZaOkres(m_podmiot, ow.klucze, typ, obiekt, poczatek, koniec, mp, mk, wn, ma, Warunek(Zatwierdzenie));
+            ObrotyZaOkres(m_podmiot, ow.klucze, typ, obiekt, poczatek, koniec, mp, mk, wn, ma,
+                          Warunek(Zatwierdzenie));
         } else {
-            const TKontaWyrazen* konta =
-                PobierzKontaWyrazen(mp, mk, poczatek, koniec, ow.szablon, ow.klucze, typ, obiekt, Zatwierdzenie);
+            const TKontaWyrazen* konta = PobierzKontaWyrazen(mp, mk, poczatek, koniec, ow.szablon, ow.klucze,
+                                                             typ, obiekt, Zatwierdzenie);
             SumaObrotowKontWyrazen(*konta, wn, ma);
         }
         return Wykonczona(ow, Strona(ow.strona, wn, ma));
@@ -322,8 +335,8 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
         if (!ow.klucze.isEmpty()) {
             SaldoKontaWyrazenia(ow.klucze, typ, obiekt, koniec, mk, wn, ma, opr, Zatwierdzenie);
         } else {
-            const TKontaWyrazen* konta =
-                PobierzKontaWyrazen(0, mk, poczatek, koniec, ow.szablon, ow.klucze, typ, obiekt, Zatwierdzenie);
+            const TKontaWyrazen* konta = PobierzKontaWyrazen(0, mk, poczatek, koniec, ow.szablon, ow.klucze,
+                                                             typ, obiekt, Zatwierdzenie);
             SumaSaldKontWyrazen(*konta, wn, ma, Zatwierdzenie, opr, mk, koniec);
         }
         return Wykonczona(ow, Strona(ow.strona, wn, ma));
@@ -334,11 +347,11 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
         Zagniezdzenie straz(m_zagniezdzenia, ow);
         const TOPisArgumentu a = *ow.argumenty.front();
         const QDate rokPocz(pocz.year(), 1, 1);
-        const KvnCurrency pierwsza = WartoscWyrazenia(a.argument, rokPocz, pocz.addDays(1), 0,
-                                                      OdMiesiaca == 0 ? 1 : OdMiesiaca, TypDotyczy, dotyczy,
-                                                      Zatwierdzenie, CalcDesc);
-        const KvnCurrency druga =
-            WartoscWyrazenia(a.argument, rokPocz, kon, 0, DoMiesiaca, TypDotyczy, dotyczy, Zatwierdzenie, CalcDesc);
+        const KvnCurrency pierwsza =
+            WartoscWyrazenia(a.argument, rokPocz, pocz.addDays(1), 0, OdMiesiaca == 0 ? 1 : OdMiesiaca,
+                             TypDotyczy, dotyczy, Zatwierdzenie, CalcDesc);
+        const KvnCurrency druga = WartoscWyrazenia(a.argument, rokPocz, kon, 0, DoMiesiaca, TypDotyczy,
+                                                   dotyczy, Zatwierdzenie, CalcDesc);
         const KvnCurrency wynik = Wykonczona(ow, (pierwsza + druga).MulDiv(1, 2));
         return a.znak == u"-" ? -wynik : wynik;
     }
@@ -347,9 +360,9 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
     if (sumujaca || opr == u"MN" || opr == u"MAX" || opr == u"MIN" || opr == u"MAXZ" || opr == u"MINZ" ||
         (dwuargumentowa && argumentow == 2)) {
         Zagniezdzenie straz(m_zagniezdzenia, ow);
-        static const QStringList zObiektem = {QStringLiteral("SUM"), QStringLiteral("MN"),   QStringLiteral("DZ"),
-                                              QStringLiteral("PR"),  QStringLiteral("MAX"),  QStringLiteral("MIN"),
-                                              QStringLiteral("MAXZ"), QStringLiteral("MINZ")};
+        static const QStringList zObiektem = {
+            QStringLiteral("SUM"), QStringLiteral("MN"),  QStringLiteral("DZ"),   QStringLiteral("PR"),
+            QStringLiteral("MAX"), QStringLiteral("MIN"), QStringLiteral("MAXZ"), QStringLiteral("MINZ")};
         if (zObiektem.contains(opr) && ow.dotyczy != 0 && !(ow.dotyczy > 0 && ow.dotyczy == dotyczy))
             return {};
         const int miejsca = std::clamp(ow.zaokraglenie, 0, KvnCurrency::Scale);
@@ -379,9 +392,10 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
             }
             pierwszy = false;
         }
-        const auto V = [&](const char* kod) { return Zastrzezona(QString::fromLatin1(kod), pocz, kon, OdMiesiaca,
-                                                                 DoMiesiaca, TypDotyczy, dotyczy, Zatwierdzenie,
-                                                                 CalcDesc); };
+        const auto V = [&](const char* kod) {
+            return Zastrzezona(QString::fromLatin1(kod), pocz, kon, OdMiesiaca, DoMiesiaca, TypDotyczy,
+                               dotyczy, Zatwierdzenie, CalcDesc);
+        };
         if (opr == u"$OSPR")
             wynik = Max0(std::min(V("$DCH2") - V("$DWR"), wynik));
         else if (opr == u"$DW18")
@@ -412,8 +426,8 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
         else if (TypDotyczy == u"M" && dotyczy > 0)
             jednostka = dotyczy;
         if (opr == u"EWP")
-            return Wykonczona(ow, KvnCurrency::FromDouble(
-                                      WartoscEwidencjiPomocniczej(ow.ewidencja, jednostka, true, poczatek, koniec)));
+            return Wykonczona(ow, KvnCurrency::FromDouble(WartoscEwidencjiPomocniczej(
+                                      ow.ewidencja, jednostka, true, poczatek, koniec)));
         if (opr == u"PEWP") {
             const KvnCurrency razem =
                 KvnCurrency::FromDouble(WartoscEwidencjiPomocniczejRazem(ow.ewidencja, poczatek, koniec));
@@ -426,7 +440,8 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
         const bool bezAnalityki = ow.TypDotyczy.isEmpty() && ow.dotyczy == 0;
         if (!bezAnalityki && !(ow.TypDotyczy == TypDotyczy && ow.dotyczy == dotyczy))
             return {};
-        return Wykonczona(ow, KvnCurrency::FromDouble(WartoscEwidencjiPomocniczejRazem(ow.ewidencja, poczatek, koniec)));
+        return Wykonczona(
+            ow, KvnCurrency::FromDouble(WartoscEwidencjiPomocniczejRazem(ow.ewidencja, poczatek, koniec)));
     }
     if (opr == u"DOKR")
         return Wykonczona(ow, KvnCurrency::FromInteger(pocz.daysTo(kon)));
@@ -434,8 +449,8 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
         return ow.wspolczynnik;
     if (opr.startsWith(u'$')) {
         const auto V = [&](const char* kod) {
-            return Zastrzezona(QString::fromLatin1(kod), pocz, kon, OdMiesiaca, DoMiesiaca, TypDotyczy, dotyczy,
-                               Zatwierdzenie, CalcDesc);
+            return Zastrzezona(QString::fromLatin1(kod), pocz, kon, OdMiesiaca, DoMiesiaca, TypDotyczy,
+                               dotyczy, Zatwierdzenie, CalcDesc);
         };
         const auto min = [](KvnCurrency a, KvnCurrency b) { return std::min(a, b); };
         KvnCurrency w;
@@ -505,10 +520,11 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
 }
 
 KvnCurrency TdmWyrazenia::Zastrzezona(const QString& opr, const QDate& pocz, const QDate& kon, int OdMiesiaca,
-                                      int DoMiesiaca, const QString& TypDotyczy, int dotyczy, int Zatwierdzenie,
-                                      const TKvnCalculateDescription& CalcDesc) {
+                                      int DoMiesiaca, const QString& TypDotyczy, int dotyczy,
+                                      int Zatwierdzenie, const TKvnCalculateDescription& CalcDesc) {
     const int klucz = WyszukajKluczWyrazenia({}, opr);
     if (klucz < 1)
         return {};
-    return WartoscWyrazenia(klucz, pocz, kon, OdMiesiaca, DoMiesiaca, TypDotyczy, dotyczy, Zatwierdzenie, CalcDesc);
+    return WartoscWyrazenia(klucz, pocz, kon, OdMiesiaca, DoMiesiaca, TypDotyczy, dotyczy, Zatwierdzenie,
+                            CalcDesc);
 }

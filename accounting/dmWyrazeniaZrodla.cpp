@@ -2,9 +2,9 @@
 
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnMoneyRead.h"
+#include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
-#include "framework/program/KvnParamList.h"
 #include "helpers/finfunc/FinFuncAccounting.h"
 #include "helpers/finfunc/PlanKont.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
@@ -60,7 +60,8 @@ QList<int> KluczeRejestrow(QString rejestry, const QString& nazwa) {
         bool liczba = false;
         const int klucz = t.toInt(&liczba);
         if (!liczba)
-            throw EKvnError(QStringLiteral("Niewłaściwy wykaz rejestrów \"%1\" w wyrażeniu : %2").arg(rejestry, nazwa));
+            throw EKvnError(
+                QStringLiteral("Niewłaściwy wykaz rejestrów \"%1\" w wyrażeniu : %2").arg(rejestry, nazwa));
         klucze << klucz;
     }
     return klucze;
@@ -73,16 +74,16 @@ QStringList Rozliczenia(const QString& rozl_vat, const QString& nazwa) {
         if (t.isEmpty())
             continue;
         if (t.size() != 1 || !QStringLiteral("BONZPI").contains(t))
-            throw EKvnError(
-                QStringLiteral("Niewłaściwy rodzaj rozliczenia VAT \"%1\" w wyrażeniu : %2").arg(rozl_vat, nazwa));
+            throw EKvnError(QStringLiteral("Niewłaściwy rodzaj rozliczenia VAT \"%1\" w wyrażeniu : %2")
+                                .arg(rozl_vat, nazwa));
         kody << t;
     }
     return kody;
 }
 
 // The net, VAT and deductible parts of one rate letter.
-void WedlugStawki(TDaneRejestrowWyrazenia& r, const QString& t, KvnCurrency n, KvnCurrency nProp, KvnCurrency v,
-                  KvnCurrency vOdl) {
+void WedlugStawki(TDaneRejestrowWyrazenia& r, const QString& t, KvnCurrency n, KvnCurrency nProp,
+                  KvnCurrency v, KvnCurrency vOdl) {
     struct Abc {
         KvnCurrency TDaneRejestrowWyrazenia::*netto;
         KvnCurrency TDaneRejestrowWyrazenia::*prop;
@@ -90,13 +91,17 @@ void WedlugStawki(TDaneRejestrowWyrazenia& r, const QString& t, KvnCurrency n, K
         KvnCurrency TDaneRejestrowWyrazenia::*odl;
     };
     static const QHash<QString, Abc> abc = {
-        {QStringLiteral("A"), {&TDaneRejestrowWyrazenia::nettoA, &TDaneRejestrowWyrazenia::netto_propA,
-                               &TDaneRejestrowWyrazenia::vatA, &TDaneRejestrowWyrazenia::vatOdlA}},
-        {QStringLiteral("B"), {&TDaneRejestrowWyrazenia::nettoB, &TDaneRejestrowWyrazenia::netto_propB,
-                               &TDaneRejestrowWyrazenia::vatB, &TDaneRejestrowWyrazenia::vatOdlB}},
-        {QStringLiteral("C"), {&TDaneRejestrowWyrazenia::nettoC, &TDaneRejestrowWyrazenia::netto_propC,
-                               &TDaneRejestrowWyrazenia::vatC, &TDaneRejestrowWyrazenia::vatOdlC}}};
-    static const QHash<QString, std::pair<KvnCurrency TDaneRejestrowWyrazenia::*, KvnCurrency TDaneRejestrowWyrazenia::*>>
+        {QStringLiteral("A"),
+         {&TDaneRejestrowWyrazenia::nettoA, &TDaneRejestrowWyrazenia::netto_propA,
+          &TDaneRejestrowWyrazenia::vatA, &TDaneRejestrowWyrazenia::vatOdlA}},
+        {QStringLiteral("B"),
+         {&TDaneRejestrowWyrazenia::nettoB, &TDaneRejestrowWyrazenia::netto_propB,
+          &TDaneRejestrowWyrazenia::vatB, &TDaneRejestrowWyrazenia::vatOdlB}},
+        {QStringLiteral("C"),
+         {&TDaneRejestrowWyrazenia::nettoC, &TDaneRejestrowWyrazenia::netto_propC,
+          &TDaneRejestrowWyrazenia::vatC, &TDaneRejestrowWyrazenia::vatOdlC}}};
+    static const QHash<
+        QString, std::pair<KvnCurrency TDaneRejestrowWyrazenia::*, KvnCurrency TDaneRejestrowWyrazenia::*>>
         dh = {{QStringLiteral("D"), {&TDaneRejestrowWyrazenia::nettoD, &TDaneRejestrowWyrazenia::vatD}},
               {QStringLiteral("E"), {&TDaneRejestrowWyrazenia::nettoE, &TDaneRejestrowWyrazenia::vatE}},
               {QStringLiteral("F"), {&TDaneRejestrowWyrazenia::nettoF, &TDaneRejestrowWyrazenia::vatF}},
@@ -160,10 +165,11 @@ TKontaWyrazen* TdmWyrazenia::PobierzKontaWyrazen(int mp, int mk, const QDate& po
         if (sciezka.isEmpty() && !analityka && !wieleSzablonow && m_planKont)
             sciezka = m_planKont->SzablonDoKluczy(szablon, TypDotyczy, dotyczy);
         auto query = NewQuery();
-        query->SQL = {QStringLiteral("SELECT P.Klucze, P.TypDotyczy, P.Dotyczy, SUM(P.Winien), SUM(P.Ma)"),
-                      QStringLiteral("FROM PozDokumentowKsiegowych P JOIN DokumentyKsiegowe D ON D.Klucz = P.Dokument"),
-                      QStringLiteral("WHERE D.Rok = :rok AND D.Data_rej >= :pocz AND D.Data_rej < :kon"),
-                      QStringLiteral("AND D.Miesiac BETWEEN :mp AND :mk AND ") + WarunekPodmiotu(QStringLiteral("P"))};
+        query->SQL = {
+            QStringLiteral("SELECT P.Klucze, P.TypDotyczy, P.Dotyczy, SUM(P.Winien), SUM(P.Ma)"),
+            QStringLiteral("FROM PozDokumentowKsiegowych P JOIN DokumentyKsiegowe D ON D.Klucz = P.Dokument"),
+            QStringLiteral("WHERE D.Rok = :rok AND D.Data_rej >= :pocz AND D.Data_rej < :kon"),
+            QStringLiteral("AND D.Miesiac BETWEEN :mp AND :mk AND ") + WarunekPodmiotu(QStringLiteral("P"))};
         query->Params = {m_rok, poczatek, koniec, mp, mk};
         WarunekZatwierdzenia(Zatwierdzenie, query->SQL);
         if (!sciezka.isEmpty()) {
@@ -189,9 +195,10 @@ TKontaWyrazen* TdmWyrazenia::PobierzKontaWyrazen(int mp, int mk, const QDate& po
             QString nazwa, anazwa, bilans;
             bool ewidencja = false;
             if (m_planKont)
-                m_planKont->SymbolNazwaKonta(k.Klucze, k.TypDotyczy, k.Dotyczy, k.Symbol, nazwa, anazwa, bilans,
-                                             ewidencja, true, false);
-            if (!analityka && !stala.isEmpty() && !KontoZgodneZWzorcami(k.Symbol.trimmed(), stala, u'?', u'|'))
+                m_planKont->SymbolNazwaKonta(k.Klucze, k.TypDotyczy, k.Dotyczy, k.Symbol, nazwa, anazwa,
+                                             bilans, ewidencja, true, false);
+            if (!analityka && !stala.isEmpty() &&
+                !KontoZgodneZWzorcami(k.Symbol.trimmed(), stala, u'?', u'|'))
                 continue;
             k.Winien = Kwota(*query, 3).Rounded(2);
             k.Ma = Kwota(*query, 4).Rounded(2);
@@ -216,7 +223,8 @@ void TdmWyrazenia::SumaObrotowKontWyrazen(const TKontaWyrazen& konta, KvnCurrenc
 }
 
 void TdmWyrazenia::SumaSaldKontWyrazen(const TKontaWyrazen& konta, KvnCurrency& wn, KvnCurrency& ma,
-                                       int Zatwierdzenie, const QString& opr, int DoMiesiaca, const QDate& dzien) {
+                                       int Zatwierdzenie, const QString& opr, int DoMiesiaca,
+                                       const QDate& dzien) {
     wn = {};
     ma = {};
     // The set stays in its cache while the balances fill theirs.
@@ -237,7 +245,8 @@ void TdmWyrazenia::SaldoKontaWyrazenia(const QString& klucz, const QString& TypD
     for (int i = 0; i < m_wykazSald->Count(); ++i) {
         const auto* s = static_cast<const TDaneSaldaWyrazenia*>(m_wykazSald->Entry(i));
         if (s->klucze == klucz && s->TypDotyczy == TypDotyczy && s->Dotyczy == dotyczy && s->rok == m_rok &&
-            s->dzien == dzien && s->DoMiesiaca == DoMiesiaca && s->zatwierdzenie == Zatwierdzenie && s->opr == opr) {
+            s->dzien == dzien && s->DoMiesiaca == DoMiesiaca && s->zatwierdzenie == Zatwierdzenie &&
+            s->opr == opr) {
             wn = s->wn;
             ma = s->ma;
             return;
@@ -246,8 +255,8 @@ void TdmWyrazenia::SaldoKontaWyrazenia(const QString& klucz, const QString& TypD
     const auto filtr = static_cast<TFiltrZatwierdzenia>(std::clamp(Zatwierdzenie, 0, 2));
     auto s = std::make_unique<TDaneSaldaWyrazenia>();
     if (opr == u"SLD" || opr == u"SLK")
-        SaldoRozrachunkow(m_podmiot, klucz, TypDotyczy, dotyczy, m_rok, dzien, DoMiesiaca, s->wn, s->ma, opr == u"SLK",
-                          filtr);
+        SaldoRozrachunkow(m_podmiot, klucz, TypDotyczy, dotyczy, m_rok, dzien, DoMiesiaca, s->wn, s->ma,
+                          opr == u"SLK", filtr);
     else
         SaldoKonta(m_podmiot, klucz, m_rok, dzien, DoMiesiaca, s->wn, s->ma, filtr);
     s->klucze = klucz;
@@ -293,13 +302,14 @@ TPDaneRejestrowWyrazenia TdmWyrazenia::RejestrWyrazenia(int miesiac, const QStri
 }
 
 void TdmWyrazenia::WypelnijRejestrVatPozycje(TDaneRejestrowWyrazenia& r, const QList<int>& definicje,
-                                              const QStringList& rozliczenia, int zatwierdzenie) {
+                                             const QStringList& rozliczenia, int zatwierdzenie) {
     auto query = NewQuery();
     QVariantList params = {m_rok, r.miesiac};
-    query->SQL = {QStringLiteral("SELECT P.TypVat, SUM(P.Netto), SUM(P.Vat), SUM(P.Vat_koszty), SUM(P.Brutto)"),
-                  QStringLiteral("FROM PozycjeRejestruVAT P JOIN RejestryVAT R ON R.Klucz = P.Rejestr"),
-                  QStringLiteral("JOIN DokumentyKsiegowe D ON D.Klucz = R.Dokument"),
-                  QStringLiteral("WHERE P.VatRok = :rok AND P.VatMiesiac = :m AND D.Typ IN ('R', 'F', 'Z')")};
+    query->SQL = {
+        QStringLiteral("SELECT P.TypVat, SUM(P.Netto), SUM(P.Vat), SUM(P.Vat_koszty), SUM(P.Brutto)"),
+        QStringLiteral("FROM PozycjeRejestruVAT P JOIN RejestryVAT R ON R.Klucz = P.Rejestr"),
+        QStringLiteral("JOIN DokumentyKsiegowe D ON D.Klucz = R.Dokument"),
+        QStringLiteral("WHERE P.VatRok = :rok AND P.VatMiesiac = :m AND D.Typ IN ('R', 'F', 'Z')")};
     if (!definicje.isEmpty()) {
         QVariantList w;
         for (int d : definicje)
@@ -312,7 +322,8 @@ void TdmWyrazenia::WypelnijRejestrVatPozycje(TDaneRejestrowWyrazenia& r, const Q
     } else if (r.rodzaj_vat == u"O") {
         query->SQL << QStringLiteral("AND P.DlaUrzedu IN ('FO', 'ZO')");
         if (r.wierszVat7 == u"14")
-            query->SQL << QStringLiteral("AND (P.WierszVat7 IS NULL OR P.WierszVat7 = '' OR P.WierszVat7 = '14')");
+            query->SQL << QStringLiteral(
+                "AND (P.WierszVat7 IS NULL OR P.WierszVat7 = '' OR P.WierszVat7 = '14')");
         else if (r.wierszVat7 == u"15")
             query->SQL << QStringLiteral("AND P.WierszVat7 = '15'");
     }
@@ -327,7 +338,8 @@ void TdmWyrazenia::WypelnijRejestrVatPozycje(TDaneRejestrowWyrazenia& r, const Q
     query->Open();
     for (; !query->Eof(); query->Next()) {
         const QString t = Tekst(*query, "TYPVAT");
-        const KvnCurrency n = Kwota(*query, 1), v = Kwota(*query, 2), k = Kwota(*query, 3), b = Kwota(*query, 4);
+        const KvnCurrency n = Kwota(*query, 1), v = Kwota(*query, 2), k = Kwota(*query, 3),
+                          b = Kwota(*query, 4);
         Dodaj(r.brutto, b);
         Dodaj(r.netto, n);
         Dodaj(r.vat, v);
@@ -342,7 +354,7 @@ void TdmWyrazenia::WypelnijRejestrVatPozycje(TDaneRejestrowWyrazenia& r, const Q
 }
 
 void TdmWyrazenia::WypelnijRejestrVatDokumenty(TDaneRejestrowWyrazenia& r, const QList<int>& definicje,
-                                                const QStringList& rozliczenia, int zatwierdzenie) {
+                                               const QStringList& rozliczenia, int zatwierdzenie) {
     const KvnCurrency procentKosztow = KvnCurrency::FromDouble(m_dane ? m_dane->ProcentKosztow() : 0);
     const auto ograniczenia = [&](QStringList& sql, QVariantList& params) {
         if (!definicje.isEmpty()) {
@@ -355,9 +367,10 @@ void TdmWyrazenia::WypelnijRejestrVatDokumenty(TDaneRejestrowWyrazenia& r, const
     };
     auto query = NewQuery();
     QVariantList params = {m_rok, r.miesiac};
-    query->SQL = {QStringLiteral("SELECT D.Klucz, D.Typ, D.VatTyp, D.Razem, D.Netto, D.Vat, D.VatKosztowy, D.Dane"),
-                  QStringLiteral("FROM DokumentyKsiegowe D"),
-                  QStringLiteral("WHERE D.VatRok = :rok AND D.VatMiesiac = :m AND D.Typ IN ('R', 'F')")};
+    query->SQL = {
+        QStringLiteral("SELECT D.Klucz, D.Typ, D.VatTyp, D.Razem, D.Netto, D.Vat, D.VatKosztowy, D.Dane"),
+        QStringLiteral("FROM DokumentyKsiegowe D"),
+        QStringLiteral("WHERE D.VatRok = :rok AND D.VatMiesiac = :m AND D.Typ IN ('R', 'F')")};
     ograniczenia(query->SQL, params);
     query->Params = params;
     query->Open();
@@ -406,10 +419,11 @@ void TdmWyrazenia::WypelnijRejestrVatDokumenty(TDaneRejestrowWyrazenia& r, const
     // Purchase invoices count by their lines, all documents of the month in one question; lines
     // of a correction that repeat an earlier line count against it.
     params = {m_rok, r.miesiac};
-    query->SQL = {QStringLiteral("SELECT S.VatTyp, S.TypVat, SUM(S.Netto), SUM(S.Vat), SUM(S.Brutto), "
-                                 "SUM(S.Vat_koszty), S.Dokument, COALESCE(S.LpOryginalu, 0)"),
-                  QStringLiteral("FROM SpecyfikacjaFaktury S JOIN DokumentyKsiegowe D ON D.Klucz = S.Dokument"),
-                  QStringLiteral("WHERE D.VatRok = :rok AND D.VatMiesiac = :m AND D.Typ = 'Z'")};
+    query->SQL = {
+        QStringLiteral("SELECT S.VatTyp, S.TypVat, SUM(S.Netto), SUM(S.Vat), SUM(S.Brutto), "
+                       "SUM(S.Vat_koszty), S.Dokument, COALESCE(S.LpOryginalu, 0)"),
+        QStringLiteral("FROM SpecyfikacjaFaktury S JOIN DokumentyKsiegowe D ON D.Klucz = S.Dokument"),
+        QStringLiteral("WHERE D.VatRok = :rok AND D.VatMiesiac = :m AND D.Typ = 'Z'")};
     ograniczenia(query->SQL, params);
     query->SQL << QStringLiteral("GROUP BY S.Dokument, S.VatTyp, S.TypVat, COALESCE(S.LpOryginalu, 0)")
                << QStringLiteral("ORDER BY S.Dokument");
@@ -455,13 +469,17 @@ TDaneRejestrowWyrazenia* TdmWyrazenia::RejestrCzynszowy(TWykazWyrazen* wykaz, in
     r->miesiac = miesiac;
     auto query = NewQuery();
     if (faktury)
-        query->SQL = {QStringLiteral("SELECT S.Procent_vat, SUM(S.Netto), SUM(S.Vat), SUM(S.Przypis)"),
-                      QStringLiteral("FROM Skl_faktur_czynszowych S JOIN Faktury_czynszowe F ON F.Klucz = S.Faktura_czynszowa"),
-                      QStringLiteral("WHERE F.Rok_wyst = :rok AND F.Miesiac_wyst = :m GROUP BY S.Procent_vat")};
+        query->SQL = {
+            QStringLiteral("SELECT S.Procent_vat, SUM(S.Netto), SUM(S.Vat), SUM(S.Przypis)"),
+            QStringLiteral(
+                "FROM Skl_faktur_czynszowych S JOIN Faktury_czynszowe F ON F.Klucz = S.Faktura_czynszowa"),
+            QStringLiteral("WHERE F.Rok_wyst = :rok AND F.Miesiac_wyst = :m GROUP BY S.Procent_vat")};
     else
-        query->SQL = {QStringLiteral("SELECT S.Procent_vat, SUM(S.Netto), SUM(S.Vat), SUM(S.Przypis)"),
-                      QStringLiteral("FROM Skl_miesiecznych_czynszow S JOIN Miesieczne_czynsze M ON M.Klucz = S.Mies_czynsz"),
-                      QStringLiteral("WHERE M.Rok = :rok AND M.Miesiac = :m GROUP BY S.Procent_vat")};
+        query->SQL = {
+            QStringLiteral("SELECT S.Procent_vat, SUM(S.Netto), SUM(S.Vat), SUM(S.Przypis)"),
+            QStringLiteral(
+                "FROM Skl_miesiecznych_czynszow S JOIN Miesieczne_czynsze M ON M.Klucz = S.Mies_czynsz"),
+            QStringLiteral("WHERE M.Rok = :rok AND M.Miesiac = :m GROUP BY S.Procent_vat")};
     query->Params = {m_rok, miesiac};
     query->Open();
     for (; !query->Eof(); query->Next()) {

@@ -25,11 +25,13 @@ TEST_F(DefinicjeWyrazen, AnIdentifierOnceInAYearAndAReservedCodeOnce) {
               QStringLiteral("PRZYCHODY"))
         << "stored trimmed and upper case";
     modul->WyrazeniaAnuluj();
-    EXPECT_EQ(Zapisz(*modul, QStringLiteral("Przychody")), QStringLiteral("Istnieje już podany identyfikator : PRZYCHODY"));
+    EXPECT_EQ(Zapisz(*modul, QStringLiteral("Przychody")),
+              QStringLiteral("Istnieje już podany identyfikator : PRZYCHODY"));
     modul->WyrazeniaAnuluj();
     EXPECT_EQ(Zapisz(*modul, QString()), QStringLiteral("Brak identyfikatora"));
     modul->WyrazeniaAnuluj();
-    EXPECT_EQ(Zapisz(*modul, QString(), QStringLiteral("$ZWR")), QString()) << "a reserved code needs no identifier";
+    EXPECT_EQ(Zapisz(*modul, QString(), QStringLiteral("$ZWR")), QString())
+        << "a reserved code needs no identifier";
     modul->WyrazeniaAnuluj();
     EXPECT_EQ(Zapisz(*modul, QString(), QStringLiteral("$ZWR")),
               QStringLiteral("Można definiować tylko jedno wyrażenie podanego typu"));
@@ -63,12 +65,34 @@ TEST_F(DefinicjeWyrazen, AnArgumentOfAnotherCannotGoAndAFreeOneTakesItsArguments
     EXPECT_EQ(Wartosc(suma), *KvnCurrency::Parse(u"6"));
 
     modul->WyrazeniaOtworz(a);
-    EXPECT_EQ(Blad([&] { modul->WyrazeniaUsun(); }), QStringLiteral("Wyrażenie jest argumentem innego wyrażenia"));
+    EXPECT_EQ(Blad([&] { modul->WyrazeniaUsun(); }),
+              QStringLiteral("Wyrażenie jest argumentem innego wyrażenia"));
     EXPECT_EQ(database->Select("SELECT COUNT(*) FROM Wyrazenia WHERE KLUCZ = :k", {a}).toInt(), 1);
     modul->WyrazeniaOtworz(suma);
     modul->WyrazeniaUsun();
     EXPECT_EQ(database->Select("SELECT COUNT(*) FROM Argumenty WHERE WYRAZENIE = :k", {suma}).toInt(), 0);
     EXPECT_EQ(database->Select("SELECT COUNT(*) FROM Wyrazenia WHERE KLUCZ = :k", {suma}).toInt(), 0);
+}
+
+TEST_F(DefinicjeWyrazen, ARowHasEitherAKeyPathOrATemplate) {
+    modul->WyrazeniaAppend();
+    KvnDataSet& w = *modul->Wyrazenia();
+    const auto pole = [&w](const char* nazwa) -> KvnField& {
+        return w.FieldByName(QString::fromLatin1(nazwa));
+    };
+    pole("SZABLON").SetAsString(QStringLiteral("201-??"));
+    pole("KLUCZE").SetAsString(QStringLiteral(";000010;000011;"));
+    EXPECT_TRUE(pole("SZABLON").IsNull()) << "a key path clears the template";
+    pole("TYPDOTYCZY").SetAsString(QStringLiteral("M"));
+    pole("DOTYCZY").SetAsInteger(61);
+    pole("SZABLON").SetAsString(QStringLiteral("202-01"));
+    EXPECT_TRUE(pole("KLUCZE").IsNull()) << "a template clears the key path and its analytic";
+    EXPECT_TRUE(pole("TYPDOTYCZY").IsNull());
+    EXPECT_TRUE(pole("DOTYCZY").IsNull());
+    pole("DOTYCZY").SetAsInteger(61);
+    pole("TYPDOTYCZY").SetAsString(QStringLiteral("K"));
+    EXPECT_TRUE(pole("DOTYCZY").IsNull()) << "another kind of object clears the object";
+    modul->WyrazeniaAnuluj();
 }
 
 TEST_F(DefinicjeWyrazen, AKeyIsFoundByIdentifierElseByOperation) {
@@ -121,7 +145,8 @@ TEST_F(DefinicjeWyrazen, DescriptionsWriteTheRowTheFormulaAndTheTree) {
     const int suma = Wyrazenie({QStringLiteral("SUM")});
     Argument(suma, a, "+", 1);
     Argument(suma, b, "+", 2);
-    EXPECT_EQ(modul->OpisWyrazeniaFinansowego(suma, true, false), QStringLiteral("(('201-01' W)  + ('201-02' W) ) "))
+    EXPECT_EQ(modul->OpisWyrazeniaFinansowego(suma, true, false),
+              QStringLiteral("(('201-01' W)  + ('201-02' W) ) "))
         << "each piece ends in a blank before the joining text";
     EXPECT_EQ(modul->OpisWyrazeniaFinansowego(0, true, false), QString());
 
@@ -144,8 +169,9 @@ TEST_F(DefinicjeWyrazen, ReportColumnsComeOncePerNameOrAsOneEmptyField) {
     Wyrazenie(d);
     TKvnClientDataSet raport;
     raport.setObjectName(QStringLiteral("Raport"));
-    modul->UtworzWyrazeniaRaportu(raport, QStringLiteral("KOLUMNA_Z_BARDZO_DLUGA_NAZWA_X;1;12\n"
-                                                         "KOLUMNA_Z_BARDZO_DLUGA_NAZWA_X;1;11\nBRAK;1;1\n"),
+    modul->UtworzWyrazeniaRaportu(raport,
+                                  QStringLiteral("KOLUMNA_Z_BARDZO_DLUGA_NAZWA_X;1;12\n"
+                                                 "KOLUMNA_Z_BARDZO_DLUGA_NAZWA_X;1;11\nBRAK;1;1\n"),
                                   true);
     ASSERT_EQ(raport.FieldCount(), 1) << "two lines, one 32-character name";
     EXPECT_EQ(raport.Field(0)->FieldName().size(), 32);

@@ -19,8 +19,8 @@ TEST_F(WartoscWyrazenia, TurnoverOfAKeyPathOrATemplateTurnsIntoOneNumberBySide) 
         const char* strona;
         const char* kluczem;
         const char* szablonem;
-    } cases[] = {{"W", "150", "180"}, {"M", "0", "20"},     {"SW", "150", "160"},
-                 {"SM", "0", "0"},    {"PSW", "150", "160"}, {"PSM", "-150", "-160"}, {"X", "0", "0"}};
+    } cases[] = {{"W", "150", "180"},   {"M", "0", "20"},        {"SW", "150", "160"}, {"SM", "0", "0"},
+                 {"PSW", "150", "160"}, {"PSM", "-150", "-160"}, {"X", "0", "0"}};
     for (const auto& c : cases) {
         DefWyrazenia k{QStringLiteral("OBR"), QString::fromLatin1(kKonto)};
         k.strona = QString::fromLatin1(c.strona);
@@ -36,7 +36,8 @@ TEST_F(WartoscWyrazenia, TurnoverOfAKeyPathOrATemplateTurnsIntoOneNumberBySide) 
 }
 
 TEST_F(WartoscWyrazenia, OperationsOverArgumentsKeepTheirRulesOfRoundingSignAndCount) {
-    const auto op = [this](const char* opr, std::initializer_list<int> args, int zaokraglenie = 2, int dotyczy = 0) {
+    const auto op = [this](const char* opr, std::initializer_list<int> args, int zaokraglenie = 2,
+                           int dotyczy = 0) {
         DefWyrazenia d{QString::fromLatin1(opr)};
         d.zaokraglenie = zaokraglenie;
         d.dotyczy = dotyczy;
@@ -46,8 +47,9 @@ TEST_F(WartoscWyrazenia, OperationsOverArgumentsKeepTheirRulesOfRoundingSignAndC
             Argument(k, a, a < 0 ? "-" : "+", ++lp);
         return k;
     };
-    const int a1005 = Stala("1.005"), b1005 = Stala("1.005"), m5 = Stala("-5"), m3 = Stala("-3"), zero = Stala("0"), dziesiec = Stala("10"),
-              dwa = Stala("2"), m25 = Stala("-2.5"), x = Stala("7"), trzy = Stala("3");
+    const int a1005 = Stala("1.005"), b1005 = Stala("1.005"), m5 = Stala("-5"), m3 = Stala("-3"),
+              zero = Stala("0"), dziesiec = Stala("10"), dwa = Stala("2"), m25 = Stala("-2.5"),
+              x = Stala("7"), trzy = Stala("3");
     const int suma7 = op("SUM", {a1005, dziesiec}, 2, 7);
     const struct {
         const char* opis;
@@ -106,7 +108,8 @@ TEST_F(WartoscWyrazenia, ReservedFormulasReadTheExpressionsOfTheirCodes) {
     zastrzezona("$ZW1", {Stala("500")});
     zastrzezona("$KU", {Stala("200")});
     zastrzezona("$DW07", {Stala("50")});
-    for (const char* kod : {"$ZWR", "$STR", "$STR2", "$DCH", "$DCH2", "$DW16", "$DWDW", "$DWOD", "$DWIN", "$DWR"})
+    for (const char* kod :
+         {"$ZWR", "$STR", "$STR2", "$DCH", "$DCH2", "$DW16", "$DWDW", "$DWOD", "$DWIN", "$DWR"})
         zastrzezona(kod);
     const int pdop = zastrzezona("$PDOP");
     // $DCH2 is 0, $ZWR 500, $STR2 200 and $DWR 50.
@@ -116,17 +119,23 @@ TEST_F(WartoscWyrazenia, ReservedFormulasReadTheExpressionsOfTheirCodes) {
 }
 
 TEST_F(WartoscWyrazenia, PeriodCodesFollowTheirMonthsAndTheModulesYear) {
-    const struct {
+    // A code applied to a date and month, and the date and month it gives.
+    struct Okres {
         const char* kod;
         QDate data;
         int miesiac;
         QDate dataPo;
         int miesiacPo;
-    } poczatki[] = {
-        {"???", QDate(Rok, 1, 1), 0, QDate(Rok, 1, 1), 0},    {"???", QDate(Rok, 1, 2), 0, QDate(Rok, 1, 2), 1},
-        {"???", QDate(Rok, 12, 31), 13, QDate(Rok, 12, 31), 13}, {"", QDate(Rok, 5, 7), 1, QDate(Rok, 5, 7), 5},
-        {"M0", QDate(Rok, 6, 1), 6, QDate(Rok, 1, 1), 0},      {"M13", QDate(Rok, 6, 1), 6, QDate(Rok, 12, 31), 13},
-        {"M4", QDate(Rok, 6, 1), 6, QDate(Rok, 4, 1), 4},      {"Mx", QDate(Rok, 6, 1), 6, QDate(Rok, 1, 1), 0},
+    };
+    const Okres poczatki[] = {
+        {"???", QDate(Rok, 1, 1), 0, QDate(Rok, 1, 1), 0},
+        {"???", QDate(Rok, 1, 2), 0, QDate(Rok, 1, 2), 1},
+        {"???", QDate(Rok, 12, 31), 13, QDate(Rok, 12, 31), 13},
+        {"", QDate(Rok, 5, 7), 1, QDate(Rok, 5, 7), 5},
+        {"M0", QDate(Rok, 6, 1), 6, QDate(Rok, 1, 1), 0},
+        {"M13", QDate(Rok, 6, 1), 6, QDate(Rok, 12, 31), 13},
+        {"M4", QDate(Rok, 6, 1), 6, QDate(Rok, 4, 1), 4},
+        {"Mx", QDate(Rok, 6, 1), 6, QDate(Rok, 1, 1), 0},
     };
     for (const auto& c : poczatki) {
         QDate d = c.data;
@@ -135,16 +144,10 @@ TEST_F(WartoscWyrazenia, PeriodCodesFollowTheirMonthsAndTheModulesYear) {
         EXPECT_EQ(d, c.dataPo) << c.kod << " " << c.data.toString().toStdString();
         EXPECT_EQ(m, c.miesiacPo) << c.kod << " " << c.data.toString().toStdString();
     }
-    const struct {
-        const char* kod;
-        QDate data;
-        int miesiac;
-        QDate dataPo;
-        int miesiacPo;
-    } konce[] = {{"M0", QDate(Rok, 6, 1), 6, QDate(Rok, 1, 2), 0},
-                 {"M13", QDate(Rok, 6, 1), 6, QDate(Rok + 1, 1, 1), 13},
-                 {"M3", QDate(Rok, 6, 1), 6, QDate(Rok, 4, 1), 3},
-                 {"???", QDate(Rok + 1, 1, 1), 13, QDate(Rok + 1, 1, 1), 13}};
+    const Okres konce[] = {{"M0", QDate(Rok, 6, 1), 6, QDate(Rok, 1, 2), 0},
+                           {"M13", QDate(Rok, 6, 1), 6, QDate(Rok + 1, 1, 1), 13},
+                           {"M3", QDate(Rok, 6, 1), 6, QDate(Rok, 4, 1), 3},
+                           {"???", QDate(Rok + 1, 1, 1), 13, QDate(Rok + 1, 1, 1), 13}};
     for (const auto& c : konce) {
         QDate d = c.data;
         int m = c.miesiac;
@@ -153,10 +156,12 @@ TEST_F(WartoscWyrazenia, PeriodCodesFollowTheirMonthsAndTheModulesYear) {
         EXPECT_EQ(m, c.miesiacPo) << c.kod;
     }
     const int k = Wyrazenie({QStringLiteral("OBR"), QString::fromLatin1(kKonto)});
-    EXPECT_EQ(Blad([&] { modul->WartoscWyrazenia(k, QDate(Rok - 1, 12, 1), QDate(Rok, 2, 1), 1, 1, {}, 0, 0); }),
-              QStringLiteral("Niewłaściwy rok początkowy dla wyrażenia"));
-    EXPECT_EQ(Blad([&] { modul->WartoscWyrazenia(k, QDate(Rok, 12, 1), QDate(Rok + 1, 2, 1), 12, 12, {}, 0, 0); }),
-              QStringLiteral("Niewłaściwy rok końcowy dla wyrażenia"));
+    EXPECT_EQ(
+        Blad([&] { modul->WartoscWyrazenia(k, QDate(Rok - 1, 12, 1), QDate(Rok, 2, 1), 1, 1, {}, 0, 0); }),
+        QStringLiteral("Niewłaściwy rok początkowy dla wyrażenia"));
+    EXPECT_EQ(
+        Blad([&] { modul->WartoscWyrazenia(k, QDate(Rok, 12, 1), QDate(Rok + 1, 2, 1), 12, 12, {}, 0, 0); }),
+        QStringLiteral("Niewłaściwy rok końcowy dla wyrażenia"));
 }
 
 TEST_F(WartoscWyrazenia, ACycleThroughArgumentsIsRefusedAndLeavesTheGuardClean) {
@@ -165,7 +170,8 @@ TEST_F(WartoscWyrazenia, ACycleThroughArgumentsIsRefusedAndLeavesTheGuardClean) 
     Argument(a, b, "+", 1);
     Argument(b, a, "+", 1);
     const QString opis = modul->WyszukajWyrazenie(a)->opis;
-    EXPECT_EQ(Blad([&] { Wartosc(a); }), QStringLiteral("Rekursywne wywołania nie są dopuszczalne : ") + opis);
+    EXPECT_EQ(Blad([&] { Wartosc(a); }),
+              QStringLiteral("Rekursywne wywołania nie są dopuszczalne : ") + opis);
     const int c = Wyrazenie({QStringLiteral("SUM")});
     Argument(c, Stala("4"), "+", 1);
     EXPECT_EQ(Wartosc(c), K("4")) << "the next evaluation works";
@@ -198,15 +204,15 @@ TEST_F(WartoscWyrazenia, OneCalculationAsksEveryDistinctQuestionOnceAndAnswersTh
 
     // A balance asked twice for one day reads once; another day reads again.
     KvnCurrency wn, ma;
-    modul->SaldoKontaWyrazenia(QString::fromLatin1(kKonto), {}, 0, QDate(Rok, 3, 1), 12, wn, ma, QStringLiteral("SLA"),
-                               0);
+    modul->SaldoKontaWyrazenia(QString::fromLatin1(kKonto), {}, 0, QDate(Rok, 3, 1), 12, wn, ma,
+                               QStringLiteral("SLA"), 0);
     const qint64 saldo = Polecenia();
-    modul->SaldoKontaWyrazenia(QString::fromLatin1(kKonto), {}, 0, QDate(Rok, 3, 1), 12, wn, ma, QStringLiteral("SLA"),
-                               0);
+    modul->SaldoKontaWyrazenia(QString::fromLatin1(kKonto), {}, 0, QDate(Rok, 3, 1), 12, wn, ma,
+                               QStringLiteral("SLA"), 0);
     EXPECT_EQ(Polecenia(), saldo);
     EXPECT_EQ(wn, K("1150"));
-    modul->SaldoKontaWyrazenia(QString::fromLatin1(kKonto), {}, 0, QDate(Rok, 2, 1), 12, wn, ma, QStringLiteral("SLA"),
-                               0);
+    modul->SaldoKontaWyrazenia(QString::fromLatin1(kKonto), {}, 0, QDate(Rok, 2, 1), 12, wn, ma,
+                               QStringLiteral("SLA"), 0);
     EXPECT_EQ(Polecenia(), saldo + 1);
     EXPECT_EQ(wn, K("1100"));
 }

@@ -52,4 +52,3 @@ protected:
     std::unique_ptr<TRoczneDaneFinansowe> dane;
     TdmWyrazenia* modul = nullptr;
 };
-
