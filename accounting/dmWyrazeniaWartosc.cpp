@@ -144,6 +144,16 @@ KvnCurrency Pole(const TDaneRejestrowWyrazenia& r, const QString& kod, const QSt
     return it == czynsze.end() ? KvnCurrency() : r.*(it.value());
 }
 
+// The month a code other than "???" names: the program's processed month for "SST", else the
+// number after its first character ("M3" is 3, anything else 0).
+int MiesiacKodu(const QString& okres) {
+    if (okres == u"SST") {
+        const TKvnProgram* program = TKvnProgram::Current();
+        return program ? program->ProcessedMonth() : 0;
+    }
+    return okres.mid(1).toInt();
+}
+
 // Keeps the key on the list of expressions being computed while it lives.
 class Zagniezdzenie {
 public:
@@ -175,12 +185,7 @@ void TdmWyrazenia::PobierzPoczatekOkresu(const QString& okres, QDate& poczatek, 
         mp = poczatek.month();
         return;
     }
-    if (okres == u"SST") {
-        const TKvnProgram* program = TKvnProgram::Current();
-        mp = program ? program->ProcessedMonth() : 0;
-    } else {
-        mp = okres.mid(1).toInt();
-    }
+    mp = MiesiacKodu(okres);
     if (mp <= 0)
         poczatek = QDate(m_rok, 1, 1);
     else if (mp >= 13)
@@ -195,12 +200,7 @@ void TdmWyrazenia::PobierzKoniecOkresu(const QString& okres, QDate& koniec, int&
             throw EKvnError(QStringLiteral("Niewłaściwy rok końcowy dla wyrażenia"));
         return;
     }
-    if (okres == u"SST") {
-        const TKvnProgram* program = TKvnProgram::Current();
-        mk = program ? program->ProcessedMonth() : 0;
-    } else {
-        mk = okres.mid(1).toInt();
-    }
+    mk = MiesiacKodu(okres);
     // Month 0, the opening balance, is the first day alone.
     if (mk <= 0)
         koniec = QDate(m_rok, 1, 2);
