@@ -41,13 +41,6 @@ public:
     }
 };
 
-// The ledger's expression module registers itself when its unit is linked in; this reference
-// keeps the linker from leaving it out of the static library.
-std::unique_ptr<IWyrazenia> LedgerModule() {
-    return std::make_unique<TdmWyrazenia>();
-}
-[[maybe_unused]] std::unique_ptr<IWyrazenia> (*volatile ledgerModule)() = &LedgerModule;
-
 void PrepareTestLogin(TkvnProg& window) {
     window.Handlers().OnLoginDialog = [](TKvnLoginData&) { return true; };
     QObject::connect(&window, &TkvnProg::LoggedIn, &window,
@@ -80,6 +73,8 @@ int KvnProgramMain(int argc, char** argv,
         KvnInteraction::Install(std::make_unique<KvnWidgetInteraction>());
     // Outside calls of the windows run off the window thread, with a dialog that can stop them.
     KvnOutsideCall::Install(std::make_unique<KvnCallRunner>());
+    // Every yearly financial data of the program evaluates with the ledger's expressions.
+    RejestrujModulWyrazen();
 
     TKvnProgram program;
     KvnProgramLog programLog(program);

@@ -1,6 +1,7 @@
 #include "accounting/tests/KsiegiTestBed.h"
 
 #include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/dmWyrazenia.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 
 #include "framework/program/KvnProgram.h"
@@ -93,6 +94,7 @@ void ZasiejKsiegi(SessionDatabase& db, int rok) {
 
 void KsiegiTest::SetUpTestSuite() {
     SysdbaSessionTest::SetUpTestSuite();
+    RejestrujModulWyrazen();
     SessionDatabase& db = *database;
     ZasiejKsiegi(db, Rok);
     db.Exec("INSERT INTO Firmy (KLUCZ, NAZWA, VAT) VALUES (:k, 'Szpital', 'J')", {WlasnaFirma});

@@ -9,12 +9,16 @@ namespace {
 class WyrazeniaTest : public SysdbaSessionTest {
 protected:
     WyrazeniaTest() : SysdbaSessionTest(TestProgram::None) {}
+    void SetUp() override {
+        SysdbaSessionTest::SetUp();
+        RejestrujModulWyrazen();
+    }
 };
 
 TEST_F(WyrazeniaTest, TheYearlyDataCreatesTheLedgersModuleBoundToItsLists) {
     TRoczneDaneFinansowe dane(0, 2024);
     auto* wyrazenia = dynamic_cast<TdmWyrazenia*>(&dane.dmWyrazenia());
-    ASSERT_NE(wyrazenia, nullptr) << "linking the ledger registers its module";
+    ASSERT_NE(wyrazenia, nullptr) << "the ledger registers its module";
     EXPECT_EQ(wyrazenia->PlanKont(), &dane.PlanKont());
     EXPECT_EQ(wyrazenia->Rok(), 2024);
     EXPECT_EQ(wyrazenia->WykazSaldWyrazen(), &dane.WykazSaldWyrazen());

@@ -1,10 +1,15 @@
 #include "framework/session/KvnSqlQuery.h"
 
+#include "framework/session/KvnStatementCount.h"
+
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbColumn.h"
 #include "platform/firebird/FbStatement.h"
 
 namespace {
+
+// Single-threaded like the session itself.
+qint64 g_statementCount = 0;
 
 TKvnFieldKind KindOf(const FbColumn& column) {
     switch (column.type) {
@@ -64,6 +69,7 @@ FbStatement& TKvnSqlQuery::PreparedStatement() {
     Close();
     Prepare();
     BindParams();
+    ++g_statementCount;
     return *m_statement;
 }
 
@@ -81,6 +87,7 @@ void TKvnSqlQuery::Run(bool open) {
     Close();
     Prepare();
     BindParams();
+    ++g_statementCount;
     m_statement->Execute(m_connection->OpenTransaction());
     m_ran = true;
     if (!open) {
@@ -191,4 +198,8 @@ std::optional<TKvnRecordField> TKvnSqlQuery::FindField(const QString& name) cons
     if (index < 0)
         return std::nullopt;
     return TKvnRecordField(*this, index);
+}
+
+qint64 KvnStatementCount() {
+    return g_statementCount;
 }

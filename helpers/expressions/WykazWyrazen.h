@@ -20,6 +20,8 @@ public:
     }
     // Frees every entry; the list itself stays.
     void Clear() { m_items.clear(); }
+    // Frees one entry; those after it move up.
+    void Remove(int index) { m_items.erase(m_items.begin() + index); }
     const QString& Name(int index) const { return m_items.at(static_cast<std::size_t>(index)).first; }
     TWpisWykazu* Entry(int index) const { return m_items.at(static_cast<std::size_t>(index)).second.get(); }
     int IndexOf(const QString& name) const {

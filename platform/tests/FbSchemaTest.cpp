@@ -955,3 +955,42 @@ TEST_F(FbSchemaTest, TheApKolceLogOfAnOlderDatabaseGetsItsIndexes) {
     EXPECT_THROW(FbSchemaApplier(*podwojne).Apply(main), FbError);
     EXPECT_EQ(SelectOne(*podwojne, "SELECT COUNT(*) FROM AP_KOLCE").toInt(), 2);
 }
+
+// Rows a database made before kept in the keyless expressions' table take keys from the
+// expressions' sequence when the table gets its primary key; afterwards an identifier stands
+// once in a year and entity, where no entity is NULL and 0 alike.
+TEST(FbSchemaUpgrade, KeylessExpressionsTakeKeysAndAnIdentifierStandsOncePerYearAndEntity) {
+    QTemporaryDir old;
+    CopyMainScripts(old, [](int number) { return number < 1210; });
+    QTemporaryDir files;
+    const std::unique_ptr<FbConnection> db = EmptyDatabase(files, "wyrazenia.fdb");
+    FbSchemaApplier applier(*db);
+    applier.Apply(old.path());
+    db->ExecuteImmediate("INSERT INTO WYRAZENIA (TYPDOTYCZY, DOTYCZY) VALUES ('M', 1)");
+    db->ExecuteImmediate("INSERT INTO WYRAZENIA (TYPDOTYCZY, DOTYCZY) VALUES (NULL, NULL)");
+    applier.Apply(FbSchemaApplier::SchemaFolder("main"));
+    EXPECT_EQ(SelectOne(*db, "SELECT COUNT(DISTINCT KLUCZ) FROM WYRAZENIA").toInt(), 2);
+
+    const struct {
+        int klucz;
+        int rok;
+        const char* podmiot;
+        bool przyjety;
+    } cases[] = {{100, 2026, "NULL", true},
+                 {101, 2026, "0", false},
+                 {102, 2027, "NULL", true},
+                 {103, 2026, "5", true},
+                 {104, 2026, "5", false}};
+    for (const auto& c : cases) {
+        const QString sql =
+            QString("INSERT INTO WYRAZENIA (KLUCZ, ROK, PODMIOT_FINANSOWY, IDENT) VALUES (%1, %2, "
+                    "%3, 'PRZYCHODY')")
+                .arg(c.klucz)
+                .arg(c.rok)
+                .arg(c.podmiot);
+        if (c.przyjety)
+            EXPECT_NO_THROW(db->ExecuteImmediate(sql)) << c.klucz;
+        else
+            EXPECT_THROW(db->ExecuteImmediate(sql), FbError) << c.klucz;
+    }
+}
