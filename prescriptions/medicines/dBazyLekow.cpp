@@ -25,13 +25,13 @@ struct Pole {
 };
 
 constexpr Pole kPolaKodow[] = {
-    {"TYP", S, 6},           {"BAZYL", S, 25},          {"LP", I, 0},
-    {"BLOZ7", S, 7},         {"NAZWA", S, 120},         {"NAZWA_MN", S, 60},
-    {"POSTAC", S, 32},       {"DAWKA", S, 32},          {"OPAKOWANIE", S, 42},
-    {"SL_PROD", S, 6},       {"PKWIU", S, 14},          {"VAT", F, 0},
-    {"WERSJA", T, 0},        {"OBOWIAZUJE", S, 30},     {"GRUPA_LIMIT", S, 10},
+    {"TYP", S, 6},           {"BAZYL", S, 25},           {"LP", I, 0},
+    {"BLOZ7", S, 7},         {"NAZWA", S, 120},          {"NAZWA_MN", S, 60},
+    {"POSTAC", S, 32},       {"DAWKA", S, 32},           {"OPAKOWANIE", S, 42},
+    {"SL_PROD", S, 6},       {"PKWIU", S, 14},           {"VAT", F, 0},
+    {"WERSJA", T, 0},        {"OBOWIAZUJE", S, 30},      {"GRUPA_LIMIT", S, 10},
     {"NAZWA_LIMIT", S, 200}, {"ZAKRES_WSKAZAN", S, 200}, {"ZAKRES_WSKAZAN1", S, 200},
-    {"ODPLATNOSC", S, 3},    {"CENA_ZBYT", C, 0},       {"CENA_DET", C, 0},
+    {"ODPLATNOSC", S, 3},    {"CENA_ZBYT", C, 0},        {"CENA_DET", C, 0},
     {"FIN_LIMIT", C, 0},     {"DOPLATA", C, 0},
 };
 
@@ -71,7 +71,8 @@ QString TekstOpcji(TKvnOpenDataObject& o, const char* name) {
 // and the direction words may stand there.
 QString Porzadek(TKvnOpenDataObject& o, const QString& domyslny) {
     static const QRegularExpression kolumny(
-        QStringLiteral("^[A-Za-z_][A-Za-z0-9_.]*(\\s+(ASC|DESC))?(\\s*,\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(ASC|DESC))?)*$"),
+        QStringLiteral(
+            "^[A-Za-z_][A-Za-z0-9_.]*(\\s+(ASC|DESC))?(\\s*,\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(ASC|DESC))?)*$"),
         QRegularExpression::CaseInsensitiveOption);
     const QString order = TekstOpcji(o, "order");
     if (order.isEmpty())
@@ -81,8 +82,8 @@ QString Porzadek(TKvnOpenDataObject& o, const QString& domyslny) {
     return order;
 }
 
-void Otworz(TKvnClientDataSet& d, const QString& select, const QStringList& warunki, const QVariantList& params,
-            const QString& order) {
+void Otworz(TKvnClientDataSet& d, const QString& select, const QStringList& warunki,
+            const QVariantList& params, const QString& order) {
     QStringList sql = {select};
     if (!warunki.isEmpty())
         sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
@@ -104,14 +105,15 @@ TdmBazyLekow::TdmBazyLekow(QObject* owner) : QObject(owner) {
     m_wykaz->AddField(QStringLiteral("PRODUCENT"), S, 128, KvnFieldKind::Calculated);
     m_wykaz->AddField(QStringLiteral("KRAJ"), S, 20, KvnFieldKind::Calculated);
     m_wykaz->KvnCalcMode = kvncmOnBoth;
-    m_wykaz->SetKvnCalcDependency({QStringLiteral("PRODUCENT=TYP;SL_PROD"), QStringLiteral("KRAJ=TYP;SL_PROD")});
+    m_wykaz->SetKvnCalcDependency(
+        {QStringLiteral("PRODUCENT=TYP;SL_PROD"), QStringLiteral("KRAJ=TYP;SL_PROD")});
     // The producer depends on these two only: rows of one producer share its reading.
     m_wykaz->KvnKeyCalcFields = QStringLiteral("TYP;SL_PROD");
     m_wykaz->OnCalcFields = [this](KvnDataSet&) { WykazLekowOblicz(m_wykaz->KvnFields(), m_producent); };
 
     m_producenci = NowyZbiorRejestru(this, QStringLiteral("Bazyl_producenci"), provider);
-    for (const Pole& p : {Pole{"TYP", S, 6}, Pole{"SL_PROD", S, 6}, Pole{"PRODUCENT", S, 128}, Pole{"KRAJ", S, 20},
-                          Pole{"TECHNICZNE", S, 1}})
+    for (const Pole& p : {Pole{"TYP", S, 6}, Pole{"SL_PROD", S, 6}, Pole{"PRODUCENT", S, 128},
+                          Pole{"KRAJ", S, 20}, Pole{"TECHNICZNE", S, 1}})
         m_producenci->AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar, KvnFieldKind::Data);
 
     m_prodLecz = NowyZbiorRejestru(this, QStringLiteral("ProdLecz"), provider);
@@ -122,7 +124,8 @@ TdmBazyLekow::TdmBazyLekow(QObject* owner) : QObject(owner) {
         const QString nazwa = d.FieldByName(QStringLiteral("NAZWAPRODUKTU")).AsString().trimmed();
         const QString stosowana = d.FieldByName(QStringLiteral("NAZWASTOSOWANA")).AsString().trimmed();
         d.FieldByName(QStringLiteral("Nazwa"))
-            .SetAsString((stosowana.size() > 1 ? nazwa + QStringLiteral(" (") + stosowana + u')' : nazwa).left(200));
+            .SetAsString(
+                (stosowana.size() > 1 ? nazwa + QStringLiteral(" (") + stosowana + u')' : nazwa).left(200));
         d.FieldByName(QStringLiteral("Opakowanie"))
             .SetAsString((d.FieldByName(QStringLiteral("WIELKOSC")).AsString() + u' ' +
                           d.FieldByName(QStringLiteral("JM")).AsString().trimmed())

@@ -27,30 +27,27 @@ struct Pole {
 
 // The package columns the system reads; "SELECT F.*" gives more, and only these are kept.
 constexpr Pole kPolaPakietu[] = {
-    {"PACKAGEID", I, 0},        {"DRUGID", I, 0},          {"SORTFORM", I, 0},
-    {"SORTPACKAGE", I, 0},      {"BLOZ7", S, 255},         {"DRUGFULLNAME", S, 255},
-    {"DRUGSHORTNAME", S, 255},  {"DRUGDOSAGE", S, 255},    {"DRUGFORM", S, 255},
-    {"DRUGPACKAGE", S, 255},    {"PRESCRIPTIONTYPEID", I, 0}, {"ISREIMBURSED", I, 0},
-    {"ISNARCPSYCH", I, 0},      {"PRICE", F, 0},           {"PRICELIMIT", F, 0},
-    {"DRUGREGNR", S, 255},      {"DRUGEAN", S, 255},       {"PAYMENTDISEASE", M, 0},
-    {"PACKAGEINDICATION", M, 0}, {"Senior", S, 1},         {"Ciaza", S, 1},
-    {"Ean14", S, 255},          {"csiozproductid", S, 30}, {"ereceptatype", S, 1},
-    {"blooddonor", I, 0},       {"asbestosis", I, 0},      {"ddddose", S, 20},
-    {"dddunit", S, 20},         {"routes", S, 255},        {"zsmopl", I, 0},
-    {"equivalentgroupid", I, 0},
+    {"PACKAGEID", I, 0},   {"DRUGID", I, 0},         {"SORTFORM", I, 0},           {"SORTPACKAGE", I, 0},
+    {"BLOZ7", S, 255},     {"DRUGFULLNAME", S, 255}, {"DRUGSHORTNAME", S, 255},    {"DRUGDOSAGE", S, 255},
+    {"DRUGFORM", S, 255},  {"DRUGPACKAGE", S, 255},  {"PRESCRIPTIONTYPEID", I, 0}, {"ISREIMBURSED", I, 0},
+    {"ISNARCPSYCH", I, 0}, {"PRICE", F, 0},          {"PRICELIMIT", F, 0},         {"DRUGREGNR", S, 255},
+    {"DRUGEAN", S, 255},   {"PAYMENTDISEASE", M, 0}, {"PACKAGEINDICATION", M, 0},  {"Senior", S, 1},
+    {"Ciaza", S, 1},       {"Ean14", S, 255},        {"csiozproductid", S, 30},    {"ereceptatype", S, 1},
+    {"blooddonor", I, 0},  {"asbestosis", I, 0},     {"ddddose", S, 20},           {"dddunit", S, 20},
+    {"routes", S, 255},    {"zsmopl", I, 0},         {"equivalentgroupid", I, 0},
 };
 
 constexpr Pole kPolaObliczane[] = {
-    {"COMPANYNAME", S, 255},     {"COMPANYSTREET", S, 255}, {"COMPANYZIP", S, 30},
-    {"COMPANYCITY", S, 50},      {"COMPANYTEL", S, 100},    {"COMPANYFAX", S, 50},
-    {"COMPANYEMAIL", S, 255},    {"COMPANYWWW", S, 255},    {"DrugProdName", S, 255},
+    {"COMPANYNAME", S, 255},     {"COMPANYSTREET", S, 255},    {"COMPANYZIP", S, 30},
+    {"COMPANYCITY", S, 50},      {"COMPANYTEL", S, 100},       {"COMPANYFAX", S, 50},
+    {"COMPANYEMAIL", S, 255},    {"COMPANYWWW", S, 255},       {"DrugProdName", S, 255},
     {"Skladniki", S, 500},       {"WskaznikRefundacji", S, 3}, {"WskaznikNarkotyku", S, 3},
-    {"WskaznikSeniora", S, 1},   {"WskaznikCiazy", S, 1},   {"WskaznikiRazem", S, 20},
-    {"OpisTypuRecepty", S, 255}, {"OpisNarkotyku", S, 100}, {"OpisPojazdu", S, 200},
-    {"OpisLaktacji", S, 200},    {"OpisCiazy", S, 200},     {"OpisTrymestr1", S, 200},
-    {"OpisTrymestr2", S, 200},   {"OpisTrymestr3", S, 200}, {"OpisDostepnosci", S, 255},
-    {"OpisATC", S, 1000},        {"OpisProduktu", S, 200},  {"DRUGFULLNAME_txt", S, 255},
-    {"DoReceptyNazwa", S, 255},  {"DoReceptyOpis", S, 255}, {"DopDawkaDob", S, 40},
+    {"WskaznikSeniora", S, 1},   {"WskaznikCiazy", S, 1},      {"WskaznikiRazem", S, 20},
+    {"OpisTypuRecepty", S, 255}, {"OpisNarkotyku", S, 100},    {"OpisPojazdu", S, 200},
+    {"OpisLaktacji", S, 200},    {"OpisCiazy", S, 200},        {"OpisTrymestr1", S, 200},
+    {"OpisTrymestr2", S, 200},   {"OpisTrymestr3", S, 200},    {"OpisDostepnosci", S, 255},
+    {"OpisATC", S, 1000},        {"OpisProduktu", S, 200},     {"DRUGFULLNAME_txt", S, 255},
+    {"DoReceptyNazwa", S, 255},  {"DoReceptyOpis", S, 255},    {"DopDawkaDob", S, 40},
 };
 
 const QStringList kWykazSelect = {QStringLiteral("SELECT F.*"), QStringLiteral("FROM PHI_DrugForms F")};
@@ -103,8 +100,8 @@ double LiczbaDziesietna(QString tekst) {
 }
 
 QString Nawiasy(QString tekst) {
-    return tekst.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"),
-                                                                              QStringLiteral(">"));
+    return tekst.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
 }
 
 } // namespace
@@ -122,8 +119,8 @@ void TListaSlownika::Add(const QString& AId, const QString& AWartosc) {
 
 QString UsunZnacznikiHTML(const QString& AText) {
     QString t = XMLUnescape(AText);
-    for (const char* znacznik : {"<sup>-#174;</sup>", "<sup>&copy;</sup>", "<sup>-copy;</sup>", "<sup>", "</sup>",
-                                 "<sub>", "</sub>", "</", "<", ">"})
+    for (const char* znacznik : {"<sup>-#174;</sup>", "<sup>&copy;</sup>", "<sup>-copy;</sup>", "<sup>",
+                                 "</sup>", "<sub>", "</sub>", "</", "<", ">"})
         t.remove(QString::fromLatin1(znacznik), Qt::CaseInsensitive);
     return t;
 }
@@ -150,15 +147,16 @@ TdmPharmindex::TdmPharmindex(QObject* owner) : QObject(owner) {
 
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     m_skladniki = db.NewQuery();
-    m_skladniki->SQL = {QStringLiteral("SELECT S.SubstId, S.SubstName"),
-                        QStringLiteral("FROM PHI_Subst S, PHI_Skladniki I"),
-                        QStringLiteral("WHERE S.SubstId = I.SubstId AND S.Status = 'active' AND I.DrugId = :id"),
-                        QStringLiteral("ORDER BY S.SubstName")};
+    m_skladniki->SQL = {
+        QStringLiteral("SELECT S.SubstId, S.SubstName"), QStringLiteral("FROM PHI_Subst S, PHI_Skladniki I"),
+        QStringLiteral("WHERE S.SubstId = I.SubstId AND S.Status = 'active' AND I.DrugId = :id"),
+        QStringLiteral("ORDER BY S.SubstName")};
     // The drug's producer and ATC codes with its company in one round trip.
     m_lekFirma = db.NewQuery();
-    m_lekFirma->SQL = {QStringLiteral("SELECT D.DRUGPRODID AS PRODUCENT_LEKU, D.DRUGATC, C.*"),
-                       QStringLiteral("FROM PHI_Drugs D LEFT JOIN PHI_CompanyList C ON C.DrugProdId = D.DrugProdId"),
-                       QStringLiteral("WHERE D.DrugId = :DrugId")};
+    m_lekFirma->SQL = {
+        QStringLiteral("SELECT D.DRUGPRODID AS PRODUCENT_LEKU, D.DRUGATC, C.*"),
+        QStringLiteral("FROM PHI_Drugs D LEFT JOIN PHI_CompanyList C ON C.DrugProdId = D.DrugProdId"),
+        QStringLiteral("WHERE D.DrugId = :DrugId")};
     // The package's safety row and its active market status, in one round trip.
     m_bezpieczenstwo = db.NewQuery();
     m_bezpieczenstwo->SQL = {
@@ -188,9 +186,10 @@ void TdmPharmindex::OdczytSlownikow() {
                 l->Add(klucz, Tekst(*d, pole));
         }
     };
-    lista(m_payments,
-          {QStringLiteral("SELECT * FROM PHI_DiseasePayments WHERE Status = 'active' ORDER BY PaymentTypeId")},
-          "PAYMENTTYPEID", {{&FRefundacjaSkrot, "PAYMENTTYPE"}, {&FRefundacjaPelna, "PAYMENTTYPEDESC"}});
+    lista(
+        m_payments,
+        {QStringLiteral("SELECT * FROM PHI_DiseasePayments WHERE Status = 'active' ORDER BY PaymentTypeId")},
+        "PAYMENTTYPEID", {{&FRefundacjaSkrot, "PAYMENTTYPE"}, {&FRefundacjaPelna, "PAYMENTTYPEDESC"}});
     FWskazaniaTypuOpis.Clear();
     FWskazaniaTypuOpis.Add(QStringLiteral("0"), QStringLiteral("Wskazanie nieaktywne"));
     FWskazaniaTypuOpis.Add(QStringLiteral("1"), QStringLiteral("Wskazania rejestracyjne"));
@@ -291,8 +290,8 @@ void TdmPharmindex::WykazLekowAfterScroll(KvnDataSet& d) {
     if (m_drugs->Active() && m_drugs->property("kvnDrugId") == lek)
         return;
     m_drugs->Close();
-    m_drugs->QuickExecSQL({QStringLiteral("SELECT * FROM PHI_Drugs"), QStringLiteral("WHERE DrugId = :DrugId")},
-                          {lek});
+    m_drugs->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM PHI_Drugs"), QStringLiteral("WHERE DrugId = :DrugId")}, {lek});
     m_drugs->setProperty("kvnDrugId", lek);
 }
 
@@ -338,7 +337,8 @@ void TdmPharmindex::WykazLekowCalcFields(KvnDataSet& d) {
     m_lekFirma->Params = {lek};
     m_lekFirma->Open();
     if (!m_lekFirma->Eof()) {
-        for (const QString& linia : m_lekFirma->FieldByName(QStringLiteral("DRUGATC")).AsString().split(u'\n'))
+        for (const QString& linia :
+             m_lekFirma->FieldByName(QStringLiteral("DRUGATC")).AsString().split(u'\n'))
             if (const QString kod = linia.trimmed(); !kod.isEmpty())
                 kodyATC << kod;
         if (!m_lekFirma->FieldValue(QStringLiteral("DRUGPRODID")).isNull())
@@ -353,7 +353,8 @@ void TdmPharmindex::WykazLekowCalcFields(KvnDataSet& d) {
                 if (!pole || pole->FieldKind() != KvnFieldKind::Calculated || wartosc.isNull() ||
                     !pole->AsString().isEmpty())
                     continue;
-                Ustaw(d, kolumna.toLatin1().constData(), TranslatePolish(wartosc.toString(), false).trimmed());
+                Ustaw(d, kolumna.toLatin1().constData(),
+                      TranslatePolish(wartosc.toString(), false).trimmed());
             }
     }
     m_lekFirma->Close();
@@ -367,8 +368,9 @@ void TdmPharmindex::WykazLekowCalcFields(KvnDataSet& d) {
     const bool narkotyk = Liczba(d, "ISNARCPSYCH") > 0;
     Ustaw(d, "WskaznikNarkotyku", narkotyk ? QStringLiteral("NAR") : QString());
     Ustaw(d, "OpisNarkotyku",
-          narkotyk ? QStringLiteral("Lek ZNAJDUJE SIĘ na liście leków narkotycznych lub psychotropowych")
-                   : QStringLiteral("Lek nie znajduje się na liście leków narkotycznych lub psychotropowych"));
+          narkotyk
+              ? QStringLiteral("Lek ZNAJDUJE SIĘ na liście leków narkotycznych lub psychotropowych")
+              : QStringLiteral("Lek nie znajduje się na liście leków narkotycznych lub psychotropowych"));
     Ustaw(d, "WskaznikiRazem",
           Polacz({d.FieldByName(QStringLiteral("WskaznikRefundacji")).AsString(),
                   d.FieldByName(QStringLiteral("WskaznikSeniora")).AsString(),
@@ -402,18 +404,19 @@ void TdmPharmindex::WykazLekowCalcFields(KvnDataSet& d) {
     const QString dawka = Tekst(d, "DRUGDOSAGE");
     Ustaw(d, "DRUGFULLNAME_txt", nazwa);
     Ustaw(d, "OpisProduktu",
-          nazwa + UsunZnacznikiHTML(QStringLiteral(", postać : ") + postac + QStringLiteral(", dawka : ") + dawka +
-                                    QStringLiteral(", opakowanie : ") + Tekst(d, "DRUGPACKAGE")));
+          nazwa + UsunZnacznikiHTML(QStringLiteral(", postać : ") + postac + QStringLiteral(", dawka : ") +
+                                    dawka + QStringLiteral(", opakowanie : ") + Tekst(d, "DRUGPACKAGE")));
     const QString doRecepty = nazwa + QStringLiteral(", ") + UsunZnacznikiHTML(postac);
     Ustaw(d, "DoReceptyNazwa", doRecepty);
     Ustaw(d, "DoReceptyOpis", dawka == u"-" ? doRecepty : Polacz({doRecepty, UsunZnacznikiHTML(dawka)}));
 }
 
 void TdmPharmindex::PolaRefundacji(TKvnClientDataSet& r) {
-    const Pole pola[] = {{"PaymentTypeId", I, 0}, {"KodOdplatnosci", S, 3}, {"OpisOdplatnosci", S, 50},
-                         {"DiseaseId", I, 0},     {"Disease", S, 255},      {"DiseaseDesc", M, 0},
-                         {"DiseaseType", I, 0},   {"DiseaseTypeOpis", S, 255}, {"CenaPac", F, 0},
-                         {"Age", I, 0}};
+    const Pole pola[] = {{"PaymentTypeId", I, 0},    {"KodOdplatnosci", S, 3},
+                         {"OpisOdplatnosci", S, 50}, {"DiseaseId", I, 0},
+                         {"Disease", S, 255},        {"DiseaseDesc", M, 0},
+                         {"DiseaseType", I, 0},      {"DiseaseTypeOpis", S, 255},
+                         {"CenaPac", F, 0},          {"Age", I, 0}};
     for (const Pole& p : pola)
         r.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar, KvnFieldKind::Data);
 }
@@ -423,8 +426,9 @@ void TdmPharmindex::Refundacja(TKvnClientDataSet& r) {
     r.EmptyDataSet();
     if (!MaWiersz(*m_wykaz) || Liczba(*m_wykaz, "ISREIMBURSED") <= 0)
         return;
-    const QString wskazania = MaWiersz(*m_drugs) ? m_drugs->FieldByName(QStringLiteral("DRUGDESCINDICATION")).AsString()
-                                                 : QString();
+    const QString wskazania = MaWiersz(*m_drugs)
+                                  ? m_drugs->FieldByName(QStringLiteral("DRUGDESCINDICATION")).AsString()
+                                  : QString();
     const QString linie = m_wykaz->FieldByName(QStringLiteral("PAYMENTDISEASE")).AsString();
     for (QString linia : linie.split(u'\n')) {
         linia = linia.trimmed();

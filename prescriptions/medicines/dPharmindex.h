@@ -109,5 +109,6 @@ private:
 };
 
 // The text without the HTML marks of the drug database: the XML entities decoded (an "&" left
-// becomes "-", so "&#174;" becomes "-#174;"), the marks of superscripts and subscripts, closing and opening brackets removed.
+// becomes "-", so "&#174;" becomes "-#174;"), the marks of superscripts and subscripts, closing and opening
+// brackets removed.
 QString UsunZnacznikiHTML(const QString& AText);

@@ -42,15 +42,15 @@ TEST_F(MedicineDatabasesTest, APharmindexSearchWithoutAnyConditionLeavesTheListC
 TEST_F(MedicineDatabasesTest, ThePharmindexSearchFindsByNameSubstanceAtcAndMarksBoundAndCaseInsensitive) {
     const Szukanie przypadki[] = {
         {"ibu", 0, "", false, false, false, "300,200"},
-        {"ibu", 1, "", false, false, false, "200"},          // Ibuflex's own substances hold no "ibu"
+        {"ibu", 1, "", false, false, false, "200"}, // Ibuflex's own substances hold no "ibu"
         {"ibu", 2, "", false, false, false, "300,200"},
-        {"", 0, "A02", false, false, false, "100,101"},      // a prefix of the drug's code
+        {"", 0, "A02", false, false, false, "100,101"}, // a prefix of the drug's code
         {"", 0, "a0", false, false, false, "300,100,101"},
         {"", 0, "M01AE01", true, false, false, "200,100"},
         {"", 0, "M01AE01", true, true, false, "200,100"},
         {"", 0, "M01AE01", true, true, true, "200"},
         {"", 0, "", false, false, true, "200,101"},
-        {"O'Brien%", 0, "", false, false, false, "500"},     // bound: the quote and the % are text
+        {"O'Brien%", 0, "", false, false, false, "500"}, // bound: the quote and the % are text
         {"łuk", 0, "", false, false, false, "400"},
         {"omeprazolum", 1, "A03", false, false, false, "300"},
     };
@@ -120,7 +120,8 @@ TEST_F(MedicineDatabasesTest, TheCalculatedFieldsOfAPackageDescribeItFromTheDict
 
     dm.WykazLekowOtworz(QStringLiteral("200"));
     EXPECT_EQ(Pole(w, "WskaznikiRazem"), u"REF, S, C, NAR");
-    EXPECT_EQ(Pole(w, "OpisNarkotyku"), u"Lek ZNAJDUJE SIĘ na liście leków narkotycznych lub psychotropowych");
+    EXPECT_EQ(Pole(w, "OpisNarkotyku"),
+              u"Lek ZNAJDUJE SIĘ na liście leków narkotycznych lub psychotropowych");
     EXPECT_TRUE(Pole(w, "COMPANYNAME").isEmpty());
 
     // Substitutes: the packages of the equivalence group.
@@ -140,7 +141,8 @@ TEST_F(MedicineDatabasesTest, TheAtcDescriptionEndsAtAMissingParentAndAtAChainTh
         {{QStringLiteral("M01AE01")}, "M01AE01 --> Pochodne kwasu propionowego; Ibuprofen"},
         {{QStringLiteral("X01")}, "X01 --> Drugi; Pierwszy"},
         {{QStringLiteral("Q99")}, "Q99 --> "},
-        {{QStringLiteral("A02"), QStringLiteral("X02")}, "A02 --> Przewód pokarmowy; Kwasowość\n\nX02 --> Pierwszy; Drugi"},
+        {{QStringLiteral("A02"), QStringLiteral("X02")},
+         "A02 --> Przewód pokarmowy; Kwasowość\n\nX02 --> Pierwszy; Drugi"},
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(dm.OpisATC(p.kody), QString::fromUtf8(p.opis));
