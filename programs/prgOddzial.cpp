@@ -35,6 +35,7 @@
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "prescriptions/medicines/sPharmindex.h"
 #include "programs/OknoGlowneSzpitala.h"
 #include "programs/PanelKategorii.h"
 #include "registers/firms/fFirmy.h"
@@ -920,6 +921,9 @@ void TprgOddzial::BudujAkcjeNFZ() {
                            kStany + QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"),
                            [this] { GrupowyEWUS(*FobjSzpitala, MainForm()); });
     actGrupowyEWUS->setObjectName(QStringLiteral("actGrupowyEWUS"));
+    actPharmindex = akcja(QStringLiteral("Baza leków Pharmindex"), kStany,
+                          [this] { TskPharmindex::Przegladaj(MainForm()); });
+    actPharmindex->setObjectName(QStringLiteral("actPharmindex"));
     actPodpisHistoriiChoroby = akcja(QStringLiteral("Podpis historii choroby"),
                                      kStany + QStringLiteral("JESTODDZIAL\n!EDIT\nJESTPACJENT\nJESTPOBYT\n"),
                                      [this] { actPodpisHistoriiChorobyExecute(); });
@@ -936,7 +940,7 @@ void TprgOddzial::BudujAkcjeNFZ() {
             [this] { btnUprawnienia->setEnabled(actUprawnienia->isEnabled()); });
     QAction* pierwsza = MainMenu->actions().value(0);
     MainMenu->insertActions(pierwsza, {actUprawnienia, actHistoriaNFZ, actHistoria, actZmianaHaslaEwus,
-                                       actGrupowyEWUS, actCertyficat});
+                                       actGrupowyEWUS, actCertyficat, actPharmindex});
     MainMenu->insertSeparator(pierwsza);
 }
 

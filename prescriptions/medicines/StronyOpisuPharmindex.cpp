@@ -32,9 +32,10 @@ struct OpisLeku {
 const OpisLeku kOpisy[] = {
     {&TStronyOpisuPharmindex::actDzialanie, "actDzialanie", "Działanie", "DRUGDESCACTIVITY", "DZIALANIE"},
     {&TStronyOpisuPharmindex::actWskazania, "actWskazania", "Wskazania", "DRUGDESCINDICATION", "WSKAZANIA"},
-    {&TStronyOpisuPharmindex::actPrzeciwwskazania, "actPrzeciwwskazania", "Przeciwwskazania", "DRUGDESCCONTRIND",
-     "PRZECIWWSKAZANIA"},
-    {&TStronyOpisuPharmindex::actOstroznosc, "actOstroznosc", "Środki ostrożności", "DRUGDESCWARNING", "OSTROZNOSC"},
+    {&TStronyOpisuPharmindex::actPrzeciwwskazania, "actPrzeciwwskazania", "Przeciwwskazania",
+     "DRUGDESCCONTRIND", "PRZECIWWSKAZANIA"},
+    {&TStronyOpisuPharmindex::actOstroznosc, "actOstroznosc", "Środki ostrożności", "DRUGDESCWARNING",
+     "OSTROZNOSC"},
     {&TStronyOpisuPharmindex::actCiaza, "actCiaza", "Ciąża i laktacja", "DRUGDESCPREGN", "CIAZA"},
     {&TStronyOpisuPharmindex::actNiepozadane, "actNiepozadane", "Działania niepożądane", "DRUGDESCSIDEEFF",
      "NIEPOZADANE"},
@@ -70,8 +71,9 @@ QString Tekst(const char* tekst) {
 
 } // namespace
 
-TStronyOpisuPharmindex::TStronyOpisuPharmindex(QWidget* parent, TKvnActionList* AActions, KvnDataSource* APakiet,
-                                               KvnDataSource* ALek, KvnDataSource* ARefundacja)
+TStronyOpisuPharmindex::TStronyOpisuPharmindex(QWidget* parent, TKvnActionList* AActions,
+                                               KvnDataSource* APakiet, KvnDataSource* ALek,
+                                               KvnDataSource* ARefundacja)
     : QTabWidget(parent), m_actions(AActions), m_lek(ALek) {
     setObjectName(QStringLiteral("pcOpis"));
     const auto przycisk = [](QWidget* rodzic, TKvnAction* akcja) {
@@ -88,7 +90,8 @@ TStronyOpisuPharmindex::TStronyOpisuPharmindex(QWidget* parent, TKvnActionList* 
         const QString pole = QString::fromLatin1(o.pole);
         a->OnExecute = [this, tytul, pole](QObject*) {
             KvnDataSet* lek = m_lek->DataSet();
-            const QString tekst = lek && lek->Active() && !lek->IsEmpty() ? lek->FieldByName(pole).AsString() : QString();
+            const QString tekst =
+                lek && lek->Active() && !lek->IsEmpty() ? lek->FieldByName(pole).AsString() : QString();
             PokazTekstPharmindex(this, tytul, tekst);
         };
         this->*(o.akcja) = a;
@@ -116,8 +119,8 @@ TStronyOpisuPharmindex::TStronyOpisuPharmindex(QWidget* parent, TKvnActionList* 
     atc->SetReadOnly(true);
     fp->addRow(QStringLiteral("ATC"), atc);
     fp->addRow(QStringLiteral("Dopuszczalna dawka dobowa"), Edycja(podstawowe, APakiet, "DopDawkaDob"));
-    fp->addRow(Znacznik(podstawowe, QStringLiteral("Ref. dla honor.dawców krwi/przeszczepów"), APakiet, "blooddonor",
-                        QStringLiteral("1")));
+    fp->addRow(Znacznik(podstawowe, QStringLiteral("Ref. dla honor.dawców krwi/przeszczepów"), APakiet,
+                        "blooddonor", QStringLiteral("1")));
     fp->addRow(Znacznik(podstawowe, QStringLiteral("Refundacja w azbestozie"), APakiet, "asbestosis",
                         QStringLiteral("1")));
     fp->addRow(przycisk(podstawowe, actZawartosc));
@@ -127,8 +130,8 @@ TStronyOpisuPharmindex::TStronyOpisuPharmindex(QWidget* parent, TKvnActionList* 
     auto* szczegolowe = new QWidget(this);
     auto* ls = new QGridLayout(szczegolowe);
     int n = 0;
-    for (TKvnAction* a : {actDzialanie, actWskazania, actPrzeciwwskazania, actOstroznosc, actCiaza, actNiepozadane,
-                          actInterakcje, actDawkowanie, actUwagi}) {
+    for (TKvnAction* a : {actDzialanie, actWskazania, actPrzeciwwskazania, actOstroznosc, actCiaza,
+                          actNiepozadane, actInterakcje, actDawkowanie, actUwagi}) {
         ls->addWidget(przycisk(szczegolowe, a), n / 3, n % 3);
         ++n;
     }
@@ -195,6 +198,7 @@ void TStronyOpisuPharmindex::PokazSkladniki(const QString& ASkladniki) {
 void TStronyOpisuPharmindex::UstawStanyOpisu(const KvnDataSet* ALek) {
     const bool jest = ALek && ALek->Active() && !ALek->IsEmpty();
     for (const OpisLeku& o : kOpisy)
-        m_actions->SetFormState(QString::fromLatin1(o.stan),
-                                jest && !ALek->FieldByName(QString::fromLatin1(o.pole)).AsString().trimmed().isEmpty());
+        m_actions->SetFormState(
+            QString::fromLatin1(o.stan),
+            jest && !ALek->FieldByName(QString::fromLatin1(o.pole)).AsString().trimmed().isEmpty());
 }

@@ -20,8 +20,8 @@ class TStronyOpisuPharmindex : public QTabWidget {
 
 public:
     // The actions go into the window's list; the data sources are the window's.
-    TStronyOpisuPharmindex(QWidget* parent, TKvnActionList* AActions, KvnDataSource* APakiet, KvnDataSource* ALek,
-                           KvnDataSource* ARefundacja);
+    TStronyOpisuPharmindex(QWidget* parent, TKvnActionList* AActions, KvnDataSource* APakiet,
+                           KvnDataSource* ALek, KvnDataSource* ARefundacja);
 
     // The substances of the package, lines "id=name": the list shows the names.
     void PokazSkladniki(const QString& ASkladniki);

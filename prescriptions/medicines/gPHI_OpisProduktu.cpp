@@ -33,8 +33,8 @@ TdlgPHI_OpisProduktu::TdlgPHI_OpisProduktu(QWidget* parent)
     const struct {
         const char* tytul;
         const char* pole;
-    } pola[] = {{"Nazwa", "DRUGSHORTNAME"},   {"Postać", "DRUGFORM"},         {"Dawka", "DRUGDOSAGE"},
-                {"Opakowanie", "DRUGPACKAGE"}, {"Producent", "COMPANYNAME"},   {"Cena", "PRICE"},
+    } pola[] = {{"Nazwa", "DRUGSHORTNAME"},    {"Postać", "DRUGFORM"},       {"Dawka", "DRUGDOSAGE"},
+                {"Opakowanie", "DRUGPACKAGE"}, {"Producent", "COMPANYNAME"}, {"Cena", "PRICE"},
                 {"Limit ceny", "PRICELIMIT"},  {"", "WskaznikiRazem"}};
     int n = 0;
     for (const auto& p : pola) {
@@ -56,8 +56,10 @@ TdlgPHI_OpisProduktu::TdlgPHI_OpisProduktu(QWidget* parent)
         c->SetReadOnly(true);
         return c;
     };
-    naglowek->addWidget(znacznik(QStringLiteral("Dla seniora"), "WskaznikSeniora", QStringLiteral("S")), 4, 0);
-    naglowek->addWidget(znacznik(QStringLiteral("Dla kobiet w ciąży"), "WskaznikCiazy", QStringLiteral("C")), 4, 1);
+    naglowek->addWidget(znacznik(QStringLiteral("Dla seniora"), "WskaznikSeniora", QStringLiteral("S")), 4,
+                        0);
+    naglowek->addWidget(znacznik(QStringLiteral("Dla kobiet w ciąży"), "WskaznikCiazy", QStringLiteral("C")),
+                        4, 1);
     DataLayout()->addLayout(naglowek);
     m_strony = new TStronyOpisuPharmindex(this, ActionList(), m_pakiet, m_lek, m_zrodloRefundacji);
     DataLayout()->addWidget(m_strony, 1);
@@ -78,7 +80,8 @@ void TdlgPHI_OpisProduktu::Install() {
     m_refundacja->EmptyDataSet();
     m_dm->WykazLekowOtworz(ArgsAsString(0));
     KvnDataSet& wykaz = *m_dm->WykazLekow();
-    m_strony->PokazSkladniki(MaWiersz(wykaz) ? wykaz.FieldByName(QStringLiteral("Skladniki")).AsString() : QString());
+    m_strony->PokazSkladniki(MaWiersz(wykaz) ? wykaz.FieldByName(QStringLiteral("Skladniki")).AsString()
+                                             : QString());
     m_dm->Refundacja(*m_refundacja);
     m_strony->UstawStanyOpisu(MaWiersz(wykaz) ? m_dm->PHI_Drugs() : nullptr);
 }

@@ -8,11 +8,12 @@
 
 QString PrzygotujHTML(const QString& ATekst, int AFontSizeShift) {
     QString tekst = ATekst;
-    tekst.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    tekst.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
     return QStringLiteral("<HTML><HEAD></HEAD><style>  BODY {      background: #F2F2F2; color: #000000;      "
                           "font-family: Verdana,Times New Roman, Arial, Helvetica;      font-size:") +
-           QString::number(11 + AFontSizeShift) +
-           QStringLiteral("px;  }</style><BODY>    <P>") + tekst + QStringLiteral("</P></BODY></HTML>");
+           QString::number(11 + AFontSizeShift) + QStringLiteral("px;  }</style><BODY>    <P>") + tekst +
+           QStringLiteral("</P></BODY></HTML>");
 }
 
 TdlgPHI_browser::TdlgPHI_browser(QWidget* parent) : TdlgDialogs(parent) {

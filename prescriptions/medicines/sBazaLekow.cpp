@@ -30,5 +30,6 @@ TskBazaLekow::~TskBazaLekow() {
 void TskBazaLekow::Ustawienia() {
     if (ArgsAsInteger(0) == 0)
         RodzajBazy->SetItemIndex(1);
-    RodzajBazy->RegisterOpenDataObject(QStringLiteral("OpisRodzaju"), QStringLiteral("RodzajBazy"), OpenDataObject());
+    RodzajBazy->RegisterOpenDataObject(QStringLiteral("OpisRodzaju"), QStringLiteral("RodzajBazy"),
+                                       OpenDataObject());
 }

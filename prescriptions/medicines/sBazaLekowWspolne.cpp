@@ -10,7 +10,8 @@
 #include "ui/grid/KvnGridColumnDialog.h"
 
 TskBazaLekowWspolne::TskBazaLekowWspolne(QWidget* parent, const QString& ATytul, bool ARejestr)
-    : TkvnSeekForm(parent), m_dm(new TdmBazyLekow(this)), m_openDataObject(std::make_unique<TKvnOpenDataObject>()),
+    : TkvnSeekForm(parent), m_dm(new TdmBazyLekow(this)),
+      m_openDataObject(std::make_unique<TKvnOpenDataObject>()),
       m_podpowiedz(std::make_unique<TKvnRecordLink>()), m_rejestr(ARejestr) {
     setWindowTitle(ATytul);
     DataSource->SetDataSet(Wynik());

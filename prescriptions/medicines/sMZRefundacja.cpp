@@ -4,8 +4,8 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 
 TskMZRefundacja::TskMZRefundacja(QWidget* parent)
-    : TskBazaLekowWspolne(parent, QStringLiteral("Wybór produktu z wykazu leków refundowanych Ministerstwa Zdrowia"),
-                          false) {
+    : TskBazaLekowWspolne(
+          parent, QStringLiteral("Wybór produktu z wykazu leków refundowanych Ministerstwa Zdrowia"), false) {
     Kolumny({{"NAZWA", "Nazwa handlowa"},
              {"NAZWA_MN", "Substancja czynna"},
              {"OPAKOWANIE", "Opak."},

@@ -36,8 +36,9 @@ void WyczyscOdplatnosc() {
 
 TskPharmindex::TskPharmindex(QWidget* parent)
     : TkvnSeekForm(parent), m_dm(std::make_unique<TdmPharmindex>()),
-      m_openDataObject(std::make_unique<TKvnOpenDataObject>()), m_refundacja(std::make_unique<TKvnClientDataSet>()),
-      m_wiersz(std::make_unique<TKvnRecordLink>()), m_wierszRefundacji(std::make_unique<TKvnRecordLink>()) {
+      m_openDataObject(std::make_unique<TKvnOpenDataObject>()),
+      m_refundacja(std::make_unique<TKvnClientDataSet>()), m_wiersz(std::make_unique<TKvnRecordLink>()),
+      m_wierszRefundacji(std::make_unique<TKvnRecordLink>()) {
     static const bool raz = (qAddPostRoutine(WyczyscOdplatnosc), true);
     Q_UNUSED(raz);
     setWindowTitle(QStringLiteral("Wybór produktu z bazy Pharmindex"));
@@ -68,7 +69,9 @@ TskPharmindex::TskPharmindex(QWidget* parent)
     DodajDoPanelu({}, TrybSzukania);
     ATC = new TKvnButtonedEdit(TopPanel);
     ATC->setObjectName(QStringLiteral("ATC"));
-    ATC->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) { AtcKeyDown(sender, key, shift); };
+    ATC->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
+        AtcKeyDown(sender, key, shift);
+    };
     ATC->OnExit = [this](QWidget*) { ATC->clear(); };
     if (QAction* przycisk = ATC->RightButton())
         connect(przycisk, &QAction::triggered, this, [this] { RunReported([this] { WybierzATC(); }); });
@@ -87,7 +90,8 @@ TskPharmindex::TskPharmindex(QWidget* parent)
     Odplatnosc->setObjectName(QStringLiteral("Odplatnosc"));
     // The levels a prescription knows, by the codes the prescriptions store.
     Odplatnosc->SetLocalDictionary({QStringLiteral("100=100%"), QStringLiteral("B=bezpłatnie"),
-                                    QStringLiteral("R=ryczałt"), QStringLiteral("30=30%"), QStringLiteral("50=50%")});
+                                    QStringLiteral("R=ryczałt"), QStringLiteral("30=30%"),
+                                    QStringLiteral("50=50%")});
     DodajDoPanelu({}, lOdplatnosc);
     DodajDoPanelu({}, Odplatnosc);
     Rownowazne = new TKvnAction(ActionList(), QStringLiteral("Zamienniki"));
@@ -104,20 +108,12 @@ TskPharmindex::TskPharmindex(QWidget* parent)
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"DRUGFULLNAME_txt", "Nazwa"},
-                   {"DRUGFORM", "Postać"},
-                   {"DRUGDOSAGE", "Dawka"},
-                   {"DRUGPACKAGE", "Opakowanie"},
-                   {"PRICE", "Cena det"},
-                   {"WskaznikRefundacji", ""},
-                   {"WskaznikSeniora", ""},
-                   {"WskaznikCiazy", ""},
-                   {"PRICELIMIT", "Limit ceny"},
-                   {"WskaznikNarkotyku", ""},
-                   {"COMPANYNAME", "Producent"},
-                   {"DRUGEAN", "EAN (Kod kreskowy)"},
-                   {"Ean14", "EAN 14 znakowy"},
-                   {"csiozproductid", "Kod CSIOZ"}};
+    } kolumny[] = {
+        {"DRUGFULLNAME_txt", "Nazwa"}, {"DRUGFORM", "Postać"},         {"DRUGDOSAGE", "Dawka"},
+        {"DRUGPACKAGE", "Opakowanie"}, {"PRICE", "Cena det"},          {"WskaznikRefundacji", ""},
+        {"WskaznikSeniora", ""},       {"WskaznikCiazy", ""},          {"PRICELIMIT", "Limit ceny"},
+        {"WskaznikNarkotyku", ""},     {"COMPANYNAME", "Producent"},   {"DRUGEAN", "EAN (Kod kreskowy)"},
+        {"Ean14", "EAN 14 znakowy"},   {"csiozproductid", "Kod CSIOZ"}};
     for (const auto& k : kolumny)
         DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
     DataList->ColumnsChanged();
@@ -152,6 +148,13 @@ TskPharmindex::~TskPharmindex() {
     delete FtrSeekPhiATC.data();
 }
 
+void TskPharmindex::Przegladaj(QWidget* AMainForm) {
+    QPointer<TskPharmindex> okno;
+    OpenForm(okno,
+             {.Modal = true, .DeleteAfterClose = true, .MasterForm = qobject_cast<TkvnForm*>(AMainForm)});
+    ReleaseForm(okno);
+}
+
 void TskPharmindex::Install() {
     if (!Installed()) {
         m_openDataObject->SetState(QStringLiteral("SZUKANIE"));
@@ -170,6 +173,12 @@ void TskPharmindex::Install() {
     }
     TkvnSeekForm::Install();
     RefreshOnActivate = false;
+}
+
+void TskPharmindex::FormActivate() {
+    TkvnSeekForm::FormActivate();
+    if (!MaWiersz(*m_dm->WykazLekow()))
+        Nazwa->setFocus();
 }
 
 void TskPharmindex::OpenData(bool ARefresh) {
@@ -223,7 +232,8 @@ void TskPharmindex::KvnTestForm() {
     const bool wiersz = MaWiersz(*m_dm->WykazLekow());
     Strony->UstawStanyOpisu(wiersz ? m_dm->PHI_Drugs() : nullptr);
     WybranaOdplatnosc = Odplatnosc->Value();
-    SetFormState(QStringLiteral("ZAMIENNIKI"), wiersz && Liczba(*m_dm->WykazLekow(), "equivalentgroupid") > 0);
+    SetFormState(QStringLiteral("ZAMIENNIKI"),
+                 wiersz && Liczba(*m_dm->WykazLekow(), "equivalentgroupid") > 0);
 }
 
 void TskPharmindex::SzukajZKomunikatem(const QString& ATekst) {

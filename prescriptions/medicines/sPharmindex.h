@@ -36,6 +36,7 @@ public:
     void Install() override;
     void OpenData(bool ARefresh) override;
     void KvnTestForm() override;
+    void FormActivate() override;
 
     // Sets "Odpłatność" from the current reimbursement row's payment type: 0 "100", 1 "B", 2 "R",
     // 3 "30", 4 "50"; any other type leaves it as it is.
@@ -44,6 +45,10 @@ public:
     void SzukajSkladnika(const QString& ANazwa);
     // The ATC code into the edit and the search by it.
     void SzukajATC(const QString& AKod);
+
+    // Opens the look-up modally over the main window for browsing only (no result receiver); it
+    // goes after closing.
+    static void Przegladaj(QWidget* AMainForm);
 
     TdmPharmindex* dmPharmindex() const { return m_dm.get(); }
     TKvnOpenDataObject* OpenDataObject() const { return m_openDataObject.get(); }

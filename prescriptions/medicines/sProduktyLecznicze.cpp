@@ -5,7 +5,9 @@
 
 TskProduktyLecznicze::TskProduktyLecznicze(QWidget* parent)
     : TskBazaLekowWspolne(
-          parent, QStringLiteral("Wybór produktu leczniczego z wykazu Centrum Systemów Informacyjnych Ochrony Zdrowia "),
+          parent,
+          QStringLiteral(
+              "Wybór produktu leczniczego z wykazu Centrum Systemów Informacyjnych Ochrony Zdrowia "),
           true) {
     Kolumny({{"Nazwa", "Nazwa"},
              {"KATEGORIADOSTEPNOSCI", ""},

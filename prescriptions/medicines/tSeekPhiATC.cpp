@@ -43,9 +43,9 @@ void TtrSeekPhiATC::Install() {
                 KvnField& kod = atc->FieldByName(QStringLiteral("ATCCODE"));
                 KvnField& nazwa = atc->FieldByName(QStringLiteral("ATCNAME"));
                 KvnField& poziom = atc->FieldByName(QStringLiteral("ATCLEVEL"));
-                const std::vector<KvnField*> pola =
-                    Dane->FieldsByNames(QStringLiteral("ATCCODE;ATCNAME;ATCLEVEL;Key1;Key2;Key3;Result;Name1;Name2;"
-                                                       "Name3;Opis"));
+                const std::vector<KvnField*> pola = Dane->FieldsByNames(
+                    QStringLiteral("ATCCODE;ATCNAME;ATCLEVEL;Key1;Key2;Key3;Result;Name1;Name2;"
+                                   "Name3;Opis"));
                 for (atc->First(); !atc->Eof(); atc->Next()) {
                     const QString k = kod.AsString().trimmed();
                     const QString n = nazwa.AsString().trimmed();

@@ -134,7 +134,7 @@ TEST_F(LookUpsTest, ThePharmindexLookUpSearchesByNameAtcAndSubstanceAndSetsTheLe
 
         f.Nazwa->setText(QStringLiteral("omep"));
         Enter(f, f.Nazwa);
-        EXPECT_EQ(Pakiety(dm).toStdString(), "300,100,101"); // Ibuflex holds omeprazole
+        EXPECT_EQ(Pakiety(dm).toStdString(), "300,100,101");                // Ibuflex holds omeprazole
         f.TrybSzukania->findChildren<QAbstractButton*>().value(0)->click(); // "Produktu"
         f.Nazwa->setText(QStringLiteral("omep"));
         Enter(f, f.Nazwa);

@@ -247,6 +247,19 @@ TEST_F(MedicineDatabasesTest, ARegisterRowPostedWithoutEanGetsThirteenZeros) {
     EXPECT_EQ(Pole(p, "EAN"), u"0000000000000");
 }
 
+TEST_F(MedicineDatabasesTest, SubstanceNamesTakeTheDrugDatabasesFullLength) {
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN "
+                                        "RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+                                        "RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = 'PHI_SUBST' AND "
+                                        "RF.RDB$FIELD_NAME = 'SUBSTNAME'")),
+              255);
+    const QString nazwa(255, u'ź');
+    Db().Exec(QStringLiteral("INSERT INTO PHI_Subst (SUBSTID, SUBSTNAME, STATUS) VALUES (99, ?, 'old')"),
+              {nazwa});
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT SUBSTNAME FROM PHI_Subst WHERE SUBSTID = 99")).toString(),
+              nazwa);
+}
+
 TEST(UsunZnacznikiHTMLTest, TheMarksAndEntitiesOfTheDrugDatabaseGo) {
     const struct {
         const char* tekst;
