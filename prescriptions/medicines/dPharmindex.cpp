@@ -11,6 +11,7 @@
 
 #include <QScopeGuard>
 #include <QSet>
+#include <functional>
 
 namespace {
 
@@ -102,6 +103,16 @@ double LiczbaDziesietna(QString tekst) {
 QString Nawiasy(QString tekst) {
     return tekst.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
         .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+}
+
+// The reads of one row in one transaction: a transaction of their own each would cost a commit
+// apiece. Inside the caller's open transaction they run in that one.
+void WJednejTransakcji(const std::function<void()>& odczyt) {
+    TdmDataBase* db = TdmDataBase::Global();
+    if (db && db->Connected() && !db->InTransaction())
+        db->RunReadOnly(odczyt);
+    else
+        odczyt();
 }
 
 } // namespace
@@ -286,13 +297,18 @@ void TdmPharmindex::WykazLekowOtworz(TKvnOpenDataObject& o) {
 
 void TdmPharmindex::WykazLekowAfterScroll(KvnDataSet& d) {
     const QVariant lek = d.IsEmpty() ? QVariant(-1) : QVariant(Liczba(d, "DRUGID"));
-    // Moving between packages of one drug keeps its row.
-    if (m_drugs->Active() && m_drugs->property("kvnDrugId") == lek)
-        return;
-    m_drugs->Close();
-    m_drugs->QuickExecSQL(
-        {QStringLiteral("SELECT * FROM PHI_Drugs"), QStringLiteral("WHERE DrugId = :DrugId")}, {lek});
-    m_drugs->setProperty("kvnDrugId", lek);
+    WJednejTransakcji([&] {
+        // Moving between packages of one drug keeps its row.
+        if (!m_drugs->Active() || m_drugs->property("kvnDrugId") != lek) {
+            m_drugs->Close();
+            m_drugs->QuickExecSQL(
+                {QStringLiteral("SELECT * FROM PHI_Drugs"), QStringLiteral("WHERE DrugId = :DrugId")}, {lek});
+            m_drugs->setProperty("kvnDrugId", lek);
+        }
+        // The current row's fields are read with its drug.
+        if (!d.IsEmpty())
+            (void)d.FieldByName(QStringLiteral("Skladniki")).AsString();
+    });
 }
 
 QString TdmPharmindex::OpisATC(const QStringList& AKody) const {
@@ -321,6 +337,10 @@ QString TdmPharmindex::OpisATC(const QStringList& AKody) const {
 }
 
 void TdmPharmindex::WykazLekowCalcFields(KvnDataSet& d) {
+    WJednejTransakcji([&] { ObliczWiersz(d); });
+}
+
+void TdmPharmindex::ObliczWiersz(KvnDataSet& d) {
     const int lek = Liczba(d, "DRUGID");
     const int pakiet = Liczba(d, "PACKAGEID");
 
@@ -422,6 +442,10 @@ void TdmPharmindex::PolaRefundacji(TKvnClientDataSet& r) {
 }
 
 void TdmPharmindex::Refundacja(TKvnClientDataSet& r) {
+    WJednejTransakcji([&] { WierszeRefundacji(r); });
+}
+
+void TdmPharmindex::WierszeRefundacji(TKvnClientDataSet& r) {
     r.SetLogChanges(false);
     r.EmptyDataSet();
     if (!MaWiersz(*m_wykaz) || Liczba(*m_wykaz, "ISREIMBURSED") <= 0)

@@ -83,6 +83,8 @@ private:
     void OtworzWykaz(const QStringList& warunki, const QVariantList& params);
     void WykazLekowAfterScroll(KvnDataSet& d);
     void WykazLekowCalcFields(KvnDataSet& d);
+    void ObliczWiersz(KvnDataSet& d);
+    void WierszeRefundacji(TKvnClientDataSet& r);
 
     TKvnClientDataSet* m_payments = nullptr;
     TKvnClientDataSet* m_prescriptions = nullptr;
