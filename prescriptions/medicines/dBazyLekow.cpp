@@ -150,8 +150,9 @@ void TdmBazyLekow::WykazLekowOtworz(TKvnOpenDataObject& o) {
         warunki << QStringLiteral("BK.Typ = :typ");
         params << QString::fromLatin1(kListy[rodzaj]);
     }
+    // CONTAINING compares without regard to letter case, Polish letters included.
     if (const QString tekst = TekstOpcji(o, "Nazwa_produktu").toUpper(); !tekst.isEmpty()) {
-        warunki << QStringLiteral("(UPPER(BK.Nazwa) CONTAINING :t1 OR UPPER(BK.Nazwa_mn) CONTAINING :t2)");
+        warunki << QStringLiteral("(BK.Nazwa CONTAINING :t1 OR BK.Nazwa_mn CONTAINING :t2)");
         params << tekst << tekst;
     }
     if (warunki.isEmpty())
@@ -174,9 +175,8 @@ void TdmBazyLekow::WykazProdLecz(TKvnOpenDataObject& o) {
     QStringList warunki = {QStringLiteral("Typ = :typ")};
     QVariantList params = {typ};
     if (const QString tekst = TekstOpcji(o, "Nazwa_produktu").toUpper(); !tekst.isEmpty()) {
-        warunki << QStringLiteral(
-            "(UPPER(NazwaProduktu) CONTAINING :t1 OR UPPER(NazwaStosowana) CONTAINING :t2 OR "
-            "UPPER(SubstancjeCzynne) CONTAINING :t3)");
+        warunki << QStringLiteral("(NazwaProduktu CONTAINING :t1 OR NazwaStosowana CONTAINING :t2 OR "
+                                  "SubstancjeCzynne CONTAINING :t3)");
         params << tekst << tekst << tekst;
     }
     Otworz(*m_prodLecz, QStringLiteral("SELECT * FROM Produkty_lecznicze"), warunki, params,

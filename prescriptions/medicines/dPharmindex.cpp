@@ -178,6 +178,10 @@ TdmPharmindex::TdmPharmindex(QObject* owner) : QObject(owner) {
         QStringLiteral("  (SELECT COUNT(*) FROM PHI_drugformmarketstatus M"),
         QStringLiteral("    WHERE M.PackageId = :id2 AND M.Status = 'active') AS DOSTEPNOSC"),
         QStringLiteral("FROM RDB$DATABASE LEFT JOIN PHI_packagesafety S ON S.PackageId = :id3")};
+    m_lekiSkladnikow = db.NewQuery();
+    m_lekiSkladnikow->SQL = {QStringLiteral("SELECT FIRST 201 DISTINCT I.DrugId FROM PHI_Subst S JOIN "
+                                            "PHI_Skladniki I ON I.SubstId = S.SubstId"),
+                             QStringLiteral("WHERE S.Status = 'active' AND S.SubstName CONTAINING :t")};
     m_choroba = db.NewQuery();
     m_choroba->SQL = {QStringLiteral("SELECT * FROM PHI_Diseases"), QStringLiteral("WHERE DiseaseId = :id")};
 }
@@ -250,6 +254,25 @@ void TdmPharmindex::WykazLekowOtworz(int ARownowazne) {
     OtworzWykaz({QStringLiteral("F.equivalentgroupid = :grupa")}, {ARownowazne});
 }
 
+QString TdmPharmindex::WarunekSkladnikow(const QString& ATekst, QVariantList& AParams) {
+    // The drugs of the substances found are few as a rule: read once, they spare every package
+    // its own look-up of its substances. Many of them are left to that look-up.
+    constexpr int kNajwyzejLekow = 200;
+    m_lekiSkladnikow->Params = {ATekst};
+    m_lekiSkladnikow->Open();
+    QStringList leki;
+    for (; !m_lekiSkladnikow->Eof() && leki.size() <= kNajwyzejLekow; m_lekiSkladnikow->Next())
+        leki << QString::number(m_lekiSkladnikow->FieldByName(QStringLiteral("DRUGID")).AsInteger());
+    m_lekiSkladnikow->Close();
+    if (leki.size() <= kNajwyzejLekow)
+        return leki.isEmpty() ? QStringLiteral("1 = 0")
+                              : QStringLiteral("F.DrugId IN (") + leki.join(u',') + u')';
+    AParams << ATekst;
+    return QStringLiteral(
+        "EXISTS (SELECT 1 FROM PHI_Skladniki I JOIN PHI_Subst S ON S.SubstId = I.SubstId WHERE "
+        "I.DrugId = F.DrugId AND S.Status = 'active' AND S.SubstName CONTAINING :t3)");
+}
+
 void TdmPharmindex::WykazLekowOtworz(TKvnOpenDataObject& o) {
     m_wykaz->Close();
     const QString status = TekstOpcji(o, "Status_produktu");
@@ -264,17 +287,15 @@ void TdmPharmindex::WykazLekowOtworz(TKvnOpenDataObject& o) {
     }
     if (!tekst.isEmpty()) {
         QStringList grupa;
+        // CONTAINING compares without regard to letter case, Polish letters included: the text is
+        // upper-cased, the columns need not be, which spares the engine a conversion a row.
         if (tryb == 0 || tryb == 2) {
-            grupa << QStringLiteral("UPPER(F.DrugShortName) CONTAINING :t1")
-                  << QStringLiteral("UPPER(F.DrugFullName) CONTAINING :t2");
+            grupa << QStringLiteral("F.DrugShortName CONTAINING :t1")
+                  << QStringLiteral("F.DrugFullName CONTAINING :t2");
             params << tekst << tekst;
         }
-        if (tryb == 1 || tryb == 2) {
-            grupa << QStringLiteral(
-                "EXISTS (SELECT 1 FROM PHI_Skladniki I JOIN PHI_Subst S ON S.SubstId = I.SubstId WHERE "
-                "I.DrugId = F.DrugId AND S.Status = 'active' AND UPPER(S.SubstName) CONTAINING :t3)");
-            params << tekst;
-        }
+        if (tryb == 1 || tryb == 2)
+            grupa << WarunekSkladnikow(tekst, params);
         if (!grupa.isEmpty())
             warunki << u'(' + grupa.join(QStringLiteral(" OR ")) + u')';
     }

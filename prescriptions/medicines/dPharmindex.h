@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <memory>
 
 class KvnDataSet;
@@ -81,6 +82,8 @@ public:
 
 private:
     void OtworzWykaz(const QStringList& warunki, const QVariantList& params);
+    // The search's condition on the package's substances.
+    QString WarunekSkladnikow(const QString& ATekst, QVariantList& AParams);
     void WykazLekowAfterScroll(KvnDataSet& d);
     void WykazLekowCalcFields(KvnDataSet& d);
     void ObliczWiersz(KvnDataSet& d);
@@ -108,6 +111,7 @@ private:
     std::unique_ptr<TKvnSqlQuery> m_lekFirma;
     std::unique_ptr<TKvnSqlQuery> m_bezpieczenstwo;
     std::unique_ptr<TKvnSqlQuery> m_choroba;
+    std::unique_ptr<TKvnSqlQuery> m_lekiSkladnikow;
 };
 
 // The text without the HTML marks of the drug database: the XML entities decoded (an "&" left

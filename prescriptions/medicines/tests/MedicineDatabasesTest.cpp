@@ -52,6 +52,9 @@ TEST_F(MedicineDatabasesTest, ThePharmindexSearchFindsByNameSubstanceAtcAndMarks
         {"", 0, "", false, false, true, "200,101"},
         {"O'Brien%", 0, "", false, false, false, "500"}, // bound: the quote and the % are text
         {"łuk", 0, "", false, false, false, "400"},
+        {"MAŚĆ", 2, "", false, false, false, "400"}, // Polish letters in any case
+        {"omeprazolum", 1, "", false, false, false, "300,100,101"},
+        {"zzz", 1, "", false, false, false, ""},
         {"omeprazolum", 1, "A03", false, false, false, "300"},
     };
     TdmPharmindex dm;
