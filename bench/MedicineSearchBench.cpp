@@ -28,6 +28,7 @@ namespace {
 
 const int kPakiety = bench::Size(40000, 400);
 const int kBazyl = bench::Size(100000, 1000);
+const int kAtc = bench::Size(6000, 600);
 // Every twentieth drug is named so that the search finds it: 2,000 packages at the full size.
 constexpr int kNaLek = 4;
 constexpr int kCoSzukany = 20;
@@ -64,11 +65,12 @@ void Generate(const FbConnectOptions& options) {
                 "N = N + 1; D = 0; WHILE (D < 3) DO BEGIN K4 = K3 || ASCII_CHAR(65 + D); "
                 "INSERT INTO PHI_Atc (ATCCODE, ATCNAME, ATCLEVEL, ATCPARENT, STATUS) VALUES (:K4, 'Chemiczna "
                 "' || :K4, '4', :K3, 'active'); "
-                "N = N + 1; E = 0; WHILE (E < 2 AND N < 6000) DO BEGIN "
+                "N = N + 1; E = 0; WHILE (E < 2 AND N < %1) DO BEGIN "
                 "INSERT INTO PHI_Atc (ATCCODE, ATCNAME, ATCLEVEL, ATCPARENT, STATUS) VALUES (:K4 || LPAD(:E, "
                 "2, '0'), "
                 "'Substancja ' || :K4 || :E, '5', :K4, 'active'); N = N + 1; E = E + 1; END "
-                "D = D + 1; END C = C + 1; END B = B + 1; END A = A + 1; END END"));
+                "D = D + 1; END C = C + 1; END B = B + 1; END A = A + 1; END END")
+                .arg(kAtc));
     Wykonaj(
         connection, t,
         QStringLiteral(
@@ -246,7 +248,7 @@ void Zmierz(const FbConnectOptions& options) {
     TdmBazyLekow bazy;
     TKvnOpenDataObject b;
     b.FieldByName(QStringLiteral("RodzajBazy"))->SetAsInteger(1);
-    b.FieldByName(QStringLiteral("Nazwa_produktu"))->SetAsString(QStringLiteral("abc"));
+    b.FieldByName(QStringLiteral("Nazwa_produktu"))->SetAsString(QStringLiteral("zri"));
     int bazyl = 0;
     const bench::Alternated trzy = bench::Alternate(
         kPairs,
@@ -255,7 +257,7 @@ void Zmierz(const FbConnectOptions& options) {
                             QStringLiteral("SELECT BK.* FROM Bazyl_kody BK WHERE BK.Typ = ? AND (BK.Nazwa "
                                            "CONTAINING ? OR BK.Nazwa_mn CONTAINING ?) ORDER BY BK.Nazwa, "
                                            "BK.Lp, BK.Postac"),
-                            {QStringLiteral("BAZYL"), QStringLiteral("ABC"), QStringLiteral("ABC")});
+                            {QStringLiteral("BAZYL"), QStringLiteral("ZRI"), QStringLiteral("ZRI")});
         },
         [&] {
             bazy.WykazLekowOtworz(b);

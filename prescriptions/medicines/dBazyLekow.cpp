@@ -7,6 +7,7 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "platform/core/KvnError.h"
 #include "prescriptions/medicines/dBazyLekowUnit.h"
+#include "prescriptions/medicines/dPharmindex.h"
 
 #include <QRegularExpression>
 
@@ -89,7 +90,8 @@ void Otworz(TKvnClientDataSet& d, const QString& select, const QStringList& waru
         sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
     sql << QStringLiteral("ORDER BY ") + order;
     d.Close();
-    d.QuickExecSQL(sql, params);
+    // The producers of the rows are read as the rows come: in one transaction with them.
+    WJednejTransakcji([&] { d.QuickExecSQL(sql, params); });
 }
 
 } // namespace
@@ -163,9 +165,11 @@ void TdmBazyLekow::WykazLekowOtworz(TKvnOpenDataObject& o) {
 
 void TdmBazyLekow::WykazLekowOtworz(const QString& ATypKodu, const QString& AKod) {
     m_wykaz->Close();
-    m_wykaz->QuickExecSQL({QStringLiteral("SELECT BK.*"), QStringLiteral("FROM Bazyl_kody BK"),
-                           QStringLiteral("WHERE typ = :typ AND (Bazyl = :kod OR BLOZ7 = :kod1)")},
-                          {ATypKodu, AKod, AKod});
+    WJednejTransakcji([&] {
+        m_wykaz->QuickExecSQL({QStringLiteral("SELECT BK.*"), QStringLiteral("FROM Bazyl_kody BK"),
+                               QStringLiteral("WHERE typ = :typ AND (Bazyl = :kod OR BLOZ7 = :kod1)")},
+                              {ATypKodu, AKod, AKod});
+    });
 }
 
 void TdmBazyLekow::WykazProdLecz(TKvnOpenDataObject& o) {

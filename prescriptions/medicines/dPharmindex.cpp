@@ -105,8 +105,8 @@ QString Nawiasy(QString tekst) {
         .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
 }
 
-// The reads of one row in one transaction: a transaction of their own each would cost a commit
-// apiece. Inside the caller's open transaction they run in that one.
+} // namespace
+
 void WJednejTransakcji(const std::function<void()>& odczyt) {
     TdmDataBase* db = TdmDataBase::Global();
     if (db && db->Connected() && !db->InTransaction())
@@ -114,8 +114,6 @@ void WJednejTransakcji(const std::function<void()>& odczyt) {
     else
         odczyt();
 }
-
-} // namespace
 
 void TListaSlownika::Clear() {
     m_linie.clear();

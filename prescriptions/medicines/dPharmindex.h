@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 class KvnDataSet;
@@ -113,6 +114,10 @@ private:
     std::unique_ptr<TKvnSqlQuery> m_choroba;
     std::unique_ptr<TKvnSqlQuery> m_lekiSkladnikow;
 };
+
+// Runs the reads in one read-only transaction, or in the caller's open one: the per-row reads of
+// calculated fields in transactions of their own would cost a commit apiece.
+void WJednejTransakcji(const std::function<void()>& odczyt);
 
 // The text without the HTML marks of the drug database: the XML entities decoded (an "&" left
 // becomes "-", so "&#174;" becomes "-#174;"), the marks of superscripts and subscripts, closing and opening
