@@ -1,5 +1,7 @@
 #include "nursing/gZlecenieLeku.h"
 
+#include "prescriptions/medicines/gPHI_OpisProduktu.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -188,11 +190,16 @@ TdlgZlecenieLeku::TdlgZlecenieLeku(QWidget* parent) : TdlgDialogs(parent) {
     acnOK()->setText(QStringLiteral("&Pobierz"));
     btnOK()->setText(QStringLiteral("&Pobierz"));
     acnOK()->SetActionStates(QStringLiteral("[FORM]\nWYBRANO\n"));
-    // The drug database's description waits for the drug-database window.
-    actPharmindex = new TKvnCustomAction(ActionList(), QStringLiteral("Opis produktu z bazy Pharmindex"));
+    actPharmindex = new TKvnAction(ActionList(), QStringLiteral("Opis produktu z bazy Pharmindex"));
     actPharmindex->setObjectName(QStringLiteral("actPharmindex"));
     actPharmindex->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nPHARMINDEX\n"));
-    actPharmindex->setVisible(false);
+    actPharmindex->OnExecute = [this](QObject*) {
+        PokazOpisProduktuPharmindex(Tekst(*FdmZlecenia->WykazPoz_zlec_lekow(), "PHI_kod"), this);
+    };
+    auto* btnPharmindex = new TKvnBitBtn(actPharmindex->text(), pnlButtons());
+    btnPharmindex->setObjectName(QStringLiteral("btnPharmindex"));
+    btnPharmindex->SetKvnAction(actPharmindex);
+    przyciski->insertWidget(2, btnPharmindex);
 
     const auto zglos = [](const std::function<void()>& krok) { RunReported(krok); };
     connect(rgFiltrowanie, &QButtonGroup::idClicked, this,

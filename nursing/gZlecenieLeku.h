@@ -11,7 +11,7 @@ class QLabel;
 class QToolButton;
 class TKvnCheckListBox;
 class TKvnComboBox;
-class TKvnCustomAction;
+class TKvnAction;
 class TKvnDBCheckBox;
 class TKvnDBEdit;
 class TKvnDBGrid;
@@ -74,7 +74,7 @@ public:
     QToolButton* btnWarunki = nullptr;
     QToolButton* btnPlus = nullptr;
     QToolButton* btnMinus = nullptr;
-    TKvnCustomAction* actPharmindex = nullptr;
+    TKvnAction* actPharmindex = nullptr;
 
 protected:
     void OkExecute() override;

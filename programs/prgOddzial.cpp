@@ -37,6 +37,7 @@
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "prescriptions/medicines/sPharmindex.h"
 #include "programs/OknoGlowneSzpitala.h"
 #include "programs/PanelKategorii.h"
 #include "registers/firms/fFirmy.h"
@@ -884,6 +885,9 @@ void TprgOddzial::BudujAkcjeNFZ() {
                            kStany + QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"),
                            [this] { GrupowyEWUS(*FobjSzpitala, MainForm()); });
     actGrupowyEWUS->setObjectName(QStringLiteral("actGrupowyEWUS"));
+    actPharmindex = akcja(QStringLiteral("Baza leków Pharmindex"), kStany,
+                          [this] { TskPharmindex::Przegladaj(MainForm()); });
+    actPharmindex->setObjectName(QStringLiteral("actPharmindex"));
     actPodpisHistoriiChoroby = akcja(QStringLiteral("Podpis historii choroby"),
                                      kStany + QStringLiteral("JESTODDZIAL\n!EDIT\nJESTPACJENT\nJESTPOBYT\n"),
                                      [this] { actPodpisHistoriiChorobyExecute(); });
@@ -913,7 +917,7 @@ void TprgOddzial::BudujAkcjeNFZ() {
     QAction* pierwsza = MainMenu->actions().value(0);
     MainMenu->insertActions(pierwsza,
                             {actUprawnienia, actHistoriaNFZ, actHistoria, actZmianaHaslaEwus, actGrupowyEWUS,
-                             actCertyficat, actAutoryzacjePacjenta, actZgodyNaDostepDoDanych});
+                             actCertyficat, actAutoryzacjePacjenta, actZgodyNaDostepDoDanych, actPharmindex});
     MainMenu->insertSeparator(pierwsza);
 }
 

@@ -115,6 +115,7 @@ public:
     TKvnAction* actZmianaHaslaEwus = nullptr;
     TKvnAction* actGrupowyEWUS = nullptr;
     TKvnAction* actCertyficat = nullptr;
+    TKvnAction* actPharmindex = nullptr;
     // The patient's whole history, a window of its own.
     TKvnAction* actHistoria = nullptr;
     // Builds the ward stay's document and signs it in the medical-history signing dialog.

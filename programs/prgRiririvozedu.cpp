@@ -20,6 +20,7 @@
 #include "orders/record/fRiririvozeduOddzialu.h"
 #include "orders/windows/fZleceniaLekarskie.h"
 #include "platform/core/KvnError.h"
+#include "prescriptions/medicines/sPharmindex.h"
 #include "programs/OknoGlowneSzpitala.h"
 #include "programs/PanelKategorii.h"
 #include "registers/patients/dmPacjenci.h"
@@ -160,8 +161,9 @@ void TprgRiririvozedu::BudujAkcje() {
         QStringLiteral("Zlecenia szpitalne oraz obserwacje i działania pielęgniarki"),
         QStringLiteral("JESTODDZIAL\n!EDIT\n[USER]\nZESTODDZIAL\n"),
         [this] { actZleceniaSzpitalneExecute(); }, "actZleceniaSzpitalne");
-    actPharmindex = akcja(QStringLiteral("Baza leków Pharmindex"), {}, {}, "actPharmindex");
-    actPharmindex->setVisible(false);
+    actPharmindex = akcja(
+        QStringLiteral("Baza leków Pharmindex"), {}, [this] { TskPharmindex::Przegladaj(MainForm()); },
+        "actPharmindex");
     actPodpisHistoriiChoroby = akcja(
         QStringLiteral("Podpis historii choroby"),
         QStringLiteral("JESTODDZIAL\n!EDIT\nJESTPACJENT\nJESTPOBYT\n"),

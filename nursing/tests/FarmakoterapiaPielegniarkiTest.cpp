@@ -7,6 +7,8 @@
 #include "orders/data/dZlecenia.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/core/KvnError.h"
+#include "prescriptions/medicines/dPharmindex.h"
+#include "prescriptions/medicines/gPHI_OpisProduktu.h"
 #include "registers/records/dmHistoria.h"
 #include "stores/dProdukty.h"
 #include "ui/actions/KvnAction.h"
@@ -326,6 +328,44 @@ TEST_F(ZlecenieLekuTest, WithoutAnOrderTheLabelSaysSoInRedAndNothingCanBeTaken) 
         return false;
     });
     EXPECT_EQ(Linie(), QString());
+}
+
+// "Opis produktu z bazy Pharmindex" shows the drug database's package of the line's product.
+TEST_F(ZlecenieLekuTest, TheDrugDatabaseDescribesTheLinesPackage) {
+    Zlecenie();
+    Db().Exec(QStringLiteral("INSERT INTO Kody_produktow (KLUCZ, PRODUKT, TYP, KOD) VALUES "
+                             "(GEN_ID(GET_UNIQUE_KEY_GEN, 1), :p, 'PHI', '555')"),
+              {kKetonal});
+    Db().Exec(QStringLiteral("INSERT INTO PHI_DrugForms (PACKAGEID, DRUGID, DRUGSHORTNAME, STATUS) VALUES "
+                             "(555, 55, 'Ketonal', 'active')"));
+    TfrmFarmakoterapiaPielegniarki& o = Okno();
+    o.ActionList()->UpdateFormState(true, true);
+    bool wlaczona = false;
+    QString pakiet;
+    KvnModalScope modal;
+    modal.Next([&](QWidget& w) {
+        auto& d = dynamic_cast<TdlgZlecenieLeku&>(w);
+        KvnDataSet& lista = *d.dmZlecenia()->WykazPoz_zlec_lekow();
+        EXPECT_TRUE(lista.Locate(QStringLiteral("PRODUKT"), kKetonal));
+        d.KvnTestForm();
+        d.ActionList()->UpdateFormState(true, true);
+        wlaczona = d.actPharmindex->isEnabled();
+        if (wlaczona)
+            d.actPharmindex->Execute();
+        return false;
+    });
+    modal.Next([&](QWidget& w) {
+        pakiet = dynamic_cast<TdlgPHI_OpisProduktu&>(w)
+                     .dmPharmindex()
+                     ->WykazLekow()
+                     ->FieldByName(QStringLiteral("PACKAGEID"))
+                     .AsString();
+        return true;
+    });
+    o.actZeZlecenia1->Execute();
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_TRUE(wlaczona);
+    EXPECT_EQ(pakiet, QStringLiteral("555"));
 }
 
 TEST_F(ZlecenieLekuTest, AllTicksEverythingAndHiddenTicksAreNeitherCountedNorBooked) {

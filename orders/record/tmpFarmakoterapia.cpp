@@ -1,5 +1,7 @@
 #include "orders/record/tmpFarmakoterapia.h"
 
+#include "prescriptions/medicines/gPHI_OpisProduktu.h"
+
 #include "accounting/oFinanse.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -21,6 +23,7 @@
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/sStanyMagazynowe.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnCheckBox.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/controls/KvnDate.h"
@@ -235,6 +238,18 @@ void TfrmFarmakoterapiaTemplate::Buduj() {
     lStatus = new QLabel(StatusBar);
     lStatus->setObjectName(QStringLiteral("lStatus"));
     StatusBar->addWidget(lStatus, 1);
+
+    actPharmindex = new TKvnAction(ActionList(), QStringLiteral("Opis produktu z bazy Pharmindex"));
+    actPharmindex->setObjectName(QStringLiteral("actPharmindex"));
+    actPharmindex->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nPHARMINDEX\nJESTPOZYCJAOBROTU\n"));
+    actPharmindex->OnExecute = [this](QObject*) {
+        const KvnDataSet* p = dmDokumentyMagazynowe()->PozycjaObrotu();
+        PokazOpisProduktuPharmindex(MaWiersz(p) ? Znak(*p, "PHI_kod") : QString(), this);
+    };
+    auto* btnPharmindex = new TKvnBitBtn(actPharmindex->text(), cpPozycje);
+    btnPharmindex->setObjectName(QStringLiteral("btnPharmindex"));
+    btnPharmindex->SetKvnAction(actPharmindex);
+    cpPozycje->layout()->addWidget(btnPharmindex);
 
     dsHistoria->OnDataChange = [this](KvnDataSource&, KvnField* field) {
         if (!field || field->FieldName().compare(QStringLiteral("OSOBA"), Qt::CaseInsensitive) == 0)

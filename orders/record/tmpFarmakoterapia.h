@@ -12,6 +12,7 @@ class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class TKvnAction;
 class TKvnCheckBox;
 class TKvnDBDateTimePicker;
 class TKvnDBEdit;
@@ -118,6 +119,7 @@ public:
     TKvnDBEdit* eZuzycie = nullptr;
     QLineEdit* eKod = nullptr;
     QLabel* lStatus = nullptr;
+    TKvnAction* actPharmindex = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

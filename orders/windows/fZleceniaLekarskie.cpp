@@ -16,6 +16,7 @@
 #include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnDataTypes.h"
 #include "platform/os/KvnClock.h"
+#include "prescriptions/medicines/gPHI_OpisProduktu.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/persons/sOsoby.h"
 #include "signing/gPodpisHistoriiChoroby.h"
@@ -593,9 +594,9 @@ void TfrmZleceniaLekarskie::BudujAkcje() {
     actPrzepiszZlecenie->AfterRollback = [this](QObject*) { FWCzasiePracy = false; };
     actPharmindex = akcja(QStringLiteral("Opis produktu z bazy Pharmindex"),
                           kForm + QStringLiteral("!EDIT\nPHARMINDEX\n"));
-    // The drug database's description window comes with the prescriptions series.
-    actPharmindex->AlterVisible = false;
-    actPharmindex->setVisible(false);
+    actPharmindex->OnExecute = [this](QObject*) {
+        PokazOpisProduktuPharmindex(Pole(*FdmZlecenia->Poz_zlec_lekow(), "PHI_kod"), this);
+    };
 
     actGridEnabled = akcja(QString(), kForm + QStringLiteral("!EDIT\n") + praca);
     actGridEnabled->RegisterControl(Tabela);

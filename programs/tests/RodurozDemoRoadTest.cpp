@@ -6,10 +6,16 @@
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/sPobytyOddzialu.h"
+#include "orders/data/dZlecenia.h"
 #include "orders/record/fFarmakoterapiaOddzialu.h"
 #include "orders/windows/fZleceniaLekarskie.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
+#include "prescriptions/medicines/StronyOpisuPharmindex.h"
+#include "prescriptions/medicines/dPharmindex.h"
+#include "prescriptions/medicines/gPHI_OpisProduktu.h"
+#include "prescriptions/medicines/gPHI_browser.h"
+#include "prescriptions/medicines/sPharmindex.h"
 #include "programs/prgOddzial.h"
 #include "programs/tests/DemoRoadTest.h"
 #include "registers/persons/fOsoby.h"
@@ -37,6 +43,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -296,6 +303,59 @@ TEST_F(RodurozDemoRoadTest, TheDoctorOrdersTheNurseGivesAndTheDischargeCardPrint
     const QString tekst = KvnPdfText::Read(plik).simplified();
     for (const char* s : {"Łukasik", "Jan", "58031430017", "Ketonal", "Oddział Chorób Wewnętrznych"})
         EXPECT_TRUE(tekst.contains(QString::fromUtf8(s))) << s << "\n" << tekst.toStdString();
+}
+
+// The doctor browses the drug database from the menu: a search finds the demo's Ketonal and the
+// package's texts open; a drug line of the physician orders with a package of the drug database
+// opens that package's description.
+TEST_F(RodurozDemoRoadTest, TheDrugDatabaseOpensFromTheMenuAndFromADrugLine) {
+    TprgOddzial& w = Zaloguj(QStringLiteral("TWISNIEWSKI"));
+    Stany();
+    ASSERT_TRUE(w.actPharmindex->isEnabled());
+    QStringList znalezione;
+    QString opis;
+    {
+        KvnModalScope modal;
+        modal.Next([&](QWidget& window) {
+            auto& sk = dynamic_cast<TskPharmindex&>(window);
+            EXPECT_FALSE(sk.actPobierz->isVisible()) << "browsing chooses nothing";
+            znalezione = Szukaj(sk, *sk.Nazwa, QStringLiteral("ketonal"), QStringLiteral("Nazwa"));
+            sk.KvnTestForm();
+            Stany(sk);
+            EXPECT_TRUE(sk.Strony->actDzialanie->isEnabled());
+            sk.Strony->actDzialanie->Execute();
+            return false;
+        });
+        modal.Next([&](QWidget& window) {
+            opis = dynamic_cast<TdlgPHI_browser&>(window).Przegladarka()->toPlainText();
+            return true;
+        });
+        w.actPharmindex->trigger();
+        EXPECT_TRUE(modal.AllUsed());
+    }
+    EXPECT_EQ(znalezione, QStringList(3, QStringLiteral("Ketonal")));
+    EXPECT_TRUE(opis.contains(u"Niesteroidowe leki przeciwzapalne")) << opis.toStdString();
+    BezKomunikatow();
+
+    TfrmZleceniaLekarskie* zlecenia = nullptr;
+    ASSERT_NO_FATAL_FAILURE(WybierzLukasika());
+    ASSERT_NO_FATAL_FAILURE(Otworz(w.actZlLekarskie, w.FZleceniaLekarskie, zlecenia));
+    KvnDataSet& pozycje = *zlecenia->dmZlecenia()->Poz_zlec_lekow();
+    ASSERT_TRUE(pozycje.Locate(QStringLiteral("KLUCZ"), 9701)) << "the demo's Ketonal line";
+    Stany(*zlecenia);
+    QString pakiet;
+    {
+        KvnModalScope modal;
+        modal.Next([&](QWidget& window) {
+            auto& d = dynamic_cast<TdlgPHI_OpisProduktu&>(window);
+            pakiet = d.dmPharmindex()->WykazLekow()->FieldByName(QStringLiteral("PACKAGEID")).AsString();
+            return true;
+        });
+        ASSERT_NO_FATAL_FAILURE(Wykonaj(*zlecenia, zlecenia->actPharmindex));
+        EXPECT_TRUE(modal.AllUsed());
+    }
+    EXPECT_EQ(pakiet, u"10101");
+    BezKomunikatow();
 }
 
 // The doctor writes a sick-leave certificate for the stay beside the demo one; the filter he

@@ -158,12 +158,13 @@ TEST_F(prgRiririvozeduTest, TheOneWardIsChosenAtLoginWithItsWindowsDocked) {
     w.MainForm()->ActionList()->UpdateFormState(true, true);
     EXPECT_TRUE(w.actPobierzPobyt->isEnabled());
     EXPECT_TRUE(w.actPobierzZLozka->isEnabled());
-    // The drug database waits for its window; the drugs dock with the ward.
+    // The drug database opens from the menu; the drugs dock with the ward.
     EXPECT_TRUE(w.actPodpisHistoriiChoroby->isVisible());
     EXPECT_TRUE(w.actFarmakoterapia->isVisible());
     ASSERT_TRUE(w.FFarmakoterapiaPielegniarki);
     EXPECT_GE(w.GetFormPage(w.FFarmakoterapiaPielegniarki), 0);
-    EXPECT_FALSE(w.actPharmindex->isVisible());
+    EXPECT_TRUE(w.actPharmindex->isVisible());
+    EXPECT_TRUE(w.actPharmindex->isEnabled());
     EXPECT_TRUE(w.actGrupowyEWUS->isVisible());
     w.actLogoutExecute();
     EXPECT_FALSE(w.objSzpitala()) << "the logout frees the stay object";
