@@ -143,6 +143,12 @@ void FakeZusService::SetAnswer(const QString& operation, const QString& content)
     m_answers[operation] = content;
 }
 
+void FakeZusService::SetHandler(const QString& operation,
+                                std::function<QString(const XmlNode& call)> handler) {
+    std::lock_guard lock(m_mutex);
+    m_handlers[operation] = std::move(handler);
+}
+
 void FakeZusService::SetFault(const QString& operation, const QString& reason) {
     std::lock_guard lock(m_mutex);
     m_faults[operation] = reason;
@@ -171,6 +177,11 @@ QStringList FakeZusService::Bledy() const {
 QByteArray FakeZusService::LastRequest(const QString& operation) const {
     std::lock_guard lock(m_mutex);
     return m_requests.value(operation);
+}
+
+QList<QByteArray> FakeZusService::Requests(const QString& operation) const {
+    std::lock_guard lock(m_mutex);
+    return m_allRequests.value(operation);
 }
 
 bool FakeZusService::SessionOpen() const {
@@ -266,6 +277,7 @@ void FakeZusService::Answer(const httplib::Request& request, httplib::Response& 
             m_operations << operation;
             const XmlDocument alone = XmlDocument::FromCopy(call);
             m_requests[operation] = alone.Root().ToUtf8();
+            m_allRequests[operation] << m_requests[operation];
             reason = Check(operation, m_requests[operation], request);
         }
         delay = m_delays.value(operation);
@@ -313,6 +325,8 @@ void FakeZusService::Answer(const httplib::Request& request, httplib::Response& 
             } else if (operation == QLatin1String("usunSesje")) {
                 m_session = false;
                 content = m_answers.value(operation, kOk);
+            } else if (m_handlers.contains(operation)) {
+                content = m_handlers.value(operation)(call);
             } else {
                 content =
                     m_answers.value(operation, operation == QLatin1String("pobierzSeriaNumerZla")
