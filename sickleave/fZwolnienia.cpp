@@ -544,6 +544,7 @@ void TfrmZwolnienia::BudujAkcje() {
     actOdlaczZUS = akcja(QStringLiteral("Wyloguj z ZUS"),
                          kForm + QStringLiteral("!EDIT\nZALOGOWANY\n!WCZASIEOPERACJI\n"));
     actOdlaczZUS->OnExecute = [this](QObject*) { WylogujZUS(); };
+    BudujAkcjeWysylek();
 
     const auto przelacz = [this](TKvnCustomAction* a, const QList<TKvnControl*>& kontrolki) {
         connect(a, &QAction::changed, this, [a, kontrolki] {
@@ -589,14 +590,28 @@ void TfrmZwolnienia::BudujAkcje() {
     pozycja(actOdlaczZUS, {});
     for (QMenu* m : {menu, frmPopupMenu})
         m->addSeparator();
+    pozycja(actUtworzDaneWysylki, QStringLiteral("Utwórz dane wysyłki"));
+    pozycja(actPlatnikZeZwolnienia, {});
     pozycja(actAktualnoscPlatnika, {});
     pozycja(actPowiadamianiePlatnika, {});
+    for (QMenu* m : {menu, frmPopupMenu})
+        m->addSeparator();
+    pozycja(actPobranieNumerow, QStringLiteral("Pobierz numery dokumentów z ZUS"));
+    pozycja(actUsunDaneZUS, {});
     for (TKvnCustomAction* a :
          std::initializer_list<TKvnCustomAction*>{actNowe, actZapisz, actAnuluj, actUsun, actDrukuj}) {
         auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
         b->setObjectName(QStringLiteral("btn") + a->text().remove(u'&'));
         b->SetKvnAction(a);
         b->setVisible(a->isVisible());
+        layout->addWidget(b);
+    }
+    layout->addWidget(new QLabel(QStringLiteral("Wysyłka do ZUS"), TopCategoryPanelGroup));
+    for (TKvnCustomAction* a : std::initializer_list<TKvnCustomAction*>{
+             actPolaczZUS, actOdlaczZUS, actUtworzDaneWysylki, actUsunDaneZUS}) {
+        auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
+        b->setObjectName(QStringLiteral("btn") + a->text().remove(u' '));
+        b->SetKvnAction(a);
         layout->addWidget(b);
     }
 }
@@ -642,6 +657,11 @@ void TfrmZwolnienia::Install() {
         srcWysylki->SetDataSet(FdmZwolnienia->Wysylki());
         srcDokumenty->SetDataSet(FdmZwolnienia->Dokumenty());
         FdmZUS = FdmZwolnienia->dmZUS();
+        // The documents are built from the rows the window stands on.
+        FdmZUS->Pacjent = FdmZwolnienia->Pacjenci;
+        FdmZUS->Zwolnienie = FdmZwolnienia->Zwolnienia();
+        FdmZUS->Platnicy = FdmZwolnienia->Platnicy();
+        FdmZUS->Wysylka = FdmZwolnienia->Wysylki();
         // Registering writes the control's value into the context: the filter is read first.
         const int warunki = Liczba(o, "WarunkiZwolnienPacjenta");
         const bool tylko = Logiczne(o, "TylkoZwolnieniaBiezacegoZakladu");

@@ -2,9 +2,17 @@
 
 #include "ui/forms/tmpKvnEditForm.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace zus_2020 {
+struct docTypeRef_Platnik_Ubezpieczonego;
+}
 
 class KvnDataSource;
 class QLabel;
@@ -71,6 +79,10 @@ public:
     TKvnDBAction* actPowiadamianiePlatnika = nullptr;
     TKvnAction* actPolaczZUS = nullptr;
     TKvnAction* actOdlaczZUS = nullptr;
+    TKvnDBAction* actUtworzDaneWysylki = nullptr;
+    TKvnDBAction* actPlatnikZeZwolnienia = nullptr;
+    TKvnDBAction* actUsunDaneZUS = nullptr;
+    TKvnAction* actPobranieNumerow = nullptr;
 
     TKvnRadioGroup* rgWarunki = nullptr;
     TKvnDate* dOd = nullptr;
@@ -94,6 +106,7 @@ private:
     QWidget* BudujBledy(QWidget* parent);
     QWidget* BudujWysylki(QWidget* parent);
     void BudujAkcje();
+    void BudujAkcjeWysylek();
     void KontrolaWarunkow();
     void Nowe();
     void Drukuj();
@@ -103,6 +116,44 @@ private:
     bool ZalogujZUS();
     void WylogujZUS();
     void WczytajPrzyczynyAnulowania();
+
+    // --- Preparing the dispatches (fZwolnieniaWysylki.cpp) ---------------------------------
+    // The issue date, or the hospital start when the stay began earlier.
+    QDateTime DataOdniesienia() const;
+    // The certificate starts more than 72 hours before the day of its reference date.
+    bool ZwolnienieWsteczne() const;
+    bool PrzypadekWsrod(std::initializer_list<int> APrzypadki) const;
+    void SprawdzUzasadnienie() const;
+    // The payers of the insured person from ZUS, kept for ZapiszPlatnikowZUS; runs only when the
+    // certificate has no payers or AZawsze. True when ZUS named at least one.
+    bool PobierzPlatnikowZUS(bool AZawsze);
+    // Stores the payers PobierzPlatnikowZUS fetched, or the certificate's own payer when ZUS
+    // named none; false when it fetched nothing.
+    bool ZapiszPlatnikowZUS();
+    bool PlatnikZeZwolnienia();
+    // The case the certificate's documents take: APrzypadek, or for a new certificate (0) 4 when
+    // retroactive up to its reference date, else 1.
+    int PrzypadekDokumentow(int APrzypadek) const;
+    // Fetches the identifiers of the ZLA documents that UtworzDokumentyZLA will build, for the
+    // payers it serves (the current one, those fetched, or every current one stored).
+    void PobierzIdentyfikatoryZLA(int APrzypadek, bool ATylkoBiezacy);
+    void PobierzIdentyfikatory(int AIlosc);
+    QString Identyfikator();
+    void UtworzDokumentyZLA(int APrzypadek, bool ATylkoBiezacy);
+    void UtworzDokumentyPlatnika(int APrzypadek, int AWlasciwy);
+    void DodajDokumentZLA(int APrzypadek, bool AWsteczny, const QDate& AOd, const QDate& ADo);
+    // The certificate's field set without the change tests and without marking it changed.
+    void ZapiszCicho(const std::function<void()>& AZmiana);
+    bool FirmyBezPUE() const;
+
+    // --- Numbering --------------------------------------------------------------------------
+    // Series and numbers for the unnumbered ZLA documents of the last dispatches, each answer
+    // stored in a transaction of its own. False when a request failed or numbers came back with
+    // errors (the lines are shown); in sending, nothing to number is no failure.
+    bool PobierzNumery(bool AWWysylce);
+    // Finds the document of its payer's last dispatch and sets the statuses at once.
+    void UstawStatusDokumentu(const QString& ARefLubId, const QString& AStatus, QString& AOpis,
+                              bool APoIdentyfikatorze, const QString& ABlad);
     int Kontekst(const char* ANazwa) const;
     // Argument 0: a character or a text.
     QString RodzajJednostki() const;
@@ -115,6 +166,12 @@ private:
     int FZaklad = 0;
     QString FNazwaZakladu;
     bool FWCzasieOperacji = false;
+    // What the calls before a preparation's transaction fetched for it.
+    std::vector<zus_2020::docTypeRef_Platnik_Ubezpieczonego> FPlatnicyZUS;
+    bool FPobranoPlatnikow = false;
+    bool FPlatnikZeZwolnieniaZapisany = false;
+    QStringList FIdentyfikatory;
+    int FIndeksIdentyfikatora = 0;
 
     KvnDataSource* srcPacjenci = nullptr;
     KvnDataSource* srcZwolnienia = nullptr;

@@ -7,8 +7,11 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "platform/core/KvnError.h"
+#include "platform/xml/XmlDocument.h"
 #include "reports/KvnReport.h"
 #include "reports/engine/RptReport.h"
 #include "sickleave/tests/PolaczenieZUS.h"
@@ -481,6 +484,270 @@ TEST_F(OknoZwolnienZUSTest, ACertificateOutsideItsValidityIsSaid) {
         << Komunikaty().first().toStdString();
     EXPECT_FALSE(zus->SessionOpen());
     EXPECT_FALSE(JestZapamietanyCertyfikat());
+}
+
+// Preparing and numbering the dispatches of a certificate issued on 10 January 2026, against
+// the service handing out identifiers and numbers by what it is asked.
+class WysylkiZUSTest : public OknoZwolnienZUSTest {
+protected:
+    static void SetUpTestSuite() {
+        OknoZwolnienZUSTest::SetUpTestSuite();
+        database->Exec(
+            QStringLiteral("UPDATE Pacjenci SET PESEL = '80010112345', ADRKODPOCZTOWY = '90-001', "
+                           "ADRMIEJSCOWOSC = 'Łódź', ADRULICA = 'Długa', ADRDOM = '1' WHERE KLUCZ = :k"),
+            {kPacjent});
+    }
+
+    void SetUp() override {
+        OknoZwolnienZUSTest::SetUp();
+        Uprawniony(true);
+        zus->SetHandler(QStringLiteral("pobierzIdentyfikatorDokumentu"), [this](const XmlNode& call) {
+            QString wynik;
+            const int ile = call.XPathString(QStringLiteral("string(IloscIdentyfikatorow)")).toInt();
+            for (int i = 0; i < ile; ++i)
+                wynik += QStringLiteral("<IdDokumentu>ID%1</IdDokumentu>").arg(++identyfikatory);
+            return wynik + QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>");
+        });
+        Platnicy(1);
+    }
+
+    // ZUS knows that many payers of the insured person.
+    void Platnicy(int ile) {
+        QString wynik = QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>");
+        for (int i = 1; i <= ile; ++i)
+            wynik += QStringLiteral("<Platnik><PlatnikIstnieje>true</PlatnikIstnieje><Nazwa>Firma %1</Nazwa>"
+                                    "<NIP>72518011%2</NIP><ProfilPUE>true</ProfilPUE></Platnik>")
+                         .arg(i)
+                         .arg(i, 2, 10, QChar(u'0'));
+        zus->SetAnswer(QStringLiteral("pobierzPlatnikowUbezpieczonego"), wynik);
+    }
+
+    // A saved certificate of the window; no hospital stay without szpitalOd.
+    TfrmZwolnienia& Zwolnienie(const QDate& od, const QDate& doDnia, const QDate& szpitalOd = {},
+                               const QDate& szpitalDo = {}) {
+        TfrmZwolnienia& o = Okno();
+        Wykonaj(o.actNowe);
+        const auto ustaw = [&](const char* pole, const QVariant& v) {
+            Z().FieldByName(QString::fromLatin1(pole)).SetAsVariant(v);
+        };
+        ustaw("CHOROBA", QStringLiteral("J10"));
+        ustaw("DATA", QDateTime(kWystawiono, QTime(9, 0)));
+        ustaw("ODDNIA", QDateTime(od, QTime(0, 0)));
+        ustaw("DODNIA", QDateTime(doDnia, QTime(0, 0)));
+        ustaw("SZPITAL", szpitalOd.isValid() ? QStringLiteral("1") : QStringLiteral("0"));
+        ustaw("SZPITALOD", szpitalOd.isValid() ? QVariant(QDateTime(szpitalOd, QTime(0, 0))) : QVariant());
+        ustaw("SZPITALDO", szpitalDo.isValid() ? QVariant(QDateTime(szpitalDo, QTime(0, 0))) : QVariant());
+        ustaw("UZASADNIENIE", QStringLiteral("Pacjent nieprzytomny"));
+        Wykonaj(o.actZapisz);
+        return o;
+    }
+
+    void Utworz(TfrmZwolnienia& o) {
+        interakcja.Script().AnswerNext(true);
+        Wykonaj(o.actUtworzDaneWysylki);
+    }
+
+    // Each row's columns joined by "|", in the statement's order.
+    static QStringList Wiersze(const QString& sql) {
+        auto q = TdmDataBase::GlobalRequired().NewQuery();
+        q->SQL = {sql};
+        q->Open();
+        QStringList wynik;
+        for (; !q->Eof(); q->Next()) {
+            QStringList kolumny;
+            for (int i = 0; i < q->FieldCount(); ++i)
+                kolumny << q->Fields(i).AsString().trimmed();
+            wynik << kolumny.join(u'|');
+        }
+        return wynik;
+    }
+    static QStringList Dokumenty() {
+        return Wiersze(QStringLiteral("SELECT platnik, wysylka, rodzaj, CAST(oddnia AS DATE), CAST(dodnia AS "
+                                      "DATE), idoryg, idkopia, status FROM Dokumenty_zwolnienia ORDER BY "
+                                      "platnik, wysylka, lp"));
+    }
+    QList<int> Zapytania(const QString& operacja, const QString& pole) {
+        QList<int> wynik;
+        for (const QByteArray& r : zus->Requests(operacja))
+            wynik << XmlDocument::Parse(r).Root().XPathString(QStringLiteral("string(%1)").arg(pole)).toInt();
+        return wynik;
+    }
+
+    const QDate kWystawiono{2026, 1, 10};
+    int identyfikatory = 0;
+};
+
+// The reference date is the issue date, or the hospital start when the stay began earlier; a
+// start more than 72 hours before its day makes the certificate retroactive, and one that reaches
+// the reference date then splits per payer into the retroactive part and the rest.
+TEST_F(WysylkiZUSTest, TheReferenceDateAndThe72HourRuleGiveTheCaseAndTheDocuments) {
+    const struct {
+        const char* opis;
+        QDate od, doDnia, szpitalOd, szpitalDo;
+        int przypadek;
+        QStringList dokumenty;
+    } przypadki[] = {
+        {"a start on the 6th is retroactive",
+         QDate(2026, 1, 6),
+         QDate(2026, 1, 20),
+         {},
+         {},
+         4,
+         {"1|1|ZLA|2026-01-06|2026-01-06|ID1|ID2|D", "1|1|ZLA|2026-01-07|2026-01-20|ID3|ID4|D"}},
+        {"a start on the 7th is not",
+         QDate(2026, 1, 7),
+         QDate(2026, 1, 20),
+         {},
+         {},
+         1,
+         {"1|1|ZLA|2026-01-07|2026-01-20|ID1|ID2|D"}},
+        {"a hospital start on the 8th is the reference",
+         QDate(2026, 1, 4),
+         QDate(2026, 1, 20),
+         QDate(2026, 1, 8),
+         QDate(2026, 1, 12),
+         4,
+         {"1|1|ZLA|2026-01-04|2026-01-04|ID1|ID2|D", "1|1|ZLA|2026-01-05|2026-01-20|ID3|ID4|D"}},
+        {"ending before the reference date",
+         QDate(2026, 1, 1),
+         QDate(2026, 1, 9),
+         {},
+         {},
+         1,
+         {"1|1|ZLA|2026-01-01|2026-01-09|ID1|ID2|D"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        for (const char* tabela :
+             {"Dokumenty_zwolnienia", "Wysylka_zwolnienia", "Platnicy_zwolnienia", "Zwolnienia"})
+            Db().Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+        delete okno.data();
+        identyfikatory = 0;
+        interakcja.Script().Clear();
+        TfrmZwolnienia& o = Zwolnienie(p.od, p.doDnia, p.szpitalOd, p.szpitalDo);
+        Utworz(o);
+        EXPECT_EQ(Komunikaty(), QStringList()) << Komunikaty().join(u'\n').toStdString();
+        EXPECT_EQ(Dokumenty(), p.dokumenty) << Dokumenty().join(u'\n').toStdString();
+        EXPECT_EQ(Select(QStringLiteral("SELECT przypadek FROM Zwolnienia")).toInt(), p.przypadek);
+        EXPECT_EQ(Select(QStringLiteral("SELECT przypadek FROM Wysylka_zwolnienia")).toInt(), p.przypadek);
+        EXPECT_EQ(identyfikatory, int(p.dokumenty.size()) * 2) << "no identifier asked for is left over";
+    }
+}
+
+TEST_F(WysylkiZUSTest, TenRetroactivePayersAskForFortyIdentifiersInRequestsOfSeven) {
+    Platnicy(10);
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 6), QDate(2026, 1, 20));
+    Utworz(o);
+    EXPECT_EQ(Komunikaty(), QStringList()) << Komunikaty().join(u'\n').toStdString();
+    EXPECT_EQ(
+        Zapytania(QStringLiteral("pobierzIdentyfikatorDokumentu"), QStringLiteral("IloscIdentyfikatorow")),
+        (QList<int>{7, 7, 7, 7, 7, 5}));
+    EXPECT_EQ(Dokumenty().size(), 20);
+    EXPECT_EQ(Dokumenty().last(), QStringLiteral("10|1|ZLA|2026-01-07|2026-01-20|ID39|ID40|D"));
+    EXPECT_EQ(Select(QStringLiteral("SELECT COUNT(*) FROM Platnicy_zwolnienia WHERE status = 'D' AND "
+                                    "wysylka = 1 AND przypadek = 4"))
+                  .toInt(),
+              10);
+}
+
+// Payers already stored: the one set aside and the erroneous certificate's payer (LP 0) get no
+// dispatch and take no identifier.
+TEST_F(WysylkiZUSTest, OnlyTheCurrentPayersOfTheCertificateGetDocumentsAndIdentifiers) {
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    const int numer = 77001;
+    Db().Exec(QStringLiteral("UPDATE Zwolnienia SET numer = :n"), {numer});
+    const QString platnik = QStringLiteral(
+        "INSERT INTO Platnicy_zwolnienia (KLUCZ, NUMER, LP, AKTUALNY, NAZWA, NIP, PUE, POWIADAMIANIE) "
+        "VALUES (:k, :n, :lp, :a, :nazwa, '1234567890', 'T', 'T')");
+    Db().Exec(platnik, {77010, numer, 0, QStringLiteral("T"), QStringLiteral("Błędne")});
+    Db().Exec(platnik, {77011, numer, 1, QStringLiteral("T"), QStringLiteral("Bieżący")});
+    Db().Exec(platnik, {77012, numer, 2, QStringLiteral("N"), QStringLiteral("Odłożony")});
+    o.WarunkiZwolnienClick();
+    Utworz(o);
+    EXPECT_EQ(Komunikaty(), QStringList()) << Komunikaty().join(u'\n').toStdString();
+    EXPECT_EQ(
+        Zapytania(QStringLiteral("pobierzIdentyfikatorDokumentu"), QStringLiteral("IloscIdentyfikatorow")),
+        QList<int>{2});
+    EXPECT_EQ(Dokumenty(), QStringList{QStringLiteral("1|1|ZLA|2026-01-07|2026-01-20|ID1|ID2|D")});
+    EXPECT_FALSE(zus->Operations().contains(QStringLiteral("pobierzPlatnikowUbezpieczonego")));
+}
+
+TEST_F(WysylkiZUSTest, NoPayerInZUSNorOnTheCertificateStoresNothing) {
+    Platnicy(0);
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    Utworz(o);
+    EXPECT_EQ(Komunikaty(),
+              QStringList{QStringLiteral("Brak danych o płatnikach pacjenta (w ZUS i na zwolnieniu)")});
+    EXPECT_EQ(Select(QStringLiteral("SELECT COUNT(*) FROM Platnicy_zwolnienia")).toInt(), 0);
+    EXPECT_EQ(Select(QStringLiteral("SELECT COUNT(*) FROM Wysylka_zwolnienia")).toInt(), 0);
+    EXPECT_EQ(Select(QStringLiteral("SELECT przypadek FROM Zwolnienia")).toInt(), 0);
+    EXPECT_TRUE(zus->Requests(QStringLiteral("pobierzIdentyfikatorDokumentu")).isEmpty());
+}
+
+// The numbers ZUS gives in one answer are kept whatever the next answer says; an error answer
+// marks its packages with its code and text.
+TEST_F(WysylkiZUSTest, SevenDocumentsAreNumberedInRequestsOfFiveAndTwoAndAnErrorAnswerMarksItsOwn) {
+    for (const bool drugaZBledem : {false, true}) {
+        SCOPED_TRACE(drugaZBledem ? "the second answer is an error" : "both answers number");
+        for (const char* tabela :
+             {"Dokumenty_zwolnienia", "Wysylka_zwolnienia", "Platnicy_zwolnienia", "Zwolnienia"})
+            Db().Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+        delete okno.data();
+        interakcja.Script().Clear();
+        int odpowiedzi = 0;
+        zus->SetHandler(QStringLiteral("pobierzSeriaNumerZla"), [&](const XmlNode& call) {
+            ++odpowiedzi;
+            QString wynik = QStringLiteral("<out>");
+            const int ile = call.XPathString(QStringLiteral("count(in/KolekcjaPaczekDokumentowZla)")).toInt();
+            for (int i = 1; i <= ile; ++i) {
+                const QString paczka = QStringLiteral("in/KolekcjaPaczekDokumentowZla[%1]/").arg(i);
+                wynik +=
+                    QStringLiteral("<KolekcjaPaczekDokumentowZla><Oryginal><idDokumentu>%1</idDokumentu>"
+                                   "</Oryginal><Kopia><idDokumentu>%2</idDokumentu></Kopia>"
+                                   "<SeriaNumer>ZY%3</SeriaNumer></KolekcjaPaczekDokumentowZla>")
+                        .arg(call.XPathString(QStringLiteral("string(%1Oryginal/idDokumentu)").arg(paczka)),
+                             call.XPathString(QStringLiteral("string(%1Kopia/idDokumentu)").arg(paczka)))
+                        .arg(1000000 + 10 * odpowiedzi + i);
+            }
+            const bool blad = drugaZBledem && odpowiedzi == 2;
+            return wynik +
+                   (blad ? QStringLiteral(
+                               "<Rezultat><KodBledu>12</KodBledu><OpisBledu>Brak numerów</OpisBledu>"
+                               "</Rezultat></out>")
+                         : QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat></out>"));
+        });
+        Platnicy(7);
+        TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+        Utworz(o);
+        ASSERT_EQ(Dokumenty().size(), 7);
+        interakcja.Script().Clear();
+        interakcja.Script().AnswerNext(true);
+        Wykonaj(o.actPobranieNumerow);
+        EXPECT_EQ(odpowiedzi, 2);
+        const QStringList numery =
+            Wiersze(QStringLiteral("SELECT platnik, seriadok, numerdok, status, opisbledu FROM "
+                                   "Dokumenty_zwolnienia ORDER BY platnik"));
+        ASSERT_EQ(numery.size(), 7);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(numery[i], QStringLiteral("%1|ZY|10000%2|D|").arg(i + 1).arg(10 + i + 1));
+        if (drugaZBledem) {
+            EXPECT_EQ(numery[5], QStringLiteral("6|||B|Błąd 12 Brak numerów"));
+            EXPECT_EQ(numery[6], QStringLiteral("7|||B|Błąd 12 Brak numerów"));
+            EXPECT_EQ(Komunikaty().size(), 1);
+            EXPECT_TRUE(Komunikaty().value(0).contains(QStringLiteral("WYSTĄPIŁY BŁĘDY")))
+                << Komunikaty().value(0).toStdString();
+            EXPECT_TRUE(Komunikaty().value(0).contains(
+                QStringLiteral("ZLA (6:1:6 - oryginał) --> Błąd 12 Brak numerów")))
+                << Komunikaty().value(0).toStdString();
+        } else {
+            EXPECT_EQ(numery[6], QStringLiteral("7|ZY|1000022|D|"));
+            EXPECT_EQ(Komunikaty(), QStringList{QStringLiteral("ILOŚĆ POBRANYCH NUMERÓW : 7")});
+        }
+        const QString oryginal =
+            Select(QStringLiteral("SELECT oryginal FROM Dokumenty_zwolnienia WHERE platnik = 1")).toString();
+        EXPECT_TRUE(oryginal.contains(QStringLiteral("1000011")))
+            << "the number is written into the document";
+    }
 }
 
 } // namespace

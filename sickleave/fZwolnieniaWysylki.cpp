@@ -1,0 +1,648 @@
+// The sick-leave window's dispatches to ZUS: the payers, the identifiers and the KEDU documents
+// of a certificate, and the series and numbers ZUS gives them. Calls that only read or hand out
+// run before the transaction that writes what they fetched; the answers that ZUS keeps on its
+// side (numbers) are stored right after each one, so that a later failure loses none of them.
+#include "sickleave/fZwolnienia.h"
+
+#include "sickleave/dZUS_2020.h"
+#include "sickleave/dZwolnienia.h"
+#include "sickleave/zus_2020.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/program/KvnOutsideCall.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+#include "framework/program/KvnWaitCursor.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/actions/KvnNowaAkcja.h"
+
+#include <QScopeGuard>
+#include <QTabWidget>
+
+namespace {
+
+// Identifiers ZUS hands out in one request at most, and packages it numbers in one request.
+constexpr int kIdentyfikatorowNaZapytanie = 7;
+constexpr int kPaczekNaZapytanie = 5;
+
+KvnField& P(KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name));
+}
+
+bool Wsteczny(int przypadek) {
+    return QList<int>{4, 5, 6, 9, 12, 13}.contains(przypadek);
+}
+
+QDateTime Dzien(const QDate& d) {
+    return QDateTime(d, QTime(0, 0));
+}
+
+// Every "-" and blank of an identifier left out.
+QString BezSeparatorow(QString id) {
+    return id.remove(u'-').remove(u' ');
+}
+
+// The identifier written on the certificate, into the payer's column for its kind.
+void IdentyfikatorPlatnika(KvnDataSet& platnik, const QString& typ, const QString& id) {
+    P(platnik, typ == u"1" ? "PESEL" : typ == u"2" ? "PASZPORT" : "NIP").SetAsString(BezSeparatorow(id));
+}
+
+// The documents of the certificate in the last dispatch of each current payer whose status is
+// one of the letters, in payer, dispatch and document order.
+const QString kOstatnieWysylki = QStringLiteral(
+    "SELECT D.Platnik, D.Wysylka, D.Lp, D.Rodzaj, D.IdOryg, D.IdKopia, D.SeriaDok, D.NumerDok, D.Status "
+    "FROM Dokumenty_zwolnienia D JOIN Platnicy_zwolnienia P ON P.Numer = D.Numer AND P.Lp = D.Platnik "
+    "JOIN Wysylka_zwolnienia W ON W.Numer = D.Numer AND W.Platnik = D.Platnik AND W.Wysylka = D.Wysylka "
+    "WHERE D.Numer = :numer AND P.Aktualny IS DISTINCT FROM 'N' AND W.Status IN (%1) AND D.Wysylka = "
+    "(SELECT MAX(W2.Wysylka) FROM Wysylka_zwolnienia W2 WHERE W2.Numer = D.Numer AND W2.Platnik = "
+    "D.Platnik) ORDER BY D.Platnik, D.Wysylka, D.Lp");
+
+} // namespace
+
+// --- Dates and cases -------------------------------------------------------------------------
+
+QDateTime TfrmZwolnienia::DataOdniesienia() const {
+    const KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
+    const QDateTime data = Data(z, "DATA");
+    if (Liczba(z, "SZPITAL") > 0) {
+        const QDateTime od = Data(z, "SZPITALOD");
+        if (od.isValid() && od < data)
+            return od;
+    }
+    return data;
+}
+
+bool TfrmZwolnienia::ZwolnienieWsteczne() const {
+    const QDateTime od = Data(*FdmZwolnienia->Zwolnienia(), "ODDNIA");
+    const QDateTime odniesienie = DataOdniesienia();
+    return od.isValid() && odniesienie.isValid() && od.addSecs(72 * 3600) < Dzien(odniesienie.date());
+}
+
+bool TfrmZwolnienia::PrzypadekWsrod(std::initializer_list<int> APrzypadki) const {
+    const int przypadek = Liczba(*FdmZwolnienia->Zwolnienia(), "PRZYPADEK");
+    return std::find(APrzypadki.begin(), APrzypadki.end(), przypadek) != APrzypadki.end();
+}
+
+void TfrmZwolnienia::SprawdzUzasadnienie() const {
+    if (!ZwolnienieWsteczne())
+        return;
+    QStringList linie = Tekst(*FdmZwolnienia->Zwolnienia(), "UZASADNIENIE").split(u'\n');
+    for (QString& l : linie)
+        l = l.trimmed();
+    if (linie.join(u' ').trimmed().isEmpty())
+        throw EKvnError(QStringLiteral("Brak uzasadnienia dla wstecznego zwolnienia"));
+}
+
+int TfrmZwolnienia::PrzypadekDokumentow(int APrzypadek) const {
+    if (APrzypadek != 0)
+        return APrzypadek;
+    const KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
+    const QDate koniec = Data(z, "DODNIA").date();
+    return ZwolnienieWsteczne() && koniec >= DataOdniesienia().date() ? 4 : 1;
+}
+
+void TfrmZwolnienia::ZapiszCicho(const std::function<void()>& AZmiana) {
+    TKvnClientDataSet& z = *FdmZwolnienia->Zwolnienia();
+    const bool blokada = FdmZwolnienia->BlokadaTestuZwolnienia;
+    const bool zapis = z.SaveUserDataOnChanges;
+    FdmZwolnienia->BlokadaTestuZwolnienia = true;
+    z.SaveUserDataOnChanges = false;
+    const auto przywroc = qScopeGuard([&] {
+        FdmZwolnienia->BlokadaTestuZwolnienia = blokada;
+        z.SaveUserDataOnChanges = zapis;
+    });
+    DoEdycji(z);
+    AZmiana();
+    FdmZwolnienia->ZwolnieniaZapisz();
+}
+
+bool TfrmZwolnienia::FirmyBezPUE() const {
+    const KvnDataSet* z = FdmZwolnienia->Zwolnienia();
+    return MaWiersz(z) && z->FieldByName(QStringLiteral("FirmyBezPUE")).AsBoolean();
+}
+
+// --- Payers ----------------------------------------------------------------------------------
+
+bool TfrmZwolnienia::PobierzPlatnikowZUS(bool AZawsze) {
+    FPlatnicyZUS.clear();
+    FPobranoPlatnikow = false;
+    if (MaWiersz(FdmZwolnienia->Platnicy()) && !AZawsze)
+        return false;
+    if (!ZalogujZUS())
+        throw EKvnAbort();
+    KvnWaitCursor kursor;
+    const KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
+    const int dlaKogo = Liczba(z, "DLAKOGO");
+    std::unique_ptr<zus_2020::docTypeRef_IdentyfikacjaUbezpieczonego> ubezpieczony;
+    const KvnDataSet* pacjent = FdmZwolnienia->Pacjenci;
+    if (MaWiersz(pacjent) && Liczba(*pacjent, "KLUCZ") == dlaKogo) {
+        ubezpieczony = TdmZUS_2020::UtworzUbezpieczonego(*pacjent);
+    } else {
+        auto q = TdmDataBase::GlobalRequired().NewQuery();
+        q->SQL = {QStringLiteral("SELECT * FROM Pacjenci"), QStringLiteral("WHERE klucz = :klucz")};
+        q->Params = {dlaKogo};
+        q->Open();
+        if (!q->IsEmpty())
+            ubezpieczony = TdmZUS_2020::UtworzUbezpieczonego(*q);
+    }
+    if (!ubezpieczony)
+        throw EKvnError(QStringLiteral("Brak danych identyfikacyjnych pacjenta : Pesel / paszport"));
+    const auto koniecOperacji = qScopeGuard([this] { PokazOperacje({}); });
+    PokazOperacje(QStringLiteral("Pobieranie danych o płatnikach ubezpieczonego ..."));
+    std::unique_ptr<zus_2020::pobierzPlatnikowUbezpieczonegoResponse> odpowiedz;
+    bool dobrze = false;
+    KvnOutsideCall::Run(QStringLiteral("Płatnicy ubezpieczonego"), [&] {
+        dobrze = FdmZUS->PlatnicyUbezpieczonego(std::move(ubezpieczony), odpowiedz);
+    });
+    if (!dobrze)
+        throw EKvnError(FdmZUS->LastError);
+    FPlatnicyZUS = std::move(odpowiedz->Platnik);
+    FPobranoPlatnikow = true;
+    // Nothing is stored without a payer: the certificate's own is the last resort.
+    if (FPlatnicyZUS.empty() &&
+        (Tekst(z, "PLT_NAZWA").isEmpty() || BezSeparatorow(Tekst(z, "PLT_NIP")).isEmpty()))
+        throw EKvnError(QStringLiteral("Brak danych o płatnikach pacjenta (w ZUS i na zwolnieniu)"));
+    return !FPlatnicyZUS.empty();
+}
+
+bool TfrmZwolnienia::ZapiszPlatnikowZUS() {
+    FPlatnikZeZwolnieniaZapisany = false;
+    if (!FPobranoPlatnikow)
+        return false;
+    FPobranoPlatnikow = false;
+    FdmZwolnienia->PrzydzielNumerZwolnienia();
+    KvnDataSet& p = *FdmZwolnienia->Platnicy();
+    for (const zus_2020::docTypeRef_Platnik_Ubezpieczonego& platnik : FPlatnicyZUS) {
+        FdmZwolnienia->PlatnicyAppend();
+        P(p, "WRAZLIWY").SetAsString(platnik.PlatnikIstnieje.value_or(false) ? QStringLiteral("T")
+                                                                             : QStringLiteral("N"));
+        P(p, "AKTUALNY").SetAsString(QStringLiteral("T"));
+        UstawLubWyczysc(p, "NAZWA", platnik.Nazwa.value_or(QString()));
+        UstawLubWyczysc(p, "NAZWISKO", platnik.Nazwisko.value_or(QString()));
+        UstawLubWyczysc(p, "IMIE", platnik.Imie.value_or(QString()));
+        UstawLubWyczysc(p, "NIP", platnik.NIP.value_or(QString()));
+        UstawLubWyczysc(p, "PESEL", platnik.Pesel.value_or(QString()));
+        UstawLubWyczysc(p, "PASZPORT", platnik.SeriaNumerPaszportu.value_or(QString()));
+        P(p, "PUE").SetAsString(platnik.ProfilPUE ? QStringLiteral("T") : QStringLiteral("N"));
+        P(p, "POWIADAMIANIE").SetAsString(QStringLiteral("T"));
+        FdmZwolnienia->PlatnicyZapisz();
+    }
+    if (FPlatnicyZUS.empty()) {
+        if (!PlatnikZeZwolnienia())
+            throw EKvnError(QStringLiteral("Brak danych o płatnikach pacjenta (w ZUS i na zwolnieniu)"));
+        FPlatnikZeZwolnieniaZapisany = true;
+    }
+    FPlatnicyZUS.clear();
+    return true;
+}
+
+bool TfrmZwolnienia::PlatnikZeZwolnienia() {
+    FdmZwolnienia->PrzydzielNumerZwolnienia();
+    const KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
+    const QString nazwa = Tekst(z, "PLT_NAZWA"), id = BezSeparatorow(Tekst(z, "PLT_NIP"));
+    if (nazwa.isEmpty() || id.isEmpty())
+        return false;
+    KvnDataSet& p = *FdmZwolnienia->Platnicy();
+    FdmZwolnienia->PlatnicyAppend();
+    P(p, "WRAZLIWY").SetAsString(QStringLiteral("N"));
+    P(p, "PUE").SetAsString(QStringLiteral("N"));
+    P(p, "POWIADAMIANIE").SetAsString(QStringLiteral("T"));
+    P(p, "NAZWA").SetAsString(nazwa);
+    IdentyfikatorPlatnika(p, Tekst(z, "PLT_NIP_TYP"), id);
+    FdmZwolnienia->PlatnicyZapisz();
+    return true;
+}
+
+// --- Identifiers -----------------------------------------------------------------------------
+
+void TfrmZwolnienia::PobierzIdentyfikatoryZLA(int APrzypadek, bool ATylkoBiezacy) {
+    // Two per document, two documents per payer in a retroactive case: counted from what will be
+    // built, so that no document takes an identifier that was never asked for.
+    const int naPlatnika = Wsteczny(PrzypadekDokumentow(APrzypadek)) ? 4 : 2;
+    int platnikow = 0;
+    if (ATylkoBiezacy || FPlatnikZeZwolnieniaZapisany) {
+        platnikow = 1;
+    } else if (FPobranoPlatnikow) {
+        platnikow = FPlatnicyZUS.empty() ? 1 : int(FPlatnicyZUS.size());
+    } else if (FdmZwolnienia->Platnicy()->Active()) {
+        const int numer = Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER");
+        auto q = TdmDataBase::GlobalRequired().NewQuery();
+        q->SQL = {QStringLiteral("SELECT COUNT(lp) FROM Platnicy_zwolnienia"),
+                  QStringLiteral("WHERE numer = :numer AND Lp > 0 AND Aktualny IS DISTINCT FROM 'N'")};
+        q->Params = {numer};
+        q->Open();
+        platnikow = q->Fields(0).AsInteger();
+    }
+    PobierzIdentyfikatory(platnikow * naPlatnika);
+}
+
+void TfrmZwolnienia::PobierzIdentyfikatory(int AIlosc) {
+    FIdentyfikatory.clear();
+    FIndeksIdentyfikatora = 0;
+    if (AIlosc <= 0)
+        return;
+    const auto koniecOperacji = qScopeGuard([this] { PokazOperacje({}); });
+    PokazOperacje(QStringLiteral("Pobieranie identyfikatorów dokumentów z ZUS ..."));
+    while (FIdentyfikatory.size() < AIlosc) {
+        const int ile = qMin<int>(kIdentyfikatorowNaZapytanie, AIlosc - int(FIdentyfikatory.size()));
+        std::unique_ptr<zus_2020::pobierzIdentyfikatorDokumentuResponse> odpowiedz;
+        bool dobrze = false;
+        KvnOutsideCall::Run(QStringLiteral("Identyfikatory dokumentów"),
+                            [&] { dobrze = FdmZUS->IdentyfikatoryDokumentu(ile, odpowiedz); });
+        if (!dobrze)
+            throw EKvnError(FdmZUS->LastError);
+        // An answer short of what was asked would leave documents without identifiers.
+        if (int(odpowiedz->IdDokumentu.size()) < ile)
+            throw EKvnError(QStringLiteral("ZUS nie przekazał wszystkich identyfikatorów dokumentów"));
+        for (int i = 0; i < ile; ++i)
+            FIdentyfikatory << odpowiedz->IdDokumentu[i];
+        PokazOperacje(QStringLiteral("Pobrano identyfikatorów : ") + QString::number(FIdentyfikatory.size()));
+    }
+}
+
+QString TfrmZwolnienia::Identyfikator() {
+    if (FIndeksIdentyfikatora >= FIdentyfikatory.size())
+        throw EKvnError(QStringLiteral("Brak identyfikatora dokumentu z ZUS"));
+    return FIdentyfikatory.at(FIndeksIdentyfikatora++);
+}
+
+// --- Documents -------------------------------------------------------------------------------
+
+void TfrmZwolnienia::UtworzDokumentyZLA(int APrzypadek, bool ATylkoBiezacy) {
+    KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
+    const int przypadek = PrzypadekDokumentow(APrzypadek);
+    if (APrzypadek == 0 || APrzypadek == 11 || APrzypadek == 12 || APrzypadek == 13)
+        ZapiszCicho([&] { P(z, "PRZYPADEK").SetAsInteger(przypadek); });
+    KvnDataSet& p = *FdmZwolnienia->Platnicy();
+    if (ATylkoBiezacy) {
+        UtworzDokumentyPlatnika(APrzypadek, przypadek);
+        return;
+    }
+    QList<int> platnicy;
+    for (p.First(); !p.Eof(); p.Next())
+        if (Tekst(p, "AKTUALNY") != u"N" && Liczba(p, "LP") > 0)
+            platnicy << Liczba(p, "LP");
+    for (int lp : platnicy) {
+        if (!p.Locate(QStringLiteral("LP"), lp))
+            continue;
+        UtworzDokumentyPlatnika(APrzypadek, przypadek);
+    }
+}
+
+void TfrmZwolnienia::UtworzDokumentyPlatnika(int APrzypadek, int AWlasciwy) {
+    KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
+    KvnDataSet& p = *FdmZwolnienia->Platnicy();
+    const auto koniecOperacji = qScopeGuard([this] { PokazOperacje({}); });
+    PokazOperacje(QStringLiteral("Tworzenie dokumentów dla płatnika : ") + Tekst(p, "OpisPlatnika"));
+    QDate od = Data(z, "ODDNIA").date();
+    const QDate koniec = Data(z, "DODNIA").date();
+    const QDate odniesienie = DataOdniesienia().date();
+    if (QList<int>{0, 8, 9, 11, 12, 13}.contains(APrzypadek)) {
+        const QDateTime wystawiono = Tekst(z, "TRYB") != u"A" ? Data(z, "DATA") : KvnClock::Instance().Now();
+        FdmZwolnienia->WysylkiAppend(AWlasciwy, wystawiono);
+        FdmZwolnienia->WysylkiZapisz();
+        const int wysylka = Liczba(*FdmZwolnienia->Wysylki(), "WYSYLKA");
+        DoEdycji(p);
+        P(p, "PRZYPADEK").SetAsInteger(AWlasciwy);
+        P(p, "WYSYLKA").SetAsInteger(wysylka);
+        P(p, "STATUS").SetAsString(QStringLiteral("D"));
+        FdmZwolnienia->PlatnicyZapisz();
+    } else {
+        FdmZwolnienia->Wysylki()->Last();
+    }
+    try {
+        if (Wsteczny(AWlasciwy)) {
+            DodajDokumentZLA(APrzypadek, true, od, odniesienie.addDays(-4));
+            od = odniesienie.addDays(-3);
+        }
+        DodajDokumentZLA(APrzypadek, false, od, koniec);
+    } catch (...) {
+        FdmZwolnienia->DokumentyAnuluj();
+        throw;
+    }
+}
+
+void TfrmZwolnienia::DodajDokumentZLA(int APrzypadek, bool AWsteczny, const QDate& AOd,
+                                      const QDate& ADo) {
+    KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
+    KvnDataSet& p = *FdmZwolnienia->Platnicy();
+    FdmZwolnienia->DokumentyAppend();
+    KvnDataSet& d = *FdmZwolnienia->Dokumenty();
+    P(d, "RODZAJ").SetAsString(QStringLiteral("ZLA"));
+    P(d, "ODDNIA").SetAsDateTime(Dzien(AOd));
+    P(d, "DODNIA").SetAsDateTime(Dzien(ADo));
+    const QDateTime szpitalOd = Data(z, "SZPITALOD");
+    double szpital = 0;
+    if (Liczba(z, "SZPITAL") > 0 && szpitalOd.isValid() && szpitalOd.date() >= AOd) {
+        szpital = 1;
+        P(d, "SZPITAL").SetAsFloat(1);
+        P(d, "SZPITALOD").SetAsDateTime(szpitalOd);
+        P(d, "SZPITALDO").SetAsDateTime(Data(z, "SZPITALDO"));
+    }
+    const QString idOryg = Identyfikator(), idKopia = Identyfikator();
+    P(d, "IDORYG").SetAsString(idOryg);
+    P(d, "IDKOPIA").SetAsString(idKopia);
+    QString seria, numer;
+    if (QList<int>{3, 5, 6, 11, 12, 13}.contains(APrzypadek)) {
+        const int wstecz = APrzypadek >= 11 ? 2 : 1;
+        const int lp = QList<int>{3, 5, 11, 12}.contains(APrzypadek) || AWsteczny ? 1 : 2;
+        auto q = TdmDataBase::GlobalRequired().NewQuery();
+        q->SQL = {QStringLiteral("SELECT SeriaDok, NumerDok FROM Dokumenty_zwolnienia"),
+                  QStringLiteral("WHERE numer = :numer AND platnik = :platnik AND wysylka = :wysylka AND "
+                                 "Lp = :Lp")};
+        q->Params = {Liczba(p, "NUMER"), Liczba(p, "LP"), Liczba(p, "WYSYLKA") - wstecz, lp};
+        q->Open();
+        if (!q->IsEmpty()) {
+            seria = q->Fields(0).AsString().trimmed();
+            numer = q->Fields(1).AsString().trimmed();
+        }
+    }
+    const QDateTime od = Data(d, "ODDNIA"), doDnia = Data(d, "DODNIA");
+    const QDateTime sOd = Data(d, "SZPITALOD"), sDo = Data(d, "SZPITALDO");
+    P(d, "ORYGINAL").SetAsString(QString::fromUtf8(
+        FdmZUS->UtworzZLA(true, idOryg, od, doDnia, szpital, sOd, sDo, {}, {}, false, seria, numer)));
+    P(d, "KOPIA").SetAsString(QString::fromUtf8(
+        FdmZUS->UtworzZLA(false, idKopia, od, doDnia, szpital, sOd, sDo, {}, {}, false, seria, numer)));
+    FdmZwolnienia->DokumentyZapisz();
+}
+
+// --- Numbering -------------------------------------------------------------------------------
+
+void TfrmZwolnienia::UstawStatusDokumentu(const QString& ARefLubId, const QString& AStatus, QString& AOpis,
+                                          bool APoIdentyfikatorze, const QString& ABlad) {
+    AOpis.clear();
+    const int numer = Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER");
+    // Dispatch numbers run per payer: each document is looked for in its own payer's last one.
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {QStringLiteral("SELECT D.Rodzaj, D.Platnik, D.Wysylka, D.Lp, D.NrRefOryg FROM "
+                             "Dokumenty_zwolnienia D WHERE D.Numer = :numer AND D.Wysylka = (SELECT "
+                             "MAX(W.Wysylka) FROM Wysylka_zwolnienia W WHERE W.Numer = D.Numer AND "
+                             "W.Platnik = D.Platnik) AND ") +
+              (APoIdentyfikatorze ? QStringLiteral("(D.IdOryg = :t OR D.IdKopia = :t)")
+                                  : QStringLiteral("(D.NrRefPacz = :t OR D.NrRefOryg = :t OR D.NrRefKopia = :t)"))};
+    q->Params = {numer, ARefLubId, ARefLubId, ARefLubId};
+    if (APoIdentyfikatorze)
+        q->Params = {numer, ARefLubId, ARefLubId};
+    q->Open();
+    if (q->IsEmpty())
+        return;
+    const int platnik = q->Fields(1).AsInteger(), wysylka = q->Fields(2).AsInteger(), lp = q->Fields(3).AsInteger();
+    AOpis = q->Fields(0).AsString().trimmed() + QStringLiteral(" (") + QString::number(platnik) + u':' +
+            QString::number(wysylka) + u':' + QString::number(lp) + QStringLiteral(" - ");
+    KvnDataSet& p = *FdmZwolnienia->Platnicy();
+    KvnDataSet& w = *FdmZwolnienia->Wysylki();
+    KvnDataSet& d = *FdmZwolnienia->Dokumenty();
+    if (!p.Locate(QStringLiteral("LP"), platnik) || !w.Active() || !w.Locate(QStringLiteral("WYSYLKA"), wysylka) ||
+        !d.Active() || !d.Locate(QStringLiteral("LP"), lp))
+        return;
+    const auto ustaw = [&](KvnDataSet& zbior, const std::function<void()>& zapisz, bool zBledem) {
+        const QString teraz = Tekst(zbior, "STATUS");
+        const bool zmiana = teraz != AStatus && (AStatus == u"D" || AStatus == u"P" || AStatus == u"B" ||
+                                                 (AStatus == u"O" && teraz != u"B"));
+        if (!zmiana && !zBledem)
+            return;
+        DoEdycji(zbior);
+        if (zmiana)
+            P(zbior, "STATUS").SetAsString(AStatus);
+        if (zBledem)
+            UstawLubWyczysc(zbior, "OPISBLEDU", ABlad.left(100));
+        WTransakcji(this, zapisz);
+    };
+    ustaw(p, [this] { FdmZwolnienia->PlatnicyZapisz(); }, false);
+    ustaw(w, [this] { FdmZwolnienia->WysylkiZapisz(); }, false);
+    ustaw(d, [this] { FdmZwolnienia->DokumentyZapisz(); }, true);
+    // Found by identifier, the original is the one of its own identifier.
+    const bool oryginal = Tekst(d, APoIdentyfikatorze ? "IDORYG" : "NRREFORYG") == ARefLubId;
+    AOpis += oryginal ? QStringLiteral("oryginał)") : QStringLiteral("kopia)");
+}
+
+bool TfrmZwolnienia::PobierzNumery(bool AWWysylce) {
+    if (!ZalogujZUS())
+        throw EKvnAbort();
+    const int numer = Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER");
+    struct Paczka {
+        QString idOryg, idKopia;
+    };
+    std::vector<Paczka> paczki;
+    {
+        auto q = TdmDataBase::GlobalRequired().NewQuery();
+        q->SQL = {kOstatnieWysylki.arg(QStringLiteral("'D', 'B'"))};
+        q->Params = {numer};
+        q->Open();
+        for (; !q->Eof(); q->Next()) {
+            const auto pole = [&](const char* n) { return q->FieldByName(QLatin1String(n)).AsString().trimmed(); };
+            if (pole("Status") != u"P" && pole("Rodzaj") == u"ZLA" && pole("SeriaDok").isEmpty() &&
+                pole("NumerDok").isEmpty())
+                paczki.push_back({pole("IdOryg"), pole("IdKopia")});
+        }
+    }
+    if (paczki.empty()) {
+        if (AWWysylce)
+            return true;
+        throw EKvnError(QStringLiteral("Brak dokumentów bez numeracji"));
+    }
+    KvnDataSet& d = *FdmZwolnienia->Dokumenty();
+    QStringList bledy;
+    int pobrano = 0;
+    const auto koniecOperacji = qScopeGuard([this] { PokazOperacje({}); });
+    PokazOperacje(QStringLiteral("Pobieranie numerów dokumentów z ZUS ..."));
+    for (size_t start = 0; start < paczki.size(); start += kPaczekNaZapytanie) {
+        const size_t koniec = qMin(paczki.size(), start + kPaczekNaZapytanie);
+        std::vector<zus_2020::KolekcjaPaczekDokumentowZla> zapytanie;
+        for (size_t i = start; i < koniec; ++i) {
+            zus_2020::KolekcjaPaczekDokumentowZla k;
+            k.Oryginal = std::make_unique<zus_2020::Dokument>();
+            k.Oryginal->idDokumentu = paczki[i].idOryg;
+            k.Kopia = std::make_unique<zus_2020::Dokument>();
+            k.Kopia->idDokumentu = paczki[i].idKopia;
+            zapytanie.push_back(std::move(k));
+        }
+        std::unique_ptr<zus_2020::pobierzSeriaNumerZlaResponse> odpowiedz;
+        bool dobrze = false;
+        KvnOutsideCall::Run(QStringLiteral("Numery dokumentów"), [&] {
+            dobrze = FdmZUS->PobierzSeriaINumerDokumentu(std::move(zapytanie), odpowiedz);
+        });
+        const zus_2020::docTypeRef_Rezultat* rezultat =
+            odpowiedz && odpowiedz->out_ ? odpowiedz->out_->Rezultat.get() : nullptr;
+        // What earlier answers numbered is stored already.
+        if (!dobrze && !rezultat)
+            throw EKvnError(FdmZUS->LastError);
+        const bool sukces =
+            rezultat && ((rezultat->KodBledu.isEmpty() && rezultat->OpisBledu.isEmpty()) ||
+                         (rezultat->KodBledu == u"0" && rezultat->OpisBledu == u"OK") || dobrze);
+        if (sukces) {
+            for (const zus_2020::KolekcjaPaczekDokumentowZla& k : odpowiedz->out_->KolekcjaPaczekDokumentowZla) {
+                const QString id = k.Oryginal ? k.Oryginal->idDokumentu.value_or(QString()) : QString();
+                const QString seriaNumer = k.SeriaNumer.value_or(QString());
+                if (id.isEmpty() || seriaNumer.trimmed().isEmpty())
+                    continue;
+                QString opis;
+                WTransakcji(this, [&] {
+                    UstawStatusDokumentu(id, QStringLiteral("D"), opis, true, {});
+                    if (opis.isEmpty())
+                        return;
+                    DoEdycji(d);
+                    QString seria, nr;
+                    P(d, "ORYGINAL").SetAsString(QString::fromUtf8(
+                        FdmZUS->NumeryZLA(P(d, "ORYGINAL").AsString().toUtf8(), seriaNumer, seria, nr)));
+                    P(d, "KOPIA").SetAsString(QString::fromUtf8(
+                        FdmZUS->NumeryZLA(P(d, "KOPIA").AsString().toUtf8(), seriaNumer, seria, nr)));
+                    P(d, "SERIADOK").SetAsString(seria);
+                    P(d, "NUMERDOK").SetAsString(nr);
+                    FdmZwolnienia->BlokadaNumeracji = true;
+                    const auto odblokuj = qScopeGuard([this] { FdmZwolnienia->BlokadaNumeracji = false; });
+                    FdmZwolnienia->DokumentyZapisz();
+                });
+                if (!opis.isEmpty())
+                    ++pobrano;
+            }
+            PokazOperacje(QStringLiteral("Pobrano numerów : ") + QString::number(pobrano));
+            continue;
+        }
+        const QString tekst = QStringLiteral("Błąd ") + rezultat->KodBledu + u' ' + rezultat->OpisBledu;
+        for (size_t i = start; i < koniec; ++i) {
+            QString opis;
+            UstawStatusDokumentu(paczki[i].idOryg, QStringLiteral("B"), opis, true, tekst);
+            bledy << opis + QStringLiteral(" --> ") + tekst;
+        }
+    }
+    QStringList linie;
+    linie << (pobrano > 0 ? QStringLiteral("ILOŚĆ POBRANYCH NUMERÓW : ") + QString::number(pobrano)
+                          : QStringLiteral("NIE POBRANO ŻADNYCH NUMERÓW"));
+    if (!bledy.isEmpty())
+        linie << QStringLiteral("WYSTĄPIŁY BŁĘDY") << bledy;
+    if (!bledy.isEmpty() || !AWWysylce)
+        ShowMsgLines(linie);
+    return bledy.isEmpty();
+}
+
+// --- Actions ---------------------------------------------------------------------------------
+
+void TfrmZwolnienia::BudujAkcjeWysylek() {
+    TKvnActionList* list = ActionList();
+    const QString system = QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\n");
+    const QString wspolne = QStringLiteral("!EDIT\nBIEZACEZWOLNIENIE\n!ANULOWANAWIZYTA\n");
+    const QString nowe = QStringLiteral("!WCZASIEOPERACJI\n[USER]\nNEW\n");
+    const auto odswiez = [this](QObject*) {
+        FdmZwolnienia->Zwolnienia()->Refresh();
+        FdmZwolnienia->SynchronizujZUS();
+    };
+    const auto stronaWysylek = [this] { pcStrony->setCurrentIndex(1); };
+
+    actUtworzDaneWysylki = NowaAkcja<TKvnDBAction>(
+        list, QStringLiteral("Utwórz"),
+        system + wspolne + QStringLiteral("!SADANEWYSYLKI\n!PRZEKAZANEDOBLEDOW\nJESTLEKARZ\n") + nowe);
+    actUtworzDaneWysylki->BeforeTransaction = [this, stronaWysylek](QObject*) {
+        const KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
+        if (Tekst(z, "CHOROBA").isEmpty() && Tekst(z, "KREWNY") == u"0")
+            throw EKvnError(QStringLiteral("Brak kodu choroby"));
+        if (Tekst(z, "KREWNY") != u"0" && Tekst(z, "UbPesel").isEmpty() &&
+            (Tekst(z, "UbTypDowodu").isEmpty() || Tekst(z, "UbDowod").isEmpty()))
+            throw EKvnError(QStringLiteral("Brak danych identyfikacyjnych pacjenta : Pesel / paszport"));
+        if (Data(z, "ODDNIA") > Data(z, "DODNIA"))
+            throw EKvnError(QStringLiteral("Nieprawidłowy okres zwolnienia"));
+        if (Liczba(z, "SZPITAL") > 0) {
+            if (Data(z, "SZPITALOD") > Data(z, "SZPITALDO"))
+                throw EKvnError(QStringLiteral("Nieprawidłowy okres pobytu w szpitalu"));
+            if (Data(z, "ODDNIA") > Data(z, "SZPITALOD") || Data(z, "DODNIA") < Data(z, "SZPITALDO"))
+                throw EKvnError(QStringLiteral("Okres pobytu w szpitalu nie pokrywa sie z okresem zwolnienia"));
+        }
+        SprawdzUzasadnienie();
+        stronaWysylek();
+        if (!Question(QStringLiteral("Czy utworzyć dane do wysyłki do ZUS ?")) || !ZalogujZUS())
+            throw EKvnAbort();
+        // What ZUS hands out is fetched before the transaction that stores it.
+        PobierzPlatnikowZUS(false);
+        PobierzIdentyfikatoryZLA(0, false);
+    };
+    actUtworzDaneWysylki->InsideTransaction = [this](QObject*) {
+        KvnWaitCursor kursor;
+        ZapiszPlatnikowZUS();
+        if (MaWiersz(FdmZwolnienia->Platnicy()))
+            UtworzDokumentyZLA(0, false);
+    };
+    actUtworzDaneWysylki->AfterCommit = [this, odswiez](QObject* sender) {
+        odswiez(sender);
+        if (FPlatnikZeZwolnieniaZapisany)
+            ShowMsgLines({QStringLiteral("Brak w ZUS danych o płatnikach pacjenta"),
+                          QStringLiteral("Pobrano z danych zwolnienia")});
+        if (Tekst(*FdmZwolnienia->Zwolnienia(), "TRYB") == u"A")
+            ShowMsgLines({QStringLiteral("UWAGA"),
+                          QStringLiteral("Proszę wprowadzić serie i numery dokumentów dla wystawionych zwolnień")});
+        if (FirmyBezPUE())
+            ShowMsgLines({QStringLiteral("UWAGA"), QStringLiteral("Pracodawca(-y) pacjenta nie ma(-ją) profilu w PUE")});
+    };
+    actUtworzDaneWysylki->AfterRollback = odswiez;
+
+    actPlatnikZeZwolnienia = NowaAkcja<TKvnDBAction>(
+        list, QStringLiteral("Utwórz dane dla płatnika ze zwolnienia"),
+        system + wspolne + QStringLiteral("!WYSLANODOZUS\n!PRZEKAZANEDOBLEDOW\nJESTLEKARZ\n") + nowe);
+    actPlatnikZeZwolnienia->BeforeTransaction = [this, stronaWysylek](QObject*) {
+        const KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
+        if (Tekst(z, "CHOROBA").isEmpty())
+            throw EKvnError(QStringLiteral("Brak kodu choroby"));
+        if (Tekst(z, "UbPesel").isEmpty() && (Tekst(z, "UbTypDowodu").isEmpty() || Tekst(z, "UbDowod").isEmpty()))
+            throw EKvnError(QStringLiteral("Brak identyfikatora pacjenta"));
+        const QString typ = Tekst(z, "PLT_NIP_TYP"), id = Tekst(z, "PLT_NIP");
+        if (Tekst(z, "PLT_NAZWA").isEmpty() || id.isEmpty() || typ.isEmpty())
+            throw EKvnError(QStringLiteral("Brak danych płatnika"));
+        KvnDataSet& p = *FdmZwolnienia->Platnicy();
+        if (p.Active()) {
+            const char* kolumna = typ == u"1" ? "PESEL" : typ == u"2" ? "PASZPORT" : "NIP";
+            for (p.First(); !p.Eof(); p.Next())
+                if (Tekst(p, kolumna) == id || Tekst(p, kolumna) == BezSeparatorow(id))
+                    throw EKvnError(QStringLiteral("Płatnik ze zwolnienia jest już zdefiniowany"));
+        }
+        SprawdzUzasadnienie();
+        stronaWysylek();
+        if (!Question(QStringLiteral("Czy utworzyć dane do wysyłki do ZUS dla płatnika ze zwolnienia ?")) ||
+            !ZalogujZUS())
+            throw EKvnAbort();
+        FPobranoPlatnikow = false;
+        PobierzIdentyfikatoryZLA(0, true);
+    };
+    actPlatnikZeZwolnienia->InsideTransaction = [this](QObject*) {
+        KvnWaitCursor kursor;
+        if (!PlatnikZeZwolnienia())
+            throw EKvnError(QStringLiteral("Brak danych płatnika"));
+        UtworzDokumentyZLA(0, true);
+    };
+    actPlatnikZeZwolnienia->AfterCommit = [this, odswiez](QObject* sender) {
+        odswiez(sender);
+        if (Tekst(*FdmZwolnienia->Zwolnienia(), "TRYB") == u"A")
+            ShowMsgLines({QStringLiteral("UWAGA"),
+                          QStringLiteral("Proszę wprowadzić serie i numery dokumentów dla wystawionych zwolnień")});
+    };
+    actPlatnikZeZwolnienia->AfterRollback = odswiez;
+
+    actUsunDaneZUS =
+        NowaAkcja<TKvnDBAction>(list, QStringLiteral("Usuń dane ZUS"), system + wspolne + QStringLiteral("SADANEZUS\n") + nowe);
+    actUsunDaneZUS->BeforeTransaction = [stronaWysylek](QObject*) {
+        stronaWysylek();
+        if (!QuestionLines({QStringLiteral("Czy usunąć dane do wysyłki do ZUS ?"),
+                            QStringLiteral("(Usunięte zostaną tylko dokumenty nie wysłane do ZUS)")}))
+            throw EKvnAbort();
+    };
+    actUsunDaneZUS->InsideTransaction = [this](QObject*) { FdmZwolnienia->UsunDaneZus(); };
+
+    // Each answer of the numbering is stored in a transaction of its own: ZUS has given those
+    // numbers whatever happens to the next request.
+    actPobranieNumerow = NowaAkcja<TKvnAction>(
+        list, QStringLiteral("Numery z ZUS"),
+        system + wspolne + QStringLiteral("SADANEZUS\nBRAKNUMERACJI\nSADOWYSLANIA\nDONUMEROW\n") + nowe);
+    actPobranieNumerow->OnExecute = [this, stronaWysylek, odswiez](QObject* sender) {
+        if (Tekst(*FdmZwolnienia->Zwolnienia(), "CHOROBA").isEmpty())
+            throw EKvnError(QStringLiteral("Brak kodu choroby"));
+        stronaWysylek();
+        if (!Question(QStringLiteral("Czy pobrać numery dokumentów z systemu ZUS ?")) || !ZalogujZUS())
+            return;
+        const auto poWszystkim = qScopeGuard([&] { odswiez(sender); });
+        KvnWaitCursor kursor;
+        PobierzNumery(false);
+    };
+}
