@@ -11,12 +11,12 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnOutsideCall.h"
+#include "framework/program/KvnWaitCursor.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
-#include "framework/program/KvnWaitCursor.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/actions/KvnNowaAkcja.h"
@@ -156,9 +156,8 @@ bool TfrmZwolnienia::PobierzPlatnikowZUS(bool AZawsze) {
     PokazOperacje(QStringLiteral("Pobieranie danych o płatnikach ubezpieczonego ..."));
     std::unique_ptr<zus_2020::pobierzPlatnikowUbezpieczonegoResponse> odpowiedz;
     bool dobrze = false;
-    KvnOutsideCall::Run(QStringLiteral("Płatnicy ubezpieczonego"), [&] {
-        dobrze = FdmZUS->PlatnicyUbezpieczonego(std::move(ubezpieczony), odpowiedz);
-    });
+    KvnOutsideCall::Run(QStringLiteral("Płatnicy ubezpieczonego"),
+                        [&] { dobrze = FdmZUS->PlatnicyUbezpieczonego(std::move(ubezpieczony), odpowiedz); });
     if (!dobrze)
         throw EKvnError(FdmZUS->LastError);
     FPlatnicyZUS = std::move(odpowiedz->Platnik);
@@ -179,8 +178,8 @@ bool TfrmZwolnienia::ZapiszPlatnikowZUS() {
     KvnDataSet& p = *FdmZwolnienia->Platnicy();
     for (const zus_2020::docTypeRef_Platnik_Ubezpieczonego& platnik : FPlatnicyZUS) {
         FdmZwolnienia->PlatnicyAppend();
-        P(p, "WRAZLIWY").SetAsString(platnik.PlatnikIstnieje.value_or(false) ? QStringLiteral("T")
-                                                                             : QStringLiteral("N"));
+        P(p, "WRAZLIWY")
+            .SetAsString(platnik.PlatnikIstnieje.value_or(false) ? QStringLiteral("T") : QStringLiteral("N"));
         P(p, "AKTUALNY").SetAsString(QStringLiteral("T"));
         UstawLubWyczysc(p, "NAZWA", platnik.Nazwa.value_or(QString()));
         UstawLubWyczysc(p, "NAZWISKO", platnik.Nazwisko.value_or(QString()));
@@ -327,8 +326,7 @@ void TfrmZwolnienia::UtworzDokumentyPlatnika(int APrzypadek, int AWlasciwy) {
     }
 }
 
-void TfrmZwolnienia::DodajDokumentZLA(int APrzypadek, bool AWsteczny, const QDate& AOd,
-                                      const QDate& ADo) {
+void TfrmZwolnienia::DodajDokumentZLA(int APrzypadek, bool AWsteczny, const QDate& AOd, const QDate& ADo) {
     KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
     KvnDataSet& p = *FdmZwolnienia->Platnicy();
     FdmZwolnienia->DokumentyAppend();
@@ -364,10 +362,12 @@ void TfrmZwolnienia::DodajDokumentZLA(int APrzypadek, bool AWsteczny, const QDat
     }
     const QDateTime od = Data(d, "ODDNIA"), doDnia = Data(d, "DODNIA");
     const QDateTime sOd = Data(d, "SZPITALOD"), sDo = Data(d, "SZPITALDO");
-    P(d, "ORYGINAL").SetAsString(QString::fromUtf8(
-        FdmZUS->UtworzZLA(true, idOryg, od, doDnia, szpital, sOd, sDo, {}, {}, false, seria, numer)));
-    P(d, "KOPIA").SetAsString(QString::fromUtf8(
-        FdmZUS->UtworzZLA(false, idKopia, od, doDnia, szpital, sOd, sDo, {}, {}, false, seria, numer)));
+    P(d, "ORYGINAL")
+        .SetAsString(QString::fromUtf8(
+            FdmZUS->UtworzZLA(true, idOryg, od, doDnia, szpital, sOd, sDo, {}, {}, false, seria, numer)));
+    P(d, "KOPIA")
+        .SetAsString(QString::fromUtf8(
+            FdmZUS->UtworzZLA(false, idKopia, od, doDnia, szpital, sOd, sDo, {}, {}, false, seria, numer)));
     FdmZwolnienia->DokumentyZapisz();
 }
 
@@ -383,22 +383,24 @@ void TfrmZwolnienia::UstawStatusDokumentu(const QString& ARefLubId, const QStrin
                              "Dokumenty_zwolnienia D WHERE D.Numer = :numer AND D.Wysylka = (SELECT "
                              "MAX(W.Wysylka) FROM Wysylka_zwolnienia W WHERE W.Numer = D.Numer AND "
                              "W.Platnik = D.Platnik) AND ") +
-              (APoIdentyfikatorze ? QStringLiteral("(D.IdOryg = :t OR D.IdKopia = :t)")
-                                  : QStringLiteral("(D.NrRefPacz = :t OR D.NrRefOryg = :t OR D.NrRefKopia = :t)"))};
+              (APoIdentyfikatorze
+                   ? QStringLiteral("(D.IdOryg = :t OR D.IdKopia = :t)")
+                   : QStringLiteral("(D.NrRefPacz = :t OR D.NrRefOryg = :t OR D.NrRefKopia = :t)"))};
     q->Params = {numer, ARefLubId, ARefLubId, ARefLubId};
     if (APoIdentyfikatorze)
         q->Params = {numer, ARefLubId, ARefLubId};
     q->Open();
     if (q->IsEmpty())
         return;
-    const int platnik = q->Fields(1).AsInteger(), wysylka = q->Fields(2).AsInteger(), lp = q->Fields(3).AsInteger();
+    const int platnik = q->Fields(1).AsInteger(), wysylka = q->Fields(2).AsInteger(),
+              lp = q->Fields(3).AsInteger();
     AOpis = q->Fields(0).AsString().trimmed() + QStringLiteral(" (") + QString::number(platnik) + u':' +
             QString::number(wysylka) + u':' + QString::number(lp) + QStringLiteral(" - ");
     KvnDataSet& p = *FdmZwolnienia->Platnicy();
     KvnDataSet& w = *FdmZwolnienia->Wysylki();
     KvnDataSet& d = *FdmZwolnienia->Dokumenty();
-    if (!p.Locate(QStringLiteral("LP"), platnik) || !w.Active() || !w.Locate(QStringLiteral("WYSYLKA"), wysylka) ||
-        !d.Active() || !d.Locate(QStringLiteral("LP"), lp))
+    if (!p.Locate(QStringLiteral("LP"), platnik) || !w.Active() ||
+        !w.Locate(QStringLiteral("WYSYLKA"), wysylka) || !d.Active() || !d.Locate(QStringLiteral("LP"), lp))
         return;
     const auto ustaw = [&](KvnDataSet& zbior, const std::function<void()>& zapisz, bool zBledem) {
         const QString teraz = Tekst(zbior, "STATUS");
@@ -413,9 +415,12 @@ void TfrmZwolnienia::UstawStatusDokumentu(const QString& ARefLubId, const QStrin
             UstawLubWyczysc(zbior, "OPISBLEDU", ABlad.left(100));
         WTransakcji(this, zapisz);
     };
-    ustaw(p, [this] { FdmZwolnienia->PlatnicyZapisz(); }, false);
-    ustaw(w, [this] { FdmZwolnienia->WysylkiZapisz(); }, false);
-    ustaw(d, [this] { FdmZwolnienia->DokumentyZapisz(); }, true);
+    ustaw(
+        p, [this] { FdmZwolnienia->PlatnicyZapisz(); }, false);
+    ustaw(
+        w, [this] { FdmZwolnienia->WysylkiZapisz(); }, false);
+    ustaw(
+        d, [this] { FdmZwolnienia->DokumentyZapisz(); }, true);
     // Found by identifier, the original is the one of its own identifier.
     const bool oryginal = Tekst(d, APoIdentyfikatorze ? "IDORYG" : "NRREFORYG") == ARefLubId;
     AOpis += oryginal ? QStringLiteral("oryginał)") : QStringLiteral("kopia)");
@@ -435,7 +440,9 @@ bool TfrmZwolnienia::PobierzNumery(bool AWWysylce) {
         q->Params = {numer};
         q->Open();
         for (; !q->Eof(); q->Next()) {
-            const auto pole = [&](const char* n) { return q->FieldByName(QLatin1String(n)).AsString().trimmed(); };
+            const auto pole = [&](const char* n) {
+                return q->FieldByName(QLatin1String(n)).AsString().trimmed();
+            };
             if (pole("Status") != u"P" && pole("Rodzaj") == u"ZLA" && pole("SeriaDok").isEmpty() &&
                 pole("NumerDok").isEmpty())
                 paczki.push_back({pole("IdOryg"), pole("IdKopia")});
@@ -476,7 +483,8 @@ bool TfrmZwolnienia::PobierzNumery(bool AWWysylce) {
             rezultat && ((rezultat->KodBledu.isEmpty() && rezultat->OpisBledu.isEmpty()) ||
                          (rezultat->KodBledu == u"0" && rezultat->OpisBledu == u"OK") || dobrze);
         if (sukces) {
-            for (const zus_2020::KolekcjaPaczekDokumentowZla& k : odpowiedz->out_->KolekcjaPaczekDokumentowZla) {
+            for (const zus_2020::KolekcjaPaczekDokumentowZla& k :
+                 odpowiedz->out_->KolekcjaPaczekDokumentowZla) {
                 const QString id = k.Oryginal ? k.Oryginal->idDokumentu.value_or(QString()) : QString();
                 const QString seriaNumer = k.SeriaNumer.value_or(QString());
                 if (id.isEmpty() || seriaNumer.trimmed().isEmpty())
@@ -488,10 +496,12 @@ bool TfrmZwolnienia::PobierzNumery(bool AWWysylce) {
                         return;
                     DoEdycji(d);
                     QString seria, nr;
-                    P(d, "ORYGINAL").SetAsString(QString::fromUtf8(
-                        FdmZUS->NumeryZLA(P(d, "ORYGINAL").AsString().toUtf8(), seriaNumer, seria, nr)));
-                    P(d, "KOPIA").SetAsString(QString::fromUtf8(
-                        FdmZUS->NumeryZLA(P(d, "KOPIA").AsString().toUtf8(), seriaNumer, seria, nr)));
+                    P(d, "ORYGINAL")
+                        .SetAsString(QString::fromUtf8(
+                            FdmZUS->NumeryZLA(P(d, "ORYGINAL").AsString().toUtf8(), seriaNumer, seria, nr)));
+                    P(d, "KOPIA")
+                        .SetAsString(QString::fromUtf8(
+                            FdmZUS->NumeryZLA(P(d, "KOPIA").AsString().toUtf8(), seriaNumer, seria, nr)));
                     P(d, "SERIADOK").SetAsString(seria);
                     P(d, "NUMERDOK").SetAsString(nr);
                     FdmZwolnienia->BlokadaNumeracji = true;
@@ -550,7 +560,8 @@ void TfrmZwolnienia::BudujAkcjeWysylek() {
             if (Data(z, "SZPITALOD") > Data(z, "SZPITALDO"))
                 throw EKvnError(QStringLiteral("Nieprawidłowy okres pobytu w szpitalu"));
             if (Data(z, "ODDNIA") > Data(z, "SZPITALOD") || Data(z, "DODNIA") < Data(z, "SZPITALDO"))
-                throw EKvnError(QStringLiteral("Okres pobytu w szpitalu nie pokrywa sie z okresem zwolnienia"));
+                throw EKvnError(
+                    QStringLiteral("Okres pobytu w szpitalu nie pokrywa sie z okresem zwolnienia"));
         }
         SprawdzUzasadnienie();
         stronaWysylek();
@@ -572,10 +583,12 @@ void TfrmZwolnienia::BudujAkcjeWysylek() {
             ShowMsgLines({QStringLiteral("Brak w ZUS danych o płatnikach pacjenta"),
                           QStringLiteral("Pobrano z danych zwolnienia")});
         if (Tekst(*FdmZwolnienia->Zwolnienia(), "TRYB") == u"A")
-            ShowMsgLines({QStringLiteral("UWAGA"),
-                          QStringLiteral("Proszę wprowadzić serie i numery dokumentów dla wystawionych zwolnień")});
+            ShowMsgLines(
+                {QStringLiteral("UWAGA"),
+                 QStringLiteral("Proszę wprowadzić serie i numery dokumentów dla wystawionych zwolnień")});
         if (FirmyBezPUE())
-            ShowMsgLines({QStringLiteral("UWAGA"), QStringLiteral("Pracodawca(-y) pacjenta nie ma(-ją) profilu w PUE")});
+            ShowMsgLines({QStringLiteral("UWAGA"),
+                          QStringLiteral("Pracodawca(-y) pacjenta nie ma(-ją) profilu w PUE")});
     };
     actUtworzDaneWysylki->AfterRollback = odswiez;
 
@@ -586,7 +599,8 @@ void TfrmZwolnienia::BudujAkcjeWysylek() {
         const KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
         if (Tekst(z, "CHOROBA").isEmpty())
             throw EKvnError(QStringLiteral("Brak kodu choroby"));
-        if (Tekst(z, "UbPesel").isEmpty() && (Tekst(z, "UbTypDowodu").isEmpty() || Tekst(z, "UbDowod").isEmpty()))
+        if (Tekst(z, "UbPesel").isEmpty() &&
+            (Tekst(z, "UbTypDowodu").isEmpty() || Tekst(z, "UbDowod").isEmpty()))
             throw EKvnError(QStringLiteral("Brak identyfikatora pacjenta"));
         const QString typ = Tekst(z, "PLT_NIP_TYP"), id = Tekst(z, "PLT_NIP");
         if (Tekst(z, "PLT_NAZWA").isEmpty() || id.isEmpty() || typ.isEmpty())
@@ -615,13 +629,14 @@ void TfrmZwolnienia::BudujAkcjeWysylek() {
     actPlatnikZeZwolnienia->AfterCommit = [this, odswiez](QObject* sender) {
         odswiez(sender);
         if (Tekst(*FdmZwolnienia->Zwolnienia(), "TRYB") == u"A")
-            ShowMsgLines({QStringLiteral("UWAGA"),
-                          QStringLiteral("Proszę wprowadzić serie i numery dokumentów dla wystawionych zwolnień")});
+            ShowMsgLines(
+                {QStringLiteral("UWAGA"),
+                 QStringLiteral("Proszę wprowadzić serie i numery dokumentów dla wystawionych zwolnień")});
     };
     actPlatnikZeZwolnienia->AfterRollback = odswiez;
 
-    actUsunDaneZUS =
-        NowaAkcja<TKvnDBAction>(list, QStringLiteral("Usuń dane ZUS"), system + wspolne + QStringLiteral("SADANEZUS\n") + nowe);
+    actUsunDaneZUS = NowaAkcja<TKvnDBAction>(list, QStringLiteral("Usuń dane ZUS"),
+                                             system + wspolne + QStringLiteral("SADANEZUS\n") + nowe);
     actUsunDaneZUS->BeforeTransaction = [stronaWysylek](QObject*) {
         stronaWysylek();
         if (!QuestionLines({QStringLiteral("Czy usunąć dane do wysyłki do ZUS ?"),

@@ -583,38 +583,15 @@ protected:
 TEST_F(WysylkiZUSTest, TheReferenceDateAndThe72HourRuleGiveTheCaseAndTheDocuments) {
     const struct {
         const char* opis;
-        QDate od, doDnia, szpitalOd, szpitalDo;
-        int przypadek;
-        QStringList dokumenty;
+        // Days of January 2026; no hospital stay with 0.
+        int od, doDnia, szpitalOd, szpitalDo, przypadek;
+        // The periods of the payer's documents.
+        QStringList okresy;
     } przypadki[] = {
-        {"a start on the 6th is retroactive",
-         QDate(2026, 1, 6),
-         QDate(2026, 1, 20),
-         {},
-         {},
-         4,
-         {"1|1|ZLA|2026-01-06|2026-01-06|ID1|ID2|D", "1|1|ZLA|2026-01-07|2026-01-20|ID3|ID4|D"}},
-        {"a start on the 7th is not",
-         QDate(2026, 1, 7),
-         QDate(2026, 1, 20),
-         {},
-         {},
-         1,
-         {"1|1|ZLA|2026-01-07|2026-01-20|ID1|ID2|D"}},
-        {"a hospital start on the 8th is the reference",
-         QDate(2026, 1, 4),
-         QDate(2026, 1, 20),
-         QDate(2026, 1, 8),
-         QDate(2026, 1, 12),
-         4,
-         {"1|1|ZLA|2026-01-04|2026-01-04|ID1|ID2|D", "1|1|ZLA|2026-01-05|2026-01-20|ID3|ID4|D"}},
-        {"ending before the reference date",
-         QDate(2026, 1, 1),
-         QDate(2026, 1, 9),
-         {},
-         {},
-         1,
-         {"1|1|ZLA|2026-01-01|2026-01-09|ID1|ID2|D"}},
+        {"a start on the 6th is retroactive", 6, 20, 0, 0, 4, {"6-6", "7-20"}},
+        {"a start on the 7th is not", 7, 20, 0, 0, 1, {"7-20"}},
+        {"a hospital start on the 8th is the reference", 4, 20, 8, 12, 4, {"4-4", "5-20"}},
+        {"ending before the reference date", 1, 9, 0, 0, 1, {"1-9"}},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -624,13 +601,20 @@ TEST_F(WysylkiZUSTest, TheReferenceDateAndThe72HourRuleGiveTheCaseAndTheDocument
         delete okno.data();
         identyfikatory = 0;
         interakcja.Script().Clear();
-        TfrmZwolnienia& o = Zwolnienie(p.od, p.doDnia, p.szpitalOd, p.szpitalDo);
+        const auto dzien = [](int d) { return d > 0 ? QDate(2026, 1, d) : QDate(); };
+        TfrmZwolnienia& o = Zwolnienie(dzien(p.od), dzien(p.doDnia), dzien(p.szpitalOd), dzien(p.szpitalDo));
         Utworz(o);
         EXPECT_EQ(Komunikaty(), QStringList()) << Komunikaty().join(u'\n').toStdString();
-        EXPECT_EQ(Dokumenty(), p.dokumenty) << Dokumenty().join(u'\n').toStdString();
+        const QStringList okresy = Wiersze(QStringLiteral(
+            "SELECT EXTRACT(DAY FROM oddnia) || '-' || EXTRACT(DAY FROM dodnia) FROM Dokumenty_zwolnienia "
+            "WHERE platnik = 1 AND wysylka = 1 AND rodzaj = 'ZLA' ORDER BY lp"));
+        EXPECT_EQ(okresy, p.okresy) << okresy.join(u' ').toStdString();
+        EXPECT_EQ(Wiersze(QStringLiteral("SELECT idoryg || idkopia FROM Dokumenty_zwolnienia ORDER BY lp"))
+                      .join(u' '),
+                  p.okresy.size() == 2 ? QStringLiteral("ID1ID2 ID3ID4") : QStringLiteral("ID1ID2"));
         EXPECT_EQ(Select(QStringLiteral("SELECT przypadek FROM Zwolnienia")).toInt(), p.przypadek);
         EXPECT_EQ(Select(QStringLiteral("SELECT przypadek FROM Wysylka_zwolnienia")).toInt(), p.przypadek);
-        EXPECT_EQ(identyfikatory, int(p.dokumenty.size()) * 2) << "no identifier asked for is left over";
+        EXPECT_EQ(identyfikatory, int(p.okresy.size()) * 2) << "no identifier asked for is left over";
     }
 }
 
