@@ -154,6 +154,13 @@ void FakeZusService::SetFault(const QString& operation, const QString& reason) {
     m_faults[operation] = reason;
 }
 
+void FakeZusService::SetDrop(const QString& operation, bool drop) {
+    std::lock_guard lock(m_mutex);
+    m_drops.removeAll(operation);
+    if (drop)
+        m_drops << operation;
+}
+
 void FakeZusService::SetDelay(const QString& operation, int milliseconds) {
     std::lock_guard lock(m_mutex);
     m_delays[operation] = milliseconds;
@@ -281,6 +288,12 @@ void FakeZusService::Answer(const httplib::Request& request, httplib::Response& 
             reason = Check(operation, m_requests[operation], request);
         }
         delay = m_delays.value(operation);
+        if (reason.isEmpty() && m_drops.contains(operation)) {
+            // The promised body never comes: the client sees the connection end mid-answer.
+            response.set_content_provider(1024, "text/xml",
+                                          [](size_t, size_t, httplib::DataSink&) { return false; });
+            return;
+        }
         if (!reason.isEmpty()) {
             m_errors << operation + QStringLiteral(": ") + reason;
             response.status = 500;

@@ -49,6 +49,8 @@ public:
     void SetHandler(const QString& operation, std::function<QString(const XmlNode& call)> handler);
     // The operation is answered with a SOAP fault of that reason.
     void SetFault(const QString& operation, const QString& reason);
+    // The operation's request is received and the connection then closed without an answer.
+    void SetDrop(const QString& operation, bool drop = true);
     // The operation's answer comes after that many milliseconds (or when the server stops).
     void SetDelay(const QString& operation, int milliseconds);
     // The login's KodBledu (default "0").
@@ -76,6 +78,7 @@ private:
     QMap<QString, std::function<QString(const XmlNode&)>> m_handlers;
     QMap<QString, QString> m_faults;
     QMap<QString, int> m_delays;
+    QStringList m_drops;
     QString m_loginCode = QStringLiteral("0");
     QStringList m_operations;
     QStringList m_errors;
