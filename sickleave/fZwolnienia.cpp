@@ -597,7 +597,19 @@ void TfrmZwolnienia::BudujAkcje() {
     for (QMenu* m : {menu, frmPopupMenu})
         m->addSeparator();
     pozycja(actPobranieNumerow, QStringLiteral("Pobierz numery dokumentów z ZUS"));
+    pozycja(actPodpis, QStringLiteral("Podpisz dokumenty do wysłania"));
+    pozycja(actTestuj, QStringLiteral("Testuj dokumenty w systemie ZUS"));
+    pozycja(actWyslij, {});
     pozycja(actUsunDaneZUS, {});
+    for (QMenu* m : {menu, frmPopupMenu})
+        m->addSeparator();
+    pozycja(actPokazOBledy, {});
+    pozycja(actPokazKBledy, {});
+    for (QMenu* m : {menu, frmPopupMenu})
+        m->addSeparator();
+    for (TKvnCustomAction* a :
+         std::initializer_list<TKvnCustomAction*>{actOryginal, actKopia, actPOryginal, actPKopia, actUPP})
+        pozycja(a, {});
     for (TKvnCustomAction* a :
          std::initializer_list<TKvnCustomAction*>{actNowe, actZapisz, actAnuluj, actUsun, actDrukuj}) {
         auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
@@ -608,7 +620,7 @@ void TfrmZwolnienia::BudujAkcje() {
     }
     layout->addWidget(new QLabel(QStringLiteral("Wysyłka do ZUS"), TopCategoryPanelGroup));
     for (TKvnCustomAction* a : std::initializer_list<TKvnCustomAction*>{
-             actPolaczZUS, actOdlaczZUS, actUtworzDaneWysylki, actUsunDaneZUS}) {
+             actPolaczZUS, actOdlaczZUS, actUtworzDaneWysylki, actWyslij, actUsunDaneZUS}) {
         auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
         b->setObjectName(QStringLiteral("btn") + a->text().remove(u' '));
         b->SetKvnAction(a);

@@ -83,6 +83,16 @@ public:
     TKvnDBAction* actPlatnikZeZwolnienia = nullptr;
     TKvnDBAction* actUsunDaneZUS = nullptr;
     TKvnAction* actPobranieNumerow = nullptr;
+    TKvnDBAction* actPodpis = nullptr;
+    TKvnAction* actTestuj = nullptr;
+    TKvnAction* actWyslij = nullptr;
+    TKvnAction* actOryginal = nullptr;
+    TKvnAction* actKopia = nullptr;
+    TKvnAction* actPOryginal = nullptr;
+    TKvnAction* actPKopia = nullptr;
+    TKvnAction* actUPP = nullptr;
+    TKvnAction* actPokazOBledy = nullptr;
+    TKvnAction* actPokazKBledy = nullptr;
 
     TKvnRadioGroup* rgWarunki = nullptr;
     TKvnDate* dOd = nullptr;
@@ -107,6 +117,7 @@ private:
     QWidget* BudujWysylki(QWidget* parent);
     void BudujAkcje();
     void BudujAkcjeWysylek();
+    void BudujAkcjeWysylania(const QString& AStany, const QString& ANowe);
     void KontrolaWarunkow();
     void Nowe();
     void Drukuj();
@@ -151,6 +162,19 @@ private:
     // stored in a transaction of its own. False when a request failed or numbers came back with
     // errors (the lines are shown); in sending, nothing to number is no failure.
     bool PobierzNumery(bool AWWysylce);
+    // Signs the documents of the last dispatches in one call with one certificate and stores
+    // the signed texts; the number of signed texts.
+    int PodpiszDokumenty(bool AWWysylce);
+    // The window's payer, dispatch and document rows on the document.
+    bool NaDokumencie(int APlatnik, int AWysylka, int ALp);
+    void PrzyjetaWysylka();
+    // Receipts of the documents sent without an answer, fetched before anything is sent again.
+    void UzupelnijNiepotwierdzone();
+    // Sends the signed documents; the result lines go to FWynikWysylki.
+    // False when nothing signed is left to send.
+    bool WyslijDokumenty();
+    void Testuj();
+    void NotyfikujAnulowanie();
     // Finds the document of its payer's last dispatch and sets the statuses at once.
     void UstawStatusDokumentu(const QString& ARefLubId, const QString& AStatus, QString& AOpis,
                               bool APoIdentyfikatorze, const QString& ABlad);
@@ -171,6 +195,9 @@ private:
     bool FPobranoPlatnikow = false;
     bool FPlatnikZeZwolnieniaZapisany = false;
     QStringList FIdentyfikatory;
+    QStringList FWynikWysylki;
+    int FIloscDoPodpisu = 0;
+    bool UbezpieczonyStatusWysylki = false;
     int FIndeksIdentyfikatora = 0;
 
     KvnDataSource* srcPacjenci = nullptr;

@@ -11,12 +11,18 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnOutsideCall.h"
+#include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncPolish.h"
+#include "framework/text/KvnFuncXml.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "registers/persons/dmOsoby.h"
+#include "signing/dXML.h"
+#include "signing/dXMLSecure.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/actions/KvnNowaAkcja.h"
@@ -55,12 +61,51 @@ void IdentyfikatorPlatnika(KvnDataSet& platnik, const QString& typ, const QStrin
 // The documents of the certificate in the last dispatch of each current payer whose status is
 // one of the letters, in payer, dispatch and document order.
 const QString kOstatnieWysylki = QStringLiteral(
-    "SELECT D.Platnik, D.Wysylka, D.Lp, D.Rodzaj, D.IdOryg, D.IdKopia, D.SeriaDok, D.NumerDok, D.Status "
-    "FROM Dokumenty_zwolnienia D JOIN Platnicy_zwolnienia P ON P.Numer = D.Numer AND P.Lp = D.Platnik "
+    "SELECT D.*, P.Powiadamianie AS PowiadamianiePlatnika FROM Dokumenty_zwolnienia D JOIN "
+    "Platnicy_zwolnienia P ON P.Numer = D.Numer AND P.Lp = D.Platnik "
     "JOIN Wysylka_zwolnienia W ON W.Numer = D.Numer AND W.Platnik = D.Platnik AND W.Wysylka = D.Wysylka "
     "WHERE D.Numer = :numer AND P.Aktualny IS DISTINCT FROM 'N' AND W.Status IN (%1) AND D.Wysylka = "
     "(SELECT MAX(W2.Wysylka) FROM Wysylka_zwolnienia W2 WHERE W2.Numer = D.Numer AND W2.Platnik = "
     "D.Platnik) ORDER BY D.Platnik, D.Wysylka, D.Lp");
+
+// One document of the last dispatches, read before anything is written.
+struct DokumentWysylki {
+    int platnik = 0, wysylka = 0, lp = 0;
+    QString rodzaj, status, seria, numer, idOryg, idKopia, nrRefOryg, nrRefKopia, powiadamianie;
+    QByteArray oryginal, kopia, pOryginal, pKopia;
+    bool Zla() const { return rodzaj == u"ZLA"; }
+};
+
+std::vector<DokumentWysylki> DokumentyOstatnichWysylek(int numer, const QString& statusy) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {kOstatnieWysylki.arg(statusy)};
+    q->Params = {numer};
+    q->Open();
+    std::vector<DokumentWysylki> wynik;
+    for (; !q->Eof(); q->Next()) {
+        const auto t = [&](const char* n) { return q->FieldByName(QLatin1String(n)).AsString().trimmed(); };
+        const auto b = [&](const char* n) { return q->FieldByName(QLatin1String(n)).AsString().toUtf8(); };
+        DokumentWysylki d;
+        d.platnik = q->FieldByName(QStringLiteral("PLATNIK")).AsInteger();
+        d.wysylka = q->FieldByName(QStringLiteral("WYSYLKA")).AsInteger();
+        d.lp = q->FieldByName(QStringLiteral("LP")).AsInteger();
+        d.rodzaj = t("RODZAJ");
+        d.status = t("STATUS");
+        d.seria = t("SERIADOK");
+        d.numer = t("NUMERDOK");
+        d.idOryg = t("IDORYG");
+        d.idKopia = t("IDKOPIA");
+        d.nrRefOryg = t("NRREFORYG");
+        d.nrRefKopia = t("NRREFKOPIA");
+        d.powiadamianie = t("PowiadamianiePlatnika");
+        d.oryginal = b("ORYGINAL");
+        d.kopia = b("KOPIA");
+        d.pOryginal = b("PORYGINAL");
+        d.pKopia = b("PKOPIA");
+        wynik.push_back(std::move(d));
+    }
+    return wynik;
+}
 
 } // namespace
 
@@ -373,6 +418,14 @@ void TfrmZwolnienia::DodajDokumentZLA(int APrzypadek, bool AWsteczny, const QDat
 
 // --- Numbering -------------------------------------------------------------------------------
 
+bool TfrmZwolnienia::NaDokumencie(int APlatnik, int AWysylka, int ALp) {
+    KvnDataSet& p = *FdmZwolnienia->Platnicy();
+    KvnDataSet& w = *FdmZwolnienia->Wysylki();
+    KvnDataSet& d = *FdmZwolnienia->Dokumenty();
+    return p.Active() && p.Locate(QStringLiteral("LP"), APlatnik) && w.Active() &&
+           w.Locate(QStringLiteral("WYSYLKA"), AWysylka) && d.Active() && d.Locate(QStringLiteral("LP"), ALp);
+}
+
 void TfrmZwolnienia::UstawStatusDokumentu(const QString& ARefLubId, const QString& AStatus, QString& AOpis,
                                           bool APoIdentyfikatorze, const QString& ABlad) {
     AOpis.clear();
@@ -399,8 +452,7 @@ void TfrmZwolnienia::UstawStatusDokumentu(const QString& ARefLubId, const QStrin
     KvnDataSet& p = *FdmZwolnienia->Platnicy();
     KvnDataSet& w = *FdmZwolnienia->Wysylki();
     KvnDataSet& d = *FdmZwolnienia->Dokumenty();
-    if (!p.Locate(QStringLiteral("LP"), platnik) || !w.Active() ||
-        !w.Locate(QStringLiteral("WYSYLKA"), wysylka) || !d.Active() || !d.Locate(QStringLiteral("LP"), lp))
+    if (!NaDokumencie(platnik, wysylka, lp))
         return;
     const auto ustaw = [&](KvnDataSet& zbior, const std::function<void()>& zapisz, bool zBledem) {
         const QString teraz = Tekst(zbior, "STATUS");
@@ -434,20 +486,9 @@ bool TfrmZwolnienia::PobierzNumery(bool AWWysylce) {
         QString idOryg, idKopia;
     };
     std::vector<Paczka> paczki;
-    {
-        auto q = TdmDataBase::GlobalRequired().NewQuery();
-        q->SQL = {kOstatnieWysylki.arg(QStringLiteral("'D', 'B'"))};
-        q->Params = {numer};
-        q->Open();
-        for (; !q->Eof(); q->Next()) {
-            const auto pole = [&](const char* n) {
-                return q->FieldByName(QLatin1String(n)).AsString().trimmed();
-            };
-            if (pole("Status") != u"P" && pole("Rodzaj") == u"ZLA" && pole("SeriaDok").isEmpty() &&
-                pole("NumerDok").isEmpty())
-                paczki.push_back({pole("IdOryg"), pole("IdKopia")});
-        }
-    }
+    for (const DokumentWysylki& dok : DokumentyOstatnichWysylek(numer, QStringLiteral("'D', 'B'")))
+        if (dok.status != u"P" && dok.Zla() && dok.seria.isEmpty() && dok.numer.isEmpty())
+            paczki.push_back({dok.idOryg, dok.idKopia});
     if (paczki.empty()) {
         if (AWWysylce)
             return true;
@@ -529,6 +570,419 @@ bool TfrmZwolnienia::PobierzNumery(bool AWWysylce) {
     if (!bledy.isEmpty() || !AWWysylce)
         ShowMsgLines(linie);
     return bledy.isEmpty();
+}
+
+// --- Signing, testing and sending -----------------------------------------------------------
+
+namespace {
+
+const QString kBrakOdpowiedzi = QStringLiteral("Wysłano, brak odpowiedzi ZUS");
+
+zus_2020::docTypeRef_Dokument DokumentZUS(const QString& nrRef, const QByteArray& kedu) {
+    zus_2020::docTypeRef_Dokument d;
+    d.NrRef = nrRef;
+    d.KEDU = std::make_unique<zus_2020::docTypeRef_KEDU>();
+    d.KEDU->KEDU = QString::fromUtf8(kedu);
+    return d;
+}
+
+} // namespace
+
+int TfrmZwolnienia::PodpiszDokumenty(bool AWWysylce) {
+    FIloscDoPodpisu = 0;
+    const bool wsteczny = PrzypadekWsrod({4, 5, 6, 9, 12, 13});
+    const int numer = Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER");
+    KvnWaitCursor kursor;
+    const auto koniecOperacji = qScopeGuard([this] { PokazOperacje({}); });
+    PokazOperacje(QStringLiteral("Przygotowywanie danych do podpisania ..."));
+    const std::vector<DokumentWysylki> dokumenty =
+        DokumentyOstatnichWysylek(numer, QStringLiteral("'D', 'B', 'O'"));
+    QList<QByteArray> doPodpisu;
+    for (size_t i = 0; i < dokumenty.size(); ++i) {
+        const DokumentWysylki& dok = dokumenty[i];
+        const bool powiadamianie = dok.powiadamianie != u"T";
+        if (!dok.Zla()) {
+            doPodpisu << dok.oryginal;
+        } else {
+            doPodpisu << FdmZUS->PowiadamianieZLA(dok.oryginal, powiadamianie)
+                      << FdmZUS->PowiadamianieZLA(dok.kopia, powiadamianie);
+        }
+        const bool koniecWysylki = i + 1 == dokumenty.size() || dokumenty[i + 1].platnik != dok.platnik ||
+                                   dokumenty[i + 1].wysylka != dok.wysylka;
+        if (!wsteczny || !koniecWysylki || dok.platnik <= 0)
+            continue;
+        // The two certificates of a retroactive dispatch name each other; a dispatch holding
+        // another count of them has no pair to link.
+        std::vector<const DokumentWysylki*> zla;
+        for (const DokumentWysylki& d : dokumenty)
+            if (d.platnik == dok.platnik && d.wysylka == dok.wysylka && d.Zla())
+                zla.push_back(&d);
+        if (zla.size() != 2 || doPodpisu.size() < 4)
+            continue;
+        const qsizetype n = doPodpisu.size();
+        for (qsizetype k = n - 4; k < n; ++k) {
+            const DokumentWysylki& inny = *zla[k < n - 2 ? 1 : 0];
+            doPodpisu[k] = FdmZUS->NumeryPowiazaneZLA(doPodpisu[k], inny.seria, inny.numer);
+        }
+    }
+    if (doPodpisu.isEmpty()) {
+        if (AWWysylce)
+            return 0;
+        throw EKvnError(QStringLiteral("Brak dokumentów do podpisu"));
+    }
+    QList<QByteArray> podpisane;
+    {
+        const auto zapomnij = qScopeGuard([] { ZapomnijCertyfikat(); });
+        QByteArray cert;
+        QString haslo;
+        if (const TKvnProgram* program = TKvnProgram::Current())
+            CertyfikatOsoby(program->UserKey, cert, haslo);
+        if (!cert.isEmpty())
+            OdczytajCertyfikat(cert, haslo.toUtf8());
+        else
+            ZapamietujCertyfikat();
+        haslo.fill(u'\0');
+        PokazOperacje(QStringLiteral("Podpisywanie dokumentów ..."));
+        if (!PodpiszDokumentyXML(doPodpisu, podpisane, false, true, false, true, false, true)) {
+            if (BladPodpisu.isEmpty())
+                throw EKvnAbort();
+            throw EKvnError(BladPodpisu);
+        }
+    }
+    if (podpisane.size() != doPodpisu.size())
+        throw EKvnError(QStringLiteral("Nie podpisano wszystkich dokumentów"));
+    PokazOperacje(QStringLiteral("Zapamiętywanie podpisanych dokumentów ..."));
+    KvnDataSet& d = *FdmZwolnienia->Dokumenty();
+    // Signatures are kept before anything goes out.
+    WTransakcji(this, [&] {
+        FdmZwolnienia->BlokadaNumeracji = true;
+        const auto odblokuj = qScopeGuard([this] { FdmZwolnienia->BlokadaNumeracji = false; });
+        qsizetype k = 0;
+        for (const DokumentWysylki& dok : dokumenty) {
+            if (!NaDokumencie(dok.platnik, dok.wysylka, dok.lp)) {
+                k += dok.Zla() ? 2 : 1;
+                continue;
+            }
+            DoEdycji(d);
+            P(d, "PORYGINAL").SetAsString(QString::fromUtf8(podpisane.at(k++)));
+            if (dok.Zla())
+                P(d, "PKOPIA").SetAsString(QString::fromUtf8(podpisane.at(k++)));
+            FdmZwolnienia->DokumentyZapisz();
+        }
+    });
+    FIloscDoPodpisu = int(podpisane.size());
+    return FIloscDoPodpisu;
+}
+
+void TfrmZwolnienia::Testuj() {
+    const int numer = Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER");
+    KvnWaitCursor kursor;
+    const auto koniecOperacji = qScopeGuard([this] { PokazOperacje({}); });
+    PokazOperacje(QStringLiteral("Przygotowywanie danych do testowania ..."));
+    const std::vector<DokumentWysylki> dokumenty =
+        DokumentyOstatnichWysylek(numer, QStringLiteral("'D', 'B', 'O'"));
+    zus_2020::docTypeRef_ListaDokumentow lista;
+    for (const DokumentWysylki& dok : dokumenty) {
+        lista.push_back(DokumentZUS(dok.nrRefOryg, dok.pOryginal.isEmpty() ? dok.oryginal : dok.pOryginal));
+        if (dok.Zla())
+            lista.push_back(DokumentZUS(dok.nrRefKopia, dok.pKopia.isEmpty() ? dok.kopia : dok.pKopia));
+        QString opis;
+        if (dok.status == u"B" || dok.status == u"O")
+            UstawStatusDokumentu(dok.nrRefOryg, QStringLiteral("D"), opis, false, {});
+    }
+    if (lista.empty())
+        throw EKvnError(QStringLiteral("Brak dokumentów do testowania"));
+    PokazOperacje(QStringLiteral("Testowanie dokumentów w ZUS ..."));
+    const auto tryb = Tekst(*FdmZwolnienia->Zwolnienia(), "TRYB") == u"A"
+                          ? zus_2020::TrybWystawianiaEnumeracja::Alternatywny
+                          : zus_2020::TrybWystawianiaEnumeracja::Biezacy;
+    std::unique_ptr<zus_2020::walidujDokumentyResponse> odpowiedz;
+    bool dobrze = false;
+    KvnOutsideCall::Run(QStringLiteral("Testowanie dokumentów"),
+                        [&] { dobrze = FdmZUS->WalidacjaDokumentow(tryb, std::move(lista), odpowiedz); });
+    QStringList linie;
+    if (!dobrze)
+        linie << FdmZUS->LastError;
+    if (odpowiedz) {
+        const auto& walidacja = odpowiedz->RezultatWalidacji;
+        const bool pozytywny =
+            walidacja ? walidacja->Rezultat == zus_2020::RezultatWalidacjiEnumeracja::POZYTYWNY
+                      : (odpowiedz->Rezultat ? odpowiedz->Rezultat->KodBledu.trimmed().toInt() : 0) == 0;
+        if (dobrze && pozytywny) {
+            ShowMsg(QStringLiteral("Dokumenty są poprawne"));
+            return;
+        }
+        if (walidacja)
+            for (const zus_2020::docTypeRef_BladWalidacji& blad : walidacja->BladWalidacji) {
+                const bool bladWalidacji = blad.Rodzaj == zus_2020::RodzajBleduWalidacjiEnumeracja::BLAD;
+                QString tekst = blad.KodBledu + QStringLiteral(" : ") + blad.OpisBledu;
+                if (!blad.KodBledu.isEmpty() && !blad.OpisBledu.isEmpty() && blad.Lokalizacja)
+                    tekst += QStringLiteral(", ") + *blad.Lokalizacja;
+                const QString przedrostek =
+                    bladWalidacji ? QStringLiteral("Błąd ") : QStringLiteral("Ostrzeżenie ");
+                for (const QString& ref : blad.NrRef) {
+                    QString opis;
+                    UstawStatusDokumentu(ref, bladWalidacji ? QStringLiteral("B") : QStringLiteral("O"), opis,
+                                         false, przedrostek + tekst);
+                    linie << opis + QStringLiteral(" --> ") + przedrostek + tekst;
+                }
+            }
+    }
+    if (linie.isEmpty()) {
+        ShowMsg(QStringLiteral("Dokumenty są poprawne"));
+        return;
+    }
+    linie.prepend(QStringLiteral("WYSTĄPIŁY BŁĘDY"));
+    ShowMsgLines(linie);
+}
+
+// The dispatch and the payer of the window's current document take "P"; the first receipt
+// dates the dispatch, whoever set its status.
+void TfrmZwolnienia::PrzyjetaWysylka() {
+    KvnDataSet& p = *FdmZwolnienia->Platnicy();
+    KvnDataSet& w = *FdmZwolnienia->Wysylki();
+    if (Tekst(w, "STATUS") != u"P" || P(w, "WYSLANO").IsNull()) {
+        DoEdycji(w);
+        P(w, "STATUS").SetAsString(QStringLiteral("P"));
+        if (P(w, "WYSLANO").IsNull())
+            P(w, "WYSLANO").SetAsDateTime(KvnClock::Instance().Now());
+        FdmZwolnienia->WysylkiZapisz();
+    }
+    if (Tekst(p, "STATUS") != u"P") {
+        DoEdycji(p);
+        P(p, "STATUS").SetAsString(QStringLiteral("P"));
+        FdmZwolnienia->PlatnicyZapisz();
+    }
+}
+
+void TfrmZwolnienia::UzupelnijNiepotwierdzone() {
+    const int numer = Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER");
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {
+        QStringLiteral("SELECT Platnik, Wysylka, Lp, Rodzaj, SeriaDok, NumerDok FROM Dokumenty_zwolnienia "
+                       "WHERE Numer = :numer AND Status IS DISTINCT FROM 'P' AND OpisBledu = :opis "
+                       "ORDER BY Platnik, Wysylka, Lp")};
+    q->Params = {numer, kBrakOdpowiedzi};
+    q->Open();
+    struct Wyslany {
+        int platnik, wysylka, lp;
+        QString rodzaj, seria, numer;
+    };
+    std::vector<Wyslany> wyslane;
+    for (; !q->Eof(); q->Next())
+        wyslane.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsInteger(),
+                           q->Fields(3).AsString().trimmed(), q->Fields(4).AsString().trimmed(),
+                           q->Fields(5).AsString().trimmed()});
+    if (wyslane.empty())
+        return;
+    const auto koniecOperacji = qScopeGuard([this] { PokazOperacje({}); });
+    PokazOperacje(QStringLiteral("Pobieranie brakujących Urzędowych Potwierdzeń Pobrania ..."));
+    for (const Wyslany& w : wyslane) {
+        QString upp;
+        bool dobrze = false;
+        KvnOutsideCall::Run(QStringLiteral("Potwierdzenie dokumentu"), [&] {
+            dobrze = FdmZUS->UppDokumentu(w.rodzaj == u"AZLA" ? zus_2020::RodzajDokumentuEnumeracja::AZLA
+                                                              : zus_2020::RodzajDokumentuEnumeracja::ZLA,
+                                          w.seria, w.numer, upp);
+        });
+        // Without a receipt the document goes out again with the others.
+        if (!dobrze || upp.trimmed().isEmpty() || !NaDokumencie(w.platnik, w.wysylka, w.lp))
+            continue;
+        WTransakcji(this, [&] {
+            KvnDataSet& d = *FdmZwolnienia->Dokumenty();
+            DoEdycji(d);
+            P(d, "UPPO").SetAsString(StripCDATA(upp));
+            P(d, "UPPK").SetAsString(StripCDATA(upp));
+            P(d, "STATUS").SetAsString(QStringLiteral("P"));
+            P(d, "OPISBLEDU").Clear();
+            FdmZwolnienia->DokumentyZapisz();
+            PrzyjetaWysylka();
+        });
+        FWynikWysylki << w.rodzaj + u'(' + QString::number(w.platnik) + u':' + QString::number(w.wysylka) +
+                             u':' + QString::number(w.lp) + QStringLiteral(") --> Przyjęty do ZUS");
+    }
+}
+
+bool TfrmZwolnienia::WyslijDokumenty() {
+    const int numer = Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER");
+    FdmZwolnienia->BlokadaNumeracji = true;
+    const auto koniec = qScopeGuard([this] {
+        FdmZwolnienia->BlokadaNumeracji = false;
+        PokazOperacje({});
+    });
+    KvnWaitCursor kursor;
+    PokazOperacje(QStringLiteral("Przygotowywanie danych do wysłania ..."));
+    const std::vector<DokumentWysylki> dokumenty =
+        DokumentyOstatnichWysylek(numer, QStringLiteral("'D', 'B', 'O'"));
+    std::vector<zus_2020::docTypeRef_Dokument> lista;
+    std::vector<const DokumentWysylki*> wysylane;
+    for (const DokumentWysylki& dok : dokumenty) {
+        if (dok.pOryginal.isEmpty() || (dok.Zla() && dok.pKopia.isEmpty()))
+            continue;
+        lista.push_back(DokumentZUS(dok.nrRefOryg, dok.pOryginal));
+        if (dok.Zla())
+            lista.push_back(DokumentZUS(dok.nrRefKopia, dok.pKopia));
+        wysylane.push_back(&dok);
+    }
+    if (lista.empty())
+        return false;
+    // The intent is kept first: a dispatch whose answer never came is asked about, not sent twice.
+    KvnDataSet& d = *FdmZwolnienia->Dokumenty();
+    WTransakcji(this, [&] {
+        for (const DokumentWysylki* dok : wysylane) {
+            QString opis;
+            if (dok->status == u"B" || dok->status == u"O")
+                UstawStatusDokumentu(dok->nrRefOryg, QStringLiteral("D"), opis, false, {});
+            if (!NaDokumencie(dok->platnik, dok->wysylka, dok->lp))
+                continue;
+            DoEdycji(d);
+            P(d, "OPISBLEDU").SetAsString(kBrakOdpowiedzi);
+            FdmZwolnienia->DokumentyZapisz();
+        }
+    });
+    PokazOperacje(QStringLiteral("Wysyłanie dokumentów do ZUS ..."));
+    const auto tryb = Tekst(*FdmZwolnienia->Zwolnienia(), "TRYB") == u"A"
+                          ? zus_2020::TrybWystawianiaEnumeracja::Alternatywny
+                          : zus_2020::TrybWystawianiaEnumeracja::Biezacy;
+    std::unique_ptr<zus_2020::wyslijDokumentyResponse> odpowiedz;
+    bool dobrze = false;
+    KvnOutsideCall::Run(QStringLiteral("Wysyłanie dokumentów"),
+                        [&] { dobrze = FdmZUS->WysylkaDokumentow(tryb, std::move(lista), odpowiedz); });
+    if (!dobrze)
+        FWynikWysylki << FdmZUS->LastError;
+    if (!odpowiedz)
+        return true;
+    PokazOperacje(QStringLiteral("Obsługa ewentualnych błędów ..."));
+    QStringList bledy;
+    if (odpowiedz->RezultatWalidacji)
+        for (const zus_2020::docTypeRef_BladWalidacji& blad : odpowiedz->RezultatWalidacji->BladWalidacji) {
+            const bool bladWalidacji = blad.Rodzaj == zus_2020::RodzajBleduWalidacjiEnumeracja::BLAD;
+            QString tekst = blad.KodBledu + QStringLiteral(" : ") + blad.OpisBledu;
+            if (!blad.KodBledu.isEmpty() && !blad.OpisBledu.isEmpty() && blad.Lokalizacja)
+                tekst += QStringLiteral(", ") + *blad.Lokalizacja;
+            const QString przedrostek =
+                bladWalidacji ? QStringLiteral("Błąd ") : QStringLiteral("Ostrzeżenie ");
+            for (const QString& ref : blad.NrRef) {
+                QString opis;
+                UstawStatusDokumentu(ref, bladWalidacji ? QStringLiteral("B") : QStringLiteral("O"), opis,
+                                     false, przedrostek + tekst);
+                bledy << opis + QStringLiteral(" --> ") + przedrostek + tekst;
+            }
+        }
+    if (!bledy.isEmpty())
+        FWynikWysylki << QStringLiteral("WYSTĄPIŁY BŁĘDY/OSTRZEŻENIA") << bledy << QString();
+    PokazOperacje(QStringLiteral("Zapamiętywanie statusów dokumentów ..."));
+    FWynikWysylki << QStringLiteral("WYSŁANE DOKUMENTY");
+    for (const zus_2020::docTypeRef_kmdk_RezultatWysylkiPakietu& wynik : odpowiedz->RezultatWysylki) {
+        const bool negatywny = wynik.Wynik == zus_2020::RezultatWalidacjiEnumeracja::NEGATYWNY;
+        const bool ostrzezenie = wynik.Wynik == zus_2020::RezultatWalidacjiEnumeracja::OSTRZEZENIE;
+        const QString litera = negatywny     ? QStringLiteral("B")
+                               : ostrzezenie ? QStringLiteral("O")
+                                             : QStringLiteral("P");
+        const QString przedrostek = negatywny     ? QStringLiteral("Błąd ")
+                                    : ostrzezenie ? QStringLiteral("Ostrzeżenie ")
+                                                  : QStringLiteral("Przyjęty do ZUS ");
+        const QString tekst = !wynik.Blad || (!negatywny && !ostrzezenie)
+                                  ? QString()
+                                  : wynik.Blad->KodBledu + QStringLiteral(" : ") + wynik.Blad->OpisBledu;
+        for (size_t k = 0; k < wynik.NrRef.size(); ++k) {
+            const QString& ref = wynik.NrRef[k];
+            const bool upp = k < wynik.UtworzoneUPP.size() && !wynik.UtworzoneUPP[k].UPP.trimmed().isEmpty();
+            QString opis;
+            UstawStatusDokumentu(ref, litera, opis, false, litera == u"P" ? QString() : przedrostek + tekst);
+            FWynikWysylki << opis + QStringLiteral(" --> ") + przedrostek + tekst;
+            if (negatywny || !upp || opis.isEmpty())
+                continue;
+            KvnDataSet& dok = *FdmZwolnienia->Dokumenty();
+            WTransakcji(this, [&] {
+                PrzyjetaWysylka();
+                DoEdycji(dok);
+                P(dok, Tekst(dok, "NRREFORYG") == ref ? "UPPO" : "UPPK")
+                    .SetAsString(StripCDATA(wynik.UtworzoneUPP[k].UPP));
+                P(dok, "STATUS").SetAsString(QStringLiteral("P"));
+                FdmZwolnienia->DokumentyZapisz();
+            });
+        }
+    }
+    if (!odpowiedz->RezultatWysylki.empty() || !dobrze)
+        return true;
+    // An answer without the dispatch's results: the receipts are asked for one by one, and only
+    // a document whose receipt came is taken as accepted.
+    PokazOperacje(QStringLiteral("Pobieranie brakujących Urzędowych Potwierdzeń Pobrania ..."));
+    for (const DokumentWysylki& dok : DokumentyOstatnichWysylek(numer, QStringLiteral("'D', 'O'"))) {
+        QString upp;
+        bool jest = false;
+        KvnOutsideCall::Run(QStringLiteral("Potwierdzenie dokumentu"), [&] {
+            jest = FdmZUS->UppDokumentu(dok.Zla() ? zus_2020::RodzajDokumentuEnumeracja::ZLA
+                                                  : zus_2020::RodzajDokumentuEnumeracja::AZLA,
+                                        dok.seria, dok.numer, upp);
+        });
+        if (!NaDokumencie(dok.platnik, dok.wysylka, dok.lp))
+            continue;
+        const bool przyjety = jest && !upp.trimmed().isEmpty();
+        const QString blad = FdmZUS->LastError.isEmpty()
+                                 ? QStringLiteral("Nie pobrano Urzędowego Poświadczenia Przedłożenia")
+                                 : FdmZUS->LastError;
+        WTransakcji(this, [&] {
+            DoEdycji(d);
+            if (przyjety) {
+                P(d, "UPPO").SetAsString(StripCDATA(upp));
+                P(d, "UPPK").SetAsString(StripCDATA(upp));
+                P(d, "STATUS").SetAsString(QStringLiteral("P"));
+                P(d, "OPISBLEDU").Clear();
+            } else {
+                P(d, "OPISBLEDU").SetAsString(blad.left(100));
+            }
+            FdmZwolnienia->DokumentyZapisz();
+            if (!przyjety)
+                return;
+            PrzyjetaWysylka();
+        });
+        FWynikWysylki << dok.rodzaj + u'(' + QString::number(dok.platnik) + u':' +
+                             QString::number(dok.wysylka) + u':' + QString::number(dok.lp) +
+                             (przyjety ? QStringLiteral(") --> Przyjęty do ZUS")
+                                       : QStringLiteral(") --> ") + blad);
+    }
+    return true;
+}
+
+void TfrmZwolnienia::NotyfikujAnulowanie() {
+    UbezpieczonyStatusWysylki = false;
+    const int numer = Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER");
+    auto notyfikacja = std::make_unique<zus_2020::docTypeRef_NotyfikujAnulowanieZlaIn>();
+    for (const DokumentWysylki& dok : DokumentyOstatnichWysylek(numer, QStringLiteral("'P'"))) {
+        if (dok.Zla())
+            continue;
+        zus_2020::docTypeRef_SeriaNumerZla sn;
+        sn.Seria = dok.seria;
+        sn.Numer = dok.numer;
+        notyfikacja->SeriaNumerZla.push_back(std::move(sn));
+    }
+    if (notyfikacja->SeriaNumerZla.empty())
+        return;
+    const TKvnProgram* program = TKvnProgram::Current();
+    int firma = program ? program->OrgUnitOwner() : 0;
+    if (firma == 0 && program)
+        firma = program->Variables.ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), 0);
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {QStringLiteral("SELECT * FROM Firmy"), QStringLiteral("WHERE klucz = :klucz")};
+    q->Params = {firma};
+    q->Open();
+    const QString miejscowosc =
+        q->IsEmpty()
+            ? QString()
+            : TranslatePolish(q->FieldByName(QStringLiteral("AdrMiejscowosc")).AsString().trimmed(), false);
+    notyfikacja->MiejsceWykonywaniaZawodu = miejscowosc.left(26);
+    const KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
+    notyfikacja->DodatkoweInformacje =
+        Tekst(z, "KODANULOWANIA") + QStringLiteral(", ") + Tekst(z, "PRZYCZYNAANULOWANIA");
+    std::unique_ptr<zus_2020::notyfikujAnulowanieZlaResponse> odpowiedz;
+    bool dobrze = false;
+    KvnOutsideCall::Run(QStringLiteral("Powiadomienie o anulowaniu"),
+                        [&] { dobrze = FdmZUS->AnulowanieZLA(std::move(notyfikacja), odpowiedz); });
+    if (!dobrze)
+        throw EKvnError(FdmZUS->LastError);
+    UbezpieczonyStatusWysylki = odpowiedz->UbezpieczonyStatusWysylki.toUpper() == u"TRUE";
 }
 
 // --- Actions ---------------------------------------------------------------------------------
@@ -650,6 +1104,7 @@ void TfrmZwolnienia::BudujAkcjeWysylek() {
     actPobranieNumerow = NowaAkcja<TKvnAction>(
         list, QStringLiteral("Numery z ZUS"),
         system + wspolne + QStringLiteral("SADANEZUS\nBRAKNUMERACJI\nSADOWYSLANIA\nDONUMEROW\n") + nowe);
+    BudujAkcjeWysylania(system + wspolne, nowe);
     actPobranieNumerow->OnExecute = [this, stronaWysylek, odswiez](QObject* sender) {
         if (Tekst(*FdmZwolnienia->Zwolnienia(), "CHOROBA").isEmpty())
             throw EKvnError(QStringLiteral("Brak kodu choroby"));
@@ -660,4 +1115,117 @@ void TfrmZwolnienia::BudujAkcjeWysylek() {
         KvnWaitCursor kursor;
         PobierzNumery(false);
     };
+}
+
+void TfrmZwolnienia::BudujAkcjeWysylania(const QString& AStany, const QString& ANowe) {
+    TKvnActionList* list = ActionList();
+    const auto odswiez = [this] {
+        FdmZwolnienia->Zwolnienia()->Refresh();
+        FdmZwolnienia->SynchronizujZUS();
+    };
+    const QString doWyslania = QStringLiteral("SADANEZUS\nSADOWYSLANIA\n");
+
+    actPodpis = NowaAkcja<TKvnDBAction>(list, QStringLiteral("Podpisz"), AStany + doWyslania + ANowe);
+    actPodpis->BeforeTransaction = [this](QObject*) {
+        FdmZwolnienia->Zwolnienia()->Refresh();
+        pcStrony->setCurrentIndex(1);
+        if (PrzypadekWsrod({1, 3, 4, 5, 6, 8, 9, 11, 12, 13}) &&
+            FdmZwolnienia->Zwolnienia()->FieldByName(QStringLiteral("BrakNumeracji")).AsBoolean())
+            throw EKvnError(QStringLiteral("Występują dokumenty bez numeracji"));
+        if (!Question(QStringLiteral("Czy podpisać dane do wysyłki do ZUS ?")))
+            throw EKvnAbort();
+    };
+    actPodpis->InsideTransaction = [this](QObject*) { PodpiszDokumenty(false); };
+    actPodpis->AfterCommit = [this, odswiez](QObject*) {
+        odswiez();
+        ShowMsg(QStringLiteral("Podpisanych dokumentów : ") + QString::number(FIloscDoPodpisu));
+    };
+    actPodpis->AfterRollback = [odswiez](QObject*) { odswiez(); };
+
+    actTestuj = NowaAkcja<TKvnAction>(list, QStringLiteral("Testuj w ZUS"),
+                                      AStany + doWyslania + QStringLiteral("DOTESTOW\n") + ANowe);
+    actTestuj->setVisible(false);
+    actTestuj->OnExecute = [this, odswiez](QObject*) {
+        pcStrony->setCurrentIndex(1);
+        if (!Question(QStringLiteral("Czy testować dokumenty w systemie ZUS ?")) || !ZalogujZUS())
+            return;
+        const auto poWszystkim = qScopeGuard(odswiez);
+        Testuj();
+    };
+
+    // Each step keeps what ZUS answered in a transaction of its own, so that nothing it has
+    // accepted is lost to a later failure nor sent again.
+    actWyslij = NowaAkcja<TKvnAction>(list, QStringLiteral("Wyślij do ZUS"), AStany + doWyslania + ANowe);
+    actWyslij->OnExecute = [this, odswiez](QObject*) {
+        pcStrony->setCurrentIndex(1);
+        const bool saBledy = FdmZwolnienia->Zwolnienia()->FieldByName(QStringLiteral("SaBledy")).AsBoolean();
+        const bool tak =
+            saBledy ? QuestionLines(
+                          {QStringLiteral("UWAGA"),
+                           QStringLiteral("Dokumenty zawierają błędy i prawdopodobnie zostaną odrzucone "
+                                          "przez ZUS"),
+                           QStringLiteral("Czy kontynuować wysyłkę ?")})
+                    : Question(QStringLiteral("Czy wysłać dokumenty do ZUS ?"));
+        if (!tak || !ZalogujZUS())
+            return;
+        const auto poWszystkim = qScopeGuard(odswiez);
+        FWynikWysylki.clear();
+        UzupelnijNiepotwierdzone();
+        if (!PobierzNumery(true))
+            return;
+        PodpiszDokumenty(true);
+        if (!WyslijDokumenty()) {
+            if (FWynikWysylki.isEmpty())
+                throw EKvnError(QStringLiteral("Brak dokumentów do wysłania"));
+        } else if (PrzypadekWsrod({2, 3, 5, 6, 7, 8, 9})) {
+            NotyfikujAnulowanie();
+            WTransakcji(this, [this] {
+                ZapiszCicho([this] {
+                    FdmZwolnienia->Zwolnienia()
+                        ->FieldByName(QStringLiteral("MAPROFILPUE"))
+                        .SetAsString(UbezpieczonyStatusWysylki ? QStringLiteral("T") : QStringLiteral("N"));
+                });
+            });
+            if (!UbezpieczonyStatusWysylki)
+                FWynikWysylki << QString() << QStringLiteral("UWAGA")
+                              << QStringLiteral("Pacjenta należy powiadomić o anulowaniu zwolnienia");
+        } else if (FirmyBezPUE()) {
+            FWynikWysylki << QString() << QStringLiteral("UWAGA")
+                          << QStringLiteral("Pracodawca(-y) pacjenta nie ma(-ją) profilu w PUE");
+        }
+        ShowMsgLines(FWynikWysylki);
+    };
+
+    const QString widok =
+        QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nJESTZWOLNIENIE\n!EDIT\nJESTDOKUMENT\n"
+                       "!WCZASIEOPERACJI\n");
+    const auto pokaz = [this, list](const QString& tytul, const QString& stany, const char* pole,
+                                    bool zDokumentu, const QString& tytulOkna) {
+        auto* a = NowaAkcja<TKvnAction>(list, tytul, stany);
+        a->OnExecute = [this, pole, zDokumentu, tytulOkna](QObject*) {
+            const KvnDataSet& zbior = zDokumentu ? *FdmZwolnienia->Dokumenty() : *FdmZwolnienia->Zwolnienia();
+            PokazXML(zbior.FieldByName(QString::fromLatin1(pole)).AsString(), tytulOkna);
+        };
+        return a;
+    };
+    actOryginal = pokaz(QStringLiteral("Pokaż oryginał"), widok, "ORYGINAL", true,
+                        QStringLiteral("Oryginał dokumentu"));
+    actKopia = pokaz(QStringLiteral("Pokaż kopię"), widok + QStringLiteral("JESTKOPIA\n"), "KOPIA", true,
+                     QStringLiteral("Kopia dokumentu"));
+    actPOryginal =
+        pokaz(QStringLiteral("Pokaż podpisany oryginał"), widok + QStringLiteral("PODPISANYDOKUMENT\n"),
+              "PORYGINAL", true, QStringLiteral("Podpisany oryginał dokumentu"));
+    actPKopia = pokaz(QStringLiteral("Pokaż podpisaną kopię"),
+                      widok + QStringLiteral("JESTKOPIA\nPODPISANYDOKUMENT\n"), "PKOPIA", true,
+                      QStringLiteral("Podpisana kopia dokumentu"));
+    actUPP = pokaz(QStringLiteral("Pokaż Urzędowe Poświadczenie Przedłożenia"),
+                   widok + QStringLiteral("JESTUPP\n"), "UPPO", true,
+                   QStringLiteral("Urzędowe Poświadczenie Przedłożenia"));
+    const QString bledy =
+        QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nJESTZWOLNIENIE\nTRYBALTERNATYWNY\n"
+                       "PRZEKAZANEDOBLEDOW\n!WCZASIEOPERACJI\n[USER]\nEDIT\n");
+    actPokazOBledy = pokaz(QStringLiteral("Pokaż oryginał dokumentu błędnego zwolnienia"), bledy, "BLEDYO",
+                           false, QStringLiteral("Oryginał dokumentu dla błędnego zwolnienia"));
+    actPokazKBledy = pokaz(QStringLiteral("Pokaż kopię dokumentu błędnego zwolnienia"), bledy, "BLEDYK",
+                           false, QStringLiteral("Kopia dokumentu dla błędnego zwolnienia"));
 }

@@ -25,6 +25,9 @@
 #include "ui/controls/KvnRadioGroup.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 
+#include <QTemporaryFile>
+#include <cstdlib>
+
 namespace {
 
 constexpr int kLekarz = 731;
@@ -573,8 +576,86 @@ protected:
         return wynik;
     }
 
+    // ZUS numbers every package it is asked for ("ZY" and 1000000 + 10 × answer + package),
+    // except that the answer of that count is an error.
+    void NumeryZUS(int odpowiedzZBledem = 0) {
+        odpowiedziNumerow = 0;
+        zus->SetHandler(QStringLiteral("pobierzSeriaNumerZla"), [this,
+                                                                 odpowiedzZBledem](const XmlNode& call) {
+            ++odpowiedziNumerow;
+            QString wynik = QStringLiteral("<out>");
+            const int ile = call.XPathString(QStringLiteral("count(in/KolekcjaPaczekDokumentowZla)")).toInt();
+            for (int i = 1; i <= ile; ++i) {
+                const QString paczka = QStringLiteral("in/KolekcjaPaczekDokumentowZla[%1]/").arg(i);
+                const auto id = [&](const char* dokument) {
+                    return call.XPathString(
+                        QStringLiteral("string(%1%2/idDokumentu)").arg(paczka, QLatin1String(dokument)));
+                };
+                wynik += QStringLiteral("<KolekcjaPaczekDokumentowZla><Oryginal><idDokumentu>%1</idDokumentu>"
+                                        "</Oryginal><Kopia><idDokumentu>%2</idDokumentu></Kopia>"
+                                        "<SeriaNumer>ZY%3</SeriaNumer></KolekcjaPaczekDokumentowZla>")
+                             .arg(id("Oryginal"), id("Kopia"))
+                             .arg(1000000 + 10 * odpowiedziNumerow + i);
+            }
+            return wynik +
+                   (odpowiedziNumerow == odpowiedzZBledem
+                        ? QStringLiteral(
+                              "<Rezultat><KodBledu>12</KodBledu><OpisBledu>Brak numerów</OpisBledu>"
+                              "</Rezultat></out>")
+                        : QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat></out>"));
+        });
+    }
+
+    // The dispatch answer: an item of that result per two documents sent, with a receipt of each
+    // unless bezUPP; no item at all without wyniki.
+    void WysylkaZUS(const QString& wynik, bool bezUPP = false, bool wyniki = true) {
+        zus->SetHandler(QStringLiteral("wyslijDokumenty"), [=](const XmlNode& call) {
+            QString tresc = QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>");
+            const int ile = call.XPathString(QStringLiteral("count(Dokument)")).toInt();
+            for (int i = 1; wyniki && i <= ile; i += 2) {
+                QString refy, upp;
+                for (int k = i; k <= qMin(ile, i + 1); ++k) {
+                    const QString ref =
+                        call.XPathString(QStringLiteral("string(Dokument[%1]/@NrRef)").arg(k));
+                    refy += QStringLiteral("<NrRef>%1</NrRef>").arg(ref);
+                    if (!bezUPP)
+                        upp += QStringLiteral(
+                                   "<UtworzoneUPP><UPP>&lt;upp&gt;UPP-%1&lt;/upp&gt;</UPP></UtworzoneUPP>")
+                                   .arg(ref);
+                }
+                tresc += QStringLiteral("<RezultatWysylki>%1<Wynik>%2</Wynik>%3</RezultatWysylki>")
+                             .arg(refy, wynik, upp);
+            }
+            return tresc;
+        });
+    }
+
+    void Podpisz(TfrmZwolnienia& o) {
+        interakcja.Script().AnswerNext(true);
+        Wykonaj(o.actPodpis);
+    }
+    void Wyslij(TfrmZwolnienia& o) {
+        interakcja.Script().AnswerNext(true);
+        Wykonaj(o.actWyslij);
+    }
+
+    // The signed text passes xmlsec1 against the signers' authority.
+    bool Weryfikuj(const QByteArray& podpisany) {
+        QTemporaryFile plik;
+        if (!plik.open())
+            return false;
+        plik.write(podpisany);
+        plik.close();
+        const QString polecenie =
+            QStringLiteral("xmlsec1 --verify --trusted-pem '%1' --enabled-key-data x509 --id-attr:Id "
+                           "'http://uri.etsi.org/01903/v1.3.2#:SignedProperties' '%2' >/dev/null 2>&1")
+                .arg(podpisy->caFile, plik.fileName());
+        return std::system(polecenie.toLocal8Bit().constData()) == 0;
+    }
+
     const QDate kWystawiono{2026, 1, 10};
     int identyfikatory = 0;
+    int odpowiedziNumerow = 0;
 };
 
 // The reference date is the issue date, or the hospital start when the stay began earlier; a
@@ -678,28 +759,7 @@ TEST_F(WysylkiZUSTest, SevenDocumentsAreNumberedInRequestsOfFiveAndTwoAndAnError
             Db().Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
         delete okno.data();
         interakcja.Script().Clear();
-        int odpowiedzi = 0;
-        zus->SetHandler(QStringLiteral("pobierzSeriaNumerZla"), [&](const XmlNode& call) {
-            ++odpowiedzi;
-            QString wynik = QStringLiteral("<out>");
-            const int ile = call.XPathString(QStringLiteral("count(in/KolekcjaPaczekDokumentowZla)")).toInt();
-            for (int i = 1; i <= ile; ++i) {
-                const QString paczka = QStringLiteral("in/KolekcjaPaczekDokumentowZla[%1]/").arg(i);
-                wynik +=
-                    QStringLiteral("<KolekcjaPaczekDokumentowZla><Oryginal><idDokumentu>%1</idDokumentu>"
-                                   "</Oryginal><Kopia><idDokumentu>%2</idDokumentu></Kopia>"
-                                   "<SeriaNumer>ZY%3</SeriaNumer></KolekcjaPaczekDokumentowZla>")
-                        .arg(call.XPathString(QStringLiteral("string(%1Oryginal/idDokumentu)").arg(paczka)),
-                             call.XPathString(QStringLiteral("string(%1Kopia/idDokumentu)").arg(paczka)))
-                        .arg(1000000 + 10 * odpowiedzi + i);
-            }
-            const bool blad = drugaZBledem && odpowiedzi == 2;
-            return wynik +
-                   (blad ? QStringLiteral(
-                               "<Rezultat><KodBledu>12</KodBledu><OpisBledu>Brak numerów</OpisBledu>"
-                               "</Rezultat></out>")
-                         : QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat></out>"));
-        });
+        NumeryZUS(drugaZBledem ? 2 : 0);
         Platnicy(7);
         TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
         Utworz(o);
@@ -707,7 +767,7 @@ TEST_F(WysylkiZUSTest, SevenDocumentsAreNumberedInRequestsOfFiveAndTwoAndAnError
         interakcja.Script().Clear();
         interakcja.Script().AnswerNext(true);
         Wykonaj(o.actPobranieNumerow);
-        EXPECT_EQ(odpowiedzi, 2);
+        EXPECT_EQ(odpowiedziNumerow, 2);
         const QStringList numery =
             Wiersze(QStringLiteral("SELECT platnik, seriadok, numerdok, status, opisbledu FROM "
                                    "Dokumenty_zwolnienia ORDER BY platnik"));
@@ -732,6 +792,135 @@ TEST_F(WysylkiZUSTest, SevenDocumentsAreNumberedInRequestsOfFiveAndTwoAndAnError
         EXPECT_TRUE(oryginal.contains(QStringLiteral("1000011")))
             << "the number is written into the document";
     }
+}
+
+// In a retroactive dispatch each certificate names the other; every signed text verifies.
+TEST_F(WysylkiZUSTest, SigningLinksTheRetroactivePairAndEverySignatureVerifies) {
+    NumeryZUS();
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 6), QDate(2026, 1, 20));
+    Utworz(o);
+    interakcja.Script().AnswerNext(true);
+    Wykonaj(o.actPobranieNumerow);
+    interakcja.Script().Clear();
+    Podpisz(o);
+    EXPECT_EQ(Komunikaty(), QStringList{QStringLiteral("Podpisanych dokumentów : 4")})
+        << Komunikaty().join(u'\n').toStdString();
+    const QStringList numery =
+        Wiersze(QStringLiteral("SELECT seriadok || numerdok FROM Dokumenty_zwolnienia ORDER BY lp"));
+    ASSERT_EQ(numery, (QStringList{QStringLiteral("ZY1000011"), QStringLiteral("ZY1000012")}));
+    for (int lp : {1, 2}) {
+        SCOPED_TRACE(lp);
+        for (const char* pole : {"PORYGINAL", "PKOPIA"}) {
+            const QByteArray podpisany =
+                Select(QStringLiteral("SELECT %1 FROM Dokumenty_zwolnienia WHERE lp = :lp")
+                           .arg(QLatin1String(pole)),
+                       {lp})
+                    .toString()
+                    .toUtf8();
+            const XmlDocument dok = XmlDocument::Parse(podpisany);
+            const QString powiazany = dok.Root().XPathString(QStringLiteral(
+                "concat(string(//*[local-name()='VIII']/*[local-name()='p5']/*[local-name()='p1']), "
+                "string(//*[local-name()='VIII']/*[local-name()='p5']/*[local-name()='p2']))"));
+            EXPECT_EQ(powiazany, numery[2 - lp]) << pole;
+            EXPECT_TRUE(Weryfikuj(podpisany)) << pole;
+        }
+    }
+}
+
+// A warning never replaces an error; the accepted item's receipts go to the original and the
+// copy, and the dispatch is sent once.
+TEST_F(WysylkiZUSTest, AnAcceptedItemReplacesTheErrorAndKeepsTheReceiptsOfOriginalAndCopy) {
+    NumeryZUS();
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    Utworz(o);
+    zus->SetAnswer(
+        QStringLiteral("walidujDokumenty"),
+        QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat><RezultatWalidacji>"
+                       "<Rezultat>NEGATYWNY</Rezultat><BladWalidacji><NrRef>1</NrRef><Rodzaj>BLAD</Rodzaj>"
+                       "<KodBledu>E1</KodBledu><OpisBledu>Zła data</OpisBledu></BladWalidacji>"
+                       "<BladWalidacji><NrRef>1</NrRef><Rodzaj>OSTRZEZENIE</Rodzaj><KodBledu>W1</KodBledu>"
+                       "<OpisBledu>Uwaga</OpisBledu></BladWalidacji></RezultatWalidacji>"));
+    o.actTestuj->setVisible(true);
+    interakcja.Script().AnswerNext(true);
+    Wykonaj(o.actTestuj);
+    EXPECT_EQ(Wiersze(QStringLiteral("SELECT status, opisbledu FROM Dokumenty_zwolnienia")),
+              QStringList{QStringLiteral("B|Ostrzeżenie W1 : Uwaga")});
+    EXPECT_EQ(Select(QStringLiteral("SELECT status FROM Wysylka_zwolnienia")).toString().trimmed(),
+              QStringLiteral("B"));
+    interakcja.Script().Clear();
+    WysylkaZUS(QStringLiteral("POZYTYWNY"));
+    interakcja.Script().AnswerNext(true);
+    Wykonaj(o.actWyslij);
+    EXPECT_EQ(Wiersze(QStringLiteral("SELECT status, opisbledu, uppo, uppk FROM Dokumenty_zwolnienia")),
+              QStringList{QStringLiteral("P||<upp>UPP-1</upp>|<upp>UPP-2</upp>")});
+    EXPECT_EQ(
+        Wiersze(QStringLiteral("SELECT status, IIF(wyslano IS NULL, 'N', 'T') FROM Wysylka_zwolnienia")),
+        QStringList{QStringLiteral("P|T")});
+    EXPECT_EQ(Select(QStringLiteral("SELECT status FROM Platnicy_zwolnienia")).toString().trimmed(),
+              QStringLiteral("P"));
+    ASSERT_EQ(Komunikaty().size(), 1);
+    EXPECT_TRUE(Komunikaty().first().contains(QStringLiteral("ZLA (1:1:1 - oryginał) --> Przyjęty do ZUS")))
+        << Komunikaty().first().toStdString();
+}
+
+// No dispatch results and a receipt that cannot be fetched: nothing looks sent that ZUS has not
+// confirmed, and the reason stays with the document.
+TEST_F(WysylkiZUSTest, WithoutResultsAndReceiptsTheDocumentsAreNotTakenAsAccepted) {
+    NumeryZUS();
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    Utworz(o);
+    WysylkaZUS(QStringLiteral("POZYTYWNY"), false, false);
+    zus->SetFault(QStringLiteral("pobierzUppDlaDokumentu"), QStringLiteral("Usługa niedostępna"));
+    Wyslij(o);
+    const QStringList dokumenty =
+        Wiersze(QStringLiteral("SELECT status, opisbledu, uppo FROM Dokumenty_zwolnienia"));
+    ASSERT_EQ(dokumenty.size(), 1);
+    EXPECT_TRUE(dokumenty.first().startsWith(QStringLiteral("D|"))) << dokumenty.first().toStdString();
+    EXPECT_FALSE(dokumenty.first().endsWith(QStringLiteral("||"))) << "the reason is kept";
+    EXPECT_NE(Select(QStringLiteral("SELECT status FROM Wysylka_zwolnienia")).toString().trimmed(),
+              QStringLiteral("P"));
+}
+
+// Dispatch numbers run per payer: a payer whose last dispatch is lower than another's gets its
+// statuses too.
+TEST_F(WysylkiZUSTest, PayersWhoseLastDispatchesDifferBothGetTheirStatuses) {
+    NumeryZUS();
+    Platnicy(2);
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    Utworz(o);
+    for (const char* tabela : {"Wysylka_zwolnienia", "Dokumenty_zwolnienia"})
+        Db().Exec(QStringLiteral("UPDATE %1 SET wysylka = 2 WHERE platnik = 1").arg(QLatin1String(tabela)));
+    Db().Exec(QStringLiteral("UPDATE Platnicy_zwolnienia SET wysylka = 2 WHERE lp = 1"));
+    o.WarunkiZwolnienClick();
+    WysylkaZUS(QStringLiteral("POZYTYWNY"));
+    Wyslij(o);
+    EXPECT_EQ(
+        Wiersze(QStringLiteral("SELECT platnik, wysylka, status FROM Dokumenty_zwolnienia ORDER BY platnik")),
+        (QStringList{QStringLiteral("1|2|P"), QStringLiteral("2|1|P")}));
+}
+
+// A connection dropped after the request: the documents stay marked as sent without an answer,
+// and the next sending fetches their receipts instead of sending them twice.
+TEST_F(WysylkiZUSTest, AfterADroppedConnectionTheNextSendingFetchesTheReceiptsAndSendsNothingTwice) {
+    NumeryZUS();
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    Utworz(o);
+    zus->SetDrop(QStringLiteral("wyslijDokumenty"));
+    Wyslij(o);
+    EXPECT_EQ(Wiersze(QStringLiteral("SELECT status, opisbledu FROM Dokumenty_zwolnienia")),
+              QStringList{QStringLiteral("D|Wysłano, brak odpowiedzi ZUS")});
+    zus->SetDrop(QStringLiteral("wyslijDokumenty"), false);
+    zus->SetAnswer(
+        QStringLiteral("pobierzUppDlaDokumentu"),
+        QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat><UPP><UPP>&lt;upp&gt;"
+                       "Potwierdzenie&lt;/upp&gt;</UPP></UPP>"));
+    interakcja.Script().Clear();
+    Wyslij(o);
+    EXPECT_EQ(zus->Requests(QStringLiteral("wyslijDokumenty")).size(), 1);
+    EXPECT_EQ(Wiersze(QStringLiteral("SELECT status, opisbledu, uppo FROM Dokumenty_zwolnienia")),
+              QStringList{QStringLiteral("P||<upp>Potwierdzenie</upp>")});
+    EXPECT_EQ(Komunikaty(), QStringList{QStringLiteral("ZLA(1:1:1) --> Przyjęty do ZUS")})
+        << Komunikaty().join(u'\n').toStdString();
 }
 
 } // namespace
