@@ -596,6 +596,10 @@ void TfrmZwolnienia::BudujAkcje() {
     pozycja(actPowiadamianiePlatnika, {});
     for (QMenu* m : {menu, frmPopupMenu})
         m->addSeparator();
+    pozycja(actAnulowanieZLA, QStringLiteral("Anulowanie wystawionego zwolnienia"));
+    pozycja(actKorekta, QStringLiteral("Korekta wystawionego zwolnienia"));
+    for (QMenu* m : {menu, frmPopupMenu})
+        m->addSeparator();
     pozycja(actPobranieNumerow, QStringLiteral("Pobierz numery dokumentów z ZUS"));
     pozycja(actPodpis, QStringLiteral("Podpisz dokumenty do wysłania"));
     pozycja(actTestuj, QStringLiteral("Testuj dokumenty w systemie ZUS"));
@@ -603,6 +607,7 @@ void TfrmZwolnienia::BudujAkcje() {
     pozycja(actUsunDaneZUS, {});
     for (QMenu* m : {menu, frmPopupMenu})
         m->addSeparator();
+    pozycja(actDoBledow, {});
     pozycja(actPokazOBledy, {});
     pozycja(actPokazKBledy, {});
     for (QMenu* m : {menu, frmPopupMenu})
@@ -619,8 +624,9 @@ void TfrmZwolnienia::BudujAkcje() {
         layout->addWidget(b);
     }
     layout->addWidget(new QLabel(QStringLiteral("Wysyłka do ZUS"), TopCategoryPanelGroup));
-    for (TKvnCustomAction* a : std::initializer_list<TKvnCustomAction*>{
-             actPolaczZUS, actOdlaczZUS, actUtworzDaneWysylki, actWyslij, actUsunDaneZUS}) {
+    for (TKvnCustomAction* a :
+         std::initializer_list<TKvnCustomAction*>{actPolaczZUS, actOdlaczZUS, actUtworzDaneWysylki,
+                                                  actAnulowanieZLA, actKorekta, actWyslij, actUsunDaneZUS}) {
         auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
         b->setObjectName(QStringLiteral("btn") + a->text().remove(u' '));
         b->SetKvnAction(a);
@@ -813,6 +819,8 @@ void TfrmZwolnienia::KvnTestForm() {
     } else {
         lPolaczenie->setText(QStringLiteral("Brak połączenia z ZUS"));
     }
+    actDoBledow->setText(bledy ? QStringLiteral("Usuń informację o błędnym zwolnieniu")
+                               : QStringLiteral("Zapamiętaj dane zwolnienia jako błędne"));
     lPacjent->setText(Wartosc(FdmZwolnienia->Pacjenci, "NazwiskoImieWiek"));
     lOpisZmian->setText(Wartosc(z, "OpisZmianZUS"));
     lInformacja->setText(Wartosc(z, "InformacjaDlaLekarza"));
@@ -846,15 +854,7 @@ bool TfrmZwolnienia::ZalogujZUS() {
     // picked up and replayed by anyone who reads it.
     {
         const auto zapomnij = qScopeGuard([] { ZapomnijCertyfikat(); });
-        QByteArray cert;
-        QString haslo;
-        if (const TKvnProgram* program = TKvnProgram::Current())
-            CertyfikatOsoby(program->UserKey, cert, haslo);
-        if (!cert.isEmpty())
-            OdczytajCertyfikat(cert, haslo.toUtf8());
-        else
-            ZapamietujCertyfikat();
-        haslo.fill(u'\0');
+        CertyfikatLekarza();
         PokazOperacje(QStringLiteral("Podpisywanie oświadczenia ..."));
         zapamietany = JestZapamietanyCertyfikat();
         if (zapamietany) {
@@ -890,6 +890,18 @@ bool TfrmZwolnienia::ZalogujZUS() {
     if (cbKodAnulowania->LocalDictionary().IsEmpty())
         WczytajPrzyczynyAnulowania();
     return true;
+}
+
+void TfrmZwolnienia::CertyfikatLekarza() {
+    QByteArray cert;
+    QString haslo;
+    if (const TKvnProgram* program = TKvnProgram::Current())
+        CertyfikatOsoby(program->UserKey, cert, haslo);
+    if (!cert.isEmpty())
+        OdczytajCertyfikat(cert, haslo.toUtf8());
+    else
+        ZapamietujCertyfikat();
+    haslo.fill(u'\0');
 }
 
 void TfrmZwolnienia::WylogujZUS() {

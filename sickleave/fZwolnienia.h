@@ -12,7 +12,8 @@
 
 namespace zus_2020 {
 struct docTypeRef_Platnik_Ubezpieczonego;
-}
+struct docTypeRef_RezultatWalidacji;
+} // namespace zus_2020
 
 class KvnDataSource;
 class QLabel;
@@ -84,6 +85,9 @@ public:
     TKvnDBAction* actUsunDaneZUS = nullptr;
     TKvnAction* actPobranieNumerow = nullptr;
     TKvnDBAction* actPodpis = nullptr;
+    TKvnDBAction* actAnulowanieZLA = nullptr;
+    TKvnDBAction* actKorekta = nullptr;
+    TKvnAction* actDoBledow = nullptr;
     TKvnAction* actTestuj = nullptr;
     TKvnAction* actWyslij = nullptr;
     TKvnAction* actOryginal = nullptr;
@@ -118,6 +122,7 @@ private:
     void BudujAkcje();
     void BudujAkcjeWysylek();
     void BudujAkcjeWysylania(const QString& AStany, const QString& ANowe);
+    void BudujAkcjeAnulowania(const QString& AStany, const QString& ANowe);
     void KontrolaWarunkow();
     void Nowe();
     void Drukuj();
@@ -126,6 +131,9 @@ private:
     // write certificates. False when the doctor gave up the signature.
     bool ZalogujZUS();
     void WylogujZUS();
+    // The logged-in user's stored signing certificate for the next signature, or the one chosen
+    // at it remembered; the caller forgets it after.
+    void CertyfikatLekarza();
     void WczytajPrzyczynyAnulowania();
 
     // --- Preparing the dispatches (fZwolnieniaWysylki.cpp) ---------------------------------
@@ -145,9 +153,9 @@ private:
     // The case the certificate's documents take: APrzypadek, or for a new certificate (0) 4 when
     // retroactive up to its reference date, else 1.
     int PrzypadekDokumentow(int APrzypadek) const;
-    // Fetches the identifiers of the ZLA documents that UtworzDokumentyZLA will build, for the
-    // payers it serves (the current one, those fetched, or every current one stored).
-    void PobierzIdentyfikatoryZLA(int APrzypadek, bool ATylkoBiezacy);
+    // The identifiers of the ZLA documents that UtworzDokumentyZLA will build, for the payers it
+    // serves (the current one, those fetched, or every current one stored).
+    int IdentyfikatorowZLA(int APrzypadek, bool ATylkoBiezacy) const;
     void PobierzIdentyfikatory(int AIlosc);
     QString Identyfikator();
     void UtworzDokumentyZLA(int APrzypadek, bool ATylkoBiezacy);
@@ -156,6 +164,18 @@ private:
     // The certificate's field set without the change tests and without marking it changed.
     void ZapiszCicho(const std::function<void()>& AZmiana);
     bool FirmyBezPUE() const;
+
+    // --- Cancellations and corrections ------------------------------------------------------
+    // The reasons list loaded and both reason fields filled.
+    void SprawdzPrzyczyneAnulowania();
+    // The certificate is an erroneous paper one not yet prepared.
+    bool ObslugaBledow() const;
+    // The accepted certificate documents to cancel; none raises.
+    int DokumentowDoAnulowania() const;
+    void UtworzDokumentyAnulowania(int APrzypadek);
+    void UtworzDokumentyBledow(int APrzypadek);
+    // The case of a correction by the current case and retroactivity.
+    int PrzypadekKorekty() const;
 
     // --- Numbering --------------------------------------------------------------------------
     // Series and numbers for the unnumbered ZLA documents of the last dispatches, each answer
@@ -174,6 +194,7 @@ private:
     // False when nothing signed is left to send.
     bool WyslijDokumenty();
     void Testuj();
+    QStringList BledyWalidacji(const zus_2020::docTypeRef_RezultatWalidacji& AWalidacja);
     void NotyfikujAnulowanie();
     // Finds the document of its payer's last dispatch and sets the statuses at once.
     void UstawStatusDokumentu(const QString& ARefLubId, const QString& AStatus, QString& AOpis,
@@ -199,6 +220,8 @@ private:
     int FIloscDoPodpisu = 0;
     bool UbezpieczonyStatusWysylki = false;
     int FIndeksIdentyfikatora = 0;
+    bool FBledy = false;
+    int FPrzypadekKorekty = 0;
 
     KvnDataSource* srcPacjenci = nullptr;
     KvnDataSource* srcZwolnienia = nullptr;

@@ -26,6 +26,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/actions/KvnNowaAkcja.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
 
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -264,7 +265,7 @@ bool TfrmZwolnienia::PlatnikZeZwolnienia() {
 
 // --- Identifiers -----------------------------------------------------------------------------
 
-void TfrmZwolnienia::PobierzIdentyfikatoryZLA(int APrzypadek, bool ATylkoBiezacy) {
+int TfrmZwolnienia::IdentyfikatorowZLA(int APrzypadek, bool ATylkoBiezacy) const {
     // Two per document, two documents per payer in a retroactive case: counted from what will be
     // built, so that no document takes an identifier that was never asked for.
     const int naPlatnika = Wsteczny(PrzypadekDokumentow(APrzypadek)) ? 4 : 2;
@@ -273,7 +274,7 @@ void TfrmZwolnienia::PobierzIdentyfikatoryZLA(int APrzypadek, bool ATylkoBiezacy
         platnikow = 1;
     } else if (FPobranoPlatnikow) {
         platnikow = FPlatnicyZUS.empty() ? 1 : int(FPlatnicyZUS.size());
-    } else if (FdmZwolnienia->Platnicy()->Active()) {
+    } else if (Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER") > 0) {
         const int numer = Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER");
         auto q = TdmDataBase::GlobalRequired().NewQuery();
         q->SQL = {QStringLiteral("SELECT COUNT(lp) FROM Platnicy_zwolnienia"),
@@ -282,7 +283,7 @@ void TfrmZwolnienia::PobierzIdentyfikatoryZLA(int APrzypadek, bool ATylkoBiezacy
         q->Open();
         platnikow = q->Fields(0).AsInteger();
     }
-    PobierzIdentyfikatory(platnikow * naPlatnika);
+    return platnikow * naPlatnika;
 }
 
 void TfrmZwolnienia::PobierzIdentyfikatory(int AIlosc) {
@@ -633,15 +634,7 @@ int TfrmZwolnienia::PodpiszDokumenty(bool AWWysylce) {
     QList<QByteArray> podpisane;
     {
         const auto zapomnij = qScopeGuard([] { ZapomnijCertyfikat(); });
-        QByteArray cert;
-        QString haslo;
-        if (const TKvnProgram* program = TKvnProgram::Current())
-            CertyfikatOsoby(program->UserKey, cert, haslo);
-        if (!cert.isEmpty())
-            OdczytajCertyfikat(cert, haslo.toUtf8());
-        else
-            ZapamietujCertyfikat();
-        haslo.fill(u'\0');
+        CertyfikatLekarza();
         PokazOperacje(QStringLiteral("Podpisywanie dokumentów ..."));
         if (!PodpiszDokumentyXML(doPodpisu, podpisane, false, true, false, true, false, true)) {
             if (BladPodpisu.isEmpty())
@@ -672,6 +665,25 @@ int TfrmZwolnienia::PodpiszDokumenty(bool AWWysylce) {
     });
     FIloscDoPodpisu = int(podpisane.size());
     return FIloscDoPodpisu;
+}
+
+// Each validation error or warning as the status of the documents it names, and its result lines.
+QStringList TfrmZwolnienia::BledyWalidacji(const zus_2020::docTypeRef_RezultatWalidacji& AWalidacja) {
+    QStringList linie;
+    for (const zus_2020::docTypeRef_BladWalidacji& blad : AWalidacja.BladWalidacji) {
+        const bool bladWalidacji = blad.Rodzaj == zus_2020::RodzajBleduWalidacjiEnumeracja::BLAD;
+        QString tekst = blad.KodBledu + QStringLiteral(" : ") + blad.OpisBledu;
+        if (!blad.KodBledu.isEmpty() && !blad.OpisBledu.isEmpty() && blad.Lokalizacja)
+            tekst += QStringLiteral(", ") + *blad.Lokalizacja;
+        const QString przedrostek = bladWalidacji ? QStringLiteral("Błąd ") : QStringLiteral("Ostrzeżenie ");
+        for (const QString& ref : blad.NrRef) {
+            QString opis;
+            UstawStatusDokumentu(ref, bladWalidacji ? QStringLiteral("B") : QStringLiteral("O"), opis, false,
+                                 przedrostek + tekst);
+            linie << opis + QStringLiteral(" --> ") + przedrostek + tekst;
+        }
+    }
+    return linie;
 }
 
 void TfrmZwolnienia::Testuj() {
@@ -713,20 +725,7 @@ void TfrmZwolnienia::Testuj() {
             return;
         }
         if (walidacja)
-            for (const zus_2020::docTypeRef_BladWalidacji& blad : walidacja->BladWalidacji) {
-                const bool bladWalidacji = blad.Rodzaj == zus_2020::RodzajBleduWalidacjiEnumeracja::BLAD;
-                QString tekst = blad.KodBledu + QStringLiteral(" : ") + blad.OpisBledu;
-                if (!blad.KodBledu.isEmpty() && !blad.OpisBledu.isEmpty() && blad.Lokalizacja)
-                    tekst += QStringLiteral(", ") + *blad.Lokalizacja;
-                const QString przedrostek =
-                    bladWalidacji ? QStringLiteral("Błąd ") : QStringLiteral("Ostrzeżenie ");
-                for (const QString& ref : blad.NrRef) {
-                    QString opis;
-                    UstawStatusDokumentu(ref, bladWalidacji ? QStringLiteral("B") : QStringLiteral("O"), opis,
-                                         false, przedrostek + tekst);
-                    linie << opis + QStringLiteral(" --> ") + przedrostek + tekst;
-                }
-            }
+            linie << BledyWalidacji(*walidacja);
     }
     if (linie.isEmpty()) {
         ShowMsg(QStringLiteral("Dokumenty są poprawne"));
@@ -853,22 +852,8 @@ bool TfrmZwolnienia::WyslijDokumenty() {
     if (!odpowiedz)
         return true;
     PokazOperacje(QStringLiteral("Obsługa ewentualnych błędów ..."));
-    QStringList bledy;
-    if (odpowiedz->RezultatWalidacji)
-        for (const zus_2020::docTypeRef_BladWalidacji& blad : odpowiedz->RezultatWalidacji->BladWalidacji) {
-            const bool bladWalidacji = blad.Rodzaj == zus_2020::RodzajBleduWalidacjiEnumeracja::BLAD;
-            QString tekst = blad.KodBledu + QStringLiteral(" : ") + blad.OpisBledu;
-            if (!blad.KodBledu.isEmpty() && !blad.OpisBledu.isEmpty() && blad.Lokalizacja)
-                tekst += QStringLiteral(", ") + *blad.Lokalizacja;
-            const QString przedrostek =
-                bladWalidacji ? QStringLiteral("Błąd ") : QStringLiteral("Ostrzeżenie ");
-            for (const QString& ref : blad.NrRef) {
-                QString opis;
-                UstawStatusDokumentu(ref, bladWalidacji ? QStringLiteral("B") : QStringLiteral("O"), opis,
-                                     false, przedrostek + tekst);
-                bledy << opis + QStringLiteral(" --> ") + przedrostek + tekst;
-            }
-        }
+    const QStringList bledy =
+        odpowiedz->RezultatWalidacji ? BledyWalidacji(*odpowiedz->RezultatWalidacji) : QStringList();
     if (!bledy.isEmpty())
         FWynikWysylki << QStringLiteral("WYSTĄPIŁY BŁĘDY/OSTRZEŻENIA") << bledy << QString();
     PokazOperacje(QStringLiteral("Zapamiętywanie statusów dokumentów ..."));
@@ -985,6 +970,254 @@ void TfrmZwolnienia::NotyfikujAnulowanie() {
     UbezpieczonyStatusWysylki = odpowiedz->UbezpieczonyStatusWysylki.toUpper() == u"TRUE";
 }
 
+// --- Cancellations and corrections -------------------------------------------------------------
+
+void TfrmZwolnienia::SprawdzPrzyczyneAnulowania() {
+    const KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
+    const auto strony = [this] {
+        pcStrony->setCurrentIndex(0);
+        pcZwolnienie->setCurrentIndex(1);
+    };
+    if (cbKodAnulowania->LocalDictionary().IsEmpty()) {
+        strony();
+        ShowMsgLines({QStringLiteral("Proszę najpierw zalogować się do ZUS"),
+                      QStringLiteral("w celu pobrania słownika przyczyn anulowania"),
+                      QStringLiteral("a następnie opisać przyczynę anulowania")});
+        throw EKvnAbort();
+    }
+    if (Tekst(z, "KODANULOWANIA").isEmpty() || Tekst(z, "PRZYCZYNAANULOWANIA").isEmpty()) {
+        strony();
+        throw EKvnError(QStringLiteral("Brak opisu przyczyny anulowania"));
+    }
+}
+
+bool TfrmZwolnienia::ObslugaBledow() const {
+    const KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
+    return !z.FieldByName(QStringLiteral("SaDaneWysylki")).AsBoolean() && Tekst(z, "TRYB") == u"A" &&
+           Tekst(z, "OBSLUGABLEDOW") == u"T";
+}
+
+int TfrmZwolnienia::DokumentowDoAnulowania() const {
+    int ile = 0;
+    for (const DokumentWysylki& dok :
+         DokumentyOstatnichWysylek(Liczba(*FdmZwolnienia->Zwolnienia(), "NUMER"), QStringLiteral("'P'")))
+        ile += dok.Zla() ? 1 : 0;
+    if (ile == 0)
+        throw EKvnError(QStringLiteral("Brak dokumentów do anulowania"));
+    return ile;
+}
+
+void TfrmZwolnienia::UtworzDokumentyAnulowania(int APrzypadek) {
+    KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
+    std::vector<DokumentWysylki> anulowane;
+    for (DokumentWysylki& dok : DokumentyOstatnichWysylek(Liczba(z, "NUMER"), QStringLiteral("'P'")))
+        if (dok.Zla())
+            anulowane.push_back(std::move(dok));
+    if (anulowane.empty())
+        throw EKvnError(QStringLiteral("Brak dokumentów do anulowania"));
+    ZapiszCicho([&] { P(z, "PRZYPADEK").SetAsInteger(APrzypadek); });
+    KvnDataSet& p = *FdmZwolnienia->Platnicy();
+    KvnDataSet& d = *FdmZwolnienia->Dokumenty();
+    int poprzedni = -1;
+    for (const DokumentWysylki& dok : anulowane) {
+        if (dok.platnik != poprzedni) {
+            poprzedni = dok.platnik;
+            if (!p.Locate(QStringLiteral("LP"), dok.platnik))
+                throw EKvnError(QStringLiteral("Brak płatnika"));
+            FdmZwolnienia->WysylkiAppend(APrzypadek, KvnClock::Instance().Now());
+            FdmZwolnienia->WysylkiZapisz();
+            const int wysylka = Liczba(*FdmZwolnienia->Wysylki(), "WYSYLKA");
+            DoEdycji(p);
+            P(p, "PRZYPADEK").SetAsInteger(APrzypadek);
+            P(p, "STATUS").SetAsString(QStringLiteral("D"));
+            P(p, "WYSYLKA").SetAsInteger(wysylka);
+            FdmZwolnienia->PlatnicyZapisz();
+        }
+        FdmZwolnienia->BlokadaNumeracji = true;
+        const auto odblokuj = qScopeGuard([this] { FdmZwolnienia->BlokadaNumeracji = false; });
+        FdmZwolnienia->DokumentyAppend();
+        const QString id = Identyfikator();
+        P(d, "RODZAJ").SetAsString(QStringLiteral("AZLA"));
+        P(d, "IDORYG").SetAsString(id);
+        P(d, "SERIADOK").SetAsString(dok.seria);
+        P(d, "NUMERDOK").SetAsString(dok.numer);
+        P(d, "ORYGINAL").SetAsString(QString::fromUtf8(FdmZUS->UtworzAZLA(id, dok.seria, dok.numer)));
+        FdmZwolnienia->DokumentyZapisz();
+    }
+}
+
+void TfrmZwolnienia::UtworzDokumentyBledow(int APrzypadek) {
+    FdmZwolnienia->PrzydzielNumerZwolnienia();
+    KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
+    const QString id1 = Identyfikator(), id2 = Identyfikator(), id3 = Identyfikator();
+    ZapiszCicho([&] { P(z, "PRZYPADEK").SetAsInteger(APrzypadek); });
+    KvnDataSet& p = *FdmZwolnienia->Platnicy();
+    FdmZwolnienia->PlatnicyAppend();
+    // LP 0: the payer of the paper certificate, left out of every other preparation.
+    P(p, "LP").SetAsInteger(0);
+    P(p, "WRAZLIWY").SetAsString(QStringLiteral("N"));
+    P(p, "PUE").SetAsString(QStringLiteral("N"));
+    P(p, "POWIADAMIANIE").SetAsString(QStringLiteral("T"));
+    const QString nazwa = Tekst(z, "PLT_NAZWA");
+    P(p, "NAZWA").SetAsString(nazwa.isEmpty() ? QStringLiteral("Płatnik nieznany") : nazwa);
+    if (!Tekst(z, "PLT_NIP").isEmpty())
+        IdentyfikatorPlatnika(p, Tekst(z, "PLT_NIP_TYP"), Tekst(z, "PLT_NIP"));
+    P(p, "PRZYPADEK").SetAsInteger(APrzypadek);
+    P(p, "STATUS").SetAsString(QStringLiteral("D"));
+    FdmZwolnienia->PlatnicyZapisz();
+    FdmZwolnienia->WysylkiAppend(APrzypadek, KvnClock::Instance().Now());
+    FdmZwolnienia->WysylkiZapisz();
+    const QString seria = Tekst(z, "BSERIADOK"), numer = Tekst(z, "BNUMERDOK");
+    const QByteArray bledyO = P(z, "BLEDYO").AsString().toUtf8(), bledyK = P(z, "BLEDYK").AsString().toUtf8();
+    FdmZwolnienia->BlokadaNumeracji = true;
+    const auto odblokuj = qScopeGuard([this] { FdmZwolnienia->BlokadaNumeracji = false; });
+    KvnDataSet& d = *FdmZwolnienia->Dokumenty();
+    FdmZwolnienia->DokumentyAppend();
+    QDate od, doDnia;
+    FdmZUS->PobierzDatyZLA(bledyO, od, doDnia);
+    P(d, "RODZAJ").SetAsString(QStringLiteral("ZLA"));
+    P(d, "ODDNIA").SetAsDateTime(Dzien(od));
+    P(d, "DODNIA").SetAsDateTime(Dzien(doDnia));
+    P(d, "IDORYG").SetAsString(id1);
+    P(d, "IDKOPIA").SetAsString(id2);
+    P(d, "SERIADOK").SetAsString(seria);
+    P(d, "NUMERDOK").SetAsString(numer);
+    P(d, "ORYGINAL").SetAsString(QString::fromUtf8(FdmZUS->IdentyfikatorZLA(bledyO, id1)));
+    P(d, "KOPIA").SetAsString(QString::fromUtf8(FdmZUS->IdentyfikatorZLA(bledyK, id2)));
+    FdmZwolnienia->DokumentyZapisz();
+    FdmZwolnienia->DokumentyAppend();
+    P(d, "RODZAJ").SetAsString(QStringLiteral("AZLA"));
+    P(d, "IDORYG").SetAsString(id3);
+    P(d, "SERIADOK").SetAsString(seria);
+    P(d, "NUMERDOK").SetAsString(numer);
+    P(d, "ORYGINAL").SetAsString(QString::fromUtf8(FdmZUS->UtworzAZLA(id3, seria, numer)));
+    FdmZwolnienia->DokumentyZapisz();
+}
+
+int TfrmZwolnienia::PrzypadekKorekty() const {
+    const bool w = ZwolnienieWsteczne();
+    const KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
+    const int przypadek = Liczba(z, "PRZYPADEK");
+    const QString wsteczny =
+        QStringLiteral("Poprzednie zwolnienie obejmowało okres wsteczny, bieżące też musi");
+    if ((przypadek == 1 || przypadek == 3) && !w)
+        return 3;
+    if (przypadek == 1 && w)
+        return 5;
+    if (przypadek == 4)
+        return w ? 6 : throw EKvnError(wsteczny);
+    const KvnDataSet* p = FdmZwolnienia->Platnicy();
+    int poprzedni = 0;
+    if (MaWiersz(p)) {
+        auto q = TdmDataBase::GlobalRequired().NewQuery();
+        q->SQL = {QStringLiteral("SELECT Przypadek FROM Wysylka_zwolnienia"),
+                  QStringLiteral("WHERE numer = :numer AND platnik = :platnik AND wysylka = :wysylka")};
+        q->Params = {Liczba(*p, "NUMER"), Liczba(*p, "LP"), Liczba(*p, "WYSYLKA") - 1};
+        q->Open();
+        poprzedni = q->IsEmpty() ? 0 : q->Fields(0).AsInteger();
+    }
+    if (poprzedni == 1)
+        return w ? 12 : 11;
+    if (poprzedni == 4)
+        return w ? 13 : throw EKvnError(wsteczny);
+    throw EKvnError(QStringLiteral("Nieobsługiwany przypadek (nie powinien wystąpić)"));
+}
+
+void TfrmZwolnienia::BudujAkcjeAnulowania(const QString& AStany, const QString& ANowe) {
+    TKvnActionList* list = ActionList();
+    const auto odswiez = [this](QObject*) {
+        FdmZwolnienia->Zwolnienia()->Refresh();
+        FdmZwolnienia->SynchronizujZUS();
+    };
+    actAnulowanieZLA = NowaAkcja<TKvnDBAction>(
+        list, QStringLiteral("Anulowanie"), AStany + QStringLiteral("!SADOWYSLANIA\nDOANULOWANIA\n") + ANowe);
+    actAnulowanieZLA->BeforeTransaction = [this](QObject*) {
+        SprawdzPrzyczyneAnulowania();
+        pcStrony->setCurrentIndex(1);
+        if (!Question(QStringLiteral("Czy utworzyć dokumenty anulujące wystawione zwolnienie ?")) ||
+            !ZalogujZUS())
+            throw EKvnAbort();
+        FBledy = ObslugaBledow();
+        PobierzIdentyfikatory(FBledy ? 3 : DokumentowDoAnulowania());
+    };
+    actAnulowanieZLA->InsideTransaction = [this](QObject*) {
+        KvnWaitCursor kursor;
+        if (FBledy)
+            UtworzDokumentyBledow(7);
+        else
+            UtworzDokumentyAnulowania(2);
+    };
+    actAnulowanieZLA->AfterCommit = odswiez;
+    actAnulowanieZLA->AfterRollback = odswiez;
+
+    actKorekta = NowaAkcja<TKvnDBAction>(list, QStringLiteral("Korekta"),
+                                         AStany + QStringLiteral("!SADOWYSLANIA\nDOKOREKTY\n") + ANowe);
+    actKorekta->BeforeTransaction = [this](QObject*) {
+        FBledy = ObslugaBledow();
+        if (PrzypadekWsrod({1, 3, 4, 8, 9}) || FBledy)
+            SprawdzPrzyczyneAnulowania();
+        SprawdzUzasadnienie();
+        pcStrony->setCurrentIndex(1);
+        const QString pytanie =
+            PrzypadekWsrod({1, 3, 4})
+                ? QStringLiteral("Czy anulować zwolnienie i utworzyć dokumenty korygujące ?")
+            : PrzypadekWsrod({8, 9})
+                ? QStringLiteral("Czy anulować błędne zwolnienie i utworzyć nowe na jego miejsce ?")
+                : QStringLiteral("Czy utworzyć dokumenty korygujące anulowanego zwolnienia ?");
+        if (!Question(pytanie) || !ZalogujZUS())
+            throw EKvnAbort();
+        if (FBledy) {
+            FPrzypadekKorekty = ZwolnienieWsteczne() ? 9 : 8;
+            PobierzPlatnikowZUS(true);
+            PobierzIdentyfikatory(3 + IdentyfikatorowZLA(FPrzypadekKorekty, false));
+            return;
+        }
+        FPrzypadekKorekty = PrzypadekKorekty();
+        const bool anulowanie = !PrzypadekWsrod({2});
+        FPobranoPlatnikow = false;
+        PobierzIdentyfikatory((anulowanie ? DokumentowDoAnulowania() : 0) +
+                              IdentyfikatorowZLA(FPrzypadekKorekty, false));
+    };
+    actKorekta->InsideTransaction = [this](QObject*) {
+        KvnWaitCursor kursor;
+        if (FBledy) {
+            UtworzDokumentyBledow(FPrzypadekKorekty);
+            ZapiszPlatnikowZUS();
+        } else if (!PrzypadekWsrod({2})) {
+            UtworzDokumentyAnulowania(FPrzypadekKorekty);
+        }
+        UtworzDokumentyZLA(FPrzypadekKorekty, false);
+    };
+    actKorekta->AfterCommit = odswiez;
+    actKorekta->AfterRollback = odswiez;
+
+    actDoBledow = NowaAkcja<TKvnAction>(
+        list, QStringLiteral("Przekaż dane ze zwolnienia do błędów"),
+        QStringLiteral(
+            "[SYSTEM]\nWIZYTADOSTEPNA\n[FORM]\nBIEZACEZWOLNIENIE\nJESTZWOLNIENIE\n!ANULOWANAWIZYTA\n"
+            "!SADANEZUS\nTRYBALTERNATYWNY\n!WCZASIEOPERACJI\n[USER]\nEDIT\n"));
+    actDoBledow->OnExecute = [this](QObject*) {
+        KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
+        const bool przekazane = Tekst(z, "OBSLUGABLEDOW") == u"T";
+        if (!przekazane && (Tekst(z, "BSERIADOK").isEmpty() || Tekst(z, "BNUMERDOK").isEmpty()))
+            throw EKvnError(QStringLiteral("Brak serii / numeru błędnego zwolnienia"));
+        DoEdycji(z);
+        if (przekazane) {
+            for (const char* pole : {"OBSLUGABLEDOW", "BLEDYO", "BLEDYK"})
+                P(z, pole).Clear();
+            return;
+        }
+        P(z, "OBSLUGABLEDOW").SetAsString(QStringLiteral("T"));
+        const double szpital = Liczba(z, "SZPITAL");
+        for (const bool oryginal : {true, false})
+            P(z, oryginal ? "BLEDYO" : "BLEDYK")
+                .SetAsString(QString::fromUtf8(
+                    FdmZUS->UtworzZLA(oryginal, QStringLiteral("0"), Data(z, "ODDNIA"), Data(z, "DODNIA"),
+                                      szpital, Data(z, "SZPITALOD"), Data(z, "SZPITALDO"),
+                                      Tekst(z, "BSERIADOK"), Tekst(z, "BNUMERDOK"), true, {}, {})));
+    };
+}
+
 // --- Actions ---------------------------------------------------------------------------------
 
 void TfrmZwolnienia::BudujAkcjeWysylek() {
@@ -1023,7 +1256,7 @@ void TfrmZwolnienia::BudujAkcjeWysylek() {
             throw EKvnAbort();
         // What ZUS hands out is fetched before the transaction that stores it.
         PobierzPlatnikowZUS(false);
-        PobierzIdentyfikatoryZLA(0, false);
+        PobierzIdentyfikatory(IdentyfikatorowZLA(0, false));
     };
     actUtworzDaneWysylki->InsideTransaction = [this](QObject*) {
         KvnWaitCursor kursor;
@@ -1072,7 +1305,7 @@ void TfrmZwolnienia::BudujAkcjeWysylek() {
             !ZalogujZUS())
             throw EKvnAbort();
         FPobranoPlatnikow = false;
-        PobierzIdentyfikatoryZLA(0, true);
+        PobierzIdentyfikatory(IdentyfikatorowZLA(0, true));
     };
     actPlatnikZeZwolnienia->InsideTransaction = [this](QObject*) {
         KvnWaitCursor kursor;
@@ -1105,6 +1338,7 @@ void TfrmZwolnienia::BudujAkcjeWysylek() {
         list, QStringLiteral("Numery z ZUS"),
         system + wspolne + QStringLiteral("SADANEZUS\nBRAKNUMERACJI\nSADOWYSLANIA\nDONUMEROW\n") + nowe);
     BudujAkcjeWysylania(system + wspolne, nowe);
+    BudujAkcjeAnulowania(system + QStringLiteral("!EDIT\nBIEZACEZWOLNIENIE\n!ANULOWANAWIZYTA\n"), nowe);
     actPobranieNumerow->OnExecute = [this, stronaWysylek, odswiez](QObject* sender) {
         if (Tekst(*FdmZwolnienia->Zwolnienia(), "CHOROBA").isEmpty())
             throw EKvnError(QStringLiteral("Brak kodu choroby"));

@@ -545,6 +545,19 @@ protected:
         return o;
     }
 
+    // A case of a table starts without certificates and without the window, whose closing ends
+    // its ZUS session: the next one logs in and loads the reasons again.
+    void OdNowa() {
+        for (const char* tabela :
+             {"Dokumenty_zwolnienia", "Wysylka_zwolnienia", "Platnicy_zwolnienia", "Zwolnienia"})
+            Db().Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+        if (okno)
+            okno->close();
+        delete okno.data();
+        interakcja.Script().Clear();
+        identyfikatory = 0;
+    }
+
     void Utworz(TfrmZwolnienia& o) {
         interakcja.Script().AnswerNext(true);
         Wykonaj(o.actUtworzDaneWysylki);
@@ -653,6 +666,19 @@ protected:
         return std::system(polecenie.toLocal8Bit().constData()) == 0;
     }
 
+    // What ZUS accepted of the prepared documents: statuses "P", series and numbers, and a
+    // reason for a cancellation.
+    void Przyjete(TfrmZwolnienia& o) {
+        Db().Exec(QStringLiteral("UPDATE Dokumenty_zwolnienia SET status = 'P', seriadok = 'ZY', numerdok = "
+                                 "CAST(1000000 + lp AS VARCHAR(7)) WHERE status = 'D'"));
+        for (const char* tabela : {"Wysylka_zwolnienia", "Platnicy_zwolnienia"})
+            Db().Exec(QStringLiteral("UPDATE %1 SET status = 'P'").arg(QLatin1String(tabela)));
+        Db().Exec(QStringLiteral(
+            "UPDATE Zwolnienia SET kodanulowania = '1', przyczynaanulowania = 'Błąd w dacie'"));
+        o.WarunkiZwolnienClick();
+        Stany();
+    }
+
     const QDate kWystawiono{2026, 1, 10};
     int identyfikatory = 0;
     int odpowiedziNumerow = 0;
@@ -676,12 +702,7 @@ TEST_F(WysylkiZUSTest, TheReferenceDateAndThe72HourRuleGiveTheCaseAndTheDocument
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
-        for (const char* tabela :
-             {"Dokumenty_zwolnienia", "Wysylka_zwolnienia", "Platnicy_zwolnienia", "Zwolnienia"})
-            Db().Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
-        delete okno.data();
-        identyfikatory = 0;
-        interakcja.Script().Clear();
+        OdNowa();
         const auto dzien = [](int d) { return d > 0 ? QDate(2026, 1, d) : QDate(); };
         TfrmZwolnienia& o = Zwolnienie(dzien(p.od), dzien(p.doDnia), dzien(p.szpitalOd), dzien(p.szpitalDo));
         Utworz(o);
@@ -754,11 +775,7 @@ TEST_F(WysylkiZUSTest, NoPayerInZUSNorOnTheCertificateStoresNothing) {
 TEST_F(WysylkiZUSTest, SevenDocumentsAreNumberedInRequestsOfFiveAndTwoAndAnErrorAnswerMarksItsOwn) {
     for (const bool drugaZBledem : {false, true}) {
         SCOPED_TRACE(drugaZBledem ? "the second answer is an error" : "both answers number");
-        for (const char* tabela :
-             {"Dokumenty_zwolnienia", "Wysylka_zwolnienia", "Platnicy_zwolnienia", "Zwolnienia"})
-            Db().Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
-        delete okno.data();
-        interakcja.Script().Clear();
+        OdNowa();
         NumeryZUS(drugaZBledem ? 2 : 0);
         Platnicy(7);
         TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
@@ -921,6 +938,117 @@ TEST_F(WysylkiZUSTest, AfterADroppedConnectionTheNextSendingFetchesTheReceiptsAn
               QStringList{QStringLiteral("P||<upp>Potwierdzenie</upp>")});
     EXPECT_EQ(Komunikaty(), QStringList{QStringLiteral("ZLA(1:1:1) --> Przyjęty do ZUS")})
         << Komunikaty().join(u'\n').toStdString();
+}
+
+// The correction's case follows the current case and whether the certificate is retroactive
+// now; one dispatch per payer holds the cancellation first, then the new certificates, and no
+// document takes an identifier that was not asked for.
+TEST_F(WysylkiZUSTest, ACorrectionTakesItsCaseAndCancelsBeforeTheNewDocuments) {
+    const struct {
+        int przypadek, od;
+        int nowy;
+        const char* rodzaje;
+        const char* blad;
+    } przypadki[] = {
+        {1, 7, 3, "AZLA ZLA", nullptr},
+        {3, 7, 3, "AZLA ZLA", nullptr},
+        {1, 6, 5, "AZLA ZLA ZLA", nullptr},
+        {4, 7, 0, "", "Poprzednie zwolnienie obejmowało okres wsteczny, bieżące też musi"},
+        {4, 6, 6, "AZLA ZLA ZLA", nullptr},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(testing::Message() << p.przypadek << " from the " << p.od);
+        OdNowa();
+        TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+        Utworz(o);
+        Db().Exec(QStringLiteral("UPDATE Zwolnienia SET przypadek = :p, oddnia = :od"),
+                  {p.przypadek, QDateTime(QDate(2026, 1, p.od), QTime(0, 0))});
+        Przyjete(o);
+        const int przed = identyfikatory;
+        interakcja.Script().Clear();
+        interakcja.Script().AnswerNext(true);
+        Wykonaj(o.actKorekta);
+        if (p.blad) {
+            EXPECT_EQ(Komunikaty(), QStringList{QString::fromUtf8(p.blad)});
+            EXPECT_EQ(Select(QStringLiteral("SELECT COUNT(*) FROM Wysylka_zwolnienia")).toInt(), 1);
+            continue;
+        }
+        EXPECT_EQ(Komunikaty(), QStringList()) << Komunikaty().join(u'\n').toStdString();
+        EXPECT_EQ(Select(QStringLiteral("SELECT przypadek FROM Zwolnienia")).toInt(), p.nowy);
+        EXPECT_EQ(
+            Wiersze(QStringLiteral("SELECT wysylka, przypadek FROM Wysylka_zwolnienia WHERE wysylka > 1")),
+            QStringList{QStringLiteral("2|%1").arg(p.nowy)});
+        const QStringList rodzaje =
+            Wiersze(QStringLiteral("SELECT rodzaj FROM Dokumenty_zwolnienia WHERE wysylka = 2 ORDER BY lp"));
+        EXPECT_EQ(rodzaje.join(u' '), QString::fromUtf8(p.rodzaje));
+        EXPECT_EQ(identyfikatory - przed, int(rodzaje.size()) * 2 - 1)
+            << "each certificate two, the cancellation one";
+        EXPECT_EQ(Select(QStringLiteral(
+                             "SELECT seriadok || numerdok FROM Dokumenty_zwolnienia WHERE wysylka = 2 AND "
+                             "rodzaj = 'AZLA'"))
+                      .toString(),
+                  QStringLiteral("ZY1000001"));
+    }
+}
+
+// A cancellation sent and reported as not notified to the patient: the certificate keeps it and
+// the doctor is told to notify the patient.
+TEST_F(WysylkiZUSTest, ACancellationNotNotifiedToThePatientIsSaid) {
+    NumeryZUS();
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    Utworz(o);
+    Przyjete(o);
+    interakcja.Script().AnswerNext(true);
+    Wykonaj(o.actAnulowanieZLA);
+    EXPECT_EQ(Select(QStringLiteral("SELECT przypadek FROM Zwolnienia")).toInt(), 2);
+    EXPECT_EQ(Wiersze(QStringLiteral("SELECT wysylka, rodzaj, seriadok || numerdok FROM Dokumenty_zwolnienia "
+                                     "WHERE status = 'D'")),
+              QStringList{QStringLiteral("2|AZLA|ZY1000001")});
+    WysylkaZUS(QStringLiteral("POZYTYWNY"));
+    zus->SetAnswer(QStringLiteral("notyfikujAnulowanieZla"),
+                   QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>"
+                                  "<UbezpieczonyStatusWysylki>false</UbezpieczonyStatusWysylki>"));
+    interakcja.Script().Clear();
+    Wyslij(o);
+    EXPECT_EQ(zus->Bledy(), QStringList());
+    EXPECT_EQ(Select(QStringLiteral("SELECT maprofilpue FROM Zwolnienia")).toString().trimmed(),
+              QStringLiteral("N"));
+    ASSERT_EQ(Komunikaty().size(), 1);
+    EXPECT_TRUE(
+        Komunikaty().first().contains(QStringLiteral("Pacjenta należy powiadomić o anulowaniu zwolnienia")))
+        << Komunikaty().first().toStdString();
+    EXPECT_TRUE(
+        zus->LastRequest(QStringLiteral("notyfikujAnulowanieZla")).contains("<Numer>1000001</Numer>"));
+}
+
+// An erroneous paper certificate is cancelled through a payer of its own (LP 0) with three
+// identifiers: the certificate and its copy, and the cancellation.
+TEST_F(WysylkiZUSTest, AnErroneousPaperCertificateIsCancelledThroughItsOwnPayer) {
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    Db().Exec(QStringLiteral("UPDATE Zwolnienia SET tryb = 'A', bseriadok = 'ZX', bnumerdok = '7654321', "
+                             "plt_nazwa = 'Firma papierowa', plt_nip_typ = '0', plt_nip = '725-180-11-26'"));
+    o.WarunkiZwolnienClick();
+    Wykonaj(o.actDoBledow);
+    Wykonaj(o.actZapisz);
+    EXPECT_EQ(Tekst("OBSLUGABLEDOW"), QStringLiteral("T"));
+    EXPECT_EQ(o.actDoBledow->text(), QStringLiteral("Usuń informację o błędnym zwolnieniu"));
+    Wykonaj(o.actPolaczZUS);
+    Db().Exec(
+        QStringLiteral("UPDATE Zwolnienia SET kodanulowania = '1', przyczynaanulowania = 'Inny pacjent'"));
+    o.WarunkiZwolnienClick();
+    interakcja.Script().Clear();
+    interakcja.Script().AnswerNext(true);
+    Wykonaj(o.actAnulowanieZLA);
+    EXPECT_EQ(Komunikaty(), QStringList()) << Komunikaty().join(u'\n').toStdString();
+    EXPECT_EQ(
+        Zapytania(QStringLiteral("pobierzIdentyfikatorDokumentu"), QStringLiteral("IloscIdentyfikatorow")),
+        QList<int>{3});
+    EXPECT_EQ(Wiersze(QStringLiteral("SELECT lp, nip, przypadek FROM Platnicy_zwolnienia")),
+              QStringList{QStringLiteral("0|7251801126|7")});
+    EXPECT_EQ(
+        Wiersze(QStringLiteral("SELECT platnik, rodzaj, idoryg, idkopia, seriadok || numerdok FROM "
+                               "Dokumenty_zwolnienia ORDER BY lp")),
+        (QStringList{QStringLiteral("0|ZLA|ID1|ID2|ZX7654321"), QStringLiteral("0|AZLA|ID3||ZX7654321")}));
 }
 
 } // namespace
