@@ -1021,6 +1021,29 @@ TEST_F(WysylkiZUSTest, ACancellationNotNotifiedToThePatientIsSaid) {
         zus->LastRequest(QStringLiteral("notyfikujAnulowanieZla")).contains("<Numer>1000001</Numer>"));
 }
 
+// A failure after the dispatch's answer (here the notice of the cancellation) keeps what the
+// answer accepted.
+TEST_F(WysylkiZUSTest, AFailureAfterTheAnswerKeepsTheStatusesAndReceipts) {
+    NumeryZUS();
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    Utworz(o);
+    Przyjete(o);
+    interakcja.Script().AnswerNext(true);
+    Wykonaj(o.actAnulowanieZLA);
+    WysylkaZUS(QStringLiteral("POZYTYWNY"));
+    zus->SetFault(QStringLiteral("notyfikujAnulowanieZla"), QStringLiteral("Usługa niedostępna"));
+    interakcja.Script().Clear();
+    Wyslij(o);
+    ASSERT_EQ(Komunikaty().size(), 1);
+    EXPECT_TRUE(Komunikaty().first().contains(QStringLiteral("Usługa niedostępna")))
+        << Komunikaty().first().toStdString();
+    const QStringList anulowanie =
+        Wiersze(QStringLiteral("SELECT status, opisbledu, uppo FROM Dokumenty_zwolnienia WHERE wysylka = 2"));
+    // The cancellation is the certificate's second document: references 3, 4 and 5.
+    EXPECT_EQ(anulowanie, QStringList{QStringLiteral("P||<upp>UPP-4</upp>")})
+        << anulowanie.join(u' ').toStdString();
+}
+
 // An erroneous paper certificate is cancelled through a payer of its own (LP 0) with three
 // identifiers: the certificate and its copy, and the cancellation.
 TEST_F(WysylkiZUSTest, AnErroneousPaperCertificateIsCancelledThroughItsOwnPayer) {
