@@ -295,8 +295,10 @@ QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDate
     }
 
     KeduZla::IXMLT_DPZLA_kedu V = tresc.V();
-    const QString nip = Tekst(platnik, "NIP").trimmed();
-    const QString pesel = Tekst(platnik, "PESEL").trimmed();
+    // The payer written on the certificate needs no payer row (an erroneous paper certificate has
+    // none yet).
+    const QString nip = PlatnikZeZwolnienia ? QString() : Tekst(platnik, "NIP").trimmed();
+    const QString pesel = PlatnikZeZwolnienia ? QString() : Tekst(platnik, "PESEL").trimmed();
     if (PlatnikZeZwolnienia) {
         V.p1().Set(QStringLiteral("1"));
         V.p2().Set(BezKresekISpacji(Tekst(zwolnienie, "PLT_NIP")));
@@ -324,7 +326,10 @@ QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDate
     Lekarz(tresc.VII(), zwolnienie);
 
     KeduZla::IXMLT_DIZLA_kedu VIII = tresc.VIII();
-    const QDateTime wystawiono = wysylka.FieldByName(QStringLiteral("WYSTAWIONO")).AsDateTime();
+    // Without a dispatch yet the document is issued now.
+    const QDateTime wystawiono = wysylka.Active() && !wysylka.IsEmpty()
+                                     ? wysylka.FieldByName(QStringLiteral("WYSTAWIONO")).AsDateTime()
+                                     : KvnClock::Instance().Now();
     VIII.p1().Set(Data(zwolnienie.FieldByName(QStringLiteral("DATA")).AsDateTime()));
     VIII.p2().Set(Tekst(zwolnienie, "TRYB") == QLatin1String("A") ? Data(wystawiono) : Dzisiaj());
     // A certificate issued more than three days after its first day carries the justification.

@@ -11,6 +11,7 @@
 #include <QString>
 
 class KvnDataSet;
+class TKvnSqlQuery;
 class SoapClient;
 struct SoapExchange;
 
@@ -120,6 +121,8 @@ public:
     // (TypDowodu "2"); none for anything else.
     static std::unique_ptr<zus_2020::docTypeRef_IdentyfikacjaUbezpieczonego>
     UtworzUbezpieczonego(const KvnDataSet& APacjent);
+    static std::unique_ptr<zus_2020::docTypeRef_IdentyfikacjaUbezpieczonego>
+    UtworzUbezpieczonego(const TKvnSqlQuery& APacjent);
 
     QString IdSesjii;
     QDateTime StartSesji;

@@ -2,6 +2,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnSekrety.h"
 #include "framework/program/KvnServiceLimits.h"
+#include "framework/session/KvnSqlQuery.h"
 #include "framework/text/KvnFuncFiles.h"
 #include "framework/text/KvnFuncXml.h"
 #include "platform/core/KvnError.h"
@@ -479,8 +480,10 @@ QString TdmZUS_2020::SlownikPrzyczynyAnulowania() {
     return linie.join(u'\n');
 }
 
-std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego>
-TdmZUS_2020::UtworzUbezpieczonego(const KvnDataSet& APacjent) {
+namespace {
+
+template <class Row>
+std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego> Ubezpieczony(const Row& APacjent) {
     const QString pesel = APacjent.FieldByName(QStringLiteral("Pesel")).AsString().trimmed();
     const QString dowod = APacjent.FieldByName(QStringLiteral("Dowod")).AsString().trimmed();
     if (!pesel.isEmpty()) {
@@ -494,4 +497,16 @@ TdmZUS_2020::UtworzUbezpieczonego(const KvnDataSet& APacjent) {
         return wynik;
     }
     return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego>
+TdmZUS_2020::UtworzUbezpieczonego(const KvnDataSet& APacjent) {
+    return Ubezpieczony(APacjent);
+}
+
+std::unique_ptr<docTypeRef_IdentyfikacjaUbezpieczonego>
+TdmZUS_2020::UtworzUbezpieczonego(const TKvnSqlQuery& APacjent) {
+    return Ubezpieczony(APacjent);
 }

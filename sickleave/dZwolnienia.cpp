@@ -376,7 +376,8 @@ void TdmZwolnienia::PlatnicyAppend() {
 
 void TdmZwolnienia::PrzedZapisemPlatnika() {
     KvnDataSet& p = *m_platnicy;
-    if (!F(p, "LP").IsNull() && Liczba(p, "LP") > 0)
+    // A set LP stays, 0 (the payer of an erroneous paper certificate) included.
+    if (!F(p, "LP").IsNull())
         return;
     const int numer = Liczba(p, "NUMER");
     F(p, "LP").SetAsInteger(NastepnyNumer(

@@ -544,6 +544,7 @@ void TfrmZwolnienia::BudujAkcje() {
     actOdlaczZUS = akcja(QStringLiteral("Wyloguj z ZUS"),
                          kForm + QStringLiteral("!EDIT\nZALOGOWANY\n!WCZASIEOPERACJI\n"));
     actOdlaczZUS->OnExecute = [this](QObject*) { WylogujZUS(); };
+    BudujAkcjeWysylek();
 
     const auto przelacz = [this](TKvnCustomAction* a, const QList<TKvnControl*>& kontrolki) {
         connect(a, &QAction::changed, this, [a, kontrolki] {
@@ -589,14 +590,46 @@ void TfrmZwolnienia::BudujAkcje() {
     pozycja(actOdlaczZUS, {});
     for (QMenu* m : {menu, frmPopupMenu})
         m->addSeparator();
+    pozycja(actUtworzDaneWysylki, QStringLiteral("Utwórz dane wysyłki"));
+    pozycja(actPlatnikZeZwolnienia, {});
     pozycja(actAktualnoscPlatnika, {});
     pozycja(actPowiadamianiePlatnika, {});
+    for (QMenu* m : {menu, frmPopupMenu})
+        m->addSeparator();
+    pozycja(actAnulowanieZLA, QStringLiteral("Anulowanie wystawionego zwolnienia"));
+    pozycja(actKorekta, QStringLiteral("Korekta wystawionego zwolnienia"));
+    for (QMenu* m : {menu, frmPopupMenu})
+        m->addSeparator();
+    pozycja(actPobranieNumerow, QStringLiteral("Pobierz numery dokumentów z ZUS"));
+    pozycja(actPodpis, QStringLiteral("Podpisz dokumenty do wysłania"));
+    pozycja(actTestuj, QStringLiteral("Testuj dokumenty w systemie ZUS"));
+    pozycja(actWyslij, {});
+    pozycja(actUsunDaneZUS, {});
+    for (QMenu* m : {menu, frmPopupMenu})
+        m->addSeparator();
+    pozycja(actDoBledow, {});
+    pozycja(actPokazOBledy, {});
+    pozycja(actPokazKBledy, {});
+    for (QMenu* m : {menu, frmPopupMenu})
+        m->addSeparator();
+    for (TKvnCustomAction* a :
+         std::initializer_list<TKvnCustomAction*>{actOryginal, actKopia, actPOryginal, actPKopia, actUPP})
+        pozycja(a, {});
     for (TKvnCustomAction* a :
          std::initializer_list<TKvnCustomAction*>{actNowe, actZapisz, actAnuluj, actUsun, actDrukuj}) {
         auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
         b->setObjectName(QStringLiteral("btn") + a->text().remove(u'&'));
         b->SetKvnAction(a);
         b->setVisible(a->isVisible());
+        layout->addWidget(b);
+    }
+    layout->addWidget(new QLabel(QStringLiteral("Wysyłka do ZUS"), TopCategoryPanelGroup));
+    for (TKvnCustomAction* a :
+         std::initializer_list<TKvnCustomAction*>{actPolaczZUS, actOdlaczZUS, actUtworzDaneWysylki,
+                                                  actAnulowanieZLA, actKorekta, actWyslij, actUsunDaneZUS}) {
+        auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
+        b->setObjectName(QStringLiteral("btn") + a->text().remove(u' '));
+        b->SetKvnAction(a);
         layout->addWidget(b);
     }
 }
@@ -642,6 +675,11 @@ void TfrmZwolnienia::Install() {
         srcWysylki->SetDataSet(FdmZwolnienia->Wysylki());
         srcDokumenty->SetDataSet(FdmZwolnienia->Dokumenty());
         FdmZUS = FdmZwolnienia->dmZUS();
+        // The documents are built from the rows the window stands on.
+        FdmZUS->Pacjent = FdmZwolnienia->Pacjenci;
+        FdmZUS->Zwolnienie = FdmZwolnienia->Zwolnienia();
+        FdmZUS->Platnicy = FdmZwolnienia->Platnicy();
+        FdmZUS->Wysylka = FdmZwolnienia->Wysylki();
         // Registering writes the control's value into the context: the filter is read first.
         const int warunki = Liczba(o, "WarunkiZwolnienPacjenta");
         const bool tylko = Logiczne(o, "TylkoZwolnieniaBiezacegoZakladu");
@@ -781,6 +819,8 @@ void TfrmZwolnienia::KvnTestForm() {
     } else {
         lPolaczenie->setText(QStringLiteral("Brak połączenia z ZUS"));
     }
+    actDoBledow->setText(bledy ? QStringLiteral("Usuń informację o błędnym zwolnieniu")
+                               : QStringLiteral("Zapamiętaj dane zwolnienia jako błędne"));
     lPacjent->setText(Wartosc(FdmZwolnienia->Pacjenci, "NazwiskoImieWiek"));
     lOpisZmian->setText(Wartosc(z, "OpisZmianZUS"));
     lInformacja->setText(Wartosc(z, "InformacjaDlaLekarza"));
@@ -814,15 +854,7 @@ bool TfrmZwolnienia::ZalogujZUS() {
     // picked up and replayed by anyone who reads it.
     {
         const auto zapomnij = qScopeGuard([] { ZapomnijCertyfikat(); });
-        QByteArray cert;
-        QString haslo;
-        if (const TKvnProgram* program = TKvnProgram::Current())
-            CertyfikatOsoby(program->UserKey, cert, haslo);
-        if (!cert.isEmpty())
-            OdczytajCertyfikat(cert, haslo.toUtf8());
-        else
-            ZapamietujCertyfikat();
-        haslo.fill(u'\0');
+        CertyfikatLekarza();
         PokazOperacje(QStringLiteral("Podpisywanie oświadczenia ..."));
         zapamietany = JestZapamietanyCertyfikat();
         if (zapamietany) {
@@ -858,6 +890,18 @@ bool TfrmZwolnienia::ZalogujZUS() {
     if (cbKodAnulowania->LocalDictionary().IsEmpty())
         WczytajPrzyczynyAnulowania();
     return true;
+}
+
+void TfrmZwolnienia::CertyfikatLekarza() {
+    QByteArray cert;
+    QString haslo;
+    if (const TKvnProgram* program = TKvnProgram::Current())
+        CertyfikatOsoby(program->UserKey, cert, haslo);
+    if (!cert.isEmpty())
+        OdczytajCertyfikat(cert, haslo.toUtf8());
+    else
+        ZapamietujCertyfikat();
+    haslo.fill(u'\0');
 }
 
 void TfrmZwolnienia::WylogujZUS() {

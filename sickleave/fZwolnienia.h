@@ -2,9 +2,18 @@
 
 #include "ui/forms/tmpKvnEditForm.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace zus_2020 {
+struct docTypeRef_Platnik_Ubezpieczonego;
+struct docTypeRef_RezultatWalidacji;
+} // namespace zus_2020
 
 class KvnDataSource;
 class QLabel;
@@ -71,6 +80,23 @@ public:
     TKvnDBAction* actPowiadamianiePlatnika = nullptr;
     TKvnAction* actPolaczZUS = nullptr;
     TKvnAction* actOdlaczZUS = nullptr;
+    TKvnDBAction* actUtworzDaneWysylki = nullptr;
+    TKvnDBAction* actPlatnikZeZwolnienia = nullptr;
+    TKvnDBAction* actUsunDaneZUS = nullptr;
+    TKvnAction* actPobranieNumerow = nullptr;
+    TKvnDBAction* actPodpis = nullptr;
+    TKvnDBAction* actAnulowanieZLA = nullptr;
+    TKvnDBAction* actKorekta = nullptr;
+    TKvnAction* actDoBledow = nullptr;
+    TKvnAction* actTestuj = nullptr;
+    TKvnAction* actWyslij = nullptr;
+    TKvnAction* actOryginal = nullptr;
+    TKvnAction* actKopia = nullptr;
+    TKvnAction* actPOryginal = nullptr;
+    TKvnAction* actPKopia = nullptr;
+    TKvnAction* actUPP = nullptr;
+    TKvnAction* actPokazOBledy = nullptr;
+    TKvnAction* actPokazKBledy = nullptr;
 
     TKvnRadioGroup* rgWarunki = nullptr;
     TKvnDate* dOd = nullptr;
@@ -94,6 +120,9 @@ private:
     QWidget* BudujBledy(QWidget* parent);
     QWidget* BudujWysylki(QWidget* parent);
     void BudujAkcje();
+    void BudujAkcjeWysylek();
+    void BudujAkcjeWysylania(const QString& AStany, const QString& ANowe);
+    void BudujAkcjeAnulowania(const QString& AStany, const QString& ANowe);
     void KontrolaWarunkow();
     void Nowe();
     void Drukuj();
@@ -102,7 +131,74 @@ private:
     // write certificates. False when the doctor gave up the signature.
     bool ZalogujZUS();
     void WylogujZUS();
+    // The logged-in user's stored signing certificate for the next signature, or the one chosen
+    // at it remembered; the caller forgets it after.
+    void CertyfikatLekarza();
     void WczytajPrzyczynyAnulowania();
+
+    // --- Preparing the dispatches (fZwolnieniaWysylki.cpp) ---------------------------------
+    // The issue date, or the hospital start when the stay began earlier.
+    QDateTime DataOdniesienia() const;
+    // The certificate starts more than 72 hours before the day of its reference date.
+    bool ZwolnienieWsteczne() const;
+    bool PrzypadekWsrod(std::initializer_list<int> APrzypadki) const;
+    void SprawdzUzasadnienie() const;
+    // The payers of the insured person from ZUS, kept for ZapiszPlatnikowZUS; runs only when the
+    // certificate has no payers or AZawsze. True when ZUS named at least one.
+    bool PobierzPlatnikowZUS(bool AZawsze);
+    // Stores the payers PobierzPlatnikowZUS fetched, or the certificate's own payer when ZUS
+    // named none; false when it fetched nothing.
+    bool ZapiszPlatnikowZUS();
+    bool PlatnikZeZwolnienia();
+    // The case the certificate's documents take: APrzypadek, or for a new certificate (0) 4 when
+    // retroactive up to its reference date, else 1.
+    int PrzypadekDokumentow(int APrzypadek) const;
+    // The identifiers of the ZLA documents that UtworzDokumentyZLA will build, for the payers it
+    // serves (the current one, those fetched, or every current one stored).
+    int IdentyfikatorowZLA(int APrzypadek, bool ATylkoBiezacy) const;
+    void PobierzIdentyfikatory(int AIlosc);
+    QString Identyfikator();
+    void UtworzDokumentyZLA(int APrzypadek, bool ATylkoBiezacy);
+    void UtworzDokumentyPlatnika(int APrzypadek, int AWlasciwy);
+    void DodajDokumentZLA(int APrzypadek, bool AWsteczny, const QDate& AOd, const QDate& ADo);
+    // The certificate's field set without the change tests and without marking it changed.
+    void ZapiszCicho(const std::function<void()>& AZmiana);
+    bool FirmyBezPUE() const;
+
+    // --- Cancellations and corrections ------------------------------------------------------
+    // The reasons list loaded and both reason fields filled.
+    void SprawdzPrzyczyneAnulowania();
+    // The certificate is an erroneous paper one not yet prepared.
+    bool ObslugaBledow() const;
+    // The accepted certificate documents to cancel; none raises.
+    int DokumentowDoAnulowania() const;
+    void UtworzDokumentyAnulowania(int APrzypadek);
+    void UtworzDokumentyBledow(int APrzypadek);
+    // The case of a correction by the current case and retroactivity.
+    int PrzypadekKorekty() const;
+
+    // --- Numbering --------------------------------------------------------------------------
+    // Series and numbers for the unnumbered ZLA documents of the last dispatches, each answer
+    // stored in a transaction of its own. False when a request failed or numbers came back with
+    // errors (the lines are shown); in sending, nothing to number is no failure.
+    bool PobierzNumery(bool AWWysylce);
+    // Signs the documents of the last dispatches in one call with one certificate and stores
+    // the signed texts; the number of signed texts.
+    int PodpiszDokumenty(bool AWWysylce);
+    // The window's payer, dispatch and document rows on the document.
+    bool NaDokumencie(int APlatnik, int AWysylka, int ALp);
+    void PrzyjetaWysylka();
+    // Receipts of the documents sent without an answer, fetched before anything is sent again.
+    void UzupelnijNiepotwierdzone();
+    // Sends the signed documents; the result lines go to FWynikWysylki.
+    // False when nothing signed is left to send.
+    bool WyslijDokumenty();
+    void Testuj();
+    QStringList BledyWalidacji(const zus_2020::docTypeRef_RezultatWalidacji& AWalidacja);
+    void NotyfikujAnulowanie();
+    // Finds the document of its payer's last dispatch and sets the statuses at once.
+    void UstawStatusDokumentu(const QString& ARefLubId, const QString& AStatus, QString& AOpis,
+                              bool APoIdentyfikatorze, const QString& ABlad);
     int Kontekst(const char* ANazwa) const;
     // Argument 0: a character or a text.
     QString RodzajJednostki() const;
@@ -115,6 +211,17 @@ private:
     int FZaklad = 0;
     QString FNazwaZakladu;
     bool FWCzasieOperacji = false;
+    // What the calls before a preparation's transaction fetched for it.
+    std::vector<zus_2020::docTypeRef_Platnik_Ubezpieczonego> FPlatnicyZUS;
+    bool FPobranoPlatnikow = false;
+    bool FPlatnikZeZwolnieniaZapisany = false;
+    QStringList FIdentyfikatory;
+    QStringList FWynikWysylki;
+    int FIloscDoPodpisu = 0;
+    bool UbezpieczonyStatusWysylki = false;
+    int FIndeksIdentyfikatora = 0;
+    bool FBledy = false;
+    int FPrzypadekKorekty = 0;
 
     KvnDataSource* srcPacjenci = nullptr;
     KvnDataSource* srcZwolnienia = nullptr;

@@ -7,8 +7,11 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "platform/core/KvnError.h"
+#include "platform/xml/XmlDocument.h"
 #include "reports/KvnReport.h"
 #include "reports/engine/RptReport.h"
 #include "sickleave/tests/PolaczenieZUS.h"
@@ -21,6 +24,9 @@
 #include "ui/controls/KvnDate.h"
 #include "ui/controls/KvnRadioGroup.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
+
+#include <QTemporaryFile>
+#include <cstdlib>
 
 namespace {
 
@@ -481,6 +487,591 @@ TEST_F(OknoZwolnienZUSTest, ACertificateOutsideItsValidityIsSaid) {
         << Komunikaty().first().toStdString();
     EXPECT_FALSE(zus->SessionOpen());
     EXPECT_FALSE(JestZapamietanyCertyfikat());
+}
+
+// Preparing and numbering the dispatches of a certificate issued on 10 January 2026, against
+// the service handing out identifiers and numbers by what it is asked.
+class WysylkiZUSTest : public OknoZwolnienZUSTest {
+protected:
+    static void SetUpTestSuite() {
+        OknoZwolnienZUSTest::SetUpTestSuite();
+        database->Exec(
+            QStringLiteral("UPDATE Pacjenci SET PESEL = '80010112345', ADRKODPOCZTOWY = '90-001', "
+                           "ADRMIEJSCOWOSC = 'Łódź', ADRULICA = 'Długa', ADRDOM = '1' WHERE KLUCZ = :k"),
+            {kPacjent});
+    }
+
+    void SetUp() override {
+        OknoZwolnienZUSTest::SetUp();
+        Uprawniony(true);
+        zus->SetHandler(QStringLiteral("pobierzIdentyfikatorDokumentu"), [this](const XmlNode& call) {
+            QString wynik;
+            const int ile = call.XPathString(QStringLiteral("string(IloscIdentyfikatorow)")).toInt();
+            for (int i = 0; i < ile; ++i)
+                wynik += QStringLiteral("<IdDokumentu>ID%1</IdDokumentu>").arg(++identyfikatory);
+            return wynik + QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>");
+        });
+        Platnicy(1);
+    }
+
+    // ZUS knows that many payers of the insured person.
+    void Platnicy(int ile) {
+        QString wynik = QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>");
+        for (int i = 1; i <= ile; ++i)
+            wynik += QStringLiteral("<Platnik><PlatnikIstnieje>true</PlatnikIstnieje><Nazwa>Firma %1</Nazwa>"
+                                    "<NIP>72518011%2</NIP><ProfilPUE>true</ProfilPUE></Platnik>")
+                         .arg(i)
+                         .arg(i, 2, 10, QChar(u'0'));
+        zus->SetAnswer(QStringLiteral("pobierzPlatnikowUbezpieczonego"), wynik);
+    }
+
+    // A saved certificate of the window; no hospital stay without szpitalOd.
+    TfrmZwolnienia& Zwolnienie(const QDate& od, const QDate& doDnia, const QDate& szpitalOd = {},
+                               const QDate& szpitalDo = {}) {
+        TfrmZwolnienia& o = Okno();
+        Wykonaj(o.actNowe);
+        const auto ustaw = [&](const char* pole, const QVariant& v) {
+            Z().FieldByName(QString::fromLatin1(pole)).SetAsVariant(v);
+        };
+        ustaw("CHOROBA", QStringLiteral("J10"));
+        ustaw("DATA", QDateTime(kWystawiono, QTime(9, 0)));
+        ustaw("ODDNIA", QDateTime(od, QTime(0, 0)));
+        ustaw("DODNIA", QDateTime(doDnia, QTime(0, 0)));
+        ustaw("SZPITAL", szpitalOd.isValid() ? QStringLiteral("1") : QStringLiteral("0"));
+        ustaw("SZPITALOD", szpitalOd.isValid() ? QVariant(QDateTime(szpitalOd, QTime(0, 0))) : QVariant());
+        ustaw("SZPITALDO", szpitalDo.isValid() ? QVariant(QDateTime(szpitalDo, QTime(0, 0))) : QVariant());
+        ustaw("UZASADNIENIE", QStringLiteral("Pacjent nieprzytomny"));
+        Wykonaj(o.actZapisz);
+        return o;
+    }
+
+    // A case of a table starts without certificates and without the window, whose closing ends
+    // its ZUS session: the next one logs in and loads the reasons again.
+    void OdNowa() {
+        for (const char* tabela :
+             {"Dokumenty_zwolnienia", "Wysylka_zwolnienia", "Platnicy_zwolnienia", "Zwolnienia"})
+            Db().Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+        if (okno)
+            okno->close();
+        delete okno.data();
+        interakcja.Script().Clear();
+        identyfikatory = 0;
+    }
+
+    void Utworz(TfrmZwolnienia& o) {
+        interakcja.Script().AnswerNext(true);
+        Wykonaj(o.actUtworzDaneWysylki);
+    }
+
+    // Each row's columns joined by "|", in the statement's order.
+    static QStringList Wiersze(const QString& sql) {
+        auto q = TdmDataBase::GlobalRequired().NewQuery();
+        q->SQL = {sql};
+        q->Open();
+        QStringList wynik;
+        for (; !q->Eof(); q->Next()) {
+            QStringList kolumny;
+            for (int i = 0; i < q->FieldCount(); ++i)
+                kolumny << q->Fields(i).AsString().trimmed();
+            wynik << kolumny.join(u'|');
+        }
+        return wynik;
+    }
+    static QStringList Dokumenty() {
+        return Wiersze(QStringLiteral("SELECT platnik, wysylka, rodzaj, CAST(oddnia AS DATE), CAST(dodnia AS "
+                                      "DATE), idoryg, idkopia, status FROM Dokumenty_zwolnienia ORDER BY "
+                                      "platnik, wysylka, lp"));
+    }
+    QList<int> Zapytania(const QString& operacja, const QString& pole) {
+        QList<int> wynik;
+        for (const QByteArray& r : zus->Requests(operacja))
+            wynik << XmlDocument::Parse(r).Root().XPathString(QStringLiteral("string(%1)").arg(pole)).toInt();
+        return wynik;
+    }
+
+    // ZUS numbers every package it is asked for ("ZY" and 1000000 + 10 × answer + package),
+    // except that the answer of that count is an error.
+    void NumeryZUS(int odpowiedzZBledem = 0) {
+        odpowiedziNumerow = 0;
+        zus->SetHandler(QStringLiteral("pobierzSeriaNumerZla"), [this,
+                                                                 odpowiedzZBledem](const XmlNode& call) {
+            ++odpowiedziNumerow;
+            QString wynik = QStringLiteral("<out>");
+            const int ile = call.XPathString(QStringLiteral("count(in/KolekcjaPaczekDokumentowZla)")).toInt();
+            for (int i = 1; i <= ile; ++i) {
+                const QString paczka = QStringLiteral("in/KolekcjaPaczekDokumentowZla[%1]/").arg(i);
+                const auto id = [&](const char* dokument) {
+                    return call.XPathString(
+                        QStringLiteral("string(%1%2/idDokumentu)").arg(paczka, QLatin1String(dokument)));
+                };
+                wynik += QStringLiteral("<KolekcjaPaczekDokumentowZla><Oryginal><idDokumentu>%1</idDokumentu>"
+                                        "</Oryginal><Kopia><idDokumentu>%2</idDokumentu></Kopia>"
+                                        "<SeriaNumer>ZY%3</SeriaNumer></KolekcjaPaczekDokumentowZla>")
+                             .arg(id("Oryginal"), id("Kopia"))
+                             .arg(1000000 + 10 * odpowiedziNumerow + i);
+            }
+            return wynik +
+                   (odpowiedziNumerow == odpowiedzZBledem
+                        ? QStringLiteral(
+                              "<Rezultat><KodBledu>12</KodBledu><OpisBledu>Brak numerów</OpisBledu>"
+                              "</Rezultat></out>")
+                        : QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat></out>"));
+        });
+    }
+
+    // The dispatch answer: an item of that result per two documents sent, with a receipt of each
+    // unless bezUPP; no item at all without wyniki.
+    void WysylkaZUS(const QString& wynik, bool bezUPP = false, bool wyniki = true) {
+        zus->SetHandler(QStringLiteral("wyslijDokumenty"), [=](const XmlNode& call) {
+            QString tresc = QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>");
+            const int ile = call.XPathString(QStringLiteral("count(Dokument)")).toInt();
+            for (int i = 1; wyniki && i <= ile; i += 2) {
+                QString refy, upp;
+                for (int k = i; k <= qMin(ile, i + 1); ++k) {
+                    const QString ref =
+                        call.XPathString(QStringLiteral("string(Dokument[%1]/@NrRef)").arg(k));
+                    refy += QStringLiteral("<NrRef>%1</NrRef>").arg(ref);
+                    if (!bezUPP)
+                        upp += QStringLiteral(
+                                   "<UtworzoneUPP><UPP>&lt;upp&gt;UPP-%1&lt;/upp&gt;</UPP></UtworzoneUPP>")
+                                   .arg(ref);
+                }
+                tresc += QStringLiteral("<RezultatWysylki>%1<Wynik>%2</Wynik>%3</RezultatWysylki>")
+                             .arg(refy, wynik, upp);
+            }
+            return tresc;
+        });
+    }
+
+    void Podpisz(TfrmZwolnienia& o) {
+        interakcja.Script().AnswerNext(true);
+        Wykonaj(o.actPodpis);
+    }
+    void Wyslij(TfrmZwolnienia& o) {
+        interakcja.Script().AnswerNext(true);
+        Wykonaj(o.actWyslij);
+    }
+
+    // The signed text passes xmlsec1 against the signers' authority.
+    bool Weryfikuj(const QByteArray& podpisany) {
+        QTemporaryFile plik;
+        if (!plik.open())
+            return false;
+        plik.write(podpisany);
+        plik.close();
+        const QString polecenie =
+            QStringLiteral("xmlsec1 --verify --trusted-pem '%1' --enabled-key-data x509 --id-attr:Id "
+                           "'http://uri.etsi.org/01903/v1.3.2#:SignedProperties' '%2' >/dev/null 2>&1")
+                .arg(podpisy->caFile, plik.fileName());
+        return std::system(polecenie.toLocal8Bit().constData()) == 0;
+    }
+
+    // What ZUS accepted of the prepared documents: statuses "P", series and numbers, and a
+    // reason for a cancellation.
+    void Przyjete(TfrmZwolnienia& o) {
+        Db().Exec(QStringLiteral("UPDATE Dokumenty_zwolnienia SET status = 'P', seriadok = 'ZY', numerdok = "
+                                 "CAST(1000000 + lp AS VARCHAR(7)) WHERE status = 'D'"));
+        for (const char* tabela : {"Wysylka_zwolnienia", "Platnicy_zwolnienia"})
+            Db().Exec(QStringLiteral("UPDATE %1 SET status = 'P'").arg(QLatin1String(tabela)));
+        Db().Exec(QStringLiteral(
+            "UPDATE Zwolnienia SET kodanulowania = '1', przyczynaanulowania = 'Błąd w dacie'"));
+        o.WarunkiZwolnienClick();
+        Stany();
+    }
+
+    const QDate kWystawiono{2026, 1, 10};
+    int identyfikatory = 0;
+    int odpowiedziNumerow = 0;
+};
+
+// The reference date is the issue date, or the hospital start when the stay began earlier; a
+// start more than 72 hours before its day makes the certificate retroactive, and one that reaches
+// the reference date then splits per payer into the retroactive part and the rest.
+TEST_F(WysylkiZUSTest, TheReferenceDateAndThe72HourRuleGiveTheCaseAndTheDocuments) {
+    const struct {
+        const char* opis;
+        // Days of January 2026; no hospital stay with 0.
+        int od, doDnia, szpitalOd, szpitalDo, przypadek;
+        // The periods of the payer's documents.
+        QStringList okresy;
+    } przypadki[] = {
+        {"a start on the 6th is retroactive", 6, 20, 0, 0, 4, {"6-6", "7-20"}},
+        {"a start on the 7th is not", 7, 20, 0, 0, 1, {"7-20"}},
+        {"a hospital start on the 8th is the reference", 4, 20, 8, 12, 4, {"4-4", "5-20"}},
+        {"ending before the reference date", 1, 9, 0, 0, 1, {"1-9"}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        OdNowa();
+        const auto dzien = [](int d) { return d > 0 ? QDate(2026, 1, d) : QDate(); };
+        TfrmZwolnienia& o = Zwolnienie(dzien(p.od), dzien(p.doDnia), dzien(p.szpitalOd), dzien(p.szpitalDo));
+        Utworz(o);
+        EXPECT_EQ(Komunikaty(), QStringList()) << Komunikaty().join(u'\n').toStdString();
+        const QStringList okresy = Wiersze(QStringLiteral(
+            "SELECT EXTRACT(DAY FROM oddnia) || '-' || EXTRACT(DAY FROM dodnia) FROM Dokumenty_zwolnienia "
+            "WHERE platnik = 1 AND wysylka = 1 AND rodzaj = 'ZLA' ORDER BY lp"));
+        EXPECT_EQ(okresy, p.okresy) << okresy.join(u' ').toStdString();
+        EXPECT_EQ(Wiersze(QStringLiteral("SELECT idoryg || idkopia FROM Dokumenty_zwolnienia ORDER BY lp"))
+                      .join(u' '),
+                  p.okresy.size() == 2 ? QStringLiteral("ID1ID2 ID3ID4") : QStringLiteral("ID1ID2"));
+        EXPECT_EQ(Select(QStringLiteral("SELECT przypadek FROM Zwolnienia")).toInt(), p.przypadek);
+        EXPECT_EQ(Select(QStringLiteral("SELECT przypadek FROM Wysylka_zwolnienia")).toInt(), p.przypadek);
+        EXPECT_EQ(identyfikatory, int(p.okresy.size()) * 2) << "no identifier asked for is left over";
+    }
+}
+
+TEST_F(WysylkiZUSTest, TenRetroactivePayersAskForFortyIdentifiersInRequestsOfSeven) {
+    Platnicy(10);
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 6), QDate(2026, 1, 20));
+    Utworz(o);
+    EXPECT_EQ(Komunikaty(), QStringList()) << Komunikaty().join(u'\n').toStdString();
+    EXPECT_EQ(
+        Zapytania(QStringLiteral("pobierzIdentyfikatorDokumentu"), QStringLiteral("IloscIdentyfikatorow")),
+        (QList<int>{7, 7, 7, 7, 7, 5}));
+    EXPECT_EQ(Dokumenty().size(), 20);
+    EXPECT_EQ(Dokumenty().last(), QStringLiteral("10|1|ZLA|2026-01-07|2026-01-20|ID39|ID40|D"));
+    EXPECT_EQ(Select(QStringLiteral("SELECT COUNT(*) FROM Platnicy_zwolnienia WHERE status = 'D' AND "
+                                    "wysylka = 1 AND przypadek = 4"))
+                  .toInt(),
+              10);
+}
+
+// Payers already stored: the one set aside and the erroneous certificate's payer (LP 0) get no
+// dispatch and take no identifier.
+TEST_F(WysylkiZUSTest, OnlyTheCurrentPayersOfTheCertificateGetDocumentsAndIdentifiers) {
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    const int numer = 77001;
+    Db().Exec(QStringLiteral("UPDATE Zwolnienia SET numer = :n"), {numer});
+    const QString platnik = QStringLiteral(
+        "INSERT INTO Platnicy_zwolnienia (KLUCZ, NUMER, LP, AKTUALNY, NAZWA, NIP, PUE, POWIADAMIANIE) "
+        "VALUES (:k, :n, :lp, :a, :nazwa, '1234567890', 'T', 'T')");
+    Db().Exec(platnik, {77010, numer, 0, QStringLiteral("T"), QStringLiteral("Błędne")});
+    Db().Exec(platnik, {77011, numer, 1, QStringLiteral("T"), QStringLiteral("Bieżący")});
+    Db().Exec(platnik, {77012, numer, 2, QStringLiteral("N"), QStringLiteral("Odłożony")});
+    o.WarunkiZwolnienClick();
+    Utworz(o);
+    EXPECT_EQ(Komunikaty(), QStringList()) << Komunikaty().join(u'\n').toStdString();
+    EXPECT_EQ(
+        Zapytania(QStringLiteral("pobierzIdentyfikatorDokumentu"), QStringLiteral("IloscIdentyfikatorow")),
+        QList<int>{2});
+    EXPECT_EQ(Dokumenty(), QStringList{QStringLiteral("1|1|ZLA|2026-01-07|2026-01-20|ID1|ID2|D")});
+    EXPECT_FALSE(zus->Operations().contains(QStringLiteral("pobierzPlatnikowUbezpieczonego")));
+}
+
+TEST_F(WysylkiZUSTest, NoPayerInZUSNorOnTheCertificateStoresNothing) {
+    Platnicy(0);
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    Utworz(o);
+    EXPECT_EQ(Komunikaty(),
+              QStringList{QStringLiteral("Brak danych o płatnikach pacjenta (w ZUS i na zwolnieniu)")});
+    EXPECT_EQ(Select(QStringLiteral("SELECT COUNT(*) FROM Platnicy_zwolnienia")).toInt(), 0);
+    EXPECT_EQ(Select(QStringLiteral("SELECT COUNT(*) FROM Wysylka_zwolnienia")).toInt(), 0);
+    EXPECT_EQ(Select(QStringLiteral("SELECT przypadek FROM Zwolnienia")).toInt(), 0);
+    EXPECT_TRUE(zus->Requests(QStringLiteral("pobierzIdentyfikatorDokumentu")).isEmpty());
+}
+
+// The numbers ZUS gives in one answer are kept whatever the next answer says; an error answer
+// marks its packages with its code and text.
+TEST_F(WysylkiZUSTest, SevenDocumentsAreNumberedInRequestsOfFiveAndTwoAndAnErrorAnswerMarksItsOwn) {
+    for (const bool drugaZBledem : {false, true}) {
+        SCOPED_TRACE(drugaZBledem ? "the second answer is an error" : "both answers number");
+        OdNowa();
+        NumeryZUS(drugaZBledem ? 2 : 0);
+        Platnicy(7);
+        TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+        Utworz(o);
+        ASSERT_EQ(Dokumenty().size(), 7);
+        interakcja.Script().Clear();
+        interakcja.Script().AnswerNext(true);
+        Wykonaj(o.actPobranieNumerow);
+        EXPECT_EQ(odpowiedziNumerow, 2);
+        const QStringList numery =
+            Wiersze(QStringLiteral("SELECT platnik, seriadok, numerdok, status, opisbledu FROM "
+                                   "Dokumenty_zwolnienia ORDER BY platnik"));
+        ASSERT_EQ(numery.size(), 7);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(numery[i], QStringLiteral("%1|ZY|10000%2|D|").arg(i + 1).arg(10 + i + 1));
+        if (drugaZBledem) {
+            EXPECT_EQ(numery[5], QStringLiteral("6|||B|Błąd 12 Brak numerów"));
+            EXPECT_EQ(numery[6], QStringLiteral("7|||B|Błąd 12 Brak numerów"));
+            EXPECT_EQ(Komunikaty().size(), 1);
+            EXPECT_TRUE(Komunikaty().value(0).contains(QStringLiteral("WYSTĄPIŁY BŁĘDY")))
+                << Komunikaty().value(0).toStdString();
+            EXPECT_TRUE(Komunikaty().value(0).contains(
+                QStringLiteral("ZLA (6:1:6 - oryginał) --> Błąd 12 Brak numerów")))
+                << Komunikaty().value(0).toStdString();
+        } else {
+            EXPECT_EQ(numery[6], QStringLiteral("7|ZY|1000022|D|"));
+            EXPECT_EQ(Komunikaty(), QStringList{QStringLiteral("ILOŚĆ POBRANYCH NUMERÓW : 7")});
+        }
+        const QString oryginal =
+            Select(QStringLiteral("SELECT oryginal FROM Dokumenty_zwolnienia WHERE platnik = 1")).toString();
+        EXPECT_TRUE(oryginal.contains(QStringLiteral("1000011")))
+            << "the number is written into the document";
+    }
+}
+
+// In a retroactive dispatch each certificate names the other; every signed text verifies.
+TEST_F(WysylkiZUSTest, SigningLinksTheRetroactivePairAndEverySignatureVerifies) {
+    NumeryZUS();
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 6), QDate(2026, 1, 20));
+    Utworz(o);
+    interakcja.Script().AnswerNext(true);
+    Wykonaj(o.actPobranieNumerow);
+    interakcja.Script().Clear();
+    Podpisz(o);
+    EXPECT_EQ(Komunikaty(), QStringList{QStringLiteral("Podpisanych dokumentów : 4")})
+        << Komunikaty().join(u'\n').toStdString();
+    const QStringList numery =
+        Wiersze(QStringLiteral("SELECT seriadok || numerdok FROM Dokumenty_zwolnienia ORDER BY lp"));
+    ASSERT_EQ(numery, (QStringList{QStringLiteral("ZY1000011"), QStringLiteral("ZY1000012")}));
+    for (int lp : {1, 2}) {
+        SCOPED_TRACE(lp);
+        for (const char* pole : {"PORYGINAL", "PKOPIA"}) {
+            const QByteArray podpisany =
+                Select(QStringLiteral("SELECT %1 FROM Dokumenty_zwolnienia WHERE lp = :lp")
+                           .arg(QLatin1String(pole)),
+                       {lp})
+                    .toString()
+                    .toUtf8();
+            const XmlDocument dok = XmlDocument::Parse(podpisany);
+            const QString powiazany = dok.Root().XPathString(QStringLiteral(
+                "concat(string(//*[local-name()='VIII']/*[local-name()='p5']/*[local-name()='p1']), "
+                "string(//*[local-name()='VIII']/*[local-name()='p5']/*[local-name()='p2']))"));
+            EXPECT_EQ(powiazany, numery[2 - lp]) << pole;
+            EXPECT_TRUE(Weryfikuj(podpisany)) << pole;
+        }
+    }
+}
+
+// A warning never replaces an error; the accepted item's receipts go to the original and the
+// copy, and the dispatch is sent once.
+TEST_F(WysylkiZUSTest, AnAcceptedItemReplacesTheErrorAndKeepsTheReceiptsOfOriginalAndCopy) {
+    NumeryZUS();
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    Utworz(o);
+    zus->SetAnswer(
+        QStringLiteral("walidujDokumenty"),
+        QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat><RezultatWalidacji>"
+                       "<Rezultat>NEGATYWNY</Rezultat><BladWalidacji><NrRef>1</NrRef><Rodzaj>BLAD</Rodzaj>"
+                       "<KodBledu>E1</KodBledu><OpisBledu>Zła data</OpisBledu></BladWalidacji>"
+                       "<BladWalidacji><NrRef>1</NrRef><Rodzaj>OSTRZEZENIE</Rodzaj><KodBledu>W1</KodBledu>"
+                       "<OpisBledu>Uwaga</OpisBledu></BladWalidacji></RezultatWalidacji>"));
+    o.actTestuj->setVisible(true);
+    interakcja.Script().AnswerNext(true);
+    Wykonaj(o.actTestuj);
+    EXPECT_EQ(Wiersze(QStringLiteral("SELECT status, opisbledu FROM Dokumenty_zwolnienia")),
+              QStringList{QStringLiteral("B|Ostrzeżenie W1 : Uwaga")});
+    EXPECT_EQ(Select(QStringLiteral("SELECT status FROM Wysylka_zwolnienia")).toString().trimmed(),
+              QStringLiteral("B"));
+    interakcja.Script().Clear();
+    WysylkaZUS(QStringLiteral("POZYTYWNY"));
+    interakcja.Script().AnswerNext(true);
+    Wykonaj(o.actWyslij);
+    EXPECT_EQ(Wiersze(QStringLiteral("SELECT status, opisbledu, uppo, uppk FROM Dokumenty_zwolnienia")),
+              QStringList{QStringLiteral("P||<upp>UPP-1</upp>|<upp>UPP-2</upp>")});
+    EXPECT_EQ(
+        Wiersze(QStringLiteral("SELECT status, IIF(wyslano IS NULL, 'N', 'T') FROM Wysylka_zwolnienia")),
+        QStringList{QStringLiteral("P|T")});
+    EXPECT_EQ(Select(QStringLiteral("SELECT status FROM Platnicy_zwolnienia")).toString().trimmed(),
+              QStringLiteral("P"));
+    ASSERT_EQ(Komunikaty().size(), 1);
+    EXPECT_TRUE(Komunikaty().first().contains(QStringLiteral("ZLA (1:1:1 - oryginał) --> Przyjęty do ZUS")))
+        << Komunikaty().first().toStdString();
+}
+
+// No dispatch results and a receipt that cannot be fetched: nothing looks sent that ZUS has not
+// confirmed, and the reason stays with the document.
+TEST_F(WysylkiZUSTest, WithoutResultsAndReceiptsTheDocumentsAreNotTakenAsAccepted) {
+    NumeryZUS();
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    Utworz(o);
+    WysylkaZUS(QStringLiteral("POZYTYWNY"), false, false);
+    zus->SetFault(QStringLiteral("pobierzUppDlaDokumentu"), QStringLiteral("Usługa niedostępna"));
+    Wyslij(o);
+    const QStringList dokumenty =
+        Wiersze(QStringLiteral("SELECT status, opisbledu, uppo FROM Dokumenty_zwolnienia"));
+    ASSERT_EQ(dokumenty.size(), 1);
+    EXPECT_TRUE(dokumenty.first().startsWith(QStringLiteral("D|"))) << dokumenty.first().toStdString();
+    EXPECT_FALSE(dokumenty.first().endsWith(QStringLiteral("||"))) << "the reason is kept";
+    EXPECT_NE(Select(QStringLiteral("SELECT status FROM Wysylka_zwolnienia")).toString().trimmed(),
+              QStringLiteral("P"));
+}
+
+// Dispatch numbers run per payer: a payer whose last dispatch is lower than another's gets its
+// statuses too.
+TEST_F(WysylkiZUSTest, PayersWhoseLastDispatchesDifferBothGetTheirStatuses) {
+    NumeryZUS();
+    Platnicy(2);
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    Utworz(o);
+    for (const char* tabela : {"Wysylka_zwolnienia", "Dokumenty_zwolnienia"})
+        Db().Exec(QStringLiteral("UPDATE %1 SET wysylka = 2 WHERE platnik = 1").arg(QLatin1String(tabela)));
+    Db().Exec(QStringLiteral("UPDATE Platnicy_zwolnienia SET wysylka = 2 WHERE lp = 1"));
+    o.WarunkiZwolnienClick();
+    WysylkaZUS(QStringLiteral("POZYTYWNY"));
+    Wyslij(o);
+    EXPECT_EQ(
+        Wiersze(QStringLiteral("SELECT platnik, wysylka, status FROM Dokumenty_zwolnienia ORDER BY platnik")),
+        (QStringList{QStringLiteral("1|2|P"), QStringLiteral("2|1|P")}));
+}
+
+// A connection dropped after the request: the documents stay marked as sent without an answer,
+// and the next sending fetches their receipts instead of sending them twice.
+TEST_F(WysylkiZUSTest, AfterADroppedConnectionTheNextSendingFetchesTheReceiptsAndSendsNothingTwice) {
+    NumeryZUS();
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    Utworz(o);
+    zus->SetDrop(QStringLiteral("wyslijDokumenty"));
+    Wyslij(o);
+    EXPECT_EQ(Wiersze(QStringLiteral("SELECT status, opisbledu FROM Dokumenty_zwolnienia")),
+              QStringList{QStringLiteral("D|Wysłano, brak odpowiedzi ZUS")});
+    zus->SetDrop(QStringLiteral("wyslijDokumenty"), false);
+    zus->SetAnswer(
+        QStringLiteral("pobierzUppDlaDokumentu"),
+        QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat><UPP><UPP>&lt;upp&gt;"
+                       "Potwierdzenie&lt;/upp&gt;</UPP></UPP>"));
+    interakcja.Script().Clear();
+    Wyslij(o);
+    EXPECT_EQ(zus->Requests(QStringLiteral("wyslijDokumenty")).size(), 1);
+    EXPECT_EQ(Wiersze(QStringLiteral("SELECT status, opisbledu, uppo FROM Dokumenty_zwolnienia")),
+              QStringList{QStringLiteral("P||<upp>Potwierdzenie</upp>")});
+    EXPECT_EQ(Komunikaty(), QStringList{QStringLiteral("ZLA(1:1:1) --> Przyjęty do ZUS")})
+        << Komunikaty().join(u'\n').toStdString();
+}
+
+// The correction's case follows the current case and whether the certificate is retroactive
+// now; one dispatch per payer holds the cancellation first, then the new certificates, and no
+// document takes an identifier that was not asked for.
+TEST_F(WysylkiZUSTest, ACorrectionTakesItsCaseAndCancelsBeforeTheNewDocuments) {
+    const struct {
+        int przypadek, od;
+        int nowy;
+        const char* rodzaje;
+        const char* blad;
+    } przypadki[] = {
+        {1, 7, 3, "AZLA ZLA", nullptr},
+        {3, 7, 3, "AZLA ZLA", nullptr},
+        {1, 6, 5, "AZLA ZLA ZLA", nullptr},
+        {4, 7, 0, "", "Poprzednie zwolnienie obejmowało okres wsteczny, bieżące też musi"},
+        {4, 6, 6, "AZLA ZLA ZLA", nullptr},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(testing::Message() << p.przypadek << " from the " << p.od);
+        OdNowa();
+        TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+        Utworz(o);
+        Db().Exec(QStringLiteral("UPDATE Zwolnienia SET przypadek = :p, oddnia = :od"),
+                  {p.przypadek, QDateTime(QDate(2026, 1, p.od), QTime(0, 0))});
+        Przyjete(o);
+        const int przed = identyfikatory;
+        interakcja.Script().Clear();
+        interakcja.Script().AnswerNext(true);
+        Wykonaj(o.actKorekta);
+        if (p.blad) {
+            EXPECT_EQ(Komunikaty(), QStringList{QString::fromUtf8(p.blad)});
+            EXPECT_EQ(Select(QStringLiteral("SELECT COUNT(*) FROM Wysylka_zwolnienia")).toInt(), 1);
+            continue;
+        }
+        EXPECT_EQ(Komunikaty(), QStringList()) << Komunikaty().join(u'\n').toStdString();
+        EXPECT_EQ(Select(QStringLiteral("SELECT przypadek FROM Zwolnienia")).toInt(), p.nowy);
+        EXPECT_EQ(
+            Wiersze(QStringLiteral("SELECT wysylka, przypadek FROM Wysylka_zwolnienia WHERE wysylka > 1")),
+            QStringList{QStringLiteral("2|%1").arg(p.nowy)});
+        const QStringList rodzaje =
+            Wiersze(QStringLiteral("SELECT rodzaj FROM Dokumenty_zwolnienia WHERE wysylka = 2 ORDER BY lp"));
+        EXPECT_EQ(rodzaje.join(u' '), QString::fromUtf8(p.rodzaje));
+        EXPECT_EQ(identyfikatory - przed, int(rodzaje.size()) * 2 - 1)
+            << "each certificate two, the cancellation one";
+        EXPECT_EQ(Select(QStringLiteral(
+                             "SELECT seriadok || numerdok FROM Dokumenty_zwolnienia WHERE wysylka = 2 AND "
+                             "rodzaj = 'AZLA'"))
+                      .toString(),
+                  QStringLiteral("ZY1000001"));
+    }
+}
+
+// A cancellation sent and reported as not notified to the patient: the certificate keeps it and
+// the doctor is told to notify the patient.
+TEST_F(WysylkiZUSTest, ACancellationNotNotifiedToThePatientIsSaid) {
+    NumeryZUS();
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    Utworz(o);
+    Przyjete(o);
+    interakcja.Script().AnswerNext(true);
+    Wykonaj(o.actAnulowanieZLA);
+    EXPECT_EQ(Select(QStringLiteral("SELECT przypadek FROM Zwolnienia")).toInt(), 2);
+    EXPECT_EQ(Wiersze(QStringLiteral("SELECT wysylka, rodzaj, seriadok || numerdok FROM Dokumenty_zwolnienia "
+                                     "WHERE status = 'D'")),
+              QStringList{QStringLiteral("2|AZLA|ZY1000001")});
+    WysylkaZUS(QStringLiteral("POZYTYWNY"));
+    zus->SetAnswer(QStringLiteral("notyfikujAnulowanieZla"),
+                   QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>"
+                                  "<UbezpieczonyStatusWysylki>false</UbezpieczonyStatusWysylki>"));
+    interakcja.Script().Clear();
+    Wyslij(o);
+    EXPECT_EQ(zus->Bledy(), QStringList());
+    EXPECT_EQ(Select(QStringLiteral("SELECT maprofilpue FROM Zwolnienia")).toString().trimmed(),
+              QStringLiteral("N"));
+    ASSERT_EQ(Komunikaty().size(), 1);
+    EXPECT_TRUE(
+        Komunikaty().first().contains(QStringLiteral("Pacjenta należy powiadomić o anulowaniu zwolnienia")))
+        << Komunikaty().first().toStdString();
+    EXPECT_TRUE(
+        zus->LastRequest(QStringLiteral("notyfikujAnulowanieZla")).contains("<Numer>1000001</Numer>"));
+}
+
+// A failure after the dispatch's answer (here the notice of the cancellation) keeps what the
+// answer accepted.
+TEST_F(WysylkiZUSTest, AFailureAfterTheAnswerKeepsTheStatusesAndReceipts) {
+    NumeryZUS();
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    Utworz(o);
+    Przyjete(o);
+    interakcja.Script().AnswerNext(true);
+    Wykonaj(o.actAnulowanieZLA);
+    WysylkaZUS(QStringLiteral("POZYTYWNY"));
+    zus->SetFault(QStringLiteral("notyfikujAnulowanieZla"), QStringLiteral("Usługa niedostępna"));
+    interakcja.Script().Clear();
+    Wyslij(o);
+    ASSERT_EQ(Komunikaty().size(), 1);
+    EXPECT_TRUE(Komunikaty().first().contains(QStringLiteral("Usługa niedostępna")))
+        << Komunikaty().first().toStdString();
+    const QStringList anulowanie =
+        Wiersze(QStringLiteral("SELECT status, opisbledu, uppo FROM Dokumenty_zwolnienia WHERE wysylka = 2"));
+    // The cancellation is the certificate's second document: references 3, 4 and 5.
+    EXPECT_EQ(anulowanie, QStringList{QStringLiteral("P||<upp>UPP-4</upp>")})
+        << anulowanie.join(u' ').toStdString();
+}
+
+// An erroneous paper certificate is cancelled through a payer of its own (LP 0) with three
+// identifiers: the certificate and its copy, and the cancellation.
+TEST_F(WysylkiZUSTest, AnErroneousPaperCertificateIsCancelledThroughItsOwnPayer) {
+    TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, 7), QDate(2026, 1, 20));
+    Db().Exec(QStringLiteral("UPDATE Zwolnienia SET tryb = 'A', bseriadok = 'ZX', bnumerdok = '7654321', "
+                             "plt_nazwa = 'Firma papierowa', plt_nip_typ = '0', plt_nip = '725-180-11-26'"));
+    o.WarunkiZwolnienClick();
+    Wykonaj(o.actDoBledow);
+    Wykonaj(o.actZapisz);
+    EXPECT_EQ(Tekst("OBSLUGABLEDOW"), QStringLiteral("T"));
+    EXPECT_EQ(o.actDoBledow->text(), QStringLiteral("Usuń informację o błędnym zwolnieniu"));
+    Wykonaj(o.actPolaczZUS);
+    Db().Exec(
+        QStringLiteral("UPDATE Zwolnienia SET kodanulowania = '1', przyczynaanulowania = 'Inny pacjent'"));
+    o.WarunkiZwolnienClick();
+    interakcja.Script().Clear();
+    interakcja.Script().AnswerNext(true);
+    Wykonaj(o.actAnulowanieZLA);
+    EXPECT_EQ(Komunikaty(), QStringList()) << Komunikaty().join(u'\n').toStdString();
+    EXPECT_EQ(
+        Zapytania(QStringLiteral("pobierzIdentyfikatorDokumentu"), QStringLiteral("IloscIdentyfikatorow")),
+        QList<int>{3});
+    EXPECT_EQ(Wiersze(QStringLiteral("SELECT lp, nip, przypadek FROM Platnicy_zwolnienia")),
+              QStringList{QStringLiteral("0|7251801126|7")});
+    EXPECT_EQ(
+        Wiersze(QStringLiteral("SELECT platnik, rodzaj, idoryg, idkopia, seriadok || numerdok FROM "
+                               "Dokumenty_zwolnienia ORDER BY lp")),
+        (QStringList{QStringLiteral("0|ZLA|ID1|ID2|ZX7654321"), QStringLiteral("0|AZLA|ID3||ZX7654321")}));
 }
 
 } // namespace

@@ -143,9 +143,22 @@ void FakeZusService::SetAnswer(const QString& operation, const QString& content)
     m_answers[operation] = content;
 }
 
+void FakeZusService::SetHandler(const QString& operation,
+                                std::function<QString(const XmlNode& call)> handler) {
+    std::lock_guard lock(m_mutex);
+    m_handlers[operation] = std::move(handler);
+}
+
 void FakeZusService::SetFault(const QString& operation, const QString& reason) {
     std::lock_guard lock(m_mutex);
     m_faults[operation] = reason;
+}
+
+void FakeZusService::SetDrop(const QString& operation, bool drop) {
+    std::lock_guard lock(m_mutex);
+    m_drops.removeAll(operation);
+    if (drop)
+        m_drops << operation;
 }
 
 void FakeZusService::SetDelay(const QString& operation, int milliseconds) {
@@ -171,6 +184,11 @@ QStringList FakeZusService::Bledy() const {
 QByteArray FakeZusService::LastRequest(const QString& operation) const {
     std::lock_guard lock(m_mutex);
     return m_requests.value(operation);
+}
+
+QList<QByteArray> FakeZusService::Requests(const QString& operation) const {
+    std::lock_guard lock(m_mutex);
+    return m_allRequests.value(operation);
 }
 
 bool FakeZusService::SessionOpen() const {
@@ -266,9 +284,16 @@ void FakeZusService::Answer(const httplib::Request& request, httplib::Response& 
             m_operations << operation;
             const XmlDocument alone = XmlDocument::FromCopy(call);
             m_requests[operation] = alone.Root().ToUtf8();
+            m_allRequests[operation] << m_requests[operation];
             reason = Check(operation, m_requests[operation], request);
         }
         delay = m_delays.value(operation);
+        if (reason.isEmpty() && m_drops.contains(operation)) {
+            // The promised body never comes: the client sees the connection end mid-answer.
+            response.set_content_provider(1024, "text/xml",
+                                          [](size_t, size_t, httplib::DataSink&) { return false; });
+            return;
+        }
         if (!reason.isEmpty()) {
             m_errors << operation + QStringLiteral(": ") + reason;
             response.status = 500;
@@ -313,6 +338,8 @@ void FakeZusService::Answer(const httplib::Request& request, httplib::Response& 
             } else if (operation == QLatin1String("usunSesje")) {
                 m_session = false;
                 content = m_answers.value(operation, kOk);
+            } else if (m_handlers.contains(operation)) {
+                content = m_handlers.value(operation)(call);
             } else {
                 content =
                     m_answers.value(operation, operation == QLatin1String("pobierzSeriaNumerZla")

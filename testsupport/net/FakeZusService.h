@@ -5,7 +5,10 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <mutex>
+
+class XmlNode;
 
 // The ZUS e-ZLA service, physician channel, on 127.0.0.1 over HTTPS at
 // "/ws/zus.channel.gabinetoweV2:zla", answering as its service description says: SOAP 1.1
@@ -41,8 +44,13 @@ public:
 
     // The content of the operation's response element; replaces the default.
     void SetAnswer(const QString& operation, const QString& content);
+    // The content of the operation's response element made from each request's body element,
+    // for answers that follow what was asked (counts, packages, references); before SetAnswer.
+    void SetHandler(const QString& operation, std::function<QString(const XmlNode& call)> handler);
     // The operation is answered with a SOAP fault of that reason.
     void SetFault(const QString& operation, const QString& reason);
+    // The operation's request is received and the connection then closed without an answer.
+    void SetDrop(const QString& operation, bool drop = true);
     // The operation's answer comes after that many milliseconds (or when the server stops).
     void SetDelay(const QString& operation, int milliseconds);
     // The login's KodBledu (default "0").
@@ -53,6 +61,8 @@ public:
     QStringList Bledy() const;
     // The body element of the last request of the operation, as received.
     QByteArray LastRequest(const QString& operation) const;
+    // Every request of the operation, in order.
+    QList<QByteArray> Requests(const QString& operation) const;
     bool SessionOpen() const;
 
 private:
@@ -65,12 +75,15 @@ private:
     QString m_signersCa;
     mutable std::mutex m_mutex;
     QMap<QString, QString> m_answers;
+    QMap<QString, std::function<QString(const XmlNode&)>> m_handlers;
     QMap<QString, QString> m_faults;
     QMap<QString, int> m_delays;
+    QStringList m_drops;
     QString m_loginCode = QStringLiteral("0");
     QStringList m_operations;
     QStringList m_errors;
     QMap<QString, QByteArray> m_requests;
+    QMap<QString, QList<QByteArray>> m_allRequests;
     bool m_session = false;
     int m_files = 0;
 };
