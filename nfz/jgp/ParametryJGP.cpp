@@ -65,6 +65,11 @@ void WczytajTryby(TdmDataBase& db, TKvnSqlQuery& query, const char* tabela, int 
 
 } // namespace
 
+QString TParametryJGP::Kolumny::value(const QString& nazwa) const {
+    const qsizetype k = KolumnyRegul().indexOf(nazwa);
+    return k < 0 ? QString() : wartosci[static_cast<std::size_t>(k)];
+}
+
 const QStringList& TParametryJGP::KolumnyRegul() {
     static const QStringList kolumny = {
         QStringLiteral("typ_listy"), QStringLiteral("kod_listy"), QStringLiteral("algor"),
@@ -121,20 +126,39 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
          QStringLiteral("WHERE P.wersja = :w"),
          QStringLiteral("ORDER BY P.grupa, %1").arg(kolumny.join(u','))},
         {wersja});
+    QHash<QString, std::vector<int>> listy;
     for (; !query->Eof(); query->Next()) {
         Regula r;
         r.grupa = Pole(*query, "GRUPA");
-        for (const QString& kolumna : KolumnyRegul()) {
-            r.kolumny.insert(kolumna, query->FieldByName(kolumna.toUpper()).AsString());
+        for (int k = 0; k < Kolumny::Liczba; ++k) {
+            r.kolumny.wartosci[static_cast<std::size_t>(k)] =
+                query->FieldByName(KolumnyRegul()[k].toUpper()).AsString();
         }
-        r.typListy = r.kolumny.value(QStringLiteral("typ_listy"));
-        r.kodListy = r.kolumny.value(QStringLiteral("kod_listy"));
+        r.typListy = r.kolumny[Kolumny::typ_listy];
+        r.kodListy = r.kolumny[Kolumny::kod_listy];
         r.nazwa = Pole(*query, "NAZWA");
         r.punktyHosp = Zmienna(*query, "PUNKTY_HOSP");
         r.punktyHplan = Zmienna(*query, "PUNKTY_HPLAN");
         r.punkty1Dzien = Zmienna(*query, "PUNKTY_1DZIEN");
-        p.regulyListy[KluczListy(r.typListy, r.kodListy)].push_back(static_cast<int>(p.reguly.size()));
+        listy[KluczListy(r.typListy, r.kodListy)].push_back(static_cast<int>(p.reguly.size()));
         p.reguly.push_back(std::move(r));
+    }
+    // Each list's rules side by side, so that a list row names them by where they start.
+    for (auto it = listy.cbegin(); it != listy.cend(); ++it) {
+        p.regulyListy.insert(it.key(),
+                             {static_cast<int>(p.regulyWgList.size()), static_cast<int>(it->size())});
+        p.regulyWgList.insert(p.regulyWgList.end(), it->begin(), it->end());
+    }
+    const auto regulyWiersza = [&p](auto& wiersz, const QString& typListy) {
+        const std::pair<int, int> zakres = p.regulyListy.value(KluczListy(typListy, wiersz.kodListy));
+        wiersz.regulyOd = zakres.first;
+        wiersz.regulyIle = zakres.second;
+    };
+    for (Procedura& wiersz : p.procedury) {
+        regulyWiersza(wiersz, QStringLiteral("ICD9"));
+    }
+    for (Rozpoznanie& wiersz : p.rozpoznania) {
+        regulyWiersza(wiersz, QStringLiteral("ICD10"));
     }
 
     db.QuickExecSQL(*query, {QStringLiteral("SELECT grupa, kod_prod FROM Jgp_grupy WHERE wersja = :w")},
@@ -143,6 +167,9 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
         if (!p.kodyProduktu.contains(Pole(*query, "GRUPA"))) {
             p.kodyProduktu.insert(Pole(*query, "GRUPA"), Pole(*query, "KOD_PROD"));
         }
+    }
+    for (Regula& r : p.reguly) {
+        r.kodProd = p.kodyProduktu.value(r.grupa);
     }
     WczytajOgraniczenia(db, *query, "Jgp_ogr_pob", wersja, p.ograniczeniaPobytu);
     WczytajOgraniczenia(db, *query, "Jgp_ogr_wieku", wersja, p.ograniczeniaWieku);
@@ -184,8 +211,9 @@ std::vector<const TParametryJGP::Rozpoznanie*> TParametryJGP::Rozpoznania(const 
 std::vector<const TParametryJGP::Regula*> TParametryJGP::Reguly(const QString& typListy,
                                                                 const QString& kodListy) const {
     std::vector<const Regula*> found;
-    for (int i : regulyListy.value(KluczListy(typListy, kodListy))) {
-        found.push_back(&reguly[static_cast<std::size_t>(i)]);
+    const std::pair<int, int> zakres = regulyListy.value(KluczListy(typListy, kodListy));
+    for (int n = zakres.first; n < zakres.first + zakres.second; ++n) {
+        found.push_back(&RegulaListy(n));
     }
     return found;
 }
