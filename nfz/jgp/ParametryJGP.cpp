@@ -5,6 +5,7 @@
 #include "framework/session/dmDataBase.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -18,6 +19,19 @@ int Calkowita(const TKvnSqlQuery& query, const char* name) {
 
 double Zmienna(const TKvnSqlQuery& query, const char* name) {
     return query.FieldByName(QString::fromLatin1(name)).AsFloat();
+}
+
+// A group code as the database compares it in a join: none for NULL, trailing blanks not counted.
+std::optional<QString> KluczGrupy(const TKvnSqlQuery& query) {
+    const auto field = query.FieldByName(QStringLiteral("GRUPA"));
+    if (field.IsNull()) {
+        return std::nullopt;
+    }
+    QString kod = field.AsString();
+    while (kod.endsWith(u' ')) {
+        kod.chop(1);
+    }
+    return kod;
 }
 
 QString KluczListy(const QString& typListy, const QString& kodListy) {
@@ -89,45 +103,78 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
     auto query = db.NewQuery();
 
     db.QuickExecSQL(
-        *query,
-        {QStringLiteral("SELECT kod_listy, kod_icd9, ranga_icd9 FROM Jgp_lproc WHERE wersja = :w"),
-         QStringLiteral("ORDER BY kod_icd9")},
+        *query, {QStringLiteral("SELECT kod_listy, kod_icd9, ranga_icd9 FROM Jgp_lproc WHERE wersja = :w")},
         {wersja});
     for (; !query->Eof(); query->Next()) {
         p.procedury.push_back(
             {Pole(*query, "KOD_LISTY"), Pole(*query, "KOD_ICD9"), Pole(*query, "RANGA_ICD9")});
-        p.listyProcedur[p.procedury.back().kodListy] << p.procedury.back().kod;
     }
-    db.QuickExecSQL(*query,
-                    {QStringLiteral("SELECT kod_listy, kod_icd10 FROM Jgp_lrozp WHERE wersja = :w"),
-                     QStringLiteral("ORDER BY kod_icd10")},
+    db.QuickExecSQL(*query, {QStringLiteral("SELECT kod_listy, kod_icd10 FROM Jgp_lrozp WHERE wersja = :w")},
                     {wersja});
     for (; !query->Eof(); query->Next()) {
         p.rozpoznania.push_back({Pole(*query, "KOD_LISTY"), Pole(*query, "KOD_ICD10")});
-        p.listyRozpoznan[p.rozpoznania.back().kodListy] << p.rozpoznania.back().kod;
     }
-    // Sorted again by the same comparison the look-ups use, whatever the database's collation.
+    // Sorted here by the comparison the look-ups use, whatever the database's collation: an
+    // ordered read would walk the code index row by row. Rows of one code stay in the order they
+    // are stored, as the index keeps them.
     std::stable_sort(p.procedury.begin(), p.procedury.end(),
                      [](const Procedura& a, const Procedura& b) { return a.kod < b.kod; });
     std::stable_sort(p.rozpoznania.begin(), p.rozpoznania.end(),
                      [](const Rozpoznanie& a, const Rozpoznanie& b) { return a.kod < b.kod; });
-
-    QStringList kolumny;
-    for (const QString& kolumna : KolumnyRegul()) {
-        kolumny << QStringLiteral("P.") + kolumna;
+    for (const Procedura& wiersz : p.procedury) {
+        p.listyProcedur[wiersz.kodListy] << wiersz.kod;
     }
+    for (const Rozpoznanie& wiersz : p.rozpoznania) {
+        p.listyRozpoznan[wiersz.kodListy] << wiersz.kod;
+    }
+
+    // The rules are joined to their group and points rows here: the database would walk every
+    // rule of the version for each group, as no index leads from a group to its rules.
+    struct Grupa {
+        QString nazwa;
+        QString kodProd;
+    };
+    struct Punkty {
+        double hosp = 0;
+        double hplan = 0;
+        double jedenDzien = 0;
+    };
+    QHash<QString, QList<Grupa>> grupy;
+    db.QuickExecSQL(
+        *query, {QStringLiteral("SELECT grupa, nazwa, kod_prod FROM Jgp_grupy WHERE wersja = :w")}, {wersja});
+    for (; !query->Eof(); query->Next()) {
+        if (const std::optional<QString> grupa = KluczGrupy(*query)) {
+            grupy[*grupa].push_back({Pole(*query, "NAZWA"), Pole(*query, "KOD_PROD")});
+        }
+        // The first row of a group answers, as a look-up of one row does.
+        if (!p.kodyProduktu.contains(Pole(*query, "GRUPA"))) {
+            p.kodyProduktu.insert(Pole(*query, "GRUPA"), Pole(*query, "KOD_PROD"));
+        }
+    }
+    QHash<QString, QList<Punkty>> punkty;
     db.QuickExecSQL(
         *query,
-        {QStringLiteral("SELECT P.grupa, %1, G.nazwa, Z.punkty_hosp, Z.punkty_hplan, Z.punkty_1dzien")
-             .arg(kolumny.join(QStringLiteral(", "))),
-         QStringLiteral("FROM Jgp_param P"),
-         QStringLiteral("  JOIN Jgp_grupy G ON G.grupa = P.grupa AND G.wersja = P.wersja"),
-         QStringLiteral("  JOIN Jgp_zakresy Z ON Z.grupa = P.grupa AND Z.wersja = P.wersja"),
-         QStringLiteral("WHERE P.wersja = :w"),
-         QStringLiteral("ORDER BY P.grupa, %1").arg(kolumny.join(u','))},
+        {QStringLiteral("SELECT grupa, punkty_hosp, punkty_hplan, punkty_1dzien FROM Jgp_zakresy"),
+         QStringLiteral("WHERE wersja = :w")},
         {wersja});
+    for (; !query->Eof(); query->Next()) {
+        if (const std::optional<QString> grupa = KluczGrupy(*query)) {
+            punkty[*grupa].push_back({Zmienna(*query, "PUNKTY_HOSP"), Zmienna(*query, "PUNKTY_HPLAN"),
+                                      Zmienna(*query, "PUNKTY_1DZIEN")});
+        }
+    }
+
+    const QString kolumny = KolumnyRegul().join(QStringLiteral(", "));
+    db.QuickExecSQL(*query,
+                    {QStringLiteral("SELECT grupa, %1 FROM Jgp_param WHERE wersja = :w").arg(kolumny),
+                     QStringLiteral("ORDER BY grupa, %1").arg(kolumny)},
+                    {wersja});
     QHash<QString, std::vector<int>> listy;
     for (; !query->Eof(); query->Next()) {
+        const std::optional<QString> grupa = KluczGrupy(*query);
+        if (!grupa) {
+            continue;
+        }
         Regula r;
         r.grupa = Pole(*query, "GRUPA");
         for (int k = 0; k < Kolumny::Liczba; ++k) {
@@ -136,12 +183,19 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
         }
         r.typListy = r.kolumny[Kolumny::typ_listy];
         r.kodListy = r.kolumny[Kolumny::kod_listy];
-        r.nazwa = Pole(*query, "NAZWA");
-        r.punktyHosp = Zmienna(*query, "PUNKTY_HOSP");
-        r.punktyHplan = Zmienna(*query, "PUNKTY_HPLAN");
-        r.punkty1Dzien = Zmienna(*query, "PUNKTY_1DZIEN");
-        listy[KluczListy(r.typListy, r.kodListy)].push_back(static_cast<int>(p.reguly.size()));
-        p.reguly.push_back(std::move(r));
+        const QString klucz = KluczListy(r.typListy, r.kodListy);
+        // A rule once for every pair of its group's and points rows, as the join gives it.
+        for (const Grupa& g : grupy.value(*grupa)) {
+            for (const Punkty& z : punkty.value(*grupa)) {
+                Regula polaczona = r;
+                polaczona.nazwa = g.nazwa;
+                polaczona.punktyHosp = z.hosp;
+                polaczona.punktyHplan = z.hplan;
+                polaczona.punkty1Dzien = z.jedenDzien;
+                listy[klucz].push_back(static_cast<int>(p.reguly.size()));
+                p.reguly.push_back(std::move(polaczona));
+            }
+        }
     }
     // Each list's rules side by side, so that a list row names them by where they start.
     for (auto it = listy.cbegin(); it != listy.cend(); ++it) {
@@ -161,13 +215,6 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
         regulyWiersza(wiersz, QStringLiteral("ICD10"));
     }
 
-    db.QuickExecSQL(*query, {QStringLiteral("SELECT grupa, kod_prod FROM Jgp_grupy WHERE wersja = :w")},
-                    {wersja});
-    for (; !query->Eof(); query->Next()) {
-        if (!p.kodyProduktu.contains(Pole(*query, "GRUPA"))) {
-            p.kodyProduktu.insert(Pole(*query, "GRUPA"), Pole(*query, "KOD_PROD"));
-        }
-    }
     for (Regula& r : p.reguly) {
         r.kodProd = p.kodyProduktu.value(r.grupa);
     }
