@@ -229,6 +229,7 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
         // A NULL service code is an empty one.
         p.wykluczenia[Pole(*query, "SYMBOL")].push_back(
             {Pole(*query, "KOD_SWIAD"), Calkowita(*query, "KODY_ICD")});
+        p.wykluczoneOddzialy = p.wykluczoneOddzialy || Calkowita(*query, "KODY_ICD") == 0;
     }
     db.QuickExecSQL(
         *query,

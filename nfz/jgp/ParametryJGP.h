@@ -120,5 +120,7 @@ struct TParametryJGP {
     QHash<QString, QList<int>> trybyPrzyjecia;
     QHash<QString, QList<int>> trybyWypisu;
     QHash<QString, std::vector<Wykluczenie>> wykluczenia; // unit symbol → its rows
+    // Whether a unit is left out of grouping altogether (a row of kind 0).
+    bool wykluczoneOddzialy = false;
     QHash<QString, Osobodni> osobodni;
 };

@@ -147,6 +147,17 @@ int TdmJGP_Oddzial::ObliczDniPobytu(int pPobyt, const QDate& przyjecie, const QD
         return m_dniPobytu;
     }
     qint64 dni = przyjecie.daysTo(wypis);
+    // No movement takes days off when no unit of the version is left out of grouping.
+    if (Parametry().wykluczoneOddzialy) {
+        dni -= DniWykluczonychOddzialow(pPobyt);
+    }
+    // Overlapping excluded movements can take more days than the stay has: a stay lasts a day
+    // at least.
+    m_dniPobytu = static_cast<int>(std::max<qint64>(dni, 1));
+    return m_dniPobytu;
+}
+
+qint64 TdmJGP_Oddzial::DniWykluczonychOddzialow(int pPobyt) {
     const TParametryJGP& p = Parametry();
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     // One statement for every run of the instance: a batch asks it once per stay.
@@ -160,6 +171,7 @@ int TdmJGP_Oddzial::ObliczDniPobytu(int pPobyt, const QDate& przyjecie, const QD
          QStringLiteral("FROM RuchOddzialowy R JOIN Zaklady Z ON Z.klucz = R.zaklad"),
          QStringLiteral("WHERE R.pobyt = :p AND R.wyp_data IS NOT NULL ORDER BY R.prz_data, R.wizyta")},
         {pPobyt});
+    qint64 dni = 0;
     for (; !query->Eof(); query->Next()) {
         const QString kod = query->FieldByName(QStringLiteral("KODSWIADCZMZ")).AsString();
         bool wylaczony = false;
@@ -173,14 +185,11 @@ int TdmJGP_Oddzial::ObliczDniPobytu(int pPobyt, const QDate& przyjecie, const QD
                              .date()
                              .daysTo(query->FieldByName(QStringLiteral("WYP_DATA")).AsDateTime().date());
         if (wylaczony && w > 0) {
-            dni -= w;
+            dni += w;
         }
     }
-    // Overlapping excluded movements can take more days than the stay has: a stay lasts a day
-    // at least.
     query->Close();
-    m_dniPobytu = static_cast<int>(std::max<qint64>(dni, 1));
-    return m_dniPobytu;
+    return dni;
 }
 
 namespace {
@@ -205,12 +214,18 @@ int LiczbaCalkowita(const QString& text) {
 
 // Points and tariffs are stored in the working-group list and the result: always with a
 // decimal point, so that a list written on one workstation reads the same on another.
+bool Calkowite(double value) {
+    return value == std::trunc(value) && std::abs(value) < 1e15 && !(value == 0 && std::signbit(value));
+}
+
 QString Punkty(double value) {
     // Whole points are the common case, and their text is the same as the general form's.
-    if (value == std::trunc(value) && std::abs(value) < 1e15 && !(value == 0 && std::signbit(value))) {
-        return QString::number(static_cast<qint64>(value));
-    }
-    return QString::number(value, 'g', 15);
+    return Calkowite(value) ? QString::number(static_cast<qint64>(value)) : QString::number(value, 'g', 15);
+}
+
+// The value the text of Punkty states.
+double Zapisane(double value) {
+    return Calkowite(value) ? value : Punkty(value).toDouble();
 }
 
 void DodajUnikalny(const QString& text, QStringList& lista) {
@@ -397,7 +412,7 @@ void TdmJGP_Oddzial::SzukajGrupWgRozpoznan(int i, const XmlNode& swiadczenie, bo
 
 double TdmJGP_Oddzial::TaryfaDodatkowa(const Wpis& wpis) {
     // The points as the entry states them.
-    const double punkty = Punkty(wpis.punkty).toDouble();
+    const double punkty = Zapisane(wpis.punkty);
     const TParametryJGP::Osobodni o = Parametry().osobodni.value(wpis.regula->grupa);
     const int d = Dni();
     if (d < 2 && LiczbaCalkowita(m_stan.trybWypisu) != 9) {

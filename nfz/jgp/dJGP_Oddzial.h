@@ -117,6 +117,8 @@ private:
     };
 
     void PrzygotujWersjeDomyslne(int ARok, int AMc);
+    // The days of the stay's closed movements on units excluded from grouping (kind 0).
+    qint64 DniWykluczonychOddzialow(int pPobyt);
     int Dni();
     void SzukajGrupWgProcedur(int i, const XmlNode& swiadczenie, bool symulacja);
     void SzukajGrupWgRozpoznan(int i, const XmlNode& swiadczenie, bool symulacja);
