@@ -260,8 +260,8 @@ void Grupuj(TdmJGP_Oddzial& jgp, TdmDataBase& db, Zapytania& zapytania, int kluc
     ZapiszZestawJGP(pobyt, zestaw, 1, false);
     fazy.wejscie += timer.nsecsElapsed();
     timer.restart();
-    XmlDocument wyjscie = XmlDocument::Parse("<komunikat><zestaw-swiadczen/></komunikat>");
-    jgp.PrzygotujDaneJGP(zestaw.Node(), wyjscie.Root().FirstChildElement());
+    XmlDocument wyjscie = XmlDocument::Create(QStringLiteral("komunikat"));
+    jgp.PrzygotujDaneJGP(zestaw.Node(), wyjscie.Root().AddElement(QStringLiteral("zestaw-swiadczen")));
     fazy.wybrane += jgp.PobierzJGP(klucz);
     fazy.grupowanie += timer.nsecsElapsed();
     timer.restart();
