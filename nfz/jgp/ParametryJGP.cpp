@@ -34,6 +34,13 @@ std::optional<QString> KluczGrupy(const TKvnSqlQuery& query) {
     return kod;
 }
 
+int WartoscRangi(const QString& ranga) {
+    const QString r = ranga.trimmed();
+    bool ok = false;
+    const int value = r.toInt(&ok);
+    return r == u">2" ? 99 : (ok ? value : 0);
+}
+
 QString KluczListy(const QString& typListy, const QString& kodListy) {
     return typListy.toUpper() + u'\n' + kodListy;
 }
@@ -106,8 +113,11 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
         *query, {QStringLiteral("SELECT kod_listy, kod_icd9, ranga_icd9 FROM Jgp_lproc WHERE wersja = :w")},
         {wersja});
     for (; !query->Eof(); query->Next()) {
-        p.procedury.push_back(
-            {Pole(*query, "KOD_LISTY"), Pole(*query, "KOD_ICD9"), Pole(*query, "RANGA_ICD9")});
+        Procedura& wiersz = p.procedury.emplace_back();
+        wiersz.kodListy = Pole(*query, "KOD_LISTY");
+        wiersz.kod = Pole(*query, "KOD_ICD9");
+        wiersz.ranga = Pole(*query, "RANGA_ICD9");
+        wiersz.wartoscRangi = WartoscRangi(wiersz.ranga);
     }
     db.QuickExecSQL(*query, {QStringLiteral("SELECT kod_listy, kod_icd10 FROM Jgp_lrozp WHERE wersja = :w")},
                     {wersja});

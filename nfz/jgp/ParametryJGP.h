@@ -49,6 +49,8 @@ struct TParametryJGP {
         QString kodListy;
         QString kod;
         QString ranga;
+        // The rank as the search compares it: ">2" is 99, an unreadable rank 0.
+        int wartoscRangi = 0;
         int regulyOd = 0;
         int regulyIle = 0;
     };

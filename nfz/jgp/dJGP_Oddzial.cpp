@@ -245,10 +245,6 @@ bool ListaZawieraPrefiks(const QString& prefiks, const QStringList& lista) {
     return false;
 }
 
-int WartoscRangi(const QString& ranga) {
-    return ranga.trimmed() == u">2" ? 99 : LiczbaCalkowita(ranga);
-}
-
 struct Uraz {
     const char* kod;
     int liczba;
@@ -261,6 +257,14 @@ constexpr Uraz kUrazy[] = {{"T00.0", 2}, {"T00.1", 4}, {"T00.6", 2}, {"T01.0", 2
                            {"T05.5", 2}, {"T05.6", 2}, {"T06.0", 2}, {"T06.1", 2}, {"T06.5", 3}, {"T00", 2},
                            {"T01", 2},   {"T02", 2},   {"T03", 2},   {"T04", 2},   {"T05", 2},   {"T06", 2},
                            {"T07", 2}};
+
+// The service's ward unit, when it names one.
+std::optional<QString> SpecKom(const XmlNode& swiadczenie) {
+    if (!swiadczenie.HasAttribute(QStringLiteral("spec-kom"))) {
+        return std::nullopt;
+    }
+    return Atrybut(swiadczenie, "spec-kom");
+}
 
 QDate DataWejscia(const XmlNode& node) {
     return TextToDateYMD(Atrybut(node, "data"), true);
@@ -335,7 +339,7 @@ int TdmJGP_Oddzial::Dni() {
 
 TdmJGP_Oddzial::Wpis& TdmJGP_Oddzial::NowyWpis(int i, int iprocedur, const TParametryJGP::Regula& regula,
                                                const QString& kod, bool symulacja,
-                                               const XmlNode& swiadczenie) {
+                                               const std::optional<QString>& specKom) {
     Wpis& wpis = m_wpisy.emplace_back();
     ++IloscGrupRoboczych;
     wpis.iswiadczen = i;
@@ -350,15 +354,14 @@ TdmJGP_Oddzial::Wpis& TdmJGP_Oddzial::NowyWpis(int i, int iprocedur, const TPara
     } else if (m_trybHospitalizacji == u"3") {
         wpis.punkty = regula.punkty1Dzien;
     }
-    if (swiadczenie.HasAttribute(QStringLiteral("spec-kom"))) {
-        wpis.specKom = Atrybut(swiadczenie, "spec-kom");
-    }
+    wpis.specKom = specKom;
     return wpis;
 }
 
 void TdmJGP_Oddzial::SzukajGrupWgProcedur(int i, const XmlNode& swiadczenie, bool symulacja) {
     const std::vector<XmlNode> procedury = swiadczenie.FindChildren(QStringLiteral("procedura"));
     const TParametryJGP& p = Parametry();
+    const std::optional<QString> specKom = SpecKom(swiadczenie);
     for (std::size_t j = 0; j < procedury.size(); ++j) {
         QString kod = Atrybut(procedury[j], "kod").trimmed();
         if (kod.isEmpty()) {
@@ -368,14 +371,14 @@ void TdmJGP_Oddzial::SzukajGrupWgProcedur(int i, const XmlNode& swiadczenie, boo
             kod.chop(1);
         }
         for (const TParametryJGP::Procedura* wiersz : p.Procedury(kod, symulacja)) {
-            const int ranga = WartoscRangi(wiersz->ranga);
+            const int ranga = wiersz->wartoscRangi;
             if (!(ranga > 2 || (ranga == 2 && Dni() < 2))) {
                 continue;
             }
             for (int n = wiersz->regulyOd; n < wiersz->regulyOd + wiersz->regulyIle; ++n) {
                 const TParametryJGP::Regula& regula = p.RegulaListy(n);
                 Wpis& wpis = NowyWpis(i, static_cast<int>(j) + m_numerProcedury, regula, wiersz->kod,
-                                      symulacja, swiadczenie);
+                                      symulacja, specKom);
                 wpis.wgProcedury = true;
                 m_stan.dniPobytu = Dni();
                 wpis.werdykt = TestRegulyGrupy(p, m_stan, regula.kolumny, wiersz->kod, QString());
@@ -397,10 +400,11 @@ void TdmJGP_Oddzial::SzukajGrupWgRozpoznan(int i, const XmlNode& swiadczenie, bo
         return;
     }
     const TParametryJGP& p = Parametry();
+    const std::optional<QString> specKom = SpecKom(swiadczenie);
     for (const TParametryJGP::Rozpoznanie* wiersz : p.Rozpoznania(kod, symulacja)) {
         for (int n = wiersz->regulyOd; n < wiersz->regulyOd + wiersz->regulyIle; ++n) {
             const TParametryJGP::Regula& regula = p.RegulaListy(n);
-            Wpis& wpis = NowyWpis(i, -1, regula, wiersz->kod, symulacja, swiadczenie);
+            Wpis& wpis = NowyWpis(i, -1, regula, wiersz->kod, symulacja, specKom);
             m_stan.dniPobytu = Dni();
             wpis.werdykt = TestRegulyGrupy(p, m_stan, regula.kolumny, QString(), wiersz->kod);
             if (wpis.werdykt.poprawna) {

@@ -123,7 +123,7 @@ private:
     void SzukajGrupWgProcedur(int i, const XmlNode& swiadczenie, bool symulacja);
     void SzukajGrupWgRozpoznan(int i, const XmlNode& swiadczenie, bool symulacja);
     Wpis& NowyWpis(int i, int iprocedur, const TParametryJGP::Regula& regula, const QString& kod,
-                   bool symulacja, const XmlNode& swiadczenie);
+                   bool symulacja, const std::optional<QString>& specKom);
     double TaryfaDodatkowa(const Wpis& wpis);
     bool TestUmowyGrupy(const QString& grupa);
     bool TestUmowyOddzialu(const QString& grupa, const QString& symbol);
