@@ -176,6 +176,13 @@ struct Zapytania {
     std::unique_ptr<TKvnSqlQuery> pobyt;
     std::unique_ptr<TKvnSqlQuery> ruchy;
     std::unique_ptr<TKvnSqlQuery> procedury;
+    // The texts with their parameter named, as our layer takes them; made once.
+    static QStringList Nazwany(const QString& sql) {
+        return {QString(sql).replace(u'?', QStringLiteral(":p"))};
+    }
+    const QStringList sqlPobytu = Nazwany(kSqlPobytu);
+    const QStringList sqlRuchow = Nazwany(kSqlRuchow);
+    const QStringList sqlProcedur = Nazwany(kSqlProcedur);
 };
 
 // Reads the stay as a batch does, without a stay object.
@@ -199,7 +206,7 @@ TPobytJGP Wczytaj(TdmDataBase& db, Zapytania& zapytania, int klucz) {
         cel.chorobaWsp2 = tekst("CHOROBAWSP2");
         cel.chorobaWsp3 = tekst("CHOROBAWSP3");
     };
-    db.QuickExecSQL(*query, {QString(kSqlPobytu).replace(u'?', QStringLiteral(":p"))}, {klucz});
+    db.QuickExecSQL(*query, zapytania.sqlPobytu, {klucz});
     p.trybPrzyjecia = tekst("ZGL_TRYB");
     p.wskZgody = tekst("WSK_ZGODY_PELNOLETNI");
     p.plec = tekst("PLEC");
@@ -209,7 +216,7 @@ TPobytJGP Wczytaj(TdmDataBase& db, Zapytania& zapytania, int klucz) {
     p.trybWypisu = tekst("WYP_TRYB");
     rozpoznania(p);
     query = zapytania.ruchy.get();
-    db.QuickExecSQL(*query, {QString(kSqlRuchow).replace(u'?', QStringLiteral(":p"))}, {klucz});
+    db.QuickExecSQL(*query, zapytania.sqlRuchow, {klucz});
     for (; !query->Eof(); query->Next()) {
         TPobytJGP::Ruch r;
         r.pobyt = klucz;
@@ -223,7 +230,7 @@ TPobytJGP Wczytaj(TdmDataBase& db, Zapytania& zapytania, int klucz) {
         p.ruchy.push_back(std::move(r));
     }
     query = zapytania.procedury.get();
-    db.QuickExecSQL(*query, {QString(kSqlProcedur).replace(u'?', QStringLiteral(":p"))}, {klucz});
+    db.QuickExecSQL(*query, zapytania.sqlProcedur, {klucz});
     for (; !query->Eof(); query->Next()) {
         const int zaklad = query->FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
         const int wizyta = query->FieldByName(QStringLiteral("WIZYTA")).AsInteger();
