@@ -140,28 +140,20 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
 
     // The rules are joined to their group and points rows here: the database would walk every
     // rule of the version for each group, as no index leads from a group to its rules.
-    struct Grupa {
-        QString nazwa;
-        QString kodProd;
-    };
-    struct Punkty {
-        double hosp = 0;
-        double hplan = 0;
-        double jedenDzien = 0;
-    };
-    QHash<QString, QList<Grupa>> grupy;
+    QHash<QString, QStringList> nazwy;
     db.QuickExecSQL(
         *query, {QStringLiteral("SELECT grupa, nazwa, kod_prod FROM Jgp_grupy WHERE wersja = :w")}, {wersja});
     for (; !query->Eof(); query->Next()) {
         if (const std::optional<QString> grupa = KluczGrupy(*query)) {
-            grupy[*grupa].push_back({Pole(*query, "NAZWA"), Pole(*query, "KOD_PROD")});
+            nazwy[*grupa] << Pole(*query, "NAZWA");
         }
         // The first row of a group answers, as a look-up of one row does.
         if (!p.kodyProduktu.contains(Pole(*query, "GRUPA"))) {
             p.kodyProduktu.insert(Pole(*query, "GRUPA"), Pole(*query, "KOD_PROD"));
         }
     }
-    QHash<QString, QList<Punkty>> punkty;
+    // The points of the hospitalisation modes "1", "2" and "3".
+    QHash<QString, QList<std::array<double, 3>>> punkty;
     db.QuickExecSQL(
         *query,
         {QStringLiteral("SELECT grupa, punkty_hosp, punkty_hplan, punkty_1dzien FROM Jgp_zakresy"),
@@ -195,13 +187,13 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
         r.kodListy = r.kolumny[Kolumny::kod_listy];
         const QString klucz = KluczListy(r.typListy, r.kodListy);
         // A rule once for every pair of its group's and points rows, as the join gives it.
-        for (const Grupa& g : grupy.value(*grupa)) {
-            for (const Punkty& z : punkty.value(*grupa)) {
+        for (const QString& nazwa : nazwy.value(*grupa)) {
+            for (const std::array<double, 3>& z : punkty.value(*grupa)) {
                 Regula polaczona = r;
-                polaczona.nazwa = g.nazwa;
-                polaczona.punktyHosp = z.hosp;
-                polaczona.punktyHplan = z.hplan;
-                polaczona.punkty1Dzien = z.jedenDzien;
+                polaczona.nazwa = nazwa;
+                polaczona.punktyHosp = z[0];
+                polaczona.punktyHplan = z[1];
+                polaczona.punkty1Dzien = z[2];
                 listy[klucz].push_back(static_cast<int>(p.reguly.size()));
                 p.reguly.push_back(std::move(polaczona));
             }

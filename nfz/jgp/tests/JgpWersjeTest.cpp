@@ -185,22 +185,21 @@ TEST_F(JgpWersjeTest, RulesMeetTheirGroupAsTheDatabaseComparesCodes) {
     Jgp(Db(), 906)
         .grupa("A01", "5.51.01.0001", 100, "Zabiegi")
         .regula("A01 ", "ICD9", "L1")
-        .grupa("A02", "5.51.01.0002", 200)
+        .grupa("A02", "5.51.01.0002", 200, "Urazy")
         .zakres("A02", 300, 300, 300)
         .regula("A02", "ICD9", "L2");
     TdmJGP_Oddzial jgp;
     jgp.Wersja_parametrow = 906;
-    const std::vector<const TParametryJGP::Regula*> l1 =
-        jgp.Parametry().Reguly(QStringLiteral("ICD9"), QStringLiteral("L1"));
-    ASSERT_EQ(l1.size(), 1u);
-    EXPECT_EQ(l1[0]->nazwa, u"Zabiegi");
-    EXPECT_EQ(l1[0]->punktyHosp, 100);
-    std::multiset<double> punkty;
-    for (const TParametryJGP::Regula* r :
-         jgp.Parametry().Reguly(QStringLiteral("ICD9"), QStringLiteral("L2"))) {
-        punkty.insert(r->punktyHosp);
-    }
-    EXPECT_EQ(punkty, (std::multiset<double>{200, 300}));
+    const auto znalezione = [&](const char* lista) {
+        std::multiset<QString> found;
+        for (const auto* r : jgp.Parametry().Reguly(QStringLiteral("ICD9"), QString::fromLatin1(lista))) {
+            found.insert(r->nazwa + u'/' + QString::number(r->punktyHosp));
+        }
+        return found;
+    };
+    EXPECT_EQ(znalezione("L1"), (std::multiset<QString>{QStringLiteral("Zabiegi/100")}));
+    EXPECT_EQ(znalezione("L2"),
+              (std::multiset<QString>{QStringLiteral("Urazy/200"), QStringLiteral("Urazy/300")}));
 }
 
 } // namespace
