@@ -169,17 +169,34 @@ const QString kSqlProcedur = QStringLiteral(
     "SELECT H.zaklad, H.wizyta, P.MKPM, H.data FROM Historia H JOIN Procedury P ON P.klucz = H.procedura "
     "WHERE H.pobyt = ? AND H.DoKasy = 'T' AND P.MKPM <> '' ORDER BY H.data, H.klucz");
 
+// A batch's three statements, each prepared once for the whole run.
+struct Zapytania {
+    explicit Zapytania(TdmDataBase& db)
+        : pobyt(db.NewQuery()), ruchy(db.NewQuery()), procedury(db.NewQuery()) {}
+    std::unique_ptr<TKvnSqlQuery> pobyt;
+    std::unique_ptr<TKvnSqlQuery> ruchy;
+    std::unique_ptr<TKvnSqlQuery> procedury;
+    // The texts with their parameter named, as our layer takes them; made once.
+    static QStringList Nazwany(const QString& sql) {
+        return {QString(sql).replace(u'?', QStringLiteral(":p"))};
+    }
+    const QStringList sqlPobytu = Nazwany(kSqlPobytu);
+    const QStringList sqlRuchow = Nazwany(kSqlRuchow);
+    const QStringList sqlProcedur = Nazwany(kSqlProcedur);
+};
+
 // Reads the stay as a batch does, without a stay object.
-TPobytJGP Wczytaj(TdmDataBase& db, TKvnSqlQuery& query, int klucz) {
+TPobytJGP Wczytaj(TdmDataBase& db, Zapytania& zapytania, int klucz) {
     TPobytJGP p;
     p.pobyt = klucz;
     p.charakter = 1;
     p.tryb = 1;
+    TKvnSqlQuery* query = zapytania.pobyt.get();
     const auto tekst = [&](const char* name) {
-        return query.FieldByName(QString::fromLatin1(name)).AsString();
+        return query->FieldByName(QString::fromLatin1(name)).AsString();
     };
     const auto chwila = [&](const char* name) {
-        const TKvnRecordField f = query.FieldByName(QString::fromLatin1(name));
+        const TKvnRecordField f = query->FieldByName(QString::fromLatin1(name));
         return f.IsNull() ? QDateTime() : f.AsDateTime();
     };
     // The stay's discharge diagnoses and a movement's are columns of the same names.
@@ -189,7 +206,7 @@ TPobytJGP Wczytaj(TdmDataBase& db, TKvnSqlQuery& query, int klucz) {
         cel.chorobaWsp2 = tekst("CHOROBAWSP2");
         cel.chorobaWsp3 = tekst("CHOROBAWSP3");
     };
-    db.QuickExecSQL(query, {QString(kSqlPobytu).replace(u'?', QStringLiteral(":p"))}, {klucz});
+    db.QuickExecSQL(*query, zapytania.sqlPobytu, {klucz});
     p.trybPrzyjecia = tekst("ZGL_TRYB");
     p.wskZgody = tekst("WSK_ZGODY_PELNOLETNI");
     p.plec = tekst("PLEC");
@@ -198,12 +215,13 @@ TPobytJGP Wczytaj(TdmDataBase& db, TKvnSqlQuery& query, int klucz) {
     p.wypis = chwila("WYP_DATA");
     p.trybWypisu = tekst("WYP_TRYB");
     rozpoznania(p);
-    db.QuickExecSQL(query, {QString(kSqlRuchow).replace(u'?', QStringLiteral(":p"))}, {klucz});
-    for (; !query.Eof(); query.Next()) {
+    query = zapytania.ruchy.get();
+    db.QuickExecSQL(*query, zapytania.sqlRuchow, {klucz});
+    for (; !query->Eof(); query->Next()) {
         TPobytJGP::Ruch r;
         r.pobyt = klucz;
-        r.wizyta = query.FieldByName(QStringLiteral("WIZYTA")).AsInteger();
-        r.zaklad = query.FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
+        r.wizyta = query->FieldByName(QStringLiteral("WIZYTA")).AsInteger();
+        r.zaklad = query->FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
         r.przyjecie = chwila("PRZ_DATA");
         r.wypis = chwila("WYP_DATA");
         rozpoznania(r);
@@ -211,10 +229,11 @@ TPobytJGP Wczytaj(TdmDataBase& db, TKvnSqlQuery& query, int klucz) {
         r.kodSwiadczMz = tekst("KODSWIADCZMZ");
         p.ruchy.push_back(std::move(r));
     }
-    db.QuickExecSQL(query, {QString(kSqlProcedur).replace(u'?', QStringLiteral(":p"))}, {klucz});
-    for (; !query.Eof(); query.Next()) {
-        const int zaklad = query.FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
-        const int wizyta = query.FieldByName(QStringLiteral("WIZYTA")).AsInteger();
+    query = zapytania.procedury.get();
+    db.QuickExecSQL(*query, zapytania.sqlProcedur, {klucz});
+    for (; !query->Eof(); query->Next()) {
+        const int zaklad = query->FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
+        const int wizyta = query->FieldByName(QStringLiteral("WIZYTA")).AsInteger();
         for (TPobytJGP::Ruch& r : p.ruchy)
             if (r.zaklad == zaklad && r.wizyta == wizyta)
                 r.procedury.push_back({tekst("MKPM"), QString(), chwila("DATA")});
@@ -228,13 +247,16 @@ struct Fazy {
     qint64 grupowanie = 0;
     qint64 wynik = 0;
     qint64 wybrane = 0;
+    // The working-group list written as the dialog reads it, when asked.
+    bool zWykazem = false;
+    qint64 wykaz = 0;
 };
 
 // Groups the stay: its rows read, the input message written, the run, the result's text.
-void Grupuj(TdmJGP_Oddzial& jgp, TdmDataBase& db, TKvnSqlQuery& query, int klucz, Fazy& fazy) {
+void Grupuj(TdmJGP_Oddzial& jgp, TdmDataBase& db, Zapytania& zapytania, int klucz, Fazy& fazy) {
     QElapsedTimer timer;
     timer.start();
-    const TPobytJGP pobyt = Wczytaj(db, query, klucz);
+    const TPobytJGP pobyt = Wczytaj(db, zapytania, klucz);
     fazy.odczyt += timer.nsecsElapsed();
     timer.restart();
     XmlDocument wejscie;
@@ -245,13 +267,19 @@ void Grupuj(TdmJGP_Oddzial& jgp, TdmDataBase& db, TKvnSqlQuery& query, int klucz
     ZapiszZestawJGP(pobyt, zestaw, 1, false);
     fazy.wejscie += timer.nsecsElapsed();
     timer.restart();
-    XmlDocument wyjscie = XmlDocument::Parse("<komunikat><zestaw-swiadczen/></komunikat>");
-    jgp.PrzygotujDaneJGP(zestaw.Node(), wyjscie.Root().FirstChildElement());
+    XmlDocument wyjscie = XmlDocument::Create(QStringLiteral("komunikat"));
+    jgp.PrzygotujDaneJGP(zestaw.Node(), wyjscie.Root().AddElement(QStringLiteral("zestaw-swiadczen")));
     fazy.wybrane += jgp.PobierzJGP(klucz);
     fazy.grupowanie += timer.nsecsElapsed();
     timer.restart();
-    const QByteArray tekst = wyjscie.Root().ToUtf8() + jgp.XMLWykazGrup().Root().ToUtf8();
+    // What a batch stores is the result; the working-group list is written only for its reader.
+    const QByteArray tekst = wyjscie.ToUtf8();
     fazy.wynik += timer.nsecsElapsed() + (tekst.isEmpty() ? 1 : 0);
+    if (fazy.zWykazem) {
+        timer.restart();
+        const QByteArray wykaz = jgp.XMLWykazGrup().ToUtf8();
+        fazy.wykaz += timer.nsecsElapsed() + (wykaz.isEmpty() ? 1 : 0);
+    }
 }
 
 // The library alone: the same three statements' rows of every stay.
@@ -286,7 +314,7 @@ int main(int argc, char** argv) {
         if (!session.LoggedIn())
             return 1;
         TdmDataBase& db = session.Module();
-        auto query = db.NewQuery();
+        Zapytania zapytania(db);
 
         // One stay by an engine that has not read the version yet.
         QElapsedTimer zimny;
@@ -295,7 +323,7 @@ int main(int argc, char** argv) {
             TdmJGP_Oddzial jgp;
             jgp.Wersja_parametrow = kWersja;
             Fazy fazy;
-            Grupuj(jgp, db, *query, 1, fazy);
+            Grupuj(jgp, db, zapytania, 1, fazy);
         }
         const double zimnyMs = double(zimny.nsecsElapsed()) / 1e6;
         std::printf("%-44s %9.2f ms  (aim < 2000 ms)%s\n", "one stay, version not yet read", zimnyMs,
@@ -315,7 +343,7 @@ int main(int argc, char** argv) {
                 // A batch reads in one read-only transaction, as the library's read does.
                 db.RunReadOnly([&] {
                     for (int s = 1; s <= kPobyty; ++s)
-                        Grupuj(jgp, db, *query, s, fazy);
+                        Grupuj(jgp, db, zapytania, s, fazy);
                 });
             });
         std::printf(
@@ -332,14 +360,17 @@ int main(int argc, char** argv) {
             double(fazy.wynik) / 1e6, razem, static_cast<long long>(fazy.wybrane));
         const FbCounts przed = FbCounters::Now();
         Fazy jeden;
+        jeden.zWykazem = true;
+        const int sto = std::min(100, kPobyty);
         db.RunReadOnly([&] {
-            for (int s = 1; s <= 100 && s <= kPobyty; ++s)
-                Grupuj(jgp, db, *query, s, jeden);
+            for (int s = 1; s <= sto; ++s)
+                Grupuj(jgp, db, zapytania, s, jeden);
         });
         const FbCounts zuzyte = FbCounters::Now() - przed;
         std::printf("statements per stay (100 stays): %.2f prepared, %.2f transactions\n",
-                    double(zuzyte.prepares) / std::min(100, kPobyty),
-                    double(zuzyte.transactions) / std::min(100, kPobyty));
+                    double(zuzyte.prepares) / sto, double(zuzyte.transactions) / sto);
+        std::printf("working-group list written when read (100 stays): %.3f ms per stay, grouping %.3f ms\n",
+                    double(jeden.wykaz) / 1e6 / sto, double(jeden.grupowanie) / 1e6 / sto);
         return 0;
     });
 }

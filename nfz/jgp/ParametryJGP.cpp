@@ -5,6 +5,7 @@
 #include "framework/session/dmDataBase.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -18,6 +19,26 @@ int Calkowita(const TKvnSqlQuery& query, const char* name) {
 
 double Zmienna(const TKvnSqlQuery& query, const char* name) {
     return query.FieldByName(QString::fromLatin1(name)).AsFloat();
+}
+
+// A group code as the database compares it in a join: none for NULL, trailing blanks not counted.
+std::optional<QString> KluczGrupy(const TKvnSqlQuery& query) {
+    const auto field = query.FieldByName(QStringLiteral("GRUPA"));
+    if (field.IsNull()) {
+        return std::nullopt;
+    }
+    QString kod = field.AsString();
+    while (kod.endsWith(u' ')) {
+        kod.chop(1);
+    }
+    return kod;
+}
+
+int WartoscRangi(const QString& ranga) {
+    const QString r = ranga.trimmed();
+    bool ok = false;
+    const int value = r.toInt(&ok);
+    return r == u">2" ? 99 : (ok ? value : 0);
 }
 
 QString KluczListy(const QString& typListy, const QString& kodListy) {
@@ -65,6 +86,11 @@ void WczytajTryby(TdmDataBase& db, TKvnSqlQuery& query, const char* tabela, int 
 
 } // namespace
 
+QString TParametryJGP::Kolumny::value(const QString& nazwa) const {
+    const qsizetype k = KolumnyRegul().indexOf(nazwa);
+    return k < 0 ? QString() : wartosci[static_cast<std::size_t>(k)];
+}
+
 const QStringList& TParametryJGP::KolumnyRegul() {
     static const QStringList kolumny = {
         QStringLiteral("typ_listy"), QStringLiteral("kod_listy"), QStringLiteral("algor"),
@@ -84,65 +110,115 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
     auto query = db.NewQuery();
 
     db.QuickExecSQL(
-        *query,
-        {QStringLiteral("SELECT kod_listy, kod_icd9, ranga_icd9 FROM Jgp_lproc WHERE wersja = :w"),
-         QStringLiteral("ORDER BY kod_icd9")},
+        *query, {QStringLiteral("SELECT kod_listy, kod_icd9, ranga_icd9 FROM Jgp_lproc WHERE wersja = :w")},
         {wersja});
     for (; !query->Eof(); query->Next()) {
-        p.procedury.push_back(
-            {Pole(*query, "KOD_LISTY"), Pole(*query, "KOD_ICD9"), Pole(*query, "RANGA_ICD9")});
-        p.listyProcedur[p.procedury.back().kodListy] << p.procedury.back().kod;
+        Procedura& wiersz = p.procedury.emplace_back();
+        wiersz.kodListy = Pole(*query, "KOD_LISTY");
+        wiersz.kod = Pole(*query, "KOD_ICD9");
+        wiersz.ranga = Pole(*query, "RANGA_ICD9");
+        wiersz.wartoscRangi = WartoscRangi(wiersz.ranga);
     }
-    db.QuickExecSQL(*query,
-                    {QStringLiteral("SELECT kod_listy, kod_icd10 FROM Jgp_lrozp WHERE wersja = :w"),
-                     QStringLiteral("ORDER BY kod_icd10")},
+    db.QuickExecSQL(*query, {QStringLiteral("SELECT kod_listy, kod_icd10 FROM Jgp_lrozp WHERE wersja = :w")},
                     {wersja});
     for (; !query->Eof(); query->Next()) {
         p.rozpoznania.push_back({Pole(*query, "KOD_LISTY"), Pole(*query, "KOD_ICD10")});
-        p.listyRozpoznan[p.rozpoznania.back().kodListy] << p.rozpoznania.back().kod;
     }
-    // Sorted again by the same comparison the look-ups use, whatever the database's collation.
+    // Sorted here by the comparison the look-ups use, whatever the database's collation: an
+    // ordered read would walk the code index row by row. Rows of one code stay in the order they
+    // are stored, as the index keeps them.
     std::stable_sort(p.procedury.begin(), p.procedury.end(),
                      [](const Procedura& a, const Procedura& b) { return a.kod < b.kod; });
     std::stable_sort(p.rozpoznania.begin(), p.rozpoznania.end(),
                      [](const Rozpoznanie& a, const Rozpoznanie& b) { return a.kod < b.kod; });
-
-    QStringList kolumny;
-    for (const QString& kolumna : KolumnyRegul()) {
-        kolumny << QStringLiteral("P.") + kolumna;
+    for (const Procedura& wiersz : p.procedury) {
+        p.listyProcedur[wiersz.kodListy] << wiersz.kod;
     }
+    for (const Rozpoznanie& wiersz : p.rozpoznania) {
+        p.listyRozpoznan[wiersz.kodListy] << wiersz.kod;
+    }
+
+    // The rules are joined to their group and points rows here: the database would walk every
+    // rule of the version for each group, as no index leads from a group to its rules.
+    QHash<QString, QStringList> nazwy;
     db.QuickExecSQL(
-        *query,
-        {QStringLiteral("SELECT P.grupa, %1, G.nazwa, Z.punkty_hosp, Z.punkty_hplan, Z.punkty_1dzien")
-             .arg(kolumny.join(QStringLiteral(", "))),
-         QStringLiteral("FROM Jgp_param P"),
-         QStringLiteral("  JOIN Jgp_grupy G ON G.grupa = P.grupa AND G.wersja = P.wersja"),
-         QStringLiteral("  JOIN Jgp_zakresy Z ON Z.grupa = P.grupa AND Z.wersja = P.wersja"),
-         QStringLiteral("WHERE P.wersja = :w"),
-         QStringLiteral("ORDER BY P.grupa, %1").arg(kolumny.join(u','))},
-        {wersja});
+        *query, {QStringLiteral("SELECT grupa, nazwa, kod_prod FROM Jgp_grupy WHERE wersja = :w")}, {wersja});
     for (; !query->Eof(); query->Next()) {
-        Regula r;
-        r.grupa = Pole(*query, "GRUPA");
-        for (const QString& kolumna : KolumnyRegul()) {
-            r.kolumny.insert(kolumna, query->FieldByName(kolumna.toUpper()).AsString());
+        if (const std::optional<QString> grupa = KluczGrupy(*query)) {
+            nazwy[*grupa] << Pole(*query, "NAZWA");
         }
-        r.typListy = r.kolumny.value(QStringLiteral("typ_listy"));
-        r.kodListy = r.kolumny.value(QStringLiteral("kod_listy"));
-        r.nazwa = Pole(*query, "NAZWA");
-        r.punktyHosp = Zmienna(*query, "PUNKTY_HOSP");
-        r.punktyHplan = Zmienna(*query, "PUNKTY_HPLAN");
-        r.punkty1Dzien = Zmienna(*query, "PUNKTY_1DZIEN");
-        p.regulyListy[KluczListy(r.typListy, r.kodListy)].push_back(static_cast<int>(p.reguly.size()));
-        p.reguly.push_back(std::move(r));
-    }
-
-    db.QuickExecSQL(*query, {QStringLiteral("SELECT grupa, kod_prod FROM Jgp_grupy WHERE wersja = :w")},
-                    {wersja});
-    for (; !query->Eof(); query->Next()) {
+        // The first row of a group answers, as a look-up of one row does.
         if (!p.kodyProduktu.contains(Pole(*query, "GRUPA"))) {
             p.kodyProduktu.insert(Pole(*query, "GRUPA"), Pole(*query, "KOD_PROD"));
         }
+    }
+    // The points of the hospitalisation modes "1", "2" and "3".
+    QHash<QString, QList<std::array<double, 3>>> punkty;
+    db.QuickExecSQL(
+        *query,
+        {QStringLiteral("SELECT grupa, punkty_hosp, punkty_hplan, punkty_1dzien FROM Jgp_zakresy"),
+         QStringLiteral("WHERE wersja = :w")},
+        {wersja});
+    for (; !query->Eof(); query->Next()) {
+        if (const std::optional<QString> grupa = KluczGrupy(*query)) {
+            punkty[*grupa].push_back({Zmienna(*query, "PUNKTY_HOSP"), Zmienna(*query, "PUNKTY_HPLAN"),
+                                      Zmienna(*query, "PUNKTY_1DZIEN")});
+        }
+    }
+
+    const QString kolumny = KolumnyRegul().join(QStringLiteral(", "));
+    db.QuickExecSQL(*query,
+                    {QStringLiteral("SELECT grupa, %1 FROM Jgp_param WHERE wersja = :w").arg(kolumny),
+                     QStringLiteral("ORDER BY grupa, %1").arg(kolumny)},
+                    {wersja});
+    QHash<QString, std::vector<int>> listy;
+    for (; !query->Eof(); query->Next()) {
+        const std::optional<QString> grupa = KluczGrupy(*query);
+        if (!grupa) {
+            continue;
+        }
+        Regula r;
+        r.grupa = Pole(*query, "GRUPA");
+        for (int k = 0; k < Kolumny::Liczba; ++k) {
+            r.kolumny.wartosci[static_cast<std::size_t>(k)] =
+                query->FieldByName(KolumnyRegul()[k].toUpper()).AsString();
+        }
+        r.typListy = r.kolumny[Kolumny::typ_listy];
+        r.kodListy = r.kolumny[Kolumny::kod_listy];
+        const QString klucz = KluczListy(r.typListy, r.kodListy);
+        // A rule once for every pair of its group's and points rows, as the join gives it.
+        for (const QString& nazwa : nazwy.value(*grupa)) {
+            for (const std::array<double, 3>& z : punkty.value(*grupa)) {
+                Regula polaczona = r;
+                polaczona.nazwa = nazwa;
+                polaczona.punktyHosp = z[0];
+                polaczona.punktyHplan = z[1];
+                polaczona.punkty1Dzien = z[2];
+                listy[klucz].push_back(static_cast<int>(p.reguly.size()));
+                p.reguly.push_back(std::move(polaczona));
+            }
+        }
+    }
+    // Each list's rules side by side, so that a list row names them by where they start.
+    for (auto it = listy.cbegin(); it != listy.cend(); ++it) {
+        p.regulyListy.insert(it.key(),
+                             {static_cast<int>(p.regulyWgList.size()), static_cast<int>(it->size())});
+        p.regulyWgList.insert(p.regulyWgList.end(), it->begin(), it->end());
+    }
+    const auto regulyWiersza = [&p](auto& wiersz, const QString& typListy) {
+        const std::pair<int, int> zakres = p.regulyListy.value(KluczListy(typListy, wiersz.kodListy));
+        wiersz.regulyOd = zakres.first;
+        wiersz.regulyIle = zakres.second;
+    };
+    for (Procedura& wiersz : p.procedury) {
+        regulyWiersza(wiersz, QStringLiteral("ICD9"));
+    }
+    for (Rozpoznanie& wiersz : p.rozpoznania) {
+        regulyWiersza(wiersz, QStringLiteral("ICD10"));
+    }
+
+    for (Regula& r : p.reguly) {
+        r.kodProd = p.kodyProduktu.value(r.grupa);
     }
     WczytajOgraniczenia(db, *query, "Jgp_ogr_pob", wersja, p.ograniczeniaPobytu);
     WczytajOgraniczenia(db, *query, "Jgp_ogr_wieku", wersja, p.ograniczeniaWieku);
@@ -155,6 +231,7 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
         // A NULL service code is an empty one.
         p.wykluczenia[Pole(*query, "SYMBOL")].push_back(
             {Pole(*query, "KOD_SWIAD"), Calkowita(*query, "KODY_ICD")});
+        p.wykluczoneOddzialy = p.wykluczoneOddzialy || Calkowita(*query, "KODY_ICD") == 0;
     }
     db.QuickExecSQL(
         *query,
@@ -184,8 +261,9 @@ std::vector<const TParametryJGP::Rozpoznanie*> TParametryJGP::Rozpoznania(const 
 std::vector<const TParametryJGP::Regula*> TParametryJGP::Reguly(const QString& typListy,
                                                                 const QString& kodListy) const {
     std::vector<const Regula*> found;
-    for (int i : regulyListy.value(KluczListy(typListy, kodListy))) {
-        found.push_back(&reguly[static_cast<std::size_t>(i)]);
+    const std::pair<int, int> zakres = regulyListy.value(KluczListy(typListy, kodListy));
+    for (int n = zakres.first; n < zakres.first + zakres.second; ++n) {
+        found.push_back(&RegulaListy(n));
     }
     return found;
 }

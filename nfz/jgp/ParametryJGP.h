@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 // The JGP grouping rules of one parameter version, read once into memory: an engine asks the
@@ -12,23 +13,62 @@
 // compared as the database compares them, a list code's type in upper case, rules without their
 // group or points row left out, a NULL service code taken as empty.
 struct TParametryJGP {
+    // The twenty rule columns of a rule row, by their place in KolumnyRegul.
+    struct Kolumny {
+        enum Kolumna {
+            typ_listy,
+            kod_listy,
+            algor,
+            ogr_cpob,
+            ogr_wieku,
+            lproc1,
+            mproc1,
+            lproc2,
+            mproc2,
+            lproc3,
+            mproc3,
+            rzas,
+            rwsp1,
+            rwsp2,
+            rwsp3,
+            plec,
+            tprzyj,
+            twyp,
+            nproc,
+            nrzas,
+            Liczba
+        };
+        std::array<QString, Liczba> wartosci;
+        const QString& operator[](Kolumna k) const { return wartosci[k]; }
+        QString& operator[](Kolumna k) { return wartosci[k]; }
+        // By the column's name; empty for a name that is no rule column.
+        QString value(const QString& nazwa) const;
+    };
+    // A list row with the rules reached through its list (RegulaListy(regulyOd) onwards).
     struct Procedura {
         QString kodListy;
         QString kod;
         QString ranga;
+        // The rank as the search compares it: ">2" is 99, an unreadable rank 0.
+        int wartoscRangi = 0;
+        int regulyOd = 0;
+        int regulyIle = 0;
     };
     struct Rozpoznanie {
         QString kodListy;
         QString kod;
+        int regulyOd = 0;
+        int regulyIle = 0;
     };
     // A rule (JGP_PARAM) joined to its group's name and points.
     struct Regula {
         QString grupa;
         QString typListy;
         QString kodListy;
-        // The twenty rule columns by their names as written into a group entry, in that order.
-        QHash<QString, QString> kolumny;
+        Kolumny kolumny;
         QString nazwa;
+        // The group's product (JGP_GRUPY.kod_prod).
+        QString kodProd;
         double punktyHosp = 0;
         double punktyHplan = 0;
         double punkty1Dzien = 0;
@@ -56,6 +96,10 @@ struct TParametryJGP {
     std::vector<const Rozpoznanie*> Rozpoznania(const QString& kod, bool prefiks) const;
     // The rules reached through a list of that type ("ICD9", "ICD10") and code.
     std::vector<const Regula*> Reguly(const QString& typListy, const QString& kodListy) const;
+    // The n-th rule of the lists' rules, list by list (a list row's regulyOd onwards).
+    const Regula& RegulaListy(int n) const {
+        return reguly[static_cast<std::size_t>(regulyWgList[static_cast<std::size_t>(n)])];
+    }
     // Whether the list of that code holds the procedure code (its ranks, in list order) or the
     // diagnosis code.
     bool NaLiscieProcedur(const QString& kodListy, const QString& kod) const;
@@ -68,14 +112,17 @@ struct TParametryJGP {
     std::vector<Procedura> procedury;     // by code
     std::vector<Rozpoznanie> rozpoznania; // by code
     std::vector<Regula> reguly;
-    QHash<QString, std::vector<int>> regulyListy; // "TYP\nkod" → rules, by group then columns
-    QHash<QString, QStringList> listyProcedur;    // list code → its procedure codes
-    QHash<QString, QStringList> listyRozpoznan;   // list code → its diagnosis codes
-    QHash<QString, QString> kodyProduktu;         // group → JGP_GRUPY.kod_prod
+    std::vector<int> regulyWgList;                   // rules, list by list, by group then columns
+    QHash<QString, std::pair<int, int>> regulyListy; // "TYP\nkod" → its first rule there, count
+    QHash<QString, QStringList> listyProcedur;       // list code → its procedure codes
+    QHash<QString, QStringList> listyRozpoznan;      // list code → its diagnosis codes
+    QHash<QString, QString> kodyProduktu;            // group → JGP_GRUPY.kod_prod
     QHash<QString, Ograniczenie> ograniczeniaPobytu;
     QHash<QString, Ograniczenie> ograniczeniaWieku;
     QHash<QString, QList<int>> trybyPrzyjecia;
     QHash<QString, QList<int>> trybyWypisu;
     QHash<QString, std::vector<Wykluczenie>> wykluczenia; // unit symbol → its rows
+    // Whether a unit is left out of grouping altogether (a row of kind 0).
+    bool wykluczoneOddzialy = false;
     QHash<QString, Osobodni> osobodni;
 };

@@ -5,9 +5,7 @@
 
 namespace {
 
-QString Kolumna(const XmlNode& wpis, const char* nazwa) {
-    return wpis.Attribute(QString::fromLatin1(nazwa)).trimmed();
-}
+using K = TParametryJGP::Kolumny;
 
 int Liczba(const QString& text) {
     bool ok = false;
@@ -39,10 +37,11 @@ bool NaLiscie(const QStringList& lista, const QString& kod, const QString& wylac
 
 class Test {
 public:
-    Test(const TParametryJGP& p, const TStanRegulJGP& s, XmlNode& wpis) : m_p(p), m_s(s), m_wpis(wpis) {}
+    Test(const TParametryJGP& p, const TStanRegulJGP& s, const K& kolumny, TWerdyktRegulyJGP& werdykt)
+        : m_p(p), m_s(s), m_k(kolumny), m_werdykt(werdykt) {}
 
     bool CzasPobytu() {
-        const QString kod = Kolumna(m_wpis, "ogr_cpob");
+        const QString kod = Kolumna(K::ogr_cpob);
         const auto it = m_p.ograniczeniaPobytu.constFind(kod);
         if (kod.isEmpty() || it == m_p.ograniczeniaPobytu.constEnd()) {
             return true;
@@ -55,7 +54,7 @@ public:
     }
 
     bool Wiek() {
-        const QString kod = Kolumna(m_wpis, "ogr_wieku");
+        const QString kod = Kolumna(K::ogr_wieku);
         if (kod.isEmpty() || (kod == u"1" && m_s.wskZgoda.value_or(QString()) == u"100")) {
             return true;
         }
@@ -73,12 +72,12 @@ public:
                     QStringLiteral("wiek %1 %2 nie spełnia warunku dla grupy").arg(c).arg(jednostka));
     }
 
-    bool ListaProcedur(const char* lista, const char* minimum, const QString& wylaczona) {
-        const QString kod = Kolumna(m_wpis, lista);
+    bool ListaProcedur(K::Kolumna lista, K::Kolumna minimum, const QString& wylaczona) {
+        const QString kod = Kolumna(lista);
         if (kod.isEmpty()) {
             return true;
         }
-        const int min = Liczba(Kolumna(m_wpis, minimum));
+        const int min = Liczba(Kolumna(minimum));
         int suma = 0;
         for (const QString& procedura : m_p.listyProcedur.value(kod)) {
             suma += LiczbaProcedur(m_s, procedura.trimmed(), wylaczona);
@@ -88,9 +87,9 @@ public:
                Blad(QStringLiteral("procedury_") + kod, QStringLiteral("brak procedur w liście ") + kod);
     }
 
-    bool Rozpoznanie(const char* kolumna, const QStringList& lista, const QString& wylaczone,
+    bool Rozpoznanie(K::Kolumna kolumna, const QStringList& lista, const QString& wylaczone,
                      const char* komunikat) {
-        const QString kod = Kolumna(m_wpis, kolumna);
+        const QString kod = Kolumna(kolumna);
         if (kod.isEmpty()) {
             return true;
         }
@@ -103,14 +102,14 @@ public:
     }
 
     bool Plec() {
-        const QString kod = Kolumna(m_wpis, "plec");
+        const QString kod = Kolumna(K::plec);
         const bool zgodna =
             kod.isEmpty() || (kod == u"K" && Liczba(m_s.plec) == 2) || (kod == u"M" && Liczba(m_s.plec) == 1);
         return zgodna || Blad("test_plci", QStringLiteral("Płeć niezgodna z warunkami"));
     }
 
-    bool Tryb(const char* kolumna, const QHash<QString, QList<int>>& tryby, const QString& tryb) const {
-        const QString kod = m_wpis.Attribute(QString::fromLatin1(kolumna));
+    bool Tryb(K::Kolumna kolumna, const QHash<QString, QList<int>>& tryby, const QString& tryb) const {
+        const QString& kod = m_k[kolumna];
         if (kod.isEmpty()) {
             return true;
         }
@@ -120,7 +119,7 @@ public:
     }
 
     bool NegatywneProcedury() {
-        const QString kod = Kolumna(m_wpis, "nproc");
+        const QString kod = Kolumna(K::nproc);
         if (kod.isEmpty()) {
             return true;
         }
@@ -134,7 +133,7 @@ public:
     }
 
     bool NegatywneRozpoznania() {
-        const QString kod = Kolumna(m_wpis, "nrzas");
+        const QString kod = Kolumna(K::nrzas);
         if (kod.isEmpty()) {
             return true;
         }
@@ -148,8 +147,11 @@ public:
     }
 
 private:
+    QString Kolumna(K::Kolumna k) const { return m_k[k].trimmed(); }
+
     bool Blad(const QString& atrybut, const QString& komunikat) {
-        m_wpis.SetAttribute(atrybut, komunikat);
+        m_werdykt.atrybut = atrybut;
+        m_werdykt.komunikat = komunikat;
         return false;
     }
     bool Blad(const char* atrybut, const QString& komunikat) {
@@ -158,7 +160,8 @@ private:
 
     const TParametryJGP& m_p;
     const TStanRegulJGP& m_s;
-    XmlNode& m_wpis;
+    const K& m_k;
+    TWerdyktRegulyJGP& m_werdykt;
 };
 
 } // namespace
@@ -185,21 +188,36 @@ int WiekWDniach(const TStanRegulJGP& stan) {
     return static_cast<int>(stan.urodzenie.daysTo(stan.przyjecie));
 }
 
+TWerdyktRegulyJGP TestRegulyGrupy(const TParametryJGP& parametry, const TStanRegulJGP& stan, const K& kolumny,
+                                  const QString& wylaczonaProcedura, const QString& wylaczoneRozpoznanie) {
+    TWerdyktRegulyJGP werdykt;
+    Test t(parametry, stan, kolumny, werdykt);
+    werdykt.poprawna = t.CzasPobytu() && t.Wiek() &&
+                       t.ListaProcedur(K::lproc1, K::mproc1, wylaczonaProcedura) &&
+                       t.ListaProcedur(K::lproc2, K::mproc2, wylaczonaProcedura) &&
+                       t.ListaProcedur(K::lproc3, K::mproc3, wylaczonaProcedura) &&
+                       t.Rozpoznanie(K::rzas, stan.lrzas, wylaczoneRozpoznanie, "rozpoznanie_zasadnicze") &&
+                       t.Rozpoznanie(K::rwsp1, stan.lrwsp, QString(), "rozpoznanie_wspolistniejace") &&
+                       t.Rozpoznanie(K::rwsp2, stan.lrwsp, QString(), "rozpoznanie_wspolistniejace") &&
+                       t.Rozpoznanie(K::rwsp3, stan.lrwsp, QString(), "rozpoznanie_wspolistniejace") &&
+                       t.Plec() && t.Tryb(K::tprzyj, parametry.trybyPrzyjecia, stan.trybPrzyjecia) &&
+                       t.Tryb(K::twyp, parametry.trybyWypisu, stan.trybWypisu) && t.NegatywneProcedury() &&
+                       t.NegatywneRozpoznania();
+    return werdykt;
+}
+
 bool TestRegulyGrupy(const TParametryJGP& parametry, const TStanRegulJGP& stan, XmlNode& wpis,
                      const QString& wylaczonaProcedura, const QString& wylaczoneRozpoznanie) {
-    Test t(parametry, stan, wpis);
-    const bool poprawna = t.CzasPobytu() && t.Wiek() &&
-                          t.ListaProcedur("lproc1", "mproc1", wylaczonaProcedura) &&
-                          t.ListaProcedur("lproc2", "mproc2", wylaczonaProcedura) &&
-                          t.ListaProcedur("lproc3", "mproc3", wylaczonaProcedura) &&
-                          t.Rozpoznanie("rzas", stan.lrzas, wylaczoneRozpoznanie, "rozpoznanie_zasadnicze") &&
-                          t.Rozpoznanie("rwsp1", stan.lrwsp, QString(), "rozpoznanie_wspolistniejace") &&
-                          t.Rozpoznanie("rwsp2", stan.lrwsp, QString(), "rozpoznanie_wspolistniejace") &&
-                          t.Rozpoznanie("rwsp3", stan.lrwsp, QString(), "rozpoznanie_wspolistniejace") &&
-                          t.Plec() && t.Tryb("tprzyj", parametry.trybyPrzyjecia, stan.trybPrzyjecia) &&
-                          t.Tryb("twyp", parametry.trybyWypisu, stan.trybWypisu) && t.NegatywneProcedury() &&
-                          t.NegatywneRozpoznania();
+    K kolumny;
+    for (int k = 0; k < K::Liczba; ++k) {
+        kolumny.wartosci[static_cast<std::size_t>(k)] = wpis.Attribute(TParametryJGP::KolumnyRegul()[k]);
+    }
+    const TWerdyktRegulyJGP werdykt =
+        TestRegulyGrupy(parametry, stan, kolumny, wylaczonaProcedura, wylaczoneRozpoznanie);
+    if (!werdykt.atrybut.isEmpty()) {
+        wpis.SetAttribute(werdykt.atrybut, werdykt.komunikat);
+    }
     wpis.SetAttribute(QStringLiteral("poprawna"),
-                      poprawna ? QStringLiteral("true") : QStringLiteral("false"));
-    return poprawna;
+                      werdykt.poprawna ? QStringLiteral("true") : QStringLiteral("false"));
+    return werdykt.poprawna;
 }

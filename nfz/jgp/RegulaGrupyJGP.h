@@ -30,11 +30,22 @@ struct TStanRegulJGP {
     int dniPobytu = 1;
 };
 
-// The rule test of a candidate group: the conditions of its rule row, copied into the
-// working-group entry ("OpisGrupy"), checked in their order against the run; the entry gets
-// "poprawna" and the message of the first condition that failed, if it has one. The procedure
-// or diagnosis through which the group was found (empty: none) counts one time fewer on its
-// rule's lists.
+// What the rule test found: whether the conditions hold, and the message of the first condition
+// that failed, if it has one (the working-group entry's attribute and its text).
+struct TWerdyktRegulyJGP {
+    bool poprawna = false;
+    QString atrybut;
+    QString komunikat;
+};
+
+// The rule test of a candidate group: the conditions of its rule row checked in their order
+// against the run. The procedure or diagnosis through which the group was found (empty: none)
+// counts one time fewer on its rule's lists.
+TWerdyktRegulyJGP TestRegulyGrupy(const TParametryJGP& parametry, const TStanRegulJGP& stan,
+                                  const TParametryJGP::Kolumny& kolumny, const QString& wylaczonaProcedura,
+                                  const QString& wylaczoneRozpoznanie);
+// The same over a working-group entry ("OpisGrupy") holding the rule columns: the entry gets
+// "poprawna" and the message of the first condition that failed.
 bool TestRegulyGrupy(const TParametryJGP& parametry, const TStanRegulJGP& stan, XmlNode& wpis,
                      const QString& wylaczonaProcedura, const QString& wylaczoneRozpoznanie);
 

@@ -15,6 +15,7 @@
 #include "registers/records/dmPobyty.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -120,7 +121,7 @@ void TdmJGP_Oddzial::PrzygotujWersjeDomyslne(int ARok, int AMc) {
 
 const TParametryJGP& TdmJGP_Oddzial::Parametry() {
     if (!m_parametry || m_parametry->wersja != Wersja_parametrow) {
-        m_parametry = TParametryJGP::Wczytaj(Wersja_parametrow);
+        m_parametry = std::make_shared<const TParametryJGP>(TParametryJGP::Wczytaj(Wersja_parametrow));
     }
     return *m_parametry;
 }
@@ -146,15 +147,31 @@ int TdmJGP_Oddzial::ObliczDniPobytu(int pPobyt, const QDate& przyjecie, const QD
         return m_dniPobytu;
     }
     qint64 dni = przyjecie.daysTo(wypis);
+    // No movement takes days off when no unit of the version is left out of grouping.
+    if (Parametry().wykluczoneOddzialy) {
+        dni -= DniWykluczonychOddzialow(pPobyt);
+    }
+    // Overlapping excluded movements can take more days than the stay has: a stay lasts a day
+    // at least.
+    m_dniPobytu = static_cast<int>(std::max<qint64>(dni, 1));
+    return m_dniPobytu;
+}
+
+qint64 TdmJGP_Oddzial::DniWykluczonychOddzialow(int pPobyt) {
     const TParametryJGP& p = Parametry();
     TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
+    // One statement for every run of the instance: a batch asks it once per stay.
+    if (!m_ruchyPobytu) {
+        m_ruchyPobytu = db.NewQuery();
+    }
+    TKvnSqlQuery* query = m_ruchyPobytu.get();
     db.QuickExecSQL(
         *query,
         {QStringLiteral("SELECT DISTINCT R.wizyta, R.prz_data, R.wyp_data, R.kodswiadczmz, Z.symbol"),
          QStringLiteral("FROM RuchOddzialowy R JOIN Zaklady Z ON Z.klucz = R.zaklad"),
          QStringLiteral("WHERE R.pobyt = :p AND R.wyp_data IS NOT NULL ORDER BY R.prz_data, R.wizyta")},
         {pPobyt});
+    qint64 dni = 0;
     for (; !query->Eof(); query->Next()) {
         const QString kod = query->FieldByName(QStringLiteral("KODSWIADCZMZ")).AsString();
         bool wylaczony = false;
@@ -168,13 +185,11 @@ int TdmJGP_Oddzial::ObliczDniPobytu(int pPobyt, const QDate& przyjecie, const QD
                              .date()
                              .daysTo(query->FieldByName(QStringLiteral("WYP_DATA")).AsDateTime().date());
         if (wylaczony && w > 0) {
-            dni -= w;
+            dni += w;
         }
     }
-    // Overlapping excluded movements can take more days than the stay has: a stay lasts a day
-    // at least.
-    m_dniPobytu = static_cast<int>(std::max<qint64>(dni, 1));
-    return m_dniPobytu;
+    query->Close();
+    return dni;
 }
 
 namespace {
@@ -199,8 +214,18 @@ int LiczbaCalkowita(const QString& text) {
 
 // Points and tariffs are stored in the working-group list and the result: always with a
 // decimal point, so that a list written on one workstation reads the same on another.
+bool Calkowite(double value) {
+    return value == std::trunc(value) && std::abs(value) < 1e15 && !(value == 0 && std::signbit(value));
+}
+
 QString Punkty(double value) {
-    return QString::number(value, 'g', 15);
+    // Whole points are the common case, and their text is the same as the general form's.
+    return Calkowite(value) ? QString::number(static_cast<qint64>(value)) : QString::number(value, 'g', 15);
+}
+
+// The value the text of Punkty states.
+double Zapisane(double value) {
+    return Calkowite(value) ? value : Punkty(value).toDouble();
 }
 
 void DodajUnikalny(const QString& text, QStringList& lista) {
@@ -220,10 +245,6 @@ bool ListaZawieraPrefiks(const QString& prefiks, const QStringList& lista) {
     return false;
 }
 
-int WartoscRangi(const QString& ranga) {
-    return ranga.trimmed() == u">2" ? 99 : LiczbaCalkowita(ranga);
-}
-
 struct Uraz {
     const char* kod;
     int liczba;
@@ -237,6 +258,14 @@ constexpr Uraz kUrazy[] = {{"T00.0", 2}, {"T00.1", 4}, {"T00.6", 2}, {"T01.0", 2
                            {"T01", 2},   {"T02", 2},   {"T03", 2},   {"T04", 2},   {"T05", 2},   {"T06", 2},
                            {"T07", 2}};
 
+// The service's ward unit, when it names one.
+std::optional<QString> SpecKom(const XmlNode& swiadczenie) {
+    if (!swiadczenie.HasAttribute(QStringLiteral("spec-kom"))) {
+        return std::nullopt;
+    }
+    return Atrybut(swiadczenie, "spec-kom");
+}
+
 QDate DataWejscia(const XmlNode& node) {
     return TextToDateYMD(Atrybut(node, "data"), true);
 }
@@ -247,6 +276,9 @@ void TdmJGP_Oddzial::PrzygotujDaneJGP(const XmlNode& Wejscie, const XmlNode& Wyj
     m_wejscie = Wejscie;
     m_wyjscie = Wyjscie;
     m_wykazGrup = XmlDocument::Create(QStringLiteral("ListaGrup"));
+    m_wpisy.clear();
+    m_parametryWpisow.clear();
+    m_wykazDoZapisu = false;
     m_stan = TStanRegulJGP();
     m_lrOgol.clear();
     IloscGrupRoboczych = 0;
@@ -291,6 +323,11 @@ void TdmJGP_Oddzial::PrzygotujDaneJGP(const XmlNode& Wejscie, const XmlNode& Wyj
 }
 
 int TdmJGP_Oddzial::Dni() {
+    // Asked for every candidate: the run's length is known after the first.
+    if (m_dniPobytu >= 1) {
+        m_stan.dniPobytu = m_dniPobytu;
+        return m_dniPobytu;
+    }
     const XmlNode hospitalizacja = Dziecko(Dziecko(m_wejscie, "dane-zestawu"), "hospitalizacja");
     const XmlNode wypis = Dziecko(hospitalizacja, "wypis");
     const QDate dzienWypisu =
@@ -300,34 +337,31 @@ int TdmJGP_Oddzial::Dni() {
     return m_stan.dniPobytu;
 }
 
-XmlNode TdmJGP_Oddzial::NowyWpis(int i, int iprocedur) {
-    XmlNode wpis = m_wykazGrup.Root().AddElement(QStringLiteral("OpisGrupy"));
+TdmJGP_Oddzial::Wpis& TdmJGP_Oddzial::NowyWpis(int i, int iprocedur, const TParametryJGP::Regula& regula,
+                                               const QString& kod, bool symulacja,
+                                               const std::optional<QString>& specKom) {
+    Wpis& wpis = m_wpisy.emplace_back();
     ++IloscGrupRoboczych;
-    Ustaw(wpis, "iswiadczen", QString::number(i));
-    Ustaw(wpis, "iprocedur", QString::number(iprocedur));
-    return wpis;
-}
-
-void TdmJGP_Oddzial::ZapiszOpisGrupy(XmlNode& wpis, const TParametryJGP::Regula& regula) {
-    Ustaw(wpis, "grupa", regula.grupa);
-    Ustaw(wpis, "nazwa", regula.nazwa);
-    Ustaw(wpis, "kod_prod", Parametry().kodyProduktu.value(regula.grupa));
-    for (const QString& kolumna : TParametryJGP::KolumnyRegul()) {
-        wpis.SetAttribute(kolumna, regula.kolumny.value(kolumna));
-    }
-    double punkty = 0;
+    wpis.iswiadczen = i;
+    wpis.iprocedur = iprocedur;
+    wpis.regula = &regula;
+    wpis.kod = kod;
+    wpis.symulacja = symulacja;
     if (m_trybHospitalizacji == u"1") {
-        punkty = regula.punktyHosp;
+        wpis.punkty = regula.punktyHosp;
     } else if (m_trybHospitalizacji == u"2") {
-        punkty = regula.punktyHplan;
+        wpis.punkty = regula.punktyHplan;
     } else if (m_trybHospitalizacji == u"3") {
-        punkty = regula.punkty1Dzien;
+        wpis.punkty = regula.punkty1Dzien;
     }
-    Ustaw(wpis, "punkty", Punkty(punkty));
+    wpis.specKom = specKom;
+    return wpis;
 }
 
 void TdmJGP_Oddzial::SzukajGrupWgProcedur(int i, const XmlNode& swiadczenie, bool symulacja) {
     const std::vector<XmlNode> procedury = swiadczenie.FindChildren(QStringLiteral("procedura"));
+    const TParametryJGP& p = Parametry();
+    const std::optional<QString> specKom = SpecKom(swiadczenie);
     for (std::size_t j = 0; j < procedury.size(); ++j) {
         QString kod = Atrybut(procedury[j], "kod").trimmed();
         if (kod.isEmpty()) {
@@ -336,30 +370,19 @@ void TdmJGP_Oddzial::SzukajGrupWgProcedur(int i, const XmlNode& swiadczenie, boo
         if (symulacja && kod.size() > 4) {
             kod.chop(1);
         }
-        for (const TParametryJGP::Procedura* wiersz : Parametry().Procedury(kod, symulacja)) {
-            const QString pokazany = wiersz->kod + (symulacja ? QStringLiteral(" (?)") : QString());
-            const int ranga = WartoscRangi(wiersz->ranga);
+        for (const TParametryJGP::Procedura* wiersz : p.Procedury(kod, symulacja)) {
+            const int ranga = wiersz->wartoscRangi;
             if (!(ranga > 2 || (ranga == 2 && Dni() < 2))) {
                 continue;
             }
-            for (const TParametryJGP::Regula* regula :
-                 Parametry().Reguly(QStringLiteral("ICD9"), wiersz->kodListy)) {
-                XmlNode wpis = NowyWpis(i, static_cast<int>(j) + m_numerProcedury);
-                if (symulacja) {
-                    Ustaw(wpis, "Symulacja", QStringLiteral("Tak"));
-                    Ustaw(wpis, "UWAGA",
-                          QStringLiteral("Grupa została wybrana na podstawie procedury : ") + pokazany +
-                              QStringLiteral(", której nie wykazano w danych pacjenta"));
-                }
-                ZapiszOpisGrupy(wpis, *regula);
-                Ustaw(wpis, "nazwa",
-                      QStringLiteral(" wg ") + pokazany + QStringLiteral(" : ") + regula->nazwa);
-                Ustaw(wpis, "kod-icd9", wiersz->kod);
-                if (swiadczenie.HasAttribute(QStringLiteral("spec-kom"))) {
-                    Ustaw(wpis, "spec-kom", Atrybut(swiadczenie, "spec-kom"));
-                }
+            for (int n = wiersz->regulyOd; n < wiersz->regulyOd + wiersz->regulyIle; ++n) {
+                const TParametryJGP::Regula& regula = p.RegulaListy(n);
+                Wpis& wpis = NowyWpis(i, static_cast<int>(j) + m_numerProcedury, regula, wiersz->kod,
+                                      symulacja, specKom);
+                wpis.wgProcedury = true;
                 m_stan.dniPobytu = Dni();
-                if (TestRegulyGrupy(Parametry(), m_stan, wpis, wiersz->kod, QString())) {
+                wpis.werdykt = TestRegulyGrupy(p, m_stan, regula.kolumny, wiersz->kod, QString());
+                if (wpis.werdykt.poprawna) {
                     ++m_poprawneProcedur;
                 }
             }
@@ -376,37 +399,27 @@ void TdmJGP_Oddzial::SzukajGrupWgRozpoznan(int i, const XmlNode& swiadczenie, bo
     if (kod.isEmpty()) {
         return;
     }
-    for (const TParametryJGP::Rozpoznanie* wiersz : Parametry().Rozpoznania(kod, symulacja)) {
-        const QString pokazany = wiersz->kod + (symulacja ? QStringLiteral(" (?)") : QString());
-        for (const TParametryJGP::Regula* regula :
-             Parametry().Reguly(QStringLiteral("ICD10"), wiersz->kodListy)) {
-            XmlNode wpis = NowyWpis(i, -1);
-            ZapiszOpisGrupy(wpis, *regula);
-            Ustaw(wpis, "nazwa", QStringLiteral(" wg ") + pokazany + QStringLiteral(" : ") + regula->nazwa);
-            if (swiadczenie.HasAttribute(QStringLiteral("spec-kom"))) {
-                Ustaw(wpis, "spec-kom", Atrybut(swiadczenie, "spec-kom"));
-            }
-            if (symulacja) {
-                Ustaw(wpis, "Symulacja", QStringLiteral("Tak"));
-                Ustaw(wpis, "UWAGA",
-                      QStringLiteral("Grupa została wybrana na podstawie rozpoznania : ") + pokazany +
-                          QStringLiteral(", którego nie wykazano w danych pacjenta"));
-            }
+    const TParametryJGP& p = Parametry();
+    const std::optional<QString> specKom = SpecKom(swiadczenie);
+    for (const TParametryJGP::Rozpoznanie* wiersz : p.Rozpoznania(kod, symulacja)) {
+        for (int n = wiersz->regulyOd; n < wiersz->regulyOd + wiersz->regulyIle; ++n) {
+            const TParametryJGP::Regula& regula = p.RegulaListy(n);
+            Wpis& wpis = NowyWpis(i, -1, regula, wiersz->kod, symulacja, specKom);
             m_stan.dniPobytu = Dni();
-            if (TestRegulyGrupy(Parametry(), m_stan, wpis, QString(), wiersz->kod)) {
+            wpis.werdykt = TestRegulyGrupy(p, m_stan, regula.kolumny, QString(), wiersz->kod);
+            if (wpis.werdykt.poprawna) {
                 ++m_poprawneRozpoznan;
             }
         }
     }
 }
 
-double TdmJGP_Oddzial::TaryfaDodatkowa(const XmlNode& wpis) {
-    const double punkty = Atrybut(wpis, "punkty").toDouble();
-    const TParametryJGP::Osobodni o = Parametry().osobodni.value(Atrybut(wpis, "grupa"));
+double TdmJGP_Oddzial::TaryfaDodatkowa(const Wpis& wpis) {
+    // The points as the entry states them.
+    const double punkty = Zapisane(wpis.punkty);
+    const TParametryJGP::Osobodni o = Parametry().osobodni.value(wpis.regula->grupa);
     const int d = Dni();
-    const int trybWypisu = LiczbaCalkowita(
-        Atrybut(Dziecko(Dziecko(Dziecko(m_wejscie, "dane-zestawu"), "hospitalizacja"), "wypis"), "tryb"));
-    if (d < 2 && trybWypisu != 9) {
+    if (d < 2 && LiczbaCalkowita(m_stan.trybWypisu) != 9) {
         return o.punktyDo2Dni > 0 ? o.punktyDo2Dni - punkty : o.punktyDo2Dni;
     }
     if (d >= 2 && m_trybHospitalizacji != u"2") {
@@ -495,26 +508,29 @@ int TdmJGP_Oddzial::PobierzJGP(int pPobyt) {
     }
     int wybrane = 0;
     if (m_poprawneProcedur + m_poprawneRozpoznan > 0) {
-        for (XmlNode wpis : m_wykazGrup.Root().ChildElements()) {
+        for (Wpis& wpis : m_wpisy) {
             bool wybrana = false;
-            if (Atrybut(wpis, "poprawna") == u"true") {
-                Ustaw(wpis, "taryfa_dod", Punkty(TaryfaDodatkowa(wpis)));
-                wybrana = TestUmowyGrupy(Atrybut(wpis, "grupa"));
+            if (wpis.werdykt.poprawna) {
+                wpis.taryfaDod = TaryfaDodatkowa(wpis);
+                wybrana = TestUmowyGrupy(wpis.regula->grupa);
                 if (!wybrana) {
-                    Ustaw(wpis, "UMOWA",
-                          QStringLiteral(
-                              "Brak grupy w umowie z NFZ lub zerowe punkty bazowe za miesiąc rozliczenia"));
-                } else if (wpis.HasAttribute(QStringLiteral("spec-kom"))) {
-                    wybrana = TestUmowyOddzialu(Atrybut(wpis, "grupa"), Atrybut(wpis, "spec-kom"));
+                    wpis.umowa = QStringLiteral(
+                        "Brak grupy w umowie z NFZ lub zerowe punkty bazowe za miesiąc rozliczenia");
+                } else if (wpis.specKom) {
+                    wybrana = TestUmowyOddzialu(wpis.regula->grupa, *wpis.specKom);
                     if (!wybrana) {
-                        Ustaw(wpis, "UMOWA", QStringLiteral("Brak grupy w umowie z NFZ dla oddziału"));
+                        wpis.umowa = QStringLiteral("Brak grupy w umowie z NFZ dla oddziału");
                     }
                 }
             }
-            Ustaw(wpis, "wybrana", wybrana ? QStringLiteral("true") : QStringLiteral("false"));
+            wpis.wybrana = wybrana;
             wybrane += wybrana ? 1 : 0;
         }
     }
+    if (m_parametry && (m_parametryWpisow.empty() || m_parametryWpisow.back() != m_parametry)) {
+        m_parametryWpisow.push_back(m_parametry);
+    }
+    m_wykazDoZapisu = true;
     ZapiszWynik(wybrane);
     return wybrane;
 }
@@ -542,11 +558,10 @@ void TdmJGP_Oddzial::ZapiszWynik(int wybrane) {
     }
     const std::vector<XmlNode> swiadczenia =
         Dziecko(m_wejscie, "dane-zestawu").FindChildren(QStringLiteral("swiadczenie"));
-    const std::vector<XmlNode> wpisy = m_wykazGrup.Root().ChildElements();
     for (std::size_t i = 0; i < swiadczenia.size(); ++i) {
         XmlNode swiadczenie;
-        for (const XmlNode& wpis : wpisy) {
-            if (Atrybut(wpis, "wybrana") != u"true" || Atrybut(wpis, "iswiadczen") != QString::number(i)) {
+        for (const Wpis& wpis : m_wpisy) {
+            if (!wpis.wybrana.value_or(false) || wpis.iswiadczen != static_cast<int>(i)) {
                 continue;
             }
             if (swiadczenie.IsNull()) {
@@ -555,16 +570,89 @@ void TdmJGP_Oddzial::ZapiszWynik(int wybrane) {
             }
             XmlNode jgp = swiadczenie.AddElement(QStringLiteral("jgp"));
             Ustaw(jgp, "nr-wersji-grupera", Nrwersjigrupera);
-            Ustaw(jgp, "kod-grupy", Atrybut(wpis, "grupa"));
-            Ustaw(jgp, "prod-jedn", Atrybut(wpis, "kod_prod"));
-            Ustaw(jgp, "nazwa", Atrybut(wpis, "nazwa"));
-            if (wpis.HasAttribute(QStringLiteral("kod-icd9"))) {
-                Ustaw(jgp, "kod-icd9", Atrybut(wpis, "kod-icd9"));
+            Ustaw(jgp, "kod-grupy", wpis.regula->grupa);
+            Ustaw(jgp, "prod-jedn", wpis.regula->kodProd);
+            Ustaw(jgp, "nazwa", wpis.Nazwa());
+            if (wpis.wgProcedury) {
+                Ustaw(jgp, "kod-icd9", wpis.kod);
             }
-            Ustaw(jgp, "taryfa", Atrybut(wpis, "punkty"));
-            Ustaw(jgp, "taryfa-dod", Atrybut(wpis, "taryfa_dod"));
+            Ustaw(jgp, "taryfa", Punkty(wpis.punkty));
+            Ustaw(jgp, "taryfa-dod", wpis.taryfaDod ? Punkty(*wpis.taryfaDod) : QString());
         }
     }
+}
+
+QString TdmJGP_Oddzial::Wpis::Pokazany() const {
+    return symulacja ? kod + QStringLiteral(" (?)") : kod;
+}
+
+QString TdmJGP_Oddzial::Wpis::Nazwa() const {
+    return QStringLiteral(" wg ") + Pokazany() + QStringLiteral(" : ") + regula->nazwa;
+}
+
+QString TdmJGP_Oddzial::Wpis::Uwaga() const {
+    return wgProcedury ? QStringLiteral("Grupa została wybrana na podstawie procedury : ") + Pokazany() +
+                             QStringLiteral(", której nie wykazano w danych pacjenta")
+                       : QStringLiteral("Grupa została wybrana na podstawie rozpoznania : ") + Pokazany() +
+                             QStringLiteral(", którego nie wykazano w danych pacjenta");
+}
+
+const XmlDocument& TdmJGP_Oddzial::XMLWykazGrup() const {
+    if (!m_wykazDoZapisu) {
+        return m_wykazGrup;
+    }
+    m_wykazDoZapisu = false;
+    XmlNode lista = m_wykazGrup.Root();
+    for (XmlNode stary : lista.ChildElements()) {
+        stary.Remove();
+    }
+    const QString prawda = QStringLiteral("true");
+    const QString falsz = QStringLiteral("false");
+    const QStringList& kolumny = TParametryJGP::KolumnyRegul();
+    for (const Wpis& w : m_wpisy) {
+        XmlNode wpis = lista.AddElement(QStringLiteral("OpisGrupy"));
+        Ustaw(wpis, "iswiadczen", QString::number(w.iswiadczen));
+        Ustaw(wpis, "iprocedur", QString::number(w.iprocedur));
+        const auto symulacja = [&] {
+            if (w.symulacja) {
+                Ustaw(wpis, "Symulacja", QStringLiteral("Tak"));
+                Ustaw(wpis, "UWAGA", w.Uwaga());
+            }
+        };
+        if (w.wgProcedury) {
+            symulacja();
+        }
+        Ustaw(wpis, "grupa", w.regula->grupa);
+        Ustaw(wpis, "nazwa", w.Nazwa());
+        Ustaw(wpis, "kod_prod", w.regula->kodProd);
+        for (int k = 0; k < TParametryJGP::Kolumny::Liczba; ++k) {
+            wpis.SetAttribute(kolumny[k], w.regula->kolumny.wartosci[static_cast<std::size_t>(k)]);
+        }
+        Ustaw(wpis, "punkty", Punkty(w.punkty));
+        if (w.wgProcedury) {
+            Ustaw(wpis, "kod-icd9", w.kod);
+        }
+        if (w.specKom) {
+            Ustaw(wpis, "spec-kom", *w.specKom);
+        }
+        if (!w.wgProcedury) {
+            symulacja();
+        }
+        if (!w.werdykt.atrybut.isEmpty()) {
+            wpis.SetAttribute(w.werdykt.atrybut, w.werdykt.komunikat);
+        }
+        Ustaw(wpis, "poprawna", w.werdykt.poprawna ? prawda : falsz);
+        if (w.taryfaDod) {
+            Ustaw(wpis, "taryfa_dod", Punkty(*w.taryfaDod));
+        }
+        if (!w.umowa.isEmpty()) {
+            Ustaw(wpis, "UMOWA", w.umowa);
+        }
+        if (w.wybrana) {
+            Ustaw(wpis, "wybrana", *w.wybrana ? prawda : falsz);
+        }
+    }
+    return m_wykazGrup;
 }
 
 TPobytJGP TdmJGP_Oddzial::PobytDoJGP() {

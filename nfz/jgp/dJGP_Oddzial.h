@@ -10,9 +10,12 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class TKvnClientDataSet;
+class TKvnSqlQuery;
 class TobjSzpitala;
 
 // The local JGP grouper of a hospital stay: the grouper versions a contract prescribes for the
@@ -82,19 +85,46 @@ public:
     int PobierzJGP(int pPobyt);
 
     // The working-group list of the last run (root "ListaGrup"), one "OpisGrupy" per candidate.
-    const XmlDocument& XMLWykazGrup() const { return m_wykazGrup; }
-    XmlNode XMLWGListaGrup() const { return m_wykazGrup.Root(); }
+    // A run keeps its candidates as plain records: the list is written when it is first read.
+    const XmlDocument& XMLWykazGrup() const;
+    XmlNode XMLWGListaGrup() const { return XMLWykazGrup().Root(); }
     int IloscGrupRoboczych = 0;
     int uraz_wielonarzadowy = 0;
 
 private:
+    // A candidate group of the run: what its working-group entry ("OpisGrupy") is written from.
+    struct Wpis {
+        int iswiadczen = 0;
+        int iprocedur = -1;
+        const TParametryJGP::Regula* regula = nullptr;
+        // Found through a procedure: a simulation's note comes before the rule's columns, and
+        // the procedure's code is written.
+        bool wgProcedury = false;
+        bool symulacja = false;
+        // The code of the list row the group was found through.
+        QString kod;
+        std::optional<QString> specKom;
+        double punkty = 0;
+        TWerdyktRegulyJGP werdykt;
+        std::optional<double> taryfaDod;
+        QString umowa;
+        std::optional<bool> wybrana;
+
+        // The texts are made only when the entry is written.
+        QString Pokazany() const;
+        QString Nazwa() const;
+        QString Uwaga() const;
+    };
+
     void PrzygotujWersjeDomyslne(int ARok, int AMc);
+    // The days of the stay's closed movements on units excluded from grouping (kind 0).
+    qint64 DniWykluczonychOddzialow(int pPobyt);
     int Dni();
     void SzukajGrupWgProcedur(int i, const XmlNode& swiadczenie, bool symulacja);
     void SzukajGrupWgRozpoznan(int i, const XmlNode& swiadczenie, bool symulacja);
-    XmlNode NowyWpis(int i, int iprocedur);
-    void ZapiszOpisGrupy(XmlNode& wpis, const TParametryJGP::Regula& regula);
-    double TaryfaDodatkowa(const XmlNode& wpis);
+    Wpis& NowyWpis(int i, int iprocedur, const TParametryJGP::Regula& regula, const QString& kod,
+                   bool symulacja, const std::optional<QString>& specKom);
+    double TaryfaDodatkowa(const Wpis& wpis);
     bool TestUmowyGrupy(const QString& grupa);
     bool TestUmowyOddzialu(const QString& grupa, const QString& symbol);
     void ZapiszWynik(int wybrane);
@@ -102,12 +132,17 @@ private:
     TKvnClientDataSet* m_dane = nullptr;
     TKvnClientDataSet* m_procedury = nullptr;
     TKvnClientDataSet* m_oddzialy = nullptr;
-    std::optional<TParametryJGP> m_parametry;
+    std::shared_ptr<const TParametryJGP> m_parametry;
+    // The versions the records' rules belong to, kept while the records are.
+    std::vector<std::shared_ptr<const TParametryJGP>> m_parametryWpisow;
     int m_dniPobytu = 0;
+    std::unique_ptr<TKvnSqlQuery> m_ruchyPobytu;
 
     XmlNode m_wejscie;
     XmlNode m_wyjscie;
-    XmlDocument m_wykazGrup;
+    std::vector<Wpis> m_wpisy;
+    mutable XmlDocument m_wykazGrup;
+    mutable bool m_wykazDoZapisu = false;
     TStanRegulJGP m_stan;
     QStringList m_lrOgol;
     QString m_charakter;

@@ -205,6 +205,43 @@ TEST_F(JgpPrzebiegTest, ALongerStayFindsNothingThroughRankTwoAndTheSimulatedPass
     EXPECT_EQ(wpis.Attribute(QStringLiteral("taryfa_dod")), u"0");
 }
 
+// The simulated entries of both passes in their stored order: the note comes before the rule's
+// columns in the procedure pass and after "spec-kom" in the diagnosis pass.
+TEST_F(JgpPrzebiegTest, SimulatedEntriesKeepTheStoredAttributeOrder) {
+    QStringList kolumny;
+    for (const char* k : {"typ_listy", "kod_listy", "algor",  "ogr_cpob", "ogr_wieku", "lproc1", "mproc1",
+                          "lproc2",    "mproc2",    "lproc3", "mproc3",   "rzas",      "rwsp1",  "rwsp2",
+                          "rwsp3",     "plec",      "tprzyj", "twyp",     "nproc",     "nrzas"}) {
+        kolumny << QString::fromLatin1(k);
+    }
+    const QStringList naglowek = {QStringLiteral("iswiadczen"), QStringLiteral("iprocedur")};
+    const QStringList opis =
+        QStringList{QStringLiteral("grupa"), QStringLiteral("nazwa"), QStringLiteral("kod_prod")} + kolumny +
+        QStringList{QStringLiteral("punkty")};
+    const QStringList uwaga = {QStringLiteral("Symulacja"), QStringLiteral("UWAGA")};
+    const QStringList koniec = {QStringLiteral("poprawna"), QStringLiteral("taryfa_dod"),
+                                QStringLiteral("wybrana")};
+    struct Case {
+        const char* name;
+        QByteArray wejscie;
+        QStringList atrybuty;
+    } const cases[] = {
+        {"procedure pass", Wejscie("2020-03-03", 2, "47.01"),
+         naglowek + uwaga + opis + QStringList{QStringLiteral("kod-icd9"), QStringLiteral("spec-kom")} +
+             koniec},
+        {"diagnosis pass", WejscieRozpoznan("A09.0", "A09.0", {}, 0), naglowek + opis + uwaga + koniec},
+    };
+    for (const Case& c : cases) {
+        const Przebieg p = Grupuj(c.wejscie);
+        const XmlNode wpis = p.lista.Root().FirstChildElement();
+        QStringList atrybuty;
+        for (const XmlAttribute& a : wpis.Attributes()) {
+            atrybuty << a.QualifiedName;
+        }
+        EXPECT_EQ(atrybuty, c.atrybuty) << c.name;
+    }
+}
+
 TEST_F(JgpPrzebiegTest, NoCandidateLeavesTheResultWithItsIdentifyingAttributes) {
     const Przebieg p = Grupuj(Wejscie("2020-03-03", 2, "88.88"));
     EXPECT_EQ(p.wybrane, 0);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 constexpr int kUmowa = 9101;
@@ -175,6 +177,29 @@ TEST_F(JgpWersjeTest, RulesWithoutTheirGroupOrPointsRowAreNotFound) {
     EXPECT_EQ(reguly[0]->punktyHosp, 5000);
     EXPECT_EQ(jgp.Parametry().Reguly(QStringLiteral("ICD10"), QStringLiteral("L1")).size(), 1u);
     EXPECT_EQ(jgp.Parametry().kodyProduktu.value(QStringLiteral("A02")), u"5.51.01.0002");
+}
+
+// The database compares the codes of a join without their trailing blanks: so do the rules
+// joined to their group and points rows, and a group with two points rows gives its rule twice.
+TEST_F(JgpWersjeTest, RulesMeetTheirGroupAsTheDatabaseComparesCodes) {
+    Jgp(Db(), 906)
+        .grupa("A01", "5.51.01.0001", 100, "Zabiegi")
+        .regula("A01 ", "ICD9", "L1")
+        .grupa("A02", "5.51.01.0002", 200, "Urazy")
+        .zakres("A02", 300, 300, 300)
+        .regula("A02", "ICD9", "L2");
+    TdmJGP_Oddzial jgp;
+    jgp.Wersja_parametrow = 906;
+    const auto znalezione = [&](const char* lista) {
+        std::multiset<QString> found;
+        for (const auto* r : jgp.Parametry().Reguly(QStringLiteral("ICD9"), QString::fromLatin1(lista))) {
+            found.insert(r->nazwa + u'/' + QString::number(r->punktyHosp));
+        }
+        return found;
+    };
+    EXPECT_EQ(znalezione("L1"), (std::multiset<QString>{QStringLiteral("Zabiegi/100")}));
+    EXPECT_EQ(znalezione("L2"),
+              (std::multiset<QString>{QStringLiteral("Urazy/200"), QStringLiteral("Urazy/300")}));
 }
 
 } // namespace
