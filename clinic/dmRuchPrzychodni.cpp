@@ -269,19 +269,9 @@ void DodajWarunkiZestawienia(Warunki& w, const TKvnOpenDataObject& o, TZestawien
                          : QStringLiteral(" RP.Skr_osoba = :skro"),
                 zlecenia ? QVariantList{osoba, osoba} : QVariantList{osoba});
     if (z != TZestawienie::ProceduryZlaczone && Liczba(o, "zaklad") <= 0) {
-        switch (Liczba(o, "TypZakladu")) {
-        case 1:
-            w.Dodaj(QStringLiteral(" Z.Grupa = 'P' "));
-            break;
-        case 2:
-            w.Dodaj(QStringLiteral(" Z.Grupa = 'D' "));
-            break;
-        case 3:
-            w.Dodaj(QStringLiteral(" Z.Grupa = 'Z' "));
-            break;
-        default:
-            break;
-        }
+        // "TypZakladu" 1 to 3 names the unit groups 'P', 'D' and 'Z'.
+        if (const int typ = Liczba(o, "TypZakladu"); typ >= 1 && typ <= 3)
+            w.Dodaj(QStringLiteral(" Z.Grupa = '%1' ").arg(QChar(u"PDZ"[typ - 1])));
     }
     // Strictly earlier visits count: a second visit at the same moment is a first one too.
     const QString wczesniejsze = QStringLiteral(

@@ -54,11 +54,13 @@ protected:
         SysdbaSessionTest::SetUpTestSuite();
         for (int zaklad : {kPoradnia, kInnaPoradnia})
             database->Exec(
-                QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Poradnia', 'P')"), {zaklad});
-        database->Exec(
-            QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Żak', 'Ewa')"), {kLekarz});
-        for (auto [pacjent, urodzony] : {std::pair{kDorosly, "1980-05-01"}, std::pair{kNiemowle, "2025-09-01"},
-                                         std::pair{kDziecko, "2024-01-10"}}) {
+                QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Poradnia', 'P')"),
+                {zaklad});
+        database->Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Żak', 'Ewa')"),
+                       {kLekarz});
+        for (auto [pacjent, urodzony] :
+             {std::pair{kDorosly, "1980-05-01"}, std::pair{kNiemowle, "2025-09-01"},
+              std::pair{kDziecko, "2024-01-10"}}) {
             database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, DATAURODZENIA) "
                                           "VALUES (:k, 'Nowak', 'Anna', :u)"),
                            {pacjent, QString::fromLatin1(urodzony)});
@@ -67,11 +69,12 @@ protected:
         }
         for (const Wizyta& w : kWizyty)
             database->Exec(
-                QStringLiteral("INSERT INTO RuchPrzychodni (ID_NFZ, PACJENT, POBYT, ZAKLAD, WIZYTA, PRZ_DATA, "
-                               "PRZ_OSOBA, DOK_UBEZP_TYP_INSTYTUCJI, BLEDY_NFZ, NUMER) "
-                               "VALUES (:id, :pc, :pb, :z, :w, :d, :o, :t, :b, :n)"),
-                {kIdNfz + w.id, w.pacjent, Pobyt(w.pacjent), w.zaklad, w.id, QString::fromLatin1(w.data), kLekarz,
-                 w.platnik ? QVariant(QString::fromLatin1(w.platnik)) : QVariant(),
+                QStringLiteral(
+                    "INSERT INTO RuchPrzychodni (ID_NFZ, PACJENT, POBYT, ZAKLAD, WIZYTA, PRZ_DATA, "
+                    "PRZ_OSOBA, DOK_UBEZP_TYP_INSTYTUCJI, BLEDY_NFZ, NUMER) "
+                    "VALUES (:id, :pc, :pb, :z, :w, :d, :o, :t, :b, :n)"),
+                {kIdNfz + w.id, w.pacjent, Pobyt(w.pacjent), w.zaklad, w.id, QString::fromLatin1(w.data),
+                 kLekarz, w.platnik ? QVariant(QString::fromLatin1(w.platnik)) : QVariant(),
                  w.bledy ? QVariant(QString::fromLatin1(w.bledy)) : QVariant(), w.id});
         // Visit 2 was changed after it was sent, 3 sent after its last change; 1 never sent.
         const QString wyslana = QStringLiteral(
@@ -81,27 +84,31 @@ protected:
                                  QStringLiteral("2026-03-03 10:00")});
         database->Exec(wyslana, {8672, kDorosly, Pobyt(kDorosly), 3, QStringLiteral("2026-04-10 10:00"),
                                  QStringLiteral("2026-04-11 10:00")});
-        database->Exec(QStringLiteral("INSERT INTO Bledy_portalu (POBYT, WIZYTA, SWIAD_PAC) VALUES (:p, 3, 0)"),
-                       {Pobyt(kDorosly)});
+        database->Exec(
+            QStringLiteral("INSERT INTO Bledy_portalu (POBYT, WIZYTA, SWIAD_PAC) VALUES (:p, 3, 0)"),
+            {Pobyt(kDorosly)});
         // A procedure of visit 1, and one done at visit 2 that was assigned to visit 3.
         database->Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA) VALUES (:k, 'Konsultacja')"),
                        {kProcedura});
-        const QString historia =
-            QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PROCEDURA, DATA, OSOBA, "
-                           "UWAGI) VALUES (:k, :pc, :pb, :w, :z, :pr, :d, :o, :u)");
+        const QString historia = QStringLiteral(
+            "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PROCEDURA, DATA, OSOBA, "
+            "UWAGI) VALUES (:k, :pc, :pb, :w, :z, :pr, :d, :o, :u)");
         database->Exec(historia, {8651, kDorosly, Pobyt(kDorosly), 1, kPoradnia, kProcedura,
                                   QStringLiteral("2026-03-02 10:10"), kLekarz, QStringLiteral("H1")});
         database->Exec(historia, {8652, kDorosly, Pobyt(kDorosly), 2, kPoradnia, kProcedura,
                                   QStringLiteral("2026-03-02 10:20"), kLekarz, QStringLiteral("H2")});
-        database->Exec(QStringLiteral("INSERT INTO JGP_AOS_OBCE_PROCEDURY (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, "
-                                      "HISTORIA) VALUES (8653, :pc, :pb, 3, :z, 8652)"),
-                       {kDorosly, Pobyt(kDorosly), kPoradnia});
+        database->Exec(
+            QStringLiteral("INSERT INTO JGP_AOS_OBCE_PROCEDURY (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, "
+                           "HISTORIA) VALUES (8653, :pc, :pb, 3, :z, 8652)"),
+            {kDorosly, Pobyt(kDorosly), kPoradnia});
         // A service of visit 4.
-        database->Exec(QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL) VALUES (:k, 'W01')"), {kSwiadczenie});
-        database->Exec(QStringLiteral("INSERT INTO Swiadczenia_pacjenta (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, "
-                                      "SWIADCZENIE, ILOSC, DATA_DO) VALUES (8662, :pc, :pb, 4, :z, :s, 1, "
-                                      "'2026-03-15')"),
-                       {kNiemowle, Pobyt(kNiemowle), kPoradnia, kSwiadczenie});
+        database->Exec(QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL) VALUES (:k, 'W01')"),
+                       {kSwiadczenie});
+        database->Exec(
+            QStringLiteral("INSERT INTO Swiadczenia_pacjenta (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, "
+                           "SWIADCZENIE, ILOSC, DATA_DO) VALUES (8662, :pc, :pb, 4, :z, :s, 1, "
+                           "'2026-03-15')"),
+            {kNiemowle, Pobyt(kNiemowle), kPoradnia, kSwiadczenie});
     }
 
     // The visits of the rows by their number in the table above, in the rows' order.
@@ -132,24 +139,28 @@ TEST_F(WykazyPrzychodniTest, TheVisitListOfARequestKeepsTheVisitsItsValuesAskFor
         QList<int> wizyty;
     } cases[] = {
         {"no dates and no year: the current year", "ZESTAWIENIAGABINETU", [](auto&) {}, {1, 2, 4, 3}},
-        {"a month: exactly that month", "ZESTAWIENIAGABINETU",
+        {"a month: exactly that month",
+         "ZESTAWIENIAGABINETU",
          [](auto& o) {
              Wartosc(o, "rok", 2026);
              Wartosc(o, "miesiac", 3);
          },
          {1, 2, 4}},
         {"the year before", "ZESTAWIENIAGABINETU", [](auto& o) { Wartosc(o, "rok", 2025); }, {5}},
-        {"days, both ends whole", "ZESTAWIENIAGABINETU",
+        {"days, both ends whole",
+         "ZESTAWIENIAGABINETU",
          [&](auto& o) {
              Wartosc(o, "data_pocz", marzec2);
              Wartosc(o, "data_kon", marzec15);
          },
          {1, 2, 4}},
-        {"first visits: a same-time second one too", "ZESTAWIENIAGABINETU",
+        {"first visits: a same-time second one too",
+         "ZESTAWIENIAGABINETU",
          [](auto& o) { Wartosc(o, "KtoraWizyta", 1); },
          {1, 2, 4}},
         {"repeat visits", "ZESTAWIENIAGABINETU", [](auto& o) { Wartosc(o, "KtoraWizyta", 2); }, {3}},
-        {"infants: 0 to 12 months at the visit", "ZESTAWIENIAGABINETU",
+        {"infants: 0 to 12 months at the visit",
+         "ZESTAWIENIAGABINETU",
          [](auto& o) {
              Wartosc(o, "WiekWCzasieWizyty", true);
              Wartosc(o, "WiekMiesiace", true);
@@ -157,22 +168,31 @@ TEST_F(WykazyPrzychodniTest, TheVisitListOfARequestKeepsTheVisitsItsValuesAskFor
              Wartosc(o, "WiekDo", 12);
          },
          {4}},
-        {"an NFZ test code", "ZESTAWIENIAGABINETU",
+        {"an NFZ test code",
+         "ZESTAWIENIAGABINETU",
          [](auto& o) {
              Wartosc(o, "UwzgledniajBledyNFZ", true);
              Wartosc(o, "ListaBledowNFZ", QStringLiteral("456;"));
          },
          {3}},
-        {"status 1: never sent and changed after sending", "EKSPORTNFZ",
+        {"status 1: never sent and changed after sending",
+         "EKSPORTNFZ",
          [](auto& o) { Wartosc(o, "NumerStatusuWizyty", 1); },
          {1, 2}},
         {"status 4: portal errors", "EKSPORTNFZ", [](auto& o) { Wartosc(o, "NumerStatusuWizyty", 4); }, {3}},
-        {"a list of NFZ identifiers", "EKSPORTNFZ",
-         [](auto& o) { Wartosc(o, "IdentyfikatoryZestawuNFZ", QStringLiteral("%1, %2").arg(kIdNfz + 1).arg(kIdNfz + 3)); },
+        {"a list of NFZ identifiers",
+         "EKSPORTNFZ",
+         [](auto& o) {
+             Wartosc(o, "IdentyfikatoryZestawuNFZ", QStringLiteral("%1, %2").arg(kIdNfz + 1).arg(kIdNfz + 3));
+         },
          {1, 3}},
-        {"the office's day", "POBYTYGABINETU", [&](auto& o) { Wartosc(o, "DataRejestracji", marzec2); }, {1, 2}},
+        {"the office's day",
+         "POBYTYGABINETU",
+         [&](auto& o) { Wartosc(o, "DataRejestracji", marzec2); },
+         {1, 2}},
         {"a patient's visits", "POBYTYPACJENTA", [](auto& o) { Wartosc(o, "pacjent", kDorosly); }, {1, 2, 3}},
-        {"the caller's condition with its value", "",
+        {"the caller's condition with its value",
+         "",
          [](auto& o) {
              Wartosc(o, "Sql", QStringLiteral("RP.Wizyta = :w"));
              Wartosc(o, "SqlParams", QStringLiteral("3\n"));
@@ -192,7 +212,8 @@ TEST_F(WykazyPrzychodniTest, TheVisitListOfARequestKeepsTheVisitsItsValuesAskFor
     }
 }
 
-TEST_F(WykazyPrzychodniTest, ARequestWithValuesThatAreNotWhatTheyClaimIsRefusedAndOneAskingNothingOpensNothing) {
+TEST_F(WykazyPrzychodniTest,
+       ARequestWithValuesThatAreNotWhatTheyClaimIsRefusedAndOneAskingNothingOpensNothing) {
     const struct {
         const char* what;
         Ustaw ustaw;
