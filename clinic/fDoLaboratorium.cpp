@@ -9,6 +9,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
+#include "registers/firms/sFirmy.h"
 #include "registers/units/dmZaklady.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "ui/actions/KvnAction.h"
@@ -24,7 +25,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -109,7 +112,24 @@ void TfrmDoLaboratorium::BudujStrone() {
     ePlatnik = Lista(OpisPanel, srcZlecenia, QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI"));
     ePlatnik->SetDictionary(QStringLiteral("DokUbezp_TypPlatnika"));
     form->addRow(QStringLiteral("Płatnik"), ePlatnik);
-    pInstytucja = Edycja(OpisPanel, srcZlecenia, QStringLiteral("SKR_FIRMA_OPIS"), true);
+    pInstytucja = new QWidget(OpisPanel);
+    auto* instytucja = new QHBoxLayout(pInstytucja);
+    instytucja->setContentsMargins(0, 0, 0, 0);
+    instytucja->addWidget(Edycja(pInstytucja, srcZlecenia, QStringLiteral("SKR_FIRMA_OPIS"), true), 1);
+    btnInstytucja = new QToolButton(pInstytucja);
+    btnInstytucja->setText(QStringLiteral("..."));
+    btnInstytucjaCzysc = new QToolButton(pInstytucja);
+    btnInstytucjaCzysc->setText(QStringLiteral("x"));
+    instytucja->addWidget(btnInstytucja);
+    instytucja->addWidget(btnInstytucjaCzysc);
+    connect(btnInstytucja, &QToolButton::clicked, this,
+            [this] { RunReported([this] { WybierzInstytucje(); }); });
+    connect(btnInstytucjaCzysc, &QToolButton::clicked, this, [this] {
+        RunReported([this] {
+            DoEdycjiZlecenia();
+            dmZlecenia()->Zlecenia()->FieldByName(QStringLiteral("SKR_FIRMA")).Clear();
+        });
+    });
     form->addRow(QStringLiteral("Instytucja"), pInstytucja);
     eEksport = Lista(OpisPanel, srcZlecenia, QStringLiteral("EKSPORT"));
     form->addRow(QStringLiteral("Eksport"), eEksport);
@@ -118,8 +138,6 @@ void TfrmDoLaboratorium::BudujStrone() {
     probka->setContentsMargins(0, 0, 0, 0);
     probka->addRow(QStringLiteral("Materiał pobrany"),
                    Edycja(pProbka, srcZlecenia, QStringLiteral("MAT_LAB_POBRANO")));
-    probka->addRow(QStringLiteral("przez"),
-                   Edycja(pProbka, srcZlecenia, QStringLiteral("Mat_lab_pobral_opis"), true));
     probka->addRow(QStringLiteral("Nr zlecenia"),
                    Edycja(pProbka, srcZlecenia, QStringLiteral("KLUCZ"), true));
     probka->addRow(QStringLiteral("Kod kreskowy"),
@@ -145,6 +163,21 @@ void TfrmDoLaboratorium::BudujStrone() {
     opis->addWidget(new QLabel(QStringLiteral("  Wybrano"), tsOpisZlecenia));
     opis->addWidget(mWybrano);
 
+    // The template's addressee is here the person who took the sample.
+    lDo_kogo->setText(QStringLiteral("przez"));
+    Do_kogo->SetDataField(QStringLiteral("Mat_lab_pobral_opis"));
+    disconnect(btnDo_kogo, &QToolButton::clicked, this, nullptr);
+    disconnect(btnDo_kogoCzysc, &QToolButton::clicked, this, nullptr);
+    connect(btnDo_kogo, &QToolButton::clicked, this,
+            [this] { RunReported([this] { WybierzPobierajacego(); }); });
+    connect(btnDo_kogoCzysc, &QToolButton::clicked, this, [this] {
+        RunReported([this] {
+            DoEdycjiZlecenia();
+            KvnDataSet& z = *dmZlecenia()->Zlecenia();
+            z.FieldByName(QStringLiteral("MAT_LAB_POBRAL")).Clear();
+            z.FieldByName(QStringLiteral("MAT_LAB_POBRANO")).Clear();
+        });
+    });
     connect(eSzukaj, &QLineEdit::textEdited, this, [this](const QString& t) { Szukaj(t); });
     connect(eSzukaj, &QLineEdit::returnPressed, lbBadania, [this] { lbBadania->setFocus(); });
     connect(lbBadania, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
@@ -301,10 +334,10 @@ void TfrmDoLaboratorium::Install() {
             eEksport->hide();
     }
     TfrmZleceniaTemplate::Install();
-    for (QWidget* w : {static_cast<QWidget*>(lNa_kiedy), static_cast<QWidget*>(Na_kiedy),
-                       static_cast<QWidget*>(lDo_kogo), pDo_kogo})
-        w->hide();
-    pProbka->setVisible(ArgsAsBoolean(1));
+    lNa_kiedy->hide();
+    Na_kiedy->hide();
+    for (QWidget* w : {static_cast<QWidget*>(lDo_kogo), pDo_kogo, pProbka})
+        w->setVisible(ArgsAsBoolean(1));
     KvnDataSet& z = *dmZlecenia()->Zlecenia();
     if (z.State() == KvnDataSetState::Insert &&
         TdmZaklady::UstawieniaZakladu(PoleInt(z, "ZLC_ZAKLAD"))
@@ -456,6 +489,38 @@ void TfrmDoLaboratorium::actDomyslneExecute() {
     WczytajBadania();
 }
 
+void TfrmDoLaboratorium::WybierzPobierajacego() {
+    const int osoba = WybierzOsobeWykonujacego(QStringLiteral("P"));
+    if (osoba <= 0)
+        return;
+    DoEdycjiZlecenia();
+    KvnDataSet& z = *dmZlecenia()->Zlecenia();
+    z.FieldByName(QStringLiteral("MAT_LAB_POBRAL")).SetAsInteger(osoba);
+    z.FieldByName(QStringLiteral("MAT_LAB_POBRANO")).SetAsDateTime(KvnClock::Instance().Now());
+}
+
+void TfrmDoLaboratorium::WybierzInstytucje() {
+    TOpenFormParams params;
+    params.Modal = true;
+    params.MasterForm = this;
+    params.OnSetResult = [this](QObject*, KvnDataSet* firma) {
+        if (!firma)
+            return;
+        DoEdycjiZlecenia();
+        KvnDataSet& z = *dmZlecenia()->Zlecenia();
+        z.FieldByName(QStringLiteral("SKR_FIRMA")).SetAsInteger(PoleInt(*firma, "KLUCZ"));
+        z.FieldByName(QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI")).SetAsString(QStringLiteral("P"));
+    };
+    // The visit object keeps the look-up for the windows of its context.
+    if (FobjDaneWizyty) {
+        OpenForm(FobjDaneWizyty->skFirmy, params);
+        return;
+    }
+    QPointer<TskFirmy> okno;
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+    OpenForm(okno, params);
+}
+
 void TfrmDoLaboratorium::actWyczyscExecute() {
     DoEdycjiZlecenia();
     dmZlecenia()->Zlecenia()->FieldByName(QStringLiteral("DANE")).Clear();
@@ -481,6 +546,11 @@ void TfrmDoLaboratorium::KvnTestForm() {
     SetFormState(QStringLiteral("CANEDIT"), edycja && !pochodne);
     SetFormState(QStringLiteral("CANEDITZPOCHODNYMI"), edycja);
     SetFormState(QStringLiteral("STALE"), dane && Pole(z, "RODZAJ") == u"S");
+    const bool zmiana = GetFormState(QStringLiteral("CANEDIT"));
+    btnDo_kogo->setVisible(zmiana);
+    btnDo_kogoCzysc->setVisible(zmiana && dane && PoleInt(z, "MAT_LAB_POBRAL") > 0);
+    btnInstytucja->setVisible(zmiana);
+    btnInstytucjaCzysc->setVisible(zmiana && dane && PoleInt(z, "SKR_FIRMA") > 0);
     lNaKiedy->setText(dane && Pole(z, "RODZAJ") == u"S" ? QStringLiteral("ważne do")
                                                         : QStringLiteral("na kiedy"));
 }

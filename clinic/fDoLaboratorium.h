@@ -9,6 +9,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
+class QToolButton;
 class TKvnDBComboBox;
 class TdmLaboratorium;
 class TobjDaneWizyty;
@@ -36,6 +37,10 @@ public:
     void WczytajBadania();
     void actDomyslneExecute();
     void actWyczyscExecute();
+    // The sample taker among the executing unit's staff of group 'P', taking the sample now.
+    void WybierzPobierajacego();
+    // The referring institution from the firms look-up; its payer is then a commercial one.
+    void WybierzInstytucje();
     // The first test whose name holds every word of the text (any letter case).
     void Szukaj(const QString& ATekst);
     TdmLaboratorium* dmLaboratorium() const;
@@ -51,6 +56,8 @@ public:
     QLabel* lNaKiedy = nullptr;
     TKvnDBComboBox* ePlatnik = nullptr;
     QWidget* pInstytucja = nullptr;
+    QToolButton* btnInstytucja = nullptr;
+    QToolButton* btnInstytucjaCzysc = nullptr;
     TKvnDBComboBox* eEksport = nullptr;
     QWidget* pProbka = nullptr;
     QLineEdit* eSzukaj = nullptr;

@@ -317,19 +317,24 @@ void TfrmZleceniaTemplate::FormCleanup() {
         FdmZlecenia->ZleceniaWyczysc();
 }
 
-void TfrmZleceniaTemplate::Do_kogoLeftButtonClick() {
-    KvnDataSet& z = *FdmZlecenia->Zlecenia();
+int TfrmZleceniaTemplate::WybierzOsobeWykonujacego(const QString& AGrupa) {
+    const KvnDataSet& z = *FdmZlecenia->Zlecenia();
     int osoba = 0;
     TOpenFormParams params;
     params.Modal = true;
     params.MasterForm = this;
-    params.Args = {
-        false, true, QString(), QChar(u'Z'), PoleInt(z, "WYK_ZAKLAD"), Pole(z, "wyk_NazwaZakladu")};
+    params.Args = {false, true, AGrupa, QChar(u'Z'), PoleInt(z, "WYK_ZAKLAD"), Pole(z, "wyk_NazwaZakladu")};
     params.OnSetResult = [&osoba](QObject*, KvnDataSet* row) {
         if (row)
             osoba = row->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     };
-    if (!OpenForm(FskOsoby, params) || osoba <= 0)
+    return OpenForm(FskOsoby, params) ? osoba : 0;
+}
+
+void TfrmZleceniaTemplate::Do_kogoLeftButtonClick() {
+    KvnDataSet& z = *FdmZlecenia->Zlecenia();
+    const int osoba = WybierzOsobeWykonujacego({});
+    if (osoba <= 0)
         return;
     if (!Edytowany(z))
         z.Edit();

@@ -99,6 +99,9 @@ public:
 protected:
     // Adds a button of the side panel and an item of the order's menu for the action.
     void DodajPrzycisk(QAction* AAkcja, const QString& AMenu = {});
+    // The person picked in the persons look-up among the staff of the executing unit, of the
+    // medical-staff group when one is given; 0 when none was picked.
+    int WybierzOsobeWykonujacego(const QString& AGrupa);
 
 private:
     void BudujOkno();
