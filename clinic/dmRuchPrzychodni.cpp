@@ -273,16 +273,17 @@ void DodajWarunkiZestawienia(Warunki& w, const TKvnOpenDataObject& o, TZestawien
         if (const int typ = Liczba(o, "TypZakladu"); typ >= 1 && typ <= 3)
             w.Dodaj(QStringLiteral(" Z.Grupa = '%1' ").arg(QChar(u"PDZ"[typ - 1])));
     }
-    // Strictly earlier visits count: a second visit at the same moment is a first one too.
+    // Strictly earlier visits count: a second visit at the same moment is a first one too. The
+    // engine stops at the first earlier visit it finds instead of counting them all.
     const QString wczesniejsze = QStringLiteral(
-        " (SELECT COUNT(RPW.Pobyt) FROM RuchPrzychodni RPW   WHERE     RPW.Pacjent = RP.Pacjent "
-        "AND RPW.Zaklad = RP.Zaklad AND     RPW.Prz_data < RP.Prz_data)");
+        "EXISTS (SELECT 1 FROM RuchPrzychodni RPW WHERE RPW.Pacjent = RP.Pacjent AND RPW.Zaklad = RP.Zaklad "
+        "AND RPW.Prz_data < RP.Prz_data AND RPW.Pobyt IS NOT NULL) ");
     switch (Liczba(o, "KtoraWizyta")) {
     case 1:
-        w.Dodaj(wczesniejsze + QStringLiteral(" = 0 "));
+        w.Dodaj(QStringLiteral(" NOT ") + wczesniejsze);
         break;
     case 2:
-        w.Dodaj(wczesniejsze + QStringLiteral(" > 0 "));
+        w.Dodaj(u' ' + wczesniejsze);
         break;
     default:
         break;
