@@ -34,13 +34,11 @@
 namespace {
 
 QString Pole(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
+    return TekstJesliJest(d, QString::fromLatin1(name));
 }
 
 int PoleInt(const KvnDataSet& d, const char* name) {
-    const KvnField* f = d.FindField(QString::fromLatin1(name));
-    return f ? f->AsInteger() : 0;
+    return LiczbaJesliJest(d, QString::fromLatin1(name));
 }
 
 TKvnDBEdit* Edycja(QWidget* parent, KvnDataSource* source, const QString& field,
@@ -233,12 +231,7 @@ void TfrmDoLaboratorium::BudujAkcjeLaboratorium() {
         if (!KvnInteraction::Current().AskQuestion(QStringLiteral("Czy zamknąć zlecenie stałe ?")))
             throw EKvnAbort();
     };
-    actZamknij->InsideTransaction = [this](QObject*) {
-        KvnDataSet& z = *dmZlecenia()->Zlecenia();
-        z.Edit();
-        z.FieldByName(QStringLiteral("STAN")).SetAsString(QStringLiteral("W"));
-        dmZlecenia()->ZleceniaZapisz();
-    };
+    actZamknij->InsideTransaction = [this](QObject*) { ZamknijZlecenie(false); };
     actWykonane = transakcja(QStringLiteral("Zaznacz jako wykonane"),
                              wykonanie + QStringLiteral("!SAPOCHODNE\nCANEDIT\n[USER]\nEDIT\n"));
     actWykonane->BeforeTransaction = [](QObject*) {
@@ -250,13 +243,7 @@ void TfrmDoLaboratorium::BudujAkcjeLaboratorium() {
                 QStringLiteral("Będzie je mozna tylko wydrukować")))
             throw EKvnAbort();
     };
-    actWykonane->InsideTransaction = [this](QObject*) {
-        KvnDataSet& z = *dmZlecenia()->Zlecenia();
-        z.Edit();
-        z.FieldByName(QStringLiteral("STAN")).SetAsString(QStringLiteral("W"));
-        z.FieldByName(QStringLiteral("WYK_DATA")).SetAsDateTime(KvnClock::Instance().Now());
-        dmZlecenia()->ZleceniaZapisz();
-    };
+    actWykonane->InsideTransaction = [this](QObject*) { ZamknijZlecenie(true); };
 
     // The choice travels in DANE: whatever was ticked is written there before the save.
     actZapisz->BeforeTransaction = [this](QObject*) {

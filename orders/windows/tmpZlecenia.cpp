@@ -14,6 +14,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnDataTypes.h"
+#include "platform/os/KvnClock.h"
 #include "registers/persons/sOsoby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -302,6 +303,15 @@ void TfrmZleceniaTemplate::actZamknijExecute() {
     if (GetFormState(QStringLiteral("EDIT")))
         actZapisz->Execute();
     actKoniecExecute();
+}
+
+void TfrmZleceniaTemplate::ZamknijZlecenie(bool AWykonanie) {
+    KvnDataSet& z = *FdmZlecenia->Zlecenia();
+    z.Edit();
+    z.FieldByName(QStringLiteral("STAN")).SetAsString(QStringLiteral("W"));
+    if (AWykonanie)
+        z.FieldByName(QStringLiteral("WYK_DATA")).SetAsDateTime(KvnClock::Instance().Now());
+    FdmZlecenia->ZleceniaZapisz();
 }
 
 void TfrmZleceniaTemplate::CloseTest() {

@@ -43,6 +43,9 @@ public:
     TdmZlecenia* dmZlecenia() const { return FdmZlecenia; }
 
     void actZamknijExecute();
+    // The order done ('W') and saved in the caller's transaction; with AWykonanie it takes now as
+    // its execution time.
+    void ZamknijZlecenie(bool AWykonanie);
     // "Drukuj": the medical-history printout of this order in the context the window works in.
     void Drukuj();
 
