@@ -41,16 +41,21 @@ void Generate(const FbConnectOptions& options) {
         QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (1, 'Lekarz', 'Adam')"),
         QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM) VALUES (1, 'Porada', '89.00')"),
         QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL) VALUES (1, 'W11')"),
-        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                       "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, DATAURODZENIA) VALUES (:I, 'Nazwisko' || :I, "
-                       "'Imię', DATEADD(-MOD(:I, 30000) DAY TO DATE '2020-01-01')); I = I + 1; END END")
-            .arg(kPacjenci),
-        // Visit I of patient 1 + I mod P in clinic 1 + I mod 20, on one of the 730 days of 2025-2026.
         QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE J INTEGER; DECLARE P INTEGER; DECLARE Z INTEGER; "
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, DATAURODZENIA) VALUES (:I, 'Nazwisko' || :I, "
+            "'Imię', DATEADD(-MOD(:I, 30000) DAY TO DATE '2020-01-01')); I = I + 1; END END")
+            .arg(kPacjenci),
+        // Visit I of patient 1 + I mod P in clinic 1 + I mod 20, on one of the 730 days of 2025-2026:
+        // a patient's visits 97 days apart from a day of its own, so that a tenth of the patients
+        // come first in 2026.
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE J INTEGER; DECLARE P INTEGER; DECLARE Z "
+            "INTEGER; "
             "DECLARE D TIMESTAMP; BEGIN WHILE (I <= %1) DO BEGIN "
             "P = 1 + MOD(I, %2); Z = 1 + MOD(I, %3); "
-            "D = DATEADD(MOD(I, 600) MINUTE TO DATEADD(MOD(I * 7, 730) DAY TO TIMESTAMP '2025-01-01 08:00')); "
+            "D = DATEADD(MOD(I, 600) MINUTE TO DATEADD(MOD(P * 13 + (I / %2) * 97, 730) DAY TO "
+            "TIMESTAMP '2025-01-01 08:00')); "
             "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ) VALUES (:I, :P, 'A'); "
             "INSERT INTO RuchPrzychodni (ID_NFZ, PACJENT, POBYT, ZAKLAD, WIZYTA, PRZ_DATA, PRZ_OSOBA, "
             "DOK_UBEZP_TYP_INSTYTUCJI) VALUES (:I, :P, :I, :Z, 1, :D, 1, 'N'); "
@@ -121,7 +126,10 @@ int main(int argc, char** argv) {
         int surowe = 0;
         const bench::Alternated procedury = bench::Alternate(
             kPary,
-            [&] { surowe = bench::BareRows(bare, kWizytyOkresu + QStringLiteral(" AND RP.Zaklad = 1"), okresRoku); },
+            [&] {
+                surowe =
+                    bench::BareRows(bare, kWizytyOkresu + QStringLiteral(" AND RP.Zaklad = 1"), okresRoku);
+            },
             [&] {
                 dm.RuchPrzychodniIProceduryOtworz(rok);
                 wiersze = dm.RuchPrzychodniIProcedury()->RecordCount();
@@ -131,14 +139,15 @@ int main(int argc, char** argv) {
 
         // The engine's plan of the same statement, as the module builds it.
         {
-            const QString plan =
-                Plan(bare, bench::Positional(dm.RuchPrzychodniIProcedury()->QuerySQL().join(u'\n'), {}).first);
+            const QString plan = Plan(
+                bare, bench::Positional(dm.RuchPrzychodniIProcedury()->QuerySQL().join(u'\n'), {}).first);
             const bool ruch = plan.contains(QStringLiteral("RUCHPRZYCHODNI_PACJENT_DATA"));
             const bool historia = plan.contains(QStringLiteral("HISTORIA_POBYT_WIZYTA_ZAKLAD"));
             if (!ruch || !historia)
                 std::printf("%s\n", qPrintable(plan));
-            std::printf("  plan: RUCHPRZYCHODNI(PACJENT, ZAKLAD, PRZ_DATA) %s, HISTORIA(POBYT, WIZYTA, ZAKLAD) %s\n",
-                        ruch ? "used" : "NOT USED", historia ? "used" : "NOT USED");
+            std::printf(
+                "  plan: RUCHPRZYCHODNI(PACJENT, ZAKLAD, PRZ_DATA) %s, HISTORIA(POBYT, WIZYTA, ZAKLAD) %s\n",
+                ruch ? "used" : "NOT USED", historia ? "used" : "NOT USED");
         }
 
         // (2) A month of every clinic.

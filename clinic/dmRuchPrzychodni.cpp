@@ -582,7 +582,13 @@ TdmRuchPrzychodni::TdmRuchPrzychodni(QObject* owner) : QObject(owner) {
     m_poprzednia->AddField(QStringLiteral("Prz_osoba"), I, 0, KvnFieldKind::Data);
 }
 
-TdmRuchPrzychodni::~TdmRuchPrzychodni() = default;
+TdmRuchPrzychodni::~TdmRuchPrzychodni() {
+    // The list goes after the members: its handlers must not reach them then.
+    if (!m_wykaz)
+        return;
+    m_wykaz->AfterClose = nullptr;
+    m_wykaz->OnCalcFields = nullptr;
+}
 
 void TdmRuchPrzychodni::UtworzRuch() {
     TKvnDataSetProvider* provider = nullptr;
@@ -653,7 +659,14 @@ void TdmRuchPrzychodni::UtworzWykaz() {
             !f.isEmpty())
             d.FieldByName(QStringLiteral("PRZ_DATA")).SetDisplayFormat(f);
     };
-    m_wykaz->OnCalcFields = [this](KvnDataSet&) { WykazRuchuPrzychodniOblicz(m_wykaz->KvnFields()); };
+    // One query for the rows' look-ups, made with the first row that needs it and dropped with the
+    // rows, so that it never outlives the session it was made on.
+    m_wykaz->AfterClose = [this](KvnDataSet&) { m_zapytanieWykazu.reset(); };
+    m_wykaz->OnCalcFields = [this](KvnDataSet&) {
+        if (!m_zapytanieWykazu)
+            m_zapytanieWykazu = TdmDataBase::GlobalRequired().NewQuery();
+        WykazRuchuPrzychodniOblicz(m_wykaz->KvnFields(), *m_zapytanieWykazu);
+    };
     m_procedury = NowyZbiorRejestru(this, QStringLiteral("RuchPrzychodniIProcedury"), provider);
     m_swiadczenia = NowyZbiorRejestru(this, QStringLiteral("RuchPrzychodniISwiadczenia"), provider);
 }

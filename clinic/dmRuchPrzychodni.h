@@ -4,12 +4,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class KvnDataSource;
 class TKvnClientDataSet;
 class TKvnMemoFileDataSet;
 class TKvnMemoRecordDataSet;
 class TKvnOpenDataObject;
+class TKvnSqlQuery;
 class TobjDaneWizyty;
 enum class KvnDataSetState;
 
@@ -117,6 +119,7 @@ private:
     TKvnMemoRecordDataSet* m_ruchMemo = nullptr;
     TKvnMemoFileDataSet* m_fizjoterapia = nullptr;
     TKvnClientDataSet* m_wykaz = nullptr;
+    std::unique_ptr<TKvnSqlQuery> m_zapytanieWykazu;
     TKvnClientDataSet* m_procedury = nullptr;
     TKvnClientDataSet* m_swiadczenia = nullptr;
     TKvnClientDataSet* m_skierowania = nullptr;
