@@ -114,20 +114,12 @@ void TfrmDoLaboratorium::BudujStrone() {
     auto* instytucja = new QHBoxLayout(pInstytucja);
     instytucja->setContentsMargins(0, 0, 0, 0);
     instytucja->addWidget(Edycja(pInstytucja, srcZlecenia, QStringLiteral("SKR_FIRMA_OPIS"), true), 1);
-    btnInstytucja = new QToolButton(pInstytucja);
-    btnInstytucja->setText(QStringLiteral("..."));
-    btnInstytucjaCzysc = new QToolButton(pInstytucja);
-    btnInstytucjaCzysc->setText(QStringLiteral("x"));
-    instytucja->addWidget(btnInstytucja);
-    instytucja->addWidget(btnInstytucjaCzysc);
-    connect(btnInstytucja, &QToolButton::clicked, this,
-            [this] { RunReported([this] { WybierzInstytucje(); }); });
-    connect(btnInstytucjaCzysc, &QToolButton::clicked, this, [this] {
-        RunReported([this] {
+    PrzyciskiWyboru(
+        instytucja, btnInstytucja, btnInstytucjaCzysc, [this] { WybierzInstytucje(); },
+        [this] {
             DoEdycjiZlecenia();
             dmZlecenia()->Zlecenia()->FieldByName(QStringLiteral("SKR_FIRMA")).Clear();
         });
-    });
     form->addRow(QStringLiteral("Instytucja"), pInstytucja);
     eEksport = Lista(OpisPanel, srcZlecenia, QStringLiteral("EKSPORT"));
     form->addRow(QStringLiteral("Eksport"), eEksport);

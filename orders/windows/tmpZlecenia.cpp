@@ -119,18 +119,11 @@ void TfrmZleceniaTemplate::BudujOkno() {
     doKogo->setContentsMargins(0, 0, 0, 0);
     Do_kogo = PoleTylkoDoOdczytu(pDo_kogo, srcZlecenia, QStringLiteral("Do_OsobyNazwImie"));
     doKogo->addWidget(Do_kogo, 1);
-    btnDo_kogo = new QToolButton(pDo_kogo);
-    btnDo_kogo->setText(QStringLiteral("..."));
+    PrzyciskiWyboru(
+        doKogo, btnDo_kogo, btnDo_kogoCzysc, [this] { Do_kogoLeftButtonClick(); },
+        [this] { Do_kogoRightButtonClick(); });
     btnDo_kogo->setObjectName(QStringLiteral("btnDo_kogo"));
-    doKogo->addWidget(btnDo_kogo);
-    btnDo_kogoCzysc = new QToolButton(pDo_kogo);
-    btnDo_kogoCzysc->setText(QStringLiteral("x"));
     btnDo_kogoCzysc->setObjectName(QStringLiteral("btnDo_kogoCzysc"));
-    doKogo->addWidget(btnDo_kogoCzysc);
-    connect(btnDo_kogo, &QToolButton::clicked, this,
-            [this] { RunReported([this] { Do_kogoLeftButtonClick(); }); });
-    connect(btnDo_kogoCzysc, &QToolButton::clicked, this,
-            [this] { RunReported([this] { Do_kogoRightButtonClick(); }); });
     lDo_kogo = new QLabel(QStringLiteral("do kogo"), OpisPanel);
     form->addRow(lDo_kogo, pDo_kogo);
 
@@ -142,6 +135,20 @@ void TfrmZleceniaTemplate::BudujOkno() {
     Uwagi->SetDataSource(srcZlecenia);
     Uwagi->SetDataField(QStringLiteral("UWAGI"));
     uwagi->addWidget(Uwagi);
+}
+
+void TfrmZleceniaTemplate::PrzyciskiWyboru(QHBoxLayout* AWiersz, QToolButton*& AWybierz,
+                                           QToolButton*& AWyczysc, const std::function<void()>& AWybor,
+                                           const std::function<void()>& ACzysc) {
+    QWidget* rodzic = AWiersz->parentWidget();
+    AWybierz = new QToolButton(rodzic);
+    AWybierz->setText(QStringLiteral("..."));
+    AWyczysc = new QToolButton(rodzic);
+    AWyczysc->setText(QStringLiteral("x"));
+    AWiersz->addWidget(AWybierz);
+    AWiersz->addWidget(AWyczysc);
+    connect(AWybierz, &QToolButton::clicked, this, [this, AWybor] { RunReported(AWybor); });
+    connect(AWyczysc, &QToolButton::clicked, this, [this, ACzysc] { RunReported(ACzysc); });
 }
 
 void TfrmZleceniaTemplate::DodajPrzycisk(QAction* AAkcja, const QString& AMenu) {

@@ -3,9 +3,11 @@
 #include "ui/forms/tmpKvnEditForm.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class KvnDataSource;
+class QHBoxLayout;
 class QLabel;
 class QTabWidget;
 class QToolButton;
@@ -100,6 +102,10 @@ public:
     bool DrukujWPrzychodni();
 
 protected:
+    // A "..." and an "x" button at the end of a row, choosing and clearing what the row shows; their
+    // errors are reported.
+    void PrzyciskiWyboru(QHBoxLayout* AWiersz, QToolButton*& AWybierz, QToolButton*& AWyczysc,
+                         const std::function<void()>& AWybor, const std::function<void()>& ACzysc);
     // Adds a button of the side panel and an item of the order's menu for the action.
     void DodajPrzycisk(QAction* AAkcja, const QString& AMenu = {});
     // The person picked in the persons look-up among the staff of the executing unit, of the
