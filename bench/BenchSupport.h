@@ -13,7 +13,9 @@
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbClient.h"
 #include "platform/firebird/FbConnectOptions.h"
+#include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbCounters.h"
+#include "platform/firebird/FbStatement.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -97,6 +99,17 @@ inline FbConnectOptions KeptDatabase(const QString& fileName,
     }
     options.database = path;
     return options;
+}
+
+// The statistics of every index brought up to date, as a database in use has them: a benchmark's
+// indexes are made on empty tables, and the engine would plan by that.
+inline void UpdateIndexStatistics(FbConnection& connection) {
+    FbStatement st(
+        connection,
+        QStringLiteral("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT TRIM(RDB$INDEX_NAME) FROM "
+                       "RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO EXECUTE STATEMENT "
+                       "'SET STATISTICS INDEX \"' || N || '\"'; END"));
+    st.Execute();
 }
 
 // A SYSDBA session for the length of a benchmark: the module logged in (bound to the program

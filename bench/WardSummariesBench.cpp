@@ -101,14 +101,8 @@ void Seed(FbConnection& c) {
         FbStatement st(c, s);
         st.Execute();
     }
-    // The indexes were made on empty tables: their statistics are brought up to date, as a
-    // database in use has them, so that the plans are those a ward's database gets.
-    FbStatement st(
-        c,
-        QStringLiteral("EXECUTE BLOCK AS DECLARE N VARCHAR(63); BEGIN FOR SELECT TRIM(RDB$INDEX_NAME) FROM "
-                       "RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 INTO :N DO EXECUTE STATEMENT "
-                       "'SET STATISTICS INDEX \"' || N || '\"'; END"));
-    st.Execute();
+    // The indexes were made on empty tables: the plans are to be those a ward's database gets.
+    bench::UpdateIndexStatistics(c);
 }
 
 // The list's own statement, every row fetched.

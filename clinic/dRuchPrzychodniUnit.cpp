@@ -362,6 +362,11 @@ void RuchPrzychodniOblicz(TKvnFields& f) {
 }
 
 void WykazRuchuPrzychodniOblicz(TKvnFields& f) {
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    WykazRuchuPrzychodniOblicz(f, *query);
+}
+
+void WykazRuchuPrzychodniOblicz(TKvnFields& f, TKvnSqlQuery& query) {
     const QString platnik = Tekst(f, "DOK_UBEZP_TYP_INSTYTUCJI").isEmpty()
                                 ? QStringLiteral("P")
                                 : Tekst(f, "DOK_UBEZP_TYP_INSTYTUCJI");
@@ -375,8 +380,7 @@ void WykazRuchuPrzychodniOblicz(TKvnFields& f) {
     Ustaw(Cel(f, QStringLiteral("NazwImieAdres")), NazwiskoImieAdresRekordu(rekord));
     Ustaw(Cel(f, QStringLiteral("OsobyNazwImie")),
           (Tekst(f, "OsobyNazwisko") + u' ' + Tekst(f, "OsobyImie")).trimmed());
-    auto query = TdmDataBase::GlobalRequired().NewQuery();
-    OsobaPrzyjmujaca(f, *query);
+    OsobaPrzyjmujaca(f, query);
     Ustaw(Cel(f, QStringLiteral("OpisTypuWizyty")), Slownik("TypWizytyWGabinecie", Tekst(f, "TYPWIZYTY")));
     Ustaw(Cel(f, QStringLiteral("OpisPlatnika")),
           Slownik("DokUbezp_TypPlatnika", Tekst(f, "DOK_UBEZP_TYP_INSTYTUCJI")));

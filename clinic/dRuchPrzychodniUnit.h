@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 class KvnDataSet;
+class TKvnSqlQuery;
 
 // The referral routines of the clinic visits' companion unit, shared by every record that carries
 // the referral columns (stays, clinic visits, orders), and the calculated fields of a visit and
@@ -39,3 +40,5 @@ void RuchPrzychodniOblicz(TKvnFields& record);
 // The list's descriptions: payer, names, receiving person, visit type, cancellation, and the
 // diagnoses in the patient-history view.
 void WykazRuchuPrzychodniOblicz(TKvnFields& record);
+// The same with the query the look-ups run on: a list's rows reuse one, prepared once.
+void WykazRuchuPrzychodniOblicz(TKvnFields& record, TKvnSqlQuery& query);

@@ -11,6 +11,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnNumerator.h"
+#include "framework/session/KvnSqlLista.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "helpers/finfunc/FinFuncDeletion.h"
@@ -25,6 +26,7 @@
 #include "registers/visit/oDaneWizyty.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 namespace {
@@ -159,6 +161,369 @@ struct Warunki {
     QString Tekst() const { return czesci.join(QStringLiteral(" AND ")); }
 };
 
+// --- The lists and statements of a request ---------------------------------------------------
+
+// The statement a request builds its conditions for.
+enum class TZestawienie { Wykaz, Procedury, ProceduryZlaczone, Swiadczenia };
+
+// The dates of a request are none when not given or 0 (Data).
+
+// The period of a request: its days, both ends included, or the year "rok" (this year when 0) or
+// its month "miesiac"; the end is the day after the last.
+struct TOkres {
+    QDateTime od;
+    QDateTime doDnia;
+};
+
+TOkres Okres(const TKvnOpenDataObject& o) {
+    const QDateTime pocz = Data(o, "data_pocz");
+    const QDateTime kon = Data(o, "data_kon");
+    if (pocz.isValid() || kon.isValid())
+        return {Dzien(pocz), Dzien(kon).addDays(1)};
+    int rok = Liczba(o, "rok");
+    int miesiac = Liczba(o, "miesiac");
+    if (rok <= 0) {
+        rok = KvnClock::Instance().Now().date().year();
+        miesiac = 0;
+    }
+    if (miesiac < 1 || miesiac > 12)
+        return {QDateTime(QDate(rok, 1, 1), QTime(0, 0)), QDateTime(QDate(rok + 1, 1, 1), QTime(0, 0))};
+    const QDate od(rok, miesiac, 1);
+    return {QDateTime(od, QTime(0, 0)), QDateTime(od.addMonths(1), QTime(0, 0))};
+}
+
+bool OkresPodany(const TKvnOpenDataObject& o) {
+    return Data(o, "data_pocz").isValid() && Data(o, "data_kon").isValid();
+}
+
+void DodajOkres(Warunki& w, const QString& kolumna, const QDateTime& od, const QDateTime& doDnia) {
+    w.Dodaj(QStringLiteral(" %1 >= :od AND  %1 < :do").arg(kolumna), {od, doDnia});
+}
+
+// The NFZ test codes to look for: digits only, so that a code is a value and never a pattern.
+QStringList KodyNFZ(const TKvnOpenDataObject& o) {
+    static const QRegularExpression kKod(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+")));
+    QStringList kody;
+    for (const QString& czesc : Tekst(o, "ListaBledowNFZ").split(u';', Qt::SkipEmptyParts)) {
+        const QString kod = czesc.trimmed();
+        if (kod.isEmpty())
+            continue;
+        if (!kKod.match(kod).hasMatch())
+            throw EKvnError(QStringLiteral("Błędny kod testu NFZ : ") + kod);
+        kody << kod;
+    }
+    return kody;
+}
+
+void DodajKodyNFZ(Warunki& w, const TKvnOpenDataObject& o) {
+    if (!Logiczne(o, "UwzgledniajBledyNFZ"))
+        return;
+    const QStringList kody = KodyNFZ(o);
+    if (kody.isEmpty())
+        return;
+    QVariantList wzorce;
+    const auto lista = [&](const QString& pole) {
+        QStringList czesci;
+        for (const QString& kod : kody) {
+            czesci << pole + QStringLiteral(" LIKE :kod");
+            wzorce << u'%' + kod + u'%';
+        }
+        return u'(' + czesci.join(QStringLiteral(" OR ")) + u')';
+    };
+    const QString ruchu = lista(QStringLiteral("RP.Bledy_NFZ"));
+    const QString pacjenta = lista(QStringLiteral("P.Bledy_NFZ"));
+    w.Dodaj(QStringLiteral(" (") + ruchu + QStringLiteral(" OR ") + pacjenta + QStringLiteral(") "), wzorce);
+}
+
+// The conditions of an office statement after its period: codes, receiving person, payer, visit
+// type, referral, unit group, first or repeat visit, age.
+void DodajWarunkiZestawienia(Warunki& w, const TKvnOpenDataObject& o, TZestawienie z) {
+    DodajKodyNFZ(w, o);
+    if (const int osoba = Liczba(o, "osoba"); osoba > 0) {
+        const QString kolumna = z == TZestawienie::Procedury ? QStringLiteral(" H.Osoba = :osoba")
+                                : z == TZestawienie::ProceduryZlaczone
+                                    ? QStringLiteral(" RP.Prz_Osoba = :osoba")
+                                    : QStringLiteral(" RP.prz_osoba = :osoba");
+        w.Dodaj(kolumna, {osoba});
+    }
+    if (const QString platnik = Tekst(o, "platnik"); !platnik.isEmpty())
+        w.Dodaj(QStringLiteral("RP.DOK_UBEZP_TYP_INSTYTUCJI = :platnik "), {platnik});
+    if (const QString typ = Tekst(o, "TypWizyty"); !typ.isEmpty())
+        w.Dodaj(QStringLiteral("RP.TypWizyty = :typ "), {typ});
+    const bool zlecenia = z == TZestawienie::Procedury;
+    const int firma = Liczba(o, "Skr_firma");
+    if (Logiczne(o, "BezFirmKierujacych"))
+        w.Dodaj(zlecenia ? QStringLiteral(" RP.Skr_firma IS NULL AND ZL.Skr_firma IS NULL")
+                         : QStringLiteral(" RP.Skr_firma IS NULL"));
+    else if (firma > 0)
+        w.Dodaj(zlecenia ? QStringLiteral(
+                               " (RP.Skr_firma = :firma OR RP.Skr_firma IS NULL AND ZL.Skr_firma = :firma)")
+                         : QStringLiteral(" RP.Skr_firma = :firma"),
+                zlecenia ? QVariantList{firma, firma} : QVariantList{firma});
+    if (const int zaklad = Liczba(o, "Skr_zaklad"); zaklad > 0)
+        w.Dodaj(zlecenia ? QStringLiteral(" (RP.Skr_zaklad = :skrz OR ZL.Skr_zaklad = :skrz)")
+                         : QStringLiteral(" RP.Skr_zaklad = :skrz"),
+                zlecenia ? QVariantList{zaklad, zaklad} : QVariantList{zaklad});
+    if (const int osoba = Liczba(o, "Skr_osoba"); osoba > 0)
+        w.Dodaj(zlecenia ? QStringLiteral(" (RP.Skr_osoba = :skro OR ZL.Skr_osoba = :skro)")
+                         : QStringLiteral(" RP.Skr_osoba = :skro"),
+                zlecenia ? QVariantList{osoba, osoba} : QVariantList{osoba});
+    if (z != TZestawienie::ProceduryZlaczone && Liczba(o, "zaklad") <= 0) {
+        // "TypZakladu" 1 to 3 names the unit groups 'P', 'D' and 'Z'.
+        if (const int typ = Liczba(o, "TypZakladu"); typ >= 1 && typ <= 3)
+            w.Dodaj(QStringLiteral(" Z.Grupa = '%1' ").arg(QChar(u"PDZ"[typ - 1])));
+    }
+    // Strictly earlier visits count: a second visit at the same moment is a first one too. The
+    // engine stops at the first earlier visit it finds instead of counting them all.
+    const QString wczesniejsze = QStringLiteral(
+        "EXISTS (SELECT 1 FROM RuchPrzychodni RPW WHERE RPW.Pacjent = RP.Pacjent AND RPW.Zaklad = RP.Zaklad "
+        "AND RPW.Prz_data < RP.Prz_data AND RPW.Pobyt IS NOT NULL) ");
+    switch (Liczba(o, "KtoraWizyta")) {
+    case 1:
+        w.Dodaj(QStringLiteral(" NOT ") + wczesniejsze);
+        break;
+    case 2:
+        w.Dodaj(u' ' + wczesniejsze);
+        break;
+    default:
+        break;
+    }
+    if (Logiczne(o, "WiekWCzasieWizyty")) {
+        const QString jednostka = Logiczne(o, "WiekDni")        ? QStringLiteral("DAY")
+                                  : Logiczne(o, "WiekMiesiace") ? QStringLiteral("MONTH")
+                                                                : QStringLiteral("YEAR");
+        const QString wiek =
+            QStringLiteral("DATEDIFF( %1 FROM P.DataUrodzenia TO RP.Prz_data)").arg(jednostka);
+        if (const int od = Liczba(o, "WiekOd"); od > 0)
+            w.Dodaj(wiek + QStringLiteral(" >= :wiekod"), {od});
+        if (const int doLat = Liczba(o, "WiekDo"); doLat > 0)
+            w.Dodaj(wiek + QStringLiteral(" <= :wiekdo"), {doLat});
+    }
+}
+
+int UmowaNFZ(const TKvnOpenDataObject& o) {
+    return Tekst(o, "UmowaNFZ").section(u';', 0, 0).trimmed().toInt();
+}
+
+// The visits of the NFZ identifiers of a set.
+void DodajZestawNFZ(Warunki& w, const TKvnOpenDataObject& o) {
+    if (const QString ident = Tekst(o, "IdentyfikatoryZestawuNFZ"); !ident.trimmed().isEmpty()) {
+        const QVariantList lista = KluczeListy(ident, QStringLiteral("Błędny identyfikator zestawu NFZ : "));
+        w.Dodaj(QStringLiteral("RP.Id_NFZ IN (") + ZnacznikiListy(QStringLiteral("id"), lista.size()) + u')',
+                lista);
+    }
+}
+
+// The NFZ status of a service in the statements, by "NumerStatusuWizyty"; empty for none.
+QString StatusSwiadczenia(int status) {
+    switch (status) {
+    case 1:
+        return QStringLiteral(
+            " (   (SELECT COUNT(HX.Klucz) FROM HistoriaXML HX    WHERE      HX.Klucz = SP.HistoriaXML AND    "
+            "  "
+            "HX.Status_NFZ IS NOT NULL AND HX.Status_NFZ <> '') = 0  OR SP.Zmieniano IS NOT NULL AND (SELECT "
+            "COUNT(HX.Klucz) FROM HistoriaXML HX  WHERE     HX.Klucz = SP.HistoriaXML AND     "
+            "HX.Ostatnio_wyslane "
+            "IS NOT NULL AND     HX.Ostatnio_wyslane < SP.Zmieniano AND     HX.Status_NFZ IS NOT NULL AND "
+            "HX.Status_NFZ <> '') >= 1  ) ");
+    case 2:
+        return QStringLiteral(
+            " (   SP.Status_NFZ IN ('PS', 'PR') AND   (SELECT COUNT(PX.HistoriaXML) FROM PozycjeHistoriXML "
+            "PX   "
+            "WHERE      PX.HistoriaXML = SP.HistoriaXML AND      PX.Lp = SP.Lp_aktualne AND PX.Poprawnosc = "
+            "'N') = "
+            "1 OR  (SELECT COUNT(*) FROM Bledy_portalu BP   WHERE BP.Swiad_pac = SP.Klucz) > 0  ) ");
+    case 3:
+        return QStringLiteral(
+            " (  SP.Status_NFZ IN ('WS', 'WR')  OR  SP.Status_NFZ IN ('PS', 'PR') AND  (SELECT "
+            "COUNT(PX.HistoriaXML) FROM PozycjeHistoriXML PX  WHERE     PX.HistoriaXML = SP.HistoriaXML AND  "
+            "   "
+            "PX.Lp = SP.Lp_aktualne AND PX.Poprawnosc = 'T') = 1  AND  (SELECT "
+            "COUNT(RS.Swiadczenie_pacjenta) "
+            "FROM Rozliczenia_swiadczen RS   WHERE SP.klucz = RS.Swiadczenie_pacjenta AND "
+            "RS.Szablon_rachunku IS "
+            "NOT NULL) = 0  ) ");
+    case 4:
+        return QStringLiteral(
+            " (SELECT COUNT(*) FROM Bledy_portalu BP   WHERE BP.Swiad_pac = SP.Klucz) > 0 ");
+    case 5:
+        return QStringLiteral(
+            "  SP.Status_NFZ IN ('PS', 'PR') AND   (SELECT COUNT(PX.HistoriaXML) FROM PozycjeHistoriXML PX   "
+            "WHERE      PX.HistoriaXML = SP.HistoriaXML AND      PX.Lp = SP.Lp_aktualne AND PX.Poprawnosc = "
+            "'N') = "
+            "1");
+    default:
+        return {};
+    }
+}
+
+const QString kPublicznyPlatnik =
+    QStringLiteral("RP.DOK_UBEZP_TYP_INSTYTUCJI IS NOT NULL AND RP.DOK_UBEZP_TYP_INSTYTUCJI <> 'P' ");
+
+// The NFZ part of the visit list: a public payer, the set, the sending status, the services.
+void DodajNFZWykazu(Warunki& w, const TKvnOpenDataObject& o, bool& bledyZNFZ) {
+    w.Dodaj(QStringLiteral("((RP.DOK_UBEZP_TYP_INSTYTUCJI IS NOT NULL AND RP.DOK_UBEZP_TYP_INSTYTUCJI <> "
+                           "'P') OR  (SELECT COUNT(*) "
+                           "FROM Uprawnienia UP WHERE UP.pobyt = RP.pobyt AND UP.wizyta = RP.wizyta AND   "
+                           "UP.DOK_UBEZP_TYP_INSTYTUCJI "
+                           "IS NOT NULL AND UP.DOK_UBEZP_TYP_INSTYTUCJI <> 'P' ) > 0 )"));
+    DodajZestawNFZ(w, o);
+    const int status = Liczba(o, "NumerStatusuWizyty");
+    bledyZNFZ = status == 2 || status == 4 || status == 5;
+    const QString wysylki =
+        QStringLiteral(" (SELECT COUNT(*) FROM wysylki_xml(RP.pacjent, RP.pobyt, RP.wizyta, 'A') W ");
+    const QString portal = QStringLiteral("(SELECT COUNT(BP.swiad_pac) FROM Bledy_portalu BP "
+                                          "  WHERE BP.pobyt = RP.pobyt AND BP.wizyta = RP.wizyta) > 0 ");
+    const QString odrzucone = QStringLiteral("  WHERE W.poprawnosc = 'N' AND W.HistoriaXML > 0) > 0 ");
+    switch (status) {
+    case 1:
+        w.Dodaj(wysylki +
+                QStringLiteral("  WHERE W.poprawnosc = 'N' OR W.ostatnia_zmiana > W.ostatnia_wysylka OR "
+                               "   W.ostatnia_zmiana_rozl > W.ostatnia_wysylka OR W.historiaxml = 0) > 0 "));
+        break;
+    case 2:
+        w.Dodaj(u'(' + portal + QStringLiteral("OR ") + wysylki + odrzucone + u')');
+        break;
+    case 3:
+        w.Dodaj(QStringLiteral("  (((SELECT COUNT(*) FROM Wysylki_XML(RP.pacjent, RP.pobyt, RP.wizyta, 'A') "
+                               "W      WHERE W.status_nfz "
+                               "= 'WS') > 0) OR    ((SELECT COUNT(R.miesiac) FROM Rozliczenia_swiadczen R, "
+                               "Swiadczenia_pacjenta SX      "
+                               "WHERE SX.pobyt = RP.pobyt AND SX.Wizyta = RP.wizyta AND       "
+                               "R.swiadczenie_pacjenta = SX.klucz AND "
+                               "R.szablon_rachunku IS NOT NULL) = 0)) "));
+        break;
+    case 4:
+        w.Dodaj(portal);
+        break;
+    case 5:
+        w.Dodaj(wysylki + odrzucone);
+        break;
+    default:
+        break;
+    }
+    const int umowa = UmowaNFZ(o);
+    int rodzaj = Liczba(o, "RodzajZestawu");
+    if (rodzaj == 0 && umowa > 0)
+        rodzaj = 1;
+    const QString uslugi = QStringLiteral(
+        "    SP.Pobyt = RP.Pobyt AND SP.Zaklad = RP.Zaklad AND     SP.Wizyta = RP.Wizyta AND "
+        "SP.pacjent = RP.pacjent AND     SP.DoKasy = 'T' AND (SP.BlokadaNFZ IS NULL OR SP.BlokadaNFZ "
+        "<> 'T'))");
+    const QString liczba = QStringLiteral(" (SELECT COUNT(SP.klucz) FROM Swiadczenia_pacjenta SP   WHERE ");
+    if (rodzaj == 1) {
+        // Services of the contract, or with no contract whose product belongs to it.
+        QString umowy;
+        QVariantList params;
+        if (umowa > 0) {
+            umowy = QStringLiteral(
+                "(SP.Umowa_NFZ = :umowa OR ((SELECT COUNT(PK.Klucz)   FROM Produkty_umowy PU, "
+                "Produkty_kontraktu PK "
+                "  WHERE    PU.Umowa = :umowa AND    PU.Produkt = PK.Klucz AND PU.Wyroznik = PK.Wyroznik AND "
+                "   "
+                "PK.Klucz = SP.Produkt) > 0) AND (SP.Umowa_NFZ = 0 OR SP.umowa_NFZ IS NULL)) AND ");
+            params << umowa << umowa;
+        }
+        w.Dodaj(liczba + umowy + uslugi + QStringLiteral(" > 0"), params);
+    } else if (rodzaj == 2) {
+        w.Dodaj(liczba + uslugi + QStringLiteral(" = 0"));
+    }
+}
+
+void DodajAnulowanie(Warunki& w, const TKvnOpenDataObject& o, const QString& drugaTabela) {
+    switch (Liczba(o, "WskaznikAnulowania")) {
+    case 1:
+        w.Dodaj(
+            drugaTabela.isEmpty()
+                ? kBezAnulowanych
+                : kBezAnulowanych +
+                      QStringLiteral(" AND (%1.Anulowano IS NULL OR %1.Anulowano <> 'T')").arg(drugaTabela));
+        break;
+    case 2:
+        w.Dodaj(drugaTabela.isEmpty()
+                    ? QStringLiteral("RP.Anulowano = 'T'")
+                    : QStringLiteral("(RP.Anulowano = 'T' OR %1.Anulowano = 'T') ").arg(drugaTabela));
+        break;
+    default:
+        break;
+    }
+}
+
+// The caller's own condition comes last; its values are the lines of "SqlParams".
+bool DodajWarunekWywolujacego(Warunki& w, const TKvnOpenDataObject& o) {
+    const QString sql = Tekst(o, "Sql");
+    if (sql.trimmed().isEmpty())
+        return false;
+    QVariantList wartosci;
+    for (const QString& linia :
+         Tekst(o, "SqlParams").split(QRegularExpression(QStringLiteral("\r\n|\n")), Qt::SkipEmptyParts))
+        wartosci << linia.trimmed();
+    w.Dodaj(u'(' + sql + u')', wartosci);
+    return true;
+}
+
+// Opens the dataset with the built text; a condition from outside the code runs read-only.
+void OtworzZbior(TKvnClientDataSet& zbior, const QStringList& sql, const QVariantList& params,
+                 bool warunekWywolujacego) {
+    const auto otworz = [&] { zbior.QuickExecSQL(sql, params); };
+    TdmDataBase* db = TdmDataBase::Global();
+    if (warunekWywolujacego && db && db->Connected() && !db->InTransaction())
+        db->RunReadOnly(otworz);
+    else
+        otworz();
+}
+
+QString Porzadek(const TKvnOpenDataObject& o, const QString& AOrder, const QString& domyslny) {
+    if (!AOrder.trimmed().isEmpty())
+        return AOrder;
+    if (const QString porzadek = Tekst(o, "Order"); !porzadek.trimmed().isEmpty())
+        return porzadek;
+    return domyslny;
+}
+
+// The columns of both procedure statements.
+const QString kKolumnyProcedur = QStringLiteral(
+    "  P.Nazwisko, P.Imie, P.Pesel, P.DrugieImie, P.plec, P.DataUrodzenia,   P.AdrMiejscowosc, P.AdrUlica, "
+    "P.AdrDom, P.AdrLokal, P.uprawnienie_po, P.dok_po_nazwa, P.dok_po_numer,   Z.Nazwa AS NazwaZakladu, "
+    "Z.NrJednostki, Z.kod_oddz_nfz,   Z.Jednostka AS zKod_V, Z.NrJednostki AS zKod_VII, Z.Symbol AS "
+    "zKod_VIII, "
+    "Z.Kod_oddz_NFZ AS zKod_NFZ,   O.Nazwisko AS OsobyNazwisko, O.Imie AS OsobyImie, O.Pesel AS OsobyPesel, "
+    "O.Symbol AS OsobySymbol,   B.ChorobaZas1 as rozp_wstepne, B.utworzono AS PBUtworzono, B.zmieniano AS "
+    "PBZmieniano,   H.Pacjent, H.Pobyt, H.Wizyta, H.Zaklad, H.Osoba AS H_Osoba,   H.Data, H.Procedura AS "
+    "ProceduraHistorii, H.Ilosc,   H.Zestaw AS ZestawHistorii, H.Dane AS DaneHistorii, H.Uwagi AS "
+    "UwagiHistorii,   "
+    "H.Il_ekspozycji, H.Opis_ekspozycji, H.Utworzyl AS KtoUtworzyl,   H.Szcz_nazwa, H.Szcz_seria, "
+    "H.Szcz_waznosc,   "
+    "RP.*,   PR.MKPM, PR.Symbol AS SymbolHistorii, PR.Nazwa AS NazwaHistorii,   PR.Punkty, PR.Cena, "
+    "PR.KodBadaniaNFZ ");
+
+// The four sources of the joined procedure statement: the visit's own procedures not assigned to
+// another visit, those assigned to it from elsewhere, those done in another unit for its orders,
+// and those of their continuation orders.
+const char* const kBlokiProcedur[] = {
+    "  JOIN Historia H ON H.Pobyt = RP.Pobyt AND H.Wizyta = RP.Wizyta AND H.Zaklad = RP.Zaklad AND\n"
+    "    ((SELECT COUNT(*) FROM JGP_AOS_OBCE_PROCEDURY OP \n"
+    "     WHERE \n"
+    "       OP.Historia = H.Klucz AND OP.Pacjent = RP.Pacjent AND (\n"
+    "       OP.Pobyt <> RP.Pobyt OR OP.Wizyta <> RP.Wizyta OR OP.Zaklad <> RP.Zaklad)\n"
+    "     ) = 0) ",
+    "  JOIN JGP_AOS_OBCE_PROCEDURY OP ON\n"
+    "    OP.Pacjent = RP.Pacjent AND OP.Pobyt = RP.Pobyt AND\n"
+    "    OP.Wizyta = RP.Wizyta AND OP.Zaklad = RP.Zaklad\n"
+    "  JOIN Historia H ON H.Klucz = OP.Historia",
+    "  JOIN Zlecenia ZL1 ON\n"
+    "    ZL1.Pobyt = RP.Pobyt AND ZL1.Wizyta = RP.Wizyta AND ZL1.Zaklad = RP.Zaklad AND\n"
+    "    ZL1.Stan = 'W' AND ZL1.Rodzaj = 'J' AND \n"
+    "    (ZL1.Procedura > 0 OR ZL1.Typ IN ('L', 'G', 'A')) AND ZL1.Zaklad <> ZL1.Wyk_zaklad\n"
+    "  JOIN Historia H ON H.Zlecenie = ZL1.Klucz",
+    "  JOIN Zlecenia ZL1 ON\n"
+    "    ZL1.Pobyt = RP.Pobyt AND ZL1.Wizyta = RP.Wizyta AND ZL1.Zaklad = RP.Zaklad AND\n"
+    "    (ZL1.Stan = 'W' OR ZL1.Rodzaj = 'S') AND \n"
+    "    (ZL1.Procedura > 0 OR ZL1.Typ IN ('L', 'G', 'A')) AND ZL1.Zaklad <> ZL1.Wyk_zaklad\n"
+    "  JOIN Zlecenia ZL2 ON ZL2.Pacjent = ZL1.Pacjent AND ZL2.Kontynuacja = ZL1.Klucz\n"
+    "  JOIN Historia H ON H.Zlecenie = ZL2.Klucz ",
+};
+
 } // namespace
 
 // The free-text record of a visit, laid out as the stored records are.
@@ -217,7 +582,13 @@ TdmRuchPrzychodni::TdmRuchPrzychodni(QObject* owner) : QObject(owner) {
     m_poprzednia->AddField(QStringLiteral("Prz_osoba"), I, 0, KvnFieldKind::Data);
 }
 
-TdmRuchPrzychodni::~TdmRuchPrzychodni() = default;
+TdmRuchPrzychodni::~TdmRuchPrzychodni() {
+    // The list goes after the members: its handlers must not reach them then.
+    if (!m_wykaz)
+        return;
+    m_wykaz->AfterClose = nullptr;
+    m_wykaz->OnCalcFields = nullptr;
+}
 
 void TdmRuchPrzychodni::UtworzRuch() {
     TKvnDataSetProvider* provider = nullptr;
@@ -288,7 +659,16 @@ void TdmRuchPrzychodni::UtworzWykaz() {
             !f.isEmpty())
             d.FieldByName(QStringLiteral("PRZ_DATA")).SetDisplayFormat(f);
     };
-    m_wykaz->OnCalcFields = [this](KvnDataSet&) { WykazRuchuPrzychodniOblicz(m_wykaz->KvnFields()); };
+    // One query for the rows' look-ups, made with the first row that needs it and dropped with the
+    // rows, so that it never outlives the session it was made on.
+    m_wykaz->AfterClose = [this](KvnDataSet&) { m_zapytanieWykazu.reset(); };
+    m_wykaz->OnCalcFields = [this](KvnDataSet&) {
+        if (!m_zapytanieWykazu)
+            m_zapytanieWykazu = TdmDataBase::GlobalRequired().NewQuery();
+        WykazRuchuPrzychodniOblicz(m_wykaz->KvnFields(), *m_zapytanieWykazu);
+    };
+    m_procedury = NowyZbiorRejestru(this, QStringLiteral("RuchPrzychodniIProcedury"), provider);
+    m_swiadczenia = NowyZbiorRejestru(this, QStringLiteral("RuchPrzychodniISwiadczenia"), provider);
 }
 
 // --- Opening ---------------------------------------------------------------------------------
@@ -620,11 +1000,29 @@ void TdmRuchPrzychodni::WykazRuchuPrzychodniOtworz(const QString& AWar, const QS
 }
 
 void TdmRuchPrzychodni::WykazRuchuPrzychodniOtworz(TKvnOpenDataObject& o) {
+    m_wykaz->Close();
     Warunki w;
     const QString stan = o.State().trimmed().toUpper();
+    if (stan == u"POBYTYGABINETU") {
+        const QDateTime dzien = Data(o, "DataRejestracji");
+        const TOkres okres = dzien.isValid() ? TOkres{Dzien(dzien), Dzien(dzien).addDays(1)} : Okres(o);
+        DodajOkres(w, QStringLiteral("RP.Prz_data"), okres.od, okres.doDnia);
+        if (const int osoba = Liczba(o, "osoba"); osoba > 0)
+            w.Dodaj(QStringLiteral(" RP.prz_osoba = :osoba"), {osoba});
+    } else if (stan == u"ZESTAWIENIAGABINETU") {
+        const TOkres okres = Okres(o);
+        DodajOkres(w, QStringLiteral("RP.Prz_data"), okres.od, okres.doDnia);
+        DodajWarunkiZestawienia(w, o, TZestawienie::Wykaz);
+    } else if (stan != u"POBYTYPACJENTA" && stan != u"HISTORIAPACJENTA" && OkresPodany(o)) {
+        const TOkres okres = Okres(o);
+        DodajOkres(w, QStringLiteral("RP.Prz_data"), okres.od, okres.doDnia);
+    }
     if (const int zaklad = Liczba(o, "zaklad"); zaklad > 0)
         w.Dodaj(QStringLiteral(" RP.zaklad = :zaklad"), {zaklad});
-    if (stan == u"HISTORIAPACJENTA") {
+    if (stan == u"POBYTYPACJENTA") {
+        if (const int pacjent = Liczba(o, "pacjent"); pacjent > 0)
+            w.Dodaj(QStringLiteral(" RP.pacjent = :pacjent"), {pacjent});
+    } else if (stan == u"HISTORIAPACJENTA") {
         w.Dodaj(QStringLiteral(" RP.pacjent = :pacjent"), {Liczba(o, "pacjent")});
         if (const int karta = Liczba(o, "KartaPacjenta"); karta > 0)
             w.Dodaj(
@@ -637,35 +1035,192 @@ void TdmRuchPrzychodni::WykazRuchuPrzychodniOtworz(TKvnOpenDataObject& o) {
         w.Dodaj(QStringLiteral(
                     " (Z.instalacja_nfz = :instalacja OR Z.instalacja_nfz = 0 OR Z.instalacja_nfz IS NULL) "),
                 {instalacja});
+    bool bledyZNFZ = false;
+    if (stan == u"EKSPORTNFZ" || (stan == u"ZESTAWIENIAGABINETU" && Logiczne(o, "UwzgledniacNFZ")))
+        DodajNFZWykazu(w, o, bledyZNFZ);
     m_wykaz->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"), QStringLiteral("BLEDYZNFZ"),
-                                                    false);
-    switch (Liczba(o, "WskaznikAnulowania")) {
-    case 1:
-        w.Dodaj(kBezAnulowanych);
-        break;
-    case 2:
-        w.Dodaj(QStringLiteral("RP.Anulowano = 'T'"));
-        break;
-    default:
-        break;
-    }
-    // The extra condition and its values come from the program's own code.
-    if (const QString sql = Tekst(o, "Sql"); !sql.isEmpty()) {
-        QVariantList wartosci;
-        for (const QString& linia : Tekst(o, "SqlParams").split(u'\n', Qt::SkipEmptyParts))
-            wartosci << linia.trimmed();
-        w.Dodaj(QStringLiteral("(") + sql + QStringLiteral(")"), wartosci);
-    }
+                                                    bledyZNFZ);
+    DodajAnulowanie(w, o, {});
+    const bool wlasny = DodajWarunekWywolujacego(w, o);
     // A request that names nothing to look for lists nothing rather than every visit.
     if (w.czesci.isEmpty())
-        w.Dodaj(QStringLiteral("1 = 0"));
-    QString porzadek = Tekst(o, "Order");
-    if (porzadek.isEmpty())
-        porzadek = QStringLiteral("RP.Prz_data, RP.Numer");
+        return;
     QStringList sql = KolumnyWykazu();
-    sql << QStringLiteral("WHERE ") + w.Tekst() << QStringLiteral("ORDER BY ") + porzadek;
-    m_wykaz->Close();
-    m_wykaz->QuickExecSQL(sql, w.params);
+    sql << QStringLiteral("WHERE ") + w.Tekst()
+        << QStringLiteral("ORDER BY ") + Porzadek(o, {}, QStringLiteral("RP.Prz_data, RP.Numer"));
+    OtworzZbior(*m_wykaz, sql, w.params, wlasny);
+}
+
+void TdmRuchPrzychodni::RuchPrzychodniIProceduryOtworz(TKvnOpenDataObject& o, const QString& AOrder) {
+    m_procedury->Close();
+    m_procedury->SetIndexFieldNames({});
+    const bool zlaczone = Logiczne(o, "DolaczajProceduryZlecone");
+    const TZestawienie z = zlaczone ? TZestawienie::ProceduryZlaczone : TZestawienie::Procedury;
+    const QString stan = o.State().trimmed().toUpper();
+    const bool zestawienie = stan == u"ZESTAWIENIAGABINETU";
+    Warunki w;
+    if (zestawienie) {
+        const TOkres okres = Okres(o);
+        if (zlaczone && Logiczne(o, "OkresWgWizyty")) {
+            DodajOkres(w, QStringLiteral("RP.Prz_data"), okres.od, okres.doDnia);
+        } else {
+            DodajOkres(w, QStringLiteral("H.Data"), okres.od, okres.doDnia);
+            // A procedure done for a visit elsewhere falls near the visit, not necessarily on its day.
+            if (zlaczone)
+                DodajOkres(w, QStringLiteral("RP.Prz_data"), okres.od.addDays(-50), okres.doDnia.addDays(50));
+        }
+        DodajWarunkiZestawienia(w, o, z);
+    } else if (OkresPodany(o)) {
+        const TOkres okres = Okres(o);
+        DodajOkres(w, QStringLiteral("H.Data"), okres.od, okres.doDnia);
+    }
+    if (const int zaklad = Liczba(o, "zaklad"); zaklad > 0)
+        w.Dodaj(zlaczone ? QStringLiteral(" RP.zaklad = :zaklad") : QStringLiteral(" H.zaklad = :zaklad"),
+                {zaklad});
+    if (const int procedura = Liczba(o, "Procedura"); procedura > 0)
+        w.Dodaj(QStringLiteral(" H.Procedura = :procedura"), {procedura});
+    if (zestawienie && Logiczne(o, "UwzgledniacNFZ")) {
+        w.Dodaj(kPublicznyPlatnik);
+        DodajZestawNFZ(w, o);
+        QString umowy;
+        QVariantList params;
+        if (const int umowa = UmowaNFZ(o); umowa > 0) {
+            umowy = QStringLiteral(
+                "(SP.Umowa_NFZ = :umowa OR (SELECT COUNT(PK.Klucz)  FROM Produkty_umowy PU, "
+                "Produkty_kontraktu PK  "
+                "WHERE   PU.Umowa = :umowa AND   PU.Produkt = PK.Klucz AND PU.Wyroznik = PK.Wyroznik AND   "
+                "PK.Klucz = SP.Produkt) > 0) AND ");
+            params << umowa << umowa;
+        }
+        if (const QString status = StatusSwiadczenia(Liczba(o, "NumerStatusuWizyty")); !status.isEmpty())
+            umowy += status + QStringLiteral(" AND ");
+        w.Dodaj(QStringLiteral(" (SELECT COUNT(SP.Klucz) FROM Swiadczenia_pacjenta SP   WHERE ") + umowy +
+                    QStringLiteral(
+                        "    SP.Pobyt = RP.Pobyt AND SP.Zaklad = RP.Zaklad AND SP.Wizyta = RP.Wizyta AND "
+                        "    SP.DoKasy = 'T' AND (SP.BlokadaNFZ IS NULL OR SP.BlokadaNFZ <> 'T')) > 0 "),
+                params);
+    }
+    DodajAnulowanie(w, o, QStringLiteral("H"));
+    const bool wlasny = DodajWarunekWywolujacego(w, o);
+    if (w.czesci.isEmpty())
+        return;
+    QStringList sql;
+    QVariantList params;
+    if (!zlaczone) {
+        sql << QStringLiteral("SELECT ") + kKolumnyProcedur << QStringLiteral("FROM")
+            << QStringLiteral("  Historia H")
+            << QStringLiteral("  JOIN Procedury PR ON PR.Klucz = H.Procedura")
+            << QStringLiteral("  JOIN Pacjenci P ON P.Klucz = H.Pacjent")
+            << QStringLiteral("  JOIN Zaklady Z ON Z.Klucz = H.Zaklad")
+            << QStringLiteral("  JOIN Pobyty B ON B.Klucz = H.Pobyt")
+            << QStringLiteral("  LEFT JOIN Osoby O ON O.Klucz = H.Osoba")
+            << QStringLiteral("  LEFT JOIN RuchPrzychodni RP")
+            << QStringLiteral("    ON RP.Pobyt = H.Pobyt AND RP.Wizyta = H.Wizyta AND RP.Zaklad = H.Zaklad")
+            << QStringLiteral("  LEFT JOIN Zlecenia ZL ON Zl.Klucz = H.Zlecenie")
+            << QStringLiteral("WHERE ") + w.Tekst()
+            << QStringLiteral("ORDER BY ") +
+                   Porzadek(
+                       o, AOrder,
+                       QStringLiteral("EXTRACT(YEAR FROM H.Data), EXTRACT(MONTH FROM H.Data), EXTRACT(DAY "
+                                      "FROM H.Data), P.Nazwisko, P.Imie, H.Pacjent, H.Pobyt, H.Wizyta"));
+        params = w.params;
+    } else {
+        for (const char* blok : kBlokiProcedur) {
+            if (!sql.isEmpty())
+                sql << QStringLiteral("UNION");
+            sql << QStringLiteral("SELECT DISTINCT ") + kKolumnyProcedur << QStringLiteral("FROM")
+                << QStringLiteral("  RuchPrzychodni RP")
+                << QStringLiteral("  JOIN Zaklady Z ON Z.Klucz = RP.Zaklad AND Z.Grupa = 'P' ")
+                << QString::fromLatin1(blok)
+                << QStringLiteral("  JOIN Procedury PR ON PR.Klucz = H.Procedura")
+                << QStringLiteral("  JOIN Pacjenci P ON P.Klucz = RP.Pacjent")
+                << QStringLiteral("  JOIN Pobyty B ON B.Klucz = RP.Pobyt")
+                << QStringLiteral("  JOIN Osoby O ON O.Klucz = RP.Prz_osoba")
+                << QStringLiteral("WHERE ") + w.Tekst();
+            params << w.params;
+        }
+    }
+    OtworzZbior(*m_procedury, sql, params, wlasny);
+    // The union is ordered on the workstation: the engine orders a union only by column position.
+    if (zlaczone) {
+        const QString porzadek = Porzadek(o, AOrder, {});
+        m_procedury->SetIndexFieldNames(porzadek.isEmpty() ? QStringLiteral("Prz_data;Nazwisko;Imie;ID_NFZ")
+                                                           : porzadek);
+    }
+}
+
+void TdmRuchPrzychodni::RuchPrzychodniISwiadczeniaOtworz(TKvnOpenDataObject& o, const QString& AOrder) {
+    m_swiadczenia->Close();
+    const QString stan = o.State().trimmed().toUpper();
+    const bool zestawienie = stan == u"ZESTAWIENIAGABINETU";
+    Warunki w;
+    if (zestawienie) {
+        const TOkres okres = Okres(o);
+        DodajOkres(w, QStringLiteral("RP.Prz_data"), okres.od, okres.doDnia);
+        DodajWarunkiZestawienia(w, o, TZestawienie::Swiadczenia);
+    } else if (OkresPodany(o)) {
+        const TOkres okres = Okres(o);
+        DodajOkres(w, QStringLiteral("RP.Prz_data"), okres.od, okres.doDnia);
+    }
+    if (const int zaklad = Liczba(o, "zaklad"); zaklad > 0)
+        w.Dodaj(QStringLiteral(" RP.zaklad = :zaklad"), {zaklad});
+    if (zestawienie && Logiczne(o, "UwzgledniacNFZ")) {
+        w.Dodaj(kPublicznyPlatnik);
+        DodajZestawNFZ(w, o);
+        if (const int umowa = UmowaNFZ(o); umowa > 0)
+            w.Dodaj(QStringLiteral(
+                        "(SP.Umowa_NFZ = :umowa OR (SELECT COUNT(PU.Klucz)  FROM Produkty_umowy PU  WHERE "
+                        "  PU.Umowa = :umowa AND   PU.Produkt = PK.Klucz AND PU.Wyroznik = PK.Wyroznik) "
+                        "> 0) "),
+                    {umowa, umowa});
+        if (const QString status = StatusSwiadczenia(Liczba(o, "NumerStatusuWizyty")); !status.isEmpty())
+            w.Dodaj(status);
+    }
+    DodajAnulowanie(w, o, QStringLiteral("SP"));
+    const bool wlasny = DodajWarunekWywolujacego(w, o);
+    if (w.czesci.isEmpty())
+        return;
+    const QStringList sql = {
+        QStringLiteral("SELECT"),
+        QStringLiteral("  P.Nazwisko, P.Imie, P.Pesel, P.DrugieImie, P.plec, P.DataUrodzenia, "),
+        QStringLiteral(
+            "  P.AdrMiejscowosc, P.AdrUlica, P.AdrDom, P.AdrLokal, P.uprawnienie_po, P.dok_po_nazwa, "
+            "P.dok_po_numer, "),
+        QStringLiteral("  P.Bledy_NFZ AS Pac_Bledy_NFZ,"),
+        QStringLiteral("  Z.Nazwa AS NazwaZakladu, Z.NrJednostki, Z.kod_oddz_nfz, "),
+        QStringLiteral("  Z.Jednostka AS zKod_V, Z.NrJednostki AS zKod_VII, Z.Symbol AS zKod_VIII, "
+                       "Z.Kod_oddz_NFZ AS zKod_NFZ,"),
+        QStringLiteral("  O.Nazwisko AS OsobyNazwisko, O.Imie AS OsobyImie, O.Pesel AS OsobyPesel, "
+                       "O.Symbol AS OsobySymbol,"),
+        QStringLiteral("  RP.*,"),
+        QStringLiteral(
+            "  B.ChorobaZas1 as rozp_wstepne, B.utworzono AS PBUtworzono, B.zmieniano AS PBZmieniano,"),
+        QStringLiteral("  S.symbol, PS.Nazwa AS NazwaSwiadczenia, PK.kod_prod, PK.Nazwa_prod,"),
+        QStringLiteral("  SP.Swiadczenie, SP.Punkty, SP.Ilosc, SP.Ilosc_rozl,"),
+        QStringLiteral(
+            "  SP.Punkty * SP.Ilosc AS SumaPunktow, SP.Punkty * SP.Ilosc_rozl AS SumaPunktow_rozl, "
+            "SP.Utworzyl AS KtoUtworzyl"),
+        QStringLiteral("FROM"),
+        QStringLiteral("  RuchPrzychodni RP"),
+        QStringLiteral("  JOIN Pacjenci P ON P.Klucz = RP.Pacjent"),
+        QStringLiteral("  JOIN Zaklady Z ON Z.Klucz = RP.Zaklad"),
+        QStringLiteral("  JOIN Pobyty B ON B.Klucz = RP.Pobyt"),
+        QStringLiteral("  LEFT JOIN Osoby O ON O.Klucz = RP.Prz_osoba"),
+        QStringLiteral("  JOIN Swiadczenia_pacjenta SP"),
+        QStringLiteral("  ON SP.Pobyt = RP.Pobyt AND SP.Pacjent = RP.Pacjent AND SP.Wizyta = RP.Wizyta AND "
+                       "SP.Zaklad = RP.Zaklad"),
+        QStringLiteral("  JOIN Swiadczenia S ON S.Klucz = SP.Swiadczenie"),
+        QStringLiteral("  LEFT JOIN Produkty_kontraktu PK ON PK.Klucz = SP.Produkt"),
+        QStringLiteral("  LEFT JOIN Punkty_swiadczen PS ON PS.Swiadczenie = SP.Swiadczenie AND"),
+        QStringLiteral("    PS.status_akt = 'A' AND PS.Rok = EXTRACT(YEAR FROM SP.Data_do) AND"),
+        QStringLiteral("    PS.Id_pakietu ="),
+        QStringLiteral("      (SELECT MAX(PS1.Id_pakietu) FROM Punkty_swiadczen PS1"),
+        QStringLiteral(
+            "       WHERE PS1.Swiadczenie = PS.Swiadczenie AND PS1.Rok = PS.Rok AND PS1.status_akt = "
+            "'A') "),
+        QStringLiteral("WHERE ") + w.Tekst(),
+        QStringLiteral("ORDER BY ") + Porzadek(o, AOrder, QStringLiteral("RP.Prz_data, RP.Numer"))};
+    OtworzZbior(*m_swiadczenia, sql, w.params, wlasny);
 }
 
 void TdmRuchPrzychodni::WykazRuchuPrzychodniWyczysc() {

@@ -4,12 +4,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class KvnDataSource;
 class TKvnClientDataSet;
 class TKvnMemoFileDataSet;
 class TKvnMemoRecordDataSet;
 class TKvnOpenDataObject;
+class TKvnSqlQuery;
 class TobjDaneWizyty;
 enum class KvnDataSetState;
 
@@ -36,6 +38,9 @@ public:
     TKvnMemoRecordDataSet* RuchPrzychodniMemo() const { return m_ruchMemo; }
     TKvnMemoFileDataSet* ProceduryFizjoterapii() const { return m_fizjoterapia; }
     TKvnClientDataSet* WykazRuchuPrzychodni() const { return m_wykaz; }
+    // The statement of visits with their procedures, and with their services.
+    TKvnClientDataSet* RuchPrzychodniIProcedury() const { return m_procedury; }
+    TKvnClientDataSet* RuchPrzychodniISwiadczenia() const { return m_swiadczenia; }
     // KLUCZ, the diagnoses, the referral and insurance-document columns of a visit or order, and
     // the unit the referral was used at (Dla_zaklad, Dla_nazwa).
     TKvnClientDataSet* Skierowania() const { return m_skierowania; }
@@ -84,11 +89,19 @@ public:
 
     // The visit list by the caller's own condition and, when given, order.
     void WykazRuchuPrzychodniOtworz(const QString& AWar, const QString& AOrder);
-    // The visit list of a request; only the patient-history request ("HISTORIAPACJENTA") is
-    // served: the visits of "pacjent", of "zaklad" and of the patient card "KartaPacjenta" when
-    // those are above 0, then "WskaznikAnulowania" and the caller's "Sql" with "SqlParams".
+    // The visit list of a request: the request's State word chooses the conditions, its named
+    // values give them. Every value is bound; a list of NFZ identifiers must hold whole numbers and
+    // NFZ test codes digits only, else the request is refused with EKvnError. A request that asks
+    // for nothing leaves the list closed. The caller's own "Sql" condition (with "SqlParams") is
+    // read in a read-only transaction when none is open.
     void WykazRuchuPrzychodniOtworz(TKvnOpenDataObject& AOpenDataObject);
     void WykazRuchuPrzychodniWyczysc();
+    // The statement of visits with their procedures of a request, as the list; AOrder, when given,
+    // replaces "Order". With "DolaczajProceduryZlecone" also the procedures done for the visit
+    // elsewhere: assigned to it, done in another unit for its orders, or for their continuations.
+    void RuchPrzychodniIProceduryOtworz(TKvnOpenDataObject& AOpenDataObject, const QString& AOrder = {});
+    // The statement of visits with their services of a request, as the list.
+    void RuchPrzychodniISwiadczeniaOtworz(TKvnOpenDataObject& AOpenDataObject, const QString& AOrder = {});
 
 private:
     void UtworzRuch();
@@ -106,6 +119,9 @@ private:
     TKvnMemoRecordDataSet* m_ruchMemo = nullptr;
     TKvnMemoFileDataSet* m_fizjoterapia = nullptr;
     TKvnClientDataSet* m_wykaz = nullptr;
+    std::unique_ptr<TKvnSqlQuery> m_zapytanieWykazu;
+    TKvnClientDataSet* m_procedury = nullptr;
+    TKvnClientDataSet* m_swiadczenia = nullptr;
     TKvnClientDataSet* m_skierowania = nullptr;
     TKvnClientDataSet* m_poprzednia = nullptr;
     int m_stanRuchu = 0;

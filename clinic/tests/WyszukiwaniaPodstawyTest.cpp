@@ -1,15 +1,20 @@
+#include "clinic/sJednFirm.h"
 #include "clinic/sSkierowania.h"
 #include "clinic/sUbezp_UE.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
+#include "platform/core/KvnError.h"
 #include "registers/lookups/dKodyTerytorialne.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/grid/KvnDBGrid.h"
 
+#include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
 // The look-ups of the admission-basis frame: "Wybór ubezpieczyciela UE" over four institutions of
@@ -121,6 +126,86 @@ TEST_F(UbezpieczycieleUETest, TheReferralLookUpLeavesItsListOnTheChosenRow) {
         return false;
     });
     EXPECT_FALSE(TskSkierowania::Wybierz(nullptr, *lista));
+}
+
+// "Wybór jednostki firmy kierującej" over the units of one firm, kept in its own grid.
+class JednostkiFirmTest : public SysdbaSessionTest {
+protected:
+    JednostkiFirmTest() : SysdbaSessionTest(TestProgram::Bound) {}
+    static constexpr int kFirma = 9401;
+
+    int Jednostki(const char* vii, const char* viii) {
+        return Db().Count(
+            QStringLiteral("SELECT COUNT(*) FROM Zaklady_firm WHERE FIRMA = :f AND KOD_VII = :a AND "
+                           "KOD_VIII = :b"),
+            {kFirma, QString::fromLatin1(vii), QString::fromLatin1(viii)});
+    }
+
+    static void Wpisz(TKvnClientDataSet& d, const char* vii, const char* viii) {
+        d.Append();
+        if (vii)
+            d.FieldByName(QStringLiteral("KOD_VII")).SetAsString(QString::fromLatin1(vii));
+        if (viii)
+            d.FieldByName(QStringLiteral("KOD_VIII")).SetAsString(QString::fromLatin1(viii));
+    }
+};
+
+TEST_F(JednostkiFirmTest, AUnitNeedsBothCodesAndNoNameAndARowBeingTypedIsSavedBeforeItIsChosen) {
+    KvnModalScope modal;
+    modal.Next([this](QWidget& window) {
+        auto& s = dynamic_cast<TskJednFirm&>(window);
+        EXPECT_EQ(s.windowTitle(), QStringLiteral("Wybór jednostki firmy kierującej"));
+        EXPECT_EQ(s.lblFirma->text(), QStringLiteral("Przychodnia Zdrowie"));
+        TKvnClientDataSet& d = *s.JednostkiFirm();
+        Wpisz(d, "001", nullptr);
+        try {
+            d.Post();
+            ADD_FAILURE() << "a unit without its part VIII code was posted";
+        } catch (const EKvnError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Brak kodów resortowych"));
+        }
+        d.Cancel();
+        Wpisz(d, "001", "1010");
+        d.Post();
+        EXPECT_EQ(Jednostki("001", "1010"), 1) << "a posted unit is saved at once";
+        EXPECT_EQ(Tekst(d, "FIRMA"), QString::number(kFirma));
+        // The unit being typed is the one chosen.
+        Wpisz(d, "002", "4100");
+        s.actPobierz->Execute();
+        return true;
+    });
+    ASSERT_TRUE(TskJednFirm::Wybierz(nullptr, kFirma, QStringLiteral("Przychodnia Zdrowie")));
+    EXPECT_EQ(TskJednFirm::KodVII, QStringLiteral("002"));
+    EXPECT_EQ(TskJednFirm::KodVIII, QStringLiteral("4100"));
+    EXPECT_EQ(Jednostki("002", "4100"), 1);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zaklady_firm WHERE FIRMA = :f AND NAZWA IS NULL"),
+                   {kFirma}),
+        2);
+}
+
+TEST_F(JednostkiFirmTest, InEditModeTheListIsKeptAndEnterChoosesNothing) {
+    Db().Exec(
+        QStringLiteral("UPDATE OR INSERT INTO Zaklady_firm (FIRMA, KOD_VII, KOD_VIII, NAZWA) VALUES (:f, "
+                       "'003', '1000', 'Poradnia') MATCHING (FIRMA, KOD_VII, KOD_VIII)"),
+        {kFirma});
+    const struct {
+        bool edycja;
+        bool wybrano;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto& c : cases) {
+        KvnModalScope modal;
+        modal.Next([&c](QWidget& window) {
+            auto& s = dynamic_cast<TskJednFirm&>(window);
+            EXPECT_EQ(s.windowTitle(), c.edycja ? QStringLiteral("Edycja wykazu jednostek firmy")
+                                                : QStringLiteral("Wybór jednostki firmy kierującej"));
+            EXPECT_TRUE(s.JednostkiFirm()->Locate(QStringLiteral("KOD_VII"), QStringLiteral("003")));
+            QTest::keyClick(s.DataList, Qt::Key_Return);
+            return s.ModalResult() == mrOK;
+        });
+        EXPECT_EQ(TskJednFirm::Wybierz(nullptr, kFirma, QString(), c.edycja), c.wybrano) << c.edycja;
+        EXPECT_EQ(TskJednFirm::KodVII, c.wybrano ? QStringLiteral("003") : QString()) << c.edycja;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlLista.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPeriods.h"
@@ -57,33 +58,13 @@ void Nazwa(TWarunki& w, const QString& kolumna, const QString& wpisane, const QS
             {wzorzec(wielka), wzorzec(wpisane), wzorzec(duze), wzorzec(duze)});
 }
 
-// The NFZ set identifiers the user typed: positive numbers separated by commas.
-QVariantList IdentyfikatoryZestawu(const QString& tekst) {
-    QVariantList lista;
-    for (const QString& czesc : tekst.split(u',')) {
-        bool ok = false;
-        const qlonglong liczba = czesc.trimmed().toLongLong(&ok);
-        if (!ok || liczba <= 0)
-            throw EKvnError(QStringLiteral("Błędny identyfikator zestawu NFZ : ") + tekst);
-        lista << liczba;
-    }
-    return lista;
-}
-
-QString Znaczniki(const QString& prefiks, int ile) {
-    QStringList znaczniki;
-    for (int i = 0; i < ile; ++i)
-        znaczniki << QStringLiteral(":%1%2").arg(prefiks).arg(i);
-    return znaczniki.join(QStringLiteral(", "));
-}
-
 // Step 6 of the ward list: the stays of the NFZ reporting set.
 void ZestawNFZ(TWarunki& w, const TKvnOpenDataObject& o, TZapytanieListy& z) {
     const int umowa = Tekst(o, "UmowaNFZ").section(u';', 0, 0).trimmed().toInt();
     w.Dodaj(QStringLiteral("B.DOK_UBEZP_TYP_INSTYTUCJI IS NOT NULL AND B.DOK_UBEZP_TYP_INSTYTUCJI <> 'P' "));
     if (const QString ident = Tekst(o, "IdentyfikatoryZestawuNFZ"); !ident.isEmpty()) {
-        const QVariantList lista = IdentyfikatoryZestawu(ident);
-        w.Dodaj(QStringLiteral("O.Pobyt IN (") + Znaczniki(QStringLiteral("zestaw"), int(lista.size())) +
+        const QVariantList lista = KluczeListy(ident, QStringLiteral("Błędny identyfikator zestawu NFZ : "));
+        w.Dodaj(QStringLiteral("O.Pobyt IN (") + ZnacznikiListy(QStringLiteral("zestaw"), lista.size()) +
                     u')',
                 lista);
     }

@@ -425,6 +425,10 @@ void TdmLaboratorium::WykazPojecOtworz(const QString& AZest) {
         {AZest.trimmed().isEmpty() ? QStringLiteral("\x01") : AZest.trimmed()});
 }
 
+QString TdmLaboratorium::IdentyfikatorWyboru(const QString& AIdent) {
+    return Identyfikator(AIdent);
+}
+
 void TdmLaboratorium::OdczytZleceniaLab(int ALab, const QString& ADane) {
     SetLaboratorium(ALab);
     const TKvnParamList dane(ADane);

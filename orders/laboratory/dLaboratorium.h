@@ -61,6 +61,8 @@ public:
 
     void WykazProcedurLabOtworz(int ALab, const QString& ASchemat = {});
     void WykazPojecOtworz(const QString& AZest);
+    // The name a test or a concept of a component is kept under in an order's chosen-tests text.
+    static QString IdentyfikatorWyboru(const QString& AIdent);
     // Marks the components chosen in the order's chosen-tests text.
     void OdczytZleceniaLab(int ALab, const QString& ADane);
     // The names of the procedures chosen in a stored choice, each once in a row, as the current

@@ -1,5 +1,7 @@
 #include "orders/windows/fZleceniaOddzialu.h"
 
+#include "clinic/fDoLaboratorium.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -202,9 +204,6 @@ void TfrmZleceniaOddzialu::BudujAkcje() {
     actDlaPielegniarki = akcja(QStringLiteral("Dla pielęgniarki"), QString());
     actDlaPielegniarki->OnExecute = [this](QObject*) { actDlaPielegniarkiExecute(); };
     actSkierowanie->OnExecute = [this](QObject*) { actSkierowanieExecute(); };
-    // The laboratory order window comes with the laboratory's series; until then it stays hidden.
-    actDolaboratorium->AlterVisible = false;
-    actDolaboratorium->setVisible(false);
     actOpisZlecenia = new TKvnAction(list, QStringLiteral("Dane zlecenia"));
     actOpisZlecenia->SetActionStates(QStringLiteral("[FORM]\nJESTWYKAZZLECENPACJENTA\n!GABINETEDIT\n"));
     actOpisZlecenia->OnExecute = [this](QObject*) { actOpisZleceniaExecute(); };
@@ -459,14 +458,24 @@ void TfrmZleceniaOddzialu::ZlecenieDoJednostki(const QString& ATyp, int AZaklad)
     z.FieldByName(QStringLiteral("WYK_ZAKLAD")).SetAsInteger(AZaklad);
     z.FieldByName(QStringLiteral("NA_KIEDY"))
         .SetAsDateTime(z.FieldByName(QStringLiteral("DATA")).AsDateTime());
-    QPointer<TfrmZleceniePrzyjecia> okno;
-    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    OpenForm(okno, {.Args = {false, true},
-                    .ParamObject = FobjSzpitala,
-                    .Modal = true,
-                    .MasterForm = this,
-                    .ZakladOrg = ZakladOrg(),
-                    .NazwaZakladuOrg = NazwaZakladuOrg()});
+    const TOpenFormParams wspolne{.ParamObject = FobjSzpitala,
+                                  .Modal = true,
+                                  .MasterForm = this,
+                                  .ZakladOrg = ZakladOrg(),
+                                  .NazwaZakladuOrg = NazwaZakladuOrg()};
+    if (ATyp == u"L") {
+        QPointer<TfrmDoLaboratorium> okno;
+        const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+        TOpenFormParams params = wspolne;
+        params.Args = {AZaklad, true, false, false};
+        OpenForm(okno, params);
+    } else {
+        QPointer<TfrmZleceniePrzyjecia> okno;
+        const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+        TOpenFormParams params = wspolne;
+        params.Args = {false, true};
+        OpenForm(okno, params);
+    }
     OtworzZlecenia();
 }
 
@@ -534,8 +543,13 @@ void TfrmZleceniaOddzialu::actOpisZleceniaExecute() {
         QPointer<TfrmSkierowaniaZP1> okno;
         const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
         OpenForm(okno, wspolne);
+    } else if (typ == u"L") {
+        QPointer<TfrmDoLaboratorium> okno;
+        const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+        TOpenFormParams params = wspolne;
+        params.Args = {PoleInt(*FobjSzpitala->dmZlecenia()->Zlecenia(), "WYK_ZAKLAD"), true, false, blokada};
+        OpenForm(okno, params);
     } else {
-        // Laboratory orders open in the windows of their own series.
         return;
     }
     OtworzZlecenia();

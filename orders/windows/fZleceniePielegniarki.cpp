@@ -9,7 +9,6 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnDataTypes.h"
-#include "platform/os/KvnClock.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -205,13 +204,7 @@ void TfrmZleceniePielegniarki::BudujAkcjePielegniarki() {
         if (!KvnInteraction::Current().AskQuestion(QStringLiteral("Czy zaznaczyć zlecenie jako wykonane ?")))
             throw EKvnAbort();
     };
-    actWykonane->InsideTransaction = [this](QObject*) {
-        KvnDataSet& z = *dmZlecenia()->Zlecenia();
-        z.Edit();
-        z.FieldByName(QStringLiteral("STAN")).SetAsString(QStringLiteral("W"));
-        z.FieldByName(QStringLiteral("WYK_DATA")).SetAsDateTime(KvnClock::Instance().Now());
-        dmZlecenia()->ZleceniaZapisz();
-    };
+    actWykonane->InsideTransaction = [this](QObject*) { ZamknijZlecenie(true); };
     // A standing order is closed once it has executions, so it asks for those and for every
     // other condition of editing but their absence.
     actZamknij =
@@ -221,12 +214,7 @@ void TfrmZleceniePielegniarki::BudujAkcjePielegniarki() {
         if (!KvnInteraction::Current().AskQuestion(QStringLiteral("Czy zamknąć zlecenie stałe ?")))
             throw EKvnAbort();
     };
-    actZamknij->InsideTransaction = [this](QObject*) {
-        KvnDataSet& z = *dmZlecenia()->Zlecenia();
-        z.Edit();
-        z.FieldByName(QStringLiteral("STAN")).SetAsString(QStringLiteral("W"));
-        dmZlecenia()->ZleceniaZapisz();
-    };
+    actZamknij->InsideTransaction = [this](QObject*) { ZamknijZlecenie(false); };
     actDojelitNowa = new TKvnAction(list, QStringLiteral("&Nowa"));
     actDojelitNowa->SetActionStates(
         QStringLiteral("[FORM]\nISDATA\nZLECENIEZGABINETU\nCANEDIT\n!EDIT\nSTRONADOJELIT\n[USER]\nEDIT\n"));

@@ -15,6 +15,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnDataTypes.h"
+#include "platform/os/KvnClock.h"
 #include "registers/persons/sOsoby.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -119,18 +120,11 @@ void TfrmZleceniaTemplate::BudujOkno() {
     doKogo->setContentsMargins(0, 0, 0, 0);
     Do_kogo = PoleTylkoDoOdczytu(pDo_kogo, srcZlecenia, QStringLiteral("Do_OsobyNazwImie"));
     doKogo->addWidget(Do_kogo, 1);
-    btnDo_kogo = new QToolButton(pDo_kogo);
-    btnDo_kogo->setText(QStringLiteral("..."));
+    PrzyciskiWyboru(
+        doKogo, btnDo_kogo, btnDo_kogoCzysc, [this] { Do_kogoLeftButtonClick(); },
+        [this] { Do_kogoRightButtonClick(); });
     btnDo_kogo->setObjectName(QStringLiteral("btnDo_kogo"));
-    doKogo->addWidget(btnDo_kogo);
-    btnDo_kogoCzysc = new QToolButton(pDo_kogo);
-    btnDo_kogoCzysc->setText(QStringLiteral("x"));
     btnDo_kogoCzysc->setObjectName(QStringLiteral("btnDo_kogoCzysc"));
-    doKogo->addWidget(btnDo_kogoCzysc);
-    connect(btnDo_kogo, &QToolButton::clicked, this,
-            [this] { RunReported([this] { Do_kogoLeftButtonClick(); }); });
-    connect(btnDo_kogoCzysc, &QToolButton::clicked, this,
-            [this] { RunReported([this] { Do_kogoRightButtonClick(); }); });
     lDo_kogo = new QLabel(QStringLiteral("do kogo"), OpisPanel);
     form->addRow(lDo_kogo, pDo_kogo);
 
@@ -142,6 +136,20 @@ void TfrmZleceniaTemplate::BudujOkno() {
     Uwagi->SetDataSource(srcZlecenia);
     Uwagi->SetDataField(QStringLiteral("UWAGI"));
     uwagi->addWidget(Uwagi);
+}
+
+void TfrmZleceniaTemplate::PrzyciskiWyboru(QHBoxLayout* AWiersz, QToolButton*& AWybierz,
+                                           QToolButton*& AWyczysc, const std::function<void()>& AWybor,
+                                           const std::function<void()>& ACzysc) {
+    QWidget* rodzic = AWiersz->parentWidget();
+    AWybierz = new QToolButton(rodzic);
+    AWybierz->setText(QStringLiteral("..."));
+    AWyczysc = new QToolButton(rodzic);
+    AWyczysc->setText(QStringLiteral("x"));
+    AWiersz->addWidget(AWybierz);
+    AWiersz->addWidget(AWyczysc);
+    connect(AWybierz, &QToolButton::clicked, this, [this, AWybor] { RunReported(AWybor); });
+    connect(AWyczysc, &QToolButton::clicked, this, [this, ACzysc] { RunReported(ACzysc); });
 }
 
 void TfrmZleceniaTemplate::DodajPrzycisk(QAction* AAkcja, const QString& AMenu) {
@@ -305,6 +313,15 @@ void TfrmZleceniaTemplate::actZamknijExecute() {
     actKoniecExecute();
 }
 
+void TfrmZleceniaTemplate::ZamknijZlecenie(bool AWykonanie) {
+    KvnDataSet& z = *FdmZlecenia->Zlecenia();
+    z.Edit();
+    z.FieldByName(QStringLiteral("STAN")).SetAsString(QStringLiteral("W"));
+    if (AWykonanie)
+        z.FieldByName(QStringLiteral("WYK_DATA")).SetAsDateTime(KvnClock::Instance().Now());
+    FdmZlecenia->ZleceniaZapisz();
+}
+
 void TfrmZleceniaTemplate::CloseTest() {
     TkvnEditForm::CloseTest();
     KvnTestForm();
@@ -338,19 +355,24 @@ void TfrmZleceniaTemplate::FormCleanup() {
         FdmZlecenia->ZleceniaWyczysc();
 }
 
-void TfrmZleceniaTemplate::Do_kogoLeftButtonClick() {
-    KvnDataSet& z = *FdmZlecenia->Zlecenia();
+int TfrmZleceniaTemplate::WybierzOsobeWykonujacego(const QString& AGrupa) {
+    const KvnDataSet& z = *FdmZlecenia->Zlecenia();
     int osoba = 0;
     TOpenFormParams params;
     params.Modal = true;
     params.MasterForm = this;
-    params.Args = {
-        false, true, QString(), QChar(u'Z'), PoleInt(z, "WYK_ZAKLAD"), Pole(z, "wyk_NazwaZakladu")};
+    params.Args = {false, true, AGrupa, QChar(u'Z'), PoleInt(z, "WYK_ZAKLAD"), Pole(z, "wyk_NazwaZakladu")};
     params.OnSetResult = [&osoba](QObject*, KvnDataSet* row) {
         if (row)
             osoba = row->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     };
-    if (!OpenForm(FskOsoby, params) || osoba <= 0)
+    return OpenForm(FskOsoby, params) ? osoba : 0;
+}
+
+void TfrmZleceniaTemplate::Do_kogoLeftButtonClick() {
+    KvnDataSet& z = *FdmZlecenia->Zlecenia();
+    const int osoba = WybierzOsobeWykonujacego({});
+    if (osoba <= 0)
         return;
     if (!Edytowany(z))
         z.Edit();

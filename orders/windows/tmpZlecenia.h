@@ -3,9 +3,11 @@
 #include "ui/forms/tmpKvnEditForm.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class KvnDataSource;
+class QHBoxLayout;
 class QLabel;
 class QTabWidget;
 class QToolButton;
@@ -49,6 +51,9 @@ public:
     TdmZlecenia* dmZlecenia() const { return FdmZlecenia; }
 
     void actZamknijExecute();
+    // The order done ('W') and saved in the caller's transaction; with AWykonanie it takes now as
+    // its execution time.
+    void ZamknijZlecenie(bool AWykonanie);
     // "Drukuj": the medical-history printout of this order in the context the window works in.
     void Drukuj();
 
@@ -103,8 +108,15 @@ public:
     bool DrukujWPrzychodni();
 
 protected:
+    // A "..." and an "x" button at the end of a row, choosing and clearing what the row shows; their
+    // errors are reported.
+    void PrzyciskiWyboru(QHBoxLayout* AWiersz, QToolButton*& AWybierz, QToolButton*& AWyczysc,
+                         const std::function<void()>& AWybor, const std::function<void()>& ACzysc);
     // Adds a button of the side panel and an item of the order's menu for the action.
     void DodajPrzycisk(QAction* AAkcja, const QString& AMenu = {});
+    // The person picked in the persons look-up among the staff of the executing unit, of the
+    // medical-staff group when one is given; 0 when none was picked.
+    int WybierzOsobeWykonujacego(const QString& AGrupa);
     // The rights' tab and "concerns" type of the workstation the visit object works in; false
     // keeps the window's own.
     virtual bool PrawaWizyty(const TobjDaneWizyty& AWizyta, QString& AZakladka, QString& ATypDotyczy) const;

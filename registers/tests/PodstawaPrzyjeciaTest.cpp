@@ -1,4 +1,5 @@
 #include "clinic/dmRuchPrzychodni.h"
+#include "clinic/sJednFirm.h"
 #include "clinic/sUbezp_UE.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -331,13 +332,6 @@ TEST_F(PodstawaPrzyjeciaTest, ChoicesOfAbsentSubsystemsAreHiddenAndTheirDoublesA
         return true;
     });
     TWyboryPodstawy::Current().KodTeryt = [](QWidget*) { return QStringLiteral("1465011"); };
-    TWyboryPodstawy::Current().JednostkaFirmy = [](QWidget*, int firma, const QString&, QString& vii,
-                                                   QString& viii) {
-        EXPECT_EQ(firma, kInnaFirma);
-        vii = QStringLiteral("1100");
-        viii = QStringLiteral("010");
-        return true;
-    };
     okno->frame->ActionListKvnTestForm();
     EXPECT_TRUE(okno->frame->actUbezpieczycielUE->isVisible());
     EXPECT_TRUE(okno->frame->actGmina->isVisible());
@@ -358,7 +352,19 @@ TEST_F(PodstawaPrzyjeciaTest, ChoicesOfAbsentSubsystemsAreHiddenAndTheirDoublesA
     // A unit of another referring firm comes from that firm's units and is no own unit.
     Pole("SKR_FIRMA").SetAsInteger(kInnaFirma);
     Pole("SKR_ZAKLAD").SetAsInteger(kOddzial);
+    Db().Exec(
+        QStringLiteral("UPDATE OR INSERT INTO Zaklady_firm (FIRMA, KOD_VII, KOD_VIII) VALUES (:f, '1100', "
+                       "'010') MATCHING (FIRMA, KOD_VII, KOD_VIII)"),
+        {kInnaFirma});
+    modal.Next([](QWidget& window) {
+        auto& s = dynamic_cast<TskJednFirm&>(window);
+        EXPECT_TRUE(s.JednostkiFirm()->Locate(QStringLiteral("KOD_VII"), QStringLiteral("1100")))
+            << "the units of the referring firm";
+        s.actPobierz->Execute();
+        return true;
+    });
     okno->frame->WybierzJednostke();
+    EXPECT_TRUE(modal.AllUsed());
     EXPECT_EQ(Pole("SKR_JEDN").AsString(), QStringLiteral("1100"));
     EXPECT_EQ(Pole("SKR_JEDN_VIII").AsString(), QStringLiteral("010"));
     EXPECT_TRUE(Pole("SKR_ZAKLAD").IsNull());

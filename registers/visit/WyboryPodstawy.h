@@ -15,11 +15,6 @@ struct TWyboryPodstawy {
     // The chosen row of a look-up, handed to the frame's choice handlers.
     using Wybrano = std::function<void(KvnDataSet& AWiersz)>;
 
-    // "Wybór jednostki firmy kierującej": the units of a referring firm; on OK the unit's codes of
-    // parts VII and VIII.
-    std::function<bool(QWidget* AParent, int AFirma, const QString& AOpisFirmy, QString& AJednVII,
-                       QString& AJednVIII)>
-        JednostkaFirmy;
     // The persons look-up for a doctor: its arguments ('L', then 'Z' or 'F' with a key and a text
     // when the referring unit or firm is set) and the handler of the chosen person.
     std::function<bool(QWidget* AParent, const QString& ATypPracodawcy, int APracodawca, const QString& AOpis,

@@ -1,6 +1,7 @@
 #include "registers/visit/rPodstawaPrzyjecia.h"
 
 #include "clinic/dmRuchPrzychodni.h"
+#include "clinic/sJednFirm.h"
 #include "clinic/sSkierowania.h"
 #include "clinic/sUbezp_UE.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -740,15 +741,11 @@ void TrmkPodstawaPrzyjecia::WybierzJednostke() {
     const TWyboryPodstawy& w = TWyboryPodstawy::Current();
     const int firma = Liczba(d, QStringLiteral("SKR_FIRMA"));
     if (firma > 0 && firma != WlasnaFirma()) {
-        if (!w.JednostkaFirmy)
-            return;
-        QString vii;
-        QString viii;
-        if (!w.JednostkaFirmy(this, firma, TekstJesliJest(*d, QStringLiteral("SKR_FIRMA_OPIS")), vii, viii))
+        if (!TskJednFirm::Wybierz(this, firma, TekstJesliJest(*d, QStringLiteral("SKR_FIRMA_OPIS"))))
             return;
         DoEdycjiPrzegladanego(*d);
-        d->FieldByName(QStringLiteral("SKR_JEDN")).SetAsString(vii);
-        d->FieldByName(QStringLiteral("SKR_JEDN_VIII")).SetAsString(viii);
+        d->FieldByName(QStringLiteral("SKR_JEDN")).SetAsString(TskJednFirm::KodVII);
+        d->FieldByName(QStringLiteral("SKR_JEDN_VIII")).SetAsString(TskJednFirm::KodVIII);
         d->FieldByName(QStringLiteral("SKR_ZAKLAD")).Clear();
         return;
     }

@@ -139,7 +139,7 @@ TEST_F(ZleceniaOddzialuTest, UnitMenusOfferActiveServedUnitsOnly) {
     ASSERT_EQ(o.mnGabinety->actions().size(), 1);
     EXPECT_EQ(o.mnGabinety->actions().first()->text(), QStringLiteral("Poradnia kardiologiczna"));
     EXPECT_TRUE(o.actSkierowanie->isEnabled()) << "referrals go with the clinics";
-    EXPECT_FALSE(o.actDolaboratorium->isVisible()) << "the laboratory order window comes later";
+    EXPECT_TRUE(o.actDolaboratorium->isVisible()) << "a laboratory order opens its own window";
 }
 
 // After the discharge a new order is dated with the discharge; the nurse order window completes
