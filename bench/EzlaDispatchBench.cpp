@@ -20,16 +20,17 @@ namespace {
 
 // A certificate document of the size and shape the e-ZLA client builds.
 QByteArray Kedu(int i) {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KEDU xmlns=\"http://www.zus.pl/2015/KED_ZLA_1\" "
-                     "xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" wersja_schematu=\"1\">\r\n"
-                     "<naglowek.KEDU><program><producent>VORN</producent><symbol>eZLA</symbol><wersja>1.0</wersja>"
-                     "</program></naglowek.KEDU>\r\n<ZUSZLA id_dokumentu=\"ID" +
-                     QByteArray::number(i) + "\">\r\n";
+    QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KEDU xmlns=\"http://www.zus.pl/2015/KED_ZLA_1\" "
+        "xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" wersja_schematu=\"1\">\r\n"
+        "<naglowek.KEDU><program><producent>VORN</producent><symbol>eZLA</symbol><wersja>1.0</wersja>"
+        "</program></naglowek.KEDU>\r\n<ZUSZLA id_dokumentu=\"ID" +
+        QByteArray::number(i) + "\">\r\n";
     for (const char* sekcja : {"I", "II", "III", "IV", "V", "VI", "VII", "VIII"}) {
         xml += QByteArray("<") + sekcja + ">\r\n";
         for (int p = 1; p <= 6; ++p)
-            xml += "<p" + QByteArray::number(p) + ">Wartość pola " + QByteArray::number(p) + " zażółć gęślą jaźń</p" +
-                   QByteArray::number(p) + ">\r\n";
+            xml += "<p" + QByteArray::number(p) + ">Wartość pola " + QByteArray::number(p) +
+                   " zażółć gęślą jaźń</p" + QByteArray::number(p) + ">\r\n";
         xml += QByteArray("</") + sekcja + ">\r\n";
     }
     return xml + "</ZUSZLA>\r\n</KEDU>\r\n";
@@ -40,9 +41,11 @@ QByteArray PodpisXmlsec(const QByteArray& source, xmlSecKeyPtr key) {
     xmlDocPtr doc = xmlReadMemory(source.constData(), int(source.size()), nullptr, nullptr, 0);
     if (!doc)
         throw EKvnError(QStringLiteral("xmlReadMemory"));
-    xmlNodePtr sign = xmlSecTmplSignatureCreate(doc, xmlSecTransformInclC14NId, xmlSecTransformRsaSha1Id, nullptr);
+    xmlNodePtr sign =
+        xmlSecTmplSignatureCreate(doc, xmlSecTransformInclC14NId, xmlSecTransformRsaSha1Id, nullptr);
     xmlAddChild(xmlDocGetRootElement(doc), sign);
-    xmlNodePtr ref = xmlSecTmplSignatureAddReference(sign, xmlSecTransformSha1Id, nullptr, BAD_CAST "", nullptr);
+    xmlNodePtr ref =
+        xmlSecTmplSignatureAddReference(sign, xmlSecTransformSha1Id, nullptr, BAD_CAST "", nullptr);
     xmlSecTmplReferenceAddTransform(ref, xmlSecTransformEnvelopedId);
     xmlNodePtr keyInfo = xmlSecTmplSignatureEnsureKeyInfo(sign, nullptr);
     xmlSecTmplKeyInfoAddX509Data(keyInfo);
@@ -77,7 +80,8 @@ int main(int argc, char** argv) {
         const QString caFile = ca.Root().WriteCertificate(dir.filePath(QStringLiteral("ca.pem")));
         const QString certFile = signer.WriteCertificate(dir.filePath(QStringLiteral("cert.pem")));
         const QString keyFile = signer.WriteKey(dir.filePath(QStringLiteral("key.pem")));
-        program.IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"), caFile);
+        program.IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"),
+                                      caFile);
 
         const int count = bench::Size(40, 4);
         QList<QByteArray> sources;
@@ -98,8 +102,8 @@ int main(int argc, char** argv) {
         const QByteArray keyPath = keyFile.toLocal8Bit(), certPath = certFile.toLocal8Bit();
         QList<QByteArray> bare;
         const auto baseline = [&] {
-            xmlSecKeyPtr key =
-                xmlSecCryptoAppKeyLoad(keyPath.constData(), xmlSecKeyDataFormatPem, nullptr, nullptr, nullptr);
+            xmlSecKeyPtr key = xmlSecCryptoAppKeyLoad(keyPath.constData(), xmlSecKeyDataFormatPem, nullptr,
+                                                      nullptr, nullptr);
             if (!key || xmlSecCryptoAppKeyCertLoad(key, certPath.constData(), xmlSecKeyDataFormatPem) < 0)
                 throw EKvnError(QStringLiteral("xmlSecCryptoAppKeyLoad"));
             bare.clear();
@@ -110,7 +114,8 @@ int main(int argc, char** argv) {
         const bench::Alternated figure = bench::Alternate(9, baseline, ours);
         std::printf("%d KEDU documents of %.1f KB\n", count, double(sources.first().size()) / 1024.0);
         bench::PrintRatio("40 XAdES signatures / bare xmlsec1 library", figure, 1.3);
-        std::printf("one batch: %.0f ms (aim < 3000 ms)%s\n", figure.oursMs, figure.oursMs < 3000 ? "" : "  MISSED");
+        std::printf("one batch: %.0f ms (aim < 3000 ms)%s\n", figure.oursMs,
+                    figure.oursMs < 3000 ? "" : "  MISSED");
         return 0;
     });
 }
