@@ -437,10 +437,20 @@ void TdmSMSMail::Wysylki_pacjentaUsun() {
 
 void TdmSMSMail::InicjowanieWysylki() {
     m_doWysylki.clear();
+    m_nazwyOdbiorcow.clear();
 }
 
 QString TdmSMSMail::NazwaAdresWysylki() {
-    return m_wysylki->FieldByName(QStringLiteral("NazwImieAdres")).AsString().left(100);
+    // The name comes from the recipient's own row, read by the calculated fields: once per
+    // recipient of a run, and never for a message without one (its name stays empty).
+    const int odbiorca = Calk(*m_wysylki, "PACJENT");
+    if (odbiorca == 0)
+        return {};
+    auto nazwa = m_nazwyOdbiorcow.constFind(odbiorca);
+    if (nazwa == m_nazwyOdbiorcow.constEnd())
+        nazwa = m_nazwyOdbiorcow.insert(
+            odbiorca, m_wysylki->FieldByName(QStringLiteral("NazwImieAdres")).AsString().left(100));
+    return *nazwa;
 }
 
 bool TdmSMSMail::BiezaceDoWysylki() {
@@ -487,6 +497,7 @@ bool TdmSMSMail::BiezaceDoWysylki() {
 
 bool TdmSMSMail::CaloscDoWysylki() {
     bool wynik = true;
+    m_nazwyOdbiorcow.clear();
     m_wysylki->DisableControls();
     try {
         for (m_wysylki->First(); !m_wysylki->Eof(); m_wysylki->Next()) {

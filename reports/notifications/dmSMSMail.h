@@ -165,6 +165,8 @@ private:
     QString m_formatDatyCzasu;
     // Reads the recipients of the calculated fields, opened at the first one.
     std::unique_ptr<TKvnSqlQuery> m_odbiorca;
+    // The recipients' names of the messages gathered for sending, by recipient.
+    QHash<int, QString> m_nazwyOdbiorcow;
 
     QString m_rodzaj;
     int m_numer = 0;
