@@ -193,9 +193,9 @@ int main(int argc, char** argv) {
         // No waiting for "100 Continue" before the body: the client of the program does not wait either.
         naglowki = curl_slist_append(naglowki, "Expect:");
         QByteArray odebrane;
-        curl_easy_setopt(curl, CURLOPT_URL, adres.constData());
-        curl_easy_setopt(curl, CURLOPT_CAINFO, plikCa.constData());
-        curl_easy_setopt(curl, CURLOPT_USERPWD, haslo.constData());
+        for (const auto& [opcja, tekst] : {std::pair{CURLOPT_URL, &adres}, std::pair{CURLOPT_CAINFO, &plikCa},
+                                           std::pair{CURLOPT_USERPWD, &haslo}})
+            curl_easy_setopt(curl, opcja, tekst->constData());
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, naglowki);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, koperta.constData());
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(koperta.size()));
@@ -212,11 +212,11 @@ int main(int argc, char** argv) {
         const bench::Alternated wysylka = bench::Alternate(9, post, wyslij);
         curl_slist_free_all(naglowki);
         curl_easy_cleanup(curl);
-        if (!gole)
-            throw EKvnError(QStringLiteral("Wysyłka libcurl do fałszywego ZUS nie powiodła się"));
-        if (!zus.Bledy().isEmpty())
-            throw EKvnError(QStringLiteral("Fałszywy ZUS odrzucił zapytanie: ") + zus.Bledy().first());
         modul.Wylogowanie();
+        const QStringList odrzucone = zus.Bledy();
+        if (!gole || !odrzucone.isEmpty())
+            throw EKvnError(gole ? QStringLiteral("Fałszywy ZUS odrzucił zapytanie: ") + odrzucone.first()
+                                 : QStringLiteral("Wysyłka libcurl do fałszywego ZUS nie powiodła się"));
         std::printf("one dispatch of %.0f KB\n", double(koperta.size()) / 1024.0);
         bench::PrintRatio("wyslijDokumenty of 40 documents / bare libcurl post", wysylka, 2.0);
         return 0;
