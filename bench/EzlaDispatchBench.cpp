@@ -1,14 +1,22 @@
 // The signing of an e-ZLA dispatch: the 40 KEDU documents of a retroactive certificate for ten
 // payers (two certificates per payer, original and copy each) signed in one call of the signing
 // service (XAdES-BES, enveloped, key value, RSA-2048 and SHA-1), against the bare xmlsec1 library
-// signing the same 40 documents with an enveloped signature in the same run.
+// signing the same 40 documents with an enveloped signature in the same run. Then the sending: the
+// 40 signed documents in one wyslijDokumenty call to the fake ZUS over HTTPS (the request written,
+// the answer of twenty pairs and their receipts read), against a bare libcurl post of the same
+// envelope to the same fake, in the same run.
 
 #include "bench/BenchSupport.h"
+#include "sickleave/dZUS_2020.h"
+#include "sickleave/tests/PolaczenieZUS.h"
 #include "signing/dXMLSecure.h"
+#include "testsupport/net/FakeZusService.h"
 #include "testsupport/net/TestCertificateAuthority.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <curl/curl.h>
 #include <libxml/parser.h>
 #include <xmlsec/crypto.h>
 #include <xmlsec/templates.h>
@@ -65,6 +73,27 @@ QByteArray PodpisXmlsec(const QByteArray& source, xmlSecKeyPtr key) {
     return signedXml;
 }
 
+// The service's answer to a dispatch: each pair of documents accepted with its two receipts.
+QString OdpowiedzWysylki(int count) {
+    QString odpowiedz =
+        QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>"
+                       "<RezultatWalidacji><Rezultat>POZYTYWNY</Rezultat></RezultatWalidacji>");
+    for (int i = 1; i < count; i += 2)
+        odpowiedz +=
+            QStringLiteral("<RezultatWysylki><NrRef>%1</NrRef><NrRef>%2</NrRef><Wynik>POZYTYWNY</Wynik>"
+                           "<UtworzoneUPP><UPP>&lt;upp&gt;%1&lt;/upp&gt;</UPP></UtworzoneUPP>"
+                           "<UtworzoneUPP><UPP>&lt;upp&gt;%2&lt;/upp&gt;</UPP></UtworzoneUPP>"
+                           "</RezultatWysylki>")
+                .arg(i)
+                .arg(i + 1);
+    return odpowiedz;
+}
+
+size_t Odbierz(char* data, size_t size, size_t count, void* target) {
+    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -116,6 +145,80 @@ int main(int argc, char** argv) {
         bench::PrintRatio("40 XAdES signatures / bare xmlsec1 library", figure, 1.3);
         std::printf("one batch: %.0f ms (aim < 3000 ms)%s\n", figure.oursMs,
                     figure.oursMs < 3000 ? "" : "  MISSED");
+
+        // The sending: logged in once, as the window is before it sends.
+        FakeZusService zus(caFile);
+        zus.Start();
+        UstawPolaczenieZUS(program, zus);
+        zus.SetAnswer(QStringLiteral("wyslijDokumenty"), OdpowiedzWysylki(count));
+        TdmZUS_2020 modul;
+        modul.Inicjowanie();
+        OdczytajCertyfikat(signer.CertificatePem() + signer.KeyPem(), {});
+        QList<QByteArray> oswiadczenie;
+        if (!PodpiszDokumentyXML({modul.OswiadczenieLogowania()}, oswiadczenie, false, true, false, true,
+                                 false, true) ||
+            !modul.Logowanie(oswiadczenie.value(0), 0))
+            throw EKvnError(QStringLiteral("Logowanie do ZUS: ") + modul.LastError + BladPodpisu);
+        ZapomnijCertyfikat();
+        const auto wyslij = [&] {
+            std::vector<zus_2020::docTypeRef_Dokument> dokumenty(size_t(signedDocuments.size()));
+            for (int i = 0; i < signedDocuments.size(); ++i) {
+                dokumenty[size_t(i)].NrRef = QString::number(i + 1);
+                dokumenty[size_t(i)].KEDU = std::make_unique<zus_2020::docTypeRef_KEDU>();
+                dokumenty[size_t(i)].KEDU->KEDU = QString::fromUtf8(signedDocuments[i]);
+            }
+            std::unique_ptr<zus_2020::wyslijDokumentyResponse> odpowiedz;
+            if (!modul.WysylkaDokumentow(zus_2020::TrybWystawianiaEnumeracja::Biezacy, std::move(dokumenty),
+                                         odpowiedz))
+                throw EKvnError(QStringLiteral("wyslijDokumenty: ") + modul.LastError);
+            if (odpowiedz->RezultatWysylki.size() != size_t(count / 2))
+                throw EKvnError(QStringLiteral("wyslijDokumenty: niepełna odpowiedź"));
+        };
+        // One dispatch first: the connection and the body element the baseline posts.
+        wyslij();
+        const QByteArray koperta =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope "
+            "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Header/>"
+            "<soapenv:Body>" +
+            zus.LastRequest(QStringLiteral("wyslijDokumenty")) + "</soapenv:Body></soapenv:Envelope>";
+        const TKvnParamList ustawienia(zus.SettingsText());
+        const QByteArray adres =
+            QStringLiteral("https://127.0.0.1:%1/ws/zus.channel.gabinetoweV2:zla").arg(zus.Port()).toUtf8();
+        const QByteArray plikCa =
+            QFile::encodeName(ustawienia.ReadAsString(QStringLiteral("ZUS"), QStringLiteral("PlikCA")));
+        const QByteArray haslo = (FakeZusService::Uzytkownik + u':' + FakeZusService::Haslo).toUtf8();
+        CURL* curl = curl_easy_init();
+        curl_slist* naglowki = curl_slist_append(nullptr, "Content-Type: text/xml; charset=utf-8");
+        naglowki = curl_slist_append(naglowki, "SOAPAction: \"zus_channel_zla_Binder_wyslijDokumenty\"");
+        // No waiting for "100 Continue" before the body: the client of the program does not wait either.
+        naglowki = curl_slist_append(naglowki, "Expect:");
+        QByteArray odebrane;
+        for (const auto& [opcja, tekst] : {std::pair{CURLOPT_URL, &adres}, std::pair{CURLOPT_CAINFO, &plikCa},
+                                           std::pair{CURLOPT_USERPWD, &haslo}})
+            curl_easy_setopt(curl, opcja, tekst->constData());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, naglowki);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, koperta.constData());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(koperta.size()));
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Odbierz);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &odebrane);
+        bool gole = true;
+        const auto post = [&] {
+            odebrane.clear();
+            long status = 0;
+            gole = curl_easy_perform(curl) == CURLE_OK && gole;
+            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+            gole = gole && status == 200;
+        };
+        const bench::Alternated wysylka = bench::Alternate(9, post, wyslij);
+        curl_slist_free_all(naglowki);
+        curl_easy_cleanup(curl);
+        modul.Wylogowanie();
+        const QStringList odrzucone = zus.Bledy();
+        if (!gole || !odrzucone.isEmpty())
+            throw EKvnError(gole ? QStringLiteral("Fałszywy ZUS odrzucił zapytanie: ") + odrzucone.first()
+                                 : QStringLiteral("Wysyłka libcurl do fałszywego ZUS nie powiodła się"));
+        std::printf("one dispatch of %.0f KB\n", double(koperta.size()) / 1024.0);
+        bench::PrintRatio("wyslijDokumenty of 40 documents / bare libcurl post", wysylka, 2.0);
         return 0;
     });
 }
