@@ -266,6 +266,15 @@ TdmLaboratorium* TfrmDoLaboratorium::dmLaboratorium() const {
     return m_wlasneLaboratorium.get();
 }
 
+// Whether the ward ordered the current order. The rights are set before the window takes the
+// visit's orders module, so the order is read from the visit's own until then.
+bool TfrmDoLaboratorium::ZlecaOddzial(const TobjDaneWizyty& AWizyta) const {
+    const TdmZlecenia* zlecenia = dmZlecenia() ? dmZlecenia() : AWizyta.dmZlecenia();
+    const KvnDataSet* z = zlecenia ? zlecenia->Zlecenia() : nullptr;
+    return MaWiersz(z) &&
+           TdmZaklady::PoleZakladu(PoleInt(*z, "ZLC_ZAKLAD"), QStringLiteral("GRUPA")).trimmed() == u"O";
+}
+
 void TfrmDoLaboratorium::SetUserRights(const QString& AZakladka, const QString& APrawo,
                                        const QString& ARodzaj, const QString& ATypDotyczy, int ADotyczy,
                                        const QString& APrefix, const QString& ADomyslne) {
@@ -281,10 +290,7 @@ void TfrmDoLaboratorium::SetUserRights(const QString& AZakladka, const QString& 
             ustaw("WROTNII", "I");
         else if (stan == u"ODDZIAL")
             ustaw("ODDZIALY", "O");
-        else if (const KvnDataSet* z = dmZlecenia() ? dmZlecenia()->Zlecenia() : nullptr;
-                 MaWiersz(z) &&
-                 TdmZaklady::PoleZakladu(PoleInt(*z, "ZLC_ZAKLAD"), QStringLiteral("GRUPA")).trimmed() ==
-                     u"O")
+        else if (ZlecaOddzial(*obj))
             ustaw("ODDZIALY", "O");
         if (ArgsAsBoolean(2) || obj->TypInstalacji().trimmed() == u"R")
             ustaw("REJESTRACJA", "R");

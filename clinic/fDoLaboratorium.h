@@ -65,6 +65,7 @@ public:
     QPlainTextEdit* mWybrano = nullptr;
 
 private:
+    bool ZlecaOddzial(const TobjDaneWizyty& AWizyta) const;
     void BudujStrone();
     void BudujAkcjeLaboratorium();
     // Ticks or unticks a whole test with its concepts, in the list of components and in the choice.

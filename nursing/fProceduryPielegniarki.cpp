@@ -1,5 +1,6 @@
 #include "nursing/fProceduryPielegniarki.h"
 
+#include "clinic/fDoLaboratorium.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -775,8 +776,15 @@ void TfrmProceduryPielegniarki::OpisZlecenia() {
         otworz(static_cast<TfrmSkierowanie*>(nullptr));
     else if (typ == u"P")
         otworz(static_cast<TfrmZleceniePielegniarki*>(nullptr));
-    // A laboratory order ('L') opens, locked, in the laboratory order form: a stand-in until that
-    // form (clinic/) comes; nothing opens meanwhile. Other types have no window here.
+    else if (typ == u"L") {
+        // The nurse sees a laboratory order as the ward wrote it: locked, without the institution.
+        TOpenFormParams lab = params;
+        lab.Args = {Numer(*FdmZlecenia->Zlecenia(), "WYK_ZAKLAD"), true, false, true};
+        QPointer<TfrmDoLaboratorium> okno;
+        const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+        OpenForm(okno, lab);
+    }
+    // Other types have no window here.
 }
 
 void TfrmProceduryPielegniarki::WybierzWykonawce() {

@@ -1,3 +1,4 @@
+#include "clinic/fDoLaboratorium.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
@@ -336,6 +337,41 @@ TEST_F(ProceduryPielegniarkiTest, TheFirstAttachmentSetsTheEntrysPictureAndTheLa
     Stany();
     o.actZalaczniki->Execute();
     EXPECT_TRUE(Select(QStringLiteral("SELECT GRAFIKA FROM Historia WHERE KLUCZ = :k"), {wpis}).isNull());
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'\n').toStdString();
+}
+
+// "Dane zlecenia" on the ward's laboratory order opens it in the laboratory order form, locked:
+// the nurse reads what the ward asked for and changes nothing.
+TEST_F(ProceduryPielegniarkiTest, ALaboratoryOrderOpensLockedInTheLaboratoryForm) {
+    Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) VALUES (7486, "
+                             "'Laboratorium', 'L', 'T', 'T')"));
+    const auto sprzatnij =
+        qScopeGuard([this] { Db().Exec(QStringLiteral("DELETE FROM Zaklady WHERE KLUCZ = 7486")); });
+    Db().Exec(
+        QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, ZLC_ZAKLAD, WYK_ZAKLAD, "
+                       "TYP, RODZAJ, STAN, DATA, NA_KIEDY) VALUES (:k, :pa, :po, 1, :z, :z2, 7486, 'L', 'J', "
+                       "'D', :d, :n)"),
+        {kZlecenie, kPacjent, pobyt, kOddzial, kOddzial, Chwila(2026, 3, 19, 9), Chwila(2026, 3, 20, 9)});
+    TfrmProceduryPielegniarki& o = Okno();
+    ASSERT_TRUE(o.dmZlecenia()->Zlecenia()->Locate(QStringLiteral("KLUCZ"), kZlecenie));
+    o.KvnTestForm();
+    Stany();
+    ASSERT_TRUE(o.actOpisZlecenia->isEnabled());
+    bool otwarte = false;
+    KvnModalScope modal;
+    modal.Next([&otwarte](QWidget& w) {
+        auto& lab = dynamic_cast<TfrmDoLaboratorium&>(w);
+        otwarte = true;
+        EXPECT_EQ(lab.windowTitle(), QStringLiteral("Zlecenie do laboratorium"));
+        lab.KvnTestForm();
+        lab.ActionList()->UpdateFormState(true, true);
+        EXPECT_FALSE(lab.GetFormState(QStringLiteral("CANEDIT")));
+        EXPECT_FALSE(lab.actUsun->isEnabled());
+        return true;
+    });
+    o.actOpisZlecenia->Execute();
+    EXPECT_TRUE(otwarte);
     EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
         << interakcja.Script().Messages().join(u'\n').toStdString();
 }
