@@ -77,6 +77,12 @@ QString Pole(const KvnDataSet& ds, const char* name) {
     return ds.FieldByName(QString::fromLatin1(name)).AsString();
 }
 
+// The row's day and units, as its remarks give them.
+QString SzczegolyWiersza(KvnDataSet& w) {
+    return w.FieldByName(QStringLiteral("Prz_data")).AsDateTime().toString(QStringLiteral("dd-MM-yyyy")) +
+           QStringLiteral(" : ") + Pole(w, "Jednostki");
+}
+
 bool KodUprawnien(const QString& wartosc) {
     return wartosc == u"11" || wartosc == u"OSW" || wartosc == u"OSO";
 }
@@ -883,11 +889,7 @@ void TwrkGrupowyEWUS::Uzupelnij(int dzialanie) {
             w.FieldByName(QStringLiteral("OpisStatusu"))
                 .SetAsString(OpisStatusuEWUS(obj->Ewus_wartosc(), obj->Ewus_numer()).left(70));
         } else {
-            UwagaWiersza(Pole(w, "NazwImieBaza"), kBrakEwus,
-                         w.FieldByName(QStringLiteral("Prz_data"))
-                                 .AsDateTime()
-                                 .toString(QStringLiteral("dd-MM-yyyy")) +
-                             QStringLiteral(" : ") + Pole(w, "Jednostki"));
+            UwagaWiersza(Pole(w, "NazwImieBaza"), kBrakEwus, SzczegolyWiersza(w));
             w.FieldByName(QStringLiteral("Blad")).SetAsString(QStringLiteral("?"));
             w.FieldByName(QStringLiteral("OpisStatusu"))
                 .SetAsString(QStringLiteral("Brak weryfikacji e-WUŚ / oswiadczenia"));
@@ -897,43 +899,42 @@ void TwrkGrupowyEWUS::Uzupelnij(int dzialanie) {
 
     Licznik(kUzupelnianie);
     const QDateTime teraz = KvnClock::Instance().Now();
+    const auto zUprawnieniami = [](KvnDataSet& wiersz) { return KodUprawnien(Pole(wiersz, "EWUS_wartosc")); };
     if (dzialanie == UzupelnienieWizyt) {
         TobjPrzychodni przychodnia;
         TdmRuchPrzychodni& ruch = *przychodnia.dmRuchPrzychodni();
-        for (w.First(); !w.Eof(); w.Next()) {
-            if (!KodUprawnien(Pole(w, "EWUS_wartosc")))
-                continue;
-            const int pacjent = w.FieldByName(QStringLiteral("Pacjent")).AsInteger();
-            const int pobyt = w.FieldByName(QStringLiteral("Pobyt")).AsInteger();
-            const int wizyta = w.FieldByName(QStringLiteral("Wizyta")).AsInteger();
+        UzupelnijWiersze(zUprawnieniami, [&](KvnDataSet& wiersz) {
+            const int pacjent = wiersz.FieldByName(QStringLiteral("Pacjent")).AsInteger();
+            const int pobyt = wiersz.FieldByName(QStringLiteral("Pobyt")).AsInteger();
+            const int wizyta = wiersz.FieldByName(QStringLiteral("Wizyta")).AsInteger();
             przychodnia.dmPacjenci()->SetKluczPacjenta(pacjent);
-            ruch.RuchPrzychodniOtworz(pobyt, w.FieldByName(QStringLiteral("Zaklad")).AsInteger(), wizyta,
+            ruch.RuchPrzychodniOtworz(pobyt, wiersz.FieldByName(QStringLiteral("Zaklad")).AsInteger(), wizyta,
                                       false);
             TKvnClientDataSet& r = *ruch.RuchPrzychodni();
             r.Edit();
-            UstawUprawnienia(r, w, r.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime());
+            UstawUprawnienia(r, wiersz, r.FieldByName(QStringLiteral("PRZ_DATA")).AsDateTime());
             QString bledy;
             TestyNFZWizyty(*przychodnia.dmPacjenci()->Pacjenci(), r, bledy);
             r.FieldByName(QStringLiteral("BLEDY_NFZ")).SetAsString(bledy);
             r.FieldByName(QStringLiteral("SPRAWDZONO_NFZ")).SetAsDateTime(teraz.addSecs(5));
             ruch.RuchPrzychodniZapisz();
             przychodnia.ZapiszZmianyDlaNFZ(pacjent, pobyt, wizyta);
-        }
+            return QString();
+        });
         return;
     }
     TobjSzpitala szpital;
     TdmPobyty& pobyty = *szpital.dmPobyty();
-    for (w.First(); !w.Eof(); w.Next()) {
-        if (!KodUprawnien(Pole(w, "EWUS_wartosc")))
-            continue;
-        const int pobyt = w.FieldByName(QStringLiteral("Pobyt")).AsInteger();
+    UzupelnijWiersze(zUprawnieniami, [&](KvnDataSet& wiersz) {
+        const int pobyt = wiersz.FieldByName(QStringLiteral("Pobyt")).AsInteger();
         pobyty.PobytyOtworz(pobyt);
         KvnDataSet& p = *pobyty.Pobyty();
         p.Edit();
-        UstawUprawnienia(p, w, p.FieldByName(QStringLiteral("ZGL_DATA")).AsDateTime());
+        UstawUprawnienia(p, wiersz, p.FieldByName(QStringLiteral("ZGL_DATA")).AsDateTime());
         pobyty.PobytyZapisz();
-        szpital.ZapiszZmianyDlaNFZ(w.FieldByName(QStringLiteral("Pacjent")).AsInteger(), pobyt, 0);
-    }
+        szpital.ZapiszZmianyDlaNFZ(wiersz.FieldByName(QStringLiteral("Pacjent")).AsInteger(), pobyt, 0);
+        return QString();
+    });
 }
 
 void TwrkGrupowyEWUS::UzupelnijPobyty() {
@@ -941,17 +942,42 @@ void TwrkGrupowyEWUS::UzupelnijPobyty() {
     TobjSzpitala szpital;
     TdmSwiadczeniaPacjenta& swiadczenia = *szpital.dmSwiadczeniaPacjenta();
     TobjDaneWizyty* obj = FobjDaneWizyty ? FobjDaneWizyty : &szpital;
+    UzupelnijWiersze({}, [&](KvnDataSet& w) {
+        const int pacjent = w.FieldByName(QStringLiteral("Pacjent")).AsInteger();
+        const int pobyt = w.FieldByName(QStringLiteral("Pobyt")).AsInteger();
+        const QDateTime przyjecie = w.FieldByName(QStringLiteral("Prz_data")).AsDateTime();
+        QString wynik;
+        if (w.FieldByName(QStringLiteral("SaUprawnienia")).AsBoolean()) {
+            wynik = QStringLiteral("Są już uprawnienia");
+        } else {
+            wynik = szpital.UtworzUprawnieniaPobytu(pobyt, 0, przyjecie,
+                                                    w.FieldByName(QStringLiteral("Wyp_data")).AsDateTime(),
+                                                    swiadczenia, nullptr, false)
+                        ? QStringLiteral("Uprawnienia wygenerowano")
+                        : QStringLiteral("Błąd generowania uprawnień");
+        }
+        w.Edit();
+        if (obj->UtworzUprawnieniaZeSwiadczen(pacjent, pobyt, 0, przyjecie, swiadczenia)) {
+            obj->ZapiszZmianyDlaNFZ(pacjent, pobyt, 0);
+        } else {
+            const QString brak = QStringLiteral("brak dla świadczeń sprzed przyjęcia do szpitala");
+            wynik += QStringLiteral(", ") + brak;
+            UwagaWiersza(Pole(w, "NazwImieBaza"), brak, SzczegolyWiersza(w));
+            w.FieldByName(QStringLiteral("Blad")).SetAsString(QStringLiteral("?"));
+        }
+        return wynik;
+    });
+}
+
+void TwrkGrupowyEWUS::UzupelnijWiersze(const std::function<bool(KvnDataSet&)>& dotyczy,
+                                       const std::function<QString(KvnDataSet&)>& zapisz) {
     auto q = TdmDataBase::GlobalRequired().NewQuery();
     FbTransaction* transakcja = q->OpenTransaction();
     KvnDataSet& w = *m_wykaz;
     for (w.First(); !w.Eof(); w.Next()) {
-        const int pacjent = w.FieldByName(QStringLiteral("Pacjent")).AsInteger();
-        const int pobyt = w.FieldByName(QStringLiteral("Pobyt")).AsInteger();
-        const QDateTime przyjecie = w.FieldByName(QStringLiteral("Prz_data")).AsDateTime();
-        const QString szczegoly =
-            przyjecie.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" : ") + Pole(w, "Jednostki");
-        // A row that fails must take back what it wrote (some entitlements of its stay) while the
-        // rows before it stay.
+        if (dotyczy && !dotyczy(w))
+            continue;
+        // A row that fails must take back what it wrote while the rows before it stay.
         std::optional<FbSavepoint> punkt;
         if (transakcja)
             punkt.emplace(*transakcja, QStringLiteral("GRUPOWY_EWUS_WIERSZ"));
@@ -959,33 +985,17 @@ void TwrkGrupowyEWUS::UzupelnijPobyty() {
         // commit, which would then take back every row: the row's rollback takes that error too.
         const QString bladTransakcji = TransactionErrorText();
         try {
-            QString wynik;
-            bool sukces = false;
-            if (w.FieldByName(QStringLiteral("SaUprawnienia")).AsBoolean()) {
-                wynik = QStringLiteral("Są już uprawnienia");
-            } else {
-                wynik = szpital.UtworzUprawnieniaPobytu(
-                            pobyt, 0, przyjecie, w.FieldByName(QStringLiteral("Wyp_data")).AsDateTime(),
-                            swiadczenia, nullptr, false)
-                            ? QStringLiteral("Uprawnienia wygenerowano")
-                            : QStringLiteral("Błąd generowania uprawnień");
-            }
-            w.Edit();
-            if (obj->UtworzUprawnieniaZeSwiadczen(pacjent, pobyt, 0, przyjecie, swiadczenia)) {
-                sukces = true;
-            } else {
-                const QString brak = QStringLiteral("brak dla świadczeń sprzed przyjęcia do szpitala");
-                wynik += QStringLiteral(", ") + brak;
-                UwagaWiersza(Pole(w, "NazwImieBaza"), brak, szczegoly);
-                w.FieldByName(QStringLiteral("Blad")).SetAsString(QStringLiteral("?"));
-            }
-            if (sukces)
-                obj->ZapiszZmianyDlaNFZ(pacjent, pobyt, 0);
+            const QString opis = zapisz(w);
             // A save refused inside the transaction reports its error there without raising it.
             if (const QString blad = TransactionErrorText(); blad != bladTransakcji)
                 throw EKvnError(blad.mid(bladTransakcji.size()).trimmed());
-            w.FieldByName(QStringLiteral("OpisStatusu")).SetAsString(wynik.left(70));
-            w.Post();
+            if (!opis.isNull()) {
+                if (w.State() == KvnDataSetState::Browse)
+                    w.Edit();
+                w.FieldByName(QStringLiteral("OpisStatusu")).SetAsString(opis.left(70));
+            }
+            if (w.State() != KvnDataSetState::Browse)
+                w.Post();
             if (punkt)
                 punkt->Release();
         } catch (const EKvnAbort&) {
@@ -1001,7 +1011,7 @@ void TwrkGrupowyEWUS::UzupelnijPobyty() {
             w.FieldByName(QStringLiteral("OpisStatusu")).SetAsString(tekst.left(70));
             w.FieldByName(QStringLiteral("Blad")).SetAsString(QStringLiteral("?"));
             w.Post();
-            UwagaWiersza(Pole(w, "NazwImieBaza"), tekst, szczegoly);
+            UwagaWiersza(Pole(w, "NazwImieBaza"), tekst, SzczegolyWiersza(w));
         }
     }
 }

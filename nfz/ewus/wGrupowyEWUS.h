@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -129,6 +130,11 @@ private:
     void Zapamietaj();
     void Uzupelnij(int dzialanie);
     void UzupelnijPobyty();
+    // Saves the rows \p dotyczy picks (every row without it), each under a savepoint of the job's
+    // transaction: a row whose save fails keeps none of it and shows its error, the others go on.
+    // \p zapisz returns the row's status text, or a null text to leave it as it is.
+    void UzupelnijWiersze(const std::function<bool(KvnDataSet&)>& dotyczy,
+                          const std::function<QString(KvnDataSet&)>& zapisz);
     void DopiszDoLogu();
     QString OpisJednostki(int zaklad);
     bool UstawienieTylkoNFZ() const;

@@ -128,7 +128,7 @@ public:
     // declaration (every element is in the root's namespace), a line break between "><", UTF-8.
     static QByteArray TekstKomunikatu(const XmlDocument& komunikat);
 
-    // Whether the sessions's identifiers are set.
+    // Whether the session's identifiers are set.
     bool Zalogowany() const { return SesjaNFZ.Zalogowany(); }
 
     // Logs in, runs the work here on the window thread and logs out (also after a failure of

@@ -607,6 +607,10 @@ void TdlgAP_KOLCE::Wymiana(const std::function<void()>& praca, const std::functi
             PoWymianie();
             throw;
         }
+        // The due action follows the order as the exchange left it before the closing refresh
+        // of the actions' states reads it.
+        if (FdmAP_KOLCE->KOLCE_error.isEmpty())
+            UstalRodzajWysylki();
     }
     if (!FdmAP_KOLCE->KOLCE_error.isEmpty()) {
         PoWymianie();
@@ -614,7 +618,6 @@ void TdlgAP_KOLCE::Wymiana(const std::function<void()>& praca, const std::functi
         ShowMsgLines({QStringLiteral("Wystąpił błąd"), FdmAP_KOLCE->KOLCE_error});
         return;
     }
-    UstalRodzajWysylki();
     OtworzHistorie();
     ShowMsg(AKomunikat());
 }

@@ -519,4 +519,60 @@ TEST_F(GrupowyEWUSTest, ThePasswordLandsInNoFileOfAScheduledRun) {
     }
 }
 
+// A visit or refused stay whose save is refused keeps nothing of it and shows the refusal, while
+// the next row of the same job is completed and kept.
+TEST_F(GrupowyEWUSTest, ARefusedVisitOrRefusalSaveIsTakenBackAloneAndTheNextRowIsKept) {
+    struct Case {
+        int dzialanie;
+        const char* tabela;
+        const char* klucz;
+        int odrzucony, przyjety;
+    };
+    const QDateTime wczoraj(kDzis.addDays(-1), QTime(9, 0));
+    for (const Case& c : {Case{TwrkGrupowyEWUS::UzupelnienieWizyt, "RUCHPRZYCHODNI", "PACJENT", 9231, 9232},
+                          Case{TwrkGrupowyEWUS::UzupelnienieOdmow, "POBYTY", "KLUCZ", 9331, 9332}}) {
+        SCOPED_TRACE(c.tabela);
+        for (int klucz : {c.odrzucony, c.przyjety}) {
+            Pacjent(klucz, QStringLiteral("Pacjent%1").arg(klucz), QStringLiteral("8001011%1").arg(klucz));
+            if (c.dzialanie == TwrkGrupowyEWUS::UzupelnienieWizyt)
+                Wizyta(klucz, kPoradniaA, klucz, wczoraj);
+            else
+                Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD, ZGL_DATA, "
+                                         "ZGL_ROK, DOK_UBEZP_TYP_INSTYTUCJI) VALUES (:k, :p, 'D', :z, :d, "
+                                         "2026, 'N')"),
+                          {klucz, klucz, kPoradniaA, wczoraj});
+            Db().Exec(QStringLiteral(
+                          "INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU) VALUES (:p, :d, '11')"),
+                      {klucz, wczoraj.addSecs(600)});
+        }
+        Db().Exec(QStringLiteral("CREATE EXCEPTION E_TEST_WIERSZ 'Zapis odrzucony'"));
+        Db().Exec(
+            QStringLiteral("CREATE TRIGGER T_TEST_WIERSZ FOR %1 BEFORE UPDATE AS BEGIN IF (NEW.%2 = %3) "
+                           "THEN EXCEPTION E_TEST_WIERSZ; END")
+                .arg(QLatin1String(c.tabela), QLatin1String(c.klucz))
+                .arg(c.odrzucony));
+        const auto sprzataj = qScopeGuard([this] {
+            Db().Exec(QStringLiteral("DROP TRIGGER T_TEST_WIERSZ"));
+            Db().Exec(QStringLiteral("DROP EXCEPTION E_TEST_WIERSZ"));
+        });
+        auto okno = Okno();
+        okno->SetDzialanie(c.dzialanie);
+        ASSERT_NO_THROW(okno->actDBExecute->Execute())
+            << Blad([&] { okno->actDBExecute->Execute(); }).toStdString();
+
+        KvnDataSet& w = okno->Wykaz();
+        ASSERT_TRUE(w.Locate(QStringLiteral("Pacjent"), c.odrzucony));
+        EXPECT_EQ(w.FieldByName(QStringLiteral("Blad")).AsString(), u"?");
+        EXPECT_TRUE(
+            w.FieldByName(QStringLiteral("OpisStatusu")).AsString().contains(QStringLiteral("odrzucony")))
+            << w.FieldByName(QStringLiteral("OpisStatusu")).AsString().toStdString();
+        const QString dokument = QStringLiteral("SELECT DOK_UBEZP_TYP_DOKUM FROM %1 WHERE %2 = ")
+                                     .arg(QLatin1String(c.tabela), QLatin1String(c.klucz));
+        EXPECT_TRUE(Db().Select(dokument + QString::number(c.odrzucony)).toString().trimmed().isEmpty());
+        EXPECT_EQ(Db().Select(dokument + QString::number(c.przyjety)).toString(), u"W");
+        ASSERT_TRUE(w.Locate(QStringLiteral("Pacjent"), c.przyjety));
+        EXPECT_TRUE(w.FieldByName(QStringLiteral("Blad")).AsString().isEmpty());
+    }
+}
+
 } // namespace

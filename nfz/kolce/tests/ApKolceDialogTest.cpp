@@ -277,6 +277,7 @@ TEST_F(ApKolceDialogWymianaTest, ASendTakenMarksTheOrderAndSaysSo) {
         EXPECT_EQ(d.RodzajWysylki(), 0);
         EXPECT_EQ(d.acnWyslij->text(), u"Dane wysłano do NFZ");
         EXPECT_EQ(Wiersze(d), 1);
+        EXPECT_FALSE(d.acnWyslij->isEnabled()) << "nothing is due once the send is taken";
         d.ActionList()->UpdateFormState(true, true);
         EXPECT_FALSE(d.acnWyslij->isEnabled());
     });
