@@ -60,13 +60,7 @@ protected:
               "DELETE FROM NumeryRuchuSzpitalnego", "DELETE FROM Pobyty"})
             Db().Exec(QString::fromLatin1(t));
         UstawieniaOddzialu(QString());
-        obj->SetZaklad(kOddzial);
-        obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
-        obj->FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->SetAsString(QStringLiteral("Oddział 701"));
-        pobyt = NowyPobyt(Chwila(2026, 3, 1, 8));
-        Otworz(pobyt);
-        obj->SetZaklad(kOddzial);
-        obj->FCanEditDaneOddzialu = true;
+        pobyt = OtwartyPobytNaOddziale(Chwila(2026, 3, 1, 8));
     }
 
     void TearDown() override {

@@ -150,6 +150,19 @@ protected:
         return pobyt;
     }
 
+    // A stay admitted then on "Oddział 701", open in the object, whose ward data may be edited.
+    // The stay's key.
+    int OtwartyPobytNaOddziale(const QDateTime& przyjecie) {
+        obj->SetZaklad(kOddzial);
+        obj->FieldByName(QStringLiteral("OddzialSzpitala"))->SetAsInteger(kOddzial);
+        obj->FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->SetAsString(QStringLiteral("Oddział 701"));
+        const int pobyt = NowyPobyt(przyjecie);
+        Otworz(pobyt);
+        obj->SetZaklad(kOddzial);
+        obj->FCanEditDaneOddzialu = true;
+        return pobyt;
+    }
+
     void Otworz(int pobyt, int pacjent = kPacjent, int wizyta = 1, int zaklad = kOddzial) {
         obj->OtwarciePobytuOddzialu(pacjent, pobyt, false, wizyta, zaklad);
     }
