@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nfz/bindings/fzx_1_06_xbind.h"
+#include "nfz/bindings/fzz_1_06_xbind.h"
 #include "platform/data/KvnDataTypes.h"
 #include "platform/xml/XmlBoundNode.h"
 #include "platform/xml/XmlDocument.h"
@@ -99,6 +100,11 @@ public:
     // namespace; the message declares none.
     static fzx_1_06::TXMLKomunikatFaktury NewXMLFaktury(XmlDocument& XMLDokument) {
         return NewMessage<fzx_1_06::TXMLKomunikatFaktury>(XMLDokument, false);
+    }
+
+    // NFZ's confirmation of a drug-invoice report (FZZ 1.06), with both namespaces declared.
+    static fzz_1_06::IXMLKomPotwFaktur NewXMLPotwFaktury(XmlDocument& XMLDokument) {
+        return NewMessage<fzz_1_06::TXMLKomPotwFaktur>(XMLDokument, true);
     }
 
     // The common header's attributes on ANode, in their order, blanks left out; AQuery is left

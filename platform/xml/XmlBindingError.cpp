@@ -16,6 +16,6 @@ QString Describe(const QString& element, const QString& item, const QString& tex
 } // namespace
 
 EXmlBindingError::EXmlBindingError(const QString& element, const QString& item, const QString& text,
-                                   const QString& reason)
+                                   const QString& reason, const QString& platform)
     : EKvnError(Describe(element, item, text, reason)), m_element(element), m_item(item), m_text(text),
-      m_reason(reason) {}
+      m_reason(reason), m_platform(platform) {}

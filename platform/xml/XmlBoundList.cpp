@@ -48,12 +48,12 @@ XmlBoundNode XmlBoundList::Item(int index) const {
 
 XmlBoundNode XmlBoundList::Add() {
     RequireItems(true);
-    return XmlBoundNode(Host().AddChild(m_tag).Node(), m_itemType, m_state);
+    return XmlBoundNode(Host().InsertItem(-1, m_tag).Node(), m_itemType, m_state);
 }
 
 XmlBoundNode XmlBoundList::Insert(int index) {
     RequireItems(true);
-    return XmlBoundNode(Host().InsertChild(index, m_tag).Node(), m_itemType, m_state);
+    return XmlBoundNode(Host().InsertItem(index, m_tag).Node(), m_itemType, m_state);
 }
 
 QString XmlBoundList::ItemText(int index) const {

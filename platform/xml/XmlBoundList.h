@@ -13,7 +13,9 @@ struct XmlBoundType;
 // The repeated children of one tag below a bound element, in document order: a list item of a
 // type's table, or the items of a collection type. Its items are of the item type, or hold text
 // when the list has none. Add appends a new item after the element's last child; insert puts it
-// before the element's index-th child element (any tag). Like the node handle it holds nothing
+// before the element's index-th child element (any tag); -1 or the number of child elements
+// appends, and any other index raises, changing nothing. A new item is named by the item tag as
+// written (see XmlBoundNode::InsertItem). Like the node handle it holds nothing
 // but the element: two list objects of one element show the same items. A list reached from a
 // document's binding keeps its items in the document's binding state until the host changes.
 class XmlBoundList {

@@ -106,10 +106,22 @@ qint64 StrictNumber(const XmlNode& element, const char* item, const QString& tex
     const bool decimal = IsDecimal(text) && DecimalIn(text, INT64_MIN, INT64_MAX).has_value();
     // An empty value is named as such, not left out as no value at all.
     const QString shown = text.isNull() ? QStringLiteral("") : text;
+    const QString target = kind == XmlValueKind::Signed ? QStringLiteral("Integer") : QStringLiteral("Int64");
+    QString platform;
+    if (text.isEmpty()) {
+        platform = QStringLiteral("Could not convert variant of type (Null) into type (%1)").arg(target);
+    } else if (decimal || IsDecimal(text)) {
+        platform = QStringLiteral("Overflow while converting variant of type (UnicodeString) into type (%1)")
+                       .arg(target);
+    } else {
+        platform =
+            QStringLiteral("Could not convert variant of type (UnicodeString) into type (%1)").arg(target);
+    }
     throw EXmlBindingError(element.QualifiedName(), QString::fromLatin1(item), shown,
                            decimal
                                ? QStringLiteral("liczba poza zakresem %1..%2").arg(range.low).arg(range.high)
-                               : QStringLiteral("wartość nie jest liczbą całkowitą"));
+                               : QStringLiteral("wartość nie jest liczbą całkowitą"),
+                           platform);
 }
 
 bool SameUri(const xmlChar* a, const xmlChar* b) {
@@ -176,9 +188,21 @@ xmlNs* NamespaceOfChild(xmlNode* parent, const QualifiedName& name) {
     return ns;
 }
 
+// The local part of an element's name. An element made in no namespace under a prefixed parent
+// (or as a prefixed item of a host in none) bears the prefix in its name itself ("nfz:lek").
+const xmlChar* LocalPart(const xmlNode* element) {
+    if (element->ns == nullptr) {
+        if (const xmlChar* colon = xmlStrchr(element->name, ':')) {
+            return colon + 1;
+        }
+    }
+    return element->name;
+}
+
 // How the children of one name are recognised below a parent (see XmlBoundNode).
 struct ChildLookup {
-    ChildLookup(xmlNode* element, const char* tag) : name(tag), ns(element->ns) {
+    ChildLookup(xmlNode* element, const char* tag)
+        : name(tag), full(reinterpret_cast<const xmlChar*>(tag)), ns(element->ns) {
         if (!name.prefix.empty()) {
             ns = xmlSearchNs(element->doc, element, name.Prefix());
             declared = ns != nullptr;
@@ -187,11 +211,19 @@ struct ChildLookup {
     }
 
     bool Matches(const xmlNode* child) const {
-        if (child->type != XML_ELEMENT_NODE || xmlStrEqual(name.local, child->name) == 0) {
+        if (child->type != XML_ELEMENT_NODE) {
             return false;
         }
+        if (!declared) {
+            // A prefix declared nowhere names an element made in no namespace under that name.
+            return child->ns == nullptr && xmlStrEqual(full, child->name) != 0;
+        }
         if (anyNamespace) {
-            return true;
+            return xmlStrEqual(name.local, child->name) != 0 ||
+                   xmlStrEqual(name.local, LocalPart(child)) != 0;
+        }
+        if (xmlStrEqual(name.local, child->name) == 0) {
+            return false;
         }
         if (ns == nullptr) {
             return child->ns == nullptr;
@@ -200,9 +232,6 @@ struct ChildLookup {
     }
 
     xmlNode* First(xmlNode* element) const {
-        if (!declared) {
-            return nullptr;
-        }
         for (xmlNode* child = element->children; child != nullptr; child = child->next) {
             if (Matches(child)) {
                 return child;
@@ -212,6 +241,7 @@ struct ChildLookup {
     }
 
     QualifiedName name;
+    const xmlChar* full;
     const xmlNs* ns;
     bool declared = true;
     bool anyNamespace = false;
@@ -224,14 +254,51 @@ xmlNode* RequireElement(const XmlNode& node) {
     return node.Raw();
 }
 
-// A new element in the parent's own namespace: the one its tag is written in, so that a default
-// namespace of the root is inherited and never cancelled by an empty declaration.
-xmlNode* NewChild(xmlNode* parent, const char* tag) {
-    const QualifiedName name(tag);
-    if (*name.local == 0 || xmlValidateNCName(name.local, 0) != 0) {
+void RequireName(const QualifiedName& name, const char* tag) {
+    if (*name.local == 0 || xmlValidateNCName(name.local, 0) != 0 ||
+        (!name.prefix.empty() && xmlValidateNCName(name.Prefix(), 0) != 0)) {
         throw EKvnError(QStringLiteral("Niepoprawna nazwa w dokumencie XML: \"%1\"").arg(Named(tag)));
     }
+}
+
+// A new element in the parent's own namespace: the one its tag is written in, so that a default
+// namespace of the root is inherited and never cancelled by an empty declaration. An unprefixed
+// child of a parent in no namespace whose name bears a prefix takes that prefix too.
+xmlNode* NewChild(xmlNode* parent, const char* tag) {
+    const QualifiedName name(tag);
+    RequireName(name, tag);
+    if (name.prefix.empty() && parent->ns == nullptr && LocalPart(parent) != parent->name) {
+        const std::string prefixed(reinterpret_cast<const char*>(parent->name),
+                                   static_cast<std::size_t>(LocalPart(parent) - parent->name));
+        return xmlNewDocNode(parent->doc, nullptr, reinterpret_cast<const xmlChar*>((prefixed + tag).c_str()),
+                             nullptr);
+    }
     return xmlNewDocNode(parent->doc, NamespaceOfChild(parent, name), name.local, nullptr);
+}
+
+// A new item of a list or collection: named by its tag as written, never by the host's prefix.
+// A prefixed tag lies where its prefix is declared (declared nowhere: in no namespace, the
+// prefix kept in its name); an unprefixed one in the host's namespace, whose declaration as the
+// default one is put on the item where the default namespace in scope is another.
+xmlNode* NewItem(xmlNode* host, const char* tag) {
+    const QualifiedName name(tag);
+    RequireName(name, tag);
+    if (!name.prefix.empty()) {
+        xmlNs* ns = xmlSearchNs(host->doc, host, name.Prefix());
+        return ns != nullptr
+                   ? xmlNewDocNode(host->doc, ns, name.local, nullptr)
+                   : xmlNewDocNode(host->doc, nullptr, reinterpret_cast<const xmlChar*>(tag), nullptr);
+    }
+    if (host->ns == nullptr) {
+        return xmlNewDocNode(host->doc, nullptr, name.local, nullptr);
+    }
+    xmlNs* inScope = xmlSearchNs(host->doc, host, nullptr);
+    if (inScope != nullptr && SameUri(inScope->href, host->ns->href)) {
+        return xmlNewDocNode(host->doc, inScope, name.local, nullptr);
+    }
+    xmlNode* item = xmlNewDocNode(host->doc, nullptr, name.local, nullptr);
+    xmlSetNs(item, xmlNewNs(item, host->ns->href, nullptr));
+    return item;
 }
 
 // An empty value leaves the element without children, written as <tag/>: an empty text node would
@@ -531,6 +598,41 @@ XmlBoundNode XmlBoundNode::InsertChild(int index, const QString& tag) {
     Changed();
     xmlAddPrevSibling(children[static_cast<std::size_t>(index)].Raw(), child);
     return Bound(XmlNode(child), TypeOfChild(tag));
+}
+
+XmlBoundNode XmlBoundNode::InsertItem(int index, const QString& tag) {
+    RequireAlive();
+    xmlNode* host = RequireElement(m_node);
+    // The bound is checked over the host's child list before anything is made, so that a refused
+    // index leaves the document as it was.
+    int count = 0;
+    xmlNode* before = nullptr;
+    for (xmlNode* child = host->children; child != nullptr; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE) {
+            continue;
+        }
+        if (count == index) {
+            before = child;
+        }
+        ++count;
+    }
+    if (index < -1 || index > count) {
+        throw EKvnError(
+            QStringLiteral("Nie można wstawić elementu \"%1\" na pozycji %2: liczba elementów "
+                           "podrzędnych elementu \"%3\" wynosi %4 (List index out of bounds (%2))")
+                .arg(tag)
+                .arg(index)
+                .arg(m_node.QualifiedName())
+                .arg(count));
+    }
+    xmlNode* item = NewItem(host, Utf8(tag).data());
+    Changed();
+    if (before != nullptr) {
+        xmlAddPrevSibling(before, item);
+    } else {
+        xmlAddChild(host, item);
+    }
+    return Bound(XmlNode(item), TypeOfChild(tag));
 }
 
 XmlBoundNode XmlBoundNode::FindChild(const QString& tag) const {

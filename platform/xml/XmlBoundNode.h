@@ -28,7 +28,12 @@ class XmlDocument;
 // Lookup by name: an attribute matches by exactly its qualified name ("wersja" never finds
 // "nfz:wersja"); a child element by its local name in the parent's namespace (URIs compared
 // without regard to case), in any namespace when the parent has none, or, for a name with a
-// prefix, in the namespace declared for that prefix.
+// prefix, in the namespace declared for that prefix (declared nowhere: an element of no
+// namespace bearing that very name).
+// An unprefixed child of a prefixed parent takes the parent's prefix and namespace ("lek" below
+// "nfz:dializa" is made "nfz:lek", and found again by its local name); below a parent in no
+// namespace whose name bears a prefix (an item "nfz:ankieta" of a host in none), the child bears
+// that prefix in its name and lies in no namespace too.
 // A handle made through GetDocBinding (and every handle reached from it) knows its document: once
 // the document is built anew or freed, any use raises EXmlBindingError.
 class XmlBoundNode {
@@ -79,6 +84,13 @@ public:
     // index-th child element (index = the number of child elements appends).
     XmlBoundNode AddChild(const QString& tag);
     XmlBoundNode InsertChild(int index, const QString& tag);
+    // A new item of a list or collection of that tag: named by the tag as written (no prefix of
+    // this element put in front), a prefixed one where its prefix is declared (declared nowhere:
+    // in no namespace, the name keeping its prefix), an unprefixed one in this element's
+    // namespace, declared on the item where another default namespace is in scope. It goes
+    // before the index-th child element, items and others alike; -1 or the number of child
+    // elements appends, any other index raises and changes nothing.
+    XmlBoundNode InsertItem(int index, const QString& tag);
     // The first child element of that tag in this element's namespace; a null handle when there
     // is none (nothing is created).
     XmlBoundNode FindChild(const QString& tag) const;

@@ -42,6 +42,8 @@ QString AttributeName(const xmlAttr* attribute) {
 
 class Checker {
 public:
+    explicit Checker(const XmlStructureRules& rules) : m_rules(rules) {}
+
     QStringList faults;
 
     void Element(const XmlNode& node, const XmlBoundType& type, const QString& path) {
@@ -124,11 +126,12 @@ private:
             const QString childPath =
                 QStringLiteral("%1/%2[%3]").arg(path, child.QualifiedName()).arg(position);
             if (type.itemTag != nullptr) {
-                if (local != QLatin1String(type.itemTag)) {
+                if (local != LocalOf(type.itemTag)) {
                     faults << QStringLiteral("%1: element nie jest zadeklarowany w typie %2")
                                   .arg(childPath, QString::fromLatin1(type.name));
                 } else {
                     Namespace(child, ExpectedNamespace(node, type.itemTag), childPath);
+                    Name(child, QString::fromLatin1(type.itemTag), childPath);
                     Element(child, *type.itemType, childPath);
                 }
                 continue;
@@ -146,10 +149,14 @@ private:
             Namespace(child, ExpectedNamespace(node, item->name), childPath);
             const bool single =
                 item->form == XmlBoundItem::Form::Single || item->form == XmlBoundItem::Form::Value;
+            const QString tag = QString::fromLatin1(item->name);
+            Name(child,
+                 single && !tag.contains(u':') && !node.Prefix().isEmpty() ? node.Prefix() + u':' + tag : tag,
+                 childPath);
             if (single && position == 2) {
                 faults << QStringLiteral("%1: element pojedynczy występuje więcej niż raz").arg(childPath);
             }
-            if (type.ordered && index < lastIndex) {
+            if (m_rules.order && type.ordered && index < lastIndex) {
                 faults << QStringLiteral("%1: element stoi poza kolejnością typu %2 (po \"%3\")")
                               .arg(childPath, QString::fromLatin1(type.name), lastName);
             }
@@ -165,20 +172,35 @@ private:
         }
     }
 
+    // The name a binding gives the child it makes (XmlStructureRules::creationNames).
+    void Name(const XmlNode& child, const QString& expected, const QString& path) {
+        if (m_rules.creationNames && child.QualifiedName() != expected) {
+            faults << QStringLiteral("%1: element nosi nazwę \"%2\", a wiązanie tworzy go jako \"%3\"")
+                          .arg(path, child.QualifiedName(), expected);
+        }
+    }
+
     void Namespace(const XmlNode& child, const QString& expected, const QString& path) {
         if (child.NamespaceUri().compare(expected, Qt::CaseInsensitive) != 0) {
             faults << QStringLiteral("%1: element leży w przestrzeni nazw \"%2\", a powinien w \"%3\"")
                           .arg(path, child.NamespaceUri(), expected);
         }
     }
+
+    XmlStructureRules m_rules;
 };
 
 } // namespace
 
 QStringList XmlStructureFaults(const QByteArray& text, const QString& rootTag, const XmlBoundType& rootType) {
+    return XmlStructureFaults(text, rootTag, rootType, XmlStructureRules());
+}
+
+QStringList XmlStructureFaults(const QByteArray& text, const QString& rootTag, const XmlBoundType& rootType,
+                               const XmlStructureRules& rules) {
     const XmlDocument document = XmlDocument::Parse(text);
     const XmlNode root = document.Root();
-    Checker checker;
+    Checker checker(rules);
     if (root.LocalName() != rootTag) {
         checker.faults << QStringLiteral("/%1: element główny nie jest elementem \"%2\"")
                               .arg(root.QualifiedName(), rootTag);
@@ -191,4 +213,18 @@ QStringList XmlStructureFaults(const QByteArray& text, const QString& rootTag, c
 QStringList XmlStructureFaults(const XmlDocument& document, const QString& rootTag,
                                const XmlBoundType& rootType) {
     return XmlStructureFaults(document.ToUtf8(), rootTag, rootType);
+}
+
+QStringList XmlDeclaredNamespaces(const XmlNode& element) {
+    QStringList declared;
+    if (!element.IsElement()) {
+        return declared;
+    }
+    for (const xmlNs* ns = element.Raw()->nsDef; ns != nullptr; ns = ns->next) {
+        const QString uri = XmlSupport::FromXml(ns->href);
+        declared << (ns->prefix != nullptr
+                         ? QStringLiteral("xmlns:") + XmlSupport::FromXml(ns->prefix) + u'=' + uri
+                         : QStringLiteral("xmlns=") + uri);
+    }
+    return declared;
 }

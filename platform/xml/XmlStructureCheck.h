@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class XmlDocument;
+class XmlNode;
 
 // The structure check of a message written through a binding, over the binding's description
 // tables: the message is serialised and parsed again (so that what is checked is what the wire
@@ -20,6 +21,22 @@ class XmlDocument;
 QStringList XmlStructureFaults(const XmlDocument& document, const QString& rootTag,
                                const XmlBoundType& rootType);
 QStringList XmlStructureFaults(const QByteArray& text, const QString& rootTag, const XmlBoundType& rootType);
+
+// What the check holds a message to besides its names, values and counts.
+struct XmlStructureRules {
+    // The children of a type whose order is fixed come in that order.
+    bool order = true;
+    // Every child bears the name a binding gives the child it makes: a single child its tag's
+    // prefix, or its parent's where the tag has none ("nfz:lek" below "nfz:dializa"); an item
+    // its tag as written, whatever its host's prefix.
+    bool creationNames = false;
+};
+QStringList XmlStructureFaults(const QByteArray& text, const QString& rootTag, const XmlBoundType& rootType,
+                               const XmlStructureRules& rules);
+
+// The namespace declarations on the element as written, in their order: "xmlns=uri" for the
+// default namespace, "xmlns:prefix=uri" for a prefix.
+QStringList XmlDeclaredNamespaces(const XmlNode& element);
 
 // Whether the text is a value of the kind under the rule, as the binding's readers take it.
 bool XmlValueIsOfKind(const QString& text, XmlValueKind kind, XmlNumberRule rule);

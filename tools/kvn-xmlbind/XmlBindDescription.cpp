@@ -34,6 +34,100 @@ void CheckKind(const QString& fileName, int line, const QString& kind) {
     }
 }
 
+QString LocalName(const QString& nodeName) {
+    return nodeName.mid(nodeName.indexOf(u':') + 1);
+}
+
+// Every type once reached from the root; each bound under one tag only.
+void CheckReach(const Unit& unit, const QString& fileName) {
+    QMap<QString, const Type*> byName;
+    for (const Type& type : unit.types) {
+        byName.insert(type.className, &type);
+    }
+    QMap<QString, QString> tagOf;
+    const auto bind = [&](const QString& className, const QString& tag, int line) {
+        const auto known = tagOf.constFind(className);
+        if (known != tagOf.constEnd() && *known != tag) {
+            Fail(fileName, line,
+                 QStringLiteral("type \"%1\" is bound under two tags, \"%2\" and \"%3\"")
+                     .arg(className, *known, tag));
+        }
+        tagOf.insert(className, tag);
+    };
+    bind(unit.rootClass, unit.rootTag, 1);
+    QSet<QString> reached{unit.rootClass};
+    QStringList pending{unit.rootClass};
+    while (!pending.isEmpty()) {
+        const Type* type = byName.value(pending.takeFirst());
+        const auto reach = [&](const QString& className, const QString& tag, int line) {
+            bind(className, tag, line);
+            if (!reached.contains(className)) {
+                reached.insert(className);
+                pending << className;
+            }
+        };
+        if (!type->itemType.isEmpty()) {
+            reach(type->itemType, type->itemTag, type->line);
+        }
+        for (const Item& item : type->items) {
+            if (!item.type.isEmpty()) {
+                reach(item.type, item.name, item.line);
+            }
+        }
+    }
+    for (const Type& type : unit.types) {
+        if (!reached.contains(type.className)) {
+            Fail(fileName, type.line,
+                 QStringLiteral("type \"%1\" is reached from no element of the root").arg(type.className));
+        }
+    }
+}
+
+// What one type declares beside its names: a collection holds its items and attributes only,
+// no child tag stands twice (a lookup by local name would find the first), no two accessors
+// share a name, and every value is of a kind the unit allows.
+void CheckType(const Unit& unit, const Type& type, const QString& fileName) {
+    QMap<QString, int> children;
+    if (!type.itemTag.isEmpty()) {
+        children.insert(LocalName(type.itemTag), type.line);
+    }
+    const QStringList names = AccessorNames(type);
+    QMap<QString, int> accessors;
+    if (!type.itemTag.isEmpty()) {
+        accessors.insert(AccessorName(type.itemTag), type.line);
+    }
+    for (std::size_t i = 0; i < type.items.size(); ++i) {
+        const Item& item = type.items[i];
+        const bool value = item.form == Item::Form::Attribute || item.form == Item::Form::Value;
+        if (!type.itemTag.isEmpty() && item.form != Item::Form::Attribute) {
+            Fail(fileName, item.line,
+                 QStringLiteral("collection \"%1\" holds only its items and attributes, not \"%2\"")
+                     .arg(type.className, item.name));
+        }
+        if (item.form != Item::Form::Attribute) {
+            const QString local = LocalName(item.name);
+            if (children.contains(local)) {
+                Fail(fileName, item.line,
+                     QStringLiteral("the child \"%1\" stands twice in \"%2\" (by its local name \"%3\")")
+                         .arg(item.name, type.className, local));
+            }
+            children.insert(local, item.line);
+        }
+        if (value && !unit.kinds.isEmpty() && !unit.kinds.contains(item.kind)) {
+            Fail(fileName, item.line,
+                 QStringLiteral("kind \"%1\" is not one of the unit's kinds (%2)")
+                     .arg(item.kind, unit.kinds.join(u", ")));
+        }
+        const QString& name = names[static_cast<qsizetype>(i)];
+        if (accessors.contains(name)) {
+            Fail(fileName, item.line,
+                 QStringLiteral("the accessor Get_%1 of \"%2\" is given twice in \"%3\"")
+                     .arg(name, item.name, type.className));
+        }
+        accessors.insert(name, item.line);
+    }
+}
+
 void CheckTypes(const Unit& unit, const QString& fileName) {
     QSet<QString> names;
     for (const Type& type : unit.types) {
@@ -62,10 +156,30 @@ void CheckTypes(const Unit& unit, const QString& fileName) {
             }
             items.insert(item.name);
         }
+        CheckType(unit, type, fileName);
     }
+    CheckReach(unit, fileName);
 }
 
 } // namespace
+
+QStringList AccessorNames(const Type& type) {
+    QSet<QString> plain;
+    for (const Item& item : type.items) {
+        if (!item.name.contains(u':')) {
+            plain.insert(AccessorName(item.name));
+        }
+    }
+    QStringList names;
+    for (const Item& item : type.items) {
+        QString name = AccessorName(item.name);
+        if (item.name.contains(u':') && plain.contains(name)) {
+            name += u'_' + item.name.left(item.name.indexOf(u':'));
+        }
+        names << name;
+    }
+    return names;
+}
 
 QString AccessorName(const QString& nodeName) {
     QString name = nodeName.mid(nodeName.indexOf(u':') + 1);
@@ -113,6 +227,12 @@ Unit Parse(const QString& text, const QString& fileName) {
                 Fail(fileName, line, QStringLiteral("numbers are strict or lenient"));
             }
             unit.strict = words[1] == u"strict";
+        } else if (word == u"kinds") {
+            need(2);
+            for (int at = 1; at < words.size(); ++at) {
+                CheckKind(fileName, line, words[at]);
+                unit.kinds << words[at];
+            }
         } else if (word == u"root") {
             need(3);
             unit.rootTag = words[1];

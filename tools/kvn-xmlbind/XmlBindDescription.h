@@ -35,15 +35,25 @@ struct Unit {
     bool strict = false;
     QString rootTag;
     QString rootClass;
+    // The value kinds the unit's messages may carry; empty: any.
+    QStringList kinds;
     std::vector<Type> types;
 };
 
 // Raises std::runtime_error naming the file's line for anything the description gets wrong:
-// an unknown word, kind or type, a name given twice.
+// an unknown word, kind or type, a name given twice, a type given twice or reached from nowhere,
+// a type bound under two tags, a child tag twice in one parent (by its local name), a collection
+// with children besides its items, two accessors of one name, a kind the unit does not allow.
+// The unit's root may itself be a collection.
 Unit Parse(const QString& text, const QString& fileName);
 
 // The accessor suffix of a node name: prefix and hyphens dropped, the first letter capitalised.
 QString AccessorName(const QString& nodeName);
+
+// The accessor suffixes of a type's items, in their order: a prefixed name that gives the same
+// suffix as an unprefixed one takes "_" and its prefix behind it ("nfz:wersja" beside "wersja":
+// Wersja_nfz).
+QStringList AccessorNames(const Type& type);
 
 // The header and the source of the unit; the header is included as includePath.
 QString Header(const Unit& unit);

@@ -12,22 +12,11 @@ struct Accessor {
     QString name;
 };
 
-// The accessor names of a type's items: a prefixed name that gives the same name as an
-// unprefixed one takes "_" and its prefix behind it ("nfz:wersja" beside "wersja": Wersja_nfz).
 std::vector<Accessor> Accessors(const Type& type) {
-    QSet<QString> plain;
-    for (const Item& item : type.items) {
-        if (!item.name.contains(u':')) {
-            plain.insert(AccessorName(item.name));
-        }
-    }
+    const QStringList names = AccessorNames(type);
     std::vector<Accessor> accessors;
-    for (const Item& item : type.items) {
-        QString name = AccessorName(item.name);
-        if (item.name.contains(u':') && plain.contains(name)) {
-            name += u'_' + item.name.left(item.name.indexOf(u':'));
-        }
-        accessors.push_back({&item, name});
+    for (std::size_t i = 0; i < type.items.size(); ++i) {
+        accessors.push_back({&type.items[i], names[static_cast<qsizetype>(i)]});
     }
     return accessors;
 }
