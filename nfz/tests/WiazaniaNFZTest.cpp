@@ -76,7 +76,8 @@ TEST_F(WiazaniaNFZTest, ANumericReadOfAnAbsentOrEmptyAttributeRaisesAndLeavesItE
         });
         EXPECT_EQ(error.Platform(), QString::fromLatin1(c.platforma)) << c.atrybut << c.pusty;
         EXPECT_EQ(error.Item(), nazwa);
-        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Błąd w dokumencie XML: element \"komunikat\"")))
+        EXPECT_TRUE(
+            error.Message().startsWith(QStringLiteral("Błąd w dokumencie XML: element \"komunikat\"")))
             << error.Message().toStdString();
         EXPECT_TRUE(root.Node().HasAttribute(nazwa)) << c.atrybut;
         EXPECT_TRUE(Zapis().contains(nazwa + QStringLiteral("=\"\""))) << Zapis().toStdString();
@@ -90,8 +91,10 @@ TEST_F(WiazaniaNFZTest, ANumberOutsideItsKindRaisesAndKeepsItsText) {
         const char* platforma;
     };
     const Case cases[] = {
-        {"roznica", "2147483648", "Overflow while converting variant of type (UnicodeString) into type (Integer)"},
-        {"wersja", "4294967296", "Overflow while converting variant of type (UnicodeString) into type (Int64)"},
+        {"roznica", "2147483648",
+         "Overflow while converting variant of type (UnicodeString) into type (Integer)"},
+        {"wersja", "4294967296",
+         "Overflow while converting variant of type (UnicodeString) into type (Int64)"},
         {"wersja", "-1", "Overflow while converting variant of type (UnicodeString) into type (Int64)"},
         {"roznica", " 12", "Could not convert variant of type (UnicodeString) into type (Integer)"},
         {"wersja", " 12", "Could not convert variant of type (UnicodeString) into type (Int64)"},
@@ -135,7 +138,8 @@ TEST_F(WiazaniaNFZTest, AnUnprefixedChildOfAPrefixedParentTakesItsPrefixAndIsFou
                                    .Get_Lek();
     EXPECT_EQ(child.Node().QualifiedName(), u"nfz:lek");
     EXPECT_EQ(parsed.Root().FindDescendant(QStringLiteral("lek")).Parent().ChildElements().size(), 1u);
-    EXPECT_TRUE(Zapis().contains(QStringLiteral("<nfz:dializa><nfz:lek/></nfz:dializa>"))) << Zapis().toStdString();
+    EXPECT_TRUE(Zapis().contains(QStringLiteral("<nfz:dializa><nfz:lek/></nfz:dializa>")))
+        << Zapis().toStdString();
 }
 
 TEST_F(WiazaniaNFZTest, APrefixedItemOfAHostInNoNamespaceKeepsItsPrefixForItsChildren) {
@@ -152,9 +156,20 @@ TEST_F(WiazaniaNFZTest, APrefixedItemOfAHostInNoNamespaceKeepsItsPrefixForItsChi
     EXPECT_EQ(pytania.Count(), 2);
     EXPECT_EQ(pytania.Get_Pytanie(1).Get_Tresc(), u"drugie");
     EXPECT_EQ(root.Get_Ankieta().Get_Item(0).Get_Nr(), 2147483648u);
-    EXPECT_EQ(Zapis(), QStringLiteral("<komunikat><nfz:ankieta nr=\"2147483648\"><nfz:pytania><pytanie "
-                                      "tresc=\"pierwsze\"/><pytanie tresc=\"drugie\"/></nfz:pytania></nfz:ankieta>"
-                                      "</komunikat>\n"));
+    EXPECT_EQ(Zapis(),
+              QStringLiteral("<komunikat><nfz:ankieta nr=\"2147483648\"><nfz:pytania><pytanie "
+                             "tresc=\"pierwsze\"/><pytanie tresc=\"drugie\"/></nfz:pytania></nfz:ankieta>"
+                             "</komunikat>\n"));
+}
+
+TEST_F(WiazaniaNFZTest, APrefixedChildOfAMessageWithoutNamespacesLiesInNone) {
+    TXMLKomunikatRdzenia root = Nowy(false);
+    RdzenTestowy::TXMLDializa dializa = root.Get_Dializa();
+    const RdzenTestowy::TXMLLek lek = dializa.Get_Lek();
+    EXPECT_EQ(root.Get_Dializa(), dializa);
+    EXPECT_EQ(dializa.Get_Lek(), lek);
+    EXPECT_EQ(lek.Node().NamespaceUri(), QString());
+    EXPECT_EQ(Zapis(), u"<komunikat><nfz:dializa><nfz:lek/></nfz:dializa></komunikat>\n");
 }
 
 TEST_F(WiazaniaNFZTest, ANewItemIsNamedByItsTagAndDeclaresANamespaceNotInScope) {
@@ -173,9 +188,10 @@ TEST_F(WiazaniaNFZTest, ANewItemIsNamedByItsTagAndDeclaresANamespaceNotInScope) 
                                               "xmlns=\"%1\" id=\"b\"/></nfz:dod-dok>")
                                    .arg(kNfz)))
         << tekst.toStdString();
-    EXPECT_TRUE(tekst.contains(QStringLiteral("<nfz:ankieta><nfz:pytania><pytanie xmlns=\"%1\"/></nfz:pytania>"
-                                              "</nfz:ankieta>")
-                                   .arg(kNfz)))
+    EXPECT_TRUE(
+        tekst.contains(QStringLiteral("<nfz:ankieta><nfz:pytania><pytanie xmlns=\"%1\"/></nfz:pytania>"
+                                      "</nfz:ankieta>")
+                           .arg(kNfz)))
         << tekst.toStdString();
     // As parsed again, each lies where it was made, and the binding finds the same items.
     XmlDocument parsed = XmlDocument::Parse(document.ToUtf8());
@@ -216,7 +232,8 @@ TEST_F(WiazaniaNFZTest, InsertCountsEveryChildAndRefusesAnIndexBeyondThem) {
             pozycje.Insert(index);
             ADD_FAILURE() << "no error for " << index;
         } catch (const EKvnError& error) {
-            EXPECT_TRUE(error.Message().contains(QStringLiteral("pozycji %1").arg(index))) << error.Message().toStdString();
+            EXPECT_TRUE(error.Message().contains(QStringLiteral("pozycji %1").arg(index)))
+                << error.Message().toStdString();
         }
     }
     EXPECT_EQ(Zapis(), przed);
@@ -237,7 +254,8 @@ TEST_F(WiazaniaNFZTest, AnItemReadAtCountRaisesNamingTheIndex) {
             pozycje.Get_Item(index);
             ADD_FAILURE() << "no error for " << index;
         } catch (const EKvnError& error) {
-            EXPECT_TRUE(error.Message().contains(QStringLiteral("(%1)").arg(index))) << error.Message().toStdString();
+            EXPECT_TRUE(error.Message().contains(QStringLiteral("(%1)").arg(index)))
+                << error.Message().toStdString();
         }
     }
     EXPECT_THROW(doddok.Get_Dokument(0), EKvnError);
@@ -251,8 +269,10 @@ TEST_F(WiazaniaNFZTest, BothVersionAttributesReadTheirOwn) {
     EXPECT_EQ(root.Get_Wersja(), 7u);
     EXPECT_EQ(root.Get_Wersja_nfz(), u"t:2.0");
     // A message with nfz:wersja alone: wersja is added beside it, which keeps its value.
-    XmlDocument parsed = XmlDocument::Parse(
-        QStringLiteral("<komunikat xmlns=\"%1\" xmlns:nfz=\"%2\" nfz:wersja=\"3\"/>").arg(kCentrum, kNfz).toUtf8());
+    XmlDocument parsed =
+        XmlDocument::Parse(QStringLiteral("<komunikat xmlns=\"%1\" xmlns:nfz=\"%2\" nfz:wersja=\"3\"/>")
+                               .arg(kCentrum, kNfz)
+                               .toUtf8());
     TXMLKomunikatRdzenia alone(
         GetDocBinding(parsed, QStringLiteral("komunikat"), TXMLKomunikatRdzenia::Description()));
     EXPECT_THROW(alone.Get_Wersja(), EXmlBindingError);
@@ -299,9 +319,11 @@ TEST_F(WiazaniaNFZTest, TheDrugInvoiceConfirmationHoldsInvoicesAndTheirPositions
     root.Set_Nrgen(QStringLiteral("t:0017"));
     EXPECT_EQ(faktura.Count(), 1);
     EXPECT_EQ(faktura.Get_Pozfaktury(0).Get_Nrpoz(), 4294967295u);
-    EXPECT_EQ(Zapis(), QStringLiteral("<komunikat xmlns=\"%1\" xmlns:nfz=\"%2\" nr-gen=\"t:0017\"><faktura wersja=\"\" "
-                                      "status=\"\" opis=\"\"><poz-faktury nr-poz=\"4294967295\"/></faktura></komunikat>\n")
-                           .arg(kCentrum, kNfz));
+    EXPECT_EQ(
+        Zapis(),
+        QStringLiteral("<komunikat xmlns=\"%1\" xmlns:nfz=\"%2\" nr-gen=\"t:0017\"><faktura wersja=\"\" "
+                       "status=\"\" opis=\"\"><poz-faktury nr-poz=\"4294967295\"/></faktura></komunikat>\n")
+            .arg(kCentrum, kNfz));
 }
 
 // The register's constructors of these bindings: a message of nothing but its root, with the
@@ -314,7 +336,8 @@ TEST_F(WiazaniaNFZTest, EachConstructorBindsTheRootAndDeclaresItsNamespaces) {
         bool deklaracje;
     };
     const Case cases[] = {
-        {"NewXMLPotwFaktury", [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLPotwFaktury(d); },
+        {"NewXMLPotwFaktury",
+         [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLPotwFaktury(d); },
          fzz_1_06::TXMLKomPotwFaktur::Description(), true},
     };
     for (const Case& c : cases) {
@@ -323,8 +346,9 @@ TEST_F(WiazaniaNFZTest, EachConstructorBindsTheRootAndDeclaresItsNamespaces) {
         EXPECT_EQ(root.Type(), &c.korzen) << c.konstruktor;
         const QString deklaracje =
             c.deklaracje ? QStringLiteral(" xmlns=\"%1\" xmlns:nfz=\"%2\"").arg(kCentrum, kNfz) : QString();
-        EXPECT_EQ(QString::fromUtf8(d.ToUtf8()),
-                  QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<komunikat%1/>\n").arg(deklaracje))
+        EXPECT_EQ(
+            QString::fromUtf8(d.ToUtf8()),
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<komunikat%1/>\n").arg(deklaracje))
             << c.konstruktor;
     }
 }
@@ -350,8 +374,8 @@ class ZlotyPlikTest : public WiazaniaNFZTest, public ::testing::WithParamInterfa
 
 TEST_P(ZlotyPlikTest, TheGoldenMessageIsCopiedThroughTheTablesAndReadBack) {
     const Wiazanie& w = GetParam();
-    EXPECT_TRUE(XmlGoldenRoundTrip(Wzorzec(QString::fromLatin1(w.nazwa)), QStringLiteral("komunikat"), w.korzen,
-                                   w.konstruktor));
+    EXPECT_TRUE(XmlGoldenRoundTrip(Wzorzec(QString::fromLatin1(w.nazwa)), QStringLiteral("komunikat"),
+                                   w.korzen, w.konstruktor));
 }
 
 INSTANTIATE_TEST_SUITE_P(Wiazania, ZlotyPlikTest, ::testing::ValuesIn(kWiazania),
@@ -385,15 +409,76 @@ TEST_F(WiazaniaNFZTest, AWrongDescriptionOrConstructorFailsTheGoldenRoundTrip) {
          "/komunikat/@status: \"4294967295\" is not of its kind (a text begins \"t:\")"},
         // The right tables behind a constructor that declares no namespace: the copy is refused.
         {"no declarations", fzz_1_06::TXMLKomPotwFaktur::Description(),
-         [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewMessage<fzz_1_06::TXMLKomPotwFaktur>(d, false); },
+         [](XmlDocument& d) -> XmlBoundNode {
+             return TdmKomunikacjaNFZ::NewMessage<fzz_1_06::TXMLKomPotwFaktur>(d, false);
+         },
          "written:\n<komunikat czas-gen="},
     };
     for (const Case& c : cases) {
-        const ::testing::AssertionResult result =
-            XmlGoldenRoundTrip(Wzorzec(QStringLiteral("fzz_1_06")), QStringLiteral("komunikat"), c.korzen, c.konstruktor);
+        const ::testing::AssertionResult result = XmlGoldenRoundTrip(
+            Wzorzec(QStringLiteral("fzz_1_06")), QStringLiteral("komunikat"), c.korzen, c.konstruktor);
         EXPECT_FALSE(result) << c.opis;
-        EXPECT_NE(std::string(result.message()).find(c.blad), std::string::npos) << c.opis << ": " << result.message();
+        EXPECT_NE(std::string(result.message()).find(c.blad), std::string::npos)
+            << c.opis << ": " << result.message();
     }
+}
+
+// The round trip over the prefixed shapes no binding of this series has yet: an unprefixed child
+// found by its local name, items declaring their namespace, prefixed items.
+TEST_F(WiazaniaNFZTest, TheGoldenRoundTripCopiesPrefixedShapes) {
+    QFile file(KvnSourceTree::Path(QStringLiteral("nfz/tests/golden/wiazanie_rdzenia.xml")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(XmlGoldenRoundTrip(file.readAll(), QStringLiteral("komunikat"),
+                                   TXMLKomunikatRdzenia::Description(), [](XmlDocument& d) -> XmlBoundNode {
+                                       return TdmKomunikacjaNFZ::NewMessage<TXMLKomunikatRdzenia>(d, true);
+                                   }));
+}
+
+// Against a golden file the structure check asks the names a binding gives what it makes, and no
+// order; the usual check takes either name in the right namespace.
+TEST_F(WiazaniaNFZTest, TheGoldenStructureCheckAsksTheNamesTheBindingMakes) {
+    struct Case {
+        const char* wnetrze;
+        const char* blad; // empty: none
+    };
+    const Case cases[] = {
+        {"<nfz:dializa><nfz:lek/></nfz:dializa><nfz:dod-dok><dokument xmlns=\"N\"/></nfz:dod-dok>", ""},
+        {"<pozycja/><nfz:dializa/>", ""},
+        {"<nfz:dializa><lek xmlns=\"N\"/></nfz:dializa>",
+         "/komunikat/nfz:dializa[1]/lek[1]: element nosi nazwę \"lek\", a wiązanie tworzy go jako "
+         "\"nfz:lek\""},
+        {"<nfz:dod-dok><nfz:dokument/></nfz:dod-dok>",
+         "/komunikat/nfz:dod-dok[1]/nfz:dokument[1]: element nosi nazwę \"nfz:dokument\", a wiązanie tworzy "
+         "go jako "
+         "\"dokument\""},
+        {"<ankieta xmlns=\"N\"/>",
+         "/komunikat/ankieta[1]: element nosi nazwę \"ankieta\", a wiązanie tworzy go jako \"nfz:ankieta\""},
+        {"<nfz:dializa><lek/></nfz:dializa>",
+         "/komunikat/nfz:dializa[1]/lek[1]: element leży w przestrzeni nazw \"C\", a powinien w \"N\"\n"
+         "/komunikat/nfz:dializa[1]/lek[1]: element nosi nazwę \"lek\", a wiązanie tworzy go jako "
+         "\"nfz:lek\""},
+    };
+    XmlStructureRules golden;
+    golden.order = false;
+    golden.creationNames = true;
+    for (const Case& c : cases) {
+        const QByteArray text =
+            QByteArray("<komunikat xmlns=\"C\" xmlns:nfz=\"N\">") + c.wnetrze + "</komunikat>";
+        const XmlBoundType& root = TXMLKomunikatRdzenia::Description();
+        EXPECT_EQ(XmlStructureFaults(text, QStringLiteral("komunikat"), root, golden).join(u'\n'),
+                  QString::fromUtf8(c.blad))
+            << c.wnetrze;
+        // The usual check takes the namespace alone.
+        const QStringList usual = XmlStructureFaults(text, QStringLiteral("komunikat"), root);
+        EXPECT_FALSE(usual.join(u'\n').contains(QStringLiteral("nosi nazwę"))) << c.wnetrze;
+    }
+    // The usual check keeps the order of an ordered type.
+    EXPECT_EQ(XmlStructureFaults(
+                  QByteArray("<komunikat xmlns=\"C\" xmlns:nfz=\"N\"><pozycja/><nfz:dializa/></komunikat>"),
+                  QStringLiteral("komunikat"), TXMLKomunikatRdzenia::Description())
+                  .join(u'\n'),
+              u"/komunikat/nfz:dializa[1]: element stoi poza kolejnością typu TXMLKomunikatRdzenia (po "
+              u"\"pozycja\")");
 }
 
 // A golden file short of what the round trip asks of it is refused, naming what it lacks.
@@ -406,9 +491,9 @@ TEST_F(WiazaniaNFZTest, AGoldenFileShortOfTheBindingFailsTheRoundTrip) {
     const Case cases[] = {
         {"    <poz-faktury nr-poz=\"4000000000\" opis=\"t:opis drugiej pozycji\"/>\n|    <poz-faktury "
          "nr-poz=\"2147483654\" opis=\"t:opis czwartej pozycji\"/>\n",
-         "",
-         "TXMLFaktura poz-faktury: the golden file holds it 1 times at most, not 2"},
-        {" status=\"4294967295\"", "", "TXMLKomPotwFaktur status: the golden file holds it 0 times at most, not 1"},
+         "", "TXMLFaktura poz-faktury: the golden file holds it 1 times at most, not 2"},
+        {" status=\"4294967295\"", "",
+         "TXMLKomPotwFaktur status: the golden file holds it 0 times at most, not 1"},
         {"wersja=\"2147483648\"", "wersja=\"7\"",
          "/komunikat/@wersja: \"7\" is not of its kind (an unsigned value is 2147483648 or more)"},
         {"<poz-faktury nr-poz=\"2147483653\"", "<nfz:poz-faktury nr-poz=\"2147483653\"",
@@ -421,10 +506,11 @@ TEST_F(WiazaniaNFZTest, AGoldenFileShortOfTheBindingFailsTheRoundTrip) {
             zmieniony.replace(z, c.na);
         ASSERT_NE(zmieniony, wzorzec) << c.z;
         const ::testing::AssertionResult result =
-            XmlGoldenRoundTrip(zmieniony, QStringLiteral("komunikat"), fzz_1_06::TXMLKomPotwFaktur::Description(),
-                               kWiazania[0].konstruktor);
+            XmlGoldenRoundTrip(zmieniony, QStringLiteral("komunikat"),
+                               fzz_1_06::TXMLKomPotwFaktur::Description(), kWiazania[0].konstruktor);
         EXPECT_FALSE(result) << c.z;
-        EXPECT_NE(std::string(result.message()).find(c.blad), std::string::npos) << c.z << ": " << result.message();
+        EXPECT_NE(std::string(result.message()).find(c.blad), std::string::npos)
+            << c.z << ": " << result.message();
     }
 }
 

@@ -263,10 +263,17 @@ void RequireName(const QualifiedName& name, const char* tag) {
 
 // A new element in the parent's own namespace: the one its tag is written in, so that a default
 // namespace of the root is inherited and never cancelled by an empty declaration. An unprefixed
-// child of a parent in no namespace whose name bears a prefix takes that prefix too.
-xmlNode* NewChild(xmlNode* parent, const char* tag) {
+// child of a parent in no namespace whose name bears a prefix takes that prefix too. A prefix
+// declared nowhere raises, but for a binding's own child (undeclaredInNone), which is then made
+// in no namespace under its tag as written, as a binding's reads make it in a message that
+// declares no namespace.
+xmlNode* NewChild(xmlNode* parent, const char* tag, bool undeclaredInNone = false) {
     const QualifiedName name(tag);
     RequireName(name, tag);
+    if (undeclaredInNone && !name.prefix.empty() &&
+        xmlSearchNs(parent->doc, parent, name.Prefix()) == nullptr) {
+        return xmlNewDocNode(parent->doc, nullptr, reinterpret_cast<const xmlChar*>(tag), nullptr);
+    }
     if (name.prefix.empty() && parent->ns == nullptr && LocalPart(parent) != parent->name) {
         const std::string prefixed(reinterpret_cast<const char*>(parent->name),
                                    static_cast<std::size_t>(LocalPart(parent) - parent->name));
@@ -386,7 +393,7 @@ XmlNode XmlBoundNode::Reach(const char* tag) const {
         return XmlNode(child);
     }
     Changed();
-    return XmlNode(xmlAddChild(parent, NewChild(parent, tag)));
+    return XmlNode(xmlAddChild(parent, NewChild(parent, tag, true)));
 }
 
 QString XmlBoundNode::ReadValue(const XmlBoundItem& item) const {
