@@ -331,7 +331,9 @@ XmlNode FindBoundChild(const XmlNode& parent, const QString& tag) {
 
 std::vector<XmlNode> FindBoundChildren(const XmlNode& parent, const QString& tag) {
     xmlNode* element = RequireElement(parent);
-    const ChildLookup lookup(element, Utf8(tag).data());
+    // The lookup points into the name's bytes: they must outlive it.
+    const Utf8 name(tag);
+    const ChildLookup lookup(element, name.data());
     std::vector<XmlNode> found;
     for (xmlNode* child = lookup.First(element); child != nullptr; child = child->next) {
         if (lookup.Matches(child)) {
