@@ -233,16 +233,16 @@ void TdmDokumentyKsiegowe::PrzeciwstronaAutomatu(TOpisAutomatu& AOpisAutomatu, T
                                         ? QString()
                                         : plan.SzablonDoKluczy(L->SzablonKonta, QStringLiteral("M"), 0);
             auto q = NewQuery();
-            SumyPozycji(*q, FPodmiot, FRok, op == u"KKM" ? FMiesiac : 0, FMiesiac, prefiks, QStringLiteral("M"),
-                        0);
+            SumyPozycji(*q, FPodmiot, FRok, op == u"KKM" ? FMiesiac : 0, FMiesiac, prefiks,
+                        QStringLiteral("M"), 0);
             for (; !q->Eof(); q->Next()) {
                 const int zaklad = q->Fields(2).AsInteger();
                 if (zaklad <= 0)
                     continue;
                 QString symbol, nazwa, anazwa, bilans;
                 bool ewidencja = false;
-                plan.SymbolNazwaKonta(q->Fields(0).AsString().trimmed(), QStringLiteral("M"), zaklad, symbol, nazwa,
-                                      anazwa, bilans, ewidencja, false, false);
+                plan.SymbolNazwaKonta(q->Fields(0).AsString().trimmed(), QStringLiteral("M"), zaklad, symbol,
+                                      nazwa, anazwa, bilans, ewidencja, false, false);
                 if (!KontoZgodneZWzorcami(symbol.trimmed(), L->SzablonKonta))
                     continue;
                 const KvnCurrency wn = Suma(q->Fields(3));
@@ -311,8 +311,8 @@ void TdmDokumentyKsiegowe::WykonajAutomat(TOpisAutomatu& AOpisAutomatu,
     try {
         // The document whole or as it was: every save of the run lands in one transaction.
         WTransakcji(this, [&] {
-            if (FLpPozycji < 1)
-                BiezaceLpPozycji(FKluczDokumentu);
+            // The next free line of the document, whatever the caller left in LpPozycji.
+            BiezaceLpPozycji(FKluczDokumentu);
             for (const auto& Fp : AOpisAutomatu.Skladniki) {
                 TOpisDefDokksiegowego& F = *Fp;
                 if (CalcDesc) {
@@ -327,7 +327,8 @@ void TdmDokumentyKsiegowe::WykonajAutomat(TOpisAutomatu& AOpisAutomatu,
                 const bool zWyrazenia = KwotaZWyrazenia(op);
                 KvnCurrency wsp = KvnCurrency::FromInteger(1);
                 int klucz = 0;
-                const QString id = F.Dane.ReadAsString(QStringLiteral("Wyksiegowanie"), QStringLiteral("Procent"));
+                const QString id =
+                    F.Dane.ReadAsString(QStringLiteral("Wyksiegowanie"), QStringLiteral("Procent"));
                 if (!id.trimmed().isEmpty()) {
                     auto* wyrazenia = dynamic_cast<TdmWyrazenia*>(&FRoczneDaneFinansowe->dmWyrazenia());
                     klucz = wyrazenia ? wyrazenia->WyszukajKluczWyrazenia(id.trimmed(), {}) : 0;
@@ -408,7 +409,8 @@ void TdmDokumentyKsiegowe::WykonajAutomat(TOpisAutomatu& AOpisAutomatu,
                             p.Post();
                         }
                         if (A.Dotyczy == 0 && !typ.isEmpty() && dotyczy > 0) {
-                            if (KwotyDotyczy.Locate(QStringLiteral("Dotyczy;TypDotyczy"), QVariantList{dotyczy, typ})) {
+                            if (KwotyDotyczy.Locate(QStringLiteral("Dotyczy;TypDotyczy"),
+                                                    QVariantList{dotyczy, typ})) {
                                 KwotyDotyczy.Edit();
                             } else {
                                 KwotyDotyczy.Append();

@@ -151,8 +151,9 @@ bool TdmOdsetki::OdsetkiOtwarcieIndywidualne(const QString& ATyp, const QString&
         return true;
     }
     FIndywidualne = true;
-    return OtworzTabele({QStringLiteral("SELECT * FROM TabelaOdsetkowa(:typ, :dtyp, :dotyczy) ORDER BY data")},
-                        ATyp, ADTyp, ADotyczy);
+    return OtworzTabele(
+        {QStringLiteral("SELECT * FROM TabelaOdsetkowa(:typ, :dtyp, :dotyczy) ORDER BY data")}, ATyp, ADTyp,
+        ADotyczy);
 }
 
 void TdmOdsetki::OtworzSwieta() {

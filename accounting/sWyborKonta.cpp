@@ -117,9 +117,11 @@ TskWyborKonta::TskWyborKonta(QWidget* parent) : TkvnForm(parent) {
         a->OnExecute = [wykonaj = std::move(wykonaj)](QObject*) { wykonaj(); };
         return a;
     };
-    actPobierz = akcja(QStringLiteral("&Pobierz"), QStringLiteral("[FORM]\nPOBIERZ\n"), [this] { Pobierz(); });
+    actPobierz =
+        akcja(QStringLiteral("&Pobierz"), QStringLiteral("[FORM]\nPOBIERZ\n"), [this] { Pobierz(); });
     actAnuluj = akcja(QStringLiteral("&Anuluj"), {}, [this] { SetModalResult(mrCancel); });
-    actWyborObiektu = akcja(QStringLiteral("Wybór firmy / osoby / środka trwałego"), {}, [this] { WyborObiektu(); });
+    actWyborObiektu =
+        akcja(QStringLiteral("Wybór firmy / osoby / środka trwałego"), {}, [this] { WyborObiektu(); });
     actNowyObiekt = akcja(QStringLiteral("Nowa firma / osoba"), {}, [this] { NowyObiekt(); });
     actWyczyscObiekt = akcja(QStringLiteral("Wyczyść"), {}, [this] { WyczyscObiekt(); });
     actZwin = akcja(QStringLiteral("-"), {}, [this] { Drzewo->collapseAll(); });
@@ -130,8 +132,9 @@ TskWyborKonta::TskWyborKonta(QWidget* parent) : TkvnForm(parent) {
         dialog.setNameFilters({QStringLiteral("Tekstowe (*.txt)"), QStringLiteral("Wszystkie pliki (*.*)")});
         dialog.setDefaultSuffix(QStringLiteral("txt"));
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-        const bool ok = KvnModal::Run(
-            dialog, [](QWidget& window) { return static_cast<QDialog&>(window).exec() == QDialog::Accepted; });
+        const bool ok = KvnModal::Run(dialog, [](QWidget& window) {
+            return static_cast<QDialog&>(window).exec() == QDialog::Accepted;
+        });
         if (!ok || dialog.selectedFiles().isEmpty())
             return;
         const QString plik = dialog.selectedFiles().constFirst();
@@ -147,7 +150,8 @@ TskWyborKonta::TskWyborKonta(QWidget* parent) : TkvnForm(parent) {
     connect(PrzyciskDoPliku, &QPushButton::clicked, actDoPliku, &QAction::trigger);
     connect(pobierz, &QPushButton::clicked, actPobierz, &QAction::trigger);
     connect(anuluj, &QPushButton::clicked, actAnuluj, &QAction::trigger);
-    connect(actPobierz, &QAction::changed, pobierz, [this, pobierz] { pobierz->setEnabled(actPobierz->isEnabled()); });
+    connect(actPobierz, &QAction::changed, pobierz,
+            [this, pobierz] { pobierz->setEnabled(actPobierz->isEnabled()); });
 
     connect(PoleKonta, &QLineEdit::textEdited, this, [this] { ZmianaSymbolu(); });
     connect(Drzewo, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* w) {
@@ -251,9 +255,9 @@ void TskWyborKonta::SymbolINazwa(QTreeWidgetItem* w, QString& symbol, QString& n
     symbol = c.Rodzaj;
     nazwa = !o.OpisDotyczy.isEmpty()
                 ? o.OpisDotyczy
-                : (TKvnProgram::Current()
-                       ? TKvnProgram::Current()->Params.ReadAsString(QStringLiteral("RodzajeSkladnikowKont"), c.Rodzaj)
-                       : QString());
+                : (TKvnProgram::Current() ? TKvnProgram::Current()->Params.ReadAsString(
+                                                QStringLiteral("RodzajeSkladnikowKont"), c.Rodzaj)
+                                          : QString());
 }
 
 void TskWyborKonta::OdswiezNapis(QTreeWidgetItem* w) {
@@ -375,7 +379,8 @@ void TskWyborKonta::ZmianaSymbolu() {
         return;
     FWCzasieObslugi = true;
     QString tekst = PoleKonta->text();
-    const bool znaleziony = Drzewo->topLevelItemCount() > 0 && Szukaj(Drzewo->topLevelItem(0), tekst, FStartowyText);
+    const bool znaleziony =
+        Drzewo->topLevelItemCount() > 0 && Szukaj(Drzewo->topLevelItem(0), tekst, FStartowyText);
     QPalette paleta = PoleKonta->palette();
     if (znaleziony) {
         paleta.setColor(QPalette::Text, FPoleOrygColor);
@@ -385,8 +390,8 @@ void TskWyborKonta::ZmianaSymbolu() {
         }
     } else {
         const TKvnProgram* program = TKvnProgram::Current();
-        paleta.setColor(QPalette::Text, program && program->ColorWarning.isValid() ? program->ColorWarning
-                                                                                    : QColor(Qt::red));
+        paleta.setColor(QPalette::Text,
+                        program && program->ColorWarning.isValid() ? program->ColorWarning : QColor(Qt::red));
         Drzewo->setCurrentItem(nullptr);
     }
     PoleKonta->setPalette(paleta);
@@ -415,8 +420,8 @@ void TskWyborKonta::ObiektKonta() {
         FDotyczyObiektu = o.Dotyczy + c.Dotyczy;
         FWezelObiektu = w;
     }
-    PoleDotyczy->setText(FDotyczyObiektu != 0 ? QStringLiteral("%1 %2").arg(FDotyczyObiektu).arg(FNazwaObiektu)
-                                              : QString());
+    PoleDotyczy->setText(
+        FDotyczyObiektu != 0 ? QStringLiteral("%1 %2").arg(FDotyczyObiektu).arg(FNazwaObiektu) : QString());
 }
 
 void TskWyborKonta::OpisKontaWezla() {
@@ -505,7 +510,8 @@ bool TskWyborKonta::WyborObiektu() {
     if (rodzaj == u"K")
         ok = OpenForm(FobjFinanse->skFirmy, {.Modal = true});
     else if (rodzaj == u"M")
-        ok = OpenForm(FobjFinanse->skZaklady, {.Args = {QChar(), false, FobjFinanse->Podmiot(), false}, .Modal = true});
+        ok = OpenForm(FobjFinanse->skZaklady,
+                      {.Args = {QChar(), false, FobjFinanse->Podmiot(), false}, .Modal = true});
     else if (rodzaj == u"P")
         ok = OpenForm(FobjFinanse->skOsoby, {.Modal = true});
     else if (rodzaj == u"C")
@@ -626,7 +632,7 @@ void TskWyborKonta::ZapiszDoPliku(const QString& AFileName) {
     for (int i = 0; i < Drzewo->topLevelItemCount(); ++i)
         zapisz(Drzewo->topLevelItem(i), 0);
     QFile plik(AFileName);
-    if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) || plik.write(tekst.toUtf8()) < 0 ||
-        !plik.flush())
+    if (!plik.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text) ||
+        plik.write(tekst.toUtf8()) < 0 || !plik.flush())
         throw EKvnError(QStringLiteral("Nie można zapisać pliku %1").arg(AFileName));
 }

@@ -39,7 +39,8 @@ protected:
                                           "VALUES ('K', :dtyp, 7, :data, :procent)"),
                            {QString::fromLatin1(dtyp), data, procent});
         // Corpus Christi; the holiday without a type counts as one, the other type does not.
-        database->Exec(QStringLiteral("INSERT INTO Swieta (DATA, TYP) VALUES (:d, 'S')"), {QDate(Rok, 5, 27)});
+        database->Exec(QStringLiteral("INSERT INTO Swieta (DATA, TYP) VALUES (:d, 'S')"),
+                       {QDate(Rok, 5, 27)});
         database->Exec(QStringLiteral("INSERT INTO Swieta (DATA) VALUES (:d)"), {QDate(Rok, 5, 3)});
         database->Exec(QStringLiteral("INSERT INTO Swieta (DATA, TYP) VALUES (:d, 'X')"), {QDate(Rok, 6, 7)});
     }
@@ -66,7 +67,8 @@ protected:
                 pozycje.FieldByName(QStringLiteral("Platne")).SetAsDateTime(p.platne.startOfDay());
             pozycje.FieldByName(QStringLiteral("Naleznosc")).SetAsCurrency(Kwota(p.naleznosc));
             pozycje.FieldByName(QStringLiteral("Zaplata")).SetAsCurrency(Kwota(p.zaplata));
-            pozycje.FieldByName(QStringLiteral("Opis")).SetAsString(QStringLiteral("poz %1").arg(pozycje.RecordCount() + 1));
+            pozycje.FieldByName(QStringLiteral("Opis"))
+                .SetAsString(QStringLiteral("poz %1").arg(pozycje.RecordCount() + 1));
             pozycje.Post();
         }
         UtworzDane(*m);
@@ -74,11 +76,11 @@ protected:
     }
 
     QDate UtworzDane(TdmOdsetki& m) {
-        return m.UtworzDaneSalda(pozycje, pozycje.FieldByName(QStringLiteral("Data")),
-                                 pozycje.FieldByName(QStringLiteral("Platne")),
-                                 pozycje.FieldByName(QStringLiteral("Naleznosc")),
-                                 pozycje.FieldByName(QStringLiteral("Zaplata")), nullptr, nullptr,
-                                 [](KvnDataSet& d) { return d.FieldByName(QStringLiteral("Opis")).AsString(); });
+        return m.UtworzDaneSalda(
+            pozycje, pozycje.FieldByName(QStringLiteral("Data")),
+            pozycje.FieldByName(QStringLiteral("Platne")), pozycje.FieldByName(QStringLiteral("Naleznosc")),
+            pozycje.FieldByName(QStringLiteral("Zaplata")), nullptr, nullptr,
+            [](KvnDataSet& d) { return d.FieldByName(QStringLiteral("Opis")).AsString(); });
     }
 
     // The result periods as "from-to days base rate interest".
@@ -111,10 +113,10 @@ TEST_F(OdsetkiTest, DueDatesSkipWeekendsAndHolidaysOfTypeSOrNone) {
         QDate platne;
         QDate przesuniete;
     } cases[] = {
-        {Maj(15), Maj(17)},           // Saturday
-        {Maj(16), Maj(17)},           // Sunday
-        {Maj(27), Maj(28)},           // a holiday of type S
-        {Maj(3), Maj(4)},             // a holiday written without a type
+        {Maj(15), Maj(17)},                   // Saturday
+        {Maj(16), Maj(17)},                   // Sunday
+        {Maj(27), Maj(28)},                   // a holiday of type S
+        {Maj(3), Maj(4)},                     // a holiday written without a type
         {QDate(Rok, 6, 7), QDate(Rok, 6, 7)}, // another type is a working day
         {Maj(18), Maj(18)},
     };
@@ -184,7 +186,8 @@ TEST_F(OdsetkiTest, PelneDaneOdsetekListsThePeriodsWithoutInterestToo) {
             for (o.First(); !o.Eof(); o.Next())
                 opisy << o.FieldByName(QStringLiteral("Opis")).AsString() + u' ' +
                              o.FieldByName(QStringLiteral("Zaplata")).AsCurrency().ToString();
-            EXPECT_EQ(opisy, (QStringList{QStringLiteral("poz 1 0"), QStringLiteral("poz 2 1000"), QStringLiteral(" 0")}));
+            EXPECT_EQ(opisy, (QStringList{QStringLiteral("poz 1 0"), QStringLiteral("poz 2 1000"),
+                                          QStringLiteral(" 0")}));
         }
     }
 }
@@ -214,11 +217,13 @@ TEST_F(OdsetkiTest, TheTablesOpenByBoundValuesAndANewRateIsSavedToTheOpenTable) 
     m.UstawDateOdsetek(QStringLiteral("01-03-2027"));
     m.Odsetki()->FieldByName(QStringLiteral("PROCENT")).SetAsFloat(8.5);
     m.Odsetki()->Post();
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT CAST(CAST(PROCENT AS NUMERIC(9,2)) AS VARCHAR(20)) || ' ' || CAST(DATA AS VARCHAR(10)) "
-                                         "FROM Odsetki WHERE TYPDOTYCZY = 'P' AND DTYP = 'Z' AND DOTYCZY = 42"))
-                  .toString()
-                  .trimmed(),
-              QStringLiteral("8.50 2027-03-01"));
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT CAST(CAST(PROCENT AS NUMERIC(9,2)) AS VARCHAR(20)) || ' ' || "
+                                   "CAST(DATA AS VARCHAR(10)) "
+                                   "FROM Odsetki WHERE TYPDOTYCZY = 'P' AND DTYP = 'Z' AND DOTYCZY = 42"))
+            .toString()
+            .trimmed(),
+        QStringLiteral("8.50 2027-03-01"));
     EXPECT_TRUE(m.OdsetkiOtwarcieDoLiczenia(QStringLiteral("P"), QStringLiteral("Z"), 42));
     Db().Exec(QStringLiteral("DELETE FROM Odsetki WHERE TYPDOTYCZY = 'P'"));
 }
