@@ -8,7 +8,8 @@
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/os/KvnClock.h"
-#include "testsupport/db/TestServerGuard.h"
+#include "testsupport//db/TestServerGuard.h"
+#include "testsupport/QtPrinters.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -47,29 +48,33 @@ void ZasiejAutomaty(SessionDatabase& db) {
         {262, "A", "M", 260, 2, "02"},
     };
     for (const auto& s : skladniki)
-        db.Exec(skladnik, {s.klucz, Rok, s.typ, s.rodzaj, s.nadrzedny, s.dotyczy, QStringLiteral("Konto %1").arg(s.symbol),
-                           s.symbol});
+        db.Exec(skladnik, {s.klucz, Rok, s.typ, s.rodzaj, s.nadrzedny, s.dotyczy,
+                           QStringLiteral("Konto %1").arg(s.symbol), s.symbol});
     for (int zaklad = 1; zaklad <= 3; ++zaklad)
-        db.Exec("INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (:k, :n)", {zaklad, QStringLiteral("Ośrodek %1").arg(zaklad)});
-    const char* linia = "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, TYPDOTYCZY, "
-                        "DOTYCZY, WINIEN, MA, PODMIOT_FINANSOWY) VALUES (9001, :lp, :r, 5, :k, :t, :d, :wn, :ma, 0)";
+        db.Exec("INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (:k, :n)",
+                {zaklad, QStringLiteral("Ośrodek %1").arg(zaklad)});
+    const char* linia =
+        "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, TYPDOTYCZY, "
+        "DOTYCZY, WINIEN, MA, PODMIOT_FINANSOWY) VALUES (9001, :lp, :r, 5, :k, :t, :d, :wn, :ma, 0)";
     const struct {
         const char* klucze;
         const char* typ;
         int dotyczy;
         const char* wn;
         const char* ma;
-    } linie[] = {{";000200;", "", 0, "100", "0"},          {";000200;", "", 0, "0", "130"},
-                 {";000220;000221;", "M", 1, "60", "0"},   {";000220;000222;", "M", 2, "40", "0"},
-                 {";000220;000223;", "M", 3, "10", "0"},   {";000240;000241;000242;", "", 0, "50", "0"}};
+    } linie[] = {{";000200;", "", 0, "100", "0"},        {";000200;", "", 0, "0", "130"},
+                 {";000220;000221;", "M", 1, "60", "0"}, {";000220;000222;", "M", 2, "40", "0"},
+                 {";000220;000223;", "M", 3, "10", "0"}, {";000240;000241;000242;", "", 0, "50", "0"}};
     int lp = 0;
     for (const auto& l : linie)
-        db.Exec(linia, {++lp, Rok, l.klucze, QString::fromLatin1(l.typ), l.dotyczy > 0 ? QVariant(l.dotyczy) : QVariant(),
-                        l.wn, l.ma});
+        db.Exec(linia, {++lp, Rok, l.klucze, QString::fromLatin1(l.typ),
+                        l.dotyczy > 0 ? QVariant(l.dotyczy) : QVariant(), l.wn, l.ma});
     db.Exec("INSERT INTO DefEwidencjiPomocniczej (IDENT, TYP) VALUES ('M2', 'M')");
-    for (const auto& [zaklad, miesiac, ilosc] : {std::tuple{1, 5, 3}, std::tuple{2, 5, 1}, std::tuple{3, 5, -2},
-                                                  std::tuple{1, 4, -1}, std::tuple{3, 4, 4}})
-        db.Exec("INSERT INTO EwidencjaPomocnicza (IDENT, ZAKLAD, ROK, MIESIAC, ILOSC) VALUES ('M2', :z, :r, :m, :i)",
+    for (const auto& [zaklad, miesiac, ilosc] :
+         {std::tuple{1, 5, 3}, std::tuple{2, 5, 1}, std::tuple{3, 5, -2}, std::tuple{1, 4, -1},
+          std::tuple{3, 4, 4}})
+        db.Exec("INSERT INTO EwidencjaPomocnicza (IDENT, ZAKLAD, ROK, MIESIAC, ILOSC) VALUES ('M2', :z, :r, "
+                ":m, :i)",
                 {zaklad, Rok, miesiac, ilosc});
 }
 
@@ -107,33 +112,38 @@ int Automat(SessionDatabase& db, const std::vector<Definicja>& definicje) {
         db.Exec("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, AUTOMATPK, LP, TYP, RODZAJ, NAZWA, "
                 "BEZWYKSIEGOWANIA, KLUCZE, SZABLON, TYPDOTYCZY, STRONA, DANE) VALUES (:k, :r, :a, :lp, 'A', "
                 ":rodzaj, :nazwa, :b, :kl, :s, :t, :st, :dane)",
-                {klucz, Rok, automat, lp, QString::fromLatin1(d.rodzaj), QStringLiteral("Def %1").arg(lp), n(d.bez),
-                 n(d.klucze), n(d.szablon), n(d.typ), QString::fromLatin1(d.strona),
+                {klucz, Rok, automat, lp, QString::fromLatin1(d.rodzaj), QStringLiteral("Def %1").arg(lp),
+                 n(d.bez), n(d.klucze), n(d.szablon), n(d.typ), QString::fromLatin1(d.strona),
                  d.dane.isEmpty() ? QVariant() : QVariant(d.dane)});
         int lpLinii = 0;
         for (const Linia& l : d.linie)
-            db.Exec("INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, KLUCZE, SZABLON, "
+            db.Exec("INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, KLUCZE, "
+                    "SZABLON, "
                     "TYPDOTYCZY, STRONA, DANE) VALUES (:d, :r, :lp, 'A', :o, :k, :s, :t, 'W', :dane)",
-                    {klucz, Rok, ++lpLinii, QString::fromLatin1(l.operacja), n(l.klucze), n(l.szablon), n(l.typ),
-                     n(l.dane)});
+                    {klucz, Rok, ++lpLinii, QString::fromLatin1(l.operacja), n(l.klucze), n(l.szablon),
+                     n(l.typ), n(l.dane)});
     }
     return automat;
 }
 
 // The lines of the document as "symbol side amount", in their order.
 QStringList Linie(SessionDatabase& db, TRoczneDaneFinansowe& dane, int dokument) {
-    FbStatement s(db.Connection(), "SELECT KLUCZE, TYPDOTYCZY, DOTYCZY, CAST(WINIEN AS NUMERIC(15,2)), "
-                                   "CAST(MA AS NUMERIC(15,2)) FROM PozDokumentowKsiegowych WHERE DOKUMENT = ? ORDER BY LP");
+    FbStatement s(db.Connection(),
+                  "SELECT KLUCZE, TYPDOTYCZY, DOTYCZY, CAST(WINIEN AS NUMERIC(15,2)), "
+                  "CAST(MA AS NUMERIC(15,2)) FROM PozDokumentowKsiegowych WHERE DOKUMENT = ? ORDER BY LP");
     s.SetParam(0, dokument);
     s.Execute();
     QStringList wynik;
     while (s.Fetch()) {
-        const QString symbol = dane.PlanKont().SymbolKontaZKluczy(s.Value(0).toString().trimmed(),
-                                                                  s.Value(1).toString().trimmed(), s.Value(2).toInt());
-        const auto kwota = [&](int i) { return KvnCurrency::Parse(s.Value(i).toString().trimmed()).value_or(KvnCurrency()); };
+        const QString symbol = dane.PlanKont().SymbolKontaZKluczy(
+            s.Value(0).toString().trimmed(), s.Value(1).toString().trimmed(), s.Value(2).toInt());
+        const auto kwota = [&](int i) {
+            return KvnCurrency::Parse(s.Value(i).toString().trimmed()).value_or(KvnCurrency());
+        };
         const bool winien = kwota(3) != KvnCurrency();
-        wynik << QStringLiteral("%1 %2 %3").arg(symbol, winien ? QStringLiteral("W") : QStringLiteral("M"),
-                                                (winien ? kwota(3) : kwota(4)).ToString());
+        wynik << QStringLiteral("%1 %2 %3")
+                     .arg(symbol, winien ? QStringLiteral("W") : QStringLiteral("M"),
+                          (winien ? kwota(3) : kwota(4)).ToString());
     }
     return wynik;
 }
@@ -172,7 +182,9 @@ protected:
         return linie;
     }
 
-    static QString Procent(int wyrazenie) { return QStringLiteral("[Wyksiegowanie]\r\nProcent=W%1\r\n").arg(wyrazenie); }
+    static QString Procent(int wyrazenie) {
+        return QStringLiteral("[Wyksiegowanie]\r\nProcent=W%1\r\n").arg(wyrazenie);
+    }
 
     std::unique_ptr<KvnClockScope> zegar;
     std::unique_ptr<TdmDokumentyKsiegowe> dokumenty;
@@ -218,10 +230,17 @@ TEST_F(AutomatPKTest, AnExpressionGivesThePercentOrTheAmountAndOneOutsideTheRang
         {"M_WR", kwota, {"401 M 80", "701 W 80"}},
     };
     for (const auto& c : cases) {
-        const int automat = Automat(Db(), {{c.rodzaj, "M", ";000200;", "", "", "", Procent(c.wyrazenie), {kDo701}}});
+        const int automat =
+            Automat(Db(), {{c.rodzaj, "M", ";000200;", "", "", "", Procent(c.wyrazenie), {kDo701}}});
         EXPECT_EQ(Wykonaj(automat), c.linie) << c.rodzaj << " " << c.wyrazenie;
     }
-    const int brak = Automat(Db(), {{"M_W", "M", ";000200;", "", "", "", QStringLiteral("[Wyksiegowanie]\r\nProcent=BRAK\r\n"),
+    const int brak = Automat(Db(), {{"M_W",
+                                     "M",
+                                     ";000200;",
+                                     "",
+                                     "",
+                                     "",
+                                     QStringLiteral("[Wyksiegowanie]\r\nProcent=BRAK\r\n"),
                                      {kDo701}}});
     TOpisAutomatu opis(brak, Rok);
     dokumenty->SetKluczDokumentu(0);
@@ -235,8 +254,7 @@ TEST_F(AutomatPKTest, AnExpressionGivesThePercentOrTheAmountAndOneOutsideTheRang
 }
 
 TEST_F(AutomatPKTest, ByAnalyticsTheSourceAccountsTailCompletesTheTargetTemplate) {
-    const int automat =
-        Automat(Db(), {{"M_W", "M", "", "301-?-??", "A", "", {}, {{"Ksg", "", "302-"}}}});
+    const int automat = Automat(Db(), {{"M_W", "M", "", "301-?-??", "A", "", {}, {{"Ksg", "", "302-"}}}});
     EXPECT_EQ(Wykonaj(automat), (QStringList{"301-1-05 M 50", "302-1-05 W 50"}));
 
     const int zly = Automat(Db(), {{"M_W", "M", "", "301-?-??", "A", "", {}, {{"Ksg", "", "302-1-05-9"}}}});
@@ -265,19 +283,22 @@ TEST_F(AutomatPKTest, TheUnitKeysComeFromTheRegisterTheTurnoverOrTheAmountsTaken
         {"KKM", kkm, {"401 M 100", "490-01 W 54.55", "490-02 W 36.36", "490-03 W 9.09"}},
     };
     for (const auto& c : cases) {
-        const int automat = Automat(Db(), {{"M_W", "M", ";000200;", "", "", "", {}, {{c.operacja, "", "490-??", "M", c.dane}}}});
+        const int automat = Automat(
+            Db(), {{"M_W", "M", ";000200;", "", "", "", {}, {{c.operacja, "", "490-??", "M", c.dane}}}});
         EXPECT_EQ(Wykonaj(automat), c.linie) << c.operacja;
     }
 }
 
 TEST_F(AutomatPKTest, ATakeOffByUnitsGoesToEachUnitsAccountAndAUnitWithoutOneIsReported) {
-    const int automat = Automat(Db(), {{"M_W", "M", "", "500-??", "", "M", {}, {{"WWK", "", "491-??", "M"}}}});
+    const int automat =
+        Automat(Db(), {{"M_W", "M", "", "500-??", "", "M", {}, {{"WWK", "", "491-??", "M"}}}});
     EXPECT_EQ(Wykonaj(automat),
               (QStringList{"500-01 M 60", "500-02 M 40", "500-03 M 10", "491-01 W 60", "491-02 W 40"}));
     ASSERT_EQ(dokumenty->Pominiete().size(), 1u) << "unit 3 found no account of 491";
     EXPECT_EQ(dokumenty->Pominiete().front().Dotyczy, 3);
     EXPECT_EQ(dokumenty->Pominiete().front().Kwota, KvnCurrency::FromInteger(10));
-    EXPECT_TRUE(postep.join(u'\n').contains(QStringLiteral("Nie znaleziono konta"))) << postep.join(u'\n').toStdString();
+    EXPECT_TRUE(postep.join(u'\n').contains(QStringLiteral("Nie znaleziono konta")))
+        << postep.join(u'\n').toStdString();
 
     // No account at all for the counter side: the whole amount is reported.
     const int bezKonta = Automat(Db(), {{"M_W", "M", ";000200;", "", "", "", {}, {{"Ksg", "", "999-99"}}}});
@@ -292,18 +313,26 @@ TEST_F(AutomatPKTest, WithoutTakeOffOnlyTheCounterSideIsWrittenForTheFullAmount)
 }
 
 TEST_F(AutomatPKTest, EachDefinitionOfARunBalancesItsOwnTakeOff) {
-    const int automat = Automat(
-        Db(), {{"M_PSW", "M", ";000200;", "", "", "", {}, {kDo701}},
-               {"M_W", "M", ";000200;", "", "", "", {}, {{"KER", "", "490-??", "M", "[Dekretacja]\r\nEwidencjaPomocnicza=M2\r\n"}}},
-               {"M_W", "M", "", "500-??", "", "M", {}, {{"WWK", "", "490-??", "M"}}}});
+    const int automat =
+        Automat(Db(), {{"M_PSW", "M", ";000200;", "", "", "", {}, {kDo701}},
+                       {"M_W",
+                        "M",
+                        ";000200;",
+                        "",
+                        "",
+                        "",
+                        {},
+                        {{"KER", "", "490-??", "M", "[Dekretacja]\r\nEwidencjaPomocnicza=M2\r\n"}}},
+                       {"M_W", "M", "", "500-??", "", "M", {}, {{"WWK", "", "490-??", "M"}}}});
     TOpisAutomatu opis(automat, Rok);
     dokumenty->SetKluczDokumentu(0);
     dokumenty->WykonajAutomat(opis);
     const QStringList linie = Linie(Db(), *dane, dokumenty->KluczDokumentu());
     EXPECT_EQ(linie.size(), 2 + 4 + 6) << linie.join(u'|').toStdString();
-    FbStatement s(Db().Connection(),
-                  "SELECT LPDEFINICJI, CAST(SUM(WINIEN) AS NUMERIC(15,2)), CAST(SUM(MA) AS NUMERIC(15,2)), COUNT(*) "
-                  "FROM PozDokumentowKsiegowych WHERE DOKUMENT = ? GROUP BY LPDEFINICJI ORDER BY 1");
+    FbStatement s(
+        Db().Connection(),
+        "SELECT LPDEFINICJI, CAST(SUM(WINIEN) AS NUMERIC(15,2)), CAST(SUM(MA) AS NUMERIC(15,2)), COUNT(*) "
+        "FROM PozDokumentowKsiegowych WHERE DOKUMENT = ? GROUP BY LPDEFINICJI ORDER BY 1");
     s.SetParam(0, dokumenty->KluczDokumentu());
     s.Execute();
     int definicji = 0;
@@ -357,13 +386,16 @@ TEST(AutomatPKPrzerwanyTest, AKilledRunLeavesTheDocumentAsItWas) {
     SessionDatabase db(Backend::Server, server);
     ZasiejKsiegi(db, Rok);
     ZasiejAutomaty(db);
-    db.Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, DEFINICJA, PODMIOT_FINANSOWY, "
-            "DATA_REJ, WINIEN, MA) VALUES (700, :r, 5, 'P', 'PK', 103, 0, :d, 5, 5)",
-            {Rok, QDate(Rok, 5, 31).startOfDay()});
-    db.Exec("INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, WINIEN, MA, PODMIOT_FINANSOWY) "
+    db.Exec(
+        "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, DEFINICJA, PODMIOT_FINANSOWY, "
+        "DATA_REJ, WINIEN, MA) VALUES (700, :r, 5, 'P', 'PK', 103, 0, :d, 5, 5)",
+        {Rok, QDate(Rok, 5, 31).startOfDay()});
+    db.Exec("INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, WINIEN, MA, "
+            "PODMIOT_FINANSOWY) "
             "VALUES (700, 1, :r, 5, ';000230;', 5, 0, 0)",
             {Rok});
-    db.Exec("INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, WINIEN, MA, PODMIOT_FINANSOWY) "
+    db.Exec("INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, WINIEN, MA, "
+            "PODMIOT_FINANSOWY) "
             "VALUES (700, 2, :r, 5, ';000200;', 0, 5, 0)",
             {Rok});
     std::vector<Definicja> definicje;
@@ -373,8 +405,10 @@ TEST(AutomatPKPrzerwanyTest, AKilledRunLeavesTheDocumentAsItWas) {
     const auto stan = [&db] {
         return QStringLiteral("%1 %2 %3")
             .arg(db.Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = 700"))
-            .arg(db.Select("SELECT CAST(WINIEN AS NUMERIC(15,2)) FROM DokumentyKsiegowe WHERE KLUCZ = 700").toString())
-            .arg(db.Select("SELECT CAST(MA AS NUMERIC(15,2)) FROM DokumentyKsiegowe WHERE KLUCZ = 700").toString());
+            .arg(db.Select("SELECT CAST(WINIEN AS NUMERIC(15,2)) FROM DokumentyKsiegowe WHERE KLUCZ = 700")
+                     .toString())
+            .arg(db.Select("SELECT CAST(MA AS NUMERIC(15,2)) FROM DokumentyKsiegowe WHERE KLUCZ = 700")
+                     .toString());
     };
     const QString przed = stan();
 

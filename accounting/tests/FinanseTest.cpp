@@ -6,7 +6,8 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/persons/dmOsoby.h"
 #include "registers/units/dmZaklady.h"
-#include "testsupport/db/SessionTestBed.h"
+#include "testsupport//db/SessionTestBed.h"
+#include "testsupport/QtPrinters.h"
 #include "ui/forms/tmpKvnForm.h"
 
 #include <QPointer>

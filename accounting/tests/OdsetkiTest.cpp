@@ -2,7 +2,8 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
-#include "testsupport/db/SessionTestBed.h"
+#include "testsupport//db/SessionTestBed.h"
+#include "testsupport/QtPrinters.h"
 
 #include <memory>
 
