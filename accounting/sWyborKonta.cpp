@@ -19,6 +19,7 @@
 #include "ui/actions/KvnActionList.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/forms/tmpKvnSeekForm.h"
+#include "ui/shell/KvnExceptionHandler.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -37,6 +39,17 @@
 namespace {
 
 const QString kPobierz = QStringLiteral("POBIERZ");
+
+// A signal's handler hands its error to the program's handler: nothing may leave a slot.
+template <class F> auto Bezpiecznie(F f) {
+    return [f = std::move(f)](auto&&... args) {
+        try {
+            f(std::forward<decltype(args)>(args)...);
+        } catch (...) {
+            KvnHandleException(std::current_exception());
+        }
+    };
+}
 
 bool PoziomObiektu(const QString& rodzaj) {
     return rodzaj == u"K" || rodzaj == u"M" || rodzaj == u"R" || rodzaj == u"P" || rodzaj == u"C";
@@ -153,20 +166,22 @@ TskWyborKonta::TskWyborKonta(QWidget* parent) : TkvnForm(parent) {
     connect(actPobierz, &QAction::changed, pobierz,
             [this, pobierz] { pobierz->setEnabled(actPobierz->isEnabled()); });
 
-    connect(PoleKonta, &QLineEdit::textEdited, this, [this] { ZmianaSymbolu(); });
-    connect(Drzewo, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* w) {
-        if (!FWCzasieObslugi)
-            DodajPodrzedne(w);
-    });
-    connect(Drzewo, &QTreeWidget::currentItemChanged, this, [this] { Test(); });
-    connect(Drzewo, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* w) {
-        if (w->childCount() == 0)
-            DodajPodrzedne(w);
-    });
-    connect(Drzewo, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (GetFormState(kPobierz))
-            Pobierz();
-    });
+    connect(PoleKonta, &QLineEdit::textEdited, this,
+            Bezpiecznie([this](const QString&) { ZmianaSymbolu(); }));
+    connect(Drzewo, &QTreeWidget::itemExpanded, this, Bezpiecznie([this](QTreeWidgetItem* w) {
+                if (!FWCzasieObslugi)
+                    DodajPodrzedne(w);
+            }));
+    connect(Drzewo, &QTreeWidget::currentItemChanged, this,
+            Bezpiecznie([this](QTreeWidgetItem*, QTreeWidgetItem*) { Test(); }));
+    connect(Drzewo, &QTreeWidget::itemClicked, this, Bezpiecznie([this](QTreeWidgetItem* w, int) {
+                if (w->childCount() == 0)
+                    DodajPodrzedne(w);
+            }));
+    connect(Drzewo, &QTreeWidget::itemDoubleClicked, this, Bezpiecznie([this](QTreeWidgetItem*, int) {
+                if (GetFormState(kPobierz))
+                    Pobierz();
+            }));
     ActionList()->OnKvnTestForm = [this] { Test(); };
 }
 
@@ -309,6 +324,9 @@ void TskWyborKonta::Install() {
         Drzewo->setCurrentItem(Drzewo->topLevelItem(0));
     FWCzasieObslugi = false;
     FStartowyText = PoleKonta->text().trimmed();
+    // With a starting text the field takes the focus and keeps the text.
+    FWpisywanie = !start.isEmpty();
+    const auto koniec = qScopeGuard([this] { FWpisywanie = false; });
     Test();
     if (!start.isEmpty()) {
         PoleKonta->setFocus();
@@ -397,6 +415,9 @@ void TskWyborKonta::ZmianaSymbolu() {
     PoleKonta->setPalette(paleta);
     FStartowyText = PoleKonta->text().trimmed();
     FWCzasieObslugi = false;
+    // Typing is done in the field, which keeps its text while the tree follows it.
+    FWpisywanie = true;
+    const auto koniec = qScopeGuard([this] { FWpisywanie = false; });
     Test();
 }
 
@@ -485,7 +506,7 @@ void TskWyborKonta::Test() {
     actNowyObiekt->setEnabled(menu && FWezelObiektu && Opis(FWezelObiektu).OpisSkladnika->Rodzaj != u"C");
     PrzyciskWyczyscDotyczy->setVisible(wyczysc);
     actWyczyscObiekt->setEnabled(wyczysc);
-    if (!PoleKonta->hasFocus() && !FWCzasieObslugi)
+    if (!PoleKonta->hasFocus() && !FWpisywanie)
         PoleKonta->setText(FSymbolKonta);
 }
 

@@ -117,6 +117,8 @@ private:
     TPlanKont* FPlanKont = nullptr;
     QDateTime FOstatniOdczytPlanuKont;
     bool FWCzasieObslugi = false;
+    // The symbol field is being typed in (it has the focus then).
+    bool FWpisywanie = false;
     bool FTylkoEwidencyjne = false;
     QString FStartowyText;
     QTreeWidgetItem* FBiezacyWezel = nullptr;

@@ -6,8 +6,8 @@
 #include "framework/session/dmDataBase.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "platform/firebird/FbStatement.h"
-#include "testsupport/QtPrinters.h"
 #include "testsupport//db/FbTestDatabase.h"
+#include "testsupport/QtPrinters.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <QDate>
@@ -36,8 +36,10 @@ TEST(DemoAutomatTest, TheDemoAutomatonClosesTheMonthBalancedAndTheInterestTableA
     const int miesiac = dzis.month();
     {
         // The month's depreciation, salaries and the internal ward's own cost.
-        FbStatement s(demo.Connection(), "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, "
-                                         "TYPDOTYCZY, DOTYCZY, WINIEN, MA, PODMIOT_FINANSOWY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0)");
+        FbStatement s(
+            demo.Connection(),
+            "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, "
+            "TYPDOTYCZY, DOTYCZY, WINIEN, MA, PODMIOT_FINANSOWY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0)");
         int lp = 0;
         for (const auto& [klucze, typ, dotyczy, wn] :
              {std::tuple{";004006;", "", 0, 1000}, std::tuple{";004010;", "", 0, 8000},
@@ -66,14 +68,17 @@ TEST(DemoAutomatTest, TheDemoAutomatonClosesTheMonthBalancedAndTheInterestTableA
         modul.SetKluczDokumentu(0);
         modul.WykonajAutomat(automat);
         EXPECT_TRUE(modul.Pominiete().empty());
-        FbStatement s(demo.Connection(),
-                      "SELECT LPDEFINICJI, CAST(SUM(WINIEN) AS NUMERIC(15,2)), CAST(SUM(MA) AS NUMERIC(15,2)) "
-                      "FROM PozDokumentowKsiegowych WHERE DOKUMENT = ? GROUP BY LPDEFINICJI ORDER BY 1");
+        FbStatement s(
+            demo.Connection(),
+            "SELECT LPDEFINICJI, CAST(SUM(WINIEN) AS NUMERIC(15,2)), CAST(SUM(MA) AS NUMERIC(15,2)) "
+            "FROM PozDokumentowKsiegowych WHERE DOKUMENT = ? GROUP BY LPDEFINICJI ORDER BY 1");
         s.SetParam(0, modul.KluczDokumentu());
         s.Execute();
         QStringList sumy;
         while (s.Fetch())
-            sumy << QStringLiteral("%1: %2 %3").arg(s.Value(0).toInt()).arg(s.Value(1).toString(), s.Value(2).toString());
+            sumy << QStringLiteral("%1: %2 %3")
+                        .arg(s.Value(0).toInt())
+                        .arg(s.Value(1).toString(), s.Value(2).toString());
         // Salaries 8000 spread 620:180 over the ward and the admission room; the ward's 300 + 6200
         // and the admission room's 1800 settled onto 490.
         EXPECT_EQ(sumy, (QStringList{"1: 1000 1000", "2: 8000 8000", "3: 8300 8300"}));
