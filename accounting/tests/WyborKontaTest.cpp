@@ -23,8 +23,9 @@ class WyborKontaTest : public KsiegiTest {
 protected:
     static void SetUpTestSuite() {
         KsiegiTest::SetUpTestSuite();
-        const char* row = "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
-                          "BILANS) VALUES (:k, :rok, :t, :r, :n, 0, :nazwa, :s, :b)";
+        const char* row =
+            "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
+            "BILANS) VALUES (:k, :rok, :t, :r, :n, 0, :nazwa, :s, :b)";
         const struct {
             int klucz;
             const char* typ;
@@ -33,12 +34,13 @@ protected:
             const char* nazwa;
             const char* symbol;
             const char* bilans;
-        } rows[] = {{300, "K", "S", 1, "Środki trwałe", "300", "A"}, {301, "K", "A", 300, "Budynki", "1", ""},
-                    {302, "K", "A", 301, "Szpital", "05", ""},       {310, "K", "S", 1, "Rozliczenia", "310", "A"},
-                    {311, "K", "K", 310, "Firma", "", ""},           {312, "K", "M", 311, "Jednostka", "", ""}};
+        } rows[] = {
+            {300, "K", "S", 1, "Środki trwałe", "300", "A"}, {301, "K", "A", 300, "Budynki", "1", ""},
+            {302, "K", "A", 301, "Szpital", "05", ""},       {310, "K", "S", 1, "Rozliczenia", "310", "A"},
+            {311, "K", "K", 310, "Firma", "", ""},           {312, "K", "M", 311, "Jednostka", "", ""}};
         for (const auto& r : rows)
-            database->Exec(row, {r.klucz, Rok, r.typ, r.rodzaj, r.nadrzedny, QString::fromUtf8(r.nazwa), r.symbol,
-                                 r.bilans});
+            database->Exec(row, {r.klucz, Rok, r.typ, r.rodzaj, r.nadrzedny, QString::fromUtf8(r.nazwa),
+                                 r.symbol, r.bilans});
     }
 
     void SetUp() override {
@@ -129,7 +131,8 @@ TEST_F(WyborKontaTest, ADictionaryListShowsItsEntriesAndTheThreeLevelKeyPathIsTa
         QFile czytaj(plik);
         EXPECT_TRUE(czytaj.open(QIODevice::ReadOnly));
         const QString tekst = QString::fromUtf8(czytaj.readAll());
-        EXPECT_TRUE(tekst.contains(QStringLiteral("\n  1 : Budynki\n    05 : Szpital\n"))) << tekst.toStdString();
+        EXPECT_TRUE(tekst.contains(QStringLiteral("\n  1 : Budynki\n    05 : Szpital\n")))
+            << tekst.toStdString();
         f.actPobierz->trigger();
         return f.ModalResult() == mrOK;
     });
@@ -183,7 +186,8 @@ TEST_F(WyborKontaTest, TwoObjectLevelsOnOnePathAreAFaultOfTheChart) {
         return false;
     });
     ASSERT_FALSE(bledy.isEmpty());
-    EXPECT_TRUE(bledy.constFirst().startsWith(QStringLiteral("Błędny opis struktury konta\n\rza dużo odniesień do")))
+    EXPECT_TRUE(
+        bledy.constFirst().startsWith(QStringLiteral("Błędny opis struktury konta\n\rza dużo odniesień do")))
         << bledy.constFirst().toStdString();
 }
 
