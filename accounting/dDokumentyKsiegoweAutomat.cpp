@@ -1,3 +1,4 @@
+#include "accounting/PolaZbioru.h"
 #include "accounting/dDokumentyKsiegowe.h"
 
 #include "accounting/dmWyrazenia.h"
@@ -21,21 +22,10 @@
 
 namespace {
 
-KvnCurrency Kwota(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsCurrency();
-}
-
-void UstawKwote(KvnDataSet& d, const char* name, KvnCurrency value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsCurrency(value);
-}
-
-void UstawTekst(KvnDataSet& d, const char* name, const QString& value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsString(value);
-}
-
-void UstawLiczbe(KvnDataSet& d, const char* name, int value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsInteger(value);
-}
+using ksiegi::Kwota;
+using ksiegi::UstawKwote;
+using ksiegi::UstawLiczbe;
+using ksiegi::UstawTekst;
 
 bool KwotaZWyrazenia(const QString& op) {
     return op == u"M_WR" || op == u"R_WR";

@@ -1,5 +1,7 @@
 #include "accounting/dOdsetki.h"
 
+#include "accounting/PolaZbioru.h"
+
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
@@ -18,16 +20,9 @@ constexpr KvnFieldType F = KvnFieldType::Float;
 constexpr KvnFieldType K = KvnFieldType::Currency;
 constexpr KvnFieldType D = KvnFieldType::DateTime;
 
-struct Pole {
-    const char* nazwa;
-    KvnFieldType typ;
-    int rozmiar = 0;
-};
-
-void Struktura(TKvnClientDataSet& d, const char* nazwa, std::initializer_list<Pole> pola) {
-    d.setObjectName(QString::fromLatin1(nazwa));
-    for (const Pole& p : pola)
-        d.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar);
+// The in-memory table open, without a change log, ordered by its first column.
+void Tabela(TKvnClientDataSet& d, const char* nazwa, std::initializer_list<ksiegi::Pole> pola) {
+    ksiegi::Struktura(d, nazwa, pola);
     d.CreateDataSet();
     d.SetLogChanges(false);
     d.SetIndexFieldNames(d.FieldName(0));
@@ -88,34 +83,34 @@ TdmOdsetki::TdmOdsetki(QObject* parent) : QObject(parent) {
         if (d.ChangeCount() > 0)
             WTransakcji(this, [&d] { d.ApplyUpdates(0); });
     };
-    Struktura(DaneSalda, "DaneSalda",
-              {{"Data", D},
-               {"Platne", D},
-               {"Naleznosc", K},
-               {"Zaplata", K},
-               {"Zaplacono", D},
-               {"Wystawiono", D},
-               {"Opis", S, 100}});
-    Struktura(DaneOdsetek, "DaneOdsetek",
-              {{"Data", D},
-               {"Procent", F},
-               {"Naleznosc", K},
-               {"Zaplata", K},
-               {"Wystawiono", D},
-               {"Platnosc", D},
-               {"Opis", S, 100}});
-    Struktura(OdsetkiSalda, "OdsetkiSalda",
-              {{"DataOd", D},
-               {"DataDo", D},
-               {"Dni", I},
-               {"Podstawa", K},
-               {"Procent", F},
-               {"Odsetki", K},
-               {"Naleznosc", K},
-               {"Zaplata", K},
-               {"Wystawiono", D},
-               {"Platnosc", D},
-               {"Opis", S, 100}});
+    Tabela(DaneSalda, "DaneSalda",
+           {{"Data", D},
+            {"Platne", D},
+            {"Naleznosc", K},
+            {"Zaplata", K},
+            {"Zaplacono", D},
+            {"Wystawiono", D},
+            {"Opis", S, 100}});
+    Tabela(DaneOdsetek, "DaneOdsetek",
+           {{"Data", D},
+            {"Procent", F},
+            {"Naleznosc", K},
+            {"Zaplata", K},
+            {"Wystawiono", D},
+            {"Platnosc", D},
+            {"Opis", S, 100}});
+    Tabela(OdsetkiSalda, "OdsetkiSalda",
+           {{"DataOd", D},
+            {"DataDo", D},
+            {"Dni", I},
+            {"Podstawa", K},
+            {"Procent", F},
+            {"Odsetki", K},
+            {"Naleznosc", K},
+            {"Zaplata", K},
+            {"Wystawiono", D},
+            {"Platnosc", D},
+            {"Opis", S, 100}});
     const int miejsca = PodmiotVariables(0).ReadAsInteger(QStringLiteral("WINDYKACJE"),
                                                           QStringLiteral("ZAOKRAGLENIEODSETEK"), 2);
     FZaokraglenieOdsetek = miejsca >= 0 && miejsca <= 2 ? miejsca : 2;

@@ -50,53 +50,65 @@ void Generate(const FbConnectOptions& options) {
             s.SetParam(i, params.at(i));
         s.Execute(&transaction);
     };
-    exec(QStringLiteral("EXECUTE BLOCK (R INTEGER = ?, N INTEGER = ?, J INTEGER = ?) AS DECLARE D INTEGER = 0; "
-                        "DECLARE U INTEGER; BEGIN "
-                        "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, BILANS) "
-                        "VALUES (1, :R, 'P', 'S', 0, 0, 'Plan', '', ''); "
-                        "WHILE (D <= N) DO BEGIN "
-                        "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, BILANS) "
-                        "VALUES (10 + :D, :R, 'K', 'S', 1, 0, 'Koszty', IIF(:D = :N, '490', 401 + :D), 'W'); "
-                        "U = 1; WHILE (U <= J) DO BEGIN "
-                        "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, BILANS) "
-                        "VALUES (IIF(:D = :N, 500000, 10000 * (:D + 1)) + :U, :R, 'A', 'M', 10 + :D, :U, 'Ośrodek', "
-                        "LPAD(:U, 3, '0'), ''); U = U + 1; END D = D + 1; END "
-                        "U = 1; WHILE (U <= J) DO BEGIN INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (:U, 'Ośrodek ' || :U); "
-                        "INSERT INTO EwidencjaPomocnicza (IDENT, ZAKLAD, ROK, MIESIAC, ILOSC) VALUES ('ROB', :U, :R, 6, "
-                        "1 + MOD(:U * 7, 13)); U = U + 1; END END"),
+    exec(QStringLiteral(
+             "EXECUTE BLOCK (R INTEGER = ?, N INTEGER = ?, J INTEGER = ?) AS DECLARE D INTEGER = 0; "
+             "DECLARE U INTEGER; BEGIN "
+             "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, BILANS) "
+             "VALUES (1, :R, 'P', 'S', 0, 0, 'Plan', '', ''); "
+             "WHILE (D <= N) DO BEGIN "
+             "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, BILANS) "
+             "VALUES (10 + :D, :R, 'K', 'S', 1, 0, 'Koszty', IIF(:D = :N, '490', 401 + :D), 'W'); "
+             "U = 1; WHILE (U <= J) DO BEGIN "
+             "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, BILANS) "
+             "VALUES (IIF(:D = :N, 500000, 10000 * (:D + 1)) + :U, :R, 'A', 'M', 10 + :D, :U, 'Ośrodek', "
+             "LPAD(:U, 3, '0'), ''); U = U + 1; END D = D + 1; END "
+             "U = 1; WHILE (U <= J) DO BEGIN INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (:U, 'Ośrodek ' || "
+             ":U); "
+             "INSERT INTO EwidencjaPomocnicza (IDENT, ZAKLAD, ROK, MIESIAC, ILOSC) VALUES ('ROB', :U, :R, 6, "
+             "1 + MOD(:U * 7, 13)); U = U + 1; END END"),
          {kRok, kDefinicji, kJednostek});
     exec(QStringLiteral("INSERT INTO DefEwidencjiPomocniczej (IDENT, TYP) VALUES ('ROB', 'M')"));
-    exec(QStringLiteral("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (300, ?, 'P', "
-                        "'PK', 'Polecenia księgowania')"),
-         {kRok});
-    // The year's lines: every month, each cost account and unit in turn.
     exec(QStringLiteral(
-             "EXECUTE BLOCK (N INTEGER = ?, J INTEGER = ?, R INTEGER = ?, K INTEGER = ?) AS DECLARE I INTEGER = 0; "
+             "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (300, ?, 'P', "
+             "'PK', 'Polecenia księgowania')"),
+         {kRok});
+    // The year's lines: the months in turn, within each the cost accounts, within each the units.
+    exec(QStringLiteral(
+             "EXECUTE BLOCK (N INTEGER = ?, J INTEGER = ?, R INTEGER = ?, K INTEGER = ?) AS DECLARE I "
+             "INTEGER = 0; "
              "DECLARE M INTEGER; DECLARE D INTEGER; DECLARE U INTEGER; BEGIN WHILE (I < N) DO BEGIN "
-             "M = 1 + MOD(I / 100, 12); D = MOD(I, :K); U = 1 + MOD(I / :K, :J); "
+             "M = 1 + MOD(I, 12); D = MOD(I / 12, :K); U = 1 + MOD(I / (12 * :K), :J); "
              "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, TYPDOTYCZY, DOTYCZY, "
              "WINIEN, MA, PODMIOT_FINANSOWY) VALUES (1 + :I / 100, 1 + MOD(:I, 100), :R, :M, ';' || "
              "LPAD(10 + :D, 6, '0') || ';' || LPAD(10000 * (:D + 1) + :U, 6, '0') || ';', 'M', :U, "
              "MOD(:I, 997) + 0.25, IIF(MOD(:I, 5) = 0, MOD(:I, 101), 0), 0); I = I + 1; END END"),
          {kLinii, kJednostek, kRok, kDefinicji});
-    exec(QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, DEFINICJA, "
-                        "PODMIOT_FINANSOWY, DATA_REJ, WINIEN, MA) VALUES (?, ?, ?, 'P', 'PK', 300, 0, ?, 0, 0)"),
+    exec(QStringLiteral(
+             "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, DEFINICJA, "
+             "PODMIOT_FINANSOWY, DATA_REJ, WINIEN, MA) VALUES (?, ?, ?, 'P', 'PK', 300, 0, ?, 0, 0)"),
          {kDokument, kRok, kMiesiac, QDate(kRok, kMiesiac, 30).startOfDay()});
     // The automaton: each definition's percentage from an expression.
-    exec(QStringLiteral("INSERT INTO AutomatyPK (KLUCZ, ROK, PODMIOT_FINANSOWY, NAZWA) VALUES (?, ?, 0, 'Czerwiec')"),
+    exec(QStringLiteral(
+             "INSERT INTO AutomatyPK (KLUCZ, ROK, PODMIOT_FINANSOWY, NAZWA) VALUES (?, ?, 0, 'Czerwiec')"),
          {kAutomat, kRok});
     for (int d = 0; d < kDefinicji; ++d) {
-        exec(QStringLiteral("INSERT INTO Wyrazenia (ROK, KLUCZ, OPERACJA, IDENT, STRONA, POCZ_OKRESU, KON_OKRESU, "
-                            "WSPOLCZYNNIK, ZAOKRAGLENIE) VALUES (?, ?, 'CNST', ?, 'W', ?, ?, ?, 2)"),
-             {kRok, 100 + d, QStringLiteral("P%1").arg(d), QString(3, u'?'), QString(3, u'?'), QString::number(90 + d)});
+        exec(QStringLiteral(
+                 "INSERT INTO Wyrazenia (ROK, KLUCZ, OPERACJA, IDENT, STRONA, POCZ_OKRESU, KON_OKRESU, "
+                 "WSPOLCZYNNIK, ZAOKRAGLENIE) VALUES (?, ?, 'CNST', ?, 'W', ?, ?, ?, 2)"),
+             {kRok, 100 + d, QStringLiteral("P%1").arg(d), QString(3, u'?'), QString(3, u'?'),
+              QString::number(90 + d)});
         const int klucz = kAutomat * 100 + d + 1;
-        exec(QStringLiteral("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, AUTOMATPK, LP, TYP, RODZAJ, NAZWA, "
-                            "SZABLON, TYPDOTYCZY, STRONA, DANE) VALUES (?, ?, ?, ?, 'A', 'M_W', ?, ?, 'M', 'M', ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, AUTOMATPK, LP, TYP, RODZAJ, NAZWA, "
+                 "SZABLON, TYPDOTYCZY, STRONA, DANE) VALUES (?, ?, ?, ?, 'A', 'M_W', ?, ?, 'M', 'M', ?)"),
              {klucz, kRok, kAutomat, d + 1, QStringLiteral("Rozliczenie %1").arg(401 + d),
-              QStringLiteral("%1-").arg(401 + d) + QString(3, u'?'), QStringLiteral("[Wyksiegowanie]\r\nProcent=P%1\r\n").arg(d)});
-        exec(QStringLiteral("INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, "
-                            "TYPDOTYCZY, STRONA, DANE) VALUES (?, ?, 1, 'A', ?, ?, 'M', 'W', ?)"),
-             {klucz, kRok, d % 2 ? QStringLiteral("KEM") : QStringLiteral("WWK"), QStringLiteral("490-") + QString(3, u'?'),
+              QStringLiteral("%1-").arg(401 + d) + QString(3, u'?'),
+              QStringLiteral("[Wyksiegowanie]\r\nProcent=P%1\r\n").arg(d)});
+        exec(QStringLiteral(
+                 "INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, "
+                 "TYPDOTYCZY, STRONA, DANE) VALUES (?, ?, 1, 'A', ?, ?, 'M', 'W', ?)"),
+             {klucz, kRok, d % 2 ? QStringLiteral("KEM") : QStringLiteral("WWK"),
+              QStringLiteral("490-") + QString(3, u'?'),
               QStringLiteral("[Dekretacja]\r\nEwidencjaPomocnicza=ROB\r\n")});
     }
     transaction.Commit();
@@ -108,21 +120,26 @@ void Generate(const FbConnectOptions& options) {
 // The same closing on the client library alone.
 void Gole(bench::BareAttachment& a) {
     Firebird::ITransaction* t = a.Start();
-    bench::BareStatement sumy(
+    bench::BareStatement sumy(a.Handle(), t,
+                              "SELECT klucze, typDotyczy, dotyczy, CAST(SUM(winien) AS NUMERIC(18,2)), "
+                              "CAST(SUM(ma) AS NUMERIC(18,2)) "
+                              "FROM PozDokumentowKsiegowych WHERE (Podmiot_finansowy IS NULL OR "
+                              "Podmiot_finansowy = 0) AND rok = ? AND "
+                              "miesiac >= ? AND miesiac <= ? AND klucze STARTING WITH ? AND typDotyczy = 'M' "
+                              "GROUP BY klucze, typDotyczy, "
+                              "dotyczy HAVING SUM(winien) <> 0 OR SUM(ma) <> 0");
+    bench::BareStatement wsp(
         a.Handle(), t,
-        "SELECT klucze, typDotyczy, dotyczy, CAST(SUM(winien) AS NUMERIC(18,2)), CAST(SUM(ma) AS NUMERIC(18,2)) "
-        "FROM PozDokumentowKsiegowych WHERE (Podmiot_finansowy IS NULL OR Podmiot_finansowy = 0) AND rok = ? AND "
-        "miesiac >= ? AND miesiac <= ? AND klucze STARTING WITH ? AND typDotyczy = 'M' GROUP BY klucze, typDotyczy, "
-        "dotyczy HAVING SUM(winien) <> 0 OR SUM(ma) <> 0");
-    bench::BareStatement wsp(a.Handle(), t,
-                             "SELECT CAST(WSPOLCZYNNIK AS NUMERIC(18,4)) FROM Wyrazenia WHERE ROK = ? AND IDENT = ?");
-    bench::BareStatement ewidencja(a.Handle(), t,
-                                   "SELECT zaklad, CAST(ilosc AS NUMERIC(18,4)) FROM EwidencjaPomocnicza WHERE "
-                                   "ident = 'ROB' AND rok = ? AND miesiac >= ? AND miesiac <= ?");
-    bench::BareStatement linia(a.Handle(), t,
-                               "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, TYP, DEFINICJA, "
-                               "AUTOMATPK, LPDEFINICJI, KLUCZE, TYPDOTYCZY, DOTYCZY, SYMBOL, WINIEN, MA, "
-                               "PODMIOT_FINANSOWY) VALUES (?, ?, ?, ?, 'P', ?, ?, ?, ?, 'M', ?, ?, ?, ?, 0)");
+        "SELECT CAST(WSPOLCZYNNIK AS NUMERIC(18,4)) FROM Wyrazenia WHERE ROK = ? AND IDENT = ?");
+    bench::BareStatement ewidencja(
+        a.Handle(), t,
+        "SELECT zaklad, CAST(ilosc AS NUMERIC(18,4)) FROM EwidencjaPomocnicza WHERE "
+        "ident = 'ROB' AND rok = ? AND miesiac >= ? AND miesiac <= ?");
+    bench::BareStatement linia(
+        a.Handle(), t,
+        "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, TYP, DEFINICJA, "
+        "AUTOMATPK, LPDEFINICJI, KLUCZE, TYPDOTYCZY, DOTYCZY, SYMBOL, WINIEN, MA, "
+        "PODMIOT_FINANSOWY) VALUES (?, ?, ?, ?, 'P', ?, ?, ?, ?, 'M', ?, ?, ?, ?, 0)");
     int lp = 0;
     qint64 razem = 0;
     for (int d = 0; d < kDefinicji; ++d) {
@@ -133,8 +150,8 @@ void Gole(bench::BareAttachment& a) {
         sumy.Execute(t);
         std::map<int, qint64> zdjete;
         const auto wstaw = [&](int dotyczy, const QString& klucze, qint64 grosze, bool winien) {
-            linia.SetParams({kDokument, ++lp, kRok, kMiesiac, kAutomat * 100 + d + 1, kAutomat, d + 1, klucze, dotyczy,
-                             QStringLiteral("Rozliczenie"), winien ? double(grosze) / 100 : 0.0,
+            linia.SetParams({kDokument, ++lp, kRok, kMiesiac, kAutomat * 100 + d + 1, kAutomat, d + 1, klucze,
+                             dotyczy, QStringLiteral("Rozliczenie"), winien ? double(grosze) / 100 : 0.0,
                              winien ? 0.0 : double(grosze) / 100});
             linia.Execute(t);
         };
@@ -166,11 +183,15 @@ void Gole(bench::BareAttachment& a) {
             czesci = zdjete;
         }
         for (const auto& [u, g] : czesci)
-            wstaw(u, QStringLiteral(";%1;%2;").arg(10 + kDefinicji, 6, 10, QChar(u'0')).arg(500000 + u, 6, 10, QChar(u'0')),
+            wstaw(u,
+                  QStringLiteral(";%1;%2;")
+                      .arg(10 + kDefinicji, 6, 10, QChar(u'0'))
+                      .arg(500000 + u, 6, 10, QChar(u'0')),
                   g, true);
         razem += suma;
     }
-    bench::BareStatement naglowek(a.Handle(), t, "UPDATE DokumentyKsiegowe SET WINIEN = ?, MA = ? WHERE KLUCZ = ?");
+    bench::BareStatement naglowek(a.Handle(), t,
+                                  "UPDATE DokumentyKsiegowe SET WINIEN = ?, MA = ? WHERE KLUCZ = ?");
     naglowek.SetParams({double(razem) / 100, double(razem) / 100, kDokument});
     naglowek.Execute(t);
     bench::BareAttachment::Commit(t);
@@ -181,8 +202,9 @@ void Gole(bench::BareAttachment& a) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return bench::Run([] {
-        const FbConnectOptions options = bench::KeptDatabase(
-            QStringLiteral("AutomatBench-%1.fdb").arg(kLinii), [](const FbConnectOptions& o) { Generate(o); });
+        const FbConnectOptions options =
+            bench::KeptDatabase(QStringLiteral("AutomatBench-%1.fdb").arg(kLinii),
+                                [](const FbConnectOptions& o) { Generate(o); });
         TKvnProgram program;
         bench::Session session(options.database, &program);
         if (!session.LoggedIn())
@@ -197,10 +219,15 @@ int main(int argc, char** argv) {
         TOpisAutomatu automat(kAutomat, kRok);
         bench::BareAttachment bare(options);
         const auto wyczysc = [&] {
+            bare.ExecuteImmediate(QStringLiteral("DELETE FROM PozDokumentowKsiegowych WHERE DOKUMENT = %1")
+                                      .arg(kDokument)
+                                      .toUtf8()
+                                      .constData());
             bare.ExecuteImmediate(
-                QStringLiteral("DELETE FROM PozDokumentowKsiegowych WHERE DOKUMENT = %1").arg(kDokument).toUtf8().constData());
-            bare.ExecuteImmediate(
-                QStringLiteral("UPDATE DokumentyKsiegowe SET WINIEN = 0, MA = 0 WHERE KLUCZ = %1").arg(kDokument).toUtf8().constData());
+                QStringLiteral("UPDATE DokumentyKsiegowe SET WINIEN = 0, MA = 0 WHERE KLUCZ = %1")
+                    .arg(kDokument)
+                    .toUtf8()
+                    .constData());
         };
         const auto nasze = [&] {
             modul.SetKluczDokumentu(kDokument);
@@ -211,14 +238,16 @@ int main(int argc, char** argv) {
         nasze();
         FbConnection licz;
         licz.Open(options);
-        FbStatement ile(licz, QStringLiteral("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = ?"));
+        FbStatement ile(licz,
+                        QStringLiteral("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = ?"));
         ile.SetParam(0, kDokument);
         ile.Execute();
         const int linii = ile.Fetch() ? ile.Value(0).toInt() : 0;
         ile.Close();
-        const bench::Alternated figura = bench::Alternate(kPairs, [&] { Gole(bare); }, nasze, wyczysc);
-        std::printf("%d definicji, %d ośrodków, %d zapisów roku, %d linii zamknięcia%s\n", kDefinicji, kJednostek,
-                    kLinii, linii, modul.Pominiete().empty() ? "" : "  POMINIĘTE");
+        const bench::Alternated figura = bench::Alternate(
+            kPairs, [&] { Gole(bare); }, nasze, wyczysc);
+        std::printf("%d definicji, %d ośrodków, %d zapisów roku, %d linii zamknięcia%s\n", kDefinicji,
+                    kJednostek, kLinii, linii, modul.Pominiete().empty() ? "" : "  POMINIĘTE");
         bench::PrintRatio("zamknięcie miesiąca automatem", figura, 3.0);
         return modul.Pominiete().empty() ? 0 : 1;
     });

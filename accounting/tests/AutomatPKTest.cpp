@@ -349,19 +349,8 @@ TEST(AutomatPKPrzerwanyTest, Przebieg) {
     const QString adres = qEnvironmentVariable(kAdres);
     if (adres.isEmpty())
         GTEST_SKIP() << "run by the killed-run test as its child";
-    QString powod;
-    const auto serwer = FbTestServer::Find(&powod);
-    ASSERT_TRUE(serwer) << powod.toStdString();
-    TKvnProgram program;
-    TdmDataBase baza;
-    LoginRequest zadanie;
-    zadanie.user = QStringLiteral("SYSDBA");
-    zadanie.password = serwer->password;
-    const LoginResult r = Login(baza, adres, zadanie);
-    ASSERT_TRUE(r.ok) << r.err.toStdString();
-    baza.BindProgram(program);
-    TdmDataBase::SetGlobal(&baza);
-    auto bezBazy = qScopeGuard([] { TdmDataBase::SetGlobal(nullptr); });
+    const SesjaPartii sesja(adres);
+    ASSERT_TRUE(sesja.Blad.isEmpty()) << sesja.Blad.toStdString();
     KvnClockScope zegar(QDateTime(QDate(Rok, 6, 2), QTime(9, 0)));
     TRoczneDaneFinansowe dane(0, Rok);
     TdmDokumentyKsiegowe modul;
