@@ -4,6 +4,8 @@
 #include "accounting/tests/WyrazeniaTestBed.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbStatement.h"
@@ -363,7 +365,11 @@ TEST(AutomatPKPrzerwanyTest, Przebieg) {
     modul.WykonajAutomat(opis, [&](const QString&) {
         // The third definition starts after two were saved: the parent kills the run here.
         if (++definicja == 3) {
-            std::printf("w polowie\n");
+            // What the run has written so far, seen inside its own transaction.
+            auto q = NewQuery();
+            q->SQL = {QStringLiteral("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = 700")};
+            q->Open();
+            std::printf("w polowie %d\n", q->Fields(0).AsInteger());
             std::fflush(stdout);
             QThread::sleep(60);
         }
@@ -417,6 +423,8 @@ TEST(AutomatPKPrzerwanyTest, AKilledRunLeavesTheDocumentAsItWas) {
         bufor += dziecko.readAllStandardOutput();
     }
     ASSERT_EQ(dziecko.state(), QProcess::Running) << bufor.toStdString();
+    EXPECT_TRUE(bufor.contains("w polowie 6"))
+        << "two definitions of two lines each were saved: " << bufor.toStdString();
     ::kill(static_cast<pid_t>(dziecko.processId()), SIGKILL);
     dziecko.waitForFinished(60000);
     EXPECT_EQ(stan(), przed) << "two saved definitions went with the killed run";
