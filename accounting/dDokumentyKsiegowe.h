@@ -15,6 +15,7 @@
 
 class TDaneDoKsiegowania;
 class TKvnDataSetProvider;
+class TOpisAutomatu;
 class TdmRejestryVAT;
 class TOpisDefDokksiegowego;
 class TPlanKont;
@@ -187,6 +188,13 @@ public:
     // The progress callback hears each accumulator and each record left without an account.
     void Dekretuj(TOpisDefDokksiegowego& AOpisDefDokksiegowego, int Czyszczenie, bool CzastkoweZapisy,
                   const std::function<void(const QString&)>& CalcDesc = {});
+    // Runs every definition of the automaton, in order, into the current document: each takes
+    // its measure off the source accounts and spreads the same amount onto the target accounts,
+    // saving the document after each definition. The run is one write: a failed or interrupted
+    // run leaves the document as it was. A counter side that finds no account for an amount is
+    // reported as the posting reports it (Pominiete, the progress callback).
+    void WykonajAutomat(TOpisAutomatu& AOpisAutomatu,
+                        const std::function<void(const QString&)>& CalcDesc = {});
     void Dekretuj_Ksg(TDaneDoKsiegowania& ADane, int Czyszczenie);
     void Dekretuj_Wsp(TDaneDoKsiegowania& ADane, const QString& AStrona, int Czyszczenie);
     void Dekretuj_BezWsp(TDaneDoKsiegowania& ADane, const QString& AStrona, int Czyszczenie);
@@ -360,6 +368,13 @@ private:
     bool KontoRekordu(TDaneDoKsiegowania& ADane, size_t i, KvnCurrency AWspolczynnik);
     void Pomin(const TDaneDoKsiegowania& ADane, const QString& ATypDotyczy, int ADotyczy,
                const QString& AKlucze, KvnCurrency AKwota);
+    // The steps of an automaton run.
+    KvnCurrency WspolczynnikAutomatu(const TOpisDefDokksiegowego& F, int AKlucz, int AStart,
+                                     const QString& ATypDotyczy, int ADotyczy, bool AProcent);
+    void WyksiegowaniaZSzablonu(TDaneDoKsiegowania& A, int AStart, int AZnak);
+    void PrzeciwstronaAutomatu(TOpisAutomatu& AOpisAutomatu, TOpisDefDokksiegowego& F, TDaneDoKsiegowania& A,
+                               const QString& AKonto, KvnCurrency AKwota);
+    void KontaLiniiAutomatu(TDaneDoKsiegowania& B);
     std::function<void(const QString&)> FCalcDesc;
     std::vector<TPominietaPozycja> FPominiete;
     TRoczneDaneFinansowe* FRoczneDaneFinansowe = nullptr;

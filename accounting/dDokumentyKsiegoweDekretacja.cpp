@@ -1,3 +1,4 @@
+#include "accounting/PolaZbioru.h"
 #include "accounting/dDokumentyKsiegowe.h"
 
 #include "accounting/oAutomaty.h"
@@ -15,24 +16,13 @@
 
 namespace {
 
+using ksiegi::Kwota;
+using ksiegi::UstawKwote;
+using ksiegi::UstawLiczbe;
+using ksiegi::UstawTekst;
+
 // How many parent units a template is tried for before the structure is taken for a loop.
 constexpr int kNajwiecejNadrzednych = 10;
-
-KvnCurrency Kwota(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsCurrency();
-}
-
-void UstawKwote(KvnDataSet& d, const char* name, KvnCurrency value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsCurrency(value);
-}
-
-void UstawTekst(KvnDataSet& d, const char* name, const QString& value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsString(value);
-}
-
-void UstawLiczbe(KvnDataSet& d, const char* name, int value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsInteger(value);
-}
 
 // value × numerator / denominator in whole numbers, rounded half away from zero.
 qint64 Proporcja(qint64 value, qint64 numerator, qint64 denominator) {

@@ -1,3 +1,4 @@
+#include "accounting/PolaZbioru.h"
 #include "accounting/dDokumentyKsiegowe.h"
 
 #include "accounting/dRejestryVAT.h"
@@ -19,9 +20,7 @@
 
 namespace {
 
-KvnCurrency Kwota(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsCurrency();
-}
+using ksiegi::Kwota;
 
 QString Slownik(const QString& sekcja, const QString& klucz) {
     const TKvnProgram* program = TKvnProgram::Current();

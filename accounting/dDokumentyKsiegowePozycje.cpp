@@ -1,3 +1,4 @@
+#include "accounting/PolaZbioru.h"
 #include "accounting/dDokumentyKsiegowe.h"
 
 #include "accounting/oAutomaty.h"
@@ -17,15 +18,10 @@
 
 namespace {
 
+using ksiegi::Kwota;
+using ksiegi::UstawKwote;
+
 const QString kNowaLinia = QStringLiteral("\n\r");
-
-KvnCurrency Kwota(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsCurrency();
-}
-
-void UstawKwote(KvnDataSet& d, const char* name, KvnCurrency value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsCurrency(value);
-}
 
 // A typed symbol is compared and stored in one form: no apostrophes, no outer blanks, capitals.
 QString NormalizujSymbol(const QString& symbol) {

@@ -1,3 +1,4 @@
+#include "accounting/PolaZbioru.h"
 #include "accounting/dDokumentyKsiegowe.h"
 
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -7,17 +8,7 @@
 
 namespace {
 
-struct Pole {
-    const char* nazwa;
-    KvnFieldType typ;
-    int rozmiar = 0;
-};
-
-void Struktura(TKvnClientDataSet& d, const char* nazwa, std::initializer_list<Pole> pola) {
-    d.setObjectName(QString::fromLatin1(nazwa));
-    for (const Pole& p : pola)
-        d.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar);
-}
+using ksiegi::Struktura;
 
 constexpr KvnFieldType S = KvnFieldType::String;
 constexpr KvnFieldType I = KvnFieldType::Integer;

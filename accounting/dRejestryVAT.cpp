@@ -1,4 +1,5 @@
 #include "accounting/dRejestryVAT.h"
+#include "accounting/PolaZbioru.h"
 
 #include "accounting/dDokumentyKsiegowe.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -9,13 +10,8 @@
 
 namespace {
 
-KvnCurrency Kwota(const KvnDataSet& d, const char* name) {
-    return d.FieldByName(QString::fromLatin1(name)).AsCurrency();
-}
-
-void UstawKwote(KvnDataSet& d, const char* name, KvnCurrency value) {
-    d.FieldByName(QString::fromLatin1(name)).SetAsCurrency(value);
-}
+using ksiegi::Kwota;
+using ksiegi::UstawKwote;
 
 const QString kIndeksPracy = QStringLiteral("VATRok;VATMiesiac;DlaUrzedu;VatTyp;TypVat");
 const QString kIndeksRozliczenia = QStringLiteral("VATRok;VATMiesiac;DlaUrzedu;WierszVat7;VatTyp;TypVat");

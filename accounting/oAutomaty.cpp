@@ -418,7 +418,13 @@ TOpisAutomatu::TOpisAutomatu(int AKlucz, int ARok) {
 TOpisAutomatu::~TOpisAutomatu() = default;
 
 TDaneDoKsiegowania& TOpisAutomatu::DaneDoKsiegowania(TOpisDefDokksiegowego& AOpisDefDokksiegowego) {
-    return PierwszeDane(DoKsiegowania, AOpisDefDokksiegowego, &TDaneDoKsiegowania::OpisDefDokksiegowego);
+    // The accumulators of the definition's lines name the definition too: only the one of the
+    // whole definition (no line) is its own.
+    for (const auto& d : DoKsiegowania)
+        if (d->OpisDefDokksiegowego == &AOpisDefDokksiegowego && !d->OpisPozDefDokksiegowego)
+            return *d;
+    DoKsiegowania.push_back(std::make_unique<TDaneDoKsiegowania>(AOpisDefDokksiegowego));
+    return *DoKsiegowania.back();
 }
 
 TDaneDoKsiegowania& TOpisAutomatu::DaneDoKsiegowania(TOpisPozDefDokksiegowego& AOpisPozDefDokksiegowego) {

@@ -92,6 +92,29 @@ void ZasiejKsiegi(SessionDatabase& db, int rok) {
     Definicje(db, rok);
 }
 
+SesjaPartii::SesjaPartii(const QString& adres) {
+    const auto serwer = FbTestServer::Find(&Blad);
+    if (!serwer)
+        return;
+    LoginRequest zadanie;
+    zadanie.user = QStringLiteral("SYSDBA");
+    zadanie.password = serwer->password;
+    zadanie.program = QString();
+    const LoginResult r = Login(baza, adres, zadanie);
+    if (!r.ok) {
+        Blad = r.err;
+        return;
+    }
+    Blad.clear();
+    baza.BindProgram(program);
+    TdmDataBase::SetGlobal(&baza);
+}
+
+SesjaPartii::~SesjaPartii() {
+    if (TdmDataBase::Global() == &baza)
+        TdmDataBase::SetGlobal(nullptr);
+}
+
 void KsiegiTest::SetUpTestSuite() {
     SysdbaSessionTest::SetUpTestSuite();
     RejestrujModulWyrazen();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <QString>
@@ -10,6 +12,20 @@ class TRoczneDaneFinansowe;
 
 // Seeds a database with the ledger of the accounting tests for the year (below).
 void ZasiejKsiegi(SessionDatabase& db, int rok);
+
+// The session of a child process that a killed-run test starts on the test server's database:
+// SYSDBA logged in, bound to the program, and the global session module while it lives. Blad is
+// empty when the login went through.
+struct SesjaPartii {
+    explicit SesjaPartii(const QString& adres);
+    ~SesjaPartii();
+    SesjaPartii(const SesjaPartii&) = delete;
+    SesjaPartii& operator=(const SesjaPartii&) = delete;
+
+    TKvnProgram program;
+    TdmDataBase baza;
+    QString Blad;
+};
 
 // The seeded ledger of the accounting tests, one embedded database per suite: a chart with each
 // shape a template meets, the own firm and a firm of the TP kind, and register definitions of

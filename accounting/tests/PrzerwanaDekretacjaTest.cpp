@@ -28,20 +28,8 @@ TEST(PrzerwanaDekretacjaTest, Partia) {
     const QString adres = qEnvironmentVariable(kAdres);
     if (adres.isEmpty())
         GTEST_SKIP() << "run by the killed-batch test as its child";
-    QString powod;
-    const auto serwer = FbTestServer::Find(&powod);
-    ASSERT_TRUE(serwer) << powod.toStdString();
-    TKvnProgram program;
-    TdmDataBase baza;
-    LoginRequest zadanie;
-    zadanie.user = QStringLiteral("SYSDBA");
-    zadanie.password = serwer->password;
-    zadanie.program = QString();
-    const LoginResult r = Login(baza, adres, zadanie);
-    ASSERT_TRUE(r.ok) << r.err.toStdString();
-    baza.BindProgram(program);
-    TdmDataBase::SetGlobal(&baza);
-    auto bezBazy = qScopeGuard([] { TdmDataBase::SetGlobal(nullptr); });
+    const SesjaPartii sesja(adres);
+    ASSERT_TRUE(sesja.Blad.isEmpty()) << sesja.Blad.toStdString();
     KvnClockScope zegar(QDateTime(QDate(Rok, 6, 17), QTime(9, 30)));
     TRoczneDaneFinansowe dane(0, Rok);
     TdmDokumentyKsiegowe modul;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/core/KvnCurrency.h"
+#include "platform/data/KvnDataSet.h"
+
+#include <QString>
+#include <initializer_list>
+
+// The accounting modules' short ways to a field of the current row by its constant name, and the
+// columns of their in-memory tables.
+namespace ksiegi {
+
+inline KvnCurrency Kwota(const KvnDataSet& d, const char* name) {
+    return d.FieldByName(QString::fromLatin1(name)).AsCurrency();
+}
+
+inline void UstawKwote(KvnDataSet& d, const char* name, KvnCurrency value) {
+    d.FieldByName(QString::fromLatin1(name)).SetAsCurrency(value);
+}
+
+inline void UstawTekst(KvnDataSet& d, const char* name, const QString& value) {
+    d.FieldByName(QString::fromLatin1(name)).SetAsString(value);
+}
+
+inline void UstawLiczbe(KvnDataSet& d, const char* name, int value) {
+    d.FieldByName(QString::fromLatin1(name)).SetAsInteger(value);
+}
+
+struct Pole {
+    const char* nazwa;
+    KvnFieldType typ;
+    int rozmiar = 0;
+};
+
+// Names the dataset and adds the columns, in their order.
+template <class D> void Struktura(D& d, const char* nazwa, std::initializer_list<Pole> pola) {
+    d.setObjectName(QString::fromLatin1(nazwa));
+    for (const Pole& p : pola)
+        d.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar);
+}
+
+} // namespace ksiegi
