@@ -639,7 +639,7 @@ void TfrmSwiadczeniaTemplate::KvnTestForm() {
     m_uwagaDilo->setVisible(grupera == u"CHEMIA");
     const bool stomatologia = MaWiersz(FdmZaklady ? FdmZaklady->Zaklady() : nullptr) &&
                               Tekst(*FdmZaklady->Zaklady(), "TYPODDZIALU") == u"D";
-    m_zakladki->setTabVisible(m_zakladki->indexOf(m_tabStomatologia), stomatologia);
+    m_zakladki->setTabVisible(m_zakladki->indexOf(m_tabStomatologia), stomatologia && !BezStomatologii);
     m_specWybierz->setVisible(canEdit);
     m_specCzysc->setVisible(canEdit && !tekst("SPEC_ROZL").isEmpty());
     m_opisSpecRozl->setText(jest ? TekstJesliJest(*d, QStringLiteral("OpisSpecRozl")) : QString());

@@ -192,5 +192,7 @@ protected:
     // The JGP modifier box and its label (shown by the ward window).
     void PokazModyfikator(bool AWidoczny);
     QAction* SeparatorPoUsun() const { return m_separatorPoUsun; }
+    // A variant without the dental tab keeps it hidden in dental units too.
+    bool BezStomatologii = false;
 
 };
