@@ -31,9 +31,10 @@ TfrmSwiadczeniaOddzialu::TfrmSwiadczeniaOddzialu(QWidget* parent) : TfrmSwiadcze
     const QString prawo = QStringLiteral("[USER]\nEDIT\n");
     actJGP->SetActionStates(QStringLiteral("[FORM]\nJGP\n!EDIT\n") + poza + prawo);
     actSzukaj->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n") + poza + prawo);
-    actUsun->SetActionStates(QStringLiteral("[FORM]\nJESTSWIADCZENIE\n!EDIT\nBIEZACESWIADCZENIE\n!WNFZ\n") + poza +
-                             prawo);
-    actCanEdit->SetActionStates(QStringLiteral("[FORM]\nJESTSWIADCZENIE\nBIEZACESWIADCZENIE\n") + poza + prawo);
+    actUsun->SetActionStates(QStringLiteral("[FORM]\nJESTSWIADCZENIE\n!EDIT\nBIEZACESWIADCZENIE\n!WNFZ\n") +
+                             poza + prawo);
+    actCanEdit->SetActionStates(QStringLiteral("[FORM]\nJESTSWIADCZENIE\nBIEZACESWIADCZENIE\n") + poza +
+                                prawo);
     actOsobodni = new TKvnAction(ActionList(), QStringLiteral("Rozliczenie wg osobodni"));
     actOsobodni->setObjectName(QStringLiteral("actOsobodni"));
     actOsobodni->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n") + poza + prawo);
@@ -68,8 +69,8 @@ TobjSzpitala* TfrmSwiadczeniaOddzialu::objSzpitala() const {
 }
 
 void TfrmSwiadczeniaOddzialu::Install() {
-    SetUserRights(QStringLiteral("ODDZIALY"), QStringLiteral("WIZYTY"), QStringLiteral("F"), QStringLiteral("O"),
-                  Installed() ? Zaklad() : ArgsAsInteger(1), QString(), QString());
+    SetUserRights(QStringLiteral("ODDZIALY"), QStringLiteral("WIZYTY"), QStringLiteral("F"),
+                  QStringLiteral("O"), Installed() ? Zaklad() : ArgsAsInteger(1), QString(), QString());
     TfrmSwiadczeniaTemplate::Install();
     if (!objSzpitala())
         throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
@@ -89,7 +90,8 @@ QString TfrmSwiadczeniaOddzialu::PobierzZakwaterowanie() {
     TdmPobyty& pobyty = *objSzpitala()->dmPobyty();
     const KvnDataSet* pobyt = pobyty.Pobyty();
     const TKvnMemoRecordDataSet* memo = pobyty.PobytyMemo();
-    const KvnField* pole = memo && memo->Active() ? memo->FindField(QStringLiteral("Zakwaterowanie")) : nullptr;
+    const KvnField* pole =
+        memo && memo->Active() ? memo->FindField(QStringLiteral("Zakwaterowanie")) : nullptr;
     const TKvnParamList lista(pole ? pole->AsString() : QString());
     for (int i = 0; i < lista.Count(); ++i) {
         const QString sekcja = QString::number(i);

@@ -121,7 +121,8 @@ TdlgPobierzFakturyChemioterapii::~TdlgPobierzFakturyChemioterapii() {
 }
 
 void TdlgPobierzFakturyChemioterapii::TestujStany() {
-    const TKvnClientDataSet* f = FdmSwiadczeniaPacjenta ? FdmSwiadczeniaPacjenta->FakturyZakupuWstepnie() : nullptr;
+    const TKvnClientDataSet* f =
+        FdmSwiadczeniaPacjenta ? FdmSwiadczeniaPacjenta->FakturyZakupuWstepnie() : nullptr;
     const bool jest = m_produkty->IValue() > 0;
     SetFormState(QStringLiteral("EDIT"), f && Edytowany(*f));
     SetFormState(QStringLiteral("WORKING"), false);
@@ -140,7 +141,8 @@ void TdlgPobierzFakturyChemioterapii::Install() {
     // The quantity typed stays within what the line has free, and the line follows it.
     KvnField& ilosc = wstepne.FieldByName(kIlosc);
     ilosc.OnValidate = [this](KvnField& f) {
-        const TWolne w = m_wolne.value(Liczba(*FdmSwiadczeniaPacjenta->FakturyZakupuWstepnie(), "POZYCJA_OBROTU"));
+        const TWolne w =
+            m_wolne.value(Liczba(*FdmSwiadczeniaPacjenta->FakturyZakupuWstepnie(), "POZYCJA_OBROTU"));
         const double wartosc = f.IsNull() ? 0 : f.AsFloat();
         if (!m_wypelnianie && (wartosc < 0 || RoundValue(wartosc - w.Wolne, 4) > 0))
             throw EKvnError(QStringLiteral("Ilość przekracza ilość pozostałą na fakturze"));
@@ -178,19 +180,20 @@ void TdlgPobierzFakturyChemioterapii::WczytajWydania() {
     const QDate od = Data(s, "DATA_OD").date();
     const QDate doDnia = Data(s, "DATA_DO").date();
     auto q = TdmDataBase::GlobalRequired().NewQuery();
-    Uruchom(*q,
-            {QStringLiteral("SELECT W.PRODUKT, R.NAZWA_HANDLOWA, R.KOD_KRESKOWY, P.WMAGAZYNIE, W.SERIA, "
-                            "SUM(P.ILOSC) AS ILOSC, SUM(P.DAWKA) AS DAWKA, SUM(P.ZUZYCIE) AS ZUZYCIE"),
-             QStringLiteral("FROM ObrotyMagazynu O JOIN PozycjaObrotu P ON P.OBROT = O.KLUCZ"),
-             QStringLiteral("JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE JOIN Produkty R ON R.KLUCZ = W.PRODUKT"),
-             QStringLiteral("WHERE R.CHEMIOTERAPIA = 'T' AND COALESCE(NULLIF(P.PRZYCH_ROZCH, ''), "
-                            "O.PRZYCH_ROZCH) = '-'"),
-             QStringLiteral("AND P.PACJENT = :pacjent AND P.POBYT = :pobyt"),
-             QStringLiteral("AND O.DATA_WYST >= :od AND O.DATA_WYST < :do"),
-             QStringLiteral("GROUP BY W.PRODUKT, R.NAZWA_HANDLOWA, R.KOD_KRESKOWY, P.WMAGAZYNIE, W.SERIA"),
-             QStringLiteral("ORDER BY W.PRODUKT, P.WMAGAZYNIE, W.SERIA")},
-            {Liczba(s, "PACJENT"), Liczba(s, "POBYT"), od.isValid() ? QVariant(od.startOfDay()) : QVariant(),
-             doDnia.isValid() ? QVariant(doDnia.addDays(1).startOfDay()) : QVariant()});
+    Uruchom(
+        *q,
+        {QStringLiteral("SELECT W.PRODUKT, R.NAZWA_HANDLOWA, R.KOD_KRESKOWY, P.WMAGAZYNIE, W.SERIA, "
+                        "SUM(P.ILOSC) AS ILOSC, SUM(P.DAWKA) AS DAWKA, SUM(P.ZUZYCIE) AS ZUZYCIE"),
+         QStringLiteral("FROM ObrotyMagazynu O JOIN PozycjaObrotu P ON P.OBROT = O.KLUCZ"),
+         QStringLiteral("JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE JOIN Produkty R ON R.KLUCZ = W.PRODUKT"),
+         QStringLiteral("WHERE R.CHEMIOTERAPIA = 'T' AND COALESCE(NULLIF(P.PRZYCH_ROZCH, ''), "
+                        "O.PRZYCH_ROZCH) = '-'"),
+         QStringLiteral("AND P.PACJENT = :pacjent AND P.POBYT = :pobyt"),
+         QStringLiteral("AND O.DATA_WYST >= :od AND O.DATA_WYST < :do"),
+         QStringLiteral("GROUP BY W.PRODUKT, R.NAZWA_HANDLOWA, R.KOD_KRESKOWY, P.WMAGAZYNIE, W.SERIA"),
+         QStringLiteral("ORDER BY W.PRODUKT, P.WMAGAZYNIE, W.SERIA")},
+        {Liczba(s, "PACJENT"), Liczba(s, "POBYT"), od.isValid() ? QVariant(od.startOfDay()) : QVariant(),
+         doDnia.isValid() ? QVariant(doDnia.addDays(1).startOfDay()) : QVariant()});
     m_kolejnosc.clear();
     m_listaProduktow.clear();
     QStringList slownik;
@@ -205,7 +208,7 @@ void TdlgPobierzFakturyChemioterapii::WczytajWydania() {
                                                  LiczbaRzeczywistaKolumny(*q, QStringLiteral("ILOSC"))
                                            : 0;
         m_listaProduktow[produkt] << TPozycjaMagazynu{LiczbaKolumny(*q, QStringLiteral("WMAGAZYNIE")),
-                                                     Tekst(*q, "SERIA"), std::isfinite(podano) ? podano : 0};
+                                                      Tekst(*q, "SERIA"), std::isfinite(podano) ? podano : 0};
     }
     m_wypelnianie = true;
     m_produkty->SetLocalDictionary(slownik);
@@ -272,7 +275,8 @@ void TdlgPobierzFakturyChemioterapii::PrzychodyPozycji(TKvnSqlQuery& przychody, 
                      WartoscKolumny(przychody, QStringLiteral("POZYCJA"))});
             auto zrodlowe = TdmDataBase::GlobalRequired().NewQuery();
             for (; !zrodla->Eof() && AUdzial > 0; zrodla->Next())
-                PrzychodyPozycji(*zrodlowe, LiczbaKolumny(*zrodla, QStringLiteral("WMAGAZYNIE")), AUdzial, true);
+                PrzychodyPozycji(*zrodlowe, LiczbaKolumny(*zrodla, QStringLiteral("WMAGAZYNIE")), AUdzial,
+                                 true);
         }
     }
 }
@@ -283,10 +287,11 @@ void TdlgPobierzFakturyChemioterapii::DodajPozycjeZakupu(const TKvnSqlQuery& APr
     const int swiadczenie = Liczba(s, "KLUCZ");
     const int linia = LiczbaKolumny(APrzychod, QStringLiteral("KLUCZ"));
     auto q = TdmDataBase::GlobalRequired().NewQuery();
-    const double uzyte = Suma(*q,
-                              {QStringLiteral("SELECT SUM(ILOSC_SUBST_CZ) AS SUMA FROM Faktury_swiadczenia_pacjenta"),
-                               QStringLiteral("WHERE POZYCJA_OBROTU = :linia AND SWIADCZENIE_PACJENTA <> :s")},
-                              {linia, swiadczenie});
+    const double uzyte =
+        Suma(*q,
+             {QStringLiteral("SELECT SUM(ILOSC_SUBST_CZ) AS SUMA FROM Faktury_swiadczenia_pacjenta"),
+              QStringLiteral("WHERE POZYCJA_OBROTU = :linia AND SWIADCZENIE_PACJENTA <> :s")},
+             {linia, swiadczenie});
     const double wolne = RoundValue(LiczbaRzeczywistaKolumny(APrzychod, QStringLiteral("ILOSC")) - uzyte, 4);
     const QDateTime dokument = WartoscKolumny(APrzychod, QStringLiteral("DATA_WYST")).toDateTime();
     const QDate koniec = Data(s, "DATA_DO").date();
@@ -317,7 +322,8 @@ void TdlgPobierzFakturyChemioterapii::DodajPozycjeZakupu(const TKvnSqlQuery& APr
     d.FieldByName(QStringLiteral("SprzedajacyNazwa")).SetAsString(nazwa.join(u' '));
     d.FieldByName(QStringLiteral("SprzedajacyNIP")).SetAsString(q->Eof() ? QString() : Tekst(*q, "NIP"));
     d.FieldByName(QStringLiteral("NrFaktury")).SetAsString(Tekst(APrzychod, "FAKTURA"));
-    d.FieldByName(QStringLiteral("NrPozycji")).SetAsInteger(LiczbaKolumny(APrzychod, QStringLiteral("POZYCJA")));
+    d.FieldByName(QStringLiteral("NrPozycji"))
+        .SetAsInteger(LiczbaKolumny(APrzychod, QStringLiteral("POZYCJA")));
     d.FieldByName(QStringLiteral("AKCEPTACJA")).SetAsBoolean(ilosc > 0);
     if (ilosc > 0) {
         d.Post();

@@ -18,9 +18,8 @@ TskSpecRozliczenie::TskSpecRozliczenie(QWidget* parent) : TkvnSeekForm(parent) {
     m_kod = new TKvnEdit(TopPanel);
     m_kod->setObjectName(QStringLiteral("Kod"));
     DodajDoPanelu(QStringLiteral("&Kod"), m_kod);
-    connect(m_kod, &QLineEdit::textEdited, this, [this](const QString& tekst) {
-        RunReported([this, tekst] { KodChange(tekst); });
-    });
+    connect(m_kod, &QLineEdit::textEdited, this,
+            [this](const QString& tekst) { RunReported([this, tekst] { KodChange(tekst); }); });
     m_kod->OnKeyDown = [this](QWidget*, int& key, Qt::KeyboardModifiers shift) {
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !(shift & Qt::ShiftModifier)) {
             DataList->setFocus();
@@ -95,7 +94,8 @@ void TskSpecRozliczenie::WczytajWspolczynniki() {
     const QVariant dzien = m_data.isValid() ? QVariant(m_data) : QVariant(QDate::currentDate());
     QVariantList params = {jest ? Tekst(kody, "KOD") : QString(), dzien, dzien};
     if (m_wiek > 0) {
-        sql << QStringLiteral("AND (wiek_od IS NULL OR wiek_od <= :wiek) AND (wiek_do IS NULL OR wiek_do >= :wiek)");
+        sql << QStringLiteral(
+            "AND (wiek_od IS NULL OR wiek_od <= :wiek) AND (wiek_do IS NULL OR wiek_do >= :wiek)");
         params << m_wiek << m_wiek;
     }
     sql << QStringLiteral("ORDER BY Lp");

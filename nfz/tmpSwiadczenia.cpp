@@ -2,20 +2,20 @@
 
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "clinic/sSwiadczenia.h"
-#include "framework/text/KvnFuncNumbers.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnOpenDataField.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncNumbers.h"
 #include "helpers/finfunc/FinFunc.h"
+#include "helpers/finfunc/FinFuncDictionaries.h"
+#include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/ward/dlgZakwaterowanie.h"
 #include "hospital/ward/fUprawnieniaDodatkowe.h"
 #include "nfz/gPobierzFakturyChemioterapii.h"
 #include "nfz/sSpecRozliczenie.h"
-#include "framework/dataset/KvnClientDataSet.h"
-#include "framework/dataset/KvnDataModuleKit.h"
-#include "framework/dataset/KvnOpenDataField.h"
-#include "framework/text/KvnDbFunc.h"
-#include "helpers/finfunc/FinFuncDictionaries.h"
-#include "helpers/nfztests/TestyNFZ.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
@@ -269,8 +269,10 @@ void TfrmSwiadczeniaTemplate::BudujOkno() {
     m_opisSpecRozl->setObjectName(QStringLiteral("OpisSpecRozl"));
     specUklad->addWidget(m_opisSpecRozl, 1);
     pola->addRow(QStringLiteral("Spec. rozliczenie"), spec);
-    connect(m_specWybierz, &QToolButton::clicked, this, [this] { RunReported([this] { SpecRozliczWybierz(); }); });
-    connect(m_specCzysc, &QToolButton::clicked, this, [this] { RunReported([this] { SpecRozliczWyczysc(); }); });
+    connect(m_specWybierz, &QToolButton::clicked, this,
+            [this] { RunReported([this] { SpecRozliczWybierz(); }); });
+    connect(m_specCzysc, &QToolButton::clicked, this,
+            [this] { RunReported([this] { SpecRozliczWyczysc(); }); });
     auto* modyfikator = new TKvnDBComboBox(ogolne);
     modyfikator->setObjectName(QStringLiteral("MODYFIKATOR"));
     modyfikator->SetDataSource(srcSwiadczenia);
@@ -286,12 +288,14 @@ void TfrmSwiadczeniaTemplate::BudujOkno() {
     strona->setObjectName(QStringLiteral("STOMATOLOGIA_KOD_OGOLNE"));
     strona->SetDataSource(srcSwiadczenia);
     strona->SetDataField(QStringLiteral("STOMATOLOGIA_KOD"));
-    strona->SetLocalDictionary({QStringLiteral("L=lewa"), QStringLiteral("P=prawa"), QStringLiteral("O=obie")});
+    strona->SetLocalDictionary(
+        {QStringLiteral("L=lewa"), QStringLiteral("P=prawa"), QStringLiteral("O=obie")});
     strona->SetReadOnly(true);
     pola->addRow(QStringLiteral("Miejsce wykonania - strona"), strona);
     m_pola << strona;
     m_uwagaDilo = new QLabel(
-        QStringLiteral("UWAGA : dla pacjenta z DILO należy w pole kod powyżej wpisać DILO a jego numer w pole Id"),
+        QStringLiteral(
+            "UWAGA : dla pacjenta z DILO należy w pole kod powyżej wpisać DILO a jego numer w pole Id"),
         ogolne);
     m_uwagaDilo->setObjectName(QStringLiteral("UwagaDILO"));
     m_uwagaDilo->setWordWrap(true);
@@ -412,8 +416,8 @@ void TfrmSwiadczeniaTemplate::BudujAkcje() {
     pozycja(actUsun, QStringLiteral("Usuń świadczenie"));
     m_separatorPoUsun = m_popup->addSeparator();
     menu->addSeparator();
-    for (TKvnCustomAction* a : {actAnulowanieSwiadczenia, actWycofanieAnulowania, actBlokadaWysylki,
-                                actOdblokowanieWysylki})
+    for (TKvnCustomAction* a :
+         {actAnulowanieSwiadczenia, actWycofanieAnulowania, actBlokadaWysylki, actOdblokowanieWysylki})
         pozycja(a, a->text());
     m_popup->addSeparator();
     menu->addSeparator();
@@ -718,18 +722,18 @@ void TfrmSwiadczeniaTemplate::BudujZakladki() {
         return strona;
     };
     const QStringList takNie = {kTakNie};
-    m_tabChemia = zakladka("tsChemioterapia", "Chemioterapia ", true,
-                           {{"EAN", "Produkt leczniczy", TRodzajPola::Edycja, {}, true},
-                            {"SCHEMAT_CHEM", "Schemat"},
-                            {"DZIEN_PODANIA_CHEM", "Dzień podania"},
-                            {"TYP_PARAM_CHEM", "Typ parametru", TRodzajPola::Slownik,
-                             {QStringLiteral("TypParamChemioterapii")}},
-                            {"WART_PARAM_CHEM", "powierzchnia"},
-                            {"WART_PARAM_CHEM_MASA", "masa"},
-                            {"FL_LEK_DO_DOMU", "Lek do domu", TRodzajPola::Slownik, takNie},
-                            {"DNI_LEK_DO_DOMU", "Dni leku do domu"},
-                            {"GRUPA_SUBST_CHEM", "Grupa substancji"},
-                            {"ILOSC_SUBST_CHEM", "Ilość substancji"}});
+    m_tabChemia = zakladka(
+        "tsChemioterapia", "Chemioterapia ", true,
+        {{"EAN", "Produkt leczniczy", TRodzajPola::Edycja, {}, true},
+         {"SCHEMAT_CHEM", "Schemat"},
+         {"DZIEN_PODANIA_CHEM", "Dzień podania"},
+         {"TYP_PARAM_CHEM", "Typ parametru", TRodzajPola::Slownik, {QStringLiteral("TypParamChemioterapii")}},
+         {"WART_PARAM_CHEM", "powierzchnia"},
+         {"WART_PARAM_CHEM_MASA", "masa"},
+         {"FL_LEK_DO_DOMU", "Lek do domu", TRodzajPola::Slownik, takNie},
+         {"DNI_LEK_DO_DOMU", "Dni leku do domu"},
+         {"GRUPA_SUBST_CHEM", "Grupa substancji"},
+         {"ILOSC_SUBST_CHEM", "Ilość substancji"}});
     // The drug's purchase lines with the chemotherapy actions' buttons, filled in BudujAkcje.
     auto* faktury = new TKvnDBGrid(m_tabChemia);
     faktury->setObjectName(QStringLiteral("WykazFaktur"));
@@ -737,39 +741,50 @@ void TfrmSwiadczeniaTemplate::BudujZakladki() {
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"NrFaktury", "Nr faktury"},     {"Data_wyst", "Z dnia"},
-                   {"Seria", "Seria"},              {"ILOSC_SUBST_CZ", "Podano"},
-                   {"Ilosc_jm", "Subst.cz."},       {"Wartosc", "Wartość"},
-                   {"Pozostalo", "Pozostało"},      {"SprzedajacyNazwa", "Nazwa sprzedawcy"},
-                   {"SprzedajacyNIP", "NIP"},       {"NrPz", "Nr PZ"},
+    } kolumny[] = {{"NrFaktury", "Nr faktury"}, {"Data_wyst", "Z dnia"},
+                   {"Seria", "Seria"},          {"ILOSC_SUBST_CZ", "Podano"},
+                   {"Ilosc_jm", "Subst.cz."},   {"Wartosc", "Wartość"},
+                   {"Pozostalo", "Pozostało"},  {"SprzedajacyNazwa", "Nazwa sprzedawcy"},
+                   {"SprzedajacyNIP", "NIP"},   {"NrPz", "Nr PZ"},
                    {"NrPozycji", "Lp"}};
     for (const auto& k : kolumny)
         faktury->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
     faktury->SetReadOnly(true);
     static_cast<QFormLayout*>(m_tabChemia->layout())->addRow(faktury);
-    m_tabStomatologia = zakladka(
-        "tsStomatologia", "Stomatologia", false,
-        {{"STOMATOLOGIA_TYP", "Typ", TRodzajPola::Lista,
-          {QStringLiteral("1=kody uzębienia"), QStringLiteral("2=oznaczenie strony (L/P/O)")}},
-         {"STOMATOLOGIA_KOD", "Kod"},
-         {"STOMATOLOGIA_POW", "Powierzchnie", TRodzajPola::Zaznaczenia,
-          {QStringLiteral("O=zgryzowa"), QStringLiteral("M=mezjalna"), QStringLiteral("D=dystalna"),
-           QStringLiteral("V=przedsionkowa "), QStringLiteral("L=językowa"), QStringLiteral("G=korzenia"),
-           QStringLiteral("B=policzkowa")}}});
-    zakladka("tsDializa", "Dializa i leki", true,
-             {{"DIALIZA_PAC_TYP", "Pacjent", TRodzajPola::Lista,
-               {QStringLiteral("0=pacjent stale leczony w stacji dializ"), QStringLiteral("1=pacjent gościnny")}},
-              {"DIALIZA_HEMOGL", "Hemoglobina"},
-              {"LEK_RODZAJ", "Lek", TRodzajPola::Lista,
-               {QStringLiteral(" =nie podano leku"), QStringLiteral("1=Epoetinum"), QStringLiteral("2=Darbepoetinum"),
-                QStringLiteral("3=Mircera")}},
-              {"LEK_JM", "Jednostka", TRodzajPola::Lista, {QStringLiteral("1=j.m."), QStringLiteral("2=mg")}},
-              {"LEK_ILOSC", "Ilość leku"}});
+    m_tabStomatologia =
+        zakladka("tsStomatologia", "Stomatologia", false,
+                 {{"STOMATOLOGIA_TYP",
+                   "Typ",
+                   TRodzajPola::Lista,
+                   {QStringLiteral("1=kody uzębienia"), QStringLiteral("2=oznaczenie strony (L/P/O)")}},
+                  {"STOMATOLOGIA_KOD", "Kod"},
+                  {"STOMATOLOGIA_POW",
+                   "Powierzchnie",
+                   TRodzajPola::Zaznaczenia,
+                   {QStringLiteral("O=zgryzowa"), QStringLiteral("M=mezjalna"), QStringLiteral("D=dystalna"),
+                    QStringLiteral("V=przedsionkowa "), QStringLiteral("L=językowa"),
+                    QStringLiteral("G=korzenia"), QStringLiteral("B=policzkowa")}}});
+    zakladka(
+        "tsDializa", "Dializa i leki", true,
+        {{"DIALIZA_PAC_TYP",
+          "Pacjent",
+          TRodzajPola::Lista,
+          {QStringLiteral("0=pacjent stale leczony w stacji dializ"), QStringLiteral("1=pacjent gościnny")}},
+         {"DIALIZA_HEMOGL", "Hemoglobina"},
+         {"LEK_RODZAJ",
+          "Lek",
+          TRodzajPola::Lista,
+          {QStringLiteral(" =nie podano leku"), QStringLiteral("1=Epoetinum"),
+           QStringLiteral("2=Darbepoetinum"), QStringLiteral("3=Mircera")}},
+         {"LEK_JM", "Jednostka", TRodzajPola::Lista, {QStringLiteral("1=j.m."), QStringLiteral("2=mg")}},
+         {"LEK_ILOSC", "Ilość leku"}});
     m_tabPOZ = zakladka("tsPOZ", "POZ", true,
                         {{"POZ_BARTHEL", "Skala Barthel"},
                          {"POZ_KWALIFIKACJA", "Kwalifikacja", TRodzajPola::Slownik, takNie},
                          {"POZ_OPIEKA_DO", "Opieka do"},
-                         {"POZ_EFEKTY_PROG", "Efekty programu", TRodzajPola::ZaznaczeniaSlownika,
+                         {"POZ_EFEKTY_PROG",
+                          "Efekty programu",
+                          TRodzajPola::ZaznaczeniaSlownika,
                           {QStringLiteral("POZ_EfektyProgramu")}}});
     zakladka("tsPielegnacyjne", "Św. pielęgnacyjne i opiekuńcze", true,
              {{"SPO_BARTHEL", "Skala Barthel"}, {"SPO_GLASGOW", "Skala Glasgow"}});
@@ -790,8 +805,9 @@ void TfrmSwiadczeniaTemplate::BudujZakladki() {
 
 void TfrmSwiadczeniaTemplate::BudujAkcjeNFZ() {
     TKvnActionList* list = ActionList();
-    const QString zmiana = QStringLiteral("[FORM]\nJESTSWIADCZENIE\n!EDIT\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n"
-                                          "BIEZACESWIADCZENIE\n");
+    const QString zmiana =
+        QStringLiteral("[FORM]\nJESTSWIADCZENIE\n!EDIT\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n"
+                       "BIEZACESWIADCZENIE\n");
     const QString uzytkownik = QStringLiteral("[USER]\nEDIT\n");
     actPodmienJGP = new TKvnAction(list, QStringLiteral("Podmień jednorodną grupę pacjentów"));
     actPodmienJGP->SetActionStates(zmiana + QStringLiteral("JGP\nWNFZ\n!ANULOWANE\n") + uzytkownik);
@@ -824,12 +840,12 @@ void TfrmSwiadczeniaTemplate::BudujAkcjeNFZ() {
         a->InsideTransaction = [this, pole, wartosc](QObject*) { UstawIZapisz(pole, wartosc); };
         return a;
     };
-    actAnulowanieSwiadczenia =
-        nfz(QStringLiteral("Anulowanie świadczenia"), zmiana + QStringLiteral("WNFZ\n!ANULOWANE\n") + uzytkownik,
-            {QStringLiteral("Czy anulować świadczenie ?"),
-             QStringLiteral("Czy na pewno anulować świadczenie\n\r\n\rto działanie jest nieodwracalne i "
-                            "spowoduje\n\rwysłanie stosownych danych do NFZ")},
-            "ANULOWANO", QStringLiteral("T"));
+    actAnulowanieSwiadczenia = nfz(
+        QStringLiteral("Anulowanie świadczenia"), zmiana + QStringLiteral("WNFZ\n!ANULOWANE\n") + uzytkownik,
+        {QStringLiteral("Czy anulować świadczenie ?"),
+         QStringLiteral("Czy na pewno anulować świadczenie\n\r\n\rto działanie jest nieodwracalne i "
+                        "spowoduje\n\rwysłanie stosownych danych do NFZ")},
+        "ANULOWANO", QStringLiteral("T"));
     actWycofanieAnulowania =
         nfz(QStringLiteral("Wycofanie anulowania"), zmiana + QStringLiteral("WNFZ\nANULOWANE\n") + uzytkownik,
             {QStringLiteral("Czy wycofać anulowanie świadczenia ?"),
@@ -839,12 +855,12 @@ void TfrmSwiadczeniaTemplate::BudujAkcjeNFZ() {
                          QStringLiteral("z powodu blokady NFZ")}
                  .join(u'\x1f')},
             "ANULOWANO", QVariant());
-    actBlokadaWysylki = nfz(QStringLiteral("Blokada wysyłki do NFZ"), zmiana + QStringLiteral("!ZABLOKOWANE\n") + uzytkownik,
-                            {QStringLiteral("Czy zablokować świadczenie do wysyłki ?")}, "BLOKADANFZ",
-                            QStringLiteral("T"));
-    actOdblokowanieWysylki =
-        nfz(QStringLiteral("Odblokowanie wysyłki do NFZ"), zmiana + QStringLiteral("ZABLOKOWANE\n") + uzytkownik,
-            {QStringLiteral("Czy odblokować świadczenie do wysyłki ?")}, "BLOKADANFZ", QVariant());
+    actBlokadaWysylki =
+        nfz(QStringLiteral("Blokada wysyłki do NFZ"), zmiana + QStringLiteral("!ZABLOKOWANE\n") + uzytkownik,
+            {QStringLiteral("Czy zablokować świadczenie do wysyłki ?")}, "BLOKADANFZ", QStringLiteral("T"));
+    actOdblokowanieWysylki = nfz(
+        QStringLiteral("Odblokowanie wysyłki do NFZ"), zmiana + QStringLiteral("ZABLOKOWANE\n") + uzytkownik,
+        {QStringLiteral("Czy odblokować świadczenie do wysyłki ?")}, "BLOKADANFZ", QVariant());
 
     actUprawnienia->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nJESTSWIADCZENIE\n"));
     actUprawnienia->setVisible(true);
@@ -876,7 +892,8 @@ void TfrmSwiadczeniaTemplate::BudujAkcjeNFZ() {
         chemia + QStringLiteral("!SAFAKTURYZAKUPU\nJESTSWIADCZENIE\nBIEZACESWIADCZENIE\n") + uzytkownik);
     actPobierzProdukt->InsideTransaction = [this](QObject*) { PobierzProdukt(); };
     actUsunProdukt = new TKvnDBAction(list, QStringLiteral("Usuń produkt"));
-    actUsunProdukt->SetActionStates(chemia + QStringLiteral("SAFAKTURYZAKUPU\nBIEZACESWIADCZENIE\n") + uzytkownik);
+    actUsunProdukt->SetActionStates(chemia + QStringLiteral("SAFAKTURYZAKUPU\nBIEZACESWIADCZENIE\n") +
+                                    uzytkownik);
     actUsunProdukt->BeforeTransaction = [](QObject*) {
         if (!Question(QStringLiteral("Czy usunąć dane o produkcie ?")))
             throw EKvnAbort();
@@ -920,7 +937,8 @@ void TfrmSwiadczeniaTemplate::Zakwaterowanie() {
     auto zwolnij = qScopeGuard([this] { FListaZakwaterowan.clear(); });
     const QString sprawnosc = PobierzZakwaterowanie();
     const KvnDataSet& d = *FdmSwiadczeniaPacjenta->SwiadczeniaPacjenta();
-    if (EdytujZakwaterowanie(FListaZakwaterowan, sprawnosc, Data(d, "DATA_OD").date(), Data(d, "DATA_DO").date()))
+    if (EdytujZakwaterowanie(FListaZakwaterowan, sprawnosc, Data(d, "DATA_OD").date(),
+                             Data(d, "DATA_DO").date()))
         ZapiszZakwaterowanie(ZakwaterowanieSprawnosc);
 }
 
@@ -943,8 +961,8 @@ void TfrmSwiadczeniaTemplate::PobierzProdukt() {
         if (!w.FieldByName(QStringLiteral("AKCEPTACJA")).AsBoolean())
             continue;
         f.Append();
-        KopiujPola(w, f, QStringLiteral(",SWIADCZENIE_PACJENTA,POZYCJA_OBROTU,ILOSC_SUBST_CZ,"), QString(), false,
-                   false, false, false);
+        KopiujPola(w, f, QStringLiteral(",SWIADCZENIE_PACJENTA,POZYCJA_OBROTU,ILOSC_SUBST_CZ,"), QString(),
+                   false, false, false, false);
         f.Post();
         f.ApplyUpdates(0);
         ilosc = RoundValue(ilosc + f.FieldByName(QStringLiteral("Ilosc_jm")).AsFloat(), 4);
@@ -961,9 +979,10 @@ void TfrmSwiadczeniaTemplate::PobierzProdukt() {
     // service's last day that lies below it.
     auto q = TdmDataBase::GlobalRequired().NewQuery();
     const QDateTime koniec = Data(s, "DATA_DO");
-    q->SQL = {QStringLiteral("SELECT TARYFA_BAZOWA FROM Taryfy_produktow"),
-              QStringLiteral("WHERE (PRODUKT = :produkt OR KOD_KRESKOWY = :kod) AND UPPER(KOD_KATALOGU) = '1N'"),
-              QStringLiteral("AND DATA_OD <= :koniec AND (DATA_DO IS NULL OR DATA_DO >= :koniec)")};
+    q->SQL = {
+        QStringLiteral("SELECT TARYFA_BAZOWA FROM Taryfy_produktow"),
+        QStringLiteral("WHERE (PRODUKT = :produkt OR KOD_KRESKOWY = :kod) AND UPPER(KOD_KATALOGU) = '1N'"),
+        QStringLiteral("AND DATA_OD <= :koniec AND (DATA_DO IS NULL OR DATA_DO >= :koniec)")};
     const QString kod = TekstJesliJest(s, QStringLiteral("Kod_kreskowy"));
     q->Params = {WybranyProduktChemioterapii, kod.isEmpty() ? QVariant() : QVariant(kod),
                  koniec.isValid() ? QVariant(koniec.date()) : QVariant(),

@@ -194,5 +194,4 @@ protected:
     QAction* SeparatorPoUsun() const { return m_separatorPoUsun; }
     // A variant without the dental tab keeps it hidden in dental units too.
     bool BezStomatologii = false;
-
 };

@@ -69,9 +69,10 @@ protected:
             {"GAMMA", 1, 2, QDate(2020, 1, 1), QDate(2020, 12, 31), {}, {}},
         };
         for (const auto& w : wspolczynniki)
-            d.Exec(QStringLiteral("INSERT INTO SPEC_ROZLICZENIE_WSP (KOD, LP, WSPOLCZYNNIK, DATA_OD, DATA_DO, "
-                                  "WIEK_OD, WIEK_DO) VALUES (:k, :l, :w, :o, :d, :wo, :wd)"),
-                   {QString::fromLatin1(w.kod), w.lp, w.wsp, w.od, w.doDnia, w.wiekOd, w.wiekDo});
+            d.Exec(
+                QStringLiteral("INSERT INTO SPEC_ROZLICZENIE_WSP (KOD, LP, WSPOLCZYNNIK, DATA_OD, DATA_DO, "
+                               "WIEK_OD, WIEK_DO) VALUES (:k, :l, :w, :o, :d, :wo, :wd)"),
+                {QString::fromLatin1(w.kod), w.lp, w.wsp, w.od, w.doDnia, w.wiekOd, w.wiekDo});
     }
 
     void SetUp() override {
@@ -129,27 +130,30 @@ protected:
 
     int Produkt(double jm = 1, double wOpakowaniu = 1) {
         const int k = Klucz();
-        Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, CHEMIOTERAPIA, ILOSC_J_MIARY, "
-                                 "ILOSC_W_OPAK, KOD_KRESKOWY) VALUES (:k, :n, 'T', :jm, :op, :kod)"),
-                  {k, QStringLiteral("Cisplatyna %1").arg(k), jm, wOpakowaniu, QStringLiteral("590%1").arg(k)});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, CHEMIOTERAPIA, ILOSC_J_MIARY, "
+                           "ILOSC_W_OPAK, KOD_KRESKOWY) VALUES (:k, :n, 'T', :jm, :op, :kod)"),
+            {k, QStringLiteral("Cisplatyna %1").arg(k), jm, wOpakowaniu, QStringLiteral("590%1").arg(k)});
         return k;
     }
 
     int Pozycja(int produkt, const QString& seria, int zaklad = kOddzial) {
         const int k = Klucz();
-        Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, SERIA) VALUES (:k, :z, :p, :s)"),
-                  {k, zaklad, produkt, seria});
+        Db().Exec(
+            QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, SERIA) VALUES (:k, :z, :p, :s)"),
+            {k, zaklad, produkt, seria});
         return k;
     }
 
     int Dokument(const char* typ, const char* kierunek, int dzien, const QString& faktura = {}, int mm = 0,
                  int zaklad = kOddzial) {
         const int k = Klucz();
-        Db().Exec(QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM, "
-                                 "DATA_WYST, FIRMA, FAKTURA, DOKUMENT_MM) VALUES (:k, :z, 2026, 3, :pr, :t, :d, "
-                                 ":f, :fa, :mm)"),
-                  {k, zaklad, QString::fromLatin1(kierunek), QString::fromLatin1(typ), Dzien(dzien).addSecs(3600),
-                   faktura.isEmpty() ? QVariant() : QVariant(kFirma),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM, "
+                      "DATA_WYST, FIRMA, FAKTURA, DOKUMENT_MM) VALUES (:k, :z, 2026, 3, :pr, :t, :d, "
+                      ":f, :fa, :mm)"),
+                  {k, zaklad, QString::fromLatin1(kierunek), QString::fromLatin1(typ),
+                   Dzien(dzien).addSecs(3600), faktura.isEmpty() ? QVariant() : QVariant(kFirma),
                    faktura.isEmpty() ? QVariant() : QVariant(faktura), mm > 0 ? QVariant(mm) : QVariant()});
         return k;
     }
@@ -158,12 +162,13 @@ protected:
     int Linia(int obrot, int wmagazynie, double ilosc, double wartosc = 0, int lp = 1, bool pacjenta = false,
               double zuzycie = 1, const char* kierunek = nullptr) {
         const int k = Klucz();
-        Db().Exec(QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROT, WMAGAZYNIE, ILOSC, WARTOSC, POZYCJA, "
-                                 "PACJENT, POBYT, DAWKA, ZUZYCIE, PRZYCH_ROZCH) VALUES (:k, :o, :w, :i, :wa, :lp, "
-                                 ":pac, :pob, 1, :zu, :kr)"),
-                  {k, obrot, wmagazynie, ilosc, wartosc, lp, pacjenta ? QVariant(kPacjent) : QVariant(),
-                   pacjenta ? QVariant(pobyt) : QVariant(), zuzycie,
-                   kierunek ? QVariant(QString::fromLatin1(kierunek)) : QVariant()});
+        Db().Exec(
+            QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROT, WMAGAZYNIE, ILOSC, WARTOSC, POZYCJA, "
+                           "PACJENT, POBYT, DAWKA, ZUZYCIE, PRZYCH_ROZCH) VALUES (:k, :o, :w, :i, :wa, :lp, "
+                           ":pac, :pob, 1, :zu, :kr)"),
+            {k, obrot, wmagazynie, ilosc, wartosc, lp, pacjenta ? QVariant(kPacjent) : QVariant(),
+             pacjenta ? QVariant(pobyt) : QVariant(), zuzycie,
+             kierunek ? QVariant(QString::fromLatin1(kierunek)) : QVariant()});
         return k;
     }
 
@@ -192,7 +197,8 @@ protected:
             wiersze.clear();
             KvnDataSet& f = *Dm().FakturyZakupuWstepnie();
             for (f.First(); !f.Eof(); f.Next())
-                wiersze.push_back({Tekst(f, "NrFaktury"), f.FieldByName(QStringLiteral("ILOSC_SUBST_CZ")).AsFloat(),
+                wiersze.push_back({Tekst(f, "NrFaktury"),
+                                   f.FieldByName(QStringLiteral("ILOSC_SUBST_CZ")).AsFloat(),
                                    f.FieldByName(QStringLiteral("Pozostalo")).AsFloat()});
             f.First();
             d.ActionList()->UpdateFormState(true, true);
@@ -353,10 +359,12 @@ TEST_F(SwiadczeniaOddzialuTest, TheDrugIsTakenFromTheNewestReceiptsAndPricedUnde
     });
     okno->actPobierzProdukt->trigger();
     ASSERT_TRUE(modal.AllUsed());
-    EXPECT_EQ(wiersze, (std::vector<TWiersz>{{QStringLiteral("FV/2"), 3, 0}, {QStringLiteral("FV/1"), 1, 1}}));
+    EXPECT_EQ(wiersze,
+              (std::vector<TWiersz>{{QStringLiteral("FV/2"), 3, 0}, {QStringLiteral("FV/1"), 1, 1}}));
     EXPECT_TRUE(okWlaczone);
     EXPECT_EQ(podano, QStringLiteral("4,0"));
-    EXPECT_TRUE(interakcja.Script().Messages().isEmpty()) << interakcja.Script().Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'\n').toStdString();
     for (const char* kolumna : {"ILOSC", "ILOSC_ROZL", "ILOSC_SUBST_CHEM"})
         EXPECT_DOUBLE_EQ(Kolumna(kolumna, usluga).toDouble(), 4) << kolumna;
     // 430 for 4 is 107.5 a unit, lowered to the lowest tariff below it.
@@ -388,9 +396,10 @@ TEST_F(SwiadczeniaOddzialuTest, OnlyWhatALineHasFreeIsOfferedAndTyped) {
     DwaZakupyIWydanie();
     // Another stay's service took 2 of the newer line.
     const int inna = Usluga({}, pobyt + 60000);
-    Db().Exec(QStringLiteral("INSERT INTO Faktury_swiadczenia_pacjenta (SWIADCZENIE_PACJENTA, POZYCJA_OBROTU, "
-                             "ILOSC_SUBST_CZ) VALUES (:s, :p, 2)"),
-              {inna, liniaNowa});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Faktury_swiadczenia_pacjenta (SWIADCZENIE_PACJENTA, POZYCJA_OBROTU, "
+                       "ILOSC_SUBST_CZ) VALUES (:s, :p, 2)"),
+        {inna, liniaNowa});
     Usluga();
     OtworzOkno();
     ASSERT_FALSE(HasFatalFailure());
@@ -412,12 +421,14 @@ TEST_F(SwiadczeniaOddzialuTest, OnlyWhatALineHasFreeIsOfferedAndTyped) {
     });
     okno->actPobierzProdukt->trigger();
     ASSERT_TRUE(modal.AllUsed());
-    EXPECT_EQ(wiersze, (std::vector<TWiersz>{{QStringLiteral("FV/2"), 1, 0}, {QStringLiteral("FV/1"), 2, 0}}));
+    EXPECT_EQ(wiersze,
+              (std::vector<TWiersz>{{QStringLiteral("FV/2"), 1, 0}, {QStringLiteral("FV/1"), 2, 0}}));
     EXPECT_EQ(blad, QStringLiteral("Ilość przekracza ilość pozostałą na fakturze"));
     // Three of the four given were found.
     EXPECT_EQ(interakcja.Script().Messages(),
-              QStringList{QStringLiteral("UWAGA\n\rPobrano mniej niż podano pacjentowi\n\rPrawdopodobnie daty faktur "
-                                         "są późniejsze od daty świadczenia")});
+              QStringList{
+                  QStringLiteral("UWAGA\n\rPobrano mniej niż podano pacjentowi\n\rPrawdopodobnie daty faktur "
+                                 "są późniejsze od daty świadczenia")});
 }
 
 TEST_F(SwiadczeniaOddzialuTest, TheIssueIsTracedThroughTransfersAndLaterInvoicesAreSkipped) {
@@ -445,7 +456,8 @@ TEST_F(SwiadczeniaOddzialuTest, TheIssueIsTracedThroughTransfersAndLaterInvoices
     Db().Exec(QStringLiteral("UPDATE PozycjaObrotu SET POBYT = NULL WHERE WMAGAZYNIE = :w"), {wOddzial});
     Usluga({}, 0, 2, 3);
     // The issue of the two purchases lies on the 5th: within a service to the 5th only.
-    Db().Exec(QStringLiteral("UPDATE Swiadczenia_pacjenta SET DATA_DO = :d WHERE POBYT = :p"), {Dzien(5), pobyt});
+    Db().Exec(QStringLiteral("UPDATE Swiadczenia_pacjenta SET DATA_DO = :d WHERE POBYT = :p"),
+              {Dzien(5), pobyt});
     Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET DATA_WYST = :d WHERE KLUCZ = (SELECT OBROT FROM "
                              "PozycjaObrotu WHERE KLUCZ = :k)"),
               {Dzien(6).addSecs(3600), liniaNowa});
@@ -520,7 +532,8 @@ TEST_F(SwiadczeniaOddzialuTest, SpecialCodesListTheCoefficientsOfTheDayAndAge) {
         otworz(p.dzien, p.wiek);
         ASSERT_TRUE(sk);
         sk->KodChange(QString::fromLatin1(p.kod));
-        EXPECT_TRUE(Tekst(*Dm().SpecRozliczenie(), "KOD").startsWith(QString::fromLatin1(p.kod), Qt::CaseInsensitive));
+        EXPECT_TRUE(Tekst(*Dm().SpecRozliczenie(), "KOD")
+                        .startsWith(QString::fromLatin1(p.kod), Qt::CaseInsensitive));
         EXPECT_EQ(lp(), p.lp);
         sk->close();
     }
@@ -568,11 +581,13 @@ TEST_F(SwiadczeniaOddzialuTest, TheAccommodationPeriodsLiveInTheStayAsNumberedSe
     }
     okno->ZapiszZakwaterowanie(QStringLiteral("2"));
     okno->FListaZakwaterowan.clear();
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT OCENASPRAWNOSCI FROM Pobyty WHERE KLUCZ = :k"), {pobyt}).toString(),
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT OCENASPRAWNOSCI FROM Pobyty WHERE KLUCZ = :k"), {pobyt})
+                  .toString(),
               QStringLiteral("2"));
     const TKvnParamList zapis(
         obj->dmPobyty()->PobytyMemo()->FieldByName(QStringLiteral("Zakwaterowanie")).AsString());
-    EXPECT_EQ(zapis.SectionNames(), (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(zapis.SectionNames(),
+              (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(zapis.ReadAsString(QStringLiteral("1"), QStringLiteral("KodMiejsca")), QStringLiteral("2"));
     // Read back from the stored stay.
     obj->ZamknijWszystko();
