@@ -891,6 +891,16 @@ void TfrmSwiadczeniaTemplate::BudujAkcjeNFZ() {
     actPobierzProdukt->SetActionStates(
         chemia + QStringLiteral("!SAFAKTURYZAKUPU\nJESTSWIADCZENIE\nBIEZACESWIADCZENIE\n") + uzytkownik);
     actPobierzProdukt->InsideTransaction = [this](QObject*) { PobierzProdukt(); };
+    // What the rolled-back transaction wrote is gone: the service shows its links as stored.
+    const auto odswiezLinki = [this](QObject*) {
+        TdmSwiadczeniaPacjenta& dm = *FdmSwiadczeniaPacjenta;
+        if (Edytowany(*dm.SwiadczeniaPacjenta()))
+            dm.SwiadczeniaAnuluj();
+        if (MaWiersz(dm.SwiadczeniaPacjenta()))
+            dm.FakturyZakupuOtworz(Liczba(*dm.SwiadczeniaPacjenta(), "KLUCZ"), 0);
+        KvnTestForm();
+    };
+    actPobierzProdukt->AfterRollback = odswiezLinki;
     actUsunProdukt = new TKvnDBAction(list, QStringLiteral("Usuń produkt"));
     actUsunProdukt->SetActionStates(chemia + QStringLiteral("SAFAKTURYZAKUPU\nBIEZACESWIADCZENIE\n") +
                                     uzytkownik);
@@ -899,6 +909,7 @@ void TfrmSwiadczeniaTemplate::BudujAkcjeNFZ() {
             throw EKvnAbort();
     };
     actUsunProdukt->InsideTransaction = [this](QObject*) { UsunProdukt(); };
+    actUsunProdukt->AfterRollback = odswiezLinki;
     auto* przyciski = new QHBoxLayout();
     for (TKvnCustomAction* a : {static_cast<TKvnCustomAction*>(actZakwaterowanie),
                                 static_cast<TKvnCustomAction*>(actPobierzProdukt),

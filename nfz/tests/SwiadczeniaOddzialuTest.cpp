@@ -498,6 +498,8 @@ TEST_F(SwiadczeniaOddzialuTest, ZeroConsumptionGivesNothingAndNoQuantityKeepsThe
     okno->actPobierzProdukt->trigger();
     EXPECT_EQ(interakcja.Script().Messages(), QStringList{QStringLiteral("Brak ilości podanej substancji")});
     EXPECT_EQ(Kolumna("WERSJA_GRUPERA", usluga).toString(), QStringLiteral("X"));
+    EXPECT_FALSE(Edytowany(Uslugi()));
+    EXPECT_FALSE(okno->GetFormState(QStringLiteral("SAFAKTURYZAKUPU"))) << "the links as stored";
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Faktury_swiadczenia_pacjenta WHERE "
                                         "SWIADCZENIE_PACJENTA = :s"),
                          {usluga}),
