@@ -662,9 +662,18 @@ void TfrmSwiadczeniaTemplate::BudujZakladki() {
         QStringList lista = {};
         bool tylkoOdczyt = false;
     };
+    // A dictionary control of the field: its own lines, or the program dictionary named first.
+    const auto slownikowe = [this](auto& c, const QString& pole, bool lokalne, const QStringList& lista) {
+        c.SetDataSource(srcSwiadczenia);
+        c.SetDataField(pole);
+        if (lokalne)
+            c.SetLocalDictionary(lista);
+        else
+            c.SetDictionary(lista.value(0));
+    };
     // The tab's fields; those of a switched tab are read only unless the service may be typed in.
-    const auto zakladka = [this](const char* nazwa, const char* tytul, bool przelaczana,
-                                 const std::vector<TPole>& pola) {
+    const auto zakladka = [this, &slownikowe](const char* nazwa, const char* tytul, bool przelaczana,
+                                              const std::vector<TPole>& pola) {
         auto* strona = new QWidget(m_zakladki);
         strona->setObjectName(QString::fromLatin1(nazwa));
         auto* uklad = new QFormLayout(strona);
@@ -684,12 +693,7 @@ void TfrmSwiadczeniaTemplate::BudujZakladki() {
             case TRodzajPola::Lista:
             case TRodzajPola::Slownik: {
                 auto* c = new TKvnDBComboBox(strona);
-                c->SetDataSource(srcSwiadczenia);
-                c->SetDataField(pole);
-                if (p.rodzaj == TRodzajPola::Lista)
-                    c->SetLocalDictionary(p.lista);
-                else
-                    c->SetDictionary(p.lista.value(0));
+                slownikowe(*c, pole, p.rodzaj == TRodzajPola::Lista, p.lista);
                 kontrolka = c;
                 widzet = c;
                 break;
@@ -697,12 +701,7 @@ void TfrmSwiadczeniaTemplate::BudujZakladki() {
             case TRodzajPola::Zaznaczenia:
             case TRodzajPola::ZaznaczeniaSlownika: {
                 auto* c = new TKvnDBCheckListBox(strona);
-                c->SetDataSource(srcSwiadczenia);
-                c->SetDataField(pole);
-                if (p.rodzaj == TRodzajPola::Zaznaczenia)
-                    c->SetLocalDictionary(p.lista);
-                else
-                    c->SetDictionary(p.lista.value(0));
+                slownikowe(*c, pole, p.rodzaj == TRodzajPola::Zaznaczenia, p.lista);
                 c->setMaximumHeight(90);
                 kontrolka = c;
                 widzet = c;

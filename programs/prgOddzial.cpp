@@ -799,6 +799,7 @@ void TprgOddzial::TestujStany() {
                      Edytowany_(obj->dmPacjenci()->TelefonyPacjenta()) ||
                      Edytowany_(obj->dmHistoria()->Historia()) ||
                      Edytowany_(obj->dmSwiadczeniaPacjenta()->Uprawnienia()) ||
+                     Edytowany_(obj->dmSwiadczeniaPacjenta()->SwiadczeniaPacjenta()) ||
                      (obj->SaFinanse() && obj->objFinanse()->Edycja());
         f->SetFormState(QStringLiteral("ODDZIALEDIT"), oddzialEdycja);
         f->SetFormState(QStringLiteral("PACJENTEDIT"), Edytowany_(obj->dmPacjenci()->Pacjenci()));
