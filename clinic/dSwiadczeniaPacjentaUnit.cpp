@@ -595,13 +595,10 @@ void PolaFakturZakupu(TKvnFields& f) {
     // The line, its receipt, seller, stock item and product, and what every link took of the line,
     // in one statement.
     if (!Wiersz(*query,
-                {QStringLiteral(
-                     "SELECT P.OBROT, P.POZYCJA, P.ILOSC, "
-                     // The line's price: its value over its quantity.
-                     "CASE WHEN P.ILOSC <> 0 THEN P.WARTOSC / P.ILOSC END AS CENA, O.FAKTURA, O.DATA_WYST, "
-                     "F.NAZWA1, F.NAZWA2, F.NAZWA3, F.NIP, W.PRODUKT, W.SERIA, R.ILOSC_W_OPAK, "
-                     "(SELECT SUM(L.ILOSC_SUBST_CZ) FROM Faktury_swiadczenia_pacjenta L "
-                     "WHERE L.POZYCJA_OBROTU = P.KLUCZ) AS WYDANO"),
+                {QStringLiteral("SELECT P.OBROT, P.POZYCJA, P.ILOSC, P.CENA, O.FAKTURA, O.DATA_WYST, "
+                                "F.NAZWA1, F.NAZWA2, F.NAZWA3, F.NIP, W.PRODUKT, W.SERIA, R.ILOSC_W_OPAK, "
+                                "(SELECT SUM(L.ILOSC_SUBST_CZ) FROM Faktury_swiadczenia_pacjenta L "
+                                "WHERE L.POZYCJA_OBROTU = P.KLUCZ) AS WYDANO"),
                  QStringLiteral("FROM PozycjaObrotu P LEFT JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROT"),
                  QStringLiteral("LEFT JOIN Firmy F ON F.KLUCZ = O.FIRMA"),
                  QStringLiteral("LEFT JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE"),

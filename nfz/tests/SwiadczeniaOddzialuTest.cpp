@@ -162,13 +162,13 @@ protected:
     int Linia(int obrot, int wmagazynie, double ilosc, double wartosc = 0, int lp = 1, bool pacjenta = false,
               double zuzycie = 1, const char* kierunek = nullptr) {
         const int k = Klucz();
-        Db().Exec(
-            QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROT, WMAGAZYNIE, ILOSC, WARTOSC, POZYCJA, "
-                           "PACJENT, POBYT, DAWKA, ZUZYCIE, PRZYCH_ROZCH) VALUES (:k, :o, :w, :i, :wa, :lp, "
-                           ":pac, :pob, 1, :zu, :kr)"),
-            {k, obrot, wmagazynie, ilosc, wartosc, lp, pacjenta ? QVariant(kPacjent) : QVariant(),
-             pacjenta ? QVariant(pobyt) : QVariant(), zuzycie,
-             kierunek ? QVariant(QString::fromLatin1(kierunek)) : QVariant()});
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO PozycjaObrotu (KLUCZ, OBROT, WMAGAZYNIE, ILOSC, WARTOSC, CENA, POZYCJA, "
+                      "PACJENT, POBYT, DAWKA, ZUZYCIE, PRZYCH_ROZCH) VALUES (:k, :o, :w, :i, :wa, :c, :lp, "
+                      ":pac, :pob, 1, :zu, :kr)"),
+                  {k, obrot, wmagazynie, ilosc, wartosc, ilosc != 0 ? wartosc / ilosc : 0.0, lp,
+                   pacjenta ? QVariant(kPacjent) : QVariant(), pacjenta ? QVariant(pobyt) : QVariant(),
+                   zuzycie, kierunek ? QVariant(QString::fromLatin1(kierunek)) : QVariant()});
         return k;
     }
 

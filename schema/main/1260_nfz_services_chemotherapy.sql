@@ -1,8 +1,8 @@
 -- What the chemotherapy drug pricing of a patient service reads: the NFZ tariffs of products
 -- (a product or a bar code, the catalogue code, the validity period and the base tariff), the
--- direction, NFZ exclusion and line number of a stock line, the invoice number and the transfer
--- issue of a stock document, and the chemotherapy mark of a product. The purchase lines a
--- service took are found by the line they took.
+-- direction and NFZ exclusion of a stock line, the transfer issue a transfer receipt belongs to,
+-- and the chemotherapy mark of a product. The links of services to a purchase line are found by
+-- that line.
 
 SET TERM ^ ;
 EXECUTE BLOCK AS
@@ -31,10 +31,6 @@ BEGIN
     EXECUTE STATEMENT 'ALTER TABLE POZYCJAOBROTU ADD PRZYCH_ROZCH CHAR(1)';
   IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'POZYCJAOBROTU' AND RDB$FIELD_NAME = 'BEZNFZ')) THEN
     EXECUTE STATEMENT 'ALTER TABLE POZYCJAOBROTU ADD BEZNFZ CHAR(1)';
-  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'POZYCJAOBROTU' AND RDB$FIELD_NAME = 'POZYCJA')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE POZYCJAOBROTU ADD POZYCJA INTEGER';
-  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'OBROTYMAGAZYNU' AND RDB$FIELD_NAME = 'FAKTURA')) THEN
-    EXECUTE STATEMENT 'ALTER TABLE OBROTYMAGAZYNU ADD FAKTURA VARCHAR(40)';
   IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'OBROTYMAGAZYNU' AND RDB$FIELD_NAME = 'DOKUMENT_MM')) THEN
     EXECUTE STATEMENT 'ALTER TABLE OBROTYMAGAZYNU ADD DOKUMENT_MM INTEGER';
   IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'PRODUKTY' AND RDB$FIELD_NAME = 'CHEMIOTERAPIA')) THEN
