@@ -6,6 +6,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
+#include "hospital/ward/dlgZakwaterowanie.h"
 #include "nfz/fSwiadczeniaOddzialu.h"
 #include "nfz/gPobierzFakturyChemioterapii.h"
 #include "nfz/sSpecRozliczenie.h"
@@ -600,6 +601,23 @@ TEST_F(SwiadczeniaOddzialuTest, TheAccommodationPeriodsLiveInTheStayAsNumberedSe
     EXPECT_EQ(okno->FListaZakwaterowan[2].Dane->vPoczatek, QDate(2026, 3, 6));
     EXPECT_EQ(okno->FListaZakwaterowan[1].Dane->vKod, QStringLiteral("2"));
     okno->FListaZakwaterowan.clear();
+
+    // The action hands the stay's periods and the service's days to the dialog; Cancel keeps them.
+    Odswiez();
+    ASSERT_TRUE(okno->actZakwaterowanie->isEnabled());
+    int okresy = -1;
+    modal.Next([&okresy](QWidget& w) {
+        okresy = dynamic_cast<TdlgZakwaterowanie&>(w).Zakwaterowania()->RecordCount();
+        EXPECT_EQ(ZakwaterowaniePoczatekSwiadczenia, QDate(2026, 3, 2));
+        EXPECT_EQ(ZakwaterowanieKoniecSwiadczenia, QDate(2026, 3, 9));
+        return false;
+    });
+    okno->actZakwaterowanie->trigger();
+    EXPECT_EQ(okresy, 3);
+    EXPECT_TRUE(okno->FListaZakwaterowan.empty()) << "freed after the action";
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT OCENASPRAWNOSCI FROM Pobyty WHERE KLUCZ = :k"), {pobyt})
+                  .toString(),
+              QStringLiteral("2"));
 }
 
 } // namespace
