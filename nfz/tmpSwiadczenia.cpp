@@ -28,6 +28,7 @@
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/grid/KvnDBGrid.h"
+#include "ui/grid/KvnGridColumnDialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -182,6 +183,9 @@ void TfrmSwiadczeniaTemplate::BudujOkno() {
     for (const auto& k : kolumny)
         m_wykaz->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
     m_wykaz->SetReadOnly(true);
+    m_wykaz->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) {
+        RunReported([&] { GridColumnDialog(grid, column); });
+    };
     uklad->addWidget(m_wykaz, 1);
 
     // The current service.
@@ -351,7 +355,7 @@ void TfrmSwiadczeniaTemplate::BudujAkcje() {
         SzukajSwiadczenia(symbol);
     };
     actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
-    actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
+    actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n[USER]\nEDIT\n"));
     actZapisz->InsideTransaction = [this](QObject*) { FdmSwiadczeniaPacjenta->SwiadczeniaZapisz(false); };
     actZapisz->AfterCommit = [this](QObject*) { FOpenDataObject->Powiadom(); };
     actAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj"));
