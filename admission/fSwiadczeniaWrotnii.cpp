@@ -4,6 +4,8 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 
+#include <QTabWidget>
+
 TfrmSwiadczeniaWrotnii::TfrmSwiadczeniaWrotnii(QWidget* parent) : TfrmSwiadczeniaTemplate(parent) {
     setWindowTitle(QStringLiteral("Świadczenia pacjenta"));
     const QString poza = QStringLiteral("!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ARCHIWUM\n");
@@ -13,6 +15,12 @@ TfrmSwiadczeniaWrotnii::TfrmSwiadczeniaWrotnii(QWidget* parent) : TfrmSwiadczeni
                              poza + QStringLiteral("[USER]\nEDIT\n"));
     actCanEdit->SetActionStates(QStringLiteral("[FORM]\nJESTSWIADCZENIE\nBIEZACESWIADCZENIE\n") + poza +
                                 QStringLiteral("[USER]\nEDIT\n"));
+    // The admission room keeps no accommodation, dental or primary-care data of a service.
+    actZakwaterowanie->setVisible(false);
+    actUprawnienia->setVisible(false);
+    BezStomatologii = true;
+    PageControl()->setTabVisible(PageControl()->indexOf(TabStomatologia()), false);
+    PageControl()->setTabVisible(PageControl()->indexOf(TabPOZ()), false);
 }
 
 void TfrmSwiadczeniaWrotnii::Install() {

@@ -5,9 +5,17 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncNumbers.h"
+#include "helpers/finfunc/FinFunc.h"
 #include "helpers/finfunc/FinFuncDictionaries.h"
 #include "helpers/nfztests/TestyNFZ.h"
+#include "hospital/ward/dlgZakwaterowanie.h"
+#include "hospital/ward/fUprawnieniaDodatkowe.h"
+#include "nfz/gPobierzFakturyChemioterapii.h"
+#include "nfz/sSpecRozliczenie.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
@@ -16,9 +24,11 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
+#include "ui/dbcontrols/KvnDBCheckListBox.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/grid/KvnDBGrid.h"
+#include "ui/grid/KvnGridColumnDialog.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -35,6 +45,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,6 +95,12 @@ private:
     std::function<void(const QString&)> m_szukaj;
 };
 
+// How a field of the current service is shown: typed in, chosen from a list (local lines or a
+// program dictionary), or ticked in a check list.
+enum class TRodzajPola { Edycja, Lista, Slownik, Zaznaczenia, ZaznaczeniaSlownika };
+
+const QString kTakNie = QStringLiteral("TakNie");
+
 } // namespace
 
 TfrmSwiadczeniaTemplate::TfrmSwiadczeniaTemplate(QWidget* parent) : TkvnEditForm(parent) {
@@ -93,6 +110,7 @@ TfrmSwiadczeniaTemplate::TfrmSwiadczeniaTemplate(QWidget* parent) : TkvnEditForm
 }
 
 TfrmSwiadczeniaTemplate::~TfrmSwiadczeniaTemplate() {
+    delete m_skSpecRozliczenie.data();
     srcSwiadczenia->SetDataSet(nullptr);
     srcFaktury->SetDataSet(nullptr);
 }
@@ -165,6 +183,9 @@ void TfrmSwiadczeniaTemplate::BudujOkno() {
     for (const auto& k : kolumny)
         m_wykaz->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
     m_wykaz->SetReadOnly(true);
+    m_wykaz->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) {
+        RunReported([&] { GridColumnDialog(grid, column); });
+    };
     uklad->addWidget(m_wykaz, 1);
 
     // The current service.
@@ -197,13 +218,23 @@ void TfrmSwiadczeniaTemplate::BudujOkno() {
     pole("WSPOLCZYNNIK", "Współczynnik");
     pole("KOSZT_UE", "Koszt UE");
     pole("OPLATA_PACJENTA", "Opł.pac.");
-    pole("DOKASY", "NFZ");
-    pole("FL_RATUJACE_ZYCIE", "Św.ratujące życie");
     pole("NFZ_ZGODA_PLATNIKA", "Zgoda indywid.");
-    pole("NFZ_ZGODA_PLATNIKA_TYP", "Typ zgody");
     pole("DOD_DOKUMENTACJA", "Id.dokumentacji");
     pole("DOD_DOKUMENTACJA_KOD", "Kod dokumentacji");
     pole("TYDZ_CIAZY", "Tydzień ciąży");
+    const auto lista = [&](const char* nazwa, const char* etykieta, const QString& slownik) {
+        auto* box = new TKvnDBComboBox(ogolne);
+        box->setObjectName(QString::fromLatin1(nazwa));
+        box->SetDataSource(srcSwiadczenia);
+        box->SetDataField(QString::fromLatin1(nazwa));
+        box->SetDictionary(slownik);
+        box->SetReadOnly(true);
+        pola->addRow(QString::fromUtf8(etykieta), box);
+        m_pola << box;
+    };
+    lista("DOKASY", "NFZ", kTakNie);
+    lista("FL_RATUJACE_ZYCIE", "Św.ratujące życie", kTakNie);
+    lista("NFZ_ZGODA_PLATNIKA_TYP", "Typ zgody", QStringLiteral("ZgodaPlatnikaTyp"));
     m_umowa = new TKvnDBComboBox(ogolne);
     m_umowa->setObjectName(QStringLiteral("UMOWA_NFZ"));
     m_umowa->SetDataSource(srcSwiadczenia);
@@ -211,11 +242,75 @@ void TfrmSwiadczeniaTemplate::BudujOkno() {
     m_umowa->SetReadOnly(true);
     pola->addRow(QStringLiteral("Umowa NFZ"), m_umowa);
     m_pola << m_umowa;
+    // The chemotherapy mark, the special settlement code, the JGP modifier and the side.
+    auto* chemia = new TKvnDBComboBox(ogolne);
+    chemia->setObjectName(QStringLiteral("WERSJA_GRUPERA"));
+    chemia->SetDataSource(srcSwiadczenia);
+    chemia->SetDataField(QStringLiteral("WERSJA_GRUPERA"));
+    chemia->SetLocalDictionary({QStringLiteral("CHEMIA=Świadczenie dla chemioterapii ")});
+    chemia->SetReadOnly(true);
+    pola->addRow(QStringLiteral("Chemioterapia"), chemia);
+    m_chemia = chemia;
+    auto* specjalne = new QWidget(ogolne);
+    auto* uklSpecjalne = new QHBoxLayout(specjalne);
+    uklSpecjalne->setContentsMargins(0, 0, 0, 0);
+    auto* specKod = new TKvnDBEdit(specjalne);
+    specKod->setObjectName(QStringLiteral("SPEC_ROZL"));
+    specKod->SetDataSource(srcSwiadczenia);
+    specKod->SetDataField(QStringLiteral("SPEC_ROZL"));
+    specKod->SetReadOnly(true);
+    uklSpecjalne->addWidget(specKod);
+    m_specWybierz = new QToolButton(specjalne);
+    m_specWybierz->setObjectName(QStringLiteral("SpecRozliczWybierz"));
+    m_specWybierz->setText(QStringLiteral("..."));
+    m_specWybierz->setToolTip(QStringLiteral("Wybór specjalnego rozliczenia"));
+    uklSpecjalne->addWidget(m_specWybierz);
+    m_specCzysc = new QToolButton(specjalne);
+    m_specCzysc->setObjectName(QStringLiteral("SpecRozliczCzysc"));
+    m_specCzysc->setText(QStringLiteral("X"));
+    uklSpecjalne->addWidget(m_specCzysc);
+    m_opisSpecRozl = new QLabel(specjalne);
+    m_opisSpecRozl->setObjectName(QStringLiteral("OpisSpecRozl"));
+    uklSpecjalne->addWidget(m_opisSpecRozl, 1);
+    pola->addRow(QStringLiteral("Spec. rozliczenie"), specjalne);
+    connect(m_specWybierz, &QToolButton::clicked, this,
+            [this] { RunReported([this] { SpecRozliczWybierz(); }); });
+    connect(m_specCzysc, &QToolButton::clicked, this,
+            [this] { RunReported([this] { SpecRozliczWyczysc(); }); });
+    auto* modyfikator = new TKvnDBComboBox(ogolne);
+    modyfikator->setObjectName(QStringLiteral("MODYFIKATOR"));
+    modyfikator->SetDataSource(srcSwiadczenia);
+    modyfikator->SetDataField(QStringLiteral("MODYFIKATOR"));
+    modyfikator->SetDictionary(QStringLiteral("ModyfikatorJGP"));
+    modyfikator->SetReadOnly(true);
+    auto* etykieta = new QLabel(QStringLiteral("Modyfikator JGP"), ogolne);
+    pola->addRow(etykieta, modyfikator);
+    m_modyfikator = modyfikator;
+    m_etykietaModyfikatora = etykieta;
+    PokazModyfikator(false);
+    auto* strona = new TKvnDBComboBox(ogolne);
+    strona->setObjectName(QStringLiteral("STOMATOLOGIA_KOD_OGOLNE"));
+    strona->SetDataSource(srcSwiadczenia);
+    strona->SetDataField(QStringLiteral("STOMATOLOGIA_KOD"));
+    strona->SetLocalDictionary(
+        {QStringLiteral("L=lewa"), QStringLiteral("P=prawa"), QStringLiteral("O=obie")});
+    strona->SetReadOnly(true);
+    pola->addRow(QStringLiteral("Miejsce wykonania - strona"), strona);
+    m_pola << strona;
+    m_uwagaDilo = new QLabel(
+        QStringLiteral(
+            "UWAGA : dla pacjenta z DILO należy w pole kod powyżej wpisać DILO a jego numer w pole Id"),
+        ogolne);
+    m_uwagaDilo->setObjectName(QStringLiteral("UwagaDILO"));
+    m_uwagaDilo->setWordWrap(true);
+    m_uwagaDilo->hide();
+    pola->addRow(m_uwagaDilo);
     m_opisSwiadczenia = new QLabel(ogolne);
     m_opisSwiadczenia->setObjectName(QStringLiteral("OpisStatusuSwiadczenia"));
     m_opisSwiadczenia->setStyleSheet(QStringLiteral("color: red"));
     pola->addRow(m_opisSwiadczenia);
     m_zakladki->addTab(ogolne, QStringLiteral("Dane ogólne i rozliczenie"));
+    BudujZakladki();
     uklad->addWidget(m_zakladki);
 
     // What NFZ says of the service.
@@ -260,7 +355,7 @@ void TfrmSwiadczeniaTemplate::BudujAkcje() {
         SzukajSwiadczenia(symbol);
     };
     actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
-    actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
+    actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n[USER]\nEDIT\n"));
     actZapisz->InsideTransaction = [this](QObject*) { FdmSwiadczeniaPacjenta->SwiadczeniaZapisz(false); };
     actZapisz->AfterCommit = [this](QObject*) { FOpenDataObject->Powiadom(); };
     actAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj"));
@@ -286,20 +381,55 @@ void TfrmSwiadczeniaTemplate::BudujAkcje() {
         QStringLiteral("[FORM]\nJESTSWIADCZENIE\nBIEZACESWIADCZENIE\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n"
                        "[USER]\nEDIT\n"));
     actCanEdit->setVisible(false);
-    // The additional entitlements come with the ward window.
     actUprawnienia = new TKvnAction(list, QStringLiteral("Wykaz uprawnień dodatkowych (za dłuższy okres)"));
-    actUprawnienia->setVisible(false);
+    BudujAkcjeNFZ();
 
+    // The button panel "Świadczenie".
     auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
-    QMenu* menu = MainMenu->addMenu(QStringLiteral("Świadczenia"));
+    m_panelSwiadczenia = TopCategoryPanelGroup;
     for (TKvnCustomAction* a :
-         {static_cast<TKvnCustomAction*>(actSzukaj), static_cast<TKvnCustomAction*>(actZapisz),
-          static_cast<TKvnCustomAction*>(actAnuluj), static_cast<TKvnCustomAction*>(actUsun)}) {
+         {static_cast<TKvnCustomAction*>(actJGP), static_cast<TKvnCustomAction*>(actSzukaj),
+          static_cast<TKvnCustomAction*>(actZapisz), static_cast<TKvnCustomAction*>(actAnuluj),
+          static_cast<TKvnCustomAction*>(actUsun)}) {
         auto* button = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
         button->SetKvnAction(a);
         layout->addWidget(button);
-        menu->addAction(a);
     }
+    // The window's menu and the list's pop-up menu.
+    QMenu* menu = MainMenu->addMenu(QStringLiteral("Świadczenia"));
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu"));
+    const auto pozycja = [this, menu](QAction* a, const QString& caption) {
+        auto* p = m_popup->addAction(caption);
+        p->setObjectName(a->objectName());
+        p->setEnabled(a->isEnabled());
+        p->setVisible(a->isVisible());
+        connect(p, &QAction::triggered, a, &QAction::trigger);
+        connect(a, &QAction::changed, p, [a, p] {
+            p->setEnabled(a->isEnabled());
+            p->setVisible(a->isVisible());
+        });
+        menu->addAction(a);
+    };
+    pozycja(actJGP, QStringLiteral("Jednorodne grupy pacjentów"));
+    pozycja(actPodmienJGP, QStringLiteral("Podmień jednorodną grupę pacjentów"));
+    pozycja(actSzukaj, QStringLiteral("szu&Kaj świadczenie NFZ"));
+    pozycja(actPodmienDaneSwiadczenia, QStringLiteral("Podmień dane świadczenia"));
+    pozycja(actZapisz, QStringLiteral("&Zapisz zmiany"));
+    pozycja(actAnuluj, QStringLiteral("&Anuluj zmiany"));
+    pozycja(actUsun, QStringLiteral("Usuń świadczenie"));
+    m_separatorPoUsun = m_popup->addSeparator();
+    menu->addSeparator();
+    for (TKvnCustomAction* a :
+         {actAnulowanieSwiadczenia, actWycofanieAnulowania, actBlokadaWysylki, actOdblokowanieWysylki})
+        pozycja(a, a->text());
+    m_popup->addSeparator();
+    menu->addSeparator();
+    pozycja(actUprawnienia, actUprawnienia->text());
+    pozycja(actZakwaterowanie, actZakwaterowanie->text());
+    m_wykaz->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_wykaz, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_popup->popup(m_wykaz->mapToGlobal(p)); });
 }
 
 void TfrmSwiadczeniaTemplate::Install() {
@@ -333,6 +463,7 @@ void TfrmSwiadczeniaTemplate::Install() {
                                   : rodzaj == u"O" ? QStringLiteral("Tylko z bieżącego oddziału")
                                   : rodzaj == u"I" ? QStringLiteral("Tylko z bieżącei izby przyjęć")
                                                    : m_tylkoJednostki->text());
+        m_zakladki->setTabVisible(m_zakladki->indexOf(m_tabChemia), true);
         m_zakladki->setCurrentIndex(0);
     }
     TkvnEditForm::Install();
@@ -509,4 +640,431 @@ void TfrmSwiadczeniaTemplate::KvnTestForm() {
     for (TKvnControl* c : m_pola)
         c->SetReadOnly(!canEdit);
     m_wykaz->setEnabled(!edycja);
+    const QString grupera = tekst("WERSJA_GRUPERA");
+    m_chemia->SetReadOnly(!(canEdit && (grupera.isEmpty() || grupera == u"CHEMIA")));
+    if (auto* modyfikator = dynamic_cast<TKvnControl*>(m_modyfikator))
+        modyfikator->SetReadOnly(!(canEdit && !grupera.isEmpty() && grupera != u"CHEMIA"));
+    m_uwagaDilo->setVisible(grupera == u"CHEMIA");
+    const bool stomatologia = MaWiersz(FdmZaklady ? FdmZaklady->Zaklady() : nullptr) &&
+                              Tekst(*FdmZaklady->Zaklady(), "TYPODDZIALU") == u"D";
+    m_zakladki->setTabVisible(m_zakladki->indexOf(m_tabStomatologia), stomatologia && !BezStomatologii);
+    m_specWybierz->setVisible(canEdit);
+    m_specCzysc->setVisible(canEdit && !tekst("SPEC_ROZL").isEmpty());
+    m_opisSpecRozl->setText(jest ? TekstJesliJest(*d, QStringLiteral("OpisSpecRozl")) : QString());
+}
+
+void TfrmSwiadczeniaTemplate::PokazModyfikator(bool AWidoczny) {
+    m_modyfikator->setVisible(AWidoczny);
+    m_etykietaModyfikatora->setVisible(AWidoczny);
+}
+
+void TfrmSwiadczeniaTemplate::BudujZakladki() {
+    struct TPole {
+        const char* nazwa;
+        const char* etykieta;
+        TRodzajPola rodzaj = TRodzajPola::Edycja;
+        QStringList lista = {};
+        bool tylkoOdczyt = false;
+    };
+    // A dictionary control of the field: its own lines, or the program dictionary named first.
+    const auto slownikowe = [this](auto& c, const QString& pole, bool lokalne, const QStringList& lista) {
+        c.SetDataSource(srcSwiadczenia);
+        c.SetDataField(pole);
+        if (lokalne)
+            c.SetLocalDictionary(lista);
+        else
+            c.SetDictionary(lista.value(0));
+    };
+    // The tab's fields; those of a switched tab are read only unless the service may be typed in.
+    const auto zakladka = [this, &slownikowe](const char* nazwa, const char* tytul, bool przelaczana,
+                                              const std::vector<TPole>& pola) {
+        auto* strona = new QWidget(m_zakladki);
+        strona->setObjectName(QString::fromLatin1(nazwa));
+        auto* uklad = new QFormLayout(strona);
+        for (const TPole& p : pola) {
+            TKvnControl* kontrolka = nullptr;
+            QWidget* widzet = nullptr;
+            const QString pole = QString::fromLatin1(p.nazwa);
+            switch (p.rodzaj) {
+            case TRodzajPola::Edycja: {
+                auto* e = new TKvnDBEdit(strona);
+                e->SetDataSource(srcSwiadczenia);
+                e->SetDataField(pole);
+                kontrolka = e;
+                widzet = e;
+                break;
+            }
+            case TRodzajPola::Lista:
+            case TRodzajPola::Slownik: {
+                auto* c = new TKvnDBComboBox(strona);
+                slownikowe(*c, pole, p.rodzaj == TRodzajPola::Lista, p.lista);
+                kontrolka = c;
+                widzet = c;
+                break;
+            }
+            case TRodzajPola::Zaznaczenia:
+            case TRodzajPola::ZaznaczeniaSlownika: {
+                auto* c = new TKvnDBCheckListBox(strona);
+                slownikowe(*c, pole, p.rodzaj == TRodzajPola::Zaznaczenia, p.lista);
+                c->setMaximumHeight(90);
+                kontrolka = c;
+                widzet = c;
+                break;
+            }
+            }
+            widzet->setObjectName(pole);
+            uklad->addRow(QString::fromUtf8(p.etykieta), widzet);
+            if (p.tylkoOdczyt)
+                kontrolka->SetReadOnly(true);
+            else if (przelaczana) {
+                kontrolka->SetReadOnly(true);
+                m_pola << kontrolka;
+            }
+        }
+        m_zakladki->addTab(strona, QString::fromUtf8(tytul));
+        return strona;
+    };
+    const QStringList takNie = {kTakNie};
+    m_tabChemia = zakladka(
+        "tsChemioterapia", "Chemioterapia ", true,
+        {{"EAN", "Produkt leczniczy", TRodzajPola::Edycja, {}, true},
+         {"SCHEMAT_CHEM", "Schemat"},
+         {"DZIEN_PODANIA_CHEM", "Dzień podania"},
+         {"TYP_PARAM_CHEM", "Typ parametru", TRodzajPola::Slownik, {QStringLiteral("TypParamChemioterapii")}},
+         {"WART_PARAM_CHEM", "powierzchnia"},
+         {"WART_PARAM_CHEM_MASA", "masa"},
+         {"FL_LEK_DO_DOMU", "Lek do domu", TRodzajPola::Slownik, takNie},
+         {"DNI_LEK_DO_DOMU", "Dni leku do domu"},
+         {"GRUPA_SUBST_CHEM", "Grupa substancji"},
+         {"ILOSC_SUBST_CHEM", "Ilość substancji"}});
+    // The drug's purchase lines with the chemotherapy actions' buttons, filled in BudujAkcje.
+    auto* faktury = new TKvnDBGrid(m_tabChemia);
+    faktury->setObjectName(QStringLiteral("WykazFaktur"));
+    faktury->SetDataSource(srcFaktury);
+    const struct {
+        const char* pole;
+        const char* tytul;
+    } kolumny[] = {{"NrFaktury", "Nr faktury"}, {"Data_wyst", "Z dnia"},
+                   {"Seria", "Seria"},          {"ILOSC_SUBST_CZ", "Podano"},
+                   {"Ilosc_jm", "Subst.cz."},   {"Wartosc", "Wartość"},
+                   {"Pozostalo", "Pozostało"},  {"SprzedajacyNazwa", "Nazwa sprzedawcy"},
+                   {"SprzedajacyNIP", "NIP"},   {"NrPz", "Nr PZ"},
+                   {"NrPozycji", "Lp"}};
+    for (const auto& k : kolumny)
+        faktury->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
+    faktury->SetReadOnly(true);
+    static_cast<QFormLayout*>(m_tabChemia->layout())->addRow(faktury);
+    m_tabStomatologia =
+        zakladka("tsStomatologia", "Stomatologia", false,
+                 {{"STOMATOLOGIA_TYP",
+                   "Typ",
+                   TRodzajPola::Lista,
+                   {QStringLiteral("1=kody uzębienia"), QStringLiteral("2=oznaczenie strony (L/P/O)")}},
+                  {"STOMATOLOGIA_KOD", "Kod"},
+                  {"STOMATOLOGIA_POW",
+                   "Powierzchnie",
+                   TRodzajPola::Zaznaczenia,
+                   {QStringLiteral("O=zgryzowa"), QStringLiteral("M=mezjalna"), QStringLiteral("D=dystalna"),
+                    QStringLiteral("V=przedsionkowa "), QStringLiteral("L=językowa"),
+                    QStringLiteral("G=korzenia"), QStringLiteral("B=policzkowa")}}});
+    zakladka(
+        "tsDializa", "Dializa i leki", true,
+        {{"DIALIZA_PAC_TYP",
+          "Pacjent",
+          TRodzajPola::Lista,
+          {QStringLiteral("0=pacjent stale leczony w stacji dializ"), QStringLiteral("1=pacjent gościnny")}},
+         {"DIALIZA_HEMOGL", "Hemoglobina"},
+         {"LEK_RODZAJ",
+          "Lek",
+          TRodzajPola::Lista,
+          {QStringLiteral(" =nie podano leku"), QStringLiteral("1=Epoetinum"),
+           QStringLiteral("2=Darbepoetinum"), QStringLiteral("3=Mircera")}},
+         {"LEK_JM", "Jednostka", TRodzajPola::Lista, {QStringLiteral("1=j.m."), QStringLiteral("2=mg")}},
+         {"LEK_ILOSC", "Ilość leku"}});
+    m_tabPOZ = zakladka("tsPOZ", "POZ", true,
+                        {{"POZ_BARTHEL", "Skala Barthel"},
+                         {"POZ_KWALIFIKACJA", "Kwalifikacja", TRodzajPola::Slownik, takNie},
+                         {"POZ_OPIEKA_DO", "Opieka do"},
+                         {"POZ_EFEKTY_PROG",
+                          "Efekty programu",
+                          TRodzajPola::ZaznaczeniaSlownika,
+                          {QStringLiteral("POZ_EfektyProgramu")}}});
+    zakladka("tsPielegnacyjne", "Św. pielęgnacyjne i opiekuńcze", true,
+             {{"SPO_BARTHEL", "Skala Barthel"}, {"SPO_GLASGOW", "Skala Glasgow"}});
+    zakladka("tsAOiIT", "AOiIT", false,
+             {{"CECHY_OAIIT", "Cechy", TRodzajPola::ZaznaczeniaSlownika, {QStringLiteral("Cechy_AOiIT")}}});
+    zakladka("tsOkulistyka", "Okulistyka", false,
+             {{"OK_PEKNIECIE", "Pęknięcie (lewe)", TRodzajPola::Slownik, takNie},
+              {"OK_DIOPTRIE", "Dioptrie (lewe)"},
+              {"OK_ZAPALENIE", "Zapalenie (lewe)", TRodzajPola::Slownik, takNie},
+              {"OK_ZACMA", "Zaćma (lewe)", TRodzajPola::Slownik, takNie},
+              {"OK_PEKNIECIE_PRAWE", "Pęknięcie (prawe)", TRodzajPola::Slownik, takNie},
+              {"OK_DIOPTRIE_PRAWE", "Dioptrie (prawe)"},
+              {"OK_ZAPALENIE_PRAWE", "Zapalenie (prawe)", TRodzajPola::Slownik, takNie},
+              {"OK_ZACMA_PRAWE", "Zaćma (prawe)", TRodzajPola::Slownik, takNie}});
+    // The chemotherapy tab shows once the window is prepared.
+    m_zakladki->setTabVisible(m_zakladki->indexOf(m_tabChemia), false);
+}
+
+void TfrmSwiadczeniaTemplate::BudujAkcjeNFZ() {
+    TKvnActionList* list = ActionList();
+    const QString zmiana =
+        QStringLiteral("[FORM]\nJESTSWIADCZENIE\n!EDIT\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n"
+                       "BIEZACESWIADCZENIE\n");
+    const QString uzytkownik = QStringLiteral("[USER]\nEDIT\n");
+    actPodmienJGP = new TKvnAction(list, QStringLiteral("Podmień jednorodną grupę pacjentów"));
+    actPodmienJGP->SetActionStates(zmiana + QStringLiteral("JGP\nWNFZ\n!ANULOWANE\n") + uzytkownik);
+    actPodmienJGP->setVisible(false);
+    actPodmienDaneSwiadczenia = new TKvnAction(list, QStringLiteral("Podmień dane świadczenia"));
+    actPodmienDaneSwiadczenia->SetActionStates(zmiana + QStringLiteral("WNFZ\n!ANULOWANE\n") + uzytkownik);
+    actPodmienDaneSwiadczenia->OnExecute = [this](QObject*) {
+        if (!QuestionLines({QStringLiteral("Czy na pewno PODMIENIĆ dane świadczenia ?"),
+                            QStringLiteral("to działanie można wykonać tylko wtedy, gdy nie można"),
+                            QStringLiteral("anulować i wprowadzić nowego świadczenia z powodu blokady NFZ")}))
+            throw EKvnAbort();
+        TWybraneSwiadczenie wybrane;
+        const bool bezPunktow =
+            QVariant(Ustawienie(FdmZaklady, QStringLiteral("BezPunktowSwiadczen"))).toBool();
+        if (TskSwiadczenia::Wybierz(this,
+                                    {ArgsAsString(0), FZaklad, FNazwaZakladu,
+                                     int(KvnDays::FromDate(FBiezacaData)), QString(), bezPunktow},
+                                    wybrane))
+            PodmienDaneZWyboru(wybrane);
+    };
+    const auto nfz = [&](const QString& caption, const QString& states, QStringList pytania, const char* pole,
+                         const QVariant& wartosc) {
+        auto* a = new TKvnDBAction(list, caption);
+        a->SetActionStates(states);
+        a->BeforeTransaction = [pytania](QObject*) {
+            for (const QString& p : pytania)
+                if (!(p.contains(u'\x1f') ? QuestionLines(p.split(u'\x1f')) : Question(p)))
+                    throw EKvnAbort();
+        };
+        a->InsideTransaction = [this, pole, wartosc](QObject*) { UstawIZapisz(pole, wartosc); };
+        return a;
+    };
+    actAnulowanieSwiadczenia = nfz(
+        QStringLiteral("Anulowanie świadczenia"), zmiana + QStringLiteral("WNFZ\n!ANULOWANE\n") + uzytkownik,
+        {QStringLiteral("Czy anulować świadczenie ?"),
+         QStringLiteral("Czy na pewno anulować świadczenie\n\r\n\rto działanie jest nieodwracalne i "
+                        "spowoduje\n\rwysłanie stosownych danych do NFZ")},
+        "ANULOWANO", QStringLiteral("T"));
+    actWycofanieAnulowania =
+        nfz(QStringLiteral("Wycofanie anulowania"), zmiana + QStringLiteral("WNFZ\nANULOWANE\n") + uzytkownik,
+            {QStringLiteral("Czy wycofać anulowanie świadczenia ?"),
+             QStringList{QStringLiteral("Czy na pewno WYCOFAĆ anulowanie świadczenia ?"),
+                         QStringLiteral("to działanie można wykonać tylko wtedy, gdy anulowanie nie zostało"),
+                         QStringLiteral("zrealizowane w NFZ - nie było wysyłki lub anulowanie się nie udało"),
+                         QStringLiteral("z powodu blokady NFZ")}
+                 .join(u'\x1f')},
+            "ANULOWANO", QVariant());
+    actBlokadaWysylki =
+        nfz(QStringLiteral("Blokada wysyłki do NFZ"), zmiana + QStringLiteral("!ZABLOKOWANE\n") + uzytkownik,
+            {QStringLiteral("Czy zablokować świadczenie do wysyłki ?")}, "BLOKADANFZ", QStringLiteral("T"));
+    actOdblokowanieWysylki = nfz(
+        QStringLiteral("Odblokowanie wysyłki do NFZ"), zmiana + QStringLiteral("ZABLOKOWANE\n") + uzytkownik,
+        {QStringLiteral("Czy odblokować świadczenie do wysyłki ?")}, "BLOKADANFZ", QVariant());
+
+    actUprawnienia->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nJESTSWIADCZENIE\n"));
+    actUprawnienia->setVisible(true);
+    actUprawnienia->OnExecute = [this](QObject*) {
+        const KvnDataSet& d = *FdmSwiadczeniaPacjenta->SwiadczeniaPacjenta();
+        const auto dzien = [&d](const char* pole) {
+            const QDateTime t = Data(d, pole);
+            return t.isValid() ? int(KvnDays::FromDate(t.date())) : 0;
+        };
+        QPointer<TfrmUprawnieniaDodatkowe> okno;
+        auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+        TOpenFormParams p;
+        const bool canEdit = GetFormState(QStringLiteral("CANEDIT"));
+        p.Args = {TVarRec(canEdit), TVarRec(dzien("DATA_OD")), TVarRec(dzien("DATA_DO"))};
+        p.ParamObject = ParamObject();
+        p.Modal = true;
+        p.MasterForm = this;
+        OpenForm(okno, p);
+    };
+
+    // Chemotherapy and radiotherapy: the stay's accommodation, and the drug priced from its
+    // purchase invoices. Repricing or removing the drug needs a service of this visit too.
+    const QString chemia = QStringLiteral("[FORM]\n!EDIT\n!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n");
+    actZakwaterowanie = new TKvnAction(list, QStringLiteral("Zakwaterowanie i ocena sprawności"));
+    actZakwaterowanie->SetActionStates(chemia + QStringLiteral("JESTSWIADCZENIE\n") + uzytkownik);
+    actZakwaterowanie->OnExecute = [this](QObject*) { Zakwaterowanie(); };
+    actPobierzProdukt = new TKvnDBAction(list, QStringLiteral("Pobierz produkt"));
+    actPobierzProdukt->SetActionStates(
+        chemia + QStringLiteral("!SAFAKTURYZAKUPU\nJESTSWIADCZENIE\nBIEZACESWIADCZENIE\n") + uzytkownik);
+    actPobierzProdukt->InsideTransaction = [this](QObject*) { PobierzProdukt(); };
+    // What the rolled-back transaction wrote is gone: the service shows its links as stored.
+    const auto odswiezLinki = [this](QObject*) {
+        TdmSwiadczeniaPacjenta& dm = *FdmSwiadczeniaPacjenta;
+        if (Edytowany(*dm.SwiadczeniaPacjenta()))
+            dm.SwiadczeniaAnuluj();
+        if (MaWiersz(dm.SwiadczeniaPacjenta()))
+            dm.FakturyZakupuOtworz(Liczba(*dm.SwiadczeniaPacjenta(), "KLUCZ"), 0);
+        KvnTestForm();
+    };
+    actPobierzProdukt->AfterRollback = odswiezLinki;
+    actUsunProdukt = new TKvnDBAction(list, QStringLiteral("Usuń produkt"));
+    actUsunProdukt->SetActionStates(chemia + QStringLiteral("SAFAKTURYZAKUPU\nBIEZACESWIADCZENIE\n") +
+                                    uzytkownik);
+    actUsunProdukt->BeforeTransaction = [](QObject*) {
+        if (!Question(QStringLiteral("Czy usunąć dane o produkcie ?")))
+            throw EKvnAbort();
+    };
+    actUsunProdukt->InsideTransaction = [this](QObject*) { UsunProdukt(); };
+    actUsunProdukt->AfterRollback = odswiezLinki;
+    auto* przyciski = new QHBoxLayout();
+    for (TKvnCustomAction* a : {static_cast<TKvnCustomAction*>(actZakwaterowanie),
+                                static_cast<TKvnCustomAction*>(actPobierzProdukt),
+                                static_cast<TKvnCustomAction*>(actUsunProdukt)}) {
+        auto* b = new TKvnBitBtn(a->text(), m_tabChemia);
+        b->SetKvnAction(a);
+        przyciski->addWidget(b);
+    }
+    static_cast<QFormLayout*>(m_tabChemia->layout())->addRow(przyciski);
+}
+
+void TfrmSwiadczeniaTemplate::UstawIZapisz(const char* APole, const QVariant& AWartosc) {
+    TdmSwiadczeniaPacjenta& dm = *FdmSwiadczeniaPacjenta;
+    KvnDataSet& d = *dm.SwiadczeniaPacjenta();
+    DoEdycji(d);
+    d.FieldByName(QString::fromLatin1(APole)).SetAsVariant(AWartosc);
+    dm.SwiadczeniaZapisz(false);
+}
+
+void TfrmSwiadczeniaTemplate::PodmienDaneZWyboru(const TWybraneSwiadczenie& AWybrane) {
+    KvnDataSet& d = *FdmSwiadczeniaPacjenta->SwiadczeniaPacjenta();
+    DoEdycji(d);
+    d.FieldByName(QStringLiteral("SWIADCZENIE")).SetAsInteger(AWybrane.Swiadczenie);
+    d.FieldByName(QStringLiteral("UMOWA_NFZ"))
+        .SetAsVariant(AWybrane.Umowa < 1 ? QVariant() : QVariant(AWybrane.Umowa));
+    d.FieldByName(QStringLiteral("PRODUKT"))
+        .SetAsVariant(AWybrane.Produkt < 1 ? QVariant() : QVariant(AWybrane.Produkt));
+    d.FieldByName(QStringLiteral("WYROZNIK")).SetAsString(QString::number(AWybrane.Wyroznik));
+    d.FieldByName(QStringLiteral("PUNKTY")).SetAsFloat(AWybrane.Punkty);
+    d.FieldByName(QStringLiteral("WERSJA_GRUPERA")).SetAsString(QString());
+    KvnTestForm();
+}
+
+void TfrmSwiadczeniaTemplate::Zakwaterowanie() {
+    FListaZakwaterowan.clear();
+    auto zwolnij = qScopeGuard([this] { FListaZakwaterowan.clear(); });
+    const QString sprawnosc = PobierzZakwaterowanie();
+    const KvnDataSet& d = *FdmSwiadczeniaPacjenta->SwiadczeniaPacjenta();
+    if (EdytujZakwaterowanie(FListaZakwaterowan, sprawnosc, Data(d, "DATA_OD").date(),
+                             Data(d, "DATA_DO").date()))
+        ZapiszZakwaterowanie(ZakwaterowanieSprawnosc);
+}
+
+void TfrmSwiadczeniaTemplate::PobierzProdukt() {
+    TdmSwiadczeniaPacjenta& dm = *FdmSwiadczeniaPacjenta;
+    if (!WykonajPobranieFakturChemioterapii(dm))
+        return;
+    TKvnClientDataSet& s = *dm.SwiadczeniaPacjenta();
+    const int klucz = Liczba(s, "KLUCZ");
+    DoEdycji(s);
+    s.FieldByName(QStringLiteral("WERSJA_GRUPERA")).SetAsString(QStringLiteral("CHEMIA"));
+    s.FieldByName(QStringLiteral("PRODUKT_CHEMII")).SetAsInteger(WybranyProduktChemioterapii);
+    dm.FakturyZakupuOtworz(klucz, 0);
+    dm.FakturyZakupuUsun();
+    TKvnClientDataSet& f = *dm.FakturyZakupu();
+    TKvnClientDataSet& w = *dm.FakturyZakupuWstepnie();
+    double ilosc = 0;
+    double wartosc = 0;
+    for (w.First(); !w.Eof(); w.Next()) {
+        if (!w.FieldByName(QStringLiteral("AKCEPTACJA")).AsBoolean())
+            continue;
+        f.Append();
+        KopiujPola(w, f, QStringLiteral(",SWIADCZENIE_PACJENTA,POZYCJA_OBROTU,ILOSC_SUBST_CZ,"), QString(),
+                   false, false, false, false);
+        f.Post();
+        f.ApplyUpdates(0);
+        ilosc = RoundValue(ilosc + f.FieldByName(QStringLiteral("Ilosc_jm")).AsFloat(), 4);
+        wartosc = RoundValue(wartosc + f.FieldByName(QStringLiteral("Wartosc")).AsFloat(), 4);
+    }
+    if (ilosc <= 0) {
+        dm.SwiadczeniaAnuluj();
+        throw EKvnError(QStringLiteral("Brak ilości podanej substancji"));
+    }
+    for (const char* pole : {"ILOSC_SUBST_CHEM", "ILOSC", "ILOSC_ROZL"})
+        s.FieldByName(QString::fromLatin1(pole)).SetAsFloat(ilosc);
+    double cena = TruncValue(wartosc / ilosc, 4);
+    // The NFZ tariff of the drug caps the price: the lowest positive "1N" tariff valid on the
+    // service's last day that lies below it.
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    const QDateTime koniec = Data(s, "DATA_DO");
+    q->SQL = {
+        QStringLiteral("SELECT TARYFA_BAZOWA FROM Taryfy_produktow"),
+        QStringLiteral("WHERE (PRODUKT = :produkt OR KOD_KRESKOWY = :kod) AND UPPER(KOD_KATALOGU) = '1N'"),
+        QStringLiteral("AND DATA_OD <= :koniec AND (DATA_DO IS NULL OR DATA_DO >= :koniec)")};
+    const QString kod = TekstJesliJest(s, QStringLiteral("Kod_kreskowy"));
+    q->Params = {WybranyProduktChemioterapii, kod.isEmpty() ? QVariant() : QVariant(kod),
+                 koniec.isValid() ? QVariant(koniec.date()) : QVariant(),
+                 koniec.isValid() ? QVariant(koniec.date()) : QVariant()};
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+        const double taryfa = LiczbaRzeczywistaKolumny(*q, QStringLiteral("TARYFA_BAZOWA"));
+        if (taryfa > 0 && taryfa < cena)
+            cena = taryfa;
+    }
+    dm.UzupelnijDILO();
+    s.FieldByName(QStringLiteral("PUNKTY_BAZOWE")).SetAsFloat(cena);
+    s.FieldByName(QStringLiteral("PUNKTY")).SetAsFloat(cena);
+    dm.SwiadczeniaZapisz(false);
+    s.Locate(QStringLiteral("KLUCZ"), klucz);
+    dm.FakturyZakupuOtworz(klucz, 0);
+}
+
+void TfrmSwiadczeniaTemplate::UsunProdukt() {
+    TdmSwiadczeniaPacjenta& dm = *FdmSwiadczeniaPacjenta;
+    TKvnClientDataSet& s = *dm.SwiadczeniaPacjenta();
+    const int klucz = Liczba(s, "KLUCZ");
+    DoEdycji(s);
+    s.FieldByName(QStringLiteral("WERSJA_GRUPERA")).Clear();
+    s.FieldByName(QStringLiteral("PRODUKT_CHEMII")).Clear();
+    s.FieldByName(QStringLiteral("PUNKTY_BAZOWE")).SetAsFloat(0);
+    s.FieldByName(QStringLiteral("PUNKTY")).SetAsFloat(1);
+    for (const char* pole : {"ILOSC_SUBST_CHEM", "ILOSC", "ILOSC_ROZL"})
+        s.FieldByName(QString::fromLatin1(pole)).SetAsFloat(0);
+    dm.FakturyZakupuUsun();
+    dm.SwiadczeniaZapisz(false);
+    s.Locate(QStringLiteral("KLUCZ"), klucz);
+    dm.FakturyZakupuOtworz(klucz, 0);
+}
+
+void TfrmSwiadczeniaTemplate::SpecRozliczWybierz() {
+    TdmSwiadczeniaPacjenta& dm = *FdmSwiadczeniaPacjenta;
+    KvnDataSet& d = *dm.SwiadczeniaPacjenta();
+    int wiek = 0;
+    const KvnDataSet* pacjenci = dm.Pacjenci;
+    if (MaWiersz(pacjenci)) {
+        const KvnField* urodzenie = pacjenci->FindField(QStringLiteral("DATAURODZENIA"));
+        const QDateTime od = Data(d, "DATA_OD");
+        if (urodzenie && !urodzenie->IsNull() && urodzenie->AsDateTime().isValid() && od.isValid())
+            wiek = int(LataMiedzy(od.date(), urodzenie->AsDateTime().date()));
+    }
+    const QDateTime koniec = Data(d, "DATA_DO");
+    if (!OpenForm(m_skSpecRozliczenie,
+                  {.Args = {koniec.isValid() ? int(KvnDays::FromDate(koniec.date())) : 0, wiek},
+                   .ParamObject = &dm,
+                   .Modal = true,
+                   .MasterForm = this}) ||
+        !MaWiersz(dm.SpecRozliczenie()))
+        return;
+    const KvnDataSet* wsp = dm.SpecRozliczenieWsp();
+    double wspolczynnik = MaWiersz(wsp) ? wsp->FieldByName(QStringLiteral("WSPOLCZYNNIK")).AsFloat() : 0;
+    if (wspolczynnik == 0)
+        wspolczynnik = 1;
+    DoEdycji(d);
+    d.FieldByName(QStringLiteral("SPEC_ROZL_WSP")).SetAsFloat(wspolczynnik);
+    d.FieldByName(QStringLiteral("SPEC_ROZL")).SetAsString(Tekst(*dm.SpecRozliczenie(), "KOD"));
+    KvnTestForm();
+}
+
+void TfrmSwiadczeniaTemplate::SpecRozliczWyczysc() {
+    KvnDataSet& d = *FdmSwiadczeniaPacjenta->SwiadczeniaPacjenta();
+    DoEdycji(d);
+    d.FieldByName(QStringLiteral("SPEC_ROZL_WSP")).Clear();
+    d.FieldByName(QStringLiteral("SPEC_ROZL")).Clear();
+    KvnTestForm();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hospital/ward/DaneZakwaterowania.h"
+#include "nfz/sSpecRozliczenie.h"
 #include "ui/forms/tmpKvnEditForm.h"
 
 #include <QDate>
@@ -8,10 +10,12 @@
 class KvnDataSet;
 class KvnDataSource;
 class KvnField;
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QDateEdit;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
@@ -23,6 +27,7 @@ class TKvnDBGrid;
 class TdmSwiadczeniaPacjenta;
 class TdmZaklady;
 class TobjDaneWizyty;
+class QToolButton;
 struct TWybraneSwiadczenie;
 
 // "Wykaz świadczeń pacjenta": the NFZ services of the patient of a visit-data object, as the
@@ -58,6 +63,24 @@ public:
     virtual void DodajSwiadczenie(const TWybraneSwiadczenie& AWybrane);
     // The NFZ and signature guard of a new service, then DodajSwiadczenie.
     void DodajSwiadczenieZWyboru(const TWybraneSwiadczenie& AWybrane);
+    // The chosen entry's data put into the current service, which stays in edit (NFZ lets the
+    // service be neither cancelled nor entered again).
+    void PodmienDaneZWyboru(const TWybraneSwiadczenie& AWybrane);
+    // The list shows the current services of the current unit (the filter set so when needed).
+    void UstawBiezaceSwiadczenia();
+
+    // The stay's accommodation periods into FListaZakwaterowan and its fitness assessment; the
+    // template has none.
+    virtual QString PobierzZakwaterowanie() { return {}; }
+    // The edited periods and assessment written back; the template keeps none.
+    virtual void ZapiszZakwaterowanie(const QString& /*ASprawnosc*/) {}
+    TListaZakwaterowania FListaZakwaterowan;
+
+    // The special settlement code: chosen from the look-up for the service's end and the
+    // patient's age, or cleared. Neither saves the service.
+    void SpecRozliczWybierz();
+    void SpecRozliczWyczysc();
+    TskSpecRozliczenie* skSpecRozliczenie() const { return m_skSpecRozliczenie; }
 
     TKvnDBGrid* WykazSwiadczen() const { return m_wykaz; }
     QTabWidget* PageControl() const { return m_zakladki; }
@@ -78,6 +101,25 @@ public:
     TKvnDBAction* actUsun = nullptr;
     TKvnAction* actCanEdit = nullptr;
     TKvnAction* actUprawnienia = nullptr;
+    TKvnAction* actPodmienJGP = nullptr;
+    TKvnAction* actPodmienDaneSwiadczenia = nullptr;
+    TKvnDBAction* actAnulowanieSwiadczenia = nullptr;
+    TKvnDBAction* actWycofanieAnulowania = nullptr;
+    TKvnDBAction* actBlokadaWysylki = nullptr;
+    TKvnDBAction* actOdblokowanieWysylki = nullptr;
+    TKvnAction* actZakwaterowanie = nullptr;
+    TKvnDBAction* actPobierzProdukt = nullptr;
+    TKvnDBAction* actUsunProdukt = nullptr;
+
+    QMenu* PopupMenu() const { return m_popup; }
+    QWidget* TabChemioterapia() const { return m_tabChemia; }
+    QWidget* TabStomatologia() const { return m_tabStomatologia; }
+    QWidget* TabPOZ() const { return m_tabPOZ; }
+    QWidget* ButtonPanel() const { return m_panelSwiadczenia; }
+    QToolButton* SpecRozliczWybor() const { return m_specWybierz; }
+    QToolButton* SpecRozliczCzysc() const { return m_specCzysc; }
+    QWidget* ModyfikatorJGP() const { return m_modyfikator; }
+    QLabel* UwagaDILO() const { return m_uwagaDilo; }
 
 protected:
     // A variant's own states, after the template's and before CANEDIT decides the fields.
@@ -87,9 +129,15 @@ protected:
 
 private:
     void BudujOkno();
+    void BudujZakladki();
     void BudujAkcje();
+    void BudujAkcjeNFZ();
     void OtwarcieSwiadczen();
-    void UstawBiezaceSwiadczenia();
+    // One column of the current service set in edit and saved (the NFZ cancellation and lock).
+    void UstawIZapisz(const char* APole, const QVariant& AWartosc);
+    void PobierzProdukt();
+    void UsunProdukt();
+    void Zakwaterowanie();
     void PokazBledyDlaNFZ();
     void UmowyNFZ();
     void WarunkiSwiadczenClick();
@@ -124,4 +172,26 @@ private:
     QPlainTextEdit* m_opisBledu = nullptr;
     QLabel* m_statusNFZ = nullptr;
     QLabel* m_opisSwiadczenia = nullptr;
+    QMenu* m_popup = nullptr;
+    QWidget* m_panelSwiadczenia = nullptr;
+    QWidget* m_tabChemia = nullptr;
+    QWidget* m_tabStomatologia = nullptr;
+    QWidget* m_tabPOZ = nullptr;
+    QToolButton* m_specWybierz = nullptr;
+    QToolButton* m_specCzysc = nullptr;
+    QLabel* m_opisSpecRozl = nullptr;
+    QWidget* m_modyfikator = nullptr;
+    QWidget* m_etykietaModyfikatora = nullptr;
+    TKvnControl* m_chemia = nullptr;
+    QLabel* m_uwagaDilo = nullptr;
+    QPointer<TskSpecRozliczenie> m_skSpecRozliczenie;
+
+    QAction* m_separatorPoUsun = nullptr;
+
+protected:
+    // The JGP modifier box and its label (shown by the ward window).
+    void PokazModyfikator(bool AWidoczny);
+    QAction* SeparatorPoUsun() const { return m_separatorPoUsun; }
+    // A variant without the dental tab keeps it hidden in dental units too.
+    bool BezStomatologii = false;
 };

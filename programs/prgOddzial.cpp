@@ -24,6 +24,7 @@
 #include "hospital/ward/fUprawnieniaDodatkowe.h"
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "hospital/ward/tSeekLozka.h"
+#include "nfz/fSwiadczeniaOddzialu.h"
 #include "orders/prescriptions/dRecepty.h"
 #include "orders/printouts/prnZleceniaSzpitalne.h"
 #include "orders/record/fFarmakoterapiaOddzialu.h"
@@ -110,6 +111,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FRiririvozeduOddzialu);
         ReleaseForm(FProceduryOddzialu);
         ReleaseForm(FFarmakoterapiaOddzialu);
+        ReleaseForm(FSwiadczenia);
         ReleaseForm(FfrmUprawnienia);
         ReleaseForm(FfrmHistoriaPacjenta);
         ReleaseForm(FZleceniaLekarskie);
@@ -133,6 +135,7 @@ TprgOddzial::~TprgOddzial() {
     delete FRiririvozeduOddzialu.data();
     delete FProceduryOddzialu.data();
     delete FFarmakoterapiaOddzialu.data();
+    delete FSwiadczenia.data();
     for (QWidget* w :
          {static_cast<QWidget*>(FfrmUprawnienia.data()), static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
           static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
@@ -201,6 +204,10 @@ void TprgOddzial::BudujAkcje() {
                               kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n"),
                               &TprgOddzial::actFarmakoterapiaExecute);
     actFarmakoterapia->setObjectName(QStringLiteral("actFarmakoterapia"));
+    actSwiadczenia = akcja(QStringLiteral("Świadczenia NFZ"),
+                           kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n"),
+                           &TprgOddzial::actSwiadczeniaExecute);
+    actSwiadczenia->setObjectName(QStringLiteral("actSwiadczenia"));
     // The physician's drug orders of the stay, docked.
     actZlLekarskie =
         akcja(QStringLiteral("zl. &Lekarskie"),
@@ -235,6 +242,8 @@ void TprgOddzial::BudujAkcje() {
     MainMenu->insertActions(pierwsza,
                             {actPobierzZLozka, actPobierzPobyt, actArchiwumBiezacego, actArchiwumWybranego});
     MainMenu->insertAction(pierwsza, actArchiwumNFZ);
+    MainMenu->insertSeparator(pierwsza);
+    MainMenu->insertAction(pierwsza, actSwiadczenia);
     MainMenu->insertSeparator(pierwsza);
     mnDrukowanie = menuBar()->addMenu(QStringLiteral("Drukowanie"));
     mnDrukowanie->menuAction()->setVisible(false);
@@ -286,6 +295,8 @@ void TprgOddzial::BudujPanele() {
     przycisk(cpPacjent, pacjent, QStringLiteral("Pielęgniarka"), actRiririvozedu);
     przycisk(cpPacjent, pacjent, QStringLiteral("zlecenia &Lekarskie"), actZlLekarskie);
     przycisk(cpPacjent, pacjent, QStringLiteral("&Farmakoterapia"), actFarmakoterapia);
+    przycisk(cpPacjent, pacjent, QStringLiteral("Świadczenia NFZ"), actSwiadczenia)
+        ->setObjectName(QStringLiteral("btnSwiadczenia"));
     przycisk(cpPacjent, pacjent, QStringLiteral("Izba przyjęć"), actNaWrotniu);
     przycisk(cpPacjent, pacjent, QStringLiteral("Zwolnienia"), actZwolnienia);
     btnDokumenty = przycisk(cpPacjent, pacjent, QStringLiteral("Dokumenty"), actDokumenty);
@@ -571,6 +582,7 @@ void TprgOddzial::OtworzPobyt(int APacjent, int APobyt, int AWizyta) {
 // --- Clearing ----------------------------------------------------------------------------------------
 
 void TprgOddzial::ZamknijFormyPacjenta() {
+    ReleaseForm(FSwiadczenia);
     ReleaseForm(FNaWrotniu);
     ReleaseForm(FZwolnienia);
     ReleaseForm(FDokumentyRozne);
@@ -587,6 +599,7 @@ void TprgOddzial::WyczyscPacjenta(bool AWszystkieWydruki, bool ATylkoPobyt) {
         FobjSzpitala->ZamknijWszystko();
     if (FdmZwolnienia)
         FdmZwolnienia->ZwolnieniaWyczysc();
+    CloseFormIfVisible(FSwiadczenia);
     CloseFormIfVisible(FNaWrotniu);
     CloseFormIfVisible(FDokumentyRozne);
     CloseFormIfVisible(FfrmHistoriaPacjenta);
@@ -628,6 +641,34 @@ void TprgOddzial::actFarmakoterapiaExecute() {
     FFarmakoterapiaOddzialu->OtwarcieDlaPacjenta();
     if (const int strona = GetFormPage(FFarmakoterapiaOddzialu); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
+}
+
+void TprgOddzial::actSwiadczeniaExecute() {
+    TobjSzpitala& obj = *FobjSzpitala;
+    if (!FSwiadczenia || !FSwiadczenia->isVisible()) {
+        const KvnDataSet* ruch = obj.dmRuchSzpitalny()->RuchOddzialowy();
+        const QDateTime teraz = KvnClock::Instance().Now();
+        QDate dzien = teraz.date();
+        if (MaWiersz(ruch)) {
+            const QDateTime wypis = Data(*ruch, "WYP_DATA");
+            if (wypis.isValid() && wypis.date() > QDate(1899, 12, 30) && wypis < teraz)
+                dzien = wypis.date();
+        }
+        const int oddzial = obj.FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger();
+        const QString nazwa = obj.FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString();
+        OpenForm(FSwiadczenia, {.Args = {QChar(u'O'), oddzial, nazwa, int(KvnDays::FromDate(dzien))},
+                                .ParamObject = FobjSzpitala.get(),
+                                .DeleteAfterClose = true,
+                                .MasterForm = MainForm(),
+                                .DockSite = PageDockSite(),
+                                .ZakladOrg = oddzial,
+                                .NazwaZakladuOrg = nazwa});
+    }
+    if (const int strona = GetFormPage(FSwiadczenia); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+    else if (FSwiadczenia)
+        FSwiadczenia->raise();
+    TestujStany();
 }
 
 void TprgOddzial::actNaWrotniuExecute() {
@@ -758,6 +799,7 @@ void TprgOddzial::TestujStany() {
                      Edytowany_(obj->dmPacjenci()->TelefonyPacjenta()) ||
                      Edytowany_(obj->dmHistoria()->Historia()) ||
                      Edytowany_(obj->dmSwiadczeniaPacjenta()->Uprawnienia()) ||
+                     Edytowany_(obj->dmSwiadczeniaPacjenta()->SwiadczeniaPacjenta()) ||
                      (obj->SaFinanse() && obj->objFinanse()->Edycja());
         f->SetFormState(QStringLiteral("ODDZIALEDIT"), oddzialEdycja);
         f->SetFormState(QStringLiteral("PACJENTEDIT"), Edytowany_(obj->dmPacjenci()->Pacjenci()));
@@ -798,6 +840,13 @@ void TprgOddzial::TestujStany() {
         }
     if (FFarmakoterapiaOddzialu && FFarmakoterapiaOddzialu->isVisible())
         FFarmakoterapiaOddzialu->ActionList()->UpdateFormState(true, true);
+    if (FSwiadczenia && FSwiadczenia->isVisible()) {
+        const KvnDataSet* ruch = obj ? obj->dmRuchSzpitalny()->RuchOddzialowy() : nullptr;
+        FSwiadczenia->EdycjaZewnetrzna = oddzialEdycja;
+        FSwiadczenia->BlokadaZewnetrzna = MaWiersz(ruch) && Tekst(*ruch, "ANULOWANO") == u"T";
+        FSwiadczenia->KvnTestForm();
+        FSwiadczenia->ActionList()->UpdateFormState(true, true);
+    }
     for (TkvnForm* okno : {static_cast<TkvnForm*>(FZleceniaLekarskie.data()),
                            static_cast<TkvnForm*>(FZleceniaOddzialu.data())})
         if (okno && okno->isVisible())
@@ -829,6 +878,7 @@ void TprgOddzial::Wylogowanie() {
     ReleaseForm(FDokumentyRozne);
     ReleaseForm(FZleceniaLekarskie);
     ReleaseForm(FZleceniaOddzialu);
+    ReleaseForm(FSwiadczenia);
     actLogoutExecute();
 }
 

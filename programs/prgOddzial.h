@@ -28,6 +28,7 @@ class TfrmRiririvozeduOddzialu;
 class TfrmUprawnieniaDodatkowe;
 class TfrmHistoriaPacjenta;
 class TfrmZaklady;
+class TfrmSwiadczeniaOddzialu;
 class TfrmZleceniaLekarskie;
 class TfrmZleceniaOddzialu;
 class TprnZleceniaSzpitalne;
@@ -158,6 +159,11 @@ public:
     void actFarmakoterapiaExecute();
     TKvnAction* actFarmakoterapia = nullptr;
     QPointer<TfrmFarmakoterapiaOddzialu> FFarmakoterapiaOddzialu;
+    // The stay's NFZ services, docked; worked on the working day (today, or the ward discharge
+    // when that is past).
+    void actSwiadczeniaExecute();
+    TKvnAction* actSwiadczenia = nullptr;
+    QPointer<TfrmSwiadczeniaOddzialu> FSwiadczenia;
     QPointer<TfrmUprawnieniaDodatkowe> FfrmUprawnienia;
     QPointer<TfrmHistoriaPacjenta> FfrmHistoriaPacjenta;
     // The document the ward stay is signed in.

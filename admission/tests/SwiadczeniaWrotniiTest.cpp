@@ -18,6 +18,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 // The admission room's services window over a stay of the admission room.
@@ -152,6 +153,26 @@ TEST_F(SwiadczeniaWrotniiTest, AServiceSentToNFZCannotBeDeleted) {
     EXPECT_THROW(dm.SwiadczeniaUsun(), EKvnError);
     EXPECT_EQ(
         Db().Count(QStringLiteral("SELECT COUNT(*) FROM Swiadczenia_pacjenta WHERE POBYT = :p"), {pobyt}), 1);
+}
+
+// In the admission room a service of another visit of the same stay and unit is current; one sent
+// to NFZ is cancelled, not deleted. The room shows no accommodation, dental or primary-care part.
+TEST_F(SwiadczeniaWrotniiTest, AnotherVisitsServiceIsCurrentAndASentOneIsCancelledNotDeleted) {
+    const int pobyt = Pobyt(kTeraz);
+    const int usluga = Usluga(pobyt, QStringLiteral("WS"));
+    Db().Exec(QStringLiteral("UPDATE Swiadczenia_pacjenta SET WIZYTA = :w WHERE KLUCZ = :k"),
+              {obj->Wizyta() + 5, usluga});
+    Otworz();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(okno->GetFormState(QStringLiteral("BIEZACESWIADCZENIE")));
+    EXPECT_FALSE(okno->actUsun->isEnabled());
+    EXPECT_TRUE(okno->actAnulowanieSwiadczenia->isEnabled());
+    EXPECT_TRUE(okno->actBlokadaWysylki->isEnabled());
+    EXPECT_TRUE(okno->PolaEdytowalne());
+    EXPECT_FALSE(okno->actZakwaterowanie->isVisible());
+    EXPECT_FALSE(okno->PageControl()->isTabVisible(okno->PageControl()->indexOf(okno->TabStomatologia())));
+    EXPECT_FALSE(okno->PageControl()->isTabVisible(okno->PageControl()->indexOf(okno->TabPOZ())));
+    EXPECT_TRUE(okno->PageControl()->isTabVisible(okno->PageControl()->indexOf(okno->TabChemioterapia())));
 }
 
 TEST_F(SwiadczeniaWrotniiTest, AServiceTakenFromTheLookUpGetsTheStaysDatesAndNotifiesTheVisitForm) {

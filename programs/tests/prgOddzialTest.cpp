@@ -14,6 +14,7 @@
 #include "hospital/ward/fHistoriaPacjenta.h"
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/fUprawnieniaDodatkowe.h"
+#include "nfz/fSwiadczeniaOddzialu.h"
 #include "orders/prescriptions/dRecepty.h"
 #include "orders/printouts/prnZleceniaSzpitalne.h"
 #include "orders/record/fFarmakoterapiaOddzialu.h"
@@ -354,6 +355,46 @@ TEST_F(prgOddzialTest, DocumentsOpenDockedOnlyWithTheDocumentsDatabase) {
     w.WyczyscPacjenta(false, false);
     EXPECT_FALSE(w.FDokumentyRozne && w.FDokumentyRozne->isVisible());
     w.actLogoutExecute();
+}
+
+// "Świadczenia NFZ" opens the stay's services docked and in front, worked on the ward discharge day
+// when that is past, else on today; another stay closes the window and the logout releases it.
+TEST_F(prgOddzialTest, TheStayServicesOpenOnTheDischargeDayAndCloseWithTheStay) {
+    zegar.Clock().SetNow(QDateTime(QDate(2026, 3, 19), QTime(9, 0)));
+    TprgOddzial& w = Zalogowany(user, true);
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.OtworzPobyt(kPacjent, kWypisany, 1);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actSwiadczenia->isEnabled());
+    w.actSwiadczenia->trigger();
+    ASSERT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'\n').toStdString();
+    ASSERT_TRUE(w.FSwiadczenia);
+    EXPECT_EQ(w.FSwiadczenia->BiezacaData(), QDate(2026, 3, 18)) << "discharged from the ward yesterday";
+    EXPECT_EQ(w.FSwiadczenia->Zaklad(), kWewnetrzny);
+    EXPECT_EQ(w.GetFormPage(w.FSwiadczenia), w.PageDockSite()->currentIndex()) << "docked and in front";
+    EXPECT_FALSE(w.FSwiadczenia->EdycjaZewnetrzna);
+    EXPECT_FALSE(w.FSwiadczenia->BlokadaZewnetrzna);
+
+    // Editing the ward data elsewhere holds every change here.
+    KvnDataSet& ruch = *w.objSzpitala()->dmRuchSzpitalny()->RuchOddzialowy();
+    ruch.Edit();
+    w.TestujStany();
+    EXPECT_TRUE(w.FSwiadczenia->EdycjaZewnetrzna);
+    EXPECT_FALSE(w.FSwiadczenia->actSzukaj->isEnabled());
+    ruch.Cancel();
+    w.TestujStany();
+    EXPECT_FALSE(w.FSwiadczenia->EdycjaZewnetrzna);
+
+    // Another stay closes the window; opened again it works on today.
+    w.OtworzPobyt(kPacjent, kPobyt, 0);
+    EXPECT_FALSE(w.FSwiadczenia && w.FSwiadczenia->isVisible());
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    w.actSwiadczenia->trigger();
+    ASSERT_TRUE(w.FSwiadczenia);
+    EXPECT_EQ(w.FSwiadczenia->BiezacaData(), QDate(2026, 3, 19));
+    w.actLogoutExecute();
+    EXPECT_FALSE(w.FSwiadczenia);
 }
 
 // The ward choice folds "Logowanie", the logout unfolds it for the next user; a stay is found by

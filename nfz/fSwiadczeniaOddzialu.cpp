@@ -1,0 +1,129 @@
+#include "nfz/fSwiadczeniaOddzialu.h"
+
+#include "clinic/dmSwiadczeniaPacjenta.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnParamList.h"
+#include "hospital/stay/oSzpitala.h"
+#include "platform/core/KvnError.h"
+#include "registers/records/dmPobyty.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kKodMiejsca = QStringLiteral("KodMiejsca");
+const QString kDataOd = QStringLiteral("DataOd");
+const QString kDataDo = QStringLiteral("DataDo");
+
+} // namespace
+
+TfrmSwiadczeniaOddzialu::TfrmSwiadczeniaOddzialu(QWidget* parent) : TfrmSwiadczeniaTemplate(parent) {
+    setWindowTitle(QStringLiteral("Świadczenia pacjenta"));
+    const QString poza = QStringLiteral("!EDYCJAZEWNETRZNA\n!BLOKADAZEWNETRZNA\n!ARCHIWUM\n");
+    const QString prawo = QStringLiteral("[USER]\nEDIT\n");
+    actJGP->SetActionStates(QStringLiteral("[FORM]\nJGP\n!EDIT\n") + poza + prawo);
+    actSzukaj->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n") + poza + prawo);
+    actUsun->SetActionStates(QStringLiteral("[FORM]\nJESTSWIADCZENIE\n!EDIT\nBIEZACESWIADCZENIE\n!WNFZ\n") +
+                             poza + prawo);
+    actCanEdit->SetActionStates(QStringLiteral("[FORM]\nJESTSWIADCZENIE\nBIEZACESWIADCZENIE\n") + poza +
+                                prawo);
+    actOsobodni = new TKvnAction(ActionList(), QStringLiteral("Rozliczenie wg osobodni"));
+    actOsobodni->setObjectName(QStringLiteral("actOsobodni"));
+    actOsobodni->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n") + poza + prawo);
+    // The grouping, its replacement and the per-diem settlement have no steps here yet: their
+    // actions keep their states and stay hidden.
+    for (TKvnAction* a : {actJGP, actPodmienJGP, actOsobodni})
+        a->setVisible(false);
+    auto* osobodni = new TKvnBitBtn(QStringLiteral("Osobodni"), ButtonPanel());
+    osobodni->SetKvnAction(actOsobodni);
+    static_cast<QVBoxLayout*>(ButtonPanel()->layout())->addWidget(osobodni);
+    QAction* pozycja = PopupMenu()->addAction(actOsobodni->text());
+    pozycja->setVisible(false);
+    connect(actOsobodni, &QAction::changed, pozycja, [this, pozycja] {
+        pozycja->setEnabled(actOsobodni->isEnabled());
+        pozycja->setVisible(actOsobodni->isVisible());
+    });
+    connect(pozycja, &QAction::triggered, actOsobodni, &QAction::trigger);
+
+    actUprawnienia->setVisible(false);
+    SeparatorPoUsun()->setVisible(false);
+    PokazModyfikator(true);
+    PageControl()->setTabVisible(PageControl()->indexOf(TabPOZ()), false);
+    m_pesel = new QLabel(this);
+    m_pesel->setObjectName(QStringLiteral("KluczPacjenta"));
+    if (QWidget* naglowek = findChild<QLabel*>(QStringLiteral("lblPacjent")))
+        if (auto* uklad = qobject_cast<QVBoxLayout*>(naglowek->parentWidget()->layout()))
+            uklad->insertWidget(0, m_pesel);
+}
+
+TobjSzpitala* TfrmSwiadczeniaOddzialu::objSzpitala() const {
+    return dynamic_cast<TobjSzpitala*>(OpenDataObject());
+}
+
+void TfrmSwiadczeniaOddzialu::Install() {
+    SetUserRights(QStringLiteral("ODDZIALY"), QStringLiteral("WIZYTY"), QStringLiteral("F"),
+                  QStringLiteral("O"), Installed() ? Zaklad() : ArgsAsInteger(1), QString(), QString());
+    TfrmSwiadczeniaTemplate::Install();
+    if (!objSzpitala())
+        throw EKvnError(QStringLiteral("Brak obiektu pobytu szpitalnego"));
+    const KvnDataSet* pacjenci = dmSwiadczeniaPacjenta()->Pacjenci;
+    m_pesel->setText(MaWiersz(pacjenci) ? TekstJesliJest(*pacjenci, QStringLiteral("PESEL")) : QString());
+    SetFormState(QStringLiteral("JGP"), true);
+    KvnTestForm();
+}
+
+void TfrmSwiadczeniaOddzialu::TestStanuWariantu() {
+    const TobjSzpitala* szpital = objSzpitala();
+    SetFormState(QStringLiteral("ARCHIWUM"), Installed() && szpital && !szpital->FCanEditDaneOddzialu);
+}
+
+QString TfrmSwiadczeniaOddzialu::PobierzZakwaterowanie() {
+    TfrmSwiadczeniaTemplate::PobierzZakwaterowanie();
+    TdmPobyty& pobyty = *objSzpitala()->dmPobyty();
+    const KvnDataSet* pobyt = pobyty.Pobyty();
+    const TKvnMemoRecordDataSet* memo = pobyty.PobytyMemo();
+    const KvnField* pole =
+        memo && memo->Active() ? memo->FindField(QStringLiteral("Zakwaterowanie")) : nullptr;
+    const TKvnParamList lista(pole ? pole->AsString() : QString());
+    for (int i = 0; i < lista.Count(); ++i) {
+        const QString sekcja = QString::number(i);
+        auto dane = std::make_unique<TDaneZakwaterowania>();
+        dane->vKod = lista.ReadAsString(sekcja, kKodMiejsca);
+        dane->vPoczatek = lista.ReadAsDate(sekcja, kDataOd, QDate());
+        dane->vKoniec = lista.ReadAsDate(sekcja, kDataDo, QDate());
+        FListaZakwaterowan.push_back({sekcja, std::move(dane)});
+    }
+    return MaWiersz(pobyt) ? Tekst(*pobyt, "OCENASPRAWNOSCI") : QString();
+}
+
+void TfrmSwiadczeniaOddzialu::ZapiszZakwaterowanie(const QString& ASprawnosc) {
+    TfrmSwiadczeniaTemplate::ZapiszZakwaterowanie(ASprawnosc);
+    TKvnParamList lista;
+    for (size_t i = 0; i < FListaZakwaterowan.size(); ++i) {
+        const TDaneZakwaterowania* dane = FListaZakwaterowan[i].Dane.get();
+        if (!dane)
+            continue;
+        const QString sekcja = QString::number(i);
+        lista.WriteAsString(sekcja, kKodMiejsca, dane->vKod);
+        lista.WriteAsDate(sekcja, kDataOd, dane->vPoczatek);
+        lista.WriteAsDate(sekcja, kDataDo, dane->vKoniec);
+    }
+    TdmPobyty& pobyty = *objSzpitala()->dmPobyty();
+    KvnDataSet& pobyt = *pobyty.Pobyty();
+    DoEdycji(pobyt);
+    TKvnMemoRecordDataSet* memo = pobyty.PobytyMemo();
+    if (!memo || !memo->Active())
+        throw EKvnError(QStringLiteral("Brak danych pobytu"));
+    DoEdycji(*memo);
+    pobyt.FieldByName(QStringLiteral("OCENASPRAWNOSCI")).SetAsString(ASprawnosc);
+    memo->FieldByName(QStringLiteral("Zakwaterowanie")).SetAsString(lista.ParamText());
+    pobyty.PobytyZapisz();
+}
