@@ -153,6 +153,9 @@ protected:
     void DoOnCalcFields() override;
     void DoFilterRecord(bool& accept) override;
     void DoReconcileError(const EKvnError& error, KvnUpdateKind kind, KvnReconcileAction& action) override;
+    // The mirror holds the fields and has taken their validate handlers over; it gives them back
+    // before a field goes and is built again at the next opening.
+    void FieldsLeaving() override { m_kvnFields.ClearFields(); }
     void OpenData() override;
     void RefreshData() override;
     int ApplyChanges(int maxErrors) override;

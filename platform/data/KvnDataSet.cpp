@@ -153,6 +153,7 @@ std::unique_ptr<KvnField> KvnDataSet::DetachField(KvnField* field) {
         std::find_if(m_fields.begin(), m_fields.end(), [&](const auto& f) { return f.get() == field; });
     if (owned == m_fields.end())
         return nullptr;
+    FieldsLeaving();
     std::unique_ptr<KvnField> result = std::move(*owned);
     m_fields.erase(owned);
     m_fieldList.erase(std::find(m_fieldList.begin(), m_fieldList.end(), field));
@@ -165,6 +166,7 @@ std::unique_ptr<KvnField> KvnDataSet::DetachField(KvnField* field) {
 
 void KvnDataSet::ClearFields() {
     CheckInactive();
+    FieldsLeaving();
     m_fieldList.clear();
     m_fields.clear();
     FieldNamesChanged();

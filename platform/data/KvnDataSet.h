@@ -253,6 +253,9 @@ protected:
     // with a cache by record key overrides this hook.
     virtual void DoOnCalcFields();
     virtual void DoFilterRecord(bool& accept);
+    // Called before fields are detached or freed, while every field still exists: whoever keeps
+    // pointers to them lets go here.
+    virtual void FieldsLeaving() {}
     virtual void DoReconcileError(const EKvnError& error, KvnUpdateKind kind, KvnReconcileAction& action);
 
     // Fills the rows at Open: set FieldDefs, then BeginLoad and add the rows. The default

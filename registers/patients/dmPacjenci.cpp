@@ -335,12 +335,8 @@ void TdmPacjenci::UstawPolaZlecen(bool dane, bool szczepienia) {
         const bool wanted = !zDanych.contains(name);
         if (field && calculated == wanted)
             continue;
-        if (field) {
-            // The dataset's mirrors of its fields would keep the detached field after it is
-            // freed; the next opening makes them again from the fields there are then.
-            m_pacjenci->KvnFields().ClearFields();
+        if (field)
             m_pacjenci->DetachField(field);
-        }
         if (!wanted)
             continue;
         const KvnFieldType type =

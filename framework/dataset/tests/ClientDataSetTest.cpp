@@ -887,6 +887,43 @@ TEST(ClientDataSetMemory, MirrorCacheAndProviderRequests) {
     EXPECT_EQ(copy.Count(), 0);
 }
 
+// The mirror of a dataset with a data test takes its fields' validate handlers over; a field
+// detached or cleared while the dataset is closed must get its own handler back at once, since
+// the next opening would otherwise write into a field that may be freed by then.
+TEST(ClientDataSetMemory, FieldsLeavingTheDataSetAreLetGoByTheMirror) {
+    for (const bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "ClearFields" : "DetachField");
+        TKvnClientDataSet ds;
+        ds.OnKvnDataSetDataTest = [](TKvnFields&, TKvnDataSetTestMode, QString&, TKvnDataSetTestResult&) {};
+        ds.AddField("KLUCZ", KvnFieldType::Integer);
+        KvnField* nazwa = ds.AddField("NAZWA", KvnFieldType::String, 10);
+        int own = 0;
+        nazwa->OnValidate = [&own](KvnField&) { ++own; };
+        ds.CreateDataSet();
+        ASSERT_NE(nazwa->Tag(), nullptr) << "the mirror did not take the field";
+        ds.Close();
+
+        std::unique_ptr<KvnField> kept;
+        if (clear)
+            ds.ClearFields();
+        else
+            kept = ds.DetachField(nazwa);
+        if (kept) {
+            EXPECT_EQ(kept->Tag(), nullptr);
+            ASSERT_TRUE(kept->OnValidate);
+            kept->OnValidate(*kept);
+            EXPECT_EQ(own, 1);
+        }
+        EXPECT_EQ(ds.KvnFields().Count(), 0);
+        if (clear)
+            continue;
+        // Built again over the fields there are now.
+        ds.CreateDataSet();
+        EXPECT_NE(ds.KvnFields().FindField("KLUCZ"), nullptr);
+        EXPECT_EQ(ds.KvnFields().FindField("NAZWA"), nullptr);
+    }
+}
+
 TEST_F(ClientDataSetTest, ProviderAnswersDataRequestsAndIsFreed) {
     TKvnDataSetProvider* provider = system->NewProvider();
     provider->setObjectName("prvTest");
