@@ -139,6 +139,7 @@ TdmAP_KOLCE::TdmAP_KOLCE(const TUstawieniaEWUS& settings)
         if (method == kExecuteService)
             CzytajOdpowiedzBrokera(response);
     };
+    SesjaNFZ.Broker().BeforeExecuteWritesRequest = true;
     SesjaNFZ.HTTPRIOAut.SetLogFilesPerAction(true);
     SesjaNFZ.HTTPRIOBroker.SetLogFilesPerAction(true);
 }
