@@ -695,7 +695,8 @@ TEST_F(ApKolceGrupowoTest, EveryOrderOfAGroupNamesItsOwnPatient) {
                                      [zlecenie](const auto& para) { return para.first == zlecenie; });
         ASSERT_NE(it, zlecenia.end()) << zlecenie;
         EXPECT_EQ(LiczbaKolumny(*query, QStringLiteral("PACJENT")), it->second) << zlecenie;
-        const XmlDocument wysylka = XmlDocument::Parse(TekstKolumny(*query, QStringLiteral("WYSYLKA")).toUtf8());
+        const XmlDocument wysylka =
+            XmlDocument::Parse(TekstKolumny(*query, QStringLiteral("WYSYLKA")).toUtf8());
         const XmlNode pac = wysylka.Root().FindDescendant(QStringLiteral("pac"));
         EXPECT_EQ(pac.Attribute(QStringLiteral("typ-id")) + u'/' + pac.Attribute(QStringLiteral("id-osoby")) +
                       u'/' + pac.Attribute(QStringLiteral("osoba")),
