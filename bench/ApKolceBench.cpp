@@ -168,14 +168,19 @@ int main(int argc, char** argv) {
                               wyslane0.mid(wyslane0.size() - kZlecenia),
                               broker.Requests(QStringLiteral("logout")).constLast()};
         bench::BareSoapPost post(QFile::encodeName(broker.Bed().CaFile()));
+        int surowe = 0;
         const bench::Alternated wykonania = bench::Alternate(
-            3, [&] { Surowe(bare, post, wymiana, czas); },
+            3,
+            [&] {
+                Surowe(bare, post, wymiana, czas);
+                ++surowe;
+            },
             [&] {
                 bledy += Nasze(pacjenci, zlecenia);
                 ++przebiegi;
             });
         // The baseline's posts reach the fake as well.
-        const int wyslane = broker.Count(QStringLiteral("executeService")) - 3 * kZlecenia;
+        const int wyslane = broker.Count(QStringLiteral("executeService")) - surowe * kZlecenia;
         if (bledy > 0 || wyslane != przebiegi * kZlecenia) {
             std::fprintf(stderr, "Błędów %d, wysłanych %d zamiast %d\n", bledy, wyslane,
                          przebiegi * kZlecenia);
