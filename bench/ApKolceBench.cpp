@@ -1,11 +1,14 @@
 // AP-KOLCE's executions of 500 waiting-list orders (10 under KVN_BENCH_SMALL) of 25 patients sent
-// in one login to the fake AP-KOLCE on 127.0.0.1, which answers at once, against the client
-// library alone writing the same per-order database work: the patient's latest log time, the log
-// row committed before the call, then its answer and the order's NFZ state in one transaction.
-// Prints the medians of 3 pairs, the ratio (aim: at most 3 times the library's time) and what an
-// order costs above the library's writes (the exchange with the fake and our layers).
+// in one login to the fake AP-KOLCE on 127.0.0.1, which answers at once, against the libraries
+// alone doing the same work: per order the client library writing the patient's latest log time
+// and the log row committed before the call, libcurl posting the same message to the same fake on
+// one connection and libxml2 reading its answer, then the answer and the order's NFZ state in one
+// transaction. Both sides wait for the same fake, whose work is thus in both figures. Prints the
+// medians of 3 pairs, the ratio (aim: at most 3 times the libraries' time) and what an order costs
+// above the libraries' work (our layers).
 
 #include "bench/BareFirebird.h"
+#include "bench/BareSoap.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnParamList.h"
@@ -18,6 +21,7 @@
 #include "testsupport/net/FakeNfzBroker.h"
 
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
 
 namespace {
@@ -59,10 +63,19 @@ void Wypelnij(FbConnection& connection) {
     }
 }
 
-// The library alone: for every order the statements our client runs for its log and state.
-void Surowe(bench::BareAttachment& bare, int& czas) {
+// What our client sent in one run, posted again byte for byte by the baseline.
+struct Wymiana {
+    QByteArray authUrl;
+    QByteArray brokerUrl;
+    QByteArray login;
+    QByteArrayList wykonania;
+    QByteArray logout;
+};
+
+// The libraries alone: for every order the statements our client runs for its log and state, and
+// its exchange with the answer read.
+void Surowe(bench::BareAttachment& bare, bench::BareSoapPost& post, const Wymiana& wymiana, int& czas) {
     const QByteArray wysylka = "<komunikat><harmonogram/></komunikat>";
-    const QByteArray odpowiedz = FakeNfzBroker::Canned(QStringLiteral("kolce_ok"), {{"TEXT", "KOLCE-1"}});
     Firebird::ITransaction* przygotowanie = bare.Start();
     bench::BareStatement ostatnia(bare.Handle(), przygotowanie,
                                   "SELECT MAX(DATA) FROM AP_KOLCE WHERE PACJENT = ?");
@@ -78,6 +91,8 @@ void Surowe(bench::BareAttachment& bare, int& czas) {
         bare.Handle(), przygotowanie,
         "UPDATE Zlecenia SET W_AP_KOLCE = 'W', DATA_AP_KOLCE = ?, ID_KOLCE = ? WHERE KLUCZ = ?");
     bench::BareAttachment::Commit(przygotowanie);
+    if (bench::BareXml(post.Post(wymiana.authUrl, "login", wymiana.login)).Text("session", "id").isEmpty())
+        throw std::runtime_error("libcurl: no session in the login answer");
     for (int i = 1; i <= kZlecenia; ++i) {
         const int pacjent = 1000 + 1 + i % kPacjenci;
         const QDateTime data = QDateTime(QDate(2027, 1, 1), QTime(0, 0)).addSecs(++czas);
@@ -89,14 +104,21 @@ void Surowe(bench::BareAttachment& bare, int& czas) {
         wpis.SetBlob(3, zamiar, wysylka);
         wpis.Execute(zamiar);
         bench::BareAttachment::Commit(zamiar);
+        const QByteArray& odpowiedz =
+            post.Post(wymiana.brokerUrl, "executeService", wymiana.wykonania[qsizetype(i - 1)]);
+        const bench::BareXml odczyt(odpowiedz);
+        if (odczyt.Text("message_ext", "status") != "OK")
+            throw std::runtime_error("AP-KOLCE: the fake did not take the message");
+        const QString id = QString::fromUtf8(odczyt.Text("message_ext", "text"));
         Firebird::ITransaction* wynikTr = bare.Start();
         wynik.SetParams({QVariant(), data, pacjent, data});
         wynik.SetBlob(0, wynikTr, odpowiedz);
         wynik.Execute(wynikTr);
-        stan.SetParams({data, QStringLiteral("KOLCE-%1").arg(i), 5000 + i});
+        stan.SetParams({data, id, 5000 + i});
         stan.Execute(wynikTr);
         bench::BareAttachment::Commit(wynikTr);
     }
+    post.Post(wymiana.authUrl, "logout", wymiana.logout);
 }
 
 int Nasze(TdmPacjenci& pacjenci, TdmZlecenia& zlecenia) {
@@ -137,15 +159,28 @@ int main(int argc, char** argv) {
         TdmPacjenci pacjenci;
         TdmZlecenia zlecenia;
         int czas = 0;
-        int bledy = 0;
-        int przebiegi = 0;
+        // One run of ours first: what it sends is what the baseline posts.
+        int przebiegi = 1;
+        int bledy = Nasze(pacjenci, zlecenia);
+        const QByteArrayList wyslane0 = broker.Requests(QStringLiteral("executeService"));
+        const Wymiana wymiana{broker.KolceAuthUrl().toUtf8(), broker.KolceBrokerUrl().toUtf8(),
+                              broker.Requests(QStringLiteral("login")).constLast(),
+                              wyslane0.mid(wyslane0.size() - kZlecenia),
+                              broker.Requests(QStringLiteral("logout")).constLast()};
+        bench::BareSoapPost post(QFile::encodeName(broker.Bed().CaFile()));
+        int surowe = 0;
         const bench::Alternated wykonania = bench::Alternate(
-            3, [&] { Surowe(bare, czas); },
+            3,
+            [&] {
+                Surowe(bare, post, wymiana, czas);
+                ++surowe;
+            },
             [&] {
                 bledy += Nasze(pacjenci, zlecenia);
                 ++przebiegi;
             });
-        const int wyslane = broker.Count(QStringLiteral("executeService"));
+        // The baseline's posts reach the fake as well.
+        const int wyslane = broker.Count(QStringLiteral("executeService")) - surowe * kZlecenia;
         if (bledy > 0 || wyslane != przebiegi * kZlecenia) {
             std::fprintf(stderr, "Błędów %d, wysłanych %d zamiast %d\n", bledy, wyslane,
                          przebiegi * kZlecenia);
@@ -153,8 +188,8 @@ int main(int argc, char** argv) {
         }
         std::printf("ApKolceBench: %d wykonań %d pacjentów w jednym logowaniu, mediana z 3 par\n", kZlecenia,
                     kPacjenci);
-        bench::PrintRatio("executions sent and logged / library's log and order writes", wykonania, 3);
-        std::printf("per order above the library's writes: %.2f ms\n",
+        bench::PrintRatio("executions sent and logged / libraries' exchanges and writes", wykonania, 3);
+        std::printf("per order above the libraries' work: %.2f ms\n",
                     (wykonania.oursMs - wykonania.baselineMs) / kZlecenia);
         bench::PrintCounts("one more run of the executions", [&] { Nasze(pacjenci, zlecenia); });
         return 0;

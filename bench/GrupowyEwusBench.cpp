@@ -1,11 +1,15 @@
 // The batch eWUS check of 2,000 of today's clinic patients (20 under KVN_BENCH_SMALL), the fake
-// broker on 127.0.0.1 answering at once, against the client library alone running the same
-// selection and the same writes (the patient's last check and a row of ODPOWIEDZI_EWUS each) in
-// one transaction. Prints the median ratio of 3 pairs (aim: at most 2 times the library's time).
+// broker on 127.0.0.1 answering at once, against the libraries alone doing the same work: the
+// client library running the same selection, libcurl posting the same login, checks and logout to
+// the same fake on one connection and libxml2 reading every answer, then the same writes (the
+// patient's last check and a row of ODPOWIEDZI_EWUS each) in one transaction. Both sides wait for
+// the same fake, whose work is thus in both figures: the ratio is our overhead. Prints the median
+// ratio of 3 pairs (aim: at most 2 times the libraries' time).
 // Then once with 50 ms on every answer: the total, and how long the stored patient rows stay
 // locked (from the end of the last check to the commit: the rows are written only after it).
 
 #include "bench/BareFirebird.h"
+#include "bench/BareSoap.h"
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
@@ -20,10 +24,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -53,9 +59,18 @@ void Wypelnij(FbConnection& connection) {
     }
 }
 
-// The library alone: the window's selection of today's unchecked patients, then the two writes of
-// every patient in one transaction.
-void Surowe(bench::BareAttachment& bare, const QByteArray& dane) {
+// What our client sent in one run, posted again byte for byte by the baseline.
+struct Wymiana {
+    QByteArray authUrl;
+    QByteArray brokerUrl;
+    QByteArray login;
+    QByteArrayList sprawdzenia;
+    QByteArray logout;
+};
+
+// The libraries alone: the window's selection of today's unchecked patients, the session's
+// exchanges with each answer read, then the two writes of every patient in one transaction.
+void Surowe(bench::BareAttachment& bare, bench::BareSoapPost& post, const Wymiana& wymiana) {
     const QDateTime dzis(kDzis, QTime(0, 0));
     const QDateTime teraz(kDzis, QTime(10, 0));
     Firebird::ITransaction* tr = bare.Start();
@@ -68,16 +83,37 @@ void Surowe(bench::BareAttachment& bare, const QByteArray& dane) {
     wybor.SetParams({dzis, dzis.addDays(1), dzis, dzis.addDays(1)});
     wybor.Execute(tr);
     wybor.FetchAll();
+    {
+        const bench::BareXml sesja(post.Post(wymiana.authUrl, "login", wymiana.login));
+        if (sesja.Text("session", "id").isEmpty())
+            throw std::runtime_error("libcurl: no session in the login answer");
+    }
+    struct Wynik {
+        QByteArray status;
+        QByteArray oznRec;
+        QByteArray dane;
+    };
+    std::vector<Wynik> wyniki;
+    wyniki.reserve(size_t(wymiana.sprawdzenia.size()));
+    for (const QByteArray& sprawdzenie : wymiana.sprawdzenia) {
+        const QByteArray& dane = post.Post(wymiana.brokerUrl, "executeService", sprawdzenie);
+        const bench::BareXml odpowiedz(dane);
+        wyniki.push_back({odpowiedz.Text("status_cwu") + odpowiedz.Text("status_ubezp"),
+                          odpowiedz.Text("status_ubezp", "ozn_rec"), dane});
+    }
+    post.Post(wymiana.authUrl, "logout", wymiana.logout);
     bench::BareStatement pacjent(
         bare.Handle(), tr, "UPDATE PACJENCI SET TEST_CWU = ?, DATA_CWU = ?, UPR_REC = ? WHERE KLUCZ = ?");
     bench::BareStatement odpowiedz(bare.Handle(), tr,
                                    "INSERT INTO ODPOWIEDZI_EWUS (PACJENT, DATA_CWU, TEST_CWU, DANE) "
                                    "VALUES (?, ?, ?, ?)");
     for (int i = 1; i <= kPacjenci; ++i) {
-        pacjent.SetParams({QStringLiteral("11"), teraz, QStringLiteral("DN"), 1000 + i});
+        const Wynik& wynik = wyniki[size_t(i - 1)];
+        const QString status = QString::fromLatin1(wynik.status);
+        pacjent.SetParams({status, teraz, QString::fromLatin1(wynik.oznRec), 1000 + i});
         pacjent.Execute(tr);
-        odpowiedz.SetParams({1000 + i, teraz, QStringLiteral("11"), QVariant()});
-        odpowiedz.SetBlob(3, tr, dane);
+        odpowiedz.SetParams({1000 + i, teraz, status, QVariant()});
+        odpowiedz.SetBlob(3, tr, wynik.dane);
         odpowiedz.Execute(tr);
     }
     bench::BareAttachment::Commit(tr);
@@ -121,13 +157,19 @@ int main(int argc, char** argv) {
         okno.Install();
         okno.SetBezKomunikatow(true);
         okno.SetDzialanie(TwrkGrupowyEWUS::DzisiejsiPrzychodni);
-        const QByteArray dane = FakeNfzBroker::Canned(QStringLiteral("cwu_ubezpieczony"));
-        bool dobrze = true;
+        // One run of ours first: what it sends is what the baseline posts.
+        Wyczysc(bare);
+        bool dobrze = Nasze(okno);
+        Wymiana wymiana{broker.AuthUrl().toUtf8(), broker.BrokerUrl().toUtf8(),
+                        broker.Requests(QStringLiteral("login")).constLast(),
+                        broker.Requests(QStringLiteral("executeService")),
+                        broker.Requests(QStringLiteral("logout")).constLast()};
+        bench::BareSoapPost post(QFile::encodeName(broker.Bed().CaFile()));
         const bench::Alternated praca = bench::Alternate(
             3,
             [&] {
                 Wyczysc(bare);
-                Surowe(bare, dane);
+                Surowe(bare, post, wymiana);
             },
             [&] {
                 Wyczysc(bare);
@@ -139,8 +181,8 @@ int main(int argc, char** argv) {
         }
         std::printf("GrupowyEwusBench: %d pacjentów dnia, fałszywy eWUŚ odpowiada od razu, mediana z 3 par\n",
                     kPacjenci);
-        bench::PrintRatio("batch check, stored / library's selection and writes", praca, 2);
-        std::printf("per patient above the library's work: %.3f ms\n",
+        bench::PrintRatio("batch check, stored / libraries' exchanges and writes", praca, 2);
+        std::printf("per patient above the libraries' work: %.3f ms\n",
                     (praca.oursMs - praca.baselineMs) / kPacjenci);
 
         // With the broker's round trip: the rows are locked from the first write, after the last

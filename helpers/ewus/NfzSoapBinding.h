@@ -22,6 +22,9 @@ public:
 
     BeforeExecute OnBeforeExecute;
     AfterExecute OnAfterExecute;
+    // Set when OnBeforeExecute writes the whole request envelope of every call: a typed call then
+    // builds no envelope of its own only for the hook to throw it away.
+    bool BeforeExecuteWritesRequest = false;
 
 protected:
     // With no client a new one is made and owned.

@@ -105,6 +105,19 @@ ServiceBroker::ServiceBroker(SoapClient* client, const QString& brokerNamespace,
 
 executeServiceReturn ServiceBroker::executeService(const ServiceBrokerNFZ::executeService& request,
                                                    const authToken& token, const session& session) {
+    return ReadReturn(Call(request, token, session));
+}
+
+void ServiceBroker::Send(const ServiceBrokerNFZ::executeService& request, const authToken& token,
+                         const session& session) {
+    Call(request, token, session);
+}
+
+const SoapResponse& ServiceBroker::Call(const ServiceBrokerNFZ::executeService& request,
+                                        const authToken& token, const session& session) {
+    const QString method = QStringLiteral("executeService");
+    if (BeforeExecuteWritesRequest)
+        return Execute(method, method, SoapEnvelope());
     SoapEnvelope envelope;
     envelope.DeclareNamespace(QStringLiteral("brok"), m_ns);
     envelope.DeclareNamespace(QStringLiteral("com"), m_commonNs);
@@ -125,9 +138,7 @@ executeServiceReturn ServiceBroker::executeService(const ServiceBrokerNFZ::execu
         }
     }
     AddPayload(body, request.payload);
-
-    return ReadReturn(
-        Execute(QStringLiteral("executeService"), QStringLiteral("executeService"), std::move(envelope)));
+    return Execute(method, method, std::move(envelope));
 }
 
 std::unique_ptr<ServiceBroker> GetServiceBroker(const QString& address, SoapClient* client,

@@ -74,8 +74,15 @@ public:
 
     executeServiceReturn executeService(const ServiceBrokerNFZ::executeService& request,
                                         const authToken& token, const session& session);
+    // The same call for a caller that reads the answer in OnAfterExecute: the typed return is not
+    // read from it.
+    void Send(const ServiceBrokerNFZ::executeService& request, const authToken& token,
+              const session& session);
 
 private:
+    const SoapResponse& Call(const ServiceBrokerNFZ::executeService& request, const authToken& token,
+                             const session& session);
+
     QString m_ns;
     QString m_commonNs;
 };

@@ -71,7 +71,8 @@ void TSesjaNFZ::Logout() {
 }
 
 void TSesjaNFZ::Wykonaj(const ServiceBrokerNFZ::executeService& request) {
-    m_broker->executeService(request, {m_authTokenId}, {m_sessionId});
+    // The session's owner reads every answer in the broker's after-execute hook.
+    m_broker->Send(request, {m_authTokenId}, {m_sessionId});
 }
 
 void TSesjaNFZ::CzytajOdpowiedzLogowania(const SoapResponse& response) {

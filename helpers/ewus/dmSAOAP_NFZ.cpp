@@ -116,6 +116,7 @@ TdmSAOAP_NFZ::TdmSAOAP_NFZ(const TUstawieniaEWUS& settings)
     SesjaNFZ.Broker().OnAfterExecute = [this](const QString& method, const SoapResponse& response) {
         HTTPRIOBrokerAfterExecute(method, response);
     };
+    SesjaNFZ.Broker().BeforeExecuteWritesRequest = true;
 }
 
 TdmSAOAP_NFZ::~TdmSAOAP_NFZ() = default;

@@ -33,19 +33,26 @@ bool AkcjaListy(const QString& akcja) {
 }
 
 // Type and number of a patient row's identifier: the PESEL, else a document of a known type.
-std::pair<QString, QString> IdentyfikatorWiersza(const KvnDataSet& row) {
-    const QString pesel = row.FieldByName(QStringLiteral("PESEL")).AsString().trimmed();
+std::pair<QString, QString> Identyfikator(const QString& peselRow, const QString& dowodRow,
+                                          const QString& typDowodu) {
+    const QString pesel = peselRow.trimmed();
     if (!pesel.isEmpty())
         return {QStringLiteral("P"), pesel};
-    const QString dowod = row.FieldByName(QStringLiteral("DOWOD")).AsString().trimmed();
+    const QString dowod = dowodRow.trimmed();
     if (dowod.isEmpty())
         return {};
     static const QHash<QString, QString> typy = {{QStringLiteral("1"), QStringLiteral("D")},
                                                  {QStringLiteral("2"), QStringLiteral("T")},
                                                  {QStringLiteral("3"), QStringLiteral("R")},
                                                  {QStringLiteral("4"), QStringLiteral("I")}};
-    const QString typ = typy.value(row.FieldByName(QStringLiteral("TYPDOWODU")).AsString().trimmed());
+    const QString typ = typy.value(typDowodu.trimmed());
     return typ.isEmpty() ? std::pair<QString, QString>() : std::pair<QString, QString>(typ, dowod);
+}
+
+std::pair<QString, QString> IdentyfikatorWiersza(const KvnDataSet& row) {
+    return Identyfikator(row.FieldByName(QStringLiteral("PESEL")).AsString(),
+                         row.FieldByName(QStringLiteral("DOWOD")).AsString(),
+                         row.FieldByName(QStringLiteral("TYPDOWODU")).AsString());
 }
 
 QString Pole(const KvnDataSet& row, const QString& name) {
@@ -139,6 +146,7 @@ TdmAP_KOLCE::TdmAP_KOLCE(const TUstawieniaEWUS& settings)
         if (method == kExecuteService)
             CzytajOdpowiedzBrokera(response);
     };
+    SesjaNFZ.Broker().BeforeExecuteWritesRequest = true;
     SesjaNFZ.HTTPRIOAut.SetLogFilesPerAction(true);
     SesjaNFZ.HTTPRIOBroker.SetLogFilesPerAction(true);
 }
@@ -219,7 +227,38 @@ QByteArray TdmAP_KOLCE::TekstKomunikatu(const XmlDocument& komunikat) {
     return text.trimmed().toUtf8();
 }
 
+void TdmAP_KOLCE::UstawPacjentaGrupy(int klucz) {
+    m_pacjentGrupy = klucz;
+    if (m_pacjenciGrupy.contains(klucz))
+        return;
+    TPacjentGrupy pacjent{{}, {}, QStringLiteral("P")};
+    auto query = NewQuery();
+    const QStringList sql = {
+        QStringLiteral("SELECT PESEL, DOWOD, TYPDOWODU, UBEZPIECZYCIEL FROM Pacjenci WHERE KLUCZ = :k")};
+    const auto identyfikator = [&query] {
+        return Identyfikator(TekstKolumny(*query, QStringLiteral("PESEL")),
+                             TekstKolumny(*query, QStringLiteral("DOWOD")),
+                             TekstKolumny(*query, QStringLiteral("TYPDOWODU")));
+    };
+    if (IsRecord(*query, sql, {klucz})) {
+        std::tie(pacjent.typId, pacjent.id) = identyfikator();
+        const int ubezpieczyciel = LiczbaKolumny(*query, QStringLiteral("UBEZPIECZYCIEL"));
+        if (pacjent.id.isEmpty() && ubezpieczyciel > 0 && IsRecord(*query, sql, {ubezpieczyciel})) {
+            pacjent.osoba = QStringLiteral("O");
+            std::tie(pacjent.typId, pacjent.id) = identyfikator();
+        }
+    }
+    m_pacjenciGrupy.insert(klucz, pacjent);
+}
+
 bool TdmAP_KOLCE::IdentyfikacjaPacjenta() {
+    if (m_pacjentGrupy > 0) {
+        const TPacjentGrupy& pacjent = m_pacjenciGrupy[m_pacjentGrupy];
+        FOsoba = pacjent.osoba;
+        FTypIdPac = pacjent.typId;
+        FIdPac = pacjent.id;
+        return !FTypIdPac.isEmpty() && !FIdPac.isEmpty();
+    }
     FOsoba = QStringLiteral("P");
     std::tie(FTypIdPac, FIdPac) = IdentyfikatorWiersza(*dmPacjenci->Pacjenci());
     const int ubezpieczyciel =

@@ -85,8 +85,9 @@ public:
     void Wyslij_Kolce_kol_pac(int ADzialanie, bool ANowyPacjent, bool AKorekta, bool ACykl, bool ALogin,
                               int APlusSek);
 
-    // Sets the patient identification of the current patient of dmPacjenci: own PESEL or
-    // document, else those of the person in UBEZPIECZYCIEL (osoba "O"). False when none.
+    // Sets the patient identification of the current patient of dmPacjenci (of the group's
+    // patient within WyslijGrupowo): own PESEL or document, else those of the person in
+    // UBEZPIECZYCIEL (osoba "O"). False when none.
     bool IdentyfikacjaPacjenta();
     // The patient message of the current patient into KOLCE_wysylka; raises the message of a
     // missing town or territorial code. A town of [KOLCE] whose code differs from the stored
@@ -217,4 +218,16 @@ private:
     QByteArray FResponse;
     mutable QHash<QString, QString> m_kody;
     bool m_wGrupie = false;
+
+    // A group of schedule messages (WyslijGrupowo) needs of a patient only the key and the
+    // identification: each patient is read once a run, in those columns only, and dmPacjenci is
+    // left where it is. m_pacjentGrupy: the patient of the order at hand, 0 outside a group.
+    struct TPacjentGrupy {
+        QString typId;
+        QString id;
+        QString osoba;
+    };
+    void UstawPacjentaGrupy(int klucz);
+    int m_pacjentGrupy = 0;
+    QHash<int, TPacjentGrupy> m_pacjenciGrupy;
 };

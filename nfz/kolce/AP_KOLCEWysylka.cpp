@@ -105,6 +105,8 @@ QString TdmAP_KOLCE::TypKolejki() const {
 }
 
 int TdmAP_KOLCE::Pacjent() const {
+    if (m_pacjentGrupy > 0)
+        return m_pacjentGrupy;
     return dmPacjenci ? Liczba(*dmPacjenci->Pacjenci(), "KLUCZ") : 0;
 }
 
@@ -668,9 +670,14 @@ void TdmAP_KOLCE::WyslijGrupowo(int ADzialanie, bool AWykreslenie, const TKomuni
     FKodGrupowejProcedury.clear();
     FGrupoweUzasadnienie.clear();
     TKvnClientDataSet& z = *dmZlecenia->Zlecenia();
+    m_pacjenciGrupy.clear();
+    const auto bezPacjentaGrupy = qScopeGuard([this] {
+        m_pacjentGrupy = 0;
+        m_pacjenciGrupy.clear();
+    });
     Sesja(DaneLogowania(), [&] {
         for (; !z.Eof(); z.Next()) {
-            dmPacjenci->SetKluczPacjenta(Liczba(z, "PACJENT"));
+            UstawPacjentaGrupy(Liczba(z, "PACJENT"));
             try {
                 if (AWykreslenie) {
                     dmZlecenia->DoKolceDilo = true;

@@ -52,12 +52,22 @@ quint32 KvnRecordStore::AppendRow() {
     return quint32(row);
 }
 
-std::vector<QVariant> KvnRecordStore::ReadRow(quint32 row) const {
+namespace {
+
+// The values of a row's first `count` columns.
+std::vector<QVariant> ReadColumns(const std::vector<std::unique_ptr<KvnColumn>>& columns, quint32 row,
+                                  int count) {
     std::vector<QVariant> values;
-    values.reserve(m_columns.size());
-    for (const auto& column : m_columns)
-        values.push_back(column->Get(row));
+    values.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        values.push_back(columns[size_t(i)]->Get(row));
     return values;
+}
+
+} // namespace
+
+std::vector<QVariant> KvnRecordStore::ReadRow(quint32 row) const {
+    return ReadColumns(m_columns, row, ColumnCount());
 }
 
 void KvnRecordStore::WriteRow(quint32 row, const std::vector<QVariant>& values) {
@@ -78,13 +88,15 @@ void KvnRecordStore::Log(quint32 row) {
 void KvnRecordStore::Edit(quint32 row, const std::vector<QVariant>& values, bool log) {
     Remember(row);
     if (log && m_status[row] == KvnRowStatus::Unmodified) {
-        std::vector<QVariant> original = ReadRow(row);
-        original.resize(size_t(m_dataColumns));
-        m_originals[row] = std::move(original);
+        m_originals[row] = ReadColumns(m_columns, row, m_dataColumns);
         m_status[row] = KvnRowStatus::Modified;
         Log(row);
     }
-    WriteRow(row, values);
+    // An edit changes a few fields of a row: the rest would be encoded again for nothing (a text
+    // column would keep a second copy of every text).
+    for (size_t i = 0; i < m_columns.size() && i < values.size(); ++i)
+        if (!m_columns[i]->Equals(row, values[i]))
+            m_columns[i]->Set(row, values[i]);
 }
 
 quint32 KvnRecordStore::Insert(const std::vector<QVariant>& values, bool log) {

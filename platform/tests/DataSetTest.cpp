@@ -305,6 +305,41 @@ TEST_F(DataSetTest, AChangeTouchesTheFieldsWhoseValuesDiffer) {
     }
 }
 
+// An edit stores only the values it changed: a long list whose outcomes are written row by row
+// does not encode every other text of the row again (nor keep a copy of it each time), and the
+// row's values, original values and undo are those of the edit.
+TEST_F(DataSetTest, AnEditStoresOnlyTheValuesItChanged) {
+    TestDataSet lista;
+    lista.Columns.Add("KLUCZ", KvnFieldType::Integer);
+    lista.Columns.Add("OPIS", KvnFieldType::String, 8000);
+    lista.Columns.Add("STAN", KvnFieldType::Integer);
+    const QString opis(3000, u'ż');
+    lista.Rows = {{1, opis, 0}, {2, QStringLiteral("krótki"), 0}};
+    lista.Open();
+    const size_t przed = lista.MemoryBytes();
+    for (int i = 1; i <= 300; ++i) {
+        lista.First();
+        lista.Edit();
+        lista.FieldByName(QStringLiteral("STAN")).SetAsInteger(i);
+        lista.Post();
+    }
+    // 300 copies of the text would be 1.8 MB.
+    EXPECT_LT(lista.MemoryBytes() - przed, size_t(100000));
+    lista.First();
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("OPIS")).AsString(), opis);
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("STAN")).AsInteger(), 300);
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("STAN")).OldValue().toInt(), 0);
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("OPIS")).OldValue().toString(), opis);
+    lista.Edit();
+    lista.FieldByName(QStringLiteral("OPIS")).SetAsString(QStringLiteral("inny"));
+    lista.Post();
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("OPIS")).AsString(), "inny");
+    lista.RevertRecord();
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("OPIS")).AsString(), opis);
+    EXPECT_EQ(lista.FieldByName(QStringLiteral("STAN")).AsInteger(), 0);
+    EXPECT_EQ(lista.ChangeCount(), 0);
+}
+
 // A change sent inside a transaction and its row edited again after it: the rollback puts back
 // the row as the transaction found it, its values and the change still waiting to be sent.
 TEST_F(DataSetTest, ARowSentAndEditedAgainInARolledBackJournalIsPutBack) {

@@ -67,6 +67,14 @@ QString FakeNfzBroker::BrokerUrl() const {
     return m_bed.Url(kSciezkaBroker);
 }
 
+QString FakeNfzBroker::KolceAuthUrl() const {
+    return m_bed.Url(kSciezkaAuthKolce);
+}
+
+QString FakeNfzBroker::KolceBrokerUrl() const {
+    return m_bed.Url(kSciezkaBrokerKolce);
+}
+
 QString FakeNfzBroker::SettingsText() const {
     return QStringLiteral("[EWUS]\nAdresAuth=%1\nAdresBroker=%2\nDomenaXML=%3\nPlikCA=%4\nSerwerKolejek=%5\n")
         .arg(AuthUrl(), BrokerUrl(), Domena, m_bed.CaFile(), m_bed.Url(QStringLiteral("/")));

@@ -27,6 +27,9 @@ public:
     HttpsTestBed& Bed() { return m_bed; }
     QString AuthUrl() const;
     QString BrokerUrl() const;
+    // The same two of the online queues (AP-KOLCE).
+    QString KolceAuthUrl() const;
+    QString KolceBrokerUrl() const;
     // The settings-file text that points the program at this broker.
     QString SettingsText() const;
 

@@ -655,6 +655,57 @@ TEST_F(ApKolceGrupowoTest, ExecutionsGoOneByOneAndAFailingOrderIsReported) {
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM AP_KOLCE WHERE RODZAJ = 3 AND ODPOWIEDZ IS NOT NULL"), 2);
 }
 
+// A group reads a patient once for all its orders: every message still names the patient of its
+// own order, by PESEL, by document, or by the insurer's PESEL when the patient has neither.
+TEST_F(ApKolceGrupowoTest, EveryOrderOfAGroupNamesItsOwnPatient) {
+    const QString wykonane = QStringLiteral("STAN = 'W', WYK_DATA = '2026-03-02 09:00:00', W_AP_KOLCE = 'D', "
+                                            "ID_KOLCE = 'KOLCE-%1'");
+    const int zPeselem = pacjent;
+    const QString pesel = Tekst(*dmPacjenci->Pacjenci(), "PESEL");
+    pacjent = Pacjent();
+    const int zDowodem = pacjent;
+    ZmienPacjenta("PESEL", {});
+    ZmienPacjenta("DOWOD", QStringLiteral("ABC123456"));
+    ZmienPacjenta("TYPDOWODU", QStringLiteral("1"));
+    pacjent = Pacjent();
+    const int ubezpieczony = pacjent;
+    ZmienPacjenta("PESEL", {});
+    ZmienPacjenta("UBEZPIECZYCIEL", QString::number(zPeselem));
+    const std::vector<std::pair<int, int>> zlecenia = {
+        {1701, zPeselem}, {1702, zDowodem}, {1703, zPeselem}, {1704, ubezpieczony}, {1705, zDowodem}};
+    QList<int> klucze;
+    for (const auto& [klucz, osoba] : zlecenia) {
+        pacjent = osoba;
+        klucze << Zlecenie(klucz, wykonane.arg(klucz));
+    }
+    Pobyt(klucze);
+    kolce->WyslijWykonania(Zapisuj());
+    EXPECT_EQ(zgloszone, (QStringList{"1701:", "1702:", "1703:", "1704:", "1705:"}));
+    const QHash<int, QString> oczekiwane = {{zPeselem, "P/" + pesel + "/P"},
+                                            {zDowodem, QStringLiteral("D/ABC123456/P")},
+                                            {ubezpieczony, "P/" + pesel + "/O"}};
+    auto query = NewQuery();
+    query->SQL = {QStringLiteral("SELECT ZLECENIE, PACJENT, WYSYLKA FROM AP_KOLCE WHERE RODZAJ = 3 ORDER BY "
+                                 "ZLECENIE")};
+    query->Open();
+    int wiersze = 0;
+    for (; !query->Eof(); query->Next(), ++wiersze) {
+        const int zlecenie = LiczbaKolumny(*query, QStringLiteral("ZLECENIE"));
+        const auto it = std::find_if(zlecenia.begin(), zlecenia.end(),
+                                     [zlecenie](const auto& para) { return para.first == zlecenie; });
+        ASSERT_NE(it, zlecenia.end()) << zlecenie;
+        EXPECT_EQ(LiczbaKolumny(*query, QStringLiteral("PACJENT")), it->second) << zlecenie;
+        const XmlDocument wysylka =
+            XmlDocument::Parse(TekstKolumny(*query, QStringLiteral("WYSYLKA")).toUtf8());
+        const XmlNode pac = wysylka.Root().FindDescendant(QStringLiteral("pac"));
+        EXPECT_EQ(pac.Attribute(QStringLiteral("typ-id")) + u'/' + pac.Attribute(QStringLiteral("id-osoby")) +
+                      u'/' + pac.Attribute(QStringLiteral("osoba")),
+                  oczekiwane.value(it->second))
+            << zlecenie;
+    }
+    EXPECT_EQ(wiersze, 5);
+}
+
 TEST_F(ApKolceGrupowoTest, AFailedRemovalLeavesTheOrderAsItWas) {
     const QString zgloszone = QStringLiteral("W_AP_KOLCE = 'D', ID_KOLCE = 'KOLCE-%1'");
     Zlecenie(1301, zgloszone.arg(1301));
