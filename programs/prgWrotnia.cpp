@@ -1,6 +1,8 @@
 #include "programs/prgWrotnia.h"
 
 #include "accounting/oFinanse.h"
+#include "admission/fFarmakoterapiaWrotnii.h"
+#include "admission/fProceduryWrotnii.h"
 #include "admission/fSwiadczeniaWrotnii.h"
 #include "admission/fWrotnia.h"
 #include "admission/sPobytyWrotnii.h"
@@ -108,6 +110,7 @@ TprgWrotnia::TprgWrotnia(const QStringList& arguments, QWidget* parent)
     connect(this, &TkvnProg::LoggedOut, this, [this] {
         btnOsobaPrzyjmujaca->setText(kLekarz);
         ZwolnijOkna();
+        ReleaseForm(FProcedury);
         ReleaseForm(FWrotnia);
         ReleaseForm(FPacjenci);
         FdmRecepty.reset();
@@ -125,10 +128,12 @@ TprgWrotnia::TprgWrotnia(const QStringList& arguments, QWidget* parent)
 TprgWrotnia::~TprgWrotnia() {
     // The windows of the stay borrow the hospital-stay object's modules: they go first.
     for (QWidget* w :
-         {static_cast<QWidget*>(FskPobytyWrotnii.data()), static_cast<QWidget*>(FskZleceniaIzby.data()),
-          static_cast<QWidget*>(FDokumentyRozne.data()), static_cast<QWidget*>(FZwolnienia.data()),
-          static_cast<QWidget*>(FSwiadczenia.data()), static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
-          static_cast<QWidget*>(FprnSzpitalnaHistoriaChoroby.data()), static_cast<QWidget*>(FWrotnia.data()),
+         {static_cast<QWidget*>(FFarmakoterapia.data()), static_cast<QWidget*>(FskPobytyWrotnii.data()),
+          static_cast<QWidget*>(FskZleceniaIzby.data()), static_cast<QWidget*>(FDokumentyRozne.data()),
+          static_cast<QWidget*>(FZwolnienia.data()), static_cast<QWidget*>(FSwiadczenia.data()),
+          static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
+          static_cast<QWidget*>(FprnSzpitalnaHistoriaChoroby.data()),
+          static_cast<QWidget*>(FProcedury.data()), static_cast<QWidget*>(FWrotnia.data()),
           static_cast<QWidget*>(FPacjenci.data())})
         delete w;
     FdmRecepty.reset();
@@ -193,9 +198,10 @@ void TprgWrotnia::BudujAkcje() {
               &TprgWrotnia::actSzukajPacjentaExecute);
     actOsobowe = akcja(QStringLiteral("Dane osobowe"), QStringLiteral("JESTPACJENT\n[USER]\nPACJENCISEEK\n"),
                        &TprgWrotnia::actOsoboweExecute);
-    // The prescriptions (prescriptions/), drugs (admission/),
-    // settlement and invoicing (invoicing/) windows wire their actions here.
-    actFarmakoterapia = ukryta(QStringLiteral("&Farmakoterapia"), pobyt);
+    // The prescriptions (prescriptions/), settlement and invoicing (invoicing/) windows wire
+    // their actions here.
+    actFarmakoterapia =
+        akcja(QStringLiteral("&Farmakoterapia"), pobyt, &TprgWrotnia::actFarmakoterapiaExecute);
     actRecepty = ukryta(QStringLiteral("&Recepty"), pobyt + QStringLiteral("[USER]\nRECEPTY\n"));
     actZwolnienia = akcja(QStringLiteral("Zwolnienia"), pobyt + QStringLiteral("[USER]\nRECEPTY\n"),
                           &TprgWrotnia::actZwolnieniaExecute);
@@ -411,6 +417,7 @@ int TprgWrotnia::Izba() const {
 }
 
 void TprgWrotnia::ZwolnijOkna() {
+    ReleaseForm(FFarmakoterapia);
     ReleaseForm(FDokumentyRozne);
     ReleaseForm(FZwolnienia);
     ReleaseForm(FSwiadczenia);
@@ -451,6 +458,14 @@ void TprgWrotnia::WyborIzby(int AZaklad, const QString& ANazwa) {
                         .NazwaZakladuOrg = nazwa});
     if (bylo)
         FWrotnia->UstawieniaJednostki();
+    const bool byly = FProcedury != nullptr;
+    OpenForm(FProcedury, {.ParamObject = FobjSzpitala.get(),
+                          .MasterForm = MainForm(),
+                          .DockSite = byly ? nullptr : PageDockSite(),
+                          .ZakladOrg = AZaklad,
+                          .NazwaZakladuOrg = nazwa});
+    FProcedury->UstawieniaDICOM();
+    FProcedury->UstawieniaPACS();
     if ((!FPacjenci || !FPacjenci->isVisible()) && MainForm()->GetUserState(QStringLiteral("PACJENCI")))
         OpenForm(FPacjenci, {.Args = {true},
                              .ParamObject = FobjSzpitala.get(),
@@ -543,6 +558,7 @@ void TprgWrotnia::WyczyscPacjenta(bool AWylogowanie) {
     if (!IsConnected() || !FobjSzpitala)
         return;
     FobjSzpitala->ZamknijWszystko();
+    CloseFormIfVisible(FFarmakoterapia);
     CloseFormIfVisible(FDokumentyRozne);
     CloseFormIfVisible(FSwiadczenia);
     CloseFormIfVisible(FfrmHistoriaPacjenta);
@@ -748,6 +764,16 @@ void TprgWrotnia::actSwiadczeniaExecute() {
     PokazNaStronie(FSwiadczenia);
 }
 
+void TprgWrotnia::actFarmakoterapiaExecute() {
+    const QString nazwa = NazwaWartosci(*FobjSzpitala, "NazwaWrotnii");
+    OpenForm(FFarmakoterapia, {.ParamObject = FobjSzpitala->objFinanse(),
+                               .MasterForm = MainForm(),
+                               .DockSite = FFarmakoterapia ? nullptr : PageDockSite(),
+                               .ZakladOrg = Izba(),
+                               .NazwaZakladuOrg = nazwa});
+    PokazNaStronie(FFarmakoterapia);
+}
+
 void TprgWrotnia::actHistoriaExecute() {
     if (FfrmHistoriaPacjenta && FfrmHistoriaPacjenta->isVisible())
         return;
@@ -822,8 +848,18 @@ void TprgWrotnia::TestujStany() {
         if (FWrotnia->isVisible())
             FWrotnia->ActionList()->UpdateFormState(true, true);
     }
+    const KvnDataSet* pobytObj = obj ? obj->dmPobyty()->Pobyty() : nullptr;
+    const bool anulowany = MaWiersz(pobytObj) && Tekst(*pobytObj, "ANULOWANO") == u"T";
+    if (FProcedury) {
+        FProcedury->FEdycjaZewnetrzna = wlasna;
+        FProcedury->FBlokadaZewnetrzna = anulowany;
+        if (FProcedury->isVisible())
+            FProcedury->ActionList()->UpdateFormState(true, true);
+    }
+    if (FFarmakoterapia && FFarmakoterapia->isVisible())
+        FFarmakoterapia->ActionList()->UpdateFormState(true, true);
     if (FSwiadczenia) {
-        const KvnDataSet* pobyt = obj ? obj->dmPobyty()->Pobyty() : nullptr;
+        const KvnDataSet* pobyt = pobytObj;
         FSwiadczenia->EdycjaZewnetrzna = wlasna;
         FSwiadczenia->BlokadaZewnetrzna = MaWiersz(pobyt) && Tekst(*pobyt, "ANULOWANO") == u"T";
         if (FSwiadczenia->isVisible())

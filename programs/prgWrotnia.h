@@ -19,6 +19,8 @@ class TdmRecepty;
 class TdmZwolnienia;
 class TfrmDokumentyRozne;
 class TfrmZwolnienia;
+class TfrmFarmakoterapiaWrotnii;
+class TfrmProceduryWrotnii;
 class TfrmSwiadczeniaWrotnii;
 class TfrmHistoriaPacjenta;
 class TfrmPacjenci;
@@ -82,6 +84,7 @@ public:
     void actDokumentyExecute();
     void actZwolnieniaExecute();
     void actSwiadczeniaExecute();
+    void actFarmakoterapiaExecute();
     void actHistoriaExecute();
     void actDrukHistoriiChorobyExecute();
     void actPacjenciExecute();
@@ -127,6 +130,8 @@ public:
     // --- Windows -------------------------------------------------------------------------------
 
     QPointer<TfrmWrotnia> FWrotnia;
+    QPointer<TfrmProceduryWrotnii> FProcedury;
+    QPointer<TfrmFarmakoterapiaWrotnii> FFarmakoterapia;
     QPointer<TfrmPacjenci> FPacjenci;
     QPointer<TskPobytyWrotnii> FskPobytyWrotnii;
     QPointer<TskZleceniaIzby> FskZleceniaIzby;
