@@ -4,7 +4,9 @@
 #include "admission/fFarmakoterapiaWrotnii.h"
 #include "admission/fProceduryWrotnii.h"
 #include "admission/fSwiadczeniaWrotnii.h"
+#include "admission/pPacjenciWrotnii.h"
 #include "admission/fWrotnia.h"
+#include "admission/gPobranieSkierowaniaZP1.h"
 #include "admission/sPobytyWrotnii.h"
 #include "admission/sZleceniaIzby.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
@@ -128,7 +130,7 @@ TprgWrotnia::TprgWrotnia(const QStringList& arguments, QWidget* parent)
 TprgWrotnia::~TprgWrotnia() {
     // The windows of the stay borrow the hospital-stay object's modules: they go first.
     for (QWidget* w :
-         {static_cast<QWidget*>(FFarmakoterapia.data()), static_cast<QWidget*>(FskPobytyWrotnii.data()),
+         {static_cast<QWidget*>(FprnPacjenciWrotnii.data()), static_cast<QWidget*>(FFarmakoterapia.data()), static_cast<QWidget*>(FskPobytyWrotnii.data()),
           static_cast<QWidget*>(FskZleceniaIzby.data()), static_cast<QWidget*>(FDokumentyRozne.data()),
           static_cast<QWidget*>(FZwolnienia.data()), static_cast<QWidget*>(FSwiadczenia.data()),
           static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
@@ -178,9 +180,14 @@ void TprgWrotnia::BudujAkcje() {
     actOczekujacy->OnExecute = [this](QObject*) { PokazPobyty(2); };
     actArchiwum = akcja(QStringLiteral("Archiwum"), izba, &TprgWrotnia::actArchiwumExecute);
     actZGabinetu = akcja(QStringLiteral("Z gabinetu"), izba, &TprgWrotnia::actZGabinetuExecute);
-    // The P1 e-referral download (p1/) wires its dialog here.
-    actSkierowanieZP1 = ukryta(QStringLiteral("e_skierowanie"),
-                               QStringLiteral("JESTLEKARZPIEL\nJESTIZBA\n!EDIT\nP1\n[USER]\nNEW\n"));
+    actSkierowanieZP1 = akcja(QStringLiteral("e_skierowanie"),
+                              QStringLiteral("JESTLEKARZPIEL\nJESTIZBA\n!EDIT\nP1\n[USER]\nNEW\n"), nullptr);
+    actSkierowanieZP1->setObjectName(QStringLiteral("actSkierowanieZP1"));
+    actSkierowanieZP1->OnExecute = [this](QObject*) {
+        QPointer<TDlgPobranieSkierowaniaZP1> dialog;
+        ExecuteDialog(dialog, {}, FobjSzpitala.get(), true, MainForm());
+        TestujStany();
+    };
     actUtworzWizyte = new TKvnDBAction(list, QStringLiteral("Utwórz nową wizytę"));
     actUtworzWizyte->SetActionStates(
         kStany + QStringLiteral("JESTLEKARZPIEL\nJESTIZBA\nJESTPACJENT\n!JESTPOBYT\n!EDIT\n[USER]\nNEW\n"));
@@ -239,9 +246,9 @@ void TprgWrotnia::BudujAkcje() {
         QPointer<TdlgCertOsoby> dialog;
         ExecuteDialog(dialog, {KvnProgram().UserKey});
     };
-    // "Drukowanie": the patients report (admission/) and the hospital queues (waitinglists/).
-    actPacjenciWrotnii =
-        ukryta(QStringLiteral("Pacjenci izby przyjęć"), izba + QStringLiteral("[USER]\nZESTIZBA\n"));
+    // "Drukowanie": the patients report and the hospital queues (waitinglists/).
+    actPacjenciWrotnii = akcja(QStringLiteral("Pacjenci izby przyjęć"), izba + QStringLiteral("[USER]\nZESTIZBA\n"),
+                               &TprgWrotnia::actPacjenciWrotniiExecute);
     actKolejkiSzpitalne = ukryta(QStringLiteral("Kolejki szpitalne"), QStringLiteral("[USER]\nPRNKOLEJKI\n"));
 
     // "Pacjenci" of the registers: a patient module of its own; the window checks its right.
@@ -417,6 +424,7 @@ int TprgWrotnia::Izba() const {
 }
 
 void TprgWrotnia::ZwolnijOkna() {
+    ReleaseForm(FprnPacjenciWrotnii);
     ReleaseForm(FFarmakoterapia);
     ReleaseForm(FDokumentyRozne);
     ReleaseForm(FZwolnienia);
@@ -774,6 +782,32 @@ void TprgWrotnia::actFarmakoterapiaExecute() {
     PokazNaStronie(FFarmakoterapia);
 }
 
+void TprgWrotnia::actPacjenciWrotniiExecute() {
+    const QString nazwa = NazwaWartosci(*FobjSzpitala, "NazwaWrotnii");
+    OpenForm(FprnPacjenciWrotnii, {.Args = {QString(), Izba(), nazwa},
+                                   .ParamObject = FobjSzpitala.get(),
+                                   .MasterForm = MainForm(),
+                                   .DockSite = FprnPacjenciWrotnii ? nullptr : PageDockSite(),
+                                   .ZakladOrg = Izba(),
+                                   .NazwaZakladuOrg = nazwa});
+    FprnPacjenciWrotnii->OnPobytWybrany = [this](int pacjent, int pobyt) {
+        RunReported([this, pacjent, pobyt] { PobytZRaportu(pacjent, pobyt); });
+    };
+    PokazNaStronie(FprnPacjenciWrotnii);
+    TestujStany();
+}
+
+void TprgWrotnia::PobytZRaportu(int APacjent, int APobyt) {
+    if (MainForm()->GetFormState(QStringLiteral("EDIT")))
+        throw EKvnError(QStringLiteral("Dane w trakcie edycji"));
+    WyczyscPacjenta();
+    TobjSzpitala& obj = *FobjSzpitala;
+    obj.dmPacjenci()->PacjenciOtworz(APacjent);
+    obj.OtwarciePobytuWrotnii(APacjent, APobyt);
+    PageDockSite()->setCurrentIndex(0);
+    TestujStany();
+}
+
 void TprgWrotnia::actHistoriaExecute() {
     if (FfrmHistoriaPacjenta && FfrmHistoriaPacjenta->isVisible())
         return;
@@ -799,6 +833,7 @@ void TprgWrotnia::TestujStany() {
     f->SetFormState(QStringLiteral("SAPACJENCI"), FPacjenci && FPacjenci->isVisible());
     f->SetFormState(QStringLiteral("DRUKOWANIE"),
                     FprnSzpitalnaHistoriaChoroby && FprnSzpitalnaHistoriaChoroby->isVisible());
+    f->SetFormState(QStringLiteral("PACJENCIWROTNII"), FprnPacjenciWrotnii && FprnPacjenciWrotnii->isVisible());
     const QList<QAction*> wydruki = mnDrukowanie->actions();
     mnDrukowanie->menuAction()->setVisible(
         std::any_of(wydruki.cbegin(), wydruki.cend(), [](const QAction* a) { return a->isVisible(); }));

@@ -26,6 +26,7 @@ class TfrmHistoriaPacjenta;
 class TfrmPacjenci;
 class TfrmWrotnia;
 class TobjSzpitala;
+class TprnPacjenciWrotnii;
 class TprnSzpitalnaHistoriaChoroby;
 class TskPobytyWrotnii;
 class TskZleceniaIzby;
@@ -85,6 +86,9 @@ public:
     void actZwolnieniaExecute();
     void actSwiadczeniaExecute();
     void actFarmakoterapiaExecute();
+    void actPacjenciWrotniiExecute();
+    // The stay a click in the patients report picked, opened as the current visit.
+    void PobytZRaportu(int APacjent, int APobyt);
     void actHistoriaExecute();
     void actDrukHistoriiChorobyExecute();
     void actPacjenciExecute();
@@ -132,6 +136,7 @@ public:
     QPointer<TfrmWrotnia> FWrotnia;
     QPointer<TfrmProceduryWrotnii> FProcedury;
     QPointer<TfrmFarmakoterapiaWrotnii> FFarmakoterapia;
+    QPointer<TprnPacjenciWrotnii> FprnPacjenciWrotnii;
     QPointer<TfrmPacjenci> FPacjenci;
     QPointer<TskPobytyWrotnii> FskPobytyWrotnii;
     QPointer<TskZleceniaIzby> FskZleceniaIzby;
