@@ -42,7 +42,8 @@ TfrmFarmakoterapiaWrotnii::TfrmFarmakoterapiaWrotnii(QWidget* parent) : TfrmFarm
         QStringLiteral("[USERRIGHTS]\nZAKLADKA=WROTNII\nPRAWO=WIZYTY\nRODZAJ=F\nTYPDOTYCZY=P\n"));
     // The day's issue document is the store's business: only the administrations show.
     cpDokument->setVisible(false);
-    for (TKvnAction* a : {actOMNowy, actOMZapisz, actOMAnuluj, actOMUsun, actOMSzukaj, actOMWyczysc, actOMDrukuj})
+    for (TKvnAction* a :
+         {actOMNowy, actOMZapisz, actOMAnuluj, actOMUsun, actOMSzukaj, actOMWyczysc, actOMDrukuj})
         a->setVisible(false);
     cbTylkoBiezacy->setChecked(false);
     ObjFarmakoterapii().FieldByName(QStringLiteral("TylkoBiezacyZakladFarmakoterapii"))->SetAsBoolean(false);
@@ -188,7 +189,8 @@ void TfrmFarmakoterapiaWrotnii::AnulujPozycje() {
 }
 
 void TfrmFarmakoterapiaWrotnii::UsunPozycje() {
-    dmDokumentyMagazynowe()->PozycjaObrotuUsun(true, [this](double zmiana) { DodajKosztPodania(true, zmiana); });
+    dmDokumentyMagazynowe()->PozycjaObrotuUsun(true,
+                                               [this](double zmiana) { DodajKosztPodania(true, zmiana); });
     UsunPustePodanie();
     KvnTestForm();
 }
@@ -203,9 +205,9 @@ void TfrmFarmakoterapiaWrotnii::UsunPustePodanie() {
         return;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    const auto linie =
-        db.QuickExecSQL(*query, {QStringLiteral("SELECT COUNT(klucz) AS ILE FROM PozycjaObrotu WHERE historia = :k")},
-                        {klucz}, QStringLiteral("ILE"));
+    const auto linie = db.QuickExecSQL(
+        *query, {QStringLiteral("SELECT COUNT(klucz) AS ILE FROM PozycjaObrotu WHERE historia = :k")},
+        {klucz}, QStringLiteral("ILE"));
     if (!linie || linie->AsInteger() == 0)
         historia.HistoriaUsun();
 }
@@ -221,12 +223,14 @@ void TfrmFarmakoterapiaWrotnii::KvnTestForm() {
     const bool jestWizyta = MaWiersz(pobyty);
     const QDate wczoraj = KvnClock::Instance().Now().date().addDays(-1);
     const TKvnProgram* program = TKvnProgram::Current();
-    const bool sysdba = program && program->UserId.compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0;
+    const bool sysdba =
+        program && program->UserId.compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0;
     const bool biezaca =
-        (jestWizyta && pobyty->FieldByName(QStringLiteral("ZGL_DATA")).AsDateTime().date() >= wczoraj) || sysdba ||
-        FobjSzpitala->UprawnieniaArchiwum;
+        (jestWizyta && pobyty->FieldByName(QStringLiteral("ZGL_DATA")).AsDateTime().date() >= wczoraj) ||
+        sysdba || FobjSzpitala->UprawnieniaArchiwum;
     SetFormState(QStringLiteral("BIEZACAWIZYTA"), biezaca);
-    SetFormState(QStringLiteral("CANEDIT"), biezaca && jestPacjent && jestWizyta && !FobjSzpitala->WizytaAnulowana);
+    SetFormState(QStringLiteral("CANEDIT"),
+                 biezaca && jestPacjent && jestWizyta && !FobjSzpitala->WizytaAnulowana);
     ActionList()->UpdateFormState(false, false);
     btnPodal->setVisible(actOMCanEdit->KvnActionActive());
     btnLekarstwo->setVisible(actPOCanEdit->KvnActionActive() &&

@@ -117,7 +117,8 @@ void TfrmProceduraWrotnii::ZapiszHistorie() {
 
 void TfrmProceduraWrotnii::WybierzOsobe() {
     const int izba = FobjSzpitala ? FobjSzpitala->Zaklad() : 0;
-    const int wybrana = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), izba, TdmZaklady::NazwaZakladu(izba));
+    const int wybrana =
+        TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), izba, TdmZaklady::NazwaZakladu(izba));
     if (wybrana <= 0)
         return;
     KvnDataSet& h = *dmHistoria()->Historia();
@@ -163,8 +164,9 @@ void TfrmProceduraWrotnii::KvnTestForm() {
     bool biezaca = false;
     if (FobjSzpitala) {
         const KvnDataSet* pobyty = FobjSzpitala->dmPobyty()->Pobyty();
-        anulowana = anulowana || (MaWiersz(pobyty) &&
-                                  pobyty->FieldByName(QStringLiteral("ANULOWANO")).AsString().trimmed() == u"T");
+        anulowana =
+            anulowana || (MaWiersz(pobyty) &&
+                          pobyty->FieldByName(QStringLiteral("ANULOWANO")).AsString().trimmed() == u"T");
         const TKvnOpenDataField* izba = FobjSzpitala->FindField(QStringLiteral("Wrotnia"));
         biezaca = wiersz && h->FieldByName(QStringLiteral("POBYT")).AsInteger() == FobjSzpitala->Pobyt() &&
                   izba && h->FieldByName(QStringLiteral("ZAKLAD")).AsInteger() == izba->AsInteger() &&
@@ -173,7 +175,8 @@ void TfrmProceduraWrotnii::KvnTestForm() {
     SetFormState(QStringLiteral("ANULOWANA"), anulowana);
     SetFormState(QStringLiteral("BIEZACA"), biezaca);
     const bool zablokowane = ArgsAsBoolean(0);
-    const bool mozna = !zablokowane && wiersz && biezaca && !anulowana && GetUserState(QStringLiteral("EDIT"));
+    const bool mozna =
+        !zablokowane && wiersz && biezaca && !anulowana && GetUserState(QStringLiteral("EDIT"));
     SetFormState(QStringLiteral("CANEDIT"), mozna);
     SetFormState(QStringLiteral("ZALACZNIKI"),
                  (wiersz && h->FieldByName(QStringLiteral("GRAFIKA")).AsInteger() > 0) || mozna);

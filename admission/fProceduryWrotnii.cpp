@@ -273,17 +273,20 @@ void TfrmProceduryWrotnii::Buduj() {
         OtworzListe();
         powiadom(sender);
     };
-    actZalaczniki =
-        akcja(QStringLiteral("Załączniki"), kForm + kProcedura + QStringLiteral("ZALACZNIKI\n"), "actZalaczniki");
+    actZalaczniki = akcja(QStringLiteral("Załączniki"), kForm + kProcedura + QStringLiteral("ZALACZNIKI\n"),
+                          "actZalaczniki");
     actZalaczniki->OnExecute = [this](QObject*) {
         TfrmHistoriaTemplate::OtworzZalaczniki(*FdmHistoria, FobjSzpitala,
                                                GetFormState(QStringLiteral("CANEDIT")), {}, this);
     };
     actPACS = akcja(QStringLiteral("Zdjęcie"), kForm + QStringLiteral("!EDIT\nPACSSADANE\nPACSOBSLUGIWANE\n"),
                     "actPACS");
-    // One login path for the viewer: the template's, on the workstation's own viewer account.
+    // The admission room shows pictures of the Agfa viewer only, through the one login path of
+    // the template: the workstation's own viewer account.
     actPACS->OnExecute = [this](QObject*) {
-        TfrmHistoriaTemplate::PokazZdjecie(*FdmHistoria->Historia(), twPACS);
+        const KvnDataSet& h = *FdmHistoria->Historia();
+        if (Znak(h, "TYPPACS").compare(QStringLiteral("AGFA"), Qt::CaseInsensitive) == 0)
+            TfrmHistoriaTemplate::PokazZdjecie(h, twPACS);
     };
     actPACS->setVisible(false);
     actDICOM = akcja(QStringLiteral("DICOM"), kForm + kProcedura + QStringLiteral("DICOM\n"), "actDICOM");
@@ -371,8 +374,8 @@ void TfrmProceduryWrotnii::UstawieniaDICOM() {
         }
     }
     if (FOpisDICOM.trimmed().isEmpty() && FobjSzpitala)
-        FOpisDICOM = DecodePolishEntities(
-            TdmZaklady::UstawieniaZakladu(FobjSzpitala->Zaklad()).SectionText(QStringLiteral("DefinicjeDICOM")));
+        FOpisDICOM = DecodePolishEntities(TdmZaklady::UstawieniaZakladu(FobjSzpitala->Zaklad())
+                                              .SectionText(QStringLiteral("DefinicjeDICOM")));
     const int tryb =
         PodmiotVariables(0).ReadAsInteger(QStringLiteral("SYSTEMOWE"), QStringLiteral("PRG.DICOM"), 0);
     actDICOM->setVisible(dokumenty && (tryb == 1 || tryb == 2) && !FOpisDICOM.trimmed().isEmpty());
@@ -395,8 +398,8 @@ void TfrmProceduryWrotnii::PobierzDICOM() {
             return;
         const QString pliki = TdlgDicomServer::OdebraneObrazyDICOM();
         TdlgDicomServer::OdebraneObrazyDICOM().clear();
-        TfrmHistoriaTemplate::OtworzZalaczniki(*FdmHistoria, FobjSzpitala, GetFormState(QStringLiteral("CANEDIT")),
-                                               pliki, this);
+        TfrmHistoriaTemplate::OtworzZalaczniki(*FdmHistoria, FobjSzpitala,
+                                               GetFormState(QStringLiteral("CANEDIT")), pliki, this);
     } catch (const EKvnAbort&) {
     } catch (const EKvnError& e) {
         ShowMsg(QStringLiteral("Brak obsługi DICOM na tym komputerze\n\r") + e.Message());
@@ -418,12 +421,16 @@ void TfrmProceduryWrotnii::ZmianaWarunkow() {
         return;
     TobjSzpitala& o = *FobjSzpitala;
     o.FieldByName(QStringLiteral("WarunkiProcedurGabinetu"))->SetAsInteger(rgWarunki->checkedId());
-    o.FieldByName(QStringLiteral("OpisWarunkowProcedurGabinetu"))->SetAsString(rgWarunki->checkedButton()->text());
+    o.FieldByName(QStringLiteral("OpisWarunkowProcedurGabinetu"))
+        ->SetAsString(rgWarunki->checkedButton()->text());
     o.FieldByName(QStringLiteral("RodzajProcedurGabinetu"))->SetAsInteger(rgRodzaj->checkedId());
-    o.FieldByName(QStringLiteral("OpisRodzajuProcedurGabinetu"))->SetAsString(rgRodzaj->checkedButton()->text());
+    o.FieldByName(QStringLiteral("OpisRodzajuProcedurGabinetu"))
+        ->SetAsString(rgRodzaj->checkedButton()->text());
     o.FieldByName(QStringLiteral("TylkoProceduryBiezacegoGabinetu"))->SetAsBoolean(cbTylkoIzba->isChecked());
-    o.FieldByName(QStringLiteral("DataOdProcedurGabinetu"))->SetAsDateTime(QDateTime(dOd->date(), QTime(0, 0)));
-    o.FieldByName(QStringLiteral("DataDoProcedurGabinetu"))->SetAsDateTime(QDateTime(dDo->date(), QTime(0, 0)));
+    o.FieldByName(QStringLiteral("DataOdProcedurGabinetu"))
+        ->SetAsDateTime(QDateTime(dOd->date(), QTime(0, 0)));
+    o.FieldByName(QStringLiteral("DataDoProcedurGabinetu"))
+        ->SetAsDateTime(QDateTime(dDo->date(), QTime(0, 0)));
     if (Installed()) {
         OtworzListe();
         KvnTestForm();
@@ -461,7 +468,8 @@ void TfrmProceduryWrotnii::SzukajICD9(const QString& AKod) {
 }
 
 bool TfrmProceduryWrotnii::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == eICD9 && ZdarzeniePolaICD9(*eICD9, *event, [this](const QString& kod) { SzukajICD9(kod); }))
+    if (watched == eICD9 &&
+        ZdarzeniePolaICD9(*eICD9, *event, [this](const QString& kod) { SzukajICD9(kod); }))
         return true;
     return TkvnEditForm::eventFilter(watched, event);
 }
@@ -486,13 +494,14 @@ void TfrmProceduryWrotnii::OpisProcedury() {
 int TfrmProceduryWrotnii::WybierzProcedure() {
     const int izba = FobjSzpitala->Zaklad();
     const bool nfz = TdmZaklady::UstawieniaZakladu(izba).ReadAsBoolean(QStringLiteral("Domyslne"),
-                                                                        QStringLiteral("ProceduryNFZ"), false);
+                                                                       QStringLiteral("ProceduryNFZ"), false);
     return TskProcedury::Wybierz(this, {izba, TdmZaklady::NazwaZakladu(izba), nfz});
 }
 
 void TfrmProceduryWrotnii::WybierzOsobe() {
     const int izba = FobjSzpitala->Zaklad();
-    const int wybrana = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), izba, TdmZaklady::NazwaZakladu(izba));
+    const int wybrana =
+        TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), izba, TdmZaklady::NazwaZakladu(izba));
     if (wybrana <= 0)
         return;
     KvnDataSet& h = *FdmHistoria->Historia();
@@ -513,7 +522,9 @@ void TfrmProceduryWrotnii::KvnTestForm() {
     TkvnEditForm::KvnTestForm();
     if (!Installed() || !FobjSzpitala || !FdmHistoria)
         return;
-    const auto stan = [this](const char* name, bool value) { SetFormState(QString::fromLatin1(name), value); };
+    const auto stan = [this](const char* name, bool value) {
+        SetFormState(QString::fromLatin1(name), value);
+    };
     SetSystemState(QStringLiteral("WIZYTADOSTEPNA"), true);
     const KvnDataSet* h = FdmHistoria->Historia();
     const KvnDataSet* pobyty = FobjSzpitala->dmPobyty()->Pobyty();
@@ -544,7 +555,8 @@ void TfrmProceduryWrotnii::KvnTestForm() {
     stan("ARCHIWUM", !mozna);
     const bool edit = GetUserState(QStringLiteral("EDIT"));
     const bool zewnetrzne = FEdycjaZewnetrzna || FBlokadaZewnetrzna;
-    const bool canEdit = mozna && isData && biezaca && !anulowana && !anulowanaProcedura && !zewnetrzne && edit;
+    const bool canEdit =
+        mozna && isData && biezaca && !anulowana && !anulowanaProcedura && !zewnetrzne && edit;
     stan("CANEDIT", canEdit);
     stan("ZALACZNIKI", (mozna && edit && biezaca) || (wiersz && Numer(*h, "GRAFIKA") > 0));
     stan("DICOM", mozna && edit && biezaca);

@@ -44,26 +44,53 @@ Q_LOGGING_CATEGORY(lcSkierowania, "kvn.p1.skierowania")
 const QString kLinia = QStringLiteral("\n\r");
 
 // The shown fields of each page: name, caption.
-const char* const kPacjent[][2] = {
-    {"Nazwisko", "Nazwisko"},       {"Imiona", "Imiona"},        {"TypIdent", "Typ identyfikatora"},
-    {"Ident", "Identyfikator"},     {"Plec", "Płeć"},            {"DataUr", "Data urodzenia"},
-    {"Panstwo", "Kraj"},            {"KodPoczt", "Kod pocztowy"}, {"Teryt", "Jednostka adm."},
-    {"Miejscowosc", "Miejscowość"}, {"Ulica", "Ulica"},          {"Dom", "Dom"},
-    {"Lokal", "Lokal"},             {"OpNazwisko", "Opiekun: nazwisko"}, {"OpImiona", "Opiekun: imiona"},
-    {"OpIdent", "Opiekun: identyfikator"}, {"OpPanstwo", "Opiekun: kraj"}, {"OddzialNFZ", "Oddział NFZ"},
-    {"PacjentWSystemie", "W systemie"}, {"OpiekunWSystemie", "Opiekun w systemie"}};
-const char* const kKierujacy[][2] = {
-    {"Rola", "Rola"},          {"Tytul", "Tytuł"},         {"LekNazwisko", "Nazwisko"},
-    {"LekImie", "Imiona"},     {"NPWZ", "Nr pr.wyk.zaw."}, {"Specjalnosc", "Specjalność"},
-    {"RodzajPodmiotu", "Podmiot"}, {"Firma", "Nazwa"},      {"Regon", "REGON"},
-    {"Telefon", "Telefon"},    {"Adres", "Adres"},         {"FirmaNFZ", "Oddział NFZ"},
-    {"NumerNFZ", "Numer w NFZ"}, {"Jednostka", "JEDNOSTKA"}, {"KodyMZ", "Kody I/V/VII/VIII MZ"},
-    {"JednTelefon", "Telefon jednostki"}, {"LekarzWSystemie", "Lekarz w systemie"},
-    {"FirmaWSystemie", "Firma w systemie"}, {"JednostkaWSystemie", "Jednostka w systemie"}};
-const char* const kSkierowanie[][2] = {
-    {"Data", "Data"},           {"Tytul_", "Tytuł"},     {"Rodzaj", "Rodzaj"},
-    {"Gdzie", "Kod i nazwa"},   {"Rozpoznania", "Rozpoznania"}, {"OpisyRozpoznan", "Opis rozpoznań"},
-    {"Procedura", "Procedura"}, {"Opis", "Szczegółowy opis"}};
+const char* const kPacjent[][2] = {{"Nazwisko", "Nazwisko"},
+                                   {"Imiona", "Imiona"},
+                                   {"TypIdent", "Typ identyfikatora"},
+                                   {"Ident", "Identyfikator"},
+                                   {"Plec", "Płeć"},
+                                   {"DataUr", "Data urodzenia"},
+                                   {"Panstwo", "Kraj"},
+                                   {"KodPoczt", "Kod pocztowy"},
+                                   {"Teryt", "Jednostka adm."},
+                                   {"Miejscowosc", "Miejscowość"},
+                                   {"Ulica", "Ulica"},
+                                   {"Dom", "Dom"},
+                                   {"Lokal", "Lokal"},
+                                   {"OpNazwisko", "Opiekun: nazwisko"},
+                                   {"OpImiona", "Opiekun: imiona"},
+                                   {"OpIdent", "Opiekun: identyfikator"},
+                                   {"OpPanstwo", "Opiekun: kraj"},
+                                   {"OddzialNFZ", "Oddział NFZ"},
+                                   {"PacjentWSystemie", "W systemie"},
+                                   {"OpiekunWSystemie", "Opiekun w systemie"}};
+const char* const kKierujacy[][2] = {{"Rola", "Rola"},
+                                     {"Tytul", "Tytuł"},
+                                     {"LekNazwisko", "Nazwisko"},
+                                     {"LekImie", "Imiona"},
+                                     {"NPWZ", "Nr pr.wyk.zaw."},
+                                     {"Specjalnosc", "Specjalność"},
+                                     {"RodzajPodmiotu", "Podmiot"},
+                                     {"Firma", "Nazwa"},
+                                     {"Regon", "REGON"},
+                                     {"Telefon", "Telefon"},
+                                     {"Adres", "Adres"},
+                                     {"FirmaNFZ", "Oddział NFZ"},
+                                     {"NumerNFZ", "Numer w NFZ"},
+                                     {"Jednostka", "JEDNOSTKA"},
+                                     {"KodyMZ", "Kody I/V/VII/VIII MZ"},
+                                     {"JednTelefon", "Telefon jednostki"},
+                                     {"LekarzWSystemie", "Lekarz w systemie"},
+                                     {"FirmaWSystemie", "Firma w systemie"},
+                                     {"JednostkaWSystemie", "Jednostka w systemie"}};
+const char* const kSkierowanie[][2] = {{"Data", "Data"},
+                                       {"Tytul_", "Tytuł"},
+                                       {"Rodzaj", "Rodzaj"},
+                                       {"Gdzie", "Kod i nazwa"},
+                                       {"Rozpoznania", "Rozpoznania"},
+                                       {"OpisyRozpoznan", "Opis rozpoznań"},
+                                       {"Procedura", "Procedura"},
+                                       {"Opis", "Szczegółowy opis"}};
 
 QString Adres(const TP1_PodmiotObject& o) {
     QStringList czesci = {o.KodPoczt + u' ' + o.Miejscowosc, o.Ulica + u' ' + o.Dom};
@@ -87,7 +114,8 @@ TDlgPobranieSkierowaniaZP1::TDlgPobranieSkierowaniaZP1(QWidget* parent) : TdlgDi
 
 TDlgPobranieSkierowaniaZP1::~TDlgPobranieSkierowaniaZP1() = default;
 
-QLineEdit* TDlgPobranieSkierowaniaZP1::Pole(QWidget* AStrona, const QString& ANazwa, const QString& ACaption) {
+QLineEdit* TDlgPobranieSkierowaniaZP1::Pole(QWidget* AStrona, const QString& ANazwa,
+                                            const QString& ACaption) {
     auto* e = new QLineEdit(AStrona);
     e->setObjectName(ANazwa);
     e->setReadOnly(true);
@@ -125,8 +153,9 @@ void TDlgPobranieSkierowaniaZP1::Buduj() {
         a->OnExecute = [this, wykonaj](QObject*) { (this->*wykonaj)(); };
         return a;
     };
-    actPobierzSkierowanie = akcja(QStringLiteral("Pobierz skierowanie z P1"), QStringLiteral("!ODCZYTANO\nSAKODY\n"),
-                                  "actPobierzSkierowanie", &TDlgPobranieSkierowaniaZP1::Pobierz);
+    actPobierzSkierowanie =
+        akcja(QStringLiteral("Pobierz skierowanie z P1"), QStringLiteral("!ODCZYTANO\nSAKODY\n"),
+              "actPobierzSkierowanie", &TDlgPobranieSkierowaniaZP1::Pobierz);
     actPokazSkierowanie = akcja(QStringLiteral("Pokaż skierowanie"), QStringLiteral("ODCZYTANO\n"),
                                 "actPokazSkierowanie", &TDlgPobranieSkierowaniaZP1::PokazSkierowanie);
     actWyczysc = akcja(QStringLiteral("Wyczyść"), QStringLiteral("ODCZYTANO\n"), "actWyczysc",
@@ -142,8 +171,8 @@ void TDlgPobranieSkierowaniaZP1::Buduj() {
                          "actFrmUtworz", &TDlgPobranieSkierowaniaZP1::UtworzFirme);
     actOdmowa = akcja(QStringLiteral("Odmowa przyjęcia"), QStringLiteral("ODCZYTANO\n"), "actOdmowa",
                       &TDlgPobranieSkierowaniaZP1::Odmowa);
-    actPrzyjecie = akcja(QStringLiteral("Przyjęcie do realizacji"), QStringLiteral("ODCZYTANO\n"), "actPrzyjecie",
-                         &TDlgPobranieSkierowaniaZP1::Przyjecie);
+    actPrzyjecie = akcja(QStringLiteral("Przyjęcie do realizacji"), QStringLiteral("ODCZYTANO\n"),
+                         "actPrzyjecie", &TDlgPobranieSkierowaniaZP1::Przyjecie);
     acnOK()->setText(QStringLiteral("Bez decyzji"));
     acnOK()->SetActionStates(QStringLiteral("[FORM]\nODCZYTANO\n"));
     acnCancel()->SetActionStates(QStringLiteral("[FORM]\n!ODCZYTANO\n"));
@@ -175,7 +204,8 @@ void TDlgPobranieSkierowaniaZP1::Buduj() {
 
     Strony = new QTabWidget(this);
     l->addWidget(Strony, 1);
-    const auto strona = [this](const QString& tytul, const auto& pola, std::initializer_list<TKvnAction*> akcje) {
+    const auto strona = [this](const QString& tytul, const auto& pola,
+                               std::initializer_list<TKvnAction*> akcje) {
         auto* w = new QWidget(Strony);
         auto* f = new QFormLayout(w);
         for (const auto& p : pola)
@@ -196,8 +226,8 @@ void TDlgPobranieSkierowaniaZP1::Buduj() {
     WczesniejszeKomentarze = new QPlainTextEdit(skierowanie);
     WczesniejszeKomentarze->setObjectName(QStringLiteral("WczesniejszeKomentarze"));
     WczesniejszeKomentarze->setReadOnly(true);
-    static_cast<QFormLayout*>(skierowanie->layout())->addRow(QStringLiteral("Wcześniejsze komentarze"),
-                                                            WczesniejszeKomentarze);
+    static_cast<QFormLayout*>(skierowanie->layout())
+        ->addRow(QStringLiteral("Wcześniejsze komentarze"), WczesniejszeKomentarze);
 }
 
 // --- Installation ----------------------------------------------------------------------------------
@@ -213,19 +243,23 @@ void TDlgPobranieSkierowaniaZP1::Install() {
             const QString grupa = TdmZaklady::PoleZakladu(zaklad, QStringLiteral("GRUPA")).trimmed();
             TdmDataBase& db = TdmDataBase::GlobalRequired();
             auto q = db.NewQuery();
-            q->SQL = {QStringLiteral("SELECT * FROM Zaklady"), QStringLiteral("WHERE"),
-                      QStringLiteral("  (Aktywny IS NULL OR Aktywny = 'T') AND"),
-                      QStringLiteral("  (Jednostka IS NOT NULL AND Jednostka <> '' OR NrJednostki IS NOT NULL AND "
-                                     "NrJednostki <> '') AND"),
-                      grupa == u"I" ? QStringLiteral("  (Grupa = 'O')") : QStringLiteral("  (Grupa IN ('P', 'D', 'Z'))"),
-                      QStringLiteral("ORDER BY Nazwa")};
+            q->SQL = {
+                QStringLiteral("SELECT * FROM Zaklady"),
+                QStringLiteral("WHERE"),
+                QStringLiteral("  (Aktywny IS NULL OR Aktywny = 'T') AND"),
+                QStringLiteral("  (Jednostka IS NOT NULL AND Jednostka <> '' OR NrJednostki IS NOT NULL AND "
+                               "NrJednostki <> '') AND"),
+                grupa == u"I" ? QStringLiteral("  (Grupa = 'O')")
+                              : QStringLiteral("  (Grupa IN ('P', 'D', 'Z'))"),
+                QStringLiteral("ORDER BY Nazwa")};
             q->Open();
             DlaJednostki->clear();
             DlaJednostki->addItem(QString(), QString());
             for (; !q->Eof(); q->Next()) {
-                const QString wartosc = q->FieldByName(QStringLiteral("JEDNOSTKA")).AsString().trimmed() + u'|' +
-                                        q->FieldByName(QStringLiteral("NRJEDNOSTKI")).AsString().trimmed() + u'|' +
-                                        q->FieldByName(QStringLiteral("KLUCZ")).AsString();
+                const QString wartosc = q->FieldByName(QStringLiteral("JEDNOSTKA")).AsString().trimmed() +
+                                        u'|' +
+                                        q->FieldByName(QStringLiteral("NRJEDNOSTKI")).AsString().trimmed() +
+                                        u'|' + q->FieldByName(QStringLiteral("KLUCZ")).AsString();
                 DlaJednostki->addItem(q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(), wartosc);
                 if (q->FieldByName(QStringLiteral("KLUCZ")).AsInteger() == zaklad &&
                     (grupa == u"P" || grupa == u"D" || grupa == u"Z"))
@@ -245,7 +279,9 @@ void TDlgPobranieSkierowaniaZP1::Install() {
 // --- States ------------------------------------------------------------------------------------------
 
 void TDlgPobranieSkierowaniaZP1::KvnTestForm() {
-    const auto stan = [this](const char* nazwa, bool wartosc) { SetFormState(QString::fromLatin1(nazwa), wartosc); };
+    const auto stan = [this](const char* nazwa, bool wartosc) {
+        SetFormState(QString::fromLatin1(nazwa), wartosc);
+    };
     stan("ODCZYTANO", FOdczytano);
     stan("SAKODY", !KodDostepu->text().trimmed().isEmpty() || !KluczDostepu->text().trimmed().isEmpty() ||
                        (!Pesel->text().trimmed().isEmpty() && !PIN->text().trimmed().isEmpty()));
@@ -273,7 +309,8 @@ QString TDlgPobranieSkierowaniaZP1::KodDoWyslania() const {
 void TDlgPobranieSkierowaniaZP1::Pobierz() {
     if (KodDostepu->text().trimmed().isEmpty() && KluczDostepu->text().trimmed().isEmpty() &&
         (PIN->text().trimmed().isEmpty() || Pesel->text().trimmed().isEmpty()))
-        throw EKvnError(QStringLiteral("Brak danych identyfikacyjnych : kod lub klucz dostępu lub PIN z Pesel"));
+        throw EKvnError(
+            QStringLiteral("Brak danych identyfikacyjnych : kod lub klucz dostępu lub PIN z Pesel"));
     if (!Question(QStringLiteral("Czy pobrać skierowanie z P1 ?")))
         return;
     ZwolnijObiektyP1();
@@ -281,12 +318,14 @@ void TDlgPobranieSkierowaniaZP1::Pobierz() {
     KvnTestForm();
     m_p1->OdczytSkierowaniaDoRealizacji(KluczDostepu->text().trimmed(), KodDoWyslania());
     if (m_p1->Blad) {
-        ShowMsgLines(QStringList{QStringLiteral("Wystąpiły błędy przy pobieraniu skierowania")} + m_p1->Bledy);
+        ShowMsgLines(QStringList{QStringLiteral("Wystąpiły błędy przy pobieraniu skierowania")} +
+                     m_p1->Bledy);
         return;
     }
     m_ostrzezenia.clear();
     if (m_p1->Ostrzezenie)
-        m_ostrzezenia = (QStringList{QStringLiteral("Wystąpiły ostrzeżenia")} + m_p1->Ostrzezenia).join(kLinia);
+        m_ostrzezenia =
+            (QStringList{QStringLiteral("Wystąpiły ostrzeżenia")} + m_p1->Ostrzezenia).join(kLinia);
     m_klucz = m_p1->Klucz.trimmed();
     if (m_klucz.isEmpty())
         throw EKvnError(QStringLiteral("Błąd systemowy - brak klucza skierowania"));
@@ -322,14 +361,15 @@ void TDlgPobranieSkierowaniaZP1::PokazDane() {
     const TP1_Pacjent& p = *FP1_Pacjent;
     UstawPole(QStringLiteral("Nazwisko"), p.Nazwisko);
     UstawPole(QStringLiteral("Imiona"), (p.Imie1 + u' ' + p.Imie2).trimmed());
-    UstawPole(QStringLiteral("TypIdent"), p.TypIdent == u"P" ? QStringLiteral("P=Pesel")
+    UstawPole(QStringLiteral("TypIdent"), p.TypIdent == u"P"   ? QStringLiteral("P=Pesel")
                                           : p.TypIdent == u"2" ? QStringLiteral("2=Paszport")
                                                                : p.TypIdent);
     UstawPole(QStringLiteral("Ident"), p.Ident);
-    UstawPole(QStringLiteral("Plec"), p.Plec == u"M" ? QStringLiteral("M=Mężczyzna")
+    UstawPole(QStringLiteral("Plec"), p.Plec == u"M"   ? QStringLiteral("M=Mężczyzna")
                                       : p.Plec == u"F" ? QStringLiteral("F=Kobieta")
                                                        : p.Plec);
-    UstawPole(QStringLiteral("DataUr"), p.DataUr.isValid() ? p.DataUr.date().toString(u"yyyy-MM-dd") : QString());
+    UstawPole(QStringLiteral("DataUr"),
+              p.DataUr.isValid() ? p.DataUr.date().toString(u"yyyy-MM-dd") : QString());
     UstawPole(QStringLiteral("Panstwo"), p.Panstwo.isEmpty() ? p.PanstwoKod : p.Panstwo);
     UstawPole(QStringLiteral("KodPoczt"), p.KodPoczt);
     UstawPole(QStringLiteral("Teryt"), p.Teryt);
@@ -351,9 +391,10 @@ void TDlgPobranieSkierowaniaZP1::PokazDane() {
     UstawPole(QStringLiteral("NPWZ"), l.Id_uzytkownika_ext);
     UstawPole(QStringLiteral("Specjalnosc"), (l.KodSpecjalnosci + u' ' + l.NazwaSpecjalnosci).trimmed());
     const TP1_Firma& f = *FP1_Firma;
-    UstawPole(QStringLiteral("RodzajPodmiotu"), f.Typ_swd == u"PL"   ? QStringLiteral("PODMIOT WYKONUJĄCY DZIAŁALNOŚĆ LECZNICZĄ")
-                                                : f.Typ_swd == u"PR" ? QStringLiteral("PRAKTYKA LEKARSKA")
-                                                                     : f.Typ_swd);
+    UstawPole(QStringLiteral("RodzajPodmiotu"),
+              f.Typ_swd == u"PL"   ? QStringLiteral("PODMIOT WYKONUJĄCY DZIAŁALNOŚĆ LECZNICZĄ")
+              : f.Typ_swd == u"PR" ? QStringLiteral("PRAKTYKA LEKARSKA")
+                                   : f.Typ_swd);
     UstawPole(QStringLiteral("Firma"), f.Nazwa);
     UstawPole(QStringLiteral("Regon"), f.Regon14.isEmpty() ? f.Regon9 : f.Regon14);
     UstawPole(QStringLiteral("Telefon"), f.Telefon);
@@ -362,8 +403,8 @@ void TDlgPobranieSkierowaniaZP1::PokazDane() {
     UstawPole(QStringLiteral("NumerNFZ"), f.NFZIdent);
     const TP1_zaklad& j = *FP1_zaklad;
     UstawPole(QStringLiteral("Jednostka"), j.Nazwa);
-    UstawPole(QStringLiteral("KodyMZ"), QStringList{f.Id_podmiotu_ext, j.Id_miejscepracy_V, j.Id_miejscepracy_VII,
-                                                    j.Id_miejscepracy_VIII}
+    UstawPole(QStringLiteral("KodyMZ"), QStringList{f.Id_podmiotu_ext, j.Id_miejscepracy_V,
+                                                    j.Id_miejscepracy_VII, j.Id_miejscepracy_VIII}
                                             .join(QStringLiteral(" / ")));
     UstawPole(QStringLiteral("JednTelefon"), j.Telefon);
     UstawPole(QStringLiteral("Data"), z.Data.isValid() ? z.Data.date().toString(u"yyyy-MM-dd") : QString());
@@ -438,8 +479,9 @@ void TDlgPobranieSkierowaniaZP1::SzukajPacjenta() {
         if (typ.isEmpty() || ident.isEmpty())
             return -1;
         if (typ == u"P")
-            return Klucz({QStringLiteral("SELECT klucz FROM Pacjenci"), QStringLiteral("WHERE Pesel = :pesel")},
-                         ident);
+            return Klucz(
+                {QStringLiteral("SELECT klucz FROM Pacjenci"), QStringLiteral("WHERE Pesel = :pesel")},
+                ident);
         if (typ == u"2")
             return Klucz({QStringLiteral("SELECT klucz FROM Pacjenci"),
                           QStringLiteral("WHERE TypDowodu = '2' AND dowod = :dowod")},
@@ -482,13 +524,15 @@ void TDlgPobranieSkierowaniaZP1::PokazPacjenta() {
                 FOpiekun = ubezpieczyciel;
         }
     } else {
-        UstawPole(QStringLiteral("PacjentWSystemie"), FPacjent < 0 ? QStringLiteral("Brak pesela / paszportu pacjenta")
-                                                                   : QStringLiteral("Nie odnaleziono pacjenta w systemie"));
+        UstawPole(QStringLiteral("PacjentWSystemie"),
+                  FPacjent < 0 ? QStringLiteral("Brak pesela / paszportu pacjenta")
+                               : QStringLiteral("Nie odnaleziono pacjenta w systemie"));
     }
     if (FOpiekun > 0)
         UstawPole(QStringLiteral("OpiekunWSystemie"), opis(FOpiekun));
     else if (FOpiekun == 0)
-        UstawPole(QStringLiteral("OpiekunWSystemie"), QStringLiteral("Nie odnaleziono opiekuna pacjenta w systemie"));
+        UstawPole(QStringLiteral("OpiekunWSystemie"),
+                  QStringLiteral("Nie odnaleziono opiekuna pacjenta w systemie"));
     else
         UstawPole(QStringLiteral("OpiekunWSystemie"), QString());
 }
@@ -524,8 +568,9 @@ void TDlgPobranieSkierowaniaZP1::SzukajFirmy() {
         FFirma = Klucz({QStringLiteral("SELECT klucz FROM Firmy"), QStringLiteral("WHERE regon = :regon")},
                        FP1_Firma->Regon9);
     if (FFirma > 0 && FFirma == FirmKey() && FP1_zaklad && !FP1_zaklad->Id_miejscepracy_VII.isEmpty())
-        FZaklad = Klucz({QStringLiteral("SELECT klucz FROM zaklady"), QStringLiteral("WHERE NrJednostki = :nr")},
-                        FP1_zaklad->Id_miejscepracy_VII);
+        FZaklad =
+            Klucz({QStringLiteral("SELECT klucz FROM zaklady"), QStringLiteral("WHERE NrJednostki = :nr")},
+                  FP1_zaklad->Id_miejscepracy_VII);
 }
 
 void TDlgPobranieSkierowaniaZP1::PokazFirme() {
@@ -533,7 +578,8 @@ void TDlgPobranieSkierowaniaZP1::PokazFirme() {
     if (FFirma > 0) {
         TdmDataBase& db = TdmDataBase::GlobalRequired();
         auto q = db.NewQuery();
-        if (db.IsRecord(*q, {QStringLiteral("SELECT Nazwa, AdrMiejscowosc FROM Firmy WHERE klucz = :k")}, {FFirma}))
+        if (db.IsRecord(*q, {QStringLiteral("SELECT Nazwa, AdrMiejscowosc FROM Firmy WHERE klucz = :k")},
+                        {FFirma}))
             opis = (q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed() + QStringLiteral(", ") +
                     q->FieldByName(QStringLiteral("ADRMIEJSCOWOSC")).AsString().trimmed());
     }
@@ -550,13 +596,15 @@ void TDlgPobranieSkierowaniaZP1::PacjentBiezacy() {
         return;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    if (!db.IsRecord(*q, {QStringLiteral("SELECT Pesel, TypDowodu, Dowod FROM Pacjenci WHERE klucz = :k")}, {biezacy}))
+    if (!db.IsRecord(*q, {QStringLiteral("SELECT Pesel, TypDowodu, Dowod FROM Pacjenci WHERE klucz = :k")},
+                     {biezacy}))
         return;
     const QString pesel = q->FieldByName(QStringLiteral("PESEL")).AsString().trimmed();
     if (FP1_Pacjent->TypIdent == u"P" && !FP1_Pacjent->Ident.isEmpty() && !pesel.isEmpty() &&
         pesel != FP1_Pacjent->Ident)
         throw EKvnError(QStringLiteral("Niezgodność numerów pesel"));
-    if (FP1_Pacjent->TypIdent == u"2" && q->FieldByName(QStringLiteral("TYPDOWODU")).AsString().trimmed() == u"2" &&
+    if (FP1_Pacjent->TypIdent == u"2" &&
+        q->FieldByName(QStringLiteral("TYPDOWODU")).AsString().trimmed() == u"2" &&
         q->FieldByName(QStringLiteral("DOWOD")).AsString().trimmed() != FP1_Pacjent->Ident)
         throw EKvnError(QStringLiteral("Niezgodność numerów paszportów"));
     FPacjent = biezacy;
@@ -612,11 +660,12 @@ void TDlgPobranieSkierowaniaZP1::UtworzLekarza() {
     WTransakcji(this, [&] {
         klucz = db.FetchKey(QStringLiteral("DAJ_OSOBE"));
         auto q = db.NewQuery();
-        db.QuickExecSQL(*q,
-                        {QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, SYMBOL, SPEC1, SPEC2)"),
-                         QStringLiteral("VALUES (:k, :n, :i, 'L', :s, :s1, :s2)")},
-                        {klucz, l.Nazwisko, l.Imie, l.Id_uzytkownika_ext, l.KodSpecjalnosci.section(u'_', 0, 0),
-                         l.KodSpecjalnosci.section(u'_', 1, 1)});
+        db.QuickExecSQL(
+            *q,
+            {QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, SYMBOL, SPEC1, SPEC2)"),
+             QStringLiteral("VALUES (:k, :n, :i, 'L', :s, :s1, :s2)")},
+            {klucz, l.Nazwisko, l.Imie, l.Id_uzytkownika_ext, l.KodSpecjalnosci.section(u'_', 0, 0),
+             l.KodSpecjalnosci.section(u'_', 1, 1)});
     });
     FLekarz = klucz;
     PokazLekarza();
@@ -635,12 +684,14 @@ void TDlgPobranieSkierowaniaZP1::UtworzFirme() {
         auto q = db.NewQuery();
         db.QuickExecSQL(
             *q,
-            {QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, REGON, REGON14, TYP_SWD, KSIEGA_REJESTROWA,"),
-             QStringLiteral("  ADRKRAJ, ADRKODPOCZTOWY, ADRKODTERYT, ADRMIEJSCOWOSC, ADRULICA, ADRDOM, ADRLOKAL, "
-                            "ADRTELEFON)"),
+            {QStringLiteral(
+                 "INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, REGON, REGON14, TYP_SWD, KSIEGA_REJESTROWA,"),
+             QStringLiteral(
+                 "  ADRKRAJ, ADRKODPOCZTOWY, ADRKODTERYT, ADRMIEJSCOWOSC, ADRULICA, ADRDOM, ADRLOKAL, "
+                 "ADRTELEFON)"),
              QStringLiteral("VALUES (:k, :n, :n1, :r, :r14, :t, :ks, :kr, :kp, :te, :m, :u, :d, :l, :tel)")},
-            {klucz, f.Nazwa.left(100), f.Nazwa.left(100), f.Regon9, f.Regon14, f.Typ_swd, f.Id_podmiotu_ext, f.Kraj,
-             f.KodPoczt, f.Teryt, f.Miejscowosc, f.Ulica, f.Dom, f.Lokal, f.Telefon});
+            {klucz, f.Nazwa.left(100), f.Nazwa.left(100), f.Regon9, f.Regon14, f.Typ_swd, f.Id_podmiotu_ext,
+             f.Kraj, f.KodPoczt, f.Teryt, f.Miejscowosc, f.Ulica, f.Dom, f.Lokal, f.Telefon});
         if (FP1_zaklad && !FP1_zaklad->Nazwa.isEmpty() && !FP1_zaklad->Id_miejscepracy_VII.isEmpty())
             db.QuickExecSQL(*q,
                             {QStringLiteral("INSERT INTO ZAKLADY_FIRM (FIRMA, NAZWA, KOD_VII, KOD_VIII)"),
@@ -653,7 +704,8 @@ void TDlgPobranieSkierowaniaZP1::UtworzFirme() {
     ShowMsg(QStringLiteral("Utworzono dane firmy"));
 }
 
-// --- Decisions ----------------------------------------------------------------------------------------------
+// --- Decisions
+// ----------------------------------------------------------------------------------------------
 
 void TDlgPobranieSkierowaniaZP1::SprawdzPacjenta(bool AZLekarzemIFirma) {
     if (FPacjent < 1)
@@ -678,8 +730,8 @@ void TDlgPobranieSkierowaniaZP1::Odmowa() {
     SprawdzPacjenta(false);
     if (!Question(QStringLiteral("Czy wysłać odmowę realizacji skierowania ?")))
         return;
-    if (TekstKomentarza().size() <= 5 &&
-        !Question(QStringLiteral("Brak/krótki komentarz do odmowy") + kLinia + QStringLiteral("Czy tak ma zostać ?")))
+    if (TekstKomentarza().size() <= 5 && !Question(QStringLiteral("Brak/krótki komentarz do odmowy") +
+                                                   kLinia + QStringLiteral("Czy tak ma zostać ?")))
         return;
     Decyzja(false);
 }
@@ -729,10 +781,11 @@ void TDlgPobranieSkierowaniaZP1::Decyzja(bool APrzyjecie) {
         qCWarning(lcSkierowania) << "the P1 answer for referral" << m_klucz << "order" << FZlecenieZamiaru
                                  << "is not recorded:" << e.Message();
         KvnTestForm();
-        throw EKvnError(QStringLiteral("Platforma P1 przyjęła decyzję, ale jej zapis w systemie nie powiódł się:") +
-                        kLinia + e.Message() + kLinia +
-                        QStringLiteral("Proszę ponowić decyzję - zapis zostanie dokończony bez ponownego "
-                                       "wysyłania do P1"));
+        throw EKvnError(
+            QStringLiteral("Platforma P1 przyjęła decyzję, ale jej zapis w systemie nie powiódł się:") +
+            kLinia + e.Message() + kLinia +
+            QStringLiteral("Proszę ponowić decyzję - zapis zostanie dokończony bez ponownego "
+                           "wysyłania do P1"));
     }
     const int zlecenie = FZlecenieZamiaru;
     FPotwierdzoneP1.clear();
@@ -803,7 +856,7 @@ void TDlgPobranieSkierowaniaZP1::ZapiszZamiar(bool APrzyjecie) {
             ustaw("SKR_LEK_NI", (l.Nazwisko + u' ' + l.Imie).trimmed());
             ustaw("SKR_LEK_NR", l.Id_uzytkownika_ext);
             ustaw("SKR_LEK_TP", l.Id_rolabiznesowa == TP1_LekarzPiel::kRolaLekarz ? QStringLiteral("11")
-                                                                                : QStringLiteral("18"));
+                                                                                  : QStringLiteral("18"));
             ustaw("SKR_KONTRAKT", FP1_Firma->NFZIdent);
             if (FFirma > 0)
                 ustaw("SKR_FIRMA", FFirma);
@@ -835,10 +888,13 @@ void TDlgPobranieSkierowaniaZP1::UsunZamiar() {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     WTransakcji(this, [&] {
         auto q = db.NewQuery();
-        db.QuickExecSQL(*q, {QStringLiteral("DELETE FROM Skierowania_P1 WHERE Zlecenie = :z")}, {FZlecenieZamiaru});
-        db.QuickExecSQL(*q, {QStringLiteral("DELETE FROM Zlecenia WHERE Klucz = :z AND COALESCE(P1_status, '') = ''")},
+        db.QuickExecSQL(*q, {QStringLiteral("DELETE FROM Skierowania_P1 WHERE Zlecenie = :z")},
                         {FZlecenieZamiaru});
-        db.QuickExecSQL(*q, {QStringLiteral("DELETE FROM Pobyty WHERE Klucz = :p AND Rodzaj = 'P'")}, {FPobytZamiaru});
+        db.QuickExecSQL(
+            *q, {QStringLiteral("DELETE FROM Zlecenia WHERE Klucz = :z AND COALESCE(P1_status, '') = ''")},
+            {FZlecenieZamiaru});
+        db.QuickExecSQL(*q, {QStringLiteral("DELETE FROM Pobyty WHERE Klucz = :p AND Rodzaj = 'P'")},
+                        {FPobytZamiaru});
     });
     m_zlecenia->ZleceniaWyczysc();
     FPobytZamiaru = FZlecenieZamiaru = 0;
@@ -867,11 +923,10 @@ void TDlgPobranieSkierowaniaZP1::Potwierdz(bool APrzyjecie) {
                     {program->UserKey}, QStringLiteral("SYMBOL")))
                 symbol = s->AsString().trimmed();
         }
-        QStringList komentarze = {teraz.toString(u"dd.MM.yyyy HH:mm") + QStringLiteral(" -> lek. ") + symbol,
-                                  QString(),
-                                  APrzyjecie ? QStringLiteral("Przyjęto do realizacji")
-                                             : QStringLiteral("Odmowa realizacji"),
-                                  QString()};
+        QStringList komentarze = {
+            teraz.toString(u"dd.MM.yyyy HH:mm") + QStringLiteral(" -> lek. ") + symbol, QString(),
+            APrzyjecie ? QStringLiteral("Przyjęto do realizacji") : QStringLiteral("Odmowa realizacji"),
+            QString()};
         komentarze << Komentarz->toPlainText().split(u'\n');
         if (const QString wczesniej = WczesniejszeKomentarze->toPlainText(); !wczesniej.trimmed().isEmpty())
             komentarze << QString() << QStringLiteral("...") << QString() << wczesniej;

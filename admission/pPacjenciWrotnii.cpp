@@ -29,9 +29,9 @@
 
 namespace {
 
-const QStringList kTekstyZakresu = {QStringLiteral("Wszystko"), QStringLiteral("Do decyzji"),
-                                    QStringLiteral("Pobyt w szpitalu"), QStringLiteral("Porada / Odmowa przyjęcia"),
-                                    QStringLiteral("Do oczekujacych")};
+const QStringList kTekstyZakresu = {
+    QStringLiteral("Wszystko"), QStringLiteral("Do decyzji"), QStringLiteral("Pobyt w szpitalu"),
+    QStringLiteral("Porada / Odmowa przyjęcia"), QStringLiteral("Do oczekujacych")};
 
 } // namespace
 
@@ -40,8 +40,8 @@ TprnPacjenciWrotnii::TprnPacjenciWrotnii(QWidget* parent) : TkvnPrintoutForm(par
     ActionList()->Params.SetParamText(QStringLiteral(
         "[USERRIGHTS]\nZAKLADKA=WROTNII\nPRAWO=ZESTIZBA\nRODZAJ=R\nTYPDOTYCZY=P\nDOMYSLNIE=SEEK\n"));
     m_pobyty = std::make_unique<TdmPobyty>();
-    m_pobyty->WykazPobytow()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STATE"),
-                                                                     QStringLiteral("HISTORIAPACJENTA"), true);
+    m_pobyty->WykazPobytow()->KvnDataSetCustomState().WriteAsBoolean(
+        QStringLiteral("STATE"), QStringLiteral("HISTORIAPACJENTA"), true);
     m_ruch = std::make_unique<TdmRuchSzpitalny>();
     m_ruch->WykazRuchuOddzialowego()->KvnDataSetCustomState().WriteAsBoolean(
         QStringLiteral("STATE"), QStringLiteral("HISTORIAPACJENTA"), true);
@@ -51,7 +51,8 @@ TprnPacjenciWrotnii::TprnPacjenciWrotnii(QWidget* parent) : TkvnPrintoutForm(par
     m_daneRuchu->setObjectName(QStringLiteral("DaneRuchu"));
     for (const char* pole : {"PRZ_DATA", "WYP_DATA"})
         m_daneRuchu->AddField(QString::fromLatin1(pole), KvnFieldType::DateTime);
-    for (const char* pole : {"CHOROBAZAS1", "CHOROBAWSP1", "LekarzProwadzacy", "Ksiega", "RozpoznanieWypisowe"})
+    for (const char* pole :
+         {"CHOROBAZAS1", "CHOROBAWSP1", "LekarzProwadzacy", "Ksiega", "RozpoznanieWypisowe"})
         m_daneRuchu->AddField(QString::fromLatin1(pole), KvnFieldType::String, 100);
     m_daneRuchu->CreateDataSet();
     m_daneRuchu->SetLogChanges(false);
@@ -120,7 +121,9 @@ TprnPacjenciWrotnii::TprnPacjenciWrotnii(QWidget* parent) : TkvnPrintoutForm(par
         r->SetSqlVisible(true);
         r->SetSqlType(r == pri ? QStringLiteral("PRI") : QStringLiteral("WPI"));
         r->SetOpenDataObject(&FWarunki);
-        r->Report()->OnClickObject = [this](RptReport&, const RptDrawItem& item) { KlikniecieWRaporcie(item.tag); };
+        r->Report()->OnClickObject = [this](RptReport&, const RptDrawItem& item) {
+            KlikniecieWRaporcie(item.tag);
+        };
     }
     // The book of hospital stays reads each stay's movement while it runs or opens.
     m_pobyty->WykazPobytow()->AfterScroll = [this](KvnDataSet& d) {
@@ -159,11 +162,13 @@ void TprnPacjenciWrotnii::Install() {
             auto q = db.NewQuery();
             q->SQL = {QStringLiteral("SELECT Z.Klucz, Z.Nazwa FROM Zaklady Z"),
                       QStringLiteral("WHERE Z.Grupa = 'I' AND Z.ModulObslugi = 'T' AND"),
-                      QStringLiteral("  (Z.Aktywny IS NULL OR Z.Aktywny = 'T')"), QStringLiteral("ORDER BY Z.Nazwa")};
+                      QStringLiteral("  (Z.Aktywny IS NULL OR Z.Aktywny = 'T')"),
+                      QStringLiteral("ORDER BY Z.Nazwa")};
             q->Open();
             for (; !q->Eof(); q->Next())
-                Izba->addItem(DecodePolishEntities(q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed()),
-                              q->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+                Izba->addItem(
+                    DecodePolishEntities(q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed()),
+                    q->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
         }
         Izba->setEnabled(FIzba <= 0);
         const QDate dzis = KvnClock::Instance().Now().date();
@@ -255,22 +260,25 @@ void TprnPacjenciWrotnii::DaneRuchuPobytu(int APobyt) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     if (!m_qDane) {
         m_qDane = db.NewQuery();
-        m_qDane->SQL = {QStringLiteral("SELECT D.Klucz, D.Prz_data, D.Wyp_data, D.ChorobaZas1, D.ChorobaWsp1,"),
-                        QStringLiteral("  O.Nazwisko AS LekNazwisko, O.Imie AS LekImie"),
-                        QStringLiteral("FROM DaneRuchuSzpitalnego D"),
-                        QStringLiteral("  LEFT JOIN Osoby O ON O.Klucz = D.Wyp_osoba"),
-                        QStringLiteral("WHERE D.Pobyt = :pobyt")};
+        m_qDane->SQL = {
+            QStringLiteral("SELECT D.Klucz, D.Prz_data, D.Wyp_data, D.ChorobaZas1, D.ChorobaWsp1,"),
+            QStringLiteral("  O.Nazwisko AS LekNazwisko, O.Imie AS LekImie"),
+            QStringLiteral("FROM DaneRuchuSzpitalnego D"),
+            QStringLiteral("  LEFT JOIN Osoby O ON O.Klucz = D.Wyp_osoba"),
+            QStringLiteral("WHERE D.Pobyt = :pobyt")};
         m_qKsiega = db.NewQuery();
         m_qKsiega->SQL = {QStringLiteral("SELECT FIRST 1 N.Numer, N.Rok FROM NumeryRuchuSzpitalnego N"),
                           QStringLiteral("WHERE N.KluczDanych = :k AND N.Rok = (SELECT MAX(N2.Rok)"),
                           QStringLiteral("  FROM NumeryRuchuSzpitalnego N2 WHERE N2.KluczDanych = :k2)")};
         m_qOddzialy = db.NewQuery();
-        m_qOddzialy->SQL = {QStringLiteral("SELECT Z.Nazwa, R.Prz_data, R.Wyp_data, R.ChorobaZas1, R.ChorobaWsp1,"),
-                            QStringLiteral("  L.Nazwisko AS LekNazwisko, L.Imie AS LekImie"),
-                            QStringLiteral("FROM RuchOddzialowy R"),
-                            QStringLiteral("  JOIN Zaklady Z ON Z.Klucz = R.Zaklad"),
-                            QStringLiteral("  LEFT JOIN Osoby L ON L.Klucz = R.Lekarz"),
-                            QStringLiteral("WHERE R.Pobyt = :pobyt"), QStringLiteral("ORDER BY R.Wizyta")};
+        m_qOddzialy->SQL = {
+            QStringLiteral("SELECT Z.Nazwa, R.Prz_data, R.Wyp_data, R.ChorobaZas1, R.ChorobaWsp1,"),
+            QStringLiteral("  L.Nazwisko AS LekNazwisko, L.Imie AS LekImie"),
+            QStringLiteral("FROM RuchOddzialowy R"),
+            QStringLiteral("  JOIN Zaklady Z ON Z.Klucz = R.Zaklad"),
+            QStringLiteral("  LEFT JOIN Osoby L ON L.Klucz = R.Lekarz"),
+            QStringLiteral("WHERE R.Pobyt = :pobyt"),
+            QStringLiteral("ORDER BY R.Wizyta")};
     }
     const auto lekarz = [](const TKvnSqlQuery& q) {
         return (q.FieldByName(QStringLiteral("LEKNAZWISKO")).AsString().trimmed() + u' ' +

@@ -4,9 +4,9 @@
 #include "admission/fFarmakoterapiaWrotnii.h"
 #include "admission/fProceduryWrotnii.h"
 #include "admission/fSwiadczeniaWrotnii.h"
-#include "admission/pPacjenciWrotnii.h"
 #include "admission/fWrotnia.h"
 #include "admission/gPobranieSkierowaniaZP1.h"
+#include "admission/pPacjenciWrotnii.h"
 #include "admission/sPobytyWrotnii.h"
 #include "admission/sZleceniaIzby.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
@@ -130,10 +130,10 @@ TprgWrotnia::TprgWrotnia(const QStringList& arguments, QWidget* parent)
 TprgWrotnia::~TprgWrotnia() {
     // The windows of the stay borrow the hospital-stay object's modules: they go first.
     for (QWidget* w :
-         {static_cast<QWidget*>(FprnPacjenciWrotnii.data()), static_cast<QWidget*>(FFarmakoterapia.data()), static_cast<QWidget*>(FskPobytyWrotnii.data()),
-          static_cast<QWidget*>(FskZleceniaIzby.data()), static_cast<QWidget*>(FDokumentyRozne.data()),
-          static_cast<QWidget*>(FZwolnienia.data()), static_cast<QWidget*>(FSwiadczenia.data()),
-          static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
+         {static_cast<QWidget*>(FprnPacjenciWrotnii.data()), static_cast<QWidget*>(FFarmakoterapia.data()),
+          static_cast<QWidget*>(FskPobytyWrotnii.data()), static_cast<QWidget*>(FskZleceniaIzby.data()),
+          static_cast<QWidget*>(FDokumentyRozne.data()), static_cast<QWidget*>(FZwolnienia.data()),
+          static_cast<QWidget*>(FSwiadczenia.data()), static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
           static_cast<QWidget*>(FprnSzpitalnaHistoriaChoroby.data()),
           static_cast<QWidget*>(FProcedury.data()), static_cast<QWidget*>(FWrotnia.data()),
           static_cast<QWidget*>(FPacjenci.data())})
@@ -247,8 +247,9 @@ void TprgWrotnia::BudujAkcje() {
         ExecuteDialog(dialog, {KvnProgram().UserKey});
     };
     // "Drukowanie": the patients report and the hospital queues (waitinglists/).
-    actPacjenciWrotnii = akcja(QStringLiteral("Pacjenci izby przyjęć"), izba + QStringLiteral("[USER]\nZESTIZBA\n"),
-                               &TprgWrotnia::actPacjenciWrotniiExecute);
+    actPacjenciWrotnii =
+        akcja(QStringLiteral("Pacjenci izby przyjęć"), izba + QStringLiteral("[USER]\nZESTIZBA\n"),
+              &TprgWrotnia::actPacjenciWrotniiExecute);
     actKolejkiSzpitalne = ukryta(QStringLiteral("Kolejki szpitalne"), QStringLiteral("[USER]\nPRNKOLEJKI\n"));
 
     // "Pacjenci" of the registers: a patient module of its own; the window checks its right.
@@ -833,7 +834,8 @@ void TprgWrotnia::TestujStany() {
     f->SetFormState(QStringLiteral("SAPACJENCI"), FPacjenci && FPacjenci->isVisible());
     f->SetFormState(QStringLiteral("DRUKOWANIE"),
                     FprnSzpitalnaHistoriaChoroby && FprnSzpitalnaHistoriaChoroby->isVisible());
-    f->SetFormState(QStringLiteral("PACJENCIWROTNII"), FprnPacjenciWrotnii && FprnPacjenciWrotnii->isVisible());
+    f->SetFormState(QStringLiteral("PACJENCIWROTNII"),
+                    FprnPacjenciWrotnii && FprnPacjenciWrotnii->isVisible());
     const QList<QAction*> wydruki = mnDrukowanie->actions();
     mnDrukowanie->menuAction()->setVisible(
         std::any_of(wydruki.cbegin(), wydruki.cend(), [](const QAction* a) { return a->isVisible(); }));
