@@ -38,8 +38,8 @@ constexpr int kIzba = 881;
 constexpr int kInnaIzba = 882;
 constexpr int kLekarz = 883;
 constexpr int kPacjent = 884;
-constexpr int kBadanie = 885;   // 89.00, active
-constexpr int kWycofana = 886;  // 99.01, inactive
+constexpr int kBadanie = 885;  // 89.00, active
+constexpr int kWycofana = 886; // 99.01, inactive
 const QDateTime kTeraz(QDate(2026, 3, 10), QTime(10, 0));
 
 class ProceduryWrotniiTest : public SysdbaSessionTest {
@@ -53,14 +53,17 @@ protected:
             d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) "
                                   "VALUES (:k, :n, 'I', 'T', 'T')"),
                    {z, QStringLiteral("Izba %1").arg(z)});
-        d.Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
-               {kLekarz});
-        d.Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (:k, 'Sowa', 'Ewa', 'K')"),
-               {kPacjent});
-        d.Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, MKPM, NAZWA, TYP) VALUES (:k, '89.00', 'Badanie', 'B')"),
-               {kBadanie});
         d.Exec(QStringLiteral(
-                   "INSERT INTO Procedury (KLUCZ, MKPM, NAZWA, TYP, AKTYWNA) VALUES (:k, '99.01', 'Stara', 'Z', 'N')"),
+                   "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
+               {kLekarz});
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (:k, 'Sowa', 'Ewa', 'K')"),
+               {kPacjent});
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Procedury (KLUCZ, MKPM, NAZWA, TYP) VALUES (:k, '89.00', 'Badanie', 'B')"),
+               {kBadanie});
+        d.Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, MKPM, NAZWA, TYP, AKTYWNA) VALUES (:k, '99.01', "
+                              "'Stara', 'Z', 'N')"),
                {kWycofana});
         d.Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
                               "WARTOSC) VALUES (:o, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
@@ -93,7 +96,8 @@ protected:
     }
 
     TfrmProceduryWrotnii& Okno() {
-        OpenForm(okno, {.ParamObject = obj.get(), .ZakladOrg = kIzba, .NazwaZakladuOrg = QStringLiteral("Izba")});
+        OpenForm(okno,
+                 {.ParamObject = obj.get(), .ZakladOrg = kIzba, .NazwaZakladuOrg = QStringLiteral("Izba")});
         okno->ActionList()->UpdateFormState(true, true);
         return *okno;
     }
@@ -101,8 +105,9 @@ protected:
     // An entry written straight into the record: its key.
     int Wpis(int zaklad, int wizyta, const char* anulowano = nullptr) {
         const int klucz = ++m_klucze;
-        Db().Exec(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, "
-                                 "PROCEDURA, DATA, ANULOWANO) VALUES (:k, :pa, :po, :w, :z, 'B', 'B', :pr, :d, :a)"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, TYP, RODZAJ, "
+                      "PROCEDURA, DATA, ANULOWANO) VALUES (:k, :pa, :po, :w, :z, 'B', 'B', :pr, :d, :a)"),
                   {klucz, kPacjent, pobyt, wizyta, zaklad, kBadanie, kTeraz,
                    anulowano ? QVariant(QString::fromLatin1(anulowano)) : QVariant()});
         return klucz;
@@ -130,7 +135,8 @@ TEST_F(ProceduryWrotniiTest, AnIcd9CodeAddsAnActiveProcedureOfThisRoomsVisit) {
         o.eICD9->clear();
         QTest::keyClicks(o.eICD9, QString::fromLatin1(kod));
         QTest::keyClick(o.eICD9, Qt::Key_Return);
-        EXPECT_EQ(interakcja.Script().Messages().value(0), QStringLiteral("Brak procedury o podanym symbolu")) << kod;
+        EXPECT_EQ(interakcja.Script().Messages().value(0), QStringLiteral("Brak procedury o podanym symbolu"))
+            << kod;
         interakcja.Script().Clear();
     }
     EXPECT_EQ(Wpisy(), QString());
@@ -148,14 +154,16 @@ TEST_F(ProceduryWrotniiTest, ANewEntryBringsTheFiltersBackToThisRoomsCurrentVisi
     o.rgRodzaj->button(5)->click();
     o.cbTylkoIzba->click();
     EXPECT_EQ(obj->FieldByName(QStringLiteral("WarunkiProcedurGabinetu"))->AsInteger(), 2);
-    EXPECT_EQ(obj->FieldByName(QStringLiteral("OpisRodzajuProcedurGabinetu"))->AsString(), QStringLiteral("Operacja"));
+    EXPECT_EQ(obj->FieldByName(QStringLiteral("OpisRodzajuProcedurGabinetu"))->AsString(),
+              QStringLiteral("Operacja"));
     EXPECT_FALSE(obj->FieldByName(QStringLiteral("TylkoProceduryBiezacegoGabinetu"))->AsBoolean());
     o.SzukajICD9(QStringLiteral("89.00"));
     EXPECT_EQ(o.rgWarunki->checkedId(), 0);
     EXPECT_EQ(o.rgRodzaj->checkedId(), 0);
     EXPECT_TRUE(o.cbTylkoIzba->isChecked());
     EXPECT_EQ(obj->FieldByName(QStringLiteral("WarunkiProcedurGabinetu"))->AsInteger(), 0);
-    EXPECT_EQ(obj->FieldByName(QStringLiteral("OpisWarunkowProcedurGabinetu"))->AsString(), QStringLiteral("Bieżące"));
+    EXPECT_EQ(obj->FieldByName(QStringLiteral("OpisWarunkowProcedurGabinetu"))->AsString(),
+              QStringLiteral("Bieżące"));
     EXPECT_EQ(obj->FieldByName(QStringLiteral("RodzajProcedurGabinetu"))->AsInteger(), 0);
     EXPECT_TRUE(obj->FieldByName(QStringLiteral("TylkoProceduryBiezacegoGabinetu"))->AsBoolean());
     EXPECT_EQ(o.dmHistoria()->Historia()->RecordCount(), 1);
@@ -216,8 +224,10 @@ TEST_F(ProceduryWrotniiTest, ThePictureNeedsPacsSettingsAndGoesOnlyToTheAgfaView
     f.write("[AGFA]\nNAZWA=Serwer Agfy\n[PIXEL]\nExpacs=http://127.0.0.1/\n");
     f.close();
     program->IniFile.WriteAsString(QStringLiteral("PROGRAM"), QStringLiteral("PACS"), plik);
-    program->IniFile.WriteAsString(QStringLiteral("OSOBA"), QStringLiteral("AGFA.USER"), QStringLiteral("radiolog"));
-    program->IniFile.WriteAsString(QStringLiteral("OSOBA"), QStringLiteral("AGFA.PASSWORD"), QStringLiteral("cGFjcw=="));
+    program->IniFile.WriteAsString(QStringLiteral("OSOBA"), QStringLiteral("AGFA.USER"),
+                                   QStringLiteral("radiolog"));
+    program->IniFile.WriteAsString(QStringLiteral("OSOBA"), QStringLiteral("AGFA.PASSWORD"),
+                                   QStringLiteral("cGFjcw=="));
     program->UserPassword = QStringLiteral("haslo-bazy");
     o.UstawieniaPACS();
     EXPECT_TRUE(o.actPACS->isVisible());
@@ -226,7 +236,8 @@ TEST_F(ProceduryWrotniiTest, ThePictureNeedsPacsSettingsAndGoesOnlyToTheAgfaView
         QStringList wywolania;
     } cases[] = {
         {"AGFA",
-         {QStringLiteral("Zaloguj radiolog"), QStringLiteral("ADD_TO_DISPLAY_LIST|%1||%2").arg(kPacjent).arg(klucz)}},
+         {QStringLiteral("Zaloguj radiolog"),
+          QStringLiteral("ADD_TO_DISPLAY_LIST|%1||%2").arg(kPacjent).arg(klucz)}},
         {"agfa", {QStringLiteral("ADD_TO_DISPLAY_LIST|%1||%2").arg(kPacjent).arg(klucz)}},
         {"PIXEL", {}},
     };
@@ -253,8 +264,9 @@ TEST_F(ProceduryWrotniiTest, AFailingDicomDialogIsToldWithItsReasonAndAttachesNo
               {kPacjent});
     obj->dmPacjenci()->PacjenciOtworz(kPacjent);
     o.PobierzDICOM();
-    EXPECT_EQ(interakcja.Script().Messages(),
-              QStringList{QStringLiteral("Brak obsługi DICOM na tym komputerze\n\rBrak identyfikatora pacjenta")});
+    EXPECT_EQ(
+        interakcja.Script().Messages(),
+        QStringList{QStringLiteral("Brak obsługi DICOM na tym komputerze\n\rBrak identyfikatora pacjenta")});
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE GRAFIKA > 0")), 0);
 }
 
