@@ -43,11 +43,14 @@ protected:
         d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) "
                               "VALUES (:k, 'Izba', 'I', 'T', 'T')"),
                {kIzba});
-        d.Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
                {kLekarz});
-        d.Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (:k, 'Sowa', 'Ewa', 'K')"),
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (:k, 'Sowa', 'Ewa', 'K')"),
                {kPacjent});
-        for (const auto& [klucz, nazwa] : {std::pair{kProdukt, "Paracetamol"}, std::pair{kProdukt2, "Pyralgin"}})
+        for (const auto& [klucz, nazwa] :
+             {std::pair{kProdukt, "Paracetamol"}, std::pair{kProdukt2, "Pyralgin"}})
             d.Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, DAWKA, JM) "
                                   "VALUES (:k, :m, :n, 1, 'mg')"),
                    {klucz, klucz, QString::fromLatin1(nazwa)});
@@ -63,15 +66,18 @@ protected:
         program->UserKey = kLekarz;
         program->UserId = QStringLiteral("LEKARZ");
         program->UserName = QStringLiteral("LEKARZ");
-        for (const char* t : {"DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie",
-                              "DELETE FROM Historia", "DELETE FROM Pobyty", "DELETE FROM Zasoby"})
+        for (const char* t :
+             {"DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie",
+              "DELETE FROM Historia", "DELETE FROM Pobyty", "DELETE FROM Zasoby"})
             Db().Exec(QString::fromLatin1(t));
         const QString nazwa = QString::number(kIzba);
         program->Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.") + nazwa, 2026);
         program->Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.") + nazwa, 3);
-        for (const auto& [klucz, produkt, cena] : {std::tuple{kStan, kProdukt, 1.5}, std::tuple{kStan2, kProdukt2, 2.0}})
-            Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, CENA, STATUS) "
-                                     "VALUES (:k, :z, :p, :m, 100, :c, 'A')"),
+        for (const auto& [klucz, produkt, cena] :
+             {std::tuple{kStan, kProdukt, 1.5}, std::tuple{kStan2, kProdukt2, 2.0}})
+            Db().Exec(QStringLiteral(
+                          "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, CENA, STATUS) "
+                          "VALUES (:k, :z, :p, :m, 100, :c, 'A')"),
                       {klucz, kIzba, produkt, produkt, cena});
         obj = ObiektIzby(*module, kIzba, kLekarz);
     }
@@ -90,7 +96,9 @@ protected:
         obj->FDataPobytu = przybycie;
         obj->OtwarciePobytuWrotnii(kPacjent, pobyt);
         obj->FCanEditWrotnia = true;
-        OpenForm(okno, {.ParamObject = obj->objFinanse(), .ZakladOrg = kIzba, .NazwaZakladuOrg = QStringLiteral("Izba")});
+        OpenForm(okno, {.ParamObject = obj->objFinanse(),
+                        .ZakladOrg = kIzba,
+                        .NazwaZakladuOrg = QStringLiteral("Izba")});
         Stany();
         return *okno;
     }
@@ -131,13 +139,15 @@ TEST_F(FarmakoterapiaWrotniiTest, TheFirstDrugMakesTheEntryAndTheDaysDocumentAnd
     Podaj(1);
     EXPECT_EQ(Ile("SELECT COUNT(*) FROM Historia WHERE RODZAJ = 'L'"), 1);
     EXPECT_EQ(Ile("SELECT COUNT(*) FROM ObrotyMagazynu"), 1);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT ZAKLAD || '/' || WIZYTA FROM Historia WHERE RODZAJ = 'L'")).toString(),
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT ZAKLAD || '/' || WIZYTA FROM Historia WHERE RODZAJ = 'L'"))
+                  .toString(),
               QStringLiteral("%1/1").arg(kIzba));
     Podaj(2);
     EXPECT_EQ(Ile("SELECT COUNT(*) FROM Historia WHERE RODZAJ = 'L'"), 1);
     EXPECT_EQ(Ile("SELECT COUNT(*) FROM ObrotyMagazynu"), 1);
     EXPECT_EQ(Ile("SELECT COUNT(*) FROM PozycjaObrotu P JOIN Historia H ON H.KLUCZ = P.HISTORIA"), 2);
-    EXPECT_DOUBLE_EQ(Db().Select(QStringLiteral("SELECT KOSZT FROM Historia WHERE RODZAJ = 'L'")).toDouble(), 3.5);
+    EXPECT_DOUBLE_EQ(Db().Select(QStringLiteral("SELECT KOSZT FROM Historia WHERE RODZAJ = 'L'")).toDouble(),
+                     3.5);
     EXPECT_EQ(interakcja.Script().Messages(), QStringList());
 }
 
@@ -194,8 +204,8 @@ TEST_F(FarmakoterapiaWrotniiTest, AHeldStockRecordRefusesTheSaveAndWritesNoPosit
     TfrmFarmakoterapiaWrotnii& o = Okno();
     TdmDataBase inna;
     ASSERT_TRUE(LoginSysdba(inna, *database).ok);
-    ASSERT_TRUE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(), QStringLiteral("WMAGAZYNIE.%1*=1").arg(kStan),
-                                    false, false, {}, 0, {}));
+    ASSERT_TRUE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(),
+                                    QStringLiteral("WMAGAZYNIE.%1*=1").arg(kStan), false, false, {}, 0, {}));
     Wybierz(1);
     try {
         o.actPOZapisz->Execute();
@@ -204,7 +214,9 @@ TEST_F(FarmakoterapiaWrotniiTest, AHeldStockRecordRefusesTheSaveAndWritesNoPosit
         EXPECT_EQ(e.Message(), QStringLiteral("Dane zajęte, proszę spróbować ponownie za chwilę"));
     }
     EXPECT_EQ(Ile("SELECT COUNT(*) FROM PozycjaObrotu"), 0);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k"), {kStan}).toDouble(), 100);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k"), {kStan}).toDouble(),
+        100);
     Stany();
     o.actPOAnuluj->Execute();
     EXPECT_EQ(Ile("SELECT COUNT(*) FROM Historia WHERE RODZAJ = 'L'"), 0);
