@@ -33,12 +33,14 @@ protected:
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
         SessionDatabase& d = *database;
-        for (const auto& [z, nazwa, grupa] : {std::tuple{kIzba, "Izba A", "I"}, std::tuple{kInnaIzba, "Izba B", "I"},
-                                              std::tuple{kOddzial, "Oddział Wewnętrzny", "O"}})
+        for (const auto& [z, nazwa, grupa] :
+             {std::tuple{kIzba, "Izba A", "I"}, std::tuple{kInnaIzba, "Izba B", "I"},
+              std::tuple{kOddzial, "Oddział Wewnętrzny", "O"}})
             d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) "
                                   "VALUES (:k, :n, :g, 'T', 'T')"),
                    {z, QString::fromUtf8(nazwa), QString::fromLatin1(grupa)});
-        d.Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
                {kLekarz});
     }
 
@@ -62,9 +64,10 @@ protected:
     int Pobyt(const char* nazwisko, const QDateTime& przybycie, const char* rodzaj = "I", int izba = kIzba) {
         const int pacjent = kPierwszyPacjent + m_n;
         const int pobyt = 48000 + m_n++;
-        Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, :n, 'Jan') "
-                                 "MATCHING (KLUCZ)"),
-                  {pacjent, QString::fromUtf8(nazwisko)});
+        Db().Exec(
+            QStringLiteral("UPDATE OR INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, :n, 'Jan') "
+                           "MATCHING (KLUCZ)"),
+            {pacjent, QString::fromUtf8(nazwisko)});
         Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA, ZGL_ROK, ZGL_NUMER, "
                                  "ZGL_ZAKLAD, ZGL_OSOBA) VALUES (:k, :p, :r, :d, 2026, :n, :z, :o)"),
                   {pobyt, pacjent, QString::fromLatin1(rodzaj), przybycie, m_n, izba, kLekarz});
@@ -110,8 +113,8 @@ TEST_F(PacjenciWrotniiTest, TheListOfOneDayHoldsTheArrivalsFromItsMidnightToTheN
     Pobyt("Obcy", QDateTime(QDate(2026, 3, 5), QTime(12, 0)), "I", kInnaIzba);
     Okno();
     const QString tekst = Pdf(QStringLiteral("WPI"), QDate(2026, 3, 5), QDate(2026, 3, 5));
-    EXPECT_TRUE(KvnPdfText::InOrder(tekst, {QStringLiteral("WYKAZ PACJENTÓW IZBY PRZYJĘĆ"), QStringLiteral("Pólnocny"),
-                                            QStringLiteral("Wieczorny")}))
+    EXPECT_TRUE(KvnPdfText::InOrder(tekst, {QStringLiteral("WYKAZ PACJENTÓW IZBY PRZYJĘĆ"),
+                                            QStringLiteral("Pólnocny"), QStringLiteral("Wieczorny")}))
         << tekst.toStdString();
     for (const char* nie : {"Przedtem", "Nazajutrz", "Obcy"})
         EXPECT_FALSE(tekst.contains(QString::fromUtf8(nie))) << nie;
@@ -157,12 +160,16 @@ TEST_F(PacjenciWrotniiTest, TheBookOfHospitalStaysShowsTheLatestYearsBookNumberA
                              "VALUES (49001, :p, :pac, 'O', :d)"),
               {pobyt, kPierwszyPacjent, QDateTime(QDate(2026, 3, 5), QTime(9, 30))});
     for (const auto& [klucz, rok, numer] : {std::tuple{49011, 2025, 917}, std::tuple{49012, 2026, 33}})
-        Db().Exec(QStringLiteral("INSERT INTO NumeryRuchuSzpitalnego (KLUCZ, KLUCZDANYCH, ROK, ZAKLAD, NUMER, NOWORODEK) "
-                                 "VALUES (:k, 49001, :r, :z, :n, 0)"),
-                  {klucz, rok, kOddzial, numer});
-    Db().Exec(QStringLiteral("INSERT INTO RuchOddzialowy (ROK, NUMER, POBYT, PACJENT, WIZYTA, ZAKLAD, STAN, POWROT, PRZ_DATA, "
-                             "LEKARZ) VALUES (2026, 5, :p, :pac, 1, :z, 'O', 0, :d, :l)"),
-              {pobyt, kPierwszyPacjent, kOddzial, QDateTime(QDate(2026, 3, 5), QTime(9, 30)), kLekarz});
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO NumeryRuchuSzpitalnego (KLUCZ, KLUCZDANYCH, ROK, ZAKLAD, NUMER, NOWORODEK) "
+                "VALUES (:k, 49001, :r, :z, :n, 0)"),
+            {klucz, rok, kOddzial, numer});
+    Db().Exec(
+        QStringLiteral(
+            "INSERT INTO RuchOddzialowy (ROK, NUMER, POBYT, PACJENT, WIZYTA, ZAKLAD, STAN, POWROT, PRZ_DATA, "
+            "LEKARZ) VALUES (2026, 5, :p, :pac, 1, :z, 'O', 0, :d, :l)"),
+        {pobyt, kPierwszyPacjent, kOddzial, QDateTime(QDate(2026, 3, 5), QTime(9, 30)), kLekarz});
     TprnPacjenciWrotnii& o = Okno();
     o.DaneRuchuPobytu(pobyt);
     ASSERT_EQ(o.DaneRuchu()->RecordCount(), 1);
@@ -171,8 +178,9 @@ TEST_F(PacjenciWrotniiTest, TheBookOfHospitalStaysShowsTheLatestYearsBookNumberA
     EXPECT_EQ(o.OddzialyPobytu()->FieldByName(QStringLiteral("NazwaZakladu")).AsString(),
               QStringLiteral("Oddział Wewnętrzny"));
     const QString tekst = Pdf(QStringLiteral("KPS"), QDate(2026, 3, 1), QDate(2026, 3, 20));
-    EXPECT_TRUE(KvnPdfText::InOrder(tekst, {QStringLiteral("KSIĘGA POBYTÓW W SZPITALU"), QStringLiteral("Szpitalny"),
-                                            QStringLiteral("33/2026"), QStringLiteral("Oddział Wewnętrzny")}))
+    EXPECT_TRUE(
+        KvnPdfText::InOrder(tekst, {QStringLiteral("KSIĘGA POBYTÓW W SZPITALU"), QStringLiteral("Szpitalny"),
+                                    QStringLiteral("33/2026"), QStringLiteral("Oddział Wewnętrzny")}))
         << tekst.toStdString();
     EXPECT_FALSE(tekst.contains(QStringLiteral("Odprawiony"))) << "a refusal is not a hospital stay";
     EXPECT_FALSE(tekst.contains(QStringLiteral("917/2025")));
