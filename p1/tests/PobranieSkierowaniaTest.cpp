@@ -38,12 +38,15 @@ protected:
         db.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, FIRMA, GRUPA, AKTYWNY) "
                                "VALUES (:k, 'Izba przyjęć', 1, 'I', 'T')"),
                 {kIzba});
-        db.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, FIRMA, GRUPA, JEDNOSTKA, NRJEDNOSTKI, AKTYWNY) "
-                               "VALUES (:k, 'Oddział Kardiologiczny', 1, 'O', '01', '4100', 'T')"),
+        db.Exec(QStringLiteral(
+                    "INSERT INTO Zaklady (KLUCZ, NAZWA, FIRMA, GRUPA, JEDNOSTKA, NRJEDNOSTKI, AKTYWNY) "
+                    "VALUES (:k, 'Oddział Kardiologiczny', 1, 'O', '01', '4100', 'T')"),
                 {kOddzialKardiologii});
-        for (const auto& [klucz, pesel] : {std::pair{kZarejestrowany, "85061512345"}, std::pair{kInnyPacjent, "90010154321"}})
-            db.Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL) VALUES (:k, 'Pacjentowska', "
-                                   "'Barbara', :p)"),
+        for (const auto& [klucz, pesel] :
+             {std::pair{kZarejestrowany, "85061512345"}, std::pair{kInnyPacjent, "90010154321"}})
+            db.Exec(QStringLiteral(
+                        "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL) VALUES (:k, 'Pacjentowska', "
+                        "'Barbara', :p)"),
                     {klucz, QString::fromLatin1(pesel)});
     }
 
@@ -109,10 +112,11 @@ protected:
 
     QString Zlecenia() {
         return Db()
-            .Select(QStringLiteral(
-                "SELECT LIST(P1_KLUCZ || '/' || P1_RODZAJ || '/' || STAN || '/' || COALESCE(P1_STATUS, '-') || '/' || "
-                "TRIM(IIF(WYK_DATA IS NULL, '-', 'data')) || '/' || DOK_UBEZP_TYP_INSTYTUCJI, ' ') FROM Zlecenia "
-                "WHERE TYP = 'T'"))
+            .Select(QStringLiteral("SELECT LIST(P1_KLUCZ || '/' || P1_RODZAJ || '/' || STAN || '/' || "
+                                   "COALESCE(P1_STATUS, '-') || '/' || "
+                                   "TRIM(IIF(WYK_DATA IS NULL, '-', 'data')) || '/' || "
+                                   "DOK_UBEZP_TYP_INSTYTUCJI, ' ') FROM Zlecenia "
+                                   "WHERE TYP = 'T'"))
             .toString();
     }
 
@@ -168,8 +172,8 @@ TEST_F(PobranieSkierowaniaTest, TheDecisionWritesTheOrderItsStatusAndItsHistory)
          "przyjecieDoRealizacjiSkierowania"},
         {"refusal", false, true, "KLUCZ-1/P1_OD/R/WYSTAWIONE/data/N", "ODM/WYSTAWIONE",
          "odmowaPrzyjeciaDoRealizacjiSkierowania"},
-        {"acceptance without an NFZ branch", true, false, "KLUCZ-1/P1_RL/O/U_REALIZATORA/-/P", "POB/U_REALIZATORA",
-         "przyjecieDoRealizacjiSkierowania"},
+        {"acceptance without an NFZ branch", true, false, "KLUCZ-1/P1_RL/O/U_REALIZATORA/-/P",
+         "POB/U_REALIZATORA", "przyjecieDoRealizacjiSkierowania"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.opis);
@@ -182,10 +186,12 @@ TEST_F(PobranieSkierowaniaTest, TheDecisionWritesTheOrderItsStatusAndItsHistory)
         EXPECT_EQ(d.result(), int(QDialog::Accepted));
         EXPECT_EQ(Zlecenia(), QString::fromLatin1(c.zlecenie));
         EXPECT_EQ(Historia(), QString::fromLatin1(c.historia));
-        EXPECT_EQ(Wyslane(QString::fromLatin1(c.operacja)), wyslane + 1) << p1->Operations().join(u' ').toStdString();
-        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pobyty WHERE RODZAJ = 'P' AND PACJENT = :p"),
-                             {kZarejestrowany}),
-                  1);
+        EXPECT_EQ(Wyslane(QString::fromLatin1(c.operacja)), wyslane + 1)
+            << p1->Operations().join(u' ').toStdString();
+        EXPECT_EQ(
+            Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pobyty WHERE RODZAJ = 'P' AND PACJENT = :p"),
+                       {kZarejestrowany}),
+            1);
     }
 }
 
@@ -214,7 +220,8 @@ TEST_F(PobranieSkierowaniaTest, AShortCommentOfFiveCharactersAsksAndSixDoNot) {
         OdNowa();
         TDlgPobranieSkierowaniaZP1& d = Pobrane();
         Decyzja(d, true, QString::fromLatin1(c.komentarz));
-        EXPECT_EQ(interakcja.Script().Questions().contains(QStringLiteral("Brak/krótki komentarz\n\rCzy tak ma zostać ?")),
+        EXPECT_EQ(interakcja.Script().Questions().contains(
+                      QStringLiteral("Brak/krótki komentarz\n\rCzy tak ma zostać ?")),
                   c.pyta);
     }
 }
@@ -223,7 +230,8 @@ TEST_F(PobranieSkierowaniaTest, AnErrorAnswerLeavesNoRows) {
     TDlgPobranieSkierowaniaZP1& d = Pobrane();
     p1->SetTryb(FakeP1Service::Tryb::BladWyniku);
     Decyzja(d, true);
-    EXPECT_TRUE(interakcja.Script().Messages().value(0).startsWith(QStringLiteral("Wystąpiły błędy przy wysyłaniu do P1")))
+    EXPECT_TRUE(interakcja.Script().Messages().value(0).startsWith(
+        QStringLiteral("Wystąpiły błędy przy wysyłaniu do P1")))
         << interakcja.Script().Messages().join(u'|').toStdString();
     EXPECT_EQ(Zlecenia(), QString());
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pobyty WHERE RODZAJ = 'P'")), 0);
@@ -246,7 +254,8 @@ TEST_F(PobranieSkierowaniaTest, AFailedLocalWriteAfterP1AnsweredIsCompletedWitho
         Decyzja(d, true);
         ADD_FAILURE() << "the history row was written";
     } catch (const EKvnError& e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Platforma P1 przyjęła decyzję"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Platforma P1 przyjęła decyzję")))
+            << e.Message().toStdString();
     }
     EXPECT_EQ(Zlecenia(), QStringLiteral("KLUCZ-1/P1_RL/O/-/-/N")) << "recorded, not yet confirmed";
     EXPECT_EQ(d.FPotwierdzoneP1, QStringLiteral("T"));
