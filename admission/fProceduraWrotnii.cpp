@@ -116,15 +116,7 @@ void TfrmProceduraWrotnii::ZapiszHistorie() {
 }
 
 void TfrmProceduraWrotnii::WybierzOsobe() {
-    const int izba = FobjSzpitala ? FobjSzpitala->Zaklad() : 0;
-    const int wybrana =
-        TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), izba, TdmZaklady::NazwaZakladu(izba));
-    if (wybrana <= 0)
-        return;
-    KvnDataSet& h = *dmHistoria()->Historia();
-    if (!Edytowany(h))
-        h.Edit();
-    h.FieldByName(QStringLiteral("OSOBA")).SetAsInteger(wybrana);
+    WybierzOsobeWpisu(this, *dmHistoria()->Historia(), FobjSzpitala ? FobjSzpitala->Zaklad() : 0);
 }
 
 void TfrmProceduraWrotnii::PokazOsobe() {
@@ -134,23 +126,8 @@ void TfrmProceduraWrotnii::PokazOsobe() {
 }
 
 void TfrmProceduraWrotnii::Drukuj() {
-    if (!FobjSzpitala)
-        throw EKvnError(QStringLiteral("Brak danych pobytu szpitalnego"));
-    const KvnDataSet* h = dmHistoria()->Historia();
-    const bool wiersz = MaWiersz(h);
-    const int procedura = wiersz ? h->FieldByName(QStringLiteral("PROCEDURA")).AsInteger() : 0;
-    QString nazwa;
-    if (const KvnField* pole = wiersz ? h->FindField(QStringLiteral("NAZWAPROCEDURY")) : nullptr)
-        nazwa = pole->AsString().trimmed();
-    if (nazwa.isEmpty() && procedura > 0)
-        nazwa = TdmHistoria::NazwaProcedury(procedura);
-    OpenForm(FprnSzpitalnaHistoriaChoroby,
-             {.Args = {QStringLiteral("PRI"), procedura, nazwa,
-                       wiersz ? h->FieldByName(QStringLiteral("KLUCZ")).AsInteger() : 0},
-              .ParamObject = FobjSzpitala,
-              .MasterForm = this,
-              .ZakladOrg = ZakladOrg(),
-              .NazwaZakladuOrg = NazwaZakladuOrg()});
+    DrukujWpis(FprnSzpitalnaHistoriaChoroby, this, FobjSzpitala, dmHistoria()->Historia(),
+               QStringLiteral("PRI"));
 }
 
 void TfrmProceduraWrotnii::KvnTestForm() {

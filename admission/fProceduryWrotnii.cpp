@@ -362,23 +362,8 @@ void TfrmProceduryWrotnii::Install() {
 }
 
 void TfrmProceduryWrotnii::UstawieniaDICOM() {
-    FOpisDICOM.clear();
-    const bool dokumenty = TdmDataBase::GlobalRequired().Dokumenty();
-    if (const TKvnProgram* program = TKvnProgram::Current()) {
-        const QString plik =
-            program->IniFile.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("DICOM"));
-        if (QFile f(plik); !plik.isEmpty() && f.open(QIODevice::ReadOnly)) {
-            TKvnParamList lista;
-            lista.SetParamText(QString::fromUtf8(f.readAll()));
-            FOpisDICOM = lista.ParamText();
-        }
-    }
-    if (FOpisDICOM.trimmed().isEmpty() && FobjSzpitala)
-        FOpisDICOM = DecodePolishEntities(TdmZaklady::UstawieniaZakladu(FobjSzpitala->Zaklad())
-                                              .SectionText(QStringLiteral("DefinicjeDICOM")));
-    const int tryb =
-        PodmiotVariables(0).ReadAsInteger(QStringLiteral("SYSTEMOWE"), QStringLiteral("PRG.DICOM"), 0);
-    actDICOM->setVisible(dokumenty && (tryb == 1 || tryb == 2) && !FOpisDICOM.trimmed().isEmpty());
+    FOpisDICOM = TfrmHistoriaTemplate::OpisDICOM(FobjSzpitala);
+    actDICOM->setVisible(TfrmHistoriaTemplate::DicomWlaczony(FOpisDICOM));
 }
 
 void TfrmProceduryWrotnii::UstawieniaPACS() {
@@ -492,22 +477,11 @@ void TfrmProceduryWrotnii::OpisProcedury() {
 // --- Look-ups --------------------------------------------------------------------------------------
 
 int TfrmProceduryWrotnii::WybierzProcedure() {
-    const int izba = FobjSzpitala->Zaklad();
-    const bool nfz = TdmZaklady::UstawieniaZakladu(izba).ReadAsBoolean(QStringLiteral("Domyslne"),
-                                                                       QStringLiteral("ProceduryNFZ"), false);
-    return TskProcedury::Wybierz(this, {izba, TdmZaklady::NazwaZakladu(izba), nfz});
+    return TfrmHistoriaTemplate::WybierzProcedureZakladu(this, FobjSzpitala->Zaklad());
 }
 
 void TfrmProceduryWrotnii::WybierzOsobe() {
-    const int izba = FobjSzpitala->Zaklad();
-    const int wybrana =
-        TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), izba, TdmZaklady::NazwaZakladu(izba));
-    if (wybrana <= 0)
-        return;
-    KvnDataSet& h = *FdmHistoria->Historia();
-    if (!Edytowany(h))
-        h.Edit();
-    h.FieldByName(QStringLiteral("OSOBA")).SetAsInteger(wybrana);
+    TfrmHistoriaTemplate::WybierzOsobeWpisu(this, *FdmHistoria->Historia(), FobjSzpitala->Zaklad());
 }
 
 void TfrmProceduryWrotnii::PokazOsobe() {

@@ -18,7 +18,10 @@
 #include "p1/dE_skierowania.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "registers/firms/sFirmy.h"
 #include "registers/patients/dmPacjenci.h"
+#include "registers/patients/sPacjenci.h"
+#include "registers/persons/sOsoby.h"
 #include "registers/units/dmZaklady.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "ui/actions/KvnAction.h"
@@ -165,6 +168,24 @@ void TDlgPobranieSkierowaniaZP1::Buduj() {
                           &TDlgPobranieSkierowaniaZP1::PacjentBiezacy);
     actPacNowy = akcja(QStringLiteral("Utwórz dane pacjenta"), QStringLiteral("ODCZYTANO\n!JESTPACJENT\n"),
                        "actPacNowy", &TDlgPobranieSkierowaniaZP1::UtworzPacjenta);
+    actPacSzukaj = akcja(QStringLiteral("Wyszukaj pacjenta"), QStringLiteral("ODCZYTANO\n!JESTPACJENT\n"),
+                         "actPacSzukaj", &TDlgPobranieSkierowaniaZP1::SzukajPacjentaWRejestrze);
+    actPacWyczysc =
+        akcja(QStringLiteral("X"), QStringLiteral("ODCZYTANO\nJESTPACJENT\n!ZGODNOSCDANYCHPACJENTA\n"),
+              "actPacWyczysc", &TDlgPobranieSkierowaniaZP1::WyczyscPacjenta);
+    const QString opiekun =
+        QStringLiteral("ODCZYTANO\nJESTPACJENT\n!JESTOPIEKUN\nSADANEOPIEKUNA\n!JESTUBEZPIECZYCIEL\n");
+    actOpSzukaj = akcja(QStringLiteral("Wyszukaj opiekuna"), opiekun, "actOpSzukaj",
+                        &TDlgPobranieSkierowaniaZP1::SzukajOpiekunaWRejestrze);
+    actOpUtworz = akcja(QStringLiteral("Utwórz dane opiekuna"), opiekun, "actOpUtworz",
+                        &TDlgPobranieSkierowaniaZP1::UtworzOpiekuna);
+    actOpPodlacz = akcja(QStringLiteral("Przypisz opiekuna do pacjenta"),
+                         QStringLiteral("ODCZYTANO\nJESTPACJENT\nJESTOPIEKUN\n!JESTUBEZPIECZYCIEL\n"),
+                         "actOpPodlacz", &TDlgPobranieSkierowaniaZP1::PrzypiszOpiekuna);
+    actLekSzukaj = akcja(QStringLiteral("Wyszukaj lekarza"), QStringLiteral("ODCZYTANO\n!JESTLEKARZ\n"),
+                         "actLekSzukaj", &TDlgPobranieSkierowaniaZP1::SzukajLekarzaWRejestrze);
+    actFrmSzukaj = akcja(QStringLiteral("Wyszukaj firmę"), QStringLiteral("ODCZYTANO\n!JESTFIRMA\n"),
+                         "actFrmSzukaj", &TDlgPobranieSkierowaniaZP1::SzukajFirmyWRejestrze);
     actLekUtworz = akcja(QStringLiteral("Utwórz dane lekarza"), QStringLiteral("ODCZYTANO\n!JESTLEKARZ\n"),
                          "actLekUtworz", &TDlgPobranieSkierowaniaZP1::UtworzLekarza);
     actFrmUtworz = akcja(QStringLiteral("Utwórz dane firmy"), QStringLiteral("ODCZYTANO\n!JESTFIRMA\n"),
@@ -220,8 +241,10 @@ void TDlgPobranieSkierowaniaZP1::Buduj() {
         Strony->addTab(w, tytul);
         return w;
     };
-    strona(QStringLiteral("Dane pacjenta"), kPacjent, {actPacZWizyty, actPacNowy});
-    strona(QStringLiteral("Dane kierującego"), kKierujacy, {actLekUtworz, actFrmUtworz});
+    strona(QStringLiteral("Dane pacjenta"), kPacjent,
+           {actPacSzukaj, actPacZWizyty, actPacNowy, actPacWyczysc, actOpSzukaj, actOpUtworz, actOpPodlacz});
+    strona(QStringLiteral("Dane kierującego"), kKierujacy,
+           {actLekSzukaj, actLekUtworz, actFrmSzukaj, actFrmUtworz});
     QWidget* skierowanie = strona(QStringLiteral("Dane Skierowania"), kSkierowanie, {});
     WczesniejszeKomentarze = new QPlainTextEdit(skierowanie);
     WczesniejszeKomentarze->setObjectName(QStringLiteral("WczesniejszeKomentarze"));
@@ -287,6 +310,30 @@ void TDlgPobranieSkierowaniaZP1::KvnTestForm() {
                        (!Pesel->text().trimmed().isEmpty() && !PIN->text().trimmed().isEmpty()));
     stan("SADANEPACJENTA", FP1_Pacjent && !FP1_Pacjent->TypIdent.isEmpty() && !FP1_Pacjent->Ident.isEmpty());
     stan("JESTPACJENT", FPacjent > 0);
+    bool zgodnosc = false;
+    int ubezpieczyciel = 0;
+    if (FPacjent > 0 && FP1_Pacjent) {
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto q = db.NewQuery();
+        if (db.IsRecord(*q,
+                        {QStringLiteral(
+                            "SELECT Pesel, TypDowodu, Dowod, Ubezpieczyciel FROM Pacjenci WHERE klucz = :k")},
+                        {FPacjent})) {
+            const QString typ = FP1_Pacjent->TypIdent;
+            zgodnosc =
+                (typ == u"P" &&
+                 q->FieldByName(QStringLiteral("PESEL")).AsString().trimmed() == FP1_Pacjent->Ident) ||
+                (typ == u"2" && q->FieldByName(QStringLiteral("TYPDOWODU")).AsString().trimmed() == u"2" &&
+                 q->FieldByName(QStringLiteral("DOWOD")).AsString().trimmed() == FP1_Pacjent->Ident);
+            ubezpieczyciel = q->FieldByName(QStringLiteral("UBEZPIECZYCIEL")).AsInteger();
+        }
+    }
+    stan("ZGODNOSCDANYCHPACJENTA", zgodnosc);
+    stan("JESTUBEZPIECZYCIEL", ubezpieczyciel > 0);
+    stan("SADANEOPIEKUNA",
+         FP1_Pacjent && !FP1_Pacjent->OpTypIdent.isEmpty() && !FP1_Pacjent->OpIdent.isEmpty());
+    stan("JESTOPIEKUN", FOpiekun > 0);
+    stan("ZGODNOSCOPIEKUNA", FOpiekun > 0 && ubezpieczyciel == FOpiekun);
     stan("JESTBIEZACYPACJENT", FobjDaneWizyty && FobjDaneWizyty->Pacjent() > 0);
     stan("JESTLEKARZ", FLekarz > 0);
     stan("JESTFIRMA", FFirma > 0);
@@ -590,26 +637,201 @@ void TDlgPobranieSkierowaniaZP1::PokazFirme() {
 
 // --- Patient, doctor and firm ----------------------------------------------------------------------------
 
+void TDlgPobranieSkierowaniaZP1::SprawdzZgodnosc(int APacjent, const QString& ATyp,
+                                                 const QString& AIdent) const {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    if (!db.IsRecord(*q, {QStringLiteral("SELECT Pesel, TypDowodu, Dowod FROM Pacjenci WHERE klucz = :k")},
+                     {APacjent}))
+        return;
+    const QString pesel = q->FieldByName(QStringLiteral("PESEL")).AsString().trimmed();
+    if (ATyp == u"P" && !AIdent.isEmpty() && !pesel.isEmpty() && pesel != AIdent)
+        throw EKvnError(QStringLiteral("Niezgodność numerów pesel"));
+    if (ATyp == u"2" && q->FieldByName(QStringLiteral("TYPDOWODU")).AsString().trimmed() == u"2" &&
+        q->FieldByName(QStringLiteral("DOWOD")).AsString().trimmed() != AIdent)
+        throw EKvnError(QStringLiteral("Niezgodność numerów paszportów"));
+}
+
+int TDlgPobranieSkierowaniaZP1::WybierzPacjenta(const QString& ANazwisko, const QString& AImie) {
+    QPointer<TskPacjenci> okno;
+    const int klucz = TskPacjenci::SzukajModalnie(
+        okno, nullptr, {QString(), QString(), false, (ANazwisko + u' ' + AImie).trimmed(), 0});
+    delete okno.data();
+    return klucz;
+}
+
 void TDlgPobranieSkierowaniaZP1::PacjentBiezacy() {
     const int biezacy = FobjDaneWizyty ? FobjDaneWizyty->Pacjent() : 0;
     if (biezacy <= 0 || !FP1_Pacjent)
         return;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    if (!db.IsRecord(*q, {QStringLiteral("SELECT Pesel, TypDowodu, Dowod FROM Pacjenci WHERE klucz = :k")},
-                     {biezacy}))
-        return;
-    const QString pesel = q->FieldByName(QStringLiteral("PESEL")).AsString().trimmed();
-    if (FP1_Pacjent->TypIdent == u"P" && !FP1_Pacjent->Ident.isEmpty() && !pesel.isEmpty() &&
-        pesel != FP1_Pacjent->Ident)
-        throw EKvnError(QStringLiteral("Niezgodność numerów pesel"));
-    if (FP1_Pacjent->TypIdent == u"2" &&
-        q->FieldByName(QStringLiteral("TYPDOWODU")).AsString().trimmed() == u"2" &&
-        q->FieldByName(QStringLiteral("DOWOD")).AsString().trimmed() != FP1_Pacjent->Ident)
-        throw EKvnError(QStringLiteral("Niezgodność numerów paszportów"));
+    SprawdzZgodnosc(biezacy, FP1_Pacjent->TypIdent, FP1_Pacjent->Ident);
     FPacjent = biezacy;
     PokazPacjenta();
     KvnTestForm();
+}
+
+void TDlgPobranieSkierowaniaZP1::SzukajPacjentaWRejestrze() {
+    if (!FP1_Pacjent)
+        return;
+    const int klucz = WybierzPacjenta(FP1_Pacjent->Nazwisko, FP1_Pacjent->Imie1);
+    if (klucz <= 0)
+        return;
+    SprawdzZgodnosc(klucz, FP1_Pacjent->TypIdent, FP1_Pacjent->Ident);
+    FPacjent = klucz;
+    PokazPacjenta();
+    KvnTestForm();
+}
+
+void TDlgPobranieSkierowaniaZP1::WyczyscPacjenta() {
+    FPacjent = FOpiekun = -1;
+    SzukajPacjenta();
+    PokazPacjenta();
+    KvnTestForm();
+}
+
+void TDlgPobranieSkierowaniaZP1::SzukajOpiekunaWRejestrze() {
+    if (!FP1_Pacjent)
+        return;
+    const int klucz = WybierzPacjenta(FP1_Pacjent->OpNazwisko, FP1_Pacjent->OpImie1);
+    if (klucz <= 0)
+        return;
+    SprawdzZgodnosc(klucz, FP1_Pacjent->OpTypIdent, FP1_Pacjent->OpIdent);
+    FOpiekun = klucz;
+    PokazPacjenta();
+    KvnTestForm();
+}
+
+void TDlgPobranieSkierowaniaZP1::UtworzOpiekuna() {
+    if (!FP1_Pacjent || !Question(QStringLiteral("Czy utworzyć dane opiekuna w systemie ?")))
+        return;
+    const TP1_Pacjent& p = *FP1_Pacjent;
+    TdmPacjenci opiekun;
+    int klucz = 0;
+    WTransakcji(this, [&] {
+        opiekun.SetKluczPacjenta(0);
+        KvnDataSet& d = *opiekun.Pacjenci();
+        klucz = d.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+        const auto ustaw = [&d](const char* pole, const QVariant& v) { UstawLubWyczysc(d, pole, v); };
+        ustaw("NAZWISKO", p.OpNazwisko);
+        ustaw("IMIE", p.OpImie1);
+        ustaw("DRUGIEIMIE", p.OpImie2);
+        if (p.OpTypIdent == u"P") {
+            ustaw("PESEL", p.OpIdent);
+            ustaw("PLEC", PlecZPesel(p.OpIdent));
+        } else if (p.OpTypIdent == u"2") {
+            ustaw("TYPDOWODU", QStringLiteral("2"));
+            ustaw("DOWOD", p.OpIdent);
+            ustaw("ADRPANSTWO", p.OpPanstwoKod);
+        }
+        opiekun.PacjenciZapisz();
+        Przypisz(klucz);
+    });
+    FOpiekun = klucz;
+    SzukajPacjenta();
+    PokazPacjenta();
+    KvnTestForm();
+    ShowMsg(QStringLiteral("Dane opiekuna utworzono i przypisano go do pacjenta"));
+}
+
+void TDlgPobranieSkierowaniaZP1::Przypisz(int AOpiekun) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(
+        *q, {QStringLiteral("UPDATE Pacjenci SET Ubezpieczenie = 'B', Ubezpieczyciel = :o WHERE klucz = :p")},
+        {AOpiekun, FPacjent});
+}
+
+void TDlgPobranieSkierowaniaZP1::PrzypiszOpiekuna() {
+    if (FOpiekun <= 0 || !Question(QStringLiteral("Czy przypisać opiekuna do pacjenta ?")))
+        return;
+    WTransakcji(this, [&] { Przypisz(FOpiekun); });
+    SzukajPacjenta();
+    PokazPacjenta();
+    KvnTestForm();
+    ShowMsg(QStringLiteral("Opiekuna przypisano do pacjenta"));
+}
+
+void TDlgPobranieSkierowaniaZP1::SzukajLekarzaWRejestrze() {
+    if (!FP1_LekarzPiel)
+        return;
+    const int klucz = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), 0, QString());
+    if (klucz <= 0)
+        return;
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    if (!db.IsRecord(*q, {QStringLiteral("SELECT Symbol, Nazwisko, Imie FROM Osoby WHERE klucz = :k")},
+                     {klucz}))
+        return;
+    const QString npwz = FP1_LekarzPiel->Id_uzytkownika_ext;
+    const QString symbol = q->FieldByName(QStringLiteral("SYMBOL")).AsString().trimmed();
+    if (!symbol.isEmpty()) {
+        if (symbol != npwz)
+            throw EKvnError(QStringLiteral("Niezgodność numeru NPWZ"));
+    } else {
+        const QString nazwa = q->FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed() + u' ' +
+                              q->FieldByName(QStringLiteral("IMIE")).AsString().trimmed();
+        if (!Question(nazwa + kLinia + QStringLiteral("nie ma podanego numeru NPWZ") + kLinia +
+                      QStringLiteral("Czy przypisać mu/jej numer NPWZ ze skierowania ?")))
+            return;
+        WTransakcji(this, [&] {
+            db.QuickExecSQL(*q,
+                            {QStringLiteral("UPDATE Osoby SET Grupa = 'L', Symbol = :s WHERE klucz = :k")},
+                            {npwz, klucz});
+        });
+        FLekarz = klucz;
+        PokazLekarza();
+    }
+    KvnTestForm();
+    ShowMsg(QStringLiteral("Pobrano dane lekarza"));
+}
+
+void TDlgPobranieSkierowaniaZP1::SzukajFirmyWRejestrze() {
+    if (!FP1_Firma)
+        return;
+    QPointer<TskFirmy> okno;
+    int klucz = 0;
+    const bool wybrano = OpenForm(
+        okno,
+        {.Modal = true, .DeleteAfterClose = true, .OnSetResult = [&klucz](QObject*, KvnDataSet* wiersz) {
+             if (MaWiersz(wiersz))
+                 klucz = wiersz->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+         }});
+    if (!wybrano || klucz <= 0)
+        return;
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    if (!db.IsRecord(*q, {QStringLiteral("SELECT Regon, Regon14, Nazwa FROM Firmy WHERE klucz = :k")},
+                     {klucz}))
+        return;
+    const QString regon = q->FieldByName(QStringLiteral("REGON")).AsString().trimmed();
+    const QString regon14 = q->FieldByName(QStringLiteral("REGON14")).AsString().trimmed();
+    if ((!regon.isEmpty() && regon != FP1_Firma->Regon9) ||
+        (!regon14.isEmpty() && regon14 != FP1_Firma->Regon14))
+        throw EKvnError(QStringLiteral("Niezgodność numeru REGON"));
+    if (regon.isEmpty() || regon14.isEmpty()) {
+        if (!Question(q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed() + kLinia +
+                      QStringLiteral("nie ma podanego numeru REGON") + kLinia +
+                      QStringLiteral("Czy przypisać numer REGON ze skierowania ?")))
+            return;
+        WTransakcji(this, [&] {
+            db.QuickExecSQL(*q,
+                            {QStringLiteral("UPDATE Firmy SET Regon = :r, Regon14 = :r14 WHERE klucz = :k")},
+                            {FP1_Firma->Regon9, FP1_Firma->Regon14, klucz});
+            if (FP1_zaklad && !FP1_zaklad->Nazwa.isEmpty() && !FP1_zaklad->Id_miejscepracy_VII.isEmpty() &&
+                !db.IsRecord(*q,
+                             {QStringLiteral("SELECT FIRST 1 firma FROM ZAKLADY_FIRM"),
+                              QStringLiteral("WHERE firma = :firma AND kod_VII = :kod")},
+                             {klucz, FP1_zaklad->Id_miejscepracy_VII}))
+                db.QuickExecSQL(*q,
+                                {QStringLiteral("INSERT INTO ZAKLADY_FIRM (FIRMA, NAZWA, KOD_VII, KOD_VIII)"),
+                                 QStringLiteral("VALUES (:f, :n, :k7, '0000')")},
+                                {klucz, FP1_zaklad->Nazwa.left(40), FP1_zaklad->Id_miejscepracy_VII});
+        });
+        FFirma = klucz;
+        PokazFirme();
+    }
+    KvnTestForm();
+    ShowMsg(QStringLiteral("Pobrano dane firmy"));
 }
 
 void TDlgPobranieSkierowaniaZP1::UtworzPacjenta() {

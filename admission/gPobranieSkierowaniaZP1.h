@@ -41,6 +41,13 @@ public:
     void PokazSkierowanie();
     void Wyczysc();
     void PacjentBiezacy();
+    void SzukajPacjentaWRejestrze();
+    void WyczyscPacjenta();
+    void SzukajOpiekunaWRejestrze();
+    void UtworzOpiekuna();
+    void PrzypiszOpiekuna();
+    void SzukajLekarzaWRejestrze();
+    void SzukajFirmyWRejestrze();
     void UtworzPacjenta();
     void UtworzLekarza();
     void UtworzFirme();
@@ -81,6 +88,13 @@ public:
     TKvnAction* actWyczysc = nullptr;
     TKvnAction* actPacZWizyty = nullptr;
     TKvnAction* actPacNowy = nullptr;
+    TKvnAction* actPacSzukaj = nullptr;
+    TKvnAction* actPacWyczysc = nullptr;
+    TKvnAction* actOpSzukaj = nullptr;
+    TKvnAction* actOpUtworz = nullptr;
+    TKvnAction* actOpPodlacz = nullptr;
+    TKvnAction* actLekSzukaj = nullptr;
+    TKvnAction* actFrmSzukaj = nullptr;
     TKvnAction* actLekUtworz = nullptr;
     TKvnAction* actFrmUtworz = nullptr;
     TKvnAction* actOdmowa = nullptr;
@@ -111,6 +125,12 @@ private:
     void SzukajFirmy();
     void PokazFirme();
     int Klucz(const QStringList& ASql, const QVariant& AWartosc) const;
+    // The registered patient chosen for the referral's patient or guardian must agree with the
+    // identification the referral gives.
+    void SprawdzZgodnosc(int APacjent, const QString& ATyp, const QString& AIdent) const;
+    int WybierzPacjenta(const QString& ANazwisko, const QString& AImie);
+    // The patient's insuring person is the guardian (in the caller's transaction).
+    void Przypisz(int AOpiekun);
 
     TobjDaneWizyty* FobjDaneWizyty = nullptr;
     std::unique_ptr<TdmE_skierowania> m_p1;

@@ -28,22 +28,26 @@ constexpr int kOsoby = 30;
 
 void Seed(FbConnection& c) {
     const QStringList sql = {
-        QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (%1, 'Izba', 'I', "
-                       "'T', 'T')")
+        QStringLiteral(
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (%1, 'Izba', 'I', "
+            "'T', 'T')")
             .arg(kIzba),
         QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (%1, 'Oddział', 'O')").arg(kOddzial),
-        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                       "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, SYMBOL) VALUES (:I, 'Lekarz' || :I, 'Jan', "
-                       "'L', '10' || :I); I = I + 1; END END")
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, SYMBOL) VALUES (:I, 'Lekarz' || :I, 'Jan', "
+            "'L', '10' || :I); I = I + 1; END END")
             .arg(kOsoby),
         // Every admission of March 2025 a patient of its own, admitted to the ward with its book
         // numbers of two years and one or two ward rows.
         QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE D TIMESTAMP; BEGIN WHILE (I <= %1) DO BEGIN "
             "D = DATEADD(MOD(I * 13, 30 * 24 * 60) MINUTE TO TIMESTAMP '2025-03-01 00:00'); "
-            "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, ADRMIEJSCOWOSC) VALUES (10000 + :I, 'N' || :I, "
+            "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, ADRMIEJSCOWOSC) VALUES (10000 + :I, 'N' || "
+            ":I, "
             "'Jan', '8001010' || LPAD(:I, 4, '0'), 'Miasto'); "
-            "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA, ZGL_ROK, ZGL_NUMER, ZGL_ZAKLAD, ZGL_OSOBA, "
+            "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA, ZGL_ROK, ZGL_NUMER, ZGL_ZAKLAD, "
+            "ZGL_OSOBA, "
             "CHOROBAZAS1) VALUES (20000 + :I, 10000 + :I, 'S', :D, 2025, :I, %2, MOD(:I, %4) + 1, 'I20'); "
             "INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, STAN, PRZ_DATA, WYP_DATA, WYP_OSOBA, "
             "CHOROBAZAS1) VALUES (30000 + :I, 20000 + :I, 10000 + :I, 'Z', :D, DATEADD(3 DAY TO :D), "
@@ -53,9 +57,11 @@ void Seed(FbConnection& c) {
             "INSERT INTO NumeryRuchuSzpitalnego (KLUCZ, KLUCZDANYCH, ROK, ZAKLAD, NUMER, NOWORODEK) VALUES "
             "(50000 + :I, 30000 + :I, 2025, %3, :I, 0); "
             "INSERT INTO RuchOddzialowy (ROK, ZAKLAD, NUMER, POWROT, POBYT, PACJENT, WIZYTA, STAN, PRZ_DATA, "
-            "PRZ_TRYB, LEKARZ) VALUES (2025, %3, :I, 0, 20000 + :I, 10000 + :I, 1, 'Z', :D, 'I', MOD(:I, %4) + 1); "
+            "PRZ_TRYB, LEKARZ) VALUES (2025, %3, :I, 0, 20000 + :I, 10000 + :I, 1, 'Z', :D, 'I', MOD(:I, %4) "
+            "+ 1); "
             "IF (MOD(I, 3) = 0) THEN INSERT INTO RuchOddzialowy (ROK, ZAKLAD, NUMER, POWROT, POBYT, PACJENT, "
-            "WIZYTA, STAN, PRZ_DATA, PRZ_TRYB) VALUES (2025, %3, 100000 + :I, 0, 20000 + :I, 10000 + :I, 2, 'Z', "
+            "WIZYTA, STAN, PRZ_DATA, PRZ_TRYB) VALUES (2025, %3, 100000 + :I, 0, 20000 + :I, 10000 + :I, 2, "
+            "'Z', "
             "DATEADD(1 DAY TO :D), 'P'); "
             "I = I + 1; END END")
             .arg(kPobyty)
@@ -72,7 +78,8 @@ void Seed(FbConnection& c) {
 
 // The admissions as the book lists them.
 const char* const kWykaz =
-    "SELECT P.Nazwisko, P.Imie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom, P.AdrLokal, P.DataUrodzenia, "
+    "SELECT P.Nazwisko, P.Imie, P.Pesel, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom, P.AdrLokal, "
+    "P.DataUrodzenia, "
     "Z.Nazwa AS NazwaZakladu, O.Nazwisko AS OsobyNazwisko, O.Imie AS OsobyImie, O.Symbol AS OsobySymbol, "
     "F.Nazwa AS Skr_firma_opis, PB.* FROM Pobyty PB JOIN Pacjenci P ON P.Klucz = PB.Pacjent "
     "JOIN Zaklady Z ON Z.Klucz = PB.Zgl_Zaklad LEFT JOIN Osoby O ON O.Klucz = PB.Zgl_Osoba "

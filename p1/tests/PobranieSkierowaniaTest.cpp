@@ -303,3 +303,29 @@ TEST_F(PobranieSkierowaniaTest, TheStylesheetOfADocumentGoesOnlyIntoThePrivateFo
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("x.xsl"))));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("../../x.xsl"))));
 }
+
+TEST_F(PobranieSkierowaniaTest, AnUnknownPatientIsCreatedFromTheReferralAndThenMatched) {
+    Uzyj(Pacjent({{QStringLiteral("PESEL"), QStringLiteral("99010112345")},
+                  {QStringLiteral("NAZWISKO"), QStringLiteral("Nowakowska")},
+                  {QStringLiteral("MSZKODTERYT"), QStringLiteral("1465011")}}));
+    TDlgPobranieSkierowaniaZP1& d = Pobrane();
+    EXPECT_EQ(d.FPacjent, 0);
+    EXPECT_EQ(d.Pola.value(QStringLiteral("PacjentWSystemie"))->text(),
+              QStringLiteral("Nie odnaleziono pacjenta w systemie"));
+    d.KvnTestForm();
+    EXPECT_TRUE(d.actPacNowy->isEnabled());
+    EXPECT_TRUE(d.actPacSzukaj->isEnabled());
+    interakcja.Script().AnswerNext(true);
+    d.UtworzPacjenta();
+    ASSERT_GT(d.FPacjent, 0);
+    EXPECT_EQ(Db().Select(QStringLiteral(
+                              "SELECT NAZWISKO || '/' || PESEL || '/' || COALESCE(KASACHORYCH, '-') FROM "
+                              "Pacjenci WHERE KLUCZ = :k"),
+                          {d.FPacjent})
+                  .toString(),
+              QStringLiteral("Nowakowska/99010112345/07"));
+    d.KvnTestForm();
+    EXPECT_FALSE(d.actPacNowy->isEnabled()) << "a matched patient is not made twice";
+    EXPECT_TRUE(d.GetFormState(QStringLiteral("ZGODNOSCDANYCHPACJENTA")));
+    Db().Exec(QStringLiteral("DELETE FROM Pacjenci WHERE KLUCZ = :k"), {d.FPacjent});
+}
