@@ -670,16 +670,25 @@ void TDlgPobranieSkierowaniaZP1::PacjentBiezacy() {
     KvnTestForm();
 }
 
-void TDlgPobranieSkierowaniaZP1::SzukajPacjentaWRejestrze() {
+void TDlgPobranieSkierowaniaZP1::SzukajWRejestrze(bool AOpiekun) {
     if (!FP1_Pacjent)
         return;
-    const int klucz = WybierzPacjenta(FP1_Pacjent->Nazwisko, FP1_Pacjent->Imie1);
+    const TP1_Pacjent& p = *FP1_Pacjent;
+    const int klucz =
+        AOpiekun ? WybierzPacjenta(p.OpNazwisko, p.OpImie1) : WybierzPacjenta(p.Nazwisko, p.Imie1);
     if (klucz <= 0)
         return;
-    SprawdzZgodnosc(klucz, FP1_Pacjent->TypIdent, FP1_Pacjent->Ident);
-    FPacjent = klucz;
+    if (AOpiekun)
+        SprawdzZgodnosc(klucz, p.OpTypIdent, p.OpIdent);
+    else
+        SprawdzZgodnosc(klucz, p.TypIdent, p.Ident);
+    (AOpiekun ? FOpiekun : FPacjent) = klucz;
     PokazPacjenta();
     KvnTestForm();
+}
+
+void TDlgPobranieSkierowaniaZP1::SzukajPacjentaWRejestrze() {
+    SzukajWRejestrze(false);
 }
 
 void TDlgPobranieSkierowaniaZP1::WyczyscPacjenta() {
@@ -690,15 +699,7 @@ void TDlgPobranieSkierowaniaZP1::WyczyscPacjenta() {
 }
 
 void TDlgPobranieSkierowaniaZP1::SzukajOpiekunaWRejestrze() {
-    if (!FP1_Pacjent)
-        return;
-    const int klucz = WybierzPacjenta(FP1_Pacjent->OpNazwisko, FP1_Pacjent->OpImie1);
-    if (klucz <= 0)
-        return;
-    SprawdzZgodnosc(klucz, FP1_Pacjent->OpTypIdent, FP1_Pacjent->OpIdent);
-    FOpiekun = klucz;
-    PokazPacjenta();
-    KvnTestForm();
+    SzukajWRejestrze(true);
 }
 
 void TDlgPobranieSkierowaniaZP1::UtworzOpiekuna() {

@@ -129,6 +129,8 @@ private:
     // identification the referral gives.
     void SprawdzZgodnosc(int APacjent, const QString& ATyp, const QString& AIdent) const;
     int WybierzPacjenta(const QString& ANazwisko, const QString& AImie);
+    // The register's patient chosen for the referral's patient, or its guardian.
+    void SzukajWRejestrze(bool AOpiekun);
     // The patient's insuring person is the guardian (in the caller's transaction).
     void Przypisz(int AOpiekun);
 
