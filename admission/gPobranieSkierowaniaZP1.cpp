@@ -18,9 +18,11 @@
 #include "p1/dE_skierowania.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "registers/firms/fFirmy.h"
 #include "registers/firms/sFirmy.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/patients/sPacjenci.h"
+#include "registers/persons/fOsoby.h"
 #include "registers/persons/sOsoby.h"
 #include "registers/units/dmZaklady.h"
 #include "registers/visit/oDaneWizyty.h"
@@ -37,6 +39,7 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -186,6 +189,10 @@ void TDlgPobranieSkierowaniaZP1::Buduj() {
                          "actLekSzukaj", &TDlgPobranieSkierowaniaZP1::SzukajLekarzaWRejestrze);
     actFrmSzukaj = akcja(QStringLiteral("Wyszukaj firmę"), QStringLiteral("ODCZYTANO\n!JESTFIRMA\n"),
                          "actFrmSzukaj", &TDlgPobranieSkierowaniaZP1::SzukajFirmyWRejestrze);
+    actLekPokaz = akcja(QStringLiteral("Pokaż dane lekarza"), QStringLiteral("ODCZYTANO\nJESTLEKARZ\n"),
+                        "actLekPokaz", &TDlgPobranieSkierowaniaZP1::KartaLekarza);
+    actFrmPokaz = akcja(QStringLiteral("Pokaż dane firmy"), QStringLiteral("ODCZYTANO\nJESTFIRMA\n"),
+                        "actFrmPokaz", &TDlgPobranieSkierowaniaZP1::KartaFirmy);
     actLekUtworz = akcja(QStringLiteral("Utwórz dane lekarza"), QStringLiteral("ODCZYTANO\n!JESTLEKARZ\n"),
                          "actLekUtworz", &TDlgPobranieSkierowaniaZP1::UtworzLekarza);
     actFrmUtworz = akcja(QStringLiteral("Utwórz dane firmy"), QStringLiteral("ODCZYTANO\n!JESTFIRMA\n"),
@@ -244,7 +251,7 @@ void TDlgPobranieSkierowaniaZP1::Buduj() {
     strona(QStringLiteral("Dane pacjenta"), kPacjent,
            {actPacSzukaj, actPacZWizyty, actPacNowy, actPacWyczysc, actOpSzukaj, actOpUtworz, actOpPodlacz});
     strona(QStringLiteral("Dane kierującego"), kKierujacy,
-           {actLekSzukaj, actLekUtworz, actFrmSzukaj, actFrmUtworz});
+           {actLekSzukaj, actLekUtworz, actLekPokaz, actFrmSzukaj, actFrmUtworz, actFrmPokaz});
     QWidget* skierowanie = strona(QStringLiteral("Dane Skierowania"), kSkierowanie, {});
     WczesniejszeKomentarze = new QPlainTextEdit(skierowanie);
     WczesniejszeKomentarze->setObjectName(QStringLiteral("WczesniejszeKomentarze"));
@@ -925,6 +932,22 @@ void TDlgPobranieSkierowaniaZP1::UtworzFirme() {
     PokazFirme();
     KvnTestForm();
     ShowMsg(QStringLiteral("Utworzono dane firmy"));
+}
+
+void TDlgPobranieSkierowaniaZP1::KartaLekarza() {
+    QPointer<TfrmOsoby> okno;
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+    OpenForm(okno, {.Args = {FLekarz, QChar(u'L')}, .Modal = true});
+    PokazLekarza();
+    KvnTestForm();
+}
+
+void TDlgPobranieSkierowaniaZP1::KartaFirmy() {
+    QPointer<TfrmFirmy> okno;
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+    OpenForm(okno, {.Args = {FFirma}, .Modal = true});
+    PokazFirme();
+    KvnTestForm();
 }
 
 // --- Decisions

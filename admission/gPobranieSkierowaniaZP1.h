@@ -48,6 +48,8 @@ public:
     void PrzypiszOpiekuna();
     void SzukajLekarzaWRejestrze();
     void SzukajFirmyWRejestrze();
+    void KartaLekarza();
+    void KartaFirmy();
     void UtworzPacjenta();
     void UtworzLekarza();
     void UtworzFirme();
@@ -95,6 +97,8 @@ public:
     TKvnAction* actOpPodlacz = nullptr;
     TKvnAction* actLekSzukaj = nullptr;
     TKvnAction* actFrmSzukaj = nullptr;
+    TKvnAction* actLekPokaz = nullptr;
+    TKvnAction* actFrmPokaz = nullptr;
     TKvnAction* actLekUtworz = nullptr;
     TKvnAction* actFrmUtworz = nullptr;
     TKvnAction* actOdmowa = nullptr;

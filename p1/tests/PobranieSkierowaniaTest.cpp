@@ -9,6 +9,7 @@
 #include "platform/os/KvnShell.h"
 #include "platform/xml/XmlDocument.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/forms/KvnModal.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -328,4 +329,34 @@ TEST_F(PobranieSkierowaniaTest, AnUnknownPatientIsCreatedFromTheReferralAndThenM
     EXPECT_FALSE(d.actPacNowy->isEnabled()) << "a matched patient is not made twice";
     EXPECT_TRUE(d.GetFormState(QStringLiteral("ZGODNOSCDANYCHPACJENTA")));
     Db().Exec(QStringLiteral("DELETE FROM Pacjenci WHERE KLUCZ = :k"), {d.FPacjent});
+}
+
+TEST_F(PobranieSkierowaniaTest, TheMatchedDoctorAndFirmOpenInTheirCards) {
+    for (const char* prawo : {"OSOBY", "FIRMY"})
+        Db().Exec(
+            QStringLiteral("UPDATE OR INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, "
+                           "PRAWO, WARTOSC) VALUES (:o, 'O', 'F', 'KARTOTEKI', 0, :p, 'SEEK') "
+                           "MATCHING (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO)"),
+            {kLekarz, QString::fromLatin1(prawo)});
+    const auto bezPraw = qScopeGuard([this] {
+        Db().Exec(
+            QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = :o AND ZAKLADKA = 'KARTOTEKI'"),
+            {kLekarz});
+    });
+    TDlgPobranieSkierowaniaZP1& d = Pobrane();
+    d.KvnTestForm();
+    ASSERT_TRUE(d.actLekPokaz->isEnabled());
+    ASSERT_TRUE(d.actFrmPokaz->isEnabled());
+    EXPECT_FALSE(d.actLekSzukaj->isEnabled()) << "a matched doctor is not searched for";
+    KvnModalScope modal;
+    QStringList karty;
+    for (int i = 0; i < 2; ++i)
+        modal.Next([&karty](QWidget& w) {
+            karty << QString::fromLatin1(w.metaObject()->className());
+            return true;
+        });
+    d.KartaLekarza();
+    d.KartaFirmy();
+    EXPECT_EQ(karty, (QStringList{QStringLiteral("TfrmOsoby"), QStringLiteral("TfrmFirmy")}));
+    EXPECT_EQ(d.Pola.value(QStringLiteral("LekarzWSystemie"))->text(), QStringLiteral("Kowalski Jan"));
 }
