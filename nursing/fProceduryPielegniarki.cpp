@@ -550,23 +550,8 @@ void TfrmProceduryPielegniarki::Install() {
 }
 
 void TfrmProceduryPielegniarki::UstawieniaDICOM() {
-    FOpisDICOM.clear();
-    const bool dokumenty = TdmDataBase::GlobalRequired().Dokumenty();
-    if (const TKvnProgram* program = TKvnProgram::Current()) {
-        const QString plik =
-            program->IniFile.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("DICOM"));
-        if (QFile f(plik); !plik.isEmpty() && f.open(QIODevice::ReadOnly)) {
-            TKvnParamList lista;
-            lista.SetParamText(QString::fromUtf8(f.readAll()));
-            FOpisDICOM = lista.ParamText();
-        }
-    }
-    if (FOpisDICOM.trimmed().isEmpty() && FobjSzpitala)
-        FOpisDICOM = TdmZaklady::UstawieniaZakladu(FobjSzpitala->Zaklad())
-                         .SectionText(QStringLiteral("DefinicjeDICOM"));
-    const int tryb =
-        PodmiotVariables(0).ReadAsInteger(QStringLiteral("SYSTEMOWE"), QStringLiteral("PRG.DICOM"), 0);
-    actDICOM->setVisible(dokumenty && (tryb == 1 || tryb == 2) && !FOpisDICOM.trimmed().isEmpty());
+    FOpisDICOM = TfrmHistoriaTemplate::OpisDICOM(FobjSzpitala);
+    actDICOM->setVisible(TfrmHistoriaTemplate::DicomWlaczony(FOpisDICOM));
 }
 
 // --- The lists -------------------------------------------------------------------------------------

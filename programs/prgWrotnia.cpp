@@ -1,8 +1,12 @@
 #include "programs/prgWrotnia.h"
 
 #include "accounting/oFinanse.h"
+#include "admission/fFarmakoterapiaWrotnii.h"
+#include "admission/fProceduryWrotnii.h"
 #include "admission/fSwiadczeniaWrotnii.h"
 #include "admission/fWrotnia.h"
+#include "admission/gPobranieSkierowaniaZP1.h"
+#include "admission/pPacjenciWrotnii.h"
 #include "admission/sPobytyWrotnii.h"
 #include "admission/sZleceniaIzby.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
@@ -108,6 +112,7 @@ TprgWrotnia::TprgWrotnia(const QStringList& arguments, QWidget* parent)
     connect(this, &TkvnProg::LoggedOut, this, [this] {
         btnOsobaPrzyjmujaca->setText(kLekarz);
         ZwolnijOkna();
+        ReleaseForm(FProcedury);
         ReleaseForm(FWrotnia);
         ReleaseForm(FPacjenci);
         FdmRecepty.reset();
@@ -125,10 +130,12 @@ TprgWrotnia::TprgWrotnia(const QStringList& arguments, QWidget* parent)
 TprgWrotnia::~TprgWrotnia() {
     // The windows of the stay borrow the hospital-stay object's modules: they go first.
     for (QWidget* w :
-         {static_cast<QWidget*>(FskPobytyWrotnii.data()), static_cast<QWidget*>(FskZleceniaIzby.data()),
+         {static_cast<QWidget*>(FprnPacjenciWrotnii.data()), static_cast<QWidget*>(FFarmakoterapia.data()),
+          static_cast<QWidget*>(FskPobytyWrotnii.data()), static_cast<QWidget*>(FskZleceniaIzby.data()),
           static_cast<QWidget*>(FDokumentyRozne.data()), static_cast<QWidget*>(FZwolnienia.data()),
           static_cast<QWidget*>(FSwiadczenia.data()), static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
-          static_cast<QWidget*>(FprnSzpitalnaHistoriaChoroby.data()), static_cast<QWidget*>(FWrotnia.data()),
+          static_cast<QWidget*>(FprnSzpitalnaHistoriaChoroby.data()),
+          static_cast<QWidget*>(FProcedury.data()), static_cast<QWidget*>(FWrotnia.data()),
           static_cast<QWidget*>(FPacjenci.data())})
         delete w;
     FdmRecepty.reset();
@@ -173,9 +180,14 @@ void TprgWrotnia::BudujAkcje() {
     actOczekujacy->OnExecute = [this](QObject*) { PokazPobyty(2); };
     actArchiwum = akcja(QStringLiteral("Archiwum"), izba, &TprgWrotnia::actArchiwumExecute);
     actZGabinetu = akcja(QStringLiteral("Z gabinetu"), izba, &TprgWrotnia::actZGabinetuExecute);
-    // The P1 e-referral download (p1/) wires its dialog here.
-    actSkierowanieZP1 = ukryta(QStringLiteral("e_skierowanie"),
-                               QStringLiteral("JESTLEKARZPIEL\nJESTIZBA\n!EDIT\nP1\n[USER]\nNEW\n"));
+    actSkierowanieZP1 = akcja(QStringLiteral("e_skierowanie"),
+                              QStringLiteral("JESTLEKARZPIEL\nJESTIZBA\n!EDIT\nP1\n[USER]\nNEW\n"), nullptr);
+    actSkierowanieZP1->setObjectName(QStringLiteral("actSkierowanieZP1"));
+    actSkierowanieZP1->OnExecute = [this](QObject*) {
+        QPointer<TDlgPobranieSkierowaniaZP1> dialog;
+        ExecuteDialog(dialog, {}, FobjSzpitala.get(), true, MainForm());
+        TestujStany();
+    };
     actUtworzWizyte = new TKvnDBAction(list, QStringLiteral("Utwórz nową wizytę"));
     actUtworzWizyte->SetActionStates(
         kStany + QStringLiteral("JESTLEKARZPIEL\nJESTIZBA\nJESTPACJENT\n!JESTPOBYT\n!EDIT\n[USER]\nNEW\n"));
@@ -193,9 +205,10 @@ void TprgWrotnia::BudujAkcje() {
               &TprgWrotnia::actSzukajPacjentaExecute);
     actOsobowe = akcja(QStringLiteral("Dane osobowe"), QStringLiteral("JESTPACJENT\n[USER]\nPACJENCISEEK\n"),
                        &TprgWrotnia::actOsoboweExecute);
-    // The prescriptions (prescriptions/), drugs (admission/),
-    // settlement and invoicing (invoicing/) windows wire their actions here.
-    actFarmakoterapia = ukryta(QStringLiteral("&Farmakoterapia"), pobyt);
+    // The prescriptions (prescriptions/), settlement and invoicing (invoicing/) windows wire
+    // their actions here.
+    actFarmakoterapia =
+        akcja(QStringLiteral("&Farmakoterapia"), pobyt, &TprgWrotnia::actFarmakoterapiaExecute);
     actRecepty = ukryta(QStringLiteral("&Recepty"), pobyt + QStringLiteral("[USER]\nRECEPTY\n"));
     actZwolnienia = akcja(QStringLiteral("Zwolnienia"), pobyt + QStringLiteral("[USER]\nRECEPTY\n"),
                           &TprgWrotnia::actZwolnieniaExecute);
@@ -233,9 +246,10 @@ void TprgWrotnia::BudujAkcje() {
         QPointer<TdlgCertOsoby> dialog;
         ExecuteDialog(dialog, {KvnProgram().UserKey});
     };
-    // "Drukowanie": the patients report (admission/) and the hospital queues (waitinglists/).
+    // "Drukowanie": the patients report and the hospital queues (waitinglists/).
     actPacjenciWrotnii =
-        ukryta(QStringLiteral("Pacjenci izby przyjęć"), izba + QStringLiteral("[USER]\nZESTIZBA\n"));
+        akcja(QStringLiteral("Pacjenci izby przyjęć"), izba + QStringLiteral("[USER]\nZESTIZBA\n"),
+              &TprgWrotnia::actPacjenciWrotniiExecute);
     actKolejkiSzpitalne = ukryta(QStringLiteral("Kolejki szpitalne"), QStringLiteral("[USER]\nPRNKOLEJKI\n"));
 
     // "Pacjenci" of the registers: a patient module of its own; the window checks its right.
@@ -411,6 +425,8 @@ int TprgWrotnia::Izba() const {
 }
 
 void TprgWrotnia::ZwolnijOkna() {
+    ReleaseForm(FprnPacjenciWrotnii);
+    ReleaseForm(FFarmakoterapia);
     ReleaseForm(FDokumentyRozne);
     ReleaseForm(FZwolnienia);
     ReleaseForm(FSwiadczenia);
@@ -451,6 +467,14 @@ void TprgWrotnia::WyborIzby(int AZaklad, const QString& ANazwa) {
                         .NazwaZakladuOrg = nazwa});
     if (bylo)
         FWrotnia->UstawieniaJednostki();
+    const bool byly = FProcedury != nullptr;
+    OpenForm(FProcedury, {.ParamObject = FobjSzpitala.get(),
+                          .MasterForm = MainForm(),
+                          .DockSite = byly ? nullptr : PageDockSite(),
+                          .ZakladOrg = AZaklad,
+                          .NazwaZakladuOrg = nazwa});
+    FProcedury->UstawieniaDICOM();
+    FProcedury->UstawieniaPACS();
     if ((!FPacjenci || !FPacjenci->isVisible()) && MainForm()->GetUserState(QStringLiteral("PACJENCI")))
         OpenForm(FPacjenci, {.Args = {true},
                              .ParamObject = FobjSzpitala.get(),
@@ -543,6 +567,7 @@ void TprgWrotnia::WyczyscPacjenta(bool AWylogowanie) {
     if (!IsConnected() || !FobjSzpitala)
         return;
     FobjSzpitala->ZamknijWszystko();
+    CloseFormIfVisible(FFarmakoterapia);
     CloseFormIfVisible(FDokumentyRozne);
     CloseFormIfVisible(FSwiadczenia);
     CloseFormIfVisible(FfrmHistoriaPacjenta);
@@ -748,6 +773,42 @@ void TprgWrotnia::actSwiadczeniaExecute() {
     PokazNaStronie(FSwiadczenia);
 }
 
+void TprgWrotnia::actFarmakoterapiaExecute() {
+    const QString nazwa = NazwaWartosci(*FobjSzpitala, "NazwaWrotnii");
+    OpenForm(FFarmakoterapia, {.ParamObject = FobjSzpitala->objFinanse(),
+                               .MasterForm = MainForm(),
+                               .DockSite = FFarmakoterapia ? nullptr : PageDockSite(),
+                               .ZakladOrg = Izba(),
+                               .NazwaZakladuOrg = nazwa});
+    PokazNaStronie(FFarmakoterapia);
+}
+
+void TprgWrotnia::actPacjenciWrotniiExecute() {
+    const QString nazwa = NazwaWartosci(*FobjSzpitala, "NazwaWrotnii");
+    OpenForm(FprnPacjenciWrotnii, {.Args = {QString(), Izba(), nazwa},
+                                   .ParamObject = FobjSzpitala.get(),
+                                   .MasterForm = MainForm(),
+                                   .DockSite = FprnPacjenciWrotnii ? nullptr : PageDockSite(),
+                                   .ZakladOrg = Izba(),
+                                   .NazwaZakladuOrg = nazwa});
+    FprnPacjenciWrotnii->OnPobytWybrany = [this](int pacjent, int pobyt) {
+        RunReported([this, pacjent, pobyt] { PobytZRaportu(pacjent, pobyt); });
+    };
+    PokazNaStronie(FprnPacjenciWrotnii);
+    TestujStany();
+}
+
+void TprgWrotnia::PobytZRaportu(int APacjent, int APobyt) {
+    if (MainForm()->GetFormState(QStringLiteral("EDIT")))
+        throw EKvnError(QStringLiteral("Dane w trakcie edycji"));
+    WyczyscPacjenta();
+    TobjSzpitala& obj = *FobjSzpitala;
+    obj.dmPacjenci()->PacjenciOtworz(APacjent);
+    obj.OtwarciePobytuWrotnii(APacjent, APobyt);
+    PageDockSite()->setCurrentIndex(0);
+    TestujStany();
+}
+
 void TprgWrotnia::actHistoriaExecute() {
     if (FfrmHistoriaPacjenta && FfrmHistoriaPacjenta->isVisible())
         return;
@@ -773,6 +834,8 @@ void TprgWrotnia::TestujStany() {
     f->SetFormState(QStringLiteral("SAPACJENCI"), FPacjenci && FPacjenci->isVisible());
     f->SetFormState(QStringLiteral("DRUKOWANIE"),
                     FprnSzpitalnaHistoriaChoroby && FprnSzpitalnaHistoriaChoroby->isVisible());
+    f->SetFormState(QStringLiteral("PACJENCIWROTNII"),
+                    FprnPacjenciWrotnii && FprnPacjenciWrotnii->isVisible());
     const QList<QAction*> wydruki = mnDrukowanie->actions();
     mnDrukowanie->menuAction()->setVisible(
         std::any_of(wydruki.cbegin(), wydruki.cend(), [](const QAction* a) { return a->isVisible(); }));
@@ -822,8 +885,18 @@ void TprgWrotnia::TestujStany() {
         if (FWrotnia->isVisible())
             FWrotnia->ActionList()->UpdateFormState(true, true);
     }
+    const KvnDataSet* pobytObj = obj ? obj->dmPobyty()->Pobyty() : nullptr;
+    const bool anulowany = MaWiersz(pobytObj) && Tekst(*pobytObj, "ANULOWANO") == u"T";
+    if (FProcedury) {
+        FProcedury->FEdycjaZewnetrzna = wlasna;
+        FProcedury->FBlokadaZewnetrzna = anulowany;
+        if (FProcedury->isVisible())
+            FProcedury->ActionList()->UpdateFormState(true, true);
+    }
+    if (FFarmakoterapia && FFarmakoterapia->isVisible())
+        FFarmakoterapia->ActionList()->UpdateFormState(true, true);
     if (FSwiadczenia) {
-        const KvnDataSet* pobyt = obj ? obj->dmPobyty()->Pobyty() : nullptr;
+        const KvnDataSet* pobyt = pobytObj;
         FSwiadczenia->EdycjaZewnetrzna = wlasna;
         FSwiadczenia->BlokadaZewnetrzna = MaWiersz(pobyt) && Tekst(*pobyt, "ANULOWANO") == u"T";
         if (FSwiadczenia->isVisible())

@@ -19,11 +19,14 @@ class TdmRecepty;
 class TdmZwolnienia;
 class TfrmDokumentyRozne;
 class TfrmZwolnienia;
+class TfrmFarmakoterapiaWrotnii;
+class TfrmProceduryWrotnii;
 class TfrmSwiadczeniaWrotnii;
 class TfrmHistoriaPacjenta;
 class TfrmPacjenci;
 class TfrmWrotnia;
 class TobjSzpitala;
+class TprnPacjenciWrotnii;
 class TprnSzpitalnaHistoriaChoroby;
 class TskPobytyWrotnii;
 class TskZleceniaIzby;
@@ -82,6 +85,10 @@ public:
     void actDokumentyExecute();
     void actZwolnieniaExecute();
     void actSwiadczeniaExecute();
+    void actFarmakoterapiaExecute();
+    void actPacjenciWrotniiExecute();
+    // The stay a click in the patients report picked, opened as the current visit.
+    void PobytZRaportu(int APacjent, int APobyt);
     void actHistoriaExecute();
     void actDrukHistoriiChorobyExecute();
     void actPacjenciExecute();
@@ -127,6 +134,9 @@ public:
     // --- Windows -------------------------------------------------------------------------------
 
     QPointer<TfrmWrotnia> FWrotnia;
+    QPointer<TfrmProceduryWrotnii> FProcedury;
+    QPointer<TfrmFarmakoterapiaWrotnii> FFarmakoterapia;
+    QPointer<TprnPacjenciWrotnii> FprnPacjenciWrotnii;
     QPointer<TfrmPacjenci> FPacjenci;
     QPointer<TskPobytyWrotnii> FskPobytyWrotnii;
     QPointer<TskZleceniaIzby> FskZleceniaIzby;

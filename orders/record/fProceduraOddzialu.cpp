@@ -322,15 +322,7 @@ void TfrmProceduraOddzialu::WypelnijNadrzedne() {
 }
 
 void TfrmProceduraOddzialu::WybierzOsobe(const QString& APole) {
-    const int oddzial = FobjSzpitala ? FobjSzpitala->Zaklad() : 0;
-    const int wybrana =
-        TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), oddzial, TdmZaklady::NazwaZakladu(oddzial));
-    if (wybrana <= 0)
-        return;
-    KvnDataSet& h = *dmHistoria()->Historia();
-    if (!Edytowany(h))
-        h.Edit();
-    h.FieldByName(APole).SetAsInteger(wybrana);
+    WybierzOsobeWpisu(this, *dmHistoria()->Historia(), FobjSzpitala ? FobjSzpitala->Zaklad() : 0, APole);
 }
 
 void TfrmProceduraOddzialu::PokazOsoby() {
@@ -386,21 +378,8 @@ void TfrmProceduraOddzialu::PrzedZapisemZewnetrzne(const QString& AZdarzenie) {
 // --- Printing and signature ------------------------------------------------------------------------
 
 void TfrmProceduraOddzialu::Drukuj() {
-    if (!FobjSzpitala)
-        throw EKvnError(QStringLiteral("Brak danych pobytu szpitalnego"));
-    const KvnDataSet* h = dmHistoria()->Historia();
-    const bool wiersz = MaWiersz(h);
-    const int procedura = wiersz ? h->FieldByName(QStringLiteral("PROCEDURA")).AsInteger() : 0;
-    QString nazwa;
-    if (const KvnField* pole = wiersz ? h->FindField(QStringLiteral("NAZWAPROCEDURY")) : nullptr)
-        nazwa = pole->AsString().trimmed();
-    if (nazwa.isEmpty() && procedura > 0)
-        nazwa = TdmHistoria::NazwaProcedury(procedura);
-    OpenForm(FprnSzpitalnaHistoriaChoroby,
-             {.Args = {QStringLiteral("PRC"), procedura, nazwa,
-                       wiersz ? h->FieldByName(QStringLiteral("KLUCZ")).AsInteger() : 0},
-              .ParamObject = FobjSzpitala,
-              .MasterForm = this});
+    DrukujWpis(FprnSzpitalnaHistoriaChoroby, this, FobjSzpitala, dmHistoria()->Historia(),
+               QStringLiteral("PRC"));
 }
 
 void TfrmProceduraOddzialu::Podpis() {

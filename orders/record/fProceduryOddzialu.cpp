@@ -513,23 +513,11 @@ void TfrmProceduryOddzialu::OpisProcedury() {
 // --- Look-ups --------------------------------------------------------------------------------------
 
 int TfrmProceduryOddzialu::WybierzProcedure() {
-    const int oddzial = FobjSzpitala->Zaklad();
-    const QString nazwa = TdmZaklady::NazwaZakladu(oddzial);
-    const bool nfz = TdmZaklady::UstawieniaZakladu(oddzial).ReadAsBoolean(
-        QStringLiteral("Domyslne"), QStringLiteral("ProceduryNFZ"), false);
-    return TskProcedury::Wybierz(this, {oddzial, nazwa, nfz});
+    return TfrmHistoriaTemplate::WybierzProcedureZakladu(this, FobjSzpitala->Zaklad());
 }
 
 void TfrmProceduryOddzialu::WybierzOsobe() {
-    const int oddzial = FobjSzpitala->Zaklad();
-    const int wybrana =
-        TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), oddzial, TdmZaklady::NazwaZakladu(oddzial));
-    if (wybrana <= 0)
-        return;
-    KvnDataSet& h = *FdmHistoria->Historia();
-    if (!Edytowany(h))
-        h.Edit();
-    h.FieldByName(QStringLiteral("OSOBA")).SetAsInteger(wybrana);
+    TfrmHistoriaTemplate::WybierzOsobeWpisu(this, *FdmHistoria->Historia(), FobjSzpitala->Zaklad());
 }
 
 void TfrmProceduryOddzialu::PokazOsobe() {

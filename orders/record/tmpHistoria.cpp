@@ -11,10 +11,14 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPolish.h"
+#include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
+#include "hospital/stay/oSzpitala.h"
+#include "orders/catalogue/sProcedury.h"
 #include "orders/record/fAgfa.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/lookups/tXML.h"
+#include "registers/persons/sOsoby.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/units/dmZaklady.h"
 #include "registers/visit/oDaneWizyty.h"
@@ -213,6 +217,65 @@ TKvnParamList TfrmHistoriaTemplate::DefinicjePACS(TobjDaneWizyty* AObiekt) {
         definicje.SetParamText(
             TdmZaklady::UstawieniaZakladu(AObiekt->Zaklad()).SectionText(QStringLiteral("DefinicjePACS")));
     return definicje;
+}
+
+int TfrmHistoriaTemplate::WybierzProcedureZakladu(QWidget* AMaster, int AZaklad) {
+    const bool nfz = TdmZaklady::UstawieniaZakladu(AZaklad).ReadAsBoolean(
+        QStringLiteral("Domyslne"), QStringLiteral("ProceduryNFZ"), false);
+    return TskProcedury::Wybierz(AMaster, {AZaklad, TdmZaklady::NazwaZakladu(AZaklad), nfz});
+}
+
+void TfrmHistoriaTemplate::WybierzOsobeWpisu(QWidget* AMaster, KvnDataSet& AHistoria, int AZaklad,
+                                             const QString& APole) {
+    const int wybrana =
+        TskOsoby::WybierzOsobeZakladu(AMaster, QChar(u'L'), AZaklad, TdmZaklady::NazwaZakladu(AZaklad));
+    if (wybrana <= 0)
+        return;
+    if (!Edytowany(AHistoria))
+        AHistoria.Edit();
+    AHistoria.FieldByName(APole).SetAsInteger(wybrana);
+}
+
+QString TfrmHistoriaTemplate::OpisDICOM(TobjDaneWizyty* AObiekt) {
+    if (const TKvnProgram* program = TKvnProgram::Current()) {
+        const QString plik =
+            program->IniFile.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("DICOM"));
+        if (QFile f(plik); !plik.isEmpty() && f.open(QIODevice::ReadOnly)) {
+            TKvnParamList lista;
+            lista.SetParamText(QString::fromUtf8(f.readAll()));
+            if (const QString opis = lista.ParamText(); !opis.trimmed().isEmpty())
+                return opis;
+        }
+    }
+    if (!AObiekt)
+        return {};
+    return DecodePolishEntities(
+        TdmZaklady::UstawieniaZakladu(AObiekt->Zaklad()).SectionText(QStringLiteral("DefinicjeDICOM")));
+}
+
+void TfrmHistoriaTemplate::DrukujWpis(QPointer<TprnSzpitalnaHistoriaChoroby>& AOkno, TkvnForm* AMaster,
+                                      TobjSzpitala* AObiekt, const KvnDataSet* AHistoria,
+                                      const QString& AKod) {
+    if (!AObiekt)
+        throw EKvnError(QStringLiteral("Brak danych pobytu szpitalnego"));
+    const bool wiersz = MaWiersz(AHistoria);
+    const int procedura = wiersz ? AHistoria->FieldByName(QStringLiteral("PROCEDURA")).AsInteger() : 0;
+    QString nazwa;
+    if (const KvnField* pole = wiersz ? AHistoria->FindField(QStringLiteral("NAZWAPROCEDURY")) : nullptr)
+        nazwa = pole->AsString().trimmed();
+    if (nazwa.isEmpty() && procedura > 0)
+        nazwa = TdmHistoria::NazwaProcedury(procedura);
+    OpenForm(AOkno, {.Args = {AKod, procedura, nazwa,
+                              wiersz ? AHistoria->FieldByName(QStringLiteral("KLUCZ")).AsInteger() : 0},
+                     .ParamObject = AObiekt,
+                     .MasterForm = AMaster});
+}
+
+bool TfrmHistoriaTemplate::DicomWlaczony(const QString& AOpis) {
+    const int tryb =
+        PodmiotVariables(0).ReadAsInteger(QStringLiteral("SYSTEMOWE"), QStringLiteral("PRG.DICOM"), 0);
+    return TdmDataBase::GlobalRequired().Dokumenty() && (tryb == 1 || tryb == 2) &&
+           !AOpis.trimmed().isEmpty();
 }
 
 void TfrmHistoriaTemplate::WypelnijTypyPACS(QComboBox& AWybor, const TKvnParamList& APACS) {

@@ -3,6 +3,7 @@
 #include "framework/program/KvnParamList.h"
 #include "ui/forms/tmpKvnEditForm.h"
 
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -18,6 +19,8 @@ class TKvnDBAction;
 class TKvnMemoEditObject;
 class TKvnMemoRecordDataSet;
 class TdmHistoria;
+class TobjSzpitala;
+class TprnSzpitalnaHistoriaChoroby;
 
 // The edit window of one medical-record entry: the Historia row with the form pages of the sets
 // its ZESTAW names, kept as typed values in DANE, and the display of the entry's picture in a
@@ -60,6 +63,23 @@ public:
     // The entry's attachments, modally over the context object; nothing without a current entry.
     static void OtworzZalaczniki(TdmHistoria& AHistoria, TobjDaneWizyty* AObiekt, bool AMozeEdytowac,
                                  const QString& APlikiDICOM, QWidget* AMaster);
+
+    // The choices the entry windows share: a procedure of the catalogue for the unit (with the
+    // unit's ProceduryNFZ flag), 0 when none; a doctor of the unit into the entry's field, the
+    // entry put in edit first; nothing chosen changes nothing.
+    static int WybierzProcedureZakladu(QWidget* AMaster, int AZaklad);
+    static void WybierzOsobeWpisu(QWidget* AMaster, KvnDataSet& AHistoria, int AZaklad,
+                                  const QString& APole = QStringLiteral("OSOBA"));
+    // The DICOM device definitions: the file the settings name under PROGRAM/DICOM when it can be
+    // read, else the DefinicjeDICOM section of the unit's settings (character references of Polish
+    // letters decoded). DicomWlaczony: the documents database connected, SYSTEMOWE/PRG.DICOM 1 or 2
+    // and a description given.
+    static QString OpisDICOM(TobjDaneWizyty* AObiekt);
+    // The entry printed by the stay's medical-history printout window under the printout's code,
+    // the window owned by AMaster.
+    static void DrukujWpis(QPointer<TprnSzpitalnaHistoriaChoroby>& AOkno, TkvnForm* AMaster,
+                           TobjSzpitala* AObiekt, const KvnDataSet* AHistoria, const QString& AKod);
+    static bool DicomWlaczony(const QString& AOpis);
 
     TdmHistoria* dmHistoria() const { return FdmHistoria; }
     TKvnMemoEditObject* MemoEditProcedura() const { return m_memoEdit.get(); }

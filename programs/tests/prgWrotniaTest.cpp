@@ -1,6 +1,9 @@
 #include "programs/prgWrotnia.h"
 
+#include "admission/fFarmakoterapiaWrotnii.h"
+#include "admission/fProceduryWrotnii.h"
 #include "admission/fWrotnia.h"
+#include "admission/pPacjenciWrotnii.h"
 #include "admission/sPobytyWrotnii.h"
 #include "admission/sZleceniaIzby.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -14,6 +17,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "programs/tests/OknoProgramuTest.h"
+#include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmPobyty.h"
 #include "signing/gCertOsoby.h"
 #include "signing/gPodpisHistoriiChoroby.h"
@@ -256,6 +260,51 @@ TEST_F(prgWrotniaTest, TheCertificateActionOpensThePersonsCertificateDialogForTh
     });
     w.actCertyfikat->trigger();
     EXPECT_TRUE(modal.AllUsed());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(prgWrotniaTest, TheRoomDocksItsProceduresAndTheReportOpensAStayInTheMainWindow) {
+    TprgWrotnia& w = Zalogowany(lekarz);
+    ASSERT_EQ(w.Izba(), kIzba);
+    ASSERT_TRUE(w.FProcedury);
+    EXPECT_GE(w.GetFormPage(w.FProcedury), 0) << "the procedures dock with the room";
+    for (TKvnAction* a : {w.actFarmakoterapia, w.actSkierowanieZP1, w.actPacjenciWrotnii})
+        EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
+    database->Exec(
+        QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (6451, 'Raportowa', 'Ewa')"));
+    database->Exec(
+        QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA, ZGL_ROK, ZGL_ZAKLAD) "
+                       "VALUES (6452, 6451, 'I', :d, 2026, :z)"),
+        {QDateTime(kDzien, QTime(9, 0)), kIzba});
+    w.actPacjenciWrotniiExecute();
+    ASSERT_TRUE(w.FprnPacjenciWrotnii);
+    EXPECT_GE(w.GetFormPage(w.FprnPacjenciWrotnii), 0);
+    w.FprnPacjenciWrotnii->KlikniecieWRaporcie(QStringLiteral("6451;6452"));
+    EXPECT_EQ(interakcja.Script().Messages(), QStringList());
+    EXPECT_EQ(w.objSzpitala()->Pacjent(), 6451);
+    EXPECT_EQ(w.objSzpitala()->Pobyt(), 6452);
+    EXPECT_TRUE(w.MainForm()->GetFormState(QStringLiteral("JESTPOBYT")));
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), 0);
+    // The drugs dock over the stay's finance object.
+    w.actFarmakoterapiaExecute();
+    ASSERT_TRUE(w.FFarmakoterapia);
+    EXPECT_GE(w.GetFormPage(w.FFarmakoterapia), 0);
+    // While the patient is edited the report opens nothing.
+    w.objSzpitala()->dmPacjenci()->Pacjenci()->Edit();
+    w.TestujStany();
+    try {
+        w.PobytZRaportu(6451, 6452);
+        ADD_FAILURE() << "opened during an edit";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Dane w trakcie edycji"));
+    }
+    w.objSzpitala()->dmPacjenci()->Pacjenci()->Cancel();
+    w.WyczyscPacjenta();
+    w.actLogoutExecute();
+    window.reset();
 }
 
 } // namespace

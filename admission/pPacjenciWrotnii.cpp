@@ -1,0 +1,328 @@
+#include "admission/pPacjenciWrotnii.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncPolish.h"
+#include "hospital/movement/dRuchSzpitalny.h"
+#include "hospital/stay/oSzpitala.h"
+#include "platform/core/KvnDateDisplay.h"
+#include "platform/core/KvnFormat.h"
+#include "platform/data/KvnDataSource.h"
+#include "platform/os/KvnClock.h"
+#include "registers/records/dmPobyty.h"
+#include "registers/units/dmZaklady.h"
+#include "reports/engine/RptDrawItem.h"
+#include "reports/engine/RptReport.h"
+#include "ui/controls/KvnRadioGroup.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace {
+
+const QStringList kTekstyZakresu = {
+    QStringLiteral("Wszystko"), QStringLiteral("Do decyzji"), QStringLiteral("Pobyt w szpitalu"),
+    QStringLiteral("Porada / Odmowa przyjęcia"), QStringLiteral("Do oczekujacych")};
+
+} // namespace
+
+TprnPacjenciWrotnii::TprnPacjenciWrotnii(QWidget* parent) : TkvnPrintoutForm(parent) {
+    setWindowTitle(QStringLiteral("Pacjenci izby przyjęć"));
+    ActionList()->Params.SetParamText(QStringLiteral(
+        "[USERRIGHTS]\nZAKLADKA=WROTNII\nPRAWO=ZESTIZBA\nRODZAJ=R\nTYPDOTYCZY=P\nDOMYSLNIE=SEEK\n"));
+    m_pobyty = std::make_unique<TdmPobyty>();
+    m_pobyty->WykazPobytow()->KvnDataSetCustomState().WriteAsBoolean(
+        QStringLiteral("STATE"), QStringLiteral("HISTORIAPACJENTA"), true);
+    m_ruch = std::make_unique<TdmRuchSzpitalny>();
+    m_ruch->WykazRuchuOddzialowego()->KvnDataSetCustomState().WriteAsBoolean(
+        QStringLiteral("STATE"), QStringLiteral("HISTORIAPACJENTA"), true);
+    FWarunki.SetState(QStringLiteral("PACJENCIWROTNII"));
+
+    m_daneRuchu = new TKvnClientDataSet(this);
+    m_daneRuchu->setObjectName(QStringLiteral("DaneRuchu"));
+    for (const char* pole : {"PRZ_DATA", "WYP_DATA"})
+        m_daneRuchu->AddField(QString::fromLatin1(pole), KvnFieldType::DateTime);
+    for (const char* pole :
+         {"CHOROBAZAS1", "CHOROBAWSP1", "LekarzProwadzacy", "Ksiega", "RozpoznanieWypisowe"})
+        m_daneRuchu->AddField(QString::fromLatin1(pole), KvnFieldType::String, 100);
+    m_daneRuchu->CreateDataSet();
+    m_daneRuchu->SetLogChanges(false);
+    m_oddzialy = new TKvnClientDataSet(this);
+    m_oddzialy->setObjectName(QStringLiteral("OddzialyPobytu"));
+    m_oddzialy->AddField(QStringLiteral("NazwaZakladu"), KvnFieldType::String, 100);
+    for (const char* pole : {"PRZ_DATA", "WYP_DATA"})
+        m_oddzialy->AddField(QString::fromLatin1(pole), KvnFieldType::DateTime);
+    for (const char* pole : {"CHOROBAZAS1", "CHOROBAWSP1", "Lekarz"})
+        m_oddzialy->AddField(QString::fromLatin1(pole), KvnFieldType::String, 100);
+    m_oddzialy->CreateDataSet();
+    m_oddzialy->SetLogChanges(false);
+
+    DodajZrodlo(QStringLiteral("Pobyty"), m_pobyty->WykazPobytow());
+    // The memo pages of each listed stay (diagnosis at admission, reason of a refusal).
+    m_srcWykaz = new KvnDataSource(this);
+    m_srcWykaz->SetDataSet(m_pobyty->WykazPobytow());
+    m_wykazMemo = new TKvnMemoRecordDataSet(this);
+    m_wykazMemo->setObjectName(QStringLiteral("PobytyMemo"));
+    m_wykazMemo->SetKvnMemoStructure(TdmPobyty::kStrukturaDanych);
+    m_wykazMemo->KvnCreateFieldStructure(nullptr, nullptr);
+    m_wykazMemo->Close();
+    m_wykazMemo->SetDataSource(m_srcWykaz);
+    m_wykazMemo->SetDataField(QStringLiteral("DANE"));
+    DodajZrodlo(QStringLiteral("PobytyMemo"), m_wykazMemo);
+    DodajZrodlo(QStringLiteral("DaneRuchu"), m_daneRuchu);
+    DodajZrodlo(QStringLiteral("OddzialyPobytu"), m_oddzialy);
+    DodajZrodlo(QStringLiteral("ProceduryIzby"), m_ruch->ProceduryIzby());
+
+    tsWarunki = new QWidget;
+    auto* f = new QFormLayout(tsWarunki);
+    auto* izba = new QHBoxLayout();
+    Izba = new QComboBox(tsWarunki);
+    Izba->setObjectName(QStringLiteral("Izba"));
+    btnWyczyscIzbe = new QToolButton(tsWarunki);
+    btnWyczyscIzbe->setObjectName(QStringLiteral("btnWyczyscIzbe"));
+    btnWyczyscIzbe->setText(QStringLiteral("X"));
+    connect(btnWyczyscIzbe, &QToolButton::clicked, this, [this] {
+        Izba->setCurrentIndex(0);
+        KvnTestForm();
+    });
+    connect(Izba, &QComboBox::currentIndexChanged, this, [this] { KvnTestForm(); });
+    izba->addWidget(Izba, 1);
+    izba->addWidget(btnWyczyscIzbe);
+    f->addRow(QStringLiteral("Izba przyjęć"), izba);
+    DataOd = new QDateEdit(tsWarunki);
+    DataDo = new QDateEdit(tsWarunki);
+    for (QDateEdit* e : {DataOd, DataDo}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(KvnDateDisplay::EditFormat());
+    }
+    f->addRow(QStringLiteral("Za okres od"), DataOd);
+    f->addRow(QStringLiteral("do"), DataDo);
+    Zakres = new TKvnRadioGroup(QStringLiteral("Zakres"), tsWarunki);
+    Zakres->setObjectName(QStringLiteral("Zakres"));
+    Zakres->SetItems(kTekstyZakresu);
+    Zakres->SetItemIndex(0);
+    f->addRow(Zakres);
+    ConditionPageControl->addTab(tsWarunki, QStringLiteral("Warunki"));
+
+    TKvnReport* wpi = Dodaj(QStringLiteral("WPI"), QStringLiteral("Pobyty"));
+    TKvnReport* pod = Dodaj(QStringLiteral("POD"), QStringLiteral("Pobyty"));
+    TKvnReport* kps = Dodaj(QStringLiteral("KPS"), QStringLiteral("Pobyty"));
+    TKvnReport* pri = Dodaj(QStringLiteral("PRI"), QStringLiteral("ProceduryIzby"));
+    for (TKvnReport* r : {wpi, pod, kps, pri}) {
+        r->SetSqlVisible(true);
+        r->SetSqlType(r == pri ? QStringLiteral("PRI") : QStringLiteral("WPI"));
+        r->SetOpenDataObject(&FWarunki);
+        r->Report()->OnClickObject = [this](RptReport&, const RptDrawItem& item) {
+            KlikniecieWRaporcie(item.tag);
+        };
+    }
+    // The book of hospital stays reads each stay's movement while it runs or opens.
+    m_pobyty->WykazPobytow()->AfterScroll = [this](KvnDataSet& d) {
+        if (GetReportType() != u"KPS" || (!InOpening() && !InProgress()) || d.IsEmpty())
+            return;
+        DaneRuchuPobytu(d.FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+    };
+}
+
+TprnPacjenciWrotnii::~TprnPacjenciWrotnii() {
+    m_pobyty->WykazPobytow()->AfterScroll = nullptr;
+}
+
+TKvnReport* TprnPacjenciWrotnii::Dodaj(const QString& kod, const QString& glowny) {
+    TKvnReport* raport =
+        DodajRaport(kod, QStringLiteral(":/admission/printouts/IZB_%1.xml").arg(kod), glowny, tsWarunki);
+    raport->OnBegin = [this, kod](TKvnReport*) {
+        if (kod == u"PRI")
+            Procedury();
+        else
+            Pobyty();
+    };
+    return raport;
+}
+
+void TprnPacjenciWrotnii::Install() {
+    if (!Installed()) {
+        FIzba = ArgsAsInteger(1);
+        FNazwaIzby = ArgsAsString(2);
+        Izba->clear();
+        if (FIzba > 0) {
+            Izba->addItem(FNazwaIzby, FIzba);
+        } else {
+            Izba->addItem(QString(), 0);
+            TdmDataBase& db = TdmDataBase::GlobalRequired();
+            auto q = db.NewQuery();
+            q->SQL = {QStringLiteral("SELECT Z.Klucz, Z.Nazwa FROM Zaklady Z"),
+                      QStringLiteral("WHERE Z.Grupa = 'I' AND Z.ModulObslugi = 'T' AND"),
+                      QStringLiteral("  (Z.Aktywny IS NULL OR Z.Aktywny = 'T')"),
+                      QStringLiteral("ORDER BY Z.Nazwa")};
+            q->Open();
+            for (; !q->Eof(); q->Next())
+                Izba->addItem(
+                    DecodePolishEntities(q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed()),
+                    q->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+        }
+        Izba->setEnabled(FIzba <= 0);
+        const QDate dzis = KvnClock::Instance().Now().date();
+        DataOd->setDate(QDate(dzis.year(), dzis.month(), 1));
+        DataDo->setDate(dzis);
+    }
+    TkvnPrintoutForm::Install();
+}
+
+void TprnPacjenciWrotnii::SetUserRights(const QString&, const QString&, const QString&, const QString&, int,
+                                        const QString& APrefix, const QString&) {
+    const int zaklad = ArgsAsInteger(1);
+    auto* o = dynamic_cast<TobjSzpitala*>(ParamObject());
+    QString grupa;
+    if (zaklad > 0 && o)
+        grupa = TdmZaklady::PoleZakladu(o->Zaklad(), QStringLiteral("GRUPA")).trimmed();
+    const bool izba = grupa == u"I";
+    TkvnPrintoutForm::SetUserRights(izba ? QStringLiteral("WROTNII") : QStringLiteral("MEDYCYNA"),
+                                    izba ? QStringLiteral("ZESTIZBA") : QStringLiteral("ZESTODDZIAL"),
+                                    QStringLiteral("R"), grupa, grupa.isEmpty() ? 0 : zaklad, APrefix,
+                                    QStringLiteral("SEEK"));
+}
+
+void TprnPacjenciWrotnii::AfterChangeReport() {
+    const QString kod = GetReportType();
+    if (kod == u"POD")
+        Zakres->SetItemIndex(3);
+    else if (kod == u"KPS")
+        Zakres->SetItemIndex(2);
+}
+
+void TprnPacjenciWrotnii::KvnTestForm() {
+    TkvnPrintoutForm::KvnTestForm();
+    if (!Installed())
+        return;
+    const QString kod = GetReportType();
+    Zakres->setEnabled(kod != u"POD" && kod != u"KPS");
+    Izba->setEnabled(FIzba <= 0);
+    btnWyczyscIzbe->setVisible(FIzba <= 0 && Izba->currentData().toInt() > 0);
+}
+
+void TprnPacjenciWrotnii::KlikniecieWRaporcie(const QString& tag) {
+    const int i = tag.indexOf(u';');
+    const int pacjent = (i < 0 ? tag : tag.left(i)).trimmed().toInt();
+    const int pobyt = i < 0 ? 0 : tag.mid(i + 1).trimmed().toInt();
+    if (pacjent <= 0 || pobyt <= 0)
+        return;
+    FPacjent = pacjent;
+    FPobyt = pobyt;
+    if (!OnPobytWybrany) {
+        ShowMsg(QStringLiteral("Pobranie pobytu z raportu\n\rtylko z programu dla izby przyjęć"));
+        return;
+    }
+    OnPobytWybrany(pacjent, pobyt);
+}
+
+// --- Runs ----------------------------------------------------------------------------------------
+
+void TprnPacjenciWrotnii::WarunkiTekstu(const QString& kod) {
+    const int zakres = qMax(0, Zakres->ItemIndex());
+    WarunekZakresu = Izba->currentText();
+    if (zakres > 0 && (kod == u"WPI" || kod == u"PRI")) {
+        if (!WarunekZakresu.isEmpty())
+            WarunekZakresu += QStringLiteral(", ");
+        WarunekZakresu += kTekstyZakresu.at(zakres);
+    }
+    const QString format = DisplayDateFormat().isEmpty() ? QStringLiteral("yyyy-mm-dd") : DisplayDateFormat();
+    WarunekOkresu = KvnFormat::FormatDateTime(format, DataOd->date().startOfDay()) + QStringLiteral(" : ") +
+                    KvnFormat::FormatDateTime(format, DataDo->date().startOfDay());
+    TKvnOpenDataObject& o = FWarunki;
+    o.FieldByName(QStringLiteral("zaklad"))->SetAsInteger(Izba->currentData().toInt());
+    o.FieldByName(QStringLiteral("data_pocz"))->SetAsDateTime(DataOd->date().startOfDay());
+    o.FieldByName(QStringLiteral("data_kon"))->SetAsDateTime(DataDo->date().startOfDay());
+    o.FieldByName(QStringLiteral("ZakresPobytowIzby"))->SetAsInteger(zakres);
+    o.FieldByName(QStringLiteral("OpisZakresu"))->SetAsString(kTekstyZakresu.at(zakres));
+}
+
+void TprnPacjenciWrotnii::Pobyty() {
+    WarunkiTekstu(GetReportType());
+    m_pobyty->WykazPobytowOtworz(FWarunki, false);
+}
+
+void TprnPacjenciWrotnii::Procedury() {
+    WarunkiTekstu(QStringLiteral("PRI"));
+    m_ruch->ProceduryIzbyOtworz(FWarunki);
+}
+
+void TprnPacjenciWrotnii::DaneRuchuPobytu(int APobyt) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    if (!m_qDane) {
+        m_qDane = db.NewQuery();
+        m_qDane->SQL = {
+            QStringLiteral("SELECT D.Klucz, D.Prz_data, D.Wyp_data, D.ChorobaZas1, D.ChorobaWsp1,"),
+            QStringLiteral("  O.Nazwisko AS LekNazwisko, O.Imie AS LekImie"),
+            QStringLiteral("FROM DaneRuchuSzpitalnego D"),
+            QStringLiteral("  LEFT JOIN Osoby O ON O.Klucz = D.Wyp_osoba"),
+            QStringLiteral("WHERE D.Pobyt = :pobyt")};
+        m_qKsiega = db.NewQuery();
+        m_qKsiega->SQL = {QStringLiteral("SELECT FIRST 1 N.Numer, N.Rok FROM NumeryRuchuSzpitalnego N"),
+                          QStringLiteral("WHERE N.KluczDanych = :k AND N.Rok = (SELECT MAX(N2.Rok)"),
+                          QStringLiteral("  FROM NumeryRuchuSzpitalnego N2 WHERE N2.KluczDanych = :k2)")};
+        m_qOddzialy = db.NewQuery();
+        m_qOddzialy->SQL = {
+            QStringLiteral("SELECT Z.Nazwa, R.Prz_data, R.Wyp_data, R.ChorobaZas1, R.ChorobaWsp1,"),
+            QStringLiteral("  L.Nazwisko AS LekNazwisko, L.Imie AS LekImie"),
+            QStringLiteral("FROM RuchOddzialowy R"),
+            QStringLiteral("  JOIN Zaklady Z ON Z.Klucz = R.Zaklad"),
+            QStringLiteral("  LEFT JOIN Osoby L ON L.Klucz = R.Lekarz"),
+            QStringLiteral("WHERE R.Pobyt = :pobyt"),
+            QStringLiteral("ORDER BY R.Wizyta")};
+    }
+    const auto lekarz = [](const TKvnSqlQuery& q) {
+        return (q.FieldByName(QStringLiteral("LEKNAZWISKO")).AsString().trimmed() + u' ' +
+                q.FieldByName(QStringLiteral("LEKIMIE")).AsString().trimmed())
+            .trimmed();
+    };
+    const auto ustaw = [](KvnDataSet& d, const char* pole, const QVariant& v) {
+        d.FieldByName(QString::fromLatin1(pole)).SetAsVariant(v);
+    };
+    m_daneRuchu->DisableControls();
+    m_oddzialy->DisableControls();
+    m_daneRuchu->EmptyDataSet();
+    m_oddzialy->EmptyDataSet();
+    m_qDane->Params = {APobyt};
+    m_qDane->Open();
+    if (!m_qDane->IsEmpty()) {
+        const TKvnSqlQuery& q = *m_qDane;
+        m_daneRuchu->Append();
+        for (const char* pole : {"PRZ_DATA", "WYP_DATA", "CHOROBAZAS1", "CHOROBAWSP1"})
+            ustaw(*m_daneRuchu, pole, q.FieldByName(QString::fromLatin1(pole)).Value());
+        ustaw(*m_daneRuchu, "LekarzProwadzacy", lekarz(q));
+        ustaw(*m_daneRuchu, "RozpoznanieWypisowe", q.FieldByName(QStringLiteral("CHOROBAZAS1")).AsString());
+        const int dane = q.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+        m_qKsiega->Params = {dane, dane};
+        m_qKsiega->Open();
+        if (!m_qKsiega->IsEmpty())
+            ustaw(*m_daneRuchu, "Ksiega",
+                  m_qKsiega->FieldByName(QStringLiteral("NUMER")).AsString() + u'/' +
+                      m_qKsiega->FieldByName(QStringLiteral("ROK")).AsString());
+        m_daneRuchu->Post();
+    }
+    m_qOddzialy->Params = {APobyt};
+    m_qOddzialy->Open();
+    for (; !m_qOddzialy->Eof(); m_qOddzialy->Next()) {
+        const TKvnSqlQuery& q = *m_qOddzialy;
+        m_oddzialy->Append();
+        ustaw(*m_oddzialy, "NazwaZakladu", q.FieldByName(QStringLiteral("NAZWA")).AsString().trimmed());
+        for (const char* pole : {"PRZ_DATA", "WYP_DATA", "CHOROBAZAS1", "CHOROBAWSP1"})
+            ustaw(*m_oddzialy, pole, q.FieldByName(QString::fromLatin1(pole)).Value());
+        ustaw(*m_oddzialy, "Lekarz", lekarz(q));
+        m_oddzialy->Post();
+    }
+    m_daneRuchu->First();
+    m_oddzialy->First();
+    m_daneRuchu->EnableControls();
+    m_oddzialy->EnableControls();
+}
