@@ -26,6 +26,7 @@
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "portal/dTeleSerwer.h"
 #include "programs/OknoGlowneSzpitala.h"
 #include "programs/PanelKategorii.h"
 #include "registers/patients/dmPacjenci.h"
@@ -95,6 +96,8 @@ TprgWrotnia::TprgWrotnia(const QStringList& arguments, QWidget* parent)
     // The unit choice folds the login panel, not the login.
     FCloseLogowanieAfterLogin = false;
     FObslugaKomunikatow = true;
+    // The portal's side of this program: made at login when the installation works with it.
+    TeleSerwerFactory() = [] { return std::make_unique<TdmTeleSerwer>(); };
     BudujAkcje();
     BudujPanele();
     RozwinPanel(cpPacjent, false);
