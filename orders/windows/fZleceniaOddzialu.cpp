@@ -1,5 +1,7 @@
 #include "orders/windows/fZleceniaOddzialu.h"
 
+#include "admission/gZleceniePrzyjecia.h"
+
 #include "clinic/fDoLaboratorium.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
@@ -416,8 +418,7 @@ void TfrmZleceniaOddzialu::ZlecenieDoJednostki(const QString& ATyp, int AZaklad)
     m_warunkiGrafiku->FieldByName(QStringLiteral("ZakladGrafiku"))->SetAsInteger(AZaklad);
     m_warunkiGrafiku->FieldByName(QStringLiteral("BezNieobecnosciBlokad"))->SetAsBoolean(true);
     const QDate dzis = KvnClock::Instance().Now().date();
-    const QDate wolna =
-        OknoRezerwacji ? obj.dmGrafiki()->PierwszaWolna(*m_warunkiGrafiku, dzis, true, {}) : QDate();
+    const QDate wolna = obj.dmGrafiki()->PierwszaWolna(*m_warunkiGrafiku, dzis, true, {});
     if (wolna.isValid()) {
         m_warunkiGrafiku->FieldByName(QStringLiteral("PoczTygodniaGrafiku"))
             ->SetAsDateTime(QDateTime(wolna, QTime(0, 0)));
@@ -449,7 +450,8 @@ void TfrmZleceniaOddzialu::ZlecenieDoJednostki(const QString& ATyp, int AZaklad)
         d.Zlecenia = Pole(dyzury, "ZLECENIA");
         d.KodNieobecnosci = Pole(dyzury, "KOD_NIEOBECNOSCI");
         obj.DyzurLekPiel = m_dyzur.get();
-        OknoRezerwacji(obj);
+        QPointer<TdlgZleceniePrzyjecia> rezerwacja;
+        ExecuteDialog(rezerwacja, {}, &obj, true, this);
         OtworzZlecenia();
         return;
     }

@@ -35,11 +35,6 @@ public:
     void Install() override;
     void KvnTestForm() override;
 
-    // The booking of a free duty (the booking window of the clinic's series), shown modally with
-    // the hospital-stay object whose duty record holds the chosen duty. While none is registered
-    // a clinic order always goes to the admission order window.
-    static inline std::function<void(TobjSzpitala&)> OknoRezerwacji;
-
     // The units of the group ('P', 'D', 'Z', 'L') that the module serves, as the unit menus
     // list them.
     QList<std::pair<int, QString>> Jednostki(const QString& AGrupa) const;

@@ -70,7 +70,6 @@ protected:
     }
 
     void TearDown() override {
-        TfrmZleceniaOddzialu::OknoRezerwacji = nullptr;
         delete okno.data();
         SzpitalTest::TearDown();
     }
