@@ -63,7 +63,8 @@ QString Hhmm(const QTime& t) {
 } // namespace
 
 int TdlgZleceniePrzyjecia::Wiersz::IloscZaznaczen() const {
-    return static_cast<int>(std::count_if(std::begin(zaznaczone), std::end(zaznaczone), [](int z) { return z != 0; }));
+    return static_cast<int>(
+        std::count_if(std::begin(zaznaczone), std::end(zaznaczone), [](int z) { return z != 0; }));
 }
 
 TdlgZleceniePrzyjecia::TdlgZleceniePrzyjecia(QWidget* parent)
@@ -100,8 +101,9 @@ TdlgZleceniePrzyjecia::TdlgZleceniePrzyjecia(QWidget* parent)
                                  {"Symbol", T::String, 20},
                                  {"UWAGI", T::String, 500}});
     auto query = TdmDataBase::GlobalRequired().NewQuery();
-    query->SQL = {QStringLiteral("SELECT ident, platnik FROM Slowniki_placowe WHERE typ = 'TDZ' AND Platnik IS NOT NULL "
-                                 "AND Platnik <> '' ORDER BY ident")};
+    query->SQL = {QStringLiteral(
+        "SELECT ident, platnik FROM Slowniki_placowe WHERE typ = 'TDZ' AND Platnik IS NOT NULL "
+        "AND Platnik <> '' ORDER BY ident")};
     query->Open();
     for (; !query->Eof(); query->Next())
         m_platnicy.insert(query->Fields(0).AsString().trimmed(), query->Fields(1).AsString().trimmed());
@@ -125,8 +127,8 @@ void TdlgZleceniePrzyjecia::BudujOkno() {
     gDyzury->setObjectName(QStringLiteral("gDyzury"));
     gDyzury->setColumnCount(7);
     gDyzury->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Dzień"), QStringLiteral("od"),
-                                        QStringLiteral("do"), QStringLiteral("Zlecenia"), QStringLiteral("Komplet"),
-                                        QStringLiteral("Zaznaczono")});
+                                        QStringLiteral("do"), QStringLiteral("Zlecenia"),
+                                        QStringLiteral("Komplet"), QStringLiteral("Zaznaczono")});
     gDyzury->setSelectionBehavior(QAbstractItemView::SelectRows);
     gDyzury->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(gDyzury, &QTableWidget::currentCellChanged, this, [this](int wiersz) {
@@ -137,7 +139,8 @@ void TdlgZleceniePrzyjecia::BudujOkno() {
         try {
             if (TrybAparatury()) {
                 if (!ZaznaczAparaty())
-                    KvnInteraction::Current().ShowMessage(QStringLiteral("UWAGA\n\rnie obsłużono części/wszystkich aparatów"));
+                    KvnInteraction::Current().ShowMessage(
+                        QStringLiteral("UWAGA\n\rnie obsłużono części/wszystkich aparatów"));
             } else {
                 ZaznaczPierwszeWolne();
             }
@@ -229,12 +232,14 @@ bool TdlgZleceniePrzyjecia::UwagiWidoczne() const {
 }
 
 QString TdlgZleceniePrzyjecia::TypZlecenia() const {
-    const TKvnOpenDataField* f = FobjSzpitala ? FobjSzpitala->FindField(QStringLiteral("TypZleceniaGrafiku")) : nullptr;
+    const TKvnOpenDataField* f =
+        FobjSzpitala ? FobjSzpitala->FindField(QStringLiteral("TypZleceniaGrafiku")) : nullptr;
     return f ? f->AsString() : QStringLiteral("R");
 }
 
 int TdlgZleceniePrzyjecia::PrzenoszoneZlecenie() const {
-    const TKvnOpenDataField* f = FobjSzpitala ? FobjSzpitala->FindField(QStringLiteral("PrzenoszoneZlecenie")) : nullptr;
+    const TKvnOpenDataField* f =
+        FobjSzpitala ? FobjSzpitala->FindField(QStringLiteral("PrzenoszoneZlecenie")) : nullptr;
     return f ? f->AsInteger() : 0;
 }
 
@@ -247,8 +252,9 @@ void TdlgZleceniePrzyjecia::Install() {
         m_odczyt = true;
         const QString typ = TypZlecenia();
         const bool przeniesienie = typ == u"P" || typ == u"Y";
-        lRodzaj->setText(typ == u"P" ? QStringLiteral("Przeniesienie")
-                                     : typ == u"Y" ? QStringLiteral("Z rezerwy") : QStringLiteral("Rejestracja"));
+        lRodzaj->setText(typ == u"P"   ? QStringLiteral("Przeniesienie")
+                         : typ == u"Y" ? QStringLiteral("Z rezerwy")
+                                       : QStringLiteral("Rejestracja"));
         SetFormState(QStringLiteral("PRZENIESIENIE"), przeniesienie);
         if (przeniesienie && PrzenoszoneZlecenie() > 0)
             FobjSzpitala->dmZlecenia()->PrzepiszProcedury(PrzenoszoneZlecenie(), *m_procedury);
@@ -257,20 +263,24 @@ void TdlgZleceniePrzyjecia::Install() {
         m_warunki->FieldByName(QStringLiteral("BezNieobecnosciBlokad"))->SetAsBoolean(true);
         // Equipment mode: the active devices of the duty's person.
         auto query = TdmDataBase::GlobalRequired().NewQuery();
-        query->SQL = {QStringLiteral("SELECT Klucz, Nazwa, Ilosc, Jednorazowo, Limit_w FROM Aparatura_medyczna"),
-                      QStringLiteral("WHERE (Aktywny IS NULL OR Aktywny = '' OR Aktywny = 'T') AND osoba = :osoba "
-                                     "ORDER BY Nazwa")};
+        query->SQL = {
+            QStringLiteral("SELECT Klucz, Nazwa, Ilosc, Jednorazowo, Limit_w FROM Aparatura_medyczna"),
+            QStringLiteral("WHERE (Aktywny IS NULL OR Aktywny = '' OR Aktywny = 'T') AND osoba = :osoba "
+                           "ORDER BY Nazwa")};
         query->Params = {d->osoba};
         query->Open();
         m_aparaty.clear();
         for (; !query->Eof(); query->Next())
-            m_aparaty.push_back({query->Fields(0).AsInteger(), TranslatePolish(query->Fields(1).AsString(), false).trimmed(),
-                                 std::max(1, query->Fields(2).AsInteger()), std::max(1, query->Fields(3).AsInteger()),
-                                 query->Fields(4).AsInteger() > 0 ? query->Fields(4).AsInteger() : 10});
+            m_aparaty.push_back(
+                {query->Fields(0).AsInteger(), TranslatePolish(query->Fields(1).AsString(), false).trimmed(),
+                 std::max(1, query->Fields(2).AsInteger()), std::max(1, query->Fields(3).AsInteger()),
+                 query->Fields(4).AsInteger() > 0 ? query->Fields(4).AsInteger() : 10});
         if (const TKvnProgram* program = TKvnProgram::Current()) {
-            m_dniBezKolejki = program->Variables.ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("DniBezKolejki"), 7);
+            m_dniBezKolejki =
+                program->Variables.ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("DniBezKolejki"), 7);
             m_domyslnieBezKolejki =
-                program->Variables.ReadAsString(QStringLiteral("Firma"), QStringLiteral("DomyslnieBezKolejki")) == u"T";
+                program->Variables.ReadAsString(QStringLiteral("Firma"),
+                                                QStringLiteral("DomyslnieBezKolejki")) == u"T";
         }
         m_odczyt = false;
         UstawOkresGrafiku(d->data_od.date());
@@ -309,12 +319,14 @@ void TdlgZleceniePrzyjecia::Odswiez() {
 void TdlgZleceniePrzyjecia::UstawOkresGrafiku(const QDate& ADate) {
     m_poczatek = ADate;
     auto query = TdmDataBase::GlobalRequired().NewQuery();
-    query->SQL = {QStringLiteral("SELECT COUNT(*) FROM Swieta WHERE typ = 'S' AND data >= :od AND data < :do")};
+    query->SQL = {
+        QStringLiteral("SELECT COUNT(*) FROM Swieta WHERE typ = 'S' AND data >= :od AND data < :do")};
     query->Params = {m_poczatek, m_poczatek.addDays(14)};
     query->Open();
     const int swieta = query->Fields(0).AsInteger();
     m_koniec = std::max(m_poczatek.addDays(13 + swieta), m_poczatek.addDays(1));
-    m_warunki->FieldByName(QStringLiteral("PoczTygodniaGrafiku"))->SetAsDateTime(Dzien(m_poczatek, QTime(0, 0)));
+    m_warunki->FieldByName(QStringLiteral("PoczTygodniaGrafiku"))
+        ->SetAsDateTime(Dzien(m_poczatek, QTime(0, 0)));
     m_warunki->FieldByName(QStringLiteral("KonTygodniaGrafiku"))->SetAsDateTime(Dzien(m_koniec, QTime(0, 0)));
 }
 
@@ -332,7 +344,9 @@ void TdlgZleceniePrzyjecia::Zastosuj() {
     m_dyzury.clear();
     TKvnClientDataSet& d = *grafiki.WykazDyzorow();
     const auto liczba = [&d](const char* n) { return d.FieldByName(QString::fromLatin1(n)).AsInteger(); };
-    const auto tekst = [&d](const char* n) { return d.FieldByName(QString::fromLatin1(n)).AsString().trimmed(); };
+    const auto tekst = [&d](const char* n) {
+        return d.FieldByName(QString::fromLatin1(n)).AsString().trimmed();
+    };
     for (d.First(); !d.Eof(); d.Next()) {
         Wiersz w;
         w.klucz = liczba("KLUCZ");
@@ -418,11 +432,12 @@ void TdlgZleceniePrzyjecia::OdczytajGodzinyDyzuru() {
         TdmGrafiki& grafiki = *FobjSzpitala->dmGrafiki();
         if (TrybAparatury()) {
             for (const TOpisAparatu& a : m_aparaty)
-                grafiki.PobierzListeZlecenAparatu(a.klucz, lista, w->Data(), w->od.time(), w->do_.time(), w->klucz,
-                                                  a.limit_w, a.jednorazowo, a.ilosc, w->lpStart, true, false);
+                grafiki.PobierzListeZlecenAparatu(a.klucz, lista, w->Data(), w->od.time(), w->do_.time(),
+                                                  w->klucz, a.limit_w, a.jednorazowo, a.ilosc, w->lpStart,
+                                                  true, false);
         } else {
-            grafiki.PobierzListeZlecenDyzuru(lista, w->Data(), w->od.time(), w->do_.time(), w->klucz, w->limitW,
-                                             w->jednorazowo, w->lpStart, true, false);
+            grafiki.PobierzListeZlecenDyzuru(lista, w->Data(), w->od.time(), w->do_.time(), w->klucz,
+                                             w->limitW, w->jednorazowo, w->lpStart, true, false);
         }
         // Each duty's hours are read once: the row keeps them for the rest of the booking.
         w->PamiecDyzurow = std::move(lista);
@@ -434,7 +449,8 @@ void TdlgZleceniePrzyjecia::OdczytajGodzinyDyzuru() {
     if (!TrybAparatury()) {
         const bool odczyt = m_odczyt;
         m_odczyt = true;
-        cbJednorazowo->setCurrentIndex(std::clamp(std::max(w->IloscZaznaczen(), m_iloscJednorazowo) - 1, 0, 2));
+        cbJednorazowo->setCurrentIndex(
+            std::clamp(std::max(w->IloscZaznaczen(), m_iloscJednorazowo) - 1, 0, 2));
         m_odczyt = odczyt;
     }
     PokazGodziny();
@@ -467,12 +483,14 @@ void TdlgZleceniePrzyjecia::PokazGodziny() {
             tekst += QStringLiteral("   (  %1 / %2)").arg(g.ilZlecen).arg(w->jednorazowo);
         auto* item = new QListWidgetItem(tekst, lbGodziny);
         const bool oferowana = GodzinaOferowana(i);
-        const bool wlasna = w && std::find(std::begin(w->zaznaczone), std::end(w->zaznaczone), i + 1) != std::end(w->zaznaczone);
+        const bool wlasna = w && std::find(std::begin(w->zaznaczone), std::end(w->zaznaczone), i + 1) !=
+                                     std::end(w->zaznaczone);
         item->setFlags(oferowana ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
         item->setCheckState(!oferowana || wlasna ? Qt::Checked : Qt::Unchecked);
     }
     chbKoniecKolejki->setEnabled(KoniecKolejkiDostepny());
-    chbKoniecKolejki->setChecked(w && std::find(std::begin(w->zaznaczone), std::end(w->zaznaczone), -1) != std::end(w->zaznaczone));
+    chbKoniecKolejki->setChecked(w && std::find(std::begin(w->zaznaczone), std::end(w->zaznaczone), -1) !=
+                                          std::end(w->zaznaczone));
     m_odczyt = odczyt;
 }
 
@@ -612,7 +630,8 @@ void TdlgZleceniePrzyjecia::ZaznaczPierwszeWolneWiersza(Wiersz& w) {
     while (w.IloscZaznaczen() < m_iloscJednorazowo) {
         int wybrana = -1;
         for (int i = 0; i < static_cast<int>(m_godziny.size()) && wybrana < 0; ++i) {
-            if (!GodzinaOferowana(i) || std::find(std::begin(w.zaznaczone), std::end(w.zaznaczone), i + 1) != std::end(w.zaznaczone))
+            if (!GodzinaOferowana(i) ||
+                std::find(std::begin(w.zaznaczone), std::end(w.zaznaczone), i + 1) != std::end(w.zaznaczone))
                 continue;
             const QTime t = m_godziny[i].godzina;
             if (wGodz && ((od.isValid() && t.addSecs(60) < od) || (do_.isValid() && !(t < do_))))
@@ -658,7 +677,8 @@ void TdlgZleceniePrzyjecia::ZaznaczWszystko() {
     if (!m_dyzury.empty())
         UstawBiezacy(0);
     if (!wszystkieAparaty)
-        KvnInteraction::Current().ShowMessage(QStringLiteral("UWAGA\n\rnie obsłużono części/wszystkich aparatów"));
+        KvnInteraction::Current().ShowMessage(
+            QStringLiteral("UWAGA\n\rnie obsłużono części/wszystkich aparatów"));
 }
 
 void TdlgZleceniePrzyjecia::OdznaczWszystko() {
@@ -726,7 +746,8 @@ std::vector<TdlgZleceniePrzyjecia::GodzinaAparatu> TdlgZleceniePrzyjecia::Godzin
             }
         }
     }
-    std::sort(wynik.begin(), wynik.end(), [](const GodzinaAparatu& a, const GodzinaAparatu& b) { return a.od < b.od; });
+    std::sort(wynik.begin(), wynik.end(),
+              [](const GodzinaAparatu& a, const GodzinaAparatu& b) { return a.od < b.od; });
     return wynik;
 }
 
@@ -740,7 +761,8 @@ void TdlgZleceniePrzyjecia::ZarezerwujGodzineAparatu(int AAparat, int AIndeks, b
         const TListaGodzinDyzuru godziny = GodzinyAparatu(AAparat);
         if (AIndeks < 0 || AIndeks >= static_cast<int>(godziny.size()))
             return;
-        const auto a = std::find_if(m_aparaty.begin(), m_aparaty.end(), [&](const TOpisAparatu& o) { return o.klucz == AAparat; });
+        const auto a = std::find_if(m_aparaty.begin(), m_aparaty.end(),
+                                    [&](const TOpisAparatu& o) { return o.klucz == AAparat; });
         const QTime od = godziny[AIndeks].godzina;
         const QTime do_ = od.addSecs(60 * (a != m_aparaty.end() ? a->limit_w : 10));
         for (const GodzinaAparatu& inna : GodzinyAparatowPacjenta())
@@ -808,7 +830,8 @@ QString TdlgZleceniePrzyjecia::DomyslnaKolejka(bool AWgWiersza) {
     TDyzurLekPiel* d = FobjSzpitala ? FobjSzpitala->DyzurLekPiel : nullptr;
     if (!d || !MaWiersz(m_skierowania))
         return QStringLiteral("N");
-    if (Tekst(*m_skierowania, "DOK_UBEZP_TYP_INSTYTUCJI") == u"P" || Tekst(*m_skierowania, "PODSTAWA") == u"K")
+    if (Tekst(*m_skierowania, "DOK_UBEZP_TYP_INSTYTUCJI") == u"P" ||
+        Tekst(*m_skierowania, "PODSTAWA") == u"K")
         return QStringLiteral("N");
     if (d->ModulObslugi != u"T")
         return QStringLiteral("T");
@@ -827,8 +850,9 @@ QString TdlgZleceniePrzyjecia::DomyslnaKolejka(bool AWgWiersza) {
     const qint64 doDnia = KvnClock::Instance().Now().date().daysTo(dzien);
     if (m_domyslnieBezKolejki || dni > 30 || dni >= doDnia)
         return QStringLiteral("N");
-    return QStringLiteral("TWOBP").contains(d->Kolejki_ocz) && !d->Kolejki_ocz.isEmpty() ? QStringLiteral("T")
-                                                                                         : QStringLiteral("N");
+    return QStringLiteral("TWOBP").contains(d->Kolejki_ocz) && !d->Kolejki_ocz.isEmpty()
+               ? QStringLiteral("T")
+               : QStringLiteral("N");
 }
 
 void TdlgZleceniePrzyjecia::UstawKolejke(bool AWgWiersza) {
@@ -872,7 +896,8 @@ void TdlgZleceniePrzyjecia::WypelnijPodstawe() {
         KvnDataSet& zlecenia = *FobjSzpitala->dmZlecenia()->Zlecenia();
         if (MaWiersz(zlecenia) && zlecenia.Locate(QStringLiteral("KLUCZ"), PrzenoszoneZlecenie()))
             kopiuj(zlecenia);
-    } else if (const KvnDataSet* pobyty = FobjSzpitala->dmPobyty() ? FobjSzpitala->dmPobyty()->Pobyty() : nullptr;
+    } else if (const KvnDataSet* pobyty =
+                   FobjSzpitala->dmPobyty() ? FobjSzpitala->dmPobyty()->Pobyty() : nullptr;
                pobyty && MaWiersz(*pobyty)) {
         kopiuj(*pobyty);
         if (const KvnField* choroba = pobyty->FindField(QStringLiteral("CHOROBAZAS1")))
@@ -894,7 +919,8 @@ QVariant TdlgZleceniePrzyjecia::DaneDlaRozszerzenia(const QString& ANazwa) {
         }
     const QString nazwa = ANazwa.toUpper();
     if (nazwa == u"ZAKLADGRAFIKU")
-        return FobjSzpitala && FobjSzpitala->DyzurLekPiel ? QVariant(FobjSzpitala->DyzurLekPiel->zaklad) : QVariant();
+        return FobjSzpitala && FobjSzpitala->DyzurLekPiel ? QVariant(FobjSzpitala->DyzurLekPiel->zaklad)
+                                                          : QVariant();
     if (nazwa == u"TYPDYZURU")
         return pierwszy ? QVariant(pierwszy->typDyzuru) : QVariant();
     if (nazwa == u"DATAGRAFIKU")

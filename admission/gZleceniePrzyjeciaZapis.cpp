@@ -53,10 +53,11 @@ void TdlgZleceniePrzyjecia::SprawdzPrzedZapisem() {
     if (kolejka == u"T") {
         const KvnDataSet* p = FobjSzpitala->dmPacjenci()->Pacjenci();
         const bool pesel = !Tekst(p, QStringLiteral("PESEL")).isEmpty();
-        const bool dowod = !Tekst(p, QStringLiteral("TYPDOWODU")).isEmpty() && !Tekst(p, QStringLiteral("DOWOD")).isEmpty();
+        const bool dowod =
+            !Tekst(p, QStringLiteral("TYPDOWODU")).isEmpty() && !Tekst(p, QStringLiteral("DOWOD")).isEmpty();
         if (!pesel && !dowod)
-            throw EKvnError(QStringLiteral("Pacjenta bez podanego nr Pesel/dowodu/paszportu/nr EKUZ") + kLfCr +
-                            QStringLiteral("nie mozna zapisać do kolejki"));
+            throw EKvnError(QStringLiteral("Pacjenta bez podanego nr Pesel/dowodu/paszportu/nr EKUZ") +
+                            kLfCr + QStringLiteral("nie mozna zapisać do kolejki"));
         if (Tekst(*m_skierowania, "PRZYPADEK") == u"2") {
             const QDate dzis = KvnClock::Instance().Now().date();
             const QDate wolna = FobjSzpitala->dmGrafiki()->PierwszaWolna(*m_warunki, dzis, false, {});
@@ -64,8 +65,9 @@ void TdlgZleceniePrzyjecia::SprawdzPrzedZapisem() {
                 if (w.IloscZaznaczen() == 0)
                     continue;
                 if (wolna.isValid() && wolna < w.Data() &&
-                    !Pytanie(QStringLiteral("Pierwsza wolna data to : ") + wolna.toString(QStringLiteral("dd-MM-yyyy")) +
-                             kLfCr + QStringLiteral("Rezerwacja dla przypadku pilnego jest późniejsza : ") +
+                    !Pytanie(QStringLiteral("Pierwsza wolna data to : ") +
+                             wolna.toString(QStringLiteral("dd-MM-yyyy")) + kLfCr +
+                             QStringLiteral("Rezerwacja dla przypadku pilnego jest późniejsza : ") +
                              w.Data().toString(QStringLiteral("dd-MM-yyyy")) + kLfCr + kLfCr +
                              QStringLiteral("Czy to NA PEWNO jest poprawne ?")))
                     throw EKvnAbort();
@@ -76,9 +78,10 @@ void TdlgZleceniePrzyjecia::SprawdzPrzedZapisem() {
     // The patient's other orders to be done: one of the same unit and person on the day, or any
     // booked within ten minutes of a mark.
     auto query = db.NewQuery();
-    query->SQL = {QStringLiteral("SELECT Z.WYK_ZAKLAD, Z.DO_KOGO, Z.NA_KIEDY, O.NAZWISKO, O.IMIE FROM Zlecenia Z"),
-                  QStringLiteral("  LEFT JOIN Osoby O ON O.KLUCZ = Z.DO_KOGO"),
-                  QStringLiteral("WHERE Z.PACJENT = :pacjent AND Z.STAN IN ('D', 'W') AND Z.NA_KIEDY IS NOT NULL")};
+    query->SQL = {
+        QStringLiteral("SELECT Z.WYK_ZAKLAD, Z.DO_KOGO, Z.NA_KIEDY, O.NAZWISKO, O.IMIE FROM Zlecenia Z"),
+        QStringLiteral("  LEFT JOIN Osoby O ON O.KLUCZ = Z.DO_KOGO"),
+        QStringLiteral("WHERE Z.PACJENT = :pacjent AND Z.STAN IN ('D', 'W') AND Z.NA_KIEDY IS NOT NULL")};
     query->Params = {FobjSzpitala->Pacjent()};
     query->Open();
     struct Inne {
@@ -88,7 +91,8 @@ void TdlgZleceniePrzyjecia::SprawdzPrzedZapisem() {
     };
     std::vector<Inne> inne;
     for (; !query->Eof(); query->Next())
-        inne.push_back({query->Fields(0).AsInteger(), query->Fields(1).AsInteger(), query->Fields(2).AsDateTime(),
+        inne.push_back({query->Fields(0).AsInteger(), query->Fields(1).AsInteger(),
+                        query->Fields(2).AsDateTime(),
                         (TranslatePolish(query->Fields(3).AsString(), false).trimmed() + u' ' +
                          TranslatePolish(query->Fields(4).AsString(), false).trimmed())
                             .trimmed()});
@@ -101,13 +105,15 @@ void TdlgZleceniePrzyjecia::SprawdzPrzedZapisem() {
             continue;
         for (const Inne& z : inne)
             if (z.zaklad == zaklad && z.osoba == w.osoba && z.naKiedy.date() == w.Data())
-                linie << QStringLiteral("jest już zlecenie na ") + KvnFormat::FormatDateTime(DisplayDateFormat(), z.naKiedy);
+                linie << QStringLiteral("jest już zlecenie na ") +
+                             KvnFormat::FormatDateTime(DisplayDateFormat(), z.naKiedy);
         for (int s = 0; s < 3; ++s) {
             if (w.zaznaczone[s] == 0)
                 continue;
             for (const Inne& z : inne)
                 if (std::abs(w.zaznaczonaGodz[s].secsTo(z.naKiedy)) <= 599)
-                    linie << QStringLiteral("zlecenie na ") + KvnFormat::FormatDateTime(DisplayDateTimeFormat(), w.zaznaczonaGodz[s]) +
+                    linie << QStringLiteral("zlecenie na ") +
+                                 KvnFormat::FormatDateTime(DisplayDateTimeFormat(), w.zaznaczonaGodz[s]) +
                                  QStringLiteral(" zazębia się z innym do : ") + z.nazwisko;
         }
     }
@@ -122,14 +128,16 @@ int TdlgZleceniePrzyjecia::RezerwacjaTerminu(const Wiersz& w, const QDateTime& A
     for (int proba = 0; proba < 3; ++proba) {
         int klucz = 0;
         try {
-            const auto wynik = db.QuickExecSQL(
-                *query,
-                {QStringLiteral("SELECT zlecenie FROM Rezerwacja_wizyty("),
-                 QStringLiteral(" :klucz, :pacjent, :pobyt, :osoba, "),
-                 QStringLiteral(" :NaKiedy, :jednorazowo, :MinData, :MaxData, "), QStringLiteral(" :kto, :kiedy)")},
-                {w.klucz, FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), w.osoba, ANaKiedy, std::max(1, w.jednorazowo),
-                 ANaKiedy.addSecs(-60 * okno), ANaKiedy.addSecs(60 * okno), Uzytkownik(), db.ServerTime()},
-                QStringLiteral("ZLECENIE"));
+            const auto wynik =
+                db.QuickExecSQL(*query,
+                                {QStringLiteral("SELECT zlecenie FROM Rezerwacja_wizyty("),
+                                 QStringLiteral(" :klucz, :pacjent, :pobyt, :osoba, "),
+                                 QStringLiteral(" :NaKiedy, :jednorazowo, :MinData, :MaxData, "),
+                                 QStringLiteral(" :kto, :kiedy)")},
+                                {w.klucz, FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), w.osoba, ANaKiedy,
+                                 std::max(1, w.jednorazowo), ANaKiedy.addSecs(-60 * okno),
+                                 ANaKiedy.addSecs(60 * okno), Uzytkownik(), db.ServerTime()},
+                                QStringLiteral("ZLECENIE"));
             klucz = wynik ? wynik->AsInteger() : 0;
         } catch (const EKvnError&) {
             // A locked duty or another failed attempt counts as a taken hour.
@@ -164,9 +172,10 @@ void TdlgZleceniePrzyjecia::Zapisz() {
                 klucz = RezerwacjaTerminu(w, w.zaznaczonaGodz[s]);
                 if (klucz == 0) {
                     if (Zaznaczono() == 1 &&
-                        !Pytanie(QStringLiteral("Zaznaczony termin został w międzyczasie zajęty") + kLfCr +
-                                 QStringLiteral("Czy zapisać na końcu kolejki ?") + kLfCr +
-                                 QStringLiteral("(przy rezygnacji można odświeżyć grafik i spróbować ponownie)")))
+                        !Pytanie(
+                            QStringLiteral("Zaznaczony termin został w międzyczasie zajęty") + kLfCr +
+                            QStringLiteral("Czy zapisać na końcu kolejki ?") + kLfCr +
+                            QStringLiteral("(przy rezygnacji można odświeżyć grafik i spróbować ponownie)")))
                         throw EKvnAbort();
                     w.zaznaczone[s] = -1;
                     w.zaznaczonaGodz[s] = QDateTime(w.Data(), w.do_.time());
@@ -206,7 +215,9 @@ void TdlgZleceniePrzyjecia::UtworzZlecenie(TdmZlecenia& dm, Wiersz& w, int slot,
     }
     UstawPlatnika(z);
     ustaw("DYZUR", w.klucz);
-    ustaw("TYP", d.GrupaZakladu == u"D" ? QStringLiteral("G") : d.GrupaZakladu == u"Z" ? QStringLiteral("A") : QStringLiteral("B"));
+    ustaw("TYP", d.GrupaZakladu == u"D"   ? QStringLiteral("G")
+                 : d.GrupaZakladu == u"Z" ? QStringLiteral("A")
+                                          : QStringLiteral("B"));
     ustaw("RODZAJ", QStringLiteral("J"));
     ustaw("STAN", QStringLiteral("D"));
     ustaw("ZLC_OSOBA", Uzytkownik());
@@ -237,10 +248,11 @@ void TdlgZleceniePrzyjecia::UtworzZlecenie(TdmZlecenia& dm, Wiersz& w, int slot,
     if (TrybAparatury()) {
         auto query = db.NewQuery();
         for (const GodzinaAparatu& g : GodzinyAparatowPacjenta())
-            db.QuickExecSQL(*query,
-                            {QStringLiteral("INSERT INTO Rezerwacje_aparatury(aparat, dyzur, zlecenie, data_od)"),
-                             QStringLiteral("VALUES (:aparat, :dyzur, :zlecenie, :data_od)")},
-                            {g.aparat, w.klucz, klucz, QDateTime(w.Data(), g.od)});
+            db.QuickExecSQL(
+                *query,
+                {QStringLiteral("INSERT INTO Rezerwacje_aparatury(aparat, dyzur, zlecenie, data_od)"),
+                 QStringLiteral("VALUES (:aparat, :dyzur, :zlecenie, :data_od)")},
+                {g.aparat, w.klucz, klucz, QDateTime(w.Data(), g.od)});
     }
     if (Edytowany(*m_procedury))
         m_procedury->Post();
@@ -252,7 +264,8 @@ void TdlgZleceniePrzyjecia::UtworzZlecenie(TdmZlecenia& dm, Wiersz& w, int slot,
     r.osoba = w.osoba;
     r.zaklad = d.zaklad;
     r.naKiedy = w.zaznaczonaGodz[slot];
-    r.znanyLekarz = w.znanyLekarz >= 1 && chbZnanyLekarz->isVisible() && chbZnanyLekarz->isChecked() ? w.znanyLekarz : 0;
+    r.znanyLekarz =
+        w.znanyLekarz >= 1 && chbZnanyLekarz->isVisible() && chbZnanyLekarz->isChecked() ? w.znanyLekarz : 0;
     const TKvnProgram* program = TKvnProgram::Current();
     r.wPortalu = program && program->WPortalu && w.wPortalu >= 1 ? w.wPortalu : 0;
     m_rezerwacje.push_back(r);
@@ -300,7 +313,8 @@ void TdlgZleceniePrzyjecia::PoZapisie() {
         WTransakcji(this, [&] {
             auto query = db.NewQuery();
             db.QuickExecSQL(*query,
-                            {QStringLiteral("UPDATE Zlecenia SET %1 = :wartosc WHERE KLUCZ = :klucz").arg(QLatin1String(kolumna))},
+                            {QStringLiteral("UPDATE Zlecenia SET %1 = :wartosc WHERE KLUCZ = :klucz")
+                                 .arg(QLatin1String(kolumna))},
                             {wartosc, zlecenie});
         });
     };
@@ -310,7 +324,8 @@ void TdlgZleceniePrzyjecia::PoZapisie() {
     std::unique_ptr<TdmTeleSerwer> portal;
     for (Rezerwacja& r : m_rezerwacje) {
         const auto zapytaj = [this](const QString& naglowek, const QString& blad) {
-            if (Pytanie(naglowek + kLfCr + blad + kLfCr + QStringLiteral("Czy kontynuować rezerwację w systemie ?")))
+            if (Pytanie(naglowek + kLfCr + blad + kLfCr +
+                        QStringLiteral("Czy kontynuować rezerwację w systemie ?")))
                 return true;
             WycofajRezerwacje();
             return false;
@@ -339,7 +354,8 @@ void TdlgZleceniePrzyjecia::PoZapisie() {
                 if (!portal)
                     portal = std::make_unique<TdmTeleSerwer>();
                 KvnOutsideCall::Run(QStringLiteral("Rejestracja w portalu"), [&] {
-                    r.portal = portal->NowaRezerwacja(r.zlecenie, FobjSzpitala->Pacjent(), r.wPortalu, r.naKiedy);
+                    r.portal =
+                        portal->NowaRezerwacja(r.zlecenie, FobjSzpitala->Pacjent(), r.wPortalu, r.naKiedy);
                 });
             } catch (const EKvnError& e) {
                 blad = e.Message();
@@ -351,7 +367,8 @@ void TdlgZleceniePrzyjecia::PoZapisie() {
         }
     }
     if (m_przesunieto)
-        KvnInteraction::Current().ShowMessage(QStringLiteral("UWAGA : przesunięto część zleceń na koniec kolejki"));
+        KvnInteraction::Current().ShowMessage(
+            QStringLiteral("UWAGA : przesunięto część zleceń na koniec kolejki"));
     accept();
 }
 
@@ -364,18 +381,25 @@ void TdlgZleceniePrzyjecia::WycofajRezerwacje() {
         auto query = db.NewQuery();
         for (const char* tabela : {"Procedury_zlecenia", "Rezerwacje_aparatury"})
             for (int klucz : m_utworzone)
-                db.QuickExecSQL(*query,
-                                {QStringLiteral("DELETE FROM %1 WHERE zlecenie = :klucz").arg(QLatin1String(tabela))},
-                                {klucz});
+                db.QuickExecSQL(
+                    *query,
+                    {QStringLiteral("DELETE FROM %1 WHERE zlecenie = :klucz").arg(QLatin1String(tabela))},
+                    {klucz});
         for (int klucz : m_utworzone)
-            db.QuickExecSQL(*query, {QStringLiteral("DELETE FROM Zlecenia"), QStringLiteral("WHERE klucz = :klucz")}, {klucz});
-        if (!m_przenoszoneStan.isEmpty())
             db.QuickExecSQL(*query,
-                            {QStringLiteral("UPDATE Zlecenia SET STAN = :stan, PRZYCZYNA_REZYGNACJI = NULL, PRZYCZ_ZT = NULL,"),
-                             QStringLiteral("  WYK_OSOBA = NULL, WYK_DATA = NULL, W_KOLEJCE = :kolejka, NR_KOLEJKI = :nr"),
-                             QStringLiteral("WHERE klucz = :klucz")},
-                            {m_przenoszoneStan, m_przenoszoneKolejka.isEmpty() ? QVariant() : QVariant(m_przenoszoneKolejka),
-                             m_przenoszoneNr > 0 ? QVariant(m_przenoszoneNr) : QVariant(), PrzenoszoneZlecenie()});
+                            {QStringLiteral("DELETE FROM Zlecenia"), QStringLiteral("WHERE klucz = :klucz")},
+                            {klucz});
+        if (!m_przenoszoneStan.isEmpty())
+            db.QuickExecSQL(
+                *query,
+                {QStringLiteral(
+                     "UPDATE Zlecenia SET STAN = :stan, PRZYCZYNA_REZYGNACJI = NULL, PRZYCZ_ZT = NULL,"),
+                 QStringLiteral(
+                     "  WYK_OSOBA = NULL, WYK_DATA = NULL, W_KOLEJCE = :kolejka, NR_KOLEJKI = :nr"),
+                 QStringLiteral("WHERE klucz = :klucz")},
+                {m_przenoszoneStan,
+                 m_przenoszoneKolejka.isEmpty() ? QVariant() : QVariant(m_przenoszoneKolejka),
+                 m_przenoszoneNr > 0 ? QVariant(m_przenoszoneNr) : QVariant(), PrzenoszoneZlecenie()});
     });
     // What the outside already holds for the booking is cancelled; what cannot be is named.
     QStringList nieodwolane;
@@ -387,8 +411,9 @@ void TdlgZleceniePrzyjecia::WycofajRezerwacje() {
             try {
                 if (!platforma)
                     platforma = std::make_unique<TdmZnanyLekarz>();
-                KvnOutsideCall::Run(QStringLiteral("Odwołanie rezerwacji w Znanym lekarzu"),
-                                    [&] { usunieto = platforma->DeleteDoctorBook(r.osoba, r.zaklad, r.platforma); });
+                KvnOutsideCall::Run(QStringLiteral("Odwołanie rezerwacji w Znanym lekarzu"), [&] {
+                    usunieto = platforma->DeleteDoctorBook(r.osoba, r.zaklad, r.platforma);
+                });
             } catch (const EKvnError&) {
                 usunieto = false;
             }
@@ -402,8 +427,9 @@ void TdlgZleceniePrzyjecia::WycofajRezerwacje() {
             try {
                 if (!portal)
                     portal = std::make_unique<TdmTeleSerwer>();
-                KvnOutsideCall::Run(QStringLiteral("Odwołanie rezerwacji w portalu"),
-                                    [&] { usunieto = portal->UsunRezerwacje(r.zlecenie, r.portal, r.naKiedy); });
+                KvnOutsideCall::Run(QStringLiteral("Odwołanie rezerwacji w portalu"), [&] {
+                    usunieto = portal->UsunRezerwacje(r.zlecenie, r.portal, r.naKiedy);
+                });
             } catch (const EKvnError&) {
                 usunieto = false;
             }
@@ -418,7 +444,8 @@ void TdlgZleceniePrzyjecia::WycofajRezerwacje() {
     m_przenoszoneStan.clear();
     Zastosuj();
     if (!nieodwolane.isEmpty()) {
-        const QString tekst = QStringLiteral("Nie udało się odwołać rezerwacji:") + kLfCr + nieodwolane.join(kLfCr);
+        const QString tekst =
+            QStringLiteral("Nie udało się odwołać rezerwacji:") + kLfCr + nieodwolane.join(kLfCr);
         qWarning().noquote() << tekst << "(zlecenia" << lista << ")";
         KvnInteraction::Current().ShowMessage(tekst);
     }

@@ -3,6 +3,7 @@
 #include "accounting/oFinanse.h"
 #include "admission/fSwiadczeniaWrotnii.h"
 #include "admission/fWrotnia.h"
+#include "admission/fZleceniaWrotnii.h"
 #include "admission/sPobytyWrotnii.h"
 #include "admission/sZleceniaIzby.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
@@ -111,6 +112,7 @@ TprgWrotnia::TprgWrotnia(const QStringList& arguments, QWidget* parent)
     connect(this, &TkvnProg::LoggedOut, this, [this] {
         btnOsobaPrzyjmujaca->setText(kLekarz);
         ZwolnijOkna();
+        ReleaseForm(FZleceniaWrotnii);
         ReleaseForm(FWrotnia);
         ReleaseForm(FPacjenci);
         FdmRecepty.reset();
@@ -131,7 +133,8 @@ TprgWrotnia::~TprgWrotnia() {
          {static_cast<QWidget*>(FskPobytyWrotnii.data()), static_cast<QWidget*>(FskZleceniaIzby.data()),
           static_cast<QWidget*>(FDokumentyRozne.data()), static_cast<QWidget*>(FZwolnienia.data()),
           static_cast<QWidget*>(FSwiadczenia.data()), static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
-          static_cast<QWidget*>(FprnSzpitalnaHistoriaChoroby.data()), static_cast<QWidget*>(FWrotnia.data()),
+          static_cast<QWidget*>(FprnSzpitalnaHistoriaChoroby.data()),
+          static_cast<QWidget*>(FZleceniaWrotnii.data()), static_cast<QWidget*>(FWrotnia.data()),
           static_cast<QWidget*>(FPacjenci.data())})
         delete w;
     FdmRecepty.reset();
@@ -454,6 +457,12 @@ void TprgWrotnia::WyborIzby(int AZaklad, const QString& ANazwa) {
                         .NazwaZakladuOrg = nazwa});
     if (bylo)
         FWrotnia->UstawieniaJednostki();
+    // The orders window beside it, for the unit chosen.
+    OpenForm(FZleceniaWrotnii, {.ParamObject = FobjSzpitala.get(),
+                                .MasterForm = MainForm(),
+                                .DockSite = FZleceniaWrotnii ? nullptr : PageDockSite(),
+                                .ZakladOrg = AZaklad,
+                                .NazwaZakladuOrg = nazwa});
     if ((!FPacjenci || !FPacjenci->isVisible()) && MainForm()->GetUserState(QStringLiteral("PACJENCI")))
         OpenForm(FPacjenci, {.Args = {true},
                              .ParamObject = FobjSzpitala.get(),

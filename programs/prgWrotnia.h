@@ -23,6 +23,7 @@ class TfrmSwiadczeniaWrotnii;
 class TfrmHistoriaPacjenta;
 class TfrmPacjenci;
 class TfrmWrotnia;
+class TfrmZleceniaWrotnii;
 class TobjSzpitala;
 class TprnSzpitalnaHistoriaChoroby;
 class TskPobytyWrotnii;
@@ -127,6 +128,7 @@ public:
     // --- Windows -------------------------------------------------------------------------------
 
     QPointer<TfrmWrotnia> FWrotnia;
+    QPointer<TfrmZleceniaWrotnii> FZleceniaWrotnii;
     QPointer<TfrmPacjenci> FPacjenci;
     QPointer<TskPobytyWrotnii> FskPobytyWrotnii;
     QPointer<TskZleceniaIzby> FskZleceniaIzby;

@@ -360,8 +360,8 @@ void TfrmZleceniaOddzialu::KvnTestForm() {
     SetFormState(QStringLiteral("ANULOWANAWIZYTA"), FobjSzpitala->WizytaAnulowana);
     SetFormState(QStringLiteral("JESTPACJENT"), MaWiersz(FobjSzpitala->dmPacjenci()->Pacjenci()));
     SetFormState(QStringLiteral("JESTPOBYT"), MaWiersz(pobyty));
-    SetFormState(QStringLiteral("GABINETEDIT"), FobjSzpitala->EdycjaOddzialu());
-    SetFormState(QStringLiteral("ARCHIWUM"), !FobjSzpitala->FCanEditDaneOddzialu);
+    SetFormState(QStringLiteral("GABINETEDIT"), EdycjaObiektu());
+    SetFormState(QStringLiteral("ARCHIWUM"), !MoznaEdytowac());
     const bool jest = MaWiersz(&z) && !Edytowany(z);
     SetFormState(QStringLiteral("JESTWYKAZZLECENPACJENTA"), jest);
     SetFormState(QStringLiteral("ZLECENIEZGABINETU"), jest && PoleInt(z, "ZAKLAD") == FobjSzpitala->Zaklad());
@@ -375,6 +375,14 @@ void TfrmZleceniaOddzialu::KvnTestForm() {
 }
 
 // --- New orders ----------------------------------------------------------------------------------------
+
+bool TfrmZleceniaOddzialu::EdycjaObiektu() const {
+    return FobjSzpitala->EdycjaOddzialu();
+}
+
+bool TfrmZleceniaOddzialu::MoznaEdytowac() const {
+    return FobjSzpitala->FCanEditDaneOddzialu;
+}
 
 QDateTime TfrmZleceniaOddzialu::DataZlecenia() const {
     const QDateTime teraz = KvnClock::Instance().Now();
@@ -458,8 +466,9 @@ void TfrmZleceniaOddzialu::ZlecenieDoJednostki(const QString& ATyp, int AZaklad)
     NoweZlecenie(ATyp, true);
     KvnDataSet& z = *obj.dmZlecenia()->Zlecenia();
     z.FieldByName(QStringLiteral("WYK_ZAKLAD")).SetAsInteger(AZaklad);
-    z.FieldByName(QStringLiteral("NA_KIEDY"))
-        .SetAsDateTime(z.FieldByName(QStringLiteral("DATA")).AsDateTime());
+    if (z.FieldByName(QStringLiteral("NA_KIEDY")).IsNull())
+        z.FieldByName(QStringLiteral("NA_KIEDY"))
+            .SetAsDateTime(z.FieldByName(QStringLiteral("DATA")).AsDateTime());
     const TOpenFormParams wspolne{.ParamObject = FobjSzpitala,
                                   .Modal = true,
                                   .MasterForm = this,
@@ -515,11 +524,11 @@ void TfrmZleceniaOddzialu::actSkierowanieExecute() {
 }
 
 void TfrmZleceniaOddzialu::actOpisZleceniaExecute() {
-    if (FobjSzpitala->EdycjaOddzialu())
+    if (EdycjaObiektu())
         throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
     const QString typ = Pole(*FobjSzpitala->dmZlecenia()->Zlecenia(), "TYP");
     const int klucz = PoleInt(*FobjSzpitala->dmZlecenia()->Zlecenia(), "KLUCZ");
-    const bool blokada = !FobjSzpitala->FCanEditDaneOddzialu;
+    const bool blokada = !MoznaEdytowac();
     const TOpenFormParams wspolne{.ParamObject = FobjSzpitala,
                                   .Modal = true,
                                   .MasterForm = this,

@@ -66,14 +66,21 @@ public:
     QMenu* mnZabiegi = nullptr;
     QMenu* mnLaboratoria = nullptr;
 
+protected:
+    TobjSzpitala* Obiekt() const { return FobjSzpitala; }
+    // The object's visit in edit, and whether its data may change: the ward's here; the admission
+    // room's window answers for its own.
+    virtual bool EdycjaObiektu() const;
+    virtual bool MoznaEdytowac() const;
+    // A new order of the stay appended to the object's orders, as every kind starts.
+    virtual void NoweZlecenie(const QString& ATyp, bool AZOddzialu);
+
 private:
     void BudujOkno();
     void BudujAkcje();
     void BudujMenu(QMenu* AMenu, const QString& AGrupa, const QString& ATyp, const char* AStan);
     void Warunek(const char* APole, const QVariant& AWartosc);
     void ResetWarunkow();
-    // A new order of the stay appended to the object's orders, as every kind starts.
-    void NoweZlecenie(const QString& ATyp, bool AZOddzialu);
     QDateTime DataZlecenia() const;
 
     TobjSzpitala* FobjSzpitala = nullptr;
