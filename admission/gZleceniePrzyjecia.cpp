@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -343,28 +344,43 @@ void TdlgZleceniePrzyjecia::Zastosuj() {
     grafiki.WykazGrafikowOtworz(*m_warunki);
     m_dyzury.clear();
     TKvnClientDataSet& d = *grafiki.WykazDyzorow();
-    const auto liczba = [&d](const char* n) { return d.FieldByName(QString::fromLatin1(n)).AsInteger(); };
-    const auto tekst = [&d](const char* n) {
-        return d.FieldByName(QString::fromLatin1(n)).AsString().trimmed();
-    };
+    // The fields are found once, not on every row.
+    const auto pole = [&d](const char* n) { return &d.FieldByName(QString::fromLatin1(n)); };
+    KvnField* const fKlucz = pole("KLUCZ");
+    KvnField* const fOsoba = pole("OSOBA");
+    KvnField* const fZaklad = pole("ZAKLAD");
+    KvnField* const fTyp = pole("TYP_DYZURU");
+    KvnField* const fOd = pole("DATA_OD");
+    KvnField* const fDo = pole("DATA_DO");
+    KvnField* const fLimit = pole("LIMIT_W");
+    KvnField* const fJednorazowo = pole("JEDNORAZOWO");
+    KvnField* const fLpStart = pole("LP_START");
+    KvnField* const fZnanyLekarz = pole("ZnanyLekarz");
+    KvnField* const fWPortalu = pole("WPortalu");
+    KvnField* const fOgolem = pole("PacjenciOgolem");
+    KvnField* const fNorma = pole("NormaPacjentow");
+    KvnField* const fKomplet = pole("Komplet");
+    KvnField* const fZlecenia = pole("Zlecenia");
+    KvnField* const fOpis = pole("Opis_dyzuru");
+    m_dyzury.reserve(static_cast<size_t>(std::max(0, d.RecordCount())));
     for (d.First(); !d.Eof(); d.Next()) {
         Wiersz w;
-        w.klucz = liczba("KLUCZ");
-        w.osoba = liczba("OSOBA");
-        w.zaklad = liczba("ZAKLAD");
-        w.typDyzuru = tekst("TYP_DYZURU");
-        w.od = d.FieldByName(QStringLiteral("DATA_OD")).AsDateTime();
-        w.do_ = d.FieldByName(QStringLiteral("DATA_DO")).AsDateTime();
-        w.limitW = liczba("LIMIT_W");
-        w.jednorazowo = liczba("JEDNORAZOWO");
-        w.lpStart = liczba("LP_START");
-        w.znanyLekarz = liczba("ZnanyLekarz");
-        w.wPortalu = tekst("WPortalu").toInt();
-        w.pacjenciOgolem = liczba("PacjenciOgolem");
-        w.norma = liczba("NormaPacjentow");
-        w.komplet = tekst("Komplet");
-        w.zlecenia = tekst("Zlecenia");
-        w.opis = tekst("Opis_dyzuru");
+        w.klucz = fKlucz->AsInteger();
+        w.osoba = fOsoba->AsInteger();
+        w.zaklad = fZaklad->AsInteger();
+        w.typDyzuru = fTyp->AsString().trimmed();
+        w.od = fOd->AsDateTime();
+        w.do_ = fDo->AsDateTime();
+        w.limitW = fLimit->AsInteger();
+        w.jednorazowo = fJednorazowo->AsInteger();
+        w.lpStart = fLpStart->AsInteger();
+        w.znanyLekarz = fZnanyLekarz->AsInteger();
+        w.wPortalu = fWPortalu->AsString().trimmed().toInt();
+        w.pacjenciOgolem = fOgolem->AsInteger();
+        w.norma = fNorma->AsInteger();
+        w.komplet = fKomplet->AsString().trimmed();
+        w.zlecenia = fZlecenia->AsString().trimmed();
+        w.opis = fOpis->AsString().trimmed();
         m_dyzury.push_back(std::move(w));
     }
     m_odczytanyKlucz = 0;
@@ -378,11 +394,18 @@ void TdlgZleceniePrzyjecia::Zastosuj() {
 void TdlgZleceniePrzyjecia::PokazDyzury() {
     const bool odczyt = m_odczyt;
     m_odczyt = true;
+    // Thousands of rows: filled without painting, the day names made once.
+    gDyzury->setUpdatesEnabled(false);
+    const QSignalBlocker blokada(gDyzury);
+    const QLocale polski(QLocale::Polish);
+    QString dni[8];
+    for (int d = 1; d <= 7; ++d)
+        dni[d] = polski.dayName(d);
     gDyzury->setRowCount(static_cast<int>(m_dyzury.size()));
     for (int i = 0; i < static_cast<int>(m_dyzury.size()); ++i) {
         const Wiersz& w = m_dyzury[i];
         const QStringList komorki{w.od.date().toString(QStringLiteral("dd-MM-yyyy")),
-                                  QLocale(QLocale::Polish).dayName(w.od.date().dayOfWeek()),
+                                  dni[w.od.date().dayOfWeek()],
                                   Hhmm(w.od.time()),
                                   Hhmm(w.do_.time()),
                                   w.zlecenia,
@@ -393,7 +416,16 @@ void TdlgZleceniePrzyjecia::PokazDyzury() {
     }
     if (m_biezacy >= 0)
         gDyzury->setCurrentCell(m_biezacy, 0);
+    gDyzury->setUpdatesEnabled(true);
     m_odczyt = odczyt;
+}
+
+void TdlgZleceniePrzyjecia::PokazWiersz(const Wiersz& w) {
+    const int i = static_cast<int>(&w - m_dyzury.data());
+    if (i < 0 || i >= gDyzury->rowCount())
+        return;
+    if (QTableWidgetItem* item = gDyzury->item(i, 6))
+        item->setText(w.OpisZaznaczenia);
 }
 
 TdlgZleceniePrzyjecia::Wiersz* TdlgZleceniePrzyjecia::BiezacyWiersz() {
@@ -604,7 +636,7 @@ void TdlgZleceniePrzyjecia::OpisZaznaczenia(Wiersz& w) {
         UstawKolejke(true);
     if (&w == BiezacyWiersz())
         PokazGodziny();
-    PokazDyzury();
+    PokazWiersz(w);
     Odswiez();
 }
 
@@ -780,7 +812,7 @@ void TdlgZleceniePrzyjecia::ZarezerwujGodzineAparatu(int AAparat, int AIndeks, b
         w->zaznaczonaGodz[0] = Dzien(w->Data(), wybrane.front().od);
         w->OpisZaznaczenia = Hhmm(wybrane.front().od);
     }
-    PokazDyzury();
+    PokazWiersz(*w);
     Odswiez();
 }
 
@@ -792,7 +824,7 @@ bool TdlgZleceniePrzyjecia::ZaznaczAparaty() {
         w->GodzAparatow.clear();
         ZwolnijSlot(*w, 0);
         w->OpisZaznaczenia.clear();
-        PokazDyzury();
+        PokazWiersz(*w);
         Odswiez();
         return true;
     }

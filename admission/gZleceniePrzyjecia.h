@@ -164,6 +164,7 @@ public:
 private:
     void BudujOkno();
     void PokazDyzury();
+    void PokazWiersz(const Wiersz& w);
     void PokazGodziny();
     void OpisZaznaczenia(Wiersz& w);
     void ZwolnijSlot(Wiersz& w, int slot);

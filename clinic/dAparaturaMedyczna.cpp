@@ -32,14 +32,18 @@ void AparaturaMedycznaOblicz(TKvnFields& f) {
     auto query = db.NewQuery();
     QString osoba;
     if (const int klucz = Liczba(f, "OSOBA");
-        klucz > 0 && Czytaj(*query, QStringLiteral("SELECT nazwisko, imie FROM Osoby WHERE klucz = :klucz"), klucz))
+        klucz > 0 &&
+        Czytaj(*query, QStringLiteral("SELECT nazwisko, imie FROM Osoby WHERE klucz = :klucz"), klucz))
         osoba = (Tekst(*query, "NAZWISKO") + u' ' + Tekst(*query, "IMIE")).trimmed();
     Ustaw(f, "OpisOsoby", osoba);
     QString procedura;
     if (const int klucz = Liczba(f, "PROCEDURA");
-        klucz > 0 && Czytaj(*query, QStringLiteral("SELECT symbol, mkpm, nazwa FROM procedury WHERE klucz = :klucz"), klucz)) {
+        klucz > 0 &&
+        Czytaj(*query, QStringLiteral("SELECT symbol, mkpm, nazwa FROM procedury WHERE klucz = :klucz"),
+               klucz)) {
         const QString kod = Tekst(*query, "MKPM");
-        procedura = ((kod.isEmpty() ? Tekst(*query, "SYMBOL") : kod) + u' ' + Tekst(*query, "NAZWA")).trimmed();
+        procedura =
+            ((kod.isEmpty() ? Tekst(*query, "SYMBOL") : kod) + u' ' + Tekst(*query, "NAZWA")).trimmed();
     }
     Ustaw(f, "OpisProcedury", procedura);
 }
@@ -48,7 +52,8 @@ TdmAparaturaMedyczna::TdmAparaturaMedyczna(QObject* owner) : QObject(owner) {
     TKvnDataSetProvider* provider = nullptr;
     m_aparatura = NowyZbiorRejestru(this, QStringLiteral("AparaturaMedyczna"), provider);
     m_aparatura->AddField(QStringLiteral("OpisOsoby"), KvnFieldType::String, 60, KvnFieldKind::Calculated);
-    m_aparatura->AddField(QStringLiteral("OpisProcedury"), KvnFieldType::String, 150, KvnFieldKind::Calculated);
+    m_aparatura->AddField(QStringLiteral("OpisProcedury"), KvnFieldType::String, 150,
+                          KvnFieldKind::Calculated);
     m_aparatura->OnCalcFields = [this](KvnDataSet&) { Oblicz(m_aparatura->KvnFields()); };
     m_aparatura->OnNewRecord = [](KvnDataSet& d) { d.FieldByName(QStringLiteral("ILOSC")).SetAsInteger(1); };
     m_aparatura->BeforePost = [](KvnDataSet& d) {
@@ -60,11 +65,12 @@ TdmAparaturaMedyczna::TdmAparaturaMedyczna(QObject* owner) : QObject(owner) {
         auto query = db.NewQuery();
         const int aparat = Liczba(d, "KLUCZ");
         const auto ile = db.QuickExecSQL(
-            *query, {QStringLiteral("SELECT COUNT(*) FROM REZERWACJE_APARATURY WHERE Aparat = :aparat")}, {aparat},
-            QStringLiteral("COUNT"));
+            *query, {QStringLiteral("SELECT COUNT(*) FROM REZERWACJE_APARATURY WHERE Aparat = :aparat")},
+            {aparat}, QStringLiteral("COUNT"));
         if (ile && ile->AsInteger() > 0)
             throw EKvnError(QStringLiteral("Występują rezerwacje dla aparatu"));
-        db.QuickExecSQL(*query, {QStringLiteral("DELETE FROM WYLACZENIA_UZYTKOWANIA WHERE Aparat = :aparat")}, {aparat});
+        db.QuickExecSQL(*query, {QStringLiteral("DELETE FROM WYLACZENIA_UZYTKOWANIA WHERE Aparat = :aparat")},
+                        {aparat});
     };
     m_aparatura->AfterScroll = [this](KvnDataSet& d) {
         if (SynchronizacjaWylaczen && MaWiersz(d))
@@ -80,7 +86,8 @@ TdmAparaturaMedyczna::TdmAparaturaMedyczna(QObject* owner) : QObject(owner) {
     m_wylaczenia->OnNewRecord = [this](KvnDataSet& d) {
         d.FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(NowyKlucz());
         d.FieldByName(QStringLiteral("APARAT")).SetAsInteger(Liczba(m_aparatura, QStringLiteral("KLUCZ")));
-        d.FieldByName(QStringLiteral("DATA_OD")).SetAsDateTime(QDateTime(KvnClock::Instance().Now().date(), QTime()));
+        d.FieldByName(QStringLiteral("DATA_OD"))
+            .SetAsDateTime(QDateTime(KvnClock::Instance().Now().date(), QTime()));
         d.FieldByName(QStringLiteral("ILOSC")).SetAsInteger(1);
     };
     m_wylaczenia->BeforePost = [](KvnDataSet& d) {
@@ -179,7 +186,8 @@ void TdmAparaturaMedyczna::AparaturaWyczysc() {
 void TdmAparaturaMedyczna::PodlaczWylaczenia() {
     m_wylaczenia->Close();
     m_wylaczenia->QuickExecSQL({QStringLiteral("SELECT * FROM WYLACZENIA_UZYTKOWANIA WU"),
-                                QStringLiteral("WHERE WU.Aparat = :Aparat"), QStringLiteral("ORDER BY WU.Data_od")},
+                                QStringLiteral("WHERE WU.Aparat = :Aparat"),
+                                QStringLiteral("ORDER BY WU.Data_od")},
                                {Liczba(m_aparatura, QStringLiteral("KLUCZ"))});
 }
 
@@ -188,7 +196,8 @@ void TdmAparaturaMedyczna::RezerwacjeAparaturyOtworz(int AAparat, int ADyzur, in
     QStringList warunki;
     QVariantList params;
     for (const auto& [kolumna, klucz] :
-         {std::pair{"RA.Aparat = ?", AAparat}, std::pair{"RA.Dyzur = ?", ADyzur}, std::pair{"RA.Zlecenie = ?", AZlecenie}}) {
+         {std::pair{"RA.Aparat = ?", AAparat}, std::pair{"RA.Dyzur = ?", ADyzur},
+          std::pair{"RA.Zlecenie = ?", AZlecenie}}) {
         if (klucz > 0) {
             warunki << QString::fromLatin1(kolumna);
             params << klucz;
@@ -196,14 +205,17 @@ void TdmAparaturaMedyczna::RezerwacjeAparaturyOtworz(int AAparat, int ADyzur, in
     }
     if (warunki.isEmpty())
         return;
-    m_rezerwacje->QuickExecSQL({QStringLiteral("SELECT RA.Aparat, RA.Dyzur, RA.Zlecenie, RA.Data_od, AM.Klucz, AM.Typ, AM.Aktywny, AM.Ident,"),
-                                QStringLiteral("  AM.Nazwa, AM.Osoba, AM.Procedura, AM.Srodek, AM.Jednorazowo, AM.Limit_w, AM.Ilosc,"),
-                                QStringLiteral("  PC.Nazwisko || ' ' || PC.Imie AS PC_NazwiskoImie"),
-                                QStringLiteral("FROM"), QStringLiteral("  Rezerwacje_aparatury RA"),
-                                QStringLiteral("  JOIN Aparatura_medyczna AM ON AM.Klucz = RA.Aparat"),
-                                QStringLiteral("  JOIN Zlecenia ZL ON Zl.Klucz = RA.Zlecenie"),
-                                QStringLiteral("  JOIN Pacjenci PC ON PC.Klucz = ZL.Pacjent"),
-                                QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
-                                QStringLiteral("ORDER BY RA.Data_od, AM.Nazwa")},
-                               params);
+    m_rezerwacje->QuickExecSQL(
+        {QStringLiteral(
+             "SELECT RA.Aparat, RA.Dyzur, RA.Zlecenie, RA.Data_od, AM.Klucz, AM.Typ, AM.Aktywny, AM.Ident,"),
+         QStringLiteral(
+             "  AM.Nazwa, AM.Osoba, AM.Procedura, AM.Srodek, AM.Jednorazowo, AM.Limit_w, AM.Ilosc,"),
+         QStringLiteral("  PC.Nazwisko || ' ' || PC.Imie AS PC_NazwiskoImie"), QStringLiteral("FROM"),
+         QStringLiteral("  Rezerwacje_aparatury RA"),
+         QStringLiteral("  JOIN Aparatura_medyczna AM ON AM.Klucz = RA.Aparat"),
+         QStringLiteral("  JOIN Zlecenia ZL ON Zl.Klucz = RA.Zlecenie"),
+         QStringLiteral("  JOIN Pacjenci PC ON PC.Klucz = ZL.Pacjent"),
+         QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+         QStringLiteral("ORDER BY RA.Data_od, AM.Nazwa")},
+        params);
 }

@@ -26,7 +26,8 @@ QJsonObject PierwszaPozycja(const QJsonObject& wykaz) {
 TdmTeleSerwer::TdmTeleSerwer() {
     if (const TKvnProgram* program = TKvnProgram::Current()) {
         m_login = program->Variables.ReadAsString(kZmienne, QStringLiteral("Login")).trimmed();
-        m_haslo = KvnSekrety::OdczytajZapisane(program->Variables.ReadAsString(kZmienne, QStringLiteral("Haslo")));
+        m_haslo =
+            KvnSekrety::OdczytajZapisane(program->Variables.ReadAsString(kZmienne, QStringLiteral("Haslo")));
     }
 }
 
@@ -77,9 +78,10 @@ bool TdmTeleSerwer::UsuniecieRezerwacji(const QJsonObject& AData, QJsonObject& A
 }
 
 int TdmTeleSerwer::NowaRezerwacja(int AZlecenie, int APacjent, int AWPortalu, const QDateTime& APoczatek) {
-    const QJsonObject zadanie{{QString::number(AZlecenie), QJsonObject{{QStringLiteral("kluczdyzuru"), QString::number(AWPortalu)},
-                                                                       {QStringLiteral("ident"), QString::number(APacjent)},
-                                                                       {QStringLiteral("poczatek"), Iso(APoczatek)}}}};
+    const QJsonObject zadanie{
+        {QString::number(AZlecenie), QJsonObject{{QStringLiteral("kluczdyzuru"), QString::number(AWPortalu)},
+                                                 {QStringLiteral("ident"), QString::number(APacjent)},
+                                                 {QStringLiteral("poczatek"), Iso(APoczatek)}}}};
     QJsonObject wynik;
     if (!DopisanieRezerwacji(zadanie, wynik))
         return 0;
@@ -92,8 +94,9 @@ int TdmTeleSerwer::NowaRezerwacja(int AZlecenie, int APacjent, int AWPortalu, co
 }
 
 bool TdmTeleSerwer::UsunRezerwacje(int AZlecenie, int AWPortalu, const QDateTime& APoczatek) {
-    const QJsonObject zadanie{{QString::number(AZlecenie), QJsonObject{{QStringLiteral("rezerwacja"), QString::number(AWPortalu)},
-                                                                       {QStringLiteral("poczatek"), Iso(APoczatek)}}}};
+    const QJsonObject zadanie{
+        {QString::number(AZlecenie), QJsonObject{{QStringLiteral("rezerwacja"), QString::number(AWPortalu)},
+                                                 {QStringLiteral("poczatek"), Iso(APoczatek)}}}};
     QJsonObject wynik;
     if (!UsuniecieRezerwacji(zadanie, wynik))
         return false;
@@ -101,18 +104,22 @@ bool TdmTeleSerwer::UsunRezerwacje(int AZlecenie, int AWPortalu, const QDateTime
 }
 
 bool TdmTeleSerwer::CennikiPacjentaDlaFirmy(int APacjent, int AFilia, QJsonArray& AOdpowiedz) {
-    return PlatnoscPacjenta([&](TdmTeleClient& c) { return c.CennikiPacjentaDlaFirmy(APacjent, AFilia, AOdpowiedz); });
+    return PlatnoscPacjenta(
+        [&](TdmTeleClient& c) { return c.CennikiPacjentaDlaFirmy(APacjent, AFilia, AOdpowiedz); });
 }
 
 bool TdmTeleSerwer::RabatPacjentaDlaFirmy(int APacjent, QJsonObject& AData, double& ARabat) {
-    return PlatnoscPacjenta([&](TdmTeleClient& c) { return c.RabatPacjentaDlaFirmy(APacjent, AData, ARabat); });
+    return PlatnoscPacjenta(
+        [&](TdmTeleClient& c) { return c.RabatPacjentaDlaFirmy(APacjent, AData, ARabat); });
 }
 
-bool TdmTeleSerwer::ZlecenieZaplatyPacjentaDlaFirmy(int APacjent, QJsonObject& AData, QJsonObject& AOdpowiedz) {
+bool TdmTeleSerwer::ZlecenieZaplatyPacjentaDlaFirmy(int APacjent, QJsonObject& AData,
+                                                    QJsonObject& AOdpowiedz) {
     return PlatnoscPacjenta(
         [&](TdmTeleClient& c) { return c.ZlecenieZaplatyPacjentaDlaFirmy(APacjent, AData, AOdpowiedz); });
 }
 
 bool TdmTeleSerwer::AnulowanieZaplatyPacjentaDlaFirmy(int APacjent, int AKlucz) {
-    return PlatnoscPacjenta([&](TdmTeleClient& c) { return c.AnulowanieZaplatyPacjentaDlaFirmy(APacjent, AKlucz); });
+    return PlatnoscPacjenta(
+        [&](TdmTeleClient& c) { return c.AnulowanieZaplatyPacjentaDlaFirmy(APacjent, AKlucz); });
 }

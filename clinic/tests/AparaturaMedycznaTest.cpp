@@ -29,8 +29,9 @@ protected:
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
         database->Exec(QStringLiteral("CREATE EXCEPTION KVN_TEST_APARAT 'Aparat w uzyciu'"));
-        database->Exec(QStringLiteral("CREATE TRIGGER KVN_TEST_APARAT_USUN FOR Aparatura_medyczna BEFORE DELETE AS "
-                                      "BEGIN IF (OLD.KLUCZ = 9704) THEN EXCEPTION KVN_TEST_APARAT; END"));
+        database->Exec(
+            QStringLiteral("CREATE TRIGGER KVN_TEST_APARAT_USUN FOR Aparatura_medyczna BEFORE DELETE AS "
+                           "BEGIN IF (OLD.KLUCZ = 9704) THEN EXCEPTION KVN_TEST_APARAT; END"));
     }
 
     void SetUp() override {
@@ -42,22 +43,26 @@ protected:
             int klucz;
             const char* nazwa;
             QVariant aktywny;
-        } aparaty[] = {{kZarezerwowany, "Aparat B", QVariant()}, {kWolny, "Aparat A", QStringLiteral("T")},
+        } aparaty[] = {{kZarezerwowany, "Aparat B", QVariant()},
+                       {kWolny, "Aparat A", QStringLiteral("T")},
                        {kNieaktywny, "Aparat C", QStringLiteral("N")},
                        {kZablokowany, "Aparat D", QStringLiteral("N")}};
         for (const auto& a : aparaty)
-            Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Aparatura_medyczna (KLUCZ, TYP, NAZWA, AKTYWNY, ILOSC) "
-                                     "VALUES (?, 'USG', ?, ?, 1) MATCHING (KLUCZ)"),
-                      {a.klucz, QString::fromLatin1(a.nazwa), a.aktywny});
+            Db().Exec(
+                QStringLiteral("UPDATE OR INSERT INTO Aparatura_medyczna (KLUCZ, TYP, NAZWA, AKTYWNY, ILOSC) "
+                               "VALUES (?, 'USG', ?, ?, 1) MATCHING (KLUCZ)"),
+                {a.klucz, QString::fromLatin1(a.nazwa), a.aktywny});
         for (const int aparat : {kZarezerwowany, kWolny, kZablokowany})
             Db().Exec(QStringLiteral("INSERT INTO Wylaczenia_uzytkowania (APARAT, DATA_OD, DATA_DO, ILOSC) "
                                      "VALUES (?, '2026-05-01', '2026-05-03', 1)"),
                       {aparat});
-        Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (?, 'Nowak', 'Anna') "
-                                 "MATCHING (KLUCZ)"),
+        Db().Exec(QStringLiteral(
+                      "UPDATE OR INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (?, 'Nowak', 'Anna') "
+                      "MATCHING (KLUCZ)"),
                   {kPacjent});
-        Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN) VALUES (?, ?, 'G', 'D') "
-                                 "MATCHING (KLUCZ)"),
+        Db().Exec(QStringLiteral(
+                      "UPDATE OR INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN) VALUES (?, ?, 'G', 'D') "
+                      "MATCHING (KLUCZ)"),
                   {kZlecenie, kPacjent});
         Db().Exec(QStringLiteral("INSERT INTO Rezerwacje_aparatury (ZLECENIE, APARAT, DYZUR, DATA_OD) "
                                  "VALUES (?, ?, ?, '2026-05-10 09:30')"),
@@ -65,7 +70,8 @@ protected:
     }
 
     int Okresy(int aparat) {
-        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM Wylaczenia_uzytkowania WHERE APARAT = ?"), {aparat});
+        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM Wylaczenia_uzytkowania WHERE APARAT = ?"),
+                          {aparat});
     }
 };
 
@@ -74,8 +80,9 @@ TEST_F(AparaturaMedycznaTest, RegisterFilterAndReservations) {
     const struct {
         const char* aktywny;
         QStringList nazwy;
-    } przypadki[] = {{"T", {"Aparat A", "Aparat B"}}, {"N", {"Aparat C", "Aparat D"}},
-                   {"", {"Aparat A", "Aparat B", "Aparat C", "Aparat D"}}};
+    } przypadki[] = {{"T", {"Aparat A", "Aparat B"}},
+                     {"N", {"Aparat C", "Aparat D"}},
+                     {"", {"Aparat A", "Aparat B", "Aparat C", "Aparat D"}}};
     for (const auto& p : przypadki) {
         TKvnOpenDataObject warunki;
         warunki.FieldByName(QStringLiteral("TypAparatuMedycznego"))->SetAsString(QStringLiteral("USG"));
@@ -91,15 +98,18 @@ TEST_F(AparaturaMedycznaTest, RegisterFilterAndReservations) {
     EXPECT_FALSE(dm.RezerwacjeAparatury()->Active());
     const struct {
         int aparat, dyzur, zlecenie, wierszy;
-    } rezerwacje[] = {{kZarezerwowany, 0, 0, 1}, {0, kDyzur, 0, 1}, {0, 0, kZlecenie, 1}, {kWolny, kDyzur, 0, 0}};
+    } rezerwacje[] = {
+        {kZarezerwowany, 0, 0, 1}, {0, kDyzur, 0, 1}, {0, 0, kZlecenie, 1}, {kWolny, kDyzur, 0, 0}};
     for (const auto& r : rezerwacje) {
         dm.RezerwacjeAparaturyOtworz(r.aparat, r.dyzur, r.zlecenie);
         ASSERT_TRUE(dm.RezerwacjeAparatury()->Active());
         EXPECT_EQ(dm.RezerwacjeAparatury()->RecordCount(), r.wierszy);
     }
     dm.RezerwacjeAparaturyOtworz(0, 0, kZlecenie);
-    EXPECT_EQ(dm.RezerwacjeAparatury()->FieldByName(QStringLiteral("PC_NAZWISKOIMIE")).AsString(), "Nowak Anna");
-    EXPECT_EQ(dm.RezerwacjeAparatury()->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(), "Aparat B");
+    EXPECT_EQ(dm.RezerwacjeAparatury()->FieldByName(QStringLiteral("PC_NAZWISKOIMIE")).AsString(),
+              "Nowak Anna");
+    EXPECT_EQ(dm.RezerwacjeAparatury()->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(),
+              "Aparat B");
 }
 
 TEST_F(AparaturaMedycznaTest, ANewDeviceNeedsTypeAndNameAndPeriodsTheirOrder) {
@@ -112,9 +122,10 @@ TEST_F(AparaturaMedycznaTest, ANewDeviceNeedsTypeAndNameAndPeriodsTheirOrder) {
     EXPECT_EQ(Blad([&] { dm.AparaturaZapisz(); }), "Brak typu/nazwy aparatu");
     aparat->FieldByName(QStringLiteral("TYP")).SetAsString(QStringLiteral("EKG"));
     dm.AparaturaZapisz();
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Aparatura_medyczna WHERE KLUCZ = ? AND ILOSC = 1"),
-                         {dm.KluczAparatu()}),
-              1);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM Aparatura_medyczna WHERE KLUCZ = ? AND ILOSC = 1"),
+                   {dm.KluczAparatu()}),
+        1);
 
     dm.PodlaczWylaczenia();
     TKvnClientDataSet* okresy = dm.WylaczeniaUzytkowania();
@@ -155,12 +166,15 @@ TEST_F(AparaturaMedycznaTest, ADeviceGoesWithItsPeriodsOrKeepsThem) {
     dm.AparaturaOtworz(kZablokowany);
     EXPECT_TRUE(Blad([&] { dm.AparaturaUsun(); }).contains("Aparat w uzyciu"));
     EXPECT_EQ(Okresy(kZablokowany), 1);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Aparatura_medyczna WHERE KLUCZ = ?"), {kZablokowany}), 1);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM Aparatura_medyczna WHERE KLUCZ = ?"), {kZablokowany}),
+        1);
     EXPECT_EQ(dm.AparaturaMedyczna()->RecordCount(), 1);
     dm.AparaturaOtworz(kWolny);
     dm.AparaturaUsun();
     EXPECT_EQ(Okresy(kWolny), 0);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Aparatura_medyczna WHERE KLUCZ = ?"), {kWolny}), 0);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Aparatura_medyczna WHERE KLUCZ = ?"), {kWolny}),
+              0);
 }
 
 TEST_F(AparaturaMedycznaTest, HolidaysAreFoundByTheirDay) {

@@ -20,11 +20,12 @@ protected:
     void SetUp() override {
         program = std::make_unique<TKvnProgram>();
         m_portal.Start();
-        program->IniFile.ReadFromString(QStringLiteral("[PORTAL]\r\nSerwer=127.0.0.1\r\nPort=%1\r\nPlikCA=%2\r\n"
-                                                       "KodPartnera=123456\r\n")
-                                            .arg(m_portal.Port())
-                                            .arg(m_portal.Bed().CaFile()),
-                                        aplmOverWrite);
+        program->IniFile.ReadFromString(
+            QStringLiteral("[PORTAL]\r\nSerwer=127.0.0.1\r\nPort=%1\r\nPlikCA=%2\r\n"
+                           "KodPartnera=123456\r\n")
+                .arg(m_portal.Port())
+                .arg(m_portal.Bed().CaFile()),
+            aplmOverWrite);
         ASSERT_TRUE(m_dir.isValid());
         const QString klucz = m_dir.filePath(QStringLiteral("klucz"));
         QFile plik(klucz);
@@ -36,9 +37,10 @@ protected:
     }
 
     void UstawLogowanie(const QString& login, const QString& haslo) {
-        program->Variables.ReadFromString(QStringLiteral("[Telemedycyna]\r\nLogin=%1\r\nHaslo=%2\r\n")
-                                              .arg(login, haslo.isEmpty() ? QString() : KvnSekrety::Zabezpiecz(haslo)),
-                                          aplmOverWrite);
+        program->Variables.ReadFromString(
+            QStringLiteral("[Telemedycyna]\r\nLogin=%1\r\nHaslo=%2\r\n")
+                .arg(login, haslo.isEmpty() ? QString() : KvnSekrety::Zabezpiecz(haslo)),
+            aplmOverWrite);
     }
 
     // The request as sent, without its session pairs' values.
@@ -57,12 +59,15 @@ TEST_F(TeleClientTest, LoginSessionPairsAndLogoutTravelAsTheProtocolCarriesThem)
         TdmTeleClient client;
         EXPECT_FALSE(client.Zalogowany());
         EXPECT_EQ(client.OpisPolaczenia(), "Nie zalogowany");
-        ASSERT_TRUE(client.LogowanieFirmy(QStringLiteral("firma"), QStringLiteral("haslo-firmy"))) << client.OstatniBlad().toStdString();
+        ASSERT_TRUE(client.LogowanieFirmy(QStringLiteral("firma"), QStringLiteral("haslo-firmy")))
+            << client.OstatniBlad().toStdString();
         EXPECT_TRUE(client.Zalogowany());
         EXPECT_EQ(client.OstatniWynik(), "Poprawne działanie");
         EXPECT_EQ(client.OstZmHasla().toUTC(), QDateTime(QDate(2026, 1, 5), QTime(9, 30), Qt::UTC));
         QJsonObject wynik;
-        ASSERT_TRUE(client.DopisanieRezerwacji(QJsonObject{{QStringLiteral("55"), QJsonObject{{QStringLiteral("ident"), QStringLiteral("9")}}}}, wynik));
+        ASSERT_TRUE(client.DopisanieRezerwacji(
+            QJsonObject{{QStringLiteral("55"), QJsonObject{{QStringLiteral("ident"), QStringLiteral("9")}}}},
+            wynik));
         EXPECT_EQ(wynik.value("55").toObject().value("rezerwacja").toString(), "7001");
         // The proxy prepares each method once and sends the protocol session it was given.
         ASSERT_TRUE(client.DopisanieRezerwacji(QJsonObject{{QStringLiteral("56"), QJsonObject{}}}, wynik));
@@ -70,7 +75,8 @@ TEST_F(TeleClientTest, LoginSessionPairsAndLogoutTravelAsTheProtocolCarriesThem)
         EXPECT_EQ(m_portal.Zadania("DopisanieRezerwacji").at(1).Pragma, "dssession=4242.17");
     }
     EXPECT_EQ(Tekst("LoginFirma"), R"({"login":"firma","haslo":"haslo-firmy","partnermp":"123456"})");
-    EXPECT_EQ(Tekst("DopisanieRezerwacji"), R"({"sesja":"S1","kluczsesji":"K1","nowe_rezerwacje":{"55":{"ident":"9"}}})");
+    EXPECT_EQ(Tekst("DopisanieRezerwacji"),
+              R"({"sesja":"S1","kluczsesji":"K1","nowe_rezerwacje":{"55":{"ident":"9"}}})");
     // The module's end logs the firm out.
     EXPECT_EQ(Tekst("LogoutFirma"), R"({"sesja":"S1","kluczsesji":"K1"})");
     for (const FakeHttpRequest& r : m_portal.Bed().Server().Requests()) {
@@ -93,15 +99,13 @@ TEST_F(TeleClientTest, SessionExpiryAndItsDescription) {
         bool zalogowany;
         const char* opis;
     } przypadki[] = {
-        {"600", 0, true, "Wygaśnie za 9' 55''"},
-        {"70", 0, true, "Wygaśnie za 1' 5''"},
-        {"40", 0, true, "Wygaśnie za 35''"},
-        {"70", 66, false, "Nie zalogowany"},
-        {"5", 0, false, "Nie zalogowany"},
-        {"abc", 0, false, "Nie zalogowany"},
+        {"600", 0, true, "Wygaśnie za 9' 55''"}, {"70", 0, true, "Wygaśnie za 1' 5''"},
+        {"40", 0, true, "Wygaśnie za 35''"},     {"70", 66, false, "Nie zalogowany"},
+        {"5", 0, false, "Nie zalogowany"},       {"abc", 0, false, "Nie zalogowany"},
     };
-    m_portal.Odpowiedz(QStringLiteral("CennikiPacjentaDlaFirmy"),
-                       [](const QJsonObject&) { return FakePortal::Poprawna({{"cenniki_pacjenta", QJsonArray{}}}); });
+    m_portal.Odpowiedz(QStringLiteral("CennikiPacjentaDlaFirmy"), [](const QJsonObject&) {
+        return FakePortal::Poprawna({{"cenniki_pacjenta", QJsonArray{}}});
+    });
     for (const auto& p : przypadki) {
         m_portal.UstawWygasanie(QString::fromLatin1(p.wygasa));
         TdmTeleClient client;
@@ -150,7 +154,8 @@ TEST_F(TeleClientTest, RefusalsAndFailuresGiveTheirTexts) {
         {FakePortal::Poprawna({{"cenniki_pacjenta", QJsonArray{QJsonObject{{"id", "3"}}}}}), true, ""},
     };
     for (const auto& p : przypadki) {
-        m_portal.Odpowiedz(QStringLiteral("CennikiPacjentaDlaFirmy"), [&](const QJsonObject&) { return p.odpowiedz; });
+        m_portal.Odpowiedz(QStringLiteral("CennikiPacjentaDlaFirmy"),
+                           [&](const QJsonObject&) { return p.odpowiedz; });
         QJsonArray cenniki;
         EXPECT_EQ(client.CennikiPacjentaDlaFirmy(12, 0, cenniki), p.wynik) << p.blad;
         EXPECT_EQ(client.OstatniBlad(), QString::fromUtf8(p.blad));
@@ -162,10 +167,12 @@ TEST_F(TeleClientTest, RefusalsAndFailuresGiveTheirTexts) {
     // "filia" goes only for a branch above 0.
     EXPECT_EQ(Tekst("CennikiPacjentaDlaFirmy"), R"({"sesja":"S1","kluczsesji":"K1","ident":"12"})");
     m_portal.Blad(QStringLiteral("CennikiPacjentaDlaFirmy"), 0);
-    m_portal.Odpowiedz(QStringLiteral("CennikiPacjentaDlaFirmy"),
-                       [](const QJsonObject&) { return FakePortal::Poprawna({{"cenniki_pacjenta", QJsonArray{}}}); });
+    m_portal.Odpowiedz(QStringLiteral("CennikiPacjentaDlaFirmy"), [](const QJsonObject&) {
+        return FakePortal::Poprawna({{"cenniki_pacjenta", QJsonArray{}}});
+    });
     EXPECT_TRUE(client.CennikiPacjentaDlaFirmy(12, 3, cenniki));
-    EXPECT_TRUE(Tekst("CennikiPacjentaDlaFirmy", m_portal.Ile("CennikiPacjentaDlaFirmy") - 1).endsWith(R"("ident":"12","filia":"3"})"));
+    EXPECT_TRUE(Tekst("CennikiPacjentaDlaFirmy", m_portal.Ile("CennikiPacjentaDlaFirmy") - 1)
+                    .endsWith(R"("ident":"12","filia":"3"})"));
 }
 
 TEST_F(TeleClientTest, PaymentCallsPutTheirIdentBeforeTheSessionAndLetErrorsThrough) {
@@ -180,11 +187,15 @@ TEST_F(TeleClientTest, PaymentCallsPutTheirIdentBeforeTheSessionAndLetErrorsThro
     }
     EXPECT_EQ(rabat, 0);
     ASSERT_TRUE(client.LogowanieFirmy(QStringLiteral("firma"), QStringLiteral("haslo-firmy")));
-    m_portal.Odpowiedz(QStringLiteral("RabatPacjentaDlaFirmy"), [](const QJsonObject&) { return FakePortal::Poprawna({{"rabat", 12.5}}); });
-    m_portal.Odpowiedz(QStringLiteral("ZlecenieZaplatyPacjentaDlaFirmy"),
-                       [](const QJsonObject&) { return FakePortal::Poprawna({{"opis_zaplaty", QJsonObject{{"klucz", "81"}}}}); });
-    m_portal.Odpowiedz(QStringLiteral("AnulowanieZaplatyPacjentaDlaFirmy"),
-                       [](const QJsonObject&) { return FakePortal::Bledna(QStringLiteral("Zapłata rozliczona")); });
+    m_portal.Odpowiedz(QStringLiteral("RabatPacjentaDlaFirmy"), [](const QJsonObject&) {
+        return FakePortal::Poprawna({{"rabat", 12.5}});
+    });
+    m_portal.Odpowiedz(QStringLiteral("ZlecenieZaplatyPacjentaDlaFirmy"), [](const QJsonObject&) {
+        return FakePortal::Poprawna({{"opis_zaplaty", QJsonObject{{"klucz", "81"}}}});
+    });
+    m_portal.Odpowiedz(QStringLiteral("AnulowanieZaplatyPacjentaDlaFirmy"), [](const QJsonObject&) {
+        return FakePortal::Bledna(QStringLiteral("Zapłata rozliczona"));
+    });
     const QJsonObject koszyk{{"pozycje", QJsonArray{QJsonObject{{"id_cena", "2"}}}}};
     EXPECT_TRUE(client.RabatPacjentaDlaFirmy(4, koszyk, rabat));
     EXPECT_EQ(rabat, 12.5);
@@ -197,9 +208,12 @@ TEST_F(TeleClientTest, PaymentCallsPutTheirIdentBeforeTheSessionAndLetErrorsThro
               R"({"ident":"4","sesja":"S1","kluczsesji":"K1","dane_zaplaty":{"pozycje":[{"id_cena":"2"}]}})");
     EXPECT_EQ(Tekst("ZlecenieZaplatyPacjentaDlaFirmy"),
               R"({"ident":"4","sesja":"S1","kluczsesji":"K1","dane_zaplaty":{"pozycje":[{"id_cena":"2"}]}})");
-    EXPECT_EQ(Tekst("AnulowanieZaplatyPacjentaDlaFirmy"), R"({"ident":"4","klucz":"81","sesja":"S1","kluczsesji":"K1"})");
+    EXPECT_EQ(Tekst("AnulowanieZaplatyPacjentaDlaFirmy"),
+              R"({"ident":"4","klucz":"81","sesja":"S1","kluczsesji":"K1"})");
     // A discount that is not a number reads as 0; a transport error reaches the caller.
-    m_portal.Odpowiedz(QStringLiteral("RabatPacjentaDlaFirmy"), [](const QJsonObject&) { return FakePortal::Poprawna({{"rabat", "7"}}); });
+    m_portal.Odpowiedz(QStringLiteral("RabatPacjentaDlaFirmy"), [](const QJsonObject&) {
+        return FakePortal::Poprawna({{"rabat", "7"}});
+    });
     EXPECT_TRUE(client.RabatPacjentaDlaFirmy(4, koszyk, rabat));
     EXPECT_EQ(rabat, 0);
     m_portal.Blad(QStringLiteral("RabatPacjentaDlaFirmy"), 503);
@@ -244,19 +258,23 @@ TEST_F(TeleClientTest, FirmLevelCallsLogInAndRaiseThePortalsText) {
         EXPECT_TRUE(serwer.UsunRezerwacje(501, 7001, poczatek));
         EXPECT_FALSE(serwer.UsunRezerwacje(502, 7009, poczatek));
         m_portal.Odpowiedz(QStringLiteral("DopisanieRezerwacji"), [](const QJsonObject&) {
-            return FakePortal::Poprawna({{"wykaz_rezerwacji", QJsonObject{{"503", QJsonObject{{"poprawnosc", "T"}, {"rezerwacja", "x"}}}}}});
+            return FakePortal::Poprawna(
+                {{"wykaz_rezerwacji",
+                  QJsonObject{{"503", QJsonObject{{"poprawnosc", "T"}, {"rezerwacja", "x"}}}}}});
         });
         EXPECT_EQ(serwer.NowaRezerwacja(503, 9, 44, poczatek), 0);
-        m_portal.Odpowiedz(QStringLiteral("DopisanieRezerwacji"),
-                           [](const QJsonObject&) { return FakePortal::Bledna(QStringLiteral("Dyżur usunięty")); });
+        m_portal.Odpowiedz(QStringLiteral("DopisanieRezerwacji"), [](const QJsonObject&) {
+            return FakePortal::Bledna(QStringLiteral("Dyżur usunięty"));
+        });
         try {
             serwer.NowaRezerwacja(504, 9, 44, poczatek);
             ADD_FAILURE();
         } catch (const EKvnError& e) {
             EXPECT_EQ(e.Message(), "Dyżur usunięty");
         }
-        m_portal.Odpowiedz(QStringLiteral("CennikiPacjentaDlaFirmy"),
-                           [](const QJsonObject&) { return FakePortal::Bledna(QStringLiteral("Pacjent nieznany")); });
+        m_portal.Odpowiedz(QStringLiteral("CennikiPacjentaDlaFirmy"), [](const QJsonObject&) {
+            return FakePortal::Bledna(QStringLiteral("Pacjent nieznany"));
+        });
         QJsonArray cenniki;
         try {
             serwer.CennikiPacjentaDlaFirmy(9, 0, cenniki);
@@ -267,9 +285,15 @@ TEST_F(TeleClientTest, FirmLevelCallsLogInAndRaiseThePortalsText) {
     }
     EXPECT_EQ(m_portal.UsunieteRezerwacje(), QList<int>{7001});
     const QJsonObject dopisana = m_portal.Zadania("DopisanieRezerwacji").front().Obiekt;
-    EXPECT_EQ(dopisana.value("nowe_rezerwacje").toObject().value("501").toObject(),
-              (QJsonObject{{"kluczdyzuru", "44"}, {"ident", "9"}, {"poczatek", "2026-12-21T10:00:00+00:00"}}));
-    EXPECT_EQ(m_portal.Zadania("UsuniecieRezerwacji").front().Obiekt.value("usuwane_rezerwacje").toObject().value("501").toObject(),
+    EXPECT_EQ(
+        dopisana.value("nowe_rezerwacje").toObject().value("501").toObject(),
+        (QJsonObject{{"kluczdyzuru", "44"}, {"ident", "9"}, {"poczatek", "2026-12-21T10:00:00+00:00"}}));
+    EXPECT_EQ(m_portal.Zadania("UsuniecieRezerwacji")
+                  .front()
+                  .Obiekt.value("usuwane_rezerwacje")
+                  .toObject()
+                  .value("501")
+                  .toObject(),
               (QJsonObject{{"rezerwacja", "7001"}, {"poczatek", "2026-12-21T10:00:00+00:00"}}));
 
     // A wrong stored password raises the portal's refusal.

@@ -188,7 +188,7 @@ void TfrmFirmyTemplate::BudujAkcje() {
     actIdentTarselFirmy->OnExecute = [this](QObject*) {
         ShowMsg(QStringLiteral("Identyfikator : ") + EncodeNumber(m_dmFirmy->KluczFirmy()));
     };
-    // Until the portal client exists the portal actions are not offered at all.
+    // The portal actions show only where the settings name the portal's server (state PORTAL).
     for (TKvnAction* a : {actFirmaDoSerwera, actIdentTarselFirmy}) {
         a->AlterVisible = true;
         a->setVisible(false);

@@ -11,56 +11,57 @@ const std::string kKlasa = "/datasnap/rest/TServerMethods/";
 } // namespace
 
 FakePortal::FakePortal() {
-    m_bed.Server().Get(QStringLiteral("/datasnap/rest/TServerMethods/.*"),
-                       [this](const httplib::Request& req, httplib::Response& res) {
-                           // The target as sent: the argument's escapes are undone here, once.
-                           std::string cel = req.target.substr(kKlasa.size());
-                           const size_t ukosnik = cel.find('/');
-                           const QString metoda = QString::fromStdString(cel.substr(0, ukosnik));
-                           std::string argument = ukosnik == std::string::npos ? std::string() : cel.substr(ukosnik + 1);
-                           if (!argument.empty() && argument.back() == '/')
-                               argument.pop_back();
-                           const QByteArray tekst = QByteArray::fromBase64(
-                               QByteArray::fromPercentEncoding(QByteArray::fromStdString(argument)));
-                           Zadanie z{metoda, tekst, QJsonDocument::fromJson(tekst).object(),
-                                     QByteArray::fromStdString(req.get_header_value("Pragma"))};
-                           int status = 0;
-                           {
-                               std::lock_guard lock(m_mutex);
-                               m_zadania.append(z);
-                               status = m_bledy.value(metoda, 0);
-                           }
-                           if (status != 0) {
-                               res.status = status;
-                               res.set_content("{\"error\":\"Blad serwera portalu\"}", "application/json");
-                               return;
-                           }
-                           const QJsonObject odp = Obsluz(metoda, z.Obiekt);
-                           const QByteArray b64 = QJsonDocument(odp).toJson(QJsonDocument::Compact).toBase64();
-                           const QJsonObject koperta{{QStringLiteral("result"), QJsonArray{QString::fromLatin1(b64)}}};
-                           res.set_header("Pragma", "dssession=4242.17,dssessionexpires=1200000");
-                           res.set_content(QJsonDocument(koperta).toJson(QJsonDocument::Compact).toStdString(),
-                                           "application/json");
-                       });
-    m_bed.Server().Post(QStringLiteral("/datasnap/rest/TServerMethods/FirmaVorn"),
-                        [this](const httplib::Request& req, httplib::Response& res) {
-                            const QByteArray tekst = QByteArray::fromBase64(QByteArray::fromStdString(req.body));
-                            QByteArray odp;
-                            {
-                                std::lock_guard lock(m_mutex);
-                                m_zadania.append({QStringLiteral("FirmaVorn"), tekst,
-                                                  QJsonDocument::fromJson(tekst).object(), {}});
-                                if (const int status = m_bledy.value(QStringLiteral("FirmaVorn"), 0)) {
-                                    res.status = status;
-                                    res.set_content("Brak firmy", "text/plain");
-                                    return;
-                                }
-                                odp = m_firmaVornSurowa.isEmpty()
-                                          ? QByteArray("{\"telefirma\":\"") + QByteArray::number(m_firmaVorn) + "\"}"
-                                          : m_firmaVornSurowa;
-                            }
-                            res.set_content(odp.toBase64().toStdString(), "application/json");
-                        });
+    m_bed.Server().Get(QStringLiteral("/datasnap/rest/TServerMethods/.*"), [this](const httplib::Request& req,
+                                                                                  httplib::Response& res) {
+        // The target as sent: the argument's escapes are undone here, once.
+        std::string cel = req.target.substr(kKlasa.size());
+        const size_t ukosnik = cel.find('/');
+        const QString metoda = QString::fromStdString(cel.substr(0, ukosnik));
+        std::string argument = ukosnik == std::string::npos ? std::string() : cel.substr(ukosnik + 1);
+        if (!argument.empty() && argument.back() == '/')
+            argument.pop_back();
+        const QByteArray tekst =
+            QByteArray::fromBase64(QByteArray::fromPercentEncoding(QByteArray::fromStdString(argument)));
+        Zadanie z{metoda, tekst, QJsonDocument::fromJson(tekst).object(),
+                  QByteArray::fromStdString(req.get_header_value("Pragma"))};
+        int status = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            m_zadania.append(z);
+            status = m_bledy.value(metoda, 0);
+        }
+        if (status != 0) {
+            res.status = status;
+            res.set_content("{\"error\":\"Blad serwera portalu\"}", "application/json");
+            return;
+        }
+        const QJsonObject odp = Obsluz(metoda, z.Obiekt);
+        const QByteArray b64 = QJsonDocument(odp).toJson(QJsonDocument::Compact).toBase64();
+        const QJsonObject koperta{{QStringLiteral("result"), QJsonArray{QString::fromLatin1(b64)}}};
+        res.set_header("Pragma", "dssession=4242.17,dssessionexpires=1200000");
+        res.set_content(QJsonDocument(koperta).toJson(QJsonDocument::Compact).toStdString(),
+                        "application/json");
+    });
+    m_bed.Server().Post(
+        QStringLiteral("/datasnap/rest/TServerMethods/FirmaVorn"),
+        [this](const httplib::Request& req, httplib::Response& res) {
+            const QByteArray tekst = QByteArray::fromBase64(QByteArray::fromStdString(req.body));
+            QByteArray odp;
+            {
+                std::lock_guard lock(m_mutex);
+                m_zadania.append(
+                    {QStringLiteral("FirmaVorn"), tekst, QJsonDocument::fromJson(tekst).object(), {}});
+                if (const int status = m_bledy.value(QStringLiteral("FirmaVorn"), 0)) {
+                    res.status = status;
+                    res.set_content("Brak firmy", "text/plain");
+                    return;
+                }
+                odp = m_firmaVornSurowa.isEmpty()
+                          ? QByteArray("{\"telefirma\":\"") + QByteArray::number(m_firmaVorn) + "\"}"
+                          : m_firmaVornSurowa;
+            }
+            res.set_content(odp.toBase64().toStdString(), "application/json");
+        });
 }
 
 int FakePortal::Port() const {
@@ -102,9 +103,10 @@ QJsonObject FakePortal::Obsluz(const QString& metoda, const QJsonObject& zadanie
     }
     const bool dopisanie = metoda == u"DopisanieRezerwacji";
     if (dopisanie || metoda == u"UsuniecieRezerwacji") {
-        const QJsonObject lista = zadanie.value(dopisanie ? QStringLiteral("nowe_rezerwacje")
-                                                          : QStringLiteral("usuwane_rezerwacje"))
-                                      .toObject();
+        const QJsonObject lista =
+            zadanie
+                .value(dopisanie ? QStringLiteral("nowe_rezerwacje") : QStringLiteral("usuwane_rezerwacje"))
+                .toObject();
         QJsonObject wykaz;
         for (auto it = lista.begin(); it != lista.end(); ++it) {
             const int zlecenie = it.key().toInt();
@@ -119,7 +121,8 @@ QJsonObject FakePortal::Obsluz(const QString& metoda, const QJsonObject& zadanie
                                                    {QStringLiteral("rezerwacja"), QString::number(klucz)}});
             } else {
                 m_rezerwacje.remove(zlecenie);
-                m_usuniete.append(it.value().toObject().value(QStringLiteral("rezerwacja")).toString().toInt());
+                m_usuniete.append(
+                    it.value().toObject().value(QStringLiteral("rezerwacja")).toString().toInt());
                 wykaz.insert(it.key(), QJsonObject{{QStringLiteral("poprawnosc"), QStringLiteral("T")}});
             }
         }
