@@ -276,6 +276,11 @@ void TdlgZleceniePrzyjecia::Install() {
                 {query->Fields(0).AsInteger(), TranslatePolish(query->Fields(1).AsString(), false).trimmed(),
                  std::max(1, query->Fields(2).AsInteger()), std::max(1, query->Fields(3).AsInteger()),
                  query->Fields(4).AsInteger() > 0 ? query->Fields(4).AsInteger() : 10});
+        {
+            // The platform box shows on duties with a platform service where the facility is set.
+            const TdmZnanyLekarz platforma;
+            m_platforma = !platforma.Facility().isEmpty() && !platforma.BaseUrl().isEmpty();
+        }
         if (const TKvnProgram* program = TKvnProgram::Current()) {
             m_dniBezKolejki =
                 program->Variables.ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("DniBezKolejki"), 7);
@@ -436,6 +441,7 @@ void TdlgZleceniePrzyjecia::UstawBiezacy(int wiersz) {
     if (wiersz < 0 || wiersz >= static_cast<int>(m_dyzury.size()))
         return;
     m_biezacy = wiersz;
+    chbZnanyLekarz->setVisible(m_platforma && m_dyzury[wiersz].znanyLekarz > 0);
     OdczytajGodzinyDyzuru();
     if (TrybAparatury())
         m_dmAparatura->RezerwacjeAparaturyOtworz(0, m_dyzury[wiersz].klucz, 0);

@@ -204,7 +204,7 @@ private:
     bool m_odczyt = false;
     bool m_uwagiWidoczne = false;
     bool m_przesunieto = false;
-    bool m_akceptacja = true;
+    bool m_platforma = false;
     QDate m_poczatek;
     QDate m_koniec;
     std::vector<Rezerwacja> m_rezerwacje;

@@ -265,7 +265,7 @@ void TdlgZleceniePrzyjecia::UtworzZlecenie(TdmZlecenia& dm, Wiersz& w, int slot,
     r.zaklad = d.zaklad;
     r.naKiedy = w.zaznaczonaGodz[slot];
     r.znanyLekarz =
-        w.znanyLekarz >= 1 && chbZnanyLekarz->isVisible() && chbZnanyLekarz->isChecked() ? w.znanyLekarz : 0;
+        w.znanyLekarz >= 1 && !chbZnanyLekarz->isHidden() && chbZnanyLekarz->isChecked() ? w.znanyLekarz : 0;
     const TKvnProgram* program = TKvnProgram::Current();
     r.wPortalu = program && program->WPortalu && w.wPortalu >= 1 ? w.wPortalu : 0;
     m_rezerwacje.push_back(r);

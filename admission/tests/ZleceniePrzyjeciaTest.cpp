@@ -12,11 +12,13 @@
 #include "platform/os/KvnClock.h"
 #include "testsupport/ErrorText.h"
 #include "testsupport/net/FakePortal.h"
+#include "testsupport/net/HttpsTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/forms/KvnModal.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
 
@@ -557,6 +559,57 @@ TEST_F(ZleceniePrzyjeciaTest, AdmissionRoomOrdersBookOrOpenTheOrder) {
     EXPECT_EQ(typ, QStringLiteral("B"));
     EXPECT_EQ(naKiedy.date(), TdmDataBase::GlobalRequired().ServerTime().date());
     EXPECT_EQ(Zlecen(), 0) << "cancelled";
+}
+
+// The online doctor platform books after the commit too; the second mark refused and the
+// booking given up, the platform gets the cancellation of the first.
+TEST_F(ZleceniePrzyjeciaTest, PlatformBookingsComeAfterTheCommitAndAreCancelledWithTheBooking) {
+    HttpsTestBed bed;
+    int ksiazki = 0;
+    QStringList odwolane;
+    bed.Server().Post("/oauth/v2/token", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"access_token":"zeton","expires_in":300})", "application/json");
+    });
+    bed.Server().Post(R"(/api/v3/integration/facilities/F9/doctors/D77/addresses/A5/slots/(.+)/book)",
+                      [&ksiazki](const httplib::Request&, httplib::Response& res) {
+                          if (++ksiazki == 1) {
+                              res.status = 201;
+                              res.set_content(R"({"id":"4711"})", "application/json");
+                          } else {
+                              res.status = 400;
+                              res.set_content(R"({"error":"slot not available"})", "application/json");
+                          }
+                      });
+    bed.Server().Delete(R"(/api/v3/integration/facilities/F9/doctors/D77/addresses/A5/bookings/(.+))",
+                        [&odwolane](const httplib::Request& req, httplib::Response& res) {
+                            odwolane << QString::fromStdString(req.matches[1]);
+                            res.status = 204;
+                        });
+    bed.Start();
+    program->IniFile.ReadFromString(QStringLiteral("[ZNANYLEKARZ]\r\nAdres=%1\r\nPlikCA=%2\r\n")
+                                        .arg(bed.Url(QStringLiteral("/")), bed.CaFile()),
+                                    aplmOverWrite);
+    program->Variables.ReadFromString(
+        QStringLiteral("[ZnanyLekarz]\r\nZN_ClientId=klient\r\nZN_Secret=sekret\r\nZN_Facility=F9\r\n"),
+        aplmOverWrite);
+    Db().Exec(QStringLiteral("UPDATE Osoby SET PRAWA = ? WHERE KLUCZ = ?"),
+              {QStringLiteral("[ZnanyLekarz]\r\nZNL_Ident=D77\r\n[ZnanyLekarz.ZNL_Gabinety]\r\nA5=%1\r\n")
+                   .arg(kPoradnia),
+               kLekarz});
+    Db().Exec(QStringLiteral("UPDATE Dyzur SET ZNANYLEKARZ = 555 WHERE KLUCZ = ?"), {kDyzur});
+
+    TdlgZleceniePrzyjecia& d = Okno();
+    ASSERT_FALSE(d.chbZnanyLekarz->isHidden()) << "a duty with a platform service where the platform is set";
+    d.UstawIloscJednorazowo(2);
+    d.ZaznaczGodzine(1, true);
+    interakcja.Script().AnswerNext(false);
+    d.actZapamietaj->Execute();
+    EXPECT_EQ(ksiazki, 2);
+    EXPECT_TRUE(interakcja.Script().Questions().value(0).startsWith(
+        QStringLiteral("Rejestracja w Znanym lekarzu nie powiodła się")));
+    EXPECT_EQ(Zlecen(), 0);
+    EXPECT_EQ(odwolane, QStringList{QStringLiteral("4711")});
+    Db().Exec(QStringLiteral("UPDATE Osoby SET PRAWA = NULL WHERE KLUCZ = ?"), {kLekarz});
 }
 
 } // namespace
