@@ -163,7 +163,7 @@ TEST_F(ZleceniaOddzialuTest, NurseOrderAfterDischargeTakesTheDischargeTime) {
     EXPECT_EQ(Wartosc(QStringLiteral("SELECT DATA FROM Zlecenia WHERE TYP = 'P'")).toDateTime(), wypis);
 }
 
-// Without a booking window the clinic order goes to the admission order window, to the unit.
+// A clinic without duty schedules gets the admission order window directly, to the unit.
 TEST_F(ZleceniaOddzialuTest, ClinicOrderWithoutBookingOpensTheAdmissionOrderWindow) {
     TfrmZleceniaOddzialu& o = Okno();
     modalne.Next([&](QWidget& w) {
