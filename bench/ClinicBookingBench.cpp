@@ -58,21 +58,27 @@ void Generate(const FbConnectOptions& options) {
             statement.SetParam(i, values.at(i));
         statement.Execute(&transaction);
     };
-    run(QStringLiteral("INSERT INTO Slowniki_placowe (TYP, IDENT, NAZWA) VALUES ('TDZ', 'POR', 'Poradnia')"), {});
-    run(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (?, 'Poradnia', 'P', 'T', 'T')"),
+    run(QStringLiteral("INSERT INTO Slowniki_placowe (TYP, IDENT, NAZWA) VALUES ('TDZ', 'POR', 'Poradnia')"),
+        {});
+    run(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (?, "
+                       "'Poradnia', 'P', 'T', 'T')"),
         {kClinic});
-    run(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (?, 'Lekarz', 'Jan', 'L')"), {kDoctor});
+    run(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (?, 'Lekarz', 'Jan', 'L')"),
+        {kDoctor});
     for (int p : {kPatient, kOther})
         run(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (?, 'Pacjent', 'Jan')"), {p});
     for (int a = 1; a <= kDevices; ++a)
-        run(QStringLiteral("INSERT INTO Aparatura_medyczna (KLUCZ, TYP, NAZWA, ZAKLAD, ILOSC, JEDNORAZOWO, LIMIT_W) "
-                           "VALUES (?, 'APR', ?, ?, 1, 1, 10)"),
+        run(QStringLiteral(
+                "INSERT INTO Aparatura_medyczna (KLUCZ, TYP, NAZWA, ZAKLAD, ILOSC, JEDNORAZOWO, LIMIT_W) "
+                "VALUES (?, 'APR', ?, ?, 1, 1, 10)"),
             {a, QStringLiteral("Aparat %1").arg(a), kClinic});
-    FbStatement duty(connection,
-                     QStringLiteral("INSERT INTO Dyzur (KLUCZ, OSOBA, ANGAZ, ZAKLAD, TYP_DYZURU, DATA_OD, DATA_DO, "
-                                    "LIMIT_W, JEDNORAZOWO, LP_START) VALUES (?, ?, 1, ?, 'POR', ?, ?, 10, 1, 1)"));
-    FbStatement order(connection, QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, DYZUR, STAN, NA_KIEDY, TYP, "
-                                                 "RODZAJ, DO_KOGO) VALUES (?, ?, ?, 'D', ?, 'B', 'J', ?)"));
+    FbStatement duty(
+        connection,
+        QStringLiteral("INSERT INTO Dyzur (KLUCZ, OSOBA, ANGAZ, ZAKLAD, TYP_DYZURU, DATA_OD, DATA_DO, "
+                       "LIMIT_W, JEDNORAZOWO, LP_START) VALUES (?, ?, 1, ?, 'POR', ?, ?, 10, 1, 1)"));
+    FbStatement order(connection,
+                      QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, DYZUR, STAN, NA_KIEDY, TYP, "
+                                     "RODZAJ, DO_KOGO) VALUES (?, ?, ?, 'D', ?, 'B', 'J', ?)"));
     const auto put = [&](FbStatement& statement, const QVariantList& values) {
         for (int i = 0; i < values.size(); ++i)
             statement.SetParam(i, values.at(i));
@@ -145,14 +151,18 @@ int main(int argc, char** argv) {
         int rows = 0;
         int bareRows = 0;
         const QString bareDuties = QStringLiteral(
-            "SELECT D.Klucz, D.Osoba, D.Zaklad, D.Typ_dyzuru, D.Data_od, D.Data_do, D.Limit_w, D.Jednorazowo, "
+            "SELECT D.Klucz, D.Osoba, D.Zaklad, D.Typ_dyzuru, D.Data_od, D.Data_do, D.Limit_w, "
+            "D.Jednorazowo, "
             "D.Lp_start, D.ZnanyLekarz, D.WPortalu, Z.Nazwa, Z.Grupa, O.Nazwisko, S.Nazwa, "
             "(SELECT COUNT(*) FROM Zlecenia ZL WHERE ZL.Dyzur = D.Klucz AND ZL.Stan = 'D') "
             "FROM Dyzur D JOIN Zaklady Z ON Z.Klucz = D.Zaklad JOIN Osoby O ON O.Klucz = D.Osoba "
             "JOIN Slowniki_placowe S ON S.Typ = 'TDZ' AND S.Ident = D.Typ_dyzuru "
             "WHERE D.Data_od >= ? AND D.Data_od < ? AND D.Zaklad = ? AND D.Osoba = ? ORDER BY D.Data_od");
         const bench::Alternated duties = bench::Alternate(
-            kPairs, [&] { bareRows = bench::BareRows(bare, bareDuties, {from, to, kClinic, kDoctor}); },
+            kPairs,
+            [&] {
+                bareRows = bench::BareRows(bare, bareDuties, {from, to, kClinic, kDoctor});
+            },
             [&] {
                 period();
                 dlg->Zastosuj();
@@ -181,12 +191,16 @@ int main(int argc, char** argv) {
 
         // 3. "Zaznacz wszystko" over the 90 days.
         int marks = 0;
-        const QString bareOrders = QStringLiteral(
-            "SELECT D.Klucz, D.Data_od, Z.Klucz, Z.Na_kiedy FROM Dyzur D LEFT JOIN Zlecenia Z ON Z.Dyzur = D.Klucz "
-            "AND Z.Stan IN ('D', 'W') WHERE D.Data_od >= ? AND D.Data_od < ? AND D.Zaklad = ? AND D.Osoba = ? "
-            "ORDER BY D.Data_od");
+        const QString bareOrders = QStringLiteral("SELECT D.Klucz, D.Data_od, Z.Klucz, Z.Na_kiedy FROM Dyzur "
+                                                  "D LEFT JOIN Zlecenia Z ON Z.Dyzur = D.Klucz "
+                                                  "AND Z.Stan IN ('D', 'W') WHERE D.Data_od >= ? AND "
+                                                  "D.Data_od < ? AND D.Zaklad = ? AND D.Osoba = ? "
+                                                  "ORDER BY D.Data_od");
         const bench::Alternated all = bench::Alternate(
-            kPairs, [&] { bench::BareRows(bare, bareOrders, {from, to, kClinic, kDoctor}); },
+            kPairs,
+            [&] {
+                bench::BareRows(bare, bareOrders, {from, to, kClinic, kDoctor});
+            },
             [&] {
                 dlg->ZaznaczWszystko();
                 marks = dlg->Zaznaczono();
@@ -217,8 +231,8 @@ int main(int argc, char** argv) {
         std::printf("ClinicBookingBench: mediana z %d par\n", kPairs);
         std::printf("  dyżury %d dni: %d (bez programu %d)\n", kDays, rows, bareRows);
         bench::PrintRatio("duties of 90 days / their select", duties, 3);
-        std::printf("  pierwszy wolny termin: %s (jednym zapytaniem %s)\n", qPrintable(found.toString(Qt::ISODate)),
-                    qPrintable(bareFound.toString(Qt::ISODate)));
+        std::printf("  pierwszy wolny termin: %s (jednym zapytaniem %s)\n",
+                    qPrintable(found.toString(Qt::ISODate)), qPrintable(bareFound.toString(Qt::ISODate)));
         bench::PrintRatio("first free date / one query", first, 3);
         std::printf("  zaznaczono %d terminów\n", marks);
         bench::PrintRatio("\"Zaznacz wszystko\" / duties and orders", all, 3);
