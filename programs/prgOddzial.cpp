@@ -38,6 +38,7 @@
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "portal/dTeleSerwer.h"
 #include "prescriptions/medicines/sPharmindex.h"
 #include "programs/OknoGlowneSzpitala.h"
 #include "programs/PanelKategorii.h"
@@ -89,6 +90,8 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
     KvnProgram().ShowPeriod = false;
     FCloseLogowanieAfterLogin = false;
     FObslugaKomunikatow = true;
+    // The portal's side of this program: made at login when the installation works with it.
+    TeleSerwerFactory() = [] { return std::make_unique<TdmTeleSerwer>(); };
     BudujAkcje();
     BudujPanele();
     BudujAkcjeNFZ();

@@ -7,6 +7,7 @@
 #include "admission/fWrotnia.h"
 #include "admission/gPobranieSkierowaniaZP1.h"
 #include "admission/pPacjenciWrotnii.h"
+#include "admission/fZleceniaWrotnii.h"
 #include "admission/sPobytyWrotnii.h"
 #include "admission/sZleceniaIzby.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
@@ -30,6 +31,7 @@
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "portal/dTeleSerwer.h"
 #include "programs/OknoGlowneSzpitala.h"
 #include "programs/PanelKategorii.h"
 #include "registers/patients/dmPacjenci.h"
@@ -99,6 +101,8 @@ TprgWrotnia::TprgWrotnia(const QStringList& arguments, QWidget* parent)
     // The unit choice folds the login panel, not the login.
     FCloseLogowanieAfterLogin = false;
     FObslugaKomunikatow = true;
+    // The portal's side of this program: made at login when the installation works with it.
+    TeleSerwerFactory() = [] { return std::make_unique<TdmTeleSerwer>(); };
     BudujAkcje();
     BudujPanele();
     RozwinPanel(cpPacjent, false);
@@ -113,6 +117,7 @@ TprgWrotnia::TprgWrotnia(const QStringList& arguments, QWidget* parent)
         btnOsobaPrzyjmujaca->setText(kLekarz);
         ZwolnijOkna();
         ReleaseForm(FProcedury);
+        ReleaseForm(FZleceniaWrotnii);
         ReleaseForm(FWrotnia);
         ReleaseForm(FPacjenci);
         FdmRecepty.reset();
@@ -135,7 +140,8 @@ TprgWrotnia::~TprgWrotnia() {
           static_cast<QWidget*>(FDokumentyRozne.data()), static_cast<QWidget*>(FZwolnienia.data()),
           static_cast<QWidget*>(FSwiadczenia.data()), static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
           static_cast<QWidget*>(FprnSzpitalnaHistoriaChoroby.data()),
-          static_cast<QWidget*>(FProcedury.data()), static_cast<QWidget*>(FWrotnia.data()),
+          static_cast<QWidget*>(FProcedury.data()), static_cast<QWidget*>(FZleceniaWrotnii.data()),
+          static_cast<QWidget*>(FWrotnia.data()),
           static_cast<QWidget*>(FPacjenci.data())})
         delete w;
     FdmRecepty.reset();
@@ -475,6 +481,12 @@ void TprgWrotnia::WyborIzby(int AZaklad, const QString& ANazwa) {
                           .NazwaZakladuOrg = nazwa});
     FProcedury->UstawieniaDICOM();
     FProcedury->UstawieniaPACS();
+    // The orders window beside it, for the unit chosen.
+    OpenForm(FZleceniaWrotnii, {.ParamObject = FobjSzpitala.get(),
+                                .MasterForm = MainForm(),
+                                .DockSite = FZleceniaWrotnii ? nullptr : PageDockSite(),
+                                .ZakladOrg = AZaklad,
+                                .NazwaZakladuOrg = nazwa});
     if ((!FPacjenci || !FPacjenci->isVisible()) && MainForm()->GetUserState(QStringLiteral("PACJENCI")))
         OpenForm(FPacjenci, {.Args = {true},
                              .ParamObject = FobjSzpitala.get(),

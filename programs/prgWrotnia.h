@@ -25,6 +25,7 @@ class TfrmSwiadczeniaWrotnii;
 class TfrmHistoriaPacjenta;
 class TfrmPacjenci;
 class TfrmWrotnia;
+class TfrmZleceniaWrotnii;
 class TobjSzpitala;
 class TprnPacjenciWrotnii;
 class TprnSzpitalnaHistoriaChoroby;
@@ -137,6 +138,7 @@ public:
     QPointer<TfrmProceduryWrotnii> FProcedury;
     QPointer<TfrmFarmakoterapiaWrotnii> FFarmakoterapia;
     QPointer<TprnPacjenciWrotnii> FprnPacjenciWrotnii;
+    QPointer<TfrmZleceniaWrotnii> FZleceniaWrotnii;
     QPointer<TfrmPacjenci> FPacjenci;
     QPointer<TskPobytyWrotnii> FskPobytyWrotnii;
     QPointer<TskZleceniaIzby> FskZleceniaIzby;

@@ -48,6 +48,15 @@ int LiczbaDniRoboczych(const QDate& first, const QDate& last) {
     return count;
 }
 
+bool JestSwieto(TKvnSqlQuery* query, const QDateTime& data) {
+    std::unique_ptr<TKvnSqlQuery> wlasne;
+    if (!query) {
+        wlasne = NewQuery();
+        query = wlasne.get();
+    }
+    return IsRecord(*query, {QStringLiteral("SELECT Data FROM Swieta WHERE data = :data")}, {data.date()});
+}
+
 QString OpisKoduTerytorialnego(const QString& code) {
     if (code.isEmpty())
         return {};

@@ -1,5 +1,7 @@
 #include "orders/windows/fZleceniaOddzialu.h"
 
+#include "admission/gZleceniePrzyjecia.h"
+
 #include "clinic/fDoLaboratorium.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
@@ -358,8 +360,8 @@ void TfrmZleceniaOddzialu::KvnTestForm() {
     SetFormState(QStringLiteral("ANULOWANAWIZYTA"), FobjSzpitala->WizytaAnulowana);
     SetFormState(QStringLiteral("JESTPACJENT"), MaWiersz(FobjSzpitala->dmPacjenci()->Pacjenci()));
     SetFormState(QStringLiteral("JESTPOBYT"), MaWiersz(pobyty));
-    SetFormState(QStringLiteral("GABINETEDIT"), FobjSzpitala->EdycjaOddzialu());
-    SetFormState(QStringLiteral("ARCHIWUM"), !FobjSzpitala->FCanEditDaneOddzialu);
+    SetFormState(QStringLiteral("GABINETEDIT"), EdycjaObiektu());
+    SetFormState(QStringLiteral("ARCHIWUM"), !MoznaEdytowac());
     const bool jest = MaWiersz(&z) && !Edytowany(z);
     SetFormState(QStringLiteral("JESTWYKAZZLECENPACJENTA"), jest);
     SetFormState(QStringLiteral("ZLECENIEZGABINETU"), jest && PoleInt(z, "ZAKLAD") == FobjSzpitala->Zaklad());
@@ -373,6 +375,14 @@ void TfrmZleceniaOddzialu::KvnTestForm() {
 }
 
 // --- New orders ----------------------------------------------------------------------------------------
+
+bool TfrmZleceniaOddzialu::EdycjaObiektu() const {
+    return FobjSzpitala->EdycjaOddzialu();
+}
+
+bool TfrmZleceniaOddzialu::MoznaEdytowac() const {
+    return FobjSzpitala->FCanEditDaneOddzialu;
+}
 
 QDateTime TfrmZleceniaOddzialu::DataZlecenia() const {
     const QDateTime teraz = KvnClock::Instance().Now();
@@ -416,8 +426,7 @@ void TfrmZleceniaOddzialu::ZlecenieDoJednostki(const QString& ATyp, int AZaklad)
     m_warunkiGrafiku->FieldByName(QStringLiteral("ZakladGrafiku"))->SetAsInteger(AZaklad);
     m_warunkiGrafiku->FieldByName(QStringLiteral("BezNieobecnosciBlokad"))->SetAsBoolean(true);
     const QDate dzis = KvnClock::Instance().Now().date();
-    const QDate wolna =
-        OknoRezerwacji ? obj.dmGrafiki()->PierwszaWolna(*m_warunkiGrafiku, dzis, true, {}) : QDate();
+    const QDate wolna = obj.dmGrafiki()->PierwszaWolna(*m_warunkiGrafiku, dzis, true, {});
     if (wolna.isValid()) {
         m_warunkiGrafiku->FieldByName(QStringLiteral("PoczTygodniaGrafiku"))
             ->SetAsDateTime(QDateTime(wolna, QTime(0, 0)));
@@ -449,15 +458,17 @@ void TfrmZleceniaOddzialu::ZlecenieDoJednostki(const QString& ATyp, int AZaklad)
         d.Zlecenia = Pole(dyzury, "ZLECENIA");
         d.KodNieobecnosci = Pole(dyzury, "KOD_NIEOBECNOSCI");
         obj.DyzurLekPiel = m_dyzur.get();
-        OknoRezerwacji(obj);
+        QPointer<TdlgZleceniePrzyjecia> rezerwacja;
+        ExecuteDialog(rezerwacja, {}, &obj, true, this);
         OtworzZlecenia();
         return;
     }
     NoweZlecenie(ATyp, true);
     KvnDataSet& z = *obj.dmZlecenia()->Zlecenia();
     z.FieldByName(QStringLiteral("WYK_ZAKLAD")).SetAsInteger(AZaklad);
-    z.FieldByName(QStringLiteral("NA_KIEDY"))
-        .SetAsDateTime(z.FieldByName(QStringLiteral("DATA")).AsDateTime());
+    if (z.FieldByName(QStringLiteral("NA_KIEDY")).IsNull())
+        z.FieldByName(QStringLiteral("NA_KIEDY"))
+            .SetAsDateTime(z.FieldByName(QStringLiteral("DATA")).AsDateTime());
     const TOpenFormParams wspolne{.ParamObject = FobjSzpitala,
                                   .Modal = true,
                                   .MasterForm = this,
@@ -513,11 +524,11 @@ void TfrmZleceniaOddzialu::actSkierowanieExecute() {
 }
 
 void TfrmZleceniaOddzialu::actOpisZleceniaExecute() {
-    if (FobjSzpitala->EdycjaOddzialu())
+    if (EdycjaObiektu())
         throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
     const QString typ = Pole(*FobjSzpitala->dmZlecenia()->Zlecenia(), "TYP");
     const int klucz = PoleInt(*FobjSzpitala->dmZlecenia()->Zlecenia(), "KLUCZ");
-    const bool blokada = !FobjSzpitala->FCanEditDaneOddzialu;
+    const bool blokada = !MoznaEdytowac();
     const TOpenFormParams wspolne{.ParamObject = FobjSzpitala,
                                   .Modal = true,
                                   .MasterForm = this,

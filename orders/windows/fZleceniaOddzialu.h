@@ -35,11 +35,6 @@ public:
     void Install() override;
     void KvnTestForm() override;
 
-    // The booking of a free duty (the booking window of the clinic's series), shown modally with
-    // the hospital-stay object whose duty record holds the chosen duty. While none is registered
-    // a clinic order always goes to the admission order window.
-    static inline std::function<void(TobjSzpitala&)> OknoRezerwacji;
-
     // The units of the group ('P', 'D', 'Z', 'L') that the module serves, as the unit menus
     // list them.
     QList<std::pair<int, QString>> Jednostki(const QString& AGrupa) const;
@@ -71,14 +66,21 @@ public:
     QMenu* mnZabiegi = nullptr;
     QMenu* mnLaboratoria = nullptr;
 
+protected:
+    TobjSzpitala* Obiekt() const { return FobjSzpitala; }
+    // The object's visit in edit, and whether its data may change: the ward's here; the admission
+    // room's window answers for its own.
+    virtual bool EdycjaObiektu() const;
+    virtual bool MoznaEdytowac() const;
+    // A new order of the stay appended to the object's orders, as every kind starts.
+    virtual void NoweZlecenie(const QString& ATyp, bool AZOddzialu);
+
 private:
     void BudujOkno();
     void BudujAkcje();
     void BudujMenu(QMenu* AMenu, const QString& AGrupa, const QString& ATyp, const char* AStan);
     void Warunek(const char* APole, const QVariant& AWartosc);
     void ResetWarunkow();
-    // A new order of the stay appended to the object's orders, as every kind starts.
-    void NoweZlecenie(const QString& ATyp, bool AZOddzialu);
     QDateTime DataZlecenia() const;
 
     TobjSzpitala* FobjSzpitala = nullptr;

@@ -1,5 +1,6 @@
 #include "orders/windows/fZleceniePrzyjecia.h"
 
+#include "clinic/dAparaturaMedyczna.h"
 #include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -51,6 +52,7 @@ TfrmZleceniePrzyjecia::TfrmZleceniePrzyjecia(QWidget* parent) : TfrmZleceniaTemp
     ActionList()->Params.SetParamText(
         QStringLiteral("[USERRIGHTS]\nZAKLADKA=REJESTRACJA\nPRAWO=WIZYTY\nRODZAJ=F\nTYPDOTYCZY=R\n"));
     srcProcedury = new KvnDataSource(this);
+    srcAparatura = new KvnDataSource(this);
     BudujStrony();
     BudujAkcjePrzyjecia();
 }
@@ -58,6 +60,7 @@ TfrmZleceniePrzyjecia::TfrmZleceniePrzyjecia(QWidget* parent) : TfrmZleceniaTemp
 TfrmZleceniePrzyjecia::~TfrmZleceniePrzyjecia() {
     ReleaseForm(FskZleceniaGabinetu);
     srcProcedury->SetDataSet(nullptr);
+    srcAparatura->SetDataSet(nullptr);
 }
 
 void TfrmZleceniePrzyjecia::BudujStrony() {
@@ -163,6 +166,17 @@ void TfrmZleceniePrzyjecia::BudujStrony() {
     UwagiProcedury->SetDataSource(srcProcedury);
     UwagiProcedury->SetDataField(QStringLiteral("UWAGI"));
     p->addWidget(UwagiProcedury);
+
+    tsAparatura = new QWidget(PageControl);
+    PageControl->addTab(tsAparatura, QStringLiteral("Aparatura medyczna"));
+    auto* a = new QVBoxLayout(tsAparatura);
+    gAparatura = new TKvnDBGrid(tsAparatura);
+    gAparatura->setObjectName(QStringLiteral("gAparatura"));
+    gAparatura->SetDataSource(srcAparatura);
+    gAparatura->AddColumn(QStringLiteral("DATA_OD"), QStringLiteral("Na kiedy"));
+    gAparatura->AddColumn(QStringLiteral("NAZWA"), QStringLiteral("Aparat"));
+    gAparatura->ColumnsChanged();
+    a->addWidget(gAparatura, 1);
 }
 
 void TfrmZleceniePrzyjecia::BudujAkcjePrzyjecia() {
@@ -359,6 +373,20 @@ void TfrmZleceniePrzyjecia::Install() {
     PageControl->setCurrentIndex(0);
     FZleceniaState = dmZlecenia()->Zlecenia()->State();
     KvnTestForm();
+    OtworzAparature();
+}
+
+void TfrmZleceniePrzyjecia::OtworzAparature() {
+    if (!FdmAparaturaMedyczna) {
+        FdmAparaturaMedyczna = std::make_unique<TdmAparaturaMedyczna>();
+        srcAparatura->SetDataSet(FdmAparaturaMedyczna->RezerwacjeAparatury());
+    }
+    const KvnDataSet& z = *dmZlecenia()->Zlecenia();
+    const int zlecenie = MaWiersz(z) ? PoleInt(z, "KLUCZ") : 0;
+    FdmAparaturaMedyczna->RezerwacjeAparaturyOtworz(0, 0, zlecenie);
+    const TKvnClientDataSet* rezerwacje = FdmAparaturaMedyczna->RezerwacjeAparatury();
+    PageControl->setTabVisible(PageControl->indexOf(tsAparatura),
+                               rezerwacje->Active() && rezerwacje->RecordCount() > 0);
 }
 
 void TfrmZleceniePrzyjecia::KvnTestForm() {

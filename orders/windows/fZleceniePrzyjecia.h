@@ -2,10 +2,13 @@
 
 #include "orders/windows/tmpZlecenia.h"
 
+#include <memory>
+
 class QLabel;
 class QToolButton;
 class TKvnDBGrid;
 class TKvnDBMemo;
+class TdmAparaturaMedyczna;
 class TobjDaneWizyty;
 class TskZleceniaGabinetu;
 
@@ -19,6 +22,7 @@ class TfrmZleceniePrzyjecia : public TfrmZleceniaTemplate {
 
 public:
     explicit TfrmZleceniePrzyjecia(QWidget* parent = nullptr);
+    TdmAparaturaMedyczna* dmAparaturaMedyczna() const { return FdmAparaturaMedyczna.get(); }
     ~TfrmZleceniePrzyjecia() override;
 
     void Install() override;
@@ -41,6 +45,9 @@ public:
     QWidget* tsProcedury = nullptr;
     TKvnDBGrid* gProcedury = nullptr;
     TKvnDBMemo* UwagiProcedury = nullptr;
+    // "Aparatura medyczna": the order's equipment reservations, shown only when it has any.
+    QWidget* tsAparatura = nullptr;
+    TKvnDBGrid* gAparatura = nullptr;
     QToolButton* btnChoroba = nullptr;
     QToolButton* btnChorobaCzysc = nullptr;
     QToolButton* btnProcedura = nullptr;
@@ -58,7 +65,11 @@ private:
     void Wskaznik(const char* APole);
     bool ZProcedurami() const { return FGrupa == u"D" || FGrupa == u"Z"; }
 
+    void OtworzAparature();
+
     KvnDataSource* srcProcedury = nullptr;
+    KvnDataSource* srcAparatura = nullptr;
+    std::unique_ptr<TdmAparaturaMedyczna> FdmAparaturaMedyczna;
     QString FGrupa;
     bool FBlokada = false;
     QPointer<TskZleceniaGabinetu> FskZleceniaGabinetu;

@@ -188,7 +188,7 @@ void TfrmFirmyTemplate::BudujAkcje() {
     actIdentTarselFirmy->OnExecute = [this](QObject*) {
         ShowMsg(QStringLiteral("Identyfikator : ") + EncodeNumber(m_dmFirmy->KluczFirmy()));
     };
-    // Until the portal client exists the portal actions are not offered at all.
+    // The portal actions show only where the settings name the portal's server (state PORTAL).
     for (TKvnAction* a : {actFirmaDoSerwera, actIdentTarselFirmy}) {
         a->AlterVisible = true;
         a->setVisible(false);
@@ -251,7 +251,7 @@ void TfrmFirmyTemplate::KvnTestForm() {
     TkvnEditForm::KvnTestForm();
     const TKvnClientDataSet* firmy = m_dmFirmy ? m_dmFirmy->Firmy() : nullptr;
     const bool dane = m_akcje->TestStates(SkFirmy && SkFirmy->isVisible(), firmy);
-    SetFormState(QStringLiteral("PORTAL"), static_cast<bool>(TdmTeleClient::Tworca()));
+    SetFormState(QStringLiteral("PORTAL"), TdmTeleClient::Skonfigurowany());
     const TKvnDBEdit* nip = Edycja(QStringLiteral("NIP"));
     const TKvnDBEdit* regon = Edycja(QStringLiteral("REGON"));
     SetFormState(QStringLiteral("JESTNIP"), firmy && nip && BezKresekISpacji(nip->text()).size() == 10);
@@ -279,15 +279,13 @@ void TfrmFirmyTemplate::NaZapisNowej() {
 void TfrmFirmyTemplate::FirmaDoSerwera() {
     if (!Question(QStringLiteral("Czy zarejestrować firmę na serwerze ?")))
         return;
-    std::unique_ptr<TdmTeleClient> klient = TdmTeleClient::Utworz();
-    if (!klient)
-        return;
+    auto klient = std::make_unique<TdmTeleClient>();
     // The portal is asked first and its key recorded afterwards in a transaction of its own, so
     // that a failed save never hides a firm the portal already holds: a retry asks again.
     const int portal = klient->FirmaVorn(m_dmFirmy->KluczFirmy(),
                                          m_dmFirmy->Firmy()->FieldByName(QStringLiteral("NIP")).AsString());
     if (portal == 0)
-        throw EKvnError(klient->OstatniBlad);
+        throw EKvnError(klient->OstatniBlad());
     WTransakcji(this, [&] {
         m_dmFirmy->Firmy()->Edit();
         m_dmFirmy->Firmy()->FieldByName(QStringLiteral("PORTAL")).SetAsInteger(portal);

@@ -1,6 +1,8 @@
 // The ward's orders window with the nurse and admission order windows it opens, over the stay
 // object of a ward workstation.
 
+#include "clinic/dAparaturaMedyczna.h"
+#include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
 #include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
@@ -68,7 +70,6 @@ protected:
     }
 
     void TearDown() override {
-        TfrmZleceniaOddzialu::OknoRezerwacji = nullptr;
         delete okno.data();
         SzpitalTest::TearDown();
     }
@@ -162,7 +163,7 @@ TEST_F(ZleceniaOddzialuTest, NurseOrderAfterDischargeTakesTheDischargeTime) {
     EXPECT_EQ(Wartosc(QStringLiteral("SELECT DATA FROM Zlecenia WHERE TYP = 'P'")).toDateTime(), wypis);
 }
 
-// Without a booking window the clinic order goes to the admission order window, to the unit.
+// A clinic without duty schedules gets the admission order window directly, to the unit.
 TEST_F(ZleceniaOddzialuTest, ClinicOrderWithoutBookingOpensTheAdmissionOrderWindow) {
     TfrmZleceniaOddzialu& o = Okno();
     modalne.Next([&](QWidget& w) {
@@ -400,6 +401,42 @@ TEST_F(ZleceniaOddzialuTest, PrintingAnOrderOpensTheStaysPrintoutOfThatOrder) {
         Stany(*n);
         EXPECT_EQ(n->actDrukuj->isVisible(), podtyp == 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The admission order window shows the page "Aparatura medyczna" with the order's equipment
+// bookings, and only for an order that has some.
+TEST_F(ZleceniaOddzialuTest, AdmissionOrderShowsItsEquipmentOnlyWhenBooked) {
+    const int zAparatem = Zlecenie("G", "J", "D", kOddzial, kPracownia);
+    const int bezAparatu = Zlecenie("G", "J", "D", kOddzial, kPracownia);
+    Db().Exec(QStringLiteral("DELETE FROM Rezerwacje_aparatury"));
+    Db().Exec(
+        QStringLiteral("UPDATE OR INSERT INTO Aparatura_medyczna (KLUCZ, TYP, NAZWA) VALUES (7330, 'USG', "
+                       "'Aparat USG 1') MATCHING (KLUCZ)"));
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Rezerwacje_aparatury (ZLECENIE, APARAT, DYZUR, DATA_OD) VALUES (:z, 7330, "
+                  "1, '2026-03-10 09:00')"),
+              {zAparatem});
+    for (const auto& [klucz, widoczna] : {std::pair{zAparatem, true}, std::pair{bezAparatu, false}}) {
+        Na(klucz);
+        QPointer<TfrmZleceniePrzyjecia> p;
+        OpenForm(p, {.Args = {false, false}, .ParamObject = obj.get(), .ZakladOrg = kOddzial});
+        const auto zwolnij = qScopeGuard([&p] { delete p.data(); });
+        const int strona = p->PageControl->indexOf(p->tsAparatura);
+        ASSERT_GE(strona, 0);
+        EXPECT_EQ(p->PageControl->isTabVisible(strona), widoczna) << klucz;
+        EXPECT_EQ(p->PageControl->tabText(strona), QStringLiteral("Aparatura medyczna"));
+        if (widoczna) {
+            const TKvnClientDataSet* r = p->dmAparaturaMedyczna()->RezerwacjeAparatury();
+            EXPECT_EQ(r->RecordCount(), 1);
+            EXPECT_EQ(r->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(),
+                      QStringLiteral("Aparat USG 1"));
+        }
+    }
+    Db().Exec(QStringLiteral("DELETE FROM Rezerwacje_aparatury"));
 }
 
 } // namespace

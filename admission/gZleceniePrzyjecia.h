@@ -1,0 +1,215 @@
+#pragma once
+
+#include "orders/schedules/dGrafiki.h"
+#include "ui/dialogs/KvnDialogs.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QTableWidget;
+class QTimer;
+class TKvnClientDataSet;
+class TKvnDBAction;
+class TKvnOpenDataObject;
+class TdmAparaturaMedyczna;
+class TdmTeleSerwer;
+class TdmZlecenia;
+class TdmZnanyLekarz;
+class TobjSzpitala;
+
+// "Zlecenie przyjęcia do gabinetu - rezerwacja terminów": books a patient's visits on the duty
+// schedule of one doctor or nurse of a clinic. It shows the duties of a period with their hours,
+// lets the user mark free hours (up to "Ilość zleceń jednorazowo" on one duty) or a place at the
+// end of a duty's queue, finds the first free date, reserves the devices of a duty owner who
+// works with equipment, and keeps the basis of admission and the procedures to do. "&Rezerwacja"
+// writes one booking order per mark in one transaction, the hours reserved by the database's
+// REZERWACJA_WIZYTY; the bookings on the online platform and the patient portal are made after
+// the commit, each outcome written in a transaction of its own.
+//
+// Opened modally with the hospital-stay object whose duty data (DyzurLekPiel) the caller filled,
+// and its named value "TypZleceniaGrafiku" ("R" registration, "P" transfer, "Y" from the reserve,
+// with "PrzenoszoneZlecenie"). Arguments: 0 a procedure key for the basis, 1 remarks.
+class TdlgZleceniePrzyjecia : public TdlgDialogs {
+    Q_OBJECT
+
+public:
+    explicit TdlgZleceniePrzyjecia(QWidget* parent = nullptr);
+    ~TdlgZleceniePrzyjecia() override;
+
+    void Install() override;
+
+    // One row of the duty list with its marks: three slots, each 0 free, n > 0 the n-th hour of
+    // the row's hour list, -1 a place at the end of the queue.
+    struct Wiersz {
+        int klucz = 0;
+        int osoba = 0;
+        int zaklad = 0;
+        QString typDyzuru;
+        QDateTime od;
+        QDateTime do_;
+        int limitW = 0;
+        int jednorazowo = 0;
+        int lpStart = 0;
+        int znanyLekarz = 0;
+        int wPortalu = 0;
+        int pacjenciOgolem = 0;
+        int norma = 0;
+        QString komplet;
+        QString zlecenia;
+        QString opis;
+        int zaznaczone[3] = {0, 0, 0};
+        QDateTime zaznaczonaGodz[3];
+        QString OpisZaznaczenia;
+        // Equipment mode: device key → index of its chosen hour among the device's hours.
+        QMap<int, int> GodzAparatow;
+        std::optional<TListaGodzinDyzuru> PamiecDyzurow;
+        QDate Data() const { return od.date(); }
+        int IloscZaznaczen() const;
+    };
+    // A device hour the patient chose: the device, the hour's index, its start and end.
+    struct GodzinaAparatu {
+        int aparat = 0;
+        int indeks = 0;
+        QTime od;
+        QTime do_;
+    };
+
+    std::vector<Wiersz>& Dyzury() { return m_dyzury; }
+    Wiersz* BiezacyWiersz();
+    int Biezacy() const { return m_biezacy; }
+    void UstawBiezacy(int wiersz);
+    const TListaGodzinDyzuru& Godziny() const { return m_godziny; }
+    // The marks of every row.
+    int Zaznaczono() const;
+    bool TrybAparatury() const { return !m_aparaty.empty(); }
+    const std::vector<TOpisAparatu>& Aparaty() const { return m_aparaty; }
+    TKvnOpenDataObject& Warunki() { return *m_warunki; }
+    TKvnClientDataSet* Skierowania() const { return m_skierowania; }
+    TKvnClientDataSet* Procedury() const { return m_procedury; }
+    TdmAparaturaMedyczna* dmAparaturaMedyczna() const { return m_dmAparatura.get(); }
+
+    // The period from the day of the date: to start + 13 + the holidays of the next 14 days.
+    void UstawOkresGrafiku(const QDate& ADate);
+    QDate PoczatekOkresu() const;
+    QDate KoniecOkresu() const;
+    // Reloads the duty list from the conditions; no marks afterwards.
+    void Zastosuj();
+    void OdczytajGodzinyDyzuru();
+    // "Ilość zleceń jednorazowo": marks one duty row may hold (1-3).
+    int IloscJednorazowo() const;
+    void UstawIloscJednorazowo(int AIlosc);
+    // Ticks or unticks the hour of the current row (index in its hour list).
+    void ZaznaczGodzine(int AIndeks, bool AZaznacz);
+    bool GodzinaOferowana(int AIndeks) const;
+    bool KoniecKolejkiDostepny() const;
+    void DopiszNaKoncuKolejki(bool AZaznacz);
+    void ZaznaczPierwszeWolne();
+    void ZaznaczWszystko();
+    void OdznaczWszystko();
+    // The first free date from the period's start; "Nie znaleziono wolnego terminu" when none.
+    void PierwszaWolna();
+
+    // Equipment mode: ticks the devices the patient needs, and gives a device an hour.
+    void ZaznaczAparat(int AAparat, bool AZaznacz);
+    TListaGodzinDyzuru GodzinyAparatu(int AAparat);
+    void ZarezerwujGodzineAparatu(int AAparat, int AIndeks, bool AZaznacz);
+    std::vector<GodzinaAparatu> GodzinyAparatowPacjenta() const;
+    bool ZaznaczAparaty();
+
+    // The default NFZ queue ("T"/"N") and its setting into the basis.
+    QString DomyslnaKolejka(bool AWgWiersza);
+    void UstawKolejke(bool AWgWiersza = false);
+    void UstawPlatnika(KvnDataSet& ADataSet);
+
+    // The value the extension package asks for under the name.
+    QVariant DaneDlaRozszerzenia(const QString& ANazwa);
+
+    TKvnDBAction* actZapamietaj = nullptr;
+    QTableWidget* gDyzury = nullptr;
+    QListWidget* lbGodziny = nullptr;
+    QComboBox* cbJednorazowo = nullptr;
+    QCheckBox* chbKoniecKolejki = nullptr;
+    QCheckBox* chbZnanyLekarz = nullptr;
+    QPlainTextEdit* mUwagi = nullptr;
+    QLabel* lUwagiPacjenta = nullptr;
+    QLabel* lZaznaczono = nullptr;
+    QLabel* lRodzaj = nullptr;
+    QTimer* tmMiganie = nullptr;
+    // Whether the blinking label shows the patient's warnings now.
+    bool UwagiWidoczne() const;
+
+    // Kept by the save for the outside bookings after the commit: one order per mark.
+    struct Rezerwacja {
+        int zlecenie = 0;
+        int dyzur = 0;
+        int osoba = 0;
+        int zaklad = 0;
+        QDateTime naKiedy;
+        int znanyLekarz = 0;
+        int wPortalu = 0;
+        int platforma = 0;
+        int portal = 0;
+    };
+    const std::vector<Rezerwacja>& Rezerwacje() const { return m_rezerwacje; }
+
+private:
+    void BudujOkno();
+    void PokazDyzury();
+    void PokazWiersz(const Wiersz& w);
+    void PokazGodziny();
+    void OpisZaznaczenia(Wiersz& w);
+    void ZwolnijSlot(Wiersz& w, int slot);
+    int WolnySlot(const Wiersz& w) const;
+    void ZaznaczPierwszeWolneWiersza(Wiersz& w);
+    void WypelnijPodstawe();
+    void Odswiez();
+    QString TypZlecenia() const;
+    int PrzenoszoneZlecenie() const;
+
+    // The save: the checks before, the writes inside, the outside bookings after the commit.
+    void SprawdzPrzedZapisem();
+    void Zapisz();
+    void PoZapisie();
+    int RezerwacjaTerminu(const Wiersz& w, const QDateTime& ANaKiedy);
+    void UtworzZlecenie(TdmZlecenia& dm, Wiersz& w, int slot, int AKlucz, int AKontynuacja, bool& APierwsze);
+    void ZamknijPrzenoszoneZlecenie();
+    // Takes back the whole booking after a refused outside booking: orders, procedures,
+    // equipment rows and the moved order, in one transaction, and cancels what the outside holds.
+    void WycofajRezerwacje();
+
+    TobjSzpitala* FobjSzpitala = nullptr;
+    std::unique_ptr<TKvnOpenDataObject> m_warunki;
+    std::unique_ptr<TdmAparaturaMedyczna> m_dmAparatura;
+    TKvnClientDataSet* m_skierowania = nullptr;
+    TKvnClientDataSet* m_procedury = nullptr;
+    std::vector<Wiersz> m_dyzury;
+    int m_biezacy = -1;
+    int m_odczytanyKlucz = 0;
+    TListaGodzinDyzuru m_godziny;
+    std::vector<TOpisAparatu> m_aparaty;
+    QList<int> m_zaznaczoneAparaty;
+    QMap<QString, QString> m_platnicy;
+    int m_dniBezKolejki = 7;
+    bool m_domyslnieBezKolejki = false;
+    int m_iloscJednorazowo = 1;
+    bool m_odczyt = false;
+    bool m_uwagiWidoczne = false;
+    bool m_przesunieto = false;
+    bool m_platforma = false;
+    QDate m_poczatek;
+    QDate m_koniec;
+    std::vector<Rezerwacja> m_rezerwacje;
+    QList<int> m_utworzone;
+    QString m_przenoszoneStan;
+    QString m_przenoszoneKolejka;
+    int m_przenoszoneNr = 0;
+};

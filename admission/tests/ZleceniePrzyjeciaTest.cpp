@@ -1,0 +1,615 @@
+#include "admission/fZleceniaWrotnii.h"
+#include "admission/gZleceniePrzyjecia.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnSekrety.h"
+#include "hospital/stay/tests/SzpitalTestBed.h"
+#include "orders/data/dZlecenia.h"
+#include "orders/windows/fZleceniePrzyjecia.h"
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+#include "testsupport/ErrorText.h"
+#include "testsupport/net/FakePortal.h"
+#include "testsupport/net/HttpsTestBed.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnActionList.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/forms/KvnModal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kPoradnia = 7501;
+constexpr int kLekarz = 7502;
+constexpr int kDyzur = 7510;      // Monday 5 Oct 2026, 09:00-10:00, 15 minutes, one patient an hour
+constexpr int kDyzurPelny = 7511; // Tuesday, 09:00-09:30, 15 minutes, both hours taken
+constexpr int kDyzurZero = 7512;  // Wednesday, 09:00-10:00, no minutes given (10 by default)
+constexpr int kBezGrafiku = 7503; // a clinic without schedules
+constexpr int kAparatA = 7521;    // 20 minutes
+constexpr int kAparatB = 7522;    // 20 minutes
+constexpr int kAparatC = 7523;    // 21 minutes
+const QDate kPoniedzialek(2026, 10, 5);
+
+// A clinic of the hospital (group P, served, queue kind 'T') with a doctor's duties in the week
+// of 5 October 2026; the ward stay of the patient books visits there.
+class ZleceniePrzyjeciaTest : public SzpitalTest {
+protected:
+    static void SetUpTestSuite() {
+        SzpitalTest::SetUpTestSuite();
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY, KOLEJKI_OCZ) "
+                           "VALUES (:k, 'Poradnia kardiologiczna', 'P', 'T', 'T', 'T')"),
+            {kPoradnia});
+        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) "
+                                      "VALUES (:k, 'Poradnia bez grafiku', 'P', 'T', 'T')"),
+                       {kBezGrafiku});
+        database->Exec(
+            QStringLiteral(
+                "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Sowa', 'Anna', 'L')"),
+            {kLekarz});
+        database->Exec(QStringLiteral(
+            "INSERT INTO Slowniki_placowe (TYP, IDENT, NAZWA) VALUES ('TDZ', 'POR', 'Porada')"));
+    }
+
+    void SetUp() override {
+        SzpitalTest::SetUp();
+        for (const char* t :
+             {"DELETE FROM Rezerwacje_aparatury", "DELETE FROM Procedury_zlecenia", "DELETE FROM Zlecenia",
+              "DELETE FROM Dyzur", "DELETE FROM Swieta", "DELETE FROM Aparatura_medyczna",
+              "DELETE FROM RuchOddzialowy", "DELETE FROM DaneRuchuSzpitalnego",
+              "DELETE FROM NumeryRuchuSzpitalnego", "DELETE FROM Pobyty"})
+            Db().Exec(QString::fromLatin1(t));
+        Dyzur(kDyzur, kPoniedzialek, "09:00", "10:00", 15, 1);
+        Dyzur(kDyzurPelny, kPoniedzialek.addDays(1), "09:00", "09:30", 15, 1);
+        Dyzur(kDyzurZero, kPoniedzialek.addDays(2), "09:00", "10:00", 0, 1);
+        for (const auto& [klucz, godzina] : {std::pair{7531, "09:00"}, std::pair{7532, "09:15"}})
+            Db().Exec(
+                QStringLiteral(
+                    "INSERT INTO Zlecenia (KLUCZ, PACJENT, DYZUR, STAN, NA_KIEDY) VALUES (?, ?, ?, 'D', ?)"),
+                {klucz, kInny, kDyzurPelny,
+                 QDateTime(kPoniedzialek.addDays(1),
+                           QTime::fromString(QString::fromLatin1(godzina), "HH:mm"))});
+        pobyt = OtwartyPobytNaOddziale(Chwila(2026, 9, 28, 8));
+        obj->FieldByName(QStringLiteral("TypZleceniaGrafiku"))->SetAsString(QStringLiteral("R"));
+    }
+
+    void TearDown() override {
+        delete dlg.data();
+        SzpitalTest::TearDown();
+    }
+
+    void Dyzur(int klucz, const QDate& dzien, const char* od, const char* do_, int limit, int jednorazowo) {
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO Dyzur (KLUCZ, OSOBA, ANGAZ, ZAKLAD, TYP_DYZURU, DATA_OD, DATA_DO, LIMIT_W, "
+                "JEDNORAZOWO, LP_START) VALUES (?, ?, 1, ?, 'POR', ?, ?, ?, ?, 1)"),
+            {klucz, kLekarz, kPoradnia, QDateTime(dzien, QTime::fromString(QString::fromLatin1(od), "HH:mm")),
+             QDateTime(dzien, QTime::fromString(QString::fromLatin1(do_), "HH:mm")), limit, jednorazowo});
+    }
+
+    // The booking dialog over the duty, as the orders windows open it.
+    TdlgZleceniePrzyjecia& Okno(int dyzur = kDyzur, const QDate& dzien = kPoniedzialek) {
+        duty.klucz = dyzur;
+        duty.osoba = kLekarz;
+        duty.zaklad = kPoradnia;
+        duty.GrupaZakladu = QStringLiteral("P");
+        duty.ModulObslugi = QStringLiteral("T");
+        duty.Kolejki_ocz = QStringLiteral("T");
+        duty.typ_dyzuru = QStringLiteral("POR");
+        duty.data_od = QDateTime(dzien, QTime(9, 0));
+        duty.data_do = QDateTime(dzien, QTime(10, 0));
+        obj->DyzurLekPiel = &duty;
+        dlg = new TdlgZleceniePrzyjecia();
+        dlg->ParamObject = obj.get();
+        dlg->Install();
+        dlg->Installed = true;
+        return *dlg;
+    }
+
+    static std::vector<int> Sloty(const TdlgZleceniePrzyjecia::Wiersz& w) {
+        return {w.zaznaczone[0], w.zaznaczone[1], w.zaznaczone[2]};
+    }
+
+    int Zlecen(const QString& warunek = QStringLiteral("1 = 1")) {
+        return Db().Count(
+            QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE PACJENT = %1 AND ").arg(kPacjent) + warunek);
+    }
+
+    int pobyt = 0;
+    TDyzurLekPiel duty;
+    QPointer<TdlgZleceniePrzyjecia> dlg;
+    KvnClockScope zegar{Chwila(2026, 9, 28, 12)};
+    KvnInteractionScope interakcja;
+};
+
+TEST_F(ZleceniePrzyjeciaTest, ThePeriodRunsTwoWeeksPlusItsHolidays) {
+    TdlgZleceniePrzyjecia& d = Okno();
+    const struct {
+        std::vector<std::pair<QDate, const char*>> swieta;
+        int dni;
+    } przypadki[] = {
+        {{}, 13},
+        {{{kPoniedzialek.addDays(3), "S"}, {kPoniedzialek.addDays(10), "S"}}, 15},
+        // Another kind of day, and a holiday on the 14th day after, do not count.
+        {{{kPoniedzialek.addDays(3), "R"}, {kPoniedzialek.addDays(14), "S"}}, 13},
+    };
+    for (const auto& p : przypadki) {
+        Db().Exec(QStringLiteral("DELETE FROM Swieta"));
+        for (const auto& [dzien, typ] : p.swieta)
+            Db().Exec(QStringLiteral("INSERT INTO Swieta (DATA, TYP) VALUES (?, ?)"),
+                      {dzien, QString::fromLatin1(typ)});
+        d.UstawOkresGrafiku(kPoniedzialek);
+        EXPECT_EQ(d.PoczatekOkresu(), kPoniedzialek);
+        EXPECT_EQ(d.KoniecOkresu(), kPoniedzialek.addDays(p.dni)) << p.dni;
+    }
+}
+
+TEST_F(ZleceniePrzyjeciaTest, MarksFollowTheNumberAllowedOnADuty) {
+    TdlgZleceniePrzyjecia& d = Okno();
+    ASSERT_GE(d.Dyzury().size(), 3u);
+    ASSERT_EQ(d.BiezacyWiersz()->klucz, kDyzur);
+    // The registration marks the first free hour at once.
+    EXPECT_EQ(Sloty(*d.BiezacyWiersz()), (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(d.BiezacyWiersz()->zaznaczonaGodz[0], QDateTime(kPoniedzialek, QTime(9, 0)));
+    d.UstawIloscJednorazowo(2);
+    d.ZaznaczGodzine(1, true);
+    EXPECT_EQ(Sloty(*d.BiezacyWiersz()), (std::vector<int>{1, 2, 0}));
+    // A third tick with two allowed gives back the first.
+    d.ZaznaczGodzine(2, true);
+    EXPECT_EQ(Sloty(*d.BiezacyWiersz()), (std::vector<int>{3, 2, 0}));
+    EXPECT_EQ(d.BiezacyWiersz()->OpisZaznaczenia, "09:15, 09:30");
+    EXPECT_EQ(d.Zaznaczono(), 2);
+    d.ZaznaczGodzine(1, false);
+    EXPECT_EQ(Sloty(*d.BiezacyWiersz()), (std::vector<int>{3, 0, 0}));
+    d.OdznaczWszystko();
+    EXPECT_EQ(d.Zaznaczono(), 0);
+
+    // The full duty offers only the end of its queue, marked with the duty's end.
+    d.UstawBiezacy(1);
+    ASSERT_EQ(d.BiezacyWiersz()->klucz, kDyzurPelny);
+    EXPECT_FALSE(d.GodzinaOferowana(0));
+    EXPECT_TRUE(d.KoniecKolejkiDostepny());
+    d.UstawIloscJednorazowo(1);
+    d.ZaznaczPierwszeWolne();
+    EXPECT_EQ(Sloty(*d.BiezacyWiersz()), (std::vector<int>{-1, 0, 0}));
+    EXPECT_EQ(d.BiezacyWiersz()->zaznaczonaGodz[0], QDateTime(kPoniedzialek.addDays(1), QTime(9, 30)));
+    // With one allowed, an hour ticked after the end-of-queue place takes its slot.
+    d.UstawBiezacy(0);
+    d.DopiszNaKoncuKolejki(true);
+    d.ZaznaczGodzine(2, true);
+    EXPECT_EQ(Sloty(*d.BiezacyWiersz()), (std::vector<int>{3, 0, 0}));
+
+    // "Zaznacz wszystko" marks the first free hour of each day and skips the full one.
+    d.ZaznaczWszystko();
+    std::vector<int> zaznaczone;
+    for (const auto& w : d.Dyzury())
+        zaznaczone.push_back(w.IloscZaznaczen());
+    EXPECT_EQ(zaznaczone[0], 1);
+    EXPECT_EQ(zaznaczone[2], 1);
+}
+
+TEST_F(ZleceniePrzyjeciaTest, DeviceHoursMayTouchButNotOverlap) {
+    for (const auto& [klucz, minuty] :
+         {std::pair{kAparatA, 20}, std::pair{kAparatB, 20}, std::pair{kAparatC, 21}})
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO Aparatura_medyczna (KLUCZ, TYP, NAZWA, OSOBA, ILOSC, JEDNORAZOWO, LIMIT_W) "
+                "VALUES (?, 'USG', ?, ?, 1, 1, ?)"),
+            {klucz, QStringLiteral("Aparat %1").arg(klucz), kLekarz, minuty});
+    TdlgZleceniePrzyjecia& d = Okno();
+    ASSERT_TRUE(d.TrybAparatury());
+    // A: 09:20-09:40 after B: 09:00-09:20 touches; after C: 09:00-09:21 it overlaps a minute.
+    const struct {
+        int pierwszy;
+        const char* blad;
+    } przypadki[] = {{kAparatB, ""}, {kAparatC, "Zazębienie czasu z innym aparatem"}};
+    for (const auto& p : przypadki) {
+        d.OdznaczWszystko();
+        d.ZarezerwujGodzineAparatu(p.pierwszy, 0, true);
+        EXPECT_EQ(Blad([&] { d.ZarezerwujGodzineAparatu(kAparatA, 1, true); }), QString::fromUtf8(p.blad))
+            << p.pierwszy;
+    }
+    // The row's mark follows the earliest device hour.
+    d.OdznaczWszystko();
+    d.ZarezerwujGodzineAparatu(kAparatA, 1, true);
+    d.ZarezerwujGodzineAparatu(kAparatB, 0, true);
+    EXPECT_EQ(d.BiezacyWiersz()->OpisZaznaczenia, "09:00");
+    EXPECT_EQ(d.GodzinyAparatowPacjenta().size(), 2u);
+}
+
+TEST_F(ZleceniePrzyjeciaTest, DefaultQueueIsOnlyForNfzBookingsFarEnoughAhead) {
+    TdlgZleceniePrzyjecia& d = Okno();
+    KvnDataSet& s = *d.Skierowania();
+    const struct {
+        int dniBezKolejki;
+        const char* platnik;
+        const char* podstawa;
+        const char* kolejka;
+    } przypadki[] = {
+        {3, "N", "B", "T"}, // a week ahead, three days without a queue
+        {7, "N", "B", "N"}, // not more than D days ahead
+        {3, "P", "B", "N"}, // a private payer
+        {3, "N", "K", "N"}, // a continuation referral
+    };
+    for (const auto& p : przypadki) {
+        duty.DniBezKolejki = p.dniBezKolejki;
+        s.FieldByName(QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI")).SetAsString(QString::fromLatin1(p.platnik));
+        s.FieldByName(QStringLiteral("PODSTAWA")).SetAsString(QString::fromLatin1(p.podstawa));
+        EXPECT_EQ(d.DomyslnaKolejka(false), QString::fromLatin1(p.kolejka))
+            << p.dniBezKolejki << p.platnik << p.podstawa;
+    }
+}
+
+TEST_F(ZleceniePrzyjeciaTest, ThreeMarksMakeThreeOrdersOfOneBooking) {
+    TdlgZleceniePrzyjecia& d = Okno();
+    d.Skierowania()->FieldByName(QStringLiteral("W_KOLEJCE")).SetAsString(QStringLiteral("N"));
+    d.UstawIloscJednorazowo(3);
+    d.ZaznaczGodzine(1, true);
+    d.ZaznaczGodzine(2, true);
+    ASSERT_EQ(d.Zaznaczono(), 3);
+    d.actZapamietaj->Execute();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(Zlecen(QStringLiteral(
+                  "DYZUR = 7510 AND STAN = 'D' AND TYP = 'B' AND WYK_ZAKLAD = 7501 AND DO_KOGO = 7502")),
+              3);
+    EXPECT_EQ(
+        Db().Count(
+            QStringLiteral(
+                "SELECT COUNT(DISTINCT KONTYNUACJA) FROM Zlecenia WHERE PACJENT = ? AND KONTYNUACJA > 0"),
+            {kPacjent}),
+        1);
+    // The hours are numbered on a one-patient duty: 09:00, 09:15, 09:30.
+    EXPECT_EQ(
+        Db().Select(QStringLiteral(
+                        "SELECT LIST(LP_DYZURU, ',') FROM (SELECT LP_DYZURU FROM Zlecenia WHERE PACJENT = ? "
+                        "ORDER BY NA_KIEDY)"),
+                    {kPacjent})
+            .toString(),
+        "1,2,3");
+    EXPECT_EQ(Zlecen(QStringLiteral("W_KOLEJCE = 'N' AND PRZYPADEK IS NULL")), 2);
+}
+
+TEST_F(ZleceniePrzyjeciaTest, AnHourTakenMeanwhileAsksOrGoesToTheEndOfTheQueue) {
+    const struct {
+        int marks;
+        bool odpowiedz;
+        int zlecen;
+        bool przesunieto;
+    } przypadki[] = {{1, false, 0, false}, {1, true, 1, true}, {2, false, 2, true}};
+    for (const auto& p : przypadki) {
+        Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE PACJENT IN (?, ?) AND DYZUR = ?"),
+                  {kPacjent, kInny, kDyzur});
+        TdlgZleceniePrzyjecia& d = Okno();
+        d.UstawIloscJednorazowo(p.marks);
+        if (p.marks > 1)
+            d.ZaznaczGodzine(1, true);
+        // Another workstation books 09:00 after it was marked here.
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO Zlecenia (KLUCZ, PACJENT, DYZUR, STAN, NA_KIEDY) VALUES (7599, ?, ?, 'D', ?)"),
+            {kInny, kDyzur, QDateTime(kPoniedzialek, QTime(9, 0))});
+        interakcja.Script().Clear();
+        if (p.marks == 1)
+            interakcja.Script().AnswerNext(p.odpowiedz);
+        try {
+            d.actZapamietaj->Execute();
+        } catch (const EKvnAbort&) {
+        }
+        EXPECT_EQ(Zlecen(QStringLiteral("DYZUR = 7510")), p.zlecen) << p.marks << p.odpowiedz;
+        EXPECT_EQ(interakcja.Script().Messages().contains(
+                      QStringLiteral("UWAGA : przesunięto część zleceń na koniec kolejki")),
+                  p.przesunieto);
+        if (p.przesunieto) {
+            EXPECT_EQ(Zlecen(QStringLiteral(
+                          "DYZUR = 7510 AND NA_KIEDY = '2026-10-05 10:00' AND LP_DYZURU IS NULL")),
+                      1);
+        }
+        delete dlg.data();
+    }
+}
+
+TEST_F(ZleceniePrzyjeciaTest, TheReservationWindowIsTheDutysMinutesLessOne) {
+    // The duty gives no minutes: 10 are taken, so the window is 9 minutes either side.
+    const struct {
+        const char* inne;
+        int zlecen;
+    } przypadki[] = {{"09:09", 0}, {"09:10", 1}, {"08:51", 0}, {"08:50", 1}};
+    for (const auto& p : przypadki) {
+        Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE DYZUR = ?"), {kDyzurZero});
+        TdlgZleceniePrzyjecia& d = Okno(kDyzurZero, kPoniedzialek.addDays(2));
+        ASSERT_EQ(d.BiezacyWiersz()->klucz, kDyzurZero);
+        ASSERT_EQ(d.Zaznaczono(), 1);
+        d.Skierowania()->FieldByName(QStringLiteral("W_KOLEJCE")).SetAsString(QStringLiteral("N"));
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO Zlecenia (KLUCZ, PACJENT, DYZUR, STAN, NA_KIEDY) VALUES (7598, ?, ?, 'W', ?)"),
+            {kInny, kDyzurZero,
+             QDateTime(kPoniedzialek.addDays(2), QTime::fromString(QString::fromLatin1(p.inne), "HH:mm"))});
+        interakcja.Script().AnswerNext(false);
+        try {
+            d.actZapamietaj->Execute();
+        } catch (const EKvnAbort&) {
+        }
+        EXPECT_EQ(Zlecen(QStringLiteral("DYZUR = 7512")), p.zlecen) << p.inne;
+        delete dlg.data();
+    }
+}
+
+TEST_F(ZleceniePrzyjeciaTest, TheQueueNeedsThePatientsIdentity) {
+    const struct {
+        QVariant pesel;
+        const char* blad;
+    } przypadki[] = {
+        {QVariant(),
+         "Pacjenta bez podanego nr Pesel/dowodu/paszportu/nr EKUZ\n\rnie mozna zapisać do kolejki"},
+        {QStringLiteral("80010112345"), ""}};
+    for (const auto& p : przypadki) {
+        Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE PACJENT = ?"), {kPacjent});
+        Db().Exec(QStringLiteral("UPDATE Pacjenci SET PESEL = ? WHERE KLUCZ = ?"), {p.pesel, kPacjent});
+        obj->dmPacjenci()->SetKluczPacjenta(kPacjent);
+        TdlgZleceniePrzyjecia& d = Okno();
+        d.Skierowania()->FieldByName(QStringLiteral("W_KOLEJCE")).SetAsString(QStringLiteral("T"));
+        EXPECT_EQ(Blad([&] { d.actZapamietaj->Execute(); }), QString::fromUtf8(p.blad));
+        EXPECT_EQ(Zlecen(QStringLiteral("W_KOLEJCE = 'T'")), *p.blad ? 0 : 1);
+        delete dlg.data();
+    }
+    Db().Exec(QStringLiteral("UPDATE Pacjenci SET PESEL = NULL WHERE KLUCZ = ?"), {kPacjent});
+}
+
+TEST_F(ZleceniePrzyjeciaTest, AnotherOrderWithinTenMinutesIsAClash) {
+    const struct {
+        int sekund;
+        bool pytanie;
+    } przypadki[] = {{599, true}, {600, false}, {-599, true}};
+    for (const auto& p : przypadki) {
+        Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE PACJENT = ?"), {kPacjent});
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Zlecenia (KLUCZ, PACJENT, DYZUR, STAN, NA_KIEDY, WYK_ZAKLAD, DO_KOGO) "
+                      "VALUES (7597, ?, 0, 'D', ?, 1, ?)"),
+                  {kPacjent, QDateTime(kPoniedzialek, QTime(9, 0)).addSecs(p.sekund), kLekarz});
+        TdlgZleceniePrzyjecia& d = Okno();
+        interakcja.Script().Clear();
+        if (p.pytanie)
+            interakcja.Script().AnswerNext(false);
+        try {
+            d.actZapamietaj->Execute();
+        } catch (const EKvnAbort&) {
+        }
+        const QStringList pytania = interakcja.Script().Questions();
+        EXPECT_EQ(!pytania.isEmpty() &&
+                      pytania.front().contains(QStringLiteral("zazębia się z innym do : Sowa Anna")),
+                  p.pytanie)
+            << p.sekund;
+        EXPECT_EQ(Zlecen(QStringLiteral("DYZUR = 7510")), p.pytanie ? 0 : 1) << p.sekund;
+        delete dlg.data();
+    }
+}
+
+TEST_F(ZleceniePrzyjeciaTest, AMovedOrderEndsAsTheBookingIsMade) {
+    const struct {
+        const char* stan;
+        const char* nowy;
+        QVariant przyczyna;
+    } przypadki[] = {{"D", "T", QStringLiteral("5")}, {"W", "G", QVariant()}};
+    for (const auto& p : przypadki) {
+        Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE PACJENT = ?"), {kPacjent});
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, DYZUR, STAN, NA_KIEDY, TYP, RODZAJ, DATA) "
+                "VALUES (7596, ?, ?, 0, ?, '2026-09-29 08:00', 'B', 'J', '2026-09-20')"),
+            {kPacjent, pobyt, QString::fromLatin1(p.stan)});
+        obj->dmZlecenia()->ZleceniaPobytuOtworz(pobyt);
+        obj->FieldByName(QStringLiteral("TypZleceniaGrafiku"))->SetAsString(QStringLiteral("P"));
+        obj->FieldByName(QStringLiteral("PrzenoszoneZlecenie"))->SetAsInteger(7596);
+        TdlgZleceniePrzyjecia& d = Okno();
+        d.ZaznaczPierwszeWolne();
+        if (d.Zaznaczono() == 0)
+            d.ZaznaczGodzine(0, true);
+        d.actZapamietaj->Execute();
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT STAN FROM Zlecenia WHERE KLUCZ = 7596")).toString(),
+                  QString::fromLatin1(p.nowy));
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT PRZYCZYNA_REZYGNACJI FROM Zlecenia WHERE KLUCZ = 7596"))
+                      .toString()
+                      .trimmed(),
+                  p.przyczyna.toString());
+        EXPECT_EQ(Zlecen(QStringLiteral("PRZENIESIENIE = 7596")), 1);
+        delete dlg.data();
+    }
+}
+
+TEST_F(ZleceniePrzyjeciaTest, AnErrorInsideTheTransactionLeavesNothing) {
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Aparatura_medyczna (KLUCZ, TYP, NAZWA, OSOBA, ILOSC, JEDNORAZOWO, LIMIT_W) "
+                  "VALUES (?, 'USG', 'Aparat', ?, 1, 1, 20)"),
+              {kAparatA, kLekarz});
+    TdlgZleceniePrzyjecia& d = Okno();
+    d.ZarezerwujGodzineAparatu(kAparatA, 0, true);
+    ASSERT_EQ(d.Zaznaczono(), 1);
+    // The device goes between the marking and the save: its booking row cannot be written.
+    Db().Exec(QStringLiteral("CREATE EXCEPTION KVN_TEST_REZERWACJA 'Aparat wycofany'"));
+    Db().Exec(QStringLiteral("CREATE TRIGGER KVN_TEST_REZERWACJA FOR Rezerwacje_aparatury BEFORE INSERT AS "
+                             "BEGIN EXCEPTION KVN_TEST_REZERWACJA; END"));
+    EXPECT_TRUE(Blad([&] { d.actZapamietaj->Execute(); }).contains(QStringLiteral("Aparat wycofany")));
+    EXPECT_EQ(Zlecen(), 0);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Rezerwacje_aparatury")), 0);
+    delete dlg.data();
+    Db().Exec(QStringLiteral("DROP TRIGGER KVN_TEST_REZERWACJA"));
+    Db().Exec(QStringLiteral("DROP EXCEPTION KVN_TEST_REZERWACJA"));
+}
+
+// The portal books after the commit; a refusal answered No takes the whole booking back and the
+// portal gets the cancellation of what it already holds.
+TEST_F(ZleceniePrzyjeciaTest, PortalBookingsComeAfterTheCommit) {
+    FakePortal portal;
+    portal.Start();
+    QTemporaryDir dir;
+    const QString klucz = dir.filePath(QStringLiteral("klucz"));
+    {
+        QFile plik(klucz);
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+        plik.write(QByteArray(32, '\x11').toHex());
+    }
+    program->IniFile.ReadFromString(QStringLiteral("[PORTAL]\r\nSerwer=127.0.0.1\r\nPort=%1\r\nPlikCA=%2\r\n"
+                                                   "[INSTALACJA]\r\nPlikKlucza=%3\r\n")
+                                        .arg(portal.Port())
+                                        .arg(portal.Bed().CaFile(), klucz),
+                                    aplmOverWrite);
+    program->Variables.ReadFromString(QStringLiteral("[Telemedycyna]\r\nLogin=firma\r\nHaslo=%1\r\n")
+                                          .arg(KvnSekrety::Zabezpiecz(QStringLiteral("haslo-firmy"))),
+                                      aplmOverWrite);
+    program->WPortalu = true;
+    Db().Exec(QStringLiteral("UPDATE Dyzur SET WPORTALU = '4' WHERE KLUCZ = ?"), {kDyzur});
+
+    TdlgZleceniePrzyjecia& d = Okno();
+    d.UstawIloscJednorazowo(2);
+    d.ZaznaczGodzine(1, true);
+    d.actZapamietaj->Execute();
+    EXPECT_EQ(Zlecen(QStringLiteral("WPORTALU IN (7001, 7002)")), 2);
+    const auto dopisane = portal.Zadania(QStringLiteral("DopisanieRezerwacji"));
+    ASSERT_EQ(dopisane.size(), 2);
+    EXPECT_TRUE(dopisane.front().Tekst.contains("\"kluczdyzuru\":\"4\""))
+        << dopisane.front().Tekst.toStdString();
+    delete dlg.data();
+
+    // The second booking is refused and the user gives up.
+    Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE PACJENT = ?"), {kPacjent});
+    int wywolan = 0;
+    portal.Odpowiedz(QStringLiteral("DopisanieRezerwacji"), [&wywolan](const QJsonObject& z) {
+        const QString zlecenie = z.value(QStringLiteral("nowe_rezerwacje")).toObject().keys().value(0);
+        const QJsonObject pozycja = ++wywolan == 1
+                                        ? QJsonObject{{"poprawnosc", "T"}, {"rezerwacja", "8101"}}
+                                        : QJsonObject{{"poprawnosc", "N"}, {"opis_bledu", "Termin zajęty"}};
+        return FakePortal::Poprawna({{"wykaz_rezerwacji", QJsonObject{{zlecenie, pozycja}}}});
+    });
+    TdlgZleceniePrzyjecia& d2 = Okno();
+    d2.UstawIloscJednorazowo(2);
+    d2.ZaznaczGodzine(1, true);
+    interakcja.Script().AnswerNext(false);
+    d2.actZapamietaj->Execute();
+    EXPECT_EQ(Zlecen(), 0);
+    EXPECT_EQ(portal.UsunieteRezerwacje(), QList<int>{8101});
+    EXPECT_NE(d2.result(), QDialog::Accepted);
+    program->WPortalu = false;
+}
+
+// The admission room's orders window: its own rights and kinds; a clinic with schedules books
+// through the dialog with its first free duty, one without opens today's order directly.
+TEST_F(ZleceniePrzyjeciaTest, AdmissionRoomOrdersBookOrOpenTheOrder) {
+    obj->SetState(QStringLiteral("WROTNIA"));
+    obj->FCanEditWrotnia = true;
+    // The stay of the test lies on a ward: the order window asks the ward's right, this one the room's.
+    PrawoDoOddzialu();
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+                  "VALUES (7, 'O', 'F', 'WROTNII', :z, 'WIZYTY', 'NEW')"),
+              {kOddzial});
+    KvnModalScope modalne;
+    QPointer<TfrmZleceniaWrotnii> okno;
+    OpenForm(okno,
+             {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Izba")});
+    const auto zwolnij = qScopeGuard([&okno] { delete okno.data(); });
+    EXPECT_EQ(
+        okno->ActionList()->Params.ReadAsString(QStringLiteral("USERRIGHTS"), QStringLiteral("ZAKLADKA")),
+        QStringLiteral("WROTNII"));
+    EXPECT_FALSE(okno->actDlaPielegniarki->isVisible());
+    EXPECT_EQ(okno->cbRodzaj->count(), 7);
+    EXPECT_EQ(okno->cbRodzaj->itemText(6), QStringLiteral("Skierowanie pobrane (z P1)"));
+    const auto jednostka = [&](int klucz) {
+        for (QAction* a : okno->mnGabinety->actions())
+            if (a->data().toInt() == klucz)
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    ASSERT_NE(jednostka(kPoradnia), nullptr);
+    ASSERT_NE(jednostka(kBezGrafiku), nullptr);
+    int dyzur = 0;
+    modalne.Next([&](QWidget& w) {
+        auto* d = qobject_cast<TdlgZleceniePrzyjecia*>(&w);
+        EXPECT_NE(d, nullptr);
+        if (d && d->BiezacyWiersz())
+            dyzur = d->BiezacyWiersz()->klucz;
+        return false;
+    });
+    jednostka(kPoradnia)->trigger();
+    EXPECT_EQ(dyzur, kDyzur) << interakcja.Script().Messages().join(u';').toStdString();
+    QDateTime naKiedy;
+    QString typ;
+    modalne.Next([&](QWidget& w) {
+        auto* p = qobject_cast<TfrmZleceniePrzyjecia*>(&w);
+        EXPECT_NE(p, nullptr);
+        if (!p)
+            return false;
+        const KvnDataSet& z = *p->dmZlecenia()->Zlecenia();
+        naKiedy = z.FieldByName(QStringLiteral("NA_KIEDY")).AsDateTime();
+        typ = z.FieldByName(QStringLiteral("TYP")).AsString();
+        p->actAnuluj->Execute();
+        return false;
+    });
+    jednostka(kBezGrafiku)->trigger();
+    EXPECT_EQ(modalne.Runs(), 2) << interakcja.Script().Messages().join(u';').toStdString();
+    EXPECT_EQ(typ, QStringLiteral("B"));
+    EXPECT_EQ(naKiedy.date(), TdmDataBase::GlobalRequired().ServerTime().date());
+    EXPECT_EQ(Zlecen(), 0) << "cancelled";
+}
+
+// The online doctor platform books after the commit too; the second mark refused and the
+// booking given up, the platform gets the cancellation of the first.
+TEST_F(ZleceniePrzyjeciaTest, PlatformBookingsComeAfterTheCommitAndAreCancelledWithTheBooking) {
+    HttpsTestBed bed;
+    int ksiazki = 0;
+    QStringList odwolane;
+    bed.Server().Post("/oauth/v2/token", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"access_token":"zeton","expires_in":300})", "application/json");
+    });
+    bed.Server().Post(R"(/api/v3/integration/facilities/F9/doctors/D77/addresses/A5/slots/(.+)/book)",
+                      [&ksiazki](const httplib::Request&, httplib::Response& res) {
+                          if (++ksiazki == 1) {
+                              res.status = 201;
+                              res.set_content(R"({"id":"4711"})", "application/json");
+                          } else {
+                              res.status = 400;
+                              res.set_content(R"({"error":"slot not available"})", "application/json");
+                          }
+                      });
+    bed.Server().Delete(R"(/api/v3/integration/facilities/F9/doctors/D77/addresses/A5/bookings/(.+))",
+                        [&odwolane](const httplib::Request& req, httplib::Response& res) {
+                            odwolane << QString::fromStdString(req.matches[1]);
+                            res.status = 204;
+                        });
+    bed.Start();
+    program->IniFile.ReadFromString(QStringLiteral("[ZNANYLEKARZ]\r\nAdres=%1\r\nPlikCA=%2\r\n")
+                                        .arg(bed.Url(QStringLiteral("/")), bed.CaFile()),
+                                    aplmOverWrite);
+    program->Variables.ReadFromString(
+        QStringLiteral("[ZnanyLekarz]\r\nZN_ClientId=klient\r\nZN_Secret=sekret\r\nZN_Facility=F9\r\n"),
+        aplmOverWrite);
+    Db().Exec(QStringLiteral("UPDATE Osoby SET PRAWA = ? WHERE KLUCZ = ?"),
+              {QStringLiteral("[ZnanyLekarz]\r\nZNL_Ident=D77\r\n[ZnanyLekarz.ZNL_Gabinety]\r\nA5=%1\r\n")
+                   .arg(kPoradnia),
+               kLekarz});
+    Db().Exec(QStringLiteral("UPDATE Dyzur SET ZNANYLEKARZ = 555 WHERE KLUCZ = ?"), {kDyzur});
+
+    TdlgZleceniePrzyjecia& d = Okno();
+    ASSERT_FALSE(d.chbZnanyLekarz->isHidden()) << "a duty with a platform service where the platform is set";
+    d.UstawIloscJednorazowo(2);
+    d.ZaznaczGodzine(1, true);
+    interakcja.Script().AnswerNext(false);
+    d.actZapamietaj->Execute();
+    EXPECT_EQ(ksiazki, 2);
+    EXPECT_TRUE(interakcja.Script().Questions().value(0).startsWith(
+        QStringLiteral("Rejestracja w Znanym lekarzu nie powiodła się")));
+    EXPECT_EQ(Zlecen(), 0);
+    EXPECT_EQ(odwolane, QStringList{QStringLiteral("4711")});
+    Db().Exec(QStringLiteral("UPDATE Osoby SET PRAWA = NULL WHERE KLUCZ = ?"), {kLekarz});
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+-- The reservation of one hour of a duty for a clinic booking. The duty's row is locked first, so
+-- two workstations booking the same duty take their turns; the orders of the duty still to be
+-- done or done ('D', 'W') within the hour's window are counted, and while they are fewer than the
+-- hour takes ("jednorazowo") an order of the patient is made on the hour. Gives its key, or 0
+-- when the hour is full.
+SET TERM ^ ;
+CREATE OR ALTER PROCEDURE REZERWACJA_WIZYTY (
+  KLUCZ INTEGER, PACJENT INTEGER, POBYT INTEGER, OSOBA INTEGER, NAKIEDY TIMESTAMP, JEDNORAZOWO INTEGER,
+  MINDATA TIMESTAMP, MAXDATA TIMESTAMP, KTO INTEGER, KIEDY TIMESTAMP)
+RETURNS (ZLECENIE INTEGER)
+AS
+DECLARE VARIABLE DYZUR INTEGER;
+DECLARE VARIABLE ZAJETE INTEGER;
+BEGIN
+  ZLECENIE = 0;
+  DYZUR = NULL;
+  FOR SELECT KLUCZ FROM DYZUR WHERE KLUCZ = :KLUCZ WITH LOCK INTO :DYZUR DO
+    BEGIN
+    END
+  IF (DYZUR IS NULL) THEN
+  BEGIN
+    SUSPEND;
+    EXIT;
+  END
+  IF (JEDNORAZOWO IS NULL OR JEDNORAZOWO < 1) THEN
+    JEDNORAZOWO = 1;
+  SELECT COUNT(*) FROM ZLECENIA
+    WHERE DYZUR = :KLUCZ AND STAN IN ('D', 'W') AND NA_KIEDY >= :MINDATA AND NA_KIEDY <= :MAXDATA
+    INTO :ZAJETE;
+  IF (ZAJETE < JEDNORAZOWO) THEN
+  BEGIN
+    ZLECENIE = NEXT VALUE FOR DAJ_ZLECENIE_GEN;
+    INSERT INTO ZLECENIA (KLUCZ, PACJENT, POBYT, DYZUR, DO_KOGO, NA_KIEDY, RODZAJ, STAN, UTWORZYL, UTWORZONO)
+      VALUES (:ZLECENIE, :PACJENT, :POBYT, :KLUCZ, :OSOBA, :NAKIEDY, 'J', 'D', :KTO, :KIEDY);
+  END
+  SUSPEND;
+END^
+SET TERM ; ^

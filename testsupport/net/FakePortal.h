@@ -1,0 +1,76 @@
+#pragma once
+
+#include "testsupport/net/HttpsTestBed.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <mutex>
+
+// The remote patient portal on 127.0.0.1 over HTTPS, as its REST protocol carries it: a GET of
+// /datasnap/rest/TServerMethods/<method>/<argument>/ whose argument is the base64 text of a JSON
+// request, answered with {"result":["<base64 of the JSON reply>"]}, and the direct post
+// .../FirmaVorn with a base64 body and answer. The firm logs in with the login and password set
+// here and gets session "S1", key "K1"; requests of another session are refused. Bookings get
+// keys from 7001 on unless the order is refused; removed bookings are kept for the test.
+class FakePortal {
+public:
+    using Metoda = std::function<QJsonObject(const QJsonObject& zadanie)>;
+
+    FakePortal();
+
+    HttpsTestBed& Bed() { return m_bed; }
+    void Start() { m_bed.Start(); }
+    int Port() const;
+
+    // A request as the portal decoded it: the method, the JSON text as sent, and the object.
+    struct Zadanie {
+        QString Metoda;
+        QByteArray Tekst;
+        QJsonObject Obiekt;
+        QByteArray Pragma;
+    };
+    QList<Zadanie> Zadania() const;
+    QList<Zadanie> Zadania(const QString& metoda) const;
+    int Ile(const QString& metoda) const { return static_cast<int>(Zadania(metoda).size()); }
+
+    // The answer of a method, instead of the portal's own.
+    void Odpowiedz(const QString& metoda, Metoda odpowiedz);
+    // An HTTP error status for every call of a method.
+    void Blad(const QString& metoda, int status);
+    void UstawLogowanie(const QString& login, const QString& haslo);
+    void UstawWygasanie(const QString& sekundy);
+    // The portal refuses to book (or to remove the booking of) this order.
+    void OdmowZlecenia(int zlecenie);
+    // The firm number FirmaVorn gives, and the raw answer instead of it when set.
+    void UstawFirmaVorn(int numer, const QByteArray& surowa = {});
+
+    // Bookings the portal holds: order key → booking key.
+    QMap<int, int> Rezerwacje() const;
+    QList<int> UsunieteRezerwacje() const;
+
+    static QJsonObject Poprawna(const QJsonObject& pary = {});
+    static QJsonObject Bledna(const QString& opis);
+
+private:
+    QJsonObject Obsluz(const QString& metoda, const QJsonObject& zadanie);
+
+    HttpsTestBed m_bed;
+    mutable std::mutex m_mutex;
+    QList<Zadanie> m_zadania;
+    QMap<QString, Metoda> m_odpowiedzi;
+    QMap<QString, int> m_bledy;
+    QString m_login = QStringLiteral("firma");
+    QString m_haslo = QStringLiteral("haslo-firmy");
+    QString m_wygasa = QStringLiteral("600");
+    bool m_zalogowana = false;
+    QSet<int> m_odmowy;
+    QMap<int, int> m_rezerwacje;
+    QList<int> m_usuniete;
+    int m_nastepna = 7001;
+    int m_firmaVorn = 0;
+    QByteArray m_firmaVornSurowa;
+};
