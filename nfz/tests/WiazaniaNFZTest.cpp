@@ -339,6 +339,12 @@ TEST_F(WiazaniaNFZTest, EachConstructorBindsTheRootAndDeclaresItsNamespaces) {
         {"NewXMLPotwFaktury",
          [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLPotwFaktury(d); },
          fzz_1_06::TXMLKomPotwFaktur::Description(), true},
+        {"NewXMLSwiad_8_7_0",
+         [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLSwiad_8_7_0(d); },
+         swx_8_7_0::TXMLKomunikatSwiad_8_7_0::Description(), true},
+        {"NewXMLPotwSwiad_8_7_0",
+         [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLPotwSwiad_8_7_0(d); },
+         swz_8_7_0::TXMLKomunikatPotwSwiadcz_8_7_0::Description(), true},
     };
     for (const Case& c : cases) {
         XmlDocument d;
@@ -368,6 +374,10 @@ struct Wiazanie {
 const Wiazanie kWiazania[] = {
     {"fzz_1_06", fzz_1_06::TXMLKomPotwFaktur::Description(),
      [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLPotwFaktury(d); }},
+    {"swx_8_7_0", swx_8_7_0::TXMLKomunikatSwiad_8_7_0::Description(),
+     [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLSwiad_8_7_0(d); }},
+    {"swz_8_7_0", swz_8_7_0::TXMLKomunikatPotwSwiadcz_8_7_0::Description(),
+     [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLPotwSwiad_8_7_0(d); }},
 };
 
 class ZlotyPlikTest : public WiazaniaNFZTest, public ::testing::WithParamInterface<Wiazanie> {};
