@@ -52,14 +52,18 @@ namespace swx = swx_8_7_0;
 
 // The entitlement's "dokument" and the items of "dod-dok" share a tag, not a type.
 template <class T>
-concept MaDateDo = requires(T t) { t.Get_Datado(); };
+concept MaDateDo = requires(T t) {
+    t.Get_Datado();
+};
 static_assert(!MaDateDo<swx::TXMLDecyzja> && MaDateDo<swx::TXMLOfdecyzja>,
               "the decision of a financing period has data-do, the entitlement's has not");
 static_assert(std::is_same_v<decltype(std::declval<swx::TXMLDokument_nfz>().Get_Wersja()), quint32>);
-static_assert(std::is_same_v<decltype(std::declval<swx::TXMLDokument>().Get_Dokumue()), swx::TXMLDokumueList>);
+static_assert(
+    std::is_same_v<decltype(std::declval<swx::TXMLDokument>().Get_Dokumue()), swx::TXMLDokumueList>);
 static_assert(std::is_same_v<decltype(std::declval<swx::TXMLInstytucja>().Get_Idinstcwu()), QString> &&
               std::is_same_v<decltype(std::declval<swx::TXMLOfinstytucja>().Get_Idinstcwu()), QString>);
-static_assert(std::is_same_v<decltype(std::declval<swx::IXMLKomunikatSwiad_8_7_0>().Get_Wersja_nfz()), QString>);
+static_assert(
+    std::is_same_v<decltype(std::declval<swx::IXMLKomunikatSwiad_8_7_0>().Get_Wersja_nfz()), QString>);
 
 TEST_F(PrzypadkiWiazanNFZTest, OneTagBindsTwoTypesByItsParent) {
     swx::IXMLKomunikatSwiad_8_7_0 root = TdmKomunikacjaNFZ::NewXMLSwiad_8_7_0(document);
@@ -125,8 +129,12 @@ TEST_F(PrzypadkiWiazanNFZTest, OneTypeServesTwoParentsAndACollectionMakesItsItem
     EXPECT_EQ(ratownictwo.Count(), 1);
     EXPECT_EQ(ratownictwo.Get_Personelreal(0).Get_Typpers(), 2147483648U);
     // The rehabilitation's two assessments hold the one dysfunction type.
-    swx::TXMLRehstac_nfz reh =
-        root.Get_Zestawswiadczen().Get_Item(0).Get_Danezestawu().Get_Hospitalizacja().Get_Przyjecie().Get_Rehstac();
+    swx::TXMLRehstac_nfz reh = root.Get_Zestawswiadczen()
+                                   .Get_Item(0)
+                                   .Get_Danezestawu()
+                                   .Get_Hospitalizacja()
+                                   .Get_Przyjecie()
+                                   .Get_Rehstac();
     EXPECT_EQ(reh.Get_Ocenapb().Add().Type(), reh.Get_Ocenadzieci().Add().Type());
     // A set of examinations: its wyk-badanie, added through its list, is a collection itself.
     swx::TXMLWykbadanie_nfzList badania = root.Get_Zestawwykbadpoz().Add().Get_Wykbadanie();
@@ -198,9 +206,10 @@ TEST_F(PrzypadkiWiazanNFZTest, EachAttributeHasTheKindOfItsOwnType) {
 TEST_F(PrzypadkiWiazanNFZTest, ListsStandInDeclarationOrderAndTheCorrectionPositionHasNoAccessor) {
     EXPECT_EQ(Nazwy(swx::TXMLKomunikatSwiad_8_7_0::Description(), false),
               (Nazwy_t{"swiadczeniodawca", "zestaw-swiadczen", "nfz:zestaw-wyk-bad-poz"}));
-    EXPECT_EQ(Nazwy(swx::TXMLDaneswiadczenia::Description(), false),
-              (Nazwy_t{"z-listy-oczek", "przepustka", "kom-org", "personel-real", "autoryzacja", "przyczyna",
-                       "transport", "sesja", "procedura", "ratownictwo", "wystawione-zlecenia", "pozycja-rozl"}));
+    EXPECT_EQ(
+        Nazwy(swx::TXMLDaneswiadczenia::Description(), false),
+        (Nazwy_t{"z-listy-oczek", "przepustka", "kom-org", "personel-real", "autoryzacja", "przyczyna",
+                 "transport", "sesja", "procedura", "ratownictwo", "wystawione-zlecenia", "pozycja-rozl"}));
     const XmlBoundType& korekta = swx::TXMLPozycjakor_nfz::Description();
     EXPECT_TRUE(korekta.items.empty());
     EXPECT_EQ(korekta.itemTag, nullptr);
@@ -234,16 +243,17 @@ TEST_F(PrzypadkiWiazanNFZTest, ASetOfExaminationsIsWrittenWithPrefixedChildrenAn
     swx::TXMLWykbadanie_nfz badanie = zestaw.Get_Wykbadanie().Add();
     badanie.Set_Kodbadania(QStringLiteral("B1"));
     badanie.Add().Set_Diagnozowaneschorzenie(QStringLiteral("J45"));
-    EXPECT_EQ(Zapis().toStdString(), QStringLiteral("<komunikat xmlns=\"%1\" xmlns:nfz=\"%2\" wersja=\"8.7.0\" "
-                                      "nfz:wersja=\"8.7\"><zestaw-swiadczen><dane-zestawu><pacjent>"
-                                      "<pacjent-stat plec=\"-1\"/></pacjent></dane-zestawu></zestaw-swiadczen>"
-                                      "<nfz:zestaw-wyk-bad-poz><nfz:pacjent><nfz:ident-pacj "
-                                      "id-osoby=\"80010112345\"/></nfz:pacjent><nfz:umowa-okres-spr "
-                                      "rok=\"2026\"/><wyk-badanie kod-badania=\"B1\"><diag-schorz "
-                                      "diagnozowane-schorzenie=\"J45\"/></wyk-badanie>"
-                                      "</nfz:zestaw-wyk-bad-poz></komunikat>\n")
-                                         .arg(kCentrum, kNfz)
-                                         .toStdString());
+    EXPECT_EQ(Zapis().toStdString(),
+              QStringLiteral("<komunikat xmlns=\"%1\" xmlns:nfz=\"%2\" wersja=\"8.7.0\" "
+                             "nfz:wersja=\"8.7\"><zestaw-swiadczen><dane-zestawu><pacjent>"
+                             "<pacjent-stat plec=\"-1\"/></pacjent></dane-zestawu></zestaw-swiadczen>"
+                             "<nfz:zestaw-wyk-bad-poz><nfz:pacjent><nfz:ident-pacj "
+                             "id-osoby=\"80010112345\"/></nfz:pacjent><nfz:umowa-okres-spr "
+                             "rok=\"2026\"/><wyk-badanie kod-badania=\"B1\"><diag-schorz "
+                             "diagnozowane-schorzenie=\"J45\"/></wyk-badanie>"
+                             "</nfz:zestaw-wyk-bad-poz></komunikat>\n")
+                  .arg(kCentrum, kNfz)
+                  .toStdString());
     // As NFZ parses it: the set and its single children in the NFZ namespace, the examination and
     // its condition in the default one.
     const XmlDocument parsed = XmlDocument::Parse(document.ToUtf8());
@@ -269,8 +279,8 @@ static_assert(std::is_same_v<decltype(std::declval<swz::TXMLPotwpozycjirozl_8_7_
 static_assert(
     std::is_same_v<decltype(std::declval<swz::TXMLPotwdanychzestwykbadpoz_nfz_8_7_0>().Get_Problem(0)),
                    swz::TXMLProblem_nfz_8_7_0>);
-static_assert(std::is_same_v<decltype(std::declval<swz::IXMLKomunikatPotwSwiadcz_8_7_0>().Get_Wersja_nfz()),
-                             QString>);
+static_assert(
+    std::is_same_v<decltype(std::declval<swz::IXMLKomunikatPotwSwiadcz_8_7_0>().Get_Wersja_nfz()), QString>);
 
 TEST_F(PrzypadkiWiazanNFZTest, TheConfirmationsProblemTypeFollowsItsParent) {
     swz::IXMLKomunikatPotwSwiadcz_8_7_0 root = TdmKomunikacjaNFZ::NewXMLPotwSwiad_8_7_0(document);
@@ -290,7 +300,8 @@ TEST_F(PrzypadkiWiazanNFZTest, TheConfirmationsProblemTypeFollowsItsParent) {
         {"a service set's problem", zestaw.Get_Problem().Add(), swz::TXMLProblem_8_7_0::Description()},
         {"a position's problem", swiadczenie.Get_Potwpozycjirozl().Add().Add(),
          swz::TXMLProblem_8_7_0::Description()},
-        {"a service's problem", swiadczenie.Get_Problem().Get_Item(0), swz::TXMLProblem_nfz_8_7_0::Description()},
+        {"a service's problem", swiadczenie.Get_Problem().Get_Item(0),
+         swz::TXMLProblem_nfz_8_7_0::Description()},
         {"a set of examinations' problem", root.Get_Potwdanych().Get_Potwdanychzestwykbadpoz().Add().Add(),
          swz::TXMLProblem_nfz_8_7_0::Description()},
     };
@@ -298,7 +309,8 @@ TEST_F(PrzypadkiWiazanNFZTest, TheConfirmationsProblemTypeFollowsItsParent) {
         EXPECT_EQ(c.wezel.Type(), &c.typ) << c.gdzie;
         EXPECT_EQ(c.wezel.Node().QualifiedName(), u"problem") << c.gdzie;
     }
-    EXPECT_EQ(Nazwy(swz::TXMLProblem_8_7_0::Description(), true), Nazwy(swz::TXMLProblem_nfz_8_7_0::Description(), true));
+    EXPECT_EQ(Nazwy(swz::TXMLProblem_8_7_0::Description(), true),
+              Nazwy(swz::TXMLProblem_nfz_8_7_0::Description(), true));
     EXPECT_EQ(Nazwy(swz::TXMLProblem_nfz_8_7_0::Description(), true), (Nazwy_t{"waga", "kod", "opis"}));
     EXPECT_EQ(swiadczenie.Get_Problem().Get_Item(0).Get_Opis(), u"Brak");
 }
@@ -319,14 +331,15 @@ TEST_F(PrzypadkiWiazanNFZTest, AnInsertAtZeroOnThePrefixedListGoesBeforeEveryChi
     EXPECT_EQ(badania.Get_Item(1).Get_Idzestwykbadpoz(), u"B1");
     EXPECT_EQ(badania.Get_Item(0).Count(), 1);
     EXPECT_EQ(dane.Get_Potwzestswiad().Count(), 1);
-    EXPECT_EQ(Zapis().toStdString(), QStringLiteral("<komunikat xmlns=\"%1\" xmlns:nfz=\"%2\"><potw-danych>"
-                                      "<nfz:potw-danych-zest-wyk-bad-poz id-zest-wyk-bad-poz=\"B0\">"
-                                      "<problem kod=\"P\"/></nfz:potw-danych-zest-wyk-bad-poz>"
-                                      "<potw-zest-swiad id-zest-swiad=\"Z1\"/>"
-                                      "<nfz:potw-danych-zest-wyk-bad-poz id-zest-wyk-bad-poz=\"B1\"/>"
-                                      "</potw-danych></komunikat>\n")
-                                         .arg(kCentrum, kNfz)
-                                         .toStdString());
+    EXPECT_EQ(Zapis().toStdString(),
+              QStringLiteral("<komunikat xmlns=\"%1\" xmlns:nfz=\"%2\"><potw-danych>"
+                             "<nfz:potw-danych-zest-wyk-bad-poz id-zest-wyk-bad-poz=\"B0\">"
+                             "<problem kod=\"P\"/></nfz:potw-danych-zest-wyk-bad-poz>"
+                             "<potw-zest-swiad id-zest-swiad=\"Z1\"/>"
+                             "<nfz:potw-danych-zest-wyk-bad-poz id-zest-wyk-bad-poz=\"B1\"/>"
+                             "</potw-danych></komunikat>\n")
+                  .arg(kCentrum, kNfz)
+                  .toStdString());
 }
 
 TEST_F(PrzypadkiWiazanNFZTest, AnIntegerReadOfAnAbsentStatusRaisesAndLeavesItEmpty) {
@@ -339,7 +352,8 @@ TEST_F(PrzypadkiWiazanNFZTest, AnIntegerReadOfAnAbsentStatusRaisesAndLeavesItEmp
     } catch (const EXmlBindingError& error) {
         EXPECT_EQ(error.Platform(), u"Could not convert variant of type (Null) into type (Integer)");
     }
-    EXPECT_TRUE(Zapis().contains(QStringLiteral("<potw-pozycji-rozl stat-wer-d-med=\"\"/>"))) << Zapis().toStdString();
+    EXPECT_TRUE(Zapis().contains(QStringLiteral("<potw-pozycji-rozl stat-wer-d-med=\"\"/>")))
+        << Zapis().toStdString();
 }
 
 } // namespace
