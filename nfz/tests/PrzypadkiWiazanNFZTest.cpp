@@ -1,5 +1,5 @@
-#include "framework/program/KvnProgram.h"
 #include "nfz/register/dKomunikacjaNFZ.h"
+#include "nfz/tests/WiazaniaNFZTestBed.h"
 #include "platform/xml/XmlBindingError.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/QtPrinters.h"
@@ -15,23 +15,10 @@
 // written in. Written against the generated classes, so that compiling proves their names.
 namespace {
 
-const QString kCentrum = QStringLiteral("https://centrum.nfz.test/xml/swd-platnik/1");
-const QString kNfz = QStringLiteral("https://nfz.test/xml/swd-platnik/1");
+using WiazaniaNFZ::kCentrum;
+using WiazaniaNFZ::kNfz;
 
-class PrzypadkiWiazanNFZTest : public ::testing::Test {
-protected:
-    PrzypadkiWiazanNFZTest() {
-        program.IniFile.WriteAsString(QStringLiteral("NFZ"), QStringLiteral("DomenaCentrum"),
-                                      QStringLiteral("https://centrum.nfz.test/"));
-        program.IniFile.WriteAsString(QStringLiteral("NFZ"), QStringLiteral("DomenaNFZ"),
-                                      QStringLiteral("https://nfz.test"));
-    }
-
-    QString Zapis() const { return QString::fromUtf8(document.ToUtf8(XmlWriteOptions{false, false})); }
-
-    TKvnProgram program;
-    XmlDocument document;
-};
+using PrzypadkiWiazanNFZTest = WiazaniaNFZ::TestBed;
 
 // The names of a type's items of one form, in their order.
 std::vector<std::string_view> Nazwy(const XmlBoundType& type, bool atrybuty) {

@@ -1,5 +1,6 @@
 #include "framework/program/KvnProgram.h"
 #include "nfz/register/dKomunikacjaNFZ.h"
+#include "nfz/tests/WiazaniaNFZTestBed.h"
 #include "nfz/tests/bindings/fzz_1_06_literowka_xbind.h"
 #include "nfz/tests/bindings/fzz_1_06_opis_liczba_xbind.h"
 #include "nfz/tests/bindings/fzz_1_06_status_tekst_xbind.h"
@@ -20,25 +21,14 @@ namespace {
 
 using RdzenTestowy::TXMLKomunikatRdzenia;
 
-const QString kCentrum = QStringLiteral("https://centrum.nfz.test/xml/swd-platnik/1");
-const QString kNfz = QStringLiteral("https://nfz.test/xml/swd-platnik/1");
+using WiazaniaNFZ::kCentrum;
+using WiazaniaNFZ::kNfz;
 
-class WiazaniaNFZTest : public ::testing::Test {
+class WiazaniaNFZTest : public WiazaniaNFZ::TestBed {
 protected:
-    WiazaniaNFZTest() {
-        program.IniFile.WriteAsString(QStringLiteral("NFZ"), QStringLiteral("DomenaCentrum"),
-                                      QStringLiteral("https://centrum.nfz.test/"));
-        program.IniFile.WriteAsString(QStringLiteral("NFZ"), QStringLiteral("DomenaNFZ"),
-                                      QStringLiteral("https://nfz.test"));
-    }
-
     TXMLKomunikatRdzenia Nowy(bool namespaces = true) {
         return TdmKomunikacjaNFZ::NewMessage<TXMLKomunikatRdzenia>(document, namespaces);
     }
-    QString Zapis() const { return QString::fromUtf8(document.ToUtf8(XmlWriteOptions{false, false})); }
-
-    TKvnProgram program;
-    XmlDocument document;
 };
 
 // The error of a call, or an empty one when it raises none (or another kind).
