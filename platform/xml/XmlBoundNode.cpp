@@ -646,18 +646,20 @@ XmlBoundNode XmlBoundNode::InsertItem(int index, const QString& tag) {
     xmlNode* host = RequireElement(m_node);
     // The bound is checked over the host's child list before anything is made, so that a refused
     // index leaves the document as it was.
+    // An append (-1) needs no walk: a host of many items would make every Add cost its length.
     int count = 0;
     xmlNode* before = nullptr;
-    for (xmlNode* child = host->children; child != nullptr; child = child->next) {
+    for (xmlNode* child = index == -1 ? nullptr : host->children; child != nullptr; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) {
             continue;
         }
         if (count == index) {
             before = child;
+            break;
         }
         ++count;
     }
-    if (index < -1 || index > count) {
+    if (index < -1 || (index >= 0 && before == nullptr && index != count)) {
         throw EKvnError(
             QStringLiteral("Nie można wstawić elementu \"%1\" na pozycji %2: liczba elementów "
                            "podrzędnych elementu \"%3\" wynosi %4 (List index out of bounds (%2))")
