@@ -456,6 +456,8 @@ std::size_t InUse() {
 struct SwxFigures {
     double buildMs = 0;
     double readMs = 0;
+    double bareBuildMs = 0;
+    double bareReadMs = 0;
 };
 
 SwxFigures SwxRun(int sets, bool check) {
@@ -526,7 +528,7 @@ SwxFigures SwxRun(int sets, bool check) {
     const double memory = theirsBytes > 0 ? double(oursBytes) / double(theirsBytes) : 0;
     std::printf("%-44s %9.1f MB  baseline %9.1f MB  %6.2fx  (aim <= 1.5x)%s\n", "memory after building",
                 oursBytes / 1e6, theirsBytes / 1e6, memory, memory <= 1.5 ? "" : "  MISSED");
-    return {build.oursMs, read.oursMs};
+    return {build.oursMs, read.oursMs, build.baselineMs, read.baselineMs};
 }
 
 } // namespace
@@ -575,6 +577,9 @@ int main() {
         std::printf("services report growth %d -> %d sets (aim <= 2.3): built %.2f%s, read %.2f%s\n",
                     sets / 2, sets, buildGrowth, buildGrowth <= 2.3 ? "" : "  MISSED", readGrowth,
                     readGrowth <= 2.3 ? "" : "  MISSED");
+        // libxml2's own growth on the same trees: what the allocator and the cache add at this size.
+        std::printf("libxml2's own growth: built %.2f, read %.2f\n", full.bareBuildMs / half.bareBuildMs,
+                    full.bareReadMs / half.bareReadMs);
         return 0;
     });
 }
