@@ -1,14 +1,23 @@
 // The NFZ message bindings against libxml2 alone: a FAKT document of many positions built through
 // its binding against the same tree made with xmlNewChild/xmlNewProp, and a chemotherapy drug list
 // read through its collection against a plain walk of the root's children; both at half and double
-// size for their growth.
+// size for their growth. A services report 8.7.0 of 10,000 sets (50,000 settlement positions)
+// built and written through its binding against the same tree of libxml2's calls and
+// xmlDocDumpMemory, then parsed and read through its getters against xmlReadMemory and a walk,
+// at half and full size; the memory each built tree holds.
 #include "BenchSupport.h"
+#include "framework/program/KvnProgram.h"
 #include "nfz/bindings/Chemioterapia_xbind.h"
 #include "nfz/bindings/fakt_rach_1_0_xbind.h"
+#include "nfz/register/dKomunikacjaNFZ.h"
+#include "platform/core/KvnError.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <cstdio>
+#include <cstring>
+#include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <malloc.h>
 
 namespace {
 
@@ -130,6 +139,398 @@ qsizetype ReadLibxml(const XmlDocument& document) {
     return total;
 }
 
+// --- The services report 8.7.0: 10,000 service sets of five services each --------------------
+
+namespace swx = swx_8_7_0;
+
+// One set's values: a text, an unsigned and a signed number, the same for every attribute of
+// their kind in the set, so that both sides write them from the same few strings.
+struct Wartosci {
+    explicit Wartosci(int i)
+        : tekst(QStringLiteral("wartość %1").arg(i)), utf8(tekst.toUtf8()), liczba(quint32(i) + 2147483648U),
+          liczbaUtf8(QByteArray::number(liczba)), plec(i % 2 == 0 ? -1 : 2),
+          plecUtf8(QByteArray::number(plec)) {}
+    QString tekst;
+    QByteArray utf8;
+    quint32 liczba;
+    QByteArray liczbaUtf8;
+    qint32 plec;
+    QByteArray plecUtf8;
+};
+
+// (a) Through the constructor, the setters and Add.
+void SwxBinding(XmlDocument& document, int sets) {
+    swx::IXMLKomunikatSwiad_8_7_0 root = TdmKomunikacjaNFZ::NewXMLSwiad_8_7_0(document);
+    const Wartosci n(0);
+    root.Set_Typ(n.tekst);
+    root.Set_Wersja(n.tekst);
+    root.Set_Wersja_nfz(n.tekst);
+    root.Set_Idodb(n.tekst);
+    root.Set_Idinstodb(n.tekst);
+    root.Set_Idnad(n.tekst);
+    root.Set_Idinstnad(n.tekst);
+    root.Set_Nrgen(n.liczba);
+    root.Set_Czasgen(n.tekst);
+    root.Set_Infoapliknad(n.tekst);
+    root.Set_Infokontaktnad(n.tekst);
+    swx::TXMLSwiadczeniodawca swd = root.Get_Swiadczeniodawca();
+    swd.Set_Typidswd(n.tekst);
+    swd.Set_Idswd(n.tekst);
+    swd.Set_Idinst(n.tekst);
+    swd.Set_Infokontakt(n.tekst);
+    swx::TXMLZestawswiadczenList zestawy = root.Get_Zestawswiadczen();
+    for (int i = 0; i < sets; ++i) {
+        const Wartosci v(i);
+        const QString& t = v.tekst;
+        swx::TXMLZestawswiadczen z = zestawy.Add();
+        z.Set_Idinst(t);
+        z.Set_Idzestswiad(v.liczba);
+        z.Set_Nrwersji(v.liczba);
+        z.Set_Nrwersjirozl(t);
+        z.Set_Typ(t);
+        z.Set_Usun(t);
+        z.Set_Momwprow(t);
+        z.Set_Mommodyf(t);
+        swx::TXMLDanezestawu d = z.Get_Danezestawu();
+        d.Set_Swiadczratujzycie(t);
+        d.Set_Charakter(t);
+        swx::TXMLPacjent p = d.Get_Pacjent();
+        swx::TXMLIdentpacj ip = p.Get_Identpacj();
+        ip.Set_Typosoby(t);
+        ip.Set_Typid(t);
+        ip.Set_Idosoby(t);
+        ip.Set_Peselue(t);
+        swx::TXMLPacjentstat ps = p.Get_Pacjentstat();
+        ps.Set_Plec(v.plec);
+        ps.Set_Dataurodz(t);
+        swx::TXMLDaneosob os = p.Get_Daneosob();
+        os.Set_Imie(t);
+        os.Set_Imie2(t);
+        os.Set_Nazwisko(t);
+        swx::TXMLAdres a = os.Get_Adres();
+        a.Set_Panstwo(t);
+        a.Set_Kodpocztowy(t);
+        a.Set_Miejscowosc(t);
+        a.Set_Ulica(t);
+        a.Set_Nrdomu(t);
+        a.Set_Nrlok(t);
+        a.Set_Teryt(t);
+        swx::TXMLUprawnienie u = p.Get_Uprawnienie().Add();
+        u.Set_Idupraw(t);
+        u.Set_Panstwo(t);
+        u.Set_Tytuluprawn(t);
+        u.Get_Podmiotfin().Get_Nfzmin().Set_Kod(t);
+        u.Get_Dokument().Get_Karta().Set_Numer(t);
+        swx::TXMLOkresfinzestswiadcz o = p.Get_Okresfinzestswiadcz().Add();
+        o.Set_Idokresu(v.liczba);
+        o.Set_Panstwo(t);
+        o.Set_Tytuluprawn(t);
+        o.Set_Dataod(t);
+        o.Set_Datado(t);
+        swx::TXMLSwiadczenieList swiadczenia = d.Get_Swiadczenie();
+        for (int s = 0; s < 5; ++s) {
+            swx::TXMLSwiadczenie sw = swiadczenia.Add();
+            sw.Set_Idswiad(v.liczba);
+            sw.Set_Usun(t);
+            swx::TXMLDaneswiadczenia ds = sw.Get_Daneswiadczenia();
+            ds.Set_Nrwersjislowswiad(t);
+            ds.Set_Kodswiad(t);
+            ds.Set_Podtypswiadcz(t);
+            ds.Set_Dataod(t);
+            ds.Set_Datado(t);
+            ds.Set_Tryb(v.liczba);
+            ds.Set_Dnilecz(v.liczba);
+            swx::TXMLProcedura pr = ds.Get_Procedura().Add();
+            pr.Set_Idproc(t);
+            pr.Set_Typkodu(t);
+            pr.Set_Kod(t);
+            pr.Set_Krotnosc(v.liczba);
+            pr.Set_Datawyk(t);
+            pr.Set_Idkomorg(t);
+            pr.Set_Idtechkomorg(t);
+            swx::TXMLPozycjarozl_nfz pz = ds.Get_Pozycjarozl().Add();
+            pz.Set_Idinst(t);
+            pz.Set_Idpozrozlicz(v.liczba);
+            pz.Set_Nrwersjipr(v.liczba);
+            swx::TXMLDanepozrozl_nfz dp = pz.Get_Danepozrozl();
+            dp.Set_Idupraw(t);
+            dp.Set_Nrwersjigrupera(t);
+            dp.Set_Prodjedn(t);
+            dp.Set_Prodkontr(t);
+            dp.Set_Wyroznik(v.liczba);
+            dp.Set_Nrumowy(t);
+            dp.Set_Rok(t);
+            dp.Set_Miesiac(t);
+            dp.Set_Swiadczratujzycie(t);
+            dp.Set_Dataod(t);
+            dp.Set_Datado(t);
+            dp.Set_Cena(t);
+            dp.Set_Wagapkt(t);
+            dp.Set_Taryfa(t);
+            dp.Set_Krotnfakt(t);
+            dp.Set_Krotnosc(t);
+            dp.Set_Specjrozlicz(t);
+            dp.Set_Lbjednrozlicz(t);
+            dp.Set_Doplatapacj(t);
+            dp.Set_Koszt(t);
+        }
+    }
+}
+
+// (b) The same tree with libxml2's own calls: every element in the default namespace the root
+// declares, the prefixed attributes in the NFZ one. The names and kinds come from the binding's
+// tables, the values from the same strings.
+struct Libxml {
+    xmlNsPtr ns = nullptr;
+    xmlNsPtr nfz = nullptr;
+
+    void Props(xmlNodePtr node, const XmlBoundType& type, const Wartosci& v) const {
+        for (const XmlBoundItem& item : type.items) {
+            if (item.form != XmlBoundItem::Form::Attribute) {
+                continue;
+            }
+            const char* value = item.kind == XmlValueKind::Text       ? v.utf8.constData()
+                                : item.kind == XmlValueKind::Unsigned ? v.liczbaUtf8.constData()
+                                                                      : v.plecUtf8.constData();
+            const char* colon = std::strchr(item.name, ':');
+            if (colon != nullptr) {
+                xmlNewNsProp(node, nfz, BAD_CAST(colon + 1), BAD_CAST value);
+            } else {
+                xmlNewProp(node, BAD_CAST item.name, BAD_CAST value);
+            }
+        }
+    }
+    xmlNodePtr Child(xmlNodePtr parent, const char* name, const XmlBoundType& type, const Wartosci& v) const {
+        xmlNodePtr node = xmlNewChild(parent, ns, BAD_CAST name, nullptr);
+        Props(node, type, v);
+        return node;
+    }
+};
+
+xmlDocPtr SwxLibxml(int sets, const QByteArray& centrum, const QByteArray& nfzUri) {
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    xmlNodePtr root = xmlNewDocNode(doc, nullptr, BAD_CAST "komunikat", nullptr);
+    xmlDocSetRootElement(doc, root);
+    Libxml x;
+    x.ns = xmlNewNs(root, BAD_CAST centrum.constData(), nullptr);
+    xmlSetNs(root, x.ns);
+    x.nfz = xmlNewNs(root, BAD_CAST nfzUri.constData(), BAD_CAST "nfz");
+    const Wartosci n(0);
+    x.Props(root, swx::TXMLKomunikatSwiad_8_7_0::Description(), n);
+    x.Child(root, "swiadczeniodawca", swx::TXMLSwiadczeniodawca::Description(), n);
+    for (int i = 0; i < sets; ++i) {
+        const Wartosci v(i);
+        xmlNodePtr z = x.Child(root, "zestaw-swiadczen", swx::TXMLZestawswiadczen::Description(), v);
+        xmlNodePtr d = x.Child(z, "dane-zestawu", swx::TXMLDanezestawu::Description(), v);
+        xmlNodePtr p = x.Child(d, "pacjent", swx::TXMLPacjent::Description(), v);
+        x.Child(p, "ident-pacj", swx::TXMLIdentpacj::Description(), v);
+        x.Child(p, "pacjent-stat", swx::TXMLPacjentstat::Description(), v);
+        xmlNodePtr os = x.Child(p, "dane-osob", swx::TXMLDaneosob::Description(), v);
+        x.Child(os, "adres", swx::TXMLAdres::Description(), v);
+        xmlNodePtr u = x.Child(p, "uprawnienie", swx::TXMLUprawnienie::Description(), v);
+        x.Child(x.Child(u, "podmiot-fin", swx::TXMLPodmiotfin::Description(), v), "nfz-min",
+                swx::TXMLNfzmin::Description(), v);
+        x.Child(x.Child(u, "dokument", swx::TXMLDokument::Description(), v), "karta",
+                swx::TXMLKarta::Description(), v);
+        x.Child(p, "okres-fin-zest-swiadcz", swx::TXMLOkresfinzestswiadcz::Description(), v);
+        for (int s = 0; s < 5; ++s) {
+            xmlNodePtr sw = x.Child(d, "swiadczenie", swx::TXMLSwiadczenie::Description(), v);
+            xmlNodePtr ds = x.Child(sw, "dane-swiadczenia", swx::TXMLDaneswiadczenia::Description(), v);
+            x.Child(ds, "procedura", swx::TXMLProcedura::Description(), v);
+            xmlNodePtr pz = x.Child(ds, "pozycja-rozl", swx::TXMLPozycjarozl_nfz::Description(), v);
+            x.Child(pz, "dane-poz-rozl", swx::TXMLDanepozrozl_nfz::Description(), v);
+        }
+    }
+    return doc;
+}
+
+QByteArray Dump(xmlDocPtr doc) {
+    xmlChar* text = nullptr;
+    int size = 0;
+    xmlDocDumpMemory(doc, &text, &size);
+    QByteArray result(reinterpret_cast<const char*>(text), size);
+    xmlFree(text);
+    return result;
+}
+
+// (c) Every value read back through the getters, Count and the item reads.
+qsizetype SwxRead(XmlDocument& document) {
+    const swx::TXMLKomunikatSwiad_8_7_0 root(
+        GetDocBinding(document, QStringLiteral("komunikat"), swx::TXMLKomunikatSwiad_8_7_0::Description()));
+    qsizetype sum = root.Get_Typ().size() + root.Get_Wersja().size() + root.Get_Wersja_nfz().size() +
+                    root.Get_Idodb().size() + root.Get_Idinstodb().size() + root.Get_Idnad().size() +
+                    root.Get_Idinstnad().size() + root.Get_Nrgen() % 7 + root.Get_Czasgen().size() +
+                    root.Get_Infoapliknad().size() + root.Get_Infokontaktnad().size();
+    const swx::TXMLSwiadczeniodawca swd = root.Get_Swiadczeniodawca();
+    sum += swd.Get_Typidswd().size() + swd.Get_Idswd().size() + swd.Get_Idinst().size() +
+           swd.Get_Infokontakt().size();
+    const swx::TXMLZestawswiadczenList zestawy = root.Get_Zestawswiadczen();
+    const int count = zestawy.Count();
+    for (int i = 0; i < count; ++i) {
+        const swx::TXMLZestawswiadczen z = zestawy.Get_Item(i);
+        sum += z.Get_Idinst().size() + z.Get_Idzestswiad() % 7 + z.Get_Nrwersji() % 7 +
+               z.Get_Nrwersjirozl().size() + z.Get_Typ().size() + z.Get_Usun().size() +
+               z.Get_Momwprow().size() + z.Get_Mommodyf().size();
+        const swx::TXMLDanezestawu d = z.Get_Danezestawu();
+        sum += d.Get_Swiadczratujzycie().size() + d.Get_Charakter().size();
+        const swx::TXMLPacjent p = d.Get_Pacjent();
+        const swx::TXMLIdentpacj ip = p.Get_Identpacj();
+        sum += ip.Get_Typosoby().size() + ip.Get_Typid().size() + ip.Get_Idosoby().size() +
+               ip.Get_Peselue().size();
+        const swx::TXMLPacjentstat ps = p.Get_Pacjentstat();
+        sum += ps.Get_Plec() + ps.Get_Dataurodz().size();
+        const swx::TXMLDaneosob os = p.Get_Daneosob();
+        sum += os.Get_Imie().size() + os.Get_Imie2().size() + os.Get_Nazwisko().size();
+        const swx::TXMLAdres a = os.Get_Adres();
+        sum += a.Get_Panstwo().size() + a.Get_Kodpocztowy().size() + a.Get_Miejscowosc().size() +
+               a.Get_Ulica().size() + a.Get_Nrdomu().size() + a.Get_Nrlok().size() + a.Get_Teryt().size();
+        const swx::TXMLUprawnienieList uprawnienia = p.Get_Uprawnienie();
+        for (int k = 0; k < uprawnienia.Count(); ++k) {
+            const swx::TXMLUprawnienie u = uprawnienia.Get_Item(k);
+            sum += u.Get_Idupraw().size() + u.Get_Panstwo().size() + u.Get_Tytuluprawn().size() +
+                   u.Get_Podmiotfin().Get_Nfzmin().Get_Kod().size() +
+                   u.Get_Dokument().Get_Karta().Get_Numer().size();
+        }
+        const swx::TXMLOkresfinzestswiadczList okresy = p.Get_Okresfinzestswiadcz();
+        for (int k = 0; k < okresy.Count(); ++k) {
+            const swx::TXMLOkresfinzestswiadcz o = okresy.Get_Item(k);
+            sum += o.Get_Idokresu() % 7 + o.Get_Panstwo().size() + o.Get_Tytuluprawn().size() +
+                   o.Get_Dataod().size() + o.Get_Datado().size();
+        }
+        const swx::TXMLSwiadczenieList swiadczenia = d.Get_Swiadczenie();
+        for (int s = 0; s < swiadczenia.Count(); ++s) {
+            const swx::TXMLSwiadczenie sw = swiadczenia.Get_Item(s);
+            sum += sw.Get_Idswiad() % 7 + sw.Get_Usun().size();
+            const swx::TXMLDaneswiadczenia ds = sw.Get_Daneswiadczenia();
+            sum += ds.Get_Nrwersjislowswiad().size() + ds.Get_Kodswiad().size() +
+                   ds.Get_Podtypswiadcz().size() + ds.Get_Dataod().size() + ds.Get_Datado().size() +
+                   ds.Get_Tryb() % 7 + ds.Get_Dnilecz() % 7;
+            const swx::TXMLProceduraList procedury = ds.Get_Procedura();
+            for (int k = 0; k < procedury.Count(); ++k) {
+                const swx::TXMLProcedura pr = procedury.Get_Item(k);
+                sum += pr.Get_Idproc().size() + pr.Get_Typkodu().size() + pr.Get_Kod().size() +
+                       pr.Get_Krotnosc() % 7 + pr.Get_Datawyk().size() + pr.Get_Idkomorg().size() +
+                       pr.Get_Idtechkomorg().size();
+            }
+            const swx::TXMLPozycjarozl_nfzList pozycje = ds.Get_Pozycjarozl();
+            for (int k = 0; k < pozycje.Count(); ++k) {
+                const swx::TXMLPozycjarozl_nfz pz = pozycje.Get_Item(k);
+                sum += pz.Get_Idinst().size() + pz.Get_Idpozrozlicz() % 7 + pz.Get_Nrwersjipr() % 7;
+                const swx::TXMLDanepozrozl_nfz dp = pz.Get_Danepozrozl();
+                sum += dp.Get_Idupraw().size() + dp.Get_Nrwersjigrupera().size() + dp.Get_Prodjedn().size() +
+                       dp.Get_Prodkontr().size() + dp.Get_Wyroznik() % 7 + dp.Get_Nrumowy().size() +
+                       dp.Get_Rok().size() + dp.Get_Miesiac().size() + dp.Get_Swiadczratujzycie().size() +
+                       dp.Get_Dataod().size() + dp.Get_Datado().size() + dp.Get_Cena().size() +
+                       dp.Get_Wagapkt().size() + dp.Get_Taryfa().size() + dp.Get_Krotnfakt().size() +
+                       dp.Get_Krotnosc().size() + dp.Get_Specjrozlicz().size() +
+                       dp.Get_Lbjednrozlicz().size() + dp.Get_Doplatapacj().size() + dp.Get_Koszt().size();
+            }
+        }
+    }
+    return sum;
+}
+
+// (d) Every element and attribute value of the parsed tree, walked by libxml2's own calls.
+qsizetype WalkLibxml(xmlNodePtr node) {
+    qsizetype sum = 0;
+    for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
+        xmlChar* value = xmlNodeListGetString(node->doc, attr->children, 1);
+        sum += value != nullptr ? QString::fromUtf8(reinterpret_cast<const char*>(value)).size() : 0;
+        xmlFree(value);
+    }
+    for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE) {
+            sum += WalkLibxml(child);
+        }
+    }
+    return sum;
+}
+
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
+
+// The bytes the allocator hands out now (what a built tree holds).
+std::size_t InUse() {
+    return mallinfo2().uordblks;
+}
+
+struct SwxFigures {
+    double buildMs = 0;
+    double readMs = 0;
+    double bareBuildMs = 0;
+    double bareReadMs = 0;
+};
+
+SwxFigures SwxRun(int sets, bool check) {
+    const QByteArray centrum = TdmKomunikacjaNFZ::NamespaceCentrum().toUtf8();
+    const QByteArray nfzUri = TdmKomunikacjaNFZ::NamespaceNFZ().toUtf8();
+    const int pairs = 3;
+    qsizetype sink = 0;
+    const bench::Alternated build = bench::Alternate(
+        pairs,
+        [&] {
+            xmlDocPtr doc = SwxLibxml(sets, centrum, nfzUri);
+            sink += Dump(doc).size();
+            xmlFreeDoc(doc);
+        },
+        [&] {
+            XmlDocument document;
+            SwxBinding(document, sets);
+            sink += document.ToUtf8().size();
+        });
+    XmlDocument ours;
+    const std::size_t before = InUse();
+    SwxBinding(ours, sets);
+    const std::size_t oursBytes = InUse() - before;
+    const std::size_t before2 = InUse();
+    xmlDocPtr theirs = SwxLibxml(sets, centrum, nfzUri);
+    const std::size_t theirsBytes = InUse() - before2;
+    QByteArray text;
+    const bench::Alternated write = bench::Alternate(
+        pairs, [&] { sink += Dump(theirs).size(); }, [&] { text = ours.ToUtf8(); });
+    if (check) {
+        const QByteArray bare = Dump(theirs);
+        if (XmlDocument::Parse(text).Canonicalize(XmlC14N::Exclusive) !=
+            XmlDocument::Parse(bare).Canonicalize(XmlC14N::Exclusive)) {
+            throw EKvnError(QStringLiteral("the binding's report and libxml2's are not the same document"));
+        }
+    }
+    xmlFreeDoc(theirs);
+    const bench::Alternated parse = bench::Alternate(
+        pairs,
+        [&] {
+            xmlDocPtr doc =
+                xmlReadMemory(text.constData(), int(text.size()), nullptr, nullptr, kParseOptions);
+            sink += doc != nullptr;
+            xmlFreeDoc(doc);
+        },
+        [&] { sink += XmlDocument::Parse(text).IsNull() ? 0 : 1; });
+    const bench::Alternated read = bench::Alternate(
+        pairs,
+        [&] {
+            xmlDocPtr doc =
+                xmlReadMemory(text.constData(), int(text.size()), nullptr, nullptr, kParseOptions);
+            sink += WalkLibxml(xmlDocGetRootElement(doc));
+            xmlFreeDoc(doc);
+        },
+        [&] {
+            XmlDocument document = XmlDocument::Parse(text);
+            sink += SwxRead(document);
+        });
+    if (sink == 0) {
+        throw EKvnError(QStringLiteral("nothing was written or read"));
+    }
+    std::printf("services report 8.7.0: %d sets, %d positions (%.1f MB)\n", sets, sets * 5,
+                text.size() / 1e6);
+    bench::PrintRatio("(a) built and written / (b) libxml2", build, 2.0);
+    bench::PrintRatio("write alone / xmlDocDumpMemory", write, 1.2);
+    bench::PrintRatio("(c) parsed and read / (d) libxml2", read, 2.0);
+    bench::PrintRatio("parse alone / xmlReadMemory", parse, 1.2);
+    const double memory = theirsBytes > 0 ? double(oursBytes) / double(theirsBytes) : 0;
+    std::printf("%-44s %9.1f MB  baseline %9.1f MB  %6.2fx  (aim <= 1.5x)%s\n", "memory after building",
+                oursBytes / 1e6, theirsBytes / 1e6, memory, memory <= 1.5 ? "" : "  MISSED");
+    return {build.oursMs, read.oursMs, build.baselineMs, read.baselineMs};
+}
+
 } // namespace
 
 int main() {
@@ -161,6 +562,24 @@ int main() {
         std::printf("growth per doubling (aim ~2): FAKT %.2f, %.2f; drug list %.2f, %.2f\n",
                     faktTimes[1] / faktTimes[0], faktTimes[2] / faktTimes[1], listTimes[1] / listTimes[0],
                     listTimes[2] / listTimes[1]);
+
+        // The register's constructor declares the namespaces of the settings file.
+        TKvnProgram program;
+        program.IniFile.WriteAsString(QStringLiteral("NFZ"), QStringLiteral("DomenaCentrum"),
+                                      QStringLiteral("https://centrum.nfz.test/"));
+        program.IniFile.WriteAsString(QStringLiteral("NFZ"), QStringLiteral("DomenaNFZ"),
+                                      QStringLiteral("https://nfz.test"));
+        const int sets = bench::Size(10000, 20);
+        const SwxFigures half = SwxRun(sets / 2, true);
+        const SwxFigures full = SwxRun(sets, false);
+        const double buildGrowth = full.buildMs / half.buildMs;
+        const double readGrowth = full.readMs / half.readMs;
+        std::printf("services report growth %d -> %d sets (aim <= 2.3): built %.2f%s, read %.2f%s\n",
+                    sets / 2, sets, buildGrowth, buildGrowth <= 2.3 ? "" : "  MISSED", readGrowth,
+                    readGrowth <= 2.3 ? "" : "  MISSED");
+        // libxml2's own growth on the same trees: what the allocator and the cache add at this size.
+        std::printf("libxml2's own growth: built %.2f, read %.2f\n", full.bareBuildMs / half.bareBuildMs,
+                    full.bareReadMs / half.bareReadMs);
         return 0;
     });
 }

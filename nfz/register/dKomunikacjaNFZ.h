@@ -2,6 +2,8 @@
 
 #include "nfz/bindings/fzx_1_06_xbind.h"
 #include "nfz/bindings/fzz_1_06_xbind.h"
+#include "nfz/bindings/swx_8_7_0_xbind.h"
+#include "nfz/bindings/swz_8_7_0_xbind.h"
 #include "platform/data/KvnDataTypes.h"
 #include "platform/xml/XmlBoundNode.h"
 #include "platform/xml/XmlDocument.h"
@@ -105,6 +107,16 @@ public:
     // NFZ's confirmation of a drug-invoice report (FZZ 1.06), with both namespaces declared.
     static fzz_1_06::IXMLKomPotwFaktur NewXMLPotwFaktury(XmlDocument& XMLDokument) {
         return NewMessage<fzz_1_06::TXMLKomPotwFaktur>(XMLDokument, true);
+    }
+
+    // The services report 8.7.0, with both namespaces declared.
+    static swx_8_7_0::IXMLKomunikatSwiad_8_7_0 NewXMLSwiad_8_7_0(XmlDocument& XMLDokument) {
+        return NewMessage<swx_8_7_0::TXMLKomunikatSwiad_8_7_0>(XMLDokument, true);
+    }
+
+    // NFZ's confirmation 8.7 of a services report, with both namespaces declared.
+    static swz_8_7_0::IXMLKomunikatPotwSwiadcz_8_7_0 NewXMLPotwSwiad_8_7_0(XmlDocument& XMLDokument) {
+        return NewMessage<swz_8_7_0::TXMLKomunikatPotwSwiadcz_8_7_0>(XMLDokument, true);
     }
 
     // The common header's attributes on ANode, in their order, blanks left out; AQuery is left

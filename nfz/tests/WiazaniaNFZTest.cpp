@@ -1,5 +1,6 @@
 #include "framework/program/KvnProgram.h"
 #include "nfz/register/dKomunikacjaNFZ.h"
+#include "nfz/tests/WiazaniaNFZTestBed.h"
 #include "nfz/tests/bindings/fzz_1_06_literowka_xbind.h"
 #include "nfz/tests/bindings/fzz_1_06_opis_liczba_xbind.h"
 #include "nfz/tests/bindings/fzz_1_06_status_tekst_xbind.h"
@@ -20,25 +21,14 @@ namespace {
 
 using RdzenTestowy::TXMLKomunikatRdzenia;
 
-const QString kCentrum = QStringLiteral("https://centrum.nfz.test/xml/swd-platnik/1");
-const QString kNfz = QStringLiteral("https://nfz.test/xml/swd-platnik/1");
+using WiazaniaNFZ::kCentrum;
+using WiazaniaNFZ::kNfz;
 
-class WiazaniaNFZTest : public ::testing::Test {
+class WiazaniaNFZTest : public WiazaniaNFZ::TestBed {
 protected:
-    WiazaniaNFZTest() {
-        program.IniFile.WriteAsString(QStringLiteral("NFZ"), QStringLiteral("DomenaCentrum"),
-                                      QStringLiteral("https://centrum.nfz.test/"));
-        program.IniFile.WriteAsString(QStringLiteral("NFZ"), QStringLiteral("DomenaNFZ"),
-                                      QStringLiteral("https://nfz.test"));
-    }
-
     TXMLKomunikatRdzenia Nowy(bool namespaces = true) {
         return TdmKomunikacjaNFZ::NewMessage<TXMLKomunikatRdzenia>(document, namespaces);
     }
-    QString Zapis() const { return QString::fromUtf8(document.ToUtf8(XmlWriteOptions{false, false})); }
-
-    TKvnProgram program;
-    XmlDocument document;
 };
 
 // The error of a call, or an empty one when it raises none (or another kind).
@@ -339,6 +329,12 @@ TEST_F(WiazaniaNFZTest, EachConstructorBindsTheRootAndDeclaresItsNamespaces) {
         {"NewXMLPotwFaktury",
          [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLPotwFaktury(d); },
          fzz_1_06::TXMLKomPotwFaktur::Description(), true},
+        {"NewXMLSwiad_8_7_0",
+         [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLSwiad_8_7_0(d); },
+         swx_8_7_0::TXMLKomunikatSwiad_8_7_0::Description(), true},
+        {"NewXMLPotwSwiad_8_7_0",
+         [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLPotwSwiad_8_7_0(d); },
+         swz_8_7_0::TXMLKomunikatPotwSwiadcz_8_7_0::Description(), true},
     };
     for (const Case& c : cases) {
         XmlDocument d;
@@ -368,6 +364,10 @@ struct Wiazanie {
 const Wiazanie kWiazania[] = {
     {"fzz_1_06", fzz_1_06::TXMLKomPotwFaktur::Description(),
      [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLPotwFaktury(d); }},
+    {"swx_8_7_0", swx_8_7_0::TXMLKomunikatSwiad_8_7_0::Description(),
+     [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLSwiad_8_7_0(d); }},
+    {"swz_8_7_0", swz_8_7_0::TXMLKomunikatPotwSwiadcz_8_7_0::Description(),
+     [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLPotwSwiad_8_7_0(d); }},
 };
 
 class ZlotyPlikTest : public WiazaniaNFZTest, public ::testing::WithParamInterface<Wiazanie> {};

@@ -200,6 +200,20 @@ const xmlChar* LocalPart(const xmlNode* element) {
 }
 
 // How the children of one name are recognised below a parent (see XmlBoundNode).
+// Marks an element that NewItem made under a prefixed tag: it lies where its prefix is declared,
+// yet its own unprefixed items lie where its host's would, as a message's schema puts them
+// ("wyk-badanie" of "nfz:zestaw-wyk-bad-poz" in the root's default namespace).
+char kPrefixedItem = 0;
+
+// The namespace of a host's unprefixed items: the host's own, or for a prefixed item its host's.
+const xmlNs* ItemNamespace(const xmlNode* host) {
+    while (host->_private == &kPrefixedItem && host->parent != nullptr &&
+           host->parent->type == XML_ELEMENT_NODE) {
+        host = host->parent;
+    }
+    return host->ns;
+}
+
 struct ChildLookup {
     ChildLookup(xmlNode* element, const char* tag)
         : name(tag), full(reinterpret_cast<const xmlChar*>(tag)), ns(element->ns) {
@@ -208,6 +222,15 @@ struct ChildLookup {
             declared = ns != nullptr;
         }
         anyNamespace = name.prefix.empty() && element->ns == nullptr;
+        if (name.prefix.empty() && element->_private == &kPrefixedItem) {
+            // The unprefixed items of an item made under a prefixed tag lie where its host's
+            // items lie (NewItem): they are found there as well. A loaded text keeps the lookup
+            // in the element's own namespace.
+            const xmlNs* items = ItemNamespace(element);
+            if (items != nullptr && element->ns != nullptr && !SameUri(items->href, element->ns->href)) {
+                alsoNs = items;
+            }
+        }
     }
 
     bool Matches(const xmlNode* child) const {
@@ -228,7 +251,11 @@ struct ChildLookup {
         if (ns == nullptr) {
             return child->ns == nullptr;
         }
-        return child->ns != nullptr && (child->ns == ns || SameUri(child->ns->href, ns->href));
+        if (child->ns == nullptr) {
+            return false;
+        }
+        return child->ns == ns || SameUri(child->ns->href, ns->href) ||
+               (alsoNs != nullptr && SameUri(child->ns->href, alsoNs->href));
     }
 
     xmlNode* First(xmlNode* element) const {
@@ -243,6 +270,7 @@ struct ChildLookup {
     QualifiedName name;
     const xmlChar* full;
     const xmlNs* ns;
+    const xmlNs* alsoNs = nullptr;
     bool declared = true;
     bool anyNamespace = false;
 };
@@ -292,19 +320,23 @@ xmlNode* NewItem(xmlNode* host, const char* tag) {
     RequireName(name, tag);
     if (!name.prefix.empty()) {
         xmlNs* ns = xmlSearchNs(host->doc, host, name.Prefix());
-        return ns != nullptr
-                   ? xmlNewDocNode(host->doc, ns, name.local, nullptr)
-                   : xmlNewDocNode(host->doc, nullptr, reinterpret_cast<const xmlChar*>(tag), nullptr);
+        if (ns == nullptr) {
+            return xmlNewDocNode(host->doc, nullptr, reinterpret_cast<const xmlChar*>(tag), nullptr);
+        }
+        xmlNode* item = xmlNewDocNode(host->doc, ns, name.local, nullptr);
+        item->_private = &kPrefixedItem;
+        return item;
     }
-    if (host->ns == nullptr) {
+    const xmlNs* itemNs = ItemNamespace(host);
+    if (itemNs == nullptr) {
         return xmlNewDocNode(host->doc, nullptr, name.local, nullptr);
     }
     xmlNs* inScope = xmlSearchNs(host->doc, host, nullptr);
-    if (inScope != nullptr && SameUri(inScope->href, host->ns->href)) {
+    if (inScope != nullptr && SameUri(inScope->href, itemNs->href)) {
         return xmlNewDocNode(host->doc, inScope, name.local, nullptr);
     }
     xmlNode* item = xmlNewDocNode(host->doc, nullptr, name.local, nullptr);
-    xmlSetNs(item, xmlNewNs(item, host->ns->href, nullptr));
+    xmlSetNs(item, xmlNewNs(item, itemNs->href, nullptr));
     return item;
 }
 
@@ -614,18 +646,20 @@ XmlBoundNode XmlBoundNode::InsertItem(int index, const QString& tag) {
     xmlNode* host = RequireElement(m_node);
     // The bound is checked over the host's child list before anything is made, so that a refused
     // index leaves the document as it was.
+    // An append (-1) needs no walk: a host of many items would make every Add cost its length.
     int count = 0;
     xmlNode* before = nullptr;
-    for (xmlNode* child = host->children; child != nullptr; child = child->next) {
+    for (xmlNode* child = index == -1 ? nullptr : host->children; child != nullptr; child = child->next) {
         if (child->type != XML_ELEMENT_NODE) {
             continue;
         }
         if (count == index) {
             before = child;
+            break;
         }
         ++count;
     }
-    if (index < -1 || index > count) {
+    if (index < -1 || (index >= 0 && before == nullptr && index != count)) {
         throw EKvnError(
             QStringLiteral("Nie można wstawić elementu \"%1\" na pozycji %2: liczba elementów "
                            "podrzędnych elementu \"%3\" wynosi %4 (List index out of bounds (%2))")

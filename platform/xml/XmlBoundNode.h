@@ -89,7 +89,11 @@ public:
     // in no namespace, the name keeping its prefix), an unprefixed one in this element's
     // namespace, declared on the item where another default namespace is in scope. It goes
     // before the index-th child element, items and others alike; -1 or the number of child
-    // elements appends, any other index raises and changes nothing.
+    // elements appends, any other index raises and changes nothing. The unprefixed items of an
+    // item made under a prefixed tag lie where this element's unprefixed items lie, not in the
+    // prefix's namespace ("wyk-badanie" of "nfz:zestaw-wyk-bad-poz" in the root's default one),
+    // and a lookup below such an item finds them there as well (in a loaded text it looks in
+    // the element's own namespace only).
     XmlBoundNode InsertItem(int index, const QString& tag);
     // The first child element of that tag in this element's namespace; a null handle when there
     // is none (nothing is created).

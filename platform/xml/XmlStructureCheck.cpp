@@ -5,7 +5,9 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlSupport.h"
 
+#include <QHash>
 #include <QMap>
+#include <cstring>
 #include <libxml/tree.h>
 
 namespace {
@@ -105,15 +107,24 @@ private:
         return nullptr;
     }
 
-    // The namespace the item's elements lie in below the node.
-    static QString ExpectedNamespace(const XmlNode& node, const char* name) {
+    // The namespace the item's elements lie in below the node. An unprefixed item of an element
+    // that was itself an item under a prefixed tag lies where that element's host puts its
+    // unprefixed items, as the binding makes it (XmlBoundNode::InsertItem).
+    QString ExpectedNamespace(const XmlNode& node, const char* name, bool repeated) {
         const QString text = QString::fromLatin1(name);
         const int colon = text.indexOf(u':');
         if (colon < 0) {
-            return node.NamespaceUri();
+            return repeated ? m_itemNamespace.value(node.Raw(), node.NamespaceUri()) : node.NamespaceUri();
         }
         const xmlNs* ns = xmlSearchNs(node.Raw()->doc, node.Raw(), XmlSupport::Utf8(text.left(colon)));
         return ns != nullptr ? XmlSupport::FromXml(ns->href) : QStringLiteral("(niezadeklarowana)");
+    }
+
+    // A prefixed item remembers its host's namespace for its own unprefixed items.
+    void RememberItemNamespace(const XmlNode& host, const XmlNode& item, const char* tag) {
+        if (std::strchr(tag, ':') != nullptr) {
+            m_itemNamespace.insert(item.Raw(), m_itemNamespace.value(host.Raw(), host.NamespaceUri()));
+        }
     }
 
     void Children(const XmlNode& node, const XmlBoundType& type, const QString& path) {
@@ -130,7 +141,8 @@ private:
                     faults << QStringLiteral("%1: element nie jest zadeklarowany w typie %2")
                                   .arg(childPath, QString::fromLatin1(type.name));
                 } else {
-                    Namespace(child, ExpectedNamespace(node, type.itemTag), childPath);
+                    Namespace(child, ExpectedNamespace(node, type.itemTag, true), childPath);
+                    RememberItemNamespace(node, child, type.itemTag);
                     Name(child, QString::fromLatin1(type.itemTag), childPath);
                     Element(child, *type.itemType, childPath);
                 }
@@ -146,9 +158,12 @@ private:
                               .arg(childPath, QString::fromLatin1(type.name));
                 continue;
             }
-            Namespace(child, ExpectedNamespace(node, item->name), childPath);
             const bool single =
                 item->form == XmlBoundItem::Form::Single || item->form == XmlBoundItem::Form::Value;
+            Namespace(child, ExpectedNamespace(node, item->name, !single), childPath);
+            if (!single) {
+                RememberItemNamespace(node, child, item->name);
+            }
             const QString tag = QString::fromLatin1(item->name);
             Name(child,
                  single && !tag.contains(u':') && !node.Prefix().isEmpty() ? node.Prefix() + u':' + tag : tag,
@@ -188,6 +203,7 @@ private:
     }
 
     XmlStructureRules m_rules;
+    QHash<const xmlNode*, QString> m_itemNamespace;
 };
 
 } // namespace

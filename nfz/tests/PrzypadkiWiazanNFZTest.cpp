@@ -1,0 +1,346 @@
+#include "nfz/register/dKomunikacjaNFZ.h"
+#include "nfz/tests/WiazaniaNFZTestBed.h"
+#include "platform/xml/XmlBindingError.h"
+#include "platform/xml/XmlDocument.h"
+#include "testsupport/QtPrinters.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+// The typed classes of the NFZ message bindings no program uses, message by message: which class
+// each element gets by its parent, what each offers, and the shape the constructor's message is
+// written in. Written against the generated classes, so that compiling proves their names.
+namespace {
+
+using WiazaniaNFZ::kCentrum;
+using WiazaniaNFZ::kNfz;
+
+using PrzypadkiWiazanNFZTest = WiazaniaNFZ::TestBed;
+
+// The names of a type's items of one form, in their order.
+std::vector<std::string_view> Nazwy(const XmlBoundType& type, bool atrybuty) {
+    std::vector<std::string_view> nazwy;
+    for (const XmlBoundItem& item : type.items) {
+        if ((item.form == XmlBoundItem::Form::Attribute) == atrybuty) {
+            nazwy.emplace_back(item.name);
+        }
+    }
+    return nazwy;
+}
+
+using Nazwy_t = std::vector<std::string_view>;
+
+// --- Services report 8.7.0 -------------------------------------------------------------------
+
+namespace swx = swx_8_7_0;
+
+// The entitlement's "dokument" and the items of "dod-dok" share a tag, not a type.
+template <class T>
+concept MaDateDo = requires(T t) {
+    t.Get_Datado();
+};
+static_assert(!MaDateDo<swx::TXMLDecyzja> && MaDateDo<swx::TXMLOfdecyzja>,
+              "the decision of a financing period has data-do, the entitlement's has not");
+static_assert(std::is_same_v<decltype(std::declval<swx::TXMLDokument_nfz>().Get_Wersja()), quint32>);
+static_assert(
+    std::is_same_v<decltype(std::declval<swx::TXMLDokument>().Get_Dokumue()), swx::TXMLDokumueList>);
+static_assert(std::is_same_v<decltype(std::declval<swx::TXMLInstytucja>().Get_Idinstcwu()), QString> &&
+              std::is_same_v<decltype(std::declval<swx::TXMLOfinstytucja>().Get_Idinstcwu()), QString>);
+static_assert(
+    std::is_same_v<decltype(std::declval<swx::IXMLKomunikatSwiad_8_7_0>().Get_Wersja_nfz()), QString>);
+
+TEST_F(PrzypadkiWiazanNFZTest, OneTagBindsTwoTypesByItsParent) {
+    swx::IXMLKomunikatSwiad_8_7_0 root = TdmKomunikacjaNFZ::NewXMLSwiad_8_7_0(document);
+    swx::TXMLDanezestawu dane = root.Get_Zestawswiadczen().Add().Get_Danezestawu();
+    swx::TXMLUprawnienie uprawnienie = dane.Get_Pacjent().Get_Uprawnienie().Add();
+    swx::TXMLDokument dokument = uprawnienie.Get_Dokument();
+    swx::TXMLDoddok_nfz doddok = dane.Get_Swiadczenie()
+                                     .Add()
+                                     .Get_Daneswiadczenia()
+                                     .Get_Pozycjarozl()
+                                     .Add()
+                                     .Get_Danepozrozl()
+                                     .Get_Doddok();
+    swx::TXMLDokument_nfz pozycja = doddok.Add();
+    pozycja.Set_Wersja(4294967295U);
+    pozycja.Set_Kodsystemu(QStringLiteral("s"));
+    swx::TXMLZestawwykbadpoz_nfz zestaw = root.Get_Zestawwykbadpoz().Add();
+
+    struct Case {
+        const char* gdzie;
+        XmlBoundNode wezel;
+        const XmlBoundType& typ;
+    };
+    const Case cases[] = {
+        {"dokument of an entitlement", dokument, swx::TXMLDokument::Description()},
+        {"dokument item of dod-dok", doddok.Get_Dokument(0), swx::TXMLDokument_nfz::Description()},
+        {"pacjent of dane-zestawu", dane.Get_Pacjent(), swx::TXMLPacjent::Description()},
+        {"ident-pacj of dane-zestawu", dane.Get_Pacjent().Get_Identpacj(), swx::TXMLIdentpacj::Description()},
+        {"pacjent of a set of examinations", zestaw.Get_Pacjent(), swx::TXMLPacjent_nfz::Description()},
+        {"ident-pacj of a set of examinations", zestaw.Get_Pacjent().Get_Identpacj(),
+         swx::TXMLIdentpacj_nfz::Description()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.wezel.Type(), &c.typ) << c.gdzie;
+    }
+    EXPECT_EQ(Nazwy(swx::TXMLDokument::Description(), false),
+              (Nazwy_t{"karta", "decyzja", "dokum-ue", "dokum-inne-upraw", "karta-polaka"}));
+    EXPECT_EQ(dokument.Get_Dokumue().Add().Get_Ekuz().Node().LocalName(), u"ekuz");
+    EXPECT_EQ(Nazwy(swx::TXMLDokument_nfz::Description(), true),
+              (Nazwy_t{"kod-systemu", "id-dokumentu", "wersja"}));
+    EXPECT_EQ(doddok.Get_Dokument(0).Get_Wersja(), 4294967295U);
+    // The entitlement's patient: no attributes, six children, two of them lists.
+    EXPECT_EQ(Nazwy(swx::TXMLPacjent::Description(), true), Nazwy_t{});
+    EXPECT_EQ(Nazwy(swx::TXMLPacjent::Description(), false),
+              (Nazwy_t{"ident-pacj", "pacjent-stat", "dane-osob", "uprawnienie", "okres-fin-zest-swiadcz",
+                       "upraw-dodatkowe"}));
+    EXPECT_EQ(Nazwy(swx::TXMLPacjent_nfz::Description(), false),
+              (Nazwy_t{"ident-pacj", "dane-osobowe-pacjenta", "adres-zam-pacj"}));
+}
+
+TEST_F(PrzypadkiWiazanNFZTest, OneTypeServesTwoParentsAndACollectionMakesItsItems) {
+    swx::IXMLKomunikatSwiad_8_7_0 root = TdmKomunikacjaNFZ::NewXMLSwiad_8_7_0(document);
+    swx::TXMLDaneswiadczenia dane =
+        root.Get_Zestawswiadczen().Add().Get_Danezestawu().Get_Swiadczenie().Add().Get_Daneswiadczenia();
+    // The single performing staff and the rescue's items are one type.
+    swx::TXMLPersonelreal jeden = dane.Get_Personelreal();
+    swx::TXMLRatownictwo ratownictwo = dane.Get_Ratownictwo();
+    swx::TXMLPersonelreal pozycja = ratownictwo.Add();
+    pozycja.Set_Typpers(2147483648U);
+    pozycja.Set_Wartosc(QStringLiteral("w"));
+    EXPECT_EQ(jeden.Type(), pozycja.Type());
+    EXPECT_EQ(pozycja.Node().QualifiedName(), u"personel-real");
+    EXPECT_EQ(ratownictwo.Count(), 1);
+    EXPECT_EQ(ratownictwo.Get_Personelreal(0).Get_Typpers(), 2147483648U);
+    // The rehabilitation's two assessments hold the one dysfunction type.
+    swx::TXMLRehstac_nfz reh = root.Get_Zestawswiadczen()
+                                   .Get_Item(0)
+                                   .Get_Danezestawu()
+                                   .Get_Hospitalizacja()
+                                   .Get_Przyjecie()
+                                   .Get_Rehstac();
+    EXPECT_EQ(reh.Get_Ocenapb().Add().Type(), reh.Get_Ocenadzieci().Add().Type());
+    // A set of examinations: its wyk-badanie, added through its list, is a collection itself.
+    swx::TXMLWykbadanie_nfzList badania = root.Get_Zestawwykbadpoz().Add().Get_Wykbadanie();
+    swx::TXMLWykbadanie_nfz badanie = badania.Add();
+    badanie.Set_Krotnosc(3000000000U);
+    badanie.Add().Set_Diagnozowaneschorzenie(QStringLiteral("J45"));
+    badanie.Insert(0).Set_Diagnozowaneschorzenie(QStringLiteral("I10"));
+    EXPECT_EQ(badania.Count(), 1);
+    EXPECT_EQ(badania.Get_Item(0).Count(), 2);
+    EXPECT_EQ(badania.Get_Item(0).Get_Diagschorz(0).Get_Diagnozowaneschorzenie(), u"I10");
+    EXPECT_EQ(badania.Get_Item(0).Get_Diagschorz(1).Get_Diagnozowaneschorzenie(), u"J45");
+    EXPECT_EQ(badania.Get_Item(0).Get_Krotnosc(), 3000000000U);
+}
+
+// One table over the member tables of both messages: the kind each attribute is read and
+// written as, like-named attributes of different types apart.
+TEST_F(PrzypadkiWiazanNFZTest, EachAttributeHasTheKindOfItsOwnType) {
+    struct Case {
+        const XmlBoundType& typ;
+        const char* atrybut;
+        XmlValueKind rodzaj;
+    };
+    const Case cases[] = {
+        {swx::TXMLPacjentstat::Description(), "plec", XmlValueKind::Signed},
+        {swx::TXMLDaneosobowepacjenta_nfz::Description(), "plec", XmlValueKind::Signed},
+        {swx::TXMLKomunikatSwiad_8_7_0::Description(), "nr-gen", XmlValueKind::Unsigned},
+        {swx::TXMLZestawswiadczen::Description(), "id-zest-swiad", XmlValueKind::Unsigned},
+        {swx::TXMLZestawswiadczen::Description(), "nr-wersji", XmlValueKind::Unsigned},
+        {swx::TXMLOkresfinzestswiadcz::Description(), "id-okresu", XmlValueKind::Unsigned},
+        {swx::TXMLPersonelzlec::Description(), "typ-pers", XmlValueKind::Unsigned},
+        {swx::TXMLPersonelreal::Description(), "typ-pers", XmlValueKind::Unsigned},
+        {swx::TXMLDanepozrozl_nfz::Description(), "krotnosc", XmlValueKind::Text},
+        {swx::TXMLProcedura::Description(), "krotnosc", XmlValueKind::Unsigned},
+        {swx::TXMLWykbadanie_nfz::Description(), "krotnosc", XmlValueKind::Unsigned},
+        {swx::TXMLPrzyjecie::Description(), "tryb", XmlValueKind::Signed},
+        {swx::TXMLWypis::Description(), "tryb", XmlValueKind::Signed},
+        {swx::TXMLDaneswiadczenia::Description(), "tryb", XmlValueKind::Unsigned},
+        {swx::TXMLDanezestawu::Description(), "swiadcz-ratuj-zycie", XmlValueKind::Text},
+        {swx::TXMLPacjentstat::Description(), "data-urodz", XmlValueKind::Text},
+        {swx::TXMLInstytucja::Description(), "nfz:id-inst-cwu", XmlValueKind::Text},
+        {swx::TXMLOfinstytucja::Description(), "id-inst-cwu", XmlValueKind::Text},
+        {swx::TXMLCertyfikat::Description(), "nfz:numer-cert", XmlValueKind::Text},
+        {swx::TXMLOfcertyfikat::Description(), "numer-cert", XmlValueKind::Text},
+        {swx::TXMLOfdecyzja::Description(), "data-do", XmlValueKind::Text},
+        {swz_8_7_0::TXMLPotwzestswiad_8_7_0::Description(), "id-zest-swiad", XmlValueKind::Text},
+        {swz_8_7_0::TXMLPotwzestswiad_8_7_0::Description(), "nfz:stat-imp-d-med", XmlValueKind::Unsigned},
+        {swz_8_7_0::TXMLPotwpozycjirozl_8_7_0::Description(), "stat-wer-d-med", XmlValueKind::Signed},
+        {swz_8_7_0::TXMLPotwdanychzestwykbadpoz_nfz_8_7_0::Description(), "stat-imp", XmlValueKind::Unsigned},
+    };
+    for (const Case& c : cases) {
+        const XmlBoundItem* item = c.typ.Find(c.atrybut);
+        ASSERT_NE(item, nullptr) << c.typ.name << " " << c.atrybut;
+        EXPECT_EQ(item->form, XmlBoundItem::Form::Attribute) << c.typ.name << " " << c.atrybut;
+        EXPECT_EQ(item->kind, c.rodzaj) << c.typ.name << " " << c.atrybut;
+    }
+    // The prefixes stand only where the message has them.
+    const std::pair<const XmlBoundType&, const char*> nieMa[] = {
+        {swx::TXMLInstytucja::Description(), "id-inst-cwu"},
+        {swx::TXMLOfinstytucja::Description(), "nfz:id-inst-cwu"},
+        {swx::TXMLCertyfikat::Description(), "numer-cert"},
+        {swx::TXMLOfcertyfikat::Description(), "nfz:numer-cert"},
+        {swx::TXMLDecyzja::Description(), "data-do"},
+    };
+    for (const auto& [typ, atrybut] : nieMa) {
+        EXPECT_EQ(typ.Find(atrybut), nullptr) << typ.name << " " << atrybut;
+    }
+}
+
+TEST_F(PrzypadkiWiazanNFZTest, ListsStandInDeclarationOrderAndTheCorrectionPositionHasNoAccessor) {
+    EXPECT_EQ(Nazwy(swx::TXMLKomunikatSwiad_8_7_0::Description(), false),
+              (Nazwy_t{"swiadczeniodawca", "zestaw-swiadczen", "nfz:zestaw-wyk-bad-poz"}));
+    EXPECT_EQ(
+        Nazwy(swx::TXMLDaneswiadczenia::Description(), false),
+        (Nazwy_t{"z-listy-oczek", "przepustka", "kom-org", "personel-real", "autoryzacja", "przyczyna",
+                 "transport", "sesja", "procedura", "ratownictwo", "wystawione-zlecenia", "pozycja-rozl"}));
+    const XmlBoundType& korekta = swx::TXMLPozycjakor_nfz::Description();
+    EXPECT_TRUE(korekta.items.empty());
+    EXPECT_EQ(korekta.itemTag, nullptr);
+    // The read makes the empty element, reached through the generic operations only.
+    swx::IXMLKomunikatSwiad_8_7_0 root = TdmKomunikacjaNFZ::NewXMLSwiad_8_7_0(document);
+    swx::TXMLPozycjarozl_nfz pozycja = root.Get_Zestawswiadczen()
+                                           .Add()
+                                           .Get_Danezestawu()
+                                           .Get_Swiadczenie()
+                                           .Add()
+                                           .Get_Daneswiadczenia()
+                                           .Get_Pozycjarozl()
+                                           .Add();
+    swx::TXMLPozycjakor_nfz kor = pozycja.Get_Pozycjakor();
+    kor.SetAttribute(QStringLiteral("uwaga"), QStringLiteral("u"));
+    EXPECT_TRUE(pozycja.Get_Pozycjakor() == kor);
+    EXPECT_TRUE(Zapis().contains(QStringLiteral("<pozycja-rozl><pozycja-kor uwaga=\"u\"/></pozycja-rozl>")))
+        << Zapis().toStdString();
+}
+
+// A set of examinations lies in the NFZ namespace under its prefixed tag; its single children take
+// the prefix, its examinations lie unprefixed in the default namespace, as NFZ reads them.
+TEST_F(PrzypadkiWiazanNFZTest, ASetOfExaminationsIsWrittenWithPrefixedChildrenAndUnprefixedItems) {
+    swx::IXMLKomunikatSwiad_8_7_0 root = TdmKomunikacjaNFZ::NewXMLSwiad_8_7_0(document);
+    root.Set_Wersja(QStringLiteral("8.7.0"));
+    root.Set_Wersja_nfz(QStringLiteral("8.7"));
+    root.Get_Zestawswiadczen().Add().Get_Danezestawu().Get_Pacjent().Get_Pacjentstat().Set_Plec(-1);
+    swx::TXMLZestawwykbadpoz_nfz zestaw = root.Get_Zestawwykbadpoz().Add();
+    zestaw.Get_Pacjent().Get_Identpacj().Set_Idosoby(QStringLiteral("80010112345"));
+    zestaw.Get_Umowaokresspr().Set_Rok(QStringLiteral("2026"));
+    swx::TXMLWykbadanie_nfz badanie = zestaw.Get_Wykbadanie().Add();
+    badanie.Set_Kodbadania(QStringLiteral("B1"));
+    badanie.Add().Set_Diagnozowaneschorzenie(QStringLiteral("J45"));
+    EXPECT_EQ(Zapis().toStdString(),
+              QStringLiteral("<komunikat xmlns=\"%1\" xmlns:nfz=\"%2\" wersja=\"8.7.0\" "
+                             "nfz:wersja=\"8.7\"><zestaw-swiadczen><dane-zestawu><pacjent>"
+                             "<pacjent-stat plec=\"-1\"/></pacjent></dane-zestawu></zestaw-swiadczen>"
+                             "<nfz:zestaw-wyk-bad-poz><nfz:pacjent><nfz:ident-pacj "
+                             "id-osoby=\"80010112345\"/></nfz:pacjent><nfz:umowa-okres-spr "
+                             "rok=\"2026\"/><wyk-badanie kod-badania=\"B1\"><diag-schorz "
+                             "diagnozowane-schorzenie=\"J45\"/></wyk-badanie>"
+                             "</nfz:zestaw-wyk-bad-poz></komunikat>\n")
+                  .arg(kCentrum, kNfz)
+                  .toStdString());
+    // As NFZ parses it: the set and its single children in the NFZ namespace, the examination and
+    // its condition in the default one.
+    const XmlDocument parsed = XmlDocument::Parse(document.ToUtf8());
+    EXPECT_EQ(parsed.Root().FindDescendant(QStringLiteral("zestaw-wyk-bad-poz")).NamespaceUri(), kNfz);
+    EXPECT_EQ(parsed.Root().FindDescendant(QStringLiteral("umowa-okres-spr")).NamespaceUri(), kNfz);
+    EXPECT_EQ(parsed.Root().FindDescendant(QStringLiteral("wyk-badanie")).NamespaceUri(), kCentrum);
+    EXPECT_EQ(parsed.Root().FindDescendant(QStringLiteral("diag-schorz")).NamespaceUri(), kCentrum);
+    // Both version attributes keep their own value.
+    EXPECT_EQ(root.Get_Wersja(), u"8.7.0");
+    EXPECT_EQ(root.Get_Wersja_nfz(), u"8.7");
+}
+
+// --- Confirmation 8.7 of a services report -----------------------------------------------------
+
+namespace swz = swz_8_7_0;
+
+static_assert(std::is_same_v<decltype(std::declval<swz::IXMLKomunikatPotwSwiadcz_8_7_0>().Get_Problem()),
+                             swz::TXMLProblem_8_7_0>);
+static_assert(std::is_same_v<decltype(std::declval<swz::TXMLPotwswiadcz_8_7_0>().Get_Problem().Add()),
+                             swz::TXMLProblem_nfz_8_7_0>);
+static_assert(std::is_same_v<decltype(std::declval<swz::TXMLPotwpozycjirozl_8_7_0>().Get_Problem(0)),
+                             swz::TXMLProblem_8_7_0>);
+static_assert(
+    std::is_same_v<decltype(std::declval<swz::TXMLPotwdanychzestwykbadpoz_nfz_8_7_0>().Get_Problem(0)),
+                   swz::TXMLProblem_nfz_8_7_0>);
+static_assert(
+    std::is_same_v<decltype(std::declval<swz::IXMLKomunikatPotwSwiadcz_8_7_0>().Get_Wersja_nfz()), QString>);
+
+TEST_F(PrzypadkiWiazanNFZTest, TheConfirmationsProblemTypeFollowsItsParent) {
+    swz::IXMLKomunikatPotwSwiadcz_8_7_0 root = TdmKomunikacjaNFZ::NewXMLPotwSwiad_8_7_0(document);
+    swz::TXMLPotwzestswiad_8_7_0 zestaw = root.Get_Potwdanych().Get_Potwzestswiad().Add();
+    swz::TXMLPotwswiadcz_8_7_0 swiadczenie = zestaw.Get_Potwswiadcz().Add();
+    swz::TXMLProblem_nfz_8_7_0 problem = swiadczenie.Get_Problem().Add();
+    problem.Set_Waga(QStringLiteral("B"));
+    problem.Set_Kod(QStringLiteral("K1"));
+    problem.Set_Opis(QStringLiteral("Brak"));
+    struct Case {
+        const char* gdzie;
+        XmlBoundNode wezel;
+        const XmlBoundType& typ;
+    };
+    const Case cases[] = {
+        {"the root's problem", root.Get_Problem(), swz::TXMLProblem_8_7_0::Description()},
+        {"a service set's problem", zestaw.Get_Problem().Add(), swz::TXMLProblem_8_7_0::Description()},
+        {"a position's problem", swiadczenie.Get_Potwpozycjirozl().Add().Add(),
+         swz::TXMLProblem_8_7_0::Description()},
+        {"a service's problem", swiadczenie.Get_Problem().Get_Item(0),
+         swz::TXMLProblem_nfz_8_7_0::Description()},
+        {"a set of examinations' problem", root.Get_Potwdanych().Get_Potwdanychzestwykbadpoz().Add().Add(),
+         swz::TXMLProblem_nfz_8_7_0::Description()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.wezel.Type(), &c.typ) << c.gdzie;
+        EXPECT_EQ(c.wezel.Node().QualifiedName(), u"problem") << c.gdzie;
+    }
+    EXPECT_EQ(Nazwy(swz::TXMLProblem_8_7_0::Description(), true),
+              Nazwy(swz::TXMLProblem_nfz_8_7_0::Description(), true));
+    EXPECT_EQ(Nazwy(swz::TXMLProblem_nfz_8_7_0::Description(), true), (Nazwy_t{"waga", "kod", "opis"}));
+    EXPECT_EQ(swiadczenie.Get_Problem().Get_Item(0).Get_Opis(), u"Brak");
+}
+
+TEST_F(PrzypadkiWiazanNFZTest, AnInsertAtZeroOnThePrefixedListGoesBeforeEveryChild) {
+    swz::IXMLKomunikatPotwSwiadcz_8_7_0 root = TdmKomunikacjaNFZ::NewXMLPotwSwiad_8_7_0(document);
+    swz::TXMLPotwdanych_8_7_0 dane = root.Get_Potwdanych();
+    dane.Get_Potwzestswiad().Add().Set_Idzestswiad(QStringLiteral("Z1"));
+    swz::TXMLPotwdanychzestwykbadpoz_nfz_8_7_0List badania = dane.Get_Potwdanychzestwykbadpoz();
+    badania.Add().Set_Idzestwykbadpoz(QStringLiteral("B1"));
+    EXPECT_EQ(dane.Get_Potwzestswiad().Count(), 1);
+    EXPECT_EQ(badania.Count(), 1);
+    swz::TXMLPotwdanychzestwykbadpoz_nfz_8_7_0 pierwsze = badania.Insert(0);
+    pierwsze.Set_Idzestwykbadpoz(QStringLiteral("B0"));
+    pierwsze.Add().Set_Kod(QStringLiteral("P"));
+    EXPECT_EQ(badania.Count(), 2);
+    EXPECT_EQ(badania.Get_Item(0).Get_Idzestwykbadpoz(), u"B0");
+    EXPECT_EQ(badania.Get_Item(1).Get_Idzestwykbadpoz(), u"B1");
+    EXPECT_EQ(badania.Get_Item(0).Count(), 1);
+    EXPECT_EQ(dane.Get_Potwzestswiad().Count(), 1);
+    EXPECT_EQ(Zapis().toStdString(),
+              QStringLiteral("<komunikat xmlns=\"%1\" xmlns:nfz=\"%2\"><potw-danych>"
+                             "<nfz:potw-danych-zest-wyk-bad-poz id-zest-wyk-bad-poz=\"B0\">"
+                             "<problem kod=\"P\"/></nfz:potw-danych-zest-wyk-bad-poz>"
+                             "<potw-zest-swiad id-zest-swiad=\"Z1\"/>"
+                             "<nfz:potw-danych-zest-wyk-bad-poz id-zest-wyk-bad-poz=\"B1\"/>"
+                             "</potw-danych></komunikat>\n")
+                  .arg(kCentrum, kNfz)
+                  .toStdString());
+}
+
+TEST_F(PrzypadkiWiazanNFZTest, AnIntegerReadOfAnAbsentStatusRaisesAndLeavesItEmpty) {
+    swz::IXMLKomunikatPotwSwiadcz_8_7_0 root = TdmKomunikacjaNFZ::NewXMLPotwSwiad_8_7_0(document);
+    swz::TXMLPotwpozycjirozl_8_7_0 pozycja =
+        root.Get_Potwdanych().Get_Potwzestswiad().Add().Get_Potwswiadcz().Add().Get_Potwpozycjirozl().Add();
+    try {
+        (void)pozycja.Get_Statwerdmed();
+        ADD_FAILURE() << "no error";
+    } catch (const EXmlBindingError& error) {
+        EXPECT_EQ(error.Platform(), u"Could not convert variant of type (Null) into type (Integer)");
+    }
+    EXPECT_TRUE(Zapis().contains(QStringLiteral("<potw-pozycji-rozl stat-wer-d-med=\"\"/>")))
+        << Zapis().toStdString();
+}
+
+} // namespace
