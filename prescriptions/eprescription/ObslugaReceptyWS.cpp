@@ -84,7 +84,8 @@ WeryfikowanaReceptaMT CzytajWeryfikowana(const XmlNode& w) {
     v.numerReceptyWPakiecie =
         Liczba(w, QStringLiteral("numerReceptyWPakiecie"), &v.numerReceptyWPakiecieSpecified);
     v.kluczRecepty = Tekst(w, QStringLiteral("kluczRecepty"));
-    v.wynikWeryfikacjiZbioruRegul = CzytajZbiorRegul(Dziecko(w, QStringLiteral("wynikWeryfikacjiZbioruRegul")));
+    v.wynikWeryfikacjiZbioruRegul =
+        CzytajZbiorRegul(Dziecko(w, QStringLiteral("wynikWeryfikacjiZbioruRegul")));
     return v;
 }
 
@@ -207,18 +208,18 @@ const QStringList& KierunekSortowaniaEnumMT() {
 const QStringList& KodBleduMajorMT() {
     static const QStringList w =
         ZPrefiksem("urn:csioz:p1:erecepta:kodBleduMajor:",
-                   {"bladPodpisuKomunikatu", "kontoZablokowane", "niepoprawnyKomunikat", "bladUwierzytelnienia",
-                    "bladAutoryzacji", "bladWewnetrzny", "bladPodpisuKomunikatuWSS", "bladUwierzytelnieniaWSS",
-                    "przekroczonyCzas"});
+                   {"bladPodpisuKomunikatu", "kontoZablokowane", "niepoprawnyKomunikat",
+                    "bladUwierzytelnienia", "bladAutoryzacji", "bladWewnetrzny", "bladPodpisuKomunikatuWSS",
+                    "bladUwierzytelnieniaWSS", "przekroczonyCzas"});
     return w;
 }
 
 const QStringList& KodBleduMinorMT() {
-    static const QStringList w = ZPrefiksem(
-        "urn:csioz:p1:erecepta:kodBleduMinor:",
-        {"certyfikatNiewazny", "brakCertyfikatu", "bladKontekstu", "brakUprawnienPodmiotu",
-         "brakUprawnienPracownikaMedycznego", "bladZapisu", "kontoPodmiotuTymczasowoZablokowane",
-         "kontoPracownikaMedycznegoTymczasowoZablokowane"});
+    static const QStringList w =
+        ZPrefiksem("urn:csioz:p1:erecepta:kodBleduMinor:",
+                   {"certyfikatNiewazny", "brakCertyfikatu", "bladKontekstu", "brakUprawnienPodmiotu",
+                    "brakUprawnienPracownikaMedycznego", "bladZapisu", "kontoPodmiotuTymczasowoZablokowane",
+                    "kontoPracownikaMedycznegoTymczasowoZablokowane"});
     return w;
 }
 
@@ -251,8 +252,8 @@ OdczytPakietuReceptResponse CzytajOdczytPakietuRecept(const XmlNode& odpowiedz) 
     for (const XmlNode& e : Elementy(odpowiedz, QStringLiteral("pakietReceptIWynikowWeryfikacji"))) {
         ReceptaIWynikWeryfikacjiMT p;
         p.statusRecepty = Pozycja(StatusReceptyEnumMT(), Tekst(e, QStringLiteral("statusRecepty")));
-        p.przyczynaZablokowaniaRecepty =
-            Pozycja(PrzyczynaZablokowaniaReceptyEnumMT(), Tekst(e, QStringLiteral("przyczynaZablokowaniaRecepty")));
+        p.przyczynaZablokowaniaRecepty = Pozycja(PrzyczynaZablokowaniaReceptyEnumMT(),
+                                                 Tekst(e, QStringLiteral("przyczynaZablokowaniaRecepty")));
         p.weryfikowanyDokument = CzytajWeryfikowana(Dziecko(e, QStringLiteral("weryfikowanyDokument")));
         p.identyfikatorDokumentuWPakiecie =
             Liczba(Dziecko(e, QStringLiteral("recepta")), QStringLiteral("identyfikatorDokumentuWPakiecie"));
@@ -267,7 +268,8 @@ ZapisDokumentuAnulowaniaReceptyResponse CzytajZapisDokumentuAnulowaniaRecepty(co
     const XmlNode w = Dziecko(odpowiedz, QStringLiteral("wynikiWeryfikacjiDokumentuAnulowania"));
     if (!w.IsNull()) {
         r.wynikiWeryfikacjiDokumentuAnulowaniaSpecified = true;
-        r.wynikWeryfikacjiZbioruRegul = CzytajZbiorRegul(Dziecko(w, QStringLiteral("wynikWeryfikacjiZbioruRegul")));
+        r.wynikWeryfikacjiZbioruRegul =
+            CzytajZbiorRegul(Dziecko(w, QStringLiteral("wynikWeryfikacjiZbioruRegul")));
     }
     return r;
 }
@@ -276,15 +278,16 @@ WyszukanieReceptWystawiajacegoResponse CzytajWyszukanieReceptWystawiajacego(cons
     WyszukanieReceptWystawiajacegoResponse r;
     r.wynik = CzytajWynik(odpowiedz);
     for (const XmlNode& e : Elementy(odpowiedz, QStringLiteral("wynikiWyszukiwaniaRecept")))
-        r.wynikiWyszukiwaniaRecept.append({Tekst(e, QStringLiteral("kluczRecepty")),
-                                           Tekst(e, QStringLiteral("kluczPakietu")),
-                                           Data(e, QStringLiteral("dataWystawieniaRecepty")),
-                                           CzytajOid(Dziecko(e, QStringLiteral("numerRecepty"))),
-                                           Pozycja(StatusReceptyEnumMT(), Tekst(e, QStringLiteral("statusRecepty")))});
+        r.wynikiWyszukiwaniaRecept.append(
+            {Tekst(e, QStringLiteral("kluczRecepty")), Tekst(e, QStringLiteral("kluczPakietu")),
+             Data(e, QStringLiteral("dataWystawieniaRecepty")),
+             CzytajOid(Dziecko(e, QStringLiteral("numerRecepty"))),
+             Pozycja(StatusReceptyEnumMT(), Tekst(e, QStringLiteral("statusRecepty")))});
     return r;
 }
 
-OdczytDanychDostepowychPakietuReceptResponse CzytajOdczytDanychDostepowychPakietuRecept(const XmlNode& odpowiedz) {
+OdczytDanychDostepowychPakietuReceptResponse
+CzytajOdczytDanychDostepowychPakietuRecept(const XmlNode& odpowiedz) {
     OdczytDanychDostepowychPakietuReceptResponse r;
     r.wynik = CzytajWynik(odpowiedz);
     const XmlNode k = Dziecko(odpowiedz, QStringLiteral("kodIKluczePakietuIRecept"));
@@ -292,8 +295,8 @@ OdczytDanychDostepowychPakietuReceptResponse CzytajOdczytDanychDostepowychPakiet
         return r;
     r.kodIKluczePakietuIReceptSpecified = true;
     for (const XmlNode& e : Elementy(k, QStringLiteral("kluczeINumeryRecept")))
-        r.kluczeINumeryRecept.append(
-            {Tekst(e, QStringLiteral("kluczRecepty")), CzytajOid(Dziecko(e, QStringLiteral("numerRecepty")))});
+        r.kluczeINumeryRecept.append({Tekst(e, QStringLiteral("kluczRecepty")),
+                                      CzytajOid(Dziecko(e, QStringLiteral("numerRecepty")))});
     const XmlNode p = Dziecko(k, QStringLiteral("kluczIKodPakietuRecept"));
     r.kluczPakietuRecept = Tekst(p, QStringLiteral("kluczPakietuRecept"));
     r.kodPakietuRecept = Tekst(p, QStringLiteral("kodPakietuRecept"));
@@ -321,13 +324,15 @@ CzytajRozszerzoneWyszukiwanieReceptUslugobiorcy(const XmlNode& odpowiedz) {
         x.nazwaPrzepisanegoLeku = Tekst(e, QStringLiteral("nazwaPrzepisanegoLeku"));
         x.numerRecepty = CzytajOid(Dziecko(e, QStringLiteral("numerRecepty")));
         x.rodzajLeku = Pozycja(RodzajLekuEnumMT(), Tekst(e, QStringLiteral("rodzajLeku")));
-        x.statusMozliwosciRealizacjiRecepty = Tekst(e, QStringLiteral("statusMozliwosciRealizacjiRecepty")) == u"true";
+        x.statusMozliwosciRealizacjiRecepty =
+            Tekst(e, QStringLiteral("statusMozliwosciRealizacjiRecepty")) == u"true";
         x.statusRecepty = Pozycja(StatusReceptyEnumMT(), Tekst(e, QStringLiteral("statusRecepty")));
         x.wielkoscOpakowania = Tekst(e, QStringLiteral("wielkoscOpakowania"));
         x.poziomOdplatnosciRecepty = Tekst(e, QStringLiteral("poziomOdplatnosciRecepty"));
         for (const XmlNode& d : Dzieci(e, QStringLiteral("daneDokumentuRealizacjiRecepty"))) {
             DaneDokumentuRealizacjiReceptyMT dr;
-            dr.dataWystawieniaDokumentuRealizacji = Data(d, QStringLiteral("dataWystawieniaDokumentuRealizacji"));
+            dr.dataWystawieniaDokumentuRealizacji =
+                Data(d, QStringLiteral("dataWystawieniaDokumentuRealizacji"));
             const double wydano = Dziesietna(d, QStringLiteral("iloscLeku"), dr.iloscLekuSpecified);
             if (dr.iloscLekuSpecified)
                 dr.iloscLeku = wydano;
@@ -346,7 +351,8 @@ bool CzytajBledyOperacji(const QString& detail, BladMT& blad) {
     XmlDocument dokument;
     try {
         // The detail may hold more than one element; a wrapper makes it one document.
-        dokument = XmlDocument::Parse(QByteArrayLiteral("<detail>") + detail.toUtf8() + QByteArrayLiteral("</detail>"));
+        dokument = XmlDocument::Parse(QByteArrayLiteral("<detail>") + detail.toUtf8() +
+                                      QByteArrayLiteral("</detail>"));
     } catch (const EKvnError&) {
         try {
             dokument = XmlDocument::Parse(detail.toUtf8());
@@ -355,8 +361,9 @@ bool CzytajBledyOperacji(const QString& detail, BladMT& blad) {
         }
     }
     const XmlNode korzen = dokument.Root();
-    const XmlNode bledy =
-        korzen.LocalName() == u"bledyOperacji" ? korzen : korzen.FindDescendant(QStringLiteral("bledyOperacji"));
+    const XmlNode bledy = korzen.LocalName() == u"bledyOperacji"
+                              ? korzen
+                              : korzen.FindDescendant(QStringLiteral("bledyOperacji"));
     if (bledy.IsNull())
         return false;
     const XmlNode b = Dziecko(bledy, QStringLiteral("blad"));
@@ -392,7 +399,8 @@ void Tresc(const TP1Wywolanie& w, const QString& operacja, const Dane& d, XmlNod
         XmlNode recepty = pakiet.AddElement(QStringLiteral("v202:recepty"), mt);
         for (const PozycjaPakietu& p : d.Recepty) {
             XmlNode r = recepty.AddElement(QStringLiteral("v202:recepta"), mt);
-            r.AddElement(QStringLiteral("v202:identyfikatorDokumentuWPakiecie"), mt).SetText(QString::number(p.lp));
+            r.AddElement(QStringLiteral("v202:identyfikatorDokumentuWPakiecie"), mt)
+                .SetText(QString::number(p.lp));
             r.AddElement(QStringLiteral("v202:tresc"), mt).SetText(p.tresc);
         }
     } else if (operacja == u"odczytPakietuRecept") {
@@ -420,7 +428,8 @@ void Tresc(const TP1Wywolanie& w, const QString& operacja, const Dane& d, XmlNod
         if (!k.nazwaLeku.isEmpty())
             r.AddElement(QStringLiteral("v202:nazwaLeku"), mt).SetText(k.nazwaLeku);
         if (k.Status >= 0 && k.Status < StatusReceptyEnumMT().size())
-            r.AddElement(QStringLiteral("v202:statusRecepty"), mt).SetText(StatusReceptyEnumMT().at(k.Status));
+            r.AddElement(QStringLiteral("v202:statusRecepty"), mt)
+                .SetText(StatusReceptyEnumMT().at(k.Status));
         XmlNode s = r.AddElement(QStringLiteral("v202:parametryStronicowania"), mt);
         s.AddElement(QStringLiteral("rozmiarStrony"), wspolne).SetText(QString::number(k.rozmiarStrony));
         s.AddElement(QStringLiteral("numerStrony"), wspolne).SetText(QString::number(k.nrStrony));

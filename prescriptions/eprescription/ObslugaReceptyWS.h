@@ -170,7 +170,8 @@ struct WynikRozszerzonegoWyszukiwaniaReceptUslugobiorcyMT {
 
 struct RozszerzoneWyszukiwanieReceptUslugobiorcyResponse {
     bool wynikiSpecified = false;
-    QList<WynikRozszerzonegoWyszukiwaniaReceptUslugobiorcyMT> wynikRozszerzonegoWyszukiwaniaReceptUslugobiorcy;
+    QList<WynikRozszerzonegoWyszukiwaniaReceptUslugobiorcyMT>
+        wynikRozszerzonegoWyszukiwaniaReceptUslugobiorcy;
     int liczbaDokumentow = 0;
     bool liczbaDokumentowSpecified = false;
     WynikMT wynik;
@@ -182,7 +183,8 @@ ZapisPakietuReceptResponse CzytajZapisPakietuRecept(const XmlNode& odpowiedz);
 OdczytPakietuReceptResponse CzytajOdczytPakietuRecept(const XmlNode& odpowiedz);
 ZapisDokumentuAnulowaniaReceptyResponse CzytajZapisDokumentuAnulowaniaRecepty(const XmlNode& odpowiedz);
 WyszukanieReceptWystawiajacegoResponse CzytajWyszukanieReceptWystawiajacego(const XmlNode& odpowiedz);
-OdczytDanychDostepowychPakietuReceptResponse CzytajOdczytDanychDostepowychPakietuRecept(const XmlNode& odpowiedz);
+OdczytDanychDostepowychPakietuReceptResponse
+CzytajOdczytDanychDostepowychPakietuRecept(const XmlNode& odpowiedz);
 RozszerzoneWyszukiwanieReceptUslugobiorcyResponse
 CzytajRozszerzoneWyszukiwanieReceptUslugobiorcy(const XmlNode& odpowiedz);
 

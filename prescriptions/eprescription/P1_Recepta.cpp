@@ -129,7 +129,9 @@ struct Receptura {
         for (const QString& l : Linie(p.SectionText(QStringLiteral("Skladniki"))))
             if (!l.trimmed().isEmpty())
                 Skladniki << P1::TekstP1(l);
-        Podsumowanie = P1::TekstP1(JoinLines(p.SectionText(QStringLiteral("Podsumowanie")), QStringLiteral(" "))).trimmed();
+        Podsumowanie =
+            P1::TekstP1(JoinLines(p.SectionText(QStringLiteral("Podsumowanie")), QStringLiteral(" ")))
+                .trimmed();
         Info = P1::TekstP1(JoinLines(p.SectionText(QStringLiteral("Info")), QStringLiteral(" "))).trimmed();
     }
 };
@@ -168,8 +170,8 @@ Skladnik PodzielSkladnik(const QString& ALinia) {
 
 // --- The data of one position ---------------------------------------------------------------------
 
-TP1_Recepta::TP1_Recepta(const KvnDataSet& N, const KvnDataSet& R, const TP1_Pacjent& APacjent, bool /*Anulowanie*/,
-                         const QString& ANumer) {
+TP1_Recepta::TP1_Recepta(const KvnDataSet& N, const KvnDataSet& R, const TP1_Pacjent& APacjent,
+                         bool /*Anulowanie*/, const QString& ANumer) {
     Ubezp = APacjent.Ubezp;
     PacjentUprDod = APacjent.UprDod;
     NrLeg = P1::TekstP1(APacjent.NrLeg);
@@ -274,7 +276,8 @@ TP1_Recepta::TP1_Recepta(const KvnDataSet& N, const KvnDataSet& R, const TP1_Pac
     Opakowanie = P1::Pole(&R, QStringLiteral("ilosc")).trimmed().replace(u',', u'.');
     IloscOpak = TextToFloat(Opakowanie, 1);
     JmKod = P1::Pole(&R, QStringLiteral("Jm")).trimmed().toUpper();
-    Jm = JmKod.isEmpty() ? QString() : P1::TekstP1(ParametrSystemu(QStringLiteral("JednostkiMiaryLekow"), JmKod));
+    Jm = JmKod.isEmpty() ? QString()
+                         : P1::TekstP1(ParametrSystemu(QStringLiteral("JednostkiMiaryLekow"), JmKod));
     // 13
     LekKodOdplat = P1::Pole(&R, QStringLiteral("ODPLATNOSC")).trimmed();
     if (LekKodOdplat.isEmpty())
@@ -345,18 +348,19 @@ TP1_DokumentRecepty::TP1_DokumentRecepty(XmlDocument& ADocument, const TP1_Firma
     UstawKod(Code, QStringLiteral("57833-6"), kLoinc, QStringLiteral("LOINC"),
              QStringLiteral("Prescription for medication Document"));
     XmlNode tlumaczenie = E(Code, "translation");
-    UstawKod(tlumaczenie, QStringLiteral("04.01"), P1::Oid(QStringLiteral(".11.1.32")), QStringLiteral("KLAS_DOK_P1"),
-             QStringLiteral("Recepta"));
-    Q(tlumaczenie, "KDLEK", "Kategoria dostępności leku", ARecepta.TypRecepty, "2.16.840.1.113883.3.4424.11.1.25", {});
+    UstawKod(tlumaczenie, QStringLiteral("04.01"), P1::Oid(QStringLiteral(".11.1.32")),
+             QStringLiteral("KLAS_DOK_P1"), QStringLiteral("Recepta"));
+    Q(tlumaczenie, "KDLEK", "Kategoria dostępności leku", ARecepta.TypRecepty,
+      "2.16.840.1.113883.3.4424.11.1.25", {});
     Q(tlumaczenie, "RLEK", "Rodzaj leku", ARecepta.RodzajLeku, "2.16.840.1.113883.3.4424.13.5.1",
       ARecepta.NazwaRodzajuLeku);
-    Q(tlumaczenie, "TWREC", "Tryb wystawienia recepty", ARecepta.TrybWystRec, "2.16.840.1.113883.3.4424.13.5.1",
-      ARecepta.NazwaTrybuWystRec);
-    Q(tlumaczenie, "TRREC", "Tryb realizacji recepty", ARecepta.TrybRealRec, "2.16.840.1.113883.3.4424.13.5.1",
-      ARecepta.NazwaTrybuRealRec);
+    Q(tlumaczenie, "TWREC", "Tryb wystawienia recepty", ARecepta.TrybWystRec,
+      "2.16.840.1.113883.3.4424.13.5.1", ARecepta.NazwaTrybuWystRec);
+    Q(tlumaczenie, "TRREC", "Tryb realizacji recepty", ARecepta.TrybRealRec,
+      "2.16.840.1.113883.3.4424.13.5.1", ARecepta.NazwaTrybuRealRec);
     RecordTarget = DodajOpisDokumentu(QStringLiteral("Recepta"), ARecepta.DataWyst.date(),
-                                      AFirma.Id_podmiot + QStringLiteral(".2.2"), ARecepta.Numer, QStringLiteral("1"),
-                                      P1::Oid(QStringLiteral(".13.10.2.23")));
+                                      AFirma.Id_podmiot + QStringLiteral(".2.2"), ARecepta.Numer,
+                                      QStringLiteral("1"), P1::Oid(QStringLiteral(".13.10.2.23")));
 }
 
 void TP1_DokumentRecepty::CreateComponent() {
@@ -370,7 +374,8 @@ void TP1_DokumentRecepty::CreateComponent() {
 void TP1_DokumentRecepty::Title(const TP1_Firma& AFirma, const TP1_Recepta& ARecepta) {
     Szablon(Section1, "1.3.6.1.4.1.19376.1.9.1.2.1");
     Szablon(Section1, ".13.10.3.4");
-    UstawIdentyfikator(E(Section1, "id"), AFirma.Id_podmiotu_root + QStringLiteral(".2.4"), AFirma.Id_podmiotu_ext);
+    UstawIdentyfikator(E(Section1, "id"), AFirma.Id_podmiotu_root + QStringLiteral(".2.4"),
+                       AFirma.Id_podmiotu_ext);
     UstawKod(E(Section1, "code"), QStringLiteral("57828-6"), kLoinc, QStringLiteral("LOINC"),
              QStringLiteral("Prescriptions"));
     DodajWezel(Section1, QStringLiteral("title"), ARecepta.TytulRecepty);
@@ -430,7 +435,8 @@ void TP1_DokumentRecepty::OdplatnoscLeku(const TP1_Recepta& r) {
         }
         if (receptura.Jest) {
             if (!receptura.Podsumowanie.isEmpty())
-                Tresc(Akapit(tekst), QStringLiteral("p1_edytuj_podsumujRecepture"), {}, receptura.Podsumowanie);
+                Tresc(Akapit(tekst), QStringLiteral("p1_edytuj_podsumujRecepture"), {},
+                      receptura.Podsumowanie);
             if (r.NZ)
                 Tresc(Akapit(tekst), nz, QStringLiteral("xPLbig"), QStringLiteral("NZ"));
             dawkowanie();
@@ -461,7 +467,8 @@ void TP1_DokumentRecepty::OdplatnoscLeku(const TP1_Recepta& r) {
     }
     if (r.Recepturowy() && receptura.Jest && !receptura.Info.isEmpty()) {
         XmlNode a = Akapit(tekst, QStringLiteral("TEXT1"));
-        Tresc(a, QStringLiteral("p1_infoDlaWydajacego_opis_1"), {}, QStringLiteral("Informacja dla osoby wydającej lek:"));
+        Tresc(a, QStringLiteral("p1_infoDlaWydajacego_opis_1"), {},
+              QStringLiteral("Informacja dla osoby wydającej lek:"));
         Tresc(a, QStringLiteral("p1_edytuj_infoDlaWydajacego_wartosc_1"), {}, receptura.Info);
     }
 }
@@ -470,8 +477,9 @@ void TP1_DokumentRecepty::SubstanceAdministration(const TP1_Firma& AFirma, const
     XmlNode s = E(E(Section1, "entry"), "substanceAdministration");
     FSubstanceAdministration = s;
     KlasaTryb(s, "SBADM", "INT");
-    for (const char* t : {"1.3.6.1.4.1.19376.1.9.1.3.2", "2.16.840.1.113883.10.20.1.24", "1.3.6.1.4.1.19376.1.5.3.1.4.7",
-                          "1.3.6.1.4.1.19376.1.9.1.3.6", "1.3.6.1.4.1.19376.1.5.3.1.4.7.1"})
+    for (const char* t :
+         {"1.3.6.1.4.1.19376.1.9.1.3.2", "2.16.840.1.113883.10.20.1.24", "1.3.6.1.4.1.19376.1.5.3.1.4.7",
+          "1.3.6.1.4.1.19376.1.9.1.3.6", "1.3.6.1.4.1.19376.1.5.3.1.4.7.1"})
         Szablon(s, t);
     Szablon(s, r.Recepturowy() ? ".13.10.4.48" : ".13.10.4.3");
     UstawIdentyfikator(E(s, "id"), AFirma.Id_podmiot + QStringLiteral(".2.3"), r.FNrRecepty);
@@ -501,7 +509,8 @@ void TP1_DokumentRecepty::Consumable(const TP1_Recepta& r) {
     if (!r.Recepturowy()) {
         Szablon(material, ".13.10.4.54");
         if (!r.LekCSIOZ.isEmpty())
-            UstawKod(E(material, "code"), r.LekCSIOZ, P1::Oid(QStringLiteral(".6.1")), {}, r.LekNazwaHandlowa);
+            UstawKod(E(material, "code"), r.LekCSIOZ, P1::Oid(QStringLiteral(".6.1")), {},
+                     r.LekNazwaHandlowa);
         else
             UstawKod(E(material, "code"), r.LekEAN, kGs1, QStringLiteral("GS1"), r.LekNazwaHandlowa);
         DodajWezel(material, QStringLiteral("name"), r.LekNazwaHandlowa);
@@ -518,7 +527,8 @@ void TP1_DokumentRecepty::Consumable(const TP1_Recepta& r) {
     }
     Szablon(material, ".13.10.4.70");
     Na(E(material, "code"));
-    DodajWezel(material, QStringLiteral("name"), r.LekNazwa.isEmpty() ? QStringLiteral("Lek recepturowy") : r.LekNazwa);
+    DodajWezel(material, QStringLiteral("name"),
+               r.LekNazwa.isEmpty() ? QStringLiteral("Lek recepturowy") : r.LekNazwa);
     const Receptura receptura(r.LekRecepturaText);
     if (!receptura.Jest)
         return;
@@ -566,7 +576,8 @@ void TP1_DokumentRecepty::DaneLeku(const TP1_Recepta& r, const TP1_Pacjent& APac
     UstawAtrybut(ilosc, QStringLiteral("value"), KvnFormat::FloatToText(r.IloscOpak).replace(u',', u'.'));
     UstawAtrybut(ilosc, QStringLiteral("unit"), r.Jm);
     if (!r.Recepturowy() && r.LekEAN != kZero13)
-        UstawKod(E(E(E(dostawa, "product"), "manufacturedProduct"), "manufacturedLabeledDrug").AddElement(QStringLiteral("code")),
+        UstawKod(E(E(E(dostawa, "product"), "manufacturedProduct"), "manufacturedLabeledDrug")
+                     .AddElement(QStringLiteral("code")),
                  r.LekEAN, kGs1, QStringLiteral("GS1"), r.LekNazwaHandlowa);
     if (!r.Recepturowy() && r.NZ) {
         XmlNode akt = E(Relacja(dostawa, "COMP"), "act");
@@ -598,8 +609,8 @@ void TP1_DokumentRecepty::DaneLeku(const TP1_Recepta& r, const TP1_Pacjent& APac
     KlasaTryb(poziom, "ACT", "EVN");
     XmlNode kod = E(poziom, "code");
     UstawKod(kod, QStringLiteral("PUBLICPOL"), QStringLiteral("2.16.840.1.113883.5.4"));
-    Q(kod, "RLPO", "Poziomy odpłatności leków refundowanych", r.LekKodOdplat, "2.16.840.1.113883.3.4424.11.1.1",
-      r.LekNazwaOdpl);
+    Q(kod, "RLPO", "Poziomy odpłatności leków refundowanych", r.LekKodOdplat,
+      "2.16.840.1.113883.3.4424.11.1.1", r.LekNazwaOdpl);
     Ukonczony(poziom);
     const QString& platnik = APacjent.Ubezp;
     const bool zPlatnikiem =
@@ -624,16 +635,18 @@ void TP1_DokumentRecepty::DaneLeku(const TP1_Recepta& r, const TP1_Pacjent& APac
     if (r.Recepturowy() && Receptura(r.LekRecepturaText).Jest) {
         XmlNode farmaceuta = E(Relacja(s, "SUBJ", true), "act");
         KlasaTryb(farmaceuta, "ACT", "INT");
-        for (const char* t : {".13.10.4.75", "2.16.840.1.113883.10.20.1.43", "1.3.6.1.4.1.19376.1.5.3.1.4.3.1"})
+        for (const char* t :
+             {".13.10.4.75", "2.16.840.1.113883.10.20.1.43", "1.3.6.1.4.1.19376.1.5.3.1.4.3.1"})
             Szablon(farmaceuta, t);
-        UstawKod(E(farmaceuta, "code"), QStringLiteral("FINSTRUCT"), QStringLiteral("1.3.6.1.4.1.19376.1.5.3.2"),
-                 QStringLiteral("IHEActCode"));
+        UstawKod(E(farmaceuta, "code"), QStringLiteral("FINSTRUCT"),
+                 QStringLiteral("1.3.6.1.4.1.19376.1.5.3.2"), QStringLiteral("IHEActCode"));
         Odwolanie(farmaceuta, QStringLiteral("#TEXT1"));
         Ukonczony(farmaceuta);
     }
 }
 
-void TP1_DokumentRecepty::Uprawnienia(const TP1_Firma& AFirma, const TP1_Recepta& r, const TP1_Pacjent& APacjent) {
+void TP1_DokumentRecepty::Uprawnienia(const TP1_Firma& AFirma, const TP1_Recepta& r,
+                                      const TP1_Pacjent& APacjent) {
     XmlNode sekcja = Section2;
     for (const char* t : {"2.16.840.1.113883.10.20.1.9", "1.3.6.1.4.1.19376.1.5.3.1.1.5.3.7", ".13.10.3.69"})
         Szablon(sekcja, t);
@@ -689,10 +702,12 @@ void TP1_DokumentRecepty::Uprawnienia(const TP1_Firma& AFirma, const TP1_Recepta
         }
         if (jestE && pokazPlatnika) {
             XmlNode a = Akapit(tekst);
-            Tresc(a, QStringLiteral("p1_uprawnieniaDodatkowe_opis_") + k, {}, QStringLiteral("Uprawnienia dodatkowe"));
+            Tresc(a, QStringLiteral("p1_uprawnieniaDodatkowe_opis_") + k, {},
+                  QStringLiteral("Uprawnienia dodatkowe"));
             Tresc(a, QStringLiteral("p1_uprawnieniaDodatkowe_wartosc_") + k, QStringLiteral("Bold"), p.E);
             if (!r.NrLeg.isEmpty()) {
-                Tresc(a, QStringLiteral("p1_dokumentyUprawnien_opis_") + k, {}, QStringLiteral("Dokument uprawnień: "));
+                Tresc(a, QStringLiteral("p1_dokumentyUprawnien_opis_") + k, {},
+                      QStringLiteral("Dokument uprawnień: "));
                 Tresc(a, QStringLiteral("p1_dokumentUprawnien_wartosc_") + k, QStringLiteral("Bold"),
                       QStringLiteral("Nr leg.: ") + r.NrLeg);
             }
@@ -716,8 +731,8 @@ void TP1_DokumentRecepty::Uprawnienia(const TP1_Firma& AFirma, const TP1_Recepta
         XmlNode kod = E(a, "code");
         UstawKod(kod, QStringLiteral("PUBLICPOL"), QStringLiteral("2.16.840.1.113883.5.4"));
         if (jestE && pokazPlatnika)
-            Q(kod, "RLUD", "Refundacja leków wynikająca z uprawnień dodatkowych", p.E, "2.16.840.1.113883.3.4424.11.3.1",
-              p.E, true);
+            Q(kod, "RLUD", "Refundacja leków wynikająca z uprawnień dodatkowych", p.E,
+              "2.16.840.1.113883.3.4424.11.3.1", p.E, true);
         Odwolanie(a, u'#' + p.A);
         Ukonczony(a);
         const bool zPlatnikiem = !r.Pelnoplatne || r.UprDod;
@@ -750,9 +765,10 @@ void TP1_DokumentRecepty::Uprawnienia(const TP1_Firma& AFirma, const TP1_Recepta
 
 void TP1_DokumentRecepty::Wypelnij(const TP1_Strony& AStrony, const TP1_Recepta& ARecepta) {
     const QDate data = ARecepta.DataWyst.date();
-    DodajStronyBezPlatnika(RecordTarget, AStrony,
-                           P1::Oid(ARecepta.Pelnoplatne ? QStringLiteral(".13.10.2.82") : QStringLiteral(".13.10.2.79")),
-                           P1::Oid(QStringLiteral(".13.10.2.20")), data, false, false);
+    DodajStronyBezPlatnika(
+        RecordTarget, AStrony,
+        P1::Oid(ARecepta.Pelnoplatne ? QStringLiteral(".13.10.2.82") : QStringLiteral(".13.10.2.79")),
+        P1::Oid(QStringLiteral(".13.10.2.20")), data, false, false);
     CreateComponent();
     Title(AStrony.Firma, ARecepta);
     OdplatnoscLeku(ARecepta);
@@ -774,12 +790,13 @@ TP1_AnulowanieRecepty::TP1_AnulowanieRecepty(XmlDocument& ADocument, const TP1_F
     UstawIdentyfikator(E(korzen, "id"), AFirma.Id_podmiot + QStringLiteral(".2.9"), ARecepta.Numer,
                        QStringLiteral("true"));
     Code = E(korzen, "code");
-    UstawKod(Code, QStringLiteral("51851-4"), kLoinc, QStringLiteral("LOINC"), QStringLiteral("Administrative note"));
+    UstawKod(Code, QStringLiteral("51851-4"), kLoinc, QStringLiteral("LOINC"),
+             QStringLiteral("Administrative note"));
     UstawKod(E(Code, "translation"), QStringLiteral("08.80"), P1::Oid(QStringLiteral(".11.1.32")),
              QStringLiteral("KLAS_DOK_P1"), QStringLiteral("Dokument anulujący"));
     RecordTarget = DodajOpisDokumentu(QStringLiteral("Dokument anulujący"), KvnClock::Instance().Now().date(),
-                                      AFirma.Id_podmiot + QStringLiteral(".2.2"), ARecepta.Numer, QStringLiteral("2"),
-                                      P1::Oid(QStringLiteral(".13.10.2.3")));
+                                      AFirma.Id_podmiot + QStringLiteral(".2.2"), ARecepta.Numer,
+                                      QStringLiteral("2"), P1::Oid(QStringLiteral(".13.10.2.3")));
 }
 
 void TP1_AnulowanieRecepty::Wypelnij(const TP1_Strony& AStrony, const TP1_Recepta& r) {
@@ -794,7 +811,8 @@ void TP1_AnulowanieRecepty::Wypelnij(const TP1_Strony& AStrony, const TP1_Recept
         Szablon(uczestnik, ".13.10.2.19");
         XmlNode podmiot = E(uczestnik, "associatedEntity");
         UstawAtrybut(podmiot, QStringLiteral("classCode"), QStringLiteral("UNDWRT"));
-        UstawIdentyfikator(E(podmiot, "id"), P1::Oid(QStringLiteral(".3.1")), platnik, QStringLiteral("true"));
+        UstawIdentyfikator(E(podmiot, "id"), P1::Oid(QStringLiteral(".3.1")), platnik,
+                           QStringLiteral("true"));
     } else {
         XmlNode podmiot = E(uczestnik, "associatedEntity");
         UstawAtrybut(podmiot, QStringLiteral("classCode"), QStringLiteral("UNDWRT"));
@@ -805,7 +823,8 @@ void TP1_AnulowanieRecepty::Wypelnij(const TP1_Strony& AStrony, const TP1_Recept
     UstawAtrybut(powiazany, QStringLiteral("typeCode"), QStringLiteral("RPLC"));
     Szablon(powiazany, ".13.10.2.46");
     XmlNode rodzic = E(powiazany, "parentDocument");
-    UstawIdentyfikator(E(rodzic, "id"), AStrony.Firma.Id_podmiot + QStringLiteral(".2.1"), r.Numer, QStringLiteral("true"));
+    UstawIdentyfikator(E(rodzic, "id"), AStrony.Firma.Id_podmiot + QStringLiteral(".2.1"), r.Numer,
+                       QStringLiteral("true"));
     UstawIdentyfikator(E(rodzic, "setId"), AStrony.Firma.Id_podmiot + QStringLiteral(".2.2"), r.Numer);
     UstawAtrybut(E(rodzic, "versionNumber"), QStringLiteral("value"), QStringLiteral("1"));
     XmlNode skladnik = E(korzen, "component");

@@ -117,7 +117,8 @@ QString TdmE_recepta::OpisWynikowRegul(const QString& APrefiks, const WynikWeryf
 QString TdmE_recepta::OpisWeryfikacji(const QList<WeryfikowanaReceptaMT>& AWyniki) {
     QStringList teksty;
     for (const WeryfikowanaReceptaMT& v : AWyniki) {
-        const QString t = OpisWynikowRegul(QStringLiteral("Poz. %1").arg(v.numerReceptyWPakiecie), v.wynikWeryfikacjiZbioruRegul);
+        const QString t = OpisWynikowRegul(QStringLiteral("Poz. %1").arg(v.numerReceptyWPakiecie),
+                                           v.wynikWeryfikacjiZbioruRegul);
         if (!t.isEmpty())
             teksty << t;
     }
@@ -185,7 +186,8 @@ QString TdmE_recepta::Numer(int APozycja) const {
         recepta = P1::Pole(dmRecepty->Recepty(), QStringLiteral("RECEPTA")).toInt();
         TdmDataBase& db = TdmDataBase::GlobalRequired();
         auto q = db.NewQuery();
-        db.QuickExecSQL(*q, {QStringLiteral("SELECT P1_WERSJA FROM NaglowekRecepty WHERE KLUCZ = ?")}, {recepta});
+        db.QuickExecSQL(*q, {QStringLiteral("SELECT P1_WERSJA FROM NaglowekRecepty WHERE KLUCZ = ?")},
+                        {recepta});
         wersja = q->IsEmpty() ? 0 : q->FieldValue(QStringLiteral("P1_WERSJA")).toInt();
     }
     return NumerP1Recepty(APozycja, wersja, recepta);
@@ -254,7 +256,8 @@ void TdmE_recepta::PrzygotujPakiet() {
         if (P1::Pole(&r, QStringLiteral("RECEPTA")).toInt() != naglowek)
             continue;
         const QByteArray dokument = ZbudujDokumentRecepty();
-        const QByteArray podpisany = PodpiszPozycjeRecepty(dokument, P1::Pole(&r, QStringLiteral("POZYCJA")).toInt());
+        const QByteArray podpisany =
+            PodpiszPozycjeRecepty(dokument, P1::Pole(&r, QStringLiteral("POZYCJA")).toInt());
         m_pakiet.append({++n, QString::fromLatin1(podpisany.toBase64())});
         m_dokumenty.insert(Klucz(&r), dokument);
     }
@@ -266,13 +269,15 @@ XmlNode TdmE_recepta::Wywolaj(const QString& AOperacja, const Dane& ADane) {
     FResponse.clear();
     try {
         KvnOutsideCall::Run(QStringLiteral("Wymiana danych z platformą P1..."), [&] {
-            m_wywolanie->Wywolaj(AOperacja, [&](XmlNode body) { Tresc(*m_wywolanie, AOperacja, ADane, body); });
+            m_wywolanie->Wywolaj(AOperacja,
+                                 [&](XmlNode body) { Tresc(*m_wywolanie, AOperacja, ADane, body); });
         });
     } catch (const EKvnError& e) {
         FResponse = m_wywolanie->Response;
         const SoapResponse& odpowiedz = m_wywolanie->Odpowiedz();
         BladMT blad;
-        if (!FResponse.isEmpty() && odpowiedz.IsFault() && CzytajBledyOperacji(odpowiedz.Fault().DetailXml, blad))
+        if (!FResponse.isEmpty() && odpowiedz.IsFault() &&
+            CzytajBledyOperacji(odpowiedz.Fault().DetailXml, blad))
             throw bledyOperacji(e.Message(), blad);
         throw;
     }
@@ -280,7 +285,8 @@ XmlNode TdmE_recepta::Wywolaj(const QString& AOperacja, const Dane& ADane) {
     const XmlNode body = m_wywolanie->Odpowiedz().Body();
     const XmlNode element = body.IsNull() ? XmlNode() : body.FirstChildElement();
     if (element.IsNull() || element.LocalName() != ElementOdpowiedzi(AOperacja))
-        throw EKvnError(QStringLiteral("Odpowiedź platformy P1 bez elementu %1").arg(ElementOdpowiedzi(AOperacja)));
+        throw EKvnError(
+            QStringLiteral("Odpowiedź platformy P1 bez elementu %1").arg(ElementOdpowiedzi(AOperacja)));
     return element;
 }
 
@@ -324,7 +330,8 @@ QString TdmE_recepta::Teraz(const QString& APrzedrostek) const {
     QString format = DisplayDateTimeFormat();
     if (format.isEmpty())
         format = QStringLiteral("yyyy-mm-dd hh:nn");
-    return APrzedrostek + KvnFormat::FormatDateTime(format, KvnClock::Instance().Now()) + QStringLiteral("\n\n");
+    return APrzedrostek + KvnFormat::FormatDateTime(format, KvnClock::Instance().Now()) +
+           QStringLiteral("\n\n");
 }
 
 void TdmE_recepta::ZapiszPakietRecept(QString& idZadania, bool& zapisano) {
@@ -405,7 +412,8 @@ bool TdmE_recepta::OdczytajDaneDostepowe(const QString& AKluczRecepty) {
     FKluczeRecept.clear();
     if (element.IsNull())
         return false;
-    const OdczytDanychDostepowychPakietuReceptResponse r = CzytajOdczytDanychDostepowychPakietuRecept(element);
+    const OdczytDanychDostepowychPakietuReceptResponse r =
+        CzytajOdczytDanychDostepowychPakietuRecept(element);
     SprawdzWynik(r.wynik, false);
     if (FBlad || !r.kodIKluczePakietuIReceptSpecified)
         return false;
@@ -431,7 +439,8 @@ bool TdmE_recepta::WyslijRecepte() {
             if (m_dokumenty.contains(p.Klucz))
                 Wykonaj(QStringLiteral("UPDATE Recepty SET XML = ? WHERE KLUCZ = ?"),
                         {QString::fromUtf8(m_dokumenty.value(p.Klucz)), p.Klucz});
-        Wykonaj(QStringLiteral("UPDATE NaglowekRecepty SET P1_WYSLANO = ? WHERE KLUCZ = ?"), {wyslano, n.Klucz});
+        Wykonaj(QStringLiteral("UPDATE NaglowekRecepty SET P1_WYSLANO = ? WHERE KLUCZ = ?"),
+                {wyslano, n.Klucz});
     });
     QString idZadania = n.IdZadania;
     bool zapisano = false;
@@ -456,7 +465,8 @@ bool TdmE_recepta::WyslijRecepte() {
     if (FBlad) {
         FBrakZadania = !n.IdZadania.isEmpty() && FBladMinor.contains(QStringLiteral("BrakZadania"));
         if (FBrakZadania) {
-            FOstatniBlad += QStringLiteral(" -> przekroczony czas na przetworzenie w P1, recepta do ponownego wysłania");
+            FOstatniBlad +=
+                QStringLiteral(" -> przekroczony czas na przetworzenie w P1, recepta do ponownego wysłania");
             podniesWersje = true;
         } else {
             FOstatniBlad += QStringLiteral(" -> recepty prawdopodobnie nie da się wysłać");
@@ -479,7 +489,8 @@ bool TdmE_recepta::WyslijRecepte() {
                 {FResponse, FOstatniBlad, KvnClock::Instance().Now(),
                  idDoZapisu.isEmpty() ? QVariant() : QVariant(idDoZapisu), n.Klucz});
         if (podniesWersje)
-            Wykonaj(QStringLiteral("UPDATE NaglowekRecepty SET P1_WERSJA = COALESCE(P1_WERSJA, 0) + 1 WHERE KLUCZ = ?"),
+            Wykonaj(QStringLiteral(
+                        "UPDATE NaglowekRecepty SET P1_WERSJA = COALESCE(P1_WERSJA, 0) + 1 WHERE KLUCZ = ?"),
                     {n.Klucz});
         if (!zapiszKlucze)
             return;
@@ -487,7 +498,8 @@ bool TdmE_recepta::WyslijRecepte() {
                 {FKodPakietu, FKluczPakietu, n.Klucz});
         for (qsizetype i = 0; i < n.Pozycje.size() && i < m_pakiet.size(); ++i) {
             const Pozycja& p = n.Pozycje.at(i);
-            Wykonaj(QStringLiteral("UPDATE Recepty SET P1_KLUCZ = ?, P1_ROOT = ?, P1_EXTENSION = ? WHERE KLUCZ = ?"),
+            Wykonaj(QStringLiteral(
+                        "UPDATE Recepty SET P1_KLUCZ = ?, P1_ROOT = ?, P1_EXTENSION = ? WHERE KLUCZ = ?"),
                     {klucze.value(m_pakiet.at(i).lp), root, p.Numer, p.Klucz});
         }
     });
@@ -501,8 +513,8 @@ bool TdmE_recepta::OdczytDanychPakietu() {
     const Naglowek& n = m_naglowek;
     if (n.Pozycje.isEmpty())
         throw EKvnError(kBrakDanych);
-    const bool znaleziono =
-        WyszukajRecepteWystawiajacego(m_nadawca.Firma->Id_podmiot + QStringLiteral(".2.1"), n.Pozycje.first().Numer);
+    const bool znaleziono = WyszukajRecepteWystawiajacego(
+        m_nadawca.Firma->Id_podmiot + QStringLiteral(".2.1"), n.Pozycje.first().Numer);
     // Only a search that P1 answered without error and that found nothing tells the prescription
     // is not there; any failure leaves what is stored, so that it is never sent twice.
     const bool nieMa = !znaleziono && !FBlad;
@@ -524,8 +536,9 @@ bool TdmE_recepta::OdczytDanychPakietu() {
         FOstatniBlad = Teraz(QStringLiteral("Pobranie danych ")) + FOstatniBlad;
     Transakcja([&] {
         if (odczytano) {
-            Wykonaj(QStringLiteral("UPDATE NaglowekRecepty SET P1_ID_ZADANIA = NULL, P1_KOD_DOSTEPU = ?, P1_KLUCZ = ? "
-                                   "WHERE KLUCZ = ?"),
+            Wykonaj(QStringLiteral(
+                        "UPDATE NaglowekRecepty SET P1_ID_ZADANIA = NULL, P1_KOD_DOSTEPU = ?, P1_KLUCZ = ? "
+                        "WHERE KLUCZ = ?"),
                     {FKodPakietu, FKluczPakietu, n.Klucz});
             for (const Pozycja& p : n.Pozycje)
                 Wykonaj(QStringLiteral("UPDATE Recepty SET P1_KLUCZ = ?, P1_STATUS = NULL WHERE KLUCZ = ?"),
@@ -534,9 +547,11 @@ bool TdmE_recepta::OdczytDanychPakietu() {
             Wykonaj(QStringLiteral("UPDATE NaglowekRecepty SET P1_ID_ZADANIA = NULL, P1_KOD_DOSTEPU = NULL, "
                                    "P1_KLUCZ = NULL, P1_WYSLANO = NULL WHERE KLUCZ = ?"),
                     {n.Klucz});
-            Wykonaj(QStringLiteral("UPDATE Recepty SET P1_KLUCZ = NULL, P1_STATUS = NULL WHERE RECEPTA = ?"), {n.Klucz});
+            Wykonaj(QStringLiteral("UPDATE Recepty SET P1_KLUCZ = NULL, P1_STATUS = NULL WHERE RECEPTA = ?"),
+                    {n.Klucz});
         }
-        Wykonaj(QStringLiteral("UPDATE NaglowekRecepty SET UWAGI = ? WHERE KLUCZ = ?"), {FOstatniBlad, n.Klucz});
+        Wykonaj(QStringLiteral("UPDATE NaglowekRecepty SET UWAGI = ? WHERE KLUCZ = ?"),
+                {FOstatniBlad, n.Klucz});
     });
     return odczytano;
 }
@@ -548,13 +563,15 @@ bool TdmE_recepta::OdczytStatusow() {
     const Naglowek& n = m_naglowek;
     Dane d;
     d.KluczPakietu = n.KluczP1;
-    const OdczytPakietuReceptResponse r = CzytajOdczytPakietuRecept(Wywolaj(QStringLiteral("odczytPakietuRecept"), d));
+    const OdczytPakietuReceptResponse r =
+        CzytajOdczytPakietuRecept(Wywolaj(QStringLiteral("odczytPakietuRecept"), d));
     SprawdzWynik(r.wynik, true);
     // Every answer must name a position of this header before any status is written.
     QList<std::pair<int, QString>> statusy;
     for (const ReceptaIWynikWeryfikacjiMT& e : r.pakietReceptIWynikowWeryfikacji) {
         const int nr = e.weryfikowanyDokument.numerReceptyWPakiecie;
-        const auto p = std::find_if(n.Pozycje.cbegin(), n.Pozycje.cend(), [nr](const Pozycja& z) { return z.Nr == nr; });
+        const auto p =
+            std::find_if(n.Pozycje.cbegin(), n.Pozycje.cend(), [nr](const Pozycja& z) { return z.Nr == nr; });
         if (p == n.Pozycje.cend())
             throw EKvnError(kNiezgodne);
         statusy.append({p->Klucz, NazwaStatusuRecepty(e.statusRecepty)});
@@ -581,7 +598,8 @@ void TdmE_recepta::AnulujPozycjeRecepty(const Pozycja& APozycja) {
     }
     int wynik = kPozytywny;
     if (r.wynikiWeryfikacjiDokumentuAnulowaniaSpecified) {
-        FOstatniBlad = OpisWynikowRegul(QStringLiteral("Poz. %1").arg(APozycja.Nr), r.wynikWeryfikacjiZbioruRegul);
+        FOstatniBlad =
+            OpisWynikowRegul(QStringLiteral("Poz. %1").arg(APozycja.Nr), r.wynikWeryfikacjiZbioruRegul);
         wynik = r.wynikWeryfikacjiZbioruRegul.wynikWeryfikacji;
     }
     if (wynik == kBlad) {
@@ -593,7 +611,8 @@ void TdmE_recepta::AnulujPozycjeRecepty(const Pozycja& APozycja) {
         ++FIloscOstrzezen;
     // Recorded right after its answer: a later position's failure does not undo it.
     Transakcja([&] {
-        Wykonaj(QStringLiteral("UPDATE Recepty SET P1_STATUS = ? WHERE KLUCZ = ?"), {kAnulowana, APozycja.Klucz});
+        Wykonaj(QStringLiteral("UPDATE Recepty SET P1_STATUS = ? WHERE KLUCZ = ?"),
+                {kAnulowana, APozycja.Klucz});
     });
 }
 
@@ -621,14 +640,16 @@ bool TdmE_recepta::AnulowanieRecepty() {
         if (!n.Uwagi.trimmed().isEmpty())
             tekst = QStringLiteral("\n\n") + tekst;
         Transakcja([&] {
-            Wykonaj(QStringLiteral("UPDATE NaglowekRecepty SET UWAGI = ? WHERE KLUCZ = ?"), {n.Uwagi + tekst, n.Klucz});
+            Wykonaj(QStringLiteral("UPDATE NaglowekRecepty SET UWAGI = ? WHERE KLUCZ = ?"),
+                    {n.Uwagi + tekst, n.Klucz});
         });
     }
     return true;
 }
 
-bool TdmE_recepta::WyszukiwanieRecept(const QDateTime& dataOd, const QDateTime& DataDo, const QString& nazwaLeku,
-                                      int Status, int nrStrony, KvnDataSet* Wykaz, int rozmiarStrony, int& Ilosc) {
+bool TdmE_recepta::WyszukiwanieRecept(const QDateTime& dataOd, const QDateTime& DataDo,
+                                      const QString& nazwaLeku, int Status, int nrStrony, KvnDataSet* Wykaz,
+                                      int rozmiarStrony, int& Ilosc) {
     FOstatniBlad.clear();
     FBlad = false;
     PrzygotujDaneP1();
@@ -636,17 +657,20 @@ bool TdmE_recepta::WyszukiwanieRecept(const QDateTime& dataOd, const QDateTime& 
     if (m_pacjent->Root.isEmpty() || m_pacjent->Extension.isEmpty())
         throw EKvnError(QStringLiteral("Brak danych identyfikacyjnych pacjenta"));
     Dane d;
-    d.Kryteria = {dataOd, DataDo, nazwaLeku, Status, nrStrony, rozmiarStrony, m_pacjent->Root, m_pacjent->Extension};
-    const RozszerzoneWyszukiwanieReceptUslugobiorcyResponse r = CzytajRozszerzoneWyszukiwanieReceptUslugobiorcy(
-        Wywolaj(QStringLiteral("rozszerzoneWyszukiwanieReceptUslugobiorcy"), d));
+    d.Kryteria = {dataOd,   DataDo,        nazwaLeku,       Status,
+                  nrStrony, rozmiarStrony, m_pacjent->Root, m_pacjent->Extension};
+    const RozszerzoneWyszukiwanieReceptUslugobiorcyResponse r =
+        CzytajRozszerzoneWyszukiwanieReceptUslugobiorcy(
+            Wywolaj(QStringLiteral("rozszerzoneWyszukiwanieReceptUslugobiorcy"), d));
     SprawdzWynik(r.wynik, true);
     Ilosc = r.liczbaDokumentowSpecified ? r.liczbaDokumentow : 0;
     if (Wykaz == nullptr)
         return true;
     static const char* const rodzaje[] = {"Gotowy", "Recepturowy", "SSSPZ", "Wyrób medyczny"};
-    static const char* const statusy[] = {"Wystawiona", "Zablokowana", "Zrealizowana", "częściowo zrealizowana",
-                                          "Anulowana"};
-    for (const WynikRozszerzonegoWyszukiwaniaReceptUslugobiorcyMT& w : r.wynikRozszerzonegoWyszukiwaniaReceptUslugobiorcy) {
+    static const char* const statusy[] = {"Wystawiona", "Zablokowana", "Zrealizowana",
+                                          "częściowo zrealizowana", "Anulowana"};
+    for (const WynikRozszerzonegoWyszukiwaniaReceptUslugobiorcyMT& w :
+         r.wynikRozszerzonegoWyszukiwaniaReceptUslugobiorcy) {
         Wykaz->Append();
         Ustaw(*Wykaz, "DataWyst", w.dataWystawieniaRecepty);
         Ustaw(*Wykaz, "RealOd", w.dataRealizacjiOd.isValid() ? QVariant(w.dataRealizacjiOd) : QVariant());
@@ -654,7 +678,9 @@ bool TdmE_recepta::WyszukiwanieRecept(const QDateTime& dataOd, const QDateTime& 
         Ustaw(*Wykaz, "Nazwa", w.nazwaPrzepisanegoLeku);
         Ustaw(*Wykaz, "Rodzaj",
               w.rodzajLeku >= 0 && w.rodzajLeku < 4 ? QString::fromUtf8(rodzaje[w.rodzajLeku]) : QString());
-        QString status = w.statusRecepty >= 0 && w.statusRecepty < 5 ? QString::fromUtf8(statusy[w.statusRecepty]) : QString();
+        QString status = w.statusRecepty >= 0 && w.statusRecepty < 5
+                             ? QString::fromUtf8(statusy[w.statusRecepty])
+                             : QString();
         if (w.statusMozliwosciRealizacjiRecepty)
             status += QStringLiteral(", do realizacji");
         Ustaw(*Wykaz, "Status", status);
@@ -664,8 +690,9 @@ bool TdmE_recepta::WyszukiwanieRecept(const QDateTime& dataOd, const QDateTime& 
         QStringList realizacja;
         for (const DaneDokumentuRealizacjiReceptyMT& dr : w.daneDokumentuRealizacjiRecepty)
             realizacja << dr.dataWystawieniaDokumentuRealizacji.toString(QStringLiteral("dd-MM-yyyy")) +
-                              QStringLiteral(" --> wydano ") + IloscTekst(dr.iloscLeku) + QStringLiteral(" opk. (") +
-                              dr.wielkoscOpakowania + QStringLiteral(")") + QStringLiteral(" : ") + dr.nazwaWydanegoLeku;
+                              QStringLiteral(" --> wydano ") + IloscTekst(dr.iloscLeku) +
+                              QStringLiteral(" opk. (") + dr.wielkoscOpakowania + QStringLiteral(")") +
+                              QStringLiteral(" : ") + dr.nazwaWydanegoLeku;
         Ustaw(*Wykaz, "Realizacja", realizacja.join(u'\n'));
         Wykaz->Post();
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "p1/P1Nadawca.h"
-#include "prescriptions/eprescription/ObslugaReceptyWS.h"
 #include "platform/xml/XmlDocument.h"
+#include "prescriptions/eprescription/ObslugaReceptyWS.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -45,8 +45,8 @@ public:
     bool AnulowanieRecepty();
     // Wykaz gets one row per prescription found (the fields it has of DataWyst, RealOd, RealDo,
     // Nazwa, Rodzaj, Status, Ilosc, Opakowanie, Odplatnosc, Realizacja).
-    bool WyszukiwanieRecept(const QDateTime& dataOd, const QDateTime& DataDo, const QString& nazwaLeku, int Status,
-                            int nrStrony, KvnDataSet* Wykaz, int rozmiarStrony, int& Ilosc);
+    bool WyszukiwanieRecept(const QDateTime& dataOd, const QDateTime& DataDo, const QString& nazwaLeku,
+                            int Status, int nrStrony, KvnDataSet* Wykaz, int rozmiarStrony, int& Ilosc);
 
     // The documents of the current position of Recepty, as they are signed (UTF-8). The parties
     // must be prepared (any operation does it; PrzygotujPakiet too).
@@ -69,7 +69,8 @@ public:
     const QStringList& KluczeRecept() const { return FKluczeRecept; }
 
     static QString NazwaStatusuRecepty(int AStatus);
-    static QString OpisWynikowRegul(const QString& APrefiks, const ObslugaReceptyWS::WynikWeryfikacjiZbioruRegulMT& AWynik);
+    static QString OpisWynikowRegul(const QString& APrefiks,
+                                    const ObslugaReceptyWS::WynikWeryfikacjiZbioruRegulMT& AWynik);
     static QString OpisWeryfikacji(const QList<ObslugaReceptyWS::WeryfikowanaReceptaMT>& AWyniki);
 
     // The DOM documents of the last e-prescription and cancelling document built.

@@ -35,7 +35,8 @@ TEST_F(EReceptaDokumentTest, AnUnknownThirteenDigitCodeIsSentInItsFourteenDigitF
 }
 
 TEST_F(EReceptaDokumentTest, ThirteenZerosWithTheRegisterIdentifierWriteNoPackCodeAndNoProduct) {
-    const Wynik w = Buduj(Naglowek(), Z(Pozycja(), {{QStringLiteral("KOD_KRESKOWY"), QStringLiteral("0000000000000")}}));
+    const Wynik w =
+        Buduj(Naglowek(), Z(Pozycja(), {{QStringLiteral("KOD_KRESKOWY"), QStringLiteral("0000000000000")}}));
     EXPECT_EQ(w.Atrybut(kMaterial + QStringLiteral("/h:code/@code")), QStringLiteral("100012345"));
     EXPECT_EQ(w.Atrybut(kMaterial + QStringLiteral("/h:code/@codeSystem")),
               QStringLiteral("2.16.840.1.113883.3.4424.6.1"));
@@ -52,40 +53,92 @@ TEST_F(EReceptaDokumentTest, KindsLevelsAndEntitlementsChooseCodesAndTemplates) 
         const char* xpath;
         const char* oczekiwane;
     } przypadki[] = {
-        {"type W is a ready-made drug", {}, {{QStringLiteral("TYP_PRODUKTU"), QStringLiteral("W")}}, {},
-         "//h:qualifier[h:name/@code='RLEK']/h:value/@code", "G"},
-        {"its name", {}, {{QStringLiteral("TYP_PRODUKTU"), QStringLiteral("W")}}, {},
-         "//h:qualifier[h:name/@code='RLEK']/h:value/@displayName", "Lek gotowy"},
-        {"type S is special food", {}, {{QStringLiteral("TYP_PRODUKTU"), QStringLiteral("S")}}, {},
+        {"type W is a ready-made drug",
+         {},
+         {{QStringLiteral("TYP_PRODUKTU"), QStringLiteral("W")}},
+         {},
+         "//h:qualifier[h:name/@code='RLEK']/h:value/@code",
+         "G"},
+        {"its name",
+         {},
+         {{QStringLiteral("TYP_PRODUKTU"), QStringLiteral("W")}},
+         {},
+         "//h:qualifier[h:name/@code='RLEK']/h:value/@displayName",
+         "Lek gotowy"},
+        {"type S is special food",
+         {},
+         {{QStringLiteral("TYP_PRODUKTU"), QStringLiteral("S")}},
+         {},
          "//h:qualifier[h:name/@code='RLEK']/h:value/@displayName",
          "Środek spożywczy specjalnego przeznaczenia żywieniowego"},
-        {"empty level is full price", {}, {{QStringLiteral("ODPLATNOSC"), QString()}}, {},
-         "//h:qualifier[h:name/@code='RLPO']/h:value/@code", "100%"},
-        {"full price document template", {}, {{QStringLiteral("ODPLATNOSC"), QString()}}, {},
-         "/h:ClinicalDocument/h:templateId[3]/@root", "2.16.840.1.113883.3.4424.13.10.1.3"},
-        {"full price author template", {}, {{QStringLiteral("ODPLATNOSC"), QString()}}, {},
-         "/h:ClinicalDocument/h:author/h:templateId/@root", "2.16.840.1.113883.3.4424.13.10.2.82"},
-        {"reduced level document template", {}, {}, {}, "/h:ClinicalDocument/h:templateId[3]/@root",
+        {"empty level is full price",
+         {},
+         {{QStringLiteral("ODPLATNOSC"), QString()}},
+         {},
+         "//h:qualifier[h:name/@code='RLPO']/h:value/@code",
+         "100%"},
+        {"full price document template",
+         {},
+         {{QStringLiteral("ODPLATNOSC"), QString()}},
+         {},
+         "/h:ClinicalDocument/h:templateId[3]/@root",
+         "2.16.840.1.113883.3.4424.13.10.1.3"},
+        {"full price author template",
+         {},
+         {{QStringLiteral("ODPLATNOSC"), QString()}},
+         {},
+         "/h:ClinicalDocument/h:author/h:templateId/@root",
+         "2.16.840.1.113883.3.4424.13.10.2.82"},
+        {"reduced level document template",
+         {},
+         {},
+         {},
+         "/h:ClinicalDocument/h:templateId[3]/@root",
          "2.16.840.1.113883.3.4424.13.10.1.26"},
-        {"pneumonic level", {}, {{QStringLiteral("ODPLATNOSC"), QStringLiteral("R")}}, {},
-         "//h:qualifier[h:name/@code='RLPO']/h:value/@displayName", "ryczałt"},
-        {"Rpw category", {{QStringLiteral("TYPRECEPTY"), QStringLiteral("9")}},
+        {"pneumonic level",
+         {},
+         {{QStringLiteral("ODPLATNOSC"), QStringLiteral("R")}},
+         {},
+         "//h:qualifier[h:name/@code='RLPO']/h:value/@displayName",
+         "ryczałt"},
+        {"Rpw category",
+         {{QStringLiteral("TYPRECEPTY"), QStringLiteral("9")}},
          {{QStringLiteral("SUBST_CZ_ILOSC"), QStringLiteral("10")},
           {QStringLiteral("Opis_psycho"), QStringLiteral("Morphini hydrochloridum 10 mg)")}},
-         {}, "//h:qualifier[h:name/@code='KDLEK']/h:value/@code", "Rpw"},
-        {"active substance unit", {{QStringLiteral("TYPRECEPTY"), QStringLiteral("9")}},
+         {},
+         "//h:qualifier[h:name/@code='KDLEK']/h:value/@code",
+         "Rpw"},
+        {"active substance unit",
+         {{QStringLiteral("TYPRECEPTY"), QStringLiteral("9")}},
          {{QStringLiteral("SUBST_CZ_ILOSC"), QStringLiteral("10")},
           {QStringLiteral("Opis_psycho"), QStringLiteral("Morphini hydrochloridum 10 mg)")}},
-         {}, "//h:observation[h:code/@code='CDSC']/h:value/@unit", "mg"},
-        {"cito title", {{QStringLiteral("CITO"), QStringLiteral("C")}}, {}, {},
-         "(//h:section)[1]/h:title", "Rp. (cito)"},
-        {"later realisation date", {{QStringLiteral("DATAREALIZACJI"), QDateTime(QDate(2026, 3, 9), QTime())}}, {}, {},
-         "//h:content[@ID='p1_dataRealizacjiOd_wartosc']", "9 marca 2026 r."},
+         {},
+         "//h:observation[h:code/@code='CDSC']/h:value/@unit",
+         "mg"},
+        {"cito title",
+         {{QStringLiteral("CITO"), QStringLiteral("C")}},
+         {},
+         {},
+         "(//h:section)[1]/h:title",
+         "Rp. (cito)"},
+        {"later realisation date",
+         {{QStringLiteral("DATAREALIZACJI"), QDateTime(QDate(2026, 3, 9), QTime())}},
+         {},
+         {},
+         "//h:content[@ID='p1_dataRealizacjiOd_wartosc']",
+         "9 marca 2026 r."},
         {"earlier realisation date becomes the issue date",
-         {{QStringLiteral("DATAREALIZACJI"), QDateTime(QDate(2026, 3, 1), QTime())}}, {}, {},
-         "//h:substanceAdministration/h:effectiveTime/h:low/@value", "20260305"},
-        {"365 days", {}, {{QStringLiteral("R365"), QStringLiteral("T")}}, {},
-         "//h:supply/h:entryRelationship/h:supply/h:effectiveTime/h:high/@value", "20270305"},
+         {{QStringLiteral("DATAREALIZACJI"), QDateTime(QDate(2026, 3, 1), QTime())}},
+         {},
+         {},
+         "//h:substanceAdministration/h:effectiveTime/h:low/@value",
+         "20260305"},
+        {"365 days",
+         {},
+         {{QStringLiteral("R365"), QStringLiteral("T")}},
+         {},
+         "//h:supply/h:entryRelationship/h:supply/h:effectiveTime/h:high/@value",
+         "20270305"},
     };
     for (const auto& p : przypadki) {
         const Wynik w = Buduj(Z(Naglowek(), p.naglowek), Z(Pozycja(), p.pozycja), p.pacjent);
@@ -97,9 +150,12 @@ TEST_F(EReceptaDokumentTest, SeniorWithPregnancyWritesOnlyTheSeniorEntitlement) 
     const Wynik w = Buduj(Naglowek(), Z(Pozycja(), {{QStringLiteral("SENIOR"), QStringLiteral("S")},
                                                     {QStringLiteral("CIAZA"), QStringLiteral("C")}}));
     EXPECT_EQ(w.Ile(QStringLiteral("//h:qualifier[h:name/@code='RLUD']")), 1);
-    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:qualifier[h:name/@code='RLUD']/h:value/@code")), QStringLiteral("S"));
-    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:qualifier[h:name/@code='RLUD']/h:name/@codeSystemName")), QString());
-    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_uprawnieniaDodatkowe_wartosc_1']")), QStringLiteral("S"));
+    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:qualifier[h:name/@code='RLUD']/h:value/@code")),
+              QStringLiteral("S"));
+    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:qualifier[h:name/@code='RLUD']/h:name/@codeSystemName")),
+              QString());
+    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_uprawnieniaDodatkowe_wartosc_1']")),
+              QStringLiteral("S"));
 }
 
 TEST_F(EReceptaDokumentTest, APatientWithoutPayerAndAFullyPaidDrugIsCoveredByNobody) {
@@ -107,21 +163,26 @@ TEST_F(EReceptaDokumentTest, APatientWithoutPayerAndAFullyPaidDrugIsCoveredByNob
                           Z(Pozycja(), {{QStringLiteral("ODPLATNOSC"), QStringLiteral("100")}}),
                           {{QStringLiteral("KASACHORYCH"), QString()}});
     EXPECT_TRUE(w.dane->Pelnoplatne);
-    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_platnik_opis_1']")), QStringLiteral("Pełnopłatne"));
+    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_platnik_opis_1']")),
+              QStringLiteral("Pełnopłatne"));
     const QString akt = QStringLiteral("(//h:section)[2]/h:entry/h:act/h:entryRelationship/h:act");
     EXPECT_EQ(w.Atrybut(akt + QStringLiteral("/h:templateId[2]/@root")), kSzablon + QStringLiteral("4.52"));
-    EXPECT_EQ(w.Atrybut(akt + QStringLiteral("/h:performer/h:assignedEntity/h:id/@nullFlavor")), QStringLiteral("NA"));
+    EXPECT_EQ(w.Atrybut(akt + QStringLiteral("/h:performer/h:assignedEntity/h:id/@nullFlavor")),
+              QStringLiteral("NA"));
     EXPECT_EQ(w.Ile(akt + QStringLiteral("//h:participant[@typeCode='COV']")), 2);
     EXPECT_EQ(w.Ile(QStringLiteral("/h:ClinicalDocument/h:participant")), 0);
 
     // A reduced level without a payer is refused with every other fault of the position at once.
     try {
         Buduj(Z(Naglowek(), {{QStringLiteral("KASACHORYCH"), QString()}}),
-              Z(Pozycja(), {{QStringLiteral("DAWKOWANIE"), QString()}}), {{QStringLiteral("KASACHORYCH"), QString()}});
+              Z(Pozycja(), {{QStringLiteral("DAWKOWANIE"), QString()}}),
+              {{QStringLiteral("KASACHORYCH"), QString()}});
         ADD_FAILURE() << "no error";
     } catch (const EKvnError& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("Brak płatnika dla leku z obniżoną płatnością"))) << e.Message().toStdString();
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("Brak opisu dawkowania"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Brak płatnika dla leku z obniżoną płatnością")))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Brak opisu dawkowania")))
+            << e.Message().toStdString();
     }
 }
 
@@ -133,13 +194,16 @@ TEST_F(EReceptaDokumentTest, TheCancellingDocumentReplacesTheSameSetInVersionTwo
               recepta.Atrybut(QStringLiteral("/h:ClinicalDocument/h:setId/@root")));
     EXPECT_EQ(anulowanie.Atrybut(QStringLiteral("/h:ClinicalDocument/h:setId/@extension")),
               QStringLiteral("0000000000000P1W0R300"));
-    EXPECT_EQ(anulowanie.Atrybut(QStringLiteral("/h:ClinicalDocument/h:versionNumber/@value")), QStringLiteral("2"));
-    EXPECT_EQ(anulowanie.Atrybut(QStringLiteral("/h:ClinicalDocument/h:id/@root")), oid + QStringLiteral(".2.9"));
+    EXPECT_EQ(anulowanie.Atrybut(QStringLiteral("/h:ClinicalDocument/h:versionNumber/@value")),
+              QStringLiteral("2"));
+    EXPECT_EQ(anulowanie.Atrybut(QStringLiteral("/h:ClinicalDocument/h:id/@root")),
+              oid + QStringLiteral(".2.9"));
     EXPECT_EQ(anulowanie.Atrybut(QStringLiteral("//h:parentDocument/h:id/@root")),
               recepta.Atrybut(QStringLiteral("/h:ClinicalDocument/h:id/@root")));
     EXPECT_EQ(anulowanie.Atrybut(QStringLiteral("//h:parentDocument/h:id/@extension")),
               recepta.Atrybut(QStringLiteral("/h:ClinicalDocument/h:id/@extension")));
-    EXPECT_EQ(anulowanie.Atrybut(QStringLiteral("//h:associatedEntity/h:id/@extension")), QStringLiteral("07"));
+    EXPECT_EQ(anulowanie.Atrybut(QStringLiteral("//h:associatedEntity/h:id/@extension")),
+              QStringLiteral("07"));
     EXPECT_EQ(anulowanie.Ile(QStringLiteral("//h:section/h:text/h:paragraph/h:caption")), 3);
     EXPECT_EQ(anulowanie.Atrybut(QStringLiteral("normalize-space(//h:section/h:text/h:paragraph[3])")),
               QStringLiteral("Data wystawienia:05.03.2026"));
@@ -160,41 +224,52 @@ TEST_F(EReceptaDokumentTest, RecipesAndPackTextsAreSplitAsThePharmacistReadsThem
                                                     {QStringLiteral("NAZWAIOPIS"), QStringLiteral("Maść")},
                                                     {QStringLiteral("RECEPTURA"), receptura}}));
     EXPECT_EQ(w.dane->RodzajLeku, QStringLiteral("R"));
-    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_skladnikReceptury_1']")), QStringLiteral("Aqua ad"));
-    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_iloscSkladnikaReceptury_1']")), QStringLiteral("100 g"));
-    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_iloscSkladnikaReceptury_2']")), QStringLiteral("0.1 g"));
-    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_skladnikReceptury_3']")), QStringLiteral("Lanolinum"));
-    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_iloscSkladnikaReceptury_3']")), QStringLiteral("q.s."));
+    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_skladnikReceptury_1']")),
+              QStringLiteral("Aqua ad"));
+    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_iloscSkladnikaReceptury_1']")),
+              QStringLiteral("100 g"));
+    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_iloscSkladnikaReceptury_2']")),
+              QStringLiteral("0.1 g"));
+    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_skladnikReceptury_3']")),
+              QStringLiteral("Lanolinum"));
+    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_iloscSkladnikaReceptury_3']")),
+              QStringLiteral("q.s."));
     const QString skladnik = QStringLiteral("//pharm:ingredient[@classCode='ACTI']");
     EXPECT_EQ(w.Ile(skladnik), 3);
-    EXPECT_EQ(w.Atrybut(skladnik + QStringLiteral("[1]/pharm:quantity/h:numerator/@value")), QStringLiteral("100"));
-    EXPECT_EQ(w.Atrybut(skladnik + QStringLiteral("[1]/pharm:quantity/h:numerator/@unit")), QStringLiteral("g"));
+    EXPECT_EQ(w.Atrybut(skladnik + QStringLiteral("[1]/pharm:quantity/h:numerator/@value")),
+              QStringLiteral("100"));
+    EXPECT_EQ(w.Atrybut(skladnik + QStringLiteral("[1]/pharm:quantity/h:numerator/@unit")),
+              QStringLiteral("g"));
     EXPECT_EQ(w.Ile(skladnik + QStringLiteral("[3]/pharm:quantity")), 0) << "no number, no quantity";
-    EXPECT_EQ(w.Atrybut(skladnik + QStringLiteral("[1]/pharm:ingredient/pharm:name")), QStringLiteral("Aqua ad"));
+    EXPECT_EQ(w.Atrybut(skladnik + QStringLiteral("[1]/pharm:ingredient/pharm:name")),
+              QStringLiteral("Aqua ad"));
     EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_edytuj_infoDlaWydajacego_wartosc_1']")),
               QStringLiteral("Przechowywać w lodówce"));
     EXPECT_EQ(w.Ile(QStringLiteral("//h:act[h:code/@code='FINSTRUCT']")), 1);
 
-    const Wynik paczka =
-        Buduj(Naglowek(), Z(Pozycja(), {{QStringLiteral("IDPROD"), QStringLiteral("100012345")},
-                                        {QStringLiteral("WOPAKOWANIU"), QStringLiteral("30 tabl. (blister)")}}));
+    const Wynik paczka = Buduj(
+        Naglowek(), Z(Pozycja(), {{QStringLiteral("IDPROD"), QStringLiteral("100012345")},
+                                  {QStringLiteral("WOPAKOWANIU"), QStringLiteral("30 tabl. (blister)")}}));
     EXPECT_EQ(paczka.dane->WOpakowaniu, 30);
     EXPECT_EQ(paczka.dane->WOpakowaniuJM, QStringLiteral("tabl."));
     EXPECT_EQ(paczka.dane->LekWOpakowaniu, QStringLiteral("30 tabl."));
-    EXPECT_EQ(paczka.Atrybut(QStringLiteral("//h:content[@ID='p1_wielkoscOpakowania']")), QStringLiteral("30 tabl."));
+    EXPECT_EQ(paczka.Atrybut(QStringLiteral("//h:content[@ID='p1_wielkoscOpakowania']")),
+              QStringLiteral("30 tabl."));
 }
 
 TEST_F(EReceptaDokumentTest, MarkupInADrugNameStaysTextAndAnAmpersandBecomesAHyphen) {
     const QString nazwa = QStringLiteral("A&B <5 mg> \"x\"");
-    const Wynik w = Buduj(Naglowek(), Z(Pozycja(), {{QStringLiteral("NAZWA"), nazwa},
-                                                    {QStringLiteral("DAWKA"), QString()},
-                                                    {QStringLiteral("NAZWAIOPIS"), nazwa},
-                                                    {QStringLiteral("DAWKOWANIE"), QStringLiteral("1 x <2>")}}));
+    const Wynik w =
+        Buduj(Naglowek(), Z(Pozycja(), {{QStringLiteral("NAZWA"), nazwa},
+                                        {QStringLiteral("DAWKA"), QString()},
+                                        {QStringLiteral("NAZWAIOPIS"), nazwa},
+                                        {QStringLiteral("DAWKOWANIE"), QStringLiteral("1 x <2>")}}));
     const QString oczekiwana = QStringLiteral("A-B <5 mg> \"x\"");
     EXPECT_EQ(w.Atrybut(kMaterial + QStringLiteral("/h:name")), oczekiwana);
     EXPECT_EQ(w.Atrybut(kMaterial + QStringLiteral("/h:code/@displayName")), oczekiwana);
     EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_nazwaLeku']")), oczekiwana);
-    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_edytuj_stosowanie_wartosc_1']")), QStringLiteral("1 x <2>"));
+    EXPECT_EQ(w.Atrybut(QStringLiteral("//h:content[@ID='p1_edytuj_stosowanie_wartosc_1']")),
+              QStringLiteral("1 x <2>"));
     EXPECT_EQ(w.Ile(QStringLiteral("//h:content[@ID='p1_nazwaLeku']/*")), 0) << "no markup made of the name";
     EXPECT_FALSE(w.tekst.contains("A&B"));
     EXPECT_TRUE(w.tekst.contains("&lt;5 mg&gt;"));

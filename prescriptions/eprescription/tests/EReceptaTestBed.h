@@ -88,9 +88,7 @@ protected:
         QString Atrybut(const QString& xpath) const {
             return dokument.XPathString(QStringLiteral("string(") + xpath + u')', erecepta::kNs);
         }
-        int Ile(const QString& xpath) const {
-            return int(dokument.XPathNodes(xpath, erecepta::kNs).size());
-        }
+        int Ile(const QString& xpath) const { return int(dokument.XPathNodes(xpath, erecepta::kNs).size()); }
     };
 
     // The e-prescription (or the cancelling document) of the position.
@@ -142,20 +140,27 @@ protected:
                            "MATCHING (OSOBA)"),
             {kLekarz, osobisty.CertificatePem() + osobisty.KeyPem(p1test::kHaslo),
              THCert::Zapisz(p1test::kHaslo, kLekarz, THCert::Biezace())});
-        program->Params.SetSection(QStringLiteral("JednostkiMiaryLekow"), QStringLiteral("OP=op."), aplmOverWrite);
-        for (const char* sql : {"DELETE FROM Recepty", "DELETE FROM NaglowekRecepty", "DELETE FROM Produkty_lecznicze"})
+        program->Params.SetSection(QStringLiteral("JednostkiMiaryLekow"), QStringLiteral("OP=op."),
+                                   aplmOverWrite);
+        for (const char* sql :
+             {"DELETE FROM Recepty", "DELETE FROM NaglowekRecepty", "DELETE FROM Produkty_lecznicze"})
             Db().Exec(QString::fromLatin1(sql));
-        Db().Exec(QStringLiteral(
-                      "UPDATE OR INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, DATAURODZENIA, PESEL, ADRPANSTWO, "
-                      "KASACHORYCH, MSZKODPOCZTOWY, MSZMIEJSCOWOSC, MSZULICA, MSZDOM, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, "
-                      "ADRULICA, ADRDOM) VALUES (:k, 'Pacjentowska', 'Barbara', 'K', '1985-06-15', '85061512345', "
-                      "'PL', '07', '02-001', 'Warszawa', 'ul. Polna', '12', '05-800', 'Pruszków', 'ul. Leśna', '1') "
-                      "MATCHING (KLUCZ)"),
-                  {kPacjent});
-        Db().Exec(QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, ZAKLAD, LEKARZ, TYPRECEPTY, "
-                                 "DATAWYSTAWIENIA, DATAREALIZACJI, KASACHORYCH, P1_WERSJA) VALUES (:k, :p, 10, :l, "
-                                 "'8', '2026-03-05 09:00', '2026-03-05 09:00', '07', 0)"),
-                  {kNaglowek, kPacjent, kLekarz});
+        Db().Exec(
+            QStringLiteral(
+                "UPDATE OR INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, DATAURODZENIA, PESEL, "
+                "ADRPANSTWO, "
+                "KASACHORYCH, MSZKODPOCZTOWY, MSZMIEJSCOWOSC, MSZULICA, MSZDOM, ADRKODPOCZTOWY, "
+                "ADRMIEJSCOWOSC, "
+                "ADRULICA, ADRDOM) VALUES (:k, 'Pacjentowska', 'Barbara', 'K', '1985-06-15', '85061512345', "
+                "'PL', '07', '02-001', 'Warszawa', 'ul. Polna', '12', '05-800', 'Pruszków', 'ul. Leśna', "
+                "'1') "
+                "MATCHING (KLUCZ)"),
+            {kPacjent});
+        Db().Exec(
+            QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, ZAKLAD, LEKARZ, TYPRECEPTY, "
+                           "DATAWYSTAWIENIA, DATAREALIZACJI, KASACHORYCH, P1_WERSJA) VALUES (:k, :p, 10, :l, "
+                           "'8', '2026-03-05 09:00', '2026-03-05 09:00', '07', 0)"),
+            {kNaglowek, kPacjent, kLekarz});
         for (int i = 1; i <= 3; ++i)
             Pozycja(i, QStringLiteral("Lek %1 A&B").arg(i));
     }
@@ -169,10 +174,11 @@ protected:
     }
 
     void Pozycja(int nr, const QString& nazwa) {
-        Db().Exec(QStringLiteral("INSERT INTO Recepty (KLUCZ, RECEPTA, POZYCJA, PRODUKT, KOD, KOD_KRESKOWY, IDPROD, "
-                                 "NAZWAIOPIS, NAZWA, DAWKA, WOPAKOWANIU, ILOSC, JM, ODPLATNOSC, DAWKOWANIE) VALUES "
-                                 "(:k, :r, :p, 77, '77', :e, :i, :n, :n2, '500 mg', '20 tabl.', '1', 'OP', '50', "
-                                 "'1 x dziennie')"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Recepty (KLUCZ, RECEPTA, POZYCJA, PRODUKT, KOD, KOD_KRESKOWY, IDPROD, "
+                      "NAZWAIOPIS, NAZWA, DAWKA, WOPAKOWANIU, ILOSC, JM, ODPLATNOSC, DAWKOWANIE) VALUES "
+                      "(:k, :r, :p, 77, '77', :e, :i, :n, :n2, '500 mg', '20 tabl.', '1', 'OP', '50', "
+                      "'1 x dziennie')"),
                   {kNaglowek * 10 + nr, kNaglowek, nr, QStringLiteral("590999073382%1").arg(nr),
                    QStringLiteral("10001234%1").arg(nr), nazwa, nazwa});
     }
@@ -192,14 +198,16 @@ protected:
     }
 
     QVariant Naglowek(const char* kolumna) {
-        return Db().Select(QStringLiteral("SELECT %1 FROM NaglowekRecepty WHERE KLUCZ = :k").arg(QLatin1String(kolumna)),
-                           {kNaglowek});
+        return Db().Select(
+            QStringLiteral("SELECT %1 FROM NaglowekRecepty WHERE KLUCZ = :k").arg(QLatin1String(kolumna)),
+            {kNaglowek});
     }
     // The column of each position in order, as text.
     QStringList Pozycje(const char* kolumna) {
         QStringList wynik;
         for (int i = 1; i <= 3; ++i)
-            wynik << Db().Select(QStringLiteral("SELECT %1 FROM Recepty WHERE KLUCZ = :k").arg(QLatin1String(kolumna)),
+            wynik << Db().Select(QStringLiteral("SELECT %1 FROM Recepty WHERE KLUCZ = :k")
+                                     .arg(QLatin1String(kolumna)),
                                  {kNaglowek * 10 + i})
                          .toString();
         return wynik;
@@ -236,12 +244,13 @@ protected:
     // The envelope's WS-Security signature with the provider's certificate.
     bool KopertaPodpisana(const QByteArray& koperta) {
         QByteArray wyjscie;
-        const int kod = Uruchom(QStringLiteral("xmlsec1"),
-                                {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
-                                 Plik(QStringLiteral("wss.pem"), wss.CertificatePem()), QStringLiteral("--id-attr:Id"),
-                                 QStringLiteral("Body"), QStringLiteral("--id-attr:Id"),
-                                 QStringLiteral("kontekstWywolania"), Plik(QStringLiteral("koperta.xml"), koperta)},
-                                &wyjscie);
+        const int kod =
+            Uruchom(QStringLiteral("xmlsec1"),
+                    {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
+                     Plik(QStringLiteral("wss.pem"), wss.CertificatePem()), QStringLiteral("--id-attr:Id"),
+                     QStringLiteral("Body"), QStringLiteral("--id-attr:Id"),
+                     QStringLiteral("kontekstWywolania"), Plik(QStringLiteral("koperta.xml"), koperta)},
+                    &wyjscie);
         EXPECT_EQ(kod, 0) << wyjscie.toStdString();
         return kod == 0;
     }
