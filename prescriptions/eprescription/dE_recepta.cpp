@@ -233,7 +233,28 @@ QByteArray TdmE_recepta::PodpiszAnulowanie(const QByteArray& ADokument) {
     return PodpiszDokumentP1(ADokument, QStringLiteral("Anulowana pozycja recepty do podpisu"), kBrakPodpisu);
 }
 
+void TdmE_recepta::WOdczycie(const std::function<void()>& APraca) {
+    // The rows read for the documents (register, certificate, version) are read in one read-only
+    // transaction: a statement of its own each would end in a commit per position.
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    if (db.InTransaction())
+        APraca();
+    else
+        db.RunReadOnly(APraca);
+}
+
 void TdmE_recepta::PrzygotujPakiet() {
+    WOdczycie([this] {
+        TP1CertyfikatOperacji certyfikat;
+        PrzygotujPakietWTransakcji();
+    });
+}
+
+void TdmE_recepta::PodpiszPakiet() {
+    WOdczycie([this] { PrzygotujPakietWTransakcji(); });
+}
+
+void TdmE_recepta::PrzygotujPakietWTransakcji() {
     m_pakiet.clear();
     m_dokumenty.clear();
     const bool wlasnyPacjent = m_pacjent == nullptr;
@@ -244,13 +265,27 @@ void TdmE_recepta::PrzygotujPakiet() {
             ZwolnijPacjenta();
     });
     const int naglowek = Klucz(dmRecepty->NaglowekRecepty());
+    // Outside an operation the header's version is read once for all its positions.
+    const bool wlasnyNaglowek = m_naglowek.Klucz != naglowek;
+    if (wlasnyNaglowek) {
+        m_naglowek = {};
+        m_naglowek.Klucz = naglowek;
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto q = db.NewQuery();
+        db.QuickExecSQL(*q, {QStringLiteral("SELECT P1_WERSJA FROM NaglowekRecepty WHERE KLUCZ = ?")},
+                        {naglowek});
+        m_naglowek.Wersja = q->IsEmpty() ? 0 : q->FieldValue(QStringLiteral("P1_WERSJA")).toInt();
+    }
+    const auto zapomnij = qScopeGuard([&] {
+        if (wlasnyNaglowek)
+            m_naglowek = {};
+    });
     KvnDataSet& r = *dmRecepty->Recepty();
     const KvnBookmark miejsce = r.GetBookmark();
     const auto wroc = qScopeGuard([&] {
         if (r.BookmarkValid(miejsce))
             r.GotoBookmark(miejsce);
     });
-    TP1CertyfikatOperacji certyfikat;
     int n = 0;
     for (r.First(); !r.Eof(); r.Next()) {
         if (P1::Pole(&r, QStringLiteral("RECEPTA")).toInt() != naglowek)

@@ -52,9 +52,14 @@ public:
     // must be prepared (any operation does it; PrzygotujPakiet too).
     QByteArray ZbudujDokumentRecepty();
     QByteArray ZbudujDokumentAnulowania();
-    // Builds and signs the document of every position of the current header into Pakiet().
+    // Builds and signs the document of every position of the current header into Pakiet(), with
+    // the user's stored certificate (else the one chosen at the first signature), forgotten after.
     void PrzygotujPakiet();
+    // The same with the certificate the caller has remembered (else the signing dialog), kept.
+    void PodpiszPakiet();
     const QList<ObslugaReceptyWS::PozycjaPakietu>& Pakiet() const { return m_pakiet; }
+    // The unsigned document of each position of the package, by the position's key.
+    const QHash<int, QByteArray>& DokumentyPakietu() const { return m_dokumenty; }
 
     const QString& OstatniBlad() const { return FOstatniBlad; }
     bool Ostrzezenie() const { return FOstrzezenie; }
@@ -98,6 +103,8 @@ private:
     };
     class Operacja;
 
+    void PrzygotujPakietWTransakcji();
+    static void WOdczycie(const std::function<void()>& APraca);
     void PrzygotujDaneP1();
     void ZwolnijPacjenta();
     Naglowek CzytajNaglowek() const;

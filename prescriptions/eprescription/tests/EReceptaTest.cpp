@@ -16,16 +16,18 @@ QString Mt() {
 QString Klucze(const QList<std::pair<int, QString>>& klucze, const char* wynik = "pozytywny") {
     QString lista;
     for (const auto& [nr, klucz] : klucze)
-        lista += QStringLiteral("<ns2:weryfikowanaRecepta><ns2:numerReceptyWPakiecie>%1</ns2:numerReceptyWPakiecie>"
-                                "<ns2:kluczRecepty>%2</ns2:kluczRecepty><ns2:wynikWeryfikacjiZbioruRegul>"
-                                "<ns2:wynikWeryfikacji>urn:csioz:p1:erecepta:kodWynikuWeryfikacji:%3</ns2:wynikWeryfikacji>"
-                                "<ns2:identyfikatorZbioruRegul>ZR</ns2:identyfikatorZbioruRegul>"
-                                "<ns2:wynikWeryfikacjiReguly><ns2:kodRegulyWeryfikacji>R1</ns2:kodRegulyWeryfikacji>"
-                                "<ns2:wynikWeryfikacji>urn:csioz:p1:erecepta:kodWynikuWeryfikacji:%3</ns2:wynikWeryfikacji>"
-                                "<ns2:opisProblemu>Uwaga %1</ns2:opisProblemu></ns2:wynikWeryfikacjiReguly>"
-                                "</ns2:wynikWeryfikacjiZbioruRegul></ns2:weryfikowanaRecepta>")
-                     .arg(nr)
-                     .arg(klucz, QLatin1String(wynik));
+        lista +=
+            QStringLiteral(
+                "<ns2:weryfikowanaRecepta><ns2:numerReceptyWPakiecie>%1</ns2:numerReceptyWPakiecie>"
+                "<ns2:kluczRecepty>%2</ns2:kluczRecepty><ns2:wynikWeryfikacjiZbioruRegul>"
+                "<ns2:wynikWeryfikacji>urn:csioz:p1:erecepta:kodWynikuWeryfikacji:%3</ns2:wynikWeryfikacji>"
+                "<ns2:identyfikatorZbioruRegul>ZR</ns2:identyfikatorZbioruRegul>"
+                "<ns2:wynikWeryfikacjiReguly><ns2:kodRegulyWeryfikacji>R1</ns2:kodRegulyWeryfikacji>"
+                "<ns2:wynikWeryfikacji>urn:csioz:p1:erecepta:kodWynikuWeryfikacji:%3</ns2:wynikWeryfikacji>"
+                "<ns2:opisProblemu>Uwaga %1</ns2:opisProblemu></ns2:wynikWeryfikacjiReguly>"
+                "</ns2:wynikWeryfikacjiZbioruRegul></ns2:weryfikowanaRecepta>")
+                .arg(nr)
+                .arg(klucz, QLatin1String(wynik));
     return QStringLiteral("<potwierdzenieOperacjiZapisu><ns2:wynikZapisuPakietuRecept>"
                           "<ns2:kluczPakietuRecept>KP-9</ns2:kluczPakietuRecept><ns2:kodPakietuRecept>9876"
                           "</ns2:kodPakietuRecept><ns2:wynikWeryfikacji>%1</ns2:wynikWeryfikacji>"
@@ -33,8 +35,8 @@ QString Klucze(const QList<std::pair<int, QString>>& klucze, const char* wynik =
         .arg(lista);
 }
 
-const QString kZadanie =
-    QStringLiteral("<potwierdzenieOperacjiZapisu><ns2:idZadania>ZAD-9</ns2:idZadania></potwierdzenieOperacjiZapisu>");
+const QString kZadanie = QStringLiteral(
+    "<potwierdzenieOperacjiZapisu><ns2:idZadania>ZAD-9</ns2:idZadania></potwierdzenieOperacjiZapisu>");
 
 } // namespace
 
@@ -47,7 +49,8 @@ TEST_F(EReceptaTest, APackageIsSentSignedAndItsKeysLandOnTheirPositions) {
     EXPECT_TRUE(Naglowek("P1_ID_ZADANIA").isNull());
     EXPECT_TRUE(Naglowek("P1_WYSLANO").toDateTime().isValid());
     EXPECT_TRUE(Naglowek("P1_RESPONSE").toString().contains(QStringLiteral("ZapisPakietuReceptResponse")));
-    EXPECT_EQ(Pozycje("P1_KLUCZ"), (QStringList{QStringLiteral("KR-1"), QStringLiteral("KR-2"), QStringLiteral("KR-3")}));
+    EXPECT_EQ(Pozycje("P1_KLUCZ"),
+              (QStringList{QStringLiteral("KR-1"), QStringLiteral("KR-2"), QStringLiteral("KR-3")}));
     EXPECT_EQ(Pozycje("P1_EXTENSION"), (QStringList{Numer(1), Numer(2), Numer(3)}));
     EXPECT_EQ(Pozycje("P1_ROOT").value(0), QStringLiteral("2.16.840.1.113883.3.4424.2.7.321.2.1"));
     EXPECT_TRUE(p1->Bledy().isEmpty()) << p1->Bledy().join(u'\n').toStdString();
@@ -59,7 +62,9 @@ TEST_F(EReceptaTest, APackageIsSentSignedAndItsKeysLandOnTheirPositions) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(DokumentPodpisany(dokumenty.at(i))) << i;
         XmlDocument podpisany = XmlDocument::Parse(dokumenty.at(i));
-        podpisany.Root().FindDescendant(QStringLiteral("Signature"), QStringLiteral("http://www.w3.org/2000/09/xmldsig#")).Remove();
+        podpisany.Root()
+            .FindDescendant(QStringLiteral("Signature"), QStringLiteral("http://www.w3.org/2000/09/xmldsig#"))
+            .Remove();
         // The signature's own line break aside, the stored document is the one signed.
         const auto bezLinii = [](QByteArray t) { return t.replace('\r', "").replace('\n', ""); };
         EXPECT_EQ(bezLinii(podpisany.Root().Canonicalize(XmlC14N::Exclusive)),
@@ -69,7 +74,8 @@ TEST_F(EReceptaTest, APackageIsSentSignedAndItsKeysLandOnTheirPositions) {
     }
     EXPECT_TRUE(KopertaPodpisana(p1->Requests().value(0)));
     const XmlDocument z = Zadanie(0);
-    const XmlNamespaces ns = {{QStringLiteral("k"), FakeP1Service::Baza + QStringLiteral("/p1/kontekst/mt/v20170510")}};
+    const XmlNamespaces ns = {
+        {QStringLiteral("k"), FakeP1Service::Baza + QStringLiteral("/p1/kontekst/mt/v20170510")}};
     EXPECT_EQ(z.XPathString(QStringLiteral("string(//k:atrybut[@nazwa='urn:csioz:p1:erecepta:kontekst:"
                                            "idMiejscaPracyOidRoot']/k:wartosc)"),
                             ns),
@@ -93,10 +99,12 @@ TEST_F(EReceptaTest, APackageStillProcessedIsAskedForByItsTaskAlone) {
     const XmlNamespaces ns = {{QStringLiteral("t"), Mt()}};
     EXPECT_EQ(z.XPathString(QStringLiteral("string(//pakietRecept/t:identyfikatorZadania/@idZadania)"), ns),
               QStringLiteral("ZAD-9"));
-    EXPECT_EQ(z.XPathNodes(QStringLiteral("//pakietRecept/*"), ns).size(), 1u) << "the task without documents";
+    EXPECT_EQ(z.XPathNodes(QStringLiteral("//pakietRecept/*"), ns).size(), 1u)
+        << "the task without documents";
     EXPECT_TRUE(Naglowek("P1_ID_ZADANIA").isNull());
     EXPECT_EQ(Naglowek("P1_KLUCZ").toString(), QStringLiteral("KP-9"));
-    EXPECT_EQ(Pozycje("P1_KLUCZ"), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(Pozycje("P1_KLUCZ"),
+              (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
     EXPECT_TRUE(KopertaPodpisana(p1->Requests().value(1)));
 }
 
@@ -111,13 +119,15 @@ TEST_F(EReceptaTest, ALostTaskRaisesTheVersionOnlyOnAResend) {
         {nullptr, 0, false, " -> recepty prawdopodobnie nie da się wysłać"},
     };
     for (const auto& p : przypadki) {
-        Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET P1_WERSJA = 0, P1_ID_ZADANIA = :z WHERE KLUCZ = :k"),
-                  {p.zadanie ? QVariant(QString::fromLatin1(p.zadanie)) : QVariant(), kNaglowek});
+        Db().Exec(
+            QStringLiteral("UPDATE NaglowekRecepty SET P1_WERSJA = 0, P1_ID_ZADANIA = :z WHERE KLUCZ = :k"),
+            {p.zadanie ? QVariant(QString::fromLatin1(p.zadanie)) : QVariant(), kNaglowek});
         modul.reset();
         TdmE_recepta& m = Modul();
         p1->SetTryb(FakeP1Service::Tryb::BladWyniku);
         p1->SetWynik(QStringLiteral("urn:csioz:p1:erecepta:kodBleduMajor:bladWewnetrzny"),
-                     QStringLiteral("urn:csioz:p1:erecepta:kodBleduMinor:BrakZadania"), QStringLiteral("Nie ma zadania"));
+                     QStringLiteral("urn:csioz:p1:erecepta:kodBleduMinor:BrakZadania"),
+                     QStringLiteral("Nie ma zadania"));
         EXPECT_FALSE(m.WyslijRecepte());
         EXPECT_TRUE(m.Blad());
         EXPECT_EQ(m.BrakZadania(), p.brakZadania) << p.zadanie;
@@ -139,11 +149,13 @@ TEST_F(EReceptaTest, ALostTaskRaisesTheVersionOnlyOnAResend) {
 
 TEST_F(EReceptaTest, KeysAreMatchedByTheDocumentNumberAndAnAnswerNamingNoPositionStoresNone) {
     TdmE_recepta& m = Modul();
-    p1->QueueAnswer(QStringLiteral("zapisPakietuRecept"), Klucze({{3, "K3"}, {1, "K1"}, {2, "K2"}}, "ostrzezenie"));
+    p1->QueueAnswer(QStringLiteral("zapisPakietuRecept"),
+                    Klucze({{3, "K3"}, {1, "K1"}, {2, "K2"}}, "ostrzezenie"));
     EXPECT_TRUE(m.WyslijRecepte());
     EXPECT_TRUE(m.Ostrzezenie());
     EXPECT_FALSE(m.Blad());
-    EXPECT_EQ(Pozycje("P1_KLUCZ"), (QStringList{QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("K3")}));
+    EXPECT_EQ(Pozycje("P1_KLUCZ"),
+              (QStringList{QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("K3")}));
     EXPECT_TRUE(Naglowek("UWAGI").toString().contains(QStringLiteral("Poz. 3 -> Uwaga 3")));
 
     const struct {
@@ -162,7 +174,9 @@ TEST_F(EReceptaTest, KeysAreMatchedByTheDocumentNumberAndAnAnswerNamingNoPositio
         EXPECT_TRUE(m.Blad()) << p.opis;
         EXPECT_TRUE(Naglowek("P1_KLUCZ").isNull()) << p.opis;
         EXPECT_EQ(Pozycje("P1_KLUCZ"), (QStringList{QString(), QString(), QString()})) << p.opis;
-        EXPECT_TRUE(Naglowek("UWAGI").toString().contains(QStringLiteral("Dane z P1 nie są zgodne z receptą"))) << p.opis;
+        EXPECT_TRUE(
+            Naglowek("UWAGI").toString().contains(QStringLiteral("Dane z P1 nie są zgodne z receptą")))
+            << p.opis;
         EXPECT_TRUE(Naglowek("P1_WYSLANO").toDateTime().isValid()) << p.opis;
     }
     // A verification error keeps the keys away though the package was saved.
@@ -187,7 +201,8 @@ TEST_F(EReceptaTest, ADroppedAnswerLeavesTheSendTimeAndTheRecoveryStoresTheKeysB
     EXPECT_EQ(Naglowek("P1_KLUCZ").toString(), QStringLiteral("KP-1"));
     EXPECT_EQ(Naglowek("P1_KOD_DOSTEPU").toString(), QStringLiteral("1234"));
     // The fake lists the keys from the last number to the first.
-    EXPECT_EQ(Pozycje("P1_KLUCZ"), (QStringList{QStringLiteral("KR-1"), QStringLiteral("KR-2"), QStringLiteral("KR-3")}));
+    EXPECT_EQ(Pozycje("P1_KLUCZ"),
+              (QStringList{QStringLiteral("KR-1"), QStringLiteral("KR-2"), QStringLiteral("KR-3")}));
     EXPECT_EQ(p1->Operations().mid(1), (QStringList{QStringLiteral("wyszukanieReceptWystawiajacego"),
                                                     QStringLiteral("odczytDanychDostepowychPakietuRecept")}));
     for (qsizetype i = 1; i < p1->Requests().size(); ++i)
@@ -199,7 +214,8 @@ TEST_F(EReceptaTest, TheRecoveryEmptiesTheColumnsOnlyWhenP1FoundNothing) {
         Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET P1_KLUCZ = 'KP-7', P1_KOD_DOSTEPU = '7777', "
                                  "P1_WYSLANO = '2026-03-05 09:30' WHERE KLUCZ = :k"),
                   {kNaglowek});
-        Db().Exec(QStringLiteral("UPDATE Recepty SET P1_KLUCZ = 'KR-7', P1_STATUS = 'WYSTAWIONA' WHERE RECEPTA = :k"),
+        Db().Exec(QStringLiteral(
+                      "UPDATE Recepty SET P1_KLUCZ = 'KR-7', P1_STATUS = 'WYSTAWIONA' WHERE RECEPTA = :k"),
                   {kNaglowek});
     };
     const struct {
@@ -223,7 +239,8 @@ TEST_F(EReceptaTest, TheRecoveryEmptiesTheColumnsOnlyWhenP1FoundNothing) {
         EXPECT_EQ(Pozycje("P1_STATUS").value(0).isEmpty(), p.pusto) << p.opis;
         EXPECT_EQ(Pozycje("P1_KLUCZ").value(2).isEmpty(), p.pusto) << p.opis;
         if (!p.pusto) {
-            EXPECT_TRUE(Naglowek("UWAGI").toString().startsWith(QStringLiteral("Pobranie danych "))) << p.opis;
+            EXPECT_TRUE(Naglowek("UWAGI").toString().startsWith(QStringLiteral("Pobranie danych ")))
+                << p.opis;
         }
     }
 }
@@ -251,9 +268,10 @@ TEST_F(EReceptaTest, StatusesAreReadByPositionAndAStrangeDocumentChangesNone) {
               QStringLiteral("KP-1"));
 
     const auto status = [](int nr, const char* s) {
-        return QStringLiteral("<ns2:receptaIWynikWeryfikacji><ns2:statusRecepty>%2</ns2:statusRecepty>"
-                              "<ns2:weryfikowanyDokument><ns2:numerReceptyWPakiecie>%1</ns2:numerReceptyWPakiecie>"
-                              "</ns2:weryfikowanyDokument></ns2:receptaIWynikWeryfikacji>")
+        return QStringLiteral(
+                   "<ns2:receptaIWynikWeryfikacji><ns2:statusRecepty>%2</ns2:statusRecepty>"
+                   "<ns2:weryfikowanyDokument><ns2:numerReceptyWPakiecie>%1</ns2:numerReceptyWPakiecie>"
+                   "</ns2:weryfikowanyDokument></ns2:receptaIWynikWeryfikacji>")
             .arg(nr)
             .arg(QLatin1String(s));
     };
@@ -276,25 +294,28 @@ TEST_F(EReceptaTest, StatusesAreReadByPositionAndAStrangeDocumentChangesNone) {
 }
 
 TEST_F(EReceptaTest, CancellationSendsTheIssuedPositionsSignedAndStopsAtAFailedCall) {
-    Db().Exec(QStringLiteral("UPDATE Recepty SET P1_KLUCZ = 'KR-' || POZYCJA, P1_STATUS = CASE POZYCJA WHEN 1 THEN "
-                             "'ZREALIZOWANA' WHEN 3 THEN 'WYSTAWIONA' END WHERE RECEPTA = :k"),
-              {kNaglowek});
-    Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET P1_KLUCZ = 'KP-1', UWAGI = 'Wysłana' WHERE KLUCZ = :k"),
-              {kNaglowek});
+    Db().Exec(
+        QStringLiteral("UPDATE Recepty SET P1_KLUCZ = 'KR-' || POZYCJA, P1_STATUS = CASE POZYCJA WHEN 1 THEN "
+                       "'ZREALIZOWANA' WHEN 3 THEN 'WYSTAWIONA' END WHERE RECEPTA = :k"),
+        {kNaglowek});
+    Db().Exec(
+        QStringLiteral("UPDATE NaglowekRecepty SET P1_KLUCZ = 'KP-1', UWAGI = 'Wysłana' WHERE KLUCZ = :k"),
+        {kNaglowek});
     TdmE_recepta& m = Modul();
     ASSERT_TRUE(m.AnulowanieRecepty());
     EXPECT_EQ(m.IloscPozycjiDoAnulowania(), 2);
     EXPECT_EQ(m.IloscAnulowanych(), 2);
     EXPECT_EQ(m.IloscBledow(), 0);
-    EXPECT_EQ(Pozycje("P1_STATUS"),
-              (QStringList{QStringLiteral("ZREALIZOWANA"), QStringLiteral("ANULOWANA"), QStringLiteral("ANULOWANA")}));
+    EXPECT_EQ(Pozycje("P1_STATUS"), (QStringList{QStringLiteral("ZREALIZOWANA"), QStringLiteral("ANULOWANA"),
+                                                 QStringLiteral("ANULOWANA")}));
     ASSERT_EQ(p1->Dokumenty().size(), 2);
     for (const QByteArray& d : p1->Dokumenty()) {
         EXPECT_TRUE(DokumentPodpisany(d));
         EXPECT_TRUE(d.contains("Dokument anulujący"));
     }
     const XmlNamespaces ns = {{QStringLiteral("t"), Mt()}};
-    EXPECT_EQ(Zadanie(0).XPathString(QStringLiteral("string(//kluczRecepty/t:kluczRecepty)"), ns), QStringLiteral("KR-2"));
+    EXPECT_EQ(Zadanie(0).XPathString(QStringLiteral("string(//kluczRecepty/t:kluczRecepty)"), ns),
+              QStringLiteral("KR-2"));
     EXPECT_TRUE(KopertaPodpisana(p1->Requests().value(1)));
 
     // A failed first call stops the run; a verification error only counts.
@@ -306,15 +327,17 @@ TEST_F(EReceptaTest, CancellationSendsTheIssuedPositionsSignedAndStopsAtAFailedC
     } przypadki[] = {
         {"failed call", FakeP1Service::Tryb::BladWyniku, {}, 1, 0, 1},
         {"verification error", FakeP1Service::Tryb::Sukces,
-         QStringLiteral("<wynikiWeryfikacjiDokumentuAnulowania><ns2:wynikWeryfikacjiZbioruRegul><ns2:wynikWeryfikacji>"
-                        "urn:csioz:p1:erecepta:kodWynikuWeryfikacji:blad</ns2:wynikWeryfikacji>"
-                        "<ns2:wynikWeryfikacjiReguly><ns2:opisProblemu>Zła</ns2:opisProblemu>"
-                        "</ns2:wynikWeryfikacjiReguly></ns2:wynikWeryfikacjiZbioruRegul>"
-                        "</wynikiWeryfikacjiDokumentuAnulowania>"),
+         QStringLiteral(
+             "<wynikiWeryfikacjiDokumentuAnulowania><ns2:wynikWeryfikacjiZbioruRegul><ns2:wynikWeryfikacji>"
+             "urn:csioz:p1:erecepta:kodWynikuWeryfikacji:blad</ns2:wynikWeryfikacji>"
+             "<ns2:wynikWeryfikacjiReguly><ns2:opisProblemu>Zła</ns2:opisProblemu>"
+             "</ns2:wynikWeryfikacjiReguly></ns2:wynikWeryfikacjiZbioruRegul>"
+             "</wynikiWeryfikacjiDokumentuAnulowania>"),
          2, 1, 1},
     };
     for (const auto& p : przypadki) {
-        Db().Exec(QStringLiteral("UPDATE Recepty SET P1_STATUS = NULL WHERE RECEPTA = :k AND POZYCJA > 1"), {kNaglowek});
+        Db().Exec(QStringLiteral("UPDATE Recepty SET P1_STATUS = NULL WHERE RECEPTA = :k AND POZYCJA > 1"),
+                  {kNaglowek});
         const qsizetype przed = p1->Requests().size();
         p1->SetTryb(p.tryb);
         if (!p.odpowiedz.isEmpty())
@@ -341,25 +364,29 @@ TEST_F(EReceptaTest, ASearchWithoutCriteriaSendsThePatientAndThePageOnly) {
     const XmlNamespaces ns = {{QStringLiteral("t"), Mt()}};
     const XmlDocument z = Ostatnie();
     QStringList nazwy;
-    for (const XmlNode& n : z.XPathNodes(QStringLiteral("//rozszerzoneKryteriaWyszukiwaniaReceptUslugobiorcy/*"), ns))
+    for (const XmlNode& n :
+         z.XPathNodes(QStringLiteral("//rozszerzoneKryteriaWyszukiwaniaReceptUslugobiorcy/*"), ns))
         nazwy << n.LocalName();
-    EXPECT_EQ(nazwy, (QStringList{QStringLiteral("idUslugobiorcy"), QStringLiteral("parametryStronicowania")}));
+    EXPECT_EQ(nazwy,
+              (QStringList{QStringLiteral("idUslugobiorcy"), QStringLiteral("parametryStronicowania")}));
     EXPECT_EQ(z.XPathString(QStringLiteral("string(//t:idUslugobiorcy/*[local-name()='extension'])"), ns),
               QStringLiteral("85061512345"));
     ASSERT_EQ(wykaz.RecordCount(), 1);
     wykaz.First();
-    EXPECT_EQ(wykaz.FieldByName(QStringLiteral("Status")).AsString(), QStringLiteral("częściowo zrealizowana, do realizacji"));
+    EXPECT_EQ(wykaz.FieldByName(QStringLiteral("Status")).AsString(),
+              QStringLiteral("częściowo zrealizowana, do realizacji"));
     EXPECT_EQ(wykaz.FieldByName(QStringLiteral("Rodzaj")).AsString(), QStringLiteral("Gotowy"));
     EXPECT_EQ(wykaz.FieldByName(QStringLiteral("Ilosc")).AsString(), QStringLiteral("1"));
     EXPECT_EQ(wykaz.FieldByName(QStringLiteral("Realizacja")).AsString(),
               QStringLiteral("06-03-2026 --> wydano 1.5 opk. (20 tabl.) : Polopiryna S"));
 
-    ASSERT_TRUE(m.WyszukiwanieRecept(QDateTime(QDate(2026, 1, 1), QTime()), {}, QStringLiteral("A&B"), 2, 2, nullptr,
-                                     20, ilosc));
+    ASSERT_TRUE(m.WyszukiwanieRecept(QDateTime(QDate(2026, 1, 1), QTime()), {}, QStringLiteral("A&B"), 2, 2,
+                                     nullptr, 20, ilosc));
     const QByteArray surowe = p1->Requests().last();
     EXPECT_TRUE(surowe.contains("A&amp;B")) << surowe.toStdString();
     const XmlDocument d = Ostatnie();
     EXPECT_EQ(d.XPathString(QStringLiteral("string(//t:statusRecepty)"), ns), QStringLiteral("ZREALIZOWANA"));
-    EXPECT_TRUE(d.XPathString(QStringLiteral("string(//t:dataWystawieniaReceptyOd)"), ns).endsWith(QStringLiteral("+00:00")));
+    EXPECT_TRUE(d.XPathString(QStringLiteral("string(//t:dataWystawieniaReceptyOd)"), ns)
+                    .endsWith(QStringLiteral("+00:00")));
     EXPECT_TRUE(KopertaPodpisana(surowe));
 }
