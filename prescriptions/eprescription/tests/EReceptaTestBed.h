@@ -129,17 +129,7 @@ protected:
 
     void SetUp() override {
         P1UslugaTest::SetUp();
-        osobisty = p1->Bed().Authority().Issue({QStringLiteral("Jan Kowalski"),
-                                                {},
-                                                QStringLiteral("critical,digitalSignature,nonRepudiation"),
-                                                true,
-                                                -400 * 24 * 3600,
-                                                800 * 24 * 3600});
-        Db().Exec(
-            QStringLiteral("UPDATE OR INSERT INTO OSOBY_CERTYFIKATY (OSOBA, CERT, HCERT) VALUES (:o, :c, :h) "
-                           "MATCHING (OSOBA)"),
-            {kLekarz, osobisty.CertificatePem() + osobisty.KeyPem(p1test::kHaslo),
-             THCert::Zapisz(p1test::kHaslo, kLekarz, THCert::Biezace())});
+        osobisty = OsobistyCertyfikat();
         program->Params.SetSection(QStringLiteral("JednostkiMiaryLekow"), QStringLiteral("OP=op."),
                                    aplmOverWrite);
         for (const char* sql :
