@@ -63,10 +63,16 @@ public:
             throw EKvnError(kBrakDanych);
         m_klucz = Klucz(m.dmRecepty->NaglowekRecepty());
         m.m_naglowek = {};
-        m.m_naglowek.Klucz = m_klucz;
         m.PrzygotujDaneP1();
         m.dmRecepty->Synchronizuj(QStringLiteral("N"));
-        m.m_naglowek = m.CzytajNaglowek();
+        m.m_naglowek.Klucz = m_klucz;
+        try {
+            m.m_naglowek = m.CzytajNaglowek();
+        } catch (...) {
+            m.ZwolnijPacjenta();
+            m.m_naglowek = {};
+            throw;
+        }
     }
     ~Operacja() {
         m_m.ZwolnijPacjenta();
@@ -257,6 +263,7 @@ void TdmE_recepta::PodpiszPakiet() {
 void TdmE_recepta::PrzygotujPakietWTransakcji() {
     m_pakiet.clear();
     m_dokumenty.clear();
+    m_lp.clear();
     const bool wlasnyPacjent = m_pacjent == nullptr;
     if (wlasnyPacjent)
         PrzygotujDaneP1();
@@ -295,6 +302,7 @@ void TdmE_recepta::PrzygotujPakietWTransakcji() {
             PodpiszPozycjeRecepty(dokument, P1::Pole(&r, QStringLiteral("POZYCJA")).toInt());
         m_pakiet.append({++n, QString::fromLatin1(podpisany.toBase64())});
         m_dokumenty.insert(Klucz(&r), dokument);
+        m_lp.insert(Klucz(&r), n);
     }
 }
 
@@ -531,12 +539,11 @@ bool TdmE_recepta::WyslijRecepte() {
             return;
         Wykonaj(QStringLiteral("UPDATE NaglowekRecepty SET P1_KOD_DOSTEPU = ?, P1_KLUCZ = ? WHERE KLUCZ = ?"),
                 {FKodPakietu, FKluczPakietu, n.Klucz});
-        for (qsizetype i = 0; i < n.Pozycje.size() && i < m_pakiet.size(); ++i) {
-            const Pozycja& p = n.Pozycje.at(i);
-            Wykonaj(QStringLiteral(
-                        "UPDATE Recepty SET P1_KLUCZ = ?, P1_ROOT = ?, P1_EXTENSION = ? WHERE KLUCZ = ?"),
-                    {klucze.value(m_pakiet.at(i).lp), root, p.Numer, p.Klucz});
-        }
+        for (const Pozycja& p : n.Pozycje)
+            if (m_lp.contains(p.Klucz))
+                Wykonaj(QStringLiteral(
+                            "UPDATE Recepty SET P1_KLUCZ = ?, P1_ROOT = ?, P1_EXTENSION = ? WHERE KLUCZ = ?"),
+                        {klucze.value(m_lp.value(p.Klucz)), root, p.Numer, p.Klucz});
     });
     return zapisano;
 }

@@ -133,6 +133,8 @@ private:
     QList<ObslugaReceptyWS::PozycjaPakietu> m_pakiet;
     // The unsigned document of each position of the package, by the position's key.
     QHash<int, QByteArray> m_dokumenty;
+    // The document number in the package of each position, by the position's key.
+    QHash<int, int> m_lp;
     Naglowek m_naglowek;
 
     QString FOstatniBlad;
