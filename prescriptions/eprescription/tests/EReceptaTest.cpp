@@ -1,10 +1,13 @@
 #include "EReceptaTestBed.h"
 
+#include "framework/program/KvnOutsideCall.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnField.h"
 
 #include <gtest/gtest.h>
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -389,4 +392,34 @@ TEST_F(EReceptaTest, ASearchWithoutCriteriaSendsThePatientAndThePageOnly) {
     EXPECT_TRUE(d.XPathString(QStringLiteral("string(//t:dataWystawieniaReceptyOd)"), ns)
                     .endsWith(QStringLiteral("+00:00")));
     EXPECT_TRUE(KopertaPodpisana(surowe));
+}
+
+namespace {
+
+// A runner whose person stops the call after it has reached P1.
+class PrzerwaneWywolanie : public KvnOutsideCall {
+public:
+    void Execute(const QString&, const std::function<void()>& work) override {
+        work();
+        throw EKvnError(QStringLiteral("Przerwano"));
+    }
+};
+
+} // namespace
+
+TEST_F(EReceptaTest, ACallStoppedAfterP1HasThePackageIsSettledByTheRecovery) {
+    TdmE_recepta& m = Modul();
+    KvnOutsideCall::Install(std::make_unique<PrzerwaneWywolanie>());
+    const auto przywroc = qScopeGuard([] { KvnOutsideCall::Install(nullptr); });
+    EXPECT_FALSE(m.WyslijRecepte());
+    EXPECT_TRUE(m.Blad());
+    EXPECT_TRUE(Naglowek("UWAGI").toString().contains(QStringLiteral("Przerwano")));
+    EXPECT_TRUE(Naglowek("P1_WYSLANO").toDateTime().isValid()) << "the intent stays";
+    EXPECT_TRUE(Naglowek("P1_KLUCZ").isNull());
+    EXPECT_EQ(p1->KluczeRecept().size(), 3) << "P1 holds the package";
+
+    KvnOutsideCall::Install(nullptr);
+    EXPECT_TRUE(m.OdczytDanychPakietu()) << m.OstatniBlad().toStdString();
+    EXPECT_EQ(Pozycje("P1_KLUCZ"),
+              (QStringList{QStringLiteral("KR-1"), QStringLiteral("KR-2"), QStringLiteral("KR-3")}));
 }
