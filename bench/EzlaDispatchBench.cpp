@@ -6,6 +6,7 @@
 // the answer of twenty pairs and their receipts read), against a bare libcurl post of the same
 // envelope to the same fake, in the same run.
 
+#include "bench/BareXmlSec.h"
 #include "bench/BenchSupport.h"
 #include "sickleave/dZUS_2020.h"
 #include "sickleave/tests/PolaczenieZUS.h"
@@ -17,12 +18,6 @@
 #include <QProcess>
 #include <QStringList>
 #include <curl/curl.h>
-#include <libxml/parser.h>
-#include <xmlsec/crypto.h>
-#include <xmlsec/templates.h>
-#include <xmlsec/xmldsig.h>
-#include <xmlsec/xmlsec.h>
-#include <xmlsec/xmltree.h>
 
 namespace {
 
@@ -42,35 +37,6 @@ QByteArray Kedu(int i) {
         xml += QByteArray("</") + sekcja + ">\r\n";
     }
     return xml + "</ZUSZLA>\r\n</KEDU>\r\n";
-}
-
-// The bare library: an enveloped RSA-SHA1 signature with the certificate and the key value.
-QByteArray PodpisXmlsec(const QByteArray& source, xmlSecKeyPtr key) {
-    xmlDocPtr doc = xmlReadMemory(source.constData(), int(source.size()), nullptr, nullptr, 0);
-    if (!doc)
-        throw EKvnError(QStringLiteral("xmlReadMemory"));
-    xmlNodePtr sign =
-        xmlSecTmplSignatureCreate(doc, xmlSecTransformInclC14NId, xmlSecTransformRsaSha1Id, nullptr);
-    xmlAddChild(xmlDocGetRootElement(doc), sign);
-    xmlNodePtr ref =
-        xmlSecTmplSignatureAddReference(sign, xmlSecTransformSha1Id, nullptr, BAD_CAST "", nullptr);
-    xmlSecTmplReferenceAddTransform(ref, xmlSecTransformEnvelopedId);
-    xmlNodePtr keyInfo = xmlSecTmplSignatureEnsureKeyInfo(sign, nullptr);
-    xmlSecTmplKeyInfoAddX509Data(keyInfo);
-    xmlSecTmplKeyInfoAddKeyValue(keyInfo);
-    xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
-    ctx->signKey = xmlSecKeyDuplicate(key);
-    const int result = xmlSecDSigCtxSign(ctx, sign);
-    xmlSecDSigCtxDestroy(ctx);
-    xmlChar* out = nullptr;
-    int size = 0;
-    xmlDocDumpMemory(doc, &out, &size);
-    QByteArray signedXml(reinterpret_cast<const char*>(out), size);
-    xmlFree(out);
-    xmlFreeDoc(doc);
-    if (result < 0)
-        throw EKvnError(QStringLiteral("xmlSecDSigCtxSign"));
-    return signedXml;
 }
 
 // The service's answer to a dispatch: each pair of documents accepted with its two receipts.
@@ -131,13 +97,10 @@ int main(int argc, char** argv) {
         const QByteArray keyPath = keyFile.toLocal8Bit(), certPath = certFile.toLocal8Bit();
         QList<QByteArray> bare;
         const auto baseline = [&] {
-            xmlSecKeyPtr key = xmlSecCryptoAppKeyLoad(keyPath.constData(), xmlSecKeyDataFormatPem, nullptr,
-                                                      nullptr, nullptr);
-            if (!key || xmlSecCryptoAppKeyCertLoad(key, certPath.constData(), xmlSecKeyDataFormatPem) < 0)
-                throw EKvnError(QStringLiteral("xmlSecCryptoAppKeyLoad"));
+            xmlSecKeyPtr key = bench::KluczXmlsec(keyPath, certPath);
             bare.clear();
             for (const QByteArray& source : sources)
-                bare << PodpisXmlsec(source, key);
+                bare << bench::PodpisXmlsec(source, key);
             xmlSecKeyDestroy(key);
         };
         const bench::Alternated figure = bench::Alternate(9, baseline, ours);

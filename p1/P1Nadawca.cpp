@@ -1,10 +1,14 @@
 #include "p1/P1Nadawca.h"
 
+#include "framework/program/KvnProgram.h"
 #include "p1/P1Wywolanie.h"
 #include "p1/P1_Firma.h"
 #include "p1/P1_LekarzPiel.h"
 #include "p1/P1_zaklad.h"
 #include "platform/core/KvnError.h"
+#include "registers/persons/dmOsoby.h"
+#include "signing/dXMLSecure.h"
+#include "signing/gPodpisXML.h"
 
 TP1Nadawca::TP1Nadawca() = default;
 TP1Nadawca::~TP1Nadawca() = default;
@@ -35,4 +39,35 @@ void TP1Nadawca::Wczytaj(TP1Wywolanie& AWywolanie, bool ADowolnyPrac) {
     k.MiejscePracyRoot = Zaklad->Id_miejscepracy_root_skr;
     k.MiejscePracyExt = Zaklad->Id_miejscepracy_ext_skr;
     k.RolaBiznesowa = Lekarz->Id_rolabiznesowa;
+}
+
+TP1CertyfikatOperacji::TP1CertyfikatOperacji() {
+    QByteArray certyfikat;
+    QString haslo;
+    const TKvnProgram* program = TKvnProgram::Current();
+    CertyfikatOsoby(program != nullptr ? program->UserKey : 0, certyfikat, haslo);
+    if (!certyfikat.isEmpty())
+        OdczytajCertyfikat(certyfikat, haslo.toUtf8());
+    else
+        ZapamietujCertyfikat();
+}
+
+TP1CertyfikatOperacji::~TP1CertyfikatOperacji() {
+    ZapomnijCertyfikat();
+}
+
+QByteArray PodpiszDokumentP1(const QByteArray& ADokument, const QString& ATytul, const QString& ABlad,
+                             bool AZPowodem) {
+    bool podpisane = false;
+    QByteArray wynik;
+    if (JestZapamietanyCertyfikat()) {
+        podpisane = PodpiszXML(ADokument, false, true, false, true, false, QString(), true, false);
+        wynik = PodpisanyXML;
+    } else {
+        podpisane = PodpiszDokumentElektroniczny(ATytul, ADokument, QString(), true);
+        wynik = PodpisanyDokument;
+    }
+    if (!podpisane || wynik.isEmpty())
+        throw EKvnError(AZPowodem ? ABlad + BladPodpisu : ABlad);
+    return wynik;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
 #include <memory>
 
 class TP1_Firma;
@@ -26,3 +28,20 @@ struct TP1Nadawca {
     std::unique_ptr<TP1_zaklad> Zaklad;
     std::unique_ptr<TP1_LekarzPiel> Lekarz;
 };
+
+// The user's stored signing certificate serves a whole operation; without one the first
+// certificate picked is remembered for it. Forgotten when the operation ends, also by an error.
+class TP1CertyfikatOperacji {
+public:
+    TP1CertyfikatOperacji();
+    ~TP1CertyfikatOperacji();
+    TP1CertyfikatOperacji(const TP1CertyfikatOperacji&) = delete;
+    TP1CertyfikatOperacji& operator=(const TP1CertyfikatOperacji&) = delete;
+};
+
+// Signs a P1 document as the platform takes it (enveloped XAdES with the key value and the
+// enveloped-signature transform, no time stamp): silently with the remembered certificate, else
+// through the signing dialog of the title. Raises ABlad (followed by the signing service's
+// message when AZPowodem) when it fails or is refused.
+QByteArray PodpiszDokumentP1(const QByteArray& ADokument, const QString& ATytul, const QString& ABlad,
+                             bool AZPowodem = false);

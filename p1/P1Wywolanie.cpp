@@ -162,7 +162,7 @@ QByteArray TP1Wywolanie::Koperta(const std::function<void(XmlNode body)>& tresc)
     koperta.DeclareNamespace(QStringLiteral("v201"), kontekst);
     koperta.DeclareNamespace(QStringLiteral("v202"), Przestrzen(m_usluga.PrzestrzenMt));
     XmlNode naglowek = koperta.Header().AddElement(QStringLiteral("v201:kontekstWywolania"));
-    const QString prefiks = QStringLiteral("urn:csioz:p1:kontekst:");
+    const QString& prefiks = m_usluga.PrefiksKontekstu;
     const std::pair<const char*, const QString*> atrybuty[] = {
         {"idPodmiotuOidRoot", &Kontekst.PodmiotRoot},
         {"idPodmiotuOidExt", &Kontekst.PodmiotExt},

@@ -19,6 +19,8 @@ struct TP1Usluga {
     QString PrzestrzenWs;
     QString PrzestrzenMt;
     QString PrzestrzenKontekstu = QStringLiteral("/p1/kontekst/mt/v20180509");
+    // The names of the call context's attributes begin with it.
+    QString PrefiksKontekstu = QStringLiteral("urn:csioz:p1:kontekst:");
     // The trace files carry the operation's name in front ("<operation>Request.xml"), for a
     // service whose operations would otherwise overwrite each other's traces.
     bool SladyWgOperacji = false;

@@ -45,13 +45,8 @@ XmlNode TP1_ClinicalDocument::DodajOpisDokumentu(const QString& ATitle, const QD
 void TP1_ClinicalDocument::DodajStrony(XmlNode ARecordTarget, const TP1_Strony& AStrony,
                                        const QString& AAuthorTemplate, const QString& ACustodianTemplate,
                                        const QDate& AData, bool ASpecjalnosc, bool APelnoplatne) {
-    AStrony.Pacjent.PatientRole(ARecordTarget, AStrony.Firma);
-    XmlNode autor = AStrony.Lekarz.Author(ClinicalDocument, AAuthorTemplate, AData, ASpecjalnosc);
-    XmlNode przypisany = WezelWgSciezki(autor, QStringLiteral("assignedAuthor"));
-    AStrony.Zaklad.RepresentedOrganization(przypisany, &AStrony.Lekarz);
-    AStrony.Firma.boundedBy(przypisany, &AStrony.Zaklad, APelnoplatne);
-    DodajCustodian(ClinicalDocument, ACustodianTemplate);
-    AStrony.Lekarz.LegalAuthenticator(ClinicalDocument, AData);
+    DodajStronyBezPlatnika(ARecordTarget, AStrony, AAuthorTemplate, ACustodianTemplate, AData, ASpecjalnosc,
+                           APelnoplatne);
     if (AStrony.Pacjent.Ubezp == u"X" || APelnoplatne)
         return;
     XmlNode uczestnik = ClinicalDocument.AddElement(QStringLiteral("participant"));
@@ -61,4 +56,17 @@ void TP1_ClinicalDocument::DodajStrony(XmlNode ARecordTarget, const TP1_Strony& 
     UstawAtrybut(podmiot, QStringLiteral("classCode"), QStringLiteral("UNDWRT"));
     UstawIdentyfikator(podmiot.AddElement(QStringLiteral("id")), P1::Oid(QStringLiteral(".3.1")),
                        AStrony.Pacjent.Ubezp, QStringLiteral("true"));
+}
+
+void TP1_ClinicalDocument::DodajStronyBezPlatnika(XmlNode ARecordTarget, const TP1_Strony& AStrony,
+                                                  const QString& AAuthorTemplate,
+                                                  const QString& ACustodianTemplate, const QDate& AData,
+                                                  bool ASpecjalnosc, bool APelnoplatne) {
+    AStrony.Pacjent.PatientRole(ARecordTarget, AStrony.Firma);
+    XmlNode autor = AStrony.Lekarz.Author(ClinicalDocument, AAuthorTemplate, AData, ASpecjalnosc);
+    XmlNode przypisany = WezelWgSciezki(autor, QStringLiteral("assignedAuthor"));
+    AStrony.Zaklad.RepresentedOrganization(przypisany, &AStrony.Lekarz);
+    AStrony.Firma.boundedBy(przypisany, &AStrony.Zaklad, APelnoplatne);
+    DodajCustodian(ClinicalDocument, ACustodianTemplate);
+    AStrony.Lekarz.LegalAuthenticator(ClinicalDocument, AData);
 }

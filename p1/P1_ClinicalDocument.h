@@ -42,6 +42,10 @@ public:
     void DodajStrony(XmlNode ARecordTarget, const TP1_Strony& AStrony, const QString& AAuthorTemplate,
                      const QString& ACustodianTemplate, const QDate& AData, bool ASpecjalnosc,
                      bool APelnoplatne);
+    // The same up to the legal authenticator, without the payer.
+    void DodajStronyBezPlatnika(XmlNode ARecordTarget, const TP1_Strony& AStrony,
+                                const QString& AAuthorTemplate, const QString& ACustodianTemplate,
+                                const QDate& AData, bool ASpecjalnosc, bool APelnoplatne);
 
     // The document's bytes as they go to signing (P1::TekstDokumentu for its version).
     QByteArray Tekst() const;

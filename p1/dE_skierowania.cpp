@@ -54,25 +54,6 @@ XmlNode Odpowiedz(const TP1Wywolanie& w) {
     return body.IsNull() ? XmlNode() : body.FirstChildElement();
 }
 
-// The user's stored signing certificate serves the whole operation; without one the first
-// certificate picked is remembered for it. Forgotten when the operation ends, also by an error.
-class KrokCertyfikatu {
-public:
-    KrokCertyfikatu() {
-        QByteArray certyfikat;
-        QString haslo;
-        const TKvnProgram* program = TKvnProgram::Current();
-        CertyfikatOsoby(program != nullptr ? program->UserKey : 0, certyfikat, haslo);
-        if (!certyfikat.isEmpty())
-            OdczytajCertyfikat(certyfikat, haslo.toUtf8());
-        else
-            ZapamietujCertyfikat();
-    }
-    ~KrokCertyfikatu() { ZapomnijCertyfikat(); }
-    KrokCertyfikatu(const KrokCertyfikatu&) = delete;
-    KrokCertyfikatu& operator=(const KrokCertyfikatu&) = delete;
-};
-
 } // namespace
 
 TdmE_skierowania::TdmE_skierowania(QObject* owner)
@@ -196,28 +177,16 @@ QString TdmE_skierowania::UtworzSkierDoSzpitala() {
 QByteArray TdmE_skierowania::Podpisz(const QByteArray& ADokument, bool AAnulowanie) {
     m_wywolanie->ZapiszSlad(
         AAnulowanie ? QStringLiteral("Anulowanie.xml") : QStringLiteral("Skierowanie.xml"), ADokument);
-    bool podpisane = false;
-    QByteArray wynik;
-    if (JestZapamietanyCertyfikat()) {
-        podpisane = PodpiszXML(ADokument, false, true, false, true, false, QString(), true, false);
-        wynik = PodpisanyXML;
-    } else {
-        podpisane =
-            PodpiszDokumentElektroniczny(AAnulowanie ? QStringLiteral("Anulowanie skierowania do podpisu")
-                                                     : QStringLiteral("Skierowanie do podpisu"),
-                                         ADokument, QString(), true);
-        wynik = PodpisanyDokument;
-    }
-    if (!podpisane || wynik.isEmpty())
-        throw EKvnError(AAnulowanie ? QStringLiteral("Brak/błąd podpisu")
-                                    : QStringLiteral("Brak/błąd podpisu: ") + BladPodpisu);
-    return wynik;
+    return AAnulowanie ? PodpiszDokumentP1(ADokument, QStringLiteral("Anulowanie skierowania do podpisu"),
+                                           QStringLiteral("Brak/błąd podpisu"))
+                       : PodpiszDokumentP1(ADokument, QStringLiteral("Skierowanie do podpisu"),
+                                           QStringLiteral("Brak/błąd podpisu: "), true);
 }
 
 bool TdmE_skierowania::ZapisSkierowania(const QString& ADokument, QString& AIdZadania, bool& AZakonczone) {
     // The builder has loaded the parties; a module that built nothing still sends its context.
     PobierzDaneP1(true, false);
-    KrokCertyfikatu certyfikat;
+    TP1CertyfikatOperacji certyfikat;
     ObslugaSkierowania::Dane d;
     d.PodpisaneSkierowanie = Podpisz(ADokument.toUtf8(), false);
     d.IdZadania = AIdZadania;
@@ -299,7 +268,7 @@ QString TdmE_skierowania::UtworzAnulowanieSkierowania(QString& ARoot, QString& A
 
 bool TdmE_skierowania::AnulowanieSkierowania(const QString& ADokument) {
     PobierzDaneP1(true, false);
-    KrokCertyfikatu certyfikat;
+    TP1CertyfikatOperacji certyfikat;
     ObslugaSkierowania::Dane d;
     d.PodpisaneAnulowanie = Podpisz(ADokument.toUtf8(), true);
     d.AnulowaneRoot = m_anulowaneRoot;
@@ -350,7 +319,7 @@ void TdmE_skierowania::CzytajKomentarze(const XmlNode& ARekord) {
 }
 
 bool TdmE_skierowania::OdczytSkierowaniaDoRealizacji(const QString& AKlucz, const QString& AKod) {
-    KrokCertyfikatu certyfikat;
+    TP1CertyfikatOperacji certyfikat;
     Klucz = AKlucz.trimmed();
     KodDostepu = AKod.trimmed();
     // Each download starts without a document: one left from a previous download would show, and
@@ -393,7 +362,7 @@ bool TdmE_skierowania::OdczytSkierowaniaDoRealizacji(const QString& AKlucz, cons
 }
 
 bool TdmE_skierowania::OdmowaPrzyjeciaDoRealizacji(const QString& AKlucz, const QString& APrzyczyna) {
-    KrokCertyfikatu certyfikat;
+    TP1CertyfikatOperacji certyfikat;
     Klucz = AKlucz.trimmed();
     KodDostepu.clear();
     Komentarz = APrzyczyna;
@@ -409,7 +378,7 @@ bool TdmE_skierowania::OdmowaPrzyjeciaDoRealizacji(const QString& AKlucz, const 
 
 bool TdmE_skierowania::PrzyjecieDoRealizacji(const QString& AKlucz, const QString& AKomentarz,
                                              bool ARefundacja, const QString& AKodyZak) {
-    KrokCertyfikatu certyfikat;
+    TP1CertyfikatOperacji certyfikat;
     Klucz = AKlucz.trimmed();
     KodDostepu.clear();
     Komentarz = AKomentarz;
@@ -431,7 +400,7 @@ bool TdmE_skierowania::PrzyjecieDoRealizacji(const QString& AKlucz, const QStrin
 
 bool TdmE_skierowania::Komunikat(const QString& AOperacja, const QString& ANrSkRoot, const QString& ANrSkExt,
                                  const QString& AKomentarz) {
-    KrokCertyfikatu certyfikat;
+    TP1CertyfikatOperacji certyfikat;
     Komentarz = AKomentarz;
     PobierzDaneP1(true, true);
     WyczyscStan();

@@ -541,8 +541,11 @@ void ReceptyOblicz(TKvnFields& f) {
     const QString status = Tekst(f, "P1_STATUS");
     if (!status.isEmpty())
         Ustaw(f, "OpisStatusu", QStringLiteral("Status w P1 : ") + status);
-    Ustaw(f, "P1_numer",
-          PadLeft(QStringLiteral("P%1W%2R%3").arg(pozycja).arg(wersja).arg(recepta), 22, u'0'));
+    Ustaw(f, "P1_numer", NumerP1Recepty(pozycja, wersja, recepta));
+}
+
+QString NumerP1Recepty(int APozycja, int AWersja, int ARecepta) {
+    return PadLeft(QStringLiteral("P%1W%2R%3").arg(APozycja).arg(AWersja).arg(ARecepta), 22, u'0');
 }
 
 void PusteReceptyOblicz(TKvnFields& f) {

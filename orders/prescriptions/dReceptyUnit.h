@@ -22,6 +22,8 @@ QStringList ZaleznosciNaglowkaRecepty();
 void DodajPolaRecept(KvnDataSet& recepty);
 QStringList ZaleznosciRecept();
 void DodajPolaPustychRecept(KvnDataSet& puste);
+// The P1 number of a position ("P1_numer"): its place, the header's P1 version and the header.
+QString NumerP1Recepty(int APozycja, int AWersja, int ARecepta);
 
 struct PolaPuli;
 

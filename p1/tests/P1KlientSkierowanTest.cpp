@@ -37,18 +37,7 @@ class P1KlientSkierowanTest : public P1UslugaTest {
 protected:
     void SetUp() override {
         P1UslugaTest::SetUp();
-        // Valid on the test's standing clock, as the signing service checks the document's signer.
-        osobisty = p1->Bed().Authority().Issue({QStringLiteral("Jan Kowalski"),
-                                                {},
-                                                QStringLiteral("critical,digitalSignature,nonRepudiation"),
-                                                true,
-                                                -400 * 24 * 3600,
-                                                800 * 24 * 3600});
-        Db().Exec(
-            QStringLiteral("UPDATE OR INSERT INTO OSOBY_CERTYFIKATY (OSOBA, CERT, HCERT) VALUES (:o, :c, :h) "
-                           "MATCHING (OSOBA)"),
-            {kLekarz, osobisty.CertificatePem() + osobisty.KeyPem(p1test::kHaslo),
-             THCert::Zapisz(p1test::kHaslo, kLekarz, THCert::Biezace())});
+        osobisty = OsobistyCertyfikat();
         pacjent = Pacjent();
         zlecenie = Zlecenie();
         rozpoznania = Rozpoznania();

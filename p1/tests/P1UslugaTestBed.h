@@ -5,6 +5,7 @@
 
 #include "framework/program/KvnProgram.h"
 #include "platform/crypto/KvnCertStore.h"
+#include "registers/persons/HCert.h"
 #include "testsupport/ZmiennaSrodowiska.h"
 #include "testsupport/net/FakeP1Service.h"
 
@@ -77,6 +78,25 @@ protected:
         QFile plik(KvnCertStore::Folder() + u'/' + nazwa);
         ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
         plik.write(c.CertificatePem() + c.KeyPem());
+    }
+
+    // The logged-in doctor's own signing certificate, stored with his person so that documents are
+    // signed without a dialog; valid on the bed's standing clock, as the signing service checks the
+    // document's signer.
+    TestCertificate OsobistyCertyfikat() {
+        TestCertificate c =
+            p1->Bed().Authority().Issue({QStringLiteral("Jan Kowalski"),
+                                         {},
+                                         QStringLiteral("critical,digitalSignature,nonRepudiation"),
+                                         true,
+                                         -400 * 24 * 3600,
+                                         800 * 24 * 3600});
+        Db().Exec(
+            QStringLiteral("UPDATE OR INSERT INTO OSOBY_CERTYFIKATY (OSOBA, CERT, HCERT) VALUES (:o, :c, :h) "
+                           "MATCHING (OSOBA)"),
+            {kLekarz, c.CertificatePem() + c.KeyPem(p1test::kHaslo),
+             THCert::Zapisz(p1test::kHaslo, kLekarz, THCert::Biezace())});
+        return c;
     }
 
     TP1Kontekst Kontekst() const {

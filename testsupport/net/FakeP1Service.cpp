@@ -6,6 +6,7 @@
 const QString FakeP1Service::Sciezka = QStringLiteral("/services/ObslugaSkierowaniaWS");
 const QString FakeP1Service::SciezkaUprawnien = QStringLiteral("/services/ObslugaUprawnienDoDokMedWS");
 const QString FakeP1Service::SciezkaZgod = QStringLiteral("/services/ObslugaZgodPacjentaWS");
+const QString FakeP1Service::SciezkaRecept = QStringLiteral("/services/ObslugaReceptyWS");
 const QString FakeP1Service::Baza = QStringLiteral("http://csioz.test");
 
 namespace {
@@ -14,12 +15,17 @@ const QString kSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope
 const QString kWsse =
     QStringLiteral("http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd");
 
+bool Recepty(const std::string& sciezka) {
+    return QString::fromStdString(sciezka) == FakeP1Service::SciezkaRecept;
+}
+
 // The message namespaces of the service at a path.
 QString Ws(const std::string& sciezka) {
     const QString s = QString::fromStdString(sciezka);
     return FakeP1Service::Baza +
            (s == FakeP1Service::SciezkaUprawnien ? QStringLiteral("/p1/uprawnienia/ws/v20180914")
             : s == FakeP1Service::SciezkaZgod    ? QStringLiteral("/p1/zgody/ws/v20190530")
+            : s == FakeP1Service::SciezkaRecept  ? QStringLiteral("/p1/erecepta/ws/v20170510")
                                                  : QStringLiteral("/p1/eskierowanie/ws/v20180509"));
 }
 QString Mt(const std::string& sciezka) {
@@ -27,16 +33,24 @@ QString Mt(const std::string& sciezka) {
     return FakeP1Service::Baza +
            (s == FakeP1Service::SciezkaUprawnien ? QStringLiteral("/p1/uprawnienia/mt/v20180914")
             : s == FakeP1Service::SciezkaZgod    ? QStringLiteral("/p1/zgody/mt/v20190530")
+            : s == FakeP1Service::SciezkaRecept  ? QStringLiteral("/p1/erecepta/mt/v20170510")
                                                  : QStringLiteral("/p1/eskierowanie/mt/v20180509"));
 }
-QString Wspolne() {
-    return FakeP1Service::Baza + QStringLiteral("/p1/wspolne/mt/v20180509");
+QString Wspolne(const std::string& sciezka = {}) {
+    return FakeP1Service::Baza + (Recepty(sciezka) ? QStringLiteral("/p1/wspolne/mt/v20170510")
+                                                   : QStringLiteral("/p1/wspolne/mt/v20180509"));
 }
-QString Kontekst() {
-    return FakeP1Service::Baza + QStringLiteral("/p1/kontekst/mt/v20180509");
+QString Kontekst(const std::string& sciezka = {}) {
+    return FakeP1Service::Baza + (Recepty(sciezka) ? QStringLiteral("/p1/kontekst/mt/v20170510")
+                                                   : QStringLiteral("/p1/kontekst/mt/v20180509"));
 }
-QString Wyjatki() {
-    return FakeP1Service::Baza + QStringLiteral("/p1/wyjatki/mt/v20180509");
+QString PrefiksKontekstu(const std::string& sciezka) {
+    return Recepty(sciezka) ? QStringLiteral("urn:csioz:p1:erecepta:kontekst:")
+                            : QStringLiteral("urn:csioz:p1:kontekst:");
+}
+QString Wyjatki(const std::string& sciezka = {}) {
+    return FakeP1Service::Baza + (Recepty(sciezka) ? QStringLiteral("/p1/wyjatki/mt/v20170510")
+                                                   : QStringLiteral("/p1/wyjatki/mt/v20180509"));
 }
 
 QString Escape(const QString& text) {
@@ -70,7 +84,7 @@ QString Weryfikacja(bool ostrzezenia) {
 } // namespace
 
 FakeP1Service::FakeP1Service() : m_bed(true) {
-    for (const QString& sciezka : {Sciezka, SciezkaUprawnien, SciezkaZgod})
+    for (const QString& sciezka : {Sciezka, SciezkaUprawnien, SciezkaZgod, SciezkaRecept})
         m_bed.Server().Post(sciezka, [this](const httplib::Request& request, httplib::Response& response) {
             Answer(request, response);
         });
@@ -129,6 +143,16 @@ QList<QByteArray> FakeP1Service::Requests() const {
     return m_requests;
 }
 
+QList<QByteArray> FakeP1Service::Dokumenty() const {
+    std::lock_guard lock(m_mutex);
+    return m_dokumenty;
+}
+
+QMap<QString, QString> FakeP1Service::KluczeRecept() const {
+    std::lock_guard lock(m_mutex);
+    return m_kluczeRecept;
+}
+
 QString FakeP1Service::Check(const httplib::Request& request, QString& operation) const {
     XmlDocument document;
     try {
@@ -137,7 +161,7 @@ QString FakeP1Service::Check(const httplib::Request& request, QString& operation
         return QStringLiteral("niepoprawny XML: ") + error.Message();
     }
     const XmlNamespaces ns = {{QStringLiteral("s"), kSoap11},
-                              {QStringLiteral("k"), Kontekst()},
+                              {QStringLiteral("k"), Kontekst(request.path)},
                               {QStringLiteral("w"), Ws(request.path)},
                               {QStringLiteral("wsse"), kWsse}};
     const XmlNode body = document.XPathNode(QStringLiteral("/s:Envelope/s:Body/*[1]"), ns);
@@ -158,8 +182,8 @@ QString FakeP1Service::Check(const httplib::Request& request, QString& operation
     if (atrybuty.size() != 7)
         return QStringLiteral("kontekst wywołania ma %1 atrybutów").arg(atrybuty.size());
     for (const XmlNode& a : atrybuty)
-        if (a.FindChildren(QStringLiteral("wartosc"), Kontekst()).size() != 1 ||
-            !a.Attribute(QStringLiteral("nazwa")).startsWith(QStringLiteral("urn:csioz:p1:kontekst:")))
+        if (a.FindChildren(QStringLiteral("wartosc"), Kontekst(request.path)).size() != 1 ||
+            !a.Attribute(QStringLiteral("nazwa")).startsWith(PrefiksKontekstu(request.path)))
             return QStringLiteral("atrybut kontekstu %1 bez jednej wartości")
                 .arg(a.Attribute(QStringLiteral("nazwa")));
     return {};
@@ -223,7 +247,7 @@ void FakeP1Service::Answer(const httplib::Request& request, httplib::Response& r
                            "<ns5:kodBleduMinor>urn:csioz:p1:kodBleduMinor:bladKontekstu</ns5:kodBleduMinor>"
                            "<ns5:opis>%6</ns5:opis></blad></ns3:bledyOperacji></detail></soap:Fault>"
                            "</soap:Body></soap:Envelope>")
-                .arg(kSoap11, Escape(tekst), Ws(request.path), Wyjatki(), major, Escape(opis))
+                .arg(kSoap11, Escape(tekst), Ws(request.path), Wyjatki(request.path), major, Escape(opis))
                 .toStdString(),
             "text/xml;charset=utf-8");
     };
@@ -232,6 +256,12 @@ void FakeP1Service::Answer(const httplib::Request& request, httplib::Response& r
         fault(QStringLiteral("urn:csioz:p1:kodBleduMajor:niepoprawnyKomunikat"), reason, reason);
         return;
     }
+    // What the e-prescription service received counts before any answer: a dropped connection
+    // leaves the package saved.
+    const bool recepty = Recepty(request.path);
+    const QString domyslna =
+        recepty ? PayloadRecept(operation, XmlDocument::Parse(QByteArray::fromStdString(request.body)))
+                : QString();
     switch (m_tryb) {
     case Tryb::BledyOperacji:
         fault(m_major, m_komunikat, m_faultString.isEmpty() ? m_komunikat : m_faultString);
@@ -240,27 +270,166 @@ void FakeP1Service::Answer(const httplib::Request& request, httplib::Response& r
         response.status = 500;
         response.set_content("Internal Server Error", "text/plain");
         return;
+    case Tryb::ZlyXml:
+        response.set_content("<soap:Envelope><soap:Body>", "text/xml;charset=utf-8");
+        return;
+    case Tryb::Zerwanie:
+        // A provider that gives up before its first byte makes the server close the connection.
+        response.set_content_provider(256, "text/xml;charset=utf-8",
+                                      [](size_t, size_t, httplib::DataSink&) { return false; });
+        return;
     default:
         break;
     }
     const bool sukces = m_tryb != Tryb::BladWyniku;
     QString wynik = QStringLiteral("<wynik><ns4:major>%1</ns4:major>")
-                        .arg(sukces ? QStringLiteral("urn:csioz:p1:kodMajor:Sukces") : Escape(m_major));
+                        .arg(!sukces   ? Escape(m_major)
+                             : recepty ? QStringLiteral("urn:csioz:p1:erecepta:kodMajor:sukces")
+                                       : QStringLiteral("urn:csioz:p1:kodMajor:Sukces"));
     if (!sukces && !m_minor.isEmpty())
         wynik += QStringLiteral("<ns4:minor>%1</ns4:minor>").arg(Escape(m_minor));
     if (!sukces && !m_komunikat.isEmpty())
         wynik += QStringLiteral("<ns4:komunikat>%1</ns4:komunikat>").arg(Escape(m_komunikat));
     wynik += QStringLiteral("</wynik>");
     QString payload;
-    if (sukces)
+    if (recepty) {
+        if (sukces)
+            payload = !m_queued.value(operation).isEmpty() ? m_queued[operation].takeFirst()
+                      : m_answers.contains(operation)      ? m_answers.value(operation)
+                                                           : domyslna;
+    } else if (sukces) {
         payload = m_queued.value(operation).isEmpty() ? Payload(operation) : m_queued[operation].takeFirst();
+    }
     QString name = operation;
     name[0] = name[0].toUpper();
     response.set_content(
         QStringLiteral("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>"
                        "<ns3:%2Response xmlns:ns3=\"%3\" xmlns:ns2=\"%4\" xmlns:ns4=\"%5\">"
                        "%6%7</ns3:%2Response></soap:Body></soap:Envelope>")
-            .arg(kSoap11, name, Ws(request.path), Mt(request.path), Wspolne(), payload, wynik)
+            .arg(kSoap11, name, Ws(request.path), Mt(request.path), Wspolne(request.path), payload, wynik)
             .toStdString(),
         "text/xml;charset=utf-8");
+}
+
+QString FakeP1Service::PayloadRecept(const QString& operation, const XmlDocument& request) {
+    // Every document that arrives is kept decoded; a saved package also gets its keys.
+    QStringList numery;
+    for (const XmlNode& tresc : request.XPathNodes(QStringLiteral("//*[local-name()='tresc']"))) {
+        const QByteArray dokument = QByteArray::fromBase64(tresc.Text().trimmed().toLatin1());
+        m_dokumenty << dokument;
+        QString numer;
+        try {
+            numer = XmlDocument::Parse(dokument).XPathString(QStringLiteral(
+                "string(/*[local-name()='ClinicalDocument']/*[local-name()='id']/@extension)"));
+        } catch (const EKvnError&) {
+        }
+        numery << numer;
+    }
+    const auto tekst = [&](const char* nazwa) {
+        return request
+            .XPathString(QStringLiteral("string((//*[local-name()='%1'])[last()])").arg(QLatin1String(nazwa)))
+            .trimmed();
+    };
+    if (operation == QStringLiteral("zapisPakietuRecept")) {
+        if (numery.isEmpty())
+            return QStringLiteral("<potwierdzenieOperacjiZapisu><ns2:idZadania>ZAD-1</ns2:idZadania>"
+                                  "</potwierdzenieOperacjiZapisu>");
+        m_kluczeRecept.clear();
+        m_lpRecept.clear();
+        QString wyniki;
+        for (qsizetype i = 0; i < numery.size(); ++i) {
+            const QString klucz = QStringLiteral("KR-%1").arg(i + 1);
+            m_kluczeRecept[numery.at(i)] = klucz;
+            m_lpRecept[numery.at(i)] = int(i + 1);
+            wyniki += QStringLiteral(
+                          "<ns2:weryfikowanaRecepta><ns2:numerReceptyWPakiecie>%1</ns2:numerReceptyWPakiecie>"
+                          "<ns2:kluczRecepty>%2</ns2:kluczRecepty><ns2:wynikWeryfikacjiZbioruRegul>"
+                          "<ns2:wynikWeryfikacji>urn:csioz:p1:erecepta:kodWynikuWeryfikacji:pozytywny"
+                          "</ns2:wynikWeryfikacji><ns2:identyfikatorZbioruRegul>ZR-1"
+                          "</ns2:identyfikatorZbioruRegul></ns2:wynikWeryfikacjiZbioruRegul>"
+                          "</ns2:weryfikowanaRecepta>")
+                          .arg(i + 1)
+                          .arg(klucz);
+        }
+        return QStringLiteral(
+                   "<potwierdzenieOperacjiZapisu><ns2:wynikZapisuPakietuRecept>"
+                   "<ns2:kluczPakietuRecept>KP-1</ns2:kluczPakietuRecept>"
+                   "<ns2:kodPakietuRecept>1234</ns2:kodPakietuRecept><ns2:wynikWeryfikacji>%1"
+                   "</ns2:wynikWeryfikacji></ns2:wynikZapisuPakietuRecept></potwierdzenieOperacjiZapisu>")
+            .arg(wyniki);
+    }
+    if (operation == QStringLiteral("wyszukanieReceptWystawiajacego")) {
+        const QString numer = tekst("extension");
+        if (!m_kluczeRecept.contains(numer))
+            return QStringLiteral("<wynikiWyszukiwaniaRecept/>");
+        return QStringLiteral(
+                   "<wynikiWyszukiwaniaRecept><ns2:wynikWyszukiwaniaRecept>"
+                   "<ns2:kluczRecepty>%1</ns2:kluczRecepty><ns2:kluczPakietu>KP-1</ns2:kluczPakietu>"
+                   "<ns2:dataWystawieniaRecepty>2026-03-05T10:00:00</ns2:dataWystawieniaRecepty>"
+                   "<ns2:numerRecepty><ns4:extension>%2</ns4:extension><ns4:root>%3</ns4:root>"
+                   "</ns2:numerRecepty><ns2:statusRecepty>WYSTAWIONA</ns2:statusRecepty>"
+                   "</ns2:wynikWyszukiwaniaRecept></wynikiWyszukiwaniaRecept>")
+            .arg(m_kluczeRecept.value(numer), Escape(numer), Escape(tekst("root")));
+    }
+    if (operation == QStringLiteral("odczytDanychDostepowychPakietuRecept")) {
+        QString klucze;
+        // Listed from the last number to the first: a reader must take each key by its number.
+        for (auto it = m_kluczeRecept.cend(); it != m_kluczeRecept.cbegin();) {
+            --it;
+            klucze += QStringLiteral(
+                          "<ns2:kluczINumerRecepty><ns2:kluczRecepty>%1</ns2:kluczRecepty><ns2:numerRecepty>"
+                          "<ns4:extension>%2</ns4:extension><ns4:root>2.16.840.1.113883.3.4424.2.7.321.2.1"
+                          "</ns4:root></ns2:numerRecepty></ns2:kluczINumerRecepty>")
+                          .arg(it.value(), Escape(it.key()));
+        }
+        return QStringLiteral(
+                   "<kodIKluczePakietuIRecept><ns2:kluczeINumeryRecept>%1</ns2:kluczeINumeryRecept>"
+                   "<ns2:kluczIKodPakietuRecept><ns2:kluczPakietuRecept>KP-1</ns2:kluczPakietuRecept>"
+                   "<ns2:kodPakietuRecept>1234</ns2:kodPakietuRecept></ns2:kluczIKodPakietuRecept>"
+                   "</kodIKluczePakietuIRecept>")
+            .arg(klucze);
+    }
+    if (operation == QStringLiteral("odczytPakietuRecept")) {
+        QString pakiet;
+        for (auto it = m_lpRecept.cbegin(); it != m_lpRecept.cend(); ++it)
+            pakiet +=
+                QStringLiteral(
+                    "<ns2:receptaIWynikWeryfikacji><ns2:statusRecepty>WYSTAWIONA</ns2:statusRecepty>"
+                    "<ns2:weryfikowanyDokument><ns2:numerReceptyWPakiecie>%1</ns2:numerReceptyWPakiecie>"
+                    "<ns2:wynikWeryfikacjiZbioruRegul><ns2:wynikWeryfikacji>"
+                    "urn:csioz:p1:erecepta:kodWynikuWeryfikacji:pozytywny</ns2:wynikWeryfikacji>"
+                    "<ns2:identyfikatorZbioruRegul>ZR-1</ns2:identyfikatorZbioruRegul>"
+                    "</ns2:wynikWeryfikacjiZbioruRegul></ns2:weryfikowanyDokument><ns2:recepta>"
+                    "<ns2:identyfikatorDokumentuWPakiecie>%1</ns2:identyfikatorDokumentuWPakiecie>"
+                    "<ns2:tresc></ns2:tresc></ns2:recepta></ns2:receptaIWynikWeryfikacji>")
+                    .arg(it.value());
+        return QStringLiteral("<pakietReceptIWynikowWeryfikacji>%1</pakietReceptIWynikowWeryfikacji>")
+            .arg(pakiet);
+    }
+    if (operation == QStringLiteral("zapisDokumentuAnulowaniaRecepty"))
+        return QStringLiteral(
+            "<wynikiWeryfikacjiDokumentuAnulowania><ns2:wynikWeryfikacjiZbioruRegul>"
+            "<ns2:wynikWeryfikacji>urn:csioz:p1:erecepta:kodWynikuWeryfikacji:pozytywny"
+            "</ns2:wynikWeryfikacji><ns2:identyfikatorZbioruRegul>ZR-A</ns2:identyfikatorZbioruRegul>"
+            "</ns2:wynikWeryfikacjiZbioruRegul></wynikiWeryfikacjiDokumentuAnulowania>");
+    if (operation == QStringLiteral("rozszerzoneWyszukiwanieReceptUslugobiorcy"))
+        return QStringLiteral(
+            "<wynikiRozszerzonegoWyszukiwaniaReceptUslugobiorcy><ns2:"
+            "wynikRozszerzonegoWyszukiwaniaReceptUslugobiorcy>"
+            "<ns2:dataWystawieniaRecepty>2026-03-05T10:00:00Z</ns2:dataWystawieniaRecepty>"
+            "<ns2:kluczRecepty>KR-1</ns2:kluczRecepty><ns2:nazwaPrzepisanegoLeku>Polopiryna "
+            "S</ns2:nazwaPrzepisanegoLeku>"
+            "<ns2:numerRecepty><ns4:extension>P1</ns4:extension><ns4:root>R</ns4:root></ns2:numerRecepty>"
+            "<ns2:rodzajLeku>GOTOWY</ns2:rodzajLeku><ns2:statusMozliwosciRealizacjiRecepty>true"
+            "</ns2:statusMozliwosciRealizacjiRecepty><ns2:statusRecepty>CZESCIOWO_ZREALIZOWANA</"
+            "ns2:statusRecepty>"
+            "<ns2:wielkoscOpakowania>20 tabl.</ns2:wielkoscOpakowania>"
+            "<ns2:daneDokumentuRealizacjiRecepty><ns2:dataWystawieniaDokumentuRealizacji>2026-03-06T12:00:00"
+            "</ns2:dataWystawieniaDokumentuRealizacji><ns2:iloscLeku>1.5</ns2:iloscLeku>"
+            "<ns2:nazwaWydanegoLeku>Polopiryna S</ns2:nazwaWydanegoLeku><ns2:wielkoscOpakowania>20 tabl."
+            "</ns2:wielkoscOpakowania></ns2:daneDokumentuRealizacjiRecepty>"
+            "</ns2:wynikRozszerzonegoWyszukiwaniaReceptUslugobiorcy><ns2:liczbaDokumentow>1</"
+            "ns2:liczbaDokumentow>"
+            "</wynikiRozszerzonegoWyszukiwaniaReceptUslugobiorcy>");
+    return {};
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <mutex>
 
+class XmlDocument;
+
 // The e-referral service of the P1 platform on 127.0.0.1 over HTTPS with a client certificate
 // of the bed's authority required, at "/services/ObslugaSkierowaniaWS", answering as its service
 // description says: SOAP 1.1 document/literal, the answer "<Operation>Response" in the service
@@ -26,6 +28,11 @@ public:
     static const QString SciezkaUprawnien;
     // The consents service, likewise in its own namespaces.
     static const QString SciezkaZgod;
+    // The e-prescription service (message version 2017-05-10, its own call-context namespace and
+    // attribute names). A saved package is kept: each document's number (its id extension) gets
+    // the key "KR-<n>" of its place n in the package and the package the key "KP-1" and the code
+    // "1234"; the key recovery, the issuer's search and the package reading answer from it.
+    static const QString SciezkaRecept;
     // The namespace base the tests configure.
     static const QString Baza;
 
@@ -42,6 +49,10 @@ public:
         Http500,
         // Success of a download without the document's "tresc".
         BezTresci,
+        // HTTP 200 with a body that is no XML.
+        ZlyXml,
+        // The request is read and kept, then the connection is closed without an answer.
+        Zerwanie,
     };
 
     FakeP1Service();
@@ -68,11 +79,16 @@ public:
     QStringList Bledy() const;
     // The requests as received (the whole signed envelope).
     QList<QByteArray> Requests() const;
+    // Every document that came in a "tresc" of the e-prescription service, decoded, in order.
+    QList<QByteArray> Dokumenty() const;
+    // The e-prescription keys the fake gave, by document number.
+    QMap<QString, QString> KluczeRecept() const;
 
 private:
     void Answer(const httplib::Request& request, httplib::Response& response);
     QString Check(const httplib::Request& request, QString& operation) const;
     QString Payload(const QString& operation) const;
+    QString PayloadRecept(const QString& operation, const XmlDocument& request);
 
     HttpsTestBed m_bed;
     mutable std::mutex m_mutex;
@@ -87,4 +103,7 @@ private:
     QStringList m_operations;
     QStringList m_bledy;
     QList<QByteArray> m_requests;
+    QList<QByteArray> m_dokumenty;
+    QMap<QString, QString> m_kluczeRecept;
+    QMap<QString, int> m_lpRecept;
 };
