@@ -228,7 +228,7 @@ xmlNode* RequireElement(const XmlNode& node) {
 // namespace of the root is inherited and never cancelled by an empty declaration.
 xmlNode* NewChild(xmlNode* parent, const char* tag) {
     const QualifiedName name(tag);
-    if (*name.local == 0 || xmlValidateNCName(name.local, 0) != 0) {
+    if (!XmlSupport::IsNCName(reinterpret_cast<const char*>(name.local))) {
         throw EKvnError(QStringLiteral("Niepoprawna nazwa w dokumencie XML: \"%1\"").arg(Named(tag)));
     }
     return xmlNewDocNode(parent->doc, NamespaceOfChild(parent, name), name.local, nullptr);
