@@ -1,11 +1,12 @@
 // The local JGP grouper over a synthetic parameter version (about 600 groups, 2,500 rules, 40,000
 // procedure-list and 30,000 diagnosis-list rows) and 100,000 synthetic stays of 1-3 wards, up to 20
 // procedures and 8 diagnoses, some of which reach the simulated passes (small: a fortieth of the
-// version and 200 stays). Every stay is grouped as a batch does it: its rows read through our
-// layer, the input message written, the engine's run, the result written; against the client
-// library alone reading the same rows, run in turn. Prints both, the ratio (aim: at most 3 times),
-// the time by phase and the statements per stay; and one stay grouped by an engine that has not
-// read the version yet (aim: under 2 s).
+// version and 200 stays). The rules set conditions besides their lists, as a real version's do, so
+// that a stay is given a handful of groups. Every stay is grouped as a batch does it: its rows read through
+// our layer, the input message written, the engine's run, the result written; against the client library
+// alone reading the same rows, run in turn. Prints both, the ratio (aim: at most 3 times), the time by phase
+// and the statements per stay; and one stay grouped by an engine that has not read the version yet (aim:
+// under 2 s).
 
 #include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
@@ -34,9 +35,11 @@ const int kReguly = bench::Size(2500, 60);
 const int kListyProcedur = bench::Size(40000, 1000);
 const int kListyRozpoznan = bench::Size(30000, 750);
 const int kPobyty = bench::Size(100000, 200);
-// The codes the lists and the stays draw from; a share of the stays' codes is on no list.
+// The codes the lists and the stays draw from; a share of the stays' codes is on no list. As in a
+// real version, a procedure code is on about ten lists, most of them at rank 1, and a diagnosis code
+// on about three.
 const int kKodyProcedur = bench::Size(4000, 200);
-const int kKodyRozpoznan = bench::Size(3000, 150);
+const int kKodyRozpoznan = bench::Size(10000, 250);
 const int kOddzialy = 3;
 const QDate kPoczatek(2020, 1, 1);
 
@@ -81,23 +84,56 @@ void Generate(const FbConnectOptions& options) {
     const int listyRozpoznan = kReguly - listyProcedur;
     const auto lproc = wstaw(QStringLiteral(
         "INSERT INTO Jgp_lproc (WERSJA, KOD_LISTY, KOD_ICD9, RANGA_ICD9) VALUES (?, ?, ?, ?)"));
-    const char* const rangi[] = {">2", "2", "1", "3"};
+    // Of twenty rows 14 at rank 1, 3 at rank 2, 2 at rank 3 and one at ">2".
+    const char* const rangi[] = {"1", "1", "1", "1", "1", "1", "1", "1", "1", "1",
+                                 "1", "1", "1", "1", "2", "2", "2", "3", "3", ">2"};
     for (int i = 0; i < kListyProcedur; ++i)
         lproc({kWersja, QStringLiteral("LP%1").arg(i % listyProcedur),
-               KodProcedury(random.bounded(kKodyProcedur)), QString::fromLatin1(rangi[random.bounded(4)])});
+               KodProcedury(random.bounded(kKodyProcedur)), QString::fromLatin1(rangi[random.bounded(20)])});
     const auto lrozp =
         wstaw(QStringLiteral("INSERT INTO Jgp_lrozp (WERSJA, KOD_LISTY, KOD_ICD10) VALUES (?, ?, ?)"));
     for (int i = 0; i < kListyRozpoznan; ++i)
         lrozp({kWersja, QStringLiteral("LR%1").arg(i % listyRozpoznan),
                KodRozpoznania(random.bounded(kKodyRozpoznan))});
-    const auto regula = wstaw(QStringLiteral("INSERT INTO Jgp_param (GRUPA, WERSJA, TYP_LISTY, KOD_LISTY) "
-                                             "VALUES (?, ?, ?, ?)"));
+    // Limits of age (children, adults, the elderly) and of the length of stay (over two days, under
+    // three).
+    const auto wiek = wstaw(QStringLiteral(
+        "INSERT INTO Jgp_ogr_wieku (WERSJA, KOD, JEDNOSTKA, PONIZEJ, POWYZEJ) VALUES (?, ?, 'R', ?, ?)"));
+    wiek({kWersja, QStringLiteral("W1"), 18, 0});
+    wiek({kWersja, QStringLiteral("W2"), 0, 17});
+    wiek({kWersja, QStringLiteral("W3"), 0, 64});
+    const auto czas = wstaw(QStringLiteral(
+        "INSERT INTO Jgp_ogr_pob (WERSJA, KOD, JEDNOSTKA, PONIZEJ, POWYZEJ) VALUES (?, ?, 'D', ?, ?)"));
+    czas({kWersja, QStringLiteral("C1"), 0, 2});
+    czas({kWersja, QStringLiteral("C2"), 3, 0});
+    // A rule sets conditions besides its list, as a real version's do: of the rules reached through
+    // a procedure a fifth sets none, three tenths an age and half a main diagnosis from a list; of
+    // those reached through a diagnosis a fifth none, three tenths a length of stay and half a
+    // procedure from a list. A stay meets a handful of them.
+    const auto regula = wstaw(
+        QStringLiteral("INSERT INTO Jgp_param (GRUPA, WERSJA, TYP_LISTY, KOD_LISTY, OGR_WIEKU, OGR_CPOB, "
+                       "RZAS, LPROC1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int r = 0; r < kReguly; ++r) {
         const QString kod = QStringLiteral("G%1").arg(random.bounded(kGrupy), 3, 10, QLatin1Char('0'));
-        if (r < listyProcedur)
-            regula({kod, kWersja, QStringLiteral("ICD9"), QStringLiteral("LP%1").arg(r)});
-        else
-            regula({kod, kWersja, QStringLiteral("ICD10"), QStringLiteral("LR%1").arg(r - listyProcedur)});
+        const int warunek = random.bounded(10);
+        const QVariant brak;
+        if (r < listyProcedur) {
+            const QVariant ogrWieku = warunek >= 2 && warunek < 5
+                                          ? QVariant(QStringLiteral("W%1").arg(1 + random.bounded(3)))
+                                          : brak;
+            const QVariant rzas =
+                warunek >= 5 ? QVariant(QStringLiteral("LR%1").arg(random.bounded(listyRozpoznan))) : brak;
+            regula({kod, kWersja, QStringLiteral("ICD9"), QStringLiteral("LP%1").arg(r), ogrWieku, brak, rzas,
+                    brak});
+        } else {
+            const QVariant ogrCpob = warunek >= 2 && warunek < 5
+                                         ? QVariant(QStringLiteral("C%1").arg(1 + random.bounded(2)))
+                                         : brak;
+            const QVariant lproc1 =
+                warunek >= 5 ? QVariant(QStringLiteral("LP%1").arg(random.bounded(listyProcedur))) : brak;
+            regula({kod, kWersja, QStringLiteral("ICD10"), QStringLiteral("LR%1").arg(r - listyProcedur),
+                    brak, ogrCpob, brak, lproc1});
+        }
     }
 
     const auto zaklad =
@@ -308,7 +344,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return bench::Run([&] {
-        const FbConnectOptions options = bench::KeptDatabase(QStringLiteral("JgpBench.fdb"), Generate);
+        const FbConnectOptions options = bench::KeptDatabase(QStringLiteral("JgpBench-2.fdb"), Generate);
         bench::BareAttachment bare(options);
         bench::Session session(options.database);
         if (!session.LoggedIn())
@@ -355,9 +391,10 @@ int main(int argc, char** argv) {
         const double razem = double(fazy.odczyt + fazy.wejscie + fazy.grupowanie + fazy.wynik) / 1e6;
         std::printf(
             "phases (last run): read %.0f ms, input message %.0f ms, grouping %.0f ms, result %.0f ms "
-            "(%.0f ms); groups chosen %lld\n",
+            "(%.0f ms); groups chosen %lld (%.1f a stay)\n",
             double(fazy.odczyt) / 1e6, double(fazy.wejscie) / 1e6, double(fazy.grupowanie) / 1e6,
-            double(fazy.wynik) / 1e6, razem, static_cast<long long>(fazy.wybrane));
+            double(fazy.wynik) / 1e6, razem, static_cast<long long>(fazy.wybrane),
+            double(fazy.wybrane) / kPobyty);
         const FbCounts przed = FbCounters::Now();
         Fazy jeden;
         jeden.zWykazem = true;

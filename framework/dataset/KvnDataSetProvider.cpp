@@ -230,7 +230,7 @@ void TKvnDataSetProvider::LoadValue(const FbStatement& statement, int i, const L
             loader.SetUtf8(i, row.Text(at));
         return;
     case FbColumn::Type::TextBlob:
-        loader.SetUtf8(i, statement.AsUtf8(i));
+        loader.ShareUtf8(i, statement.TextBlobUtf8(i));
         return;
     case FbColumn::Type::Timestamp:
         loader.SetDateTime(i, QDate::fromJulianDay(row.JulianDay(at)),

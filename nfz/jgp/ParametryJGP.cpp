@@ -57,6 +57,51 @@ std::vector<const Row*> Zakres(const std::vector<Row>& rows, const QString& kod,
     return found;
 }
 
+// The rows of a code, which Zakres finds by halving, found at once for an exact code: a grouping
+// run looks up every procedure and diagnosis of the stay.
+template <class Row> void Indeks(const std::vector<Row>& rows, QHash<QString, std::pair<int, int>>& into) {
+    for (int i = 0; i < int(rows.size());) {
+        int ile = 1;
+        while (i + ile < int(rows.size()) && rows[size_t(i + ile)].kod == rows[size_t(i)].kod)
+            ++ile;
+        into.insert(rows[size_t(i)].kod, {i, ile});
+        i += ile;
+    }
+}
+
+template <class Row>
+std::vector<const Row*> Dokladnie(const std::vector<Row>& rows,
+                                  const QHash<QString, std::pair<int, int>>& indeks, const QString& kod) {
+    std::vector<const Row*> found;
+    const auto it = indeks.constFind(kod);
+    if (it != indeks.constEnd()) {
+        found.reserve(size_t(it->second));
+        for (int i = it->first; i < it->first + it->second; ++i)
+            found.push_back(&rows[size_t(i)]);
+    }
+    return found;
+}
+
+void Sklady(const QHash<QString, QStringList>& listy, QHash<QString, TParametryJGP::SkladListy>& into) {
+    for (auto it = listy.cbegin(); it != listy.cend(); ++it) {
+        TParametryJGP::SkladListy sklad;
+        bool ascii = true;
+        for (const QString& kod : *it) {
+            const QString przyciety = kod.trimmed();
+            ascii =
+                std::all_of(przyciety.cbegin(), przyciety.cend(), [](QChar c) { return c.unicode() < 0x80; });
+            if (!ascii) {
+                break;
+            }
+            ++sklad.wgMalych[przyciety.toLower()];
+            ++sklad.dokladnie[przyciety];
+        }
+        if (ascii) {
+            into.insert(it.key(), std::move(sklad));
+        }
+    }
+}
+
 void WczytajOgraniczenia(TdmDataBase& db, TKvnSqlQuery& query, const char* tabela, int wersja,
                          QHash<QString, TParametryJGP::Ograniczenie>& into) {
     db.QuickExecSQL(query,
@@ -131,12 +176,15 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
                      [](const Procedura& a, const Procedura& b) { return a.kod < b.kod; });
     std::stable_sort(p.rozpoznania.begin(), p.rozpoznania.end(),
                      [](const Rozpoznanie& a, const Rozpoznanie& b) { return a.kod < b.kod; });
+    Indeks(p.procedury, p.procedurWgKodu);
+    Indeks(p.rozpoznania, p.rozpoznanWgKodu);
     for (const Procedura& wiersz : p.procedury) {
         p.listyProcedur[wiersz.kodListy] << wiersz.kod;
     }
     for (const Rozpoznanie& wiersz : p.rozpoznania) {
         p.listyRozpoznan[wiersz.kodListy] << wiersz.kod;
     }
+    p.UlozSklady();
 
     // The rules are joined to their group and points rows here: the database would walk every
     // rule of the version for each group, as no index leads from a group to its rules.
@@ -248,14 +296,21 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
     return p;
 }
 
+void TParametryJGP::UlozSklady() {
+    skladyProcedur.clear();
+    skladyRozpoznan.clear();
+    Sklady(listyProcedur, skladyProcedur);
+    Sklady(listyRozpoznan, skladyRozpoznan);
+}
+
 std::vector<const TParametryJGP::Procedura*> TParametryJGP::Procedury(const QString& kod,
                                                                       bool prefiks) const {
-    return Zakres(procedury, kod, prefiks);
+    return prefiks ? Zakres(procedury, kod, true) : Dokladnie(procedury, procedurWgKodu, kod);
 }
 
 std::vector<const TParametryJGP::Rozpoznanie*> TParametryJGP::Rozpoznania(const QString& kod,
                                                                           bool prefiks) const {
-    return Zakres(rozpoznania, kod, prefiks);
+    return prefiks ? Zakres(rozpoznania, kod, true) : Dokladnie(rozpoznania, rozpoznanWgKodu, kod);
 }
 
 std::vector<const TParametryJGP::Regula*> TParametryJGP::Reguly(const QString& typListy,

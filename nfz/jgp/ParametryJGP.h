@@ -111,12 +111,26 @@ struct TParametryJGP {
 
     std::vector<Procedura> procedury;     // by code
     std::vector<Rozpoznanie> rozpoznania; // by code
+    // A code → its first row in `procedury` / `rozpoznania` and their count.
+    QHash<QString, std::pair<int, int>> procedurWgKodu;
+    QHash<QString, std::pair<int, int>> rozpoznanWgKodu;
     std::vector<Regula> reguly;
     std::vector<int> regulyWgList;                   // rules, list by list, by group then columns
     QHash<QString, std::pair<int, int>> regulyListy; // "TYP\nkod" → its first rule there, count
     QHash<QString, QStringList> listyProcedur;       // list code → its procedure codes
     QHash<QString, QStringList> listyRozpoznan;      // list code → its diagnosis codes
-    QHash<QString, QString> kodyProduktu;            // group → JGP_GRUPY.kod_prod
+    // A list's codes, trimmed, counted by their lower-case form and as they are; made for lists
+    // of ASCII codes (all of them in practice). The rule test looks the stay's few codes up here
+    // instead of walking the list's many.
+    struct SkladListy {
+        QHash<QString, int> wgMalych;
+        QHash<QString, int> dokladnie;
+    };
+    QHash<QString, SkladListy> skladyProcedur;
+    QHash<QString, SkladListy> skladyRozpoznan;
+    // Makes both from the lists (the read of a version does).
+    void UlozSklady();
+    QHash<QString, QString> kodyProduktu; // group → JGP_GRUPY.kod_prod
     QHash<QString, Ograniczenie> ograniczeniaPobytu;
     QHash<QString, Ograniczenie> ograniczeniaWieku;
     QHash<QString, QList<int>> trybyPrzyjecia;

@@ -3,6 +3,9 @@
 #include "helpers/finfunc/FinFunc.h"
 #include "platform/xml/XmlNode.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 using K = TParametryJGP::Kolumny;
@@ -29,6 +32,69 @@ int WJednostkach(int dni, const QString& jednostka) {
         return dni / 7;
     }
     return dni;
+}
+
+// A list's code without blanks around it. The codes are kept as read and hardly ever have any:
+// such a code is handed on as it is, without a trimmed copy in the rule test's innermost loop.
+const QString& Przyciety(const QString& kod, QString& przyciety) {
+    if (kod.isEmpty() || (!kod.front().isSpace() && !kod.back().isSpace())) {
+        return kod;
+    }
+    przyciety = kod.trimmed();
+    return przyciety;
+}
+
+// The codes of a list, looked up without a copy of the list (a range over a copy would detach it).
+const QStringList& Lista(const QHash<QString, QStringList>& listy, const QString& kod) {
+    static const QStringList pusta;
+    const auto it = listy.constFind(kod);
+    return it == listy.constEnd() ? pusta : *it;
+}
+
+using Sklad = TParametryJGP::SkladListy;
+
+const Sklad* SkladListy(const QHash<QString, Sklad>& sklady, const QString& kod) {
+    const auto it = sklady.constFind(kod);
+    return it == sklady.constEnd() ? nullptr : &*it;
+}
+
+bool Ascii(QStringView text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// What the walk over a list's codes counts, LiczbaProcedur of each code summed: a code counts
+// the stay's keys it begins followed by ';', so each key counts the codes equal (in either case)
+// to its parts before a ';'. Nothing when a key is not ASCII: the walk decides.
+std::optional<int> ProceduryNaLiscie(const TStanRegulJGP& stan, const Sklad& sklad) {
+    int suma = 0;
+    for (auto it = stan.lprocedur.constBegin(); it != stan.lprocedur.constEnd(); ++it) {
+        const QString& klucz = it.key();
+        if (!Ascii(klucz)) {
+            return std::nullopt;
+        }
+        for (qsizetype at = klucz.indexOf(u';'); at >= 0; at = klucz.indexOf(u';', at + 1)) {
+            suma += sklad.wgMalych.value(klucz.left(at).toLower());
+        }
+    }
+    return suma;
+}
+
+// Whether a code of the list other than the excluded one is among the stay's (in either case),
+// as the walk over the list's codes finds it. Nothing when a stay's code is not ASCII.
+std::optional<bool> RozpoznanieNaLiscie(const QStringList& lista, const Sklad& sklad,
+                                        const QString& wylaczone) {
+    const int wylaczonych = wylaczone.isEmpty() ? 0 : sklad.dokladnie.value(wylaczone);
+    for (const QString& kod : lista) {
+        if (!Ascii(kod)) {
+            return std::nullopt;
+        }
+        const QString male = kod.toLower();
+        const int ile = sklad.wgMalych.value(male);
+        if (ile > (wylaczonych > 0 && wylaczone.toLower() == male ? wylaczonych : 0)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool NaLiscie(const QStringList& lista, const QString& kod, const QString& wylaczony) {
@@ -79,8 +145,18 @@ public:
         }
         const int min = Liczba(Kolumna(minimum));
         int suma = 0;
-        for (const QString& procedura : m_p.listyProcedur.value(kod)) {
-            suma += LiczbaProcedur(m_s, procedura.trimmed(), wylaczona);
+        const Sklad* sklad = SkladListy(m_p.skladyProcedur, kod);
+        if (const std::optional<int> naLiscie = sklad ? ProceduryNaLiscie(m_s, *sklad) : std::nullopt) {
+            suma = *naLiscie;
+            // Each of the list's entries of the excluded code counts its days one fewer.
+            const int wylaczonych = wylaczona.isEmpty() ? 0 : sklad->dokladnie.value(wylaczona);
+            if (wylaczonych > 0 && LiczbaProcedur(m_s, wylaczona, QString()) > 0) {
+                suma -= wylaczonych;
+            }
+        } else {
+            for (const QString& procedura : Lista(m_p.listyProcedur, kod)) {
+                suma += LiczbaProcedur(m_s, Przyciety(procedura, m_przyciety), wylaczona);
+            }
         }
         const bool dosc = suma >= 1 && (min == 0 || (min >= 1 && suma >= min));
         return dosc ||
@@ -93,9 +169,17 @@ public:
         if (kod.isEmpty()) {
             return true;
         }
-        for (const QString& rozpoznanie : m_p.listyRozpoznan.value(kod)) {
-            if (NaLiscie(lista, rozpoznanie.trimmed(), wylaczone)) {
+        const Sklad* sklad = SkladListy(m_p.skladyRozpoznan, kod);
+        if (const std::optional<bool> naLiscie =
+                sklad ? RozpoznanieNaLiscie(lista, *sklad, wylaczone) : std::nullopt) {
+            if (*naLiscie) {
                 return true;
+            }
+        } else {
+            for (const QString& rozpoznanie : Lista(m_p.listyRozpoznan, kod)) {
+                if (NaLiscie(lista, Przyciety(rozpoznanie, m_przyciety), wylaczone)) {
+                    return true;
+                }
             }
         }
         return Blad(QString::fromLatin1(komunikat), QStringLiteral("brak rozpoznania z listy ") + kod);
@@ -123,8 +207,13 @@ public:
         if (kod.isEmpty()) {
             return true;
         }
-        for (const QString& procedura : m_p.listyProcedur.value(kod)) {
-            if (LiczbaProcedur(m_s, procedura.trimmed(), QString()) >= 1) {
+        const Sklad* sklad = SkladListy(m_p.skladyProcedur, kod);
+        if (const std::optional<int> naLiscie = sklad ? ProceduryNaLiscie(m_s, *sklad) : std::nullopt) {
+            return *naLiscie == 0 || Blad("negatywny_test_procedur",
+                                          QStringLiteral("występują procedury z negatywnej listy ") + kod);
+        }
+        for (const QString& procedura : Lista(m_p.listyProcedur, kod)) {
+            if (LiczbaProcedur(m_s, Przyciety(procedura, m_przyciety), QString()) >= 1) {
                 return Blad("negatywny_test_procedur",
                             QStringLiteral("występują procedury z negatywnej listy ") + kod);
             }
@@ -137,8 +226,15 @@ public:
         if (kod.isEmpty()) {
             return true;
         }
-        for (const QString& rozpoznanie : m_p.listyRozpoznan.value(kod)) {
-            if (NaLiscie(m_s.lrzas, rozpoznanie.trimmed(), QString())) {
+        const Sklad* sklad = SkladListy(m_p.skladyRozpoznan, kod);
+        if (const std::optional<bool> naLiscie =
+                sklad ? RozpoznanieNaLiscie(m_s.lrzas, *sklad, QString()) : std::nullopt) {
+            return !*naLiscie ||
+                   Blad("negatywny_test_rozpoznania",
+                        QStringLiteral("występują procedury z negatywnej listy z listy ") + kod);
+        }
+        for (const QString& rozpoznanie : Lista(m_p.listyRozpoznan, kod)) {
+            if (NaLiscie(m_s.lrzas, Przyciety(rozpoznanie, m_przyciety), QString())) {
                 return Blad("negatywny_test_rozpoznania",
                             QStringLiteral("występują procedury z negatywnej listy z listy ") + kod);
             }
@@ -162,6 +258,8 @@ private:
     const TStanRegulJGP& m_s;
     const K& m_k;
     TWerdyktRegulyJGP& m_werdykt;
+    // Room for a list code that does need trimming.
+    QString m_przyciety;
 };
 
 } // namespace
@@ -169,9 +267,20 @@ private:
 int LiczbaProcedur(const TStanRegulJGP& stan, const QString& kod, const QString& wylaczony) {
     const QString poczatek = kod + u';';
     int n = 0;
-    for (auto it = stan.lprocedur.constBegin(); it != stan.lprocedur.constEnd(); ++it) {
+    // A code without letters (as procedure codes are) begins the same keys in either case, and
+    // the keys it begins sit side by side in the map's order from where it would be.
+    const bool bezLiter = std::none_of(poczatek.cbegin(), poczatek.cend(), [](QChar c) {
+        if (c.unicode() < 0x80) {
+            return (c.unicode() | 0x20) >= u'a' && (c.unicode() | 0x20) <= u'z';
+        }
+        return c.toLower() != c || c.toUpper() != c || c.toCaseFolded() != c;
+    });
+    auto it = bezLiter ? stan.lprocedur.lowerBound(poczatek) : stan.lprocedur.constBegin();
+    for (; it != stan.lprocedur.constEnd(); ++it) {
         if (it.key().startsWith(poczatek, Qt::CaseInsensitive)) {
             ++n;
+        } else if (bezLiter) {
+            break;
         }
     }
     if (!wylaczony.isEmpty() && wylaczony == kod && n > 0) {

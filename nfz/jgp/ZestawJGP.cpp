@@ -3,7 +3,24 @@
 namespace {
 
 QString Data(const QDateTime& value) {
-    return value.date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QDate date = value.date();
+    // Written for every movement and procedure of a batch: the digits put down directly, without
+    // the parse of a format.
+    if (!date.isValid() || date.year() < 0 || date.year() > 9999) {
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    char16_t text[10];
+    const auto digits = [&text](int at, int value, int count) {
+        for (int i = count - 1; i >= 0; --i, value /= 10) {
+            text[at + i] = char16_t(u'0' + value % 10);
+        }
+    };
+    digits(0, date.year(), 4);
+    text[4] = u'-';
+    digits(5, date.month(), 2);
+    text[7] = u'-';
+    digits(8, date.day(), 2);
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 int Liczba(const QString& text) {

@@ -320,10 +320,31 @@ public:
             return QByteArrayView("", 0);
         const Chunk& chunk = m_chunks[size_t(ref >> (2 * FieldBits))];
         if (length == WholeChunk)
-            return QByteArrayView(chunk.bytes.get(), chunk.used);
+            return QByteArrayView(chunk.Data(), chunk.used);
         return QByteArrayView(chunk.bytes.get() + ((ref >> FieldBits) & FieldMask), qsizetype(length));
     }
-    void SetText(qsizetype row, QStringView text) override { SetUtf8(row, text.toUtf8()); }
+    QByteArray SharedUtf8(qsizetype row) const override {
+        const quint64 ref = m_refs[size_t(row)];
+        if (ref != NullRef && (ref & FieldMask) == WholeChunk) {
+            const Chunk& chunk = m_chunks[size_t(ref >> (2 * FieldBits))];
+            if (!chunk.shared.isNull())
+                return chunk.shared;
+        }
+        return Utf8(row).toByteArray();
+    }
+    void SetText(qsizetype row, QStringView text) override { ShareUtf8(row, text.toUtf8()); }
+    void ShareUtf8(qsizetype row, const QByteArray& bytes) override {
+        // A long text, a document most often, keeps the bytes it came in rather than a copy.
+        if (size_t(bytes.size()) < OwnChunkBytes) {
+            SetUtf8(row, bytes);
+            return;
+        }
+        m_chunks.push_back(Chunk{});
+        m_chunks.back().shared = bytes;
+        m_chunks.back().used = size_t(bytes.size());
+        m_chunks.back().capacity = size_t(bytes.capacity());
+        m_refs[size_t(row)] = quint64(m_chunks.size() - 1) << (2 * FieldBits) | WholeChunk;
+    }
     void SetUtf8(qsizetype row, QByteArrayView bytes) override {
         const auto length = size_t(bytes.size());
         if (length == 0) {
@@ -348,8 +369,11 @@ public:
 private:
     struct Chunk {
         std::unique_ptr<char[]> bytes;
+        // A long text's own bytes, shared with where they came from, in place of `bytes`.
+        QByteArray shared;
         size_t used = 0;
         size_t capacity = 0;
+        const char* Data() const { return shared.isNull() ? bytes.get() : shared.constData(); }
     };
 
     static constexpr quint64 NullRef = ~quint64(0);

@@ -57,6 +57,11 @@ public:
     // Texts only: the value as it is to be kept (no effect on other types).
     virtual void SetUtf8(qsizetype /*row*/, QByteArrayView /*bytes*/) {}
     virtual void SetText(qsizetype /*row*/, QStringView /*text*/) {}
+    // Texts only: as SetUtf8, but a long text may keep the array itself (shared, not copied).
+    virtual void ShareUtf8(qsizetype row, const QByteArray& bytes) { SetUtf8(row, bytes); }
+    // Texts only: the UTF-8 bytes as an array, sharing a long text's kept array (a copy else;
+    // null for null and other types).
+    virtual QByteArray SharedUtf8(qsizetype row) const { return Utf8(row).toByteArray(); }
 
 protected:
     explicit KvnColumn(KvnFieldType type) : m_type(type) {}

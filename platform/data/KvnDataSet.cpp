@@ -305,10 +305,10 @@ std::optional<QByteArray> KvnDataSet::StoredUtf8(const KvnField& field) const {
     const KvnColumn& column = m_store.Column(field.m_column);
     if (column.IsNull(record.row))
         return std::nullopt;
-    const QByteArrayView bytes = column.Utf8(record.row);
+    QByteArray bytes = column.SharedUtf8(record.row);
     if (bytes.isNull())
         return std::nullopt;
-    return bytes.toByteArray();
+    return bytes;
 }
 
 bool KvnDataSet::FieldIsNull(const KvnField& field) const {

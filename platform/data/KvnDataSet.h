@@ -213,7 +213,8 @@ public:
     // Bytes the rows take (for measuring).
     size_t MemoryBytes() const;
 
-    // The UTF-8 bytes a text field of the current record is stored in, copied without decoding;
+    // The UTF-8 bytes a text field of the current record is stored in, without decoding (a long
+    // text's array shared, a short one's copied);
     // nothing while the record is edited or when the field is null or holds no text.
     std::optional<QByteArray> StoredUtf8(const KvnField& field) const;
 

@@ -177,6 +177,14 @@ void KvnRowLoader::SetUtf8(int column, QByteArrayView value) {
         SetText(column, QString::fromUtf8(value));
 }
 
+void KvnRowLoader::ShareUtf8(int column, const QByteArray& value) {
+    KvnColumn& target = m_store->Column(column);
+    if (!m_translate && KvnIsStringType(target.Type()))
+        target.ShareUtf8(m_row, value);
+    else
+        SetText(column, QString::fromUtf8(value));
+}
+
 void KvnRowLoader::SetBytes(int column, const QByteArray& value) {
     SetValue(column, QVariant(value));
 }

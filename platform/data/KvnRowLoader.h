@@ -40,6 +40,8 @@ public:
     void SetDateTime(int column, const QDate& date, const QTime& time);
     void SetText(int column, QStringView value);
     void SetUtf8(int column, QByteArrayView value);
+    // The same for bytes a long text may keep as they are (a text blob's), not copied.
+    void ShareUtf8(int column, const QByteArray& value);
     void SetBytes(int column, const QByteArray& value);
     // Any value, converted to the column's type as a field would convert it.
     void SetValue(int column, const QVariant& value);

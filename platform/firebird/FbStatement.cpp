@@ -472,6 +472,14 @@ QByteArrayView FbStatement::AsUtf8(int index) const {
     return m_output.Text(at);
 }
 
+QByteArray FbStatement::TextBlobUtf8(int index) const {
+    CheckRow(index);
+    const auto at = static_cast<unsigned>(index);
+    if (m_columns[at].type != FbColumn::Type::TextBlob)
+        throw FbError(QStringLiteral("Kolumna nr %1 wyniku zapytania nie jest tekstem").arg(index + 1));
+    return m_output.IsNull(at) ? QByteArray() : m_textBlobs[at];
+}
+
 qint64 FbStatement::AsJulianDay(int index) const {
     CheckRow(index);
     const FbColumn::Type type = m_columns[static_cast<size_t>(index)].type;

@@ -103,6 +103,9 @@ public:
     // CHAR, VARCHAR and text blobs: the UTF-8 bytes in the fetched row, valid until the next
     // fetch.
     QByteArrayView AsUtf8(int index) const;
+    // A text blob's UTF-8 as the array it was read into, shared rather than copied (null for a
+    // null blob).
+    QByteArray TextBlobUtf8(int index) const;
     QDate AsDate(int index) const;
     QTime AsTime(int index) const;
     QDateTime AsDateTime(int index) const;

@@ -240,3 +240,66 @@ TEST(DataSetOrder, DatesDescendingPutNullsLast) {
     EXPECT_TRUE(ds.Locate("DATA", QDateTime(QDate(2024, 2, 1), QTime(0, 0))));
     EXPECT_EQ(ds.FieldByName("KLUCZ").AsInteger(), 2);
 }
+
+namespace {
+
+class MemoDataSet : public KvnDataSet {
+public:
+    std::function<void(KvnRowLoader&)> Fill;
+
+protected:
+    void OpenData() override {
+        FieldDefs().Clear();
+        FieldDefs().Add("M", KvnFieldType::Memo);
+        KvnRowLoader loader = BeginLoad();
+        Fill(loader);
+    }
+};
+
+} // namespace
+
+// A long text (a document) keeps the array it came in instead of a copy: the rows still read as
+// their own values when the array, the field or the row changes afterwards, beside short texts in
+// the shared chunks.
+TEST(DataSetLoading, LongTextsKeepTheArrayTheyCameInAndStayTheirOwn) {
+    const QString dlugi = QStringLiteral("<a>zażółć</a>").repeated(40000);
+    const QString krotki = QStringLiteral("gęślą jaźń");
+    QByteArray wczytany = dlugi.toUtf8();
+    MemoDataSet ds;
+    ds.Fill = [&](KvnRowLoader& loader) {
+        for (const QByteArray& tekst : {wczytany, krotki.toUtf8(), QByteArray(""), wczytany}) {
+            loader.AppendRow();
+            loader.ShareUtf8(0, tekst);
+        }
+        loader.AppendRow();
+    };
+    ds.Open();
+    wczytany.fill('x');
+    const QStringList oczekiwane = {dlugi, krotki, QString(), dlugi, QString()};
+    for (int i = 0; i < int(oczekiwane.size()); ++i, ds.Next()) {
+        EXPECT_EQ(ds.FieldByName("M").AsString(), oczekiwane[i]) << i;
+        EXPECT_EQ(ds.FieldByName("M").IsNull(), i == 4) << i;
+        const std::optional<QByteArray> zapisany = ds.StoredUtf8(ds.FieldByName("M"));
+        EXPECT_EQ(zapisany.has_value(), i != 4) << i;
+        EXPECT_EQ(zapisany.value_or(QByteArray()), oczekiwane[i].toUtf8()) << i;
+    }
+
+    // A long value posted, then the text it was given changed: the row keeps what was posted; the
+    // bytes handed out for a statement are the row's and stay so when the row changes again.
+    ds.First();
+    QString nowy = QStringLiteral("<b>ą</b>").repeated(50000);
+    ds.Edit();
+    ds.FieldByName("M").SetAsString(nowy);
+    ds.Post();
+    const QString posted = nowy;
+    nowy.fill(u'y');
+    EXPECT_EQ(ds.FieldByName("M").AsString(), posted);
+    const QByteArray dlaZapytania = ds.StoredUtf8(ds.FieldByName("M")).value_or(QByteArray());
+    ds.Edit();
+    ds.FieldByName("M").SetAsString(krotki);
+    ds.Post();
+    EXPECT_EQ(dlaZapytania, posted.toUtf8());
+    EXPECT_EQ(ds.FieldByName("M").AsString(), krotki);
+    ds.Next();
+    EXPECT_EQ(ds.FieldByName("M").AsString(), krotki);
+}

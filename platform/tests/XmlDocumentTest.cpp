@@ -379,3 +379,72 @@ TEST(XmlDocument, ADocumentOfMoreThanTenMegabytesParses) {
     const XmlDocument document = XmlDocument::Parse(data);
     EXPECT_EQ(document.Root().ChildElements().size(), 14000u);
 }
+
+// A node written alone reads as it does in its document: written in place when no namespace
+// declaration above it is needed, from a copy carrying the declarations it uses else.
+TEST(XmlDocument, NodesWrittenAloneReadAsInTheirDocument) {
+    const XmlDocument source =
+        XmlDocument::Parse("<!-- przed --><r a='1'><w><x xml:lang='pl' b='\"'>\xC5\xBC&lt;</x><y/></w>"
+                           "<z xmlns:p='urn:p'><p:q/></z></r>");
+    const XmlNode root = source.Root();
+    const XmlNode w = root.FindChild(QStringLiteral("w"));
+    const XmlNode z = root.FindChild(QStringLiteral("z"));
+    const struct {
+        const char* name;
+        XmlNode node;
+        bool indent;
+        QByteArray text;
+    } cases[] = {
+        {"root", root, false,
+         "<r a=\"1\"><w><x xml:lang=\"pl\" b=\"&quot;\">\xC5\xBC&lt;</x><y/></w><z "
+         "xmlns:p=\"urn:p\"><p:q/></z></r>"},
+        {"inner", w, false, "<w><x xml:lang=\"pl\" b=\"&quot;\">\xC5\xBC&lt;</x><y/></w>"},
+        {"inner indented", w, true, "<w>\n  <x xml:lang=\"pl\" b=\"&quot;\">\xC5\xBC&lt;</x>\n  <y/>\n</w>"},
+        {"own declaration", z, false, "<z xmlns:p=\"urn:p\"><p:q/></z>"},
+        {"declared above", z.FirstChildElement(), false, "<p:q xmlns:p=\"urn:p\"/>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.node.ToUtf8(c.indent), c.text) << c.name;
+        EXPECT_EQ(XmlDocument::Parse(c.node.ToUtf8()).Root().NamespaceUri(), c.node.NamespaceUri()) << c.name;
+    }
+}
+
+TEST(XmlDocument, AttributeAndElementNamesMustBeXmlNames) {
+    const struct {
+        const char* name;
+        bool valid;
+    } cases[] = {{"a", true},
+                 {"_a.b-c9", true},
+                 {"za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87", true},
+                 {"\xC5\xBC"
+                  "1",
+                  true},
+                 {"", false},
+                 {"9a", false},
+                 {"-a", false},
+                 {".a", false},
+                 {"a b", false},
+                 {"a:b", false},
+                 {"a=", false},
+                 {"a\xC2\xA0", false}};
+    for (const auto& c : cases) {
+        XmlDocument document = XmlDocument::Create(QStringLiteral("r"));
+        XmlNode root = document.Root();
+        const QString name = QString::fromUtf8(c.name);
+        const auto attribute = [&] { root.SetAttribute(name, QStringLiteral("1")); };
+        const auto bound = [&] { root.SetAttribute(c.name, QStringLiteral("1")); };
+        const auto element = [&] { root.AddElement(name, QString()); };
+        if (c.valid) {
+            EXPECT_NO_THROW(attribute()) << c.name;
+            EXPECT_NO_THROW(bound()) << c.name;
+            EXPECT_NO_THROW(element()) << c.name;
+            EXPECT_EQ(root.Attribute(name), QStringLiteral("1")) << c.name;
+        } else {
+            EXPECT_THROW(attribute(), EKvnError) << c.name;
+            EXPECT_THROW(bound(), EKvnError) << c.name;
+            if (!name.contains(u':')) {
+                EXPECT_THROW(element(), EKvnError) << c.name;
+            }
+        }
+    }
+}

@@ -283,8 +283,8 @@ xmlNode* RequireElement(const XmlNode& node) {
 }
 
 void RequireName(const QualifiedName& name, const char* tag) {
-    if (*name.local == 0 || xmlValidateNCName(name.local, 0) != 0 ||
-        (!name.prefix.empty() && xmlValidateNCName(name.Prefix(), 0) != 0)) {
+    if (!XmlSupport::IsNCName(reinterpret_cast<const char*>(name.local)) ||
+        (!name.prefix.empty() && !XmlSupport::IsNCName(name.prefix.c_str()))) {
         throw EKvnError(QStringLiteral("Niepoprawna nazwa w dokumencie XML: \"%1\"").arg(Named(tag)));
     }
 }

@@ -195,21 +195,7 @@ QByteArray XmlDocument::ToUtf8(const XmlWriteOptions& options) const {
     if (m_doc == nullptr) {
         return {};
     }
-    const std::unique_ptr<xmlBuffer, void (*)(xmlBuffer*)> buffer(xmlBufferCreate(), xmlBufferFree);
-    int saveOptions = options.Indent ? XML_SAVE_FORMAT : 0;
-    if (!options.Declaration) {
-        saveOptions |= XML_SAVE_NO_DECL;
-    }
-    xmlSaveCtxt* save = xmlSaveToBuffer(buffer.get(), "UTF-8", saveOptions);
-    if (save == nullptr || xmlSaveDoc(save, m_doc) < 0) {
-        if (save != nullptr) {
-            xmlSaveClose(save);
-        }
-        throw EKvnError(QStringLiteral("Nie można zapisać dokumentu XML"));
-    }
-    xmlSaveClose(save);
-    return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
-                      xmlBufferLength(buffer.get()));
+    return XmlSupport::Write(reinterpret_cast<xmlNode*>(m_doc), options.Declaration, options.Indent);
 }
 
 QString XmlDocument::ToString(const XmlWriteOptions& options) const {

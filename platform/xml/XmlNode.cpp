@@ -78,7 +78,7 @@ xmlNode* FindDescendantOf(xmlNode* node, const QByteArray& localName, const QStr
 }
 
 void CheckName(const QString& name) {
-    if (name.isEmpty() || xmlValidateNCName(Utf8(name), 0) != 0) {
+    if (name.isEmpty() || !XmlSupport::IsNCName(Utf8(name).data())) {
         throw EKvnError(QStringLiteral("Niepoprawna nazwa w dokumencie XML: \"%1\"").arg(name));
     }
 }
@@ -303,7 +303,7 @@ void XmlNode::SetAttribute(const QString& name, const QString& value) {
 void XmlNode::SetAttribute(const char* utf8Name, const QString& value) {
     Require(m_node);
     const xmlChar* name = reinterpret_cast<const xmlChar*>(utf8Name);
-    if (*utf8Name == 0 || xmlValidateNCName(name, 0) != 0) {
+    if (!XmlSupport::IsNCName(utf8Name)) {
         throw EKvnError(
             QStringLiteral("Niepoprawna nazwa w dokumencie XML: \"%1\"").arg(QString::fromUtf8(utf8Name)));
     }
@@ -472,7 +472,17 @@ QByteArray XmlNode::ToUtf8(bool indent) const {
     if (m_node == nullptr) {
         return {};
     }
-    // A standalone copy, so that prefixes declared above the node stay bound in the text.
+    // A node below no namespace declaration needs none of its ancestors' to read the same alone,
+    // and is written where it is; else from a standalone copy, so that prefixes declared above the
+    // node stay bound in the text.
+    bool declaredAbove = false;
+    for (const xmlNode* above = m_node->parent; above != nullptr && above->type == XML_ELEMENT_NODE;
+         above = above->parent) {
+        declaredAbove = declaredAbove || above->nsDef != nullptr;
+    }
+    if (m_node->type == XML_ELEMENT_NODE && !declaredAbove) {
+        return XmlSupport::Write(m_node, false, indent);
+    }
     const XmlDocument copy = XmlDocument::FromCopy(*this);
     XmlWriteOptions options;
     options.Declaration = false;

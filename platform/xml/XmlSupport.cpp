@@ -4,6 +4,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/xmlmemory.h>
+#include <libxml/xmlsave.h>
 #include <mutex>
 
 namespace XmlSupport {
@@ -42,7 +43,12 @@ bool IsXmlCharacter(char16_t code) {
 
 void CheckCharacters(const QString& text) {
     const qsizetype length = text.size();
-    for (qsizetype i = 0; i < length; ++i) {
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype start = 0;
+    // Most text is below the surrogates and above the controls: passed over without more tests.
+    while (start < length && units[start] >= 0x20 && units[start] < 0xD800)
+        ++start;
+    for (qsizetype i = start; i < length; ++i) {
         const QChar c = text.at(i);
         // Characters beyond the basic plane are allowed, but only as whole surrogate pairs.
         if (c.isHighSurrogate() && i + 1 < length && text.at(i + 1).isLowSurrogate()) {
@@ -54,6 +60,54 @@ void CheckCharacters(const QString& text) {
                                 .arg(static_cast<uint>(c.unicode())));
         }
     }
+}
+
+namespace {
+
+int AppendTo(void* context, const char* bytes, int length) {
+    static_cast<QByteArray*>(context)->append(bytes, length);
+    return length;
+}
+
+} // namespace
+
+QByteArray Write(xmlNode* node, bool declaration, bool indent) {
+    QByteArray text;
+    int options = indent ? XML_SAVE_FORMAT : 0;
+    if (!declaration) {
+        options |= XML_SAVE_NO_DECL;
+    }
+    xmlSaveCtxt* save = xmlSaveToIO(AppendTo, nullptr, &text, "UTF-8", options);
+    const bool document = node->type == XML_DOCUMENT_NODE;
+    const long written = save == nullptr ? -1
+                         : document      ? xmlSaveDoc(save, reinterpret_cast<xmlDoc*>(node))
+                                         : xmlSaveTree(save, node);
+    // Closing flushes what the context still holds into the array.
+    if (save != nullptr && xmlSaveClose(save) < 0) {
+        throw EKvnError(QStringLiteral("Nie można zapisać dokumentu XML"));
+    }
+    if (written < 0) {
+        throw EKvnError(QStringLiteral("Nie można zapisać dokumentu XML"));
+    }
+    return text;
+}
+
+bool IsNCName(const char* utf8Name) {
+    const auto* name = reinterpret_cast<const unsigned char*>(utf8Name);
+    const auto letter = [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    };
+    if (letter(name[0])) {
+        // Names in code and bindings are ASCII: judged here, without libxml2's walk through Unicode.
+        const unsigned char* c = name + 1;
+        while (letter(*c) || (*c >= '0' && *c <= '9') || *c == '-' || *c == '.')
+            ++c;
+        if (*c == 0)
+            return true;
+        if (*c < 0x80)
+            return false;
+    }
+    return name[0] != 0 && xmlValidateNCName(name, 0) == 0;
 }
 
 void SplitQualifiedName(const QString& name, QString& prefix, QString& localName) {

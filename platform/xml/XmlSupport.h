@@ -45,6 +45,12 @@ struct XmlFreeDeleter {
 };
 using XmlString = std::unique_ptr<xmlChar, XmlFreeDeleter>;
 
+// The document (a document node) or the element alone written as UTF-8, straight into the array.
+QByteArray Write(xmlNode* node, bool declaration, bool indent);
+
+// Whether a UTF-8 name is an XML name without a colon (an element's or attribute's local name).
+bool IsNCName(const char* utf8Name);
+
 // "prefix:local" into its parts; an unprefixed name gives an empty prefix.
 void SplitQualifiedName(const QString& name, QString& prefix, QString& localName);
 

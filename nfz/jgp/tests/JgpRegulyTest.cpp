@@ -109,6 +109,18 @@ TEST_F(JgpRegulyTest, ProceduresCountTheirDaysLessTheOneThatFoundTheGroup) {
     EXPECT_EQ(LiczbaProcedur(stan, QStringLiteral("47.01"), QStringLiteral("47.01")), 1);
     EXPECT_EQ(LiczbaProcedur(stan, QStringLiteral("47.01"), QStringLiteral("47.09")), 2);
     EXPECT_EQ(LiczbaProcedur(stan, QStringLiteral("47.09"), QStringLiteral("47.09")), 0);
+
+    // Keys of other codes sorting among a code's own, and a code with letters met in either case.
+    stan.lprocedur = {{QStringLiteral("47.01;2020-03-01"), 1}, {QStringLiteral("47.011;2020-03-01"), 1},
+                      {QStringLiteral("47.01;2020-03-03"), 1}, {QStringLiteral("47.0;2020-03-02"), 1},
+                      {QStringLiteral("47.02;2020-03-01"), 1}, {QStringLiteral("Z1;2020-03-01"), 1},
+                      {QStringLiteral("z1;2020-03-02"), 1},    {QStringLiteral("Z12;2020-03-02"), 1}};
+    const struct {
+        const char* kod;
+        int dni;
+    } przypadki[] = {{"47.01", 2}, {"47.0", 1}, {"47.011", 1}, {"47", 0}, {"z1", 2}, {"Z1", 2}, {"Z12", 1}};
+    for (const auto& p : przypadki)
+        EXPECT_EQ(LiczbaProcedur(stan, QString::fromLatin1(p.kod), QString()), p.dni) << p.kod;
 }
 
 TEST_F(JgpRegulyTest, TheFirstFailingConditionNamesItselfAndTheRuleIsMarked) {
@@ -246,6 +258,92 @@ TEST_F(JgpRegulyTest, TheFirstFailingConditionNamesItselfAndTheRuleIsMarked) {
         EXPECT_EQ(Werdykt(wpis, c.kolumny), c.werdykt) << c.name;
         EXPECT_EQ(poprawna, c.werdykt == u"poprawna=true") << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The list look-ups made for the rule test against the walk over the lists' codes they stand for,
+// over the same version without them: every verdict and message the same.
+TEST(JgpListyRegulTest, ListLookUpsJudgeAsTheWalkOverTheListsCodes) {
+    using K = TParametryJGP::Kolumny;
+    TParametryJGP przejscie;
+    przejscie.listyProcedur = {{QStringLiteral("LP"),
+                                {QStringLiteral("47.01"), QStringLiteral("47.01"), QStringLiteral(" 47.02 "),
+                                 QStringLiteral("ab1"), QStringLiteral("47")}},
+                               {QStringLiteral("LN"), {QStringLiteral("99.99")}},
+                               {QStringLiteral("LZ"), {QStringLiteral("47.01"), QStringLiteral("ż1")}}};
+    przejscie.listyRozpoznan = {
+        {QStringLiteral("LR"), {QStringLiteral("A09.0"), QStringLiteral(" k35.8"), QStringLiteral("K35.8")}},
+        {QStringLiteral("LU"), {QStringLiteral("Ż01"), QStringLiteral("A09.0")}}};
+    TParametryJGP zSkladami = przejscie;
+    zSkladami.UlozSklady();
+    // The lists with a code beyond ASCII are left to the walk.
+    ASSERT_EQ(zSkladami.skladyProcedur.size(), 2);
+    ASSERT_EQ(zSkladami.skladyRozpoznan.size(), 1);
+
+    const auto stan = [](std::initializer_list<const char*> procedury, QStringList rzas, QStringList rwsp) {
+        TStanRegulJGP s;
+        for (const char* klucz : procedury)
+            s.lprocedur[QString::fromUtf8(klucz)] = 1;
+        s.lrzas = std::move(rzas);
+        s.lrwsp = std::move(rwsp);
+        return s;
+    };
+    const std::vector<TStanRegulJGP> stany = {
+        stan({"47.01;2020-03-01", "47.01;2020-03-02", "AB1;2020-03-01", "47.02;2020-03-01"},
+             {QStringLiteral("k35.8")}, {QStringLiteral("A09.0")}),
+        stan({"47;01;2020-03-01", "99.99;2020-03-01"}, {QStringLiteral("A09.0")}, {}),
+        stan({"47.011;2020-03-01", "47.01;2020-03-04"}, {QStringLiteral("Ż01")}, {QStringLiteral("a09.0")}),
+        stan({"łó;2020-03-01", "47.01;2020-03-01"}, {QStringLiteral("K35.8"), QStringLiteral("ą1")}, {}),
+        stan({}, {}, {}),
+    };
+    const std::vector<std::vector<std::pair<K::Kolumna, const char*>>> reguly = {
+        {{K::lproc1, "LP"}},
+        {{K::lproc1, "LP"}, {K::mproc1, "2"}},
+        {{K::lproc1, "LP"}, {K::mproc1, "3"}},
+        {{K::lproc1, "LP"}, {K::mproc1, "5"}},
+        {{K::lproc2, "LZ"}},
+        {{K::rzas, "LR"}},
+        {{K::rwsp1, "LR"}},
+        {{K::rzas, "LU"}},
+        {{K::nproc, "LN"}},
+        {{K::nproc, "LP"}},
+        {{K::nrzas, "LR"}},
+        {{K::lproc1, "BRAK"}},
+        {{K::rzas, "BRAK"}},
+    };
+    const QStringList procedury = {QString(), QStringLiteral("47.01"), QStringLiteral("47.02"),
+                                   QStringLiteral(" 47.02 "), QStringLiteral("ab1")};
+    const QStringList rozpoznania = {QString(), QStringLiteral("K35.8"), QStringLiteral("k35.8"),
+                                     QStringLiteral("A09.0")};
+    int poprawne = 0;
+    int bledne = 0;
+    for (std::size_t s = 0; s < stany.size(); ++s) {
+        for (std::size_t r = 0; r < reguly.size(); ++r) {
+            K kolumny;
+            for (const auto& [kolumna, wartosc] : reguly[r])
+                kolumny[kolumna] = QString::fromLatin1(wartosc);
+            for (const QString& procedura : procedury) {
+                for (const QString& rozpoznanie : rozpoznania) {
+                    const TWerdyktRegulyJGP oczekiwany =
+                        TestRegulyGrupy(przejscie, stany[s], kolumny, procedura, rozpoznanie);
+                    const TWerdyktRegulyJGP werdykt =
+                        TestRegulyGrupy(zSkladami, stany[s], kolumny, procedura, rozpoznanie);
+                    const std::string gdzie = "stay " + std::to_string(s) + ", rule " + std::to_string(r) +
+                                              ", excluded " + procedura.toStdString() + "/" +
+                                              rozpoznanie.toStdString();
+                    EXPECT_EQ(werdykt.poprawna, oczekiwany.poprawna) << gdzie;
+                    EXPECT_EQ(werdykt.atrybut, oczekiwany.atrybut) << gdzie;
+                    EXPECT_EQ(werdykt.komunikat, oczekiwany.komunikat) << gdzie;
+                    (oczekiwany.poprawna ? poprawne : bledne) += 1;
+                }
+            }
+        }
+    }
+    EXPECT_GT(poprawne, 50);
+    EXPECT_GT(bledne, 50);
 }
 
 } // namespace
