@@ -8,14 +8,6 @@ class TKvnSqlQuery;
 // Texts of stays and insurance for the ward, admission and clinic windows, the identifiers of an
 // NFZ installation and the latest measurements of a patient.
 
-// One accommodation period of a stay, kept by the accommodation dialog with its line.
-class TDaneZakwaterowania {
-public:
-    QString vKod;
-    QDateTime vPoczatek;
-    QDateTime vKoniec;
-};
-
 // query: the query to read with, nullptr for one of its own.
 QString OpisLozka(TKvnSqlQuery* query, int bedKey);
 QString OpisPrzepustki(TKvnSqlQuery* query, int passKey);
