@@ -31,6 +31,7 @@ TdmDokumentyKsiegowe::TdmDokumentyKsiegowe(QObject* parent) : QObject(parent) {
     UtworzZbiory();
     UstawZdarzeniaPrzelewow();
     UstawZdarzeniaSaldDoRozliczenia();
+    UtworzPolaWykazuSald();
     UtworzMemo();
     UtworzPolaObliczaneNaglowka();
     FdmRejestryVAT = new TdmRejestryVAT(this);

@@ -209,6 +209,19 @@ public:
     void PozycjePrzelewowUsun();
     void PozycjePrzelewowWyczysc();
 
+    // Open balances of one account pattern ("%" when empty) and object of the module's year and
+    // entity; AWar is a condition on the balance's sums written by the calling code. With
+    // ADoRozliczenia the rows are copied into SaldaDoRozliczenia.
+    void WykazSaldOtworz(const QString& AKlucze, const QString& ATypDotyczy, int ADotyczy,
+                         const QString& AWar, bool ADoRozliczenia);
+    // Open firm balances of the year, of one firm when AFirma > 0, of the entity or (grouped) of
+    // the user's entities.
+    void WykazSaldOtworz(bool AGrupowoPodmioty, int ARok, int APodmiot, int AFirma, const QString& AWar,
+                         bool ADoRozliczenia);
+    // Balances of one account pattern and object, the settled ones too unless ANierozliczone.
+    void WykazSaldOtworz(const QString& AKlucze, const QString& ATypDotyczy, int ADotyczy,
+                         bool ANierozliczone);
+
     // Fills SaldaDoRozliczenia with a copy of every row of the balances list and sets the six
     // totals to 0; the entry rules stay off while it runs.
     void SaldaDoRozliczeniaWypelnij(KvnDataSet& AWykazSald);
@@ -366,7 +379,13 @@ private:
     // The names of the list are the query's columns; the other variants calculate them empty.
     void UstawNazwyPrzelewow(bool AObliczane);
     void OtworzPrzelewy(const QStringList& sql, const QVariantList& params, bool ALista);
-    QString WarunekPodmiotuPrzelewow(int APodmiot) const;
+    // The entity condition of the lists on the alias: the entity alone, or in group handling the
+    // user's entities (none for the administrator).
+    QString WarunekPodmiotowGrupy(bool AGrupowo, int APodmiot, const QString& AAlias) const;
+    void UtworzPolaWykazuSald();
+    void WykazSaldObliczenia(KvnDataSet& d);
+    void OtworzWykazSald(const QStringList& warunki, const QVariantList& params, const QString& AWar,
+                         bool AGrupowo, bool ADoRozliczenia);
     void UstawZdarzeniaNaglowka();
     // The checks of a header before it is posted, in their order; a refusal is an error with
     // its text, a question answered No abandons the posting silently.

@@ -43,7 +43,9 @@ const QString kPorzadekListy = QStringLiteral("NazwaPodmiotu;NazwaFirmy;Data");
 
 int WlasnaFirma() {
     const TKvnProgram* program = TKvnProgram::Current();
-    return program ? program->Variables.ReadAsString(QStringLiteral("Firma"), QStringLiteral("Klucz")).trimmed().toInt()
+    return program ? program->Variables.ReadAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"))
+                         .trimmed()
+                         .toInt()
                    : 0;
 }
 
@@ -67,12 +69,13 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaPrzelewow() {
         const char* nazwa;
         KvnFieldType typ;
         int rozmiar;
-    } pola[] = {{"KwotaDoDruku", S, 20}, {"KwotaGroszy", I, 0},    {"OdbPrefix", S, 2},     {"OdbBank", S, 8},
-                {"OdbRachunek", S, 40},  {"ZlcPrefix", S, 2},      {"ZlcBank", S, 8},       {"ZlcRachunek", S, 40},
-                {"TytulemRazem", S, 109}, {"Tytulem1a", S, 27},    {"Tytulem1b", S, 27},    {"Tytulem2a", S, 27},
-                {"Tytulem2b", S, 27},    {"ODBNAZWA1", S, 54},     {"OdbNazwa1a", S, 27},   {"OdbNazwa1b", S, 27},
-                {"ODBNAZWA2", S, 54},    {"OdbNazwa2a", S, 27},    {"OdbNazwa2b", S, 27},   {"TypEliksir", S, 2},
-                {"OpisLubSplit", S, 150}};
+    } pola[] = {{"KwotaDoDruku", S, 20}, {"KwotaGroszy", I, 0},  {"OdbPrefix", S, 2},
+                {"OdbBank", S, 8},       {"OdbRachunek", S, 40}, {"ZlcPrefix", S, 2},
+                {"ZlcBank", S, 8},       {"ZlcRachunek", S, 40}, {"TytulemRazem", S, 109},
+                {"Tytulem1a", S, 27},    {"Tytulem1b", S, 27},   {"Tytulem2a", S, 27},
+                {"Tytulem2b", S, 27},    {"ODBNAZWA1", S, 54},   {"OdbNazwa1a", S, 27},
+                {"OdbNazwa1b", S, 27},   {"ODBNAZWA2", S, 54},   {"OdbNazwa2a", S, 27},
+                {"OdbNazwa2b", S, 27},   {"TypEliksir", S, 2},   {"OpisLubSplit", S, 150}};
     for (const auto& f : pola)
         pole(f.nazwa, f.typ, f.rozmiar);
     p.OnCalcFields = [this](KvnDataSet& d) { PrzelewObliczenia(d); };
@@ -88,7 +91,8 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaPrzelewow() {
             auto query = NewQuery();
             const QString sql = typ == u"K" ? QStringLiteral("SELECT Konto FROM Firmy WHERE Klucz = :k")
                                             : QStringLiteral("SELECT Konto FROM Pacjenci WHERE Klucz = :k");
-            UstawLubWyczysc(d, "ODBKONTO", Czytaj(*query, sql, f.AsInteger()) ? Tekst(*query, "Konto") : QString());
+            UstawLubWyczysc(d, "ODBKONTO",
+                            Czytaj(*query, sql, f.AsInteger()) ? Tekst(*query, "Konto") : QString());
         };
     };
     p.AfterScroll = [this](KvnDataSet& d) {
@@ -163,7 +167,8 @@ void TdmDokumentyKsiegowe::PrzelewObliczenia(KvnDataSet& d) {
         ustaw("OdbNazwa2b", Fragment(adres, 27, 27));
     }
     const KvnCurrency kwota = Kwota(d, "KWOTA");
-    ustaw("KwotaDoDruku", QStringLiteral("**") + KvnFormat::FormatCurrency(QStringLiteral("##########0.00"), kwota) +
+    ustaw("KwotaDoDruku", QStringLiteral("**") +
+                              KvnFormat::FormatCurrency(QStringLiteral("##########0.00"), kwota) +
                               QStringLiteral("**"));
     d.FieldByName(QStringLiteral("KwotaGroszy")).SetAsInteger(int(kwota.Rounded(2).Units() / 100));
     for (const auto& [konto, prefix, bank, rachunek] :
@@ -190,9 +195,9 @@ void TdmDokumentyKsiegowe::PrzelewObliczenia(KvnDataSet& d) {
     if (typ == u"K" && Tekst(d, "SPLITPAYMENT") == u"T" && vat > KvnCurrency() && !nip.isEmpty() &&
         !tytul1.isEmpty()) {
         ustaw("TypEliksir", QStringLiteral("53"));
-        ustaw("OpisLubSplit", QStringLiteral("/VAT/") + vat.ToFixed(2, QLatin1Char(',')) + QStringLiteral("/IDC/") +
-                                  nip + QStringLiteral("/INV/") + tytul1.left(35) + QStringLiteral("/TXT/") +
-                                  tytul2.left(33));
+        ustaw("OpisLubSplit", QStringLiteral("/VAT/") + vat.ToFixed(2, QLatin1Char(',')) +
+                                  QStringLiteral("/IDC/") + nip + QStringLiteral("/INV/") + tytul1.left(35) +
+                                  QStringLiteral("/TXT/") + tytul2.left(33));
     } else {
         QString opis;
         for (const QString& czesc : czesci)
@@ -216,9 +221,10 @@ void TdmDokumentyKsiegowe::UstawNazwyPrzelewow(bool AObliczane) {
     }
 }
 
-QString TdmDokumentyKsiegowe::WarunekPodmiotuPrzelewow(int APodmiot) const {
-    if (!GrupowaObslugaPodmiotow)
-        return WarunekPodmiotuFinansowego(APodmiot, QStringLiteral("P"));
+QString TdmDokumentyKsiegowe::WarunekPodmiotowGrupy(bool AGrupowo, int APodmiot,
+                                                    const QString& AAlias) const {
+    if (!AGrupowo)
+        return WarunekPodmiotuFinansowego(APodmiot, AAlias);
     if (FSysdba)
         return {};
     // The keys go into the text as numbers only.
@@ -229,7 +235,7 @@ QString TdmDokumentyKsiegowe::WarunekPodmiotuPrzelewow(int APodmiot) const {
         if (ok)
             klucze << QString::number(klucz);
     }
-    return QStringLiteral("P.Podmiot_finansowy IN (") + klucze.join(QStringLiteral(", ")) + u')';
+    return AAlias + QStringLiteral(".Podmiot_finansowy IN (") + klucze.join(QStringLiteral(", ")) + u')';
 }
 
 void TdmDokumentyKsiegowe::OtworzPrzelewy(const QStringList& sql, const QVariantList& params, bool ALista) {
@@ -241,7 +247,7 @@ void TdmDokumentyKsiegowe::OtworzPrzelewy(const QStringList& sql, const QVariant
 void TdmDokumentyKsiegowe::PrzelewyOtwarcie(TKvnOpenDataObject& AOpenDataObject) {
     QStringList warunki;
     QVariantList params{WlasnaFirma()};
-    const QString podmiot = WarunekPodmiotuPrzelewow(FPodmiot);
+    const QString podmiot = WarunekPodmiotowGrupy(GrupowaObslugaPodmiotow, FPodmiot, QStringLiteral("P"));
     if (!podmiot.trimmed().isEmpty())
         warunki << podmiot;
     const QDateTime pocz = Data(AOpenDataObject, "PrzelewowDataPocz");
@@ -300,7 +306,7 @@ void TdmDokumentyKsiegowe::PrzelewyOtwarcie(TKvnOpenDataObject& AOpenDataObject)
 void TdmDokumentyKsiegowe::PrzelewyOtwarcie(int APodmiot, const QDateTime& APocz, const QDateTime& AKon,
                                             int ATryb) {
     QStringList sql = kListaPrzelewow;
-    const QString podmiot = WarunekPodmiotuPrzelewow(APodmiot);
+    const QString podmiot = WarunekPodmiotowGrupy(GrupowaObslugaPodmiotow, APodmiot, QStringLiteral("P"));
     if (!podmiot.trimmed().isEmpty())
         sql << QStringLiteral("  AND ") + podmiot;
     sql << QStringLiteral("  AND P.Data >= :pocz AND P.Data < :kon AND P.Przelew_z_list IS NULL");
@@ -314,22 +320,27 @@ void TdmDokumentyKsiegowe::PrzelewyOtwarcie(int APodmiot, const QDateTime& APocz
         break;
     case 3:
         sql << QStringLiteral("  AND ") + niewystawiony +
-                   QStringLiteral(" AND P.Kwota > 0 AND COALESCE(P.ZlcKonto, '') <> '' AND COALESCE(P.OdbKonto, '') <> ''");
+                   QStringLiteral(" AND P.Kwota > 0 AND COALESCE(P.ZlcKonto, '') <> '' AND "
+                                  "COALESCE(P.OdbKonto, '') <> ''");
         break;
     default:
         break;
     }
     sql << QStringLiteral("ORDER BY NazwaPodmiotu, NazwaFirmy, P.Data");
-    OtworzPrzelewy(sql, {WlasnaFirma(), QDateTime(APocz.date(), QTime(0, 0)), QDateTime(AKon.date().addDays(1), QTime(0, 0))},
-                   true);
+    OtworzPrzelewy(
+        sql,
+        {WlasnaFirma(), QDateTime(APocz.date(), QTime(0, 0)), QDateTime(AKon.date().addDays(1), QTime(0, 0))},
+        true);
 }
 
-void TdmDokumentyKsiegowe::PrzelewyOtwarcie(const QString& ATypDotyczy, int ADotyczy, const QString& AKlucze) {
-    OtworzPrzelewy({QStringLiteral("SELECT P.* FROM Przelewy P"),
-                    QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("P")),
-                    QStringLiteral("  AND P.TypDotyczy = :typ AND P.Dotyczy = :dotyczy AND P.Klucze LIKE :klucze"),
-                    QStringLiteral("ORDER BY P.Data, P.Klucz")},
-                   {ATypDotyczy, ADotyczy, AKlucze}, false);
+void TdmDokumentyKsiegowe::PrzelewyOtwarcie(const QString& ATypDotyczy, int ADotyczy,
+                                            const QString& AKlucze) {
+    OtworzPrzelewy(
+        {QStringLiteral("SELECT P.* FROM Przelewy P"),
+         QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("P")),
+         QStringLiteral("  AND P.TypDotyczy = :typ AND P.Dotyczy = :dotyczy AND P.Klucze LIKE :klucze"),
+         QStringLiteral("ORDER BY P.Data, P.Klucz")},
+        {ATypDotyczy, ADotyczy, AKlucze}, false);
 }
 
 void TdmDokumentyKsiegowe::PrzelewyAppend() {
@@ -341,7 +352,8 @@ void TdmDokumentyKsiegowe::PrzelewyAppend(int Apodmiot) {
     if (!p.Active())
         PrzelewyOtwarcie(QString(), -1, QString());
     p.Append();
-    p.FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_PRZELEW")));
+    p.FieldByName(QStringLiteral("KLUCZ"))
+        .SetAsInteger(TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_PRZELEW")));
     p.FieldByName(QStringLiteral("PODMIOT_FINANSOWY")).SetAsInteger(Apodmiot);
     p.FieldByName(QStringLiteral("DATA")).SetAsDateTime(KvnClock::Instance().Now().date().startOfDay());
 }
@@ -386,7 +398,8 @@ void TdmDokumentyKsiegowe::PrzelewyUsun() {
     const int klucz = Liczba(p, "KLUCZ");
     WTransakcji(this, [klucz] {
         auto query = NewQuery();
-        for (const char* sql : {"DELETE FROM PozycjePrzelewow WHERE Dokument = :k", "DELETE FROM Przelewy WHERE Klucz = :k"}) {
+        for (const char* sql :
+             {"DELETE FROM PozycjePrzelewow WHERE Dokument = :k", "DELETE FROM Przelewy WHERE Klucz = :k"}) {
             query->Close();
             query->SQL = {QString::fromLatin1(sql)};
             query->Params = {klucz};
@@ -411,15 +424,17 @@ void TdmDokumentyKsiegowe::PrzelewyWyczysc() {
 }
 
 void TdmDokumentyKsiegowe::PozycjePrzelewowOtwarcie(int ADokument) {
-    FPozycjePrzelewow->QuickExecSQL({QStringLiteral("SELECT * FROM PozycjePrzelewow WHERE Dokument = :d ORDER BY Lp")},
-                                    {ADokument});
+    FPozycjePrzelewow->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM PozycjePrzelewow WHERE Dokument = :d ORDER BY Lp")}, {ADokument});
 }
 
-void TdmDokumentyKsiegowe::PozycjePrzelewowOtwarcie(const QString& ATypDotyczy, int ADotyczy, const QString& ASymbol,
-                                                    const QString& AKlucze, const QString& AWar) {
-    QStringList sql{QStringLiteral("SELECT * FROM PozycjePrzelewow P"),
-                    QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("P")),
-                    QStringLiteral("  AND P.TypDotyczy = :typ AND P.Dotyczy = :dotyczy AND P.Symbol = :symbol")};
+void TdmDokumentyKsiegowe::PozycjePrzelewowOtwarcie(const QString& ATypDotyczy, int ADotyczy,
+                                                    const QString& ASymbol, const QString& AKlucze,
+                                                    const QString& AWar) {
+    QStringList sql{
+        QStringLiteral("SELECT * FROM PozycjePrzelewow P"),
+        QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("P")),
+        QStringLiteral("  AND P.TypDotyczy = :typ AND P.Dotyczy = :dotyczy AND P.Symbol = :symbol")};
     QVariantList params{ATypDotyczy, ADotyczy, ASymbol};
     if (!AKlucze.isEmpty()) {
         sql << QStringLiteral("  AND P.Klucze = :klucze");
@@ -448,7 +463,8 @@ void TdmDokumentyKsiegowe::PozycjePrzelewowAppend() {
     pp.FieldByName(QStringLiteral("DOKUMENT")).SetAsInteger(dokument);
     pp.FieldByName(QStringLiteral("LP")).SetAsInteger(lp);
     for (const char* nazwa : {"PODMIOT_FINANSOWY", "TYPDOTYCZY", "DOTYCZY", "KLUCZE"})
-        pp.FieldByName(QString::fromLatin1(nazwa)).SetAsVariant(p.FieldByName(QString::fromLatin1(nazwa)).AsVariant());
+        pp.FieldByName(QString::fromLatin1(nazwa))
+            .SetAsVariant(p.FieldByName(QString::fromLatin1(nazwa)).AsVariant());
     FKwotaPP = {};
     FVatPP = {};
 }

@@ -1,8 +1,8 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/tests/KsiegiTestBed.h"
 #include "framework/dataset/KvnDataModuleKit.h"
-#include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
 #include "platform/core/KvnFormatSettings.h"
 
 #include <QLocale>
@@ -28,16 +28,19 @@ protected:
                   "VALUES (:k, 'Apteka Centralna sp. z o.o.', 'Apteka Centralna', '123-456 32-18', "
                   "'12 1020 1097 0000 1234 5678 9012', '00-950', 'Warszawa')",
                   {Odbiorca});
-        Db().Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, KONTO) VALUES (:k, 'Nowak', 'Jan', '55 1140')",
-                  {Pacjent});
+        Db().Exec(
+            "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, KONTO) VALUES (:k, 'Nowak', 'Jan', '55 1140')",
+            {Pacjent});
     }
 
-    void Przelew(int klucz, const char* typ, int dotyczy, const char* kwota, const char* vat, const char* split,
-                 const char* tytul1, const char* tytul2, const char* data = "2026-05-10", const char* druk = "") {
-        Db().Exec("INSERT INTO Przelewy (KLUCZ, TYPDOTYCZY, DOTYCZY, KLUCZE, KWOTA, VAT, SPLITPAYMENT, TYTULEM1, "
-                  "TYTULEM2, DATA, DRUK, PODMIOT_FINANSOWY) VALUES (:k, :t, :d, '000201', :kw, :v, :s, :t1, :t2, "
-                  ":data, :druk, 0)",
-                  {klucz, typ, dotyczy, kwota, vat, split, tytul1, tytul2, data, druk});
+    void Przelew(int klucz, const char* typ, int dotyczy, const char* kwota, const char* vat,
+                 const char* split, const char* tytul1, const char* tytul2, const char* data = "2026-05-10",
+                 const char* druk = "") {
+        Db().Exec(
+            "INSERT INTO Przelewy (KLUCZ, TYPDOTYCZY, DOTYCZY, KLUCZE, KWOTA, VAT, SPLITPAYMENT, TYTULEM1, "
+            "TYTULEM2, DATA, DRUK, PODMIOT_FINANSOWY) VALUES (:k, :t, :d, '000201', :kw, :v, :s, :t1, :t2, "
+            ":data, :druk, 0)",
+            {klucz, typ, dotyczy, kwota, vat, split, tytul1, tytul2, data, druk});
     }
 
     QString Baza(const char* sql, const QVariantList& params = {}) {
@@ -115,7 +118,9 @@ TEST_F(PrzelewyTest, ItemsKeepTheTransfersAmountAndVatInStepAndAreNumberedAfterT
     pp.FieldByName(QStringLiteral("SYMBOL")).SetAsString(QStringLiteral("FV 1"));
     modul->PozycjePrzelewowZapisz();
     EXPECT_EQ(kwotaBazy(), "100.00/18.70/T");
-    EXPECT_EQ(Baza("SELECT '' || CAST(WYPLACONO AS NUMERIC(18,2)) FROM PozycjePrzelewow WHERE DOKUMENT = 920"), "0.00");
+    EXPECT_EQ(
+        Baza("SELECT '' || CAST(WYPLACONO AS NUMERIC(18,2)) FROM PozycjePrzelewow WHERE DOKUMENT = 920"),
+        "0.00");
 
     modul->PozycjePrzelewowAppend();
     EXPECT_EQ(Liczba(pp, "LP"), 2);
@@ -202,7 +207,8 @@ TEST_F(PrzelewyTest, TheListTakesItsConditionsFromTheDataObjectAndOpensNothingWi
 }
 
 TEST_F(PrzelewyTest, TheListStoresItsRowsByStatementsAndDeletesATransferWithItsItems) {
-    modul->PrzelewyOtwarcie(0, QDateTime(QDate(2026, 1, 1), QTime()), QDateTime(QDate(2026, 12, 31), QTime()), 0);
+    modul->PrzelewyOtwarcie(0, QDateTime(QDate(2026, 1, 1), QTime()), QDateTime(QDate(2026, 12, 31), QTime()),
+                            0);
     TKvnClientDataSet& p = *modul->Przelewy();
     ASSERT_TRUE(p.Active());
     modul->PrzelewyAppend();
@@ -228,7 +234,8 @@ TEST_F(PrzelewyTest, TheListStoresItsRowsByStatementsAndDeletesATransferWithItsI
     EXPECT_EQ(Tekst(p, "ODBKONTO"), "55 1140");
     modul->PrzelewyZapisz(true);
     EXPECT_EQ(Baza("SELECT TYPDOTYCZY || DOTYCZY || ODBKONTO FROM Przelewy WHERE KLUCZ = :k", {klucz}),
-              "C702" "55 1140");
+              "C702"
+              "55 1140");
     EXPECT_FALSE(p.Locate(QStringLiteral("KLUCZ"), klucz)) << "the list shows transfers to firms only";
 
     Przelew(940, "K", Odbiorca, "10", "0", "", "X", "", "2026-04-01");
@@ -252,8 +259,8 @@ TEST_F(PrzelewyTest, ReadyToIssueNeedsAnAmountAndBothAccounts) {
         QString klucze;
     } cases[] = {{1, "950 951 952"}, {2, "953"}, {3, "950"}};
     for (const auto& c : cases) {
-        modul->PrzelewyOtwarcie(0, QDateTime(QDate(2026, 5, 10), QTime()), QDateTime(QDate(2026, 5, 10), QTime()),
-                                c.tryb);
+        modul->PrzelewyOtwarcie(0, QDateTime(QDate(2026, 5, 10), QTime()),
+                                QDateTime(QDate(2026, 5, 10), QTime()), c.tryb);
         TKvnClientDataSet& p = *modul->Przelewy();
         QStringList klucze;
         p.SetIndexFieldNames(QStringLiteral("KLUCZ"));

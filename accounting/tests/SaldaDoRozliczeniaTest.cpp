@@ -84,8 +84,8 @@ TEST_F(SaldaDoRozliczeniaTest, NegativePaymentsAreRefusedAndRowsComeOnlyFromTheB
     WykazSald(wykaz);
     dm.SaldaDoRozliczeniaWypelnij(wykaz);
     TKvnClientDataSet& s = dm.SaldaDoRozliczenia;
-    for (const auto& [pole, komunikat] :
-         {std::pair{"Wplata", "Wpłata nie może być ujemna"}, std::pair{"Wyplata", "Wypłata nie może być ujemna"}}) {
+    for (const auto& [pole, komunikat] : {std::pair{"Wplata", "Wpłata nie może być ujemna"},
+                                          std::pair{"Wyplata", "Wypłata nie może być ujemna"}}) {
         ASSERT_TRUE(s.Locate(QStringLiteral("SYMBOL"), QStringLiteral("FV 1")));
         s.Edit();
         s.FieldByName(QString::fromLatin1(pole)).SetAsCurrency(Kwota("-1"));
