@@ -32,6 +32,7 @@ TdmDokumentyKsiegowe::TdmDokumentyKsiegowe(QObject* parent) : QObject(parent) {
     UstawZdarzeniaPrzelewow();
     UstawZdarzeniaSaldDoRozliczenia();
     UtworzPolaWykazuSald();
+    UtworzPolaPozycjiSald();
     UtworzMemo();
     UtworzPolaObliczaneNaglowka();
     FdmRejestryVAT = new TdmRejestryVAT(this);

@@ -222,6 +222,11 @@ public:
     void WykazSaldOtworz(const QString& AKlucze, const QString& ATypDotyczy, int ADotyczy,
                          bool ANierozliczone);
 
+    // The items of the balances as at a date (the data object's WykazPozycjiSald... fields and
+    // OrderPozycjiSald), with the running and net sides of their balance, its due date and the
+    // days overdue. Sql is a condition of the calling code; OrderPozycjiSald may name columns only.
+    void WykazPozycjiSaldOtworz(TKvnOpenDataObject& AOpenDataObject);
+
     // Fills SaldaDoRozliczenia with a copy of every row of the balances list and sets the six
     // totals to 0; the entry rules stay off while it runs.
     void SaldaDoRozliczeniaWypelnij(KvnDataSet& AWykazSald);
@@ -383,6 +388,23 @@ private:
     // user's entities (none for the administrator).
     QString WarunekPodmiotowGrupy(bool AGrupowo, int APodmiot, const QString& AAlias) const;
     void UtworzPolaWykazuSald();
+    void UtworzPolaPozycjiSald();
+    void PozycjaSaldaObliczenia(KvnDataSet& d);
+    // What the items list computes once per balance.
+    struct TStanSalda {
+        int Saldo = -1;
+        QDate StanNa;
+        KvnCurrency Przelew;
+        QString NalZob;
+        QDateTime DataPlat;
+        KvnCurrency OWn, OMa, OWWn, OWMa, SWn, SMa, SWWn, SWMa;
+        QString Klucze = QStringLiteral("???");
+        QString TypDotyczy;
+        int Dotyczy = 0;
+        QString SymbolKonta;
+    };
+    TStanSalda FStanSalda;
+    void ObliczSaldoPozycji(const KvnDataSet& d);
     void WykazSaldObliczenia(KvnDataSet& d);
     void OtworzWykazSald(const QStringList& warunki, const QVariantList& params, const QString& AWar,
                          bool AGrupowo, bool ADoRozliczenia);

@@ -1,7 +1,10 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/tests/KsiegiTestBed.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnProgram.h"
+#include "platform/core/KvnError.h"
 
 namespace {
 
@@ -40,6 +43,7 @@ protected:
         Pozycja(4, 3, 9604, 4, "10", "10", "2026-04-10");
         Saldo(4, 8, "FV 15", "", "N");
         Pozycja(5, 4, 9605, 4, "70", "0", "2026-04-10");
+        Db().Exec("UPDATE Pozycje_sald P SET SYMBOL = (SELECT S.SYMBOL FROM Salda S WHERE S.KLUCZ = P.SALDO)");
         Db().Exec("INSERT INTO PozycjePrzelewow (DOKUMENT, LP, TYPDOTYCZY, DOTYCZY, KLUCZE, KWOTA, VAT, WYPLACONO, "
                   "WYPLACONOVAT, SYMBOL, PODMIOT_FINANSOWY) VALUES (1, 1, 'K', :d, :k, 300, 69, 100, 0, 'FV 12', 0)",
                   {Odbiorca, Konto});
@@ -120,6 +124,102 @@ TEST_F(WykazSaldTest, FirmBalancesOfAGroupDescribeTheEntityAndLoadTheBalancesToS
     modul->WykazSaldOtworz(false, Rok, 8, 0, QString(), false);
     EXPECT_EQ(w.RecordCount(), 1);
     EXPECT_EQ(Liczba(w, "SALDO"), 4);
+}
+
+} // namespace
+
+namespace {
+
+// An invoice of 1000 (W) due 10 March registered 1 March and a payment of 400 (M) registered
+// 20 March, both items of one balance.
+class PozycjeSaldTest : public WykazSaldTest {
+protected:
+    void SetUp() override {
+        WykazSaldTest::SetUp();
+        Db().Exec("UPDATE Pozycje_sald SET TYPPOZYCJI = 'N', DATA_WYST = '2026-03-01' WHERE KLUCZ = 1");
+        Db().Exec("UPDATE Pozycje_sald SET OPISPK = 'zapłata' WHERE KLUCZ = 2");
+        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, NR_DOKUM, DATA_REJ, OPIS) "
+                  "VALUES (9602, :r, 3, 'B', '3', '2026-03-20', 'Wyciąg')",
+                  {Rok});
+        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, NR_DOKUM, DATA_REJ) "
+                  "VALUES (9603, :r, 4, 'F', '13', '2026-04-01')",
+                  {Rok});
+    }
+
+    TKvnClientDataSet& Otworz(const QDate& stanNa, int rozliczenie = 0) {
+        TKvnOpenDataObject o;
+        o.FieldByName(QStringLiteral("WykazPozycjiSaldStanNa"))->SetAsDateTime(stanNa.startOfDay());
+        o.FieldByName(QStringLiteral("WykazPozycjiSaldTypDotyczy"))->SetAsString(QStringLiteral("K"));
+        o.FieldByName(QStringLiteral("WykazPozycjiSaldRozliczenie"))->SetAsInteger(rozliczenie);
+        o.FieldByName(QStringLiteral("WykazPozycjiSaldKlucze"))->SetAsString(QString::fromLatin1(Konto));
+        modul->WykazPozycjiSaldOtworz(o);
+        return *modul->WykazPozycjiSald();
+    }
+};
+
+TEST_F(PozycjeSaldTest, TheBalanceAsAtADateGivesItsSidesDueDateAndDaysOverdue) {
+    const struct {
+        QDate stanNa;
+        const char *owinien, *oma, *swinien;
+        int zalegle;
+    } cases[] = {{QDate(Rok, 3, 31), "1000", "400", "600", 21}, {QDate(Rok, 3, 15), "1000", "0", "1000", 5},
+                 {QDate(Rok, 3, 9), "1000", "0", "1000", -1}};
+    for (const auto& c : cases) {
+        TKvnClientDataSet& w = Otworz(c.stanNa);
+        ASSERT_TRUE(w.Locate(QStringLiteral("KLUCZ"), 1)) << c.stanNa.toString().toStdString();
+        EXPECT_EQ(w.FieldByName(QStringLiteral("OWINIEN")).AsCurrency(), Kwota(c.owinien));
+        EXPECT_EQ(w.FieldByName(QStringLiteral("OMA")).AsCurrency(), Kwota(c.oma));
+        EXPECT_EQ(w.FieldByName(QStringLiteral("SWINIEN")).AsCurrency(), Kwota(c.swinien));
+        EXPECT_EQ(w.FieldByName(QStringLiteral("SMA")).AsCurrency(), KvnCurrency());
+        if (c.zalegle < 0)
+            EXPECT_TRUE(w.FieldByName(QStringLiteral("Zalegle")).IsNull());
+        else
+            EXPECT_EQ(Liczba(w, "Zalegle"), c.zalegle);
+        EXPECT_EQ(Tekst(w, "Nal_zob"), "N");
+        EXPECT_EQ(Data(w, "SData_plat").date(), QDate(Rok, 3, 10));
+        EXPECT_EQ(w.FieldByName(QStringLiteral("Przelew")).AsCurrency(), Kwota("200"));
+        EXPECT_EQ(Tekst(w, "Nazwa"), "Apteka");
+        EXPECT_EQ(Tekst(w, "Adres"), "00-950 Warszawa");
+    }
+    // The payment is listed only once registered; its row carries the document's description.
+    TKvnClientDataSet& w = Otworz(QDate(Rok, 3, 31));
+    ASSERT_TRUE(w.Locate(QStringLiteral("KLUCZ"), 2));
+    EXPECT_EQ(Tekst(w, "OpisPozycji"), "Wyciąg, zapłata");
+    EXPECT_FALSE(Otworz(QDate(Rok, 3, 15)).Locate(QStringLiteral("KLUCZ"), 2));
+
+    // Open as at the date only; a balance without a due date is never overdue.
+    Db().Exec("UPDATE Pozycje_sald SET DATA_PLAT = NULL WHERE SALDO = 2");
+    TKvnClientDataSet& otwarte = Otworz(QDate(Rok, 4, 30), 1);
+    ASSERT_TRUE(otwarte.Locate(QStringLiteral("KLUCZ"), 3));
+    EXPECT_TRUE(otwarte.FieldByName(QStringLiteral("Zalegle")).IsNull());
+    EXPECT_FALSE(otwarte.Locate(QStringLiteral("KLUCZ"), 4)) << "the settled balance";
+
+    // Paid in full: nothing is overdue.
+    Db().Exec("UPDATE Pozycje_sald SET MA = 1000 WHERE KLUCZ = 2");
+    TKvnClientDataSet& zaplacone = Otworz(QDate(Rok, 3, 31));
+    ASSERT_TRUE(zaplacone.Locate(QStringLiteral("KLUCZ"), 1));
+    EXPECT_TRUE(zaplacone.FieldByName(QStringLiteral("Zalegle")).IsNull());
+    EXPECT_EQ(zaplacone.FieldByName(QStringLiteral("SWINIEN")).AsCurrency(), KvnCurrency());
+    TKvnClientDataSet& rozliczone = Otworz(QDate(Rok, 3, 31), 2);
+    EXPECT_TRUE(rozliczone.Locate(QStringLiteral("KLUCZ"), 1));
+    EXPECT_FALSE(rozliczone.Locate(QStringLiteral("KLUCZ"), 3));
+}
+
+TEST_F(PozycjeSaldTest, TypedTextsAreBoundAndTheSortNamesColumnsOnly) {
+    TKvnOpenDataObject o;
+    o.FieldByName(QStringLiteral("WykazPozycjiSaldKlucze"))->SetAsString(QStringLiteral("x' OR 1=1 --"));
+    modul->WykazPozycjiSaldOtworz(o);
+    EXPECT_EQ(modul->WykazPozycjiSald()->RecordCount(), 0);
+
+    TKvnOpenDataObject z;
+    z.FieldByName(QStringLiteral("OrderPozycjiSald"))->SetAsString(QStringLiteral("PS.Saldo; DELETE FROM Salda"));
+    EXPECT_THROW(modul->WykazPozycjiSaldOtworz(z), EKvnError);
+    z.FieldByName(QStringLiteral("OrderPozycjiSald"))->SetAsString(QStringLiteral("PS.Saldo DESC, PS.Klucz"));
+    modul->WykazPozycjiSaldOtworz(z);
+    TKvnClientDataSet& w = *modul->WykazPozycjiSald();
+    ASSERT_GT(w.RecordCount(), 0);
+    w.First();
+    EXPECT_EQ(Liczba(w, "SALDO"), 2) << "items without their document are not listed";
 }
 
 } // namespace
