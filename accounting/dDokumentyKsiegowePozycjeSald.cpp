@@ -28,16 +28,21 @@ constexpr KvnFieldType I = KvnFieldType::Integer;
 constexpr KvnFieldType K = KvnFieldType::Currency;
 constexpr KvnFieldType D = KvnFieldType::DateTime;
 
-const QString kPorzadekDomyslny = QStringLiteral("PS.Dotyczy, PS.TypDotyczy, PS.Data_wyst, PS.Symbol, PS.Saldo");
+const QString kPorzadekDomyslny =
+    QStringLiteral("PS.Dotyczy, PS.TypDotyczy, PS.Data_wyst, PS.Symbol, PS.Saldo");
 
 const QStringList kPozycjeSald = {
-    QStringLiteral("SELECT PS.*, S.Nota, S.Symbol AS SymbolSalda, S.Rozliczone, S.Wlt_rozliczone, S.Odsetki,"),
+    QStringLiteral(
+        "SELECT PS.*, S.Nota, S.Symbol AS SymbolSalda, S.Rozliczone, S.Wlt_rozliczone, S.Odsetki,"),
     QStringLiteral("  D.Definicja, D.Zaklad, D.Oryginal, D.Typ, D.Typ_dokum, D.Nr_dokum, D.Rok AS Dok_rok,"),
     QStringLiteral("  D.Miesiac AS Dok_miesiac, D.Data_rej AS Dok_data_rej, D.Opis, D.Dane,"),
-    QStringLiteral("  P.Nazwisko, P.Imie, P.Pesel, P.AdrKodPocztowy, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom, P.AdrLokal,"),
-    QStringLiteral("  O.Nazwisko AS OsobyNazwisko, O.Imie AS OsobyImie, O.Pesel AS OsobyPesel, O.Symbol AS OsobySymbol,"),
+    QStringLiteral("  P.Nazwisko, P.Imie, P.Pesel, P.AdrKodPocztowy, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom, "
+                   "P.AdrLokal,"),
+    QStringLiteral("  O.Nazwisko AS OsobyNazwisko, O.Imie AS OsobyImie, O.Pesel AS OsobyPesel, O.Symbol AS "
+                   "OsobySymbol,"),
     QStringLiteral("  F.Nazwa AS Fr_nazwa, F.Grupa AS Fr_grupa, F.Nip AS Fr_nip, F.Ue_kraj AS Fr_ue_kraj,"),
-    QStringLiteral("  F.Ue_nip AS Fr_ue_nip, F.AdrKodPocztowy AS Fr_AdrKodPocztowy, F.AdrMiejscowosc AS Fr_AdrMiejscowosc,"),
+    QStringLiteral("  F.Ue_nip AS Fr_ue_nip, F.AdrKodPocztowy AS Fr_AdrKodPocztowy, F.AdrMiejscowosc AS "
+                   "Fr_AdrMiejscowosc,"),
     QStringLiteral("  F.AdrUlica AS Fr_AdrUlica, F.AdrDom AS Fr_AdrDom, F.AdrLokal AS Fr_AdrLokal"),
     QStringLiteral("FROM Pozycje_sald PS"),
     QStringLiteral("  JOIN Salda S ON S.Klucz = PS.Saldo"),
@@ -59,7 +64,9 @@ bool JestData(const QDateTime& d) {
 
 // Postcode and town, then the street with the house and flat.
 QString AdresWiersza(const KvnDataSet& d, const QString& prefix) {
-    const auto t = [&](const char* kol) { return TekstJesliJest(d, prefix + QString::fromLatin1(kol)).trimmed(); };
+    const auto t = [&](const char* kol) {
+        return TekstJesliJest(d, prefix + QString::fromLatin1(kol)).trimmed();
+    };
     QString adres = t("AdrKodPocztowy");
     AddText(adres, QStringLiteral(" "), t("AdrMiejscowosc"));
     adres = adres.trimmed();
@@ -78,11 +85,12 @@ void TdmDokumentyKsiegowe::UtworzPolaPozycjiSald() {
         const char* nazwa;
         KvnFieldType typ;
         int rozmiar;
-    } pola[] = {{"OWINIEN", K, 0},      {"OMA", K, 0},           {"OWLT_WINIEN", K, 0},   {"OWLT_MA", K, 0},
-                {"SWINIEN", K, 0},      {"SMA", K, 0},           {"SWLT_WINIEN", K, 0},   {"SWLT_MA", K, 0},
-                {"Nazwa", S, 100},      {"Adres", S, 100},       {"Identyfikator", S, 15}, {"OpisDokumentu", S, 40},
-                {"SymbolKonta", S, 40}, {"Przelew", K, 0},       {"TypPlatnosci", S, 1},  {"SData_plat", D, 0},
-                {"Zalegle", I, 0},      {"OpisPozycji", S, 200}, {"Nal_zob", S, 1}};
+    } pola[] = {
+        {"OWINIEN", K, 0},      {"OMA", K, 0},           {"OWLT_WINIEN", K, 0},    {"OWLT_MA", K, 0},
+        {"SWINIEN", K, 0},      {"SMA", K, 0},           {"SWLT_WINIEN", K, 0},    {"SWLT_MA", K, 0},
+        {"Nazwa", S, 100},      {"Adres", S, 100},       {"Identyfikator", S, 15}, {"OpisDokumentu", S, 40},
+        {"SymbolKonta", S, 40}, {"Przelew", K, 0},       {"TypPlatnosci", S, 1},   {"SData_plat", D, 0},
+        {"Zalegle", I, 0},      {"OpisPozycji", S, 200}, {"Nal_zob", S, 1}};
     for (const auto& p : pola)
         w.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar, KvnFieldKind::Calculated);
     w.OnCalcFields = [this](KvnDataSet& d) { PozycjaSaldaObliczenia(d); };
@@ -132,7 +140,8 @@ void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
             porzadek = QStringLiteral("P.Nazwisko, P.Imie, PS.Dotyczy, PS.Symbol, PS.Saldo, PS.Data_wyst");
         } else if (typ == u"P") {
             osoby = QStringLiteral("  JOIN ");
-            porzadek = QStringLiteral("OsobyNazwisko, OsobyImie, PS.Dotyczy, PS.Symbol, PS.Saldo, PS.Data_wyst");
+            porzadek =
+                QStringLiteral("OsobyNazwisko, OsobyImie, PS.Dotyczy, PS.Symbol, PS.Saldo, PS.Data_wyst");
         }
     }
     joiny << firmy + QStringLiteral("Firmy F ON PS.TypDotyczy = 'K' AND F.Klucz = PS.Dotyczy")
@@ -146,10 +155,12 @@ void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
         dodaj(QStringLiteral("PS.Klucze STARTING WITH ?"), {klucze});
     const QString platnosc = Tekst(o, "WykazPozycjiSaldPlatnosc");
     if (!platnosc.isEmpty())
-        dodaj(QStringLiteral("POSITION(('TypPlatnosci=' || CAST(? AS VARCHAR(20))) IN D.Dane) > 0"), {platnosc});
+        dodaj(QStringLiteral("POSITION(('TypPlatnosci=' || CAST(? AS VARCHAR(20))) IN D.Dane) > 0"),
+              {platnosc});
     const QString sumaSalda = QStringLiteral(
         "ABS(COALESCE((SELECT SUM(COALESCE(X.Winien, 0) - COALESCE(X.Ma, 0)) FROM Pozycje_sald X "
-        "JOIN DokumentyKsiegowe XD ON XD.Klucz = X.Dokument WHERE X.Saldo = PS.Saldo AND XD.Data_rej < ?), 0))");
+        "JOIN DokumentyKsiegowe XD ON XD.Klucz = X.Dokument WHERE X.Saldo = PS.Saldo AND XD.Data_rej < ?), "
+        "0))");
     const int rozliczenie = Liczba(o, "WykazPozycjiSaldRozliczenie");
     if (rozliczenie == 1 || Liczba(o, "WykazPozycjiSaldPotwierdzenia") == 1)
         dodaj(sumaSalda + QStringLiteral(" > 0.001"), {poDniu});
@@ -159,14 +170,16 @@ void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
         dodaj(QStringLiteral("D.Zatwierdzil > 0"));
     const int rejestr = Tekst(o, "WykazPozycjiSaldDotyczyRejestru").toInt();
     if (rejestr > 0)
-        dodaj(QStringLiteral("EXISTS(SELECT 1 FROM Pozycje_sald X LEFT JOIN DokumentyKsiegowe XD ON XD.Klucz = "
-                             "X.Dokument WHERE X.Saldo = PS.Saldo AND (XD.Definicja = ? OR X.Bz_definicja = ?))"),
+        dodaj(QStringLiteral(
+                  "EXISTS(SELECT 1 FROM Pozycje_sald X LEFT JOIN DokumentyKsiegowe XD ON XD.Klucz = "
+                  "X.Dokument WHERE X.Saldo = PS.Saldo AND (XD.Definicja = ? OR X.Bz_definicja = ?))"),
               {rejestr, rejestr});
     for (const auto& [od, doDnia, kolumna] :
          {std::tuple{"WykazPozycjiSaldWystawioneOd", "WykazPozycjiSaldWystawioneDo", "Data_wyst"},
           std::tuple{"WykazPozycjiSaldUtworzoneOd", "WykazPozycjiSaldUtworzoneDo", "Utworzono"}}) {
-        const QString najwczesniejsza = QStringLiteral("(SELECT MIN(X.%1) FROM Pozycje_sald X WHERE X.Saldo = PS.Saldo)")
-                                            .arg(QString::fromLatin1(kolumna));
+        const QString najwczesniejsza =
+            QStringLiteral("(SELECT MIN(X.%1) FROM Pozycje_sald X WHERE X.Saldo = PS.Saldo)")
+                .arg(QString::fromLatin1(kolumna));
         const QDateTime a = Data(o, od);
         if (JestData(a))
             dodaj(najwczesniejsza + QStringLiteral(" >= ?"), {a.date().startOfDay()});
@@ -176,13 +189,15 @@ void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
     }
     const QString przeciwne = Tekst(o, "WykazPozycjiSaldPrzeciwstawneKlucze");
     if (!przeciwne.isEmpty())
-        dodaj(QStringLiteral("EXISTS(SELECT 1 FROM Pozycje_sald X JOIN PozDokumentowKsiegowych PK ON PK.Dokument = "
-                             "X.Dokument WHERE X.Saldo = PS.Saldo AND PK.Klucze STARTING WITH ?)"),
+        dodaj(QStringLiteral(
+                  "EXISTS(SELECT 1 FROM Pozycje_sald X JOIN PozDokumentowKsiegowych PK ON PK.Dokument = "
+                  "X.Dokument WHERE X.Saldo = PS.Saldo AND PK.Klucze STARTING WITH ?)"),
               {przeciwne});
     const int zaklad = Liczba(o, "WykazPozycjiSaldZaklad");
     if (zaklad > 0)
-        dodaj(QStringLiteral("EXISTS(SELECT 1 FROM Pozycje_sald X JOIN DokumentyKsiegowe XD ON XD.Klucz = X.Dokument "
-                             "WHERE X.Saldo = PS.Saldo AND XD.Zaklad = ?)"),
+        dodaj(QStringLiteral(
+                  "EXISTS(SELECT 1 FROM Pozycje_sald X JOIN DokumentyKsiegowe XD ON XD.Klucz = X.Dokument "
+                  "WHERE X.Saldo = PS.Saldo AND XD.Zaklad = ?)"),
               {zaklad});
     // A condition of the calling code, never typed text.
     const QString sql = Tekst(o, "Sql");
@@ -217,17 +232,19 @@ void TdmDokumentyKsiegowe::ObliczSaldoPozycji(const KvnDataSet& d) {
     st.Przelew = {};
     if (otworz({QStringLiteral("SELECT CAST(SUM(X.Kwota - COALESCE(X.Wyplacono, 0)) AS NUMERIC(18,4)) "
                                "FROM PozycjePrzelewow X WHERE ") +
-                    podmiot + QStringLiteral(" AND X.TypDotyczy = ? AND X.Dotyczy = ? AND X.Klucze = ? AND X.Symbol = ?")},
+                podmiot +
+                QStringLiteral(" AND X.TypDotyczy = ? AND X.Dotyczy = ? AND X.Klucze = ? AND X.Symbol = ?")},
                {typ, dotyczy, klucze, symbol}) &&
         !q->Fields(0).IsNull())
         st.Przelew = AsCurrency(q->Fields(0));
 
     // The balance's items in the order of issue.
-    otworz({QStringLiteral("SELECT CAST(X.Winien AS NUMERIC(18,4)), CAST(X.Ma AS NUMERIC(18,4)), X.Wlt_winien, "
-                           "X.Wlt_ma, X.Dokument, X.Miesiac, X.TypPozycji, XD.Typ, XD.Data_rej "
-                           "FROM Pozycje_sald X LEFT JOIN DokumentyKsiegowe XD ON XD.Klucz = X.Dokument "
-                           "WHERE X.Saldo = ? ORDER BY X.Data_wyst, X.Klucz")},
-           {st.Saldo});
+    otworz(
+        {QStringLiteral("SELECT CAST(X.Winien AS NUMERIC(18,4)), CAST(X.Ma AS NUMERIC(18,4)), X.Wlt_winien, "
+                        "X.Wlt_ma, X.Dokument, X.Miesiac, X.TypPozycji, XD.Typ, XD.Data_rej "
+                        "FROM Pozycje_sald X LEFT JOIN DokumentyKsiegowe XD ON XD.Klucz = X.Dokument "
+                        "WHERE X.Saldo = ? ORDER BY X.Data_wyst, X.Klucz")},
+        {st.Saldo});
     bool pierwsza = true;
     bool pierwszaW = false;
     QString pierwszyTyp;
@@ -276,18 +293,21 @@ void TdmDokumentyKsiegowe::ObliczSaldoPozycji(const KvnDataSet& d) {
     netto(st.OWWn, st.OWMa, st.SWWn, st.SWMa);
 
     // The due date of the document that opened the balance.
-    const QString tegoSalda = podmiot + QStringLiteral(" AND X.Rok = ? AND X.Klucze = ? AND X.TypDotyczy = ? AND "
-                                                       "X.Dotyczy = ? AND X.Symbol = ?");
+    const QString tegoSalda =
+        podmiot + QStringLiteral(" AND X.Rok = ? AND X.Klucze = ? AND X.TypDotyczy = ? AND "
+                                 "X.Dotyczy = ? AND X.Symbol = ?");
     int dokument = najmniejszyDokument;
     if (najmniejszyMiesiac == 0)
-        dokument = otworz({QStringLiteral("SELECT MIN(X.Dokument) FROM Pozycje_sald X WHERE X.Miesiac = 0 AND ") +
-                           tegoSalda},
-                          {rok, klucze, typ, dotyczy, symbol})
-                       ? q->Fields(0).AsInteger()
-                       : 0;
+        dokument =
+            otworz({QStringLiteral("SELECT MIN(X.Dokument) FROM Pozycje_sald X WHERE X.Miesiac = 0 AND ") +
+                    tegoSalda},
+                   {rok, klucze, typ, dotyczy, symbol})
+                ? q->Fields(0).AsInteger()
+                : 0;
     st.DataPlat = {};
     if (dokument > 0 &&
-        otworz({QStringLiteral("SELECT MAX(X.Data_plat) FROM Pozycje_sald X WHERE X.Dokument = ? AND ") + tegoSalda},
+        otworz({QStringLiteral("SELECT MAX(X.Data_plat) FROM Pozycje_sald X WHERE X.Dokument = ? AND ") +
+                tegoSalda},
                {dokument, rok, klucze, typ, dotyczy, symbol}) &&
         !q->Fields(0).IsNull())
         st.DataPlat = q->Fields(0).AsDateTime();
@@ -323,9 +343,9 @@ void TdmDokumentyKsiegowe::PozycjaSaldaObliczenia(KvnDataSet& d) {
     const int bz = Liczba(d, "BZ_DOKUMENT");
     if (bz < 1) {
         ustaw("OpisDokumentu",
-              NumerDokumentuKsiegowego(nullptr, Liczba(d, "ZAKLAD"), Liczba(d, "DEFINICJA"), Liczba(d, "DOK_ROK"),
-                                       Liczba(d, "DOK_MIESIAC"), Liczba(d, "ORYGINAL"), Tekst(d, "TYP"),
-                                       Tekst(d, "TYP_DOKUM"), Tekst(d, "NR_DOKUM"))
+              NumerDokumentuKsiegowego(nullptr, Liczba(d, "ZAKLAD"), Liczba(d, "DEFINICJA"),
+                                       Liczba(d, "DOK_ROK"), Liczba(d, "DOK_MIESIAC"), Liczba(d, "ORYGINAL"),
+                                       Tekst(d, "TYP"), Tekst(d, "TYP_DOKUM"), Tekst(d, "NR_DOKUM"))
                   .left(40));
         dane = d.FieldByName(QStringLiteral("DANE")).AsString();
     } else {
@@ -335,7 +355,8 @@ void TdmDokumentyKsiegowe::PozycjaSaldaObliczenia(KvnDataSet& d) {
             ustaw("OpisDokumentu", NumerDokumentuZRekordu(*q, true).left(40));
         }
     }
-    ustaw("TypPlatnosci", TKvnParamList(dane).ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("TypPlatnosci")));
+    ustaw("TypPlatnosci",
+          TKvnParamList(dane).ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("TypPlatnosci")));
 
     if (Liczba(d, "SALDO") != FStanSalda.Saldo)
         ObliczSaldoPozycji(d);
@@ -365,8 +386,8 @@ void TdmDokumentyKsiegowe::PozycjaSaldaObliczenia(KvnDataSet& d) {
         if (TPlanKont* plan = PlanKont(); plan && !klucze.isEmpty()) {
             QString nazwa, anazwa, bilans;
             bool ewidencja = false;
-            plan->SymbolNazwaKonta(klucze, typ, dotyczy, FStanSalda.SymbolKonta, nazwa, anazwa, bilans, ewidencja,
-                                   true, false);
+            plan->SymbolNazwaKonta(klucze, typ, dotyczy, FStanSalda.SymbolKonta, nazwa, anazwa, bilans,
+                                   ewidencja, true, false);
         }
     }
     ustaw("SymbolKonta", FStanSalda.SymbolKonta);

@@ -25,7 +25,8 @@ const QString kStan = QStringLiteral("CALCULATE");
 const QString kGrupowe = QStringLiteral("GRUPOWEPODMIOTY");
 
 const QStringList kWykazSald = {
-    QStringLiteral("SELECT S.Podmiot_finansowy, S.Klucz AS Saldo, S.Rozliczone, S.Klucze, S.TypDotyczy, S.Dotyczy,"),
+    QStringLiteral(
+        "SELECT S.Podmiot_finansowy, S.Klucz AS Saldo, S.Rozliczone, S.Klucze, S.TypDotyczy, S.Dotyczy,"),
     QStringLiteral("  S.Symbol, S.Wlt_kraj AS WKraj,"),
     QStringLiteral("  CAST(SUM(COALESCE(P.Winien, 0)) AS NUMERIC(18,4)) AS SWinien,"),
     QStringLiteral("  CAST(SUM(COALESCE(P.Ma, 0)) AS NUMERIC(18,4)) AS SMa,"),
@@ -49,10 +50,11 @@ void TdmDokumentyKsiegowe::UtworzPolaWykazuSald() {
         const char* nazwa;
         KvnFieldType typ;
         int rozmiar;
-    } pola[] = {{"Data_wyst", D, 0},      {"Data_otrz", D, 0},    {"Data_plat", D, 0},       {"Data_rej", D, 0},
-                {"Przelew", K, 0},        {"OpisDokumentu", S, 40}, {"SymbolKonta", S, 40},  {"WOpis", S, 25},
-                {"TypPlatnosci", S, 1},   {"OpisPlatnosci", S, 20}, {"SSaldo", K, 0},        {"OpisPodmiotu", S, 100},
-                {"OpisDotyczy", S, 100},  {"SMAVAT", K, 0},       {"PrzelewVat", K, 0},      {"Zbiorczo", S, 40}};
+    } pola[] = {
+        {"Data_wyst", D, 0},     {"Data_otrz", D, 0},      {"Data_plat", D, 0},    {"Data_rej", D, 0},
+        {"Przelew", K, 0},       {"OpisDokumentu", S, 40}, {"SymbolKonta", S, 40}, {"WOpis", S, 25},
+        {"TypPlatnosci", S, 1},  {"OpisPlatnosci", S, 20}, {"SSaldo", K, 0},       {"OpisPodmiotu", S, 100},
+        {"OpisDotyczy", S, 100}, {"SMAVAT", K, 0},         {"PrzelewVat", K, 0},   {"Zbiorczo", S, 40}};
     for (const auto& p : pola)
         w.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar, KvnFieldKind::Calculated);
     w.OnCalcFields = [this](KvnDataSet& d) { WykazSaldObliczenia(d); };
@@ -77,7 +79,8 @@ void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
     // balance, otherwise of the balance's first document.
     int bz = 0;
     if (Liczba(d, "MINMIES") == 0 &&
-        otworz(QStringLiteral("SELECT MIN(Bz_dokument) FROM Pozycje_sald WHERE Saldo = :s AND Miesiac = 0"), {saldo}))
+        otworz(QStringLiteral("SELECT MIN(Bz_dokument) FROM Pozycje_sald WHERE Saldo = :s AND Miesiac = 0"),
+               {saldo}))
         bz = q->Fields(0).AsInteger();
     const bool zBz = bz > 0;
     if (otworz(zBz ? QStringLiteral("SELECT MAX(Data_wyst), MAX(Data_otrz), MAX(Data_plat) FROM Pozycje_sald "
@@ -96,7 +99,8 @@ void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
                               "CAST(SUM(COALESCE(P.Vat, 0) - COALESCE(P.WyplaconoVat, 0)) AS NUMERIC(18,4)) "
                               "FROM PozycjePrzelewow P WHERE ") +
                    WarunekPodmiotuFinansowego(Liczba(d, "PODMIOT_FINANSOWY"), QStringLiteral("P")) +
-                   QStringLiteral(" AND P.TypDotyczy = :t AND P.Dotyczy = :d AND P.Klucze = :k AND P.Symbol = :s"),
+                   QStringLiteral(
+                       " AND P.TypDotyczy = :t AND P.Dotyczy = :d AND P.Klucze = :k AND P.Symbol = :s"),
                {typ, dotyczy, klucze, Tekst(d, "SYMBOL")}) &&
         !q->Fields(0).IsNull()) {
         d.FieldByName(QStringLiteral("Przelew")).SetAsCurrency(AsCurrency(q->Fields(0)));
@@ -109,8 +113,12 @@ void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
                               "VatKorekta, Data_rej, Zbiorczo, Dane, CAST(Vat AS NUMERIC(18,4)) AS Vat "
                               "FROM DokumentyKsiegowe WHERE Klucz = :k"),
                {mklucz})) {
-        const auto tekst = [&q](const char* kol) { return q->FieldByName(QString::fromLatin1(kol)).AsString().trimmed(); };
-        const auto liczba = [&q](const char* kol) { return q->FieldByName(QString::fromLatin1(kol)).AsInteger(); };
+        const auto tekst = [&q](const char* kol) {
+            return q->FieldByName(QString::fromLatin1(kol)).AsString().trimmed();
+        };
+        const auto liczba = [&q](const char* kol) {
+            return q->FieldByName(QString::fromLatin1(kol)).AsInteger();
+        };
         const QString typDokumentu = tekst("Typ");
         const KvnCurrency vat = AsCurrency(q->FieldByName(QStringLiteral("Vat")));
         QString opis = NumerDokumentuKsiegowego(nullptr, liczba("Zaklad"), liczba("Definicja"), liczba("Rok"),
@@ -120,20 +128,23 @@ void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
             opis += QStringLiteral("/K");
         d.FieldByName(QStringLiteral("OpisDokumentu")).SetAsString(opis.left(40));
         if (!q->FieldByName(QStringLiteral("Data_rej")).IsNull())
-            d.FieldByName(QStringLiteral("Data_rej")).SetAsDateTime(q->FieldByName(QStringLiteral("Data_rej")).AsDateTime());
+            d.FieldByName(QStringLiteral("Data_rej"))
+                .SetAsDateTime(q->FieldByName(QStringLiteral("Data_rej")).AsDateTime());
         d.FieldByName(QStringLiteral("Zbiorczo")).SetAsString(tekst("Zbiorczo"));
-        const QString platnosc =
-            TKvnParamList(q->FieldByName(QStringLiteral("Dane")).AsString()).ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("TypPlatnosci"));
+        const QString platnosc = TKvnParamList(q->FieldByName(QStringLiteral("Dane")).AsString())
+                                     .ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("TypPlatnosci"));
         d.FieldByName(QStringLiteral("TypPlatnosci")).SetAsString(platnosc);
         if (const TKvnProgram* program = TKvnProgram::Current(); program && !platnosc.isEmpty())
             d.FieldByName(QStringLiteral("OpisPlatnosci"))
-                .SetAsString(program->Params.ReadAsString(QStringLiteral("TypyPlatnosci"), platnosc).left(20));
+                .SetAsString(
+                    program->Params.ReadAsString(QStringLiteral("TypyPlatnosci"), platnosc).left(20));
         if (typDokumentu == u"Z" || typDokumentu == u"F" || typDokumentu == u"R") {
             KvnCurrency zaplacone;
-            if (otworz(QStringLiteral("SELECT CAST(SUM(KB.Vat) AS NUMERIC(18,4)) FROM DokumentyKasyBanku KB "
-                                      "JOIN Pozycje_sald P ON KB.Dokument = P.Dokument AND KB.Lp = P.KasaBank "
-                                      "WHERE P.Saldo = :s AND KB.Vat IS NOT NULL"),
-                       {saldo}) &&
+            if (otworz(
+                    QStringLiteral("SELECT CAST(SUM(KB.Vat) AS NUMERIC(18,4)) FROM DokumentyKasyBanku KB "
+                                   "JOIN Pozycje_sald P ON KB.Dokument = P.Dokument AND KB.Lp = P.KasaBank "
+                                   "WHERE P.Saldo = :s AND KB.Vat IS NOT NULL"),
+                    {saldo}) &&
                 !q->Fields(0).IsNull())
                 zaplacone = AsCurrency(q->Fields(0));
             d.FieldByName(QStringLiteral("SMAVAT")).SetAsCurrency((vat - zaplacone).Rounded());
@@ -141,7 +152,8 @@ void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
     }
 
     if (FWykazSald->KvnDataSetCustomState().ReadAsString(kStan, kGrupowe) == u"1") {
-        d.FieldByName(QStringLiteral("OpisPodmiotu")).SetAsString(OpisFirmyZAdresem(Liczba(d, "PODMIOT_FINANSOWY")).left(100));
+        d.FieldByName(QStringLiteral("OpisPodmiotu"))
+            .SetAsString(OpisFirmyZAdresem(Liczba(d, "PODMIOT_FINANSOWY")).left(100));
         d.FieldByName(QStringLiteral("OpisDotyczy")).SetAsString(OpisObiektuZAdresem(typ, dotyczy).left(100));
     } else if (TPlanKont* plan = PlanKont(); plan && !klucze.isEmpty()) {
         QString symbol, nazwa, anazwa, bilans;
@@ -162,7 +174,8 @@ void TdmDokumentyKsiegowe::OtworzWykazSald(const QStringList& warunki, const QVa
                                            const QString& AWar, bool AGrupowo, bool ADoRozliczenia) {
     TKvnClientDataSet& w = *FWykazSald;
     w.Close();
-    w.KvnDataSetCustomState().WriteAsString(kStan, kGrupowe, AGrupowo ? QStringLiteral("1") : QStringLiteral("0"));
+    w.KvnDataSetCustomState().WriteAsString(kStan, kGrupowe,
+                                            AGrupowo ? QStringLiteral("1") : QStringLiteral("0"));
     QStringList sql = kWykazSald;
     sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")) << kGrupowanie;
     // A condition of the calling code on the sums, never typed text.
@@ -177,9 +190,10 @@ void TdmDokumentyKsiegowe::WykazSaldOtworz(const QString& AKlucze, const QString
                                            const QString& AWar, bool ADoRozliczenia) {
     OtworzWykazSald({QStringLiteral("S.Rok = :rok"), QStringLiteral("S.Klucze LIKE :klucze"),
                      QStringLiteral("S.TypDotyczy = :typ"), QStringLiteral("S.Dotyczy = :dotyczy"),
-                     QStringLiteral("S.Rozliczone = 'N'"), WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("S"))},
-                    {FRok, AKlucze.isEmpty() ? QStringLiteral("%") : AKlucze, ATypDotyczy, ADotyczy}, AWar, false,
-                    ADoRozliczenia);
+                     QStringLiteral("S.Rozliczone = 'N'"),
+                     WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("S"))},
+                    {FRok, AKlucze.isEmpty() ? QStringLiteral("%") : AKlucze, ATypDotyczy, ADotyczy}, AWar,
+                    false, ADoRozliczenia);
 }
 
 void TdmDokumentyKsiegowe::WykazSaldOtworz(bool AGrupowoPodmioty, int ARok, int APodmiot, int AFirma,
@@ -204,6 +218,6 @@ void TdmDokumentyKsiegowe::WykazSaldOtworz(const QString& AKlucze, const QString
                         WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("S"))};
     if (ANierozliczone)
         warunki << QStringLiteral("S.Rozliczone = 'N'");
-    OtworzWykazSald(warunki, {FRok, AKlucze.isEmpty() ? QStringLiteral("%") : AKlucze, ATypDotyczy, ADotyczy}, {},
-                    false, false);
+    OtworzWykazSald(warunki, {FRok, AKlucze.isEmpty() ? QStringLiteral("%") : AKlucze, ATypDotyczy, ADotyczy},
+                    {}, false, false);
 }

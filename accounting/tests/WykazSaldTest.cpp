@@ -28,10 +28,11 @@ protected:
         Db().Exec("INSERT INTO Firmy (KLUCZ, NAZWA, ADRKODPOCZTOWY, ADRMIEJSCOWOSC) VALUES (:k, 'Apteka', "
                   "'00-950', 'Warszawa')",
                   {Odbiorca});
-        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, NR_DOKUM, VATKOREKTA, DATA_REJ, VAT, "
-                  "DANE, ZBIORCZO) VALUES (9601, :r, 3, 'F', '12', 'K', '2026-03-01', 230, "
-                  "'[Ogolne]' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'TypPlatnosci=P', 'Z1')",
-                  {Rok});
+        Db().Exec(
+            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, NR_DOKUM, VATKOREKTA, DATA_REJ, VAT, "
+            "DANE, ZBIORCZO) VALUES (9601, :r, 3, 'F', '12', 'K', '2026-03-01', 230, "
+            "'[Ogolne]' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'TypPlatnosci=P', 'Z1')",
+            {Rok});
         Db().Exec("INSERT INTO DokumentyKasyBanku (DOKUMENT, LP, VAT) VALUES (9602, 1, 30.5)");
         Saldo(1, 0, "FV 12", "", "N");
         Pozycja(1, 1, 9601, 3, "1000", "0", "2026-03-10");
@@ -43,24 +44,30 @@ protected:
         Pozycja(4, 3, 9604, 4, "10", "10", "2026-04-10");
         Saldo(4, 8, "FV 15", "", "N");
         Pozycja(5, 4, 9605, 4, "70", "0", "2026-04-10");
-        Db().Exec("UPDATE Pozycje_sald P SET SYMBOL = (SELECT S.SYMBOL FROM Salda S WHERE S.KLUCZ = P.SALDO)");
-        Db().Exec("INSERT INTO PozycjePrzelewow (DOKUMENT, LP, TYPDOTYCZY, DOTYCZY, KLUCZE, KWOTA, VAT, WYPLACONO, "
-                  "WYPLACONOVAT, SYMBOL, PODMIOT_FINANSOWY) VALUES (1, 1, 'K', :d, :k, 300, 69, 100, 0, 'FV 12', 0)",
-                  {Odbiorca, Konto});
+        Db().Exec(
+            "UPDATE Pozycje_sald P SET SYMBOL = (SELECT S.SYMBOL FROM Salda S WHERE S.KLUCZ = P.SALDO)");
+        Db().Exec(
+            "INSERT INTO PozycjePrzelewow (DOKUMENT, LP, TYPDOTYCZY, DOTYCZY, KLUCZE, KWOTA, VAT, WYPLACONO, "
+            "WYPLACONOVAT, SYMBOL, PODMIOT_FINANSOWY) VALUES (1, 1, 'K', :d, :k, 300, 69, 100, 0, 'FV 12', "
+            "0)",
+            {Odbiorca, Konto});
     }
 
     void Saldo(int klucz, int podmiot, const char* symbol, const char* waluta, const char* rozliczone) {
-        Db().Exec("INSERT INTO Salda (KLUCZ, PODMIOT_FINANSOWY, ROK, KLUCZE, TYPDOTYCZY, DOTYCZY, SYMBOL, WLT_KRAJ, "
+        Db().Exec("INSERT INTO Salda (KLUCZ, PODMIOT_FINANSOWY, ROK, KLUCZE, TYPDOTYCZY, DOTYCZY, SYMBOL, "
+                  "WLT_KRAJ, "
                   "ROZLICZONE) VALUES (:k, :p, :r, :kl, 'K', :d, :s, NULLIF(:w, ''), :roz)",
                   {klucz, podmiot, Rok, Konto, Odbiorca, symbol, waluta, rozliczone});
     }
 
     void Pozycja(int klucz, int saldo, int dokument, int miesiac, const char* winien, const char* ma,
                  const char* plat, int kasabank = 0) {
-        Db().Exec("INSERT INTO Pozycje_sald (KLUCZ, SALDO, DOKUMENT, ROK, MIESIAC, KLUCZE, TYPDOTYCZY, DOTYCZY, "
-                  "WINIEN, MA, DATA_WYST, DATA_PLAT, KASABANK) VALUES (:k, :s, :dok, :r, :m, :kl, 'K', :d, :wn, :ma, "
-                  ":wyst, :plat, NULLIF(:kb, 0))",
-                  {klucz, saldo, dokument, Rok, miesiac, Konto, Odbiorca, winien, ma, plat, plat, kasabank});
+        Db().Exec(
+            "INSERT INTO Pozycje_sald (KLUCZ, SALDO, DOKUMENT, ROK, MIESIAC, KLUCZE, TYPDOTYCZY, DOTYCZY, "
+            "WINIEN, MA, DATA_WYST, DATA_PLAT, KASABANK) VALUES (:k, :s, :dok, :r, :m, :kl, 'K', :d, :wn, "
+            ":ma, "
+            ":wyst, :plat, NULLIF(:kb, 0))",
+            {klucz, saldo, dokument, Rok, miesiac, Konto, Odbiorca, winien, ma, plat, plat, kasabank});
     }
 };
 
@@ -78,10 +85,12 @@ TEST_F(WykazSaldTest, OpenBalancesOfAnAccountCarryTheirSumsDocumentAndTransfers)
     EXPECT_EQ(Liczba(w, "MKLUCZ"), 9601);
     EXPECT_EQ(Data(w, "Data_plat").date(), QDate(Rok, 3, 10)) << "the dates of the balance's first document";
     EXPECT_EQ(Data(w, "Data_rej").date(), QDate(Rok, 3, 1));
-    EXPECT_TRUE(Tekst(w, "OpisDokumentu").endsWith(QStringLiteral("/K"))) << Tekst(w, "OpisDokumentu").toStdString();
+    EXPECT_TRUE(Tekst(w, "OpisDokumentu").endsWith(QStringLiteral("/K")))
+        << Tekst(w, "OpisDokumentu").toStdString();
     EXPECT_EQ(Tekst(w, "TypPlatnosci"), "P");
     EXPECT_EQ(Tekst(w, "Zbiorczo"), "Z1");
-    EXPECT_EQ(w.FieldByName(QStringLiteral("SMAVAT")).AsCurrency(), Kwota("199.5")) << "230 less what the bank paid";
+    EXPECT_EQ(w.FieldByName(QStringLiteral("SMAVAT")).AsCurrency(), Kwota("199.5"))
+        << "230 less what the bank paid";
     EXPECT_EQ(w.FieldByName(QStringLiteral("Przelew")).AsCurrency(), Kwota("200"));
     EXPECT_EQ(w.FieldByName(QStringLiteral("PrzelewVat")).AsCurrency(), Kwota("69"));
     EXPECT_FALSE(Tekst(w, "SymbolKonta").isEmpty());
@@ -92,7 +101,8 @@ TEST_F(WykazSaldTest, OpenBalancesOfAnAccountCarryTheirSumsDocumentAndTransfers)
     EXPECT_TRUE(w.FieldByName(QStringLiteral("Przelew")).IsNull()) << "no transfer items: empty";
 
     // A condition of the calling code on the sums; the third form lists the settled ones too.
-    modul->WykazSaldOtworz(QString(), QStringLiteral("K"), Odbiorca, QStringLiteral("SUM(P.Winien) > 700"), false);
+    modul->WykazSaldOtworz(QString(), QStringLiteral("K"), Odbiorca, QStringLiteral("SUM(P.Winien) > 700"),
+                           false);
     EXPECT_EQ(w.RecordCount(), 1);
     modul->WykazSaldOtworz(QString(), QStringLiteral("K"), Odbiorca, false);
     EXPECT_EQ(w.RecordCount(), 3);
@@ -108,7 +118,8 @@ TEST_F(WykazSaldTest, FirmBalancesOfAGroupDescribeTheEntityAndLoadTheBalancesToS
     EXPECT_EQ(w.RecordCount(), 3);
     ASSERT_TRUE(w.Locate(QStringLiteral("SALDO"), 4));
     EXPECT_EQ(Tekst(w, "OpisPodmiotu"), "Wspólnota");
-    EXPECT_TRUE(Tekst(w, "OpisDotyczy").startsWith(QStringLiteral("Apteka"))) << Tekst(w, "OpisDotyczy").toStdString();
+    EXPECT_TRUE(Tekst(w, "OpisDotyczy").startsWith(QStringLiteral("Apteka")))
+        << Tekst(w, "OpisDotyczy").toStdString();
     EXPECT_EQ(Tekst(w, "SymbolKonta"), "") << "grouped balances show no account";
 
     TKvnClientDataSet& s = modul->SaldaDoRozliczenia;
@@ -124,6 +135,24 @@ TEST_F(WykazSaldTest, FirmBalancesOfAGroupDescribeTheEntityAndLoadTheBalancesToS
     modul->WykazSaldOtworz(false, Rok, 8, 0, QString(), false);
     EXPECT_EQ(w.RecordCount(), 1);
     EXPECT_EQ(Liczba(w, "SALDO"), 4);
+}
+
+TEST_F(WykazSaldTest, ADocumentsBalanceIsExactAndSettledWhenItsItemsAgreeToTheGrosz) {
+    const struct {
+        const char* ma;
+        const char* rozliczone;
+        const char* winien;
+    } cases[] = {{"999.996", "T", "0.0040"}, {"999.99", "N", "0.0100"}, {"400", "N", "600.0000"}};
+    for (const auto& c : cases) {
+        Db().Exec("UPDATE Pozycje_sald SET MA = :m WHERE KLUCZ = 2", {c.ma});
+        EXPECT_EQ(Db().Select("SELECT ROZLICZONE || '/' || WINIEN || '/' || MA FROM "
+                              "DANE_SALDA_DOKUMENTU(9601, 0, 0, :r)",
+                              {Rok})
+                      .toString(),
+                  QStringLiteral("%1/%2/0.0000")
+                      .arg(QString::fromLatin1(c.rozliczone), QString::fromLatin1(c.winien)))
+            << c.ma;
+    }
 }
 
 } // namespace
@@ -162,7 +191,8 @@ TEST_F(PozycjeSaldTest, TheBalanceAsAtADateGivesItsSidesDueDateAndDaysOverdue) {
         QDate stanNa;
         const char *owinien, *oma, *swinien;
         int zalegle;
-    } cases[] = {{QDate(Rok, 3, 31), "1000", "400", "600", 21}, {QDate(Rok, 3, 15), "1000", "0", "1000", 5},
+    } cases[] = {{QDate(Rok, 3, 31), "1000", "400", "600", 21},
+                 {QDate(Rok, 3, 15), "1000", "0", "1000", 5},
                  {QDate(Rok, 3, 9), "1000", "0", "1000", -1}};
     for (const auto& c : cases) {
         TKvnClientDataSet& w = Otworz(c.stanNa);
@@ -212,7 +242,8 @@ TEST_F(PozycjeSaldTest, TypedTextsAreBoundAndTheSortNamesColumnsOnly) {
     EXPECT_EQ(modul->WykazPozycjiSald()->RecordCount(), 0);
 
     TKvnOpenDataObject z;
-    z.FieldByName(QStringLiteral("OrderPozycjiSald"))->SetAsString(QStringLiteral("PS.Saldo; DELETE FROM Salda"));
+    z.FieldByName(QStringLiteral("OrderPozycjiSald"))
+        ->SetAsString(QStringLiteral("PS.Saldo; DELETE FROM Salda"));
     EXPECT_THROW(modul->WykazPozycjiSaldOtworz(z), EKvnError);
     z.FieldByName(QStringLiteral("OrderPozycjiSald"))->SetAsString(QStringLiteral("PS.Saldo DESC, PS.Klucz"));
     modul->WykazPozycjiSaldOtworz(z);
