@@ -21,6 +21,7 @@
 
 namespace {
 
+using ksiegi::JestData;
 using ksiegi::Kwota;
 
 constexpr KvnFieldType S = KvnFieldType::String;
@@ -56,10 +57,6 @@ bool PorzadekKolumn(const QString& order) {
     const QStringList czesci = order.split(u',');
     return std::all_of(czesci.begin(), czesci.end(),
                        [](const QString& c) { return kolumna.match(c).hasMatch(); });
-}
-
-bool JestData(const QDateTime& d) {
-    return d.isValid() && d.date() > QDate(1899, 12, 30);
 }
 
 // Postcode and town, then the street with the house and flat.

@@ -20,6 +20,7 @@
 
 namespace {
 
+using ksiegi::JestData;
 using ksiegi::Kwota;
 using ksiegi::UstawKwote;
 
@@ -47,11 +48,6 @@ int WlasnaFirma() {
                          .trimmed()
                          .toInt()
                    : 0;
-}
-
-// A date of the data object counts only when it is set.
-bool JestData(const QDateTime& d) {
-    return d.isValid() && d.date() > QDate(1899, 12, 30);
 }
 
 QString Fragment(const QString& text, int od, int ile) {
