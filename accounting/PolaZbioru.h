@@ -3,6 +3,7 @@
 #include "platform/core/KvnCurrency.h"
 #include "platform/data/KvnDataSet.h"
 
+#include <QDateTime>
 #include <QString>
 #include <initializer_list>
 
@@ -24,6 +25,11 @@ inline void UstawTekst(KvnDataSet& d, const char* name, const QString& value) {
 
 inline void UstawLiczbe(KvnDataSet& d, const char* name, int value) {
     d.FieldByName(QString::fromLatin1(name)).SetAsInteger(value);
+}
+
+// A date of a data object counts only when it is set (day zero of the database reads as none).
+inline bool JestData(const QDateTime& d) {
+    return d.isValid() && d.date() > QDate(1899, 12, 30);
 }
 
 struct Pole {

@@ -29,6 +29,10 @@ TdmDokumentyKsiegowe::TdmDokumentyKsiegowe(QObject* parent) : QObject(parent) {
         NowyZbiorRejestru(this, QStringLiteral("PozDokumentowKsiegowych"), FprvPozDokumentowKsiegowych);
     UstawZdarzeniaPozycji();
     UtworzZbiory();
+    UstawZdarzeniaPrzelewow();
+    UstawZdarzeniaSaldDoRozliczenia();
+    UtworzPolaWykazuSald();
+    UtworzPolaPozycjiSald();
     UtworzMemo();
     UtworzPolaObliczaneNaglowka();
     FdmRejestryVAT = new TdmRejestryVAT(this);
@@ -40,7 +44,7 @@ TdmDokumentyKsiegowe::~TdmDokumentyKsiegowe() = default;
 
 void TdmDokumentyKsiegowe::UstawZdarzeniaNaglowka() {
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
-    FSysdba = baza.UserName().compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0;
+    FSysdba = baza.User().compare(QStringLiteral("SYSDBA"), Qt::CaseInsensitive) == 0;
     GlownyPodmiot = HasUserRight(QStringLiteral("CZYNSZE"), QStringLiteral("GLOWNYPODMIOT"), 0,
                                  QStringLiteral("YES"), true, false);
     TKvnClientDataSet& h = *FDokumentyKsiegowe;

@@ -15,6 +15,7 @@
 
 class TDaneDoKsiegowania;
 class TKvnDataSetProvider;
+class TKvnOpenDataObject;
 class TOpisAutomatu;
 class TdmRejestryVAT;
 class TOpisDefDokksiegowego;
@@ -178,6 +179,65 @@ public:
     // Carries a change of a transfer item into the current transfer (sign 1 or -1).
     void DoKwotyPrzelewu(int AZnak, KvnCurrency AVat, KvnCurrency AKwota);
 
+    // Transfers. The list of the data object's fields PrzelewowDataPocz, PrzelewowDataKon,
+    // PrzelewowStatus, PrzelewowZaplata and PrzelewowFirma, transfers to firms only, with the
+    // entity's and the firm's names; nothing is opened when no condition results.
+    void PrzelewyOtwarcie(TKvnOpenDataObject& AOpenDataObject);
+    // The entity's transfers of the days APocz to AKon; ATryb 1 not issued, 2 issued, 3 ready.
+    void PrzelewyOtwarcie(int APodmiot, const QDateTime& APocz, const QDateTime& AKon, int ATryb);
+    // The module entity's transfers of one analytic whose key path is like the pattern.
+    void PrzelewyOtwarcie(const QString& ATypDotyczy, int ADotyczy, const QString& AKlucze);
+    void PrzelewyAppend();
+    void PrzelewyAppend(int Apodmiot);
+    // Stores the transfer being edited: the analytic variant posts and applies it, the list (whose
+    // rows carry joined names) writes it by a statement and leaves the dataset's change.
+    void PrzelewyZapisz(bool ARefresh);
+    void PrzelewyAnuluj();
+    // The transfer with its items.
+    void PrzelewyUsun();
+    void PrzelewyWyczysc();
+    void PozycjePrzelewowOtwarcie(int ADokument);
+    // The module entity's items of one analytic and symbol; AWar is a condition of the calling
+    // code, never typed text.
+    void PozycjePrzelewowOtwarcie(const QString& ATypDotyczy, int ADotyczy, const QString& ASymbol,
+                                  const QString& AKlucze, const QString& AWar);
+    // A new item of the current transfer, numbered after the transfer's last one in the database.
+    void PozycjePrzelewowAppend();
+    // Stores the item with its change of the transfer's amount, as one write.
+    void PozycjePrzelewowZapisz();
+    void PozycjePrzelewowAnuluj();
+    void PozycjePrzelewowUsun();
+    void PozycjePrzelewowWyczysc();
+
+    // Open balances of one account pattern ("%" when empty) and object of the module's year and
+    // entity; AWar is a condition on the balance's sums written by the calling code. With
+    // ADoRozliczenia the rows are copied into SaldaDoRozliczenia.
+    void WykazSaldOtworz(const QString& AKlucze, const QString& ATypDotyczy, int ADotyczy,
+                         const QString& AWar, bool ADoRozliczenia);
+    // Open firm balances of the year, of one firm when AFirma > 0, of the entity or (grouped) of
+    // the user's entities.
+    void WykazSaldOtworz(bool AGrupowoPodmioty, int ARok, int APodmiot, int AFirma, const QString& AWar,
+                         bool ADoRozliczenia);
+    // Balances of one account pattern and object, the settled ones too unless ANierozliczone.
+    void WykazSaldOtworz(const QString& AKlucze, const QString& ATypDotyczy, int ADotyczy,
+                         bool ANierozliczone);
+
+    // The items of the balances as at a date (the data object's WykazPozycjiSald... fields and
+    // OrderPozycjiSald), with the running and net sides of their balance, its due date and the
+    // days overdue. Sql is a condition of the calling code; OrderPozycjiSald may name columns only.
+    void WykazPozycjiSaldOtworz(TKvnOpenDataObject& AOpenDataObject);
+
+    // Fills SaldaDoRozliczenia with a copy of every row of the balances list and sets the six
+    // totals to 0; the entry rules stay off while it runs.
+    void SaldaDoRozliczeniaWypelnij(KvnDataSet& AWykazSald);
+    // What was entered against the balances since the filling, each rounded to the grosz.
+    KvnCurrency WplatyDoRozliczenia() const { return FWplatyDoRozliczenia; }
+    KvnCurrency WyplatyDoRozliczenia() const { return FWyplatyDoRozliczenia; }
+    KvnCurrency VatyDoRozliczenia() const { return FVatyDoRozliczenia; }
+    KvnCurrency SWinienDoRozliczenia() const { return FSWinienDoRozliczenia; }
+    KvnCurrency SMaDoRozliczenia() const { return FSMaDoRozliczenia; }
+    KvnCurrency SWinienMaDoRozliczenia() const { return FSWinienMaDoRozliczenia; }
+
     // Deletes the document's posting lines in the database: all, or those the condition of the
     // calling code names (the lines' alias is "PK."; its values go in AParams, never in the text).
     void PKUsun(bool BezOtwierania, const QString& AWar = {}, const QVariantList& AParams = {});
@@ -318,6 +378,36 @@ public:
 private:
     void UtworzKontaDekretu();
     void UtworzZbiory();
+    void UstawZdarzeniaPrzelewow();
+    void UstawZdarzeniaSaldDoRozliczenia();
+    void PrzelewObliczenia(KvnDataSet& d);
+    // The names of the list are the query's columns; the other variants calculate them empty.
+    void UstawNazwyPrzelewow(bool AObliczane);
+    void OtworzPrzelewy(const QStringList& sql, const QVariantList& params, bool ALista);
+    // The entity condition of the lists on the alias: the entity alone, or in group handling the
+    // user's entities (none for the administrator).
+    QString WarunekPodmiotowGrupy(bool AGrupowo, int APodmiot, const QString& AAlias) const;
+    void UtworzPolaWykazuSald();
+    void UtworzPolaPozycjiSald();
+    void PozycjaSaldaObliczenia(KvnDataSet& d);
+    // What the items list computes once per balance.
+    struct TStanSalda {
+        int Saldo = -1;
+        QDate StanNa;
+        KvnCurrency Przelew;
+        QString NalZob;
+        QDateTime DataPlat;
+        KvnCurrency OWn, OMa, OWWn, OWMa, SWn, SMa, SWWn, SWMa;
+        QString Klucze = QStringLiteral("???");
+        QString TypDotyczy;
+        int Dotyczy = 0;
+        QString SymbolKonta;
+    };
+    TStanSalda FStanSalda;
+    void ObliczSaldoPozycji(const KvnDataSet& d);
+    void WykazSaldObliczenia(KvnDataSet& d);
+    void OtworzWykazSald(const QStringList& warunki, const QVariantList& params, const QString& AWar,
+                         bool AGrupowo, bool ADoRozliczenia);
     void UstawZdarzeniaNaglowka();
     // The checks of a header before it is posted, in their order; a refusal is an error with
     // its text, a question answered No abandons the posting silently.
@@ -401,6 +491,22 @@ private:
     bool FUsuwanieKB = false;
     bool FObslugaWinienMaDlaKB = false;
     bool FRealizacjaPrzelewu = false;
+    bool FNazwyPrzelewowObliczane = false;
+    // An item's amount and VAT when its edit began.
+    KvnCurrency FKwotaPP;
+    KvnCurrency FVatPP;
+    bool FOdczytDoRozliczenia = false;
+    KvnCurrency FWplataDoRozliczenia;
+    KvnCurrency FWyplataDoRozliczenia;
+    KvnCurrency FVatDoRozliczenia;
+    KvnCurrency FWinienDoRozliczenia;
+    KvnCurrency FMaDoRozliczenia;
+    KvnCurrency FWplatyDoRozliczenia;
+    KvnCurrency FWyplatyDoRozliczenia;
+    KvnCurrency FVatyDoRozliczenia;
+    KvnCurrency FSWinienDoRozliczenia;
+    KvnCurrency FSMaDoRozliczenia;
+    KvnCurrency FSWinienMaDoRozliczenia;
     bool FFiltrowaniePK = false;
     int FFiltrBilansowe = 0;
     QString FFiltrSzablon;

@@ -1,0 +1,391 @@
+#include "accounting/PolaZbioru.h"
+#include "accounting/dDokumentyKsiegowe.h"
+
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnMoneyRead.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncText.h"
+#include "helpers/finfunc/FinFuncAccounting.h"
+#include "helpers/finfunc/FinFuncObjects.h"
+#include "helpers/finfunc/PlanKont.h"
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+
+#include <QRegularExpression>
+
+// The items of the balances as at a date: each item with its document and party, and what its
+// balance comes to by then, computed once per balance (the items of one balance follow each
+// other).
+
+namespace {
+
+using ksiegi::JestData;
+using ksiegi::Kwota;
+
+constexpr KvnFieldType S = KvnFieldType::String;
+constexpr KvnFieldType I = KvnFieldType::Integer;
+constexpr KvnFieldType K = KvnFieldType::Currency;
+constexpr KvnFieldType D = KvnFieldType::DateTime;
+
+const QString kPorzadekDomyslny =
+    QStringLiteral("PS.Dotyczy, PS.TypDotyczy, PS.Data_wyst, PS.Symbol, PS.Saldo");
+
+const QStringList kPozycjeSald = {
+    QStringLiteral(
+        "SELECT PS.*, S.Nota, S.Symbol AS SymbolSalda, S.Rozliczone, S.Wlt_rozliczone, S.Odsetki,"),
+    QStringLiteral("  D.Definicja, D.Zaklad, D.Oryginal, D.Typ, D.Typ_dokum, D.Nr_dokum, D.Rok AS Dok_rok,"),
+    QStringLiteral("  D.Miesiac AS Dok_miesiac, D.Data_rej AS Dok_data_rej, D.Opis, D.Dane,"),
+    QStringLiteral("  P.Nazwisko, P.Imie, P.Pesel, P.AdrKodPocztowy, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom, "
+                   "P.AdrLokal,"),
+    QStringLiteral("  O.Nazwisko AS OsobyNazwisko, O.Imie AS OsobyImie, O.Pesel AS OsobyPesel, O.Symbol AS "
+                   "OsobySymbol,"),
+    QStringLiteral("  F.Nazwa AS Fr_nazwa, F.Grupa AS Fr_grupa, F.Nip AS Fr_nip, F.Ue_kraj AS Fr_ue_kraj,"),
+    QStringLiteral("  F.Ue_nip AS Fr_ue_nip, F.AdrKodPocztowy AS Fr_AdrKodPocztowy, F.AdrMiejscowosc AS "
+                   "Fr_AdrMiejscowosc,"),
+    QStringLiteral("  F.AdrUlica AS Fr_AdrUlica, F.AdrDom AS Fr_AdrDom, F.AdrLokal AS Fr_AdrLokal"),
+    QStringLiteral("FROM Pozycje_sald PS"),
+    QStringLiteral("  JOIN Salda S ON S.Klucz = PS.Saldo"),
+    QStringLiteral("  JOIN DokumentyKsiegowe D ON D.Klucz = PS.Dokument")};
+
+// A sort given by the calling code: a list of columns, each maybe with its direction.
+bool PorzadekKolumn(const QString& order) {
+    static const QRegularExpression kolumna(
+        QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?(\\s+(ASC|DESC))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QStringList czesci = order.split(u',');
+    return std::all_of(czesci.begin(), czesci.end(),
+                       [](const QString& c) { return kolumna.match(c).hasMatch(); });
+}
+
+// Postcode and town, then the street with the house and flat.
+QString AdresWiersza(const KvnDataSet& d, const QString& prefix) {
+    const auto t = [&](const char* kol) {
+        return TekstJesliJest(d, prefix + QString::fromLatin1(kol)).trimmed();
+    };
+    QString adres = t("AdrKodPocztowy");
+    AddText(adres, QStringLiteral(" "), t("AdrMiejscowosc"));
+    adres = adres.trimmed();
+    QString ulica = t("AdrUlica");
+    AddText(ulica, QStringLiteral(" "), t("AdrDom"));
+    AddText(ulica, QStringLiteral(" m. "), t("AdrLokal"));
+    AddText(adres, QStringLiteral(", "), ulica);
+    return adres;
+}
+
+} // namespace
+
+void TdmDokumentyKsiegowe::UtworzPolaPozycjiSald() {
+    TKvnClientDataSet& w = *FWykazPozycjiSald;
+    const struct {
+        const char* nazwa;
+        KvnFieldType typ;
+        int rozmiar;
+    } pola[] = {
+        {"OWINIEN", K, 0},      {"OMA", K, 0},           {"OWLT_WINIEN", K, 0},    {"OWLT_MA", K, 0},
+        {"SWINIEN", K, 0},      {"SMA", K, 0},           {"SWLT_WINIEN", K, 0},    {"SWLT_MA", K, 0},
+        {"Nazwa", S, 100},      {"Adres", S, 100},       {"Identyfikator", S, 15}, {"OpisDokumentu", S, 40},
+        {"SymbolKonta", S, 40}, {"Przelew", K, 0},       {"TypPlatnosci", S, 1},   {"SData_plat", D, 0},
+        {"Zalegle", I, 0},      {"OpisPozycji", S, 200}, {"Nal_zob", S, 1}};
+    for (const auto& p : pola)
+        w.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar, KvnFieldKind::Calculated);
+    w.OnCalcFields = [this](KvnDataSet& d) { PozycjaSaldaObliczenia(d); };
+}
+
+void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
+    TKvnClientDataSet& w = *FWykazPozycjiSald;
+    w.Close();
+    const QDateTime stanNa = Data(o, "WykazPozycjiSaldStanNa");
+    const QDate dzien = JestData(stanNa) ? stanNa.date() : KvnClock::Instance().Now().date();
+    FStanSalda = TStanSalda{};
+    FStanSalda.StanNa = dzien;
+    w.KvnDataSetCustomState().WriteAsString(QStringLiteral("CALCULATE"), QStringLiteral("STAN_NA"),
+                                            dzien.toString(Qt::ISODate));
+    const QDateTime poDniu = dzien.addDays(1).startOfDay();
+
+    QStringList joiny;
+    QStringList warunki{WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("PS"))};
+    QVariantList params;
+    const auto dodaj = [&](const QString& warunek, const QVariantList& wartosci = {}) {
+        warunki << warunek;
+        params << wartosci;
+    };
+    QString porzadek = Tekst(o, "OrderPozycjiSald");
+    if (porzadek.isEmpty())
+        porzadek = kPorzadekDomyslny;
+    if (!PorzadekKolumn(porzadek))
+        throw EKvnError(QStringLiteral("Niepoprawny porządek wykazu pozycji sald: %1").arg(porzadek));
+
+    const int rok = Liczba(o, "WykazPozycjiSaldRok");
+    if (rok > 0)
+        dodaj(QStringLiteral("S.Rok = ?"), {rok});
+    dodaj(QStringLiteral("D.Data_rej < ?"), {poDniu});
+    const QString typ = Tekst(o, "WykazPozycjiSaldTypDotyczy");
+    const QString lewy = QStringLiteral("  LEFT JOIN ");
+    QString firmy = lewy, pacjenci = lewy, osoby = lewy;
+    if (!typ.isEmpty()) {
+        dodaj(QStringLiteral("PS.TypDotyczy = ?"), {typ});
+        if (typ == u"K") {
+            firmy = QStringLiteral("  JOIN ");
+            porzadek = QStringLiteral("Fr_nazwa, PS.Dotyczy, PS.Symbol, PS.Saldo, PS.Data_wyst");
+            const QString grupa = Tekst(o, "WykazPozycjiSaldGrupaFirm");
+            if (!grupa.isEmpty())
+                dodaj(QStringLiteral("F.Grupa = ?"), {grupa});
+        } else if (typ == u"C") {
+            pacjenci = QStringLiteral("  JOIN ");
+            porzadek = QStringLiteral("P.Nazwisko, P.Imie, PS.Dotyczy, PS.Symbol, PS.Saldo, PS.Data_wyst");
+        } else if (typ == u"P") {
+            osoby = QStringLiteral("  JOIN ");
+            porzadek =
+                QStringLiteral("OsobyNazwisko, OsobyImie, PS.Dotyczy, PS.Symbol, PS.Saldo, PS.Data_wyst");
+        }
+    }
+    joiny << firmy + QStringLiteral("Firmy F ON PS.TypDotyczy = 'K' AND F.Klucz = PS.Dotyczy")
+          << pacjenci + QStringLiteral("Pacjenci P ON PS.TypDotyczy = 'C' AND P.Klucz = PS.Dotyczy")
+          << osoby + QStringLiteral("Osoby O ON PS.TypDotyczy = 'P' AND O.Klucz = PS.Dotyczy");
+    const int dotyczy = Liczba(o, "WykazPozycjiSaldDotyczy");
+    if (dotyczy > 0)
+        dodaj(QStringLiteral("PS.Dotyczy = ?"), {dotyczy});
+    const QString klucze = Tekst(o, "WykazPozycjiSaldKlucze");
+    if (!klucze.isEmpty())
+        dodaj(QStringLiteral("PS.Klucze STARTING WITH ?"), {klucze});
+    const QString platnosc = Tekst(o, "WykazPozycjiSaldPlatnosc");
+    if (!platnosc.isEmpty())
+        dodaj(QStringLiteral("POSITION(('TypPlatnosci=' || CAST(? AS VARCHAR(20))) IN D.Dane) > 0"),
+              {platnosc});
+    const QString sumaSalda = QStringLiteral(
+        "ABS(COALESCE((SELECT SUM(COALESCE(X.Winien, 0) - COALESCE(X.Ma, 0)) FROM Pozycje_sald X "
+        "JOIN DokumentyKsiegowe XD ON XD.Klucz = X.Dokument WHERE X.Saldo = PS.Saldo AND XD.Data_rej < ?), "
+        "0))");
+    const int rozliczenie = Liczba(o, "WykazPozycjiSaldRozliczenie");
+    if (rozliczenie == 1 || Liczba(o, "WykazPozycjiSaldPotwierdzenia") == 1)
+        dodaj(sumaSalda + QStringLiteral(" > 0.001"), {poDniu});
+    else if (rozliczenie == 2)
+        dodaj(sumaSalda + QStringLiteral(" < 0.001"), {poDniu});
+    if (Logiczne(o, "WykazPozycjiSaldZatwierdzone"))
+        dodaj(QStringLiteral("D.Zatwierdzil > 0"));
+    const int rejestr = Tekst(o, "WykazPozycjiSaldDotyczyRejestru").toInt();
+    if (rejestr > 0)
+        dodaj(QStringLiteral(
+                  "EXISTS(SELECT 1 FROM Pozycje_sald X LEFT JOIN DokumentyKsiegowe XD ON XD.Klucz = "
+                  "X.Dokument WHERE X.Saldo = PS.Saldo AND (XD.Definicja = ? OR X.Bz_definicja = ?))"),
+              {rejestr, rejestr});
+    for (const auto& [od, doDnia, kolumna] :
+         {std::tuple{"WykazPozycjiSaldWystawioneOd", "WykazPozycjiSaldWystawioneDo", "Data_wyst"},
+          std::tuple{"WykazPozycjiSaldUtworzoneOd", "WykazPozycjiSaldUtworzoneDo", "Utworzono"}}) {
+        const QString najwczesniejsza =
+            QStringLiteral("(SELECT MIN(X.%1) FROM Pozycje_sald X WHERE X.Saldo = PS.Saldo)")
+                .arg(QString::fromLatin1(kolumna));
+        const QDateTime a = Data(o, od);
+        if (JestData(a))
+            dodaj(najwczesniejsza + QStringLiteral(" >= ?"), {a.date().startOfDay()});
+        const QDateTime b = Data(o, doDnia);
+        if (JestData(b))
+            dodaj(najwczesniejsza + QStringLiteral(" < ?"), {b.date().addDays(1).startOfDay()});
+    }
+    const QString przeciwne = Tekst(o, "WykazPozycjiSaldPrzeciwstawneKlucze");
+    if (!przeciwne.isEmpty())
+        dodaj(QStringLiteral(
+                  "EXISTS(SELECT 1 FROM Pozycje_sald X JOIN PozDokumentowKsiegowych PK ON PK.Dokument = "
+                  "X.Dokument WHERE X.Saldo = PS.Saldo AND PK.Klucze STARTING WITH ?)"),
+              {przeciwne});
+    const int zaklad = Liczba(o, "WykazPozycjiSaldZaklad");
+    if (zaklad > 0)
+        dodaj(QStringLiteral(
+                  "EXISTS(SELECT 1 FROM Pozycje_sald X JOIN DokumentyKsiegowe XD ON XD.Klucz = X.Dokument "
+                  "WHERE X.Saldo = PS.Saldo AND XD.Zaklad = ?)"),
+              {zaklad});
+    // A condition of the calling code, never typed text.
+    const QString sql = Tekst(o, "Sql");
+    if (!sql.isEmpty())
+        warunki << u'(' + sql + u')';
+
+    QStringList tekst = kPozycjeSald;
+    tekst << joiny << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "))
+          << QStringLiteral("ORDER BY ") + porzadek;
+    w.QuickExecSQL(tekst, params);
+}
+
+void TdmDokumentyKsiegowe::ObliczSaldoPozycji(const KvnDataSet& d) {
+    TStanSalda& st = FStanSalda;
+    st.Saldo = Liczba(d, "SALDO");
+    const QString typ = Tekst(d, "TYPDOTYCZY");
+    const int dotyczy = Liczba(d, "DOTYCZY");
+    const QString klucze = Tekst(d, "KLUCZE");
+    const QString symbol = Tekst(d, "SYMBOLSALDA");
+    const int rok = Liczba(d, "ROK");
+    const QDateTime poDniu = st.StanNa.addDays(1).startOfDay();
+    auto q = NewQuery();
+    const auto otworz = [&q](const QStringList& sql, const QVariantList& params) {
+        q->Close();
+        q->SQL = sql;
+        q->Params = params;
+        q->Open();
+        return !q->Eof();
+    };
+    const QString podmiot = WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("X"));
+
+    st.Przelew = {};
+    if (otworz({QStringLiteral("SELECT CAST(SUM(X.Kwota - COALESCE(X.Wyplacono, 0)) AS NUMERIC(18,4)) "
+                               "FROM PozycjePrzelewow X WHERE ") +
+                podmiot +
+                QStringLiteral(" AND X.TypDotyczy = ? AND X.Dotyczy = ? AND X.Klucze = ? AND X.Symbol = ?")},
+               {typ, dotyczy, klucze, symbol}) &&
+        !q->Fields(0).IsNull())
+        st.Przelew = AsCurrency(q->Fields(0));
+
+    // The balance's items in the order of issue.
+    otworz(
+        {QStringLiteral("SELECT CAST(X.Winien AS NUMERIC(18,4)), CAST(X.Ma AS NUMERIC(18,4)), X.Wlt_winien, "
+                        "X.Wlt_ma, X.Dokument, X.Miesiac, X.TypPozycji, XD.Typ, XD.Data_rej "
+                        "FROM Pozycje_sald X LEFT JOIN DokumentyKsiegowe XD ON XD.Klucz = X.Dokument "
+                        "WHERE X.Saldo = ? ORDER BY X.Data_wyst, X.Klucz")},
+        {st.Saldo});
+    bool pierwsza = true;
+    bool pierwszaW = false;
+    QString pierwszyTyp;
+    KvnCurrency pierwszyWinien, pierwszyMa;
+    int najmniejszyDokument = 0;
+    int najmniejszyMiesiac = 13;
+    bool saN = false, saZ = false;
+    st.OWn = st.OMa = st.OWWn = st.OWMa = {};
+    for (; !q->Eof(); q->Next()) {
+        const KvnCurrency wn = AsCurrency(q->Fields(0));
+        const KvnCurrency ma = AsCurrency(q->Fields(1));
+        if (pierwsza) {
+            pierwsza = false;
+            pierwszaW = wn - ma > KvnCurrency();
+            pierwszyTyp = q->Fields(7).AsString().trimmed();
+            pierwszyWinien = wn;
+            pierwszyMa = ma;
+        }
+        const int dokument = q->Fields(4).AsInteger();
+        if (najmniejszyDokument == 0 || dokument < najmniejszyDokument)
+            najmniejszyDokument = dokument;
+        najmniejszyMiesiac = std::min(najmniejszyMiesiac, q->Fields(5).AsInteger());
+        const QString typPozycji = q->Fields(6).AsString().trimmed();
+        saN = saN || typPozycji == u"N";
+        saZ = saZ || typPozycji == u"Z";
+        if (!q->Fields(8).IsNull() && q->Fields(8).AsDateTime() < poDniu) {
+            st.OWn = (st.OWn + wn).Rounded();
+            st.OMa = (st.OMa + ma).Rounded();
+            st.OWWn = (st.OWWn + AsCurrency(q->Fields(2))).Rounded();
+            st.OWMa = (st.OWMa + AsCurrency(q->Fields(3))).Rounded();
+        }
+    }
+    if (saN && !saZ)
+        st.NalZob = QStringLiteral("N");
+    else if (saZ && !saN)
+        st.NalZob = QStringLiteral("Z");
+    else if (pierwszyTyp == u"K" || pierwszyTyp == u"B")
+        st.NalZob = pierwszaW ? QStringLiteral("Z") : QStringLiteral("N");
+    else
+        st.NalZob = pierwszyWinien > KvnCurrency() ? QStringLiteral("N") : QStringLiteral("Z");
+    const auto netto = [](KvnCurrency wn, KvnCurrency ma, KvnCurrency& swn, KvnCurrency& sma) {
+        swn = wn > ma ? (wn - ma).Rounded() : KvnCurrency();
+        sma = wn > ma ? KvnCurrency() : (ma - wn).Rounded();
+    };
+    netto(st.OWn, st.OMa, st.SWn, st.SMa);
+    netto(st.OWWn, st.OWMa, st.SWWn, st.SWMa);
+
+    // The due date of the document that opened the balance.
+    const QString tegoSalda =
+        podmiot + QStringLiteral(" AND X.Rok = ? AND X.Klucze = ? AND X.TypDotyczy = ? AND "
+                                 "X.Dotyczy = ? AND X.Symbol = ?");
+    int dokument = najmniejszyDokument;
+    if (najmniejszyMiesiac == 0)
+        dokument =
+            otworz({QStringLiteral("SELECT MIN(X.Dokument) FROM Pozycje_sald X WHERE X.Miesiac = 0 AND ") +
+                    tegoSalda},
+                   {rok, klucze, typ, dotyczy, symbol})
+                ? q->Fields(0).AsInteger()
+                : 0;
+    st.DataPlat = {};
+    if (dokument > 0 &&
+        otworz({QStringLiteral("SELECT MAX(X.Data_plat) FROM Pozycje_sald X WHERE X.Dokument = ? AND ") +
+                tegoSalda},
+               {dokument, rok, klucze, typ, dotyczy, symbol}) &&
+        !q->Fields(0).IsNull())
+        st.DataPlat = q->Fields(0).AsDateTime();
+}
+
+void TdmDokumentyKsiegowe::PozycjaSaldaObliczenia(KvnDataSet& d) {
+    const auto ustaw = [&d](const char* nazwa, const QString& wartosc) {
+        d.FieldByName(QString::fromLatin1(nazwa)).SetAsString(wartosc);
+    };
+    const auto kwota = [&d](const char* nazwa, KvnCurrency wartosc) {
+        d.FieldByName(QString::fromLatin1(nazwa)).SetAsCurrency(wartosc);
+    };
+    const QString typ = Tekst(d, "TYPDOTYCZY");
+    const int dotyczy = Liczba(d, "DOTYCZY");
+    const QString klucze = Tekst(d, "KLUCZE");
+    if (typ == u"K") {
+        ustaw("Nazwa", Tekst(d, "FR_NAZWA").left(100));
+        ustaw("Adres", AdresWiersza(d, QStringLiteral("FR_")).left(100));
+        ustaw("Identyfikator", Tekst(d, "FR_NIP").left(15));
+    } else if (typ == u"C") {
+        ustaw("Nazwa", (Tekst(d, "NAZWISKO") + u' ' + Tekst(d, "IMIE")).left(100));
+        ustaw("Adres", AdresWiersza(d, QString()).left(100));
+        ustaw("Identyfikator", Tekst(d, "PESEL"));
+    } else if (typ == u"P") {
+        ustaw("Nazwa", (Tekst(d, "OSOBYNAZWISKO") + u' ' + Tekst(d, "OSOBYIMIE")).left(100));
+        ustaw("Identyfikator", Tekst(d, "OSOBYPESEL"));
+    }
+    QString opis = Tekst(d, "OPIS");
+    AddText(opis, QStringLiteral(", "), Tekst(d, "OPISPK"));
+    ustaw("OpisPozycji", opis.left(200));
+
+    QString dane;
+    const int bz = Liczba(d, "BZ_DOKUMENT");
+    if (bz < 1) {
+        ustaw("OpisDokumentu",
+              NumerDokumentuKsiegowego(nullptr, Liczba(d, "ZAKLAD"), Liczba(d, "DEFINICJA"),
+                                       Liczba(d, "DOK_ROK"), Liczba(d, "DOK_MIESIAC"), Liczba(d, "ORYGINAL"),
+                                       Tekst(d, "TYP"), Tekst(d, "TYP_DOKUM"), Tekst(d, "NR_DOKUM"))
+                  .left(40));
+        dane = d.FieldByName(QStringLiteral("DANE")).AsString();
+    } else {
+        auto q = NewQuery();
+        if (Czytaj(*q, QStringLiteral("SELECT * FROM DokumentyKsiegowe WHERE Klucz = :k"), bz)) {
+            dane = q->FieldByName(QStringLiteral("DANE")).AsString();
+            ustaw("OpisDokumentu", NumerDokumentuZRekordu(*q, true).left(40));
+        }
+    }
+    ustaw("TypPlatnosci",
+          TKvnParamList(dane).ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("TypPlatnosci")));
+
+    if (Liczba(d, "SALDO") != FStanSalda.Saldo)
+        ObliczSaldoPozycji(d);
+    const TStanSalda& st = FStanSalda;
+    kwota("Przelew", st.Przelew);
+    ustaw("Nal_zob", st.NalZob);
+    if (st.DataPlat.isValid())
+        d.FieldByName(QStringLiteral("SData_plat")).SetAsDateTime(st.DataPlat);
+    kwota("OWINIEN", st.OWn);
+    kwota("OMA", st.OMa);
+    kwota("OWLT_WINIEN", st.OWWn);
+    kwota("OWLT_MA", st.OWMa);
+    kwota("SWINIEN", st.SWn);
+    kwota("SMA", st.SMa);
+    kwota("SWLT_WINIEN", st.SWWn);
+    kwota("SWLT_MA", st.SWMa);
+    // Without a due date there is nothing to be overdue.
+    const bool otwarte = st.SWn != KvnCurrency() || st.SMa != KvnCurrency();
+    if (st.DataPlat.isValid() && otwarte && st.StanNa > st.DataPlat.date())
+        d.FieldByName(QStringLiteral("Zalegle")).SetAsInteger(int(st.DataPlat.date().daysTo(st.StanNa)));
+
+    if (klucze != FStanSalda.Klucze || typ != FStanSalda.TypDotyczy || dotyczy != FStanSalda.Dotyczy) {
+        FStanSalda.Klucze = klucze;
+        FStanSalda.TypDotyczy = typ;
+        FStanSalda.Dotyczy = dotyczy;
+        FStanSalda.SymbolKonta.clear();
+        if (TPlanKont* plan = PlanKont(); plan && !klucze.isEmpty()) {
+            QString nazwa, anazwa, bilans;
+            bool ewidencja = false;
+            plan->SymbolNazwaKonta(klucze, typ, dotyczy, FStanSalda.SymbolKonta, nazwa, anazwa, bilans,
+                                   ewidencja, true, false);
+        }
+    }
+    ustaw("SymbolKonta", FStanSalda.SymbolKonta);
+}
