@@ -30,11 +30,11 @@ QString ZlozNumerDokumentuMagazynowego(const QString& AIdent, const QString& ATy
 
 namespace {
 
-// The tree keeps the material kind of a header in TYPMATERIALU.
+// A header keeps its material kind in TYP.
 template <class D> QString NumerWiersza(const D& d, const QString& AIdent) {
-    return ZlozNumerDokumentuMagazynowego(AIdent, Pole(d, "TYPMATERIALU"), Pole(d, "NR_DOKUM"),
-                                          Pole(d, "TYP_DOKUM"), Pole(d, "PODTYP_DOKUM"), Pole(d, "MIESIAC"),
-                                          Pole(d, "ROK"), Pole(d, "KOREKTA"));
+    return ZlozNumerDokumentuMagazynowego(AIdent, Pole(d, "TYP"), Pole(d, "NR_DOKUM"), Pole(d, "TYP_DOKUM"),
+                                          Pole(d, "PODTYP_DOKUM"), Pole(d, "MIESIAC"), Pole(d, "ROK"),
+                                          Pole(d, "KOREKTA"));
 }
 
 QString IdentZakladu(int AZaklad) {
@@ -63,7 +63,7 @@ QString NumerObrotuMagazynu(int AKlucz) {
     // The unit's identifier comes with the header: one statement for the whole number.
     db.QuickExecSQL(
         *q,
-        QStringList{QStringLiteral("SELECT O.Typmaterialu, O.Nr_dokum, O.Typ_dokum, O.Podtyp_dokum, "
+        QStringList{QStringLiteral("SELECT O.Typ, O.Nr_dokum, O.Typ_dokum, O.Podtyp_dokum, "
                                    "O.Miesiac, O.Rok, O.Korekta, Z.Ident"),
                     QStringLiteral("FROM ObrotyMagazynu O LEFT JOIN Zaklady Z ON Z.Klucz = O.Zaklad"),
                     QStringLiteral("WHERE O.Klucz = :klucz")},

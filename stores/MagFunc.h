@@ -15,7 +15,7 @@ QString ZlozNumerDokumentuMagazynowegoZakladu(int AZaklad, const QString& ATyp, 
                                               const QString& ATypDokum, const QString& APodtypDokum,
                                               const QString& AMiesiac, const QString& ARok,
                                               const QString& AKorekta);
-// The number of the document header the dataset stands on (its material kind in TYPMATERIALU);
+// The number of the document header the dataset stands on (its material kind in TYP);
 // with no identifier given, that of the row's unit.
 QString NumerDokumentuMagazynowego(const KvnDataSet& ADokument, const QString& AIdent = {});
 // The number of the stock document of the key; an unknown key gives an empty number.

@@ -28,13 +28,11 @@ class MagFuncTest : public SysdbaSessionTest {};
 
 TEST_F(MagFuncTest, AStockDocumentsNumberTakesItsUnitsIdentifier) {
     Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT) VALUES (7481, 'Apteczka', 'APT1')"));
-    Db().Exec(
-        QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, NR_DOKUM, TYP_DOKUM, PODTYP_DOKUM, "
-                       "TYPMATERIALU, MIESIAC, ROK, KOREKTA) VALUES (7482, 7481, '12', 'PZ', 'XXX', 'L', 3, "
-                       "2020, 'T')"));
-    Db().Exec(
-        QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, NR_DOKUM, TYP_DOKUM, TYPMATERIALU, MIESIAC, ROK) "
-                       "VALUES (7483, '7', 'RW', 'M', 11, 2021)"));
+    Db().Exec(QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, NR_DOKUM, TYP_DOKUM, PODTYP_DOKUM, "
+                             "TYP, MIESIAC, ROK, KOREKTA) VALUES (7482, 7481, '12', 'PZ', 'XXX', 'L', 3, "
+                             "2020, 'T')"));
+    Db().Exec(QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, NR_DOKUM, TYP_DOKUM, TYP, MIESIAC, ROK) "
+                             "VALUES (7483, '7', 'RW', 'M', 11, 2021)"));
     EXPECT_EQ(NumerObrotuMagazynu(7482), QStringLiteral("12/APT1/PZ/3/2020/K"));
     EXPECT_EQ(NumerObrotuMagazynu(7483), QStringLiteral("7//RW/11/2021")) << "no unit";
     EXPECT_EQ(NumerObrotuMagazynu(7484), QStringLiteral("////")) << "no document";
