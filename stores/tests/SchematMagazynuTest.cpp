@@ -16,7 +16,8 @@ QString Tekst(FbConnection& db, const char* sql) {
 }
 
 const char* const kKolumny =
-    "SELECT LIST(TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$RELATION_NAME, "
+    "SELECT LIST(TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME), ',') FROM (SELECT "
+    "RDB$RELATION_NAME, "
     "RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME IN ('OBROT', 'OBROTYMAGAZYNU', "
     "'TYPMATERIALU', 'TYP') AND RDB$RELATION_NAME IN ('POZYCJAOBROTU', 'OBROTYMAGAZYNU') ORDER BY 1, 2)";
 
@@ -29,7 +30,8 @@ TEST(SchematMagazynu, AnOlderDatabasesStockColumnsTakeTheirNamesWithTheirValues)
     db.ExecuteImmediate("ALTER TABLE POZYCJAOBROTU ALTER COLUMN OBROTYMAGAZYNU TO OBROT");
     db.ExecuteImmediate("ALTER TABLE OBROTYMAGAZYNU ALTER COLUMN TYP TO TYPMATERIALU");
     db.ExecuteImmediate("INSERT INTO ObrotyMagazynu (KLUCZ, TYPMATERIALU, MIESIAC) VALUES (71, 'M', 3)");
-    db.ExecuteImmediate("INSERT INTO PozycjaObrotu (KLUCZ, OBROT, ILOSC, WARTOSC) VALUES (72, 71, 2.5, 10.07)");
+    db.ExecuteImmediate(
+        "INSERT INTO PozycjaObrotu (KLUCZ, OBROT, ILOSC, WARTOSC) VALUES (72, 71, 2.5, 10.07)");
 
     QTemporaryDir folder;
     const QString skrypt = FbSchemaApplier::SchemaFolder(QStringLiteral("main")) + "/1330_stores.sql";
@@ -38,9 +40,12 @@ TEST(SchematMagazynu, AnOlderDatabasesStockColumnsTakeTheirNamesWithTheirValues)
     FbSchemaApplier(db).Apply(folder.path());
 
     EXPECT_EQ(Tekst(db, kKolumny), "OBROTYMAGAZYNU.TYP,POZYCJAOBROTU.OBROTYMAGAZYNU");
-    EXPECT_EQ(Tekst(db, "SELECT O.TYP || '/' || CAST(P.ILOSC AS NUMERIC(18,4)) || '/' || P.WARTOSC FROM PozycjaObrotu P "
-                        "JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU WHERE P.KLUCZ = 72"),
-              "M/2.5000/10.07");
+    EXPECT_EQ(
+        Tekst(
+            db,
+            "SELECT O.TYP || '/' || CAST(P.ILOSC AS NUMERIC(18,4)) || '/' || P.WARTOSC FROM PozycjaObrotu P "
+            "JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU WHERE P.KLUCZ = 72"),
+        "M/2.5000/10.07");
 }
 
 } // namespace
