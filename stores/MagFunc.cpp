@@ -116,6 +116,9 @@ const QString kSumyKierunkow = QStringLiteral(
     "SELECT P.Przych_rozch, COALESCE(SUM(P.Ilosc), 0) AS Ilosc, COALESCE(SUM(P.Wartosc), 0) AS Wartosc, "
     "COALESCE(SUM(P.OrygIlosc), 0) AS OrygIlosc, COALESCE(SUM(P.OrygWartosc), 0) AS OrygWartosc");
 
+const QString kLinieZNaglowkami =
+    QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.Klucz = P.ObrotyMagazynu");
+
 double Zaokraglona(KvnCurrency AWartosc) {
     return AWartosc.Rounded(2).ToDouble();
 }
@@ -136,8 +139,7 @@ void StanWMagazynieNaDzien(int AWMagazynie, double& AIlosc, double& AWartosc, co
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
     q->SQL = QStringList{
-        kSumyKierunkow,
-        QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.Klucz = P.ObrotyMagazynu"),
+        kSumyKierunkow, kLinieZNaglowkami,
         QStringLiteral("WHERE P.WMagazynie = :wmagazynie AND O.Miesiac > 0 AND O.Data_wyst < :dzien"),
         QStringLiteral("GROUP BY P.Przych_rozch")};
     q->Params = QVariantList{AWMagazynie, QDateTime(ADzien, QTime(0, 0))};
@@ -172,13 +174,13 @@ void ObrotyWMagazynieWOkresie(int AWMagazynie, double& AIloscPrzychodu, double& 
     // since each is rounded on its own before it joins a side.
     q->SQL = QStringList{
         kSumyKierunkow,
-        QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.Klucz = P.ObrotyMagazynu"),
+        kLinieZNaglowkami,
         QStringLiteral("WHERE P.WMagazynie = :wmagazynie AND O.Data_wyst >= :od AND O.Data_wyst < :do "
                        "AND P.Przych_rozch IN ('+', '-')"),
         QStringLiteral("GROUP BY P.Przych_rozch"),
         QStringLiteral("UNION ALL"),
         QStringLiteral("SELECT P.Przych_rozch, 0, COALESCE(P.Wartosc, 0), 0, COALESCE(P.OrygWartosc, 0)"),
-        QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.Klucz = P.ObrotyMagazynu"),
+        kLinieZNaglowkami,
         QStringLiteral("WHERE P.WMagazynie = :wmagazynie AND O.Data_wyst >= :od AND O.Data_wyst < :do "
                        "AND P.Przych_rozch = '/'")};
     const QVariant od = QDateTime(AOd, QTime(0, 0));
