@@ -48,4 +48,26 @@ TEST(SchematMagazynu, AnOlderDatabasesStockColumnsTakeTheirNamesWithTheirValues)
         "M/2.5000/10.07");
 }
 
+// Stock records and index entries get their keys as stock documents do; in a database in use the
+// first key given lies above every row's.
+TEST(SchematMagazynu, NewKeysOfStockRecordsAndIndexEntriesLieAboveTheRowsThereAre) {
+    FbTestDatabase database;
+    FbConnection& db = database.Connection();
+    db.ExecuteImmediate("INSERT INTO WMagazynie (KLUCZ) VALUES (5000)");
+    db.ExecuteImmediate("INSERT INTO Indeks (KLUCZ) VALUES (7000)");
+    db.ExecuteImmediate("ALTER SEQUENCE DAJ_WMAGAZYNIE_GEN RESTART WITH 0");
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::copy(FbSchemaApplier::SchemaFolder(QStringLiteral("main")) + "/1330_stores.sql",
+                            folder.filePath("9330_ponownie.sql")));
+    FbSchemaApplier(db).Apply(folder.path());
+    const int wmagazynie = Tekst(db, "SELECT KLUCZ FROM DAJ_WMAGAZYNIE").toInt();
+    const int indeks = Tekst(db, "SELECT KLUCZ FROM DAJ_INDEKS").toInt();
+    EXPECT_GT(wmagazynie, 5000);
+    EXPECT_GT(indeks, 7000);
+    EXPECT_GT(Tekst(db, "SELECT KLUCZ FROM DAJ_WMAGAZYNIE").toInt(), wmagazynie);
+    EXPECT_EQ(Tekst(db, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN ('PRODUKTY_KOD_KRESKOWY', "
+                        "'PRODUKTY_KOD_NFZ')"),
+              "2");
+}
+
 } // namespace
