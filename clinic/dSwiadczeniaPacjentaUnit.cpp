@@ -594,17 +594,18 @@ void PolaFakturZakupu(TKvnFields& f) {
     auto query = TdmDataBase::GlobalRequired().NewQuery();
     // The line, its receipt, seller, stock item and product, and what every link took of the line,
     // in one statement.
-    if (!Wiersz(*query,
-                {QStringLiteral("SELECT P.OBROT, P.POZYCJA, P.ILOSC, P.CENA, O.FAKTURA, O.DATA_WYST, "
-                                "F.NAZWA1, F.NAZWA2, F.NAZWA3, F.NIP, W.PRODUKT, W.SERIA, R.ILOSC_W_OPAK, "
-                                "(SELECT SUM(L.ILOSC_SUBST_CZ) FROM Faktury_swiadczenia_pacjenta L "
-                                "WHERE L.POZYCJA_OBROTU = P.KLUCZ) AS WYDANO"),
-                 QStringLiteral("FROM PozycjaObrotu P LEFT JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROT"),
-                 QStringLiteral("LEFT JOIN Firmy F ON F.KLUCZ = O.FIRMA"),
-                 QStringLiteral("LEFT JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE"),
-                 QStringLiteral("LEFT JOIN Produkty R ON R.KLUCZ = W.PRODUKT"),
-                 QStringLiteral("WHERE P.KLUCZ = :pozycja")},
-                {Liczba(f, "POZYCJA_OBROTU")}))
+    if (!Wiersz(
+            *query,
+            {QStringLiteral("SELECT P.OBROTYMAGAZYNU, P.POZYCJA, P.ILOSC, P.CENA, O.FAKTURA, O.DATA_WYST, "
+                            "F.NAZWA1, F.NAZWA2, F.NAZWA3, F.NIP, W.PRODUKT, W.SERIA, R.ILOSC_W_OPAK, "
+                            "(SELECT SUM(L.ILOSC_SUBST_CZ) FROM Faktury_swiadczenia_pacjenta L "
+                            "WHERE L.POZYCJA_OBROTU = P.KLUCZ) AS WYDANO"),
+             QStringLiteral("FROM PozycjaObrotu P LEFT JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU"),
+             QStringLiteral("LEFT JOIN Firmy F ON F.KLUCZ = O.FIRMA"),
+             QStringLiteral("LEFT JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE"),
+             QStringLiteral("LEFT JOIN Produkty R ON R.KLUCZ = W.PRODUKT"),
+             QStringLiteral("WHERE P.KLUCZ = :pozycja")},
+            {Liczba(f, "POZYCJA_OBROTU")}))
         return;
     const TKvnSqlQuery& q = *query;
     QStringList nazwa;
@@ -618,7 +619,7 @@ void PolaFakturZakupu(TKvnFields& f) {
     Wpisz(f, "Produkt", LiczbaKolumny(q, QStringLiteral("PRODUKT")));
     Wpisz(f, "Seria", Tekst(q, "SERIA"));
     Wpisz(f, "Data_wyst", WartoscKolumny(q, QStringLiteral("DATA_WYST")));
-    const int obrot = LiczbaKolumny(q, QStringLiteral("OBROT"));
+    const int obrot = LiczbaKolumny(q, QStringLiteral("OBROTYMAGAZYNU"));
     Wpisz(f, "NrPz", obrot > 0 ? NumerObrotuMagazynu(obrot) : QString());
     const double wOpakowaniu = LiczbaRzeczywistaKolumny(q, QStringLiteral("ILOSC_W_OPAK"));
     const double pozostalo = LiczbaRzeczywistaKolumny(q, QStringLiteral("ILOSC")) -

@@ -47,7 +47,7 @@ double Suma(TKvnSqlQuery& q, const QStringList& sql, const QVariantList& params)
 const QStringList kPrzychody = {
     QStringLiteral("SELECT O.FIRMA, O.FAKTURA, O.TYP_DOKUM, P.KLUCZ, P.POZYCJA, O.DOKUMENT_MM, O.DATA_WYST, "
                    "P.ILOSC, R.ILOSC_J_MIARY, W.PRODUKT, W.SERIA"),
-    QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROT"),
+    QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU"),
     QStringLiteral("JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE LEFT JOIN Produkty R ON R.KLUCZ = W.PRODUKT"),
     // The ward stock writes the direction on its documents only.
     QStringLiteral("WHERE P.WMAGAZYNIE = :w AND COALESCE(NULLIF(P.PRZYCH_ROZCH, ''), O.PRZYCH_ROZCH) = '+'"),
@@ -184,7 +184,7 @@ void TdlgPobierzFakturyChemioterapii::WczytajWydania() {
         *q,
         {QStringLiteral("SELECT W.PRODUKT, R.NAZWA_HANDLOWA, R.KOD_KRESKOWY, P.WMAGAZYNIE, W.SERIA, "
                         "SUM(P.ILOSC) AS ILOSC, SUM(P.DAWKA) AS DAWKA, SUM(P.ZUZYCIE) AS ZUZYCIE"),
-         QStringLiteral("FROM ObrotyMagazynu O JOIN PozycjaObrotu P ON P.OBROT = O.KLUCZ"),
+         QStringLiteral("FROM ObrotyMagazynu O JOIN PozycjaObrotu P ON P.OBROTYMAGAZYNU = O.KLUCZ"),
          QStringLiteral("JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE JOIN Produkty R ON R.KLUCZ = W.PRODUKT"),
          QStringLiteral("WHERE R.CHEMIOTERAPIA = 'T' AND COALESCE(NULLIF(P.PRZYCH_ROZCH, ''), "
                         "O.PRZYCH_ROZCH) = '-'"),
@@ -270,7 +270,8 @@ void TdlgPobierzFakturyChemioterapii::PrzychodyPozycji(TKvnSqlQuery& przychody, 
             Uruchom(*zrodla,
                     {QStringLiteral("SELECT P.WMAGAZYNIE FROM PozycjaObrotu P JOIN WMagazynie W ON W.KLUCZ = "
                                     "P.WMAGAZYNIE"),
-                     QStringLiteral("WHERE P.OBROT = :mm AND W.PRODUKT = :produkt AND P.POZYCJA = :pozycja")},
+                     QStringLiteral(
+                         "WHERE P.OBROTYMAGAZYNU = :mm AND W.PRODUKT = :produkt AND P.POZYCJA = :pozycja")},
                     {mm, LiczbaKolumny(przychody, QStringLiteral("PRODUKT")),
                      WartoscKolumny(przychody, QStringLiteral("POZYCJA"))});
             auto zrodlowe = TdmDataBase::GlobalRequired().NewQuery();

@@ -101,7 +101,7 @@ int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(const QDateTime& ADataWyst) {
     db.QuickExecSQL(
         *query,
         {QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, "
-                        "TYP_DOKUM, PODTYP_DOKUM, TYPMATERIALU, DATA_WYST, KOREKTA)"),
+                        "TYP_DOKUM, PODTYP_DOKUM, TYP, DATA_WYST, KOREKTA)"),
          QStringLiteral("VALUES (:k, :z, :r, :m, :pr, :t, :pt, :tm, :d, 'N')")},
         {klucz, Magazyn, Rok, Miesiac, Przych_rozch, Typ_dokum, PodTyp_dokum, TypMaterialu, ADataWyst});
     return klucz;
@@ -151,8 +151,9 @@ int TdmDokumentyMagazynowe::PozycjaObrotuZapisz(int AObrot, const TPozycjaObrotu
                         {APozycja.Ilosc, APozycja.WMagazynie});
         db.QuickExecSQL(
             *query,
-            {QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROT, PACJENT, POBYT, HISTORIA, MATERIAL, "
-                            "WMAGAZYNIE, ILOSC_DAWEK, DAWKA, ILOSC, ZUZYCIE, WARTOSC)"),
+            {QStringLiteral(
+                 "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, PACJENT, POBYT, HISTORIA, MATERIAL, "
+                 "WMAGAZYNIE, ILOSC_DAWEK, DAWKA, ILOSC, ZUZYCIE, WARTOSC)"),
              QStringLiteral("VALUES (:k, :o, :p, :pb, :h, :mat, :wm, :id, :d, :i, :z, :w)")},
             {klucz, AObrot, APozycja.Pacjent, APozycja.Pobyt, APozycja.Historia, material,
              APozycja.WMagazynie, APozycja.IloscDawek, APozycja.Dawka, APozycja.Ilosc, APozycja.Zuzycie,
@@ -334,7 +335,7 @@ void TdmDokumentyMagazynowe::PozycjaObrotuOtworz(TKvnOpenDataObject& o) {
         OtworzPozycje({}, {}, {});
         return;
     }
-    OtworzPozycje(warunki, parametry, QStringLiteral("H.DATA, PO.OBROT, PO.KLUCZ"));
+    OtworzPozycje(warunki, parametry, QStringLiteral("H.DATA, PO.OBROTYMAGAZYNU, PO.KLUCZ"));
 }
 
 void TdmDokumentyMagazynowe::SumyLekowOtworz(TKvnOpenDataObject& o) {
@@ -387,7 +388,7 @@ void TdmDokumentyMagazynowe::PozycjaObrotuAppend(int APacjent, int APobyt, int A
     const auto pole = [this](const char* name) -> KvnField& {
         return m_pozycje->FieldByName(QString::fromLatin1(name));
     };
-    pole("OBROT").SetAsInteger(m_obroty->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+    pole("OBROTYMAGAZYNU").SetAsInteger(m_obroty->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
     pole("PACJENT").SetAsInteger(APacjent);
     pole("POBYT").SetAsInteger(APobyt);
     pole("HISTORIA").SetAsInteger(AHistoria);
@@ -449,7 +450,7 @@ void TdmDokumentyMagazynowe::PozycjaObrotuZapisz(bool AZapiszNaglowek,
     const bool nowa = m_pozycje->State() == KvnDataSetState::Insert;
     int klucz = m_pozycje->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     if (nowa) {
-        const int obrot = m_pozycje->FieldByName(QStringLiteral("OBROT")).AsInteger();
+        const int obrot = m_pozycje->FieldByName(QStringLiteral("OBROTYMAGAZYNU")).AsInteger();
         klucz = PozycjaObrotuZapisz(obrot, pozycja, [&](double wartosc) {
             m_zmiana = wartosc;
             if (ASrodku)

@@ -1,7 +1,10 @@
 #include "stores/MagFunc.h"
 
+#include "framework/dataset/KvnMoneyRead.h"
+#include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncNumbers.h"
 #include "platform/data/KvnDataSet.h"
 
 namespace {
@@ -30,11 +33,11 @@ QString ZlozNumerDokumentuMagazynowego(const QString& AIdent, const QString& ATy
 
 namespace {
 
-// The tree keeps the material kind of a header in TYPMATERIALU.
+// A header keeps its material kind in TYP.
 template <class D> QString NumerWiersza(const D& d, const QString& AIdent) {
-    return ZlozNumerDokumentuMagazynowego(AIdent, Pole(d, "TYPMATERIALU"), Pole(d, "NR_DOKUM"),
-                                          Pole(d, "TYP_DOKUM"), Pole(d, "PODTYP_DOKUM"), Pole(d, "MIESIAC"),
-                                          Pole(d, "ROK"), Pole(d, "KOREKTA"));
+    return ZlozNumerDokumentuMagazynowego(AIdent, Pole(d, "TYP"), Pole(d, "NR_DOKUM"), Pole(d, "TYP_DOKUM"),
+                                          Pole(d, "PODTYP_DOKUM"), Pole(d, "MIESIAC"), Pole(d, "ROK"),
+                                          Pole(d, "KOREKTA"));
 }
 
 QString IdentZakladu(int AZaklad) {
@@ -63,7 +66,7 @@ QString NumerObrotuMagazynu(int AKlucz) {
     // The unit's identifier comes with the header: one statement for the whole number.
     db.QuickExecSQL(
         *q,
-        QStringList{QStringLiteral("SELECT O.Typmaterialu, O.Nr_dokum, O.Typ_dokum, O.Podtyp_dokum, "
+        QStringList{QStringLiteral("SELECT O.Typ, O.Nr_dokum, O.Typ_dokum, O.Podtyp_dokum, "
                                    "O.Miesiac, O.Rok, O.Korekta, Z.Ident"),
                     QStringLiteral("FROM ObrotyMagazynu O LEFT JOIN Zaklady Z ON Z.Klucz = O.Zaklad"),
                     QStringLiteral("WHERE O.Klucz = :klucz")},
@@ -79,4 +82,128 @@ QString ZlozNumerDokumentuMagazynowegoZakladu(int AZaklad, const QString& ATyp, 
                                               const QString& AKorekta) {
     return ZlozNumerDokumentuMagazynowego(IdentZakladu(AZaklad), ATyp, ANumer, ATypDokum, APodtypDokum,
                                           AMiesiac, ARok, AKorekta);
+}
+
+namespace {
+
+QString NazwaZeSlownika(const QString& AKod, const QString& ATyp, const char* AMaterialow,
+                        const char* ALekow) {
+    if (AKod.trimmed().isEmpty())
+        return {};
+    return PodmiotParams(0).ReadAsString(QString::fromLatin1(ATyp.trimmed() == u"M" ? AMaterialow : ALekow),
+                                         AKod.trimmed());
+}
+
+// The sums of a record's lines by direction: what a correction took back is taken off at once.
+struct SumaKierunku {
+    double ilosc = 0;
+    KvnCurrency wartosc;
+};
+
+template <class F> void SumyKierunkow(TKvnSqlQuery& q, F&& kierunek) {
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString k = q.FieldByName(QStringLiteral("PRZYCH_ROZCH")).AsString().trimmed();
+        SumaKierunku s;
+        s.ilosc = q.FieldByName(QStringLiteral("ILOSC")).AsFloat() -
+                  q.FieldByName(QStringLiteral("ORYGILOSC")).AsFloat();
+        s.wartosc = AsCurrency(q.FieldByName(QStringLiteral("WARTOSC"))) -
+                    AsCurrency(q.FieldByName(QStringLiteral("ORYGWARTOSC")));
+        kierunek(k, s);
+    }
+}
+
+const QString kSumyKierunkow = QStringLiteral(
+    "SELECT P.Przych_rozch, COALESCE(SUM(P.Ilosc), 0) AS Ilosc, COALESCE(SUM(P.Wartosc), 0) AS Wartosc, "
+    "COALESCE(SUM(P.OrygIlosc), 0) AS OrygIlosc, COALESCE(SUM(P.OrygWartosc), 0) AS OrygWartosc");
+
+const QString kLinieZNaglowkami =
+    QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.Klucz = P.ObrotyMagazynu");
+
+double Zaokraglona(KvnCurrency AWartosc) {
+    return AWartosc.Rounded(2).ToDouble();
+}
+
+} // namespace
+
+QString NazwaGrupyMaterialu(const QString& AGrupa, const QString& ATyp) {
+    return NazwaZeSlownika(AGrupa, ATyp, "GrupyMaterialow", "GrupyLeku");
+}
+
+QString NazwaJednostkiMiary(const QString& AJednostka, const QString& ATyp) {
+    return NazwaZeSlownika(AJednostka, ATyp, "JednostkiMiaryMaterialow", "JednostkiMiaryLekow");
+}
+
+void StanWMagazynieNaDzien(int AWMagazynie, double& AIlosc, double& AWartosc, const QDate& ADzien) {
+    AIlosc = 0;
+    AWartosc = 0;
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    q->SQL = QStringList{
+        kSumyKierunkow, kLinieZNaglowkami,
+        QStringLiteral("WHERE P.WMagazynie = :wmagazynie AND O.Miesiac > 0 AND O.Data_wyst < :dzien"),
+        QStringLiteral("GROUP BY P.Przych_rozch")};
+    q->Params = QVariantList{AWMagazynie, QDateTime(ADzien, QTime(0, 0))};
+    q->Open();
+    double ilosc = 0;
+    KvnCurrency wartosc;
+    SumyKierunkow(*q, [&](const QString& k, const SumaKierunku& s) {
+        if (k == u"+") {
+            ilosc = RoundValue(ilosc + s.ilosc, 4);
+            wartosc = (wartosc + s.wartosc).Rounded(2);
+        } else if (k == u"-") {
+            ilosc = RoundValue(ilosc - s.ilosc, 4);
+            wartosc = (wartosc - s.wartosc).Rounded(2);
+        } else if (k == u"/") {
+            wartosc = (wartosc + s.wartosc).Rounded(2);
+        }
+    });
+    AIlosc = ilosc;
+    AWartosc = Zaokraglona(wartosc);
+}
+
+void ObrotyWMagazynieWOkresie(int AWMagazynie, double& AIloscPrzychodu, double& AWartoscPrzychodu,
+                              const QDate& AOd, const QDate& ADo, double& AIloscRozchodu,
+                              double& AWartoscRozchodu) {
+    AIloscPrzychodu = 0;
+    AWartoscPrzychodu = 0;
+    AIloscRozchodu = 0;
+    AWartoscRozchodu = 0;
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    // One statement: the revaluations come one line each beside the sums of receipts and issues,
+    // since each is rounded on its own before it joins a side.
+    q->SQL = QStringList{
+        kSumyKierunkow,
+        kLinieZNaglowkami,
+        QStringLiteral("WHERE P.WMagazynie = :wmagazynie AND O.Data_wyst >= :od AND O.Data_wyst < :do "
+                       "AND P.Przych_rozch IN ('+', '-')"),
+        QStringLiteral("GROUP BY P.Przych_rozch"),
+        QStringLiteral("UNION ALL"),
+        QStringLiteral("SELECT P.Przych_rozch, 0, COALESCE(P.Wartosc, 0), 0, COALESCE(P.OrygWartosc, 0)"),
+        kLinieZNaglowkami,
+        QStringLiteral("WHERE P.WMagazynie = :wmagazynie AND O.Data_wyst >= :od AND O.Data_wyst < :do "
+                       "AND P.Przych_rozch = '/'")};
+    const QVariant od = QDateTime(AOd, QTime(0, 0));
+    const QVariant po = QDateTime(ADo.addDays(1), QTime(0, 0));
+    q->Params = QVariantList{AWMagazynie, od, po, AWMagazynie, od, po};
+    q->Open();
+    KvnCurrency przychod;
+    KvnCurrency rozchod;
+    SumyKierunkow(*q, [&](const QString& k, const SumaKierunku& s) {
+        if (k == u"+") {
+            AIloscPrzychodu = RoundValue(s.ilosc, 4);
+            przychod = (przychod + s.wartosc.Rounded(2)).Rounded(2);
+        } else if (k == u"-") {
+            AIloscRozchodu = RoundValue(s.ilosc, 4);
+            rozchod = (rozchod + s.wartosc.Rounded(2)).Rounded(2);
+        } else if (k == u"/") {
+            const KvnCurrency d = s.wartosc.Rounded(2);
+            if (d > KvnCurrency())
+                przychod = (przychod + d).Rounded(2);
+            else if (d < KvnCurrency())
+                rozchod = (rozchod - d).Rounded(2);
+        }
+    });
+    AWartoscPrzychodu = Zaokraglona(przychod);
+    AWartoscRozchodu = Zaokraglona(rozchod);
 }

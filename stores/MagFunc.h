@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 class KvnDataSet;
@@ -15,8 +16,21 @@ QString ZlozNumerDokumentuMagazynowegoZakladu(int AZaklad, const QString& ATyp, 
                                               const QString& ATypDokum, const QString& APodtypDokum,
                                               const QString& AMiesiac, const QString& ARok,
                                               const QString& AKorekta);
-// The number of the document header the dataset stands on (its material kind in TYPMATERIALU);
+// The number of the document header the dataset stands on (its material kind in TYP);
 // with no identifier given, that of the row's unit.
 QString NumerDokumentuMagazynowego(const KvnDataSet& ADokument, const QString& AIdent = {});
 // The number of the stock document of the key; an unknown key gives an empty number.
 QString NumerObrotuMagazynu(int AKlucz);
+// The name of a product group or of a unit of measure in the program's dictionaries: those of
+// materials for kind "M", those of drugs otherwise; empty for an unknown code.
+QString NazwaGrupyMaterialu(const QString& AGrupa, const QString& ATyp);
+QString NazwaJednostkiMiary(const QString& AJednostka, const QString& ATyp);
+// The stock of a record from all its lines issued before the day (opening balances of month 0
+// left out): receipts less issues, revaluations in the value. Pass the next day for the stock at
+// a day's end. Values are summed exactly, then rounded to 2 places; quantities to 4.
+void StanWMagazynieNaDzien(int AWMagazynie, double& AIlosc, double& AWartosc, const QDate& ADzien);
+// Receipts and issues of a record issued within the days (both counted); a revaluation raises
+// the receipt value when positive and the issue value when negative.
+void ObrotyWMagazynieWOkresie(int AWMagazynie, double& AIloscPrzychodu, double& AWartoscPrzychodu,
+                              const QDate& AOd, const QDate& ADo, double& AIloscRozchodu,
+                              double& AWartoscRozchodu);

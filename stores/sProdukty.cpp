@@ -2,7 +2,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "platform/data/KvnDataSource.h"
-#include "stores/dProdukty.h"
+#include "stores/dProduktyMagazynu.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/grid/KvnDBGrid.h"
@@ -13,7 +13,7 @@
 #include <QLabel>
 
 TskProdukty::TskProdukty(QWidget* parent)
-    : TkvnSeekForm(parent), m_dmProdukty(std::make_unique<TdmProdukty>()) {
+    : TkvnSeekForm(parent), m_dmProdukty(std::make_unique<TdmProduktyMagazynu>()) {
     setWindowTitle(QStringLiteral("Wybór produktu"));
     DataSource->SetDataSet(m_dmProdukty->WykazProduktow());
     CloseBeforeRefresh = true;

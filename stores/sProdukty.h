@@ -6,7 +6,7 @@
 
 class QLabel;
 class TKvnEdit;
-class TdmProdukty;
+class TdmProduktyMagazynu;
 
 // The product look-up ("Wybór produktu"): products by a fragment of the name or description,
 // with a unit's stock. Arguments: 0 the material type ('L' drugs, 'M' materials), 1 the unit
@@ -24,11 +24,11 @@ public:
     void Install() override;
     void OpenData(bool ARefresh) override;
 
-    TdmProdukty* dmProdukty() const { return m_dmProdukty.get(); }
+    TdmProduktyMagazynu* dmProdukty() const { return m_dmProdukty.get(); }
 
     TKvnEdit* eNazwa = nullptr;
     QLabel* lReceptariusz = nullptr;
 
 private:
-    std::unique_ptr<TdmProdukty> m_dmProdukty;
+    std::unique_ptr<TdmProduktyMagazynu> m_dmProdukty;
 };

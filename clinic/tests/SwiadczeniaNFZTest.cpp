@@ -638,13 +638,14 @@ TEST_F(SwiadczeniaNFZTest, AnInvoiceLinkShowsItsReceiptAndWhatIsLeftAfterEveryLi
     Db().Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA1, NAZWA2, NAZWA3, NIP) "
                              "VALUES (8862, '  Hurtownia ', 'Leków', ' Sp. z o.o.', '123-456-78-90')"));
     Db().Exec(QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, FIRMA, NR_DOKUM, TYP_DOKUM, "
-                             "PODTYP_DOKUM, TYPMATERIALU, MIESIAC, ROK, FAKTURA, DATA_WYST) "
+                             "PODTYP_DOKUM, TYP, MIESIAC, ROK, FAKTURA, DATA_WYST) "
                              "VALUES (8863, 8861, 8862, '41', 'PZ', 'XXX', 'L', 2, 2026, 'FV 17/2026', ?)"),
               {Dzien(2026, 2, 9)});
     Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, ILOSC_W_OPAK) VALUES (8864, 20)"));
     Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, PRODUKT, SERIA) VALUES (8865, 8864, 'AB12')"));
-    Db().Exec(QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROT, POZYCJA, WMAGAZYNIE, ILOSC, CENA) "
-                             "VALUES (8866, 8863, 3, 8865, 10, 2.5)"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, WMAGAZYNIE, ILOSC, CENA) "
+                       "VALUES (8866, 8863, 3, 8865, 10, 2.5)"));
     // A line drawn on by two services: each link sees what both left.
     for (auto [swiadczenie, ilosc] : {std::pair{8867, 2.0}, std::pair{8868, 3.25}})
         Db().Exec(QStringLiteral("INSERT INTO Faktury_swiadczenia_pacjenta (SWIADCZENIE_PACJENTA, "

@@ -164,7 +164,8 @@ protected:
               double zuzycie = 1, const char* kierunek = nullptr) {
         const int k = Klucz();
         Db().Exec(QStringLiteral(
-                      "INSERT INTO PozycjaObrotu (KLUCZ, OBROT, WMAGAZYNIE, ILOSC, WARTOSC, CENA, POZYCJA, "
+                      "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, WMAGAZYNIE, ILOSC, WARTOSC, CENA, "
+                      "POZYCJA, "
                       "PACJENT, POBYT, DAWKA, ZUZYCIE, PRZYCH_ROZCH) VALUES (:k, :o, :w, :i, :wa, :c, :lp, "
                       ":pac, :pob, 1, :zu, :kr)"),
                   {k, obrot, wmagazynie, ilosc, wartosc, ilosc != 0 ? wartosc / ilosc : 0.0, lp,
@@ -459,9 +460,10 @@ TEST_F(SwiadczeniaOddzialuTest, TheIssueIsTracedThroughTransfersAndLaterInvoices
     // The issue of the two purchases lies on the 5th: within a service to the 5th only.
     Db().Exec(QStringLiteral("UPDATE Swiadczenia_pacjenta SET DATA_DO = :d WHERE POBYT = :p"),
               {Dzien(5), pobyt});
-    Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET DATA_WYST = :d WHERE KLUCZ = (SELECT OBROT FROM "
-                             "PozycjaObrotu WHERE KLUCZ = :k)"),
-              {Dzien(6).addSecs(3600), liniaNowa});
+    Db().Exec(
+        QStringLiteral("UPDATE ObrotyMagazynu SET DATA_WYST = :d WHERE KLUCZ = (SELECT OBROTYMAGAZYNU FROM "
+                       "PozycjaObrotu WHERE KLUCZ = :k)"),
+        {Dzien(6).addSecs(3600), liniaNowa});
     OtworzOkno();
     ASSERT_FALSE(HasFatalFailure());
     interakcja.Script().Clear();

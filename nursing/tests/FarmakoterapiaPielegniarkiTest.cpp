@@ -10,7 +10,7 @@
 #include "prescriptions/medicines/dPharmindex.h"
 #include "prescriptions/medicines/gPHI_OpisProduktu.h"
 #include "registers/records/dmHistoria.h"
-#include "stores/dProdukty.h"
+#include "stores/dProduktyMagazynu.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/controls/KvnBitBtn.h"
@@ -467,7 +467,7 @@ TEST_F(ZlecenieLekuTest, AReplacedProductBringsItsFieldsAndItsRoundedStock) {
     Okno();
     WgZlecenia([&](TdlgZlecenieLeku& d) {
         EXPECT_TRUE(d.btnProdukt->isVisibleTo(&d));
-        TdmProdukty produkty;
+        TdmProduktyMagazynu produkty;
         produkty.WykazProduktowOtworz(QStringLiteral("forte"), kOddzial, true, 0, false);
         d.ZamienProdukt(*produkty.WykazProduktow());
         const KvnDataSet& w = *d.dmZlecenia()->WykazPoz_zlec_lekow();

@@ -89,11 +89,11 @@ TEST_P(DokumentyMagazynoweTest, ALineTakesItsQuantityFromTheStockRecordAtItsPric
         EXPECT_DOUBLE_EQ(dm.RozchodPozycji(pozycja), krok.wartosc) << krok.ilosc;
         EXPECT_DOUBLE_EQ(Stan(), krok.stan) << krok.ilosc;
     }
-    EXPECT_EQ(
-        Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROT = :o AND MATERIAL = :p "
-                                  "AND HISTORIA = 1"),
-                   {obrot, kMaterial}),
-        3);
+    EXPECT_EQ(Db().Count(QStringLiteral(
+                             "SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o AND MATERIAL = :p "
+                             "AND HISTORIA = 1"),
+                         {obrot, kMaterial}),
+              3);
     // An empty record gives nothing more; deleting a line gives its quantity back.
     EXPECT_THROW(dm.PozycjaObrotuZapisz(obrot, {.WMagazynie = kStan, .Ilosc = 1}), EKvnError);
     EXPECT_EQ(Pozycje(), 3);
@@ -176,7 +176,7 @@ TEST_P(DokumentyMagazynoweTest, AWorkstationCreatingTheDaysDocumentIsWaitedForAn
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         Db().Exec(QStringLiteral(
                       "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM, "
-                      "PODTYP_DOKUM, TYPMATERIALU, DATA_WYST) VALUES (7455, :z, 2026, 3, '-', 'RW', "
+                      "PODTYP_DOKUM, TYP, DATA_WYST) VALUES (7455, :z, 2026, 3, '-', 'RW', "
                       "'PLP', 'L', '2026-03-20 00:00')"),
                   {kApteczka});
         pierwsza.ResourceRelease(pierwsza.UserKey(), pierwsza.ConnectionId(), zasob, false, {}, 0);
@@ -225,8 +225,9 @@ TEST_P(DokumentyMagazynoweTest, DrugSumsJoinTheBatchesOfADrugAndKeepToTheStayAnd
     int klucz = 7470;
     for (const auto& p : pozycje)
         Db().Exec(
-            QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROT, PACJENT, POBYT, HISTORIA, WMAGAZYNIE, "
-                           "ILOSC_DAWEK, DAWKA, ILOSC, WARTOSC) VALUES (:k, 1, 2, 3, :h, :w, 1, :d, 1, :v)"),
+            QStringLiteral(
+                "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, PACJENT, POBYT, HISTORIA, WMAGAZYNIE, "
+                "ILOSC_DAWEK, DAWKA, ILOSC, WARTOSC) VALUES (:k, 1, 2, 3, :h, :w, 1, :d, 1, :v)"),
             {klucz++, p.historia, p.stan, p.dawka, p.wartosc});
 
     TdmDokumentyMagazynowe dm(&Stacja());

@@ -1,4 +1,5 @@
 #include "stores/MagFunc.h"
+#include "framework/program/KvnProgram.h"
 #include "testsupport/db/SessionTestBed.h"
 
 namespace {
@@ -28,13 +29,11 @@ class MagFuncTest : public SysdbaSessionTest {};
 
 TEST_F(MagFuncTest, AStockDocumentsNumberTakesItsUnitsIdentifier) {
     Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT) VALUES (7481, 'Apteczka', 'APT1')"));
-    Db().Exec(
-        QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, NR_DOKUM, TYP_DOKUM, PODTYP_DOKUM, "
-                       "TYPMATERIALU, MIESIAC, ROK, KOREKTA) VALUES (7482, 7481, '12', 'PZ', 'XXX', 'L', 3, "
-                       "2020, 'T')"));
-    Db().Exec(
-        QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, NR_DOKUM, TYP_DOKUM, TYPMATERIALU, MIESIAC, ROK) "
-                       "VALUES (7483, '7', 'RW', 'M', 11, 2021)"));
+    Db().Exec(QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, NR_DOKUM, TYP_DOKUM, PODTYP_DOKUM, "
+                             "TYP, MIESIAC, ROK, KOREKTA) VALUES (7482, 7481, '12', 'PZ', 'XXX', 'L', 3, "
+                             "2020, 'T')"));
+    Db().Exec(QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, NR_DOKUM, TYP_DOKUM, TYP, MIESIAC, ROK) "
+                             "VALUES (7483, '7', 'RW', 'M', 11, 2021)"));
     EXPECT_EQ(NumerObrotuMagazynu(7482), QStringLiteral("12/APT1/PZ/3/2020/K"));
     EXPECT_EQ(NumerObrotuMagazynu(7483), QStringLiteral("7//RW/11/2021")) << "no unit";
     EXPECT_EQ(NumerObrotuMagazynu(7484), QStringLiteral("////")) << "no document";
@@ -42,6 +41,88 @@ TEST_F(MagFuncTest, AStockDocumentsNumberTakesItsUnitsIdentifier) {
                                                     QStringLiteral("RW"), QStringLiteral("PLP"),
                                                     QStringLiteral("4"), QStringLiteral("2026"), QString()),
               QStringLiteral("5/APT1/PLP/4/2026"));
+}
+
+// A stock record's lines: a header per line, issued on the day, of the month given.
+class MagFuncStanTest : public SysdbaSessionTest {
+protected:
+    MagFuncStanTest() : SysdbaSessionTest(TestProgram::Bound) {}
+    void SetUp() override {
+        SysdbaSessionTest::SetUp();
+        Db().Exec(QStringLiteral("DELETE FROM PozycjaObrotu WHERE KLUCZ BETWEEN 7500 AND 7520"));
+        Db().Exec(QStringLiteral("DELETE FROM ObrotyMagazynu WHERE KLUCZ BETWEEN 7500 AND 7520"));
+    }
+    void Linia(int klucz, const char* kierunek, double ilosc, const char* wartosc, const QDate& dzien,
+               int miesiac = 3, double orygIlosc = 0, const char* orygWartosc = "0") {
+        Db().Exec(QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, MIESIAC, ROK, DATA_WYST) "
+                                 "VALUES (:k, 7481, :m, 2026, :d)"),
+                  {klucz, miesiac, QDateTime(dzien, QTime(13, 30))});
+        Db().Exec(
+            QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, WMAGAZYNIE, PRZYCH_ROZCH, "
+                           "ILOSC, WARTOSC, ORYGILOSC, ORYGWARTOSC) VALUES (:k, :o, 7490, :p, :i, "
+                           "CAST(:w AS NUMERIC(15,2)), :oi, CAST(:ow AS NUMERIC(18,4)))"),
+            {klucz, klucz, QString::fromLatin1(kierunek), ilosc, QString::fromLatin1(wartosc), orygIlosc,
+             QString::fromLatin1(orygWartosc)});
+    }
+};
+
+TEST_F(MagFuncStanTest, TheStockBeforeADayTakesCorrectionsAndRevaluationsAndLeavesOpeningBalancesOut) {
+    Linia(7501, "+", 10, "100.10", QDate(2026, 3, 2), 3, 4, "40.04");
+    Linia(7502, "-", 3, "30.03", QDate(2026, 3, 5));
+    Linia(7503, "+", 50, "500.00", QDate(2026, 3, 1), 0);
+    Linia(7504, "/", 0, "-5.00", QDate(2026, 3, 6));
+    Linia(7505, "*", 7, "70.00", QDate(2026, 3, 6));
+    Linia(7506, "-", 1, "10.01", QDate(2026, 3, 9));
+    const struct {
+        QDate dzien;
+        double ilosc;
+        double wartosc;
+    } cases[] = {{QDate(2026, 3, 2), 0, 0},
+                 {QDate(2026, 3, 3), 6, 60.06},
+                 {QDate(2026, 3, 6), 3, 30.03},
+                 {QDate(2026, 3, 7), 3, 25.03},
+                 {QDate(2026, 3, 10), 2, 15.02}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dzien.toString(Qt::ISODate).toStdString());
+        double ilosc = -1;
+        double wartosc = -1;
+        StanWMagazynieNaDzien(7490, ilosc, wartosc, c.dzien);
+        EXPECT_DOUBLE_EQ(ilosc, c.ilosc);
+        EXPECT_DOUBLE_EQ(wartosc, c.wartosc);
+    }
+    double ilosc = -1;
+    double wartosc = -1;
+    StanWMagazynieNaDzien(7491, ilosc, wartosc, QDate(2026, 4, 1));
+    EXPECT_EQ(ilosc, 0) << "a record without lines";
+    EXPECT_EQ(wartosc, 0);
+}
+
+TEST_F(MagFuncStanTest, ThePeriodsTurnoverCountsItsLastDayAndSidesItsRevaluations) {
+    Linia(7511, "+", 10, "100.00", QDate(2026, 3, 1), 0);
+    Linia(7512, "+", 2, "20.00", QDate(2026, 3, 31), 3, 0.5, "5.00");
+    Linia(7513, "-", 3, "30.00", QDate(2026, 3, 10));
+    Linia(7514, "/", 0, "-5.00", QDate(2026, 3, 11));
+    Linia(7515, "/", 0, "1.25", QDate(2026, 3, 12));
+    Linia(7516, "-", 4, "40.00", QDate(2026, 4, 1));
+    Linia(7517, "+", 9, "90.00", QDate(2026, 2, 28));
+    double iloscP = -1, wartoscP = -1, iloscR = -1, wartoscR = -1;
+    ObrotyWMagazynieWOkresie(7490, iloscP, wartoscP, QDate(2026, 3, 1), QDate(2026, 3, 31), iloscR, wartoscR);
+    EXPECT_DOUBLE_EQ(iloscP, 11.5) << "the opening balance counts here, the day after the period not";
+    EXPECT_DOUBLE_EQ(wartoscP, 116.25);
+    EXPECT_DOUBLE_EQ(iloscR, 3);
+    EXPECT_DOUBLE_EQ(wartoscR, 35.00) << "the revaluation of -5.00 raises the issue value";
+}
+
+TEST_F(MagFuncStanTest, GroupAndUnitNamesComeFromTheDictionaryOfTheMaterialKind) {
+    program->Params.ReadFromString(QStringLiteral("[GrupyLeku]\r\nA=Antybiotyki\r\n[GrupyMaterialow]\r\n"
+                                                  "A=Opatrunki\r\n[JednostkiMiaryLekow]\r\ntab=tabletka\r\n"
+                                                  "[JednostkiMiaryMaterialow]\r\ntab=tablica\r\n"),
+                                   aplmOverWrite);
+    EXPECT_EQ(NazwaGrupyMaterialu(QStringLiteral("A"), QStringLiteral("L")), QStringLiteral("Antybiotyki"));
+    EXPECT_EQ(NazwaGrupyMaterialu(QStringLiteral("A"), QStringLiteral("M")), QStringLiteral("Opatrunki"));
+    EXPECT_EQ(NazwaGrupyMaterialu(QStringLiteral("Q"), QStringLiteral("M")), QString());
+    EXPECT_EQ(NazwaJednostkiMiary(QStringLiteral("tab"), QString()), QStringLiteral("tabletka"));
+    EXPECT_EQ(NazwaJednostkiMiary(QStringLiteral("tab"), QStringLiteral("M")), QStringLiteral("tablica"));
 }
 
 } // namespace

@@ -104,7 +104,7 @@ TEST_F(StanyMagazynoweTest, TheStoreObjectPassesStoreAndPeriodToItsDocumentModul
     const int klucz = obj.dmDokumentyMagazynowe()->DokumentDnia(QDate(2026, 3, 20));
     EXPECT_EQ(
         Db().Select(QStringLiteral("SELECT ZAKLAD || '/' || ROK || '/' || MIESIAC || '/' || TYP_DOKUM || '/' "
-                                   "|| PODTYP_DOKUM || '/' || TYPMATERIALU || '/' || PRZYCH_ROZCH FROM "
+                                   "|| PODTYP_DOKUM || '/' || TYP || '/' || PRZYCH_ROZCH FROM "
                                    "ObrotyMagazynu WHERE KLUCZ = :k"),
                     {klucz})
             .toString(),

@@ -690,8 +690,9 @@ TEST_F(HistoriaChorobyTest, TheDrugSheetPrintsTheDrugsOfTheOfficesAdministration
         {2754, 2795, 2803, 4}, {2755, 2795, 2804, 20}, {2756, 2796, 2804, 40}, {2757, 2797, 2803, 8}};
     for (const auto& p : pozycje)
         Db().Exec(
-            QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROT, PACJENT, POBYT, HISTORIA, WMAGAZYNIE, "
-                           "ILOSC_DAWEK, DAWKA, ILOSC, WARTOSC) VALUES (:k, 1, :p, :s, :h, :w, 1, :d, 1, 1)"),
+            QStringLiteral(
+                "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, PACJENT, POBYT, HISTORIA, WMAGAZYNIE, "
+                "ILOSC_DAWEK, DAWKA, ILOSC, WARTOSC) VALUES (:k, 1, :p, :s, :h, :w, 1, :d, 1, 1)"),
             {p.klucz, kPacjent, kPobyt, p.historia, p.stan, p.dawka});
     Okno(QStringLiteral("FKT"));
     QString tekst = Pdf(QStringLiteral("FKT"));

@@ -440,9 +440,10 @@ protected:
                        {7483, 7472, 7468, 7462, 1000, 0.80}};
         for (const auto& p : pozycje)
             Db().Exec(
-                QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROT, PACJENT, POBYT, HISTORIA, MATERIAL, "
-                               "WMAGAZYNIE, ILOSC_DAWEK, DAWKA, ILOSC, WARTOSC) "
-                               "VALUES (:k, 1, :p, :s, :h, :m, :w, 1, :d, 1, :v)"),
+                QStringLiteral(
+                    "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, PACJENT, POBYT, HISTORIA, MATERIAL, "
+                    "WMAGAZYNIE, ILOSC_DAWEK, DAWKA, ILOSC, WARTOSC) "
+                    "VALUES (:k, 1, :p, :s, :h, :m, :w, 1, :d, 1, :v)"),
                 {p.klucz, kPacjent, pobyt, p.historia, p.material, p.stan, p.dawka, p.wartosc});
     }
 

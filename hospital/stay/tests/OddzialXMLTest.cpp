@@ -437,10 +437,11 @@ TEST_F(OddzialXMLTest, TheStaysDocumentCarriesTheDrugsGivenOnTheWard) {
                       "(:k, :p, :s, :w, :z, 'L', :d)"),
                   {p.historia, kPacjent, pobyt, wizyta, p.zaklad, Chwila(2026, 3, 3, 9)});
         for (int i = 0; i < p.pozycje; ++i)
-            Db().Exec(QStringLiteral(
-                          "INSERT INTO PozycjaObrotu (KLUCZ, OBROT, HISTORIA, PACJENT, POBYT, WMAGAZYNIE, "
-                          "DAWKA, ILOSC) VALUES (:k, 1, :h, :p, :s, 9322, :d, 1)"),
-                      {++pozycja, p.historia, kPacjent, pobyt, 100.0 * (i + 1)});
+            Db().Exec(
+                QStringLiteral(
+                    "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, HISTORIA, PACJENT, POBYT, WMAGAZYNIE, "
+                    "DAWKA, ILOSC) VALUES (:k, 1, :h, :p, :s, 9322, :d, 1)"),
+                {++pozycja, p.historia, kPacjent, pobyt, 100.0 * (i + 1)});
     }
     const XmlDocument doc = Dokument();
     const std::vector<XmlNode> grupy =

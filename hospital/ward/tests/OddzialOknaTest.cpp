@@ -569,8 +569,9 @@ TEST_F(OddzialOknaTest, GivenDrugsAreSummedIntoTheTreatmentByGroup) {
         {2361, 2351, 2351, 100}, {2362, 2351, 2351, 100}, {2363, 2351, 2352, 500}, {2364, 2352, 2351, 50}};
     for (const auto& p : pozycje)
         Db().Exec(
-            QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROT, HISTORIA, PACJENT, POBYT, WMAGAZYNIE, "
-                           "DAWKA, ILOSC) VALUES (:k, 1, :h, :p, :s, :w, :d, 1)"),
+            QStringLiteral(
+                "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, HISTORIA, PACJENT, POBYT, WMAGAZYNIE, "
+                "DAWKA, ILOSC) VALUES (:k, 1, :h, :p, :s, :w, :d, 1)"),
             {p.klucz, p.historia, kKowalski, pobyt, p.stan, p.dawka});
     KvnDataSet& memo = *obj->dmPobyty()->PobytyMemo();
     memo.Edit();

@@ -14,7 +14,7 @@
 #include "reports/engine/RptDrawItem.h"
 #include "reports/engine/RptReport.h"
 #include "reports/export/RptPdfExport.h"
-#include "stores/dProdukty.h"
+#include "stores/dProduktyMagazynu.h"
 #include "stores/sProdukty.h"
 #include "testsupport/PdfText.h"
 #include "ui/controls/KvnButtonedEdit.h"

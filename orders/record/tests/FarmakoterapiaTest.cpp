@@ -175,7 +175,7 @@ TEST_F(FarmakoterapiaTest, TheFirstDrugOfADayMakesTheIssueDocumentAndTheNextReus
     ASSERT_EQ(Dokumenty(), 1);
     EXPECT_EQ(Db().Select(QStringLiteral(
                               "SELECT ZAKLAD || '/' || ROK || '/' || MIESIAC || '/' || PRZYCH_ROZCH || '/' "
-                              "|| TYP_DOKUM || '/' || PODTYP_DOKUM || '/' || TYPMATERIALU || '/' || "
+                              "|| TYP_DOKUM || '/' || PODTYP_DOKUM || '/' || TYP || '/' || "
                               "CAST(DATA_WYST AS VARCHAR(30)) FROM ObrotyMagazynu"))
                   .toString(),
               QStringLiteral("%1/2026/3/-/RW/PLP/L/2026-03-20 00:00:00.0000").arg(kOddzial));
@@ -184,7 +184,7 @@ TEST_F(FarmakoterapiaTest, TheFirstDrugOfADayMakesTheIssueDocumentAndTheNextReus
     EXPECT_DOUBLE_EQ(Koszt(), 1.24);
     Podaj({3});
     EXPECT_EQ(Dokumenty(), 1);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(DISTINCT OBROT) FROM PozycjaObrotu")), 1);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(DISTINCT OBROTYMAGAZYNU) FROM PozycjaObrotu")), 1);
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE RODZAJ = 'L'")), 2);
     EXPECT_EQ(interakcja.Script().Messages(), QStringList());
 }
@@ -229,11 +229,10 @@ TEST_F(FarmakoterapiaTest, AClosedMonthOrAPostedDayRefusesNewLines) {
             Db().Exec(QString::fromLatin1(t));
         OkresMagazynu(2026, c.zamknietyMiesiac ? 4 : 3);
         if (!c.zamknietyMiesiac) {
-            Db().Exec(
-                QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, "
-                               "TYP_DOKUM, PODTYP_DOKUM, TYPMATERIALU, DATA_WYST) VALUES (7495, :z, 2026, 3, "
-                               "'-', 'RW', 'PLP', 'L', '2026-03-20 00:00')"),
-                {kOddzial});
+            Db().Exec(QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, "
+                                     "TYP_DOKUM, PODTYP_DOKUM, TYP, DATA_WYST) VALUES (7495, :z, 2026, 3, "
+                                     "'-', 'RW', 'PLP', 'L', '2026-03-20 00:00')"),
+                      {kOddzial});
             Db().Exec(QStringLiteral(
                 "INSERT INTO DokumentyKsiegowe (KLUCZ, TYP, ORYGINAL) VALUES (7496, 'E', 7495)"));
             Db().Exec(
@@ -341,11 +340,11 @@ TEST_F(FarmakoterapiaTest, ADischargedStayStaysEditableForTheDelayDaysAfterTheDi
 
 TEST_F(FarmakoterapiaTest, AnOperationsAdministrationIsShownButReadOnly) {
     const int operacja = Wpis(Chwila(2026, 3, 19, 9), kOperacja);
-    Db().Exec(
-        QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROT, PACJENT, POBYT, HISTORIA, MATERIAL, "
-                       "WMAGAZYNIE, ILOSC_DAWEK, ILOSC, WARTOSC) VALUES (7498, 0, :pa, :po, :h, :m, :w, 1, "
-                       "1, 2.5)"),
-        {kPacjent, pobyt, operacja, kProdukt2, kStan2});
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, PACJENT, POBYT, HISTORIA, MATERIAL, "
+                  "WMAGAZYNIE, ILOSC_DAWEK, ILOSC, WARTOSC) VALUES (7498, 0, :pa, :po, :h, :m, :w, 1, "
+                  "1, 2.5)"),
+              {kPacjent, pobyt, operacja, kProdukt2, kStan2});
     TfrmFarmakoterapiaOddzialu& o = Okno();
     KvnDataSet& h = *o.dmHistoriaFarmakoterapii()->Historia();
     ASSERT_EQ(h.RecordCount(), 1);

@@ -8,7 +8,7 @@
 #include "orders/windows/fZleceniaLekarskie.h"
 #include "signing/gPodpisHistoriiChoroby.h"
 #include "signing/rXML.h"
-#include "stores/dProdukty.h"
+#include "stores/dProduktyMagazynu.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/forms/KvnModal.h"
@@ -320,7 +320,7 @@ TEST_F(ZleceniaLekarskieTest, ReadOnlyAtTheNurseStation) {
 TEST_F(ZleceniaLekarskieTest, ThePickedProductFillsTheNewPosition) {
     const int zlecenie = Zlecenie(Dzien(10));
     TfrmZleceniaLekarskie& o = Okno();
-    TdmProdukty produkty;
+    TdmProduktyMagazynu produkty;
     produkty.WykazProduktowOtworz(QStringLiteral("pyral"), kOddzial, true, 0, false);
     const KvnDataSet& wykaz = *produkty.WykazProduktow();
     ASSERT_EQ(wykaz.RecordCount(), 1);

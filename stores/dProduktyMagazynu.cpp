@@ -1,4 +1,4 @@
-#include "stores/dProdukty.h"
+#include "stores/dProduktyMagazynu.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -16,15 +16,15 @@ QString WzorZawiera(const QString& tekst) {
 
 } // namespace
 
-TdmProdukty::TdmProdukty(QObject* owner) : QObject(owner) {
+TdmProduktyMagazynu::TdmProduktyMagazynu(QObject* owner) : QObject(owner) {
     TKvnDataSetProvider* provider = nullptr;
     m_wykaz = NowyZbiorRejestru(this, QStringLiteral("WykazProduktow"), provider);
 }
 
-TdmProdukty::~TdmProdukty() = default;
+TdmProduktyMagazynu::~TdmProduktyMagazynu() = default;
 
-void TdmProdukty::WykazProduktowOtworz(const QString& ATekst, int AZaklad, bool AStany, int AIndeks,
-                                       bool ATylkoIndeks) {
+void TdmProduktyMagazynu::WykazProduktowOtworz(const QString& ATekst, int AZaklad, bool AStany, int AIndeks,
+                                               bool ATylkoIndeks) {
     const bool stany = AStany && AZaklad > 0;
     QStringList sql = {
         QStringLiteral("SELECT P.Klucz, P.Material, P.Nazwa_handlowa, P.Opis_1, P.JM, P.JM_EWID, P.Dawka,"),

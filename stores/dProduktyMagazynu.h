@@ -7,12 +7,12 @@ class TKvnClientDataSet;
 
 // The products of the stores as the look-ups show them: name and description, units, the dose of
 // a unit, the index group and, for a unit, its stock and minimum.
-class TdmProdukty : public QObject {
+class TdmProduktyMagazynu : public QObject {
     Q_OBJECT
 
 public:
-    explicit TdmProdukty(QObject* owner = nullptr);
-    ~TdmProdukty() override;
+    explicit TdmProduktyMagazynu(QObject* owner = nullptr);
+    ~TdmProduktyMagazynu() override;
 
     TKvnClientDataSet* WykazProduktow() const { return m_wykaz; }
 

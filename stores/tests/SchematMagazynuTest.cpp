@@ -1,0 +1,73 @@
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbSchemaApplier.h"
+#include "platform/firebird/FbStatement.h"
+#include "testsupport/db/FbTestDatabase.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Tekst(FbConnection& db, const char* sql) {
+    FbStatement s(db, QString::fromLatin1(sql));
+    s.Execute();
+    return s.Fetch() ? s.Value(0).toString().trimmed() : QString();
+}
+
+const char* const kKolumny =
+    "SELECT LIST(TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME), ',') FROM (SELECT "
+    "RDB$RELATION_NAME, "
+    "RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME IN ('OBROT', 'OBROTYMAGAZYNU', "
+    "'TYPMATERIALU', 'TYP') AND RDB$RELATION_NAME IN ('POZYCJAOBROTU', 'OBROTYMAGAZYNU') ORDER BY 1, 2)";
+
+// A database made before the stores' own column names kept a line's header in OBROT and a header's
+// material kind in TYPMATERIALU: the upgrade renames them with their values and may run again.
+TEST(SchematMagazynu, AnOlderDatabasesStockColumnsTakeTheirNamesWithTheirValues) {
+    FbTestDatabase database;
+    FbConnection& db = database.Connection();
+    ASSERT_EQ(Tekst(db, kKolumny), "OBROTYMAGAZYNU.TYP,POZYCJAOBROTU.OBROTYMAGAZYNU");
+    db.ExecuteImmediate("ALTER TABLE POZYCJAOBROTU ALTER COLUMN OBROTYMAGAZYNU TO OBROT");
+    db.ExecuteImmediate("ALTER TABLE OBROTYMAGAZYNU ALTER COLUMN TYP TO TYPMATERIALU");
+    db.ExecuteImmediate("INSERT INTO ObrotyMagazynu (KLUCZ, TYPMATERIALU, MIESIAC) VALUES (71, 'M', 3)");
+    db.ExecuteImmediate(
+        "INSERT INTO PozycjaObrotu (KLUCZ, OBROT, ILOSC, WARTOSC) VALUES (72, 71, 2.5, 10.07)");
+
+    QTemporaryDir folder;
+    const QString skrypt = FbSchemaApplier::SchemaFolder(QStringLiteral("main")) + "/1330_stores.sql";
+    ASSERT_TRUE(QFile::copy(skrypt, folder.filePath("9330_ponownie.sql")));
+    ASSERT_TRUE(QFile::copy(skrypt, folder.filePath("9331_jeszcze_raz.sql")));
+    FbSchemaApplier(db).Apply(folder.path());
+
+    EXPECT_EQ(Tekst(db, kKolumny), "OBROTYMAGAZYNU.TYP,POZYCJAOBROTU.OBROTYMAGAZYNU");
+    EXPECT_EQ(
+        Tekst(
+            db,
+            "SELECT O.TYP || '/' || CAST(P.ILOSC AS NUMERIC(18,4)) || '/' || P.WARTOSC FROM PozycjaObrotu P "
+            "JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU WHERE P.KLUCZ = 72"),
+        "M/2.5000/10.07");
+}
+
+// Stock records and index entries get their keys as stock documents do; in a database in use the
+// first key given lies above every row's.
+TEST(SchematMagazynu, NewKeysOfStockRecordsAndIndexEntriesLieAboveTheRowsThereAre) {
+    FbTestDatabase database;
+    FbConnection& db = database.Connection();
+    db.ExecuteImmediate("INSERT INTO WMagazynie (KLUCZ) VALUES (5000)");
+    db.ExecuteImmediate("INSERT INTO Indeks (KLUCZ) VALUES (7000)");
+    db.ExecuteImmediate("ALTER SEQUENCE DAJ_WMAGAZYNIE_GEN RESTART WITH 0");
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::copy(FbSchemaApplier::SchemaFolder(QStringLiteral("main")) + "/1330_stores.sql",
+                            folder.filePath("9330_ponownie.sql")));
+    FbSchemaApplier(db).Apply(folder.path());
+    const int wmagazynie = Tekst(db, "SELECT KLUCZ FROM DAJ_WMAGAZYNIE").toInt();
+    const int indeks = Tekst(db, "SELECT KLUCZ FROM DAJ_INDEKS").toInt();
+    EXPECT_GT(wmagazynie, 5000);
+    EXPECT_GT(indeks, 7000);
+    EXPECT_GT(Tekst(db, "SELECT KLUCZ FROM DAJ_WMAGAZYNIE").toInt(), wmagazynie);
+    EXPECT_EQ(Tekst(db, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN ('PRODUKTY_KOD_KRESKOWY', "
+                        "'PRODUKTY_KOD_NFZ')"),
+              "2");
+}
+
+} // namespace
