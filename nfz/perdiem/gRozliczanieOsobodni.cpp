@@ -423,15 +423,16 @@ void TdlgRozliczanieOsobodni::BudujOkresy() {
 
     // Registered per-diem services.
     auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {QStringLiteral("SELECT SP.SWIADCZENIE, SW.NAZWA, SP.DATA_OD, SP.DATA_DO, SP.ILOSC, SP.ILOSC_ROZL, "
-                             "SP.PUNKTY"),
-              QStringLiteral("FROM Swiadczenia_pacjenta SP JOIN Swiadczenia SW ON SW.KLUCZ = SP.SWIADCZENIE"),
-              QStringLiteral("WHERE SP.PACJENT = :pacjent AND SP.POBYT = :pobyt AND SP.ZAKLAD = :zaklad AND "
-                             "SP.WIZYTA = :wizyta"),
-              QStringLiteral("AND SP.DOKASY = 'T' AND (SP.ANULOWANO IS NULL OR SP.ANULOWANO = 'N')"),
-              QStringLiteral("AND SW.SCHEM_KROTN IN ('OB', 'OZ')"),
-              QStringLiteral("AND SP.DATA_OD < :koniec AND SP.DATA_DO >= :poczatek"),
-              QStringLiteral("ORDER BY SP.DATA_OD")};
+    q->SQL = {
+        QStringLiteral("SELECT SP.SWIADCZENIE, SW.NAZWA, SP.DATA_OD, SP.DATA_DO, SP.ILOSC, SP.ILOSC_ROZL, "
+                       "SP.PUNKTY"),
+        QStringLiteral("FROM Swiadczenia_pacjenta SP JOIN Swiadczenia SW ON SW.KLUCZ = SP.SWIADCZENIE"),
+        QStringLiteral("WHERE SP.PACJENT = :pacjent AND SP.POBYT = :pobyt AND SP.ZAKLAD = :zaklad AND "
+                       "SP.WIZYTA = :wizyta"),
+        QStringLiteral("AND SP.DOKASY = 'T' AND (SP.ANULOWANO IS NULL OR SP.ANULOWANO = 'N')"),
+        QStringLiteral("AND SW.SCHEM_KROTN IN ('OB', 'OZ')"),
+        QStringLiteral("AND SP.DATA_OD < :koniec AND SP.DATA_DO >= :poczatek"),
+        QStringLiteral("ORDER BY SP.DATA_OD")};
     q->Params = {FPacjent, FPobyt, FZaklad, FWizyta, Chwila(end.addDays(1)), Chwila(start)};
     q->Open();
     for (; !q->Eof(); q->Next()) {
@@ -516,7 +517,8 @@ void TdlgRozliczanieOsobodni::BudujOkresy() {
     std::vector<const Okres*> wgNumeru;
     for (const Okres& k : okresy)
         wgNumeru.push_back(&k);
-    std::sort(wgNumeru.begin(), wgNumeru.end(), [](const Okres* a, const Okres* b) { return a->Klucz < b->Klucz; });
+    std::sort(wgNumeru.begin(), wgNumeru.end(),
+              [](const Okres* a, const Okres* b) { return a->Klucz < b->Klucz; });
     TKvnClientDataSet& o = *m_okresy;
     for (const Okres* k : wgNumeru) {
         o.Append();
@@ -645,9 +647,9 @@ void TdlgRozliczanieOsobodni::DoZapisuClick(bool AZaznaczone) {
     } else if (!AZaznaczone && bylo) {
         DoEdycji(o);
         FDoRozliczenia -= P(o, "Punkty").AsFloat();
-        for (const char* pole : {"Swiadczenie", "NazwaSwiadczenia", "PoczatekSwiadczenia", "KoniecSwiadczenia",
-                                 "DniSwiadczenia", "UMOWA", "KLUCZPRODUKTU", "WYROZNIK", "SCHEM_KROTN", "Punkty",
-                                 "PunktySwiadczenia"})
+        for (const char* pole :
+             {"Swiadczenie", "NazwaSwiadczenia", "PoczatekSwiadczenia", "KoniecSwiadczenia", "DniSwiadczenia",
+              "UMOWA", "KLUCZPRODUKTU", "WYROZNIK", "SCHEM_KROTN", "Punkty", "PunktySwiadczenia"})
             P(o, pole).Clear();
         P(o, "DoZapisu").SetAsBoolean(false);
         o.Post();
@@ -680,11 +682,11 @@ void TdlgRozliczanieOsobodni::ZapiszSwiadczenia() {
         for (o.First(); !o.Eof(); o.Next()) {
             if (!P(o, "DoZapisu").AsBoolean())
                 continue;
-            dm.SwiadczeniaPacjentaUtworz(*FobjSzpitala, P(o, "Swiadczenie").AsInteger(), P(o, "UMOWA").AsInteger(),
-                                         P(o, "KLUCZPRODUKTU").AsInteger(), P(o, "WYROZNIK").AsInteger(),
-                                         P(o, "PunktySwiadczenia").AsFloat(), QString(), Tekst(o, "SCHEM_KROTN"),
-                                         P(o, "PoczatekSwiadczenia").AsDateTime(),
-                                         P(o, "KoniecSwiadczenia").AsDateTime(), QString());
+            dm.SwiadczeniaPacjentaUtworz(
+                *FobjSzpitala, P(o, "Swiadczenie").AsInteger(), P(o, "UMOWA").AsInteger(),
+                P(o, "KLUCZPRODUKTU").AsInteger(), P(o, "WYROZNIK").AsInteger(),
+                P(o, "PunktySwiadczenia").AsFloat(), QString(), Tekst(o, "SCHEM_KROTN"),
+                P(o, "PoczatekSwiadczenia").AsDateTime(), P(o, "KoniecSwiadczenia").AsDateTime(), QString());
             dm.SwiadczeniaZapisz(true);
             ++FZapisano;
         }

@@ -46,8 +46,7 @@ public:
     // The "to save" box of the current period ticked or cleared by the user.
     void DoZapisuClick(bool AZaznaczone);
     // The services look-up of a manual choice; tests put their own pick here.
-    std::function<bool(const TVarRecsArray& args, TWybraneSwiadczenie& AWybrane)>
-        WybierzSwiadczenie;
+    std::function<bool(const TVarRecsArray& args, TWybraneSwiadczenie& AWybrane)> WybierzSwiadczenie;
 
     TKvnClientDataSet* Okresy() const { return m_okresy.get(); }
     QSpinBox* Rok() const { return m_rok; }

@@ -1,21 +1,21 @@
+#include "clinic/dmSwiadczeniaPacjenta.h"
 #include "clinic/sSwiadczenia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnInteraction.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
-#include "clinic/dmSwiadczeniaPacjenta.h"
 #include "nfz/fSwiadczeniaOddzialu.h"
 #include "nfz/perdiem/gRozliczanieOsobodni.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
-#include "ui/forms/KvnModal.h"
 #include "ui/controls/KvnCheckBox.h"
+#include "ui/forms/KvnModal.h"
 
 #include <QComboBox>
-#include <QScopeGuard>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -26,10 +26,10 @@
 namespace {
 
 // The per-diem services of the ward's contract: role, symbol, points per day.
-constexpr int kDzien = 9401;       // "1" a day in hospital
-constexpr int kPrzepustka = 9402;  // "2" a day on a pass
-constexpr int kDlugi = 9403;       // "3" a day in hospital from the 181st day on
-constexpr int kZwykle = 9404;      // not per diem ("OP")
+constexpr int kDzien = 9401;      // "1" a day in hospital
+constexpr int kPrzepustka = 9402; // "2" a day on a pass
+constexpr int kDlugi = 9403;      // "3" a day in hospital from the 181st day on
+constexpr int kZwykle = 9404;     // not per diem ("OP")
 constexpr int kProdukt = 9410;
 constexpr int kUmowa = 9411;
 
@@ -48,9 +48,9 @@ struct TOkres {
 };
 
 std::ostream& operator<<(std::ostream& os, const TOkres& o) {
-    return os << o.od.toString(Qt::ISODate).toStdString() << ".." << o.doDnia.toString(Qt::ISODate).toStdString()
-              << " " << o.dni << "/" << o.poprzednie << " s" << o.status << " " << o.opis.toStdString() << " "
-              << o.blad.toStdString();
+    return os << o.od.toString(Qt::ISODate).toStdString() << ".."
+              << o.doDnia.toString(Qt::ISODate).toStdString() << " " << o.dni << "/" << o.poprzednie << " s"
+              << o.status << " " << o.opis.toStdString() << " " << o.blad.toStdString();
 }
 
 class RozliczanieOsobodniTest : public SzpitalTest {
@@ -70,19 +70,22 @@ protected:
                       {kDlugi, "5.52.01.0000003", "3", "OB", 7},
                       {kZwykle, "5.52.01.0000004", "", "OP", 100}};
         for (int rok : {2025, 2026})
-            d.Exec(QStringLiteral("INSERT INTO Produkty_kontraktu (KLUCZ, ROK, KOD_PROD, NAZWA_PROD, AKTYWNE, "
-                                  "KOD_ZAKLADU) VALUES (:k, :r, '03.4000.030.02', 'Choroby wewnętrzne', 'T', 'OW01')"),
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Produkty_kontraktu (KLUCZ, ROK, KOD_PROD, NAZWA_PROD, AKTYWNE, "
+                       "KOD_ZAKLADU) VALUES (:k, :r, '03.4000.030.02', 'Choroby wewnętrzne', 'T', 'OW01')"),
                    {kProdukt + rok - 2025, rok});
         for (const auto& u : uslugi) {
-            d.Exec(QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA, AKTYWNE, SCHEM_KROTN, ROZL_OSOBODNI) "
-                                  "VALUES (:k, :s, :n, 'T', :sch, :r)"),
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA, AKTYWNE, SCHEM_KROTN, ROZL_OSOBODNI) "
+                       "VALUES (:k, :s, :n, 'T', :sch, :r)"),
                    {u.klucz, QString::fromLatin1(u.symbol), QStringLiteral("Osobodzień %1").arg(u.klucz),
                     QString::fromLatin1(u.schemat), QString::fromLatin1(u.rola)});
             d.Exec(QStringLiteral("INSERT INTO Swiadczenia_zakladu (ZAKLAD, SWIADCZENIE) VALUES (:z, :s)"),
                    {kOddzial, u.klucz});
             for (int rok : {2025, 2026}) {
-                d.Exec(QStringLiteral("INSERT INTO Swiadczenia_produktu (SWIADCZENIE, PRODUKT) VALUES (:s, :p)"),
-                       {u.klucz, kProdukt + rok - 2025});
+                d.Exec(
+                    QStringLiteral("INSERT INTO Swiadczenia_produktu (SWIADCZENIE, PRODUKT) VALUES (:s, :p)"),
+                    {u.klucz, kProdukt + rok - 2025});
                 d.Exec(QStringLiteral("INSERT INTO Punkty_swiadczen (SWIADCZENIE, ROK, ID_PAKIETU, DATA_OD, "
                                       "STATUS_AKT, PUNKTY) VALUES (:s, :r, 1, :od, 'A', :p)"),
                        {u.klucz, rok, QDateTime(D(rok, 1, 1), QTime()), u.punkty});
@@ -92,8 +95,9 @@ protected:
         for (int rok : {2025, 2026})
             for (int m = 1; m <= 12; ++m) {
                 ++klucz;
-                d.Exec(QStringLiteral("INSERT INTO Produkty_umowy (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK, "
-                                      "ID_PAKIETU) VALUES (:k, :u, 0, :p, :m, 1, 1)"),
+                d.Exec(QStringLiteral(
+                           "INSERT INTO Produkty_umowy (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK, "
+                           "ID_PAKIETU) VALUES (:k, :u, 0, :p, :m, 1, 1)"),
                        {klucz, kUmowa, kProdukt + rok - 2025, m});
                 d.Exec(QStringLiteral("INSERT INTO Komorki_produktu (PRODUKT_UMOWY, ZAKLAD) VALUES (:k, :z)"),
                        {klucz, kOddzial});
@@ -124,9 +128,10 @@ protected:
     }
 
     void Pass(const QDateTime& od, const QDateTime& doDnia = {}) {
-        Db().Exec(QStringLiteral("INSERT INTO PrzepustkiOddzialu (KLUCZ, POBYT, ZAKLAD, WIZYTA, DATA_OD, DATA_DO) "
-                                 "VALUES (:k, :p, :z, :w, :od, :do)"),
-                  {Klucz(), pobyt, kOddzial, wizyta, od, doDnia.isValid() ? QVariant(doDnia) : QVariant()});
+        Db().Exec(
+            QStringLiteral("INSERT INTO PrzepustkiOddzialu (KLUCZ, POBYT, ZAKLAD, WIZYTA, DATA_OD, DATA_DO) "
+                           "VALUES (:k, :p, :z, :w, :od, :do)"),
+            {Klucz(), pobyt, kOddzial, wizyta, od, doDnia.isValid() ? QVariant(doDnia) : QVariant()});
     }
 
     // A per-diem service already registered for the stay.
@@ -178,9 +183,10 @@ protected:
     }
 
     int Services(int swiadczenie) {
-        return Db().Select(QStringLiteral("SELECT COUNT(*) FROM Swiadczenia_pacjenta WHERE POBYT = :p AND "
-                                          "SWIADCZENIE = :s"),
-                           {pobyt, swiadczenie})
+        return Db()
+            .Select(QStringLiteral("SELECT COUNT(*) FROM Swiadczenia_pacjenta WHERE POBYT = :p AND "
+                                   "SWIADCZENIE = :s"),
+                    {pobyt, swiadczenie})
             .toInt();
     }
 
@@ -208,44 +214,73 @@ TEST_F(RozliczanieOsobodniTest, TheMonthIsCutIntoStayPassAndServicePeriods) {
     };
     const auto chwila = [](int m, int d, int h) { return QDateTime(QDate(2026, m, d), QTime(h, 0)); };
     const TPrzypadek przypadki[] = {
-        {"admitted 10 March, March", D(2026, 3, 10), {}, 2026, 3,
-         {{D(2026, 3, 10), D(2026, 3, 31), 21, 1, 0, kSzpital, {}}}, {}},
-        {"the same stay, April from the last day of March", D(2026, 3, 10), {}, 2026, 4,
-         {{D(2026, 3, 31), D(2026, 4, 30), 30, 22, 0, kSzpital, {}}}, {}},
-        {"admitted 10 January, July cut on 9 July", D(2025, 1, 10), {}, 2025, 7,
+        {"admitted 10 March, March",
+         D(2026, 3, 10),
+         {},
+         2026,
+         3,
+         {{D(2026, 3, 10), D(2026, 3, 31), 21, 1, 0, kSzpital, {}}},
+         {}},
+        {"the same stay, April from the last day of March",
+         D(2026, 3, 10),
+         {},
+         2026,
+         4,
+         {{D(2026, 3, 31), D(2026, 4, 30), 30, 22, 0, kSzpital, {}}},
+         {}},
+        {"admitted 10 January, July cut on 9 July",
+         D(2025, 1, 10),
+         {},
+         2025,
+         7,
          {{D(2025, 6, 30), D(2025, 7, 9), 9, 172, 0, kSzpital, {}},
           {D(2025, 7, 9), D(2025, 7, 31), 22, 181, 0, kDlugiSzpital, {}}},
          {}},
-        {"admitted 1 January, June ends on the boundary", D(2025, 1, 1), {}, 2025, 6,
-         {{D(2025, 5, 31), D(2025, 6, 30), 30, 151, 0, kSzpital, {}}}, {}},
-        {"a one-day pass ends the next day", D(2026, 3, 1),
-         [this, chwila] { Pass(chwila(3, 10, 8), chwila(3, 10, 18)); }, 2026, 3,
+        {"admitted 1 January, June ends on the boundary",
+         D(2025, 1, 1),
+         {},
+         2025,
+         6,
+         {{D(2025, 5, 31), D(2025, 6, 30), 30, 151, 0, kSzpital, {}}},
+         {}},
+        {"a one-day pass ends the next day",
+         D(2026, 3, 1),
+         [this, chwila] { Pass(chwila(3, 10, 8), chwila(3, 10, 18)); },
+         2026,
+         3,
          {{D(2026, 3, 1), D(2026, 3, 10), 9, 1, 0, kSzpital, {}},
           {D(2026, 3, 10), D(2026, 3, 11), 1, 10, 1, kZakonczona, {}},
           {D(2026, 3, 11), D(2026, 3, 31), 20, 11, 0, kSzpital, {}}},
          {}},
-        {"a running pass runs to the end of the month", D(2026, 3, 1),
-         [this, chwila] { Pass(chwila(3, 20, 8)); }, 2026, 3,
+        {"a running pass runs to the end of the month",
+         D(2026, 3, 1),
+         [this, chwila] { Pass(chwila(3, 20, 8)); },
+         2026,
+         3,
          {{D(2026, 3, 1), D(2026, 3, 20), 19, 1, 0, kSzpital, {}},
           {D(2026, 3, 20), D(2026, 3, 31), 11, 20, 1, kTrwa, {}}},
          {}},
-        {"a service over the first part of a pass leaves the rest from its last day", D(2026, 3, 1),
+        {"a service over the first part of a pass leaves the rest from its last day",
+         D(2026, 3, 1),
          [this, chwila] {
              Pass(chwila(3, 10, 8), chwila(3, 20, 18));
              Registered(D(2026, 3, 10), D(2026, 3, 15), 5);
          },
-         2026, 3,
+         2026,
+         3,
          {{D(2026, 3, 1), D(2026, 3, 10), 9, 1, 0, kSzpital, {}},
           {D(2026, 3, 10), D(2026, 3, 15), 5, 10, 2, kZakonczona, {}},
           {D(2026, 3, 15), D(2026, 3, 20), 5, 15, 1, kZakonczona, {}},
           {D(2026, 3, 20), D(2026, 3, 31), 11, 20, 0, kSzpital, {}}},
          {}},
-        {"a service partly over a pass marks both", D(2026, 3, 1),
+        {"a service partly over a pass marks both",
+         D(2026, 3, 1),
          [this, chwila] {
              Pass(chwila(3, 10, 8), chwila(3, 20, 18));
              Registered(D(2026, 3, 5), D(2026, 3, 12), 7);
          },
-         2026, 3,
+         2026,
+         3,
          {{D(2026, 3, 1), D(2026, 3, 5), 4, 1, 0, kSzpital, {}},
           {D(2026, 3, 5), D(2026, 3, 12), 7, 5, 3, kSzpital, QStringLiteral("?")},
           {D(2026, 3, 10), D(2026, 3, 20), 10, 10, 1, kZakonczona, QStringLiteral("?")},
@@ -337,7 +372,8 @@ TEST_F(RozliczanieOsobodniTest, FillingTakesTheServiceOfEachPeriodsRole) {
         EXPECT_EQ(uslugi, p.uslugi);
         // 3 days on a pass at 2, 6 days at 10.5 and 22 days at 10.5 or 7.
         EXPECT_DOUBLE_EQ(doRozliczenia, 3 * 2 + 6 * 10.5 + 22 * (p.dlugie ? 7 : 10.5));
-        EXPECT_TRUE(interakcja.Script().Messages().isEmpty()) << interakcja.Script().Messages().join(u'|').toStdString();
+        EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+            << interakcja.Script().Messages().join(u'|').toStdString();
         obj->AnulujRuchSzpitalny();
     }
 }
@@ -408,7 +444,8 @@ TEST_F(RozliczanieOsobodniTest, AManualChoiceTakesOnlyAPerDiemServiceAndCancelli
         EXPECT_FALSE(d.DoZapisu()->isChecked());
         EXPECT_EQ(d.DoRozliczenia(), 0);
         // A per-diem one, then dropped.
-        wybor = {kDzien, {}, QStringLiteral("Osobodzień"), QStringLiteral("OB"), 10.5, kProdukt + 1, kUmowa, 1};
+        wybor = {kDzien, {}, QStringLiteral("Osobodzień"), QStringLiteral("OB"), 10.5, kProdukt + 1,
+                 kUmowa, 1};
         d.DoZapisuClick(true);
         EXPECT_TRUE(d.DoZapisu()->isChecked());
         EXPECT_DOUBLE_EQ(d.DoRozliczenia(), 21 * 10.5);
@@ -437,9 +474,10 @@ TEST_F(RozliczanieOsobodniTest, SavingRegistersOneServicePerPlannedPeriodAndNoti
     });
     EXPECT_TRUE(zapisano);
     EXPECT_EQ(powiadomienia, 1);
-    const auto wiersze = Rows(QStringLiteral("SELECT SWIADCZENIE, DATA_OD, DATA_DO, ILOSC, PRODUKT, UMOWA_NFZ, PUNKTY "
-                                             "FROM Swiadczenia_pacjenta WHERE POBYT = :p ORDER BY DATA_OD"),
-                              {pobyt}, 7);
+    const auto wiersze =
+        Rows(QStringLiteral("SELECT SWIADCZENIE, DATA_OD, DATA_DO, ILOSC, PRODUKT, UMOWA_NFZ, PUNKTY "
+                            "FROM Swiadczenia_pacjenta WHERE POBYT = :p ORDER BY DATA_OD"),
+             {pobyt}, 7);
     ASSERT_EQ(wiersze.size(), 3u);
     const struct {
         int swiadczenie;
