@@ -34,8 +34,9 @@ QString TekstPola(TKvnOpenDataObject& o, const char* name) {
 // direction words may stand there.
 QString Porzadek(const QString& order) {
     static const QRegularExpression kolumny(
-        QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(ASC|DESC))?(\\s*,\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(ASC|"
-                       "DESC))?)*\\s*$"),
+        QStringLiteral(
+            "^\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(ASC|DESC))?(\\s*,\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(ASC|"
+            "DESC))?)*\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     if (order.trimmed().isEmpty())
         return QStringLiteral("PK.Kod_prod");
@@ -99,8 +100,10 @@ TdmProduktyUmowy::TdmProduktyUmowy(QObject* owner) : QObject(owner) {
     m_opis->OnCalcFields = [this](KvnDataSet& d) { OpisProduktowUmowyOblicz(d); };
 
     m_produktyUmowy = NowyZbiorRejestru(this, QStringLiteral("ProduktyUmowy"), provider);
-    m_produktyUmowy->AddField(QStringLiteral("OpisMiesiaca"), KvnFieldType::String, 15, KvnFieldKind::Calculated);
-    m_produktyUmowy->AddField(QStringLiteral("WartoscUmowy"), KvnFieldType::Currency, 0, KvnFieldKind::Calculated);
+    m_produktyUmowy->AddField(QStringLiteral("OpisMiesiaca"), KvnFieldType::String, 15,
+                              KvnFieldKind::Calculated);
+    m_produktyUmowy->AddField(QStringLiteral("WartoscUmowy"), KvnFieldType::Currency, 0,
+                              KvnFieldKind::Calculated);
     m_produktyUmowy->AddField(QStringLiteral("Rok"), KvnFieldType::Integer, 0, KvnFieldKind::Calculated);
     DodajPolaStanu(*m_produktyUmowy, true);
     m_produktyUmowy->OnCalcFields = [this](KvnDataSet& d) { ProduktyUmowyOblicz(d); };
@@ -142,7 +145,8 @@ void TdmProduktyUmowy::ProduktyKontraktuOtworz(int ARok) {
                                   QStringLiteral("ORDER BY kod_prod, wyroznik")},
                                  {ARok});
     else
-        m_produkty->QuickExecSQL({QStringLiteral("SELECT * FROM Produkty_kontraktu ORDER BY kod_prod, wyroznik")});
+        m_produkty->QuickExecSQL(
+            {QStringLiteral("SELECT * FROM Produkty_kontraktu ORDER BY kod_prod, wyroznik")});
 }
 
 void TdmProduktyUmowy::ProduktyKontraktuOtworz(TKvnOpenDataObject& o) {
@@ -175,9 +179,11 @@ void TdmProduktyUmowy::ProduktyKontraktuOtworz(TKvnOpenDataObject& o) {
 
 void TdmProduktyUmowy::SetKluczProdKontr(int AKlucz) {
     const bool nowy = AKlucz == 0;
-    m_kluczProdKontr = nowy ? TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")) : AKlucz;
+    m_kluczProdKontr =
+        nowy ? TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")) : AKlucz;
     m_produkty->Close();
-    m_produkty->QuickExecSQL({QStringLiteral("SELECT * FROM Produkty_kontraktu WHERE klucz = :k")}, {m_kluczProdKontr});
+    m_produkty->QuickExecSQL({QStringLiteral("SELECT * FROM Produkty_kontraktu WHERE klucz = :k")},
+                             {m_kluczProdKontr});
     if (!nowy)
         return;
     m_produkty->Append();
@@ -226,8 +232,9 @@ void TdmProduktyUmowy::OpisProduktowUmowyOtworz(int AUmowa, int AAneks) {
          QStringLiteral("FROM Produkty_umowy PU JOIN Produkty_kontraktu PK ON PK.Klucz = PU.Produkt AND "
                         "COALESCE(PK.Wyroznik, PU.Wyroznik, 0) = COALESCE(PU.Wyroznik, 0)"),
          QStringLiteral("WHERE PU.Umowa = :umowa AND PU.Aneks = :aneks"),
-         QStringLiteral("GROUP BY PK.Kod_prod, PK.Nazwa_prod, PK.Schemat_rozl, PU.Umowa, PU.Aneks, PU.Produkt, "
-                        "PU.Wyroznik"),
+         QStringLiteral(
+             "GROUP BY PK.Kod_prod, PK.Nazwa_prod, PK.Schemat_rozl, PU.Umowa, PU.Aneks, PU.Produkt, "
+             "PU.Wyroznik"),
          QStringLiteral("ORDER BY PK.Kod_prod, PU.Wyroznik")},
         {AUmowa, AAneks});
 }
@@ -261,7 +268,8 @@ void TdmProduktyUmowy::PodlaczProduktyUmowyDoOpisu() {
 
 void TdmProduktyUmowy::SetKluczProdUmowy(int AKlucz) {
     const bool nowy = AKlucz == 0;
-    m_kluczProdUmowy = nowy ? TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_PRODUKTY_UMOWY")) : AKlucz;
+    m_kluczProdUmowy =
+        nowy ? TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_PRODUKTY_UMOWY")) : AKlucz;
     m_produktyUmowy->Close();
     m_produktyUmowy->QuickExecSQL({QStringLiteral("SELECT * FROM Produkty_umowy WHERE klucz = :k")},
                                   {m_kluczProdUmowy});
@@ -303,14 +311,16 @@ void TdmProduktyUmowy::OpisProduktowUmowyOblicz(KvnDataSet& d) {
     if (!StanWlaczony(*m_opis))
         return;
     const int umowa = Liczba(d, "UMOWA");
-    PokazStan(d, StanRozliczeniaOblicz(Liczba(d, "PRODUKT"), umowa, Liczba(d, "ANEKS"), RokUmowy(umowa), 0, 0, false));
+    PokazStan(d, StanRozliczeniaOblicz(Liczba(d, "PRODUKT"), umowa, Liczba(d, "ANEKS"), RokUmowy(umowa), 0, 0,
+                                       false));
 }
 
 void TdmProduktyUmowy::ProduktyUmowyOblicz(KvnDataSet& d) {
     const int miesiac = Liczba(d, "MIESIAC");
     QString opis;
     if (TKvnProgram* program = TKvnProgram::Current())
-        opis = TKvnParamList(program->PodmiotParams).ReadAsString(QStringLiteral("Miesiace"), QString::number(miesiac));
+        opis = TKvnParamList(program->PodmiotParams)
+                   .ReadAsString(QStringLiteral("Miesiace"), QString::number(miesiac));
     if (opis.isEmpty() && miesiac >= 1 && miesiac <= 12)
         opis = QLocale(QLocale::Polish, QLocale::Poland).standaloneMonthName(miesiac);
     d.FieldByName(QStringLiteral("OpisMiesiaca")).SetAsString(opis);
@@ -335,9 +345,10 @@ void TdmProduktyUmowy::KomorkiProduktuOblicz(KvnDataSet& d) {
         d.FieldByName(QStringLiteral("MZ_VIII")).SetAsString(Tekst(*q, "SYMBOL"));
     }
     if (!Czytaj(*q,
-                QStringLiteral("SELECT PU.cena, PU.produkt, PU.umowa, PU.aneks, PU.miesiac, U.rok FROM Produkty_umowy "
-                               "PU LEFT JOIN Umowy_nfz U ON U.klucz = PU.umowa AND U.aneks = PU.aneks WHERE "
-                               "PU.klucz = :k"),
+                QStringLiteral(
+                    "SELECT PU.cena, PU.produkt, PU.umowa, PU.aneks, PU.miesiac, U.rok FROM Produkty_umowy "
+                    "PU LEFT JOIN Umowy_nfz U ON U.klucz = PU.umowa AND U.aneks = PU.aneks WHERE "
+                    "PU.klucz = :k"),
                 Liczba(d, "PRODUKT_UMOWY")))
         return;
     const double cena = q->FieldByName(QStringLiteral("CENA")).AsFloat();
@@ -360,8 +371,8 @@ void TdmProduktyUmowy::KomorkiProduktuOblicz(KvnDataSet& d) {
 
 // --- Settlement state ----------------------------------------------------------------------------
 
-TdmProduktyUmowy::TStanRozliczenia TdmProduktyUmowy::StanRozliczeniaOblicz(int p, int u, int aneks, int rok, int m,
-                                                                         int z, bool k) {
+TdmProduktyUmowy::TStanRozliczenia TdmProduktyUmowy::StanRozliczeniaOblicz(int p, int u, int aneks, int rok,
+                                                                           int m, int z, bool k) {
     TStanRozliczenia s;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
@@ -371,14 +382,16 @@ TdmProduktyUmowy::TStanRozliczenia TdmProduktyUmowy::StanRozliczeniaOblicz(int p
     const QDateTime poMiesiacu = miesiac ? QDate(rok, m, 1).addMonths(1).startOfDay() : QDateTime();
     const QString kodSwiadczen =
         miesiac ? QStringLiteral("CASE WHEN SP.Data_do >= :pm THEN 1 ELSE 2 END") : QStringLiteral("1");
-    const QString kodMiesiaca = miesiac ? QStringLiteral("CASE WHEN R.Miesiac = :m1 THEN 1 ELSE 2 END") : QStringLiteral("1");
+    const QString kodMiesiaca =
+        miesiac ? QStringLiteral("CASE WHEN R.Miesiac = :m1 THEN 1 ELSE 2 END") : QStringLiteral("1");
     const QString zywe = QStringLiteral(
         "SP.Produkt = :p AND (SP.Umowa_nfz = :u OR SP.Umowa_nfz IS NULL) AND SP.DoKasy = 'T' AND "
         "COALESCE(SP.Anulowano, 'N') IN ('N', '') AND COALESCE(SP.Blokadanfz, 'N') IN ('N', '')");
     // A simplified settlement counts once for its product row, whatever units carry it out.
     const QString simp = QStringLiteral(
         "R.Umowa_nfz = :u2 AND R.Produkt = :p2 AND EXISTS (SELECT 1 FROM Produkty_umowy PU WHERE "
-        "PU.Produkt = R.Produkt AND PU.Miesiac = R.Miesiac AND COALESCE(PU.Wyroznik, 0) = COALESCE(R.Wyroznik, 0) "
+        "PU.Produkt = R.Produkt AND PU.Miesiac = R.Miesiac AND COALESCE(PU.Wyroznik, 0) = "
+        "COALESCE(R.Wyroznik, 0) "
         "AND PU.Umowa = R.Umowa_nfz AND PU.Aneks = :a AND EXISTS (SELECT 1 FROM Komorki_produktu KP WHERE "
         "KP.Produkt_umowy = PU.Klucz%1))");
     const QString simpZakladu = z > 0 ? QStringLiteral(" AND KP.Zaklad = :z2") : QString();
@@ -389,20 +402,23 @@ TdmProduktyUmowy::TStanRozliczenia TdmProduktyUmowy::StanRozliczeniaOblicz(int p
         QVariantList params = {u, p, aneks};
         if (z > 0)
             params << z;
-        db.QuickExecSQL(*q,
-                        {QStringLiteral("SELECT MAX(R.Miesiac) AS M FROM Rozliczenia_SIMP R WHERE R.Szablon_rachunku IS "
-                                        "NOT NULL AND ") +
-                         simp.arg(simpZakladu)},
-                        params);
+        db.QuickExecSQL(
+            *q,
+            {QStringLiteral("SELECT MAX(R.Miesiac) AS M FROM Rozliczenia_SIMP R WHERE R.Szablon_rachunku IS "
+                            "NOT NULL AND ") +
+             simp.arg(simpZakladu)},
+            params);
         ostatniSimp = q->Eof() ? 0 : LiczbaQ(*q, "M");
     }
 
     // Carried out: the services and the simplified settlements, each summed per month code.
     {
-        QString uslugi = QStringLiteral("SELECT %1 AS KOD, SUM(SP.Ilosc_rozl * SP.Punkty) AS PUNKTY, SUM(SP.Ilosc_rozl) AS "
-                                        "ILOSC FROM Swiadczenia_pacjenta SP WHERE ")
-                             .arg(kodSwiadczen) +
-                         zywe;
+        QString uslugi =
+            QStringLiteral(
+                "SELECT %1 AS KOD, SUM(SP.Ilosc_rozl * SP.Punkty) AS PUNKTY, SUM(SP.Ilosc_rozl) AS "
+                "ILOSC FROM Swiadczenia_pacjenta SP WHERE ")
+                .arg(kodSwiadczen) +
+            zywe;
         QVariantList params;
         if (miesiac)
             params << poczatekMiesiaca;
@@ -449,8 +465,8 @@ TdmProduktyUmowy::TStanRozliczenia TdmProduktyUmowy::StanRozliczeniaOblicz(int p
         int ostatniUslug = 0;
         if (rok > 0) {
             QVariantList p2 = {p, u, styczen, QDate(rok + 1, 1, 1).startOfDay()};
-            QString sql = QStringLiteral("SELECT MAX(SP.Data_do) AS D FROM Swiadczenia_pacjenta SP WHERE ") + zywe +
-                          QStringLiteral(" AND SP.Data_do >= :od AND SP.Data_do < :do");
+            QString sql = QStringLiteral("SELECT MAX(SP.Data_do) AS D FROM Swiadczenia_pacjenta SP WHERE ") +
+                          zywe + QStringLiteral(" AND SP.Data_do >= :od AND SP.Data_do < :do");
             db.QuickExecSQL(*q, {sql}, p2);
             if (!q->Eof() && !q->FieldByName(QStringLiteral("D")).IsNull())
                 ostatniUslug = q->FieldByName(QStringLiteral("D")).AsDateTime().date().month();
@@ -464,10 +480,11 @@ TdmProduktyUmowy::TStanRozliczenia TdmProduktyUmowy::StanRozliczeniaOblicz(int p
     // Settled: the settlements of the services with a bill and the simplified ones with a bill.
     {
         QString uslugi =
-            QStringLiteral("SELECT %1 AS KOD, SUM(R.Punkty_rozl) AS PUNKTY, SUM(R.Ilosc_rozl) AS ILOSC FROM "
-                           "Rozliczenia_swiadczen R WHERE R.Umowa_nfz = :u AND R.Szablon_rachunku IS NOT NULL AND "
-                           "EXISTS (SELECT 1 FROM Swiadczenia_pacjenta SP WHERE SP.Klucz = R.Swiadczenie_pacjenta AND "
-                           "SP.Produkt = :p%2)")
+            QStringLiteral(
+                "SELECT %1 AS KOD, SUM(R.Punkty_rozl) AS PUNKTY, SUM(R.Ilosc_rozl) AS ILOSC FROM "
+                "Rozliczenia_swiadczen R WHERE R.Umowa_nfz = :u AND R.Szablon_rachunku IS NOT NULL AND "
+                "EXISTS (SELECT 1 FROM Swiadczenia_pacjenta SP WHERE SP.Klucz = R.Swiadczenie_pacjenta AND "
+                "SP.Produkt = :p%2)")
                 .arg(kodMiesiaca, z > 0 ? QStringLiteral(" AND SP.Zaklad = :z") : QString());
         QVariantList params;
         if (miesiac)
@@ -509,12 +526,13 @@ TdmProduktyUmowy::TStanRozliczenia TdmProduktyUmowy::StanRozliczeniaOblicz(int p
         int ostatniRozl = 0;
         {
             QVariantList p2 = {u, p};
-            db.QuickExecSQL(*q,
-                            {QStringLiteral("SELECT MAX(R.Miesiac) AS M FROM Rozliczenia_swiadczen R WHERE R.Umowa_nfz = "
-                                            ":u AND R.Szablon_rachunku IS NOT NULL AND EXISTS (SELECT 1 FROM "
-                                            "Swiadczenia_pacjenta SP WHERE SP.Klucz = R.Swiadczenie_pacjenta AND "
-                                            "SP.Produkt = :p)")},
-                            p2);
+            db.QuickExecSQL(
+                *q,
+                {QStringLiteral("SELECT MAX(R.Miesiac) AS M FROM Rozliczenia_swiadczen R WHERE R.Umowa_nfz = "
+                                ":u AND R.Szablon_rachunku IS NOT NULL AND EXISTS (SELECT 1 FROM "
+                                "Swiadczenia_pacjenta SP WHERE SP.Klucz = R.Swiadczenie_pacjenta AND "
+                                "SP.Produkt = :p)")},
+                p2);
             ostatniRozl = q->Eof() ? 0 : LiczbaQ(*q, "M");
         }
         if (!miesiac || s.RozliczonoIlosc > 0 || (k && std::max(ostatniSimp, ostatniRozl) >= m)) {
@@ -525,11 +543,12 @@ TdmProduktyUmowy::TStanRozliczenia TdmProduktyUmowy::StanRozliczeniaOblicz(int p
 
     // Contracted so far.
     if (miesiac) {
-        db.QuickExecSQL(*q,
-                        {QStringLiteral("SELECT SUM(KP.Ilosc) AS ILOSC FROM Komorki_produktu KP JOIN Produkty_umowy PU "
-                                        "ON PU.Klucz = KP.Produkt_umowy WHERE PU.Umowa = :u AND PU.Aneks = :a AND "
-                                        "PU.Produkt = :p AND PU.Miesiac <= :m")},
-                        {u, aneks, p, m});
+        db.QuickExecSQL(
+            *q,
+            {QStringLiteral("SELECT SUM(KP.Ilosc) AS ILOSC FROM Komorki_produktu KP JOIN Produkty_umowy PU "
+                            "ON PU.Klucz = KP.Produkt_umowy WHERE PU.Umowa = :u AND PU.Aneks = :a AND "
+                            "PU.Produkt = :p AND PU.Miesiac <= :m")},
+            {u, aneks, p, m});
         s.IloscNarastajaco = q->Eof() ? 0 : q->FieldByName(QStringLiteral("ILOSC")).AsFloat();
     }
     return s;

@@ -73,8 +73,8 @@ public:
     };
     // Month 0 the whole year; unit 0 every unit; ANarastajaco: the cumulative figures also for a
     // month with nothing of its own, up to the last month with activity.
-    static TStanRozliczenia StanRozliczeniaOblicz(int AProdukt, int AUmowa, int AAneks, int ARok, int AMiesiac,
-                                                  int AZaklad, bool ANarastajaco);
+    static TStanRozliczenia StanRozliczeniaOblicz(int AProdukt, int AUmowa, int AAneks, int ARok,
+                                                  int AMiesiac, int AZaklad, bool ANarastajaco);
 
 private:
     void ProduktyUmowyOblicz(KvnDataSet& d);

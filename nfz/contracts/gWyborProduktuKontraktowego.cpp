@@ -11,8 +11,11 @@ TdlgWyborProduktuKontraktowego::TdlgWyborProduktuKontraktowego(QWidget* parent) 
     m_wykaz->setObjectName(QStringLiteral("Wykaz"));
     DataLayout()->addWidget(m_wykaz, 1);
     acnOK()->SetActionStates(QStringLiteral("[FORM]\nWYBRANO\n"));
-    ActionList()->OnKvnTestForm = [this] { SetFormState(QStringLiteral("WYBRANO"), m_wykaz->currentRow() >= 0); };
-    connect(m_wykaz, &QListWidget::currentRowChanged, this, [this] { ActionList()->UpdateFormState(true, true); });
+    ActionList()->OnKvnTestForm = [this] {
+        SetFormState(QStringLiteral("WYBRANO"), m_wykaz->currentRow() >= 0);
+    };
+    connect(m_wykaz, &QListWidget::currentRowChanged, this,
+            [this] { ActionList()->UpdateFormState(true, true); });
     resize(520, 360);
 }
 

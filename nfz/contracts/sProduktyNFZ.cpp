@@ -74,13 +74,15 @@ void TskRokuNFZ::Install() {
     OnChange(Rok);
 }
 
-TskProduktyNFZ::TskProduktyNFZ(QWidget* parent) : TskRokuNFZ(parent), m_dm(std::make_unique<TdmProduktyUmowy>()) {
+TskProduktyNFZ::TskProduktyNFZ(QWidget* parent)
+    : TskRokuNFZ(parent), m_dm(std::make_unique<TdmProduktyUmowy>()) {
     setWindowTitle(QStringLiteral("Produkty NFZ"));
     DataSource->SetDataSet(m_dm->Produkty_kontraktu());
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"KOD_PROD", "Kod produktu"}, {"NAZWA_PROD", "Nazwa produktu"}, {"WYROZNIK", "Wyr"}, {"ROK", "Rok"}};
+    } kolumny[] = {
+        {"KOD_PROD", "Kod produktu"}, {"NAZWA_PROD", "Nazwa produktu"}, {"WYROZNIK", "Wyr"}, {"ROK", "Rok"}};
     for (const auto& k : kolumny)
         DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
 }
@@ -97,12 +99,14 @@ void TskProduktyNFZ::OpenData(bool ARefresh) {
         produkty->Refresh();
 }
 
-TskSwiadczeniaNFZ::TskSwiadczeniaNFZ(QWidget* parent) : TskRokuNFZ(parent), m_dm(std::make_unique<TdmSwiadczenia>()) {
+TskSwiadczeniaNFZ::TskSwiadczeniaNFZ(QWidget* parent)
+    : TskRokuNFZ(parent), m_dm(std::make_unique<TdmSwiadczenia>()) {
     setWindowTitle(QStringLiteral("Świadczenia NFZ"));
     DataSource->SetDataSet(m_dm->Swiadczenia());
-    auto* podpowiedz = new QLabel(QStringLiteral("Wpisz potrzebne wartości do pola szukania i wciśnij ENTER. Znak % "
-                                                 "zastępuje dowolny ciąg znaków."),
-                                  this);
+    auto* podpowiedz =
+        new QLabel(QStringLiteral("Wpisz potrzebne wartości do pola szukania i wciśnij ENTER. Znak % "
+                                  "zastępuje dowolny ciąg znaków."),
+                   this);
     podpowiedz->setObjectName(QStringLiteral("lblPodpowiedz"));
     podpowiedz->setWordWrap(true);
     if (QLayout* uklad = layout())
