@@ -9,7 +9,7 @@
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
-#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnWzorLike.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "helpers/medfunc/MedFuncCodes.h"
 #include "platform/core/KvnError.h"

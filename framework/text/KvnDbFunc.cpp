@@ -39,12 +39,6 @@ void ShowMsgLines(const QStringList& lines) {
     ShowMsgList(lines);
 }
 
-QString WzorZawieraLike(const QString& text) {
-    QString wzor = text.toUpper();
-    wzor.replace(u'\\', QStringLiteral("\\\\")).replace(u'_', QStringLiteral("\\_"));
-    return u'%' + wzor + u'%';
-}
-
 bool Question(const QString& text) {
     return KvnInteraction::Current().AskQuestion(text);
 }

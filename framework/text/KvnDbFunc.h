@@ -18,10 +18,6 @@ void ShowMsgLines(const QStringList& lines);
 bool Question(const QString& text);
 bool QuestionLines(const QStringList& lines);
 
-// The user's search text as an upper-case LIKE pattern (ESCAPE '\\') that finds it anywhere: "%"
-// stands for any text as the search hints say, every other character for itself.
-QString WzorZawieraLike(const QString& text);
-
 // Polish letters to their Latin base letters; with `drop` everything but ASCII letters and digits
 // is left out. Letter case is kept.
 QString NormalizeLoginText(const QString& text, bool drop);

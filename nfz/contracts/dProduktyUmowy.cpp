@@ -10,8 +10,8 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
-#include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncNumbers.h"
+#include "framework/text/KvnWzorLike.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "platform/core/KvnError.h"
@@ -396,6 +396,40 @@ TdmProduktyUmowy::TStanRozliczenia TdmProduktyUmowy::StanRozliczeniaOblicz(int p
         "KP.Produkt_umowy = PU.Klucz%1))");
     const QString simpZakladu = z > 0 ? QStringLiteral(" AND KP.Zaklad = :z2") : QString();
 
+    // The simplified settlements of the product per month code (with a bill only when asked),
+    // their parameters appended in the order of the text.
+    const auto uproszczone = [&](bool zRachunkiem, QVariantList& params) {
+        QString sql =
+            QStringLiteral("SELECT %1 AS KOD, SUM(R.Punkty_rozl), SUM(R.Ilosc_rozl) FROM Rozliczenia_SIMP R "
+                           "WHERE %2")
+                .arg(kodMiesiaca,
+                     zRachunkiem ? QStringLiteral("R.Szablon_rachunku IS NOT NULL AND ") : QString()) +
+            simp.arg(simpZakladu);
+        if (miesiac)
+            params << m;
+        params << u << p << aneks;
+        if (z > 0)
+            params << z;
+        if (miesiac) {
+            sql += QStringLiteral(" AND R.Miesiac <= :m2");
+            params << m;
+        }
+        return sql + QStringLiteral(" GROUP BY 1");
+    };
+    // The year totals and, with a month, what the rows of that month (code 1) add.
+    const auto zsumuj = [&](double& punkty, double& ilosc, double& punktyMiesiaca, double& iloscMiesiaca) {
+        for (; !q->Eof(); q->Next()) {
+            const double pk = q->FieldByName(QStringLiteral("PUNKTY")).AsFloat();
+            const double il = q->FieldByName(QStringLiteral("ILOSC")).AsFloat();
+            punkty += pk;
+            ilosc += il;
+            if (miesiac && LiczbaQ(*q, "KOD") == 1) {
+                punktyMiesiaca += pk;
+                iloscMiesiaca += il;
+            }
+        }
+    };
+
     // Last settled month of the simplified settlements.
     int ostatniSimp = 0;
     {
@@ -432,35 +466,10 @@ TdmProduktyUmowy::TStanRozliczenia TdmProduktyUmowy::StanRozliczeniaOblicz(int p
             params << z;
         }
         uslugi += QStringLiteral(" GROUP BY 1");
-        QString uproszczone = QStringLiteral("SELECT %1 AS KOD, SUM(R.Punkty_rozl), SUM(R.Ilosc_rozl) FROM "
-                                             "Rozliczenia_SIMP R WHERE ")
-                                  .arg(kodMiesiaca) +
-                              simp.arg(simpZakladu);
-        if (miesiac)
-            params << m;
-        params << u << p << aneks;
-        if (z > 0)
-            params << z;
-        if (miesiac) {
-            uproszczone += QStringLiteral(" AND R.Miesiac <= :m2");
-            params << m;
-        }
-        uproszczone += QStringLiteral(" GROUP BY 1");
-        db.QuickExecSQL(*q, {uslugi, QStringLiteral("UNION ALL"), uproszczone}, params);
+        const QString drugie = uproszczone(false, params);
+        db.QuickExecSQL(*q, {uslugi, QStringLiteral("UNION ALL"), drugie}, params);
         double punkty = 0, ilosc = 0;
-        for (; !q->Eof(); q->Next()) {
-            const double pk = q->FieldByName(QStringLiteral("PUNKTY")).AsFloat();
-            const double il = q->FieldByName(QStringLiteral("ILOSC")).AsFloat();
-            punkty += pk;
-            ilosc += il;
-            if (LiczbaQ(*q, "KOD") == 1) {
-                s.WykonaniePunkty += pk;
-                s.WykonanieIlosc += il;
-            }
-        }
-        if (!miesiac) {
-            s.WykonaniePunkty = s.WykonanieIlosc = 0;
-        }
+        zsumuj(punkty, ilosc, s.WykonaniePunkty, s.WykonanieIlosc);
         // The last month with a service of the year, December included.
         int ostatniUslug = 0;
         if (rok > 0) {
@@ -497,32 +506,10 @@ TdmProduktyUmowy::TStanRozliczenia TdmProduktyUmowy::StanRozliczeniaOblicz(int p
             params << m;
         }
         uslugi += QStringLiteral(" GROUP BY 1");
-        QString uproszczone = QStringLiteral("SELECT %1 AS KOD, SUM(R.Punkty_rozl), SUM(R.Ilosc_rozl) FROM "
-                                             "Rozliczenia_SIMP R WHERE R.Szablon_rachunku IS NOT NULL AND ")
-                                  .arg(kodMiesiaca) +
-                              simp.arg(simpZakladu);
-        if (miesiac)
-            params << m;
-        params << u << p << aneks;
-        if (z > 0)
-            params << z;
-        if (miesiac) {
-            uproszczone += QStringLiteral(" AND R.Miesiac <= :m2");
-            params << m;
-        }
-        uproszczone += QStringLiteral(" GROUP BY 1");
-        db.QuickExecSQL(*q, {uslugi, QStringLiteral("UNION ALL"), uproszczone}, params);
+        const QString drugie = uproszczone(true, params);
+        db.QuickExecSQL(*q, {uslugi, QStringLiteral("UNION ALL"), drugie}, params);
         double punkty = 0, ilosc = 0;
-        for (; !q->Eof(); q->Next()) {
-            const double pk = q->FieldByName(QStringLiteral("PUNKTY")).AsFloat();
-            const double il = q->FieldByName(QStringLiteral("ILOSC")).AsFloat();
-            punkty += pk;
-            ilosc += il;
-            if (miesiac && LiczbaQ(*q, "KOD") == 1) {
-                s.RozliczonoPunkty += pk;
-                s.RozliczonoIlosc += il;
-            }
-        }
+        zsumuj(punkty, ilosc, s.RozliczonoPunkty, s.RozliczonoIlosc);
         int ostatniRozl = 0;
         {
             QVariantList p2 = {u, p};

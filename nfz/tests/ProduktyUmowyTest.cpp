@@ -33,7 +33,8 @@ protected:
         SysdbaSessionTest::SetUpTestSuite();
         SessionDatabase& d = *database;
         for (int z : {kZakladA, kZakladB})
-            d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, SYMBOL) VALUES (:k, :n, 'O', 'OW01')"),
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, SYMBOL) VALUES (:k, :n, 'O', 'OW01')"),
                    {z, QStringLiteral("Oddział %1").arg(z)});
         const struct {
             int klucz;
@@ -49,20 +50,25 @@ protected:
             {kProdukt + 4, "03.4000.030.02", "Choroby wewnętrzne 2025", 2025, {}},
         };
         for (const auto& p : produkty)
-            d.Exec(QStringLiteral("INSERT INTO Produkty_kontraktu (KLUCZ, KOD_PROD, NAZWA_PROD, ROK, STATUS_AKT) "
-                                  "VALUES (:k, :kod, :n, :r, :s)"),
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Produkty_kontraktu (KLUCZ, KOD_PROD, NAZWA_PROD, ROK, STATUS_AKT) "
+                       "VALUES (:k, :kod, :n, :r, :s)"),
                    {p.klucz, QString::fromLatin1(p.kod), QString::fromUtf8(p.nazwa), p.rok, p.status});
-        d.Exec(QStringLiteral("INSERT INTO Umowy_nfz (KLUCZ, ANEKS, NUMER, ROK) VALUES (:k, 0, '07/OW/2026', 2026)"),
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Umowy_nfz (KLUCZ, ANEKS, NUMER, ROK) VALUES (:k, 0, '07/OW/2026', 2026)"),
                {kUmowa});
         // The monthly rows of the product; March is carried out by two units.
         for (int m = 1; m <= 12; ++m) {
-            d.Exec(QStringLiteral("INSERT INTO Produkty_umowy (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, ILOSC, CENA, "
-                                  "WYROZNIK, ID_PAKIETU) VALUES (:k, :u, 0, :p, :m, 3, 10.005, 1, 1)"),
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Produkty_umowy (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, ILOSC, CENA, "
+                       "WYROZNIK, ID_PAKIETU) VALUES (:k, :u, 0, :p, :m, 3, 10.005, 1, 1)"),
                    {9600 + m, kUmowa, kProdukt, m});
-            d.Exec(QStringLiteral("INSERT INTO Komorki_produktu (PRODUKT_UMOWY, ZAKLAD, ILOSC) VALUES (:k, :z, 2)"),
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Komorki_produktu (PRODUKT_UMOWY, ZAKLAD, ILOSC) VALUES (:k, :z, 2)"),
                    {9600 + m, kZakladA});
         }
-        d.Exec(QStringLiteral("INSERT INTO Komorki_produktu (PRODUKT_UMOWY, ZAKLAD, ILOSC) VALUES (9603, :z, 1)"),
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Komorki_produktu (PRODUKT_UMOWY, ZAKLAD, ILOSC) VALUES (9603, :z, 1)"),
                {kZakladB});
         // Services of the product: January, March, April and December.
         const struct {
@@ -74,11 +80,13 @@ protected:
                       {9703, QDate(2026, 4, 10), 1, 100, "N"},  {9704, QDate(2026, 12, 5), 1, 7, "N"},
                       {9705, QDate(2026, 3, 21), 1, 1000, "T"}, {9706, QDate(2025, 12, 30), 1, 1000, "N"}};
         for (const auto& u : uslugi)
-            d.Exec(QStringLiteral("INSERT INTO Swiadczenia_pacjenta (KLUCZ, PACJENT, POBYT, ZAKLAD, PRODUKT, "
-                                  "UMOWA_NFZ, DOKASY, ANULOWANO, ILOSC, ILOSC_ROZL, PUNKTY, DATA_OD, DATA_DO) VALUES "
-                                  "(:k, 1, 1, :z, :p, :u, 'T', :a, :i, :ir, :pk, :od, :do)"),
-                   {u.klucz, kZakladA, kProdukt, kUmowa, u.anulowano ? QVariant(QString::fromLatin1(u.anulowano)) : QVariant(),
-                    u.ilosc, u.ilosc, u.punkty, u.doDnia.startOfDay(), u.doDnia.startOfDay()});
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Swiadczenia_pacjenta (KLUCZ, PACJENT, POBYT, ZAKLAD, PRODUKT, "
+                       "UMOWA_NFZ, DOKASY, ANULOWANO, ILOSC, ILOSC_ROZL, PUNKTY, DATA_OD, DATA_DO) VALUES "
+                       "(:k, 1, 1, :z, :p, :u, 'T', :a, :i, :ir, :pk, :od, :do)"),
+                   {u.klucz, kZakladA, kProdukt, kUmowa,
+                    u.anulowano ? QVariant(QString::fromLatin1(u.anulowano)) : QVariant(), u.ilosc, u.ilosc,
+                    u.punkty, u.doDnia.startOfDay(), u.doDnia.startOfDay()});
         // Two simplified settlements of March with a bill, one of February without.
         const struct {
             int miesiac;
@@ -86,11 +94,13 @@ protected:
             QVariant szablon;
         } uproszczone[] = {{3, 3, 1, 1}, {3, 4, 1, 1}, {2, 50, 5, {}}};
         for (const auto& r : uproszczone)
-            d.Exec(QStringLiteral("INSERT INTO Rozliczenia_SIMP (UMOWA_NFZ, PRODUKT, WYROZNIK, MIESIAC, "
-                                  "SZABLON_RACHUNKU, PUNKTY_ROZL, ILOSC_ROZL) VALUES (:u, :p, 1, :m, :s, :pk, :i)"),
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Rozliczenia_SIMP (UMOWA_NFZ, PRODUKT, WYROZNIK, MIESIAC, "
+                       "SZABLON_RACHUNKU, PUNKTY_ROZL, ILOSC_ROZL) VALUES (:u, :p, 1, :m, :s, :pk, :i)"),
                    {kUmowa, kProdukt, r.miesiac, r.szablon, r.punkty, r.ilosc});
         // The January service settled in February.
-        d.Exec(QStringLiteral("INSERT INTO Rozliczenia_swiadczen (KLUCZ, SWIADCZENIE_PACJENTA, UMOWA_NFZ, SZABLON_RACHUNKU, "
+        d.Exec(QStringLiteral("INSERT INTO Rozliczenia_swiadczen (KLUCZ, SWIADCZENIE_PACJENTA, UMOWA_NFZ, "
+                              "SZABLON_RACHUNKU, "
                               "PUNKTY_ROZL, ILOSC_ROZL, MIESIAC) VALUES (9801, 9701, :u, 1, 20, 2, 2)"),
                {kUmowa});
     }
@@ -121,8 +131,8 @@ TEST_F(ProduktyUmowyTest, TheSettlementStateSumsBothSourcesPerMonth) {
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
-        const TStan s = TdmProduktyUmowy::StanRozliczeniaOblicz(kProdukt, kUmowa, 0, 2026, p.miesiac, p.zaklad,
-                                                                p.narastajaco);
+        const TStan s = TdmProduktyUmowy::StanRozliczeniaOblicz(kProdukt, kUmowa, 0, 2026, p.miesiac,
+                                                                p.zaklad, p.narastajaco);
         EXPECT_DOUBLE_EQ(s.WykonaniePunkty, p.wykPunkty);
         EXPECT_DOUBLE_EQ(s.WykonanieIlosc, p.wykIlosc);
         EXPECT_DOUBLE_EQ(s.WykonaniePunktyNarastajaco, p.wykPunktyNar);
@@ -176,10 +186,12 @@ TEST_F(ProduktyUmowyTest, ANewProductTakesAGeneratorKeyAndCancellingClosesIt) {
     p.FieldByName(QStringLiteral("KOD_PROD")).SetAsString(QStringLiteral("99.0000.000.00"));
     p.FieldByName(QStringLiteral("ROK")).SetAsInteger(2027);
     dm.ProdKontrZapisz();
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Produkty_kontraktu WHERE KLUCZ = :k"), {klucz}), 1);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Produkty_kontraktu WHERE KLUCZ = :k"), {klucz}),
+              1);
     dm.SetKluczProdKontr(klucz);
     dm.ProdKontrUsun();
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Produkty_kontraktu WHERE KLUCZ = :k"), {klucz}), 0);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Produkty_kontraktu WHERE KLUCZ = :k"), {klucz}),
+              0);
     // A new row is refused while products may not be added.
     dm.CanInsertProdukt = false;
     EXPECT_ANY_THROW(dm.SetKluczProdKontr(0));
@@ -236,13 +248,15 @@ TEST_F(ProduktyUmowyTest, TheProductLookupTakesEachYearTheServicesLookupKeepsIts
 }
 
 TEST_F(ProduktyUmowyTest, TheChoiceGivesTheKeyOfTheLineOrZero) {
-    const QString lista = QStringLiteral("9510=03.4000.030.02 Choroby wewnętrzne\nxx=03.4000.031.02 Opieka\n");
+    const QString lista =
+        QStringLiteral("9510=03.4000.030.02 Choroby wewnętrzne\nxx=03.4000.031.02 Opieka\n");
     const struct {
         const char* opis;
         int wiersz;
         bool ok;
         int klucz;
-    } przypadki[] = {{"a product", 0, true, 9510}, {"a key that is no number", 1, true, 0}, {"cancelled", 0, false, 0}};
+    } przypadki[] = {
+        {"a product", 0, true, 9510}, {"a key that is no number", 1, true, 0}, {"cancelled", 0, false, 0}};
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         modal.Next([&p](QWidget& w) {
