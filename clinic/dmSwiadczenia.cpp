@@ -9,6 +9,7 @@
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnWzorLike.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "helpers/medfunc/MedFuncCodes.h"
 #include "platform/core/KvnError.h"
@@ -128,13 +129,14 @@ void TdmSwiadczenia::SwiadczeniaOtworz(TKvnOpenDataObject& o) {
     QStringList warunki;
     QVariantList params;
     WarunekAktywnych(TekstPola(o, "Aktywne").toUpper(), warunki);
+    // "%" in a seek text stands for any text, as the look-ups' hint says.
     if (const QString nazwa = TekstPola(o, "Nazwa"); !nazwa.isEmpty()) {
-        warunki << QStringLiteral("UPPER(SW.Nazwa) CONTAINING :nazwa");
-        params << nazwa.toUpper();
+        warunki << QStringLiteral("UPPER(SW.Nazwa) LIKE :nazwa ESCAPE '\\'");
+        params << WzorZawieraLike(nazwa);
     }
     if (const QString symbol = TekstPola(o, "Symbol"); !symbol.isEmpty()) {
-        warunki << QStringLiteral("SW.Symbol CONTAINING :symbol");
-        params << symbol;
+        warunki << QStringLiteral("UPPER(SW.Symbol) LIKE :symbol ESCAPE '\\'");
+        params << WzorZawieraLike(symbol);
     }
     if (const int rok = Liczba(o, "Rok"); rok > 0) {
         warunki << QStringLiteral(

@@ -93,6 +93,7 @@ TWybraneSwiadczenie TskSwiadczenia::Wybrane(const KvnDataSet& w) {
     TWybraneSwiadczenie s;
     s.Swiadczenie = w.FieldByName(QStringLiteral("KLUCZSWIADCZENIA")).AsInteger();
     s.Symbol = w.FieldByName(QStringLiteral("SYMBOLSWIADCZENIA")).AsString().trimmed();
+    s.Nazwa = w.FieldByName(QStringLiteral("NAZWASWIADCZENIA")).AsString().trimmed();
     s.SchemKrotn = w.FieldByName(QStringLiteral("SCHEM_KROTN")).AsString().trimmed();
     s.Punkty = w.FieldByName(QStringLiteral("PUNKTY")).AsFloat();
     s.Produkt = w.FieldByName(QStringLiteral("KLUCZPRODUKTU")).AsInteger();

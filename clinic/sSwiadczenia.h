@@ -16,6 +16,7 @@ class TdmSwiadczenia;
 struct TWybraneSwiadczenie {
     int Swiadczenie = 0;
     QString Symbol;
+    QString Nazwa;
     QString SchemKrotn;
     double Punkty = 0;
     int Produkt = 0;

@@ -6,6 +6,7 @@
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "hospital/stay/oSzpitala.h"
+#include "nfz/perdiem/gRozliczanieOsobodni.h"
 #include "platform/core/KvnError.h"
 #include "registers/records/dmPobyty.h"
 #include "ui/actions/KvnAction.h"
@@ -38,15 +39,18 @@ TfrmSwiadczeniaOddzialu::TfrmSwiadczeniaOddzialu(QWidget* parent) : TfrmSwiadcze
     actOsobodni = new TKvnAction(ActionList(), QStringLiteral("Rozliczenie wg osobodni"));
     actOsobodni->setObjectName(QStringLiteral("actOsobodni"));
     actOsobodni->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n") + poza + prawo);
-    // The grouping, its replacement and the per-diem settlement have no steps here yet: their
-    // actions keep their states and stay hidden.
-    for (TKvnAction* a : {actJGP, actPodmienJGP, actOsobodni})
+    actOsobodni->OnExecute = [this](QObject*) {
+        if (TobjSzpitala* szpital = objSzpitala())
+            WykonajRozliczanieOsobodni(szpital);
+    };
+    // The grouping and its replacement have no steps here yet: their actions keep their states
+    // and stay hidden.
+    for (TKvnAction* a : {actJGP, actPodmienJGP})
         a->setVisible(false);
     auto* osobodni = new TKvnBitBtn(QStringLiteral("Osobodni"), ButtonPanel());
     osobodni->SetKvnAction(actOsobodni);
     static_cast<QVBoxLayout*>(ButtonPanel()->layout())->addWidget(osobodni);
     QAction* pozycja = PopupMenu()->addAction(actOsobodni->text());
-    pozycja->setVisible(false);
     connect(actOsobodni, &QAction::changed, pozycja, [this, pozycja] {
         pozycja->setEnabled(actOsobodni->isEnabled());
         pozycja->setVisible(actOsobodni->isVisible());

@@ -20,7 +20,7 @@ public:
     void ZapiszZakwaterowanie(const QString& ASprawnosc) override;
 
     TobjSzpitala* objSzpitala() const;
-    // The per-diem settlement; offered once the settlement itself exists.
+    // The per-diem settlement of a month of the stay ("Osobodni").
     TKvnAction* actOsobodni = nullptr;
 
 protected:

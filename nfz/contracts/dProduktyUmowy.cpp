@@ -1,0 +1,542 @@
+#include "nfz/contracts/dProduktyUmowy.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncNumbers.h"
+#include "framework/text/KvnWzorLike.h"
+#include "helpers/finfunc/FinFuncFields.h"
+#include "helpers/finfunc/FinFuncObjects.h"
+#include "platform/core/KvnError.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kStan = QStringLiteral("STAN");
+const QString kRozliczenia = QStringLiteral("ROZLICZENIA");
+
+QString TekstPola(TKvnOpenDataObject& o, const char* name) {
+    TKvnOpenDataField* f = o.FindField(QString::fromLatin1(name));
+    return f ? f->AsString().trimmed() : QString();
+}
+
+// An order the callers give is written into the statement: only column names, commas and the
+// direction words may stand there.
+QString Porzadek(const QString& order) {
+    static const QRegularExpression kolumny(
+        QStringLiteral(
+            "^\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(ASC|DESC))?(\\s*,\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(ASC|"
+            "DESC))?)*\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (order.trimmed().isEmpty())
+        return QStringLiteral("PK.Kod_prod");
+    if (!kolumny.match(order).hasMatch())
+        throw EKvnError(QStringLiteral("Niepoprawny porządek wykazu produktów: %1").arg(order));
+    return order.trimmed();
+}
+
+bool StanWlaczony(TKvnClientDataSet& d) {
+    return d.KvnDataSetCustomState().ReadAsBoolean(kStan, kRozliczenia, false);
+}
+
+int LiczbaQ(const TKvnSqlQuery& q, const char* name) {
+    return q.FieldByName(QString::fromLatin1(name)).AsInteger();
+}
+
+void Pole(KvnDataSet& d, const char* name, double value) {
+    if (KvnField* f = d.FindField(QString::fromLatin1(name)))
+        f->SetAsFloat(value);
+}
+
+const char* const kPolaStanu[] = {"WykonanieIlosc",
+                                  "RozliczonoIlosc",
+                                  "WykonaniePunkty",
+                                  "RozliczonoPunkty",
+                                  "WykonanieIloscNarastajaco",
+                                  "RozliczonoIloscNarastajaco",
+                                  "WykonaniePunktyNarastajaco",
+                                  "RozliczonoPunktyNarastajaco",
+                                  "IloscNarastajaco"};
+
+void DodajPolaStanu(TKvnClientDataSet& d, bool wszystkie) {
+    for (const char* pole : kPolaStanu) {
+        const QString nazwa = QString::fromLatin1(pole);
+        if (!wszystkie && !nazwa.endsWith(QStringLiteral("Narastajaco")))
+            continue;
+        if (!wszystkie && nazwa == u"IloscNarastajaco")
+            continue;
+        d.AddField(nazwa, KvnFieldType::Float, 0, KvnFieldKind::Calculated);
+    }
+}
+
+void PokazStan(KvnDataSet& d, const TdmProduktyUmowy::TStanRozliczenia& s) {
+    Pole(d, "WykonanieIlosc", s.WykonanieIlosc);
+    Pole(d, "WykonaniePunkty", s.WykonaniePunkty);
+    Pole(d, "RozliczonoIlosc", s.RozliczonoIlosc);
+    Pole(d, "RozliczonoPunkty", s.RozliczonoPunkty);
+    Pole(d, "WykonanieIloscNarastajaco", s.WykonanieIloscNarastajaco);
+    Pole(d, "WykonaniePunktyNarastajaco", s.WykonaniePunktyNarastajaco);
+    Pole(d, "RozliczonoIloscNarastajaco", s.RozliczonoIloscNarastajaco);
+    Pole(d, "RozliczonoPunktyNarastajaco", s.RozliczonoPunktyNarastajaco);
+    Pole(d, "IloscNarastajaco", s.IloscNarastajaco);
+}
+
+} // namespace
+
+TdmProduktyUmowy::TdmProduktyUmowy(QObject* owner) : QObject(owner) {
+    TKvnDataSetProvider* provider = nullptr;
+    m_opis = NowyZbiorRejestru(this, QStringLiteral("OpisProduktowUmowy"), provider);
+    DodajPolaStanu(*m_opis, false);
+    m_opis->OnCalcFields = [this](KvnDataSet& d) { OpisProduktowUmowyOblicz(d); };
+
+    m_produktyUmowy = NowyZbiorRejestru(this, QStringLiteral("ProduktyUmowy"), provider);
+    m_produktyUmowy->AddField(QStringLiteral("OpisMiesiaca"), KvnFieldType::String, 15,
+                              KvnFieldKind::Calculated);
+    m_produktyUmowy->AddField(QStringLiteral("WartoscUmowy"), KvnFieldType::Currency, 0,
+                              KvnFieldKind::Calculated);
+    m_produktyUmowy->AddField(QStringLiteral("Rok"), KvnFieldType::Integer, 0, KvnFieldKind::Calculated);
+    DodajPolaStanu(*m_produktyUmowy, true);
+    m_produktyUmowy->OnCalcFields = [this](KvnDataSet& d) { ProduktyUmowyOblicz(d); };
+
+    m_komorki = NowyZbiorRejestru(this, QStringLiteral("KomorkiProduktu"), provider);
+    m_komorki->AddField(QStringLiteral("OpisZakladu"), KvnFieldType::String, 100, KvnFieldKind::Calculated);
+    m_komorki->AddField(QStringLiteral("Cena"), KvnFieldType::Currency, 0, KvnFieldKind::Calculated);
+    m_komorki->AddField(QStringLiteral("WartoscUmowy"), KvnFieldType::Currency, 0, KvnFieldKind::Calculated);
+    m_komorki->AddField(QStringLiteral("MZ_VII"), KvnFieldType::String, 10, KvnFieldKind::Calculated);
+    m_komorki->AddField(QStringLiteral("MZ_VIII"), KvnFieldType::String, 10, KvnFieldKind::Calculated);
+    for (const char* pole : {"Produkt", "Umowa", "Aneks", "Rok", "Miesiac"})
+        m_komorki->AddField(QString::fromLatin1(pole), KvnFieldType::Integer, 0, KvnFieldKind::Calculated);
+    DodajPolaStanu(*m_komorki, true);
+    m_komorki->OnCalcFields = [this](KvnDataSet& d) { KomorkiProduktuOblicz(d); };
+    m_komorki->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
+
+    m_produkty = NowyZbiorRejestru(this, QStringLiteral("Produkty_kontraktu"), provider);
+    m_produkty->BeforeInsert = [this](KvnDataSet&) {
+        if (!CanInsertProdukt)
+            throw EKvnAbort();
+    };
+    m_grupy = NowyZbiorRejestru(this, QStringLiteral("Grupy_Limitowania"), provider);
+    m_swiadczeniaProduktu = NowyZbiorRejestru(this, QStringLiteral("SwiadczeniaProduktu"), provider);
+    m_swiadczeniaZakladu = NowyZbiorRejestru(this, QStringLiteral("SwiadczeniaZakladu"), provider);
+}
+
+TdmProduktyUmowy::~TdmProduktyUmowy() = default;
+
+void TdmProduktyUmowy::UstawStanRozliczenia(TKvnClientDataSet& d, bool AWlacz) {
+    d.KvnDataSetCustomState().WriteAsBoolean(kStan, kRozliczenia, AWlacz);
+}
+
+// --- Contract products ---------------------------------------------------------------------------
+
+void TdmProduktyUmowy::ProduktyKontraktuOtworz(int ARok) {
+    m_produkty->Close();
+    if (ARok > 0)
+        m_produkty->QuickExecSQL({QStringLiteral("SELECT * FROM Produkty_kontraktu WHERE rok = :rok"),
+                                  QStringLiteral("ORDER BY kod_prod, wyroznik")},
+                                 {ARok});
+    else
+        m_produkty->QuickExecSQL(
+            {QStringLiteral("SELECT * FROM Produkty_kontraktu ORDER BY kod_prod, wyroznik")});
+}
+
+void TdmProduktyUmowy::ProduktyKontraktuOtworz(TKvnOpenDataObject& o) {
+    QStringList warunki;
+    QVariantList params;
+    const QString aktywne = TekstPola(o, "Aktywne").toUpper();
+    if (aktywne == u"T")
+        warunki << QStringLiteral("COALESCE(PK.Status_akt, 'A') = 'A'");
+    else if (aktywne == u"N")
+        warunki << QStringLiteral("PK.Status_akt = 'N'");
+    if (const QString nazwa = TekstPola(o, "Nazwa"); !nazwa.isEmpty()) {
+        warunki << QStringLiteral("UPPER(PK.Nazwa_prod) LIKE :nazwa ESCAPE '\\'");
+        params << WzorZawieraLike(nazwa);
+    }
+    if (const QString symbol = TekstPola(o, "Symbol"); !symbol.isEmpty()) {
+        warunki << QStringLiteral("UPPER(PK.Kod_prod) LIKE :symbol ESCAPE '\\'");
+        params << WzorZawieraLike(symbol);
+    }
+    if (const int rok = TekstPola(o, "Rok").toInt(); rok > 0) {
+        warunki << QStringLiteral("PK.Rok = :rok");
+        params << rok;
+    }
+    QStringList sql = {QStringLiteral("SELECT PK.* FROM Produkty_kontraktu PK")};
+    if (!warunki.isEmpty())
+        sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    sql << QStringLiteral("ORDER BY ") + Porzadek(TekstPola(o, "Order"));
+    m_produkty->Close();
+    m_produkty->QuickExecSQL(sql, params);
+}
+
+void TdmProduktyUmowy::SetKluczProdKontr(int AKlucz) {
+    const bool nowy = AKlucz == 0;
+    m_kluczProdKontr =
+        nowy ? TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")) : AKlucz;
+    m_produkty->Close();
+    m_produkty->QuickExecSQL({QStringLiteral("SELECT * FROM Produkty_kontraktu WHERE klucz = :k")},
+                             {m_kluczProdKontr});
+    if (!nowy)
+        return;
+    m_produkty->Append();
+    m_produkty->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(m_kluczProdKontr);
+}
+
+void TdmProduktyUmowy::ProdKontrZapisz() {
+    if (Edytowany(*m_produkty))
+        KvnRegisterDataSet(this, *m_produkty).Save();
+}
+
+void TdmProduktyUmowy::ProdKontrAnuluj() {
+    if (!Edytowany(*m_produkty))
+        return;
+    const bool wstawiany = m_produkty->State() == KvnDataSetState::Insert;
+    m_produkty->Cancel();
+    if (wstawiany)
+        m_produkty->Close();
+}
+
+void TdmProduktyUmowy::ProdKontrUsun() {
+    if (!MaWiersz(m_produkty))
+        return;
+    KvnRegisterDataSet rejestr(this, *m_produkty);
+    try {
+        rejestr.Delete();
+    } catch (...) {
+        rejestr.CancelChanges();
+        throw;
+    }
+    m_produkty->Close();
+}
+
+void TdmProduktyUmowy::ProdKontrWyczysc() {
+    if (m_produkty->Active())
+        m_produkty->Close();
+}
+
+// --- Contract and monthly products -----------------------------------------------------------------
+
+void TdmProduktyUmowy::OpisProduktowUmowyOtworz(int AUmowa, int AAneks) {
+    m_opis->Close();
+    m_opis->QuickExecSQL(
+        {QStringLiteral("SELECT PK.Kod_prod, PK.Nazwa_prod, PK.Schemat_rozl, PU.Umowa, PU.Aneks, PU.Produkt, "
+                        "PU.Wyroznik, SUM(PU.Ilosc) AS Ilosc"),
+         QStringLiteral("FROM Produkty_umowy PU JOIN Produkty_kontraktu PK ON PK.Klucz = PU.Produkt AND "
+                        "COALESCE(PK.Wyroznik, PU.Wyroznik, 0) = COALESCE(PU.Wyroznik, 0)"),
+         QStringLiteral("WHERE PU.Umowa = :umowa AND PU.Aneks = :aneks"),
+         QStringLiteral(
+             "GROUP BY PK.Kod_prod, PK.Nazwa_prod, PK.Schemat_rozl, PU.Umowa, PU.Aneks, PU.Produkt, "
+             "PU.Wyroznik"),
+         QStringLiteral("ORDER BY PK.Kod_prod, PU.Wyroznik")},
+        {AUmowa, AAneks});
+}
+
+void TdmProduktyUmowy::OpisProduktowUmowyWyczysc() {
+    m_opis->Close();
+}
+
+void TdmProduktyUmowy::ProduktyUmowyOtworz(int AUmowa, int AAneks, int AProdukt, int AWyroznik) {
+    m_produktyUmowy->Close();
+    m_produktyUmowy->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM Produkty_umowy"),
+         QStringLiteral("WHERE umowa = :umowa AND aneks = :aneks AND produkt = :produkt AND "
+                        "COALESCE(wyroznik, 0) = :wyroznik"),
+         QStringLiteral("ORDER BY miesiac")},
+        {AUmowa, AAneks, AProdukt, AWyroznik});
+}
+
+void TdmProduktyUmowy::ProduktyUmowyWyczysc() {
+    m_produktyUmowy->Close();
+}
+
+void TdmProduktyUmowy::PodlaczProduktyUmowyDoOpisu() {
+    if (!m_opis->Active()) {
+        m_produktyUmowy->Close();
+        return;
+    }
+    ProduktyUmowyOtworz(Liczba(*m_opis, "UMOWA"), Liczba(*m_opis, "ANEKS"), Liczba(*m_opis, "PRODUKT"),
+                        Liczba(*m_opis, "WYROZNIK"));
+}
+
+void TdmProduktyUmowy::SetKluczProdUmowy(int AKlucz) {
+    const bool nowy = AKlucz == 0;
+    m_kluczProdUmowy =
+        nowy ? TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_PRODUKTY_UMOWY")) : AKlucz;
+    m_produktyUmowy->Close();
+    m_produktyUmowy->QuickExecSQL({QStringLiteral("SELECT * FROM Produkty_umowy WHERE klucz = :k")},
+                                  {m_kluczProdUmowy});
+    if (!nowy)
+        return;
+    m_produktyUmowy->Append();
+    m_produktyUmowy->FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(m_kluczProdUmowy);
+}
+
+void TdmProduktyUmowy::KomorkiProduktuOtworz(int AProduktUmowy) {
+    m_komorki->Close();
+    m_komorki->QuickExecSQL({QStringLiteral("SELECT * FROM Komorki_produktu WHERE produkt_umowy = :p"),
+                             QStringLiteral("ORDER BY zaklad, data_od")},
+                            {AProduktUmowy});
+}
+
+void TdmProduktyUmowy::KomorkiProduktuWyczysc() {
+    m_komorki->Close();
+}
+
+void TdmProduktyUmowy::PodlaczKomorkiProduktu() {
+    if (!m_produktyUmowy->Active()) {
+        m_komorki->Close();
+        return;
+    }
+    KomorkiProduktuOtworz(Liczba(*m_produktyUmowy, "KLUCZ"));
+}
+
+// --- Calculated fields ---------------------------------------------------------------------------
+
+int TdmProduktyUmowy::RokUmowy(int AUmowa) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    return Czytaj(*q, QStringLiteral("SELECT FIRST 1 rok FROM Umowy_nfz WHERE klucz = :k"), AUmowa)
+               ? LiczbaQ(*q, "ROK")
+               : 0;
+}
+
+void TdmProduktyUmowy::OpisProduktowUmowyOblicz(KvnDataSet& d) {
+    if (!StanWlaczony(*m_opis))
+        return;
+    const int umowa = Liczba(d, "UMOWA");
+    PokazStan(d, StanRozliczeniaOblicz(Liczba(d, "PRODUKT"), umowa, Liczba(d, "ANEKS"), RokUmowy(umowa), 0, 0,
+                                       false));
+}
+
+void TdmProduktyUmowy::ProduktyUmowyOblicz(KvnDataSet& d) {
+    const int miesiac = Liczba(d, "MIESIAC");
+    QString opis;
+    if (TKvnProgram* program = TKvnProgram::Current())
+        opis = TKvnParamList(program->PodmiotParams)
+                   .ReadAsString(QStringLiteral("Miesiace"), QString::number(miesiac));
+    if (opis.isEmpty() && miesiac >= 1 && miesiac <= 12)
+        opis = QLocale(QLocale::Polish, QLocale::Poland).standaloneMonthName(miesiac);
+    d.FieldByName(QStringLiteral("OpisMiesiaca")).SetAsString(opis);
+    const double ilosc = d.FieldByName(QStringLiteral("ILOSC")).AsFloat();
+    const double cena = d.FieldByName(QStringLiteral("CENA")).AsFloat();
+    d.FieldByName(QStringLiteral("WartoscUmowy")).SetAsFloat(RoundValue(ilosc * cena, 2));
+    const int umowa = Liczba(d, "UMOWA");
+    const int rok = RokUmowy(umowa);
+    d.FieldByName(QStringLiteral("Rok")).SetAsInteger(rok);
+    if (StanWlaczony(*m_produktyUmowy))
+        PokazStan(d, StanRozliczeniaOblicz(Liczba(d, "PRODUKT"), umowa, Liczba(d, "ANEKS"), rok, miesiac, 0,
+                                           WyliczNarastajaco));
+}
+
+void TdmProduktyUmowy::KomorkiProduktuOblicz(KvnDataSet& d) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    const int zaklad = Liczba(d, "ZAKLAD");
+    if (CzytajZaklad(*q, zaklad)) {
+        d.FieldByName(QStringLiteral("OpisZakladu")).SetAsString(Tekst(*q, "NAZWA"));
+        d.FieldByName(QStringLiteral("MZ_VII")).SetAsString(Tekst(*q, "NRJEDNOSTKI"));
+        d.FieldByName(QStringLiteral("MZ_VIII")).SetAsString(Tekst(*q, "SYMBOL"));
+    }
+    if (!Czytaj(*q,
+                QStringLiteral(
+                    "SELECT PU.cena, PU.produkt, PU.umowa, PU.aneks, PU.miesiac, U.rok FROM Produkty_umowy "
+                    "PU LEFT JOIN Umowy_nfz U ON U.klucz = PU.umowa AND U.aneks = PU.aneks WHERE "
+                    "PU.klucz = :k"),
+                Liczba(d, "PRODUKT_UMOWY")))
+        return;
+    const double cena = q->FieldByName(QStringLiteral("CENA")).AsFloat();
+    const double ilosc = d.FieldByName(QStringLiteral("ILOSC")).AsFloat();
+    d.FieldByName(QStringLiteral("Cena")).SetAsFloat(cena);
+    d.FieldByName(QStringLiteral("WartoscUmowy")).SetAsFloat(RoundValue(ilosc * cena, 2));
+    const int produkt = LiczbaQ(*q, "PRODUKT");
+    const int umowa = LiczbaQ(*q, "UMOWA");
+    const int aneks = LiczbaQ(*q, "ANEKS");
+    const int miesiac = LiczbaQ(*q, "MIESIAC");
+    const int rok = q->FieldByName(QStringLiteral("ROK")).IsNull() ? RokUmowy(umowa) : LiczbaQ(*q, "ROK");
+    d.FieldByName(QStringLiteral("Produkt")).SetAsInteger(produkt);
+    d.FieldByName(QStringLiteral("Umowa")).SetAsInteger(umowa);
+    d.FieldByName(QStringLiteral("Aneks")).SetAsInteger(aneks);
+    d.FieldByName(QStringLiteral("Miesiac")).SetAsInteger(miesiac);
+    d.FieldByName(QStringLiteral("Rok")).SetAsInteger(rok);
+    if (StanWlaczony(*m_komorki))
+        PokazStan(d, StanRozliczeniaOblicz(produkt, umowa, aneks, rok, miesiac, zaklad, false));
+}
+
+// --- Settlement state ----------------------------------------------------------------------------
+
+TdmProduktyUmowy::TStanRozliczenia TdmProduktyUmowy::StanRozliczeniaOblicz(int p, int u, int aneks, int rok,
+                                                                           int m, int z, bool k) {
+    TStanRozliczenia s;
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    const bool miesiac = m > 0 && rok > 0;
+    const QDateTime styczen = rok > 0 ? QDate(rok, 1, 1).startOfDay() : QDateTime();
+    const QDateTime poczatekMiesiaca = miesiac ? QDate(rok, m, 1).startOfDay() : QDateTime();
+    const QDateTime poMiesiacu = miesiac ? QDate(rok, m, 1).addMonths(1).startOfDay() : QDateTime();
+    const QString kodSwiadczen =
+        miesiac ? QStringLiteral("CASE WHEN SP.Data_do >= :pm THEN 1 ELSE 2 END") : QStringLiteral("1");
+    const QString kodMiesiaca =
+        miesiac ? QStringLiteral("CASE WHEN R.Miesiac = :m1 THEN 1 ELSE 2 END") : QStringLiteral("1");
+    const QString zywe = QStringLiteral(
+        "SP.Produkt = :p AND (SP.Umowa_nfz = :u OR SP.Umowa_nfz IS NULL) AND SP.DoKasy = 'T' AND "
+        "COALESCE(SP.Anulowano, 'N') IN ('N', '') AND COALESCE(SP.Blokadanfz, 'N') IN ('N', '')");
+    // A simplified settlement counts once for its product row, whatever units carry it out.
+    const QString simp = QStringLiteral(
+        "R.Umowa_nfz = :u2 AND R.Produkt = :p2 AND EXISTS (SELECT 1 FROM Produkty_umowy PU WHERE "
+        "PU.Produkt = R.Produkt AND PU.Miesiac = R.Miesiac AND COALESCE(PU.Wyroznik, 0) = "
+        "COALESCE(R.Wyroznik, 0) "
+        "AND PU.Umowa = R.Umowa_nfz AND PU.Aneks = :a AND EXISTS (SELECT 1 FROM Komorki_produktu KP WHERE "
+        "KP.Produkt_umowy = PU.Klucz%1))");
+    const QString simpZakladu = z > 0 ? QStringLiteral(" AND KP.Zaklad = :z2") : QString();
+
+    // The simplified settlements of the product per month code (with a bill only when asked),
+    // their parameters appended in the order of the text.
+    const auto uproszczone = [&](bool zRachunkiem, QVariantList& params) {
+        QString sql =
+            QStringLiteral("SELECT %1 AS KOD, SUM(R.Punkty_rozl), SUM(R.Ilosc_rozl) FROM Rozliczenia_SIMP R "
+                           "WHERE %2")
+                .arg(kodMiesiaca,
+                     zRachunkiem ? QStringLiteral("R.Szablon_rachunku IS NOT NULL AND ") : QString()) +
+            simp.arg(simpZakladu);
+        if (miesiac)
+            params << m;
+        params << u << p << aneks;
+        if (z > 0)
+            params << z;
+        if (miesiac) {
+            sql += QStringLiteral(" AND R.Miesiac <= :m2");
+            params << m;
+        }
+        return sql + QStringLiteral(" GROUP BY 1");
+    };
+    // The year totals and, with a month, what the rows of that month (code 1) add.
+    const auto zsumuj = [&](double& punkty, double& ilosc, double& punktyMiesiaca, double& iloscMiesiaca) {
+        for (; !q->Eof(); q->Next()) {
+            const double pk = q->FieldByName(QStringLiteral("PUNKTY")).AsFloat();
+            const double il = q->FieldByName(QStringLiteral("ILOSC")).AsFloat();
+            punkty += pk;
+            ilosc += il;
+            if (miesiac && LiczbaQ(*q, "KOD") == 1) {
+                punktyMiesiaca += pk;
+                iloscMiesiaca += il;
+            }
+        }
+    };
+
+    // Last settled month of the simplified settlements.
+    int ostatniSimp = 0;
+    {
+        QVariantList params = {u, p, aneks};
+        if (z > 0)
+            params << z;
+        db.QuickExecSQL(
+            *q,
+            {QStringLiteral("SELECT MAX(R.Miesiac) AS M FROM Rozliczenia_SIMP R WHERE R.Szablon_rachunku IS "
+                            "NOT NULL AND ") +
+             simp.arg(simpZakladu)},
+            params);
+        ostatniSimp = q->Eof() ? 0 : LiczbaQ(*q, "M");
+    }
+
+    // Carried out: the services and the simplified settlements, each summed per month code.
+    {
+        QString uslugi =
+            QStringLiteral(
+                "SELECT %1 AS KOD, SUM(SP.Ilosc_rozl * SP.Punkty) AS PUNKTY, SUM(SP.Ilosc_rozl) AS "
+                "ILOSC FROM Swiadczenia_pacjenta SP WHERE ")
+                .arg(kodSwiadczen) +
+            zywe;
+        QVariantList params;
+        if (miesiac)
+            params << poczatekMiesiaca;
+        params << p << u;
+        if (miesiac) {
+            uslugi += QStringLiteral(" AND SP.Data_do >= :od AND SP.Data_do < :do");
+            params << styczen << poMiesiacu;
+        }
+        if (z > 0) {
+            uslugi += QStringLiteral(" AND SP.Zaklad = :z");
+            params << z;
+        }
+        uslugi += QStringLiteral(" GROUP BY 1");
+        const QString drugie = uproszczone(false, params);
+        db.QuickExecSQL(*q, {uslugi, QStringLiteral("UNION ALL"), drugie}, params);
+        double punkty = 0, ilosc = 0;
+        zsumuj(punkty, ilosc, s.WykonaniePunkty, s.WykonanieIlosc);
+        // The last month with a service of the year, December included.
+        int ostatniUslug = 0;
+        if (rok > 0) {
+            QVariantList p2 = {p, u, styczen, QDate(rok + 1, 1, 1).startOfDay()};
+            QString sql = QStringLiteral("SELECT MAX(SP.Data_do) AS D FROM Swiadczenia_pacjenta SP WHERE ") +
+                          zywe + QStringLiteral(" AND SP.Data_do >= :od AND SP.Data_do < :do");
+            db.QuickExecSQL(*q, {sql}, p2);
+            if (!q->Eof() && !q->FieldByName(QStringLiteral("D")).IsNull())
+                ostatniUslug = q->FieldByName(QStringLiteral("D")).AsDateTime().date().month();
+        }
+        if (!miesiac || s.WykonanieIlosc > 0 || (k && std::max(ostatniUslug, ostatniSimp) >= m)) {
+            s.WykonaniePunktyNarastajaco = RoundValue(punkty, 4);
+            s.WykonanieIloscNarastajaco = RoundValue(ilosc, 4);
+        }
+    }
+
+    // Settled: the settlements of the services with a bill and the simplified ones with a bill.
+    {
+        QString uslugi =
+            QStringLiteral(
+                "SELECT %1 AS KOD, SUM(R.Punkty_rozl) AS PUNKTY, SUM(R.Ilosc_rozl) AS ILOSC FROM "
+                "Rozliczenia_swiadczen R WHERE R.Umowa_nfz = :u AND R.Szablon_rachunku IS NOT NULL AND "
+                "EXISTS (SELECT 1 FROM Swiadczenia_pacjenta SP WHERE SP.Klucz = R.Swiadczenie_pacjenta AND "
+                "SP.Produkt = :p%2)")
+                .arg(kodMiesiaca, z > 0 ? QStringLiteral(" AND SP.Zaklad = :z") : QString());
+        QVariantList params;
+        if (miesiac)
+            params << m;
+        params << u << p;
+        if (z > 0)
+            params << z;
+        if (miesiac) {
+            uslugi += QStringLiteral(" AND R.Miesiac <= :m0");
+            params << m;
+        }
+        uslugi += QStringLiteral(" GROUP BY 1");
+        const QString drugie = uproszczone(true, params);
+        db.QuickExecSQL(*q, {uslugi, QStringLiteral("UNION ALL"), drugie}, params);
+        double punkty = 0, ilosc = 0;
+        zsumuj(punkty, ilosc, s.RozliczonoPunkty, s.RozliczonoIlosc);
+        int ostatniRozl = 0;
+        {
+            QVariantList p2 = {u, p};
+            db.QuickExecSQL(
+                *q,
+                {QStringLiteral("SELECT MAX(R.Miesiac) AS M FROM Rozliczenia_swiadczen R WHERE R.Umowa_nfz = "
+                                ":u AND R.Szablon_rachunku IS NOT NULL AND EXISTS (SELECT 1 FROM "
+                                "Swiadczenia_pacjenta SP WHERE SP.Klucz = R.Swiadczenie_pacjenta AND "
+                                "SP.Produkt = :p)")},
+                p2);
+            ostatniRozl = q->Eof() ? 0 : LiczbaQ(*q, "M");
+        }
+        if (!miesiac || s.RozliczonoIlosc > 0 || (k && std::max(ostatniSimp, ostatniRozl) >= m)) {
+            s.RozliczonoPunktyNarastajaco = RoundValue(punkty, 4);
+            s.RozliczonoIloscNarastajaco = RoundValue(ilosc, 4);
+        }
+    }
+
+    // Contracted so far.
+    if (miesiac) {
+        db.QuickExecSQL(
+            *q,
+            {QStringLiteral("SELECT SUM(KP.Ilosc) AS ILOSC FROM Komorki_produktu KP JOIN Produkty_umowy PU "
+                            "ON PU.Klucz = KP.Produkt_umowy WHERE PU.Umowa = :u AND PU.Aneks = :a AND "
+                            "PU.Produkt = :p AND PU.Miesiac <= :m")},
+            {u, aneks, p, m});
+        s.IloscNarastajaco = q->Eof() ? 0 : q->FieldByName(QStringLiteral("ILOSC")).AsFloat();
+    }
+    return s;
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class KvnDataSet;
+class TKvnClientDataSet;
+class TKvnOpenDataObject;
+
+// The NFZ contract products: the products of a year (PRODUKTY_KONTRAKTU) in Produkty_kontraktu,
+// the products of one contract annex summed over its months in OpisProduktowUmowy, their monthly
+// rows (PRODUKTY_UMOWY) in ProduktyUmowy and the units carrying out a monthly row
+// (KOMORKI_PRODUKTU) in KomorkiProduktu. A dataset whose custom state has "ROZLICZENIA" on in
+// section "STAN" also shows the settlement state: what was carried out and settled in the month
+// and from January on (TStanRozliczenia).
+class TdmProduktyUmowy : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TdmProduktyUmowy(QObject* owner = nullptr);
+    ~TdmProduktyUmowy() override;
+
+    TKvnClientDataSet* Produkty_kontraktu() const { return m_produkty; }
+    TKvnClientDataSet* OpisProduktowUmowy() const { return m_opis; }
+    TKvnClientDataSet* ProduktyUmowy() const { return m_produktyUmowy; }
+    TKvnClientDataSet* KomorkiProduktu() const { return m_komorki; }
+    TKvnClientDataSet* Grupy_Limitowania() const { return m_grupy; }
+    TKvnClientDataSet* SwiadczeniaProduktu() const { return m_swiadczeniaProduktu; }
+    TKvnClientDataSet* SwiadczeniaZakladu() const { return m_swiadczeniaZakladu; }
+
+    // --- Contract products -----------------------------------------------------------------
+    // Every product, of that year when above 0, by code and distinguisher.
+    void ProduktyKontraktuOtworz(int ARok);
+    // By the object's "Aktywne" ("T" active or unmarked, "N" inactive), "Nazwa" and "Symbol"
+    // (contained; "%" stands for any text), "Rok" (above 0) and "Order" (by code when empty).
+    void ProduktyKontraktuOtworz(TKvnOpenDataObject& AOpenDataObject);
+    int KluczProdKontr() const { return m_kluczProdKontr; }
+    // Opens the row of that key; 0 takes a new key from GET_UNIQUE_KEY_GEN and appends a row.
+    void SetKluczProdKontr(int AKlucz);
+    void ProdKontrZapisz();
+    void ProdKontrAnuluj();
+    void ProdKontrUsun();
+    void ProdKontrWyczysc();
+    // New contract products may be added.
+    bool CanInsertProdukt = true;
+
+    // --- Contract and monthly products -------------------------------------------------------
+    void OpisProduktowUmowyOtworz(int AUmowa, int AAneks);
+    void OpisProduktowUmowyWyczysc();
+    void ProduktyUmowyOtworz(int AUmowa, int AAneks, int AProdukt, int AWyroznik);
+    void ProduktyUmowyWyczysc();
+    void PodlaczProduktyUmowyDoOpisu();
+    int KluczProdUmowy() const { return m_kluczProdUmowy; }
+    // As SetKluczProdKontr, with keys from DAJ_PRODUKTY_UMOWY.
+    void SetKluczProdUmowy(int AKlucz);
+    void KomorkiProduktuOtworz(int AProduktUmowy);
+    void KomorkiProduktuWyczysc();
+    void PodlaczKomorkiProduktu();
+    // The cumulative figures of a month with nothing of its own still count up to the last month
+    // with activity.
+    bool WyliczNarastajaco = false;
+
+    // Turns the settlement state of a dataset on or off (before it is opened).
+    static void UstawStanRozliczenia(TKvnClientDataSet& ADataSet, bool AWlacz);
+
+    // The settlement state of a product of a contract in a year.
+    struct TStanRozliczenia {
+        double WykonanieIlosc = 0, WykonaniePunkty = 0;
+        double RozliczonoIlosc = 0, RozliczonoPunkty = 0;
+        double WykonanieIloscNarastajaco = 0, WykonaniePunktyNarastajaco = 0;
+        double RozliczonoIloscNarastajaco = 0, RozliczonoPunktyNarastajaco = 0;
+        double IloscNarastajaco = 0;
+    };
+    // Month 0 the whole year; unit 0 every unit; ANarastajaco: the cumulative figures also for a
+    // month with nothing of its own, up to the last month with activity.
+    static TStanRozliczenia StanRozliczeniaOblicz(int AProdukt, int AUmowa, int AAneks, int ARok,
+                                                  int AMiesiac, int AZaklad, bool ANarastajaco);
+
+private:
+    void ProduktyUmowyOblicz(KvnDataSet& d);
+    void KomorkiProduktuOblicz(KvnDataSet& d);
+    void OpisProduktowUmowyOblicz(KvnDataSet& d);
+    int RokUmowy(int AUmowa);
+
+    TKvnClientDataSet* m_produkty = nullptr;
+    TKvnClientDataSet* m_opis = nullptr;
+    TKvnClientDataSet* m_produktyUmowy = nullptr;
+    TKvnClientDataSet* m_komorki = nullptr;
+    TKvnClientDataSet* m_grupy = nullptr;
+    TKvnClientDataSet* m_swiadczeniaProduktu = nullptr;
+    TKvnClientDataSet* m_swiadczeniaZakladu = nullptr;
+    int m_kluczProdKontr = 0;
+    int m_kluczProdUmowy = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/dialogs/KvnDialogs.h"
+
+class QListWidget;
+
+// "Wybór produktu kontraktowego": a plain choice among the contract products a caller lists, one
+// line each: the key, "=" and the text shown.
+class TdlgWyborProduktuKontraktowego : public TdlgDialogs {
+    Q_OBJECT
+
+public:
+    explicit TdlgWyborProduktuKontraktowego(QWidget* parent = nullptr);
+
+    void Install() override;
+    QListWidget* Wykaz() const { return m_wykaz; }
+
+protected:
+    void OkExecute() override;
+
+private:
+    QListWidget* m_wykaz = nullptr;
+    QStringList m_klucze;
+};
+
+// The key chosen by the last run (0 for none).
+inline int WybranyProduktKontraktowy = 0;
+
+// Runs the choice over the lines; the key chosen, or 0 when cancelled or not a number.
+int WybierzProduktKontraktowy(const QString& ALista);
