@@ -52,6 +52,23 @@ void OpisUtworzony(KvnDataSet& d, const QString& format) {
         .SetAsString(utworzony.isValid() ? KvnFormat::FormatDateTime(format, utworzony) : QString());
 }
 
+// The logged-in user's rows of the kind made from the first day's start to the last day's end,
+// of the patient when above 0; the dates are bound.
+void OtworzZakres(TKvnClientDataSet& d, const QString& select, const QString& rodzaj,
+                  const QDateTime& APoczatek, const QDateTime& AKoniec, int APacjent,
+                  const QString& porzadek) {
+    QStringList sql{select, QStringLiteral("AND UTWORZONY >= ? AND UTWORZONY < ?")};
+    QVariantList params{UzytkownikProgramu(), rodzaj, PoczatekDnia(APoczatek),
+                        PoczatekDnia(AKoniec).addDays(1)};
+    if (APacjent > 0) {
+        sql << QStringLiteral("AND PACJENT = ?");
+        params << APacjent;
+    }
+    sql << porzadek;
+    d.Close();
+    d.QuickExecSQL(sql, params);
+}
+
 } // namespace
 
 QString OpisPunktow(double punkty) {
@@ -67,12 +84,14 @@ TdmTeleDane::TdmTeleDane(QObject* owner) : QObject(owner) {
     m_serie->OnCalcFields = [](KvnDataSet& d) { OpisUtworzony(d, QStringLiteral("dd-mm-yyyy")); };
 
     m_komunikaty = NowyZbiorRejestru(this, QStringLiteral("KomPortalu"), provider);
-    m_komunikaty->AddField(QStringLiteral("OpisUtworzony"), KvnFieldType::String, 25, KvnFieldKind::Calculated);
+    m_komunikaty->AddField(QStringLiteral("OpisUtworzony"), KvnFieldType::String, 25,
+                           KvnFieldKind::Calculated);
     m_komunikaty->KvnCalcMode = kvncmStandard;
     m_komunikaty->OnCalcFields = [](KvnDataSet& d) { OpisUtworzony(d, QStringLiteral("HH:nn")); };
 
     m_zamowienia = NowyZbiorRejestru(this, QStringLiteral("Zamowienia"), provider);
-    m_zamowienia->AddField(QStringLiteral("OpisUtworzony"), KvnFieldType::String, 25, KvnFieldKind::Calculated);
+    m_zamowienia->AddField(QStringLiteral("OpisUtworzony"), KvnFieldType::String, 25,
+                           KvnFieldKind::Calculated);
     m_zamowienia->AddField(QStringLiteral("UtworzonoRecepte"), KvnFieldType::String, 25,
                            KvnFieldKind::Calculated);
     m_zamowienia->KvnCalcMode = kvncmStandard;
@@ -112,14 +131,14 @@ TdmTeleDane::TdmTeleDane(QObject* owner) : QObject(owner) {
         KvnFieldType typ;
         int rozmiar;
     } pola[] = {
-        {"Ident", KvnFieldType::String, 15},      {"LP", KvnFieldType::Integer, 0},
-        {"UTWORZONO", KvnFieldType::DateTime, 0}, {"NAKIEDY", KvnFieldType::DateTime, 0},
+        {"Ident", KvnFieldType::String, 15},       {"LP", KvnFieldType::Integer, 0},
+        {"UTWORZONO", KvnFieldType::DateTime, 0},  {"NAKIEDY", KvnFieldType::DateTime, 0},
         {"POWIADOMIC", KvnFieldType::DateTime, 0}, {"POWIADOMIONO", KvnFieldType::String, 1},
-        {"RODZAJ", KvnFieldType::String, 5},      {"POWZMIAN", KvnFieldType::String, 5},
+        {"RODZAJ", KvnFieldType::String, 5},       {"POWZMIAN", KvnFieldType::String, 5},
         {"POWWYKONANIA", KvnFieldType::String, 5}, {"TYTUL", KvnFieldType::String, 150},
-        {"TRESCL", KvnFieldType::Memo, 0},        {"TRESCP", KvnFieldType::Memo, 0},
-        {"WYKONANO", KvnFieldType::String, 1},    {"KIEDYWYK", KvnFieldType::DateTime, 0},
-        {"WYCOFANO", KvnFieldType::String, 1},    {"KIEDYWYC", KvnFieldType::DateTime, 0},
+        {"TRESCL", KvnFieldType::Memo, 0},         {"TRESCP", KvnFieldType::Memo, 0},
+        {"WYKONANO", KvnFieldType::String, 1},     {"KIEDYWYK", KvnFieldType::DateTime, 0},
+        {"WYCOFANO", KvnFieldType::String, 1},     {"KIEDYWYC", KvnFieldType::DateTime, 0},
     };
     for (const auto& p : pola)
         if (KvnField* f = m_harmonogram->AddField(QLatin1String(p.nazwa), p.typ, p.rozmiar);
@@ -133,7 +152,8 @@ TdmTeleDane::TdmTeleDane(QObject* owner) : QObject(owner) {
             if (Pole(d, flaga) == u"T" && DataPola(d, kiedy).isValid())
                 AddText(opis, QStringLiteral(", "),
                         QLatin1String(tekst) + d.FieldByName(QLatin1String(kiedy)).DisplayText());
-        d.FieldByName(QStringLiteral("OpisStanu")).SetAsString(opis.isEmpty() ? QStringLiteral("Do realizacji") : opis);
+        d.FieldByName(QStringLiteral("OpisStanu"))
+            .SetAsString(opis.isEmpty() ? QStringLiteral("Do realizacji") : opis);
     };
     m_harmonogram->FieldByName(QStringLiteral("NAKIEDY")).OnChange = [this](KvnField& f) {
         if (m_odczytHarmonogramu || Pole(*m_harmonogram, "RODZAJ") == u"BRAK")
@@ -182,16 +202,8 @@ TdmTeleClient& TdmTeleDane::Klient() const {
 
 void TdmTeleDane::SerieKomPortaluOtwarcie(const QString& ARodzaj, const QDateTime& APoczatek,
                                           const QDateTime& AKoniec, int APacjent) {
-    QStringList sql{QStringLiteral("SELECT * FROM SERIE_KOM_PORTALU WHERE OSOBA = ? AND RODZAJ = ?"),
-                    QStringLiteral("AND UTWORZONY >= ? AND UTWORZONY < ?")};
-    QVariantList params{UzytkownikProgramu(), ARodzaj, PoczatekDnia(APoczatek), PoczatekDnia(AKoniec).addDays(1)};
-    if (APacjent > 0) {
-        sql << QStringLiteral("AND PACJENT = ?");
-        params << APacjent;
-    }
-    sql << QStringLiteral("ORDER BY DZIEN, OPISPACJENTA");
-    m_serie->Close();
-    m_serie->QuickExecSQL(sql, params);
+    OtworzZakres(*m_serie, QStringLiteral("SELECT * FROM SERIE_KOM_PORTALU WHERE OSOBA = ? AND RODZAJ = ?"),
+                 ARodzaj, APoczatek, AKoniec, APacjent, QStringLiteral("ORDER BY DZIEN, OPISPACJENTA"));
 }
 
 void TdmTeleDane::PodlaczKomunikatySerii() {
@@ -205,17 +217,12 @@ void TdmTeleDane::PodlaczKomunikatySerii() {
          Liczba(*m_serie, "OSOBA")});
 }
 
-void TdmTeleDane::ZamowieniaReceptOtwarcie(const QDateTime& APoczatek, const QDateTime& AKoniec, int APacjent) {
-    QStringList sql{QStringLiteral("SELECT * FROM KOMUNIKATY_PORTALU WHERE OSOBA = ? AND RODZAJ = 'RCP'"),
-                    QStringLiteral("AND UTWORZONY >= ? AND UTWORZONY < ?")};
-    QVariantList params{UzytkownikProgramu(), PoczatekDnia(APoczatek), PoczatekDnia(AKoniec).addDays(1)};
-    if (APacjent > 0) {
-        sql << QStringLiteral("AND PACJENT = ?");
-        params << APacjent;
-    }
-    sql << QStringLiteral("ORDER BY UTWORZONY, OPISPACJENTA");
-    m_zamowienia->Close();
-    m_zamowienia->QuickExecSQL(sql, params);
+void TdmTeleDane::ZamowieniaReceptOtwarcie(const QDateTime& APoczatek, const QDateTime& AKoniec,
+                                           int APacjent) {
+    OtworzZakres(*m_zamowienia,
+                 QStringLiteral("SELECT * FROM KOMUNIKATY_PORTALU WHERE OSOBA = ? AND RODZAJ = ?"),
+                 QStringLiteral("RCP"), APoczatek, AKoniec, APacjent,
+                 QStringLiteral("ORDER BY UTWORZONY, OPISPACJENTA"));
 }
 
 void TdmTeleDane::InicjujHarmonogramPac() {
@@ -280,8 +287,8 @@ void TdmTeleDane::HarmonogramPrzedZapisem(KvnDataSet& d) {
     bool wynik = false;
     if (d.State() == KvnDataSetState::Insert) {
         int lp = 0;
-        wynik = klient.HarmonogramPacNowy(ident, naKiedy, powiadomic, rodzaj, tytul, tresc, wycofano, powZmian,
-                                          powWykonania, lp);
+        wynik = klient.HarmonogramPacNowy(ident, naKiedy, powiadomic, rodzaj, tytul, tresc, wycofano,
+                                          powZmian, powWykonania, lp);
         if (wynik)
             d.FieldByName(QStringLiteral("LP")).SetAsInteger(lp);
     } else {

@@ -5,9 +5,9 @@
 #include "admission/fProceduryWrotnii.h"
 #include "admission/fSwiadczeniaWrotnii.h"
 #include "admission/fWrotnia.h"
+#include "admission/fZleceniaWrotnii.h"
 #include "admission/gPobranieSkierowaniaZP1.h"
 #include "admission/pPacjenciWrotnii.h"
-#include "admission/fZleceniaWrotnii.h"
 #include "admission/sPobytyWrotnii.h"
 #include "admission/sZleceniaIzby.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
@@ -141,8 +141,7 @@ TprgWrotnia::~TprgWrotnia() {
           static_cast<QWidget*>(FSwiadczenia.data()), static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
           static_cast<QWidget*>(FprnSzpitalnaHistoriaChoroby.data()),
           static_cast<QWidget*>(FProcedury.data()), static_cast<QWidget*>(FZleceniaWrotnii.data()),
-          static_cast<QWidget*>(FWrotnia.data()),
-          static_cast<QWidget*>(FPacjenci.data())})
+          static_cast<QWidget*>(FWrotnia.data()), static_cast<QWidget*>(FPacjenci.data())})
         delete w;
     FdmRecepty.reset();
     FdmZwolnienia.reset();

@@ -28,10 +28,11 @@ protected:
     void SetUp() override {
         SysdbaSessionTest::SetUp();
         m_portal.Start();
-        program->IniFile.ReadFromString(QStringLiteral("[PORTAL]\r\nSerwer=127.0.0.1\r\nPort=%1\r\nPlikCA=%2\r\n")
-                                            .arg(m_portal.Port())
-                                            .arg(m_portal.Bed().CaFile()),
-                                        aplmOverWrite);
+        program->IniFile.ReadFromString(
+            QStringLiteral("[PORTAL]\r\nSerwer=127.0.0.1\r\nPort=%1\r\nPlikCA=%2\r\n")
+                .arg(m_portal.Port())
+                .arg(m_portal.Bed().CaFile()),
+            aplmOverWrite);
         m_portal.Domyslnie({{"lpharmonogramu", "77"}});
         m_klient.emplace();
         ASSERT_TRUE(m_klient->LogowanieFirmy(QStringLiteral("firma"), QStringLiteral("haslo-firmy")));
@@ -101,9 +102,11 @@ TEST_F(TeleDaneTest, ScheduleItemIsCheckedThenSentBeforeItIsSaved) {
     h.Edit();
     Pole("TYTUL").SetAsString(QStringLiteral("Kontrola"));
     h.Post();
-    EXPECT_EQ(m_portal.Zadania("HarmonogramPacZmianaOsoba").back().Obiekt.value("lpharmonogramu").toString(), "77");
-    m_portal.Odpowiedz(QStringLiteral("HarmonogramPacZmianaOsoba"),
-                       [](const QJsonObject&) { return FakePortal::Bledna(QStringLiteral("Termin zamknięty")); });
+    EXPECT_EQ(m_portal.Zadania("HarmonogramPacZmianaOsoba").back().Obiekt.value("lpharmonogramu").toString(),
+              "77");
+    m_portal.Odpowiedz(QStringLiteral("HarmonogramPacZmianaOsoba"), [](const QJsonObject&) {
+        return FakePortal::Bledna(QStringLiteral("Termin zamknięty"));
+    });
     h.Edit();
     Pole("TYTUL").SetAsString(QStringLiteral("Inna"));
     try {
@@ -144,9 +147,14 @@ TEST_F(TeleDaneTest, ChangeRulesFillAndClearTheNotification) {
 
 TEST_F(TeleDaneTest, LoadingPastItemsAsksNothingAndDescribesTheirState) {
     const QJsonArray pozycje{
-        QJsonObject{{"lp", "1"}, {"nakiedy", "2025-01-05T09:00:00+00:00"}, {"rodzaj", "SMS"},
-                    {"tytul", "Stara"}, {"wykonano", "T"}, {"kiedywyk", "2025-01-05T10:00:00+00:00"},
-                    {"wycofano", "T"}, {"kiedywyc", "2025-01-06T10:00:00+00:00"}},
+        QJsonObject{{"lp", "1"},
+                    {"nakiedy", "2025-01-05T09:00:00+00:00"},
+                    {"rodzaj", "SMS"},
+                    {"tytul", "Stara"},
+                    {"wykonano", "T"},
+                    {"kiedywyk", "2025-01-05T10:00:00+00:00"},
+                    {"wycofano", "T"},
+                    {"kiedywyc", "2025-01-06T10:00:00+00:00"}},
         QJsonObject{{"lp", "2"}, {"nakiedy", "2025-02-05T09:00:00+00:00"}, {"rodzaj", "BRAK"}, {"tytul", ""}},
     };
     const int zadan = static_cast<int>(m_portal.Zadania().size());
@@ -179,12 +187,14 @@ TEST_F(TeleDaneTest, SeriesOpenByUserKindAndDaysAndOpinionsShowStars) {
         {46001, "CZAT", 3, 4200, "2026-03-02 09:00"},
     };
     for (const auto& s : serie)
-        Db().Exec(QStringLiteral("INSERT INTO SERIE_KOM_PORTALU (DZIEN, RODZAJ, PACJENT, OSOBA, OPISPACJENTA, "
-                                 "UTWORZONY) VALUES (?, ?, ?, ?, 'Pacjent', ?)"),
-                  {s.dzien, QString::fromLatin1(s.rodzaj), s.pacjent, s.osoba, QString::fromLatin1(s.utworzony)});
-    Db().Exec(QStringLiteral("INSERT INTO KOMUNIKATY_PORTALU (KLUCZ, DZIEN, RODZAJ, DOTYCZY, TYPDOTYCZY, PACJENT, "
-                             "OSOBA, ZAWARTOSC, UTWORZONY) VALUES (1, 46001, 'CZAT', 2, 'C', 2, 4100, 'T', "
-                             "'2026-03-02 23:59')"));
+        Db().Exec(
+            QStringLiteral("INSERT INTO SERIE_KOM_PORTALU (DZIEN, RODZAJ, PACJENT, OSOBA, OPISPACJENTA, "
+                           "UTWORZONY) VALUES (?, ?, ?, ?, 'Pacjent', ?)"),
+            {s.dzien, QString::fromLatin1(s.rodzaj), s.pacjent, s.osoba, QString::fromLatin1(s.utworzony)});
+    Db().Exec(
+        QStringLiteral("INSERT INTO KOMUNIKATY_PORTALU (KLUCZ, DZIEN, RODZAJ, DOTYCZY, TYPDOTYCZY, PACJENT, "
+                       "OSOBA, ZAWARTOSC, UTWORZONY) VALUES (1, 46001, 'CZAT', 2, 'C', 2, 4100, 'T', "
+                       "'2026-03-02 23:59')"));
     // From the first day's start to the end of the last day: the midnight after is out.
     m_dane->SerieKomPortaluOtwarcie(QStringLiteral("CZAT"), QDateTime(QDate(2026, 3, 1), QTime(12, 0)),
                                     QDateTime(QDate(2026, 3, 2), QTime(1, 0)), 0);
