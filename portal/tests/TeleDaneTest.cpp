@@ -224,4 +224,17 @@ TEST_F(TeleDaneTest, SeriesOpenByUserKindAndDaysAndOpinionsShowStars) {
     EXPECT_EQ(o.FieldByName(QStringLiteral("OpisPunktow")).AsString(), "");
 }
 
+TEST_F(TeleDaneTest, PersonLoginSendsTheUsersSymbol) {
+    program->UserKey = 4101;
+    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, SYMBOL) "
+                             "VALUES (4101, 'Kowal', 'Jan', 'KOWJ') MATCHING (KLUCZ)"));
+    TdmTeleClient osoba;
+    ASSERT_TRUE(osoba.Logowanieosoby(QStringLiteral("firma"), QStringLiteral("haslo-firmy")))
+        << osoba.OstatniBlad().toStdString();
+    EXPECT_EQ(m_portal.Zadania("LoginOsoba").back().Tekst,
+              R"({"login":"firma","haslo":"haslo-firmy","partnermp":"","symbol":"KOWJ"})");
+    EXPECT_TRUE(osoba.WylogujOsobe());
+    EXPECT_EQ(m_portal.Ile("LogoutOsoba"), 1);
+}
+
 } // namespace
