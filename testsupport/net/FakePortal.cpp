@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -24,19 +26,33 @@ FakePortal::FakePortal() {
             QByteArray::fromBase64(QByteArray::fromPercentEncoding(QByteArray::fromStdString(argument)));
         Zadanie z{metoda, tekst, QJsonDocument::fromJson(tekst).object(),
                   QByteArray::fromStdString(req.get_header_value("Pragma"))};
+        Czekaj();
         int status = 0;
         {
             std::lock_guard lock(m_mutex);
             m_zadania.append(z);
+            m_adresy.append(QByteArray::fromStdString(req.target));
             status = m_bledy.value(metoda, 0);
+            // The protocol's answer to a session it no longer holds.
+            if (m_wygasSesje && z.Pragma.startsWith("dssession=")) {
+                m_wygasSesje = false;
+                res.status = 403;
+                res.set_content("{\"SessionExpired\":\"Session has expired\"}", "application/json");
+                return;
+            }
         }
         if (status != 0) {
             res.status = status;
             res.set_content("{\"error\":\"Blad serwera portalu\"}", "application/json");
             return;
         }
-        const QJsonObject odp = Obsluz(metoda, z.Obiekt);
-        const QByteArray b64 = QJsonDocument(odp).toJson(QJsonDocument::Compact).toBase64();
+        QByteArray b64;
+        {
+            std::lock_guard lock(m_mutex);
+            b64 = m_surowe.value(metoda);
+        }
+        if (b64.isNull())
+            b64 = QJsonDocument(Obsluz(metoda, z.Obiekt)).toJson(QJsonDocument::Compact).toBase64();
         const QJsonObject koperta{{QStringLiteral("result"), QJsonArray{QString::fromLatin1(b64)}}};
         res.set_header("Pragma", "dssession=4242.17,dssessionexpires=1200000");
         res.set_content(QJsonDocument(koperta).toJson(QJsonDocument::Compact).toStdString(),
@@ -45,6 +61,7 @@ FakePortal::FakePortal() {
     m_bed.Server().Post(
         QStringLiteral("/datasnap/rest/TServerMethods/FirmaVorn"),
         [this](const httplib::Request& req, httplib::Response& res) {
+            Czekaj();
             const QByteArray tekst = QByteArray::fromBase64(QByteArray::fromStdString(req.body));
             QByteArray odp;
             {
@@ -62,6 +79,47 @@ FakePortal::FakePortal() {
             }
             res.set_content(odp.toBase64().toStdString(), "application/json");
         });
+    // The parcel post: plain JSON both ways.
+    m_bed.Server().Post(
+        QStringLiteral("/datasnap/rest/TServerMethods/Przesylka"),
+        [this](const httplib::Request& req, httplib::Response& res) {
+            Czekaj();
+            const QByteArray tekst = QByteArray::fromStdString(req.body);
+            std::lock_guard lock(m_mutex);
+            m_zadania.append({QStringLiteral("Przesylka"), tekst, QJsonDocument::fromJson(tekst).object(),
+                              QByteArray::fromStdString(req.get_header_value("Content-Type"))});
+            if (m_statusPrzesylki >= 400) {
+                res.status = m_statusPrzesylki;
+                res.set_content("Przesylka odrzucona", "text/plain");
+                return;
+            }
+            res.set_content(m_kluczPrzesylki == 0
+                                ? std::string("{}")
+                                : "{\"kluczprzesylki\":\"" + std::to_string(m_kluczPrzesylki) + "\"}",
+                            "application/json");
+        });
+    // The object methods: their body is the JSON value of the parameter.
+    m_bed.Server().Post(QStringLiteral("/datasnap/rest/TServerMethods/.*"),
+                        [this](const httplib::Request& req, httplib::Response& res) {
+                            std::lock_guard lock(m_mutex);
+                            const QByteArray tekst = QByteArray::fromStdString(req.body);
+                            m_adresy.append(QByteArray::fromStdString(req.target));
+                            m_zadania.append({QString::fromStdString(req.path.substr(kKlasa.size())),
+                                              tekst,
+                                              QJsonDocument::fromJson(tekst).object(),
+                                              {}});
+                            res.set_content("{\"result\":[]}", "application/json");
+                        });
+}
+
+void FakePortal::Czekaj() {
+    int zwloka = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        zwloka = m_zwloka;
+    }
+    if (zwloka > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(zwloka));
 }
 
 int FakePortal::Port() const {
@@ -85,7 +143,7 @@ QJsonObject FakePortal::Obsluz(const QString& metoda, const QJsonObject& zadanie
     if (const auto it = m_odpowiedzi.constFind(metoda); it != m_odpowiedzi.constEnd())
         return it.value()(zadanie);
     const auto tekst = [&](const char* nazwa) { return zadanie.value(QLatin1String(nazwa)).toString(); };
-    if (metoda == u"LoginFirma") {
+    if (metoda == u"LoginFirma" || metoda == u"LoginOsoba") {
         m_zalogowana = tekst("login") == m_login && tekst("haslo") == m_haslo;
         if (!m_zalogowana)
             return Bledna(QStringLiteral("Błędny login lub hasło"));
@@ -95,9 +153,12 @@ QJsonObject FakePortal::Obsluz(const QString& metoda, const QJsonObject& zadanie
                 {QStringLiteral("wygasa_za_sekund"), m_wygasa},
                 {QStringLiteral("ost_zm_hasla"), QStringLiteral("2026-01-05T09:30:00+00:00")}};
     }
+    // A firm registers before it has any login.
+    if (metoda == u"RejestracjaFirmy")
+        return Poprawna(m_domyslnie);
     if (!m_zalogowana || tekst("sesja") != u"S1" || tekst("kluczsesji") != u"K1")
         return Bledna(QStringLiteral("Sesja wygasła"));
-    if (metoda == u"LogoutFirma") {
+    if (metoda == u"LogoutFirma" || metoda == u"LogoutOsoba") {
         m_zalogowana = false;
         return Poprawna();
     }
@@ -128,6 +189,8 @@ QJsonObject FakePortal::Obsluz(const QString& metoda, const QJsonObject& zadanie
         }
         return Poprawna({{QStringLiteral("wykaz_rezerwacji"), wykaz}});
     }
+    if (m_maDomyslnie)
+        return Poprawna(m_domyslnie);
     return Bledna(QStringLiteral("Nieznana metoda ") + metoda);
 }
 

@@ -48,6 +48,39 @@ public:
     // The firm number FirmaVorn gives, and the raw answer instead of it when set.
     void UstawFirmaVorn(int numer, const QByteArray& surowa = {});
 
+    // Answers of methods the fake has no rule for: accepted with these pairs.
+    void Domyslnie(const QJsonObject& pary) {
+        std::lock_guard lock(m_mutex);
+        m_domyslnie = pary;
+        m_maDomyslnie = true;
+    }
+    // The method's result text as given, instead of base64 of a JSON reply.
+    void Surowa(const QString& metoda, const QByteArray& wynik) {
+        std::lock_guard lock(m_mutex);
+        m_surowe.insert(metoda, wynik);
+    }
+    // Every answer waits this long first (a portal that stalls).
+    void Zwloka(int milliseconds) {
+        std::lock_guard lock(m_mutex);
+        m_zwloka = milliseconds;
+    }
+    // The next request that carries a protocol session is answered as an expired one.
+    void WygasSesjeProtokolu() {
+        std::lock_guard lock(m_mutex);
+        m_wygasSesje = true;
+    }
+    // The parcel post's answer: the key it gives (0: none), or an error status.
+    void UstawPrzesylke(int klucz, int status = 200) {
+        std::lock_guard lock(m_mutex);
+        m_kluczPrzesylki = klucz;
+        m_statusPrzesylki = status;
+    }
+    // The raw target of every request, as it arrived.
+    QList<QByteArray> Adresy() const {
+        std::lock_guard lock(m_mutex);
+        return m_adresy;
+    }
+
     // Bookings the portal holds: order key → booking key.
     QMap<int, int> Rezerwacje() const;
     QList<int> UsunieteRezerwacje() const;
@@ -73,4 +106,13 @@ private:
     int m_nastepna = 7001;
     int m_firmaVorn = 0;
     QByteArray m_firmaVornSurowa;
+    QJsonObject m_domyslnie;
+    QMap<QString, QByteArray> m_surowe;
+    bool m_maDomyslnie = false;
+    int m_zwloka = 0;
+    bool m_wygasSesje = false;
+    int m_kluczPrzesylki = 0;
+    int m_statusPrzesylki = 200;
+    QList<QByteArray> m_adresy;
+    void Czekaj();
 };
