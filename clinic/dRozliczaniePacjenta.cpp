@@ -99,11 +99,12 @@ struct TdmRozliczaniePacjenta::Zapytania {
         Pozycja p;
         if (cena <= 0)
             return p;
-        if (!Otworz(*pozycja,
-                    QStringLiteral("SELECT C.Nazwa, C.Rodzaj, C.Rozliczenie, C.Punkty_zl, C.Min_dni, C.Max_dni, "
-                                   "C.Cennik, L.TypCeny FROM CenySprzedazy C "
-                                   "LEFT JOIN CennikiSprzedazy L ON L.Klucz = C.Cennik WHERE C.Klucz = :k"),
-                    {cena}))
+        if (!Otworz(
+                *pozycja,
+                QStringLiteral("SELECT C.Nazwa, C.Rodzaj, C.Rozliczenie, C.Punkty_zl, C.Min_dni, C.Max_dni, "
+                               "C.Cennik, L.TypCeny FROM CenySprzedazy C "
+                               "LEFT JOIN CennikiSprzedazy L ON L.Klucz = C.Cennik WHERE C.Klucz = :k"),
+                {cena}))
             return p;
         p.nazwa = Tekst(*pozycja, "NAZWA");
         p.rodzaj = Tekst(*pozycja, "RODZAJ");
@@ -117,7 +118,8 @@ struct TdmRozliczaniePacjenta::Zapytania {
     }
 
     QString NazwaZakladu(int klucz) {
-        if (klucz <= 0 || !Otworz(*zaklad, QStringLiteral("SELECT Nazwa FROM Zaklady WHERE Klucz = :k"), {klucz}))
+        if (klucz <= 0 ||
+            !Otworz(*zaklad, QStringLiteral("SELECT Nazwa FROM Zaklady WHERE Klucz = :k"), {klucz}))
             return {};
         return Tekst(*zaklad, "NAZWA");
     }
@@ -170,16 +172,16 @@ TdmRozliczaniePacjenta::TdmRozliczaniePacjenta(QObject* owner)
         KvnFieldType type;
         int size;
     } polaSkladnika[] = {
-        {"Opis", KvnFieldType::String, 200},       {"Punkty", KvnFieldType::Float, 0},
-        {"Cena", KvnFieldType::Float, 0},          {"Ilosc", KvnFieldType::Float, 0},
-        {"Symbol", KvnFieldType::String, 15},      {"OpisZakladu", KvnFieldType::String, 60},
-        {"Data", KvnFieldType::DateTime, 0},       {"Data_kon", KvnFieldType::DateTime, 0},
-        {"Umowa", KvnFieldType::Integer, 0},       {"Wersja", KvnFieldType::Integer, 0},
-        {"Firma", KvnFieldType::Integer, 0},       {"Pakiet", KvnFieldType::String, 30},
-        {"Rozliczenie", KvnFieldType::String, 1},  {"Punkty_zl", KvnFieldType::String, 1},
-        {"Skr_zaklad", KvnFieldType::Integer, 0},  {"Skr_osoba", KvnFieldType::Integer, 0},
-        {"Skr_firma", KvnFieldType::Integer, 0},   {"Skr_lek_ni", KvnFieldType::String, 60},
-        {"Skr_lek_nr", KvnFieldType::String, 15},  {"Skr_kontrakt", KvnFieldType::String, 40},
+        {"Opis", KvnFieldType::String, 200},      {"Punkty", KvnFieldType::Float, 0},
+        {"Cena", KvnFieldType::Float, 0},         {"Ilosc", KvnFieldType::Float, 0},
+        {"Symbol", KvnFieldType::String, 15},     {"OpisZakladu", KvnFieldType::String, 60},
+        {"Data", KvnFieldType::DateTime, 0},      {"Data_kon", KvnFieldType::DateTime, 0},
+        {"Umowa", KvnFieldType::Integer, 0},      {"Wersja", KvnFieldType::Integer, 0},
+        {"Firma", KvnFieldType::Integer, 0},      {"Pakiet", KvnFieldType::String, 30},
+        {"Rozliczenie", KvnFieldType::String, 1}, {"Punkty_zl", KvnFieldType::String, 1},
+        {"Skr_zaklad", KvnFieldType::Integer, 0}, {"Skr_osoba", KvnFieldType::Integer, 0},
+        {"Skr_firma", KvnFieldType::Integer, 0},  {"Skr_lek_ni", KvnFieldType::String, 60},
+        {"Skr_lek_nr", KvnFieldType::String, 15}, {"Skr_kontrakt", KvnFieldType::String, 40},
         {"Skr_data", KvnFieldType::DateTime, 0},
     };
     for (const auto& p : polaSkladnika)
@@ -200,8 +202,8 @@ void TdmRozliczaniePacjenta::OtworzProdukty(const QStringList& warunki, const QV
         return;
     QStringList sql{QStringLiteral("SELECT WP.* FROM Wykonania_prod_med WP"),
                     QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "))};
-    sql << QStringLiteral("ORDER BY ") + (WykonaniaProdMedOrder.isEmpty() ? QStringLiteral("WP.Data")
-                                                                           : WykonaniaProdMedOrder);
+    sql << QStringLiteral("ORDER BY ") +
+               (WykonaniaProdMedOrder.isEmpty() ? QStringLiteral("WP.Data") : WykonaniaProdMedOrder);
     m_produkty->QuickExecSQL(sql, params);
 }
 
@@ -224,15 +226,17 @@ void TdmRozliczaniePacjenta::WykonaniaProdMedOtworz(TKvnOpenDataObject& o) {
             p << firma;
         }
         if (const int zaklad = Liczba(o, "WykonaniaProdMedZaklad"); zaklad > 0) {
-            w << QStringLiteral("EXISTS (SELECT 1 FROM Skl_wyk_prod_med S WHERE S.Wyk_prod_med = WP.Klucz AND "
-                                "S.Zaklad = :zaklad)");
+            w << QStringLiteral(
+                "EXISTS (SELECT 1 FROM Skl_wyk_prod_med S WHERE S.Wyk_prod_med = WP.Klucz AND "
+                "S.Zaklad = :zaklad)");
             p << zaklad;
         }
         if (const int cena = Liczba(o, "WykonaniaProdMedCenaSprzedazy"); cena > 0) {
             w << QStringLiteral("WP.CenaSprzedazy = :cena");
             p << cena;
         } else if (const int cennik = Liczba(o, "WykonaniaProdMedCennik"); cennik > 0) {
-            w << QStringLiteral("WP.CenaSprzedazy IN (SELECT C.Klucz FROM CenySprzedazy C WHERE C.Cennik = :cennik)");
+            w << QStringLiteral(
+                "WP.CenaSprzedazy IN (SELECT C.Klucz FROM CenySprzedazy C WHERE C.Cennik = :cennik)");
             p << cennik;
         }
         const QString korygowany = QStringLiteral(
@@ -253,9 +257,10 @@ void TdmRozliczaniePacjenta::WykonaniaProdMedOtworz(TKvnOpenDataObject& o) {
             p << pacjent;
         }
         if (const int pobyt = Liczba(o, "WykonaniaProdMedPobyt"); pobyt > 0) {
-            w << QStringLiteral(
-                "((WP.Etap = 'Z' AND WP.Pobyt <= :p1) OR (WP.Etap = 'W' AND WP.Pobyt <= :p2 AND WP.Pobyt_r >= :p3) "
-                "OR EXISTS (SELECT 1 FROM Skl_wyk_prod_med S WHERE S.Wyk_prod_med = WP.Klucz AND S.Pobyt = :p4))");
+            w << QStringLiteral("((WP.Etap = 'Z' AND WP.Pobyt <= :p1) OR (WP.Etap = 'W' AND WP.Pobyt <= :p2 "
+                                "AND WP.Pobyt_r >= :p3) "
+                                "OR EXISTS (SELECT 1 FROM Skl_wyk_prod_med S WHERE S.Wyk_prod_med = WP.Klucz "
+                                "AND S.Pobyt = :p4))");
             p << pobyt << pobyt << pobyt << pobyt;
         } else if (!w.isEmpty()) {
             w << QStringLiteral("WP.Etap = 'Z'");
@@ -327,9 +332,11 @@ void TdmRozliczaniePacjenta::KorektaWykProdMed(int APobyt, const QDateTime& ADat
         const int klucz = db.FetchKey(kKluczProduktu);
         auto q = db.NewQuery();
         q->SQL = {QStringLiteral(
-            "INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, CENASPRZEDAZY, PAKIET, DATA, DATA_R, POBYT, POBYT_R, "
+            "INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, CENASPRZEDAZY, PAKIET, DATA, DATA_R, POBYT, "
+            "POBYT_R, "
             "ETAP, KOREKTA, ORYGINAL, UMOWA, WERSJA, FIRMA, FAKTURA, LP, ROZLICZONO, UTWORZYL, UTWORZONO) "
-            "VALUES (:k, :pacjent, :cena, :pakiet, :data, :data_r, :pobyt, :pobyt_r, 'W', 'K', :oryginal, :umowa, "
+            "VALUES (:k, :pacjent, :cena, :pakiet, :data, :data_r, :pobyt, :pobyt_r, 'W', 'K', :oryginal, "
+            ":umowa, "
             ":wersja, :firma, :faktura, :lp, :rozliczono, :kto, :kiedy)")};
         q->Params = {klucz,
                      Liczba(*m_produkty, "PACJENT"),
@@ -349,10 +356,11 @@ void TdmRozliczaniePacjenta::KorektaWykProdMed(int APobyt, const QDateTime& ADat
                      db.UserKey(),
                      QDateTime(KvnClock::Instance().Now().date(), QTime())};
         q->ExecSQL();
-        q->SQL = {QStringLiteral(
-            "INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, SKLADNIK, CENASPRZEDAZY, TYP, POBYT, WIZYTA, ZAKLAD, "
-            "KOREKTA) SELECT :k, SKLADNIK, CENASPRZEDAZY, TYP, POBYT, WIZYTA, ZAKLAD, 'K' FROM Skl_wyk_prod_med "
-            "WHERE WYK_PROD_MED = :oryginal")};
+        q->SQL = {QStringLiteral("INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, SKLADNIK, CENASPRZEDAZY, TYP, "
+                                 "POBYT, WIZYTA, ZAKLAD, "
+                                 "KOREKTA) SELECT :k, SKLADNIK, CENASPRZEDAZY, TYP, POBYT, WIZYTA, ZAKLAD, "
+                                 "'K' FROM Skl_wyk_prod_med "
+                                 "WHERE WYK_PROD_MED = :oryginal")};
         q->Params = {klucz, oryginal};
         q->ExecSQL();
     });
@@ -407,10 +415,12 @@ void TdmRozliczaniePacjenta::ObliczProdukt(TKvnFields& f) {
     if (cena > 0 && (poz.rodzaj == u"R" || poz.rodzaj == u"S")) {
         const QString sql =
             poz.rodzaj == u"R"
-                ? QStringLiteral("SELECT FIRST 1 P.Mkpm AS Symbol, P.Nazwa FROM SkladnikiCen SC JOIN Procedury P "
-                                 "ON P.Klucz = SC.Skladnik WHERE SC.CenaSprzedazy = :k AND SC.Typ = 'R'")
-                : QStringLiteral("SELECT FIRST 1 SW.Symbol, SW.Nazwa FROM SkladnikiCen SC JOIN Swiadczenia SW "
-                                 "ON SW.Klucz = SC.Skladnik WHERE SC.CenaSprzedazy = :k AND SC.Typ = 'R'");
+                ? QStringLiteral(
+                      "SELECT FIRST 1 P.Mkpm AS Symbol, P.Nazwa FROM SkladnikiCen SC JOIN Procedury P "
+                      "ON P.Klucz = SC.Skladnik WHERE SC.CenaSprzedazy = :k AND SC.Typ = 'R'")
+                : QStringLiteral(
+                      "SELECT FIRST 1 SW.Symbol, SW.Nazwa FROM SkladnikiCen SC JOIN Swiadczenia SW "
+                      "ON SW.Klucz = SC.Skladnik WHERE SC.CenaSprzedazy = :k AND SC.Typ = 'R'");
         if (Otworz(*q.opis, sql, {cena}))
             opisCeny = Tekst(*q.opis, "SYMBOL") + QStringLiteral(" : ") + Tekst(*q.opis, "NAZWA");
     }
@@ -421,9 +431,10 @@ void TdmRozliczaniePacjenta::ObliczProdukt(TKvnFields& f) {
         if (Otworz(*q.firma, QStringLiteral("SELECT Nazwa FROM Firmy WHERE Klucz = :k"), {firma}))
             opisFirmy = Tekst(*q.firma, "NAZWA");
         if (Otworz(*q.karta,
-                   QStringLiteral("SELECT FIRST 1 Karta FROM PakietyPacjentow WHERE Pacjent = :p AND Firma = :f AND "
-                                  "Pakiet = :pakiet AND (Data_od IS NULL OR Data_od <= :d1) AND "
-                                  "(Data_do IS NULL OR Data_do >= :d2)"),
+                   QStringLiteral(
+                       "SELECT FIRST 1 Karta FROM PakietyPacjentow WHERE Pacjent = :p AND Firma = :f AND "
+                       "Pakiet = :pakiet AND (Data_od IS NULL OR Data_od <= :d1) AND "
+                       "(Data_do IS NULL OR Data_do >= :d2)"),
                    {Liczba(f, "PACJENT"), firma, pakiet, data.date(), data.date()}))
             karta = Tekst(*q.karta, "KARTA");
     }
@@ -448,7 +459,8 @@ void TdmRozliczaniePacjenta::ObliczProdukt(TKvnFields& f) {
     Ustaw(f, "OpisFaktury", opisFaktury);
 
     QString pacjent, pesel;
-    if (Otworz(*q.pacjent, QStringLiteral("SELECT Nazwisko, Imie, DrugieImie, Pesel FROM Pacjenci WHERE Klucz = :k"),
+    if (Otworz(*q.pacjent,
+               QStringLiteral("SELECT Nazwisko, Imie, DrugieImie, Pesel FROM Pacjenci WHERE Klucz = :k"),
                {Liczba(f, "PACJENT")})) {
         QStringList czesci;
         for (const char* c : {"NAZWISKO", "IMIE", "DRUGIEIMIE"})
@@ -461,17 +473,22 @@ void TdmRozliczaniePacjenta::ObliczProdukt(TKvnFields& f) {
     Ustaw(f, "PeselPacjenta", pesel);
 
     int skorygowano = 0;
-    if (klucz > 0 && Otworz(*q.korekta, QStringLiteral("SELECT FIRST 1 Klucz FROM Wykonania_prod_med WHERE "
-                                                       "Oryginal = :k ORDER BY Klucz"),
+    if (klucz > 0 && Otworz(*q.korekta,
+                            QStringLiteral("SELECT FIRST 1 Klucz FROM Wykonania_prod_med WHERE "
+                                           "Oryginal = :k ORDER BY Klucz"),
                             {klucz}))
         skorygowano = LiczbaZ(*q.korekta, "KLUCZ");
     Ustaw(f, "SkorygowanoW", skorygowano);
     const QString etap = Tekst(f, "ETAP");
-    Ustaw(f, "OpisEtapu", etap == u"Z"   ? QStringLiteral("Zlecenie")
-                          : etap == u"W" ? QStringLiteral("Rozliczone")
-                                         : QString());
+    Ustaw(f, "OpisEtapu",
+          etap == u"Z"   ? QStringLiteral("Zlecenie")
+          : etap == u"W" ? QStringLiteral("Rozliczone")
+                         : QString());
     const bool korekta = Tekst(f, "KOREKTA") == u"K";
-    Ustaw(f, "OpisKorekty", korekta ? QStringLiteral("K") : skorygowano > 0 ? QStringLiteral("S") : QString());
+    Ustaw(f, "OpisKorekty",
+          korekta           ? QStringLiteral("K")
+          : skorygowano > 0 ? QStringLiteral("S")
+                            : QString());
 
     const bool naLinii = faktura > 0 && lp > 0;
     if (!naLinii && poz.rodzaj != u"L") {
@@ -488,9 +505,10 @@ void TdmRozliczaniePacjenta::ObliczProdukt(TKvnFields& f) {
             const QString& r = poz.rodzaj;
             if (r == u"R") {
                 Otworz(*q.skladniki,
-                       QStringLiteral("SELECT P.Punkty, H.Ilosc FROM Skl_wyk_prod_med S JOIN Historia H ON H.Klucz = "
-                                      "S.Skladnik JOIN Procedury P ON P.Klucz = H.Procedura "
-                                      "WHERE S.Wyk_prod_med = :k AND S.Typ = 'R'"),
+                       QStringLiteral(
+                           "SELECT P.Punkty, H.Ilosc FROM Skl_wyk_prod_med S JOIN Historia H ON H.Klucz = "
+                           "S.Skladnik JOIN Procedury P ON P.Klucz = H.Procedura "
+                           "WHERE S.Wyk_prod_med = :k AND S.Typ = 'R'"),
                        {klucz});
                 for (q.skladniki->First(); !q.skladniki->Eof(); q.skladniki->Next()) {
                     const int ilosc = LiczbaZ(*q.skladniki, "ILOSC");
@@ -511,37 +529,40 @@ void TdmRozliczaniePacjenta::ObliczProdukt(TKvnFields& f) {
                 Q = std::trunc(ilosc);
             } else if (r == u"P" || r == u"Z" || r == u"D") {
                 if (Otworz(*q.wizyta,
-                           QStringLiteral("SELECT FIRST 1 1 AS Jest FROM Skl_wyk_prod_med S JOIN RuchPrzychodni R ON "
-                                          "R.Id_nfz = S.Skladnik AND R.Pobyt = S.Pobyt AND R.Wizyta = S.Wizyta "
-                                          "WHERE S.Wyk_prod_med = :k AND S.Typ = :t"),
+                           QStringLiteral(
+                               "SELECT FIRST 1 1 AS Jest FROM Skl_wyk_prod_med S JOIN RuchPrzychodni R ON "
+                               "R.Id_nfz = S.Skladnik AND R.Pobyt = S.Pobyt AND R.Wizyta = S.Wizyta "
+                               "WHERE S.Wyk_prod_med = :k AND S.Typ = :t"),
                            {klucz, r}))
                     Q = 1;
             } else if (r == u"O") {
                 if (Otworz(*q.ruch,
-                           QStringLiteral("SELECT FIRST 1 R.Prz_data, R.Wyp_data, R.Wyp_tryb FROM Skl_wyk_prod_med S "
-                                          "JOIN RuchOddzialowy R ON R.Pobyt = S.Pobyt AND R.Wizyta = S.Wizyta AND "
-                                          "R.Zaklad = S.Zaklad WHERE S.Wyk_prod_med = :k AND S.Typ = 'O' "
-                                          "ORDER BY S.Klucz"),
+                           QStringLiteral(
+                               "SELECT FIRST 1 R.Prz_data, R.Wyp_data, R.Wyp_tryb FROM Skl_wyk_prod_med S "
+                               "JOIN RuchOddzialowy R ON R.Pobyt = S.Pobyt AND R.Wizyta = S.Wizyta AND "
+                               "R.Zaklad = S.Zaklad WHERE S.Wyk_prod_med = :k AND S.Typ = 'O' "
+                               "ORDER BY S.Klucz"),
                            {klucz})) {
                     const QDateTime wypis = DataZ(*q.ruch, "WYP_DATA");
                     Q = wypis.isValid() ? DniDoZaplaty(DniPobytu(DataZ(*q.ruch, "PRZ_DATA"), wypis), poz) : 0;
                 }
             } else if (r == u"W") {
                 // A bundle is the sum of its components, each priced by its own item.
-                Otworz(*q.produkt,
-                       QStringLiteral(
-                           "SELECT S.Typ, S.CenaSprzedazy, P.Punkty, P.Cena AS CenaProcedury, H.Ilosc, "
-                           "SP.Punkty AS PunktySwiadczenia, SP.Ilosc_rozl, R.Prz_data, R.Wyp_data, R.Wyp_tryb, "
-                           "(SELECT FIRST 1 1 FROM RuchPrzychodni RP WHERE RP.Pobyt = S.Pobyt AND RP.Wizyta = "
-                           "S.Wizyta AND RP.Zaklad = S.Zaklad) AS Wizyta "
-                           "FROM Skl_wyk_prod_med S "
-                           "LEFT JOIN Historia H ON S.Typ = 'R' AND H.Klucz = S.Skladnik "
-                           "LEFT JOIN Procedury P ON P.Klucz = H.Procedura "
-                           "LEFT JOIN Swiadczenia_pacjenta SP ON S.Typ = 'S' AND SP.Klucz = S.Skladnik "
-                           "LEFT JOIN RuchOddzialowy R ON S.Typ = 'O' AND R.Pobyt = S.Pobyt AND R.Wizyta = "
-                           "S.Wizyta AND R.Zaklad = S.Zaklad "
-                           "WHERE S.Wyk_prod_med = :k"),
-                       {klucz});
+                Otworz(
+                    *q.produkt,
+                    QStringLiteral(
+                        "SELECT S.Typ, S.CenaSprzedazy, P.Punkty, P.Cena AS CenaProcedury, H.Ilosc, "
+                        "SP.Punkty AS PunktySwiadczenia, SP.Ilosc_rozl, R.Prz_data, R.Wyp_data, R.Wyp_tryb, "
+                        "(SELECT FIRST 1 1 FROM RuchPrzychodni RP WHERE RP.Pobyt = S.Pobyt AND RP.Wizyta = "
+                        "S.Wizyta AND RP.Zaklad = S.Zaklad) AS Wizyta "
+                        "FROM Skl_wyk_prod_med S "
+                        "LEFT JOIN Historia H ON S.Typ = 'R' AND H.Klucz = S.Skladnik "
+                        "LEFT JOIN Procedury P ON P.Klucz = H.Procedura "
+                        "LEFT JOIN Swiadczenia_pacjenta SP ON S.Typ = 'S' AND SP.Klucz = S.Skladnik "
+                        "LEFT JOIN RuchOddzialowy R ON S.Typ = 'O' AND R.Pobyt = S.Pobyt AND R.Wizyta = "
+                        "S.Wizyta AND R.Zaklad = S.Zaklad "
+                        "WHERE S.Wyk_prod_med = :k"),
+                    {klucz});
                 TKvnSqlQuery& s = *q.produkt;
                 for (s.First(); !s.Eof(); s.Next()) {
                     const QString typ = s.FieldByName(QStringLiteral("TYP")).AsString().trimmed();
@@ -565,7 +586,8 @@ void TdmRozliczaniePacjenta::ObliczProdukt(TKvnFields& f) {
                         const QDateTime wypis = DataZ(s, "WYP_DATA");
                         if (wypis.isValid()) {
                             const int dni = DniPobytu(DataZ(s, "PRZ_DATA"), wypis);
-                            const bool tryb9 = s.FieldByName(QStringLiteral("WYP_TRYB")).AsString().trimmed() == u"9";
+                            const bool tryb9 =
+                                s.FieldByName(QStringLiteral("WYP_TRYB")).AsString().trimmed() == u"9";
                             Qc = dni + (dni == 0 || tryb9 ? 1 : 0);
                         }
                     }
@@ -626,8 +648,9 @@ void TdmRozliczaniePacjenta::ObliczSkladnik(TKvnFields& f) {
     QVariant ilosc, punkty, data, dataKon;
     if (typ == u"R" && skladnik > 0) {
         if (Otworz(*q.swiadczenie,
-                   QStringLiteral("SELECT P.Mkpm, P.Symbol, P.Nazwa, P.Punkty, P.Cena, H.Data, H.Ilosc FROM Historia H "
-                                  "JOIN Procedury P ON P.Klucz = H.Procedura WHERE H.Klucz = :k"),
+                   QStringLiteral(
+                       "SELECT P.Mkpm, P.Symbol, P.Nazwa, P.Punkty, P.Cena, H.Data, H.Ilosc FROM Historia H "
+                       "JOIN Procedury P ON P.Klucz = H.Procedura WHERE H.Klucz = :k"),
                    {skladnik})) {
             const QString mkpm = Tekst(*q.swiadczenie, "MKPM");
             symbol = mkpm.isEmpty() ? Tekst(*q.swiadczenie, "SYMBOL") : mkpm;
@@ -640,11 +663,12 @@ void TdmRozliczaniePacjenta::ObliczSkladnik(TKvnFields& f) {
             punkty = il * RzeczywistaZ(*q.swiadczenie, "PUNKTY");
         }
     } else if (typ == u"S" && skladnik > 0) {
-        if (Otworz(*q.swiadczenie,
-                   QStringLiteral("SELECT SW.Symbol, SW.Nazwa, SP.Data_od, SP.Data_do, SP.Ilosc_rozl, SP.Punkty "
-                                  "FROM Swiadczenia_pacjenta SP LEFT JOIN Swiadczenia SW ON SW.Klucz = "
-                                  "SP.Swiadczenie WHERE SP.Klucz = :k"),
-                   {skladnik})) {
+        if (Otworz(
+                *q.swiadczenie,
+                QStringLiteral("SELECT SW.Symbol, SW.Nazwa, SP.Data_od, SP.Data_do, SP.Ilosc_rozl, SP.Punkty "
+                               "FROM Swiadczenia_pacjenta SP LEFT JOIN Swiadczenia SW ON SW.Klucz = "
+                               "SP.Swiadczenie WHERE SP.Klucz = :k"),
+                {skladnik})) {
             symbol = Tekst(*q.swiadczenie, "SYMBOL");
             opis = Tekst(*q.swiadczenie, "NAZWA");
             data = DataZ(*q.swiadczenie, "DATA_OD");

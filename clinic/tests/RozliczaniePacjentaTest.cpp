@@ -13,10 +13,10 @@ constexpr int kPobyt = 9812;
 constexpr int kOddzial = 9813;
 constexpr int kCennikNetto = 9821;
 constexpr int kCennikBrutto = 9822;
-constexpr int kDniOddzialu = 9831;  // ward days, 100 a day, MIN_DNI 3, MAX_DNI 10
-constexpr int kPakiet = 9832;       // a bundle priced by quantity
-constexpr int kCalyNetto = 9833;    // worth its price as a whole, net list
-constexpr int kCalyBrutto = 9834;   // the same on a gross list
+constexpr int kDniOddzialu = 9831; // ward days, 100 a day, MIN_DNI 3, MAX_DNI 10
+constexpr int kPakiet = 9832;      // a bundle priced by quantity
+constexpr int kCalyNetto = 9833;   // worth its price as a whole, net list
+constexpr int kCalyBrutto = 9834;  // the same on a gross list
 constexpr int kFaktura = 9841;
 
 // One patient's products, each over its own ward movement (stay kPobyt, visit = the product's key
@@ -50,9 +50,10 @@ protected:
             {kCalyBrutto, kCennikBrutto, "R", "W", "Z", 50, 0, 0},
         };
         for (const auto& p : pozycje)
-            Db().Exec(QStringLiteral("UPDATE OR INSERT INTO CenySprzedazy (KLUCZ, CENNIK, NAZWA, RODZAJ, ROZLICZENIE, "
-                                     "PUNKTY_ZL, CENA, MIN_DNI, MAX_DNI) VALUES (?, ?, 'Pozycja', ?, ?, ?, ?, ?, ?) "
-                                     "MATCHING (KLUCZ)"),
+            Db().Exec(QStringLiteral(
+                          "UPDATE OR INSERT INTO CenySprzedazy (KLUCZ, CENNIK, NAZWA, RODZAJ, ROZLICZENIE, "
+                          "PUNKTY_ZL, CENA, MIN_DNI, MAX_DNI) VALUES (?, ?, 'Pozycja', ?, ?, ?, ?, ?, ?) "
+                          "MATCHING (KLUCZ)"),
                       {p.klucz, p.cennik, QString::fromLatin1(p.rodzaj), QString::fromLatin1(p.rozliczenie),
                        QString::fromLatin1(p.punktyZl), p.cena, p.minDni, p.maxDni});
         Db().Exec(QStringLiteral("INSERT INTO SpecyfikacjaFaktury (KLUCZ, DOKUMENT, LP, CENA, NETTO, BRUTTO) "
@@ -68,17 +69,21 @@ protected:
 
     // A product of the item over a ward movement of that many days; tryb is the discharge mode.
     void ProduktNaOddziale(int klucz, int pozycja, int dni, const QString& tryb = {}) {
-        Db().Exec(QStringLiteral("INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, POBYT, DATA, ETAP, CENASPRZEDAZY) "
-                                 "VALUES (?, ?, ?, '2026-03-01', 'Z', ?)"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, POBYT, DATA, ETAP, CENASPRZEDAZY) "
+                      "VALUES (?, ?, ?, '2026-03-01', 'Z', ?)"),
                   {klucz, kPacjent, kPobyt, pozycja});
         const int wizyta = klucz - 9000;
-        Db().Exec(QStringLiteral("INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, TYP, SKLADNIK, POBYT, WIZYTA, ZAKLAD, "
-                                 "CENASPRZEDAZY) VALUES (?, 'O', 0, ?, ?, ?, ?)"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, TYP, SKLADNIK, POBYT, WIZYTA, ZAKLAD, "
+                      "CENASPRZEDAZY) VALUES (?, 'O', 0, ?, ?, ?, ?)"),
                   {klucz, kPobyt, wizyta, kOddzial, kDniOddzialu});
-        Db().Exec(QStringLiteral("INSERT INTO RuchOddzialowy (PACJENT, ROK, NUMER, POWROT, POBYT, WIZYTA, ZAKLAD, "
-                                 "PRZ_DATA, WYP_DATA, WYP_TRYB) VALUES (?, 2026, ?, 0, ?, ?, ?, '2026-03-01 10:00', ?, ?)"),
-                  {kPacjent, wizyta, kPobyt, wizyta, kOddzial,
-                   QDateTime(QDate(2026, 3, 1).addDays(dni), QTime(9, 0)), tryb.isEmpty() ? QVariant() : tryb});
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO RuchOddzialowy (PACJENT, ROK, NUMER, POWROT, POBYT, WIZYTA, ZAKLAD, "
+                "PRZ_DATA, WYP_DATA, WYP_TRYB) VALUES (?, 2026, ?, 0, ?, ?, ?, '2026-03-01 10:00', ?, ?)"),
+            {kPacjent, wizyta, kPobyt, wizyta, kOddzial,
+             QDateTime(QDate(2026, 3, 1).addDays(dni), QTime(9, 0)), tryb.isEmpty() ? QVariant() : tryb});
     }
 
     void Otworz() {
@@ -130,7 +135,8 @@ TEST_F(RozliczaniePacjentaTest, WardDaysArePricedAloneAndInABundle) {
     TKvnClientDataSet& s = *Dm().SklWykProdMed();
     ASSERT_EQ(s.RecordCount(), 1);
     EXPECT_DOUBLE_EQ(s.FieldByName(QStringLiteral("Ilosc")).AsFloat(), 7);
-    EXPECT_EQ(s.FieldByName(QStringLiteral("Data_kon")).AsDateTime(), QDateTime(QDate(2026, 3, 13), QTime(9, 0)));
+    EXPECT_EQ(s.FieldByName(QStringLiteral("Data_kon")).AsDateTime(),
+              QDateTime(QDate(2026, 3, 13), QTime(9, 0)));
     EXPECT_DOUBLE_EQ(s.FieldByName(QStringLiteral("Cena")).AsFloat(), 100);
 }
 
@@ -145,10 +151,12 @@ TEST_F(RozliczaniePacjentaTest, AProductOnAnInvoiceLineTakesTheLinesPriceAndValu
         {9203, kCalyNetto, "K", 80},   // a correction tied to a line stays positive
     };
     for (const auto& p : przypadki)
-        Db().Exec(QStringLiteral("INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, POBYT, DATA, ETAP, CENASPRZEDAZY, "
-                                 "FAKTURA, LP, ROZLICZONO, KOREKTA) VALUES (?, ?, ?, '2026-03-01', 'Z', ?, ?, 1, 'I', ?)"),
-                  {p.klucz, kPacjent, kPobyt, p.pozycja, kFaktura,
-                   *p.korekta ? QVariant(QString::fromLatin1(p.korekta)) : QVariant()});
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, POBYT, DATA, ETAP, CENASPRZEDAZY, "
+                "FAKTURA, LP, ROZLICZONO, KOREKTA) VALUES (?, ?, ?, '2026-03-01', 'Z', ?, ?, 1, 'I', ?)"),
+            {p.klucz, kPacjent, kPobyt, p.pozycja, kFaktura,
+             *p.korekta ? QVariant(QString::fromLatin1(p.korekta)) : QVariant()});
     Otworz();
     for (const auto& p : przypadki) {
         EXPECT_DOUBLE_EQ(Wartosc(p.klucz), p.wartosc) << p.klucz;
@@ -161,7 +169,8 @@ TEST_F(RozliczaniePacjentaTest, ACorrectionCopiesTheComponentsAndNegatesTheValue
     Otworz();
     Produkt(9301);
     Dm().KorektaWykProdMed(kPobyt, QDateTime(QDate(2026, 3, 20), QTime(15, 30)), 0);
-    const int klucz = Db().Count(QStringLiteral("SELECT KLUCZ FROM Wykonania_prod_med WHERE ORYGINAL = 9301"));
+    const int klucz =
+        Db().Count(QStringLiteral("SELECT KLUCZ FROM Wykonania_prod_med WHERE ORYGINAL = 9301"));
     ASSERT_GT(klucz, 0);
     const auto pole = [&](const char* kolumna) {
         return Db().Select(QStringLiteral("SELECT %1 FROM Wykonania_prod_med WHERE KLUCZ = ?")
@@ -190,8 +199,8 @@ TEST_F(RozliczaniePacjentaTest, ClosingSettlesAnOrderedProductOnlyOnce) {
     Produkt(9401);
     Dm().ZamkniecieWykProdMed(kPobyt + 1, QDateTime(QDate(2026, 3, 21), QTime(11, 0)));
     const auto pole = [&](const char* kolumna) {
-        return Db().Select(
-            QStringLiteral("SELECT %1 FROM Wykonania_prod_med WHERE KLUCZ = 9401").arg(QString::fromLatin1(kolumna)));
+        return Db().Select(QStringLiteral("SELECT %1 FROM Wykonania_prod_med WHERE KLUCZ = 9401")
+                               .arg(QString::fromLatin1(kolumna)));
     };
     EXPECT_EQ(pole("ETAP").toString(), QStringLiteral("W"));
     EXPECT_EQ(pole("POBYT_R").toInt(), kPobyt + 1);
@@ -215,9 +224,11 @@ TEST_F(RozliczaniePacjentaTest, AStayListsItsOrderedAndSettledProducts) {
         {9504, kPobyt - 2, "W", kPobyt - 1, false}, // settled before it
     };
     for (const auto& p : przypadki)
-        Db().Exec(QStringLiteral("INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, POBYT, DATA, ETAP, POBYT_R) "
-                                 "VALUES (?, ?, ?, '2026-03-01', ?, ?)"),
-                  {p.klucz, kPacjent, p.pobyt, QString::fromLatin1(p.etap), p.pobytR ? QVariant(p.pobytR) : QVariant()});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, POBYT, DATA, ETAP, POBYT_R) "
+                           "VALUES (?, ?, ?, '2026-03-01', ?, ?)"),
+            {p.klucz, kPacjent, p.pobyt, QString::fromLatin1(p.etap),
+             p.pobytR ? QVariant(p.pobytR) : QVariant()});
     Otworz();
     for (const auto& p : przypadki)
         EXPECT_EQ(Dm().WykonaniaProdMed()->Locate(QStringLiteral("KLUCZ"), p.klucz), p.naLiscie) << p.klucz;
