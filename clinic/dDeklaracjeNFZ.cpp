@@ -56,14 +56,16 @@ QString DeklaracjaTestDanych(TKvnClientDataSet& d) {
     const QDateTime poczatek = Data(d, "POCZATEK");
     if (!poczatek.isValid())
         return QStringLiteral("Brak daty początku obowiązywania deklaracji");
-    if (lista == u"S" && (Tekst(d, "SZKOLA_REGON").isEmpty() || Tekst(d, "SZKOLA_TYP").isEmpty() ||
-                          Tekst(d, "SZKOLA_TYP_PLAT").isEmpty() || d.FieldByName(QStringLiteral("SZKOLA_KLASA")).IsNull()))
+    if (lista == u"S" &&
+        (Tekst(d, "SZKOLA_REGON").isEmpty() || Tekst(d, "SZKOLA_TYP").isEmpty() ||
+         Tekst(d, "SZKOLA_TYP_PLAT").isEmpty() || d.FieldByName(QStringLiteral("SZKOLA_KLASA")).IsNull()))
         return QStringLiteral("Brak pełnych danych do deklaracji dla medycyny szkolnej");
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    q->SQL = {QStringLiteral("SELECT FIRST 1 numer, wersja FROM DeklaracjeNFZ WHERE pacjent = :pacjent AND "
-                             "lista = :lista AND numer <> :numer AND (poczatek >= :poczatek1 OR koniec IS NULL OR "
-                             "koniec >= :poczatek2 OR koniec = :zero)")};
+    q->SQL = {
+        QStringLiteral("SELECT FIRST 1 numer, wersja FROM DeklaracjeNFZ WHERE pacjent = :pacjent AND "
+                       "lista = :lista AND numer <> :numer AND (poczatek >= :poczatek1 OR koniec IS NULL OR "
+                       "koniec >= :poczatek2 OR koniec = :zero)")};
     q->Params = {Liczba(d, "PACJENT"), lista, Tekst(d, "NUMER"), poczatek, poczatek, kZero};
     q->Open();
     if (!q->IsEmpty())
@@ -94,13 +96,15 @@ TdmDeklaracjeNFZ::TdmDeklaracjeNFZ(QObject* owner) : QObject(owner) {
             QString bledy;
             TestyNFZDeklaracji(*m_pacjenci, d, false, bledy, wgDnia);
             Ustaw(d, "BLEDY_NFZ", bledy);
-            d.FieldByName(QStringLiteral("SPRAWDZONO_NFZ")).SetAsDateTime(KvnClock::Instance().Now().addSecs(5));
+            d.FieldByName(QStringLiteral("SPRAWDZONO_NFZ"))
+                .SetAsDateTime(KvnClock::Instance().Now().addSecs(5));
         }
         if (!Stan(d, "IMPORT") && !Stan(d, "PRZETWARZANIE") && Otwarta(koniec)) {
             if (const QString blad = DeklaracjaTestDanych(d); !blad.isEmpty())
                 throw EKvnError(blad);
             Ustaw(d, "SAUWAGI",
-                  Tekst(d, "UWAGI").split(u'\n').join(u' ').trimmed().isEmpty() ? QVariant() : QStringLiteral("T"));
+                  Tekst(d, "UWAGI").split(u'\n').join(u' ').trimmed().isEmpty() ? QVariant()
+                                                                                : QStringLiteral("T"));
         }
     };
     m_deklaracje->AfterPost = [this](KvnDataSet&) {
@@ -110,8 +114,9 @@ TdmDeklaracjeNFZ::TdmDeklaracjeNFZ(QObject* owner) : QObject(owner) {
             return;
         TdmDataBase& db = TdmDataBase::GlobalRequired();
         auto q = db.NewQuery();
-        db.QuickExecSQL(*q, {QStringLiteral("UPDATE DeklaracjeNFZ SET koniec = :koniec WHERE numer = :numer AND "
-                                            "wersja = :wersja")},
+        db.QuickExecSQL(*q,
+                        {QStringLiteral("UPDATE DeklaracjeNFZ SET koniec = :koniec WHERE numer = :numer AND "
+                                        "wersja = :wersja")},
                         {Dzien(Data(d, "POCZATEK").date().addDays(-1)), Tekst(d, "NUMER"), wersja - 1});
     };
 }
@@ -142,13 +147,15 @@ void TdmDeklaracjeNFZ::DeklaracjeNFZOtworz(TKvnOpenDataObject& o, const QString&
     if (aktualnosc == 1) {
         const QDateTime naDzien = Data(o, "StanNaDeklaracji");
         const QDateTime dzien = Dzien(naDzien.isValid() ? naDzien.date() : Dzis());
-        w << QStringLiteral("(DK.poczatek <= :d1 AND (DK.koniec IS NULL OR DK.koniec = :zero OR DK.koniec >= :d2))");
+        w << QStringLiteral(
+            "(DK.poczatek <= :d1 AND (DK.koniec IS NULL OR DK.koniec = :zero OR DK.koniec >= :d2))");
         p << dzien << kZero << dzien;
     } else if (aktualnosc == 2) {
         w << QStringLiteral("(DK.koniec = :zero OR DK.koniec IS NULL)");
         p << kZero;
     } else if (Logiczne(o, "OstatnieWersje")) {
-        w << QStringLiteral("DK.wersja = (SELECT MAX(X.wersja) FROM DeklaracjeNFZ X WHERE X.numer = DK.numer)");
+        w << QStringLiteral(
+            "DK.wersja = (SELECT MAX(X.wersja) FROM DeklaracjeNFZ X WHERE X.numer = DK.numer)");
     }
     m_pacjentDeklaracji = Liczba(o, "Pacjent");
     QStringList sql{QStringLiteral("SELECT * FROM DeklaracjeNFZ DK")};
@@ -163,8 +170,9 @@ void TdmDeklaracjeNFZ::DeklaracjeNFZOtworz(TKvnOpenDataObject& o, const QString&
 
 void TdmDeklaracjeNFZ::DeklaracjeNFZOtworz(int ANumer) {
     m_deklaracje->Close();
-    m_deklaracje->QuickExecSQL({QStringLiteral("SELECT * FROM DeklaracjeNFZ DK WHERE numer = :nr ORDER BY wersja")},
-                               {QString::number(ANumer)});
+    m_deklaracje->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM DeklaracjeNFZ DK WHERE numer = :nr ORDER BY wersja")},
+        {QString::number(ANumer)});
     m_pacjentDeklaracji = Liczba(*m_deklaracje, "PACJENT");
 }
 
@@ -186,8 +194,10 @@ struct Adres {
 Adres AdresPacjenta(TKvnClientDataSet& p, bool zKrajem) {
     const bool zamieszkania = (!Tekst(p, "MSZMIEJSCOWOSC").isEmpty() && !Tekst(p, "MSZDOM").isEmpty()) ||
                               (zKrajem && !TekstJesliJest(p, QStringLiteral("ADRPANSTWO")).isEmpty());
-    const char* const adr[] = {"ADRKODTERYT", "ADRKODPOCZTOWY", "ADRMIEJSCOWOSC", "ADRULICA", "ADRDOM", "ADRLOKAL"};
-    const char* const msz[] = {"MSZKODTERYT", "MSZKODPOCZTOWY", "MSZMIEJSCOWOSC", "MSZULICA", "MSZDOM", "MSZLOKAL"};
+    const char* const adr[] = {"ADRKODTERYT", "ADRKODPOCZTOWY", "ADRMIEJSCOWOSC",
+                               "ADRULICA",    "ADRDOM",         "ADRLOKAL"};
+    const char* const msz[] = {"MSZKODTERYT", "MSZKODPOCZTOWY", "MSZMIEJSCOWOSC",
+                               "MSZULICA",    "MSZDOM",         "MSZLOKAL"};
     const char* const* z = zamieszkania ? msz : adr;
     auto t = [&](int i) { return TekstJesliJest(p, QString::fromLatin1(z[i])); };
     return {t(0), t(1), t(2), t(3), t(4), t(5)};
@@ -198,7 +208,8 @@ Adres AdresPacjenta(TKvnClientDataSet& p, bool zKrajem) {
 bool TdmDeklaracjeNFZ::ZmianyAdresyDoDeklaracji(TKvnClientDataSet& APacjenci) const {
     const Adres a = AdresPacjenta(APacjenci, false);
     const QString wartosci[] = {a.teryt, a.kod, a.miejscowosc, a.ulica, a.dom, a.lokal};
-    const char* const kolumny[] = {"ADRKODTERYT", "ADRKODPOCZTOWY", "ADRMIEJSCOWOSC", "ADRULICA", "ADRDOM", "ADRLOKAL"};
+    const char* const kolumny[] = {"ADRKODTERYT", "ADRKODPOCZTOWY", "ADRMIEJSCOWOSC",
+                                   "ADRULICA",    "ADRDOM",         "ADRLOKAL"};
     for (int i = 0; i < 6; ++i)
         if (Tekst(*m_deklaracje, kolumny[i]) != wartosci[i])
             return true;
@@ -239,17 +250,19 @@ void TdmDeklaracjeNFZ::DeklaracjeNFZNowa(TKvnClientDataSet& APacjenci, int ATypL
         DeklaracjeNFZOtworz(0);
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     d.Append();
-    const QString lista = ATypListy == 0 ? QStringLiteral("L")
+    const QString lista = ATypListy == 0                     ? QStringLiteral("L")
                           : ATypListy >= 1 && ATypListy <= 4 ? QString::fromLatin1(kListy[ATypListy - 1])
-                                                              : QString();
+                                                             : QString();
     d.FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(db.FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")));
     d.FieldByName(QStringLiteral("PACJENT")).SetAsInteger(Liczba(APacjenci, "KLUCZ"));
     Ustaw(d, "LISTA", lista);
-    d.FieldByName(QStringLiteral("NUMER")).SetAsString(QString::number(db.FetchKey(QStringLiteral("DAJ_DEKLARACJENFZ"))));
+    d.FieldByName(QStringLiteral("NUMER"))
+        .SetAsString(QString::number(db.FetchKey(QStringLiteral("DAJ_DEKLARACJENFZ"))));
     d.FieldByName(QStringLiteral("WERSJA")).SetAsInteger(1);
     d.FieldByName(QStringLiteral("POCZATEK")).SetAsDateTime(Dzien(Dzis()));
     d.FieldByName(QStringLiteral("PRODUKT")).SetAsInteger(0);
-    d.FieldByName(QStringLiteral("PODTYP")).SetAsString(lista == u"S" ? QStringLiteral("U") : QStringLiteral("N"));
+    d.FieldByName(QStringLiteral("PODTYP"))
+        .SetAsString(lista == u"S" ? QStringLiteral("U") : QStringLiteral("N"));
     PacjenciDoDeklaracji(APacjenci);
     if (lista == u"O" || lista == u"S") {
         Ustaw(d, "UPRAWNIENIE_PO", QVariant());
@@ -316,13 +329,16 @@ void TdmDeklaracjeNFZ::DeklaracjeNFZUsun() {
                 throw EKvnError(QStringLiteral("Nie można usunąć deklaracji"));
             // Only the newest version hands the open end back to the one before it.
             const auto nowsza = db.QuickExecSQL(
-                *q, {QStringLiteral("SELECT COUNT(*) FROM DeklaracjeNFZ WHERE numer = :numer AND wersja > :wersja")},
+                *q,
+                {QStringLiteral(
+                    "SELECT COUNT(*) FROM DeklaracjeNFZ WHERE numer = :numer AND wersja > :wersja")},
                 {numer, wersja}, QStringLiteral("COUNT"));
             if (wersja > 1 && (!nowsza || nowsza->AsInteger() == 0))
-                db.QuickExecSQL(*q,
-                                {QStringLiteral("UPDATE DeklaracjeNFZ SET koniec = NULL WHERE numer = :numer AND "
-                                                "wersja = :wersja")},
-                                {numer, wersja - 1});
+                db.QuickExecSQL(
+                    *q,
+                    {QStringLiteral("UPDATE DeklaracjeNFZ SET koniec = NULL WHERE numer = :numer AND "
+                                    "wersja = :wersja")},
+                    {numer, wersja - 1});
         });
     } catch (...) {
         d.CancelUpdates();

@@ -33,9 +33,10 @@ protected:
     void SetUp() override {
         SysdbaSessionTest::SetUp();
         Db().Exec(QStringLiteral("DELETE FROM DeklaracjeNFZ"));
-        Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, PLEC, ADRMIEJSCOWOSC, "
-                                 "ADRDOM, MSZMIEJSCOWOSC, MSZDOM) VALUES (?, 'Nowak', 'Anna', '80010112345', 'K', "
-                                 "'Radom', '1', 'Kielce', '7') MATCHING (KLUCZ)"),
+        Db().Exec(QStringLiteral(
+                      "UPDATE OR INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, PLEC, ADRMIEJSCOWOSC, "
+                      "ADRDOM, MSZMIEJSCOWOSC, MSZDOM) VALUES (?, 'Nowak', 'Anna', '80010112345', 'K', "
+                      "'Radom', '1', 'Kielce', '7') MATCHING (KLUCZ)"),
                   {kPacjent});
         m_dm = std::make_unique<TdmDeklaracjeNFZ>();
         TKvnDataSetProvider* provider = nullptr;
@@ -97,7 +98,8 @@ TEST_F(DeklaracjeNFZTest, ASecondOpenDeclarationOfTheListOverlaps) {
     m_dm->DeklaracjeNFZAnuluj();
     // Another list does not overlap.
     Zapisana(2);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM DeklaracjeNFZ WHERE PACJENT = ?"), {kPacjent}), 2);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM DeklaracjeNFZ WHERE PACJENT = ?"), {kPacjent}),
+              2);
 }
 
 TEST_F(DeklaracjeNFZTest, ChangingTheListEmptiesCarerAndFacility) {
@@ -128,7 +130,8 @@ TEST_F(DeklaracjeNFZTest, VersionsCloseAndReopenOnlyFromTheNewest) {
     EXPECT_EQ(D().RecordCount(), 2);
 
     // Deleted: version 1 is open again.
-    Db().Exec(QStringLiteral("UPDATE DeklaracjeNFZ SET KAPITACJA = NULL WHERE NUMER = ?"), {QString::number(numer)});
+    Db().Exec(QStringLiteral("UPDATE DeklaracjeNFZ SET KAPITACJA = NULL WHERE NUMER = ?"),
+              {QString::number(numer)});
     m_dm->DeklaracjeNFZOtworz(numer);
     ASSERT_TRUE(D().Locate(QStringLiteral("WERSJA"), 2));
     m_dm->DeklaracjeNFZUsun();
@@ -137,9 +140,10 @@ TEST_F(DeklaracjeNFZTest, VersionsCloseAndReopenOnlyFromTheNewest) {
     // A middle version goes without reopening the one before it while a later one stays open.
     Db().Exec(QStringLiteral("UPDATE DeklaracjeNFZ SET KONIEC = '2026-01-01' WHERE NUMER = ? AND WERSJA = 1"),
               {QString::number(numer)});
-    Db().Exec(QStringLiteral("INSERT INTO DeklaracjeNFZ (NUMER, WERSJA, PACJENT, LISTA, OPIEKUN, POCZATEK, KONIEC) "
-                             "VALUES (?, 2, ?, 'L', ?, '2026-01-02', '2026-02-01')"),
-              {QString::number(numer), kPacjent, kLekarz});
+    Db().Exec(
+        QStringLiteral("INSERT INTO DeklaracjeNFZ (NUMER, WERSJA, PACJENT, LISTA, OPIEKUN, POCZATEK, KONIEC) "
+                       "VALUES (?, 2, ?, 'L', ?, '2026-01-02', '2026-02-01')"),
+        {QString::number(numer), kPacjent, kLekarz});
     Db().Exec(QStringLiteral("INSERT INTO DeklaracjeNFZ (NUMER, WERSJA, PACJENT, LISTA, OPIEKUN, POCZATEK) "
                              "VALUES (?, 3, ?, 'L', ?, '2026-02-02')"),
               {QString::number(numer), kPacjent, kLekarz});
