@@ -28,7 +28,8 @@ TEST(DeklaracjeNFZUnitTest, AgeGroupsFollowTheListsLimits) {
         EXPECT_EQ(g.zakresDo, p.zakresDo) << p.opis;
         EXPECT_EQ(g.opis, QString::fromLatin1(p.opis));
     }
-    EXPECT_EQ(GrupaWiekowa(kStan.addMonths(-5).addDays(-3), kStan, {6, 18, 40, 65, QStringLiteral("M")}).wiekMiesiace,
+    EXPECT_EQ(GrupaWiekowa(kStan.addMonths(-5).addDays(-3), kStan, {6, 18, 40, 65, QStringLiteral("M")})
+                  .wiekMiesiace,
               6);
 }
 
