@@ -13,6 +13,7 @@
 #include "helpers/finfunc/FinFuncPrices.h"
 #include "platform/os/KvnClock.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -94,8 +95,31 @@ struct TdmRozliczaniePacjenta::Zapytania {
           produkt(db.NewQuery()), zaklad(db.NewQuery()), rekord(db.NewQuery()), ruch(db.NewQuery()),
           wizyta(db.NewQuery()), swiadczenie(db.NewQuery()) {}
 
-    // Cached within a pass: a list prices many products of a few items.
+    // A list prices many products of a few items: what an item says and what it costs under a
+    // contract are read once an opening (Wyczysc at every opening).
+    void Wyczysc() {
+        pozycje.clear();
+        ceny.clear();
+    }
+
+    double Cena(int umowa, int wersja, int cena, const QString& pakiet) {
+        const QString klucz = QStringLiteral("%1|%2|%3|").arg(umowa).arg(wersja).arg(cena) + pakiet;
+        if (const auto it = ceny.constFind(klucz); it != ceny.cend())
+            return *it;
+        const double wynik = CenaWgUmowyIPakietu(umowa, wersja, cena, pakiet);
+        ceny.insert(klucz, wynik);
+        return wynik;
+    }
+
     Pozycja CzytajPozycje(int cena) {
+        if (const auto it = pozycje.constFind(cena); it != pozycje.cend())
+            return *it;
+        const Pozycja p = CzytajPozycjeZBazy(cena);
+        pozycje.insert(cena, p);
+        return p;
+    }
+
+    Pozycja CzytajPozycjeZBazy(int cena) {
         Pozycja p;
         if (cena <= 0)
             return p;
@@ -124,6 +148,8 @@ struct TdmRozliczaniePacjenta::Zapytania {
         return Tekst(*zaklad, "NAZWA");
     }
 
+    QHash<int, Pozycja> pozycje;
+    QHash<QString, double> ceny;
     std::unique_ptr<TKvnSqlQuery> pozycja, opis, firma, karta, linia, pacjent, korekta, skladniki, produkt,
         zaklad, rekord, ruch, wizyta, swiadczenie;
 };
@@ -198,6 +224,7 @@ TdmRozliczaniePacjenta::~TdmRozliczaniePacjenta() = default;
 
 void TdmRozliczaniePacjenta::OtworzProdukty(const QStringList& warunki, const QVariantList& params) {
     m_produkty->Close();
+    m_q->Wyczysc();
     if (warunki.isEmpty())
         return;
     QStringList sql{QStringLiteral("SELECT WP.* FROM Wykonania_prod_med WP"),
@@ -282,6 +309,7 @@ void TdmRozliczaniePacjenta::WykonaniaProdMedOtworz(int AUmowa, int AWersja, int
 
 void TdmRozliczaniePacjenta::SklWykProdMedOtworz(int AWykProdMed) {
     m_skladniki->Close();
+    m_q->Wyczysc();
     m_skladniki->QuickExecSQL({QStringLiteral("SELECT S.* FROM Skl_wyk_prod_med S WHERE S.Wyk_prod_med = :p "
                                               "ORDER BY S.Zaklad")},
                               {AWykProdMed});
@@ -492,7 +520,7 @@ void TdmRozliczaniePacjenta::ObliczProdukt(TKvnFields& f) {
 
     const bool naLinii = faktura > 0 && lp > 0;
     if (!naLinii && poz.rodzaj != u"L") {
-        P = CenaWgUmowyIPakietu(umowa, wersja, cena, pakiet);
+        P = q.Cena(umowa, wersja, cena, pakiet);
         P = CenaPromocyjna(cena, firma, data.date(), P);
     }
 
@@ -569,7 +597,7 @@ void TdmRozliczaniePacjenta::ObliczProdukt(TKvnFields& f) {
                     const int cenaSkladnika = LiczbaZ(s, "CENASPRZEDAZY");
                     double Pc = typ == u"L" || cenaSkladnika == cena
                                     ? 0
-                                    : CenaWgUmowyIPakietu(umowa, wersja, cenaSkladnika, pakiet);
+                                    : q.Cena(umowa, wersja, cenaSkladnika, pakiet);
                     double Nc = 0;
                     double Qc = 0;
                     if (typ == u"R") {
@@ -642,7 +670,7 @@ void TdmRozliczaniePacjenta::ObliczSkladnik(TKvnFields& f) {
     double cena = 0;
     if (typ != u"L" && produktu.rozliczenie == u"S" &&
         (produktu.rodzaj != u"W" || Liczba(f, "CENASPRZEDAZY") != cenaProduktu))
-        cena = CenaWgUmowyIPakietu(umowa, wersja, Liczba(f, "CENASPRZEDAZY"), pakiet);
+        cena = q.Cena(umowa, wersja, Liczba(f, "CENASPRZEDAZY"), pakiet);
 
     QString symbol, opis;
     QVariant ilosc, punkty, data, dataKon;
