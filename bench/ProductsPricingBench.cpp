@@ -26,13 +26,15 @@ constexpr int kSkladniki = 10;
 void Seed(FbConnection& c) {
     const QStringList sql = {
         QStringLiteral("INSERT INTO CennikiSprzedazy (KLUCZ, NAZWA, TYPCENY) VALUES (1, 'Cennik', 'N')"),
-        QStringLiteral("INSERT INTO CenySprzedazy (KLUCZ, CENNIK, NAZWA, RODZAJ, ROZLICZENIE, PUNKTY_ZL, CENA) "
-                       "VALUES (1, 1, 'Pakiet', 'W', 'S', 'Z', 0)"),
-        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 10) DO BEGIN "
-                       "INSERT INTO Procedury (KLUCZ, SYMBOL, NAZWA, PUNKTY, CENA) VALUES (:I, 'P' || :I, "
-                       "'Procedura', 2, 15); "
-                       "INSERT INTO CenySprzedazy (KLUCZ, CENNIK, NAZWA, RODZAJ, ROZLICZENIE, PUNKTY_ZL, CENA) "
-                       "VALUES (100 + :I, 1, 'Skladnik', 'R', 'S', 'Z', 10 + :I); I = I + 1; END END"),
+        QStringLiteral(
+            "INSERT INTO CenySprzedazy (KLUCZ, CENNIK, NAZWA, RODZAJ, ROZLICZENIE, PUNKTY_ZL, CENA) "
+            "VALUES (1, 1, 'Pakiet', 'W', 'S', 'Z', 0)"),
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 10) DO BEGIN "
+            "INSERT INTO Procedury (KLUCZ, SYMBOL, NAZWA, PUNKTY, CENA) VALUES (:I, 'P' || :I, "
+            "'Procedura', 2, 15); "
+            "INSERT INTO CenySprzedazy (KLUCZ, CENNIK, NAZWA, RODZAJ, ROZLICZENIE, PUNKTY_ZL, CENA) "
+            "VALUES (100 + :I, 1, 'Skladnik', 'R', 'S', 'Z', 10 + :I); I = I + 1; END END"),
         QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE J INTEGER; BEGIN WHILE (I <= %1) DO BEGIN "
             "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL) VALUES (10000 + :I, 'N' || :I, 'Jan', "
@@ -40,9 +42,11 @@ void Seed(FbConnection& c) {
             "INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, POBYT, DATA, ETAP, CENASPRZEDAZY) VALUES "
             "(20000 + :I, 10000 + :I, 1, DATEADD(MOD(:I, 28) DAY TO TIMESTAMP '2025-03-01'), 'Z', 1); "
             "J = 1; WHILE (J <= %2) DO BEGIN "
-            "INSERT INTO Historia (KLUCZ, PACJENT, PROCEDURA, ILOSC, DATA) VALUES (:I * 100 + :J, 10000 + :I, :J, "
+            "INSERT INTO Historia (KLUCZ, PACJENT, PROCEDURA, ILOSC, DATA) VALUES (:I * 100 + :J, 10000 + "
+            ":I, :J, "
             "1, TIMESTAMP '2025-03-01'); "
-            "INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, TYP, SKLADNIK, POBYT, WIZYTA, ZAKLAD, CENASPRZEDAZY) "
+            "INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, TYP, SKLADNIK, POBYT, WIZYTA, ZAKLAD, "
+            "CENASPRZEDAZY) "
             "VALUES (20000 + :I, 'R', :I * 100 + :J, 1, 1, 1, 100 + :J); J = J + 1; END "
             "I = I + 1; END END")
             .arg(kProdukty)
@@ -59,18 +63,21 @@ int Bare(bench::BareAttachment& c) {
     Firebird::ITransaction* t = c.Start();
     int n = 0;
     {
-        bench::BareStatement produkty(c.Handle(), t,
-                                      "SELECT WP.* FROM Wykonania_prod_med WP WHERE WP.Data >= ? AND WP.Data < ? "
-                                      "ORDER BY WP.Data");
-        bench::BareStatement pozycja(c.Handle(), t,
-                                     "SELECT C.Nazwa, C.Rodzaj, C.Rozliczenie, C.Punkty_zl, C.Min_dni, C.Max_dni, "
-                                     "C.Cennik, L.TypCeny FROM CenySprzedazy C LEFT JOIN CennikiSprzedazy L ON "
-                                     "L.Klucz = C.Cennik WHERE C.Klucz = ?");
-        bench::BareStatement pacjent(c.Handle(), t,
-                                     "SELECT Nazwisko, Imie, DrugieImie, Pesel FROM Pacjenci WHERE Klucz = ?");
-        bench::BareStatement korekta(c.Handle(), t,
-                                     "SELECT FIRST 1 Klucz FROM Wykonania_prod_med WHERE Oryginal = ? ORDER BY "
-                                     "Klucz");
+        bench::BareStatement produkty(
+            c.Handle(), t,
+            "SELECT WP.* FROM Wykonania_prod_med WP WHERE WP.Data >= ? AND WP.Data < ? "
+            "ORDER BY WP.Data");
+        bench::BareStatement pozycja(
+            c.Handle(), t,
+            "SELECT C.Nazwa, C.Rodzaj, C.Rozliczenie, C.Punkty_zl, C.Min_dni, C.Max_dni, "
+            "C.Cennik, L.TypCeny FROM CenySprzedazy C LEFT JOIN CennikiSprzedazy L ON "
+            "L.Klucz = C.Cennik WHERE C.Klucz = ?");
+        bench::BareStatement pacjent(
+            c.Handle(), t, "SELECT Nazwisko, Imie, DrugieImie, Pesel FROM Pacjenci WHERE Klucz = ?");
+        bench::BareStatement korekta(
+            c.Handle(), t,
+            "SELECT FIRST 1 Klucz FROM Wykonania_prod_med WHERE Oryginal = ? ORDER BY "
+            "Klucz");
         bench::BareStatement skladniki(c.Handle(), t,
                                        "SELECT S.Typ, S.CenaSprzedazy, P.Punkty, P.Cena, H.Ilosc FROM "
                                        "Skl_wyk_prod_med S LEFT JOIN Historia H ON S.Typ = 'R' AND H.Klucz = "
@@ -143,9 +150,10 @@ int main(int argc, char** argv) {
                 }
             };
             int wiersze = 0;
-            std::printf("ProductsPricingBench: %d produktów po %d składników; mediana z kilku par\n", kProdukty,
-                        kSkladniki);
-            const bench::Alternated figura = bench::Alternate(3, [&] { wiersze = Bare(bare); }, nasze);
+            std::printf("ProductsPricingBench: %d produktów po %d składników; mediana z kilku par\n",
+                        kProdukty, kSkladniki);
+            const bench::Alternated figura = bench::Alternate(
+                3, [&] { wiersze = Bare(bare); }, nasze);
             std::printf("  %d produktów (nasze %d), wartość %.2f\n", wiersze, ours, suma);
             bench::PrintCounts("  one more run through our layer", nasze);
             bench::PrintRatio("priced products / bare products with per-row reads", figura, 3);
