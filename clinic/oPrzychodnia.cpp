@@ -1,5 +1,6 @@
 #include "clinic/oPrzychodnia.h"
 
+#include "clinic/dDeklaracjeNFZ.h"
 #include "clinic/dRuchPrzychodniUnit.h"
 #include "clinic/dmRuchPrzychodni.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
@@ -81,6 +82,9 @@ TobjPrzychodni::TobjPrzychodni() {
     FdmSwiadczeniaPacjenta->Pacjenci = pacjenci;
     SetKvnObject(QStringLiteral("dmRuchPrzychodni"), FdmRuchPrzychodni.get());
     SetKvnObject(QStringLiteral("dmSwiadczeniaPacjenta"), FdmSwiadczeniaPacjenta.get());
+    FdmDeklaracjeNFZ = std::make_unique<TdmDeklaracjeNFZ>();
+    FdmDeklaracjeNFZ->SetPacjenci(pacjenci);
+    SetKvnObject(QStringLiteral("dmDeklaracjeNFZ"), FdmDeklaracjeNFZ.get());
     SetKvnObject(QStringLiteral("DaneUbezpieczenia"), FdmRuchPrzychodni->RuchPrzychodni());
     const std::pair<const char*, QObject*> dokumenty[] = {
         {"PlikDoWorda_P", pacjenci},
@@ -102,6 +106,7 @@ TobjPrzychodni::TobjPrzychodni() {
 
 TobjPrzychodni::~TobjPrzychodni() {
     // The modules' datasets refer to this object: they go first.
+    FdmDeklaracjeNFZ.reset();
     FdmSwiadczeniaPacjenta.reset();
     FdmRuchPrzychodni.reset();
 }

@@ -13,6 +13,7 @@ class KvnDataSet;
 class XmlDocument;
 class TdmRuchPrzychodni;
 class TdmSwiadczeniaPacjenta;
+class TdmDeklaracjeNFZ;
 
 // The clinic object: the context of a registration desk, a doctor's office or a treatment room
 // (kind 'P'). It owns the clinic visits and the services of the patient and hands the modules to
@@ -28,6 +29,8 @@ public:
 
     TdmRuchPrzychodni* dmRuchPrzychodni() const { return FdmRuchPrzychodni.get(); }
     TdmSwiadczeniaPacjenta* dmSwiadczeniaPacjenta() const { return FdmSwiadczeniaPacjenta.get(); }
+    // The patient's primary-care declarations, tested against this object's patient.
+    TdmDeklaracjeNFZ* dmDeklaracjeNFZ() const { return FdmDeklaracjeNFZ.get(); }
 
     // "Firma"."POZ" of the system variables, read once.
     bool POZ() const { return FPOZ; }
@@ -160,6 +163,7 @@ private:
 
     std::unique_ptr<TdmRuchPrzychodni> FdmRuchPrzychodni;
     std::unique_ptr<TdmSwiadczeniaPacjenta> FdmSwiadczeniaPacjenta;
+    std::unique_ptr<TdmDeklaracjeNFZ> FdmDeklaracjeNFZ;
     bool FPOZ = false;
     bool FSaGrafiki = false;
     QDateTime FDataPobytu;

@@ -1,3 +1,4 @@
+#include "clinic/dDeklaracjeNFZ.h"
 #include "clinic/dmRuchPrzychodni.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "clinic/oPrzychodnia.h"
@@ -68,6 +69,9 @@ TEST_F(PrzychodniaTest, TheClinicObjectHandsOutItsModulesAndValues) {
     EXPECT_EQ(obj->GetKvnObject(QStringLiteral("DaneUbezpieczenia")), ruch->RuchPrzychodni());
     EXPECT_EQ(obj->GetKvnObject(QStringLiteral("dmPacjenci")), obj->dmPacjenci());
     EXPECT_EQ(obj->GetKvnObject(QStringLiteral("dmZaklady")), obj->dmZaklady());
+    ASSERT_NE(obj->dmDeklaracjeNFZ(), nullptr);
+    EXPECT_EQ(obj->GetKvnObject<TdmDeklaracjeNFZ>(QStringLiteral("dmDeklaracjeNFZ")), obj->dmDeklaracjeNFZ());
+    EXPECT_EQ(obj->dmDeklaracjeNFZ()->Pacjenci(), obj->dmPacjenci()->Pacjenci());
     const std::pair<const char*, QObject*> dokumenty[] = {
         {"PlikDoWorda_P", obj->dmPacjenci()->Pacjenci()},
         {"PlikDoWorda_X", obj->dmPacjenci()->PacjenciMemo()},

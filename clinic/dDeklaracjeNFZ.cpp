@@ -1,0 +1,352 @@
+#include "clinic/dDeklaracjeNFZ.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "helpers/finfunc/FinFuncFields.h"
+#include "helpers/nfztests/TestyNFZ.h"
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+
+namespace {
+
+const QString kTabela = QStringLiteral("DEKLARACJENFZ");
+
+// The date that stands for "none" in stored end dates.
+const QDateTime kZero(QDate(1899, 12, 30), QTime());
+
+QDate Dzis() {
+    return KvnClock::Instance().Now().date();
+}
+
+QDateTime Dzien(const QDate& d) {
+    return QDateTime(d, QTime());
+}
+
+const char* const kListy[] = {"L", "P", "O", "S", "C", "H"};
+const char* const kFlagi[] = {"Lekarze", "Pielegniarki", "Polozne", "MedycynaSzkolna", "Cukrzyca", "HIV"};
+
+void Ustaw(TKvnClientDataSet& d, const char* name, const QVariant& value) {
+    UstawLubWyczysc(d, name, value);
+}
+
+bool Stan(TKvnClientDataSet& d, const char* key) {
+    return d.KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("STAN"), QString::fromLatin1(key), false);
+}
+
+bool Otwarta(const QDateTime& koniec) {
+    return !koniec.isValid() || koniec.date() <= kZero.date();
+}
+
+} // namespace
+
+QString DeklaracjaTestDanych(TKvnClientDataSet& d) {
+    if (Liczba(d, "OPIEKUN") == 0)
+        return QStringLiteral("Brak opiekuna w deklaracji");
+    if (Liczba(d, "PLACOWKA") == 0)
+        return QStringLiteral("Brak placówki");
+    const QString lista = Tekst(d, "LISTA");
+    if (lista.isEmpty())
+        return QStringLiteral("Brak typu deklaracji");
+    const QDateTime poczatek = Data(d, "POCZATEK");
+    if (!poczatek.isValid())
+        return QStringLiteral("Brak daty początku obowiązywania deklaracji");
+    if (lista == u"S" &&
+        (Tekst(d, "SZKOLA_REGON").isEmpty() || Tekst(d, "SZKOLA_TYP").isEmpty() ||
+         Tekst(d, "SZKOLA_TYP_PLAT").isEmpty() || d.FieldByName(QStringLiteral("SZKOLA_KLASA")).IsNull()))
+        return QStringLiteral("Brak pełnych danych do deklaracji dla medycyny szkolnej");
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    q->SQL = {
+        QStringLiteral("SELECT FIRST 1 numer, wersja FROM DeklaracjeNFZ WHERE pacjent = :pacjent AND "
+                       "lista = :lista AND numer <> :numer AND (poczatek >= :poczatek1 OR koniec IS NULL OR "
+                       "koniec >= :poczatek2 OR koniec = :zero)")};
+    q->Params = {Liczba(d, "PACJENT"), lista, Tekst(d, "NUMER"), poczatek, poczatek, kZero};
+    q->Open();
+    if (!q->IsEmpty())
+        return QStringLiteral("Nałożenie okresu ważności z inną deklaracją");
+    return {};
+}
+
+TdmDeklaracjeNFZ::TdmDeklaracjeNFZ(QObject* owner) : QObject(owner) {
+    setObjectName(QStringLiteral("dmDeklaracjeNFZ"));
+    TKvnDataSetProvider* provider = nullptr;
+    m_deklaracje = NowyZbiorRejestru(this, QStringLiteral("DeklaracjeNFZ"), provider);
+    m_deklaracje->AfterOpen = [this](KvnDataSet& d) {
+        UstawFormatDaty(d);
+        if (KvnField* lista = d.FindField(QStringLiteral("LISTA")))
+            lista->OnChange = [this](KvnField&) {
+                // Another list has other carers and facilities.
+                if (!Edytowany(*m_deklaracje))
+                    return;
+                m_deklaracje->FieldByName(QStringLiteral("OPIEKUN")).SetAsInteger(0);
+                m_deklaracje->FieldByName(QStringLiteral("PLACOWKA")).SetAsInteger(0);
+            };
+    };
+    m_deklaracje->BeforePost = [this](KvnDataSet&) {
+        TKvnClientDataSet& d = *m_deklaracje;
+        const QDateTime koniec = Data(d, "KONIEC");
+        if (!Stan(d, "BLEDYDEKLARACJI") && m_pacjenci && MaWiersz(*m_pacjenci)) {
+            const QDate wgDnia = !Otwarta(koniec) && koniec.date() < Dzis() ? koniec.date() : Dzis();
+            QString bledy;
+            TestyNFZDeklaracji(*m_pacjenci, d, false, bledy, wgDnia);
+            Ustaw(d, "BLEDY_NFZ", bledy);
+            d.FieldByName(QStringLiteral("SPRAWDZONO_NFZ"))
+                .SetAsDateTime(KvnClock::Instance().Now().addSecs(5));
+        }
+        if (!Stan(d, "IMPORT") && !Stan(d, "PRZETWARZANIE") && Otwarta(koniec)) {
+            if (const QString blad = DeklaracjaTestDanych(d); !blad.isEmpty())
+                throw EKvnError(blad);
+            Ustaw(d, "SAUWAGI",
+                  Tekst(d, "UWAGI").split(u'\n').join(u' ').trimmed().isEmpty() ? QVariant()
+                                                                                : QStringLiteral("T"));
+        }
+    };
+    m_deklaracje->AfterPost = [this](KvnDataSet&) {
+        TKvnClientDataSet& d = *m_deklaracje;
+        const int wersja = Liczba(d, "WERSJA");
+        if (wersja <= 1)
+            return;
+        TdmDataBase& db = TdmDataBase::GlobalRequired();
+        auto q = db.NewQuery();
+        db.QuickExecSQL(*q,
+                        {QStringLiteral("UPDATE DeklaracjeNFZ SET koniec = :koniec WHERE numer = :numer AND "
+                                        "wersja = :wersja")},
+                        {Dzien(Data(d, "POCZATEK").date().addDays(-1)), Tekst(d, "NUMER"), wersja - 1});
+    };
+}
+
+TdmDeklaracjeNFZ::~TdmDeklaracjeNFZ() = default;
+
+void TdmDeklaracjeNFZ::DeklaracjeNFZOtworz(TKvnOpenDataObject& o, const QString& kolejnosc) {
+    QStringList w;
+    QVariantList p;
+    for (const char* pole : {"Pacjent", "Opiekun", "Placowka"})
+        if (const int klucz = Liczba(o, pole); klucz > 0) {
+            w << QStringLiteral("DK.%1 = :%1").arg(QString::fromLatin1(pole));
+            p << klucz;
+        }
+    if (const int typ = Liczba(o, "TypListyDeklaracji"); typ >= 1 && typ <= 6) {
+        w << QStringLiteral("DK.lista = :lista");
+        p << QString::fromLatin1(kListy[typ - 1]);
+    }
+    QStringList flagi;
+    for (int i = 0; i < 6; ++i)
+        if (Logiczne(o, kFlagi[i])) {
+            flagi << QStringLiteral(":l%1").arg(i);
+            p << QString::fromLatin1(kListy[i]);
+        }
+    if (!flagi.isEmpty())
+        w << QStringLiteral("DK.lista IN (") + flagi.join(QStringLiteral(", ")) + u')';
+    const int aktualnosc = Liczba(o, "AktualnoscDeklaracji");
+    if (aktualnosc == 1) {
+        const QDateTime naDzien = Data(o, "StanNaDeklaracji");
+        const QDateTime dzien = Dzien(naDzien.isValid() ? naDzien.date() : Dzis());
+        w << QStringLiteral(
+            "(DK.poczatek <= :d1 AND (DK.koniec IS NULL OR DK.koniec = :zero OR DK.koniec >= :d2))");
+        p << dzien << kZero << dzien;
+    } else if (aktualnosc == 2) {
+        w << QStringLiteral("(DK.koniec = :zero OR DK.koniec IS NULL)");
+        p << kZero;
+    } else if (Logiczne(o, "OstatnieWersje")) {
+        w << QStringLiteral(
+            "DK.wersja = (SELECT MAX(X.wersja) FROM DeklaracjeNFZ X WHERE X.numer = DK.numer)");
+    }
+    m_pacjentDeklaracji = Liczba(o, "Pacjent");
+    QStringList sql{QStringLiteral("SELECT * FROM DeklaracjeNFZ DK")};
+    if (!w.isEmpty())
+        sql << QStringLiteral("WHERE ") + w.join(QStringLiteral(" AND "));
+    // The order is the caller's code, never a user's text.
+    if (!kolejnosc.trimmed().isEmpty())
+        sql << QStringLiteral("ORDER BY ") + kolejnosc;
+    m_deklaracje->Close();
+    m_deklaracje->QuickExecSQL(sql, p);
+}
+
+void TdmDeklaracjeNFZ::DeklaracjeNFZOtworz(int ANumer) {
+    m_deklaracje->Close();
+    m_deklaracje->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM DeklaracjeNFZ DK WHERE numer = :nr ORDER BY wersja")},
+        {QString::number(ANumer)});
+    m_pacjentDeklaracji = Liczba(*m_deklaracje, "PACJENT");
+}
+
+void TdmDeklaracjeNFZ::DeklaracjeNFZOtworz(int APacjent, const QString& ALista, const QDate& AData) {
+    m_deklaracje->Close();
+    m_deklaracje->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM DeklaracjeNFZ DK WHERE pacjent = :pacjent AND Lista = :Lista AND "
+                        "poczatek <= :pocz AND (koniec IS NULL OR koniec >= :kon) ORDER BY wersja")},
+        {APacjent, ALista, Dzien(AData), Dzien(AData)});
+    m_pacjentDeklaracji = Liczba(*m_deklaracje, "PACJENT");
+}
+
+namespace {
+
+struct Adres {
+    QString teryt, kod, miejscowosc, ulica, dom, lokal;
+};
+
+Adres AdresPacjenta(TKvnClientDataSet& p, bool zKrajem) {
+    const bool zamieszkania = (!Tekst(p, "MSZMIEJSCOWOSC").isEmpty() && !Tekst(p, "MSZDOM").isEmpty()) ||
+                              (zKrajem && !TekstJesliJest(p, QStringLiteral("ADRPANSTWO")).isEmpty());
+    const char* const adr[] = {"ADRKODTERYT", "ADRKODPOCZTOWY", "ADRMIEJSCOWOSC",
+                               "ADRULICA",    "ADRDOM",         "ADRLOKAL"};
+    const char* const msz[] = {"MSZKODTERYT", "MSZKODPOCZTOWY", "MSZMIEJSCOWOSC",
+                               "MSZULICA",    "MSZDOM",         "MSZLOKAL"};
+    const char* const* z = zamieszkania ? msz : adr;
+    auto t = [&](int i) { return TekstJesliJest(p, QString::fromLatin1(z[i])); };
+    return {t(0), t(1), t(2), t(3), t(4), t(5)};
+}
+
+} // namespace
+
+bool TdmDeklaracjeNFZ::ZmianyAdresyDoDeklaracji(TKvnClientDataSet& APacjenci) const {
+    const Adres a = AdresPacjenta(APacjenci, false);
+    const QString wartosci[] = {a.teryt, a.kod, a.miejscowosc, a.ulica, a.dom, a.lokal};
+    const char* const kolumny[] = {"ADRKODTERYT", "ADRKODPOCZTOWY", "ADRMIEJSCOWOSC",
+                                   "ADRULICA",    "ADRDOM",         "ADRLOKAL"};
+    for (int i = 0; i < 6; ++i)
+        if (Tekst(*m_deklaracje, kolumny[i]) != wartosci[i])
+            return true;
+    return false;
+}
+
+void TdmDeklaracjeNFZ::AdresyDoDeklaracji(TKvnClientDataSet& APacjenci) {
+    const Adres a = AdresPacjenta(APacjenci, true);
+    TKvnClientDataSet& d = *m_deklaracje;
+    Ustaw(d, "ADRKODTERYT", a.teryt);
+    Ustaw(d, "ADRKODPOCZTOWY", a.kod);
+    Ustaw(d, "ADRMIEJSCOWOSC", a.miejscowosc);
+    Ustaw(d, "ADRULICA", a.ulica);
+    Ustaw(d, "ADRDOM", a.dom);
+    Ustaw(d, "ADRLOKAL", a.lokal);
+}
+
+void TdmDeklaracjeNFZ::PacjenciDoDeklaracji(TKvnClientDataSet& p) {
+    TKvnClientDataSet& d = *m_deklaracje;
+    for (const char* c : {"NAZWISKO", "IMIE", "DRUGIEIMIE"})
+        Ustaw(d, c, Tekst(p, c));
+    const QString pesel = Tekst(p, "PESEL");
+    Ustaw(d, "PESEL", pesel.isEmpty() ? QStringLiteral("00000000000") : pesel);
+    const QString plec = Tekst(p, "PLEC");
+    Ustaw(d, "PLEC", plec.isEmpty() ? QStringLiteral("N") : plec);
+    const QDateTime urodzenie = Data(p, "DATAURODZENIA");
+    Ustaw(d, "DATAURODZENIA", urodzenie.isValid() ? QVariant(urodzenie) : QVariant());
+    AdresyDoDeklaracji(p);
+    Ustaw(d, "UPRAWNIENIE_PO", TekstJesliJest(p, QStringLiteral("UPRAWNIENIE_PO")));
+    Ustaw(d, "DPSLUBDOMDZIECKA", TekstJesliJest(p, QStringLiteral("DPSLUBDOMDZIECKA")));
+    const int zglaszajacy = LiczbaJesliJest(p, QStringLiteral("ZGLASZAJACY"));
+    Ustaw(d, "ZGLASZAJACY", zglaszajacy > 0 ? QVariant(zglaszajacy) : QVariant());
+}
+
+void TdmDeklaracjeNFZ::DeklaracjeNFZNowa(TKvnClientDataSet& APacjenci, int ATypListy) {
+    TKvnClientDataSet& d = *m_deklaracje;
+    if (!d.Active())
+        DeklaracjeNFZOtworz(0);
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    d.Append();
+    const QString lista = ATypListy == 0                     ? QStringLiteral("L")
+                          : ATypListy >= 1 && ATypListy <= 4 ? QString::fromLatin1(kListy[ATypListy - 1])
+                                                             : QString();
+    d.FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(db.FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")));
+    d.FieldByName(QStringLiteral("PACJENT")).SetAsInteger(Liczba(APacjenci, "KLUCZ"));
+    Ustaw(d, "LISTA", lista);
+    d.FieldByName(QStringLiteral("NUMER"))
+        .SetAsString(QString::number(db.FetchKey(QStringLiteral("DAJ_DEKLARACJENFZ"))));
+    d.FieldByName(QStringLiteral("WERSJA")).SetAsInteger(1);
+    d.FieldByName(QStringLiteral("POCZATEK")).SetAsDateTime(Dzien(Dzis()));
+    d.FieldByName(QStringLiteral("PRODUKT")).SetAsInteger(0);
+    d.FieldByName(QStringLiteral("PODTYP"))
+        .SetAsString(lista == u"S" ? QStringLiteral("U") : QStringLiteral("N"));
+    PacjenciDoDeklaracji(APacjenci);
+    if (lista == u"O" || lista == u"S") {
+        Ustaw(d, "UPRAWNIENIE_PO", QVariant());
+        Ustaw(d, "DPSLUBDOMDZIECKA", QVariant());
+        Ustaw(d, "ZGLASZAJACY", QVariant());
+    }
+    d.FieldByName(QStringLiteral("OPIEKUN")).SetAsInteger(0);
+}
+
+void TdmDeklaracjeNFZ::DeklaracjeNFZWersjaPlus(TKvnClientDataSet& APacjenci) {
+    TKvnClientDataSet& d = *m_deklaracje;
+    if (!MaWiersz(d))
+        return;
+    const QString numer = Tekst(d, "NUMER");
+    const int wersja = Liczba(d, "WERSJA");
+    DoEdycji(d);
+    d.FieldByName(QStringLiteral("KONIEC")).SetAsDateTime(Dzien(Dzis().addDays(-1)));
+    DeklaracjeNFZZapisz();
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    q->SQL = {QStringLiteral("SELECT * FROM DeklaracjeNFZ WHERE numer = :numer AND wersja = :wersja")};
+    q->Params = {numer, wersja};
+    q->Open();
+    d.Append();
+    for (int i = 0; i < q->FieldCount(); ++i)
+        if (KvnField* f = d.FindField(q->FieldName(i)); f && f->FieldKind() == KvnFieldKind::Data)
+            f->SetAsVariant(q->FieldData(i));
+    d.FieldByName(QStringLiteral("KLUCZ")).SetAsInteger(db.FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")));
+    d.FieldByName(QStringLiteral("WERSJA")).SetAsInteger(wersja + 1);
+    d.FieldByName(QStringLiteral("POCZATEK")).SetAsDateTime(Dzien(Dzis()));
+    d.FieldByName(QStringLiteral("KONIEC")).Clear();
+    PacjenciDoDeklaracji(APacjenci);
+    DeklaracjeNFZZapisz();
+}
+
+void TdmDeklaracjeNFZ::DeklaracjeNFZZapisz() {
+    TKvnClientDataSet& d = *m_deklaracje;
+    if (!Edytowany(d))
+        return;
+    const QString lista = Tekst(d, "LISTA");
+    if (lista == u"O" || lista == u"S") {
+        Ustaw(d, "UPRAWNIENIE_PO", QVariant());
+        Ustaw(d, "DPSLUBDOMDZIECKA", QVariant());
+    }
+    KvnRegisterDataSet(this, d, kTabela).Save();
+}
+
+void TdmDeklaracjeNFZ::DeklaracjeNFZAnuluj() {
+    KvnRegisterDataSet(this, *m_deklaracje, kTabela).Cancel();
+}
+
+void TdmDeklaracjeNFZ::DeklaracjeNFZUsun() {
+    TKvnClientDataSet& d = *m_deklaracje;
+    if (!MaWiersz(d))
+        return;
+    const QString numer = Tekst(d, "NUMER");
+    const int wersja = Liczba(d, "WERSJA");
+    try {
+        WTransakcji(this, [&] {
+            TdmDataBase& db = TdmDataBase::GlobalRequired();
+            auto q = db.NewQuery();
+            d.Delete();
+            if (d.ApplyUpdates(0) > 0)
+                throw EKvnError(QStringLiteral("Nie można usunąć deklaracji"));
+            // Only the newest version hands the open end back to the one before it.
+            const auto nowsza = db.QuickExecSQL(
+                *q,
+                {QStringLiteral(
+                    "SELECT COUNT(*) FROM DeklaracjeNFZ WHERE numer = :numer AND wersja > :wersja")},
+                {numer, wersja}, QStringLiteral("COUNT"));
+            if (wersja > 1 && (!nowsza || nowsza->AsInteger() == 0))
+                db.QuickExecSQL(
+                    *q,
+                    {QStringLiteral("UPDATE DeklaracjeNFZ SET koniec = NULL WHERE numer = :numer AND "
+                                    "wersja = :wersja")},
+                    {numer, wersja - 1});
+        });
+    } catch (...) {
+        d.CancelUpdates();
+        throw;
+    }
+}
+
+void TdmDeklaracjeNFZ::DeklaracjeNFZWyczysc() {
+    m_deklaracje->Close();
+    m_pacjentDeklaracji = 0;
+}
