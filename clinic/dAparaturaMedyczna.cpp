@@ -51,6 +51,8 @@ void AparaturaMedycznaOblicz(TKvnFields& f) {
 TdmAparaturaMedyczna::TdmAparaturaMedyczna(QObject* owner) : QObject(owner) {
     TKvnDataSetProvider* provider = nullptr;
     m_aparatura = NowyZbiorRejestru(this, QStringLiteral("AparaturaMedyczna"), provider);
+    // The descriptions are worked out on the record's mirror, which the standard mode never fills.
+    m_aparatura->KvnCalcMode = kvncmOnDataSet;
     m_aparatura->AddField(QStringLiteral("OpisOsoby"), KvnFieldType::String, 60, KvnFieldKind::Calculated);
     m_aparatura->AddField(QStringLiteral("OpisProcedury"), KvnFieldType::String, 150,
                           KvnFieldKind::Calculated);

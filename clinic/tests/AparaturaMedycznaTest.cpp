@@ -108,6 +108,18 @@ TEST_F(AparaturaMedycznaTest, RegisterFilterAndReservations) {
     dm.RezerwacjeAparaturyOtworz(0, 0, kZlecenie);
     EXPECT_EQ(dm.RezerwacjeAparatury()->FieldByName(QStringLiteral("PC_NAZWISKOIMIE")).AsString(),
               "Nowak Anna");
+    // The register describes a device's person and procedure.
+    Db().Exec(
+        QStringLiteral("UPDATE OR INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (9871, 'Lis', 'Jan') "
+                       "MATCHING (KLUCZ)"));
+    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (9872, "
+                             "'Usg jamy brzusznej', '88.76', 'USG1') MATCHING (KLUCZ)"));
+    Db().Exec(QStringLiteral("UPDATE Aparatura_medyczna SET OSOBA = 9871, PROCEDURA = 9872 WHERE KLUCZ = ?"),
+              {kWolny});
+    dm.AparaturaOtworz(kWolny);
+    EXPECT_EQ(dm.AparaturaMedyczna()->FieldByName(QStringLiteral("OpisOsoby")).AsString(), "Lis Jan");
+    EXPECT_EQ(dm.AparaturaMedyczna()->FieldByName(QStringLiteral("OpisProcedury")).AsString(),
+              "88.76 Usg jamy brzusznej");
     EXPECT_EQ(dm.RezerwacjeAparatury()->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(),
               "Aparat B");
 }
