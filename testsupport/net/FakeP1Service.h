@@ -56,6 +56,10 @@ public:
     };
 
     FakeP1Service();
+    // The server is stopped first: a request still being answered reads the members.
+    ~FakeP1Service() { m_bed.Server().Stop(); }
+    FakeP1Service(const FakeP1Service&) = delete;
+    FakeP1Service& operator=(const FakeP1Service&) = delete;
 
     HttpsTestBed& Bed() { return m_bed; }
     void Start() { m_bed.Start(); }

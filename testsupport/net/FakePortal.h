@@ -21,6 +21,10 @@ public:
     using Metoda = std::function<QJsonObject(const QJsonObject& zadanie)>;
 
     FakePortal();
+    // The server is stopped first: a request still being answered (a stall) reads the members.
+    ~FakePortal() { m_bed.Server().Stop(); }
+    FakePortal(const FakePortal&) = delete;
+    FakePortal& operator=(const FakePortal&) = delete;
 
     HttpsTestBed& Bed() { return m_bed; }
     void Start() { m_bed.Start(); }

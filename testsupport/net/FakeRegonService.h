@@ -25,6 +25,10 @@ public:
     static const QString Session;
 
     FakeRegonService();
+    // The server is stopped first: a request still being answered reads the members.
+    ~FakeRegonService() { m_bed.Server().Stop(); }
+    FakeRegonService(const FakeRegonService&) = delete;
+    FakeRegonService& operator=(const FakeRegonService&) = delete;
 
     HttpsTestBed& Bed() { return m_bed; }
     void Start() { m_bed.Start(); }

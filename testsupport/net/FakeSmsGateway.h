@@ -19,6 +19,10 @@
 class FakeSmsGateway {
 public:
     explicit FakeSmsGateway(bool requireClientCertificate);
+    // The server is stopped first: a request still being answered reads the members.
+    ~FakeSmsGateway() { m_bed.Server().Stop(); }
+    FakeSmsGateway(const FakeSmsGateway&) = delete;
+    FakeSmsGateway& operator=(const FakeSmsGateway&) = delete;
 
     HttpsTestBed& Bed() { return m_bed; }
     void Start() { m_bed.Start(); }

@@ -35,6 +35,10 @@ public:
 
     // signersCa: the PEM file of the authority of the declaration's signers.
     explicit FakeZusService(const QString& signersCa);
+    // The server is stopped first: a request still being answered reads the members.
+    ~FakeZusService() { m_bed.Server().Stop(); }
+    FakeZusService(const FakeZusService&) = delete;
+    FakeZusService& operator=(const FakeZusService&) = delete;
 
     HttpsTestBed& Bed() { return m_bed; }
     void Start() { m_bed.Start(); }
