@@ -709,29 +709,50 @@ void TDlgPobranieSkierowaniaZP1::SzukajOpiekunaWRejestrze() {
     SzukajWRejestrze(true);
 }
 
+namespace {
+
+using WpisRejestru = std::function<void(const char* pole, const QVariant& wartosc)>;
+
+// Who a new register row is: the names and the identifier (a PESEL, or a passport of its country).
+struct OsobaZeSkierowania {
+    QString nazwisko, imie, drugieImie, typIdent, ident, panstwo;
+};
+
+// A new row of the patients' register, the person given and what the caller adds; its key.
+int NowyWRejestrze(const OsobaZeSkierowania& o, const std::function<void(const WpisRejestru&)>& dalej) {
+    TdmPacjenci pacjenci;
+    pacjenci.SetKluczPacjenta(0);
+    KvnDataSet& d = *pacjenci.Pacjenci();
+    const int klucz = d.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    const WpisRejestru ustaw = [&d](const char* pole, const QVariant& v) { UstawLubWyczysc(d, pole, v); };
+    ustaw("NAZWISKO", o.nazwisko);
+    ustaw("IMIE", o.imie);
+    ustaw("DRUGIEIMIE", o.drugieImie);
+    if (o.typIdent == u"P") {
+        ustaw("PESEL", o.ident);
+    } else if (o.typIdent == u"2") {
+        ustaw("TYPDOWODU", QStringLiteral("2"));
+        ustaw("DOWOD", o.ident);
+        ustaw("ADRPANSTWO", o.panstwo);
+    }
+    dalej(ustaw);
+    pacjenci.PacjenciZapisz();
+    return klucz;
+}
+
+} // namespace
+
 void TDlgPobranieSkierowaniaZP1::UtworzOpiekuna() {
     if (!FP1_Pacjent || !Question(QStringLiteral("Czy utworzyć dane opiekuna w systemie ?")))
         return;
     const TP1_Pacjent& p = *FP1_Pacjent;
-    TdmPacjenci opiekun;
     int klucz = 0;
     WTransakcji(this, [&] {
-        opiekun.SetKluczPacjenta(0);
-        KvnDataSet& d = *opiekun.Pacjenci();
-        klucz = d.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-        const auto ustaw = [&d](const char* pole, const QVariant& v) { UstawLubWyczysc(d, pole, v); };
-        ustaw("NAZWISKO", p.OpNazwisko);
-        ustaw("IMIE", p.OpImie1);
-        ustaw("DRUGIEIMIE", p.OpImie2);
-        if (p.OpTypIdent == u"P") {
-            ustaw("PESEL", p.OpIdent);
-            ustaw("PLEC", PlecZPesel(p.OpIdent));
-        } else if (p.OpTypIdent == u"2") {
-            ustaw("TYPDOWODU", QStringLiteral("2"));
-            ustaw("DOWOD", p.OpIdent);
-            ustaw("ADRPANSTWO", p.OpPanstwoKod);
-        }
-        opiekun.PacjenciZapisz();
+        klucz = NowyWRejestrze({p.OpNazwisko, p.OpImie1, p.OpImie2, p.OpTypIdent, p.OpIdent, p.OpPanstwoKod},
+                               [&p](const WpisRejestru& ustaw) {
+                                   if (p.OpTypIdent == u"P")
+                                       ustaw("PLEC", PlecZPesel(p.OpIdent));
+                               });
         Przypisz(klucz);
     });
     FOpiekun = klucz;
@@ -846,34 +867,21 @@ void TDlgPobranieSkierowaniaZP1::UtworzPacjenta() {
     if (!FP1_Pacjent || !Question(QStringLiteral("Czy utworzyć dane pacjenta w systemie ?")))
         return;
     const TP1_Pacjent& p = *FP1_Pacjent;
-    TdmPacjenci pacjenci;
     int klucz = 0;
     WTransakcji(this, [&] {
-        pacjenci.SetKluczPacjenta(0);
-        KvnDataSet& d = *pacjenci.Pacjenci();
-        klucz = d.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-        const auto ustaw = [&d](const char* pole, const QVariant& v) { UstawLubWyczysc(d, pole, v); };
-        ustaw("NAZWISKO", p.Nazwisko);
-        ustaw("IMIE", p.Imie1);
-        ustaw("DRUGIEIMIE", p.Imie2);
-        if (p.TypIdent == u"P") {
-            ustaw("PESEL", p.Ident);
-        } else if (p.TypIdent == u"2") {
-            ustaw("TYPDOWODU", QStringLiteral("2"));
-            ustaw("DOWOD", p.Ident);
-            ustaw("ADRPANSTWO", p.PanstwoKod);
-        }
-        if (p.TypIdent != u"P" && p.DataUr.isValid())
-            ustaw("DATAURODZENIA", p.DataUr);
-        ustaw("ADRKODPOCZTOWY", p.KodPoczt);
-        ustaw("ADRKODTERYT", p.Teryt);
-        ustaw("ADRMIEJSCOWOSC", p.Miejscowosc);
-        ustaw("ADRULICA", p.Ulica);
-        ustaw("ADRDOM", p.Dom);
-        ustaw("ADRLOKAL", p.Lokal);
-        if (!FP1_Zlecenie->Ubezp.isEmpty())
-            ustaw("KASACHORYCH", FP1_Zlecenie->Ubezp);
-        pacjenci.PacjenciZapisz();
+        klucz = NowyWRejestrze({p.Nazwisko, p.Imie1, p.Imie2, p.TypIdent, p.Ident, p.PanstwoKod},
+                               [&](const WpisRejestru& ustaw) {
+                                   if (p.TypIdent != u"P" && p.DataUr.isValid())
+                                       ustaw("DATAURODZENIA", p.DataUr);
+                                   ustaw("ADRKODPOCZTOWY", p.KodPoczt);
+                                   ustaw("ADRKODTERYT", p.Teryt);
+                                   ustaw("ADRMIEJSCOWOSC", p.Miejscowosc);
+                                   ustaw("ADRULICA", p.Ulica);
+                                   ustaw("ADRDOM", p.Dom);
+                                   ustaw("ADRLOKAL", p.Lokal);
+                                   if (!FP1_Zlecenie->Ubezp.isEmpty())
+                                       ustaw("KASACHORYCH", FP1_Zlecenie->Ubezp);
+                               });
     });
     FPacjent = klucz;
     PokazPacjenta();

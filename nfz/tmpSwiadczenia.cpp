@@ -272,7 +272,7 @@ void TfrmSwiadczeniaTemplate::BudujOkno() {
     m_opisSpecRozl = new QLabel(specjalne);
     m_opisSpecRozl->setObjectName(QStringLiteral("OpisSpecRozl"));
     uklSpecjalne->addWidget(m_opisSpecRozl, 1);
-    pola->addRow(QStringLiteral("Spec. rozliczenie"), specjalne);
+    pola->addRow(QStringLiteral("Rozliczenie specjalne"), specjalne);
     connect(m_specWybierz, &QToolButton::clicked, this,
             [this] { RunReported([this] { SpecRozliczWybierz(); }); });
     connect(m_specCzysc, &QToolButton::clicked, this,
