@@ -14,7 +14,8 @@ function(kvn_xmlbind target)
         set(source ${out_dir}/${unit}_xbind.cpp)
         add_custom_command(OUTPUT ${header} ${source}
             COMMAND kvn-xmlbind ${description} ${header} ${source} ${folder}/${unit}_xbind.h
-            DEPENDS kvn-xmlbind ${description}
+            # A unit told by its differences from another reads that one too.
+            DEPENDS kvn-xmlbind ${descriptions}
             COMMENT "Binding ${folder}/${unit}.xbind"
             VERBATIM)
         target_sources(${target} PRIVATE ${header} ${source})

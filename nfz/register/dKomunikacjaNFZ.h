@@ -2,7 +2,9 @@
 
 #include "nfz/bindings/fzx_1_06_xbind.h"
 #include "nfz/bindings/fzz_1_06_xbind.h"
+#include "nfz/bindings/swx_7_5_0_xbind.h"
 #include "nfz/bindings/swx_8_7_0_xbind.h"
+#include "nfz/bindings/swz_6_4_0_xbind.h"
 #include "nfz/bindings/swz_8_7_0_xbind.h"
 #include "platform/data/KvnDataTypes.h"
 #include "platform/xml/XmlBoundNode.h"
@@ -117,6 +119,16 @@ public:
     // NFZ's confirmation 8.7 of a services report, with both namespaces declared.
     static swz_8_7_0::IXMLKomunikatPotwSwiadcz_8_7_0 NewXMLPotwSwiad_8_7_0(XmlDocument& XMLDokument) {
         return NewMessage<swz_8_7_0::TXMLKomunikatPotwSwiadcz_8_7_0>(XMLDokument, true);
+    }
+
+    // The services report 7.5.0, with both namespaces declared.
+    static swx_7_5_0::IXMLKomunikatSwiad7 NewXMLSwiad(XmlDocument& XMLDokument) {
+        return NewMessage<swx_7_5_0::TXMLKomunikatSwiad7>(XMLDokument, true);
+    }
+
+    // NFZ's confirmation 6.4 of a services report, with both namespaces declared.
+    static swz_6_4_0::IXMLKomunikatPotwSwiadcz NewXMLPotwSwiad(XmlDocument& XMLDokument) {
+        return NewMessage<swz_6_4_0::TXMLKomunikatPotwSwiadcz>(XMLDokument, true);
     }
 
     // The common header's attributes on ANode, in their order, blanks left out; AQuery is left

@@ -335,6 +335,11 @@ TEST_F(WiazaniaNFZTest, EachConstructorBindsTheRootAndDeclaresItsNamespaces) {
         {"NewXMLPotwSwiad_8_7_0",
          [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLPotwSwiad_8_7_0(d); },
          swz_8_7_0::TXMLKomunikatPotwSwiadcz_8_7_0::Description(), true},
+        {"NewXMLSwiad", [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLSwiad(d); },
+         swx_7_5_0::TXMLKomunikatSwiad7::Description(), true},
+        {"NewXMLPotwSwiad",
+         [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLPotwSwiad(d); },
+         swz_6_4_0::TXMLKomunikatPotwSwiadcz::Description(), true},
     };
     for (const Case& c : cases) {
         XmlDocument d;
@@ -368,6 +373,10 @@ const Wiazanie kWiazania[] = {
      [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLSwiad_8_7_0(d); }},
     {"swz_8_7_0", swz_8_7_0::TXMLKomunikatPotwSwiadcz_8_7_0::Description(),
      [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLPotwSwiad_8_7_0(d); }},
+    {"swx_7_5_0", swx_7_5_0::TXMLKomunikatSwiad7::Description(),
+     [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLSwiad(d); }},
+    {"swz_6_4_0", swz_6_4_0::TXMLKomunikatPotwSwiadcz::Description(),
+     [](XmlDocument& d) -> XmlBoundNode { return TdmKomunikacjaNFZ::NewXMLPotwSwiad(d); }},
 };
 
 class ZlotyPlikTest : public WiazaniaNFZTest, public ::testing::WithParamInterface<Wiazanie> {};

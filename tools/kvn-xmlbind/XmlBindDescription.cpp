@@ -1,5 +1,8 @@
 #include "XmlBindDescription.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -191,10 +194,45 @@ QString AccessorName(const QString& nodeName) {
     return name;
 }
 
-Unit Parse(const QString& text, const QString& fileName) {
+namespace {
+
+QString DefaultInterface(const QString& className) {
+    return QStringLiteral("IXML") + className.mid(4);
+}
+
+// The description of the unit a "like" names: <name>.xbind in the folder of the one that names it.
+Unit ParseFile(const QString& path, int depth);
+
+Unit ParseUnit(const QString& text, const QString& fileName, int depth) {
     Unit unit;
-    Type* current = nullptr;
+    // A unit told by its differences: the other unit, the classes of it this one takes under a
+    // name of its own, the suffix rules of the names it takes unchanged.
+    bool like = false;
+    int likeLine = 0;
+    Unit base;
+    QMap<QString, QString> renamed;   // by the other unit's name
+    QMap<QString, qsizetype> takenBy; // the other unit's type: the index of the one taking it
+    QList<QPair<QString, QString>> suffixes;
+    QSet<QString> changes; // the types written as changes of another
+    bool body = false;     // a word "like" must come before
+    qsizetype current = -1;
     const QStringList lines = text.split(u'\n');
+    const auto baseType = [&](const QString& name) -> const Type* {
+        for (const Type& type : base.types) {
+            if (type.className == name) {
+                return &type;
+            }
+        }
+        return nullptr;
+    };
+    const auto findItem = [](Type& type, const QString& name) -> Item* {
+        for (Item& item : type.items) {
+            if (item.name == name) {
+                return &item;
+            }
+        }
+        return nullptr;
+    };
     for (int index = 0; index < lines.size(); ++index) {
         const int line = index + 1;
         QString content = lines[index];
@@ -212,6 +250,7 @@ Unit Parse(const QString& text, const QString& fileName) {
                 Fail(fileName, line, QStringLiteral("\"%1\" needs %2 words").arg(word).arg(count - 1));
             }
         };
+        const bool inChange = current >= 0 && changes.contains(unit.types[current].className);
         if (word == u"unit") {
             need(2);
             unit.name = words[1];
@@ -221,39 +260,100 @@ Unit Parse(const QString& text, const QString& fileName) {
                 Fail(fileName, line, QStringLiteral("\"%1\" is no C++ name").arg(words[1]));
             }
             unit.nameSpace = words[1];
+        } else if (word == u"like" && current < 0) {
+            need(2);
+            if (like || body) {
+                Fail(fileName, line, QStringLiteral("\"like\" stands once, before the unit's other lines"));
+            }
+            if (depth > 8) {
+                Fail(fileName, line, QStringLiteral("\"like\" goes round in a circle"));
+            }
+            base =
+                ParseFile(QFileInfo(fileName).dir().filePath(words[1] + QStringLiteral(".xbind")), depth + 1);
+            like = true;
+            likeLine = line;
+            unit.strict = base.strict;
+            unit.kinds = base.kinds;
+        } else if (word == u"suffix" && current < 0) {
+            need(2);
+            if (!like) {
+                Fail(fileName, line, QStringLiteral("\"suffix\" needs a \"like\" before it"));
+            }
+            suffixes.append({words[1], words.size() > 2 ? words[2] : QString()});
         } else if (word == u"numbers") {
             need(2);
+            body = true;
             if (words[1] != u"strict" && words[1] != u"lenient") {
                 Fail(fileName, line, QStringLiteral("numbers are strict or lenient"));
             }
             unit.strict = words[1] == u"strict";
         } else if (word == u"kinds") {
             need(2);
+            body = true;
+            unit.kinds.clear();
             for (int at = 1; at < words.size(); ++at) {
                 CheckKind(fileName, line, words[at]);
                 unit.kinds << words[at];
             }
         } else if (word == u"root") {
             need(3);
+            body = true;
             unit.rootTag = words[1];
             unit.rootClass = words[2];
         } else if (word == u"type") {
             need(2);
+            body = true;
             Type type;
             type.className = words[1];
             type.line = line;
             if (!IsIdentifier(type.className) || !type.className.startsWith(u"TXML")) {
                 Fail(fileName, line, QStringLiteral("a type's class is a C++ name beginning TXML"));
             }
-            type.interfaceName = QStringLiteral("IXML") + type.className.mid(4);
-            for (int at = 2; at < words.size(); ++at) {
+            type.interfaceName = DefaultInterface(type.className);
+            int at = 2;
+            QString origin;
+            if (at + 1 < words.size() && words[at] == u"like") {
+                origin = words[at + 1];
+                at += 2;
+                const Type* other = like ? baseType(origin) : nullptr;
+                if (other == nullptr) {
+                    Fail(fileName, line,
+                         like ? QStringLiteral("\"%1\" is no type of %2").arg(origin, base.name)
+                              : QStringLiteral("\"like\" of a type needs a \"like\" of the unit before it"));
+                }
+                const QString name = type.className;
+                type = *other;
+                type.className = name;
+                type.line = line;
+                type.inherited = false;
+                if (name != other->className) {
+                    type.interfaceName = DefaultInterface(name);
+                    type.listClass.clear();
+                }
+                type.itemTypeFromBase = !type.itemType.isEmpty();
+                for (Item& item : type.items) {
+                    item.line = line;
+                    item.typeFromBase = !item.type.isEmpty();
+                }
+                renamed.insert(origin, name);
+            } else if (like && baseType(type.className) != nullptr) {
+                // Written in full under a name the other unit has: it takes that type's place.
+                origin = type.className;
+            }
+            for (; at < words.size(); ++at) {
                 if (words[at] == u"ordered") {
                     type.ordered = true;
                 } else if (words[at] == u"interface" && at + 1 < words.size()) {
                     type.interfaceName = words[++at];
+                } else if (words[at] == u"list-class" && at + 1 < words.size()) {
+                    type.listClass = words[++at];
+                    if (!IsIdentifier(type.listClass) || !type.listClass.startsWith(u"TXML")) {
+                        Fail(fileName, line, QStringLiteral("a list class is a C++ name beginning TXML"));
+                    }
                 } else if (words[at] == u"collection" && at + 2 < words.size()) {
                     type.itemTag = words[++at];
                     type.itemType = words[++at];
+                    type.itemTypeFromBase = false;
                 } else {
                     Fail(fileName, line, QStringLiteral("unknown word \"%1\"").arg(words[at]));
                 }
@@ -263,13 +363,57 @@ Unit Parse(const QString& text, const QString& fileName) {
                     Fail(fileName, line, QStringLiteral("type \"%1\" is given twice").arg(type.className));
                 }
             }
+            if (!origin.isEmpty()) {
+                if (takenBy.contains(origin)) {
+                    Fail(fileName, line,
+                         QStringLiteral("type \"%1\" of %2 is taken twice").arg(origin, base.name));
+                }
+                takenBy.insert(origin, static_cast<qsizetype>(unit.types.size()));
+            }
+            if (words.size() > 2 && words[2] == u"like") {
+                changes.insert(type.className);
+            }
             unit.types.push_back(type);
-            current = &unit.types.back();
-        } else if (current == nullptr) {
+            current = static_cast<qsizetype>(unit.types.size()) - 1;
+        } else if (current < 0) {
             Fail(fileName, line, QStringLiteral("\"%1\" outside a type").arg(word));
         } else if (word == u"unbound") {
             need(2);
-            current->unbound << words[1];
+            unit.types[current].unbound << words[1];
+        } else if (inChange && word == u"drop") {
+            need(2);
+            Type& type = unit.types[current];
+            const auto before = type.items.size();
+            std::erase_if(type.items, [&](const Item& item) { return item.name == words[1]; });
+            if (type.items.size() == before) {
+                Fail(fileName, line,
+                     QStringLiteral("\"%1\" has no \"%2\" to drop").arg(type.className, words[1]));
+            }
+        } else if (inChange && word == u"tag") {
+            need(3);
+            Type& type = unit.types[current];
+            if (!IsNodeName(words[2])) {
+                Fail(fileName, line, QStringLiteral("\"%1\" is no XML name").arg(words[2]));
+            }
+            if (type.itemTag == words[1]) {
+                type.itemTag = words[2];
+            } else if (Item* item = findItem(type, words[1]); item != nullptr) {
+                item->name = words[2];
+                item->line = line;
+            } else {
+                Fail(fileName, line, QStringLiteral("\"%1\" has no \"%2\"").arg(type.className, words[1]));
+            }
+        } else if (inChange && word == u"kind") {
+            need(3);
+            Type& type = unit.types[current];
+            Item* item = findItem(type, words[1]);
+            if (item == nullptr || (item->form != Item::Form::Attribute && item->form != Item::Form::Value)) {
+                Fail(fileName, line,
+                     QStringLiteral("\"%1\" has no value \"%2\"").arg(type.className, words[1]));
+            }
+            CheckKind(fileName, line, words[2]);
+            item->kind = words[2];
+            item->line = line;
         } else {
             Item item;
             item.line = line;
@@ -291,8 +435,142 @@ Unit Parse(const QString& text, const QString& fileName) {
             } else {
                 Fail(fileName, line, QStringLiteral("unknown word \"%1\"").arg(word));
             }
-            current->items.push_back(item);
+            Type& type = unit.types[current];
+            // In a change of another type an item of a name it has replaces it in its place.
+            Item* old = inChange ? findItem(type, item.name) : nullptr;
+            if (old != nullptr) {
+                *old = item;
+            } else {
+                type.items.push_back(item);
+            }
         }
+    }
+    if (like) {
+        const auto nameOf = [&](const QString& name) {
+            if (const auto found = renamed.constFind(name); found != renamed.constEnd()) {
+                return *found;
+            }
+            if (takenBy.contains(name)) {
+                return name;
+            }
+            for (const auto& [from, to] : suffixes) {
+                if (name.endsWith(from)) {
+                    return name.left(name.size() - from.size()) + to;
+                }
+            }
+            return name;
+        };
+        // A type written in full under the name another's type comes to takes that type's place.
+        for (const Type& other : base.types) {
+            if (takenBy.contains(other.className)) {
+                continue;
+            }
+            const QString name = nameOf(other.className);
+            for (std::size_t i = 0; i < unit.types.size(); ++i) {
+                if (unit.types[i].className == name && !changes.contains(name)) {
+                    takenBy.insert(other.className, static_cast<qsizetype>(i));
+                    renamed.insert(other.className, name);
+                }
+            }
+        }
+        // The other unit's types in its order, each under its name here or in the place of the one
+        // taking it, then the types of this unit's own.
+        std::vector<Type> types;
+        std::vector<bool> placed(unit.types.size(), false);
+        QMap<QString, std::size_t> atBase; // the other unit's name: its place in types
+        for (const Type& other : base.types) {
+            atBase.insert(other.className, types.size());
+            if (const auto taker = takenBy.constFind(other.className); taker != takenBy.constEnd()) {
+                types.push_back(unit.types[static_cast<std::size_t>(*taker)]);
+                placed[static_cast<std::size_t>(*taker)] = true;
+                continue;
+            }
+            Type type = other;
+            type.className = nameOf(other.className);
+            if (type.className != other.className) {
+                type.interfaceName = DefaultInterface(type.className);
+                type.listClass.clear();
+            }
+            type.inherited = true;
+            type.line = likeLine;
+            type.itemTypeFromBase = !type.itemType.isEmpty();
+            for (Item& item : type.items) {
+                item.line = likeLine;
+                item.typeFromBase = !item.type.isEmpty();
+            }
+            types.push_back(type);
+        }
+        for (std::size_t i = 0; i < unit.types.size(); ++i) {
+            if (!placed[i]) {
+                types.push_back(unit.types[i]);
+            }
+        }
+        if (unit.rootTag.isEmpty()) {
+            unit.rootTag = base.rootTag;
+            unit.rootClass = nameOf(base.rootClass);
+        }
+        // What the root no longer reaches of the other unit is no part of this one: the walk
+        // follows a reference taken from the other unit by that unit's name, so that a name two
+        // of its types come to here is told apart.
+        const auto place = [&](const QString& name, bool fromBase) -> std::size_t {
+            if (fromBase) {
+                return atBase.value(name, types.size());
+            }
+            for (std::size_t i = 0; i < types.size(); ++i) {
+                if (types[i].className == name && !types[i].inherited) {
+                    return i;
+                }
+            }
+            for (std::size_t i = 0; i < types.size(); ++i) {
+                if (types[i].className == name) {
+                    return i;
+                }
+            }
+            return types.size();
+        };
+        std::vector<bool> reached(types.size(), false);
+        std::vector<std::size_t> pending{place(unit.rootClass, false)};
+        while (!pending.empty()) {
+            const std::size_t at = pending.back();
+            pending.pop_back();
+            if (at >= types.size() || reached[at]) {
+                continue;
+            }
+            reached[at] = true;
+            const Type& type = types[at];
+            if (!type.itemType.isEmpty()) {
+                pending.push_back(place(type.itemType, type.itemTypeFromBase));
+            }
+            for (const Item& item : type.items) {
+                if (!item.type.isEmpty()) {
+                    pending.push_back(place(item.type, item.typeFromBase));
+                }
+            }
+        }
+        std::vector<Type> kept;
+        for (std::size_t i = 0; i < types.size(); ++i) {
+            if (reached[i] || !types[i].inherited) {
+                kept.push_back(std::move(types[i]));
+            }
+        }
+        QSet<QString> names;
+        for (Type& type : kept) {
+            if (names.contains(type.className)) {
+                Fail(fileName, type.line, QStringLiteral("type \"%1\" is given twice").arg(type.className));
+            }
+            names.insert(type.className);
+            if (type.itemTypeFromBase) {
+                type.itemType = nameOf(type.itemType);
+            }
+            type.itemTypeFromBase = false;
+            for (Item& item : type.items) {
+                if (item.typeFromBase) {
+                    item.type = nameOf(item.type);
+                }
+                item.typeFromBase = false;
+            }
+        }
+        unit.types = std::move(kept);
     }
     if (unit.nameSpace.isEmpty()) {
         unit.nameSpace = unit.name;
@@ -302,6 +580,88 @@ Unit Parse(const QString& text, const QString& fileName) {
     }
     CheckTypes(unit, fileName);
     return unit;
+}
+
+Unit ParseFile(const QString& path, int depth) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error(QStringLiteral("%1: cannot be read").arg(path).toStdString());
+    }
+    return ParseUnit(QString::fromUtf8(file.readAll()), path, depth);
+}
+
+} // namespace
+
+Unit Parse(const QString& text, const QString& fileName) {
+    return ParseUnit(text, fileName, 0);
+}
+
+QString ListClass(const Type& type) {
+    return type.listClass.isEmpty() ? type.className + QStringLiteral("List") : type.listClass;
+}
+
+QString ListInterface(const Type& type) {
+    // A type with an interface of another name has its list's interface named after it.
+    if (type.interfaceName != DefaultInterface(type.className)) {
+        return type.interfaceName + QStringLiteral("List");
+    }
+    return DefaultInterface(ListClass(type));
+}
+
+QString Expand(const Unit& unit) {
+    QString out;
+    out += QStringLiteral("unit %1\nnamespace %2\nnumbers %3\n")
+               .arg(unit.name, unit.nameSpace,
+                    unit.strict ? QStringLiteral("strict") : QStringLiteral("lenient"));
+    if (!unit.kinds.isEmpty()) {
+        out += QStringLiteral("kinds %1\n").arg(unit.kinds.join(u' '));
+    }
+    out += QStringLiteral("root %1 %2\n").arg(unit.rootTag, unit.rootClass);
+    for (const Type& type : unit.types) {
+        out += QStringLiteral("\ntype ") + type.className;
+        if (type.ordered) {
+            out += QStringLiteral(" ordered");
+        }
+        if (type.interfaceName != DefaultInterface(type.className)) {
+            out += QStringLiteral(" interface ") + type.interfaceName;
+        }
+        if (!type.listClass.isEmpty()) {
+            out += QStringLiteral(" list-class ") + type.listClass;
+        }
+        if (!type.itemTag.isEmpty()) {
+            out += QStringLiteral(" collection %1 %2").arg(type.itemTag, type.itemType);
+        }
+        out += u'\n';
+        for (const QString& name : type.unbound) {
+            out += QStringLiteral("  unbound %1\n").arg(name);
+        }
+        for (const Item& item : type.items) {
+            switch (item.form) {
+            case Item::Form::Attribute:
+            case Item::Form::Value:
+                out += QStringLiteral("  %1 %2").arg(item.form == Item::Form::Attribute
+                                                         ? QStringLiteral("attribute")
+                                                         : QStringLiteral("value"),
+                                                     item.name);
+                if (item.kind != u"text") {
+                    out += u' ' + item.kind;
+                }
+                out += u'\n';
+                break;
+            case Item::Form::Single:
+            case Item::Form::List:
+                out += QStringLiteral("  %1 %2 %3\n")
+                           .arg(item.form == Item::Form::Single ? QStringLiteral("single")
+                                                                : QStringLiteral("list"),
+                                item.name, item.type);
+                break;
+            case Item::Form::TextList:
+                out += QStringLiteral("  textlist %1\n").arg(item.name);
+                break;
+            }
+        }
+    }
+    return out;
 }
 
 } // namespace XmlBind

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 
 namespace XmlBind {
 
@@ -67,16 +68,43 @@ bool IsValue(const Item& item) {
 }
 
 // The item types that some type holds as a list: each gets one list class.
-QStringList ListedTypes(const Unit& unit) {
-    QStringList listed;
+std::vector<const Type*> ListedTypes(const Unit& unit) {
+    QMap<QString, const Type*> byName;
+    for (const Type& type : unit.types) {
+        byName.insert(type.className, &type);
+    }
+    std::vector<const Type*> listed;
     for (const Type& type : unit.types) {
         for (const Item& item : type.items) {
-            if (item.form == Item::Form::List && !listed.contains(item.type)) {
-                listed << item.type;
+            const Type* held = byName.value(item.type);
+            if (item.form == Item::Form::List &&
+                std::find(listed.begin(), listed.end(), held) == listed.end()) {
+                listed.push_back(held);
             }
         }
     }
     return listed;
+}
+
+// The interface a handle of a class is returned as: the class's own alias where its interface is
+// named apart (one and the same C++ type either way).
+QString InterfaceOf(const Unit& unit, const QString& className) {
+    for (const Type& type : unit.types) {
+        if (type.className == className) {
+            return type.interfaceName == QStringLiteral("IXML") + className.mid(4) ? className
+                                                                                   : type.interfaceName;
+        }
+    }
+    return className;
+}
+
+QString ListOf(const Unit& unit, const QString& className) {
+    for (const Type& type : unit.types) {
+        if (type.className == className) {
+            return InterfaceOf(unit, className) == className ? ListClass(type) : ListInterface(type);
+        }
+    }
+    return className + QStringLiteral("List");
 }
 
 QString TableName(const QString& className) {
@@ -99,12 +127,12 @@ QString Header(const Unit& unit) {
                           "class XmlDocument;\n\n");
     out += QStringLiteral("namespace %1 {\n\n").arg(unit.nameSpace);
     out += QStringLiteral("extern const XmlBindingUnit Unit;\n\n");
-    const QStringList listed = ListedTypes(unit);
+    const std::vector<const Type*> listed = ListedTypes(unit);
     for (const Type& type : unit.types) {
         out += QStringLiteral("class %1;\n").arg(type.className);
     }
-    for (const QString& item : listed) {
-        out += QStringLiteral("class %1List;\n").arg(item);
+    for (const Type* item : listed) {
+        out += QStringLiteral("class %1;\n").arg(ListClass(*item));
     }
     out += u'\n';
     for (const Type& type : unit.types) {
@@ -112,8 +140,8 @@ QString Header(const Unit& unit) {
             out += QStringLiteral("using %1 = %2;\n").arg(type.interfaceName, type.className);
         }
     }
-    for (const QString& item : listed) {
-        out += QStringLiteral("using IXML%1List = %2List;\n").arg(item.mid(4), item);
+    for (const Type* item : listed) {
+        out += QStringLiteral("using %1 = %2;\n").arg(ListInterface(*item), ListClass(*item));
     }
     out += u'\n';
 
@@ -136,10 +164,11 @@ QString Header(const Unit& unit) {
         for (const Accessor& a : accessors) {
             switch (a.item->form) {
             case Item::Form::Single:
-                out += QStringLiteral("    %1 Get_%2() const;\n").arg(a.item->type, a.name);
+                out +=
+                    QStringLiteral("    %1 Get_%2() const;\n").arg(InterfaceOf(unit, a.item->type), a.name);
                 break;
             case Item::Form::List:
-                out += QStringLiteral("    %1List Get_%2() const;\n").arg(a.item->type, a.name);
+                out += QStringLiteral("    %1 Get_%2() const;\n").arg(ListOf(unit, a.item->type), a.name);
                 break;
             case Item::Form::TextList:
                 out += QStringLiteral("    XmlBoundList Get_%1() const;\n").arg(a.name);
@@ -150,7 +179,7 @@ QString Header(const Unit& unit) {
         }
         if (!type.itemTag.isEmpty()) {
             out += QStringLiteral("    int Count() const;\n    %1 Get_%2(int index) const;\n")
-                       .arg(type.itemType, AccessorName(type.itemTag));
+                       .arg(InterfaceOf(unit, type.itemType), AccessorName(type.itemTag));
         }
         for (const Accessor& a : accessors) {
             if (IsValue(*a.item)) {
@@ -163,18 +192,18 @@ QString Header(const Unit& unit) {
             out +=
                 QStringLiteral("    %1 Add();\n    %1 Insert(int index);\n    void Delete(int index);\n    "
                                "void Clear();\n")
-                    .arg(type.itemType);
+                    .arg(InterfaceOf(unit, type.itemType));
         }
         out += QStringLiteral("};\n\n");
     }
-    for (const QString& item : listed) {
+    for (const Type* item : listed) {
         out += QStringLiteral(
-                   "class %1List {\npublic:\n    explicit %1List(const XmlBoundList& list) : "
-                   "m_list(list) {}\n    %1 Add();\n    %1 Insert(int index);\n    %1 "
+                   "class %1 {\npublic:\n    explicit %1(const XmlBoundList& list) : "
+                   "m_list(list) {}\n    %2 Add();\n    %2 Insert(int index);\n    %2 "
                    "Get_Item(int index) const;\n    int Count() const { return m_list.Count(); }\n    "
                    "void Delete(int index) { m_list.Delete(index); }\n    void Clear() { "
                    "m_list.Clear(); }\n\nprivate:\n    XmlBoundList m_list;\n};\n\n")
-                   .arg(item);
+                   .arg(ListClass(*item), InterfaceOf(unit, item->className));
     }
     out += QStringLiteral("// The document's root as the unit's root type; an empty document gets one.\n");
     out += QStringLiteral("%1 %2(XmlDocument& document, const QString& namespaceUri = {});\n\n")
@@ -259,11 +288,11 @@ QString Source(const Unit& unit, const QString& includePath) {
                 break;
             case Item::Form::Single:
                 out += QStringLiteral("%1 %2::Get_%3() const {\n    return %1(Child(%4));\n}\n\n")
-                           .arg(a.item->type, c, a.name, name);
+                           .arg(InterfaceOf(unit, a.item->type), c, a.name, name);
                 break;
             case Item::Form::List:
-                out += QStringLiteral("%1List %2::Get_%3() const {\n    return %1List(List(%4));\n}\n\n")
-                           .arg(a.item->type, c, a.name, name);
+                out += QStringLiteral("%1 %2::Get_%3() const {\n    return %1(List(%4));\n}\n\n")
+                           .arg(ListOf(unit, a.item->type), c, a.name, name);
                 break;
             case Item::Form::TextList:
                 out += QStringLiteral("XmlBoundList %1::Get_%2() const {\n    return List(%3);\n}\n\n")
@@ -272,7 +301,7 @@ QString Source(const Unit& unit, const QString& includePath) {
             }
         }
         if (!type.itemTag.isEmpty()) {
-            const QString& item = type.itemType;
+            const QString item = InterfaceOf(unit, type.itemType);
             out += QStringLiteral("int %1::Count() const {\n    return Items().Count();\n}\n\n").arg(c);
             out +=
                 QStringLiteral("%1 %2::Get_%3(int index) const {\n    return %1(Items().Item(index));\n}\n\n")
@@ -284,13 +313,14 @@ QString Source(const Unit& unit, const QString& includePath) {
             out += QStringLiteral("void %1::Clear() {\n    Items().Clear();\n}\n\n").arg(c);
         }
     }
-    for (const QString& item : ListedTypes(unit)) {
-        out += QStringLiteral("%1 %1List::Add() {\n    return %1(m_list.Add());\n}\n\n").arg(item);
-        out += QStringLiteral("%1 %1List::Insert(int index) {\n    return %1(m_list.Insert(index));\n}\n\n")
-                   .arg(item);
-        out += QStringLiteral(
-                   "%1 %1List::Get_Item(int index) const {\n    return %1(m_list.Item(index));\n}\n\n")
-                   .arg(item);
+    for (const Type* type : ListedTypes(unit)) {
+        const QString list = ListClass(*type);
+        const QString item = InterfaceOf(unit, type->className);
+        out += QStringLiteral("%1 %2::Add() {\n    return %1(m_list.Add());\n}\n\n").arg(item, list);
+        out += QStringLiteral("%1 %2::Insert(int index) {\n    return %1(m_list.Insert(index));\n}\n\n")
+                   .arg(item, list);
+        out += QStringLiteral("%1 %2::Get_Item(int index) const {\n    return %1(m_list.Item(index));\n}\n\n")
+                   .arg(item, list);
     }
     out += QStringLiteral("%1 %2(XmlDocument& document, const QString& namespaceUri) {\n    return "
                           "%1(GetDocBinding(document, %1::RootTag(), %3, namespaceUri));\n}\n\n")
