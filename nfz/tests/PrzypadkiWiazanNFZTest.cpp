@@ -1,5 +1,6 @@
 #include "nfz/register/dKomunikacjaNFZ.h"
 #include "nfz/tests/WiazaniaNFZTestBed.h"
+#include "platform/core/KvnError.h"
 #include "platform/xml/XmlBindingError.h"
 #include "platform/xml/XmlDocument.h"
 #include "testsupport/QtPrinters.h"
@@ -341,6 +342,215 @@ TEST_F(PrzypadkiWiazanNFZTest, AnIntegerReadOfAnAbsentStatusRaisesAndLeavesItEmp
     }
     EXPECT_TRUE(Zapis().contains(QStringLiteral("<potw-pozycji-rozl stat-wer-d-med=\"\"/>")))
         << Zapis().toStdString();
+}
+
+// --- Services report 7.5.0 -------------------------------------------------------------------
+
+namespace swx7 = swx_7_5_0;
+
+// The service set implements an interface of another name, and its list an interface after it.
+static_assert(std::is_same_v<decltype(std::declval<swx7::IXMLKomunikatSwiad7>().Get_Zestawswiadczen()),
+                             swx7::IXMLZestawswiadczen7List>);
+static_assert(std::is_same_v<decltype(std::declval<swx7::IXMLZestawswiadczen7List>().Get_Item(0)),
+                             swx7::IXMLZestawswiadczen7> &&
+              std::is_same_v<decltype(std::declval<swx7::IXMLZestawswiadczen7List>().Add()),
+                             swx7::IXMLZestawswiadczen7> &&
+              std::is_same_v<decltype(std::declval<swx7::IXMLZestawswiadczen7List>().Insert(0)),
+                             swx7::IXMLZestawswiadczen7>);
+static_assert(std::is_same_v<decltype(std::declval<swx7::TXMLDokumentDod>().Get_Wersja()), quint32>);
+static_assert(std::is_same_v<decltype(std::declval<swx7::TXMLPacjent7>().Get_Uprawnienie()),
+                             swx7::TXMLUprawnienie7List>);
+// Its own scope: a class of the same name as in 8.7.0 is another class.
+static_assert(!std::is_same_v<swx7::TXMLDanezestawu, swx::TXMLDanezestawu>);
+
+TEST_F(PrzypadkiWiazanNFZTest, TheOlderServicesReportHasNoSetsOfExaminations) {
+    swx7::IXMLKomunikatSwiad7 root = TdmKomunikacjaNFZ::NewXMLSwiad(document);
+    // Made through the generic operations: a plain node the service sets' list does not see.
+    const XmlBoundNode obcy = root.AddChild(QStringLiteral("nfz:zestaw-wyk-bad-poz"));
+    root.AddChild(QStringLiteral("nfz:zestaw-wyk-bad-poz"));
+    EXPECT_EQ(obcy.Type(), nullptr);
+    swx7::IXMLZestawswiadczen7List zestawy = root.Get_Zestawswiadczen();
+    EXPECT_EQ(zestawy.Count(), 0);
+    zestawy.Add().Set_Idinst(QStringLiteral("Z1"));
+    zestawy.Insert(0).Set_Idinst(QStringLiteral("Z0"));
+    EXPECT_EQ(zestawy.Count(), 2);
+    EXPECT_EQ(zestawy.Get_Item(0).Get_Idinst(), u"Z0");
+    EXPECT_EQ(zestawy.Get_Item(1).Get_Idinst(), u"Z1");
+    EXPECT_EQ(zestawy.Get_Item(0).Node().QualifiedName(), u"zestaw-swiadczen");
+    EXPECT_THROW((void)zestawy.Get_Item(2), EKvnError);
+    EXPECT_EQ(Nazwy(swx7::TXMLKomunikatSwiad7::Description(), false),
+              (Nazwy_t{"swiadczeniodawca", "zestaw-swiadczen"}));
+}
+
+TEST_F(PrzypadkiWiazanNFZTest, TheOlderServicesReportPrefixesItsSettlementPositions) {
+    swx7::IXMLKomunikatSwiad7 root = TdmKomunikacjaNFZ::NewXMLSwiad(document);
+    swx7::TXMLPacjent7 pacjent = root.Get_Zestawswiadczen().Add().Get_Danezestawu().Get_Pacjent();
+    swx7::TXMLDokument dokument = pacjent.Get_Uprawnienie().Add().Get_Dokument();
+    swx7::TXMLDaneswiadczenia dane = root.Get_Zestawswiadczen()
+                                         .Get_Item(0)
+                                         .Get_Danezestawu()
+                                         .Get_Swiadczenie()
+                                         .Add()
+                                         .Get_Daneswiadczenia();
+    dane.Get_Sesja().Set_Idsesji(7);
+    swx7::TXMLPozycjarozl7 pozycja = dane.Get_Pozycjarozl().Add();
+    swx7::TXMLDanepozrozl rozl = pozycja.Get_Danepozrozl();
+    rozl.Set_Krotnosc(QStringLiteral("1,5"));
+    swx7::TXMLDializa dializa = rozl.Get_Dializa();
+    swx7::TXMLLek lek = dializa.Get_Lek();
+    lek.Set_Idleku(4294967295U);
+    swx7::TXMLDokumentDod dod = rozl.Get_Doddok().Add();
+    dod.Set_Kodsystemu(QStringLiteral("S"));
+    dod.Set_Wersja(2147483648U);
+
+    struct Case {
+        const char* gdzie;
+        XmlBoundNode wezel;
+        const XmlBoundType& typ;
+        const char* nazwa;
+    };
+    const Case cases[] = {
+        {"dokument of an entitlement", dokument, swx7::TXMLDokument::Description(), "dokument"},
+        {"dokument item of nfz:dod-dok", rozl.Get_Doddok().Get_Dokument(0),
+         swx7::TXMLDokumentDod::Description(), "dokument"},
+        {"pacjent", pacjent, swx7::TXMLPacjent7::Description(), "pacjent"},
+        {"the session", dane.Get_Sesja(), swx7::TXMLSesja::Description(), "nfz:sesja"},
+        {"a settlement position", pozycja, swx7::TXMLPozycjarozl7::Description(), "nfz:pozycja-rozl"},
+        {"its data", rozl, swx7::TXMLDanepozrozl::Description(), "nfz:dane-poz-rozl"},
+        {"the dialysis", dializa, swx7::TXMLDializa::Description(), "nfz:dializa"},
+        {"its drug, made in its parent's shape", lek, swx7::TXMLLek::Description(), "nfz:lek"},
+        {"its drug read again", dializa.Get_Lek(), swx7::TXMLLek::Description(), "nfz:lek"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.wezel.Type(), &c.typ) << c.gdzie;
+        EXPECT_EQ(c.wezel.Node().QualifiedName(), QString::fromLatin1(c.nazwa)) << c.gdzie;
+    }
+    EXPECT_TRUE(dializa.Get_Lek() == lek);
+    EXPECT_EQ(dializa.Get_Lek().Get_Idleku(), 4294967295U);
+    EXPECT_EQ(Nazwy(swx7::TXMLDokument::Description(), false),
+              (Nazwy_t{"karta", "decyzja", "dokum-ue", "dokum-inne-upraw", "karta-polaka"}));
+    EXPECT_EQ(Nazwy(swx7::TXMLDokumentDod::Description(), true),
+              (Nazwy_t{"kod-systemu", "id-dokumentu", "wersja"}));
+    // Of the service data's children only the session and the settlement positions are prefixed.
+    EXPECT_EQ(Nazwy(swx7::TXMLDaneswiadczenia::Description(), false),
+              (Nazwy_t{"z-listy-oczek", "przepustka", "kom-org", "personel-real", "autoryzacja", "przyczyna",
+                       "transport", "nfz:sesja", "procedura", "ratownictwo", "wystawione-zlecenia",
+                       "nfz:pozycja-rozl"}));
+    // The items of nfz:dod-dok are unprefixed in the NFZ namespace, which they declare.
+    const QString zapis = Zapis();
+    EXPECT_TRUE(
+        zapis.contains(QStringLiteral("<nfz:sesja id-sesji=\"7\"/><nfz:pozycja-rozl><nfz:dane-poz-rozl "
+                                      "krotnosc=\"1,5\"><nfz:dializa><nfz:lek id-leku=\"4294967295\"/>"
+                                      "</nfz:dializa><nfz:dod-dok><dokument xmlns=\"%1\" "
+                                      "kod-systemu=\"S\" wersja=\"2147483648\"/></nfz:dod-dok>")
+                           .arg(kNfz)))
+        << zapis.toStdString();
+    const XmlDocument parsed = XmlDocument::Parse(document.ToUtf8());
+    EXPECT_EQ(parsed.Root()
+                  .FindDescendant(QStringLiteral("dod-dok"))
+                  .FindDescendant(QStringLiteral("dokument"))
+                  .NamespaceUri(),
+              kNfz);
+    EXPECT_EQ(parsed.Root().FindDescendant(QStringLiteral("lek")).NamespaceUri(), kNfz);
+    EXPECT_EQ(parsed.Root().FindDescendant(QStringLiteral("swiadczenie")).NamespaceUri(), kCentrum);
+}
+
+// The kinds of the older version's attributes, as in 8.7.0.
+TEST_F(PrzypadkiWiazanNFZTest, TheOlderServicesReportKeepsTheKindsOfItsAttributes) {
+    struct Case {
+        const XmlBoundType& typ;
+        const char* atrybut;
+        XmlValueKind rodzaj;
+    };
+    const Case cases[] = {
+        {swx7::TXMLDanepozrozl::Description(), "krotnosc", XmlValueKind::Text},
+        {swx7::TXMLProcedura7::Description(), "krotnosc", XmlValueKind::Unsigned},
+        {swx7::TXMLDaneswiadczenia::Description(), "tryb", XmlValueKind::Unsigned},
+        {swx7::TXMLPrzyjecie::Description(), "tryb", XmlValueKind::Signed},
+        {swx7::TXMLWypis::Description(), "tryb", XmlValueKind::Signed},
+        {swx7::TXMLPacjentstat::Description(), "plec", XmlValueKind::Signed},
+        {swx7::TXMLKomunikatSwiad7::Description(), "nfz:wersja", XmlValueKind::Text},
+        {swx7::TXMLDaneswiadczenia::Description(), "nfz:nr-wersji-slow-swiad", XmlValueKind::Text},
+        {swx7::TXMLInstytucja::Description(), "nfz:id-inst-cwu", XmlValueKind::Text},
+        {swx7::TXMLOfinstytucja::Description(), "id-inst-cwu", XmlValueKind::Text},
+    };
+    for (const Case& c : cases) {
+        const XmlBoundItem* item = c.typ.Find(c.atrybut);
+        ASSERT_NE(item, nullptr) << c.typ.name << " " << c.atrybut;
+        EXPECT_EQ(item->form, XmlBoundItem::Form::Attribute) << c.typ.name << " " << c.atrybut;
+        EXPECT_EQ(item->kind, c.rodzaj) << c.typ.name << " " << c.atrybut;
+    }
+    swx7::IXMLKomunikatSwiad7 root = TdmKomunikacjaNFZ::NewXMLSwiad(document);
+    swx7::TXMLDaneswiadczenia dane =
+        root.Get_Zestawswiadczen().Add().Get_Danezestawu().Get_Swiadczenie().Add().Get_Daneswiadczenia();
+    dane.Set_Tryb(4294967295U);
+    swx7::TXMLProcedura7 procedura = dane.Get_Procedura().Add();
+    procedura.Set_Krotnosc(2147483648U);
+    EXPECT_EQ(dane.Get_Tryb(), 4294967295U);
+    EXPECT_EQ(procedura.Get_Krotnosc(), 2147483648U);
+}
+
+// A surname of Polish letters and a sign beyond the basic plane goes out as UTF-8 and reads back.
+TEST_F(PrzypadkiWiazanNFZTest, TheOlderServicesReportCarriesTextBeyondTheBasicPlane) {
+    const QString nazwisko = QStringLiteral("Zażółć gęślą jaźń \U0001F600");
+    swx7::IXMLKomunikatSwiad7 root = TdmKomunikacjaNFZ::NewXMLSwiad(document);
+    root.Get_Zestawswiadczen().Add().Get_Danezestawu().Get_Pacjent().Get_Daneosob().Set_Nazwisko(nazwisko);
+    const QByteArray tekst = document.ToUtf8();
+    EXPECT_TRUE(
+        tekst.contains(QByteArray("nazwisko=\"Za\xc5\xbc\xc3\xb3\xc5\x82\xc4\x87 g\xc4\x99\xc5\x9bl\xc4\x85 "
+                                  "ja\xc5\xba\xc5\x84 \xf0\x9f\x98\x80\"")))
+        << tekst.constData();
+    XmlDocument parsed = XmlDocument::Parse(tekst);
+    swx7::TXMLKomunikatSwiad7 czytany =
+        swx7::GetKomunikatSwiad7(parsed, TdmKomunikacjaNFZ::NamespaceCentrum());
+    EXPECT_EQ(czytany.Get_Zestawswiadczen().Count(), 1);
+    EXPECT_EQ(czytany.Get_Zestawswiadczen()
+                  .Get_Item(0)
+                  .Get_Danezestawu()
+                  .Get_Pacjent()
+                  .Get_Daneosob()
+                  .Get_Nazwisko(),
+              nazwisko);
+}
+
+// --- Confirmation 6.4 of a services report -----------------------------------------------------
+
+namespace swz6 = swz_6_4_0;
+
+static_assert(std::is_same_v<decltype(std::declval<swz6::IXMLPotwdanych>().Get_Potwzestswiad(0)),
+                             swz6::TXMLPotwzestswiad>);
+static_assert(std::is_same_v<decltype(std::declval<swz6::TXMLPotwswiadcz>().Get_Potwpozycjirozl()),
+                             swz6::TXMLPotwpozycjirozlList>);
+
+TEST_F(PrzypadkiWiazanNFZTest, TheOlderConfirmationHoldsServiceSetsAsItems) {
+    swz6::IXMLKomunikatPotwSwiadcz root = TdmKomunikacjaNFZ::NewXMLPotwSwiad(document);
+    swz6::IXMLPotwdanych dane = root.Get_Potwdanych();
+    swz6::TXMLPotwzestswiad zestaw = dane.Add();
+    EXPECT_EQ(dane.Count(), 1);
+    EXPECT_TRUE(dane.Get_Potwzestswiad(0) == zestaw);
+    EXPECT_EQ(dane.Get_Potwzestswiad(0).Type(), &swz6::TXMLPotwzestswiad::Description());
+    // The confirmation of a settlement position is prefixed; its problems are not.
+    swz6::TXMLPotwpozycjirozlList pozycje = zestaw.Get_Potwswiadcz().Add().Get_Potwpozycjirozl();
+    swz6::TXMLPotwpozycjirozl pozycja = pozycje.Add();
+    swz6::TXMLProblem problem = pozycja.Add();
+    problem.Set_Kod(QStringLiteral("P"));
+    EXPECT_EQ(pozycje.Count(), 1);
+    EXPECT_EQ(pozycja.Count(), 1);
+    EXPECT_EQ(pozycja.Get_Problem(0).Type(), &swz6::TXMLProblem::Description());
+    EXPECT_EQ(pozycja.Node().QualifiedName(), u"nfz:potw-pozycji-rozl");
+    EXPECT_EQ(problem.Node().QualifiedName(), u"problem");
+    EXPECT_EQ(zestaw.Get_Potwswiadcz().Get_Item(0).Get_Problem().Add().Type(),
+              &swz6::TXMLProblem_nfz::Description());
+    EXPECT_EQ(root.Get_Problem().Type(), &swz6::TXMLProblem::Description());
+    EXPECT_EQ(swz6::TXMLPotwpozycjirozl::Description().Find("stat-wer-d-med"), nullptr);
+    EXPECT_EQ(swz6::TXMLKomunikatPotwSwiadcz::Description().Find("obszar"), nullptr);
+    EXPECT_EQ(Zapis().toStdString(),
+              QStringLiteral("<komunikat xmlns=\"%1\" xmlns:nfz=\"%2\"><potw-danych><potw-zest-swiad>"
+                             "<potw-swiadcz><nfz:potw-pozycji-rozl><problem kod=\"P\"/>"
+                             "</nfz:potw-pozycji-rozl><problem/></potw-swiadcz></potw-zest-swiad>"
+                             "</potw-danych><problem/></komunikat>\n")
+                  .arg(kCentrum, kNfz)
+                  .toStdString());
 }
 
 } // namespace

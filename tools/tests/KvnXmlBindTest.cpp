@@ -14,17 +14,31 @@ struct Generated {
     QString header;
 };
 
-Generated Generate(const QByteArray& description) {
+// base: the description of a unit "base" beside it, for one told by its differences.
+// expand: the run prints the unit in full instead (into header).
+Generated Generate(const QByteArray& description, const QByteArray& base = {}, bool expand = false) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("unit.xbind"));
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(description);
     file.close();
+    if (!base.isEmpty()) {
+        QFile other(dir.filePath(QStringLiteral("base.xbind")));
+        EXPECT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write(base);
+    }
     QProcess process;
-    process.start(QDir(qEnvironmentVariable("KVN_BINARY_DIR")).filePath(QStringLiteral("tools/kvn-xmlbind")),
-                  {path, dir.filePath(QStringLiteral("unit_xbind.h")),
-                   dir.filePath(QStringLiteral("unit_xbind.cpp")), QStringLiteral("x/unit_xbind.h")});
+    const QString tool =
+        QDir(qEnvironmentVariable("KVN_BINARY_DIR")).filePath(QStringLiteral("tools/kvn-xmlbind"));
+    if (expand) {
+        process.start(tool, {QStringLiteral("--expand"), path});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardError()),
+                QString::fromUtf8(process.readAllStandardOutput())};
+    }
+    process.start(tool, {path, dir.filePath(QStringLiteral("unit_xbind.h")),
+                         dir.filePath(QStringLiteral("unit_xbind.cpp")), QStringLiteral("x/unit_xbind.h")});
     EXPECT_TRUE(process.waitForFinished(60000));
     Generated run{process.exitCode(), QString::fromUtf8(process.readAllStandardError()), {}};
     QFile header(dir.filePath(QStringLiteral("unit_xbind.h")));
@@ -112,4 +126,81 @@ TEST(KvnXmlBind, ARootMayBeACollectionOfItsItems) {
           "TXMLFaktura Insert(int index);", "TXMLPozfaktury Get_Pozfaktury(int index) const;",
           "quint32 Get_Wersja() const;", "TXMLKom GetKom(XmlDocument& document"})
         EXPECT_TRUE(run.header.contains(QString::fromLatin1(declaration))) << declaration;
+}
+
+// A unit told by its differences from another: the other's types under this unit's names, each
+// reference following its type's new name, what the root no longer reaches left out.
+const QByteArray kBase = "unit base\nkinds text signed unsigned\nroot komunikat TXMLKomunikat_2\n"
+                         "type TXMLKomunikat_2\n  attribute wersja\n  single naglowek TXMLNaglowek_2\n"
+                         "  list pozycja TXMLPozycja_2\n  list nfz:badanie TXMLBadanie_2\n"
+                         "type TXMLNaglowek_2\n  attribute nr unsigned\n"
+                         "type TXMLPozycja_2 collection kod TXMLKod_2\n  attribute ilosc\n  attribute uwaga\n"
+                         "type TXMLKod_2\n  attribute kod\n"
+                         "type TXMLBadanie_2\n  single wynik TXMLWynik_2\n"
+                         "type TXMLWynik_2\n  attribute opis\n";
+
+TEST(KvnXmlBind, AUnitLikeAnotherComesOutInFull) {
+    const QByteArray like =
+        "unit u\nnamespace U\nlike base\nsuffix _2 _1\n"
+        "type TXMLKomunikat like TXMLKomunikat_2\n  drop nfz:badanie\n"
+        "  attribute nr-gen unsigned\n"
+        "type TXMLPozycjaStara like TXMLPozycja_2 interface IXMLPozycja7 list-class TXMLPozList\n"
+        "  tag ilosc nfz:ilosc\n  kind nfz:ilosc signed\n  drop uwaga\n"
+        "type TXMLKod_1\n  attribute kod signed\n";
+    const Generated expanded = Generate(like, kBase, true);
+    ASSERT_EQ(expanded.code, 0) << expanded.err.toStdString();
+    EXPECT_EQ(
+        expanded.header.toStdString(),
+        "unit u\nnamespace U\nnumbers lenient\nkinds text signed unsigned\nroot komunikat TXMLKomunikat\n"
+        "\ntype TXMLKomunikat\n  attribute wersja\n  single naglowek TXMLNaglowek_1\n"
+        "  list pozycja TXMLPozycjaStara\n  attribute nr-gen unsigned\n"
+        "\ntype TXMLNaglowek_1\n  attribute nr unsigned\n"
+        "\ntype TXMLPozycjaStara interface IXMLPozycja7 list-class TXMLPozList collection kod TXMLKod_1\n"
+        "  attribute nfz:ilosc signed\n"
+        "\ntype TXMLKod_1\n  attribute kod signed\n");
+    // The expansion is a description of the same unit.
+    const Generated fromLike = Generate(like, kBase);
+    const Generated fromExpansion = Generate(expanded.header.toUtf8());
+    ASSERT_EQ(fromLike.code, 0) << fromLike.err.toStdString();
+    EXPECT_EQ(fromLike.header, fromExpansion.header);
+    for (const char* declaration :
+         {"using IXMLPozycja7 = TXMLPozycjaStara;", "using IXMLPozycja7List = TXMLPozList;",
+          "IXMLPozycja7List Get_Pozycja() const;", "IXMLPozycja7 Get_Item(int index) const;",
+          "qint32 Get_Ilosc() const;"})
+        EXPECT_TRUE(fromLike.header.contains(QString::fromLatin1(declaration))) << declaration;
+    EXPECT_FALSE(fromLike.header.contains(QStringLiteral("TXMLWynik")));
+}
+
+TEST(KvnXmlBind, AWrongDifferenceIsRefusedNamingItsLine) {
+    const QByteArray head = "unit u\nlike base\n";
+    const struct {
+        QByteArray description;
+        const char* error;
+    } cases[] = {
+        {head + "type TXMLX like TXMLBrak\n", "unit.xbind:3: \"TXMLBrak\" is no type of base"},
+        {head + "type TXMLN like TXMLNaglowek_2\n  drop nr2\n",
+         "unit.xbind:4: \"TXMLN\" has no \"nr2\" to drop"},
+        {head + "type TXMLN like TXMLNaglowek_2\n  tag nr2 nr3\n", "unit.xbind:4: \"TXMLN\" has no \"nr2\""},
+        {head + "type TXMLK like TXMLKomunikat_2\n  kind naglowek signed\n",
+         "unit.xbind:4: \"TXMLK\" has no value \"naglowek\""},
+        {head + "type TXMLA like TXMLNaglowek_2\ntype TXMLB like TXMLNaglowek_2\n",
+         "unit.xbind:4: type \"TXMLNaglowek_2\" of base is taken twice"},
+        {"unit u\nroot komunikat TXMLK\nlike base\n",
+         "unit.xbind:3: \"like\" stands once, before the unit's other lines"},
+        {"unit u\nroot komunikat TXMLK\ntype TXMLK like TXMLKomunikat_2\n",
+         "unit.xbind:3: \"like\" of a type needs a \"like\" of the unit before it"},
+        // A change the root no longer reaches is a fault; an untouched type of the other unit is left out.
+        {head + "type TXMLK like TXMLKomunikat_2\n  drop naglowek\ntype TXMLN like TXMLNaglowek_2\n",
+         "unit.xbind:5: type \"TXMLN\" is reached from no element of the root"},
+        // Two types of the other unit that come to one name.
+        {head + "suffix _2\ntype TXMLKod like TXMLNaglowek_2\n", "type \"TXMLKod\" is given twice"},
+        {"unit u\nlike brak\n", "brak.xbind: cannot be read"},
+    };
+    for (const auto& c : cases) {
+        const Generated run = Generate(c.description, kBase);
+        EXPECT_EQ(run.code, 1) << c.error;
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.error)))
+            << c.error << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.header.isEmpty());
+    }
 }
