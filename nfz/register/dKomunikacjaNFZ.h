@@ -1,11 +1,22 @@
 #pragma once
 
+#include "nfz/bindings/dkx_5_1_6_xbind.h"
+#include "nfz/bindings/dkz_5_1_5_xbind.h"
 #include "nfz/bindings/fzx_1_06_xbind.h"
 #include "nfz/bindings/fzz_1_06_xbind.h"
+#include "nfz/bindings/kwx_1_08_xbind.h"
+#include "nfz/bindings/lox_7_2_0_xbind.h"
+#include "nfz/bindings/lox_7_3_0_xbind.h"
+#include "nfz/bindings/pzx_xbind.h"
+#include "nfz/bindings/rdz_5_1_5_xbind.h"
+#include "nfz/bindings/rumx_2_1_xbind.h"
+#include "nfz/bindings/rumx_2_4_xbind.h"
+#include "nfz/bindings/rumx_2_5_xbind.h"
 #include "nfz/bindings/swx_7_5_0_xbind.h"
 #include "nfz/bindings/swx_8_7_0_xbind.h"
 #include "nfz/bindings/swz_6_4_0_xbind.h"
 #include "nfz/bindings/swz_8_7_0_xbind.h"
+#include "nfz/bindings/wdx_5_1_5_xbind.h"
 #include "platform/data/KvnDataTypes.h"
 #include "platform/xml/XmlBoundNode.h"
 #include "platform/xml/XmlDocument.h"
@@ -129,6 +140,62 @@ public:
     // NFZ's confirmation 6.4 of a services report, with both namespaces declared.
     static swz_6_4_0::IXMLKomunikatPotwSwiadcz NewXMLPotwSwiad(XmlDocument& XMLDokument) {
         return NewMessage<swz_6_4_0::TXMLKomunikatPotwSwiadcz>(XMLDokument, true);
+    }
+
+    // The aggregated advice report, with both namespaces declared.
+    static pzx::IXMLKomunikatPoradyZb NewXMLZbiorcze(XmlDocument& XMLDokument) {
+        return NewMessage<pzx::TXMLKomunikatPoradyZb>(XMLDokument, true);
+    }
+
+    // The primary-care declarations 5.1.6, with both namespaces declared.
+    static dkx_5_1_6::IXMLKomunikatDeklaracji NewXMLDeklaracji(XmlDocument& XMLDokument) {
+        return NewMessage<dkx_5_1_6::TXMLKomunikatDeklaracji>(XMLDokument, true);
+    }
+
+    // NFZ's confirmation 5.1.5 of the declarations, with both namespaces declared.
+    static dkz_5_1_5::IXMLKomunikatPotwDeklaracji NewXMLPotwDeklaracji(XmlDocument& XMLDokument) {
+        return NewMessage<dkz_5_1_5::TXMLKomunikatPotwDeklaracji>(XMLDokument, true);
+    }
+
+    // NFZ's verification report 5.1.5 of the declarations, with both namespaces declared.
+    static wdx_5_1_5::IXMLKomunikatWeryfikacjiDekl NewXMLWeryfDeklaracji(XmlDocument& XMLDokument) {
+        return NewMessage<wdx_5_1_5::TXMLKomunikatWeryfikacjiDekl>(XMLDokument, true);
+    }
+
+    // The declarations settlement 5.1.5 (not the settlement "rdz" the declarations module reads), with both
+    // namespaces declared.
+    static rdz_5_1_5::IXMLKomunikatRozliczDekl NewXMLRozlDeklaracji(XmlDocument& XMLDokument) {
+        return NewMessage<rdz_5_1_5::TXMLKomunikatRozliczDekl>(XMLDokument, true);
+    }
+
+    // The settlement templates 2.1, with both namespaces declared.
+    static rumx_2_1::IXMLKomunikatRozliczenia NewXMLRozliczenie(XmlDocument& XMLDokument) {
+        return NewMessage<rumx_2_1::TXMLKomunikatRozliczenia>(XMLDokument, true);
+    }
+
+    // The settlement templates 2.4, with both namespaces declared.
+    static rumx_2_4::IXMLKomunikatRozliczen_2_4 NewXMLRozliczenie_2_4(XmlDocument& XMLDokument) {
+        return NewMessage<rumx_2_4::TXMLKomunikatRozliczen_2_4>(XMLDokument, true);
+    }
+
+    // The settlement templates 2.5, with both namespaces declared.
+    static rumx_2_5::IXMLKomunikatRozliczen_2_5 NewXMLRozliczenie_2_5(XmlDocument& XMLDokument) {
+        return NewMessage<rumx_2_5::TXMLKomunikatRozliczen_2_5>(XMLDokument, true);
+    }
+
+    // The waiting-lists report 7.2, with both namespaces declared.
+    static lox_7_2_0::IXMLKomunikatKolejki_7_2_0 NewXMLKolejki7(XmlDocument& XMLDokument) {
+        return NewMessage<lox_7_2_0::TXMLKomunikatKolejki_7_2_0>(XMLDokument, true);
+    }
+
+    // The waiting-lists report 7.3, with both namespaces declared.
+    static lox_7_3_0::IXMLKomunikatKolejki_7_3 NewXMLKolejki7_3(XmlDocument& XMLDokument) {
+        return NewMessage<lox_7_3_0::TXMLKomunikatKolejki_7_3>(XMLDokument, true);
+    }
+
+    // The oncology fast-track queue 1.08, which declares no namespace.
+    static kwx_1_08::IXMLKomunikatKolejkiDILO NewXMLKolejkiDILO(XmlDocument& XMLDokument) {
+        return NewMessage<kwx_1_08::TXMLKomunikatKolejkiDILO>(XMLDokument, false);
     }
 
     // The common header's attributes on ANode, in their order, blanks left out; AQuery is left

@@ -29,13 +29,14 @@ std::vector<Member> Members(const XmlBoundType& type) {
     std::vector<Member> members;
     for (const XmlBoundType* t = &type; t != nullptr; t = t->base) {
         for (const XmlBoundItem& item : t->items) {
-            members.push_back({QString::fromLatin1(item.name), QString::fromLatin1(forms[static_cast<int>(item.form)]),
-                               item.kind, item.type});
+            members.push_back({QString::fromLatin1(item.name),
+                               QString::fromLatin1(forms[static_cast<int>(item.form)]), item.kind,
+                               item.type});
         }
     }
     if (type.itemTag != nullptr) {
-        members.push_back({QString::fromLatin1(type.itemTag), QStringLiteral("item"), XmlValueKind::Text,
-                           type.itemType});
+        members.push_back(
+            {QString::fromLatin1(type.itemTag), QStringLiteral("item"), XmlValueKind::Text, type.itemType});
     }
     return members;
 }
@@ -71,9 +72,7 @@ private:
         }
         const std::vector<Member> ours = Members(older);
         const std::vector<Member> theirs = Members(newer);
-        const auto name = [](const Member& m) {
-            return m.form == u"attribute" ? u'@' + m.name : m.name;
-        };
+        const auto name = [](const Member& m) { return m.form == u"attribute" ? u'@' + m.name : m.name; };
         // Each member of the newer version takes the older's of its name, else of its local name.
         std::vector<const Member*> counterpart(theirs.size(), nullptr);
         std::set<const Member*> used;
@@ -83,7 +82,8 @@ private:
         for (int pass = 0; pass < 2; ++pass) {
             for (std::size_t i = 0; i < theirs.size(); ++i) {
                 for (const Member& m : ours) {
-                    const bool fits = pass == 0 ? m.name == theirs[i].name : Local(m.name) == Local(theirs[i].name);
+                    const bool fits =
+                        pass == 0 ? m.name == theirs[i].name : Local(m.name) == Local(theirs[i].name);
                     if (counterpart[i] == nullptr && !used.contains(&m) && sameSide(m, theirs[i]) && fits) {
                         counterpart[i] = &m;
                         used.insert(&m);
@@ -105,8 +105,8 @@ private:
                 found << path + QStringLiteral(": ") + name(their) + QStringLiteral(" is ") + name(*our);
             }
             if (our->form != their.form) {
-                found << path + u'/' + our->name + QStringLiteral(": ") + our->form + QStringLiteral(", not ") +
-                             their.form;
+                found << path + u'/' + our->name + QStringLiteral(": ") + our->form +
+                             QStringLiteral(", not ") + their.form;
             }
             if (our->type == nullptr && their.type == nullptr && our->kind != their.kind) {
                 found << path + u'/' + name(*our) + QStringLiteral(": ") + KindName(our->kind) +
@@ -155,7 +155,8 @@ const QString kRozl7 = kPoz7 + QStringLiteral("/nfz:pozycja-rozl/nfz:dane-poz-ro
 const QString kPotw6 = QStringLiteral("/komunikat/potw-danych/potw-zest-swiad/potw-swiadcz");
 
 const Para kPary[] = {
-    {"swx_7_5_0", swx_7_5_0::TXMLKomunikatSwiad7::Description(),
+    {"swx_7_5_0",
+     swx_7_5_0::TXMLKomunikatSwiad7::Description(),
      swx_8_7_0::TXMLKomunikatSwiad_8_7_0::Description(),
      {QStringLiteral("/komunikat: no nfz:zestaw-wyk-bad-poz"), kPoz7 + QStringLiteral(": sesja is nfz:sesja"),
       kPoz7 + QStringLiteral(": pozycja-rozl is nfz:pozycja-rozl"),
@@ -164,11 +165,13 @@ const Para kPary[] = {
       kRozl7 + QStringLiteral(": spo is nfz:spo"), kRozl7 + QStringLiteral(": oc is nfz:oc"),
       kRozl7 + QStringLiteral(": zgoda-plat is nfz:zgoda-plat"),
       kRozl7 + QStringLiteral(": chemioterapia is nfz:chemioterapia"),
-      kRozl7 + QStringLiteral(": dod-dok is nfz:dod-dok"), kRozl7 + QStringLiteral(": umiej-wyk is nfz:umiej-wyk"),
+      kRozl7 + QStringLiteral(": dod-dok is nfz:dod-dok"),
+      kRozl7 + QStringLiteral(": umiej-wyk is nfz:umiej-wyk"),
       kRozl7 + QStringLiteral(": dializa is nfz:dializa"), kRozl7 + QStringLiteral(": poz is nfz:poz"),
       kRozl7 + QStringLiteral("/nfz:poz: efekty-programu is nfz:efekty-programu"),
       kRozl7 + QStringLiteral("/nfz:poz: opieka-srod is nfz:opieka-srod")}},
-    {"swz_6_4_0", swz_6_4_0::TXMLKomunikatPotwSwiadcz::Description(),
+    {"swz_6_4_0",
+     swz_6_4_0::TXMLKomunikatPotwSwiadcz::Description(),
      swz_8_7_0::TXMLKomunikatPotwSwiadcz_8_7_0::Description(),
      {QStringLiteral("/komunikat: no @obszar"),
       QStringLiteral("/komunikat/potw-danych/potw-zest-swiad: item, not list"),
@@ -178,7 +181,9 @@ const Para kPary[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Wersje, RozniceWersjiNFZTest, ::testing::ValuesIn(kPary),
-                         [](const ::testing::TestParamInfo<Para>& info) { return std::string(info.param.nazwa); });
+                         [](const ::testing::TestParamInfo<Para>& info) {
+                             return std::string(info.param.nazwa);
+                         });
 
 // The walk itself: a description that slipped shows as a difference no list holds.
 TEST(RozniceWersjiNFZ, AKindOrNameThatSlippedIsFound) {
