@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -551,6 +552,256 @@ TEST_F(PrzypadkiWiazanNFZTest, TheOlderConfirmationHoldsServiceSetsAsItems) {
                              "</potw-danych><problem/></komunikat>\n")
                   .arg(kCentrum, kNfz)
                   .toStdString());
+}
+
+// --- The declarations, the settlement templates, the waiting lists and the advice report --------
+
+// One table over the member tables: "wersja" and the reason for correction keep the kind of each
+// type, like-named attributes apart; absent where the version has none.
+TEST_F(PrzypadkiWiazanNFZTest, TheVersionAndTheReasonForCorrectionHaveTheKindOfTheirType) {
+    struct Case {
+        const char* gdzie;
+        const XmlBoundType& typ;
+        const char* atrybut;
+        std::optional<XmlValueKind> rodzaj; // none: the type has no such attribute
+    };
+    const Case cases[] = {
+        {"pzx root", pzx::TXMLKomunikatPoradyZb::Description(), "wersja", XmlValueKind::Text},
+        {"pzx sprawozdanie", pzx::TXMLSprawozdanie::Description(), "wersja", XmlValueKind::Unsigned},
+        {"dkx root", dkx_5_1_6::TXMLKomunikatDeklaracji::Description(), "wersja", XmlValueKind::Text},
+        {"dkx spraw-rozlicz-dekl-poz", dkx_5_1_6::TXMLSprawrozliczdeklpoz::Description(), "wersja",
+         XmlValueKind::Unsigned},
+        {"dkz root", dkz_5_1_5::TXMLKomunikatPotwDeklaracji::Description(), "wersja", XmlValueKind::Text},
+        {"dkz potw-spraw-rozlicz-dekl-poz", dkz_5_1_5::TXMLPotwsprawrozliczdeklpoz::Description(), "wersja",
+         XmlValueKind::Unsigned},
+        {"wdx root", wdx_5_1_5::TXMLKomunikatWeryfikacjiDekl::Description(), "wersja", XmlValueKind::Text},
+        {"wdx nfz:raport-weryf-dekl-poz", wdx_5_1_5::TXMLRaportweryfdeklpoz::Description(), "wersja",
+         XmlValueKind::Unsigned},
+        {"rdz root", rdz_5_1_5::TXMLKomunikatRozliczDekl::Description(), "wersja", XmlValueKind::Text},
+        {"2.1 root", rumx_2_1::TXMLKomunikatRozliczenia::Description(), "wersja", XmlValueKind::Text},
+        {"2.4 root", rumx_2_4::TXMLKomunikatRozliczen_2_4::Description(), "wersja", XmlValueKind::Text},
+        {"2.5 root", rumx_2_5::TXMLKomunikatRozliczen_2_5::Description(), "wersja", XmlValueKind::Text},
+        {"2.1 poz-dekl", rumx_2_1::TXMLPozdekl::Description(), "wersja", XmlValueKind::Unsigned},
+        {"2.4 poz-dekl", rumx_2_4::TXMLPozdekl::Description(), "wersja", XmlValueKind::Unsigned},
+        {"2.5 poz-dekl", rumx_2_5::TXMLPozdekl_2_5::Description(), "wersja", XmlValueKind::Unsigned},
+        {"7.3 root", lox_7_3_0::TXMLKomunikatKolejki_7_3::Description(), "wersja", XmlValueKind::Signed},
+        {"7.3 root nfz:", lox_7_3_0::TXMLKomunikatKolejki_7_3::Description(), "nfz:wersja",
+         XmlValueKind::Text},
+        {"7.3 lista-oczek", lox_7_3_0::TXMLListaoczek_7_3::Description(), "wersja", XmlValueKind::Text},
+        {"7.2 root", lox_7_2_0::TXMLKomunikatKolejki_7_2_0::Description(), "wersja", XmlValueKind::Signed},
+        {"7.2 root nfz:", lox_7_2_0::TXMLKomunikatKolejki_7_2_0::Description(), "nfz:wersja",
+         XmlValueKind::Text},
+        {"7.2 lista-oczek", lox_7_2_0::TXMLListaoczek_7_2_0::Description(), "wersja", XmlValueKind::Signed},
+        {"1.08 root", kwx_1_08::TXMLKomunikatKolejkiDILO::Description(), "wersja", XmlValueKind::Text},
+        {"2.1 poz-swiad", rumx_2_1::TXMLPozswiad::Description(), "przyczyna-korekty", XmlValueKind::Text},
+        {"2.4 poz-swiad", rumx_2_4::TXMLPozswiad_2_4::Description(), "przyczyna-korekty", XmlValueKind::Text},
+        {"2.5 poz-swiad", rumx_2_5::TXMLPozswiad_2_5::Description(), "przyczyna-korekty", XmlValueKind::Text},
+        {"2.5 poz-zposp", rumx_2_5::TXMLPozzposp::Description(), "przyczyna-korekty", XmlValueKind::Unsigned},
+        {"2.5 poz-dekl", rumx_2_5::TXMLPozdekl_2_5::Description(), "przyczyna-korekty",
+         XmlValueKind::Unsigned},
+        {"2.4 poz-dekl", rumx_2_4::TXMLPozdekl::Description(), "przyczyna-korekty", XmlValueKind::Unsigned},
+        {"2.4 poz-zposp", rumx_2_4::TXMLPozzposp::Description(), "przyczyna-korekty", std::nullopt},
+        {"2.1 poz-zposp", rumx_2_1::TXMLPozzposp::Description(), "przyczyna-korekty", std::nullopt},
+        {"2.1 poz-dekl", rumx_2_1::TXMLPozdekl::Description(), "przyczyna-korekty", std::nullopt},
+        // The other kinds the messages single out.
+        {"2.1 szablon-rach", rumx_2_1::TXMLSzablonrach::Description(), "id-szablonu-kor",
+         XmlValueKind::Signed},
+        {"2.1 root", rumx_2_1::TXMLKomunikatRozliczenia::Description(), "tryb-gen", XmlValueKind::Unsigned},
+        {"dkx pacjent-stat", dkx_5_1_6::TXMLPacjentstat::Description(), "plec", XmlValueKind::Signed},
+        {"dkx personel-dekl", dkx_5_1_6::TXMLPersoneldekl::Description(), "pesel", XmlValueKind::Text},
+        {"dkx pesel", dkx_5_1_6::TXMLPesel::Description(), "pesel", XmlValueKind::Text},
+        {"wdx nfz:pozycja-umowy", wdx_5_1_5::TXMLPozycjaumowy::Description(), "wyroznik", XmlValueKind::Text},
+        {"rdz nfz:pozyc-rach-poz", rdz_5_1_5::TXMLPozycrachpoz::Description(), "wyroznik",
+         XmlValueKind::Unsigned},
+        {"rdz szablon", rdz_5_1_5::TXMLSzablonrachdeklpoz::Description(), "nr-aneksu", XmlValueKind::Text},
+        {"1.08 oczekujacy", kwx_1_08::TXMLOczekujacy::Description(), "nr-na-liscie", XmlValueKind::Unsigned},
+        {"7.2 zmiana", lox_7_2_0::TXMLZmianakategoriiswb_7_2_0::Description(), "kategorii-swb-przed",
+         XmlValueKind::Signed},
+        {"7.2 zmiana", lox_7_2_0::TXMLZmianakategoriiswb_7_2_0::Description(), "kategoria-swb-przed",
+         std::nullopt},
+        {"7.2 oczekujacy", lox_7_2_0::TXMLOczekujacy_7_2_0::Description(), "kategoria-swb-przed",
+         XmlValueKind::Signed},
+    };
+    for (const Case& c : cases) {
+        const XmlBoundItem* item = c.typ.Find(c.atrybut);
+        if (!c.rodzaj) {
+            EXPECT_EQ(item, nullptr) << c.gdzie << " " << c.atrybut;
+            continue;
+        }
+        ASSERT_NE(item, nullptr) << c.gdzie << " " << c.atrybut;
+        EXPECT_EQ(item->form, XmlBoundItem::Form::Attribute) << c.gdzie << " " << c.atrybut;
+        EXPECT_EQ(item->kind, *c.rodzaj) << c.gdzie << " " << c.atrybut;
+    }
+}
+
+// The older version's category change reads and writes its own names; an attribute under the
+// newer version's name stays as it was.
+TEST_F(PrzypadkiWiazanNFZTest, TheOlderCategoryChangeLeavesTheNewerNamesAlone) {
+    lox_7_2_0::IXMLKomunikatKolejki_7_2_0 root = TdmKomunikacjaNFZ::NewXMLKolejki7(document);
+    lox_7_2_0::TXMLZmianakategoriiswb_7_2_0 zmiana =
+        root.Get_Sprawloczek().Add().Get_Listaosoboczek().Add().Get_Lista().Add();
+    zmiana.SetAttribute(QStringLiteral("kategoria-swb-przed"), QStringLiteral("9"));
+    try {
+        (void)zmiana.Get_Kategoriiswbprzed();
+        ADD_FAILURE() << "no error";
+    } catch (const EXmlBindingError& error) {
+        EXPECT_EQ(error.Platform(), u"Could not convert variant of type (Null) into type (Integer)");
+    }
+    zmiana.Set_Kategoriiswbprzed(-3);
+    zmiana.Set_Kategoriiswbpo(4);
+    EXPECT_EQ(zmiana.Get_Kategoriiswbprzed(), -3);
+    EXPECT_EQ(zmiana.Get_Kategoriiswbpo(), 4);
+    EXPECT_TRUE(Zapis().contains(QStringLiteral("<zmiana-kategorii-swb kategoria-swb-przed=\"9\" "
+                                                "kategorii-swb-przed=\"-3\" kategorii-swb-po=\"4\"/>")))
+        << Zapis().toStdString();
+}
+
+template <class T>
+concept MaPrzyczyneKorekty = requires(T t) {
+    t.Get_Przyczynakorekty();
+};
+static_assert(!MaPrzyczyneKorekty<rumx_2_4::TXMLPozzposp> && MaPrzyczyneKorekty<rumx_2_5::TXMLPozzposp> &&
+              !MaPrzyczyneKorekty<rumx_2_1::TXMLPozzposp> && !MaPrzyczyneKorekty<rumx_2_1::TXMLPozdekl>);
+static_assert(
+    std::is_same_v<decltype(std::declval<rumx_2_5::TXMLPozzposp>().Get_Przyczynakorekty()), quint32>);
+// The template's items are seen through the interface of another name.
+static_assert(std::is_same_v<decltype(std::declval<rumx_2_5::TXMLSzablonrach_2_5>().Get_Pozumowy(0)),
+                             rumx_2_5::IXMLPozumowy_2_5> &&
+              std::is_same_v<decltype(std::declval<rumx_2_5::TXMLSzablonrach_2_5>().Add()),
+                             rumx_2_5::IXMLPozumowy_2_5> &&
+              std::is_same_v<decltype(std::declval<rumx_2_5::TXMLSzablonrach_2_5>().Insert(0)),
+                             rumx_2_5::IXMLPozumowy_2_5>);
+static_assert(std::is_same_v<decltype(std::declval<rumx_2_4::TXMLSzablonrach_2_4>().Add()),
+                             rumx_2_4::IXMLPozumowy_2_4>);
+static_assert(
+    std::is_same_v<decltype(std::declval<rumx_2_5::TXMLPozdeklswd>().Get_Pozdekl()),
+                   rumx_2_5::TXMLPozdeklList> &&
+    std::is_same_v<decltype(std::declval<rumx_2_5::TXMLPozdeklList>().Add()), rumx_2_5::TXMLPozdekl_2_5>);
+static_assert(std::is_same_v<decltype(std::declval<kwx_1_08::TXMLDanekolejki>().Get_Oczekujacy()),
+                             kwx_1_08::TXMLOczekujacyList> &&
+              std::is_same_v<decltype(std::declval<kwx_1_08::TXMLOczekujacy>().Get_Termin()),
+                             kwx_1_08::TXMLTerminList>);
+
+TEST_F(PrzypadkiWiazanNFZTest, ThreeCollectionsDeepAddCountAndReadAtEveryLevel) {
+    dkx_5_1_6::IXMLKomunikatDeklaracji dkx = TdmKomunikacjaNFZ::NewXMLDeklaracji(document);
+    dkx_5_1_6::TXMLSprawrozliczdeklpoz raport = dkx.Get_Sprawrozliczdeklpoz();
+    raport.Add().Set_Typdekl(QStringLiteral("L"));
+    dkx_5_1_6::TXMLDeklaracje deklaracje = raport.Insert(0);
+    deklaracje.Set_Typdekl(QStringLiteral("P"));
+    dkx_5_1_6::TXMLPersoneldekl personel = deklaracje.Add();
+    personel.Set_Pesel(QStringLiteral("70010112345"));
+    personel.Add().Set_Iddekl(2147483648U);
+    personel.Add().Get_Pacjentdekl().Get_Idpacjdekl().Get_Pesel().Set_Pesel(QStringLiteral("20010112345"));
+    EXPECT_EQ(raport.Count(), 2);
+    EXPECT_EQ(raport.Get_Deklaracje(0).Get_Typdekl(), u"P");
+    EXPECT_EQ(raport.Get_Deklaracje(1).Get_Typdekl(), u"L");
+    EXPECT_EQ(raport.Get_Deklaracje(0).Count(), 1);
+    EXPECT_EQ(raport.Get_Deklaracje(0).Get_Personeldekl(0).Count(), 2);
+    EXPECT_EQ(raport.Get_Deklaracje(0).Get_Personeldekl(0).Get_Deklpoz(0).Get_Iddekl(), 2147483648U);
+    EXPECT_EQ(raport.Get_Deklaracje(0).Get_Personeldekl(0).Get_Pesel(), u"70010112345");
+    EXPECT_EQ(raport.Get_Deklaracje(0)
+                  .Get_Personeldekl(0)
+                  .Get_Deklpoz(1)
+                  .Get_Pacjentdekl()
+                  .Get_Idpacjdekl()
+                  .Get_Pesel()
+                  .Get_Pesel(),
+              u"20010112345");
+    EXPECT_EQ(dkx_5_1_6::TXMLNoworodek::Description().items.size(), 0U);
+
+    XmlDocument drugi;
+    rdz_5_1_5::IXMLKomunikatRozliczDekl rdz = TdmKomunikacjaNFZ::NewXMLRozlDeklaracji(drugi);
+    rdz_5_1_5::TXMLSzablonrachdeklpoz szablon = rdz.Get_Szablonrachdeklpoz();
+    szablon.Set_Umowa(QStringLiteral("U1"));
+    rdz_5_1_5::TXMLPozycrachpoz pozycja = szablon.Add();
+    pozycja.Set_Lbdekl(4294967295U);
+    rdz_5_1_5::TXMLStatrachpoz stat = pozycja.Add();
+    stat.Set_Kryterium(QStringLiteral("wiek"));
+    stat.Add().Set_Kategoria(QStringLiteral("A"));
+    stat.Insert(0).Set_Kategoria(QStringLiteral("B"));
+    EXPECT_EQ(szablon.Count(), 1);
+    EXPECT_EQ(szablon.Get_Pozycrachpoz(0).Count(), 1);
+    EXPECT_EQ(szablon.Get_Pozycrachpoz(0).Get_Statrachpoz(0).Count(), 2);
+    EXPECT_EQ(szablon.Get_Pozycrachpoz(0).Get_Statrachpoz(0).Get_Statrachpozkateg(0).Get_Kategoria(), u"B");
+    EXPECT_EQ(szablon.Get_Pozycrachpoz(0).Get_Lbdekl(), 4294967295U);
+    EXPECT_EQ(
+        QString::fromUtf8(drugi.ToUtf8(XmlWriteOptions{false, false})).toStdString(),
+        QStringLiteral("<komunikat xmlns=\"%1\" xmlns:nfz=\"%2\"><nfz:szablon-rach-dekl-poz umowa=\"U1\">"
+                       "<nfz:pozyc-rach-poz lb-dekl=\"4294967295\"><nfz:stat-rach-poz kryterium=\"wiek\">"
+                       "<nfz:stat-rach-poz-kateg kategoria=\"B\"/><nfz:stat-rach-poz-kateg kategoria=\"A\"/>"
+                       "</nfz:stat-rach-poz></nfz:pozyc-rach-poz></nfz:szablon-rach-dekl-poz></komunikat>\n")
+            .arg(kCentrum, kNfz)
+            .toStdString());
+}
+
+// The report read before the provider stands first; an insert at 0 on the survey's list goes
+// before the counts, the prefixed item becoming item 0.
+TEST_F(PrzypadkiWiazanNFZTest, TheAdviceReportsSurveyInsertedFirstStandsBeforeTheCounts) {
+    pzx::IXMLKomunikatPoradyZb root = TdmKomunikacjaNFZ::NewXMLZbiorcze(document);
+    pzx::TXMLSprawozdanie sprawozdanie = root.Get_Sprawozdanie();
+    root.Get_Swiadczeniodawca().Set_Infokontakt(QStringLiteral("tel"));
+    pzx::TXMLLbswiadczList liczby = sprawozdanie.Get_Lbswiadcz();
+    pzx::TXMLAnkietaList ankiety = sprawozdanie.Get_Ankieta();
+    pzx::TXMLLbswiadcz liczba = liczby.Add();
+    liczba.Add().Set_Ilosc(5);
+    ankiety.Add().Set_Kodpozycji(QStringLiteral("A1"));
+    pzx::TXMLAnkieta pierwsza = ankiety.Insert(0);
+    pierwsza.Set_Kodpozycji(QStringLiteral("A0"));
+    EXPECT_EQ(liczby.Count(), 1);
+    EXPECT_EQ(ankiety.Count(), 2);
+    EXPECT_TRUE(ankiety.Get_Item(0) == pierwsza);
+    EXPECT_EQ(ankiety.Get_Item(1).Get_Kodpozycji(), u"A1");
+    EXPECT_EQ(liczby.Get_Item(0).Count(), 1);
+    EXPECT_EQ(liczby.Get_Item(0).Get_Wielkosc(0).Get_Ilosc(), 5U);
+    EXPECT_EQ(Zapis().toStdString(),
+              QStringLiteral(
+                  "<komunikat xmlns=\"%1\" xmlns:nfz=\"%2\"><sprawozdanie><nfz:ankieta kod-pozycji=\"A0\"/>"
+                  "<lb-swiadcz><wielkosc ilosc=\"5\"/></lb-swiadcz><nfz:ankieta kod-pozycji=\"A1\"/>"
+                  "</sprawozdanie><swiadczeniodawca info-kontakt=\"tel\"/></komunikat>\n")
+                  .arg(kCentrum, kNfz)
+                  .toStdString());
+}
+
+// One class for each tag in all its places.
+TEST_F(PrzypadkiWiazanNFZTest, OneTagKeepsOneClassInAllItsPlaces) {
+    dkz_5_1_5::IXMLKomunikatPotwDeklaracji dkz = TdmKomunikacjaNFZ::NewXMLPotwDeklaracji(document);
+    dkz_5_1_5::TXMLDeklaracje deklaracje = dkz.Get_Potwsprawrozliczdeklpoz().Add();
+    dkz_5_1_5::TXMLPotwdeklpoz potw = deklaracje.Get_Potwpozspraw().Add();
+    potw.Add().Set_Kod(QStringLiteral("K1"));
+    XmlDocument drugi;
+    lox_7_3_0::IXMLKomunikatKolejki_7_3 lox = TdmKomunikacjaNFZ::NewXMLKolejki7_3(drugi);
+    lox_7_3_0::TXMLListaoczek_7_3 lista = lox.Get_Sprawloczek().Add();
+    lox_7_3_0::TXMLOczekujacy_7_3 oczekujacy = lista.Get_Listaosoboczek().Add();
+    lox_7_3_0::TXMLSkreslony_7_3 skreslony = lista.Get_Listaosobskreslonych().Add();
+    struct Case {
+        const char* gdzie;
+        XmlBoundNode wezel;
+        const XmlBoundType& typ;
+    };
+    const Case cases[] = {
+        {"the message's problem", dkz.Get_Problem(), dkz_5_1_5::TXMLProblem::Description()},
+        {"a declaration type's problem", deklaracje.Get_Problem(), dkz_5_1_5::TXMLProblem::Description()},
+        {"a declaration's problem", potw.Get_Problem(0), dkz_5_1_5::TXMLProblem::Description()},
+        {"ident-pacj of a person waiting", oczekujacy.Get_Identpacj(),
+         lox_7_3_0::TXMLIdentpacj_7_3::Description()},
+        {"ident-pacj of a person struck off", skreslony.Get_Identpacj(),
+         lox_7_3_0::TXMLIdentpacj_7_3::Description()},
+        {"dane-osob of a person struck off", skreslony.Get_Daneosob(),
+         lox_7_3_0::TXMLDaneosob_7_3::Description()},
+        {"lista of a person struck off", skreslony.Get_Lista(), lox_7_3_0::TXMLLista_7_3::Description()},
+        {"lista of a person waiting", oczekujacy.Get_Lista(), lox_7_3_0::TXMLLista_7_3::Description()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.wezel.Type(), &c.typ) << c.gdzie;
+    }
+    EXPECT_EQ(potw.Count(), 1);
+    EXPECT_EQ(potw.Get_Problem(0).Get_Kod(), u"K1");
+    // The root's version is an integer as bound: a version written "7.3" passes only the generic
+    // operations, and the typed read refuses it.
+    lox.SetAttribute(QStringLiteral("wersja"), QStringLiteral("7.3"));
+    EXPECT_THROW((void)lox.Get_Wersja(), EXmlBindingError);
+    lista.Set_Wersja(QStringLiteral("7.3"));
+    EXPECT_EQ(lista.Get_Wersja(), u"7.3");
 }
 
 } // namespace

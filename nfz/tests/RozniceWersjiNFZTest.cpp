@@ -153,6 +153,8 @@ TEST_P(RozniceWersjiNFZTest, TheOlderVersionDiffersOnlyWhereItIsKnownTo) {
 const QString kPoz7 = QStringLiteral("/komunikat/zestaw-swiadczen/dane-zestawu/swiadczenie/dane-swiadczenia");
 const QString kRozl7 = kPoz7 + QStringLiteral("/nfz:pozycja-rozl/nfz:dane-poz-rozl");
 const QString kPotw6 = QStringLiteral("/komunikat/potw-danych/potw-zest-swiad/potw-swiadcz");
+const QString kLista7 = QStringLiteral("/komunikat/spraw-l-oczek/lista-oczek");
+const QString kZmiana7 = kLista7 + QStringLiteral("/lista-osob-oczek/oczekujacy/lista/zmiana-kategorii-swb");
 
 const Para kPary[] = {
     {"swx_7_5_0",
@@ -178,6 +180,36 @@ const Para kPary[] = {
       QStringLiteral("/komunikat/potw-danych: no nfz:potw-danych-zest-wyk-bad-poz"),
       kPotw6 + QStringLiteral(": potw-pozycji-rozl is nfz:potw-pozycji-rozl"),
       kPotw6 + QStringLiteral("/nfz:potw-pozycji-rozl: no @stat-wer-d-med")}},
+    {"rumx_2_4",
+     rumx_2_4::TXMLKomunikatRozliczen_2_4::Description(),
+     rumx_2_5::TXMLKomunikatRozliczen_2_5::Description(),
+     {QStringLiteral("/komunikat/umowa/szablon-rach/poz-umowy/wartosc-poz-dok/poz-umowy-wart/poz-zposp: no "
+                     "@przyczyna-korekty")}},
+    {"lox_7_2_0",
+     lox_7_2_0::TXMLKomunikatKolejki_7_2_0::Description(),
+     lox_7_3_0::TXMLKomunikatKolejki_7_3::Description(),
+     {kLista7 + QStringLiteral("/@wersja: signed, not text"),
+      kLista7 + QStringLiteral(": no dodatkowe-inf-dla-kom-doroslych"),
+      kLista7 + QStringLiteral("/stat-listy-oczek/podzbior-ocz/@lb-oczekuj: signed, not text"),
+      kLista7 + QStringLiteral("/stat-listy-oczek/podzbior-ocz/@rzecz-czas-oczek: signed, not text"),
+      kLista7 + QStringLiteral("/stat-listy-oczek/podzbior-ocz/@lb-skreslonych-msc: signed, not text"),
+      kLista7 + QStringLiteral("/stat-listy-oczek/podzbior-ocz/@lb-skreslonych-msc-wyk-s: signed, not text"),
+      kLista7 + QStringLiteral("/stat-listy-oczek/podzbior-ocz/@lb-skreslonych-pol-wyk-s: signed, not text"),
+      kLista7 + QStringLiteral("/stat-harm-przyjec/stat-kategorii-swb/@kategoria-swb: signed, not text"),
+      kLista7 + QStringLiteral("/stat-harm-przyjec/stat-kategorii-swb/@lb-wpisanych: signed, not text"),
+      kLista7 + QStringLiteral("/stat-harm-przyjec/stat-kategorii-swb/@lb-skreslonych-msc: signed, not text"),
+      kLista7 +
+          QStringLiteral("/stat-harm-przyjec/stat-kategorii-swb/@lb-skreslonych-msc-wyk-s: signed, not text"),
+      kLista7 +
+          QStringLiteral("/stat-harm-przyjec/stat-zmian-term/@lb-osob-ze-zmien-terminem: signed, not text"),
+      kLista7 + QStringLiteral("/lista-osob-oczek/oczekujacy/@kategoria-swb-przed: signed, not text"),
+      kZmiana7 + QStringLiteral(": no @kategoria-swb-przed"),
+      kZmiana7 + QStringLiteral(": no @kategoria-swb-po"),
+      kZmiana7 + QStringLiteral(": @kategorii-swb-przed only here"),
+      kZmiana7 + QStringLiteral(": @kategorii-swb-po only here"),
+      kLista7 +
+          QStringLiteral("/lista-osob-skreslonych/skreslony/@kategoria-swb-po-skresl: signed, not text"),
+      QStringLiteral("/komunikat/spraw-l-termin/lista-oczek-pierw-wolny-termin/@wersja: signed, not text")}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Wersje, RozniceWersjiNFZTest, ::testing::ValuesIn(kPary),
