@@ -467,7 +467,7 @@ TEST_F(ZleceniePrzyjeciaTest, PortalBookingsComeAfterTheCommit) {
                                           .arg(KvnSekrety::Zabezpiecz(QStringLiteral("haslo-firmy"))),
                                       aplmOverWrite);
     program->WPortalu = true;
-    Db().Exec(QStringLiteral("UPDATE Dyzur SET WPORTALU = '4' WHERE KLUCZ = ?"), {kDyzur});
+    Db().Exec(QStringLiteral("UPDATE Dyzur SET WPORTALU = 14 WHERE KLUCZ = ?"), {kDyzur});
 
     TdlgZleceniePrzyjecia& d = Okno();
     d.UstawIloscJednorazowo(2);
@@ -476,7 +476,7 @@ TEST_F(ZleceniePrzyjeciaTest, PortalBookingsComeAfterTheCommit) {
     EXPECT_EQ(Zlecen(QStringLiteral("WPORTALU IN (7001, 7002)")), 2);
     const auto dopisane = portal.Zadania(QStringLiteral("DopisanieRezerwacji"));
     ASSERT_EQ(dopisane.size(), 2);
-    EXPECT_TRUE(dopisane.front().Tekst.contains("\"kluczdyzuru\":\"4\""))
+    EXPECT_TRUE(dopisane.front().Tekst.contains("\"kluczdyzuru\":\"14\""))
         << dopisane.front().Tekst.toStdString();
     delete dlg.data();
 

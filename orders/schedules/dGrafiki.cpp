@@ -117,7 +117,7 @@ const struct {
     {"OSTATNIOBSLUZONY", T::DateTime, 0},
     {"DNIBEZKOLEJKI", T::Integer, 0},
     {"ZnanyLekarz", T::Integer, 0},
-    {"WPortalu", T::String, 1},
+    {"WPortalu", T::Integer, 0},
     {"Data", T::Date, 0},
     {"Godz", T::Time, 0},
     {"Godz_do", T::Time, 0},
