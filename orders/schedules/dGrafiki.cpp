@@ -564,74 +564,44 @@ QDate TdmGrafiki::PierwszaWolna(TKvnOpenDataObject& o, const QDate& minDate, boo
         w.Dodaj(
             QStringLiteral("(D.BlokujRezerwacje IS NULL OR D.BlokujRezerwacje <> 'T') AND N.Klucz IS NULL"));
 
-    // A duty's orders, waiting and served, on the schedule; the duties with no room left are
-    // dropped by the statement already, the rest are checked again below with the devices.
+    // A duty's orders, waiting and served, on the schedule: a duty with no room left is dropped.
     const QString zajete =
         QStringLiteral(
             "(SELECT COUNT(*) FROM Zlecenia ZL WHERE ZL.Dyzur = D.Klucz AND ZL.PozaGrafikiem IS NULL AND "
             "(ZL.Stan IN %1 OR ZL.Stan IN ('O', 'W')))")
             .arg(oczekujace);
-    const QString zlecenia =
-        TylkoTestIstnienia ? QString() : QStringLiteral(", ") + zajete + QStringLiteral(" AS ZAJETE");
     if (!TylkoTestIstnienia)
         w.Dodaj(zajete +
                 QStringLiteral(" < CAST(ROUND(DATEDIFF(SECOND FROM D.Data_od TO D.Data_do) / 60.0, 0) AS "
                                "INTEGER) / IIF(COALESCE(D.Limit_w, 0) > 0, D.Limit_w, 10) * "
                                "IIF(COALESCE(D.Jednorazowo, 0) > 0, D.Jednorazowo, 1)"));
+    // Every device asked for must still have room on the duty: its reservations there fewer than
+    // its whole uses of the duty's minutes times its quantity less what is out of use that day,
+    // times its patients at once. The statement decides it with the rest, so the first duty it
+    // gives is the answer and a schedule booked full for months is never read row by row.
+    for (const TOpisAparatu& aparat : TylkoTestIstnienia ? std::vector<TOpisAparatu>() : Aparaty)
+        w.Dodaj(QStringLiteral(
+                    "(SELECT COUNT(*) FROM Rezerwacje_aparatury RA WHERE RA.Aparat = ? AND RA.Dyzur = D.Klucz) < "
+                    "CAST(ROUND(DATEDIFF(SECOND FROM D.Data_od TO D.Data_do) / 60.0, 0) AS INTEGER) / ? * "
+                    "(? - COALESCE((SELECT SUM(WU.Ilosc) FROM Wylaczenia_uzytkowania WU WHERE WU.Aparat = ? AND "
+                    "CAST(WU.Data_od AS DATE) <= CAST(D.Data_od AS DATE) AND (WU.Data_do IS NULL OR "
+                    "CAST(WU.Data_do AS DATE) >= CAST(D.Data_od AS DATE))), 0)) * ?"),
+                {aparat.klucz, aparat.limit_w > 0 ? aparat.limit_w : 10, aparat.ilosc, aparat.klucz,
+                 aparat.jednorazowo > 0 ? aparat.jednorazowo : 1});
     auto query = NewQuery();
+    // In the order of the unit's index on the start: the engine stops at the first duty that fits.
     query->SQL = {
-        QStringLiteral("SELECT %1D.Data_od, D.Data_do, D.Klucz, D.Limit_w, D.Jednorazowo%2 FROM Dyzur D")
-            .arg(TylkoTestIstnienia ? QStringLiteral("FIRST 1 ") : QString(), zlecenia),
-        QStringLiteral("JOIN Slowniki_placowe S ON S.Typ = 'TDZ' AND S.Ident = D.Typ_dyzuru"),
+        QStringLiteral("SELECT FIRST 1 D.Data_od FROM Dyzur D"),
         QStringLiteral("LEFT JOIN Nieobecnosci N ON N.Osoba = D.Osoba %1AND N.Poczatek <= D.Data_od AND "
                        "CAST(N.Koniec AS DATE) >= CAST(D.Data_od AS DATE)")
             .arg(WarunekNieobecnosci()),
-        QStringLiteral("WHERE ") + w.Tekst(), QStringLiteral("ORDER BY D.Data_od, D.Data_do, D.Klucz")};
+        QStringLiteral("WHERE EXISTS(SELECT 1 FROM Slowniki_placowe S WHERE S.Typ = 'TDZ' AND "
+                       "S.Ident = D.Typ_dyzuru) AND ") +
+            w.Tekst(),
+        QStringLiteral("ORDER BY D.Zaklad, D.Data_od")};
     query->Params = w.params;
     query->Open();
-    if (TylkoTestIstnienia)
-        return query->IsEmpty() ? QDate() : query->FieldByName(QStringLiteral("DATA_OD")).AsDateTime().date();
-
-    auto wylaczenia = NewQuery();
-    auto rezerwacje = NewQuery();
-    wylaczenia->SQL = {
-        QStringLiteral("SELECT SUM(Ilosc) FROM Wylaczenia_uzytkowania WHERE Aparat = :a AND "
-                       "CAST(Data_od AS DATE) <= :d AND (Data_do IS NULL OR CAST(Data_do AS DATE) >= :d2)")};
-    rezerwacje->SQL = {
-        QStringLiteral("SELECT COUNT(*) FROM Rezerwacje_aparatury WHERE Aparat = :a AND Dyzur = :d")};
-    const int cOd = query->FieldIndex(QStringLiteral("DATA_OD"));
-    const int cDo = query->FieldIndex(QStringLiteral("DATA_DO"));
-    const int cKlucz = query->FieldIndex(QStringLiteral("KLUCZ"));
-    const int cLimit = query->FieldIndex(QStringLiteral("LIMIT_W"));
-    const int cJedn = query->FieldIndex(QStringLiteral("JEDNORAZOWO"));
-    const int cZajete = query->FieldIndex(QStringLiteral("ZAJETE"));
-    for (; !query->Eof(); query->Next()) {
-        const QDateTime od = query->Fields(cOd).AsDateTime();
-        const QDateTime do_ = query->Fields(cDo).AsDateTime();
-        if (query->Fields(cZajete).AsInteger() >=
-            Norma(od, do_, query->Fields(cLimit).AsInteger(), query->Fields(cJedn).AsInteger()))
-            continue;
-        const int minuty = MinutyMiedzy(od, do_);
-        bool miejsce = true;
-        for (const TOpisAparatu& aparat : Aparaty) {
-            wylaczenia->Params = {aparat.klucz, od.date(), od.date()};
-            wylaczenia->Open();
-            const int wylaczone = wylaczenia->Fields(0).AsInteger();
-            rezerwacje->Params = {aparat.klucz, query->Fields(cKlucz).AsInteger()};
-            rezerwacje->Open();
-            const int zarezerwowane = rezerwacje->Fields(0).AsInteger();
-            const int pojemnosc = (minuty / (aparat.limit_w > 0 ? aparat.limit_w : 10)) *
-                                  (aparat.ilosc - wylaczone) *
-                                  (aparat.jednorazowo > 0 ? aparat.jednorazowo : 1);
-            if (zarezerwowane >= pojemnosc) {
-                miejsce = false;
-                break;
-            }
-        }
-        if (miejsce)
-            return od.date();
-    }
-    return {};
+    return query->IsEmpty() ? QDate() : query->FieldByName(QStringLiteral("DATA_OD")).AsDateTime().date();
 }
 
 // --- Slot lists -----------------------------------------------------------------------------------
