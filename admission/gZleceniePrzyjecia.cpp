@@ -17,6 +17,7 @@
 #include "hospital/stay/oSzpitala.h"
 #include "orders/booking/dZnanyLekarz.h"
 #include "orders/catalogue/sProcedury.h"
+#include "orders/catalogue/tSeekICD10.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
@@ -533,6 +534,27 @@ void TdlgZleceniePrzyjecia::BudujOkno() {
     eChoroba->SetDataSource(srcSkierowania);
     eChoroba->SetDataField(QStringLiteral("CHOROBA"));
     podstawa->addWidget(eChoroba);
+    btnChoroba = new QToolButton(tsDaneZlecenia);
+    btnChoroba->setObjectName(QStringLiteral("btnChoroba"));
+    btnChoroba->setText(QStringLiteral("..."));
+    btnChoroba->setToolTip(QStringLiteral("Wybór rozpoznania ICD-10"));
+    connect(btnChoroba, &QToolButton::clicked, this, [this] {
+        if (const QString kod = TtrSeekICD10::Wybierz(FtrSeekICD10); !kod.isEmpty()) {
+            DoEdycji(*m_skierowania);
+            m_skierowania->FieldByName(QStringLiteral("CHOROBA")).SetAsString(kod);
+            Odswiez();
+        }
+    });
+    podstawa->addWidget(btnChoroba);
+    btnChorobaCzysc = new QToolButton(tsDaneZlecenia);
+    btnChorobaCzysc->setObjectName(QStringLiteral("btnChorobaCzysc"));
+    btnChorobaCzysc->setText(QStringLiteral("X"));
+    connect(btnChorobaCzysc, &QToolButton::clicked, this, [this] {
+        DoEdycji(*m_skierowania);
+        m_skierowania->FieldByName(QStringLiteral("CHOROBA")).Clear();
+        Odswiez();
+    });
+    podstawa->addWidget(btnChorobaCzysc);
     podstawa->addStretch(1);
     dane->addLayout(podstawa);
     dane->addWidget(new QLabel(QStringLiteral("Uwagi do zlecenia"), tsDaneZlecenia));
@@ -796,6 +818,16 @@ void TdlgZleceniePrzyjecia::Odswiez() {
     SetFormState(QStringLiteral("EDYCJAPROCEDURY"), Edytowany(*m_procedury));
     SetFormState(QStringLiteral("CANEDIT"),
                  FobjSzpitala && FobjSzpitala->Pacjent() > 0 && !(rmkPodstawa && rmkPodstawa->Blokada()));
+    // The diagnosis, the queue and the case are edited only with the edit right on a patient.
+    const bool edycja = GetFormState(QStringLiteral("CANEDIT")) && GetUserState(QStringLiteral("EDIT"));
+    if (cbWKolejce) {
+        for (TKvnDBComboBox* c : {cbWKolejce, cbPrzypadek})
+            c->SetReadOnly(!edycja);
+        eChoroba->SetReadOnly(!edycja);
+        btnChoroba->setVisible(edycja);
+        btnChorobaCzysc->setVisible(edycja && MaWiersz(m_skierowania) &&
+                                    !Tekst(*m_skierowania, "CHOROBA").isEmpty());
+    }
     // The devices stay as they are while something is marked.
     if (lbAparaty)
         lbAparaty->setEnabled(zaznaczono == 0);

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QMap>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -31,6 +32,7 @@ class TKvnDBEdit;
 class TKvnDBGrid;
 class TModelDyzurow;
 class TrmkPodstawaPrzyjecia;
+class TtrSeekICD10;
 class TKvnClientDataSet;
 class TKvnDBAction;
 class TKvnOpenDataObject;
@@ -206,6 +208,8 @@ public:
     TKvnDBComboBox* cbWKolejce = nullptr;
     TKvnDBComboBox* cbPrzypadek = nullptr;
     TKvnDBEdit* eChoroba = nullptr;
+    QToolButton* btnChoroba = nullptr;
+    QToolButton* btnChorobaCzysc = nullptr;
     TrmkPodstawaPrzyjecia* rmkPodstawa = nullptr;
     TKvnDBGrid* gProcedury = nullptr;
     TKvnDBGrid* gRezerwacjeAparatury = nullptr;
@@ -283,6 +287,7 @@ private:
     QList<QToolButton*> przyciski;
     int m_zakladGrafiku = 0;
     int m_pokazanyAparat = 0;
+    QPointer<TtrSeekICD10> FtrSeekICD10;
     std::unique_ptr<TKvnOpenDataObject> m_warunki;
     std::unique_ptr<TdmAparaturaMedyczna> m_dmAparatura;
     TKvnClientDataSet* m_skierowania = nullptr;
