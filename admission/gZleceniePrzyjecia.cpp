@@ -242,6 +242,10 @@ TdlgZleceniePrzyjecia::TdlgZleceniePrzyjecia(QWidget* parent)
     for (const char* opis : kOpisyPodstawy)
         m_skierowania->AddField(QString::fromLatin1(opis), T::String, 150, KvnFieldKind::Calculated);
     m_skierowania->CreateDataSet();
+    // A change of the basis proposes the queue again (by the duty's start).
+    for (KvnField* pole : m_skierowania->Fields())
+        if (pole->FieldKind() == KvnFieldKind::Data && pole->FieldName() != u"W_KOLEJCE")
+            pole->OnChange = [this](KvnField&) { UstawKolejke(false); };
     m_skierowania->KvnCalcMode = kvncmOnDataSet;
     m_skierowania->OnCalcFields = [this](KvnDataSet&) { SkierowaniaOblicz(m_skierowania->KvnFields()); };
     m_skierowania->OnNewRecord = [](KvnDataSet& d) {
@@ -1654,6 +1658,15 @@ void TdlgZleceniePrzyjecia::WypelnijPodstawe() {
         kopiuj(*pobyty);
         if (const KvnField* choroba = pobyty->FindField(QStringLiteral("CHOROBAZAS1")))
             m_skierowania->FieldByName(QStringLiteral("CHOROBA")).SetAsString(choroba->AsString());
+    }
+    // The kind of visit of the schedule unit, unless a moved order brought its own.
+    if (Edytowany(*m_skierowania) &&
+        (TypZlecenia() == u"R" || Tekst(*m_skierowania, "TYPWIZYTY").isEmpty())) {
+        const QString typ = TdmZaklady::UstawieniaZakladu(m_zakladGrafiku)
+                                .ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("typWizyty"))
+                                .trimmed();
+        if (!typ.isEmpty())
+            m_skierowania->FieldByName(QStringLiteral("TYPWIZYTY")).SetAsString(typ);
     }
     UstawPlatnika(*m_skierowania);
     const bool odczyt = m_odczyt;
