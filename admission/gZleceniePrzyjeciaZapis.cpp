@@ -12,7 +12,6 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFunc.h"
-#include "helpers/finfunc/FinFunc.h"
 #include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/booking/dZnanyLekarz.h"
@@ -84,29 +83,7 @@ void TdlgZleceniePrzyjecia::SprawdzPrzedZapisem() {
 }
 
 bool TdlgZleceniePrzyjecia::PacjentZidentyfikowany() const {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto query = db.NewQuery();
-    if (!db.IsRecord(*query,
-                     {QStringLiteral("SELECT P.Pesel, P.TypDowodu, P.Dowod,"),
-                      QStringLiteral("  U.Pesel AS PeselUb, U.TypDowodu AS TypDowoduUb, U.Dowod AS DowodUb"),
-                      QStringLiteral("FROM Pacjenci P LEFT JOIN Pacjenci U ON U.Klucz = P.Ubezpieczyciel"),
-                      QStringLiteral("WHERE P.Klucz = :klucz")},
-                     {FobjSzpitala->Pacjent()}))
-        return false;
-    const auto dowod = [&query](const char* pesel, const char* typ, const char* nr) {
-        return !Tekst(*query, pesel).isEmpty() ||
-               (!Tekst(*query, typ).isEmpty() && !Tekst(*query, nr).isEmpty());
-    };
-    if (dowod("PESEL", "TYPDOWODU", "DOWOD"))
-        return true;
-    // A child under one year is booked on the insured person's identity.
-    const KvnDataSet* p = FobjSzpitala->dmPacjenci()->Pacjenci();
-    const KvnField* wiek = p ? p->FindField(QStringLiteral("Wiek")) : nullptr;
-    int lata = wiek ? wiek->AsInteger() : 0;
-    if (const KvnField* urodzony = p ? p->FindField(QStringLiteral("DATAURODZENIA")) : nullptr;
-        urodzony && !urodzony->IsNull())
-        lata = static_cast<int>(LataMiedzy(KvnClock::Instance().Now().date(), urodzony->AsDateTime().date()));
-    return lata < 1 && dowod("PESELUB", "TYPDOWODUUB", "DOWODUB");
+    return TdmZlecenia::ZidentyfikowanyDoKolejki(FobjSzpitala->Pacjent());
 }
 
 void TdlgZleceniePrzyjecia::SprawdzPodstawe() {
