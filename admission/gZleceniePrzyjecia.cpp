@@ -34,6 +34,7 @@
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/grid/KvnDBGrid.h"
+#include "ui/grid/KvnGridColumnDialog.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -600,6 +601,9 @@ void TdlgZleceniePrzyjecia::BudujOkno() {
          {std::pair{"DATA_OD", "Od"}, std::pair{"NAZWA", "Aparat"}, std::pair{"PC_NAZWISKOIMIE", "Pacjent"}})
         gRezerwacjeAparatury->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
     gRezerwacjeAparatury->ColumnsChanged();
+    gRezerwacjeAparatury->OnTitleClick = [](TKvnDBGrid& siatka, TKvnGridColumn* kolumna) {
+        GridColumnDialog(siatka, kolumna);
+    };
     ral->addWidget(gRezerwacjeAparatury);
     pcStrony->addTab(tsRezerwacjeAparatury, QStringLiteral("Rezerwacje aparatury"));
 
