@@ -10,6 +10,8 @@
 #include "orders/record/tests/PakietRozszerzen.h"
 #include "orders/windows/fZleceniePrzyjecia.h"
 #include "platform/core/KvnError.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
 #include "platform/os/KvnClock.h"
 #include "testsupport/ErrorText.h"
 #include "testsupport/net/FakePortal.h"
@@ -324,6 +326,48 @@ TEST_F(ZleceniePrzyjeciaTest, AnHourTakenMeanwhileAsksOrGoesToTheEndOfTheQueue) 
                           "DYZUR = 7510 AND NA_KIEDY = '2026-10-05 10:00' AND LP_DYZURU IS NULL")),
                       1);
         }
+        delete dlg.data();
+    }
+}
+
+// Another workstation holds the duty while booking it: the hour cannot be had in any of the three
+// tries; one mark asks and, answered Yes, books the end of the queue; several marks move there
+// with the message after the commit.
+TEST_F(ZleceniePrzyjeciaTest, AnotherWorkstationHoldingTheDutyMovesTheBookingToTheQueuesEnd) {
+    const struct {
+        int marks;
+        int pytan;
+        bool przesunieto;
+    } przypadki[] = {{1, 1, true}, {2, 0, true}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.marks);
+        Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE PACJENT = ?"), {kPacjent});
+        TdlgZleceniePrzyjecia& d = Okno();
+        d.Skierowania()->FieldByName(QStringLiteral("W_KOLEJCE")).SetAsString(QStringLiteral("N"));
+        d.UstawIloscJednorazowo(p.marks);
+        if (p.marks > 1)
+            d.ZaznaczGodzine(1, true);
+        ASSERT_EQ(d.Zaznaczono(), p.marks);
+        // The other workstation's booking transaction has the duty row locked.
+        FbTransaction drugie(Db().Connection());
+        drugie.Start();
+        FbStatement blokada(Db().Connection(),
+                            QStringLiteral("SELECT KLUCZ FROM Dyzur WHERE KLUCZ = %1 WITH LOCK").arg(kDyzur));
+        blokada.Execute(&drugie);
+        ASSERT_TRUE(blokada.Fetch());
+        interakcja.Script().Clear();
+        if (p.pytan)
+            interakcja.Script().AnswerNext(true);
+        d.actZapamietaj->Execute();
+        blokada.Close();
+        drugie.Rollback();
+        EXPECT_EQ(interakcja.Script().Questions().size(), p.pytan);
+        EXPECT_EQ(
+            Zlecen(QStringLiteral("DYZUR = 7510 AND NA_KIEDY = '2026-10-05 10:00' AND LP_DYZURU IS NULL")),
+            p.marks);
+        EXPECT_EQ(interakcja.Script().Messages().contains(
+                      QStringLiteral("UWAGA : przesunięto część zleceń na koniec kolejki")),
+                  p.przesunieto);
         delete dlg.data();
     }
 }
