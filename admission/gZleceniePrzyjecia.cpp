@@ -1,6 +1,7 @@
 #include "admission/gZleceniePrzyjecia.h"
 
 #include "clinic/dAparaturaMedyczna.h"
+#include "clinic/dRuchPrzychodniUnit.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -15,27 +16,44 @@
 #include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/booking/dZnanyLekarz.h"
+#include "orders/catalogue/sProcedury.h"
+#include "orders/catalogue/tSeekICD10.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
+#include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
 #include "portal/dTeleSerwer.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmPobyty.h"
+#include "registers/units/dmZaklady.h"
+#include "registers/visit/rPodstawaPrzyjecia.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/grid/KvnDBGrid.h"
+#include "ui/grid/KvnGridColumnDialog.h"
 
+#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QTableWidget>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimeEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -57,9 +75,154 @@ TKvnClientDataSet* ZbiorWPamieci(QObject* owner, const QString& name,
     return d;
 }
 
+// The basis of admission: what the booking orders take over by name, with the referral's and
+// the insurance document's columns the admission-basis frame edits.
+const std::tuple<const char*, KvnFieldType, int> kPolaPodstawy[] = {
+    {"TYPWIZYTY", KvnFieldType::String, 5},
+    {"PODSTAWA", KvnFieldType::String, 1},
+    {"SKR_FIRMA", KvnFieldType::Integer, 0},
+    {"SKR_LEK_NI", KvnFieldType::String, 60},
+    {"SKR_LEK_NR", KvnFieldType::String, 15},
+    {"SKR_KONTRAKT", KvnFieldType::String, 40},
+    {"SKR_JEDN", KvnFieldType::String, 15},
+    {"SKR_JEDN_VIII", KvnFieldType::String, 15},
+    {"SKR_RUM", KvnFieldType::String, 20},
+    {"SKR_DATA", KvnFieldType::DateTime, 0},
+    {"SKR_OSOBA", KvnFieldType::Integer, 0},
+    {"SKR_ZAKLAD", KvnFieldType::Integer, 0},
+    {"SKR_LEK_TP", KvnFieldType::String, 3},
+    {"SKR_NUMERZGL", KvnFieldType::String, 25},
+    {"SKR_DOSTARCZONE", KvnFieldType::String, 1},
+    {"SKR_ROOT", KvnFieldType::String, 60},
+    {"SKR_EXTENSION", KvnFieldType::String, 22},
+    {"UBEZP_PODSTAWA", KvnFieldType::String, 1},
+    {"DECYZJA_NR", KvnFieldType::String, 20},
+    {"DECYZJA_OD", KvnFieldType::DateTime, 0},
+    {"DECYZJA_DO", KvnFieldType::DateTime, 0},
+    {"SYGN_PISMA_ZGODY", KvnFieldType::String, 30},
+    {"DOK_UBEZP_TYP_DOKUM", KvnFieldType::String, 1},
+    {"DOK_UBEZP_TYP_INSTYTUCJI", KvnFieldType::String, 1},
+    {"DOK_UBEZP_ODDZIAL_NFZ", KvnFieldType::String, 3},
+    {"DOK_UBEZP_NUMER", KvnFieldType::String, 30},
+    {"DOK_UBEZP_NAZWA", KvnFieldType::String, 100},
+    {"DOK_UBEZP_PODMIOT", KvnFieldType::String, 100},
+    {"DOK_UBEZP_DATA_WYST", KvnFieldType::DateTime, 0},
+    {"DOK_UBEZP_DATA_OD", KvnFieldType::DateTime, 0},
+    {"DOK_UBEZP_DATA_DO", KvnFieldType::DateTime, 0},
+    {"DOK_UBEZP_POCZATEK", KvnFieldType::DateTime, 0},
+    {"DOK_UBEZP_KONIEC", KvnFieldType::DateTime, 0},
+    {"DOK_UBEZP_ROK", KvnFieldType::Integer, 0},
+    {"DOK_UBEZP_MIESIAC", KvnFieldType::Integer, 0},
+    {"DOK_UBEZP_NPWZ", KvnFieldType::String, 10},
+    {"DOK_UBEZP_GMINA", KvnFieldType::String, 7},
+    {"DOK_UBEZP_GMINA_ORGAN", KvnFieldType::String, 60},
+    {"DOK_UBEZP_PANSTWO", KvnFieldType::String, 3},
+    {"DOK_UBEZP_RODZAJ_E", KvnFieldType::String, 5},
+    {"DOK_UBEZP_FIRMA_AKRONIM", KvnFieldType::String, 15},
+    {"DOK_UBEZP_FIRMA_CWU", KvnFieldType::String, 30},
+    {"DOK_UBEZP_FIRMA_KOD", KvnFieldType::String, 10},
+    {"DOK_UBEZP_TYTUL_UBEZP", KvnFieldType::String, 3},
+    {"DOK_UBEZP_ZUS", KvnFieldType::String, 5},
+    {"DOK_UBEZP_OSW_TYP", KvnFieldType::String, 1},
+    {"DOK_UBEZP_OSW_PDST", KvnFieldType::String, 1},
+    {"DOK_UBEZP_ZGLOSZENIE", KvnFieldType::String, 3},
+    {"PROGRAMMED", KvnFieldType::String, 5},
+    {"W_KOLEJCE", KvnFieldType::String, 1},
+    {"PRZYPADEK", KvnFieldType::String, 1},
+    {"PROCEDURA", KvnFieldType::Integer, 0},
+    {"CHOROBA", KvnFieldType::String, 10},
+    {"ONKOLOGIA_KARTA", KvnFieldType::String, 20},
+    {"ONKOLOGIA_ETAP", KvnFieldType::String, 1},
+    {"PRZYWROCENIE", KvnFieldType::String, 1},
+    {"OPEROWANA_STRONA", KvnFieldType::String, 1},
+    {"DODATKOWE_KRYTERIUM", KvnFieldType::String, 100},
+};
+// The descriptions the referral routine fills: disease, procedure, referring doctor and firm, unit,
+// commune.
+const char* const kOpisyPodstawy[] = {"OpisChoroby",         "OpisProcedury",           "KodBadaniaNFZ",
+                                      "OpisPrzypadku",       "OpisSkierowania",         "skr_firma_opis",
+                                      "skr_firma_regon",     "skr_osoba_opis",          "skr_osoba_pesel",
+                                      "skr_osoba_prawo",     "skr_osoba_typ_personelu", "skr_zaklad_opis",
+                                      "OPIS_DOK_UBEZP_GMINA"};
+
 QString Hhmm(const QTime& t) {
     return t.toString(QStringLiteral("hh:mm"));
 }
+
+} // namespace
+
+// The duty grid over the dialog's own rows: it reads a row only to paint it, so a period of
+// thousands of duties is shown as soon as it is read.
+class TModelDyzurow : public QAbstractTableModel {
+public:
+    TModelDyzurow(QObject* owner, const std::vector<TdlgZleceniePrzyjecia::Wiersz>& AWiersze)
+        : QAbstractTableModel(owner), m_wiersze(AWiersze) {
+        const QLocale polski(QLocale::Polish);
+        for (int d = 1; d <= 7; ++d)
+            m_dni[d] = polski.dayName(d);
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_wiersze.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 8; }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static const char* const tytuly[] = {"Data",     "Dzień",   "od",         "do",
+                                             "Zlecenia", "Komplet", "Zaznaczono", "Dyżur"};
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= 8)
+            return {};
+        return QString::fromUtf8(tytuly[section]);
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+            return {};
+        const TdlgZleceniePrzyjecia::Wiersz& w = m_wiersze[static_cast<size_t>(index.row())];
+        switch (index.column()) {
+        case 0:
+            return w.od.date().toString(QStringLiteral("dd-MM-yyyy"));
+        case 1:
+            return m_dni[w.od.date().dayOfWeek()];
+        case 2:
+            return Hhmm(w.od.time());
+        case 3:
+            return Hhmm(w.do_.time());
+        case 4:
+            return w.zlecenia;
+        case 5:
+            return w.komplet;
+        case 6:
+            return w.OpisZaznaczenia;
+        case 7:
+            return w.opis;
+        default:
+            return {};
+        }
+    }
+    void Przeladuj() {
+        beginResetModel();
+        endResetModel();
+    }
+    void Zmieniono(int AWiersz) { emit dataChanged(index(AWiersz, 0), index(AWiersz, columnCount() - 1)); }
+
+private:
+    const std::vector<TdlgZleceniePrzyjecia::Wiersz>& m_wiersze;
+    QString m_dni[8];
+};
+
+namespace {
+
+// The patient's warnings: a click shows the whole text.
+class TEtykietaUwag : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> OnClick;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (OnClick)
+            OnClick();
+        QLabel::mousePressEvent(event);
+    }
+};
 
 } // namespace
 
@@ -73,23 +236,19 @@ TdlgZleceniePrzyjecia::TdlgZleceniePrzyjecia(QWidget* parent)
       m_dmAparatura(std::make_unique<TdmAparaturaMedyczna>()) {
     setWindowTitle(QStringLiteral("Zlecenie przyjęcia do gabinetu - rezerwacja terminów"));
     using T = KvnFieldType;
-    m_skierowania = ZbiorWPamieci(this, QStringLiteral("Skierowania"),
-                                  {{"TYPWIZYTY", T::String, 2},
-                                   {"PODSTAWA", T::String, 2},
-                                   {"SKR_DATA", T::Date, 0},
-                                   {"SKR_FIRMA", T::Integer, 0},
-                                   {"SKR_OSOBA", T::Integer, 0},
-                                   {"SKR_ZAKLAD", T::Integer, 0},
-                                   {"SKR_LEK_NR", T::String, 20},
-                                   {"SKR_NUMERZGL", T::String, 40},
-                                   {"DOK_UBEZP_TYP_INSTYTUCJI", T::String, 1},
-                                   {"DOK_UBEZP_ODDZIAL_NFZ", T::String, 5},
-                                   {"W_KOLEJCE", T::String, 1},
-                                   {"PRZYPADEK", T::String, 1},
-                                   {"PROCEDURA", T::Integer, 0},
-                                   {"CHOROBA", T::String, 10},
-                                   {"PRZYWROCENIE", T::String, 1},
-                                   {"OPEROWANA_STRONA", T::String, 1}});
+    m_skierowania = new TKvnClientDataSet(this);
+    m_skierowania->setObjectName(QStringLiteral("Skierowania"));
+    for (const auto& [pole, typ, rozmiar] : kPolaPodstawy)
+        m_skierowania->AddField(QString::fromLatin1(pole), typ, rozmiar, KvnFieldKind::Data);
+    for (const char* opis : kOpisyPodstawy)
+        m_skierowania->AddField(QString::fromLatin1(opis), T::String, 150, KvnFieldKind::Calculated);
+    m_skierowania->CreateDataSet();
+    // A change of the basis proposes the queue again (by the duty's start).
+    for (KvnField* pole : m_skierowania->Fields())
+        if (pole->FieldKind() == KvnFieldKind::Data && pole->FieldName() != u"W_KOLEJCE")
+            pole->OnChange = [this](KvnField&) { UstawKolejke(false); };
+    m_skierowania->KvnCalcMode = kvncmOnDataSet;
+    m_skierowania->OnCalcFields = [this](KvnDataSet&) { SkierowaniaOblicz(m_skierowania->KvnFields()); };
     m_skierowania->OnNewRecord = [](KvnDataSet& d) {
         d.FieldByName(QStringLiteral("PRZYPADEK")).SetAsString(QStringLiteral("1"));
         d.FieldByName(QStringLiteral("W_KOLEJCE")).SetAsString(QStringLiteral("N"));
@@ -114,32 +273,168 @@ TdlgZleceniePrzyjecia::TdlgZleceniePrzyjecia(QWidget* parent)
 TdlgZleceniePrzyjecia::~TdlgZleceniePrzyjecia() = default;
 
 void TdlgZleceniePrzyjecia::BudujOkno() {
+    srcSkierowania = new KvnDataSource(this);
+    srcSkierowania->SetDataSet(m_skierowania);
+    srcProcedury = new KvnDataSource(this);
+    srcProcedury->SetDataSet(m_procedury);
+    srcRezerwacje = new KvnDataSource(this);
+    srcRezerwacje->SetDataSet(m_dmAparatura->RezerwacjeAparatury());
+
     auto* gora = new QHBoxLayout;
     lRodzaj = new QLabel(this);
     gora->addWidget(lRodzaj);
-    lUwagiPacjenta = new QLabel(this);
+    lDyzur = new QLabel(this);
+    lDyzur->setObjectName(QStringLiteral("lDyzur"));
+    gora->addWidget(lDyzur);
+    lZaklad = new QLabel(this);
+    lZaklad->setObjectName(QStringLiteral("lZaklad"));
+    gora->addWidget(lZaklad);
+    lUwagiPacjenta = new TEtykietaUwag(this);
     lUwagiPacjenta->setObjectName(QStringLiteral("lUwagiPacjenta"));
     lUwagiPacjenta->setStyleSheet(QStringLiteral("color: red"));
+    static_cast<TEtykietaUwag*>(lUwagiPacjenta)->OnClick = [this] {
+        if (FobjSzpitala && FobjSzpitala->dmPacjenci())
+            KvnInteraction::Current().ShowMessage(FobjSzpitala->dmPacjenci()->KompletUwagPacjenta());
+    };
     gora->addWidget(lUwagiPacjenta, 1);
     DataLayout()->addLayout(gora);
 
-    auto* srodek = new QHBoxLayout;
-    gDyzury = new QTableWidget(this);
-    gDyzury->setObjectName(QStringLiteral("gDyzury"));
-    gDyzury->setColumnCount(7);
-    gDyzury->setHorizontalHeaderLabels({QStringLiteral("Data"), QStringLiteral("Dzień"), QStringLiteral("od"),
-                                        QStringLiteral("do"), QStringLiteral("Zlecenia"),
-                                        QStringLiteral("Komplet"), QStringLiteral("Zaznaczono")});
-    gDyzury->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gDyzury->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(gDyzury, &QTableWidget::currentCellChanged, this, [this](int wiersz) {
-        if (!m_odczyt && wiersz >= 0)
-            UstawBiezacy(wiersz);
+    pcStrony = new QTabWidget(this);
+    pcStrony->setObjectName(QStringLiteral("pcStrony"));
+    DataLayout()->addWidget(pcStrony, 1);
+
+    // --- "Dane zlecenia": the conditions, the duties and their hours ---
+    tsDaneZlecenia = new QWidget(pcStrony);
+    pcStrony->addTab(tsDaneZlecenia, QStringLiteral("Dane zlecenia"));
+    auto* dane = new QVBoxLayout(tsDaneZlecenia);
+    auto* warunki = new QHBoxLayout;
+    btnLekarz = new QToolButton(tsDaneZlecenia);
+    btnLekarz->setObjectName(QStringLiteral("btnLekarz"));
+    btnLekarz->setPopupMode(QToolButton::InstantPopup);
+    mnLekarze = new QMenu(btnLekarz);
+    btnLekarz->setMenu(mnLekarze);
+    warunki->addWidget(btnLekarz);
+    btnZaklad = new QToolButton(tsDaneZlecenia);
+    btnZaklad->setObjectName(QStringLiteral("btnZaklad"));
+    btnZaklad->setText(QStringLiteral("Gabinet"));
+    btnZaklad->setPopupMode(QToolButton::InstantPopup);
+    mnZaklady = new QMenu(btnZaklad);
+    btnZaklad->setMenu(mnZaklady);
+    btnZaklad->setVisible(false);
+    warunki->addWidget(btnZaklad);
+    warunki->addWidget(new QLabel(QStringLiteral("Od"), tsDaneZlecenia));
+    deOd = new QDateEdit(tsDaneZlecenia);
+    deOd->setObjectName(QStringLiteral("deOd"));
+    deOd->setCalendarPopup(true);
+    deOd->setMinimumDate(KvnClock::Instance().Now().date());
+    warunki->addWidget(deOd);
+    warunki->addWidget(new QLabel(QStringLiteral("do"), tsDaneZlecenia));
+    deDo = new QDateEdit(tsDaneZlecenia);
+    deDo->setObjectName(QStringLiteral("deDo"));
+    deDo->setCalendarPopup(true);
+    warunki->addWidget(deDo);
+    connect(deOd, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (!m_odczyt)
+            ZmienPoczatekOkresu(d);
     });
-    connect(gDyzury, &QTableWidget::cellDoubleClicked, this, [this] {
+    connect(deDo, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (!m_odczyt)
+            ZmienKoniecOkresu(d);
+    });
+    for (TKvnAction** akcja : {&actZastosuj, &actPierwszaWolna, &actZaznaczWszystko, &actOdznaczWszystko}) {
+        auto* przycisk = new QToolButton(tsDaneZlecenia);
+        przyciski << przycisk;
+        warunki->addWidget(przycisk);
+        (void)akcja;
+    }
+    warunki->addStretch(1);
+    chbPokazWarunek =
+        new QCheckBox(QStringLiteral("Pokaż warunek na dni tygodnia i godziny"), tsDaneZlecenia);
+    chbPokazWarunek->setObjectName(QStringLiteral("chbPokazWarunek"));
+    chbPokazWarunek->setVisible(false);
+    warunki->addWidget(chbPokazWarunek);
+    dane->addLayout(warunki);
+
+    // The upper panel: the day and hour conditions, or (equipment mode) the devices to book.
+    swGora = new QStackedWidget(tsDaneZlecenia);
+    swGora->setMaximumHeight(110);
+    auto* pnlWarunki = new QWidget(swGora);
+    auto* wl = new QHBoxLayout(pnlWarunki);
+    lbDniTygodnia = new QListWidget(pnlWarunki);
+    lbDniTygodnia->setObjectName(QStringLiteral("lbDniTygodnia"));
+    for (const char* dzien : {"Poniedziałek", "Wtorek", "Środa", "Czwartek", "Piątek", "Sobota"}) {
+        auto* item = new QListWidgetItem(QString::fromUtf8(dzien), lbDniTygodnia);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    connect(lbDniTygodnia, &QListWidget::itemChanged, this, [this] {
+        if (m_odczyt)
+            return;
+        QList<int> dni;
+        for (int i = 0; i < lbDniTygodnia->count(); ++i)
+            if (lbDniTygodnia->item(i)->checkState() == Qt::Checked)
+                dni << i + 1;
+        UstawDniTygodnia(dni);
+    });
+    wl->addWidget(lbDniTygodnia);
+    auto* godziny = new QVBoxLayout;
+    chbWGodz = new QCheckBox(QStringLiteral("W godz"), pnlWarunki);
+    chbWGodz->setObjectName(QStringLiteral("chbWGodz"));
+    teOd = new QTimeEdit(pnlWarunki);
+    teOd->setObjectName(QStringLiteral("teOd"));
+    teOd->setDisplayFormat(QStringLiteral("HH:mm"));
+    teDo = new QTimeEdit(pnlWarunki);
+    teDo->setObjectName(QStringLiteral("teDo"));
+    teDo->setDisplayFormat(QStringLiteral("HH:mm"));
+    teDo->setTime(QTime(23, 59));
+    teOd->setVisible(false);
+    teDo->setVisible(false);
+    const auto godzinyZmiana = [this] {
+        if (!m_odczyt)
+            UstawWarunekGodzin(chbWGodz->isChecked(), teOd->time(), teDo->time());
+    };
+    connect(chbWGodz, &QCheckBox::toggled, this, godzinyZmiana);
+    connect(teOd, &QTimeEdit::timeChanged, this, godzinyZmiana);
+    connect(teDo, &QTimeEdit::timeChanged, this, godzinyZmiana);
+    godziny->addWidget(chbWGodz);
+    godziny->addWidget(teOd);
+    godziny->addWidget(teDo);
+    godziny->addStretch(1);
+    wl->addLayout(godziny);
+    wl->addStretch(1);
+    swGora->addWidget(pnlWarunki);
+    lbAparaty = new QListWidget(swGora);
+    lbAparaty->setObjectName(QStringLiteral("lbAparaty"));
+    connect(lbAparaty, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (!m_odczyt)
+            ZaznaczAparat(item->data(Qt::UserRole).toInt(), item->checkState() == Qt::Checked);
+    });
+    swGora->addWidget(lbAparaty);
+    connect(chbPokazWarunek, &QCheckBox::toggled, this,
+            [this](bool on) { swGora->setCurrentIndex(on || !TrybAparatury() ? 0 : 1); });
+    dane->addWidget(swGora);
+
+    auto* srodek = new QHBoxLayout;
+    m_model = new TModelDyzurow(this, m_dyzury);
+    gDyzury = new QTableView(tsDaneZlecenia);
+    gDyzury->setObjectName(QStringLiteral("gDyzury"));
+    gDyzury->setModel(m_model);
+    gDyzury->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gDyzury->setSelectionMode(QAbstractItemView::SingleSelection);
+    gDyzury->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gDyzury->verticalHeader()->setDefaultSectionSize(gDyzury->fontMetrics().height() + 4);
+    gDyzury->verticalHeader()->hide();
+    connect(gDyzury->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& biezacy) {
+                if (!m_odczyt && biezacy.isValid())
+                    UstawBiezacy(biezacy.row());
+            });
+    connect(gDyzury, &QTableView::doubleClicked, this, [this] {
         try {
             if (TrybAparatury()) {
-                if (!ZaznaczAparaty())
+                const bool wszystkie = ZaznaczAparaty();
+                OdswiezAparatyPozniej();
+                if (!wszystkie)
                     KvnInteraction::Current().ShowMessage(
                         QStringLiteral("UWAGA\n\rnie obsłużono części/wszystkich aparatów"));
             } else {
@@ -151,16 +446,19 @@ void TdlgZleceniePrzyjecia::BudujOkno() {
     });
     srodek->addWidget(gDyzury, 3);
     auto* prawy = new QVBoxLayout;
-    cbJednorazowo = new QComboBox(this);
+    cbJednorazowo = new QComboBox(tsDaneZlecenia);
     cbJednorazowo->setObjectName(QStringLiteral("cbJednorazowo"));
     cbJednorazowo->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     connect(cbJednorazowo, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!m_odczyt)
             UstawIloscJednorazowo(i + 1);
     });
-    prawy->addWidget(new QLabel(QStringLiteral("Ilość zleceń jednorazowo"), this));
+    lJednorazowo = new QLabel(QStringLiteral("Ilość zleceń jednorazowo"), tsDaneZlecenia);
+    prawy->addWidget(lJednorazowo);
     prawy->addWidget(cbJednorazowo);
-    lbGodziny = new QListWidget(this);
+    // The duty's hours, or (equipment mode) the patient's devices and the chosen device's hours.
+    swGodziny = new QStackedWidget(tsDaneZlecenia);
+    lbGodziny = new QListWidget(swGodziny);
     lbGodziny->setObjectName(QStringLiteral("lbGodziny"));
     connect(lbGodziny, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (m_odczyt)
@@ -172,25 +470,143 @@ void TdlgZleceniePrzyjecia::BudujOkno() {
             PokazGodziny();
         }
     });
-    prawy->addWidget(lbGodziny, 1);
-    chbKoniecKolejki = new QCheckBox(QStringLiteral("Dopisz na końcu kolejki"), this);
+    swGodziny->addWidget(lbGodziny);
+    auto* pnlAparaty = new QWidget(swGodziny);
+    auto* al = new QVBoxLayout(pnlAparaty);
+    al->setContentsMargins(0, 0, 0, 0);
+    lbAparatyPacjenta = new QListWidget(pnlAparaty);
+    lbAparatyPacjenta->setObjectName(QStringLiteral("lbAparatyPacjenta"));
+    connect(lbAparatyPacjenta, &QListWidget::currentRowChanged, this, [this](int wiersz) {
+        if (!m_odczyt && wiersz >= 0)
+            PokazGodzinyAparatu(lbAparatyPacjenta->item(wiersz)->data(Qt::UserRole).toInt());
+    });
+    al->addWidget(lbAparatyPacjenta);
+    lbGodzinyAparatu = new QListWidget(pnlAparaty);
+    lbGodzinyAparatu->setObjectName(QStringLiteral("lbGodzinyAparatu"));
+    connect(lbGodzinyAparatu, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (m_odczyt)
+            return;
+        const int aparat = m_pokazanyAparat;
+        try {
+            ZarezerwujGodzineAparatu(aparat, lbGodzinyAparatu->row(item), item->checkState() == Qt::Checked);
+        } catch (const EKvnError& e) {
+            KvnInteraction::Current().ShowMessage(e.Message());
+        }
+        OdswiezAparatyPozniej();
+    });
+    al->addWidget(lbGodzinyAparatu, 1);
+    swGodziny->addWidget(pnlAparaty);
+    prawy->addWidget(swGodziny, 1);
+    chbKoniecKolejki = new QCheckBox(QStringLiteral("Dopisz na końcu kolejki"), tsDaneZlecenia);
     chbKoniecKolejki->setObjectName(QStringLiteral("chbKoniecKolejki"));
     connect(chbKoniecKolejki, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_odczyt)
             DopiszNaKoncuKolejki(on);
     });
     prawy->addWidget(chbKoniecKolejki);
-    chbZnanyLekarz = new QCheckBox(QStringLiteral("Znany lekarz"), this);
+    chbZnanyLekarz = new QCheckBox(QStringLiteral("Znany lekarz"), tsDaneZlecenia);
     chbZnanyLekarz->setChecked(true);
     chbZnanyLekarz->setVisible(false);
     prawy->addWidget(chbZnanyLekarz);
     srodek->addLayout(prawy, 1);
-    DataLayout()->addLayout(srodek, 1);
-    DataLayout()->addWidget(new QLabel(QStringLiteral("Uwagi do zlecenia"), this));
-    mUwagi = new QPlainTextEdit(this);
+    dane->addLayout(srodek, 1);
+
+    // The queue, the case and the diagnosis of the basis.
+    auto* podstawa = new QHBoxLayout;
+    const auto combo = [&](const char* pole, const char* tytul, const QStringList& slownik) {
+        auto* c = new TKvnDBComboBox(tsDaneZlecenia);
+        c->setObjectName(QStringLiteral("cb") + QString::fromLatin1(pole));
+        c->SetDataSource(srcSkierowania);
+        c->SetDataField(QString::fromLatin1(pole));
+        c->SetLocalDictionary(slownik);
+        podstawa->addWidget(new QLabel(QString::fromUtf8(tytul), tsDaneZlecenia));
+        podstawa->addWidget(c);
+        return c;
+    };
+    cbWKolejce = combo(
+        "W_KOLEJCE", "Kolejka",
+        {QStringLiteral("T=Do kolejki"), QStringLiteral("N=Bez kolejki"), QStringLiteral("K=AP KOLCE")});
+    cbPrzypadek = combo("PRZYPADEK", "Przypadek",
+                        {QStringLiteral("1=przyp. Stabilny"), QStringLiteral("2=przyp. Pilny")});
+    combo("PRZYWROCENIE", "Przywrócenie",
+          {QStringLiteral("1=Po niezgłoszeniu się"), QStringLiteral("2=Z innej przychodni")});
+    combo("OPEROWANA_STRONA", "Strona",
+          {QStringLiteral("L=Lewa"), QStringLiteral("P=Prawa"), QStringLiteral("N=Nie dotyczy"),
+           QStringLiteral("B=Brak")});
+    podstawa->addWidget(new QLabel(QStringLiteral("Rozpoznanie"), tsDaneZlecenia));
+    eChoroba = new TKvnDBEdit(tsDaneZlecenia);
+    eChoroba->setObjectName(QStringLiteral("eChoroba"));
+    eChoroba->SetDataSource(srcSkierowania);
+    eChoroba->SetDataField(QStringLiteral("CHOROBA"));
+    podstawa->addWidget(eChoroba);
+    btnChoroba = new QToolButton(tsDaneZlecenia);
+    btnChoroba->setObjectName(QStringLiteral("btnChoroba"));
+    btnChoroba->setText(QStringLiteral("..."));
+    btnChoroba->setToolTip(QStringLiteral("Wybór rozpoznania ICD-10"));
+    connect(btnChoroba, &QToolButton::clicked, this, [this] {
+        if (const QString kod = TtrSeekICD10::Wybierz(FtrSeekICD10); !kod.isEmpty()) {
+            DoEdycji(*m_skierowania);
+            m_skierowania->FieldByName(QStringLiteral("CHOROBA")).SetAsString(kod);
+            Odswiez();
+        }
+    });
+    podstawa->addWidget(btnChoroba);
+    btnChorobaCzysc = new QToolButton(tsDaneZlecenia);
+    btnChorobaCzysc->setObjectName(QStringLiteral("btnChorobaCzysc"));
+    btnChorobaCzysc->setText(QStringLiteral("X"));
+    connect(btnChorobaCzysc, &QToolButton::clicked, this, [this] {
+        DoEdycji(*m_skierowania);
+        m_skierowania->FieldByName(QStringLiteral("CHOROBA")).Clear();
+        Odswiez();
+    });
+    podstawa->addWidget(btnChorobaCzysc);
+    podstawa->addStretch(1);
+    dane->addLayout(podstawa);
+    dane->addWidget(new QLabel(QStringLiteral("Uwagi do zlecenia"), tsDaneZlecenia));
+    mUwagi = new QPlainTextEdit(tsDaneZlecenia);
     mUwagi->setObjectName(QStringLiteral("mUwagi"));
     mUwagi->setMaximumHeight(60);
-    DataLayout()->addWidget(mUwagi);
+    dane->addWidget(mUwagi);
+
+    // --- "Podstawa przyjęcia" ---
+    tsPodstawa = new QWidget(pcStrony);
+    auto* pl = new QVBoxLayout(tsPodstawa);
+    rmkPodstawa = new TrmkPodstawaPrzyjecia(tsPodstawa);
+    rmkPodstawa->setObjectName(QStringLiteral("rmkPodstawa"));
+    pl->addWidget(rmkPodstawa);
+    pcStrony->addTab(tsPodstawa, QStringLiteral("Podstawa przyjęcia"));
+
+    // --- "Procedury do wykonania" ---
+    tsProcedury = new QWidget(pcStrony);
+    auto* prl = new QVBoxLayout(tsProcedury);
+    auto* prPrzyciski = new QHBoxLayout;
+    prl->addLayout(prPrzyciski);
+    gProcedury = new TKvnDBGrid(tsProcedury);
+    gProcedury->setObjectName(QStringLiteral("gProcedury"));
+    gProcedury->SetDataSource(srcProcedury);
+    for (const auto& [pole, tytul] : {std::pair{"OpisProcedury", "Procedura"}, std::pair{"MKPM", "ICD-9"},
+                                      std::pair{"Symbol", "Symbol"}, std::pair{"UWAGI", "Uwagi"}})
+        gProcedury->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
+    gProcedury->ColumnsChanged();
+    prl->addWidget(gProcedury, 1);
+    pcStrony->addTab(tsProcedury, QStringLiteral("Procedury do wykonania"));
+
+    // --- "Rezerwacje aparatury" ---
+    tsRezerwacjeAparatury = new QWidget(pcStrony);
+    auto* ral = new QVBoxLayout(tsRezerwacjeAparatury);
+    gRezerwacjeAparatury = new TKvnDBGrid(tsRezerwacjeAparatury);
+    gRezerwacjeAparatury->setObjectName(QStringLiteral("gRezerwacjeAparatury"));
+    gRezerwacjeAparatury->SetDataSource(srcRezerwacje);
+    for (const auto& [pole, tytul] :
+         {std::pair{"DATA_OD", "Od"}, std::pair{"NAZWA", "Aparat"}, std::pair{"PC_NAZWISKOIMIE", "Pacjent"}})
+        gRezerwacjeAparatury->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
+    gRezerwacjeAparatury->ColumnsChanged();
+    gRezerwacjeAparatury->OnTitleClick = [](TKvnDBGrid& siatka, TKvnGridColumn* kolumna) {
+        GridColumnDialog(siatka, kolumna);
+    };
+    ral->addWidget(gRezerwacjeAparatury);
+    pcStrony->addTab(tsRezerwacjeAparatury, QStringLiteral("Rezerwacje aparatury"));
+
     lZaznaczono = new QLabel(QStringLiteral(" Zaznaczono: 0"), this);
     DataLayout()->addWidget(lZaznaczono);
 
@@ -205,14 +621,49 @@ void TdlgZleceniePrzyjecia::BudujOkno() {
         m_rezerwacje.clear();
         m_utworzone.clear();
     };
-    for (const auto& [tekst, akcja] : std::initializer_list<std::pair<const char*, std::function<void()>>>{
-             {"Zastosuj / odśwież", [this] { Zastosuj(); }},
-             {"Pierwszy wolny termin", [this] { PierwszaWolna(); }},
-             {"Zaznacz wszystko", [this] { ZaznaczWszystko(); }},
-             {"Odznacz wszystko", [this] { OdznaczWszystko(); }}}) {
+    const auto akcja = [list](const char* tekst, const char* stany, std::function<void()> praca) {
         auto* a = new TKvnAction(list, QString::fromUtf8(tekst));
-        a->OnExecute = [akcja](QObject*) { akcja(); };
+        if (*stany)
+            a->SetActionStates(QString::fromLatin1(stany));
+        a->OnExecute = [praca](QObject*) { praca(); };
+        return a;
+    };
+    actZastosuj = akcja("Zastosuj / odśwież", "", [this] { Zastosuj(); });
+    actPierwszaWolna = akcja("Pierwszy wolny termin", "", [this] { PierwszaWolna(); });
+    actPierwszaWolna->setToolTip(QStringLiteral("Pierwszy wolny od daty z lewej strony"));
+    actZaznaczWszystko = akcja("Zaznacz wszystko", "[FORM]\nPELNYOPIS\n", [this] { ZaznaczWszystko(); });
+    actOdznaczWszystko = akcja("Odznacz wszystko", "[FORM]\nZAZNACZONE\n", [this] { OdznaczWszystko(); });
+    {
+        const TKvnAction* akcje[] = {actZastosuj, actPierwszaWolna, actZaznaczWszystko, actOdznaczWszystko};
+        for (int i = 0; i < przyciski.size(); ++i)
+            przyciski[i]->setDefaultAction(const_cast<TKvnAction*>(akcje[i]));
     }
+    actNowaProcedura = akcja("Nowa procedura", "[FORM]\nJESTPACJENT\n!EDYCJAPROCEDURY\n", [this] {
+        if (const int klucz =
+                TskProcedury::Wybierz(this, {m_zakladGrafiku, TdmZaklady::NazwaZakladu(m_zakladGrafiku)});
+            klucz > 0)
+            DodajProcedure(klucz);
+    });
+    actNowaProcedura->setToolTip(QStringLiteral("Nowa procedura"));
+    actZapiszProcedure = akcja("Zapisz", "[FORM]\nJESTPACJENT\nEDYCJAPROCEDURY\n", [this] {
+        m_procedury->Post();
+        Odswiez();
+    });
+    actZapiszProcedure->setToolTip(QStringLiteral("Zapisz zmiany"));
+    actAnulujProcedure = akcja("Anuluj", "[FORM]\nJESTPACJENT\nEDYCJAPROCEDURY\n", [this] {
+        m_procedury->Cancel();
+        Odswiez();
+    });
+    actAnulujProcedure->setToolTip(QStringLiteral("Anuluj zmiany"));
+    actUsunProcedure =
+        akcja("Usuń procedurę z wykazu", "[FORM]\nJESTPACJENT\nJESTPROCEDURA\n!EDYCJAPROCEDURY\n",
+              [this] { UsunProcedure(); });
+    for (TKvnAction* a : {actNowaProcedura, actZapiszProcedure, actAnulujProcedure, actUsunProcedure}) {
+        auto* przycisk = new QToolButton(tsProcedury);
+        przycisk->setDefaultAction(a);
+        prPrzyciski->addWidget(przycisk);
+    }
+    prPrzyciski->addStretch(1);
     btnOK()->setText(actZapamietaj->text());
     btnOK()->SetKvnAction(actZapamietaj);
 
@@ -225,7 +676,7 @@ void TdlgZleceniePrzyjecia::BudujOkno() {
             uwagi = FobjSzpitala->dmPacjenci()->KompletUwagPacjenta();
         lUwagiPacjenta->setText(uwagi);
     });
-    resize(900, 600);
+    resize(1000, 680);
 }
 
 bool TdlgZleceniePrzyjecia::UwagiWidoczne() const {
@@ -259,6 +710,29 @@ void TdlgZleceniePrzyjecia::Install() {
         SetFormState(QStringLiteral("PRZENIESIENIE"), przeniesienie);
         if (przeniesienie && PrzenoszoneZlecenie() > 0)
             FobjSzpitala->dmZlecenia()->PrzepiszProcedury(PrzenoszoneZlecenie(), *m_procedury);
+        lDyzur->setText(QStringLiteral("   ") +
+                        (d->OpisZakladu.trimmed().isEmpty() ? TdmZaklady::NazwaZakladu(d->zaklad).trimmed()
+                                                            : d->OpisZakladu.trimmed()) +
+                        u' ' + d->NazwiskoImie.trimmed());
+        m_zakladGrafiku = d->zaklad;
+        // A unit that allows it lets the booking go to another served unit of its group.
+        if (TdmZaklady::UstawieniaZakladu(d->zaklad).ReadAsBoolean(
+                QStringLiteral("Domyslne"), QStringLiteral("DopuszczacZmianeZakladuGrafiku"), false)) {
+            btnZaklad->setVisible(true);
+            auto zaklady = TdmDataBase::GlobalRequired().NewQuery();
+            zaklady->SQL = {QStringLiteral(
+                "SELECT Klucz, nazwa FROM Zaklady WHERE ModulObslugi = 'T' AND Grupa = :grupa AND "
+                "(Aktywny IS NULL OR Aktywny = 'T') ORDER BY Nazwa")};
+            zaklady->Params = {TdmZaklady::PoleZakladu(d->zaklad, QStringLiteral("GRUPA"))};
+            zaklady->Open();
+            for (; !zaklady->Eof(); zaklady->Next()) {
+                const int klucz = zaklady->Fields(0).AsInteger();
+                QAction* a =
+                    mnZaklady->addAction(TranslatePolish(zaklady->Fields(1).AsString(), false).trimmed());
+                a->setData(klucz);
+                connect(a, &QAction::triggered, this, [this, klucz] { WybierzZaklad(klucz); });
+            }
+        }
         m_warunki->FieldByName(QStringLiteral("ZakladGrafiku"))->SetAsInteger(d->zaklad);
         m_warunki->FieldByName(QStringLiteral("OsobaGrafiku"))->SetAsInteger(d->osoba);
         m_warunki->FieldByName(QStringLiteral("BezNieobecnosciBlokad"))->SetAsBoolean(true);
@@ -288,12 +762,35 @@ void TdlgZleceniePrzyjecia::Install() {
                 program->Variables.ReadAsString(QStringLiteral("Firma"),
                                                 QStringLiteral("DomyslnieBezKolejki")) == u"T";
         }
+        // Equipment mode: the devices above, the patient's devices and a device's hours below.
+        lbAparaty->clear();
+        for (const TOpisAparatu& a : m_aparaty) {
+            auto* item = new QListWidgetItem(a.nazwa, lbAparaty);
+            item->setData(Qt::UserRole, a.klucz);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+        chbPokazWarunek->setVisible(TrybAparatury());
+        swGora->setCurrentIndex(TrybAparatury() ? 1 : 0);
+        swGodziny->setCurrentIndex(TrybAparatury() ? 1 : 0);
+        cbJednorazowo->setVisible(!TrybAparatury());
+        lJednorazowo->setVisible(!TrybAparatury());
+        pcStrony->setTabVisible(pcStrony->indexOf(tsRezerwacjeAparatury), TrybAparatury());
+        pcStrony->setTabVisible(pcStrony->indexOf(tsProcedury),
+                                d->GrupaZakladu == u"D" || d->GrupaZakladu == u"Z");
+        pcStrony->setCurrentWidget(tsDaneZlecenia);
         m_odczyt = false;
         UstawOkresGrafiku(d->data_od.date());
         Zastosuj();
         for (size_t i = 0; i < m_dyzury.size(); ++i)
             if (m_dyzury[i].klucz == d->klucz)
                 UstawBiezacy(static_cast<int>(i));
+        rmkPodstawa->SetBlokada(FobjSzpitala->Pacjent() <= 0);
+        rmkPodstawa->Install(FobjSzpitala, m_skierowania, m_skierowania, true, false, false);
+        rmkPodstawa->SetSkierowaniaDlaZakladu(m_zakladGrafiku);
+        MenuLekarzy();
+        btnLekarz->setText(d->NazwiskoImie.trimmed().isEmpty() ? QStringLiteral("Lekarz")
+                                                               : d->NazwiskoImie.trimmed());
         WypelnijPodstawe();
         if (ArgsCount() > 0 && ArgsAsInteger(0) > 0) {
             DoEdycji(*m_skierowania);
@@ -304,6 +801,15 @@ void TdlgZleceniePrzyjecia::Install() {
         if (!TrybAparatury() && typ == u"R" && BiezacyWiersz() && BiezacyWiersz()->komplet.isEmpty())
             ZaznaczPierwszeWolne();
         SetUserState(QStringLiteral("EDIT"), true);
+        m_zewnetrzne.Podlacz(
+            QStringLiteral("ZLECENIEPRZYJECIA"), this, FobjSzpitala,
+            [this](const QString& ANazwa, const QVariantList& AArgumenty) {
+                if (ANazwa.compare(QStringLiteral("AKCEPTACJAREZERWACJI"), Qt::CaseInsensitive) != 0)
+                    return false;
+                m_akceptacja = AArgumenty.value(0).toBool();
+                return true;
+            },
+            [this](const QString& ANazwa, const QVariantList&) { return DaneDlaRozszerzenia(ANazwa); });
         tmMiganie->start();
     }
     TdlgDialogs::Install();
@@ -316,6 +822,23 @@ void TdlgZleceniePrzyjecia::Odswiez() {
     SetFormState(QStringLiteral("ZAZNACZONE"), zaznaczono > 0);
     SetFormState(QStringLiteral("DOREZERWACJI"), zaznaczono > 0);
     SetFormState(QStringLiteral("PELNYOPIS"), !TrybAparatury() || !m_zaznaczoneAparaty.isEmpty());
+    SetFormState(QStringLiteral("JESTPROCEDURA"), MaWiersz(m_procedury));
+    SetFormState(QStringLiteral("EDYCJAPROCEDURY"), Edytowany(*m_procedury));
+    SetFormState(QStringLiteral("CANEDIT"),
+                 FobjSzpitala && FobjSzpitala->Pacjent() > 0 && !(rmkPodstawa && rmkPodstawa->Blokada()));
+    // The diagnosis, the queue and the case are edited only with the edit right on a patient.
+    const bool edycja = GetFormState(QStringLiteral("CANEDIT")) && GetUserState(QStringLiteral("EDIT"));
+    if (cbWKolejce) {
+        for (TKvnDBComboBox* c : {cbWKolejce, cbPrzypadek})
+            c->SetReadOnly(!edycja);
+        eChoroba->SetReadOnly(!edycja);
+        btnChoroba->setVisible(edycja);
+        btnChorobaCzysc->setVisible(edycja && MaWiersz(m_skierowania) &&
+                                    !Tekst(*m_skierowania, "CHOROBA").isEmpty());
+    }
+    // The devices stay as they are while something is marked.
+    if (lbAparaty)
+        lbAparaty->setEnabled(zaznaczono == 0);
     lZaznaczono->setText(QStringLiteral(" Zaznaczono: %1").arg(zaznaczono));
     ActionList()->UpdateFormState(true, true);
 }
@@ -334,6 +857,108 @@ void TdlgZleceniePrzyjecia::UstawOkresGrafiku(const QDate& ADate) {
     m_warunki->FieldByName(QStringLiteral("PoczTygodniaGrafiku"))
         ->SetAsDateTime(Dzien(m_poczatek, QTime(0, 0)));
     m_warunki->FieldByName(QStringLiteral("KonTygodniaGrafiku"))->SetAsDateTime(Dzien(m_koniec, QTime(0, 0)));
+    PokazOkres();
+}
+
+void TdlgZleceniePrzyjecia::PokazOkres() {
+    const bool odczyt = m_odczyt;
+    m_odczyt = true;
+    deOd->setMinimumDate(std::min(m_poczatek, KvnClock::Instance().Now().date()));
+    deOd->setDate(m_poczatek);
+    deDo->setDate(m_koniec);
+    m_odczyt = odczyt;
+}
+
+void TdlgZleceniePrzyjecia::ZmienPoczatekOkresu(const QDate& ADate) {
+    m_poczatek = ADate;
+    if (!(m_koniec > m_poczatek))
+        m_koniec = m_poczatek.addDays(1);
+    m_warunki->FieldByName(QStringLiteral("PoczTygodniaGrafiku"))
+        ->SetAsDateTime(Dzien(m_poczatek, QTime(0, 0)));
+    m_warunki->FieldByName(QStringLiteral("KonTygodniaGrafiku"))->SetAsDateTime(Dzien(m_koniec, QTime(0, 0)));
+    PokazOkres();
+}
+
+void TdlgZleceniePrzyjecia::ZmienKoniecOkresu(const QDate& ADate) {
+    m_koniec = ADate;
+    if (!(m_poczatek < m_koniec))
+        m_poczatek = m_koniec.addDays(-1);
+    m_warunki->FieldByName(QStringLiteral("PoczTygodniaGrafiku"))
+        ->SetAsDateTime(Dzien(m_poczatek, QTime(0, 0)));
+    m_warunki->FieldByName(QStringLiteral("KonTygodniaGrafiku"))->SetAsDateTime(Dzien(m_koniec, QTime(0, 0)));
+    PokazOkres();
+}
+
+void TdlgZleceniePrzyjecia::UstawDniTygodnia(const QList<int>& ADni) {
+    static const char* const nazwy[] = {"",         "Poniedziałek", "Wtorek", "Środa",
+                                        "Czwartek", "Piątek",       "Sobota"};
+    QStringList numery;
+    QStringList opisy;
+    for (int d : ADni)
+        if (d >= 1 && d <= 6) {
+            numery << QString::number(d);
+            opisy << QString::fromUtf8(nazwy[d]);
+        }
+    m_warunki->FieldByName(QStringLiteral("DniTygodniaGrafiku"))->SetAsString(numery.join(u','));
+    m_warunki->FieldByName(QStringLiteral("OpisDniTygodniaGrafiku"))
+        ->SetAsString(opisy.join(QStringLiteral(", ")));
+    const bool odczyt = m_odczyt;
+    m_odczyt = true;
+    for (int i = 0; i < lbDniTygodnia->count(); ++i)
+        lbDniTygodnia->item(i)->setCheckState(ADni.contains(i + 1) ? Qt::Checked : Qt::Unchecked);
+    m_odczyt = odczyt;
+    Zastosuj();
+}
+
+void TdlgZleceniePrzyjecia::UstawWarunekGodzin(bool AWGodz, const QTime& AOd, const QTime& ADo) {
+    m_warunki->FieldByName(QStringLiteral("WarunekGodzinGrafiku"))->SetAsBoolean(AWGodz);
+    m_warunki->FieldByName(QStringLiteral("GodzinaOdGrafiku"))
+        ->SetAsDateTime(QDateTime(QDate(1899, 12, 30), AOd));
+    m_warunki->FieldByName(QStringLiteral("GodzinaDoGrafiku"))
+        ->SetAsDateTime(QDateTime(QDate(1899, 12, 30), ADo));
+    const bool odczyt = m_odczyt;
+    m_odczyt = true;
+    chbWGodz->setChecked(AWGodz);
+    teOd->setTime(AOd);
+    teDo->setTime(ADo);
+    teOd->setVisible(AWGodz);
+    teDo->setVisible(AWGodz);
+    m_odczyt = odczyt;
+    Zastosuj();
+}
+
+void TdlgZleceniePrzyjecia::MenuLekarzy() {
+    mnLekarze->clear();
+    const QDate dzis = KvnClock::Instance().Now().date();
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    // The unit is bound, never written into the statement.
+    query->SQL = {
+        QStringLiteral("SELECT DISTINCT O.Klucz, O.nazwisko, O.Imie FROM Dyzur D JOIN Osoby O ON "
+                       "D.Osoba = O.Klucz JOIN Zaklady Z ON D.Zaklad = Z.Klucz AND Z.ModulObslugi = 'T'"),
+        QStringLiteral("WHERE Z.Klucz = :zaklad AND Z.ModulObslugi = 'T' AND D.Data_od >= :data"),
+        QStringLiteral("ORDER BY O.Nazwisko, O.Imie")};
+    query->Params = {m_zakladGrafiku, QDateTime(dzis.addDays(1 - dzis.dayOfWeek()), QTime(0, 0))};
+    query->Open();
+    for (; !query->Eof(); query->Next()) {
+        const int osoba = query->Fields(0).AsInteger();
+        const QString nazwa = TranslatePolish(query->Fields(1).AsString(), false).trimmed() + u' ' +
+                              TranslatePolish(query->Fields(2).AsString(), false).trimmed();
+        QAction* a = mnLekarze->addAction(nazwa);
+        a->setData(osoba);
+        connect(a, &QAction::triggered, this, [this, osoba, nazwa] { WybierzLekarza(osoba, nazwa); });
+    }
+}
+
+void TdlgZleceniePrzyjecia::WybierzLekarza(int AOsoba, const QString& ANazwa) {
+    m_warunki->FieldByName(QStringLiteral("OsobaGrafiku"))->SetAsInteger(AOsoba);
+    btnLekarz->setText(QString(ANazwa).remove(u'&'));
+    Zastosuj();
+}
+
+void TdlgZleceniePrzyjecia::WybierzZaklad(int AZaklad) {
+    m_zakladGrafiku = AZaklad;
+    lZaklad->setText(QStringLiteral("   ") + TdmZaklady::NazwaZakladu(AZaklad).trimmed());
+    rmkPodstawa->SetSkierowaniaDlaZakladu(AZaklad);
 }
 
 QDate TdlgZleceniePrzyjecia::PoczatekOkresu() const {
@@ -380,7 +1005,7 @@ void TdlgZleceniePrzyjecia::Zastosuj() {
         w.jednorazowo = fJednorazowo->AsInteger();
         w.lpStart = fLpStart->AsInteger();
         w.znanyLekarz = fZnanyLekarz->AsInteger();
-        w.wPortalu = fWPortalu->AsString().trimmed().toInt();
+        w.wPortalu = fWPortalu->AsInteger();
         w.pacjenciOgolem = fOgolem->AsInteger();
         w.norma = fNorma->AsInteger();
         w.komplet = fKomplet->AsString().trimmed();
@@ -399,38 +1024,17 @@ void TdlgZleceniePrzyjecia::Zastosuj() {
 void TdlgZleceniePrzyjecia::PokazDyzury() {
     const bool odczyt = m_odczyt;
     m_odczyt = true;
-    // Thousands of rows: filled without painting, the day names made once.
-    gDyzury->setUpdatesEnabled(false);
-    const QSignalBlocker blokada(gDyzury);
-    const QLocale polski(QLocale::Polish);
-    QString dni[8];
-    for (int d = 1; d <= 7; ++d)
-        dni[d] = polski.dayName(d);
-    gDyzury->setRowCount(static_cast<int>(m_dyzury.size()));
-    for (int i = 0; i < static_cast<int>(m_dyzury.size()); ++i) {
-        const Wiersz& w = m_dyzury[i];
-        const QStringList komorki{w.od.date().toString(QStringLiteral("dd-MM-yyyy")),
-                                  dni[w.od.date().dayOfWeek()],
-                                  Hhmm(w.od.time()),
-                                  Hhmm(w.do_.time()),
-                                  w.zlecenia,
-                                  w.komplet,
-                                  w.OpisZaznaczenia};
-        for (int k = 0; k < komorki.size(); ++k)
-            gDyzury->setItem(i, k, new QTableWidgetItem(komorki[k]));
-    }
+    // The grid reads the rows themselves: thousands of duties cost nothing until painted.
+    m_model->Przeladuj();
     if (m_biezacy >= 0)
-        gDyzury->setCurrentCell(m_biezacy, 0);
-    gDyzury->setUpdatesEnabled(true);
+        gDyzury->setCurrentIndex(m_model->index(m_biezacy, 0));
     m_odczyt = odczyt;
 }
 
 void TdlgZleceniePrzyjecia::PokazWiersz(const Wiersz& w) {
     const int i = static_cast<int>(&w - m_dyzury.data());
-    if (i < 0 || i >= gDyzury->rowCount())
-        return;
-    if (QTableWidgetItem* item = gDyzury->item(i, 6))
-        item->setText(w.OpisZaznaczenia);
+    if (i >= 0 && i < static_cast<int>(m_dyzury.size()))
+        m_model->Zmieniono(i);
 }
 
 TdlgZleceniePrzyjecia::Wiersz* TdlgZleceniePrzyjecia::BiezacyWiersz() {
@@ -443,11 +1047,13 @@ void TdlgZleceniePrzyjecia::UstawBiezacy(int wiersz) {
     m_biezacy = wiersz;
     chbZnanyLekarz->setVisible(m_platforma && m_dyzury[wiersz].znanyLekarz > 0);
     OdczytajGodzinyDyzuru();
-    if (TrybAparatury())
+    if (TrybAparatury()) {
         m_dmAparatura->RezerwacjeAparaturyOtworz(0, m_dyzury[wiersz].klucz, 0);
+        OdswiezAparatyPozniej();
+    }
     const bool odczyt = m_odczyt;
     m_odczyt = true;
-    gDyzury->setCurrentCell(wiersz, 0);
+    gDyzury->setCurrentIndex(m_model->index(wiersz, 0));
     m_odczyt = odczyt;
 }
 
@@ -661,7 +1267,7 @@ void TdlgZleceniePrzyjecia::ZaznaczPierwszeWolneWiersza(Wiersz& w) {
                        m_warunki->FieldByName(QStringLiteral("WarunekGodzinGrafiku"))->AsBoolean();
     const auto czas = [this](const char* nazwa) {
         const TKvnOpenDataField* f = m_warunki->FindField(QString::fromLatin1(nazwa));
-        return f ? QTime::fromString(f->AsString(), QStringLiteral("HH:mm")) : QTime();
+        return f ? f->AsDateTime().time() : QTime();
     };
     const QTime od = czas("GodzinaOdGrafiku");
     const QTime do_ = czas("GodzinaDoGrafiku");
@@ -753,6 +1359,13 @@ void TdlgZleceniePrzyjecia::ZaznaczAparat(int AAparat, bool AZaznacz) {
     m_zaznaczoneAparaty.removeAll(AAparat);
     if (AZaznacz)
         m_zaznaczoneAparaty.append(AAparat);
+    const bool odczyt = m_odczyt;
+    m_odczyt = true;
+    for (int i = 0; i < lbAparaty->count(); ++i)
+        if (lbAparaty->item(i)->data(Qt::UserRole).toInt() == AAparat)
+            lbAparaty->item(i)->setCheckState(AZaznacz ? Qt::Checked : Qt::Unchecked);
+    m_odczyt = odczyt;
+    OdswiezAparatyPozniej();
     Odswiez();
 }
 
@@ -819,6 +1432,7 @@ void TdlgZleceniePrzyjecia::ZarezerwujGodzineAparatu(int AAparat, int AIndeks, b
         w->OpisZaznaczenia = Hhmm(wybrane.front().od);
     }
     PokazWiersz(*w);
+    OdswiezAparatyPozniej();
     Odswiez();
 }
 
@@ -860,6 +1474,112 @@ bool TdlgZleceniePrzyjecia::ZaznaczAparaty() {
         wszystkie = wszystkie && dostal;
     }
     return wszystkie;
+}
+
+std::vector<std::pair<QString, int>> TdlgZleceniePrzyjecia::WierszeAparatowPacjenta() const {
+    const std::vector<GodzinaAparatu> godziny = GodzinyAparatowPacjenta();
+    std::vector<std::pair<QString, int>> wiersze;
+    for (const TOpisAparatu& a : m_aparaty) {
+        if (!m_zaznaczoneAparaty.contains(a.klucz))
+            continue;
+        const auto g = std::find_if(godziny.begin(), godziny.end(),
+                                    [&a](const GodzinaAparatu& h) { return h.aparat == a.klucz; });
+        const QString czas =
+            g != godziny.end() ? Hhmm(g->od) + QStringLiteral(" - ") + Hhmm(g->do_) : QString(13, u' ');
+        wiersze.emplace_back(czas + u' ' + a.nazwa, a.klucz);
+    }
+    std::sort(wiersze.begin(), wiersze.end());
+    return wiersze;
+}
+
+QStringList TdlgZleceniePrzyjecia::OpisyAparatowPacjenta() const {
+    QStringList wynik;
+    for (const auto& [tekst, klucz] : WierszeAparatowPacjenta())
+        wynik << tekst;
+    return wynik;
+}
+
+void TdlgZleceniePrzyjecia::PokazAparatyPacjenta() {
+    const bool odczyt = m_odczyt;
+    m_odczyt = true;
+    const int pokazany = m_pokazanyAparat;
+    lbAparatyPacjenta->clear();
+    int wybrany = -1;
+    for (const auto& [tekst, klucz] : WierszeAparatowPacjenta()) {
+        auto* item = new QListWidgetItem(tekst, lbAparatyPacjenta);
+        item->setData(Qt::UserRole, klucz);
+        if (klucz == pokazany)
+            wybrany = lbAparatyPacjenta->count() - 1;
+    }
+    if (wybrany < 0 && lbAparatyPacjenta->count() > 0)
+        wybrany = 0;
+    lbAparatyPacjenta->setCurrentRow(wybrany);
+    m_odczyt = odczyt;
+    PokazGodzinyAparatu(wybrany >= 0 ? lbAparatyPacjenta->item(wybrany)->data(Qt::UserRole).toInt() : 0);
+}
+
+void TdlgZleceniePrzyjecia::OdswiezAparatyPozniej() {
+    // The lists change after the signal that asked for it has returned.
+    QMetaObject::invokeMethod(
+        this, [this] { PokazAparatyPacjenta(); }, Qt::QueuedConnection);
+}
+
+void TdlgZleceniePrzyjecia::PokazGodzinyAparatu(int AAparat) {
+    const bool odczyt = m_odczyt;
+    m_odczyt = true;
+    m_pokazanyAparat = AAparat;
+    lbGodzinyAparatu->clear();
+    const Wiersz* w = BiezacyWiersz();
+    const auto a = std::find_if(m_aparaty.begin(), m_aparaty.end(),
+                                [AAparat](const TOpisAparatu& o) { return o.klucz == AAparat; });
+    if (w && a != m_aparaty.end()) {
+        const TListaGodzinDyzuru godziny = GodzinyAparatu(AAparat);
+        const int wlasna = w->GodzAparatow.value(AAparat, -1);
+        for (int i = 0; i < static_cast<int>(godziny.size()); ++i) {
+            const TGodzinaDyzuru& g = godziny[i];
+            QString tekst = Hhmm(g.godzina);
+            if (a->jednorazowo > 1)
+                tekst += QStringLiteral("   (  %1 / %2)").arg(g.ilZlecen).arg(a->jednorazowo);
+            auto* item = new QListWidgetItem(tekst, lbGodzinyAparatu);
+            const bool oferowana = g.Zlecenie >= 0 && g.ilZlecen < std::max(1, g.jednorazowo);
+            item->setFlags(oferowana ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::NoItemFlags);
+            item->setCheckState(!oferowana || i == wlasna ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    m_odczyt = odczyt;
+}
+
+// --- Procedures to do -----------------------------------------------------------------------------
+
+void TdlgZleceniePrzyjecia::DodajProcedure(int AProcedura) {
+    if (AProcedura <= 0)
+        return;
+    if (Edytowany(*m_procedury))
+        m_procedury->Post();
+    if (MaWiersz(m_procedury) && m_procedury->Locate(QStringLiteral("PROCEDURA"), AProcedura))
+        throw EKvnError(QStringLiteral("W wykazie jest już wybrana procedura"));
+    auto query = TdmDataBase::GlobalRequired().NewQuery();
+    query->SQL = {QStringLiteral("SELECT Klucz, Nazwa, MKPM, Symbol FROM Procedury WHERE Klucz = :klucz")};
+    query->Params = {AProcedura};
+    query->Open();
+    if (query->Eof())
+        return;
+    m_procedury->Append();
+    m_procedury->FieldByName(QStringLiteral("PROCEDURA")).SetAsInteger(AProcedura);
+    m_procedury->FieldByName(QStringLiteral("OpisProcedury"))
+        .SetAsString(TranslatePolish(query->Fields(1).AsString(), false).trimmed());
+    m_procedury->FieldByName(QStringLiteral("MKPM")).SetAsString(query->Fields(2).AsString().trimmed());
+    m_procedury->FieldByName(QStringLiteral("Symbol")).SetAsString(query->Fields(3).AsString().trimmed());
+    m_procedury->Post();
+    Odswiez();
+}
+
+void TdlgZleceniePrzyjecia::UsunProcedure() {
+    if (!MaWiersz(m_procedury) || !KvnInteraction::Current().AskQuestion(
+                                      QStringLiteral("Czy usunąć procedurę z wykazu do wykonania ?")))
+        return;
+    m_procedury->Delete();
+    Odswiez();
 }
 
 // --- Basis, queue and payer -----------------------------------------------------------------------
@@ -926,6 +1646,8 @@ void TdlgZleceniePrzyjecia::WypelnijPodstawe() {
     const auto kopiuj = [this](const KvnDataSet& zrodlo) {
         for (int i = 0; i < m_skierowania->FieldCount(); ++i) {
             KvnField& pole = *m_skierowania->Field(i);
+            if (pole.FieldKind() != KvnFieldKind::Data)
+                continue;
             if (const KvnField* z = zrodlo.FindField(pole.FieldName()); z && !z->IsNull())
                 pole.SetAsVariant(z->AsVariant());
         }
@@ -940,6 +1662,15 @@ void TdlgZleceniePrzyjecia::WypelnijPodstawe() {
         kopiuj(*pobyty);
         if (const KvnField* choroba = pobyty->FindField(QStringLiteral("CHOROBAZAS1")))
             m_skierowania->FieldByName(QStringLiteral("CHOROBA")).SetAsString(choroba->AsString());
+    }
+    // The kind of visit of the schedule unit, unless a moved order brought its own.
+    if (Edytowany(*m_skierowania) &&
+        (TypZlecenia() == u"R" || Tekst(*m_skierowania, "TYPWIZYTY").isEmpty())) {
+        const QString typ = TdmZaklady::UstawieniaZakladu(m_zakladGrafiku)
+                                .ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("typWizyty"))
+                                .trimmed();
+        if (!typ.isEmpty())
+            m_skierowania->FieldByName(QStringLiteral("TYPWIZYTY")).SetAsString(typ);
     }
     UstawPlatnika(*m_skierowania);
     const bool odczyt = m_odczyt;
@@ -957,8 +1688,7 @@ QVariant TdlgZleceniePrzyjecia::DaneDlaRozszerzenia(const QString& ANazwa) {
         }
     const QString nazwa = ANazwa.toUpper();
     if (nazwa == u"ZAKLADGRAFIKU")
-        return FobjSzpitala && FobjSzpitala->DyzurLekPiel ? QVariant(FobjSzpitala->DyzurLekPiel->zaklad)
-                                                          : QVariant();
+        return m_zakladGrafiku > 0 ? QVariant(m_zakladGrafiku) : QVariant();
     if (nazwa == u"TYPDYZURU")
         return pierwszy ? QVariant(pierwszy->typDyzuru) : QVariant();
     if (nazwa == u"DATAGRAFIKU")

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "orders/record/RejestracjaZewnetrzna.h"
 #include "orders/schedules/dGrafiki.h"
 #include "ui/dialogs/KvnDialogs.h"
 
 #include <QDateTime>
 #include <QMap>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -15,8 +17,22 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
-class QTableWidget;
+class KvnDataSource;
+class QDateEdit;
+class QMenu;
+class QStackedWidget;
+class QTabWidget;
+class QTableView;
+class QTimeEdit;
 class QTimer;
+class QToolButton;
+class TKvnAction;
+class TKvnDBComboBox;
+class TKvnDBEdit;
+class TKvnDBGrid;
+class TModelDyzurow;
+class TrmkPodstawaPrzyjecia;
+class TtrSeekICD10;
 class TKvnClientDataSet;
 class TKvnDBAction;
 class TKvnOpenDataObject;
@@ -133,8 +149,70 @@ public:
     // The value the extension package asks for under the name.
     QVariant DaneDlaRozszerzenia(const QString& ANazwa);
 
+    // The unit whose schedule is booked: the duty's, or the one the unit popup chose; the new
+    // orders' executing unit.
+    int ZakladGrafiku() const { return m_zakladGrafiku; }
+    // The doctor popup: the persons with duties on the schedule unit from this week's Monday; a
+    // choice shows that person's duties.
+    void MenuLekarzy();
+    void WybierzLekarza(int AOsoba, const QString& ANazwa);
+    // The unit popup's choice: the executing unit of the new orders and the basis's referral unit.
+    void WybierzZaklad(int AZaklad);
+    // The day and hour conditions of the duty list, applied at once.
+    void UstawDniTygodnia(const QList<int>& ADni);
+    void UstawWarunekGodzin(bool AWGodz, const QTime& AOd, const QTime& ADo);
+    // The period's pickers: a start not before the end moves the end, and the other way round.
+    void ZmienPoczatekOkresu(const QDate& ADate);
+    void ZmienKoniecOkresu(const QDate& ADate);
+
+    // The procedures to do: the procedure appended ("W wykazie jest już wybrana procedura" when
+    // listed already), and the current one removed after the question.
+    void DodajProcedure(int AProcedura);
+    void UsunProcedure();
+
+    // Equipment mode: the patient's devices as the list shows them ("HH:nn - HH:nn name", 13 blanks
+    // for a device without an hour), ordered by that text; and a device's hours in the lower list.
+    QStringList OpisyAparatowPacjenta() const;
+    void PokazAparatyPacjenta();
+    void PokazGodzinyAparatu(int AAparat);
+
     TKvnDBAction* actZapamietaj = nullptr;
-    QTableWidget* gDyzury = nullptr;
+    TKvnAction* actZastosuj = nullptr;
+    TKvnAction* actPierwszaWolna = nullptr;
+    TKvnAction* actZaznaczWszystko = nullptr;
+    TKvnAction* actOdznaczWszystko = nullptr;
+    TKvnAction* actNowaProcedura = nullptr;
+    TKvnAction* actZapiszProcedure = nullptr;
+    TKvnAction* actAnulujProcedure = nullptr;
+    TKvnAction* actUsunProcedure = nullptr;
+    QTableView* gDyzury = nullptr;
+    QToolButton* btnLekarz = nullptr;
+    QMenu* mnLekarze = nullptr;
+    QToolButton* btnZaklad = nullptr;
+    QMenu* mnZaklady = nullptr;
+    QDateEdit* deOd = nullptr;
+    QDateEdit* deDo = nullptr;
+    QCheckBox* chbWGodz = nullptr;
+    QTimeEdit* teOd = nullptr;
+    QTimeEdit* teDo = nullptr;
+    QListWidget* lbDniTygodnia = nullptr;
+    QCheckBox* chbPokazWarunek = nullptr;
+    QStackedWidget* swGora = nullptr;
+    QStackedWidget* swGodziny = nullptr;
+    QListWidget* lbAparaty = nullptr;
+    QListWidget* lbAparatyPacjenta = nullptr;
+    QListWidget* lbGodzinyAparatu = nullptr;
+    QLabel* lJednorazowo = nullptr;
+    QLabel* lDyzur = nullptr;
+    QLabel* lZaklad = nullptr;
+    TKvnDBComboBox* cbWKolejce = nullptr;
+    TKvnDBComboBox* cbPrzypadek = nullptr;
+    TKvnDBEdit* eChoroba = nullptr;
+    QToolButton* btnChoroba = nullptr;
+    QToolButton* btnChorobaCzysc = nullptr;
+    TrmkPodstawaPrzyjecia* rmkPodstawa = nullptr;
+    TKvnDBGrid* gProcedury = nullptr;
+    TKvnDBGrid* gRezerwacjeAparatury = nullptr;
     QListWidget* lbGodziny = nullptr;
     QComboBox* cbJednorazowo = nullptr;
     QCheckBox* chbKoniecKolejki = nullptr;
@@ -144,6 +222,11 @@ public:
     QLabel* lZaznaczono = nullptr;
     QLabel* lRodzaj = nullptr;
     QTimer* tmMiganie = nullptr;
+    QTabWidget* pcStrony = nullptr;
+    QWidget* tsDaneZlecenia = nullptr;
+    QWidget* tsPodstawa = nullptr;
+    QWidget* tsProcedury = nullptr;
+    QWidget* tsRezerwacjeAparatury = nullptr;
     // Whether the blinking label shows the patient's warnings now.
     bool UwagiWidoczne() const;
 
@@ -166,6 +249,9 @@ private:
     void PokazDyzury();
     void PokazWiersz(const Wiersz& w);
     void PokazGodziny();
+    void PokazOkres();
+    void OdswiezAparatyPozniej();
+    std::vector<std::pair<QString, int>> WierszeAparatowPacjenta() const;
     void OpisZaznaczenia(Wiersz& w);
     void ZwolnijSlot(Wiersz& w, int slot);
     int WolnySlot(const Wiersz& w) const;
@@ -177,6 +263,13 @@ private:
 
     // The save: the checks before, the writes inside, the outside bookings after the commit.
     void SprawdzPrzedZapisem();
+    // A queue booking needs the patient's PESEL or identity document (a child under one year's:
+    // the insured person's).
+    bool PacjentZidentyfikowany() const;
+    // Where the unit asks for it: the question on the basis, then the referral's tests.
+    void SprawdzPodstawe();
+    // The patient's other orders on the day of a mark or within ten minutes of it.
+    void SprawdzKolizje();
     void Zapisz();
     void PoZapisie();
     int RezerwacjaTerminu(const Wiersz& w, const QDateTime& ANaKiedy);
@@ -187,6 +280,14 @@ private:
     void WycofajRezerwacje();
 
     TobjSzpitala* FobjSzpitala = nullptr;
+    TModelDyzurow* m_model = nullptr;
+    KvnDataSource* srcSkierowania = nullptr;
+    KvnDataSource* srcProcedury = nullptr;
+    KvnDataSource* srcRezerwacje = nullptr;
+    QList<QToolButton*> przyciski;
+    int m_zakladGrafiku = 0;
+    int m_pokazanyAparat = 0;
+    QPointer<TtrSeekICD10> FtrSeekICD10;
     std::unique_ptr<TKvnOpenDataObject> m_warunki;
     std::unique_ptr<TdmAparaturaMedyczna> m_dmAparatura;
     TKvnClientDataSet* m_skierowania = nullptr;
@@ -212,4 +313,7 @@ private:
     QString m_przenoszoneStan;
     QString m_przenoszoneKolejka;
     int m_przenoszoneNr = 0;
+    // The extension package's registration and its answer to "AKCEPTACJAREZERWACJI".
+    TRejestracjaZewnetrzna m_zewnetrzne;
+    bool m_akceptacja = true;
 };

@@ -12,6 +12,7 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFunc.h"
+#include "helpers/nfztests/TestyNFZ.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/booking/dZnanyLekarz.h"
 #include "orders/data/dZlecenia.h"
@@ -20,9 +21,11 @@
 #include "platform/os/KvnClock.h"
 #include "portal/dTeleSerwer.h"
 #include "registers/patients/dmPacjenci.h"
+#include "registers/units/dmZaklady.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <algorithm>
 
 namespace {
@@ -48,14 +51,9 @@ QString Lista(const QList<int>& klucze) {
 } // namespace
 
 void TdlgZleceniePrzyjecia::SprawdzPrzedZapisem() {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
     const QString kolejka = Tekst(*m_skierowania, "W_KOLEJCE");
     if (kolejka == u"T") {
-        const KvnDataSet* p = FobjSzpitala->dmPacjenci()->Pacjenci();
-        const bool pesel = !Tekst(p, QStringLiteral("PESEL")).isEmpty();
-        const bool dowod =
-            !Tekst(p, QStringLiteral("TYPDOWODU")).isEmpty() && !Tekst(p, QStringLiteral("DOWOD")).isEmpty();
-        if (!pesel && !dowod)
+        if (!PacjentZidentyfikowany())
             throw EKvnError(QStringLiteral("Pacjenta bez podanego nr Pesel/dowodu/paszportu/nr EKUZ") +
                             kLfCr + QStringLiteral("nie mozna zapisać do kolejki"));
         if (Tekst(*m_skierowania, "PRZYPADEK") == u"2") {
@@ -75,6 +73,43 @@ void TdlgZleceniePrzyjecia::SprawdzPrzedZapisem() {
             }
         }
     }
+    SprawdzPodstawe();
+    SprawdzKolizje();
+    // The extension package may refuse the booking.
+    m_akceptacja = true;
+    m_zewnetrzne.Zdarzenie(QStringLiteral("REZERWACJA"));
+    if (!m_akceptacja)
+        throw EKvnAbort();
+}
+
+bool TdlgZleceniePrzyjecia::PacjentZidentyfikowany() const {
+    return TdmZlecenia::ZidentyfikowanyDoKolejki(FobjSzpitala->Pacjent());
+}
+
+void TdlgZleceniePrzyjecia::SprawdzPodstawe() {
+    if (!TdmZaklady::UstawieniaZakladu(FobjSzpitala->Zaklad())
+             .ReadAsBoolean(QStringLiteral("Domyslne"), QStringLiteral("PytanieOSkierowanie"), false))
+        return;
+    if (pcStrony && tsPodstawa)
+        pcStrony->setCurrentWidget(tsPodstawa);
+    if (!Pytanie(QStringLiteral("Proszę sprawdzić czy wszystkie dane podstawy przyjęcia") + kLfCr +
+                 QStringLiteral("(Płatnik, skierowanie) są poprawne.") + kLfCr + kLfCr +
+                 QStringLiteral("Czy utworzyć zlecenie (-a) przyjęcia dla pacjenta ?")))
+        throw EKvnAbort();
+    if (Edytowany(*m_skierowania))
+        m_skierowania->Post();
+    QString bledy;
+    TestyNFZSkierowania(*m_skierowania, false, bledy);
+    if (bledy.isEmpty())
+        return;
+    if (!Pytanie(QStringLiteral("Dane skierowania zawierają błędy ") + kLfCr +
+                 OpisyBledowNFZ(bledy, QString(), kLfCr) + kLfCr +
+                 QStringLiteral("Czy mimo to utworzyć zlecenie (-a) przyjęcia dla pacjenta ?")))
+        throw EKvnAbort();
+}
+
+void TdlgZleceniePrzyjecia::SprawdzKolizje() {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
     // The patient's other orders to be done: one of the same unit and person on the day, or any
     // booked within ten minutes of a mark.
     auto query = db.NewQuery();
@@ -98,7 +133,7 @@ void TdlgZleceniePrzyjecia::SprawdzPrzedZapisem() {
                             .trimmed()});
     if (inne.empty())
         return;
-    const int zaklad = FobjSzpitala->DyzurLekPiel->zaklad;
+    const int zaklad = m_zakladGrafiku;
     QStringList linie;
     for (const Wiersz& w : m_dyzury) {
         if (w.IloscZaznaczen() == 0)
@@ -210,7 +245,10 @@ void TdlgZleceniePrzyjecia::UtworzZlecenie(TdmZlecenia& dm, Wiersz& w, int slot,
     ustaw("DATA", FobjSzpitala->DomyslnaDataZlecenia());
     for (int i = 0; i < m_skierowania->FieldCount(); ++i) {
         const KvnField& pole = *m_skierowania->Field(i);
-        if (KvnField* f = z.FindField(pole.FieldName()); f && !pole.IsNull())
+        if (pole.FieldKind() != KvnFieldKind::Data)
+            continue;
+        if (KvnField* f = z.FindField(pole.FieldName());
+            f && f->FieldKind() == KvnFieldKind::Data && !pole.IsNull())
             f->SetAsVariant(pole.AsVariant());
     }
     UstawPlatnika(z);
@@ -224,7 +262,7 @@ void TdlgZleceniePrzyjecia::UtworzZlecenie(TdmZlecenia& dm, Wiersz& w, int slot,
     ustaw("ZLC_ZAKLAD", FobjSzpitala->Zaklad());
     if (AKontynuacja > 0)
         ustaw("KONTYNUACJA", AKontynuacja);
-    ustaw("WYK_ZAKLAD", d.zaklad);
+    ustaw("WYK_ZAKLAD", m_zakladGrafiku);
     ustaw("DO_KOGO", w.osoba);
     ustaw("NA_KIEDY", w.zaznaczonaGodz[slot]);
     if (w.zaznaczone[slot] > 0 && w.jednorazowo <= 1)

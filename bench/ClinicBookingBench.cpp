@@ -8,7 +8,12 @@
 // 3. "Zaznacz wszystko" over the 90 days (the first free hour of each of the 30 free days, each
 //    duty's hours read once) against fetching the duties and their orders;
 // 4. the clash check of the save's 30 marks against the patient's 500 orders (the save stops at
-//    its question) against fetching those orders with their persons.
+//    its question) against fetching those orders with their persons;
+// 5. the first free date a year ahead for a second doctor who works with the five devices (one
+//    duty a day; for a year each duty has room for patients but every device is booked full, so
+//    the walk passes 365 duties and their devices), the dialog in its equipment mode with all five
+//    devices ticked, against one query giving the same duty and the fetch of the period it shows.
+// The first free date shows the period it found, so its baseline fetches that period's duties too.
 // Aim: each within 3 times of its baseline and under 1 s. Each pair runs in turn and the median of
 // the pairs' ratios is given. The database is made once beside the program.
 
@@ -39,6 +44,8 @@ constexpr int kDoctor = 1;
 constexpr int kPatient = 1;
 constexpr int kOther = 2;
 constexpr int kDevices = 5;
+constexpr int kYearDoctor = 2;
+const int kYearDays = bench::Size(365, 8);
 const int kDays = bench::Size(90, 6);
 const int kFullDays = bench::Size(60, 4);
 const int kPerDay = bench::Size(60, 6);
@@ -67,15 +74,22 @@ void Generate(const FbConnectOptions& options) {
         {kDoctor});
     for (int p : {kPatient, kOther})
         run(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (?, 'Pacjent', 'Jan')"), {p});
+    run(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (?, 'Lekarz', 'Adam', 'L')"),
+        {kYearDoctor});
+    // The second doctor's devices: each serves one patient for the whole four-hour duty.
     for (int a = 1; a <= kDevices; ++a)
         run(QStringLiteral(
-                "INSERT INTO Aparatura_medyczna (KLUCZ, TYP, NAZWA, ZAKLAD, ILOSC, JEDNORAZOWO, LIMIT_W) "
-                "VALUES (?, 'APR', ?, ?, 1, 1, 10)"),
-            {a, QStringLiteral("Aparat %1").arg(a), kClinic});
+                "INSERT INTO Aparatura_medyczna (KLUCZ, TYP, NAZWA, ZAKLAD, OSOBA, ILOSC, JEDNORAZOWO, "
+                "LIMIT_W) VALUES (?, 'APR', ?, ?, ?, 1, 1, 240)"),
+            {a, QStringLiteral("Aparat %1").arg(a), kClinic, kYearDoctor});
     FbStatement duty(
         connection,
         QStringLiteral("INSERT INTO Dyzur (KLUCZ, OSOBA, ANGAZ, ZAKLAD, TYP_DYZURU, DATA_OD, DATA_DO, "
                        "LIMIT_W, JEDNORAZOWO, LP_START) VALUES (?, ?, 1, ?, 'POR', ?, ?, 10, 1, 1)"));
+    FbStatement yearDuty(
+        connection,
+        QStringLiteral("INSERT INTO Dyzur (KLUCZ, OSOBA, ANGAZ, ZAKLAD, TYP_DYZURU, DATA_OD, DATA_DO, "
+                       "LIMIT_W, JEDNORAZOWO, LP_START) VALUES (?, ?, 1, ?, 'POR', ?, ?, 60, 1, 1)"));
     FbStatement order(connection,
                       QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, DYZUR, STAN, NA_KIEDY, TYP, "
                                      "RODZAJ, DO_KOGO) VALUES (?, ?, ?, 'D', ?, 'B', 'J', ?)"));
@@ -96,6 +110,22 @@ void Generate(const FbConnectOptions& options) {
     // The patient's own orders, off the schedule, some of them at the first hours of the free days.
     for (int i = 0; i < kOwnOrders; ++i)
         put(order, {++orderKey, kPatient, 0, QDateTime(kStart.addDays(i % kDays), QTime(8, 5)), kDoctor});
+    // The second doctor's year: a duty a day, one patient of four booked, every device taken.
+    FbStatement reservation(connection,
+                            QStringLiteral("INSERT INTO Rezerwacje_aparatury (KLUCZ, APARAT, DYZUR, "
+                                           "ZLECENIE, DATA_OD) VALUES (?, ?, ?, ?, ?)"));
+    int reservationKey = 0;
+    for (int day = 0; day <= kYearDays + 14; ++day) {
+        const QDateTime from(kStart.addDays(day), QTime(8, 0));
+        put(yearDuty, {++key, kYearDoctor, kClinic, from, from.addSecs(4 * 3600)});
+        if (day < kYearDays) {
+            put(order, {++orderKey, kOther, key, from, kYearDoctor});
+            for (int a = 1; a <= kDevices; ++a)
+                put(reservation, {++reservationKey, a, key, orderKey, from});
+        }
+    }
+    reservation.Close();
+    yearDuty.Close();
     duty.Close();
     order.Close();
     transaction.Commit();
@@ -108,7 +138,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return bench::Run([&] {
-        FbConnectOptions options = bench::KeptDatabase(QStringLiteral("ClinicBookingBench.fdb"), Generate);
+        FbConnectOptions options = bench::KeptDatabase(QStringLiteral("ClinicBookingBenchRok.fdb"), Generate);
         TKvnProgram program;
         program.UserKey = 1;
         bench::Session session(options.database, &program);
@@ -182,6 +212,9 @@ int main(int argc, char** argv) {
             [&] {
                 bench::BareRows(bare, bareFirst, {from, kClinic, kDoctor},
                                 [&](bench::BareStatement& row) { bareFound = row.Timestamp(0).date(); });
+                bench::BareRows(bare, bareDuties,
+                                {QDateTime(bareFound, QTime(0, 0)),
+                                 QDateTime(bareFound.addDays(14), QTime(0, 0)), kClinic, kDoctor});
             },
             [&] {
                 dlg->UstawOkresGrafiku(kStart);
@@ -228,6 +261,51 @@ int main(int argc, char** argv) {
             });
         delete dlg.data();
 
+        // 5. The first free date a year ahead with the five devices.
+        TDyzurLekPiel yearDuty;
+        yearDuty.klucz = kDays * kPerDay + 1;
+        yearDuty.osoba = kYearDoctor;
+        yearDuty.zaklad = kClinic;
+        yearDuty.GrupaZakladu = QStringLiteral("P");
+        yearDuty.ModulObslugi = QStringLiteral("T");
+        yearDuty.typ_dyzuru = QStringLiteral("POR");
+        yearDuty.data_od = QDateTime(kStart, QTime(8, 0));
+        yearDuty.data_do = yearDuty.data_od.addSecs(4 * 3600);
+        obj.DyzurLekPiel = &yearDuty;
+        QPointer<TdlgZleceniePrzyjecia> year = new TdlgZleceniePrzyjecia();
+        year->ParamObject = &obj;
+        year->Install();
+        year->Installed = true;
+        for (const TOpisAparatu& a : std::vector<TOpisAparatu>(year->Aparaty()))
+            year->ZaznaczAparat(a.klucz, true);
+        const int devices = static_cast<int>(year->Aparaty().size());
+        QDate yearFound;
+        QDate bareYearFound;
+        const QString bareYear = QStringLiteral(
+            "SELECT FIRST 1 D.Data_od FROM Dyzur D WHERE D.Data_od >= ? AND D.Zaklad = ? AND D.Osoba = ? AND "
+            "(SELECT COUNT(*) FROM Zlecenia Z WHERE Z.Dyzur = D.Klucz AND Z.Stan IN ('D', 'O', 'W')) < "
+            "DATEDIFF(MINUTE FROM D.Data_od TO D.Data_do) / IIF(COALESCE(D.Limit_w, 0) > 0, D.Limit_w, 10) * "
+            "IIF(COALESCE(D.Jednorazowo, 0) > 0, D.Jednorazowo, 1) AND NOT EXISTS(SELECT 1 FROM "
+            "Aparatura_medyczna A WHERE A.Osoba = D.Osoba AND (SELECT COUNT(*) FROM Rezerwacje_aparatury R "
+            "WHERE R.Aparat = A.Klucz AND R.Dyzur = D.Klucz) >= DATEDIFF(MINUTE FROM D.Data_od TO D.Data_do) "
+            "/ "
+            "A.Limit_w * A.Ilosc * A.Jednorazowo) ORDER BY D.Data_od");
+        const bench::Alternated yearFirst = bench::Alternate(
+            kPairs,
+            [&] {
+                bench::BareRows(bare, bareYear, {from, kClinic, kYearDoctor},
+                                [&](bench::BareStatement& row) { bareYearFound = row.Timestamp(0).date(); });
+                bench::BareRows(bare, bareDuties,
+                                {QDateTime(bareYearFound, QTime(0, 0)),
+                                 QDateTime(bareYearFound.addDays(14), QTime(0, 0)), kClinic, kYearDoctor});
+            },
+            [&] {
+                year->UstawOkresGrafiku(kStart);
+                year->PierwszaWolna();
+                yearFound = year->PoczatekOkresu();
+            });
+        delete year.data();
+
         std::printf("ClinicBookingBench: mediana z %d par\n", kPairs);
         std::printf("  dyżury %d dni: %d (bez programu %d)\n", kDays, rows, bareRows);
         bench::PrintRatio("duties of 90 days / their select", duties, 3);
@@ -238,7 +316,12 @@ int main(int argc, char** argv) {
         bench::PrintRatio("\"Zaznacz wszystko\" / duties and orders", all, 3);
         std::printf("  sprawdzenie kolizji: %d pytań, %d zleceń pacjenta\n", asked, kOwnOrders);
         bench::PrintRatio("clash check / patient's orders", clash, 3);
-        if (rows != bareRows || found != bareFound || marks != kDays - kFullDays)
+        std::printf("  pierwszy wolny termin z %d aparatami po %d dniach: %s (jednym zapytaniem %s)\n",
+                    devices, kYearDays, qPrintable(yearFound.toString(Qt::ISODate)),
+                    qPrintable(bareYearFound.toString(Qt::ISODate)));
+        bench::PrintRatio("first free date a year ahead, 5 devices / one query", yearFirst, 3);
+        if (rows != bareRows || found != bareFound || marks != kDays - kFullDays || devices != kDevices ||
+            yearFound != bareYearFound || yearFound != kStart.addDays(kYearDays))
             return 2;
         return 0;
     });

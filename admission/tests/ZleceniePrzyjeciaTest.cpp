@@ -7,8 +7,11 @@
 #include "framework/program/KvnSekrety.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/record/tests/PakietRozszerzen.h"
 #include "orders/windows/fZleceniePrzyjecia.h"
 #include "platform/core/KvnError.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
 #include "platform/os/KvnClock.h"
 #include "testsupport/ErrorText.h"
 #include "testsupport/net/FakePortal.h"
@@ -20,7 +23,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMenu>
+#include <QToolButton>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -224,6 +229,14 @@ TEST_F(ZleceniePrzyjeciaTest, DeviceHoursMayTouchButNotOverlap) {
     d.ZarezerwujGodzineAparatu(kAparatB, 0, true);
     EXPECT_EQ(d.BiezacyWiersz()->OpisZaznaczenia, "09:00");
     EXPECT_EQ(d.GodzinyAparatowPacjenta().size(), 2u);
+    // The patient's devices as listed, in the order of their texts: a device without an hour shows
+    // blanks in place of its times.
+    for (int a : {kAparatA, kAparatB, kAparatC})
+        d.ZaznaczAparat(a, true);
+    EXPECT_EQ(d.OpisyAparatowPacjenta(),
+              (QStringList{QString(14, u' ') + QStringLiteral("Aparat %1").arg(kAparatC),
+                           QStringLiteral("09:00 - 09:20 Aparat %1").arg(kAparatB),
+                           QStringLiteral("09:20 - 09:40 Aparat %1").arg(kAparatA)}));
 }
 
 TEST_F(ZleceniePrzyjeciaTest, DefaultQueueIsOnlyForNfzBookingsFarEnoughAhead) {
@@ -313,6 +326,48 @@ TEST_F(ZleceniePrzyjeciaTest, AnHourTakenMeanwhileAsksOrGoesToTheEndOfTheQueue) 
                           "DYZUR = 7510 AND NA_KIEDY = '2026-10-05 10:00' AND LP_DYZURU IS NULL")),
                       1);
         }
+        delete dlg.data();
+    }
+}
+
+// Another workstation holds the duty while booking it: the hour cannot be had in any of the three
+// tries; one mark asks and, answered Yes, books the end of the queue; several marks move there
+// with the message after the commit.
+TEST_F(ZleceniePrzyjeciaTest, AnotherWorkstationHoldingTheDutyMovesTheBookingToTheQueuesEnd) {
+    const struct {
+        int marks;
+        int pytan;
+        bool przesunieto;
+    } przypadki[] = {{1, 1, true}, {2, 0, true}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.marks);
+        Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE PACJENT = ?"), {kPacjent});
+        TdlgZleceniePrzyjecia& d = Okno();
+        d.Skierowania()->FieldByName(QStringLiteral("W_KOLEJCE")).SetAsString(QStringLiteral("N"));
+        d.UstawIloscJednorazowo(p.marks);
+        if (p.marks > 1)
+            d.ZaznaczGodzine(1, true);
+        ASSERT_EQ(d.Zaznaczono(), p.marks);
+        // The other workstation's booking transaction has the duty row locked.
+        FbTransaction drugie(Db().Connection());
+        drugie.Start();
+        FbStatement blokada(Db().Connection(),
+                            QStringLiteral("SELECT KLUCZ FROM Dyzur WHERE KLUCZ = %1 WITH LOCK").arg(kDyzur));
+        blokada.Execute(&drugie);
+        ASSERT_TRUE(blokada.Fetch());
+        interakcja.Script().Clear();
+        if (p.pytan)
+            interakcja.Script().AnswerNext(true);
+        d.actZapamietaj->Execute();
+        blokada.Close();
+        drugie.Rollback();
+        EXPECT_EQ(interakcja.Script().Questions().size(), p.pytan);
+        EXPECT_EQ(
+            Zlecen(QStringLiteral("DYZUR = 7510 AND NA_KIEDY = '2026-10-05 10:00' AND LP_DYZURU IS NULL")),
+            p.marks);
+        EXPECT_EQ(interakcja.Script().Messages().contains(
+                      QStringLiteral("UWAGA : przesunięto część zleceń na koniec kolejki")),
+                  p.przesunieto);
         delete dlg.data();
     }
 }
@@ -446,6 +501,201 @@ TEST_F(ZleceniePrzyjeciaTest, AnErrorInsideTheTransactionLeavesNothing) {
     Db().Exec(QStringLiteral("DROP EXCEPTION KVN_TEST_REZERWACJA"));
 }
 
+// The extension package registered by the dialog reads the booking's unit, duty type and day, and
+// its answer to the acceptance decides whether the save goes on; the dialog's end withdraws it.
+TEST_F(ZleceniePrzyjeciaTest, TheExtensionPackageSeesTheBookingAndMayRefuseIt) {
+    const struct {
+        const char* akceptacja;
+        int zlecen;
+    } przypadki[] = {{"false", 0}, {"true", 1}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.akceptacja);
+        Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE PACJENT = ?"), {kPacjent});
+        PakietRozszerzen pakiet(QStringLiteral("REZERWACJA"),
+                                {{QStringLiteral("DANE"), QStringLiteral("ZAKLADGRAFIKU")},
+                                 {QStringLiteral("DANE"), QStringLiteral("TYPDYZURU")},
+                                 {QStringLiteral("DANE"), QStringLiteral("DATAGRAFIKU")},
+                                 {QStringLiteral("DANE"), QStringLiteral("INNE")},
+                                 {QStringLiteral("FUNKCJA"), QStringLiteral("AKCEPTACJAREZERWACJI"),
+                                  QString::fromLatin1(p.akceptacja)}});
+        ASSERT_TRUE(pakiet.Gotowy());
+        TdlgZleceniePrzyjecia& d = Okno();
+        d.Skierowania()->FieldByName(QStringLiteral("W_KOLEJCE")).SetAsString(QStringLiteral("N"));
+        ASSERT_EQ(d.Zaznaczono(), 1);
+        try {
+            d.actZapamietaj->Execute();
+        } catch (const EKvnAbort&) {
+        }
+        EXPECT_EQ(Zlecen(), p.zlecen);
+        const QStringList log = pakiet.Log();
+        EXPECT_EQ(log.value(0), QStringLiteral("FormInstall ZLECENIEPRZYJECIA"));
+        EXPECT_TRUE(log.value(1).startsWith(QStringLiteral("ZLECENIEPRZYJECIA|REZERWACJA")))
+            << log.value(1).toStdString();
+        EXPECT_EQ(
+            log.mid(2),
+            (QStringList{QStringLiteral("ZAKLADGRAFIKU=%1").arg(kPoradnia), QStringLiteral("TYPDYZURU=POR"),
+                         QStringLiteral("DATAGRAFIKU=2026-10-05"), QStringLiteral("INNE=")}));
+        delete dlg.data();
+        EXPECT_EQ(pakiet.Log().value(log.size()), QStringLiteral("UnInstall ZLECENIEPRZYJECIA"));
+    }
+}
+
+// A unit that asks for it has the basis confirmed and the referral's errors shown before the save.
+TEST_F(ZleceniePrzyjeciaTest, TheUnitAsksToCheckTheReferral) {
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET DANE = ? WHERE KLUCZ = ?"),
+              {QStringLiteral("[Domyslne]\r\nPytanieOSkierowanie=T\r\n"), obj->Zaklad()});
+    const struct {
+        const char* opis;
+        const char* podstawa;
+        std::vector<bool> odpowiedzi;
+        int pytan;
+        int zlecen;
+    } przypadki[] = {
+        {"the basis not confirmed", "B", {false}, 1, 0},
+        {"no basis: its error is asked about and No stops", "", {true, false}, 2, 0},
+        {"no basis, saved all the same", "", {true, true}, 2, 1},
+        {"a basis without errors asks once", "B", {true}, 1, 1},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE PACJENT = ?"), {kPacjent});
+        TdlgZleceniePrzyjecia& d = Okno();
+        KvnDataSet& s = *d.Skierowania();
+        for (const char* pole : {"SKR_DATA", "SKR_FIRMA", "SKR_OSOBA", "SKR_ZAKLAD"})
+            s.FieldByName(QString::fromLatin1(pole)).Clear();
+        s.FieldByName(QStringLiteral("PODSTAWA")).SetAsString(QString::fromLatin1(p.podstawa));
+        s.FieldByName(QStringLiteral("W_KOLEJCE")).SetAsString(QStringLiteral("N"));
+        interakcja.Script().Clear();
+        for (bool o : p.odpowiedzi)
+            interakcja.Script().AnswerNext(o);
+        try {
+            d.actZapamietaj->Execute();
+        } catch (const EKvnAbort&) {
+        }
+        const QStringList pytania = interakcja.Script().Questions();
+        ASSERT_EQ(pytania.size(), p.pytan) << pytania.join(u'|').toStdString();
+        EXPECT_TRUE(pytania.front().startsWith(QStringLiteral(
+            "Proszę sprawdzić czy wszystkie dane podstawy przyjęcia\n\r(Płatnik, skierowanie)")));
+        if (p.pytan > 1) {
+            EXPECT_TRUE(pytania[1].startsWith(QStringLiteral("Dane skierowania zawierają błędy \n\r")));
+            EXPECT_TRUE(pytania[1].endsWith(
+                QStringLiteral("\n\rCzy mimo to utworzyć zlecenie (-a) przyjęcia dla pacjenta ?")));
+        }
+        EXPECT_EQ(Zlecen(), p.zlecen);
+        delete dlg.data();
+    }
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET DANE = NULL WHERE KLUCZ = ?"), {obj->Zaklad()});
+}
+
+// A child under one year without documents of its own goes to the queue on the insured person's.
+TEST_F(ZleceniePrzyjeciaTest, AnInfantQueuesOnTheInsuredPersonsIdentity) {
+    const struct {
+        const char* opis;
+        QDate urodzony;
+        QVariant peselUbezpieczonego;
+        bool zapisane;
+    } przypadki[] = {
+        {"an infant, the insured person known", QDate(2026, 3, 1), QStringLiteral("80010112345"), true},
+        {"an infant, the insured person without documents", QDate(2026, 3, 1), QVariant(), false},
+        {"a year old", QDate(2025, 9, 28), QStringLiteral("80010112345"), false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE PACJENT = ?"), {kPacjent});
+        Db().Exec(QStringLiteral("UPDATE Pacjenci SET PESEL = NULL, TYPDOWODU = NULL, DOWOD = NULL, "
+                                 "DATAURODZENIA = ?, UBEZPIECZYCIEL = ? WHERE KLUCZ = ?"),
+                  {p.urodzony, kInny, kPacjent});
+        Db().Exec(QStringLiteral("UPDATE Pacjenci SET PESEL = ? WHERE KLUCZ = ?"),
+                  {p.peselUbezpieczonego, kInny});
+        obj->dmPacjenci()->SetKluczPacjenta(kPacjent);
+        TdlgZleceniePrzyjecia& d = Okno();
+        d.Skierowania()->FieldByName(QStringLiteral("W_KOLEJCE")).SetAsString(QStringLiteral("T"));
+        const QString blad = Blad([&] { d.actZapamietaj->Execute(); });
+        EXPECT_EQ(blad.isEmpty(), p.zapisane) << blad.toStdString();
+        EXPECT_EQ(Zlecen(QStringLiteral("W_KOLEJCE = 'T'")), p.zapisane ? 1 : 0);
+        delete dlg.data();
+    }
+    Db().Exec(
+        QStringLiteral("UPDATE Pacjenci SET DATAURODZENIA = NULL, UBEZPIECZYCIEL = NULL WHERE KLUCZ = ?"),
+        {kPacjent});
+    Db().Exec(QStringLiteral("UPDATE Pacjenci SET PESEL = NULL WHERE KLUCZ = ?"), {kInny});
+}
+
+// The doctor popup lists the unit's persons with duties from this week on and shows the chosen
+// one's duties; the day and hour conditions narrow the duties and the hours marked.
+TEST_F(ZleceniePrzyjeciaTest, ThePopupsAndConditionsChooseTheDuties) {
+    constexpr int kDrugi = 7504;
+    Db().Exec(
+        QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (?, 'Bąk', 'Ewa', 'L')"),
+        {kDrugi});
+    Db().Exec(QStringLiteral("INSERT INTO Dyzur (KLUCZ, OSOBA, ANGAZ, ZAKLAD, TYP_DYZURU, DATA_OD, DATA_DO, "
+                             "LIMIT_W, JEDNORAZOWO, LP_START) VALUES (7513, ?, 1, ?, 'POR', ?, ?, 15, 1, 1)"),
+              {kDrugi, kPoradnia, QDateTime(kPoniedzialek.addDays(3), QTime(11, 0)),
+               QDateTime(kPoniedzialek.addDays(3), QTime(12, 0))});
+    // Another unit of the clinic's group the booking may go to.
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET DANE = ? WHERE KLUCZ = ?"),
+              {QStringLiteral("[Domyslne]\r\nDopuszczacZmianeZakladuGrafiku=T\r\n"), kPoradnia});
+    TdlgZleceniePrzyjecia& d = Okno();
+    QStringList lekarze;
+    for (QAction* a : d.mnLekarze->actions())
+        lekarze << a->text();
+    EXPECT_EQ(lekarze, (QStringList{QStringLiteral("Bąk Ewa"), QStringLiteral("Sowa Anna")}));
+    d.mnLekarze->actions().front()->trigger();
+    ASSERT_EQ(d.Dyzury().size(), 1u);
+    EXPECT_EQ(d.Dyzury().front().klucz, 7513);
+    EXPECT_EQ(d.btnLekarz->text(), QStringLiteral("Bąk Ewa"));
+    d.WybierzLekarza(kLekarz, QStringLiteral("Sowa Anna"));
+
+    // Tuesdays only, then any day again.
+    d.UstawDniTygodnia({2});
+    ASSERT_EQ(d.Dyzury().size(), 1u);
+    EXPECT_EQ(d.Dyzury().front().klucz, kDyzurPelny);
+    d.UstawDniTygodnia({});
+    ASSERT_GE(d.Dyzury().size(), 3u);
+    // From 09:20 the first hour marked is 09:30.
+    d.UstawWarunekGodzin(true, QTime(9, 20), QTime(10, 0));
+    d.UstawBiezacy(0);
+    ASSERT_EQ(d.BiezacyWiersz()->klucz, kDyzur);
+    d.ZaznaczPierwszeWolne();
+    EXPECT_EQ(Sloty(*d.BiezacyWiersz()), (std::vector<int>{3, 0, 0}));
+
+    // The unit popup: the served units of the group; the choice executes the orders.
+    ASSERT_FALSE(d.btnZaklad->isHidden());
+    QList<int> zaklady;
+    for (QAction* a : d.mnZaklady->actions())
+        zaklady << a->data().toInt();
+    EXPECT_TRUE(zaklady.contains(kBezGrafiku) && zaklady.contains(kPoradnia));
+    d.WybierzZaklad(kBezGrafiku);
+    d.Skierowania()->FieldByName(QStringLiteral("W_KOLEJCE")).SetAsString(QStringLiteral("N"));
+    d.actZapamietaj->Execute();
+    EXPECT_EQ(Zlecen(QStringLiteral("WYK_ZAKLAD = %1 AND DYZUR = %2 AND NA_KIEDY = '2026-10-05 09:30'")
+                         .arg(kBezGrafiku)
+                         .arg(kDyzur)),
+              1);
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET DANE = NULL WHERE KLUCZ = ?"), {kPoradnia});
+}
+
+// The procedures to do: one procedure once; the removal asks first.
+TEST_F(ZleceniePrzyjeciaTest, AProcedureIsListedOnce) {
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (7541, 'EKG', '89.52', 'E1')"));
+    TdlgZleceniePrzyjecia& d = Okno();
+    d.DodajProcedure(7541);
+    EXPECT_EQ(Blad([&] { d.DodajProcedure(7541); }), QStringLiteral("W wykazie jest już wybrana procedura"));
+    KvnDataSet& p = *d.Procedury();
+    ASSERT_EQ(p.RecordCount(), 1);
+    EXPECT_EQ(p.FieldByName(QStringLiteral("MKPM")).AsString(), QStringLiteral("89.52"));
+    for (const bool odpowiedz : {false, true}) {
+        interakcja.Script().Clear();
+        interakcja.Script().AnswerNext(odpowiedz);
+        d.UsunProcedure();
+        EXPECT_EQ(interakcja.Script().Questions(),
+                  QStringList{QStringLiteral("Czy usunąć procedurę z wykazu do wykonania ?")});
+        EXPECT_EQ(p.RecordCount(), odpowiedz ? 0 : 1);
+    }
+    Db().Exec(QStringLiteral("DELETE FROM Procedury WHERE KLUCZ = 7541"));
+}
+
 // The portal books after the commit; a refusal answered No takes the whole booking back and the
 // portal gets the cancellation of what it already holds.
 TEST_F(ZleceniePrzyjeciaTest, PortalBookingsComeAfterTheCommit) {
@@ -467,7 +717,7 @@ TEST_F(ZleceniePrzyjeciaTest, PortalBookingsComeAfterTheCommit) {
                                           .arg(KvnSekrety::Zabezpiecz(QStringLiteral("haslo-firmy"))),
                                       aplmOverWrite);
     program->WPortalu = true;
-    Db().Exec(QStringLiteral("UPDATE Dyzur SET WPORTALU = '4' WHERE KLUCZ = ?"), {kDyzur});
+    Db().Exec(QStringLiteral("UPDATE Dyzur SET WPORTALU = 14 WHERE KLUCZ = ?"), {kDyzur});
 
     TdlgZleceniePrzyjecia& d = Okno();
     d.UstawIloscJednorazowo(2);
@@ -476,7 +726,7 @@ TEST_F(ZleceniePrzyjeciaTest, PortalBookingsComeAfterTheCommit) {
     EXPECT_EQ(Zlecen(QStringLiteral("WPORTALU IN (7001, 7002)")), 2);
     const auto dopisane = portal.Zadania(QStringLiteral("DopisanieRezerwacji"));
     ASSERT_EQ(dopisane.size(), 2);
-    EXPECT_TRUE(dopisane.front().Tekst.contains("\"kluczdyzuru\":\"4\""))
+    EXPECT_TRUE(dopisane.front().Tekst.contains("\"kluczdyzuru\":\"14\""))
         << dopisane.front().Tekst.toStdString();
     delete dlg.data();
 

@@ -17,6 +17,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "framework/text/KvnFuncText.h"
+#include "helpers/finfunc/FinFunc.h"
 #include "helpers/finfunc/FinFuncDeletion.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "helpers/medfunc/MedFuncCodes.h"
@@ -808,6 +809,30 @@ void TdmZlecenia::PrzedUsunieciem() {
 
 // --- Waiting-queue numbers and the NFZ report lock -------------------------------------------
 
+bool TdmZlecenia::ZidentyfikowanyDoKolejki(int APacjent) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto query = db.NewQuery();
+    const bool znany = db.IsRecord(
+        *query,
+        {QStringLiteral("SELECT"), QStringLiteral("  P.Pesel, P.TypDowodu, P.Dowod, P.DataUrodzenia,"),
+         QStringLiteral("  U.Pesel AS PeselUb, U.TypDowodu AS TypDowoduUb, U.Dowod As DowodUb"),
+         QStringLiteral("FROM Pacjenci P LEFT JOIN Pacjenci U ON U.Klucz = P.Ubezpieczyciel"),
+         QStringLiteral("WHERE P.Klucz = :klucz")},
+        {APacjent});
+    const auto tekst = [&](const char* name) { return Tekst(*query, name); };
+    const auto dowod = [&](const char* pesel, const char* typ, const char* nr) {
+        return !tekst(pesel).isEmpty() || (!tekst(typ).isEmpty() && !tekst(nr).isEmpty());
+    };
+    bool zidentyfikowany = znany && dowod("PESEL", "TYPDOWODU", "DOWOD");
+    if (znany && !zidentyfikowany) {
+        const TKvnRecordField urodzenie = query->FieldByName(QStringLiteral("DATAURODZENIA"));
+        // Under one year of age: a child on its first birthday is one year old.
+        const bool niemowle = !urodzenie.IsNull() && LataMiedzy(Dzis(), urodzenie.AsDateTime().date()) < 1;
+        zidentyfikowany = niemowle && dowod("PESELUB", "TYPDOWODUUB", "DOWODUB");
+    }
+    return zidentyfikowany;
+}
+
 void TdmZlecenia::NrKolejki(KvnDataSet& d) {
     KvnField& numer = d.FieldByName(QStringLiteral("NR_KOLEJKI"));
     if (!WKolejce(Pole(d, "W_KOLEJCE"))) {
@@ -817,25 +842,9 @@ void TdmZlecenia::NrKolejki(KvnDataSet& d) {
     const int pacjent = PoleInt(d, "PACJENT");
     if (pacjent == 0)
         throw EKvnError(QStringLiteral("Brak pacjenta"));
+    const bool zidentyfikowany = ZidentyfikowanyDoKolejki(pacjent);
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto query = db.NewQuery();
-    const bool znany = db.IsRecord(
-        *query,
-        {QStringLiteral("SELECT"), QStringLiteral("  P.Pesel, P.TypDowodu, P.Dowod, P.DataUrodzenia,"),
-         QStringLiteral("  U.Pesel AS PeselUb, U.TypDowodu AS TypDowoduUb, U.Dowod As DowodUb"),
-         QStringLiteral("FROM Pacjenci P LEFT JOIN Pacjenci U ON U.Klucz = P.Ubezpieczyciel"),
-         QStringLiteral("WHERE P.Klucz = :klucz")},
-        {pacjent});
-    const auto tekst = [&](const char* name) { return Tekst(*query, name); };
-    const auto dowod = [&](const char* pesel, const char* typ, const char* nr) {
-        return !tekst(pesel).isEmpty() || (!tekst(typ).isEmpty() && !tekst(nr).isEmpty());
-    };
-    bool zidentyfikowany = znany && dowod("PESEL", "TYPDOWODU", "DOWOD");
-    if (znany && !zidentyfikowany) {
-        const TKvnRecordField urodzenie = query->FieldByName(QStringLiteral("DATAURODZENIA"));
-        const bool niemowle = !urodzenie.IsNull() && urodzenie.AsDateTime().date() >= Dzis().addDays(-365);
-        zidentyfikowany = niemowle && dowod("PESELUB", "TYPDOWODUUB", "DOWODUB");
-    }
     if (!zidentyfikowany)
         throw EKvnError(QStringLiteral(
             "Pacjenta bez podanego nr Pesel/dowodu/paszportu\n\rnie mozna zapisać do kolejki"));

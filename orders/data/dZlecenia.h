@@ -116,6 +116,9 @@ public:
 
     // Numbers the dataset's current order in its unit's yearly waiting queue.
     void NrKolejki(KvnDataSet& DataSet);
+    // The patient may be put in a waiting queue: a PESEL or an identity document's type and
+    // number, or, for a child under one year, the insured person's.
+    static bool ZidentyfikowanyDoKolejki(int APacjent);
     // Whether changes of an order of that date touch a sent waiting-list report; unless
     // ABeforeEdit, refuses or (for the administrator) asks.
     void TestWysylkiKolejek(const QDateTime& AData, bool ABeforeEdit);

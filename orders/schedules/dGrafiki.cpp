@@ -117,7 +117,7 @@ const struct {
     {"OSTATNIOBSLUZONY", T::DateTime, 0},
     {"DNIBEZKOLEJKI", T::Integer, 0},
     {"ZnanyLekarz", T::Integer, 0},
-    {"WPortalu", T::String, 1},
+    {"WPortalu", T::Integer, 0},
     {"Data", T::Date, 0},
     {"Godz", T::Time, 0},
     {"Godz_do", T::Time, 0},
@@ -405,6 +405,7 @@ void TdmGrafiki::WykazGrafikowOtworz(TKvnOpenDataObject& o) {
 
     m_nazwyDni.clear();
     m_opisyTypow.clear();
+    m_polaWiersza.clear();
     d.DisableControls();
     try {
         const int kolumn = query->FieldCount();
@@ -448,43 +449,105 @@ void TdmGrafiki::UstawPolaWiersza(KvnDataSet& d) {
         for (int i = 1; i <= 7; ++i)
             m_nazwyDni << Parametr("DniTygodniaOdNiedzieli", QString::number(i));
     }
-    const auto pole = [&d](const char* nazwa) -> KvnField& {
-        return d.FieldByName(QString::fromLatin1(nazwa));
+    // The fields are found once a list, not on every row of thousands.
+    enum Pole {
+        DATA_OD,
+        DATA_DO,
+        Data,
+        Godz,
+        Godz_do,
+        Ilosc_godz,
+        Godz_od_do,
+        Dzien_miesiaca,
+        Dzien_tygodnia,
+        Nazwa_dnia,
+        NAZWA_SWIETA,
+        Opis_dnia,
+        Opis_dyzuru,
+        TYP_DYZURU,
+        PACJENCIOCZEKUJACY,
+        PACJENCIOBSLUZENI,
+        LIMIT_W,
+        JEDNORAZOWO,
+        PacjenciOgolem,
+        NormaPacjentow,
+        Zlecenia,
+        Komplet,
+        KOD_NIEOBECNOSCI,
+        BLOKUJREZERWACJE,
+        Uwagi,
+        LiczbaPol
     };
-    const QDateTime od = pole("DATA_OD").AsDateTime();
-    const QDateTime do_ = pole("DATA_DO").AsDateTime();
-    pole("Data").SetAsDateTime(QDateTime(od.date(), QTime(0, 0)));
-    pole("Godz").SetAsDateTime(QDateTime(QDate(1899, 12, 30), od.time()));
-    pole("Godz_do").SetAsDateTime(QDateTime(QDate(1899, 12, 30), do_.time()));
-    pole("Ilosc_godz").SetAsFloat(double(od.msecsTo(do_)) / 86400000.0);
-    pole("Godz_od_do")
+    if (m_polaWiersza.size() != LiczbaPol || m_zbiorPol != &d) {
+        static const char* const nazwy[] = {"DATA_OD",
+                                            "DATA_DO",
+                                            "Data",
+                                            "Godz",
+                                            "Godz_do",
+                                            "Ilosc_godz",
+                                            "Godz_od_do",
+                                            "Dzien_miesiaca",
+                                            "Dzien_tygodnia",
+                                            "Nazwa_dnia",
+                                            "NAZWA_SWIETA",
+                                            "Opis_dnia",
+                                            "Opis_dyzuru",
+                                            "TYP_DYZURU",
+                                            "PACJENCIOCZEKUJACY",
+                                            "PACJENCIOBSLUZENI",
+                                            "LIMIT_W",
+                                            "JEDNORAZOWO",
+                                            "PacjenciOgolem",
+                                            "NormaPacjentow",
+                                            "Zlecenia",
+                                            "Komplet",
+                                            "KOD_NIEOBECNOSCI",
+                                            "BLOKUJREZERWACJE",
+                                            "Uwagi"};
+        m_polaWiersza.clear();
+        for (const char* nazwa : nazwy)
+            m_polaWiersza.push_back(&d.FieldByName(QString::fromLatin1(nazwa)));
+        m_zbiorPol = &d;
+    }
+    const auto pole = [this](Pole p) -> KvnField& { return *m_polaWiersza[size_t(p)]; };
+    const QDateTime od = pole(DATA_OD).AsDateTime();
+    const QDateTime do_ = pole(DATA_DO).AsDateTime();
+    pole(Data).SetAsDateTime(QDateTime(od.date(), QTime(0, 0)));
+    pole(Godz).SetAsDateTime(QDateTime(QDate(1899, 12, 30), od.time()));
+    pole(Godz_do).SetAsDateTime(QDateTime(QDate(1899, 12, 30), do_.time()));
+    pole(Ilosc_godz).SetAsFloat(double(od.msecsTo(do_)) / 86400000.0);
+    pole(Godz_od_do)
         .SetAsString(od.time().toString(QStringLiteral("HH:mm")) + QStringLiteral(" - ") +
                      do_.time().toString(QStringLiteral("HH:mm")));
-    pole("Dzien_miesiaca").SetAsInteger(od.date().day());
+    pole(Dzien_miesiaca).SetAsInteger(od.date().day());
     const int dzien = od.date().dayOfWeek() % 7 + 1;
-    pole("Dzien_tygodnia").SetAsInteger(dzien);
+    pole(Dzien_tygodnia).SetAsInteger(dzien);
     const QString nazwaDnia = m_nazwyDni.value(dzien - 1);
-    pole("Nazwa_dnia").SetAsString(nazwaDnia.left(15));
-    const QString swieto = pole("NAZWA_SWIETA").AsString().trimmed();
-    pole("Opis_dnia").SetAsString((swieto.isEmpty() ? nazwaDnia : swieto).left(30));
-    pole("Opis_dyzuru")
-        .SetAsString(Parametr("TypyDyzurow", pole("TYP_DYZURU").AsString().trimmed()).left(30));
-    const int ogolem = pole("PACJENCIOCZEKUJACY").AsInteger() + pole("PACJENCIOBSLUZENI").AsInteger();
-    const int norma = Norma(od, do_, pole("LIMIT_W").AsInteger(), pole("JEDNORAZOWO").AsInteger());
-    pole("PacjenciOgolem").SetAsInteger(ogolem);
-    pole("NormaPacjentow").SetAsInteger(norma);
-    pole("Zlecenia").SetAsString(QString::asprintf(" %2d / %2d", ogolem, norma));
+    pole(Nazwa_dnia).SetAsString(nazwaDnia.left(15));
+    const QString swieto = pole(NAZWA_SWIETA).AsString().trimmed();
+    pole(Opis_dnia).SetAsString((swieto.isEmpty() ? nazwaDnia : swieto).left(30));
+    // The duty types' descriptions are few: each is read from the parameters once a list.
+    const QString typ = pole(TYP_DYZURU).AsString().trimmed();
+    auto opis = m_opisyTypow.constFind(typ);
+    if (opis == m_opisyTypow.constEnd())
+        opis = m_opisyTypow.insert(typ, Parametr("TypyDyzurow", typ).left(30));
+    pole(Opis_dyzuru).SetAsString(*opis);
+    const int ogolem = pole(PACJENCIOCZEKUJACY).AsInteger() + pole(PACJENCIOBSLUZENI).AsInteger();
+    const int norma = Norma(od, do_, pole(LIMIT_W).AsInteger(), pole(JEDNORAZOWO).AsInteger());
+    pole(PacjenciOgolem).SetAsInteger(ogolem);
+    pole(NormaPacjentow).SetAsInteger(norma);
+    pole(Zlecenia).SetAsString(QString::asprintf(" %2d / %2d", ogolem, norma));
     if (ogolem >= norma)
-        pole("Komplet").SetAsString(QStringLiteral("K"));
-    const QString kod = pole("KOD_NIEOBECNOSCI").AsString().trimmed();
+        pole(Komplet).SetAsString(QStringLiteral("K"));
+    const QString kod = pole(KOD_NIEOBECNOSCI).AsString().trimmed();
     QString uwagi;
     if (kod.startsWith(QLatin1String("C.")))
         uwagi = QStringLiteral("CHOROBA");
     else if (!kod.isEmpty())
         uwagi = QStringLiteral("URLOP");
-    else if (pole("BLOKUJREZERWACJE").AsString().trimmed() == QLatin1String("T"))
+    else if (pole(BLOKUJREZERWACJE).AsString().trimmed() == QLatin1String("T"))
         uwagi = QStringLiteral("NIEDOSTĘPNY");
-    pole("Uwagi").SetAsString(uwagi);
+    pole(Uwagi).SetAsString(uwagi);
 }
 
 // --- Weekly schedules -----------------------------------------------------------------------------
@@ -564,74 +627,45 @@ QDate TdmGrafiki::PierwszaWolna(TKvnOpenDataObject& o, const QDate& minDate, boo
         w.Dodaj(
             QStringLiteral("(D.BlokujRezerwacje IS NULL OR D.BlokujRezerwacje <> 'T') AND N.Klucz IS NULL"));
 
-    // A duty's orders, waiting and served, on the schedule; the duties with no room left are
-    // dropped by the statement already, the rest are checked again below with the devices.
+    // A duty's orders, waiting and served, on the schedule: a duty with no room left is dropped.
     const QString zajete =
         QStringLiteral(
             "(SELECT COUNT(*) FROM Zlecenia ZL WHERE ZL.Dyzur = D.Klucz AND ZL.PozaGrafikiem IS NULL AND "
             "(ZL.Stan IN %1 OR ZL.Stan IN ('O', 'W')))")
             .arg(oczekujace);
-    const QString zlecenia =
-        TylkoTestIstnienia ? QString() : QStringLiteral(", ") + zajete + QStringLiteral(" AS ZAJETE");
     if (!TylkoTestIstnienia)
         w.Dodaj(zajete +
                 QStringLiteral(" < CAST(ROUND(DATEDIFF(SECOND FROM D.Data_od TO D.Data_do) / 60.0, 0) AS "
                                "INTEGER) / IIF(COALESCE(D.Limit_w, 0) > 0, D.Limit_w, 10) * "
                                "IIF(COALESCE(D.Jednorazowo, 0) > 0, D.Jednorazowo, 1)"));
+    // Every device asked for must still have room on the duty: its reservations there fewer than
+    // its whole uses of the duty's minutes times its quantity less what is out of use that day,
+    // times its patients at once. The statement decides it with the rest, so the first duty it
+    // gives is the answer and a schedule booked full for months is never read row by row.
+    for (const TOpisAparatu& aparat : TylkoTestIstnienia ? std::vector<TOpisAparatu>() : Aparaty)
+        w.Dodaj(
+            QStringLiteral(
+                "(SELECT COUNT(*) FROM Rezerwacje_aparatury RA WHERE RA.Aparat = ? AND RA.Dyzur = D.Klucz) < "
+                "CAST(ROUND(DATEDIFF(SECOND FROM D.Data_od TO D.Data_do) / 60.0, 0) AS INTEGER) / ? * "
+                "(? - COALESCE((SELECT SUM(WU.Ilosc) FROM Wylaczenia_uzytkowania WU WHERE WU.Aparat = ? AND "
+                "CAST(WU.Data_od AS DATE) <= CAST(D.Data_od AS DATE) AND (WU.Data_do IS NULL OR "
+                "CAST(WU.Data_do AS DATE) >= CAST(D.Data_od AS DATE))), 0)) * ?"),
+            {aparat.klucz, aparat.limit_w > 0 ? aparat.limit_w : 10, aparat.ilosc, aparat.klucz,
+             aparat.jednorazowo > 0 ? aparat.jednorazowo : 1});
     auto query = NewQuery();
+    // In the order of the unit's index on the start: the engine stops at the first duty that fits.
     query->SQL = {
-        QStringLiteral("SELECT %1D.Data_od, D.Data_do, D.Klucz, D.Limit_w, D.Jednorazowo%2 FROM Dyzur D")
-            .arg(TylkoTestIstnienia ? QStringLiteral("FIRST 1 ") : QString(), zlecenia),
-        QStringLiteral("JOIN Slowniki_placowe S ON S.Typ = 'TDZ' AND S.Ident = D.Typ_dyzuru"),
+        QStringLiteral("SELECT FIRST 1 D.Data_od FROM Dyzur D"),
         QStringLiteral("LEFT JOIN Nieobecnosci N ON N.Osoba = D.Osoba %1AND N.Poczatek <= D.Data_od AND "
                        "CAST(N.Koniec AS DATE) >= CAST(D.Data_od AS DATE)")
             .arg(WarunekNieobecnosci()),
-        QStringLiteral("WHERE ") + w.Tekst(), QStringLiteral("ORDER BY D.Data_od, D.Data_do, D.Klucz")};
+        QStringLiteral("WHERE EXISTS(SELECT 1 FROM Slowniki_placowe S WHERE S.Typ = 'TDZ' AND "
+                       "S.Ident = D.Typ_dyzuru) AND ") +
+            w.Tekst(),
+        QStringLiteral("ORDER BY D.Zaklad, D.Data_od")};
     query->Params = w.params;
     query->Open();
-    if (TylkoTestIstnienia)
-        return query->IsEmpty() ? QDate() : query->FieldByName(QStringLiteral("DATA_OD")).AsDateTime().date();
-
-    auto wylaczenia = NewQuery();
-    auto rezerwacje = NewQuery();
-    wylaczenia->SQL = {
-        QStringLiteral("SELECT SUM(Ilosc) FROM Wylaczenia_uzytkowania WHERE Aparat = :a AND "
-                       "CAST(Data_od AS DATE) <= :d AND (Data_do IS NULL OR CAST(Data_do AS DATE) >= :d2)")};
-    rezerwacje->SQL = {
-        QStringLiteral("SELECT COUNT(*) FROM Rezerwacje_aparatury WHERE Aparat = :a AND Dyzur = :d")};
-    const int cOd = query->FieldIndex(QStringLiteral("DATA_OD"));
-    const int cDo = query->FieldIndex(QStringLiteral("DATA_DO"));
-    const int cKlucz = query->FieldIndex(QStringLiteral("KLUCZ"));
-    const int cLimit = query->FieldIndex(QStringLiteral("LIMIT_W"));
-    const int cJedn = query->FieldIndex(QStringLiteral("JEDNORAZOWO"));
-    const int cZajete = query->FieldIndex(QStringLiteral("ZAJETE"));
-    for (; !query->Eof(); query->Next()) {
-        const QDateTime od = query->Fields(cOd).AsDateTime();
-        const QDateTime do_ = query->Fields(cDo).AsDateTime();
-        if (query->Fields(cZajete).AsInteger() >=
-            Norma(od, do_, query->Fields(cLimit).AsInteger(), query->Fields(cJedn).AsInteger()))
-            continue;
-        const int minuty = MinutyMiedzy(od, do_);
-        bool miejsce = true;
-        for (const TOpisAparatu& aparat : Aparaty) {
-            wylaczenia->Params = {aparat.klucz, od.date(), od.date()};
-            wylaczenia->Open();
-            const int wylaczone = wylaczenia->Fields(0).AsInteger();
-            rezerwacje->Params = {aparat.klucz, query->Fields(cKlucz).AsInteger()};
-            rezerwacje->Open();
-            const int zarezerwowane = rezerwacje->Fields(0).AsInteger();
-            const int pojemnosc = (minuty / (aparat.limit_w > 0 ? aparat.limit_w : 10)) *
-                                  (aparat.ilosc - wylaczone) *
-                                  (aparat.jednorazowo > 0 ? aparat.jednorazowo : 1);
-            if (zarezerwowane >= pojemnosc) {
-                miejsce = false;
-                break;
-            }
-        }
-        if (miejsce)
-            return od.date();
-    }
-    return {};
+    return query->IsEmpty() ? QDate() : query->FieldByName(QStringLiteral("DATA_OD")).AsDateTime().date();
 }
 
 // --- Slot lists -----------------------------------------------------------------------------------

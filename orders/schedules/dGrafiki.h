@@ -12,6 +12,7 @@
 #include <vector>
 
 class KvnDataSet;
+class KvnField;
 class TKvnClientDataSet;
 class TKvnOpenDataObject;
 
@@ -144,4 +145,7 @@ private:
     QTime m_godzinaDo;
     QStringList m_nazwyDni;
     QHash<QString, QString> m_opisyTypow;
+    // The duty list's fields that each row's derived columns use, found once a list.
+    std::vector<KvnField*> m_polaWiersza;
+    const KvnDataSet* m_zbiorPol = nullptr;
 };

@@ -1,6 +1,7 @@
 // An extension package for the ward record windows' tests: it asks for the events the test names,
 // logs every registration and event with the unit and the remarks it reads then, and on an event
-// makes the writes the test gave it (a write to source "BLAD" raises its value as an error).
+// makes the writes the test gave it (a write to source "BLAD" raises its value as an error, one to
+// "DANE" logs the window's answer to the name, one to "FUNKCJA" calls the window's function).
 #include "framework/extensions/KvnAPIDefinitions.h"
 
 #include <QObject>
@@ -38,6 +39,16 @@ EXT_EXPORT bool FormInstall(const QString* AIdent, IKvnFormInterface* AFormInter
         for (const QStringList& w : g_writes) {
             if (w.value(0) == u"BLAD")
                 throw std::runtime_error(w.value(1).toStdString());
+            // "DANE": logs what the window answers under the name; "FUNKCJA": calls the window's
+            // function of that name with the value.
+            if (w.value(0) == u"DANE") {
+                g_log << w.value(1) + u'=' + AFormInterface->FormData(w.value(1), {}).toString();
+                continue;
+            }
+            if (w.value(0) == u"FUNKCJA") {
+                AFormInterface->FormFunction(w.value(1), {QVariant(w.value(2))});
+                continue;
+            }
             AFormInterface->FormFunction(QStringLiteral("POLEDANYCH"), {w.value(0), w.value(1), w.value(2)});
         }
     });
