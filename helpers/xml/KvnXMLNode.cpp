@@ -7,6 +7,7 @@
 #include "platform/core/KvnFormat.h"
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/data/KvnDataSet.h"
+#include "platform/xml/XmlBoundNode.h"
 
 namespace {
 
@@ -146,7 +147,12 @@ void TKvnXMLNode::AddUserData(KvnDataSet& ADataSet, QHash<int, QString>* AOsoby)
 }
 
 void SetNodeAttribute(XmlNode element, const QString& name, const QString& value) {
-    if (!value.trimmed().isEmpty())
+    if (value.trimmed().isEmpty())
+        return;
+    // A prefixed name takes the namespace its prefix is declared for above the element.
+    if (name.contains(u':'))
+        XmlBoundNode(element, nullptr).SetAttribute(name, value);
+    else
         element.SetAttribute(name, value);
 }
 
