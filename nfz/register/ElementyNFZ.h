@@ -35,6 +35,7 @@ void UstawDate(TKvnXMLNode& node, const char* name, const QDateTime& value);
 // A node with the formats the builders give the nodes they make.
 std::unique_ptr<TKvnXMLNode> NowyWezel(const QString& AFloatFormat = kFormatLiczby);
 // A new child of that name appended (children of one name repeat).
-TKvnXMLNode& DodajWezel(TKvnXMLNode& parent, const QString& name, const QString& AFloatFormat = kFormatLiczby);
+TKvnXMLNode& DodajWezel(TKvnXMLNode& parent, const QString& name,
+                        const QString& AFloatFormat = kFormatLiczby);
 
 } // namespace ElementyNFZ

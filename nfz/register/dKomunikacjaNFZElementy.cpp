@@ -65,7 +65,9 @@ bool Tozsamosc(TKvnXMLNode& ident, const KvnRecordFields& row) {
         return true;
     }
     if (!typ.isEmpty() && !dowod.isEmpty()) {
-        const QString typId = typ == u"1" ? QStringLiteral("D") : typ == u"2" ? QStringLiteral("T") : QStringLiteral("R");
+        const QString typId = typ == u"1"   ? QStringLiteral("D")
+                              : typ == u"2" ? QStringLiteral("T")
+                                            : QStringLiteral("R");
         ident.FieldByName(QStringLiteral("typ-id")).SetAsString(typId);
         ident.FieldByName(QStringLiteral("id-osoby")).SetAsString(dowod);
         return true;
@@ -109,14 +111,16 @@ void PodmiotFinansujacy(TKvnXMLNode& ANode, const KvnRecordFields& row, bool for
         TKvnXMLNode& inst = wezel("instytucja");
         inst.FieldByName(QStringLiteral("kod-inst")).SetAsString(TekstPola(row, "dok_ubezp_firma_kod"));
         UstawNiepusty(inst, "akronim-nazwy", TekstPola(row, "dok_ubezp_firma_akronim"));
-        UstawNiepusty(inst, forma2013 ? "id-inst-cwu" : "nfz:id-inst-cwu", TekstPola(row, "dok_ubezp_firma_cwu"));
+        UstawNiepusty(inst, forma2013 ? "id-inst-cwu" : "nfz:id-inst-cwu",
+                      TekstPola(row, "dok_ubezp_firma_cwu"));
     }
 }
 
 void DaneFirmyDoWezla(QString& id_swd, QString& id_inst, TKvnSqlQuery& AQuery) {
     const TKvnProgram* program = TKvnProgram::Current();
-    const int firma =
-        program != nullptr ? program->Variables.ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), 0) : 0;
+    const int firma = program != nullptr ? program->Variables.ReadAsInteger(QStringLiteral("Firma"),
+                                                                            QStringLiteral("Klucz"), 0)
+                                         : 0;
     const QString instalacja = Zmienna(QStringLiteral("Firma"), QStringLiteral("InstalacjaRUM"));
     const bool jest = Czytaj(AQuery, QStringLiteral("SELECT * FROM Firmy WHERE klucz = ?"), firma);
     if (id_swd.isEmpty() && jest)
@@ -130,7 +134,9 @@ void DaneFirmyDoWezla(QString& id_swd, QString& id_inst, TKvnSqlQuery& AQuery) {
 namespace ElementyNFZ {
 
 QString TekstPola(const KvnRecordFields& row, const char* column) {
-    return TekstKolumny(row, QString::fromLatin1(column));
+    // A null number is no text, not "0".
+    const QVariant value = WartoscKolumny(row, QString::fromLatin1(column));
+    return value.isNull() ? QString() : value.toString();
 }
 
 QString PrzycietyPola(const KvnRecordFields& row, const char* column) {
@@ -153,7 +159,8 @@ int LiczbaZTekstu(const QString& text, const QString& column) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
-        throw EKvnError(QStringLiteral("Wartość \"%1\" w kolumnie %2 nie jest liczbą całkowitą").arg(text, column));
+        throw EKvnError(
+            QStringLiteral("Wartość \"%1\" w kolumnie %2 nie jest liczbą całkowitą").arg(text, column));
     return value;
 }
 
@@ -191,8 +198,8 @@ TKvnXMLNode& DodajWezel(TKvnXMLNode& parent, const QString& name, const QString&
 
 } // namespace ElementyNFZ
 
-void TdmKomunikacjaNFZ::XMLDaneJednostki(TKvnXMLNode& ANode, TKvnSqlQuery& AQuery, QString id_swd, QString id_inst,
-                                         const QString&) {
+void TdmKomunikacjaNFZ::XMLDaneJednostki(TKvnXMLNode& ANode, TKvnSqlQuery& AQuery, QString id_swd,
+                                         QString id_inst, const QString&) {
     DaneFirmyDoWezla(id_swd, id_inst, AQuery);
     TKvnXMLNode& swd = ANode.NodeByName(QStringLiteral("swiadczeniodawca"));
     swd.FieldByName(QStringLiteral("typ-id-swd")).SetAsString(QStringLiteral("X"));
@@ -209,8 +216,9 @@ void TdmKomunikacjaNFZ::XMLDaneJednostki(XmlNode ANode, TKvnSqlQuery& AQuery, QS
     SetNodeAttribute(swd, QStringLiteral("id-inst"), id_inst);
 }
 
-void TdmKomunikacjaNFZ::XMLDaneSkierowania(TKvnXMLNode& ANode, TKvnSqlQuery& AQuery, const QDateTime& skr_data,
-                                           int skr_firma, int skr_zaklad, int skr_osoba, const QString& skr_jedn,
+void TdmKomunikacjaNFZ::XMLDaneSkierowania(TKvnXMLNode& ANode, TKvnSqlQuery& AQuery,
+                                           const QDateTime& skr_data, int skr_firma, int skr_zaklad,
+                                           int skr_osoba, const QString& skr_jedn,
                                            const QString& skr_jedn_VIII, const QString& skr_lek_nr,
                                            const QString& skr_lek_typ, const QString& skr_root,
                                            const QString& skr_extension, int AWersja) {
@@ -227,7 +235,8 @@ void TdmKomunikacjaNFZ::XMLDaneSkierowania(TKvnXMLNode& ANode, TKvnSqlQuery& AQu
     QString typSwd;
     QString ksiega;
     if (skr_firma > 0) {
-        const QString sql = QStringLiteral("SELECT regon, centrala, typ_swd, ksiega_rejestrowa FROM Firmy WHERE klucz = ?");
+        const QString sql =
+            QStringLiteral("SELECT regon, centrala, typ_swd, ksiega_rejestrowa FROM Firmy WHERE klucz = ?");
         if (Czytaj(AQuery, sql, skr_firma)) {
             regon = PrzycietyPola(AQuery, "regon");
             typSwd = PrzycietyPola(AQuery, "typ_swd");
@@ -247,7 +256,8 @@ void TdmKomunikacjaNFZ::XMLDaneSkierowania(TKvnXMLNode& ANode, TKvnSqlQuery& AQu
     TKvnXMLNode& swd = zlecenie.NodeByName(QStringLiteral("swd-zlec"));
     if (AWersja >= 3)
         swd.FieldByName(QStringLiteral("nfz:typ-swd")).SetAsString(typSwd);
-    swd.FieldByName(QStringLiteral("typ-id")).SetAsString(regon.isEmpty() ? QStringLiteral("K") : QStringLiteral("R"));
+    swd.FieldByName(QStringLiteral("typ-id"))
+        .SetAsString(regon.isEmpty() ? QStringLiteral("K") : QStringLiteral("R"));
     swd.FieldByName(QStringLiteral("id-swd")).SetAsString(regon.isEmpty() ? ksiega : regon);
 
     QString czescVII = skr_jedn;
@@ -255,7 +265,8 @@ void TdmKomunikacjaNFZ::XMLDaneSkierowania(TKvnXMLNode& ANode, TKvnSqlQuery& AQu
     if (skr_zaklad > 0) {
         czescVII.clear();
         czescVIII.clear();
-        if (Czytaj(AQuery, QStringLiteral("SELECT NrJednostki, symbol FROM Zaklady WHERE klucz = ?"), skr_zaklad)) {
+        if (Czytaj(AQuery, QStringLiteral("SELECT NrJednostki, symbol FROM Zaklady WHERE klucz = ?"),
+                   skr_zaklad)) {
             czescVII = TekstPola(AQuery, "NrJednostki");
             czescVIII = TekstPola(AQuery, "symbol");
         }
@@ -268,7 +279,8 @@ void TdmKomunikacjaNFZ::XMLDaneSkierowania(TKvnXMLNode& ANode, TKvnSqlQuery& AQu
         personel.FieldByName(QStringLiteral("typ-pers"))
             .SetAsString(skr_lek_typ.isEmpty() ? QStringLiteral("11") : skr_lek_typ);
         personel.FieldByName(QStringLiteral("npwz")).SetAsString(skr_lek_nr);
-    } else if (Czytaj(AQuery, QStringLiteral("SELECT symbol, typ_personelu FROM Osoby WHERE klucz = ?"), skr_osoba)) {
+    } else if (Czytaj(AQuery, QStringLiteral("SELECT symbol, typ_personelu FROM Osoby WHERE klucz = ?"),
+                      skr_osoba)) {
         UstawNiepusty(personel, "typ-pers", TekstPola(AQuery, "typ_personelu"));
         UstawNiepusty(personel, "npwz", TekstPola(AQuery, "symbol"));
     }
@@ -296,7 +308,8 @@ void TdmKomunikacjaNFZ::XMLDaneStatPacjenta(TKvnXMLNode& ANode, const KvnRecordF
 
 void TdmKomunikacjaNFZ::XMLDaneAdresowePacjenta(TKvnXMLNode& ANode, const KvnRecordFields& AQuery,
                                                 const QString& NazwaWezla, const QString& RodzajAdresu,
-                                                bool DajPanstwo, bool DajKodTeryt, const QString& vPoleTeryt) {
+                                                bool DajPanstwo, bool DajKodTeryt,
+                                                const QString& vPoleTeryt) {
     const auto kolumna = [&](const char* suffix) {
         return TekstKolumny(AQuery, RodzajAdresu + QString::fromLatin1(suffix));
     };
@@ -328,14 +341,14 @@ void TdmKomunikacjaNFZ::XMLDaneAdresowePacjenta(TKvnXMLNode& ANode, const KvnRec
     adres.FieldByName(QStringLiteral("ulica")).SetAsString(ulica);
     adres.FieldByName(QStringLiteral("nr-domu")).SetAsString(dom);
     adres.FieldByName(QStringLiteral("nr-lok")).SetAsString(lokal);
-    const bool krajowy = RodzajAdresu.compare(u"ADR", Qt::CaseInsensitive) == 0 && NazwaWezla == u"adres" &&
-                         panstwo == u"PL";
+    const bool krajowy =
+        RodzajAdresu.compare(u"ADR", Qt::CaseInsensitive) == 0 && NazwaWezla == u"adres" && panstwo == u"PL";
     if ((DajKodTeryt && !teryt.trimmed().isEmpty()) || krajowy)
         adres.FieldByName(vPoleTeryt).SetAsString(teryt);
 }
 
-void TdmKomunikacjaNFZ::XMLDajPacjenta(TKvnXMLNode& ANode, TKvnSqlQuery& AQuery, TKvnSqlQuery& BQuery, int vPacjent,
-                                       bool vJestKoordynacja, bool, bool, bool vUbezp_poza_U,
+void TdmKomunikacjaNFZ::XMLDajPacjenta(TKvnXMLNode& ANode, TKvnSqlQuery& AQuery, TKvnSqlQuery& BQuery,
+                                       int vPacjent, bool vJestKoordynacja, bool, bool, bool vUbezp_poza_U,
                                        const QDateTime& prz_data, const QString& NumerKsiegi, int vWersja) {
     Czytaj(AQuery, QStringLiteral("SELECT * FROM Pacjenci WHERE klucz = ?"), vPacjent);
     const QString pesel = PrzycietyPola(AQuery, "Pesel");
@@ -349,7 +362,8 @@ void TdmKomunikacjaNFZ::XMLDajPacjenta(TKvnXMLNode& ANode, TKvnSqlQuery& AQuery,
     if (Tozsamosc(ident, AQuery)) {
         osoba("P");
     } else if (niemowle && rodzic > 0) {
-        Czytaj(BQuery, QStringLiteral("SELECT pesel, typdowodu, dowod FROM Pacjenci WHERE klucz = ?"), rodzic);
+        Czytaj(BQuery, QStringLiteral("SELECT pesel, typdowodu, dowod FROM Pacjenci WHERE klucz = ?"),
+               rodzic);
         osoba("O");
         Tozsamosc(ident, BQuery);
     } else if (!NumerKsiegi.isEmpty()) {
@@ -368,22 +382,26 @@ void TdmKomunikacjaNFZ::XMLDajPacjenta(TKvnXMLNode& ANode, TKvnSqlQuery& AQuery,
         return;
     TKvnXMLNode& dane = ANode.NodeByName(QStringLiteral("dane-osob"));
     bool bezPobytu = true;
-    for (const char* c : {"MSZKodPocztowy", "MSZMiejscowosc", "MSZUlica", "MSZDom", "MSZLokal", "MSZKodTeryt"})
+    for (const char* c :
+         {"MSZKodPocztowy", "MSZMiejscowosc", "MSZUlica", "MSZDom", "MSZLokal", "MSZKodTeryt"})
         bezPobytu = bezPobytu && PrzycietyPola(AQuery, c).isEmpty();
     const QString teryt = QStringLiteral("teryt");
     if (bezPobytu) {
-        XMLDaneAdresowePacjenta(dane, AQuery, QStringLiteral("adres"), QStringLiteral("ADR"), false, true, teryt);
-    } else {
-        XMLDaneAdresowePacjenta(dane, AQuery, QStringLiteral("adres"), QStringLiteral("ADR"), true, true, teryt);
-        XMLDaneAdresowePacjenta(dane, AQuery, QStringLiteral("adres-w-polsce"), QStringLiteral("MSZ"), false, true,
+        XMLDaneAdresowePacjenta(dane, AQuery, QStringLiteral("adres"), QStringLiteral("ADR"), false, true,
                                 teryt);
+    } else {
+        XMLDaneAdresowePacjenta(dane, AQuery, QStringLiteral("adres"), QStringLiteral("ADR"), true, true,
+                                teryt);
+        XMLDaneAdresowePacjenta(dane, AQuery, QStringLiteral("adres-w-polsce"), QStringLiteral("MSZ"), false,
+                                true, teryt);
     }
 }
 
 void TdmKomunikacjaNFZ::XMLUprawnienie(TKvnXMLNode& ANode, const KvnRecordFields& AQuery, int IdUpraw) {
     if (PrzycietyPola(AQuery, "dok_ubezp_typ_instytucji") == u"P")
         return;
-    ANode.FieldByName(QStringLiteral("nfz:id-upraw")).SetAsString(IdentyfikatorUprawnienia(AQuery, IdUpraw, false));
+    ANode.FieldByName(QStringLiteral("nfz:id-upraw"))
+        .SetAsString(IdentyfikatorUprawnienia(AQuery, IdUpraw, false));
     UstawNiepusty(ANode, "panstwo", TekstPola(AQuery, "dok_ubezp_panstwo"));
     ANode.FieldByName(QStringLiteral("tytul-uprawn")).SetAsString(TytulUprawnienia(AQuery));
     PodmiotFinansujacy(ANode, AQuery, false);
@@ -391,7 +409,10 @@ void TdmKomunikacjaNFZ::XMLUprawnienie(TKvnXMLNode& ANode, const KvnRecordFields
     const QString typ = PrzycietyPola(AQuery, "dok_ubezp_typ_dokum");
     const QString numer = TekstPola(AQuery, "dok_ubezp_numer");
     const auto data = [&](TKvnXMLNode& n, const char* name) {
-        UstawDate(n, name, DataPola(AQuery, (QByteArrayLiteral("dok_ubezp_") + QByteArray(name).replace('-', '_')).constData()));
+        UstawDate(
+            n, name,
+            DataPola(AQuery,
+                     (QByteArrayLiteral("dok_ubezp_") + QByteArray(name).replace('-', '_')).constData()));
     };
     const auto dokument = [&](const char* name) -> TKvnXMLNode& {
         return ANode.NodeByName(QStringLiteral("dokument")).NodeByName(QString::fromLatin1(name));
@@ -452,9 +473,11 @@ void TdmKomunikacjaNFZ::XMLUprawnienie2013(TKvnXMLNode& ANode, const KvnRecordFi
         nip.clear();
     if (PrzycietyPola(AQuery, "dok_ubezp_typ_instytucji") == u"P")
         return;
-    ANode.FieldByName(QStringLiteral("id-okresu")).SetAsString(IdentyfikatorUprawnienia(AQuery, IdUpraw, true));
+    ANode.FieldByName(QStringLiteral("id-okresu"))
+        .SetAsString(IdentyfikatorUprawnienia(AQuery, IdUpraw, true));
     const QString panstwo = PrzycietyPola(AQuery, "dok_ubezp_panstwo");
-    ANode.FieldByName(QStringLiteral("panstwo")).SetAsString(panstwo.isEmpty() ? QStringLiteral("PL") : panstwo);
+    ANode.FieldByName(QStringLiteral("panstwo"))
+        .SetAsString(panstwo.isEmpty() ? QStringLiteral("PL") : panstwo);
     ANode.FieldByName(QStringLiteral("tytul-uprawn")).SetAsString(TytulUprawnienia(AQuery));
     const QDateTime poczatek = DataPola(AQuery, "dok_ubezp_poczatek");
     const QDateTime koniec = DataPola(AQuery, "dok_ubezp_koniec");
@@ -471,7 +494,8 @@ void TdmKomunikacjaNFZ::XMLUprawnienie2013(TKvnXMLNode& ANode, const KvnRecordFi
     const auto dokument = [&](const char* name) -> TKvnXMLNode& {
         // These kinds of proof each stand in an "of-dokument" of their own; the rest share one.
         if (JestWsrod(typ, {u"R", u"U", u"G", u"S", u"B"}))
-            return DodajWezel(ANode, QStringLiteral("of-dokument"), kFormatLiczby).NodeByName(QString::fromLatin1(name));
+            return DodajWezel(ANode, QStringLiteral("of-dokument"), kFormatLiczby)
+                .NodeByName(QString::fromLatin1(name));
         return ANode.NodeByName(QStringLiteral("of-dokument")).NodeByName(QString::fromLatin1(name));
     };
     const auto ue = [&](const char* name) -> TKvnXMLNode& {
@@ -527,7 +551,8 @@ void TdmKomunikacjaNFZ::XMLUprawnienie2013(TKvnXMLNode& ANode, const KvnRecordFi
         nipFirmy(d);
         if (v1) {
             d.FieldByName(QStringLiteral("miesiac"))
-                .SetAsString(QStringLiteral("%1").arg(LiczbaPola(AQuery, "dok_ubezp_miesiac"), 2, 10, QChar(u'0')));
+                .SetAsString(
+                    QStringLiteral("%1").arg(LiczbaPola(AQuery, "dok_ubezp_miesiac"), 2, 10, QChar(u'0')));
             d.FieldByName(QStringLiteral("rok")).SetAsString(TekstPola(AQuery, "dok_ubezp_rok"));
         }
     } else if (typ == u"U") {
@@ -592,11 +617,13 @@ void TdmKomunikacjaNFZ::XMLUprawnienie2013(TKvnXMLNode& ANode, const KvnRecordFi
 
 void TdmKomunikacjaNFZ::XMLPersonel(TKvnXMLNode& ANode, TKvnSqlQuery& AQuery, int vOsoba) {
     if (vOsoba <= 0 ||
-        !Czytaj(AQuery, QStringLiteral("SELECT symbol, pesel, typ_personelu FROM Osoby WHERE klucz = ?"), vOsoba))
+        !Czytaj(AQuery, QStringLiteral("SELECT symbol, pesel, typ_personelu FROM Osoby WHERE klucz = ?"),
+                vOsoba))
         return;
     const QString typ = TekstPola(AQuery, "typ_personelu");
     if (!typ.isEmpty())
-        ANode.FieldByName(QStringLiteral("typ-pers")).SetAsInteger(LiczbaZTekstu(typ, QStringLiteral("TYP_PERSONELU")));
+        ANode.FieldByName(QStringLiteral("typ-pers"))
+            .SetAsInteger(LiczbaZTekstu(typ, QStringLiteral("TYP_PERSONELU")));
     const QString symbol = TekstPola(AQuery, "symbol");
     const QString pesel = TekstPola(AQuery, "pesel");
     if (!symbol.isEmpty()) {

@@ -40,25 +40,29 @@ void ZapiszOko(TKvnXMLNode& dane, const TPozycjaRozliczeniowa::Oko& oko, const c
     n.FieldByName(QStringLiteral("umiejscowienie")).SetAsString(QString::fromLatin1(strona));
     n.FieldByName(QStringLiteral("ostrosc")).SetAsFloat(RoundValue(oko.Dioptrie, 2));
     n.FieldByName(QStringLiteral("pekniecie")).SetAsString(oko.Pekniecie);
-    n.FieldByName(QStringLiteral("zapalenie")).SetAsString(oko.Zapalenie.isEmpty() ? QStringLiteral("N") : oko.Zapalenie);
+    n.FieldByName(QStringLiteral("zapalenie"))
+        .SetAsString(oko.Zapalenie.isEmpty() ? QStringLiteral("N") : oko.Zapalenie);
 }
 
 bool Chemioterapia(const TPozycjaRozliczeniowa& p) {
-    return !p.SchematChem.isEmpty() || p.IloscSubstChem > 0 || !p.TypParamChem.isEmpty() || p.DzienPodaniaChem >= 1;
+    return !p.SchematChem.isEmpty() || p.IloscSubstChem > 0 || !p.TypParamChem.isEmpty() ||
+           p.DzienPodaniaChem >= 1;
 }
 
 } // namespace
 
-TPozycjaRozliczeniowa TdmKomunikacjaNFZ::ZbierzPozycjeRozliczeniowa(const KvnRecordFields& AQuery, TKvnSqlQuery& BQuery,
-                                                                    int vRok, int vMiesiac, int vRokOdd, int vMiesiacOdd,
-                                                                    int UprawGlowne, int AWersja,
-                                                                    bool AZawszeZmianaWersji) {
+TPozycjaRozliczeniowa TdmKomunikacjaNFZ::ZbierzPozycjeRozliczeniowa(const KvnRecordFields& AQuery,
+                                                                    TKvnSqlQuery& BQuery, int vRok,
+                                                                    int vMiesiac, int vRokOdd,
+                                                                    int vMiesiacOdd, int UprawGlowne,
+                                                                    int AWersja, bool AZawszeZmianaWersji) {
     const KvnRecordFields& r = AQuery;
     TPozycjaRozliczeniowa p;
     p.Instalacja = TekstPola(r, "Instalacja");
     const QString idSwiadczenia = PrzycietyPola(r, "id_swiadczenia");
     const int klucz = LiczbaPola(r, "klucz");
-    p.IdPozRozlicz = idSwiadczenia.isEmpty() ? klucz : LiczbaZTekstu(idSwiadczenia, QStringLiteral("ID_SWIADCZENIA"));
+    p.IdPozRozlicz =
+        idSwiadczenia.isEmpty() ? klucz : LiczbaZTekstu(idSwiadczenia, QStringLiteral("ID_SWIADCZENIA"));
     p.Anulowano = TekstPola(r, "anulowano") == u"T";
     p.WersjaGrupera = TekstPola(r, "wersja_grupera");
     p.Symbol = TekstPola(r, "symbol");
@@ -120,7 +124,8 @@ TPozycjaRozliczeniowa TdmKomunikacjaNFZ::ZbierzPozycjeRozliczeniowa(const KvnRec
     p.OkoPrawe = Oko(r, "ok_zacma_prawe", "ok_dioptrie_prawe", "ok_pekniecie_prawe", "ok_zapalenie_prawe");
     if (vRok < 2013) {
         const QVariant upraw = WartoscKolumny(r, QStringLiteral("id_upraw"));
-        p.IdUprawnienia = !upraw.isNull() && upraw.toInt() != 0 ? QVariant(upraw.toInt()) : QVariant(UprawGlowne);
+        p.IdUprawnienia =
+            !upraw.isNull() && upraw.toInt() != 0 ? QVariant(upraw.toInt()) : QVariant(UprawGlowne);
     }
 
     // A new version when the service changed since the version last reported. The version date
@@ -185,8 +190,9 @@ TPozycjaRozliczeniowa TdmKomunikacjaNFZ::ZbierzPozycjeRozliczeniowa(const KvnRec
     p.Punkty = RzeczywistaPola(r, "punkty");
     double bazowe = RzeczywistaPola(r, "punkty_bazowe");
     if (bazowe == 0) {
-        BQuery.SQL = {QStringLiteral("SELECT punkty FROM Punkty_swiadczen WHERE swiadczenie = ? AND rok = ? AND "
-                                     "id_pakietu = ? AND status_akt = 'A'")};
+        BQuery.SQL = {
+            QStringLiteral("SELECT punkty FROM Punkty_swiadczen WHERE swiadczenie = ? AND rok = ? AND "
+                           "id_pakietu = ? AND status_akt = 'A'")};
         BQuery.Params = {LiczbaPola(r, "swiadczenie"), vRok, pakiet};
         BQuery.Open();
         if (!BQuery.IsEmpty())
@@ -198,7 +204,8 @@ TPozycjaRozliczeniowa TdmKomunikacjaNFZ::ZbierzPozycjeRozliczeniowa(const KvnRec
     if (Chemioterapia(p)) {
         const int produktChemii = LiczbaPola(r, "produkt_chemii");
         if (produktChemii > 0 &&
-            Czytaj(BQuery, QStringLiteral("SELECT kod_kreskowy FROM Produkty WHERE klucz = ?"), produktChemii))
+            Czytaj(BQuery, QStringLiteral("SELECT kod_kreskowy FROM Produkty WHERE klucz = ?"),
+                   produktChemii))
             p.LekEan = TekstPola(BQuery, "kod_kreskowy").trimmed();
         BQuery.SQL = {QStringLiteral("SELECT f.NIP, o.FAKTURA, o.DATA_WYST, p.POZYCJA, fs.ILOSC_SUBST_CZ, "
                                      "pr.ILOSC_J_MIARY FROM Faktury_swiadczenia_pacjenta fs"),
@@ -215,7 +222,8 @@ TPozycjaRozliczeniowa TdmKomunikacjaNFZ::ZbierzPozycjeRozliczeniowa(const KvnRec
             f.NrFaktury = TekstPola(BQuery, "FAKTURA");
             f.DataFaktury = DataPola(BQuery, "DATA_WYST");
             f.NrPoz = LiczbaPola(BQuery, "POZYCJA");
-            f.IloscSubstCz = RoundValue(RzeczywistaPola(BQuery, "ILOSC_SUBST_CZ") * RzeczywistaPola(BQuery, "ILOSC_J_MIARY"), 4);
+            f.IloscSubstCz = RoundValue(
+                RzeczywistaPola(BQuery, "ILOSC_SUBST_CZ") * RzeczywistaPola(BQuery, "ILOSC_J_MIARY"), 4);
             p.Faktury.push_back(f);
         }
     }
@@ -224,11 +232,14 @@ TPozycjaRozliczeniowa TdmKomunikacjaNFZ::ZbierzPozycjeRozliczeniowa(const KvnRec
     if (Czytaj(BQuery, QStringLiteral("SELECT TypOddzialu FROM Zaklady WHERE klucz = ?"), zaklad) &&
         TekstPola(BQuery, "TypOddzialu") == u"S") {
         p.Psychiatria = true;
-        if (Czytaj(BQuery,
-                   QStringLiteral("SELECT student, MszMiejscowosc, AdrKodTeryt, MszKodTeryt FROM Pacjenci WHERE klucz = ?"),
-                   LiczbaPola(r, "pacjent"))) {
-            p.PsychiatriaTeryt = TekstPola(BQuery, "MszMiejscowosc").isEmpty() ? TekstPola(BQuery, "AdrKodTeryt")
-                                                                               : TekstPola(BQuery, "MszKodTeryt");
+        if (Czytaj(
+                BQuery,
+                QStringLiteral(
+                    "SELECT student, MszMiejscowosc, AdrKodTeryt, MszKodTeryt FROM Pacjenci WHERE klucz = ?"),
+                LiczbaPola(r, "pacjent"))) {
+            p.PsychiatriaTeryt = TekstPola(BQuery, "MszMiejscowosc").isEmpty()
+                                     ? TekstPola(BQuery, "AdrKodTeryt")
+                                     : TekstPola(BQuery, "MszKodTeryt");
             p.Student = TekstPola(BQuery, "student");
         }
     }
@@ -299,7 +310,9 @@ void TdmKomunikacjaNFZ::ZapiszPozycjeRozliczeniowa(TKvnXMLNode& ANode, const TPo
     }
     if (p.TypOddzialu == u"O" && AWersja >= 3)
         for (const int cecha : p.CechyOaiit)
-            DodajWezel(d, QStringLiteral("nfz:charakt-oaiit")).FieldByName(QStringLiteral("oaiit-cecha")).SetAsInteger(cecha);
+            DodajWezel(d, QStringLiteral("nfz:charakt-oaiit"))
+                .FieldByName(QStringLiteral("oaiit-cecha"))
+                .SetAsInteger(cecha);
     if (!p.OcStatus.trimmed().isEmpty()) {
         TKvnXMLNode& oc = d.NodeByName(QStringLiteral("nfz:oc"));
         oc.FieldByName(QStringLiteral("status")).SetAsString(p.OcStatus);
@@ -307,7 +320,8 @@ void TdmKomunikacjaNFZ::ZapiszPozycjeRozliczeniowa(TKvnXMLNode& ANode, const TPo
     }
     if (!p.ZgodaPlatnika.trimmed().isEmpty()) {
         TKvnXMLNode& z = d.NodeByName(QStringLiteral("nfz:zgoda-plat"));
-        z.FieldByName(QStringLiteral("typ-zgody")).SetAsInteger(p.ZgodaPlatnikaTyp.isEmpty() ? 4 : p.ZgodaPlatnikaTyp.toInt());
+        z.FieldByName(QStringLiteral("typ-zgody"))
+            .SetAsInteger(p.ZgodaPlatnikaTyp.isEmpty() ? 4 : p.ZgodaPlatnikaTyp.toInt());
         z.FieldByName(QStringLiteral("nr-zgody")).SetAsString(p.ZgodaPlatnika);
     }
     if (Chemioterapia(p)) {
@@ -318,7 +332,8 @@ void TdmKomunikacjaNFZ::ZapiszPozycjeRozliczeniowa(TKvnXMLNode& ANode, const TPo
         UstawNiepusty(c, "grupa-subst", p.GrupaSubstChem);
         if (p.DzienPodaniaChem > 0)
             c.FieldByName(QStringLiteral("dzien-podania")).SetAsInteger(p.DzienPodaniaChem);
-        c.FieldByName(QStringLiteral("typ-param")).SetAsString(p.TypParamChem.isEmpty() ? QStringLiteral("B") : p.TypParamChem);
+        c.FieldByName(QStringLiteral("typ-param"))
+            .SetAsString(p.TypParamChem.isEmpty() ? QStringLiteral("B") : p.TypParamChem);
         if (p.MasaChem > 0)
             c.FieldByName(QStringLiteral("masa")).SetAsFloat(p.MasaChem);
         if (p.PowierzchniaChem > 0)
@@ -343,7 +358,8 @@ void TdmKomunikacjaNFZ::ZapiszPozycjeRozliczeniowa(TKvnXMLNode& ANode, const TPo
     }
     const QString kodDokumentacji = p.DodDokumentacjaKod.trimmed();
     if (!p.DodDokumentacja.trimmed().isEmpty() && !kodDokumentacji.isEmpty()) {
-        TKvnXMLNode& dok = DodajWezel(d.NodeByName(QStringLiteral("nfz:dod-dok")), QStringLiteral("nfz:dokument"));
+        TKvnXMLNode& dok =
+            DodajWezel(d.NodeByName(QStringLiteral("nfz:dod-dok")), QStringLiteral("nfz:dokument"));
         dok.FieldByName(QStringLiteral("kod-systemu")).SetAsString(p.DodDokumentacjaKod);
         dok.FieldByName(QStringLiteral("id-dokumentu")).SetAsString(p.DodDokumentacja);
     }
@@ -361,9 +377,13 @@ void TdmKomunikacjaNFZ::ZapiszPozycjeRozliczeniowa(TKvnXMLNode& ANode, const TPo
     if (typKodu.isEmpty() && (stomatologiaKod == u"L" || stomatologiaKod == u"P" || stomatologiaKod == u"O"))
         typKodu = QStringLiteral("2");
     if (!typKodu.isEmpty())
-        d.NodeByName(QStringLiteral("nfz:umiej-wyk")).FieldByName(QStringLiteral("typ-kodu")).SetAsString(typKodu);
+        d.NodeByName(QStringLiteral("nfz:umiej-wyk"))
+            .FieldByName(QStringLiteral("typ-kodu"))
+            .SetAsString(typKodu);
     if (!stomatologiaKod.isEmpty())
-        d.NodeByName(QStringLiteral("nfz:umiej-wyk")).FieldByName(QStringLiteral("kod")).SetAsString(stomatologiaKod);
+        d.NodeByName(QStringLiteral("nfz:umiej-wyk"))
+            .FieldByName(QStringLiteral("kod"))
+            .SetAsString(stomatologiaKod);
     if (!p.DializaPacTyp.trimmed().isEmpty()) {
         TKvnXMLNode& n = d.NodeByName(QStringLiteral("nfz:dializa"));
         n.FieldByName(QStringLiteral("pac-typ")).SetAsString(p.DializaPacTyp);
@@ -382,35 +402,40 @@ void TdmKomunikacjaNFZ::ZapiszPozycjeRozliczeniowa(TKvnXMLNode& ANode, const TPo
                 .FieldByName(QStringLiteral("kod-efektu"))
                 .SetAsInteger(efekt);
         if (!p.PozKwalifikacja.trimmed().isEmpty()) {
-            TKvnXMLNode& n = d.NodeByName(QStringLiteral("nfz:poz")).NodeByName(QStringLiteral("nfz:opieka-srod"));
+            TKvnXMLNode& n =
+                d.NodeByName(QStringLiteral("nfz:poz")).NodeByName(QStringLiteral("nfz:opieka-srod"));
             n.FieldByName(QStringLiteral("barthel")).SetAsInteger(p.PozBarthel);
             n.FieldByName(QStringLiteral("zakwalifikowany")).SetAsString(p.PozKwalifikacja);
             UstawDate(n, "opieka-do", p.PozOpiekaDo);
         }
     }
     if (p.TydzCiazy > 0 && AWersja >= 8)
-        d.NodeByName(QStringLiteral("nfz:dane-dod")).FieldByName(QStringLiteral("tydz-ciazy")).SetAsInteger(p.TydzCiazy);
+        d.NodeByName(QStringLiteral("nfz:dane-dod"))
+            .FieldByName(QStringLiteral("tydz-ciazy"))
+            .SetAsInteger(p.TydzCiazy);
     if (p.Psychiatria) {
         TKvnXMLNode& n = d.NodeByName(QStringLiteral("nfz:psychiatria"));
         n.FieldByName(QStringLiteral("teryt")).SetAsString(p.PsychiatriaTeryt);
-        n.FieldByName(QStringLiteral("student")).SetAsString(p.Student.isEmpty() ? QStringLiteral("N") : p.Student);
+        n.FieldByName(QStringLiteral("student"))
+            .SetAsString(p.Student.isEmpty() ? QStringLiteral("N") : p.Student);
     }
     ZapiszOko(d, p.OkoLewe, "L");
     ZapiszOko(d, p.OkoPrawe, "P");
 }
 
-void TdmKomunikacjaNFZ::XMLPozycjaRozliczeniowa(TKvnXMLNode& ANode, const KvnRecordFields& AQuery, TKvnSqlQuery& BQuery,
-                                                int vRok, int vMiesiac, int vRokOdd, int vMiesiacOdd, int UprawGlowne,
-                                                bool DajWersjeGrupera, int AWersja, const QDateTime& ADataDoKolejki,
+void TdmKomunikacjaNFZ::XMLPozycjaRozliczeniowa(TKvnXMLNode& ANode, const KvnRecordFields& AQuery,
+                                                TKvnSqlQuery& BQuery, int vRok, int vMiesiac, int vRokOdd,
+                                                int vMiesiacOdd, int UprawGlowne, bool DajWersjeGrupera,
+                                                int AWersja, const QDateTime& ADataDoKolejki,
                                                 bool AZawszeZmianaWersji) {
-    const TPozycjaRozliczeniowa p = ZbierzPozycjeRozliczeniowa(AQuery, BQuery, vRok, vMiesiac, vRokOdd, vMiesiacOdd,
-                                                               UprawGlowne, AWersja, AZawszeZmianaWersji);
+    const TPozycjaRozliczeniowa p = ZbierzPozycjeRozliczeniowa(
+        AQuery, BQuery, vRok, vMiesiac, vRokOdd, vMiesiacOdd, UprawGlowne, AWersja, AZawszeZmianaWersji);
     ZapiszPozycjeRozliczeniowa(ANode, p, DajWersjeGrupera, AWersja, ADataDoKolejki);
 }
 
 void TdmKomunikacjaNFZ::XMLUstawProcedureICD9(TKvnXMLNode& ANode, const KvnRecordFields& AQuery,
-                                              const QString& kodMKPM, const QDateTime&, const QDateTime& vKoniec,
-                                              int AWersja) {
+                                              const QString& kodMKPM, const QDateTime&,
+                                              const QDateTime& vKoniec, int AWersja) {
     const QString idProcedury = TekstPola(AQuery, "id_procedury");
     if (!idProcedury.isEmpty())
         ANode.FieldByName(QStringLiteral("id-proc")).SetAsString(idProcedury);
@@ -440,7 +465,8 @@ void TdmKomunikacjaNFZ::XMLUstawProcedureICD9(TKvnXMLNode& ANode, const KvnRecor
     if (data.isValid() && vKoniec.isValid() && data <= vKoniec) {
         UstawDate(ANode, "data-wyk", data);
         if (AWersja >= 8 && data.time() != QTime(0, 0))
-            ANode.FieldByName(QStringLiteral("czas")).SetAsString(data.time().toString(QStringLiteral("HH:mm")));
+            ANode.FieldByName(QStringLiteral("czas"))
+                .SetAsString(data.time().toString(QStringLiteral("HH:mm")));
     }
     const QString jednostka = TekstPola(AQuery, "NrJednostki");
     const QString oddzial = TekstPola(AQuery, "kod_oddz_nfz");

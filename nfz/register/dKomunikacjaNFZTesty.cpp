@@ -1,11 +1,11 @@
 // The checks of a services report's elements before the report is written out.
 
+#include "framework/program/KvnProgram.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFunc.h"
 #include "helpers/xml/KvnXMLNode.h"
 #include "nfz/register/ElementyNFZ.h"
 #include "nfz/register/dKomunikacjaNFZ.h"
-#include "framework/program/KvnProgram.h"
 
 namespace {
 
@@ -47,8 +47,9 @@ void PodmiotFinansujacy(const TKvnXMLNode& ANode, QString& AError, bool forma201
         bool poprawny = !Pusty(nfz, "kod");
         if (poprawny && forma2013) {
             const TKvnProgram* program = TKvnProgram::Current();
-            poprawny = program != nullptr &&
-                       !program->Params.ReadAsString(QStringLiteral("KasyChorych"), Atr(nfz, "kod")).isEmpty();
+            poprawny =
+                program != nullptr &&
+                !program->Params.ReadAsString(QStringLiteral("KasyChorych"), Atr(nfz, "kod")).isEmpty();
         }
         if (!poprawny)
             Dodaj(AError, QStringLiteral("Brak kodu oddziału NFZ w uprawnieniu"));
@@ -72,8 +73,10 @@ bool DokumentyUE(const TKvnXMLNode* ue, QString& AError, const char* p) {
         Dodaj(AError, QStringLiteral("Brak numeru karty EKUZ lub daty końca obowiązywania karty"));
         jest = true;
     }
-    if (const TKvnXMLNode* cert = Dziecko(ue, nazwa("certyfikat").constData()); cert != nullptr && BezDaty(cert, "data-do")) {
-        Dodaj(AError, QStringLiteral("Brak daty końca obowiązywania certyfikatu poświadczającego uprawnienia"));
+    if (const TKvnXMLNode* cert = Dziecko(ue, nazwa("certyfikat").constData());
+        cert != nullptr && BezDaty(cert, "data-do")) {
+        Dodaj(AError,
+              QStringLiteral("Brak daty końca obowiązywania certyfikatu poświadczającego uprawnienia"));
         jest = true;
     }
     if (const TKvnXMLNode* posw = Dziecko(ue, nazwa("poswiadcz").constData());
@@ -81,7 +84,8 @@ bool DokumentyUE(const TKvnXMLNode* ue, QString& AError, const char* p) {
         Dodaj(AError, QStringLiteral("Brak pełnych danych dokumentu poświadczającego uprawnienia"));
         jest = true;
     }
-    if (const TKvnXMLNode* druk = Dziecko(ue, nazwa("druk-e").constData()); druk != nullptr && BezDaty(druk, "data-wyst")) {
+    if (const TKvnXMLNode* druk = Dziecko(ue, nazwa("druk-e").constData());
+        druk != nullptr && BezDaty(druk, "data-wyst")) {
         Dodaj(AError, QStringLiteral("Brak daty wystawienia druku E"));
         jest = true;
     }
@@ -89,8 +93,8 @@ bool DokumentyUE(const TKvnXMLNode* ue, QString& AError, const char* p) {
 }
 
 bool NiepelnyInnyDokument(const TKvnXMLNode* inny) {
-    return inny != nullptr &&
-           (Pusty(inny, "nazwa") || Pusty(inny, "nr-dok") || BezDaty(inny, "data-wyst") || Pusty(inny, "podm-wyst"));
+    return inny != nullptr && (Pusty(inny, "nazwa") || Pusty(inny, "nr-dok") || BezDaty(inny, "data-wyst") ||
+                               Pusty(inny, "podm-wyst"));
 }
 
 bool NiepelnaKartaPolaka(const TKvnXMLNode* karta) {
@@ -151,7 +155,8 @@ void TdmKomunikacjaNFZ::TestujUprawnienie(const TKvnXMLNode& ANode, QString& AEr
         Dodaj(AError, QStringLiteral("Brak numeru karty ubezpieczenia"));
         return;
     }
-    if (const TKvnXMLNode* decyzja = Dziecko(dok, "decyzja"); decyzja != nullptr && BezDaty(decyzja, "data-od")) {
+    if (const TKvnXMLNode* decyzja = Dziecko(dok, "decyzja");
+        decyzja != nullptr && BezDaty(decyzja, "data-od")) {
         Dodaj(AError, QStringLiteral("Brak daty w decyzji wójta / burmistrza"));
         return;
     }
@@ -206,8 +211,9 @@ void TdmKomunikacjaNFZ::TestujUprawnienie2013(const TKvnXMLNode& ANode, QString&
                el != nullptr && (Pusty(el, "id") || BezDaty(el, "data"))) {
         Dodaj(AError, QStringLiteral("Brak pełnych danych dokumentu eWUŚ"));
     } else if (const TKvnXMLNode* osw = Dziecko(dok, "of-oswiadczenie");
-               osw != nullptr && (Pusty(osw, "id") || Pusty(osw, "typ-oswiadczenia") ||
-                                  Liczba(osw, "podstawa-uprawnien-do-swiadczen") == 0 || BezDaty(osw, "data"))) {
+               osw != nullptr &&
+               (Pusty(osw, "id") || Pusty(osw, "typ-oswiadczenia") ||
+                Liczba(osw, "podstawa-uprawnien-do-swiadczen") == 0 || BezDaty(osw, "data"))) {
         Dodaj(AError, QStringLiteral("Brak pełnych danych oświadczenia o prawie do świadczeń"));
     }
 }
@@ -228,8 +234,8 @@ void TdmKomunikacjaNFZ::TestujPersonelRealizujacy(const TKvnXMLNode& ANode, QStr
         Dodaj(AError, QStringLiteral("Błędny pesel personelu realizującego"));
 }
 
-void TdmKomunikacjaNFZ::TestujPozycjeRozliczeniowa(const TKvnXMLNode& ANode, const QDateTime&, const QDateTime&,
-                                                   QString& AError) {
+void TdmKomunikacjaNFZ::TestujPozycjeRozliczeniowa(const TKvnXMLNode& ANode, const QDateTime&,
+                                                   const QDateTime&, QString& AError) {
     const TKvnXMLNode* d = Dziecko(&ANode, "nfz:dane-poz-rozl");
     if (d == nullptr)
         return;
@@ -244,13 +250,15 @@ void TdmKomunikacjaNFZ::TestujPozycjeRozliczeniowa(const TKvnXMLNode& ANode, con
         Dodaj(AError, QStringLiteral("Brak daty początku wykonania świadczenia") + dla);
     if (BezDaty(d, "data-do"))
         Dodaj(AError, QStringLiteral("Brak daty końca wykonania świadczenia") + dla);
-    if (const TKvnXMLNode* z = Dziecko(d, "nfz:zgoda-plat"); z != nullptr && (Pusty(z, "typ-zgody") || Pusty(z, "nr-zgody")))
+    if (const TKvnXMLNode* z = Dziecko(d, "nfz:zgoda-plat");
+        z != nullptr && (Pusty(z, "typ-zgody") || Pusty(z, "nr-zgody")))
         Dodaj(AError, QStringLiteral("Brak pełnych danych zgody płatnika"));
     if (const TKvnXMLNode* c = Dziecko(d, "nfz:chemioterapia")) {
         if (Pusty(c, "il-subst-cz"))
             Dodaj(AError, QStringLiteral("Brak ilości substancji czynnej w chemioterapii dla") + dla);
         if (Atr(c, "podane-do-domu") == u"T" && Liczba(c, "liczba-dni") == 0)
-            Dodaj(AError, QStringLiteral("Nie podano ilości dni, na które wydano leki w chemioterapii dla") + dla);
+            Dodaj(AError,
+                  QStringLiteral("Nie podano ilości dni, na które wydano leki w chemioterapii dla") + dla);
         if (Atr(c, "typ-param") == u"M" && Liczba(c, "masa") == 0)
             Dodaj(AError, QStringLiteral("Brak masy pacjenta dla świadczenia") + dla);
         if (Atr(c, "typ-param") == u"P" && Liczba(c, "powierzchnia") == 0)
@@ -266,12 +274,16 @@ void TdmKomunikacjaNFZ::TestujPozycjeRozliczeniowa(const TKvnXMLNode& ANode, con
             // From version 8 the invoice keeps its quantity in a child of its own.
             const TKvnXMLNode* chem = Dziecko(faktura, "nfz:dane-poz-chem");
             if (Pusty(chem != nullptr ? chem : faktura, "il-subst-cz"))
-                Dodaj(AError, QStringLiteral("Brak ilości substancji czynnej na fakturze dla chemioterapii dla") + dla);
+                Dodaj(AError,
+                      QStringLiteral("Brak ilości substancji czynnej na fakturze dla chemioterapii dla") +
+                          dla);
         }
     }
-    if (const TKvnXMLNode* u = Dziecko(d, "nfz:umiej-wyk"); u != nullptr && (Pusty(u, "typ-kodu") || Pusty(u, "kod")))
+    if (const TKvnXMLNode* u = Dziecko(d, "nfz:umiej-wyk");
+        u != nullptr && (Pusty(u, "typ-kodu") || Pusty(u, "kod")))
         Dodaj(AError, QStringLiteral("Brak pełnych danych umiejscowienia wykonania świadczenia") + dla);
     if (const TKvnXMLNode* lek = Dziecko(d, "nfz:lek");
-        lek != nullptr && (Liczba(lek, "id-leku") == 0 || Liczba(lek, "jed-miary") == 0 || Liczba(lek, "ilosc-leku") == 0))
+        lek != nullptr &&
+        (Liczba(lek, "id-leku") == 0 || Liczba(lek, "jed-miary") == 0 || Liczba(lek, "ilosc-leku") == 0))
         Dodaj(AError, QStringLiteral("Brak pełnych danych o podanych lekach dla świadczenia") + dla);
 }
