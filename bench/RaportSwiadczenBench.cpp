@@ -15,7 +15,6 @@
 #include "nfz/register/dKomunikacjaNFZ.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
-#include "platform/xml/XmlDocument.h"
 #include "testsupport/db/FbTestDatabase.h"
 
 #include <QApplication>
@@ -45,26 +44,29 @@ void Wypelnij(FbConnection& connection) {
         "INSERT INTO WMagazynie (KLUCZ, PRODUKT) VALUES (1, 1)",
         "INSERT INTO ObrotyMagazynu (KLUCZ, FIRMA, FAKTURA, DATA_WYST) VALUES (1, 1, 'FV/12/2024', "
         "'2024-03-28')",
-        QString("EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE C INTEGER; BEGIN WHILE (I <= %1) DO BEGIN "
-                "C = MOD(:I, 10); "
-                "INSERT INTO Swiadczenia_pacjenta (KLUCZ, POBYT, PACJENT, ZAKLAD, SWIADCZENIE, PRODUKT, WYROZNIK, "
-                "DATA_OD, DATA_DO, ILOSC, ILOSC_ROZL, PUNKTY, INSTALACJA, NR_WERSJI, DATA_WERSJI, ZMIENIANO, "
-                "ANULOWANO, WERSJA_GRUPERA, MODYFIKATOR, MODYF_WARTOSC, CECHY_OAIIT, POZ_EFEKTY_PROG, "
-                "SCHEMAT_CHEM, ILOSC_SUBST_CHEM, TYP_PARAM_CHEM, WART_PARAM_CHEM_MASA, DZIEN_PODANIA_CHEM, "
-                "PRODUKT_CHEMII, GRUPA_SUBST_CHEM, NFZ_ZGODA_PLATNIKA) VALUES (:I, :I, 1, 1, 1, MOD(:I, 5) + 1, 1, "
-                "DATEADD(MOD(:I, 300) DAY TO DATE '2024-01-01'), DATEADD(MOD(:I, 300) DAY TO DATE '2024-01-01'), "
-                "1 + MOD(:I, 3), 1 + MOD(:I, 3), IIF(MOD(:I, 7) = 0, 0, 1.33333 * (1 + MOD(:I, 4))), '07-01', "
-                "MOD(:I, 4), TIMESTAMP '2024-06-01 10:00', IIF(MOD(:I, 10) = 3, TIMESTAMP '2024-06-02 10:00', "
-                "TIMESTAMP '2024-06-01 10:00'), IIF(MOD(:I, 50) = 7, 'T', NULL), "
-                "IIF(:C IN (1, 2, 4), 'JGP2024', IIF(:C = 0, 'CHEMIA', NULL)), IIF(:C = 1, 'M1', NULL), "
-                "IIF(:C = 1, 1.05, NULL), IIF(:C = 2, '2;5;11;', NULL), IIF(:C = 5, '101;102;', NULL), "
-                "IIF(:C = 0, 12, NULL), IIF(:C = 0, 120.5, NULL), IIF(:C = 0, 'M', NULL), IIF(:C = 0, 70, NULL), "
-                "IIF(:C = 0, 1, NULL), IIF(:C = 0, 1, NULL), IIF(:C = 0, 'L01XA01', NULL), "
-                "IIF(:C = 6, 'ZG/' || :I, NULL)); "
-                "IF (:C = 0) THEN BEGIN INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, WMAGAZYNIE, POZYCJA) "
-                "VALUES (:I, 1, 1, MOD(:I, 30) + 1); INSERT INTO Faktury_swiadczenia_pacjenta "
-                "(SWIADCZENIE_PACJENTA, POZYCJA_OBROTU, ILOSC_SUBST_CZ) VALUES (:I, :I, 2.41); END "
-                "I = I + 1; END END")
+        QString(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE C INTEGER; BEGIN WHILE (I <= %1) DO BEGIN "
+            "C = MOD(:I, 10); "
+            "INSERT INTO Swiadczenia_pacjenta (KLUCZ, POBYT, PACJENT, ZAKLAD, SWIADCZENIE, PRODUKT, "
+            "WYROZNIK, "
+            "DATA_OD, DATA_DO, ILOSC, ILOSC_ROZL, PUNKTY, INSTALACJA, NR_WERSJI, DATA_WERSJI, ZMIENIANO, "
+            "ANULOWANO, WERSJA_GRUPERA, MODYFIKATOR, MODYF_WARTOSC, CECHY_OAIIT, POZ_EFEKTY_PROG, "
+            "SCHEMAT_CHEM, ILOSC_SUBST_CHEM, TYP_PARAM_CHEM, WART_PARAM_CHEM_MASA, DZIEN_PODANIA_CHEM, "
+            "PRODUKT_CHEMII, GRUPA_SUBST_CHEM, NFZ_ZGODA_PLATNIKA) VALUES (:I, :I, 1, 1, 1, MOD(:I, 5) + 1, "
+            "1, "
+            "DATEADD(MOD(:I, 300) DAY TO DATE '2024-01-01'), DATEADD(MOD(:I, 300) DAY TO DATE '2024-01-01'), "
+            "1 + MOD(:I, 3), 1 + MOD(:I, 3), IIF(MOD(:I, 7) = 0, 0, 1.33333 * (1 + MOD(:I, 4))), '07-01', "
+            "MOD(:I, 4), TIMESTAMP '2024-06-01 10:00', IIF(MOD(:I, 10) = 3, TIMESTAMP '2024-06-02 10:00', "
+            "TIMESTAMP '2024-06-01 10:00'), IIF(MOD(:I, 50) = 7, 'T', NULL), "
+            "IIF(:C IN (1, 2, 4), 'JGP2024', IIF(:C = 0, 'CHEMIA', NULL)), IIF(:C = 1, 'M1', NULL), "
+            "IIF(:C = 1, 1.05, NULL), IIF(:C = 2, '2;5;11;', NULL), IIF(:C = 5, '101;102;', NULL), "
+            "IIF(:C = 0, 12, NULL), IIF(:C = 0, 120.5, NULL), IIF(:C = 0, 'M', NULL), IIF(:C = 0, 70, NULL), "
+            "IIF(:C = 0, 1, NULL), IIF(:C = 0, 1, NULL), IIF(:C = 0, 'L01XA01', NULL), "
+            "IIF(:C = 6, 'ZG/' || :I, NULL)); "
+            "IF (:C = 0) THEN BEGIN INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, WMAGAZYNIE, POZYCJA) "
+            "VALUES (:I, 1, 1, MOD(:I, 30) + 1); INSERT INTO Faktury_swiadczenia_pacjenta "
+            "(SWIADCZENIE_PACJENTA, POZYCJA_OBROTU, ILOSC_SUBST_CZ) VALUES (:I, :I, 2.41); END "
+            "I = I + 1; END END")
             .arg(kPozycje),
     };
     for (const QString& s : sql) {
@@ -224,10 +226,15 @@ QByteArray Nasze(const std::vector<TPozycjaRozliczeniowa>& pozycje) {
         raport.AddNode(QStringLiteral("pozycja"), std::make_unique<TKvnXMLNode>());
         TdmKomunikacjaNFZ::ZapiszPozycjeRozliczeniowa(*raport.NodesList.back().Node, p, true, 8, {});
     }
-    XmlDocument doc = XmlDocument::Create(QStringLiteral("komunikat"), QString::fromLatin1(kCentrum));
-    doc.Root().DeclareNamespace(QStringLiteral("nfz"), QString::fromLatin1(kNfz));
-    raport.SaveToXMLNode(doc.Root());
-    return doc.ToUtf8();
+    QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<komunikat xmlns=\"";
+    text += kCentrum;
+    text += "\" xmlns:nfz=\"";
+    text += kNfz;
+    text += "\">";
+    for (const TNodeListElement& pozycja : raport.NodesList)
+        pozycja.Node->SaveToXMLText(text, pozycja.NodeName);
+    text += "</komunikat>\n";
+    return text;
 }
 
 } // namespace
@@ -251,9 +258,10 @@ int main(int argc, char** argv) {
         const qint64 przed = KvnStatementCount();
         StartTransaction();
         auto wiersze = NewQuery();
-        wiersze->SQL = {QStringLiteral("SELECT s.*, '5.51.01.000' || s.PRODUKT AS symbol, '03.4000.030.0' || "
-                                       "s.PRODUKT AS kod_prod, 'O' AS TypOddzialu FROM Swiadczenia_pacjenta s "
-                                       "ORDER BY s.KLUCZ")};
+        wiersze->SQL = {
+            QStringLiteral("SELECT s.*, '5.51.01.000' || s.PRODUKT AS symbol, '03.4000.030.0' || "
+                           "s.PRODUKT AS kod_prod, 'O' AS TypOddzialu FROM Swiadczenia_pacjenta s "
+                           "ORDER BY s.KLUCZ")};
         wiersze->Open();
         auto look = NewQuery();
         for (; !wiersze->Eof(); wiersze->Next())
@@ -264,18 +272,19 @@ int main(int argc, char** argv) {
 
         QByteArray nasze;
         QByteArray surowe;
-        const bench::Alternated zapis =
-            bench::Alternate(5, [&] { surowe = Surowo(pozycje); }, [&] { nasze = Nasze(pozycje); });
+        const bench::Alternated zapis = bench::Alternate(
+            5, [&] { surowe = Surowo(pozycje); }, [&] { nasze = Nasze(pozycje); });
         std::printf("RaportSwiadczenBench: %d pozycji rozliczeniowych (%.1f MB tekstu), mediana z 5 par\n",
                     int(pozycje.size()), double(nasze.size()) / 1048576.0);
-        std::printf("%-44s %9.2f ms  (%.1f statements a position)\n", "gathering the positions' values", zbieranie,
-                    zapytan);
+        std::printf("%-44s %9.2f ms  (%.1f statements a position)\n", "gathering the positions' values",
+                    zbieranie, zapytan);
         bench::PrintRatio("report tree written out / xmlTextWriter", zapis, 1.5);
         if (nasze != surowe) {
             qsizetype i = 0;
             while (i < nasze.size() && i < surowe.size() && nasze[i] == surowe[i])
                 ++i;
-            std::fprintf(stderr, "Teksty różne od bajtu %lld:\nnasz:  %s\nbiblioteki: %s\n", static_cast<long long>(i),
+            std::fprintf(stderr, "Teksty różne od bajtu %lld:\nnasz:  %s\nbiblioteki: %s\n",
+                         static_cast<long long>(i),
                          nasze.mid(std::max<qsizetype>(0, i - 200), 400).constData(),
                          surowe.mid(std::max<qsizetype>(0, i - 200), 400).constData());
             return 1;

@@ -30,6 +30,8 @@ std::vector<int> ListaLiczb(const QString& text, const QString& column);
 
 // A date after the origin of the date type (a date of 0 counts as none).
 bool PowyzejZera(const QDateTime& value);
+// Empty or blanks only (a trimmed text that is empty), without making the trimmed copy.
+bool Pusty(const QString& value);
 void UstawNiepusty(TKvnXMLNode& node, const char* name, const QString& value);
 void UstawDate(TKvnXMLNode& node, const char* name, const QDateTime& value);
 // A node with the formats the builders give the nodes they make.

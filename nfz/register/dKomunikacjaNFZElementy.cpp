@@ -174,8 +174,15 @@ std::vector<int> ListaLiczb(const QString& text, const QString& column) {
     return result;
 }
 
+bool Pusty(const QString& value) {
+    for (const QChar c : value)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
 void UstawNiepusty(TKvnXMLNode& node, const char* name, const QString& value) {
-    if (!value.trimmed().isEmpty())
+    if (!Pusty(value))
         node.FieldByName(QString::fromLatin1(name)).SetAsString(value);
 }
 

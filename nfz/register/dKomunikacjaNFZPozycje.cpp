@@ -90,7 +90,7 @@ TPozycjaRozliczeniowa TdmKomunikacjaNFZ::ZbierzPozycjeRozliczeniowa(const KvnRec
     p.OcNrPisma = TekstPola(r, "oc_nr_pisma");
     p.ZgodaPlatnika = TekstPola(r, "nfz_zgoda_platnika");
     p.ZgodaPlatnikaTyp = PrzycietyPola(r, "nfz_zgoda_platnika_typ");
-    if (!p.ZgodaPlatnika.trimmed().isEmpty() && !p.ZgodaPlatnikaTyp.isEmpty())
+    if (!Pusty(p.ZgodaPlatnika) && !p.ZgodaPlatnikaTyp.isEmpty())
         LiczbaZTekstu(p.ZgodaPlatnikaTyp, QStringLiteral("NFZ_ZGODA_PLATNIKA_TYP"));
     p.SchematChem = PrzycietyPola(r, "schemat_chem");
     p.IloscSubstChem = RzeczywistaPola(r, "ilosc_subst_chem");
@@ -114,7 +114,7 @@ TPozycjaRozliczeniowa TdmKomunikacjaNFZ::ZbierzPozycjeRozliczeniowa(const KvnRec
     p.LekIlosc = RzeczywistaPola(r, "lek_ilosc");
     const QString efekty = PrzycietyPola(r, "poz_efekty_prog");
     p.PozKwalifikacja = TekstPola(r, "poz_kwalifikacja");
-    p.MaEfektyProgramu = (!efekty.isEmpty() && efekty != u";") || !p.PozKwalifikacja.trimmed().isEmpty();
+    p.MaEfektyProgramu = (!efekty.isEmpty() && efekty != u";") || !Pusty(p.PozKwalifikacja);
     if (p.MaEfektyProgramu)
         p.EfektyProgramu = ListaLiczb(efekty, QStringLiteral("POZ_EFEKTY_PROG"));
     p.PozBarthel = LiczbaPola(r, "poz_barthel");
@@ -313,12 +313,12 @@ void TdmKomunikacjaNFZ::ZapiszPozycjeRozliczeniowa(TKvnXMLNode& ANode, const TPo
             DodajWezel(d, QStringLiteral("nfz:charakt-oaiit"))
                 .FieldByName(QStringLiteral("oaiit-cecha"))
                 .SetAsInteger(cecha);
-    if (!p.OcStatus.trimmed().isEmpty()) {
+    if (!Pusty(p.OcStatus)) {
         TKvnXMLNode& oc = d.NodeByName(QStringLiteral("nfz:oc"));
         oc.FieldByName(QStringLiteral("status")).SetAsString(p.OcStatus);
         UstawNiepusty(oc, "nr-pisma", p.OcNrPisma);
     }
-    if (!p.ZgodaPlatnika.trimmed().isEmpty()) {
+    if (!Pusty(p.ZgodaPlatnika)) {
         TKvnXMLNode& z = d.NodeByName(QStringLiteral("nfz:zgoda-plat"));
         z.FieldByName(QStringLiteral("typ-zgody"))
             .SetAsInteger(p.ZgodaPlatnikaTyp.isEmpty() ? 4 : p.ZgodaPlatnikaTyp.toInt());
@@ -357,7 +357,7 @@ void TdmKomunikacjaNFZ::ZapiszPozycjeRozliczeniowa(TKvnXMLNode& ANode, const TPo
         }
     }
     const QString kodDokumentacji = p.DodDokumentacjaKod.trimmed();
-    if (!p.DodDokumentacja.trimmed().isEmpty() && !kodDokumentacji.isEmpty()) {
+    if (!Pusty(p.DodDokumentacja) && !kodDokumentacji.isEmpty()) {
         TKvnXMLNode& dok =
             DodajWezel(d.NodeByName(QStringLiteral("nfz:dod-dok")), QStringLiteral("nfz:dokument"));
         dok.FieldByName(QStringLiteral("kod-systemu")).SetAsString(p.DodDokumentacjaKod);
@@ -384,13 +384,13 @@ void TdmKomunikacjaNFZ::ZapiszPozycjeRozliczeniowa(TKvnXMLNode& ANode, const TPo
         d.NodeByName(QStringLiteral("nfz:umiej-wyk"))
             .FieldByName(QStringLiteral("kod"))
             .SetAsString(stomatologiaKod);
-    if (!p.DializaPacTyp.trimmed().isEmpty()) {
+    if (!Pusty(p.DializaPacTyp)) {
         TKvnXMLNode& n = d.NodeByName(QStringLiteral("nfz:dializa"));
         n.FieldByName(QStringLiteral("pac-typ")).SetAsString(p.DializaPacTyp);
         if (p.DializaHemogl != 0)
             n.FieldByName(QStringLiteral("wart-hem")).SetAsFloat(p.DializaHemogl);
     }
-    if (!p.LekRodzaj.trimmed().isEmpty()) {
+    if (!Pusty(p.LekRodzaj)) {
         TKvnXMLNode& n = d.NodeByName(QStringLiteral("nfz:lek"));
         n.FieldByName(QStringLiteral("id-leku")).SetAsString(p.LekRodzaj);
         n.FieldByName(QStringLiteral("jed-miary")).SetAsString(p.LekJm);
@@ -401,7 +401,7 @@ void TdmKomunikacjaNFZ::ZapiszPozycjeRozliczeniowa(TKvnXMLNode& ANode, const TPo
             DodajWezel(d.NodeByName(QStringLiteral("nfz:poz")), QStringLiteral("nfz:efekty-programu"))
                 .FieldByName(QStringLiteral("kod-efektu"))
                 .SetAsInteger(efekt);
-        if (!p.PozKwalifikacja.trimmed().isEmpty()) {
+        if (!Pusty(p.PozKwalifikacja)) {
             TKvnXMLNode& n =
                 d.NodeByName(QStringLiteral("nfz:poz")).NodeByName(QStringLiteral("nfz:opieka-srod"));
             n.FieldByName(QStringLiteral("barthel")).SetAsInteger(p.PozBarthel);
@@ -472,8 +472,8 @@ void TdmKomunikacjaNFZ::XMLUstawProcedureICD9(TKvnXMLNode& ANode, const KvnRecor
     const QString oddzial = TekstPola(AQuery, "kod_oddz_nfz");
     if (!jednostka.isEmpty() && !oddzial.isEmpty()) {
         ANode.FieldByName(QStringLiteral("nfz:id-kom-org"))
-            .SetAsString(jednostka.trimmed().isEmpty() ? QStringLiteral("000") : jednostka);
-        if (oddzial.trimmed().isEmpty())
+            .SetAsString(Pusty(jednostka) ? QStringLiteral("000") : jednostka);
+        if (Pusty(oddzial))
             ANode.FieldByName(QStringLiteral("nfz:id-tech-kom-org")).SetAsString(QStringLiteral("0000"));
         else
             ANode.FieldByName(QStringLiteral("nfz:id-tech-kom-org")).SetAsInteger(oddzial.trimmed().toInt());
