@@ -2,28 +2,52 @@
 
 #include "platform/core/KvnDateTime.h"
 
+QVariant TKvnXMLField::AsVariant() const {
+    switch (FDataType.unicode()) {
+    case u'S':
+    case u'M':
+        return FText;
+    case u'I':
+        return FInteger;
+    case u'F':
+        return FNumber;
+    default:
+        return FVariant;
+    }
+}
+
 QString TKvnXMLField::AsString() const {
-    return FValue.isNull() ? QString() : FValue.toString();
+    if (FDataType == u'S' || FDataType == u'M')
+        return FText;
+    const QVariant value = AsVariant();
+    return value.isNull() ? QString() : value.toString();
 }
 
 qint64 TKvnXMLField::AsInteger() const {
+    if (FDataType == u'I')
+        return FInteger;
     bool ok = false;
-    const qint64 value = FValue.toLongLong(&ok);
+    const qint64 value = AsVariant().toLongLong(&ok);
     return ok ? value : 0;
 }
 
 double TKvnXMLField::AsFloat() const {
+    if (FDataType == u'F')
+        return FNumber;
     bool ok = false;
-    const double value = FValue.toDouble(&ok);
+    const double value = AsVariant().toDouble(&ok);
     return ok ? value : 0;
 }
 
 QDateTime TKvnXMLField::AsDateTime() const {
-    if (FValue.typeId() == QMetaType::QDateTime)
-        return FValue.toDateTime();
-    if (FValue.typeId() == QMetaType::QDate)
-        return QDateTime(FValue.toDate(), QTime(0, 0));
+    if (FDataType == u'T' || FDataType == u'D')
+        return FVariant.toDateTime();
+    const QVariant value = AsVariant();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
     bool ok = false;
-    const double days = FValue.toDouble(&ok);
+    const double days = value.toDouble(&ok);
     return KvnDays::ToDateTime(ok ? days : 0);
 }

@@ -7,6 +7,10 @@
 #include "platform/core/KvnFormat.h"
 #include "platform/core/KvnFormatSettings.h"
 #include "platform/data/KvnDataSet.h"
+#include "platform/xml/XmlBoundNode.h"
+#include "platform/xml/XmlText.h"
+
+#include <charconv>
 
 namespace {
 
@@ -30,28 +34,28 @@ bool TKvnXMLNode::TestData(QStringList& errors) {
 }
 
 TKvnXMLField* TKvnXMLNode::FindField(const QString& name) const {
-    for (const auto& field : m_fields)
-        if (field->FieldName.compare(name, Qt::CaseInsensitive) == 0)
-            return field.get();
+    // Names of other lengths never match: a node of many values is looked through at every set.
+    for (const TKvnXMLField& field : m_fields)
+        if (field.FieldName.size() == name.size() && field.FieldName.compare(name, Qt::CaseInsensitive) == 0)
+            return const_cast<TKvnXMLField*>(&field);
     return nullptr;
 }
 
 TKvnXMLField& TKvnXMLNode::FieldByName(const QString& name) {
     if (TKvnXMLField* field = FindField(name))
         return *field;
-    auto field = std::make_unique<TKvnXMLField>();
-    field->FieldName = name;
-    m_fields.push_back(std::move(field));
-    return *m_fields.back();
+    m_fields.emplace_back().FieldName = name;
+    return m_fields.back();
 }
 
 TKvnXMLField* TKvnXMLNode::GetField(int index) const {
-    return index >= 0 && index < FieldCount() ? m_fields.at(size_t(index)).get() : nullptr;
+    return index >= 0 && index < FieldCount() ? const_cast<TKvnXMLField*>(&m_fields.at(size_t(index)))
+                                              : nullptr;
 }
 
 TKvnXMLNode* TKvnXMLNode::FindNode(const QString& name) const {
     for (const TNodeListElement& entry : NodesList)
-        if (entry.NodeName.compare(name, Qt::CaseInsensitive) == 0)
+        if (entry.NodeName.size() == name.size() && entry.NodeName.compare(name, Qt::CaseInsensitive) == 0)
             return entry.Node.get();
     return nullptr;
 }
@@ -77,39 +81,109 @@ void TKvnXMLNode::ClearAll() {
     NodesList.clear();
 }
 
+QString TKvnXMLNode::FieldText(const TKvnXMLField& field) const {
+    switch (field.DataType().unicode()) {
+    case u'T': {
+        const QDateTime value = field.AsDateTime();
+        if (PowyzejZera(value))
+            return KvnFormat::FormatDateTime(value.time() != QTime(0, 0) ? DateTimeFormat : DateFormat,
+                                             value);
+        return {};
+    }
+    case u'D': {
+        const QDateTime value = field.AsDateTime();
+        return PowyzejZera(value) ? KvnFormat::FormatDateTime(DateFormat, value) : QString();
+    }
+    case u'I':
+        return QString::number(field.AsInteger());
+    case u'F':
+        return FormatFloatDot(FloatFormat, field.AsFloat());
+    default:
+        return field.AsString();
+    }
+}
+
 void TKvnXMLNode::SaveToXMLNode(XmlNode AXMLNode) {
-    for (const auto& field : m_fields) {
-        QString text;
-        switch (field->DataType().unicode()) {
-        case u'M':
-            AddTextChild(AXMLNode, field->FieldName, field->AsString());
-            continue;
-        case u'T': {
-            const QDateTime value = field->AsDateTime();
-            if (PowyzejZera(value))
-                text = KvnFormat::FormatDateTime(value.time() != QTime(0, 0) ? DateTimeFormat : DateFormat,
-                                                 value);
-            break;
-        }
-        case u'D': {
-            const QDateTime value = field->AsDateTime();
-            if (PowyzejZera(value))
-                text = KvnFormat::FormatDateTime(DateFormat, value);
-            break;
-        }
-        case u'I':
-            text = QString::number(field->AsInteger());
-            break;
-        case u'F':
-            text = FormatFloatDot(FloatFormat, field->AsFloat());
-            break;
-        default:
-            text = field->AsString();
-        }
-        SetNodeAttribute(AXMLNode, field->FieldName, text);
+    for (const TKvnXMLField& field : m_fields) {
+        if (field.DataType() == u'M')
+            AddTextChild(AXMLNode, field.FieldName, field.AsString());
+        else
+            SetNodeAttribute(AXMLNode, field.FieldName, FieldText(field));
     }
     for (const TNodeListElement& entry : NodesList)
         entry.Node->SaveToXMLNode(AXMLNode.AddElement(entry.NodeName));
+}
+
+namespace {
+
+// Blank as SetNodeAttribute and AddTextChild tell it (only blanks, or nothing), without a copy.
+bool Blank(const QString& text) {
+    for (const QChar c : text)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
+} // namespace
+
+void TKvnXMLNode::SaveToXMLText(QByteArray& AText, const QString& AName) const {
+    XmlText::Writer writer(AText);
+    SaveToXMLText(writer, AName);
+}
+
+void TKvnXMLNode::SaveToXMLText(XmlText::Writer& AText, const QString& AName) const {
+    AText.Put('<');
+    AText.Name(AName);
+    bool children = !NodesList.empty();
+    for (const TKvnXMLField& field : m_fields) {
+        if (field.DataType() == u'M') {
+            children = children || !Blank(field.AsString());
+            continue;
+        }
+        if (field.DataType() == u'I') {
+            // A number needs no escaping and no text of its own.
+            char digits[24];
+            const auto written = std::to_chars(digits, digits + sizeof digits, field.AsInteger());
+            AText.Put(' ');
+            AText.Name(field.FieldName);
+            AText.Put("=\"");
+            AText.Put(digits, written.ptr - digits);
+            AText.Put('"');
+            continue;
+        }
+        const QString text = FieldText(field);
+        if (Blank(text))
+            continue;
+        AText.Put(' ');
+        AText.Name(field.FieldName);
+        AText.Put("=\"");
+        AText.AttributeValue(text);
+        AText.Put('"');
+    }
+    if (!children) {
+        AText.Put("/>");
+        return;
+    }
+    AText.Put('>');
+    for (const TKvnXMLField& field : m_fields) {
+        if (field.DataType() != u'M')
+            continue;
+        const QString text = field.AsString();
+        if (Blank(text))
+            continue;
+        AText.Put('<');
+        AText.Name(field.FieldName);
+        AText.Put('>');
+        AText.ElementText(text);
+        AText.Put("</");
+        AText.Name(field.FieldName);
+        AText.Put('>');
+    }
+    for (const TNodeListElement& entry : NodesList)
+        entry.Node->SaveToXMLText(AText, entry.NodeName);
+    AText.Put("</");
+    AText.Name(AName);
+    AText.Put('>');
 }
 
 void TKvnXMLNode::AddUserData(KvnDataSet& ADataSet) {
@@ -146,7 +220,12 @@ void TKvnXMLNode::AddUserData(KvnDataSet& ADataSet, QHash<int, QString>* AOsoby)
 }
 
 void SetNodeAttribute(XmlNode element, const QString& name, const QString& value) {
-    if (!value.trimmed().isEmpty())
+    if (value.trimmed().isEmpty())
+        return;
+    // A prefixed name takes the namespace its prefix is declared for above the element.
+    if (name.contains(u':'))
+        XmlBoundNode(element, nullptr).SetAttribute(name, value);
+    else
         element.SetAttribute(name, value);
 }
 

@@ -2,10 +2,12 @@
 
 #include "helpers/xml/KvnXMLField.h"
 #include "platform/xml/XmlNode.h"
+#include "platform/xml/XmlText.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -38,6 +40,12 @@ public:
     // Checks the content; the errors go to the list. The base has nothing to check.
     virtual bool TestData(QStringList& errors);
     virtual void SaveToXMLNode(XmlNode AXMLNode);
+    // This node written as the element AName straight into UTF-8 text: the same bytes as
+    // SaveToXMLNode into an element of that name followed by the document's serialisation, under
+    // parents that declare the prefixes the names use. A writer of a large report takes this way:
+    // no document is built.
+    void SaveToXMLText(QByteArray& AText, const QString& AName) const;
+    void SaveToXMLText(XmlText::Writer& AText, const QString& AName) const;
 
     // Created (type V, empty) when missing. Names compare without regard to case.
     TKvnXMLField& FieldByName(const QString& name);
@@ -68,8 +76,12 @@ public:
 
 private:
     void AddUserData(KvnDataSet& ADataSet, QHash<int, QString>* AOsoby);
+    // The text a field is written as (empty: left out).
+    QString FieldText(const TKvnXMLField& field) const;
 
-    std::vector<std::unique_ptr<TKvnXMLField>> m_fields;
+    // A deque: a field's address stays as more are added, with a block for several fields instead
+    // of an allocation for each (a report holds millions).
+    std::deque<TKvnXMLField> m_fields;
 };
 
 // The attribute only when the value is not blank (the value itself is set untrimmed).

@@ -17,6 +17,7 @@
 #include "nfz/bindings/swz_6_4_0_xbind.h"
 #include "nfz/bindings/swz_8_7_0_xbind.h"
 #include "nfz/bindings/wdx_5_1_5_xbind.h"
+#include "nfz/register/PozycjaRozliczeniowa.h"
 #include "platform/data/KvnDataTypes.h"
 #include "platform/xml/XmlBoundNode.h"
 #include "platform/xml/XmlDocument.h"
@@ -28,6 +29,8 @@ class TdmDataBase;
 class TKvnClientDataSet;
 class TKvnOpenDataObject;
 class TKvnSqlQuery;
+class TKvnXMLNode;
+class KvnRecordFields;
 
 // The register of NFZ messages (table KomunikacjaNFZ) and the set-up of the messages the
 // programs write to NFZ: their document, namespaces and common header. Each user makes its own
@@ -208,6 +211,76 @@ public:
     static QString InfoAplikacji();
     // [NFZ] TelefonKontaktowy of the settings file.
     static QString InfoKontaktu();
+
+    // --- Service-report elements ------------------------------------------------------------------
+    // Each fills one element of a services report from the caller's row (AQuery stands on it) and
+    // the look-ups it runs, by the tree's rules: children by name made on first use, empty texts
+    // and dates of 0 left out when the tree is written.
+
+    // "swiadczeniodawca": the own firm's provider code and installation unless given. AQuery is left
+    // holding the own firm's row. The DOM form appends a new element; the tree form reuses one.
+    void XMLDaneJednostki(TKvnXMLNode& ANode, TKvnSqlQuery& AQuery, QString id_swd, QString id_inst,
+                          const QString& vMail);
+    void XMLDaneJednostki(XmlNode ANode, TKvnSqlQuery& AQuery, QString id_swd, QString id_inst,
+                          const QString& vMail);
+    // "zlecenie": an e-referral (from version 8) by its identifiers alone, else the issuing firm
+    // (its head office's REGON when it has none), the unit code parts and the issuing person.
+    void XMLDaneSkierowania(TKvnXMLNode& ANode, TKvnSqlQuery& AQuery, const QDateTime& skr_data,
+                            int skr_firma, int skr_zaklad, int skr_osoba, const QString& skr_jedn,
+                            const QString& skr_jedn_VIII, const QString& skr_lek_nr,
+                            const QString& skr_lek_typ, const QString& skr_root, const QString& skr_extension,
+                            int AWersja);
+    static void XMLDaneOsobowePacjenta(TKvnXMLNode& ANode, const KvnRecordFields& AQuery);
+    static void XMLDaneStatPacjenta(TKvnXMLNode& ANode, const KvnRecordFields& AQuery);
+    // One address of the patient's row: RodzajAdresu "ADR" or "MSZ" prefixes the columns.
+    static void XMLDaneAdresowePacjenta(TKvnXMLNode& ANode, const KvnRecordFields& AQuery,
+                                        const QString& NazwaWezla, const QString& RodzajAdresu,
+                                        bool DajPanstwo, bool DajKodTeryt, const QString& vPoleTeryt);
+    // The patient vPacjent (read into AQuery): identity (a child of up to 180 days by the insured
+    // parent, read into BQuery), statistical and personal data, addresses.
+    void XMLDajPacjenta(TKvnXMLNode& ANode, TKvnSqlQuery& AQuery, TKvnSqlQuery& BQuery, int vPacjent,
+                        bool vJestKoordynacja, bool vJestPoswiadczenie, bool vjestMops, bool vUbezp_poza_U,
+                        const QDateTime& prz_data, const QString& NumerKsiegi, int vWersja);
+    static void XMLUprawnienie(TKvnXMLNode& ANode, const KvnRecordFields& AQuery, int IdUpraw);
+    static void XMLUprawnienie2013(TKvnXMLNode& ANode, const KvnRecordFields& AQuery, int IdUpraw,
+                                   const QDateTime& vDataPrzyjecia, const QDateTime& vDataWypisu,
+                                   int vWersja);
+    // The person vOsoba read into AQuery: "typ" 1 with the registration number, else 2 with the
+    // PESEL. A personnel type that is not a number raises.
+    void XMLPersonel(TKvnXMLNode& ANode, TKvnSqlQuery& AQuery, int vOsoba);
+    static void XMLDodatkoweUprawnienia(TKvnXMLNode& ANode, const KvnRecordFields& AQuery);
+    static void XMLDodatkoweKryteria(TKvnXMLNode& ANode, const KvnRecordFields& AQuery);
+
+    // One settlement position of the service row AQuery stands on; BQuery runs the look-ups and the
+    // new version of the service (number + 1, status "WS") when it changed since its last version
+    // or AZawszeZmianaWersji: run it inside the caller's transaction. The same as
+    // ZbierzPozycjeRozliczeniowa followed by ZapiszPozycjeRozliczeniowa.
+    void XMLPozycjaRozliczeniowa(TKvnXMLNode& ANode, const KvnRecordFields& AQuery, TKvnSqlQuery& BQuery,
+                                 int vRok, int vMiesiac, int vRokOdd, int vMiesiacOdd, int UprawGlowne,
+                                 bool DajWersjeGrupera, int AWersja, const QDateTime& ADataDoKolejki,
+                                 bool AZawszeZmianaWersji);
+    // The position's values: the row's, its look-ups' and its new version (written here).
+    TPozycjaRozliczeniowa ZbierzPozycjeRozliczeniowa(const KvnRecordFields& AQuery, TKvnSqlQuery& BQuery,
+                                                     int vRok, int vMiesiac, int vRokOdd, int vMiesiacOdd,
+                                                     int UprawGlowne, int AWersja, bool AZawszeZmianaWersji);
+    // Writes gathered values; touches no database.
+    static void ZapiszPozycjeRozliczeniowa(TKvnXMLNode& ANode, const TPozycjaRozliczeniowa& APozycja,
+                                           bool DajWersjeGrupera, int AWersja,
+                                           const QDateTime& ADataDoKolejki);
+    // One ICD-9 procedure of the row AQuery stands on.
+    void XMLUstawProcedureICD9(TKvnXMLNode& ANode, const KvnRecordFields& AQuery, const QString& kodMKPM,
+                               const QDateTime& vPoczatek, const QDateTime& vKoniec, int AWersja);
+
+    // --- Checks of built elements: each missing or wrong item adds its message to AError (", "
+    // between); nothing is changed. An empty AError means the element passed.
+    static void TestujSkierowanie(const TKvnXMLNode& ANode, QString& AError);
+    static void TestujKsiegeGlowna(const TKvnXMLNode& ANode, QString& AError);
+    static void TestujAdres(const TKvnXMLNode& ANode, QString& AError, bool APolski);
+    static void TestujUprawnienie(const TKvnXMLNode& ANode, QString& AError);
+    static void TestujUprawnienie2013(const TKvnXMLNode& ANode, QString& AError);
+    static void TestujPersonelRealizujacy(const TKvnXMLNode& ANode, QString& AError);
+    static void TestujPozycjeRozliczeniowa(const TKvnXMLNode& ANode, const QDateTime& vPocz,
+                                           const QDateTime& vKon, QString& AError);
 
 private:
     void OpenList(TKvnClientDataSet& ADataSet, const QString& AColumns, const QStringList& AWarunki,

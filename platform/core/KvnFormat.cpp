@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -87,13 +88,18 @@ Decimal FromDouble(double value) {
     if (value == 0 || !std::isfinite(value))
         return result;
     // Fifteen significant digits, the precision a double holds reliably; this is what makes
-    // 1.005 round to 1.01 as the person at the workstation expects.
+    // 1.005 round to 1.01 as the person at the workstation expects. The digits are printf's
+    // "%.14e" (both round the binary value correctly), without its locale and parsing.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-    const std::string text(buffer);
-    const size_t e = text.find('e');
-    result.digits = text.substr(0, 1) + text.substr(2, e - 2);
-    result.point = std::stoi(text.substr(e + 1)) + 1;
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, 14);
+    const char* e = std::find(buffer, written.ptr, 'e');
+    result.digits.reserve(15);
+    result.digits.push_back(buffer[0]);
+    result.digits.append(buffer + 2, size_t(e - (buffer + 2)));
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), written.ptr, exponent);
+    result.point = exponent + 1;
     result.Trim();
     return result;
 }
@@ -322,6 +328,39 @@ bool StartsWithCi(const QString& text, int from, QLatin1String what) {
     return QStringView(text).mid(from).startsWith(what, Qt::CaseInsensitive);
 }
 
+// "#…#0…0" with an optional "." and "0…0#…#" after it: places and zeros only, no grouping,
+// sections, literals or exponent.
+bool PlainPicture(const QString& picture, int& minInteger, int& fractionPlaces, int& minFraction) {
+    minInteger = 0;
+    fractionPlaces = 0;
+    minFraction = 0;
+    bool afterPoint = false;
+    bool zero = false;
+    for (const QChar ch : picture) {
+        const char16_t c = ch.unicode();
+        if (c == u'.' && !afterPoint) {
+            afterPoint = true;
+        } else if (c == u'0' || c == u'#') {
+            if (afterPoint) {
+                ++fractionPlaces;
+                if (c == u'0') {
+                    if (minFraction != fractionPlaces - 1)
+                        return false;
+                    minFraction = fractionPlaces;
+                }
+            } else if (c == u'0') {
+                zero = true;
+                ++minInteger;
+            } else if (zero) {
+                return false;
+            }
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool HasAmPm(const QString& picture) {
     return picture.contains(QLatin1String("am/pm"), Qt::CaseInsensitive) ||
            picture.contains(QLatin1String("a/p"), Qt::CaseInsensitive) ||
@@ -335,6 +374,32 @@ QString FormatFloat(const QString& picture, double value, const KvnFormatSetting
         return FloatToText(value, settings);
     if (picture.isEmpty())
         return FloatToText(value, settings);
+    // The plain pictures ("#0.00", "#0.0000", "0.00#") are most of what is written: their text is
+    // the integer digits, then the separator and the fraction, built here without the general
+    // renderer (which gives the same for them).
+    int minInteger = 0;
+    int fractionPlaces = 0;
+    int minFraction = 0;
+    if (PlainPicture(picture, minInteger, fractionPlaces, minFraction)) {
+        Decimal d = FromDouble(value);
+        d.RoundTo(fractionPlaces);
+        std::string integer = d.IntegerDigits();
+        if (int(integer.size()) < minInteger)
+            integer.insert(0, size_t(minInteger - int(integer.size())), '0');
+        std::string fraction = d.FractionDigits(fractionPlaces);
+        while (int(fraction.size()) > minFraction && fraction.back() == '0')
+            fraction.pop_back();
+        QString text;
+        text.reserve(qsizetype(integer.size() + fraction.size() + 2));
+        if (d.negative && !d.IsZero())
+            text += QLatin1Char('-');
+        text += QLatin1String(integer.data(), qsizetype(integer.size()));
+        if (!fraction.empty()) {
+            text += settings.DecimalSeparator();
+            text += QLatin1String(fraction.data(), qsizetype(fraction.size()));
+        }
+        return text;
+    }
     return FormatDecimal(picture, FromDouble(value), settings);
 }
 
@@ -348,6 +413,13 @@ QString FormatDateTime(const QString& picture, const QDateTime& value, const Kvn
     if (!value.isValid())
         return {};
     const QDate date = value.date();
+    // The date of the XML messages, written for every element of a large report.
+    if (date.year() >= 0 && picture == QLatin1String("yyyy-mm-dd")) {
+        char text[16];
+        const int n =
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+        return QString::fromLatin1(text, n);
+    }
     const QTime time = value.time();
     const QLocale& locale = settings.Locale();
     const bool twelveHour = HasAmPm(picture);

@@ -55,6 +55,31 @@ TEST(FormatFloat, PicturesOfTheModules) {
     EXPECT_EQ(KvnFormat::FormatCurrency("#0.00", KvnCurrency::FromUnits(12355), pl), "1,24");
 }
 
+TEST(FormatFloat, PlainPicturesWriteWhatTheGeneralRendererWrites) {
+    // An empty quoted literal changes nothing of the text but sends the picture through the
+    // general renderer: both ways must agree on every value.
+    const KvnFormatSettings pl = Polish();
+    const KvnFormatSettings dot{QLocale::c()};
+    const char* pictures[] = {"#0.0000", "#0.00#", "#0.00", "0", "#.##", "00.0", "#,0.00x", "#0.0#0"};
+    const double values[] = {0,    -0.0,    1.005,   -1.005, 2.5,     0.0049999, 123456789.125, -0.004,
+                             1e-7, 99.9999, 3.99999, 1e15,   -7.5e14, 0.125,     4.0,           1.33333 * 3};
+    for (const char* p : pictures) {
+        const QString plain = QString::fromLatin1(p);
+        for (const double v : values) {
+            for (const KvnFormatSettings* s : {&pl, &dot})
+                EXPECT_EQ(KvnFormat::FormatFloat(plain, v, *s),
+                          KvnFormat::FormatFloat(plain + QStringLiteral("''"), v, *s))
+                    << p << " " << v;
+        }
+    }
+    EXPECT_EQ(KvnFormat::FormatFloat(QStringLiteral("#0.0000"), 3.99999, dot), u"4.0000");
+    EXPECT_EQ(KvnFormat::FormatFloat(QStringLiteral("#0.00#"), -120.5, dot), u"-120.50");
+    EXPECT_EQ(KvnFormat::FormatFloat(QStringLiteral("#0.00"), -0.004, dot), u"0.00");
+    EXPECT_EQ(
+        KvnFormat::FormatDateTime(QStringLiteral("yyyy-mm-dd"), QDateTime(QDate(24, 3, 5), QTime(1, 2)), dot),
+        u"0024-03-05");
+}
+
 TEST(FormatDateTime, PicturesAndSeparators) {
     const KvnFormatSettings pl = Polish();
     const QDateTime moment(QDate(2024, 3, 5), QTime(7, 8, 9, 45));

@@ -1,4 +1,5 @@
 #include "helpers/xml/KvnXMLNode.h"
+#include "platform/core/KvnError.h"
 #include "platform/xml/XmlDocument.h"
 
 #include <gtest/gtest.h>
@@ -78,3 +79,44 @@ TEST(XMLNode, FieldsConvertAndHelpersWriteTheirForms) {
 }
 
 } // namespace
+
+TEST(XMLNode, TheTextWriterGivesTheDocumentsBytes) {
+    // Every kind of value and character a report meets, under a root declaring both namespaces.
+    TKvnXMLNode tree;
+    tree.FieldByName("tekst").SetAsString(QString::fromUtf8("Zażółć & <gęślą> \"jaźń\"\t\n\r 😀 ' "));
+    tree.FieldByName("pusty").SetAsString("  ");
+    tree.FieldByName("twarda-spacja").SetAsString(QString(QChar(0xA0)));
+    tree.FieldByName("nfz:liczba").SetAsFloat(-1.005);
+    tree.FieldByName("calkowita").SetAsInteger(-42);
+    tree.FieldByName("data").SetAsDate(QDate(2024, 3, 5));
+    tree.FieldByName("zero").SetAsDate(QDate());
+    tree.FieldByName("czas").SetAsDateTime(QDateTime(QDate(2024, 3, 5), QTime(10, 30)));
+    tree.FieldByName("opis").SetAsMemo(QString::fromUtf8("wiersz 1\r\nwiersz <2> & \"3\""));
+    tree.FieldByName("pusta-notatka").SetAsMemo(" ");
+    tree.FieldByName("wariant").SetAsVariant(QVariant(7.25));
+    TKvnXMLNode& dziecko = tree.NodeByName("nfz:dane");
+    dziecko.NodeByName("pusty-wezel");
+    dziecko.FieldByName("a").SetAsString("1");
+    tree.AddNode("pozycja", std::make_unique<TKvnXMLNode>());
+    tree.AddNode("pozycja", std::make_unique<TKvnXMLNode>());
+    tree.NodesList.back().Node->FieldByName("b").SetAsFloat(2.5);
+
+    XmlDocument document = XmlDocument::Create("komunikat", "urn:c");
+    document.Root().DeclareNamespace("nfz", "urn:n");
+    tree.SaveToXMLNode(document.Root().AddElement("element"));
+    QByteArray text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<komunikat xmlns=\"urn:c\" xmlns:nfz=\"urn:n\">";
+    tree.SaveToXMLText(text, "element");
+    text += "</komunikat>\n";
+    EXPECT_EQ(text, document.ToUtf8());
+
+    // What the document refuses, the text refuses too.
+    TKvnXMLNode zly;
+    zly.FieldByName("x").SetAsString(QString(QChar(0x1)));
+    QByteArray ignored;
+    EXPECT_THROW(zly.SaveToXMLText(ignored, "e"), EKvnError);
+    TKvnXMLNode nazwa;
+    nazwa.FieldByName("1x").SetAsString("a");
+    EXPECT_THROW(nazwa.SaveToXMLText(ignored, "e"), EKvnError);
+    EXPECT_THROW(TKvnXMLNode().SaveToXMLText(ignored, "a:b:c"), EKvnError);
+}
