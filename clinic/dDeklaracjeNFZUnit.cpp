@@ -1,6 +1,19 @@
 #include "clinic/dDeklaracjeNFZUnit.h"
 
+#include "framework/dataset/KvnFieldTable.h"
+#include "framework/dataset/KvnFields.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncPolish.h"
 #include "helpers/finfunc/FinFunc.h"
+#include "helpers/nfztests/TestyNFZ.h"
+#include "hospital/movement/dRuchSzpitalnyUnit.h"
+#include "platform/data/KvnDataSet.h"
+#include "platform/os/KvnClock.h"
+
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <cmath>
 
@@ -57,4 +70,251 @@ bool PoprawnyPeselDeklaracji(const QString& pesel, const QString& poswDrukuE, co
 
 bool Noworodek(const QDate& urodzenie, const QDate& dzis) {
     return urodzenie.isValid() && urodzenie.daysTo(dzis) <= 180;
+}
+
+// --- Calculated fields of the declaration datasets ------------------------------------------------
+
+namespace {
+
+using namespace KvnFieldTypes;
+
+const KvnFieldSpec kPolaWykazu[] = {
+    {"OpisListy", S, 100},      {"OSOBYNAZWIMIE", S, 50},
+    {"DataZlozenia", DT, 0},    {"Bledna", B, 0},
+    {"PoprawnyPesel", B, 0},    {"JestAdres", B, 0},
+    {"Noworodek", B, 0},        {"NazwiskoImie", S, 80},
+    {"WiekLata", I, 0},         {"WiekMiesiace", I, 0},
+    {"ZakresOd", I, 0},         {"ZakresDo", I, 0},
+    {"NrGrupyWiekowej", S, 1},  {"GrupaWiekowa", S, 100},
+    {"OpisBledowNFZ", S, 1000}, {"OpisZglaszajacego", S, 100},
+    {"Problem_NFZ", S, 300},    {"Uchodzca", S, 1},
+    {"frm_nip", S, 14},         {"PacjentTypDowodu", S, 1},
+    {"PacjentDowod", S, 20},
+};
+
+// The field when the record has it as a calculated one and it may be calculated now.
+TKvnField* Cel(TKvnFields& f, const char* name) {
+    const QString n = QString::fromLatin1(name);
+    TKvnField* field = f.FindField(n);
+    return field && field->FieldKind != KvnFieldKind::Data && f.CanCalculate(n) ? field : nullptr;
+}
+
+void Ustaw(TKvnField* field, const QVariant& value) {
+    if (!field)
+        return;
+    const int size = field->Field && value.typeId() == QMetaType::QString ? field->Field->Size() : 0;
+    field->FValue = size > 0 ? QVariant(value.toString().left(size)) : value;
+}
+
+QString T(const TKvnFields& f, const char* name) {
+    const TKvnField* field = f.FindField(QString::fromLatin1(name));
+    return field ? field->AsString().trimmed() : QString();
+}
+
+int L(const TKvnFields& f, const char* name) {
+    const TKvnField* field = f.FindField(QString::fromLatin1(name));
+    return field ? field->AsInteger() : 0;
+}
+
+QDateTime D(const TKvnFields& f, const char* name) {
+    const TKvnField* field = f.FindField(QString::fromLatin1(name));
+    if (!field || field->IsNull())
+        return {};
+    const QDateTime t = field->AsDateTime();
+    // The stored "none" of the end dates.
+    return t.isValid() && t.date() > QDate(1899, 12, 30) ? t : QDateTime();
+}
+
+bool Stan(const TKvnFields& f, const char* section, const char* key) {
+    return f.KvnDataSetCustomState && f.KvnDataSetCustomState->ReadAsBoolean(QString::fromLatin1(section),
+                                                                             QString::fromLatin1(key), false);
+}
+
+QString Kolumna(TKvnSqlQuery& q, const char* name) {
+    return TranslatePolish(q.FieldByName(QString::fromLatin1(name)).AsString().trimmed(), false);
+}
+
+} // namespace
+
+QString ProblemyNFZZXml(const QString& AXml) {
+    static const QRegularExpression kAtrybut(QStringLiteral("\\s(kod|opis|dod-wyjasnienia)=\"([^\"]*)\""));
+    const QString kElement = QStringLiteral("nfz:problem-dekl");
+    QStringList czesci;
+    for (qsizetype i = AXml.indexOf(kElement); i >= 0; i = AXml.indexOf(kElement, i)) {
+        i += kElement.size();
+        const qsizetype koniec = AXml.indexOf(u'>', i);
+        const QString znacznik = AXml.mid(i, koniec < 0 ? -1 : koniec - i);
+        QString kod, opis, wyjasnienie;
+        for (auto it = kAtrybut.globalMatch(znacznik); it.hasNext();) {
+            const auto m = it.next();
+            const QString nazwa = m.captured(1);
+            (nazwa == u"kod" ? kod : nazwa == u"opis" ? opis : wyjasnienie) = m.captured(2);
+        }
+        if (!kod.isEmpty())
+            czesci << QStringLiteral("Kod: ") + kod;
+        if (!opis.isEmpty())
+            czesci << QStringLiteral("Opis: ") + opis;
+        if (!wyjasnienie.isEmpty())
+            czesci << QStringLiteral("Dod.wyj.: ") + wyjasnienie;
+    }
+    return czesci.join(QStringLiteral(", "));
+}
+
+void DodajPolaWykazuDeklaracji(KvnDataSet& ADataSet) {
+    AddFields(ADataSet, kPolaWykazu);
+}
+
+QStringList ZaleznosciWykazuDeklaracji() {
+    return {QStringLiteral("OpisListy=Lista"),
+            QStringLiteral("DataZlozenia=numer;opiekun"),
+            QStringLiteral("Bledna=pacjent;numer;wersja;poczatek;koniec"),
+            QStringLiteral("PoprawnyPesel=pesel"),
+            QStringLiteral("JestAdres=AdrMiejscowosc;AdrDom;lista"),
+            QStringLiteral("Noworodek=DataUrodzenia"),
+            QStringLiteral("OpisBledowNFZ=BLEDY_NFZ;SPRAWDZONO_NFZ"),
+            QStringLiteral("OpisZglaszajacego=zglaszajacy"),
+            QStringLiteral("OsobyNazwImie=OsobyNazwisko;OsobyImie"),
+            QStringLiteral("NazwiskoImie=Nazwisko;Imie")};
+}
+
+void DeklaracjaPolaWspolne(TKvnFields& f, TZapytaniaRuchu* z, bool ABezOdczytu) {
+    const QDate dzis = KvnClock::Instance().Now().date();
+    if (TKvnField* opis = Cel(f, "OpisListy"))
+        Ustaw(opis, T(f, "LISTA").isEmpty()
+                        ? QString()
+                        : PodmiotParams(0).ReadAsString(QStringLiteral("Dekl_TypListy"), T(f, "LISTA")));
+    Ustaw(Cel(f, "PoprawnyPesel"),
+          PoprawnyPeselDeklaracji(T(f, "PESEL"), T(f, "POSW_DRUKU_E"), T(f, "UMOWA_UBEZP_IND")));
+    Ustaw(Cel(f, "JestAdres"),
+          (!T(f, "ADRMIEJSCOWOSC").isEmpty() && !T(f, "ADRDOM").isEmpty()) || T(f, "LISTA") == u"S");
+    if (TKvnField* noworodek = Cel(f, "Noworodek"))
+        Ustaw(noworodek, Noworodek(D(f, "DATAURODZENIA").date(), dzis));
+    if (!z || ABezOdczytu)
+        return;
+    const int pacjent = L(f, "PACJENT");
+    if (pacjent > 0 &&
+        (Cel(f, "Uchodzca") || Cel(f, "frm_nip") || Cel(f, "PacjentTypDowodu") || Cel(f, "PacjentDowod")) &&
+        z->Czytaj("pacjent",
+                  {QStringLiteral("SELECT umowa_ubezp_ind, uchodzca, TypDowodu, Dowod, dane FROM Pacjenci"),
+                   QStringLiteral("WHERE klucz = :klucz")},
+                  {pacjent})) {
+        TKvnSqlQuery& q = z->Zapytanie("pacjent");
+        Ustaw(Cel(f, "umowa_ubezp_ind"), Kolumna(q, "UMOWA_UBEZP_IND"));
+        Ustaw(Cel(f, "Uchodzca"), Kolumna(q, "UCHODZCA"));
+        Ustaw(Cel(f, "PacjentTypDowodu"), Kolumna(q, "TYPDOWODU"));
+        Ustaw(Cel(f, "PacjentDowod"), Kolumna(q, "DOWOD"));
+        if (TKvnField* nip = Cel(f, "frm_nip")) {
+            TKvnParamList dane;
+            dane.SetParamText(q.FieldByName(QStringLiteral("DANE")).AsString());
+            Ustaw(nip, dane.ReadAsString(QStringLiteral("MiejscePracy"), QStringLiteral("frm_nip")));
+        }
+    }
+    if (TKvnField* zglaszajacy = Cel(f, "OpisZglaszajacego")) {
+        QString opis;
+        if (const int klucz = L(f, "ZGLASZAJACY");
+            klucz > 0 && z->Czytaj("zglaszajacy",
+                                   {QStringLiteral("SELECT imie, drugieimie, nazwisko FROM pacjenci WHERE "
+                                                   "klucz = :kl")},
+                                   {klucz})) {
+            TKvnSqlQuery& q = z->Zapytanie("zglaszajacy");
+            QStringList czesci{Kolumna(q, "NAZWISKO"), Kolumna(q, "IMIE"), Kolumna(q, "DRUGIEIMIE")};
+            czesci.removeAll(QString());
+            opis = czesci.join(u' ');
+        }
+        Ustaw(zglaszajacy, opis);
+    }
+    const int numer = T(f, "NUMER").toInt();
+    const int wersja = L(f, "WERSJA");
+    const QDateTime poczatek = D(f, "POCZATEK");
+    const QDateTime koniec = D(f, "KONIEC");
+    if (TKvnField* data = Cel(f, "DataZlozenia")) {
+        QDateTime zlozenie;
+        if (const int opiekun = L(f, "OPIEKUN"); numer > 0 && opiekun > 0 &&
+                                                 z->Czytaj("zlozenie",
+                                                           {QStringLiteral("SELECT MIN(poczatek) AS POCZATEK "
+                                                                           "FROM DeklaracjeNFZ WHERE numer = "
+                                                                           ":numer AND opiekun = :opiekun")},
+                                                           {QString::number(numer), opiekun}))
+            if (const auto p = z->Zapytanie("zlozenie").FieldByName(QStringLiteral("POCZATEK")); !p.IsNull())
+                zlozenie = p.AsDateTime();
+        Ustaw(data, zlozenie.isValid() ? zlozenie : (poczatek.isValid() ? QVariant(poczatek) : QVariant()));
+    }
+    if (TKvnField* bledna = Cel(f, "Bledna")) {
+        bool jest = koniec.isValid() && poczatek.isValid() && poczatek >= koniec;
+        if (!jest && poczatek.isValid()) {
+            // Another declaration, or another version of this one, of the patient's list whose
+            // period overlaps this one; an open end reaches as far as any.
+            const QDateTime doKonca = koniec.isValid() ? koniec : QDateTime(QDate(9999, 12, 31), QTime());
+            jest = z->Liczba("bledna",
+                             {QStringLiteral("SELECT COUNT(*) FROM DeklaracjeNFZ WHERE"),
+                              QStringLiteral("  (numer <> :n1 OR numer = :n2 AND wersja <> :w) AND"),
+                              QStringLiteral("  pacjent = :p AND lista = :l AND poczatek <= :koniec AND"),
+                              QStringLiteral("  (koniec IS NULL OR koniec >= :poczatek)")},
+                             {QString::number(numer), QString::number(numer), wersja, pacjent, T(f, "LISTA"),
+                              doKonca, poczatek}) > 0;
+        }
+        Ustaw(bledna, jest);
+    }
+}
+
+void DeklaracjaProblemNFZ(TKvnFields& f, TZapytaniaRuchu& z) {
+    TKvnField* problem = Cel(f, "Problem_NFZ");
+    if (!problem)
+        return;
+    const int pacjent = L(f, "PACJENT");
+    const int numer = T(f, "NUMER").toInt();
+    const int wersja = L(f, "WERSJA");
+    QString tekst;
+    if (pacjent > 0 && numer > 0 && wersja > 0 &&
+        z.Czytaj("problem",
+                 {QStringLiteral("SELECT FIRST 1 PX.XML"),
+                  QStringLiteral("FROM HistoriaXML HX, PozycjeHistoriXML PX"),
+                  QStringLiteral("WHERE PX.HistoriaXML = HX.Klucz AND HX.Typ = 'D' AND"),
+                  QStringLiteral("  PX.Deklaracja = :Numer AND PX.Wersja_deklaracji = :Wersja AND"),
+                  QStringLiteral("  PX.Opis_komunikatu = 'WRD' AND HX.pacjent = :pacjent"),
+                  QStringLiteral("ORDER BY PX.Rok DESC, PX.Miesiac DESC")},
+                 {numer, wersja, pacjent}))
+        tekst = TranslatePolish(
+            ProblemyNFZZXml(z.Zapytanie("problem").FieldByName(QStringLiteral("XML")).AsString()), false);
+    Ustaw(problem, tekst);
+}
+
+void WykazDeklaracjiOblicz(TKvnFields& f, TZapytaniaRuchu& z) {
+    if (TKvnField* osoba = Cel(f, "OSOBYNAZWIMIE"))
+        Ustaw(osoba, (T(f, "OSOBYNAZWISKO") + u' ' + T(f, "OSOBYIMIE")).trimmed());
+    if (TKvnField* nazwisko = Cel(f, "NazwiskoImie"))
+        Ustaw(nazwisko, (T(f, "NAZWISKO") + u' ' + T(f, "IMIE")).trimmed());
+    if (f.KvnDataSetCustomState) {
+        const TKvnParamList& stan = *f.KvnDataSetCustomState;
+        const QDate naDzien = stan.ReadAsDate(QStringLiteral("STAN"), QStringLiteral("StanNaDzien"), QDate());
+        if (naDzien.isValid() && naDzien > QDate(1899, 12, 30)) {
+            const auto limit = [&stan](const char* key) {
+                return stan.ReadAsInteger(QStringLiteral("STAN"), QString::fromLatin1(key), 0);
+            };
+            const GrupaWiekowaDeklaracji g =
+                GrupaWiekowa(D(f, "DATAURODZENIA").date(), naDzien,
+                             {limit("Wiek6"), limit("Wiek18"), limit("Wiek40"), limit("Wiek65"),
+                              stan.ReadAsString(QStringLiteral("STAN"), QStringLiteral("LWiek6"))});
+            Ustaw(Cel(f, "WiekLata"), g.wiekLata);
+            Ustaw(Cel(f, "WiekMiesiace"), g.wiekMiesiace);
+            Ustaw(Cel(f, "ZakresOd"), g.zakresOd);
+            Ustaw(Cel(f, "ZakresDo"), g.zakresDo);
+            Ustaw(Cel(f, "NrGrupyWiekowej"), g.nrGrupy);
+            Ustaw(Cel(f, "GrupaWiekowa"), g.opis);
+        }
+    }
+    if (TKvnField* bledy = Cel(f, "OpisBledowNFZ")) {
+        QStringList kody{T(f, "BLEDY_NFZ"), T(f, "PAC_BLEDY_NFZ")};
+        kody.removeAll(QString());
+        Ustaw(bledy, kody.isEmpty()
+                         ? QString()
+                         : OpisyBledowNFZ(kody.join(u';'), QStringLiteral("DK"), QStringLiteral("\n")));
+    }
+    if (Stan(f, "STAN", "PODSUMOWANIE")) {
+        DeklaracjaPolaWspolne(f, &z, true);
+        return;
+    }
+    DeklaracjaPolaWspolne(f, &z, false);
+    if (Stan(f, "CALCULATE", "PROBLEM_NFZ"))
+        DeklaracjaProblemNFZ(f, z);
 }
