@@ -84,6 +84,14 @@ TdmDeklaracjeNFZ::TdmDeklaracjeNFZ(QObject* owner) : QObject(owner) {
     // Every posted declaration goes to the program's log under its number and version.
     m_deklaracje->SavePostDataToLog = true;
     m_deklaracje->PostDataLogKey = QStringLiteral("Numer;Wersja");
+    m_deklaracje->KvnCalcMode = kvncmOnBoth;
+    m_deklaracje->SetKvnCalcDependency(ZaleznosciDeklaracji());
+    DodajPolaDeklaracji(*m_deklaracje);
+    m_deklaracje->OnCalcFields = [this](KvnDataSet&) {
+        if (!m_zapytaniaDeklaracji)
+            m_zapytaniaDeklaracji = std::make_unique<TZapytaniaRuchu>();
+        DeklaracjeNFZOblicz(m_deklaracje->KvnFields(), *m_zapytaniaDeklaracji);
+    };
 
     m_wykaz = NowyZbiorRejestru(this, QStringLiteral("WykazDeklaracjiNFZ"), provider);
     m_wykaz->KvnCalcMode = kvncmOnBoth;
@@ -189,6 +197,7 @@ TdmDeklaracjeNFZ::~TdmDeklaracjeNFZ() {
     // The list goes after the members: its handlers must not reach them then.
     m_wykaz->AfterClose = nullptr;
     m_wykaz->OnCalcFields = nullptr;
+    m_deklaracje->OnCalcFields = nullptr;
 }
 
 namespace {

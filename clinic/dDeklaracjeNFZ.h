@@ -71,6 +71,7 @@ private:
     TKvnClientDataSet* m_zbiorcza = nullptr;
     TKvnClientDataSet* m_rozliczone = nullptr;
     std::unique_ptr<TZapytaniaRuchu> m_zapytaniaWykazu;
+    std::unique_ptr<TZapytaniaRuchu> m_zapytaniaDeklaracji;
     int m_pacjentDeklaracji = 0;
 };
 

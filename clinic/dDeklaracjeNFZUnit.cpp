@@ -318,3 +318,247 @@ void WykazDeklaracjiOblicz(TKvnFields& f, TZapytaniaRuchu& z) {
     if (Stan(f, "CALCULATE", "PROBLEM_NFZ"))
         DeklaracjaProblemNFZ(f, z);
 }
+
+namespace {
+
+const KvnFieldSpec kPolaDeklaracji[] = {
+    {"OpisListy", S, 100},
+    {"OSOBYNAZWISKO", S, 50},
+    {"OSOBYIMIE", S, 30},
+    {"OSOBYNAZWIMIE", S, 50},
+    {"OSOBYPESEL", S, 11},
+    {"OSOBYSYMBOL", S, 15},
+    {"NAZWAZAKLADU", S, 100},
+    {"SymbolZakladu", S, 15},
+    {"KodTechNFZZakladu", S, 16},
+    {"ZakladPOZ", S, 1},
+    {"ZakladPOZTyp", S, 3},
+    {"DataZlozenia", DT, 0},
+    {"OstatniaWersja", B, 0},
+    {"SaWczesniejszeWersje", B, 0},
+    {"OstatniaDeklaracja", B, 0},
+    {"Bledna", B, 0},
+    {"DoWyjasnienia", S, 1},
+    {"OpisKoduProduktu", S, 20},
+    {"OpisProduktu", S, 2000},
+    {"StatusNFZ", S, 3},
+    {"OpisStatusuNFZ", S, 100},
+    {"Opis", S, 200},
+    {"DataStatusu", DT, 0},
+    {"Problem_NFZ", S, 300},
+    {"OpisSzkoly", S, 80},
+    {"umowa_ubezp_ind", S, 20},
+    {"PoprawnyPesel", B, 0},
+    {"JestAdres", B, 0},
+    {"Noworodek", B, 0},
+    {"OpisZglaszajacego", S, 100},
+    {"Ubezpieczyciel", I, 0},
+    {"UbezpieczycielPesel", S, 11},
+    {"UbezpieczycielTypDowodu", S, 1},
+    {"UbezpieczycielDowod", S, 20},
+    {"OpisPotwierdzen", S, 100},
+    {"Uchodzca", S, 1},
+    {"frm_nip", S, 14},
+    {"PacjentTypDowodu", S, 1},
+    {"PacjentDowod", S, 20},
+    {"AdrPanstwo", S, 3},
+};
+
+// The status texts of the NFZ messages, the date following.
+QString OpisStatusu(const QString& AStatus, const QDateTime& AData) {
+    const QString data = AData.isValid() ? AData.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    if (AStatus.isEmpty())
+        return QStringLiteral("Deklaracja nie była wysyłana do NFZ");
+    if (AStatus == u"WD")
+        return QStringLiteral("Deklaracja wysłana do NFZ dnia ") + data;
+    if (AStatus == u"PD")
+        return QStringLiteral("Deklaracja wysłana do NFZ i potwierdzona dnia ") + data;
+    if (AStatus == u"WRD")
+        return QStringLiteral("Deklaracja zweryfikowana dnia ") + data;
+    if (AStatus == u"RD")
+        return QStringLiteral("Deklaracja rozliczona z dniem ") + data;
+    if (AStatus == u"UD")
+        return QStringLiteral("Deklaracja wczytana z Pakietu dnia ") + data;
+    return {};
+}
+
+} // namespace
+
+void DodajPolaDeklaracji(KvnDataSet& ADataSet) {
+    AddFields(ADataSet, kPolaDeklaracji);
+}
+
+QStringList ZaleznosciDeklaracji() {
+    return {QStringLiteral("OpisListy=Lista"),
+            QStringLiteral("OSOBYNAZWISKO=Opiekun"),
+            QStringLiteral("OSOBYIMIE=Opiekun"),
+            QStringLiteral("OSOBYNAZWIMIE=Opiekun"),
+            QStringLiteral("OSOBYPESEL=Opiekun"),
+            QStringLiteral("OSOBYSYMBOL=Opiekun"),
+            QStringLiteral("NazwaZakladu=Placowka"),
+            QStringLiteral("SymbolZakladu=Placowka"),
+            QStringLiteral("KodTechNFZZakladu=Placowka"),
+            QStringLiteral("ZakladPOZ=Placowka"),
+            QStringLiteral("ZakladPOZTyp=Placowka"),
+            QStringLiteral("DataZlozenia=numer;opiekun;poczatek"),
+            QStringLiteral("OstatniaWersja=numer;wersja"),
+            QStringLiteral("SaWczesniejszeWersje=numer;wersja"),
+            QStringLiteral("OstatniaDeklaracja=numer;pacjent;lista;poczatek"),
+            QStringLiteral("Bledna=pacjent;numer;wersja;poczatek;koniec;lista"),
+            QStringLiteral("DoWyjasnienia=pacjent;numer;wersja;poczatek;koniec;SaUwagi;lista"),
+            QStringLiteral("OpisKoduProduktu=produkt"),
+            QStringLiteral("OpisProduktu=produkt"),
+            QStringLiteral("StatusNFZ=numer;wersja;pacjent"),
+            QStringLiteral("OpisStatusuNFZ=numer;wersja;pacjent"),
+            QStringLiteral("DataStatusu=numer;wersja;pacjent"),
+            QStringLiteral("Problem_NFZ=numer;wersja;pacjent"),
+            QStringLiteral("OpisSzkoly=Szkola_regon"),
+            QStringLiteral("PoprawnyPesel=pesel"),
+            QStringLiteral("umowa_ubezp_ind=pacjent"),
+            QStringLiteral("JestAdres=AdrMiejscowosc;AdrDom;lista"),
+            QStringLiteral("Noworodek=DataUrodzenia"),
+            QStringLiteral("OpisZglaszajacego=zglaszajacy"),
+            QStringLiteral("Ubezpieczyciel=pacjent"),
+            QStringLiteral("UbezpieczycielPesel=pacjent"),
+            QStringLiteral("UbezpieczycielTypDowodu=pacjent"),
+            QStringLiteral("UbezpieczycielDowod=pacjent"),
+            QStringLiteral("AdrPanstwo=pacjent")};
+}
+
+void DeklaracjeNFZOblicz(TKvnFields& f, TZapytaniaRuchu& z) {
+    const bool bezOdczytu = Stan(f, "STAN", "BLEDYDEKLARACJI");
+    Ustaw(Cel(f, "OpisPotwierdzen"), L(f, "POBYT_UPRAWNIENIA") >= 1
+                                         ? QStringLiteral("Istnieje potwierdzenie uprawnień do deklaracji")
+                                         : QString());
+    if (const int opiekun = L(f, "OPIEKUN");
+        opiekun > 0 && Cel(f, "OSOBYNAZWIMIE") &&
+        z.Czytaj("osoba", {QStringLiteral("SELECT * FROM Osoby WHERE klucz = :klucz")}, {opiekun})) {
+        TKvnSqlQuery& q = z.Zapytanie("osoba");
+        Ustaw(Cel(f, "OSOBYNAZWISKO"), Kolumna(q, "NAZWISKO"));
+        Ustaw(Cel(f, "OSOBYIMIE"), Kolumna(q, "IMIE"));
+        Ustaw(Cel(f, "OSOBYNAZWIMIE"), (Kolumna(q, "NAZWISKO") + u' ' + Kolumna(q, "IMIE")).trimmed());
+        Ustaw(Cel(f, "OSOBYPESEL"), Kolumna(q, "PESEL"));
+        Ustaw(Cel(f, "OSOBYSYMBOL"), Kolumna(q, "SYMBOL"));
+    }
+    if (const int placowka = L(f, "PLACOWKA");
+        placowka > 0 && Cel(f, "NAZWAZAKLADU") &&
+        z.Czytaj("placowka",
+                 {QStringLiteral(
+                     "SELECT nazwa, NrJednostki, Kod_oddz_nfz, poz, poz_typ FROM Zaklady WHERE klucz = "
+                     ":klucz")},
+                 {placowka})) {
+        TKvnSqlQuery& q = z.Zapytanie("placowka");
+        Ustaw(Cel(f, "NAZWAZAKLADU"), Kolumna(q, "NAZWA"));
+        Ustaw(Cel(f, "SymbolZakladu"), Kolumna(q, "NRJEDNOSTKI"));
+        Ustaw(Cel(f, "KodTechNFZZakladu"), Kolumna(q, "KOD_ODDZ_NFZ"));
+        Ustaw(Cel(f, "ZakladPOZ"), Kolumna(q, "POZ"));
+        Ustaw(Cel(f, "ZakladPOZTyp"), Kolumna(q, "POZ_TYP"));
+    }
+    const int pacjent = L(f, "PACJENT");
+    const int numer = T(f, "NUMER").toInt();
+    const int wersja = L(f, "WERSJA");
+    if (!bezOdczytu) {
+        if (TKvnField* szkola = Cel(f, "OpisSzkoly")) {
+            QString opis;
+            if (const QString regon = T(f, "SZKOLA_REGON");
+                regon.size() == 14 &&
+                z.Czytaj(
+                    "szkola",
+                    {QStringLiteral("SELECT nazwa, adrMiejscowosc, adrUlica, adrDom FROM Szkoly_POZ WHERE "
+                                    "regon = :regon")},
+                    {regon})) {
+                TKvnSqlQuery& q = z.Zapytanie("szkola");
+                QStringList czesci{Kolumna(q, "NAZWA"), Kolumna(q, "ADRMIEJSCOWOSC"),
+                                   (Kolumna(q, "ADRULICA") + u' ' + Kolumna(q, "ADRDOM")).trimmed()};
+                czesci.removeAll(QString());
+                opis = czesci.join(QStringLiteral(", "));
+            }
+            Ustaw(szkola, opis);
+        }
+        bool ostatnia = true;
+        if (Cel(f, "OstatniaWersja") || Cel(f, "OstatniaDeklaracja")) {
+            ostatnia =
+                numer < 1 || wersja < 1 ||
+                z.Liczba("nowsza",
+                         {QStringLiteral("SELECT COUNT(*) FROM DeklaracjeNFZ WHERE numer = :n AND wersja > "
+                                         ":w")},
+                         {QString::number(numer), wersja}) == 0;
+            Ustaw(Cel(f, "OstatniaWersja"), ostatnia);
+        }
+        Ustaw(Cel(f, "SaWczesniejszeWersje"),
+              numer >= 1 && wersja >= 1 && Cel(f, "SaWczesniejszeWersje") &&
+                  z.Liczba(
+                      "starsza",
+                      {QStringLiteral("SELECT COUNT(*) FROM DeklaracjeNFZ WHERE numer = :n AND wersja < :w")},
+                      {QString::number(numer), wersja}) > 0);
+        if (TKvnField* ostatniaDeklaracja = Cel(f, "OstatniaDeklaracja"); ostatniaDeklaracja && pacjent > 0) {
+            const QDateTime poczatek = D(f, "POCZATEK");
+            Ustaw(ostatniaDeklaracja,
+                  ostatnia &&
+                      (!poczatek.isValid() ||
+                       z.Liczba("pozniejsza",
+                                {QStringLiteral("SELECT COUNT(*) FROM DeklaracjeNFZ WHERE pacjent = :p AND "
+                                                "lista = :l AND numer <> :n AND poczatek >= :pocz")},
+                                {pacjent, T(f, "LISTA"), QString::number(numer), poczatek}) == 0));
+        }
+        if (const int produkt = L(f, "PRODUKT");
+            produkt > 0 && Cel(f, "OpisProduktu") &&
+            z.Czytaj("produkt",
+                     {QStringLiteral("SELECT kod_prod, nazwa_prod FROM "
+                                     "Produkty_kontraktu WHERE klucz = :k")},
+                     {produkt})) {
+            TKvnSqlQuery& q = z.Zapytanie("produkt");
+            const QString kod = Kolumna(q, "KOD_PROD");
+            QString nazwa;
+            for (const QString& linia : Kolumna(q, "NAZWA_PROD").split(u'\n'))
+                nazwa += linia.trimmed() + u' ';
+            Ustaw(Cel(f, "OpisKoduProduktu"), kod);
+            Ustaw(Cel(f, "OpisProduktu"), kod + QStringLiteral(" : ") + nazwa);
+        }
+        if (Cel(f, "StatusNFZ") || Cel(f, "OpisStatusuNFZ")) {
+            QString status;
+            QDateTime data;
+            if (pacjent > 0 && numer > 0 && wersja > 0 &&
+                z.Czytaj(
+                    "status",
+                    {QStringLiteral("SELECT FIRST 1 P.opis_komunikatu, P.utworzono"),
+                     QStringLiteral("FROM HistoriaXML H, PozycjeHistoriXML P"),
+                     QStringLiteral("WHERE H.pacjent = :p AND P.historiaXML = H.klucz AND P.deklaracja = :n "
+                                    "AND P.wersja_deklaracji = :w"),
+                     QStringLiteral("ORDER BY P.lp DESC")},
+                    {pacjent, numer, wersja})) {
+                TKvnSqlQuery& q = z.Zapytanie("status");
+                status = Kolumna(q, "OPIS_KOMUNIKATU");
+                if (const auto u = q.FieldByName(QStringLiteral("UTWORZONO")); !u.IsNull())
+                    data = u.AsDateTime();
+            }
+            Ustaw(Cel(f, "StatusNFZ"), status);
+            Ustaw(Cel(f, "DataStatusu"), data.isValid() ? QVariant(data) : QVariant());
+            Ustaw(Cel(f, "OpisStatusuNFZ"), OpisStatusu(status, data));
+        }
+        DeklaracjaProblemNFZ(f, z);
+        if (pacjent > 0 && Cel(f, "Ubezpieczyciel") &&
+            z.Czytaj("ubezpieczyciel",
+                     {QStringLiteral("SELECT P.Ubezpieczyciel, U.Pesel, U.TypDowodu, U.Dowod, P.AdrPanstwo"),
+                      QStringLiteral("FROM Pacjenci P LEFT JOIN Pacjenci U ON U.klucz = P.ubezpieczyciel"),
+                      QStringLiteral("WHERE P.klucz = :p")},
+                     {pacjent})) {
+            TKvnSqlQuery& q = z.Zapytanie("ubezpieczyciel");
+            Ustaw(Cel(f, "Ubezpieczyciel"), q.FieldByName(QStringLiteral("UBEZPIECZYCIEL")).AsInteger());
+            Ustaw(Cel(f, "UbezpieczycielPesel"), Kolumna(q, "PESEL"));
+            Ustaw(Cel(f, "UbezpieczycielTypDowodu"), Kolumna(q, "TYPDOWODU"));
+            Ustaw(Cel(f, "UbezpieczycielDowod"), Kolumna(q, "DOWOD"));
+            Ustaw(Cel(f, "AdrPanstwo"), Kolumna(q, "ADRPANSTWO"));
+        }
+    }
+    DeklaracjaPolaWspolne(f, &z, bezOdczytu);
+    if (TKvnField* wyjasnienie = Cel(f, "DoWyjasnienia")) {
+        const TKvnField* bledna = f.FindField(QStringLiteral("Bledna"));
+        Ustaw(wyjasnienie, T(f, "SAUWAGI") == u"T"         ? QStringLiteral("?")
+                           : bledna && bledna->AsBoolean() ? QStringLiteral("B")
+                                                           : QString());
+    }
+    if (TKvnField* opis = Cel(f, "Opis"))
+        Ustaw(opis, QStringLiteral("Deklaracja nr: ") + T(f, "NUMER") + QStringLiteral("; ") +
+                        T(f, "OpisListy") + QStringLiteral(": ") + T(f, "OSOBYNAZWIMIE"));
+}

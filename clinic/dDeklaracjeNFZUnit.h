@@ -51,3 +51,10 @@ void DeklaracjaProblemNFZ(TKvnFields& f, TZapytaniaRuchu& AZapytania);
 // the shared fields (without look-ups under STAN/PODSUMOWANIE; Problem_NFZ under
 // CALCULATE/PROBLEM_NFZ).
 void WykazDeklaracjiOblicz(TKvnFields& f, TZapytaniaRuchu& AZapytania);
+
+// The calculated fields of a declaration (DeklaracjeNFZ) and what they depend on.
+void DodajPolaDeklaracji(KvnDataSet& ADataSet);
+QStringList ZaleznosciDeklaracji();
+// The carer, facility, school, versions, product, NFZ status and problems, the insurer and the
+// description; under STAN/BLEDYDEKLARACJI without the look-ups marked so.
+void DeklaracjeNFZOblicz(TKvnFields& f, TZapytaniaRuchu& AZapytania);

@@ -417,3 +417,72 @@ TEST_F(WykazDeklaracjiTest, SettledDeclarationsOpenByTheCallersCondition) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WykazDeklaracjiTest, ADeclarationDescribesItsCarerVersionsStatusAndSchool) {
+    Db().Exec(
+        QStringLiteral("UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA, NRJEDNOSTKI) VALUES (?, 'Poradnia POZ', "
+                       "'0010') MATCHING (KLUCZ)"),
+        {kPoradnia});
+    Db().Exec(
+        QStringLiteral("UPDATE OR INSERT INTO Szkoly_POZ (KLUCZ, REGON, NAZWA, ADRMIEJSCOWOSC, ADRULICA, "
+                       "ADRDOM) VALUES (1, '12345678901234', 'SP 5', 'Radom', 'Szkolna', '3') MATCHING "
+                       "(KLUCZ)"));
+    Db().Exec(
+        QStringLiteral("UPDATE DeklaracjeNFZ SET SZKOLA_REGON = '12345678901234' WHERE NUMER = '1003'"));
+    // Version 1 closed the day before version 2, as a new version leaves it.
+    Db().Exec(
+        QStringLiteral("UPDATE DeklaracjeNFZ SET KONIEC = '2026-02-28' WHERE NUMER = '1001' AND WERSJA = 1"));
+    const auto wiersz = [this](int numer, int wersja) -> TKvnClientDataSet& {
+        m_dm->DeklaracjeNFZOtworz(numer);
+        EXPECT_TRUE(D().Locate(QStringLiteral("WERSJA"), wersja));
+        return D();
+    };
+    const auto pole = [](TKvnClientDataSet& d, const char* nazwa) {
+        return d.FieldByName(QString::fromLatin1(nazwa)).AsString();
+    };
+    TKvnClientDataSet& pierwsza = wiersz(1001, 1);
+    EXPECT_EQ(pole(pierwsza, "OSOBYNAZWIMIE"), QStringLiteral("Kowalski Jan"));
+    EXPECT_EQ(pole(pierwsza, "NAZWAZAKLADU"), QStringLiteral("Poradnia POZ"));
+    EXPECT_FALSE(pierwsza.FieldByName(QStringLiteral("OstatniaWersja")).AsBoolean());
+    EXPECT_FALSE(pierwsza.FieldByName(QStringLiteral("SaWczesniejszeWersje")).AsBoolean());
+    EXPECT_TRUE(pole(pierwsza, "DoWyjasnienia").isEmpty());
+    EXPECT_TRUE(pole(pierwsza, "StatusNFZ").isEmpty());
+    EXPECT_EQ(pole(pierwsza, "OpisStatusuNFZ"), QStringLiteral("Deklaracja nie była wysyłana do NFZ"));
+    EXPECT_TRUE(pole(pierwsza, "Opis").startsWith(QStringLiteral("Deklaracja nr: 1001; ")));
+    EXPECT_TRUE(pole(pierwsza, "Opis").endsWith(QStringLiteral(": Kowalski Jan")));
+
+    Db().Exec(QStringLiteral("INSERT INTO HistoriaXML (KLUCZ, PACJENT, TYP) VALUES (80, ?, 'D')"),
+              {kPacjent});
+    for (const auto& [lp, komunikat, dzien] : {std::tuple{1, "WD", 3}, std::tuple{2, "PD", 5}})
+        Db().Exec(
+            QStringLiteral("INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, DEKLARACJA, WERSJA_DEKLARACJI, "
+                           "OPIS_KOMUNIKATU, UTWORZONO) VALUES (80, ?, 1001, 2, ?, ?)"),
+            {lp, QString::fromLatin1(komunikat), QDateTime(QDate(2026, 3, dzien), QTime(8, 0))});
+    TKvnClientDataSet& druga = wiersz(1001, 2);
+    EXPECT_TRUE(druga.FieldByName(QStringLiteral("OstatniaWersja")).AsBoolean());
+    EXPECT_TRUE(druga.FieldByName(QStringLiteral("SaWczesniejszeWersje")).AsBoolean());
+    EXPECT_TRUE(druga.FieldByName(QStringLiteral("OstatniaDeklaracja")).AsBoolean());
+    EXPECT_TRUE(pole(druga, "DoWyjasnienia").isEmpty());
+    EXPECT_EQ(pole(druga, "StatusNFZ"), QStringLiteral("PD")) << "the newest message";
+    EXPECT_EQ(pole(druga, "OpisStatusuNFZ"),
+              QStringLiteral("Deklaracja wysłana do NFZ i potwierdzona dnia 2026-03-05"));
+
+    EXPECT_EQ(pole(wiersz(1003, 1), "OpisSzkoly"), QStringLiteral("SP 5, Radom, Szkolna 3"));
+
+    // A version that began today and got yesterday as its end is erroneous; remarks come first.
+    Db().Exec(QStringLiteral("UPDATE DeklaracjeNFZ SET KONIEC = '2025-05-31' WHERE NUMER = '1002'"));
+    EXPECT_EQ(pole(wiersz(1002, 1), "DoWyjasnienia"), QStringLiteral("B"));
+    Db().Exec(QStringLiteral("UPDATE DeklaracjeNFZ SET SAUWAGI = 'T' WHERE NUMER = '1002'"));
+    EXPECT_EQ(pole(wiersz(1002, 1), "DoWyjasnienia"), QStringLiteral("?"));
+
+    // Under BLEDYDEKLARACJI nothing but the carer and the facility is read.
+    D().KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"), QStringLiteral("BLEDYDEKLARACJI"),
+                                               true);
+    TKvnClientDataSet& bezOdczytu = wiersz(1003, 1);
+    EXPECT_TRUE(pole(bezOdczytu, "OpisSzkoly").isEmpty());
+    EXPECT_EQ(pole(bezOdczytu, "OSOBYNAZWIMIE"), QStringLiteral("Zielińska Ewa"));
+}
+
+} // namespace
