@@ -403,8 +403,9 @@ void TdmDeklaracjeNFZ::WykazDeklaracjiNFZOtworz(TKvnOpenDataObject& o) {
     sql << QStringLiteral("ORDER BY ") + kolejnosc;
     const auto otworz = [&] { m_wykaz->QuickExecSQL(sql, p); };
     TdmDataBase& db = TdmDataBase::GlobalRequired();
-    // A condition a person typed may read and never write.
-    if (!sqlUzytkownika.isEmpty() && db.Connected() && !db.InTransaction())
+    // The list and every row's look-ups read in one read-only transaction: a condition a person
+    // typed may read and never write, and thousands of rows do not each start their own.
+    if (db.Connected() && !db.InTransaction())
         db.RunReadOnly(otworz);
     else
         otworz();

@@ -165,16 +165,18 @@ void DodajPolaWykazuDeklaracji(KvnDataSet& ADataSet) {
 }
 
 QStringList ZaleznosciWykazuDeklaracji() {
-    return {QStringLiteral("OpisListy=Lista"),
-            QStringLiteral("DataZlozenia=numer;opiekun"),
-            QStringLiteral("Bledna=pacjent;numer;wersja;poczatek;koniec"),
-            QStringLiteral("PoprawnyPesel=pesel"),
-            QStringLiteral("JestAdres=AdrMiejscowosc;AdrDom;lista"),
-            QStringLiteral("Noworodek=DataUrodzenia"),
-            QStringLiteral("OpisBledowNFZ=BLEDY_NFZ;SPRAWDZONO_NFZ"),
-            QStringLiteral("OpisZglaszajacego=zglaszajacy"),
-            QStringLiteral("OsobyNazwImie=OsobyNazwisko;OsobyImie"),
-            QStringLiteral("NazwiskoImie=Nazwisko;Imie")};
+    return {
+        QStringLiteral("OpisListy=Lista"), QStringLiteral("DataZlozenia=numer;opiekun"),
+        QStringLiteral("Bledna=pacjent;numer;wersja;poczatek;koniec"), QStringLiteral("PoprawnyPesel=pesel"),
+        QStringLiteral("JestAdres=AdrMiejscowosc;AdrDom;lista"), QStringLiteral("Noworodek=DataUrodzenia"),
+        QStringLiteral("OpisBledowNFZ=BLEDY_NFZ;SPRAWDZONO_NFZ"),
+        QStringLiteral("OpisZglaszajacego=zglaszajacy"),
+        QStringLiteral("OsobyNazwImie=OsobyNazwisko;OsobyImie"), QStringLiteral("NazwiskoImie=Nazwisko;Imie"),
+        // The look-ups of a row that the declaration dataset reads by the same fields: the list
+        // reads them once a row, not again at each move.
+        QStringLiteral("Problem_NFZ=numer;wersja;pacjent"), QStringLiteral("Uchodzca=pacjent"),
+        QStringLiteral("frm_nip=pacjent"), QStringLiteral("PacjentTypDowodu=pacjent"),
+        QStringLiteral("PacjentDowod=pacjent")};
 }
 
 void DeklaracjaPolaWspolne(TKvnFields& f, TZapytaniaRuchu* z, bool ABezOdczytu) {
