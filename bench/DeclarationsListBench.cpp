@@ -27,8 +27,9 @@ constexpr int kPlacowka = 7;
 
 void Seed(FbConnection& c) {
     const QStringList sql = {
-        QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, NRJEDNOSTKI, POZ) VALUES (7, 'Poradnia POZ', '0010', "
-                       "'T')"),
+        QStringLiteral(
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, NRJEDNOSTKI, POZ) VALUES (7, 'Poradnia POZ', '0010', "
+            "'T')"),
         QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 20) DO BEGIN "
                        "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, SYMBOL) VALUES (100 + :I, 'Lekarz' || :I, "
                        "'Jan', '12345' || :I); I = I + 1; END END"),
@@ -37,9 +38,11 @@ void Seed(FbConnection& c) {
             "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, BLEDY_NFZ) VALUES (10000 + :I, 'N' || :I, "
             "'Anna', '8001010' || LPAD(:I, 4, '0'), IIF(MOD(:I, 7) = 0, 'P1', NULL)); "
             "INSERT INTO DeklaracjeNFZ (KLUCZ, NUMER, WERSJA, PACJENT, LISTA, OPIEKUN, PLACOWKA, POCZATEK, "
-            "NAZWISKO, IMIE, PESEL, DATAURODZENIA, ADRMIEJSCOWOSC, ADRDOM) VALUES (30000 + :I, :I, 1, 10000 + "
+            "NAZWISKO, IMIE, PESEL, DATAURODZENIA, ADRMIEJSCOWOSC, ADRDOM) VALUES (30000 + :I, :I, 1, 10000 "
+            "+ "
             ":I, IIF(MOD(:I, 3) = 0, 'P', 'L'), 101 + MOD(:I, 20), 7, DATEADD(-MOD(:I, 900) DAY TO TIMESTAMP "
-            "'2026-03-01'), 'N' || :I, 'Anna', '8001010' || LPAD(:I, 4, '0'), DATEADD(-MOD(:I * 37, 30000) DAY "
+            "'2026-03-01'), 'N' || :I, 'Anna', '8001010' || LPAD(:I, 4, '0'), DATEADD(-MOD(:I * 37, 30000) "
+            "DAY "
             "TO TIMESTAMP '2026-03-01'), 'Radom', '1'); "
             "IF (MOD(:I, 10) = 0) THEN BEGIN "
             "INSERT INTO HistoriaXML (KLUCZ, PACJENT, TYP) VALUES (40000 + :I, 10000 + :I, 'D'); "
@@ -65,7 +68,8 @@ int Bare(bench::BareAttachment& c, bool problemy) {
             c.Handle(), t,
             "SELECT O.Nazwisko AS OsobyNazwisko, O.Imie AS OsobyImie, O.Pesel AS OsobyPesel, O.Symbol AS "
             "OsobySymbol, Z.Nazwa AS NazwaZakladu, Z.NrJednostki AS SymbolZakladu, Z.poz AS ZakladPOZ, "
-            "Z.poz_typ AS ZakladPOZTyp, Z.kod_oddz_nfz AS KodTechNFZZakladu, P.umowa_ubezp_ind, P.Bledy_NFZ AS "
+            "Z.poz_typ AS ZakladPOZTyp, Z.kod_oddz_nfz AS KodTechNFZZakladu, P.umowa_ubezp_ind, P.Bledy_NFZ "
+            "AS "
             "Pac_Bledy_NFZ, P.ubezpieczyciel, U.pesel AS UbezpieczycielPesel, P.AdrPanstwo, U.typDowodu AS "
             "UbezpieczycielTypDowodu, U.Dowod AS UbezpieczycielDowod, S.Nazwa AS SZKOLA_NAZWA, P.CudzTyp, "
             "P.CudzTyp2, DK.* FROM DeklaracjeNFZ DK LEFT JOIN Osoby O ON O.Klucz = DK.Opiekun LEFT JOIN "
@@ -73,17 +77,20 @@ int Bare(bench::BareAttachment& c, bool problemy) {
             "Szkoly_poz S ON S.Regon = DK.Szkola_regon LEFT JOIN Pacjenci U ON U.klucz = P.Ubezpieczyciel "
             "WHERE DK.Placowka = ? ORDER BY DK.Nazwisko, DK.Imie, DK.Numer, DK.Wersja");
         bench::BareStatement pacjent(
-            c.Handle(), t, "SELECT umowa_ubezp_ind, uchodzca, TypDowodu, Dowod, dane FROM Pacjenci WHERE klucz = ?");
-        bench::BareStatement zlozenie(
-            c.Handle(), t, "SELECT MIN(poczatek) AS POCZATEK FROM DeklaracjeNFZ WHERE numer = ? AND opiekun = ?");
-        bench::BareStatement bledna(
             c.Handle(), t,
-            "SELECT COUNT(*) FROM DeklaracjeNFZ WHERE (numer <> ? OR numer = ? AND wersja <> ?) AND pacjent = ? "
-            "AND lista = ? AND poczatek <= ? AND (koniec IS NULL OR koniec >= ?)");
+            "SELECT umowa_ubezp_ind, uchodzca, TypDowodu, Dowod, dane FROM Pacjenci WHERE klucz = ?");
+        bench::BareStatement zlozenie(
+            c.Handle(), t,
+            "SELECT MIN(poczatek) AS POCZATEK FROM DeklaracjeNFZ WHERE numer = ? AND opiekun = ?");
+        bench::BareStatement bledna(c.Handle(), t,
+                                    "SELECT COUNT(*) FROM DeklaracjeNFZ WHERE (numer <> ? OR numer = ? AND "
+                                    "wersja <> ?) AND pacjent = ? "
+                                    "AND lista = ? AND poczatek <= ? AND (koniec IS NULL OR koniec >= ?)");
         bench::BareStatement problem(
             c.Handle(), t,
             "SELECT FIRST 1 PX.XML FROM HistoriaXML HX, PozycjeHistoriXML PX WHERE PX.HistoriaXML = HX.Klucz "
-            "AND HX.Typ = 'D' AND PX.Deklaracja = ? AND PX.Wersja_deklaracji = ? AND PX.Opis_komunikatu = 'WRD' "
+            "AND HX.Typ = 'D' AND PX.Deklaracja = ? AND PX.Wersja_deklaracji = ? AND PX.Opis_komunikatu = "
+            "'WRD' "
             "AND HX.pacjent = ? ORDER BY PX.Rok DESC, PX.Miesiac DESC");
         wykaz.SetParams({kPlacowka});
         wykaz.Execute(t);
@@ -106,8 +113,8 @@ int Bare(bench::BareAttachment& c, bool problemy) {
             zlozenie.Execute(t);
             zlozenie.FetchAll();
             const QDateTime poczatek = wykaz.Timestamp(poczatekKol);
-            bledna.SetParams({numer, numer, wersja, p, QString::fromUtf8(wykaz.Text(listaKol)).trimmed(), doKonca,
-                              poczatek});
+            bledna.SetParams({numer, numer, wersja, p, QString::fromUtf8(wykaz.Text(listaKol)).trimmed(),
+                              doKonca, poczatek});
             bledna.Execute(t);
             bledna.FetchAll();
             if (problemy) {
@@ -146,7 +153,8 @@ int main(int argc, char** argv) {
             stan.WriteAsInteger(QStringLiteral("STAN"), QStringLiteral("Wiek65"), 65);
             TKvnOpenDataObject o;
             o.FieldByName(QStringLiteral("Placowka"))->SetAsInteger(kPlacowka);
-            o.FieldByName(QStringLiteral("StanNaDeklaracji"))->SetAsDateTime(QDateTime(QDate(2026, 3, 1), QTime()));
+            o.FieldByName(QStringLiteral("StanNaDeklaracji"))
+                ->SetAsDateTime(QDateTime(QDate(2026, 3, 1), QTime()));
             int ours = 0, zProblemem = 0;
             const auto nasze = [&] {
                 dm.WykazDeklaracjiNFZOtworz(o);
@@ -162,13 +170,14 @@ int main(int argc, char** argv) {
             for (const bool problemy : {true, false}) {
                 stan.WriteAsBoolean(QStringLiteral("CALCULATE"), QStringLiteral("PROBLEM_NFZ"), problemy);
                 int wiersze = 0;
-                const bench::Alternated figura =
-                    bench::Alternate(3, [&] { wiersze = Bare(bare, problemy); }, nasze);
+                const bench::Alternated figura = bench::Alternate(
+                    3, [&] { wiersze = Bare(bare, problemy); }, nasze);
                 std::printf("  PROBLEM_NFZ %s: %d deklaracji (nasze %d, z problemem NFZ %d)\n",
                             problemy ? "on" : "off", wiersze, ours, zProblemem);
                 bench::PrintCounts("  one more run through our layer", nasze);
-                bench::PrintRatio(problemy ? "declarations list, NFZ problems on / bare list with per-row reads"
-                                           : "declarations list, NFZ problems off / bare list with per-row reads",
+                bench::PrintRatio(problemy
+                                      ? "declarations list, NFZ problems on / bare list with per-row reads"
+                                      : "declarations list, NFZ problems off / bare list with per-row reads",
                                   figura, problemy ? 3 : 0);
             }
         }
