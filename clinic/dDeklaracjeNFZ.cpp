@@ -95,6 +95,7 @@ TdmDeklaracjeNFZ::TdmDeklaracjeNFZ(QObject* owner) : QObject(owner) {
 
     m_wykaz = NowyZbiorRejestru(this, QStringLiteral("WykazDeklaracjiNFZ"), provider);
     m_wykaz->KvnCalcMode = kvncmOnBoth;
+    m_wykaz->KvnKeyCalcFields = QStringLiteral("NUMER;WERSJA");
     m_wykaz->SetKvnCalcDependency(ZaleznosciWykazuDeklaracji());
     DodajPolaWykazuDeklaracji(*m_wykaz);
     m_wykaz->AfterOpen = [](KvnDataSet& d) {
@@ -401,7 +402,17 @@ void TdmDeklaracjeNFZ::WykazDeklaracjiNFZOtworz(TKvnOpenDataObject& o) {
     if (!w.isEmpty())
         sql << QStringLiteral("WHERE ") + w.join(QStringLiteral(" AND "));
     sql << QStringLiteral("ORDER BY ") + kolejnosc;
-    const auto otworz = [&] { m_wykaz->QuickExecSQL(sql, p); };
+    const auto otworz = [&] {
+        m_wykaz->QuickExecSQL(sql, p);
+        // Every row is described once here, in the list's own transaction, and kept by its
+        // number and version: the rows' look-ups do not each start a transaction later.
+        m_wykaz->DisableControls();
+        KvnField& opis = m_wykaz->FieldByName(QStringLiteral("OpisListy"));
+        for (m_wykaz->First(); !m_wykaz->Eof(); m_wykaz->Next())
+            opis.AsString();
+        m_wykaz->First();
+        m_wykaz->EnableControls();
+    };
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     // The list and every row's look-ups read in one read-only transaction: a condition a person
     // typed may read and never write, and thousands of rows do not each start their own.
