@@ -76,19 +76,32 @@ const struct {
     KvnFieldType typ;
     int rozmiar;
 } kPolaPozycji[] = {
-    {"Lp", KvnFieldType::Integer, 0},          {"KLUCZPACJENTA", KvnFieldType::Integer, 0},
-    {"KLUCZFIRMY", KvnFieldType::Integer, 0},  {"IdentPacjenta", KvnFieldType::String, 15},
-    {"Umowa", KvnFieldType::Integer, 0},       {"Wersja", KvnFieldType::Integer, 0},
-    {"LpUmowy", KvnFieldType::Integer, 0},     {"NAZWA", KvnFieldType::String, 60},
-    {"KLUCZZAKLADU", KvnFieldType::Integer, 0}, {"Z_NAZWA", KvnFieldType::String, 100},
-    {"KLUCZOSOBY", KvnFieldType::Integer, 0},  {"NAZWISKO", KvnFieldType::String, 50},
-    {"IMIE", KvnFieldType::String, 20},        {"SYMBOL", KvnFieldType::String, 15},
-    {"KluczRezerwacji", KvnFieldType::Integer, 0}, {"POCZATEK", KvnFieldType::DateTime, 0},
-    {"STATUS", KvnFieldType::String, 1},       {"ROZLICZENIE", KvnFieldType::String, 1},
-    {"DZIALANIE", KvnFieldType::String, 10},   {"WAbonamencie", KvnFieldType::String, 1},
-    {"CENA", KvnFieldType::Float, 0},          {"OPIS", KvnFieldType::String, 60},
-    {"Id_cennik", KvnFieldType::String, 15},   {"Id_cena", KvnFieldType::String, 15},
-    {"Nazwa_ceny", KvnFieldType::String, 60},  {"KluczNaliczenia", KvnFieldType::Integer, 0},
+    {"Lp", KvnFieldType::Integer, 0},
+    {"KLUCZPACJENTA", KvnFieldType::Integer, 0},
+    {"KLUCZFIRMY", KvnFieldType::Integer, 0},
+    {"IdentPacjenta", KvnFieldType::String, 15},
+    {"Umowa", KvnFieldType::Integer, 0},
+    {"Wersja", KvnFieldType::Integer, 0},
+    {"LpUmowy", KvnFieldType::Integer, 0},
+    {"NAZWA", KvnFieldType::String, 60},
+    {"KLUCZZAKLADU", KvnFieldType::Integer, 0},
+    {"Z_NAZWA", KvnFieldType::String, 100},
+    {"KLUCZOSOBY", KvnFieldType::Integer, 0},
+    {"NAZWISKO", KvnFieldType::String, 50},
+    {"IMIE", KvnFieldType::String, 20},
+    {"SYMBOL", KvnFieldType::String, 15},
+    {"KluczRezerwacji", KvnFieldType::Integer, 0},
+    {"POCZATEK", KvnFieldType::DateTime, 0},
+    {"STATUS", KvnFieldType::String, 1},
+    {"ROZLICZENIE", KvnFieldType::String, 1},
+    {"DZIALANIE", KvnFieldType::String, 10},
+    {"WAbonamencie", KvnFieldType::String, 1},
+    {"CENA", KvnFieldType::Float, 0},
+    {"OPIS", KvnFieldType::String, 60},
+    {"Id_cennik", KvnFieldType::String, 15},
+    {"Id_cena", KvnFieldType::String, 15},
+    {"Nazwa_ceny", KvnFieldType::String, 60},
+    {"KluczNaliczenia", KvnFieldType::Integer, 0},
 };
 
 } // namespace
@@ -111,7 +124,9 @@ TdlgERozliczenia::TdlgERozliczenia(QWidget* parent) : TdlgDialogs(parent) {
         d->CreateDataSet();
         d->SetLogChanges(false);
         d->OnCalcFields = [koszyk](KvnDataSet& r) {
-            const auto t = [&r](const char* n) { return r.FieldByName(QString::fromLatin1(n)).AsString().trimmed(); };
+            const auto t = [&r](const char* n) {
+                return r.FieldByName(QString::fromLatin1(n)).AsString().trimmed();
+            };
             QStringList czesci;
             QString osoba = (t("NAZWISKO") + u' ' + t("IMIE")).trimmed();
             QString opis = t("Z_NAZWA");
@@ -121,8 +136,9 @@ TdlgERozliczenia::TdlgERozliczenia(QWidget* parent) : TdlgDialogs(parent) {
                 opis = opis.isEmpty() ? t("OPIS") : opis + QStringLiteral(" -> ") + t("OPIS");
             const QString dzialanie = t("DZIALANIE");
             if (dzialanie == u"CF_PWT" && !r.FieldByName(QStringLiteral("POCZATEK")).IsNull())
-                opis += u' ' + r.FieldByName(QStringLiteral("POCZATEK")).AsDateTime().toString(
-                                   QStringLiteral("dd-MM-yyyy HH:mm"));
+                opis += u' ' + r.FieldByName(QStringLiteral("POCZATEK"))
+                                   .AsDateTime()
+                                   .toString(QStringLiteral("dd-MM-yyyy HH:mm"));
             if (koszyk && (dzialanie == u"CF_FRM" || dzialanie == u"CF_FRR")) {
                 const auto miesiac = [&r](const char* rok, const char* mies) {
                     return QStringLiteral("%1.%2")
@@ -140,7 +156,8 @@ TdlgERozliczenia::TdlgERozliczenia(QWidget* parent) : TdlgDialogs(parent) {
             if (const int inny = t("IdentPacjenta").toInt(); inny > 0) {
                 TdmDataBase& db = TdmDataBase::GlobalRequired();
                 auto q = db.NewQuery();
-                if (db.IsRecord(*q, {QStringLiteral("SELECT Nazwisko, Imie FROM Pacjenci WHERE Klucz = :k")}, {inny}))
+                if (db.IsRecord(*q, {QStringLiteral("SELECT Nazwisko, Imie FROM Pacjenci WHERE Klucz = :k")},
+                                {inny}))
                     opis += QStringLiteral(" (") + Tekst(*q, "NAZWISKO") + u' ' + Tekst(*q, "IMIE") + u')';
             }
             r.FieldByName(QStringLiteral("OpisRozliczenia")).SetAsString(opis.left(200));
@@ -158,7 +175,8 @@ TdlgERozliczenia::~TdlgERozliczenia() = default;
 
 void TdlgERozliczenia::Buduj() {
     TKvnActionList* list = ActionList();
-    const auto akcja = [this, list](const QString& caption, const char* nazwa, void (TdlgERozliczenia::*wykonaj)()) {
+    const auto akcja = [this, list](const QString& caption, const char* nazwa,
+                                    void (TdlgERozliczenia::*wykonaj)()) {
         auto* a = new TKvnAction(list, caption);
         a->setObjectName(QString::fromLatin1(nazwa));
         a->SetActionStates(QStringLiteral("[FORM]\n") + QString::fromLatin1(nazwa).mid(3).toUpper() +
@@ -170,12 +188,20 @@ void TdlgERozliczenia::Buduj() {
     actZKoszyka = akcja(QStringLiteral("Z koszyka"), "actZKoszyka", &TdlgERozliczenia::ZKoszyka);
     actRejestruj = akcja(QStringLiteral("Rejestruj zapłatę"), "actRejestruj", &TdlgERozliczenia::Rejestruj);
     actAnuluj = akcja(QStringLiteral("Anuluj zapłatę"), "actAnuluj", &TdlgERozliczenia::Anuluj);
+    actDokoncz = akcja(QStringLiteral("Zapisz operacje przyjęte w portalu"), "actDokoncz",
+                       &TdlgERozliczenia::DokonczWszystkie);
 
     QVBoxLayout* l = DataLayout();
     lblNiedokonczone = new QLabel(this);
     lblNiedokonczone->setWordWrap(true);
     lblNiedokonczone->hide();
     l->addWidget(lblNiedokonczone);
+    auto* niedokonczone = new QHBoxLayout();
+    l->addLayout(niedokonczone);
+    auto* dokoncz = new TKvnBitBtn(actDokoncz->text(), this);
+    dokoncz->SetKvnAction(actDokoncz);
+    niedokonczone->addWidget(dokoncz);
+    niedokonczone->addStretch(1);
     Strony = new QTabWidget(this);
     l->addWidget(Strony, 1);
     const auto przycisk = [](QWidget* w, QLayout* gdzie, TKvnAction* a) {
@@ -190,10 +216,9 @@ void TdlgERozliczenia::Buduj() {
     grdERozliczenia = new TKvnDBGrid(wykaz);
     grdERozliczenia->setObjectName(QStringLiteral("grdERozliczenia"));
     grdERozliczenia->SetDataSource(m_srcPlatnosci);
-    const char* const kolumny[][2] = {{"SPOSOB", ""},           {"Anulowano", ""},
-                                      {"CZAS", "Czas"},         {"Opis", "Tytuł płatności"},
-                                      {"WINIEN", "Należność"},  {"MA", "Wpłacono"},
-                                      {"RABAT", "Rabat"},       {"Faktura", "Faktura"}};
+    const char* const kolumny[][2] = {
+        {"SPOSOB", ""},          {"Anulowano", ""},  {"CZAS", "Czas"},   {"Opis", "Tytuł płatności"},
+        {"WINIEN", "Należność"}, {"MA", "Wpłacono"}, {"RABAT", "Rabat"}, {"Faktura", "Faktura"}};
     for (const auto& k : kolumny)
         grdERozliczenia->AddColumn(QString::fromLatin1(k[0]), QString::fromUtf8(k[1]));
     lw->addWidget(grdERozliczenia, 1);
@@ -503,11 +528,12 @@ int TdlgERozliczenia::ZamiarWJournalu(const QString& ARodzaj, const QString& ADa
         klucz = db.FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
         auto q = db.NewQuery();
         const TKvnProgram* program = TKvnProgram::Current();
-        db.QuickExecSQL(*q,
-                        {QStringLiteral("INSERT INTO EROZLICZENIA_ZLECENIA (KLUCZ, PACJENT, CZAS, OSOBA, RODZAJ, DANE, "
-                                        "STAN) VALUES (:k, :p, :c, :o, :r, :d, :s)")},
-                        {klucz, Pacjent(), KvnClock::Instance().Now(), program ? program->UserKey : 0, ARodzaj,
-                         ADane, kWyslane});
+        db.QuickExecSQL(
+            *q,
+            {QStringLiteral("INSERT INTO EROZLICZENIA_ZLECENIA (KLUCZ, PACJENT, CZAS, OSOBA, RODZAJ, DANE, "
+                            "STAN) VALUES (:k, :p, :c, :o, :r, :d, :s)")},
+            {klucz, Pacjent(), KvnClock::Instance().Now(), program ? program->UserKey : 0, ARodzaj, ADane,
+             kWyslane});
     });
     return klucz;
 }
@@ -517,11 +543,12 @@ void TdlgERozliczenia::StanJournalu(int AZlecenie, const QString& AStan, const Q
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     WTransakcji(this, [&] {
         auto q = db.NewQuery();
-        db.QuickExecSQL(*q,
-                        {QStringLiteral("UPDATE EROZLICZENIA_ZLECENIA SET STAN = :s, ODPOWIEDZ = COALESCE(:o, "
-                                        "ODPOWIEDZ), BLAD = :b WHERE KLUCZ = :k")},
-                        {AStan, AOdpowiedz.isEmpty() ? QVariant() : QVariant(AOdpowiedz),
-                         ABlad.isEmpty() ? QVariant() : QVariant(ABlad.left(1000)), AZlecenie});
+        db.QuickExecSQL(
+            *q,
+            {QStringLiteral("UPDATE EROZLICZENIA_ZLECENIA SET STAN = :s, ODPOWIEDZ = COALESCE(:o, "
+                            "ODPOWIEDZ), BLAD = :b WHERE KLUCZ = :k")},
+            {AStan, AOdpowiedz.isEmpty() ? QVariant() : QVariant(AOdpowiedz),
+             ABlad.isEmpty() ? QVariant() : QVariant(ABlad.left(1000)), AZlecenie});
     });
 }
 
@@ -539,16 +566,19 @@ void TdlgERozliczenia::ZapiszOdpowiedz(int AZlecenie, const QJsonObject& AOdpowi
                 bool liczba = false;
                 const int klucz = it.key().toInt(&liczba);
                 if (!liczba || klucz <= 0 || !it.value().isObject())
-                    throw EKvnError(QStringLiteral("Błędna odpowiedź portalu : klucz płatności ") + it.key().left(20));
+                    throw EKvnError(QStringLiteral("Błędna odpowiedź portalu : klucz płatności ") +
+                                    it.key().left(20));
                 // The portal's key names the payment: a repeated write finds it and adds nothing.
-                if (db.IsRecord(*q, {QStringLiteral("SELECT Klucz FROM ERozliczenia WHERE Klucz = :k")}, {klucz}))
+                if (db.IsRecord(*q, {QStringLiteral("SELECT Klucz FROM ERozliczenia WHERE Klucz = :k")},
+                                {klucz}))
                     continue;
                 const QJsonObject p = it.value().toObject();
                 const QString dzialanie = TekstZ(p, "dzialanie", 10);
                 int kto = 0;
                 if (const QString symbol = TekstZ(p, "symbol", 20); !symbol.isEmpty())
-                    if (db.IsRecord(*osoba, {QStringLiteral("SELECT klucz FROM Osoby"),
-                                             QStringLiteral("WHERE symbol = :symbol")},
+                    if (db.IsRecord(*osoba,
+                                    {QStringLiteral("SELECT klucz FROM Osoby"),
+                                     QStringLiteral("WHERE symbol = :symbol")},
                                     {symbol}))
                         kto = osoba->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
                 const double winien = Kwota(LiczbaZ(p, "cena"));
@@ -556,10 +586,12 @@ void TdlgERozliczenia::ZapiszOdpowiedz(int AZlecenie, const QJsonObject& AOdpowi
                 const bool miesieczna = dzialanie == u"CF_FRM" || dzialanie == u"CF_FRR";
                 db.QuickExecSQL(
                     *q,
-                    {QStringLiteral("INSERT INTO ERozliczenia (KLUCZ, PACJENT, CZAS, DZIALANIE, OSOBA, ZAKLAD, ILOSC, "
-                                    "WINIEN, RABAT, MA, ROK, MIESIAC, TYP, ID_CENNIK, ID_CENA, NAZWA_CENY, SPOSOB)"),
-                     QStringLiteral("VALUES (:k, :p, :c, :d, :o, :z, 1, :w, :r, :m, :rok, :mies, :t, :ic, :icn, "
-                                    ":n, 'F')")},
+                    {QStringLiteral(
+                         "INSERT INTO ERozliczenia (KLUCZ, PACJENT, CZAS, DZIALANIE, OSOBA, ZAKLAD, ILOSC, "
+                         "WINIEN, RABAT, MA, ROK, MIESIAC, TYP, ID_CENNIK, ID_CENA, NAZWA_CENY, SPOSOB)"),
+                     QStringLiteral(
+                         "VALUES (:k, :p, :c, :d, :o, :z, 1, :w, :r, :m, :rok, :mies, :t, :ic, :icn, "
+                         ":n, 'F')")},
                     {klucz, Pacjent(), teraz, dzialanie, kto,
                      int(LiczbaZ(p, "z_ident")) > 0 ? int(LiczbaZ(p, "z_ident")) : zaklad, winien, rabat,
                      Kwota(winien - rabat), int(LiczbaZ(p, "rok")), int(LiczbaZ(p, "miesiac")),
@@ -569,9 +601,10 @@ void TdlgERozliczenia::ZapiszOdpowiedz(int AZlecenie, const QJsonObject& AOdpowi
                      miesieczna ? QVariant() : QVariant(TekstZ(p, "nazwa_ceny", 60))});
                 ostatni = klucz;
             }
-            db.QuickExecSQL(*q,
-                            {QStringLiteral("UPDATE EROZLICZENIA_ZLECENIA SET STAN = :s, BLAD = NULL WHERE KLUCZ = :k")},
-                            {kZapisane, AZlecenie});
+            db.QuickExecSQL(
+                *q,
+                {QStringLiteral("UPDATE EROZLICZENIA_ZLECENIA SET STAN = :s, BLAD = NULL WHERE KLUCZ = :k")},
+                {kZapisane, AZlecenie});
         });
     } catch (...) {
         OtworzPlatnosci();
@@ -586,10 +619,12 @@ void TdlgERozliczenia::ZapiszAnulowanie(int AZlecenie, int AKlucz) {
     try {
         WTransakcji(this, [&] {
             auto q = db.NewQuery();
-            db.QuickExecSQL(*q, {QStringLiteral("UPDATE ERozliczenia SET Sposob = 'A' WHERE Klucz = :k")}, {AKlucz});
-            db.QuickExecSQL(*q,
-                            {QStringLiteral("UPDATE EROZLICZENIA_ZLECENIA SET STAN = :s, BLAD = NULL WHERE KLUCZ = :k")},
-                            {kZapisane, AZlecenie});
+            db.QuickExecSQL(*q, {QStringLiteral("UPDATE ERozliczenia SET Sposob = 'A' WHERE Klucz = :k")},
+                            {AKlucz});
+            db.QuickExecSQL(
+                *q,
+                {QStringLiteral("UPDATE EROZLICZENIA_ZLECENIA SET STAN = :s, BLAD = NULL WHERE KLUCZ = :k")},
+                {kZapisane, AZlecenie});
         });
     } catch (...) {
         OtworzPlatnosci(AKlucz);
@@ -613,10 +648,12 @@ void TdlgERozliczenia::ZapisPoOdpowiedzi(int AZlecenie, const std::function<void
             } catch (const EKvnError&) {
             }
             PokazNiedokonczone();
-            if (!QuestionLines({QStringLiteral("Portal przyjął operację, ale nie udało się jej zapisać w systemie :"),
-                                e.Message(), QStringLiteral("Czy zapisać ją ponownie ?")}))
-                throw EKvnError(QStringLiteral("Operacja przyjęta w portalu nie jest zapisana w systemie - można ją "
-                                               "dokończyć po ponownym otwarciu płatności pacjenta"));
+            if (!QuestionLines(
+                    {QStringLiteral("Portal przyjął operację, ale nie udało się jej zapisać w systemie :"),
+                     e.Message(), QStringLiteral("Czy zapisać ją ponownie ?")}))
+                throw EKvnError(
+                    QStringLiteral("Operacja przyjęta w portalu nie jest zapisana w systemie - można ją "
+                                   "dokończyć po ponownym otwarciu płatności pacjenta"));
         }
     }
 }
@@ -628,8 +665,8 @@ void TdlgERozliczenia::Rejestruj() {
         return;
     QJsonObject zaplata = ObiektZaplaty();
     zaplata.insert(QStringLiteral("rabat"), FRabat);
-    const int zlecenie =
-        ZamiarWJournalu(QStringLiteral("R"), QString::fromUtf8(QJsonDocument(zaplata).toJson(QJsonDocument::Compact)));
+    const int zlecenie = ZamiarWJournalu(
+        QStringLiteral("R"), QString::fromUtf8(QJsonDocument(zaplata).toJson(QJsonDocument::Compact)));
     QJsonObject odpowiedz;
     try {
         m_teleSerwer->ZlecenieZaplatyPacjentaDlaFirmy(Pacjent(), zaplata, odpowiedz);
@@ -681,10 +718,11 @@ void TdlgERozliczenia::Anuluj() {
 void TdlgERozliczenia::Dokoncz(int AZlecenie) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    if (!db.IsRecord(*q,
-                     {QStringLiteral("SELECT RODZAJ, DANE, ODPOWIEDZ FROM EROZLICZENIA_ZLECENIA WHERE KLUCZ = :k AND "
-                                     "PACJENT = :p AND STAN = :s AND ODPOWIEDZ IS NOT NULL")},
-                     {AZlecenie, Pacjent(), kWyslane}))
+    if (!db.IsRecord(
+            *q,
+            {QStringLiteral("SELECT RODZAJ, DANE, ODPOWIEDZ FROM EROZLICZENIA_ZLECENIA WHERE KLUCZ = :k AND "
+                            "PACJENT = :p AND STAN = :s AND ODPOWIEDZ IS NOT NULL")},
+            {AZlecenie, Pacjent(), kWyslane}))
         throw EKvnError(QStringLiteral("Brak odpowiedzi portalu do zapisania"));
     const QString rodzaj = Tekst(*q, "RODZAJ");
     if (rodzaj == u"A") {
@@ -699,27 +737,50 @@ void TdlgERozliczenia::Dokoncz(int AZlecenie) {
     KvnTestForm();
 }
 
+void TdlgERozliczenia::DokonczWszystkie() {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    q->SQL = {QStringLiteral("SELECT KLUCZ FROM EROZLICZENIA_ZLECENIA WHERE PACJENT = :p AND STAN = :s AND "
+                             "ODPOWIEDZ IS NOT NULL ORDER BY CZAS")};
+    q->Params = {Pacjent(), kWyslane};
+    q->Open();
+    QList<int> klucze;
+    for (; !q->Eof(); q->Next())
+        klucze << q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    for (const int klucz : klucze)
+        Dokoncz(klucz);
+    ShowMsg(QStringLiteral("Operacje przyjęte w portalu zapisano"));
+}
+
 void TdlgERozliczenia::PokazNiedokonczone() {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    q->SQL = {QStringLiteral("SELECT KLUCZ, CZAS, RODZAJ, ODPOWIEDZ, BLAD FROM EROZLICZENIA_ZLECENIA WHERE PACJENT = "
-                             ":p AND STAN = :s ORDER BY CZAS")};
+    q->SQL = {QStringLiteral(
+        "SELECT KLUCZ, CZAS, RODZAJ, ODPOWIEDZ, BLAD FROM EROZLICZENIA_ZLECENIA WHERE PACJENT = "
+        ":p AND STAN = :s ORDER BY CZAS")};
     q->Params = {Pacjent(), kWyslane};
     q->Open();
     QStringList linie;
+    bool zOdpowiedzia = false;
     for (; !q->Eof(); q->Next()) {
-        const QString kiedy = q->FieldByName(QStringLiteral("CZAS")).AsDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        const QString kiedy =
+            q->FieldByName(QStringLiteral("CZAS")).AsDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
         const bool odpowiedz = !q->FieldByName(QStringLiteral("ODPOWIEDZ")).IsNull();
+        zOdpowiedzia = zOdpowiedzia || odpowiedz;
         linie << QStringLiteral("%1 %2 (%3): %4")
                      .arg(kiedy,
-                          Tekst(*q, "RODZAJ") == u"A" ? QStringLiteral("anulowanie") : QStringLiteral("zapłata"),
+                          Tekst(*q, "RODZAJ") == u"A" ? QStringLiteral("anulowanie")
+                                                      : QStringLiteral("zapłata"),
                           QString::number(q->FieldByName(QStringLiteral("KLUCZ")).AsInteger()),
                           odpowiedz ? QStringLiteral("przyjęte w portalu, nie zapisane w systemie")
                                     : QStringLiteral("wysłane do portalu, bez odpowiedzi"));
     }
     lblNiedokonczone->setText(linie.isEmpty() ? QString()
-                                              : QStringLiteral("Niedokończone operacje w portalu:\n") + linie.join(u'\n'));
+                                              : QStringLiteral("Niedokończone operacje w portalu:\n") +
+                                                    linie.join(u'\n'));
     lblNiedokonczone->setVisible(!linie.isEmpty());
+    SetFormState(QStringLiteral("DOKONCZ"), zOdpowiedzia);
+    actDokoncz->setVisible(zOdpowiedzia);
 }
 
 void TdlgERozliczenia::KvnTestForm() {
@@ -731,7 +792,8 @@ void TdlgERozliczenia::KvnTestForm() {
     acnOK()->SetActionStates(QStringLiteral("[FORM]\nOK\n"));
     SetFormState(QStringLiteral("DOKOSZYKA"), FErozliczanie && MaWiersz(*m_cenniki));
     SetFormState(QStringLiteral("ZKOSZYKA"), FErozliczanie && MaWiersz(*m_koszyk));
-    SetFormState(QStringLiteral("REJESTRUJ"), FErozliczanie && MaWiersz(*m_koszyk) && Kwota(FSuma - FRabat) > 0);
+    SetFormState(QStringLiteral("REJESTRUJ"),
+                 FErozliczanie && MaWiersz(*m_koszyk) && Kwota(FSuma - FRabat) > 0);
     // Only a payment taken at the desk today may be cancelled.
     SetFormState(QStringLiteral("ANULUJ"), FErozliczanie && platnosc && Tekst(*d, "SPOSOB") == u"F" &&
                                                Data(*d, "CZAS").date() == Dzis());

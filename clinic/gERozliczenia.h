@@ -41,6 +41,8 @@ public:
     void Anuluj();
     // A journalled register whose answer was not yet written: written from the stored answer.
     void Dokoncz(int AZlecenie);
+    // Every such register or cancel of the patient.
+    void DokonczWszystkie();
 
     // The payment object of the basket, as the portal takes it.
     QJsonObject ObiektZaplaty() const;
@@ -63,6 +65,7 @@ public:
     TKvnAction* actZKoszyka = nullptr;
     TKvnAction* actRejestruj = nullptr;
     TKvnAction* actAnuluj = nullptr;
+    TKvnAction* actDokoncz = nullptr;
 
 protected:
     void OkExecute() override;

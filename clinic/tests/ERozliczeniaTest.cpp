@@ -31,13 +31,16 @@ constexpr int kPacjent = 9711;
 constexpr int kLekarz = 9712;
 
 QJsonObject Pozycja(const char* dzialanie, double cena, const char* opis) {
-    return {{QStringLiteral("KLUCZPACJENTA"), 501},       {QStringLiteral("KLUCZFIRMY"), 7},
-            {QStringLiteral("KLUCZZAKLADU"), 3},          {QStringLiteral("KLUCZOSOBY"), 12},
+    return {{QStringLiteral("KLUCZPACJENTA"), 501},
+            {QStringLiteral("KLUCZFIRMY"), 7},
+            {QStringLiteral("KLUCZZAKLADU"), 3},
+            {QStringLiteral("KLUCZOSOBY"), 12},
             {QStringLiteral("NAZWISKO"), QStringLiteral("Kowalski")},
             {QStringLiteral("IMIE"), QStringLiteral("Jan")},
             {QStringLiteral("Z_NAZWA"), QStringLiteral("Poradnia")},
             {QStringLiteral("DZIALANIE"), QString::fromLatin1(dzialanie)},
-            {QStringLiteral("CENA"), cena},               {QStringLiteral("OPIS"), QString::fromUtf8(opis)},
+            {QStringLiteral("CENA"), cena},
+            {QStringLiteral("OPIS"), QString::fromUtf8(opis)},
             {QStringLiteral("Id_cennik"), QStringLiteral("4")},
             {QStringLiteral("Id_cena"), QStringLiteral("41")},
             {QStringLiteral("Nazwa_ceny"), QStringLiteral("Cena podstawowa")}};
@@ -52,9 +55,10 @@ protected:
         SysdbaSessionTest::SetUpTestSuite();
         database->Exec(QStringLiteral("CREATE TABLE TEST_ODMOWA_PLATNOSCI (X INTEGER)"));
         database->Exec(QStringLiteral("CREATE EXCEPTION TEST_ODMOWA_PLATNOSCI 'Zapis niedostępny'"));
-        database->Exec(QStringLiteral(
-            "CREATE TRIGGER TEST_ODMOWA_PLATNOSCI FOR ERozliczenia BEFORE INSERT AS "
-            "BEGIN IF (EXISTS(SELECT 1 FROM TEST_ODMOWA_PLATNOSCI)) THEN EXCEPTION TEST_ODMOWA_PLATNOSCI; END"));
+        database->Exec(
+            QStringLiteral("CREATE TRIGGER TEST_ODMOWA_PLATNOSCI FOR ERozliczenia BEFORE INSERT AS "
+                           "BEGIN IF (EXISTS(SELECT 1 FROM TEST_ODMOWA_PLATNOSCI)) THEN EXCEPTION "
+                           "TEST_ODMOWA_PLATNOSCI; END"));
     }
 
     void SetUp() override {
@@ -67,12 +71,14 @@ protected:
         Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (?, 'Nowak', "
                                  "'Anna') MATCHING (KLUCZ)"),
                   {kPacjent});
-        Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, SYMBOL) VALUES (?, 'Kowalski', "
-                                 "'Jan', 'LEK12') MATCHING (KLUCZ)"),
+        Db().Exec(QStringLiteral(
+                      "UPDATE OR INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, SYMBOL) VALUES (?, 'Kowalski', "
+                      "'Jan', 'LEK12') MATCHING (KLUCZ)"),
                   {kLekarz});
-        Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                 "WARTOSC) VALUES (?, 'O', 'F', 'MEDYCYNA', 0, 'EROZLICZANIE', 'YES')"),
-                  {kLekarz});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (?, 'O', 'F', 'MEDYCYNA', 0, 'EROZLICZANIE', 'YES')"),
+            {kLekarz});
         program->UserKey = kLekarz;
         portal.Start();
         ASSERT_TRUE(dir.isValid());
@@ -81,11 +87,12 @@ protected:
         ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
         plik.write(QByteArray(32, '\x22').toHex());
         plik.close();
-        program->IniFile.ReadFromString(QStringLiteral("[PORTAL]\r\nSerwer=127.0.0.1\r\nPort=%1\r\nPlikCA=%2\r\n"
-                                                       "[INSTALACJA]\r\nPlikKlucza=%3\r\n")
-                                            .arg(portal.Port())
-                                            .arg(portal.Bed().CaFile(), klucz),
-                                        aplmOverWrite);
+        program->IniFile.ReadFromString(
+            QStringLiteral("[PORTAL]\r\nSerwer=127.0.0.1\r\nPort=%1\r\nPlikCA=%2\r\n"
+                           "[INSTALACJA]\r\nPlikKlucza=%3\r\n")
+                .arg(portal.Port())
+                .arg(portal.Bed().CaFile(), klucz),
+            aplmOverWrite);
         program->Variables.ReadFromString(QStringLiteral("[Telemedycyna]\r\nLogin=firma\r\nHaslo=%1\r\n")
                                               .arg(KvnSekrety::Zabezpiecz(QStringLiteral("haslo-firmy"))),
                                           aplmOverWrite);
@@ -95,8 +102,9 @@ protected:
                 {{QStringLiteral("cenniki_pacjenta"),
                   QJsonArray{Pozycja("CF_FRM", 50, "Abonament"), Pozycja("CF_JED", 120.5, "Konsultacja")}}});
         });
-        portal.Odpowiedz(QStringLiteral("RabatPacjentaDlaFirmy"),
-                         [this](const QJsonObject&) { return FakePortal::Poprawna({{QStringLiteral("rabat"), rabat}}); });
+        portal.Odpowiedz(QStringLiteral("RabatPacjentaDlaFirmy"), [this](const QJsonObject&) {
+            return FakePortal::Poprawna({{QStringLiteral("rabat"), rabat}});
+        });
         portal.Odpowiedz(QStringLiteral("AnulowanieZaplatyPacjentaDlaFirmy"),
                          [](const QJsonObject&) { return FakePortal::Poprawna(); });
         pacjenci = std::make_unique<TdmPacjenci>();
@@ -133,15 +141,17 @@ protected:
 
     QString Platnosci() {
         return Db()
-            .Select(QStringLiteral("SELECT LIST(KLUCZ || '/' || TRIM(DZIALANIE) || '/' || TYP || '/' || SPOSOB || "
-                                   "'/' || CAST(MA AS NUMERIC(10, 2)), ' ') FROM (SELECT * FROM ERozliczenia ORDER BY KLUCZ)"))
+            .Select(QStringLiteral(
+                "SELECT LIST(KLUCZ || '/' || TRIM(DZIALANIE) || '/' || TYP || '/' || SPOSOB || "
+                "'/' || CAST(MA AS NUMERIC(10, 2)), ' ') FROM (SELECT * FROM ERozliczenia ORDER BY KLUCZ)"))
             .toString();
     }
 
     QString Journal() {
         return Db()
-            .Select(QStringLiteral("SELECT LIST(RODZAJ || STAN, ' ') FROM (SELECT * FROM EROZLICZENIA_ZLECENIA "
-                                   "ORDER BY KLUCZ)"))
+            .Select(
+                QStringLiteral("SELECT LIST(RODZAJ || STAN, ' ') FROM (SELECT * FROM EROZLICZENIA_ZLECENIA "
+                               "ORDER BY KLUCZ)"))
             .toString();
     }
 
@@ -201,9 +211,10 @@ TEST_F(ERozliczeniaTest, AMonthlyFeeCoversItsMonthsUnlessOneIsPaidAlready) {
 
     // The third month paid through the portal already.
     const QDate trzeci = QDate(dzis.year(), dzis.month(), 1).addMonths(2);
-    Db().Exec(QStringLiteral("INSERT INTO ERozliczenia (KLUCZ, PACJENT, CZAS, DZIALANIE, ROK, MIESIAC, SPOSOB) "
-                             "VALUES (1, ?, CURRENT_TIMESTAMP, 'CF_FRM', ?, ?, 'I')"),
-              {kPacjent, trzeci.year(), trzeci.month()});
+    Db().Exec(
+        QStringLiteral("INSERT INTO ERozliczenia (KLUCZ, PACJENT, CZAS, DZIALANIE, ROK, MIESIAC, SPOSOB) "
+                       "VALUES (1, ?, CURRENT_TIMESTAMP, 'CF_FRM', ?, ?, 'I')"),
+        {kPacjent, trzeci.year(), trzeci.month()});
     try {
         DoKoszyka("CF_FRM", 4);
         ADD_FAILURE() << "a paid month went into the basket";
@@ -237,11 +248,13 @@ TEST_F(ERozliczeniaTest, ARegisteredPaymentIsStoredUnderThePortalsKeysAndCancell
     interakcja.Script().AnswerNext(true);
     d.Rejestruj();
     EXPECT_EQ(Platnosci(), QStringLiteral("8801/CF_FRM/M/F/45.00 8802/CF_JED/J/F/120.50"));
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT OSOBA FROM ERozliczenia WHERE KLUCZ = 8801")).toInt(), kLekarz);
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT OSOBA FROM ERozliczenia WHERE KLUCZ = 8801")).toInt(),
+              kLekarz);
     EXPECT_EQ(Journal(), QStringLiteral("RZ"));
     EXPECT_EQ(d.Koszyk()->RecordCount(), 0);
     EXPECT_DOUBLE_EQ(d.Suma(), 0);
-    const QJsonObject wyslane = portal.Zadania(QStringLiteral("ZlecenieZaplatyPacjentaDlaFirmy")).value(0).Obiekt;
+    const QJsonObject wyslane =
+        portal.Zadania(QStringLiteral("ZlecenieZaplatyPacjentaDlaFirmy")).value(0).Obiekt;
     EXPECT_EQ(wyslane.value(QStringLiteral("dane_zaplaty"))[QStringLiteral("rabat")].toDouble(), 5);
 
     // Today's payment is cancelled once; yesterday's cannot be.
@@ -254,7 +267,8 @@ TEST_F(ERozliczeniaTest, ARegisteredPaymentIsStoredUnderThePortalsKeysAndCancell
               QStringLiteral("A"));
     ASSERT_TRUE(p.Locate(QStringLiteral("KLUCZ"), 8802));
     EXPECT_FALSE(Stan("ANULUJ")) << "cancelled already";
-    Db().Exec(QStringLiteral("UPDATE ERozliczenia SET CZAS = DATEADD(-1 DAY TO CURRENT_TIMESTAMP) WHERE KLUCZ = 8801"));
+    Db().Exec(QStringLiteral(
+        "UPDATE ERozliczenia SET CZAS = DATEADD(-1 DAY TO CURRENT_TIMESTAMP) WHERE KLUCZ = 8801"));
     Dialog();
     ASSERT_TRUE(p.Locate(QStringLiteral("KLUCZ"), 8801));
     EXPECT_FALSE(Stan("ANULUJ")) << "taken yesterday";
@@ -285,19 +299,24 @@ TEST_F(ERozliczeniaTest, APortalErrorWritesNoPaymentAndAFailedLocalWriteIsComple
     Db().Exec(QStringLiteral("DELETE FROM TEST_ODMOWA_PLATNOSCI"));
     TdlgERozliczenia& znow = Dialog();
     EXPECT_FALSE(znow.lblNiedokonczone->isHidden());
-    EXPECT_TRUE(znow.lblNiedokonczone->text().contains(QStringLiteral("przyjęte w portalu, nie zapisane w systemie")));
-    const int zlecenie = Db().Select(QStringLiteral("SELECT KLUCZ FROM EROZLICZENIA_ZLECENIA WHERE STAN = 'W'")).toInt();
-    znow.Dokoncz(zlecenie);
+    EXPECT_TRUE(znow.lblNiedokonczone->text().contains(
+        QStringLiteral("przyjęte w portalu, nie zapisane w systemie")));
+    const int zlecenie =
+        Db().Select(QStringLiteral("SELECT KLUCZ FROM EROZLICZENIA_ZLECENIA WHERE STAN = 'W'")).toInt();
+    ASSERT_TRUE(znow.actDokoncz->isVisible());
+    znow.actDokoncz->Execute();
     EXPECT_EQ(Platnosci(), QStringLiteral("8801/CF_FRM/M/F/45.00 8802/CF_JED/J/F/120.50"));
     EXPECT_EQ(Journal(), QStringLiteral("RO RZ"));
     EXPECT_TRUE(znow.lblNiedokonczone->isHidden());
+    EXPECT_FALSE(znow.actDokoncz->isVisible());
     EXPECT_EQ(portal.Ile(QStringLiteral("ZlecenieZaplatyPacjentaDlaFirmy")), 2) << "one refused, one taken";
     EXPECT_THROW(znow.Dokoncz(zlecenie), EKvnError) << "written once";
 }
 
 TEST_F(ERozliczeniaTest, AnotherBranchEmptiesTheBasketAndThePatientWindowOpensTheDialog) {
-    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO FILIE_DLA_PORTALU (KLUCZ, NAZWA, AKTYWNA) VALUES (5, 'Filia "
-                             "Północ', 'T') MATCHING (KLUCZ)"));
+    Db().Exec(
+        QStringLiteral("UPDATE OR INSERT INTO FILIE_DLA_PORTALU (KLUCZ, NAZWA, AKTYWNA) VALUES (5, 'Filia "
+                       "Północ', 'T') MATCHING (KLUCZ)"));
     TdlgERozliczenia& d = Dialog();
     ASSERT_EQ(d.Filie->count(), 2);
     DoKoszyka("CF_JED");
