@@ -875,21 +875,10 @@ void TDlgPobranieSkierowaniaZP1::SzukajFirmyWRejestrze() {
                       QStringLiteral("nie ma podanego numeru REGON") + kLinia +
                       QStringLiteral("Czy przypisać numer REGON ze skierowania ?")))
             return;
-        try {
-            WTransakcji(this, [&] {
-                m_firmy->SetKluczFirmy(klucz);
-                KvnDataSet& d = *m_firmy->Firmy();
-                DoEdycji(d);
-                UstawLubWyczysc(d, "REGON", FP1_Firma->Regon9);
-                UstawLubWyczysc(d, "REGON14", FP1_Firma->Regon14);
-                m_firmy->FirmyZapisz();
-                DopiszJednostkeFirmy(klucz);
-            });
-        } catch (...) {
-            m_firmy->FirmyWyczysc();
-            m_jednostkiFirm->Close();
-            throw;
-        }
+        ZapiszFirme(klucz, [this](KvnDataSet& d) {
+            UstawLubWyczysc(d, "REGON", FP1_Firma->Regon9);
+            UstawLubWyczysc(d, "REGON14", FP1_Firma->Regon14);
+        });
         FFirma = klucz;
         PokazFirme();
     }
@@ -981,31 +970,16 @@ void TDlgPobranieSkierowaniaZP1::DopiszJednostkeFirmy(int AFirma) {
     KvnRegisterDataSet(this, d).Save();
 }
 
-void TDlgPobranieSkierowaniaZP1::UtworzFirme() {
-    if (!FP1_Firma || !Question(QStringLiteral("Czy utworzyć dane firmy na podstawie skierowania ?")))
-        return;
-    const TP1_Firma& f = *FP1_Firma;
-    int klucz = 0;
+int TDlgPobranieSkierowaniaZP1::ZapiszFirme(int AKlucz, const std::function<void(KvnDataSet&)>& AWypelnij) {
+    int klucz = AKlucz;
     try {
         WTransakcji(this, [&] {
-            m_firmy->SetKluczFirmy(0);
+            m_firmy->SetKluczFirmy(AKlucz);
             KvnDataSet& d = *m_firmy->Firmy();
-            klucz = d.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-            const auto ustaw = [&d](const char* pole, const QVariant& v) { UstawLubWyczysc(d, pole, v); };
-            ustaw("NAZWA", f.Nazwa.left(100));
-            ustaw("NAZWA1", f.Nazwa.left(100));
-            ustaw("REGON", f.Regon9);
-            ustaw("REGON14", f.Regon14);
-            ustaw("TYP_SWD", f.Typ_swd);
-            ustaw("KSIEGA_REJESTROWA", f.Id_podmiotu_ext);
-            ustaw("ADRKRAJ", f.Kraj);
-            ustaw("ADRKODPOCZTOWY", f.KodPoczt);
-            ustaw("ADRKODTERYT", f.Teryt);
-            ustaw("ADRMIEJSCOWOSC", f.Miejscowosc);
-            ustaw("ADRULICA", f.Ulica);
-            ustaw("ADRDOM", f.Dom);
-            ustaw("ADRLOKAL", f.Lokal);
-            ustaw("ADRTELEFON", f.Telefon);
+            if (AKlucz == 0)
+                klucz = d.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+            DoEdycji(d);
+            AWypelnij(d);
             m_firmy->FirmyZapisz();
             DopiszJednostkeFirmy(klucz);
         });
@@ -1014,6 +988,30 @@ void TDlgPobranieSkierowaniaZP1::UtworzFirme() {
         m_jednostkiFirm->Close();
         throw;
     }
+    return klucz;
+}
+
+void TDlgPobranieSkierowaniaZP1::UtworzFirme() {
+    if (!FP1_Firma || !Question(QStringLiteral("Czy utworzyć dane firmy na podstawie skierowania ?")))
+        return;
+    const TP1_Firma& f = *FP1_Firma;
+    const int klucz = ZapiszFirme(0, [&f](KvnDataSet& d) {
+        const auto ustaw = [&d](const char* pole, const QVariant& v) { UstawLubWyczysc(d, pole, v); };
+        ustaw("NAZWA", f.Nazwa.left(100));
+        ustaw("NAZWA1", f.Nazwa.left(100));
+        ustaw("REGON", f.Regon9);
+        ustaw("REGON14", f.Regon14);
+        ustaw("TYP_SWD", f.Typ_swd);
+        ustaw("KSIEGA_REJESTROWA", f.Id_podmiotu_ext);
+        ustaw("ADRKRAJ", f.Kraj);
+        ustaw("ADRKODPOCZTOWY", f.KodPoczt);
+        ustaw("ADRKODTERYT", f.Teryt);
+        ustaw("ADRMIEJSCOWOSC", f.Miejscowosc);
+        ustaw("ADRULICA", f.Ulica);
+        ustaw("ADRDOM", f.Dom);
+        ustaw("ADRLOKAL", f.Lokal);
+        ustaw("ADRTELEFON", f.Telefon);
+    });
     FFirma = klucz;
     PokazFirme();
     KvnTestForm();

@@ -5,8 +5,10 @@
 
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <memory>
 
+class KvnDataSet;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -156,6 +158,9 @@ private:
     // The referral's unit among the firm's units, appended unless one with its code VII exists
     // (in the caller's transaction).
     void DopiszJednostkeFirmy(int AFirma);
+    // The firm of the key (0: a new one) filled and saved with the referral's unit, in the
+    // caller's transaction or one of its own; its key. A failure leaves the firms module empty.
+    int ZapiszFirme(int AKlucz, const std::function<void(KvnDataSet&)>& AWypelnij);
 
     TobjDaneWizyty* FobjDaneWizyty = nullptr;
     std::unique_ptr<TdmE_skierowania> m_p1;
