@@ -3,11 +3,14 @@
 #include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
+#include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "helpers/finfunc/FinFunc.h"
+#include "helpers/finfunc/FinFuncObjects.h"
 #include "hospital/stay/oSzpitala.h"
 #include "orders/data/dZlecenia.h"
 #include "p1/P1_Firma.h"
@@ -18,10 +21,13 @@
 #include "p1/dE_skierowania.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "registers/firms/dmFirmy.h"
 #include "registers/firms/fFirmy.h"
 #include "registers/firms/sFirmy.h"
 #include "registers/patients/dmPacjenci.h"
+#include "registers/patients/fPacjenci.h"
 #include "registers/patients/sPacjenci.h"
+#include "registers/persons/dmOsoby.h"
 #include "registers/persons/fOsoby.h"
 #include "registers/persons/sOsoby.h"
 #include "registers/units/dmZaklady.h"
@@ -114,6 +120,15 @@ TDlgPobranieSkierowaniaZP1::TDlgPobranieSkierowaniaZP1(QWidget* parent) : TdlgDi
     setWindowTitle(QStringLiteral("Pobranie skierowania z P1"));
     m_p1 = std::make_unique<TdmE_skierowania>();
     m_zlecenia = std::make_unique<TdmZlecenia>();
+    // The patient and the guardian each in a patient module of their own, with the medical data.
+    for (std::unique_ptr<TdmPacjenci>* modul : {&m_pacjenci, &m_opiekunowie}) {
+        *modul = std::make_unique<TdmPacjenci>();
+        (*modul)->Pacjenci()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"),
+                                                                     QStringLiteral("MEDYCZNE"), true);
+    }
+    m_osoby = std::make_unique<TdmOsoby>();
+    m_firmy = std::make_unique<TdmFirmy>();
+    m_jednostkiFirm = NowyZbiorRejestru(this, QStringLiteral("JednostkiFirm"), m_providerJednostek);
     Buduj();
     WyczyscDane();
 }
@@ -189,6 +204,8 @@ void TDlgPobranieSkierowaniaZP1::Buduj() {
                          "actLekSzukaj", &TDlgPobranieSkierowaniaZP1::SzukajLekarzaWRejestrze);
     actFrmSzukaj = akcja(QStringLiteral("Wyszukaj firmę"), QStringLiteral("ODCZYTANO\n!JESTFIRMA\n"),
                          "actFrmSzukaj", &TDlgPobranieSkierowaniaZP1::SzukajFirmyWRejestrze);
+    actPacPokaz = akcja(QStringLiteral("Pokaż dane pacjenta"), QStringLiteral("ODCZYTANO\nJESTPACJENT\n"),
+                        "actPacPokaz", &TDlgPobranieSkierowaniaZP1::KartaPacjenta);
     actLekPokaz = akcja(QStringLiteral("Pokaż dane lekarza"), QStringLiteral("ODCZYTANO\nJESTLEKARZ\n"),
                         "actLekPokaz", &TDlgPobranieSkierowaniaZP1::KartaLekarza);
     actFrmPokaz = akcja(QStringLiteral("Pokaż dane firmy"), QStringLiteral("ODCZYTANO\nJESTFIRMA\n"),
@@ -249,7 +266,8 @@ void TDlgPobranieSkierowaniaZP1::Buduj() {
         return w;
     };
     strona(QStringLiteral("Dane pacjenta"), kPacjent,
-           {actPacSzukaj, actPacZWizyty, actPacNowy, actPacWyczysc, actOpSzukaj, actOpUtworz, actOpPodlacz});
+           {actPacSzukaj, actPacZWizyty, actPacNowy, actPacPokaz, actPacWyczysc, actOpSzukaj, actOpUtworz,
+            actOpPodlacz});
     strona(QStringLiteral("Dane kierującego"), kKierujacy,
            {actLekSzukaj, actLekUtworz, actLekPokaz, actFrmSzukaj, actFrmUtworz, actFrmPokaz});
     QWidget* skierowanie = strona(QStringLiteral("Dane Skierowania"), kSkierowanie, {});
@@ -509,6 +527,11 @@ void TDlgPobranieSkierowaniaZP1::WyczyscDane() {
     if (WczesniejszeKomentarze)
         WczesniejszeKomentarze->clear();
     m_zlecenia->ZleceniaWyczysc();
+    m_pacjenci->PacjenciWyczysc();
+    m_opiekunowie->PacjenciWyczysc();
+    m_osoby->OsobyWyczysc();
+    m_firmy->FirmyWyczysc();
+    m_jednostkiFirm->Close();
 }
 
 void TDlgPobranieSkierowaniaZP1::ZwolnijObiektyP1() {
@@ -551,44 +574,35 @@ void TDlgPobranieSkierowaniaZP1::SzukajPacjenta() {
 }
 
 void TDlgPobranieSkierowaniaZP1::PokazPacjenta() {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    const auto opis = [&](int klucz) {
-        if (!db.IsRecord(*q,
-                         {QStringLiteral("SELECT Nazwisko, Imie, AdrMiejscowosc, AdrUlica, AdrDom, AdrLokal, "
-                                         "Ubezpieczyciel FROM Pacjenci"),
-                          QStringLiteral("WHERE klucz = :klucz")},
-                         {klucz}))
+    // The matched person opened in its module: its name and address as the register describes them.
+    const auto otworz = [](TdmPacjenci& modul, int klucz) {
+        modul.SetKluczPacjenta(klucz);
+        const KvnDataSet& d = *modul.Pacjenci();
+        if (!MaWiersz(d))
             return QString();
-        QString adres = (q->FieldByName(QStringLiteral("ADRMIEJSCOWOSC")).AsString().trimmed() + u' ' +
-                         q->FieldByName(QStringLiteral("ADRULICA")).AsString().trimmed() + u' ' +
-                         q->FieldByName(QStringLiteral("ADRDOM")).AsString().trimmed())
-                            .trimmed();
-        return (q->FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed() + u' ' +
-                q->FieldByName(QStringLiteral("IMIE")).AsString().trimmed() + QStringLiteral(", ") + adres)
+        return (d.FieldByName(QStringLiteral("NazwImie")).AsString().trimmed() + QStringLiteral(", ") +
+                d.FieldByName(QStringLiteral("Adres")).AsString().trimmed())
             .trimmed();
     };
     if (FPacjent > 0) {
-        UstawPole(QStringLiteral("PacjentWSystemie"), opis(FPacjent));
-        if (FOpiekun <= 0) {
-            const int ubezpieczyciel = Klucz({QStringLiteral("SELECT Ubezpieczyciel AS klucz FROM Pacjenci"),
-                                              QStringLiteral("WHERE klucz = :klucz")},
-                                             FPacjent);
-            if (ubezpieczyciel > 0)
+        UstawPole(QStringLiteral("PacjentWSystemie"), otworz(*m_pacjenci, FPacjent));
+        if (FOpiekun <= 0 && MaWiersz(m_pacjenci->Pacjenci()))
+            if (const int ubezpieczyciel = Liczba(*m_pacjenci->Pacjenci(), "UBEZPIECZYCIEL");
+                ubezpieczyciel > 0)
                 FOpiekun = ubezpieczyciel;
-        }
     } else {
+        m_pacjenci->PacjenciWyczysc();
         UstawPole(QStringLiteral("PacjentWSystemie"),
                   FPacjent < 0 ? QStringLiteral("Brak pesela / paszportu pacjenta")
                                : QStringLiteral("Nie odnaleziono pacjenta w systemie"));
     }
-    if (FOpiekun > 0)
-        UstawPole(QStringLiteral("OpiekunWSystemie"), opis(FOpiekun));
-    else if (FOpiekun == 0)
+    if (FOpiekun > 0) {
+        UstawPole(QStringLiteral("OpiekunWSystemie"), otworz(*m_opiekunowie, FOpiekun));
+    } else {
+        m_opiekunowie->PacjenciWyczysc();
         UstawPole(QStringLiteral("OpiekunWSystemie"),
-                  QStringLiteral("Nie odnaleziono opiekuna pacjenta w systemie"));
-    else
-        UstawPole(QStringLiteral("OpiekunWSystemie"), QString());
+                  FOpiekun == 0 ? QStringLiteral("Nie odnaleziono opiekuna pacjenta w systemie") : QString());
+    }
 }
 
 void TDlgPobranieSkierowaniaZP1::SzukajLekarza() {
@@ -601,11 +615,11 @@ void TDlgPobranieSkierowaniaZP1::SzukajLekarza() {
 void TDlgPobranieSkierowaniaZP1::PokazLekarza() {
     QString opis = QStringLiteral("Nie odnaleziono danych lekarza w systemie");
     if (FLekarz > 0) {
-        TdmDataBase& db = TdmDataBase::GlobalRequired();
-        auto q = db.NewQuery();
-        if (db.IsRecord(*q, {QStringLiteral("SELECT Nazwisko, Imie FROM Osoby WHERE klucz = :k")}, {FLekarz}))
-            opis = q->FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed() + u' ' +
-                   q->FieldByName(QStringLiteral("IMIE")).AsString().trimmed();
+        m_osoby->SetKluczOsoby(FLekarz);
+        if (MaWiersz(m_osoby->Osoby()))
+            opis = m_osoby->Osoby()->FieldByName(QStringLiteral("NazwImie")).AsString().trimmed();
+    } else {
+        m_osoby->OsobyWyczysc();
     }
     UstawPole(QStringLiteral("LekarzWSystemie"), opis);
 }
@@ -630,16 +644,15 @@ void TDlgPobranieSkierowaniaZP1::SzukajFirmy() {
 void TDlgPobranieSkierowaniaZP1::PokazFirme() {
     QString opis = QStringLiteral("Nie odnaleziono danych firmy w systemie");
     if (FFirma > 0) {
-        TdmDataBase& db = TdmDataBase::GlobalRequired();
-        auto q = db.NewQuery();
-        if (db.IsRecord(*q, {QStringLiteral("SELECT Nazwa, AdrMiejscowosc FROM Firmy WHERE klucz = :k")},
-                        {FFirma}))
-            opis = (q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed() + QStringLiteral(", ") +
-                    q->FieldByName(QStringLiteral("ADRMIEJSCOWOSC")).AsString().trimmed());
+        m_firmy->SetKluczFirmy(FFirma);
+        if (MaWiersz(m_firmy->Firmy()))
+            opis = m_firmy->Firmy()->FieldByName(QStringLiteral("NazwaIAdres")).AsString().trimmed();
+    } else {
+        m_firmy->FirmyWyczysc();
     }
     UstawPole(QStringLiteral("FirmaWSystemie"), opis);
     UstawPole(QStringLiteral("JednostkaWSystemie"),
-              FZaklad > 0 ? TdmZaklady::NazwaZakladu(FZaklad) : QString());
+              FZaklad > 0 ? OpisObiektu(QStringLiteral("M"), FZaklad) : QString());
 }
 
 // --- Patient, doctor and firm ----------------------------------------------------------------------------
@@ -709,52 +722,57 @@ void TDlgPobranieSkierowaniaZP1::SzukajOpiekunaWRejestrze() {
     SzukajWRejestrze(true);
 }
 
-namespace {
-
-using WpisRejestru = std::function<void(const char* pole, const QVariant& wartosc)>;
-
-// Who a new register row is: the names and the identifier (a PESEL, or a passport of its country).
-struct OsobaZeSkierowania {
-    QString nazwisko, imie, drugieImie, typIdent, ident, panstwo;
-};
-
-// A new row of the patients' register, the person given and what the caller adds; its key.
-int NowyWRejestrze(const OsobaZeSkierowania& o, const std::function<void(const WpisRejestru&)>& dalej) {
-    TdmPacjenci pacjenci;
-    pacjenci.SetKluczPacjenta(0);
-    KvnDataSet& d = *pacjenci.Pacjenci();
+int TDlgPobranieSkierowaniaZP1::NowyWRejestrze(TdmPacjenci& AModul, bool AOpiekun) {
+    const TP1_Pacjent& p = *FP1_Pacjent;
+    const QString typ = AOpiekun ? p.OpTypIdent : p.TypIdent;
+    const QString ident = AOpiekun ? p.OpIdent : p.Ident;
+    AModul.SetKluczPacjenta(0);
+    KvnDataSet& d = *AModul.Pacjenci();
     const int klucz = d.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-    const WpisRejestru ustaw = [&d](const char* pole, const QVariant& v) { UstawLubWyczysc(d, pole, v); };
-    ustaw("NAZWISKO", o.nazwisko);
-    ustaw("IMIE", o.imie);
-    ustaw("DRUGIEIMIE", o.drugieImie);
-    if (o.typIdent == u"P") {
-        ustaw("PESEL", o.ident);
-    } else if (o.typIdent == u"2") {
+    const auto ustaw = [&d](const char* pole, const QVariant& v) { UstawLubWyczysc(d, pole, v); };
+    ustaw("NAZWISKO", AOpiekun ? p.OpNazwisko : p.Nazwisko);
+    ustaw("IMIE", AOpiekun ? p.OpImie1 : p.Imie1);
+    ustaw("DRUGIEIMIE", AOpiekun ? p.OpImie2 : p.Imie2);
+    if (typ == u"P") {
+        ustaw("PESEL", ident);
+        if (AOpiekun)
+            ustaw("PLEC", PlecZPesel(ident));
+    } else if (typ == u"2") {
         ustaw("TYPDOWODU", QStringLiteral("2"));
-        ustaw("DOWOD", o.ident);
-        ustaw("ADRPANSTWO", o.panstwo);
+        ustaw("DOWOD", ident);
+        ustaw("ADRPANSTWO", AOpiekun ? p.OpPanstwoKod : p.PanstwoKod);
     }
-    dalej(ustaw);
-    pacjenci.PacjenciZapisz();
+    if (!AOpiekun) {
+        if (typ != u"P" && p.DataUr.isValid())
+            ustaw("DATAURODZENIA", p.DataUr);
+        ustaw("ADRKODPOCZTOWY", p.KodPoczt);
+        ustaw("ADRKODTERYT", p.Teryt);
+        ustaw("ADRMIEJSCOWOSC", p.Miejscowosc);
+        ustaw("ADRULICA", p.Ulica);
+        ustaw("ADRDOM", p.Dom);
+        ustaw("ADRLOKAL", p.Lokal);
+        if (FP1_Zlecenie && !FP1_Zlecenie->Ubezp.isEmpty())
+            ustaw("KASACHORYCH", FP1_Zlecenie->Ubezp);
+    }
+    AModul.PacjenciZapisz();
     return klucz;
 }
-
-} // namespace
 
 void TDlgPobranieSkierowaniaZP1::UtworzOpiekuna() {
     if (!FP1_Pacjent || !Question(QStringLiteral("Czy utworzyć dane opiekuna w systemie ?")))
         return;
-    const TP1_Pacjent& p = *FP1_Pacjent;
     int klucz = 0;
-    WTransakcji(this, [&] {
-        klucz = NowyWRejestrze({p.OpNazwisko, p.OpImie1, p.OpImie2, p.OpTypIdent, p.OpIdent, p.OpPanstwoKod},
-                               [&p](const WpisRejestru& ustaw) {
-                                   if (p.OpTypIdent == u"P")
-                                       ustaw("PLEC", PlecZPesel(p.OpIdent));
-                               });
-        Przypisz(klucz);
-    });
+    try {
+        WTransakcji(this, [&] {
+            klucz = NowyWRejestrze(*m_opiekunowie, true);
+            Przypisz(klucz);
+        });
+    } catch (...) {
+        // Nothing of the guardian was kept: the modules show what the register holds.
+        m_opiekunowie->PacjenciWyczysc();
+        PokazPacjenta();
+        throw;
+    }
     FOpiekun = klucz;
     SzukajPacjenta();
     PokazPacjenta();
@@ -763,17 +781,24 @@ void TDlgPobranieSkierowaniaZP1::UtworzOpiekuna() {
 }
 
 void TDlgPobranieSkierowaniaZP1::Przypisz(int AOpiekun) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    db.QuickExecSQL(
-        *q, {QStringLiteral("UPDATE Pacjenci SET Ubezpieczenie = 'B', Ubezpieczyciel = :o WHERE klucz = :p")},
-        {AOpiekun, FPacjent});
+    if (!MaWiersz(m_pacjenci->Pacjenci()) || m_pacjenci->KluczPacjenta() != FPacjent)
+        m_pacjenci->SetKluczPacjenta(FPacjent);
+    KvnDataSet& d = *m_pacjenci->Pacjenci();
+    DoEdycji(d);
+    d.FieldByName(QStringLiteral("UBEZPIECZENIE")).SetAsString(QStringLiteral("B"));
+    d.FieldByName(QStringLiteral("UBEZPIECZYCIEL")).SetAsInteger(AOpiekun);
+    m_pacjenci->PacjenciZapisz();
 }
 
 void TDlgPobranieSkierowaniaZP1::PrzypiszOpiekuna() {
     if (FOpiekun <= 0 || !Question(QStringLiteral("Czy przypisać opiekuna do pacjenta ?")))
         return;
-    WTransakcji(this, [&] { Przypisz(FOpiekun); });
+    try {
+        WTransakcji(this, [&] { Przypisz(FOpiekun); });
+    } catch (...) {
+        PokazPacjenta();
+        throw;
+    }
     SzukajPacjenta();
     PokazPacjenta();
     KvnTestForm();
@@ -802,11 +827,19 @@ void TDlgPobranieSkierowaniaZP1::SzukajLekarzaWRejestrze() {
         if (!Question(nazwa + kLinia + QStringLiteral("nie ma podanego numeru NPWZ") + kLinia +
                       QStringLiteral("Czy przypisać mu/jej numer NPWZ ze skierowania ?")))
             return;
-        WTransakcji(this, [&] {
-            db.QuickExecSQL(*q,
-                            {QStringLiteral("UPDATE Osoby SET Grupa = 'L', Symbol = :s WHERE klucz = :k")},
-                            {npwz, klucz});
-        });
+        try {
+            WTransakcji(this, [&] {
+                m_osoby->SetKluczOsoby(klucz);
+                KvnDataSet& d = *m_osoby->Osoby();
+                DoEdycji(d);
+                d.FieldByName(QStringLiteral("GRUPA")).SetAsString(QStringLiteral("L"));
+                d.FieldByName(QStringLiteral("SYMBOL")).SetAsString(npwz);
+                m_osoby->OsobyZapisz();
+            });
+        } catch (...) {
+            m_osoby->OsobyWyczysc();
+            throw;
+        }
         FLekarz = klucz;
         PokazLekarza();
     }
@@ -842,19 +875,9 @@ void TDlgPobranieSkierowaniaZP1::SzukajFirmyWRejestrze() {
                       QStringLiteral("nie ma podanego numeru REGON") + kLinia +
                       QStringLiteral("Czy przypisać numer REGON ze skierowania ?")))
             return;
-        WTransakcji(this, [&] {
-            db.QuickExecSQL(*q,
-                            {QStringLiteral("UPDATE Firmy SET Regon = :r, Regon14 = :r14 WHERE klucz = :k")},
-                            {FP1_Firma->Regon9, FP1_Firma->Regon14, klucz});
-            if (FP1_zaklad && !FP1_zaklad->Nazwa.isEmpty() && !FP1_zaklad->Id_miejscepracy_VII.isEmpty() &&
-                !db.IsRecord(*q,
-                             {QStringLiteral("SELECT FIRST 1 firma FROM ZAKLADY_FIRM"),
-                              QStringLiteral("WHERE firma = :firma AND kod_VII = :kod")},
-                             {klucz, FP1_zaklad->Id_miejscepracy_VII}))
-                db.QuickExecSQL(*q,
-                                {QStringLiteral("INSERT INTO ZAKLADY_FIRM (FIRMA, NAZWA, KOD_VII, KOD_VIII)"),
-                                 QStringLiteral("VALUES (:f, :n, :k7, '0000')")},
-                                {klucz, FP1_zaklad->Nazwa.left(40), FP1_zaklad->Id_miejscepracy_VII});
+        ZapiszFirme(klucz, [this](KvnDataSet& d) {
+            UstawLubWyczysc(d, "REGON", FP1_Firma->Regon9);
+            UstawLubWyczysc(d, "REGON14", FP1_Firma->Regon14);
         });
         FFirma = klucz;
         PokazFirme();
@@ -866,75 +889,128 @@ void TDlgPobranieSkierowaniaZP1::SzukajFirmyWRejestrze() {
 void TDlgPobranieSkierowaniaZP1::UtworzPacjenta() {
     if (!FP1_Pacjent || !Question(QStringLiteral("Czy utworzyć dane pacjenta w systemie ?")))
         return;
-    const TP1_Pacjent& p = *FP1_Pacjent;
     int klucz = 0;
-    WTransakcji(this, [&] {
-        klucz = NowyWRejestrze({p.Nazwisko, p.Imie1, p.Imie2, p.TypIdent, p.Ident, p.PanstwoKod},
-                               [&](const WpisRejestru& ustaw) {
-                                   if (p.TypIdent != u"P" && p.DataUr.isValid())
-                                       ustaw("DATAURODZENIA", p.DataUr);
-                                   ustaw("ADRKODPOCZTOWY", p.KodPoczt);
-                                   ustaw("ADRKODTERYT", p.Teryt);
-                                   ustaw("ADRMIEJSCOWOSC", p.Miejscowosc);
-                                   ustaw("ADRULICA", p.Ulica);
-                                   ustaw("ADRDOM", p.Dom);
-                                   ustaw("ADRLOKAL", p.Lokal);
-                                   if (!FP1_Zlecenie->Ubezp.isEmpty())
-                                       ustaw("KASACHORYCH", FP1_Zlecenie->Ubezp);
-                               });
-    });
+    try {
+        WTransakcji(this, [&] { klucz = NowyWRejestrze(*m_pacjenci, false); });
+    } catch (...) {
+        m_pacjenci->PacjenciWyczysc();
+        throw;
+    }
     FPacjent = klucz;
     PokazPacjenta();
     KvnTestForm();
     ShowMsg(QStringLiteral("Dane pacjenta utworzono"));
 }
 
+void TDlgPobranieSkierowaniaZP1::KartaPacjenta() {
+    if (FPacjent <= 0)
+        return;
+    m_pacjenci->SetKluczPacjenta(FPacjent);
+    QPointer<TfrmPacjenci> okno;
+    // The window goes before the module it shows, also when it ends with an error.
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+    OpenForm(okno,
+             {.Args = {false}, .ParamObject = m_pacjenci.get(), .Modal = true, .DeleteAfterClose = true});
+    // The card may have changed the identification or the insuring person.
+    FOpiekun = -1;
+    SzukajPacjenta();
+    PokazPacjenta();
+    KvnTestForm();
+}
+
 void TDlgPobranieSkierowaniaZP1::UtworzLekarza() {
     if (!FP1_LekarzPiel || !Question(QStringLiteral("Czy utworzyć dane lekarza na podstawie skierowania ?")))
         return;
     const TP1_LekarzPiel& l = *FP1_LekarzPiel;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
     int klucz = 0;
-    WTransakcji(this, [&] {
-        klucz = db.FetchKey(QStringLiteral("DAJ_OSOBE"));
-        auto q = db.NewQuery();
-        db.QuickExecSQL(
-            *q,
-            {QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, SYMBOL, SPEC1, SPEC2)"),
-             QStringLiteral("VALUES (:k, :n, :i, 'L', :s, :s1, :s2)")},
-            {klucz, l.Nazwisko, l.Imie, l.Id_uzytkownika_ext, l.KodSpecjalnosci.section(u'_', 0, 0),
-             l.KodSpecjalnosci.section(u'_', 1, 1)});
-    });
+    TKvnParamList& stan = m_osoby->Osoby()->KvnDataSetCustomState();
+    // The referral names no sex nor any identifier but the licence number: the person is taken in
+    // as imported data, without the checks of a person typed by hand.
+    stan.WriteAsBoolean(QStringLiteral("STAN"), QStringLiteral("IMPORT"), true);
+    const auto bezImportu = qScopeGuard(
+        [&stan] { stan.WriteAsBoolean(QStringLiteral("STAN"), QStringLiteral("IMPORT"), false); });
+    try {
+        WTransakcji(this, [&] {
+            m_osoby->SetKluczOsoby(0);
+            KvnDataSet& d = *m_osoby->Osoby();
+            klucz = d.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+            UstawLubWyczysc(d, "NAZWISKO", l.Nazwisko);
+            UstawLubWyczysc(d, "IMIE", l.Imie);
+            UstawLubWyczysc(d, "GRUPA", QStringLiteral("L"));
+            UstawLubWyczysc(d, "SYMBOL", l.Id_uzytkownika_ext);
+            UstawLubWyczysc(d, "SPEC1", l.KodSpecjalnosci.section(u'_', 0, 0));
+            UstawLubWyczysc(d, "SPEC2", l.KodSpecjalnosci.section(u'_', 1, 1));
+            m_osoby->OsobyZapisz();
+        });
+    } catch (...) {
+        m_osoby->OsobyWyczysc();
+        throw;
+    }
     FLekarz = klucz;
     PokazLekarza();
     KvnTestForm();
     ShowMsg(QStringLiteral("Utworzono dane lekarza"));
 }
 
+void TDlgPobranieSkierowaniaZP1::DopiszJednostkeFirmy(int AFirma) {
+    if (!FP1_zaklad || FP1_zaklad->Nazwa.isEmpty() || FP1_zaklad->Id_miejscepracy_VII.isEmpty())
+        return;
+    TKvnClientDataSet& d = *m_jednostkiFirm;
+    d.Close();
+    d.QuickExecSQL({QStringLiteral("SELECT * FROM ZAKLADY_FIRM"), QStringLiteral("WHERE firma = :firma"),
+                    QStringLiteral("ORDER BY kod_VII, kod_VIII")},
+                   {AFirma});
+    if (d.Locate(QStringLiteral("KOD_VII"), FP1_zaklad->Id_miejscepracy_VII))
+        return;
+    d.Append();
+    d.FieldByName(QStringLiteral("FIRMA")).SetAsInteger(AFirma);
+    d.FieldByName(QStringLiteral("NAZWA")).SetAsString(FP1_zaklad->Nazwa.left(40));
+    d.FieldByName(QStringLiteral("KOD_VII")).SetAsString(FP1_zaklad->Id_miejscepracy_VII);
+    d.FieldByName(QStringLiteral("KOD_VIII")).SetAsString(QStringLiteral("0000"));
+    KvnRegisterDataSet(this, d).Save();
+}
+
+int TDlgPobranieSkierowaniaZP1::ZapiszFirme(int AKlucz, const std::function<void(KvnDataSet&)>& AWypelnij) {
+    int klucz = AKlucz;
+    try {
+        WTransakcji(this, [&] {
+            m_firmy->SetKluczFirmy(AKlucz);
+            KvnDataSet& d = *m_firmy->Firmy();
+            if (AKlucz == 0)
+                klucz = d.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+            DoEdycji(d);
+            AWypelnij(d);
+            m_firmy->FirmyZapisz();
+            DopiszJednostkeFirmy(klucz);
+        });
+    } catch (...) {
+        m_firmy->FirmyWyczysc();
+        m_jednostkiFirm->Close();
+        throw;
+    }
+    return klucz;
+}
+
 void TDlgPobranieSkierowaniaZP1::UtworzFirme() {
     if (!FP1_Firma || !Question(QStringLiteral("Czy utworzyć dane firmy na podstawie skierowania ?")))
         return;
     const TP1_Firma& f = *FP1_Firma;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    int klucz = 0;
-    WTransakcji(this, [&] {
-        klucz = db.FetchKey(QStringLiteral("DAJ_FIRME"));
-        auto q = db.NewQuery();
-        db.QuickExecSQL(
-            *q,
-            {QStringLiteral(
-                 "INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, REGON, REGON14, TYP_SWD, KSIEGA_REJESTROWA,"),
-             QStringLiteral(
-                 "  ADRKRAJ, ADRKODPOCZTOWY, ADRKODTERYT, ADRMIEJSCOWOSC, ADRULICA, ADRDOM, ADRLOKAL, "
-                 "ADRTELEFON)"),
-             QStringLiteral("VALUES (:k, :n, :n1, :r, :r14, :t, :ks, :kr, :kp, :te, :m, :u, :d, :l, :tel)")},
-            {klucz, f.Nazwa.left(100), f.Nazwa.left(100), f.Regon9, f.Regon14, f.Typ_swd, f.Id_podmiotu_ext,
-             f.Kraj, f.KodPoczt, f.Teryt, f.Miejscowosc, f.Ulica, f.Dom, f.Lokal, f.Telefon});
-        if (FP1_zaklad && !FP1_zaklad->Nazwa.isEmpty() && !FP1_zaklad->Id_miejscepracy_VII.isEmpty())
-            db.QuickExecSQL(*q,
-                            {QStringLiteral("INSERT INTO ZAKLADY_FIRM (FIRMA, NAZWA, KOD_VII, KOD_VIII)"),
-                             QStringLiteral("VALUES (:f, :n, :k7, '0000')")},
-                            {klucz, FP1_zaklad->Nazwa.left(40), FP1_zaklad->Id_miejscepracy_VII});
+    const int klucz = ZapiszFirme(0, [&f](KvnDataSet& d) {
+        const auto ustaw = [&d](const char* pole, const QVariant& v) { UstawLubWyczysc(d, pole, v); };
+        ustaw("NAZWA", f.Nazwa.left(100));
+        ustaw("NAZWA1", f.Nazwa.left(100));
+        ustaw("REGON", f.Regon9);
+        ustaw("REGON14", f.Regon14);
+        ustaw("TYP_SWD", f.Typ_swd);
+        ustaw("KSIEGA_REJESTROWA", f.Id_podmiotu_ext);
+        ustaw("ADRKRAJ", f.Kraj);
+        ustaw("ADRKODPOCZTOWY", f.KodPoczt);
+        ustaw("ADRKODTERYT", f.Teryt);
+        ustaw("ADRMIEJSCOWOSC", f.Miejscowosc);
+        ustaw("ADRULICA", f.Ulica);
+        ustaw("ADRDOM", f.Dom);
+        ustaw("ADRLOKAL", f.Lokal);
+        ustaw("ADRTELEFON", f.Telefon);
     });
     FFirma = klucz;
     PokazFirme();
@@ -945,7 +1021,7 @@ void TDlgPobranieSkierowaniaZP1::UtworzFirme() {
 void TDlgPobranieSkierowaniaZP1::KartaLekarza() {
     QPointer<TfrmOsoby> okno;
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    OpenForm(okno, {.Args = {FLekarz, QChar(u'L')}, .Modal = true});
+    OpenForm(okno, {.Args = {FLekarz, QChar(u'L')}, .ParamObject = m_osoby.get(), .Modal = true});
     PokazLekarza();
     KvnTestForm();
 }
@@ -953,7 +1029,7 @@ void TDlgPobranieSkierowaniaZP1::KartaLekarza() {
 void TDlgPobranieSkierowaniaZP1::KartaFirmy() {
     QPointer<TfrmFirmy> okno;
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    OpenForm(okno, {.Args = {FFirma}, .Modal = true});
+    OpenForm(okno, {.Args = {FFirma}, .ParamObject = m_firmy.get(), .Modal = true});
     PokazFirme();
     KvnTestForm();
 }

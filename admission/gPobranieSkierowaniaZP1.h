@@ -5,8 +5,10 @@
 
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <memory>
 
+class KvnDataSet;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -18,7 +20,12 @@ class TP1_LekarzPiel;
 class TP1_Pacjent;
 class TP1_Zlecenie;
 class TP1_zaklad;
+class TKvnClientDataSet;
+class TKvnDataSetProvider;
 class TdmE_skierowania;
+class TdmFirmy;
+class TdmOsoby;
+class TdmPacjenci;
 class TdmZlecenia;
 class TobjDaneWizyty;
 
@@ -51,6 +58,8 @@ public:
     void KartaLekarza();
     void KartaFirmy();
     void UtworzPacjenta();
+    // The patient card over the dialog's patient module; the matching is done again after it.
+    void KartaPacjenta();
     void UtworzLekarza();
     void UtworzFirme();
     void Odmowa();
@@ -60,6 +69,12 @@ public:
     QString KodDoWyslania() const;
 
     TdmE_skierowania* dmE_skierowania() const { return m_p1.get(); }
+    TdmPacjenci* dmPacjenci() const { return m_pacjenci.get(); }
+    TdmPacjenci* dmOpiekunowie() const { return m_opiekunowie.get(); }
+    TdmOsoby* dmOsoby() const { return m_osoby.get(); }
+    TdmFirmy* dmFirmy() const { return m_firmy.get(); }
+    // The units of outside firms (ZAKLADY_FIRM) of the firm the referral names.
+    TKvnClientDataSet* JednostkiFirm() const { return m_jednostkiFirm; }
     bool FOdczytano = false;
     int FPacjent = -1;
     int FOpiekun = -1;
@@ -92,6 +107,7 @@ public:
     TKvnAction* actPacNowy = nullptr;
     TKvnAction* actPacSzukaj = nullptr;
     TKvnAction* actPacWyczysc = nullptr;
+    TKvnAction* actPacPokaz = nullptr;
     TKvnAction* actOpSzukaj = nullptr;
     TKvnAction* actOpUtworz = nullptr;
     TKvnAction* actOpPodlacz = nullptr;
@@ -137,10 +153,24 @@ private:
     void SzukajWRejestrze(bool AOpiekun);
     // The patient's insuring person is the guardian (in the caller's transaction).
     void Przypisz(int AOpiekun);
+    // A new row of the patients' register in the module, for the referral's patient or guardian.
+    int NowyWRejestrze(TdmPacjenci& AModul, bool AOpiekun);
+    // The referral's unit among the firm's units, appended unless one with its code VII exists
+    // (in the caller's transaction).
+    void DopiszJednostkeFirmy(int AFirma);
+    // The firm of the key (0: a new one) filled and saved with the referral's unit, in the
+    // caller's transaction or one of its own; its key. A failure leaves the firms module empty.
+    int ZapiszFirme(int AKlucz, const std::function<void(KvnDataSet&)>& AWypelnij);
 
     TobjDaneWizyty* FobjDaneWizyty = nullptr;
     std::unique_ptr<TdmE_skierowania> m_p1;
     std::unique_ptr<TdmZlecenia> m_zlecenia;
+    std::unique_ptr<TdmPacjenci> m_pacjenci;
+    std::unique_ptr<TdmPacjenci> m_opiekunowie;
+    std::unique_ptr<TdmOsoby> m_osoby;
+    std::unique_ptr<TdmFirmy> m_firmy;
+    TKvnDataSetProvider* m_providerJednostek = nullptr;
+    TKvnClientDataSet* m_jednostkiFirm = nullptr;
     std::unique_ptr<TP1_Pacjent> FP1_Pacjent;
     std::unique_ptr<TP1_Firma> FP1_Firma;
     std::unique_ptr<TP1_zaklad> FP1_zaklad;

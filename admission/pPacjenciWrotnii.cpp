@@ -9,6 +9,7 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPolish.h"
+#include "helpers/medfunc/MedFunc.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
 #include "platform/core/KvnDateDisplay.h"
@@ -56,15 +57,6 @@ TprnPacjenciWrotnii::TprnPacjenciWrotnii(QWidget* parent) : TkvnPrintoutForm(par
         m_daneRuchu->AddField(QString::fromLatin1(pole), KvnFieldType::String, 100);
     m_daneRuchu->CreateDataSet();
     m_daneRuchu->SetLogChanges(false);
-    m_oddzialy = new TKvnClientDataSet(this);
-    m_oddzialy->setObjectName(QStringLiteral("OddzialyPobytu"));
-    m_oddzialy->AddField(QStringLiteral("NazwaZakladu"), KvnFieldType::String, 100);
-    for (const char* pole : {"PRZ_DATA", "WYP_DATA"})
-        m_oddzialy->AddField(QString::fromLatin1(pole), KvnFieldType::DateTime);
-    for (const char* pole : {"CHOROBAZAS1", "CHOROBAWSP1", "Lekarz"})
-        m_oddzialy->AddField(QString::fromLatin1(pole), KvnFieldType::String, 100);
-    m_oddzialy->CreateDataSet();
-    m_oddzialy->SetLogChanges(false);
 
     DodajZrodlo(QStringLiteral("Pobyty"), m_pobyty->WykazPobytow());
     // The memo pages of each listed stay (diagnosis at admission, reason of a refusal).
@@ -79,7 +71,7 @@ TprnPacjenciWrotnii::TprnPacjenciWrotnii(QWidget* parent) : TkvnPrintoutForm(par
     m_wykazMemo->SetDataField(QStringLiteral("DANE"));
     DodajZrodlo(QStringLiteral("PobytyMemo"), m_wykazMemo);
     DodajZrodlo(QStringLiteral("DaneRuchu"), m_daneRuchu);
-    DodajZrodlo(QStringLiteral("OddzialyPobytu"), m_oddzialy);
+    DodajZrodlo(QStringLiteral("OddzialyPobytu"), m_ruch->WykazRuchuOddzialowego());
     DodajZrodlo(QStringLiteral("ProceduryIzby"), m_ruch->ProceduryIzby());
 
     tsWarunki = new QWidget;
@@ -270,15 +262,6 @@ void TprnPacjenciWrotnii::DaneRuchuPobytu(int APobyt) {
         m_qKsiega->SQL = {QStringLiteral("SELECT FIRST 1 N.Numer, N.Rok FROM NumeryRuchuSzpitalnego N"),
                           QStringLiteral("WHERE N.KluczDanych = :k AND N.Rok = (SELECT MAX(N2.Rok)"),
                           QStringLiteral("  FROM NumeryRuchuSzpitalnego N2 WHERE N2.KluczDanych = :k2)")};
-        m_qOddzialy = db.NewQuery();
-        m_qOddzialy->SQL = {
-            QStringLiteral("SELECT Z.Nazwa, R.Prz_data, R.Wyp_data, R.ChorobaZas1, R.ChorobaWsp1,"),
-            QStringLiteral("  L.Nazwisko AS LekNazwisko, L.Imie AS LekImie"),
-            QStringLiteral("FROM RuchOddzialowy R"),
-            QStringLiteral("  JOIN Zaklady Z ON Z.Klucz = R.Zaklad"),
-            QStringLiteral("  LEFT JOIN Osoby L ON L.Klucz = R.Lekarz"),
-            QStringLiteral("WHERE R.Pobyt = :pobyt"),
-            QStringLiteral("ORDER BY R.Wizyta")};
     }
     const auto lekarz = [](const TKvnSqlQuery& q) {
         return (q.FieldByName(QStringLiteral("LEKNAZWISKO")).AsString().trimmed() + u' ' +
@@ -289,9 +272,7 @@ void TprnPacjenciWrotnii::DaneRuchuPobytu(int APobyt) {
         d.FieldByName(QString::fromLatin1(pole)).SetAsVariant(v);
     };
     m_daneRuchu->DisableControls();
-    m_oddzialy->DisableControls();
     m_daneRuchu->EmptyDataSet();
-    m_oddzialy->EmptyDataSet();
     m_qDane->Params = {APobyt};
     m_qDane->Open();
     if (!m_qDane->IsEmpty()) {
@@ -300,7 +281,8 @@ void TprnPacjenciWrotnii::DaneRuchuPobytu(int APobyt) {
         for (const char* pole : {"PRZ_DATA", "WYP_DATA", "CHOROBAZAS1", "CHOROBAWSP1"})
             ustaw(*m_daneRuchu, pole, q.FieldByName(QString::fromLatin1(pole)).Value());
         ustaw(*m_daneRuchu, "LekarzProwadzacy", lekarz(q));
-        ustaw(*m_daneRuchu, "RozpoznanieWypisowe", q.FieldByName(QStringLiteral("CHOROBAZAS1")).AsString());
+        ustaw(*m_daneRuchu, "RozpoznanieWypisowe",
+              OpisRozpoznania(q.FieldByName(QStringLiteral("CHOROBAZAS1")).AsString()));
         const int dane = q.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
         m_qKsiega->Params = {dane, dane};
         m_qKsiega->Open();
@@ -310,19 +292,24 @@ void TprnPacjenciWrotnii::DaneRuchuPobytu(int APobyt) {
                       m_qKsiega->FieldByName(QStringLiteral("ROK")).AsString());
         m_daneRuchu->Post();
     }
-    m_qOddzialy->Params = {APobyt};
-    m_qOddzialy->Open();
-    for (; !m_qOddzialy->Eof(); m_qOddzialy->Next()) {
-        const TKvnSqlQuery& q = *m_qOddzialy;
-        m_oddzialy->Append();
-        ustaw(*m_oddzialy, "NazwaZakladu", q.FieldByName(QStringLiteral("NAZWA")).AsString().trimmed());
-        for (const char* pole : {"PRZ_DATA", "WYP_DATA", "CHOROBAZAS1", "CHOROBAWSP1"})
-            ustaw(*m_oddzialy, pole, q.FieldByName(QString::fromLatin1(pole)).Value());
-        ustaw(*m_oddzialy, "Lekarz", lekarz(q));
-        m_oddzialy->Post();
-    }
+    // The stay's ward rows as the ward list gives them, with its doctors and descriptions.
+    m_ruch->WykazRuchuOddzialowegoOtworz(QStringLiteral("O.Pobyt = :pobyt"), QStringLiteral("O.Wizyta"),
+                                         {APobyt});
     m_daneRuchu->First();
-    m_oddzialy->First();
     m_daneRuchu->EnableControls();
-    m_oddzialy->EnableControls();
+}
+
+TKvnClientDataSet* TprnPacjenciWrotnii::OddzialyPobytu() const {
+    return m_ruch->WykazRuchuOddzialowego();
+}
+
+QString TprnPacjenciWrotnii::OpisRozpoznania(const QString& AKod) {
+    const QString kod = AKod.trimmed();
+    if (kod.isEmpty())
+        return {};
+    // A book lists the same few diagnoses many times: each is described once a run.
+    auto it = m_opisyRozpoznan.constFind(kod);
+    if (it == m_opisyRozpoznan.constEnd())
+        it = m_opisyRozpoznan.insert(kod, OpisICD10(kod));
+    return it->isEmpty() ? kod : *it;
 }

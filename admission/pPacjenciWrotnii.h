@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "reports/tmpKvnPrintoutForm.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -44,11 +45,13 @@ public:
     // The stay's movement data, its main-book number of the latest year and its ward rows, for
     // the book of hospital stays.
     void DaneRuchuPobytu(int APobyt);
+    // The ICD-10 description of a discharge diagnosis; the code itself when the dictionary has none.
+    QString OpisRozpoznania(const QString& AKod);
 
     TKvnOpenDataObject& Warunki() { return FWarunki; }
     TdmPobyty* dmPobyty() const { return m_pobyty.get(); }
     TKvnClientDataSet* DaneRuchu() const { return m_daneRuchu; }
-    TKvnClientDataSet* OddzialyPobytu() const { return m_oddzialy; }
+    TKvnClientDataSet* OddzialyPobytu() const;
 
     QComboBox* Izba = nullptr;
     QToolButton* btnWyczyscIzbe = nullptr;
@@ -69,12 +72,12 @@ private:
     std::unique_ptr<TdmPobyty> m_pobyty;
     std::unique_ptr<TdmRuchSzpitalny> m_ruch;
     TKvnClientDataSet* m_daneRuchu = nullptr;
-    TKvnClientDataSet* m_oddzialy = nullptr;
     KvnDataSource* m_srcWykaz = nullptr;
     TKvnMemoRecordDataSet* m_wykazMemo = nullptr;
     // The per-stay reads of the book, prepared once for the whole run.
     std::unique_ptr<TKvnSqlQuery> m_qDane;
     std::unique_ptr<TKvnSqlQuery> m_qKsiega;
-    std::unique_ptr<TKvnSqlQuery> m_qOddzialy;
+    // The descriptions of the discharge diagnoses read in this run, by code.
+    QHash<QString, QString> m_opisyRozpoznan;
     QWidget* tsWarunki = nullptr;
 };

@@ -2,5 +2,4 @@
 
 // The modules and windows of the clinic that the registers name; they are built with the clinic
 // visits and services windows. Until then the actions that need them are hidden.
-class TprnRejestracja;  // the clinic registration printouts
-class TdlgERozliczenia; // the patient's online payments
+class TprnRejestracja; // the clinic registration printouts

@@ -3,9 +3,11 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class TKvnClientDataSet;
 class TKvnOpenDataObject;
+class TZapytaniaRuchu;
 
 // Patients' primary-care declarations (DeklaracjeNFZ): the choice of a primary-care doctor, nurse
 // or midwife, school medicine or a special list. A declaration has a number shared by its versions;
@@ -20,6 +22,9 @@ public:
     ~TdmDeklaracjeNFZ() override;
 
     TKvnClientDataSet* DeklaracjeNFZ() const { return m_deklaracje; }
+    TKvnClientDataSet* WykazDeklaracjiNFZ() const { return m_wykaz; }
+    TKvnClientDataSet* DeklaracjaZbiorcza() const { return m_zbiorcza; }
+    TKvnClientDataSet* RozliczoneDeklaracje() const { return m_rozliczone; }
 
     // The patient dataset the NFZ tests read (not owned); without it they are skipped.
     TKvnClientDataSet* Pacjenci() const { return m_pacjenci; }
@@ -31,6 +36,18 @@ public:
     // value is bound, never pasted into the text.
     void DeklaracjeNFZOtworz(TKvnOpenDataObject& AOpenDataObject, const QString& kolejnosc);
     void DeklaracjeNFZOtworz(int ANumer);
+    // The list for reports, by the conditions above (AktualnoscDeklaracji 2 is not one here) and
+    // the school data (list 4), the NFZ confirmation or verification of a month, the failed NFZ
+    // tests, the NFZ installation, and a typed "Sql" with its "SqlParams" (one a line), read in a
+    // read-only transaction; ordered by "Order". The reference date of the age groups goes into
+    // the list's STAN/StanNaDzien.
+    void WykazDeklaracjiNFZOtworz(TKvnOpenDataObject& AOpenDataObject);
+    void WykazDeklaracjiNFZZamknij();
+    // The list by the conditions, then one row of the patient's declarations side by side: doctor,
+    // nurse and midwife (school medicine stays out), a later one of a kind over an earlier.
+    void DeklaracjaZbiorczaUtworz(TKvnOpenDataObject& AOpenDataObject);
+    // The settled declarations by the caller's condition (required) and order.
+    void RozliczoneDeklaracjeOtworz(const QString& AWar, const QString& AOrder);
     void DeklaracjeNFZOtworz(int APacjent, const QString& ALista, const QDate& AData);
 
     bool ZmianyAdresyDoDeklaracji(TKvnClientDataSet& APacjenci) const;
@@ -50,6 +67,11 @@ public:
 private:
     TKvnClientDataSet* m_deklaracje = nullptr;
     TKvnClientDataSet* m_pacjenci = nullptr;
+    TKvnClientDataSet* m_wykaz = nullptr;
+    TKvnClientDataSet* m_zbiorcza = nullptr;
+    TKvnClientDataSet* m_rozliczone = nullptr;
+    std::unique_ptr<TZapytaniaRuchu> m_zapytaniaWykazu;
+    std::unique_ptr<TZapytaniaRuchu> m_zapytaniaDeklaracji;
     int m_pacjentDeklaracji = 0;
 };
 

@@ -93,7 +93,8 @@ struct TdmRozliczaniePacjenta::Zapytania {
         : pozycja(db.NewQuery()), opis(db.NewQuery()), firma(db.NewQuery()), karta(db.NewQuery()),
           linia(db.NewQuery()), pacjent(db.NewQuery()), korekta(db.NewQuery()), skladniki(db.NewQuery()),
           produkt(db.NewQuery()), zaklad(db.NewQuery()), rekord(db.NewQuery()), ruch(db.NewQuery()),
-          wizyta(db.NewQuery()), swiadczenie(db.NewQuery()) {}
+          wizyta(db.NewQuery()), swiadczenie(db.NewQuery()), faktura(db.NewQuery()), numer(db.NewQuery()),
+          pobyt(db.NewQuery()) {}
 
     // A list prices many products of a few items: what an item says and what it costs under a
     // contract are read once an opening (Wyczysc at every opening).
@@ -151,7 +152,7 @@ struct TdmRozliczaniePacjenta::Zapytania {
     QHash<int, Pozycja> pozycje;
     QHash<QString, double> ceny;
     std::unique_ptr<TKvnSqlQuery> pozycja, opis, firma, karta, linia, pacjent, korekta, skladniki, produkt,
-        zaklad, rekord, ruch, wizyta, swiadczenie;
+        zaklad, rekord, ruch, wizyta, swiadczenie, faktura, numer, pobyt;
 };
 
 TdmRozliczaniePacjenta::TdmRozliczaniePacjenta(QObject* owner)
@@ -470,8 +471,29 @@ void TdmRozliczaniePacjenta::ObliczProdukt(TKvnFields& f) {
     Ustaw(f, "KartaPacjenta", karta);
 
     QString opisFaktury;
+    int rejestrFaktury = 0, rokFaktury = 0, miesiacFaktury = 0, firmaFaktury = 0, zakladFaktury = 0;
+    QString typDokumFaktury;
+    QDateTime wystawionaFaktura;
     if (faktura > 0) {
         opisFaktury = QString::number(faktura);
+        if (Otworz(
+                *q.faktura,
+                QStringLiteral("SELECT zaklad, definicja, rok, miesiac, oryginal, typ, typ_dokum, nr_dokum, "
+                               "firma, data_wyst FROM DokumentyKsiegowe WHERE Klucz = :k"),
+                {faktura})) {
+            const TKvnSqlQuery& d = *q.faktura;
+            zakladFaktury = LiczbaZ(d, "ZAKLAD");
+            // The invoice's register is the document definition it was entered under.
+            rejestrFaktury = LiczbaZ(d, "DEFINICJA");
+            rokFaktury = LiczbaZ(d, "ROK");
+            miesiacFaktury = LiczbaZ(d, "MIESIAC");
+            firmaFaktury = LiczbaZ(d, "FIRMA");
+            typDokumFaktury = Tekst(d, "TYP_DOKUM");
+            wystawionaFaktura = DataZ(d, "DATA_WYST");
+            opisFaktury = NumerDokumentuKsiegowego(q.numer.get(), zakladFaktury, rejestrFaktury, rokFaktury,
+                                                   miesiacFaktury, LiczbaZ(d, "ORYGINAL"), Tekst(d, "TYP"),
+                                                   typDokumFaktury, Tekst(d, "NR_DOKUM"));
+        }
         if (lp > 0) {
             opisFaktury += QStringLiteral(" : ") + QString::number(lp);
             if (Otworz(*q.linia,
@@ -484,7 +506,15 @@ void TdmRozliczaniePacjenta::ObliczProdukt(TKvnFields& f) {
             }
         }
     }
-    Ustaw(f, "OpisFaktury", opisFaktury);
+    Ustaw(f, "OpisFaktury", opisFaktury.left(30));
+    Ustaw(f, "RejestrFaktury", rejestrFaktury);
+    Ustaw(f, "Typ_dokumFaktury", typDokumFaktury);
+    Ustaw(f, "RokFaktury", rokFaktury);
+    Ustaw(f, "MiesiacFaktury", miesiacFaktury);
+    Ustaw(f, "FirmaFaktury", firmaFaktury);
+    Ustaw(f, "ZakladFaktury", zakladFaktury);
+    Ustaw(f, "Data_wystFaktury",
+          wystawionaFaktura.isValid() ? QVariant(wystawionaFaktura.date()) : QVariant());
 
     QString pacjent, pesel;
     if (Otworz(*q.pacjent,
@@ -662,6 +692,17 @@ void TdmRozliczaniePacjenta::ObliczSkladnik(TKvnFields& f) {
         cenaProduktu = LiczbaZ(*q.rekord, "CENASPRZEDAZY");
     }
     const Pozycja produktu = q.CzytajPozycje(cenaProduktu);
+    bool zeSkierowaniem = false;
+    const auto skierowanie = [&f, &zeSkierowaniem](const TKvnSqlQuery& z) {
+        zeSkierowaniem = true;
+        Ustaw(f, "Skr_zaklad", LiczbaZ(z, "SKR_ZAKLAD"));
+        Ustaw(f, "Skr_osoba", LiczbaZ(z, "SKR_OSOBA"));
+        Ustaw(f, "Skr_firma", LiczbaZ(z, "SKR_FIRMA"));
+        Ustaw(f, "Skr_lek_ni", Tekst(z, "SKR_LEK_NI"));
+        Ustaw(f, "Skr_lek_nr", Tekst(z, "SKR_LEK_NR"));
+        Ustaw(f, "Skr_kontrakt", Tekst(z, "SKR_KONTRAKT"));
+        Ustaw(f, "Skr_data", DataZ(z, "SKR_DATA"));
+    };
     Ustaw(f, "Umowa", umowa);
     Ustaw(f, "Wersja", wersja);
     Ustaw(f, "Firma", firma);
@@ -719,13 +760,7 @@ void TdmRozliczaniePacjenta::ObliczSkladnik(TKvnFields& f) {
             opis = kto.isEmpty() ? opisZakladu : opisZakladu + QStringLiteral(", ") + kto.join(u' ');
             data = DataZ(*q.wizyta, "PRZ_DATA");
             ilosc = 1;
-            Ustaw(f, "Skr_zaklad", LiczbaZ(*q.wizyta, "SKR_ZAKLAD"));
-            Ustaw(f, "Skr_osoba", LiczbaZ(*q.wizyta, "SKR_OSOBA"));
-            Ustaw(f, "Skr_firma", LiczbaZ(*q.wizyta, "SKR_FIRMA"));
-            Ustaw(f, "Skr_lek_ni", Tekst(*q.wizyta, "SKR_LEK_NI"));
-            Ustaw(f, "Skr_lek_nr", Tekst(*q.wizyta, "SKR_LEK_NR"));
-            Ustaw(f, "Skr_kontrakt", Tekst(*q.wizyta, "SKR_KONTRAKT"));
-            Ustaw(f, "Skr_data", DataZ(*q.wizyta, "SKR_DATA"));
+            skierowanie(*q.wizyta);
         }
     } else if (typ == u"O") {
         opis = QStringLiteral("Pobyt na oddziale : ") + opisZakladu;
@@ -742,6 +777,24 @@ void TdmRozliczaniePacjenta::ObliczSkladnik(TKvnFields& f) {
                 ilosc = 0;
             }
         }
+    }
+    // Without a visit's referral the component's stay gives it: an outpatient stay's visit of the
+    // component's unit and visit, else the stay itself.
+    if (!zeSkierowaniem && Liczba(f, "POBYT") > 0 &&
+        Otworz(*q.pobyt,
+               QStringLiteral("SELECT Rodzaj, Skr_zaklad, Skr_osoba, Skr_firma, Skr_lek_ni, Skr_lek_nr, "
+                              "Skr_kontrakt, Skr_data FROM Pobyty WHERE Klucz = :k"),
+               {Liczba(f, "POBYT")})) {
+        const QString rodzaj = Tekst(*q.pobyt, "RODZAJ");
+        const bool zWizyty =
+            rodzaj != u"I" && rodzaj != u"S" && rodzaj != u"D" &&
+            Otworz(*q.wizyta,
+                   QStringLiteral(
+                       "SELECT FIRST 1 R.Skr_zaklad, R.Skr_osoba, R.Skr_firma, R.Skr_lek_ni, R.Skr_lek_nr, "
+                       "R.Skr_kontrakt, R.Skr_data FROM RuchPrzychodni R WHERE R.Pobyt = :p AND "
+                       "R.Zaklad = :z AND R.Wizyta = :w"),
+                   {Liczba(f, "POBYT"), zaklad, Liczba(f, "WIZYTA")});
+        skierowanie(zWizyty ? *q.wizyta : *q.pobyt);
     }
     Ustaw(f, "Symbol", symbol);
     Ustaw(f, "Opis", opis);

@@ -156,9 +156,12 @@ TEST_F(PacjenciWrotniiTest, AClickOnATaggedPatientHandsPatientAndStayToTheProgra
 TEST_F(PacjenciWrotniiTest, TheBookOfHospitalStaysShowsTheLatestYearsBookNumberAndTheWards) {
     const int pobyt = Pobyt("Szpitalny", QDateTime(QDate(2026, 3, 5), QTime(9, 0)), "S");
     Pobyt("Odprawiony", QDateTime(QDate(2026, 3, 5), QTime(10, 0)), "D");
-    Db().Exec(QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, STAN, PRZ_DATA) "
-                             "VALUES (49001, :p, :pac, 'O', :d)"),
+    Db().Exec(QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, POBYT, PACJENT, STAN, PRZ_DATA, "
+                             "CHOROBAZAS1) VALUES (49001, :p, :pac, 'O', :d, 'S72.0')"),
               {pobyt, kPierwszyPacjent, QDateTime(QDate(2026, 3, 5), QTime(9, 30))});
+    Db().Exec(QStringLiteral("DELETE FROM ICD_10 WHERE KOD = 'S72'"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO ICD_10 (KOD, KOD4, ETYKIETA) VALUES ('S72', '0', 'Złamanie szyjki')"));
     for (const auto& [klucz, rok, numer] : {std::tuple{49011, 2025, 917}, std::tuple{49012, 2026, 33}})
         Db().Exec(
             QStringLiteral(
@@ -175,12 +178,16 @@ TEST_F(PacjenciWrotniiTest, TheBookOfHospitalStaysShowsTheLatestYearsBookNumberA
     ASSERT_EQ(o.DaneRuchu()->RecordCount(), 1);
     EXPECT_EQ(o.DaneRuchu()->FieldByName(QStringLiteral("Ksiega")).AsString(), QStringLiteral("33/2026"));
     ASSERT_EQ(o.OddzialyPobytu()->RecordCount(), 1);
-    EXPECT_EQ(o.OddzialyPobytu()->FieldByName(QStringLiteral("NazwaZakladu")).AsString(),
+    EXPECT_EQ(o.OddzialyPobytu()->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(),
               QStringLiteral("Oddział Wewnętrzny"));
+    EXPECT_EQ(o.DaneRuchu()->FieldByName(QStringLiteral("RozpoznanieWypisowe")).AsString(),
+              QStringLiteral("Złamanie szyjki"))
+        << "the discharge diagnosis is described, not only coded";
     const QString tekst = Pdf(QStringLiteral("KPS"), QDate(2026, 3, 1), QDate(2026, 3, 20));
     EXPECT_TRUE(
         KvnPdfText::InOrder(tekst, {QStringLiteral("KSIĘGA POBYTÓW W SZPITALU"), QStringLiteral("Szpitalny"),
-                                    QStringLiteral("33/2026"), QStringLiteral("Oddział Wewnętrzny")}))
+                                    QStringLiteral("33/2026"), QStringLiteral("Złamanie szyjki"),
+                                    QStringLiteral("Oddział Wewnętrzny")}))
         << tekst.toStdString();
     EXPECT_FALSE(tekst.contains(QStringLiteral("Odprawiony"))) << "a refusal is not a hospital stay";
     EXPECT_FALSE(tekst.contains(QStringLiteral("917/2025")));

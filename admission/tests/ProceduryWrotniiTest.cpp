@@ -7,12 +7,17 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "hospital/stay/oSzpitala.h"
+#include "orders/record/fZalacznikiRozne.h"
+#include "orders/record/gDicomServer.h"
 #include "orders/record/tests/AgfaStandIn.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
+#include "reports/documents/dDokumenty.h"
+#include "testsupport/db/FbTestDatabase.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "testsupport/dicom/DicomTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
@@ -296,3 +301,69 @@ TEST_F(ProceduryWrotniiTest, TheRecordWindowOpensLockedWhenTheListCannotEditAndP
 }
 
 } // namespace
+
+// The same room with the documents database connected, where the images a device sends are kept.
+class ProceduryWrotniiDicomTest : public ProceduryWrotniiTest {
+protected:
+    static void SetUpTestSuite() {
+        ProceduryWrotniiTest::SetUpTestSuite();
+        dokumenty = std::make_unique<FbTestDatabase>(QStringLiteral("documents"));
+        database->SetSystemVariables(QStringLiteral("[Firma]\r\nBazaDokumentow=") + dokumenty->Database() +
+                                     QStringLiteral("\r\n"));
+    }
+
+    static void TearDownTestSuite() {
+        ProceduryWrotniiTest::TearDownTestSuite();
+        dokumenty.reset();
+    }
+
+    static inline std::unique_ptr<FbTestDatabase> dokumenty;
+};
+
+TEST_F(ProceduryWrotniiDicomTest, TheImagesADeviceSentBecomeTheEntrysAttachments) {
+    ASSERT_TRUE(module->Dokumenty());
+    // The device is asked for the patient by PESEL.
+    Db().Exec(QStringLiteral("UPDATE Pacjenci SET PESEL = '85061512345' WHERE KLUCZ = :k"), {kPacjent});
+    const auto bezPesel = qScopeGuard([this] {
+        Db().Exec(QStringLiteral("UPDATE Pacjenci SET PESEL = NULL WHERE KLUCZ = :k"), {kPacjent});
+    });
+    obj->dmPacjenci()->PacjenciOtworz(kPacjent);
+    const int klucz = Wpis(kIzba, 1);
+    TfrmProceduryWrotnii& o = Okno();
+    o.OtworzListe();
+    ASSERT_TRUE(o.dmHistoria()->Historia()->Locate(QStringLiteral("KLUCZ"), klucz));
+    o.FOpisDICOM = QStringLiteral("[CR]\nNAME=Aparat RTG\nHOST=127.0.0.1\nPORT=104\n");
+    DicomTestBed dicom;
+    const QString obraz = dicom.Instance(QStringLiteral("85061512345"), kTeraz.date());
+    ASSERT_TRUE(QFile::exists(obraz));
+
+    KvnModalScope modal;
+    QStringList okna;
+    // The device's dialog hands over the file it received.
+    modal.Next([&](QWidget& w) {
+        okna << QString::fromLatin1(w.metaObject()->className());
+        EXPECT_NE(dynamic_cast<TdlgDicomServer*>(&w), nullptr);
+        TdlgDicomServer::OdebraneObrazyDICOM() = obraz + u'\n';
+        return true;
+    });
+    QString zawartosc;
+    modal.Next([&](QWidget& w) {
+        okna << QString::fromLatin1(w.metaObject()->className());
+        auto& z = dynamic_cast<TfrmZalacznikiRozne&>(w);
+        const KvnDataSet& d = *z.dmDokumenty()->Dane_dokumentu();
+        zawartosc =
+            d.Active() && !d.IsEmpty() ? d.FieldByName(QStringLiteral("ZAWARTOSC")).AsString() : QString();
+        return true;
+    });
+    o.PobierzDICOM();
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_EQ(okna, (QStringList{QStringLiteral("TdlgDicomServer"), QStringLiteral("TfrmZalacznikiRozne")}));
+    EXPECT_EQ(zawartosc.trimmed(), QStringLiteral("D")) << "the image is kept as a DICOM attachment";
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'|').toStdString();
+    EXPECT_GT(Db().Select(QStringLiteral("SELECT GRAFIKA FROM Historia WHERE KLUCZ = :k"), {klucz}).toInt(),
+              0)
+        << "the entry points at its attachments";
+    EXPECT_FALSE(QFile::exists(obraz)) << "the received file goes once it is stored";
+    EXPECT_TRUE(TdlgDicomServer::OdebraneObrazyDICOM().isEmpty()) << "a later acquisition starts empty";
+}

@@ -708,11 +708,7 @@ TEST_F(ZleceniePrzyjeciaTest, PortalBookingsComeAfterTheCommit) {
         ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
         plik.write(QByteArray(32, '\x11').toHex());
     }
-    program->IniFile.ReadFromString(QStringLiteral("[PORTAL]\r\nSerwer=127.0.0.1\r\nPort=%1\r\nPlikCA=%2\r\n"
-                                                   "[INSTALACJA]\r\nPlikKlucza=%3\r\n")
-                                        .arg(portal.Port())
-                                        .arg(portal.Bed().CaFile(), klucz),
-                                    aplmOverWrite);
+    program->IniFile.ReadFromString(portal.Ustawienia(klucz), aplmOverWrite);
     program->Variables.ReadFromString(QStringLiteral("[Telemedycyna]\r\nLogin=firma\r\nHaslo=%1\r\n")
                                           .arg(KvnSekrety::Zabezpiecz(QStringLiteral("haslo-firmy"))),
                                       aplmOverWrite);

@@ -1,8 +1,12 @@
 #include "clinic/dRozliczaniePacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "helpers/finfunc/FinFuncObjects.h"
 #include "testsupport/db/SessionTestBed.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -236,6 +240,74 @@ TEST_F(RozliczaniePacjentaTest, AStayListsItsOrderedAndSettledProducts) {
     TKvnOpenDataObject pusty;
     Dm().WykonaniaProdMedOtworz(pusty);
     EXPECT_FALSE(Dm().WykonaniaProdMed()->Active());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RozliczaniePacjentaTest, AProductOnAnInvoiceShowsTheInvoicesNumberAndData) {
+    Db().Exec(QStringLiteral("DELETE FROM DokumentyKsiegowe WHERE KLUCZ = ?"), {kFaktura});
+    Db().Exec(
+        QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, DATA_WYST, TYP, FIRMA, ZAKLAD, "
+                       "NR_DOKUM, TYP_DOKUM) VALUES (?, 2026, 3, '2026-03-15', 'F', 77, 5, '12', 'FV')"),
+        {kFaktura});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, POBYT, DATA, ETAP, CENASPRZEDAZY, "
+                       "FAKTURA, LP, ROZLICZONO) VALUES (9211, ?, ?, '2026-03-01', 'Z', ?, ?, 1, 'I')"),
+        {kPacjent, kPobyt, kCalyNetto, kFaktura});
+    Otworz();
+    TKvnClientDataSet& p = Produkt(9211);
+    const QString numer =
+        NumerDokumentu(5, 0, 2026, 3, 0, QStringLiteral("F"), QStringLiteral("FV"), QStringLiteral("12"));
+    ASSERT_FALSE(numer.isEmpty());
+    EXPECT_EQ(p.FieldByName(QStringLiteral("OpisFaktury")).AsString(), numer + QStringLiteral(" : 1"))
+        << "the invoice's full number, not its key";
+    EXPECT_EQ(p.FieldByName(QStringLiteral("RokFaktury")).AsInteger(), 2026);
+    EXPECT_EQ(p.FieldByName(QStringLiteral("MiesiacFaktury")).AsInteger(), 3);
+    EXPECT_EQ(p.FieldByName(QStringLiteral("FirmaFaktury")).AsInteger(), 77);
+    EXPECT_EQ(p.FieldByName(QStringLiteral("ZakladFaktury")).AsInteger(), 5);
+    EXPECT_EQ(p.FieldByName(QStringLiteral("Typ_dokumFaktury")).AsString(), QStringLiteral("FV"));
+    EXPECT_EQ(p.FieldByName(QStringLiteral("Data_wystFaktury")).AsDateTime().date(), QDate(2026, 3, 15));
+    Db().Exec(QStringLiteral("DELETE FROM DokumentyKsiegowe WHERE KLUCZ = ?"), {kFaktura});
+}
+
+TEST_F(RozliczaniePacjentaTest, AComponentWithoutAVisitTakesTheReferralOfItsStay) {
+    constexpr int kAmbulatoryjny = 9851;
+    const auto sprzatanie = qScopeGuard([this] {
+        Db().Exec(QStringLiteral("DELETE FROM Pobyty WHERE KLUCZ IN (?, ?)"), {kPobyt, kAmbulatoryjny});
+        Db().Exec(QStringLiteral("DELETE FROM RuchPrzychodni WHERE POBYT = ?"), {kAmbulatoryjny});
+    });
+    Db().Exec(QStringLiteral("DELETE FROM Pobyty WHERE KLUCZ IN (?, ?)"), {kPobyt, kAmbulatoryjny});
+    const struct {
+        int pobyt;
+        const char* rodzaj;
+    } pobyty[] = {{kPobyt, "S"}, {kAmbulatoryjny, "P"}};
+    for (const auto& p : pobyty)
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, SKR_LEK_NI, SKR_LEK_NR) VALUES (?, ?, "
+                      "?, 'Pobytowy Jan', '111')"),
+                  {p.pobyt, kPacjent, QString::fromLatin1(p.rodzaj)});
+    Db().Exec(
+        QStringLiteral("INSERT INTO RuchPrzychodni (ID_NFZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PRZ_DATA, "
+                       "SKR_LEK_NI, SKR_LEK_NR) VALUES (98511, ?, ?, 2, ?, '2026-03-02', 'Wizytowa Ewa', "
+                       "'222')"),
+        {kPacjent, kAmbulatoryjny, kOddzial});
+    ProduktNaOddziale(9401, kDniOddzialu, 4);
+    Db().Exec(
+        QStringLiteral("INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, TYP, SKLADNIK, POBYT, WIZYTA, ZAKLAD, "
+                       "CENASPRZEDAZY) VALUES (9401, 'R', 0, ?, 2, ?, ?)"),
+        {kAmbulatoryjny, kOddzial, kDniOddzialu});
+    Dm().SklWykProdMedOtworz(9401);
+    TKvnClientDataSet& s = *Dm().SklWykProdMed();
+    QStringList skierowania;
+    for (s.First(); !s.Eof(); s.Next())
+        skierowania << Tekst(s, "TYP") + u'/' + s.FieldByName(QStringLiteral("Skr_lek_ni")).AsString() +
+                           u'/' + s.FieldByName(QStringLiteral("Skr_lek_nr")).AsString();
+    skierowania.sort();
+    EXPECT_EQ(skierowania,
+              (QStringList{QStringLiteral("O/Pobytowy Jan/111"), QStringLiteral("R/Wizytowa Ewa/222")}))
+        << "a hospital stay's own referral; an outpatient stay's visit of the unit";
 }
 
 } // namespace

@@ -2,13 +2,19 @@
 #include "admission/gPobranieSkierowaniaZP1.h"
 #include "admission/tests/ObiektIzby.h"
 #include "p1/dE_skierowania.h"
+#include "registers/firms/dmFirmy.h"
+#include "registers/firms/sFirmy.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/persons/dmOsoby.h"
 
+#include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnShell.h"
 #include "platform/xml/XmlDocument.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/controls/KvnEdit.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QComboBox>
@@ -359,4 +365,127 @@ TEST_F(PobranieSkierowaniaTest, TheMatchedDoctorAndFirmOpenInTheirCards) {
     d.KartaFirmy();
     EXPECT_EQ(karty, (QStringList{QStringLiteral("TfrmOsoby"), QStringLiteral("TfrmFirmy")}));
     EXPECT_EQ(d.Pola.value(QStringLiteral("LekarzWSystemie"))->text(), QStringLiteral("Kowalski Jan"));
+}
+
+TEST_F(PobranieSkierowaniaTest, ANewPatientGetsTheFoundGuardianAndItsCardMatchesAgain) {
+    Uzyj(Pacjent({{QStringLiteral("PESEL"), QStringLiteral("98020212345")},
+                  {QStringLiteral("NAZWISKO"), QStringLiteral("Małolatowa")},
+                  {QStringLiteral("MSZKODTERYT"), QStringLiteral("1465011")}}));
+    TDlgPobranieSkierowaniaZP1& d = Pobrane();
+    interakcja.Script().AnswerNext(true);
+    d.UtworzPacjenta();
+    ASSERT_GT(d.FPacjent, 0);
+    const int pacjent = d.FPacjent;
+    const auto sprzatanie =
+        qScopeGuard([&] { Db().Exec(QStringLiteral("DELETE FROM Pacjenci WHERE KLUCZ = :k"), {pacjent}); });
+    EXPECT_EQ(d.dmPacjenci()->KluczPacjenta(), pacjent)
+        << "the dialog's patient module holds the new patient";
+    EXPECT_TRUE(
+        d.Pola.value(QStringLiteral("PacjentWSystemie"))->text().startsWith(QStringLiteral("Małolatowa")));
+    d.KvnTestForm();
+    EXPECT_FALSE(d.actOpPodlacz->isEnabled()) << "no guardian yet";
+    d.FOpiekun = kOpiekunPesel; // as found in the register
+    d.KvnTestForm();
+    ASSERT_TRUE(d.actOpPodlacz->isEnabled());
+    interakcja.Script().AnswerNext(true);
+    d.PrzypiszOpiekuna();
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT UBEZPIECZENIE || '/' || UBEZPIECZYCIEL FROM Pacjenci "
+                                         "WHERE KLUCZ = :k"),
+                          {pacjent})
+                  .toString(),
+              QStringLiteral("B/%1").arg(kOpiekunPesel));
+    d.KvnTestForm();
+    EXPECT_FALSE(d.actOpPodlacz->isEnabled()) << "the insuring person is set";
+    ASSERT_TRUE(d.actPacPokaz->isEnabled());
+
+    // The card shows the dialog's own patient; what it changed is matched again when it closes.
+    Db().Exec(
+        QStringLiteral("UPDATE OR INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, "
+                       "PRAWO, WARTOSC) VALUES (:o, 'O', 'F', 'MEDYCYNA', 0, 'PACJENCI', 'EDIT') "
+                       "MATCHING (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO)"),
+        {kLekarz});
+    const auto bezPraw = qScopeGuard([this] {
+        Db().Exec(QStringLiteral("DELETE FROM Prawa_uzytkownikow WHERE OSOBA = :o AND ZAKLADKA = 'MEDYCYNA'"),
+                  {kLekarz});
+    });
+    KvnModalScope modal;
+    int naKarcie = 0;
+    QString klasa;
+    modal.Next([&](QWidget& w) {
+        klasa = QString::fromLatin1(w.metaObject()->className());
+        naKarcie = d.dmPacjenci()->KluczPacjenta();
+        Db().Exec(QStringLiteral("UPDATE Pacjenci SET UBEZPIECZYCIEL = NULL WHERE KLUCZ = :k"), {pacjent});
+        return true;
+    });
+    d.KartaPacjenta();
+    EXPECT_EQ(klasa, QStringLiteral("TfrmPacjenci"));
+    EXPECT_EQ(naKarcie, pacjent);
+    EXPECT_EQ(d.FOpiekun, -1) << "the card removed the insuring person: no guardian is left";
+    d.KvnTestForm();
+    EXPECT_FALSE(d.GetFormState(QStringLiteral("JESTUBEZPIECZYCIEL")));
+}
+
+TEST_F(PobranieSkierowaniaTest, AnUnknownDoctorAndFirmAreMadeInTheirRegistersWithTheUnitOnce) {
+    TDlgPobranieSkierowaniaZP1& d = Pobrane();
+    // The register keeps one firm to a REGON: the own firm gives its numbers up for the test.
+    Db().Exec(QStringLiteral("UPDATE Firmy SET REGON = NULL, REGON14 = NULL WHERE KLUCZ = 1"));
+    const auto sprzatanie = qScopeGuard([this] {
+        Db().Exec(QStringLiteral(
+            "UPDATE Firmy SET REGON = '012345678', REGON14 = '01234567800012' WHERE KLUCZ = 1"));
+        Db().Exec(QStringLiteral("DELETE FROM ZAKLADY_FIRM"));
+        Db().Exec(QStringLiteral("DELETE FROM Osoby WHERE KLUCZ > 600"));
+        Db().Exec(QStringLiteral("DELETE FROM Firmy WHERE KLUCZ > 1"));
+    });
+    // As if the register held neither: the referral's doctor and firm are made from it.
+    d.FLekarz = d.FFirma = d.FZaklad = 0;
+    d.KvnTestForm();
+    ASSERT_TRUE(d.actLekUtworz->isEnabled());
+    interakcja.Script().AnswerNext(true);
+    d.UtworzLekarza();
+    ASSERT_GT(d.FLekarz, 0);
+    ASSERT_NE(d.FLekarz, kLekarz);
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT NAZWISKO || '/' || IMIE || '/' || GRUPA || '/' || SYMBOL || "
+                                         "'/' || COALESCE(SPEC1, '-') FROM Osoby WHERE KLUCZ = :k"),
+                          {d.FLekarz})
+                  .toString(),
+              QStringLiteral("Kowalski/Jan/L/1234567/07"));
+    EXPECT_EQ(d.dmOsoby()->KluczOsoby(), d.FLekarz);
+    EXPECT_EQ(d.Pola.value(QStringLiteral("LekarzWSystemie"))->text(), QStringLiteral("Kowalski Jan"));
+
+    interakcja.Script().AnswerNext(true);
+    d.UtworzFirme();
+    ASSERT_GT(d.FFirma, 1);
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT NAZWA || '/' || REGON14 || '/' || TYP_SWD FROM Firmy "
+                                         "WHERE KLUCZ = :k"),
+                          {d.FFirma})
+                  .toString(),
+              d.Pola.value(QStringLiteral("Firma"))->text() + QStringLiteral("/01234567800012/PL"));
+    const QString jednostki = QStringLiteral("SELECT LIST(TRIM(KOD_VII) || '/' || TRIM(KOD_VIII), ' ') FROM "
+                                             "ZAKLADY_FIRM WHERE FIRMA = :f");
+    EXPECT_EQ(Db().Select(jednostki, {d.FFirma}).toString(), QStringLiteral("021/0000"));
+    d.KvnTestForm();
+    EXPECT_FALSE(d.actFrmUtworz->isEnabled()) << "a firm is not made twice";
+
+    // A firm chosen without its REGON takes the referral's, and the unit already there is not
+    // appended again.
+    const int firma = d.FFirma;
+    Db().Exec(QStringLiteral("UPDATE Firmy SET REGON = NULL, REGON14 = NULL WHERE KLUCZ = :k"), {firma});
+    d.FFirma = 0;
+    KvnModalScope modal;
+    modal.Next([firma](QWidget& w) {
+        auto& szukaj = dynamic_cast<TskFirmy&>(w);
+        szukaj.eNazwa->setText(QStringLiteral("Poradnia"));
+        szukaj.eNazwa->SendToDataOpenObject();
+        szukaj.SeekObject = szukaj.eNazwa;
+        szukaj.Seek(false);
+        EXPECT_TRUE(szukaj.dmFirmy()->Firmy()->Locate(QStringLiteral("KLUCZ"), firma));
+        szukaj.actPobierz->Execute();
+        return true;
+    });
+    interakcja.Script().AnswerNext(true);
+    d.SzukajFirmyWRejestrze();
+    EXPECT_EQ(d.FFirma, firma);
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT REGON14 FROM Firmy WHERE KLUCZ = :k"), {firma}).toString(),
+              QStringLiteral("01234567800012"));
+    EXPECT_EQ(Db().Select(jednostki, {firma}).toString(), QStringLiteral("021/0000"));
 }

@@ -1,5 +1,7 @@
 #include "registers/patients/fPacjenci.h"
 
+#include "clinic/gERozliczenia.h"
+
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -800,8 +802,8 @@ void TfrmPacjenci::BudujAkcje() {
     actERozliczenia = akcja(QStringLiteral("Płatności pacjenta (w tym internetowe)"),
                             QStringLiteral("[FORM]\nISDATA\n!EDIT\n"));
     actERozliczenia->OnExecute = [this](QObject*) {
-        if (const auto& okno = OknaPrzychodniPacjenta().ERozliczenia)
-            okno(*this, *dmPacjenci());
+        QPointer<TdlgERozliczenia> okno;
+        ExecuteDialog(okno, {false}, dmPacjenci(), true, this);
     };
     actWyborUbezpieczyciela =
         akcja(QStringLiteral("Wybór ubezpieczyciela"),
@@ -894,7 +896,6 @@ void TfrmPacjenci::PierwszaInstalacja() {
         };
         FPodlaczonoPomiary = true;
     }
-    actERozliczenia->setVisible(static_cast<bool>(OknaPrzychodniPacjenta().ERozliczenia));
     actDrukujOswiadczenie->setVisible(static_cast<bool>(OknaPrzychodniPacjenta().DrukujOswiadczenie));
     PokazZdjecie();
 }

@@ -24,8 +24,6 @@ class TobjDaneWizyty;
 // The windows of the clinic subsystem that the patient window opens. That subsystem installs
 // them when its part of the program starts; until then the commands that need them are hidden.
 struct TOknaPrzychodniPacjenta {
-    // The patient's online payments, modal, over the patient module.
-    std::function<void(TkvnForm& master, TdmPacjenci& pacjenci)> ERozliczenia;
     // The clinic registration printouts, not modal, on the statement of that e-WUS answer kind
     // (TEST_CWU); the window is the caller's to hide and free.
     std::function<QWidget*(TkvnForm& master, QObject* paramObject, const QString& testCwu)>

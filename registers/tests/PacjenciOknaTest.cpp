@@ -560,18 +560,12 @@ TEST_F(PacjenciOknaTest, OwnModuleIsMedicalWithPhoneSynchronisationAndTheClinicG
 
 // --- Neighbours ------------------------------------------------------------------------------------
 
-TEST_F(PacjenciOknaTest, PaymentsAndStatementPrintingWaitForTheClinicAndXmlOpensInTheXmlDialog) {
+TEST_F(PacjenciOknaTest, StatementPrintingWaitsForTheClinicPaymentsOpenTheirDialogAndXmlOpensInTheXmlDialog) {
     OknaPrzychodniPacjenta() = {};
     ASSERT_TRUE(OpenForm(form));
-    EXPECT_FALSE(form->actERozliczenia->isVisible());
+    EXPECT_TRUE(form->actERozliczenia->isVisible());
     EXPECT_FALSE(form->actDrukujOswiadczenie->isVisible());
     ReleaseForm(form);
-    int platnosci = 0;
-    OknaPrzychodniPacjenta().ERozliczenia = [&platnosci](TkvnForm&, TdmPacjenci&) { ++platnosci; };
-    ASSERT_TRUE(OpenForm(form));
-    EXPECT_TRUE(form->actERozliczenia->isVisible());
-    form->actERozliczenia->Execute();
-    EXPECT_EQ(platnosci, 1);
     OknaPrzychodniPacjenta() = {};
 
     // The e-WUŚ answer opens in the XML dialog under the caller's title.

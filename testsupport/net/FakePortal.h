@@ -29,6 +29,14 @@ public:
     HttpsTestBed& Bed() { return m_bed; }
     void Start() { m_bed.Start(); }
     int Port() const;
+    // The settings file's lines that lead a program to this portal, with the installation's key
+    // file (the portal password is stored sealed with it).
+    QString Ustawienia(const QString& plikKlucza) const {
+        return QStringLiteral("[PORTAL]\r\nSerwer=127.0.0.1\r\nPort=%1\r\nPlikCA=%2\r\n[INSTALACJA]"
+                              "\r\nPlikKlucza=%3\r\n")
+            .arg(Port())
+            .arg(m_bed.CaFile(), plikKlucza);
+    }
 
     // A request as the portal decoded it: the method, the JSON text as sent, and the object.
     struct Zadanie {
