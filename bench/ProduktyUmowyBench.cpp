@@ -29,7 +29,8 @@ void Generate(const FbConnectOptions& options) {
     connection.Create(options);
     FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
     const QStringList sql = {
-        QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, SYMBOL) VALUES (1, 'Oddział', 'O', 'OW01')"),
+        QStringLiteral(
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, SYMBOL) VALUES (1, 'Oddział', 'O', 'OW01')"),
         QStringLiteral("INSERT INTO Umowy_nfz (KLUCZ, ANEKS, NUMER, ROK) VALUES (1, 0, '01/OW/2026', 2026)"),
         // The products with their months, each carried out by the ward, and the simplified
         // settlements of every month (with a bill from March on).
@@ -94,8 +95,8 @@ double Bare(bench::BareAttachment& c) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return bench::Run([&] {
-        const FbConnectOptions options = bench::KeptDatabase(
-            QStringLiteral("ProduktyUmowyBench-%1.fdb").arg(kUslugi), Generate);
+        const FbConnectOptions options =
+            bench::KeptDatabase(QStringLiteral("ProduktyUmowyBench-%1.fdb").arg(kUslugi), Generate);
         TKvnProgram program;
         bench::Session session(options.database, &program, QStringLiteral("RODUROZ"));
         if (!session.LoggedIn())
@@ -124,11 +125,12 @@ int main(int argc, char** argv) {
         };
         std::printf("ProduktyUmowyBench: %d produktów × 12 miesięcy, %d świadczeń; mediana z kilku par\n",
                     kProdukty, kUslugi);
-        const bench::Alternated figura = bench::Alternate(5, [&] { Bare(bare); }, nasze);
+        const bench::Alternated figura = bench::Alternate(
+            5, [&] { Bare(bare); }, nasze);
         const qint64 przed = KvnStatementCount();
         nasze();
-        std::printf("  %d wierszy miesięcznych, wykonano %.0f pkt, rozliczono %.0f pkt, %lld poleceń\n", wiersze,
-                    wykonano, rozliczono, static_cast<long long>(KvnStatementCount() - przed));
+        std::printf("  %d wierszy miesięcznych, wykonano %.0f pkt, rozliczono %.0f pkt, %lld poleceń\n",
+                    wiersze, wykonano, rozliczono, static_cast<long long>(KvnStatementCount() - przed));
         bench::PrintCounts("  one more pass through our layer", nasze);
         bench::PrintRatio("monthly products with their state / one grouped SELECT", figura, 3);
         session.Logout();
