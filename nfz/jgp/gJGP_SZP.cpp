@@ -14,8 +14,6 @@
 #include "framework/text/KvnFuncText.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
-#include "registers/patients/dmPacjenci.h"
-#include "registers/records/dmPobyty.h"
 #include "nfz/bindings/jgp_wej_xbind.h"
 #include "nfz/contracts/gWyborProduktuKontraktowego.h"
 #include "nfz/jgp/dJGP_Oddzial.h"
@@ -24,6 +22,8 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/records/dmPobyty.h"
 #include "signing/rXML.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -279,8 +279,8 @@ TjgpSZP::TjgpSZP(QWidget* parent) : TdlgDialogs(parent) {
     };
     acnDaneDlaJGP = akcja("acnDaneDlaJGP", QStringLiteral("Przygotuj dane dla wyznaczenia JGP"), QString());
     acnDaneDlaJGP->OnExecute = [this](QObject*) { PrzygotujDane(); };
-    acnUsunProcedure =
-        akcja("acnUsunProcedure", QStringLiteral("Usuń procedurę"), QStringLiteral("[FORM]\nJESTPROCEDURA\n"));
+    acnUsunProcedure = akcja("acnUsunProcedure", QStringLiteral("Usuń procedurę"),
+                             QStringLiteral("[FORM]\nJESTPROCEDURA\n"));
     acnUsunProcedure->OnExecute = [this](QObject*) { UsunProcedure(); };
     acnNowaProcedura = akcja("acnNowaProcedura", QStringLiteral("Dopisz procedurę"), QString());
     acnNowaProcedura->OnExecute = [this](QObject*) { NowaProcedura(); };
@@ -301,8 +301,9 @@ TjgpSZP::TjgpSZP(QWidget* parent) : TdlgDialogs(parent) {
 
     acnPobierz = new TKvnDBAction(akcje, QStringLiteral("Pobierz"));
     acnPobierz->setObjectName(QStringLiteral("acnPobierz"));
-    acnPobierz->SetActionStates(QStringLiteral(
-        "[FORM]\n!SYMULACJA\n!WYNIKSYMULACJI\nWYPISANY\nJESTUMOWANFZ\nWYNIKJGP\nWSKAZANOJGP\n!GRUPAZSYMULACJI\n"));
+    acnPobierz->SetActionStates(
+        QStringLiteral("[FORM]\n!SYMULACJA\n!WYNIKSYMULACJI\nWYPISANY\nJESTUMOWANFZ\nWYNIKJGP\nWSKAZANOJGP\n!"
+                       "GRUPAZSYMULACJI\n"));
     acnPobierz->BeforeTransaction = [this](QObject*) {
         SprawdzZarejestrowane();
         if (!Question(QStringLiteral("Czy zapamiętać wskazaną JGP ?")))
@@ -393,8 +394,8 @@ void TjgpSZP::Install() {
             m_pesel->setText(TekstJesliJest(*pacjenci, QStringLiteral("PESEL")));
         }
         m_ustawianie = true;
-        m_charakter->SetLocalDictionary(
-            Slownik(QStringLiteral("CharakterHospitalizacjiNFZ"), {QStringLiteral("4.23=transport pacjenta")}));
+        m_charakter->SetLocalDictionary(Slownik(QStringLiteral("CharakterHospitalizacjiNFZ"),
+                                                {QStringLiteral("4.23=transport pacjenta")}));
         m_trybWypisu->SetLocalDictionary(Slownik(QStringLiteral("TrybWypisuMz2002")));
         m_tryb->SetLocalDictionary(
             Slownik(QStringLiteral("TrybHospitalizacjiNFZ"), {QStringLiteral("4.23=transport pacjenta")}));
@@ -458,12 +459,14 @@ void TjgpSZP::OdczytajDanePobytu() {
             {QStringLiteral("SELECT P.MKPM, P.NAZWA, H.DATA FROM Historia H JOIN Procedury P ON P.KLUCZ = "
                             "H.PROCEDURA WHERE H.POBYT = :p AND H.ZAKLAD = :z AND H.WIZYTA = :w AND "
                             "H.DOKASY = 'T' AND COALESCE(P.MKPM, '') <> '' ORDER BY H.DATA")},
-            {Liczba(*FobjSzpitala, "pobyt"), Liczba(*FobjSzpitala, "zaklad"), Liczba(*FobjSzpitala, "wizyta")});
+            {Liczba(*FobjSzpitala, "pobyt"), Liczba(*FobjSzpitala, "zaklad"),
+             Liczba(*FobjSzpitala, "wizyta")});
         for (; !q->Eof(); q->Next()) {
             procedury.Append();
             P(procedury, "MKPM").SetAsString(Tekst(*q, "MKPM").trimmed());
             P(procedury, "Nazwa").SetAsString(Tekst(*q, "NAZWA").trimmed());
-            P(procedury, "Data").SetAsDateTime(q->FieldByName(QStringLiteral("DATA")).AsDateTime().date().startOfDay());
+            P(procedury, "Data")
+                .SetAsDateTime(q->FieldByName(QStringLiteral("DATA")).AsDateTime().date().startOfDay());
             procedury.Post();
         }
         procedury.First();
@@ -556,8 +559,8 @@ void TjgpSZP::TestStanu() {
     FTylkoSymulacja = !(FWypisany && !FZmianyDanych && umowa);
     const QListWidgetItem* wybrany = WybraneJGP->currentItem();
     const bool wskazano = WybraneJGP->count() > 0 && wybrany;
-    const bool zSymulacji = wybrany && (wybrany->data(Qt::UserRole).toString() + wybrany->text())
-                                           .contains(QStringLiteral("(?)"));
+    const bool zSymulacji =
+        wybrany && (wybrany->data(Qt::UserRole).toString() + wybrany->text()).contains(QStringLiteral("(?)"));
     lblSymulacja->setVisible(FTylkoSymulacja || FWynikZSymulacji || zSymulacji || FDaneZsymulacji);
     const QString kod = KodPozycji();
     SetFormState(QStringLiteral("SYMULACJA"), FTylkoSymulacja);
@@ -585,7 +588,8 @@ void TjgpSZP::TestStanu() {
     if (FZmianyDanych)
         AddText(powody, QStringLiteral(", "), QStringLiteral("zmieniono dane pacjenta"));
     const KvnDataSet* pobyty = FobjSzpitala ? FobjSzpitala->dmPobyty()->Pobyty() : nullptr;
-    if (MaWiersz(pobyty) && TekstJesliJest(*pobyty, QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI")).trimmed() == u"P")
+    if (MaWiersz(pobyty) &&
+        TekstJesliJest(*pobyty, QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI")).trimmed() == u"P")
         AddText(powody, QStringLiteral(", "), QStringLiteral("Pacjent pełnopłatny"));
     if (!umowa)
         AddText(powody, QStringLiteral(", "), QStringLiteral("Brak umowy z NFZ"));
@@ -641,10 +645,12 @@ void TjgpSZP::OdczytajPozycjeJGP() {
             const XmlNode zestaw = XMLWybraneJGP.Root().FindChild(QStringLiteral("zestaw-swiadczen"));
             FWynikZSymulacji = zestaw && zestaw.HasAttribute(QStringLiteral("symulacja"));
             const XmlNode daneZestawu = zestaw ? zestaw.FindChild(QStringLiteral("dane-zestawu")) : XmlNode();
-            wielonarzadowosc(daneZestawu ? daneZestawu.Attribute(QStringLiteral("specj_rozlicz")) : QString());
+            wielonarzadowosc(daneZestawu ? daneZestawu.Attribute(QStringLiteral("specj_rozlicz"))
+                                         : QString());
             auto q = TdmDataBase::GlobalRequired().NewQuery();
             const std::vector<XmlNode> swiadczenia =
-                daneZestawu ? daneZestawu.FindChildren(QStringLiteral("swiadczenie")) : std::vector<XmlNode>{};
+                daneZestawu ? daneZestawu.FindChildren(QStringLiteral("swiadczenie"))
+                            : std::vector<XmlNode>{};
             for (size_t i = 0; i < swiadczenia.size(); ++i) {
                 const std::vector<XmlNode> grupy = swiadczenia[i].FindChildren(QStringLiteral("jgp"));
                 const QString id = swiadczenia[i].Attribute(QStringLiteral("id-swiad")).trimmed();
@@ -653,8 +659,9 @@ void TjgpSZP::OdczytajPozycjeJGP() {
                 QString oddzial;
                 TdmDataBase::GlobalRequired().QuickExecSQL(
                     *q,
-                    {QStringLiteral("SELECT FIRST 1 Z.NAZWA FROM RuchOddzialowy R JOIN Zaklady Z ON Z.KLUCZ = "
-                                    "R.ZAKLAD WHERE R.POBYT = :p AND R.WIZYTA = :w")},
+                    {QStringLiteral(
+                        "SELECT FIRST 1 Z.NAZWA FROM RuchOddzialowy R JOIN Zaklady Z ON Z.KLUCZ = "
+                        "R.ZAKLAD WHERE R.POBYT = :p AND R.WIZYTA = :w")},
                     {pobyt, wizyta});
                 if (!q->Eof())
                     oddzial = Tekst(*q, "NAZWA").trimmed();
@@ -668,10 +675,12 @@ void TjgpSZP::OdczytajPozycjeJGP() {
                     const QString icd9 = g.HasAttribute(QStringLiteral("kod-icd9"))
                                              ? g.Attribute(QStringLiteral("kod-icd9"))
                                              : QStringLiteral("---");
-                    const double bazowe = RoundValue(LiczbaKomunikatu(g.Attribute(QStringLiteral("taryfa"))), 2);
+                    const double bazowe =
+                        RoundValue(LiczbaKomunikatu(g.Attribute(QStringLiteral("taryfa"))), 2);
                     const double zapisu =
                         g.HasAttribute(QStringLiteral("taryfa-dod"))
-                            ? RoundValue(LiczbaKomunikatu(g.Attribute(QStringLiteral("taryfa-dod"))) + bazowe, 4)
+                            ? RoundValue(LiczbaKomunikatu(g.Attribute(QStringLiteral("taryfa-dod"))) + bazowe,
+                                         4)
                             : bazowe;
                     FKodyICD9 << icd9;
                     FPunktyBazowe << Punkty(bazowe);
@@ -680,9 +689,10 @@ void TjgpSZP::OdczytajPozycjeJGP() {
                     FPobyty << QString::number(pobyt);
                     FWizyty << QString::number(wizyta);
                     auto* pozycja = new QListWidgetItem(grupa + QStringLiteral(" (") + Punkty(zapisu) +
-                                                        QStringLiteral(" pkt) ") + nazwa + QStringLiteral(" (") +
-                                                        oddzial + u')');
-                    pozycja->setData(Qt::UserRole, produkt + u'|' + QString::number(i) + u'|' + QString::number(j));
+                                                        QStringLiteral(" pkt) ") + nazwa +
+                                                        QStringLiteral(" (") + oddzial + u')');
+                    pozycja->setData(Qt::UserRole,
+                                     produkt + u'|' + QString::number(i) + u'|' + QString::number(j));
                     WybraneJGP->addItem(pozycja);
                 }
             }
@@ -706,8 +716,9 @@ void TjgpSZP::PrzygotujDane() {
     root.Set_Typ(QStringLiteral("JGP"));
     root.Set_Wersja(QStringLiteral("1.4"));
     if (!FdmJGP_SZP->UtworzZestawHospitalizacjiDoJGP(root.Add(), FdmHistoriaXML->Wersja_pobytu(),
-                                                       FTylkoSymulacja))
-        throw EKvnError(QStringLiteral("Brak możliwości utworzenia danych JGP : brak rozpoznania, trybu hospitalizacji"));
+                                                     FTylkoSymulacja))
+        throw EKvnError(
+            QStringLiteral("Brak możliwości utworzenia danych JGP : brak rozpoznania, trybu hospitalizacji"));
     FdmHistoriaXML->ZapiszJGP(kZG, QString::fromUtf8(XMLDaneJGP.ToUtf8()));
     OdczytajPozycjeJGP();
 }
@@ -864,15 +875,17 @@ void TjgpSZP::ZapiszGrupe() {
         symbol1 = Tekst(*q, "SYMBOL1").trimmed();
     }
     int swiadczenie = 0;
-    db.QuickExecSQL(*q, {QStringLiteral("SELECT FIRST 1 KLUCZ FROM Swiadczenia WHERE SYMBOL = :s")}, {kodProd});
+    db.QuickExecSQL(*q, {QStringLiteral("SELECT FIRST 1 KLUCZ FROM Swiadczenia WHERE SYMBOL = :s")},
+                    {kodProd});
     if (!q->Eof())
         swiadczenie = q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
 
     if (!symbol.isEmpty()) {
         const auto produkty = [&](bool wgKomorki) {
-            QStringList sql = {QStringLiteral(
-                "SELECT PK.KLUCZ, PK.KOD_PROD, PK.NAZWA_PROD FROM Produkty_kontraktu PK WHERE PK.ROK = :r AND "
-                "EXISTS (SELECT 1 FROM Swiadczenia_produktu S WHERE S.PRODUKT = PK.KLUCZ AND S.SWIADCZENIE = :s)")};
+            QStringList sql = {QStringLiteral("SELECT PK.KLUCZ, PK.KOD_PROD, PK.NAZWA_PROD FROM "
+                                              "Produkty_kontraktu PK WHERE PK.ROK = :r AND "
+                                              "EXISTS (SELECT 1 FROM Swiadczenia_produktu S WHERE S.PRODUKT "
+                                              "= PK.KLUCZ AND S.SWIADCZENIE = :s)")};
             QVariantList params = {wypis.year(), swiadczenie};
             if (wgKomorki) {
                 sql << (symbol1.isEmpty() ? QStringLiteral("AND PK.ZAKLAD = :z1")
@@ -898,12 +911,13 @@ void TjgpSZP::ZapiszGrupe() {
             produkt = linie.first().section(u'=', 0, 0).toInt();
         if (produkt <= 0)
             throw EKvnError(QStringLiteral("Brak umowy/produktu kontraktowego dla świadczenia"));
-        db.QuickExecSQL(*q,
-                        {QStringLiteral("SELECT DISTINCT PU.WYROZNIK, PU.UMOWA FROM Produkty_umowy PU WHERE "
-                                        "PU.PRODUKT = :p AND PU.MIESIAC = :m AND EXISTS (SELECT 1 FROM "
-                                        "Komorki_produktu KP WHERE KP.PRODUKT_UMOWY = PU.KLUCZ AND KP.ZAKLAD = :z)"),
-                         QStringLiteral("ORDER BY 1, 2")},
-                        {produkt, wypis.month(), zaklad});
+        db.QuickExecSQL(
+            *q,
+            {QStringLiteral("SELECT DISTINCT PU.WYROZNIK, PU.UMOWA FROM Produkty_umowy PU WHERE "
+                            "PU.PRODUKT = :p AND PU.MIESIAC = :m AND EXISTS (SELECT 1 FROM "
+                            "Komorki_produktu KP WHERE KP.PRODUKT_UMOWY = PU.KLUCZ AND KP.ZAKLAD = :z)"),
+             QStringLiteral("ORDER BY 1, 2")},
+            {produkt, wypis.month(), zaklad});
         int pary = 0;
         for (; !q->Eof(); q->Next())
             if (++pary == 1) {
@@ -911,8 +925,9 @@ void TjgpSZP::ZapiszGrupe() {
                 umowa = q->FieldByName(QStringLiteral("UMOWA")).AsInteger();
             }
         if (pary > 1)
-            ShowMsg(QStringLiteral("UWAGA\n\r\n\rDla produktu kontraktowego istnieje kilka wyróżników (umów), "
-                                   "WYBRANO PIERWSZY"));
+            ShowMsg(
+                QStringLiteral("UWAGA\n\r\n\rDla produktu kontraktowego istnieje kilka wyróżników (umów), "
+                               "WYBRANO PIERWSZY"));
     }
     bool liczba = false;
     int wyr = wyroznik.toInt(&liczba);
@@ -932,9 +947,9 @@ void TjgpSZP::ZapiszGrupe() {
         P(uslugi, "PUNKTY").SetAsFloat(punkty);
         P(uslugi, "WERSJA_GRUPERA").SetAsString(FWersjaGrupera);
     } else {
-        FdmSwiadczeniaPacjenta->SwiadczeniaPacjentaUtworz(*FobjSzpitala, swiadczenie, umowa, produkt, wyr, punkty,
-                                                          FWersjaGrupera, QString(), QDateTime(), QDateTime(),
-                                                          QString());
+        FdmSwiadczeniaPacjenta->SwiadczeniaPacjentaUtworz(*FobjSzpitala, swiadczenie, umowa, produkt, wyr,
+                                                          punkty, FWersjaGrupera, QString(), QDateTime(),
+                                                          QDateTime(), QString());
         P(uslugi, "DATA_OD").SetAsDateTime(Data(*FobjSzpitala, "PoczatekPobytu"));
         P(uslugi, "DATA_DO").SetAsDateTime(Data(*FobjSzpitala, "KoniecPobytu"));
     }
@@ -963,10 +978,11 @@ void TjgpSZP::ZapiszGrupe() {
     }
     if (!FNadpisanie)
         FdmSwiadczeniaPacjenta->SwiadczeniaZapisz(false);
-    db.QuickExecSQL(*q,
-                    {QStringLiteral("SELECT FIRST 1 WSPOLCZYNNIK FROM JGP_ZAKRESY WHERE GRUPA = :g AND KOD_PROD = "
-                                    ":k AND WERSJA = :w")},
-                    {FGrupy.at(idx), kodProd, FdmJGP_SZP->Wersja_parametrow});
+    db.QuickExecSQL(
+        *q,
+        {QStringLiteral("SELECT FIRST 1 WSPOLCZYNNIK FROM JGP_ZAKRESY WHERE GRUPA = :g AND KOD_PROD = "
+                        ":k AND WERSJA = :w")},
+        {FGrupy.at(idx), kodProd, FdmJGP_SZP->Wersja_parametrow});
     const double wspolczynnik = q->Eof() ? 0 : q->FieldByName(QStringLiteral("WSPOLCZYNNIK")).AsFloat();
     if (wspolczynnik > 0) {
         DoEdycji(uslugi);

@@ -41,7 +41,8 @@ QString Wynik(int pobyt, const QStringList& grupy, bool symulacja = false) {
     for (const QString& g : grupy)
         jgp += QStringLiteral("<jgp nr-wersji-grupera=\"5.16.%1\" %2/>").arg(kWersja).arg(g);
     const QString id = QString::number(pobyt);
-    return QStringLiteral("<komunikat><zestaw-swiadczen id-zest-swiad=\"") + id + QStringLiteral("\" nr-wersji=\"1\"") +
+    return QStringLiteral("<komunikat><zestaw-swiadczen id-zest-swiad=\"") + id +
+           QStringLiteral("\" nr-wersji=\"1\"") +
            (symulacja ? QStringLiteral(" symulacja=\"Tak\"") : QString()) +
            QStringLiteral("><dane-zestawu><swiadczenie id-swiad=\"") + id + QStringLiteral("001\">") + jgp +
            QStringLiteral("</swiadczenie></dane-zestawu></zestaw-swiadczen></komunikat>");
@@ -57,35 +58,42 @@ protected:
             .lproc("L1", "47.01", "2")
             .regula("A01", "ICD9", "L1")
             .wersja(2026, 1, 12, 1);
-        d.Exec(QStringLiteral("UPDATE Jgp_zakresy SET KOD_PROD = :k, WSPOLCZYNNIK = 1.25 WHERE GRUPA = 'A01' AND "
-                              "WERSJA = :w"),
+        d.Exec(QStringLiteral(
+                   "UPDATE Jgp_zakresy SET KOD_PROD = :k, WSPOLCZYNNIK = 1.25 WHERE GRUPA = 'A01' AND "
+                   "WERSJA = :w"),
                {QString::fromLatin1(kKodProd), kWersja});
-        d.Exec(QStringLiteral("UPDATE Zaklady SET SYMBOL = 'OW01', DANE = :d WHERE KLUCZ = :z"),
-               {QStringLiteral("[ModyfikatoryJGP]\r\n%1=M1\r\n").arg(QString::fromLatin1(kKodProd)), kOddzial});
-        d.Exec(QStringLiteral("UPDATE Pacjenci SET PLEC = 'M', DATAURODZENIA = '1980-01-01' WHERE KLUCZ = :k"),
-               {kPacjent});
+        d.Exec(
+            QStringLiteral("UPDATE Zaklady SET SYMBOL = 'OW01', DANE = :d WHERE KLUCZ = :z"),
+            {QStringLiteral("[ModyfikatoryJGP]\r\n%1=M1\r\n").arg(QString::fromLatin1(kKodProd)), kOddzial});
+        d.Exec(
+            QStringLiteral("UPDATE Pacjenci SET PLEC = 'M', DATAURODZENIA = '1980-01-01' WHERE KLUCZ = :k"),
+            {kPacjent});
         d.Exec(QStringLiteral("INSERT INTO Umowy_nfz (KLUCZ, ANEKS, NUMER, ROK, RODZAJ_SWIADCZENIA, "
                               "WERSJA_GRUPERA_3) VALUES (:k, 0, '01/SZP/2026', 2026, '03', :w)"),
                {kUmowa, QStringLiteral("5.16.%1").arg(kWersja)});
-        d.Exec(QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA, AKTYWNE) VALUES (:k, :s, 'JGP A01', "
-                              "'T')"),
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA, AKTYWNE) VALUES (:k, :s, 'JGP A01', "
+                   "'T')"),
                {kSwiadczenie, QString::fromLatin1(kKodProd)});
-        d.Exec(QStringLiteral("INSERT INTO Punkty_swiadczen (SWIADCZENIE, ROK, PUNKTY, ID_PAKIETU) VALUES (:s, "
-                              "2026, 1, 77)"),
-               {kSwiadczenie});
+        d.Exec(
+            QStringLiteral("INSERT INTO Punkty_swiadczen (SWIADCZENIE, ROK, PUNKTY, ID_PAKIETU) VALUES (:s, "
+                           "2026, 1, 77)"),
+            {kSwiadczenie});
         d.Exec(QStringLiteral("INSERT INTO Swiadczenia_zakladu (SWIADCZENIE, ZAKLAD) VALUES (:s, :z)"),
                {kSwiadczenie, kOddzial});
         Produkt(kProdukt, "OW01");
-        d.Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, MKPM) VALUES (:k, 'Appendektomia', '47.01')"),
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM) VALUES (:k, 'Appendektomia', '47.01')"),
                {kProcedura});
     }
 
     // A contract product of the service for the ward's symbol, carried out by the ward in March.
     static void Produkt(int klucz, const char* zaklad, int umowa = kUmowa, int wyroznik = 1) {
         SessionDatabase& d = *database;
-        d.Exec(QStringLiteral("INSERT INTO Produkty_kontraktu (KLUCZ, KOD_PROD, NAZWA_PROD, ROK, ZAKLAD) VALUES "
-                              "(:k, :kod, 'Produkt JGP', 2026, :z)"),
-               {klucz, QStringLiteral("03.4580.%1").arg(klucz), QString::fromLatin1(zaklad)});
+        d.Exec(
+            QStringLiteral("INSERT INTO Produkty_kontraktu (KLUCZ, KOD_PROD, NAZWA_PROD, ROK, ZAKLAD) VALUES "
+                           "(:k, :kod, 'Produkt JGP', 2026, :z)"),
+            {klucz, QStringLiteral("03.4580.%1").arg(klucz), QString::fromLatin1(zaklad)});
         AnotherPair(klucz, umowa, wyroznik);
         d.Exec(QStringLiteral("INSERT INTO Swiadczenia_produktu (SWIADCZENIE, PRODUKT) VALUES (:s, :p)"),
                {kSwiadczenie, klucz});
@@ -107,7 +115,8 @@ protected:
             return;
         PrawoDoOddzialu();
         program->SetDictionary(QStringLiteral("2026"), QStringLiteral("OstatnieUmowyNFZ_SZP"),
-                               QStringLiteral("%1;0=01/SZP/2026.0 : Leczenie szpitalne").arg(kUmowa), aplmClear);
+                               QStringLiteral("%1;0=01/SZP/2026.0 : Leczenie szpitalne").arg(kUmowa),
+                               aplmClear);
         program->SetDictionary(QString(), QStringLiteral("TrybHospitalizacjiNFZ"),
                                QStringLiteral("1=planowa\n2=nagła\n3=jednodniowa"), aplmClear);
         program->SetDictionary(QString(), QStringLiteral("TrybWypisuMz2002"),
@@ -125,18 +134,23 @@ protected:
     int Stay(const QDateTime& wypis, const QString& tryb = QStringLiteral("2"), int trybHosp = 3,
              const QDateTime& wypisOddzialu = {}) {
         pobyt = OtwartyPobytNaOddziale(QDateTime(D(2026, 3, 10), QTime(8, 0)));
-        Db().Exec(QStringLiteral("UPDATE Pobyty SET DOK_UBEZP_TYP_INSTYTUCJI = 'N' WHERE KLUCZ = :p"), {pobyt});
-        Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET WIZYTA = 1, CHOROBAZAS1 = 'K35.8', KODSWIADCZMZ = "
-                                 "'4580', WYP_DATA = :w WHERE POBYT = :p"),
-                  {wypisOddzialu.isValid() ? QVariant(wypisOddzialu) : (wypis.isValid() ? QVariant(wypis) : QVariant()),
-                   pobyt});
-        Db().Exec(QStringLiteral("UPDATE DaneRuchuSzpitalnego SET WYP_DATA = :w, WYP_TRYB = :t, TRYB = :h WHERE "
-                                 "POBYT = :p"),
-                  {wypis.isValid() ? QVariant(wypis) : QVariant(), tryb, trybHosp, pobyt});
+        Db().Exec(QStringLiteral("UPDATE Pobyty SET DOK_UBEZP_TYP_INSTYTUCJI = 'N' WHERE KLUCZ = :p"),
+                  {pobyt});
+        Db().Exec(
+            QStringLiteral("UPDATE RuchOddzialowy SET WIZYTA = 1, CHOROBAZAS1 = 'K35.8', KODSWIADCZMZ = "
+                           "'4580', WYP_DATA = :w WHERE POBYT = :p"),
+            {wypisOddzialu.isValid() ? QVariant(wypisOddzialu)
+                                     : (wypis.isValid() ? QVariant(wypis) : QVariant()),
+             pobyt});
+        Db().Exec(
+            QStringLiteral("UPDATE DaneRuchuSzpitalnego SET WYP_DATA = :w, WYP_TRYB = :t, TRYB = :h WHERE "
+                           "POBYT = :p"),
+            {wypis.isValid() ? QVariant(wypis) : QVariant(), tryb, trybHosp, pobyt});
         Db().Exec(QStringLiteral("DELETE FROM Historia WHERE POBYT = :p"), {pobyt});
-        Db().Exec(QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PROCEDURA, DOKASY, "
-                                 "DATA) VALUES (:k, :pac, :p, 1, :z, :pr, 'T', :d)"),
-                  {pobyt * 10, kPacjent, pobyt, kOddzial, kProcedura, QDateTime(D(2026, 3, 10), QTime(11, 0))});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PROCEDURA, DOKASY, "
+                           "DATA) VALUES (:k, :pac, :p, 1, :z, :pr, 'T', :d)"),
+            {pobyt * 10, kPacjent, pobyt, kOddzial, kProcedura, QDateTime(D(2026, 3, 10), QTime(11, 0))});
         Otworz(pobyt);
         obj->SetZaklad(kOddzial);
         obj->FCanEditDaneOddzialu = true;
@@ -164,10 +178,11 @@ protected:
     }
 
     QVariantList Service(const char* kolumny) {
-        FbStatement st(Db().Connection(),
-                       QStringLiteral("SELECT %1 FROM Swiadczenia_pacjenta WHERE POBYT = :p AND WERSJA_GRUPERA IS "
-                                      "NOT NULL")
-                           .arg(QString::fromLatin1(kolumny)));
+        FbStatement st(
+            Db().Connection(),
+            QStringLiteral("SELECT %1 FROM Swiadczenia_pacjenta WHERE POBYT = :p AND WERSJA_GRUPERA IS "
+                           "NOT NULL")
+                .arg(QString::fromLatin1(kolumny)));
         st.SetParam(0, pobyt);
         st.Execute();
         QVariantList w;
@@ -180,8 +195,9 @@ protected:
 
     int Services() {
         return Db()
-            .Select(QStringLiteral("SELECT COUNT(*) FROM Swiadczenia_pacjenta WHERE POBYT = :p AND WERSJA_GRUPERA "
-                                   "IS NOT NULL"),
+            .Select(QStringLiteral(
+                        "SELECT COUNT(*) FROM Swiadczenia_pacjenta WHERE POBYT = :p AND WERSJA_GRUPERA "
+                        "IS NOT NULL"),
                     {pobyt})
             .toInt();
     }
@@ -212,8 +228,8 @@ TEST_F(GrupowanieJGPTest, TheDaysModeAndReasonsFollowTheStay) {
         {"three nights, death", QDateTime(D(2026, 3, 13), QTime(18, 0)), "9", 1, {}, true, 4, false, ""},
         {"two days in one-day mode", QDateTime(D(2026, 3, 12), QTime(18, 0)), "2", 3, {}, true, 2, true, ""},
         // A ward movement that ended before the hospital discharge is a transfer: today is shown.
-        {"transfer", QDateTime(D(2026, 3, 14), QTime(18, 0)), "2", 1, QDateTime(D(2026, 3, 12), QTime(9, 0)), false,
-         36, false, "Brak wypisu"},
+        {"transfer", QDateTime(D(2026, 3, 14), QTime(18, 0)), "2", 1, QDateTime(D(2026, 3, 12), QTime(9, 0)),
+         false, 36, false, "Brak wypisu"},
         {"not discharged", {}, "2", 1, {}, false, 36, false, "Brak wypisu"},
     };
     for (const auto& p : przypadki) {
@@ -265,12 +281,15 @@ TEST_F(GrupowanieJGPTest, EditingTheDataMakesASimulationAndTheDischargeDateMoves
 TEST_F(GrupowanieJGPTest, CandidatesOfAStoredResultCarryTheirKeysAndPoints) {
     Stay(QDateTime(D(2026, 3, 10), QTime(18, 0)));
     Run([&](TjgpSZP& d) {
-        Zapisz(d, Wynik(pobyt,
-                        {QStringLiteral("kod-grupy=\"A01\" prod-jedn=\"%1\" nazwa=\"Zabieg A\" kod-icd9=\"47.01\" "
-                                        "taryfa=\"123.456\" taryfa-dod=\"10\"")
-                             .arg(QString::fromLatin1(kKodProd)),
-                         QStringLiteral("kod-grupy=\"A02\" prod-jedn=\"X\" taryfa=\"12,5\""),
-                         QStringLiteral("kod-grupy=\"A03\" prod-jedn=\"Y\" nazwa=\"wg 47.09 (?)\" taryfa=\"abc\"")}));
+        Zapisz(
+            d,
+            Wynik(
+                pobyt,
+                {QStringLiteral("kod-grupy=\"A01\" prod-jedn=\"%1\" nazwa=\"Zabieg A\" kod-icd9=\"47.01\" "
+                                "taryfa=\"123.456\" taryfa-dod=\"10\"")
+                     .arg(QString::fromLatin1(kKodProd)),
+                 QStringLiteral("kod-grupy=\"A02\" prod-jedn=\"X\" taryfa=\"12,5\""),
+                 QStringLiteral("kod-grupy=\"A03\" prod-jedn=\"Y\" nazwa=\"wg 47.09 (?)\" taryfa=\"abc\"")}));
         EXPECT_EQ(d.WybraneJGP->count(), 3);
         if (d.WybraneJGP->count() != 3)
             return false;
@@ -287,8 +306,10 @@ TEST_F(GrupowanieJGPTest, CandidatesOfAStoredResultCarryTheirKeysAndPoints) {
         };
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
-            EXPECT_TRUE(d.WybraneJGP->item(i)->data(Qt::UserRole).toString().endsWith(
-                QString::fromLatin1(oczekiwane[i].klucz)));
+            EXPECT_TRUE(d.WybraneJGP->item(i)
+                            ->data(Qt::UserRole)
+                            .toString()
+                            .endsWith(QString::fromLatin1(oczekiwane[i].klucz)));
             EXPECT_EQ(d.WybraneJGP->item(i)->text(), QString::fromUtf8(oczekiwane[i].tekst));
             EXPECT_EQ(d.PunktyBazowe().at(i), QString::fromLatin1(oczekiwane[i].bazowe));
             EXPECT_EQ(d.PunktyZapisu().at(i), QString::fromLatin1(oczekiwane[i].zapisu));
@@ -321,9 +342,11 @@ TEST_F(GrupowanieJGPTest, TheGroupIsRegisteredOncePerStayWithItsProductAndContra
     obj->RejestrujPowiadamianie(this, [&powiadomienia](const void*) { ++powiadomienia; });
     auto wyrejestruj = qScopeGuard([this] { obj->WyrejestrujPowiadamianie(this); });
     const bool ok = Run([&](TjgpSZP& d) {
-        Zapisz(d, Wynik(pobyt, {QStringLiteral("kod-grupy=\"A01\" prod-jedn=\"%1\" nazwa=\"Zabieg A\" kod-icd9=\"47.01\" "
-                                               "taryfa=\"123.456\" taryfa-dod=\"10\"")
-                                    .arg(QString::fromLatin1(kKodProd))}));
+        Zapisz(d,
+               Wynik(pobyt, {QStringLiteral(
+                                 "kod-grupy=\"A01\" prod-jedn=\"%1\" nazwa=\"Zabieg A\" kod-icd9=\"47.01\" "
+                                 "taryfa=\"123.456\" taryfa-dod=\"10\"")
+                                 .arg(QString::fromLatin1(kKodProd))}));
         Wybierz(d, 0);
         interakcja.Script().AnswerNext(true);
         d.acnPobierz->Execute();
@@ -390,7 +413,8 @@ TEST_F(GrupowanieJGPTest, TheProductIsChosenAmongSeveralAndACancelledChoiceRolls
         Db().Exec(QStringLiteral("DELETE FROM Komorki_produktu WHERE PRODUKT_UMOWY IN (SELECT KLUCZ FROM "
                                  "Produkty_umowy WHERE PRODUKT = :p OR (PRODUKT = :q AND WYROZNIK = 2))"),
                   {kProdukt + 1, kProdukt});
-        Db().Exec(QStringLiteral("DELETE FROM Produkty_umowy WHERE PRODUKT = :p OR (PRODUKT = :q AND WYROZNIK = 2)"),
+        Db().Exec(QStringLiteral(
+                      "DELETE FROM Produkty_umowy WHERE PRODUKT = :p OR (PRODUKT = :q AND WYROZNIK = 2)"),
                   {kProdukt + 1, kProdukt});
         Db().Exec(QStringLiteral("DELETE FROM Produkty_kontraktu WHERE KLUCZ = :p"), {kProdukt + 1});
     });
@@ -415,9 +439,10 @@ TEST_F(GrupowanieJGPTest, TheProductIsChosenAmongSeveralAndACancelledChoiceRolls
         interakcja.Script().Clear();
         interakcja.Script().AnswerNext(true);
         d.acnPobierz->Execute();
-        EXPECT_EQ(interakcja.Script().Messages(),
-                  QStringList{QStringLiteral("UWAGA\n\r\n\rDla produktu kontraktowego istnieje kilka wyróżników "
-                                             "(umów), WYBRANO PIERWSZY")});
+        EXPECT_EQ(
+            interakcja.Script().Messages(),
+            QStringList{QStringLiteral("UWAGA\n\r\n\rDla produktu kontraktowego istnieje kilka wyróżników "
+                                       "(umów), WYBRANO PIERWSZY")});
         return d.result() == QDialog::Accepted;
     });
     const QVariantList w = Service("PRODUKT, WYROZNIK");
@@ -429,7 +454,9 @@ TEST_F(GrupowanieJGPTest, TheProductIsChosenAmongSeveralAndACancelledChoiceRolls
 TEST_F(GrupowanieJGPTest, AWardWithoutASymbolRegistersNoProductNorContract) {
     Stay(QDateTime(D(2026, 3, 10), QTime(18, 0)));
     Db().Exec(QStringLiteral("UPDATE Zaklady SET SYMBOL = NULL WHERE KLUCZ = :z"), {kOddzial});
-    auto wroc = qScopeGuard([this] { Db().Exec(QStringLiteral("UPDATE Zaklady SET SYMBOL = 'OW01' WHERE KLUCZ = :z"), {kOddzial}); });
+    auto wroc = qScopeGuard([this] {
+        Db().Exec(QStringLiteral("UPDATE Zaklady SET SYMBOL = 'OW01' WHERE KLUCZ = :z"), {kOddzial});
+    });
     Run([&](TjgpSZP& d) {
         Zapisz(d, Wynik(pobyt, {QStringLiteral("kod-grupy=\"A01\" prod-jedn=\"%1\" taryfa=\"7\"")
                                     .arg(QString::fromLatin1(kKodProd))}));
@@ -489,13 +516,80 @@ TEST_F(GrupowanieJGPTest, TheWardWindowGroupsTheStayAndRefusesAPrivatePayer) {
     okno->actJGP->Execute();
     EXPECT_TRUE(modal.AllUsed());
     EXPECT_EQ(Services(), 1);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT COUNT(*) FROM PozycjeHistoriXML PX JOIN HistoriaXML HX ON "
-                                         "HX.KLUCZ = PX.HISTORIAXML WHERE HX.POBYT = :p AND PX.RODZAJ = 'JGP'"),
-                          {pobyt})
-                  .toInt(),
-              3);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT COUNT(*) FROM PozycjeHistoriXML PX JOIN HistoriaXML HX ON "
+                                   "HX.KLUCZ = PX.HISTORIAXML WHERE HX.POBYT = :p AND PX.RODZAJ = 'JGP'"),
+                    {pobyt})
+            .toInt(),
+        3);
     KvnDataSet& uslugi = *okno->dmSwiadczeniaPacjenta()->SwiadczeniaPacjenta();
     EXPECT_TRUE(uslugi.Locate(QStringLiteral("SWIADCZENIE"), kSwiadczenie));
+}
+
+} // namespace
+
+namespace {
+
+// The demo's discharged stay of the internal ward, grouped into its group E53 (product 1372 of the
+// demo contract) and registered as the ward window does.
+class GrupowanieJGPDemoTest : public SysdbaSessionTest {
+protected:
+    GrupowanieJGPDemoTest() : SysdbaSessionTest(TestProgram::Bound) {}
+
+    static void SetUpTestSuite() {
+        database = std::make_unique<SessionDatabase>(Backend::Embedded, std::nullopt, true);
+    }
+
+    KvnInteractionScope interakcja;
+    KvnModalScope modal;
+};
+
+TEST_F(GrupowanieJGPDemoTest, TheDischargedDemoStayIsGroupedAndRegistered) {
+    constexpr int kDemoPobyt = 205;
+    constexpr int kDemoPacjent = 107;
+    constexpr int kInterna = 103;
+    program->UserKey = 1;
+    auto obj = std::make_unique<TobjSzpitala>();
+    obj->SetState(QStringLiteral("ODDZIAL"));
+    obj->SetTypInstalacji(QStringLiteral("S"));
+    obj->UserKey = module->UserKey();
+    obj->ConnectionId = module->ConnectionId();
+    obj->SetZaklad(kInterna);
+    obj->OtwarciePobytuOddzialu(kDemoPacjent, kDemoPobyt, false, 1, kInterna);
+    obj->SetZaklad(kInterna);
+    obj->dmSwiadczeniaPacjenta()->SwiadczeniaPacjentaOtworz(kDemoPacjent, kDemoPobyt);
+    QStringList kandydaci;
+    modal.Next([&](QWidget& w) {
+        auto& d = dynamic_cast<TjgpSZP&>(w);
+        d.ActionList()->UpdateFormState(true, true);
+        EXPECT_TRUE(d.Wypisany());
+        EXPECT_FALSE(d.TylkoSymulacja()) << d.lblPowody->text().toStdString();
+        interakcja.Script().AnswerNext(true);
+        d.acnDaneDlaJGP->Execute();
+        d.ActionList()->UpdateFormState(true, true);
+        interakcja.Script().AnswerNext(true);
+        d.acnWyznaczJGP->Execute();
+        for (int i = 0; i < d.WybraneJGP->count(); ++i)
+            kandydaci << d.WybraneJGP->item(i)->text();
+        if (kandydaci.isEmpty())
+            return false;
+        d.WybraneJGP->setCurrentRow(0);
+        d.ActionList()->UpdateFormState(true, true);
+        interakcja.Script().AnswerNext(true);
+        d.acnPobierz->Execute();
+        return d.result() == QDialog::Accepted;
+    });
+    EXPECT_TRUE(WykonajJGP(obj.get()));
+    ASSERT_FALSE(kandydaci.isEmpty()) << interakcja.Script().Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(kandydaci.first().startsWith(QStringLiteral("E53 (72 pkt)")))
+        << kandydaci.first().toStdString();
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT COUNT(*) FROM Swiadczenia_pacjenta WHERE POBYT = :p AND "
+                                   "WERSJA_GRUPERA = '5.16.9001' AND PRODUKT = 1372 AND UMOWA_NFZ = 1300"),
+                    {kDemoPobyt})
+            .toInt(),
+        1);
+    obj->AnulujRuchSzpitalny();
 }
 
 } // namespace
