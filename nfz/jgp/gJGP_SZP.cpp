@@ -471,13 +471,18 @@ void TjgpSZP::OdczytajDanePobytu() {
         }
         procedury.First();
         FZmianyDanych = false;
-        m_ustawianie = true;
-        m_charakter->SetValue(Tekst(dane, "Charakter"));
-        m_trybWypisu->SetValue(Tekst(dane, "WYP_TRYB"));
-        m_tryb->SetValue(Tekst(dane, "TRYB"));
-        m_ustawianie = false;
+        PokazListy();
     }
     DaneWYP_DATAChange();
+}
+
+void TjgpSZP::PokazListy() {
+    const KvnDataSet& dane = *FdmJGP_SZP->Dane();
+    m_ustawianie = true;
+    m_charakter->SetValue(Tekst(dane, "Charakter"));
+    m_trybWypisu->SetValue(Tekst(dane, "WYP_TRYB"));
+    m_tryb->SetValue(Tekst(dane, "TRYB"));
+    m_ustawianie = false;
 }
 
 void TjgpSZP::DaneWYP_DATAChange() {
@@ -738,11 +743,7 @@ void TjgpSZP::PobierzDaneDlaJGP() {
         FdmJGP_SZP->PobierzDaneZestawuHospitalizacjiDoJGP(root.Get_Zestawswiadczen(0));
         if (Edytowany(dane))
             dane.Post();
-        m_ustawianie = true;
-        m_charakter->SetValue(Tekst(dane, "Charakter"));
-        m_trybWypisu->SetValue(Tekst(dane, "WYP_TRYB"));
-        m_tryb->SetValue(Tekst(dane, "TRYB"));
-        m_ustawianie = false;
+        PokazListy();
     }
     DaneWYP_DATAChange();
     FZmianyDanych = true;

@@ -89,6 +89,8 @@ public:
 
 private:
     void TestStanu();
+    // The mode and character lists show the working record's values.
+    void PokazListy();
     void UstawPierwszaUmowe();
     void UmowyWgWersji();
     bool JestUmowa() const;

@@ -36,15 +36,15 @@ QDate D(int y, int m, int d) {
 }
 
 // A result message of one service of the stay's visit 1 with the groups given as attribute texts.
-QString Wynik(int pobyt, const QStringList& grupy, bool symulacja = false) {
+QString Wynik(int pobyt, const QStringList& grupy, bool symulacja = false, const QString& daneZestawu = {}) {
     QString jgp;
     for (const QString& g : grupy)
         jgp += QStringLiteral("<jgp nr-wersji-grupera=\"5.16.%1\" %2/>").arg(kWersja).arg(g);
     const QString id = QString::number(pobyt);
     return QStringLiteral("<komunikat><zestaw-swiadczen id-zest-swiad=\"") + id +
            QStringLiteral("\" nr-wersji=\"1\"") +
-           (symulacja ? QStringLiteral(" symulacja=\"Tak\"") : QString()) +
-           QStringLiteral("><dane-zestawu><swiadczenie id-swiad=\"") + id + QStringLiteral("001\">") + jgp +
+           (symulacja ? QStringLiteral(" symulacja=\"Tak\"") : QString()) + QStringLiteral("><dane-zestawu") +
+           daneZestawu + QStringLiteral("><swiadczenie id-swiad=\"") + id + QStringLiteral("001\">") + jgp +
            QStringLiteral("</swiadczenie></dane-zestawu></zestaw-swiadczen></komunikat>");
 }
 
@@ -274,6 +274,19 @@ TEST_F(GrupowanieJGPTest, EditingTheDataMakesASimulationAndTheDischargeDateMoves
         d.acnOdswiez->Execute();
         EXPECT_FALSE(d.ZmianyDanych());
         EXPECT_EQ(Liczba(dane, "Dni"), 1);
+        // A stored input read back replaces the data on screen and counts as a change.
+        interakcja.Script().AnswerNext(true);
+        d.acnDaneDlaJGP->Execute();
+        dane.Edit();
+        dane.FieldByName(QStringLiteral("CHOROBAZAS1")).SetAsString(QStringLiteral("J18.9"));
+        dane.Post();
+        Odswiez(d);
+        EXPECT_TRUE(d.acnPobierzDaneDlaJGP->isEnabled());
+        interakcja.Script().AnswerNext(true);
+        d.acnPobierzDaneDlaJGP->Execute();
+        EXPECT_EQ(Tekst(dane, "CHOROBAZAS1"), QStringLiteral("K35.8"));
+        EXPECT_EQ(Liczba(dane, "Dni"), 1);
+        EXPECT_TRUE(d.ZmianyDanych());
         return false;
     });
 }
@@ -458,18 +471,93 @@ TEST_F(GrupowanieJGPTest, AWardWithoutASymbolRegistersNoProductNorContract) {
         Db().Exec(QStringLiteral("UPDATE Zaklady SET SYMBOL = 'OW01' WHERE KLUCZ = :z"), {kOddzial});
     });
     Run([&](TjgpSZP& d) {
-        Zapisz(d, Wynik(pobyt, {QStringLiteral("kod-grupy=\"A01\" prod-jedn=\"%1\" taryfa=\"7\"")
-                                    .arg(QString::fromLatin1(kKodProd))}));
+        // The multi-organ trauma code of the result is the service's special settlement code.
+        Zapisz(d, Wynik(pobyt,
+                        {QStringLiteral("kod-grupy=\"A01\" prod-jedn=\"%1\" taryfa=\"7\"")
+                             .arg(QString::fromLatin1(kKodProd))},
+                        false, QStringLiteral(" specj_rozlicz=\"UJ2\"")));
+        EXPECT_EQ(Tekst(*d.dmJGP()->Dane(), "WIELONARZADOWOSC"), QStringLiteral("UJ2"));
         Wybierz(d, 0);
         interakcja.Script().AnswerNext(true);
         d.acnPobierz->Execute();
         return d.result() == QDialog::Accepted;
     });
-    const QVariantList w = Service("PRODUKT, UMOWA_NFZ, SWIADCZENIE");
-    ASSERT_EQ(w.size(), 3);
+    const QVariantList w = Service("PRODUKT, UMOWA_NFZ, SWIADCZENIE, SPEC_ROZL");
+    ASSERT_EQ(w.size(), 4);
     EXPECT_TRUE(w[0].isNull());
     EXPECT_TRUE(w[1].isNull());
     EXPECT_EQ(w[2].toInt(), kSwiadczenie);
+    EXPECT_EQ(w[3].toString().trimmed(), QStringLiteral("UJ2"));
+}
+
+// The message an action failed with; empty when it ran through.
+QString Blad(TKvnAction& akcja) {
+    try {
+        akcja.Execute();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
+}
+
+TEST_F(GrupowanieJGPTest, PreparingAndDeterminingTellWhyNothingCameOfThem) {
+    const auto pozycje = [this] {
+        return Db()
+            .Select(
+                QStringLiteral("SELECT LIST(K, ',') FROM (SELECT TRIM(PX.OPIS_KOMUNIKATU) AS K FROM "
+                               "PozycjeHistoriXML PX JOIN HistoriaXML HX ON HX.KLUCZ = PX.HISTORIAXML WHERE "
+                               "HX.POBYT = :p AND PX.RODZAJ = 'JGP' ORDER BY PX.LP)"),
+                {pobyt})
+            .toString();
+    };
+    const QDateTime wypis(D(2026, 3, 10), QTime(18, 0));
+    // Without a diagnosis no input is made.
+    Stay(wypis);
+    Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET CHOROBAZAS1 = NULL WHERE POBYT = :p"), {pobyt});
+    Otworz(pobyt);
+    Run([&](TjgpSZP& d) {
+        interakcja.Script().AnswerNext(true);
+        EXPECT_EQ(
+            Blad(*d.acnDaneDlaJGP),
+            QStringLiteral("Brak możliwości utworzenia danych JGP : brak rozpoznania, trybu hospitalizacji"));
+        return false;
+    });
+    EXPECT_EQ(pozycje(), QString());
+    obj->AnulujRuchSzpitalny();
+
+    // A procedure of no list gives no working group.
+    Stay(wypis);
+    Run([&](TjgpSZP& d) {
+        d.dmJGP()->Procedury()->First();
+        d.dmJGP()->Procedury()->Edit();
+        d.dmJGP()->Procedury()->FieldByName(QStringLiteral("MKPM")).SetAsString(QStringLiteral("99.99"));
+        d.dmJGP()->Procedury()->Post();
+        interakcja.Script().AnswerNext(true);
+        d.acnDaneDlaJGP->Execute();
+        Odswiez(d);
+        interakcja.Script().AnswerNext(true);
+        EXPECT_EQ(Blad(*d.acnWyznaczJGP), QStringLiteral("Brak danych do wyboru JGP"));
+        return false;
+    });
+    EXPECT_EQ(pozycje(), QStringLiteral("ZG"));
+    obj->AnulujRuchSzpitalny();
+
+    // The contract holds the group's product in April only: a working group, none chosen.
+    Stay(wypis);
+    Db().Exec(QStringLiteral("UPDATE Produkty_umowy SET MIESIAC = 4 WHERE PRODUKT = :p"), {kProdukt});
+    auto wroc = qScopeGuard([this] {
+        Db().Exec(QStringLiteral("UPDATE Produkty_umowy SET MIESIAC = 3 WHERE PRODUKT = :p"), {kProdukt});
+    });
+    Run([&](TjgpSZP& d) {
+        interakcja.Script().AnswerNext(true);
+        d.acnDaneDlaJGP->Execute();
+        Odswiez(d);
+        interakcja.Script().AnswerNext(true);
+        EXPECT_EQ(Blad(*d.acnWyznaczJGP), QStringLiteral("Nie wybrano JGP, wstępny wykaz grup zawiera dane"));
+        EXPECT_EQ(d.WybraneJGP->count(), 0);
+        return false;
+    });
+    EXPECT_EQ(pozycje(), QStringLiteral("ZG,RG"));
 }
 
 TEST_F(GrupowanieJGPTest, TheWardWindowGroupsTheStayAndRefusesAPrivatePayer) {
