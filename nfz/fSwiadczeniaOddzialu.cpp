@@ -5,7 +5,9 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
+#include "framework/text/KvnDbFunc.h"
 #include "hospital/stay/oSzpitala.h"
+#include "nfz/jgp/gJGP_SZP.h"
 #include "nfz/perdiem/gRozliczanieOsobodni.h"
 #include "platform/core/KvnError.h"
 #include "registers/records/dmPobyty.h"
@@ -15,6 +17,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -43,10 +46,32 @@ TfrmSwiadczeniaOddzialu::TfrmSwiadczeniaOddzialu(QWidget* parent) : TfrmSwiadcze
         if (TobjSzpitala* szpital = objSzpitala())
             WykonajRozliczanieOsobodni(szpital);
     };
-    // The grouping and its replacement have no steps here yet: their actions keep their states
-    // and stay hidden.
+    actJGP->BeforeExecute = [this](QObject*) { SprawdzPlatnikaNFZ(); };
+    actJGP->OnExecute = [this](QObject*) {
+        TobjSzpitala* szpital = objSzpitala();
+        if (!szpital)
+            return;
+        UstawBiezaceSwiadczenia();
+        // The window learns of what the dialog stored, whatever it answered.
+        const auto powiadom = qScopeGuard([szpital] { szpital->Powiadom(); });
+        WykonajJGP(szpital, false);
+    };
+    actPodmienJGP->BeforeExecute = [](QObject*) {
+        if (!QuestionLines({QStringLiteral("Czy na pewno PODMIENIĆ jednorodną grupę pacjentów ?"),
+                            QStringLiteral("to działanie można wykonać tylko wtedy, gdy nie można"),
+                            QStringLiteral("anulować i wprowadzić nowego świadczenia z powodu blokady NFZ")}))
+            throw EKvnAbort();
+    };
+    actPodmienJGP->OnExecute = [this](QObject*) {
+        TobjSzpitala* szpital = objSzpitala();
+        if (!szpital)
+            return;
+        // The replaced row stays in edit: the user saves or drops it here.
+        const auto powiadom = qScopeGuard([szpital] { szpital->Powiadom(); });
+        WykonajJGP(szpital, true);
+    };
     for (TKvnAction* a : {actJGP, actPodmienJGP})
-        a->setVisible(false);
+        a->setVisible(true);
     auto* osobodni = new TKvnBitBtn(QStringLiteral("Osobodni"), ButtonPanel());
     osobodni->SetKvnAction(actOsobodni);
     static_cast<QVBoxLayout*>(ButtonPanel()->layout())->addWidget(osobodni);
@@ -66,6 +91,17 @@ TfrmSwiadczeniaOddzialu::TfrmSwiadczeniaOddzialu(QWidget* parent) : TfrmSwiadcze
     if (QWidget* naglowek = findChild<QLabel*>(QStringLiteral("lblPacjent")))
         if (auto* uklad = qobject_cast<QVBoxLayout*>(naglowek->parentWidget()->layout()))
             uklad->insertWidget(0, m_pesel);
+}
+
+void TfrmSwiadczeniaOddzialu::SprawdzPlatnikaNFZ() {
+    const TobjSzpitala* szpital = objSzpitala();
+    const KvnDataSet* pobyt = szpital ? szpital->dmPobyty()->Pobyty() : nullptr;
+    const QString typ = MaWiersz(pobyt)
+                            ? TekstJesliJest(*pobyt, QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI")).trimmed()
+                            : QString();
+    if (typ.isEmpty() || typ == u"P")
+        throw EKvnError(QStringLiteral(
+            "Pobyt nie dotyczy NFZ\n\r(aby to zmienić należy poprawić dane płatnika w opisie pobytu)"));
 }
 
 TobjSzpitala* TfrmSwiadczeniaOddzialu::objSzpitala() const {

@@ -20,6 +20,8 @@ public:
     void ZapiszZakwaterowanie(const QString& ASprawnosc) override;
 
     TobjSzpitala* objSzpitala() const;
+    // A stay of a private payer, or of none, is no NFZ stay: raises.
+    void SprawdzPlatnikaNFZ();
     // The per-diem settlement of a month of the stay ("Osobodni").
     TKvnAction* actOsobodni = nullptr;
 

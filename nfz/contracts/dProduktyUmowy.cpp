@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
+#include <climits>
 
 namespace {
 
@@ -98,6 +99,8 @@ TdmProduktyUmowy::TdmProduktyUmowy(QObject* owner) : QObject(owner) {
     m_opis = NowyZbiorRejestru(this, QStringLiteral("OpisProduktowUmowy"), provider);
     DodajPolaStanu(*m_opis, false);
     m_opis->OnCalcFields = [this](KvnDataSet& d) { OpisProduktowUmowyOblicz(d); };
+    m_opis->KvnKeyCalcFields = QStringLiteral("kod_prod;wyroznik");
+    m_opis->KvnRemoteCalcCount = 20;
 
     m_produktyUmowy = NowyZbiorRejestru(this, QStringLiteral("ProduktyUmowy"), provider);
     m_produktyUmowy->AddField(QStringLiteral("OpisMiesiaca"), KvnFieldType::String, 15,
@@ -107,6 +110,7 @@ TdmProduktyUmowy::TdmProduktyUmowy(QObject* owner) : QObject(owner) {
     m_produktyUmowy->AddField(QStringLiteral("Rok"), KvnFieldType::Integer, 0, KvnFieldKind::Calculated);
     DodajPolaStanu(*m_produktyUmowy, true);
     m_produktyUmowy->OnCalcFields = [this](KvnDataSet& d) { ProduktyUmowyOblicz(d); };
+    m_produktyUmowy->KvnKeyCalcFields = QStringLiteral("umowa;aneks;produkt;wyroznik;miesiac");
 
     m_komorki = NowyZbiorRejestru(this, QStringLiteral("KomorkiProduktu"), provider);
     m_komorki->AddField(QStringLiteral("OpisZakladu"), KvnFieldType::String, 100, KvnFieldKind::Calculated);
@@ -119,6 +123,10 @@ TdmProduktyUmowy::TdmProduktyUmowy(QObject* owner) : QObject(owner) {
     DodajPolaStanu(*m_komorki, true);
     m_komorki->OnCalcFields = [this](KvnDataSet& d) { KomorkiProduktuOblicz(d); };
     m_komorki->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
+    m_komorki->KvnKeyCalcFields = QStringLiteral("Produkt_umowy;zaklad");
+    // What was read of the months holds while the rows are shown: each opening reads afresh.
+    for (TKvnClientDataSet* d : {m_opis, m_produktyUmowy, m_komorki})
+        d->BeforeOpen = [this](KvnDataSet&) { ZapomnijStan(); };
 
     m_produkty = NowyZbiorRejestru(this, QStringLiteral("Produkty_kontraktu"), provider);
     m_produkty->BeforeInsert = [this](KvnDataSet&) {
@@ -301,26 +309,35 @@ void TdmProduktyUmowy::PodlaczKomorkiProduktu() {
 // --- Calculated fields ---------------------------------------------------------------------------
 
 int TdmProduktyUmowy::RokUmowy(int AUmowa) {
+    if (const auto it = m_lataUmow.find(AUmowa); it != m_lataUmow.end())
+        return it->second;
     auto q = TdmDataBase::GlobalRequired().NewQuery();
-    return Czytaj(*q, QStringLiteral("SELECT FIRST 1 rok FROM Umowy_nfz WHERE klucz = :k"), AUmowa)
-               ? LiczbaQ(*q, "ROK")
-               : 0;
+    const int rok = Czytaj(*q, QStringLiteral("SELECT FIRST 1 rok FROM Umowy_nfz WHERE klucz = :k"), AUmowa)
+                        ? LiczbaQ(*q, "ROK")
+                        : 0;
+    m_lataUmow[AUmowa] = rok;
+    return rok;
 }
 
 void TdmProduktyUmowy::OpisProduktowUmowyOblicz(KvnDataSet& d) {
     if (!StanWlaczony(*m_opis))
         return;
     const int umowa = Liczba(d, "UMOWA");
-    PokazStan(d, StanRozliczeniaOblicz(Liczba(d, "PRODUKT"), umowa, Liczba(d, "ANEKS"), RokUmowy(umowa), 0, 0,
-                                       false));
+    const int rok = RokUmowy(umowa);
+    PokazStan(d, StanRozliczenia(StanMiesiecy(Liczba(d, "PRODUKT"), umowa, Liczba(d, "ANEKS"), rok, 0), rok,
+                                 0, false));
 }
 
 void TdmProduktyUmowy::ProduktyUmowyOblicz(KvnDataSet& d) {
     const int miesiac = Liczba(d, "MIESIAC");
     QString opis;
-    if (TKvnProgram* program = TKvnProgram::Current())
+    // The dictionary of the financial entity, else the program's, else the month's Polish name.
+    if (TKvnProgram* program = TKvnProgram::Current()) {
         opis = TKvnParamList(program->PodmiotParams)
                    .ReadAsString(QStringLiteral("Miesiace"), QString::number(miesiac));
+        if (opis.isEmpty())
+            opis = program->Params.ReadAsString(QStringLiteral("Miesiace"), QString::number(miesiac));
+    }
     if (opis.isEmpty() && miesiac >= 1 && miesiac <= 12)
         opis = QLocale(QLocale::Polish, QLocale::Poland).standaloneMonthName(miesiac);
     d.FieldByName(QStringLiteral("OpisMiesiaca")).SetAsString(opis);
@@ -331,8 +348,8 @@ void TdmProduktyUmowy::ProduktyUmowyOblicz(KvnDataSet& d) {
     const int rok = RokUmowy(umowa);
     d.FieldByName(QStringLiteral("Rok")).SetAsInteger(rok);
     if (StanWlaczony(*m_produktyUmowy))
-        PokazStan(d, StanRozliczeniaOblicz(Liczba(d, "PRODUKT"), umowa, Liczba(d, "ANEKS"), rok, miesiac, 0,
-                                           WyliczNarastajaco));
+        PokazStan(d, StanRozliczenia(StanMiesiecy(Liczba(d, "PRODUKT"), umowa, Liczba(d, "ANEKS"), rok, 0),
+                                     rok, miesiac, WyliczNarastajaco));
 }
 
 void TdmProduktyUmowy::KomorkiProduktuOblicz(KvnDataSet& d) {
@@ -366,177 +383,198 @@ void TdmProduktyUmowy::KomorkiProduktuOblicz(KvnDataSet& d) {
     d.FieldByName(QStringLiteral("Miesiac")).SetAsInteger(miesiac);
     d.FieldByName(QStringLiteral("Rok")).SetAsInteger(rok);
     if (StanWlaczony(*m_komorki))
-        PokazStan(d, StanRozliczeniaOblicz(produkt, umowa, aneks, rok, miesiac, zaklad, false));
+        PokazStan(d, StanRozliczenia(StanMiesiecy(produkt, umowa, aneks, rok, zaklad), rok, miesiac, false));
 }
 
 // --- Settlement state ----------------------------------------------------------------------------
 
-TdmProduktyUmowy::TStanRozliczenia TdmProduktyUmowy::StanRozliczeniaOblicz(int p, int u, int aneks, int rok,
-                                                                           int m, int z, bool k) {
-    TStanRozliczenia s;
+namespace {
+
+// A month key of the sums that counts only for the whole contract: a service ending outside the
+// year, a settlement without a month.
+constexpr int kBezMiesiaca = -1000;
+
+enum TZrodlo {
+    zrUslugi = 1,
+    zrUproszczone = 2,
+    zrUproszczoneZRachunkiem = 3,
+    zrRozliczenia = 4,
+    zrKomorki = 5
+};
+
+double Suma(const std::map<int, TdmProduktyUmowy::TSumy>& sumy, int m, bool punkty) {
+    const auto it = sumy.find(m);
+    if (it == sumy.end())
+        return 0;
+    return punkty ? it->second.Punkty : it->second.Ilosc;
+}
+
+// The sums of the months up to m (m 0: of every key, also those without a month).
+TdmProduktyUmowy::TSumy DoMiesiaca(const std::map<int, TdmProduktyUmowy::TSumy>& sumy, int m) {
+    TdmProduktyUmowy::TSumy wynik;
+    for (const auto& [miesiac, s] : sumy) {
+        if (m > 0 && (miesiac == kBezMiesiaca || miesiac > m))
+            continue;
+        wynik.Punkty += s.Punkty;
+        wynik.Ilosc += s.Ilosc;
+    }
+    return wynik;
+}
+
+int OstatniMiesiac(const std::map<int, TdmProduktyUmowy::TSumy>& sumy, int doMiesiaca = 12) {
+    int ostatni = 0;
+    for (const auto& [miesiac, s] : sumy)
+        if (miesiac != kBezMiesiaca && miesiac <= doMiesiaca)
+            ostatni = std::max(ostatni, miesiac);
+    return ostatni;
+}
+
+} // namespace
+
+TdmProduktyUmowy::TStanMiesiecy TdmProduktyUmowy::StanMiesiecyOblicz(int p, int u, int aneks, int rok,
+                                                                     int z) {
+    // One grouped statement for every month of the year: the services by the month of their end
+    // (outside the year they count only for the whole contract), the simplified settlements with
+    // and without a bill, the settlements of the services and the contracted quantities, each by
+    // its month.
+    const QDateTime styczen = rok > 0 ? QDate(rok, 1, 1).startOfDay() : QDateTime();
+    const QDateTime poRoku = rok > 0 ? QDate(rok + 1, 1, 1).startOfDay() : QDateTime();
+    const QString miesiacUslugi =
+        rok > 0 ? QStringLiteral(
+                      "CASE WHEN SP.Data_do >= :od AND SP.Data_do < :do THEN EXTRACT(MONTH FROM SP.Data_do) "
+                      "ELSE -1000 END")
+                : QStringLiteral("-1000");
+    const QString zakladUslug = z > 0 ? QStringLiteral(" AND SP.Zaklad = :z") : QString();
+    QVariantList params;
+    if (rok > 0)
+        params << styczen << poRoku;
+    params << p << u;
+    if (z > 0)
+        params << z;
+    const QString uslugi =
+        QStringLiteral(
+            "SELECT 1 AS ZRODLO, %1 AS M, CAST(SUM(SP.Ilosc_rozl * SP.Punkty) AS DOUBLE PRECISION) AS "
+            "PUNKTY, "
+            "CAST(SUM(SP.Ilosc_rozl) AS DOUBLE PRECISION) AS ILOSC FROM Swiadczenia_pacjenta SP WHERE "
+            "SP.Produkt = :p AND (SP.Umowa_nfz = :u OR SP.Umowa_nfz IS NULL) AND SP.DoKasy = 'T' AND "
+            "COALESCE(SP.Anulowano, 'N') IN ('N', '') AND COALESCE(SP.Blokadanfz, 'N') IN ('N', '')%2 "
+            "GROUP BY 1, 2")
+            .arg(miesiacUslugi, zakladUslug);
+    // A simplified settlement counts once for its product row, whatever units carry it out.
+    const QString uproszczone =
+        QStringLiteral(
+            "SELECT CASE WHEN R.Szablon_rachunku IS NULL THEN 2 ELSE 3 END, COALESCE(R.Miesiac, -1000), "
+            "CAST(SUM(R.Punkty_rozl) AS DOUBLE PRECISION), CAST(SUM(R.Ilosc_rozl) AS DOUBLE PRECISION) "
+            "FROM Rozliczenia_SIMP R WHERE R.Umowa_nfz = :u2 AND R.Produkt = :p2 AND EXISTS (SELECT 1 FROM "
+            "Produkty_umowy PU WHERE PU.Produkt = R.Produkt AND PU.Miesiac = R.Miesiac AND "
+            "COALESCE(PU.Wyroznik, 0) = COALESCE(R.Wyroznik, 0) AND PU.Umowa = R.Umowa_nfz AND PU.Aneks = :a "
+            "AND EXISTS (SELECT 1 FROM Komorki_produktu KP WHERE KP.Produkt_umowy = PU.Klucz%1)) "
+            "GROUP BY 1, 2")
+            .arg(z > 0 ? QStringLiteral(" AND KP.Zaklad = :z2") : QString());
+    params << u << p << aneks;
+    if (z > 0)
+        params << z;
+    const QString rozliczenia =
+        QStringLiteral(
+            "SELECT 4, COALESCE(R.Miesiac, -1000), CAST(SUM(R.Punkty_rozl) AS DOUBLE PRECISION), "
+            "CAST(SUM(R.Ilosc_rozl) AS DOUBLE PRECISION) FROM Swiadczenia_pacjenta SP JOIN "
+            "Rozliczenia_swiadczen R ON R.Swiadczenie_pacjenta = SP.Klucz WHERE SP.Produkt = :p3 AND "
+            "R.Umowa_nfz = :u3 AND R.Szablon_rachunku IS NOT NULL%1 GROUP BY 1, 2")
+            .arg(zakladUslug);
+    params << p << u;
+    if (z > 0)
+        params << z;
+    const QString komorki = QStringLiteral(
+        "SELECT 5, COALESCE(PU.Miesiac, -1000), CAST(0 AS DOUBLE PRECISION), CAST(SUM(KP.Ilosc) AS DOUBLE "
+        "PRECISION) FROM Komorki_produktu KP JOIN Produkty_umowy PU ON PU.Klucz = KP.Produkt_umowy WHERE "
+        "PU.Umowa = :u4 AND PU.Aneks = :a4 AND PU.Produkt = :p4 GROUP BY 1, 2");
+    params << u << aneks << p;
+
+    TStanMiesiecy stan;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    const bool miesiac = m > 0 && rok > 0;
-    const QDateTime styczen = rok > 0 ? QDate(rok, 1, 1).startOfDay() : QDateTime();
-    const QDateTime poczatekMiesiaca = miesiac ? QDate(rok, m, 1).startOfDay() : QDateTime();
-    const QDateTime poMiesiacu = miesiac ? QDate(rok, m, 1).addMonths(1).startOfDay() : QDateTime();
-    const QString kodSwiadczen =
-        miesiac ? QStringLiteral("CASE WHEN SP.Data_do >= :pm THEN 1 ELSE 2 END") : QStringLiteral("1");
-    const QString kodMiesiaca =
-        miesiac ? QStringLiteral("CASE WHEN R.Miesiac = :m1 THEN 1 ELSE 2 END") : QStringLiteral("1");
-    const QString zywe = QStringLiteral(
-        "SP.Produkt = :p AND (SP.Umowa_nfz = :u OR SP.Umowa_nfz IS NULL) AND SP.DoKasy = 'T' AND "
-        "COALESCE(SP.Anulowano, 'N') IN ('N', '') AND COALESCE(SP.Blokadanfz, 'N') IN ('N', '')");
-    // A simplified settlement counts once for its product row, whatever units carry it out.
-    const QString simp = QStringLiteral(
-        "R.Umowa_nfz = :u2 AND R.Produkt = :p2 AND EXISTS (SELECT 1 FROM Produkty_umowy PU WHERE "
-        "PU.Produkt = R.Produkt AND PU.Miesiac = R.Miesiac AND COALESCE(PU.Wyroznik, 0) = "
-        "COALESCE(R.Wyroznik, 0) "
-        "AND PU.Umowa = R.Umowa_nfz AND PU.Aneks = :a AND EXISTS (SELECT 1 FROM Komorki_produktu KP WHERE "
-        "KP.Produkt_umowy = PU.Klucz%1))");
-    const QString simpZakladu = z > 0 ? QStringLiteral(" AND KP.Zaklad = :z2") : QString();
-
-    // The simplified settlements of the product per month code (with a bill only when asked),
-    // their parameters appended in the order of the text.
-    const auto uproszczone = [&](bool zRachunkiem, QVariantList& params) {
-        QString sql =
-            QStringLiteral("SELECT %1 AS KOD, SUM(R.Punkty_rozl), SUM(R.Ilosc_rozl) FROM Rozliczenia_SIMP R "
-                           "WHERE %2")
-                .arg(kodMiesiaca,
-                     zRachunkiem ? QStringLiteral("R.Szablon_rachunku IS NOT NULL AND ") : QString()) +
-            simp.arg(simpZakladu);
-        if (miesiac)
-            params << m;
-        params << u << p << aneks;
-        if (z > 0)
-            params << z;
-        if (miesiac) {
-            sql += QStringLiteral(" AND R.Miesiac <= :m2");
-            params << m;
+    db.QuickExecSQL(*q,
+                    {uslugi, QStringLiteral("UNION ALL"), uproszczone, QStringLiteral("UNION ALL"),
+                     rozliczenia, QStringLiteral("UNION ALL"), komorki},
+                    params);
+    for (; !q->Eof(); q->Next()) {
+        const int m = LiczbaQ(*q, "M");
+        TSumy s{q->FieldByName(QStringLiteral("PUNKTY")).AsFloat(),
+                q->FieldByName(QStringLiteral("ILOSC")).AsFloat()};
+        std::map<int, TSumy>* cel = nullptr;
+        switch (LiczbaQ(*q, "ZRODLO")) {
+        case zrUslugi:
+            cel = &stan.Uslugi;
+            break;
+        case zrUproszczone:
+            cel = &stan.Uproszczone;
+            break;
+        case zrUproszczoneZRachunkiem:
+            cel = &stan.UproszczoneZRachunkiem;
+            break;
+        case zrRozliczenia:
+            cel = &stan.Rozliczenia;
+            break;
+        default:
+            cel = &stan.Zakontraktowano;
+            break;
         }
-        return sql + QStringLiteral(" GROUP BY 1");
-    };
-    // The year totals and, with a month, what the rows of that month (code 1) add.
-    const auto zsumuj = [&](double& punkty, double& ilosc, double& punktyMiesiaca, double& iloscMiesiaca) {
-        for (; !q->Eof(); q->Next()) {
-            const double pk = q->FieldByName(QStringLiteral("PUNKTY")).AsFloat();
-            const double il = q->FieldByName(QStringLiteral("ILOSC")).AsFloat();
-            punkty += pk;
-            ilosc += il;
-            if (miesiac && LiczbaQ(*q, "KOD") == 1) {
-                punktyMiesiaca += pk;
-                iloscMiesiaca += il;
-            }
-        }
-    };
-
-    // Last settled month of the simplified settlements.
-    int ostatniSimp = 0;
-    {
-        QVariantList params = {u, p, aneks};
-        if (z > 0)
-            params << z;
-        db.QuickExecSQL(
-            *q,
-            {QStringLiteral("SELECT MAX(R.Miesiac) AS M FROM Rozliczenia_SIMP R WHERE R.Szablon_rachunku IS "
-                            "NOT NULL AND ") +
-             simp.arg(simpZakladu)},
-            params);
-        ostatniSimp = q->Eof() ? 0 : LiczbaQ(*q, "M");
+        // A second row of a month adds to the first.
+        TSumy& t = (*cel)[m];
+        t.Punkty += s.Punkty;
+        t.Ilosc += s.Ilosc;
     }
+    return stan;
+}
 
-    // Carried out: the services and the simplified settlements, each summed per month code.
-    {
-        QString uslugi =
-            QStringLiteral(
-                "SELECT %1 AS KOD, SUM(SP.Ilosc_rozl * SP.Punkty) AS PUNKTY, SUM(SP.Ilosc_rozl) AS "
-                "ILOSC FROM Swiadczenia_pacjenta SP WHERE ")
-                .arg(kodSwiadczen) +
-            zywe;
-        QVariantList params;
-        if (miesiac)
-            params << poczatekMiesiaca;
-        params << p << u;
-        if (miesiac) {
-            uslugi += QStringLiteral(" AND SP.Data_do >= :od AND SP.Data_do < :do");
-            params << styczen << poMiesiacu;
-        }
-        if (z > 0) {
-            uslugi += QStringLiteral(" AND SP.Zaklad = :z");
-            params << z;
-        }
-        uslugi += QStringLiteral(" GROUP BY 1");
-        const QString drugie = uproszczone(false, params);
-        db.QuickExecSQL(*q, {uslugi, QStringLiteral("UNION ALL"), drugie}, params);
-        double punkty = 0, ilosc = 0;
-        zsumuj(punkty, ilosc, s.WykonaniePunkty, s.WykonanieIlosc);
-        // The last month with a service of the year, December included.
-        int ostatniUslug = 0;
-        if (rok > 0) {
-            QVariantList p2 = {p, u, styczen, QDate(rok + 1, 1, 1).startOfDay()};
-            QString sql = QStringLiteral("SELECT MAX(SP.Data_do) AS D FROM Swiadczenia_pacjenta SP WHERE ") +
-                          zywe + QStringLiteral(" AND SP.Data_do >= :od AND SP.Data_do < :do");
-            db.QuickExecSQL(*q, {sql}, p2);
-            if (!q->Eof() && !q->FieldByName(QStringLiteral("D")).IsNull())
-                ostatniUslug = q->FieldByName(QStringLiteral("D")).AsDateTime().date().month();
-        }
-        if (!miesiac || s.WykonanieIlosc > 0 || (k && std::max(ostatniUslug, ostatniSimp) >= m)) {
-            s.WykonaniePunktyNarastajaco = RoundValue(punkty, 4);
-            s.WykonanieIloscNarastajaco = RoundValue(ilosc, 4);
-        }
+TdmProduktyUmowy::TStanRozliczenia TdmProduktyUmowy::StanRozliczenia(const TStanMiesiecy& stan, int rok,
+                                                                     int m, bool k) {
+    TStanRozliczenia s;
+    const int miesiac = m > 0 && rok > 0 ? m : 0;
+    // The simplified settlements carried out: with a bill and without.
+    std::map<int, TSumy> uproszczone = stan.Uproszczone;
+    for (const auto& [mc, sumy] : stan.UproszczoneZRachunkiem) {
+        uproszczone[mc].Punkty += sumy.Punkty;
+        uproszczone[mc].Ilosc += sumy.Ilosc;
     }
-
-    // Settled: the settlements of the services with a bill and the simplified ones with a bill.
-    {
-        QString uslugi =
-            QStringLiteral(
-                "SELECT %1 AS KOD, SUM(R.Punkty_rozl) AS PUNKTY, SUM(R.Ilosc_rozl) AS ILOSC FROM "
-                "Rozliczenia_swiadczen R WHERE R.Umowa_nfz = :u AND R.Szablon_rachunku IS NOT NULL AND "
-                "EXISTS (SELECT 1 FROM Swiadczenia_pacjenta SP WHERE SP.Klucz = R.Swiadczenie_pacjenta AND "
-                "SP.Produkt = :p%2)")
-                .arg(kodMiesiaca, z > 0 ? QStringLiteral(" AND SP.Zaklad = :z") : QString());
-        QVariantList params;
-        if (miesiac)
-            params << m;
-        params << u << p;
-        if (z > 0)
-            params << z;
-        if (miesiac) {
-            uslugi += QStringLiteral(" AND R.Miesiac <= :m0");
-            params << m;
-        }
-        uslugi += QStringLiteral(" GROUP BY 1");
-        const QString drugie = uproszczone(true, params);
-        db.QuickExecSQL(*q, {uslugi, QStringLiteral("UNION ALL"), drugie}, params);
-        double punkty = 0, ilosc = 0;
-        zsumuj(punkty, ilosc, s.RozliczonoPunkty, s.RozliczonoIlosc);
-        int ostatniRozl = 0;
-        {
-            QVariantList p2 = {u, p};
-            db.QuickExecSQL(
-                *q,
-                {QStringLiteral("SELECT MAX(R.Miesiac) AS M FROM Rozliczenia_swiadczen R WHERE R.Umowa_nfz = "
-                                ":u AND R.Szablon_rachunku IS NOT NULL AND EXISTS (SELECT 1 FROM "
-                                "Swiadczenia_pacjenta SP WHERE SP.Klucz = R.Swiadczenie_pacjenta AND "
-                                "SP.Produkt = :p)")},
-                p2);
-            ostatniRozl = q->Eof() ? 0 : LiczbaQ(*q, "M");
-        }
-        if (!miesiac || s.RozliczonoIlosc > 0 || (k && std::max(ostatniSimp, ostatniRozl) >= m)) {
-            s.RozliczonoPunktyNarastajaco = RoundValue(punkty, 4);
-            s.RozliczonoIloscNarastajaco = RoundValue(ilosc, 4);
-        }
+    if (miesiac > 0) {
+        s.WykonaniePunkty = Suma(stan.Uslugi, miesiac, true) + Suma(uproszczone, miesiac, true);
+        s.WykonanieIlosc = Suma(stan.Uslugi, miesiac, false) + Suma(uproszczone, miesiac, false);
+        s.RozliczonoPunkty =
+            Suma(stan.Rozliczenia, miesiac, true) + Suma(stan.UproszczoneZRachunkiem, miesiac, true);
+        s.RozliczonoIlosc =
+            Suma(stan.Rozliczenia, miesiac, false) + Suma(stan.UproszczoneZRachunkiem, miesiac, false);
+        s.IloscNarastajaco = DoMiesiaca(stan.Zakontraktowano, miesiac).Ilosc;
     }
-
-    // Contracted so far.
-    if (miesiac) {
-        db.QuickExecSQL(
-            *q,
-            {QStringLiteral("SELECT SUM(KP.Ilosc) AS ILOSC FROM Komorki_produktu KP JOIN Produkty_umowy PU "
-                            "ON PU.Klucz = KP.Produkt_umowy WHERE PU.Umowa = :u AND PU.Aneks = :a AND "
-                            "PU.Produkt = :p AND PU.Miesiac <= :m")},
-            {u, aneks, p, m});
-        s.IloscNarastajaco = q->Eof() ? 0 : q->FieldByName(QStringLiteral("ILOSC")).AsFloat();
+    const int ostatniSimp = OstatniMiesiac(stan.UproszczoneZRachunkiem, INT_MAX);
+    const TSumy uslugi = DoMiesiaca(stan.Uslugi, miesiac);
+    const TSumy simp = DoMiesiaca(uproszczone, miesiac);
+    // The last month with a service of the year, December included.
+    const int ostatniUslug = OstatniMiesiac(stan.Uslugi);
+    if (miesiac == 0 || s.WykonanieIlosc > 0 || (k && std::max(ostatniUslug, ostatniSimp) >= miesiac)) {
+        s.WykonaniePunktyNarastajaco = RoundValue(uslugi.Punkty + simp.Punkty, 4);
+        s.WykonanieIloscNarastajaco = RoundValue(uslugi.Ilosc + simp.Ilosc, 4);
+    }
+    const TSumy rozliczenia = DoMiesiaca(stan.Rozliczenia, miesiac);
+    const TSumy simpRach = DoMiesiaca(stan.UproszczoneZRachunkiem, miesiac);
+    const int ostatniRozl = OstatniMiesiac(stan.Rozliczenia, INT_MAX);
+    if (miesiac == 0 || s.RozliczonoIlosc > 0 || (k && std::max(ostatniSimp, ostatniRozl) >= miesiac)) {
+        s.RozliczonoPunktyNarastajaco = RoundValue(rozliczenia.Punkty + simpRach.Punkty, 4);
+        s.RozliczonoIloscNarastajaco = RoundValue(rozliczenia.Ilosc + simpRach.Ilosc, 4);
     }
     return s;
+}
+
+TdmProduktyUmowy::TStanRozliczenia TdmProduktyUmowy::StanRozliczeniaOblicz(int p, int u, int aneks, int rok,
+                                                                           int m, int z, bool k) {
+    return StanRozliczenia(StanMiesiecyOblicz(p, u, aneks, rok, z), rok, m, k);
+}
+
+const TdmProduktyUmowy::TStanMiesiecy& TdmProduktyUmowy::StanMiesiecy(int p, int u, int aneks, int rok,
+                                                                      int z) {
+    const std::array<int, 5> klucz{p, u, aneks, rok, z};
+    auto it = m_stany.find(klucz);
+    if (it == m_stany.end())
+        it = m_stany.emplace(klucz, StanMiesiecyOblicz(p, u, aneks, rok, z)).first;
+    return it->second;
 }

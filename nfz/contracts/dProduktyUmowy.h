@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
+#include <map>
+
 class KvnDataSet;
 class TKvnClientDataSet;
 class TKvnOpenDataObject;
@@ -76,11 +79,27 @@ public:
     static TStanRozliczenia StanRozliczeniaOblicz(int AProdukt, int AUmowa, int AAneks, int ARok,
                                                   int AMiesiac, int AZaklad, bool ANarastajaco);
 
+    // What every month of a product's year holds, read in one grouped statement: the state of any
+    // month follows from it without another reading.
+    struct TSumy {
+        double Punkty = 0, Ilosc = 0;
+    };
+    struct TStanMiesiecy {
+        // By the month of a service's end, of a settlement's month, of a monthly product.
+        std::map<int, TSumy> Uslugi, Uproszczone, UproszczoneZRachunkiem, Rozliczenia, Zakontraktowano;
+    };
+    static TStanMiesiecy StanMiesiecyOblicz(int AProdukt, int AUmowa, int AAneks, int ARok, int AZaklad);
+    static TStanRozliczenia StanRozliczenia(const TStanMiesiecy& AStan, int ARok, int AMiesiac,
+                                            bool ANarastajaco);
+
 private:
     void ProduktyUmowyOblicz(KvnDataSet& d);
     void KomorkiProduktuOblicz(KvnDataSet& d);
     void OpisProduktowUmowyOblicz(KvnDataSet& d);
     int RokUmowy(int AUmowa);
+    // The months of a product read once while its datasets stay open.
+    const TStanMiesiecy& StanMiesiecy(int AProdukt, int AUmowa, int AAneks, int ARok, int AZaklad);
+    void ZapomnijStan() { m_stany.clear(); }
 
     TKvnClientDataSet* m_produkty = nullptr;
     TKvnClientDataSet* m_opis = nullptr;
@@ -91,4 +110,6 @@ private:
     TKvnClientDataSet* m_swiadczeniaZakladu = nullptr;
     int m_kluczProdKontr = 0;
     int m_kluczProdUmowy = 0;
+    std::map<std::array<int, 5>, TStanMiesiecy> m_stany;
+    std::map<int, int> m_lataUmow;
 };

@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/program/KvnProgram.h"
 #include "nfz/contracts/dProduktyUmowy.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
@@ -46,9 +47,19 @@ void TskRokuNFZ::UstawRok() {
     int rok = ArgsAsInteger(0);
     if (rok < 1)
         rok = biezacy;
+    // The years of the dictionary "Lata" (from the first year of the system on), and the year
+    // asked for when it lies outside them.
     QStringList lata;
-    for (int r = std::min(rok, biezacy - 10); r <= std::max(rok, biezacy + 1); ++r)
-        lata << QStringLiteral("%1=%1").arg(r);
+    if (TKvnProgram* program = TKvnProgram::Current();
+        program && program->Params.IsSection(QStringLiteral("Lata")))
+        lata = program->Params.GetSection(QStringLiteral("Lata"));
+    if (lata.isEmpty())
+        for (int r = biezacy - 10; r <= biezacy + 1; ++r)
+            lata << QStringLiteral("%1=%1").arg(r);
+    if (!lata.contains(QStringLiteral("%1=%1").arg(rok))) {
+        lata << QStringLiteral("%1=%1").arg(rok);
+        std::sort(lata.begin(), lata.end());
+    }
     Rok->SetLocalDictionary(lata);
     Rok->SetInit(QString::number(rok));
     Rok->SetValue(QString::number(rok));

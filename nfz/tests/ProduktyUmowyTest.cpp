@@ -4,12 +4,15 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/KvnStatementCount.h"
 #include "nfz/contracts/dProduktyUmowy.h"
 #include "nfz/contracts/gWyborProduktuKontraktowego.h"
 #include "nfz/contracts/sProduktyNFZ.h"
 #include "platform/os/KvnClock.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/controls/KvnComboBox.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QListWidget>
@@ -167,6 +170,45 @@ TEST_F(ProduktyUmowyTest, MonthlyRowsShowTheirValueYearAndStateAndUnitsFollowThe
     EXPECT_TRUE(k.FieldByName(QStringLiteral("WykonaniePunkty")).IsNull());
 }
 
+TEST_F(ProduktyUmowyTest, TheMonthsOfAProductAreReadOnceAndEachOpeningReadsAfresh) {
+    TdmProduktyUmowy dm;
+    TdmProduktyUmowy::UstawStanRozliczenia(*dm.ProduktyUmowy(), true);
+    dm.WyliczNarastajaco = true;
+    const auto przejdz = [&] {
+        std::map<int, double> punkty;
+        KvnDataSet& pu = *dm.ProduktyUmowy();
+        for (pu.First(); !pu.Eof(); pu.Next())
+            punkty[Liczba(pu, "MIESIAC")] =
+                pu.FieldByName(QStringLiteral("WykonaniePunktyNarastajaco")).AsFloat();
+        return punkty;
+    };
+    dm.ProduktyUmowyOtworz(kUmowa, 0, kProdukt, 1);
+    const qint64 przed = KvnStatementCount();
+    const std::map<int, double> punkty = przejdz();
+    // Twelve months, the contract's year and the months' sums: two statements, not one a row.
+    EXPECT_LE(KvnStatementCount() - przed, 2);
+    ASSERT_EQ(punkty.size(), 12U);
+    EXPECT_DOUBLE_EQ(punkty.at(1), 20);
+    EXPECT_DOUBLE_EQ(punkty.at(3), 20 + 50 + 5 + 7);
+    EXPECT_DOUBLE_EQ(punkty.at(12), 20 + 50 + 5 + 7 + 100 + 7);
+    // Each month agrees with the state read for it alone.
+    for (const auto& [m, pk] : punkty)
+        EXPECT_DOUBLE_EQ(pk, TdmProduktyUmowy::StanRozliczeniaOblicz(kProdukt, kUmowa, 0, 2026, m, 0, true)
+                                 .WykonaniePunktyNarastajaco)
+            << m;
+
+    // A service added meanwhile shows at the next opening.
+    database->Exec(
+        QStringLiteral(
+            "INSERT INTO Swiadczenia_pacjenta (KLUCZ, PACJENT, POBYT, ZAKLAD, PRODUKT, UMOWA_NFZ, DOKASY, "
+            "ILOSC, ILOSC_ROZL, PUNKTY, DATA_OD, DATA_DO) VALUES (9799, 1, 1, :z, :p, :u, 'T', 1, 1, "
+            "0.5, :od, :do)"),
+        {kZakladA, kProdukt, kUmowa, QDate(2026, 1, 2).startOfDay(), QDate(2026, 1, 2).startOfDay()});
+    dm.ProduktyUmowyOtworz(kUmowa, 0, kProdukt, 1);
+    EXPECT_DOUBLE_EQ(przejdz().at(1), 20.5);
+    database->Exec(QStringLiteral("DELETE FROM Swiadczenia_pacjenta WHERE KLUCZ = 9799"));
+}
+
 TEST_F(ProduktyUmowyTest, ANewProductTakesAGeneratorKeyAndCancellingClosesIt) {
     TdmProduktyUmowy dm;
     dm.ProduktyKontraktuOtworz(0);
@@ -245,6 +287,41 @@ TEST_F(ProduktyUmowyTest, TheProductLookupTakesEachYearTheServicesLookupKeepsIts
     OpenForm(uslugi, {.Args = {2026}});
     EXPECT_EQ(uslugi->OpenDataObject()->FieldByName(QStringLiteral("Rok"))->AsInteger(), 2025);
     ReleaseForm(uslugi);
+}
+
+TEST_F(ProduktyUmowyTest, YearsAndMonthsComeFromTheProgramsDictionaries) {
+    TKvnProgram& program = *TKvnProgram::Current();
+    const TKvnParamList zachowane = program.Params;
+    program.Params.SetSection(
+        QStringLiteral("Lata"),
+        QStringList{QStringLiteral("2024=2024"), QStringLiteral("2025=2025"), QStringLiteral("2026=2026")},
+        aplmClear);
+    program.Params.SetSection(QStringLiteral("Miesiace"), QStringList{QStringLiteral("3=Marzec (III)")},
+                              aplmClear);
+    const struct {
+        int rok;
+        int lat;
+    } przypadki[] = {{2025, 3}, {2019, 4}};
+    QPointer<TskProduktyNFZ> produkty;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.rok);
+        OpenForm(produkty, {.Args = {p.rok}});
+        ASSERT_TRUE(produkty);
+        // The dictionary's years, with the year asked for when outside them.
+        EXPECT_EQ(produkty->Rok->count(), p.lat);
+        EXPECT_EQ(produkty->Rok->Value(), QString::number(p.rok));
+    }
+    ReleaseForm(produkty);
+
+    TdmProduktyUmowy dm;
+    dm.ProduktyUmowyOtworz(kUmowa, 0, kProdukt, 1);
+    KvnDataSet& pu = *dm.ProduktyUmowy();
+    ASSERT_TRUE(pu.Locate(QStringLiteral("MIESIAC"), 3));
+    EXPECT_EQ(Tekst(pu, "OpisMiesiaca"), QStringLiteral("Marzec (III)"));
+    // A month the dictionary lacks takes its Polish name.
+    ASSERT_TRUE(pu.Locate(QStringLiteral("MIESIAC"), 5));
+    EXPECT_EQ(Tekst(pu, "OpisMiesiaca"), QStringLiteral("maj"));
+    program.Params = zachowane;
 }
 
 TEST_F(ProduktyUmowyTest, TheChoiceGivesTheKeyOfTheLineOrZero) {

@@ -261,7 +261,9 @@ TEST_F(SwiadczeniaOddzialuTest, TheStatesFollowNfzKnowledgeTheStayTheArchiveAndT
         EXPECT_EQ(stan, p.stan);
         EXPECT_EQ(okno->GetFormState(QStringLiteral("ARCHIWUM")), i == 3);
         EXPECT_TRUE(okno->GetFormState(QStringLiteral("JGP")));
-        EXPECT_FALSE(okno->actJGP->isVisible()) << "no grouping steps yet";
+        // The grouping stands where the search does: off on an archive stay and while editing.
+        EXPECT_TRUE(okno->actJGP->isVisible());
+        EXPECT_EQ(okno->actJGP->isEnabled(), p.stan[5]);
         EXPECT_FALSE(okno->actUprawnienia->isVisible());
         ReleaseForm(okno);
         ++i;

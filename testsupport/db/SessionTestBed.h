@@ -32,12 +32,16 @@ struct TestUser {
 
 class SessionDatabase {
 public:
-    explicit SessionDatabase(Backend backend, const std::optional<FbTestServer>& server = std::nullopt)
+    // demo: the database also holds the demo data set.
+    explicit SessionDatabase(Backend backend, const std::optional<FbTestServer>& server = std::nullopt,
+                             bool demo = false)
         : m_backend(backend), m_server(server),
           m_tag(QStringLiteral("T%1")
                     .arg(QRandomGenerator::global()->bounded(0x10000000), 7, 16, QChar(u'0'))
                     .toUpper()) {
-        m_database = server ? std::make_unique<FbTestDatabase>(*server) : std::make_unique<FbTestDatabase>();
+        const QString schema = QStringLiteral("main");
+        m_database = server ? std::make_unique<FbTestDatabase>(*server, schema, demo)
+                            : std::make_unique<FbTestDatabase>(schema, demo);
     }
 
     ~SessionDatabase() {
