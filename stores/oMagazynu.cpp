@@ -12,7 +12,9 @@
 
 TobjMagazynu::TobjMagazynu(TdmDataBase* session, QObject* parent)
     : QObject(parent), m_session(session), m_dokumenty(new TdmDokumentyMagazynowe(session, this)),
-      m_stany(new TdmStanyMagazynowe(session, this)) {}
+      m_stany(new TdmStanyMagazynowe(session, this)) {
+    m_stany->objMagazynu = this;
+}
 
 TdmDataBase& TobjMagazynu::Session() const {
     return m_session ? *m_session : TdmDataBase::GlobalRequired();
@@ -42,6 +44,7 @@ void TobjMagazynu::SetobjFinanse(TobjFinanse* value) {
 void TobjMagazynu::SetTypMaterialu(const QString& value) {
     m_typMaterialu = value;
     m_dokumenty->TypMaterialu = value;
+    m_stany->SetTypMaterialu(value);
 }
 
 void TobjMagazynu::SetPrzych_rozch(const QString& value) {
@@ -59,6 +62,7 @@ void TobjMagazynu::SetPodTyp_dokum(const QString& value) {
 void TobjMagazynu::SetMagazyn(int value) {
     m_magazyn = value;
     m_dokumenty->Magazyn = value;
+    m_stany->SetMagazyn(value);
     m_wgTypuWizyty = false;
     if (value <= 0)
         return;

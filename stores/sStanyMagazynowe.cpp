@@ -65,7 +65,7 @@ void TskStanyMagazynowe::Install() {
         // Only a store that keeps its stock by visit type narrows the list to the caller's visit
         // type: the stock of any other store carries none, and would never be found.
         FWgTypuWizyty = false;
-        if (auto* magazyn = qobject_cast<TobjMagazynu*>(FdmStanyMagazynowe->parent())) {
+        if (auto* magazyn = FdmStanyMagazynowe->objMagazynu) {
             magazyn->SetMagazyn(zaklad);
             FWgTypuWizyty = magazyn->DoraviziWgTypuWizyty();
         }

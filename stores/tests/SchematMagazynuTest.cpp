@@ -70,7 +70,6 @@ TEST(SchematMagazynu, NewKeysOfStockRecordsAndIndexEntriesLieAboveTheRowsThereAr
               "2");
 }
 
-
 // A database of the earlier stores kept a stock record's value as a floating number: the upgrade
 // makes it exact with every figure kept, adds the monthly turnover and runs again unchanged.
 TEST(SchematMagazynu, TheStockValueBecomesExactWithItsFiguresKept) {
@@ -99,8 +98,9 @@ TEST(SchematMagazynu, TheStockValueBecomesExactWithItsFiguresKept) {
     // A code row written without a key gets one above the rows there are.
     db.ExecuteImmediate("INSERT INTO Kody_produktow (TYP, KOD, PRODUKT) VALUES ('EAN', '2', 1)");
     EXPECT_GT(Tekst(db, "SELECT KLUCZ FROM Kody_produktow WHERE KOD = '2'").toInt(), 9393);
-    db.ExecuteImmediate("INSERT INTO ObrotyMiesieczne (WMAGAZYNIE, ROK, MIESIAC, WPRZYCHOD) VALUES (9391, 2026, "
-                        "1, 10.07)");
+    db.ExecuteImmediate(
+        "INSERT INTO ObrotyMiesieczne (WMAGAZYNIE, ROK, MIESIAC, WPRZYCHOD) VALUES (9391, 2026, "
+        "1, 10.07)");
     EXPECT_EQ(Tekst(db, "SELECT '' || WPRZYCHOD FROM ObrotyMiesieczne WHERE WMAGAZYNIE = 9391"), "10.0700");
 }
 
