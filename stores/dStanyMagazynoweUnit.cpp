@@ -18,15 +18,15 @@ namespace {
 using namespace KvnFieldTypes;
 
 const KvnFieldSpec kPolaStanu[] = {
-    {"SaDokumenty", B, 0},   {"NazwImie", S, 50},   {"Adres", S, 100},      {"NazwImieAdres", S, 150},
-    {"Odchylenie", F, 0},    {"Ilosc_w_opak", F, 0}, {"Ilosc_j_miary", F, 0}, {"Ilosc_dawek", F, 0},
-    {"Dawka", F, 0},         {"CenaOpak", F, 0},    {"CenaDawki", F, 0},    {"IloscOpak", F, 0},
-    {"DoZSMOPL", S, 30},     {"Chemioterapia", S, 30},
+    {"SaDokumenty", B, 0}, {"NazwImie", S, 50},      {"Adres", S, 100},       {"NazwImieAdres", S, 150},
+    {"Odchylenie", F, 0},  {"Ilosc_w_opak", F, 0},   {"Ilosc_j_miary", F, 0}, {"Ilosc_dawek", F, 0},
+    {"Dawka", F, 0},       {"CenaOpak", F, 0},       {"CenaDawki", F, 0},     {"IloscOpak", F, 0},
+    {"DoZSMOPL", S, 30},   {"Chemioterapia", S, 30},
 };
 
 const KvnFieldSpec kPolaWykazu[] = {
-    {"OpisGrupy", S, 50}, {"IloscOpak", F, 0},  {"OpisJM", S, 15},    {"OpisJM_ewid", S, 15},
-    {"OpisJM_opak", S, 15}, {"CenaOpak", F, 0}, {"NazwImie", S, 50},  {"Adres", S, 100},
+    {"OpisGrupy", S, 50},      {"IloscOpak", F, 0},  {"OpisJM", S, 15},         {"OpisJM_ewid", S, 15},
+    {"OpisJM_opak", S, 15},    {"CenaOpak", F, 0},   {"NazwImie", S, 50},       {"Adres", S, 100},
     {"NazwImieAdres", S, 150}, {"Odchylenie", F, 0}, {"OpisTypuWizyty", S, 30},
 };
 
@@ -97,7 +97,8 @@ void WMagazynieOblicz(TKvnFields& f, TZapytaniaStanu& z) {
         if (!z.Dokumenty)
             z.Dokumenty = Baza().NewQuery();
         saDokumenty = Baza().IsRecord(
-            *z.Dokumenty, {QStringLiteral("SELECT FIRST 1 1 FROM PozycjaObrotu WHERE WMagazynie = :w")}, {klucz});
+            *z.Dokumenty, {QStringLiteral("SELECT FIRST 1 1 FROM PozycjaObrotu WHERE WMagazynie = :w")},
+            {klucz});
     }
     Ustaw(f, "SaDokumenty", saDokumenty);
     if (const int pacjent = Liczba(f, "PACJENT"); pacjent > 0) {
@@ -112,10 +113,11 @@ void WMagazynieOblicz(TKvnFields& f, TZapytaniaStanu& z) {
         if (!z.Produkt)
             z.Produkt = Baza().NewQuery();
         TKvnSqlQuery& q = *z.Produkt;
-        Baza().QuickExecSQL(q,
-                            {QStringLiteral("SELECT ILOSC_W_OPAK, ILOSC_J_MIARY, ILOSC_DAWEK, DAWKA, DO_ZSMOPL,"),
-                             QStringLiteral("  CHEMIOTERAPIA FROM Produkty WHERE KLUCZ = :k")},
-                            {produkt});
+        Baza().QuickExecSQL(
+            q,
+            {QStringLiteral("SELECT ILOSC_W_OPAK, ILOSC_J_MIARY, ILOSC_DAWEK, DAWKA, DO_ZSMOPL,"),
+             QStringLiteral("  CHEMIOTERAPIA FROM Produkty WHERE KLUCZ = :k")},
+            {produkt});
         if (!q.Eof()) {
             naOpak = q.Fields(0).AsFloat();
             jMiary = q.Fields(1).AsFloat();
@@ -160,5 +162,6 @@ void WykazStanowOblicz(TKvnFields& f) {
           opak.isEmpty() ? QString() : PodmiotParams(0).ReadAsString(QStringLiteral("Opakowania"), opak));
     OpisPacjentaWiersza(f);
     const QString typWizyty = Tekst(f, "TYPWIZYTY");
-    Ustaw(f, "OpisTypuWizyty", typWizyty.isEmpty() ? QString() : NazwaWSlowniku(SlownikTypowPobytow(), typWizyty));
+    Ustaw(f, "OpisTypuWizyty",
+          typWizyty.isEmpty() ? QString() : NazwaWSlowniku(SlownikTypowPobytow(), typWizyty));
 }

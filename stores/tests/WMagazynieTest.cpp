@@ -31,14 +31,17 @@ class WMagazynieTest : public SysdbaSessionTest {
 protected:
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (7600, 'Zapteka', 'T')"));
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (7601, 'Apteczka', 'O')"));
-        database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (7602, 'Nowak', 'Jan')"));
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (7600, 'Zapteka', 'T')"));
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (7601, 'Apteczka', 'O')"));
+        database->Exec(
+            QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (7602, 'Nowak', 'Jan')"));
         database->Exec(QStringLiteral("INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA, JM) VALUES (7603, 'L', "
                                       "'Paracetamolum', 'T', 'mg')"));
-        database->Exec(QStringLiteral(
-            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, ILOSC_W_OPAK, ILOSC_J_MIARY, ILOSC_DAWEK, "
-            "DAWKA, DO_ZSMOPL) VALUES (7604, 7603, 'Apap', 10, 500, 2, 250, 'T')"));
+        database->Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, ILOSC_W_OPAK, "
+                                      "ILOSC_J_MIARY, ILOSC_DAWEK, "
+                                      "DAWKA, DO_ZSMOPL) VALUES (7604, 7603, 'Apap', 10, 500, 2, 250, 'T')"));
         database->Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, ILOSC_W_OPAK) "
                                       "VALUES (7605, 7603, 'Luzem', 0)"));
         // key, unit, product, quantity, value, price, expiry, status, patient
@@ -50,9 +53,10 @@ protected:
             "7614, 7601, 7604, 0, 0, 1.5, NULL, NULL, NULL",
         };
         for (const char* row : rows)
-            database->Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, WARTOSC, CENA, "
-                                          "DATA_WAZNOSCI, STATUS, PACJENT, MATERIAL) VALUES (%1, 7603)")
-                               .arg(QString::fromLatin1(row)));
+            database->Exec(
+                QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, WARTOSC, CENA, "
+                               "DATA_WAZNOSCI, STATUS, PACJENT, MATERIAL) VALUES (%1, 7603)")
+                    .arg(QString::fromLatin1(row)));
     }
 };
 
@@ -68,7 +72,8 @@ TEST_F(WMagazynieTest, AStockRecordCarriesItsProductsFiguresAndItsDeviation) {
     EXPECT_DOUBLE_EQ(pole("IloscOpak"), 2);
     EXPECT_DOUBLE_EQ(pole("CenaOpak"), 15.035);
     EXPECT_DOUBLE_EQ(pole("CenaDawki"), 0.75);
-    EXPECT_EQ(d.FieldByName(QStringLiteral("DoZSMOPL")).AsString(), QStringLiteral("Sprawozdawane do ZSMOPL"));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("DoZSMOPL")).AsString(),
+              QStringLiteral("Sprawozdawane do ZSMOPL"));
     EXPECT_FALSE(d.FieldByName(QStringLiteral("SaDokumenty")).AsBoolean());
 
     dm.SetKluczStanu(7611);
@@ -109,18 +114,20 @@ TEST_F(WMagazynieTest, AStockRecordIsDeletedOnlyEmptyAndWithoutDocumentsTakingIt
                                  "(:k, 2026, 1, 1)"),
                   {p.klucz});
         if (p.dokument)
-            Db().Exec(QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, WMAGAZYNIE, ILOSC) VALUES (:k, :w, 1)"),
-                      {p.klucz, p.klucz});
+            Db().Exec(
+                QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, WMAGAZYNIE, ILOSC) VALUES (:k, :w, 1)"),
+                {p.klucz, p.klucz});
         TdmStanyMagazynowe dm;
         dm.WMagazyniePobierz(p.klucz);
         EXPECT_EQ(Blad([&dm] { dm.WMagazynieUsun(); }), QString::fromUtf8(p.blad));
         const int zostaje = *p.blad ? 1 : 0;
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT COUNT(*) FROM WMagazynie WHERE KLUCZ = :k"), {p.klucz}).toInt(),
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT COUNT(*) FROM WMagazynie WHERE KLUCZ = :k"), {p.klucz})
+                      .toInt(),
                   zostaje);
-        EXPECT_EQ(
-            Db().Select(QStringLiteral("SELECT COUNT(*) FROM ObrotyMiesieczne WHERE WMAGAZYNIE = :k"), {p.klucz})
-                .toInt(),
-            zostaje);
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT COUNT(*) FROM ObrotyMiesieczne WHERE WMAGAZYNIE = :k"),
+                              {p.klucz})
+                      .toInt(),
+                  zostaje);
     }
 }
 
@@ -170,7 +177,8 @@ TEST_F(WMagazynieTest, TheUsableStockOfAProductInAUnitByStatus) {
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.status);
         TdmStanyMagazynowe dm;
-        dm.WykazStanowOtworz(kOddzial, 7602, 7604, QDate(2026, 6, 1), QString::fromLatin1(p.status), QString());
+        dm.WykazStanowOtworz(kOddzial, 7602, 7604, QDate(2026, 6, 1), QString::fromLatin1(p.status),
+                             QString());
         EXPECT_EQ(Klucze(*dm.WykazStanow()), QString::fromLatin1(p.klucze));
     }
 }
