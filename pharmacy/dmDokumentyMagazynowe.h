@@ -81,6 +81,10 @@ public:
     TKvnClientDataSet* ObrotyMagazynu() const { return m_obroty; }
     TKvnClientDataSet* PozycjaObrotu() const { return m_pozycje; }
     void ObrotyMagazynuOtworz(int AKlucz);
+    // Closes the header and its lines.
+    void ObrotyMagazynuWyczysc();
+    // The lines of the document by position.
+    void PozycjaObrotuOtworz(int ADokument);
     void ObrotyMagazynuAnuluj();
     bool ObrotEdytowany() const;
     bool PozycjaEdytowana() const;

@@ -20,8 +20,11 @@ namespace {
 using namespace KvnFieldTypes;
 
 const KvnFieldSpec kPolaIndeksu[] = {{"OpisJM", S, 15}, {"OpisGrupy", S, 50}};
-const KvnFieldSpec kPolaProduktu[] = {
-    {"OpisJM", S, 15}, {"OpisJMOpk", S, 15}, {"SaDokumenty", B, 0}, {"OpisPelny", S, 200}, {"BladEAN", S, 100}};
+const KvnFieldSpec kPolaProduktu[] = {{"OpisJM", S, 15},
+                                      {"OpisJMOpk", S, 15},
+                                      {"SaDokumenty", B, 0},
+                                      {"OpisPelny", S, 200},
+                                      {"BladEAN", S, 100}};
 const KvnFieldSpec kPolaWykazu[] = {
     {"StanBiezacyZakladu", F, 0}, {"StanBiezacyZakladuOpk", F, 0}, {"OpisJM", S, 15}, {"OpisJMOpk", S, 15},
     {"OpisGrupy", S, 50},         {"OpisPelny", S, 200},           {"Minimum", F, 0}, {"Partia", F, 0},
@@ -96,13 +99,15 @@ void ProduktOblicz(TKvnFields& f, const QString& ATypMaterialu, TZapytaniaProduk
     Ustaw(f, "OpisJM", NazwaJednostkiMiary(Tekst(f, "JM_EWID"), ATypMaterialu));
     Ustaw(f, "OpisJMOpk", Opakowanie(Tekst(f, "JM_OPAK")));
     Ustaw(f, "OpisPelny",
-          OpisPelnyProduktu(Tekst(f, "NAZWA_HANDLOWA"), Tekst(f, "PRODUCENT"), Tekst(f, "OPIS"), ATypMaterialu));
+          OpisPelnyProduktu(Tekst(f, "NAZWA_HANDLOWA"), Tekst(f, "PRODUCENT"), Tekst(f, "OPIS"),
+                            ATypMaterialu));
     const int klucz = Liczba(f, "KLUCZ");
     Ustaw(f, "SaDokumenty",
-          klucz > 0 && Baza().IsRecord(Zapytanie(z.Dokumenty),
-                                       {QStringLiteral("SELECT FIRST 1 1 FROM WMagazynie W JOIN PozycjaObrotu P"),
-                                        QStringLiteral("  ON P.WMagazynie = W.KLUCZ WHERE W.Produkt = :p")},
-                                       {klucz}));
+          klucz > 0 &&
+              Baza().IsRecord(Zapytanie(z.Dokumenty),
+                              {QStringLiteral("SELECT FIRST 1 1 FROM WMagazynie W JOIN PozycjaObrotu P"),
+                               QStringLiteral("  ON P.WMagazynie = W.KLUCZ WHERE W.Produkt = :p")},
+                              {klucz}));
     QString blad;
     if (const QString kod = Tekst(f, "KOD_KRESKOWY"); !kod.isEmpty()) {
         TKvnSqlQuery& q = Zapytanie(z.InnyKod);
@@ -136,10 +141,11 @@ void WykazProduktowOblicz(TKvnFields& f, int AMagazyn, int AReceptariusz, TZapyt
     const double naOpak = Ulamek(f, "ILOSC_W_OPAK");
     if (AMagazyn > 0) {
         TKvnSqlQuery& q = Zapytanie(z.StanZakladu);
-        Baza().QuickExecSQL(q,
-                            {QStringLiteral("SELECT SUM(ILOSC) FROM WMagazynie WHERE ZAKLAD = :z AND PRODUKT = :p"),
-                             QStringLiteral("  AND (DATA_WAZNOSCI IS NULL OR DATA_WAZNOSCI >= :d)")},
-                            {AMagazyn, produkt, KvnClock::Instance().Now().date()});
+        Baza().QuickExecSQL(
+            q,
+            {QStringLiteral("SELECT SUM(ILOSC) FROM WMagazynie WHERE ZAKLAD = :z AND PRODUKT = :p"),
+             QStringLiteral("  AND (DATA_WAZNOSCI IS NULL OR DATA_WAZNOSCI >= :d)")},
+            {AMagazyn, produkt, KvnClock::Instance().Now().date()});
         const double stan = RoundValue(q.Eof() ? 0 : q.Fields(0).AsFloat(), 4);
         Ustaw(f, "StanBiezacyZakladu", stan);
         if (naOpak > 0)
@@ -148,7 +154,9 @@ void WykazProduktowOblicz(TKvnFields& f, int AMagazyn, int AReceptariusz, TZapyt
     if (AReceptariusz > 0 && naOpak > 0) {
         TKvnSqlQuery& q = Zapytanie(z.Receptariusz);
         Baza().QuickExecSQL(
-            q, {QStringLiteral("SELECT MINIMUM, PARTIA FROM Zaklady_produktow WHERE ZAKLAD = :z AND PRODUKT = :p")},
+            q,
+            {QStringLiteral(
+                "SELECT MINIMUM, PARTIA FROM Zaklady_produktow WHERE ZAKLAD = :z AND PRODUKT = :p")},
             {AReceptariusz, produkt});
         if (!q.Eof()) {
             const double minimum = q.Fields(0).AsFloat();

@@ -47,18 +47,19 @@ protected:
             "7712, 'Cisplatyna B', '5900000000024', '6', 1",
         };
         for (const char* p : produkty)
-            database->Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, KOD_KRESKOWY, KOD_NFZ, "
-                                          "ILOSC_W_OPAK, MATERIAL) VALUES (%1, 7700)")
-                               .arg(QString::fromLatin1(p)));
+            database->Exec(
+                QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, KOD_KRESKOWY, KOD_NFZ, "
+                               "ILOSC_W_OPAK, MATERIAL) VALUES (%1, 7700)")
+                    .arg(QString::fromLatin1(p)));
         database->Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, "
                                       "DATA_WAZNOSCI) VALUES (7720, 7701, 7710, 7700, 25, NULL)"));
         database->Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, "
                                       "DATA_WAZNOSCI) VALUES (7721, 7701, 7710, 7700, 5, '2026-01-01')"));
         database->Exec(QStringLiteral(
             "INSERT INTO Zaklady_produktow (ZAKLAD, PRODUKT, MINIMUM, PARTIA) VALUES (7701, 7710, 30, 50)"));
-        database->Exec(QStringLiteral(
-            "INSERT INTO Bazyl_kody (TYP, BAZYL, BLOZ7, DAWKA, OPAKOWANIE) VALUES ('KSBLOZ', '7730', '1234567', "
-            "'500 mg', '20 tabl.')"));
+        database->Exec(QStringLiteral("INSERT INTO Bazyl_kody (TYP, BAZYL, BLOZ7, DAWKA, OPAKOWANIE) VALUES "
+                                      "('KSBLOZ', '7730', '1234567', "
+                                      "'500 mg', '20 tabl.')"));
     }
 
     void SetUp() override {
@@ -104,7 +105,8 @@ TEST_F(ProduktyMagazynuTest, AnIndexEntryIsCheckedSymbolFirst) {
         EXPECT_EQ(Blad([&dm] { dm.IndeksZapisz(); }), QString::fromUtf8(p.blad));
         if (!*p.blad) {
             // The international name takes the name typed.
-            EXPECT_EQ(d.FieldByName(QStringLiteral("NAZWA_MNAR")).AsString().trimmed(), QString::fromUtf8(p.nazwa));
+            EXPECT_EQ(d.FieldByName(QStringLiteral("NAZWA_MNAR")).AsString().trimmed(),
+                      QString::fromUtf8(p.nazwa));
             dm.IndeksUsun();
         }
     }
@@ -118,11 +120,11 @@ TEST_F(ProduktyMagazynuTest, ABarCodeIsSharedOnlyByDifferentNfzCodes) {
         int nfz;
         bool zapisany;
     } przypadki[] = {
-        {" 5900000000024 ", 7, true},   // both others have other NFZ codes
-        {"5900000000024", 5, false},    // the same NFZ code as one of them
-        {"5900000000024", 0, false},    // no NFZ code conflicts with any
-        {"5900000000017", 7, false},    // the other product has no NFZ code
-        {"5900000000031", 0, true},     // nobody's code
+        {" 5900000000024 ", 7, true}, // both others have other NFZ codes
+        {"5900000000024", 5, false},  // the same NFZ code as one of them
+        {"5900000000024", 0, false},  // no NFZ code conflicts with any
+        {"5900000000017", 7, false},  // the other product has no NFZ code
+        {"5900000000031", 0, true},   // nobody's code
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.kod);
@@ -139,10 +141,12 @@ TEST_F(ProduktyMagazynuTest, ABarCodeIsSharedOnlyByDifferentNfzCodes) {
             d.FieldByName(QStringLiteral("KOD_NFZ")).SetAsInteger(p.nfz);
         const int klucz = d.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
         EXPECT_EQ(Blad([&dm] { dm.ProduktyZapisz(); }),
-                  p.zapisany ? QString() : QStringLiteral("Podany kod kreskowy / EAN występuje już dla innego produktu"));
+                  p.zapisany ? QString()
+                             : QStringLiteral("Podany kod kreskowy / EAN występuje już dla innego produktu"));
         if (!p.zapisany)
             continue;
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT KOD_KRESKOWY || '/' || CAST(MASA_NETTO AS INTEGER) FROM Produkty WHERE KLUCZ = :k"),
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT KOD_KRESKOWY || '/' || CAST(MASA_NETTO AS INTEGER) FROM "
+                                             "Produkty WHERE KLUCZ = :k"),
                               {klucz})
                       .toString(),
                   QString::fromLatin1(p.kod).trimmed() + QStringLiteral("/0"));
@@ -156,7 +160,9 @@ TEST_F(ProduktyMagazynuTest, DosesFollowOneAnother) {
     dm.SetTypMaterialu(QStringLiteral("L"));
     dm.ProduktyAppend(0);
     KvnDataSet& d = *dm.Produkty();
-    const auto ustaw = [&d](const char* name, double v) { d.FieldByName(QString::fromLatin1(name)).SetAsFloat(v); };
+    const auto ustaw = [&d](const char* name, double v) {
+        d.FieldByName(QString::fromLatin1(name)).SetAsFloat(v);
+    };
     ustaw("ILOSC_DAWEK", 3);
     ustaw("DAWKA", 0.25);
     EXPECT_DOUBLE_EQ(Liczba(d, "ILOSC_J_MIARY"), 0.75);
@@ -181,11 +187,14 @@ TEST_F(ProduktyMagazynuTest, DosesFollowOneAnother) {
 // described by the drug base's dose and package.
 TEST_F(ProduktyMagazynuTest, AProductCodeIsUsedOnceAndDescribedFromTheDrugBase) {
     TdmProduktyMagazynu dm;
-    dm.KodProduktuUtworz(QStringLiteral("KSBLOZ"), QStringLiteral("7730"), QStringLiteral("1234567"), 7710, 0);
+    dm.KodProduktuUtworz(QStringLiteral("KSBLOZ"), QStringLiteral("7730"), QStringLiteral("1234567"), 7710,
+                         0);
     dm.KodProduktuZapisz();
     KvnDataSet& d = *dm.KodyProduktow();
-    EXPECT_EQ(d.FieldByName(QStringLiteral("Opis")).AsString(), QStringLiteral("Dawka 500 mg, Opak. 20 tabl."));
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT DOSTAWCA FROM Kody_produktow WHERE KOD = '7730'")).toInt(), 0);
+    EXPECT_EQ(d.FieldByName(QStringLiteral("Opis")).AsString(),
+              QStringLiteral("Dawka 500 mg, Opak. 20 tabl."));
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT DOSTAWCA FROM Kody_produktow WHERE KOD = '7730'")).toInt(),
+              0);
     EXPECT_EQ(Blad([&dm] {
                   dm.KodProduktuUtworz(QStringLiteral("KSBLOZ"), QStringLiteral("7730"), QString(), 7711, 0);
               }),
@@ -229,7 +238,8 @@ TEST_F(ProduktyMagazynuTest, TheCallersOrderAndConditionCannotChangeTheDatabase)
         TKvnOpenDataObject o;
         o.FieldByName(QStringLiteral("Nazwa_produktu"))->SetAsString(QStringLiteral("cis"));
         o.FieldByName(QStringLiteral("order"))->SetAsString(QString::fromLatin1(order));
-        EXPECT_TRUE(Blad([&] { dm.WykazProduktowOtworz(o); }).startsWith(QStringLiteral("Niepoprawny porządek")));
+        EXPECT_TRUE(
+            Blad([&] { dm.WykazProduktowOtworz(o); }).startsWith(QStringLiteral("Niepoprawny porządek")));
     }
     TKvnOpenDataObject sql;
     sql.FieldByName(QStringLiteral("Sql"))->SetAsString(QStringLiteral("PR.KOD_NFZ = ?"));
@@ -240,9 +250,12 @@ TEST_F(ProduktyMagazynuTest, TheCallersOrderAndConditionCannotChangeTheDatabase)
     Db().Exec(QStringLiteral("CREATE OR ALTER PROCEDURE KASUJ_PRODUKTY RETURNS (N INTEGER) AS BEGIN "
                              "DELETE FROM Produkty; N = 1; SUSPEND; END"));
     TKvnOpenDataObject zapis;
-    zapis.FieldByName(QStringLiteral("Sql"))->SetAsString(QStringLiteral("EXISTS(SELECT N FROM KASUJ_PRODUKTY)"));
+    zapis.FieldByName(QStringLiteral("Sql"))
+        ->SetAsString(QStringLiteral("EXISTS(SELECT N FROM KASUJ_PRODUKTY)"));
     EXPECT_ANY_THROW(dm.WykazProduktowOtworz(zapis));
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT COUNT(*) FROM Produkty WHERE KLUCZ BETWEEN 7710 AND 7712")).toInt(), 3);
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT COUNT(*) FROM Produkty WHERE KLUCZ BETWEEN 7710 AND 7712"))
+                  .toInt(),
+              3);
 }
 
 } // namespace
