@@ -27,26 +27,33 @@ protected:
         for (const char* grupa : {"R", "I", "O", "B", "P", "D", "Z", "T", "G", "X"})
             database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, :n, :g)"),
                            {klucz++, QString::fromLatin1(grupa), QString::fromLatin1(grupa)});
-        database->Exec(
-            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, TYPODDZIALU) VALUES (7810, 'GK', 'G', 'K')"));
-        database->Exec(QStringLiteral("INSERT INTO Indeks (KLUCZ, TYP, NAZWA) VALUES (7820, 'L', 'Apap')"));
-        database->Exec(QStringLiteral("INSERT INTO Indeks (KLUCZ, TYP, NAZWA) VALUES (7821, 'L', 'Paracetamol')"));
         database->Exec(QStringLiteral(
-            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, KOD_KRESKOWY) VALUES (7830, 7820, 'Apap', NULL)"));
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, TYPODDZIALU) VALUES (7810, 'GK', 'G', 'K')"));
+        database->Exec(QStringLiteral("INSERT INTO Indeks (KLUCZ, TYP, NAZWA) VALUES (7820, 'L', 'Apap')"));
+        database->Exec(
+            QStringLiteral("INSERT INTO Indeks (KLUCZ, TYP, NAZWA) VALUES (7821, 'L', 'Paracetamol')"));
+        database->Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, KOD_KRESKOWY) "
+                                      "VALUES (7830, 7820, 'Apap', NULL)"));
         // What a product card needs to be saved.
-        database->Exec(QStringLiteral("UPDATE Produkty SET JM_EWID = 'tab', JM_OPAK = 'Opk', ILOSC_W_OPAK = 10, "
-                                      "DAWKA = 1, ILOSC_DAWEK = 1, ILOSC_J_MIARY = 1 WHERE KLUCZ = 7830"));
-        database->Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, KOD_KRESKOWY) VALUES "
-                                      "(7831, 7820, 'Apap forte', '5900000000048')"));
-        database->Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA) VALUES (7832, 7820, 'Gaza')"));
+        database->Exec(
+            QStringLiteral("UPDATE Produkty SET JM_EWID = 'tab', JM_OPAK = 'Opk', ILOSC_W_OPAK = 10, "
+                           "DAWKA = 1, ILOSC_DAWEK = 1, ILOSC_J_MIARY = 1 WHERE KLUCZ = 7830"));
+        database->Exec(
+            QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, KOD_KRESKOWY) VALUES "
+                           "(7831, 7820, 'Apap forte', '5900000000048')"));
+        database->Exec(QStringLiteral(
+            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA) VALUES (7832, 7820, 'Gaza')"));
         database->Exec(QStringLiteral("INSERT INTO Zaklady_produktow (ZAKLAD, PRODUKT) VALUES (7802, 7832)"));
         database->Exec(QStringLiteral("INSERT INTO Zaklady_produktow (ZAKLAD, PRODUKT) VALUES (7801, 7832)"));
-        database->Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, KOD_KRESKOWY) "
-                                      "VALUES (7840, 7802, 7830, 7820, 1, '5900000000055')"));
-        database->Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, KOD_KRESKOWY) "
-                                      "VALUES (7841, 7802, 7831, 7820, 1, '5900000000062')"));
-        database->Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, KOD_KRESKOWY) "
-                                      "VALUES (7842, 7802, 7830, 7820, 1, '5900000000048')"));
+        database->Exec(
+            QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, KOD_KRESKOWY) "
+                           "VALUES (7840, 7802, 7830, 7820, 1, '5900000000055')"));
+        database->Exec(
+            QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, KOD_KRESKOWY) "
+                           "VALUES (7841, 7802, 7831, 7820, 1, '5900000000062')"));
+        database->Exec(
+            QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, KOD_KRESKOWY) "
+                           "VALUES (7842, 7802, 7830, 7820, 1, '5900000000048')"));
     }
 };
 
@@ -102,11 +109,12 @@ TEST_F(ObiektMagazynuTest, AStockRecordAndItsProductAgreeOnTheBarCode) {
         EXPECT_EQ(Blad([&obj] { obj.ZapiszStanMagazynu(); }), QString::fromUtf8(p.blad));
         obj.AnulujStanMagazynu();
         const int produkt = p.stan == 7841 ? 7831 : 7830;
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT COALESCE(KOD_KRESKOWY, '') FROM Produkty WHERE KLUCZ = :k"),
-                              {produkt})
-                      .toString()
-                      .trimmed(),
-                  QString::fromLatin1(p.kodProduktu));
+        EXPECT_EQ(
+            Db().Select(QStringLiteral("SELECT COALESCE(KOD_KRESKOWY, '') FROM Produkty WHERE KLUCZ = :k"),
+                        {produkt})
+                .toString()
+                .trimmed(),
+            QString::fromLatin1(p.kodProduktu));
     }
     TobjMagazynu obj;
     obj.OtworzStanMagazynu(0);
@@ -149,7 +157,8 @@ TEST_F(ObiektMagazynuTest, ANewProductOnANewEntryIsSavedWithItsUnits) {
     KvnDataSet& p = *dm.Produkty();
     KvnDataSet& i = *dm.Indeks();
     EXPECT_EQ(i.FieldByName(QStringLiteral("TYP")).AsString(), QStringLiteral("L"));
-    EXPECT_EQ(p.FieldByName(QStringLiteral("MATERIAL")).AsInteger(), i.FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+    EXPECT_EQ(p.FieldByName(QStringLiteral("MATERIAL")).AsInteger(),
+              i.FieldByName(QStringLiteral("KLUCZ")).AsInteger());
     EXPECT_EQ(p.FieldByName(QStringLiteral("JM_OPAK")).AsString(), QStringLiteral("Opk"));
     i.FieldByName(QStringLiteral("NAZWA")).SetAsString(QStringLiteral("Ibuprofenum"));
     i.FieldByName(QStringLiteral("GRUPA")).SetAsString(QStringLiteral("T"));
@@ -158,19 +167,25 @@ TEST_F(ObiektMagazynuTest, ANewProductOnANewEntryIsSavedWithItsUnits) {
     EXPECT_EQ(p.FieldByName(QStringLiteral("NAZWA_HANDLOWA")).AsString(), QStringLiteral("Ibuprofenum"));
     const int klucz = p.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     obj.ZapiszProduktMagazynu();
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT I.JM || '/' || CAST(P.ILOSC_J_MIARY AS INTEGER) FROM Produkty P JOIN Indeks I ON "
-                                         "I.KLUCZ = P.MATERIAL WHERE P.KLUCZ = :k"),
-                          {klucz})
-                  .toString(),
-              QStringLiteral("tab/200"));
+    EXPECT_EQ(
+        Db().Select(
+                QStringLiteral(
+                    "SELECT I.JM || '/' || CAST(P.ILOSC_J_MIARY AS INTEGER) FROM Produkty P JOIN Indeks I ON "
+                    "I.KLUCZ = P.MATERIAL WHERE P.KLUCZ = :k"),
+                {klucz})
+            .toString(),
+        QStringLiteral("tab/200"));
 }
 
 // Moving a product to another index entry rewrites the entry in all eight tables, for closed
 // months too, and nothing of another product.
 TEST_F(ObiektMagazynuTest, MovingAProductToAnotherEntryRewritesEveryTable) {
-    Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA) VALUES (7850, 7820, 'Do przeniesienia')"));
-    Db().Exec(QStringLiteral("UPDATE Produkty SET JM_EWID = 'tab', JM_OPAK = 'Opk', ILOSC_W_OPAK = 10 WHERE KLUCZ = 7850"));
-    Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL) VALUES (7851, 7802, 7850, 7820)"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA) VALUES (7850, 7820, 'Do przeniesienia')"));
+    Db().Exec(QStringLiteral(
+        "UPDATE Produkty SET JM_EWID = 'tab', JM_OPAK = 'Opk', ILOSC_W_OPAK = 10 WHERE KLUCZ = 7850"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL) VALUES (7851, 7802, 7850, 7820)"));
     const char* wiersze[] = {
         "INSERT INTO PozycjaObrotu (KLUCZ, WMAGAZYNIE, MATERIAL) VALUES (7852, 7851, 7820)",
         "INSERT INTO ObrotyMiesieczne (WMAGAZYNIE, ROK, MIESIAC, MATERIAL) VALUES (7851, 2019, 1, 7820)",
@@ -187,7 +202,8 @@ TEST_F(ObiektMagazynuTest, MovingAProductToAnotherEntryRewritesEveryTable) {
         QStringList liczby;
         for (const char* t : {"Produkty", "WMagazynie", "PozycjaObrotu", "ObrotyMiesieczne", "PozycjaInwent",
                               "PozycjaZamowienia", "Recepty", "Receptura", "PozReceptury"})
-            liczby << Db().Select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MATERIAL = :m").arg(QString::fromLatin1(t)),
+            liczby << Db().Select(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE MATERIAL = :m")
+                                      .arg(QString::fromLatin1(t)),
                                   {material})
                           .toString();
         return liczby.join(u',');
@@ -200,7 +216,8 @@ TEST_F(ObiektMagazynuTest, MovingAProductToAnotherEntryRewritesEveryTable) {
     EXPECT_EQ(policz(7821), QStringLiteral("1,1,1,1,1,1,1,1,1"));
     EXPECT_EQ(obj.dmProduktyMagazynu()->Indeks()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), 7821);
     // The other product's compounding row keeps its entry.
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT MATERIAL FROM PozReceptury WHERE KLUCZ = 7858")).toInt(), 7820);
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT MATERIAL FROM PozReceptury WHERE KLUCZ = 7858")).toInt(),
+              7820);
 }
 
 } // namespace
