@@ -72,13 +72,13 @@ QString DataProgramu(const QVariant& value) {
 }
 
 // A header with its unit's identifier, by key or by the column naming this document.
-const QString kNaglowek =
-    QStringLiteral("SELECT O.*, Z.IDENT AS IDENT_ZAKLADU FROM ObrotyMagazynu O LEFT JOIN Zaklady Z ON Z.KLUCZ = O.ZAKLAD");
+const QString kNaglowek = QStringLiteral(
+    "SELECT O.*, Z.IDENT AS IDENT_ZAKLADU FROM ObrotyMagazynu O LEFT JOIN Zaklady Z ON Z.KLUCZ = O.ZAKLAD");
 
 QString NumerZapytania(const TKvnSqlQuery& q) {
     return ZlozNumerDokumentuMagazynowego(Tekst(q, "IDENT_ZAKLADU"), Tekst(q, "TYP"), Tekst(q, "NR_DOKUM"),
-                                          Tekst(q, "TYP_DOKUM"), Tekst(q, "PODTYP_DOKUM"), Tekst(q, "MIESIAC"),
-                                          Tekst(q, "ROK"), Tekst(q, "KOREKTA"));
+                                          Tekst(q, "TYP_DOKUM"), Tekst(q, "PODTYP_DOKUM"),
+                                          Tekst(q, "MIESIAC"), Tekst(q, "ROK"), Tekst(q, "KOREKTA"));
 }
 
 QString Opis(TZapytaniaDokumentow& z, const char* rodzaj, int klucz) {
@@ -110,8 +110,9 @@ Oznaczenia OznaczeniaDokumentu(TZapytaniaDokumentow& z, int klucz) {
         return o;
     if (Czytaj(z.Oznaczenia,
                {QStringLiteral("SELECT MAX(CASE WHEN P.DO_ZSMOPL = 'T' THEN 1 ELSE 0 END) AS ZSMOPL,"),
-                QStringLiteral("  MAX(CASE WHEN P.CHEMIOTERAPIA = 'T' AND COALESCE(PO.BEZNFZ, 'N') = 'N' THEN 1 ELSE 0 "
-                               "END) AS NFZ"),
+                QStringLiteral(
+                    "  MAX(CASE WHEN P.CHEMIOTERAPIA = 'T' AND COALESCE(PO.BEZNFZ, 'N') = 'N' THEN 1 ELSE 0 "
+                    "END) AS NFZ"),
                 QStringLiteral("FROM PozycjaObrotu PO LEFT JOIN WMagazynie W ON W.KLUCZ = PO.WMAGAZYNIE"),
                 QStringLiteral("  JOIN Produkty P ON P.KLUCZ = COALESCE(W.PRODUKT, PO.PRODUKT)"),
                 QStringLiteral("WHERE PO.OBROTYMAGAZYNU = :k")},
@@ -125,13 +126,15 @@ Oznaczenia OznaczeniaDokumentu(TZapytaniaDokumentow& z, int klucz) {
 // The trade name of the product a compounding document makes: that of its first receipt line.
 bool Sporzadzenie(TZapytaniaDokumentow& z, int klucz) {
     return klucz > 0 &&
-           Czytaj(z.Sporzadzenie,
-                  {QStringLiteral("SELECT FIRST 1 PO.WMAGAZYNIE, PO.TAXLABORUM, PO.ILOSC, W.PRODUKT, W.DATA_WAZNOSCI,"),
-                   QStringLiteral("  W.SERIA, W.KOD_KRESKOWY, P.NAZWA_HANDLOWA, P.ILOSC_W_OPAK"),
-                   QStringLiteral("FROM PozycjaObrotu PO LEFT JOIN WMagazynie W ON W.KLUCZ = PO.WMAGAZYNIE"),
-                   QStringLiteral("  LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT"),
-                   QStringLiteral("WHERE PO.OBROTYMAGAZYNU = :k AND PO.PRZYCH_ROZCH = '+' ORDER BY PO.POZYCJA")},
-                  {klucz});
+           Czytaj(
+               z.Sporzadzenie,
+               {QStringLiteral(
+                    "SELECT FIRST 1 PO.WMAGAZYNIE, PO.TAXLABORUM, PO.ILOSC, W.PRODUKT, W.DATA_WAZNOSCI,"),
+                QStringLiteral("  W.SERIA, W.KOD_KRESKOWY, P.NAZWA_HANDLOWA, P.ILOSC_W_OPAK"),
+                QStringLiteral("FROM PozycjaObrotu PO LEFT JOIN WMagazynie W ON W.KLUCZ = PO.WMAGAZYNIE"),
+                QStringLiteral("  LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT"),
+                QStringLiteral("WHERE PO.OBROTYMAGAZYNU = :k AND PO.PRZYCH_ROZCH = '+' ORDER BY PO.POZYCJA")},
+               {klucz});
 }
 
 void OpisPacjentaWiersza(TKvnFields& f) {
@@ -155,7 +158,8 @@ void OpisDokumentuIKwotaOblicz(TKvnFields& f, const QString& AIdent, TZapytaniaD
     QString ident = AIdent.trimmed();
     if (ident.isEmpty()) {
         const int zaklad = Liczba(f, "ZAKLAD");
-        if (zaklad > 0 && Czytaj(z.Ident, {QStringLiteral("SELECT IDENT FROM Zaklady WHERE KLUCZ = :k")}, {zaklad}))
+        if (zaklad > 0 &&
+            Czytaj(z.Ident, {QStringLiteral("SELECT IDENT FROM Zaklady WHERE KLUCZ = :k")}, {zaklad}))
             ident = Tekst(*z.Ident, "IDENT");
     }
     Ustaw(f, "OpisDokumentu",
@@ -171,13 +175,14 @@ void OpisDokumentuIKwotaOblicz(TKvnFields& f, const QString& AIdent, TZapytaniaD
 void ObrotyMagazynuOblicz(TKvnFields& f, TZapytaniaDokumentow& z) {
     OpisDokumentuIKwotaOblicz(f, {}, z);
     const int klucz = Liczba(f, "KLUCZ");
-    if (const int oryginal = Liczba(f, "ORYGKLUCZ"); oryginal > 0 &&
-        Czytaj(z.Naglowek, {kNaglowek, QStringLiteral("WHERE O.KLUCZ = :k")}, {oryginal})) {
+    if (const int oryginal = Liczba(f, "ORYGKLUCZ");
+        oryginal > 0 && Czytaj(z.Naglowek, {kNaglowek, QStringLiteral("WHERE O.KLUCZ = :k")}, {oryginal})) {
         Ustaw(f, "DataOryginalu", DataZ(*z.Naglowek, "DATA_WYST"));
         Ustaw(f, "UtworzonoOryginalu", DataZ(*z.Naglowek, "UTWORZONO"));
         Ustaw(f, "OpisOryginalu", NumerZapytania(*z.Naglowek));
     }
-    if (klucz > 0 && Czytaj(z.Korekta, {kNaglowek, QStringLiteral("WHERE O.ORYGKLUCZ = :k ORDER BY O.KLUCZ")}, {klucz})) {
+    if (klucz > 0 &&
+        Czytaj(z.Korekta, {kNaglowek, QStringLiteral("WHERE O.ORYGKLUCZ = :k ORDER BY O.KLUCZ")}, {klucz})) {
         Ustaw(f, "NaglowekKorekty", QStringLiteral("Skorygowano w :"));
         Ustaw(f, "OpisKorekty", NumerZapytania(*z.Korekta));
     }
@@ -191,12 +196,14 @@ void ObrotyMagazynuOblicz(TKvnFields& f, TZapytaniaDokumentow& z) {
             drugi = z.Naglowek.get();
     } else if (Tekst(f, "TYP_DOKUM") == u"MM-" && klucz > 0) {
         naglowek = QStringLiteral("MM+ :");
-        if (Czytaj(z.DokumentMM, {kNaglowek, QStringLiteral("WHERE O.DOKUMENT_MM = :k ORDER BY O.KLUCZ")}, {klucz}))
+        if (Czytaj(z.DokumentMM, {kNaglowek, QStringLiteral("WHERE O.DOKUMENT_MM = :k ORDER BY O.KLUCZ")},
+                   {klucz}))
             drugi = z.DokumentMM.get();
     }
     if (drugi) {
         Ustaw(f, "NaglowekOpisu_MM", naglowek);
-        Ustaw(f, "Opis_MM", NumerZapytania(*drugi) + QStringLiteral(" z ") + DataProgramu(DataZ(*drugi, "DATA_WYST")));
+        Ustaw(f, "Opis_MM",
+              NumerZapytania(*drugi) + QStringLiteral(" z ") + DataProgramu(DataZ(*drugi, "DATA_WYST")));
     }
     const int firma = Liczba(f, "FIRMA");
     const QString opisFirmy = Opis(z, "K", firma);
@@ -208,15 +215,16 @@ void ObrotyMagazynuOblicz(TKvnFields& f, TZapytaniaDokumentow& z) {
     Ustaw(f, "OpisZakladu", Opis(z, "M", Liczba(f, "ZAKLAD")));
     Ustaw(f, "OpisZakladu_przyj", opisZakladuPrzyj);
     Ustaw(f, "OpisPacjenta", OpisPacjentaZAdresem(z, Liczba(f, "PACJENT")));
-    if (const int zamowienie = Liczba(f, "ZAMOWIENIE"); zamowienie > 0 &&
+    if (const int zamowienie = Liczba(f, "ZAMOWIENIE");
+        zamowienie > 0 &&
         Czytaj(z.Zamowienie,
                {QStringLiteral("SELECT ZA.NR_DOKUM, ZA.ROK, ZA.DATA_WYST, Z.IDENT FROM Zamowienia ZA"),
                 QStringLiteral("  LEFT JOIN Zaklady Z ON Z.KLUCZ = ZA.ZAKLAD WHERE ZA.KLUCZ = :k")},
                {zamowienie})) {
         TKvnSqlQuery& q = *z.Zamowienie;
         Ustaw(f, "OpisZamowienia",
-              QStringLiteral("Zamówienie ") + Tekst(q, "NR_DOKUM") + u'/' + Tekst(q, "IDENT") + u'/' + Tekst(q, "ROK") +
-                  QStringLiteral(" z ") + DataProgramu(DataZ(q, "DATA_WYST")));
+              QStringLiteral("Zamówienie ") + Tekst(q, "NR_DOKUM") + u'/' + Tekst(q, "IDENT") + u'/' +
+                  Tekst(q, "ROK") + QStringLiteral(" z ") + DataProgramu(DataZ(q, "DATA_WYST")));
     }
     const QString typ = Tekst(f, "TYP_DOKUM");
     if (typ == u"SL" && klucz > 0) {
@@ -235,10 +243,13 @@ void ObrotyMagazynuOblicz(TKvnFields& f, TZapytaniaDokumentow& z) {
             Ustaw(f, "IloscOpakSporzadzenia", naOpak > 0 ? RoundValue(ilosc / naOpak, 4) : 0.0);
             dotyczy = Tekst(q, "NAZWA_HANDLOWA");
         }
-        Ustaw(f, "SaSkladnikiSporzadzenia",
-              Czytaj(z.Skladniki,
-                     {QStringLiteral("SELECT FIRST 1 1 FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :k AND PRZYCH_ROZCH = '-'")},
-                     {klucz}));
+        Ustaw(
+            f, "SaSkladnikiSporzadzenia",
+            Czytaj(
+                z.Skladniki,
+                {QStringLiteral(
+                    "SELECT FIRST 1 1 FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :k AND PRZYCH_ROZCH = '-'")},
+                {klucz}));
         Ustaw(f, "OpisDotyczy", dotyczy);
     } else {
         Ustaw(f, "OpisDotyczy", firma < 1 ? opisZakladuPrzyj : opisFirmy);
@@ -255,7 +266,7 @@ void ObrotyMagazynuOblicz(TKvnFields& f, TZapytaniaDokumentow& z) {
                 opis = QStringLiteral("Wysłano do NFZ");
                 if (Liczba(f, "POTW_NFZ") > 0)
                     opis += Tekst(f, "POPRAWNOSC_NFZ") == u"T" ? QStringLiteral(" - potwierdzenie poprawne")
-                                                                : QStringLiteral(" - potwierdzenie błędne");
+                                                               : QStringLiteral(" - potwierdzenie błędne");
                 if (Tekst(f, "USUNIECIE_NFZ") == u"T")
                     opis += QStringLiteral(" (wycofano z NFZ)");
             }
@@ -270,7 +281,8 @@ void WykazDokumentowMagazynuOblicz(TKvnFields& f, TZapytaniaDokumentow& z) {
     const int klucz = Liczba(f, "KLUCZ");
     const QString typ = Tekst(f, "TYP_DOKUM");
     if (typ == u"SL") {
-        Ustaw(f, "OpisDotyczy", Sporzadzenie(z, klucz) ? Tekst(*z.Sporzadzenie, "NAZWA_HANDLOWA") : QString());
+        Ustaw(f, "OpisDotyczy",
+              Sporzadzenie(z, klucz) ? Tekst(*z.Sporzadzenie, "NAZWA_HANDLOWA") : QString());
         return;
     }
     QString dotyczy = Tekst(f, "NAZWAZAKLADU_PRZYJ");
@@ -335,10 +347,10 @@ void DaneProduktuPozycjiOblicz(TKvnFields& f, const TKvnSqlQuery& q, const QStri
 
 namespace {
 
-const QString kKolumnyProduktu =
-    QStringLiteral("P.KLUCZ AS PRODUKT, P.JM_EWID, P.JM_OPAK, P.ILOSC_W_OPAK, P.DAWKA, P.POSTAC, P.ILOSC_J_MIARY, "
-                   "P.NAZWA_HANDLOWA, P.PRODUCENT, P.OPIS, P.VAT, P.CHEMIOTERAPIA, P.KOD_NFZ, P.DO_ZSMOPL, "
-                   "P.KOD_KRESKOWY AS KOD_PRODUKTU");
+const QString kKolumnyProduktu = QStringLiteral(
+    "P.KLUCZ AS PRODUKT, P.JM_EWID, P.JM_OPAK, P.ILOSC_W_OPAK, P.DAWKA, P.POSTAC, P.ILOSC_J_MIARY, "
+    "P.NAZWA_HANDLOWA, P.PRODUCENT, P.OPIS, P.VAT, P.CHEMIOTERAPIA, P.KOD_NFZ, P.DO_ZSMOPL, "
+    "P.KOD_KRESKOWY AS KOD_PRODUKTU");
 
 } // namespace
 
@@ -350,8 +362,10 @@ void PozycjaObrotuOblicz(TKvnFields& f, const TKvnParamList& AStan, TZapytaniaDo
     int indeks = Liczba(f, "MATERIAL");
     if (indeks == 0)
         indeks = AStan.ReadAsInteger(kCalculate, QStringLiteral("Material"), 0);
-    if (indeks > 0 && Czytaj(z.Indeks, {QStringLiteral("SELECT NAZWA, GRUPA, JM, SYMBOL, NAZWA_MNAR FROM Indeks WHERE KLUCZ = :k")},
-                             {indeks})) {
+    if (indeks > 0 &&
+        Czytaj(z.Indeks,
+               {QStringLiteral("SELECT NAZWA, GRUPA, JM, SYMBOL, NAZWA_MNAR FROM Indeks WHERE KLUCZ = :k")},
+               {indeks})) {
         TKvnSqlQuery& q = *z.Indeks;
         Ustaw(f, "Nazwa", Tekst(q, "NAZWA"));
         Ustaw(f, "Nazwa_mnar", Tekst(q, "NAZWA_MNAR"));
@@ -364,8 +378,10 @@ void PozycjaObrotuOblicz(TKvnFields& f, const TKvnParamList& AStan, TZapytaniaDo
     int produkt = 0;
     if (const int partia = Liczba(f, "WMAGAZYNIE"); partia > 0) {
         if (Czytaj(z.Partia,
-                   {QStringLiteral("SELECT W.SERIA, W.KOD_KRESKOWY, W.DATA_WAZNOSCI, W.TYPWIZYTY, ") + kKolumnyProduktu,
-                    QStringLiteral("FROM WMagazynie W LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT WHERE W.KLUCZ = :k")},
+                   {QStringLiteral("SELECT W.SERIA, W.KOD_KRESKOWY, W.DATA_WAZNOSCI, W.TYPWIZYTY, ") +
+                        kKolumnyProduktu,
+                    QStringLiteral(
+                        "FROM WMagazynie W LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT WHERE W.KLUCZ = :k")},
                    {partia})) {
             TKvnSqlQuery& q = *z.Partia;
             const QString kod = Tekst(q, "KOD_KRESKOWY");
@@ -377,22 +393,27 @@ void PozycjaObrotuOblicz(TKvnFields& f, const TKvnParamList& AStan, TZapytaniaDo
             if (produkt > 0)
                 DaneProduktuPozycjiOblicz(f, q, rodzaj);
         }
-    } else if (const int wybrany = AStan.ReadAsInteger(kCalculate, QStringLiteral("Produkt"), 0); wybrany > 0) {
+    } else if (const int wybrany = AStan.ReadAsInteger(kCalculate, QStringLiteral("Produkt"), 0);
+               wybrany > 0) {
         // A new line with its product chosen before a batch.
-        if (Czytaj(z.Produkt, {QStringLiteral("SELECT ") + kKolumnyProduktu, QStringLiteral("FROM Produkty P WHERE P.KLUCZ = :k")},
+        if (Czytaj(z.Produkt,
+                   {QStringLiteral("SELECT ") + kKolumnyProduktu,
+                    QStringLiteral("FROM Produkty P WHERE P.KLUCZ = :k")},
                    {wybrany})) {
             produkt = wybrany;
             DaneProduktuPozycjiOblicz(f, *z.Produkt, rodzaj);
         }
     }
     if (produkt > 0 &&
-        Czytaj(z.KodPhi, {QStringLiteral("SELECT FIRST 1 KOD FROM Kody_produktow WHERE PRODUKT = :p AND TYP = 'PHI'")},
+        Czytaj(z.KodPhi,
+               {QStringLiteral("SELECT FIRST 1 KOD FROM Kody_produktow WHERE PRODUKT = :p AND TYP = 'PHI'")},
                {produkt}))
         Ustaw(f, "PHI_kod", Tekst(*z.KodPhi, "KOD"));
     const int klucz = Liczba(f, "KLUCZ");
     if ((typDokum == u"WZ" || typDokum == u"PZ") && klucz > 0 &&
         Czytaj(z.Faktura,
-               {QStringLiteral("SELECT FIRST 1 D.* FROM SpecyfikacjaFaktury S JOIN DokumentyKsiegowe D ON D.KLUCZ = S.DOKUMENT"),
+               {QStringLiteral("SELECT FIRST 1 D.* FROM SpecyfikacjaFaktury S JOIN DokumentyKsiegowe D ON "
+                               "D.KLUCZ = S.DOKUMENT"),
                 QStringLiteral("WHERE S.POZYCJAOBROTU = :k")},
                {klucz})) {
         TKvnSqlQuery& q = *z.Faktura;
@@ -403,16 +424,21 @@ void PozycjaObrotuOblicz(TKvnFields& f, const TKvnParamList& AStan, TZapytaniaDo
         Ustaw(f, "OpisFaktury", numer);
     }
     Ustaw(f, "OpisPacjenta", OpisPacjentaZAdresem(z, Liczba(f, "PACJENT")));
-    if (const int historia = Liczba(f, "HISTORIA"); historia > 0 &&
-        Czytaj(z.Historia,
-               {QStringLiteral("SELECT H.DATA, O.NAZWISKO, O.IMIE FROM Historia H LEFT JOIN Osoby O ON O.KLUCZ = H.OSOBA"),
-                QStringLiteral("WHERE H.KLUCZ = :k")},
-               {historia})) {
+    if (const int historia = Liczba(f, "HISTORIA");
+        historia > 0 &&
+        Czytaj(
+            z.Historia,
+            {QStringLiteral(
+                 "SELECT H.DATA, O.NAZWISKO, O.IMIE FROM Historia H LEFT JOIN Osoby O ON O.KLUCZ = H.OSOBA"),
+             QStringLiteral("WHERE H.KLUCZ = :k")},
+            {historia})) {
         const QVariant data = DataZ(*z.Historia, "DATA");
         Ustaw(f, "Data_historii", data);
-        Ustaw(f, "Osoba_historii", (Tekst(*z.Historia, "NAZWISKO") + u' ' + Tekst(*z.Historia, "IMIE")).trimmed());
+        Ustaw(f, "Osoba_historii",
+              (Tekst(*z.Historia, "NAZWISKO") + u' ' + Tekst(*z.Historia, "IMIE")).trimmed());
         // The administration date shows on the entry's first line only.
-        if (Czytaj(z.PierwszaPozycja, {QStringLiteral("SELECT MIN(POZYCJA) AS POZYCJA FROM PozycjaObrotu WHERE HISTORIA = :h")},
+        if (Czytaj(z.PierwszaPozycja,
+                   {QStringLiteral("SELECT MIN(POZYCJA) AS POZYCJA FROM PozycjaObrotu WHERE HISTORIA = :h")},
                    {historia}) &&
             LiczbaZ(*z.PierwszaPozycja, "POZYCJA") == Liczba(f, "POZYCJA"))
             Ustaw(f, "Data_podania", data);

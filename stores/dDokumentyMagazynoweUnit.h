@@ -48,7 +48,8 @@ void WykazDokumentowMagazynuOblicz(TKvnFields& f, TZapytaniaDokumentow& z);
 void PozycjaObrotuOblicz(TKvnFields& f, const TKvnParamList& AStan, TZapytaniaDokumentow& z);
 // The product's data of a line from the product query's row.
 // ATypMaterialu: the kind whose units of measure name the record-keeping unit.
-void DaneProduktuPozycjiOblicz(TKvnFields& f, const TKvnSqlQuery& AProdukt, const QString& ATypMaterialu = QStringLiteral("L"));
+void DaneProduktuPozycjiOblicz(TKvnFields& f, const TKvnSqlQuery& AProdukt,
+                               const QString& ATypMaterialu = QStringLiteral("L"));
 // A row of the turnover list; AStan holds the one-document cache (ROBOCZE: KLUCZ, OpisDokumentu,
 // kwota) of the list's dataset.
 void WykazObrotowOblicz(TKvnFields& f, TKvnParamList& AStan, TZapytaniaDokumentow& z);

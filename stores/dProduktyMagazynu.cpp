@@ -443,7 +443,7 @@ void TdmProduktyMagazynu::KodProduktuUtworz(const QString& ATyp, const QString& 
     if (!m_kodyProduktow->Active())
         KodyProduktowOtworz(AProdukt);
     auto q = Baza().NewQuery();
-    Baza().QuickExecSQL(*q, {QStringLiteral("SELECT NEXT VALUE FOR KODY_PRODUKTOW_GEN FROM RDB$DATABASE")},
+    Baza().QuickExecSQL(*q, {QStringLiteral("SELECT NEXT VALUE FOR GEN_KODY_PRODUKTOW FROM RDB$DATABASE")},
                         {});
     m_kodyProduktow->Append();
     Pole(*m_kodyProduktow, "KLUCZ").SetAsInteger(q->Fields(0).AsInteger());

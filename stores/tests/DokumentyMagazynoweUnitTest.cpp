@@ -48,20 +48,38 @@ private:
 };
 
 const std::initializer_list<KvnFieldSpec> kNaglowek = {
-    {"KLUCZ", I, 0},        {"ZAKLAD", I, 0},       {"ZAKLAD_PRZYJ", I, 0}, {"FIRMA", I, 0},
-    {"PACJENT", I, 0},      {"ROK", I, 0},          {"MIESIAC", I, 0},      {"PRZYCH_ROZCH", S, 1},
-    {"TYP_DOKUM", S, 3},    {"PODTYP_DOKUM", S, 3}, {"NR_DOKUM", S, 15},    {"TYP", S, 1},
-    {"KOREKTA", S, 1},      {"ORYGKLUCZ", I, 0},    {"DOKUMENT_MM", I, 0},  {"PRZYCHOD", F, 0},
-    {"ROZCHOD", F, 0},      {"KOM_NFZ", I, 0},      {"POTW_NFZ", I, 0},     {"POPRAWNOSC_NFZ", S, 1},
-    {"USUNIECIE_NFZ", S, 1}, {"ZLECAJACY", I, 0},   {"ODBIERAJACY", I, 0},  {"POBRAL", I, 0},
-    {"ZAMOWIENIE", I, 0},   {"NAZWAZAKLADU_PRZYJ", S, 100}, {"NAZWAFIRMY", S, 100}, {"NAZWISKO", S, 40},
+    {"KLUCZ", I, 0},         {"ZAKLAD", I, 0},
+    {"ZAKLAD_PRZYJ", I, 0},  {"FIRMA", I, 0},
+    {"PACJENT", I, 0},       {"ROK", I, 0},
+    {"MIESIAC", I, 0},       {"PRZYCH_ROZCH", S, 1},
+    {"TYP_DOKUM", S, 3},     {"PODTYP_DOKUM", S, 3},
+    {"NR_DOKUM", S, 15},     {"TYP", S, 1},
+    {"KOREKTA", S, 1},       {"ORYGKLUCZ", I, 0},
+    {"DOKUMENT_MM", I, 0},   {"PRZYCHOD", F, 0},
+    {"ROZCHOD", F, 0},       {"KOM_NFZ", I, 0},
+    {"POTW_NFZ", I, 0},      {"POPRAWNOSC_NFZ", S, 1},
+    {"USUNIECIE_NFZ", S, 1}, {"ZLECAJACY", I, 0},
+    {"ODBIERAJACY", I, 0},   {"POBRAL", I, 0},
+    {"ZAMOWIENIE", I, 0},    {"NAZWAZAKLADU_PRZYJ", S, 100},
+    {"NAZWAFIRMY", S, 100},  {"NAZWISKO", S, 40},
     {"IMIE", S, 40}};
 
-const std::initializer_list<KvnFieldSpec> kOpisNaglowka = {
-    {"OpisDokumentu", S, 60}, {"Kwota", F, 0},         {"OpisOryginalu", S, 60},     {"DataOryginalu", DT, 0},
-    {"NaglowekKorekty", S, 20}, {"OpisKorekty", S, 60}, {"NaglowekOpisu_MM", S, 20}, {"Opis_MM", S, 100},
-    {"OpisDotyczy", S, 200},  {"DoZSOMPL", B, 0},      {"DoNFZ", B, 0},              {"OpisDoNFZ", S, 100},
-    {"WskNFZ", S, 5},         {"OpisNFZ", S, 20},      {"WskZSMOPL", S, 10},         {"OpisZakladu_przyj", S, 100}};
+const std::initializer_list<KvnFieldSpec> kOpisNaglowka = {{"OpisDokumentu", S, 60},
+                                                           {"Kwota", F, 0},
+                                                           {"OpisOryginalu", S, 60},
+                                                           {"DataOryginalu", DT, 0},
+                                                           {"NaglowekKorekty", S, 20},
+                                                           {"OpisKorekty", S, 60},
+                                                           {"NaglowekOpisu_MM", S, 20},
+                                                           {"Opis_MM", S, 100},
+                                                           {"OpisDotyczy", S, 200},
+                                                           {"DoZSOMPL", B, 0},
+                                                           {"DoNFZ", B, 0},
+                                                           {"OpisDoNFZ", S, 100},
+                                                           {"WskNFZ", S, 5},
+                                                           {"OpisNFZ", S, 20},
+                                                           {"WskZSMOPL", S, 10},
+                                                           {"OpisZakladu_przyj", S, 100}};
 
 // A store with a transfer, a corrected receipt and NFZ chemotherapy receipts, their lines on a
 // chemotherapy drug, and a record entry given from two lines.
@@ -73,15 +91,21 @@ protected:
             "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (7900, 'Apteka', 'APT1', 'T')",
             "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (7901, 'Oddział', 'ODD', 'O')",
             // key, unit, type, number, month, year, date, DOKUMENT_MM, ORYGKLUCZ, correction
-            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, TYP, TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, MIESIAC, ROK, DATA_WYST) "
+            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, TYP, TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, MIESIAC, "
+            "ROK, DATA_WYST) "
             "VALUES (7910, 7900, 'L', 'MM-', 'XXX', '5', 3, 2026, '2026-03-02')",
-            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, TYP, TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, MIESIAC, ROK, DATA_WYST, "
+            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, TYP, TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, MIESIAC, "
+            "ROK, DATA_WYST, "
             "DOKUMENT_MM) VALUES (7911, 7901, 'L', 'MM+', 'XXX', '8', 3, 2026, '2026-03-03', 7910)",
-            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, TYP, TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, MIESIAC, ROK, DATA_WYST) "
+            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, TYP, TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, MIESIAC, "
+            "ROK, DATA_WYST) "
             "VALUES (7912, 7900, 'L', 'PZ', 'XXX', '1', 3, 2026, '2026-03-01')",
-            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, TYP, TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, MIESIAC, ROK, DATA_WYST, "
-            "ORYGKLUCZ, KOREKTA) VALUES (7913, 7900, 'L', 'PZ', 'XXX', '2', 3, 2026, '2026-03-09', 7912, 'T')",
-            "INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, PRODUCENT, CHEMIOTERAPIA, DO_ZSMOPL, JM_EWID, ILOSC_W_OPAK) "
+            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, TYP, TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, MIESIAC, "
+            "ROK, DATA_WYST, "
+            "ORYGKLUCZ, KOREKTA) VALUES (7913, 7900, 'L', 'PZ', 'XXX', '2', 3, 2026, '2026-03-09', 7912, "
+            "'T')",
+            "INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, PRODUCENT, CHEMIOTERAPIA, DO_ZSMOPL, JM_EWID, "
+            "ILOSC_W_OPAK) "
             "VALUES (7920, 'Cisplatyna', 'Ebewe', 'T', 'T', 'fio', 4)",
             "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, SERIA) VALUES (7921, 7900, 7920, 'S1')",
             "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, WMAGAZYNIE, PRZYCH_ROZCH, POZYCJA) VALUES "
@@ -97,8 +121,9 @@ protected:
     }
 
     static Zbior Naglowki() {
-        return Zbior(kNaglowek, kOpisNaglowka,
-                     [](TKvnFields& f, TKvnParamList&, TZapytaniaDokumentow& z) { ObrotyMagazynuOblicz(f, z); });
+        return Zbior(kNaglowek, kOpisNaglowka, [](TKvnFields& f, TKvnParamList&, TZapytaniaDokumentow& z) {
+            ObrotyMagazynuOblicz(f, z);
+        });
     }
 };
 
@@ -106,12 +131,21 @@ protected:
 // correction and the correction the corrected receipt.
 TEST_F(DokumentyMagazynoweUnitTest, TransfersAndCorrectionsNameTheirCounterparts) {
     Zbior n = Naglowki();
-    n.Wiersz({{"KLUCZ", 7910}, {"ZAKLAD", 7900}, {"TYP", "L"}, {"TYP_DOKUM", "MM-"}, {"PODTYP_DOKUM", "XXX"},
-              {"NR_DOKUM", "5"}, {"MIESIAC", 3}, {"ROK", 2026}, {"PRZYCH_ROZCH", "-"}, {"ROZCHOD", 12.5}});
+    n.Wiersz({{"KLUCZ", 7910},
+              {"ZAKLAD", 7900},
+              {"TYP", "L"},
+              {"TYP_DOKUM", "MM-"},
+              {"PODTYP_DOKUM", "XXX"},
+              {"NR_DOKUM", "5"},
+              {"MIESIAC", 3},
+              {"ROK", 2026},
+              {"PRZYCH_ROZCH", "-"},
+              {"ROZCHOD", 12.5}});
     EXPECT_EQ(n.T("OpisDokumentu"), QStringLiteral("5/APT1/MM-/3/2026"));
     EXPECT_DOUBLE_EQ(n.F("Kwota"), 12.5);
     EXPECT_EQ(n.T("NaglowekOpisu_MM"), QStringLiteral("MM+ :"));
-    EXPECT_TRUE(n.T("Opis_MM").startsWith(QStringLiteral("8/ODD/MM+/3/2026 z "))) << n.T("Opis_MM").toStdString();
+    EXPECT_TRUE(n.T("Opis_MM").startsWith(QStringLiteral("8/ODD/MM+/3/2026 z ")))
+        << n.T("Opis_MM").toStdString();
 
     n.Wiersz({{"KLUCZ", 7911}, {"ZAKLAD", 7901}, {"TYP", "L"}, {"TYP_DOKUM", "MM+"}, {"DOKUMENT_MM", 7910}});
     EXPECT_EQ(n.T("NaglowekOpisu_MM"), QStringLiteral("MM- :"));
@@ -147,9 +181,14 @@ TEST_F(DokumentyMagazynoweUnitTest, AChemotherapyReceiptTellsItsNfzReporting) {
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.naglowek);
         const std::initializer_list<std::pair<const char*, QVariant>> wiersz = {
-            {"KLUCZ", 7912},      {"ZAKLAD", 7900},          {"TYP", "L"},
-            {"TYP_DOKUM", "PZ"},  {"KOM_NFZ", p.kom},        {"POTW_NFZ", p.potw},
-            {"POPRAWNOSC_NFZ", QString::fromLatin1(p.poprawnosc)}, {"USUNIECIE_NFZ", QString::fromLatin1(p.usuniecie)},
+            {"KLUCZ", 7912},
+            {"ZAKLAD", 7900},
+            {"TYP", "L"},
+            {"TYP_DOKUM", "PZ"},
+            {"KOM_NFZ", p.kom},
+            {"POTW_NFZ", p.potw},
+            {"POPRAWNOSC_NFZ", QString::fromLatin1(p.poprawnosc)},
+            {"USUNIECIE_NFZ", QString::fromLatin1(p.usuniecie)},
             {"NAZWAFIRMY", "Hurtownia"}};
         Zbior n = Naglowki();
         n.Wiersz(wiersz);
@@ -182,17 +221,49 @@ TEST_F(DokumentyMagazynoweUnitTest, TheTurnoverListsAmountsFollowTheDirection) {
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.kierunek);
-        Zbior w({{"KLUCZ", I, 0}, {"ZAKLAD", I, 0}, {"TYP", S, 1}, {"TYP_DOKUM", S, 3}, {"NR_DOKUM", S, 15},
-                 {"MIESIAC", I, 0}, {"ROK", I, 0}, {"PRZYCH_ROZCH", S, 1}, {"ILOSC", F, 0}, {"WARTOSC", F, 0},
-                 {"ORYGILOSC", F, 0}, {"ORYGWARTOSC", F, 0}, {"ILOSC_W_OPAK", F, 0}, {"IdentZakladu", S, 10},
-                 {"NAZWAFIRMY", S, 50}, {"NAZWAZAKLADU_PRZYJ", S, 50}, {"PRZYCHOD", F, 0}, {"ROZCHOD", F, 0}},
-                {{"OpisDokumentu", S, 60}, {"Kwota", F, 0}, {"PPrzychod", F, 0}, {"WPrzychod", F, 0},
-                 {"PRozchod", F, 0}, {"WRozchod", F, 0}, {"PPrzychodOpak", F, 0}, {"OpisDotyczy", S, 100}},
-                [](TKvnFields& f, TKvnParamList& s, TZapytaniaDokumentow& z) { WykazObrotowOblicz(f, s, z); });
-        w.Wiersz({{"KLUCZ", 7912}, {"TYP", "L"}, {"TYP_DOKUM", "PZ"}, {"NR_DOKUM", "1"}, {"MIESIAC", 3}, {"ROK", 2026},
-                  {"IdentZakladu", "APT1"}, {"PRZYCH_ROZCH", QString::fromLatin1(p.kierunek)}, {"ILOSC", p.ilosc},
-                  {"WARTOSC", p.wartosc}, {"ORYGILOSC", p.orygIlosc}, {"ORYGWARTOSC", p.orygWartosc},
-                  {"ILOSC_W_OPAK", 4}, {"NAZWAFIRMY", "Firma"}, {"NAZWAZAKLADU_PRZYJ", "Oddz"}});
+        Zbior w(
+            {{"KLUCZ", I, 0},
+             {"ZAKLAD", I, 0},
+             {"TYP", S, 1},
+             {"TYP_DOKUM", S, 3},
+             {"NR_DOKUM", S, 15},
+             {"MIESIAC", I, 0},
+             {"ROK", I, 0},
+             {"PRZYCH_ROZCH", S, 1},
+             {"ILOSC", F, 0},
+             {"WARTOSC", F, 0},
+             {"ORYGILOSC", F, 0},
+             {"ORYGWARTOSC", F, 0},
+             {"ILOSC_W_OPAK", F, 0},
+             {"IdentZakladu", S, 10},
+             {"NAZWAFIRMY", S, 50},
+             {"NAZWAZAKLADU_PRZYJ", S, 50},
+             {"PRZYCHOD", F, 0},
+             {"ROZCHOD", F, 0}},
+            {{"OpisDokumentu", S, 60},
+             {"Kwota", F, 0},
+             {"PPrzychod", F, 0},
+             {"WPrzychod", F, 0},
+             {"PRozchod", F, 0},
+             {"WRozchod", F, 0},
+             {"PPrzychodOpak", F, 0},
+             {"OpisDotyczy", S, 100}},
+            [](TKvnFields& f, TKvnParamList& s, TZapytaniaDokumentow& z) { WykazObrotowOblicz(f, s, z); });
+        w.Wiersz({{"KLUCZ", 7912},
+                  {"TYP", "L"},
+                  {"TYP_DOKUM", "PZ"},
+                  {"NR_DOKUM", "1"},
+                  {"MIESIAC", 3},
+                  {"ROK", 2026},
+                  {"IdentZakladu", "APT1"},
+                  {"PRZYCH_ROZCH", QString::fromLatin1(p.kierunek)},
+                  {"ILOSC", p.ilosc},
+                  {"WARTOSC", p.wartosc},
+                  {"ORYGILOSC", p.orygIlosc},
+                  {"ORYGWARTOSC", p.orygWartosc},
+                  {"ILOSC_W_OPAK", 4},
+                  {"NAZWAFIRMY", "Firma"},
+                  {"NAZWAZAKLADU_PRZYJ", "Oddz"}});
         EXPECT_DOUBLE_EQ(w.F("PPrzychod"), p.pPrzychod);
         EXPECT_DOUBLE_EQ(w.F("WPrzychod"), p.wPrzychod);
         EXPECT_DOUBLE_EQ(w.F("PRozchod"), p.pRozchod);
@@ -206,10 +277,21 @@ TEST_F(DokumentyMagazynoweUnitTest, TheTurnoverListsAmountsFollowTheDirection) {
 // Two lines of one record entry show its administration date on the lower position only; a new
 // line with a product chosen and no batch shows the product's data.
 TEST_F(DokumentyMagazynoweUnitTest, LinesShowTheirEntryAndProduct) {
-    Zbior l({{"KLUCZ", I, 0}, {"MATERIAL", I, 0}, {"WMAGAZYNIE", I, 0}, {"PACJENT", I, 0}, {"HISTORIA", I, 0},
-             {"POZYCJA", I, 0}, {"ORYGILOSC", F, 0}},
-            {{"Seria", S, 40}, {"Data_podania", DT, 0}, {"Data_historii", DT, 0}, {"Nazwa_handlowa", S, 120},
-             {"OpisPelny", S, 200}, {"DoZSMOPL", S, 60}, {"WskChemioterapii", S, 1}, {"Produkt", I, 0}},
+    Zbior l({{"KLUCZ", I, 0},
+             {"MATERIAL", I, 0},
+             {"WMAGAZYNIE", I, 0},
+             {"PACJENT", I, 0},
+             {"HISTORIA", I, 0},
+             {"POZYCJA", I, 0},
+             {"ORYGILOSC", F, 0}},
+            {{"Seria", S, 40},
+             {"Data_podania", DT, 0},
+             {"Data_historii", DT, 0},
+             {"Nazwa_handlowa", S, 120},
+             {"OpisPelny", S, 200},
+             {"DoZSMOPL", S, 60},
+             {"WskChemioterapii", S, 1},
+             {"Produkt", I, 0}},
             [](TKvnFields& f, TKvnParamList& s, TZapytaniaDokumentow& z) { PozycjaObrotuOblicz(f, s, z); });
     l.Wiersz({{"KLUCZ", 7932}, {"WMAGAZYNIE", 7921}, {"HISTORIA", 7930}, {"POZYCJA", 3}});
     EXPECT_EQ(l.T("Seria"), QStringLiteral("S1"));
@@ -228,11 +310,20 @@ TEST_F(DokumentyMagazynoweUnitTest, LinesShowTheirEntryAndProduct) {
 
 // A receipt batch's unit and package prices; a batch of no quantity gives 0, never a failure.
 TEST_F(DokumentyMagazynoweUnitTest, AReceiptBatchShowsItsPricesAndDocument) {
-    Zbior r({{"ILOSC_1", F, 0}, {"WARTOSC_1", F, 0}, {"ILOSC", F, 0}, {"ILOSCOPAK", F, 0}, {"OBROTYMAGAZYNU", I, 0},
-             {"POZYCJA", I, 0}},
-            {{"Cena_1", F, 0}, {"IloscOpak_1", F, 0}, {"CenaOpak_1", F, 0}, {"OpisDokum", S, 80}},
-            [](TKvnFields& f, TKvnParamList&, TZapytaniaDokumentow& z) { WykazPrzychodowRozchoduOblicz(f, z); });
-    r.Wiersz({{"ILOSC_1", 20}, {"WARTOSC_1", 50}, {"ILOSC", 40}, {"ILOSCOPAK", 4}, {"OBROTYMAGAZYNU", 7912},
+    Zbior r(
+        {{"ILOSC_1", F, 0},
+         {"WARTOSC_1", F, 0},
+         {"ILOSC", F, 0},
+         {"ILOSCOPAK", F, 0},
+         {"OBROTYMAGAZYNU", I, 0},
+         {"POZYCJA", I, 0}},
+        {{"Cena_1", F, 0}, {"IloscOpak_1", F, 0}, {"CenaOpak_1", F, 0}, {"OpisDokum", S, 80}},
+        [](TKvnFields& f, TKvnParamList&, TZapytaniaDokumentow& z) { WykazPrzychodowRozchoduOblicz(f, z); });
+    r.Wiersz({{"ILOSC_1", 20},
+              {"WARTOSC_1", 50},
+              {"ILOSC", 40},
+              {"ILOSCOPAK", 4},
+              {"OBROTYMAGAZYNU", 7912},
               {"POZYCJA", 1}});
     EXPECT_DOUBLE_EQ(r.F("Cena_1"), 2.5);
     EXPECT_DOUBLE_EQ(r.F("IloscOpak_1"), 2);

@@ -105,3 +105,21 @@ TEST(SchematMagazynu, TheStockValueBecomesExactWithItsFiguresKept) {
 }
 
 } // namespace
+
+namespace {
+
+// The demo has a materials store with its stock, the ward's formulary and the month's turnover.
+TEST(SchematMagazynu, TheDemoHasAMaterialsStoreAndTheWardsFormulary) {
+    FbTestDatabase database(QStringLiteral("main"), true);
+    FbConnection& db = database.Connection();
+    EXPECT_EQ(Tekst(db, "SELECT COUNT(*) FROM WMagazynie W JOIN Indeks I ON I.KLUCZ = W.MATERIAL "
+                        "WHERE W.ZAKLAD = 13901 AND I.TYP = 'M' AND I.SYMBOL IS NOT NULL"),
+              "3");
+    EXPECT_EQ(
+        Tekst(db, "SELECT COUNT(*) FROM Zaklady_produktow WHERE ZAKLAD = 103 AND PRODUKT IN (9501, 9502) AND "
+                  "MINIMUM > 0"),
+        "2");
+    EXPECT_EQ(Tekst(db, "SELECT COUNT(*) FROM ObrotyMiesieczne"), "6");
+}
+
+} // namespace
