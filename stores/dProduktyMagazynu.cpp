@@ -442,11 +442,9 @@ void TdmProduktyMagazynu::KodProduktuUtworz(const QString& ATyp, const QString& 
         throw EKvnError(QStringLiteral("Pobrany kod jest już wykorzystany dla innego produktu"));
     if (!m_kodyProduktow->Active())
         KodyProduktowOtworz(AProdukt);
-    auto q = Baza().NewQuery();
-    Baza().QuickExecSQL(*q, {QStringLiteral("SELECT NEXT VALUE FOR GEN_KODY_PRODUKTOW FROM RDB$DATABASE")},
-                        {});
+    const int klucz = Baza().FetchKey(QStringLiteral("DAJ_KODY_PRODUKTOW"));
     m_kodyProduktow->Append();
-    Pole(*m_kodyProduktow, "KLUCZ").SetAsInteger(q->Fields(0).AsInteger());
+    Pole(*m_kodyProduktow, "KLUCZ").SetAsInteger(klucz);
     Pole(*m_kodyProduktow, "TYP").SetAsString(ATyp);
     Pole(*m_kodyProduktow, "KOD").SetAsString(AKod);
     UstawLubWyczysc(*m_kodyProduktow, "BLOZ7", ABloz7);
