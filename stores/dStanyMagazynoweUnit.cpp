@@ -13,6 +13,9 @@
 #include "platform/data/KvnDataSet.h"
 #include "stores/MagFunc.h"
 
+#include <QDate>
+#include <optional>
+
 namespace {
 
 using namespace KvnFieldTypes;
@@ -25,9 +28,42 @@ const KvnFieldSpec kPolaStanu[] = {
 };
 
 const KvnFieldSpec kPolaWykazu[] = {
-    {"OpisGrupy", S, 50},      {"IloscOpak", F, 0},  {"OpisJM", S, 15},         {"OpisJM_ewid", S, 15},
-    {"OpisJM_opak", S, 15},    {"CenaOpak", F, 0},   {"NazwImie", S, 50},       {"Adres", S, 100},
-    {"NazwImieAdres", S, 150}, {"Odchylenie", F, 0}, {"OpisTypuWizyty", S, 30},
+    {"OpisGrupy", S, 50},
+    {"IloscOpak", F, 0},
+    {"OpisJM", S, 15},
+    {"OpisJM_ewid", S, 15},
+    {"OpisJM_opak", S, 15},
+    {"CenaOpak", F, 0},
+    {"NazwImie", S, 50},
+    {"Adres", S, 100},
+    {"NazwImieAdres", S, 150},
+    {"Odchylenie", F, 0},
+    // The stock on a day, the turnover of a period and the stocktaking view.
+    {"IloscNaDzien", F, 0},
+    {"WartoscNaDzien", F, 0},
+    {"CenaNaDzien", F, 0},
+    {"IloscOpakNaDzien", F, 0},
+    {"CenaOpakNaDzien", F, 0},
+    {"Przychod", F, 0},
+    {"PrzychodOpak", F, 0},
+    {"WPrzychod", F, 0},
+    {"Rozchod", F, 0},
+    {"RozchodOpak", F, 0},
+    {"WRozchod", F, 0},
+    {"IloscNaKoniec", F, 0},
+    {"IloscOpakNaKoniec", F, 0},
+    {"WartoscNaKoniec", F, 0},
+    {"Spisano", F, 0},
+    {"SpisanoOpak", F, 0},
+    {"CenaInwent", F, 0},
+    {"WartoscInwent", F, 0},
+    {"NdwIlosc", F, 0},
+    {"NdwWartosc", F, 0},
+    {"NdbIlosc", F, 0},
+    {"NdbWartosc", F, 0},
+    {"NdwIloscOpakowan", F, 0},
+    {"NdbIloscOpakowan", F, 0},
+    {"OpisTypuWizyty", S, 30},
 };
 
 void Ustaw(TKvnFields& f, const char* name, const QVariant& value) {
@@ -145,7 +181,201 @@ void DodajPolaWykazuStanow(KvnDataSet& wykaz) {
     AddFields(wykaz, kPolaWykazu, KvnFieldKind::Calculated, KvnAddFields::Missing);
 }
 
-void WykazStanowOblicz(TKvnFields& f) {
+namespace {
+
+const QString kCalculate = QStringLiteral("CALCULATE");
+
+struct Tryb {
+    bool naDzien = false;
+    bool zaOkres = false;
+    bool inwentaryzacja = false;
+    QDate dzien;
+    QDate koniec;
+    int warunekSpisu = 0;
+    QString zmiana;
+};
+
+Tryb TrybWykazu(const TKvnParamList& s) {
+    Tryb t;
+    t.naDzien = s.ReadAsBoolean(kCalculate, QStringLiteral("StanNaDzien"), false);
+    t.zaOkres = s.ReadAsBoolean(kCalculate, QStringLiteral("StanZaOkres"), false);
+    t.inwentaryzacja = s.ReadAsBoolean(kCalculate, QStringLiteral("Inwentaryzacja"), false);
+    t.dzien = QDate::fromString(s.ReadAsString(kCalculate, QStringLiteral("DataNaDzien")), Qt::ISODate);
+    t.koniec = QDate::fromString(s.ReadAsString(kCalculate, QStringLiteral("DataNaKoniec")), Qt::ISODate);
+    t.warunekSpisu = s.ReadAsInteger(kCalculate, QStringLiteral("WarunekInwentaryzacji"), 0);
+    t.zmiana = s.ReadAsString(kCalculate, QStringLiteral("WarunkiZmianyStanuWykazuStanow")).trimmed();
+    return t;
+}
+
+struct Stan {
+    double ilosc = 0;
+    double wartosc = 0;
+};
+
+// The stock at the start of the day (before it) or at its end (before the next one).
+Stan StanRekordu(int klucz, const QDate& dzien, bool naKoniec) {
+    Stan s;
+    StanWMagazynieNaDzien(klucz, s.ilosc, s.wartosc, naKoniec ? dzien.addDays(1) : dzien);
+    return s;
+}
+
+struct Obroty {
+    double przychod = 0, wPrzychod = 0, rozchod = 0, wRozchod = 0;
+};
+
+Obroty ObrotyRekordu(int klucz, const QDate& od, const QDate& doDnia) {
+    Obroty o;
+    ObrotyWMagazynieWOkresie(klucz, o.przychod, o.wPrzychod, od, doDnia, o.rozchod, o.wRozchod);
+    return o;
+}
+
+// The record's line of the day's stocktaking; false without one.
+bool SpisDnia(TZapytaniaStanu& z, int klucz, const QDate& dzien) {
+    if (!z.Spis)
+        z.Spis = Baza().NewQuery();
+    Baza().QuickExecSQL(
+        *z.Spis,
+        {QStringLiteral(
+             "SELECT FIRST 1 PI.SPISANO, PI.SPISANOOPAK, PI.CENA, PI.WARTOSC FROM PozycjaInwent PI"),
+         QStringLiteral("  JOIN Inwentaryzacja IW ON IW.KLUCZ = PI.INWENTARYZACJA"),
+         QStringLiteral("WHERE PI.WMAGAZYNIE = :k AND IW.DATA_WYST >= :d AND IW.DATA_WYST < :d1"),
+         QStringLiteral("ORDER BY IW.KLUCZ, PI.POZYCJA")},
+        {klucz, dzien.startOfDay(), dzien.addDays(1).startOfDay()});
+    return !z.Spis->Eof();
+}
+
+double Iloraz(double a, double b, int miejsca) {
+    return b != 0 ? RoundValue(a / b, miejsca) : 0.0;
+}
+
+} // namespace
+
+bool WykazStanowFiltr(int AKlucz, const TKvnParamList& AStan, TZapytaniaStanu& z) {
+    const Tryb t = TrybWykazu(AStan);
+    if (t.inwentaryzacja) {
+        switch (t.warunekSpisu) {
+        case 0:
+            return SpisDnia(z, AKlucz, t.dzien) || StanRekordu(AKlucz, t.dzien, false).ilosc > 0;
+        case 2: {
+            const double spisano = SpisDnia(z, AKlucz, t.dzien) ? z.Spis->Fields(0).AsFloat() : 0.0;
+            return RoundValue(spisano - StanRekordu(AKlucz, t.dzien, true).ilosc, 4) != 0;
+        }
+        case 3:
+            return StanRekordu(AKlucz, t.dzien, false).ilosc > 0;
+        default:
+            return true;
+        }
+    }
+    if (!t.naDzien && !t.zaOkres)
+        return true;
+    const Stan poczatek = StanRekordu(AKlucz, t.dzien, t.naDzien);
+    bool zostaje = poczatek.ilosc > 0 || poczatek.wartosc != 0;
+    if (!t.zaOkres)
+        return zostaje;
+    std::optional<Obroty> obroty;
+    if (!zostaje) {
+        obroty = ObrotyRekordu(AKlucz, t.dzien, t.koniec);
+        zostaje =
+            obroty->przychod > 0 || obroty->wPrzychod != 0 || obroty->rozchod > 0 || obroty->wRozchod != 0;
+    }
+    if (!zostaje || t.zmiana.isEmpty())
+        return zostaje;
+    if (!obroty)
+        obroty = ObrotyRekordu(AKlucz, t.dzien, t.koniec);
+    const double otwarcie = poczatek.ilosc;
+    const double zamkniecie = RoundValue(otwarcie + obroty->przychod - obroty->rozchod, 4);
+    double wzrost = 0, spadek = 0;
+    if (zamkniecie > otwarcie)
+        wzrost = otwarcie == 0 ? 100 : (zamkniecie - otwarcie) * 100 / otwarcie;
+    else if (zamkniecie < otwarcie)
+        spadek = otwarcie == 0 ? 100 : (otwarcie - zamkniecie) * 100 / otwarcie;
+    const QString& k = t.zmiana;
+    if (k == u"+0")
+        return obroty->przychod == 0;
+    if (k == u"-0")
+        return obroty->rozchod == 0;
+    if (k == u">>")
+        return obroty->przychod > obroty->rozchod;
+    if (k == u"<<")
+        return obroty->przychod < obroty->rozchod;
+    const auto w = [](double v, double od, double doGranicy) { return v > od && v <= doGranicy; };
+    if (k == u">10")
+        return w(wzrost, 0, 10);
+    if (k == u">25")
+        return w(wzrost, 10, 25);
+    if (k == u">50")
+        return w(wzrost, 25, 50);
+    if (k == u">50+")
+        return wzrost > 50;
+    if (k == u"<10")
+        return w(spadek, 0, 10);
+    if (k == u"<25")
+        return w(spadek, 10, 25);
+    if (k == u"<50")
+        return w(spadek, 25, 50);
+    if (k == u"<50+")
+        return spadek > 50;
+    return false;
+}
+
+namespace {
+
+void FiguryTrybu(TKvnFields& f, const Tryb& t, TZapytaniaStanu& z) {
+    const int klucz = Liczba(f, "KLUCZ");
+    const double naOpak = Ulamek(f, "ILOSC_W_OPAK");
+    const Stan s = StanRekordu(klucz, t.dzien, !t.zaOkres);
+    const double q = s.ilosc, v = s.wartosc;
+    Ustaw(f, "IloscNaDzien", RoundValue(q, 4));
+    Ustaw(f, "WartoscNaDzien", RoundValue(v, 2));
+    Ustaw(f, "CenaNaDzien", Iloraz(v, q, 4));
+    Ustaw(f, "IloscOpakNaDzien", Iloraz(q, naOpak, 4));
+    Ustaw(f, "CenaOpakNaDzien", naOpak != 0 && q != 0 ? RoundValue(v / (q / naOpak), 4) : 0.0);
+    if (t.zaOkres) {
+        const Obroty o = ObrotyRekordu(klucz, t.dzien, t.koniec);
+        Ustaw(f, "Przychod", o.przychod);
+        Ustaw(f, "WPrzychod", o.wPrzychod);
+        Ustaw(f, "Rozchod", o.rozchod);
+        Ustaw(f, "WRozchod", o.wRozchod);
+        Ustaw(f, "PrzychodOpak", Iloraz(o.przychod, naOpak, 4));
+        Ustaw(f, "RozchodOpak", Iloraz(o.rozchod, naOpak, 4));
+        const double naKoniec = RoundValue(q + o.przychod - o.rozchod, 4);
+        Ustaw(f, "IloscNaKoniec", naKoniec);
+        Ustaw(f, "WartoscNaKoniec", RoundValue(v + o.wPrzychod - o.wRozchod, 2));
+        Ustaw(f, "IloscOpakNaKoniec", Iloraz(naKoniec, naOpak, 4));
+    }
+    if (t.inwentaryzacja) {
+        double spisano = 0, spisanoOpak = 0, cena = 0, wartosc = 0;
+        if (SpisDnia(z, klucz, t.dzien)) {
+            spisano = z.Spis->Fields(0).AsFloat();
+            spisanoOpak = z.Spis->Fields(1).AsFloat();
+            cena = z.Spis->Fields(2).AsFloat();
+            wartosc = z.Spis->Fields(3).AsFloat();
+        } else {
+            cena = Iloraz(v, q, 4);
+            wartosc = RoundValue(v, 2);
+        }
+        Ustaw(f, "Spisano", spisano);
+        Ustaw(f, "SpisanoOpak", spisanoOpak);
+        Ustaw(f, "CenaInwent", cena);
+        Ustaw(f, "WartoscInwent", wartosc);
+        const double roznica = RoundValue(spisano - q, 4);
+        if (roznica > 0) {
+            Ustaw(f, "NdwIlosc", roznica);
+            Ustaw(f, "NdwWartosc", RoundValue(roznica * cena, 2));
+            if (naOpak > 0)
+                Ustaw(f, "NdwIloscOpakowan", roznica / naOpak);
+        } else if (roznica < 0) {
+            Ustaw(f, "NdbIlosc", -roznica);
+            Ustaw(f, "NdbWartosc", spisano != 0 ? -RoundValue(roznica * cena, 2) : wartosc);
+            if (naOpak > 0)
+                Ustaw(f, "NdbIloscOpakowan", -roznica / naOpak);
+        }
+    }
+}
+
+} // namespace
+
+void WykazStanowOblicz(TKvnFields& f, const TKvnParamList& AStan, TZapytaniaStanu& z) {
     const double ilosc = Ulamek(f, "ILOSC");
     const double naOpak = Ulamek(f, "ILOSC_W_OPAK");
     const double cena = Ulamek(f, "CENA");
@@ -164,4 +394,7 @@ void WykazStanowOblicz(TKvnFields& f) {
     const QString typWizyty = Tekst(f, "TYPWIZYTY");
     Ustaw(f, "OpisTypuWizyty",
           typWizyty.isEmpty() ? QString() : NazwaWSlowniku(SlownikTypowPobytow(), typWizyty));
+    const Tryb t = TrybWykazu(AStan);
+    if (t.naDzien || t.zaOkres || t.inwentaryzacja)
+        FiguryTrybu(f, t, z);
 }

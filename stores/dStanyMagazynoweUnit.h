@@ -5,6 +5,7 @@
 
 class KvnDataSet;
 class TKvnFields;
+class TKvnParamList;
 class TKvnSqlQuery;
 
 // The calculated fields of a stock record (WMagazynie) and of the stock list (WykazStanow). The
@@ -18,13 +19,17 @@ struct TZapytaniaStanu {
     std::unique_ptr<TKvnSqlQuery> Dokumenty;
     std::unique_ptr<TKvnSqlQuery> Pacjent;
     std::unique_ptr<TKvnSqlQuery> Produkt;
+    std::unique_ptr<TKvnSqlQuery> Spis;
 };
 
 void DodajPolaWMagazynie(KvnDataSet& stan);
 void WMagazynieOblicz(TKvnFields& f, TZapytaniaStanu& zapytania);
 
 void DodajPolaWykazuStanow(KvnDataSet& wykaz);
-void WykazStanowOblicz(TKvnFields& f);
+// AStan: the list's calculation state, with the date, period and stocktaking modes of the opening.
+void WykazStanowOblicz(TKvnFields& f, const TKvnParamList& AStan, TZapytaniaStanu& z);
+// Whether the list's record filter keeps the stock record in the mode of the opening.
+bool WykazStanowFiltr(int AKlucz, const TKvnParamList& AStan, TZapytaniaStanu& z);
 
 // The name of a code in a "code=name" dictionary text (lines separated by line feeds).
 QString NazwaWSlowniku(const QString& slownik, const QString& kod);

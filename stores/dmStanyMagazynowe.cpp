@@ -3,8 +3,10 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
+#include "framework/session/KvnSqlLista.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "helpers/finfunc/FinFuncFields.h"
@@ -31,17 +33,19 @@ TKvnClientDataSet* Zbior(QObject* owner, TdmDataBase& session, const QString& na
 // its patient. Every record has a unit, an entry and a product; the joins keep a record whose
 // rows went missing all the same, so that it can still be seen and put right.
 const QStringList kWykazStanow = {
-    QStringLiteral("SELECT W.KLUCZ, W.ZAKLAD, W.MATERIAL, W.PRODUKT, W.SERIA, W.DATA_WAZNOSCI, W.STATUS,"),
-    QStringLiteral("  W.KOD_KRESKOWY, W.PACJENT, W.POBYT, W.MINIMUM, W.CENA, W.ILOSC, W.WARTOSC,"),
+    QStringLiteral(
+        "SELECT WM.KLUCZ, WM.ZAKLAD, WM.MATERIAL, WM.PRODUKT, WM.SERIA, WM.DATA_WAZNOSCI, WM.STATUS,"),
+    QStringLiteral("  WM.KOD_KRESKOWY, WM.PACJENT, WM.POBYT, WM.MINIMUM, WM.CENA, WM.ILOSC, WM.WARTOSC,"),
     QStringLiteral("  Z.NAZWA AS NAZWAZAKLADU, I.TYP, I.GRUPA, I.SYMBOL, I.JM, I.NAZWA, I.NAZWA_MNAR,"),
-    QStringLiteral("  P.NAZWA_HANDLOWA, P.SWW, P.PRODUCENT, P.OPIS, P.POSTAC, P.DAWKA, P.JM_EWID,"),
-    QStringLiteral("  P.ILOSC_J_MIARY, P.ILOSC_DAWEK, P.JM_OPAK, P.ILOSC_W_OPAK, P.CENA_PROD, P.CENA_HURT,"),
-    QStringLiteral("  P.CENA_DET, P.CENA_URZ, P.CENA_SPEC, P.VAT, PC.NAZWISKO, PC.IMIE, PC.PESEL,"),
-    QStringLiteral("  PC.ADRMIEJSCOWOSC, PC.ADRULICA, PC.ADRDOM, PC.ADRLOKAL, P.DO_ZSMOPL, W.TYPWIZYTY"),
-    QStringLiteral("FROM WMagazynie W LEFT JOIN Zaklady Z ON Z.KLUCZ = W.ZAKLAD"),
-    QStringLiteral("  LEFT JOIN Indeks I ON I.KLUCZ = W.MATERIAL"),
-    QStringLiteral("  LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT"),
-    QStringLiteral("  LEFT JOIN Pacjenci PC ON PC.KLUCZ = W.PACJENT")};
+    QStringLiteral("  PR.NAZWA_HANDLOWA, PR.SWW, PR.PRODUCENT, PR.OPIS, PR.POSTAC, PR.DAWKA, PR.JM_EWID,"),
+    QStringLiteral(
+        "  PR.ILOSC_J_MIARY, PR.ILOSC_DAWEK, PR.JM_OPAK, PR.ILOSC_W_OPAK, PR.CENA_PROD, PR.CENA_HURT,"),
+    QStringLiteral("  PR.CENA_DET, PR.CENA_URZ, PR.CENA_SPEC, PR.VAT, PC.NAZWISKO, PC.IMIE, PC.PESEL,"),
+    QStringLiteral("  PC.ADRMIEJSCOWOSC, PC.ADRULICA, PC.ADRDOM, PC.ADRLOKAL, PR.DO_ZSMOPL, WM.TYPWIZYTY"),
+    QStringLiteral("FROM WMagazynie WM LEFT JOIN Zaklady Z ON Z.KLUCZ = WM.ZAKLAD"),
+    QStringLiteral("  LEFT JOIN Indeks I ON I.KLUCZ = WM.MATERIAL"),
+    QStringLiteral("  LEFT JOIN Produkty PR ON PR.KLUCZ = WM.PRODUKT"),
+    QStringLiteral("  LEFT JOIN Pacjenci PC ON PC.KLUCZ = WM.PACJENT")};
 
 // "A" asks for a usable record (no status or "A"), another status for exactly that one.
 void WarunekStatusu(const QString& AStatus, QStringList& warunki, QVariantList& parametry) {
@@ -49,9 +53,9 @@ void WarunekStatusu(const QString& AStatus, QStringList& warunki, QVariantList& 
     if (status.isEmpty())
         return;
     if (status == u"A") {
-        warunki << QStringLiteral("COALESCE(W.STATUS, '') IN ('', 'A')");
+        warunki << QStringLiteral("COALESCE(WM.STATUS, '') IN ('', 'A')");
     } else {
-        warunki << QStringLiteral("W.STATUS = :status");
+        warunki << QStringLiteral("WM.STATUS = :status");
         parametry << status;
     }
 }
@@ -76,7 +80,13 @@ TdmStanyMagazynowe::TdmStanyMagazynowe(TdmDataBase* session, QObject* parent)
     m_wykazStanow->KvnCalcMode = kvncmOnDataSet;
     DodajPolaWykazuStanow(*m_wykazStanow);
     m_wykazStanow->AfterOpen = [](KvnDataSet& d) { UstawFormatDaty(d); };
-    m_wykazStanow->OnCalcFields = [this](KvnDataSet&) { WykazStanowOblicz(m_wykazStanow->KvnFields()); };
+    m_wykazStanow->OnCalcFields = [this](KvnDataSet&) {
+        WykazStanowOblicz(m_wykazStanow->KvnFields(), m_wykazStanow->KvnDataSetCustomState(), *m_zapytania);
+    };
+    m_wykazStanow->OnFilterRecord = [this](KvnDataSet& d, bool& accept) {
+        accept = WykazStanowFiltr(d.FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                                  m_wykazStanow->KvnDataSetCustomState(), *m_zapytania);
+    };
     SetTypMaterialu(QStringLiteral("M"));
 }
 
@@ -197,24 +207,24 @@ void TdmStanyMagazynowe::OtworzWykaz(const QStringList& AWarunki, const QVariant
 
 void TdmStanyMagazynowe::WykazStanowOtworz(int AZaklad, int APacjent, int AProdukt, const QDate& ANaKiedy,
                                            const QString& AStatus, const QString& ATypWizyty) {
-    QStringList warunki = {QStringLiteral("W.ZAKLAD = :z"), QStringLiteral("W.PRODUKT = :pr"),
-                           QStringLiteral("(COALESCE(W.PACJENT, 0) = 0 OR W.PACJENT = :p)"),
-                           QStringLiteral("(W.DATA_WAZNOSCI IS NULL OR W.DATA_WAZNOSCI >= :d)"),
-                           QStringLiteral("W.ILOSC > 0.00001")};
+    QStringList warunki = {QStringLiteral("WM.ZAKLAD = :z"), QStringLiteral("WM.PRODUKT = :pr"),
+                           QStringLiteral("(COALESCE(WM.PACJENT, 0) = 0 OR WM.PACJENT = :p)"),
+                           QStringLiteral("(WM.DATA_WAZNOSCI IS NULL OR WM.DATA_WAZNOSCI >= :d)"),
+                           QStringLiteral("WM.ILOSC > 0.00001")};
     QVariantList parametry = {AZaklad, AProdukt, APacjent, ANaKiedy};
     WarunekStatusu(AStatus, warunki, parametry);
     if (!ATypWizyty.trimmed().isEmpty()) {
-        warunki << QStringLiteral("W.TYPWIZYTY = :t");
+        warunki << QStringLiteral("WM.TYPWIZYTY = :t");
         parametry << ATypWizyty.trimmed();
     }
-    OtworzWykaz(warunki, parametry, QStringLiteral("W.DATA_WAZNOSCI NULLS FIRST, W.KLUCZ"));
+    OtworzWykaz(warunki, parametry, QStringLiteral("WM.DATA_WAZNOSCI NULLS FIRST, WM.KLUCZ"));
 }
 
 void TdmStanyMagazynowe::WykazStanowOtworz(int AProdukt, const QString& AStatus) {
-    QStringList warunki = {QStringLiteral("W.PRODUKT = :pr"), QStringLiteral("W.ILOSC > 0.00001")};
+    QStringList warunki = {QStringLiteral("WM.PRODUKT = :pr"), QStringLiteral("WM.ILOSC > 0.00001")};
     QVariantList parametry = {AProdukt};
     WarunekStatusu(AStatus, warunki, parametry);
-    OtworzWykaz(warunki, parametry, QStringLiteral("Z.NAZWA, W.DATA_WAZNOSCI, W.KLUCZ"));
+    OtworzWykaz(warunki, parametry, QStringLiteral("Z.NAZWA, WM.DATA_WAZNOSCI, WM.KLUCZ"));
 }
 
 void TdmStanyMagazynowe::WykazStanowOtworz(int AZaklad, int APacjent, int APobyt, const QString& AEAN,
@@ -231,38 +241,245 @@ void TdmStanyMagazynowe::WykazStanowOtworz(int AZaklad, int APacjent, int APobyt
         drugi = kod.mid(1);
     else if (kod.length() == 13)
         drugi = u'0' + kod;
-    QStringList warunki = {QStringLiteral("W.ZAKLAD = :z"),
-                           QStringLiteral("(COALESCE(W.PACJENT, 0) = 0 OR W.PACJENT = :p)"),
-                           QStringLiteral("(COALESCE(W.POBYT, 0) = 0 OR W.POBYT = :pb)"),
-                           QStringLiteral("(W.DATA_WAZNOSCI IS NULL OR W.DATA_WAZNOSCI >= :d)"),
-                           QStringLiteral("W.ILOSC > 0.00001"),
-                           QStringLiteral("COALESCE(W.STATUS, '') IN ('', 'A')"),
-                           QStringLiteral("(P.KOD_KRESKOWY = :k1 OR P.KOD_KRESKOWY = :k2)")};
+    QStringList warunki = {QStringLiteral("WM.ZAKLAD = :z"),
+                           QStringLiteral("(COALESCE(WM.PACJENT, 0) = 0 OR WM.PACJENT = :p)"),
+                           QStringLiteral("(COALESCE(WM.POBYT, 0) = 0 OR WM.POBYT = :pb)"),
+                           QStringLiteral("(WM.DATA_WAZNOSCI IS NULL OR WM.DATA_WAZNOSCI >= :d)"),
+                           QStringLiteral("WM.ILOSC > 0.00001"),
+                           QStringLiteral("COALESCE(WM.STATUS, '') IN ('', 'A')"),
+                           QStringLiteral("(PR.KOD_KRESKOWY = :k1 OR PR.KOD_KRESKOWY = :k2)")};
     QVariantList parametry = {AZaklad, APacjent, APobyt, ANaKiedy, kod, drugi};
     if (const QString seria = ASeria.trimmed(); !seria.isEmpty()) {
-        warunki << QStringLiteral("W.SERIA = :s");
+        warunki << QStringLiteral("WM.SERIA = :s");
         parametry << seria;
     }
-    OtworzWykaz(warunki, parametry, QStringLiteral("W.DATA_WAZNOSCI NULLS LAST, W.KLUCZ"));
+    OtworzWykaz(warunki, parametry, QStringLiteral("WM.DATA_WAZNOSCI NULLS LAST, WM.KLUCZ"));
 }
 
+namespace {
+
+QString TekstOpcji(TKvnOpenDataObject& o, const char* name) {
+    TKvnOpenDataField* f = o.FindField(QString::fromLatin1(name));
+    return f ? f->AsString().trimmed() : QString();
+}
+
+int LiczbaOpcji(TKvnOpenDataObject& o, const char* name) {
+    TKvnOpenDataField* f = o.FindField(QString::fromLatin1(name));
+    return f ? f->AsInteger() : 0;
+}
+
+bool LogiczneOpcji(TKvnOpenDataObject& o, const char* name) {
+    TKvnOpenDataField* f = o.FindField(QString::fromLatin1(name));
+    return f && f->AsBoolean();
+}
+
+// A date of the object; none before the database's day zero or for an empty value.
+QDate DataOpcji(TKvnOpenDataObject& o, const char* name) {
+    const QDateTime d = Data(o, name);
+    return d.isValid() && d.date().year() > 1900 ? d.date() : QDate();
+}
+
+// The columns of the stock list a caller may sort by.
+const QStringList kKolumnyWykazuStanow = {QStringLiteral("WM.KLUCZ"),
+                                          QStringLiteral("WM.ZAKLAD"),
+                                          QStringLiteral("WM.MATERIAL"),
+                                          QStringLiteral("WM.PRODUKT"),
+                                          QStringLiteral("WM.SERIA"),
+                                          QStringLiteral("WM.DATA_WAZNOSCI"),
+                                          QStringLiteral("WM.STATUS"),
+                                          QStringLiteral("WM.KOD_KRESKOWY"),
+                                          QStringLiteral("WM.PACJENT"),
+                                          QStringLiteral("WM.POBYT"),
+                                          QStringLiteral("WM.MINIMUM"),
+                                          QStringLiteral("WM.CENA"),
+                                          QStringLiteral("WM.ILOSC"),
+                                          QStringLiteral("WM.WARTOSC"),
+                                          QStringLiteral("WM.TYPWIZYTY"),
+                                          QStringLiteral("Z.NAZWA"),
+                                          QStringLiteral("I.TYP"),
+                                          QStringLiteral("I.GRUPA"),
+                                          QStringLiteral("I.SYMBOL"),
+                                          QStringLiteral("I.JM"),
+                                          QStringLiteral("I.NAZWA"),
+                                          QStringLiteral("I.NAZWA_MNAR"),
+                                          QStringLiteral("PR.NAZWA_HANDLOWA"),
+                                          QStringLiteral("PR.NAZWA_HANDLOWA_PL"),
+                                          QStringLiteral("PR.SWW"),
+                                          QStringLiteral("PR.PRODUCENT"),
+                                          QStringLiteral("PR.OPIS"),
+                                          QStringLiteral("PR.POSTAC"),
+                                          QStringLiteral("PR.DAWKA"),
+                                          QStringLiteral("PR.JM_EWID"),
+                                          QStringLiteral("PR.ILOSC_W_OPAK"),
+                                          QStringLiteral("PR.VAT"),
+                                          QStringLiteral("PC.NAZWISKO"),
+                                          QStringLiteral("PC.IMIE"),
+                                          QStringLiteral("PC.PESEL")};
+
+const QString kDokumentOd = QStringLiteral(
+    "EXISTS(SELECT 1 FROM PozycjaObrotu PO JOIN ObrotyMagazynu O ON O.KLUCZ = PO.OBROTYMAGAZYNU "
+    "WHERE PO.WMAGAZYNIE = WM.KLUCZ AND O.DATA_WYST %1 :%2)");
+const QString kSpisDnia = QStringLiteral(
+    "EXISTS(SELECT 1 FROM PozycjaInwent PI JOIN Inwentaryzacja IW ON IW.KLUCZ = PI.INWENTARYZACJA "
+    "WHERE PI.WMAGAZYNIE = WM.KLUCZ AND IW.DATA_WYST >= :%1 AND IW.DATA_WYST < :%2)");
+
+QString Zasoby(const QString& dokument) {
+    return QStringLiteral("WM.ILOSC > 0 OR WM.WARTOSC <> 0 OR ") + dokument;
+}
+
+} // namespace
+
 void TdmStanyMagazynowe::WykazStanowOtworz(TKvnOpenDataObject& AWarunki) {
-    QStringList warunki = {QStringLiteral("W.ZAKLAD = :z"),
-                           QStringLiteral("COALESCE(W.STATUS, '') IN ('', 'A')"),
-                           QStringLiteral("(COALESCE(W.PACJENT, 0) = 0 OR W.PACJENT = :p)"),
-                           QStringLiteral("(COALESCE(W.POBYT, 0) = 0 OR W.POBYT = :pb)")};
-    QVariantList parametry = {Liczba(AWarunki, "ZakladWykazuStanow"), Liczba(AWarunki, "PacjentWykazuStanow"),
-                              Liczba(AWarunki, "PobytWykazuStanow")};
-    if (Logiczne(AWarunki, "NiezeroweWykazuStanow"))
-        warunki << QStringLiteral("W.ILOSC > 0.00001");
-    if (const QString nazwa = Tekst(AWarunki, "NazwaWykazuStanow"); !nazwa.isEmpty()) {
-        warunki << QStringLiteral("UPPER(P.NAZWA_HANDLOWA) CONTAINING :n");
-        parametry << nazwa.toUpper();
+    QStringList warunki;
+    QVariantList params;
+    if (const QString typ = TekstOpcji(AWarunki, "TypWykazuStanow"); !typ.isEmpty()) {
+        warunki << QStringLiteral("I.TYP = :typ");
+        params << typ;
     }
-    if (const QString typ = Tekst(AWarunki, "TypWizyty"); !typ.isEmpty()) {
-        warunki << QStringLiteral("W.TYPWIZYTY = :t");
-        parametry << typ;
+    if (const QString grupa = TekstOpcji(AWarunki, "GrupaWykazuStanow"); !grupa.isEmpty()) {
+        warunki << QStringLiteral("I.GRUPA = :grupa");
+        params << grupa;
     }
-    OtworzWykaz(warunki, parametry,
-                QStringLiteral("W.DATA_WAZNOSCI NULLS LAST, P.NAZWA_HANDLOWA_PL, P.NAZWA_HANDLOWA, W.KLUCZ"));
+    if (const QString nazwa = TekstOpcji(AWarunki, "NazwaWykazuStanow"); !nazwa.isEmpty()) {
+        // The text as typed, capitalised and upper-cased, and the upper-cased column: a collation
+        // whose upper-casing leaves Polish letters alone still finds the name.
+        const QString duza = nazwa.left(1).toUpper() + nazwa.mid(1);
+        QStringList czesci;
+        for (const char* kolumna :
+             {"I.NAZWA", "I.NAZWA_MNAR", "PR.NAZWA_HANDLOWA", "PR.OPIS", "PR.PRODUCENT"}) {
+            const QString k = QString::fromLatin1(kolumna);
+            czesci << QStringLiteral(
+                          "%1 CONTAINING ? OR %1 CONTAINING ? OR %1 CONTAINING ? OR UPPER(%1) CONTAINING ?")
+                          .arg(k);
+            params << nazwa << duza << nazwa.toUpper() << nazwa.toUpper();
+        }
+        warunki << u'(' + czesci.join(QStringLiteral(" OR ")) + u')';
+    }
+    if (const QString symbol = TekstOpcji(AWarunki, "SymbolWykazuStanow"); !symbol.isEmpty()) {
+        warunki << QStringLiteral("UPPER(I.SYMBOL) LIKE :symbol");
+        params << QString(symbol).replace(u'?', u'_').toUpper() + u'%';
+    }
+    if (const QString typWizyty = TekstOpcji(AWarunki, "TypWizyty"); !typWizyty.isEmpty()) {
+        warunki << QStringLiteral("WM.TYPWIZYTY = :tw");
+        params << typWizyty;
+    }
+    if (const QString serie = TekstOpcji(AWarunki, "SeriaWykazuStanow"); !serie.isEmpty()) {
+        QStringList czesci;
+        for (const QString& seria : serie.split(u';')) {
+            if (seria.trimmed().isEmpty())
+                break;
+            czesci << QStringLiteral("WM.SERIA CONTAINING ?");
+            params << seria.trimmed();
+        }
+        if (!czesci.isEmpty())
+            warunki << u'(' + czesci.join(QStringLiteral(" OR ")) + u')';
+    }
+    WarunekStatusu(TekstOpcji(AWarunki, "StatusWykazuStanow"), warunki, params);
+
+    // The mode: the stock of a day, the stocktaking of a day, the turnover of a period or the
+    // stock as it is.
+    const QDate dzien = DataOpcji(AWarunki, "DataNaDzienWykazuStanow");
+    const QDate koniec = DataOpcji(AWarunki, "DataNaKoniecWykazuStanow");
+    const bool naDzien = LogiczneOpcji(AWarunki, "TestNaDzienWykazuStanow") && dzien.isValid();
+    const bool inwentaryzacja =
+        !naDzien && LogiczneOpcji(AWarunki, "InwentaryzacjaWykazuStanow") && dzien.isValid();
+    const bool zaOkres = !naDzien && !inwentaryzacja && LogiczneOpcji(AWarunki, "TestZaOkresWykazuStanow") &&
+                         dzien.isValid() && koniec.isValid();
+    const int warunekSpisu = LiczbaOpcji(AWarunki, "WarunekInwentaryzacji");
+    const QDateTime poczatek = dzien.startOfDay();
+    const QDateTime nastepny = dzien.addDays(1).startOfDay();
+    if (naDzien) {
+        warunki << u'(' + Zasoby(kDokumentOd.arg(QStringLiteral(">"), QStringLiteral("dd"))) + u')';
+        params << poczatek;
+    } else if (zaOkres) {
+        warunki << u'(' + Zasoby(kDokumentOd.arg(QStringLiteral(">="), QStringLiteral("dd"))) + u')';
+        params << poczatek;
+    } else if (inwentaryzacja) {
+        const QString zasoby = Zasoby(kDokumentOd.arg(QStringLiteral(">="), QStringLiteral("dd")));
+        const QString spis = kSpisDnia.arg(QStringLiteral("i1"), QStringLiteral("i2"));
+        if (warunekSpisu == 0 || warunekSpisu == 2) {
+            warunki << u'(' + zasoby + QStringLiteral(" OR ") + spis + u')';
+            params << poczatek << poczatek << nastepny;
+        } else if (warunekSpisu == 1) {
+            warunki << u'(' + spis + u')';
+            params << poczatek << nastepny;
+        } else if (warunekSpisu == 3) {
+            warunki << QStringLiteral("((") + zasoby + QStringLiteral(") AND NOT ") + spis + u')';
+            params << poczatek << poczatek << nastepny;
+        }
+    } else {
+        if (LogiczneOpcji(AWarunki, "NiezeroweWykazuStanow"))
+            warunki << QStringLiteral("WM.ILOSC > 0.00001");
+        const int ilosc = LiczbaOpcji(AWarunki, "StanIlosciowyWykazuStanow");
+        if (ilosc == 1)
+            warunki << QStringLiteral("WM.ILOSC > 0.00001");
+        else if (ilosc == 2)
+            warunki << QStringLiteral("WM.ILOSC < 0.00001");
+        const int wartosc = LiczbaOpcji(AWarunki, "StanWartosciowyWykazuStanow");
+        if (wartosc == 1)
+            warunki << QStringLiteral("(WM.WARTOSC > 0.00001 OR WM.WARTOSC < -0.00001)");
+        else if (wartosc == 2)
+            warunki << QStringLiteral("(WM.WARTOSC > -0.00001 AND WM.WARTOSC < 0.00001)");
+        if (const QDate waznosc = DataOpcji(AWarunki, "DataWaznosciWykazuStanow");
+            LogiczneOpcji(AWarunki, "TestWaznosciWykazuStanow") && waznosc.isValid()) {
+            warunki << QStringLiteral("(WM.DATA_WAZNOSCI IS NOT NULL AND WM.DATA_WAZNOSCI <= :waznosc)");
+            params << waznosc.startOfDay();
+        }
+        if (LogiczneOpcji(AWarunki, "OdchyleniaWykazuStanow"))
+            warunki << QStringLiteral(
+                "(WM.ILOSC * WM.CENA <= WM.WARTOSC - 0.005 OR WM.ILOSC * WM.CENA >= WM.WARTOSC + "
+                "0.005)");
+    }
+    if (const int zaklad = LiczbaOpcji(AWarunki, "ZakladWykazuStanow"); zaklad > 0) {
+        warunki << QStringLiteral("WM.ZAKLAD = :zaklad");
+        params << zaklad;
+    }
+    if (const int pacjent = LiczbaOpcji(AWarunki, "PacjentWykazuStanow"); pacjent > 0) {
+        warunki << QStringLiteral("(COALESCE(WM.PACJENT, 0) = 0 OR WM.PACJENT = :pacjent)");
+        params << pacjent;
+    }
+    if (const int pobyt = LiczbaOpcji(AWarunki, "PobytWykazuStanow"); pobyt > 0) {
+        warunki << QStringLiteral("(COALESCE(WM.POBYT, 0) = 0 OR WM.POBYT = :pobyt)");
+        params << pobyt;
+    }
+    if (const int dostawca = LiczbaOpcji(AWarunki, "DostawcaWykazuStanow"); dostawca > 0) {
+        warunki << QStringLiteral(
+            "EXISTS(SELECT 1 FROM PozycjaObrotu PO JOIN ObrotyMagazynu O ON O.KLUCZ = "
+            "PO.OBROTYMAGAZYNU WHERE PO.WMAGAZYNIE = WM.KLUCZ AND PO.PRZYCH_ROZCH = '+' AND "
+            "O.FIRMA = :dostawca)");
+        params << dostawca;
+    }
+    const QString dodatkowy = TekstOpcji(AWarunki, "Sql");
+    if (!dodatkowy.isEmpty()) {
+        warunki << u'(' + dodatkowy + u')';
+        for (const QString& linia : TekstOpcji(AWarunki, "SqlParams").split(u'\n', Qt::SkipEmptyParts))
+            params << linia.trimmed();
+    }
+    const QString porzadek =
+        PorzadekListy(TekstOpcji(AWarunki, "PorzadekWykazuStanow"),
+                      QStringLiteral("PR.Nazwa_handlowa, WM.Data_waznosci, WM.cena"), kKolumnyWykazuStanow,
+                      QStringLiteral("Niepoprawny porządek wykazu stanów: "));
+
+    TKvnClientDataSet& d = *m_wykazStanow;
+    d.Close();
+    TKvnParamList& stan = d.KvnDataSetCustomState();
+    stan.WriteAsBoolean(kCalculate, QStringLiteral("StanNaDzien"), naDzien);
+    stan.WriteAsBoolean(kCalculate, QStringLiteral("StanZaOkres"), zaOkres);
+    stan.WriteAsBoolean(kCalculate, QStringLiteral("Inwentaryzacja"), inwentaryzacja);
+    stan.WriteAsString(kCalculate, QStringLiteral("DataNaDzien"), dzien.toString(Qt::ISODate));
+    stan.WriteAsString(kCalculate, QStringLiteral("DataNaKoniec"), koniec.toString(Qt::ISODate));
+    stan.WriteAsInteger(kCalculate, QStringLiteral("WarunekInwentaryzacji"), warunekSpisu);
+    stan.WriteAsString(kCalculate, QStringLiteral("WarunkiZmianyStanuWykazuStanow"),
+                       TekstOpcji(AWarunki, "WarunkiZmianyStanuWykazuStanow"));
+    d.SetFiltered(naDzien || zaOkres || inwentaryzacja);
+    if (warunki.isEmpty())
+        return;
+    QStringList sql = kWykazStanow;
+    sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral("\n  AND "));
+    sql << QStringLiteral("ORDER BY ") + porzadek;
+    if (dodatkowy.isEmpty())
+        d.QuickExecSQL(sql, params);
+    else
+        // The caller's condition is its own text: it is read where nothing can be written.
+        Session().RunReadOnly([&] { d.QuickExecSQL(sql, params); });
 }

@@ -76,6 +76,8 @@ void TskStanyMagazynowe::Install() {
     DataList->setSelectionMode(ArgsAsBoolean(5) ? QAbstractItemView::ExtendedSelection
                                                 : QAbstractItemView::SingleSelection);
     FWarunki.FieldByName(QStringLiteral("TypWykazuStanow"))->SetAsString(typ);
+    // The look-up offers only what may be given out.
+    FWarunki.FieldByName(QStringLiteral("StatusWykazuStanow"))->SetAsString(QStringLiteral("A"));
     FWarunki.FieldByName(QStringLiteral("ZakladWykazuStanow"))->SetAsInteger(zaklad);
     FWarunki.FieldByName(QStringLiteral("PacjentWykazuStanow"))->SetAsInteger(ArgsAsInteger(3));
     FWarunki.FieldByName(QStringLiteral("PobytWykazuStanow"))->SetAsInteger(ArgsAsInteger(4));

@@ -36,7 +36,8 @@ TEST(MagazynSerwerTest, APlainUserAppendsStockRecordsAndProductCodes) {
     produkty.KodProduktuZapisz();
 
     EXPECT_EQ(database.Count(QStringLiteral("SELECT COUNT(*) FROM WMagazynie WHERE ZAKLAD = 7990")), 1);
-    EXPECT_EQ(database.Count(QStringLiteral("SELECT COUNT(*) FROM Kody_produktow WHERE PRODUKT = 7991 AND KLUCZ > 0")),
+    EXPECT_EQ(database.Count(
+                  QStringLiteral("SELECT COUNT(*) FROM Kody_produktow WHERE PRODUKT = 7991 AND KLUCZ > 0")),
               1);
 }
 

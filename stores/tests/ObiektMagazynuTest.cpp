@@ -189,7 +189,8 @@ TEST_F(ObiektMagazynuTest, MovingAProductToAnotherEntryRewritesEveryTable) {
     const char* wiersze[] = {
         "INSERT INTO PozycjaObrotu (KLUCZ, WMAGAZYNIE, MATERIAL) VALUES (7852, 7851, 7820)",
         "INSERT INTO ObrotyMiesieczne (WMAGAZYNIE, ROK, MIESIAC, MATERIAL) VALUES (7851, 2019, 1, 7820)",
-        "INSERT INTO PozycjaInwent (KLUCZ, WMAGAZYNIE, MATERIAL) VALUES (7853, 7851, 7820)",
+        "INSERT INTO PozycjaInwent (INWENTARYZACJA, POZYCJA, WMAGAZYNIE, MATERIAL) VALUES (7853, 1, 7851, "
+        "7820)",
         "INSERT INTO PozycjaZamowienia (KLUCZ, PRODUKT, MATERIAL) VALUES (7854, 7850, 7820)",
         "INSERT INTO Recepty (KLUCZ, PRODUKT, MATERIAL) VALUES (7855, 7850, 7820)",
         "INSERT INTO Receptura (KLUCZ, PRODUKT, MATERIAL) VALUES (7856, 7850, 7820)",
