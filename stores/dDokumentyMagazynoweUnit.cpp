@@ -13,28 +13,13 @@
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnField.h"
 #include "stores/MagFunc.h"
+#include "stores/PolaRekordu.h"
 #include "stores/dStanyMagazynoweUnit.h"
 
 namespace {
 
 const QString kRobocze = QStringLiteral("ROBOCZE");
 const QString kCalculate = QStringLiteral("CALCULATE");
-
-void Ustaw(TKvnFields& f, const char* name, const QVariant& value) {
-    TKvnField* field = f.FindField(QString::fromLatin1(name));
-    if (!field)
-        return;
-    const int size = field->Field ? field->Field->Size() : 0;
-    if (value.typeId() == QMetaType::QString && size > 0)
-        field->FValue = value.toString().left(size);
-    else
-        field->FValue = value;
-}
-
-double Ulamek(const TKvnFields& f, const char* name) {
-    const TKvnField* field = f.FindField(QString::fromLatin1(name));
-    return field ? field->AsFloat() : 0;
-}
 
 TdmDataBase& Baza() {
     return TdmDataBase::GlobalRequired();
@@ -139,9 +124,9 @@ bool Sporzadzenie(TZapytaniaDokumentow& z, int klucz) {
 
 void OpisPacjentaWiersza(TKvnFields& f) {
     const TKvnFieldsRecord wiersz(f);
-    Ustaw(f, "NazwImie", NazwiskoImieRekordu(wiersz));
-    Ustaw(f, "Adres", AdresRekordu(wiersz));
-    Ustaw(f, "NazwImieAdres", NazwiskoImieAdresRekordu(wiersz));
+    UstawWartosc(f, "NazwImie", NazwiskoImieRekordu(wiersz));
+    UstawWartosc(f, "Adres", AdresRekordu(wiersz));
+    UstawWartosc(f, "NazwImieAdres", NazwiskoImieAdresRekordu(wiersz));
 }
 
 QString Polacz(QString a, const QString& b, const QString& sep = QStringLiteral(", ")) {
@@ -162,14 +147,14 @@ void OpisDokumentuIKwotaOblicz(TKvnFields& f, const QString& AIdent, TZapytaniaD
             Czytaj(z.Ident, {QStringLiteral("SELECT IDENT FROM Zaklady WHERE KLUCZ = :k")}, {zaklad}))
             ident = Tekst(*z.Ident, "IDENT");
     }
-    Ustaw(f, "OpisDokumentu",
-          ZlozNumerDokumentuMagazynowego(ident, Tekst(f, "TYP"), Tekst(f, "NR_DOKUM"), Tekst(f, "TYP_DOKUM"),
-                                         Tekst(f, "PODTYP_DOKUM"), Tekst(f, "MIESIAC"), Tekst(f, "ROK"),
-                                         Tekst(f, "KOREKTA")));
+    UstawWartosc(f, "OpisDokumentu",
+                 ZlozNumerDokumentuMagazynowego(ident, Tekst(f, "TYP"), Tekst(f, "NR_DOKUM"),
+                                                Tekst(f, "TYP_DOKUM"), Tekst(f, "PODTYP_DOKUM"),
+                                                Tekst(f, "MIESIAC"), Tekst(f, "ROK"), Tekst(f, "KOREKTA")));
     const QString kierunek = Tekst(f, "PRZYCH_ROZCH");
-    const double przychod = Ulamek(f, "PRZYCHOD");
-    const double rozchod = Ulamek(f, "ROZCHOD");
-    Ustaw(f, "Kwota", kierunek == u"+" ? przychod : kierunek == u"-" ? rozchod : przychod - rozchod);
+    const double przychod = Rzeczywista(f, "PRZYCHOD");
+    const double rozchod = Rzeczywista(f, "ROZCHOD");
+    UstawWartosc(f, "Kwota", kierunek == u"+" ? przychod : kierunek == u"-" ? rozchod : przychod - rozchod);
 }
 
 void ObrotyMagazynuOblicz(TKvnFields& f, TZapytaniaDokumentow& z) {
@@ -177,14 +162,14 @@ void ObrotyMagazynuOblicz(TKvnFields& f, TZapytaniaDokumentow& z) {
     const int klucz = Liczba(f, "KLUCZ");
     if (const int oryginal = Liczba(f, "ORYGKLUCZ");
         oryginal > 0 && Czytaj(z.Naglowek, {kNaglowek, QStringLiteral("WHERE O.KLUCZ = :k")}, {oryginal})) {
-        Ustaw(f, "DataOryginalu", DataZ(*z.Naglowek, "DATA_WYST"));
-        Ustaw(f, "UtworzonoOryginalu", DataZ(*z.Naglowek, "UTWORZONO"));
-        Ustaw(f, "OpisOryginalu", NumerZapytania(*z.Naglowek));
+        UstawWartosc(f, "DataOryginalu", DataZ(*z.Naglowek, "DATA_WYST"));
+        UstawWartosc(f, "UtworzonoOryginalu", DataZ(*z.Naglowek, "UTWORZONO"));
+        UstawWartosc(f, "OpisOryginalu", NumerZapytania(*z.Naglowek));
     }
     if (klucz > 0 &&
         Czytaj(z.Korekta, {kNaglowek, QStringLiteral("WHERE O.ORYGKLUCZ = :k ORDER BY O.KLUCZ")}, {klucz})) {
-        Ustaw(f, "NaglowekKorekty", QStringLiteral("Skorygowano w :"));
-        Ustaw(f, "OpisKorekty", NumerZapytania(*z.Korekta));
+        UstawWartosc(f, "NaglowekKorekty", QStringLiteral("Skorygowano w :"));
+        UstawWartosc(f, "OpisKorekty", NumerZapytania(*z.Korekta));
     }
     // The transfer's other side: the issue a receipt came from, or the receipt of an issue.
     const int dokumentMM = Liczba(f, "DOKUMENT_MM");
@@ -201,20 +186,21 @@ void ObrotyMagazynuOblicz(TKvnFields& f, TZapytaniaDokumentow& z) {
             drugi = z.DokumentMM.get();
     }
     if (drugi) {
-        Ustaw(f, "NaglowekOpisu_MM", naglowek);
-        Ustaw(f, "Opis_MM",
-              NumerZapytania(*drugi) + QStringLiteral(" z ") + DataProgramu(DataZ(*drugi, "DATA_WYST")));
+        UstawWartosc(f, "NaglowekOpisu_MM", naglowek);
+        UstawWartosc(f, "Opis_MM",
+                     NumerZapytania(*drugi) + QStringLiteral(" z ") +
+                         DataProgramu(DataZ(*drugi, "DATA_WYST")));
     }
     const int firma = Liczba(f, "FIRMA");
     const QString opisFirmy = Opis(z, "K", firma);
     const QString opisZakladuPrzyj = Opis(z, "M", Liczba(f, "ZAKLAD_PRZYJ"));
-    Ustaw(f, "OpisFirmy", opisFirmy);
-    Ustaw(f, "OpisZlecajacego", Opis(z, "P", Liczba(f, "ZLECAJACY")));
-    Ustaw(f, "OpisWydajacego", Opis(z, "P", Liczba(f, "ODBIERAJACY")));
-    Ustaw(f, "OpisPobierajacego", Opis(z, "P", Liczba(f, "POBRAL")));
-    Ustaw(f, "OpisZakladu", Opis(z, "M", Liczba(f, "ZAKLAD")));
-    Ustaw(f, "OpisZakladu_przyj", opisZakladuPrzyj);
-    Ustaw(f, "OpisPacjenta", OpisPacjentaZAdresem(z, Liczba(f, "PACJENT")));
+    UstawWartosc(f, "OpisFirmy", opisFirmy);
+    UstawWartosc(f, "OpisZlecajacego", Opis(z, "P", Liczba(f, "ZLECAJACY")));
+    UstawWartosc(f, "OpisWydajacego", Opis(z, "P", Liczba(f, "ODBIERAJACY")));
+    UstawWartosc(f, "OpisPobierajacego", Opis(z, "P", Liczba(f, "POBRAL")));
+    UstawWartosc(f, "OpisZakladu", Opis(z, "M", Liczba(f, "ZAKLAD")));
+    UstawWartosc(f, "OpisZakladu_przyj", opisZakladuPrzyj);
+    UstawWartosc(f, "OpisPacjenta", OpisPacjentaZAdresem(z, Liczba(f, "PACJENT")));
     if (const int zamowienie = Liczba(f, "ZAMOWIENIE");
         zamowienie > 0 &&
         Czytaj(z.Zamowienie,
@@ -222,9 +208,9 @@ void ObrotyMagazynuOblicz(TKvnFields& f, TZapytaniaDokumentow& z) {
                 QStringLiteral("  LEFT JOIN Zaklady Z ON Z.KLUCZ = ZA.ZAKLAD WHERE ZA.KLUCZ = :k")},
                {zamowienie})) {
         TKvnSqlQuery& q = *z.Zamowienie;
-        Ustaw(f, "OpisZamowienia",
-              QStringLiteral("Zamówienie ") + Tekst(q, "NR_DOKUM") + u'/' + Tekst(q, "IDENT") + u'/' +
-                  Tekst(q, "ROK") + QStringLiteral(" z ") + DataProgramu(DataZ(q, "DATA_WYST")));
+        UstawWartosc(f, "OpisZamowienia",
+                     QStringLiteral("Zamówienie ") + Tekst(q, "NR_DOKUM") + u'/' + Tekst(q, "IDENT") + u'/' +
+                         Tekst(q, "ROK") + QStringLiteral(" z ") + DataProgramu(DataZ(q, "DATA_WYST")));
     }
     const QString typ = Tekst(f, "TYP_DOKUM");
     if (typ == u"SL" && klucz > 0) {
@@ -233,31 +219,31 @@ void ObrotyMagazynuOblicz(TKvnFields& f, TZapytaniaDokumentow& z) {
             TKvnSqlQuery& q = *z.Sporzadzenie;
             const double ilosc = UlamekZ(q, "ILOSC");
             const double naOpak = UlamekZ(q, "ILOSC_W_OPAK");
-            Ustaw(f, "ProduktSporzadzenia", LiczbaZ(q, "PRODUKT"));
-            Ustaw(f, "WMagazynieSporzadzenia", LiczbaZ(q, "WMAGAZYNIE"));
-            Ustaw(f, "Data_waznosciSporzadzenia", DataZ(q, "DATA_WAZNOSCI"));
-            Ustaw(f, "SeriaSporzadzenia", Tekst(q, "SERIA"));
-            Ustaw(f, "Kod_kreskowySporzadzenia", Tekst(q, "KOD_KRESKOWY"));
-            Ustaw(f, "TaxLaborum", UlamekZ(q, "TAXLABORUM"));
-            Ustaw(f, "IloscSporzadzenia", ilosc);
-            Ustaw(f, "IloscOpakSporzadzenia", naOpak > 0 ? RoundValue(ilosc / naOpak, 4) : 0.0);
+            UstawWartosc(f, "ProduktSporzadzenia", LiczbaZ(q, "PRODUKT"));
+            UstawWartosc(f, "WMagazynieSporzadzenia", LiczbaZ(q, "WMAGAZYNIE"));
+            UstawWartosc(f, "Data_waznosciSporzadzenia", DataZ(q, "DATA_WAZNOSCI"));
+            UstawWartosc(f, "SeriaSporzadzenia", Tekst(q, "SERIA"));
+            UstawWartosc(f, "Kod_kreskowySporzadzenia", Tekst(q, "KOD_KRESKOWY"));
+            UstawWartosc(f, "TaxLaborum", UlamekZ(q, "TAXLABORUM"));
+            UstawWartosc(f, "IloscSporzadzenia", ilosc);
+            UstawWartosc(f, "IloscOpakSporzadzenia", naOpak > 0 ? RoundValue(ilosc / naOpak, 4) : 0.0);
             dotyczy = Tekst(q, "NAZWA_HANDLOWA");
         }
-        Ustaw(
+        UstawWartosc(
             f, "SaSkladnikiSporzadzenia",
             Czytaj(
                 z.Skladniki,
                 {QStringLiteral(
                     "SELECT FIRST 1 1 FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :k AND PRZYCH_ROZCH = '-'")},
                 {klucz}));
-        Ustaw(f, "OpisDotyczy", dotyczy);
+        UstawWartosc(f, "OpisDotyczy", dotyczy);
     } else {
-        Ustaw(f, "OpisDotyczy", firma < 1 ? opisZakladuPrzyj : opisFirmy);
+        UstawWartosc(f, "OpisDotyczy", firma < 1 ? opisZakladuPrzyj : opisFirmy);
     }
     const Oznaczenia o = OznaczeniaDokumentu(z, klucz);
-    Ustaw(f, "DoZSOMPL", o.zsmopl);
+    UstawWartosc(f, "DoZSOMPL", o.zsmopl);
     if (typ == u"PZ") {
-        Ustaw(f, "DoNFZ", o.nfz);
+        UstawWartosc(f, "DoNFZ", o.nfz);
         if (o.nfz) {
             QString opis;
             if (Liczba(f, "KOM_NFZ") == 0) {
@@ -270,7 +256,7 @@ void ObrotyMagazynuOblicz(TKvnFields& f, TZapytaniaDokumentow& z) {
                 if (Tekst(f, "USUNIECIE_NFZ") == u"T")
                     opis += QStringLiteral(" (wycofano z NFZ)");
             }
-            Ustaw(f, "OpisDoNFZ", opis);
+            UstawWartosc(f, "OpisDoNFZ", opis);
         }
     }
 }
@@ -281,17 +267,17 @@ void WykazDokumentowMagazynuOblicz(TKvnFields& f, TZapytaniaDokumentow& z) {
     const int klucz = Liczba(f, "KLUCZ");
     const QString typ = Tekst(f, "TYP_DOKUM");
     if (typ == u"SL") {
-        Ustaw(f, "OpisDotyczy",
-              Sporzadzenie(z, klucz) ? Tekst(*z.Sporzadzenie, "NAZWA_HANDLOWA") : QString());
+        UstawWartosc(f, "OpisDotyczy",
+                     Sporzadzenie(z, klucz) ? Tekst(*z.Sporzadzenie, "NAZWA_HANDLOWA") : QString());
         return;
     }
     QString dotyczy = Tekst(f, "NAZWAZAKLADU_PRZYJ");
     AddText(dotyczy, QStringLiteral(", "), Tekst(f, "NAZWAFIRMY"));
     AddText(dotyczy, QStringLiteral(", "), Tekst(f, "NazwImie"));
-    Ustaw(f, "OpisDotyczy", dotyczy);
+    UstawWartosc(f, "OpisDotyczy", dotyczy);
     const Oznaczenia o = OznaczeniaDokumentu(z, klucz);
     if (typ == u"PZ" && o.nfz) {
-        Ustaw(f, "WskNFZ", QStringLiteral("NFZ"));
+        UstawWartosc(f, "WskNFZ", QStringLiteral("NFZ"));
         QString opis;
         if (Liczba(f, "KOM_NFZ") == 0)
             opis = QStringLiteral("Do wysłania");
@@ -299,10 +285,10 @@ void WykazDokumentowMagazynuOblicz(TKvnFields& f, TZapytaniaDokumentow& z) {
             opis = Tekst(f, "POPRAWNOSC_NFZ") == u"T" ? QStringLiteral("Poprawne") : QStringLiteral("Błędne");
         if (Liczba(f, "KOM_NFZ") != 0 && Tekst(f, "USUNIECIE_NFZ") == u"T")
             opis = QStringLiteral("Wycofane");
-        Ustaw(f, "OpisNFZ", opis);
+        UstawWartosc(f, "OpisNFZ", opis);
     }
     if (o.zsmopl)
-        Ustaw(f, "WskZSMOPL", QStringLiteral("ZSMOPL"));
+        UstawWartosc(f, "WskZSMOPL", QStringLiteral("ZSMOPL"));
 }
 
 void DaneProduktuPozycjiOblicz(TKvnFields& f, const TKvnSqlQuery& q, const QString& ATypMaterialu) {
@@ -312,37 +298,38 @@ void DaneProduktuPozycjiOblicz(TKvnFields& f, const TKvnSqlQuery& q, const QStri
     const QString jmEwid = Tekst(q, "JM_EWID");
     const QString jmOpak = Tekst(q, "JM_OPAK");
     const double naOpak = UlamekZ(q, "ILOSC_W_OPAK");
-    Ustaw(f, "Produkt", LiczbaZ(q, "PRODUKT"));
-    Ustaw(f, "JM_ewid", jmEwid);
-    Ustaw(f, "JM_opak", jmOpak);
-    Ustaw(f, "Ilosc_w_opak", naOpak);
-    Ustaw(f, "DawkaProd", UlamekZ(q, "DAWKA"));
-    Ustaw(f, "Postac", Tekst(q, "POSTAC"));
-    Ustaw(f, "Ilosc_j_miary", UlamekZ(q, "ILOSC_J_MIARY"));
-    Ustaw(f, "Nazwa_handlowa", nazwa);
-    Ustaw(f, "Producent", producent);
-    Ustaw(f, "Opis", opis);
-    Ustaw(f, "Vat", Tekst(q, "VAT"));
-    Ustaw(f, "Chemioterapia", Tekst(q, "CHEMIOTERAPIA"));
-    Ustaw(f, "KOD_NFZ", Tekst(q, "KOD_NFZ"));
+    UstawWartosc(f, "Produkt", LiczbaZ(q, "PRODUKT"));
+    UstawWartosc(f, "JM_ewid", jmEwid);
+    UstawWartosc(f, "JM_opak", jmOpak);
+    UstawWartosc(f, "Ilosc_w_opak", naOpak);
+    UstawWartosc(f, "DawkaProd", UlamekZ(q, "DAWKA"));
+    UstawWartosc(f, "Postac", Tekst(q, "POSTAC"));
+    UstawWartosc(f, "Ilosc_j_miary", UlamekZ(q, "ILOSC_J_MIARY"));
+    UstawWartosc(f, "Nazwa_handlowa", nazwa);
+    UstawWartosc(f, "Producent", producent);
+    UstawWartosc(f, "Opis", opis);
+    UstawWartosc(f, "Vat", Tekst(q, "VAT"));
+    UstawWartosc(f, "Chemioterapia", Tekst(q, "CHEMIOTERAPIA"));
+    UstawWartosc(f, "KOD_NFZ", Tekst(q, "KOD_NFZ"));
     const QString pozycja = Polacz(nazwa, producent);
-    Ustaw(f, "OpisPozycji", pozycja);
-    Ustaw(f, "OpisPelny", Polacz(pozycja, opis));
-    Ustaw(f, "OpisJM_ewid", NazwaJednostkiMiary(jmEwid, ATypMaterialu));
-    Ustaw(f, "OpisJM_opak",
-          jmOpak.isEmpty() ? QString() : PodmiotParams(0).ReadAsString(QStringLiteral("Opakowania"), jmOpak));
+    UstawWartosc(f, "OpisPozycji", pozycja);
+    UstawWartosc(f, "OpisPelny", Polacz(pozycja, opis));
+    UstawWartosc(f, "OpisJM_ewid", NazwaJednostkiMiary(jmEwid, ATypMaterialu));
+    UstawWartosc(f, "OpisJM_opak",
+                 jmOpak.isEmpty() ? QString()
+                                  : PodmiotParams(0).ReadAsString(QStringLiteral("Opakowania"), jmOpak));
     if (naOpak > 0)
-        Ustaw(f, "OrygIloscOpak", RoundValue(Ulamek(f, "ORYGILOSC") / naOpak, 2));
+        UstawWartosc(f, "OrygIloscOpak", RoundValue(Rzeczywista(f, "ORYGILOSC") / naOpak, 2));
     QString raport;
     if (Tekst(q, "DO_ZSMOPL") == u"T") {
         raport = QStringLiteral("Sprawozdawane do ZSMOPL");
-        Ustaw(f, "WskZSMOPL", QStringLiteral("Z"));
+        UstawWartosc(f, "WskZSMOPL", QStringLiteral("Z"));
     }
     if (Tekst(q, "CHEMIOTERAPIA") == u"T") {
         AddText(raport, QStringLiteral("; "), QStringLiteral("Do chemioterapii"));
-        Ustaw(f, "WskChemioterapii", QStringLiteral("C"));
+        UstawWartosc(f, "WskChemioterapii", QStringLiteral("C"));
     }
-    Ustaw(f, "DoZSMOPL", raport);
+    UstawWartosc(f, "DoZSMOPL", raport);
 }
 
 namespace {
@@ -367,13 +354,13 @@ void PozycjaObrotuOblicz(TKvnFields& f, const TKvnParamList& AStan, TZapytaniaDo
                {QStringLiteral("SELECT NAZWA, GRUPA, JM, SYMBOL, NAZWA_MNAR FROM Indeks WHERE KLUCZ = :k")},
                {indeks})) {
         TKvnSqlQuery& q = *z.Indeks;
-        Ustaw(f, "Nazwa", Tekst(q, "NAZWA"));
-        Ustaw(f, "Nazwa_mnar", Tekst(q, "NAZWA_MNAR"));
-        Ustaw(f, "Grupa", Tekst(q, "GRUPA"));
-        Ustaw(f, "JM", Tekst(q, "JM"));
-        Ustaw(f, "Symbol", Tekst(q, "SYMBOL"));
-        Ustaw(f, "OpisGrupy", NazwaGrupyMaterialu(Tekst(q, "GRUPA"), rodzaj));
-        Ustaw(f, "OpisJM", NazwaJednostkiMiary(Tekst(q, "JM"), rodzaj));
+        UstawWartosc(f, "Nazwa", Tekst(q, "NAZWA"));
+        UstawWartosc(f, "Nazwa_mnar", Tekst(q, "NAZWA_MNAR"));
+        UstawWartosc(f, "Grupa", Tekst(q, "GRUPA"));
+        UstawWartosc(f, "JM", Tekst(q, "JM"));
+        UstawWartosc(f, "Symbol", Tekst(q, "SYMBOL"));
+        UstawWartosc(f, "OpisGrupy", NazwaGrupyMaterialu(Tekst(q, "GRUPA"), rodzaj));
+        UstawWartosc(f, "OpisJM", NazwaJednostkiMiary(Tekst(q, "JM"), rodzaj));
     }
     int produkt = 0;
     if (const int partia = Liczba(f, "WMAGAZYNIE"); partia > 0) {
@@ -385,10 +372,10 @@ void PozycjaObrotuOblicz(TKvnFields& f, const TKvnParamList& AStan, TZapytaniaDo
                    {partia})) {
             TKvnSqlQuery& q = *z.Partia;
             const QString kod = Tekst(q, "KOD_KRESKOWY");
-            Ustaw(f, "Seria", Tekst(q, "SERIA"));
-            Ustaw(f, "Kod_Kreskowy", kod.isEmpty() ? Tekst(q, "KOD_PRODUKTU") : kod);
-            Ustaw(f, "Data_waznosci", DataZ(q, "DATA_WAZNOSCI"));
-            Ustaw(f, "TypWizyty", Tekst(q, "TYPWIZYTY"));
+            UstawWartosc(f, "Seria", Tekst(q, "SERIA"));
+            UstawWartosc(f, "Kod_Kreskowy", kod.isEmpty() ? Tekst(q, "KOD_PRODUKTU") : kod);
+            UstawWartosc(f, "Data_waznosci", DataZ(q, "DATA_WAZNOSCI"));
+            UstawWartosc(f, "TypWizyty", Tekst(q, "TYPWIZYTY"));
             produkt = LiczbaZ(q, "PRODUKT");
             if (produkt > 0)
                 DaneProduktuPozycjiOblicz(f, q, rodzaj);
@@ -408,7 +395,7 @@ void PozycjaObrotuOblicz(TKvnFields& f, const TKvnParamList& AStan, TZapytaniaDo
         Czytaj(z.KodPhi,
                {QStringLiteral("SELECT FIRST 1 KOD FROM Kody_produktow WHERE PRODUKT = :p AND TYP = 'PHI'")},
                {produkt}))
-        Ustaw(f, "PHI_kod", Tekst(*z.KodPhi, "KOD"));
+        UstawWartosc(f, "PHI_kod", Tekst(*z.KodPhi, "KOD"));
     const int klucz = Liczba(f, "KLUCZ");
     if ((typDokum == u"WZ" || typDokum == u"PZ") && klucz > 0 &&
         Czytaj(z.Faktura,
@@ -421,9 +408,9 @@ void PozycjaObrotuOblicz(TKvnFields& f, const TKvnParamList& AStan, TZapytaniaDo
         QString numer = QStringLiteral("F-ra : ") + NumerDokumentuZRekordu(q, true);
         if (korekta)
             numer += QStringLiteral("/K");
-        Ustaw(f, "OpisFaktury", numer);
+        UstawWartosc(f, "OpisFaktury", numer);
     }
-    Ustaw(f, "OpisPacjenta", OpisPacjentaZAdresem(z, Liczba(f, "PACJENT")));
+    UstawWartosc(f, "OpisPacjenta", OpisPacjentaZAdresem(z, Liczba(f, "PACJENT")));
     if (const int historia = Liczba(f, "HISTORIA");
         historia > 0 &&
         Czytaj(
@@ -433,75 +420,75 @@ void PozycjaObrotuOblicz(TKvnFields& f, const TKvnParamList& AStan, TZapytaniaDo
              QStringLiteral("WHERE H.KLUCZ = :k")},
             {historia})) {
         const QVariant data = DataZ(*z.Historia, "DATA");
-        Ustaw(f, "Data_historii", data);
-        Ustaw(f, "Osoba_historii",
-              (Tekst(*z.Historia, "NAZWISKO") + u' ' + Tekst(*z.Historia, "IMIE")).trimmed());
+        UstawWartosc(f, "Data_historii", data);
+        UstawWartosc(f, "Osoba_historii",
+                     (Tekst(*z.Historia, "NAZWISKO") + u' ' + Tekst(*z.Historia, "IMIE")).trimmed());
         // The administration date shows on the entry's first line only.
         if (Czytaj(z.PierwszaPozycja,
                    {QStringLiteral("SELECT MIN(POZYCJA) AS POZYCJA FROM PozycjaObrotu WHERE HISTORIA = :h")},
                    {historia}) &&
             LiczbaZ(*z.PierwszaPozycja, "POZYCJA") == Liczba(f, "POZYCJA"))
-            Ustaw(f, "Data_podania", data);
+            UstawWartosc(f, "Data_podania", data);
         else
-            Ustaw(f, "Data_podania", QVariant());
+            UstawWartosc(f, "Data_podania", QVariant());
     }
 }
 
 void WykazObrotowOblicz(TKvnFields& f, TKvnParamList& AStan, TZapytaniaDokumentow& z) {
     const int klucz = Liczba(f, "KLUCZ");
     if (klucz != 0 && AStan.ReadAsInteger(kRobocze, QStringLiteral("KLUCZ"), 0) == klucz) {
-        Ustaw(f, "OpisDokumentu", AStan.ReadAsString(kRobocze, QStringLiteral("OpisDokumentu")));
-        Ustaw(f, "Kwota", AStan.ReadAsFloat(kRobocze, QStringLiteral("kwota"), 0));
+        UstawWartosc(f, "OpisDokumentu", AStan.ReadAsString(kRobocze, QStringLiteral("OpisDokumentu")));
+        UstawWartosc(f, "Kwota", AStan.ReadAsFloat(kRobocze, QStringLiteral("kwota"), 0));
     } else {
         OpisDokumentuIKwotaOblicz(f, Tekst(f, "IdentZakladu"), z);
         AStan.WriteAsInteger(kRobocze, QStringLiteral("KLUCZ"), klucz);
         AStan.WriteAsString(kRobocze, QStringLiteral("OpisDokumentu"), Tekst(f, "OpisDokumentu"));
-        AStan.WriteAsFloat(kRobocze, QStringLiteral("kwota"), Ulamek(f, "Kwota"));
+        AStan.WriteAsFloat(kRobocze, QStringLiteral("kwota"), Rzeczywista(f, "Kwota"));
     }
-    const double dQ = RoundValue(Ulamek(f, "ILOSC") - Ulamek(f, "ORYGILOSC"), 4);
-    const double dV = RoundValue(Ulamek(f, "WARTOSC") - Ulamek(f, "ORYGWARTOSC"), 2);
+    const double dQ = RoundValue(Rzeczywista(f, "ILOSC") - Rzeczywista(f, "ORYGILOSC"), 4);
+    const double dV = RoundValue(Rzeczywista(f, "WARTOSC") - Rzeczywista(f, "ORYGWARTOSC"), 2);
     const QString kierunek = Tekst(f, "PRZYCH_ROZCH");
     if (kierunek == u"+") {
-        Ustaw(f, "Partii_ilosc", RoundValue(dQ - Ulamek(f, "ZDJETO_ILOSCI"), 4));
-        Ustaw(f, "Partii_wartosc", RoundValue(dV - Ulamek(f, "ZDJETO_WARTOSCI"), 2));
-        Ustaw(f, "PPrzychod", dQ);
-        Ustaw(f, "WPrzychod", dV);
-        Ustaw(f, "PRozchod", 0.0);
-        Ustaw(f, "WRozchod", 0.0);
+        UstawWartosc(f, "Partii_ilosc", RoundValue(dQ - Rzeczywista(f, "ZDJETO_ILOSCI"), 4));
+        UstawWartosc(f, "Partii_wartosc", RoundValue(dV - Rzeczywista(f, "ZDJETO_WARTOSCI"), 2));
+        UstawWartosc(f, "PPrzychod", dQ);
+        UstawWartosc(f, "WPrzychod", dV);
+        UstawWartosc(f, "PRozchod", 0.0);
+        UstawWartosc(f, "WRozchod", 0.0);
     } else if (kierunek == u"-") {
-        Ustaw(f, "PPrzychod", 0.0);
-        Ustaw(f, "WPrzychod", 0.0);
-        Ustaw(f, "PRozchod", dQ);
-        Ustaw(f, "WRozchod", dV);
+        UstawWartosc(f, "PPrzychod", 0.0);
+        UstawWartosc(f, "WPrzychod", 0.0);
+        UstawWartosc(f, "PRozchod", dQ);
+        UstawWartosc(f, "WRozchod", dV);
     } else if (kierunek == u"/") {
         // A revaluation raises the receipt value when it adds, the issue value when it takes.
-        const bool wzrost = Ulamek(f, "WARTOSC") > 0;
-        Ustaw(f, "WPrzychod", wzrost ? dV : 0.0);
-        Ustaw(f, "WRozchod", wzrost ? 0.0 : -dV);
+        const bool wzrost = Rzeczywista(f, "WARTOSC") > 0;
+        UstawWartosc(f, "WPrzychod", wzrost ? dV : 0.0);
+        UstawWartosc(f, "WRozchod", wzrost ? 0.0 : -dV);
     }
-    if (const double naOpak = Ulamek(f, "ILOSC_W_OPAK"); naOpak > 0) {
-        Ustaw(f, "PPrzychodOpak", RoundValue(Ulamek(f, "PPrzychod") / naOpak, 2));
-        Ustaw(f, "PRozchodOpak", RoundValue(Ulamek(f, "PRozchod") / naOpak, 2));
-        Ustaw(f, "OrygIloscOpak", RoundValue(Ulamek(f, "ORYGILOSC") / naOpak, 2));
+    if (const double naOpak = Rzeczywista(f, "ILOSC_W_OPAK"); naOpak > 0) {
+        UstawWartosc(f, "PPrzychodOpak", RoundValue(Rzeczywista(f, "PPrzychod") / naOpak, 2));
+        UstawWartosc(f, "PRozchodOpak", RoundValue(Rzeczywista(f, "PRozchod") / naOpak, 2));
+        UstawWartosc(f, "OrygIloscOpak", RoundValue(Rzeczywista(f, "ORYGILOSC") / naOpak, 2));
     }
     OpisPacjentaWiersza(f);
-    Ustaw(f, "OpisDotyczy", Tekst(f, "NAZWAFIRMY") + Tekst(f, "NAZWAZAKLADU_PRZYJ"));
+    UstawWartosc(f, "OpisDotyczy", Tekst(f, "NAZWAFIRMY") + Tekst(f, "NAZWAZAKLADU_PRZYJ"));
     if (const QString typWizyty = Tekst(f, "TypWizyty"); !typWizyty.isEmpty())
-        Ustaw(f, "OpisTypuWizyty", NazwaWSlowniku(SlownikTypowPobytow(), typWizyty));
+        UstawWartosc(f, "OpisTypuWizyty", NazwaWSlowniku(SlownikTypowPobytow(), typWizyty));
 }
 
 void WykazPrzychodowRozchoduOblicz(TKvnFields& f, TZapytaniaDokumentow& z) {
-    const double ilosc1 = Ulamek(f, "ILOSC_1");
-    const double cena1 = ilosc1 != 0 ? RoundValue(Ulamek(f, "WARTOSC_1") / ilosc1, 4) : 0.0;
-    Ustaw(f, "Cena_1", cena1);
-    const double iloscOpak = Ulamek(f, "ILOSCOPAK");
-    const double p = iloscOpak != 0 ? Ulamek(f, "ILOSC") / iloscOpak : 0.0;
+    const double ilosc1 = Rzeczywista(f, "ILOSC_1");
+    const double cena1 = ilosc1 != 0 ? RoundValue(Rzeczywista(f, "WARTOSC_1") / ilosc1, 4) : 0.0;
+    UstawWartosc(f, "Cena_1", cena1);
+    const double iloscOpak = Rzeczywista(f, "ILOSCOPAK");
+    const double p = iloscOpak != 0 ? Rzeczywista(f, "ILOSC") / iloscOpak : 0.0;
     if (p > 0)
-        Ustaw(f, "IloscOpak_1", RoundValue(ilosc1 / p, 4));
-    Ustaw(f, "CenaOpak_1", RoundValue(p * cena1, 4));
+        UstawWartosc(f, "IloscOpak_1", RoundValue(ilosc1 / p, 4));
+    UstawWartosc(f, "CenaOpak_1", RoundValue(p * cena1, 4));
     QString numer;
     if (const int dokument = Liczba(f, "OBROTYMAGAZYNU");
         dokument > 0 && Czytaj(z.Naglowek, {kNaglowek, QStringLiteral("WHERE O.KLUCZ = :k")}, {dokument}))
         numer = NumerZapytania(*z.Naglowek);
-    Ustaw(f, "OpisDokum", numer + QStringLiteral(" : ") + Tekst(f, "POZYCJA"));
+    UstawWartosc(f, "OpisDokum", numer + QStringLiteral(" : ") + Tekst(f, "POZYCJA"));
 }

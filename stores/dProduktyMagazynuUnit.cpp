@@ -12,6 +12,7 @@
 #include "platform/data/KvnDataSet.h"
 #include "platform/os/KvnClock.h"
 #include "stores/MagFunc.h"
+#include "stores/PolaRekordu.h"
 
 #include <QDate>
 
@@ -32,22 +33,6 @@ const KvnFieldSpec kPolaWykazu[] = {
 };
 const KvnFieldSpec kPolaZakladow[] = {{"MinimumOpk", F, 0}};
 const KvnFieldSpec kPolaKodow[] = {{"Opis", S, 100}};
-
-void Ustaw(TKvnFields& f, const char* name, const QVariant& value) {
-    TKvnField* field = f.FindField(QString::fromLatin1(name));
-    if (!field)
-        return;
-    const int size = field->Field ? field->Field->Size() : 0;
-    if (value.typeId() == QMetaType::QString && size > 0)
-        field->FValue = value.toString().left(size);
-    else
-        field->FValue = value;
-}
-
-double Ulamek(const TKvnFields& f, const char* name) {
-    const TKvnField* field = f.FindField(QString::fromLatin1(name));
-    return field ? field->AsFloat() : 0;
-}
 
 TdmDataBase& Baza() {
     return TdmDataBase::GlobalRequired();
@@ -86,9 +71,10 @@ void DodajPolaIndeksu(KvnDataSet& indeks) {
 
 void IndeksOblicz(TKvnFields& f) {
     const QString typ = Tekst(f, "TYP");
-    Ustaw(f, "OpisJM", NazwaJednostkiMiary(Tekst(f, "JM"), typ));
+    UstawWartosc(f, "OpisJM", NazwaJednostkiMiary(Tekst(f, "JM"), typ));
     // Groups of drugs for drug entries, of materials for every other kind.
-    Ustaw(f, "OpisGrupy", NazwaGrupyMaterialu(Tekst(f, "GRUPA"), typ == u"L" ? typ : QStringLiteral("M")));
+    UstawWartosc(f, "OpisGrupy",
+                 NazwaGrupyMaterialu(Tekst(f, "GRUPA"), typ == u"L" ? typ : QStringLiteral("M")));
 }
 
 void DodajPolaProduktu(KvnDataSet& produkty) {
@@ -96,18 +82,18 @@ void DodajPolaProduktu(KvnDataSet& produkty) {
 }
 
 void ProduktOblicz(TKvnFields& f, const QString& ATypMaterialu, TZapytaniaProduktow& z) {
-    Ustaw(f, "OpisJM", NazwaJednostkiMiary(Tekst(f, "JM_EWID"), ATypMaterialu));
-    Ustaw(f, "OpisJMOpk", Opakowanie(Tekst(f, "JM_OPAK")));
-    Ustaw(f, "OpisPelny",
-          OpisPelnyProduktu(Tekst(f, "NAZWA_HANDLOWA"), Tekst(f, "PRODUCENT"), Tekst(f, "OPIS"),
-                            ATypMaterialu));
+    UstawWartosc(f, "OpisJM", NazwaJednostkiMiary(Tekst(f, "JM_EWID"), ATypMaterialu));
+    UstawWartosc(f, "OpisJMOpk", Opakowanie(Tekst(f, "JM_OPAK")));
+    UstawWartosc(f, "OpisPelny",
+                 OpisPelnyProduktu(Tekst(f, "NAZWA_HANDLOWA"), Tekst(f, "PRODUCENT"), Tekst(f, "OPIS"),
+                                   ATypMaterialu));
     const int klucz = Liczba(f, "KLUCZ");
-    Ustaw(f, "SaDokumenty",
-          klucz > 0 &&
-              Baza().IsRecord(Zapytanie(z.Dokumenty),
-                              {QStringLiteral("SELECT FIRST 1 1 FROM WMagazynie W JOIN PozycjaObrotu P"),
-                               QStringLiteral("  ON P.WMagazynie = W.KLUCZ WHERE W.Produkt = :p")},
-                              {klucz}));
+    UstawWartosc(f, "SaDokumenty",
+                 klucz > 0 && Baza().IsRecord(
+                                  Zapytanie(z.Dokumenty),
+                                  {QStringLiteral("SELECT FIRST 1 1 FROM WMagazynie W JOIN PozycjaObrotu P"),
+                                   QStringLiteral("  ON P.WMagazynie = W.KLUCZ WHERE W.Produkt = :p")},
+                                  {klucz}));
     QString blad;
     if (const QString kod = Tekst(f, "KOD_KRESKOWY"); !kod.isEmpty()) {
         TKvnSqlQuery& q = Zapytanie(z.InnyKod);
@@ -123,7 +109,7 @@ void ProduktOblicz(TKvnFields& f, const QString& ATypMaterialu, TZapytaniaProduk
                 blad += QStringLiteral(" (dotyczy innego kodu NFZ)");
         }
     }
-    Ustaw(f, "BladEAN", blad);
+    UstawWartosc(f, "BladEAN", blad);
 }
 
 void DodajPolaWykazuProduktow(KvnDataSet& wykaz) {
@@ -132,13 +118,15 @@ void DodajPolaWykazuProduktow(KvnDataSet& wykaz) {
 
 void WykazProduktowOblicz(TKvnFields& f, int AMagazyn, int AReceptariusz, TZapytaniaProduktow& z) {
     const QString typ = Tekst(f, "TYP");
-    Ustaw(f, "OpisJM", NazwaJednostkiMiary(Tekst(f, "JM_EWID"), typ));
-    Ustaw(f, "OpisJMOpk", Opakowanie(Tekst(f, "JM_OPAK")));
-    Ustaw(f, "OpisGrupy", NazwaGrupyMaterialu(Tekst(f, "GRUPA"), typ == u"L" ? typ : QStringLiteral("M")));
-    Ustaw(f, "OpisPelny",
-          OpisPelnyProduktu(Tekst(f, "NAZWA_HANDLOWA"), Tekst(f, "PRODUCENT"), Tekst(f, "OPIS_1"), typ));
+    UstawWartosc(f, "OpisJM", NazwaJednostkiMiary(Tekst(f, "JM_EWID"), typ));
+    UstawWartosc(f, "OpisJMOpk", Opakowanie(Tekst(f, "JM_OPAK")));
+    UstawWartosc(f, "OpisGrupy",
+                 NazwaGrupyMaterialu(Tekst(f, "GRUPA"), typ == u"L" ? typ : QStringLiteral("M")));
+    UstawWartosc(
+        f, "OpisPelny",
+        OpisPelnyProduktu(Tekst(f, "NAZWA_HANDLOWA"), Tekst(f, "PRODUCENT"), Tekst(f, "OPIS_1"), typ));
     const int produkt = Liczba(f, "KLUCZ");
-    const double naOpak = Ulamek(f, "ILOSC_W_OPAK");
+    const double naOpak = Rzeczywista(f, "ILOSC_W_OPAK");
     if (AMagazyn > 0) {
         TKvnSqlQuery& q = Zapytanie(z.StanZakladu);
         Baza().QuickExecSQL(
@@ -147,9 +135,9 @@ void WykazProduktowOblicz(TKvnFields& f, int AMagazyn, int AReceptariusz, TZapyt
              QStringLiteral("  AND (DATA_WAZNOSCI IS NULL OR DATA_WAZNOSCI >= :d)")},
             {AMagazyn, produkt, KvnClock::Instance().Now().date()});
         const double stan = RoundValue(q.Eof() ? 0 : q.Fields(0).AsFloat(), 4);
-        Ustaw(f, "StanBiezacyZakladu", stan);
+        UstawWartosc(f, "StanBiezacyZakladu", stan);
         if (naOpak > 0)
-            Ustaw(f, "StanBiezacyZakladuOpk", RoundValue(stan / naOpak, 2));
+            UstawWartosc(f, "StanBiezacyZakladuOpk", RoundValue(stan / naOpak, 2));
     }
     if (AReceptariusz > 0 && naOpak > 0) {
         TKvnSqlQuery& q = Zapytanie(z.Receptariusz);
@@ -160,9 +148,9 @@ void WykazProduktowOblicz(TKvnFields& f, int AMagazyn, int AReceptariusz, TZapyt
             {AReceptariusz, produkt});
         if (!q.Eof()) {
             const double minimum = q.Fields(0).AsFloat();
-            Ustaw(f, "Minimum", minimum);
-            Ustaw(f, "MinimumOpak", RoundValue(minimum / naOpak, 2));
-            Ustaw(f, "Partia", q.Fields(1).AsFloat());
+            UstawWartosc(f, "Minimum", minimum);
+            UstawWartosc(f, "MinimumOpak", RoundValue(minimum / naOpak, 2));
+            UstawWartosc(f, "Partia", q.Fields(1).AsFloat());
         }
     }
 }
@@ -173,7 +161,7 @@ void DodajPolaZakladowProduktow(KvnDataSet& zaklady) {
 
 void ZakladyProduktowOblicz(TKvnFields& f, int AProdukt, double AIloscWOpak) {
     if (AProdukt > 0 && Liczba(f, "PRODUKT") == AProdukt && AIloscWOpak > 0)
-        Ustaw(f, "MinimumOpk", RoundValue(Ulamek(f, "MINIMUM") / AIloscWOpak, 4));
+        UstawWartosc(f, "MinimumOpk", RoundValue(Rzeczywista(f, "MINIMUM") / AIloscWOpak, 4));
 }
 
 void DodajPolaKodowProduktow(KvnDataSet& kody) {
@@ -184,7 +172,7 @@ void KodyProduktowOblicz(TKvnFields& f, TZapytaniaProduktow& z) {
     const QString typ = Tekst(f, "TYP");
     if (typ == u"FIRMA") {
         if (const int dostawca = Liczba(f, "DOSTAWCA"); dostawca > 0)
-            Ustaw(f, "Opis", OpisObiektu(QStringLiteral("K"), dostawca));
+            UstawWartosc(f, "Opis", OpisObiektu(QStringLiteral("K"), dostawca));
         return;
     }
     const QString kod = Tekst(f, "KOD");
@@ -203,5 +191,5 @@ void KodyProduktowOblicz(TKvnFields& f, TZapytaniaProduktow& z) {
         opis = QStringLiteral("Dawka ") + dawka;
     if (const QString opak = Tekst(q, "OPAKOWANIE"); !opak.isEmpty())
         AddText(opis, QStringLiteral(", "), QStringLiteral("Opak. ") + opak);
-    Ustaw(f, "Opis", opis);
+    UstawWartosc(f, "Opis", opis);
 }

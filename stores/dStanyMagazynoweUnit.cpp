@@ -12,6 +12,7 @@
 #include "helpers/medfunc/MedFuncTexts.h"
 #include "platform/data/KvnDataSet.h"
 #include "stores/MagFunc.h"
+#include "stores/PolaRekordu.h"
 
 #include <QDate>
 #include <optional>
@@ -66,39 +67,23 @@ const KvnFieldSpec kPolaWykazu[] = {
     {"OpisTypuWizyty", S, 30},
 };
 
-void Ustaw(TKvnFields& f, const char* name, const QVariant& value) {
-    TKvnField* field = f.FindField(QString::fromLatin1(name));
-    if (!field)
-        return;
-    const int size = field->Field ? field->Field->Size() : 0;
-    if (value.typeId() == QMetaType::QString && size > 0)
-        field->FValue = value.toString().left(size);
-    else
-        field->FValue = value;
-}
-
-double Ulamek(const TKvnFields& f, const char* name) {
-    const TKvnField* field = f.FindField(QString::fromLatin1(name));
-    return field ? field->AsFloat() : 0;
-}
-
 TdmDataBase& Baza() {
     return TdmDataBase::GlobalRequired();
 }
 
 // Name, address and both of a patient read from the register (letters as stored).
 void OpisPacjenta(TKvnFields& f, const KvnRecordFields& pacjent) {
-    Ustaw(f, "NazwImie", NazwiskoImie(pacjent));
-    Ustaw(f, "Adres", Adres(pacjent));
-    Ustaw(f, "NazwImieAdres", NazwiskoImieAdres(pacjent));
+    UstawWartosc(f, "NazwImie", NazwiskoImie(pacjent));
+    UstawWartosc(f, "Adres", Adres(pacjent));
+    UstawWartosc(f, "NazwImieAdres", NazwiskoImieAdres(pacjent));
 }
 
 // The same of the row's own patient columns, whose letters the dataset converted already.
 void OpisPacjentaWiersza(TKvnFields& f) {
     const TKvnFieldsRecord wiersz(f);
-    Ustaw(f, "NazwImie", NazwiskoImieRekordu(wiersz));
-    Ustaw(f, "Adres", AdresRekordu(wiersz));
-    Ustaw(f, "NazwImieAdres", NazwiskoImieAdresRekordu(wiersz));
+    UstawWartosc(f, "NazwImie", NazwiskoImieRekordu(wiersz));
+    UstawWartosc(f, "Adres", AdresRekordu(wiersz));
+    UstawWartosc(f, "NazwImieAdres", NazwiskoImieAdresRekordu(wiersz));
 }
 
 } // namespace
@@ -123,10 +108,10 @@ void DodajPolaWMagazynie(KvnDataSet& stan) {
 }
 
 void WMagazynieOblicz(TKvnFields& f, TZapytaniaStanu& z) {
-    const double ilosc = Ulamek(f, "ILOSC");
-    const double wartosc = Ulamek(f, "WARTOSC");
-    const double cena = Ulamek(f, "CENA");
-    Ustaw(f, "Odchylenie", RoundValue(wartosc - ilosc * cena, 2));
+    const double ilosc = Rzeczywista(f, "ILOSC");
+    const double wartosc = Rzeczywista(f, "WARTOSC");
+    const double cena = Rzeczywista(f, "CENA");
+    UstawWartosc(f, "Odchylenie", RoundValue(wartosc - ilosc * cena, 2));
     const int klucz = Liczba(f, "KLUCZ");
     bool saDokumenty = false;
     if (klucz > 0) {
@@ -136,7 +121,7 @@ void WMagazynieOblicz(TKvnFields& f, TZapytaniaStanu& z) {
             *z.Dokumenty, {QStringLiteral("SELECT FIRST 1 1 FROM PozycjaObrotu WHERE WMagazynie = :w")},
             {klucz});
     }
-    Ustaw(f, "SaDokumenty", saDokumenty);
+    UstawWartosc(f, "SaDokumenty", saDokumenty);
     if (const int pacjent = Liczba(f, "PACJENT"); pacjent > 0) {
         if (!z.Pacjent)
             z.Pacjent = Baza().NewQuery();
@@ -165,16 +150,16 @@ void WMagazynieOblicz(TKvnFields& f, TZapytaniaStanu& z) {
                 chemia = QStringLiteral("Do chemioterapii");
         }
     }
-    Ustaw(f, "Ilosc_w_opak", naOpak);
-    Ustaw(f, "Ilosc_j_miary", jMiary);
-    Ustaw(f, "Ilosc_dawek", dawek);
-    Ustaw(f, "Dawka", dawka);
-    Ustaw(f, "DoZSMOPL", zsmopl);
-    Ustaw(f, "Chemioterapia", chemia);
-    Ustaw(f, "CenaDawki", dawek > 0 ? cena / dawek : 0.0);
+    UstawWartosc(f, "Ilosc_w_opak", naOpak);
+    UstawWartosc(f, "Ilosc_j_miary", jMiary);
+    UstawWartosc(f, "Ilosc_dawek", dawek);
+    UstawWartosc(f, "Dawka", dawka);
+    UstawWartosc(f, "DoZSMOPL", zsmopl);
+    UstawWartosc(f, "Chemioterapia", chemia);
+    UstawWartosc(f, "CenaDawki", dawek > 0 ? cena / dawek : 0.0);
     const double iloscOpak = naOpak > 0 ? ilosc / naOpak : 0.0;
-    Ustaw(f, "IloscOpak", iloscOpak);
-    Ustaw(f, "CenaOpak", iloscOpak > 0 ? wartosc / iloscOpak : 0.0);
+    UstawWartosc(f, "IloscOpak", iloscOpak);
+    UstawWartosc(f, "CenaOpak", iloscOpak > 0 ? wartosc / iloscOpak : 0.0);
 }
 
 void DodajPolaWykazuStanow(KvnDataSet& wykaz) {
@@ -322,26 +307,26 @@ namespace {
 
 void FiguryTrybu(TKvnFields& f, const Tryb& t, TZapytaniaStanu& z) {
     const int klucz = Liczba(f, "KLUCZ");
-    const double naOpak = Ulamek(f, "ILOSC_W_OPAK");
+    const double naOpak = Rzeczywista(f, "ILOSC_W_OPAK");
     const Stan s = StanRekordu(klucz, t.dzien, !t.zaOkres);
     const double q = s.ilosc, v = s.wartosc;
-    Ustaw(f, "IloscNaDzien", RoundValue(q, 4));
-    Ustaw(f, "WartoscNaDzien", RoundValue(v, 2));
-    Ustaw(f, "CenaNaDzien", Iloraz(v, q, 4));
-    Ustaw(f, "IloscOpakNaDzien", Iloraz(q, naOpak, 4));
-    Ustaw(f, "CenaOpakNaDzien", naOpak != 0 && q != 0 ? RoundValue(v / (q / naOpak), 4) : 0.0);
+    UstawWartosc(f, "IloscNaDzien", RoundValue(q, 4));
+    UstawWartosc(f, "WartoscNaDzien", RoundValue(v, 2));
+    UstawWartosc(f, "CenaNaDzien", Iloraz(v, q, 4));
+    UstawWartosc(f, "IloscOpakNaDzien", Iloraz(q, naOpak, 4));
+    UstawWartosc(f, "CenaOpakNaDzien", naOpak != 0 && q != 0 ? RoundValue(v / (q / naOpak), 4) : 0.0);
     if (t.zaOkres) {
         const Obroty o = ObrotyRekordu(klucz, t.dzien, t.koniec);
-        Ustaw(f, "Przychod", o.przychod);
-        Ustaw(f, "WPrzychod", o.wPrzychod);
-        Ustaw(f, "Rozchod", o.rozchod);
-        Ustaw(f, "WRozchod", o.wRozchod);
-        Ustaw(f, "PrzychodOpak", Iloraz(o.przychod, naOpak, 4));
-        Ustaw(f, "RozchodOpak", Iloraz(o.rozchod, naOpak, 4));
+        UstawWartosc(f, "Przychod", o.przychod);
+        UstawWartosc(f, "WPrzychod", o.wPrzychod);
+        UstawWartosc(f, "Rozchod", o.rozchod);
+        UstawWartosc(f, "WRozchod", o.wRozchod);
+        UstawWartosc(f, "PrzychodOpak", Iloraz(o.przychod, naOpak, 4));
+        UstawWartosc(f, "RozchodOpak", Iloraz(o.rozchod, naOpak, 4));
         const double naKoniec = RoundValue(q + o.przychod - o.rozchod, 4);
-        Ustaw(f, "IloscNaKoniec", naKoniec);
-        Ustaw(f, "WartoscNaKoniec", RoundValue(v + o.wPrzychod - o.wRozchod, 2));
-        Ustaw(f, "IloscOpakNaKoniec", Iloraz(naKoniec, naOpak, 4));
+        UstawWartosc(f, "IloscNaKoniec", naKoniec);
+        UstawWartosc(f, "WartoscNaKoniec", RoundValue(v + o.wPrzychod - o.wRozchod, 2));
+        UstawWartosc(f, "IloscOpakNaKoniec", Iloraz(naKoniec, naOpak, 4));
     }
     if (t.inwentaryzacja) {
         double spisano = 0, spisanoOpak = 0, cena = 0, wartosc = 0;
@@ -354,21 +339,21 @@ void FiguryTrybu(TKvnFields& f, const Tryb& t, TZapytaniaStanu& z) {
             cena = Iloraz(v, q, 4);
             wartosc = RoundValue(v, 2);
         }
-        Ustaw(f, "Spisano", spisano);
-        Ustaw(f, "SpisanoOpak", spisanoOpak);
-        Ustaw(f, "CenaInwent", cena);
-        Ustaw(f, "WartoscInwent", wartosc);
+        UstawWartosc(f, "Spisano", spisano);
+        UstawWartosc(f, "SpisanoOpak", spisanoOpak);
+        UstawWartosc(f, "CenaInwent", cena);
+        UstawWartosc(f, "WartoscInwent", wartosc);
         const double roznica = RoundValue(spisano - q, 4);
         if (roznica > 0) {
-            Ustaw(f, "NdwIlosc", roznica);
-            Ustaw(f, "NdwWartosc", RoundValue(roznica * cena, 2));
+            UstawWartosc(f, "NdwIlosc", roznica);
+            UstawWartosc(f, "NdwWartosc", RoundValue(roznica * cena, 2));
             if (naOpak > 0)
-                Ustaw(f, "NdwIloscOpakowan", roznica / naOpak);
+                UstawWartosc(f, "NdwIloscOpakowan", roznica / naOpak);
         } else if (roznica < 0) {
-            Ustaw(f, "NdbIlosc", -roznica);
-            Ustaw(f, "NdbWartosc", spisano != 0 ? -RoundValue(roznica * cena, 2) : wartosc);
+            UstawWartosc(f, "NdbIlosc", -roznica);
+            UstawWartosc(f, "NdbWartosc", spisano != 0 ? -RoundValue(roznica * cena, 2) : wartosc);
             if (naOpak > 0)
-                Ustaw(f, "NdbIloscOpakowan", -roznica / naOpak);
+                UstawWartosc(f, "NdbIloscOpakowan", -roznica / naOpak);
         }
     }
 }
@@ -376,24 +361,25 @@ void FiguryTrybu(TKvnFields& f, const Tryb& t, TZapytaniaStanu& z) {
 } // namespace
 
 void WykazStanowOblicz(TKvnFields& f, const TKvnParamList& AStan, TZapytaniaStanu& z) {
-    const double ilosc = Ulamek(f, "ILOSC");
-    const double naOpak = Ulamek(f, "ILOSC_W_OPAK");
-    const double cena = Ulamek(f, "CENA");
+    const double ilosc = Rzeczywista(f, "ILOSC");
+    const double naOpak = Rzeczywista(f, "ILOSC_W_OPAK");
+    const double cena = Rzeczywista(f, "CENA");
     // The list leaves the package figures empty where a product has no package size.
-    Ustaw(f, "IloscOpak", naOpak > 0 ? QVariant(ilosc / naOpak) : QVariant());
-    Ustaw(f, "CenaOpak", naOpak > 0 ? QVariant(cena * naOpak) : QVariant());
-    Ustaw(f, "Odchylenie", RoundValue(Ulamek(f, "WARTOSC") - ilosc * cena, 2));
+    UstawWartosc(f, "IloscOpak", naOpak > 0 ? QVariant(ilosc / naOpak) : QVariant());
+    UstawWartosc(f, "CenaOpak", naOpak > 0 ? QVariant(cena * naOpak) : QVariant());
+    UstawWartosc(f, "Odchylenie", RoundValue(Rzeczywista(f, "WARTOSC") - ilosc * cena, 2));
     const QString typ = Tekst(f, "TYP");
-    Ustaw(f, "OpisGrupy", NazwaGrupyMaterialu(Tekst(f, "GRUPA"), typ));
-    Ustaw(f, "OpisJM", NazwaJednostkiMiary(Tekst(f, "JM"), typ));
-    Ustaw(f, "OpisJM_ewid", NazwaJednostkiMiary(Tekst(f, "JM_EWID"), typ));
+    UstawWartosc(f, "OpisGrupy", NazwaGrupyMaterialu(Tekst(f, "GRUPA"), typ));
+    UstawWartosc(f, "OpisJM", NazwaJednostkiMiary(Tekst(f, "JM"), typ));
+    UstawWartosc(f, "OpisJM_ewid", NazwaJednostkiMiary(Tekst(f, "JM_EWID"), typ));
     const QString opak = Tekst(f, "JM_OPAK");
-    Ustaw(f, "OpisJM_opak",
-          opak.isEmpty() ? QString() : PodmiotParams(0).ReadAsString(QStringLiteral("Opakowania"), opak));
+    UstawWartosc(f, "OpisJM_opak",
+                 opak.isEmpty() ? QString()
+                                : PodmiotParams(0).ReadAsString(QStringLiteral("Opakowania"), opak));
     OpisPacjentaWiersza(f);
     const QString typWizyty = Tekst(f, "TYPWIZYTY");
-    Ustaw(f, "OpisTypuWizyty",
-          typWizyty.isEmpty() ? QString() : NazwaWSlowniku(SlownikTypowPobytow(), typWizyty));
+    UstawWartosc(f, "OpisTypuWizyty",
+                 typWizyty.isEmpty() ? QString() : NazwaWSlowniku(SlownikTypowPobytow(), typWizyty));
     const Tryb t = TrybWykazu(AStan);
     if (t.naDzien || t.zaOkres || t.inwentaryzacja)
         FiguryTrybu(f, t, z);

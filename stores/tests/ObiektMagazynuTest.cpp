@@ -4,18 +4,10 @@
 #include "stores/dProduktyMagazynu.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
+#include "stores/tests/MagazynTestSupport.h"
 #include "testsupport/db/SessionTestBed.h"
 
 namespace {
-
-QString Blad(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const EKvnError& e) {
-        return e.Message();
-    }
-    return {};
-}
 
 // Units of every group, a drug in two units' formularies, a material in another unit's formulary,
 // and a stock record of a product without a bar code.

@@ -4,29 +4,12 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "stores/dProduktyMagazynu.h"
+#include "stores/tests/MagazynTestSupport.h"
 #include "testsupport/db/SessionTestBed.h"
 
 namespace {
 
 constexpr int kOddzial = 7701;
-
-QString Blad(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const EKvnError& e) {
-        return e.Message();
-    }
-    return {};
-}
-
-QString Klucze(KvnDataSet& d) {
-    QStringList klucze;
-    if (!d.Active())
-        return QStringLiteral("(zamknięty)");
-    for (d.First(); !d.Eof(); d.Next())
-        klucze << d.FieldByName(QStringLiteral("KLUCZ")).AsString();
-    return klucze.join(u',');
-}
 
 double Liczba(KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name)).AsFloat();

@@ -2,28 +2,13 @@
 #include "platform/core/KvnError.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
+#include "stores/tests/MagazynTestSupport.h"
 #include "testsupport/db/SessionTestBed.h"
 
 namespace {
 
 constexpr int kApteka = 7600;
 constexpr int kOddzial = 7601;
-
-QString Klucze(KvnDataSet& d) {
-    QStringList klucze;
-    for (d.First(); !d.Eof(); d.Next())
-        klucze << d.FieldByName(QStringLiteral("KLUCZ")).AsString();
-    return klucze.join(u',');
-}
-
-QString Blad(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const EKvnError& e) {
-        return e.Message();
-    }
-    return {};
-}
 
 // Two units holding batches of one drug, a patient and the drug's product with a package of 10
 // tablets of 2 doses each, reported to ZSMOPL.
