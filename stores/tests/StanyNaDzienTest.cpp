@@ -157,6 +157,11 @@ TEST_F(StanyNaDzienTest, TheNameFindsCapitalsAndTheListNeedsACondition) {
     o.FieldByName(QStringLiteral("PorzadekWykazuStanow"))->SetAsString(QStringLiteral("WM.KLUCZ DESC"));
     dm.WykazStanowOtworz(o);
     EXPECT_EQ(Klucze(*dm.WykazStanow()), QStringLiteral("7962,7961,7960"));
+    TKvnOpenDataObject materialy;
+    Warunki(materialy);
+    materialy.FieldByName(QStringLiteral("TypWykazuStanow"))->SetAsString(QStringLiteral("M"));
+    dm.WykazStanowOtworz(materialy);
+    EXPECT_EQ(Klucze(*dm.WykazStanow()), QString());
     TKvnOpenDataObject pusty;
     dm.WykazStanowOtworz(pusty);
     EXPECT_EQ(Klucze(*dm.WykazStanow()), QStringLiteral("(zamknięty)"));

@@ -2,6 +2,9 @@
 -- with their minimum stock and order batch, and the monthly turnover of the ward's and the materials
 -- store's stock records for the month the demo was made in.
 
+-- The demo's earlier index entries are all drugs: they say so, as the stock lists ask by type.
+UPDATE INDEKS SET TYP = 'L' WHERE TYP IS NULL;
+
 INSERT INTO ZAKLADY (KLUCZ, IDENT, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY, UTWORZYL, UTWORZONO)
 VALUES (13901, 'MAG', 'Magazyn materiałów medycznych', 'M', 'T', 'T', 1, CURRENT_TIMESTAMP);
 
