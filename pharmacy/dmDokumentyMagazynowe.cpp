@@ -8,6 +8,7 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
+#include "stores/dDokumentyMagazynoweUnit.h"
 
 #include <QThread>
 #include <cmath>
@@ -39,6 +40,12 @@ double Kwota(double value) {
 TdmDokumentyMagazynowe::TdmDokumentyMagazynowe(TdmDataBase* session, QObject* parent)
     : QObject(parent), m_session(session) {
     m_obroty = Zbior(this, Session(), QStringLiteral("ObrotyMagazynu"));
+    m_zapytania = std::make_unique<TZapytaniaDokumentow>();
+    m_obroty->KvnCalcMode = kvncmOnDataSet;
+    DodajPolaObrotowMagazynu(*m_obroty);
+    m_obroty->OnCalcFields = [this](KvnDataSet&) {
+        ObrotyMagazynuOblicz(m_obroty->KvnFields(), *m_zapytania);
+    };
     m_pozycje = Zbior(this, Session(), QStringLiteral("PozycjaObrotu"));
     m_sumy = Zbior(this, Session(), QStringLiteral("SumyLekow"));
     m_sumy->AddField(QStringLiteral("OpisGrupy"), KvnFieldType::String, 100, KvnFieldKind::Calculated);

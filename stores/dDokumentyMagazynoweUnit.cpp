@@ -1,6 +1,7 @@
 #include "stores/dDokumentyMagazynoweUnit.h"
 
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnFields.h"
 #include "framework/dataset/KvnFieldsRecord.h"
 #include "framework/program/KvnParamList.h"
@@ -135,6 +136,43 @@ QString Polacz(QString a, const QString& b, const QString& sep = QStringLiteral(
 }
 
 } // namespace
+
+void DodajPolaObrotowMagazynu(KvnDataSet& naglowek) {
+    using namespace KvnFieldTypes;
+    static const KvnFieldSpec pola[] = {
+        {"OpisDokumentu", S, 60},
+        {"Kwota", F, 0},
+        {"OpisOryginalu", S, 60},
+        {"DataOryginalu", DT, 0},
+        {"UtworzonoOryginalu", DT, 0},
+        {"NaglowekKorekty", S, 20},
+        {"OpisKorekty", S, 60},
+        {"NaglowekOpisu_MM", S, 10},
+        {"Opis_MM", S, 100},
+        {"OpisFirmy", S, 200},
+        {"OpisZlecajacego", S, 100},
+        {"OpisWydajacego", S, 100},
+        {"OpisPobierajacego", S, 100},
+        {"OpisZakladu", S, 100},
+        {"OpisZakladu_przyj", S, 100},
+        {"OpisPacjenta", S, 200},
+        {"OpisZamowienia", S, 100},
+        {"OpisDotyczy", S, 200},
+        {"ProduktSporzadzenia", I, 0},
+        {"WMagazynieSporzadzenia", I, 0},
+        {"Data_waznosciSporzadzenia", DT, 0},
+        {"SeriaSporzadzenia", S, 40},
+        {"Kod_kreskowySporzadzenia", S, 15},
+        {"TaxLaborum", F, 0},
+        {"IloscSporzadzenia", F, 0},
+        {"IloscOpakSporzadzenia", F, 0},
+        {"SaSkladnikiSporzadzenia", B, 0},
+        {"DoZSOMPL", B, 0},
+        {"DoNFZ", B, 0},
+        {"OpisDoNFZ", S, 100},
+    };
+    AddFields(naglowek, pola, KvnFieldKind::Calculated, KvnAddFields::Missing);
+}
 
 TZapytaniaDokumentow::TZapytaniaDokumentow() = default;
 TZapytaniaDokumentow::~TZapytaniaDokumentow() = default;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+class KvnDataSet;
 class TKvnFields;
 class TKvnParamList;
 class TKvnSqlQuery;
@@ -33,6 +34,9 @@ struct TZapytaniaDokumentow {
     std::unique_ptr<TKvnSqlQuery> Historia;
     std::unique_ptr<TKvnSqlQuery> PierwszaPozycja;
 };
+
+// The calculated fields of a document header, added to the header dataset before it opens.
+void DodajPolaObrotowMagazynu(KvnDataSet& naglowek);
 
 // OpisDokumentu (the document's number, with the unit's identifier given or else the row's unit's)
 // and Kwota (receipt for "+", issue for "-", receipt less issue otherwise).

@@ -2,7 +2,9 @@
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnFields.h"
 #include "framework/program/KvnParamList.h"
+#include "pharmacy/dmDokumentyMagazynowe.h"
 #include "stores/dDokumentyMagazynoweUnit.h"
+#include "stores/oMagazynu.h"
 #include "testsupport/db/SessionTestBed.h"
 
 #include <cmath>
@@ -332,6 +334,20 @@ TEST_F(DokumentyMagazynoweUnitTest, AReceiptBatchShowsItsPricesAndDocument) {
     r.Wiersz({{"ILOSC_1", 0}, {"WARTOSC_1", 5}, {"ILOSC", 0}, {"ILOSCOPAK", 0}});
     EXPECT_DOUBLE_EQ(r.F("Cena_1"), 0);
     EXPECT_DOUBLE_EQ(r.F("CenaOpak_1"), 0);
+}
+
+// The stock-document module's header shows its number and counterpart as it opens through the
+// store object, with the document's lines by position.
+TEST_F(DokumentyMagazynoweUnitTest, TheModulesHeaderCarriesItsDescription) {
+    TobjMagazynu obj;
+    obj.OtworzDokumentObrotu(7910);
+    KvnDataSet& naglowek = *obj.dmDokumentyMagazynowe()->ObrotyMagazynu();
+    EXPECT_EQ(naglowek.FieldByName(QStringLiteral("OpisDokumentu")).AsString(),
+              QStringLiteral("5/APT1/MM-/3/2026"));
+    EXPECT_EQ(naglowek.FieldByName(QStringLiteral("NaglowekOpisu_MM")).AsString(), QStringLiteral("MM+ :"));
+    EXPECT_EQ(obj.dmDokumentyMagazynowe()->PozycjaObrotu()->RecordCount(), 2);
+    obj.ZamknijDokumentObrotu();
+    EXPECT_FALSE(naglowek.Active());
 }
 
 } // namespace
