@@ -217,8 +217,8 @@ void TfrmFarmakoterapiaPielegniarki::PodajPozycjeZlecenia() {
         dmHistoriaFarmakoterapii()->HistoriaZapisz();
     }
     TdmStanyMagazynowe stany;
-    stany.WykazStanowOtworz(wgz_Zaklad, wgz_Pacjent, wgz_TypWizyty, QString(), wgz_Data.date(), produkt);
-    TKvnSqlQuery& rekordy = stany.WMagazynie();
+    stany.WykazStanowOtworz(wgz_Zaklad, wgz_Pacjent, produkt, wgz_Data.date(), QString(), wgz_TypWizyty);
+    KvnDataSet& rekordy = *stany.WykazStanow();
     TdmDokumentyMagazynowe& dm = *dmDokumentyMagazynowe();
     const int historia = h.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     const int obrot = dm.ObrotyMagazynu()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();

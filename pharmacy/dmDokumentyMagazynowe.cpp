@@ -8,6 +8,7 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
+#include "stores/dDokumentyMagazynoweUnit.h"
 
 #include <QThread>
 #include <cmath>
@@ -39,6 +40,12 @@ double Kwota(double value) {
 TdmDokumentyMagazynowe::TdmDokumentyMagazynowe(TdmDataBase* session, QObject* parent)
     : QObject(parent), m_session(session) {
     m_obroty = Zbior(this, Session(), QStringLiteral("ObrotyMagazynu"));
+    m_zapytania = std::make_unique<TZapytaniaDokumentow>();
+    m_obroty->KvnCalcMode = kvncmOnDataSet;
+    DodajPolaObrotowMagazynu(*m_obroty);
+    m_obroty->OnCalcFields = [this](KvnDataSet&) {
+        ObrotyMagazynuOblicz(m_obroty->KvnFields(), *m_zapytania);
+    };
     m_pozycje = Zbior(this, Session(), QStringLiteral("PozycjaObrotu"));
     m_sumy = Zbior(this, Session(), QStringLiteral("SumyLekow"));
     m_sumy->AddField(QStringLiteral("OpisGrupy"), KvnFieldType::String, 100, KvnFieldKind::Calculated);
@@ -262,6 +269,15 @@ void TdmDokumentyMagazynowe::ObrotyMagazynuOtworz(int AKlucz) {
     m_obroty->QuickExecSQL({QStringLiteral("SELECT * FROM ObrotyMagazynu WHERE KLUCZ = :k")}, {AKlucz});
 }
 
+void TdmDokumentyMagazynowe::ObrotyMagazynuWyczysc() {
+    m_obroty->Close();
+    OtworzPozycje({}, {}, {});
+}
+
+void TdmDokumentyMagazynowe::PozycjaObrotuOtworz(int ADokument) {
+    OtworzPozycje({QStringLiteral("PO.OBROTYMAGAZYNU = :o")}, {ADokument}, QStringLiteral("PO.POZYCJA"));
+}
+
 void TdmDokumentyMagazynowe::ObrotyMagazynuAnuluj() {
     KvnRegisterDataSet(this, *m_obroty).CancelChanges();
 }
@@ -288,7 +304,7 @@ void TdmDokumentyMagazynowe::OtworzPozycje(const QStringList& AWarunki, const QV
          QStringLiteral("  P.NAZWA_HANDLOWA AS OpisPozycji, P.JM AS OpisJM, P.OPIS_1 AS Postac,"),
          QStringLiteral("  W.SERIA AS Seria, P.JM_EWID AS OpisJM_ewid, P.PHI_KOD AS PHI_kod,"),
          QStringLiteral("  W.DATA_WAZNOSCI AS Data_waznosci"), QStringLiteral("FROM PozycjaObrotu PO"),
-         QStringLiteral("  JOIN Historia H ON H.KLUCZ = PO.HISTORIA"),
+         QStringLiteral("  LEFT JOIN Historia H ON H.KLUCZ = PO.HISTORIA"),
          QStringLiteral("  LEFT JOIN Osoby O ON O.KLUCZ = H.OSOBA"),
          QStringLiteral("  LEFT JOIN WMagazynie W ON W.KLUCZ = PO.WMAGAZYNIE"),
          QStringLiteral("  LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT"),

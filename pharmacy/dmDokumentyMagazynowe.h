@@ -5,10 +5,12 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class TKvnClientDataSet;
 class TKvnOpenDataObject;
 class TdmDataBase;
+struct TZapytaniaDokumentow;
 
 // One line of a stock document: what the caller fills before posting it. The quantity is taken
 // from the chosen stock record and the value is worked out there.
@@ -81,6 +83,10 @@ public:
     TKvnClientDataSet* ObrotyMagazynu() const { return m_obroty; }
     TKvnClientDataSet* PozycjaObrotu() const { return m_pozycje; }
     void ObrotyMagazynuOtworz(int AKlucz);
+    // Closes the header and its lines.
+    void ObrotyMagazynuWyczysc();
+    // The lines of the document by position.
+    void PozycjaObrotuOtworz(int ADokument);
     void ObrotyMagazynuAnuluj();
     bool ObrotEdytowany() const;
     bool PozycjaEdytowana() const;
@@ -142,4 +148,6 @@ private:
     QVariantList m_parametry;
     QString m_porzadek;
     double m_zmiana = 0;
+    // The look-ups of the header's calculated fields.
+    std::unique_ptr<TZapytaniaDokumentow> m_zapytania;
 };

@@ -1,5 +1,6 @@
 #include "stores/MagFunc.h"
 
+#include "framework/dataset/KvnFields.h"
 #include "framework/dataset/KvnMoneyRead.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -57,6 +58,13 @@ QString NumerDokumentuMagazynowego(const KvnDataSet& ADokument, const QString& A
     if (!AIdent.trimmed().isEmpty())
         return NumerWiersza(ADokument, AIdent);
     const KvnField* zaklad = ADokument.FindField(QStringLiteral("ZAKLAD"));
+    return NumerWiersza(ADokument, IdentZakladu(zaklad && !zaklad->IsNull() ? zaklad->AsInteger() : 0));
+}
+
+QString NumerDokumentuMagazynowego(const TKvnFields& ADokument, const QString& AIdent) {
+    if (!AIdent.trimmed().isEmpty())
+        return NumerWiersza(ADokument, AIdent);
+    const TKvnField* zaklad = ADokument.FindField(QStringLiteral("ZAKLAD"));
     return NumerWiersza(ADokument, IdentZakladu(zaklad && !zaklad->IsNull() ? zaklad->AsInteger() : 0));
 }
 

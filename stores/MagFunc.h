@@ -4,6 +4,7 @@
 #include <QString>
 
 class KvnDataSet;
+class TKvnFields;
 
 // The full number of a stock document: the trimmed number, the unit's identifier, the type (for
 // drugs a subtype other than "XXX" in its place), the month and the year joined by "/", and "/K"
@@ -19,6 +20,8 @@ QString ZlozNumerDokumentuMagazynowegoZakladu(int AZaklad, const QString& ATyp, 
 // The number of the document header the dataset stands on (its material kind in TYP);
 // with no identifier given, that of the row's unit.
 QString NumerDokumentuMagazynowego(const KvnDataSet& ADokument, const QString& AIdent = {});
+// The same of a row's field mirror.
+QString NumerDokumentuMagazynowego(const TKvnFields& ADokument, const QString& AIdent = {});
 // The number of the stock document of the key; an unknown key gives an empty number.
 QString NumerObrotuMagazynu(int AKlucz);
 // The name of a product group or of a unit of measure in the program's dictionaries: those of

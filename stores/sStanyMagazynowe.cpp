@@ -65,7 +65,7 @@ void TskStanyMagazynowe::Install() {
         // Only a store that keeps its stock by visit type narrows the list to the caller's visit
         // type: the stock of any other store carries none, and would never be found.
         FWgTypuWizyty = false;
-        if (auto* magazyn = qobject_cast<TobjMagazynu*>(FdmStanyMagazynowe->parent())) {
+        if (auto* magazyn = FdmStanyMagazynowe->objMagazynu) {
             magazyn->SetMagazyn(zaklad);
             FWgTypuWizyty = magazyn->DoraviziWgTypuWizyty();
         }
@@ -76,6 +76,8 @@ void TskStanyMagazynowe::Install() {
     DataList->setSelectionMode(ArgsAsBoolean(5) ? QAbstractItemView::ExtendedSelection
                                                 : QAbstractItemView::SingleSelection);
     FWarunki.FieldByName(QStringLiteral("TypWykazuStanow"))->SetAsString(typ);
+    // The look-up offers only what may be given out.
+    FWarunki.FieldByName(QStringLiteral("StatusWykazuStanow"))->SetAsString(QStringLiteral("A"));
     FWarunki.FieldByName(QStringLiteral("ZakladWykazuStanow"))->SetAsInteger(zaklad);
     FWarunki.FieldByName(QStringLiteral("PacjentWykazuStanow"))->SetAsInteger(ArgsAsInteger(3));
     FWarunki.FieldByName(QStringLiteral("PobytWykazuStanow"))->SetAsInteger(ArgsAsInteger(4));

@@ -323,9 +323,9 @@ void TfrmFarmakoterapiaOddzialu::PoOdczycieKodu() {
     const KvnDataSet& h = *dmHistoriaFarmakoterapii()->Historia();
     TdmStanyMagazynowe& stany = *dmStanyMagazynowe();
     stany.WykazStanowOtworz(o->FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger(), o->Pacjent(),
-                            h.FieldByName(QStringLiteral("DATA")).AsDateTime().date(), FSeriaProd, FEANProd,
-                            o->Pobyt());
-    TKvnSqlQuery& wykaz = stany.WMagazynie();
+                            o->Pobyt(), FEANProd, FSeriaProd,
+                            h.FieldByName(QStringLiteral("DATA")).AsDateTime().date());
+    KvnDataSet& wykaz = *stany.WykazStanow();
     if (wykaz.IsEmpty())
         throw EKvnError(QStringLiteral("Brak na stanie wskazanego produktu"));
     FStanWgKodu = true;

@@ -232,10 +232,9 @@ void TfrmFarmakoterapiaOperacji::PoOdczycieKodu() {
     FNowaPozycja = true;
     const KvnDataSet& h = *dmHistoriaFarmakoterapii()->Historia();
     TdmStanyMagazynowe& stany = *dmStanyMagazynowe();
-    stany.WykazStanowOtworz(DoraviziOperacji(), o->Pacjent(),
-                            h.FieldByName(QStringLiteral("DATA")).AsDateTime().date(), FSeriaProd, FEANProd,
-                            o->Pobyt());
-    TKvnSqlQuery& wykaz = stany.WMagazynie();
+    stany.WykazStanowOtworz(DoraviziOperacji(), o->Pacjent(), o->Pobyt(), FEANProd, FSeriaProd,
+                            h.FieldByName(QStringLiteral("DATA")).AsDateTime().date());
+    KvnDataSet& wykaz = *stany.WykazStanow();
     if (wykaz.IsEmpty())
         throw EKvnError(QStringLiteral("Brak na stanie wskazanego produktu"));
     PrzyjmijStanMagazynu({{wykaz.FieldByName(QStringLiteral("MATERIAL")).AsInteger(),

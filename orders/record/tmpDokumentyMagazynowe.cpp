@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/data/KvnDataSource.h"
+#include "stores/dProduktyMagazynu.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
 #include "stores/sStanyMagazynowe.h"
@@ -29,6 +30,10 @@ int Numer(const KvnDataSet& d, const char* name) {
 }
 
 } // namespace
+
+TdmProduktyMagazynu* TfrmDokumentyMagazynoweTemplate::dmProduktyMagazynu() const {
+    return FobjMagazynu->dmProduktyMagazynu();
+}
 
 TfrmDokumentyMagazynoweTemplate::TfrmDokumentyMagazynoweTemplate(QWidget* parent)
     : TfrmDokumentyKsiegoweTemplate(parent) {

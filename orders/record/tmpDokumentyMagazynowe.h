@@ -9,6 +9,7 @@ class KvnDataSource;
 class TKvnAction;
 class TKvnCustomAction;
 class TdmDokumentyMagazynowe;
+class TdmProduktyMagazynu;
 class TdmStanyMagazynowe;
 class TobjMagazynu;
 class TskStanyMagazynowe;
@@ -32,6 +33,8 @@ public:
     TobjMagazynu* objMagazynu() const { return FobjMagazynu; }
     TdmDokumentyMagazynowe* dmDokumentyMagazynowe() const { return FdmDokumentyMagazynowe; }
     TdmStanyMagazynowe* dmStanyMagazynowe() const { return FdmStanyMagazynowe; }
+    // The store object's product module, the window's third.
+    TdmProduktyMagazynu* dmProduktyMagazynu() const;
 
     const QString& TypMaterialu() const { return FTypMaterialu; }
     void SetTypMaterialu(const QString& value);

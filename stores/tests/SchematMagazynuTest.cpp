@@ -70,4 +70,56 @@ TEST(SchematMagazynu, NewKeysOfStockRecordsAndIndexEntriesLieAboveTheRowsThereAr
               "2");
 }
 
+// A database of the earlier stores kept a stock record's value as a floating number: the upgrade
+// makes it exact with every figure kept, adds the monthly turnover and runs again unchanged.
+TEST(SchematMagazynu, TheStockValueBecomesExactWithItsFiguresKept) {
+    FbTestDatabase database;
+    FbConnection& db = database.Connection();
+    db.ExecuteImmediate("ALTER TABLE WMagazynie DROP WARTOSC");
+    db.ExecuteImmediate("ALTER TABLE WMagazynie ADD WARTOSC DOUBLE PRECISION");
+    db.ExecuteImmediate("DELETE FROM WMagazynie");
+    db.ExecuteImmediate("INSERT INTO WMagazynie (KLUCZ, ILOSC, WARTOSC) VALUES (9391, 3, 10.07)");
+    db.ExecuteImmediate("INSERT INTO WMagazynie (KLUCZ, ILOSC, WARTOSC) VALUES (9392, 1, 0.1234)");
+    db.ExecuteImmediate("INSERT INTO Kody_produktow (KLUCZ, TYP, KOD, PRODUKT) VALUES (9393, 'EAN', '1', 1)");
+
+    QTemporaryDir folder;
+    const QString skrypt = FbSchemaApplier::SchemaFolder(QStringLiteral("main")) + "/1390_stores_shape.sql";
+    ASSERT_TRUE(QFile::copy(skrypt, folder.filePath("9390_ponownie.sql")));
+    ASSERT_TRUE(QFile::copy(skrypt, folder.filePath("9391_jeszcze_raz.sql")));
+    FbSchemaApplier(db).Apply(folder.path());
+
+    EXPECT_EQ(Tekst(db, "SELECT LIST(KLUCZ || '=' || WARTOSC, ',') FROM (SELECT KLUCZ, WARTOSC FROM "
+                        "WMagazynie ORDER BY KLUCZ)"),
+              "9391=10.0700,9392=0.1234");
+    EXPECT_EQ(Tekst(db, "SELECT F.RDB$FIELD_SCALE FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
+                        "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = 'WMAGAZYNIE' "
+                        "AND RF.RDB$FIELD_NAME = 'WARTOSC'"),
+              "-4");
+    // A code row written without a key gets one above the rows there are.
+    db.ExecuteImmediate("INSERT INTO Kody_produktow (TYP, KOD, PRODUKT) VALUES ('EAN', '2', 1)");
+    EXPECT_GT(Tekst(db, "SELECT KLUCZ FROM Kody_produktow WHERE KOD = '2'").toInt(), 9393);
+    db.ExecuteImmediate(
+        "INSERT INTO ObrotyMiesieczne (WMAGAZYNIE, ROK, MIESIAC, WPRZYCHOD) VALUES (9391, 2026, "
+        "1, 10.07)");
+    EXPECT_EQ(Tekst(db, "SELECT '' || WPRZYCHOD FROM ObrotyMiesieczne WHERE WMAGAZYNIE = 9391"), "10.0700");
+}
+
+} // namespace
+
+namespace {
+
+// The demo has a materials store with its stock, the ward's formulary and the month's turnover.
+TEST(SchematMagazynu, TheDemoHasAMaterialsStoreAndTheWardsFormulary) {
+    FbTestDatabase database(QStringLiteral("main"), true);
+    FbConnection& db = database.Connection();
+    EXPECT_EQ(Tekst(db, "SELECT COUNT(*) FROM WMagazynie W JOIN Indeks I ON I.KLUCZ = W.MATERIAL "
+                        "WHERE W.ZAKLAD = 13901 AND I.TYP = 'M' AND I.SYMBOL IS NOT NULL"),
+              "3");
+    EXPECT_EQ(
+        Tekst(db, "SELECT COUNT(*) FROM Zaklady_produktow WHERE ZAKLAD = 103 AND PRODUKT IN (9501, 9502) AND "
+                  "MINIMUM > 0"),
+        "2");
+    EXPECT_EQ(Tekst(db, "SELECT COUNT(*) FROM ObrotyMiesieczne"), "6");
+}
+
 } // namespace

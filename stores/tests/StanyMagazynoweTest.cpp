@@ -47,9 +47,9 @@ protected:
 
     QString Wykaz(const QString& kod, const QString& seria = {}) {
         TdmStanyMagazynowe dm;
-        dm.WykazStanowOtworz(kApteczka, 1, QDate(2026, 3, 20), seria, kod, 5);
+        dm.WykazStanowOtworz(kApteczka, 1, 5, kod, seria, QDate(2026, 3, 20));
         QStringList klucze;
-        for (TKvnSqlQuery& q = dm.WMagazynie(); !q.Eof(); q.Next())
+        for (KvnDataSet& q = *dm.WykazStanow(); !q.Eof(); q.Next())
             klucze << q.FieldByName(QStringLiteral("KLUCZ")).AsString();
         return klucze.join(u',');
     }
