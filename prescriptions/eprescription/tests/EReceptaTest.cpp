@@ -1,7 +1,7 @@
 #include "EReceptaTestBed.h"
 
-#include "framework/program/KvnOutsideCall.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/program/KvnOutsideCall.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnField.h"
