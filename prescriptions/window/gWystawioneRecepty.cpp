@@ -16,12 +16,12 @@
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <algorithm>
 
 namespace {
 
@@ -40,8 +40,8 @@ TdlgWystawioneRecepty::TdlgWystawioneRecepty(QWidget* parent) : TdlgDialogs(pare
     const struct {
         const char* nazwa;
         int dlugosc;
-    } teksty[] = {{"Nazwa", 100}, {"Rodzaj", 20}, {"Status", 40},    {"Ilosc", 10},
-                  {"Opakowanie", 30}, {"Odplatnosc", 5}};
+    } teksty[] = {{"Nazwa", 100}, {"Rodzaj", 20},     {"Status", 40},
+                  {"Ilosc", 10},  {"Opakowanie", 30}, {"Odplatnosc", 5}};
     for (const auto& t : teksty)
         m_wykaz->AddField(QLatin1String(t.nazwa), KvnFieldType::String, t.dlugosc);
     m_wykaz->AddField(QStringLiteral("DoRealizacji"), KvnFieldType::Boolean, 0);
@@ -103,8 +103,8 @@ TdlgWystawioneRecepty::TdlgWystawioneRecepty(QWidget* parent) : TdlgDialogs(pare
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"DataWyst", "Data wyst."}, {"RealOd", "Real. od"},     {"RealDo", "Real. do"},
-                   {"Nazwa", "Nazwa"},         {"Ilosc", "Ilość"},         {"Opakowanie", "Opakowanie"},
+    } kolumny[] = {{"DataWyst", "Data wyst."}, {"RealOd", "Real. od"}, {"RealDo", "Real. do"},
+                   {"Nazwa", "Nazwa"},         {"Ilosc", "Ilość"},     {"Opakowanie", "Opakowanie"},
                    {"Status", "Status"},       {"Odplatnosc", "Odpł."}};
     for (const auto& k : kolumny)
         Siatka->AddColumn(QLatin1String(k.pole), QString::fromUtf8(k.tytul));

@@ -17,13 +17,13 @@ const QString kWyszukiwanie = QStringLiteral("rozszerzoneWyszukiwanieReceptUslug
 
 // One row of the search's answer and the total P1 says it found.
 QString Wynik(int razem, bool zWiersem = true) {
-    const QString wiersz = QStringLiteral(
-        "<ns2:wynikRozszerzonegoWyszukiwaniaReceptUslugobiorcy>"
-        "<ns2:dataWystawieniaRecepty>2026-03-05T10:00:00Z</ns2:dataWystawieniaRecepty>"
-        "<ns2:kluczRecepty>KR-1</ns2:kluczRecepty><ns2:nazwaPrzepisanegoLeku>Polopiryna S"
-        "</ns2:nazwaPrzepisanegoLeku><ns2:rodzajLeku>GOTOWY</ns2:rodzajLeku>"
-        "<ns2:statusRecepty>WYSTAWIONA</ns2:statusRecepty>"
-        "</ns2:wynikRozszerzonegoWyszukiwaniaReceptUslugobiorcy>");
+    const QString wiersz =
+        QStringLiteral("<ns2:wynikRozszerzonegoWyszukiwaniaReceptUslugobiorcy>"
+                       "<ns2:dataWystawieniaRecepty>2026-03-05T10:00:00Z</ns2:dataWystawieniaRecepty>"
+                       "<ns2:kluczRecepty>KR-1</ns2:kluczRecepty><ns2:nazwaPrzepisanegoLeku>Polopiryna S"
+                       "</ns2:nazwaPrzepisanegoLeku><ns2:rodzajLeku>GOTOWY</ns2:rodzajLeku>"
+                       "<ns2:statusRecepty>WYSTAWIONA</ns2:statusRecepty>"
+                       "</ns2:wynikRozszerzonegoWyszukiwaniaReceptUslugobiorcy>");
     return QStringLiteral("<wynikiRozszerzonegoWyszukiwaniaReceptUslugobiorcy>%1<ns2:liczbaDokumentow>%2"
                           "</ns2:liczbaDokumentow></wynikiRozszerzonegoWyszukiwaniaReceptUslugobiorcy>")
         .arg(zWiersem ? wiersz : QString())
@@ -51,9 +51,7 @@ TEST_F(WystawioneReceptyTest, ThePagesFollowTheTotalAndAChangedCriterionStartsAg
     EXPECT_FALSE(dialog->cbDataDo->isChecked());
     EXPECT_EQ(dialog->DataDo->date().addDays(-90), dialog->DataOd->date());
 
-    const struct {
-        int razem, strony;
-    } przypadki[] = {{25, 3}, {20, 2}, {1, 1}};
+    const struct { int razem, strony; } przypadki[] = {{25, 3}, {20, 2}, {1, 1}};
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.razem);
         dialog->ResetujStrony();
@@ -75,7 +73,8 @@ TEST_F(WystawioneReceptyTest, ThePagesFollowTheTotalAndAChangedCriterionStartsAg
     p1->SetAnswer(kWyszukiwanie, Wynik(99));
     dialog->Pobierz();
     EXPECT_EQ(dialog->lblWynik->text(), QStringLiteral("Wyszukano pozycji : 25 (stron : 3)"));
-    const XmlNamespaces ns = {{QStringLiteral("t"), FakeP1Service::Baza + QStringLiteral("/p1/erecepta/mt/v20170510")}};
+    const XmlNamespaces ns = {
+        {QStringLiteral("t"), FakeP1Service::Baza + QStringLiteral("/p1/erecepta/mt/v20170510")}};
     EXPECT_EQ(Ostatnie().XPathString(QStringLiteral("string(//*[local-name()='numerStrony'])"), ns),
               QStringLiteral("2"));
 
@@ -100,7 +99,8 @@ TEST_F(WystawioneReceptyTest, OnlyCheckedDatesBoundTheSearch) {
     const auto dialog = Dialog();
     const auto daty = [&] {
         QStringList nazwy;
-        for (const XmlNode& n : Ostatnie().XPathNodes(QStringLiteral("//*[starts-with(local-name(), 'dataWystawienia')]")))
+        for (const XmlNode& n :
+             Ostatnie().XPathNodes(QStringLiteral("//*[starts-with(local-name(), 'dataWystawienia')]")))
             nazwy << n.LocalName();
         return nazwy;
     };
