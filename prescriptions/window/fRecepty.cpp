@@ -112,8 +112,8 @@ TfrmRecepty::TfrmRecepty(QWidget* parent)
 TfrmRecepty::~TfrmRecepty() {
     // The look-ups read this window's positions; the browser view's files go with the window.
     for (QWidget* w : {static_cast<QWidget*>(skProdukty.data()), static_cast<QWidget*>(skBazaLekow.data()),
-                       static_cast<QWidget*>(skMZRefundacja.data()), static_cast<QWidget*>(skPharmindex.data()),
-                       static_cast<QWidget*>(skProdLecz.data())})
+                       static_cast<QWidget*>(skMZRefundacja.data()),
+                       static_cast<QWidget*>(skPharmindex.data()), static_cast<QWidget*>(skProdLecz.data())})
         delete w;
     FPodglad->Usun();
     if (!Installed() || !FOpenDataObject)
@@ -215,8 +215,10 @@ void TfrmRecepty::BudujOkno() {
     WykazPozycji->setSelectionBehavior(QAbstractItemView::SelectRows);
     WykazPozycji->setSelectionMode(QAbstractItemView::ExtendedSelection);
     const std::pair<const char*, const char*> pozycje[] = {
-        {"OpisAnulowania1", ""}, {"DATAWYSTAWIENIA", "Data"}, {"OpisLp", "Lp"}, {"NAZWAIOPIS", "Produkt"},
-        {"ILOSC", "Ilość"},      {"JM", "JM"},                {"ODPLATNOSC", "Odpł."}, {"NZ", "NZ"},
+        {"OpisAnulowania1", ""}, {"DATAWYSTAWIENIA", "Data"},
+        {"OpisLp", "Lp"},        {"NAZWAIOPIS", "Produkt"},
+        {"ILOSC", "Ilość"},      {"JM", "JM"},
+        {"ODPLATNOSC", "Odpł."}, {"NZ", "NZ"},
         {"Senior", ""},          {"KOD_KRESKOWY", "Kod kreskowy"}};
     for (const auto& [pole, tytul] : pozycje)
         WykazPozycji->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
@@ -263,7 +265,8 @@ QWidget* TfrmRecepty::BudujNaglowek(QWidget* parent) {
         g->addWidget(e, wiersz, kolumna);
         return e;
     };
-    const auto lista = [&](const char* pole, int kolumna, const QString& slownik, const QStringList& lokalny) {
+    const auto lista = [&](const char* pole, int kolumna, const QString& slownik,
+                           const QStringList& lokalny) {
         auto* c = new TKvnDBComboBox(strona);
         c->setObjectName(QStringLiteral("cb") + QString::fromLatin1(pole));
         if (lokalny.isEmpty())
@@ -284,8 +287,10 @@ QWidget* TfrmRecepty::BudujNaglowek(QWidget* parent) {
     Numer->SetDataSource(srcNaglowek);
     Numer->SetDataField(QStringLiteral("NUMER"));
     Numer->SetReadOnly(true);
-    connect(Numer->LeftButton(), &QAction::triggered, this, [this] { RunReported([this] { PobierzNumer(); }); });
-    connect(Numer->RightButton(), &QAction::triggered, this, [this] { RunReported([this] { UsunNumer(); }); });
+    connect(Numer->LeftButton(), &QAction::triggered, this,
+            [this] { RunReported([this] { PobierzNumer(); }); });
+    connect(Numer->RightButton(), &QAction::triggered, this,
+            [this] { RunReported([this] { UsunNumer(); }); });
     g->addWidget(Numer, wiersz++, 3);
     etykieta(QStringLiteral("Data wyst."), 0);
     edycja("DATAWYSTAWIENIA", 1, false);
@@ -293,7 +298,8 @@ QWidget* TfrmRecepty::BudujNaglowek(QWidget* parent) {
     lista("UPRAWNIENIA", 3, QStringLiteral("UprawnieniaRecept"), {});
     ++wiersz;
     etykieta(QStringLiteral("NFZ/płatnik"), 0);
-    lista("KASACHORYCH", 1, {}, {QStringLiteral("X=Pełnopłatne")})->setObjectName(QStringLiteral("KasaChorych"));
+    lista("KASACHORYCH", 1, {}, {QStringLiteral("X=Pełnopłatne")})
+        ->setObjectName(QStringLiteral("KasaChorych"));
     etykieta(QStringLiteral("Data real."), 2);
     DataRealizacji = edycja("DATAREALIZACJI", 3, false);
     m_naglowek.removeOne(DataRealizacji);
@@ -302,8 +308,9 @@ QWidget* TfrmRecepty::BudujNaglowek(QWidget* parent) {
     lista("CITO", 1, QStringLiteral("CitoRecepty"), {});
     auto* koordynacja = new TKvnDBComboBox(strona);
     koordynacja->setObjectName(QStringLiteral("cbKOORDYNACJA"));
-    koordynacja->SetLocalDictionary({QStringLiteral("P=Pesel"), QStringLiteral("1=Dowód"), QStringLiteral("2=Paszport"),
-                                     QStringLiteral("3=Nr id.koord."), QStringLiteral("4=Inne")});
+    koordynacja->SetLocalDictionary({QStringLiteral("P=Pesel"), QStringLiteral("1=Dowód"),
+                                     QStringLiteral("2=Paszport"), QStringLiteral("3=Nr id.koord."),
+                                     QStringLiteral("4=Inne")});
     koordynacja->SetDataSource(srcNaglowek);
     koordynacja->SetDataField(QStringLiteral("KOORDYNACJA"));
     koordynacja->SetReadOnly(true);
@@ -342,7 +349,8 @@ QWidget* TfrmRecepty::BudujPozycje(QWidget* parent) {
         g->addWidget(e, wiersz, kolumna);
         return e;
     };
-    const auto lista = [&](const char* pole, int kolumna, const QString& slownik, const QStringList& lokalny = {}) {
+    const auto lista = [&](const char* pole, int kolumna, const QString& slownik,
+                           const QStringList& lokalny = {}) {
         auto* c = new TKvnDBComboBox(box);
         c->setObjectName(QStringLiteral("cb") + QString::fromLatin1(pole));
         if (lokalny.isEmpty())
@@ -355,7 +363,8 @@ QWidget* TfrmRecepty::BudujPozycje(QWidget* parent) {
         g->addWidget(c, wiersz, kolumna);
         return c;
     };
-    const auto znacznik = [&](const char* pole, const QString& tytul, const char* tak, const char* nie, int kolumna) {
+    const auto znacznik = [&](const char* pole, const QString& tytul, const char* tak, const char* nie,
+                              int kolumna) {
         auto* c = new TKvnDBCheckBox(tytul, box);
         c->setObjectName(QStringLiteral("cb") + QString::fromLatin1(pole));
         c->ValueChecked = QString::fromLatin1(tak);
@@ -423,8 +432,8 @@ void TfrmRecepty::BudujAkcje() {
         return a;
     };
     actKoniec->SetActionStates(kForm + QStringLiteral("!EDIT\n") + kWolne);
-    const QString nowa =
-        kSystem + kForm + QStringLiteral("!EDIT\n!ANULOWANAWIZYTA\n") + kWolne + QStringLiteral("[USER]\nNEW\n");
+    const QString nowa = kSystem + kForm + QStringLiteral("!EDIT\n!ANULOWANAWIZYTA\n") + kWolne +
+                         QStringLiteral("[USER]\nNEW\n");
     actNowaRecepta = NowaAkcja<TKvnDBAction>(list, QStringLiteral("Nowa Rp"), nowa);
     actNowaRpw = NowaAkcja<TKvnDBAction>(list, QStringLiteral("Nowa Rpw"), nowa);
     for (auto [db, typ] :
@@ -441,13 +450,14 @@ void TfrmRecepty::BudujAkcje() {
     actReceptaZeZlecen->setVisible(false);
     actReceptaZeZlecen->AlterVisible = false;
 
-    actZapiszRecepte =
-        transakcja(QStringLiteral("Zapisz"), kForm + QStringLiteral("NAGLOWEKEDIT\n!POZYCJAEDIT\n[USER]\nEDIT\n"));
+    actZapiszRecepte = transakcja(QStringLiteral("Zapisz"),
+                                  kForm + QStringLiteral("NAGLOWEKEDIT\n!POZYCJAEDIT\n[USER]\nEDIT\n"));
     actZapiszRecepte->InsideTransaction = [this](QObject*) { FdmRecepty->NaglowekZapisz(); };
-    actAnulujRecepte = akcja(QStringLiteral("Anuluj"), kForm + QStringLiteral("NAGLOWEKEDIT\n!POZYCJAEDIT\n"));
+    actAnulujRecepte =
+        akcja(QStringLiteral("Anuluj"), kForm + QStringLiteral("NAGLOWEKEDIT\n!POZYCJAEDIT\n"));
     actAnulujRecepte->OnExecute = [this](QObject*) { FdmRecepty->NaglowekAnuluj(); };
-    actUsunRecepte = transakcja(
-        QStringLiteral("Usuń"), kSystem + kForm +
+    actUsunRecepte = transakcja(QStringLiteral("Usuń"),
+                                kSystem + kForm +
                                     QStringLiteral("!EDIT\nBIEZACARECEPTA\n!WYDRUKOWANA\n!SADANERECEPTY\n"
                                                    "!ANULOWANAWIZYTA\n!WYSLANADOP1\n[USER]\nNEW\n"));
     actUsunRecepte->BeforeTransaction = [this](QObject*) {
@@ -457,11 +467,13 @@ void TfrmRecepty::BudujAkcje() {
     };
     actUsunRecepte->InsideTransaction = [this](QObject*) { FdmRecepty->NaglowekUsun(); };
 
-    const QString pozycja = QStringLiteral("!EDIT\nBIEZACARECEPTA\n!WYDRUKOWANA\n!ANULOWANA\n!ANULOWANAWIZYTA\n");
+    const QString pozycja =
+        QStringLiteral("!EDIT\nBIEZACARECEPTA\n!WYDRUKOWANA\n!ANULOWANA\n!ANULOWANAWIZYTA\n");
     actNowaPozycja = akcja(QStringLiteral("Nowa"),
                            kSystem + kForm + pozycja + QStringLiteral("!WYSLANADOP1\n[USER]\nNEW\n"));
     actNowaPozycja->OnExecute = [this](QObject*) { NowaPozycja(); };
-    actZapiszPozycje = transakcja(QStringLiteral("Zapisz"), kForm + QStringLiteral("POZYCJAEDIT\n[USER]\nEDIT\n"));
+    actZapiszPozycje =
+        transakcja(QStringLiteral("Zapisz"), kForm + QStringLiteral("POZYCJAEDIT\n[USER]\nEDIT\n"));
     actZapiszPozycje->InsideTransaction = [this](QObject*) {
         if (Edytowany(*FdmRecepty->NaglowekRecepty()))
             FdmRecepty->NaglowekZapisz();
@@ -473,8 +485,9 @@ void TfrmRecepty::BudujAkcje() {
         FdmRecepty->NaglowekAnuluj();
         FdmRecepty->ReceptyAnuluj();
     };
-    actUsunPozycje = transakcja(QStringLiteral("Usuń"),
-                                kSystem + kForm + pozycja + QStringLiteral("SADANERECEPTY\n!WYSLANADOP1\n[USER]\nNEW\n"));
+    actUsunPozycje =
+        transakcja(QStringLiteral("Usuń"),
+                   kSystem + kForm + pozycja + QStringLiteral("SADANERECEPTY\n!WYSLANADOP1\n[USER]\nNEW\n"));
     actUsunPozycje->BeforeTransaction = [this](QObject*) {
         if (!Question(QStringLiteral("Czy usunąć pozycję recepty ?")))
             throw EKvnAbort();
@@ -482,18 +495,22 @@ void TfrmRecepty::BudujAkcje() {
     };
     actUsunPozycje->InsideTransaction = [this](QObject*) { FdmRecepty->ReceptyUsun(); };
     // The printout comes with the prescriptions printouts.
-    actDrukuj = akcja(QStringLiteral("Drukuj"), kForm + QStringLiteral("!EDIT\nBIEZACARECEPTA\nSADANERECEPTY\n"));
+    actDrukuj =
+        akcja(QStringLiteral("Drukuj"), kForm + QStringLiteral("!EDIT\nBIEZACARECEPTA\nSADANERECEPTY\n"));
     actDrukuj->setVisible(false);
     actDrukuj->AlterVisible = false;
-    actOdznaczPozycje = akcja(QStringLiteral("Usuń zaznaczenie"), kForm + QStringLiteral("ZAZNACZONOPOZYCJE\n"));
+    actOdznaczPozycje =
+        akcja(QStringLiteral("Usuń zaznaczenie"), kForm + QStringLiteral("ZAZNACZONOPOZYCJE\n"));
     actOdznaczPozycje->OnExecute = [this](QObject*) { OdznaczPozycje(); };
 
     actGridEnabled = przelacznik(kForm + QStringLiteral("!EDIT\n"));
-    const QString edytowalna = QStringLiteral("BIEZACARECEPTA\n!WYDRUKOWANA\n!ANULOWANA\n!ANULOWANAWIZYTA\n!WYSLANADOP1\n");
+    const QString edytowalna =
+        QStringLiteral("BIEZACARECEPTA\n!WYDRUKOWANA\n!ANULOWANA\n!ANULOWANAWIZYTA\n!WYSLANADOP1\n");
     actNaglowekEditable = przelacznik(kSystem + kForm + edytowalna + QStringLiteral("[USER]\nEDIT\n"));
     actPozycjaEditable =
         przelacznik(kSystem + kForm + edytowalna + QStringLiteral("SADANERECEPTY\n[USER]\nEDIT\n"));
-    actDataRealizacji = przelacznik(kSystem + kForm + edytowalna + QStringLiteral("!POZYCJAEDIT\n!RPW\n[USER]\nEDIT\n"));
+    actDataRealizacji =
+        przelacznik(kSystem + kForm + edytowalna + QStringLiteral("!POZYCJAEDIT\n!RPW\n[USER]\nEDIT\n"));
     connect(actGridEnabled, &QAction::changed, this, [this] {
         for (TKvnDBGrid* g : {WykazRecept, WykazPozycji})
             g->setEnabled(actGridEnabled->isEnabled());
@@ -509,12 +526,14 @@ void TfrmRecepty::BudujAkcje() {
     przelacz(actDataRealizacji, {DataRealizacji});
 
     // The medicine sources: the look-up alone, or a new position first.
-    const std::pair<TKvnAction**, const char*> zrodla[] = {{&actZReceptariusza, "Z receptariusza"},
-                                                          {&actZBazyLekow, "Z bazy leków BAZYL"},
-                                                          {&actMZRefundacja, "Z wykazu leków refundowanych MZ"},
-                                                          {&actPharmindex, "Z bazy Pharmindex"},
-                                                          {&actProdLecz, "Z bazy produktów leczniczych CSIOZ"}};
-    TKvnAction** nowe[] = {&actNZReceptariusza, &actNZBazyLekow, &actNMZRefundacja, &actNPharmindex, &actNProdLecz};
+    const std::pair<TKvnAction**, const char*> zrodla[] = {
+        {&actZReceptariusza, "Z receptariusza"},
+        {&actZBazyLekow, "Z bazy leków BAZYL"},
+        {&actMZRefundacja, "Z wykazu leków refundowanych MZ"},
+        {&actPharmindex, "Z bazy Pharmindex"},
+        {&actProdLecz, "Z bazy produktów leczniczych CSIOZ"}};
+    TKvnAction** nowe[] = {&actNZReceptariusza, &actNZBazyLekow, &actNMZRefundacja, &actNPharmindex,
+                           &actNProdLecz};
     const QString nowaZeZrodla = kSystem + kForm + pozycja + QStringLiteral("[USER]\nNEW\n");
     for (int i = 0; i < 5; ++i) {
         *zrodla[i].first = akcja(QString::fromUtf8(zrodla[i].second), {});
@@ -529,8 +548,8 @@ void TfrmRecepty::BudujAkcje() {
         a->setVisible(false);
         a->AlterVisible = false;
     }
-    actOpisPharmindex =
-        akcja(QStringLiteral("Opis produktu z bazy Pharmindex"), kForm + QStringLiteral("!EDIT\nPHARMINDEX\n"));
+    actOpisPharmindex = akcja(QStringLiteral("Opis produktu z bazy Pharmindex"),
+                              kForm + QStringLiteral("!EDIT\nPHARMINDEX\n"));
     actOpisPharmindex->OnExecute = [this](QObject*) {
         PokazOpisProduktuPharmindex(Tekst(FdmRecepty->Recepty(), "KOD"));
     };
@@ -591,7 +610,8 @@ void TfrmRecepty::BudujMenu() {
     pozycja(menuPozycji, actAnulowanieRecepty);
     menuPozycji->addSeparator();
     QMenu* nowaPozycja = menuPozycji->addMenu(QStringLiteral("Nowa pozycja recepty"));
-    for (TKvnAction* a : {actNowaPozycja, actNZReceptariusza, actNPharmindex, actNZBazyLekow, actNMZRefundacja})
+    for (TKvnAction* a :
+         {actNowaPozycja, actNZReceptariusza, actNPharmindex, actNZBazyLekow, actNMZRefundacja})
         pozycja(nowaPozycja, a);
     pozycja(menuPozycji, actZapiszPozycje, QStringLiteral("Zapisz pozycję recepty"));
     pozycja(menuPozycji, actAnulujPozycje, QStringLiteral("Anuluj zmiany pozycji recepty"));
@@ -611,7 +631,8 @@ void TfrmRecepty::BudujMenu() {
 
     // The button panels.
     auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
-    const auto panel = [&](const QString& tytul, std::initializer_list<std::pair<TKvnCustomAction*, const char*>> akcje) {
+    const auto panel = [&](const QString& tytul,
+                           std::initializer_list<std::pair<TKvnCustomAction*, const char*>> akcje) {
         layout->addWidget(new QLabel(tytul, TopCategoryPanelGroup));
         for (const auto& [a, nazwa] : akcje) {
             auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
@@ -772,7 +793,8 @@ void TfrmRecepty::KvnTestForm() {
     const bool klucz = !Tekst(n, "P1_KLUCZ").isEmpty(), zadanie = !Tekst(n, "P1_ID_ZADANIA").isEmpty();
     const bool naglowekEdit = n->Active() && Edytowany(*n);
     const bool pozycjaEdit = r->Active() && Edytowany(*r);
-    const int zaznaczone = WykazPozycji->selectionModel() ? int(WykazPozycji->selectionModel()->selectedRows().size()) : 0;
+    const int zaznaczone =
+        WykazPozycji->selectionModel() ? int(WykazPozycji->selectionModel()->selectedRows().size()) : 0;
     SetSystemState(QStringLiteral("WIZYTADOSTEPNA"), true);
     const std::pair<const char*, bool> stany[] = {
         {"ANULOWANAWIZYTA", wizyta && wizyta->WizytaAnulowana},
@@ -818,7 +840,8 @@ void TfrmRecepty::KvnTestForm() {
     lPacjent->setText(Tekst(FdmRecepty->FPacjenci, "NazwiskoImieWiek"));
     const QString cwu = Tekst(n, "Opis_cwu_rec");
     lOpisCwu->setText(cwu);
-    const bool czerwony = cwu.contains(QStringLiteral("BRAK DANYCH UBEZPIECZENIA")) && Tekst(n, "KASACHORYCH").toInt() > 0;
+    const bool czerwony =
+        cwu.contains(QStringLiteral("BRAK DANYCH UBEZPIECZENIA")) && Tekst(n, "KASACHORYCH").toInt() > 0;
     lOpisCwu->setStyleSheet(czerwony ? QStringLiteral("color: red;") : QStringLiteral("color: navy;"));
 }
 
@@ -944,7 +967,8 @@ void TfrmRecepty::WypelnijZeZrodla(int AZrodlo, KvnDataSet& AWiersz) {
     const auto odplatnosc = [&](const QString& poziom, bool warunek) {
         ustaw("ODPLATNOSC", !poziom.isEmpty() && warunek ? poziom : QStringLiteral("100"));
     };
-    const auto opis = [](const QString& nazwa, const QString& postac, const QString& dawka, const QString& opakowanie) {
+    const auto opis = [](const QString& nazwa, const QString& postac, const QString& dawka,
+                         const QString& opakowanie) {
         QString t = nazwa;
         if (postac != u"-")
             t = Dolacz(t, QStringLiteral(", "), postac);
@@ -957,15 +981,17 @@ void TfrmRecepty::WypelnijZeZrodla(int AZrodlo, KvnDataSet& AWiersz) {
         const int produkt = LiczbaJesliJest(AWiersz, QStringLiteral("klucz"));
         ustaw("MATERIAL", z("Material"));
         ustaw("PRODUKT", produkt);
-        const QString phi = Jedno(QStringLiteral("SELECT FIRST 1 KOD FROM Kody_produktow WHERE PRODUKT = :p AND "
-                                                 "TYP = 'PHI'"),
-                                  {produkt});
+        const QString phi =
+            Jedno(QStringLiteral("SELECT FIRST 1 KOD FROM Kody_produktow WHERE PRODUKT = :p AND "
+                                 "TYP = 'PHI'"),
+                  {produkt});
         QString kreskowy = z("kod_kreskowy");
         if (!phi.isEmpty()) {
             ustaw("TYPKODU", QStringLiteral("PHI"));
             ustaw("KOD", phi);
             if (kreskowy.isEmpty())
-                kreskowy = Jedno(QStringLiteral("SELECT FIRST 1 DrugEan FROM PHI_DrugForms WHERE PackageId = :k"), {phi});
+                kreskowy = Jedno(
+                    QStringLiteral("SELECT FIRST 1 DrugEan FROM PHI_DrugForms WHERE PackageId = :k"), {phi});
         }
         ustaw("KOD_KRESKOWY", kreskowy);
         domyslne();

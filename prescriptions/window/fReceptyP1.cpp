@@ -28,10 +28,10 @@
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QItemSelectionModel>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QStatusBar>
@@ -56,18 +56,24 @@ void TfrmRecepty::SprawdzPozycje(const KvnDataSet& ANaglowek, const KvnDataSet& 
     const QString nazwa = Pozycji(APozycja, "NAZWAIOPIS");
     const auto blad = [&](const QString& tekst) { throw EKvnError(tekst + QStringLiteral(" - ") + nazwa); };
     const QString kreskowy = Pozycji(APozycja, "KOD_KRESKOWY");
-    if ((APozycja.FieldByName(QStringLiteral("PRODUKT")).AsInteger() > 0 || !Pozycji(APozycja, "KOD").isEmpty()) &&
+    if ((APozycja.FieldByName(QStringLiteral("PRODUKT")).AsInteger() > 0 ||
+         !Pozycji(APozycja, "KOD").isEmpty()) &&
         kreskowy.isEmpty())
         blad(QStringLiteral("Brak kodu kreskowego (EAN) produktu"));
     if (Pozycji(APozycja, "JM").toUpper() != u"OPK")
         blad(QStringLiteral("Jednostką miary może być tylko opakowanie (opk), można podać ułamkową ilość"));
-    const QString dawkowanie =
-        APozycja.FieldByName(QStringLiteral("DAWKOWANIE")).AsString().split(QRegularExpression(QStringLiteral("\r?\n"))).join(u' ').trimmed();
+    const QString dawkowanie = APozycja.FieldByName(QStringLiteral("DAWKOWANIE"))
+                                   .AsString()
+                                   .split(QRegularExpression(QStringLiteral("\r?\n")))
+                                   .join(u' ')
+                                   .trimmed();
     if (dawkowanie.size() < 3)
         blad(QStringLiteral("Brak lub za krótki opis dawkowania (min 3 znaki np 3x1)"));
-    if (dawkowanie.size() == 3 && !(dawkowanie.at(0).isDigit() && dawkowanie.at(1) == u'x' && dawkowanie.at(2).isDigit()))
-        blad(QStringLiteral("3-znakowy opis dawkowania musi być postaci NxM, gdzie N i M są cyframi rozdzielonymi "
-                            "małym x"));
+    if (dawkowanie.size() == 3 &&
+        !(dawkowanie.at(0).isDigit() && dawkowanie.at(1) == u'x' && dawkowanie.at(2).isDigit()))
+        blad(QStringLiteral(
+            "3-znakowy opis dawkowania musi być postaci NxM, gdzie N i M są cyframi rozdzielonymi "
+            "małym x"));
     if (kreskowy == u"0000000000000" && Pozycji(APozycja, "IDPROD").isEmpty())
         blad(QStringLiteral("Dla kodu kreskowego 0000000000000 brak identyfikatora CSIOZ"));
     const bool pelnoplatny = Pozycji(APozycja, "ODPLATNOSC") == u"100" && Pozycji(APozycja, "Senior") != u"S";
@@ -147,7 +153,8 @@ void TfrmRecepty::Wyslij(bool APonownie) {
     if (!APonownie)
         SprawdzPozycjeRecepty();
     OdznaczPozycje();
-    FWyslanoDoP1 = Wywolanie(QStringLiteral("Wysyłanie recepty do P1"), [this] { return FdmE_recepta->WyslijRecepte(); });
+    FWyslanoDoP1 = Wywolanie(QStringLiteral("Wysyłanie recepty do P1"),
+                             [this] { return FdmE_recepta->WyslijRecepte(); });
     if (!FWyslanoDoP1 && !FdmE_recepta->Blad() && !FdmE_recepta->Ostrzezenie()) {
         FWCzasieOperacji = true;
         ActionList()->UpdateFormState(true, true);
@@ -164,7 +171,8 @@ void TfrmRecepty::Wyslij(bool APonownie) {
 }
 
 void TfrmRecepty::KomunikatWysylki() {
-    const QString ostrzezenia = FdmE_recepta->Ostrzezenie() ? QStringLiteral("(Wystąpiły ostrzeżenia)") : QString();
+    const QString ostrzezenia =
+        FdmE_recepta->Ostrzezenie() ? QStringLiteral("(Wystąpiły ostrzeżenia)") : QString();
     if (FdmE_recepta->Blad() && FdmE_recepta->BrakZadania())
         ShowMsg(QStringLiteral("Recepta została usunięta z P1 i należy ją ponownie wysłać"));
     else if (FdmE_recepta->Blad())
@@ -181,7 +189,8 @@ void TfrmRecepty::OdczytPoBledzie() {
     if (!Question(QStringLiteral("Czy odczytać dane recepty w systemie P1 ?")))
         return;
     OdznaczPozycje();
-    FOdczytano = Wywolanie(QStringLiteral("Odczyt danych recepty w P1"), [this] { return FdmE_recepta->OdczytDanychPakietu(); });
+    FOdczytano = Wywolanie(QStringLiteral("Odczyt danych recepty w P1"),
+                           [this] { return FdmE_recepta->OdczytDanychPakietu(); });
     OdswiezPoP1();
     ShowMsg(FOdczytano ? QStringLiteral("Dane pobrano")
                        : QStringLiteral("Brak recepty w P1, usunięto informację o wysłaniu"));
@@ -192,7 +201,8 @@ void TfrmRecepty::OdczytStatusow() {
     if (!Question(QStringLiteral("Czy pobrać statusy recepty w systemie P1 ?")))
         return;
     OdznaczPozycje();
-    Wywolanie(QStringLiteral("Odczyt statusów recepty w P1"), [this] { return FdmE_recepta->OdczytStatusow(); });
+    Wywolanie(QStringLiteral("Odczyt statusów recepty w P1"),
+              [this] { return FdmE_recepta->OdczytStatusow(); });
     OdswiezPoP1();
     ShowMsg(QStringLiteral("Statusy pobrano"));
 }
@@ -209,7 +219,8 @@ void TfrmRecepty::Anulowanie() {
     const int klucz = Liczba(n, "KLUCZ");
     try {
         if (wyslana) {
-            Wywolanie(QStringLiteral("Anulowanie recepty"), [this] { return FdmE_recepta->AnulowanieRecepty(); });
+            Wywolanie(QStringLiteral("Anulowanie recepty"),
+                      [this] { return FdmE_recepta->AnulowanieRecepty(); });
             if (FdmE_recepta->IloscPozycjiDoAnulowania() == 0)
                 throw EKvnError(QStringLiteral("Brak pozycji recepty do anulowania"));
         }
@@ -219,9 +230,10 @@ void TfrmRecepty::Anulowanie() {
             db.RunTransaction(
                 this,
                 [&](QObject*) {
-                    db.QuickExecSQL(*db.NewQuery(),
-                                    {QStringLiteral("UPDATE NaglowekRecepty SET WYDRUKOWANA = 'A' WHERE KLUCZ = :k")},
-                                    {klucz});
+                    db.QuickExecSQL(
+                        *db.NewQuery(),
+                        {QStringLiteral("UPDATE NaglowekRecepty SET WYDRUKOWANA = 'A' WHERE KLUCZ = :k")},
+                        {klucz});
                 },
                 {}, {});
             n.Refresh();
@@ -245,7 +257,8 @@ void TfrmRecepty::Anulowanie() {
                                           .arg(FdmE_recepta->IloscOstrzezen())
                                     : QString();
     const QString bledy = FdmE_recepta->IloscBledow() > 0
-                              ? QStringLiteral("(wystąpiły błędy : %1, sprawdź status recepty)").arg(FdmE_recepta->IloscBledow())
+                              ? QStringLiteral("(wystąpiły błędy : %1, sprawdź status recepty)")
+                                    .arg(FdmE_recepta->IloscBledow())
                               : QString();
     ShowMsg(QStringLiteral("Anulowano pozycji recepty : %1/%2\n%3\n%4")
                 .arg(FdmE_recepta->IloscAnulowanych())
@@ -273,11 +286,13 @@ void TfrmRecepty::ZapiszDoPliku(bool AOdpowiedz) {
     const QString pole = AOdpowiedz ? QStringLiteral("P1_RESPONSE") : QStringLiteral("XML");
     if (!MaWiersz(d) || d->FieldByName(pole).IsNull())
         throw EKvnError(kBrakDanych);
-    const QString plik = QFileDialog::getSaveFileName(this, {}, {}, QStringLiteral("Pliki XML (*.xml);;Wszystkie pliki (*.*)"));
+    const QString plik = QFileDialog::getSaveFileName(
+        this, {}, {}, QStringLiteral("Pliki XML (*.xml);;Wszystkie pliki (*.*)"));
     if (plik.isEmpty())
         return;
-    QSaveFile f(plik.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) || plik.contains(u'.') ? plik
-                                                                                                   : plik + QStringLiteral(".xml"));
+    QSaveFile f(plik.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive) || plik.contains(u'.')
+                    ? plik
+                    : plik + QStringLiteral(".xml"));
     const QByteArray tresc = "\xEF\xBB\xBF" + d->FieldByName(pole).AsString().toUtf8();
     if (!f.open(QIODevice::WriteOnly) || f.write(tresc) != tresc.size() || !f.commit())
         throw EKvnError(QStringLiteral("Nie można zapisać pliku %1").arg(f.fileName()));
@@ -302,8 +317,9 @@ void TfrmRecepty::PinDoSMS() {
     KvnDataSet& lista = sms.Lista_wysylek();
     lista.FieldByName(QStringLiteral("OPIS")).SetAsString(QStringLiteral("PIN recepty"));
     lista.FieldByName(QStringLiteral("MAIL"))
-        .SetAsString(QStringLiteral("PIN recepty : %1, z dnia %2 (wysłano z systemu S.VORN)")
-                         .arg(Tekst(n, "P1_PIN"), Data(n, "DATAWYSTAWIENIA").toString(QStringLiteral("dd-MM-yyyy"))));
+        .SetAsString(
+            QStringLiteral("PIN recepty : %1, z dnia %2 (wysłano z systemu S.VORN)")
+                .arg(Tekst(n, "P1_PIN"), Data(n, "DATAWYSTAWIENIA").toString(QStringLiteral("dd-MM-yyyy"))));
     sms.Lista_wysylekZapisz();
     const int klucz = Liczba(lista, "KLUCZ");
     sms.Paczki_wysylekOtwarcie(klucz);
@@ -343,7 +359,8 @@ void TfrmRecepty::BudujAkcjeP1() {
     };
     const QString wizyta = kSystem + kForm + QStringLiteral("!EDIT\n");
     const QString wysylka =
-        wizyta + QStringLiteral("BIEZACARECEPTA\nSADANERECEPTY\n!ANULOWANAWIZYTA\n!ANULOWANA\nJESTLEKARZ\nP1\n");
+        wizyta +
+        QStringLiteral("BIEZACARECEPTA\nSADANERECEPTY\n!ANULOWANAWIZYTA\n!ANULOWANA\nJESTLEKARZ\nP1\n");
     actP1_wyslanieRecepty = akcja(QStringLiteral("Wyślij receptę do systemu P1"),
                                   wysylka + QStringLiteral("!WYSLANADOP1\n!BLEDYP1\n[USER]\nNEW\n"));
     actP1_wyslanieRecepty->OnExecute = [this](QObject*) { Wyslij(false); };
@@ -353,26 +370,31 @@ void TfrmRecepty::BudujAkcjeP1() {
     actP1_OdczytPoBledzie = akcja(QStringLiteral("Odczyt danych recepty po błędzie wysyłki"),
                                   wysylka + QStringLiteral("BLEDYP1\n[USER]\nNEW\n"));
     actP1_OdczytPoBledzie->OnExecute = [this](QObject*) { OdczytPoBledzie(); };
-    actP1_odczytStatusow =
-        akcja(QStringLiteral("Odczyt statusów recepty w P1"),
-              wizyta + QStringLiteral("SADANERECEPTY\nWYSLANADOP1\n!OCZEKUJACAWP1\nJESTLEKARZ\nP1\n[USER]\nNEW\n"));
+    actP1_odczytStatusow = akcja(
+        QStringLiteral("Odczyt statusów recepty w P1"),
+        wizyta + QStringLiteral("SADANERECEPTY\nWYSLANADOP1\n!OCZEKUJACAWP1\nJESTLEKARZ\nP1\n[USER]\nNEW\n"));
     actP1_odczytStatusow->OnExecute = [this](QObject*) { OdczytStatusow(); };
-    actAnulowanieRecepty =
-        akcja(QStringLiteral("Anulowanie recepty"),
-              wizyta + QStringLiteral("LEKARZRECEPTY\nSADANERECEPTY\n!ANULOWANA\n!OCZEKUJACAWP1\n!BLEDYP1\n[USER]\nEDIT\n"));
+    actAnulowanieRecepty = akcja(
+        QStringLiteral("Anulowanie recepty"),
+        wizyta + QStringLiteral(
+                     "LEKARZRECEPTY\nSADANERECEPTY\n!ANULOWANA\n!OCZEKUJACAWP1\n!BLEDYP1\n[USER]\nEDIT\n"));
     actAnulowanieRecepty->OnExecute = [this](QObject*) { Anulowanie(); };
     const QString dokument = kForm + QStringLiteral("!EDIT\nSADANERECEPTY\n!OCZEKUJACAWP1\nP1\n");
-    actP1_PokazProg = akcja(QStringLiteral("Pokaż e-receptę w programie"), dokument + QStringLiteral("XML\n"));
+    actP1_PokazProg =
+        akcja(QStringLiteral("Pokaż e-receptę w programie"), dokument + QStringLiteral("XML\n"));
     actP1_PokazProg->OnExecute = [this](QObject*) { Pokaz(false); };
-    actP1_PokazPrzegladarka = akcja(QStringLiteral("Pokaż e-receptę w przeglądarce"), dokument + QStringLiteral("XML\n"));
+    actP1_PokazPrzegladarka =
+        akcja(QStringLiteral("Pokaż e-receptę w przeglądarce"), dokument + QStringLiteral("XML\n"));
     actP1_PokazPrzegladarka->OnExecute = [this](QObject*) { Pokaz(true); };
     actP1_Zapisz = akcja(QStringLiteral("Zapisz e-receptę do pliku"), dokument + QStringLiteral("XML\n"));
     actP1_Zapisz->OnExecute = [this](QObject*) { ZapiszDoPliku(false); };
-    actP1_RZapisz = akcja(QStringLiteral("Zapisz odpowiedź P1 do pliku"), dokument + QStringLiteral("RESPONSE\n"));
+    actP1_RZapisz =
+        akcja(QStringLiteral("Zapisz odpowiedź P1 do pliku"), dokument + QStringLiteral("RESPONSE\n"));
     actP1_RZapisz->OnExecute = [this](QObject*) { ZapiszDoPliku(true); };
-    actP1_PinDoSMS = akcja(QStringLiteral("Wyślij PIN recepty SMS-em"),
-                           kForm + QStringLiteral("!EDIT\nBIEZACARECEPTA\nSADANERECEPTY\nDOSTEPNYSMS\nWYSLANADOP1\n"
-                                                  "!OCZEKUJACAWP1\nP1\n"));
+    actP1_PinDoSMS =
+        akcja(QStringLiteral("Wyślij PIN recepty SMS-em"),
+              kForm + QStringLiteral("!EDIT\nBIEZACARECEPTA\nSADANERECEPTY\nDOSTEPNYSMS\nWYSLANADOP1\n"
+                                     "!OCZEKUJACAWP1\nP1\n"));
     actP1_PinDoSMS->OnExecute = [this](QObject*) { PinDoSMS(); };
     actP1_Historia = akcja(QStringLiteral("Historia"), wizyta + QStringLiteral("JESTLEKARZ\nP1\n"));
     actP1_Historia->OnExecute = [this](QObject*) { Historia(); };
