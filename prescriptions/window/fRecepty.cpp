@@ -417,17 +417,25 @@ QWidget* TfrmRecepty::BudujPozycje(QWidget* parent) {
 
 // --- Actions ----------------------------------------------------------------------------------
 
+QString TfrmRecepty::ZCzekaniem(const QString& AStany) {
+    QString stany = AStany;
+    const qsizetype forma = stany.indexOf(kForm);
+    if (forma < 0)
+        return kForm + kWolne + stany;
+    return stany.insert(forma + kForm.size(), kWolne);
+}
+
 void TfrmRecepty::BudujAkcje() {
     TKvnActionList* list = ActionList();
     const auto akcja = [list](const QString& caption, const QString& states) {
-        return NowaAkcja<TKvnAction>(list, caption, states + kWolne);
+        return NowaAkcja<TKvnAction>(list, caption, ZCzekaniem(states));
     };
     const auto transakcja = [list](const QString& caption, const QString& states) {
-        return NowaAkcja<TKvnDBAction>(list, caption, states + kWolne);
+        return NowaAkcja<TKvnDBAction>(list, caption, ZCzekaniem(states));
     };
     const auto przelacznik = [list](const QString& states) {
         auto* a = new TKvnCustomAction(list);
-        a->SetActionStates(states + kWolne);
+        a->SetActionStates(ZCzekaniem(states));
         a->setEnabled(false);
         return a;
     };

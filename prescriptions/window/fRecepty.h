@@ -125,6 +125,8 @@ public:
     QLabel* lOpisCwu = nullptr;
 
 private:
+    // The action's state lines with the FORM state that makes it wait while P1 works.
+    static QString ZCzekaniem(const QString& AStany);
     void BudujOkno();
     QWidget* BudujNaglowek(QWidget* parent);
     QWidget* BudujPozycje(QWidget* parent);

@@ -41,7 +41,6 @@ namespace {
 
 const QString kSystem = QStringLiteral("[SYSTEM]\nWIZYTADOSTEPNA\n");
 const QString kForm = QStringLiteral("[FORM]\n");
-const QString kWolne = QStringLiteral("!WCZASIEOPERACJI\n");
 const QString kBrakDanych = QStringLiteral("Brak danych e-recepty");
 
 QString Pozycji(const KvnDataSet& d, const char* pole) {
@@ -355,7 +354,7 @@ void TfrmRecepty::Historia() {
 void TfrmRecepty::BudujAkcjeP1() {
     TKvnActionList* list = ActionList();
     const auto akcja = [list](const QString& caption, const QString& states) {
-        return NowaAkcja<TKvnAction>(list, caption, states + kWolne);
+        return NowaAkcja<TKvnAction>(list, caption, ZCzekaniem(states));
     };
     const QString wizyta = kSystem + kForm + QStringLiteral("!EDIT\n");
     const QString wysylka =

@@ -16,10 +16,13 @@
 #include "ui/controls/KvnCheckBox.h"
 #include "ui/controls/KvnDate.h"
 #include "ui/controls/KvnRadioGroup.h"
+#include "ui/dialogs/KvnCallRunner.h"
 
 #include <QDir>
-#include <QTabWidget>
+#include <QEvent>
 #include <QScopeGuard>
+#include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,8 +31,9 @@ namespace {
 QString Klucze() {
     QString lista;
     for (int nr = 1; nr <= 3; ++nr)
-        lista += QStringLiteral("<ns2:weryfikowanaRecepta><ns2:numerReceptyWPakiecie>%1</ns2:numerReceptyWPakiecie>"
-                                "<ns2:kluczRecepty>KR-%1</ns2:kluczRecepty></ns2:weryfikowanaRecepta>")
+        lista += QStringLiteral(
+                     "<ns2:weryfikowanaRecepta><ns2:numerReceptyWPakiecie>%1</ns2:numerReceptyWPakiecie>"
+                     "<ns2:kluczRecepty>KR-%1</ns2:kluczRecepty></ns2:weryfikowanaRecepta>")
                      .arg(nr);
     return QStringLiteral("<potwierdzenieOperacjiZapisu><ns2:wynikZapisuPakietuRecept>"
                           "<ns2:kluczPakietuRecept>KP-1</ns2:kluczPakietuRecept><ns2:kodPakietuRecept>1234"
@@ -158,7 +162,8 @@ TEST_F(OknoReceptTest, TheMedicineDatabaseKindShowsItsSources) {
                                          QString::number(p.typ));
         TfrmRecepty& o = Okno();
         int widoczne = 0;
-        for (TKvnAction* a : {o.actZReceptariusza, o.actZBazyLekow, o.actMZRefundacja, o.actPharmindex, o.actProdLecz})
+        for (TKvnAction* a :
+             {o.actZReceptariusza, o.actZBazyLekow, o.actMZRefundacja, o.actPharmindex, o.actProdLecz})
             widoczne += a->isVisible() ? 1 : 0;
         EXPECT_EQ(widoczne, p.widoczne);
         EXPECT_EQ(o.actNZBazyLekow->isVisible(), p.typ < 2);
@@ -185,7 +190,8 @@ TEST_F(OknoReceptTest, SentPrintedOrCancelledPrescriptionsTakeNoPositionsAndRpwK
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
-        Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET WYDRUKOWANA = NULL, P1_KLUCZ = NULL, TYPRECEPTY = '8'"));
+        Db().Exec(QStringLiteral(
+            "UPDATE NaglowekRecepty SET WYDRUKOWANA = NULL, P1_KLUCZ = NULL, TYPRECEPTY = '8'"));
         Db().Exec(QString::fromUtf8(p.sql));
         o.WarunkiReceptClick();
         Stany();
@@ -245,11 +251,20 @@ TEST(KontrolaPozycjiRecepty, EveryCheckHasItsMessage) {
         {"3*1", {}, {{"DAWKOWANIE", "3*1"}}, "3-znakowy opis dawkowania musi być postaci NxM"},
         {"1x", {}, {{"DAWKOWANIE", "1x"}}, "Brak lub za krótki opis dawkowania"},
         {"bez kodu kreskowego", {}, {{"KOD_KRESKOWY", ""}}, "Brak kodu kreskowego (EAN) produktu"},
-        {"zera bez IDPROD", {}, {{"KOD_KRESKOWY", "0000000000000"}, {"IDPROD", ""}}, "Dla kodu kreskowego 0000000000000"},
+        {"zera bez IDPROD",
+         {},
+         {{"KOD_KRESKOWY", "0000000000000"}, {"IDPROD", ""}},
+         "Dla kodu kreskowego 0000000000000"},
         {"pełnopłatny X", {{"KASACHORYCH", "X"}}, {{"ODPLATNOSC", "100"}}, nullptr},
-        {"senior X", {{"KASACHORYCH", "X"}}, {{"ODPLATNOSC", "100"}, {"Senior", "S"}}, "Brak płatnika dla leku z obniżoną płatnością"},
+        {"senior X",
+         {{"KASACHORYCH", "X"}},
+         {{"ODPLATNOSC", "100"}, {"Senior", "S"}},
+         "Brak płatnika dla leku z obniżoną płatnością"},
         {"zniżka X", {{"KASACHORYCH", "X"}}, {}, "Brak płatnika dla leku z obniżoną płatnością"},
-        {"Rpw bez ilości", {{"TYPRECEPTY", "9"}}, {{"SUBST_CZ_ILOSC", 0.0}}, "Brak danych o ilości substancji czynnej dla Rpw"},
+        {"Rpw bez ilości",
+         {{"TYPRECEPTY", "9"}},
+         {{"SUBST_CZ_ILOSC", 0.0}},
+         "Brak danych o ilości substancji czynnej dla Rpw"},
         {"Rpw z ilością", {{"TYPRECEPTY", "9"}}, {}, nullptr},
     };
     for (const auto& p : przypadki) {
@@ -263,10 +278,15 @@ TEST(KontrolaPozycjiRecepty, EveryCheckHasItsMessage) {
         naglowek.Post();
         pozycja.EmptyDataSet();
         pozycja.Append();
-        const std::pair<const char*, QVariant> dobre[] = {
-            {"NAZWAIOPIS", QStringLiteral("Polopiryna")}, {"PRODUKT", 7}, {"KOD_KRESKOWY", QStringLiteral("5909990733828")},
-            {"JM", QStringLiteral("Opk")}, {"DAWKOWANIE", QStringLiteral("3x1")}, {"IDPROD", QStringLiteral("100")},
-            {"ODPLATNOSC", QStringLiteral("50")}, {"SUBST_CZ_ILOSC", 10.0}, {"SUBST_CZ_JEDN", QStringLiteral("mg")}};
+        const std::pair<const char*, QVariant> dobre[] = {{"NAZWAIOPIS", QStringLiteral("Polopiryna")},
+                                                          {"PRODUKT", 7},
+                                                          {"KOD_KRESKOWY", QStringLiteral("5909990733828")},
+                                                          {"JM", QStringLiteral("Opk")},
+                                                          {"DAWKOWANIE", QStringLiteral("3x1")},
+                                                          {"IDPROD", QStringLiteral("100")},
+                                                          {"ODPLATNOSC", QStringLiteral("50")},
+                                                          {"SUBST_CZ_ILOSC", 10.0},
+                                                          {"SUBST_CZ_JEDN", QStringLiteral("mg")}};
         for (const auto& [pole, wartosc] : dobre)
             pozycja.FieldByName(QLatin1String(pole)).SetAsVariant(wartosc);
         for (const auto& [pole, wartosc] : p.pozycja)
@@ -338,7 +358,8 @@ TEST_F(OknoReceptTest, AFailedSendIsMarkedAndTheReadingAfterTheErrorFindsWhatP1K
 }
 
 TEST_F(OknoReceptTest, AReadingAfterAnErrorP1NeverHeardOfClearsTheMarkForANewSend) {
-    Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET P1_WYSLANO = '2026-03-05 10:00', UWAGI = 'Wysyłka'"));
+    Db().Exec(
+        QStringLiteral("UPDATE NaglowekRecepty SET P1_WYSLANO = '2026-03-05 10:00', UWAGI = 'Wysyłka'"));
     TfrmRecepty& o = Okno();
     EXPECT_TRUE(o.GetFormState(QStringLiteral("BLEDYP1")));
     interakcja.Script().AnswerNext(true);
@@ -370,9 +391,12 @@ TEST_F(OknoReceptTest, ACancellationOfAnUnsentPrescriptionMarksItWithoutP1) {
 }
 
 TEST_F(OknoReceptTest, ACancellationOfASentPrescriptionCountsItsPositions) {
-    Db().Exec(QStringLiteral("UPDATE Recepty SET P1_KLUCZ = 'KR-' || POZYCJA, P1_STATUS = 'WYSTAWIONA' WHERE POZYCJA > 1"),
-              {});
-    Db().Exec(QStringLiteral("UPDATE Recepty SET P1_KLUCZ = 'KR-1', P1_STATUS = 'ZREALIZOWANA' WHERE POZYCJA = 1"));
+    Db().Exec(
+        QStringLiteral(
+            "UPDATE Recepty SET P1_KLUCZ = 'KR-' || POZYCJA, P1_STATUS = 'WYSTAWIONA' WHERE POZYCJA > 1"),
+        {});
+    Db().Exec(
+        QStringLiteral("UPDATE Recepty SET P1_KLUCZ = 'KR-1', P1_STATUS = 'ZREALIZOWANA' WHERE POZYCJA = 1"));
     Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET P1_KLUCZ = 'KP-1'"));
     TfrmRecepty& o = Okno();
     interakcja.Script().AnswerNext(true);
@@ -384,9 +408,10 @@ TEST_F(OknoReceptTest, ACancellationOfASentPrescriptionCountsItsPositions) {
 }
 
 TEST_F(OknoReceptTest, TheBrowserViewKeepsOnlyTheFilesOfItsLastShowingInAPrivateFolder) {
-    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO SYSTEMU_DANE (KLUCZ, P1_TRANSFORMATA) VALUES (1, "
-                             "'<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>') "
-                             "MATCHING (KLUCZ)"));
+    Db().Exec(QStringLiteral(
+        "UPDATE OR INSERT INTO SYSTEMU_DANE (KLUCZ, P1_TRANSFORMATA) VALUES (1, "
+        "'<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"/>') "
+        "MATCHING (KLUCZ)"));
     Db().Exec(QStringLiteral("UPDATE Recepty SET XML = :x"),
               {QStringLiteral("<?xml version=\"1.0\"?>\n<?xml-stylesheet href=\"../../x.xsl\" "
                               "type=\"text/xsl\"?>\n<ClinicalDocument/>")});
@@ -399,8 +424,62 @@ TEST_F(OknoReceptTest, TheBrowserViewKeepsOnlyTheFilesOfItsLastShowingInAPrivate
     EXPECT_FALSE(QDir(pierwszy).exists());
     const QStringList pliki = QDir(drugi).entryList(QDir::Files);
     EXPECT_EQ(pliki.size(), 2) << pliki.join(u' ').toStdString();
-    EXPECT_TRUE(pliki.contains(QStringLiteral("x.xsl")) || pliki.contains(QStringLiteral("CDA_PL_IG_1.3.1.xsl")))
+    EXPECT_TRUE(pliki.contains(QStringLiteral("x.xsl")) ||
+                pliki.contains(QStringLiteral("CDA_PL_IG_1.3.1.xsl")))
         << pliki.join(u' ').toStdString();
     Zamknij();
     EXPECT_FALSE(QDir(drugi).exists());
+}
+
+namespace {
+
+// Counts the paint events a widget receives.
+class Malowania : public QObject {
+public:
+    int ile = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            ++ile;
+        return false;
+    }
+};
+
+} // namespace
+
+// A platform slow to answer: the call runs while the window goes on painting, and no action can
+// start anything meanwhile.
+TEST_F(OknoReceptTest, WhileP1WorksEveryActionWaitsAndTheWindowKeepsPainting) {
+    TfrmRecepty& o = Okno();
+    o.show();
+    KvnOutsideCall::Install(std::make_unique<KvnCallRunner>(60000));
+    const auto przywroc = qScopeGuard([] { KvnOutsideCall::Install(nullptr); });
+    p1->SetOpoznienie(2000);
+    Malowania malowania;
+    o.installEventFilter(&malowania);
+    int sprawdzen = 0;
+    QStringList wlaczone;
+    QTimer zegarek;
+    zegarek.setInterval(200);
+    QObject::connect(&zegarek, &QTimer::timeout, &o, [&] {
+        if (!o.GetFormState(QStringLiteral("WCZASIEOPERACJI")))
+            return;
+        ++sprawdzen;
+        for (QAction* a : std::initializer_list<QAction*>{
+                 o.actNowaRecepta, o.actNowaRpw, o.actNowaPozycja, o.actUsunRecepte, o.actUsunPozycje,
+                 o.actP1_wyslanieRecepty, o.actP1_ponowneWyslanie, o.actP1_OdczytPoBledzie,
+                 o.actP1_odczytStatusow, o.actAnulowanieRecepty, o.actP1_PokazProg, o.actP1_PinDoSMS,
+                 o.actP1_Historia, o.actPharmindex, o.actNPharmindex, o.actKoniec})
+            if (a->isEnabled())
+                wlaczone << a->text();
+        o.update();
+    });
+    zegarek.start();
+    interakcja.Script().AnswerNext(true);
+    Wykonaj(o.actP1_wyslanieRecepty);
+    zegarek.stop();
+    EXPECT_GE(sprawdzen, 3);
+    EXPECT_TRUE(wlaczone.isEmpty()) << wlaczone.join(u',').toStdString();
+    EXPECT_GE(malowania.ile, 3);
+    EXPECT_EQ(Komunikaty().last(), QStringLiteral("Recepta została wysłana i zaakceptowana w P1\n"));
+    EXPECT_FALSE(o.GetFormState(QStringLiteral("WCZASIEOPERACJI")));
 }
