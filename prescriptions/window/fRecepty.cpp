@@ -34,6 +34,7 @@
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/forms/KvnRodzajJednostki.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QCoreApplication>
@@ -417,6 +418,11 @@ QWidget* TfrmRecepty::BudujPozycje(QWidget* parent) {
 
 // --- Actions ----------------------------------------------------------------------------------
 
+QString TfrmRecepty::RodzajJednostki() const {
+    const QString znak = ArgsAsChar(0);
+    return (znak.isEmpty() ? ArgsAsString(0).left(1) : znak).toUpper();
+}
+
 QString TfrmRecepty::ZCzekaniem(const QString& AStany) {
     QString stany = AStany;
     const qsizetype forma = stany.indexOf(kForm);
@@ -676,22 +682,7 @@ void TfrmRecepty::BudujMenu() {
 void TfrmRecepty::SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
                                 const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
                                 const QString& ADomyslne) {
-    TKvnParamList& params = ActionList()->Params;
-    const QString sekcja = QStringLiteral("USERRIGHTS");
-    const QString rodzaj = ArgsAsChar(0).isEmpty() ? ArgsAsString(0).left(1) : ArgsAsChar(0);
-    const std::pair<QString, QString> wedlugRodzaju =
-        rodzaj == u"G"   ? std::pair{QStringLiteral("GABINETY"), QStringLiteral("P")}
-        : rodzaj == u"O" ? std::pair{QStringLiteral("ODDZIALY"), QStringLiteral("O")}
-        : rodzaj == u"Z" ? std::pair{QStringLiteral("ZABIEGI"), QStringLiteral("Z")}
-        : rodzaj == u"I" ? std::pair{QStringLiteral("WROTNII"), QStringLiteral("I")}
-                         : std::pair{QString(), QString()};
-    if (!wedlugRodzaju.first.isEmpty()) {
-        params.WriteAsString(sekcja, QStringLiteral("ZAKLADKA"), wedlugRodzaju.first);
-        params.WriteAsString(sekcja, QStringLiteral("TYPDOTYCZY"), wedlugRodzaju.second);
-    }
-    const TKvnProgram* program = TKvnProgram::Current();
-    if (program && program->UserGroup.trimmed() == u"L")
-        params.WriteAsString(sekcja, QStringLiteral("PRAWO"), QStringLiteral("WIZYTY"));
+    PrawaRodzajuJednostki(ActionList()->Params, RodzajJednostki());
     TkvnEditForm::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix, ADomyslne);
 }
 
@@ -745,12 +736,7 @@ void TfrmRecepty::Install() {
             kasa->SetLocalDictionary(platnicy);
             kasa->setMaxVisibleItems(20);
         }
-        const QString rodzaj = ArgsAsChar(0).isEmpty() ? ArgsAsString(0).left(1) : ArgsAsChar(0);
-        TylkoBiezacyZaklad->setText(rodzaj == u"O"   ? QStringLiteral("Tylko z bieżącego oddziału")
-                                    : rodzaj == u"I" ? QStringLiteral("Tylko z bieżącej izby przyjęć")
-                                    : rodzaj == u"G" || rodzaj == u"Z"
-                                        ? QStringLiteral("Tylko z bieżącego gabinetu")
-                                        : QStringLiteral("Tylko z bieżącej jednostki"));
+        TylkoBiezacyZaklad->setText(TylkoZBiezacejJednostki(RodzajJednostki()));
         const bool receptariusz = FTypBazyLekow < 2 || FTypBazyLekow == 3;
         const bool bazyl = FTypBazyLekow < 2;
         for (TKvnAction* a : {actZReceptariusza, actNZReceptariusza}) {

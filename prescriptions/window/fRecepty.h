@@ -127,6 +127,8 @@ public:
 private:
     // The action's state lines with the FORM state that makes it wait while P1 works.
     static QString ZCzekaniem(const QString& AStany);
+    // Argument 0: a character or a text.
+    QString RodzajJednostki() const;
     void BudujOkno();
     QWidget* BudujNaglowek(QWidget* parent);
     QWidget* BudujPozycje(QWidget* parent);

@@ -483,3 +483,14 @@ TEST_F(OknoReceptTest, WhileP1WorksEveryActionWaitsAndTheWindowKeepsPainting) {
     EXPECT_EQ(Komunikaty().last(), QStringLiteral("Recepta została wysłana i zaakceptowana w P1\n"));
     EXPECT_FALSE(o.GetFormState(QStringLiteral("WCZASIEOPERACJI")));
 }
+
+TEST_F(OknoReceptTest, APinGoesOnlyToAPatientWithAnSmsNumber) {
+    program->Variables.WriteAsString(QStringLiteral("Powiadomienia"), QStringLiteral("PowSMSDostawca"),
+                                     QStringLiteral("PLUS"));
+    Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET P1_KLUCZ = 'KP-1', P1_KOD_DOSTEPU = '1234'"));
+    TfrmRecepty& o = Okno();
+    EXPECT_TRUE(o.GetFormState(QStringLiteral("DOSTEPNYSMS")));
+    Wykonaj(o.actP1_PinDoSMS);
+    EXPECT_EQ(Komunikaty().last(), QStringLiteral("Brak danych o telefonie pacjenta z obsługą SMS"));
+    EXPECT_TRUE(interakcja.Script().Questions().isEmpty());
+}
