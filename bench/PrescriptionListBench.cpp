@@ -42,22 +42,26 @@ void Generate(const FbConnectOptions& options) {
     FbStatement lekarz(connection, QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, SYMBOL) "
                                                   "VALUES (501, 'Kowalski', 'Jan', 'L', '1234567')"));
     lekarz.Execute(&transaction);
-    FbStatement zaklad(connection, QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (10, 'Oddział')"));
+    FbStatement zaklad(connection,
+                       QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (10, 'Oddział')"));
     zaklad.Execute(&transaction);
-    FbStatement pacjent(connection, QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, PESEL) "
-                                                   "VALUES (?, 'Pacjentowska', 'Barbara', 'K', '85061512345')"));
+    FbStatement pacjent(connection,
+                        QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC, PESEL) "
+                                       "VALUES (?, 'Pacjentowska', 'Barbara', 'K', '85061512345')"));
     put(pacjent, {kPacjent});
-    FbStatement naglowek(connection,
-                         QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, ZAKLAD, LEKARZ, LP, TYPRECEPTY, "
-                                        "DATAWYSTAWIENIA, KASACHORYCH) VALUES (?, ?, 10, 501, ?, '8', ?, '07')"));
-    FbStatement pozycja(connection,
-                        QStringLiteral("INSERT INTO Recepty (KLUCZ, RECEPTA, POZYCJA, NAZWAIOPIS, ILOSC, JM, "
-                                       "ODPLATNOSC, KOD_KRESKOWY, DAWKOWANIE) VALUES (?, ?, ?, ?, '1', 'Opk', "
-                                       "'100', '5909990733828', '1 x dziennie')"));
+    FbStatement naglowek(
+        connection,
+        QStringLiteral("INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, ZAKLAD, LEKARZ, LP, TYPRECEPTY, "
+                       "DATAWYSTAWIENIA, KASACHORYCH) VALUES (?, ?, 10, 501, ?, '8', ?, '07')"));
+    FbStatement pozycja(
+        connection, QStringLiteral("INSERT INTO Recepty (KLUCZ, RECEPTA, POZYCJA, NAZWAIOPIS, ILOSC, JM, "
+                                   "ODPLATNOSC, KOD_KRESKOWY, DAWKOWANIE) VALUES (?, ?, ?, ?, '1', 'Opk', "
+                                   "'100', '5909990733828', '1 x dziennie')"));
     for (int n = 1; n <= kNaglowki; ++n) {
         put(naglowek, {n, kPacjent, n, QDateTime(QDate(2020, 1, 1).addDays(n), QTime(9, 0))});
         for (int p = 1; p <= kPozycje; ++p)
-            put(pozycja, {n * 10 + p, n, p, QStringLiteral("Polopiryna S 500 mg, opak. 20 tabl. (%1)").arg(p)});
+            put(pozycja,
+                {n * 10 + p, n, p, QStringLiteral("Polopiryna S 500 mg, opak. 20 tabl. (%1)").arg(p)});
     }
     transaction.Commit();
 }
@@ -68,7 +72,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return bench::Run([&] {
-        const FbConnectOptions options = bench::KeptDatabase(QStringLiteral("PrescriptionListBench.fdb"), Generate);
+        const FbConnectOptions options =
+            bench::KeptDatabase(QStringLiteral("PrescriptionListBench.fdb"), Generate);
         TKvnProgram program;
         bench::Session session(options.database, &program);
         if (!session.LoggedIn())
@@ -103,14 +108,16 @@ int main(int argc, char** argv) {
             wiersze = dm.NaglowekRecepty()->RecordCount() + dm.Recepty()->RecordCount();
         };
         const auto gole = [&] {
-            bench::BareRows(bare,
-                            QStringLiteral("SELECT NR.* FROM NaglowekRecepty NR WHERE NR.Pacjent = ? ORDER BY "
-                                           "NR.DataWystawienia, NR.Klucz"),
-                            {kPacjent});
-            bench::BareRows(bare,
-                            QStringLiteral("SELECT RC.* FROM Recepty RC, NaglowekRecepty NR WHERE RC.Recepta = "
-                                           "NR.Klucz AND NR.Pacjent = ? ORDER BY RC.Recepta, RC.Pozycja"),
-                            {kPacjent});
+            bench::BareRows(
+                bare,
+                QStringLiteral("SELECT NR.* FROM NaglowekRecepty NR WHERE NR.Pacjent = ? ORDER BY "
+                               "NR.DataWystawienia, NR.Klucz"),
+                {kPacjent});
+            bench::BareRows(
+                bare,
+                QStringLiteral("SELECT RC.* FROM Recepty RC, NaglowekRecepty NR WHERE RC.Recepta = "
+                               "NR.Klucz AND NR.Pacjent = ? ORDER BY RC.Recepta, RC.Pozycja"),
+                {kPacjent});
         };
         nasze();
         const bench::Alternated wynik = bench::Alternate(bench::Small() ? 1 : 5, gole, nasze);

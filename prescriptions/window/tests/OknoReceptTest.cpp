@@ -11,6 +11,7 @@
 #include "platform/data/KvnField.h"
 #include "prescriptions/window/fRecepty.h"
 #include "registers/visit/oDaneWizyty.h"
+#include "testsupport/net/FakeSmsGateway.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnCheckBox.h"
@@ -493,4 +494,43 @@ TEST_F(OknoReceptTest, APinGoesOnlyToAPatientWithAnSmsNumber) {
     Wykonaj(o.actP1_PinDoSMS);
     EXPECT_EQ(Komunikaty().last(), QStringLiteral("Brak danych o telefonie pacjenta z obsługą SMS"));
     EXPECT_TRUE(interakcja.Script().Questions().isEmpty());
+}
+
+// The PIN through the PLUS gateway on 127.0.0.1, to the patient's current SMS number.
+TEST_F(OknoReceptTest, ThePinGoesByTheGatewayWithItsText) {
+    FakeSmsGateway bramka(true);
+    bramka.Start();
+    program->IniFile.SetParamText(
+        QStringLiteral("[POWIADOMIENIA]\r\nPLUS_URL=%1\r\nCA_PLIK=%2\r\n")
+            .arg(bramka.Bed().Url(QStringLiteral("/plus/")), bramka.Bed().CaFile()));
+    const TestCertificate klient = bramka.Bed().Authority().IssueClient(QStringLiteral("Szpital"));
+    Db().Exec(QStringLiteral("UPDATE Systemu_dane SET SMS_CERT_WLASNY = :c"),
+              {QString::fromLatin1(klient.KeyPem() + klient.CertificatePem())});
+    for (const auto& [klucz, wartosc] :
+         {std::pair{"PowSMSDostawca", "PLUS"}, std::pair{"PowSMSServiceID", "S1"},
+          std::pair{"PowSMSUser", "jan"}, std::pair{"PowSMSHaslo", "tajne"}})
+        program->Variables.WriteAsString(QStringLiteral("Powiadomienia"), QString::fromLatin1(klucz),
+                                         QString::fromLatin1(wartosc));
+    bramka.SetAnswer(QStringLiteral("/plus/sendsms.aspx"), "0\r\nSM-1\r\n");
+    bramka.SetAnswer(QStringLiteral("/plus/package.aspx"), "0\r\nPK-7\r\n");
+    Db().Exec(
+        QStringLiteral("INSERT INTO Telefony (DOTYCZY, TYPDOTYCZY, TELEFON, SMSY, AKTUALNY) VALUES (:k, 'C', "
+                       "'600100200', 'T', 'T')"),
+        {kPacjent});
+    obj->dmPacjenci()->SetKluczPacjenta(kPacjent);
+    Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET P1_KLUCZ = 'KP-1', P1_KOD_DOSTEPU = '123456'"));
+    TfrmRecepty& o = Okno();
+    interakcja.Script().AnswerNext(true);
+    Wykonaj(o.actP1_PinDoSMS);
+    EXPECT_EQ(Komunikaty().last(), QStringLiteral("PIN recepty wysłany"))
+        << Komunikaty().join(u'\n').toStdString();
+    QStringList teksty;
+    for (const QString& sciezka :
+         {QStringLiteral("/plus/sendsms.aspx"), QStringLiteral("/plus/package.aspx")})
+        for (const auto& forma : bramka.Forms(sciezka))
+            for (const auto& [nazwa, wartosc] : forma)
+                teksty << wartosc;
+    EXPECT_TRUE(teksty.join(u'|').contains(
+        QStringLiteral("PIN recepty : 1234, z dnia 05-03-2026 (wysłano z systemu S.VORN)")))
+        << teksty.join(u'|').toStdString();
 }
