@@ -61,6 +61,11 @@ public:
     static void SprawdzPozycje(const KvnDataSet& ANaglowek, const KvnDataSet& APozycja);
 
     TdmRecepty* dmRecepty() const { return FdmRecepty; }
+    // The medicine sources in the order of their actions: the unit's formulary, BAZYL, the
+    // reimbursement list, Pharmindex, the register of medicinal products.
+    enum Zrodlo { zrReceptariusz, zrBazyl, zrRefundacja, zrPharmindex, zrRejestr };
+    // The current position (in edit) filled from the row chosen in a source's look-up.
+    void WypelnijZeZrodla(int AZrodlo, KvnDataSet& AWiersz);
     TdmE_recepta* dmE_recepta() const { return FdmE_recepta.get(); }
     // The wait between a send P1 took for processing and the one asking for its result.
     int CzasOczekiwaniaMs = 5000;
@@ -143,7 +148,6 @@ private:
     void PobierzNumer();
     void UsunNumer();
     void WybierzZrodlo(int AZrodlo, bool ANowa);
-    void WypelnijZeZrodla(int AZrodlo, KvnDataSet& AWiersz);
 
     // --- P1 (fReceptyP1.cpp) ------------------------------------------------------------------
     // The window's doctor must be the header's.

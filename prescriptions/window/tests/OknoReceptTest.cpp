@@ -9,6 +9,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnField.h"
+#include "prescriptions/medicines/sPharmindex.h"
 #include "prescriptions/window/fRecepty.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "testsupport/net/FakeSmsGateway.h"
@@ -533,4 +534,117 @@ TEST_F(OknoReceptTest, ThePinGoesByTheGatewayWithItsText) {
     EXPECT_TRUE(teksty.join(u'|').contains(
         QStringLiteral("PIN recepty : 1234, z dnia 05-03-2026 (wysłano z systemu S.VORN)")))
         << teksty.join(u'|').toStdString();
+}
+
+// The fill of a position from each source's chosen row, on the first position of the header.
+TEST_F(OknoReceptTest, EverySourceFillsThePositionByItsOwnRules) {
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Kody_produktow (KLUCZ, PRODUKT, TYP, KOD) VALUES (1, 77, 'PHI', '12345')"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO PHI_DrugForms (PACKAGEID, DRUGEAN) VALUES (12345, '5900000000017')"));
+    const struct {
+        const char* opis;
+        int zrodlo;
+        const char* kasa;
+        const char* urodzony;
+        std::vector<std::pair<const char*, QVariant>> wiersz;
+        std::vector<std::pair<const char*, const char*>> oczekiwane;
+    } przypadki[] = {
+        {"receptariusz z kodem PHI",
+         TfrmRecepty::zrReceptariusz,
+         "07",
+         "1985-06-15",
+         {{"klucz", 77},
+          {"Nazwa_handlowa", "Polopiryna"},
+          {"opis_1", "20 tabl."},
+          {"kod_kreskowy", ""},
+          {"Odplatnosc", "50"},
+          {"ILOSC_J_MIARY", "500"},
+          {"JM", "mg"}},
+         {{"TYPKODU", "PHI"},
+          {"KOD", "12345"},
+          {"KOD_KRESKOWY", "5900000000017"},
+          {"NAZWAIOPIS", "Polopiryna, 20 tabl."},
+          {"DAWKA", "500 mg"},
+          {"ODPLATNOSC", "50"}}},
+        {"receptariusz, pełnopłatna",
+         TfrmRecepty::zrReceptariusz,
+         "X",
+         "1985-06-15",
+         {{"klucz", 78}, {"Nazwa_handlowa", "Aspiryna"}, {"Odplatnosc", "50"}},
+         {{"ODPLATNOSC", "100"}}},
+        {"BAZYL bez dawki",
+         TfrmRecepty::zrBazyl,
+         "07",
+         "1985-06-15",
+         {{"Typ", "BAZYL"},
+          {"Bazyl", "B1"},
+          {"Nazwa", "Lek"},
+          {"postac", "tabl."},
+          {"dawka", "-"},
+          {"opakowanie", "30"},
+          {"Odplatnosc", "30"}},
+         {{"DAWKA", "500 mg"}, {"NAZWAIOPIS", "Lek, tabl., opak.30"}, {"KOD", "B1"}, {"ODPLATNOSC", "30"}}},
+        {"Pharmindex, płatnik zagraniczny",
+         TfrmRecepty::zrPharmindex,
+         "DE",
+         "1985-06-15",
+         {{"PACKAGEID", "999"},
+          {"EAN14", ""},
+          {"DRUGEAN", "5901"},
+          {"DoReceptyOpis", "Lek P"},
+          {"DRUGPACKAGE", "10 szt."},
+          {"DRUGDOSAGE", "5 mg/m<sup>2</sup>"},
+          {"Senior", "T"}},
+         {{"ODPLATNOSC", "100"}, {"KOD_KRESKOWY", "5901"}, {"DAWKA", "5 mg/m2"}, {"Senior", ""}}},
+        {"Pharmindex, NFZ, senior",
+         TfrmRecepty::zrPharmindex,
+         "07",
+         "1940-01-01",
+         {{"PACKAGEID", "999"}, {"EAN14", "05901"}, {"DoReceptyOpis", "Lek P"}, {"Senior", "T"}},
+         {{"ODPLATNOSC", "50"}, {"KOD_KRESKOWY", "05901"}, {"Senior", "S"}, {"TYPKODU", "PHI"}}},
+        {"rejestr",
+         TfrmRecepty::zrRejestr,
+         "07",
+         "1985-06-15",
+         {{"EAN", "5909"},
+          {"IdOpak", "7"},
+          {"IDPROD", "100"},
+          {"NazwaProduktu", "Lek R"},
+          {"postac", "-"},
+          {"moc", "1 g"},
+          {"opakowanie", "1 fiol."}},
+         {{"ODPLATNOSC", "100"}, {"TYPKODU", "PRL"}, {"NAZWAIOPIS", "Lek R, 1 g, opak.1 fiol."}}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        WybranaOdplatnosc = QStringLiteral("50");
+        Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET KASACHORYCH = :k"),
+                  {QString::fromLatin1(p.kasa)});
+        Db().Exec(QStringLiteral("UPDATE Pacjenci SET DATAURODZENIA = :d WHERE KLUCZ = :k"),
+                  {QString::fromLatin1(p.urodzony), kPacjent});
+        obj->dmPacjenci()->SetKluczPacjenta(0);
+        obj->dmPacjenci()->SetKluczPacjenta(kPacjent);
+        TfrmRecepty& o = Okno();
+        KvnDataSet wiersz;
+        for (const auto& [pole, wartosc] : p.wiersz)
+            wiersz.AddField(QLatin1String(pole),
+                            wartosc.typeId() == QMetaType::Int ? KvnFieldType::Integer : KvnFieldType::String,
+                            60);
+        wiersz.CreateDataSet();
+        wiersz.Append();
+        for (const auto& [pole, wartosc] : p.wiersz)
+            wiersz.FieldByName(QLatin1String(pole)).SetAsVariant(wartosc);
+        wiersz.Post();
+        KvnDataSet& r = *dm->Recepty();
+        r.First();
+        r.Edit();
+        o.WypelnijZeZrodla(p.zrodlo, wiersz);
+        for (const auto& [pole, wartosc] : p.oczekiwane)
+            EXPECT_EQ(r.FieldByName(QLatin1String(pole)).AsString().trimmed(), QString::fromUtf8(wartosc))
+                << pole;
+        dm->ReceptyAnuluj();
+        Zamknij();
+    }
+    WybranaOdplatnosc.clear();
 }
