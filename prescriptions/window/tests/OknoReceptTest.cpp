@@ -18,6 +18,7 @@
 #include "ui/controls/KvnCheckBox.h"
 #include "ui/controls/KvnDate.h"
 #include "ui/controls/KvnRadioGroup.h"
+#include "ui/dbcontrols/KvnDBButtonedEdit.h"
 #include "ui/dialogs/KvnCallRunner.h"
 
 #include <QDir>
@@ -647,4 +648,29 @@ TEST_F(OknoReceptTest, EverySourceFillsThePositionByItsOwnRules) {
         Zamknij();
     }
     WybranaOdplatnosc.clear();
+}
+
+// The number buttons take the next number of the doctor's pool and give it back.
+TEST_F(OknoReceptTest, TheNumberButtonsTakeANumberOfThePoolAndGiveItBack) {
+    Db().Exec(QStringLiteral("DELETE FROM NumeryRecept"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY, DATA, "
+                       "TYPRECEPTY, POCZATEK) VALUES (1, '07', :l, 100, 199, 100, '2024-01-01', '8', '02')"),
+        {kLekarz});
+    program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"), QStringLiteral("07"));
+    TfrmRecepty& o = Okno();
+    EXPECT_TRUE(o.Numer->LeftButton()->isVisible());
+    EXPECT_FALSE(o.Numer->RightButton()->isVisible());
+    interakcja.Script().AnswerNext(true);
+    o.Numer->LeftButton()->trigger();
+    Stany();
+    EXPECT_EQ(Naglowek("NR_NFZ").toInt(), 100) << Komunikaty().join(u'\n').toStdString();
+    EXPECT_EQ(Naglowek("NUMER").toString().size(), 22);
+    EXPECT_TRUE(o.Numer->RightButton()->isVisible());
+    interakcja.Script().AnswerNext(true);
+    o.Numer->RightButton()->trigger();
+    Stany();
+    EXPECT_TRUE(Naglowek("NUMER").toString().isEmpty());
+    EXPECT_EQ(interakcja.Script().Questions(), (QStringList{QStringLiteral("Czy pobrać numer recepty ?"),
+                                                            QStringLiteral("Czy usunąć numer recepty ?")}));
 }
