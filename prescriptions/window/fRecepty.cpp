@@ -36,6 +36,7 @@
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/forms/KvnRodzajJednostki.h"
 #include "ui/grid/KvnDBGrid.h"
+#include "ui/grid/KvnGridColumnDialog.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -239,6 +240,11 @@ void TfrmRecepty::BudujOkno() {
         if (FdmRecepty)
             FdmRecepty->Synchronizuj(QStringLiteral("P"));
     });
+    // A column title opens the column's dialog.
+    for (TKvnDBGrid* g : {WykazRecept, WykazPozycji})
+        g->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) {
+            RunReported([&] { GridColumnDialog(grid, column); });
+        };
     connect(WykazPozycji, &TKvnDBGrid::doubleClicked, this, [this] {
         if (actOpisPharmindex->isEnabled())
             actOpisPharmindex->trigger();
