@@ -40,6 +40,7 @@
 #include "platform/os/KvnClock.h"
 #include "portal/dTeleSerwer.h"
 #include "prescriptions/medicines/sPharmindex.h"
+#include "prescriptions/window/fRecepty.h"
 #include "programs/OknoGlowneSzpitala.h"
 #include "programs/PanelKategorii.h"
 #include "registers/firms/fFirmy.h"
@@ -109,6 +110,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FtrSeekLozka);
         ReleaseForm(FNaWrotniu);
         ReleaseForm(FZwolnienia);
+        ReleaseForm(FRecepty);
         ReleaseForm(FDokumentyRozne);
         ReleaseForm(FObserwacjeOddzialu);
         ReleaseForm(FRiririvozeduOddzialu);
@@ -144,7 +146,8 @@ TprgOddzial::~TprgOddzial() {
           static_cast<QWidget*>(FOddzial.data()), static_cast<QWidget*>(FPacjenci.data()),
           static_cast<QWidget*>(FskPobytyOddzialu.data()), static_cast<QWidget*>(FNaWrotniu.data()),
           static_cast<QWidget*>(FZwolnienia.data()), static_cast<QWidget*>(FDokumentyRozne.data()),
-          static_cast<QWidget*>(FZleceniaLekarskie.data()), static_cast<QWidget*>(FZleceniaOddzialu.data()),
+          static_cast<QWidget*>(FRecepty.data()), static_cast<QWidget*>(FZleceniaLekarskie.data()),
+          static_cast<QWidget*>(FZleceniaOddzialu.data()),
           static_cast<QWidget*>(FprnZleceniaSzpitalne.data())})
         delete w;
     delete FprnSzpitalnaHistoriaChoroby.data();
@@ -188,6 +191,11 @@ void TprgOddzial::BudujAkcje() {
     actNaWrotniu = akcja(QStringLiteral("Izba przyjęć"),
                          kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n"),
                          &TprgOddzial::actNaWrotniuExecute);
+    // The patient's prescriptions of the stay, docked.
+    actRecepty =
+        akcja(QStringLiteral("&Recepty"),
+              kStany + QStringLiteral("JESTODDZIAL\nJESTPACJENT\nJESTPOBYT\n!EDIT\n[USER]\nRECEPTY\n"),
+              &TprgOddzial::actReceptyExecute);
     // The patient's sick-leave certificates of the stay, docked.
     actZwolnienia =
         akcja(QStringLiteral("Zwolnienia"),
@@ -301,6 +309,8 @@ void TprgOddzial::BudujPanele() {
     przycisk(cpPacjent, pacjent, QStringLiteral("Świadczenia NFZ"), actSwiadczenia)
         ->setObjectName(QStringLiteral("btnSwiadczenia"));
     przycisk(cpPacjent, pacjent, QStringLiteral("Izba przyjęć"), actNaWrotniu);
+    przycisk(cpPacjent, pacjent, QStringLiteral("&Recepty"), actRecepty)
+        ->setObjectName(QStringLiteral("btnRecepty"));
     przycisk(cpPacjent, pacjent, QStringLiteral("Zwolnienia"), actZwolnienia);
     btnDokumenty = przycisk(cpPacjent, pacjent, QStringLiteral("Dokumenty"), actDokumenty);
     btnDokumenty->setObjectName(QStringLiteral("btnDokumenty"));
@@ -588,6 +598,7 @@ void TprgOddzial::ZamknijFormyPacjenta() {
     ReleaseForm(FSwiadczenia);
     ReleaseForm(FNaWrotniu);
     ReleaseForm(FZwolnienia);
+    ReleaseForm(FRecepty);
     ReleaseForm(FDokumentyRozne);
     ReleaseForm(FfrmUprawnienia);
     ReleaseForm(FZleceniaLekarskie);
@@ -679,6 +690,26 @@ void TprgOddzial::actNaWrotniuExecute() {
              {.ParamObject = FobjSzpitala.get(), .MasterForm = MainForm(), .DockSite = PageDockSite()});
     if (const int strona = GetFormPage(FNaWrotniu); strona >= 0)
         PageDockSite()->setCurrentIndex(strona);
+}
+
+// The prescriptions' doctor is the ward's, given to the module before the window reads it.
+void TprgOddzial::actReceptyExecute() {
+    TobjSzpitala& obj = *FobjSzpitala;
+    obj.DaneOddzialuDoModulow();
+    const QString nazwa = obj.FieldByName(QStringLiteral("NazwaOddzialuSzpitala"))->AsString();
+    const int oddzial = obj.FieldByName(QStringLiteral("OddzialSzpitala"))->AsInteger();
+    if (!FRecepty || !FRecepty->isVisible())
+        OpenForm(FRecepty, {.Args = {QStringLiteral("O"), oddzial, nazwa},
+                            .ParamObject = FobjSzpitala.get(),
+                            .DeleteAfterClose = true,
+                            .MasterForm = MainForm(),
+                            .DockSite = FRecepty ? nullptr : PageDockSite(),
+                            .ZakladOrg = oddzial,
+                            .NazwaZakladuOrg = nazwa});
+    if (const int strona = GetFormPage(FRecepty); strona >= 0)
+        PageDockSite()->setCurrentIndex(strona);
+    else if (FRecepty)
+        FRecepty->raise();
 }
 
 // The certificate's doctor is the ward's, given to the module before the window reads it.
@@ -849,6 +880,10 @@ void TprgOddzial::TestujStany() {
         FSwiadczenia->BlokadaZewnetrzna = MaWiersz(ruch) && Tekst(*ruch, "ANULOWANO") == u"T";
         FSwiadczenia->KvnTestForm();
         FSwiadczenia->ActionList()->UpdateFormState(true, true);
+    }
+    if (FRecepty && FRecepty->isVisible()) {
+        FRecepty->KvnTestForm();
+        FRecepty->ActionList()->UpdateFormState(true, true);
     }
     for (TkvnForm* okno : {static_cast<TkvnForm*>(FZleceniaLekarskie.data()),
                            static_cast<TkvnForm*>(FZleceniaOddzialu.data())})

@@ -33,6 +33,7 @@ class TfrmZleceniaLekarskie;
 class TfrmZleceniaOddzialu;
 class TprnZleceniaSzpitalne;
 class TdmRecepty;
+class TfrmRecepty;
 class TdmZwolnienia;
 class TobjSzpitala;
 class TprnPacjenciOddzialu;
@@ -85,6 +86,7 @@ public:
     void actArchiwumNFZExecute();
     void actNaWrotniuExecute();
     void actZwolnieniaExecute();
+    void actReceptyExecute();
     void actDokumentyExecute();
     void actKartotekaFirmExecute();
     void actPacjenciExecute();
@@ -108,6 +110,7 @@ public:
     TKvnAction* actOsobowe = nullptr;
     TKvnAction* actNaWrotniu = nullptr;
     TKvnAction* actZwolnienia = nullptr;
+    TKvnAction* actRecepty = nullptr;
     // The patient's documents; shown only with the documents database connected.
     TKvnAction* actDokumenty = nullptr;
     // The stay's NFZ entitlements and messages, a stay by its NFZ identifier, the e-WUŚ password.
@@ -146,6 +149,7 @@ public:
     QPointer<TtrSeekLozka> FtrSeekLozka;
     QPointer<TfrmNaWrotniu> FNaWrotniu;
     QPointer<TfrmZwolnienia> FZwolnienia;
+    QPointer<TfrmRecepty> FRecepty;
     QPointer<TfrmDokumentyRozne> FDokumentyRozne;
 
     // --- The ward's clinical record ------------------------------------------------------------

@@ -32,6 +32,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "portal/dTeleSerwer.h"
+#include "prescriptions/window/fRecepty.h"
 #include "programs/OknoGlowneSzpitala.h"
 #include "programs/PanelKategorii.h"
 #include "registers/patients/dmPacjenci.h"
@@ -138,7 +139,8 @@ TprgWrotnia::~TprgWrotnia() {
          {static_cast<QWidget*>(FprnPacjenciWrotnii.data()), static_cast<QWidget*>(FFarmakoterapia.data()),
           static_cast<QWidget*>(FskPobytyWrotnii.data()), static_cast<QWidget*>(FskZleceniaIzby.data()),
           static_cast<QWidget*>(FDokumentyRozne.data()), static_cast<QWidget*>(FZwolnienia.data()),
-          static_cast<QWidget*>(FSwiadczenia.data()), static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
+          static_cast<QWidget*>(FRecepty.data()), static_cast<QWidget*>(FSwiadczenia.data()),
+          static_cast<QWidget*>(FfrmHistoriaPacjenta.data()),
           static_cast<QWidget*>(FprnSzpitalnaHistoriaChoroby.data()),
           static_cast<QWidget*>(FProcedury.data()), static_cast<QWidget*>(FZleceniaWrotnii.data()),
           static_cast<QWidget*>(FWrotnia.data()), static_cast<QWidget*>(FPacjenci.data())})
@@ -214,7 +216,8 @@ void TprgWrotnia::BudujAkcje() {
     // their actions here.
     actFarmakoterapia =
         akcja(QStringLiteral("&Farmakoterapia"), pobyt, &TprgWrotnia::actFarmakoterapiaExecute);
-    actRecepty = ukryta(QStringLiteral("&Recepty"), pobyt + QStringLiteral("[USER]\nRECEPTY\n"));
+    actRecepty = akcja(QStringLiteral("&Recepty"), pobyt + QStringLiteral("[USER]\nRECEPTY\n"),
+                       &TprgWrotnia::actReceptyExecute);
     actZwolnienia = akcja(QStringLiteral("Zwolnienia"), pobyt + QStringLiteral("[USER]\nRECEPTY\n"),
                           &TprgWrotnia::actZwolnieniaExecute);
     actDokumenty = akcja(QStringLiteral("Dokumenty różne"), pobyt + QStringLiteral("[USER]\nDOKUMENTY\n"),
@@ -434,6 +437,7 @@ void TprgWrotnia::ZwolnijOkna() {
     ReleaseForm(FFarmakoterapia);
     ReleaseForm(FDokumentyRozne);
     ReleaseForm(FZwolnienia);
+    ReleaseForm(FRecepty);
     ReleaseForm(FSwiadczenia);
     ReleaseForm(FfrmHistoriaPacjenta);
     ReleaseForm(FprnSzpitalnaHistoriaChoroby);
@@ -767,6 +771,22 @@ void TprgWrotnia::actZwolnieniaExecute() {
                            .ZakladOrg = Izba(),
                            .NazwaZakladuOrg = nazwa});
     PokazNaStronie(FZwolnienia);
+}
+
+// The prescriptions of the stay, the admission room's doctor given to the module first.
+void TprgWrotnia::actReceptyExecute() {
+    TobjSzpitala& obj = *FobjSzpitala;
+    obj.DaneIzbyDoModulow();
+    const QString nazwa = NazwaWartosci(obj, "NazwaWrotnii");
+    if (!FRecepty || !FRecepty->isVisible())
+        OpenForm(FRecepty, {.Args = {QChar(u'I'), Izba(), nazwa},
+                            .ParamObject = FobjSzpitala.get(),
+                            .DeleteAfterClose = true,
+                            .MasterForm = MainForm(),
+                            .DockSite = FRecepty ? nullptr : PageDockSite(),
+                            .ZakladOrg = Izba(),
+                            .NazwaZakladuOrg = nazwa});
+    PokazNaStronie(FRecepty);
 }
 
 void TprgWrotnia::actSwiadczeniaExecute() {

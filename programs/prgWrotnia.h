@@ -16,6 +16,7 @@ class TKvnAction;
 class TKvnDBAction;
 class TKvnDate;
 class TdmRecepty;
+class TfrmRecepty;
 class TdmZwolnienia;
 class TfrmDokumentyRozne;
 class TfrmZwolnienia;
@@ -85,6 +86,7 @@ public:
     void actOsoboweExecute();
     void actDokumentyExecute();
     void actZwolnieniaExecute();
+    void actReceptyExecute();
     void actSwiadczeniaExecute();
     void actFarmakoterapiaExecute();
     void actPacjenciWrotniiExecute();
@@ -144,6 +146,7 @@ public:
     QPointer<TskZleceniaIzby> FskZleceniaIzby;
     QPointer<TfrmDokumentyRozne> FDokumentyRozne;
     QPointer<TfrmZwolnienia> FZwolnienia;
+    QPointer<TfrmRecepty> FRecepty;
     QPointer<TfrmSwiadczeniaWrotnii> FSwiadczenia;
     QPointer<TfrmHistoriaPacjenta> FfrmHistoriaPacjenta;
     QPointer<TprnSzpitalnaHistoriaChoroby> FprnSzpitalnaHistoriaChoroby;

@@ -36,6 +36,7 @@
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/dbcontrols/KvnDBNavigator.h"
+#include "ui/forms/KvnRodzajJednostki.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QApplication>
@@ -637,22 +638,7 @@ void TfrmZwolnienia::BudujAkcje() {
 void TfrmZwolnienia::SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
                                    const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
                                    const QString& ADomyslne) {
-    TKvnParamList& params = ActionList()->Params;
-    const QString sekcja = QStringLiteral("USERRIGHTS");
-    const QString rodzaj = RodzajJednostki();
-    const std::pair<QString, QString> wedlugRodzaju =
-        rodzaj == u"G"   ? std::pair{QStringLiteral("GABINETY"), QStringLiteral("P")}
-        : rodzaj == u"O" ? std::pair{QStringLiteral("ODDZIALY"), QStringLiteral("O")}
-        : rodzaj == u"Z" ? std::pair{QStringLiteral("ZABIEGI"), QStringLiteral("Z")}
-        : rodzaj == u"I" ? std::pair{QStringLiteral("WROTNII"), QStringLiteral("I")}
-                         : std::pair{QString(), QString()};
-    if (!wedlugRodzaju.first.isEmpty()) {
-        params.WriteAsString(sekcja, QStringLiteral("ZAKLADKA"), wedlugRodzaju.first);
-        params.WriteAsString(sekcja, QStringLiteral("TYPDOTYCZY"), wedlugRodzaju.second);
-    }
-    const TKvnProgram* program = TKvnProgram::Current();
-    if (program && program->UserGroup.trimmed() == u"L")
-        params.WriteAsString(sekcja, QStringLiteral("PRAWO"), QStringLiteral("WIZYTY"));
+    PrawaRodzajuJednostki(ActionList()->Params, RodzajJednostki());
     TkvnEditForm::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix, ADomyslne);
 }
 
@@ -698,12 +684,7 @@ void TfrmZwolnienia::Install() {
         o.FieldByName(QStringLiteral("DataOdZwolnienPacjenta"))->SetAsDateTime(Polnoc(od));
         o.FieldByName(QStringLiteral("DataDoZwolnienPacjenta"))->SetAsDateTime(Polnoc(doDnia));
         o.FieldByName(QStringLiteral("TylkoZwolnieniaBiezacegoZakladu"))->SetAsBoolean(tylko);
-        const QString rodzaj = RodzajJednostki();
-        cbTylkoZakladu->setText(rodzaj == u"O"   ? QStringLiteral("Tylko z bieżącego oddziału")
-                                : rodzaj == u"I" ? QStringLiteral("Tylko z bieżącej izby przyjęć")
-                                : rodzaj == u"G" || rodzaj == u"Z"
-                                    ? QStringLiteral("Tylko z bieżącego gabinetu")
-                                    : QStringLiteral("Tylko z bieżącej jednostki"));
+        cbTylkoZakladu->setText(TylkoZBiezacejJednostki(RodzajJednostki()));
         pcStrony->setCurrentIndex(0);
         pcZwolnienie->setCurrentIndex(0);
         lPolaczenie->clear();

@@ -17,6 +17,7 @@
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
+#include <optional>
 #include <xmlsec/crypto.h>
 #include <xmlsec/errors.h>
 #include <xmlsec/keysmngr.h>
@@ -165,7 +166,170 @@ void XmlSecContext::RegisterId(const XmlDocument& document, const XmlNode& eleme
     xmlFree(value);
 }
 
+namespace {
+
+xmlNodePtr DsChild(xmlNodePtr parent, const char* name) {
+    for (xmlNodePtr child = parent != nullptr ? parent->children : nullptr; child != nullptr;
+         child = child->next)
+        if (child->type == XML_ELEMENT_NODE && xmlStrEqual(child->name, BAD_CAST name) &&
+            child->ns != nullptr &&
+            xmlStrEqual(child->ns->href, BAD_CAST "http://www.w3.org/2000/09/xmldsig#"))
+            return child;
+    return nullptr;
+}
+
+QByteArray Property(xmlNodePtr node, const char* name) {
+    xmlChar* value = xmlGetNoNsProp(node, BAD_CAST name);
+    const QByteArray text(value != nullptr ? reinterpret_cast<const char*>(value) : "");
+    xmlFree(value);
+    return text;
+}
+
+const EVP_MD* DigestOf(const QByteArray& algorithm) {
+    if (algorithm == "http://www.w3.org/2000/09/xmldsig#sha1")
+        return EVP_sha1();
+    if (algorithm == "http://www.w3.org/2001/04/xmlenc#sha256")
+        return EVP_sha256();
+    return nullptr;
+}
+
+const EVP_MD* SignatureDigestOf(const QByteArray& algorithm, EVP_PKEY* key) {
+    const bool ec = EVP_PKEY_get_base_id(key) == EVP_PKEY_EC;
+    if (algorithm == (ec ? "http://www.w3.org/2001/04/xmldsig-more#ecdsa-sha1"
+                         : "http://www.w3.org/2000/09/xmldsig#rsa-sha1"))
+        return EVP_sha1();
+    if (algorithm == (ec ? "http://www.w3.org/2001/04/xmldsig-more#ecdsa-sha256"
+                         : "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256"))
+        return EVP_sha256();
+    return nullptr;
+}
+
+QByteArray Digest(const EVP_MD* digest, const QByteArray& data) {
+    unsigned char value[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(data.constData(), static_cast<size_t>(data.size()), value, &length, digest, nullptr) != 1)
+        throw EKvnError(QStringLiteral("Błąd podpisu: (skrót dokumentu)"));
+    return QByteArray(reinterpret_cast<const char*>(value), static_cast<qsizetype>(length));
+}
+
+// The signature taken out of its document while what it envelops is canonicalised (the
+// enveloped-signature transform), put back where it was whatever happens.
+class Unlinked {
+public:
+    explicit Unlinked(xmlNodePtr node) : m_node(node), m_parent(node->parent), m_next(node->next) {
+        xmlUnlinkNode(node);
+    }
+    ~Unlinked() {
+        if (m_next != nullptr)
+            xmlAddPrevSibling(m_next, m_node);
+        else
+            xmlAddChild(m_parent, m_node);
+    }
+    Unlinked(const Unlinked&) = delete;
+    Unlinked& operator=(const Unlinked&) = delete;
+
+private:
+    xmlNodePtr m_node;
+    xmlNodePtr m_parent;
+    xmlNodePtr m_next;
+};
+
+bool Contains(xmlNodePtr ancestor, xmlNodePtr node) {
+    for (; node != nullptr; node = node->parent)
+        if (node == ancestor)
+            return true;
+    return false;
+}
+
+// The octets one reference signs, for the references the system's signatures make: the whole
+// document or an element by its ID, canonicalised inclusively without comments, enveloped or
+// not. Empty (and the library signs) for any other form.
+std::optional<QByteArray> ReferencedOctets(xmlNodePtr signature, xmlNodePtr reference) {
+    std::vector<QByteArray> transforms;
+    for (xmlNodePtr t = DsChild(DsChild(reference, "Transforms"), "Transform"); t != nullptr; t = t->next)
+        if (t->type == XML_ELEMENT_NODE)
+            transforms.push_back(Property(t, "Algorithm"));
+    const bool enveloped = transforms.size() == 1 &&
+                           transforms.front() == "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+    if (!transforms.empty() && !enveloped)
+        return std::nullopt;
+    const QByteArray uri = Property(reference, "URI");
+    xmlDocPtr doc = signature->doc;
+    if (uri.isEmpty()) {
+        if (!xmlHasProp(reference, BAD_CAST "URI") || !enveloped)
+            return std::nullopt;
+        const Unlinked out(signature);
+        return XmlNode(reinterpret_cast<xmlNodePtr>(doc)).Canonicalize(XmlC14N::Inclusive);
+    }
+    if (!uri.startsWith('#') || uri.contains('('))
+        return std::nullopt;
+    xmlAttrPtr id = xmlGetID(doc, BAD_CAST uri.constData() + 1);
+    if (id == nullptr || id->parent == nullptr)
+        return std::nullopt;
+    xmlNodePtr element = id->parent;
+    if (!enveloped)
+        return XmlNode(element).Canonicalize(XmlC14N::Inclusive);
+    if (Contains(signature, element) || !Contains(element, signature))
+        return std::nullopt;
+    const Unlinked out(signature);
+    return XmlNode(element).Canonicalize(XmlC14N::Inclusive);
+}
+
+// The signature computed here for the forms the system makes (inclusive canonical SignedInfo,
+// SHA digests, RSA or ECDSA): byte for byte what the library writes, without its node-set walks
+// over the whole document for every reference and for SignedInfo. False, and nothing written,
+// for any other form.
+bool SignDirectly(xmlNodePtr signature, EVP_PKEY* key) {
+    xmlNodePtr signedInfo = DsChild(signature, "SignedInfo");
+    xmlNodePtr value = DsChild(signature, "SignatureValue");
+    if (signedInfo == nullptr || value == nullptr ||
+        Property(DsChild(signedInfo, "CanonicalizationMethod"), "Algorithm") !=
+            "http://www.w3.org/TR/2001/REC-xml-c14n-20010315")
+        return false;
+    const EVP_MD* signing =
+        SignatureDigestOf(Property(DsChild(signedInfo, "SignatureMethod"), "Algorithm"), key);
+    if (signing == nullptr)
+        return false;
+    std::vector<std::pair<xmlNodePtr, QByteArray>> digests;
+    for (xmlNodePtr reference = signedInfo->children; reference != nullptr; reference = reference->next) {
+        if (reference->type != XML_ELEMENT_NODE)
+            continue;
+        if (!xmlStrEqual(reference->name, BAD_CAST "Reference"))
+            continue;
+        const EVP_MD* digest = DigestOf(Property(DsChild(reference, "DigestMethod"), "Algorithm"));
+        xmlNodePtr digestValue = DsChild(reference, "DigestValue");
+        if (digest == nullptr || digestValue == nullptr)
+            return false;
+        const std::optional<QByteArray> octets = ReferencedOctets(signature, reference);
+        if (!octets)
+            return false;
+        digests.emplace_back(digestValue, Digest(digest, *octets).toBase64());
+    }
+    if (digests.empty())
+        return false;
+    for (const auto& [node, base64] : digests)
+        xmlNodeSetContent(node, BAD_CAST base64.constData());
+    const QByteArray signedValue =
+        XmlSecContext::SignatureValue(key, signing, XmlNode(signedInfo).Canonicalize(XmlC14N::Inclusive));
+    // Laid out as the library lays it out: lines of 64 characters.
+    const QByteArray base64 = signedValue.toBase64();
+    QByteArray text;
+    for (qsizetype at = 0; at < base64.size(); at += 64)
+        text += (at > 0 ? "\n" : "") + base64.mid(at, 64);
+    xmlNodeSetContent(value, BAD_CAST text.constData());
+    return true;
+}
+
+} // namespace
+
 void XmlSecContext::Sign(const XmlNode& signature, const KvnCertificate& certificate) {
+    Initialise();
+    if (SignDirectly(signature.Raw(), certificate.Key()))
+        return;
+    SignByLibrary(signature, certificate);
+}
+
+void XmlSecContext::SignByLibrary(const XmlNode& signature, const KvnCertificate& certificate) {
     Initialise();
     DSigContext context;
     const bool outside = KeptOutside(certificate.Key());

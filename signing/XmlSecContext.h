@@ -38,7 +38,11 @@ public:
                            const QString& name = QStringLiteral("Id"), const QString& namespaceUri = {});
     // Computes the digests and the value of the signature template. Raises EKvnError "Błąd
     // podpisu: (...)" with xmlsec's reason.
+    // The forms the system makes (inclusive canonical SignedInfo; the whole document enveloped or
+    // an element by its ID; SHA-1 or SHA-256; RSA or ECDSA) are computed here, any other by xmlsec.
     static void Sign(const XmlNode& signature, const KvnCertificate& certificate);
+    // Always by xmlsec: the reference the direct computation is held to.
+    static void SignByLibrary(const XmlNode& signature, const KvnCertificate& certificate);
     // Checks the digests and the value with the key of the signature's own certificate; the
     // certificate itself is checked by the caller. Raises EKvnError "Błąd odczytu sygnatury (...)"
     // when the signature cannot be processed.

@@ -240,10 +240,12 @@ void TdmRecepty::ReceptyPacjentaOtworz(TKvnOpenDataObject& o, bool ANaKoniec, co
             okres(dzien, dzien);
         }
         break;
-    case 1:
+    // The prescriptions window's radio group writes its index: 1 "Wszystko", 2 "Za okres", 3 the
+    // prescription found by its key.
+    case 2:
         okres(Data(o, "DataOdReceptPacjenta"), Data(o, "DataDoReceptPacjenta"));
         break;
-    case 2:
+    case 3:
         warunki << QStringLiteral("NR.Klucz = :klucz");
         params << Liczba(o, "KluczRecepty");
         break;

@@ -37,8 +37,8 @@ public:
     TKvnClientDataSet* PusteRecepty() const { return m_puste; }
 
     // The patient's prescriptions by the named values "Pacjent", "Pobyt", "WarunkiReceptPacjenta"
-    // (0 the stay, or the day of "DataPrzyjecia" without one; 1 "DataOdReceptPacjenta" to
-    // "DataDoReceptPacjenta"; 2 "KluczRecepty"), "Zaklad", "Wizyta" and
+    // (0 the stay, or the day of "DataPrzyjecia" without one; 1 all; 2 "DataOdReceptPacjenta" to
+    // "DataDoReceptPacjenta"; 3 "KluczRecepty"; any other all), "Zaklad", "Wizyta" and
     // "TylkoReceptyBiezacegoZakladu".
     void ReceptyPacjentaOtworz(TKvnOpenDataObject& AOpenDataObject, bool ANaKoniec, const QString& ASynchro,
                                bool AZNaglowkiem, bool ATylkoNiedrukowane, bool ABezAnulowanych);

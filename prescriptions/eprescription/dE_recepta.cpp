@@ -64,13 +64,16 @@ public:
         m_klucz = Klucz(m.dmRecepty->NaglowekRecepty());
         m.m_naglowek = {};
         m.PrzygotujDaneP1();
-        m.dmRecepty->Synchronizuj(QStringLiteral("N"));
-        m.m_naglowek.Klucz = m_klucz;
+        // The grids stay still while the positions are walked: shown again at the end.
+        Wyswietlanie(false);
         try {
+            m.dmRecepty->Synchronizuj(QStringLiteral("N"));
+            m.m_naglowek.Klucz = m_klucz;
             m.m_naglowek = m.CzytajNaglowek();
         } catch (...) {
             m.ZwolnijPacjenta();
             m.m_naglowek = {};
+            Wyswietlanie(true);
             throw;
         }
     }
@@ -88,11 +91,24 @@ public:
             m_m.dmRecepty->Synchronizuj(QStringLiteral("N"));
         } catch (const EKvnError&) {
         }
+        Wyswietlanie(true);
     }
     Operacja(const Operacja&) = delete;
     Operacja& operator=(const Operacja&) = delete;
 
 private:
+    void Wyswietlanie(bool wlaczone) {
+        for (KvnDataSet* d : {static_cast<KvnDataSet*>(m_m.dmRecepty->NaglowekRecepty()),
+                              static_cast<KvnDataSet*>(m_m.dmRecepty->Recepty())}) {
+            if (d == nullptr)
+                continue;
+            if (wlaczone)
+                d->EnableControls();
+            else
+                d->DisableControls();
+        }
+    }
+
     TdmE_recepta& m_m;
     int m_klucz = 0;
 };

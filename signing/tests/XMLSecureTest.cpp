@@ -2,6 +2,7 @@
 #include "framework/program/KvnProgram.h"
 #include "platform/crypto/KvnCertificate.h"
 #include "platform/xml/XmlDocument.h"
+#include "signing/XmlSecContext.h"
 #include "signing/dXMLSecure.h"
 #include "signing/tests/SigningSessionTest.h"
 
@@ -341,4 +342,73 @@ TEST_F(XMLSecureTest, AMovedOrCopiedSignedElementIsRefused) {
         EXPECT_FALSE(raport.contains(QStringLiteral("Referencje są poprawne")));
     }
     EXPECT_FALSE(idObiektu.isEmpty());
+}
+
+// The signatures the system makes are computed without xmlsec's node-set walks; what they write
+// must be what xmlsec writes for the same template, to the byte (RSA PKCS#1 v1.5 has no random
+// part), and any other form must still be signed by xmlsec.
+TEST_F(XMLSecureTest, DirectSigningWritesWhatXmlsecWrites) {
+    const QByteArray szablon =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?xml-stylesheet href=\"a.xsl\" type=\"text/xsl\"?>\n"
+        "<!-- przed -->\n<ClinicalDocument xmlns=\"urn:hl7-org:v3\" xmlns:xsi=\"http://www.w3.org/2001/"
+        "XMLSchema-instance\" xmlns:extPL=\"http://www.csioz.gov.pl/xsd/extPL/r2\" %ROOTID%>\n"
+        "  <title>A &amp; B &lt;5 mg&gt; \"x\"</title><!-- w środku -->\n  <extPL:x a=\"1\" b=\"&#9;\"/>\n"
+        "  <text>Zażółć\r\ngęślą</text>\n"
+        "<ds:Signature xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"Signature-1\">\n"
+        "\t<ds:SignedInfo>\n\t\t<ds:CanonicalizationMethod Algorithm=\"%C14N%\"/>\n"
+        "\t\t<ds:SignatureMethod Algorithm=\"%METHOD%\"/>\n\t\t<ds:Reference URI=\"%URI%\">%TRANSFORMS%"
+        "<ds:DigestMethod Algorithm=\"%DIGEST%\"/><ds:DigestValue/></ds:Reference>\n"
+        "\t\t<ds:Reference Type=\"http://uri.etsi.org/01903#SignedProperties\" "
+        "URI=\"#Signature-1-SignedProperties\"><ds:DigestMethod "
+        "Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><ds:DigestValue/></ds:Reference>\n"
+        "\t</ds:SignedInfo>\n\t<ds:SignatureValue/>\n\t<ds:Object><xades:QualifyingProperties "
+        "xmlns:xades=\"http://uri.etsi.org/01903/v1.3.2#\" Target=\"#Signature-1\">"
+        "<xades:SignedProperties Id=\"Signature-1-SignedProperties\"><xades:SigningTime>"
+        "2026-03-05T09:00:00+01:00</xades:SigningTime></xades:SignedProperties>"
+        "</xades:QualifyingProperties></ds:Object>\n</ds:Signature>\n</ClinicalDocument>\n<!-- po -->\n";
+    const QByteArray c14n = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+    const QByteArray enveloped =
+        "<ds:Transforms><ds:Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+        "</ds:Transforms>";
+    const QByteArray rsaSha1 = "http://www.w3.org/2000/09/xmldsig#rsa-sha1";
+    const QByteArray sha1 = "http://www.w3.org/2000/09/xmldsig#sha1";
+    const struct {
+        const char* nazwa;
+        QByteArray rootId, c14n, method, uri, transforms, digest;
+    } przypadki[] = {
+        {"cały dokument", "", c14n, rsaSha1, "", enveloped, sha1},
+        {"element główny po Id", "Id=\"dok-1\"", c14n, rsaSha1, "#dok-1", enveloped, sha1},
+        {"SHA-256", "", c14n, "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256", "", enveloped,
+         "http://www.w3.org/2001/04/xmlenc#sha256"},
+        {"element bez transformaty", "", c14n, rsaSha1, "#Signature-1-SignedProperties", "", sha1},
+        {"postać wyłączna (przez xmlsec)", "", "http://www.w3.org/2001/10/xml-exc-c14n#", rsaSha1, "",
+         enveloped, sha1},
+        {"xpointer (przez xmlsec)", "Id=\"dok-1\"", c14n, rsaSha1, "#xpointer(id('dok-1'))", enveloped, sha1},
+    };
+    const std::unique_ptr<KvnCertificate> certyfikat =
+        KvnCertificate::Load(SigningTestBed::Pem(bed->signer), {});
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        QByteArray zrodlo = szablon;
+        zrodlo.replace("%ROOTID%", p.rootId)
+            .replace("%C14N%", p.c14n)
+            .replace("%METHOD%", p.method)
+            .replace("%URI%", p.uri)
+            .replace("%TRANSFORMS%", p.transforms)
+            .replace("%DIGEST%", p.digest);
+        QByteArray wyniki[2];
+        for (int i = 0; i < 2; ++i) {
+            XmlDocument dokument = XmlDocument::Parse(zrodlo);
+            for (const XmlNode& z : dokument.XPathNodes(QStringLiteral("//*[@Id]")))
+                XmlSecContext::RegisterId(dokument, z);
+            const XmlNode podpis = dokument.XPathNode(QStringLiteral("//ds:Signature"), kNs);
+            if (i == 0)
+                XmlSecContext::Sign(podpis, *certyfikat);
+            else
+                XmlSecContext::SignByLibrary(podpis, *certyfikat);
+            wyniki[i] = dokument.ToUtf8();
+        }
+        EXPECT_EQ(wyniki[0].toStdString(), wyniki[1].toStdString());
+        EXPECT_FALSE(wyniki[0].contains("<ds:DigestValue/>"));
+    }
 }

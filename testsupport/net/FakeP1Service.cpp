@@ -1,5 +1,8 @@
 #include "testsupport/net/FakeP1Service.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/core/KvnError.h"
 #include "platform/xml/XmlDocument.h"
 
@@ -232,6 +235,8 @@ QString FakeP1Service::Payload(const QString& operation) const {
 }
 
 void FakeP1Service::Answer(const httplib::Request& request, httplib::Response& response) {
+    if (const int opoznienie = m_opoznienie.load(); opoznienie > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(opoznienie));
     std::lock_guard lock(m_mutex);
     m_requests << QByteArray::fromStdString(request.body);
     QString operation;

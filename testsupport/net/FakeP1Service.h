@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <mutex>
 
 class XmlDocument;
@@ -76,6 +77,8 @@ public:
     void SetWynik(const QString& major, const QString& minor, const QString& komunikat);
     // The fault string of BledyOperacji when it is not the description itself.
     void SetFaultString(const QString& text);
+    // Every answer comes that many milliseconds after its request (a platform slow to answer).
+    void SetOpoznienie(int milisekundy) { m_opoznienie = milisekundy; }
     // The document a download answers with (base64 of its bytes goes into "tresc").
     void SetDokument(const QByteArray& document);
 
@@ -96,6 +99,7 @@ private:
 
     HttpsTestBed m_bed;
     mutable std::mutex m_mutex;
+    std::atomic<int> m_opoznienie{0};
     Tryb m_tryb = Tryb::Sukces;
     QMap<QString, QString> m_answers;
     QMap<QString, QStringList> m_queued;

@@ -12,6 +12,7 @@
 #include "testsupport/QtPrinters.h"
 #include "testsupport/db/SessionTestBed.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -591,6 +592,42 @@ TEST_F(ReceptyTest, AVisitWithoutAStayListsThePrescriptionsOfItsDayAndPositionsL
     EXPECT_EQ(r.FieldByName(QStringLiteral("RECEPTA")).AsInteger(), 12);
     h.Next();
     EXPECT_EQ(r.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), 22);
+}
+
+// The modes as the prescriptions window's radio group numbers them.
+TEST_F(ReceptyTest, EveryModeOfThePatientsPrescriptionsListsItsHeaders) {
+    for (const char* sql :
+         {"INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, ZAKLAD, LP, DATAWYSTAWIENIA) VALUES (31, "
+          "1, 12, 1, '2025-01-10 10:00')",
+          "INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, ZAKLAD, LP, DATAWYSTAWIENIA) VALUES (32, "
+          "1, 12, 2, '2025-03-01 23:59')",
+          "INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, ZAKLAD, LP, DATAWYSTAWIENIA) VALUES (33, "
+          "1, 12, 3, '2025-03-02 00:00')",
+          "INSERT INTO NaglowekRecepty (KLUCZ, PACJENT, ZAKLAD, LP, DATAWYSTAWIENIA) VALUES (34, "
+          "2, 12, 1, '2025-03-01 12:00')"})
+        Db().Exec(QString::fromLatin1(sql));
+    const struct {
+        int tryb;
+        QList<int> klucze;
+    } przypadki[] = {{1, {31, 32, 33}}, {2, {32}}, {3, {33}}, {7, {31, 32, 33}}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.tryb);
+        TKvnOpenDataObject o;
+        o.FieldByName(QStringLiteral("Pacjent"))->SetAsInteger(1);
+        o.FieldByName(QStringLiteral("WarunkiReceptPacjenta"))->SetAsInteger(p.tryb);
+        o.FieldByName(QStringLiteral("DataOdReceptPacjenta"))
+            ->SetAsDateTime(QDateTime(QDate(2025, 2, 1), QTime()));
+        o.FieldByName(QStringLiteral("DataDoReceptPacjenta"))
+            ->SetAsDateTime(QDateTime(QDate(2025, 3, 1), QTime()));
+        o.FieldByName(QStringLiteral("KluczRecepty"))->SetAsInteger(33);
+        dm().ReceptyPacjentaOtworz(o, true, QStringLiteral("N"), true, false, false);
+        QList<int> klucze;
+        KvnDataSet& h = *dm().NaglowekRecepty();
+        for (h.First(); !h.Eof(); h.Next())
+            klucze << h.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+        std::sort(klucze.begin(), klucze.end());
+        EXPECT_EQ(klucze, p.klucze);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "EReceptaTestBed.h"
 
+#include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnOutsideCall.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
@@ -422,4 +423,41 @@ TEST_F(EReceptaTest, ACallStoppedAfterP1HasThePackageIsSettledByTheRecovery) {
     EXPECT_TRUE(m.OdczytDanychPakietu()) << m.OstatniBlad().toStdString();
     EXPECT_EQ(Pozycje("P1_KLUCZ"),
               (QStringList{QStringLiteral("KR-1"), QStringLiteral("KR-2"), QStringLiteral("KR-3")}));
+}
+
+namespace {
+
+// A runner noting whether the prescription grids were still while the call ran.
+class WywolanieZWidokiem : public KvnOutsideCall {
+public:
+    explicit WywolanieZWidokiem(TdmRecepty& recepty, bool przerwij)
+        : m_recepty(recepty), m_przerwij(przerwij) {}
+    void Execute(const QString&, const std::function<void()>& work) override {
+        wylaczone << (m_recepty.NaglowekRecepty()->ControlsDisabled() &&
+                      m_recepty.Recepty()->ControlsDisabled());
+        work();
+        if (m_przerwij)
+            throw EKvnError(QStringLiteral("Przerwano"));
+    }
+    static inline QList<bool> wylaczone;
+
+private:
+    TdmRecepty& m_recepty;
+    bool m_przerwij;
+};
+
+} // namespace
+
+TEST_F(EReceptaTest, TheGridsAreStillDuringAnOperationAndShownAgainAfterItAlsoAfterAFailure) {
+    TdmE_recepta& m = Modul();
+    const auto przywroc = qScopeGuard([] { KvnOutsideCall::Install(nullptr); });
+    for (const bool przerwij : {true, false}) {
+        SCOPED_TRACE(przerwij ? "przerwane" : "udane");
+        WywolanieZWidokiem::wylaczone.clear();
+        KvnOutsideCall::Install(std::make_unique<WywolanieZWidokiem>(*recepty, przerwij));
+        EXPECT_NE(m.WyslijRecepte(), przerwij);
+        EXPECT_EQ(WywolanieZWidokiem::wylaczone, QList<bool>{true});
+        EXPECT_FALSE(recepty->NaglowekRecepty()->ControlsDisabled());
+        EXPECT_FALSE(recepty->Recepty()->ControlsDisabled());
+    }
 }

@@ -8,7 +8,9 @@ TEST(BuiltInTexts, EveryDictionaryIsThereInItsOrderWithTheFullOnesFilled) {
     TKvnProgram program;
     InstallBuiltInTexts(program);
     const QStringList sections = program.Params.SectionNames();
-    ASSERT_EQ(sections.size(), 443);
+    // The delivered dictionaries and the units of a prescribed quantity, which have their own.
+    ASSERT_EQ(sections.size(), 444);
+    EXPECT_EQ(program.Params.ReadAsString("JednostkiMiaryLekow", "OPK"), QStringLiteral("op."));
     EXPECT_EQ(sections.first(), QStringLiteral("PracujacegoTyp"));
     EXPECT_EQ(sections.at(1), QStringLiteral("SladuTyp"));
     EXPECT_EQ(sections.last(), QStringLiteral("Teledzialania"));
