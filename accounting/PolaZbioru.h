@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <exception>
 #include <initializer_list>
 
 // The accounting modules' short ways to a field of the current row by its constant name, and the
@@ -31,6 +32,10 @@ inline void UstawLiczbe(KvnDataSet& d, const char* name, int value) {
 inline bool JestData(const QDateTime& d) {
     return d.isValid() && d.date() > QDate(1899, 12, 30);
 }
+
+// The write failed only because another workstation writes the same balance to settle (its row,
+// or the same new balance) at this moment: the document may be tried again.
+bool KonfliktZapisuSalda(const std::exception& error);
 
 struct Pole {
     const char* nazwa;

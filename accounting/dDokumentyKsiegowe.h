@@ -376,6 +376,10 @@ public:
     bool RozpakujSymbolKonta(const QString& AKonto, QString& AKlucze, QString& ATypDotyczy, int& ADotyczy);
 
 private:
+    // Runs a write of the document in the caller's transaction, or in one of its own that is
+    // tried again a few times while another workstation writes a balance it settles; then a
+    // Polish error, nothing of it stored.
+    void ZapisDokumentu(const std::function<void()>& work);
     void UtworzKontaDekretu();
     void UtworzZbiory();
     void UstawZdarzeniaPrzelewow();
