@@ -76,6 +76,7 @@ TdmDokumentyKsiegowe::TdmDokumentyKsiegowe(QObject* parent) : QObject(parent) {
     UstawZdarzeniaSaldDoRozliczenia();
     UtworzPolaWykazuSald();
     UtworzPolaPozycjiSald();
+    UtworzPolaWykazow();
     UtworzMemo();
     UtworzPolaObliczaneNaglowka();
     FdmRejestryVAT = new TdmRejestryVAT(this);

@@ -227,6 +227,27 @@ public:
     // days overdue. Sql is a condition of the calling code; OrderPozycjiSald may name columns only.
     void WykazPozycjiSaldOtworz(TKvnOpenDataObject& AOpenDataObject);
 
+    // The documents the data object's fields describe (the general document condition, the key,
+    // year and month, the party's e-mail, the cost circle, the calling code's Sql with its
+    // SqlParams), with their party, period, number and settlement; with KASABANK in the custom
+    // state's CALCULATE section also the closing balance and its agreement with the previous
+    // report. Nothing is opened without a condition.
+    void WykazDokumentowOtworz(TKvnOpenDataObject& AOpenDataObject);
+    // The condition of the postings list over DK and PK: ATryb 0 the period, 1 the opening
+    // balance, 2 the turnover before the period; the values of its parameters come in AParams.
+    QString WarunekWykazKsiegowan(TKvnOpenDataObject& AOpenDataObject, int ATryb, QVariantList& AParams);
+    // The postings of the condition, ADodWar (a condition of the calling code) and the fixed
+    // asset SrodekTrwaly; nothing is opened without a condition.
+    void WykazKsiegowanOtworz(TKvnOpenDataObject& AOpenDataObject, const QString& ADodWar);
+    // Account patterns (';'-separated) the postings list and its sums keep to; the list closes.
+    void WykazuKsiegowanSzablon(const QString& ASzablon);
+    // The opening balance, the turnover before the period, the period and their total into the
+    // one row of SumyWykazuKsiegowan, each on both sides and as a net balance.
+    void SumyWykazuKsiegowanOtworz(TKvnOpenDataObject& AOpenDataObject);
+    // The turnover statement: sums of the postings per account, object, month, register, unit
+    // and party.
+    void WykazObrotowOtworz(TKvnOpenDataObject& AOpenDataObject);
+
     // Fills SaldaDoRozliczenia with a copy of every row of the balances list and sets the six
     // totals to 0; the entry rules stay off while it runs.
     void SaldaDoRozliczeniaWypelnij(KvnDataSet& AWykazSald);
@@ -392,6 +413,23 @@ private:
     // user's entities (none for the administrator).
     QString WarunekPodmiotowGrupy(bool AGrupowo, int APodmiot, const QString& AAlias) const;
     void UtworzPolaWykazuSald();
+    void UtworzPolaWykazow();
+    void WykazDokumentowObliczenia(KvnDataSet& d);
+    void WykazKsiegowanObliczenia(KvnDataSet& d);
+    void WykazObrotowObliczenia(KvnDataSet& d);
+    // The short symbol of an account, empty when the chart cannot describe it.
+    QString SymbolWiersza(const QString& klucze, const QString& typ, int dotyczy) const;
+    // The account fields of a list row, the account described once per run of equal accounts.
+    void OpisKontaWiersza(KvnDataSet& d, const QString& klucze, const QString& typ, int dotyczy);
+    struct TOpisKontaWykazu {
+        bool Wazny = false;
+        QString Klucze;
+        QString TypDotyczy;
+        int Dotyczy = 0;
+        QString Symbol, Nazwa, SNazwa, ANazwa, DNazwa, Bilans, NazwaBezDotyczy, ANazwaBezDotyczy;
+    };
+    TOpisKontaWykazu FOpisKontaWykazu;
+    QString FWykazuKsiegowanSzablon;
     void UtworzPolaPozycjiSald();
     void PozycjaSaldaObliczenia(KvnDataSet& d);
     // What the items list computes once per balance.

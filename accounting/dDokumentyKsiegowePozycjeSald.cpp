@@ -13,8 +13,6 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 
-#include <QRegularExpression>
-
 // The items of the balances as at a date: each item with its document and party, and what its
 // balance comes to by then, computed once per balance (the items of one balance follow each
 // other).
@@ -48,16 +46,6 @@ const QStringList kPozycjeSald = {
     QStringLiteral("FROM Pozycje_sald PS"),
     QStringLiteral("  JOIN Salda S ON S.Klucz = PS.Saldo"),
     QStringLiteral("  JOIN DokumentyKsiegowe D ON D.Klucz = PS.Dokument")};
-
-// A sort given by the calling code: a list of columns, each maybe with its direction.
-bool PorzadekKolumn(const QString& order) {
-    static const QRegularExpression kolumna(
-        QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?(\\s+(ASC|DESC))?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QStringList czesci = order.split(u',');
-    return std::all_of(czesci.begin(), czesci.end(),
-                       [](const QString& c) { return kolumna.match(c).hasMatch(); });
-}
 
 // Postcode and town, then the street with the house and flat.
 QString AdresWiersza(const KvnDataSet& d, const QString& prefix) {
@@ -114,7 +102,7 @@ void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
     QString porzadek = Tekst(o, "OrderPozycjiSald");
     if (porzadek.isEmpty())
         porzadek = kPorzadekDomyslny;
-    if (!PorzadekKolumn(porzadek))
+    if (!ksiegi::PorzadekKolumn(porzadek))
         throw EKvnError(QStringLiteral("Niepoprawny porządek wykazu pozycji sald: %1").arg(porzadek));
 
     const int rok = Liczba(o, "WykazPozycjiSaldRok");
@@ -198,8 +186,10 @@ void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
               {zaklad});
     // A condition of the calling code, never typed text.
     const QString sql = Tekst(o, "Sql");
-    if (!sql.isEmpty())
+    if (!sql.isEmpty()) {
         warunki << u'(' + sql + u')';
+        params << ksiegi::ParametrySql(o);
+    }
 
     QStringList tekst = kPozycjeSald;
     tekst << joiny << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "))

@@ -29,22 +29,24 @@ const char* const kLinieRozrachunkowe =
 void SprawdzZgodnoscZLiniami(SessionDatabase& db) {
     const QString linie = QString::fromLatin1(kLinieRozrachunkowe);
     EXPECT_EQ(db.Count("SELECT COUNT(*) FROM Pozycje_sald"), db.Count("SELECT COUNT(*) " + linie));
-    EXPECT_EQ(db.Count("SELECT COUNT(*) " + linie +
-                       " AND NOT EXISTS(SELECT 1 FROM Pozycje_sald P JOIN Salda S ON S.KLUCZ = P.SALDO "
-                       "WHERE P.DOKUMENT = L.DOKUMENT AND P.LP = L.LP AND P.WINIEN = COALESCE(L.WINIEN, 0) "
-                       "AND P.MA = COALESCE(L.MA, 0) AND P.TYPDOTYCZY = L.TYPDOTYCZY AND P.DOTYCZY = L.DOTYCZY "
-                       "AND P.KLUCZE = L.KLUCZE AND P.ROK = L.ROK AND P.MIESIAC = L.MIESIAC "
-                       "AND P.KASABANK IS NOT DISTINCT FROM L.KASABANK "
-                       "AND P.DATA_PLAT IS NOT DISTINCT FROM L.DATA_PLAT "
-                       "AND P.TYPPOZYCJI IS NOT DISTINCT FROM L.TYPPOZYCJI "
-                       "AND S.SYMBOL = UPPER(TRIM(COALESCE(L.SYMBOL, ''))) AND S.KLUCZE = L.KLUCZE "
-                       "AND S.TYPDOTYCZY = L.TYPDOTYCZY AND S.DOTYCZY = L.DOTYCZY AND S.ROK = L.ROK "
-                       "AND S.PODMIOT_FINANSOWY = COALESCE(L.PODMIOT_FINANSOWY, 0))"),
-              0)
+    EXPECT_EQ(
+        db.Count("SELECT COUNT(*) " + linie +
+                 " AND NOT EXISTS(SELECT 1 FROM Pozycje_sald P JOIN Salda S ON S.KLUCZ = P.SALDO "
+                 "WHERE P.DOKUMENT = L.DOKUMENT AND P.LP = L.LP AND P.WINIEN = COALESCE(L.WINIEN, 0) "
+                 "AND P.MA = COALESCE(L.MA, 0) AND P.TYPDOTYCZY = L.TYPDOTYCZY AND P.DOTYCZY = L.DOTYCZY "
+                 "AND P.KLUCZE = L.KLUCZE AND P.ROK = L.ROK AND P.MIESIAC = L.MIESIAC "
+                 "AND P.KASABANK IS NOT DISTINCT FROM L.KASABANK "
+                 "AND P.DATA_PLAT IS NOT DISTINCT FROM L.DATA_PLAT "
+                 "AND P.TYPPOZYCJI IS NOT DISTINCT FROM L.TYPPOZYCJI "
+                 "AND S.SYMBOL = UPPER(TRIM(COALESCE(L.SYMBOL, ''))) AND S.KLUCZE = L.KLUCZE "
+                 "AND S.TYPDOTYCZY = L.TYPDOTYCZY AND S.DOTYCZY = L.DOTYCZY AND S.ROK = L.ROK "
+                 "AND S.PODMIOT_FINANSOWY = COALESCE(L.PODMIOT_FINANSOWY, 0))"),
+        0)
         << "every settlement line has its item in the balance of its identity";
     const QString grupy =
         "SELECT COALESCE(L.PODMIOT_FINANSOWY, 0) AS P, L.ROK AS R, L.KLUCZE AS K, L.TYPDOTYCZY AS T, "
-        "L.DOTYCZY AS D, UPPER(TRIM(COALESCE(L.SYMBOL, ''))) AS S, UPPER(TRIM(COALESCE(L.WLT_KRAJ, ''))) AS W, "
+        "L.DOTYCZY AS D, UPPER(TRIM(COALESCE(L.SYMBOL, ''))) AS S, UPPER(TRIM(COALESCE(L.WLT_KRAJ, ''))) AS "
+        "W, "
         "IIF(CAST(SUM(COALESCE(L.WINIEN, 0) - COALESCE(L.MA, 0)) AS NUMERIC(18,2)) = 0, 'T', 'N') AS ROZ " +
         linie + " GROUP BY 1, 2, 3, 4, 5, 6, 7";
     EXPECT_EQ(db.Count("SELECT COUNT(*) FROM Salda"), db.Count("SELECT COUNT(*) FROM (" + grupy + ")"))
@@ -67,15 +69,17 @@ protected:
 
     void Linia(int dokument, int lp, const char* typ, int dotyczy, const char* klucze, const char* symbol,
                const char* winien, const char* ma, int podmiot = 0, int kasabank = 0) {
-        Db().Exec("INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, PODMIOT_FINANSOWY, "
-                  "TYPDOTYCZY, DOTYCZY, KLUCZE, SYMBOL, WINIEN, MA, KASABANK, DATA_PLAT, TYPPOZYCJI) VALUES "
-                  "(:d, :lp, :r, 3, :p, NULLIF(:t, ''), :o, :k, :s, :w, :m, NULLIF(:kb, 0), '2026-03-10', 'N')",
-                  {dokument, lp, Rok, podmiot, typ, dotyczy, klucze, symbol, winien, ma, kasabank});
+        Db().Exec(
+            "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, PODMIOT_FINANSOWY, "
+            "TYPDOTYCZY, DOTYCZY, KLUCZE, SYMBOL, WINIEN, MA, KASABANK, DATA_PLAT, TYPPOZYCJI) VALUES "
+            "(:d, :lp, :r, 3, :p, NULLIF(:t, ''), :o, :k, :s, :w, :m, NULLIF(:kb, 0), '2026-03-10', 'N')",
+            {dokument, lp, Rok, podmiot, typ, dotyczy, klucze, symbol, winien, ma, kasabank});
     }
 
     QString Rozliczone(const char* symbol, int podmiot = 0) {
         return Db()
-            .Select("SELECT ROZLICZONE FROM Salda WHERE SYMBOL = :s AND PODMIOT_FINANSOWY = :p", {symbol, podmiot})
+            .Select("SELECT ROZLICZONE FROM Salda WHERE SYMBOL = :s AND PODMIOT_FINANSOWY = :p",
+                    {symbol, podmiot})
             .toString();
     }
 };
@@ -206,7 +210,8 @@ TEST(SaldaSerwerTest, TwoWorkstationsPayingOneBalanceBothCommit) {
     });
     EXPECT_NO_THROW(b.modul->ZapiszDokumentIPozycje());
     zatwierdzenie.join();
-    EXPECT_EQ(database.Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d", {kluczB}), 1);
+    EXPECT_EQ(database.Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d", {kluczB}),
+              1);
     EXPECT_EQ(database.Select("SELECT ROZLICZONE FROM Salda WHERE SYMBOL = 'FV 77'").toString(), "T")
         << "the later payment saw the earlier one";
     SprawdzZgodnoscZLiniami(database);
@@ -221,18 +226,21 @@ TEST(SaldaSerwerTest, TwoWorkstationsPayingOneBalanceBothCommit) {
         c.modul->ZapiszDokumentIPozycje();
         ADD_FAILURE() << "a balance held by another workstation was written";
     } catch (const EKvnError& e) {
-        EXPECT_TRUE(e.Message().startsWith("Rozrachunek tego dokumentu zapisuje w tej chwili inne stanowisko"))
+        EXPECT_TRUE(
+            e.Message().startsWith("Rozrachunek tego dokumentu zapisuje w tej chwili inne stanowisko"))
             << e.Message().toStdString();
     }
     EXPECT_FALSE(c.baza.InTransaction());
     EXPECT_EQ(database.Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :d", {kluczC}), 0);
-    EXPECT_EQ(database.Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d", {kluczC}), 0);
+    EXPECT_EQ(database.Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d", {kluczC}),
+              0);
     TdmDataBase::SetGlobal(&a.baza);
     a.baza.RollbackTransaction();
     // What C typed is still there: once the balance is free it is saved.
     TdmDataBase::SetGlobal(&c.baza);
     c.modul->ZapiszDokumentIPozycje();
-    EXPECT_EQ(database.Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d", {kluczC}), 1);
+    EXPECT_EQ(database.Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d", {kluczC}),
+              1);
     SprawdzZgodnoscZLiniami(database);
 }
 
