@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -414,6 +415,9 @@ private:
     QString WarunekPodmiotowGrupy(bool AGrupowo, int APodmiot, const QString& AAlias) const;
     void UtworzPolaWykazuSald();
     void UtworzPolaWykazow();
+    // The calculation of a list row: its queries share one read-only transaction (the caller's
+    // when one is open) instead of a transaction each.
+    static void WOdczycie(const std::function<void()>& work);
     void WykazDokumentowObliczenia(KvnDataSet& d);
     void WykazKsiegowanObliczenia(KvnDataSet& d);
     void WykazObrotowObliczenia(KvnDataSet& d);
@@ -429,6 +433,14 @@ private:
         QString Symbol, Nazwa, SNazwa, ANazwa, DNazwa, Bilans, NazwaBezDotyczy, ANazwaBezDotyczy;
     };
     TOpisKontaWykazu FOpisKontaWykazu;
+    // What the cash-report list read of previous reports (by register and day) and of the
+    // registers' VAT flag, for the opening in progress.
+    struct TPoprzedniRaport {
+        bool Odczytany = false;
+        KvnCurrency Bz, BzVat;
+    };
+    std::map<std::pair<int, QDate>, TPoprzedniRaport> FPoprzednieRaporty;
+    std::map<std::pair<int, int>, bool> FOdejmowanieVat;
     QString FWykazuKsiegowanSzablon;
     void UtworzPolaPozycjiSald();
     void PozycjaSaldaObliczenia(KvnDataSet& d);

@@ -78,7 +78,7 @@ void TdmDokumentyKsiegowe::UtworzPolaPozycjiSald() {
         {"Zalegle", I, 0},      {"OpisPozycji", S, 200}, {"Nal_zob", S, 1}};
     for (const auto& p : pola)
         w.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar, KvnFieldKind::Calculated);
-    w.OnCalcFields = [this](KvnDataSet& d) { PozycjaSaldaObliczenia(d); };
+    w.OnCalcFields = [this](KvnDataSet& d) { WOdczycie([&] { PozycjaSaldaObliczenia(d); }); };
 }
 
 void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {

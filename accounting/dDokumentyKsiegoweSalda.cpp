@@ -57,7 +57,7 @@ void TdmDokumentyKsiegowe::UtworzPolaWykazuSald() {
         {"OpisDotyczy", S, 100}, {"SMAVAT", K, 0},         {"PrzelewVat", K, 0},   {"Zbiorczo", S, 40}};
     for (const auto& p : pola)
         w.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar, KvnFieldKind::Calculated);
-    w.OnCalcFields = [this](KvnDataSet& d) { WykazSaldObliczenia(d); };
+    w.OnCalcFields = [this](KvnDataSet& d) { WOdczycie([&] { WykazSaldObliczenia(d); }); };
 }
 
 void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {

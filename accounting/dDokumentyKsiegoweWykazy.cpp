@@ -34,10 +34,13 @@ const QString kStan = QStringLiteral("CALCULATE");
 
 // The joins shared by the three lists: the document's definition of its year, its unit and party.
 const QStringList kKolumnyDokumentu = {
-    QStringLiteral("  DF.Typ AS DF_TYP, DF.Rodzaj AS DF_RODZAJ, DF.Podrodzaj AS DF_PODRODZAJ, DF.Nazwa AS DF_NAZWA,"),
+    QStringLiteral(
+        "  DF.Typ AS DF_TYP, DF.Rodzaj AS DF_RODZAJ, DF.Podrodzaj AS DF_PODRODZAJ, DF.Nazwa AS DF_NAZWA,"),
     QStringLiteral("  ZK.Ident AS ZK_IDENT, ZK.Nazwa AS ZK_NAZWA,"),
-    QStringLiteral("  FR.Nazwa AS FR_NAZWA, FR.Grupa AS FR_GRUPA, FR.Nip AS FR_NIP, FR.Ue_kraj AS FR_UE_KRAJ,"),
-    QStringLiteral("  FR.Ue_nip AS FR_UE_NIP, PC.Nazwisko AS PC_NAZWISKO, PC.Imie AS PC_IMIE, PC.Pesel AS PC_PESEL")};
+    QStringLiteral(
+        "  FR.Nazwa AS FR_NAZWA, FR.Grupa AS FR_GRUPA, FR.Nip AS FR_NIP, FR.Ue_kraj AS FR_UE_KRAJ,"),
+    QStringLiteral(
+        "  FR.Ue_nip AS FR_UE_NIP, PC.Nazwisko AS PC_NAZWISKO, PC.Imie AS PC_IMIE, PC.Pesel AS PC_PESEL")};
 const QStringList kZlaczenia = {
     QStringLiteral("  JOIN DefinicjeDokKsiegowych DF ON DF.Klucz = DK.Definicja AND DF.Rok = DK.Rok"),
     QStringLiteral("  LEFT JOIN Zaklady ZK ON ZK.Klucz = DK.Zaklad"),
@@ -86,7 +89,7 @@ void WarunekMiesiecy(TWarunek& w, const TKvnOpenDataObject& o, int ATryb) {
     if (ATryb == 1) {
         const QDate p = pocz.date();
         w.Dodaj(p.month() == 1 && p.day() != 1 && bo ? QStringLiteral("DK.Miesiac = -1")
-                                                      : QStringLiteral("DK.Miesiac = 0"));
+                                                     : QStringLiteral("DK.Miesiac = 0"));
     } else if (ATryb == 2) {
         w.Dodaj(QStringLiteral("DK.Miesiac > 0 AND DK.Miesiac < 13"));
     } else {
@@ -144,14 +147,15 @@ void OpisyWiersza(KvnDataSet& d) {
     ustaw("OpisDotyczy", dotyczy);
     ustaw("GrupaDokumentow",
           Parametr(QStringLiteral("TypyDokumentowKsiegowych"), TekstJesliJest(d, QStringLiteral("DF_TYP"))));
-    const QString miesiac = Parametr(QStringLiteral("MiesiaceBoBz"), TekstJesliJest(d, QStringLiteral("MIESIAC")));
+    const QString miesiac =
+        Parametr(QStringLiteral("MiesiaceBoBz"), TekstJesliJest(d, QStringLiteral("MIESIAC")));
     ustaw("OpisMiesiaca", TekstJesliJest(d, QStringLiteral("ROK")) + u' ' + miesiac);
 }
 
 QString NumerWiersza(const KvnDataSet& d) {
-    QString numer = NumerDokumentuKsiegowego(nullptr, Liczba(d, "ZAKLAD"), Liczba(d, "DEFINICJA"), Liczba(d, "ROK"),
-                                             Liczba(d, "MIESIAC"), Liczba(d, "ORYGINAL"), Tekst(d, "TYP"),
-                                             Tekst(d, "TYP_DOKUM"), Tekst(d, "NR_DOKUM"));
+    QString numer = NumerDokumentuKsiegowego(nullptr, Liczba(d, "ZAKLAD"), Liczba(d, "DEFINICJA"),
+                                             Liczba(d, "ROK"), Liczba(d, "MIESIAC"), Liczba(d, "ORYGINAL"),
+                                             Tekst(d, "TYP"), Tekst(d, "TYP_DOKUM"), Tekst(d, "NR_DOKUM"));
     if (Tekst(d, "VATKOREKTA") == u"T")
         numer += QStringLiteral("/K");
     return numer.left(40);
@@ -178,7 +182,16 @@ bool ksiegi::PorzadekKolumn(const QString& order) {
         QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?(\\s+(ASC|DESC))?\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     const QStringList czesci = order.split(u',');
-    return std::all_of(czesci.begin(), czesci.end(), [](const QString& c) { return kolumna.match(c).hasMatch(); });
+    return std::all_of(czesci.begin(), czesci.end(),
+                       [](const QString& c) { return kolumna.match(c).hasMatch(); });
+}
+
+void TdmDokumentyKsiegowe::WOdczycie(const std::function<void()>& work) {
+    TdmDataBase& baza = TdmDataBase::GlobalRequired();
+    if (baza.InTransaction())
+        work();
+    else
+        baza.RunReadOnly(work);
 }
 
 void TdmDokumentyKsiegowe::UtworzPolaWykazow() {
@@ -206,12 +219,19 @@ void TdmDokumentyKsiegowe::UtworzPolaWykazow() {
                              {"BladBO_VAT", S, 1},
                              {"BO_netto", K},
                              {"BZ_netto", K}});
-    FWykazDokumentow->OnCalcFields = [this](KvnDataSet& d) { WykazDokumentowObliczenia(d); };
-    const std::initializer_list<ksiegi::Pole> konto = {{"SymbolKonta", S, 40},    {"NazwaKonta", S, 100},
-                                                       {"NazwaSyntetyki", S, 60}, {"NazwaAnalityki", S, 100},
-                                                       {"DotyczyKonta", S, 100},  {"Bilans", S, 1},
-                                                       {"Zespol", S, 1},          {"Syntetyka", S, 7},
-                                                       {"Szablon", S, 40},        {"NazwaKontaBezDotyczy", S, 100},
+    FWykazDokumentow->OnCalcFields = [this](KvnDataSet& d) {
+        WOdczycie([&] { WykazDokumentowObliczenia(d); });
+    };
+    const std::initializer_list<ksiegi::Pole> konto = {{"SymbolKonta", S, 40},
+                                                       {"NazwaKonta", S, 100},
+                                                       {"NazwaSyntetyki", S, 60},
+                                                       {"NazwaAnalityki", S, 100},
+                                                       {"DotyczyKonta", S, 100},
+                                                       {"Bilans", S, 1},
+                                                       {"Zespol", S, 1},
+                                                       {"Syntetyka", S, 7},
+                                                       {"Szablon", S, 40},
+                                                       {"NazwaKontaBezDotyczy", S, 100},
                                                        {"NazwaAnalitykiBezDotyczy", S, 100}};
     pola(*FWykazKsiegowan, {{"OpisKontrahenta", S, 100},
                             {"OpisDotyczy", S, 100},
@@ -220,19 +240,21 @@ void TdmDokumentyKsiegowe::UtworzPolaWykazow() {
                             {"OpisDokumentu", S, 40},
                             {"OpisDokumentuKB", S, 50}});
     pola(*FWykazKsiegowan, konto);
-    FWykazKsiegowan->OnCalcFields = [this](KvnDataSet& d) { WykazKsiegowanObliczenia(d); };
+    FWykazKsiegowan->OnCalcFields = [this](KvnDataSet& d) {
+        WOdczycie([&] { WykazKsiegowanObliczenia(d); });
+    };
     FWykazKsiegowan->OnFilterRecord = [this](KvnDataSet& d, bool& accept) {
         accept = FWykazuKsiegowanSzablon.isEmpty() ||
-                 KontoZgodneZWzorcami(SymbolWiersza(Tekst(d, "KLUCZE"), Tekst(d, "PK_TYP_DOTYCZY"),
-                                                    Liczba(d, "PK_DOTYCZY")),
-                                      FWykazuKsiegowanSzablon);
+                 KontoZgodneZWzorcami(
+                     SymbolWiersza(Tekst(d, "KLUCZE"), Tekst(d, "PK_TYP_DOTYCZY"), Liczba(d, "PK_DOTYCZY")),
+                     FWykazuKsiegowanSzablon);
     };
     pola(*FWykazObrotow, {{"OpisKontrahenta", S, 100},
                           {"OpisDotyczy", S, 100},
                           {"GrupaDokumentow", S, 30},
                           {"OpisMiesiaca", S, 25}});
     pola(*FWykazObrotow, konto);
-    FWykazObrotow->OnCalcFields = [this](KvnDataSet& d) { WykazObrotowObliczenia(d); };
+    FWykazObrotow->OnCalcFields = [this](KvnDataSet& d) { WOdczycie([&] { WykazObrotowObliczenia(d); }); };
 }
 
 QString TdmDokumentyKsiegowe::SymbolWiersza(const QString& klucze, const QString& typ, int dotyczy) const {
@@ -262,7 +284,8 @@ void TdmDokumentyKsiegowe::WykazDokumentowOtworz(TKvnOpenDataObject& o) {
         const int firmaOsoba = Liczba(o, "WykazDokumentowKsiegowychFirmaOsoba");
         const int adres = Liczba(o, "AdrMail");
         const auto mail = [&](const char* kolumna) {
-            const QString jest = QStringLiteral("POSITION('@' IN COALESCE(%1, '')) > 0").arg(QString::fromLatin1(kolumna));
+            const QString jest =
+                QStringLiteral("POSITION('@' IN COALESCE(%1, '')) > 0").arg(QString::fromLatin1(kolumna));
             if (adres == 1)
                 warunek.Dodaj(jest);
             else if (adres == 2)
@@ -289,11 +312,13 @@ void TdmDokumentyKsiegowe::WykazDokumentowOtworz(TKvnOpenDataObject& o) {
     if (warunek.czesci.isEmpty())
         return;
     const QString porzadek = Porzadek(o, QStringLiteral("DK.Rok, DK.Miesiac, DK.Nr_dokum"));
+    FPoprzednieRaporty.clear();
+    FOdejmowanieVat.clear();
     QStringList tekst{QStringLiteral("SELECT DK.*,")};
     tekst << kKolumnyDokumentu;
     tekst.last() += u',';
-    tekst << QStringLiteral("  TRIM(DK.Nr_dokum) AS NR_DOKUM_TRIM") << QStringLiteral("FROM DokumentyKsiegowe DK")
-          << kZlaczenia
+    tekst << QStringLiteral("  TRIM(DK.Nr_dokum) AS NR_DOKUM_TRIM")
+          << QStringLiteral("FROM DokumentyKsiegowe DK") << kZlaczenia
           << QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("DK")) +
                  QStringLiteral(" AND ") + warunek.Tekst()
           << QStringLiteral("ORDER BY ") + porzadek;
@@ -311,7 +336,8 @@ void TdmDokumentyKsiegowe::WykazDokumentowObliczenia(KvnDataSet& d) {
     const auto k = [&d](const char* nazwa) { return d.FieldByName(QString::fromLatin1(nazwa)).AsCurrency(); };
     OpisyWiersza(d);
     ustaw("OpisDokumentu", NumerWiersza(d));
-    ustaw("NiezgodnoscStron", Zaokraglona(k("WINIEN") - k("MA")) != KvnCurrency() ? QStringLiteral("?") : QString());
+    ustaw("NiezgodnoscStron",
+          Zaokraglona(k("WINIEN") - k("MA")) != KvnCurrency() ? QStringLiteral("?") : QString());
     ustaw("OpisMiesiacaVAT",
           Tekst(d, "VATROK") + u' ' + Parametr(QStringLiteral("Miesiace"), Tekst(d, "VATMIESIAC")));
 
@@ -329,30 +355,50 @@ void TdmDokumentyKsiegowe::WykazDokumentowObliczenia(KvnDataSet& d) {
         const KvnCurrency bzVat = Zaokraglona(boVat + k("WPLATY_VAT") - k("WYPLATY_VAT"));
         kwota("BZ", bz);
         kwota("BZ_VAT", bzVat);
-        // The previous report of the register: the first of the latest day before this one.
-        KvnCurrency poprzednie, poprzednieVat;
+        // The previous report of the register: the first of the latest day before this one, read
+        // once per register and day of an opening.
         const int definicja = Liczba(d, "DEFINICJA");
         const QDateTime dzien = Data(d, "DATA_REJ");
-        if (dzien.isValid() &&
-            otworz(QStringLiteral(
-                       "SELECT FIRST 1 CAST(COALESCE(P.Bo, 0) + COALESCE(P.Wplaty, 0) - COALESCE(P.Wyplaty, 0) "
-                       "AS NUMERIC(18,4)), CAST(COALESCE(P.Bo_vat, 0) + COALESCE(P.Wplaty_vat, 0) - "
-                       "COALESCE(P.Wyplaty_vat, 0) AS NUMERIC(18,4)) FROM DokumentyKsiegowe P WHERE "
-                       "P.Definicja = :d1 AND CAST(P.Data_rej AS DATE) = (SELECT MAX(CAST(X.Data_rej AS DATE)) "
-                       "FROM DokumentyKsiegowe X WHERE X.Definicja = :d2 AND CAST(X.Data_rej AS DATE) < :dzien) "
-                       "ORDER BY P.Klucz"),
-                   {definicja, definicja, dzien.date()})) {
-            poprzednie = Zaokraglona(AsCurrency(q->Fields(0)));
-            poprzednieVat = Zaokraglona(AsCurrency(q->Fields(1)));
+        TPoprzedniRaport& p = FPoprzednieRaporty[{definicja, dzien.date()}];
+        if (!p.Odczytany && dzien.isValid()) {
+            p.Odczytany = true;
+            if (otworz(
+                    QStringLiteral("SELECT MAX(X.Data_rej) FROM DokumentyKsiegowe X WHERE X.Definicja = :d "
+                                   "AND X.Data_rej < :dzien"),
+                    {definicja, dzien.date().startOfDay()}) &&
+                !q->Fields(0).IsNull()) {
+                const QDate poprzedni = q->Fields(0).AsDateTime().date();
+                if (otworz(
+                        QStringLiteral(
+                            "SELECT FIRST 1 CAST(COALESCE(P.Bo, 0) + COALESCE(P.Wplaty, 0) - "
+                            "COALESCE(P.Wyplaty, "
+                            "0) AS NUMERIC(18,4)), CAST(COALESCE(P.Bo_vat, 0) + COALESCE(P.Wplaty_vat, 0) - "
+                            "COALESCE(P.Wyplaty_vat, 0) AS NUMERIC(18,4)) FROM DokumentyKsiegowe P WHERE "
+                            "P.Definicja = :d AND P.Data_rej >= :od AND P.Data_rej < :do ORDER BY P.Klucz"),
+                        {definicja, poprzedni.startOfDay(), poprzedni.addDays(1).startOfDay()})) {
+                    p.Bz = Zaokraglona(AsCurrency(q->Fields(0)));
+                    p.BzVat = Zaokraglona(AsCurrency(q->Fields(1)));
+                }
+            }
         }
+        const KvnCurrency poprzednie = p.Bz, poprzednieVat = p.BzVat;
         kwota("PoprzednieBZ", poprzednie);
         kwota("PoprzednieBZ_VAT", poprzednieVat);
         ustaw("BladBO", Zaokraglona(poprzednie - bo) != KvnCurrency() ? QStringLiteral("?") : QString());
-        ustaw("BladBO_VAT", Zaokraglona(poprzednieVat - boVat) != KvnCurrency() ? QStringLiteral("?") : QString());
-        const bool odejmowac =
-            otworz(QStringLiteral("SELECT Odejmowac_vat FROM DefinicjeDokKsiegowych WHERE Klucz = :k AND Rok = :r"),
-                   {definicja, Liczba(d, "ROK")}) &&
-            q->Fields(0).AsString().trimmed() == u"T";
+        ustaw("BladBO_VAT",
+              Zaokraglona(poprzednieVat - boVat) != KvnCurrency() ? QStringLiteral("?") : QString());
+        const std::pair<int, int> def{definicja, Liczba(d, "ROK")};
+        auto flaga = FOdejmowanieVat.find(def);
+        if (flaga == FOdejmowanieVat.end())
+            flaga =
+                FOdejmowanieVat
+                    .emplace(def,
+                             otworz(QStringLiteral("SELECT Odejmowac_vat FROM DefinicjeDokKsiegowych WHERE "
+                                                   "Klucz = :k AND Rok = :r"),
+                                    {def.first, def.second}) &&
+                                 q->Fields(0).AsString().trimmed() == u"T")
+                    .first;
+        const bool odejmowac = flaga->second;
         kwota("BO_netto", odejmowac ? bo + boVat : bo - boVat);
         kwota("BZ_netto", odejmowac ? bz + bzVat : bz - bzVat);
     }
@@ -361,7 +407,8 @@ void TdmDokumentyKsiegowe::WykazDokumentowObliczenia(KvnDataSet& d) {
     const int klucz = Liczba(d, "KLUCZ");
     const int rok = Liczba(d, "ROK");
     if (klucz > 0 &&
-        otworz(QStringLiteral("SELECT Winien, Ma, Rozliczone, Ilosc_sald FROM DANE_SALDA_DOKUMENTU(:d, :f, :p, :r)"),
+        otworz(QStringLiteral(
+                   "SELECT Winien, Ma, Rozliczone, Ilosc_sald FROM DANE_SALDA_DOKUMENTU(:d, :f, :p, :r)"),
                {klucz, Liczba(d, "FIRMA"), Liczba(d, "PACJENT"), rok})) {
         const KvnCurrency winien = Zaokraglona(AsCurrency(q->Fields(0)));
         const KvnCurrency ma = Zaokraglona(AsCurrency(q->Fields(1)));
@@ -394,16 +441,19 @@ QString TdmDokumentyKsiegowe::WarunekWykazKsiegowan(TKvnOpenDataObject& o, int A
             w.Dodaj(QStringLiteral("(DK.VatKorekta IS NULL OR DK.VatKorekta <> 'T')"));
         const QString symbol = Tekst(o, "WykazDokumentowKsiegowychSymbol");
         if (!symbol.isEmpty())
-            w.Dodaj(QStringLiteral("POSITION(UPPER(CAST(:symbol AS VARCHAR(40))) IN UPPER(COALESCE(PK.Symbol, ''))) > 0"),
-                    {symbol});
+            w.Dodaj(
+                QStringLiteral(
+                    "POSITION(UPPER(CAST(:symbol AS VARCHAR(40))) IN UPPER(COALESCE(PK.Symbol, ''))) > 0"),
+                {symbol});
         const QString opis = Tekst(o, "WykazDokumentowKsiegowychOpis");
         if (!opis.isEmpty()) {
-            const QString zawiera =
-                QStringLiteral("POSITION(UPPER(CAST(:opis%1 AS VARCHAR(250))) IN UPPER(COALESCE(%2, ''))) > 0");
-            w.Dodaj(QStringLiteral("(") + zawiera.arg(1).arg(QStringLiteral("PK.OpisPK")) + QStringLiteral(" OR ") +
-                        zawiera.arg(2).arg(QStringLiteral("DK.Opis")) +
-                        QStringLiteral(" OR EXISTS(SELECT 1 FROM DokumentyKasyBanku KB WHERE KB.Dokument = DK.Klucz "
-                                       "AND KB.Lp = PK.KasaBank AND ") +
+            const QString zawiera = QStringLiteral(
+                "POSITION(UPPER(CAST(:opis%1 AS VARCHAR(250))) IN UPPER(COALESCE(%2, ''))) > 0");
+            w.Dodaj(QStringLiteral("(") + zawiera.arg(1).arg(QStringLiteral("PK.OpisPK")) +
+                        QStringLiteral(" OR ") + zawiera.arg(2).arg(QStringLiteral("DK.Opis")) +
+                        QStringLiteral(
+                            " OR EXISTS(SELECT 1 FROM DokumentyKasyBanku KB WHERE KB.Dokument = DK.Klucz "
+                            "AND KB.Lp = PK.KasaBank AND ") +
                         zawiera.arg(3).arg(QStringLiteral("KB.Opis")) + QStringLiteral("))"),
                     {opis, opis, opis});
         }
@@ -456,22 +506,25 @@ void TdmDokumentyKsiegowe::WykazKsiegowanOtworz(TKvnOpenDataObject& o, const QSt
         warunek.Dodaj(QStringLiteral("PK.Srodek = :srodek"), {srodek});
     if (warunek.czesci.isEmpty())
         return;
-    const QString porzadek =
-        Porzadek(o, QStringLiteral("DK.Rok, DK.Miesiac, PK.Dziennik, DK.Data_rej, DK.Klucz, PK.KasaBank, PK.Lp"));
+    const QString porzadek = Porzadek(
+        o, QStringLiteral("DK.Rok, DK.Miesiac, PK.Dziennik, DK.Data_rej, DK.Klucz, PK.KasaBank, PK.Lp"));
     QStringList tekst{QStringLiteral("SELECT DK.*,")};
     tekst << kKolumnyDokumentu;
     tekst.last() += u',';
-    tekst << QStringLiteral("  TRIM(DK.Nr_dokum) AS NR_DOKUM_TRIM, PK.Lp, PK.Dziennik, PK.Srodek, PK.KasaBank,")
-          << QStringLiteral("  PK.TypDotyczy AS PK_TYP_DOTYCZY, PK.Dotyczy AS PK_DOTYCZY, PK.Symbol AS PK_SYMBOL,")
-          << QStringLiteral("  PK.Klucze, PK.Winien AS PK_WINIEN, PK.Ma AS PK_MA, PK.Wlt_kraj AS PK_WLT_KRAJ,")
-          << QStringLiteral("  PK.Wlt_winien AS PK_WLT_WINIEN, PK.Wlt_ma AS PK_WLT_MA, PK.OpisPK,")
-          << QStringLiteral("  PK.Utworzyl AS PK_UTWORZYL, PK.Utworzono AS PK_UTWORZONO, PK.Zmienial AS PK_ZMIENIAL,")
-          << QStringLiteral("  PK.Zmieniano AS PK_ZMIENIANO")
-          << QStringLiteral("FROM PozDokumentowKsiegowych PK")
-          << QStringLiteral("  JOIN DokumentyKsiegowe DK ON DK.Klucz = PK.Dokument") << kZlaczenia
-          << QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("DK")) +
-                 QStringLiteral(" AND ") + warunek.Tekst()
-          << QStringLiteral("ORDER BY ") + porzadek;
+    tekst
+        << QStringLiteral("  TRIM(DK.Nr_dokum) AS NR_DOKUM_TRIM, PK.Lp, PK.Dziennik, PK.Srodek, PK.KasaBank,")
+        << QStringLiteral(
+               "  PK.TypDotyczy AS PK_TYP_DOTYCZY, PK.Dotyczy AS PK_DOTYCZY, PK.Symbol AS PK_SYMBOL,")
+        << QStringLiteral("  PK.Klucze, PK.Winien AS PK_WINIEN, PK.Ma AS PK_MA, PK.Wlt_kraj AS PK_WLT_KRAJ,")
+        << QStringLiteral("  PK.Wlt_winien AS PK_WLT_WINIEN, PK.Wlt_ma AS PK_WLT_MA, PK.OpisPK,")
+        << QStringLiteral(
+               "  PK.Utworzyl AS PK_UTWORZYL, PK.Utworzono AS PK_UTWORZONO, PK.Zmienial AS PK_ZMIENIAL,")
+        << QStringLiteral("  PK.Zmieniano AS PK_ZMIENIANO")
+        << QStringLiteral("FROM PozDokumentowKsiegowych PK")
+        << QStringLiteral("  JOIN DokumentyKsiegowe DK ON DK.Klucz = PK.Dokument") << kZlaczenia
+        << QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("DK")) +
+               QStringLiteral(" AND ") + warunek.Tekst()
+        << QStringLiteral("ORDER BY ") + porzadek;
     w.KvnDataSetCustomState().WriteAsString(kStan, QStringLiteral("KluczDokumentu"), QString());
     w.QuickExecSQL(tekst, warunek.params);
 }
@@ -482,7 +535,8 @@ void TdmDokumentyKsiegowe::WykazuKsiegowanSzablon(const QString& ASzablon) {
     FWykazKsiegowan->SetFiltered(!FWykazuKsiegowanSzablon.isEmpty());
 }
 
-void TdmDokumentyKsiegowe::OpisKontaWiersza(KvnDataSet& d, const QString& klucze, const QString& typ, int dotyczy) {
+void TdmDokumentyKsiegowe::OpisKontaWiersza(KvnDataSet& d, const QString& klucze, const QString& typ,
+                                            int dotyczy) {
     const auto ustaw = [&d](const char* nazwa, const QString& wartosc) {
         KvnField& f = d.FieldByName(QString::fromLatin1(nazwa));
         f.SetAsString(wartosc.left(f.Size() > 0 ? f.Size() : wartosc.size()));
@@ -495,9 +549,10 @@ void TdmDokumentyKsiegowe::OpisKontaWiersza(KvnDataSet& d, const QString& klucze
         k.TypDotyczy = typ;
         k.Dotyczy = dotyczy;
         bool ewidencja = false;
-        if (TPlanKont* plan = PlanKont(); plan && !klucze.isEmpty() &&
-                                          plan->SymbolNazwaKonta(klucze, typ, dotyczy, k.Symbol, k.Nazwa, k.SNazwa,
-                                                                 k.ANazwa, k.DNazwa, k.Bilans, ewidencja, false, true)) {
+        if (TPlanKont* plan = PlanKont();
+            plan && !klucze.isEmpty() &&
+            plan->SymbolNazwaKonta(klucze, typ, dotyczy, k.Symbol, k.Nazwa, k.SNazwa, k.ANazwa, k.DNazwa,
+                                   k.Bilans, ewidencja, false, true)) {
             k.NazwaBezDotyczy = plan->NazwaBezDotyczy_z_SymbolNazwaKonta();
             k.ANazwaBezDotyczy = plan->ANalitykaBezDotyczy_z_SymbolNazwaKonta();
         } else {
@@ -564,10 +619,11 @@ void TdmDokumentyKsiegowe::SumyWykazuKsiegowanOtworz(TKvnOpenDataObject& o) {
         QVariantList params;
         const QString warunek = WarunekWykazKsiegowan(o, ATryb, params);
         auto q = NewQuery();
-        q->SQL = {QStringLiteral("SELECT PK.Klucze, PK.TypDotyczy, PK.Dotyczy, CAST(SUM(COALESCE(PK.Winien, 0)) AS "
-                                 "NUMERIC(18,4)), CAST(SUM(COALESCE(PK.Ma, 0)) AS NUMERIC(18,4))"),
-                  QStringLiteral("FROM PozDokumentowKsiegowych PK"),
-                  QStringLiteral("  JOIN DokumentyKsiegowe DK ON DK.Klucz = PK.Dokument")};
+        q->SQL = {
+            QStringLiteral("SELECT PK.Klucze, PK.TypDotyczy, PK.Dotyczy, CAST(SUM(COALESCE(PK.Winien, 0)) AS "
+                           "NUMERIC(18,4)), CAST(SUM(COALESCE(PK.Ma, 0)) AS NUMERIC(18,4))"),
+            QStringLiteral("FROM PozDokumentowKsiegowych PK"),
+            QStringLiteral("  JOIN DokumentyKsiegowe DK ON DK.Klucz = PK.Dokument")};
         q->SQL << kZlaczenia
                << QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("DK")) +
                       (warunek.isEmpty() ? QString() : QStringLiteral(" AND ") + warunek)
@@ -577,7 +633,8 @@ void TdmDokumentyKsiegowe::SumyWykazuKsiegowanOtworz(TKvnOpenDataObject& o) {
         wn = ma = {};
         for (; !q->Eof(); q->Next()) {
             if (!FWykazuKsiegowanSzablon.isEmpty() &&
-                !KontoZgodneZWzorcami(SymbolWiersza(q->Fields(0).AsString().trimmed(), q->Fields(1).AsString().trimmed(),
+                !KontoZgodneZWzorcami(SymbolWiersza(q->Fields(0).AsString().trimmed(),
+                                                    q->Fields(1).AsString().trimmed(),
                                                     q->Fields(2).AsInteger()),
                                       FWykazuKsiegowanSzablon))
                 continue;
@@ -633,9 +690,11 @@ void TdmDokumentyKsiegowe::WykazObrotowOtworz(TKvnOpenDataObject& o) {
     if (sumyMiesiecy && rokSum > 0) {
         warunek.Dodaj(QStringLiteral("PK.Rok = :roksum"), {rokSum});
     } else if (JestData(pocz) && JestData(kon)) {
-        if (pocz.date().month() == 1 && pocz.date().day() == 1 && !Logiczne(o, "WykazDokumentowUwzgledniajBO"))
+        if (pocz.date().month() == 1 && pocz.date().day() == 1 &&
+            !Logiczne(o, "WykazDokumentowUwzgledniajBO"))
             warunek.Dodaj(QStringLiteral("PK.Miesiac > 0"));
-        if (kon.date().month() == 12 && kon.date().day() == 31 && !Logiczne(o, "WykazDokumentowUwzgledniajBZ"))
+        if (kon.date().month() == 12 && kon.date().day() == 31 &&
+            !Logiczne(o, "WykazDokumentowUwzgledniajBZ"))
             warunek.Dodaj(QStringLiteral("PK.Miesiac < 13"));
     } else if (rokObrotow > 0) {
         warunek.Dodaj(QStringLiteral("PK.Rok = :rokobrotow AND PK.Miesiac <= :miesiacobrotow"),
@@ -652,13 +711,15 @@ void TdmDokumentyKsiegowe::WykazObrotowOtworz(TKvnOpenDataObject& o) {
         warunek.Dodaj(u'(' + sql + u')', ksiegi::ParametrySql(o));
     if (warunek.czesci.isEmpty())
         return;
-    const QString grupy = QStringLiteral(
-        "PK.Klucze, PK.TypDotyczy, PK.Dotyczy, PK.Rok, PK.Miesiac, DK.Definicja, DF.Typ, DF.Rodzaj, DF.Podrodzaj, "
-        "DF.Nazwa, DK.Zaklad, ZK.Ident, ZK.Nazwa, DK.Firma, FR.Nazwa, FR.Grupa, FR.Nip, FR.Ue_kraj, FR.Ue_nip, "
-        "DK.Pacjent, PC.Nazwisko, PC.Imie, PC.Pesel, PK.Wlt_kraj");
-    QStringList tekst{QStringLiteral("SELECT PK.Klucze, PK.Rok, PK.Miesiac, DK.Definicja, DK.Zaklad, DK.Firma, "
-                                     "DK.Pacjent, PK.TypDotyczy AS PK_TYP_DOTYCZY, PK.Dotyczy AS PK_DOTYCZY, "
-                                     "PK.Wlt_kraj AS PK_WLT_KRAJ,")};
+    const QString grupy = QStringLiteral("PK.Klucze, PK.TypDotyczy, PK.Dotyczy, PK.Rok, PK.Miesiac, "
+                                         "DK.Definicja, DF.Typ, DF.Rodzaj, DF.Podrodzaj, "
+                                         "DF.Nazwa, DK.Zaklad, ZK.Ident, ZK.Nazwa, DK.Firma, FR.Nazwa, "
+                                         "FR.Grupa, FR.Nip, FR.Ue_kraj, FR.Ue_nip, "
+                                         "DK.Pacjent, PC.Nazwisko, PC.Imie, PC.Pesel, PK.Wlt_kraj");
+    QStringList tekst{
+        QStringLiteral("SELECT PK.Klucze, PK.Rok, PK.Miesiac, DK.Definicja, DK.Zaklad, DK.Firma, "
+                       "DK.Pacjent, PK.TypDotyczy AS PK_TYP_DOTYCZY, PK.Dotyczy AS PK_DOTYCZY, "
+                       "PK.Wlt_kraj AS PK_WLT_KRAJ,")};
     tekst << kKolumnyDokumentu;
     tekst.last() += u',';
     tekst << QStringLiteral("  CAST(SUM(COALESCE(PK.Winien, 0)) AS NUMERIC(18,4)) AS PK_WINIEN, "
@@ -676,11 +737,13 @@ void TdmDokumentyKsiegowe::WykazObrotowOtworz(TKvnOpenDataObject& o) {
 
 void TdmDokumentyKsiegowe::WykazObrotowObliczenia(KvnDataSet& d) {
     OpisyWiersza(d);
-    if (FWykazObrotow->KvnDataSetCustomState().ReadAsBoolean(kStan, QStringLiteral("BLOKADAOBSLUGISYMBOLUKONTA"), false))
+    if (FWykazObrotow->KvnDataSetCustomState().ReadAsBoolean(
+            kStan, QStringLiteral("BLOKADAOBSLUGISYMBOLUKONTA"), false))
         return;
     OpisKontaWiersza(d, Tekst(d, "KLUCZE"), Tekst(d, "PK_TYP_DOTYCZY"), Liczba(d, "PK_DOTYCZY"));
     if (!FOpisKontaWykazu.Symbol.isEmpty()) {
-        d.FieldByName(QStringLiteral("NazwaKontaBezDotyczy")).SetAsString(FOpisKontaWykazu.NazwaBezDotyczy.left(100));
+        d.FieldByName(QStringLiteral("NazwaKontaBezDotyczy"))
+            .SetAsString(FOpisKontaWykazu.NazwaBezDotyczy.left(100));
         d.FieldByName(QStringLiteral("NazwaAnalitykiBezDotyczy"))
             .SetAsString(FOpisKontaWykazu.ANazwaBezDotyczy.left(100));
     }

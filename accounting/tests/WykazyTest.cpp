@@ -26,9 +26,11 @@ protected:
             Db().Exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
         Db().Exec("DELETE FROM DokumentyKsiegowe");
         Db().Exec("DELETE FROM Firmy WHERE KLUCZ = :k", {Odbiorca});
-        Db().Exec("INSERT INTO Firmy (KLUCZ, NAZWA, KORMAIL) VALUES (:k, 'Apteka Pod Lwem', 'biuro@apteka.pl')",
-                  {Odbiorca});
-        program->Params.WriteAsString(QStringLiteral("MiesiaceBoBz"), QStringLiteral("0"), QStringLiteral("BO"));
+        Db().Exec(
+            "INSERT INTO Firmy (KLUCZ, NAZWA, KORMAIL) VALUES (:k, 'Apteka Pod Lwem', 'biuro@apteka.pl')",
+            {Odbiorca});
+        program->Params.WriteAsString(QStringLiteral("MiesiaceBoBz"), QStringLiteral("0"),
+                                      QStringLiteral("BO"));
         program->Params.WriteAsString(QStringLiteral("MiesiaceBoBz"), QStringLiteral("3"),
                                       QStringLiteral("marzec"));
         program->Params.WriteAsString(QStringLiteral("TypyDokumentowKsiegowych"), QStringLiteral("K"),
@@ -50,18 +52,21 @@ protected:
     }
 
     void Dokument(int klucz, int miesiac, const char* dataRej, int definicja, const char* opis = "") {
-        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, DATA_REJ, OPIS, "
-                  "WINIEN, MA) VALUES (:k, :r, :m, 'P', :d, :n, :dr, :o, 0, 0)",
-                  {klucz, Rok, miesiac, definicja, QString::number(klucz).rightJustified(15, u' '), dataRej,
-                   QString::fromUtf8(opis)});
+        Db().Exec(
+            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, DATA_REJ, OPIS, "
+            "WINIEN, MA) VALUES (:k, :r, :m, 'P', :d, :n, :dr, :o, 0, 0)",
+            {klucz, Rok, miesiac, definicja, QString::number(klucz).rightJustified(15, u' '), dataRej,
+             QString::fromUtf8(opis)});
     }
 
-    void Linia(int dokument, int lp, const char* klucze, const char* winien, const char* ma, const char* symbol = "",
-               const char* opis = "") {
-        Db().Exec("INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, WINIEN, MA, SYMBOL, "
-                  "OPISPK, DZIENNIK) VALUES (:d, :lp, :r, (SELECT MIESIAC FROM DokumentyKsiegowe WHERE KLUCZ = :d2), "
-                  ":k, :w, :m, :s, :o, 1)",
-                  {dokument, lp, Rok, dokument, klucze, winien, ma, symbol, QString::fromUtf8(opis)});
+    void Linia(int dokument, int lp, const char* klucze, const char* winien, const char* ma,
+               const char* symbol = "", const char* opis = "") {
+        Db().Exec(
+            "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, WINIEN, MA, SYMBOL, "
+            "OPISPK, DZIENNIK) VALUES (:d, :lp, :r, (SELECT MIESIAC FROM DokumentyKsiegowe WHERE KLUCZ = "
+            ":d2), "
+            ":k, :w, :m, :s, :o, 1)",
+            {dokument, lp, Rok, dokument, klucze, winien, ma, symbol, QString::fromUtf8(opis)});
     }
 
     QList<int> Klucze(TKvnClientDataSet& w, const char* pole = "KLUCZ") {
@@ -98,7 +103,14 @@ TEST_F(WykazyTest, TheDocumentListKeepsToItsKeyMonthAndYearLimits) {
         QList<int> klucze;
     } przypadki[] = {
         {"the key whatever the period", 123, "2020", "5", false, false, false, {123}},
-        {"month 0 without its flag: the dates decide", 0, "2026", "0", false, true, true, {120, 121, 122, 123, 124}},
+        {"month 0 without its flag: the dates decide",
+         0,
+         "2026",
+         "0",
+         false,
+         true,
+         true,
+         {120, 121, 122, 123, 124}},
         {"month 0 with its flag", 0, "2026", "0", true, true, true, {120}},
         {"a whole year without BO and BZ", 0, "", "", false, false, false, {121, 122, 123}},
         {"a whole year with BO only", 0, "", "", false, true, false, {120, 121, 122, 123}},
@@ -132,7 +144,8 @@ TEST_F(WykazyTest, TheDocumentListDescribesItsRowsAndBindsTheCallersValues) {
     TKvnClientDataSet& w = *modul->WykazDokumentow();
     ASSERT_EQ(Klucze(w), QList<int>{123});
     w.First();
-    EXPECT_TRUE(Tekst(w, "OpisDokumentu").endsWith(QStringLiteral("/K"))) << Tekst(w, "OpisDokumentu").toStdString();
+    EXPECT_TRUE(Tekst(w, "OpisDokumentu").endsWith(QStringLiteral("/K")))
+        << Tekst(w, "OpisDokumentu").toStdString();
     EXPECT_EQ(Tekst(w, "OpisKontrahenta"), "Apteka Pod Lwem");
     EXPECT_EQ(Tekst(w, "OpisMiesiaca"), "2026 marzec");
     EXPECT_EQ(Tekst(w, "NR_DOKUM_TRIM"), "123");
@@ -160,10 +173,12 @@ TEST_F(WykazyTest, ACashReportIsCheckedAgainstThePreviousReportsClosingBalance) 
         {141, 105, "2026-03-01", "5", "0", "0", "1", "0", "?", "6"},
     };
     for (const auto& r : raporty)
-        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, DATA_REJ, BO, "
-                  "WPLATY, WYPLATY, BO_VAT, WPLATY_VAT, WYPLATY_VAT) VALUES (:k, :r, 3, 'K', :d, :n, :dr, :bo, "
-                  ":wp, :wy, :bv, 0, 0)",
-                  {r.klucz, Rok, r.definicja, QString::number(r.klucz), r.data, r.bo, r.wplaty, r.wyplaty, r.boVat});
+        Db().Exec(
+            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, DATA_REJ, BO, "
+            "WPLATY, WYPLATY, BO_VAT, WPLATY_VAT, WYPLATY_VAT) VALUES (:k, :r, 3, 'K', :d, :n, :dr, :bo, "
+            ":wp, :wy, :bv, 0, 0)",
+            {r.klucz, Rok, r.definicja, QString::number(r.klucz), r.data, r.bo, r.wplaty, r.wyplaty,
+             r.boVat});
     TKvnClientDataSet& w = *modul->WykazDokumentow();
     w.KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"), QStringLiteral("KASABANK"), true);
     TKvnOpenDataObject o;
@@ -186,7 +201,8 @@ TEST_F(WykazyTest, TheDocumentListShowsTheSettlementOfItsOwnYear) {
     Db().Exec("UPDATE PozDokumentowKsiegowych SET TYPDOTYCZY = 'K', DOTYCZY = :f, SYMBOL = 'FV 1', MA = 50 "
               "WHERE DOKUMENT = 122",
               {Odbiorca});
-    Db().Exec("UPDATE PozDokumentowKsiegowych SET TYPDOTYCZY = 'K', DOTYCZY = :f, SYMBOL = 'FV 1' WHERE DOKUMENT = 121",
+    Db().Exec("UPDATE PozDokumentowKsiegowych SET TYPDOTYCZY = 'K', DOTYCZY = :f, SYMBOL = 'FV 1' WHERE "
+              "DOKUMENT = 121",
               {Odbiorca});
     TKvnOpenDataObject o;
     Pole(o, "Sql", QStringLiteral("DK.Klucz IN (121, 123)"));
@@ -207,13 +223,13 @@ TEST_F(WykazyTest, TheSumsOfThePostingsSplitTheOpeningBalanceTheTimeBeforeAndThe
         bool bo;
         const char *boWn, *boMa, *ubWn, *ubMa, *bzWn, *bzMa, *rzWn, *rzMa;
     } przypadki[] = {
-        {"a whole year with BO", QDate(Rok, 1, 1), QDate(Rok, 12, 31), true, "0", "0", "0", "0", "180", "20", "180",
-         "20"},
+        {"a whole year with BO", QDate(Rok, 1, 1), QDate(Rok, 12, 31), true, "0", "0", "0", "0", "180", "20",
+         "180", "20"},
         {"March", QDate(Rok, 3, 1), QDate(Rok, 3, 31), false, "100", "0", "50", "20", "30", "0", "180", "20"},
-        {"15 January with BO: the opening pass selects nothing", QDate(Rok, 1, 15), QDate(Rok, 1, 31), true, "0", "0",
-         "0", "0", "50", "0", "50", "0"},
-        {"no start date: the period alone", QDate(), QDate(Rok, 3, 31), true, "0", "0", "0", "0", "180", "20", "180",
-         "20"},
+        {"15 January with BO: the opening pass selects nothing", QDate(Rok, 1, 15), QDate(Rok, 1, 31), true,
+         "0", "0", "0", "0", "50", "0", "50", "0"},
+        {"no start date: the period alone", QDate(), QDate(Rok, 3, 31), true, "0", "0", "0", "0", "180", "20",
+         "180", "20"},
     };
     for (const auto& p : przypadki) {
         TKvnOpenDataObject o;
@@ -222,7 +238,9 @@ TEST_F(WykazyTest, TheSumsOfThePostingsSplitTheOpeningBalanceTheTimeBeforeAndThe
         modul->SumyWykazuKsiegowanOtworz(o);
         TKvnClientDataSet& s = modul->SumyWykazuKsiegowan;
         ASSERT_EQ(s.RecordCount(), 1);
-        const auto suma = [&s](const char* pole) { return s.FieldByName(QString::fromLatin1(pole)).AsCurrency(); };
+        const auto suma = [&s](const char* pole) {
+            return s.FieldByName(QString::fromLatin1(pole)).AsCurrency();
+        };
         EXPECT_EQ(suma("BO_Wn"), Kwota(p.boWn)) << p.opis;
         EXPECT_EQ(suma("BO_Ma"), Kwota(p.boMa)) << p.opis;
         EXPECT_EQ(suma("Ub_Wn"), Kwota(p.ubWn)) << p.opis;
@@ -244,7 +262,8 @@ TEST_F(WykazyTest, TheSumsOfThePostingsSplitTheOpeningBalanceTheTimeBeforeAndThe
 
 TEST_F(WykazyTest, ThePostingsListFiltersBySideAmountTypedTextsAndAccountPatterns) {
     TKvnClientDataSet& w = *modul->WykazKsiegowan();
-    const auto linie = [&](std::initializer_list<std::pair<const char*, QVariant>> pola, const QString& szablon = {}) {
+    const auto linie = [&](std::initializer_list<std::pair<const char*, QVariant>> pola,
+                           const QString& szablon = {}) {
         TKvnOpenDataObject o;
         Pole(o, "WykazDokumentowKsiegowychRok", QStringLiteral("2026"));
         for (const auto& [nazwa, wartosc] : pola)
@@ -268,11 +287,13 @@ TEST_F(WykazyTest, ThePostingsListFiltersBySideAmountTypedTextsAndAccountPattern
     EXPECT_EQ(linie({{"WykazDokumentowKsiegowychOpis", QStringLiteral("o'briena")}}), (L{"123/1"}));
     EXPECT_EQ(linie({{"WykazDokumentowKsiegowychOpis", QStringLiteral("x' OR 1=1 --")}}), (L{}));
     // Account patterns: the end mark keeps the symbol from going on.
-    EXPECT_EQ(linie({{"WykazDokumentowKsiegowychMiesiac", QStringLiteral("3")}}, QStringLiteral("2??|")), (L{}));
+    EXPECT_EQ(linie({{"WykazDokumentowKsiegowychMiesiac", QStringLiteral("3")}}, QStringLiteral("2??|")),
+              (L{}));
     EXPECT_EQ(linie({{"WykazDokumentowKsiegowychMiesiac", QStringLiteral("3")}}, QStringLiteral("2??")),
               (L{"123/1", "123/2", "123/3"}));
-    EXPECT_EQ(linie({{"WykazDokumentowKsiegowychMiesiac", QStringLiteral("3")}}, QStringLiteral("201-02|;201-01")),
-              (L{"123/1", "123/2", "123/3"}));
+    EXPECT_EQ(
+        linie({{"WykazDokumentowKsiegowychMiesiac", QStringLiteral("3")}}, QStringLiteral("201-02|;201-01")),
+        (L{"123/1", "123/2", "123/3"}));
     EXPECT_EQ(linie({{"WykazDokumentowKsiegowychMiesiac", QStringLiteral("3")}}, QStringLiteral("201-01|")),
               (L{"123/1"}));
     modul->WykazuKsiegowanSzablon(QString());

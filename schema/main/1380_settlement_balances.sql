@@ -202,7 +202,8 @@ END^
 
 -- The balance of one document: its settlement items of the year, summed exactly per balance. A
 -- document with one balance answers its sums; Rozliczone is 'T' when every balance it touches
--- agrees to the grosz.
+-- agrees to the grosz. The document's own balances are found first (by its items), then each is
+-- summed by its key.
 CREATE OR ALTER PROCEDURE DANE_SALDA_DOKUMENTU (
   DOKUMENT INTEGER, FIRMA INTEGER, PACJENT INTEGER, ROKSALDA INTEGER)
 RETURNS (WINIEN NUMERIC(18,4), MA NUMERIC(18,4), ROZLICZONE CHAR(1), ILOSC_SALD INTEGER)
@@ -210,29 +211,33 @@ AS
 DECLARE VARIABLE W NUMERIC(18,4);
 DECLARE VARIABLE M NUMERIC(18,4);
 DECLARE VARIABLE SALDO INTEGER;
+DECLARE VARIABLE ILE INTEGER;
 BEGIN
   WINIEN = 0;
   MA = 0;
   ROZLICZONE = 'T';
   ILOSC_SALD = 0;
-  FOR SELECT S.SALDO, SUM(COALESCE(S.WINIEN, 0)), SUM(COALESCE(S.MA, 0))
+  FOR SELECT DISTINCT X.SALDO FROM Pozycje_sald X WHERE X.DOKUMENT = :DOKUMENT AND X.ROK = :ROKSALDA
+      INTO :SALDO
+  DO BEGIN
+    SELECT COUNT(*), SUM(COALESCE(S.WINIEN, 0)), SUM(COALESCE(S.MA, 0))
       FROM Pozycje_sald S
-      WHERE S.ROK = :ROKSALDA AND
-        S.SALDO IN (SELECT X.SALDO FROM Pozycje_sald X WHERE X.DOKUMENT = :DOKUMENT AND X.ROK = :ROKSALDA) AND
+      WHERE S.SALDO = :SALDO AND S.ROK = :ROKSALDA AND
         ((COALESCE(:FIRMA, 0) <= 0 AND COALESCE(:PACJENT, 0) <= 0) OR
          (S.TYPDOTYCZY = 'K' AND S.DOTYCZY = :FIRMA) OR (S.TYPDOTYCZY = 'C' AND S.DOTYCZY = :PACJENT))
-      GROUP BY S.SALDO
-      INTO :SALDO, :W, :M
-  DO BEGIN
-    ILOSC_SALD = ILOSC_SALD + 1;
-    W = COALESCE(W, 0);
-    M = COALESCE(M, 0);
-    IF (CAST(W - M AS NUMERIC(18,2)) <> 0) THEN
-      ROZLICZONE = 'N';
-    IF (W > M) THEN
-      WINIEN = WINIEN + W - M;
-    ELSE
-      MA = MA + M - W;
+      INTO :ILE, :W, :M;
+    IF (ILE > 0) THEN
+    BEGIN
+      ILOSC_SALD = ILOSC_SALD + 1;
+      W = COALESCE(W, 0);
+      M = COALESCE(M, 0);
+      IF (CAST(W - M AS NUMERIC(18,2)) <> 0) THEN
+        ROZLICZONE = 'N';
+      IF (W > M) THEN
+        WINIEN = WINIEN + W - M;
+      ELSE
+        MA = MA + M - W;
+    END
   END
   IF (ILOSC_SALD = 0) THEN
     ROZLICZONE = 'N';
