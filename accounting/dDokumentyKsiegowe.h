@@ -12,11 +12,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 class TDaneDoKsiegowania;
 class TKvnDataSetProvider;
 class TKvnOpenDataObject;
+class TKvnSqlQuery;
 class TOpisAutomatu;
 class TdmRejestryVAT;
 class TOpisDefDokksiegowego;
@@ -459,7 +461,44 @@ private:
     };
     TStanSalda FStanSalda;
     void ObliczSaldoPozycji(const KvnDataSet& d);
+    // The items of the balances the items list selects (its FROM and WHERE given) and the
+    // transfers of the entity, read once per opening.
+    void CzytajPozycjeSald(const QString& salda, const QVariantList& params);
+    struct TPozycjaSalda {
+        KvnCurrency Winien, Ma, WltWinien, WltMa;
+        int Dokument = 0;
+        int Miesiac = 0;
+        QString TypPozycji, TypDokumentu;
+        QDateTime DataRej, DataPlat;
+    };
+    std::map<int, std::vector<TPozycjaSalda>> FPozycjeSald;
+    std::map<std::tuple<QString, int, QString, QString>, KvnCurrency> FPrzelewyPozycji;
     void WykazSaldObliczenia(KvnDataSet& d);
+    struct TPozycjaWykazuSald {
+        int Miesiac = 0;
+        int BzDokument = 0;
+        int Dokument = 0;
+        QDateTime Daty[3];
+    };
+    struct TDokumentWykazuSald {
+        int Zaklad = 0, Definicja = 0, Rok = 0, Miesiac = 0, Oryginal = 0;
+        QString Typ, TypDokum, NrDokum, VatKorekta, Zbiorczo, Dane;
+        // Its full number, "/K" for a correction.
+        QString Opis;
+        QDateTime DataRej;
+        KvnCurrency Vat;
+    };
+    // Entity, object type, object, key path and symbol of a transfer item.
+    using TKluczPrzelewu = std::tuple<int, QString, int, QString, QString>;
+    struct TDaneWykazuSald {
+        std::map<int, std::vector<TPozycjaWykazuSald>> Pozycje;
+        std::map<TKluczPrzelewu, std::pair<KvnCurrency, KvnCurrency>> Przelewy;
+        std::map<int, TDokumentWykazuSald> Dokumenty;
+        std::map<int, KvnCurrency> ZaplaconyVat;
+    };
+    TDaneWykazuSald FDaneWykazuSald;
+    std::unique_ptr<TKvnSqlQuery> FZapytanieWykazu;
+    void CzytajDaneWykazuSald(const QString& warunek, const QVariantList& params);
     void OtworzWykazSald(const QStringList& warunki, const QVariantList& params, const QString& AWar,
                          bool AGrupowo, bool ADoRozliczenia);
     void UstawZdarzeniaNaglowka();

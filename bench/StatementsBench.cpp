@@ -41,48 +41,58 @@ void Generate(const FbConnectOptions& options) {
     FbSchemaApplier(c).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
     const QStringList sql = {
         // The chart: 201-01 of the firms' settlements, 202-01 to 210-01 for the other lines.
-        QStringLiteral("INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
-                       "BILANS) VALUES (1, %1, 'P', 'S', 0, 0, 'Plan', '', '')")
+        QStringLiteral(
+            "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
+            "BILANS) VALUES (1, %1, 'P', 'S', 0, 0, 'Plan', '', '')")
             .arg(kRok),
-        QStringLiteral("EXECUTE BLOCK AS DECLARE N INTEGER = 1; BEGIN WHILE (N <= 10) DO BEGIN "
-                       "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
-                       "BILANS) VALUES (:N * 10, %1, 'K', 'S', 1, 0, 'Konto ' || :N, '2' || LPAD(:N, 2, '0'), "
-                       "'A'); INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, "
-                       "SYMBOL, BILANS) VALUES (:N * 10 + 1, %1, 'K', 'A', :N * 10, 0, 'Analityka', '01', ''); "
-                       "N = N + 1; END END")
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE N INTEGER = 1; BEGIN WHILE (N <= 10) DO BEGIN "
+            "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
+            "BILANS) VALUES (:N * 10, %1, 'K', 'S', 1, 0, 'Konto ' || :N, '2' || LPAD(:N, 2, '0'), "
+            "'A'); INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, "
+            "SYMBOL, BILANS) VALUES (:N * 10 + 1, %1, 'K', 'A', :N * 10, 0, 'Analityka', '01', ''); "
+            "N = N + 1; END END")
             .arg(kRok),
         QStringLiteral("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (103, %1, "
                        "'P', 'PK', 'Polecenia księgowania')")
             .arg(kRok),
-        QStringLiteral("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA, KLUCZE) VALUES (104, "
-                       "%1, 'K', 'RK', 'Raport kasowy', ';000100;000101;')")
+        QStringLiteral(
+            "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA, KLUCZE) VALUES (104, "
+            "%1, 'K', 'RK', 'Raport kasowy', ';000100;000101;')")
             .arg(kRok),
-        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                       "INSERT INTO Firmy (KLUCZ, NAZWA, NIP, ADRKODPOCZTOWY, ADRMIEJSCOWOSC) VALUES (:I, "
-                       "'Firma ' || :I, '52600000' || LPAD(:I, 3, '0'), '00-950', 'Warszawa'); I = I + 1; END END")
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO Firmy (KLUCZ, NAZWA, NIP, ADRKODPOCZTOWY, ADRMIEJSCOWOSC) VALUES (:I, "
+            "'Firma ' || :I, '52600000' || LPAD(:I, 3, '0'), '00-950', 'Warszawa'); I = I + 1; END END")
             .arg(kFirmy),
         // Document I: the invoices first, then the payments; those after the invoices up to the
         // reports' count are March's cash reports, 1/25 of them a day.
         QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE L INTEGER; DECLARE M INTEGER; DECLARE S INTEGER; "
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE L INTEGER; DECLARE M INTEGER; DECLARE S "
+            "INTEGER; "
             "DECLARE D TIMESTAMP; DECLARE DEF INTEGER; DECLARE T CHAR(1); BEGIN WHILE (I <= %1) DO BEGIN "
             "IF (I > %2 AND I <= %2 + %3) THEN BEGIN M = 3; DEF = 104; T = 'K'; "
             "D = DATEADD(((I - %2 - 1) * 25 / %3) DAY TO TIMESTAMP '2026-03-01 10:00'); END "
             "ELSE BEGIN M = 1 + (I - 1) * 12 / %1; DEF = 103; T = 'P'; "
             "D = DATEADD(MOD(I, 27) DAY TO CAST('2026-' || M || '-01 10:00' AS TIMESTAMP)); END "
-            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, DATA_REJ, DATA_WYST, "
+            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, DATA_REJ, "
+            "DATA_WYST, "
             "DATA_PLAT, PODMIOT_FINANSOWY, WINIEN, MA, BO, WPLATY, WYPLATY, BO_VAT, WPLATY_VAT, WYPLATY_VAT, "
             "OPIS) VALUES (:I, %4, :M, :T, :DEF, LPAD(:I, 15), :D, :D, DATEADD(14 DAY TO :D), 0, 0, 0, "
             "MOD(:I, 1000), 100, 40, 0, 0, 0, 'Dokument ' || :I); "
             "S = IIF(I <= %2, I, 1 + MOD(I - %2 - 1, %2)); "
             "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, PODMIOT_FINANSOWY, TYPDOTYCZY, "
-            "DOTYCZY, KLUCZE, SYMBOL, WINIEN, MA, DATA_REJ, DATA_WYST, DATA_PLAT, TYPPOZYCJI, DZIENNIK) VALUES "
-            "(:I, 1, %4, :M, 0, 'K', 1 + MOD(:S, %5), '%6', 'FV ' || :S, IIF(:I <= %2, 100 + MOD(:I, 50), 0), "
+            "DOTYCZY, KLUCZE, SYMBOL, WINIEN, MA, DATA_REJ, DATA_WYST, DATA_PLAT, TYPPOZYCJI, DZIENNIK) "
+            "VALUES "
+            "(:I, 1, %4, :M, 0, 'K', 1 + MOD(:S, %5), '%6', 'FV ' || :S, IIF(:I <= %2, 100 + MOD(:I, 50), "
+            "0), "
             "IIF(:I <= %2, 0, 50), :D, :D, DATEADD(14 DAY TO :D), 'N', 1); "
             "L = 2; WHILE (L <= 10) DO BEGIN "
-            "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, PODMIOT_FINANSOWY, KLUCZE, WINIEN, "
+            "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, PODMIOT_FINANSOWY, KLUCZE, "
+            "WINIEN, "
             "MA, DATA_REJ, DZIENNIK) VALUES (:I, :L, %4, :M, 0, ';' || LPAD(:L * 10, 6, '0') || ';' || "
-            "LPAD(:L * 10 + 1, 6, '0') || ';', IIF(MOD(:L, 2) = 0, 10, 0), IIF(MOD(:L, 2) = 0, 0, 10), :D, 1); "
+            "LPAD(:L * 10 + 1, 6, '0') || ';', IIF(MOD(:L, 2) = 0, 10, 0), IIF(MOD(:L, 2) = 0, 0, 10), :D, "
+            "1); "
             "L = L + 1; END I = I + 1; END END")
             .arg(kDokumenty)
             .arg(kFaktury)
@@ -113,20 +123,25 @@ int Przeczytaj(TKvnClientDataSet& w, const char* obliczane) {
 }
 
 const QString kSaldaGole = QStringLiteral(
-    "SELECT S.Podmiot_finansowy, S.Klucz, S.Rozliczone, S.Klucze, S.TypDotyczy, S.Dotyczy, S.Symbol, S.Wlt_kraj, "
+    "SELECT S.Podmiot_finansowy, S.Klucz, S.Rozliczone, S.Klucze, S.TypDotyczy, S.Dotyczy, S.Symbol, "
+    "S.Wlt_kraj, "
     "SUM(P.Winien), SUM(P.Ma), SUM(P.Wlt_winien), SUM(P.Wlt_ma), MIN(P.Dokument), MIN(P.Miesiac) "
     "FROM Salda S JOIN Pozycje_sald P ON P.Saldo = S.Klucz WHERE S.TypDotyczy = 'K' AND S.Rok = 2026 AND "
-    "S.Rozliczone = 'N' AND (S.Podmiot_finansowy IS NULL OR S.Podmiot_finansowy = 0) GROUP BY 1, 2, 3, 4, 5, 6, "
+    "S.Rozliczone = 'N' AND (S.Podmiot_finansowy IS NULL OR S.Podmiot_finansowy = 0) GROUP BY 1, 2, 3, 4, 5, "
+    "6, "
     "7, 8 HAVING S.Klucze = ';000010;000011;'");
 
 const QString kPozycjeGole = QStringLiteral(
     "SELECT PS.*, S.Nota, S.Symbol, S.Rozliczone, S.Wlt_rozliczone, S.Odsetki, D.Definicja, D.Zaklad, "
-    "D.Oryginal, D.Typ, D.Typ_dokum, D.Nr_dokum, D.Rok, D.Miesiac, D.Data_rej, D.Opis, D.Dane, F.Nazwa, F.Grupa, "
+    "D.Oryginal, D.Typ, D.Typ_dokum, D.Nr_dokum, D.Rok, D.Miesiac, D.Data_rej, D.Opis, D.Dane, F.Nazwa, "
+    "F.Grupa, "
     "F.Nip, F.Ue_kraj, F.Ue_nip, F.AdrKodPocztowy, F.AdrMiejscowosc, F.AdrUlica, F.AdrDom, F.AdrLokal "
-    "FROM Pozycje_sald PS JOIN Salda S ON S.Klucz = PS.Saldo JOIN DokumentyKsiegowe D ON D.Klucz = PS.Dokument "
+    "FROM Pozycje_sald PS JOIN Salda S ON S.Klucz = PS.Saldo JOIN DokumentyKsiegowe D ON D.Klucz = "
+    "PS.Dokument "
     "JOIN Firmy F ON PS.TypDotyczy = 'K' AND F.Klucz = PS.Dotyczy WHERE (PS.Podmiot_finansowy IS NULL OR "
     "PS.Podmiot_finansowy = 0) AND S.Rok = 2026 AND D.Data_rej < '2027-01-01' AND PS.TypDotyczy = 'K' AND "
-    "PS.Klucze STARTING WITH ';000010;000011;' ORDER BY F.Nazwa, PS.Dotyczy, PS.Symbol, PS.Saldo, PS.Data_wyst");
+    "PS.Klucze STARTING WITH ';000010;000011;' ORDER BY F.Nazwa, PS.Dotyczy, PS.Symbol, PS.Saldo, "
+    "PS.Data_wyst");
 
 const QString kRaportyGole = QStringLiteral(
     "SELECT DK.*, DF.Typ, DF.Rodzaj, DF.Podrodzaj, DF.Nazwa, ZK.Ident, ZK.Nazwa, FR.Nazwa, FR.Grupa, FR.Nip, "
@@ -138,17 +153,20 @@ const QString kRaportyGole = QStringLiteral(
 
 const QString kKartaZ = QStringLiteral(
     "FROM PozDokumentowKsiegowych PK JOIN DokumentyKsiegowe DK ON DK.Klucz = PK.Dokument JOIN "
-    "DefinicjeDokKsiegowych DF ON DF.Klucz = DK.Definicja AND DF.Rok = DK.Rok LEFT JOIN Zaklady ZK ON ZK.Klucz "
+    "DefinicjeDokKsiegowych DF ON DF.Klucz = DK.Definicja AND DF.Rok = DK.Rok LEFT JOIN Zaklady ZK ON "
+    "ZK.Klucz "
     "= DK.Zaklad LEFT JOIN Firmy FR ON FR.Klucz = DK.Firma LEFT JOIN Pacjenci PC ON PC.Klucz = DK.Pacjent "
-    "WHERE (DK.Podmiot_finansowy IS NULL OR DK.Podmiot_finansowy = 0) AND PK.Klucze LIKE '%;000020;000021;%' ");
+    "WHERE (DK.Podmiot_finansowy IS NULL OR DK.Podmiot_finansowy = 0) AND PK.Klucze LIKE "
+    "'%;000020;000021;%' ");
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return bench::Run([] {
-        const FbConnectOptions options = bench::KeptDatabase(
-            QStringLiteral("StatementsBench-%1.fdb").arg(kDokumenty), [](const FbConnectOptions& o) { Generate(o); });
+        const FbConnectOptions options =
+            bench::KeptDatabase(QStringLiteral("StatementsBench-%1.fdb").arg(kDokumenty),
+                                [](const FbConnectOptions& o) { Generate(o); });
         TKvnProgram program;
         bench::Session session(options.database, &program);
         if (!session.LoggedIn())
@@ -164,7 +182,8 @@ int main(int argc, char** argv) {
         const bench::Alternated salda = bench::Alternate(
             kPairs, [&] { baza = bench::BareRows(gole, kSaldaGole); },
             [&] {
-                modul.WykazSaldOtworz(false, kRok, 0, 0, QStringLiteral("S.Klucze = ';000010;000011;'"), false);
+                modul.WykazSaldOtworz(false, kRok, 0, 0, QStringLiteral("S.Klucze = ';000010;000011;'"),
+                                      false);
                 nasze = Przeczytaj(*modul.WykazSald(), "OpisDokumentu");
             });
         std::printf("salda: %d wierszy (bez modułu %d)\n", nasze, baza);
@@ -200,23 +219,25 @@ int main(int argc, char** argv) {
         Pole(karta, "WykazDokumentowKsiegowychDataPocz", QDate(kRok, 3, 1).startOfDay());
         Pole(karta, "WykazDokumentowKsiegowychDataKon", QDate(kRok, 3, 31).startOfDay());
         Pole(karta, "DlaSzablonuKonta", QStringLiteral("202-01"));
-        const QString okres = QStringLiteral(
-            "AND DK.Data_rej >= '2026-03-01' AND DK.Data_rej < '2026-04-01' AND DK.Rok >= 2026 AND DK.Rok <= 2026");
+        const QString okres = QStringLiteral("AND DK.Data_rej >= '2026-03-01' AND DK.Data_rej < '2026-04-01' "
+                                             "AND DK.Rok >= 2026 AND DK.Rok <= 2026");
         const bench::Alternated ksiegowania = bench::Alternate(
             kPairs,
             [&] {
                 baza = bench::BareRows(gole, QStringLiteral("SELECT DK.*, PK.* ") + kKartaZ + okres +
                                                  QStringLiteral(" ORDER BY DK.Rok, DK.Miesiac, PK.Dziennik, "
                                                                 "DK.Data_rej, DK.Klucz, PK.KasaBank, PK.Lp"));
-                const QString sumy = QStringLiteral("SELECT PK.Klucze, PK.TypDotyczy, PK.Dotyczy, SUM(PK.Winien), "
-                                                    "SUM(PK.Ma) ") +
-                                     kKartaZ;
+                const QString sumy =
+                    QStringLiteral("SELECT PK.Klucze, PK.TypDotyczy, PK.Dotyczy, SUM(PK.Winien), "
+                                   "SUM(PK.Ma) ") +
+                    kKartaZ;
                 const QString grupy = QStringLiteral(" GROUP BY 1, 2, 3");
                 bench::BareRows(gole, sumy + QStringLiteral("AND DK.Miesiac = 0") + grupy);
-                bench::BareRows(gole, sumy +
-                                          QStringLiteral("AND DK.Data_rej < '2026-03-01' AND DK.Rok >= 2026 AND "
-                                                         "DK.Miesiac > 0 AND DK.Miesiac < 13") +
-                                          grupy);
+                bench::BareRows(gole,
+                                sumy +
+                                    QStringLiteral("AND DK.Data_rej < '2026-03-01' AND DK.Rok >= 2026 AND "
+                                                   "DK.Miesiac > 0 AND DK.Miesiac < 13") +
+                                    grupy);
                 bench::BareRows(gole, sumy + okres + grupy);
             },
             [&] {
