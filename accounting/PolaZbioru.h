@@ -5,7 +5,11 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariantList>
+#include <exception>
 #include <initializer_list>
+
+class TKvnOpenDataObject;
 
 // The accounting modules' short ways to a field of the current row by its constant name, and the
 // columns of their in-memory tables.
@@ -31,6 +35,16 @@ inline void UstawLiczbe(KvnDataSet& d, const char* name, int value) {
 inline bool JestData(const QDateTime& d) {
     return d.isValid() && d.date() > QDate(1899, 12, 30);
 }
+
+// The write failed only because another workstation writes the same balance to settle (its row,
+// or the same new balance) at this moment: the document may be tried again.
+bool KonfliktZapisuSalda(const std::exception& error);
+
+// The values of the parameters of a data object's Sql, one a line of its SqlParams, in order.
+QVariantList ParametrySql(const TKvnOpenDataObject& o);
+
+// A sort given by the calling code is a list of columns, each maybe with its direction.
+bool PorzadekKolumn(const QString& order);
 
 struct Pole {
     const char* nazwa;

@@ -1,5 +1,6 @@
 #include "accounting/dDokumentyKsiegowe.h"
 
+#include "accounting/PolaZbioru.h"
 #include "accounting/dRejestryVAT.h"
 #include "accounting/oAutomaty.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -11,6 +12,48 @@
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbError.h"
 #include "platform/os/KvnClock.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+
+namespace {
+
+// A document that met another workstation's write of a balance it settles is tried this many
+// times in all, after pauses that grow from about a tenth of a second.
+constexpr int kProbyZapisuSalda = 5;
+constexpr int kPierwszaPrzerwaMs = 100;
+
+} // namespace
+
+bool ksiegi::KonfliktZapisuSalda(const std::exception& error) {
+    const auto* blad = dynamic_cast<const FbError*>(&error);
+    return blad && (blad->IsLockConflict() ||
+                    (blad->IsUniqueViolation() && blad->Message().contains(u"SALDA_TOZSAMOSC")));
+}
+
+void TdmDokumentyKsiegowe::ZapisDokumentu(const std::function<void()>& work) {
+    // Inside the caller's transaction the conflict is the caller's: its whole unit goes back.
+    if (TdmDataBase::GlobalRequired().InTransaction()) {
+        WTransakcji(this, work);
+        return;
+    }
+    for (int proba = 1;; ++proba) {
+        try {
+            WTransakcji(this, work);
+            return;
+        } catch (const EKvnError& error) {
+            if (!ksiegi::KonfliktZapisuSalda(error))
+                throw;
+            if (proba >= kProbyZapisuSalda)
+                throw EKvnError(
+                    QStringLiteral("Rozrachunek tego dokumentu zapisuje w tej chwili inne stanowisko: "
+                                   "dokument nie został zapisany.\nProszę spróbować ponownie za chwilę."));
+        }
+        const int przerwa = kPierwszaPrzerwaMs << (proba - 1);
+        QThread::msleep(
+            static_cast<unsigned long>(przerwa + QRandomGenerator::global()->bounded(przerwa / 2)));
+    }
+}
 
 TdmDokumentyKsiegowe::TdmDokumentyKsiegowe(QObject* parent) : QObject(parent) {
     FDokumentyKsiegowe = NowyZbiorRejestru(this, QStringLiteral("DokumentyKsiegowe"), FprvDokumentyKsiegowe);
@@ -33,6 +76,7 @@ TdmDokumentyKsiegowe::TdmDokumentyKsiegowe(QObject* parent) : QObject(parent) {
     UstawZdarzeniaSaldDoRozliczenia();
     UtworzPolaWykazuSald();
     UtworzPolaPozycjiSald();
+    UtworzPolaWykazow();
     UtworzMemo();
     UtworzPolaObliczaneNaglowka();
     FdmRejestryVAT = new TdmRejestryVAT(this);
@@ -74,6 +118,9 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaNaglowka() {
         const auto* blad = dynamic_cast<const FbError*>(&error);
         if (blad && blad->IsUniqueViolation() && error.Message().contains(u"DOKUMENTYKSIEGOWE_NUMER"))
             throw EKvnError(QStringLiteral("Istnieje już podany numer dokumentu"));
+        // A balance another workstation writes: the document is tried again whole.
+        if (blad && ksiegi::KonfliktZapisuSalda(*blad))
+            throw *blad;
         throw EKvnError(error.Message());
     };
     h.BeforeEdit = [this](KvnDataSet& d) {
@@ -299,7 +346,7 @@ void ZapiszZbior(TKvnClientDataSet& d) {
 } // namespace
 
 void TdmDokumentyKsiegowe::DokumentyZapisz() {
-    WTransakcji(this, [this] {
+    ZapisDokumentu([this] {
         TKvnClientDataSet& h = *FDokumentyKsiegowe;
         const bool zmianaKosztow =
             Edytowany(h) && h.FieldByName(QStringLiteral("VATKOSZTOWY")).AsCurrency() != FVatKosztowy;
@@ -313,7 +360,7 @@ void TdmDokumentyKsiegowe::DokumentyZapisz() {
 }
 
 void TdmDokumentyKsiegowe::ZapiszDokumentIPozycje() {
-    WTransakcji(this, [this] {
+    ZapisDokumentu([this] {
         DokumentyZapisz();
         PozDokumentowZapisz();
     });
@@ -330,7 +377,7 @@ void TdmDokumentyKsiegowe::DokumentyAnuluj() {
 }
 
 void TdmDokumentyKsiegowe::DokumentyUsun() {
-    WTransakcji(this, [this] {
+    ZapisDokumentu([this] {
         PKUsun(true);
         FdmRejestryVAT->RejestryVatUsun();
         FDokumentyKsiegowe->Delete();
@@ -384,7 +431,7 @@ void TdmDokumentyKsiegowe::PKUsun(bool BezOtwierania, const QString& AWar, const
     if (!FPozDokumentowKsiegowych->Active() || FPozDokumentowKsiegowych->RecordCount() == 0)
         return;
     PrzedUsunieciemPK(false);
-    WTransakcji(this, [&] {
+    ZapisDokumentu([&] {
         auto query = NewQuery();
         query->SQL = {QStringLiteral("DELETE FROM PozDokumentowKsiegowych PK WHERE PK.dokument = :dokument")};
         query->Params = {Liczba(*FDokumentyKsiegowe, "KLUCZ")};
@@ -418,7 +465,7 @@ void TdmDokumentyKsiegowe::PKUsunPozycje(bool Automat, int ASrodek) {
                 pozycje.Next();
         }
         if (pozycje.ChangeCount() > 0)
-            WTransakcji(this, [this, &pozycje] {
+            ZapisDokumentu([this, &pozycje] {
                 pozycje.ApplyUpdates(0);
                 DokumentyZapisz();
             });

@@ -10,12 +10,15 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 class TDaneDoKsiegowania;
 class TKvnDataSetProvider;
 class TKvnOpenDataObject;
+class TKvnSqlQuery;
 class TOpisAutomatu;
 class TdmRejestryVAT;
 class TOpisDefDokksiegowego;
@@ -227,6 +230,27 @@ public:
     // days overdue. Sql is a condition of the calling code; OrderPozycjiSald may name columns only.
     void WykazPozycjiSaldOtworz(TKvnOpenDataObject& AOpenDataObject);
 
+    // The documents the data object's fields describe (the general document condition, the key,
+    // year and month, the party's e-mail, the cost circle, the calling code's Sql with its
+    // SqlParams), with their party, period, number and settlement; with KASABANK in the custom
+    // state's CALCULATE section also the closing balance and its agreement with the previous
+    // report. Nothing is opened without a condition.
+    void WykazDokumentowOtworz(TKvnOpenDataObject& AOpenDataObject);
+    // The condition of the postings list over DK and PK: ATryb 0 the period, 1 the opening
+    // balance, 2 the turnover before the period; the values of its parameters come in AParams.
+    QString WarunekWykazKsiegowan(TKvnOpenDataObject& AOpenDataObject, int ATryb, QVariantList& AParams);
+    // The postings of the condition, ADodWar (a condition of the calling code) and the fixed
+    // asset SrodekTrwaly; nothing is opened without a condition.
+    void WykazKsiegowanOtworz(TKvnOpenDataObject& AOpenDataObject, const QString& ADodWar);
+    // Account patterns (';'-separated) the postings list and its sums keep to; the list closes.
+    void WykazuKsiegowanSzablon(const QString& ASzablon);
+    // The opening balance, the turnover before the period, the period and their total into the
+    // one row of SumyWykazuKsiegowan, each on both sides and as a net balance.
+    void SumyWykazuKsiegowanOtworz(TKvnOpenDataObject& AOpenDataObject);
+    // The turnover statement: sums of the postings per account, object, month, register, unit
+    // and party.
+    void WykazObrotowOtworz(TKvnOpenDataObject& AOpenDataObject);
+
     // Fills SaldaDoRozliczenia with a copy of every row of the balances list and sets the six
     // totals to 0; the entry rules stay off while it runs.
     void SaldaDoRozliczeniaWypelnij(KvnDataSet& AWykazSald);
@@ -376,6 +400,10 @@ public:
     bool RozpakujSymbolKonta(const QString& AKonto, QString& AKlucze, QString& ATypDotyczy, int& ADotyczy);
 
 private:
+    // Runs a write of the document in the caller's transaction, or in one of its own that is
+    // tried again a few times while another workstation writes a balance it settles; then a
+    // Polish error, nothing of it stored.
+    void ZapisDokumentu(const std::function<void()>& work);
     void UtworzKontaDekretu();
     void UtworzZbiory();
     void UstawZdarzeniaPrzelewow();
@@ -388,6 +416,34 @@ private:
     // user's entities (none for the administrator).
     QString WarunekPodmiotowGrupy(bool AGrupowo, int APodmiot, const QString& AAlias) const;
     void UtworzPolaWykazuSald();
+    void UtworzPolaWykazow();
+    // The calculation of a list row: its queries share one read-only transaction (the caller's
+    // when one is open) instead of a transaction each.
+    static void WOdczycie(const std::function<void()>& work);
+    void WykazDokumentowObliczenia(KvnDataSet& d);
+    void WykazKsiegowanObliczenia(KvnDataSet& d);
+    void WykazObrotowObliczenia(KvnDataSet& d);
+    // The short symbol of an account, empty when the chart cannot describe it.
+    QString SymbolWiersza(const QString& klucze, const QString& typ, int dotyczy) const;
+    // The account fields of a list row, the account described once per run of equal accounts.
+    void OpisKontaWiersza(KvnDataSet& d, const QString& klucze, const QString& typ, int dotyczy);
+    struct TOpisKontaWykazu {
+        bool Wazny = false;
+        QString Klucze;
+        QString TypDotyczy;
+        int Dotyczy = 0;
+        QString Symbol, Nazwa, SNazwa, ANazwa, DNazwa, Bilans, NazwaBezDotyczy, ANazwaBezDotyczy;
+    };
+    TOpisKontaWykazu FOpisKontaWykazu;
+    // What the cash-report list read of previous reports (by register and day) and of the
+    // registers' VAT flag, for the opening in progress.
+    struct TPoprzedniRaport {
+        bool Odczytany = false;
+        KvnCurrency Bz, BzVat;
+    };
+    std::map<std::pair<int, QDate>, TPoprzedniRaport> FPoprzednieRaporty;
+    std::map<std::pair<int, int>, bool> FOdejmowanieVat;
+    QString FWykazuKsiegowanSzablon;
     void UtworzPolaPozycjiSald();
     void PozycjaSaldaObliczenia(KvnDataSet& d);
     // What the items list computes once per balance.
@@ -405,7 +461,44 @@ private:
     };
     TStanSalda FStanSalda;
     void ObliczSaldoPozycji(const KvnDataSet& d);
+    // The items of the balances the items list selects (its FROM and WHERE given) and the
+    // transfers of the entity, read once per opening.
+    void CzytajPozycjeSald(const QString& salda, const QVariantList& params);
+    struct TPozycjaSalda {
+        KvnCurrency Winien, Ma, WltWinien, WltMa;
+        int Dokument = 0;
+        int Miesiac = 0;
+        QString TypPozycji, TypDokumentu;
+        QDateTime DataRej, DataPlat;
+    };
+    std::map<int, std::vector<TPozycjaSalda>> FPozycjeSald;
+    std::map<std::tuple<QString, int, QString, QString>, KvnCurrency> FPrzelewyPozycji;
     void WykazSaldObliczenia(KvnDataSet& d);
+    struct TPozycjaWykazuSald {
+        int Miesiac = 0;
+        int BzDokument = 0;
+        int Dokument = 0;
+        QDateTime Daty[3];
+    };
+    struct TDokumentWykazuSald {
+        int Zaklad = 0, Definicja = 0, Rok = 0, Miesiac = 0, Oryginal = 0;
+        QString Typ, TypDokum, NrDokum, VatKorekta, Zbiorczo, Dane;
+        // Its full number, "/K" for a correction.
+        QString Opis;
+        QDateTime DataRej;
+        KvnCurrency Vat;
+    };
+    // Entity, object type, object, key path and symbol of a transfer item.
+    using TKluczPrzelewu = std::tuple<int, QString, int, QString, QString>;
+    struct TDaneWykazuSald {
+        std::map<int, std::vector<TPozycjaWykazuSald>> Pozycje;
+        std::map<TKluczPrzelewu, std::pair<KvnCurrency, KvnCurrency>> Przelewy;
+        std::map<int, TDokumentWykazuSald> Dokumenty;
+        std::map<int, KvnCurrency> ZaplaconyVat;
+    };
+    TDaneWykazuSald FDaneWykazuSald;
+    std::unique_ptr<TKvnSqlQuery> FZapytanieWykazu;
+    void CzytajDaneWykazuSald(const QString& warunek, const QVariantList& params);
     void OtworzWykazSald(const QStringList& warunki, const QVariantList& params, const QString& AWar,
                          bool AGrupowo, bool ADoRozliczenia);
     void UstawZdarzeniaNaglowka();

@@ -125,7 +125,7 @@ void TdmDokumentyKsiegowe::ZastosujPozycje() {
 }
 
 void TdmDokumentyKsiegowe::PozDokumentowZapisz() {
-    WTransakcji(this, [this] {
+    ZapisDokumentu([this] {
         if (Edytowany(*FPozDokumentowKsiegowych))
             FPozDokumentowKsiegowych->Post();
         ZastosujPozycje();
@@ -140,7 +140,7 @@ void TdmDokumentyKsiegowe::PozDokumentowAnuluj() {
 }
 
 void TdmDokumentyKsiegowe::PozDokumentowUsun() {
-    WTransakcji(this, [this] {
+    ZapisDokumentu([this] {
         FPozDokumentowKsiegowych->Delete();
         ZastosujPozycje();
         if (FDokumentyKsiegowe->ChangeCount() > 0)
@@ -160,7 +160,7 @@ void TdmDokumentyKsiegowe::UzgodnienieDatDekretacji(bool AAutomaty) {
         return;
     p.DisableControls();
     try {
-        WTransakcji(this, [&] {
+        ZapisDokumentu([&] {
             p.First();
             while (!p.Eof()) {
                 if (AAutomaty || Liczba(p, "LPDEFINICJI") == 0) {
@@ -295,6 +295,9 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaPozycji() {
     // A refused line stays in the dataset to be mended, and the whole write is undone.
     p.OnReconcileError = [](KvnDataSet&, const EKvnError& error, KvnUpdateKind, KvnReconcileAction&) {
         const auto* blad = dynamic_cast<const FbError*>(&error);
+        // A balance another workstation writes: the document is tried again whole.
+        if (blad && ksiegi::KonfliktZapisuSalda(*blad))
+            throw *blad;
         // The trigger gives every line its own key: a duplicate can only be the line number.
         if (blad && blad->IsUniqueViolation())
             throw EKvnError(QStringLiteral("Pozycja o tym numerze (Lp) już istnieje w dokumencie") +

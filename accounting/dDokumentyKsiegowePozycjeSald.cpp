@@ -13,8 +13,6 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 
-#include <QRegularExpression>
-
 // The items of the balances as at a date: each item with its document and party, and what its
 // balance comes to by then, computed once per balance (the items of one balance follow each
 // other).
@@ -49,16 +47,6 @@ const QStringList kPozycjeSald = {
     QStringLiteral("  JOIN Salda S ON S.Klucz = PS.Saldo"),
     QStringLiteral("  JOIN DokumentyKsiegowe D ON D.Klucz = PS.Dokument")};
 
-// A sort given by the calling code: a list of columns, each maybe with its direction.
-bool PorzadekKolumn(const QString& order) {
-    static const QRegularExpression kolumna(
-        QStringLiteral("^\\s*[A-Za-z_][A-Za-z0-9_$]*(\\.[A-Za-z_][A-Za-z0-9_$]*)?(\\s+(ASC|DESC))?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QStringList czesci = order.split(u',');
-    return std::all_of(czesci.begin(), czesci.end(),
-                       [](const QString& c) { return kolumna.match(c).hasMatch(); });
-}
-
 // Postcode and town, then the street with the house and flat.
 QString AdresWiersza(const KvnDataSet& d, const QString& prefix) {
     const auto t = [&](const char* kol) {
@@ -90,7 +78,7 @@ void TdmDokumentyKsiegowe::UtworzPolaPozycjiSald() {
         {"Zalegle", I, 0},      {"OpisPozycji", S, 200}, {"Nal_zob", S, 1}};
     for (const auto& p : pola)
         w.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar, KvnFieldKind::Calculated);
-    w.OnCalcFields = [this](KvnDataSet& d) { PozycjaSaldaObliczenia(d); };
+    w.OnCalcFields = [this](KvnDataSet& d) { WOdczycie([&] { PozycjaSaldaObliczenia(d); }); };
 }
 
 void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
@@ -114,7 +102,7 @@ void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
     QString porzadek = Tekst(o, "OrderPozycjiSald");
     if (porzadek.isEmpty())
         porzadek = kPorzadekDomyslny;
-    if (!PorzadekKolumn(porzadek))
+    if (!ksiegi::PorzadekKolumn(porzadek))
         throw EKvnError(QStringLiteral("Niepoprawny porządek wykazu pozycji sald: %1").arg(porzadek));
 
     const int rok = Liczba(o, "WykazPozycjiSaldRok");
@@ -198,80 +186,101 @@ void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
               {zaklad});
     // A condition of the calling code, never typed text.
     const QString sql = Tekst(o, "Sql");
-    if (!sql.isEmpty())
+    if (!sql.isEmpty()) {
         warunki << u'(' + sql + u')';
+        params << ksiegi::ParametrySql(o);
+    }
 
     QStringList tekst = kPozycjeSald;
-    tekst << joiny << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "))
-          << QStringLiteral("ORDER BY ") + porzadek;
+    tekst << joiny << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
+    // Every item of the balances listed, and the transfers of the entity, read once.
+    QStringList zbalansow{QStringLiteral("SELECT DISTINCT PS.Saldo")};
+    zbalansow << tekst.mid(kPozycjeSald.indexOf(QStringLiteral("FROM Pozycje_sald PS")));
+    WOdczycie([&] { CzytajPozycjeSald(zbalansow.join(u' '), params); });
+    tekst << QStringLiteral("ORDER BY ") + porzadek;
     w.QuickExecSQL(tekst, params);
+}
+
+void TdmDokumentyKsiegowe::CzytajPozycjeSald(const QString& salda, const QVariantList& params) {
+    FPozycjeSald.clear();
+    FPrzelewyPozycji.clear();
+    FZapytanieWykazu = NewQuery();
+    auto q = NewQuery();
+    q->SQL = {
+        QStringLiteral("SELECT X.Saldo, CAST(X.Winien AS NUMERIC(18,4)), CAST(X.Ma AS NUMERIC(18,4)), "
+                       "X.Wlt_winien, X.Wlt_ma, X.Dokument, X.Miesiac, X.TypPozycji, XD.Typ, XD.Data_rej, "
+                       "X.Data_plat FROM (") +
+        salda +
+        QStringLiteral(
+            ") M JOIN Pozycje_sald X ON X.Saldo = M.Saldo LEFT JOIN DokumentyKsiegowe XD ON XD.Klucz "
+            "= X.Dokument ORDER BY X.Saldo, X.Data_wyst, X.Klucz")};
+    q->Params = params;
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+        TPozycjaSalda p;
+        p.Winien = AsCurrency(q->Fields(1));
+        p.Ma = AsCurrency(q->Fields(2));
+        p.WltWinien = AsCurrency(q->Fields(3));
+        p.WltMa = AsCurrency(q->Fields(4));
+        p.Dokument = q->Fields(5).AsInteger();
+        p.Miesiac = q->Fields(6).AsInteger();
+        p.TypPozycji = q->Fields(7).AsString().trimmed();
+        p.TypDokumentu = q->Fields(8).AsString().trimmed();
+        if (!q->Fields(9).IsNull())
+            p.DataRej = q->Fields(9).AsDateTime();
+        if (!q->Fields(10).IsNull())
+            p.DataPlat = q->Fields(10).AsDateTime();
+        FPozycjeSald[q->Fields(0).AsInteger()].push_back(p);
+    }
+    q->Close();
+    q->SQL = {QStringLiteral("SELECT X.TypDotyczy, X.Dotyczy, X.Klucze, X.Symbol, CAST(SUM(X.Kwota - "
+                             "COALESCE(X.Wyplacono, 0)) AS NUMERIC(18,4)) FROM PozycjePrzelewow X WHERE ") +
+              WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("X")) +
+              QStringLiteral(" GROUP BY 1, 2, 3, 4")};
+    q->Params = {};
+    q->Open();
+    for (; !q->Eof(); q->Next())
+        FPrzelewyPozycji[{q->Fields(0).AsString().trimmed(), q->Fields(1).AsInteger(),
+                          q->Fields(2).AsString().trimmed(), q->Fields(3).AsString().trimmed()}] =
+            AsCurrency(q->Fields(4));
 }
 
 void TdmDokumentyKsiegowe::ObliczSaldoPozycji(const KvnDataSet& d) {
     TStanSalda& st = FStanSalda;
     st.Saldo = Liczba(d, "SALDO");
-    const QString typ = Tekst(d, "TYPDOTYCZY");
-    const int dotyczy = Liczba(d, "DOTYCZY");
-    const QString klucze = Tekst(d, "KLUCZE");
-    const QString symbol = Tekst(d, "SYMBOLSALDA");
-    const int rok = Liczba(d, "ROK");
     const QDateTime poDniu = st.StanNa.addDays(1).startOfDay();
-    auto q = NewQuery();
-    const auto otworz = [&q](const QStringList& sql, const QVariantList& params) {
-        q->Close();
-        q->SQL = sql;
-        q->Params = params;
-        q->Open();
-        return !q->Eof();
-    };
-    const QString podmiot = WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("X"));
-
-    st.Przelew = {};
-    if (otworz({QStringLiteral("SELECT CAST(SUM(X.Kwota - COALESCE(X.Wyplacono, 0)) AS NUMERIC(18,4)) "
-                               "FROM PozycjePrzelewow X WHERE ") +
-                podmiot +
-                QStringLiteral(" AND X.TypDotyczy = ? AND X.Dotyczy = ? AND X.Klucze = ? AND X.Symbol = ?")},
-               {typ, dotyczy, klucze, symbol}) &&
-        !q->Fields(0).IsNull())
-        st.Przelew = AsCurrency(q->Fields(0));
+    const auto przelew = FPrzelewyPozycji.find(
+        {Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"), Tekst(d, "KLUCZE"), Tekst(d, "SYMBOLSALDA")});
+    st.Przelew = przelew != FPrzelewyPozycji.end() ? przelew->second : KvnCurrency();
 
     // The balance's items in the order of issue.
-    otworz(
-        {QStringLiteral("SELECT CAST(X.Winien AS NUMERIC(18,4)), CAST(X.Ma AS NUMERIC(18,4)), X.Wlt_winien, "
-                        "X.Wlt_ma, X.Dokument, X.Miesiac, X.TypPozycji, XD.Typ, XD.Data_rej "
-                        "FROM Pozycje_sald X LEFT JOIN DokumentyKsiegowe XD ON XD.Klucz = X.Dokument "
-                        "WHERE X.Saldo = ? ORDER BY X.Data_wyst, X.Klucz")},
-        {st.Saldo});
-    bool pierwsza = true;
+    static const std::vector<TPozycjaSalda> brak;
+    const auto znalezione = FPozycjeSald.find(st.Saldo);
+    const std::vector<TPozycjaSalda>& pozycje = znalezione != FPozycjeSald.end() ? znalezione->second : brak;
     bool pierwszaW = false;
     QString pierwszyTyp;
-    KvnCurrency pierwszyWinien, pierwszyMa;
+    KvnCurrency pierwszyWinien;
     int najmniejszyDokument = 0;
     int najmniejszyMiesiac = 13;
     bool saN = false, saZ = false;
     st.OWn = st.OMa = st.OWWn = st.OWMa = {};
-    for (; !q->Eof(); q->Next()) {
-        const KvnCurrency wn = AsCurrency(q->Fields(0));
-        const KvnCurrency ma = AsCurrency(q->Fields(1));
-        if (pierwsza) {
-            pierwsza = false;
-            pierwszaW = wn - ma > KvnCurrency();
-            pierwszyTyp = q->Fields(7).AsString().trimmed();
-            pierwszyWinien = wn;
-            pierwszyMa = ma;
+    for (size_t i = 0; i < pozycje.size(); ++i) {
+        const TPozycjaSalda& p = pozycje[i];
+        if (i == 0) {
+            pierwszaW = p.Winien - p.Ma > KvnCurrency();
+            pierwszyTyp = p.TypDokumentu;
+            pierwszyWinien = p.Winien;
         }
-        const int dokument = q->Fields(4).AsInteger();
-        if (najmniejszyDokument == 0 || dokument < najmniejszyDokument)
-            najmniejszyDokument = dokument;
-        najmniejszyMiesiac = std::min(najmniejszyMiesiac, q->Fields(5).AsInteger());
-        const QString typPozycji = q->Fields(6).AsString().trimmed();
-        saN = saN || typPozycji == u"N";
-        saZ = saZ || typPozycji == u"Z";
-        if (!q->Fields(8).IsNull() && q->Fields(8).AsDateTime() < poDniu) {
-            st.OWn = (st.OWn + wn).Rounded();
-            st.OMa = (st.OMa + ma).Rounded();
-            st.OWWn = (st.OWWn + AsCurrency(q->Fields(2))).Rounded();
-            st.OWMa = (st.OWMa + AsCurrency(q->Fields(3))).Rounded();
+        if (najmniejszyDokument == 0 || p.Dokument < najmniejszyDokument)
+            najmniejszyDokument = p.Dokument;
+        najmniejszyMiesiac = std::min(najmniejszyMiesiac, p.Miesiac);
+        saN = saN || p.TypPozycji == u"N";
+        saZ = saZ || p.TypPozycji == u"Z";
+        if (p.DataRej.isValid() && p.DataRej < poDniu) {
+            st.OWn = (st.OWn + p.Winien).Rounded();
+            st.OMa = (st.OMa + p.Ma).Rounded();
+            st.OWWn = (st.OWWn + p.WltWinien).Rounded();
+            st.OWMa = (st.OWMa + p.WltMa).Rounded();
         }
     }
     if (saN && !saZ)
@@ -289,25 +298,20 @@ void TdmDokumentyKsiegowe::ObliczSaldoPozycji(const KvnDataSet& d) {
     netto(st.OWn, st.OMa, st.SWn, st.SMa);
     netto(st.OWWn, st.OWMa, st.SWWn, st.SWMa);
 
-    // The due date of the document that opened the balance.
-    const QString tegoSalda =
-        podmiot + QStringLiteral(" AND X.Rok = ? AND X.Klucze = ? AND X.TypDotyczy = ? AND "
-                                 "X.Dotyczy = ? AND X.Symbol = ?");
+    // The due date of the document that opened the balance: for an opening balance, the first
+    // document of its month-0 items.
     int dokument = najmniejszyDokument;
-    if (najmniejszyMiesiac == 0)
-        dokument =
-            otworz({QStringLiteral("SELECT MIN(X.Dokument) FROM Pozycje_sald X WHERE X.Miesiac = 0 AND ") +
-                    tegoSalda},
-                   {rok, klucze, typ, dotyczy, symbol})
-                ? q->Fields(0).AsInteger()
-                : 0;
+    if (najmniejszyMiesiac == 0) {
+        dokument = 0;
+        for (const TPozycjaSalda& p : pozycje)
+            if (p.Miesiac == 0 && (dokument == 0 || p.Dokument < dokument))
+                dokument = p.Dokument;
+    }
     st.DataPlat = {};
-    if (dokument > 0 &&
-        otworz({QStringLiteral("SELECT MAX(X.Data_plat) FROM Pozycje_sald X WHERE X.Dokument = ? AND ") +
-                tegoSalda},
-               {dokument, rok, klucze, typ, dotyczy, symbol}) &&
-        !q->Fields(0).IsNull())
-        st.DataPlat = q->Fields(0).AsDateTime();
+    for (const TPozycjaSalda& p : pozycje)
+        if (dokument > 0 && p.Dokument == dokument && p.DataPlat.isValid() &&
+            (!st.DataPlat.isValid() || p.DataPlat > st.DataPlat))
+            st.DataPlat = p.DataPlat;
 }
 
 void TdmDokumentyKsiegowe::PozycjaSaldaObliczenia(KvnDataSet& d) {
@@ -340,7 +344,7 @@ void TdmDokumentyKsiegowe::PozycjaSaldaObliczenia(KvnDataSet& d) {
     const int bz = Liczba(d, "BZ_DOKUMENT");
     if (bz < 1) {
         ustaw("OpisDokumentu",
-              NumerDokumentuKsiegowego(nullptr, Liczba(d, "ZAKLAD"), Liczba(d, "DEFINICJA"),
+              NumerDokumentuKsiegowego(FZapytanieWykazu.get(), Liczba(d, "ZAKLAD"), Liczba(d, "DEFINICJA"),
                                        Liczba(d, "DOK_ROK"), Liczba(d, "DOK_MIESIAC"), Liczba(d, "ORYGINAL"),
                                        Tekst(d, "TYP"), Tekst(d, "TYP_DOKUM"), Tekst(d, "NR_DOKUM"))
                   .left(40));

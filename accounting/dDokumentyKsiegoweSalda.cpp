@@ -57,7 +57,13 @@ void TdmDokumentyKsiegowe::UtworzPolaWykazuSald() {
         {"OpisDotyczy", S, 100}, {"SMAVAT", K, 0},         {"PrzelewVat", K, 0},   {"Zbiorczo", S, 40}};
     for (const auto& p : pola)
         w.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar, KvnFieldKind::Calculated);
-    w.OnCalcFields = [this](KvnDataSet& d) { WykazSaldObliczenia(d); };
+    // A row reads the database only for the entity's and the object's addresses of a group.
+    w.OnCalcFields = [this](KvnDataSet& d) {
+        if (FWykazSald->KvnDataSetCustomState().ReadAsString(kStan, kGrupowe) == u"1")
+            WOdczycie([&] { WykazSaldObliczenia(d); });
+        else
+            WykazSaldObliczenia(d);
+    };
 }
 
 void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
@@ -66,94 +72,64 @@ void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
     const int dotyczy = Liczba(d, "DOTYCZY");
     const QString klucze = Tekst(d, "KLUCZE");
     const int mklucz = Liczba(d, "MKLUCZ");
-    auto q = NewQuery();
-    const auto otworz = [&q](const QString& sql, const QVariantList& params) {
-        q->Close();
-        q->SQL = {sql};
-        q->Params = params;
-        q->Open();
-        return !q->Eof();
-    };
+    const TDaneWykazuSald& dane = FDaneWykazuSald;
 
     // The dates of the document that opened the balance: of the carried closing for an opening
     // balance, otherwise of the balance's first document.
-    int bz = 0;
-    if (Liczba(d, "MINMIES") == 0 &&
-        otworz(QStringLiteral("SELECT MIN(Bz_dokument) FROM Pozycje_sald WHERE Saldo = :s AND Miesiac = 0"),
-               {saldo}))
-        bz = q->Fields(0).AsInteger();
-    const bool zBz = bz > 0;
-    if (otworz(zBz ? QStringLiteral("SELECT MAX(Data_wyst), MAX(Data_otrz), MAX(Data_plat) FROM Pozycje_sald "
-                                    "WHERE Saldo = :s AND Bz_dokument = :d")
-                   : QStringLiteral("SELECT MAX(Data_wyst), MAX(Data_otrz), MAX(Data_plat) FROM Pozycje_sald "
-                                    "WHERE Saldo = :s AND Dokument = :d"),
-               {saldo, zBz ? bz : mklucz})) {
-        const char* daty[] = {"Data_wyst", "Data_otrz", "Data_plat"};
+    if (const auto pozycje = dane.Pozycje.find(saldo); pozycje != dane.Pozycje.end()) {
+        int bz = -1;
+        if (Liczba(d, "MINMIES") == 0)
+            for (const TPozycjaWykazuSald& p : pozycje->second)
+                if (p.Miesiac == 0 && p.BzDokument >= 0 && (bz < 0 || p.BzDokument < bz))
+                    bz = p.BzDokument;
+        QDateTime daty[3];
+        for (const TPozycjaWykazuSald& p : pozycje->second) {
+            if (bz > 0 ? p.BzDokument != bz : p.Dokument != mklucz)
+                continue;
+            for (int i = 0; i < 3; ++i)
+                if (p.Daty[i].isValid() && (!daty[i].isValid() || p.Daty[i] > daty[i]))
+                    daty[i] = p.Daty[i];
+        }
+        const char* pola[] = {"Data_wyst", "Data_otrz", "Data_plat"};
         for (int i = 0; i < 3; ++i)
-            if (!q->Fields(i).IsNull())
-                d.FieldByName(QString::fromLatin1(daty[i])).SetAsDateTime(q->Fields(i).AsDateTime());
+            if (daty[i].isValid())
+                d.FieldByName(QString::fromLatin1(pola[i])).SetAsDateTime(daty[i]);
     }
 
     // What transfers still carry of the balance.
-    if (otworz(QStringLiteral("SELECT CAST(SUM(P.Kwota - COALESCE(P.Wyplacono, 0)) AS NUMERIC(18,4)), "
-                              "CAST(SUM(COALESCE(P.Vat, 0) - COALESCE(P.WyplaconoVat, 0)) AS NUMERIC(18,4)) "
-                              "FROM PozycjePrzelewow P WHERE ") +
-                   WarunekPodmiotuFinansowego(Liczba(d, "PODMIOT_FINANSOWY"), QStringLiteral("P")) +
-                   QStringLiteral(
-                       " AND P.TypDotyczy = :t AND P.Dotyczy = :d AND P.Klucze = :k AND P.Symbol = :s"),
-               {typ, dotyczy, klucze, Tekst(d, "SYMBOL")}) &&
-        !q->Fields(0).IsNull()) {
-        d.FieldByName(QStringLiteral("Przelew")).SetAsCurrency(AsCurrency(q->Fields(0)));
-        d.FieldByName(QStringLiteral("PrzelewVat")).SetAsCurrency(AsCurrency(q->Fields(1)));
+    const int podmiot = Liczba(d, "PODMIOT_FINANSOWY");
+    if (const auto przelew =
+            dane.Przelewy.find({podmiot > 0 ? podmiot : 0, typ, dotyczy, klucze, Tekst(d, "SYMBOL")});
+        przelew != dane.Przelewy.end()) {
+        d.FieldByName(QStringLiteral("Przelew")).SetAsCurrency(przelew->second.first);
+        d.FieldByName(QStringLiteral("PrzelewVat")).SetAsCurrency(przelew->second.second);
     }
 
     // The balance's first document: its number, registration, payment type and VAT still due.
-    if (mklucz > 0 &&
-        otworz(QStringLiteral("SELECT Zaklad, Definicja, Rok, Miesiac, Oryginal, Typ, Typ_dokum, Nr_dokum, "
-                              "VatKorekta, Data_rej, Zbiorczo, Dane, CAST(Vat AS NUMERIC(18,4)) AS Vat "
-                              "FROM DokumentyKsiegowe WHERE Klucz = :k"),
-               {mklucz})) {
-        const auto tekst = [&q](const char* kol) {
-            return q->FieldByName(QString::fromLatin1(kol)).AsString().trimmed();
-        };
-        const auto liczba = [&q](const char* kol) {
-            return q->FieldByName(QString::fromLatin1(kol)).AsInteger();
-        };
-        const QString typDokumentu = tekst("Typ");
-        const KvnCurrency vat = AsCurrency(q->FieldByName(QStringLiteral("Vat")));
-        QString opis = NumerDokumentuKsiegowego(nullptr, liczba("Zaklad"), liczba("Definicja"), liczba("Rok"),
-                                                liczba("Miesiac"), liczba("Oryginal"), typDokumentu,
-                                                tekst("Typ_dokum"), tekst("Nr_dokum"));
-        if (!tekst("VatKorekta").isEmpty())
-            opis += QStringLiteral("/K");
-        d.FieldByName(QStringLiteral("OpisDokumentu")).SetAsString(opis.left(40));
-        if (!q->FieldByName(QStringLiteral("Data_rej")).IsNull())
-            d.FieldByName(QStringLiteral("Data_rej"))
-                .SetAsDateTime(q->FieldByName(QStringLiteral("Data_rej")).AsDateTime());
-        d.FieldByName(QStringLiteral("Zbiorczo")).SetAsString(tekst("Zbiorczo"));
-        const QString platnosc = TKvnParamList(q->FieldByName(QStringLiteral("Dane")).AsString())
-                                     .ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("TypPlatnosci"));
+    if (const auto dokument = dane.Dokumenty.find(mklucz); mklucz > 0 && dokument != dane.Dokumenty.end()) {
+        const TDokumentWykazuSald& dk = dokument->second;
+        d.FieldByName(QStringLiteral("OpisDokumentu")).SetAsString(dk.Opis);
+        if (dk.DataRej.isValid())
+            d.FieldByName(QStringLiteral("Data_rej")).SetAsDateTime(dk.DataRej);
+        d.FieldByName(QStringLiteral("Zbiorczo")).SetAsString(dk.Zbiorczo);
+        const QString platnosc =
+            TKvnParamList(dk.Dane).ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("TypPlatnosci"));
         d.FieldByName(QStringLiteral("TypPlatnosci")).SetAsString(platnosc);
         if (const TKvnProgram* program = TKvnProgram::Current(); program && !platnosc.isEmpty())
             d.FieldByName(QStringLiteral("OpisPlatnosci"))
                 .SetAsString(
                     program->Params.ReadAsString(QStringLiteral("TypyPlatnosci"), platnosc).left(20));
-        if (typDokumentu == u"Z" || typDokumentu == u"F" || typDokumentu == u"R") {
-            KvnCurrency zaplacone;
-            if (otworz(
-                    QStringLiteral("SELECT CAST(SUM(KB.Vat) AS NUMERIC(18,4)) FROM DokumentyKasyBanku KB "
-                                   "JOIN Pozycje_sald P ON KB.Dokument = P.Dokument AND KB.Lp = P.KasaBank "
-                                   "WHERE P.Saldo = :s AND KB.Vat IS NOT NULL"),
-                    {saldo}) &&
-                !q->Fields(0).IsNull())
-                zaplacone = AsCurrency(q->Fields(0));
-            d.FieldByName(QStringLiteral("SMAVAT")).SetAsCurrency((vat - zaplacone).Rounded());
+        if (dk.Typ == u"Z" || dk.Typ == u"F" || dk.Typ == u"R") {
+            const auto zaplacone = dane.ZaplaconyVat.find(saldo);
+            d.FieldByName(QStringLiteral("SMAVAT"))
+                .SetAsCurrency(
+                    (dk.Vat - (zaplacone != dane.ZaplaconyVat.end() ? zaplacone->second : KvnCurrency()))
+                        .Rounded());
         }
     }
 
     if (FWykazSald->KvnDataSetCustomState().ReadAsString(kStan, kGrupowe) == u"1") {
-        d.FieldByName(QStringLiteral("OpisPodmiotu"))
-            .SetAsString(OpisFirmyZAdresem(Liczba(d, "PODMIOT_FINANSOWY")).left(100));
+        d.FieldByName(QStringLiteral("OpisPodmiotu")).SetAsString(OpisFirmyZAdresem(podmiot).left(100));
         d.FieldByName(QStringLiteral("OpisDotyczy")).SetAsString(OpisObiektuZAdresem(typ, dotyczy).left(100));
     } else if (TPlanKont* plan = PlanKont(); plan && !klucze.isEmpty()) {
         QString symbol, nazwa, anazwa, bilans;
@@ -170,6 +146,87 @@ void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
     d.FieldByName(QStringLiteral("SSaldo")).SetAsCurrency((Kwota(d, "SWINIEN") - Kwota(d, "SMA")).Rounded());
 }
 
+// What the rows of the list compute from other tables, read once per opening for every balance
+// the list's conditions select: the items' dates, the transfers, the first documents and the VAT
+// cash entries paid.
+void TdmDokumentyKsiegowe::CzytajDaneWykazuSald(const QString& warunek, const QVariantList& params) {
+    TDaneWykazuSald& dane = FDaneWykazuSald;
+    dane = TDaneWykazuSald{};
+    FZapytanieWykazu = NewQuery();
+    auto q = NewQuery();
+    const auto otworz = [&](const QString& sql) {
+        q->Close();
+        q->SQL = {sql};
+        q->Params = params;
+        q->Open();
+    };
+    const QString salda =
+        QStringLiteral(" FROM Salda S JOIN Pozycje_sald P ON P.Saldo = S.Klucz WHERE ") + warunek;
+    otworz(QStringLiteral("SELECT P.Saldo, P.Miesiac, P.Bz_dokument, P.Dokument, P.Data_wyst, P.Data_otrz, "
+                          "P.Data_plat") +
+           salda);
+    for (; !q->Eof(); q->Next()) {
+        TPozycjaWykazuSald p;
+        p.Miesiac = q->Fields(1).AsInteger();
+        p.BzDokument = q->Fields(2).IsNull() ? -1 : q->Fields(2).AsInteger();
+        p.Dokument = q->Fields(3).AsInteger();
+        for (int i = 0; i < 3; ++i)
+            if (!q->Fields(4 + i).IsNull())
+                p.Daty[i] = q->Fields(4 + i).AsDateTime();
+        dane.Pozycje[q->Fields(0).AsInteger()].push_back(p);
+    }
+    otworz(QStringLiteral("SELECT COALESCE(PP.Podmiot_finansowy, 0), PP.TypDotyczy, PP.Dotyczy, PP.Klucze, "
+                          "PP.Symbol, CAST(SUM(PP.Kwota - COALESCE(PP.Wyplacono, 0)) AS NUMERIC(18,4)), "
+                          "CAST(SUM(COALESCE(PP.Vat, 0) - COALESCE(PP.WyplaconoVat, 0)) AS NUMERIC(18,4)) "
+                          "FROM PozycjePrzelewow PP WHERE EXISTS(SELECT 1 FROM Salda S WHERE ") +
+           warunek +
+           QStringLiteral(
+               " AND S.TypDotyczy = PP.TypDotyczy AND S.Dotyczy = PP.Dotyczy AND S.Klucze = PP.Klucze AND "
+               "S.Symbol = PP.Symbol) GROUP BY 1, 2, 3, 4, 5"));
+    for (; !q->Eof(); q->Next()) {
+        const int podmiot = q->Fields(0).AsInteger();
+        dane.Przelewy[{podmiot > 0 ? podmiot : 0, q->Fields(1).AsString().trimmed(), q->Fields(2).AsInteger(),
+                       q->Fields(3).AsString().trimmed(), q->Fields(4).AsString().trimmed()}] = {
+            AsCurrency(q->Fields(5)), AsCurrency(q->Fields(6))};
+    }
+    otworz(QStringLiteral(
+               "SELECT D.Klucz, D.Zaklad, D.Definicja, D.Rok, D.Miesiac, D.Oryginal, D.Typ, D.Typ_dokum, "
+               "D.Nr_dokum, D.VatKorekta, D.Data_rej, D.Zbiorczo, D.Dane, CAST(D.Vat AS NUMERIC(18,4)) "
+               "FROM (SELECT DISTINCT M.Klucz FROM (SELECT MIN(P.Dokument) AS Klucz") +
+           salda + QStringLiteral(" GROUP BY S.Klucz) M) M JOIN DokumentyKsiegowe D ON D.Klucz = M.Klucz"));
+    for (; !q->Eof(); q->Next()) {
+        TDokumentWykazuSald dk;
+        const auto tekst = [&q](int i) { return q->Fields(i).AsString().trimmed(); };
+        dk.Zaklad = q->Fields(1).AsInteger();
+        dk.Definicja = q->Fields(2).AsInteger();
+        dk.Rok = q->Fields(3).AsInteger();
+        dk.Miesiac = q->Fields(4).AsInteger();
+        dk.Oryginal = q->Fields(5).AsInteger();
+        dk.Typ = tekst(6);
+        dk.TypDokum = tekst(7);
+        dk.NrDokum = tekst(8);
+        dk.VatKorekta = tekst(9);
+        if (!q->Fields(10).IsNull())
+            dk.DataRej = q->Fields(10).AsDateTime();
+        dk.Zbiorczo = tekst(11);
+        dk.Dane = q->Fields(12).AsString();
+        dk.Vat = AsCurrency(q->Fields(13));
+        dk.Opis = NumerDokumentuKsiegowego(FZapytanieWykazu.get(), dk.Zaklad, dk.Definicja, dk.Rok,
+                                           dk.Miesiac, dk.Oryginal, dk.Typ, dk.TypDokum, dk.NrDokum);
+        if (!dk.VatKorekta.isEmpty())
+            dk.Opis += QStringLiteral("/K");
+        dk.Opis = dk.Opis.left(40);
+        dane.Dokumenty.emplace(q->Fields(0).AsInteger(), dk);
+    }
+    otworz(QStringLiteral(
+               "SELECT P.Saldo, CAST(SUM(KB.Vat) AS NUMERIC(18,4)) FROM Salda S JOIN Pozycje_sald P ON "
+               "P.Saldo = S.Klucz JOIN DokumentyKasyBanku KB ON KB.Dokument = P.Dokument AND KB.Lp = "
+               "P.KasaBank WHERE KB.Vat IS NOT NULL AND ") +
+           warunek + QStringLiteral(" GROUP BY P.Saldo"));
+    for (; !q->Eof(); q->Next())
+        dane.ZaplaconyVat[q->Fields(0).AsInteger()] = AsCurrency(q->Fields(1));
+}
+
 void TdmDokumentyKsiegowe::OtworzWykazSald(const QStringList& warunki, const QVariantList& params,
                                            const QString& AWar, bool AGrupowo, bool ADoRozliczenia) {
     TKvnClientDataSet& w = *FWykazSald;
@@ -177,7 +234,9 @@ void TdmDokumentyKsiegowe::OtworzWykazSald(const QStringList& warunki, const QVa
     w.KvnDataSetCustomState().WriteAsString(kStan, kGrupowe,
                                             AGrupowo ? QStringLiteral("1") : QStringLiteral("0"));
     QStringList sql = kWykazSald;
-    sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")) << kGrupowanie;
+    const QString warunek = warunki.join(QStringLiteral(" AND "));
+    WOdczycie([&] { CzytajDaneWykazuSald(warunek, params); });
+    sql << QStringLiteral("WHERE ") + warunek << kGrupowanie;
     // A condition of the calling code on the sums, never typed text.
     if (!AWar.trimmed().isEmpty())
         sql << QStringLiteral("HAVING ") + AWar;

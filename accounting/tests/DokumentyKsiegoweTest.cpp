@@ -676,13 +676,13 @@ TEST_F(PozycjeDokumentuTest, LinesShowTheirAccountsAndFilterByThem) {
         modul->PozDokumentowOtworz(klucz, f.bilansowe, QString::fromLatin1(f.szablon), QString());
         EXPECT_EQ(widoczne(), f.lp) << f.bilansowe << " " << f.szablon;
     }
-    // The lines of one settled balance, by the settlement's items.
-    Db().Exec("INSERT INTO Pozycje_sald (KLUCZ, SALDO, DOKUMENT, LP, ROK, MIESIAC) VALUES (9404, 704, :d, 4, "
-              ":r, 5)",
-              {klucz, Rok});
+    // The lines of one settled balance, by the settlement's items the database keeps: line 4 alone
+    // is on its account.
     Db().Exec("UPDATE PozDokumentowKsiegowych SET TYPDOTYCZY = 'K', DOTYCZY = :f WHERE DOKUMENT = :d",
               {FirmaTP, klucz});
-    modul->PozDokumentowOtworz(FirmaTP, QStringLiteral("K"), QStringLiteral(";000010;000012;"), 704);
+    const int saldo = Db().Count("SELECT SALDO FROM Pozycje_sald WHERE DOKUMENT = :d AND LP = 4", {klucz});
+    ASSERT_GT(saldo, 0);
+    modul->PozDokumentowOtworz(FirmaTP, QStringLiteral("K"), QStringLiteral(";000010;000012;"), saldo);
     EXPECT_EQ(widoczne(), QList<int>{4});
 }
 

@@ -26,16 +26,17 @@ TEST(KwotyDokladne, AnOlderDatabasesFloatingAmountsBecomeExactWithTheirValues) {
     FbTestDatabase database;
     FbConnection& db = database.Connection();
     ASSERT_EQ(Tekst(db, kZmiennoprzecinkowe), "0") << "a database made by the scripts has none";
-    for (const char* zmiana :
-         {"ALTER TABLE DOKUMENTYKSIEGOWE DROP NETTO",
-          "ALTER TABLE DOKUMENTYKSIEGOWE ADD NETTO DOUBLE PRECISION",
-          "ALTER TABLE POZDOKUMENTOWKSIEGOWYCH DROP WLT_MA",
-          "ALTER TABLE POZDOKUMENTOWKSIEGOWYCH ADD WLT_MA FLOAT", "ALTER TABLE DOKUMENTYKASYBANKU DROP KWOTA",
-          "ALTER TABLE DOKUMENTYKASYBANKU ADD KWOTA DOUBLE PRECISION"})
+    for (const char* zmiana : {"ALTER TABLE DOKUMENTYKSIEGOWE DROP NETTO",
+                               "ALTER TABLE DOKUMENTYKSIEGOWE ADD NETTO DOUBLE PRECISION",
+                               "ALTER TABLE POZDOKUMENTOWKSIEGOWYCH DROP WSPOLCZYNNIK",
+                               "ALTER TABLE POZDOKUMENTOWKSIEGOWYCH ADD WSPOLCZYNNIK FLOAT",
+                               "ALTER TABLE DOKUMENTYKASYBANKU DROP KWOTA",
+                               "ALTER TABLE DOKUMENTYKASYBANKU ADD KWOTA DOUBLE PRECISION"})
         db.ExecuteImmediate(QString::fromLatin1(zmiana));
     db.ExecuteImmediate("INSERT INTO DokumentyKsiegowe (KLUCZ, NETTO) VALUES (1, 0.1e0 + 0.2e0)");
     db.ExecuteImmediate("INSERT INTO DokumentyKsiegowe (KLUCZ, NETTO) VALUES (2, 12.345678e0)");
-    db.ExecuteImmediate("INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, WLT_MA) VALUES (1, 1, 2.5e0)");
+    db.ExecuteImmediate(
+        "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, WSPOLCZYNNIK) VALUES (1, 1, 2.5e0)");
     db.ExecuteImmediate("INSERT INTO DokumentyKasyBanku (DOKUMENT, LP, KWOTA) VALUES (1, 1, 1000000.07e0)");
     ASSERT_EQ(Tekst(db, kZmiennoprzecinkowe), "3");
 
@@ -51,8 +52,9 @@ TEST(KwotyDokladne, AnOlderDatabasesFloatingAmountsBecomeExactWithTheirValues) {
               "0.3000");
     EXPECT_EQ(Tekst(db, "SELECT CAST(NETTO AS VARCHAR(30)) FROM DokumentyKsiegowe WHERE KLUCZ = 2"),
               "12.3457");
-    EXPECT_EQ(Tekst(db, "SELECT CAST(WLT_MA AS VARCHAR(30)) FROM PozDokumentowKsiegowych WHERE DOKUMENT = 1"),
-              "2.5000");
+    EXPECT_EQ(
+        Tekst(db, "SELECT CAST(WSPOLCZYNNIK AS VARCHAR(30)) FROM PozDokumentowKsiegowych WHERE DOKUMENT = 1"),
+        "2.5000");
     EXPECT_EQ(Tekst(db, "SELECT CAST(KWOTA AS VARCHAR(30)) FROM DokumentyKasyBanku WHERE DOKUMENT = 1"),
               "1000000.0700");
     EXPECT_EQ(

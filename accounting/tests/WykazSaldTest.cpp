@@ -6,6 +6,8 @@
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 constexpr int Odbiorca = 711;
@@ -251,6 +253,46 @@ TEST_F(PozycjeSaldTest, TypedTextsAreBoundAndTheSortNamesColumnsOnly) {
     ASSERT_GT(w.RecordCount(), 0);
     w.First();
     EXPECT_EQ(Liczba(w, "SALDO"), 2) << "items without their document are not listed";
+
+    // The calling code's condition takes its values from SqlParams, line by line.
+    TKvnOpenDataObject p;
+    p.FieldByName(QStringLiteral("Sql"))->SetAsString(QStringLiteral("PS.Symbol = ? AND PS.Saldo = ?"));
+    p.FieldByName(QStringLiteral("SqlParams"))->SetAsString(QStringLiteral("FV 12\r\n1"));
+    modul->WykazPozycjiSaldOtworz(p);
+    ASSERT_EQ(w.RecordCount(), 2);
+    for (w.First(); !w.Eof(); w.Next())
+        EXPECT_EQ(Liczba(w, "SALDO"), 1);
+}
+
+// A user other than the administrator handling a group of entities sees the main entity only
+// with its right, and the communities of the list; without either nothing at all.
+TEST_F(WykazSaldTest, AGroupOfEntitiesOfAnOrdinaryUserIsTheUsersOwn) {
+    const TestUser user = Db().AddUser({QStringLiteral("ODDZIAL")});
+    TdmDataBase sesja;
+    ASSERT_TRUE(LoginUser(sesja, Db(), user).ok);
+    TdmDataBase::SetGlobal(&sesja);
+    auto przywroc = qScopeGuard([this] { TdmDataBase::SetGlobal(module.get()); });
+    TdmDokumentyKsiegowe grupa;
+    grupa.SetRoczneDaneFinansowe(dane.get());
+    TKvnClientDataSet& w = *grupa.WykazSald();
+    const struct {
+        bool glowny;
+        QStringList wspolnoty;
+        QList<int> salda;
+    } przypadki[] = {{false, {}, {}},
+                     {true, {}, {1, 2}},
+                     {false, {QStringLiteral("8")}, {4}},
+                     {true, {QStringLiteral("8"), QStringLiteral("x) OR (1=1")}, {1, 2, 4}}};
+    for (const auto& p : przypadki) {
+        grupa.GlownyPodmiot = p.glowny;
+        grupa.WykazWspolnot = p.wspolnoty;
+        grupa.WykazSaldOtworz(true, Rok, 0, Odbiorca, QString(), false);
+        QList<int> salda;
+        for (w.First(); !w.Eof(); w.Next())
+            salda << Liczba(w, "SALDO");
+        std::sort(salda.begin(), salda.end());
+        EXPECT_EQ(salda, p.salda) << p.glowny << " " << p.wspolnoty.join(u',').toStdString();
+    }
 }
 
 } // namespace

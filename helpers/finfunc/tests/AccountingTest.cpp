@@ -28,12 +28,13 @@ protected:
         const char* item =
             "INSERT INTO Pozycje_sald (KLUCZ, SALDO, DOKUMENT, KLUCZE, TYPDOTYCZY, DOTYCZY, WINIEN, "
             "MA, ROK, MIESIAC) VALUES (:k, :s, :d, ';000100;000101', 'K', 7, :w, :m, 2024, 3)";
-        db.Exec(item, {1, 10, 1, 150.0, 0.0});
-        db.Exec(item, {2, 10, 1, 0.0, 50.0});
-        db.Exec(item, {3, 11, 1, 20.0, 0.0});
-        db.Exec(item, {4, 11, 1, 0.0, 50.0});
-        db.Exec(item, {5, 12, 1, 40.0, 40.0});
-        db.Exec(item, {6, 20, 2, 80.0, 0.0});
+        // Keys well above those the database gives the items of the settlement lines below.
+        db.Exec(item, {9001, 10, 1, 150.0, 0.0});
+        db.Exec(item, {9002, 10, 1, 0.0, 50.0});
+        db.Exec(item, {9003, 11, 1, 20.0, 0.0});
+        db.Exec(item, {9004, 11, 1, 0.0, 50.0});
+        db.Exec(item, {9005, 12, 1, 40.0, 40.0});
+        db.Exec(item, {9006, 20, 2, 80.0, 0.0});
         const char* posting =
             "INSERT INTO PozDokumentowKsiegowych (KLUCZ, DOKUMENT, KLUCZE, TYPDOTYCZY, DOTYCZY, "
             "WINIEN, MA, ROK, MIESIAC) VALUES (:k, :d, :kl, 'K', :o, :w, :m, 2024, :mc)";
