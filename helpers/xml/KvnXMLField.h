@@ -44,6 +44,8 @@ public:
     void SetAsMemo(const QString& value) { SetText(value, u'M'); }
 
     QChar DataType() const { return FDataType; }
+    // The text of a text or long-text value as it is held (no copy); empty for other kinds.
+    const QString& Text() const { return FText; }
 
 private:
     void Reset(QChar type) {

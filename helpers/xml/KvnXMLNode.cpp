@@ -35,22 +35,24 @@ bool TKvnXMLNode::TestData(QStringList& errors) {
 
 TKvnXMLField* TKvnXMLNode::FindField(const QString& name) const {
     // Names of other lengths never match: a node of many values is looked through at every set.
-    for (const TKvnXMLField& field : m_fields)
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const TKvnXMLField& field = m_fields.at(i);
         if (field.FieldName.size() == name.size() && field.FieldName.compare(name, Qt::CaseInsensitive) == 0)
             return const_cast<TKvnXMLField*>(&field);
+    }
     return nullptr;
 }
 
 TKvnXMLField& TKvnXMLNode::FieldByName(const QString& name) {
     if (TKvnXMLField* field = FindField(name))
         return *field;
-    m_fields.emplace_back().FieldName = name;
-    return m_fields.back();
+    TKvnXMLField& field = m_fields.emplace_back();
+    field.FieldName = name;
+    return field;
 }
 
 TKvnXMLField* TKvnXMLNode::GetField(int index) const {
-    return index >= 0 && index < FieldCount() ? const_cast<TKvnXMLField*>(&m_fields.at(size_t(index)))
-                                              : nullptr;
+    return index >= 0 && index < FieldCount() ? const_cast<TKvnXMLField*>(&m_fields.at(index)) : nullptr;
 }
 
 TKvnXMLNode* TKvnXMLNode::FindNode(const QString& name) const {
@@ -137,7 +139,7 @@ void TKvnXMLNode::SaveToXMLText(XmlText::Writer& AText, const QString& AName) co
     bool children = !NodesList.empty();
     for (const TKvnXMLField& field : m_fields) {
         if (field.DataType() == u'M') {
-            children = children || !Blank(field.AsString());
+            children = children || !Blank(field.Text());
             continue;
         }
         if (field.DataType() == u'I') {
@@ -151,7 +153,8 @@ void TKvnXMLNode::SaveToXMLText(XmlText::Writer& AText, const QString& AName) co
             AText.Put('"');
             continue;
         }
-        const QString text = FieldText(field);
+        const QString formatted = field.DataType() == u'S' ? QString() : FieldText(field);
+        const QString& text = field.DataType() == u'S' ? field.Text() : formatted;
         if (Blank(text))
             continue;
         AText.Put(' ');
@@ -168,7 +171,7 @@ void TKvnXMLNode::SaveToXMLText(XmlText::Writer& AText, const QString& AName) co
     for (const TKvnXMLField& field : m_fields) {
         if (field.DataType() != u'M')
             continue;
-        const QString text = field.AsString();
+        const QString& text = field.Text();
         if (Blank(text))
             continue;
         AText.Put('<');

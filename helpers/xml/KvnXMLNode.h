@@ -1,13 +1,13 @@
 #pragma once
 
 #include "helpers/xml/KvnXMLField.h"
+#include "helpers/xml/KvnXMLFieldStore.h"
 #include "platform/xml/XmlNode.h"
 #include "platform/xml/XmlText.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -79,9 +79,7 @@ private:
     // The text a field is written as (empty: left out).
     QString FieldText(const TKvnXMLField& field) const;
 
-    // A deque: a field's address stays as more are added, with a block for several fields instead
-    // of an allocation for each (a report holds millions).
-    std::deque<TKvnXMLField> m_fields;
+    TKvnXMLFieldStore m_fields;
 };
 
 // The attribute only when the value is not blank (the value itself is set untrimmed).

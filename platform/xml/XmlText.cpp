@@ -13,8 +13,8 @@ bool IsXmlCharacter(char32_t c) {
 }
 
 [[noreturn]] void Niedozwolony(char16_t c) {
-    throw EKvnError(
-        QStringLiteral("Tekst zawiera znak niedozwolony w dokumencie XML (kod %1)").arg(static_cast<uint>(c)));
+    throw EKvnError(QStringLiteral("Tekst zawiera znak niedozwolony w dokumencie XML (kod %1)")
+                        .arg(static_cast<uint>(c)));
 }
 
 } // namespace
@@ -149,7 +149,8 @@ void Writer::Name(const QString& name) {
     // freed and reused for another name while the entry lasts; the length and text confirm it.
     thread_local Entry cache[256];
     Entry& entry = cache[(quintptr(name.constData()) >> 4) & 255];
-    if (entry.name.constData() != name.constData() || entry.name.size() != name.size() || entry.name != name) {
+    if (entry.name.constData() != name.constData() || entry.name.size() != name.size() ||
+        entry.name != name) {
         QByteArray bytes;
         {
             Writer checked(bytes);

@@ -120,3 +120,28 @@ TEST(XMLNode, TheTextWriterGivesTheDocumentsBytes) {
     EXPECT_THROW(nazwa.SaveToXMLText(ignored, "e"), EKvnError);
     EXPECT_THROW(TKvnXMLNode().SaveToXMLText(ignored, "a:b:c"), EKvnError);
 }
+
+TEST(XMLNode, ManyValuesKeepTheirOrderAndAddresses) {
+    TKvnXMLNode node;
+    std::vector<TKvnXMLField*> adresy;
+    for (int i = 0; i < 40; ++i) {
+        adresy.push_back(&node.FieldByName(QStringLiteral("a%1").arg(i)));
+        adresy.back()->SetAsInteger(i);
+    }
+    ASSERT_EQ(node.FieldCount(), 40);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(node.GetField(i), adresy[size_t(i)]) << i;
+        EXPECT_EQ(node.FindField(QStringLiteral("A%1").arg(i)), adresy[size_t(i)]) << i;
+        EXPECT_EQ(adresy[size_t(i)]->AsInteger(), i);
+    }
+    EXPECT_EQ(node.GetField(40), nullptr);
+    XmlDocument document;
+    const XmlNode root = Write(node, document);
+    EXPECT_EQ(root.Attributes().size(), 40u);
+    EXPECT_EQ(root.Attribute("a39"), u"39");
+    node.ClearAll();
+    EXPECT_EQ(node.FieldCount(), 0);
+    node.FieldByName("b").SetAsString("x");
+    EXPECT_EQ(node.GetField(0)->AsString(), u"x");
+    EXPECT_EQ(node.GetField(0)->AsInteger(), 0);
+}
