@@ -538,6 +538,7 @@ void TdlgZleceniePrzyjecia::BudujOkno() {
     eChoroba->setObjectName(QStringLiteral("eChoroba"));
     eChoroba->SetDataSource(srcSkierowania);
     eChoroba->SetDataField(QStringLiteral("CHOROBA"));
+    eChoroba->setInputMask(TtrSeekICD10::MaskaKodu());
     podstawa->addWidget(eChoroba);
     btnChoroba = new QToolButton(tsDaneZlecenia);
     btnChoroba->setObjectName(QStringLiteral("btnChoroba"));
@@ -562,6 +563,23 @@ void TdlgZleceniePrzyjecia::BudujOkno() {
     podstawa->addWidget(btnChorobaCzysc);
     podstawa->addStretch(1);
     dane->addLayout(podstawa);
+    // The oncology fast-track card the booking is made on.
+    auto* onkologia = new QHBoxLayout;
+    onkologia->addWidget(new QLabel(QStringLiteral("K. onkolog."), tsDaneZlecenia));
+    eOnkologiaKarta = new TKvnDBEdit(tsDaneZlecenia);
+    eOnkologiaKarta->setObjectName(QStringLiteral("eOnkologiaKarta"));
+    eOnkologiaKarta->SetDataSource(srcSkierowania);
+    eOnkologiaKarta->SetDataField(QStringLiteral("ONKOLOGIA_KARTA"));
+    onkologia->addWidget(eOnkologiaKarta);
+    onkologia->addWidget(new QLabel(QStringLiteral("Etap"), tsDaneZlecenia));
+    cbOnkologiaEtap = new TKvnDBComboBox(tsDaneZlecenia);
+    cbOnkologiaEtap->setObjectName(QStringLiteral("cbONKOLOGIA_ETAP"));
+    cbOnkologiaEtap->SetDataSource(srcSkierowania);
+    cbOnkologiaEtap->SetDataField(QStringLiteral("ONKOLOGIA_ETAP"));
+    cbOnkologiaEtap->SetDictionary(QStringLiteral("EtapKartyOnkologicznej"));
+    onkologia->addWidget(cbOnkologiaEtap);
+    onkologia->addStretch(1);
+    dane->addLayout(onkologia);
     dane->addWidget(new QLabel(QStringLiteral("Uwagi do zlecenia"), tsDaneZlecenia));
     mUwagi = new QPlainTextEdit(tsDaneZlecenia);
     mUwagi->setObjectName(QStringLiteral("mUwagi"));
@@ -664,6 +682,17 @@ void TdlgZleceniePrzyjecia::BudujOkno() {
         prPrzyciski->addWidget(przycisk);
     }
     prPrzyciski->addStretch(1);
+    actCanEdit = new TKvnAction(list);
+    actCanEdit->setObjectName(QStringLiteral("actCanEdit"));
+    actCanEdit->SetActionStates(QStringLiteral("[FORM]\nCANEDIT\n[USER]\nEDIT\n"));
+    actCanEdit->AlterEnabled = false;
+    actCanEdit->AlterReadOnly = true;
+    for (QWidget* c : std::initializer_list<QWidget*>{eChoroba, cbWKolejce, cbPrzypadek})
+        actCanEdit->RegisterControl(c);
+    actAparaturaEnabled = new TKvnAction(list);
+    actAparaturaEnabled->setObjectName(QStringLiteral("actAparaturaEnabled"));
+    actAparaturaEnabled->SetActionStates(QStringLiteral("[FORM]\n!ZAZNACZONE\n"));
+    actAparaturaEnabled->RegisterControl(lbAparaty);
     btnOK()->setText(actZapamietaj->text());
     btnOK()->SetKvnAction(actZapamietaj);
 
@@ -826,20 +855,15 @@ void TdlgZleceniePrzyjecia::Odswiez() {
     SetFormState(QStringLiteral("EDYCJAPROCEDURY"), Edytowany(*m_procedury));
     SetFormState(QStringLiteral("CANEDIT"),
                  FobjSzpitala && FobjSzpitala->Pacjent() > 0 && !(rmkPodstawa && rmkPodstawa->Blokada()));
-    // The diagnosis, the queue and the case are edited only with the edit right on a patient.
-    const bool edycja = GetFormState(QStringLiteral("CANEDIT")) && GetUserState(QStringLiteral("EDIT"));
-    if (cbWKolejce) {
-        for (TKvnDBComboBox* c : {cbWKolejce, cbPrzypadek})
-            c->SetReadOnly(!edycja);
-        eChoroba->SetReadOnly(!edycja);
+    // The diagnosis's choice shows with CANEDIT; its clear button only when there is a code.
+    if (btnChoroba) {
+        const bool edycja = GetFormState(QStringLiteral("CANEDIT"));
         btnChoroba->setVisible(edycja);
         btnChorobaCzysc->setVisible(edycja && MaWiersz(m_skierowania) &&
                                     !Tekst(*m_skierowania, "CHOROBA").isEmpty());
     }
-    // The devices stay as they are while something is marked.
-    if (lbAparaty)
-        lbAparaty->setEnabled(zaznaczono == 0);
     lZaznaczono->setText(QStringLiteral(" Zaznaczono: %1").arg(zaznaczono));
+    // Pushes actCanEdit's read-only and actAparaturaEnabled's state to their controls too.
     ActionList()->UpdateFormState(true, true);
 }
 

@@ -185,6 +185,11 @@ public:
     TKvnAction* actZapiszProcedure = nullptr;
     TKvnAction* actAnulujProcedure = nullptr;
     TKvnAction* actUsunProcedure = nullptr;
+    // Switches without a command of their own: the diagnosis code, the queue and the case are
+    // editable only with CANEDIT and the user's EDIT; the device list is closed while anything is
+    // marked.
+    TKvnAction* actCanEdit = nullptr;
+    TKvnAction* actAparaturaEnabled = nullptr;
     QTableView* gDyzury = nullptr;
     QToolButton* btnLekarz = nullptr;
     QMenu* mnLekarze = nullptr;
@@ -210,6 +215,9 @@ public:
     TKvnDBEdit* eChoroba = nullptr;
     QToolButton* btnChoroba = nullptr;
     QToolButton* btnChorobaCzysc = nullptr;
+    // The oncology fast-track card of the basis: its number and stage.
+    TKvnDBEdit* eOnkologiaKarta = nullptr;
+    TKvnDBComboBox* cbOnkologiaEtap = nullptr;
     TrmkPodstawaPrzyjecia* rmkPodstawa = nullptr;
     TKvnDBGrid* gProcedury = nullptr;
     TKvnDBGrid* gRezerwacjeAparatury = nullptr;

@@ -1,6 +1,7 @@
 #include "admission/fZleceniaWrotnii.h"
 #include "admission/gZleceniePrzyjecia.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
@@ -19,6 +20,8 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QCheckBox>
@@ -29,6 +32,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -673,6 +677,74 @@ TEST_F(ZleceniePrzyjeciaTest, ThePopupsAndConditionsChooseTheDuties) {
                          .arg(kDyzur)),
               1);
     Db().Exec(QStringLiteral("UPDATE Zaklady SET DANE = NULL WHERE KLUCZ = ?"), {kPoradnia});
+}
+
+// The oncology card with its stage from the program's dictionary and the diagnosis typed through
+// the ICD-10 mask go from the basis into the order.
+TEST_F(ZleceniePrzyjeciaTest, TheOncologyCardAndTheMaskedDiagnosisGoIntoTheOrder) {
+    program->SetDictionary(QString(), QStringLiteral("EtapKartyOnkologicznej"),
+                           QStringLiteral("1=Etap pierwszy\n2=Etap drugi"), aplmClear);
+    TdlgZleceniePrzyjecia& d = Okno();
+    ASSERT_EQ(d.cbOnkologiaEtap->count(), 2);
+    ASSERT_EQ(d.Zaznaczono(), 1);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.eChoroba->setFocus();
+    QTest::keyClicks(d.eChoroba, QStringLiteral("c501"));
+    d.eOnkologiaKarta->setFocus();
+    QTest::keyClicks(d.eOnkologiaKarta, QStringLiteral("DILO/7/2026"));
+    d.cbOnkologiaEtap->setFocus();
+    d.cbOnkologiaEtap->SetValue(QStringLiteral("2"));
+    emit d.cbOnkologiaEtap->activated(d.cbOnkologiaEtap->currentIndex());
+    KvnDataSet& s = *d.Skierowania();
+    EXPECT_EQ(Tekst(s, "CHOROBA"), QStringLiteral("C50.1"));
+    s.FieldByName(QStringLiteral("W_KOLEJCE")).SetAsString(QStringLiteral("N"));
+    d.actZapamietaj->Execute();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(Zlecen(QStringLiteral("CHOROBA = 'C50.1' AND ONKOLOGIA_KARTA = 'DILO/7/2026' AND "
+                                    "ONKOLOGIA_ETAP = '2'")),
+              1);
+    program->SetDictionary(QString(), QStringLiteral("EtapKartyOnkologicznej"), QString(), aplmClear);
+}
+
+// The diagnosis code, the queue and the case are read-only without the user's edit state; the
+// device list is closed while anything is marked.
+TEST_F(ZleceniePrzyjeciaTest, EditSwitchesFollowTheEditStateAndTheMarks) {
+    Db().Exec(QStringLiteral("INSERT INTO Aparatura_medyczna (KLUCZ, TYP, NAZWA, OSOBA, ILOSC, JEDNORAZOWO, "
+                             "LIMIT_W) VALUES (?, 'USG', 'Aparat', ?, 1, 1, 20)"),
+              {kAparatA, kLekarz});
+    TdlgZleceniePrzyjecia& d = Okno();
+    ASSERT_TRUE(d.TrybAparatury());
+    const std::vector<TKvnControl*> przelaczane{d.eChoroba, d.cbWKolejce, d.cbPrzypadek};
+    EXPECT_TRUE(d.lbAparaty->isEnabled());
+    for (const TKvnControl* c : przelaczane)
+        EXPECT_FALSE(c->ReadOnly());
+
+    d.ZarezerwujGodzineAparatu(kAparatA, 0, true);
+    ASSERT_EQ(d.Zaznaczono(), 1);
+    EXPECT_FALSE(d.lbAparaty->isEnabled());
+    d.OdznaczWszystko();
+    EXPECT_TRUE(d.lbAparaty->isEnabled());
+
+    d.SetUserState(QStringLiteral("EDIT"), false);
+    d.ActionList()->UpdateFormState(true, false);
+    for (const TKvnControl* c : przelaczane)
+        EXPECT_TRUE(c->ReadOnly());
+    EXPECT_FALSE(d.eOnkologiaKarta->ReadOnly());
+    // What is typed into the locked code is undone.
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.eChoroba->setFocus();
+    QTest::keyClicks(d.eChoroba, QStringLiteral("j18"));
+    d.eOnkologiaKarta->setFocus();
+    EXPECT_EQ(Tekst(*d.Skierowania(), "CHOROBA"), QString());
+    d.SetUserState(QStringLiteral("EDIT"), true);
+    d.ActionList()->UpdateFormState(true, false);
+    EXPECT_FALSE(d.eChoroba->ReadOnly());
+    d.eChoroba->setFocus();
+    QTest::keyClicks(d.eChoroba, QStringLiteral("j18"));
+    d.eOnkologiaKarta->setFocus();
+    EXPECT_EQ(Tekst(*d.Skierowania(), "CHOROBA"), QStringLiteral("J18"));
 }
 
 // The procedures to do: one procedure once; the removal asks first.

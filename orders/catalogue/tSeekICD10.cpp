@@ -49,8 +49,7 @@ TtrSeekICD10::TtrSeekICD10(QWidget* parent) : TkvnTreeSeekForm(parent) {
     cbRozdzialy->setObjectName(QStringLiteral("cbRozdzialy"));
     eKod = new TKvnEdit(panel);
     eKod->setObjectName(QStringLiteral("eKod"));
-    // A letter in upper case, then up to two digits, a dot and up to three digits.
-    eKod->setInputMask(QStringLiteral(">x<00.000"));
+    eKod->setInputMask(MaskaKodu());
     eNazwa = new TKvnEdit(panel);
     eNazwa->setObjectName(QStringLiteral("eNazwa"));
     int pozycja = 0;

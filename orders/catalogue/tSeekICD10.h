@@ -26,6 +26,9 @@ public:
     static QString Wybierz(QPointer<TtrSeekICD10>& okno);
     // The same over the parent's window, freed afterwards.
     static QString Wybierz(QWidget* parent);
+    // The entry mask of an ICD-10 code: a letter in upper case, then up to two digits, a dot and
+    // up to three digits.
+    static QString MaskaKodu() { return QStringLiteral(">x<00.000"); }
 
     void Install() override;
 

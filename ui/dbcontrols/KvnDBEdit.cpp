@@ -7,6 +7,57 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <vector>
+
+namespace {
+
+// The places of a Qt input mask: true for a separator, false for a place the person types into.
+// The case switches and the reserved brackets take no place; a backslash makes the next character
+// a separator.
+std::vector<bool> MaskPlaces(const QString& mask) {
+    std::vector<bool> places;
+    bool escape = false;
+    for (const QChar c : mask) {
+        if (escape) {
+            places.push_back(true);
+            escape = false;
+        } else if (c == u'\\') {
+            escape = true;
+        } else if (!QStringView(u"<>!{}[]").contains(c)) {
+            places.push_back(!QStringView(u"AaNnXx90DdHhBb#").contains(c));
+        }
+    }
+    return places;
+}
+
+} // namespace
+
+QString TKvnDBEdit::FieldText() const {
+    QString mask = inputMask();
+    if (mask.isEmpty())
+        return text();
+    // The getter gives "mask;blank".
+    QChar blank = u' ';
+    if (const qsizetype semicolon = mask.lastIndexOf(u';');
+        semicolon > 0 && mask.at(semicolon - 1) != u'\\') {
+        if (semicolon + 1 < mask.size())
+            blank = mask.at(semicolon + 1);
+        mask.truncate(semicolon);
+    }
+    const std::vector<bool> places = MaskPlaces(mask);
+    const QString shown = displayText();
+    if (qsizetype(places.size()) != shown.size())
+        return text();
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (!places[size_t(i)] && shown.at(i) != blank)
+            last = i;
+    QString value;
+    for (qsizetype i = 0; i <= last; ++i)
+        if (places[size_t(i)] || shown.at(i) != blank)
+            value += shown.at(i);
+    return value;
+}
 
 TKvnDBEdit::TKvnDBEdit(QWidget* parent) : QLineEdit(parent) {
     InitControl();
@@ -67,8 +118,8 @@ void TKvnDBEdit::WriteField() {
     const KvnDataSetState state = source->State();
     if (state != KvnDataSetState::Edit && state != KvnDataSetState::Insert)
         return;
-    if (field->Text() != text())
-        field->SetText(text());
+    if (const QString value = FieldText(); field->Text() != value)
+        field->SetText(value);
 }
 
 void TKvnDBEdit::Edited() {
@@ -129,7 +180,7 @@ void TKvnDBEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (!isReadOnly())
         LookPassive();
-    m_lastText = text();
+    m_lastText = FieldText();
     delete m_menu;
     ReadField();
     if (OnExit)

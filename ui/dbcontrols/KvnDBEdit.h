@@ -12,7 +12,9 @@ class KvnDataSource;
 
 // A one-line edit of one dataset field. Typing puts the dataset into edit; the text goes to the
 // field when the edit is left or the record is posted, and only when it differs. A change made
-// while the field or the edit is read-only is undone.
+// while the field or the edit is read-only is undone. With an input mask the field gets the text
+// up to the last place typed, without the blanks of the places left empty: an emptied edit gives
+// an empty field, not the mask's separators.
 class TKvnDBEdit : public QLineEdit, public TKvnControl {
     Q_OBJECT
     Q_PROPERTY(bool KeyPressedAfterEnter READ KeyPressedAfterEnter)
@@ -35,6 +37,8 @@ public:
     void CommitPending() override;
 
     const QString& LastText() const { return m_lastText; }
+    // The text as the field gets it (see above for a masked edit).
+    QString FieldText() const;
     bool KeyPressedAfterEnter() const { return m_keyPressedAfterEnter; }
     QMenu* FieldMenu() const { return m_menu; }
 

@@ -35,6 +35,7 @@ protected:
         data.FieldDefs().Add("PLEC", KvnFieldType::String, 2);
         data.FieldDefs().Add("ZGODA", KvnFieldType::String, 1);
         data.FieldDefs().Add("OPIS", KvnFieldType::Memo);
+        data.FieldDefs().Add("KOD", KvnFieldType::String, 10);
         data.CreateDataSet();
         data.Append();
         data.FieldByName("NAZWA").SetAsString("Nowak");
@@ -103,6 +104,45 @@ TEST_F(DataControlsTest, DBEditWritesOnlyWhenEditableAndUndoesReadOnlyChanges) {
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Backspace, Qt::AltModifier);
     EXPECT_EQ(data.FieldByName("NAZWA").AsString(), "Nowakowna");
+}
+
+// A masked edit gives its field what was typed up to the last place filled: no blanks of the empty
+// places and no separator after them, so an emptied code is empty.
+TEST_F(DataControlsTest, MaskedDBEditWritesTheTypedCodeWithoutItsEmptyPlaces) {
+    auto* edit = new TKvnDBEdit(&window);
+    edit->SetDataSource(&source);
+    edit->SetDataField("KOD");
+    edit->setInputMask(">x<00.000");
+    auto* other = new TKvnDBEdit(&window);
+    other->move(0, 40);
+    Show();
+    const struct {
+        const char* before;
+        const char* typed;
+        const char* value;
+    } cases[] = {
+        {"", "j189", "J18.9"}, {"", "s72.00", "S72.00"},   {"", "j18", "J18"},
+        {"", "a1", "A1"},      {"", "m16.123", "M16.123"}, {"I10", "", ""}, // the code wiped out
+        {".", "j20", "J20"}, // over an empty code saved with its separator
+    };
+    for (const auto& c : cases) {
+        data.Edit();
+        data.FieldByName("KOD").SetAsString(c.before);
+        data.Post();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, c.typed);
+        other->setFocus();
+        EXPECT_EQ(data.FieldByName("KOD").AsString(), QString::fromLatin1(c.value)) << c.before << c.typed;
+        data.Post();
+    }
+    // A stored code fills the mask's places as it is shown again.
+    data.Edit();
+    data.FieldByName("KOD").SetAsString("K21.0");
+    data.Post();
+    EXPECT_EQ(edit->displayText(), "K21.0  ");
+    EXPECT_EQ(edit->FieldText(), "K21.0");
 }
 
 TEST_F(DataControlsTest, DBCheckBoxRadioGroupAndListBoxFollowTheirFields) {
