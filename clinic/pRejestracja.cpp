@@ -1,5 +1,6 @@
 #include "clinic/pRejestracja.h"
 
+#include "clinic/dAparaturaMedyczna.h"
 #include "clinic/dDeklaracjeNFZ.h"
 #include "clinic/oPrzychodnia.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -8,7 +9,10 @@
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/dmDataBase.h"
+#include "orders/data/dZlecenia.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSet.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "reports/KvnReport.h"
@@ -16,7 +20,10 @@
 #include "reports/documents/dDokumenty.h"
 #include "reports/notifications/WydrukPacjentowi.h"
 #include "reports/notifications/dmSMSMail.h"
+#include "ui/controls/KvnRadioGroup.h"
 
+#include <QDateEdit>
+#include <QFormLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -29,9 +36,15 @@ struct Opis {
     const char* glowny;
 };
 // The printouts, each from its built-in template; the report names are the templates'.
-constexpr Opis kRaporty[] = {{"OSB", "Pacjent"},    {"DKL", "Deklaracja"}, {"DK1", "Deklaracja"},
-                             {"DK2", "Deklaracja"}, {"DK3", "Deklaracja"}, {"OSW", "Pacjent"},
-                             {"OSO", "Pacjent"}};
+constexpr Opis kRaporty[] = {{"OSB", "Pacjent"},          {"DKL", "Deklaracja"},
+                             {"DK1", "Deklaracja"},       {"DK2", "Deklaracja"},
+                             {"DK3", "Deklaracja"},       {"OSW", "Pacjent"},
+                             {"OSO", "Pacjent"},          {"ZLP", "ZleceniaPacjenta"},
+                             {"ZLD", "ZleceniaPacjenta"}, {"APR", "ZleceniaPacjenta"}};
+
+const QStringList kWarunkiZlecen = {QStringLiteral("Bieżące"),          QStringLiteral("Do realizacji"),
+                                    QStringLiteral("Nie zrealizowane"), QStringLiteral("Rezerwa"),
+                                    QStringLiteral("Od dnia"),          QStringLiteral("Za okres")};
 
 QString TekstPola(const KvnDataSet* d, const QString& pole) {
     if (!d || !d->Active() || d->IsEmpty())
@@ -55,9 +68,23 @@ TprnRejestracja::TprnRejestracja(QWidget* parent) : TkvnPrintoutForm(parent) {
     m_dokumenty->TypTeczek = QStringLiteral("M");
     m_smsMail = std::make_unique<TdmSMSMail>();
 
+    m_zlecenia = std::make_unique<TdmZlecenia>();
+    m_zlecenia->WykazZlecen()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"),
+                                                                      QStringLiteral("NA_KIEDY_ZAOK"), true);
+    m_aparatura = std::make_unique<TdmAparaturaMedyczna>();
+    FWarunkiZlecen.SetState(QStringLiteral("ZLECENIAPACJENTAREJESTRACJI"));
+
     UtworzMemo(m_pacjentMemo, QStringLiteral("PacjentMemo"));
     for (const char* nazwa : {"Pacjent", "Deklaracja", "Oswiadczenie"})
         DodajZrodlo(QString::fromLatin1(nazwa));
+    DodajZrodlo(QStringLiteral("ZleceniaPacjenta"), m_zlecenia->WykazZlecen());
+    DodajZrodlo(QStringLiteral("RezerwacjeAparatury"), m_aparatura->RezerwacjeAparatury());
+    // The equipment printout reads each order's reservations while it runs or opens.
+    m_zlecenia->WykazZlecen()->AfterScroll = [this](KvnDataSet& d) {
+        if (GetReportType() != u"APR" || (!InOpening() && !InProgress()) || d.IsEmpty())
+            return;
+        m_aparatura->RezerwacjeAparaturyOtworz(0, 0, d.FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+    };
 
     NazwImieAdres = new QLabel(this);
     NazwImieAdres->setObjectName(QStringLiteral("NazwImieAdres"));
@@ -71,6 +98,30 @@ TprnRejestracja::TprnRejestracja(QWidget* parent) : TkvnPrintoutForm(parent) {
     strona->addWidget(mmDanePacjenta);
     ConditionPageControl->addTab(tsWarunki, QStringLiteral("Dane do wydruku"));
 
+    tsWarunkiOgolne = new QWidget;
+    auto* f = new QFormLayout(tsWarunkiOgolne);
+    WarunkiZlecen = new TKvnRadioGroup(QStringLiteral("Zlecenia pacjenta"), tsWarunkiOgolne);
+    WarunkiZlecen->setObjectName(QStringLiteral("WarunkiZlecen"));
+    WarunkiZlecen->SetItems(kWarunkiZlecen);
+    WarunkiZlecen->SetItemIndex(1);
+    f->addRow(WarunkiZlecen);
+    DataOd = new QDateEdit(tsWarunkiOgolne);
+    DataDo = new QDateEdit(tsWarunkiOgolne);
+    for (QDateEdit* e : {DataOd, DataDo}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(KvnDateDisplay::EditFormat());
+    }
+    f->addRow(QStringLiteral("od"), DataOd);
+    f->addRow(QStringLiteral("do"), DataDo);
+    const QDate dzis = QDate::currentDate();
+    DataOd->setDate(dzis);
+    DataDo->setDate(dzis.addDays(14));
+    connect(DataOd, &QDateEdit::dateChanged, this,
+            [this](const QDate& d) { DataDo->setDate(d.addDays(14)); });
+    WarunkiZlecen->OnClick = [this](QWidget*) { PokazDatyZlecen(); };
+    ConditionPageControl->addTab(tsWarunkiOgolne, QStringLiteral("Warunki ogólne"));
+    PokazDatyZlecen();
+
     for (const Opis& opis : kRaporty)
         Dodaj(QString::fromLatin1(opis.kod), QString::fromLatin1(opis.glowny));
     if (TdmDataBase* baza = TdmDataBase::Global(); baza && baza->Connected())
@@ -78,6 +129,7 @@ TprnRejestracja::TprnRejestracja(QWidget* parent) : TkvnPrintoutForm(parent) {
 }
 
 TprnRejestracja::~TprnRejestracja() {
+    m_zlecenia->WykazZlecen()->AfterScroll = nullptr;
     // The memo follows the patient module of the visit object, which may go after this window.
     OdlaczMemo();
 }
@@ -88,6 +140,8 @@ TKvnReport* TprnRejestracja::Dodaj(const QString& kod, const QString& glowny) {
     raport->OnBegin = [this, kod](TKvnReport*) {
         if (kod.startsWith(u"DK"))
             Deklaracje(kod);
+        else if (kod.startsWith(u"ZL") || kod == u"APR")
+            Zlecenia();
         else
             DaneOsobowe();
     };
@@ -109,7 +163,8 @@ TdmDeklaracjeNFZ* TprnRejestracja::dmDeklaracjeNFZ() const {
 void TprnRejestracja::Install() {
     if (!Installed()) {
         FobjDaneWizyty = dynamic_cast<TobjDaneWizyty*>(ParamObject());
-        FdmPacjenci = FobjDaneWizyty ? FobjDaneWizyty->dmPacjenci() : qobject_cast<TdmPacjenci*>(ParamObject());
+        FdmPacjenci =
+            FobjDaneWizyty ? FobjDaneWizyty->dmPacjenci() : qobject_cast<TdmPacjenci*>(ParamObject());
         if (!FdmPacjenci)
             throw EKvnError(QStringLiteral("Brak pacjenta"));
         FobjPrzychodni = dynamic_cast<TobjPrzychodni*>(ParamObject());
@@ -146,6 +201,48 @@ void TprnRejestracja::Install() {
     TkvnPrintoutForm::Install();
     Pacjenci().KopiujDanePacjenta();
     NazwImieAdres->setText(TekstPola(Pacjenci().Pacjenci(), QStringLiteral("NazwImieAdres")).trimmed());
+}
+
+void TprnRejestracja::PokazDatyZlecen() {
+    const int i = WarunkiZlecen->ItemIndex();
+    DataOd->setVisible(i == 4 || i == 5);
+    DataDo->setVisible(i == 5);
+    if (auto* f = qobject_cast<QFormLayout*>(tsWarunkiOgolne->layout())) {
+        f->setRowVisible(DataOd, DataOd->isVisibleTo(tsWarunkiOgolne));
+        f->setRowVisible(DataDo, DataDo->isVisibleTo(tsWarunkiOgolne));
+    }
+}
+
+// The conditions page of the orders shows only for the order printouts.
+void TprnRejestracja::AfterChangeReport() {
+    TkvnPrintoutForm::AfterChangeReport();
+    const QString typ = GetReportType();
+    const bool zlecenia = typ == u"ZLP" || typ == u"ZLD" || typ == u"APR";
+    const int i = ConditionPageControl->indexOf(tsWarunkiOgolne);
+    if (i >= 0)
+        ConditionPageControl->setTabVisible(i, zlecenia);
+}
+
+// The orders of the patient at the desk: the clinic object's registration entry ("Rejestracja")
+// names the desk's unit.
+void TprnRejestracja::Zlecenia() {
+    const TKvnOpenDataField* rejestracja =
+        FobjDaneWizyty ? FobjDaneWizyty->FindField(QStringLiteral("Rejestracja")) : nullptr;
+    const int desk = rejestracja ? rejestracja->AsInteger() : 0;
+    if (desk == 0)
+        throw EKvnError(QStringLiteral("Brak danych"));
+    BrakPacjenta();
+    TKvnOpenDataObject& o = FWarunkiZlecen;
+    Ustaw(o, "Pacjent", FobjDaneWizyty->Pacjent());
+    Ustaw(o, "Pobyt", FobjDaneWizyty->Pobyt());
+    Ustaw(o, "Rejestracja", desk);
+    Ustaw(o, "WarunkiZlecenRejestracji", WarunkiZlecen->ItemIndex());
+    Ustaw(o, "data_pocz", QDateTime(DataOd->date(), QTime()));
+    Ustaw(o, "data_kon", QDateTime(DataDo->date(), QTime()));
+    m_zlecenia->WykazZlecenOtworz(o);
+    if (m_zlecenia->WykazZlecen()->IsEmpty())
+        throw EKvnError(QStringLiteral("Brak danych o zleceniach"));
+    Pacjenci().KopiujDanePacjenta();
 }
 
 void TprnRejestracja::BrakPacjenta() const {
@@ -263,7 +360,7 @@ void TprnRejestracja::BeforeMail() {
 
 void TprnRejestracja::SendMail(const QString& fileName) {
     const KvnDataSet& p = *Pacjenci().Pacjenci();
-    WyslijWydrukPacjentowi(*m_smsMail, p.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), Pacjenci().TelefonSMS(),
-                           p.FieldByName(QStringLiteral("ADRMAIL")).AsString().trimmed(), FTematMaila,
-                           FTrescMaila, fileName);
+    WyslijWydrukPacjentowi(
+        *m_smsMail, p.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), Pacjenci().TelefonSMS(),
+        p.FieldByName(QStringLiteral("ADRMAIL")).AsString().trimmed(), FTematMaila, FTrescMaila, fileName);
 }

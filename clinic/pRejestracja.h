@@ -7,7 +7,11 @@
 #include <QString>
 #include <memory>
 
+class QDateEdit;
 class QLabel;
+class TKvnRadioGroup;
+class TdmAparaturaMedyczna;
+class TdmZlecenia;
 class QPlainTextEdit;
 class TdmDeklaracjeNFZ;
 class TdmDokumenty;
@@ -17,11 +21,12 @@ class TobjDaneWizyty;
 class TobjPrzychodni;
 
 // "Raporty rejestracji przychodni": the printouts of the clinic's registration desk about the
-// current patient: personal data, the primary-care declarations (collective and per carer) and
-// the insurance statements of the patient or a guardian. A printout may be stored as a PDF in the
-// patient's folder and mailed to the patient. Opened with the clinic object, or with another
-// visit-data object or a patient module (the patient window); without the clinic object the
-// window has its own declarations module, and storing in the folders needs a visit object.
+// current patient: personal data, the primary-care declarations (collective and per carer), the
+// patient's orders of the desk (also with their equipment reservations) and the insurance statements of the
+// patient or a guardian. A printout may be stored as a PDF in the patient's folder and mailed to the patient.
+// Opened with the clinic object, or with another visit-data object or a patient module (the patient window);
+// without the clinic object the window has its own declarations module, and storing in the folders needs a
+// visit object.
 class TprnRejestracja : public TkvnPrintoutForm {
     Q_OBJECT
 
@@ -44,6 +49,14 @@ public:
 
     QLabel* NazwImieAdres = nullptr;
     QPlainTextEdit* mmDanePacjenta = nullptr;
+    // "Zlecenia pacjenta": "Bieżące", "Do realizacji", "Nie zrealizowane", "Rezerwa", "Od dnia",
+    // "Za okres"; the dates show for the last two.
+    TKvnRadioGroup* WarunkiZlecen = nullptr;
+    QDateEdit* DataOd = nullptr;
+    QDateEdit* DataDo = nullptr;
+    QWidget* tsWarunkiOgolne = nullptr;
+    TdmZlecenia* dmZlecenia() const { return m_zlecenia.get(); }
+    TdmAparaturaMedyczna* dmAparatura() const { return m_aparatura.get(); }
 
 private:
     TKvnReport* Dodaj(const QString& kod, const QString& glowny);
@@ -52,6 +65,9 @@ private:
     void DaneOsobowe();
     void PoOswiadczeniu();
     void Deklaracje(const QString& kod);
+    void Zlecenia();
+    void PokazDatyZlecen();
+    void AfterChangeReport() override;
     // The patient's folders of the object's stay and unit, for a printout stored there.
     void TeczkiPacjenta();
 
@@ -60,6 +76,9 @@ private:
     TobjPrzychodni* FobjPrzychodni = nullptr;
     std::unique_ptr<TdmDeklaracjeNFZ> m_deklaracje;
     std::unique_ptr<TdmDokumenty> m_dokumenty;
+    std::unique_ptr<TdmZlecenia> m_zlecenia;
+    std::unique_ptr<TdmAparaturaMedyczna> m_aparatura;
+    TKvnOpenDataObject FWarunkiZlecen;
     std::unique_ptr<TdmSMSMail> m_smsMail;
     TMemoWydruku m_pacjentMemo;
     TKvnOpenDataObject FWarunkiDokumentow;

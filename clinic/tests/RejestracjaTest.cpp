@@ -15,13 +15,16 @@
 #include "testsupport/net/FakeSmtpServer.h"
 #include "testsupport/net/TestCertificateAuthority.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/controls/KvnRadioGroup.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/tests/DialogSteps.h"
 
+#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -45,24 +48,28 @@ protected:
         documents = std::make_unique<FbTestDatabase>(QStringLiteral("documents"));
         database->SetSystemVariables(QStringLiteral("[Firma]\r\nBazaDokumentow=") + documents->Database() +
                                      QStringLiteral("\r\n"));
-        database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Rejestracja', 'P')"),
-                       {kRejestracja});
-        for (auto [klucz, nazwisko, imie] : {std::tuple{kLekarz, "Kowalski", "Jan"},
-                                             std::tuple{kPielegniarka, "Zielińska", "Ewa"}})
+        database->Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Rejestracja', 'P')"),
+            {kRejestracja});
+        for (auto [klucz, nazwisko, imie] :
+             {std::tuple{kLekarz, "Kowalski", "Jan"}, std::tuple{kPielegniarka, "Zielińska", "Ewa"}})
             database->Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (:k, :n, :i)"),
                            {klucz, QString::fromUtf8(nazwisko), QString::fromUtf8(imie)});
         for (auto [klucz, nazwisko] : {std::pair{kPacjent, "Wróbel"}, std::pair{kBezDeklaracji, "Sowa"}})
-            database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, ADRMIEJSCOWOSC, "
-                                          "ADRDOM) VALUES (:k, :n, 'Anna', '80010112345', 'Radom', '1')"),
-                           {klucz, QString::fromUtf8(nazwisko)});
+            database->Exec(
+                QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, ADRMIEJSCOWOSC, "
+                               "ADRDOM) VALUES (:k, :n, 'Anna', '80010112345', 'Radom', '1')"),
+                {klucz, QString::fromUtf8(nazwisko)});
         database->Exec(
-            QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD) VALUES (:k, :p, 'A', :z)"),
+            QStringLiteral(
+                "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD) VALUES (:k, :p, 'A', :z)"),
             {kPobyt, kPacjent, kRejestracja});
         const auto deklaracja = [](int numer, const char* lista, int opiekun) {
             database->Exec(
-                QStringLiteral("INSERT INTO DeklaracjeNFZ (KLUCZ, NUMER, WERSJA, PACJENT, LISTA, OPIEKUN, "
-                               "POCZATEK, NAZWISKO, IMIE, PESEL, ADRMIEJSCOWOSC, ADRDOM) VALUES (:k, :n, 1, :p, "
-                               ":l, :o, '2025-06-01', 'Wróbel', 'Anna', '80010112345', 'Radom', '1')"),
+                QStringLiteral(
+                    "INSERT INTO DeklaracjeNFZ (KLUCZ, NUMER, WERSJA, PACJENT, LISTA, OPIEKUN, "
+                    "POCZATEK, NAZWISKO, IMIE, PESEL, ADRMIEJSCOWOSC, ADRDOM) VALUES (:k, :n, 1, :p, "
+                    ":l, :o, '2025-06-01', 'Wróbel', 'Anna', '80010112345', 'Radom', '1')"),
                 {numer, QString::number(numer), kPacjent, QString::fromLatin1(lista), opiekun});
         };
         deklaracja(6141, "P", kPielegniarka);
@@ -81,8 +88,9 @@ protected:
         program->UserId = QStringLiteral("SYSDBA");
         program->Variables.ClearAll();
         program->Variables.WriteAsBoolean(QStringLiteral("Domyslne"), QStringLiteral("ZewnetrznyPDF"), false);
-        for (const char* t : {"DELETE FROM Odpowiedzi_EWUS", "DELETE FROM Wysylki_pacjenta",
-                              "DELETE FROM Paczki_wysylek", "DELETE FROM Lista_wysylek", "DELETE FROM WYDRUKI_FR"})
+        for (const char* t :
+             {"DELETE FROM Odpowiedzi_EWUS", "DELETE FROM Wysylki_pacjenta", "DELETE FROM Paczki_wysylek",
+              "DELETE FROM Lista_wysylek", "DELETE FROM WYDRUKI_FR"})
             Db().Exec(QString::fromLatin1(t));
         Db().Exec(QStringLiteral("UPDATE Pacjenci SET ADRMAIL = NULL WHERE KLUCZ = :k"), {kPacjent});
         obj = std::make_unique<TobjPrzychodni>();
@@ -160,9 +168,9 @@ TEST_F(RejestracjaTest, TheDeclarationPrintoutsNeedTheDeclarationsTheyPrint) {
     }
     Okno();
     const QString dk2 = Pdf(QStringLiteral("DK2"));
-    EXPECT_TRUE(KvnPdfText::InOrder(dk2, {QStringLiteral("DEKLARACJA WYBORU PIELĘGNIARKI"), QStringLiteral("Wróbel"),
-                                          QStringLiteral("80010112345"), QStringLiteral("Zielińska Ewa"),
-                                          QStringLiteral("2025-06-01")}))
+    EXPECT_TRUE(KvnPdfText::InOrder(dk2, {QStringLiteral("DEKLARACJA WYBORU PIELĘGNIARKI"),
+                                          QStringLiteral("Wróbel"), QStringLiteral("80010112345"),
+                                          QStringLiteral("Zielińska Ewa"), QStringLiteral("2025-06-01")}))
         << dk2.toStdString();
     const QString dkl = Pdf(QStringLiteral("DKL"));
     EXPECT_TRUE(dkl.contains(QStringLiteral("Zielińska Ewa"))) << dkl.toStdString();
@@ -189,7 +197,7 @@ TEST_F(RejestracjaTest, AStatementMarksTheBasisAndLeavesTheAnswerThatWasCurrent)
     const QString pierwsza = odpowiedzi.FieldByName(QStringLiteral("DOK_UBEZP_OSW_PDST")).AsString();
     const QString tekst = Pdf(QStringLiteral("OSW")).simplified();
     const QString oznaczona = pierwsza == u"2" ? QStringLiteral("X jestem członkiem rodziny")
-                                              : QStringLiteral("X jestem ubezpieczony");
+                                               : QStringLiteral("X jestem ubezpieczony");
     EXPECT_TRUE(tekst.contains(oznaczona)) << tekst.toStdString();
     EXPECT_EQ(tekst.count(QStringLiteral("X ")), 1) << tekst.toStdString();
     EXPECT_EQ(tekst.contains(QStringLiteral("Oświadczenie złożone telefonicznie")), pierwsza == u"2");
@@ -225,9 +233,52 @@ TEST_F(RejestracjaTest, APrintoutIsStoredInThePatientsFolderOfTheStay) {
     Wybierz(QStringLiteral("OSB"));
     KvnInteractionScope interaction;
     okno->actDoDokumentow->trigger();
-    EXPECT_TRUE(interaction.Script().Messages().join(u'|').contains(QStringLiteral("Brak danych wizyty pacjenta")))
+    EXPECT_TRUE(
+        interaction.Script().Messages().join(u'|').contains(QStringLiteral("Brak danych wizyty pacjenta")))
         << interaction.Script().Messages().join(u'|').toStdString();
     EXPECT_EQ(Wydruki(), przed + 1);
+}
+
+TEST_F(RejestracjaTest, TheOrderPrintoutsNeedTheDesksRegistrationEntryAndShowTheirDates) {
+    Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE PACJENT = :p"), {kPacjent});
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ZAKLAD, STAN, TYP, DATA, NA_KIEDY, UWAGI) "
+                  "VALUES (6151, :p, :s, :z, 'D', 'B', CURRENT_TIMESTAMP, DATEADD(1 DAY TO "
+                  "CURRENT_TIMESTAMP), 'Morfologia na czczo')"),
+              {kPacjent, kPobyt, kRejestracja});
+    Okno();
+    // Without the registration entry of the clinic object even the patient's orders print not.
+    EXPECT_TRUE(Pdf(QStringLiteral("ZLP")).contains(QStringLiteral("Brak danych"))) << "no desk";
+    obj->FieldByName(QStringLiteral("Rejestracja"))->SetAsInteger(kRejestracja);
+    const QString zlp = Pdf(QStringLiteral("ZLP"));
+    EXPECT_TRUE(KvnPdfText::InOrder(zlp, {QStringLiteral("ZLECENIA PACJENTA"), QStringLiteral("Wróbel"),
+                                          QStringLiteral("Morfologia na czczo")}))
+        << zlp.toStdString();
+    // "Nie zrealizowane": only orders due before today.
+    okno->WarunkiZlecen->SetItemIndex(2);
+    EXPECT_TRUE(Pdf(QStringLiteral("ZLP")).contains(QStringLiteral("Brak danych o zleceniach")));
+
+    const struct {
+        int wybor;
+        bool od;
+        bool doDnia;
+    } daty[] = {{1, false, false}, {3, false, false}, {4, true, false}, {5, true, true}};
+    okno->show();
+    Wybierz(QStringLiteral("ZLD"));
+    const int strona = okno->ConditionPageControl->indexOf(okno->tsWarunkiOgolne);
+    EXPECT_TRUE(okno->ConditionPageControl->isTabVisible(strona));
+    for (const auto& d : daty) {
+        SCOPED_TRACE(d.wybor);
+        okno->WarunkiZlecen->SetItemIndex(d.wybor);
+        if (okno->WarunkiZlecen->OnClick)
+            okno->WarunkiZlecen->OnClick(okno->WarunkiZlecen);
+        EXPECT_EQ(okno->DataOd->isVisibleTo(okno->tsWarunkiOgolne), d.od);
+        EXPECT_EQ(okno->DataDo->isVisibleTo(okno->tsWarunkiOgolne), d.doDnia);
+    }
+    okno->DataOd->setDate(QDate(2026, 5, 1));
+    EXPECT_EQ(okno->DataDo->date(), QDate(2026, 5, 15));
+    Wybierz(QStringLiteral("OSB"));
+    EXPECT_FALSE(okno->ConditionPageControl->isTabVisible(strona));
 }
 
 class RejestracjaMailTest : public RejestracjaTest {
@@ -243,7 +294,8 @@ protected:
     void Serwer(int port) {
         const QString s = QStringLiteral("Powiadomienia");
         program->Variables.WriteAsString(s, QStringLiteral("PowMailHost"), QStringLiteral("127.0.0.1"));
-        program->Variables.WriteAsString(s, QStringLiteral("PowMailAdres"), QStringLiteral("rejestracja@szpital.test"));
+        program->Variables.WriteAsString(s, QStringLiteral("PowMailAdres"),
+                                         QStringLiteral("rejestracja@szpital.test"));
         program->Variables.WriteAsString(s, QStringLiteral("PowMailPort"), QString::number(port));
     }
 
@@ -270,13 +322,16 @@ protected:
 TEST_F(RejestracjaMailTest, TheDeclarationGoesToThePatientsMailboxWithItsPdf) {
     FakeSmtpServer smtp(&m_serwer);
     Serwer(smtp.Port());
-    Db().Exec(QStringLiteral("UPDATE Pacjenci SET ADRMAIL = 'anna@poczta.test, inny@poczta.test' WHERE KLUCZ = :k"),
-              {kPacjent});
+    Db().Exec(
+        QStringLiteral("UPDATE Pacjenci SET ADRMAIL = 'anna@poczta.test, inny@poczta.test' WHERE KLUCZ = :k"),
+        {kPacjent});
     Okno();
-    EXPECT_EQ(Wyslij(false), QStringList{QStringLiteral("Raport przerwany : Brak adresu mailowego pacjenta")});
+    EXPECT_EQ(Wyslij(false),
+              QStringList{QStringLiteral("Raport przerwany : Brak adresu mailowego pacjenta")});
     EXPECT_TRUE(smtp.Sessions().isEmpty());
 
-    Db().Exec(QStringLiteral("UPDATE Pacjenci SET ADRMAIL = 'anna@poczta.test' WHERE KLUCZ = :k"), {kPacjent});
+    Db().Exec(QStringLiteral("UPDATE Pacjenci SET ADRMAIL = 'anna@poczta.test' WHERE KLUCZ = :k"),
+              {kPacjent});
     Okno();
     EXPECT_EQ(Wyslij(true), QStringList{QStringLiteral("Wydruk wysłany")});
     const auto sesje = smtp.Sessions();
