@@ -1,12 +1,12 @@
 #include "reports/notifications/WydrukPacjentowi.h"
 
+#include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnSekrety.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "framework/text/KvnFuncText.h"
-#include "framework/dataset/KvnClientDataSet.h"
 #include "reports/notifications/dmSMSMail.h"
 
 bool UstawieniaPowiadomienWydruku(TdmSMSMail& m, TKvnParamList& zmienne) {
@@ -16,8 +16,8 @@ bool UstawieniaPowiadomienWydruku(TdmSMSMail& m, TKvnParamList& zmienne) {
     const QString adres = tekst("PowMailAdres").trimmed();
     m.UstawieniaMail(host, adres, KvnSekrety::OdczytajZapisane(tekst("PowMailHaslo")),
                      zmienne.ReadAsInteger(s, QStringLiteral("PowMailPort"), 0));
-    m.UstawieniaSMS(tekst("PowSMSDostawca"), tekst("PowSMSServiceID"), tekst("PowSMSNazwa"), tekst("PowSMSUser"),
-                    KvnSekrety::OdczytajZapisane(tekst("PowSMSHaslo")),
+    m.UstawieniaSMS(tekst("PowSMSDostawca"), tekst("PowSMSServiceID"), tekst("PowSMSNazwa"),
+                    tekst("PowSMSUser"), KvnSekrety::OdczytajZapisane(tekst("PowSMSHaslo")),
                     zmienne.ReadAsBoolean(s, QStringLiteral("PowSMSSSL"), false));
     return !host.isEmpty() && !adres.isEmpty();
 }

@@ -20,6 +20,5 @@ bool ZwyklyAdresMailowy(const QString& AAdres);
 // A dispatch list of kind "G" for the user's unit with one mail (subject, body, the attachment)
 // to that patient, saved and sent; the result is shown to the user ("Wydruk wysłany" or the
 // sending errors), never raised.
-void WyslijWydrukPacjentowi(TdmSMSMail& AModul, int APacjent, const QString& AAdrSms,
-                            const QString& AAdrMail, const QString& ATemat, const QString& ATresc,
-                            const QString& APlik);
+void WyslijWydrukPacjentowi(TdmSMSMail& AModul, int APacjent, const QString& AAdrSms, const QString& AAdrMail,
+                            const QString& ATemat, const QString& ATresc, const QString& APlik);
