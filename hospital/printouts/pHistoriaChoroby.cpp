@@ -33,6 +33,7 @@
 #include "reports/dMailData.h"
 #include "reports/documents/dDokumenty.h"
 #include "reports/engine/RptReport.h"
+#include "reports/notifications/WydrukPacjentowi.h"
 #include "reports/notifications/dmSMSMail.h"
 #include "sickleave/dZwolnienia.h"
 #include "ui/actions/KvnAction.h"
@@ -254,17 +255,7 @@ TKvnClientDataSet* TprnHistoriaChoroby::Lokalny(const char* nazwa,
 void TprnHistoriaChoroby::UstawieniaPowiadomien() {
     if (!ConnectedModule())
         return;
-    TKvnParamList& zmienne = PodmiotVariables(0);
-    const QString s = QStringLiteral("Powiadomienia");
-    const auto tekst = [&](const char* klucz) { return zmienne.ReadAsString(s, QString::fromLatin1(klucz)); };
-    const QString host = tekst("PowMailHost").trimmed();
-    const QString adres = tekst("PowMailAdres").trimmed();
-    m_smsMail->UstawieniaMail(host, adres, KvnSekrety::OdczytajZapisane(tekst("PowMailHaslo")),
-                              zmienne.ReadAsInteger(s, QStringLiteral("PowMailPort"), 0));
-    m_smsMail->UstawieniaSMS(tekst("PowSMSDostawca"), tekst("PowSMSServiceID"), tekst("PowSMSNazwa"),
-                             tekst("PowSMSUser"), KvnSekrety::OdczytajZapisane(tekst("PowSMSHaslo")),
-                             zmienne.ReadAsBoolean(s, QStringLiteral("PowSMSSSL"), false));
-    FMailDostepny = !host.isEmpty() && !adres.isEmpty();
+    FMailDostepny = UstawieniaPowiadomienWydruku(*m_smsMail, PodmiotVariables(0));
 }
 
 void TprnHistoriaChoroby::BudujStrony() {
@@ -1258,20 +1249,10 @@ void TprnHistoriaChoroby::AfterSaveToDocuments() {
 
 // --- E-mail of a printout ----------------------------------------------------------------------
 
-bool TprnHistoriaChoroby::ZwyklyAdres(const QString& adres) {
-    if (!IsEmail(adres))
-        return false;
-    for (const QChar c : adres)
-        if (c.isSpace() || c.category() == QChar::Other_Control || c == u'<' || c == u'>' || c == u',' ||
-            c == u';')
-            return false;
-    return true;
-}
-
 void TprnHistoriaChoroby::BeforeMail() {
     const QString adres =
         TekstNieprzyciety(FobjPrzychodni->dmPacjenci()->Pacjenci(), QStringLiteral("ADRMAIL"));
-    if (!ZwyklyAdres(adres))
+    if (!ZwyklyAdresMailowy(adres))
         throw EKvnError(QStringLiteral("Brak adresu mailowego pacjenta"));
     QString temat = KvnReport() ? KvnReport()->ReportName() : QString();
     QString tresc = QStringLiteral("Mail z systemu S.VORN");
@@ -1282,39 +1263,9 @@ void TprnHistoriaChoroby::BeforeMail() {
 }
 
 void TprnHistoriaChoroby::SendMail(const QString& fileName) {
-    KvnDataSet& pacjent = *FobjPrzychodni->dmPacjenci()->Pacjenci();
-    TdmSMSMail& m = *m_smsMail;
-    const TKvnProgram* program = TKvnProgram::Current();
-    m.Lista_wysylekWyczysc();
-    m.ListaWysylekOtwarciePustej(QStringLiteral("G"), program ? program->OrgUnitKey() : 0);
-    m.Lista_wysylekAppend(QStringLiteral("M"));
-    KvnDataSet& lista = m.Lista_wysylek();
-    lista.FieldByName(QStringLiteral("OPIS")).SetAsString(FTematMaila);
-    lista.FieldByName(QStringLiteral("MAIL")).SetAsString(FTrescMaila);
-    lista.FieldByName(QStringLiteral("ZALACZNIK")).SetAsString(fileName);
-    m.Lista_wysylekZapisz();
-    const int klucz = lista.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-    m.Paczki_wysylekOtwarcie(klucz);
-    m.Wysylki_pacjentaOtwarcie(klucz);
-    m.Wysylki_pacjentaAppend();
-    KvnDataSet& w = m.Wysylki_pacjenta();
-    w.FieldByName(QStringLiteral("PACJENT"))
-        .SetAsInteger(pacjent.FieldByName(QStringLiteral("KLUCZ")).AsInteger());
-    w.FieldByName(QStringLiteral("ADRSMS")).SetAsString(FobjPrzychodni->dmPacjenci()->TelefonSMS());
-    w.FieldByName(QStringLiteral("ADRMAIL"))
-        .SetAsString(pacjent.FieldByName(QStringLiteral("ADRMAIL")).AsString());
-    m.Wysylki_pacjentaZapisz();
-    m.InicjowanieWysylki();
-    KvnInteraction& i = KvnInteraction::Current();
-    if (!m.BiezaceDoWysylki()) {
-        i.ShowMessage(QStringLiteral("Błędne dane do wysyłki"));
-        return;
-    }
-    bool wyslano = false;
-    {
-        KvnWaitCursor kursor;
-        wyslano = m.WyslijDoWysylki();
-    }
-    i.ShowMessage(wyslano ? QStringLiteral("Wydruk wysłany")
-                          : QStringLiteral("UWAGA : Wystąpiły błędy wysyłki\n\r") + m.BladWysylkiSMS);
+    const KvnDataSet& pacjent = *FobjPrzychodni->dmPacjenci()->Pacjenci();
+    WyslijWydrukPacjentowi(*m_smsMail, pacjent.FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                           FobjPrzychodni->dmPacjenci()->TelefonSMS(),
+                           pacjent.FieldByName(QStringLiteral("ADRMAIL")).AsString(), FTematMaila,
+                           FTrescMaila, fileName);
 }

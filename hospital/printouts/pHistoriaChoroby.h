@@ -73,7 +73,6 @@ public:
 
     // A plain mailbox: one address with no display name, no list and nothing a mail header
     // could be broken with.
-    static bool ZwyklyAdres(const QString& adres);
 
     // History page.
     QWidget* tsHistoria = nullptr;

@@ -1,6 +1,7 @@
 #include "registers/patients/fPacjenci.h"
 
 #include "clinic/gERozliczenia.h"
+#include "clinic/pRejestracja.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -91,11 +92,6 @@ QString WybierzPlikZdjecia(QWidget* parent) {
 }
 
 } // namespace
-
-TOknaPrzychodniPacjenta& OknaPrzychodniPacjenta() {
-    static TOknaPrzychodniPacjenta okna;
-    return okna;
-}
 
 TfrmPacjenci::TfrmPacjenci(QWidget* parent) : TfrmPacjenciTemplate(parent) {
     setWindowTitle(QStringLiteral("Pacjent"));
@@ -896,7 +892,6 @@ void TfrmPacjenci::PierwszaInstalacja() {
         };
         FPodlaczonoPomiary = true;
     }
-    actDrukujOswiadczenie->setVisible(static_cast<bool>(OknaPrzychodniPacjenta().DrukujOswiadczenie));
     PokazZdjecie();
 }
 
@@ -1203,11 +1198,13 @@ void TfrmPacjenci::PobierzZdjecie() {
 // --- Statements and measurements -----------------------------------------------------------------
 
 void TfrmPacjenci::DrukujOswiadczenie() {
-    const auto& okno = OknaPrzychodniPacjenta().DrukujOswiadczenie;
-    if (!okno)
-        return;
     delete FprnRejestracja.data();
-    FprnRejestracja = okno(*this, ParamObject(), TestCwu());
+    // The registration printouts offering only the statement of the current answer's kind, over
+    // the visit object the window has, else over its own patient module.
+    QObject* parametr = dynamic_cast<TobjDaneWizyty*>(ParamObject()) ? ParamObject() : dmPacjenci();
+    QPointer<TprnRejestracja> okno;
+    OpenForm(okno, {.Args = {TestCwu()}, .ParamObject = parametr});
+    FprnRejestracja = okno.data();
 }
 
 void TfrmPacjenci::DodajPomiar(const TPomiarPacjenta& APomiar) {

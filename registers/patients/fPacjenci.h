@@ -21,16 +21,6 @@ class TfrmKartaSzczepien;
 class TtrSeekKodTeryt;
 class TobjDaneWizyty;
 
-// The windows of the clinic subsystem that the patient window opens. That subsystem installs
-// them when its part of the program starts; until then the commands that need them are hidden.
-struct TOknaPrzychodniPacjenta {
-    // The clinic registration printouts, not modal, on the statement of that e-WUS answer kind
-    // (TEST_CWU); the window is the caller's to hide and free.
-    std::function<QWidget*(TkvnForm& master, QObject* paramObject, const QString& testCwu)>
-        DrukujOswiadczenie;
-};
-TOknaPrzychodniPacjenta& OknaPrzychodniPacjenta();
-
 // The values of a new measurement taken from the measurement dialog.
 struct TPomiarPacjenta {
     QDateTime Czas;

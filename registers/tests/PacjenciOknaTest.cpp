@@ -1,3 +1,4 @@
+#include "clinic/pRejestracja.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -18,6 +19,7 @@
 #include "registers/patients/gPomiarPacjenta.h"
 #include "registers/records/fWydanieDokumentacji.h"
 #include "registers/visit/oDaneWizyty.h"
+#include "reports/KvnReport.h"
 #include "reports/notifications/dlgPowiadomieniaPacjenta.h"
 #include "reports/wZArchiwumMed.h"
 #include "signing/dXML.h"
@@ -43,6 +45,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <QApplication>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -560,13 +564,11 @@ TEST_F(PacjenciOknaTest, OwnModuleIsMedicalWithPhoneSynchronisationAndTheClinicG
 
 // --- Neighbours ------------------------------------------------------------------------------------
 
-TEST_F(PacjenciOknaTest, StatementPrintingWaitsForTheClinicPaymentsOpenTheirDialogAndXmlOpensInTheXmlDialog) {
-    OknaPrzychodniPacjenta() = {};
+TEST_F(PacjenciOknaTest, StatementPrintingAndClinicPaymentsAreOfferedAndXmlOpensInTheXmlDialog) {
     ASSERT_TRUE(OpenForm(form));
     EXPECT_TRUE(form->actERozliczenia->isVisible());
-    EXPECT_FALSE(form->actDrukujOswiadczenie->isVisible());
+    EXPECT_TRUE(form->actDrukujOswiadczenie->isVisible());
     ReleaseForm(form);
-    OknaPrzychodniPacjenta() = {};
 
     // The e-WUŚ answer opens in the XML dialog under the caller's title.
     KvnModalScope modal;
@@ -854,21 +856,20 @@ TEST_F(PacjenciOknaTest, TheStatementPrintoutGetsTheAnswersKindAndHidesWhenThePa
     Db().Exec(
         QStringLiteral("INSERT INTO Odpowiedzi_EWUS (PACJENT, DATA_CWU, TEST_CWU) VALUES (:p, :d, 'OSO')"),
         {pacjent, QDateTime::currentDateTime()});
-    QString rodzaj;
-    QPointer<QWidget> pokazane;
-    OknaPrzychodniPacjenta().DrukujOswiadczenie = [&](TkvnForm&, QObject*, const QString& testCwu) {
-        rodzaj = testCwu;
-        pokazane = new QWidget();
-        pokazane->show();
-        return pokazane.data();
-    };
-    const auto przywroc = qScopeGuard([] { OknaPrzychodniPacjenta() = {}; });
     Otworz(pacjent);
     ASSERT_TRUE(form->actDrukujOswiadczenie->isVisible());
     ASSERT_TRUE(form->actDrukujOswiadczenie->isEnabled());
     form->actDrukujOswiadczenie->Execute();
-    EXPECT_EQ(rodzaj, QStringLiteral("OSO"));
+    // The registration printouts offer only the guardian's statement of the current answer.
+    QPointer<TprnRejestracja> pokazane;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* r = qobject_cast<TprnRejestracja*>(w); r && r->isVisible())
+            pokazane = r;
     ASSERT_TRUE(pokazane);
+    QStringList kody;
+    for (int i = 0; i < pokazane->ReportsTree->topLevelItemCount(); ++i)
+        kody << pokazane->ReportOf(pokazane->ReportsTree->topLevelItem(i))->ReportType();
+    EXPECT_EQ(kody, QStringList{QStringLiteral("OSO")});
     EXPECT_TRUE(pokazane->isVisible());
     form->dmPacjenci()->SetKluczPacjenta(inny);
     Odswiez(*form);
