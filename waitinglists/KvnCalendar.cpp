@@ -249,14 +249,12 @@ void TKvnCalendar::SetDataFont(const QFont& AFont) {
 void TKvnCalendar::NextMonth() {
     // The day is kept, cut to the length of the next month (31 January gives the end of February).
     const QDate pierwszy = QDate(FDate.year(), FDate.month(), 1).addMonths(1);
-    SetKvCalendarDate(
-        QDate(pierwszy.year(), pierwszy.month(), qMin(FDate.day(), pierwszy.daysInMonth())));
+    SetKvCalendarDate(QDate(pierwszy.year(), pierwszy.month(), qMin(FDate.day(), pierwszy.daysInMonth())));
 }
 
 void TKvnCalendar::PrevMonth() {
     const QDate pierwszy = QDate(FDate.year(), FDate.month(), 1).addMonths(-1);
-    SetKvCalendarDate(
-        QDate(pierwszy.year(), pierwszy.month(), qMin(FDate.day(), pierwszy.daysInMonth())));
+    SetKvCalendarDate(QDate(pierwszy.year(), pierwszy.month(), qMin(FDate.day(), pierwszy.daysInMonth())));
 }
 
 void TKvnCalendar::NextYear() {

@@ -28,7 +28,8 @@ TEST(KvnCalendar, MonthsLandInTheirCells) {
         {QDate(2100, 2, 10), 1, 0, 28, 4},  // divisible by 100 only
     };
     for (const MiesiacCase& c : cases) {
-        SCOPED_TRACE(c.data.toString(Qt::ISODate).toStdString() + " start " + std::to_string(c.startTygodnia));
+        SCOPED_TRACE(c.data.toString(Qt::ISODate).toStdString() + " start " +
+                     std::to_string(c.startTygodnia));
         TKvnCalendar k;
         k.SetStartOfWeek(c.startTygodnia);
         k.SetKvCalendarDate(c.data);
