@@ -48,6 +48,7 @@
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/controls/KvnDate.h"
+#include "waitinglists/lOczekujacySzpital.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -244,7 +245,20 @@ void TprgWrotnia::BudujAkcje() {
     actGrupowyEWUS->OnExecute = [this](QObject*) { GrupowyEWUS(*FobjSzpitala, MainForm()); };
     actAP_KOLCE = ukryta(QStringLiteral("Grupowa obsługa systemu AP-KOLCE"),
                          QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"));
-    actListaoczekujacych = ukryta(QStringLiteral("Lista oczekujących do szpitala"), izba);
+    actListaoczekujacych = akcja(QStringLiteral("Lista oczekujących do szpitala"), izba, nullptr);
+    actListaoczekujacych->setObjectName(QStringLiteral("actListaoczekujacych"));
+    actListaoczekujacych->OnExecute = [this](QObject*) {
+        const TKvnOpenDataField* izbaPole = FobjSzpitala->FindField(QStringLiteral("Wrotnia"));
+        const TKvnOpenDataField* nazwa = FobjSzpitala->FindField(QStringLiteral("NazwaWrotnii"));
+        const int klucz = izbaPole ? izbaPole->AsInteger() : 0;
+        const QString opis = nazwa ? nazwa->AsString() : QString();
+        OpenForm(FListaOczekujacych, {.Args = {QChar(u'S'), klucz, opis},
+                                      .ParamObject = FobjSzpitala.get(),
+                                      .MasterForm = MainForm(),
+                                      .DockSite = FListaOczekujacych ? nullptr : PageDockSite(),
+                                      .ZakladOrg = klucz,
+                                      .NazwaZakladuOrg = opis});
+    };
     actCertyfikat =
         akcja(QStringLiteral("Zapamiętanie/usunięcie certyfikatu"), QStringLiteral("!EDIT\n"), nullptr);
     actCertyfikat->OnExecute = [this](QObject*) {

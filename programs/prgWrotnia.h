@@ -16,6 +16,7 @@ class TKvnAction;
 class TKvnDBAction;
 class TKvnDate;
 class TdmRecepty;
+class TlstOczekujacySzpital;
 class TdmZwolnienia;
 class TfrmDokumentyRozne;
 class TfrmZwolnienia;
@@ -138,6 +139,7 @@ public:
     QPointer<TfrmProceduryWrotnii> FProcedury;
     QPointer<TfrmFarmakoterapiaWrotnii> FFarmakoterapia;
     QPointer<TprnPacjenciWrotnii> FprnPacjenciWrotnii;
+    QPointer<TlstOczekujacySzpital> FListaOczekujacych;
     QPointer<TfrmZleceniaWrotnii> FZleceniaWrotnii;
     QPointer<TfrmPacjenci> FPacjenci;
     QPointer<TskPobytyWrotnii> FskPobytyWrotnii;

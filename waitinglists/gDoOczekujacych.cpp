@@ -44,8 +44,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -102,15 +102,15 @@ const QStringList kDniTygodnia = {QStringLiteral("Poniedziałek"), QStringLitera
                                   QStringLiteral("Piątek"),       QStringLiteral("Sobota"),
                                   QStringLiteral("Niedziela")};
 
-const QStringList kMiesiace = {QStringLiteral("stycznia"),     QStringLiteral("lutego"),
-                               QStringLiteral("marca"),        QStringLiteral("kwietnia"),
-                               QStringLiteral("maja"),         QStringLiteral("czerwca"),
-                               QStringLiteral("lipca"),        QStringLiteral("sierpnia"),
-                               QStringLiteral("września"),     QStringLiteral("października"),
-                               QStringLiteral("listopada"),    QStringLiteral("grudnia")};
+const QStringList kMiesiace = {
+    QStringLiteral("stycznia"),     QStringLiteral("lutego"),    QStringLiteral("marca"),
+    QStringLiteral("kwietnia"),     QStringLiteral("maja"),      QStringLiteral("czerwca"),
+    QStringLiteral("lipca"),        QStringLiteral("sierpnia"),  QStringLiteral("września"),
+    QStringLiteral("października"), QStringLiteral("listopada"), QStringLiteral("grudnia")};
 
 QString DataSlownie(const QDate& d) {
-    return QString::number(d.day()) + u' ' + kMiesiace.value(d.month() - 1) + u' ' + QString::number(d.year());
+    return QString::number(d.day()) + u' ' + kMiesiace.value(d.month() - 1) + u' ' +
+           QString::number(d.year());
 }
 
 } // namespace
@@ -142,7 +142,8 @@ void TdlgDoOczekujacych::BudujOkno() {
                  PoleWyboru(this, srcZlecenie, QStringLiteral("zlc_OsobyNazwImie"), btnWpisuje));
     btnWpisuje->setObjectName(QStringLiteral("btnWpisuje"));
     connect(btnWpisuje, &QToolButton::clicked, this, uruchom([this] {
-                if (const int o = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), PoleObiektu(*FobjSzpitala, "Wrotnia"),
+                if (const int o = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'),
+                                                                PoleObiektu(*FobjSzpitala, "Wrotnia"),
                                                                 TekstObiektu(*FobjSzpitala, "NazwaWrotnii"));
                     o > 0)
                     UstawOsobe("ZLC_OSOBA", o);
@@ -151,7 +152,8 @@ void TdlgDoOczekujacych::BudujOkno() {
     auto* lp = new QHBoxLayout(gbPodtyp);
     rgPodtyp = new QButtonGroup(this);
     int i = 0;
-    for (const QString& t : {QStringLiteral("Oddziału"), QStringLiteral("Bloku operac."), QStringLiteral("Obydwu")}) {
+    for (const QString& t :
+         {QStringLiteral("Oddziału"), QStringLiteral("Bloku operac."), QStringLiteral("Obydwu")}) {
         auto* r = new QRadioButton(t, gbPodtyp);
         rgPodtyp->addButton(r, i++);
         lp->addWidget(r);
@@ -161,7 +163,8 @@ void TdlgDoOczekujacych::BudujOkno() {
     DataLayout()->addWidget(gbPodtyp);
     auto* dane = new QFormLayout;
     DataLayout()->addLayout(dane);
-    dane->addRow(QStringLiteral("Rozpoznanie"), PoleWyboru(this, srcZlecenie, QStringLiteral("CHOROBA"), btnICD10));
+    dane->addRow(QStringLiteral("Rozpoznanie"),
+                 PoleWyboru(this, srcZlecenie, QStringLiteral("CHOROBA"), btnICD10));
     connect(btnICD10, &QToolButton::clicked, this, uruchom([this] {
                 const QString kod = TtrSeekICD10::Wybierz(this);
                 if (!kod.isEmpty()) {
@@ -196,10 +199,12 @@ void TdlgDoOczekujacych::BudujOkno() {
     // The ward.
     auto* gbOddzial = new QGroupBox(QStringLiteral("Oddział"), this);
     auto* fo = new QFormLayout(gbOddzial);
-    fo->addRow(QStringLiteral("Na oddział"), PoleWyboru(this, srcZlecenie, QStringLiteral("zlc_NazwaZakladu"), btnOddzial));
+    fo->addRow(QStringLiteral("Na oddział"),
+               PoleWyboru(this, srcZlecenie, QStringLiteral("zlc_NazwaZakladu"), btnOddzial));
     btnOddzial->setObjectName(QStringLiteral("btnOddzial"));
     mnOddzialy = MenuPrzycisku(btnOddzial);
-    fo->addRow(QStringLiteral("Do kogo"), PoleWyboru(this, srcZlecenie, QStringLiteral("Do_OsobyNazwImie"), btnDoKogo));
+    fo->addRow(QStringLiteral("Do kogo"),
+               PoleWyboru(this, srcZlecenie, QStringLiteral("Do_OsobyNazwImie"), btnDoKogo));
     connect(btnDoKogo, &QToolButton::clicked, this, uruchom([this] {
                 const int oddzial = Liczba(*FdmZlecenia->Zlecenia(), "ZLC_ZAKLAD");
                 if (const int o = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), oddzial, QString()); o > 0)
@@ -211,13 +216,14 @@ void TdlgDoOczekujacych::BudujOkno() {
     naKiedy->SetDataField(QStringLiteral("NA_KIEDY"));
     fo->addRow(QStringLiteral("Na dzień"), naKiedy);
     auto* kolejka = new TKvnDBComboBox(this);
-    kolejka->SetLocalDictionary({QStringLiteral("T=Tak"), QStringLiteral("K=AP-KOLCE"), QStringLiteral("N=Nie"),
-                                 QStringLiteral("S=Statystyka")});
+    kolejka->SetLocalDictionary({QStringLiteral("T=Tak"), QStringLiteral("K=AP-KOLCE"),
+                                 QStringLiteral("N=Nie"), QStringLiteral("S=Statystyka")});
     kolejka->SetDataSource(srcZlecenie);
     kolejka->SetDataField(QStringLiteral("W_KOLEJCE"));
     fo->addRow(QStringLiteral("Kolejka"), kolejka);
     auto* przypadek = new TKvnDBComboBox(this);
-    przypadek->SetLocalDictionary({QStringLiteral("1=Przypadek stabilny"), QStringLiteral("2=Przypadek pilny")});
+    przypadek->SetLocalDictionary(
+        {QStringLiteral("1=Przypadek stabilny"), QStringLiteral("2=Przypadek pilny")});
     przypadek->SetDataSource(srcZlecenie);
     przypadek->SetDataField(QStringLiteral("PRZYPADEK"));
     fo->addRow(QStringLiteral("Przypadek"), przypadek);
@@ -232,13 +238,15 @@ void TdlgDoOczekujacych::BudujOkno() {
     // The block.
     gbBlok = new QGroupBox(QStringLiteral("Blok operacyjny"), this);
     auto* fb = new QFormLayout(gbBlok);
-    fb->addRow(QStringLiteral("Blok oper."), PoleWyboru(this, srcZlecenie, QStringLiteral("blok_NazwaZakladu"), btnBlok));
+    fb->addRow(QStringLiteral("Blok oper."),
+               PoleWyboru(this, srcZlecenie, QStringLiteral("blok_NazwaZakladu"), btnBlok));
     btnBlok->setObjectName(QStringLiteral("btnBlok"));
     mnBloki = MenuPrzycisku(btnBlok);
     fb->addRow(QStringLiteral("Do kogo"),
                PoleWyboru(this, srcZlecenie, QStringLiteral("Blok_OsobyNazwImie"), btnBlokDoKogo));
     connect(btnBlokDoKogo, &QToolButton::clicked, this, uruchom([this] {
-                if (const int o = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), FKluczBloku, QString()); o > 0)
+                if (const int o = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), FKluczBloku, QString());
+                    o > 0)
                     UstawOsobe("BLOK_DO_KOGO", o);
             }));
     auto* blokNaKiedy = new TKvnDBDateTimePicker(this);
@@ -305,8 +313,8 @@ void TdlgDoOczekujacych::BudujOkno() {
     cbUwzglednijLekarza = new QCheckBox(QStringLiteral("Uwzględnij lekarza"), this);
     pcStrony->widget(0)->layout()->addWidget(cbUwzglednijLekarza);
     connect(cbUwzglednijLekarza, &QCheckBox::toggled, this, uruchom([this] { OdswiezPrzyjecia(); }));
-    pcStrony->addTab(kalendarz(QStringLiteral("Prognoza obłożenia łóżek w miesiącu (cały oddział)"), LKalendarz,
-                               LRok, LMiesiac),
+    pcStrony->addTab(kalendarz(QStringLiteral("Prognoza obłożenia łóżek w miesiącu (cały oddział)"),
+                               LKalendarz, LRok, LMiesiac),
                      QStringLiteral("Obłożenie łóżek"));
     lblIloscLozek = new QLabel(QStringLiteral("Ilość łóżek oddziału"), this);
     eIloscLozek = new QLineEdit(this);
@@ -325,8 +333,10 @@ void TdlgDoOczekujacych::BudujOkno() {
         g->AddColumn(QStringLiteral("OpisProcedury"), QStringLiteral("Procedura"));
         return g;
     };
-    pcStrony->addTab(lista(srcOddzialu, "NA_KIEDY", "Do_OsobyNazwImie"), QStringLiteral("Lista oczekujących oddziału"));
-    pcStrony->addTab(lista(srcBloku, "BLOK_NA_KIEDY", "Blok_OsobyNazwImie"), QStringLiteral("Lista oczekujących bloku"));
+    pcStrony->addTab(lista(srcOddzialu, "NA_KIEDY", "Do_OsobyNazwImie"),
+                     QStringLiteral("Lista oczekujących oddziału"));
+    pcStrony->addTab(lista(srcBloku, "BLOK_NA_KIEDY", "Blok_OsobyNazwImie"),
+                     QStringLiteral("Lista oczekujących bloku"));
     auto* grafik = new QWidget(pcStrony);
     auto* lg = new QVBoxLayout(grafik);
     auto* tydzien = new QHBoxLayout;
@@ -343,14 +353,14 @@ void TdlgDoOczekujacych::BudujOkno() {
     WykazGrafiku = new QTableView(grafik);
     WykazGrafiku->setModel(GrafikBloku);
     WykazGrafiku->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(WykazGrafiku, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        RunReported([this, i] { KlikGrafiku(i.row(), i.column()); });
-    });
+    connect(WykazGrafiku, &QTableView::clicked, this,
+            [this](const QModelIndex& i) { RunReported([this, i] { KlikGrafiku(i.row(), i.column()); }); });
     lg->addWidget(WykazGrafiku, 1);
     pcStrony->addTab(grafik, QStringLiteral("Grafik bloku operacyjnego"));
     DataLayout()->addWidget(pcStrony, 1);
 
-    acnZapisz = AkcjaZapisu(*this, [this] { Sprawdz(); }, [this] { Zapisz(); });
+    acnZapisz = AkcjaZapisu(
+        *this, [this] { Sprawdz(); }, [this] { Zapisz(); });
     acnCancel()->OnExecute = [this](QObject*) {
         Anuluj();
         reject();
@@ -376,8 +386,9 @@ int TdlgDoOczekujacych::JedynyZMenu(QMenu* AMenu) const {
 }
 
 int TdlgDoOczekujacych::Podtyp() const {
-    return MaWiersz(FdmZlecenia ? FdmZlecenia->Zlecenia() : nullptr) ? Liczba(*FdmZlecenia->Zlecenia(), "PODTYP")
-                                                                     : 0;
+    return MaWiersz(FdmZlecenia ? FdmZlecenia->Zlecenia() : nullptr)
+               ? Liczba(*FdmZlecenia->Zlecenia(), "PODTYP")
+               : 0;
 }
 
 bool TdlgDoOczekujacych::Edytowany() const {
@@ -395,11 +406,13 @@ void TdlgDoOczekujacych::Install() {
         const TKvnProgram* program = TKvnProgram::Current();
         const int user = program ? program->UserKey : 0;
         TKvnUnitMenus(this, mnOddzialy, nullptr, nullptr)
-            .Fill(Baza(), {QStringLiteral("O"), QString(), QString(), user, false},
-                  [this](int z) { RunReported([this, z] { WyborOddzialu(z); }); }, false);
+            .Fill(
+                Baza(), {QStringLiteral("O"), QString(), QString(), user, false},
+                [this](int z) { RunReported([this, z] { WyborOddzialu(z); }); }, false);
         TKvnUnitMenus(this, mnBloki, nullptr, nullptr)
-            .Fill(Baza(), {QStringLiteral("B"), QString(), QString(), user, false},
-                  [this](int z) { RunReported([this, z] { WyborBloku(z); }); }, false);
+            .Fill(
+                Baza(), {QStringLiteral("B"), QString(), QString(), user, false},
+                [this](int z) { RunReported([this, z] { WyborBloku(z); }); }, false);
         FJestBlok = LiczbaMenu(mnBloki) > 0;
         gbBlok->setVisible(FJestBlok);
         for (int strona : {3, 4})
@@ -469,7 +482,8 @@ void TdlgDoOczekujacych::Install() {
             Pole(z, "OPEROWANA_STRONA").SetAsString(QStringLiteral("N"));
             if (const int osoba = Liczba(pobyt, "ZGL_OSOBA"); osoba > 0)
                 Pole(z, "ZLC_OSOBA").SetAsInteger(osoba);
-            for (const char* f : {"TYPWIZYTY", "PODSTAWA", "DOK_UBEZP_TYP_INSTYTUCJI", "DOK_UBEZP_ODDZIAL_NFZ"})
+            for (const char* f :
+                 {"TYPWIZYTY", "PODSTAWA", "DOK_UBEZP_TYP_INSTYTUCJI", "DOK_UBEZP_ODDZIAL_NFZ"})
                 if (!Tekst(pobyt, f).isEmpty())
                     Pole(z, f).SetAsString(Tekst(pobyt, f));
             if (const QString choroba = Tekst(pobyt, "CHOROBAZAS1"); !choroba.isEmpty())
@@ -543,9 +557,9 @@ void TdlgDoOczekujacych::DomyslneBloku() {
         if (const int jedyny = JedynyZMenu(mnBloki); jedyny > 0)
             WyborBloku(jedyny);
     if (Pole(z, "BLOK_NA_KIEDY").IsNull())
-        Pole(z, "BLOK_NA_KIEDY").SetAsDateTime(Pole(z, "NA_KIEDY").IsNull()
-                                                   ? Poczatek(PoczatkowaData.addDays(1))
-                                                   : Data(z, "NA_KIEDY"));
+        Pole(z, "BLOK_NA_KIEDY")
+            .SetAsDateTime(Pole(z, "NA_KIEDY").IsNull() ? Poczatek(PoczatkowaData.addDays(1))
+                                                        : Data(z, "NA_KIEDY"));
     if (Tekst(z, "SALA").isEmpty() && !m_sale.isEmpty())
         Pole(z, "SALA").SetAsString(m_sale.first().ID);
 }
@@ -570,7 +584,8 @@ void TdlgDoOczekujacych::TestFormy() {
     btnBlok->setEnabled(podtyp != 0);
     btnBlokDoKogo->setVisible(podtyp != 0);
     cbSala->SetReadOnly(podtyp == 0);
-    SetFormState(QStringLiteral("EDIT"), Edytowany() || FdmPobyty->Pobyty()->State() == KvnDataSetState::Edit);
+    SetFormState(QStringLiteral("EDIT"),
+                 Edytowany() || FdmPobyty->Pobyty()->State() == KvnDataSetState::Edit);
     (void)z;
 }
 
@@ -581,8 +596,9 @@ void TdlgDoOczekujacych::WyborOddzialu(int AZaklad, bool AOdswiez) {
     FWolneLozka = 0;
     FIloscLozek = 0;
     FDlugoscPobytu = 31;
-    FAktualniePacjentow = Licz(
-        QStringLiteral("SELECT COUNT(*) AS ILE FROM RuchOddzialowy WHERE ZAKLAD = ? AND STAN = 'O'"), {AZaklad});
+    FAktualniePacjentow =
+        Licz(QStringLiteral("SELECT COUNT(*) AS ILE FROM RuchOddzialowy WHERE ZAKLAD = ? AND STAN = 'O'"),
+             {AZaklad});
     eAktualniePacjentow->setText(QString::number(FAktualniePacjentow));
     FObslLozek = false;
     Wiersze(QStringLiteral("SELECT LOZKA, DANE FROM Zaklady WHERE KLUCZ = ?"), {AZaklad},
@@ -590,7 +606,8 @@ void TdlgDoOczekujacych::WyborOddzialu(int AZaklad, bool AOdswiez) {
                 FObslLozek = FinSql::Text(q, QStringLiteral("LOZKA")).trimmed() == u"T";
                 TKvnParamList dane;
                 dane.SetParamText(FinSql::Text(q, QStringLiteral("DANE")));
-                FDlugoscPobytu = dane.ReadAsInteger(QStringLiteral("Domyslne"), QStringLiteral("DlugoscPobytu"), 31);
+                FDlugoscPobytu =
+                    dane.ReadAsInteger(QStringLiteral("Domyslne"), QStringLiteral("DlugoscPobytu"), 31);
             });
     if (FObslLozek) {
         // A bed belongs to the ward directly or, without a unit of its own, through its room.
@@ -630,12 +647,13 @@ void TdlgDoOczekujacych::WyborBloku(int ABlok) {
     TKvnParamList ustawienia;
     ustawienia.SetParamText(dane);
     QStringList slownik;
-    for (const QString& linia :
-         ustawienia.SectionText(QStringLiteral("SaleBlokuOperacyjnego")).split(QRegularExpression(QStringLiteral("\r?\n")))) {
+    for (const QString& linia : ustawienia.SectionText(QStringLiteral("SaleBlokuOperacyjnego"))
+                                    .split(QRegularExpression(QStringLiteral("\r?\n")))) {
         if (linia.trimmed().isEmpty())
             continue;
         const QStringList pola = linia.split(u'\t');
-        TSalaBloku s{pola.value(0).trimmed().left(5), pola.value(1).trimmed().left(30), pola.value(2).trimmed().toInt()};
+        TSalaBloku s{pola.value(0).trimmed().left(5), pola.value(1).trimmed().left(30),
+                     pola.value(2).trimmed().toInt()};
         m_sale << s;
         slownik << s.ID + u'=' + s.Nazwa;
     }
@@ -644,7 +662,8 @@ void TdlgDoOczekujacych::WyborBloku(int ABlok) {
         Pole(z, "SALA").SetAsString(m_sale.first().ID);
     cbSala->LocalRefresh();
     Pole(z, "BLOK").SetAsInteger(ABlok);
-    BudujGrafik(Pole(z, "BLOK_NA_KIEDY").IsNull() ? PoczatkowaData.addDays(1) : Data(z, "BLOK_NA_KIEDY").date());
+    BudujGrafik(Pole(z, "BLOK_NA_KIEDY").IsNull() ? PoczatkowaData.addDays(1)
+                                                  : Data(z, "BLOK_NA_KIEDY").date());
     OdswiezListeBloku();
 }
 
@@ -653,7 +672,8 @@ void TdlgDoOczekujacych::UstawNaKiedy(const QDate& ADzien) {
     DoEdycji(z);
     Pole(z, "NA_KIEDY").SetAsDateTime(Poczatek(ADzien));
     OdswiezListeOddzialu();
-    if (Liczba(z, "PODTYP") == 2 && !Pole(z, "BLOK_NA_KIEDY").IsNull() && Data(z, "BLOK_NA_KIEDY").date() < ADzien)
+    if (Liczba(z, "PODTYP") == 2 && !Pole(z, "BLOK_NA_KIEDY").IsNull() &&
+        Data(z, "BLOK_NA_KIEDY").date() < ADzien)
         UstawBlokNaKiedy(ADzien);
 }
 
@@ -735,8 +755,9 @@ void TdlgDoOczekujacych::OdswiezPrzyjecia() {
     const QDate p(FRok, FMiesiac, 1);
     const QDate od = qMax(p, Dzis());
     const QDate doDnia = p.addMonths(1);
-    QString sql = QStringLiteral("SELECT NA_KIEDY, COUNT(*) AS ILE FROM Zlecenia WHERE ZLC_ZAKLAD = ? AND STAN = 'D' "
-                                 "AND TYP = 'C' AND COALESCE(PODTYP, 0) <> 1 AND NA_KIEDY >= ? AND NA_KIEDY < ?");
+    QString sql =
+        QStringLiteral("SELECT NA_KIEDY, COUNT(*) AS ILE FROM Zlecenia WHERE ZLC_ZAKLAD = ? AND STAN = 'D' "
+                       "AND TYP = 'C' AND COALESCE(PODTYP, 0) <> 1 AND NA_KIEDY >= ? AND NA_KIEDY < ?");
     QVariantList params{oddzial, Poczatek(od), Poczatek(doDnia)};
     if (cbUwzglednijLekarza->isChecked() && Liczba(z, "DO_KOGO") > 0) {
         sql += QStringLiteral(" AND DO_KOGO = ?");
@@ -769,24 +790,27 @@ void TdlgDoOczekujacych::OdswiezPrognoze() {
                 ++licznik[d.day()];
     };
     // Stays on the ward.
-    Wiersze(QStringLiteral("SELECT R.PRZ_DATA, R.WYP_DATA, P.TYPWIZYTY FROM RuchOddzialowy R JOIN Pobyty P ON "
-                           "P.KLUCZ = R.POBYT WHERE R.ZAKLAD = ? AND R.PRZ_DATA < ? AND (R.WYP_DATA IS NULL OR "
-                           "R.WYP_DATA >= ?)"),
-            {oddzial, Poczatek(q.addDays(1)), Poczatek(p)}, [&](const TKvnSqlQuery& w) {
-                const QDateTime przyjecie = FinSql::Value(w, QStringLiteral("PRZ_DATA")).toDateTime();
-                const QDateTime wypis = FinSql::Value(w, QStringLiteral("WYP_DATA")).toDateTime();
-                QDate start = qMax(przyjecie.date(), p);
-                QDate koniec = wypis.isValid()
-                                   ? wypis.date()
-                                   : przyjecie.date().addDays(DlugoscTypu(FinSql::Text(w, QStringLiteral("TYPWIZYTY"))));
-                koniec = qMin(koniec.addDays(-1), q);
-                start = qMax(start, dzis);
-                if (start <= q && koniec >= p)
-                    dodaj(start, koniec);
-            });
+    Wiersze(
+        QStringLiteral("SELECT R.PRZ_DATA, R.WYP_DATA, P.TYPWIZYTY FROM RuchOddzialowy R JOIN Pobyty P ON "
+                       "P.KLUCZ = R.POBYT WHERE R.ZAKLAD = ? AND R.PRZ_DATA < ? AND (R.WYP_DATA IS NULL OR "
+                       "R.WYP_DATA >= ?)"),
+        {oddzial, Poczatek(q.addDays(1)), Poczatek(p)}, [&](const TKvnSqlQuery& w) {
+            const QDateTime przyjecie = FinSql::Value(w, QStringLiteral("PRZ_DATA")).toDateTime();
+            const QDateTime wypis = FinSql::Value(w, QStringLiteral("WYP_DATA")).toDateTime();
+            QDate start = qMax(przyjecie.date(), p);
+            QDate koniec =
+                wypis.isValid()
+                    ? wypis.date()
+                    : przyjecie.date().addDays(DlugoscTypu(FinSql::Text(w, QStringLiteral("TYPWIZYTY"))));
+            koniec = qMin(koniec.addDays(-1), q);
+            start = qMax(start, dzis);
+            if (start <= q && koniec >= p)
+                dodaj(start, koniec);
+        });
     // Planned admissions of any doctor.
-    Wiersze(QStringLiteral("SELECT NA_KIEDY, TYPWIZYTY FROM Zlecenia WHERE ZLC_ZAKLAD = ? AND STAN = 'D' AND TYP = 'C' "
-                           "AND COALESCE(PODTYP, 0) <> 1 AND NA_KIEDY >= ? AND NA_KIEDY < ? ORDER BY NA_KIEDY"),
+    Wiersze(QStringLiteral(
+                "SELECT NA_KIEDY, TYPWIZYTY FROM Zlecenia WHERE ZLC_ZAKLAD = ? AND STAN = 'D' AND TYP = 'C' "
+                "AND COALESCE(PODTYP, 0) <> 1 AND NA_KIEDY >= ? AND NA_KIEDY < ? ORDER BY NA_KIEDY"),
             {oddzial, Poczatek(dzis), Poczatek(q.addDays(1))}, [&](const TKvnSqlQuery& w) {
                 QDate start = FinSql::Value(w, QStringLiteral("NA_KIEDY")).toDateTime().date();
                 QDate koniec = start.addDays(DlugoscTypu(FinSql::Text(w, QStringLiteral("TYPWIZYTY"))) - 1);
@@ -809,9 +833,11 @@ void TdlgDoOczekujacych::BudujGrafik(const QDate& AData) {
     const QDate niedziela = poniedzialek.addDays(6);
     m_startTygodnia = Poczatek(qMax(poniedzialek, dzis));
     m_koniecTygodnia = QDateTime(niedziela, QTime(23, 59, 59, 999));
-    lblTydzien->setText(DataSlownie(m_startTygodnia.date()) + QStringLiteral("  -  ") + DataSlownie(niedziela));
+    lblTydzien->setText(DataSlownie(m_startTygodnia.date()) + QStringLiteral("  -  ") +
+                        DataSlownie(niedziela));
     GrafikBloku->clear();
-    QStringList naglowki{QStringLiteral("Data_grafiku"), QStringLiteral("Data"), QStringLiteral("Dzień tygodnia")};
+    QStringList naglowki{QStringLiteral("Data_grafiku"), QStringLiteral("Data"),
+                         QStringLiteral("Dzień tygodnia")};
     if (FKluczBloku > 0) {
         if (m_sale.isEmpty())
             naglowki << QStringLiteral("Sala bloku");
@@ -835,9 +861,10 @@ void TdlgDoOczekujacych::BudujGrafik(const QDate& AData) {
         GrafikBloku->appendRow(wiersz);
     }
     std::map<std::pair<int, int>, int> liczby;
-    Wiersze(QStringLiteral("SELECT CAST(BLOK_NA_KIEDY AS DATE) AS DZIEN, SALA, COUNT(*) AS ILE FROM Zlecenia WHERE "
-                           "BLOK = ? AND TYP = 'C' AND PODTYP IN (1, 2) AND STAN = 'D' AND BLOK_NA_KIEDY >= ? AND "
-                           "BLOK_NA_KIEDY < ? GROUP BY 1, 2"),
+    Wiersze(QStringLiteral(
+                "SELECT CAST(BLOK_NA_KIEDY AS DATE) AS DZIEN, SALA, COUNT(*) AS ILE FROM Zlecenia WHERE "
+                "BLOK = ? AND TYP = 'C' AND PODTYP IN (1, 2) AND STAN = 'D' AND BLOK_NA_KIEDY >= ? AND "
+                "BLOK_NA_KIEDY < ? GROUP BY 1, 2"),
             {FKluczBloku, m_startTygodnia, Poczatek(niedziela.addDays(1))}, [&](const TKvnSqlQuery& w) {
                 const QDate d = FinSql::Value(w, QStringLiteral("DZIEN")).toDate();
                 const QString sala = FinSql::Text(w, QStringLiteral("SALA")).trimmed();
@@ -857,10 +884,10 @@ void TdlgDoOczekujacych::BudujGrafik(const QDate& AData) {
         for (int c = 3; c < GrafikBloku->columnCount(); ++c) {
             const auto it = liczby.find({r, c});
             const QString ile = it == liczby.end() ? QString() : QString::number(it->second);
-            GrafikBloku->item(r, c)->setText(
-                m_sale.isEmpty() ? ile
-                                 : (ile.isEmpty() ? QStringLiteral("0") : ile) + QStringLiteral(" / ") +
-                                       QString::number(m_sale[c - 3].Limit));
+            GrafikBloku->item(r, c)->setText(m_sale.isEmpty() ? ile
+                                                              : (ile.isEmpty() ? QStringLiteral("0") : ile) +
+                                                                    QStringLiteral(" / ") +
+                                                                    QString::number(m_sale[c - 3].Limit));
         }
 }
 
@@ -946,7 +973,8 @@ void TdlgDoOczekujacych::Sprawdz() {
         Licz(QStringLiteral("SELECT COUNT(*) AS ILE FROM Zlecenia WHERE PACJENT = ? AND TYP = 'C' AND "
                             "PODTYP IN (1, 2) AND STAN = 'D' AND (POBYT IS NULL OR POBYT <> ?)"),
              {FPacjent, FPobyt}) > 0 &&
-        !Question(QStringLiteral("Pacjent już oczekuje na operację") + nl + QStringLiteral("czy kontynuować pracę ?")))
+        !Question(QStringLiteral("Pacjent już oczekuje na operację") + nl +
+                  QStringLiteral("czy kontynuować pracę ?")))
         throw EKvnAbort();
 }
 

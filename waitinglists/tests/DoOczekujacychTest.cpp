@@ -62,7 +62,8 @@ protected:
         if (HasFatalFailure())
             return;
         program->UserKey = kLekarz;
-        program->Params.SetParamText(QStringLiteral("[TypyPobytowSzpitalnych]\r\n1;Planowy;5\r\n2;Nagły\r\n"));
+        program->Params.SetParamText(
+            QStringLiteral("[TypyPobytowSzpitalnych]\r\n1;Planowy;5\r\n2;Nagły\r\n"));
         for (const char* t : {"Zlecenia", "RuchOddzialowy", "Lozka"})
             Db().Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         obj = ObiektIzby(*module, kIzba, kLekarz);
@@ -113,9 +114,10 @@ protected:
     // An entry of another patient, stored.
     void Oczekujacy(const QDate& naKiedy, int podtyp = 0, const QString& sala = {},
                     const QString& typ = QStringLiteral("2")) {
-        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, PODTYP, STAN, ZLC_ZAKLAD, NA_KIEDY, BLOK, "
-                                 "BLOK_NA_KIEDY, SALA, TYPWIZYTY) VALUES (:k, :p, 'C', :t, 'D', :z, :n, :b, :bn, "
-                                 ":s, :tw)"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, PODTYP, STAN, ZLC_ZAKLAD, NA_KIEDY, BLOK, "
+                      "BLOK_NA_KIEDY, SALA, TYPWIZYTY) VALUES (:k, :p, 'C', :t, 'D', :z, :n, :b, :bn, "
+                      ":s, :tw)"),
                   {++m_klucze, Pacjent(), podtyp, podtyp == 1 ? QVariant() : QVariant(kOddzial),
                    QDateTime(naKiedy, QTime(0, 0)), podtyp == 0 ? QVariant() : QVariant(kBlok),
                    podtyp == 0 ? QVariant() : QVariant(QDateTime(naKiedy, QTime(0, 0))),
@@ -149,9 +151,12 @@ TEST_F(DoOczekujacychTest, ANewWardEntryIsSavedWithItsListNumberAndTheStayGoesTo
                                    "WHERE POBYT = :p"),
                     {m_pobyt}),
               u"DT1CJ");
-    EXPECT_GT(Db().Select(QStringLiteral("SELECT NR_KOLEJKI FROM Zlecenia WHERE POBYT = :p"), {m_pobyt}).toInt(), 0);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT WYK_ZAKLAD FROM Zlecenia WHERE POBYT = :p"), {m_pobyt}).toInt(),
-              kIzba);
+    EXPECT_GT(
+        Db().Select(QStringLiteral("SELECT NR_KOLEJKI FROM Zlecenia WHERE POBYT = :p"), {m_pobyt}).toInt(),
+        0);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT WYK_ZAKLAD FROM Zlecenia WHERE POBYT = :p"), {m_pobyt}).toInt(),
+        kIzba);
     EXPECT_EQ(Tekst(QStringLiteral("SELECT RODZAJ FROM Pobyty WHERE KLUCZ = :p"), {m_pobyt}), u"O");
 
     // The stay's entry opens again for editing: subtype fixed, no duplicate question.
@@ -178,7 +183,8 @@ TEST_F(DoOczekujacychTest, SaveChecksStopWithTheirMessages) {
     {
         TdlgDoOczekujacych& d = Dialog(1, 1);
         EXPECT_EQ(d.Podtyp(), 1);
-        EXPECT_EQ(Blad([&] { d.acnZapisz->Execute(); }), QStringLiteral("Brak danych o przyjęciu do szpitala"));
+        EXPECT_EQ(Blad([&] { d.acnZapisz->Execute(); }),
+                  QStringLiteral("Brak danych o przyjęciu do szpitala"));
     }
     // Both lists: the operation date against the admission date.
     struct Przypadek {
@@ -238,9 +244,10 @@ TEST_F(DoOczekujacychTest, CalendarsCountFromTodayAndTheForecastFollowsTheStayTy
     // A stay of a 5-day type admitted on the 3rd, not discharged.
     const int inny = Pacjent();
     const int pobyt = Pobyt(inny, QStringLiteral("1"));
-    Db().Exec(QStringLiteral("INSERT INTO RuchOddzialowy (POBYT, WIZYTA, PACJENT, ZAKLAD, ROK, NUMER, POWROT, "
-                             "PRZ_DATA, STAN) VALUES (:b, 1, :p, :z, 2026, 1, 0, :d, 'O')"),
-              {pobyt, inny, kOddzial, QDateTime(QDate(2026, 3, 3), QTime(9, 0))});
+    Db().Exec(
+        QStringLiteral("INSERT INTO RuchOddzialowy (POBYT, WIZYTA, PACJENT, ZAKLAD, ROK, NUMER, POWROT, "
+                       "PRZ_DATA, STAN) VALUES (:b, 1, :p, :z, 2026, 1, 0, :d, 'O')"),
+        {pobyt, inny, kOddzial, QDateTime(QDate(2026, 3, 3), QTime(9, 0))});
     Oczekujacy(QDate(2026, 3, 2));  // before today: no count anywhere
     Oczekujacy(QDate(2026, 3, 20)); // a type without length: the ward's 10 days
     Oczekujacy(QDate(2026, 3, 20));
