@@ -49,6 +49,7 @@
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/controls/KvnDate.h"
 #include "waitinglists/lOczekujacySzpital.h"
+#include "waitinglists/wAP_KOLCE.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -238,13 +239,18 @@ void TprgWrotnia::BudujAkcje() {
     actDrukHistoriiChoroby =
         akcja(QStringLiteral("&Drukuj historię choroby"), pobyt + QStringLiteral("[USER]\nPRNIZBA\n"),
               &TprgWrotnia::actDrukHistoriiChorobyExecute);
-    // The AP-KOLCE window (waitinglists/) wires its action.
     actGrupowyEWUS = akcja(QStringLiteral("Grupowa obsługa systemu e-WUŚ"),
                            QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"), nullptr);
     actGrupowyEWUS->setObjectName(QStringLiteral("actGrupowyEWUS"));
     actGrupowyEWUS->OnExecute = [this](QObject*) { GrupowyEWUS(*FobjSzpitala, MainForm()); };
-    actAP_KOLCE = ukryta(QStringLiteral("Grupowa obsługa systemu AP-KOLCE"),
-                         QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"));
+    actAP_KOLCE = akcja(QStringLiteral("Grupowa obsługa systemu AP-KOLCE"),
+                        QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"), nullptr);
+    actAP_KOLCE->setObjectName(QStringLiteral("actAP_KOLCE"));
+    actAP_KOLCE->OnExecute = [this](QObject*) {
+        QPointer<TwrkAP_KOLCE> okno;
+        const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+        OpenForm(okno, {.ParamObject = FobjSzpitala.get(), .Modal = true, .MasterForm = MainForm()});
+    };
     actListaoczekujacych = akcja(QStringLiteral("Lista oczekujących do szpitala"), izba, nullptr);
     actListaoczekujacych->setObjectName(QStringLiteral("actListaoczekujacych"));
     actListaoczekujacych->OnExecute = [this](QObject*) {

@@ -13,8 +13,9 @@
 
 namespace {
 
-const QStringList kKody = {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("6"),
-                           QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("9")};
+const QStringList kKody = {QStringLiteral("2"),  QStringLiteral("3"), QStringLiteral("5"),
+                           QStringLiteral("6"),  QStringLiteral("7"), QStringLiteral("8"),
+                           QStringLiteral("10"), QStringLiteral("9")};
 const QStringList kKodyInne = {QStringLiteral("3"),  QStringLiteral("4"),  QStringLiteral("5"),
                                QStringLiteral("8"),  QStringLiteral("9"),  QStringLiteral("10"),
                                QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13")};
@@ -31,21 +32,20 @@ TdlgPrzyczynaSkreslenia::TdlgPrzyczynaSkreslenia(QWidget* parent) : TdlgDialogs(
     Przyczyny->addItems({QStringLiteral("Rezygnacja pacjenta"), QStringLiteral("Zaprzestanie wykonywania"),
                          QStringLiteral("Przeniesienie na inną listę"), QStringLiteral("Zgon pacjenta"),
                          QStringLiteral("Inf.NFZ-oczekuje u innego świadcz."),
-                         QStringLiteral("Niezgłoszenie się pacjenta"), QStringLiteral("Brak dostarczonego skierowania"),
-                         QStringLiteral("Inna przyczyna")});
+                         QStringLiteral("Niezgłoszenie się pacjenta"),
+                         QStringLiteral("Brak dostarczonego skierowania"), QStringLiteral("Inna przyczyna")});
     DataLayout()->addWidget(Przyczyny);
     gbInna = new QGroupBox(QStringLiteral("Inna przyczyna"), this);
     auto* l = new QVBoxLayout(gbInna);
     PrzyczynyInne = new QListWidget(gbInna);
-    PrzyczynyInne->addItems({QStringLiteral("Pacjent omyłkowo wpisany"),
-                             QStringLiteral("Pacjent zoperowany gdzie indziej"),
-                             QStringLiteral("Nie kwalifikuje się do operacji ze wzgl. medycznych"),
-                             QStringLiteral("Brak kontaktu z pacjentem"),
-                             QStringLiteral("Rezygnacja pacjenta (informacja NFZ)"),
-                             QStringLiteral("Rezygnacja pacjenta (informacja osoby trzeciej)"),
-                             QStringLiteral("Nie kwalifikuje się do leczenia w tej jednostce"),
-                             QStringLiteral("Zoperowany, zabieg łączony z innymi procedurami"),
-                             QStringLiteral("Inna przyczyna")});
+    PrzyczynyInne->addItems(
+        {QStringLiteral("Pacjent omyłkowo wpisany"), QStringLiteral("Pacjent zoperowany gdzie indziej"),
+         QStringLiteral("Nie kwalifikuje się do operacji ze wzgl. medycznych"),
+         QStringLiteral("Brak kontaktu z pacjentem"), QStringLiteral("Rezygnacja pacjenta (informacja NFZ)"),
+         QStringLiteral("Rezygnacja pacjenta (informacja osoby trzeciej)"),
+         QStringLiteral("Nie kwalifikuje się do leczenia w tej jednostce"),
+         QStringLiteral("Zoperowany, zabieg łączony z innymi procedurami"),
+         QStringLiteral("Inna przyczyna")});
     l->addWidget(PrzyczynyInne);
     OpisInnej = new QPlainTextEdit(gbInna);
     l->addWidget(OpisInnej);

@@ -23,15 +23,15 @@ TdlgPrzyczynaZmianyTerminu::TdlgPrzyczynaZmianyTerminu(QWidget* parent) : TdlgDi
     NowaDataPrzyjecia->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     f->addRow(QStringLiteral("Nowa data przyjęcia"), NowaDataPrzyjecia);
     Przyczyny = new QListWidget(this);
-    Przyczyny->addItems({QStringLiteral("Termin wpisany przez pomyłkę"),
-                         QStringLiteral("Termin przypada w dzień wolny od pracy"),
-                         QStringLiteral("Względy medyczne - przyspieszenie terminu"),
-                         QStringLiteral("Względy medyczne - czasowe odroczenie terminu"),
-                         QStringLiteral("Uzasadniona prośba pacjenta"), QStringLiteral("Przesunięcie grupowe"),
-                         QStringLiteral("Powody organizacyjne świadczeniodawcy"),
-                         QStringLiteral("Brak kompletu badań"),
-                         QStringLiteral("Aktualizacja terminu wyznaczonego pierwotnie z dokładnością do tygodnia"),
-                         QStringLiteral("Inny")});
+    Przyczyny->addItems(
+        {QStringLiteral("Termin wpisany przez pomyłkę"),
+         QStringLiteral("Termin przypada w dzień wolny od pracy"),
+         QStringLiteral("Względy medyczne - przyspieszenie terminu"),
+         QStringLiteral("Względy medyczne - czasowe odroczenie terminu"),
+         QStringLiteral("Uzasadniona prośba pacjenta"), QStringLiteral("Przesunięcie grupowe"),
+         QStringLiteral("Powody organizacyjne świadczeniodawcy"), QStringLiteral("Brak kompletu badań"),
+         QStringLiteral("Aktualizacja terminu wyznaczonego pierwotnie z dokładnością do tygodnia"),
+         QStringLiteral("Inny")});
     DataLayout()->addWidget(new QLabel(QStringLiteral("Przyczyna zmiany terminu"), this));
     DataLayout()->addWidget(Przyczyny, 1);
     Opis = new QPlainTextEdit(this);
@@ -61,7 +61,8 @@ bool TdlgPrzyczynaZmianyTerminu::OpisWymagany() const {
 void TdlgPrzyczynaZmianyTerminu::TestFormy() {
     Opis->setVisible(OpisWymagany());
     const QString opis = Opis->toPlainText().split(u'\n').join(u' ').trimmed();
-    SetFormState(QStringLiteral("SADANE"), Przyczyny->currentRow() >= 0 && (!OpisWymagany() || !opis.isEmpty()));
+    SetFormState(QStringLiteral("SADANE"),
+                 Przyczyny->currentRow() >= 0 && (!OpisWymagany() || !opis.isEmpty()));
 }
 
 void TdlgPrzyczynaZmianyTerminu::UstawPrzyczyne(int APozycja) {

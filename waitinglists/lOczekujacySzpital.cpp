@@ -33,8 +33,8 @@ void TlstOczekujacySzpital::Install() {
         if (auto* o = dynamic_cast<TobjDaneWizyty*>(ParamObject()))
             if (const TKvnOpenDataField* f = o->FindField(QStringLiteral("Wrotnia")))
                 izba = f->AsInteger();
-        SetUserRights(QStringLiteral("WROTNII"), QStringLiteral("WIZYTY"), QStringLiteral("F"), QStringLiteral("I"),
-                      izba, QString(), QString());
+        SetUserRights(QStringLiteral("WROTNII"), QStringLiteral("WIZYTY"), QStringLiteral("F"),
+                      QStringLiteral("I"), izba, QString(), QString());
     }
     TlstOczekujacyTemplate::Install();
 }
@@ -66,7 +66,8 @@ void TlstOczekujacySzpital::ZmianaKategorii() {
         if (p != u"1" && p != u"2")
             return;
         DoEdycji(z);
-        z.FieldByName(QStringLiteral("PRZYPADEK")).SetAsString(p == u"1" ? QStringLiteral("2") : QStringLiteral("1"));
+        z.FieldByName(QStringLiteral("PRZYPADEK"))
+            .SetAsString(p == u"1" ? QStringLiteral("2") : QStringLiteral("1"));
         m.ZleceniaZapisz(true);
     });
 }

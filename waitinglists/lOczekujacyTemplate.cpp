@@ -53,7 +53,8 @@ const QString kBezKopii = QStringLiteral(
 // The queue checks are off while an entry of a sent report is closed or copied, and on again
 // whatever happens.
 struct BezTestuKolejki {
-    explicit BezTestuKolejki(TdmZlecenia& m) : m(m), a(m.BlokadaTestuKolejki), b(m.BlokadaTestuKolejkiZZapisem) {
+    explicit BezTestuKolejki(TdmZlecenia& m)
+        : m(m), a(m.BlokadaTestuKolejki), b(m.BlokadaTestuKolejkiZZapisem) {
         m.BlokadaTestuKolejki = true;
         m.BlokadaTestuKolejkiZZapisem = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -108,7 +109,8 @@ void TlstOczekujacyTemplate::BudujWarunki() {
     wiersz(QStringLiteral("Od dnia"), OdDnia);
     wiersz(QStringLiteral("Do dnia"), DoDnia);
     wiersz(QStringLiteral("Stan zlecenia"), StanZlecenia);
-    const auto wybor = [&](const QString& etykieta, QLineEdit*& e, int& klucz, std::function<void()> wybierz) {
+    const auto wybor = [&](const QString& etykieta, QLineEdit*& e, int& klucz,
+                           std::function<void()> wybierz) {
         auto* box = new QWidget(pnGlowny);
         auto* h = new QHBoxLayout(box);
         h->setContentsMargins(0, 0, 0, 0);
@@ -138,20 +140,25 @@ void TlstOczekujacyTemplate::BudujWarunki() {
         TVarRecsArray args;
         if (FTyp == u"S")
             args = {QChar(u'O')};
-        OpenForm(sk, {.Args = args, .Modal = true, .MasterForm = this, .OnSetResult = [this](QObject*, KvnDataSet* w) {
-                          if (!MaWiersz(w))
-                              return;
-                          KluczJednostki = Liczba(*w, "KLUCZ");
-                          Jednostka->setText(Tekst(*w, "NAZWA").trimmed());
-                      }});
+        OpenForm(
+            sk,
+            {.Args = args, .Modal = true, .MasterForm = this, .OnSetResult = [this](QObject*, KvnDataSet* w) {
+                 if (!MaWiersz(w))
+                     return;
+                 KluczJednostki = Liczba(*w, "KLUCZ");
+                 Jednostka->setText(Tekst(*w, "NAZWA").trimmed());
+             }});
     });
     wybor(QStringLiteral("Do kogo"), Osoba, KluczOsoby, [this] {
-        if (const int o = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), KluczJednostki, Jednostka->text()); o > 0) {
+        if (const int o = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), KluczJednostki, Jednostka->text());
+            o > 0) {
             KluczOsoby = o;
             Osoba->setText(QString::number(o));
             if (auto q = TdmDataBase::GlobalRequired().NewQuery();
                 auto f = TdmDataBase::GlobalRequired().QuickExecSQL(
-                    *q, {QStringLiteral("SELECT TRIM(NAZWISKO) || ' ' || TRIM(IMIE) AS N FROM Osoby WHERE KLUCZ = :k")},
+                    *q,
+                    {QStringLiteral(
+                        "SELECT TRIM(NAZWISKO) || ' ' || TRIM(IMIE) AS N FROM Osoby WHERE KLUCZ = :k")},
                     {o}, QStringLiteral("N")))
                 Osoba->setText(f->AsString());
         }
@@ -291,15 +298,15 @@ void TlstOczekujacyTemplate::KvnTestForm() {
     SetFormState(QStringLiteral("SADANE"), sa);
     SetFormState(QStringLiteral("DOREALIZACJI"), sa && Tekst(z, "STAN").trimmed() == u"D");
     if (lblPacjent)
-        lblPacjent->setText(sa ? Tekst(z, "NazwImieAdres").trimmed() + QStringLiteral("  ") + Tekst(z, "PESEL").trimmed()
+        lblPacjent->setText(sa ? Tekst(z, "NazwImieAdres").trimmed() + QStringLiteral("  ") +
+                                     Tekst(z, "PESEL").trimmed()
                                : QString());
 }
 
 void TlstOczekujacyTemplate::WTransakcji(const std::function<void()>& AKrok) {
     // The list is read again whatever the outcome, so that it shows what the database holds.
     const auto odswiez = qScopeGuard([this] { RunOpenData(true); });
-    TdmDataBase::GlobalRequired().RunTransaction(
-        this, [&AKrok](QObject*) { AKrok(); }, {}, {});
+    TdmDataBase::GlobalRequired().RunTransaction(this, [&AKrok](QObject*) { AKrok(); }, {}, {});
 }
 
 void TlstOczekujacyTemplate::ZmianaTerminu(const QDate& ANowaData, const QString& AKod, const QString& AOpis,

@@ -48,9 +48,11 @@ protected:
         d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) "
                               "VALUES (:k, 'Chirurgia', 'O', 'T', 'T')"),
                {kOddzial});
-        d.Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Nowak', 'Anna', 'L')"),
                {kLekarz});
-        d.Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA) VALUES (:k, 'Cholecystektomia')"), {kProcedura});
+        d.Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA) VALUES (:k, 'Cholecystektomia')"),
+               {kProcedura});
     }
 
     void SetUp() override {
@@ -71,18 +73,22 @@ protected:
     // A stored entry of the room's list, reported to the central service and numbered.
     int Wpis(const QDate& naKiedy, const QString& przypadek = QStringLiteral("1")) {
         const int pacjent = ++m_klucze;
-        Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL) VALUES (:k, 'Łukasik', 'Jan', "
-                                 "'80010112345')"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL) VALUES (:k, 'Łukasik', 'Jan', "
+                      "'80010112345')"),
                   {pacjent});
         const int klucz = ++m_klucze;
-        Db().Exec(QStringLiteral(
-                      "INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, PODTYP, STAN, RODZAJ, ZLC_ZAKLAD, WYK_ZAKLAD, "
-                      "NA_KIEDY, DATA, W_KOLEJCE, PRZYPADEK, NR_KOLEJKI, CHOROBA, W_AP_KOLCE, DATA_AP_KOLCE, ID_KOLCE, "
-                      "UTWORZYL, UTWORZONO) VALUES (:k, :p, 'C', 0, 'D', 'J', :z, :i, :n, :d, 'K', :pr, 17, 'K80.1', "
-                      "'D', :da, 'ID-1', 99, :u)"),
-                  {klucz, pacjent, kOddzial, kIzba, QDateTime(naKiedy, QTime(0, 0)),
-                   QDateTime(QDate(2026, 2, 1), QTime(9, 0)), przypadek, QDateTime(QDate(2026, 2, 1), QTime(9, 5)),
-                   QDateTime(QDate(2026, 2, 1), QTime(9, 0))});
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, PODTYP, STAN, RODZAJ, ZLC_ZAKLAD, WYK_ZAKLAD, "
+                "NA_KIEDY, DATA, W_KOLEJCE, PRZYPADEK, NR_KOLEJKI, CHOROBA, W_AP_KOLCE, DATA_AP_KOLCE, "
+                "ID_KOLCE, "
+                "UTWORZYL, UTWORZONO) VALUES (:k, :p, 'C', 0, 'D', 'J', :z, :i, :n, :d, 'K', :pr, 17, "
+                "'K80.1', "
+                "'D', :da, 'ID-1', 99, :u)"),
+            {klucz, pacjent, kOddzial, kIzba, QDateTime(naKiedy, QTime(0, 0)),
+             QDateTime(QDate(2026, 2, 1), QTime(9, 0)), przypadek, QDateTime(QDate(2026, 2, 1), QTime(9, 5)),
+             QDateTime(QDate(2026, 2, 1), QTime(9, 0))});
         return klucz;
     }
 
@@ -94,8 +100,8 @@ protected:
     }
 
     QVariant Kolumna(int klucz, const char* kolumna) {
-        return Db().Select(QStringLiteral("SELECT %1 FROM Zlecenia WHERE KLUCZ = :k").arg(QLatin1String(kolumna)),
-                           {klucz});
+        return Db().Select(
+            QStringLiteral("SELECT %1 FROM Zlecenia WHERE KLUCZ = :k").arg(QLatin1String(kolumna)), {klucz});
     }
 
     static QString Blad(const std::function<void()>& krok) { return StepError(krok); }
@@ -121,7 +127,8 @@ TEST_F(ListaOczekujacychTest, ADateChangeClosesTheEntryAndItsCopyIsDueForTheCent
     EXPECT_EQ(Kolumna(stary, "ZMIANA_TERMINU_KOD").toString().trimmed(), u"5");
     EXPECT_EQ(Kolumna(stary, "WYK_OSOBA").toInt(), kLekarz);
     EXPECT_EQ(Kolumna(stary, "WYK_DATA").toDateTime(), kTeraz);
-    const int nowy = Db().Select(QStringLiteral("SELECT KLUCZ FROM Zlecenia WHERE PRZENIESIENIE = :k"), {stary}).toInt();
+    const int nowy =
+        Db().Select(QStringLiteral("SELECT KLUCZ FROM Zlecenia WHERE PRZENIESIENIE = :k"), {stary}).toInt();
     ASSERT_GT(nowy, 0);
     EXPECT_EQ(Kolumna(nowy, "STAN").toString(), u"D");
     EXPECT_EQ(Kolumna(nowy, "NA_KIEDY").toDateTime(), QDateTime(QDate(2026, 3, 20), QTime(0, 0)));
@@ -138,7 +145,8 @@ TEST_F(ListaOczekujacychTest, ADateChangeClosesTheEntryAndItsCopyIsDueForTheCent
     ASSERT_TRUE(l.dmZlecenia()->Zlecenia()->Locate(QStringLiteral("KLUCZ"), nowy, {}));
     l.ZmianaTerminu(QDate(2026, 3, 20), QStringLiteral("10"), QStringLiteral("Uzupełnienie/zmiana procedury"),
                     kProcedura);
-    const int trzeci = Db().Select(QStringLiteral("SELECT KLUCZ FROM Zlecenia WHERE PRZENIESIENIE = :k"), {nowy}).toInt();
+    const int trzeci =
+        Db().Select(QStringLiteral("SELECT KLUCZ FROM Zlecenia WHERE PRZENIESIENIE = :k"), {nowy}).toInt();
     ASSERT_GT(trzeci, 0);
     EXPECT_EQ(Kolumna(nowy, "ZMIANA_TERMINU_KOD").toString().trimmed(), u"10");
     EXPECT_EQ(Kolumna(trzeci, "NA_KIEDY").toDateTime(), QDateTime(QDate(2026, 3, 20), QTime(0, 0)));
