@@ -20,6 +20,7 @@
 #include "orders/data/dZlecenia.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "platform/data/KvnField.h"
 #include "platform/os/KvnClock.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/persons/sOsoby.h"
@@ -46,6 +47,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -125,8 +127,33 @@ TdlgDoOczekujacych::TdlgDoOczekujacych(QWidget* parent)
     FOpenDataBZlecen->SetState(QStringLiteral("ZLECENIANABLOK"));
     for (KvnDataSource** s : {&srcPacjenci, &srcZlecenie, &srcOddzialu, &srcBloku})
         *s = new KvnDataSource(this);
-    srcOddzialu->SetDataSet(FdmZleceniaOddzialu->Zlecenia());
-    srcBloku->SetDataSet(FdmZleceniaBloku->Zlecenia());
+    // A date, room or doctor typed into the fields refreshes what depends on it.
+    srcZlecenie->OnDataChange = [this](KvnDataSource&, KvnField* pole) {
+        if (!pole || !FPokazany || FZmianaPola)
+            return;
+        FZmianaPola = true;
+        const auto koniec = qScopeGuard([this] { FZmianaPola = false; });
+        const QString nazwa = pole->FieldName().toUpper();
+        RunReported([this, &nazwa] {
+            const KvnDataSet& z = *FdmZlecenia->Zlecenia();
+            if (nazwa == u"NA_KIEDY") {
+                OdswiezListeOddzialu();
+                if (Liczba(z, "PODTYP") == 2 && !Pole(z, "BLOK_NA_KIEDY").IsNull() &&
+                    !Pole(z, "NA_KIEDY").IsNull() &&
+                    Data(z, "BLOK_NA_KIEDY").date() < Data(z, "NA_KIEDY").date())
+                    UstawBlokNaKiedy(Data(z, "NA_KIEDY").date());
+            } else if ((nazwa == u"BLOK_NA_KIEDY" || nazwa == u"SALA") && !FObslugaBloku) {
+                OdswiezListeBloku();
+                BudujGrafik(Data(z, "BLOK_NA_KIEDY").date());
+            } else if (nazwa == u"DO_KOGO") {
+                OdswiezPrzyjecia();
+            } else if (nazwa == u"BLOK_DO_KOGO") {
+                OdswiezListeBloku();
+            }
+        });
+    };
+    srcOddzialu->SetDataSet(FdmZleceniaOddzialu->WykazZlecen());
+    srcBloku->SetDataSet(FdmZleceniaBloku->WykazZlecen());
     BudujOkno();
 }
 
@@ -546,7 +573,7 @@ void TdlgDoOczekujacych::CzyscOddzial() {
         for (const char* f : {"ZLC_ZAKLAD", "DO_KOGO", "NA_KIEDY", "W_KOLEJCE", "PRZYPADEK"})
             Pole(z, f).Clear();
     }
-    FdmZleceniaOddzialu->Zlecenia()->Close();
+    FdmZleceniaOddzialu->WykazZlecen()->Close();
 }
 
 void TdlgDoOczekujacych::DomyslneBloku() {
@@ -572,7 +599,7 @@ void TdlgDoOczekujacych::CzyscBlok() {
     }
     FKluczBloku = 0;
     m_sale.clear();
-    FdmZleceniaBloku->Zlecenia()->Close();
+    FdmZleceniaBloku->WykazZlecen()->Close();
     BudujGrafik(PoczatkowaData.addDays(1));
 }
 
@@ -710,18 +737,27 @@ void TdlgDoOczekujacych::UstawOsobe(const char* APole, int AOsoba) {
 
 void TdlgDoOczekujacych::OdswiezListeOddzialu() {
     const KvnDataSet& z = *FdmZlecenia->Zlecenia();
+    // Without a ward the list has no condition at all: it stays closed.
+    if (!MaWiersz(z) || Liczba(z, "ZLC_ZAKLAD") <= 0) {
+        FdmZleceniaOddzialu->WykazZlecen()->Close();
+        return;
+    }
     FOpenDataOZlecen->FieldByName(QStringLiteral("Roduroz"))->SetAsInteger(Liczba(z, "ZLC_ZAKLAD"));
     FOpenDataOZlecen->FieldByName(QStringLiteral("NaKiedy"))->SetAsDateTime(Data(z, "NA_KIEDY"));
-    FdmZleceniaOddzialu->ZleceniaOtworz(*FOpenDataOZlecen, false, QString(), QString());
+    FdmZleceniaOddzialu->WykazZlecenOtworz(*FOpenDataOZlecen);
 }
 
 void TdlgDoOczekujacych::OdswiezListeBloku() {
     const KvnDataSet& z = *FdmZlecenia->Zlecenia();
+    if (!MaWiersz(z) || Liczba(z, "BLOK") <= 0) {
+        FdmZleceniaBloku->WykazZlecen()->Close();
+        return;
+    }
     FOpenDataBZlecen->FieldByName(QStringLiteral("Blok"))->SetAsInteger(Liczba(z, "BLOK"));
     FOpenDataBZlecen->FieldByName(QStringLiteral("Osoba"))->SetAsInteger(Liczba(z, "BLOK_DO_KOGO"));
     FOpenDataBZlecen->FieldByName(QStringLiteral("NaKiedy"))->SetAsDateTime(Data(z, "BLOK_NA_KIEDY"));
     FOpenDataBZlecen->FieldByName(QStringLiteral("SalaBloku"))->SetAsString(Tekst(z, "SALA"));
-    FdmZleceniaBloku->ZleceniaOtworz(*FOpenDataBZlecen, false, QString(), QString());
+    FdmZleceniaBloku->WykazZlecenOtworz(*FOpenDataBZlecen);
 }
 
 void TdlgDoOczekujacych::UstawMiesiac(int ARok, int AMiesiac) {

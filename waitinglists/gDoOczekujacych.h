@@ -142,6 +142,7 @@ private:
     bool FObslLozek = false;
     int FDlugoscPobytu = 31;
     bool FPokazany = false;
+    bool FZmianaPola = false;
     QList<TSalaBloku> m_sale;
 
     KvnDataSource* srcPacjenci = nullptr;

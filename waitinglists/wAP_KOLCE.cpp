@@ -39,9 +39,9 @@ const QStringList kWedlug = {QStringLiteral("według daty wykonania"),
                              QStringLiteral("według planowanej daty wykonania")};
 
 // Reported and changed since: the state the service holds differs from the entry's.
-const QString kZgloszoneIZmienione = QStringLiteral(
-    "(COALESCE(ZL.W_AP_KOLCE, '') <> '' AND ZL.W_AP_KOLCE <> ZL.STAN OR "
-    "COALESCE(ZL.W_AP_DILO, '') <> '' AND ZL.W_AP_DILO <> ZL.STAN)");
+const QString kZgloszoneIZmienione =
+    QStringLiteral("(COALESCE(ZL.W_AP_KOLCE, '') <> '' AND ZL.W_AP_KOLCE <> ZL.STAN OR "
+                   "COALESCE(ZL.W_AP_DILO, '') <> '' AND ZL.W_AP_DILO <> ZL.STAN)");
 const QString kNieanulowane = QStringLiteral("COALESCE(ZL.ANULOWANO, 'N') IN ('N', '')");
 const QString kInstytucjaNieP =
     QStringLiteral("ZL.DOK_UBEZP_TYP_INSTYTUCJI IS NOT NULL AND ZL.DOK_UBEZP_TYP_INSTYTUCJI <> '' AND "
@@ -70,7 +70,8 @@ TwrkAP_KOLCE::TwrkAP_KOLCE(QWidget* parent)
     LWedlug = new QLabel(pnlMain);
     okres->addWidget(LWedlug, 1);
     f->addRow(QStringLiteral("Za okres od"), okres);
-    const auto wybor = [&](QLineEdit*& e, QToolButton*& b, std::function<void()> wybierz, std::function<void()> czysc) {
+    const auto wybor = [&](QLineEdit*& e, QToolButton*& b, std::function<void()> wybierz,
+                           std::function<void()> czysc) {
         auto* h = new QHBoxLayout;
         e = new QLineEdit(pnlMain);
         e->setReadOnly(true);
@@ -90,27 +91,29 @@ TwrkAP_KOLCE::TwrkAP_KOLCE(QWidget* parent)
         c->setVisible(false);
         return h;
     };
-    f->addRow(QStringLiteral("Jednostka"), wybor(
-                                                Zaklad, btnZaklad,
-                                                [this] {
-                                                    QPointer<TskZaklady> sk;
-                                                    const auto zwolnij = qScopeGuard([&sk] { ReleaseForm(sk); });
-                                                    OpenForm(sk, {.Args = {QChar(RodzajObiektu() == u"P" ? u'P' : u'O')},
-                                                                  .Modal = true,
-                                                                  .MasterForm = this,
-                                                                  .OnSetResult = [this](QObject*, KvnDataSet* w) {
-                                                                      if (!MaWiersz(w))
-                                                                          return;
-                                                                      KluczZakladu = Liczba(*w, "KLUCZ");
-                                                                      Zaklad->setText(Tekst(*w, "NAZWA").trimmed());
-                                                                  }});
-                                                },
-                                                [this] {
-                                                    KluczZakladu = 0;
-                                                    Zaklad->clear();
-                                                }));
+    f->addRow(QStringLiteral("Jednostka"),
+              wybor(
+                  Zaklad, btnZaklad,
+                  [this] {
+                      QPointer<TskZaklady> sk;
+                      const auto zwolnij = qScopeGuard([&sk] { ReleaseForm(sk); });
+                      OpenForm(sk, {.Args = {QChar(RodzajObiektu() == u"P" ? u'P' : u'O')},
+                                    .Modal = true,
+                                    .MasterForm = this,
+                                    .OnSetResult = [this](QObject*, KvnDataSet* w) {
+                                        if (!MaWiersz(w))
+                                            return;
+                                        KluczZakladu = Liczba(*w, "KLUCZ");
+                                        Zaklad->setText(Tekst(*w, "NAZWA").trimmed());
+                                    }});
+                  },
+                  [this] {
+                      KluczZakladu = 0;
+                      Zaklad->clear();
+                  }));
     Zakres = new TKvnRadioGroup(QStringLiteral("Zakres"), pnlMain);
-    Zakres->SetItems({QStringLiteral("Wykonane wizyty w okresie"), QStringLiteral("Niewykonane wizyty w okresie"),
+    Zakres->SetItems({QStringLiteral("Wykonane wizyty w okresie"),
+                      QStringLiteral("Niewykonane wizyty w okresie"),
                       QStringLiteral("Rezygnacje i skreślenia"), QStringLiteral("Zmiany terminu"),
                       QStringLiteral("Wcześniejsze rezerwacje kolejki NFZ na podany okres"),
                       QStringLiteral("Synchronizacja z AP-KOLCE")});
@@ -189,8 +192,8 @@ void TwrkAP_KOLCE::KvnTestForm() {
     for (QWidget* w : {static_cast<QWidget*>(Procedura), static_cast<QWidget*>(KodProcedury),
                        static_cast<QWidget*>(btnProcedura), static_cast<QWidget*>(BezKolejek)})
         w->setVisible(rezerwacje);
-    UwzgledniacSerie->setVisible(rezerwacje && Data_od->date() == Data_do->date() && BezKolejek->isChecked() &&
-                                 RodzajObiektu() == u"P");
+    UwzgledniacSerie->setVisible(rezerwacje && Data_od->date() == Data_do->date() &&
+                                 BezKolejek->isChecked() && RodzajObiektu() == u"P");
     Uzasadnienie->setVisible(false);
     actExecute->setText(z == zSynchronizacja ? QStringLiteral("&Pobierz dane z kolejek centralnych")
                                              : QStringLiteral("&Wyślij dane do kolejek centralnych"));
@@ -199,7 +202,8 @@ void TwrkAP_KOLCE::KvnTestForm() {
 
 void TwrkAP_KOLCE::Sprawdz() {
     const int z = Zakres->ItemIndex();
-    if ((z == zRezerwacje || z == zSynchronizacja) && (KluczProcedury <= 0 || KodProcedury->text().trimmed().isEmpty()))
+    if ((z == zRezerwacje || z == zSynchronizacja) &&
+        (KluczProcedury <= 0 || KodProcedury->text().trimmed().isEmpty()))
         throw EKvnError(QStringLiteral("Brak domyślnej procedury lub kodu NFZ dla procedury"));
     const QDate dzis = Dzis();
     if (z == zNiewykonane && (Data_od->date() >= dzis || Data_do->date() >= dzis))
@@ -244,7 +248,8 @@ void TwrkAP_KOLCE::Wykonaj() {
         else if (!(UwzgledniacSerie->isVisible() && UwzgledniacSerie->isChecked()))
             warunki << QStringLiteral("(ZL.W_KOLEJCE IN ('T', 'K') OR ZL.KONTYNUACJA IS NULL)");
         auto q = TdmDataBase::GlobalRequired().NewQuery();
-        q->SQL = {QStringLiteral("SELECT ZL.PACJENT, ZL.KONTYNUACJA, ZL.NA_KIEDY, ZL.KLUCZ FROM Zlecenia ZL WHERE ") +
+        q->SQL = {QStringLiteral(
+                      "SELECT ZL.PACJENT, ZL.KONTYNUACJA, ZL.NA_KIEDY, ZL.KLUCZ FROM Zlecenia ZL WHERE ") +
                       warunki.join(QStringLiteral(" AND ")),
                   QStringLiteral("ORDER BY ZL.PACJENT, ZL.KONTYNUACJA, ZL.NA_KIEDY")};
         q->Params = params;
@@ -313,10 +318,10 @@ void TwrkAP_KOLCE::Postep(TdmAP_KOLCE& AKolce) {
     const bool blad = !AKolce.KOLCE_error.isEmpty();
     if (TylkoBledy->isChecked() && !blad)
         return;
-    QString linia = blad                            ? QStringLiteral("BŁĄD ----> ")
-                    : m_zakres != zSynchronizacja   ? QStringLiteral("WYSŁANO -> ")
-                    : AKolce.Synchronizacja()       ? QStringLiteral("POBRANO -> ")
-                                                    : QStringLiteral("BRAK DANYCH -> ");
+    QString linia = blad                          ? QStringLiteral("BŁĄD ----> ")
+                    : m_zakres != zSynchronizacja ? QStringLiteral("WYSŁANO -> ")
+                    : AKolce.Synchronizacja()     ? QStringLiteral("POBRANO -> ")
+                                                  : QStringLiteral("BRAK DANYCH -> ");
     const KvnDataSet* z = AKolce.dmZlecenia ? AKolce.dmZlecenia->Zlecenia() : nullptr;
     const auto pole = [](const KvnDataSet* d, const QString& nazwa) {
         return MaWiersz(d) && d->FindField(nazwa) ? d->FieldByName(nazwa).AsString().trimmed() : QString();
@@ -335,10 +340,12 @@ void TwrkAP_KOLCE::Postep(TdmAP_KOLCE& AKolce) {
         }
     }
     linia += nazwImie + QStringLiteral(" (") + pesel + QStringLiteral("), ") +
-             pole(z, RodzajObiektu() == u"P" ? QStringLiteral("wyk_NazwaZakladu") : QStringLiteral("zlc_NazwaZakladu")) +
+             pole(z, RodzajObiektu() == u"P" ? QStringLiteral("wyk_NazwaZakladu")
+                                             : QStringLiteral("zlc_NazwaZakladu")) +
              QStringLiteral(", ");
     if (MaWiersz(z))
-        linia += Data(*z, m_zakres == zWykonane ? "WYK_DATA" : "NA_KIEDY").toString(QStringLiteral("dd-MM-yyyy"));
+        linia +=
+            Data(*z, m_zakres == zWykonane ? "WYK_DATA" : "NA_KIEDY").toString(QStringLiteral("dd-MM-yyyy"));
     if (blad)
         linia += QStringLiteral(" ---> ") + AKolce.KOLCE_error;
     DoUwag(linia);

@@ -262,6 +262,14 @@ TEST_F(DoOczekujacychTest, CalendarsCountFromTodayAndTheForecastFollowsTheStayTy
     for (int dzien : {20, 29})
         EXPECT_EQ(d.LKalendarz->GetDayData(dzien), QStringLiteral("  2")) << dzien;
     EXPECT_EQ(d.LKalendarz->GetDayData(30), QString());
+    // A day typed into "Na dzień" shows who waits for it.
+    d.UstawNaKiedy(QDate(2026, 3, 20));
+    EXPECT_EQ(d.dmZleceniaOddzialu()->WykazZlecen()->RecordCount(), 2) << "chosen";
+    d.UstawNaKiedy(QDate(2026, 3, 19));
+    Ustaw("NA_KIEDY", QDateTime(QDate(2026, 3, 20), QTime(0, 0)));
+    EXPECT_EQ(d.dmZleceniaOddzialu()->WykazZlecen()->RecordCount(), 2) << "typed";
+    Ustaw("NA_KIEDY", QDateTime(QDate(2026, 3, 21), QTime(0, 0)));
+    EXPECT_EQ(d.dmZleceniaOddzialu()->WykazZlecen()->RecordCount(), 0);
     // Both calendars move together.
     d.Miesiac->setValue(4);
     EXPECT_EQ(d.LMiesiac->value(), 4);
@@ -294,6 +302,7 @@ TEST_F(DoOczekujacychTest, TheBlockScheduleCountsRoomsAgainstTheirLimits) {
     d.KlikGrafiku(1, 4);
     EXPECT_EQ(Data(Wpis(), "BLOK_NA_KIEDY").date(), QDate(2026, 3, 3));
     EXPECT_EQ(::Tekst(Wpis(), "SALA").trimmed(), u"S2");
+    EXPECT_EQ(d.dmZleceniaBloku()->WykazZlecen()->RecordCount(), 1) << "the day list of the room";
     // Weeks: back never before tomorrow; a week of today starts today.
     d.TydzienNaprzod();
     EXPECT_EQ(Data(Wpis(), "BLOK_NA_KIEDY").date(), QDate(2026, 3, 10));

@@ -42,18 +42,22 @@ protected:
         for (const char* t : {"AP_KOLCE", "Zlecenia", "Zaklady", "Firmy", "Procedury", "Pacjenci"})
             Db().Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         Db().Exec("INSERT INTO Firmy (KLUCZ, KOD_SWIADCZ) VALUES (1, '123456789')");
-        Db().Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY) VALUES (:k, 'Izba', 'I', 'T')", {kIzba});
-        Db().Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, KOD_ODDZ_NFZ) VALUES (:k, 'Ortopedia', 'O', "
-                  "'T', '001')",
-                  {kOddzial});
+        Db().Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY) VALUES (:k, 'Izba', 'I', 'T')",
+                  {kIzba});
+        Db().Exec(
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, KOD_ODDZ_NFZ) VALUES (:k, 'Ortopedia', 'O', "
+            "'T', '001')",
+            {kOddzial});
         Db().Exec("INSERT INTO Procedury (KLUCZ, NAZWA, KODBADANIANFZ) VALUES (:k, 'Endoproteza', 'ENDO-1')",
                   {kProcedura});
         Db().Exec("INSERT INTO Procedury (KLUCZ, NAZWA) VALUES (:k, 'Bez kodu')", {kBezKodu});
         program->UserKey = 7;
         program->IniFile.ReadFromString(broker.SettingsText() + QStringLiteral("[KOLCE]\nWARSZAWA=1465011\n"),
                                         aplmClear);
-        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"), QStringLiteral("07"));
-        program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"), QStringLiteral("1"));
+        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"),
+                                         QStringLiteral("07"));
+        program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"),
+                                         QStringLiteral("1"));
         program->eWUS_usr = QStringLiteral("jkowalski");
         program->eWUS_psw = QStringLiteral("tajne");
         obj = ObiektIzby(*module, kIzba, 7);
@@ -69,9 +73,10 @@ protected:
 
     int Pacjent() {
         const int k = ++m_klucze;
-        Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, PLEC, ADRKODPOCZTOWY, "
-                                 "ADRMIEJSCOWOSC, ADRULICA, ADRDOM, W_AP_KOLCE) VALUES (:k, 'Żółkiewska', 'Łucja', :p, "
-                                 "'K', '00-950', 'Warszawa', 'Długa', '1', 'T')"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, PLEC, ADRKODPOCZTOWY, "
+                      "ADRMIEJSCOWOSC, ADRULICA, ADRDOM, W_AP_KOLCE) VALUES (:k, 'Żółkiewska', 'Łucja', :p, "
+                      "'K', '00-950', 'Warszawa', 'Długa', '1', 'T')"),
                   {k, KvnTestPesel::Pesel(QDate(1960, 4, 12), 500 + 2 * (k % 200))});
         return k;
     }
@@ -79,10 +84,12 @@ protected:
     // A waiting entry on the AP-KOLCE list planned for 2 March; `zmiany` an SQL SET list.
     int Wpis(const QString& zmiany = {}, int pacjent = 0) {
         const int k = ++m_klucze;
-        Db().Exec("INSERT INTO Zlecenia (KLUCZ, TYP, PODTYP, PACJENT, ZLC_ZAKLAD, WYK_ZAKLAD, DATA, NA_KIEDY, STAN, "
+        Db().Exec("INSERT INTO Zlecenia (KLUCZ, TYP, PODTYP, PACJENT, ZLC_ZAKLAD, WYK_ZAKLAD, DATA, "
+                  "NA_KIEDY, STAN, "
                   "W_KOLEJCE, NR_KOLEJKI, PRZYPADEK, PODSTAWA, PROCEDURA, CHOROBA, OPEROWANA_STRONA, "
                   "DOK_UBEZP_TYP_INSTYTUCJI, DOK_UBEZP_ODDZIAL_NFZ) VALUES (:k, 'C', 0, :p, :z, :i, "
-                  "'2026-01-15 10:00:00', '2026-03-02 00:00:00', 'D', 'K', :nr, '1', 'X', :pr, 'M16', 'P', 'N', '07')",
+                  "'2026-01-15 10:00:00', '2026-03-02 00:00:00', 'D', 'K', :nr, '1', 'X', :pr, 'M16', 'P', "
+                  "'N', '07')",
                   {k, pacjent > 0 ? pacjent : Pacjent(), kOddzial, kIzba, k, kProcedura});
         if (!zmiany.isEmpty())
             Db().Exec(QStringLiteral("UPDATE Zlecenia SET %1 WHERE KLUCZ = :k").arg(zmiany), {k});
@@ -90,7 +97,10 @@ protected:
     }
 
     QString Kolumna(const QString& c, int k) {
-        return Db().Select(QStringLiteral("SELECT %1 FROM Zlecenia WHERE KLUCZ = :k").arg(c), {k}).toString().trimmed();
+        return Db()
+            .Select(QStringLiteral("SELECT %1 FROM Zlecenia WHERE KLUCZ = :k").arg(c), {k})
+            .toString()
+            .trimmed();
     }
 
     void Zakres(int z, const QDate& od = QDate(2026, 3, 1), const QDate& doDnia = QDate(2026, 3, 9)) {
@@ -125,8 +135,10 @@ TEST_F(GrupoweAP_KOLCETest, NonAppearancesAreRemovedOnlyForPastDays) {
     Zakres(TwrkAP_KOLCE::zNiewykonane, QDate(2026, 3, 1), kTeraz.date().addDays(-1));
     EXPECT_EQ(Uruchom(), QString());
     for (int k : {a, b})
-        EXPECT_EQ(Kolumna(QStringLiteral("STAN || '/' || PRZYCZYNA_REZYGNACJI || '/' || CAST(WYK_DATA AS DATE)"), k),
-                  u"R/8/2026-03-02")
+        EXPECT_EQ(
+            Kolumna(QStringLiteral("STAN || '/' || PRZYCZYNA_REZYGNACJI || '/' || CAST(WYK_DATA AS DATE)"),
+                    k),
+            u"R/8/2026-03-02")
             << k;
     EXPECT_EQ(Kolumna(QStringLiteral("STAN"), nigdy), u"D");
     EXPECT_EQ(okno->Licznik(), 2);
@@ -138,11 +150,13 @@ TEST_F(GrupoweAP_KOLCETest, NonAppearancesAreRemovedOnlyForPastDays) {
 }
 
 TEST_F(GrupoweAP_KOLCETest, ExecutionsSkipWhatTheServiceKnowsAndErrorsGetTheirLine) {
-    const QString wykonane = QStringLiteral("STAN = 'W', WYK_DATA = '2026-03-05 09:00:00', W_AP_KOLCE = '%1', "
-                                            "ID_KOLCE = 'KOLCE-%2'");
+    const QString wykonane =
+        QStringLiteral("STAN = 'W', WYK_DATA = '2026-03-05 09:00:00', W_AP_KOLCE = '%1', "
+                       "ID_KOLCE = 'KOLCE-%2'");
     const int zgloszony = Wpis(wykonane.arg(QStringLiteral("D")).arg(1));
     Wpis(wykonane.arg(QStringLiteral("W")).arg(2)); // already reported as done
-    const int bezKodu = Wpis(wykonane.arg(QStringLiteral("D")).arg(3) + QStringLiteral(", PROCEDURA = %1").arg(kBezKodu));
+    const int bezKodu =
+        Wpis(wykonane.arg(QStringLiteral("D")).arg(3) + QStringLiteral(", PROCEDURA = %1").arg(kBezKodu));
     Wpis(wykonane.arg(QStringLiteral("D")).arg(4) + QStringLiteral(", ANULOWANO = 'T'"));
     Zakres(TwrkAP_KOLCE::zWykonane);
     EXPECT_EQ(Uruchom(), QString());
@@ -154,7 +168,8 @@ TEST_F(GrupoweAP_KOLCETest, ExecutionsSkipWhatTheServiceKnowsAndErrorsGetTheirLi
     EXPECT_TRUE(linie[0].startsWith(QStringLiteral("WYSŁANO -> ")));
     EXPECT_TRUE(linie[0].endsWith(QStringLiteral(", 05-03-2026"))) << linie[0].toStdString();
     EXPECT_TRUE(linie[1].startsWith(QStringLiteral("BŁĄD ----> ")));
-    EXPECT_TRUE(linie[1].endsWith(QStringLiteral(" ---> Brak kodu badania NFZ dla procedury"))) << linie[1].toStdString();
+    EXPECT_TRUE(linie[1].endsWith(QStringLiteral(" ---> Brak kodu badania NFZ dla procedury")))
+        << linie[1].toStdString();
 
     // Only errors: the counter counts every order, the log stays empty without one.
     Db().Exec("UPDATE Zlecenia SET W_AP_KOLCE = 'D' WHERE KLUCZ = :k", {zgloszony});
@@ -176,7 +191,8 @@ TEST_F(GrupoweAP_KOLCETest, DateChangesPickUpTheCopyOfAReportedEntry) {
                                           "NA_KIEDY = '2026-03-20 00:00:00'")
                                .arg(stary),
                            pacjent);
-    Wpis(QStringLiteral("PRZENIESIENIE = %1, DATA = '2026-03-04 12:00:00', DOK_UBEZP_TYP_INSTYTUCJI = 'P'").arg(stary));
+    Wpis(QStringLiteral("PRZENIESIENIE = %1, DATA = '2026-03-04 12:00:00', DOK_UBEZP_TYP_INSTYTUCJI = 'P'")
+             .arg(stary));
     Zakres(TwrkAP_KOLCE::zZmianyTerminu);
     EXPECT_EQ(Uruchom(), QString());
     EXPECT_EQ(okno->Licznik(), 1);
