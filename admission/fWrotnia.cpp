@@ -41,6 +41,7 @@
 #include "ui/dialogs/KvnDialogs.h"
 #include "ui/memo/KvnMemoEditObject.h"
 #include "ui/memo/KvnMemoPages.h"
+#include "waitinglists/gDoOczekujacych.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -377,10 +378,17 @@ void TfrmWrotnia::BudujAkcje() {
     actUsun->InsideTransaction = [this](QObject*) { Obj().UsunPobytWrotnii(); };
     actNaOddzial = akcja(QStringLiteral("Na oddział"), kDecyzja + QStringLiteral("!JESTDECYZJA\n") + kNew,
                          &TfrmWrotnia::actNaOddzialExecute);
-    // A stand-in until the waiting lists (waitinglists/) bring their dialogs.
+    // The ward's list, the block's only with the ward's (a block-only entry needs an admission).
     actDoOczekujacych = akcja(QStringLiteral("Do oczekujących"),
                               kDecyzja + QStringLiteral("DOOCZEKUJACYCH\n") + kNew, nullptr);
-    actDoOczekujacych->setVisible(false);
+    actDoOczekujacych->setObjectName(QStringLiteral("actDoOczekujacych"));
+    actDoOczekujacych->OnExecute = [this](QObject*) {
+        m_otwartyDialog = true;
+        const auto koniec = qScopeGuard([this] { m_otwartyDialog = false; });
+        QPointer<TdlgDoOczekujacych> dialog;
+        ExecuteDialog(dialog, {0, 1}, FobjSzpitala.data(), true, this);
+        KvnTestForm();
+    };
     actAP_KOLCE =
         akcja(QStringLiteral("AP-KOLCE"), kDecyzja + QStringLiteral("OCZEKIWANIE\n") + kNew, nullptr);
     actAP_KOLCE->OnExecute = [this](QObject*) {

@@ -49,6 +49,8 @@
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/controls/KvnDate.h"
+#include "waitinglists/lOczekujacySzpital.h"
+#include "waitinglists/wAP_KOLCE.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -240,14 +242,32 @@ void TprgWrotnia::BudujAkcje() {
     actDrukHistoriiChoroby =
         akcja(QStringLiteral("&Drukuj historię choroby"), pobyt + QStringLiteral("[USER]\nPRNIZBA\n"),
               &TprgWrotnia::actDrukHistoriiChorobyExecute);
-    // The AP-KOLCE window (waitinglists/) wires its action.
     actGrupowyEWUS = akcja(QStringLiteral("Grupowa obsługa systemu e-WUŚ"),
                            QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"), nullptr);
     actGrupowyEWUS->setObjectName(QStringLiteral("actGrupowyEWUS"));
     actGrupowyEWUS->OnExecute = [this](QObject*) { GrupowyEWUS(*FobjSzpitala, MainForm()); };
-    actAP_KOLCE = ukryta(QStringLiteral("Grupowa obsługa systemu AP-KOLCE"),
-                         QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"));
-    actListaoczekujacych = ukryta(QStringLiteral("Lista oczekujących do szpitala"), izba);
+    actAP_KOLCE = akcja(QStringLiteral("Grupowa obsługa systemu AP-KOLCE"),
+                        QStringLiteral("!EDIT\n[USER]\nPRAWODOEWUS\n"), nullptr);
+    actAP_KOLCE->setObjectName(QStringLiteral("actAP_KOLCE"));
+    actAP_KOLCE->OnExecute = [this](QObject*) {
+        QPointer<TwrkAP_KOLCE> okno;
+        const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+        OpenForm(okno, {.ParamObject = FobjSzpitala.get(), .Modal = true, .MasterForm = MainForm()});
+    };
+    actListaoczekujacych = akcja(QStringLiteral("Lista oczekujących do szpitala"), izba, nullptr);
+    actListaoczekujacych->setObjectName(QStringLiteral("actListaoczekujacych"));
+    actListaoczekujacych->OnExecute = [this](QObject*) {
+        const TKvnOpenDataField* izbaPole = FobjSzpitala->FindField(QStringLiteral("Wrotnia"));
+        const TKvnOpenDataField* nazwa = FobjSzpitala->FindField(QStringLiteral("NazwaWrotnii"));
+        const int klucz = izbaPole ? izbaPole->AsInteger() : 0;
+        const QString opis = nazwa ? nazwa->AsString() : QString();
+        OpenForm(FListaOczekujacych, {.Args = {QChar(u'S'), klucz, opis},
+                                      .ParamObject = FobjSzpitala.get(),
+                                      .MasterForm = MainForm(),
+                                      .DockSite = FListaOczekujacych ? nullptr : PageDockSite(),
+                                      .ZakladOrg = klucz,
+                                      .NazwaZakladuOrg = opis});
+    };
     actCertyfikat =
         akcja(QStringLiteral("Zapamiętanie/usunięcie certyfikatu"), QStringLiteral("!EDIT\n"), nullptr);
     actCertyfikat->OnExecute = [this](QObject*) {

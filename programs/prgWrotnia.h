@@ -17,6 +17,7 @@ class TKvnDBAction;
 class TKvnDate;
 class TdmRecepty;
 class TfrmRecepty;
+class TlstOczekujacySzpital;
 class TdmZwolnienia;
 class TfrmDokumentyRozne;
 class TfrmZwolnienia;
@@ -140,6 +141,7 @@ public:
     QPointer<TfrmProceduryWrotnii> FProcedury;
     QPointer<TfrmFarmakoterapiaWrotnii> FFarmakoterapia;
     QPointer<TprnPacjenciWrotnii> FprnPacjenciWrotnii;
+    QPointer<TlstOczekujacySzpital> FListaOczekujacych;
     QPointer<TfrmZleceniaWrotnii> FZleceniaWrotnii;
     QPointer<TfrmPacjenci> FPacjenci;
     QPointer<TskPobytyWrotnii> FskPobytyWrotnii;

@@ -131,6 +131,21 @@ QString SlownikTypowPobytow() {
     return LinesToText(lines);
 }
 
+int DlugoscTypuPobytu(const QString& code) {
+    const QString wanted = code.trimmed();
+    if (wanted.isEmpty() || !Program())
+        return 0;
+    for (const QString& line :
+         TextToLines(Program()->Params.SectionText(QStringLiteral("TypyPobytowSzpitalnych")))) {
+        QString rest = line;
+        if (CutToken(rest, u';').trimmed() != wanted)
+            continue;
+        CutToken(rest, u';');
+        return CutToken(rest, u';').trimmed().toInt();
+    }
+    return 0;
+}
+
 QString OpisWiekuZycia(int years, int months, int days) {
     if (years == 0 && months == 0 && days >= 1 && days <= 7)
         return QString::number(days) + QStringLiteral(" dzień życia");

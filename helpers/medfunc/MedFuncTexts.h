@@ -15,6 +15,9 @@ QString OpisPrzepustki(TKvnSqlQuery* query, int passKey);
 QString OpisProblemowNFZ(const QString& answer);
 // code=name of every line of TypyPobytowSzpitalnych in the program's parameters.
 QString SlownikTypowPobytow();
+// The planned length in days of a stay of that type (the third field of its line); 0 for an empty
+// code, one not in the section or one without a length.
+int DlugoscTypuPobytu(const QString& code);
 QString OpisWiekuZycia(int years, int months, int days);
 
 // Key 0 (or an installation that is not there): the own firm's data.

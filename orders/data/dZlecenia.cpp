@@ -357,6 +357,12 @@ void TdmZlecenia::ZleceniaPobytuOtworz(int APobyt) {
                    {APobyt});
 }
 
+void TdmZlecenia::ZleceniaOczekujacePobytuOtworz(int APobyt) {
+    OtworzZlecenia({QStringLiteral("SELECT * FROM Zlecenia"),
+                    QStringLiteral("WHERE pobyt = :pob AND typ = 'C' AND stan = 'D'")},
+                   {APobyt});
+}
+
 void TdmZlecenia::ZleceniaGabinetowPacjentaOtworz(int APacjent) {
     OtworzZlecenia({QStringLiteral("SELECT * FROM Zlecenia ZL"),
                     QStringLiteral("WHERE Zl.Pacjent = :pac AND Zl.Pobyt > 0 AND ") + TypyGabinetu(0, true),

@@ -86,6 +86,12 @@ public:
     void ZleceniaOtworz(int AKlucz) { SetKluczZlecenia(AKlucz); }
     // Every order of the stay.
     void ZleceniaPobytuOtworz(int APobyt);
+    // The stay's waiting-list entry (TYP 'C', STAN 'D'), when it has one.
+    void ZleceniaOczekujacePobytuOtworz(int APobyt);
+    // The orders a batch selects by its own conditions (values bound by position).
+    void ZleceniaWgWarunkowOtworz(const QStringList& ASql, const QVariantList& AParams) {
+        OtworzZlecenia(ASql, AParams);
+    }
     // Every order of a patient of the kinds an office lists, in the order of the office's list: a
     // printout of many visits reads them once and sorts them out to its visits.
     void ZleceniaGabinetowPacjentaOtworz(int APacjent);

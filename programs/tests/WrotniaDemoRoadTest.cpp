@@ -9,6 +9,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "hospital/stay/oSzpitala.h"
+#include "orders/data/dZlecenia.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
 #include "programs/prgWrotnia.h"
@@ -16,6 +17,8 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/forms/KvnModal.h"
+#include "waitinglists/gDoOczekujacych.h"
+#include "waitinglists/lOczekujacySzpital.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -119,6 +122,73 @@ TEST_F(WrotniaDemoRoadTest, TheDoctorOpensAVisitAndAdmitsThePatientToTheWard) {
         Wartosc(QStringLiteral("SELECT COUNT(*) FROM RuchOddzialowy WHERE POBYT = %1 AND ZAKLAD = 103 AND "
                                "STAN = 'O'")
                     .arg(pobyt))
+            .toInt(),
+        1);
+}
+
+// "Do oczekujących" puts the patient on the internal ward's list; the main window's list moves
+// the entry to another day.
+TEST_F(WrotniaDemoRoadTest, ThePatientGoesOnTheWardsWaitingListAndTheDateMoves) {
+    TprgWrotnia& w = Uruchom(QStringLiteral("Wrotnia"), QStringLiteral("TWISNIEWSKI"));
+    ASSERT_TRUE(w.IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
+    w.Pesel->setText(QStringLiteral("61070230742"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.Pesel, &enter);
+    ASSERT_EQ(w.objSzpitala()->Pacjent(), 102);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    w.actUtworzWizyte->Execute();
+    TfrmWrotnia& wizyta = *w.FWrotnia;
+    wizyta.ActionList()->UpdateFormState(true, true);
+    if (wizyta.actZapisz->isEnabled())
+        wizyta.actZapisz->Execute();
+    const int pobyt = w.objSzpitala()->Pobyt();
+    ASSERT_GT(pobyt, 0);
+
+    w.TestujStany();
+    wizyta.ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(wizyta.actDoOczekujacych->isVisible());
+    ASSERT_TRUE(wizyta.actDoOczekujacych->isEnabled());
+    {
+        KvnModalScope modal;
+        modal.Next([](QWidget& okienko) {
+            auto& d = dynamic_cast<TdlgDoOczekujacych&>(okienko);
+            for (QAction* a : d.mnOddzialy->actions())
+                if (a->data().toInt() == 103)
+                    a->trigger();
+            d.acnZapisz->Execute();
+            return d.result() == QDialog::Accepted;
+        });
+        wizyta.actDoOczekujacych->Execute();
+        EXPECT_TRUE(modal.AllUsed());
+    }
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'\n').toStdString();
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT RODZAJ FROM Pobyty WHERE KLUCZ = %1").arg(pobyt)).toString().trimmed(),
+        u"O");
+    const int wpis =
+        Wartosc(QStringLiteral("SELECT KLUCZ FROM Zlecenia WHERE POBYT = %1 AND TYP = 'C' AND "
+                               "STAN = 'D' AND ZLC_ZAKLAD = 103 AND WYK_ZAKLAD = 102 AND NR_KOLEJKI > 0")
+                    .arg(pobyt))
+            .toInt();
+    ASSERT_GT(wpis, 0);
+
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actListaoczekujacych->isVisible());
+    w.actListaoczekujacych->Execute();
+    ASSERT_TRUE(w.FListaOczekujacych);
+    TlstOczekujacySzpital& lista = *w.FListaOczekujacych;
+    lista.OpenData(true);
+    ASSERT_TRUE(lista.dmZlecenia()->Zlecenia()->Locate(QStringLiteral("KLUCZ"), wpis, {}));
+    const QDate nowa = QDate::currentDate().addDays(20);
+    lista.ZmianaTerminu(nowa, QStringLiteral("5"), QString());
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT STAN FROM Zlecenia WHERE KLUCZ = %1").arg(wpis)).toString(),
+              u"T");
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE PRZENIESIENIE = %1 AND STAN = 'D' AND "
+                               "CAST(NA_KIEDY AS DATE) = '%2'")
+                    .arg(wpis)
+                    .arg(nowa.toString(Qt::ISODate)))
             .toInt(),
         1);
 }

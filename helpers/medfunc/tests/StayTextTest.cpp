@@ -84,6 +84,9 @@ TEST(StayTexts, AgeOfLifeProblemsAndStayTypes) {
     TKvnProgram program;
     program.Params.SetParamText("[TypyPobytowSzpitalnych]\r\n1;Planowy;x\r\n2;Nagły\r\n");
     EXPECT_EQ(SlownikTypowPobytow(), "1=Planowy\r\n2=Nagły\r\n");
+    program.Params.SetParamText("[TypyPobytowSzpitalnych]\r\n1;Planowy;5\r\n2;Nagły\r\n3;Dzienny;x\r\n");
+    for (const auto& [kod, dni] : {std::pair{"1", 5}, {"2", 0}, {"3", 0}, {"", 0}, {"9", 0}})
+        EXPECT_EQ(DlugoscTypuPobytu(QString::fromUtf8(kod)), dni) << kod;
 }
 
 } // namespace
