@@ -190,19 +190,21 @@ inline Alternated AlternateTimed(int pairs, const std::function<double()>& basel
     return {Median(base), Median(mine), Median(ratios)};
 }
 
+// The milliseconds `action` takes, `prepare` (when given) run first and not counted.
+inline double Timed(const std::function<void()>& action, const std::function<void()>& prepare = nullptr) {
+    if (prepare)
+        prepare();
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 inline Alternated Alternate(int pairs, const std::function<void()>& baseline,
                             const std::function<void()>& ours,
                             const std::function<void()>& prepare = nullptr) {
-    const auto timed = [&prepare](const std::function<void()>& action) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        action();
-        return double(timer.nsecsElapsed()) / 1e6;
-    };
     return AlternateTimed(
-        pairs, [&] { return timed(baseline); }, [&] { return timed(ours); });
+        pairs, [&] { return Timed(baseline, prepare); }, [&] { return Timed(ours, prepare); });
 }
 
 // The figure `run` gives (its time, the memory it holds), run in a child process forked from this
@@ -253,14 +255,7 @@ inline double InChild(const std::function<double()>& run) {
 // the child, untimed.
 inline double TimedInChild(const std::function<void()>& action,
                            const std::function<void()>& prepare = nullptr) {
-    return InChild([&] {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        action();
-        return double(timer.nsecsElapsed()) / 1e6;
-    });
+    return InChild([&] { return Timed(action, prepare); });
 }
 
 // One line of a benchmark's table: what was measured, both times, the ratio and its aim (a ratio
