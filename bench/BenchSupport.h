@@ -29,6 +29,10 @@
 #include <exception>
 #include <firebird/Interface.h>
 #include <functional>
+#include <malloc.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace bench {
@@ -171,26 +175,87 @@ inline double Median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-inline Alternated Alternate(int pairs, const std::function<void()>& baseline,
-                            const std::function<void()>& ours,
-                            const std::function<void()>& prepare = nullptr) {
+// As Alternate, for runs that time themselves (a run made in a child process, or one whose
+// setting-up is left out of the figure): each gives its own milliseconds.
+inline Alternated AlternateTimed(int pairs, const std::function<double()>& baseline,
+                                 const std::function<double()>& ours) {
     std::vector<double> base;
     std::vector<double> mine;
     std::vector<double> ratios;
-    const auto timed = [&](const std::function<void()>& action) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        action();
-        return double(timer.nsecsElapsed()) / 1e6;
-    };
     for (int i = 0; i < (Small() ? 1 : pairs); ++i) {
-        base.push_back(timed(baseline));
-        mine.push_back(timed(ours));
+        base.push_back(baseline());
+        mine.push_back(ours());
         ratios.push_back(base.back() > 0 ? mine.back() / base.back() : 0);
     }
     return {Median(base), Median(mine), Median(ratios)};
+}
+
+// The milliseconds `action` takes, `prepare` (when given) run first and not counted.
+inline double Timed(const std::function<void()>& action, const std::function<void()>& prepare = nullptr) {
+    if (prepare)
+        prepare();
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+inline Alternated Alternate(int pairs, const std::function<void()>& baseline,
+                            const std::function<void()>& ours,
+                            const std::function<void()>& prepare = nullptr) {
+    return AlternateTimed(
+        pairs, [&] { return Timed(baseline, prepare); }, [&] { return Timed(ours, prepare); });
+}
+
+// The figure `run` gives (its time, the memory it holds), run in a child process forked from this
+// one. Runs of the two sides made so start from the same heap: a tree of a few hundred megabytes
+// built where another was just freed lies scattered, and walking it costs two or three times what
+// walking one laid out in order does, so whichever side built second would lose.
+inline double InChild(const std::function<double()>& run) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe failed");
+    std::fflush(nullptr);
+    // Memory this process freed goes back to the system first: the child would otherwise copy each
+    // page of it that it writes to.
+    malloc_trim(0);
+    const pid_t child = fork();
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    if (child == 0) {
+        close(fds[0]);
+        int code = 0;
+        double figure = -1;
+        try {
+            figure = run();
+        } catch (const EKvnError& e) {
+            std::fprintf(stderr, "Błąd: %s\n", qPrintable(e.Message()));
+            code = 1;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            code = 1;
+        }
+        std::fflush(nullptr);
+        const bool sent = write(fds[1], &figure, sizeof figure) == sizeof figure;
+        // Neither the parent's exit handlers nor the child's own tree are worth the time at exit.
+        _exit(sent ? code : 1);
+    }
+    close(fds[1]);
+    double figure = -1;
+    const bool received = read(fds[0], &figure, sizeof figure) == sizeof figure;
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("a benchmark run in a child process failed");
+    return figure;
+}
+
+// The milliseconds `action` takes, run in a child process (see InChild); `prepare` runs first in
+// the child, untimed.
+inline double TimedInChild(const std::function<void()>& action,
+                           const std::function<void()>& prepare = nullptr) {
+    return InChild([&] { return Timed(action, prepare); });
 }
 
 // One line of a benchmark's table: what was measured, both times, the ratio and its aim (a ratio

@@ -219,60 +219,71 @@ struct Zapytania {
     const QStringList sqlPobytu = Nazwany(kSqlPobytu);
     const QStringList sqlRuchow = Nazwany(kSqlRuchow);
     const QStringList sqlProcedur = Nazwany(kSqlProcedur);
+
+    // The statement of `query` run for the stay in the open transaction, its rows left to be
+    // fetched: a batch reads each value once, in place, with no row kept.
+    static FbStatement& Otworz(TKvnSqlQuery& query, const QStringList& sql, int klucz) {
+        if (query.SQL != sql)
+            query.SQL = sql;
+        query.Params = {klucz};
+        FbStatement& statement = query.PreparedStatement();
+        statement.Execute(query.OpenTransaction());
+        return statement;
+    }
 };
 
-// Reads the stay as a batch does, without a stay object.
-TPobytJGP Wczytaj(TdmDataBase& db, Zapytania& zapytania, int klucz) {
+// Reads the stay as a batch does, without a stay object: the rows through the statements' typed
+// readers, by column.
+TPobytJGP Wczytaj(Zapytania& zapytania, int klucz) {
     TPobytJGP p;
     p.pobyt = klucz;
     p.charakter = 1;
     p.tryb = 1;
-    TKvnSqlQuery* query = zapytania.pobyt.get();
-    const auto tekst = [&](const char* name) {
-        return query->FieldByName(QString::fromLatin1(name)).AsString();
+    const FbStatement* st = nullptr;
+    const auto tekst = [&](int i) { return st->IsNull(i) ? QString() : st->AsText(i); };
+    const auto chwila = [&](int i) { return st->IsNull(i) ? QDateTime() : st->AsDateTime(i); };
+    // The stay's discharge diagnoses and a movement's, four columns from `od`.
+    const auto rozpoznania = [&](auto& cel, int od) {
+        cel.chorobaZas1 = tekst(od);
+        cel.chorobaWsp1 = tekst(od + 1);
+        cel.chorobaWsp2 = tekst(od + 2);
+        cel.chorobaWsp3 = tekst(od + 3);
     };
-    const auto chwila = [&](const char* name) {
-        const TKvnRecordField f = query->FieldByName(QString::fromLatin1(name));
-        return f.IsNull() ? QDateTime() : f.AsDateTime();
-    };
-    // The stay's discharge diagnoses and a movement's are columns of the same names.
-    const auto rozpoznania = [&](auto& cel) {
-        cel.chorobaZas1 = tekst("CHOROBAZAS1");
-        cel.chorobaWsp1 = tekst("CHOROBAWSP1");
-        cel.chorobaWsp2 = tekst("CHOROBAWSP2");
-        cel.chorobaWsp3 = tekst("CHOROBAWSP3");
-    };
-    db.QuickExecSQL(*query, zapytania.sqlPobytu, {klucz});
-    p.trybPrzyjecia = tekst("ZGL_TRYB");
-    p.wskZgody = tekst("WSK_ZGODY_PELNOLETNI");
-    p.plec = tekst("PLEC");
-    p.urodzenie = chwila("DATAURODZENIA").date();
-    p.przyjecie = chwila("PRZ_DATA");
-    p.wypis = chwila("WYP_DATA");
-    p.trybWypisu = tekst("WYP_TRYB");
-    rozpoznania(p);
-    query = zapytania.ruchy.get();
-    db.QuickExecSQL(*query, zapytania.sqlRuchow, {klucz});
-    for (; !query->Eof(); query->Next()) {
+    FbStatement& pobyt = Zapytania::Otworz(*zapytania.pobyt, zapytania.sqlPobytu, klucz);
+    st = &pobyt;
+    if (!pobyt.Fetch())
+        throw EKvnError(QStringLiteral("Nie ma pobytu %1").arg(klucz));
+    p.trybPrzyjecia = tekst(0);
+    p.wskZgody = tekst(1);
+    p.plec = tekst(2);
+    p.urodzenie = pobyt.IsNull(3) ? QDate() : pobyt.AsDate(3);
+    p.przyjecie = chwila(4);
+    p.wypis = chwila(5);
+    p.trybWypisu = tekst(6);
+    rozpoznania(p, 7);
+    pobyt.Close();
+    FbStatement& ruchy = Zapytania::Otworz(*zapytania.ruchy, zapytania.sqlRuchow, klucz);
+    st = &ruchy;
+    while (ruchy.Fetch()) {
         TPobytJGP::Ruch r;
         r.pobyt = klucz;
-        r.wizyta = query->FieldByName(QStringLiteral("WIZYTA")).AsInteger();
-        r.zaklad = query->FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
-        r.przyjecie = chwila("PRZ_DATA");
-        r.wypis = chwila("WYP_DATA");
-        rozpoznania(r);
-        r.symbol = tekst("SYMBOL");
-        r.kodSwiadczMz = tekst("KODSWIADCZMZ");
+        r.wizyta = static_cast<int>(ruchy.AsInteger(1));
+        r.zaklad = static_cast<int>(ruchy.AsInteger(2));
+        r.przyjecie = chwila(3);
+        r.wypis = chwila(4);
+        rozpoznania(r, 5);
+        r.symbol = tekst(9);
+        r.kodSwiadczMz = tekst(10);
         p.ruchy.push_back(std::move(r));
     }
-    query = zapytania.procedury.get();
-    db.QuickExecSQL(*query, zapytania.sqlProcedur, {klucz});
-    for (; !query->Eof(); query->Next()) {
-        const int zaklad = query->FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
-        const int wizyta = query->FieldByName(QStringLiteral("WIZYTA")).AsInteger();
+    FbStatement& procedury = Zapytania::Otworz(*zapytania.procedury, zapytania.sqlProcedur, klucz);
+    st = &procedury;
+    while (procedury.Fetch()) {
+        const auto zaklad = static_cast<int>(procedury.AsInteger(0));
+        const auto wizyta = static_cast<int>(procedury.AsInteger(1));
         for (TPobytJGP::Ruch& r : p.ruchy)
             if (r.zaklad == zaklad && r.wizyta == wizyta)
-                r.procedury.push_back({tekst("MKPM"), QString(), chwila("DATA")});
+                r.procedury.push_back({tekst(2), QString(), chwila(3)});
     }
     return p;
 }
@@ -289,10 +300,10 @@ struct Fazy {
 };
 
 // Groups the stay: its rows read, the input message written, the run, the result's text.
-void Grupuj(TdmJGP_Oddzial& jgp, TdmDataBase& db, Zapytania& zapytania, int klucz, Fazy& fazy) {
+void Grupuj(TdmJGP_Oddzial& jgp, Zapytania& zapytania, int klucz, Fazy& fazy) {
     QElapsedTimer timer;
     timer.start();
-    const TPobytJGP pobyt = Wczytaj(db, zapytania, klucz);
+    const TPobytJGP pobyt = Wczytaj(zapytania, klucz);
     fazy.odczyt += timer.nsecsElapsed();
     timer.restart();
     XmlDocument wejscie;
@@ -359,7 +370,7 @@ int main(int argc, char** argv) {
             TdmJGP_Oddzial jgp;
             jgp.Wersja_parametrow = kWersja;
             Fazy fazy;
-            Grupuj(jgp, db, zapytania, 1, fazy);
+            Grupuj(jgp, zapytania, 1, fazy);
         }
         const double zimnyMs = double(zimny.nsecsElapsed()) / 1e6;
         std::printf("%-44s %9.2f ms  (aim < 2000 ms)%s\n", "one stay, version not yet read", zimnyMs,
@@ -379,7 +390,7 @@ int main(int argc, char** argv) {
                 // A batch reads in one read-only transaction, as the library's read does.
                 db.RunReadOnly([&] {
                     for (int s = 1; s <= kPobyty; ++s)
-                        Grupuj(jgp, db, zapytania, s, fazy);
+                        Grupuj(jgp, zapytania, s, fazy);
                 });
             });
         std::printf(
@@ -401,7 +412,7 @@ int main(int argc, char** argv) {
         const int sto = std::min(100, kPobyty);
         db.RunReadOnly([&] {
             for (int s = 1; s <= sto; ++s)
-                Grupuj(jgp, db, zapytania, s, jeden);
+                Grupuj(jgp, zapytania, s, jeden);
         });
         const FbCounts zuzyte = FbCounters::Now() - przed;
         std::printf("statements per stay (100 stays): %.2f prepared, %.2f transactions\n",

@@ -4,7 +4,9 @@
 // size for their growth. A services report 8.7.0 of 10,000 sets (50,000 settlement positions)
 // built and written through its binding against the same tree of libxml2's calls and
 // xmlDocDumpMemory, then parsed and read through its getters against xmlReadMemory and a walk,
-// at half and full size; the memory each built tree holds.
+// at half and full size; the memory each built tree holds. The report's runs are each made in a
+// child process forked from the same state, so that neither side builds where the other's tree was
+// just freed.
 #include "BenchSupport.h"
 #include "framework/program/KvnProgram.h"
 #include "nfz/bindings/Chemioterapia_xbind.h"
@@ -464,57 +466,88 @@ SwxFigures SwxRun(int sets, bool check) {
     const QByteArray centrum = TdmKomunikacjaNFZ::NamespaceCentrum().toUtf8();
     const QByteArray nfzUri = TdmKomunikacjaNFZ::NamespaceNFZ().toUtf8();
     const int pairs = 3;
-    qsizetype sink = 0;
-    const bench::Alternated build = bench::Alternate(
-        pairs,
-        [&] {
-            xmlDocPtr doc = SwxLibxml(sets, centrum, nfzUri);
-            sink += Dump(doc).size();
-            xmlFreeDoc(doc);
-        },
-        [&] {
-            XmlDocument document;
-            SwxBinding(document, sets);
-            sink += document.ToUtf8().size();
-        });
-    XmlDocument ours;
-    const std::size_t before = InUse();
-    SwxBinding(ours, sets);
-    const std::size_t oursBytes = InUse() - before;
-    const std::size_t before2 = InUse();
-    xmlDocPtr theirs = SwxLibxml(sets, centrum, nfzUri);
-    const std::size_t theirsBytes = InUse() - before2;
+    // The text both read figures parse, and the check that both sides build one document.
     QByteArray text;
-    const bench::Alternated write = bench::Alternate(
-        pairs, [&] { sink += Dump(theirs).size(); }, [&] { text = ours.ToUtf8(); });
+    {
+        XmlDocument ours;
+        SwxBinding(ours, sets);
+        text = ours.ToUtf8();
+    }
     if (check) {
+        xmlDocPtr theirs = SwxLibxml(sets, centrum, nfzUri);
         const QByteArray bare = Dump(theirs);
+        xmlFreeDoc(theirs);
         if (XmlDocument::Parse(text).Canonicalize(XmlC14N::Exclusive) !=
             XmlDocument::Parse(bare).Canonicalize(XmlC14N::Exclusive)) {
             throw EKvnError(QStringLiteral("the binding's report and libxml2's are not the same document"));
         }
     }
-    xmlFreeDoc(theirs);
-    const bench::Alternated parse = bench::Alternate(
+    // Every run below is made in a child of this process (bench::InChild): both sides build on the
+    // same heap.
+    qsizetype sink = text.size();
+    const bench::Alternated build = bench::AlternateTimed(
         pairs,
         [&] {
-            xmlDocPtr doc =
-                xmlReadMemory(text.constData(), int(text.size()), nullptr, nullptr, kParseOptions);
-            sink += doc != nullptr;
-            xmlFreeDoc(doc);
+            return bench::TimedInChild([&] {
+                xmlDocPtr doc = SwxLibxml(sets, centrum, nfzUri);
+                sink += Dump(doc).size();
+                xmlFreeDoc(doc);
+            });
         },
-        [&] { sink += XmlDocument::Parse(text).IsNull() ? 0 : 1; });
-    const bench::Alternated read = bench::Alternate(
+        [&] {
+            return bench::TimedInChild([&] {
+                XmlDocument document;
+                SwxBinding(document, sets);
+                sink += document.ToUtf8().size();
+            });
+        });
+    xmlDocPtr theirs = nullptr;
+    XmlDocument ours;
+    const bench::Alternated write = bench::AlternateTimed(
         pairs,
         [&] {
-            xmlDocPtr doc =
-                xmlReadMemory(text.constData(), int(text.size()), nullptr, nullptr, kParseOptions);
-            sink += WalkLibxml(xmlDocGetRootElement(doc));
-            xmlFreeDoc(doc);
+            return bench::TimedInChild([&] { sink += Dump(theirs).size(); },
+                                       [&] { theirs = SwxLibxml(sets, centrum, nfzUri); });
         },
         [&] {
-            XmlDocument document = XmlDocument::Parse(text);
-            sink += SwxRead(document);
+            return bench::TimedInChild([&] { sink += ours.ToUtf8().size(); },
+                                       [&] { SwxBinding(ours, sets); });
+        });
+    const auto held = [](const std::function<void()>& build) {
+        return bench::InChild([&] {
+            const std::size_t before = InUse();
+            build();
+            return double(InUse() - before);
+        });
+    };
+    const double theirsBytes = held([&] { theirs = SwxLibxml(sets, centrum, nfzUri); });
+    const double oursBytes = held([&] { SwxBinding(ours, sets); });
+    const bench::Alternated parse = bench::AlternateTimed(
+        pairs,
+        [&] {
+            return bench::TimedInChild([&] {
+                xmlDocPtr doc =
+                    xmlReadMemory(text.constData(), int(text.size()), nullptr, nullptr, kParseOptions);
+                sink += doc != nullptr;
+                xmlFreeDoc(doc);
+            });
+        },
+        [&] { return bench::TimedInChild([&] { sink += XmlDocument::Parse(text).IsNull() ? 0 : 1; }); });
+    const bench::Alternated read = bench::AlternateTimed(
+        pairs,
+        [&] {
+            return bench::TimedInChild([&] {
+                xmlDocPtr doc =
+                    xmlReadMemory(text.constData(), int(text.size()), nullptr, nullptr, kParseOptions);
+                sink += WalkLibxml(xmlDocGetRootElement(doc));
+                xmlFreeDoc(doc);
+            });
+        },
+        [&] {
+            return bench::TimedInChild([&] {
+                XmlDocument document = XmlDocument::Parse(text);
+                sink += SwxRead(document);
+            });
         });
     if (sink == 0) {
         throw EKvnError(QStringLiteral("nothing was written or read"));
@@ -525,7 +558,7 @@ SwxFigures SwxRun(int sets, bool check) {
     bench::PrintRatio("write alone / xmlDocDumpMemory", write, 1.2);
     bench::PrintRatio("(c) parsed and read / (d) libxml2", read, 2.0);
     bench::PrintRatio("parse alone / xmlReadMemory", parse, 1.2);
-    const double memory = theirsBytes > 0 ? double(oursBytes) / double(theirsBytes) : 0;
+    const double memory = theirsBytes > 0 ? oursBytes / theirsBytes : 0;
     std::printf("%-44s %9.1f MB  baseline %9.1f MB  %6.2fx  (aim <= 1.5x)%s\n", "memory after building",
                 oursBytes / 1e6, theirsBytes / 1e6, memory, memory <= 1.5 ? "" : "  MISSED");
     return {build.oursMs, read.oursMs, build.baselineMs, read.baselineMs};

@@ -243,7 +243,12 @@ public:
     }
 
 private:
-    QString Kolumna(K::Kolumna k) const { return m_k[k].trimmed(); }
+    // The column's text trimmed: the columns hardly ever need it, and most are handed on without
+    // the trimmed copy (every rule test reads each of its fourteen columns).
+    QString Kolumna(K::Kolumna k) const {
+        QString przyciety;
+        return Przyciety(m_k[k], przyciety);
+    }
 
     bool Blad(const QString& atrybut, const QString& komunikat) {
         m_werdykt.atrybut = atrybut;

@@ -507,6 +507,7 @@ void KvnDataSet::DiscardRows() {
     m_filterPass.clear();
     m_filterPass.shrink_to_fit();
     m_editValues.clear();
+    m_editBefore.clear();
     m_current = RecordBuffer();
     m_pos = -1;
     m_bof = m_eof = true;
@@ -860,7 +861,12 @@ void KvnDataSet::Edit() {
     Journal();
     CheckCanModify();
     DoBeforeEdit();
-    m_editValues = m_store.ReadRow(quint32(CurrentRow()));
+    const auto row = quint32(CurrentRow());
+    m_editValues = m_store.ReadRow(row);
+    if (m_logChanges && m_store.Status(row) == KvnRowStatus::Unmodified)
+        m_editBefore = m_editValues;
+    else
+        m_editBefore.clear();
     m_current.edit = true;
     m_modified = false;
     SetState(KvnDataSetState::Edit);
@@ -887,6 +893,7 @@ void KvnDataSet::BeginInsert(bool append) {
     m_savedBof = m_bof;
     m_savedEof = m_eof;
     m_editValues.assign(size_t(m_store.ColumnCount()), QVariant());
+    m_editBefore.clear();
     m_current.row = -1;
     m_current.edit = true;
     m_current.calcValid = false;
@@ -911,6 +918,7 @@ void KvnDataSet::BeginInsert(bool append) {
 
 void KvnDataSet::DropEdit() {
     m_editValues.clear();
+    m_editBefore.clear();
     m_modified = false;
     SetPosition(m_pos);
 }
@@ -938,9 +946,10 @@ void KvnDataSet::WriteRecord() {
         master.insert(before, row);
     } else {
         row = quint32(m_current.row);
-        m_store.Edit(row, m_editValues, m_logChanges);
+        m_store.Edit(row, m_editValues, m_logChanges, m_editBefore.empty() ? nullptr : &m_editBefore);
     }
     m_editValues.clear();
+    m_editBefore.clear();
     m_current.edit = false;
     if (m_hasInternalCalc) {
         RecordBuffer record;
@@ -1002,6 +1011,7 @@ void KvnDataSet::Delete() {
     DoBeforeScroll();
     const auto row = quint32(CurrentRow());
     m_editValues.clear();
+    m_editBefore.clear();
     m_current.edit = false;
     if (!m_store.Delete(row, m_logChanges)) {
         auto& master = m_store.Master();
@@ -1099,6 +1109,7 @@ void KvnDataSet::RollbackJournal(const JournalEntry& entry) {
     // The edit in progress goes quietly: the handlers of the dataset hear of nothing new.
     if (KvnIsEditState(m_state)) {
         m_editValues.clear();
+        m_editBefore.clear();
         m_current.edit = false;
         m_modified = false;
         m_state = KvnDataSetState::Browse;

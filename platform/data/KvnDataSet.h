@@ -398,6 +398,10 @@ private:
     int m_disableCount = 0;
 
     std::vector<QVariant> m_editValues;
+    // The edited row as the store has it, kept from the start of an edit of an unchanged row
+    // with the change log on: its post takes the originals from here instead of reading the row
+    // a second time. Dropped with the edit; nothing else changes the row's values meanwhile.
+    std::vector<QVariant> m_editBefore;
     int m_insertPos = -1;
     qint64 m_insertBefore = -1;
 

@@ -85,10 +85,16 @@ void KvnRecordStore::Log(quint32 row) {
     }
 }
 
-void KvnRecordStore::Edit(quint32 row, const std::vector<QVariant>& values, bool log) {
+void KvnRecordStore::Edit(quint32 row, const std::vector<QVariant>& values, bool log,
+                          std::vector<QVariant>* before) {
     Remember(row);
     if (log && m_status[row] == KvnRowStatus::Unmodified) {
-        m_originals[row] = ReadColumns(m_columns, row, m_dataColumns);
+        if (before != nullptr && before->size() >= size_t(m_dataColumns)) {
+            before->resize(size_t(m_dataColumns));
+            m_originals[row] = std::move(*before);
+        } else {
+            m_originals[row] = ReadColumns(m_columns, row, m_dataColumns);
+        }
         m_status[row] = KvnRowStatus::Modified;
         Log(row);
     }

@@ -37,8 +37,11 @@ public:
     std::vector<QVariant> ReadRow(quint32 row) const;
     void WriteRow(quint32 row, const std::vector<QVariant>& values);
 
-    // The change log. `log` false merges the change at once.
-    void Edit(quint32 row, const std::vector<QVariant>& values, bool log);
+    // The change log. `log` false merges the change at once. `before`, when the caller holds it,
+    // is the row as the store has it now (read when its edit began): the first logged change of
+    // the row takes its originals from there instead of reading the row again.
+    void Edit(quint32 row, const std::vector<QVariant>& values, bool log,
+              std::vector<QVariant>* before = nullptr);
     quint32 Insert(const std::vector<QVariant>& values, bool log);
     // Returns whether the row stays in the loaded order as a deleted row.
     bool Delete(quint32 row, bool log);

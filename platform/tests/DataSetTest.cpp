@@ -215,6 +215,35 @@ TEST_F(DataSetTest, PostKeepsTheOriginalValuesInTheChangeLog) {
               QStringList({"Kowalski", "Nowak", "Łukasiewicz", "kowalczyk", "Zieliński"}));
 }
 
+// The originals of a row are the row as stored when its first change is posted, however the edit
+// got there: posted at once, posted after a rolled-back transaction had posted it, or posted after
+// the change log was merged under it.
+TEST_F(DataSetTest, TheFirstPostOfARowKeepsTheRowAsStoredForItsOriginals) {
+    ds.Next(); // Nowak
+    ds.Edit();
+    F("NAZWISKO").SetAsString("Nowakowska");
+    const int level = KvnDataSetJournal::Open();
+    ds.Post();
+    ds.Edit();
+    F("NAZWISKO").SetAsString("Nowicka");
+    ds.Post();
+    KvnDataSetJournal::Rollback(level);
+    ASSERT_EQ(ds.State(), KvnDataSetState::Edit);
+    EXPECT_EQ(F("NAZWISKO").AsString(), "Nowakowska");
+    ds.Post();
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    EXPECT_EQ(F("NAZWISKO").OldValue().toString(), "Nowak");
+    EXPECT_EQ(F("IMIE").OldValue().toString(), F("IMIE").AsString());
+
+    ds.Edit();
+    F("IMIE").SetAsString("Halina");
+    ds.MergeChangeLog();
+    ds.Post();
+    EXPECT_EQ(ds.ChangeCount(), 1);
+    EXPECT_EQ(F("NAZWISKO").OldValue().toString(), "Nowakowska") << "merged before the post";
+    EXPECT_EQ(F("IMIE").NewValue().toString(), "Halina");
+}
+
 TEST_F(DataSetTest, MergedChangesBecomeTheRecordAsRead) {
     ds.Edit();
     F("IMIE").SetAsString("Janusz");

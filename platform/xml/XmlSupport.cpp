@@ -2,10 +2,12 @@
 
 #include "platform/core/KvnError.h"
 
+#include <array>
 #include <libxml/parser.h>
 #include <libxml/xmlmemory.h>
 #include <libxml/xmlsave.h>
 #include <mutex>
+#include <utility>
 
 namespace XmlSupport {
 
@@ -64,29 +66,59 @@ void CheckCharacters(const QString& text) {
 
 namespace {
 
-int AppendTo(void* context, const char* bytes, int length) {
-    static_cast<QByteArray*>(context)->append(bytes, length);
+// The array the write in progress of this thread goes into.
+thread_local QByteArray* t_target = nullptr;
+
+int AppendTo(void*, const char* bytes, int length) {
+    if (t_target != nullptr)
+        t_target->append(bytes, length);
     return length;
 }
+
+// libxml2's writers of this thread, one for each kind of output (with or without the declaration,
+// indented or not), kept from one document to the next: a writer made for every document takes two
+// buffers of four kilobytes, and a batch writing thousands of small documents kept the allocator
+// merging and splitting its free lists for them.
+struct Writers {
+    std::array<xmlSaveCtxt*, 4> contexts{};
+    Writers() = default;
+    Writers(const Writers&) = delete;
+    Writers& operator=(const Writers&) = delete;
+    ~Writers() {
+        for (xmlSaveCtxt* context : contexts)
+            if (context != nullptr)
+                xmlSaveClose(context);
+    }
+};
 
 } // namespace
 
 QByteArray Write(xmlNode* node, bool declaration, bool indent) {
+    thread_local Writers writers;
     QByteArray text;
     int options = indent ? XML_SAVE_FORMAT : 0;
     if (!declaration) {
         options |= XML_SAVE_NO_DECL;
     }
-    xmlSaveCtxt* save = xmlSaveToIO(AppendTo, nullptr, &text, "UTF-8", options);
+    xmlSaveCtxt*& save = writers.contexts[(declaration ? 1 : 0) + (indent ? 2 : 0)];
+    if (save == nullptr) {
+        save = xmlSaveToIO(AppendTo, nullptr, nullptr, "UTF-8", options);
+    }
+    QByteArray* const outer = std::exchange(t_target, &text);
     const bool document = node->type == XML_DOCUMENT_NODE;
     const long written = save == nullptr ? -1
                          : document      ? xmlSaveDoc(save, reinterpret_cast<xmlDoc*>(node))
                                          : xmlSaveTree(save, node);
-    // Closing flushes what the context still holds into the array.
-    if (save != nullptr && xmlSaveClose(save) < 0) {
-        throw EKvnError(QStringLiteral("Nie można zapisać dokumentu XML"));
+    // Flushing puts what the writer still holds into the array.
+    const bool flushed = save != nullptr && xmlSaveFlush(save) >= 0;
+    if ((written < 0 || !flushed) && save != nullptr) {
+        // A writer that failed is not trusted with the next document (what it still held goes
+        // into this write's array, which is dropped).
+        xmlSaveClose(save);
+        save = nullptr;
     }
-    if (written < 0) {
+    t_target = outer;
+    if (written < 0 || !flushed) {
         throw EKvnError(QStringLiteral("Nie można zapisać dokumentu XML"));
     }
     return text;
