@@ -3,8 +3,10 @@
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
 #include "stores/sIndeks.h"
+#include "stores/sProdukty.h"
 #include "stores/sStanyMagazynowe.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnCheckBox.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnEdit.h"
@@ -36,7 +38,8 @@ protected:
             "INSERT INTO Indeks (KLUCZ, NAZWA, TYP, GRUPA) VALUES (7704, 'Kompresy gazowe', 'M', 'A')",
             "INSERT INTO Indeks (KLUCZ, NAZWA, TYP) VALUES (7705, 'ŻÓŁĆ kapsułki', 'L')",
             "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA) VALUES (7706, 7702, 'Ketonal 100 mg')",
-            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, MATERIAL, PRODUKT, ILOSC) VALUES (7707, 7700, 7702, 7706, 4)",
+            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, MATERIAL, PRODUKT, ILOSC) VALUES (7707, 7700, 7702, "
+            "7706, 4)",
             "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, TYPWIZYTY, MATERIAL, PRODUKT, ILOSC) "
             "VALUES (7708, 7701, 'S', 7702, 7706, 2)",
         };
@@ -79,9 +82,8 @@ TEST_F(WyszukiwanieMagazynuTest, ReopenedForTheSameStoreTheStockLookUpKeepsItsLi
     // store back.
     obj.SetMagazyn(kWgTypu);
     KvnDataSet* wykaz = obj.dmStanyMagazynowe()->WykazStanow();
-    OtworzStany(okno, obj, {QStringLiteral("L"), kZwykly, true}, [](TskStanyMagazynowe& sk) {
-        EXPECT_EQ(Klucze(sk.DataSet()), QStringLiteral("7707"));
-    });
+    OtworzStany(okno, obj, {QStringLiteral("L"), kZwykly, true},
+                [](TskStanyMagazynowe& sk) { EXPECT_EQ(Klucze(sk.DataSet()), QStringLiteral("7707")); });
     EXPECT_TRUE(wykaz->Active());
     EXPECT_EQ(obj.Magazyn(), kWgTypu);
     obj.SetMagazyn(kZwykly);
@@ -102,7 +104,8 @@ TEST_F(WyszukiwanieMagazynuTest, ReopenedForTheSameStoreTheStockLookUpKeepsItsLi
     });
 }
 
-TEST_F(WyszukiwanieMagazynuTest, TheNonZeroBoxIsLockedOnlyWhenTheCallerAsksForNonZeroStockAndForbidsTheSwitch) {
+TEST_F(WyszukiwanieMagazynuTest,
+       TheNonZeroBoxIsLockedOnlyWhenTheCallerAsksForNonZeroStockAndForbidsTheSwitch) {
     const struct {
         bool niezerowe, wolno;
         bool zaznaczone, dostepne;
@@ -158,6 +161,86 @@ TEST_F(WyszukiwanieMagazynuTest, TheIndexLookUpFindsEntriesOfItsTypeByNameAndKin
         EXPECT_EQ(tytul, QStringLiteral("Wybór grupy produktów"));
         EXPECT_EQ(klucze, QString::fromLatin1(p.klucze));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WyszukiwanieMagazynuTest, TheProductLookUpShowsFormularyAndStockOnlyForAUnit) {
+    const struct {
+        int zaklad;
+        bool stany;
+        bool receptariusz, stan;
+    } przypadki[] = {
+        {0, true, false, false}, // no unit: neither the formulary box nor the stock
+        {kZwykly, false, true, false},
+        {kZwykly, true, true, true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.zaklad * 10 + p.stany);
+        QPointer<TskProdukty> okno;
+        const auto zwolnij = qScopeGuard([&okno] { delete okno.data(); });
+        QString klucze;
+        KvnModalScope modal;
+        modal.Next([&](QWidget& window) {
+            auto& sk = dynamic_cast<TskProdukty&>(window);
+            EXPECT_EQ(sk.WReceptariuszu->isHidden(), !p.receptariusz);
+            if (p.receptariusz) {
+                EXPECT_EQ(sk.WReceptariuszu->text(), QStringLiteral("W receptatiuszu dla : Apteczka"));
+            }
+            EXPECT_EQ(sk.Niezerowe->isHidden(), !p.stan);
+            EXPECT_EQ(sk.DataList->ColumnByFieldName(QStringLiteral("StanBiezacyZakladuOpk"))->Visible,
+                      p.stan);
+            sk.eNazwa->setText(QStringLiteral("ketonal"));
+            sk.OpenData(false);
+            klucze = Klucze(sk.DataSet());
+            if (p.stan) {
+                EXPECT_DOUBLE_EQ(sk.DataSet()->FieldByName(QStringLiteral("StanBiezacyZakladu")).AsFloat(),
+                                 4);
+            }
+            return false;
+        });
+        OpenForm(okno, {.Args = {QStringLiteral("L"), p.zaklad, QStringLiteral("Apteczka"), p.stany},
+                        .Modal = true});
+        EXPECT_EQ(klucze, QStringLiteral("7706"));
+    }
+}
+
+TEST_F(WyszukiwanieMagazynuTest, TheProductLookUpNarrowsToItsIndexEntryAndHandsTheRowToAGivenDataSet) {
+    // The caller's dataset is one of a module's, with its provider.
+    TdmProduktyMagazynu dm;
+    TKvnClientDataSet& wiersz = *dm.Produkty();
+    QPointer<TskProdukty> okno;
+    const auto zwolnij = qScopeGuard([&okno] { delete okno.data(); });
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& sk = dynamic_cast<TskProdukty&>(window);
+        EXPECT_FALSE(sk.DlaMaterialu->isHidden());
+        EXPECT_TRUE(sk.DlaMaterialu->isChecked());
+        EXPECT_EQ(sk.DlaMaterialu->text(), QStringLiteral("Dla grupy : Ketoprofenum"));
+        // Opened restricted, with no other condition: the entry's products are listed at once.
+        EXPECT_EQ(Klucze(sk.DataSet()), QStringLiteral("7706"));
+        sk.actPobierz->Execute();
+        return sk.ModalResult() == mrOK;
+    });
+    EXPECT_TRUE(OpenForm(
+        okno, {.Args = {QStringLiteral("L"), 0, QString(), false, 7702, QStringLiteral("Ketoprofenum"), true},
+               .ParamObject = &wiersz,
+               .Modal = true}));
+    ASSERT_TRUE(wiersz.Active());
+    EXPECT_EQ(wiersz.FieldByName(QStringLiteral("NAZWA_HANDLOWA")).AsString(),
+              QStringLiteral("Ketonal 100 mg"));
+    // Without an index entry the box goes and the name given is the next search's.
+    modal.Next([](QWidget& window) {
+        auto& sk = dynamic_cast<TskProdukty&>(window);
+        EXPECT_TRUE(sk.DlaMaterialu->isHidden());
+        EXPECT_EQ(sk.eNazwa->text(), QStringLiteral("kapto"));
+        return false;
+    });
+    OpenForm(okno, {.Args = {QStringLiteral("L"), 0, QString(), false, 0, QStringLiteral("kapto")},
+                    .ParamObject = &wiersz,
+                    .Modal = true});
 }
 
 } // namespace
