@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QScopeGuard>
 #include <algorithm>
 
 TskStanyMagazynowe::TskStanyMagazynowe(QWidget* parent) : TkvnSeekForm(parent) {
@@ -24,7 +25,12 @@ TskStanyMagazynowe::TskStanyMagazynowe(QWidget* parent) : TkvnSeekForm(parent) {
     FWarunki.SetState(QStringLiteral("SZUKANIE"));
     Grupa = new TKvnComboBox(TopPanel);
     Grupa->setObjectName(QStringLiteral("Grupa"));
-    Grupa->OnChange = [this](QWidget* sender) { OnChange(sender); };
+    // Boxes set while the window is installed do not search by themselves: the caller's open list
+    // stays as it is.
+    Grupa->OnChange = [this](QWidget* sender) {
+        if (!FInstalacja)
+            OnChange(sender);
+    };
     DodajDoPanelu(QStringLiteral("Grupa"), Grupa);
     Symbol = NowaEdycja(QStringLiteral("&Symbol"));
     Symbol->setObjectName(QStringLiteral("Symbol"));
@@ -40,7 +46,10 @@ TskStanyMagazynowe::TskStanyMagazynowe(QWidget* parent) : TkvnSeekForm(parent) {
     TypWizyty = new TKvnComboBox(TopPanel);
     TypWizyty->setObjectName(QStringLiteral("TypWizyty"));
     TypWizyty->SetLocalDictionary(SlownikTypowPobytow().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
-    TypWizyty->OnChange = [this](QWidget* sender) { OnChange(sender); };
+    TypWizyty->OnChange = [this](QWidget* sender) {
+        if (!FInstalacja)
+            OnChange(sender);
+    };
     DodajDoPanelu({}, TypWizyty);
     lTypWizyty->setVisible(false);
     TypWizyty->setVisible(false);
@@ -96,6 +105,8 @@ void TskStanyMagazynowe::Zarejestruj(bool AZarejestruj) {
 
 void TskStanyMagazynowe::Install() {
     const QString typ = ArgsAsChar(0).trimmed();
+    FInstalacja = true;
+    const auto koniec = qScopeGuard([this] { FInstalacja = false; });
     if (!Installed()) {
         FdmStanyMagazynowe = qobject_cast<TdmStanyMagazynowe*>(ParamObject());
         if (FdmStanyMagazynowe)

@@ -51,4 +51,5 @@ private:
     TKvnOpenDataObject FWarunki;
     int FZaklad = -1;
     bool FWgTypuWizyty = false;
+    bool FInstalacja = false;
 };
