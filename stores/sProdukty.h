@@ -1,19 +1,23 @@
 #pragma once
 
+#include "framework/dataset/KvnOpenDataObject.h"
 #include "ui/forms/tmpKvnSeekForm.h"
 
 #include <memory>
 
 class QLabel;
+class TKvnCheckBox;
+class TKvnComboBox;
 class TKvnEdit;
 class TdmProduktyMagazynu;
 
-// The product look-up ("Wybór produktu"): products by a fragment of the name or description,
-// with a unit's stock. Arguments: 0 the material type ('L' drugs, 'M' materials), 1 the unit
-// (0: none), 2 its name (for drugs shown as "W receptatiuszu dla : " and the name), 3 show the
-// unit's stock, 4 a product index, 5 the text to search for, 6 only the index's products, 7 a
-// recipe product. The pick hands the caller the product's row (klucz, material, JM, JM_EWID,
-// dawka, Ilosc_j_miary, Ilosc_w_opak, JM_OPAK, Nazwa_handlowa, opis_1).
+// The product look-up ("Wybór produktu") over a product module of its own. Arguments: 0 the
+// material type ("M" materials, any other drugs), 1 the unit (0: none) of the formulary and the
+// stock, 2 its name, 3 show the unit's current stock, 4 an index entry to restrict to, 5 with an
+// index entry its name, without one a name to search for, 6 start restricted to the index entry,
+// 7 the recipe condition (1 with a recipe, -1 without, 0 any). The search boxes are bound to the
+// named values the module's filtered list reads. A pick hands the caller the product's row; a
+// client dataset given as parameter object is opened on the product's own row.
 class TskProdukty : public TkvnSeekForm {
     Q_OBJECT
 
@@ -23,12 +27,25 @@ public:
 
     void Install() override;
     void OpenData(bool ARefresh) override;
+    void SetResult() override;
+    void FormActivate() override;
 
     TdmProduktyMagazynu* dmProdukty() const { return m_dmProdukty.get(); }
+    TKvnOpenDataObject& Warunki() { return m_warunki; }
 
     TKvnEdit* eNazwa = nullptr;
-    QLabel* lReceptariusz = nullptr;
+    TKvnEdit* Symbol = nullptr;
+    TKvnEdit* KodKreskowy = nullptr;
+    TKvnComboBox* Grupa = nullptr;
+    TKvnCheckBox* WReceptariuszu = nullptr;
+    TKvnCheckBox* Niezerowe = nullptr;
+    TKvnCheckBox* DlaMaterialu = nullptr;
 
 private:
+    void Zarejestruj(bool AZarejestruj);
+
     std::unique_ptr<TdmProduktyMagazynu> m_dmProdukty;
+    TKvnOpenDataObject m_warunki;
+    bool m_stany = false;
+    bool m_instalacja = false;
 };

@@ -1,10 +1,12 @@
 #include "stores/sStanyMagazynowe.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "helpers/medfunc/MedFuncTexts.h"
 #include "platform/data/KvnDataSource.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
 #include "ui/controls/KvnCheckBox.h"
+#include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/grid/KvnDBGrid.h"
@@ -14,32 +16,61 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QScopeGuard>
 #include <algorithm>
 
 TskStanyMagazynowe::TskStanyMagazynowe(QWidget* parent) : TkvnSeekForm(parent) {
     setWindowTitle(QStringLiteral("Wybór stanu"));
     CloseBeforeRefresh = true;
     FWarunki.SetState(QStringLiteral("SZUKANIE"));
-    auto* top = static_cast<QHBoxLayout*>(TopPanel->layout());
-    top->insertWidget(0, new QLabel(QStringLiteral("&Nazwa"), TopPanel));
-    Nazwa = new TKvnEdit(TopPanel);
-    Nazwa->setObjectName(QStringLiteral("Nazwa"));
-    Nazwa->OnKeyDown = [this](QWidget* sender, int& key, Qt::KeyboardModifiers shift) {
-        OnKeyDown(sender, key, shift);
+    Grupa = new TKvnComboBox(TopPanel);
+    Grupa->setObjectName(QStringLiteral("Grupa"));
+    // Boxes set while the window is installed do not search by themselves: the caller's open list
+    // stays as it is.
+    Grupa->OnChange = [this](QWidget* sender) {
+        if (!FInstalacja)
+            OnChange(sender);
     };
-    Nazwa->OnExit = [this](QWidget* sender) { OnExit(sender); };
-    top->insertWidget(1, Nazwa);
+    DodajDoPanelu(QStringLiteral("Grupa"), Grupa);
+    Symbol = NowaEdycja(QStringLiteral("&Symbol"));
+    Symbol->setObjectName(QStringLiteral("Symbol"));
+    Nazwa = NowaEdycja(QStringLiteral("&Nazwa"));
+    Nazwa->setObjectName(QStringLiteral("Nazwa"));
     TylkoNiezerowe = new TKvnCheckBox(QStringLiteral("Tylko niezerowe stany"), TopPanel);
     TylkoNiezerowe->setObjectName(QStringLiteral("TylkoNiezerowe"));
     TylkoNiezerowe->setChecked(true);
     TylkoNiezerowe->OnClick = [this](QWidget*) { RunReported([this] { OpenData(false); }); };
-    top->insertWidget(2, TylkoNiezerowe);
+    DodajDoPanelu({}, TylkoNiezerowe);
+    lTypWizyty = new QLabel(QStringLiteral("Typ pobytu"), TopPanel);
+    DodajDoPanelu({}, lTypWizyty);
+    TypWizyty = new TKvnComboBox(TopPanel);
+    TypWizyty->setObjectName(QStringLiteral("TypWizyty"));
+    TypWizyty->SetLocalDictionary(SlownikTypowPobytow().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+    TypWizyty->OnChange = [this](QWidget* sender) {
+        if (!FInstalacja)
+            OnChange(sender);
+    };
+    DodajDoPanelu({}, TypWizyty);
+    lTypWizyty->setVisible(false);
+    TypWizyty->setVisible(false);
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"NAZWA_HANDLOWA", "Nazwa"},  {"POSTAC", "Postać"},    {"ILOSC", "Ilość"},
-                   {"OpisJM_ewid", "JM"},        {"WARTOSC", "Wartość"},  {"SERIA", "Seria"},
-                   {"DATA_WAZNOSCI", "Ważność"}, {"NazwImie", "Pacjent"}, {"KOD_KRESKOWY", "Kod kreskowy"}};
+    } kolumny[] = {{"OpisTypuWizyty", "Typ pobytu"},
+                   {"NAZWA_HANDLOWA", "Nazwa"},
+                   {"SYMBOL", "Symbol"},
+                   {"POSTAC", "Postać"},
+                   {"OPIS", "Opis"},
+                   {"ILOSC", "Ilość"},
+                   {"OpisJM_ewid", "JM"},
+                   {"IloscOpak", "Opak"},
+                   {"CenaOpak", "Cena"},
+                   {"WARTOSC", "Wartość"},
+                   {"Odchylenie", "Odchylenie"},
+                   {"SERIA", "Seria"},
+                   {"DATA_WAZNOSCI", "Ważność"},
+                   {"NazwImie", "Pacjent"},
+                   {"KOD_KRESKOWY", "Kod kreskowy"}};
     for (const auto& k : kolumny)
         DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
     DataList->ColumnsChanged();
@@ -49,16 +80,40 @@ TskStanyMagazynowe::TskStanyMagazynowe(QWidget* parent) : TkvnSeekForm(parent) {
 }
 
 TskStanyMagazynowe::~TskStanyMagazynowe() {
+    if (Installed())
+        Zarejestruj(false);
     DataSource->SetDataSet(nullptr);
 }
 
+void TskStanyMagazynowe::Zarejestruj(bool AZarejestruj) {
+    if (AZarejestruj) {
+        Grupa->RegisterOpenDataObject(QStringLiteral("NazwaGrupy"), QStringLiteral("GrupaWykazuStanow"),
+                                      &FWarunki);
+        Symbol->RegisterOpenDataObject(QStringLiteral("SymbolWykazuStanow"), &FWarunki);
+        Nazwa->RegisterOpenDataObject(QStringLiteral("NazwaWykazuStanow"), &FWarunki);
+        TylkoNiezerowe->RegisterOpenDataObject(QStringLiteral("NiezeroweWykazuStanow"), &FWarunki);
+        TypWizyty->RegisterOpenDataObject(QStringLiteral("OpisTypuWizyty"), QStringLiteral("TypWizyty"),
+                                          &FWarunki, lTypWizyty);
+        return;
+    }
+    Grupa->UnRegisterOpenDataObject(QStringLiteral("NazwaGrupy"), &FWarunki);
+    Symbol->UnRegisterOpenDataObject(QStringLiteral("SymbolWykazuStanow"), &FWarunki);
+    Nazwa->UnRegisterOpenDataObject(QStringLiteral("NazwaWykazuStanow"), &FWarunki);
+    TylkoNiezerowe->UnRegisterOpenDataObject(QStringLiteral("NiezeroweWykazuStanow"), &FWarunki);
+    TypWizyty->UnRegisterOpenDataObject(QStringLiteral("OpisTypuWizyty"), &FWarunki);
+}
+
 void TskStanyMagazynowe::Install() {
+    const QString typ = ArgsAsChar(0).trimmed();
+    FInstalacja = true;
+    const auto koniec = qScopeGuard([this] { FInstalacja = false; });
     if (!Installed()) {
         FdmStanyMagazynowe = qobject_cast<TdmStanyMagazynowe*>(ParamObject());
         if (FdmStanyMagazynowe)
             DataSource->SetDataSet(FdmStanyMagazynowe->WykazStanow());
+        Zarejestruj(true);
+        Grupa->SetDictionary(typ == u"M" ? QStringLiteral("GrupyMaterialow") : QStringLiteral("GrupyLeku"));
     }
-    const QString typ = ArgsAsChar(0).trimmed();
     const int zaklad = ArgsAsInteger(1);
     if (zaklad != FZaklad && FdmStanyMagazynowe) {
         FdmStanyMagazynowe->WykazStanow()->Close();
@@ -69,6 +124,10 @@ void TskStanyMagazynowe::Install() {
             magazyn->SetMagazyn(zaklad);
             FWgTypuWizyty = magazyn->DoraviziWgTypuWizyty();
         }
+        lTypWizyty->setVisible(FWgTypuWizyty);
+        TypWizyty->setVisible(FWgTypuWizyty);
+        if (!FWgTypuWizyty)
+            TypWizyty->SetValue(QString());
     }
     FZaklad = zaklad;
     const bool niezerowe = ArgsAsBoolean(2);
@@ -81,14 +140,21 @@ void TskStanyMagazynowe::Install() {
     FWarunki.FieldByName(QStringLiteral("ZakladWykazuStanow"))->SetAsInteger(zaklad);
     FWarunki.FieldByName(QStringLiteral("PacjentWykazuStanow"))->SetAsInteger(ArgsAsInteger(3));
     FWarunki.FieldByName(QStringLiteral("PobytWykazuStanow"))->SetAsInteger(ArgsAsInteger(4));
-    FWarunki.FieldByName(QStringLiteral("TypWizyty"))
-        ->SetAsString(FWgTypuWizyty ? ArgsAsString(7).trimmed() : QString());
+    if (FWgTypuWizyty && !ArgsAsString(7).trimmed().isEmpty()) {
+        TypWizyty->SetValue(ArgsAsString(7).trimmed());
+        // A visit type the dictionary does not know still narrows the list.
+        FWarunki.FieldByName(QStringLiteral("TypWizyty"))->SetAsString(ArgsAsString(7).trimmed());
+    } else if (!FWgTypuWizyty) {
+        FWarunki.FieldByName(QStringLiteral("TypWizyty"))->SetAsString(QString());
+    }
     if (niezerowe)
         TylkoNiezerowe->setChecked(true);
     TylkoNiezerowe->setEnabled(!niezerowe || ArgsAsBoolean(6));
-    for (const char* pole : {"POSTAC", "NazwImie"})
+    for (const char* pole : {"POSTAC", "OPIS", "NazwImie"})
         if (TKvnGridColumn* k = DataList->ColumnByFieldName(QString::fromLatin1(pole)))
             k->Visible = typ == u"L";
+    if (TKvnGridColumn* k = DataList->ColumnByFieldName(QStringLiteral("OpisTypuWizyty")))
+        k->Visible = FWgTypuWizyty;
     DataList->ColumnsChanged();
     if (FdmStanyMagazynowe && !FdmStanyMagazynowe->WykazStanow()->Active())
         OpenData(false);
@@ -103,8 +169,11 @@ void TskStanyMagazynowe::OpenData(bool ARefresh) {
         wykaz->Refresh();
         return;
     }
+    // The boxes write their values as they change; the edits' texts count as they stand when the
+    // search starts.
     FWarunki.FieldByName(QStringLiteral("NiezeroweWykazuStanow"))->SetAsBoolean(TylkoNiezerowe->isChecked());
     FWarunki.FieldByName(QStringLiteral("NazwaWykazuStanow"))->SetAsString(Nazwa->text().trimmed());
+    FWarunki.FieldByName(QStringLiteral("SymbolWykazuStanow"))->SetAsString(Symbol->text().trimmed());
     FdmStanyMagazynowe->WykazStanowOtworz(FWarunki);
 }
 

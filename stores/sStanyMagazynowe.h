@@ -5,7 +5,9 @@
 
 #include <QList>
 
+class QLabel;
 class TKvnCheckBox;
+class TKvnComboBox;
 class TKvnEdit;
 class TdmStanyMagazynowe;
 
@@ -35,12 +37,19 @@ public:
 
     TKvnOpenDataObject& Warunki() { return FWarunki; }
 
+    TKvnComboBox* Grupa = nullptr;
+    TKvnEdit* Symbol = nullptr;
     TKvnEdit* Nazwa = nullptr;
     TKvnCheckBox* TylkoNiezerowe = nullptr;
+    QLabel* lTypWizyty = nullptr;
+    TKvnComboBox* TypWizyty = nullptr;
 
 private:
+    void Zarejestruj(bool AZarejestruj);
+
     TdmStanyMagazynowe* FdmStanyMagazynowe = nullptr;
     TKvnOpenDataObject FWarunki;
     int FZaklad = -1;
     bool FWgTypuWizyty = false;
+    bool FInstalacja = false;
 };
