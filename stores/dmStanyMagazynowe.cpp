@@ -457,8 +457,10 @@ void TdmStanyMagazynowe::WykazStanowOtworz(TKvnOpenDataObject& AWarunki) {
     }
     const QString porzadek =
         PorzadekListy(TekstOpcji(AWarunki, "PorzadekWykazuStanow"),
-                      QStringLiteral("PR.Nazwa_handlowa, WM.Data_waznosci, WM.cena"), kKolumnyWykazuStanow,
-                      QStringLiteral("Niepoprawny porządek wykazu stanów: "));
+                      // A batch without an expiry date comes after those that expire, as the nurse
+                      // takes them.
+                      QStringLiteral("PR.Nazwa_handlowa, WM.Data_waznosci NULLS LAST, WM.cena"),
+                      kKolumnyWykazuStanow, QStringLiteral("Niepoprawny porządek wykazu stanów: "));
 
     TKvnClientDataSet& d = *m_wykazStanow;
     d.Close();
