@@ -153,6 +153,45 @@ void TKvnXMLNode::SaveToXMLText(XmlText::Writer& AText, const QString& AName) co
             AText.Put('"');
             continue;
         }
+        if (field.DataType() == u'F') {
+            // Plain number pictures are written straight from the digits.
+            char number[KvnFormat::kPlainFloatSize];
+            int length = 0;
+            if (KvnFormat::FormatFloatPlain(FloatFormat, field.AsFloat(), '.', number, length)) {
+                AText.Put(' ');
+                AText.Name(field.FieldName);
+                AText.Put("=\"");
+                AText.Put(number, length);
+                AText.Put('"');
+                continue;
+            }
+        }
+        if (field.DataType() == u'D' && DateFormat == QLatin1String("yyyy-mm-dd")) {
+            // The messages' date, written straight from the date's parts.
+            const QDateTime value = field.AsDateTime();
+            const QDate date = value.date();
+            if (!PowyzejZera(value))
+                continue;
+            if (date.year() >= 0 && date.year() <= 9999) {
+                char text[10];
+                const auto dwie = [&text](int at, int v) {
+                    text[at] = char('0' + v / 10);
+                    text[at + 1] = char('0' + v % 10);
+                };
+                dwie(0, date.year() / 100);
+                dwie(2, date.year() % 100);
+                text[4] = '-';
+                dwie(5, date.month());
+                text[7] = '-';
+                dwie(8, date.day());
+                AText.Put(' ');
+                AText.Name(field.FieldName);
+                AText.Put("=\"");
+                AText.Put(text, 10);
+                AText.Put('"');
+                continue;
+            }
+        }
         const QString formatted = field.DataType() == u'S' ? QString() : FieldText(field);
         const QString& text = field.DataType() == u'S' ? field.Text() : formatted;
         if (Blank(text))

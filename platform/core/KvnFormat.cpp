@@ -369,37 +369,51 @@ bool HasAmPm(const QString& picture) {
 
 } // namespace
 
+bool FormatFloatPlain(const QString& picture, double value, char decimalSeparator, char* out, int& length) {
+    int minInteger = 0;
+    int fractionPlaces = 0;
+    int minFraction = 0;
+    if (!std::isfinite(value) || !PlainPicture(picture, minInteger, fractionPlaces, minFraction) ||
+        fractionPlaces > 20 || minInteger > 20)
+        return false;
+    Decimal d = FromDouble(value);
+    d.RoundTo(fractionPlaces);
+    // Beyond 10^21 the integer digits would not fit: the general renderer writes those.
+    if (d.point > 21)
+        return false;
+    length = 0;
+    if (d.negative && !d.IsZero())
+        out[length++] = '-';
+    const std::string integer = d.IntegerDigits();
+    for (int i = int(integer.size()); i < minInteger; ++i)
+        out[length++] = '0';
+    for (const char c : integer)
+        out[length++] = c;
+    std::string fraction = d.FractionDigits(fractionPlaces);
+    while (int(fraction.size()) > minFraction && fraction.back() == '0')
+        fraction.pop_back();
+    if (!fraction.empty()) {
+        out[length++] = decimalSeparator;
+        for (const char c : fraction)
+            out[length++] = c;
+    }
+    return true;
+}
+
 QString FormatFloat(const QString& picture, double value, const KvnFormatSettings& settings) {
     if (!std::isfinite(value))
         return FloatToText(value, settings);
     if (picture.isEmpty())
         return FloatToText(value, settings);
     // The plain pictures ("#0.00", "#0.0000", "0.00#") are most of what is written: their text is
-    // the integer digits, then the separator and the fraction, built here without the general
-    // renderer (which gives the same for them).
-    int minInteger = 0;
-    int fractionPlaces = 0;
-    int minFraction = 0;
-    if (PlainPicture(picture, minInteger, fractionPlaces, minFraction)) {
-        Decimal d = FromDouble(value);
-        d.RoundTo(fractionPlaces);
-        std::string integer = d.IntegerDigits();
-        if (int(integer.size()) < minInteger)
-            integer.insert(0, size_t(minInteger - int(integer.size())), '0');
-        std::string fraction = d.FractionDigits(fractionPlaces);
-        while (int(fraction.size()) > minFraction && fraction.back() == '0')
-            fraction.pop_back();
-        QString text;
-        text.reserve(qsizetype(integer.size() + fraction.size() + 2));
-        if (d.negative && !d.IsZero())
-            text += QLatin1Char('-');
-        text += QLatin1String(integer.data(), qsizetype(integer.size()));
-        if (!fraction.empty()) {
-            text += settings.DecimalSeparator();
-            text += QLatin1String(fraction.data(), qsizetype(fraction.size()));
-        }
-        return text;
-    }
+    // the integer digits, then the separator and the fraction, built without the general renderer
+    // (which gives the same for them).
+    const QChar separator = settings.DecimalSeparator();
+    char text[kPlainFloatSize];
+    int length = 0;
+    if (separator.unicode() < 0x80 &&
+        FormatFloatPlain(picture, value, char(separator.unicode()), text, length))
+        return QString::fromLatin1(text, length);
     return FormatDecimal(picture, FromDouble(value), settings);
 }
 

@@ -21,6 +21,12 @@ QString FormatFloat(const QString& picture, double value,
 QString FormatCurrency(const QString& picture, KvnCurrency value,
                        const KvnFormatSettings& settings = KvnFormatSettings::Current());
 
+// A plain number picture ("#0.00", "0.0000", "#0.00#": places and zeros only) written as ASCII into
+// `out` (kPlainFloatSize bytes), as FormatFloat writes it; false for any other picture, a value that
+// is not finite or one too large for it (FormatFloat then writes it).
+constexpr int kPlainFloatSize = 72;
+bool FormatFloatPlain(const QString& picture, double value, char decimalSeparator, char* out, int& length);
+
 // Date pictures, letters in any case: d dd ddd dddd, m mm mmm mmmm (minutes right after an hour),
 // yy yyyy, h hh, n nn, s ss, z zzz, am/pm, a/p, c (date and time), ddddd (short date), t tt
 // (short and long time), '/' the date separator, ':' the time separator, quoted text literal.
