@@ -41,6 +41,17 @@ struct Zapis {
             .toInt();
     }
     QString Tekst() const { return el.ToString(); }
+    // "path=value;path=value" below the prefix; "-" for an absent attribute or element.
+    void Sprawdz(const QString& prefix, const char* oczekiwane) const {
+        for (const QString& para : QString::fromUtf8(oczekiwane).split(u';')) {
+            const QString sciezka = prefix + para.section(u'=', 0, 0);
+            const QString wartosc = para.section(u'=', 1);
+            if (wartosc == u"-")
+                EXPECT_EQ(Ile(sciezka), 0) << sciezka.toStdString() << "\n" << Tekst().toStdString();
+            else
+                EXPECT_EQ(A(sciezka), wartosc) << sciezka.toStdString() << "\n" << Tekst().toStdString();
+        }
+    }
 };
 
 QDateTime Dzien(int y, int m, int d) {
@@ -211,14 +222,7 @@ TEST_F(ElementyRaportuSwiadczenTest, TheReferralTakesItsIssuerUnitAndPerson) {
                                   QStringLiteral("7777777"), QString(), QString::fromUtf8(p.root),
                                   QString::fromUtf8(p.ext), p.wersja);
         const Zapis z(tree);
-        for (const QString& para : QString::fromUtf8(p.oczekiwane).split(u';')) {
-            const QString sciezka = QStringLiteral("c:zlecenie/") + para.section(u'=', 0, 0);
-            const QString wartosc = para.section(u'=', 1);
-            if (wartosc == u"-")
-                EXPECT_EQ(z.Ile(sciezka), 0) << sciezka.toStdString() << "\n" << z.Tekst().toStdString();
-            else
-                EXPECT_EQ(z.A(sciezka), wartosc) << sciezka.toStdString() << "\n" << z.Tekst().toStdString();
-        }
+        z.Sprawdz(QStringLiteral("c:zlecenie/"), p.oczekiwane);
     }
 }
 
@@ -698,14 +702,7 @@ TEST_F(PozycjeRozliczenioweTest, MonthContractPriceAndPoints) {
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.klucz);
         const Zapis z = Pozycja(p.klucz, QString::fromLatin1(p.schemat));
-        for (const QString& para : QString::fromUtf8(p.oczekiwane).split(u';')) {
-            const QString sciezka = QStringLiteral("nfz:dane-poz-rozl/") + para.section(u'=', 0, 0);
-            const QString wartosc = para.section(u'=', 1);
-            if (wartosc == u"-")
-                EXPECT_EQ(z.Ile(sciezka), 0) << sciezka.toStdString() << "\n" << z.Tekst().toStdString();
-            else
-                EXPECT_EQ(z.A(sciezka), wartosc) << sciezka.toStdString() << "\n" << z.Tekst().toStdString();
-        }
+        z.Sprawdz(QStringLiteral("nfz:dane-poz-rozl/"), p.oczekiwane);
     }
 }
 
