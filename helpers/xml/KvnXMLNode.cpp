@@ -120,6 +120,9 @@ namespace {
 
 // Blank as SetNodeAttribute and AddTextChild tell it (only blanks, or nothing), without a copy.
 bool Blank(const QString& text) {
+    // Most values begin with a printable ASCII character: decided at once.
+    if (!text.isEmpty() && text.front().unicode() > u' ' && text.front().unicode() < 0x7F)
+        return false;
     for (const QChar c : text)
         if (!c.isSpace())
             return false;
@@ -169,21 +172,24 @@ void TKvnXMLNode::SaveToXMLText(XmlText::Writer& AText, const QString& AName) co
         if (field.DataType() == u'D' && DateFormat == QLatin1String("yyyy-mm-dd")) {
             // The messages' date, written straight from the date's parts.
             const QDateTime value = field.AsDateTime();
-            const QDate date = value.date();
             if (!PowyzejZera(value))
                 continue;
-            if (date.year() >= 0 && date.year() <= 9999) {
+            int year = 0;
+            int month = 0;
+            int day = 0;
+            value.date().getDate(&year, &month, &day);
+            if (year >= 0 && year <= 9999) {
                 char text[10];
                 const auto dwie = [&text](int at, int v) {
                     text[at] = char('0' + v / 10);
                     text[at + 1] = char('0' + v % 10);
                 };
-                dwie(0, date.year() / 100);
-                dwie(2, date.year() % 100);
+                dwie(0, year / 100);
+                dwie(2, year % 100);
                 text[4] = '-';
-                dwie(5, date.month());
+                dwie(5, month);
                 text[7] = '-';
-                dwie(8, date.day());
+                dwie(8, day);
                 AText.Put(' ');
                 AText.Name(field.FieldName);
                 AText.Put("=\"");
