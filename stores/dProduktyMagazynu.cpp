@@ -44,21 +44,6 @@ void Wykonaj(const QStringList& sql, const QVariantList& params) {
     Baza().QuickExecSQL(*q, sql, params);
 }
 
-QString TekstOpcji(TKvnOpenDataObject& o, const char* name) {
-    TKvnOpenDataField* f = o.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
-}
-
-int LiczbaOpcji(TKvnOpenDataObject& o, const char* name) {
-    TKvnOpenDataField* f = o.FindField(QString::fromLatin1(name));
-    return f ? f->AsInteger() : 0;
-}
-
-bool LogiczneOpcji(TKvnOpenDataObject& o, const char* name) {
-    TKvnOpenDataField* f = o.FindField(QString::fromLatin1(name));
-    return f && f->AsBoolean();
-}
-
 // The product list: the index entry's columns, then the product's (its description, VAT and
 // classification arrive as OPIS_1, VAT_1 and SWW_1 beside the entry's).
 const QStringList kKolumnyWykazu = {QStringLiteral("I.TYP"),
@@ -480,22 +465,21 @@ void TdmProduktyMagazynu::TestProduktuIndeksu() {
 void TdmProduktyMagazynu::IndeksOtworz(TKvnOpenDataObject& AWarunki) {
     QStringList warunki;
     QVariantList params;
-    if (const QString typ = TekstOpcji(AWarunki, "typ"); !typ.isEmpty()) {
+    if (const QString typ = Tekst(AWarunki, "typ"); !typ.isEmpty()) {
         warunki << QStringLiteral("TYP = :t");
         params << typ;
     }
-    if (const QString grupa = TekstOpcji(AWarunki, "grupa"); !grupa.isEmpty()) {
+    if (const QString grupa = Tekst(AWarunki, "grupa"); !grupa.isEmpty()) {
         warunki << QStringLiteral("GRUPA = :g");
         params << grupa;
     }
-    if (const QString nazwa = TekstOpcji(AWarunki, "Nazwa_indeksu"); !nazwa.isEmpty()) {
+    if (const QString nazwa = Tekst(AWarunki, "Nazwa_indeksu"); !nazwa.isEmpty()) {
         warunki << QStringLiteral(
             "(UPPER(NAZWA) LIKE :n1 ESCAPE '\\' OR UPPER(NAZWA_MNAR) LIKE :n2 ESCAPE '\\')");
         params << Zawiera(nazwa) << Zawiera(nazwa);
     }
-    const QString porzadek =
-        PorzadekListy(TekstOpcji(AWarunki, "order"), QStringLiteral("NAZWA"), kKolumnyIndeksu,
-                      QStringLiteral("Niepoprawny porządek wykazu indeksów: "));
+    const QString porzadek = PorzadekListy(Tekst(AWarunki, "order"), QStringLiteral("NAZWA"), kKolumnyIndeksu,
+                                           QStringLiteral("Niepoprawny porządek wykazu indeksów: "));
     m_indeks->Close();
     if (warunki.isEmpty())
         return;
@@ -545,7 +529,7 @@ void TdmProduktyMagazynu::WykazProduktowOtworz(const QString& AKodKreskowy) {
 void TdmProduktyMagazynu::WykazProduktowOtworz(TKvnOpenDataObject& AWarunki) {
     QStringList warunki;
     QVariantList params;
-    const auto tekst = [&AWarunki](const char* name) { return TekstOpcji(AWarunki, name); };
+    const auto tekst = [&AWarunki](const char* name) { return Tekst(AWarunki, name); };
     if (const QString typ = tekst("typ"); !typ.isEmpty()) {
         warunki << QStringLiteral("I.TYP = :typ");
         params << typ;
@@ -573,30 +557,29 @@ void TdmProduktyMagazynu::WykazProduktowOtworz(TKvnOpenDataObject& AWarunki) {
         warunki << QStringLiteral("PR.KOD_KRESKOWY LIKE :kod ESCAPE '\\'");
         params << Zawiera(kod);
     }
-    const int zaklad = LiczbaOpcji(AWarunki, "zaklad");
+    const int zaklad = Liczba(AWarunki, "zaklad");
     int receptariusz = 0;
-    if (zaklad > 0 && LogiczneOpcji(AWarunki, "WReceptariuszu")) {
+    if (zaklad > 0 && Logiczne(AWarunki, "WReceptariuszu")) {
         warunki << QStringLiteral("EXISTS(SELECT 1 FROM Zaklady_produktow ZP WHERE ZP.PRODUKT = PR.KLUCZ AND "
                                   "ZP.ZAKLAD = :rz)");
         params << zaklad;
         receptariusz = zaklad;
     }
-    if (zaklad > 0 && LogiczneOpcji(AWarunki, "NiezeroweStany")) {
+    if (zaklad > 0 && Logiczne(AWarunki, "NiezeroweStany")) {
         warunki << QStringLiteral(
             "EXISTS(SELECT 1 FROM WMagazynie W WHERE W.PRODUKT = PR.KLUCZ AND W.ZAKLAD = :sz "
             "AND W.ILOSC > 0.0001 AND (W.DATA_WAZNOSCI IS NULL OR W.DATA_WAZNOSCI >= :dzis))");
         params << zaklad << KvnClock::Instance().Now().date();
     }
-    const int receptura = LiczbaOpcji(AWarunki, "RecepturaProduktu");
+    const int receptura = Liczba(AWarunki, "RecepturaProduktu");
     if (receptura == 1 || receptura == -1)
         warunki << (receptura == 1 ? QStringLiteral("EXISTS") : QStringLiteral("NOT EXISTS")) +
                        QStringLiteral("(SELECT 1 FROM Receptura R WHERE R.PRODUKT = PR.KLUCZ)");
-    if (const int indeks = LiczbaOpcji(AWarunki, "indeks");
-        indeks > 0 && LogiczneOpcji(AWarunki, "DlaIndeksu")) {
+    if (const int indeks = Liczba(AWarunki, "indeks"); indeks > 0 && Logiczne(AWarunki, "DlaIndeksu")) {
         warunki << QStringLiteral("PR.MATERIAL = :indeks");
         params << indeks;
     }
-    if (const int dostawca = LiczbaOpcji(AWarunki, "Dostawca"); dostawca > 0) {
+    if (const int dostawca = Liczba(AWarunki, "Dostawca"); dostawca > 0) {
         warunki << QStringLiteral(
             "EXISTS(SELECT 1 FROM WMagazynie W JOIN PozycjaObrotu P ON P.WMAGAZYNIE = W.KLUCZ "
             "JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU WHERE W.PRODUKT = PR.KLUCZ "

@@ -258,21 +258,6 @@ void TdmStanyMagazynowe::WykazStanowOtworz(int AZaklad, int APacjent, int APobyt
 
 namespace {
 
-QString TekstOpcji(TKvnOpenDataObject& o, const char* name) {
-    TKvnOpenDataField* f = o.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
-}
-
-int LiczbaOpcji(TKvnOpenDataObject& o, const char* name) {
-    TKvnOpenDataField* f = o.FindField(QString::fromLatin1(name));
-    return f ? f->AsInteger() : 0;
-}
-
-bool LogiczneOpcji(TKvnOpenDataObject& o, const char* name) {
-    TKvnOpenDataField* f = o.FindField(QString::fromLatin1(name));
-    return f && f->AsBoolean();
-}
-
 // A date of the object; none before the database's day zero or for an empty value.
 QDate DataOpcji(TKvnOpenDataObject& o, const char* name) {
     const QDateTime d = Data(o, name);
@@ -332,15 +317,15 @@ QString Zasoby(const QString& dokument) {
 void TdmStanyMagazynowe::WykazStanowOtworz(TKvnOpenDataObject& AWarunki) {
     QStringList warunki;
     QVariantList params;
-    if (const QString typ = TekstOpcji(AWarunki, "TypWykazuStanow"); !typ.isEmpty()) {
+    if (const QString typ = Tekst(AWarunki, "TypWykazuStanow"); !typ.isEmpty()) {
         warunki << QStringLiteral("I.TYP = :typ");
         params << typ;
     }
-    if (const QString grupa = TekstOpcji(AWarunki, "GrupaWykazuStanow"); !grupa.isEmpty()) {
+    if (const QString grupa = Tekst(AWarunki, "GrupaWykazuStanow"); !grupa.isEmpty()) {
         warunki << QStringLiteral("I.GRUPA = :grupa");
         params << grupa;
     }
-    if (const QString nazwa = TekstOpcji(AWarunki, "NazwaWykazuStanow"); !nazwa.isEmpty()) {
+    if (const QString nazwa = Tekst(AWarunki, "NazwaWykazuStanow"); !nazwa.isEmpty()) {
         // The text as typed, capitalised and upper-cased, and the upper-cased column: a collation
         // whose upper-casing leaves Polish letters alone still finds the name.
         const QString duza = nazwa.left(1).toUpper() + nazwa.mid(1);
@@ -355,15 +340,15 @@ void TdmStanyMagazynowe::WykazStanowOtworz(TKvnOpenDataObject& AWarunki) {
         }
         warunki << u'(' + czesci.join(QStringLiteral(" OR ")) + u')';
     }
-    if (const QString symbol = TekstOpcji(AWarunki, "SymbolWykazuStanow"); !symbol.isEmpty()) {
+    if (const QString symbol = Tekst(AWarunki, "SymbolWykazuStanow"); !symbol.isEmpty()) {
         warunki << QStringLiteral("UPPER(I.SYMBOL) LIKE :symbol");
         params << QString(symbol).replace(u'?', u'_').toUpper() + u'%';
     }
-    if (const QString typWizyty = TekstOpcji(AWarunki, "TypWizyty"); !typWizyty.isEmpty()) {
+    if (const QString typWizyty = Tekst(AWarunki, "TypWizyty"); !typWizyty.isEmpty()) {
         warunki << QStringLiteral("WM.TYPWIZYTY = :tw");
         params << typWizyty;
     }
-    if (const QString serie = TekstOpcji(AWarunki, "SeriaWykazuStanow"); !serie.isEmpty()) {
+    if (const QString serie = Tekst(AWarunki, "SeriaWykazuStanow"); !serie.isEmpty()) {
         QStringList czesci;
         for (const QString& seria : serie.split(u';')) {
             if (seria.trimmed().isEmpty())
@@ -374,18 +359,18 @@ void TdmStanyMagazynowe::WykazStanowOtworz(TKvnOpenDataObject& AWarunki) {
         if (!czesci.isEmpty())
             warunki << u'(' + czesci.join(QStringLiteral(" OR ")) + u')';
     }
-    WarunekStatusu(TekstOpcji(AWarunki, "StatusWykazuStanow"), warunki, params);
+    WarunekStatusu(Tekst(AWarunki, "StatusWykazuStanow"), warunki, params);
 
     // The mode: the stock of a day, the stocktaking of a day, the turnover of a period or the
     // stock as it is.
     const QDate dzien = DataOpcji(AWarunki, "DataNaDzienWykazuStanow");
     const QDate koniec = DataOpcji(AWarunki, "DataNaKoniecWykazuStanow");
-    const bool naDzien = LogiczneOpcji(AWarunki, "TestNaDzienWykazuStanow") && dzien.isValid();
+    const bool naDzien = Logiczne(AWarunki, "TestNaDzienWykazuStanow") && dzien.isValid();
     const bool inwentaryzacja =
-        !naDzien && LogiczneOpcji(AWarunki, "InwentaryzacjaWykazuStanow") && dzien.isValid();
-    const bool zaOkres = !naDzien && !inwentaryzacja && LogiczneOpcji(AWarunki, "TestZaOkresWykazuStanow") &&
+        !naDzien && Logiczne(AWarunki, "InwentaryzacjaWykazuStanow") && dzien.isValid();
+    const bool zaOkres = !naDzien && !inwentaryzacja && Logiczne(AWarunki, "TestZaOkresWykazuStanow") &&
                          dzien.isValid() && koniec.isValid();
-    const int warunekSpisu = LiczbaOpcji(AWarunki, "WarunekInwentaryzacji");
+    const int warunekSpisu = Liczba(AWarunki, "WarunekInwentaryzacji");
     const QDateTime poczatek = dzien.startOfDay();
     const QDateTime nastepny = dzien.addDays(1).startOfDay();
     if (naDzien) {
@@ -408,55 +393,55 @@ void TdmStanyMagazynowe::WykazStanowOtworz(TKvnOpenDataObject& AWarunki) {
             params << poczatek << poczatek << nastepny;
         }
     } else {
-        if (LogiczneOpcji(AWarunki, "NiezeroweWykazuStanow"))
+        if (Logiczne(AWarunki, "NiezeroweWykazuStanow"))
             warunki << QStringLiteral("WM.ILOSC > 0.00001");
-        const int ilosc = LiczbaOpcji(AWarunki, "StanIlosciowyWykazuStanow");
+        const int ilosc = Liczba(AWarunki, "StanIlosciowyWykazuStanow");
         if (ilosc == 1)
             warunki << QStringLiteral("WM.ILOSC > 0.00001");
         else if (ilosc == 2)
             warunki << QStringLiteral("WM.ILOSC < 0.00001");
-        const int wartosc = LiczbaOpcji(AWarunki, "StanWartosciowyWykazuStanow");
+        const int wartosc = Liczba(AWarunki, "StanWartosciowyWykazuStanow");
         if (wartosc == 1)
             warunki << QStringLiteral("(WM.WARTOSC > 0.00001 OR WM.WARTOSC < -0.00001)");
         else if (wartosc == 2)
             warunki << QStringLiteral("(WM.WARTOSC > -0.00001 AND WM.WARTOSC < 0.00001)");
         if (const QDate waznosc = DataOpcji(AWarunki, "DataWaznosciWykazuStanow");
-            LogiczneOpcji(AWarunki, "TestWaznosciWykazuStanow") && waznosc.isValid()) {
+            Logiczne(AWarunki, "TestWaznosciWykazuStanow") && waznosc.isValid()) {
             warunki << QStringLiteral("(WM.DATA_WAZNOSCI IS NOT NULL AND WM.DATA_WAZNOSCI <= :waznosc)");
             params << waznosc.startOfDay();
         }
-        if (LogiczneOpcji(AWarunki, "OdchyleniaWykazuStanow"))
+        if (Logiczne(AWarunki, "OdchyleniaWykazuStanow"))
             warunki << QStringLiteral(
                 "(WM.ILOSC * WM.CENA <= WM.WARTOSC - 0.005 OR WM.ILOSC * WM.CENA >= WM.WARTOSC + "
                 "0.005)");
     }
-    if (const int zaklad = LiczbaOpcji(AWarunki, "ZakladWykazuStanow"); zaklad > 0) {
+    if (const int zaklad = Liczba(AWarunki, "ZakladWykazuStanow"); zaklad > 0) {
         warunki << QStringLiteral("WM.ZAKLAD = :zaklad");
         params << zaklad;
     }
-    if (const int pacjent = LiczbaOpcji(AWarunki, "PacjentWykazuStanow"); pacjent > 0) {
+    if (const int pacjent = Liczba(AWarunki, "PacjentWykazuStanow"); pacjent > 0) {
         warunki << QStringLiteral("(COALESCE(WM.PACJENT, 0) = 0 OR WM.PACJENT = :pacjent)");
         params << pacjent;
     }
-    if (const int pobyt = LiczbaOpcji(AWarunki, "PobytWykazuStanow"); pobyt > 0) {
+    if (const int pobyt = Liczba(AWarunki, "PobytWykazuStanow"); pobyt > 0) {
         warunki << QStringLiteral("(COALESCE(WM.POBYT, 0) = 0 OR WM.POBYT = :pobyt)");
         params << pobyt;
     }
-    if (const int dostawca = LiczbaOpcji(AWarunki, "DostawcaWykazuStanow"); dostawca > 0) {
+    if (const int dostawca = Liczba(AWarunki, "DostawcaWykazuStanow"); dostawca > 0) {
         warunki << QStringLiteral(
             "EXISTS(SELECT 1 FROM PozycjaObrotu PO JOIN ObrotyMagazynu O ON O.KLUCZ = "
             "PO.OBROTYMAGAZYNU WHERE PO.WMAGAZYNIE = WM.KLUCZ AND PO.PRZYCH_ROZCH = '+' AND "
             "O.FIRMA = :dostawca)");
         params << dostawca;
     }
-    const QString dodatkowy = TekstOpcji(AWarunki, "Sql");
+    const QString dodatkowy = Tekst(AWarunki, "Sql");
     if (!dodatkowy.isEmpty()) {
         warunki << u'(' + dodatkowy + u')';
-        for (const QString& linia : TekstOpcji(AWarunki, "SqlParams").split(u'\n', Qt::SkipEmptyParts))
+        for (const QString& linia : Tekst(AWarunki, "SqlParams").split(u'\n', Qt::SkipEmptyParts))
             params << linia.trimmed();
     }
     const QString porzadek =
-        PorzadekListy(TekstOpcji(AWarunki, "PorzadekWykazuStanow"),
+        PorzadekListy(Tekst(AWarunki, "PorzadekWykazuStanow"),
                       // A batch without an expiry date comes after those that expire, as the nurse
                       // takes them.
                       QStringLiteral("PR.Nazwa_handlowa, WM.Data_waznosci NULLS LAST, WM.cena"),
@@ -472,7 +457,7 @@ void TdmStanyMagazynowe::WykazStanowOtworz(TKvnOpenDataObject& AWarunki) {
     stan.WriteAsString(kCalculate, QStringLiteral("DataNaKoniec"), koniec.toString(Qt::ISODate));
     stan.WriteAsInteger(kCalculate, QStringLiteral("WarunekInwentaryzacji"), warunekSpisu);
     stan.WriteAsString(kCalculate, QStringLiteral("WarunkiZmianyStanuWykazuStanow"),
-                       TekstOpcji(AWarunki, "WarunkiZmianyStanuWykazuStanow"));
+                       Tekst(AWarunki, "WarunkiZmianyStanuWykazuStanow"));
     d.SetFiltered(naDzien || zaOkres || inwentaryzacja);
     if (warunki.isEmpty())
         return;

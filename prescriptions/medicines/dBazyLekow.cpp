@@ -63,11 +63,6 @@ void DodajPola(TKvnClientDataSet& d, const Pole* pola, size_t ile) {
         d.AddField(QString::fromLatin1(pola[i].nazwa), pola[i].typ, pola[i].rozmiar, KvnFieldKind::Data);
 }
 
-QString TekstOpcji(TKvnOpenDataObject& o, const char* name) {
-    TKvnOpenDataField* f = o.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
-}
-
 // The order is the calling code's own, written into the statement: only column names, commas
 // and the direction words may stand there.
 QString Porzadek(TKvnOpenDataObject& o, const QString& domyslny) {
@@ -75,7 +70,7 @@ QString Porzadek(TKvnOpenDataObject& o, const QString& domyslny) {
         QStringLiteral(
             "^[A-Za-z_][A-Za-z0-9_.]*(\\s+(ASC|DESC))?(\\s*,\\s*[A-Za-z_][A-Za-z0-9_.]*(\\s+(ASC|DESC))?)*$"),
         QRegularExpression::CaseInsensitiveOption);
-    const QString order = TekstOpcji(o, "order");
+    const QString order = Tekst(o, "order");
     if (order.isEmpty())
         return domyslny;
     if (!kolumny.match(order).hasMatch())
@@ -147,13 +142,13 @@ void TdmBazyLekow::WykazLekowOtworz(TKvnOpenDataObject& o) {
     QStringList warunki;
     QVariantList params;
     static const char* const kListy[] = {"KSBLOZ", "BAZYL", "MZREF"};
-    const int rodzaj = TekstOpcji(o, "RodzajBazy").toInt();
+    const int rodzaj = Tekst(o, "RodzajBazy").toInt();
     if (rodzaj >= 0 && rodzaj < 3) {
         warunki << QStringLiteral("BK.Typ = :typ");
         params << QString::fromLatin1(kListy[rodzaj]);
     }
     // CONTAINING compares without regard to letter case, Polish letters included.
-    if (const QString tekst = TekstOpcji(o, "Nazwa_produktu").toUpper(); !tekst.isEmpty()) {
+    if (const QString tekst = Tekst(o, "Nazwa_produktu").toUpper(); !tekst.isEmpty()) {
         warunki << QStringLiteral("(BK.Nazwa CONTAINING :t1 OR BK.Nazwa_mn CONTAINING :t2)");
         params << tekst << tekst;
     }
@@ -173,12 +168,12 @@ void TdmBazyLekow::WykazLekowOtworz(const QString& ATypKodu, const QString& AKod
 }
 
 void TdmBazyLekow::WykazProdLecz(TKvnOpenDataObject& o) {
-    QString typ = TekstOpcji(o, "Rodzaj_produktu");
+    QString typ = Tekst(o, "Rodzaj_produktu");
     if (typ.isEmpty())
         typ = QStringLiteral("P");
     QStringList warunki = {QStringLiteral("Typ = :typ")};
     QVariantList params = {typ};
-    if (const QString tekst = TekstOpcji(o, "Nazwa_produktu").toUpper(); !tekst.isEmpty()) {
+    if (const QString tekst = Tekst(o, "Nazwa_produktu").toUpper(); !tekst.isEmpty()) {
         warunki << QStringLiteral("(NazwaProduktu CONTAINING :t1 OR NazwaStosowana CONTAINING :t2 OR "
                                   "SubstancjeCzynne CONTAINING :t3)");
         params << tekst << tekst << tekst;

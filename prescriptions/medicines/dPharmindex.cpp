@@ -61,11 +61,6 @@ void Ustaw(KvnDataSet& d, const char* name, const QString& value) {
     field.SetAsString(field.Size() > 0 ? value.left(field.Size()) : value);
 }
 
-QString TekstOpcji(TKvnOpenDataObject& o, const char* name) {
-    TKvnOpenDataField* f = o.FindField(QString::fromLatin1(name));
-    return f ? f->AsString().trimmed() : QString();
-}
-
 bool Zaznaczone(TKvnOpenDataObject& o, const char* name) {
     TKvnOpenDataField* f = o.FindField(QString::fromLatin1(name));
     return f && f->AsBoolean();
@@ -273,10 +268,10 @@ QString TdmPharmindex::WarunekSkladnikow(const QString& ATekst, QVariantList& AP
 
 void TdmPharmindex::WykazLekowOtworz(TKvnOpenDataObject& o) {
     m_wykaz->Close();
-    const QString status = TekstOpcji(o, "Status_produktu");
-    const QString tekst = TekstOpcji(o, "Nazwa_produktu").toUpper();
-    const int tryb = TekstOpcji(o, "TrybSzukania").toInt();
-    const QString atc = TekstOpcji(o, "ATC_produktu").toUpper();
+    const QString status = Tekst(o, "Status_produktu");
+    const QString tekst = Tekst(o, "Nazwa_produktu").toUpper();
+    const int tryb = Tekst(o, "TrybSzukania").toInt();
+    const QString atc = Tekst(o, "ATC_produktu").toUpper();
     QStringList warunki;
     QVariantList params;
     if (!status.isEmpty()) {
