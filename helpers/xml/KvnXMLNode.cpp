@@ -129,6 +129,27 @@ bool Blank(const QString& text) {
     return true;
 }
 
+// "yyyy-mm-dd" into ten bytes; false for a year of other than four digits.
+bool IsoDate(const QDate& value, char* text) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    value.getDate(&year, &month, &day);
+    if (year < 0 || year > 9999)
+        return false;
+    const auto two = [text](int at, int v) {
+        text[at] = char('0' + v / 10);
+        text[at + 1] = char('0' + v % 10);
+    };
+    two(0, year / 100);
+    two(2, year % 100);
+    text[4] = '-';
+    two(5, month);
+    text[7] = '-';
+    two(8, day);
+    return true;
+}
+
 } // namespace
 
 void TKvnXMLNode::SaveToXMLText(QByteArray& AText, const QString& AName) const {
@@ -139,6 +160,14 @@ void TKvnXMLNode::SaveToXMLText(QByteArray& AText, const QString& AName) const {
 void TKvnXMLNode::SaveToXMLText(XmlText::Writer& AText, const QString& AName) const {
     AText.Put('<');
     AText.Name(AName);
+    // An attribute whose text is ASCII already needs no escaping and no QString of its own.
+    const auto ascii = [&AText](const TKvnXMLField& field, const char* bytes, qsizetype length) {
+        AText.Put(' ');
+        AText.Name(field.FieldName);
+        AText.Put("=\"");
+        AText.Put(bytes, length);
+        AText.Put('"');
+    };
     bool children = !NodesList.empty();
     for (const TKvnXMLField& field : m_fields) {
         if (field.DataType() == u'M') {
@@ -146,14 +175,9 @@ void TKvnXMLNode::SaveToXMLText(XmlText::Writer& AText, const QString& AName) co
             continue;
         }
         if (field.DataType() == u'I') {
-            // A number needs no escaping and no text of its own.
             char digits[24];
             const auto written = std::to_chars(digits, digits + sizeof digits, field.AsInteger());
-            AText.Put(' ');
-            AText.Name(field.FieldName);
-            AText.Put("=\"");
-            AText.Put(digits, written.ptr - digits);
-            AText.Put('"');
+            ascii(field, digits, written.ptr - digits);
             continue;
         }
         if (field.DataType() == u'F') {
@@ -161,11 +185,7 @@ void TKvnXMLNode::SaveToXMLText(XmlText::Writer& AText, const QString& AName) co
             char number[KvnFormat::kPlainFloatSize];
             int length = 0;
             if (KvnFormat::FormatFloatPlain(FloatFormat, field.AsFloat(), '.', number, length)) {
-                AText.Put(' ');
-                AText.Name(field.FieldName);
-                AText.Put("=\"");
-                AText.Put(number, length);
-                AText.Put('"');
+                ascii(field, number, length);
                 continue;
             }
         }
@@ -174,27 +194,9 @@ void TKvnXMLNode::SaveToXMLText(XmlText::Writer& AText, const QString& AName) co
             const QDateTime value = field.AsDateTime();
             if (!PowyzejZera(value))
                 continue;
-            int year = 0;
-            int month = 0;
-            int day = 0;
-            value.date().getDate(&year, &month, &day);
-            if (year >= 0 && year <= 9999) {
-                char text[10];
-                const auto dwie = [&text](int at, int v) {
-                    text[at] = char('0' + v / 10);
-                    text[at + 1] = char('0' + v % 10);
-                };
-                dwie(0, year / 100);
-                dwie(2, year % 100);
-                text[4] = '-';
-                dwie(5, month);
-                text[7] = '-';
-                dwie(8, day);
-                AText.Put(' ');
-                AText.Name(field.FieldName);
-                AText.Put("=\"");
-                AText.Put(text, 10);
-                AText.Put('"');
+            char date[10];
+            if (IsoDate(value.date(), date)) {
+                ascii(field, date, sizeof date);
                 continue;
             }
         }
