@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/memodata/KvnMemoFileDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "helpers/finfunc/NumeryDokumentow.h"
 #include "platform/core/KvnCurrency.h"
 #include "platform/data/KvnDataSource.h"
 
@@ -417,9 +418,27 @@ private:
     QString WarunekPodmiotowGrupy(bool AGrupowo, int APodmiot, const QString& AAlias) const;
     void UtworzPolaWykazuSald();
     void UtworzPolaWykazow();
-    // The calculation of a list row: its queries share one read-only transaction (the caller's
-    // when one is open) instead of a transaction each.
+    // The reading a list row cannot take from what its opening read: in one read-only
+    // transaction (the caller's when one is open) instead of a transaction each; a row whose
+    // values are all known starts none.
     static void WOdczycie(const std::function<void()>& work);
+    // What the rows of the lists look up of other tables, for the opening in progress: the
+    // documents' numbers, the objects' descriptions with their addresses (by kind and key, kind
+    // "F" for an entity's own firm).
+    TNumeryDokumentow FNumeryWykazu{&TdmDokumentyKsiegowe::WOdczycie};
+    std::map<std::pair<QString, int>, QString> FOpisyObiektowWykazu;
+    QString OpisObiektuWykazu(const QString& typ, int dotyczy);
+    // The settlement of every document of the document list (DANE_SALDA_DOKUMENTU), read by one
+    // statement at the opening and again at each refresh.
+    struct TSaldoDokumentu {
+        KvnCurrency Winien, Ma;
+        QString Rozliczone;
+        int IloscSald = 0;
+    };
+    std::map<int, TSaldoDokumentu> FSaldaDokumentow;
+    QStringList FSaldaDokumentowSql;
+    QVariantList FSaldaDokumentowParams;
+    void CzytajSaldaDokumentow();
     void WykazDokumentowObliczenia(KvnDataSet& d);
     void WykazKsiegowanObliczenia(KvnDataSet& d);
     void WykazObrotowObliczenia(KvnDataSet& d);
@@ -472,6 +491,15 @@ private:
         QDateTime DataRej, DataPlat;
     };
     std::map<int, std::vector<TPozycjaSalda>> FPozycjeSald;
+    // The text and values of the statement CzytajPozycjeSald was given, for a refresh.
+    QString FPozycjeSaldSql;
+    QVariantList FPozycjeSaldParams;
+    // The opening-balance documents the items name (Bz_dokument): found, DANE and full number.
+    struct TDokumentBz {
+        bool Jest = false;
+        QString Dane, Opis;
+    };
+    std::map<int, TDokumentBz> FDokumentyBz;
     std::map<std::tuple<QString, int, QString, QString>, KvnCurrency> FPrzelewyPozycji;
     void WykazSaldObliczenia(KvnDataSet& d);
     struct TPozycjaWykazuSald {
@@ -497,8 +525,9 @@ private:
         std::map<int, KvnCurrency> ZaplaconyVat;
     };
     TDaneWykazuSald FDaneWykazuSald;
-    std::unique_ptr<TKvnSqlQuery> FZapytanieWykazu;
     void CzytajDaneWykazuSald(const QString& warunek, const QVariantList& params);
+    QString FDaneWykazuSaldWarunek;
+    QVariantList FDaneWykazuSaldParams;
     void OtworzWykazSald(const QStringList& warunki, const QVariantList& params, const QString& AWar,
                          bool AGrupowo, bool ADoRozliczenia);
     void UstawZdarzeniaNaglowka();

@@ -78,7 +78,16 @@ void TdmDokumentyKsiegowe::UtworzPolaPozycjiSald() {
         {"Zalegle", I, 0},      {"OpisPozycji", S, 200}, {"Nal_zob", S, 1}};
     for (const auto& p : pola)
         w.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar, KvnFieldKind::Calculated);
-    w.OnCalcFields = [this](KvnDataSet& d) { WOdczycie([&] { PozycjaSaldaObliczenia(d); }); };
+    w.OnCalcFields = [this](KvnDataSet& d) { PozycjaSaldaObliczenia(d); };
+    // A refresh reads the rows anew, and with them every item of their balances.
+    w.BeforeRefresh = [this](KvnDataSet&) {
+        const QDate stanNa = FStanSalda.StanNa;
+        FStanSalda = TStanSalda{};
+        FStanSalda.StanNa = stanNa;
+        FNumeryWykazu.Wyczysc();
+        FDokumentyBz.clear();
+        WOdczycie([&] { CzytajPozycjeSald(FPozycjeSaldSql, FPozycjeSaldParams); });
+    };
 }
 
 void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
@@ -88,6 +97,8 @@ void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
     const QDate dzien = JestData(stanNa) ? stanNa.date() : KvnClock::Instance().Now().date();
     FStanSalda = TStanSalda{};
     FStanSalda.StanNa = dzien;
+    FNumeryWykazu.Wyczysc();
+    FDokumentyBz.clear();
     w.KvnDataSetCustomState().WriteAsString(QStringLiteral("CALCULATE"), QStringLiteral("STAN_NA"),
                                             dzien.toString(Qt::ISODate));
     const QDateTime poDniu = dzien.addDays(1).startOfDay();
@@ -204,7 +215,8 @@ void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
 void TdmDokumentyKsiegowe::CzytajPozycjeSald(const QString& salda, const QVariantList& params) {
     FPozycjeSald.clear();
     FPrzelewyPozycji.clear();
-    FZapytanieWykazu = NewQuery();
+    FPozycjeSaldSql = salda;
+    FPozycjeSaldParams = params;
     auto q = NewQuery();
     q->SQL = {
         QStringLiteral("SELECT X.Saldo, CAST(X.Winien AS NUMERIC(18,4)), CAST(X.Ma AS NUMERIC(18,4)), "
@@ -343,17 +355,30 @@ void TdmDokumentyKsiegowe::PozycjaSaldaObliczenia(KvnDataSet& d) {
     QString dane;
     const int bz = Liczba(d, "BZ_DOKUMENT");
     if (bz < 1) {
-        ustaw("OpisDokumentu",
-              NumerDokumentuKsiegowego(FZapytanieWykazu.get(), Liczba(d, "ZAKLAD"), Liczba(d, "DEFINICJA"),
-                                       Liczba(d, "DOK_ROK"), Liczba(d, "DOK_MIESIAC"), Liczba(d, "ORYGINAL"),
-                                       Tekst(d, "TYP"), Tekst(d, "TYP_DOKUM"), Tekst(d, "NR_DOKUM"))
-                  .left(40));
+        ustaw("OpisDokumentu", FNumeryWykazu
+                                   .Numer(Liczba(d, "ZAKLAD"), Liczba(d, "DEFINICJA"), Liczba(d, "DOK_ROK"),
+                                          Liczba(d, "DOK_MIESIAC"), Liczba(d, "ORYGINAL"), Tekst(d, "TYP"),
+                                          Tekst(d, "TYP_DOKUM"), Tekst(d, "NR_DOKUM"))
+                                   .left(40));
         dane = d.FieldByName(QStringLiteral("DANE")).AsString();
     } else {
-        auto q = NewQuery();
-        if (Czytaj(*q, QStringLiteral("SELECT * FROM DokumentyKsiegowe WHERE Klucz = :k"), bz)) {
-            dane = q->FieldByName(QStringLiteral("DANE")).AsString();
-            ustaw("OpisDokumentu", NumerDokumentuZRekordu(*q, true).left(40));
+        // The closing document of the year before, which the items of many balances carry.
+        auto dokument = FDokumentyBz.find(bz);
+        if (dokument == FDokumentyBz.end()) {
+            TDokumentBz odczytany;
+            WOdczycie([&] {
+                auto q = NewQuery();
+                if (Czytaj(*q, QStringLiteral("SELECT * FROM DokumentyKsiegowe WHERE Klucz = :k"), bz)) {
+                    odczytany.Jest = true;
+                    odczytany.Dane = q->FieldByName(QStringLiteral("DANE")).AsString();
+                    odczytany.Opis = NumerDokumentuZRekordu(*q, true).left(40);
+                }
+            });
+            dokument = FDokumentyBz.emplace(bz, odczytany).first;
+        }
+        if (dokument->second.Jest) {
+            dane = dokument->second.Dane;
+            ustaw("OpisDokumentu", dokument->second.Opis);
         }
     }
     ustaw("TypPlatnosci",

@@ -57,13 +57,27 @@ void TdmDokumentyKsiegowe::UtworzPolaWykazuSald() {
         {"OpisDotyczy", S, 100}, {"SMAVAT", K, 0},         {"PrzelewVat", K, 0},   {"Zbiorczo", S, 40}};
     for (const auto& p : pola)
         w.AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar, KvnFieldKind::Calculated);
-    // A row reads the database only for the entity's and the object's addresses of a group.
-    w.OnCalcFields = [this](KvnDataSet& d) {
-        if (FWykazSald->KvnDataSetCustomState().ReadAsString(kStan, kGrupowe) == u"1")
-            WOdczycie([&] { WykazSaldObliczenia(d); });
-        else
-            WykazSaldObliczenia(d);
+    // A row reads the database only for the entity's and the object's addresses of a group, each
+    // once per opening.
+    w.OnCalcFields = [this](KvnDataSet& d) { WykazSaldObliczenia(d); };
+    // A refresh reads the rows anew, and with them what the rows take from other tables.
+    w.BeforeRefresh = [this](KvnDataSet&) {
+        FOpisyObiektowWykazu.clear();
+        FNumeryWykazu.Wyczysc();
+        WOdczycie([&] { CzytajDaneWykazuSald(FDaneWykazuSaldWarunek, FDaneWykazuSaldParams); });
     };
+}
+
+QString TdmDokumentyKsiegowe::OpisObiektuWykazu(const QString& typ, int dotyczy) {
+    const std::pair<QString, int> klucz{typ, dotyczy};
+    auto opis = FOpisyObiektowWykazu.find(klucz);
+    if (opis == FOpisyObiektowWykazu.end()) {
+        QString tekst;
+        WOdczycie(
+            [&] { tekst = typ == u"F" ? OpisFirmyZAdresem(dotyczy) : OpisObiektuZAdresem(typ, dotyczy); });
+        opis = FOpisyObiektowWykazu.emplace(klucz, tekst).first;
+    }
+    return opis->second;
 }
 
 void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
@@ -129,8 +143,9 @@ void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
     }
 
     if (FWykazSald->KvnDataSetCustomState().ReadAsString(kStan, kGrupowe) == u"1") {
-        d.FieldByName(QStringLiteral("OpisPodmiotu")).SetAsString(OpisFirmyZAdresem(podmiot).left(100));
-        d.FieldByName(QStringLiteral("OpisDotyczy")).SetAsString(OpisObiektuZAdresem(typ, dotyczy).left(100));
+        d.FieldByName(QStringLiteral("OpisPodmiotu"))
+            .SetAsString(OpisObiektuWykazu(QStringLiteral("F"), podmiot).left(100));
+        d.FieldByName(QStringLiteral("OpisDotyczy")).SetAsString(OpisObiektuWykazu(typ, dotyczy).left(100));
     } else if (TPlanKont* plan = PlanKont(); plan && !klucze.isEmpty()) {
         QString symbol, nazwa, anazwa, bilans;
         bool ewidencja = false;
@@ -152,7 +167,8 @@ void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
 void TdmDokumentyKsiegowe::CzytajDaneWykazuSald(const QString& warunek, const QVariantList& params) {
     TDaneWykazuSald& dane = FDaneWykazuSald;
     dane = TDaneWykazuSald{};
-    FZapytanieWykazu = NewQuery();
+    FDaneWykazuSaldWarunek = warunek;
+    FDaneWykazuSaldParams = params;
     auto q = NewQuery();
     const auto otworz = [&](const QString& sql) {
         q->Close();
@@ -211,8 +227,8 @@ void TdmDokumentyKsiegowe::CzytajDaneWykazuSald(const QString& warunek, const QV
         dk.Zbiorczo = tekst(11);
         dk.Dane = q->Fields(12).AsString();
         dk.Vat = AsCurrency(q->Fields(13));
-        dk.Opis = NumerDokumentuKsiegowego(FZapytanieWykazu.get(), dk.Zaklad, dk.Definicja, dk.Rok,
-                                           dk.Miesiac, dk.Oryginal, dk.Typ, dk.TypDokum, dk.NrDokum);
+        dk.Opis = FNumeryWykazu.Numer(dk.Zaklad, dk.Definicja, dk.Rok, dk.Miesiac, dk.Oryginal, dk.Typ,
+                                      dk.TypDokum, dk.NrDokum);
         if (!dk.VatKorekta.isEmpty())
             dk.Opis += QStringLiteral("/K");
         dk.Opis = dk.Opis.left(40);
@@ -235,6 +251,8 @@ void TdmDokumentyKsiegowe::OtworzWykazSald(const QStringList& warunki, const QVa
                                             AGrupowo ? QStringLiteral("1") : QStringLiteral("0"));
     QStringList sql = kWykazSald;
     const QString warunek = warunki.join(QStringLiteral(" AND "));
+    FOpisyObiektowWykazu.clear();
+    FNumeryWykazu.Wyczysc();
     WOdczycie([&] { CzytajDaneWykazuSald(warunek, params); });
     sql << QStringLiteral("WHERE ") + warunek << kGrupowanie;
     // A condition of the calling code on the sums, never typed text.

@@ -152,10 +152,14 @@ void OpisyWiersza(KvnDataSet& d) {
     ustaw("OpisMiesiaca", TekstJesliJest(d, QStringLiteral("ROK")) + u' ' + miesiac);
 }
 
-QString NumerWiersza(const KvnDataSet& d) {
-    QString numer = NumerDokumentuKsiegowego(nullptr, Liczba(d, "ZAKLAD"), Liczba(d, "DEFINICJA"),
-                                             Liczba(d, "ROK"), Liczba(d, "MIESIAC"), Liczba(d, "ORYGINAL"),
-                                             Tekst(d, "TYP"), Tekst(d, "TYP_DOKUM"), Tekst(d, "NR_DOKUM"));
+// With the numbers of the list's opening when given, else with look-ups of its own.
+QString NumerWiersza(const KvnDataSet& d, TNumeryDokumentow* numery = nullptr) {
+    const int zaklad = Liczba(d, "ZAKLAD"), definicja = Liczba(d, "DEFINICJA"), rok = Liczba(d, "ROK"),
+              miesiac = Liczba(d, "MIESIAC"), oryginal = Liczba(d, "ORYGINAL");
+    const QString typ = Tekst(d, "TYP"), rodzaj = Tekst(d, "TYP_DOKUM"), nr = Tekst(d, "NR_DOKUM");
+    QString numer = numery ? numery->Numer(zaklad, definicja, rok, miesiac, oryginal, typ, rodzaj, nr)
+                           : NumerDokumentuKsiegowego(nullptr, zaklad, definicja, rok, miesiac, oryginal, typ,
+                                                      rodzaj, nr);
     if (Tekst(d, "VATKOREKTA") == u"T")
         numer += QStringLiteral("/K");
     return numer.left(40);
@@ -219,8 +223,13 @@ void TdmDokumentyKsiegowe::UtworzPolaWykazow() {
                              {"BladBO_VAT", S, 1},
                              {"BO_netto", K},
                              {"BZ_netto", K}});
-    FWykazDokumentow->OnCalcFields = [this](KvnDataSet& d) {
-        WOdczycie([&] { WykazDokumentowObliczenia(d); });
+    FWykazDokumentow->OnCalcFields = [this](KvnDataSet& d) { WykazDokumentowObliczenia(d); };
+    // A refresh reads the rows anew, and with them their settlements and previous reports.
+    FWykazDokumentow->BeforeRefresh = [this](KvnDataSet&) {
+        FPoprzednieRaporty.clear();
+        FOdejmowanieVat.clear();
+        FNumeryWykazu.Wyczysc();
+        WOdczycie([&] { CzytajSaldaDokumentow(); });
     };
     const std::initializer_list<ksiegi::Pole> konto = {{"SymbolKonta", S, 40},
                                                        {"NazwaKonta", S, 100},
@@ -314,15 +323,44 @@ void TdmDokumentyKsiegowe::WykazDokumentowOtworz(TKvnOpenDataObject& o) {
     const QString porzadek = Porzadek(o, QStringLiteral("DK.Rok, DK.Miesiac, DK.Nr_dokum"));
     FPoprzednieRaporty.clear();
     FOdejmowanieVat.clear();
+    FNumeryWykazu.Wyczysc();
+    QStringList zrodlo{QStringLiteral("FROM DokumentyKsiegowe DK")};
+    zrodlo << kZlaczenia;
     QStringList tekst{QStringLiteral("SELECT DK.*,")};
     tekst << kKolumnyDokumentu;
     tekst.last() += u',';
-    tekst << QStringLiteral("  TRIM(DK.Nr_dokum) AS NR_DOKUM_TRIM")
-          << QStringLiteral("FROM DokumentyKsiegowe DK") << kZlaczenia
-          << QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("DK")) +
-                 QStringLiteral(" AND ") + warunek.Tekst()
-          << QStringLiteral("ORDER BY ") + porzadek;
+    tekst << QStringLiteral("  TRIM(DK.Nr_dokum) AS NR_DOKUM_TRIM") << zrodlo;
+    const QString gdzie = QStringLiteral("WHERE ") +
+                          WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("DK")) +
+                          QStringLiteral(" AND ") + warunek.Tekst();
+    tekst << gdzie << QStringLiteral("ORDER BY ") + porzadek;
+    // The settlements of the same documents, in one statement instead of one for each row.
+    FSaldaDokumentowSql = {QStringLiteral("SELECT DK.Klucz, X.Winien, X.Ma, X.Rozliczone, X.Ilosc_sald")};
+    FSaldaDokumentowSql << zrodlo
+                        << QStringLiteral("  LEFT JOIN DANE_SALDA_DOKUMENTU(DK.Klucz, COALESCE(DK.Firma, 0), "
+                                          "COALESCE(DK.Pacjent, 0), COALESCE(DK.Rok, 0)) X ON 1 = 1")
+                        << gdzie;
+    FSaldaDokumentowParams = warunek.params;
+    FSaldaDokumentow.clear();
     w.QuickExecSQL(tekst, warunek.params);
+    WOdczycie([&] { CzytajSaldaDokumentow(); });
+}
+
+void TdmDokumentyKsiegowe::CzytajSaldaDokumentow() {
+    FSaldaDokumentow.clear();
+    if (FSaldaDokumentowSql.isEmpty())
+        return;
+    auto q = NewQuery();
+    q->SQL = FSaldaDokumentowSql;
+    q->Params = FSaldaDokumentowParams;
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+        TSaldoDokumentu& s = FSaldaDokumentow[q->Fields(0).AsInteger()];
+        s.Winien = AsCurrency(q->Fields(1));
+        s.Ma = AsCurrency(q->Fields(2));
+        s.Rozliczone = q->Fields(3).AsString().trimmed();
+        s.IloscSald = q->Fields(4).AsInteger();
+    }
 }
 
 void TdmDokumentyKsiegowe::WykazDokumentowObliczenia(KvnDataSet& d) {
@@ -335,18 +373,21 @@ void TdmDokumentyKsiegowe::WykazDokumentowObliczenia(KvnDataSet& d) {
     };
     const auto k = [&d](const char* nazwa) { return d.FieldByName(QString::fromLatin1(nazwa)).AsCurrency(); };
     OpisyWiersza(d);
-    ustaw("OpisDokumentu", NumerWiersza(d));
+    ustaw("OpisDokumentu", NumerWiersza(d, &FNumeryWykazu));
     ustaw("NiezgodnoscStron",
           Zaokraglona(k("WINIEN") - k("MA")) != KvnCurrency() ? QStringLiteral("?") : QString());
     ustaw("OpisMiesiacaVAT",
           Tekst(d, "VATROK") + u' ' + Parametr(QStringLiteral("Miesiace"), Tekst(d, "VATMIESIAC")));
 
-    auto q = NewQuery();
+    // What the opening did not read: in a read-only transaction of the row's own.
+    std::unique_ptr<TKvnSqlQuery> q;
     const auto otworz = [&q](const QString& sql, const QVariantList& params) {
+        if (!q)
+            q = NewQuery();
         q->Close();
         q->SQL = {sql};
         q->Params = params;
-        q->Open();
+        WOdczycie([&] { q->Open(); });
         return !q->Eof();
     };
     if (FWykazDokumentow->KvnDataSetCustomState().ReadAsBoolean(kStan, QStringLiteral("KASABANK"), false)) {
@@ -403,17 +444,25 @@ void TdmDokumentyKsiegowe::WykazDokumentowObliczenia(KvnDataSet& d) {
         kwota("BZ_netto", odejmowac ? bz + bzVat : bz - bzVat);
     }
 
-    // The settlement of the document in its own year.
+    // The settlement of the document in its own year, as the opening read it; a row the opening
+    // did not see reads its own.
     const int klucz = Liczba(d, "KLUCZ");
     const int rok = Liczba(d, "ROK");
-    if (klucz > 0 &&
+    auto saldo = FSaldaDokumentow.find(klucz);
+    if (klucz > 0 && saldo == FSaldaDokumentow.end() &&
         otworz(QStringLiteral(
                    "SELECT Winien, Ma, Rozliczone, Ilosc_sald FROM DANE_SALDA_DOKUMENTU(:d, :f, :p, :r)"),
-               {klucz, Liczba(d, "FIRMA"), Liczba(d, "PACJENT"), rok})) {
-        const KvnCurrency winien = Zaokraglona(AsCurrency(q->Fields(0)));
-        const KvnCurrency ma = Zaokraglona(AsCurrency(q->Fields(1)));
-        const QString rozliczone = q->Fields(2).AsString().trimmed();
-        const int ile = q->Fields(3).AsInteger();
+               {klucz, Liczba(d, "FIRMA"), Liczba(d, "PACJENT"), rok}))
+        saldo =
+            FSaldaDokumentow
+                .emplace(klucz, TSaldoDokumentu{AsCurrency(q->Fields(0)), AsCurrency(q->Fields(1)),
+                                                q->Fields(2).AsString().trimmed(), q->Fields(3).AsInteger()})
+                .first;
+    if (klucz > 0 && saldo != FSaldaDokumentow.end()) {
+        const KvnCurrency winien = Zaokraglona(saldo->second.Winien);
+        const KvnCurrency ma = Zaokraglona(saldo->second.Ma);
+        const QString rozliczone = saldo->second.Rozliczone;
+        const int ile = saldo->second.IloscSald;
         QString opis;
         OpisSalda(ile, rok, rozliczone, winien, ma, opis);
         ustaw("OpisSalda", opis);

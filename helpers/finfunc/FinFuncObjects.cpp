@@ -223,48 +223,66 @@ QString WarunekPodmiotuFinansowegoFirmy(int firmKey, const QString& alias) {
 
 namespace {
 
-QString UnitPart(TKvnSqlQuery& query, int unit, const QString& type) {
-    if (unit <= 0 || (type != QLatin1String("M") && type != QLatin1String("E")))
-        return {};
+QString UnitIdent(TKvnSqlQuery& query, int unit) {
     FinSql::Open(query, {QStringLiteral("SELECT ident FROM Zaklady WHERE klucz = :klucz")}, {unit});
-    return u'/' + FinSql::Text(query, QStringLiteral("ident"));
+    return FinSql::Text(query, QStringLiteral("ident"));
 }
 
-// The number part without its slash; type may change (cash documents carry their own letter).
-QString NumberPart(TKvnSqlQuery& query, int source, QString& type, const QString& number) {
-    if (InList(type, "RPLKBFZV"))
-        return number;
-    if (source <= 0)
-        return {};
+std::pair<QString, QString> RegisterKind(TKvnSqlQuery& query, int definition, int year) {
+    FinSql::Open(query,
+                 {QStringLiteral("SELECT rodzaj, podRodzaj FROM DefinicjeDokKsiegowych"),
+                  QStringLiteral("WHERE klucz = :klucz AND rok = :rok")},
+                 {definition, year});
+    return {FinSql::Text(query, QStringLiteral("rodzaj")), FinSql::Text(query, QStringLiteral("podRodzaj"))};
+}
+
+std::optional<std::pair<QString, QString>> SourceNumber(TKvnSqlQuery& query, const QString& type,
+                                                        int source) {
     if (type == QLatin1String("T")) {
         FinSql::Open(query, {QStringLiteral("SELECT nr_dokum FROM DokumentySrodkow WHERE klucz = :klucz")},
                      {source});
-        return FinSql::Text(query, QStringLiteral("nr_dokum"));
+        return std::pair{FinSql::Text(query, QStringLiteral("nr_dokum")), type};
     }
     if (InList(type, "ME")) {
         FinSql::Open(query, {QStringLiteral("SELECT nr_dokum FROM ObrotyMagazynu WHERE klucz = :klucz")},
                      {source});
-        return FinSql::Text(query, QStringLiteral("nr_dokum"));
+        return std::pair{FinSql::Text(query, QStringLiteral("nr_dokum")), type};
     }
-    if (type == QLatin1String("C")) {
-        if (!FinSql::Open(query, {QStringLiteral("SELECT numer, typ FROM KasaBank WHERE klucz = :klucz")},
-                          {source}))
-            return number;
-        type = FinSql::Text(query, QStringLiteral("typ"));
-        return FinSql::Text(query, QStringLiteral("numer"));
-    }
-    return {};
+    if (!FinSql::Open(query, {QStringLiteral("SELECT numer, typ FROM KasaBank WHERE klucz = :klucz")},
+                      {source}))
+        return std::nullopt;
+    return std::pair{FinSql::Text(query, QStringLiteral("numer")),
+                     FinSql::Text(query, QStringLiteral("typ"))};
+}
+
+// The number part without its slash; type may change (cash documents carry their own letter).
+QString NumberPart(const TOdczytyNumeru& odczyty, int source, QString& type, const QString& number) {
+    if (InList(type, "RPLKBFZV"))
+        return number;
+    if (source <= 0 || !InList(type, "TMEC"))
+        return {};
+    const std::optional<std::pair<QString, QString>> zrodlo = odczyty.Zrodlo(type, source);
+    if (!zrodlo)
+        return number;
+    type = zrodlo->second;
+    return zrodlo->first;
 }
 
 } // namespace
 
-QString NumerDokumentuKsiegowego(TKvnSqlQuery* given, int unit, int definition, int year, int month,
+TOdczytyNumeru OdczytyNumeru(TKvnSqlQuery& query) {
+    TKvnSqlQuery* q = &query;
+    return {[q](int unit) { return UnitIdent(*q, unit); },
+            [q](int definition, int year) { return RegisterKind(*q, definition, year); },
+            [q](const QString& type, int source) { return SourceNumber(*q, type, source); }};
+}
+
+QString NumerDokumentuKsiegowego(const TOdczytyNumeru& odczyty, int unit, int definition, int year, int month,
                                  int source, const QString& type, const QString& kind,
                                  const QString& number) {
-    std::unique_ptr<TKvnSqlQuery> owned;
-    TKvnSqlQuery& query = FinSql::Use(given, owned);
-
-    const QString unitPart = UnitPart(query, unit, type);
+    QString unitPart;
+    if (unit > 0 && (type == QLatin1String("M") || type == QLatin1String("E")))
+        unitPart = u'/' + odczyty.IdentZakladu(unit);
     QString documentKind;
     QString subKind;
     if (InList(type, "RPLCKBFZV")) {
@@ -272,12 +290,7 @@ QString NumerDokumentuKsiegowego(TKvnSqlQuery* given, int unit, int definition, 
         if (InList(type, "CV") && kind.startsWith(QLatin1String("__")))
             documentKind = kind.mid(2, 3);
     } else if (definition > 0 && year > 0) {
-        FinSql::Open(query,
-                     {QStringLiteral("SELECT rodzaj, podRodzaj FROM DefinicjeDokKsiegowych"),
-                      QStringLiteral("WHERE klucz = :klucz AND rok = :rok")},
-                     {definition, year});
-        documentKind = FinSql::Text(query, QStringLiteral("rodzaj"));
-        subKind = FinSql::Text(query, QStringLiteral("podRodzaj"));
+        std::tie(documentKind, subKind) = odczyty.RodzajRejestru(definition, year);
     }
     if (subKind == QLatin1String("XXX"))
         subKind.clear();
@@ -285,12 +298,21 @@ QString NumerDokumentuKsiegowego(TKvnSqlQuery* given, int unit, int definition, 
         subKind += u'/';
 
     QString shownType = type;
-    QString numberPart = NumberPart(query, source, shownType, number);
+    QString numberPart = NumberPart(odczyty, source, shownType, number);
     if (!numberPart.isEmpty())
         numberPart += u'/';
     return (numberPart + shownType + unitPart + u'/' + documentKind + u'/' + subKind +
             QString::number(month) + u'/' + QString::number(year))
         .trimmed();
+}
+
+QString NumerDokumentuKsiegowego(TKvnSqlQuery* given, int unit, int definition, int year, int month,
+                                 int source, const QString& type, const QString& kind,
+                                 const QString& number) {
+    std::unique_ptr<TKvnSqlQuery> owned;
+    TKvnSqlQuery& query = FinSql::Use(given, owned);
+    return NumerDokumentuKsiegowego(OdczytyNumeru(query), unit, definition, year, month, source, type, kind,
+                                    number);
 }
 
 QString NumerDokumentu(int unit, int definition, int year, int month, int source, const QString& type,

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
+#include <utility>
 
 class KvnRecordFields;
 class TKvnSqlQuery;
@@ -56,6 +59,18 @@ int PodmiotFinansowyFirmy(int firmKey);
 QString WarunekPodmiotuFinansowegoFirmy(int firmKey, const QString& alias);
 
 // --- Document numbers ---------------------------------------------------------------------------
+// What a document number reads of other tables: a unit's ident, a register's kind and sub-kind in
+// a year, and a source document's number with the letter it is shown under (nullopt for a cash
+// entry that is gone). A caller numbering many documents keeps the answers (TNumeryDokumentow).
+struct TOdczytyNumeru {
+    std::function<QString(int unit)> IdentZakladu;
+    std::function<std::pair<QString, QString>(int definition, int year)> RodzajRejestru;
+    std::function<std::optional<std::pair<QString, QString>>(const QString& type, int source)> Zrodlo;
+};
+// The look-ups run on the query, which must outlive them.
+TOdczytyNumeru OdczytyNumeru(TKvnSqlQuery& query);
+QString NumerDokumentuKsiegowego(const TOdczytyNumeru& odczyty, int unit, int definition, int year, int month,
+                                 int source, const QString& type, const QString& kind, const QString& number);
 // query: the query to run the look-ups on, nullptr for one of its own.
 QString NumerDokumentuKsiegowego(TKvnSqlQuery* query, int unit, int definition, int year, int month,
                                  int source, const QString& type, const QString& kind, const QString& number);
