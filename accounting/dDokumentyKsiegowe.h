@@ -491,6 +491,11 @@ private:
         QDateTime DataRej, DataPlat;
     };
     std::map<int, std::vector<TPozycjaSalda>> FPozycjeSald;
+    // Whether FPozycjeSald holds every balance of the list (read by the list's own condition),
+    // or those its limits on balances select.
+    bool FPozycjeSaldWszystkie = true;
+    // The items of the balances `salda` (a SELECT of column Saldo) selects, in the order of issue.
+    void CzytajPozycjeSalda(TKvnSqlQuery& q, const QString& salda, const QVariantList& params);
     // The text and values of the statement CzytajPozycjeSald was given, for a refresh.
     QString FPozycjeSaldSql;
     QVariantList FPozycjeSaldParams;

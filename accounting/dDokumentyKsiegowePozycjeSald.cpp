@@ -110,6 +110,24 @@ void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
         warunki << warunek;
         params << wartosci;
     };
+    // The same limits on the balances themselves (an item carries its balance's entity, object,
+    // key path and year): while the list has no other condition but the date, every item of the
+    // balances they select is read at once, which costs far less than finding the list's
+    // balances first. Any other condition (a group, a payment type, a caller's SQL) may leave
+    // few balances of many, and the list's own balances are read.
+    QStringList warunkiSald{WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("S"))};
+    QVariantList paramsSald;
+    bool tylkoSalda = true;
+    const auto dodajSaldo = [&](const QString& warunek, const QString& warunekSalda,
+                                const QVariant& wartosc) {
+        dodaj(warunek, {wartosc});
+        warunkiSald << warunekSalda;
+        paramsSald << wartosc;
+    };
+    const auto dodajInny = [&](const QString& warunek, const QVariantList& wartosci = {}) {
+        dodaj(warunek, wartosci);
+        tylkoSalda = false;
+    };
     QString porzadek = Tekst(o, "OrderPozycjiSald");
     if (porzadek.isEmpty())
         porzadek = kPorzadekDomyslny;
@@ -118,19 +136,19 @@ void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
 
     const int rok = Liczba(o, "WykazPozycjiSaldRok");
     if (rok > 0)
-        dodaj(QStringLiteral("S.Rok = ?"), {rok});
+        dodajSaldo(QStringLiteral("S.Rok = ?"), QStringLiteral("S.Rok = ?"), rok);
     dodaj(QStringLiteral("D.Data_rej < ?"), {poDniu});
     const QString typ = Tekst(o, "WykazPozycjiSaldTypDotyczy");
     const QString lewy = QStringLiteral("  LEFT JOIN ");
     QString firmy = lewy, pacjenci = lewy, osoby = lewy;
     if (!typ.isEmpty()) {
-        dodaj(QStringLiteral("PS.TypDotyczy = ?"), {typ});
+        dodajSaldo(QStringLiteral("PS.TypDotyczy = ?"), QStringLiteral("S.TypDotyczy = ?"), typ);
         if (typ == u"K") {
             firmy = QStringLiteral("  JOIN ");
             porzadek = QStringLiteral("Fr_nazwa, PS.Dotyczy, PS.Symbol, PS.Saldo, PS.Data_wyst");
             const QString grupa = Tekst(o, "WykazPozycjiSaldGrupaFirm");
             if (!grupa.isEmpty())
-                dodaj(QStringLiteral("F.Grupa = ?"), {grupa});
+                dodajInny(QStringLiteral("F.Grupa = ?"), {grupa});
         } else if (typ == u"C") {
             pacjenci = QStringLiteral("  JOIN ");
             porzadek = QStringLiteral("P.Nazwisko, P.Imie, PS.Dotyczy, PS.Symbol, PS.Saldo, PS.Data_wyst");
@@ -145,31 +163,32 @@ void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
           << osoby + QStringLiteral("Osoby O ON PS.TypDotyczy = 'P' AND O.Klucz = PS.Dotyczy");
     const int dotyczy = Liczba(o, "WykazPozycjiSaldDotyczy");
     if (dotyczy > 0)
-        dodaj(QStringLiteral("PS.Dotyczy = ?"), {dotyczy});
+        dodajSaldo(QStringLiteral("PS.Dotyczy = ?"), QStringLiteral("S.Dotyczy = ?"), dotyczy);
     const QString klucze = Tekst(o, "WykazPozycjiSaldKlucze");
     if (!klucze.isEmpty())
-        dodaj(QStringLiteral("PS.Klucze STARTING WITH ?"), {klucze});
+        dodajSaldo(QStringLiteral("PS.Klucze STARTING WITH ?"), QStringLiteral("S.Klucze STARTING WITH ?"),
+                   klucze);
     const QString platnosc = Tekst(o, "WykazPozycjiSaldPlatnosc");
     if (!platnosc.isEmpty())
-        dodaj(QStringLiteral("POSITION(('TypPlatnosci=' || CAST(? AS VARCHAR(20))) IN D.Dane) > 0"),
-              {platnosc});
+        dodajInny(QStringLiteral("POSITION(('TypPlatnosci=' || CAST(? AS VARCHAR(20))) IN D.Dane) > 0"),
+                  {platnosc});
     const QString sumaSalda = QStringLiteral(
         "ABS(COALESCE((SELECT SUM(COALESCE(X.Winien, 0) - COALESCE(X.Ma, 0)) FROM Pozycje_sald X "
         "JOIN DokumentyKsiegowe XD ON XD.Klucz = X.Dokument WHERE X.Saldo = PS.Saldo AND XD.Data_rej < ?), "
         "0))");
     const int rozliczenie = Liczba(o, "WykazPozycjiSaldRozliczenie");
     if (rozliczenie == 1 || Liczba(o, "WykazPozycjiSaldPotwierdzenia") == 1)
-        dodaj(sumaSalda + QStringLiteral(" > 0.001"), {poDniu});
+        dodajInny(sumaSalda + QStringLiteral(" > 0.001"), {poDniu});
     else if (rozliczenie == 2)
-        dodaj(sumaSalda + QStringLiteral(" < 0.001"), {poDniu});
+        dodajInny(sumaSalda + QStringLiteral(" < 0.001"), {poDniu});
     if (Logiczne(o, "WykazPozycjiSaldZatwierdzone"))
-        dodaj(QStringLiteral("D.Zatwierdzil > 0"));
+        dodajInny(QStringLiteral("D.Zatwierdzil > 0"));
     const int rejestr = Tekst(o, "WykazPozycjiSaldDotyczyRejestru").toInt();
     if (rejestr > 0)
-        dodaj(QStringLiteral(
-                  "EXISTS(SELECT 1 FROM Pozycje_sald X LEFT JOIN DokumentyKsiegowe XD ON XD.Klucz = "
-                  "X.Dokument WHERE X.Saldo = PS.Saldo AND (XD.Definicja = ? OR X.Bz_definicja = ?))"),
-              {rejestr, rejestr});
+        dodajInny(QStringLiteral(
+                      "EXISTS(SELECT 1 FROM Pozycje_sald X LEFT JOIN DokumentyKsiegowe XD ON XD.Klucz = "
+                      "X.Dokument WHERE X.Saldo = PS.Saldo AND (XD.Definicja = ? OR X.Bz_definicja = ?))"),
+                  {rejestr, rejestr});
     for (const auto& [od, doDnia, kolumna] :
          {std::tuple{"WykazPozycjiSaldWystawioneOd", "WykazPozycjiSaldWystawioneDo", "Data_wyst"},
           std::tuple{"WykazPozycjiSaldUtworzoneOd", "WykazPozycjiSaldUtworzoneDo", "Utworzono"}}) {
@@ -178,38 +197,79 @@ void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
                 .arg(QString::fromLatin1(kolumna));
         const QDateTime a = Data(o, od);
         if (JestData(a))
-            dodaj(najwczesniejsza + QStringLiteral(" >= ?"), {a.date().startOfDay()});
+            dodajInny(najwczesniejsza + QStringLiteral(" >= ?"), {a.date().startOfDay()});
         const QDateTime b = Data(o, doDnia);
         if (JestData(b))
-            dodaj(najwczesniejsza + QStringLiteral(" < ?"), {b.date().addDays(1).startOfDay()});
+            dodajInny(najwczesniejsza + QStringLiteral(" < ?"), {b.date().addDays(1).startOfDay()});
     }
     const QString przeciwne = Tekst(o, "WykazPozycjiSaldPrzeciwstawneKlucze");
     if (!przeciwne.isEmpty())
-        dodaj(QStringLiteral(
-                  "EXISTS(SELECT 1 FROM Pozycje_sald X JOIN PozDokumentowKsiegowych PK ON PK.Dokument = "
-                  "X.Dokument WHERE X.Saldo = PS.Saldo AND PK.Klucze STARTING WITH ?)"),
-              {przeciwne});
+        dodajInny(QStringLiteral(
+                      "EXISTS(SELECT 1 FROM Pozycje_sald X JOIN PozDokumentowKsiegowych PK ON PK.Dokument = "
+                      "X.Dokument WHERE X.Saldo = PS.Saldo AND PK.Klucze STARTING WITH ?)"),
+                  {przeciwne});
     const int zaklad = Liczba(o, "WykazPozycjiSaldZaklad");
     if (zaklad > 0)
-        dodaj(QStringLiteral(
-                  "EXISTS(SELECT 1 FROM Pozycje_sald X JOIN DokumentyKsiegowe XD ON XD.Klucz = X.Dokument "
-                  "WHERE X.Saldo = PS.Saldo AND XD.Zaklad = ?)"),
-              {zaklad});
+        dodajInny(
+            QStringLiteral(
+                "EXISTS(SELECT 1 FROM Pozycje_sald X JOIN DokumentyKsiegowe XD ON XD.Klucz = X.Dokument "
+                "WHERE X.Saldo = PS.Saldo AND XD.Zaklad = ?)"),
+            {zaklad});
     // A condition of the calling code, never typed text.
     const QString sql = Tekst(o, "Sql");
     if (!sql.isEmpty()) {
         warunki << u'(' + sql + u')';
         params << ksiegi::ParametrySql(o);
+        tylkoSalda = false;
     }
 
     QStringList tekst = kPozycjeSald;
     tekst << joiny << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
     // Every item of the balances listed, and the transfers of the entity, read once.
-    QStringList zbalansow{QStringLiteral("SELECT DISTINCT PS.Saldo")};
-    zbalansow << tekst.mid(kPozycjeSald.indexOf(QStringLiteral("FROM Pozycje_sald PS")));
-    WOdczycie([&] { CzytajPozycjeSald(zbalansow.join(u' '), params); });
+    FPozycjeSaldWszystkie = !tylkoSalda;
+    if (tylkoSalda) {
+        const QString salda = QStringLiteral("SELECT S.Klucz AS Saldo FROM Salda S WHERE ") +
+                              warunkiSald.join(QStringLiteral(" AND "));
+        WOdczycie([&] { CzytajPozycjeSald(salda, paramsSald); });
+    } else {
+        QStringList zbalansow{QStringLiteral("SELECT DISTINCT PS.Saldo")};
+        zbalansow << tekst.mid(kPozycjeSald.indexOf(QStringLiteral("FROM Pozycje_sald PS")));
+        WOdczycie([&] { CzytajPozycjeSald(zbalansow.join(u' '), params); });
+    }
     tekst << QStringLiteral("ORDER BY ") + porzadek;
     w.QuickExecSQL(tekst, params);
+}
+
+void TdmDokumentyKsiegowe::CzytajPozycjeSalda(TKvnSqlQuery& q, const QString& salda,
+                                              const QVariantList& params) {
+    q.Close();
+    q.SQL = {
+        QStringLiteral("SELECT X.Saldo, CAST(X.Winien AS NUMERIC(18,4)), CAST(X.Ma AS NUMERIC(18,4)), "
+                       "X.Wlt_winien, X.Wlt_ma, X.Dokument, X.Miesiac, X.TypPozycji, XD.Typ, XD.Data_rej, "
+                       "X.Data_plat FROM (") +
+        salda +
+        QStringLiteral(
+            ") M JOIN Pozycje_sald X ON X.Saldo = M.Saldo LEFT JOIN DokumentyKsiegowe XD ON XD.Klucz "
+            "= X.Dokument ORDER BY X.Saldo, X.Data_wyst, X.Klucz")};
+    q.Params = params;
+    q.Open();
+    for (; !q.Eof(); q.Next()) {
+        TPozycjaSalda p;
+        p.Winien = AsCurrency(q.Fields(1));
+        p.Ma = AsCurrency(q.Fields(2));
+        p.WltWinien = AsCurrency(q.Fields(3));
+        p.WltMa = AsCurrency(q.Fields(4));
+        p.Dokument = q.Fields(5).AsInteger();
+        p.Miesiac = q.Fields(6).AsInteger();
+        p.TypPozycji = q.Fields(7).AsString().trimmed();
+        p.TypDokumentu = q.Fields(8).AsString().trimmed();
+        if (!q.Fields(9).IsNull())
+            p.DataRej = q.Fields(9).AsDateTime();
+        if (!q.Fields(10).IsNull())
+            p.DataPlat = q.Fields(10).AsDateTime();
+        FPozycjeSald[q.Fields(0).AsInteger()].push_back(p);
+    }
+    q.Close();
 }
 
 void TdmDokumentyKsiegowe::CzytajPozycjeSald(const QString& salda, const QVariantList& params) {
@@ -218,33 +278,7 @@ void TdmDokumentyKsiegowe::CzytajPozycjeSald(const QString& salda, const QVarian
     FPozycjeSaldSql = salda;
     FPozycjeSaldParams = params;
     auto q = NewQuery();
-    q->SQL = {
-        QStringLiteral("SELECT X.Saldo, CAST(X.Winien AS NUMERIC(18,4)), CAST(X.Ma AS NUMERIC(18,4)), "
-                       "X.Wlt_winien, X.Wlt_ma, X.Dokument, X.Miesiac, X.TypPozycji, XD.Typ, XD.Data_rej, "
-                       "X.Data_plat FROM (") +
-        salda +
-        QStringLiteral(
-            ") M JOIN Pozycje_sald X ON X.Saldo = M.Saldo LEFT JOIN DokumentyKsiegowe XD ON XD.Klucz "
-            "= X.Dokument ORDER BY X.Saldo, X.Data_wyst, X.Klucz")};
-    q->Params = params;
-    q->Open();
-    for (; !q->Eof(); q->Next()) {
-        TPozycjaSalda p;
-        p.Winien = AsCurrency(q->Fields(1));
-        p.Ma = AsCurrency(q->Fields(2));
-        p.WltWinien = AsCurrency(q->Fields(3));
-        p.WltMa = AsCurrency(q->Fields(4));
-        p.Dokument = q->Fields(5).AsInteger();
-        p.Miesiac = q->Fields(6).AsInteger();
-        p.TypPozycji = q->Fields(7).AsString().trimmed();
-        p.TypDokumentu = q->Fields(8).AsString().trimmed();
-        if (!q->Fields(9).IsNull())
-            p.DataRej = q->Fields(9).AsDateTime();
-        if (!q->Fields(10).IsNull())
-            p.DataPlat = q->Fields(10).AsDateTime();
-        FPozycjeSald[q->Fields(0).AsInteger()].push_back(p);
-    }
-    q->Close();
+    CzytajPozycjeSalda(*q, salda, params);
     q->SQL = {QStringLiteral("SELECT X.TypDotyczy, X.Dotyczy, X.Klucze, X.Symbol, CAST(SUM(X.Kwota - "
                              "COALESCE(X.Wyplacono, 0)) AS NUMERIC(18,4)) FROM PozycjePrzelewow X WHERE ") +
               WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("X")) +
@@ -267,7 +301,17 @@ void TdmDokumentyKsiegowe::ObliczSaldoPozycji(const KvnDataSet& d) {
 
     // The balance's items in the order of issue.
     static const std::vector<TPozycjaSalda> brak;
-    const auto znalezione = FPozycjeSald.find(st.Saldo);
+    auto znalezione = FPozycjeSald.find(st.Saldo);
+    // A balance the opening did not read (an item whose balance's limits differ from its own):
+    // its items alone.
+    if (znalezione == FPozycjeSald.end() && !FPozycjeSaldWszystkie && st.Saldo > 0) {
+        WOdczycie([&] {
+            auto q = NewQuery();
+            CzytajPozycjeSalda(*q, QStringLiteral("SELECT CAST(? AS INTEGER) AS Saldo FROM RDB$DATABASE"),
+                               {st.Saldo});
+        });
+        znalezione = FPozycjeSald.find(st.Saldo);
+    }
     const std::vector<TPozycjaSalda>& pozycje = znalezione != FPozycjeSald.end() ? znalezione->second : brak;
     bool pierwszaW = false;
     QString pierwszyTyp;

@@ -178,19 +178,6 @@ void TdmDokumentyKsiegowe::CzytajDaneWykazuSald(const QString& warunek, const QV
     };
     const QString salda =
         QStringLiteral(" FROM Salda S JOIN Pozycje_sald P ON P.Saldo = S.Klucz WHERE ") + warunek;
-    otworz(QStringLiteral("SELECT P.Saldo, P.Miesiac, P.Bz_dokument, P.Dokument, P.Data_wyst, P.Data_otrz, "
-                          "P.Data_plat") +
-           salda);
-    for (; !q->Eof(); q->Next()) {
-        TPozycjaWykazuSald p;
-        p.Miesiac = q->Fields(1).AsInteger();
-        p.BzDokument = q->Fields(2).IsNull() ? -1 : q->Fields(2).AsInteger();
-        p.Dokument = q->Fields(3).AsInteger();
-        for (int i = 0; i < 3; ++i)
-            if (!q->Fields(4 + i).IsNull())
-                p.Daty[i] = q->Fields(4 + i).AsDateTime();
-        dane.Pozycje[q->Fields(0).AsInteger()].push_back(p);
-    }
     otworz(QStringLiteral("SELECT COALESCE(PP.Podmiot_finansowy, 0), PP.TypDotyczy, PP.Dotyczy, PP.Klucze, "
                           "PP.Symbol, CAST(SUM(PP.Kwota - COALESCE(PP.Wyplacono, 0)) AS NUMERIC(18,4)), "
                           "CAST(SUM(COALESCE(PP.Vat, 0) - COALESCE(PP.WyplaconoVat, 0)) AS NUMERIC(18,4)) "
@@ -205,34 +192,67 @@ void TdmDokumentyKsiegowe::CzytajDaneWykazuSald(const QString& warunek, const QV
                        q->Fields(3).AsString().trimmed(), q->Fields(4).AsString().trimmed()}] = {
             AsCurrency(q->Fields(5)), AsCurrency(q->Fields(6))};
     }
+    // Each balance's first document with its items, in one statement: the dates come from them
+    // unless the balance has an opening item (month 0), whose balances read all their items.
+    const auto pozycja = [&q](int i) {
+        TPozycjaWykazuSald p;
+        p.Miesiac = q->Fields(i).AsInteger();
+        p.BzDokument = q->Fields(i + 1).IsNull() ? -1 : q->Fields(i + 1).AsInteger();
+        p.Dokument = q->Fields(i + 2).AsInteger();
+        for (int j = 0; j < 3; ++j)
+            if (!q->Fields(i + 3 + j).IsNull())
+                p.Daty[j] = q->Fields(i + 3 + j).AsDateTime();
+        return p;
+    };
     otworz(QStringLiteral(
-               "SELECT D.Klucz, D.Zaklad, D.Definicja, D.Rok, D.Miesiac, D.Oryginal, D.Typ, D.Typ_dokum, "
-               "D.Nr_dokum, D.VatKorekta, D.Data_rej, D.Zbiorczo, D.Dane, CAST(D.Vat AS NUMERIC(18,4)) "
-               "FROM (SELECT DISTINCT M.Klucz FROM (SELECT MIN(P.Dokument) AS Klucz") +
-           salda + QStringLiteral(" GROUP BY S.Klucz) M) M JOIN DokumentyKsiegowe D ON D.Klucz = M.Klucz"));
+               "SELECT M.Saldo, M.MinMies, X.Miesiac, X.Bz_dokument, X.Dokument, X.Data_wyst, X.Data_otrz, "
+               "X.Data_plat, D.Klucz, D.Zaklad, D.Definicja, D.Rok, D.Miesiac, D.Oryginal, D.Typ, "
+               "D.Typ_dokum, D.Nr_dokum, D.VatKorekta, D.Data_rej, D.Zbiorczo, D.Dane, "
+               "CAST(D.Vat AS NUMERIC(18,4)) FROM (SELECT S.Klucz AS Saldo, MIN(P.Dokument) AS Klucz, "
+               "MIN(P.Miesiac) AS MinMies") +
+           salda +
+           QStringLiteral(" GROUP BY S.Klucz) M JOIN Pozycje_sald X ON X.Saldo = M.Saldo AND X.Dokument = "
+                          "M.Klucz LEFT JOIN DokumentyKsiegowe D ON D.Klucz = M.Klucz"));
+    bool otwarcia = false;
     for (; !q->Eof(); q->Next()) {
+        otwarcia = otwarcia || q->Fields(1).AsInteger() == 0;
+        dane.Pozycje[q->Fields(0).AsInteger()].push_back(pozycja(2));
+        if (q->Fields(8).IsNull() || dane.Dokumenty.count(q->Fields(8).AsInteger()))
+            continue;
         TDokumentWykazuSald dk;
         const auto tekst = [&q](int i) { return q->Fields(i).AsString().trimmed(); };
-        dk.Zaklad = q->Fields(1).AsInteger();
-        dk.Definicja = q->Fields(2).AsInteger();
-        dk.Rok = q->Fields(3).AsInteger();
-        dk.Miesiac = q->Fields(4).AsInteger();
-        dk.Oryginal = q->Fields(5).AsInteger();
-        dk.Typ = tekst(6);
-        dk.TypDokum = tekst(7);
-        dk.NrDokum = tekst(8);
-        dk.VatKorekta = tekst(9);
-        if (!q->Fields(10).IsNull())
-            dk.DataRej = q->Fields(10).AsDateTime();
-        dk.Zbiorczo = tekst(11);
-        dk.Dane = q->Fields(12).AsString();
-        dk.Vat = AsCurrency(q->Fields(13));
+        dk.Zaklad = q->Fields(9).AsInteger();
+        dk.Definicja = q->Fields(10).AsInteger();
+        dk.Rok = q->Fields(11).AsInteger();
+        dk.Miesiac = q->Fields(12).AsInteger();
+        dk.Oryginal = q->Fields(13).AsInteger();
+        dk.Typ = tekst(14);
+        dk.TypDokum = tekst(15);
+        dk.NrDokum = tekst(16);
+        dk.VatKorekta = tekst(17);
+        if (!q->Fields(18).IsNull())
+            dk.DataRej = q->Fields(18).AsDateTime();
+        dk.Zbiorczo = tekst(19);
+        dk.Dane = q->Fields(20).AsString();
+        dk.Vat = AsCurrency(q->Fields(21));
         dk.Opis = FNumeryWykazu.Numer(dk.Zaklad, dk.Definicja, dk.Rok, dk.Miesiac, dk.Oryginal, dk.Typ,
                                       dk.TypDokum, dk.NrDokum);
         if (!dk.VatKorekta.isEmpty())
             dk.Opis += QStringLiteral("/K");
         dk.Opis = dk.Opis.left(40);
-        dane.Dokumenty.emplace(q->Fields(0).AsInteger(), dk);
+        dane.Dokumenty.emplace(q->Fields(8).AsInteger(), dk);
+    }
+    if (otwarcia) {
+        otworz(QStringLiteral("SELECT P.Saldo, P.Miesiac, P.Bz_dokument, P.Dokument, P.Data_wyst, "
+                              "P.Data_otrz, P.Data_plat") +
+               salda +
+               QStringLiteral(" AND EXISTS(SELECT 1 FROM Pozycje_sald Y WHERE Y.Saldo = S.Klucz AND "
+                              "Y.Miesiac = 0)"));
+        std::map<int, std::vector<TPozycjaWykazuSald>> wszystkie;
+        for (; !q->Eof(); q->Next())
+            wszystkie[q->Fields(0).AsInteger()].push_back(pozycja(1));
+        for (auto& [saldo, pozycje] : wszystkie)
+            dane.Pozycje[saldo] = std::move(pozycje);
     }
     otworz(QStringLiteral(
                "SELECT P.Saldo, CAST(SUM(KB.Vat) AS NUMERIC(18,4)) FROM Salda S JOIN Pozycje_sald P ON "

@@ -237,6 +237,70 @@ TEST_F(PozycjeSaldTest, TheBalanceAsAtADateGivesItsSidesDueDateAndDaysOverdue) {
     EXPECT_FALSE(rozliczone.Locate(QStringLiteral("KLUCZ"), 3));
 }
 
+// What an opening reads at once for its rows (the items of the balances, the opening-balance
+// documents) stays as read until the list is refreshed, and a refresh reads it anew.
+TEST_F(PozycjeSaldTest, ARefreshReadsTheBalancesAgainAndAnOddBalanceReadsItsOwnItems) {
+    TKvnClientDataSet& w = Otworz(QDate(Rok, 3, 31));
+    ASSERT_TRUE(w.Locate(QStringLiteral("KLUCZ"), 1));
+    EXPECT_EQ(w.FieldByName(QStringLiteral("SWINIEN")).AsCurrency(), Kwota("600"));
+    Db().Exec("UPDATE Pozycje_sald SET MA = 1000 WHERE KLUCZ = 2");
+    w.Refresh();
+    ASSERT_TRUE(w.Locate(QStringLiteral("KLUCZ"), 1));
+    EXPECT_EQ(w.FieldByName(QStringLiteral("OMA")).AsCurrency(), Kwota("1000"));
+    EXPECT_EQ(w.FieldByName(QStringLiteral("SWINIEN")).AsCurrency(), KvnCurrency());
+
+    // Items whose balance row names another account (rows of an older database): the balance
+    // is not among those the limits select, and its own items are read for it.
+    Db().Exec("UPDATE Pozycje_sald SET MA = 400 WHERE KLUCZ = 2");
+    Db().Exec("UPDATE Salda SET KLUCZE = ';000099;' WHERE KLUCZ = 1");
+    TKvnClientDataSet& inne = Otworz(QDate(Rok, 3, 31));
+    ASSERT_TRUE(inne.Locate(QStringLiteral("KLUCZ"), 1));
+    EXPECT_EQ(inne.FieldByName(QStringLiteral("OWINIEN")).AsCurrency(), Kwota("1000"));
+    EXPECT_EQ(inne.FieldByName(QStringLiteral("OMA")).AsCurrency(), Kwota("400"));
+    EXPECT_EQ(Liczba(inne, "Zalegle"), 21);
+
+    // Items carrying the closing document of the year before: its number for each of them.
+    Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, NR_DOKUM, DATA_REJ) VALUES (9610, "
+              ":r, 13, 'P', '99', '2025-12-31')",
+              {Rok - 1});
+    Db().Exec("UPDATE Pozycje_sald SET BZ_DOKUMENT = 9610 WHERE SALDO IN (1, 2)");
+    TKvnClientDataSet& bz = Otworz(QDate(Rok, 4, 30));
+    ASSERT_TRUE(bz.Locate(QStringLiteral("KLUCZ"), 1));
+    const QString opis = Tekst(bz, "OpisDokumentu");
+    EXPECT_TRUE(opis.startsWith(QStringLiteral("99/P"))) << opis.toStdString();
+    ASSERT_TRUE(bz.Locate(QStringLiteral("KLUCZ"), 3));
+    EXPECT_EQ(Tekst(bz, "OpisDokumentu"), opis);
+    Db().Exec("UPDATE DokumentyKsiegowe SET NR_DOKUM = '98' WHERE KLUCZ = 9610");
+    bz.Refresh();
+    ASSERT_TRUE(bz.Locate(QStringLiteral("KLUCZ"), 3));
+    EXPECT_TRUE(Tekst(bz, "OpisDokumentu").startsWith(QStringLiteral("98/P")));
+}
+
+TEST_F(WykazSaldTest, ARefreshReadsTheFirstDocumentsAndTheGroupsAddressesAgain) {
+    TKvnClientDataSet& w = *modul->WykazSald();
+    modul->WykazSaldOtworz(true, Rok, 0, Odbiorca, QString(), false);
+    ASSERT_TRUE(w.Locate(QStringLiteral("SALDO"), 1));
+    EXPECT_EQ(Data(w, "Data_plat").date(), QDate(Rok, 3, 10));
+    EXPECT_EQ(Tekst(w, "OpisDotyczy"), "Apteka, 00-950 Warszawa");
+    ASSERT_TRUE(w.Locate(QStringLiteral("SALDO"), 2));
+    EXPECT_EQ(Tekst(w, "OpisDotyczy"), "Apteka, 00-950 Warszawa") << "one firm, one description";
+    Db().Exec("UPDATE Firmy SET NAZWA = 'Apteka Nowa' WHERE KLUCZ = :k", {Odbiorca});
+    Db().Exec("UPDATE Pozycje_sald SET DATA_PLAT = '2026-03-12' WHERE KLUCZ = 1");
+    w.Refresh();
+    ASSERT_TRUE(w.Locate(QStringLiteral("SALDO"), 1));
+    EXPECT_EQ(Data(w, "Data_plat").date(), QDate(Rok, 3, 12));
+    EXPECT_EQ(Tekst(w, "OpisDotyczy"), "Apteka Nowa, 00-950 Warszawa");
+
+    // A balance with an opening item takes the dates of its opening-balance document's items.
+    Db().Exec("UPDATE Pozycje_sald SET MIESIAC = 0, BZ_DOKUMENT = 9620, DATA_PLAT = '2025-12-20' WHERE "
+              "KLUCZ = 2");
+    modul->WykazSaldOtworz(QString(), QStringLiteral("K"), Odbiorca, QString(), false);
+    ASSERT_TRUE(w.Locate(QStringLiteral("SALDO"), 1));
+    EXPECT_EQ(Data(w, "Data_plat").date(), QDate(Rok - 1, 12, 20));
+    ASSERT_TRUE(w.Locate(QStringLiteral("SALDO"), 2));
+    EXPECT_EQ(Data(w, "Data_plat").date(), QDate(Rok, 4, 10)) << "no opening item: its first document's";
+}
+
 TEST_F(PozycjeSaldTest, TypedTextsAreBoundAndTheSortNamesColumnsOnly) {
     TKvnOpenDataObject o;
     o.FieldByName(QStringLiteral("WykazPozycjiSaldKlucze"))->SetAsString(QStringLiteral("x' OR 1=1 --"));

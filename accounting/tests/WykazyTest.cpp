@@ -216,6 +216,43 @@ TEST_F(WykazyTest, TheDocumentListShowsTheSettlementOfItsOwnYear) {
     EXPECT_EQ(Tekst(w, "DS_Rozliczone"), "N");
 }
 
+// The settlements and numbers the opening read for every row stay as read until a refresh,
+// which reads them anew.
+TEST_F(WykazyTest, ARefreshReadsTheSettlementsAndNumbersOfTheListAgain) {
+    Db().Exec("UPDATE DokumentyKsiegowe SET FIRMA = :f WHERE KLUCZ IN (121, 122)", {Odbiorca});
+    Db().Exec("UPDATE DokumentyKsiegowe SET TYP = 'X' WHERE KLUCZ = 121");
+    Db().Exec("UPDATE PozDokumentowKsiegowych SET TYPDOTYCZY = 'K', DOTYCZY = :f, SYMBOL = 'FV 1', MA = 50 "
+              "WHERE DOKUMENT = 122",
+              {Odbiorca});
+    Db().Exec("UPDATE PozDokumentowKsiegowych SET TYPDOTYCZY = 'K', DOTYCZY = :f, SYMBOL = 'FV 1' WHERE "
+              "DOKUMENT = 121",
+              {Odbiorca});
+    TKvnOpenDataObject o;
+    Pole(o, "Sql", QStringLiteral("DK.Klucz IN (121, 123)"));
+    modul->WykazDokumentowOtworz(o);
+    TKvnClientDataSet& w = *modul->WykazDokumentow();
+    ASSERT_TRUE(w.Locate(QStringLiteral("KLUCZ"), 121));
+    EXPECT_EQ(Tekst(w, "DS_Rozliczone"), "T");
+    const QString rodzaj =
+        Db().Select("SELECT TRIM(RODZAJ) FROM DefinicjeDokKsiegowych WHERE KLUCZ = 103 AND "
+                    "ROK = :r",
+                    {Rok})
+            .toString();
+    EXPECT_TRUE(Tekst(w, "OpisDokumentu").contains(u'/' + rodzaj + u'/'))
+        << Tekst(w, "OpisDokumentu").toStdString();
+
+    Db().Exec("UPDATE PozDokumentowKsiegowych SET MA = 20 WHERE DOKUMENT = 122");
+    Db().Exec("UPDATE DefinicjeDokKsiegowych SET RODZAJ = 'QQ' WHERE KLUCZ = 103 AND ROK = :r", {Rok});
+    w.Refresh();
+    ASSERT_TRUE(w.Locate(QStringLiteral("KLUCZ"), 121));
+    EXPECT_EQ(Tekst(w, "DS_Rozliczone"), "N");
+    EXPECT_EQ(w.FieldByName(QStringLiteral("DS_Winien")).AsCurrency(), Kwota("30"));
+    EXPECT_TRUE(Tekst(w, "OpisDokumentu").contains(QStringLiteral("/QQ/")))
+        << Tekst(w, "OpisDokumentu").toStdString();
+    ASSERT_TRUE(w.Locate(QStringLiteral("KLUCZ"), 123));
+    EXPECT_EQ(Liczba(w, "Ilosc_sald"), 0);
+}
+
 TEST_F(WykazyTest, TheSumsOfThePostingsSplitTheOpeningBalanceTheTimeBeforeAndThePeriod) {
     const struct {
         const char* opis;

@@ -3,8 +3,7 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 
-TNumeryDokumentow::TNumeryDokumentow(TOdczyt odczyt)
-    : m_odczyt(std::move(odczyt)) {
+TNumeryDokumentow::TNumeryDokumentow(TOdczyt odczyt) : m_odczyt(std::move(odczyt)) {
     const auto zapamietaj = [](auto& pamiec, const auto& klucz, const auto& odczytaj) {
         const auto znany = pamiec.constFind(klucz);
         if (znany != pamiec.constEnd())
@@ -32,8 +31,7 @@ TNumeryDokumentow::TNumeryDokumentow(TOdczyt odczyt)
 
 TNumeryDokumentow::~TNumeryDokumentow() = default;
 
-template <typename T>
-T TNumeryDokumentow::Odczytaj(const std::function<T(const TOdczytyNumeru&)>& lookUp) {
+template <typename T> T TNumeryDokumentow::Odczytaj(const std::function<T(const TOdczytyNumeru&)>& lookUp) {
     T wynik{};
     const auto czytaj = [&] {
         if (!m_query)
@@ -47,8 +45,8 @@ T TNumeryDokumentow::Odczytaj(const std::function<T(const TOdczytyNumeru&)>& loo
     return wynik;
 }
 
-QString TNumeryDokumentow::Numer(int unit, int definition, int year, int month, int source, const QString& type,
-                                 const QString& kind, const QString& number) {
+QString TNumeryDokumentow::Numer(int unit, int definition, int year, int month, int source,
+                                 const QString& type, const QString& kind, const QString& number) {
     return NumerDokumentuKsiegowego(m_odczyty, unit, definition, year, month, source, type, kind, number);
 }
 

@@ -32,8 +32,7 @@ public:
 
 private:
     // Runs the look-up through the reader on the object's own query.
-    template <typename T>
-    T Odczytaj(const std::function<T(const TOdczytyNumeru&)>& lookUp);
+    template <typename T> T Odczytaj(const std::function<T(const TOdczytyNumeru&)>& lookUp);
 
     TOdczyt m_odczyt;
     std::unique_ptr<TKvnSqlQuery> m_query;

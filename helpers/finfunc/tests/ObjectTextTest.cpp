@@ -1,6 +1,8 @@
 #include "helpers/tests/HelperDatabase.h"
 
+#include "framework/session/KvnStatementCount.h"
 #include "helpers/finfunc/FinFunc.h"
+#include "helpers/finfunc/NumeryDokumentow.h"
 #include "platform/core/KvnError.h"
 
 namespace {
@@ -101,6 +103,30 @@ TEST_F(ObjectTextTest, AccountingDocumentNumbers) {
         EXPECT_EQ(NumerDokumentu(c.unit, c.definition, 2020, 3, c.source, c.type, c.kind, c.number),
                   c.expected)
             << c.expected;
+
+    // A list's numbers: the same texts, each look-up read once, every read through the reader.
+    int odczyty = 0;
+    TNumeryDokumentow numery([&](const std::function<void()>& work) {
+        ++odczyty;
+        work();
+    });
+    for (int przebieg = 0; przebieg < 2; ++przebieg) {
+        const qint64 przed = KvnStatementCount();
+        for (const Case& c : cases)
+            EXPECT_EQ(numery.Numer(c.unit, c.definition, 2020, 3, c.source, c.type, c.kind, c.number),
+                      c.expected)
+                << c.expected;
+        if (przebieg == 1) {
+            EXPECT_EQ(KvnStatementCount() - przed, 0) << "the second pass reads nothing";
+        }
+    }
+    EXPECT_EQ(odczyty, 8);
+    // A register's key of another year is another register; a forgotten answer is read anew.
+    Exec({"UPDATE DefinicjeDokKsiegowych SET RODZAJ = 'FZ' WHERE KLUCZ = 21 AND ROK = 2020"});
+    EXPECT_EQ(numery.Numer(0, 21, 2021, 3, 0, "X", "", ""), "X//3/2021");
+    EXPECT_EQ(numery.Numer(0, 21, 2020, 3, 0, "X", "", ""), "X/FV/S1/3/2020") << "kept for the opening";
+    numery.Wyczysc();
+    EXPECT_EQ(numery.Numer(0, 21, 2020, 3, 0, "X", "", ""), "X/FZ/S1/3/2020");
 
     const auto query = NewQuery();
     QuickExecSQL(
