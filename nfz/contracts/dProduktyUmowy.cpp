@@ -493,10 +493,17 @@ TdmProduktyUmowy::TStanMiesiecy TdmProduktyUmowy::StanMiesiecyOblicz(int p, int 
     TStanMiesiecy stan;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    db.QuickExecSQL(*q,
-                    {uslugi, QStringLiteral("UNION ALL"), uproszczone, QStringLiteral("UNION ALL"),
-                     rozliczenia, QStringLiteral("UNION ALL"), komorki},
-                    params);
+    // A read-only transaction: one of its own would write its commit to disk for a mere read.
+    const auto czytaj = [&] {
+        db.QuickExecSQL(*q,
+                        {uslugi, QStringLiteral("UNION ALL"), uproszczone, QStringLiteral("UNION ALL"),
+                         rozliczenia, QStringLiteral("UNION ALL"), komorki},
+                        params);
+    };
+    if (db.InTransaction())
+        czytaj();
+    else
+        db.RunReadOnly(czytaj);
     for (; !q->Eof(); q->Next()) {
         const int m = LiczbaQ(*q, "M");
         TSumy s{q->FieldByName(QStringLiteral("PUNKTY")).AsFloat(),
