@@ -79,6 +79,23 @@ protected:
         return klucze;
     }
 
+    // Document 121 settled by 122 for the firm: the document list of 121 and 123.
+    TKvnClientDataSet& OtworzRozrachunekFirmy() {
+        Db().Exec("UPDATE DokumentyKsiegowe SET FIRMA = :f WHERE KLUCZ IN (121, 122)", {Odbiorca});
+        Db().Exec(
+            "UPDATE PozDokumentowKsiegowych SET TYPDOTYCZY = 'K', DOTYCZY = :f, SYMBOL = 'FV 1', MA = 50 "
+            "WHERE DOKUMENT = 122",
+            {Odbiorca});
+        Db().Exec("UPDATE PozDokumentowKsiegowych SET TYPDOTYCZY = 'K', DOTYCZY = :f, SYMBOL = 'FV 1' WHERE "
+                  "DOKUMENT = 121",
+                  {Odbiorca});
+        TKvnOpenDataObject o;
+        Pole(o, "Sql", QStringLiteral("DK.Klucz IN (121, 123)"));
+        modul->WykazDokumentowOtworz(o);
+        TKvnClientDataSet& w = *modul->WykazDokumentow();
+        return w;
+    }
+
     static void Pole(TKvnOpenDataObject& o, const char* nazwa, const QVariant& wartosc) {
         o.FieldByName(QString::fromLatin1(nazwa))->SetAsVariant(wartosc);
     }
@@ -197,17 +214,7 @@ TEST_F(WykazyTest, ACashReportIsCheckedAgainstThePreviousReportsClosingBalance) 
 }
 
 TEST_F(WykazyTest, TheDocumentListShowsTheSettlementOfItsOwnYear) {
-    Db().Exec("UPDATE DokumentyKsiegowe SET FIRMA = :f WHERE KLUCZ IN (121, 122)", {Odbiorca});
-    Db().Exec("UPDATE PozDokumentowKsiegowych SET TYPDOTYCZY = 'K', DOTYCZY = :f, SYMBOL = 'FV 1', MA = 50 "
-              "WHERE DOKUMENT = 122",
-              {Odbiorca});
-    Db().Exec("UPDATE PozDokumentowKsiegowych SET TYPDOTYCZY = 'K', DOTYCZY = :f, SYMBOL = 'FV 1' WHERE "
-              "DOKUMENT = 121",
-              {Odbiorca});
-    TKvnOpenDataObject o;
-    Pole(o, "Sql", QStringLiteral("DK.Klucz IN (121, 123)"));
-    modul->WykazDokumentowOtworz(o);
-    TKvnClientDataSet& w = *modul->WykazDokumentow();
+    TKvnClientDataSet& w = OtworzRozrachunekFirmy();
     ASSERT_TRUE(w.Locate(QStringLiteral("KLUCZ"), 121));
     EXPECT_EQ(Tekst(w, "DS_Rozliczone"), "T");
     EXPECT_EQ(Liczba(w, "Ilosc_sald"), 1);
@@ -219,18 +226,9 @@ TEST_F(WykazyTest, TheDocumentListShowsTheSettlementOfItsOwnYear) {
 // The settlements and numbers the opening read for every row stay as read until a refresh,
 // which reads them anew.
 TEST_F(WykazyTest, ARefreshReadsTheSettlementsAndNumbersOfTheListAgain) {
-    Db().Exec("UPDATE DokumentyKsiegowe SET FIRMA = :f WHERE KLUCZ IN (121, 122)", {Odbiorca});
+    // A document whose number names its register's kind.
     Db().Exec("UPDATE DokumentyKsiegowe SET TYP = 'X' WHERE KLUCZ = 121");
-    Db().Exec("UPDATE PozDokumentowKsiegowych SET TYPDOTYCZY = 'K', DOTYCZY = :f, SYMBOL = 'FV 1', MA = 50 "
-              "WHERE DOKUMENT = 122",
-              {Odbiorca});
-    Db().Exec("UPDATE PozDokumentowKsiegowych SET TYPDOTYCZY = 'K', DOTYCZY = :f, SYMBOL = 'FV 1' WHERE "
-              "DOKUMENT = 121",
-              {Odbiorca});
-    TKvnOpenDataObject o;
-    Pole(o, "Sql", QStringLiteral("DK.Klucz IN (121, 123)"));
-    modul->WykazDokumentowOtworz(o);
-    TKvnClientDataSet& w = *modul->WykazDokumentow();
+    TKvnClientDataSet& w = OtworzRozrachunekFirmy();
     ASSERT_TRUE(w.Locate(QStringLiteral("KLUCZ"), 121));
     EXPECT_EQ(Tekst(w, "DS_Rozliczone"), "T");
     const QString rodzaj =
