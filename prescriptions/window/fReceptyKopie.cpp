@@ -45,22 +45,22 @@ QString T(const KvnDataSet& d, const char* pole) {
 
 // The columns of a position that a copy carries.
 const KvnFieldSpec kPolaKopii[] = {
-    {"MATERIAL", KvnFieldType::Integer, 0},     {"PRODUKT", KvnFieldType::Integer, 0},
-    {"NAZWAIOPIS", KvnFieldType::String, 120},  {"ILOSC", KvnFieldType::String, 20},
-    {"DAWKOWANIE", KvnFieldType::Memo, 0},      {"UTWORZYL", KvnFieldType::Integer, 0},
-    {"ZMIENIAL", KvnFieldType::Integer, 0},     {"UTWORZONO", KvnFieldType::DateTime, 0},
-    {"ZMIENIANO", KvnFieldType::DateTime, 0},   {"JM", KvnFieldType::String, 25},
-    {"TYPKODU", KvnFieldType::String, 6},       {"KOD", KvnFieldType::String, 25},
-    {"ODPLATNOSC", KvnFieldType::String, 3},    {"NZ", KvnFieldType::String, 1},
-    {"Senior", KvnFieldType::String, 1},        {"KOD_KRESKOWY", KvnFieldType::String, 15},
-    {"URPL", KvnFieldType::String, 15},         {"IDPROD", KvnFieldType::String, 15},
-    {"WIELKOSC", KvnFieldType::Integer, 0},     {"NAZWA", KvnFieldType::String, 80},
-    {"OPAK", KvnFieldType::String, 40},         {"SUBST_CZ_ILOSC", KvnFieldType::Float, 0},
-    {"SUBST_CZ_JEDN", KvnFieldType::String, 3}, {"OPIS_PSYCHO", KvnFieldType::String, 100},
+    {"MATERIAL", KvnFieldType::Integer, 0},      {"PRODUKT", KvnFieldType::Integer, 0},
+    {"NAZWAIOPIS", KvnFieldType::String, 120},   {"ILOSC", KvnFieldType::String, 20},
+    {"DAWKOWANIE", KvnFieldType::Memo, 0},       {"UTWORZYL", KvnFieldType::Integer, 0},
+    {"ZMIENIAL", KvnFieldType::Integer, 0},      {"UTWORZONO", KvnFieldType::DateTime, 0},
+    {"ZMIENIANO", KvnFieldType::DateTime, 0},    {"JM", KvnFieldType::String, 25},
+    {"TYPKODU", KvnFieldType::String, 6},        {"KOD", KvnFieldType::String, 25},
+    {"ODPLATNOSC", KvnFieldType::String, 3},     {"NZ", KvnFieldType::String, 1},
+    {"Senior", KvnFieldType::String, 1},         {"KOD_KRESKOWY", KvnFieldType::String, 15},
+    {"URPL", KvnFieldType::String, 15},          {"IDPROD", KvnFieldType::String, 15},
+    {"WIELKOSC", KvnFieldType::Integer, 0},      {"NAZWA", KvnFieldType::String, 80},
+    {"OPAK", KvnFieldType::String, 40},          {"SUBST_CZ_ILOSC", KvnFieldType::Float, 0},
+    {"SUBST_CZ_JEDN", KvnFieldType::String, 3},  {"OPIS_PSYCHO", KvnFieldType::String, 100},
     {"NAZWA_PSYCHO", KvnFieldType::String, 100}, {"DAWKA", KvnFieldType::String, 30},
-    {"POSTAC", KvnFieldType::String, 30},       {"WOPAKOWANIU", KvnFieldType::String, 30},
-    {"R365", KvnFieldType::String, 1},          {"RECEPTURA", KvnFieldType::Memo, 0},
-    {"Ciaza", KvnFieldType::String, 1},         {"TYP_PRODUKTU", KvnFieldType::String, 1},
+    {"POSTAC", KvnFieldType::String, 30},        {"WOPAKOWANIU", KvnFieldType::String, 30},
+    {"R365", KvnFieldType::String, 1},           {"RECEPTURA", KvnFieldType::Memo, 0},
+    {"Ciaza", KvnFieldType::String, 1},          {"TYP_PRODUKTU", KvnFieldType::String, 1},
 };
 
 } // namespace
@@ -69,7 +69,8 @@ void TfrmRecepty::BudujAkcjeKopii() {
     TKvnActionList* list = ActionList();
     const auto kopia = [&](const char* caption, const QString& states, const char* pytanie,
                            std::function<void()> praca) {
-        auto* a = NowaAkcja<TKvnDBAction>(list, QString::fromUtf8(caption), ZCzekaniem(kSystem + kForm + states));
+        auto* a =
+            NowaAkcja<TKvnDBAction>(list, QString::fromUtf8(caption), ZCzekaniem(kSystem + kForm + states));
         const QString q = QString::fromUtf8(pytanie);
         a->BeforeTransaction = [q](QObject*) {
             if (!Question(q))
@@ -81,22 +82,23 @@ void TfrmRecepty::BudujAkcjeKopii() {
     const char* recepta = "Czy kopiować wskazaną receptę ?";
     actKopiujRecepte =
         kopia("Kopiuj receptę",
-              QStringLiteral("!EDIT\n!BIEZACARECEPTA\nSADANERECEPTY\n!ANULOWANAWIZYTA\n[USER]\nNEW\n"), recepta,
-              [this] { KopiujRecepte(0); });
+              QStringLiteral("!EDIT\n!BIEZACARECEPTA\nSADANERECEPTY\n!ANULOWANAWIZYTA\n[USER]\nNEW\n"),
+              recepta, [this] { KopiujRecepte(0); });
     const QString pozniej =
         QStringLiteral("!EDIT\nBIEZACARECEPTA\nSADANERECEPTY\n!ANULOWANAWIZYTA\n!RPW\n[USER]\nNEW\n");
     actKopiujRecepte30 = kopia("Kopiuj receptę (30 dni)", pozniej, recepta, [this] { KopiujRecepte(30); });
     actKopiujRecepte60 = kopia("Kopiuj receptę (60 dni)", pozniej, recepta, [this] { KopiujRecepte(60); });
-    actKopiujPozycje = kopia("Kopiuj zaznaczone do bieżącej recepty",
-                             QStringLiteral("!EDIT\nZAZNACZONOPOZYCJE\nBIEZACARECEPTA\n!ANULOWANAWIZYTA\n[USER]\nNEW\n"),
-                             "Czy kopiować wskazane pozycje do bieżącej recepty ?",
-                             [this] { KopiujZaznaczone(false); });
-    actKopiujDoNowej = kopia("Kopiuj zaznaczone do nowej recepty",
-                             QStringLiteral("!EDIT\nZAZNACZONOPOZYCJE\n!ANULOWANAWIZYTA\n[USER]\nNEW\n"),
-                             "Czy kopiować wskazane pozycje do nowej recepty ?", [this] { KopiujZaznaczone(true); });
-    actKopiujZamowienie = kopia("Utwórz receptę z zamówienia pacjenta",
-                                QStringLiteral("!EDIT\nZAMOWIENIERECEPTY\n[USER]\nNEW\n"),
-                                "Czy utworzyć receptę na podstawie zamówienia pacjenta ?", [this] { KopiujZamowienie(); });
+    actKopiujPozycje =
+        kopia("Kopiuj zaznaczone do bieżącej recepty",
+              QStringLiteral("!EDIT\nZAZNACZONOPOZYCJE\nBIEZACARECEPTA\n!ANULOWANAWIZYTA\n[USER]\nNEW\n"),
+              "Czy kopiować wskazane pozycje do bieżącej recepty ?", [this] { KopiujZaznaczone(false); });
+    actKopiujDoNowej =
+        kopia("Kopiuj zaznaczone do nowej recepty",
+              QStringLiteral("!EDIT\nZAZNACZONOPOZYCJE\n!ANULOWANAWIZYTA\n[USER]\nNEW\n"),
+              "Czy kopiować wskazane pozycje do nowej recepty ?", [this] { KopiujZaznaczone(true); });
+    actKopiujZamowienie = kopia(
+        "Utwórz receptę z zamówienia pacjenta", QStringLiteral("!EDIT\nZAMOWIENIERECEPTY\n[USER]\nNEW\n"),
+        "Czy utworzyć receptę na podstawie zamówienia pacjenta ?", [this] { KopiujZamowienie(); });
     // Whatever the copy wrote is read again: the headers and positions show the database's state.
     for (TKvnDBAction* a : {actKopiujRecepte, actKopiujRecepte30, actKopiujRecepte60, actKopiujPozycje,
                             actKopiujDoNowej, actKopiujZamowienie})
@@ -118,8 +120,9 @@ void TfrmRecepty::ResetKopii() {
 void TfrmRecepty::PobierzPozycjeDoKopii() {
     KvnDataSet& r = *FdmRecepty->Recepty();
     const auto brak = [&] {
-        throw EKvnError(T(r, "NAZWAIOPIS") +
-                        QStringLiteral(" -> oryginał recepty nie zawiera kompletu danych potrzebnych do wysyłki do P1"));
+        throw EKvnError(
+            T(r, "NAZWAIOPIS") +
+            QStringLiteral(" -> oryginał recepty nie zawiera kompletu danych potrzebnych do wysyłki do P1"));
     };
     if (!T(r, "KOD_KRESKOWY").isEmpty()) {
         for (const char* pole : {"OPAK", "DAWKA", "POSTAC", "WOPAKOWANIU"})
@@ -143,7 +146,8 @@ void TfrmRecepty::WklejKopie() {
     m_kopia->First();
     while (!m_kopia->Eof()) {
         if (licznik == 5) {
-            FdmRecepty->NaglowekAppend(*FOpenDataObject, FdmRecepty->FPacjenci, FdmRecepty->FUbezpieczenie, typ);
+            FdmRecepty->NaglowekAppend(*FOpenDataObject, FdmRecepty->FPacjenci, FdmRecepty->FUbezpieczenie,
+                                       typ);
             FdmRecepty->NaglowekZapisz();
             licznik = 0;
         }
@@ -169,7 +173,8 @@ void TfrmRecepty::WklejKopie() {
             }
             KvnField& odplatnosc = r.FieldByName(QStringLiteral("ODPLATNOSC"));
             if (poziomy.isEmpty()) {
-                uwagi << T(r, "NAZWAIOPIS") + QStringLiteral(" --> Brak w aktualnym wykazie MZ, przyjęto 100%");
+                uwagi << T(r, "NAZWAIOPIS") +
+                             QStringLiteral(" --> Brak w aktualnym wykazie MZ, przyjęto 100%");
                 odplatnosc.SetAsString(QStringLiteral("100"));
             } else if (poziomy.size() == 1) {
                 odplatnosc.SetAsString(poziomy.first());
@@ -290,8 +295,10 @@ void TfrmRecepty::KopiujZamowienie() {
         JSONToRecord(*m_kopia, element.toObject(), {});
         KvnDataSet& k = *m_kopia;
         if (const int produkt = k.FieldByName(QStringLiteral("PRODUKT")).AsInteger(); produkt > 0) {
-            if (db.IsRecord(*q, {QStringLiteral("SELECT material FROM Produkty"), QStringLiteral("WHERE klucz = :klucz")},
-                            {produkt}))
+            if (db.IsRecord(
+                    *q,
+                    {QStringLiteral("SELECT material FROM Produkty"), QStringLiteral("WHERE klucz = :klucz")},
+                    {produkt}))
                 k.FieldByName(QStringLiteral("MATERIAL")).SetAsInteger(q->Fields(0).AsInteger());
         }
         if (T(k, "TYPKODU") == u"PHI" && !T(k, "KOD").isEmpty()) {

@@ -63,9 +63,10 @@ TdlgReceptury::TdlgReceptury(QWidget* parent) : TdlgDialogs(parent) {
 
     m_receptury = NowyZbiorRejestru(this, QStringLiteral("RecepturyRecepty"), prvRecepturyRecepty);
     m_receptury->KvnCalcMode = kvncmOnBoth;
-    AddFields(*m_receptury, {{"OpisZakladu", KvnFieldTypes::S, 80},
-                             {"OpisOsoby", KvnFieldTypes::S, 60},
-                             {"OpisKto", KvnFieldTypes::S, 100}},
+    AddFields(*m_receptury,
+              {{"OpisZakladu", KvnFieldTypes::S, 80},
+               {"OpisOsoby", KvnFieldTypes::S, 60},
+               {"OpisKto", KvnFieldTypes::S, 100}},
               KvnFieldKind::Calculated, KvnAddFields::Missing);
     m_receptury->OnCalcFields = [this](KvnDataSet&) {
         TKvnFields& f = m_receptury->KvnFields();
@@ -78,7 +79,8 @@ TdlgReceptury::TdlgReceptury(QWidget* parent) : TdlgDialogs(parent) {
                          osoba);
     };
     // Two workstations may pass the count at once: the unique index refuses the second.
-    m_receptury->OnReconcileError = [](KvnDataSet&, const EKvnError& error, KvnUpdateKind, KvnReconcileAction&) {
+    m_receptury->OnReconcileError = [](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
+                                       KvnReconcileAction&) {
         const auto* blad = dynamic_cast<const FbError*>(&error);
         if (blad && blad->IsUniqueViolation())
             throw EKvnError(QStringLiteral("Istnieje już podany identyfikator"));
@@ -151,7 +153,9 @@ TdlgReceptury::TdlgReceptury(QWidget* parent) : TdlgDialogs(parent) {
             throw EKvnError(QStringLiteral("Brak identyfikatora nowej receptury"));
         auto q = TdmDataBase::GlobalRequired().NewQuery();
         if (TdmDataBase::GlobalRequired().IsRecord(
-                *q, {QStringLiteral("SELECT COUNT(Klucz) FROM RecepturyRecepty"), QStringLiteral("WHERE ident = :ident")},
+                *q,
+                {QStringLiteral("SELECT COUNT(Klucz) FROM RecepturyRecepty"),
+                 QStringLiteral("WHERE ident = :ident")},
                 {ident}) &&
             q->Fields(0).AsInteger() > 0)
             throw EKvnError(QStringLiteral("Istnieje już podany identyfikator"));
@@ -178,7 +182,9 @@ TdlgReceptury::TdlgReceptury(QWidget* parent) : TdlgDialogs(parent) {
         if (!Question(QStringLiteral("Czy usunąć opis receptury ?")))
             throw EKvnAbort();
     };
-    acnUsunRecepture->InsideTransaction = [this](QObject* sender) { UsunBiezacyWiersz(sender, *m_receptury); };
+    acnUsunRecepture->InsideTransaction = [this](QObject* sender) {
+        UsunBiezacyWiersz(sender, *m_receptury);
+    };
     acnUsunRecepture->AfterRollback = [this](QObject*) { OtworzWykaz(); };
 
     const auto przycisk = [this](TKvnCustomAction* a, const char* nazwa) {

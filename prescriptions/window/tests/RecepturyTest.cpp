@@ -13,9 +13,10 @@
 
 namespace {
 
-const QString kReceptura = QStringLiteral("[Dane]\nNazwa=Maść salicylowa\nWielkoscOpakowania=30\nJednostkaMiary=g\n"
-                                          "[Skladniki]\n.Acidum salicylicum=0,6=G=Tak\n.Vaselinum album=ad 30=g=Nie\n"
-                                          "[Info]\n.Do użytku zewnętrznego\n");
+const QString kReceptura =
+    QStringLiteral("[Dane]\nNazwa=Maść salicylowa\nWielkoscOpakowania=30\nJednostkaMiary=g\n"
+                   "[Skladniki]\n.Acidum salicylicum=0,6=G=Tak\n.Vaselinum album=ad 30=g=Nie\n"
+                   "[Info]\n.Do użytku zewnętrznego\n");
 
 } // namespace
 
@@ -34,9 +35,10 @@ protected:
     }
 
     void Receptura(int klucz, int zaklad, int osoba, const char* ident) {
-        Db().Exec(QStringLiteral("INSERT INTO RecepturyRecepty (KLUCZ, ZAKLAD, OSOBA, IDENT, NAZWA, RECEPTURA) "
-                                 "VALUES (:k, :z, :o, :i, :n, :r)"),
-                  {klucz, zaklad, osoba, QLatin1String(ident), QLatin1String(ident), kReceptura});
+        Db().Exec(
+            QStringLiteral("INSERT INTO RecepturyRecepty (KLUCZ, ZAKLAD, OSOBA, IDENT, NAZWA, RECEPTURA) "
+                           "VALUES (:k, :z, :o, :i, :n, :r)"),
+            {klucz, zaklad, osoba, QLatin1String(ident), QLatin1String(ident), kReceptura});
     }
 
     TdlgReceptury& Dialog(bool doEdycji, const QString& receptura = {}) {
@@ -74,7 +76,8 @@ protected:
     }
     int Wiersze(const char* ident) {
         return Db()
-            .Select(QStringLiteral("SELECT COUNT(*) FROM RecepturyRecepty WHERE IDENT = :i"), {QLatin1String(ident)})
+            .Select(QStringLiteral("SELECT COUNT(*) FROM RecepturyRecepty WHERE IDENT = :i"),
+                    {QLatin1String(ident)})
             .toInt();
     }
 
@@ -136,9 +139,10 @@ TEST_F(RecepturyTest, ARecipeIsKeptUnderItsIdentifierOnceWithThePackageSizeWritt
         Db().Select(QStringLiteral("SELECT RECEPTURA FROM RecepturyRecepty WHERE IDENT = 'M1'")).toString();
     TKvnParamList p;
     p.ReadFromString(zapisana, aplmClear);
-    EXPECT_EQ(p.ReadAsString(QStringLiteral("Dane"), QStringLiteral("WielkoscOpakowania")), QStringLiteral("2.5"));
-    EXPECT_EQ(p.ReadAsMemo(QStringLiteral("Skladniki")).split(QRegularExpression(QStringLiteral("\r?\n")),
-                                                          Qt::SkipEmptyParts),
+    EXPECT_EQ(p.ReadAsString(QStringLiteral("Dane"), QStringLiteral("WielkoscOpakowania")),
+              QStringLiteral("2.5"));
+    EXPECT_EQ(p.ReadAsMemo(QStringLiteral("Skladniki"))
+                  .split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts),
               (QStringList{"Acidum salicylicum=0,6=g=Tak", "Vaselinum album=ad 30=g=Nie"}));
     EXPECT_EQ(Db().Select(QStringLiteral("SELECT ZAKLAD FROM RecepturyRecepty WHERE IDENT = 'M1'")).toInt(),
               program->OrgUnitKey());
@@ -168,7 +172,9 @@ TEST_F(RecepturyTest, TwoWorkstationsKeepingOneIdentifierLeaveOneRowAndTellTheSe
     d.acnZapamietajRecepture->trigger();
     EXPECT_EQ(Komunikaty(), QStringList{QStringLiteral("Istnieje już podany identyfikator")});
     EXPECT_EQ(Wiersze("WSPOLNA"), 1);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT KLUCZ FROM RecepturyRecepty WHERE IDENT = 'WSPOLNA'")).toInt(), 9100);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT KLUCZ FROM RecepturyRecepty WHERE IDENT = 'WSPOLNA'")).toInt(),
+        9100);
 }
 
 TEST_F(RecepturyTest, OkWantsTheWholeRecipeAndAPositionThatMayChangeWhileTheLibraryStaysOpen) {
@@ -220,7 +226,8 @@ TEST_F(RecepturyTest, WithoutTheRightOnlyOnesOwnRecipeChangesAndUpdatingMovesItT
     interakcja.Script().AnswerNext(true);
     d.actAktualizujRecepture->trigger();
     EXPECT_EQ(Komunikaty(), QStringList{});
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT ZAKLAD FROM RecepturyRecepty WHERE KLUCZ = 9202")).toInt(), zaklad);
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT ZAKLAD FROM RecepturyRecepty WHERE KLUCZ = 9202")).toInt(),
+              zaklad);
     EXPECT_EQ(Db().Select(QStringLiteral("SELECT NAZWA FROM RecepturyRecepty WHERE KLUCZ = 9202")).toString(),
               QStringLiteral("Maść 2%"));
     EXPECT_EQ(Db().Select(QStringLiteral("SELECT IDENT FROM RecepturyRecepty WHERE KLUCZ = 9202")).toString(),
@@ -247,8 +254,9 @@ TEST_F(RecepturyTest, APositionTakesTheRecipeWithTheLastActiveSubstanceAndLosesI
         double ilosc;
         const char* jm;
     } przypadki[] = {
-        {"two active lines: the last", ".Codeini phosphas=0,02=G=Tak\n.Ephedrini=0.5=mg=TAK\n.Aqua=ad 100=ml=Nie\n",
-         "Ephedrini", 0.5, "mg"},
+        {"two active lines: the last",
+         ".Codeini phosphas=0,02=G=Tak\n.Ephedrini=0.5=mg=TAK\n.Aqua=ad 100=ml=Nie\n", "Ephedrini", 0.5,
+         "mg"},
         {"none active", ".Aqua=100=ml=Nie\n.Glycerolum=5=g=nie\n", "", 0, ""},
         {"an active line without a quantity", ".Codeini phosphas=q.s.=g=Tak\n", "", 0, ""},
     };
@@ -256,8 +264,9 @@ TEST_F(RecepturyTest, APositionTakesTheRecipeWithTheLastActiveSubstanceAndLosesI
     KvnDataSet& r = *dm->Recepty();
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
-        const QString tekst = QStringLiteral("[Dane]\nWielkoscOpakowania=100\nJednostkaMiary=ml\n[Skladniki]\n") +
-                              QString::fromUtf8(p.skladniki) + QStringLiteral("[Info]\n.Wstrząsnąć\n");
+        const QString tekst =
+            QStringLiteral("[Dane]\nWielkoscOpakowania=100\nJednostkaMiary=ml\n[Skladniki]\n") +
+            QString::fromUtf8(p.skladniki) + QStringLiteral("[Info]\n.Wstrząsnąć\n");
         TfrmRecepty::PozycjaZReceptury(r, QStringLiteral("Syrop"), tekst);
         EXPECT_EQ(Tekst(r, "NAZWAIOPIS"), QStringLiteral("Syrop"));
         EXPECT_EQ(r.FieldByName(QStringLiteral("RECEPTURA")).AsString(), tekst);
@@ -303,8 +312,9 @@ TEST_F(RecepturyTest, TheWindowsRecipeActionRunsTheDialogAndKeepsItsResultInTheP
     o.actZapiszPozycje->trigger();
     Stany();
     EXPECT_EQ(Komunikaty(), QStringList{});
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT COUNT(*) FROM Recepty WHERE NAZWAIOPIS = 'Maść salicylowa' AND "
-                                         "RECEPTURA IS NOT NULL AND KOD_KRESKOWY IS NULL"))
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT COUNT(*) FROM Recepty WHERE NAZWAIOPIS = 'Maść salicylowa' AND "
+                                   "RECEPTURA IS NOT NULL AND KOD_KRESKOWY IS NULL"))
+            .toInt(),
+        1);
 }
