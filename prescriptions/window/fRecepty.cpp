@@ -19,6 +19,7 @@
 #include "prescriptions/medicines/sMZRefundacja.h"
 #include "prescriptions/medicines/sPharmindex.h"
 #include "prescriptions/medicines/sProduktyLecznicze.h"
+#include "prescriptions/printout/pRecepty.h"
 #include "prescriptions/window/gReceptury.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "stores/sProdukty.h"
@@ -516,11 +517,9 @@ void TfrmRecepty::BudujAkcje() {
         OdznaczPozycje();
     };
     actUsunPozycje->InsideTransaction = [this](QObject*) { FdmRecepty->ReceptyUsun(); };
-    // The printout comes with the prescriptions printouts.
     actDrukuj =
         akcja(QStringLiteral("Drukuj"), kForm + QStringLiteral("!EDIT\nBIEZACARECEPTA\nSADANERECEPTY\n"));
-    actDrukuj->setVisible(false);
-    actDrukuj->AlterVisible = false;
+    actDrukuj->OnExecute = [this](QObject*) { Drukuj(); };
     actOdznaczPozycje =
         akcja(QStringLiteral("Usuń zaznaczenie"), kForm + QStringLiteral("ZAZNACZONOPOZYCJE\n"));
     actOdznaczPozycje->OnExecute = [this](QObject*) { OdznaczPozycje(); };
@@ -936,6 +935,21 @@ void TfrmRecepty::WybierzZrodlo(int AZrodlo, bool ANowa) {
         OpenForm(skProdLecz, p);
         break;
     }
+}
+
+void TfrmRecepty::Drukuj() {
+    // One printout of prescriptions per program: an open one is brought forward.
+    if (prnRecepty && prnRecepty->isVisible()) {
+        prnRecepty->activateWindow();
+        prnRecepty->raise();
+        return;
+    }
+    TOpenFormParams p;
+    p.Args = {QStringLiteral("RC1;RPC;RP1"), 0, QString(), false};
+    p.ParamObject = ParamObject();
+    p.MasterForm = this;
+    p.DeleteAfterClose = true;
+    OpenForm(prnRecepty, p);
 }
 
 void TfrmRecepty::Receptura(bool ANowa) {

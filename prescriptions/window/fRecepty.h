@@ -163,6 +163,7 @@ private:
     void UsunNumer();
     void WybierzZrodlo(int AZrodlo, bool ANowa);
     void Receptura(bool ANowa);
+    void Drukuj();
 
     // --- Copies (fReceptyKopie.cpp) -----------------------------------------------------------
     void BudujAkcjeKopii();

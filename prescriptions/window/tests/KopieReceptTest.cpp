@@ -25,11 +25,12 @@ protected:
                                  "'2026-03-04 09:00', '07', 0)"),
                   {klucz, kPacjent, kLekarz, QLatin1String(typ)});
         for (int i = 1; i <= pozycje; ++i)
-            Db().Exec(QStringLiteral("INSERT INTO Recepty (KLUCZ, RECEPTA, POZYCJA, PRODUKT, MATERIAL, KOD, "
-                                     "KOD_KRESKOWY, NAZWAIOPIS, NAZWA, DAWKA, POSTAC, OPAK, WOPAKOWANIU, ILOSC, JM, "
-                                     "ODPLATNOSC, DAWKOWANIE) VALUES (:k, :r, :p, 77, 5, '77', '5909990733828', :n, "
-                                     "'Lek', '500 mg', 'tabletki', '1 op.', '20 tabl.', '1', 'Opk', '50', "
-                                     "'1 x dziennie')"),
+            Db().Exec(QStringLiteral(
+                          "INSERT INTO Recepty (KLUCZ, RECEPTA, POZYCJA, PRODUKT, MATERIAL, KOD, "
+                          "KOD_KRESKOWY, NAZWAIOPIS, NAZWA, DAWKA, POSTAC, OPAK, WOPAKOWANIU, ILOSC, JM, "
+                          "ODPLATNOSC, DAWKOWANIE) VALUES (:k, :r, :p, 77, 5, '77', '5909990733828', :n, "
+                          "'Lek', '500 mg', 'tabletki', '1 op.', '20 tabl.', '1', 'Opk', '50', "
+                          "'1 x dziennie')"),
                       {klucz * 10 + i, klucz, i, QStringLiteral("Lek %1/%2").arg(klucz).arg(i)});
     }
     // The rows of the positions grid marked.
@@ -86,15 +87,17 @@ TEST_F(KopieReceptTest, SevenMarkedPositionsGoIntoANewPrescriptionAndAFurtherOne
     EXPECT_EQ(Komunikaty(), QStringList{});
     EXPECT_EQ(NowePozycje(przed), (QList<int>{5, 2}));
     for (int k : Nowe(przed))
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT TYPRECEPTY FROM NaglowekRecepty WHERE KLUCZ = :k"), {k}).toString(),
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT TYPRECEPTY FROM NaglowekRecepty WHERE KLUCZ = :k"), {k})
+                      .toString(),
                   QStringLiteral("8"));
     // The copies carry the position's drug, not its keys or audit.
-    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM Recepty R JOIN NaglowekRecepty N ON N.KLUCZ = R.RECEPTA "
-                                 "WHERE N.KLUCZ IN (%1, %2) AND R.KOD_KRESKOWY STARTING WITH '590999073382' AND "
-                                 "R.MATERIAL = 5 AND R.ODPLATNOSC = '50' AND R.DAWKOWANIE = '1 x dziennie'")
-                      .arg(Nowe(przed).value(0))
-                      .arg(Nowe(przed).value(1))),
-              7);
+    EXPECT_EQ(
+        Ile(QStringLiteral("SELECT COUNT(*) FROM Recepty R JOIN NaglowekRecepty N ON N.KLUCZ = R.RECEPTA "
+                           "WHERE N.KLUCZ IN (%1, %2) AND R.KOD_KRESKOWY STARTING WITH '590999073382' AND "
+                           "R.MATERIAL = 5 AND R.ODPLATNOSC = '50' AND R.DAWKOWANIE = '1 x dziennie'")
+                .arg(Nowe(przed).value(0))
+                .arg(Nowe(przed).value(1))),
+        7);
     EXPECT_FALSE(o.GetFormState(QStringLiteral("ZAZNACZONOPOZYCJE")));
 }
 
@@ -116,19 +119,22 @@ TEST_F(KopieReceptTest, AWholeCopyIsRealisedThirtyOrSixtyDaysAfterItsIssueAndAPl
         Wykonaj(p.dni == 30 ? o.actKopiujRecepte30 : o.actKopiujRecepte60);
         EXPECT_EQ(Komunikaty(), QStringList{});
         const int nowy = OstatniNaglowek(przed);
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT DATAWYSTAWIENIA FROM NaglowekRecepty WHERE KLUCZ = :k"), {nowy})
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT DATAWYSTAWIENIA FROM NaglowekRecepty WHERE KLUCZ = :k"),
+                              {nowy})
                       .toDateTime()
                       .date(),
                   QDate(2026, 3, 1));
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT DATAREALIZACJI FROM NaglowekRecepty WHERE KLUCZ = :k"), {nowy})
-                      .toDateTime()
-                      .date(),
-                  p.realizacja);
+        EXPECT_EQ(
+            Db().Select(QStringLiteral("SELECT DATAREALIZACJI FROM NaglowekRecepty WHERE KLUCZ = :k"), {nowy})
+                .toDateTime()
+                .date(),
+            p.realizacja);
         EXPECT_EQ(NowePozycje(przed), QList<int>{3});
     }
 
     // A prescription of another stay is copied unchanged; an Rpw one only so.
-    Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET POBYT = 99, TYPRECEPTY = '9' WHERE KLUCZ = :k"), {kNaglowek});
+    Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET POBYT = 99, TYPRECEPTY = '9' WHERE KLUCZ = :k"),
+              {kNaglowek});
     Wartosc("WarunkiReceptPacjenta").SetAsInteger(1);
     o.WarunkiReceptClick();
     ASSERT_TRUE(dm->NaglowekRecepty()->Locate(QStringLiteral("KLUCZ"), kNaglowek));
@@ -152,8 +158,10 @@ TEST_F(KopieReceptTest, APositionWithoutProductLosesItsKeysAndOneWithoutPackData
         const char* komunikat;
     } przypadki[] = {
         {"PRODUKT 0", "UPDATE Recepty SET PRODUKT = 0 WHERE KLUCZ = 3002", nullptr},
-        {"compounded", "UPDATE Recepty SET KOD_KRESKOWY = NULL, RECEPTURA = '[Dane]' WHERE KLUCZ = 3002", nullptr},
-        {"store product without bar code or recipe", "UPDATE Recepty SET KOD_KRESKOWY = NULL WHERE KLUCZ = 3002",
+        {"compounded", "UPDATE Recepty SET KOD_KRESKOWY = NULL, RECEPTURA = '[Dane]' WHERE KLUCZ = 3002",
+         nullptr},
+        {"store product without bar code or recipe",
+         "UPDATE Recepty SET KOD_KRESKOWY = NULL WHERE KLUCZ = 3002",
          "Lek 2 A&B -> oryginał recepty nie zawiera kompletu danych potrzebnych do wysyłki do P1"},
         {"bar code without a form", "UPDATE Recepty SET POSTAC = NULL WHERE KLUCZ = 3002",
          "Lek 2 A&B -> oryginał recepty nie zawiera kompletu danych potrzebnych do wysyłki do P1"},
@@ -180,10 +188,11 @@ TEST_F(KopieReceptTest, APositionWithoutProductLosesItsKeysAndOneWithoutPackData
             EXPECT_EQ(Pozycje(), pozycje + 2);
         }
         if (QByteArray(p.opis) == "PRODUKT 0") {
-            EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM Recepty WHERE RECEPTA = %1 AND PRODUKT IS NULL AND "
-                                         "MATERIAL IS NULL")
-                              .arg(OstatniNaglowek(przed))),
-                      1);
+            EXPECT_EQ(
+                Ile(QStringLiteral("SELECT COUNT(*) FROM Recepty WHERE RECEPTA = %1 AND PRODUKT IS NULL AND "
+                                   "MATERIAL IS NULL")
+                        .arg(OstatniNaglowek(przed))),
+                1);
         }
         Zamknij();
     }
@@ -196,9 +205,15 @@ TEST_F(KopieReceptTest, ALevelOfTheMinistrysListIsCheckedAgainstTheListOfNow) {
         const char* oczekiwany;
         const char* uwaga;
     } przypadki[] = {
-        {"missing from the list", {}, "100", "UWAGA\n\rLek 2 A&B --> Brak w aktualnym wykazie MZ, przyjęto 100%"},
+        {"missing from the list",
+         {},
+         "100",
+         "UWAGA\n\rLek 2 A&B --> Brak w aktualnym wykazie MZ, przyjęto 100%"},
         {"one level", {"30%"}, "30%", nullptr},
-        {"two levels, the current among them", {"50", "R"}, "50", "UWAGA\n\rLek MZ --> występują rózne zakresy wskazań"},
+        {"two levels, the current among them",
+         {"50", "R"},
+         "50",
+         "UWAGA\n\rLek MZ --> występują rózne zakresy wskazań"},
         {"two levels, the current absent",
          {"30%", "R"},
          "100",
@@ -210,8 +225,9 @@ TEST_F(KopieReceptTest, ALevelOfTheMinistrysListIsCheckedAgainstTheListOfNow) {
         Odswiez();
         Db().Exec(QStringLiteral("DELETE FROM BAZYL_KODY"));
         for (const QString& poziom : p.poziomy)
-            Db().Exec(QStringLiteral("INSERT INTO BAZYL_KODY (TYP, BAZYL, NAZWA, ODPLATNOSC) VALUES ('MZREF', 'MZ-7', "
-                                     "'Lek MZ', :o)"),
+            Db().Exec(QStringLiteral(
+                          "INSERT INTO BAZYL_KODY (TYP, BAZYL, NAZWA, ODPLATNOSC) VALUES ('MZREF', 'MZ-7', "
+                          "'Lek MZ', :o)"),
                       {poziom});
         TfrmRecepty& o = Okno();
         Zaznacz({0, 1});
@@ -220,24 +236,27 @@ TEST_F(KopieReceptTest, ALevelOfTheMinistrysListIsCheckedAgainstTheListOfNow) {
         interakcja.Script().AnswerNext(true);
         Wykonaj(o.actKopiujDoNowej);
         EXPECT_EQ(Komunikaty(), p.uwaga ? QStringList{QString::fromUtf8(p.uwaga)} : QStringList{});
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT ODPLATNOSC FROM Recepty WHERE RECEPTA = :r AND KOD = 'MZ-7'"),
-                              {OstatniNaglowek(przed)})
-                      .toString(),
-                  QString::fromUtf8(p.oczekiwany));
+        EXPECT_EQ(
+            Db().Select(QStringLiteral("SELECT ODPLATNOSC FROM Recepty WHERE RECEPTA = :r AND KOD = 'MZ-7'"),
+                        {OstatniNaglowek(przed)})
+                .toString(),
+            QString::fromUtf8(p.oczekiwany));
         // The position of another code keeps its level.
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT ODPLATNOSC FROM Recepty WHERE RECEPTA = :r AND KOD = '77'"),
-                              {OstatniNaglowek(przed)})
-                      .toString(),
-                  QStringLiteral("50"));
+        EXPECT_EQ(
+            Db().Select(QStringLiteral("SELECT ODPLATNOSC FROM Recepty WHERE RECEPTA = :r AND KOD = '77'"),
+                        {OstatniNaglowek(przed)})
+                .toString(),
+            QStringLiteral("50"));
         Zamknij();
     }
 }
 
 TEST_F(KopieReceptTest, TwoPositionsIntoAPrescriptionOfFourRollBackAtTheLimit) {
-    Db().Exec(QStringLiteral("INSERT INTO Recepty (KLUCZ, RECEPTA, POZYCJA, PRODUKT, KOD, KOD_KRESKOWY, NAZWAIOPIS, "
-                             "NAZWA, DAWKA, POSTAC, OPAK, WOPAKOWANIU, ILOSC, JM, ODPLATNOSC, DAWKOWANIE) VALUES "
-                             "(3004, 300, 4, 77, '77', '5909990733824', 'Lek 4', 'Lek', '500 mg', 'tabletki', "
-                             "'1 op.', '20 tabl.', '1', 'Opk', '50', '1 x dziennie')"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Recepty (KLUCZ, RECEPTA, POZYCJA, PRODUKT, KOD, KOD_KRESKOWY, NAZWAIOPIS, "
+        "NAZWA, DAWKA, POSTAC, OPAK, WOPAKOWANIU, ILOSC, JM, ODPLATNOSC, DAWKOWANIE) VALUES "
+        "(3004, 300, 4, 77, '77', '5909990733824', 'Lek 4', 'Lek', '500 mg', 'tabletki', "
+        "'1 op.', '20 tabl.', '1', 'Opk', '50', '1 x dziennie')"));
     TfrmRecepty& o = Okno();
     Zaznacz({0, 1});
     ASSERT_TRUE(o.actKopiujPozycje->isEnabled());
@@ -265,17 +284,21 @@ TEST_F(KopieReceptTest, APatientsOrderMakesAnOrdinaryPrescriptionOrNothingWhenIt
         const char* komunikat;
         int pozycje;
     } przypadki[] = {
-        {"an object, not an array", "{\"NAZWAIOPIS\": \"Lek\"}", "Zamówienie recept pacjenta nie jest tablicą JSON", -1},
+        {"an object, not an array", "{\"NAZWAIOPIS\": \"Lek\"}",
+         "Zamówienie recept pacjenta nie jest tablicą JSON", -1},
         {"not JSON", "[{\"NAZWAIOPIS\": ", "Zamówienie recept pacjenta nie jest tablicą JSON", -1},
         {"an element not an object", "[1]", "Pozycja zamówienia recept pacjenta nie jest obiektem JSON", -1},
         {"zero positions", "[]", nullptr, 0},
         {"a compounded drug and a store product",
-         "[{\"NAZWAIOPIS\": \"Maść\", \"ILOSC\": \"1\", \"DAWKOWANIE\": \"2 x dziennie\", \"RECEPTURA\": \"[Dane]\"},"
-         " {\"NAZWAIOPIS\": \"Lek\", \"PRODUKT\": \"77\", \"KOD_KRESKOWY\": \"5909990733828\", \"OPAK\": \"1 op.\","
+         "[{\"NAZWAIOPIS\": \"Maść\", \"ILOSC\": \"1\", \"DAWKOWANIE\": \"2 x dziennie\", \"RECEPTURA\": "
+         "\"[Dane]\"},"
+         " {\"NAZWAIOPIS\": \"Lek\", \"PRODUKT\": \"77\", \"KOD_KRESKOWY\": \"5909990733828\", \"OPAK\": \"1 "
+         "op.\","
          " \"DAWKA\": \"5 mg\", \"POSTAC\": \"tabl.\", \"WOPAKOWANIU\": \"20\", \"ODPLATNOSC\": \"30%\"}]",
          nullptr, 2},
     };
-    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Produkty (KLUCZ, MATERIAL) VALUES (77, 12) MATCHING (KLUCZ)"));
+    Db().Exec(
+        QStringLiteral("UPDATE OR INSERT INTO Produkty (KLUCZ, MATERIAL) VALUES (77, 12) MATCHING (KLUCZ)"));
     Wartosc("Recepta_pacjent").SetAsInteger(kPacjent);
     QList<int> przed;
     for (const auto& p : przypadki) {
