@@ -2,14 +2,15 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
-#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncDates.h"
 #include "orders/prescriptions/dRecepty.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnField.h"
@@ -23,7 +24,6 @@
 #include "reports/notifications/WydrukPacjentowi.h"
 #include "reports/notifications/dmSMSMail.h"
 #include "ui/controls/KvnRadioGroup.h"
-#include "platform/core/KvnDateDisplay.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -79,7 +79,7 @@ TprnRecepty::TprnRecepty(QWidget* parent) : TkvnPrintoutForm(parent) {
     }
 
     // Each prescription prints its own doctor.
-    auto* naglowek = new KvnDataSource(this);
+    auto* naglowek = m_srcNaglowek = new KvnDataSource(this);
     naglowek->OnDataChange = [this](KvnDataSource&, KvnField* pole) {
         if (pole || !Installed())
             return;
@@ -90,7 +90,14 @@ TprnRecepty::TprnRecepty(QWidget* parent) : TkvnPrintoutForm(parent) {
     naglowek->SetDataSet(FdmReceptyDruk->NaglowekRecepty());
 }
 
-TprnRecepty::~TprnRecepty() = default;
+TprnRecepty::~TprnRecepty() {
+    // The window's sources outlive the modules it owns: they let go of the datasets first.
+    m_srcNaglowek->SetDataSet(nullptr);
+    for (const char* nazwa :
+         {"NagłówekRecepty", "PozycjeRecepty", "PusteRecepty", "Lekarz", "Pacjent", "BiezacyZaklad"})
+        if (RptDataSource* z = Zrodlo(QString::fromUtf8(nazwa)))
+            z->SetDataSet(nullptr);
+}
 
 void TprnRecepty::BudujWarunki() {
     FWarunki = new QWidget;
@@ -108,9 +115,10 @@ void TprnRecepty::BudujWarunki() {
     g->addWidget(LIloscRecept, 1, 0);
     g->addWidget(IloscRecept, 1, 1);
     LUwaga = new QLabel(
-        QStringLiteral("UWAGA : Każdorazowo wydruk/podgląd generuje puste recepty pobierając numery recept z "
-                       "dostępnej puli. Aby uniknąć ponownego generowania należy wpisać zerową ilość recept - w "
-                       "takim przypadku wydruk/podgląd będzie dotyczył poprzednio wygenerowanych recept"),
+        QStringLiteral(
+            "UWAGA : Każdorazowo wydruk/podgląd generuje puste recepty pobierając numery recept z "
+            "dostępnej puli. Aby uniknąć ponownego generowania należy wpisać zerową ilość recept - w "
+            "takim przypadku wydruk/podgląd będzie dotyczył poprzednio wygenerowanych recept"),
         FWarunki);
     LUwaga->setWordWrap(true);
     g->addWidget(LUwaga, 2, 0, 1, 2);
@@ -201,7 +209,8 @@ bool TprnRecepty::BlokadaWielokrotnegoDruku() const {
 
 QString TprnRecepty::KCh() const {
     const TKvnProgram* program = TKvnProgram::Current();
-    return program ? program->Variables.ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh")) : QString();
+    return program ? program->Variables.ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"))
+                   : QString();
 }
 
 QString TprnRecepty::NumerPustejRecepty(const QString& APoczatek, const QString& AKCh, double ANumer,
@@ -229,7 +238,8 @@ void TprnRecepty::ReceptaBegin(const QString& ATyp) {
     }
     FdmReceptyDruk->FPacjenci = FdmPacjenci ? FdmPacjenci->Pacjenci() : nullptr;
     FdmReceptyDruk->FLekarz = FdmReceptyBiezace->FLekarz;
-    FdmReceptyDruk->ReceptyPacjentaOtworz(FobjRecepty, false, QStringLiteral("P"), true, tylkoNiedrukowane, true);
+    FdmReceptyDruk->ReceptyPacjentaOtworz(FobjRecepty, false, QStringLiteral("P"), true, tylkoNiedrukowane,
+                                          true);
     if (!MaWiersz(FdmReceptyDruk->Recepty()))
         throw EKvnError(blad);
     FdmReceptyDruk->Recepty()->First();
@@ -358,7 +368,7 @@ void TprnRecepty::BeforeMail() {
 
 void TprnRecepty::SendMail(const QString& fileName) {
     const KvnDataSet& pacjent = *FdmPacjenci->Pacjenci();
-    WyslijWydrukPacjentowi(*FdmSMSMail, pacjent.FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
-                           FdmPacjenci->TelefonSMS(), pacjent.FieldByName(QStringLiteral("ADRMAIL")).AsString(),
-                           FTematMaila, FTrescMaila, fileName);
+    WyslijWydrukPacjentowi(
+        *FdmSMSMail, pacjent.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), FdmPacjenci->TelefonSMS(),
+        pacjent.FieldByName(QStringLiteral("ADRMAIL")).AsString(), FTematMaila, FTrescMaila, fileName);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 
+class KvnDataSource;
 class QDateEdit;
 class QLabel;
 class QSpinBox;
@@ -84,6 +85,7 @@ private:
     QString FTematMaila;
     QString FTrescMaila;
     QWidget* FWarunki = nullptr;
+    KvnDataSource* m_srcNaglowek = nullptr;
 };
 
 // The one printout window of prescriptions in a program: the prescriptions window and the pools

@@ -30,15 +30,18 @@ namespace {
 QStringList Kody(const QString& pdf, const QString& czytnik, const QStringList& argumenty, int dpi) {
     QTemporaryDir katalog;
     QProcess render;
-    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                                              pdf, katalog.filePath(QStringLiteral("strona"))});
+    render.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf,
+                  katalog.filePath(QStringLiteral("strona"))});
     render.waitForFinished(60000);
     QStringList kody;
-    for (const QString& png : QDir(katalog.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+    for (const QString& png :
+         QDir(katalog.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
         QProcess p;
         p.start(czytnik, argumenty + QStringList{katalog.filePath(png)});
         p.waitForFinished(120000);
-        for (const QString& linia : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        for (const QString& linia :
+             QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
             kody << linia.trimmed();
     }
     return kody;
@@ -62,10 +65,13 @@ class DrukReceptTest : public OknoReceptTest {
 protected:
     void SetUp() override {
         OknoReceptTest::SetUp();
-        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"), QStringLiteral("07"));
-        numer = TdmRecepty::NumerReceptyTekst(QStringLiteral("02"), QStringLiteral("07"), 4711, QStringLiteral("8"));
-        Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET NUMER = :n, NR_NFZ = 4711, P1_KLUCZ = 'KLUCZPAKIETU42', "
-                                 "P1_KOD_DOSTEPU = '7319' WHERE KLUCZ = :k"),
+        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"),
+                                         QStringLiteral("07"));
+        numer = TdmRecepty::NumerReceptyTekst(QStringLiteral("02"), QStringLiteral("07"), 4711,
+                                              QStringLiteral("8"));
+        Db().Exec(QStringLiteral(
+                      "UPDATE NaglowekRecepty SET NUMER = :n, NR_NFZ = 4711, P1_KLUCZ = 'KLUCZPAKIETU42', "
+                      "P1_KOD_DOSTEPU = '7319' WHERE KLUCZ = :k"),
                   {numer, kNaglowek});
         Db().Exec(QStringLiteral("UPDATE Recepty SET P1_KLUCZ = 'KLUCZRECEPTY' || POZYCJA"));
         Blokada(false);
@@ -78,8 +84,9 @@ protected:
     }
 
     void Blokada(bool tak) {
-        Db().Exec(QStringLiteral("UPDATE Zaklady SET DANE = :d WHERE KLUCZ = :k"),
-                  {tak ? QStringLiteral("[Domyslne]\nBlokadaWielokrotnegoDrRecept=T\n") : QString(), kZaklad});
+        Db().Exec(
+            QStringLiteral("UPDATE Zaklady SET DANE = :d WHERE KLUCZ = :k"),
+            {tak ? QStringLiteral("[Domyslne]\nBlokadaWielokrotnegoDrRecept=T\n") : QString(), kZaklad});
     }
 
     TprnRecepty& Druk() {
@@ -148,17 +155,32 @@ TEST_F(DrukReceptTest, ABlankFormsNumberIsBuiltOfItsPoolsDigitsTheBranchSixteenD
         const char* typ;
         const char* bez;
     } przypadki[] = {
-        {"", 123, "", "0107" "0000000000000123" "8"},
-        {"02", 123, "9", "0207" "0000000000000123" "9"},
-        {"2", 5, "8", "0107" "0000000000000005" "8"},
-        {"023", 5, "8", "0107" "0000000000000005" "8"},
-        {" 02 ", 5, "", "0207" "0000000000000005" "8"},
+        {"", 123, "",
+         "0107"
+         "0000000000000123"
+         "8"},
+        {"02", 123, "9",
+         "0207"
+         "0000000000000123"
+         "9"},
+        {"2", 5, "8",
+         "0107"
+         "0000000000000005"
+         "8"},
+        {"023", 5, "8",
+         "0107"
+         "0000000000000005"
+         "8"},
+        {" 02 ", 5, "",
+         "0207"
+         "0000000000000005"
+         "8"},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.poczatek);
         const QString bez = QString::fromLatin1(p.bez);
-        const QString n = TprnRecepty::NumerPustejRecepty(QString::fromLatin1(p.poczatek), QStringLiteral("07"),
-                                                         p.numer, QString::fromLatin1(p.typ));
+        const QString n = TprnRecepty::NumerPustejRecepty(
+            QString::fromLatin1(p.poczatek), QStringLiteral("07"), p.numer, QString::fromLatin1(p.typ));
         EXPECT_EQ(n.size(), 22);
         EXPECT_EQ(n, bez + CyfraKontrolna(bez));
     }
@@ -169,11 +191,11 @@ TEST_F(DrukReceptTest, ThePrescriptionItsCopyAndTheInformationCarryTheirCodesAsS
     EXPECT_EQ(prnRecepty->windowTitle(), QStringLiteral("Drukowanie recept"));
     const QString rc1 = Pdf("RC1");
     const QString tekst = KvnPdfText::Read(rc1, true);
-    EXPECT_TRUE(KvnPdfText::InOrder(tekst, {QStringLiteral("Świadczeniodawca"), QStringLiteral("Recepta"),
-                                            QStringLiteral("Pacjent"), QStringLiteral("Pacjentowska"),
-                                            QStringLiteral("Wystawiono e-receptę, kod dostępu : 7319"),
-                                            QStringLiteral("Lek 1 A&B"), QStringLiteral("Lek 3 A&B"),
-                                            QStringLiteral("Data wystawienia"), QStringLiteral("Wydruk własny")}))
+    EXPECT_TRUE(KvnPdfText::InOrder(
+        tekst, {QStringLiteral("Świadczeniodawca"), QStringLiteral("Recepta"), QStringLiteral("Pacjent"),
+                QStringLiteral("Pacjentowska"), QStringLiteral("Wystawiono e-receptę, kod dostępu : 7319"),
+                QStringLiteral("Lek 1 A&B"), QStringLiteral("Lek 3 A&B"), QStringLiteral("Data wystawienia"),
+                QStringLiteral("Wydruk własny")}))
         << tekst.toStdString();
     const QStringList liniowe = Kody(rc1, QStringLiteral("zbarimg"), {QStringLiteral("-q")}, 300);
     EXPECT_TRUE(liniowe.contains(QStringLiteral("I2/5:") + numer)) << liniowe.join(u' ').toStdString();
@@ -183,7 +205,8 @@ TEST_F(DrukReceptTest, ThePrescriptionItsCopyAndTheInformationCarryTheirCodesAsS
 
     const QStringList macierzowe = Kody(Pdf("RPC"), QStringLiteral("dmtxread"), {QStringLiteral("-n")}, 150);
     for (const char* kod : {"7319", "KLUCZPAKIETU42", "KLUCZRECEPTY1", "KLUCZRECEPTY3"})
-        EXPECT_TRUE(macierzowe.contains(QLatin1String(kod))) << kod << " " << macierzowe.join(u' ').toStdString();
+        EXPECT_TRUE(macierzowe.contains(QLatin1String(kod)))
+            << kod << " " << macierzowe.join(u' ').toStdString();
 
     const QString rp1 = KvnPdfText::Read(Pdf("RP1"), true);
     EXPECT_TRUE(KvnPdfText::InOrder(rp1, {QStringLiteral("Informacja o receptach elektronicznych"),
@@ -254,10 +277,11 @@ protected:
         DrukReceptTest::TearDown();
     }
     void Pula(double od, double doNr, double wolny) {
-        Db().Exec(QStringLiteral("UPDATE OR INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, "
-                                 "NR_WOLNY, DATA, TYPRECEPTY, POCZATEK) VALUES (:lp, '07', :l, :s, :e, :w, "
-                                 "'2026-01-01', '8', '02') MATCHING (LP)"),
-                  {kPula, kLekarz, od, doNr, wolny});
+        Db().Exec(
+            QStringLiteral("UPDATE OR INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, "
+                           "NR_WOLNY, DATA, TYPRECEPTY, POCZATEK) VALUES (:lp, '07', :l, :s, :e, :w, "
+                           "'2026-01-01', '8', '02') MATCHING (LP)"),
+            {kPula, kLekarz, od, doNr, wolny});
     }
     TprnRecepty& Puste() {
         delete prnRecepty.data();
@@ -306,13 +330,15 @@ TEST_F(PusteReceptyTest, FormsAreDrawnFromThePoolOnlyAsFarAsItReaches) {
     const auto bez = [](int n) { return QStringLiteral("0207%1").arg(n, 16, 10, QChar(u'0')) + u'8'; };
     EXPECT_EQ(Numery(), (QStringList{bez(100) + CyfraKontrolna(bez(100)), bez(101) + CyfraKontrolna(bez(101)),
                                      bez(102) + CyfraKontrolna(bez(102))}));
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT NR_WOLNY FROM NumeryRecept WHERE LP = :lp"), {kPula}).toInt(), 103);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT NR_WOLNY FROM NumeryRecept WHERE LP = :lp"), {kPula}).toInt(),
+        103);
     EXPECT_EQ(Liczba(pule->NumeryRecept(), QStringLiteral("Wolne")), 0) << "the pools shown are read again";
     // Printed again without drawing: the forms of the last generation.
     d.IloscRecept->setValue(0);
     const QString tekst = KvnPdfText::Read(Pdf("PST"), true);
-    EXPECT_TRUE(KvnPdfText::InOrder(tekst, {QStringLiteral("Recepta"), QStringLiteral("PESEL"),
-                                            QStringLiteral("Dane i podpis lekarza")}))
+    EXPECT_TRUE(KvnPdfText::InOrder(
+        tekst, {QStringLiteral("Recepta"), QStringLiteral("PESEL"), QStringLiteral("Dane i podpis lekarza")}))
         << tekst.toStdString();
 }
 
@@ -320,18 +346,22 @@ TEST_F(PusteReceptyTest, TheListOfBlankFormsTakesTheLastDayOfThePeriodWhole) {
     const struct {
         int klucz;
         const char* data;
-    } formy[] = {{1, "2025-11-30 23:59"}, {2, "2025-12-01 00:00"}, {3, "2025-12-31 18:30"}, {4, "2026-01-01 00:00"}};
+    } formy[] = {
+        {1, "2025-11-30 23:59"}, {2, "2025-12-01 00:00"}, {3, "2025-12-31 18:30"}, {4, "2026-01-01 00:00"}};
     for (const auto& f : formy)
-        Db().Exec(QStringLiteral("INSERT INTO PusteRecepty (KLUCZ, LEKARZ, TYPRECEPTY, DATAWYSTAWIENIA, NUMER, "
-                                 "NR_NFZ, KASACHORYCH) VALUES (:k, :l, '8', :d, :n, :nr, '07')"),
-                  {f.klucz, kLekarz, QDateTime::fromString(QLatin1String(f.data), QStringLiteral("yyyy-MM-dd HH:mm")),
-                   QStringLiteral("NR-%1").arg(f.klucz), f.klucz});
+        Db().Exec(
+            QStringLiteral("INSERT INTO PusteRecepty (KLUCZ, LEKARZ, TYPRECEPTY, DATAWYSTAWIENIA, NUMER, "
+                           "NR_NFZ, KASACHORYCH) VALUES (:k, :l, '8', :d, :n, :nr, '07')"),
+            {f.klucz, kLekarz,
+             QDateTime::fromString(QLatin1String(f.data), QStringLiteral("yyyy-MM-dd HH:mm")),
+             QStringLiteral("NR-%1").arg(f.klucz), f.klucz});
     TprnRecepty& d = Puste();
     d.Pocz->setDate(QDate(2025, 12, 1));
     d.Kon->setDate(QDate(2025, 12, 31));
     const QString tekst = KvnPdfText::Read(Pdf("WKZ"), true);
-    EXPECT_TRUE(KvnPdfText::InOrder(tekst, {QStringLiteral("WYKAZ PUSTYCH RECEPT"), QStringLiteral("Kowalski Jan"),
-                                            QStringLiteral("NR-2"), QStringLiteral("NR-3")}))
+    EXPECT_TRUE(
+        KvnPdfText::InOrder(tekst, {QStringLiteral("WYKAZ PUSTYCH RECEPT"), QStringLiteral("Kowalski Jan"),
+                                    QStringLiteral("NR-2"), QStringLiteral("NR-3")}))
         << tekst.toStdString();
     EXPECT_FALSE(tekst.contains(QStringLiteral("NR-1")));
     EXPECT_FALSE(tekst.contains(QStringLiteral("NR-4")));
@@ -350,7 +380,8 @@ protected:
     void Serwer(int port) {
         const QString s = QStringLiteral("Powiadomienia");
         program->Variables.WriteAsString(s, QStringLiteral("PowMailHost"), QStringLiteral("127.0.0.1"));
-        program->Variables.WriteAsString(s, QStringLiteral("PowMailAdres"), QStringLiteral("oddzial@szpital.test"));
+        program->Variables.WriteAsString(s, QStringLiteral("PowMailAdres"),
+                                         QStringLiteral("oddzial@szpital.test"));
         program->Variables.WriteAsString(s, QStringLiteral("PowMailPort"), QString::number(port));
     }
     void Adres(const QString& adres) {
@@ -386,7 +417,8 @@ TEST_F(MailReceptyTest, TheCopyGoesToThePatientWithItsPdfUnlessTheAddressOrTheDi
     Serwer(smtp.Port());
     Adres(QStringLiteral("nie-adres"));
     Druk();
-    EXPECT_EQ(Wyslij(false), QStringList{QStringLiteral("Raport przerwany : Brak adresu mailowego pacjenta")});
+    EXPECT_EQ(Wyslij(false),
+              QStringList{QStringLiteral("Raport przerwany : Brak adresu mailowego pacjenta")});
 
     Adres(QStringLiteral("barbara@poczta.test"));
     EXPECT_TRUE(Wyslij(true, true).isEmpty());
@@ -401,7 +433,8 @@ TEST_F(MailReceptyTest, TheCopyGoesToThePatientWithItsPdfUnlessTheAddressOrTheDi
     const qsizetype od = m.Data.indexOf("\r\n\r\n", m.Data.indexOf("Content-Disposition: attachment")) + 4;
     const QByteArray pdf = QByteArray::fromBase64(m.Data.mid(od, m.Data.indexOf("--", od) - od));
     EXPECT_TRUE(pdf.startsWith("%PDF"));
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Lista_wysylek WHERE TYP = 'M' AND OPIS = 'DLA PACJENTA' "
-                                        "AND MAIL = 'Mail z receptą z systemu S.VORN'")),
+    EXPECT_EQ(Db().Count(QStringLiteral(
+                  "SELECT COUNT(*) FROM Lista_wysylek WHERE TYP = 'M' AND OPIS = 'DLA PACJENTA' "
+                  "AND MAIL = 'Mail z receptą z systemu S.VORN'")),
               1);
 }
