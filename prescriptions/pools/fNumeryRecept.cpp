@@ -82,7 +82,8 @@ void TfrmNumeryRecept::BudujOkno() {
     ZakresNumerow = new TKvnRadioGroup(QStringLiteral("Zakres"), panel);
     ZakresNumerow->setObjectName(QStringLiteral("ZakresNumerow"));
     ZakresNumerow->SetColumns(3);
-    ZakresNumerow->SetItems({QStringLiteral("Wszystko"), QStringLiteral("Aktualne"), QStringLiteral("Zakończone")});
+    ZakresNumerow->SetItems(
+        {QStringLiteral("Wszystko"), QStringLiteral("Aktualne"), QStringLiteral("Zakończone")});
     ZakresNumerow->SetItemIndex(1);
     ZakresNumerow->OnClick = [this](QWidget*) {
         OtworzNumery();
@@ -94,11 +95,17 @@ void TfrmNumeryRecept::BudujOkno() {
     WykazNumerow->SetDataSource(srcNumery);
     WykazNumerow->SetReadOnly(true);
     WykazNumerow->setSelectionBehavior(QAbstractItemView::SelectRows);
-    const std::pair<const char*, const char*> kolumny[] = {
-        {"OsobyNazwImie", "Lekarz"},   {"KASACHORYCH", "NFZ"},      {"DATA", "Data"},
-        {"OpisTypu", " "},             {"NR_START", "Nr początkowy"}, {"NR_END", "Nr końcowy"},
-        {"Pula", "Pula"},              {"Zajete", "Zajęte"},        {"Wolne", "Wolne"},
-        {"Wykorzystano", "Recepty"},   {"NR_WOLNY", "Nr wolny"}};
+    const std::pair<const char*, const char*> kolumny[] = {{"OsobyNazwImie", "Lekarz"},
+                                                           {"KASACHORYCH", "NFZ"},
+                                                           {"DATA", "Data"},
+                                                           {"OpisTypu", " "},
+                                                           {"NR_START", "Nr początkowy"},
+                                                           {"NR_END", "Nr końcowy"},
+                                                           {"Pula", "Pula"},
+                                                           {"Zajete", "Zajęte"},
+                                                           {"Wolne", "Wolne"},
+                                                           {"Wykorzystano", "Recepty"},
+                                                           {"NR_WOLNY", "Nr wolny"}};
     for (const auto& [pole, tytul] : kolumny)
         WykazNumerow->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
     uklad->addWidget(WykazNumerow, 1);
@@ -154,9 +161,10 @@ void TfrmNumeryRecept::BudujOkno() {
     edycja("NR_END", 3);
     ++wiersz;
     auto* uwaga = new QLabel(
-        QStringLiteral("16 cyfr nr recepty począwszy od 5-tej, wiodące zera można pominąć (dwie pierwsze cyfry nr "
-                       "recepty to zawsze 01 następne dwie to nr oddziału NFZ). Od 2013 pierwsze dwie cyfry mogą "
-                       "być inne i wtedy proszę je podać poniżej"),
+        QStringLiteral(
+            "16 cyfr nr recepty począwszy od 5-tej, wiodące zera można pominąć (dwie pierwsze cyfry nr "
+            "recepty to zawsze 01 następne dwie to nr oddziału NFZ). Od 2013 pierwsze dwie cyfry mogą "
+            "być inne i wtedy proszę je podać poniżej"),
         box);
     uwaga->setWordWrap(true);
     g->addWidget(uwaga, wiersz++, 0, 1, 4);
@@ -176,11 +184,12 @@ void TfrmNumeryRecept::BudujOkno() {
 void TfrmNumeryRecept::BudujAkcje() {
     TKvnActionList* list = ActionList();
     const QString wolne = QStringLiteral("!EDIT\n!ZAKONCZONE\n");
-    actNowy = NowaAkcja<TKvnAction>(list, QStringLiteral("&Nowy"), kForm + wolne + QStringLiteral("[USER]\nNEW\n"));
+    actNowy =
+        NowaAkcja<TKvnAction>(list, QStringLiteral("&Nowy"), kForm + wolne + QStringLiteral("[USER]\nNEW\n"));
     actNowy->OnExecute = [this](QObject*) { Nowy(); };
     // The import of the NFZ number files comes with their reader.
-    actZPliku =
-        NowaAkcja<TKvnAction>(list, QStringLiteral("Z pliku"), kForm + wolne + QStringLiteral("[USER]\nNEW\n"));
+    actZPliku = NowaAkcja<TKvnAction>(list, QStringLiteral("Z pliku"),
+                                      kForm + wolne + QStringLiteral("[USER]\nNEW\n"));
     actZPliku->setVisible(false);
     actZPliku->AlterVisible = false;
     actZapisz = NowaAkcja<TKvnDBAction>(list, QStringLiteral("&Zapisz"),
@@ -193,8 +202,9 @@ void TfrmNumeryRecept::BudujAkcje() {
     actZapisz->InsideTransaction = [this](QObject*) { FdmRecepty->NumeryReceptZapisz(); };
     actAnuluj = NowaAkcja<TKvnAction>(list, QStringLiteral("Anuluj"), kForm + QStringLiteral("EDIT\n"));
     actAnuluj->OnExecute = [this](QObject*) { FdmRecepty->NumeryReceptAnuluj(); };
-    actUsun = NowaAkcja<TKvnDBAction>(
-        list, QStringLiteral("Usuń"), kForm + wolne + QStringLiteral("JESTPOZYCJA\n!SARECEPTY\n[USER]\nNEW\n"));
+    actUsun =
+        NowaAkcja<TKvnDBAction>(list, QStringLiteral("Usuń"),
+                                kForm + wolne + QStringLiteral("JESTPOZYCJA\n!SARECEPTY\n[USER]\nNEW\n"));
     actUsun->BeforeTransaction = [](QObject*) {
         if (!Question(QStringLiteral("Czy usunąć zestaw numerów recept ?")))
             throw EKvnAbort();
@@ -204,14 +214,16 @@ void TfrmNumeryRecept::BudujAkcje() {
         NowaAkcja<TKvnDBAction>(list, QStringLiteral("Zamknij zestaw numerów"),
                                 kForm + wolne + QStringLiteral("JESTPOZYCJA\n!WYCZERPANE\n[USER]\nNEW\n"));
     actZamknieciePuli->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("UWAGA") + kLinia + kLinia + QStringLiteral("To działanie jest nieodwracalne") +
-                      kLinia + QStringLiteral("Czy zamknąć zestaw numerów recept ?") + kLinia))
+        if (!Question(QStringLiteral("UWAGA") + kLinia + kLinia +
+                      QStringLiteral("To działanie jest nieodwracalne") + kLinia +
+                      QStringLiteral("Czy zamknąć zestaw numerów recept ?") + kLinia))
             throw EKvnAbort();
     };
     actZamknieciePuli->InsideTransaction = [this](QObject*) {
         KvnDataSet& p = *FdmRecepty->NumeryRecept();
         DoEdycji(p);
-        p.FieldByName(QStringLiteral("NR_WOLNY")).SetAsFloat(p.FieldByName(QStringLiteral("NR_END")).AsFloat() + 1);
+        p.FieldByName(QStringLiteral("NR_WOLNY"))
+            .SetAsFloat(p.FieldByName(QStringLiteral("NR_END")).AsFloat() + 1);
         FdmRecepty->NumeryReceptZapisz();
     };
     actZamknieciePuli->AfterCommit = [this](QObject*) { OtworzNumery(); };
@@ -220,7 +232,8 @@ void TfrmNumeryRecept::BudujAkcje() {
                                             kForm + wolne + QStringLiteral("JESTPOZYCJA\n!WYCZERPANE\n"));
     actPusteRecepty->OnExecute = [this](QObject*) { PusteRecepty(); };
     actCanEdit = new TKvnCustomAction(list);
-    actCanEdit->SetActionStates(kForm + QStringLiteral("JESTPOZYCJA\n!SARECEPTY\n!ZAKONCZONE\n[USER]\nEDIT\n"));
+    actCanEdit->SetActionStates(kForm +
+                                QStringLiteral("JESTPOZYCJA\n!SARECEPTY\n!ZAKONCZONE\n[USER]\nEDIT\n"));
     actGridEnabled = new TKvnCustomAction(list);
     actGridEnabled->SetActionStates(kForm + QStringLiteral("!EDIT\n"));
     connect(actGridEnabled, &QAction::changed, this,
@@ -292,7 +305,8 @@ void TfrmNumeryRecept::Install() {
     TkvnEditForm::Install();
     FDlaLekarza = ArgsAsInteger(0);
     FNazwImie = ArgsAsString(1);
-    setWindowTitle(FDlaLekarza < 1 ? QStringLiteral("Numery recept") : QStringLiteral("Numery recept - ") + FNazwImie);
+    setWindowTitle(FDlaLekarza < 1 ? QStringLiteral("Numery recept")
+                                   : QStringLiteral("Numery recept - ") + FNazwImie);
     OtworzNumery();
 }
 
@@ -309,9 +323,8 @@ void TfrmNumeryRecept::KvnTestForm() {
     const bool jest = MaWiersz(p);
     SetFormState(QStringLiteral("JESTPOZYCJA"), jest);
     SetFormState(QStringLiteral("SARECEPTY"), jest && Liczba(p, "Wykorzystano") > 0);
-    SetFormState(QStringLiteral("WYCZERPANE"),
-                 jest && p.FieldByName(QStringLiteral("NR_WOLNY")).AsFloat() >
-                             p.FieldByName(QStringLiteral("NR_END")).AsFloat());
+    SetFormState(QStringLiteral("WYCZERPANE"), jest && p.FieldByName(QStringLiteral("NR_WOLNY")).AsFloat() >
+                                                           p.FieldByName(QStringLiteral("NR_END")).AsFloat());
     SetFormState(QStringLiteral("EDIT"), p.Active() && Edytowany(p));
     SetFormState(QStringLiteral("ZAKONCZONE"), ZakresNumerow->ItemIndex() == 2);
     lLekarz->setText(jest ? Tekst(p, "OsobyNazwImie") : QString());
@@ -358,6 +371,17 @@ void TfrmNumeryRecept::Nowy() {
     ActionList()->UpdateFormState(true, true);
 }
 
+// The key of the row a look-up chose, into the pool's column (the row put into edit).
+TKvnSetResultEvent TfrmNumeryRecept::KluczDoPola(const char* APole) {
+    return [this, APole](QObject*, KvnDataSet* wiersz) {
+        if (!MaWiersz(wiersz))
+            return;
+        KvnDataSet& p = *FdmRecepty->NumeryRecept();
+        DoEdycji(p);
+        p.FieldByName(QLatin1String(APole)).SetAsInteger(Liczba(*wiersz, "KLUCZ"));
+    };
+}
+
 void TfrmNumeryRecept::WybierzLekarza() {
     if (!FDowolnyLekarz)
         return;
@@ -366,27 +390,13 @@ void TfrmNumeryRecept::WybierzLekarza() {
     OpenForm(okno, {.Args = {false, true, QChar(u'L'), QChar(u'Z')},
                     .Modal = true,
                     .MasterForm = this,
-                    .OnSetResult = [this](QObject*, KvnDataSet* wiersz) {
-                        if (!MaWiersz(wiersz))
-                            return;
-                        KvnDataSet& p = *FdmRecepty->NumeryRecept();
-                        DoEdycji(p);
-                        p.FieldByName(QStringLiteral("LEKARZ")).SetAsInteger(Liczba(*wiersz, "KLUCZ"));
-                    }});
+                    .OnSetResult = KluczDoPola("LEKARZ")});
 }
 
 void TfrmNumeryRecept::WybierzGabinet() {
     QPointer<TskZaklady> okno;
     const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-    OpenForm(okno, {.Modal = true,
-                    .MasterForm = this,
-                    .OnSetResult = [this](QObject*, KvnDataSet* wiersz) {
-                        if (!MaWiersz(wiersz))
-                            return;
-                        KvnDataSet& p = *FdmRecepty->NumeryRecept();
-                        DoEdycji(p);
-                        p.FieldByName(QStringLiteral("ZAKLAD")).SetAsInteger(Liczba(*wiersz, "KLUCZ"));
-                    }});
+    OpenForm(okno, {.Modal = true, .MasterForm = this, .OnSetResult = KluczDoPola("ZAKLAD")});
 }
 
 void TfrmNumeryRecept::PusteRecepty() {

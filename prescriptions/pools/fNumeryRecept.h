@@ -65,6 +65,7 @@ private:
     void Nowy();
     void WybierzLekarza();
     void WybierzGabinet();
+    TKvnSetResultEvent KluczDoPola(const char* APole);
     void PusteRecepty();
     void ZamknijDruk();
 

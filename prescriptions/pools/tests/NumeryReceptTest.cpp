@@ -9,8 +9,8 @@
 #include "prescriptions/pools/fNumeryRecept.h"
 #include "prescriptions/printout/pRecepty.h"
 #include "ui/actions/KvnAction.h"
-#include "ui/actions/KvnDBAction.h"
 #include "ui/actions/KvnActionList.h"
+#include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnRadioGroup.h"
 #include "ui/dbcontrols/KvnDBButtonedEdit.h"
 
@@ -29,7 +29,8 @@ protected:
         program->UserGroup = QStringLiteral("L");
         program->UserKey = kLekarz;
         program->ConnectionTime = QDateTime(QDate(2026, 3, 5), QTime(7, 0));
-        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"), QStringLiteral("07"));
+        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"),
+                                         QStringLiteral("07"));
         Db().Exec(QStringLiteral("DELETE FROM NumeryRecept"));
         Pula(1, kLekarz, "07", 100, 200, 100);
         Pula(2, kInny, "07", 1000, 2000, 1000);
@@ -40,8 +41,9 @@ protected:
         EReceptaTest::TearDown();
     }
     void Pula(int lp, int lekarz, const char* kasa, double od, double doNr, double wolny) {
-        Db().Exec(QStringLiteral("INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY, DATA, "
-                                 "TYPRECEPTY, POCZATEK) VALUES (:lp, :k, :l, :s, :e, :w, '2026-01-01', '8', '02')"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY, DATA, "
+                      "TYPRECEPTY, POCZATEK) VALUES (:lp, :k, :l, :s, :e, :w, '2026-01-01', '8', '02')"),
                   {lp, QLatin1String(kasa), lekarz, od, doNr, wolny});
     }
     TfrmNumeryRecept& Okno(int lekarz = kLekarz) {
@@ -99,8 +101,11 @@ TEST_F(NumeryReceptTest, ANewPoolOfADoctorWithoutTheRightIsHisAndPassesTheChecks
         EXPECT_EQ(Komunikaty(), p.blad ? QStringList{QString::fromUtf8(p.blad)} : QStringList{});
     }
     EXPECT_EQ(Ile(), 3);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT NR_WOLNY FROM NumeryRecept WHERE KASACHORYCH = '12'")).toInt(), 150);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT LEKARZ FROM NumeryRecept WHERE KASACHORYCH = '12'")).toInt(), kLekarz);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT NR_WOLNY FROM NumeryRecept WHERE KASACHORYCH = '12'")).toInt(),
+        150);
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT LEKARZ FROM NumeryRecept WHERE KASACHORYCH = '12'")).toInt(),
+              kLekarz);
 }
 
 TEST_F(NumeryReceptTest, APoolWithPrescriptionsOnlyClosesAndAClosedOneLeavesTheCurrentOnes) {
@@ -115,8 +120,9 @@ TEST_F(NumeryReceptTest, APoolWithPrescriptionsOnlyClosesAndAClosedOneLeavesTheC
     interakcja.Script().AnswerNext(true);
     o.actZamknieciePuli->trigger();
     EXPECT_EQ(interakcja.Script().Questions(),
-              QStringList{QStringLiteral("UWAGA\n\r\n\rTo działanie jest nieodwracalne\n\rCzy zamknąć zestaw numerów "
-                                         "recept ?\n\r")});
+              QStringList{
+                  QStringLiteral("UWAGA\n\r\n\rTo działanie jest nieodwracalne\n\rCzy zamknąć zestaw numerów "
+                                 "recept ?\n\r")});
     EXPECT_EQ(Db().Select(QStringLiteral("SELECT NR_WOLNY FROM NumeryRecept WHERE LP = 1")).toInt(), 201);
     EXPECT_EQ(Pule().RecordCount(), 0) << "no longer current";
 
@@ -124,7 +130,8 @@ TEST_F(NumeryReceptTest, APoolWithPrescriptionsOnlyClosesAndAClosedOneLeavesTheC
     o.OtworzNumery();
     Stany();
     ASSERT_EQ(Pule().RecordCount(), 1);
-    for (QAction* a : std::initializer_list<QAction*>{o.actNowy, o.actUsun, o.actZamknieciePuli, o.actPusteRecepty})
+    for (QAction* a :
+         std::initializer_list<QAction*>{o.actNowy, o.actUsun, o.actZamknieciePuli, o.actPusteRecepty})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
 }
 
