@@ -40,6 +40,7 @@
 #include "platform/os/KvnClock.h"
 #include "portal/dTeleSerwer.h"
 #include "prescriptions/medicines/sPharmindex.h"
+#include "prescriptions/pools/fNumeryRecept.h"
 #include "prescriptions/window/fRecepty.h"
 #include "programs/OknoGlowneSzpitala.h"
 #include "programs/PanelKategorii.h"
@@ -111,6 +112,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FNaWrotniu);
         ReleaseForm(FZwolnienia);
         ReleaseForm(FRecepty);
+        ReleaseForm(FNumeryRecept);
         ReleaseForm(FDokumentyRozne);
         ReleaseForm(FObserwacjeOddzialu);
         ReleaseForm(FRiririvozeduOddzialu);
@@ -976,6 +978,15 @@ void TprgOddzial::BudujAkcjeNFZ() {
     actPharmindex = akcja(QStringLiteral("Baza leków Pharmindex"), kStany,
                           [this] { TskPharmindex::Przegladaj(MainForm()); });
     actPharmindex->setObjectName(QStringLiteral("actPharmindex"));
+    // The user's own pools of prescription numbers.
+    actNumeryRecept =
+        akcja(QStringLiteral("Numery recept lekarza"), kStany + QStringLiteral("!EDIT\nLEKARZ\n"), [this] {
+            const TKvnProgram& program = KvnProgram();
+            OpenForm(FNumeryRecept,
+                     {.Args = {program.UserKey, program.UserLastName + u' ' + program.UserFirstName},
+                      .MasterForm = MainForm()});
+        });
+    actNumeryRecept->setObjectName(QStringLiteral("actNumeryRecept"));
     actPodpisHistoriiChoroby = akcja(QStringLiteral("Podpis historii choroby"),
                                      kStany + QStringLiteral("JESTODDZIAL\n!EDIT\nJESTPACJENT\nJESTPOBYT\n"),
                                      [this] { actPodpisHistoriiChorobyExecute(); });
@@ -1003,9 +1014,9 @@ void TprgOddzial::BudujAkcjeNFZ() {
     connect(actUprawnienia, &QAction::changed, btnUprawnienia,
             [this] { btnUprawnienia->setEnabled(actUprawnienia->isEnabled()); });
     QAction* pierwsza = MainMenu->actions().value(0);
-    MainMenu->insertActions(pierwsza,
-                            {actUprawnienia, actHistoriaNFZ, actHistoria, actZmianaHaslaEwus, actGrupowyEWUS,
-                             actCertyficat, actAutoryzacjePacjenta, actZgodyNaDostepDoDanych, actPharmindex});
+    MainMenu->insertActions(pierwsza, {actUprawnienia, actHistoriaNFZ, actHistoria, actZmianaHaslaEwus,
+                                       actGrupowyEWUS, actCertyficat, actAutoryzacjePacjenta,
+                                       actZgodyNaDostepDoDanych, actPharmindex, actNumeryRecept});
     MainMenu->insertSeparator(pierwsza);
 }
 

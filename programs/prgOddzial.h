@@ -33,6 +33,7 @@ class TfrmZleceniaLekarskie;
 class TfrmZleceniaOddzialu;
 class TprnZleceniaSzpitalne;
 class TdmRecepty;
+class TfrmNumeryRecept;
 class TfrmRecepty;
 class TdmZwolnienia;
 class TobjSzpitala;
@@ -120,6 +121,7 @@ public:
     TKvnAction* actGrupowyEWUS = nullptr;
     TKvnAction* actCertyficat = nullptr;
     TKvnAction* actPharmindex = nullptr;
+    TKvnAction* actNumeryRecept = nullptr;
     // The patient's whole history, a window of its own.
     TKvnAction* actHistoria = nullptr;
     // Builds the ward stay's document and signs it in the medical-history signing dialog.
@@ -150,6 +152,7 @@ public:
     QPointer<TfrmNaWrotniu> FNaWrotniu;
     QPointer<TfrmZwolnienia> FZwolnienia;
     QPointer<TfrmRecepty> FRecepty;
+    QPointer<TfrmNumeryRecept> FNumeryRecept;
     QPointer<TfrmDokumentyRozne> FDokumentyRozne;
 
     // --- The ward's clinical record ------------------------------------------------------------

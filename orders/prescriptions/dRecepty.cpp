@@ -766,6 +766,15 @@ double TdmRecepty::NumerRecepty(int lek, const QString& /*kasa*/, const QString&
     return numer;
 }
 
+QString TdmRecepty::NumerReceptyTekst(const QString& APoczatek, const QString& AKCh, double ANumer,
+                                      const QString& ATyp) {
+    const QString poczatek = APoczatek.trimmed();
+    const QString typ = ATyp.trimmed().isEmpty() ? QStringLiteral("8") : ATyp.trimmed();
+    const QString tekst = (poczatek.size() == 2 ? poczatek : QStringLiteral("01")) + AKCh +
+                          PadLeft(QString::number(ANumer, 'f', 0), 16, u'0').right(16) + typ;
+    return tekst + CyfraKontrolna(tekst);
+}
+
 void TdmRecepty::PobierzNumerRecepty(QObject*) {
     KvnDataSet& h = *m_naglowek;
     h.Edit();
@@ -775,15 +784,8 @@ void TdmRecepty::PobierzNumerRecepty(QObject*) {
         const double n = NumerRecepty(PoleInt(h, "LEKARZ"), kasa, Pole(h, "TYPRECEPTY"));
         if (n == 0)
             throw EKvnError(QStringLiteral("Brak numeru recepty w puli"));
-        const QString poczatek = FCyfryPoczatkoweRecepty.trimmed();
-        QString typ = Pole(h, "TYPRECEPTY");
-        if (typ.isEmpty())
-            typ = QStringLiteral("8");
-        QString tekst = (poczatek.size() == 2 ? poczatek : QStringLiteral("01")) + kasa +
-                        PadLeft(QString::number(n, 'f', 0), 16, u'0') + typ;
-        tekst += CyfraKontrolna(tekst);
         F(h, "NR_NFZ").SetAsFloat(n);
-        F(h, "NUMER").SetAsString(tekst);
+        F(h, "NUMER").SetAsString(NumerReceptyTekst(FCyfryPoczatkoweRecepty, kasa, n, Pole(h, "TYPRECEPTY")));
         NaglowekZapisz();
     } catch (...) {
         KvnRegisterDataSet(this, *m_naglowek).Cancel();

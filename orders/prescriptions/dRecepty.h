@@ -79,6 +79,11 @@ public:
 
     void PHI_Psychotropy(KvnDataSet& rec);
     static void WyczyscPsychotropy(KvnDataSet& rec);
+    // A prescription's printed number: the pool's two leading digits (else "01"), the NFZ branch
+    // code, the number in 16 digits (the last 16 of a longer one), the type ("8" when none) and
+    // the check digit of all before it.
+    static QString NumerReceptyTekst(const QString& APoczatek, const QString& AKCh, double ANumer,
+                                     const QString& ATyp);
 
     void ReceptyTestNFZiPodpisuBeforeInsert(int APacjent, int APobyt, int AWizyta);
 

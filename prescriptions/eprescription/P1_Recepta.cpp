@@ -126,13 +126,13 @@ struct Receptura {
         p.ReadFromString(tekst, aplmClear);
         Wielkosc = P1::TekstP1(p.ReadAsString(QStringLiteral("Dane"), QStringLiteral("WielkoscOpakowania")));
         Jednostka = P1::TekstP1(p.ReadAsString(QStringLiteral("Dane"), QStringLiteral("JednostkaMiary")));
-        for (const QString& l : Linie(p.SectionText(QStringLiteral("Skladniki"))))
+        for (const QString& l : Linie(p.ReadAsMemo(QStringLiteral("Skladniki"))))
             if (!l.trimmed().isEmpty())
                 Skladniki << P1::TekstP1(l);
         Podsumowanie =
-            P1::TekstP1(JoinLines(p.SectionText(QStringLiteral("Podsumowanie")), QStringLiteral(" ")))
+            P1::TekstP1(JoinLines(p.ReadAsMemo(QStringLiteral("Podsumowanie")), QStringLiteral(" ")))
                 .trimmed();
-        Info = P1::TekstP1(JoinLines(p.SectionText(QStringLiteral("Info")), QStringLiteral(" "))).trimmed();
+        Info = P1::TekstP1(JoinLines(p.ReadAsMemo(QStringLiteral("Info")), QStringLiteral(" "))).trimmed();
     }
 };
 

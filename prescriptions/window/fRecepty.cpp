@@ -19,6 +19,8 @@
 #include "prescriptions/medicines/sMZRefundacja.h"
 #include "prescriptions/medicines/sPharmindex.h"
 #include "prescriptions/medicines/sProduktyLecznicze.h"
+#include "prescriptions/printout/pRecepty.h"
+#include "prescriptions/window/gReceptury.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "stores/sProdukty.h"
 #include "ui/actions/KvnAction.h"
@@ -108,6 +110,7 @@ TfrmRecepty::TfrmRecepty(QWidget* parent)
     BudujOkno();
     BudujAkcje();
     BudujAkcjeP1();
+    BudujAkcjeKopii();
     BudujMenu();
 }
 
@@ -514,11 +517,9 @@ void TfrmRecepty::BudujAkcje() {
         OdznaczPozycje();
     };
     actUsunPozycje->InsideTransaction = [this](QObject*) { FdmRecepty->ReceptyUsun(); };
-    // The printout comes with the prescriptions printouts.
     actDrukuj =
         akcja(QStringLiteral("Drukuj"), kForm + QStringLiteral("!EDIT\nBIEZACARECEPTA\nSADANERECEPTY\n"));
-    actDrukuj->setVisible(false);
-    actDrukuj->AlterVisible = false;
+    actDrukuj->OnExecute = [this](QObject*) { Drukuj(); };
     actOdznaczPozycje =
         akcja(QStringLiteral("Usuń zaznaczenie"), kForm + QStringLiteral("ZAZNACZONOPOZYCJE\n"));
     actOdznaczPozycje->OnExecute = [this](QObject*) { OdznaczPozycje(); };
@@ -561,13 +562,10 @@ void TfrmRecepty::BudujAkcje() {
         *nowe[i] = akcja(QString::fromUtf8(zrodla[i].second), nowaZeZrodla);
         (*nowe[i])->OnExecute = [this, i](QObject*) { WybierzZrodlo(i, true); };
     }
-    // The compounded drugs come with their recipes dialog.
     actNReceptura = akcja(QStringLiteral("Receptura"), nowaZeZrodla);
+    actNReceptura->OnExecute = [this](QObject*) { Receptura(true); };
     actReceptura = akcja(QStringLiteral("Receptura"), kForm + QStringLiteral("RECEPTURA\n"));
-    for (TKvnAction* a : {actNReceptura, actReceptura}) {
-        a->setVisible(false);
-        a->AlterVisible = false;
-    }
+    actReceptura->OnExecute = [this](QObject*) { Receptura(false); };
     actOpisPharmindex = akcja(QStringLiteral("Opis produktu z bazy Pharmindex"),
                               kForm + QStringLiteral("!EDIT\nPHARMINDEX\n"));
     actOpisPharmindex->OnExecute = [this](QObject*) {
@@ -621,6 +619,11 @@ void TfrmRecepty::BudujMenu() {
     naglowki(menuNaglowkow);
     menuNaglowkow->addSeparator();
     pozycja(menuNaglowkow, actAnulowanieRecepty);
+    menuNaglowkow->addSeparator();
+    for (QAction* a : std::initializer_list<QAction*>{actKopiujRecepte, actKopiujRecepte30,
+                                                      actKopiujRecepte60, actKopiujPozycje, actKopiujDoNowej,
+                                                      actOdznaczPozycje, actKopiujZamowienie})
+        pozycja(menuNaglowkow, a);
     WykazRecept->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(WykazRecept, &QWidget::customContextMenuRequested, this,
             [this, menuNaglowkow](const QPoint& at) { menuNaglowkow->exec(WykazRecept->mapToGlobal(at)); });
@@ -644,6 +647,7 @@ void TfrmRecepty::BudujMenu() {
     menuPozycji->addSeparator();
     pozycja(menuPozycji, actOpisPharmindex);
     menuPozycji->addSeparator();
+    pozycja(menuPozycji, actKopiujDoNowej);
     pozycja(menuPozycji, actOdznaczPozycje);
     WykazPozycji->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(WykazPozycji, &QWidget::customContextMenuRequested, this,
@@ -796,7 +800,12 @@ void TfrmRecepty::KvnTestForm() {
     const int zaznaczone =
         WykazPozycji->selectionModel() ? int(WykazPozycji->selectionModel()->selectedRows().size()) : 0;
     SetSystemState(QStringLiteral("WIZYTADOSTEPNA"), true);
+    // A patient's order comes through the context from outside; it is read again every time.
+    FZamowienieRecepty = FOpenDataObject->FieldByName(QStringLiteral("Recepta_pozycje"))->AsString();
+    FPacjentZamowienia = Liczba(*FOpenDataObject, "Recepta_pacjent");
     const std::pair<const char*, bool> stany[] = {
+        {"ZAMOWIENIERECEPTY", !FZamowienieRecepty.trimmed().isEmpty() && FPacjentZamowienia > 0 &&
+                                  FPacjentZamowienia == Calk(FdmRecepty->FPacjenci, "KLUCZ")},
         {"ANULOWANAWIZYTA", wizyta && wizyta->WizytaAnulowana},
         {"JESTLEKARZ", FdmRecepty->FLekarz > 0},
         {"LEKARZRECEPTY", MaWiersz(n) && program && Calk(n, "LEKARZ") == program->UserKey},
@@ -928,6 +937,61 @@ void TfrmRecepty::WybierzZrodlo(int AZrodlo, bool ANowa) {
     }
 }
 
+void TfrmRecepty::Drukuj() {
+    // One printout of prescriptions per program: an open one is brought forward.
+    if (prnRecepty && prnRecepty->isVisible()) {
+        prnRecepty->activateWindow();
+        prnRecepty->raise();
+        return;
+    }
+    TOpenFormParams p;
+    p.Args = {QStringLiteral("RC1;RPC;RP1"), 0, QString(), false};
+    p.ParamObject = ParamObject();
+    p.MasterForm = this;
+    p.DeleteAfterClose = true;
+    OpenForm(prnRecepty, p);
+}
+
+void TfrmRecepty::Receptura(bool ANowa) {
+    if (ANowa)
+        NowaPozycja();
+    ActionList()->UpdateFormState(true, true);
+    KvnDataSet& r = *FdmRecepty->Recepty();
+    QPointer<TdlgReceptury> dialog;
+    if (!ExecuteDialog(dialog, {actPozycjaEditable->isEnabled(), Tekst(r, "RECEPTURA")}, nullptr, true, this))
+        return;
+    PozycjaZReceptury(r, TdlgReceptury::NazwaWyniku, TdlgReceptury::RecepturaWyniku);
+    ActionList()->UpdateFormState(true, true);
+}
+
+void TfrmRecepty::PozycjaZReceptury(KvnDataSet& APozycja, const QString& ANazwa, const QString& AReceptura) {
+    DoEdycji(APozycja);
+    // The bar code's change clears the recipe: the product's columns go first.
+    for (const char* pole : {"MATERIAL", "PRODUKT", "TYPKODU", "KOD", "KOD_KRESKOWY", "URPL", "IDPROD",
+                             "WIELKOSC", "NAZWA", "OPAK", "DAWKA", "POSTAC", "WOPAKOWANIU"})
+        APozycja.FieldByName(QString::fromLatin1(pole)).Clear();
+    TdmRecepty::WyczyscPsychotropy(APozycja);
+    APozycja.FieldByName(QStringLiteral("NAZWAIOPIS")).SetAsString(ANazwa);
+    APozycja.FieldByName(QStringLiteral("RECEPTURA")).SetAsString(AReceptura);
+    TKvnParamList p;
+    p.ReadFromString(AReceptura, aplmClear);
+    for (const QString& linia : p.ReadAsMemo(QStringLiteral("Skladniki")).split(u'\n')) {
+        const QStringList czesci = linia.split(u'=');
+        const QString nazwa = czesci.value(0).trimmed();
+        bool liczba = false;
+        double ilosc = czesci.value(1).trimmed().replace(u',', u'.').toDouble(&liczba);
+        if (!liczba)
+            ilosc = 0;
+        const QString jednostka = czesci.value(2).trimmed().toLower();
+        if (czesci.value(3).trimmed().toUpper() != u"TAK" || nazwa.isEmpty() || jednostka.isEmpty() ||
+            ilosc <= 0)
+            continue;
+        APozycja.FieldByName(QStringLiteral("NAZWA_PSYCHO")).SetAsString(nazwa);
+        APozycja.FieldByName(QStringLiteral("SUBST_CZ_ILOSC")).SetAsFloat(ilosc);
+        APozycja.FieldByName(QStringLiteral("SUBST_CZ_JEDN")).SetAsString(jednostka);
+    }
+}
+
 namespace {
 
 // A + separator + B, the separator only when both are there.
@@ -948,8 +1012,8 @@ QString Jedno(const QString& sql, const QVariantList& params) {
 
 } // namespace
 
-void TfrmRecepty::WypelnijZeZrodla(int AZrodlo, KvnDataSet& AWiersz) {
-    KvnDataSet& r = *FdmRecepty->Recepty();
+void TfrmRecepty::WypelnijZeZrodla(int AZrodlo, KvnDataSet& AWiersz, KvnDataSet* ACel) {
+    KvnDataSet& r = ACel ? *ACel : *FdmRecepty->Recepty();
     const KvnDataSet& n = *FdmRecepty->NaglowekRecepty();
     const auto z = [&](const char* pole) { return TekstJesliJest(AWiersz, QString::fromLatin1(pole)); };
     const auto ustaw = [&](const char* pole, const QVariant& wartosc) {

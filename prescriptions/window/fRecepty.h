@@ -7,6 +7,7 @@
 #include <memory>
 
 class KvnDataSet;
+class TKvnClientDataSet;
 class KvnDataSource;
 class QLabel;
 class QTabWidget;
@@ -61,11 +62,17 @@ public:
     static void SprawdzPozycje(const KvnDataSet& ANaglowek, const KvnDataSet& APozycja);
 
     TdmRecepty* dmRecepty() const { return FdmRecepty; }
+    // The position (put into edit) made the compounded drug of the recipe: the product's columns
+    // cleared, the psychotropic ones from the last active substance of the ingredients.
+    static void PozycjaZReceptury(KvnDataSet& APozycja, const QString& ANazwa, const QString& AReceptura);
+    // The scratch dataset the copies collect positions in.
+    TKvnClientDataSet* KopiaRecepty() const { return m_kopia.get(); }
     // The medicine sources in the order of their actions: the unit's formulary, BAZYL, the
     // reimbursement list, Pharmindex, the register of medicinal products.
     enum Zrodlo { zrReceptariusz, zrBazyl, zrRefundacja, zrPharmindex, zrRejestr };
-    // The current position (in edit) filled from the row chosen in a source's look-up.
-    void WypelnijZeZrodla(int AZrodlo, KvnDataSet& AWiersz);
+    // The current position (in edit) filled from the row chosen in a source's look-up; with a
+    // target, that dataset's row instead.
+    void WypelnijZeZrodla(int AZrodlo, KvnDataSet& AWiersz, KvnDataSet* ACel = nullptr);
     TdmE_recepta* dmE_recepta() const { return FdmE_recepta.get(); }
     // The wait between a send P1 took for processing and the one asking for its result.
     int CzasOczekiwaniaMs = 5000;
@@ -101,6 +108,13 @@ public:
     TKvnAction* actNReceptura = nullptr;
     TKvnAction* actReceptura = nullptr;
     TKvnAction* actOpisPharmindex = nullptr;
+
+    TKvnDBAction* actKopiujRecepte = nullptr;
+    TKvnDBAction* actKopiujRecepte30 = nullptr;
+    TKvnDBAction* actKopiujRecepte60 = nullptr;
+    TKvnDBAction* actKopiujPozycje = nullptr;
+    TKvnDBAction* actKopiujDoNowej = nullptr;
+    TKvnDBAction* actKopiujZamowienie = nullptr;
 
     TKvnAction* actP1_wyslanieRecepty = nullptr;
     TKvnAction* actP1_ponowneWyslanie = nullptr;
@@ -148,6 +162,19 @@ private:
     void PobierzNumer();
     void UsunNumer();
     void WybierzZrodlo(int AZrodlo, bool ANowa);
+    void Receptura(bool ANowa);
+    void Drukuj();
+
+    // --- Copies (fReceptyKopie.cpp) -----------------------------------------------------------
+    void BudujAkcjeKopii();
+    void ResetKopii();
+    void PobierzPozycjeDoKopii();
+    void WklejKopie();
+    void KopiujRecepte(int ADni);
+    void KopiujZaznaczone(bool ADoNowej);
+    void KopiujZamowienie();
+    // The marked rows of the positions grid, in the grid's order.
+    QList<int> ZaznaczonePozycje() const;
 
     // --- P1 (fReceptyP1.cpp) ------------------------------------------------------------------
     // The window's doctor must be the header's.
@@ -175,6 +202,9 @@ private:
     std::unique_ptr<TdmE_recepta> FdmE_recepta;
     TdmPacjenci* FdmPacjenci = nullptr;
     std::unique_ptr<TP1PodgladDokumentu> FPodglad;
+    std::unique_ptr<TKvnClientDataSet> m_kopia;
+    QString FZamowienieRecepty;
+    int FPacjentZamowienia = 0;
     QPointer<TskProdukty> skProdukty;
     QPointer<TskBazaLekow> skBazaLekow;
     QPointer<TskMZRefundacja> skMZRefundacja;

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ui/forms/tmpKvnEditForm.h"
+
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+class KvnDataSet;
+class KvnDataSource;
+class QLabel;
+class TKvnAction;
+class TKvnCustomAction;
+class TKvnDBAction;
+class TKvnDBButtonedEdit;
+class TKvnDBGrid;
+class TKvnRadioGroup;
+class TdmRecepty;
+
+// "Numery recept": a doctor's pools of the prescription numbers NFZ gave him (argument 0 the
+// doctor's key, 0 for every doctor; 1 his name for the caption), with how many numbers are used
+// and free: a range is entered by hand, deleted while unused, closed for good, and blank
+// prescriptions are printed from it. The window keeps its own prescription module.
+class TfrmNumeryRecept : public TkvnEditForm {
+    Q_OBJECT
+
+public:
+    explicit TfrmNumeryRecept(QWidget* parent = nullptr);
+    ~TfrmNumeryRecept() override;
+
+    void Install() override;
+    void SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
+                       const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
+                       const QString& ADomyslne) override;
+    void KvnTestForm() override;
+
+    // The checks of a pool row before it is stored, in order: the branch, the range, the overlap
+    // with another pool of the same branch.
+    static void SprawdzPule(const KvnDataSet& APula);
+
+    TdmRecepty* dmRecepty() const { return FdmRecepty.get(); }
+    // Whether the user may keep pools for other doctors.
+    bool PulaDowolnegoLekarza() const { return FDowolnyLekarz; }
+    void OtworzNumery();
+
+    TKvnRadioGroup* ZakresNumerow = nullptr;
+    TKvnDBGrid* WykazNumerow = nullptr;
+    TKvnDBButtonedEdit* Lekarz = nullptr;
+    TKvnDBButtonedEdit* Gabinet = nullptr;
+    QLabel* lLekarz = nullptr;
+
+    TKvnAction* actNowy = nullptr;
+    TKvnAction* actZPliku = nullptr;
+    TKvnDBAction* actZapisz = nullptr;
+    TKvnAction* actAnuluj = nullptr;
+    TKvnDBAction* actUsun = nullptr;
+    TKvnDBAction* actZamknieciePuli = nullptr;
+    TKvnAction* actPusteRecepty = nullptr;
+    TKvnCustomAction* actCanEdit = nullptr;
+    TKvnCustomAction* actGridEnabled = nullptr;
+
+private:
+    void BudujOkno();
+    void BudujAkcje();
+    void Nowy();
+    void WybierzLekarza();
+    void WybierzGabinet();
+    TKvnSetResultEvent KluczDoPola(const char* APole);
+    void PusteRecepty();
+    void ZamknijDruk();
+
+    std::unique_ptr<TdmRecepty> FdmRecepty;
+    KvnDataSource* srcNumery = nullptr;
+    int FDlaLekarza = 0;
+    QString FNazwImie;
+    bool FDowolnyLekarz = true;
+    int FWiersz = -1;
+};
