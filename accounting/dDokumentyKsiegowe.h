@@ -49,6 +49,11 @@ struct TPominietaPozycja {
     KvnCurrency Kwota;
 };
 
+// The class-4 account text of a class-5 symbol by the template: "?" takes the symbol's character,
+// "-" and "." are kept once the text has begun, anything else adds nothing; the shorter of the
+// two ends it.
+QString Konto4Z5(const QString& ASymbol, const QString& ASzablon);
+
 class TdmDokumentyKsiegowe : public QObject {
     Q_OBJECT
 
@@ -392,6 +397,25 @@ public:
     // an interest note charged.
     void TestNotyOdsetkowejPozycji();
 
+    // The questions before a window leaves the document: sides that differ, a cost circle that
+    // does not agree, no posting at all; No abandons silently. An approved document is not asked.
+    void TestPoprawnosciDanych();
+    // The question for an incomplete sales document of a register that blocks posting errors.
+    void TestPoprawnosciDlaSprzedazy(bool AZawszeGdyWDefinicji);
+    // Numbers the lines 1, 2, 3 ... in their order and saves them.
+    void PrzenumerujPK();
+    // The header's sides become the sums of the lines of balance-sheet accounts.
+    void UzgodnijObroty();
+    // Appends copies of the lines of document AKlucz as lines typed by hand, numbered from the
+    // document's next free line, and saves them.
+    void KopiowaniePK(int AKlucz);
+    // Posts the class-4 counterparts of the class-5 lines, by the year's template of their
+    // symbols (section "<year>:ZgodnoscKosztow", key "5ki" of the program's variables).
+    void Ksieguj_5_do_4();
+    // Adds the communities the user has a right to (none for the administrator).
+    void UtworzWykazWspolnot();
+    bool TestWspolnoty(int AWspolnota) const;
+
     // Klucze, Konto, TypDotyczy, Dotyczy, Winien, Ma, Wlt_kraj, Wlt_winien, Wlt_ma, Wskaznik,
     // Wspolczynnik, Opis, Symbol, SumaKlasyfikacji, Data, SrodekTrwaly.
     TKvnClientDataSet KontaDekretu;
@@ -658,6 +682,8 @@ private:
     QDateTime FData_wystKB;
     QString FZbiorczo;
     bool FWCzasieZapisuPozycji = false;
+    // Set while a line's amounts are rounded: a side set then does not clear the other.
+    bool FZaokraglanieKwot = false;
     int FLpPozycji = 0;
     // The line as it was when its edit began.
     KvnCurrency FWinien;

@@ -65,9 +65,9 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaKasyBanku() {
     kb.OnCalcFields = [this](KvnDataSet& d) { KasaBankObliczenia(d); };
 
     kb.BeforeOpen = [this](KvnDataSet&) {
-        FDokumentyKasyBanku->KvnDataSetCustomState().WriteAsString(kStan, QStringLiteral("KASABANK"),
-                                                MaWiersz(*FDokumentyKsiegowe) ? Tekst(*FDokumentyKsiegowe, "TYP")
-                                                                              : QString());
+        FDokumentyKasyBanku->KvnDataSetCustomState().WriteAsString(
+            kStan, QStringLiteral("KASABANK"),
+            MaWiersz(*FDokumentyKsiegowe) ? Tekst(*FDokumentyKsiegowe, "TYP") : QString());
     };
     kb.AfterOpen = [this](KvnDataSet& d) {
         const auto zmiana = [&d](const char* nazwa, std::function<void(KvnField&)> regula) {
@@ -98,15 +98,16 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaKasyBanku() {
         };
         zmiana("KWOTA", [&d, wWalucie](KvnField&) {
             wWalucie([&d](KvnCurrency kurs) {
-                UstawKwote(d, "WLT_RAZEM",
-                           Kwota(d, "KWOTA").MulDiv(KvnCurrency::FromInteger(1).Units(), kurs.Units()).Rounded());
+                UstawKwote(
+                    d, "WLT_RAZEM",
+                    Kwota(d, "KWOTA").MulDiv(KvnCurrency::FromInteger(1).Units(), kurs.Units()).Rounded());
             });
         });
         zmiana("WLT_RAZEM", [&d, wWalucie](KvnField&) {
             wWalucie([&d](KvnCurrency kurs) {
-                UstawKwote(
-                    d, "KWOTA",
-                    kurs.MulDiv(Kwota(d, "WLT_RAZEM").Units(), KvnCurrency::FromInteger(1).Units()).Rounded());
+                UstawKwote(d, "KWOTA",
+                           kurs.MulDiv(Kwota(d, "WLT_RAZEM").Units(), KvnCurrency::FromInteger(1).Units())
+                               .Rounded());
             });
         });
         for (const char* nazwa : {"WLT_KRAJ", "WLT_KURS"})
@@ -186,8 +187,9 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaKasyBanku() {
 void TdmDokumentyKsiegowe::KasaBankOtwarcie(int ADokument) {
     TKvnClientDataSet& kb = *FDokumentyKasyBanku;
     kb.Close();
-    kb.QuickExecSQL({QStringLiteral("SELECT * FROM DokumentyKasyBanku WHERE Dokument = :dokument ORDER BY Lp")},
-                    {ADokument});
+    kb.QuickExecSQL(
+        {QStringLiteral("SELECT * FROM DokumentyKasyBanku WHERE Dokument = :dokument ORDER BY Lp")},
+        {ADokument});
 }
 
 void TdmDokumentyKsiegowe::KasaBankAppend() {
@@ -281,17 +283,19 @@ int TdmDokumentyKsiegowe::NrKpKw() {
     // numbering in the previous report of the register and year (the highest key below this one).
     const auto najwyzszy = [&]() -> qint64 {
         auto query = NewQuery();
-        query->SQL = {QStringLiteral("SELECT MAX(Numer) FROM DokumentyKasyBanku WHERE Dokument = :d AND Typ = :t")};
+        query->SQL = {
+            QStringLiteral("SELECT MAX(Numer) FROM DokumentyKasyBanku WHERE Dokument = :d AND Typ = :t")};
         query->Params = {dokument, typ};
         query->Open();
         const qint64 n = query->Fields(0).AsInteger();
         if (n > 0 || !FOpisDefDokksiegowego || !FOpisDefDokksiegowego->NumeracjaKpKw)
             return n;
         query->Close();
-        query->SQL = {QStringLiteral("SELECT FIRST 1 KB.Numer FROM DokumentyKsiegowe DK"),
-                      QStringLiteral("  JOIN DokumentyKasyBanku KB ON KB.Dokument = DK.Klucz AND KB.Typ = :t"),
-                      QStringLiteral("WHERE DK.Rok = :rok AND DK.Klucz < :klucz AND DK.Definicja = :definicja"),
-                      QStringLiteral("ORDER BY DK.Klucz DESC, KB.Numer DESC")};
+        query->SQL = {
+            QStringLiteral("SELECT FIRST 1 KB.Numer FROM DokumentyKsiegowe DK"),
+            QStringLiteral("  JOIN DokumentyKasyBanku KB ON KB.Dokument = DK.Klucz AND KB.Typ = :t"),
+            QStringLiteral("WHERE DK.Rok = :rok AND DK.Klucz < :klucz AND DK.Definicja = :definicja"),
+            QStringLiteral("ORDER BY DK.Klucz DESC, KB.Numer DESC")};
         query->Params = {typ, Liczba(kb, "ROK"), Liczba(h, "KLUCZ"), Liczba(h, "DEFINICJA")};
         query->Open();
         return query->Eof() ? 0 : query->Fields(0).AsInteger();
@@ -329,8 +333,9 @@ void TdmDokumentyKsiegowe::NumerWpisuKasyBanku(KvnDataSet& d, bool AKasa) {
     };
     if (numer > 0) {
         auto query = NewQuery();
-        query->SQL = {QStringLiteral("SELECT COUNT(*) FROM DokumentyKasyBanku WHERE Dokument = :d AND Lp <> :lp"),
-                      QStringLiteral("  AND Numer = :n")};
+        query->SQL = {
+            QStringLiteral("SELECT COUNT(*) FROM DokumentyKasyBanku WHERE Dokument = :d AND Lp <> :lp"),
+            QStringLiteral("  AND Numer = :n")};
         query->Params = {dokument, Liczba(d, "LP"), numer};
         if (AKasa) {
             query->SQL << QStringLiteral("  AND Typ = :t");
@@ -405,7 +410,7 @@ void TdmDokumentyKsiegowe::KontoLiniiKB(KvnDataSet& p, bool AKontoVat) {
 }
 
 void TdmDokumentyKsiegowe::ZmienLinieKB(int AKod, bool AWinien, KvnCurrency AZmiana, bool AKontoVat,
-                                       bool AWaluta) {
+                                        bool AWaluta) {
     TKvnClientDataSet& p = *FPozDokumentowKsiegowych;
     const TKvnClientDataSet& kb = *FDokumentyKasyBanku;
     const int lp = Liczba(kb, "LP");
@@ -522,15 +527,16 @@ void TdmDokumentyKsiegowe::DekretujKB(int AZnak, const QString& ATyp, KvnCurrenc
                 }
                 ZmienLinieKB(kVatWyplaty, false, cv, true, false);
             }
-            const bool zmianaOsoby = FZaliczkobiorca != Liczba(kb, "ZALICZKOBIORCA") ||
-                                     FSymbolZaliczki != Tekst(kb, "SYMBOLZAL");
+            const bool zmianaOsoby =
+                FZaliczkobiorca != Liczba(kb, "ZALICZKOBIORCA") || FSymbolZaliczki != Tekst(kb, "SYMBOLZAL");
             if (d1 == zero && c1 == zero) {
                 if (zmianaOsoby && kasa && AZnak == 1) {
                     // The line follows the new recipient or advance symbol.
                     for (const int kod : {kWplata, kWyplata}) {
                         bool jest = false;
                         for (p.First(); !p.Eof(); p.Next())
-                            if (Liczba(p, "LPDEFINICJI") == kod && Liczba(p, "KASABANK") == Liczba(kb, "LP")) {
+                            if (Liczba(p, "LPDEFINICJI") == kod &&
+                                Liczba(p, "KASABANK") == Liczba(kb, "LP")) {
                                 jest = true;
                                 break;
                             }
@@ -598,7 +604,8 @@ void TdmDokumentyKsiegowe::KasaBankObliczenia(KvnDataSet& d) {
         auto it = FNazwyDefinicjiKB.find(klucz);
         if (it == FNazwyDefinicjiKB.end()) {
             query->Close();
-            query->SQL = {QStringLiteral("SELECT Nazwa FROM DefinicjeDokKsiegowych WHERE Klucz = :k AND Rok = :r")};
+            query->SQL = {
+                QStringLiteral("SELECT Nazwa FROM DefinicjeDokKsiegowych WHERE Klucz = :k AND Rok = :r")};
             query->Params = {klucz.first, klucz.second};
             query->Open();
             it = FNazwyDefinicjiKB.emplace(klucz, query->Eof() ? QString() : Tekst(*query, "NAZWA").trimmed())
@@ -611,12 +618,15 @@ void TdmDokumentyKsiegowe::KasaBankObliczenia(KvnDataSet& d) {
     if (automatIKto.trimmed().isEmpty())
         automatIKto = Tekst(d, "SYMBOL").trimmed().isEmpty() ? Tekst(d, "OPIS") : Tekst(d, "SYMBOL");
     ustaw("OpisAutomatuIKto", automatIKto, 80);
-    const QString symbol = Tekst(d, "SYMBOLZAL").trimmed().isEmpty() ? Tekst(d, "SYMBOL") : Tekst(d, "SYMBOLZAL");
+    const QString symbol =
+        Tekst(d, "SYMBOLZAL").trimmed().isEmpty() ? Tekst(d, "SYMBOL") : Tekst(d, "SYMBOLZAL");
     ustaw("OpisAutomatuISymbol", Laczenie(automat, QStringLiteral(" "), symbol), 70);
 
-    const bool kasa = FDokumentyKasyBanku->KvnDataSetCustomState().ReadAsString(kStan, QStringLiteral("KASABANK"), {}) == u"K";
+    const bool kasa = FDokumentyKasyBanku->KvnDataSetCustomState().ReadAsString(
+                          kStan, QStringLiteral("KASABANK"), {}) == u"K";
     const QString prefiks = !kasa ? QString() : (wplata ? QStringLiteral("KP ") : QStringLiteral("KW "));
-    const QString numer = d.FieldByName(QStringLiteral("NUMER")).IsNull() ? QString() : QString::number(Liczba(d, "NUMER"));
+    const QString numer =
+        d.FieldByName(QStringLiteral("NUMER")).IsNull() ? QString() : QString::number(Liczba(d, "NUMER"));
     ustaw("KPKW", Laczenie(prefiks, QStringLiteral(" nr "), numer), 50);
     QString opis = prefiks + numer;
     AddText(opis, QStringLiteral(" : "), opisDotyczy);

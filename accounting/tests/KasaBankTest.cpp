@@ -22,14 +22,16 @@ protected:
     static void SetUpTestSuite() {
         ModulKsiegTest::SetUpTestSuite();
         SessionDatabase& db = *database;
-        const char* konto = "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
-                            "BILANS) VALUES (:k, :rok, 'K', :r, :n, 0, 'Składnik', :s, 'A')";
+        const char* konto =
+            "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
+            "BILANS) VALUES (:k, :rok, 'K', :r, :n, 0, 'Składnik', :s, 'A')";
         db.Exec(konto, {91, Rok, "S", 1, "221"});
         db.Exec(konto, {95, Rok, "S", 1, "234"});
         db.Exec(konto, {96, Rok, "P", 95, ""});
-        const char* def = "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA, KLUCZE, KLUCZE_VAT, "
-                          "ODEJMOWAC_VAT, CZERWONY_VAT, ZALICZKI, DANE) VALUES (:k, :rok, :t, :r, :n, ';000090;', "
-                          "';000091;', :o, :c, '234-P', :dane)";
+        const char* def =
+            "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA, KLUCZE, KLUCZE_VAT, "
+            "ODEJMOWAC_VAT, CZERWONY_VAT, ZALICZKI, DANE) VALUES (:k, :rok, :t, :r, :n, ';000090;', "
+            "';000091;', :o, :c, '234-P', :dane)";
         const QString ciagla = QStringLiteral("[Domyslne]\r\nNumeracjaKpKw=T\r\n");
         db.Exec(def, {Kasa, Rok, "K", "RK1", QStringLiteral("Kasa główna"), "", "", ciagla});
         db.Exec(def, {KasaOdejmujaca, Rok, "K", "RK2", QStringLiteral("Kasa netto"), "T", "", ""});
@@ -48,7 +50,9 @@ protected:
     int Raport(int definicja) {
         modul->SetDefinicjaDokKsiegowego(definicja);
         modul->SetKluczDokumentu(0);
-        modul->DokumentyKsiegowe()->FieldByName("DATA_REJ").SetValue(QDate(Rok, 5, 1).addDays(dzien++).startOfDay());
+        modul->DokumentyKsiegowe()
+            ->FieldByName("DATA_REJ")
+            .SetValue(QDate(Rok, 5, 1).addDays(dzien++).startOfDay());
         modul->DokumentyZapisz();
         modul->KasaBankOtwarcie(modul->KluczDokumentu());
         return modul->KluczDokumentu();
@@ -58,7 +62,8 @@ protected:
 
     TKvnClientDataSet& Wpisy() { return *modul->DokumentyKasyBanku(); }
 
-    void Wpis(const char* typ, const char* kwota, const char* vat = "0", int zaliczkobiorca = 0, int numer = 0) {
+    void Wpis(const char* typ, const char* kwota, const char* vat = "0", int zaliczkobiorca = 0,
+              int numer = 0) {
         modul->KasaBankAppend();
         TKvnClientDataSet& kb = Wpisy();
         kb.FieldByName("TYP").SetAsString(typ);
@@ -80,17 +85,19 @@ protected:
 
     // The lines of an entry: code, account, debit and credit, one "code:keys:debit/credit" each.
     QString Linie(int dokument, int lp) {
-        return Baza("SELECT LIST(LPDEFINICJI || ':' || KLUCZE || ':' || CAST(WINIEN AS NUMERIC(18,2)) || '/' || "
-                    "CAST(MA AS NUMERIC(18,2)), ' ') FROM (SELECT * FROM PozDokumentowKsiegowych WHERE "
-                    "DOKUMENT = :d AND KASABANK = :lp ORDER BY LPDEFINICJI DESC)",
-                    {dokument, lp});
+        return Baza(
+            "SELECT LIST(LPDEFINICJI || ':' || KLUCZE || ':' || CAST(WINIEN AS NUMERIC(18,2)) || '/' || "
+            "CAST(MA AS NUMERIC(18,2)), ' ') FROM (SELECT * FROM PozDokumentowKsiegowych WHERE "
+            "DOKUMENT = :d AND KASABANK = :lp ORDER BY LPDEFINICJI DESC)",
+            {dokument, lp});
     }
 
     QString Naglowek(int dokument) {
-        return Baza("SELECT CAST(COALESCE(WPLATY, 0) AS NUMERIC(18,2)) || '/' || CAST(COALESCE(WPLATY_VAT, 0) AS "
-                    "NUMERIC(18,2)) || ' ' || CAST(COALESCE(WYPLATY, 0) AS NUMERIC(18,2)) || '/' || "
-                    "CAST(COALESCE(WYPLATY_VAT, 0) AS NUMERIC(18,2)) FROM DokumentyKsiegowe WHERE KLUCZ = :d",
-                    {dokument});
+        return Baza(
+            "SELECT CAST(COALESCE(WPLATY, 0) AS NUMERIC(18,2)) || '/' || CAST(COALESCE(WPLATY_VAT, 0) AS "
+            "NUMERIC(18,2)) || ' ' || CAST(COALESCE(WYPLATY, 0) AS NUMERIC(18,2)) || '/' || "
+            "CAST(COALESCE(WYPLATY_VAT, 0) AS NUMERIC(18,2)) FROM DokumentyKsiegowe WHERE KLUCZ = :d",
+            {dokument});
     }
 
     // What the stored rows must agree on: every entry's sides are its lines', the header's sides
@@ -99,25 +106,29 @@ protected:
     void Zgodnosc(int dokument, bool odejmowanie = false) {
         SCOPED_TRACE(dokument);
         EXPECT_EQ(Baza("SELECT COUNT(*) FROM DokumentyKasyBanku KB WHERE KB.DOKUMENT = :d AND "
-                       "(COALESCE(KB.WINIEN, 0) <> (SELECT COALESCE(SUM(P.WINIEN), 0) FROM PozDokumentowKsiegowych P "
+                       "(COALESCE(KB.WINIEN, 0) <> (SELECT COALESCE(SUM(P.WINIEN), 0) FROM "
+                       "PozDokumentowKsiegowych P "
                        "WHERE P.DOKUMENT = KB.DOKUMENT AND P.KASABANK = KB.LP) OR COALESCE(KB.MA, 0) <> "
                        "(SELECT COALESCE(SUM(P.MA), 0) FROM PozDokumentowKsiegowych P WHERE P.DOKUMENT = "
                        "KB.DOKUMENT AND P.KASABANK = KB.LP))",
                        {dokument}),
                   "0");
-        EXPECT_EQ(Baza("SELECT COUNT(*) FROM DokumentyKsiegowe D WHERE D.KLUCZ = :d AND (COALESCE(D.WINIEN, 0) <> "
-                       "(SELECT COALESCE(SUM(WINIEN), 0) FROM PozDokumentowKsiegowych WHERE DOKUMENT = D.KLUCZ) OR "
-                       "COALESCE(D.MA, 0) <> (SELECT COALESCE(SUM(MA), 0) FROM PozDokumentowKsiegowych WHERE "
-                       "DOKUMENT = D.KLUCZ))",
-                       {dokument}),
-                  "0");
+        EXPECT_EQ(
+            Baza("SELECT COUNT(*) FROM DokumentyKsiegowe D WHERE D.KLUCZ = :d AND (COALESCE(D.WINIEN, 0) <> "
+                 "(SELECT COALESCE(SUM(WINIEN), 0) FROM PozDokumentowKsiegowych WHERE DOKUMENT = D.KLUCZ) OR "
+                 "COALESCE(D.MA, 0) <> (SELECT COALESCE(SUM(MA), 0) FROM PozDokumentowKsiegowych WHERE "
+                 "DOKUMENT = D.KLUCZ))",
+                 {dokument}),
+            "0");
         const QString netto = odejmowanie ? QStringLiteral(" - KASABANK_VAT") : QString();
         EXPECT_EQ(Naglowek(dokument),
                   Baza("SELECT CAST(COALESCE(SUM(IIF(TYP = 'W', KASABANK" + netto +
-                           ", 0)), 0) AS NUMERIC(18,2)) || '/' || CAST(COALESCE(SUM(IIF(TYP = 'W', KASABANK_VAT, 0)), "
+                           ", 0)), 0) AS NUMERIC(18,2)) || '/' || CAST(COALESCE(SUM(IIF(TYP = 'W', "
+                           "KASABANK_VAT, 0)), "
                            "0) AS NUMERIC(18,2)) || ' ' || CAST(COALESCE(SUM(IIF(TYP = 'Y', KASABANK" +
                            netto +
-                           ", 0)), 0) AS NUMERIC(18,2)) || '/' || CAST(COALESCE(SUM(IIF(TYP = 'Y', KASABANK_VAT, 0)), "
+                           ", 0)), 0) AS NUMERIC(18,2)) || '/' || CAST(COALESCE(SUM(IIF(TYP = 'Y', "
+                           "KASABANK_VAT, 0)), "
                            "0) AS NUMERIC(18,2)) FROM DokumentyKasyBanku WHERE DOKUMENT = :d",
                        {dokument}));
     }
@@ -191,9 +202,10 @@ TEST_F(KasaBankTest, AnAdvanceSettledIsPostedOnTheEmployeesAccountOutsideTheCash
     const int dok = Raport(Kasa);
     Wpis("Y", "100", "0", Zaliczkobiorca);
     EXPECT_EQ(Linie(dok, 1), "-2:;000095;000096;:0.00/100.00");
-    EXPECT_EQ(Baza("SELECT TYPDOTYCZY || DOTYCZY || ' ' || SYMBOL FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d",
-                   {dok}),
-              "P801 ZAL 1");
+    EXPECT_EQ(
+        Baza("SELECT TYPDOTYCZY || DOTYCZY || ' ' || SYMBOL FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d",
+             {dok}),
+        "P801 ZAL 1");
     EXPECT_EQ(Naglowek(dok), "0.00/0.00 0.00/0.00");
     EXPECT_EQ(Liczba(Wpisy(), "KASABANK"), 0);
     Zgodnosc(dok);
@@ -204,7 +216,8 @@ TEST_F(KasaBankTest, AnAdvanceSettledIsPostedOnTheEmployeesAccountOutsideTheCash
     kb.FieldByName("ZALICZKOBIORCA").SetAsInteger(0);
     modul->KasaBankZapisz();
     EXPECT_EQ(Linie(dok, 1), "-2:;000090;:0.00/100.00");
-    EXPECT_EQ(Baza("SELECT COALESCE(SYMBOLZAL, '-') FROM DokumentyKasyBanku WHERE DOKUMENT = :d", {dok}), "-");
+    EXPECT_EQ(Baza("SELECT COALESCE(SYMBOLZAL, '-') FROM DokumentyKasyBanku WHERE DOKUMENT = :d", {dok}),
+              "-");
     EXPECT_EQ(Naglowek(dok), "0.00/0.00 100.00/0.00");
     Zgodnosc(dok);
     Wpis("Y", "40");
@@ -234,11 +247,15 @@ TEST_F(KasaBankTest, DeletingAnEntryTakesBackItsTotalsAndEveryLineOfIt) {
     p.FieldByName("MA").SetAsCurrency(Kwota("123"));
     modul->PozDokumentowZapisz();
     Zgodnosc(dok);
-    ASSERT_EQ(Baza("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d AND KASABANK = 1", {dok}), "3");
+    ASSERT_EQ(
+        Baza("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d AND KASABANK = 1", {dok}),
+        "3");
 
     kb.First();
     modul->KasaBankUsun();
-    EXPECT_EQ(Baza("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d AND KASABANK = 1", {dok}), "0");
+    EXPECT_EQ(
+        Baza("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d AND KASABANK = 1", {dok}),
+        "0");
     EXPECT_EQ(Baza("SELECT LIST(LP) FROM DokumentyKasyBanku WHERE DOKUMENT = :d", {dok}), "2");
     EXPECT_EQ(Naglowek(dok), "30.00/0.00 0.00/0.00");
     EXPECT_EQ(Linie(dok, 2), "-1:;000090;:30.00/0.00");
@@ -258,7 +275,8 @@ TEST_F(KasaBankTest, AnAmountInCurrencyFollowsTheRateBothWays) {
     EXPECT_EQ(kb.FieldByName("KWOTA").AsCurrency(), Kwota("404.00"));
     // A new rate leaves the currency amount to be typed again, the złoty amount as it was.
     kb.FieldByName("WLT_KURS").SetAsCurrency(Kwota("4.1000"));
-    EXPECT_TRUE(kb.FieldByName("WLT_RAZEM").IsNull() || kb.FieldByName("WLT_RAZEM").AsCurrency() == KvnCurrency());
+    EXPECT_TRUE(kb.FieldByName("WLT_RAZEM").IsNull() ||
+                kb.FieldByName("WLT_RAZEM").AsCurrency() == KvnCurrency());
     EXPECT_EQ(kb.FieldByName("KWOTA").AsCurrency(), Kwota("404.00"));
     kb.FieldByName("WLT_RAZEM").SetAsCurrency(Kwota("100.00"));
     modul->KasaBankZapisz();
@@ -273,27 +291,32 @@ TEST_F(KasaBankTest, VouchersAreNumberedPerTypeAcrossTheReportsOfAYear) {
     // A report of the year before, of a key below, is no previous report.
     const int zeszloroczny =
         Db().Select("SELECT GEN_ID(DAJ_DOKUMENTYKSIEGOWE_GEN, 1) FROM RDB$DATABASE").toInt();
-    Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, DEFINICJA, WINIEN, MA) VALUES "
-              "(:k, :r, 12, 'K', 'RK1', :d, 0, 0)",
-              {zeszloroczny, Rok - 1, Kasa});
+    Db().Exec(
+        "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, DEFINICJA, WINIEN, MA) VALUES "
+        "(:k, :r, 12, 'K', 'RK1', :d, 0, 0)",
+        {zeszloroczny, Rok - 1, Kasa});
     Db().Exec("INSERT INTO DokumentyKasyBanku (DOKUMENT, LP, ROK, TYP, NUMER) VALUES (:k, 1, :r, 'W', 17)",
               {zeszloroczny, Rok - 1});
     const int pierwszy = Raport(Kasa);
     Wpis("W", "1");
     Wpis("W", "2");
     Wpis("Y", "3");
-    EXPECT_EQ(Baza("SELECT LIST(TYP || NUMER, ' ') FROM (SELECT * FROM DokumentyKasyBanku WHERE DOKUMENT = :d ORDER "
-                   "BY LP)",
-                   {pierwszy}),
-              "W1 W2 Y1");
+    EXPECT_EQ(
+        Baza(
+            "SELECT LIST(TYP || NUMER, ' ') FROM (SELECT * FROM DokumentyKasyBanku WHERE DOKUMENT = :d ORDER "
+            "BY LP)",
+            {pierwszy}),
+        "W1 W2 Y1");
     // The next report goes on after it, each type by itself.
     const int drugi = Raport(Kasa);
     Wpis("Y", "4");
     Wpis("W", "5");
-    EXPECT_EQ(Baza("SELECT LIST(TYP || NUMER, ' ') FROM (SELECT * FROM DokumentyKasyBanku WHERE DOKUMENT = :d ORDER "
-                   "BY LP)",
-                   {drugi}),
-              "Y2 W3");
+    EXPECT_EQ(
+        Baza(
+            "SELECT LIST(TYP || NUMER, ' ') FROM (SELECT * FROM DokumentyKasyBanku WHERE DOKUMENT = :d ORDER "
+            "BY LP)",
+            {drugi}),
+        "Y2 W3");
     EXPECT_EQ(Tekst(Wpisy(), "KPKW"), "KP  nr 3");
     // A typed receipt number equal to a payment's is another voucher; equal to a receipt's it is
     // refused.
@@ -319,10 +342,12 @@ TEST_F(KasaBankTest, AStatementNumbersItsEntriesTogether) {
     Wpis("W", "1");
     Wpis("Y", "2");
     EXPECT_EQ(Tekst(Wpisy(), "KPKW"), "2");
-    EXPECT_EQ(Baza("SELECT LIST(TYP || NUMER, ' ') FROM (SELECT * FROM DokumentyKasyBanku WHERE DOKUMENT = :d ORDER "
-                   "BY LP)",
-                   {dok}),
-              "W1 Y2");
+    EXPECT_EQ(
+        Baza(
+            "SELECT LIST(TYP || NUMER, ' ') FROM (SELECT * FROM DokumentyKasyBanku WHERE DOKUMENT = :d ORDER "
+            "BY LP)",
+            {dok}),
+        "W1 Y2");
     TKvnClientDataSet& kb = Wpisy();
     modul->KasaBankAppend();
     kb.FieldByName("TYP").SetAsString("W");
@@ -333,8 +358,9 @@ TEST_F(KasaBankTest, AStatementNumbersItsEntriesTogether) {
     modul->KasaBankZapisz();
     EXPECT_EQ(Liczba(kb, "NUMER"), 3);
     // The index keeps one number per type even where the check is passed by.
-    EXPECT_THROW(Db().Exec("INSERT INTO DokumentyKasyBanku (DOKUMENT, LP, TYP, NUMER) VALUES (:d, 9, 'W', 1)", {dok}),
-                 std::exception);
+    EXPECT_THROW(
+        Db().Exec("INSERT INTO DokumentyKasyBanku (DOKUMENT, LP, TYP, NUMER) VALUES (:d, 9, 'W', 1)", {dok}),
+        std::exception);
     Zgodnosc(dok);
 }
 
@@ -344,7 +370,8 @@ TEST_F(KasaBankTest, AnEntryChargedByAnInterestNoteMayNotChange) {
     const int saldo = Db().Select("SELECT SALDO FROM Pozycje_sald WHERE DOKUMENT = :d", {dok}).toInt();
     ASSERT_GT(saldo, 0);
     Db().Exec("INSERT INTO Pozycje_not_odsetkowych (SALDO, NOTA, MAX_DOK) VALUES (:s, 7, :d)", {saldo, dok});
-    EXPECT_EQ(Blad([&] { Wpisy().Edit(); }), "Dla pozycji rozrachunkowych dokumentu utworzono notę odsetkową");
+    EXPECT_EQ(Blad([&] { Wpisy().Edit(); }),
+              "Dla pozycji rozrachunkowych dokumentu utworzono notę odsetkową");
     EXPECT_FALSE(Edytowany(Wpisy()));
     Db().Exec("DELETE FROM Pozycje_not_odsetkowych");
 }
