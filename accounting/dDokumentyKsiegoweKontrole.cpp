@@ -73,7 +73,8 @@ void TdmDokumentyKsiegowe::TestPoprawnosciDanych() {
     if (Kwota(h, "WINIEN") != Kwota(h, "MA"))
         Zapytaj(QStringLiteral("Niezgodność stron dekretacji, czy tak ma zostać ?"));
     QString war4, war56;
-    if (FRoczneDaneFinansowe && FRoczneDaneFinansowe->WarunekBleduKosztow(QStringLiteral(":dokument"), war4, war56)) {
+    if (FRoczneDaneFinansowe &&
+        FRoczneDaneFinansowe->WarunekBleduKosztow(QStringLiteral(":dokument"), war4, war56)) {
         for (const QString& sql : {war4, war56}) {
             auto query = NewQuery();
             query->SQL = {sql};
@@ -85,8 +86,9 @@ void TdmDokumentyKsiegowe::TestPoprawnosciDanych() {
             }
         }
     }
-    if (TestyBrakuDekretacji && FPozDokumentowKsiegowych->Active() && FPozDokumentowKsiegowych->RecordCount() == 0 &&
-        FOpisDefDokksiegowego && !FOpisDefDokksiegowego->Skladniki.empty())
+    if (TestyBrakuDekretacji && FPozDokumentowKsiegowych->Active() &&
+        FPozDokumentowKsiegowych->RecordCount() == 0 && FOpisDefDokksiegowego &&
+        !FOpisDefDokksiegowego->Skladniki.empty())
         Zapytaj(QStringLiteral("Brak dekretacji, czy tak ma zostać ?"));
 }
 
@@ -96,7 +98,8 @@ void TdmDokumentyKsiegowe::TestPoprawnosciDlaSprzedazy(bool AZawszeGdyWDefinicji
         !(AZawszeGdyWDefinicji || !TestyPoprawnosci) || !FOpisDefDokksiegowego ||
         !FOpisDefDokksiegowego->BlokadaBledowDekretacji)
         return;
-    const bool bezLinii = FPozDokumentowKsiegowych->Active() && FPozDokumentowKsiegowych->RecordCount() == 0 &&
+    const bool bezLinii = FPozDokumentowKsiegowych->Active() &&
+                          FPozDokumentowKsiegowych->RecordCount() == 0 &&
                           !FOpisDefDokksiegowego->Skladniki.empty();
     if (Kwota(h, "WINIEN") != Kwota(h, "MA") || bezLinii)
         Zapytaj(QStringLiteral("Dokument jest niekompletny lub błędnie wypełniony, czy tak ma zostać ?"));
@@ -163,7 +166,8 @@ void TdmDokumentyKsiegowe::KopiowaniePK(int AKlucz) {
             NowaPozDok(false, lp++);
             // The line keeps its own key, document, number and period; a copy is a line typed
             // by hand.
-            KopiujPola(zrodlo, p, {}, QStringLiteral(",KLUCZ,DEFINICJA,LPDEFINICJI,"), false, true, false, false);
+            KopiujPola(zrodlo, p, {}, QStringLiteral(",KLUCZ,DEFINICJA,LPDEFINICJI,"), false, true, false,
+                       false);
             p.FieldByName(QStringLiteral("DEFINICJA")).Clear();
             p.FieldByName(QStringLiteral("LPDEFINICJI")).Clear();
             p.Post();
@@ -184,8 +188,8 @@ void TdmDokumentyKsiegowe::Ksieguj_5_do_4() {
     k.EmptyDataSet();
     const QString szablon =
         PodmiotVariables(0)
-            .ReadAsString(QString::number(Liczba(h, "ROK")) + QStringLiteral(":ZgodnoscKosztow"), QStringLiteral("5ki"),
-                          {})
+            .ReadAsString(QString::number(Liczba(h, "ROK")) + QStringLiteral(":ZgodnoscKosztow"),
+                          QStringLiteral("5ki"), {})
             .trimmed();
     if (szablon.isEmpty())
         throw EKvnError(QStringLiteral("Brak opisu szablonów kont zespołu 5-tego (w parametrach rocznych)"));
@@ -238,13 +242,14 @@ void TdmDokumentyKsiegowe::UtworzWykazWspolnot() {
     if (FSysdba)
         return;
     auto query = NewQuery();
-    query->SQL = {QStringLiteral("SELECT N.Wspolnota FROM Nieruchomosci N JOIN Firmy F ON F.Klucz = N.Wspolnota"),
-                  QStringLiteral("WHERE N.Rodzaj_wlasnosci = 'WSG'")};
+    query->SQL = {
+        QStringLiteral("SELECT N.Wspolnota FROM Nieruchomosci N JOIN Firmy F ON F.Klucz = N.Wspolnota"),
+        QStringLiteral("WHERE N.Rodzaj_wlasnosci = 'WSG'")};
     query->Open();
     for (; !query->Eof(); query->Next()) {
         const QString klucz = QString::number(query->Fields(0).AsInteger());
-        if (HasUserRight(QStringLiteral("WSPOLNOTY"), QStringLiteral("WSP_") + klucz, 0, QStringLiteral("YES"), false,
-                         false))
+        if (HasUserRight(QStringLiteral("WSPOLNOTY"), QStringLiteral("WSP_") + klucz, 0,
+                         QStringLiteral("YES"), false, false))
             WykazWspolnot << klucz;
     }
 }

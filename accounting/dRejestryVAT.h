@@ -60,7 +60,21 @@ public:
     void RejestryVatUsun();
     void RejestryVatWyczysc();
 
+    // Carries the VAT of the current line forward as the carry-forward dialog last answered: the
+    // line booked out of its own period and into later months or years, whole or in slices that
+    // add up to it exactly, or one amount moved to a chosen month. Stores the new lines; the
+    // line itself stays. A line of no positive net is refused before anything is written.
+    void PrzeksiegujVatDoPrzodu();
+    // Puts the current line into the posting data of the definition of the own document module
+    // (the VAT correction being posted): the definition's lines that match the line's period,
+    // direction, register, settlement, column, row and counterparty of the corrected document
+    // get its amount, split by their percentages, with their positions.
+    void DekretujPozycjeRejestru(TdmDokumentyKsiegowe& AdmOrygDokumentyKsiegowe);
+
 private:
+    void DodajPozycjeRejestru(int ARejestr, int ALp, int ARok, int AMiesiac, const KvnDataSet& AWzor,
+                              KvnCurrency ANetto, KvnCurrency AVat, KvnCurrency AVatKoszty,
+                              KvnCurrency ABrutto);
     void OtworzPozycje(int ARejestr);
     void UstawKosztyVat(KvnDataSet& p, const QString& ARozliczenie, KvnCurrency AProcVatKoszty,
                         KvnCurrency AVatKoszty, KvnCurrency pVat);
