@@ -35,9 +35,9 @@ QDate DzienMiesiaca(int ARok, int AMiesiac) {
 
 } // namespace
 
-void TdmRejestryVAT::DodajPozycjeRejestru(int ARejestr, int ALp, int ARok, int AMiesiac, const KvnDataSet& AWzor,
-                                         KvnCurrency ANetto, KvnCurrency AVat, KvnCurrency AVatKoszty,
-                                         KvnCurrency ABrutto) {
+void TdmRejestryVAT::DodajPozycjeRejestru(int ARejestr, int ALp, int ARok, int AMiesiac,
+                                          const KvnDataSet& AWzor, KvnCurrency ANetto, KvnCurrency AVat,
+                                          KvnCurrency AVatKoszty, KvnCurrency ABrutto) {
     TKvnClientDataSet& p = *FPozycjeRejestruVAT;
     struct {
         int rokVat;
@@ -92,11 +92,14 @@ void TdmRejestryVAT::PrzeksiegujVatDoPrzodu() {
     wzor.CreateDataSet();
     wzor.Append();
     for (const char* pole : {"ROKVAT", "TYPVAT", "VATTYP", "DLAURZEDU", "WIERSZVAT7"})
-        wzor.FieldByName(QString::fromLatin1(pole)).SetValue(p.FieldByName(QString::fromLatin1(pole)).Value());
+        wzor.FieldByName(QString::fromLatin1(pole))
+            .SetValue(p.FieldByName(QString::fromLatin1(pole)).Value());
     wzor.Post();
 
     const auto czesc = [&linia](KvnCurrency netto) {
-        const auto udzial = [&](KvnCurrency x) { return x.MulDiv(netto.Units(), linia.Netto.Units()).Rounded(); };
+        const auto udzial = [&](KvnCurrency x) {
+            return x.MulDiv(netto.Units(), linia.Netto.Units()).Rounded();
+        };
         return TKwotyLinii{netto, udzial(linia.Vat), udzial(linia.VatKoszty), udzial(linia.Brutto)};
     };
     const auto dodaj = [&](int rok, int miesiac, const TKwotyLinii& k) {
@@ -122,8 +125,8 @@ void TdmRejestryVAT::PrzeksiegujVatDoPrzodu() {
         const KvnCurrency jeden = KvnCurrency::FromInteger(1);
         while (reszta.Netto > KvnCurrency()) {
             if (reszta.Netto - plaster >= jeden) {
-                reszta = {reszta.Netto - kawalek.Netto, reszta.Vat - kawalek.Vat, reszta.VatKoszty - kawalek.VatKoszty,
-                          reszta.Brutto - kawalek.Brutto};
+                reszta = {reszta.Netto - kawalek.Netto, reszta.Vat - kawalek.Vat,
+                          reszta.VatKoszty - kawalek.VatKoszty, reszta.Brutto - kawalek.Brutto};
                 dodaj(rok, miesiac, kawalek);
             } else {
                 // The last slice takes what is left, so the slices add up to the line exactly.
@@ -160,7 +163,8 @@ void TdmRejestryVAT::DekretujPozycjeRejestru(TdmDokumentyKsiegowe& AdmOrygDokume
     const QString typ = Tekst(o, "TYP");
     const int definicja = Liczba(o, "DEFINICJA");
     const QString typDotyczy = Tekst(o, "TYPDOTYCZY");
-    const int kontrahent = typDotyczy == u"K" ? Liczba(o, "FIRMA") : (typDotyczy == u"C" ? Liczba(o, "PACJENT") : 0);
+    const int kontrahent =
+        typDotyczy == u"K" ? Liczba(o, "FIRMA") : (typDotyczy == u"C" ? Liczba(o, "PACJENT") : 0);
     const int zaklad = Liczba(o, "ZAKLAD");
     const int klas1 = Liczba(o, "KLASYFIKACJA1");
     const int klas2 = Liczba(o, "KLASYFIKACJA2");
@@ -186,7 +190,8 @@ void TdmRejestryVAT::DekretujPozycjeRejestru(TdmDokumentyKsiegowe& AdmOrygDokume
     };
     const auto przechodzi = [&](const TOpisPozDefDokksiegowego& L) {
         if (const QString t = L.TypVatu.trimmed(); !t.isEmpty()) {
-            const bool ok = (t == u"-" && dzienVat < dzienDokumentu) || (t == u"0" && dzienVat == dzienDokumentu) ||
+            const bool ok = (t == u"-" && dzienVat < dzienDokumentu) ||
+                            (t == u"0" && dzienVat == dzienDokumentu) ||
                             (t == u"+" && dzienVat > dzienDokumentu);
             if (!ok)
                 return false;
@@ -202,7 +207,8 @@ void TdmRejestryVAT::DekretujPozycjeRejestru(TdmDokumentyKsiegowe& AdmOrygDokume
         const auto rowne = [&p](const QString& wzor, const char* pole) {
             return wzor.trimmed().isEmpty() || wzor.trimmed() == Tekst(p, pole).trimmed();
         };
-        if (!rowne(L.DotyczyVat, "VATTYP") || !rowne(L.DlaUrzedu, "DLAURZEDU") || !rowne(L.WierszVat7, "WIERSZVAT7"))
+        if (!rowne(L.DotyczyVat, "VATTYP") || !rowne(L.DlaUrzedu, "DLAURZEDU") ||
+            !rowne(L.WierszVat7, "WIERSZVAT7"))
             return false;
         const QString typLinii = L.TypDotyczy.trimmed();
         return !((typLinii == u"K" || typLinii == u"C") && typLinii != typDotyczy);
@@ -227,8 +233,9 @@ void TdmRejestryVAT::DekretujPozycjeRejestru(TdmDokumentyKsiegowe& AdmOrygDokume
                 procentRazem = L->Procent;
                 zaksiegowane = {};
             }
-            const KvnCurrency udzial = procentRazem >= sto ? kwota - zaksiegowane
-                                                           : kwota.MulDiv(L->Procent.Units(), sto.Units()).Rounded();
+            const KvnCurrency udzial = procentRazem >= sto
+                                           ? kwota - zaksiegowane
+                                           : kwota.MulDiv(L->Procent.Units(), sto.Units()).Rounded();
             zaksiegowane += udzial;
             kwota = udzial;
         }
@@ -237,7 +244,8 @@ void TdmRejestryVAT::DekretujPozycjeRejestru(TdmDokumentyKsiegowe& AdmOrygDokume
         dane.Opis = opisKsiegowania;
         const QString operacja = L->Operacja.trimmed();
         const QString typLinii = L->TypDotyczy.trimmed();
-        const auto pozycja = [&](const QString& typPozycji, int dotyczy, KvnCurrency wsp, KvnCurrency wartosc) {
+        const auto pozycja = [&](const QString& typPozycji, int dotyczy, KvnCurrency wsp,
+                                 KvnCurrency wartosc) {
             dane.PozycjaKsiegowania(typPozycji, dotyczy, L->Klucze, klas1, klas2, klas3, wsp, wartosc, symbol,
                                     opisKsiegowania, {}, {}, {}, {});
         };

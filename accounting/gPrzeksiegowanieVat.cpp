@@ -70,7 +70,8 @@ TdlgPrzeksiegowanieVat::TdlgPrzeksiegowanieVat(QWidget* parent) : TdlgDialogs(pa
                       QStringLiteral("Jednorazowa kwota")});
     Rodzaj->SetItemIndex(0);
     DataLayout()->addWidget(Rodzaj);
-    WskaznikWyksiegowania = new TKvnCheckBox(QStringLiteral("Bez wyksięgowywania z bieżącego miesiąca"), this);
+    WskaznikWyksiegowania =
+        new TKvnCheckBox(QStringLiteral("Bez wyksięgowywania z bieżącego miesiąca"), this);
     WskaznikWyksiegowania->setObjectName(QStringLiteral("WskaznikWyksiegowania"));
     DataLayout()->addWidget(WskaznikWyksiegowania);
     for (int i = 0; i < Rodzaj->ButtonCount(); ++i)

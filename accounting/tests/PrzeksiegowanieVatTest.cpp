@@ -19,13 +19,15 @@ protected:
     static void SetUpTestSuite() {
         ModulKsiegTest::SetUpTestSuite();
         SessionDatabase& db = *database;
-        db.Exec("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (:k, :r, 'P', 'KV', "
-                "'Korekty VAT')",
-                {Korekty, Rok});
+        db.Exec(
+            "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (:k, :r, 'P', 'KV', "
+            "'Korekty VAT')",
+            {Korekty, Rok});
         // Three lines dividing the gross amount 30/30/40, one of the net of a later VAT month only,
         // and one for another register that never passes.
-        const char* linia = "INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, KLUCZE, "
-                            "STRONA, DANE) VALUES (:d, :r, :lp, :i, 'Ksg', ';000090;', 'W', :dane)";
+        const char* linia =
+            "INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, KLUCZE, "
+            "STRONA, DANE) VALUES (:d, :r, :lp, :i, 'Ksg', ';000090;', 'W', :dane)";
         const struct {
             int lp;
             const char* dane;
@@ -35,7 +37,8 @@ protected:
                      {4, "[Dekretacja]\r\nKwota=N_\r\nMiesiacVat=+\r\nZnak=-\r\n"},
                      {5, "[Dekretacja]\r\nKwota=V_\r\nRejestrVat=999\r\n"}};
         for (const auto& l : linie)
-            db.Exec(linia, {Korekty, Rok, l.lp, QStringLiteral("L%1").arg(l.lp), QString::fromLatin1(l.dane)});
+            db.Exec(linia,
+                    {Korekty, Rok, l.lp, QStringLiteral("L%1").arg(l.lp), QString::fromLatin1(l.dane)});
     }
 
     void SetUp() override {
@@ -50,13 +53,15 @@ protected:
 
     // A register of one line of May with the amounts, open in the module's register module.
     void Linia(const char* netto, const char* vat, const char* koszty, const char* brutto, int miesiac = 5) {
-        Db().Exec("INSERT INTO RejestryVAT (KLUCZ, DOKUMENT, WERSJA, ROK, MIESIAC, DZIALANIE) VALUES (71, 7100, 0, "
-                  ":r, 5, 0)",
-                  {Rok});
-        Db().Exec("INSERT INTO PozycjeRejestruVAT (REJESTR, LP, ROKVAT, VATROK, VATMIESIAC, TYPVAT, VATTYP, "
-                  "DLAURZEDU, WIERSZVAT7, NETTO, VAT, VAT_KOSZTY, BRUTTO) VALUES (71, 1, :r, :r2, :m, 'A', 'Z', "
-                  "'ZP', '45', :n, :v, :k, :b)",
-                  {Rok, Rok, miesiac, netto, vat, koszty, brutto});
+        Db().Exec(
+            "INSERT INTO RejestryVAT (KLUCZ, DOKUMENT, WERSJA, ROK, MIESIAC, DZIALANIE) VALUES (71, 7100, 0, "
+            ":r, 5, 0)",
+            {Rok});
+        Db().Exec(
+            "INSERT INTO PozycjeRejestruVAT (REJESTR, LP, ROKVAT, VATROK, VATMIESIAC, TYPVAT, VATTYP, "
+            "DLAURZEDU, WIERSZVAT7, NETTO, VAT, VAT_KOSZTY, BRUTTO) VALUES (71, 1, :r, :r2, :m, 'A', 'Z', "
+            "'ZP', '45', :n, :v, :k, :b)",
+            {Rok, Rok, miesiac, netto, vat, koszty, brutto});
         modul->dmRejestryVAT()->RejestryVatOtworz(71);
     }
 
@@ -73,9 +78,11 @@ protected:
     QStringList Dodane() {
         QStringList wynik;
         const QString lista =
-            Db().Select("SELECT LIST(VATROK || '/' || VATMIESIAC || ' ' || CAST(NETTO AS NUMERIC(18,2)) || ' ' || "
+            Db().Select("SELECT LIST(VATROK || '/' || VATMIESIAC || ' ' || CAST(NETTO AS NUMERIC(18,2)) || ' "
+                        "' || "
                         "CAST(VAT AS NUMERIC(18,2)) || ' ' || CAST(VAT_KOSZTY AS NUMERIC(18,2)) || ' ' || "
-                        "CAST(BRUTTO AS NUMERIC(18,2)) || ' ' || TYPVAT || VATTYP || DLAURZEDU || WIERSZVAT7, '|') "
+                        "CAST(BRUTTO AS NUMERIC(18,2)) || ' ' || TYPVAT || VATTYP || DLAURZEDU || "
+                        "WIERSZVAT7, '|') "
                         "FROM (SELECT * FROM PozycjeRejestruVAT WHERE REJESTR = 71 AND LP > 1 ORDER BY LP)")
                 .toString();
         return lista.isEmpty() ? wynik : lista.split(u'|');
@@ -83,9 +90,11 @@ protected:
 
     QString Sumy() {
         return Db()
-            .Select("SELECT CAST(SUM(NETTO) AS NUMERIC(18,2)) || ' ' || CAST(SUM(VAT) AS NUMERIC(18,2)) || ' ' || "
-                    "CAST(SUM(VAT_KOSZTY) AS NUMERIC(18,2)) || ' ' || CAST(SUM(BRUTTO) AS NUMERIC(18,2)) FROM "
-                    "PozycjeRejestruVAT WHERE REJESTR = 71 AND LP > 2")
+            .Select(
+                "SELECT CAST(SUM(NETTO) AS NUMERIC(18,2)) || ' ' || CAST(SUM(VAT) AS NUMERIC(18,2)) || ' ' "
+                "|| "
+                "CAST(SUM(VAT_KOSZTY) AS NUMERIC(18,2)) || ' ' || CAST(SUM(BRUTTO) AS NUMERIC(18,2)) FROM "
+                "PozycjeRejestruVAT WHERE REJESTR = 71 AND LP > 2")
             .toString();
     }
 };
@@ -138,8 +147,12 @@ TEST_F(PrzeksiegowanieVatTest, AOneOffAmountMovesItsShareWithOrWithoutBookingItO
         bool bez;
         QStringList dodane;
     } przypadki[] = {
-        {"1000", false, {"2026/5 -1000.00 -230.00 -23.00 -1230.00 AZZP45", "2026/8 1000.00 230.00 23.00 1230.00 AZZP45"}},
-        {"400", false, {"2026/5 -400.00 -92.00 -9.20 -492.00 AZZP45", "2026/8 400.00 92.00 9.20 492.00 AZZP45"}},
+        {"1000",
+         false,
+         {"2026/5 -1000.00 -230.00 -23.00 -1230.00 AZZP45", "2026/8 1000.00 230.00 23.00 1230.00 AZZP45"}},
+        {"400",
+         false,
+         {"2026/5 -400.00 -92.00 -9.20 -492.00 AZZP45", "2026/8 400.00 92.00 9.20 492.00 AZZP45"}},
         {"400", true, {"2026/8 400.00 92.00 9.20 492.00 AZZP45"}},
     };
     for (const auto& c : przypadki) {
@@ -223,6 +236,50 @@ TEST_F(PrzeksiegowanieVatTest, ARegisterLineIsPostedSplitByPercentagesAndByItsVa
         modul->OpisDefDokksiegowego()->WyczyscKsiegowania(true);
         modul->DokumentyAnuluj();
     }
+}
+
+} // namespace
+
+#include "ui/actions/KvnAction.h"
+#include "ui/controls/KvnCheckBox.h"
+#include "ui/controls/KvnComboBox.h"
+#include "ui/controls/KvnEdit.h"
+#include "ui/controls/KvnRadioGroup.h"
+
+#include "ui/forms/KvnModal.h"
+
+namespace {
+
+// The dialog proposes the month after the line's, keeps a December's next year, shows the
+// booking-out switch for a one-off amount only, and keeps its answer only after OK.
+TEST_F(PrzeksiegowanieVatTest, TheDialogProposesTheNextMonthAndHandsBackItsAnswer) {
+    program->SetDictionary({}, QStringLiteral("Lata"), QStringLiteral("2026=2026\n2027=2027"), aplmClear);
+    program->SetDictionary({}, QStringLiteral("Miesiace"),
+                           QStringLiteral("1=Styczeń\n2=Luty\n3=Marzec\n12=Grudzień"), aplmClear);
+    PrzeksiegowanieRok = 0;
+    bool sprawdzone = false;
+    KvnModalScope modal;
+    modal.Next([&](QWidget& okno) {
+        auto& dialog = dynamic_cast<TdlgPrzeksiegowanieVat&>(okno);
+        EXPECT_EQ(dialog.Miesiac->IValue(), 1);
+        EXPECT_EQ(dialog.Rok->IValue(), Rok + 1);
+        EXPECT_FALSE(dialog.WskaznikWyksiegowania->isVisibleTo(&dialog));
+        dialog.Rodzaj->SetItemIndex(2);
+        EXPECT_TRUE(dialog.WskaznikWyksiegowania->isVisibleTo(&dialog));
+        dialog.Netto->SetAsFloat(250);
+        dialog.WskaznikWyksiegowania->setChecked(true);
+        dialog.acnOK()->trigger();
+        sprawdzone = true;
+        return dialog.result() == QDialog::Accepted;
+    });
+    EXPECT_TRUE(ParametryPrzeksiegowaniaVat(Rok, 12));
+    EXPECT_TRUE(sprawdzone);
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_EQ(PrzeksiegowanieRok, Rok + 1);
+    EXPECT_EQ(PrzeksiegowanieMiesiac, 1);
+    EXPECT_EQ(PrzeksiegowanieRodzaj, 2);
+    EXPECT_EQ(PrzeksiegowanieNetto, Kwota("250"));
+    EXPECT_TRUE(PrzeksiegowanieBezWyksiegowania);
 }
 
 } // namespace
