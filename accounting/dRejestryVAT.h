@@ -8,6 +8,8 @@
 
 class TdmDokumentyKsiegowe;
 class TKvnClientDataSet;
+class TKvnOpenDataObject;
+class TRoczneDaneFinansowe;
 class TKvnDataSetProvider;
 class KvnDataSet;
 
@@ -71,7 +73,21 @@ public:
     // get its amount, split by their percentages, with their positions.
     void DekretujPozycjeRejestru(TdmDokumentyKsiegowe& AdmOrygDokumentyKsiegowe);
 
+    // The lines of the VAT registers the filter object describes, with their document,
+    // definition, unit, party and balance; nothing is opened without a condition.
+    void WykazDokumentowRejestrowOtworz(TKvnOpenDataObject& AOpenDataObject);
+    TKvnClientDataSet* WykazDokumentowRejestrow() const { return FWykazDokumentowRejestrow; }
+    // The documents of the VAT statement, an invoice of type Z by its specification lines.
+    void WykazDokumentowVatOtworz(TKvnOpenDataObject& AOpenDataObject);
+    TKvnClientDataSet* WykazDokumentowVat() const { return FWykazDokumentowVat; }
+    // The VAT statement from the current row of the statement list to its end: one row per
+    // document and kind of settlement, its amounts in the statement's columns; left on its first
+    // row.
+    void UtworzDokumentyVat(TRoczneDaneFinansowe& ARoczneDaneFinansowe);
+    TKvnClientDataSet* DokumentyVat() const { return FDokumentyVat; }
+
 private:
+    void UtworzWykazyVat();
     void DodajPozycjeRejestru(int ARejestr, int ALp, int ARok, int AMiesiac, const KvnDataSet& AWzor,
                               KvnCurrency ANetto, KvnCurrency AVat, KvnCurrency AVatKoszty,
                               KvnCurrency ABrutto);
@@ -85,6 +101,11 @@ private:
     TKvnClientDataSet* FPozycjeRejestruVAT = nullptr;
     TKvnDataSetProvider* FprvRejestryVAT = nullptr;
     TKvnDataSetProvider* FprvPozycjeRejestruVAT = nullptr;
+    TKvnClientDataSet* FWykazDokumentowRejestrow = nullptr;
+    TKvnDataSetProvider* FprvWykazDokumentowRejestrow = nullptr;
+    TKvnClientDataSet* FWykazDokumentowVat = nullptr;
+    TKvnDataSetProvider* FprvWykazDokumentowVat = nullptr;
+    TKvnClientDataSet* FDokumentyVat = nullptr;
     int FPodmiot = 0;
     // The last line's number, and the VAT period of the line of the highest number.
     int FOstatnieLp = 0;
