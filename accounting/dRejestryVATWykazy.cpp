@@ -33,8 +33,10 @@ const QString kLitery = QStringLiteral("ABCDEFGH");
 
 const QStringList kKolumny = {
     QStringLiteral("  TRIM(DK.Nr_dokum) AS NR_DOKUM_TRIM,"),
-    QStringLiteral("  DF.Typ AS DF_TYP, DF.Rodzaj AS DF_RODZAJ, DF.Podrodzaj AS DF_PODRODZAJ, DF.Nazwa AS DF_NAZWA,"),
-    QStringLiteral("  ZK.Ident AS ZK_IDENT, ZK.Nazwa AS ZK_NAZWA, FR.Nazwa AS FR_NAZWA, FR.Grupa AS FR_GRUPA,"),
+    QStringLiteral(
+        "  DF.Typ AS DF_TYP, DF.Rodzaj AS DF_RODZAJ, DF.Podrodzaj AS DF_PODRODZAJ, DF.Nazwa AS DF_NAZWA,"),
+    QStringLiteral(
+        "  ZK.Ident AS ZK_IDENT, ZK.Nazwa AS ZK_NAZWA, FR.Nazwa AS FR_NAZWA, FR.Grupa AS FR_GRUPA,"),
     QStringLiteral("  FR.Nip AS FR_NIP, FR.Ue_kraj AS FR_UE_KRAJ, FR.Ue_nip AS FR_UE_NIP,"),
     QStringLiteral("  PC.Nazwisko AS PC_NAZWISKO, PC.Imie AS PC_IMIE, PC.Pesel AS PESEL,")};
 
@@ -55,7 +57,8 @@ QString Porzadek(const TKvnOpenDataObject& o, const QString& domyslny) {
 
 QString Parametr(const QString& sekcja, const QString& klucz) {
     const TKvnProgram* program = TKvnProgram::Current();
-    return program && !klucz.trimmed().isEmpty() ? program->Params.ReadAsString(sekcja, klucz.trimmed()) : QString();
+    return program && !klucz.trimmed().isEmpty() ? program->Params.ReadAsString(sekcja, klucz.trimmed())
+                                                 : QString();
 }
 
 QString OpisMiesiaca(int rok, int miesiac) {
@@ -105,8 +108,9 @@ void TdmRejestryVAT::UtworzWykazyVat() {
             f.SetAsString(wartosc.left(f.Size()));
         };
         ustaw("OpisKontrahenta", OpisKontrahenta(d));
-        ustaw("NiezgodnoscStron",
-              (Kwota(d, "WINIEN") - Kwota(d, "MA")).Rounded() != KvnCurrency() ? QStringLiteral("?") : QString());
+        ustaw("NiezgodnoscStron", (Kwota(d, "WINIEN") - Kwota(d, "MA")).Rounded() != KvnCurrency()
+                                      ? QStringLiteral("?")
+                                      : QString());
         const QString typ = Tekst(d, "DF_TYP");
         ustaw("VatRozliczenie", typ == u"Z" || (typ == u"R" && Tekst(d, "DF_PODRODZAJ") != u"SSS")
                                     ? Parametr(QStringLiteral("RozliczenieVat"), Tekst(d, "PR_VATTYP"))
@@ -119,31 +123,71 @@ void TdmRejestryVAT::UtworzWykazyVat() {
                   Kwota(d, "DS_MA"), saldo);
         ustaw("OpisSalda", saldo);
     };
-    FWykazDokumentowVat = NowyZbiorRejestru(this, QStringLiteral("WykazDokumentowVat"), FprvWykazDokumentowVat);
+    FWykazDokumentowVat =
+        NowyZbiorRejestru(this, QStringLiteral("WykazDokumentowVat"), FprvWykazDokumentowVat);
 
     FDokumentyVat = new TKvnClientDataSet(this);
     TKvnClientDataSet& v = *FDokumentyVat;
     ksiegi::Struktura(v, "DokumentyVat",
-                      {{"Klucz", I},       {"Firma", I},          {"Pacjent", I},      {"ZAKLAD", I},
-                       {"ZK_NAZWA", S, 100}, {"DF_NAZWA", S, 40}, {"OpisDokumentu", S, 40},
-                       {"Symbol", S, 40},  {"Data_otrz", D},      {"Data_rej", D},     {"Data_plat", D},
-                       {"Data_wyst", D},   {"Data_sprz", D},      {"FR_NAZWA", S, 60}, {"FR_GRUPA", S, 1},
-                       {"OpisFirmy", S, 60}, {"NIPFirmy", S, 15}, {"NipFirmyLubCentrali", S, 13},
-                       {"PC_NAZWISKO", S, 50}, {"PC_IMIE", S, 30}, {"PESEL", S, 11}, {"DF_TYP", S, 1},
-                       {"DF_RODZAJ", S, 5}, {"DF_PODRODZAJ", S, 5}, {"DLAURZEDU", S, 2}, {"WierszVat7", S, 2},
-                       {"VatKorekta", S, 1}, {"Typ", S, 1},       {"VatTyp", S, 1},    {"TypVat", S, 1},
-                       {"OpisTypVat", S, 15}, {"Dane", KvnFieldType::Memo}, {"Netto", K}, {"Vat", K},
-                       {"Razem", K},       {"Rok", I},            {"Miesiac", I},      {"RokVat", I},
-                       {"VatRok", I},      {"VatMiesiac", I},     {"Typ_dokum", S, 5}, {"Definicja", I},
-                       {"OpisRodzaju", S, 50}, {"OpisVatTyp", S, 25}, {"FirmaOsoba", S, 80},
-                       {"OpisOsoby", S, 60}, {"Opis", S, 40},     {"UE_kraj", S, 2},   {"UE_nip", S, 13},
-                       {"UC_data", D},     {"UC_SAD", S, 40},     {"UC_PODSTAWA_VAT", K}, {"UC_VAT", K}});
+                      {{"Klucz", I},
+                       {"Firma", I},
+                       {"Pacjent", I},
+                       {"ZAKLAD", I},
+                       {"ZK_NAZWA", S, 100},
+                       {"DF_NAZWA", S, 40},
+                       {"OpisDokumentu", S, 40},
+                       {"Symbol", S, 40},
+                       {"Data_otrz", D},
+                       {"Data_rej", D},
+                       {"Data_plat", D},
+                       {"Data_wyst", D},
+                       {"Data_sprz", D},
+                       {"FR_NAZWA", S, 60},
+                       {"FR_GRUPA", S, 1},
+                       {"OpisFirmy", S, 60},
+                       {"NIPFirmy", S, 15},
+                       {"NipFirmyLubCentrali", S, 13},
+                       {"PC_NAZWISKO", S, 50},
+                       {"PC_IMIE", S, 30},
+                       {"PESEL", S, 11},
+                       {"DF_TYP", S, 1},
+                       {"DF_RODZAJ", S, 5},
+                       {"DF_PODRODZAJ", S, 5},
+                       {"DLAURZEDU", S, 2},
+                       {"WierszVat7", S, 2},
+                       {"VatKorekta", S, 1},
+                       {"Typ", S, 1},
+                       {"VatTyp", S, 1},
+                       {"TypVat", S, 1},
+                       {"OpisTypVat", S, 15},
+                       {"Dane", KvnFieldType::Memo},
+                       {"Netto", K},
+                       {"Vat", K},
+                       {"Razem", K},
+                       {"Rok", I},
+                       {"Miesiac", I},
+                       {"RokVat", I},
+                       {"VatRok", I},
+                       {"VatMiesiac", I},
+                       {"Typ_dokum", S, 5},
+                       {"Definicja", I},
+                       {"OpisRodzaju", S, 50},
+                       {"OpisVatTyp", S, 25},
+                       {"FirmaOsoba", S, 80},
+                       {"OpisOsoby", S, 60},
+                       {"Opis", S, 40},
+                       {"UE_kraj", S, 2},
+                       {"UE_nip", S, 13},
+                       {"UC_data", D},
+                       {"UC_SAD", S, 40},
+                       {"UC_PODSTAWA_VAT", K},
+                       {"UC_VAT", K}});
     for (const char* kolumna :
-         {"Netto_bm",      "Netto_nm",      "Netto_bzv",     "Vat_bm",        "Vat_nm",        "Vat_bzv",
-          "Netto_zw",      "Netto_pr",      "Vat_pr",        "Vat_pr_odl_bm", "Vat_pr_odl_nm", "Vat_pr_ksz_bm",
-          "Vat_pr_ksz_nm", "Netto_bzv_bm",  "Netto_bzv_nm",  "Vat_bzv_bm",    "Vat_bzv_nm",    "Netto_zw_bm",
-          "Netto_zw_nm",   "Netto_pr_bm",   "Netto_pr_nm",   "Vat_pr_bm",     "Vat_pr_nm",     "Vat_odl_bm",
-          "Vat_odl_nm",    "SaldoWn",       "SaldoMa"})
+         {"Netto_bm",      "Netto_nm",     "Netto_bzv",    "Vat_bm",        "Vat_nm",        "Vat_bzv",
+          "Netto_zw",      "Netto_pr",     "Vat_pr",       "Vat_pr_odl_bm", "Vat_pr_odl_nm", "Vat_pr_ksz_bm",
+          "Vat_pr_ksz_nm", "Netto_bzv_bm", "Netto_bzv_nm", "Vat_bzv_bm",    "Vat_bzv_nm",    "Netto_zw_bm",
+          "Netto_zw_nm",   "Netto_pr_bm",  "Netto_pr_nm",  "Vat_pr_bm",     "Vat_pr_nm",     "Vat_odl_bm",
+          "Vat_odl_nm",    "SaldoWn",      "SaldoMa"})
         v.AddField(QString::fromLatin1(kolumna), K);
     v.AddField(QStringLiteral("OpisSalda"), S, 30);
     v.AddField(QStringLiteral("OpisMiesiaca"), S, 40);
@@ -156,7 +200,8 @@ void TdmRejestryVAT::UtworzWykazyVat() {
 void TdmRejestryVAT::WykazDokumentowRejestrowOtworz(TKvnOpenDataObject& o) {
     TKvnClientDataSet& w = *FWykazDokumentowRejestrow;
     w.Close();
-    const QString porzadek = Porzadek(o, QStringLiteral("DK.Rok, DK.Miesiac, DK.Nr_dokum, DK.Klucz, RV.Wersja, PR.Lp"));
+    const QString porzadek =
+        Porzadek(o, QStringLiteral("DK.Rok, DK.Miesiac, DK.Nr_dokum, DK.Klucz, RV.Wersja, PR.Lp"));
     const int rokSalda = Liczba(o, "WykazDokumentowKsiegowychRokSalda");
     w.KvnDataSetCustomState().WriteAsInteger(kStan, QStringLiteral("ROKSALDA"), rokSalda);
     const QString odwrocony = Tekst(o, "WykazDokumentowKsiegowychVATOdwrocony");
@@ -187,17 +232,21 @@ void TdmRejestryVAT::WykazDokumentowRejestrowOtworz(TKvnOpenDataObject& o) {
     tekst << kKolumny
           << QStringLiteral("  DS.Winien AS DS_WINIEN, DS.Ma AS DS_MA, DS.Rozliczone AS DS_ROZLICZONE, "
                             "DS.Ilosc_sald AS ILOSC_SALD,")
-          << QStringLiteral("  RV.Wersja AS WERSJA, PR.Rejestr AS REJESTR, PR.RokVat AS PR_ROKVAT, PR.VatRok AS "
-                            "PR_VATROK, PR.VatMiesiac AS PR_VATMIESIAC,")
-          << QStringLiteral("  PR.DlaUrzedu AS PR_DLAURZEDU, PR.WierszVat7 AS PR_WIERSZVAT7, PR.TypVat AS PR_TYPVAT, "
-                            "PR.VatTyp AS PR_VATTYP,")
-          << QStringLiteral("  PR.Netto AS PR_NETTO, PR.Vat AS PR_VAT, PR.Vat_koszty AS PR_VAT_KOSZTY, PR.Brutto AS "
-                            "PR_BRUTTO")
+          << QStringLiteral(
+                 "  RV.Wersja AS WERSJA, PR.Rejestr AS REJESTR, PR.RokVat AS PR_ROKVAT, PR.VatRok AS "
+                 "PR_VATROK, PR.VatMiesiac AS PR_VATMIESIAC,")
+          << QStringLiteral(
+                 "  PR.DlaUrzedu AS PR_DLAURZEDU, PR.WierszVat7 AS PR_WIERSZVAT7, PR.TypVat AS PR_TYPVAT, "
+                 "PR.VatTyp AS PR_VATTYP,")
+          << QStringLiteral(
+                 "  PR.Netto AS PR_NETTO, PR.Vat AS PR_VAT, PR.Vat_koszty AS PR_VAT_KOSZTY, PR.Brutto AS "
+                 "PR_BRUTTO")
           << QStringLiteral("FROM PozycjeRejestruVAT PR")
           << QStringLiteral("  JOIN RejestryVAT RV ON RV.Klucz = PR.Rejestr")
           << QStringLiteral("  JOIN DokumentyKsiegowe DK ON DK.Klucz = RV.Dokument") << kZlaczenia
-          << QStringLiteral("  LEFT JOIN DANE_SALDA_DOKUMENTU(DK.Klucz, DK.Firma, DK.Pacjent, "
-                            "IIF(CAST(:roksalda AS INTEGER) > 0, CAST(:roksalda2 AS INTEGER), DK.Rok)) DS ON 1 = 1")
+          << QStringLiteral(
+                 "  LEFT JOIN DANE_SALDA_DOKUMENTU(DK.Klucz, DK.Firma, DK.Pacjent, "
+                 "IIF(CAST(:roksalda AS INTEGER) > 0, CAST(:roksalda2 AS INTEGER), DK.Rok)) DS ON 1 = 1")
           << QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("DK")) +
                  QStringLiteral(" AND ") + warunek.Tekst()
           << QStringLiteral("ORDER BY ") + porzadek;
@@ -210,7 +259,8 @@ void TdmRejestryVAT::WykazDokumentowVatOtworz(TKvnOpenDataObject& o) {
     TKvnClientDataSet& w = *FWykazDokumentowVat;
     w.Close();
     const QString porzadek = Porzadek(
-        o, QStringLiteral("DK.Rok, DK.Miesiac, DK.Data_rej, DK.Nr_dokum, DK.Klucz, SF.VatTyp, SF.TypVat, SF.Lp"));
+        o, QStringLiteral(
+               "DK.Rok, DK.Miesiac, DK.Data_rej, DK.Nr_dokum, DK.Klucz, SF.VatTyp, SF.TypVat, SF.Lp"));
     TWarunekSql warunek;
     QString typySpecyfikacji = QStringLiteral("'Z'");
     QString warunekLinii;
@@ -223,9 +273,10 @@ void TdmRejestryVAT::WykazDokumentowVatOtworz(TKvnOpenDataObject& o) {
         if (sz == u"S" || sz == u"Z")
             typySpecyfikacji = QStringLiteral("'F', 'Z'");
         if (sz == u"S")
-            warunek.Dodaj(QStringLiteral("((DK.Typ = 'F' AND COALESCE(DF.Podrodzaj, '') <> 'PRF') OR (DK.Typ = 'Z' "
-                                         "AND DF.Podrodzaj IN ('WNT', 'IMP')) OR (DK.Typ = 'Z' AND SF.DlaUrzedu = "
-                                         "'ZO'))"));
+            warunek.Dodaj(
+                QStringLiteral("((DK.Typ = 'F' AND COALESCE(DF.Podrodzaj, '') <> 'PRF') OR (DK.Typ = 'Z' "
+                               "AND DF.Podrodzaj IN ('WNT', 'IMP')) OR (DK.Typ = 'Z' AND SF.DlaUrzedu = "
+                               "'ZO'))"));
         else if (sz == u"Z")
             warunek.Dodaj(QStringLiteral("((DK.Typ = 'Z' AND SF.VatTyp IN ('O', 'P')) OR (DK.Typ = 'R' AND "
                                          "DF.Podrodzaj = 'ZZZ' AND DK.VatTyp IN ('O', 'P')))"));
@@ -238,14 +289,16 @@ void TdmRejestryVAT::WykazDokumentowVatOtworz(TKvnOpenDataObject& o) {
             }
             const int rodzajRejestru = Liczba(o, "RodzajRejestruVAT");
             if (rodzajRejestru == 0)
-                warunek.Dodaj(QStringLiteral("(DF.Typ IN ('F', 'Z', 'R') OR (DF.Typ = 'T' AND DF.Rodzaj = 'P' AND "
-                                             "UPPER(DF.Dane) CONTAINING 'DOTYCZY=T'))"));
+                warunek.Dodaj(
+                    QStringLiteral("(DF.Typ IN ('F', 'Z', 'R') OR (DF.Typ = 'T' AND DF.Rodzaj = 'P' AND "
+                                   "UPPER(DF.Dane) CONTAINING 'DOTYCZY=T'))"));
             const QString rozliczenie = Tekst(o, "WykazDokumentowKsiegowychVATRozliczenie");
             if (!rozliczenie.isEmpty() && rodzajRejestru != 1) {
-                warunek.Dodaj(QStringLiteral("((DK.Typ = 'Z' AND EXISTS(SELECT 1 FROM SpecyfikacjaFaktury S2 WHERE "
-                                             "S2.Dokument = DK.Klucz AND S2.VatTyp = :rozl1)) OR (DK.Typ = 'R' AND "
-                                             "DK.VatTyp = :rozl2))"),
-                              {rozliczenie, rozliczenie});
+                warunek.Dodaj(
+                    QStringLiteral("((DK.Typ = 'Z' AND EXISTS(SELECT 1 FROM SpecyfikacjaFaktury S2 WHERE "
+                                   "S2.Dokument = DK.Klucz AND S2.VatTyp = :rozl1)) OR (DK.Typ = 'R' AND "
+                                   "DK.VatTyp = :rozl2))"),
+                    {rozliczenie, rozliczenie});
                 warunekLinii = QStringLiteral(" AND SF.VatTyp = :rozl3");
                 parametryLinii = {rozliczenie};
             }
@@ -258,16 +311,19 @@ void TdmRejestryVAT::WykazDokumentowVatOtworz(TKvnOpenDataObject& o) {
     tekst << kKolumny << QStringLiteral("  FR.AdrKodKraju AS FR_ADRKODKRAJU,")
           << QStringLiteral("  SF.Lp AS LP, SF.Cennik AS CENNIK, SF.LpOryginalu AS LPORYGINALU, SF.RokVat AS "
                             "SF_ROKVAT, SF.TypVat AS SF_TYPVAT,")
-          << QStringLiteral("  SF.KodGrupy AS SF_KODGRUPY, SF.VatTyp AS SF_VATTYP, SF.DlaUrzedu AS DLAURZEDU, "
-                            "SF.WierszVat7 AS WIERSZVAT7,")
-          << QStringLiteral("  SF.Netto AS SF_NETTO, SF.Vat AS SF_VAT, SF.Vat_koszty AS SF_VAT_KOSZTY, SF.Brutto AS "
-                            "SF_BRUTTO, SF.WMagazynie AS WMAGAZYNIE, SF.Wnt AS WNT,")
+          << QStringLiteral(
+                 "  SF.KodGrupy AS SF_KODGRUPY, SF.VatTyp AS SF_VATTYP, SF.DlaUrzedu AS DLAURZEDU, "
+                 "SF.WierszVat7 AS WIERSZVAT7,")
+          << QStringLiteral(
+                 "  SF.Netto AS SF_NETTO, SF.Vat AS SF_VAT, SF.Vat_koszty AS SF_VAT_KOSZTY, SF.Brutto AS "
+                 "SF_BRUTTO, SF.WMagazynie AS WMAGAZYNIE, SF.Wnt AS WNT,")
           << QStringLiteral("  DS.Winien AS DS_WINIEN, DS.Ma AS DS_MA, DS.Rozliczone AS DS_ROZLICZONE, "
                             "DS.Ilosc_sald AS ILOSC_SALD")
           << QStringLiteral("FROM DokumentyKsiegowe DK") << kZlaczenia
           << QStringLiteral("  LEFT JOIN SpecyfikacjaFaktury SF ON SF.Dokument = DK.Klucz AND DK.Typ IN (") +
                  typySpecyfikacji + u')' + warunekLinii
-          << QStringLiteral("  LEFT JOIN DANE_SALDA_DOKUMENTU(DK.Klucz, DK.Firma, DK.Pacjent, DK.Rok) DS ON 1 = 1")
+          << QStringLiteral(
+                 "  LEFT JOIN DANE_SALDA_DOKUMENTU(DK.Klucz, DK.Firma, DK.Pacjent, DK.Rok) DS ON 1 = 1")
           << QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("DK")) +
                  QStringLiteral(" AND ") + warunek.Tekst()
           << QStringLiteral("ORDER BY ") + porzadek;
@@ -362,10 +418,11 @@ void NowyWierszVat(KvnDataSet& v, const KvnDataSet& w) {
             v.FieldByName(QString::fromLatin1(do_)).SetValue(zrodlo->Value());
     };
     for (const char* pole :
-         {"Klucz", "Rok", "Miesiac", "Definicja", "Typ", "DF_TYP", "DF_RODZAJ", "DF_PODRODZAJ", "DLAURZEDU",
-          "WierszVat7", "DF_NAZWA", "Firma", "FR_NAZWA", "FR_GRUPA", "ZAKLAD", "ZK_NAZWA", "Pacjent", "PC_NAZWISKO",
-          "PC_IMIE", "PESEL", "VatRok", "VatMiesiac", "Typ_dokum", "VatKorekta", "Opis", "Symbol", "Data_otrz",
-          "Data_rej", "Data_plat", "Data_wyst", "Data_sprz", "UC_SAD", "UC_data", "UC_PODSTAWA_VAT", "UC_VAT"})
+         {"Klucz",        "Rok",       "Miesiac",    "Definicja",   "Typ",     "DF_TYP",          "DF_RODZAJ",
+          "DF_PODRODZAJ", "DLAURZEDU", "WierszVat7", "DF_NAZWA",    "Firma",   "FR_NAZWA",        "FR_GRUPA",
+          "ZAKLAD",       "ZK_NAZWA",  "Pacjent",    "PC_NAZWISKO", "PC_IMIE", "PESEL",           "VatRok",
+          "VatMiesiac",   "Typ_dokum", "VatKorekta", "Opis",        "Symbol",  "Data_otrz",       "Data_rej",
+          "Data_plat",    "Data_wyst", "Data_sprz",  "UC_SAD",      "UC_data", "UC_PODSTAWA_VAT", "UC_VAT"})
         kopiuj(pole, pole);
     kopiuj("SaldoWn", "DS_WINIEN");
     kopiuj("SaldoMa", "DS_MA");
@@ -379,7 +436,8 @@ void NowyWierszVat(KvnDataSet& v, const KvnDataSet& w) {
     };
     ustaw("OpisMiesiaca", OpisMiesiaca(Liczba(w, "ROK"), Liczba(w, "MIESIAC")));
     ustaw("OpisMiesiacaVat", OpisMiesiaca(Liczba(w, "VATROK"), Liczba(w, "VATMIESIAC")));
-    ustaw("OpisDokumentu", Tekst(w, "NR_DOKUM_TRIM") + (Tekst(w, "VATKOREKTA") == u"T" ? QStringLiteral("/K") : QString()));
+    ustaw("OpisDokumentu",
+          Tekst(w, "NR_DOKUM_TRIM") + (Tekst(w, "VATKOREKTA") == u"T" ? QStringLiteral("/K") : QString()));
     ustaw("OpisRodzaju", Parametr(QStringLiteral("TypyDokumentowKsiegowych"), Tekst(w, "TYP")));
     QString osoba = Tekst(w, "PC_NAZWISKO").trimmed();
     AddText(osoba, QStringLiteral(" "), Tekst(w, "PC_IMIE").trimmed());
@@ -430,7 +488,8 @@ void TdmRejestryVAT::UtworzDokumentyVat(TRoczneDaneFinansowe& ARoczneDaneFinanso
                 const QString vatTyp = Tekst(w, "VATTYP");
                 ksiegi::UstawTekst(v, "VatTyp", vatTyp);
                 if (typ != u"F")
-                    ksiegi::UstawTekst(v, "OpisVatTyp", Parametr(QStringLiteral("RozliczenieVat"), vatTyp).left(25));
+                    ksiegi::UstawTekst(v, "OpisVatTyp",
+                                       Parametr(QStringLiteral("RozliczenieVat"), vatTyp).left(25));
                 ksiegi::UstawTekst(v, "Dane", Tekst(w, "DANE"));
                 UstawKwote(v, "Netto", Kwota(w, "NETTO"));
                 UstawKwote(v, "Vat", Kwota(w, "VAT"));
@@ -445,7 +504,8 @@ void TdmRejestryVAT::UtworzDokumentyVat(TRoczneDaneFinansowe& ARoczneDaneFinanso
                 zamknij();
                 NowyWierszVat(v, w);
                 ksiegi::UstawTekst(v, "VatTyp", vatTyp);
-                ksiegi::UstawTekst(v, "OpisVatTyp", Parametr(QStringLiteral("RozliczenieVat"), vatTyp).left(25));
+                ksiegi::UstawTekst(v, "OpisVatTyp",
+                                   Parametr(QStringLiteral("RozliczenieVat"), vatTyp).left(25));
                 b.Otwarty = b.Faktura = true;
                 b.Klucz = klucz;
                 b.VatTyp = vatTyp;
@@ -465,8 +525,8 @@ void TdmRejestryVAT::UtworzDokumentyVat(TRoczneDaneFinansowe& ARoczneDaneFinanso
             const QString litera = Tekst(w, "SF_TYPVAT");
             for (const auto& [sekcja, kwota] : {std::pair{"netto", netto}, std::pair{"vat", vat}}) {
                 const QString s = QString::fromLatin1(sekcja);
-                b.Stawki.WriteAsString(
-                    s, litera, (ReadAsCurrency(b.Stawki, s, litera) + kwota).Rounded().ToString());
+                b.Stawki.WriteAsString(s, litera,
+                                       (ReadAsCurrency(b.Stawki, s, litera) + kwota).Rounded().ToString());
             }
         }
     }

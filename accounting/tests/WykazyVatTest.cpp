@@ -12,24 +12,28 @@ class WykazyVatTest : public ModulKsiegTest {
 protected:
     void SetUp() override {
         ModulKsiegTest::SetUp();
-        for (const char* t : {"SpecyfikacjaFaktury", "PozycjeRejestruVAT", "RejestryVAT", "DokumentyKsiegowe"})
+        for (const char* t :
+             {"SpecyfikacjaFaktury", "PozycjeRejestruVAT", "RejestryVAT", "DokumentyKsiegowe"})
             Db().Exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
     }
 
-    void Dokument(int klucz, const char* typ, int definicja, int vatMiesiac, const char* vatTyp, const char* netto,
-                  const char* vat, const char* dane) {
-        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, VATROK, VATMIESIAC, TYP, DEFINICJA, VATTYP, "
-                  "NR_DOKUM, NETTO, VAT, RAZEM, DANE, DATA_REJ, WINIEN, MA) VALUES (:k, :r, 5, :r2, :vm, :t, :d, :vt, "
-                  ":n, :netto, :vat, :netto2 + :vat2, :dane, '2026-05-10', 0, 0)",
-                  {klucz, Rok, Rok, vatMiesiac, typ, definicja, vatTyp, QString::number(klucz).rightJustified(15),
-                   netto, vat, netto, vat, QString::fromLatin1(dane)});
+    void Dokument(int klucz, const char* typ, int definicja, int vatMiesiac, const char* vatTyp,
+                  const char* netto, const char* vat, const char* dane) {
+        Db().Exec(
+            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, VATROK, VATMIESIAC, TYP, DEFINICJA, VATTYP, "
+            "NR_DOKUM, NETTO, VAT, RAZEM, DANE, DATA_REJ, WINIEN, MA) VALUES (:k, :r, 5, :r2, :vm, :t, :d, "
+            ":vt, "
+            ":n, :netto, :vat, :netto2 + :vat2, :dane, '2026-05-10', 0, 0)",
+            {klucz, Rok, Rok, vatMiesiac, typ, definicja, vatTyp, QString::number(klucz).rightJustified(15),
+             netto, vat, netto, vat, QString::fromLatin1(dane)});
     }
 
-    void Linia(int dokument, int lp, const char* typVat, const char* vatTyp, const char* netto, const char* vat,
-               int lpOryginalu = 0) {
-        Db().Exec("INSERT INTO SpecyfikacjaFaktury (KLUCZ, DOKUMENT, LP, TYPVAT, VATTYP, NETTO, VAT, VAT_KOSZTY, "
-                  "BRUTTO, LPORYGINALU) VALUES (:k, :d, :lp, :t, :vt, :n, :v, 0, :n2 + :v2, :lo)",
-                  {dokument * 100 + lp, dokument, lp, typVat, vatTyp, netto, vat, netto, vat, lpOryginalu});
+    void Linia(int dokument, int lp, const char* typVat, const char* vatTyp, const char* netto,
+               const char* vat, int lpOryginalu = 0) {
+        Db().Exec(
+            "INSERT INTO SpecyfikacjaFaktury (KLUCZ, DOKUMENT, LP, TYPVAT, VATTYP, NETTO, VAT, VAT_KOSZTY, "
+            "BRUTTO, LPORYGINALU) VALUES (:k, :d, :lp, :t, :vt, :n, :v, 0, :n2 + :v2, :lo)",
+            {dokument * 100 + lp, dokument, lp, typVat, vatTyp, netto, vat, netto, vat, lpOryginalu});
     }
 
     static void Pole(TKvnOpenDataObject& o, const char* nazwa, const QVariant& wartosc) {
@@ -83,19 +87,22 @@ TEST_F(WykazyVatTest, ALaterVatMonthAndExemptRatesFillTheirColumns) {
     // Section names in any letter case are one section; D with no VAT is exempt.
     Dokument(20, "F", 101, 6, "S", "150", "23", "[netto]\r\nA=100\r\nD=50\r\n[VAT]\r\nA=23\r\n");
     Dokument(21, "F", 101, 5, "B", "80", "18.4", "[Netto]\r\nA=80\r\n[Vat]\r\nA=18,4\r\n");
-    EXPECT_EQ(Zestawienie({"NettoA", "NettoD", "Netto_zw", "Netto_zw_nm", "Netto_nm", "Vat_nm", "Netto_bm",
-                           "Netto_bzv_bm", "Vat_bzv"}),
-              (QStringList{"20 S NettoA=100.00 NettoD=50.00 Netto_zw=50.00 Netto_zw_nm=50.00 Netto_nm=100.00 "
-                           "Vat_nm=23.00 Netto_bm=0.00 Netto_bzv_bm=0.00 Vat_bzv=0.00",
-                           "21 B NettoA=80.00 NettoD=0.00 Netto_zw=0.00 Netto_zw_nm=0.00 Netto_nm=0.00 Vat_nm=0.00 "
-                           "Netto_bm=0.00 Netto_bzv_bm=80.00 Vat_bzv=18.40"}));
+    EXPECT_EQ(
+        Zestawienie({"NettoA", "NettoD", "Netto_zw", "Netto_zw_nm", "Netto_nm", "Vat_nm", "Netto_bm",
+                     "Netto_bzv_bm", "Vat_bzv"}),
+        (QStringList{"20 S NettoA=100.00 NettoD=50.00 Netto_zw=50.00 Netto_zw_nm=50.00 Netto_nm=100.00 "
+                     "Vat_nm=23.00 Netto_bm=0.00 Netto_bzv_bm=0.00 Vat_bzv=0.00",
+                     "21 B NettoA=80.00 NettoD=0.00 Netto_zw=0.00 Netto_zw_nm=0.00 Netto_nm=0.00 Vat_nm=0.00 "
+                     "Netto_bm=0.00 Netto_bzv_bm=80.00 Vat_bzv=18.40"}));
 }
 
 TEST_F(WykazyVatTest, RegisterLinesListWithTheirDocumentAndTaxOfficeColumn) {
     Dokument(30, "F", 101, 5, "N", "100", "23", "");
-    Db().Exec("INSERT INTO RejestryVAT (KLUCZ, DOKUMENT, WERSJA, ROK, MIESIAC) VALUES (31, 30, 0, :r, 5)", {Rok});
-    const char* linia = "INSERT INTO PozycjeRejestruVAT (REJESTR, LP, ROKVAT, VATROK, VATMIESIAC, TYPVAT, VATTYP, "
-                        "DLAURZEDU, NETTO, VAT, BRUTTO) VALUES (31, :lp, :r, :r2, 5, 'A', 'N', :u, 100, 23, 123)";
+    Db().Exec("INSERT INTO RejestryVAT (KLUCZ, DOKUMENT, WERSJA, ROK, MIESIAC) VALUES (31, 30, 0, :r, 5)",
+              {Rok});
+    const char* linia =
+        "INSERT INTO PozycjeRejestruVAT (REJESTR, LP, ROKVAT, VATROK, VATMIESIAC, TYPVAT, VATTYP, "
+        "DLAURZEDU, NETTO, VAT, BRUTTO) VALUES (31, :lp, :r, :r2, 5, 'A', 'N', :u, 100, 23, 123)";
     Db().Exec(linia, {1, Rok, Rok, "FP"});
     Db().Exec(linia, {2, Rok, Rok, "ZP"});
     TdmRejestryVAT& r = *modul->dmRejestryVAT();
