@@ -28,13 +28,17 @@ const int kWiersze = bench::Size(20000, 400);
 // kinds of settlement, one in eight a corrected line.
 void Seed(FbConnection& c) {
     const QStringList sql = {
-        "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (1, 2026, 'F', 'F', 'Sprzedaż')",
-        "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (2, 2026, 'Z', 'Z', 'Zakup')",
+        "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (1, 2026, 'F', 'F', "
+        "'Sprzedaż')",
+        "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (2, 2026, 'Z', 'Z', "
+        "'Zakup')",
         "INSERT INTO Firmy (KLUCZ, NAZWA, NIP) VALUES (1, 'Hurtownia', '1234567890')",
         QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, VATROK, VATMIESIAC, TYP, TYP_DOKUM, DEFINICJA, "
-            "VATTYP, NR_DOKUM, NETTO, VAT, RAZEM, WINIEN, MA, FIRMA, DATA_REJ, DANE) VALUES (:I, 2026, 3, 2026, "
+            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, VATROK, VATMIESIAC, TYP, TYP_DOKUM, "
+            "DEFINICJA, "
+            "VATTYP, NR_DOKUM, NETTO, VAT, RAZEM, WINIEN, MA, FIRMA, DATA_REJ, DANE) VALUES (:I, 2026, 3, "
+            "2026, "
             "IIF(MOD(:I, 5) = 0, 4, 3), 'F', 'F', 1, 'S', LPAD(:I, 15), 150, 23, 173, 0, 0, 1, "
             "DATEADD(MOD(:I, 28) DAY TO DATE '2026-03-01'), "
             "'[Netto]' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'A=100' || ASCII_CHAR(13) || ASCII_CHAR(10) || "
@@ -44,12 +48,16 @@ void Seed(FbConnection& c) {
         QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; DECLARE K INTEGER; DECLARE L INTEGER; BEGIN "
             "WHILE (I <= %1) DO BEGIN K = 1000000 + I; "
-            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, VATROK, VATMIESIAC, TYP, TYP_DOKUM, DEFINICJA, "
-            "VATTYP, NR_DOKUM, NETTO, VAT, RAZEM, WINIEN, MA, FIRMA, DATA_REJ) VALUES (:K, 2026, 3, 2026, 3, 'Z', "
+            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, VATROK, VATMIESIAC, TYP, TYP_DOKUM, "
+            "DEFINICJA, "
+            "VATTYP, NR_DOKUM, NETTO, VAT, RAZEM, WINIEN, MA, FIRMA, DATA_REJ) VALUES (:K, 2026, 3, 2026, 3, "
+            "'Z', "
             "'Z', 2, 'O', LPAD(:I, 15), 0, 0, 0, 0, 0, 1, DATEADD(MOD(:I, 28) DAY TO DATE '2026-03-01')); "
             "L = 1; WHILE (L <= 4) DO BEGIN "
-            "INSERT INTO SpecyfikacjaFaktury (KLUCZ, DOKUMENT, LP, TYPVAT, VATTYP, NETTO, VAT, VAT_KOSZTY, BRUTTO, "
-            "LPORYGINALU) VALUES (:K * 10 + :L, :K, :L, IIF(:L = 3, 'B', 'A'), IIF(:L = 4, 'P', 'O'), 100, 23, 0, "
+            "INSERT INTO SpecyfikacjaFaktury (KLUCZ, DOKUMENT, LP, TYPVAT, VATTYP, NETTO, VAT, VAT_KOSZTY, "
+            "BRUTTO, "
+            "LPORYGINALU) VALUES (:K * 10 + :L, :K, :L, IIF(:L = 3, 'B', 'A'), IIF(:L = 4, 'P', 'O'), 100, "
+            "23, 0, "
             "123, IIF(MOD(:I, 2) = 0 AND :L = 2, 1, 0)); L = L + 1; END I = I + 1; END END")
             .arg(kWiersze / 8),
     };
@@ -61,8 +69,10 @@ void Seed(FbConnection& c) {
 
 const char* const kBare =
     "SELECT DK.*, TRIM(DK.Nr_dokum) AS NR_DOKUM_TRIM, DF.Typ, DF.Rodzaj, DF.Podrodzaj, DF.Nazwa, ZK.Ident, "
-    "ZK.Nazwa, FR.Nazwa, FR.Grupa, FR.Nip, FR.Ue_kraj, FR.Ue_nip, PC.Nazwisko, PC.Imie, PC.Pesel, FR.AdrKodKraju, "
-    "SF.Lp, SF.Cennik, SF.LpOryginalu, SF.RokVat, SF.TypVat, SF.KodGrupy, SF.VatTyp, SF.DlaUrzedu, SF.WierszVat7, "
+    "ZK.Nazwa, FR.Nazwa, FR.Grupa, FR.Nip, FR.Ue_kraj, FR.Ue_nip, PC.Nazwisko, PC.Imie, PC.Pesel, "
+    "FR.AdrKodKraju, "
+    "SF.Lp, SF.Cennik, SF.LpOryginalu, SF.RokVat, SF.TypVat, SF.KodGrupy, SF.VatTyp, SF.DlaUrzedu, "
+    "SF.WierszVat7, "
     "SF.Netto, SF.Vat, SF.Vat_koszty, SF.Brutto, SF.WMagazynie, SF.Wnt, DS.Winien, DS.Ma, DS.Rozliczone, "
     "DS.Ilosc_sald FROM DokumentyKsiegowe DK "
     "JOIN DefinicjeDokKsiegowych DF ON DF.Klucz = DK.Definicja AND DF.Rok = DK.Rok "
@@ -112,7 +122,8 @@ int main(int argc, char** argv) {
             modul.SetRoczneDaneFinansowe(&dane);
             TdmRejestryVAT& rejestry = *modul.dmRejestryVAT();
             TKvnOpenDataObject filtr;
-            filtr.FieldByName(QStringLiteral("Sql"))->SetAsString(QStringLiteral("DK.Rok = 2026 AND DK.Miesiac = 3"));
+            filtr.FieldByName(QStringLiteral("Sql"))
+                ->SetAsString(QStringLiteral("DK.Rok = 2026 AND DK.Miesiac = 3"));
             int wierszeGole = 0;
             const bench::Alternated czas = bench::Alternate(
                 bench::Small() ? 2 : 5, [&] { Gole(bare, wierszeGole); },
@@ -121,10 +132,11 @@ int main(int argc, char** argv) {
                     rejestry.WykazDokumentowVat()->First();
                     rejestry.UtworzDokumentyVat(dane);
                 });
-            std::printf("VatStatementBench: zestawienie VAT miesiąca, %d wierszy wykazu (gołe: %d), %d wierszy "
-                        "zestawienia\n",
-                        rejestry.WykazDokumentowVat()->RecordCount(), wierszeGole,
-                        rejestry.DokumentyVat()->RecordCount());
+            std::printf(
+                "VatStatementBench: zestawienie VAT miesiąca, %d wierszy wykazu (gołe: %d), %d wierszy "
+                "zestawienia\n",
+                rejestry.WykazDokumentowVat()->RecordCount(), wierszeGole,
+                rejestry.DokumentyVat()->RecordCount());
             bench::PrintRatio("WykazDokumentowVat + UtworzDokumentyVat / bare rows and sums", czas, 3.0);
         }
         session.Logout();
