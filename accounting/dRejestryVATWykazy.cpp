@@ -9,7 +9,10 @@
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/text/KvnFuncText.h"
+#include "helpers/finfunc/FinFunc.h"
 #include "helpers/finfunc/FinFuncAccounting.h"
+#include "helpers/finfunc/FinFuncDeletion.h"
+#include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "platform/core/KvnError.h"
 
@@ -71,6 +74,21 @@ QString OpisKontrahenta(const KvnDataSet& d) {
     return osoba.trimmed() + Tekst(d, "FR_NAZWA").trimmed();
 }
 
+// The document's full number, "/K" for a correction.
+QString OpisDokumentuWiersza(const KvnDataSet& d) {
+    return NumerDokumentu(Liczba(d, "ZAKLAD"), Liczba(d, "DEFINICJA"), Liczba(d, "ROK"), Liczba(d, "MIESIAC"),
+                          Liczba(d, "ORYGINAL"), Tekst(d, "TYP"), Tekst(d, "TYP_DOKUM"),
+                          Tekst(d, "NR_DOKUM")) +
+           (Tekst(d, "VATKOREKTA") == u"T" ? QStringLiteral("/K") : QString());
+}
+
+QString NipWiersza(const KvnDataSet& d) {
+    QString nip;
+    if (const int firma = Liczba(d, "FIRMA"); firma > 0)
+        NipFirmy(firma, Tekst(d, "FR_NIP").trimmed(), nip);
+    return nip;
+}
+
 // A number of a filter given as text: 0 when it is none.
 int LiczbaTekstu(const TKvnOpenDataObject& o, const char* nazwa) {
     bool ok = false;
@@ -100,7 +118,8 @@ void TdmRejestryVAT::UtworzWykazyVat() {
     for (const auto& [nazwa, rozmiar] :
          {std::pair{"OpisKontrahenta", 100}, std::pair{"NiezgodnoscStron", 1}, std::pair{"OpisSalda", 30},
           std::pair{"VatRozliczenie", 30}, std::pair{"DlaUrzeduOpis", 30}, std::pair{"OpisMiesiaca", 40},
-          std::pair{"OpisMiesiacaVAT", 40}})
+          std::pair{"OpisMiesiacaVAT", 40}, std::pair{"OpisDokumentu", 40}, std::pair{"VatOpis", 15},
+          std::pair{"NipFirmyLubCentrali", 13}})
         r.AddField(QString::fromLatin1(nazwa), S, rozmiar, KvnFieldKind::Calculated);
     r.OnCalcFields = [](KvnDataSet& d) {
         const auto ustaw = [&d](const char* nazwa, const QString& wartosc) {
@@ -122,9 +141,22 @@ void TdmRejestryVAT::UtworzWykazyVat() {
         OpisSalda(Liczba(d, "ILOSC_SALD"), Liczba(d, "ROK"), Tekst(d, "DS_ROZLICZONE"), Kwota(d, "DS_WINIEN"),
                   Kwota(d, "DS_MA"), saldo);
         ustaw("OpisSalda", saldo);
+        ustaw("OpisDokumentu", OpisDokumentuWiersza(d));
+        ustaw("NipFirmyLubCentrali", NipWiersza(d));
+        // The rate with its percent when the rate text is a number.
+        const QString litera = Tekst(d, "PR_TYPVAT");
+        const QString stawka = StawkaVat(Liczba(d, "PR_ROKVAT"), litera).trimmed();
+        bool liczba = false;
+        const double procent = QString(stawka).replace(u',', u'.').toDouble(&liczba);
+        ustaw("VatOpis",
+              liczba && procent > 0 ? litera + QStringLiteral(": ") + stawka + QStringLiteral(" %") : litera);
     };
     FWykazDokumentowVat =
         NowyZbiorRejestru(this, QStringLiteral("WykazDokumentowVat"), FprvWykazDokumentowVat);
+    FWykazDokumentowVat->AddField(QStringLiteral("NipFirmyLubCentrali"), S, 13, KvnFieldKind::Calculated);
+    FWykazDokumentowVat->OnCalcFields = [](KvnDataSet& d) {
+        d.FieldByName(QStringLiteral("NipFirmyLubCentrali")).SetAsString(NipWiersza(d).left(13));
+    };
 
     FDokumentyVat = new TKvnClientDataSet(this);
     TKvnClientDataSet& v = *FDokumentyVat;
@@ -436,8 +468,8 @@ void NowyWierszVat(KvnDataSet& v, const KvnDataSet& w) {
     };
     ustaw("OpisMiesiaca", OpisMiesiaca(Liczba(w, "ROK"), Liczba(w, "MIESIAC")));
     ustaw("OpisMiesiacaVat", OpisMiesiaca(Liczba(w, "VATROK"), Liczba(w, "VATMIESIAC")));
-    ustaw("OpisDokumentu",
-          Tekst(w, "NR_DOKUM_TRIM") + (Tekst(w, "VATKOREKTA") == u"T" ? QStringLiteral("/K") : QString()));
+    ustaw("OpisDokumentu", OpisDokumentuWiersza(w));
+    ustaw("NipFirmyLubCentrali", Tekst(w, "NipFirmyLubCentrali"));
     ustaw("OpisRodzaju", Parametr(QStringLiteral("TypyDokumentowKsiegowych"), Tekst(w, "TYP")));
     QString osoba = Tekst(w, "PC_NAZWISKO").trimmed();
     AddText(osoba, QStringLiteral(" "), Tekst(w, "PC_IMIE").trimmed());

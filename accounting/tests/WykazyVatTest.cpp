@@ -122,6 +122,8 @@ TEST_F(WykazyVatTest, RegisterLinesListWithTheirDocumentAndTaxOfficeColumn) {
             linie << Liczba(w, "PR_VATROK") * 0 + (Tekst(w, "PR_DLAURZEDU") == u"FP" ? 1 : 2);
             EXPECT_EQ(Tekst(w, "NR_DOKUM_TRIM"), "30");
             EXPECT_EQ(Tekst(w, "DF_TYP"), "F");
+            EXPECT_TRUE(Tekst(w, "OpisDokumentu").contains("30")) << Tekst(w, "OpisDokumentu").toStdString();
+            EXPECT_EQ(Tekst(w, "VatOpis"), "A") << "no rate text: the letter alone";
         }
         EXPECT_EQ(linie, c.linie) << c.rodzaj;
     }
