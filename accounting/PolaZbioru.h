@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <exception>
 #include <initializer_list>
@@ -45,6 +46,19 @@ QVariantList ParametrySql(const TKvnOpenDataObject& o);
 
 // A sort given by the calling code is a list of columns, each maybe with its direction.
 bool PorzadekKolumn(const QString& order);
+
+// The parts of a list's WHERE joined by AND, each with the values of its parameters in order.
+struct TWarunekSql {
+    QStringList czesci;
+    QVariantList params;
+    void Dodaj(const QString& c, const QVariantList& p = {}) {
+        if (c.trimmed().isEmpty())
+            return;
+        czesci << c;
+        params << p;
+    }
+    QString Tekst() const { return czesci.join(QStringLiteral(" AND ")); }
+};
 
 struct Pole {
     const char* nazwa;

@@ -72,6 +72,7 @@ TdmDokumentyKsiegowe::TdmDokumentyKsiegowe(QObject* parent) : QObject(parent) {
         NowyZbiorRejestru(this, QStringLiteral("PozDokumentowKsiegowych"), FprvPozDokumentowKsiegowych);
     UstawZdarzeniaPozycji();
     UtworzZbiory();
+    UstawZdarzeniaKasyBanku();
     UstawZdarzeniaPrzelewow();
     UstawZdarzeniaSaldDoRozliczenia();
     UtworzPolaWykazuSald();
@@ -387,7 +388,25 @@ void TdmDokumentyKsiegowe::DokumentyUsun() {
 }
 
 void TdmDokumentyKsiegowe::KasaBankZapisz() {
-    WTransakcji(this, [this] { ZapiszZbior(*FDokumentyKasyBanku); });
+    const bool naglowekEdytowany = Edytowany(*FDokumentyKsiegowe);
+    FDekretacjaKB = false;
+    try {
+        WTransakcji(this, [this] { ZapiszZbior(*FDokumentyKasyBanku); });
+    } catch (...) {
+        // A refused entry stays in edit; what its posting wrote went back with the transaction,
+        // so the header and lines are read again as they are stored.
+        if (FDekretacjaKB && !naglowekEdytowany && !FObslugaWinienMaDlaKB)
+            CzytajDokumentKB();
+        throw;
+    }
+}
+
+void TdmDokumentyKsiegowe::CzytajDokumentKB() {
+    const int klucz = Liczba(*FDokumentyKsiegowe, "KLUCZ");
+    FDokumentyKsiegowe->Close();
+    FDokumentyKsiegowe->QuickExecSQL({QStringLiteral("SELECT * FROM DokumentyKsiegowe WHERE klucz = :klucz")},
+                                     {klucz});
+    PozDokumentowOtworz(klucz, true);
 }
 
 void TdmDokumentyKsiegowe::DoKwotyPrzelewu(int AZnak, KvnCurrency AVat, KvnCurrency AKwota) {

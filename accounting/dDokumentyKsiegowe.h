@@ -50,6 +50,11 @@ struct TPominietaPozycja {
     KvnCurrency Kwota;
 };
 
+// The class-4 account text of a class-5 symbol by the template: "?" takes the symbol's character,
+// "-" and "." are kept once the text has begun, anything else adds nothing; the shorter of the
+// two ends it.
+QString Konto4Z5(const QString& ASymbol, const QString& ASzablon);
+
 class TdmDokumentyKsiegowe : public QObject {
     Q_OBJECT
 
@@ -180,6 +185,27 @@ public:
     void DokumentyWyczysc();
     // Posts the cash entry being edited and applies the entries.
     void KasaBankZapisz();
+    // The entries of a cash report or bank statement, by entry number.
+    void KasaBankOtwarcie(int ADokument);
+    // A new entry of the current document, numbered after its last one in the database, dated
+    // as the last entry saved.
+    void KasaBankAppend();
+    void KasaBankAnuluj();
+    // Deletes the current entry with its lines and the header's totals, as one write.
+    void KasaBankUsun();
+    void KasaBankWyczysc();
+    // The next receipt or payment voucher number of the current entry's type in its report,
+    // continuing after the previous report of the register within the year when the register
+    // numbers so; given out through the report's counter for that type.
+    int NrKpKw();
+    // Posts the change of the current entry (sign 1 saved, -1 deleted): the header's receipts
+    // and payments and the entry's automatic lines on the cash or bank, advance and VAT accounts.
+    void DekretujKB(int AZnak, const QString& ATyp, KvnCurrency AZmianaVat, KvnCurrency AZmianaKwoty);
+    // The current entry is a payment settling an advance on exactly one account of the register's
+    // advance template (left as the current row of KontaDekretu).
+    bool ZaliczkaKB();
+    // An entry whose settlements an interest note charged may not change.
+    void TestNotyOdsetkowejKB();
     // Carries a change of a transfer item into the current transfer (sign 1 or -1).
     void DoKwotyPrzelewu(int AZnak, KvnCurrency AVat, KvnCurrency AKwota);
 
@@ -372,6 +398,25 @@ public:
     // an interest note charged.
     void TestNotyOdsetkowejPozycji();
 
+    // The questions before a window leaves the document: sides that differ, a cost circle that
+    // does not agree, no posting at all; No abandons silently. An approved document is not asked.
+    void TestPoprawnosciDanych();
+    // The question for an incomplete sales document of a register that blocks posting errors.
+    void TestPoprawnosciDlaSprzedazy(bool AZawszeGdyWDefinicji);
+    // Numbers the lines 1, 2, 3 ... in their order and saves them.
+    void PrzenumerujPK();
+    // The header's sides become the sums of the lines of balance-sheet accounts.
+    void UzgodnijObroty();
+    // Appends copies of the lines of document AKlucz as lines typed by hand, numbered from the
+    // document's next free line, and saves them.
+    void KopiowaniePK(int AKlucz);
+    // Posts the class-4 counterparts of the class-5 lines, by the year's template of their
+    // symbols (section "<year>:ZgodnoscKosztow", key "5ki" of the program's variables).
+    void Ksieguj_5_do_4();
+    // Adds the communities the user has a right to (none for the administrator).
+    void UtworzWykazWspolnot();
+    bool TestWspolnoty(int AWspolnota) const;
+
     // Klucze, Konto, TypDotyczy, Dotyczy, Winien, Ma, Wlt_kraj, Wlt_winien, Wlt_ma, Wskaznik,
     // Wspolczynnik, Opis, Symbol, SumaKlasyfikacji, Data, SrodekTrwaly.
     TKvnClientDataSet KontaDekretu;
@@ -551,6 +596,31 @@ private:
     void OkresVatZDatyOtrzymania(KvnDataSet& d);
     void KlasyfikacjaJpkFirmy(KvnDataSet& d);
     void UstawWpisKasyBanku(bool AOtwarcie, int AKasaBank);
+    void UstawZdarzeniaKasyBanku();
+    void KasaBankPrzedZapisem(KvnDataSet& d);
+    void KasaBankObliczenia(KvnDataSet& d);
+    // The number of a typed or empty NUMER through the counter of the report (and type).
+    void NumerWpisuKasyBanku(KvnDataSet& d, bool AKasa);
+    // Changes one automatic line of the current entry by the amount on its side; a line whose
+    // side would round to 0 goes, a missing one is made.
+    void ZmienLinieKB(int AKod, bool AWinien, KvnCurrency AZmiana, bool AKontoVat, bool AWaluta);
+    // Gives a line the account of its code: the VAT account, or the cash/bank or advance one.
+    void KontoLiniiKB(KvnDataSet& p, bool AKontoVat);
+    // The header and the lines again as stored, after a write of an entry went back.
+    void CzytajDokumentKB();
+    // The lines dataset holds the lines of the entry ALp only.
+    void LinieWpisuKB(int ALp);
+    KvnCurrency KwotaKB;
+    KvnCurrency VatKB;
+    KvnCurrency WKwotaKB;
+    int FZaliczkobiorca = 0;
+    QString FSymbolZaliczki;
+    bool FZZaliczki = false;
+    bool FObslugaWalutyKB = false;
+    // Set once an entry's posting began writing lines or totals.
+    bool FDekretacjaKB = false;
+    QString FKontoZaliczki;
+    std::map<std::pair<int, int>, QString> FNazwyDefinicjiKB;
     void DoSumWpisuKasyBanku(KvnCurrency AWinien, KvnCurrency AMa);
     void UtworzMemo();
     void UtworzPolaObliczaneNaglowka();
@@ -646,6 +716,8 @@ private:
     QDateTime FData_wystKB;
     QString FZbiorczo;
     bool FWCzasieZapisuPozycji = false;
+    // Set while a line's amounts are rounded: a side set then does not clear the other.
+    bool FZaokraglanieKwot = false;
     int FLpPozycji = 0;
     // The line as it was when its edit began.
     KvnCurrency FWinien;

@@ -319,9 +319,9 @@ void TdmDokumentyKsiegowe::UstawZdarzeniaPozycji() {
     };
     p.AfterOpen = [this](KvnDataSet& d) {
         // A debit entered clears the credit and the other way round, in złoty and in currency.
-        const auto wyklucz = [&d](const char* pole, const char* drugie) {
-            d.FieldByName(QString::fromLatin1(pole)).OnChange = [&d, drugie](KvnField& f) {
-                if (f.AsCurrency() != KvnCurrency())
+        const auto wyklucz = [this, &d](const char* pole, const char* drugie) {
+            d.FieldByName(QString::fromLatin1(pole)).OnChange = [this, &d, drugie](KvnField& f) {
+                if (!FZaokraglanieKwot && f.AsCurrency() != KvnCurrency())
                     d.FieldByName(QString::fromLatin1(drugie)).SetAsCurrency({});
             };
         };
@@ -394,10 +394,13 @@ void TdmDokumentyKsiegowe::PozycjaPrzedZapisem() {
         WalutaSymbolu(symbol);
     symbol = PolskieZnakiSymbolu(p, symbol);
     p.FieldByName(QStringLiteral("SYMBOL")).SetAsString(symbol);
+    // Rounding a line that carries both sides (an off-balance one, say) keeps both.
+    FZaokraglanieKwot = true;
     UstawKwote(p, "WINIEN", winien);
     UstawKwote(p, "MA", ma);
     UstawKwote(p, "WLT_WINIEN", Kwota(p, "WLT_WINIEN").Rounded());
     UstawKwote(p, "WLT_MA", Kwota(p, "WLT_MA").Rounded());
+    FZaokraglanieKwot = false;
     for (const char* pole : {"DOTYCZY", "KASABANK"})
         if (p.FieldByName(QString::fromLatin1(pole)).IsNull())
             p.FieldByName(QString::fromLatin1(pole)).SetAsInteger(0);

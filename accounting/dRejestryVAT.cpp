@@ -29,6 +29,7 @@ TdmRejestryVAT::TdmRejestryVAT(TdmDokumentyKsiegowe* dmDokumentyKsiegowe)
     FRejestryVAT = NowyZbiorRejestru(this, QStringLiteral("RejestryVAT"), FprvRejestryVAT);
     FPozycjeRejestruVAT =
         NowyZbiorRejestru(this, QStringLiteral("PozycjeRejestruVAT"), FprvPozycjeRejestruVAT);
+    UtworzWykazyVat();
 }
 
 void TdmRejestryVAT::OtworzPozycje(int ARejestr) {

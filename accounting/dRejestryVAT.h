@@ -8,6 +8,8 @@
 
 class TdmDokumentyKsiegowe;
 class TKvnClientDataSet;
+class TKvnOpenDataObject;
+class TRoczneDaneFinansowe;
 class TKvnDataSetProvider;
 class KvnDataSet;
 
@@ -60,7 +62,35 @@ public:
     void RejestryVatUsun();
     void RejestryVatWyczysc();
 
+    // Carries the VAT of the current line forward as the carry-forward dialog last answered: the
+    // line booked out of its own period and into later months or years, whole or in slices that
+    // add up to it exactly, or one amount moved to a chosen month. Stores the new lines; the
+    // line itself stays. A line of no positive net is refused before anything is written.
+    void PrzeksiegujVatDoPrzodu();
+    // Puts the current line into the posting data of the definition of the own document module
+    // (the VAT correction being posted): the definition's lines that match the line's period,
+    // direction, register, settlement, column, row and counterparty of the corrected document
+    // get its amount, split by their percentages, with their positions.
+    void DekretujPozycjeRejestru(TdmDokumentyKsiegowe& AdmOrygDokumentyKsiegowe);
+
+    // The lines of the VAT registers the filter object describes, with their document,
+    // definition, unit, party and balance; nothing is opened without a condition.
+    void WykazDokumentowRejestrowOtworz(TKvnOpenDataObject& AOpenDataObject);
+    TKvnClientDataSet* WykazDokumentowRejestrow() const { return FWykazDokumentowRejestrow; }
+    // The documents of the VAT statement, an invoice of type Z by its specification lines.
+    void WykazDokumentowVatOtworz(TKvnOpenDataObject& AOpenDataObject);
+    TKvnClientDataSet* WykazDokumentowVat() const { return FWykazDokumentowVat; }
+    // The VAT statement from the current row of the statement list to its end: one row per
+    // document and kind of settlement, its amounts in the statement's columns; left on its first
+    // row.
+    void UtworzDokumentyVat(TRoczneDaneFinansowe& ARoczneDaneFinansowe);
+    TKvnClientDataSet* DokumentyVat() const { return FDokumentyVat; }
+
 private:
+    void UtworzWykazyVat();
+    void DodajPozycjeRejestru(int ARejestr, int ALp, int ARok, int AMiesiac, const KvnDataSet& AWzor,
+                              KvnCurrency ANetto, KvnCurrency AVat, KvnCurrency AVatKoszty,
+                              KvnCurrency ABrutto);
     void OtworzPozycje(int ARejestr);
     void UstawKosztyVat(KvnDataSet& p, const QString& ARozliczenie, KvnCurrency AProcVatKoszty,
                         KvnCurrency AVatKoszty, KvnCurrency pVat);
@@ -71,6 +101,11 @@ private:
     TKvnClientDataSet* FPozycjeRejestruVAT = nullptr;
     TKvnDataSetProvider* FprvRejestryVAT = nullptr;
     TKvnDataSetProvider* FprvPozycjeRejestruVAT = nullptr;
+    TKvnClientDataSet* FWykazDokumentowRejestrow = nullptr;
+    TKvnDataSetProvider* FprvWykazDokumentowRejestrow = nullptr;
+    TKvnClientDataSet* FWykazDokumentowVat = nullptr;
+    TKvnDataSetProvider* FprvWykazDokumentowVat = nullptr;
+    TKvnClientDataSet* FDokumentyVat = nullptr;
     int FPodmiot = 0;
     // The last line's number, and the VAT period of the line of the highest number.
     int FOstatnieLp = 0;

@@ -90,3 +90,90 @@ TEST(NumeracjaSerwerTest, TwoWorkstationsNeverStoreOneNumberTwice) {
 }
 
 } // namespace
+
+namespace {
+
+// Two workstations numbering the receipts of one cash report on the database server: the one
+// that meets the other's unfinished numbering waits its turn and is refused, storing nothing,
+// and the numbers stored afterwards never repeat.
+TEST(NumeracjaSerwerTest, TwoWorkstationsNeverStoreOneVoucherNumberTwice) {
+    KVN_TEST_SERVER_OR_SKIP(server);
+    constexpr int Rok = 2026;
+    SessionDatabase database(Backend::Server, server);
+    TKvnProgram program;
+    program.ConnectionTime = QDateTime::currentDateTime();
+    database.Exec(
+        QStringLiteral("INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, "
+                       "SYMBOL, BILANS) VALUES (1, :r, 'P', 'S', 0, 0, 'Plan', '', '')"),
+        {Rok});
+    database.Exec(
+        QStringLiteral("INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, "
+                       "SYMBOL, BILANS) VALUES (90, :r, 'K', 'S', 1, 0, 'Kasa', '100', 'A')"),
+        {Rok});
+    database.Exec(
+        QStringLiteral("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA, KLUCZE) VALUES "
+                       "(104, :r, 'K', 'RK', 'Raport kasowy', ';000090;')"),
+        {Rok});
+    KvnClockScope zegar(QDateTime(QDate(Rok, 6, 17), QTime(9, 30)));
+    KvnInteractionScope rozmowa;
+
+    struct Stanowisko {
+        TdmDataBase baza;
+        std::unique_ptr<TRoczneDaneFinansowe> dane;
+        std::unique_ptr<TdmDokumentyKsiegowe> modul;
+    };
+    Stanowisko a, b;
+    auto unset = qScopeGuard([&] {
+        for (Stanowisko* s : {&a, &b}) {
+            TdmDataBase::SetGlobal(&s->baza);
+            s->modul.reset();
+            s->dane.reset();
+        }
+        TdmDataBase::SetGlobal(nullptr);
+    });
+    for (Stanowisko* s : {&a, &b}) {
+        ASSERT_TRUE(LoginSysdba(s->baza, database).ok);
+        TdmDataBase::SetGlobal(&s->baza);
+        s->dane = std::make_unique<TRoczneDaneFinansowe>(0, Rok);
+        s->modul = std::make_unique<TdmDokumentyKsiegowe>();
+        s->modul->SetRoczneDaneFinansowe(s->dane.get());
+        s->modul->SetMiesiac(6);
+        s->modul->SetDefinicjaDokKsiegowego(104);
+    }
+    TdmDataBase::SetGlobal(&a.baza);
+    a.modul->SetKluczDokumentu(0);
+    a.modul->DokumentyZapisz();
+    const int raport = a.modul->KluczDokumentu();
+    const auto wpis = [raport](Stanowisko& s) {
+        TdmDataBase::SetGlobal(&s.baza);
+        s.modul->SetKluczDokumentu(raport);
+        s.modul->KasaBankOtwarcie(raport);
+        s.modul->KasaBankAppend();
+        TKvnClientDataSet& kb = *s.modul->DokumentyKasyBanku();
+        kb.FieldByName(QStringLiteral("TYP")).SetAsString(QStringLiteral("W"));
+        kb.FieldByName(QStringLiteral("KWOTA")).SetAsCurrency(KvnCurrency::FromInteger(10));
+    };
+
+    // A's receipt is numbered and not committed yet: B waits for it, is refused and stores nothing.
+    wpis(a);
+    a.baza.StartTransaction();
+    a.modul->KasaBankZapisz();
+    wpis(b);
+    EXPECT_THROW(b.modul->KasaBankZapisz(), EKvnError);
+    EXPECT_FALSE(b.baza.InTransaction());
+    b.modul->KasaBankAnuluj();
+    TdmDataBase::SetGlobal(&a.baza);
+    a.baza.CommitTransaction();
+    EXPECT_EQ(database.Count(QStringLiteral("SELECT COUNT(*) FROM DokumentyKasyBanku")), 1);
+
+    for (int i = 0; i < 20; ++i) {
+        Stanowisko& s = i % 2 ? a : b;
+        wpis(s);
+        s.modul->KasaBankZapisz();
+    }
+    EXPECT_EQ(database.Count(QStringLiteral("SELECT COUNT(DISTINCT NUMER) FROM DokumentyKasyBanku")), 21);
+    EXPECT_EQ(database.Count(QStringLiteral("SELECT MAX(NUMER) FROM DokumentyKasyBanku")), 21)
+        << "the refused save gave back the number it never stored";
+}
+
+} // namespace
