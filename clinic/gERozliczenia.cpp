@@ -18,7 +18,10 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnControlsFunc.h"
 #include "ui/grid/KvnDBGrid.h"
+#include "ui/grid/KvnGridColumn.h"
+#include "ui/grid/KvnGridColumnDialog.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -272,6 +275,10 @@ void TdlgERozliczenia::Buduj() {
         const bool miesieczna = MaWiersz(*m_cenniki) && MiesiecznaOplata(Tekst(*m_cenniki, "DZIALANIE"));
         OkresOd->setVisible(miesieczna);
         OkresDo->setVisible(miesieczna);
+    };
+    // A column title opens the column's dialog.
+    grdERozliczenia->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) {
+        RunReported([&] { GridColumnDialog(grid, column); });
     };
     // In choice mode a double click picks the payment.
     connect(grdERozliczenia, &QAbstractItemView::doubleClicked, this, [this] {
