@@ -31,11 +31,8 @@ TdmTeleSerwer::TdmTeleSerwer() {
     }
 }
 
-TdmTeleSerwer::~TdmTeleSerwer() = default;
-
-void TdmTeleSerwer::WykonajDzialaniaZSerwera(bool dzialania, bool uzgadnianieRezerwacji) {
-    (void)dzialania;
-    (void)uzgadnianieRezerwacji;
+TdmTeleSerwer::~TdmTeleSerwer() {
+    *m_zyje = false;
 }
 
 void TdmTeleSerwer::Zaloguj(TdmTeleClient& client) {
@@ -75,6 +72,27 @@ bool TdmTeleSerwer::DopisanieRezerwacji(const QJsonObject& AData, QJsonObject& A
 
 bool TdmTeleSerwer::UsuniecieRezerwacji(const QJsonObject& AData, QJsonObject& AWynik) {
     return FirmowePolaczenie([&](TdmTeleClient& c) { return c.UsuniecieRezerwacji(AData, AWynik); });
+}
+
+bool TdmTeleSerwer::RejestracjaDyzurow(const QJsonObject& AData, QJsonObject& AWynik) {
+    return FirmowePolaczenie([&](TdmTeleClient& c) { return c.RejestracjaDyzurow(AData, AWynik); });
+}
+
+bool TdmTeleSerwer::AktualizacjaDyzurow(const QJsonObject& AData) {
+    return FirmowePolaczenie([&](TdmTeleClient& c) { return c.AktualizacjaDyzurow(AData); });
+}
+
+bool TdmTeleSerwer::UsuniecieDyzurow(const QJsonObject& AData) {
+    return FirmowePolaczenie([&](TdmTeleClient& c) { return c.UsuniecieDyzurow(AData); });
+}
+
+bool TdmTeleSerwer::PamietajNieobecnosc(const QJsonObject& AData, int& AKluczNieobecnosci) {
+    return FirmowePolaczenie(
+        [&](TdmTeleClient& c) { return c.PamietajNieobecnosc(AData, AKluczNieobecnosci); });
+}
+
+bool TdmTeleSerwer::UsunNieobecnosc(const QJsonObject& AData) {
+    return FirmowePolaczenie([&](TdmTeleClient& c) { return c.UsunNieobecnosc(AData); });
 }
 
 int TdmTeleSerwer::NowaRezerwacja(int AZlecenie, int APacjent, int AWPortalu, const QDateTime& APoczatek) {

@@ -1,0 +1,584 @@
+// The run of the portal's action queue, its journal, the patient check and the account actions,
+// and the reconciliation of portal bookings.
+
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncDates.h"
+#include "framework/text/KvnFuncText.h"
+#include "helpers/finfunc/FinFunc.h"
+#include "platform/core/KvnError.h"
+#include "platform/crypto/KvnPasswordHash.h"
+#include "platform/os/KvnClock.h"
+#include "portal/dTeleSerwer.h"
+#include "portal/dmTeleClient.h"
+#include "registers/patients/HasloPortalu.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QThread>
+#include <algorithm>
+
+namespace {
+
+const QString kZasob = QStringLiteral("PORTAL=1");
+// A reply kept in the journal is the portal's to hear; a larger one is no reply of ours.
+constexpr qsizetype kNajwiekszaOdpowiedz = 1 << 20;
+
+// Raised by an exchange when the module was freed while it was waited for.
+struct PrzebiegPrzerwany {};
+
+QString Tekst(const QJsonObject& o, const char* nazwa) {
+    const QJsonValue v = o.value(QLatin1String(nazwa));
+    return v.isString() ? v.toString() : QString();
+}
+
+int Liczba(const QJsonObject& o, const char* nazwa) {
+    bool ok = false;
+    const int v = Tekst(o, nazwa).trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+QString Json(const QJsonObject& o) {
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject Obiekt(const QString& tekst) {
+    return QJsonDocument::fromJson(tekst.toUtf8()).object();
+}
+
+QString Tresc(const std::exception& e) {
+    if (const auto* k = dynamic_cast<const EKvnError*>(&e))
+        return k->Message();
+    return QString::fromUtf8(e.what());
+}
+
+[[noreturn]] void Odmowa(const char* utf8) {
+    throw EKvnError(QString::fromUtf8(utf8));
+}
+
+QString Iso(const QDateTime& moment) {
+    return DateTimeToISO(QStringLiteral("+"), QStringLiteral(":"), moment);
+}
+
+QJsonObject PierwszaPozycja(const QJsonObject& wykaz) {
+    return wykaz.isEmpty() ? QJsonObject() : wykaz.begin().value().toObject();
+}
+
+TdmDataBase& Baza() {
+    return TdmDataBase::GlobalRequired();
+}
+
+// Runs the statement with the values bound by position.
+void Wykonaj(const QString& sql, const QVariantList& params) {
+    auto q = Baza().NewQuery();
+    q->SQL = {sql};
+    q->Params = params;
+    q->ExecSQL();
+}
+
+// The identifiers of the queue in the order the portal made them: numbers by value, then the rest.
+QStringList Kolejnosc(const QJsonObject& kolejka) {
+    QStringList klucze = kolejka.keys();
+    std::stable_sort(klucze.begin(), klucze.end(), [](const QString& a, const QString& b) {
+        bool okA = false, okB = false;
+        const qlonglong na = a.toLongLong(&okA), nb = b.toLongLong(&okB);
+        if (okA != okB)
+            return okA;
+        return okA ? na < nb : a < b;
+    });
+    return klucze;
+}
+
+// The kinds the run knows but whose handlers this installation does not carry out yet: such an
+// action stays in the portal's queue, neither carried out nor reported.
+bool OczekujacyRodzaj(const QString& rodzaj) {
+    static const QStringList oczekujace{QStringLiteral("CF_RWT"), QStringLiteral("CF_ZPL"),
+                                        QStringLiteral("CF_AWT"), QStringLiteral("CF_PMR"),
+                                        QStringLiteral("CF_ZDJ"), QStringLiteral("CF_HST"),
+                                        QStringLiteral("CF_RCP")};
+    return oczekujace.contains(rodzaj);
+}
+
+} // namespace
+
+struct TdmTeleSerwer::Przebieg {
+    std::shared_ptr<bool> zyje;
+    QString login, haslo;
+    bool dzialania = false, rezerwacje = false;
+    std::unique_ptr<TdmTeleClient> klient;
+};
+
+// --- Replies and the common form of a handler -----------------------------------------------------
+
+void TdmTeleSerwer::OdpowiedzPoprawna(QJsonObject& AOdpowiedz, const QString& AOpis) {
+    AOdpowiedz.insert(QStringLiteral("poprawnosc"), QStringLiteral("T"));
+    if (!AOpis.isEmpty())
+        AOdpowiedz.insert(QStringLiteral("opis_dzialania"), AOpis);
+}
+
+void TdmTeleSerwer::OdpowiedzBledna(QJsonObject& AOdpowiedz, const QString& AOpis) {
+    AOdpowiedz.insert(QStringLiteral("poprawnosc"), QStringLiteral("N"));
+    AOdpowiedz.insert(QStringLiteral("opis_bledu"), AOpis);
+}
+
+QString TdmTeleSerwer::Obsluz(const QString& AData, Krok krok) {
+    const QJsonObject zadanie = Obiekt(AData);
+    QJsonObject odpowiedz;
+    try {
+        (this->*krok)(zadanie, odpowiedz);
+    } catch (const std::exception& e) {
+        OdpowiedzBledna(odpowiedz, Tresc(e));
+    }
+    return Json(odpowiedz);
+}
+
+QString TdmTeleSerwer::PacjentDoPrzychodni(const QString& AData) {
+    return Obsluz(AData, &TdmTeleSerwer::KrokPacjentDoPrzychodni);
+}
+
+QString TdmTeleSerwer::ZmianaHaslaPacjenta(const QString& AData) {
+    return Obsluz(AData, &TdmTeleSerwer::KrokZmianaHaslaPacjenta);
+}
+
+QString TdmTeleSerwer::LogowanieDoPrzychodni(const QString& AData) {
+    return Obsluz(AData, &TdmTeleSerwer::KrokLogowanieDoPrzychodni);
+}
+
+// --- The patient check ------------------------------------------------------------------------------
+
+bool TdmTeleSerwer::HasloPasuje(int klucz, const QString& haslo, const QString& zapisane) {
+    if (zapisane.isEmpty())
+        return !haslo.isEmpty() &&
+               (haslo == DomyslneHasloPortalu(klucz, true) || haslo == DomyslneHasloPortalu(klucz, false));
+    if (KvnPasswordHash::IsHash(zapisane))
+        return KvnPasswordHash::Verify(haslo, zapisane);
+    // The older scrambled form: right, and kept from now on as a hash.
+    if (haslo.isEmpty() || ScrambleText(haslo, RotatedKey(0)) != zapisane)
+        return false;
+    Wykonaj(QStringLiteral("UPDATE Pacjenci SET IHASLO = ? WHERE KLUCZ = ?"), {KvnPasswordHash::Hash(haslo), klucz});
+    return true;
+}
+
+void TdmTeleSerwer::SprawdzPacjenta(const QJsonObject& z) {
+    m_ostatniBlad.clear();
+    m_domyslneHaslo = false;
+    m_kluczPacjenta = 0;
+    const QJsonValue logowanie = z.value(QStringLiteral("logowanie"));
+    if ((logowanie.isString() ? logowanie.toString() : QStringLiteral("N")) != u"T")
+        return;
+    const QString haslo = Tekst(z, "haslo");
+    m_kluczPacjenta = int(DecodeNumber(Tekst(z, "login")));
+    auto q = Baza().NewQuery();
+    q->SQL = {QStringLiteral("SELECT IHASLO FROM Pacjenci WHERE KLUCZ = ?")};
+    q->Params = {m_kluczPacjenta};
+    q->Open();
+    if (m_kluczPacjenta <= 0 || q->IsEmpty())
+        Odmowa("Błędny login");
+    const QString zapisane = q->FieldByName(QStringLiteral("IHASLO")).AsString().trimmed();
+    if (!HasloPasuje(m_kluczPacjenta, haslo, zapisane))
+        Odmowa("Błędne hasło");
+    m_domyslneHaslo = zapisane.isEmpty();
+}
+
+bool TdmTeleSerwer::WeryfikacjaPacjenta(const QJsonObject& AZadanie) {
+    try {
+        SprawdzPacjenta(AZadanie);
+        return true;
+    } catch (const std::exception& e) {
+        m_ostatniBlad = Tresc(e);
+        m_domyslneHaslo = false;
+        return false;
+    }
+}
+
+// --- Account actions ---------------------------------------------------------------------------------
+
+void TdmTeleSerwer::KrokPacjentDoPrzychodni(const QJsonObject& z, QJsonObject& o) {
+    QString login, haslo;
+    int klucz = 0;
+    if (z.contains(QStringLiteral("login")) && z.contains(QStringLiteral("haslo"))) {
+        SprawdzPacjenta(z);
+        if (m_kluczPacjenta <= 0)
+            Odmowa("Błędne dane rejestracyjne");
+        klucz = m_kluczPacjenta;
+        login = Tekst(z, "login");
+        haslo = Tekst(z, "haslo");
+        o.insert(QStringLiteral("domyslne_haslo"), m_domyslneHaslo ? QStringLiteral("T") : QStringLiteral("N"));
+        OdpowiedzPoprawna(o, QStringLiteral("Zweryfikowano pacjenta w przychodni"));
+    } else {
+        const QString pesel = Tekst(z, "pesel").trimmed();
+        const int teleKlucz = Liczba(z, "kluczpacjenta");
+        const QString nazwisko = Tekst(z, "nazwisko").trimmed();
+        const QString imie = Tekst(z, "imie").trimmed();
+        const QString mail = Tekst(z, "mail").trimmed();
+        const QString telefon = NormalizePhone(Tekst(z, "adrtelefon"));
+        if (!((!pesel.isEmpty() || teleKlucz != 0) && !nazwisko.isEmpty() && !imie.isEmpty() && !mail.isEmpty() &&
+              !telefon.isEmpty()))
+            Odmowa("Brak kompletu danych");
+        if (!IsEmail(mail))
+            Odmowa("Błędny adres mail");
+        if (!IsPhoneNumber(telefon))
+            Odmowa("Błędny numer telefonu");
+        if (!pesel.isEmpty() && !SumaKontrolnaPesel(pesel, false))
+            Odmowa("Błędny Pesel");
+        TdmDataBase& db = Baza();
+        auto q = db.NewQuery();
+        if (!pesel.isEmpty() && db.IsRecord(*q, {QStringLiteral("SELECT 1 FROM Pacjenci WHERE Pesel = ?")}, {pesel}))
+            Odmowa("Pacjent o podanym pesel jest juz pacjentem przychodni");
+        if (teleKlucz > 0 &&
+            db.IsRecord(*q, {QStringLiteral("SELECT 1 FROM Pacjenci WHERE TeleKlucz = ?")}, {teleKlucz}))
+            Odmowa("Pacjent jest juz zarejestrowany w przychodni");
+        klucz = db.FetchKey(QStringLiteral("DAJ_PACJENTA"));
+        login = EncodeNumber(klucz);
+        haslo = DomyslneHasloPortalu(klucz);
+        const QDateTime teraz = KvnClock::Instance().Now();
+        const QDate urodzony = DataUrodzeniaZPesel(pesel);
+        Wykonaj(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, TELEKLUCZ, NAZWISKO, IMIE, PESEL, PLEC, DATAURODZENIA, "
+                               "ADRTELEFON, ADRMAIL, UTWORZYL, UTWORZONO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {klucz, teleKlucz != 0 ? QVariant(teleKlucz) : QVariant(), nazwisko.left(50), imie.left(20),
+                 pesel.isEmpty() ? QVariant() : QVariant(pesel), PlecZPesel(pesel),
+                 urodzony.isValid() ? QVariant(QDateTime(urodzony, QTime())) : QVariant(), telefon.left(30),
+                 mail.left(100), -klucz, teraz});
+        Wykonaj(QStringLiteral("INSERT INTO Telefony (TELEFON, DOTYCZY, TYPDOTYCZY, SMSY, AKTUALNY, UTWORZYL, "
+                               "UTWORZONO) VALUES (?, ?, 'C', 'T', 'T', ?, ?)"),
+                {telefon.left(15), klucz, -klucz, teraz});
+        m_kluczPacjenta = klucz;
+        o.insert(QStringLiteral("domyslne_haslo"), QStringLiteral("T"));
+        OdpowiedzPoprawna(o, QStringLiteral("Zarejestrowano nowego pacjenta w przychodni"));
+    }
+    o.insert(QStringLiteral("login"), login);
+    o.insert(QStringLiteral("haslo"), haslo);
+    o.insert(QStringLiteral("ident"), QString::number(klucz));
+}
+
+void TdmTeleSerwer::KrokZmianaHaslaPacjenta(const QJsonObject& z, QJsonObject& o) {
+    SprawdzPacjenta(z);
+    const QString login = Tekst(z, "login");
+    const QString stare = Tekst(z, "stare_haslo");
+    const QString nowe = Tekst(z, "nowe_haslo");
+    if (login.isEmpty() || stare.isEmpty() || nowe.isEmpty())
+        Odmowa("Brak kompletu danych");
+    if (stare == nowe)
+        Odmowa("Oba hasła są te same");
+    const int klucz = int(DecodeNumber(login));
+    auto q = Baza().NewQuery();
+    q->SQL = {QStringLiteral("SELECT IHASLO FROM Pacjenci WHERE KLUCZ = ?")};
+    q->Params = {klucz};
+    q->Open();
+    if (klucz <= 0 || q->IsEmpty())
+        Odmowa("Błędny login");
+    if (Tekst(z, "ident") != QString::number(klucz))
+        Odmowa("Nie rozpoznano pacjenta");
+    const QString zapisane = q->FieldByName(QStringLiteral("IHASLO")).AsString().trimmed();
+    if (!HasloPasuje(klucz, stare, zapisane))
+        Odmowa("Błędne stare hasło");
+    Wykonaj(QStringLiteral("UPDATE Pacjenci SET IHASLO = ?, ZMIENIAL = ?, ZMIENIANO = ? WHERE KLUCZ = ?"),
+            {KvnPasswordHash::Hash(nowe), -klucz, KvnClock::Instance().Now(), klucz});
+    o.insert(QStringLiteral("haslo"), nowe);
+    OdpowiedzPoprawna(o, QStringLiteral("Hasło zostalo zmienione"));
+}
+
+void TdmTeleSerwer::KrokLogowanieDoPrzychodni(const QJsonObject& z, QJsonObject& o) {
+    const QString login = Tekst(z, "login");
+    const QString haslo = Tekst(z, "haslo");
+    const QString mail = Tekst(z, "mail").trimmed();
+    const QString telefon = Tekst(z, "adrtelefon").trimmed();
+    const int teleKlucz = Liczba(z, "kluczpacjenta");
+    if (login.isEmpty() || haslo.isEmpty())
+        Odmowa("Brak loginu/hasła");
+    SprawdzPacjenta(z);
+    if (m_kluczPacjenta <= 0)
+        Odmowa("Błędne dane rejestracyjne");
+    const int klucz = m_kluczPacjenta;
+    o.insert(QStringLiteral("domyslne_haslo"), m_domyslneHaslo ? QStringLiteral("T") : QStringLiteral("N"));
+    TdmDataBase& db = Baza();
+    auto q = db.NewQuery();
+    q->SQL = {QStringLiteral("SELECT Nazwisko, Imie, AdrMail, TeleKlucz FROM Pacjenci WHERE KLUCZ = ?")};
+    q->Params = {klucz};
+    q->Open();
+    o.insert(QStringLiteral("nazwisko"), q->FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed());
+    o.insert(QStringLiteral("imie"), q->FieldByName(QStringLiteral("IMIE")).AsString().trimmed());
+    const bool bezMaila = q->FieldByName(QStringLiteral("ADRMAIL")).AsString().trimmed().isEmpty();
+    const int zapisanyTeleKlucz = q->FieldByName(QStringLiteral("TELEKLUCZ")).AsInteger();
+    q->Close();
+    const QDateTime teraz = KvnClock::Instance().Now();
+    if (zapisanyTeleKlucz != teleKlucz)
+        Wykonaj(QStringLiteral("UPDATE Pacjenci SET TELEKLUCZ = ?, ZMIENIAL = ?, ZMIENIANO = ? WHERE KLUCZ = ?"),
+                {teleKlucz, -klucz, teraz, klucz});
+    if (!mail.isEmpty() && bezMaila)
+        Wykonaj(QStringLiteral("UPDATE Pacjenci SET ADRMAIL = ?, ZMIENIAL = ?, ZMIENIANO = ? WHERE KLUCZ = ?"),
+                {mail.left(100), -klucz, teraz, klucz});
+    if (!telefon.isEmpty() &&
+        !db.IsRecord(*q,
+                     {QStringLiteral("SELECT 1 FROM Telefony WHERE Dotyczy = ? AND TypDotyczy = 'C' AND Telefon = ?")},
+                     {klucz, telefon.left(15)}))
+        Wykonaj(QStringLiteral("INSERT INTO Telefony (TELEFON, DOTYCZY, TYPDOTYCZY, SMSY, AKTUALNY, UTWORZYL, "
+                               "UTWORZONO) VALUES (?, ?, 'C', 'T', 'T', ?, ?)"),
+                {telefon.left(15), klucz, -klucz, teraz});
+    OdpowiedzPoprawna(o, QStringLiteral("Zweryfikowano pacjenta w przychodni"));
+    o.insert(QStringLiteral("login"), login);
+    o.insert(QStringLiteral("haslo"), haslo);
+    o.insert(QStringLiteral("ident"), QString::number(klucz));
+}
+
+// --- The run --------------------------------------------------------------------------------------------
+
+void TdmTeleSerwer::Wymiana(Przebieg& p, const std::function<void()>& wymiana) {
+    QCoreApplication* aplikacja = QCoreApplication::instance();
+    if (aplikacja == nullptr || QThread::currentThread() != aplikacja->thread()) {
+        wymiana();
+        return;
+    }
+    std::exception_ptr blad;
+    std::unique_ptr<QThread> watek(QThread::create([&wymiana, &blad] {
+        try {
+            wymiana();
+        } catch (...) {
+            blad = std::current_exception();
+        }
+    }));
+    QEventLoop petla;
+    // Queued: the worker ends on its own thread, the loop quits on this one.
+    QObject::connect(watek.get(), &QThread::finished, &petla, &QEventLoop::quit, Qt::QueuedConnection);
+    watek->start();
+    petla.exec();
+    watek->wait();
+    if (!*p.zyje)
+        throw PrzebiegPrzerwany{};
+    if (blad)
+        std::rethrow_exception(blad);
+}
+
+void TdmTeleSerwer::WykonajDzialaniaZSerwera(bool dzialania, bool uzgadnianieRezerwacji) {
+    const std::shared_ptr<bool> zyje = m_zyje;
+    m_iloscDzialan = 0;
+    m_blad = false;
+    if (!dzialania && !uzgadnianieRezerwacji)
+        return;
+    TdmDataBase* db = TdmDataBase::Global();
+    // A run never joins another's transaction (a window waiting on its own outside call); the
+    // next tick tries again.
+    if (!JestLogowanie() || db == nullptr || db->InTransaction())
+        return;
+    const int uzytkownik = db->UserKey();
+    const int polaczenie = db->ConnectionId();
+    try {
+        if (!db->ResourceAssign(uzytkownik, polaczenie, kZasob, false, false, QString(), 0, QString()))
+            return; // another workstation runs the queue now
+    } catch (const std::exception& e) {
+        m_blad = true;
+        m_ostatniBlad = Tresc(e);
+        return;
+    }
+    Przebieg p;
+    p.zyje = zyje;
+    p.login = m_login;
+    p.haslo = m_haslo;
+    p.dzialania = dzialania;
+    p.rezerwacje = uzgadnianieRezerwacji;
+    try {
+        Wykonanie(p);
+    } catch (const PrzebiegPrzerwany&) {
+        return; // the module is gone; the logout released the session's reservations
+    } catch (const std::exception& e) {
+        m_blad = true;
+        m_ostatniBlad = Tresc(e);
+        if (TKvnProgram* program = TKvnProgram::Current()) {
+            program->LogAppend(KvnClock::Instance().Now().toString(QStringLiteral("dd-MM-yyyy HH:mm")) +
+                               QStringLiteral(" --> ") + m_ostatniBlad);
+            try {
+                program->LogWrite();
+            } catch (const std::exception&) {
+                // The line stays in the buffer for the next write.
+            }
+        }
+        try {
+            if (p.klient)
+                Wymiana(p, [&p] { p.klient.reset(); });
+        } catch (const PrzebiegPrzerwany&) {
+            return;
+        } catch (const std::exception&) {
+            // A failed logout of the run's client changes nothing of its outcome.
+        }
+    }
+    try {
+        db->ResourceRelease(uzytkownik, polaczenie, kZasob, false, QString(), 0);
+    } catch (const std::exception&) {
+        // Released at the latest when the session ends.
+    }
+}
+
+void TdmTeleSerwer::Wykonanie(Przebieg& p) {
+    p.klient = std::make_unique<TdmTeleClient>();
+    p.klient->CzasOczekiwania(2500);
+    TdmTeleClient& klient = *p.klient;
+    bool ok = false;
+    Wymiana(p, [&] { ok = klient.LogowanieFirmy(p.login, p.haslo); });
+    if (!ok)
+        throw EKvnError(klient.OstatniBlad());
+    if (p.dzialania) {
+        QJsonObject kolejka;
+        Wymiana(p, [&] { ok = klient.PobierzDzialaniaZSerwera(kolejka); });
+        if (!ok)
+            throw EKvnError(klient.OstatniBlad());
+        for (const QString& ident : Kolejnosc(kolejka)) {
+            ++m_iloscDzialan;
+            WykonajDzialanie(p, ident, kolejka.value(ident));
+        }
+    }
+    if (p.rezerwacje)
+        UzgodnienieRezerwacji(p);
+    Wymiana(p, [&p] { p.klient.reset(); });
+}
+
+void TdmTeleSerwer::WykonajDzialanie(Przebieg& p, const QString& ident, const QJsonValue& dzialanie) {
+    const auto zDziennika = [&ident](QString& rodzaj, QString& odpowiedz) {
+        auto q = Baza().NewQuery();
+        q->SQL = {QStringLiteral("SELECT RODZAJ, ODPOWIEDZ FROM DZIALANIA_PORTALU WHERE IDENT = ?")};
+        q->Params = {ident};
+        q->Open();
+        if (q->IsEmpty())
+            return false;
+        rodzaj = q->FieldByName(QStringLiteral("RODZAJ")).AsString().trimmed();
+        odpowiedz = q->FieldByName(QStringLiteral("ODPOWIEDZ")).AsString();
+        return true;
+    };
+    QString rodzaj, zapisana;
+    // Carried out already (by this workstation or another): only its reply is told again.
+    if (zDziennika(rodzaj, zapisana)) {
+        ZglosWykonanie(p, ident, rodzaj, Obiekt(zapisana));
+        return;
+    }
+    const QJsonObject d = dzialanie.toObject();
+    const QJsonValue r = d.value(QStringLiteral("dzialanie"));
+    rodzaj = r.isString() ? r.toString() : QString();
+    const QJsonValue info = d.value(QStringLiteral("info"));
+    if (OczekujacyRodzaj(rodzaj) && info.isObject())
+        return;
+    Krok krok = nullptr;
+    if (rodzaj == u"CS_RPP")
+        krok = &TdmTeleSerwer::KrokPacjentDoPrzychodni;
+    else if (rodzaj == u"CS_ZHP")
+        krok = &TdmTeleSerwer::KrokZmianaHaslaPacjenta;
+    if (krok == nullptr || !info.isObject())
+        Odmowa("Nierozpoznany błąd");
+    if (ident.size() > 100)
+        Odmowa("Nierozpoznany błąd");
+
+    const QJsonObject zadanie = info.toObject();
+    QJsonObject odpowiedz;
+    const auto doDziennika = [&] {
+        TdmDataBase& db = Baza();
+        QString tekst = Json(odpowiedz);
+        if (tekst.size() > kNajwiekszaOdpowiedz)
+            tekst = Json(QJsonObject{{QStringLiteral("poprawnosc"), QStringLiteral("N")},
+                                     {QStringLiteral("opis_bledu"), QStringLiteral("Nierozpoznany błąd")}});
+        Wykonaj(QStringLiteral("INSERT INTO DZIALANIA_PORTALU (KLUCZ, IDENT, RODZAJ, PACJENT, CZAS, ODPOWIEDZ, STAN) "
+                               "VALUES (?, ?, ?, ?, ?, ?, 'E')"),
+                {db.FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")), ident, rodzaj.left(10),
+                 m_kluczPacjenta > 0 ? QVariant(m_kluczPacjenta) : QVariant(), KvnClock::Instance().Now(), tekst});
+    };
+    try {
+        // The action's changes and its journal row are one: both or neither.
+        WTransakcji(nullptr, [&] {
+            odpowiedz = QJsonObject();
+            (this->*krok)(zadanie, odpowiedz);
+            doDziennika();
+        });
+    } catch (const std::exception& e) {
+        // Another workstation carried it out meanwhile: it tells the portal.
+        if (zDziennika(rodzaj, zapisana))
+            return;
+        // Its changes are rolled back; the failure is its reply, kept like any other.
+        OdpowiedzBledna(odpowiedz, Tresc(e));
+        WTransakcji(nullptr, doDziennika);
+    }
+    ZglosWykonanie(p, ident, rodzaj, odpowiedz);
+}
+
+void TdmTeleSerwer::ZglosWykonanie(Przebieg& p, const QString& ident, const QString& rodzaj,
+                                   const QJsonObject& odpowiedz) {
+    (void)rodzaj;
+    TdmTeleClient& klient = *p.klient;
+    const QJsonObject raport{{ident, odpowiedz}};
+    bool ok = false;
+    Wymiana(p, [&] { ok = klient.WykonaneDzialaniaZSerwera(raport); });
+    if (!ok)
+        throw EKvnError(klient.OstatniBlad());
+    WTransakcji(nullptr, [&] {
+        Wykonaj(QStringLiteral("UPDATE DZIALANIA_PORTALU SET STAN = 'R' WHERE IDENT = ?"), {ident});
+    });
+}
+
+// --- Booking reconciliation --------------------------------------------------------------------------
+
+void TdmTeleSerwer::UzgodnienieRezerwacji(Przebieg& p) {
+    struct Zlecenie {
+        int klucz = 0, pacjent = 0, wportalu = 0;
+        QDateTime naKiedy;
+    };
+    const auto wczytaj = [](const QString& sql) {
+        QList<Zlecenie> wynik;
+        auto q = Baza().NewQuery();
+        q->SQL = {sql};
+        q->Params = {QDateTime(KvnClock::Instance().Now().date(), QTime())};
+        Baza().RunReadOnly([&] {
+            q->Open();
+            for (q->First(); !q->Eof(); q->Next())
+                wynik.append({q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                              q->FieldByName(QStringLiteral("PACJENT")).AsInteger(),
+                              q->FieldByName(QStringLiteral("WPORTALU")).AsInteger(),
+                              q->FieldByName(QStringLiteral("NA_KIEDY")).AsDateTime()});
+            q->Close();
+        });
+        return wynik;
+    };
+    TdmTeleClient& klient = *p.klient;
+    // Portal orders that still lack their portal booking.
+    const QList<Zlecenie> doRejestracji = wczytaj(QStringLiteral(
+        "SELECT Z.KLUCZ, Z.PACJENT, Z.NA_KIEDY, D.WPORTALU FROM Zlecenia Z JOIN Dyzur D ON D.KLUCZ = Z.DYZUR "
+        "WHERE D.WPORTALU > 0 AND Z.NA_KIEDY >= ? AND Z.STAN IN ('D', 'W') AND Z.KLUCZ > 0 AND "
+        "(Z.WPORTALU IS NULL OR Z.WPORTALU = 0) AND Z.UTWORZYL < 0 ORDER BY Z.KLUCZ"));
+    for (const Zlecenie& z : doRejestracji) {
+        const QJsonObject zadanie{
+            {QString::number(z.klucz), QJsonObject{{QStringLiteral("kluczdyzuru"), QString::number(z.wportalu)},
+                                                   {QStringLiteral("ident"), QString::number(z.pacjent)},
+                                                   {QStringLiteral("poczatek"), Iso(z.naKiedy)}}}};
+        QJsonObject wynik;
+        bool ok = false;
+        Wymiana(p, [&] { ok = klient.DopisanieRezerwacji(zadanie, wynik); });
+        if (!ok)
+            throw EKvnError(klient.OstatniBlad());
+        const QJsonObject pozycja = PierwszaPozycja(wynik);
+        if (Tekst(pozycja, "poprawnosc") != u"T")
+            throw EKvnError(Tekst(pozycja, "opis_bledu"));
+        const int rezerwacja = Liczba(pozycja, "rezerwacja");
+        WTransakcji(nullptr, [&] {
+            Wykonaj(QStringLiteral("UPDATE Zlecenia SET WPORTALU = ? WHERE KLUCZ = ?"), {rezerwacja, z.klucz});
+        });
+    }
+    // Portal bookings of orders cancelled here.
+    const QList<Zlecenie> doUsuniecia = wczytaj(QStringLiteral(
+        "SELECT Z.KLUCZ, Z.PACJENT, Z.NA_KIEDY, Z.WPORTALU FROM Zlecenia Z WHERE Z.NA_KIEDY >= ? AND "
+        "COALESCE(Z.STAN, '') NOT IN ('D', 'W') AND Z.WPORTALU > 0 AND Z.UTWORZYL < 0 ORDER BY Z.KLUCZ"));
+    for (const Zlecenie& z : doUsuniecia) {
+        const QJsonObject zadanie{
+            {QString::number(z.klucz), QJsonObject{{QStringLiteral("rezerwacja"), QString::number(z.wportalu)},
+                                                   {QStringLiteral("poczatek"), Iso(z.naKiedy)}}}};
+        QJsonObject wynik;
+        bool ok = false;
+        Wymiana(p, [&] { ok = klient.UsuniecieRezerwacji(zadanie, wynik); });
+        if (!ok)
+            throw EKvnError(klient.OstatniBlad());
+        const QJsonObject pozycja = PierwszaPozycja(wynik);
+        if (Tekst(pozycja, "poprawnosc") != u"T")
+            throw EKvnError(Tekst(pozycja, "opis_bledu"));
+        WTransakcji(nullptr, [&] {
+            Wykonaj(QStringLiteral("UPDATE Zlecenia SET WPORTALU = NULL WHERE KLUCZ = ?"), {z.klucz});
+        });
+    }
+}

@@ -1,0 +1,308 @@
+#include "framework/program/KvnProgram.h"
+#include "framework/program/KvnSekrety.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "platform/crypto/KvnPasswordHash.h"
+#include "platform/os/KvnClock.h"
+#include "portal/dTeleSerwer.h"
+#include "registers/patients/HasloPortalu.h"
+#include "testsupport/db/SessionTestBed.h"
+#include "testsupport/net/FakePortal.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+// The run of the portal's queue against the fake portal on 127.0.0.1, on a real database.
+
+namespace {
+
+constexpr int kPacjent = 9611;
+const QString kPesel = QStringLiteral("44051401359");
+
+QJsonObject Dzialanie(const char* rodzaj, const QJsonObject& info) {
+    return {{QStringLiteral("dzialanie"), QString::fromLatin1(rodzaj)}, {QStringLiteral("info"), info}};
+}
+
+QJsonObject Obiekt(const QString& json) {
+    return QJsonDocument::fromJson(json.toUtf8()).object();
+}
+
+QJsonObject Rejestracja(const QString& pesel, const char* teleKlucz) {
+    return {{QStringLiteral("pesel"), pesel},
+            {QStringLiteral("kluczpacjenta"), QString::fromLatin1(teleKlucz)},
+            {QStringLiteral("nazwisko"), QStringLiteral("Zięba")},
+            {QStringLiteral("imie"), QStringLiteral("Ewa")},
+            {QStringLiteral("mail"), QStringLiteral("ewa@example.pl")},
+            {QStringLiteral("adrtelefon"), QStringLiteral("600 100 200")}};
+}
+
+class TeleSerwerTest : public SysdbaSessionTest {
+protected:
+    TeleSerwerTest() : SysdbaSessionTest(TestProgram::Bound) {}
+
+    void SetUp() override {
+        SysdbaSessionTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char* t : {"DELETE FROM DZIALANIA_PORTALU", "DELETE FROM Zasoby WHERE Zasob STARTING 'PORTAL'",
+                              "DELETE FROM Telefony WHERE UTWORZYL < 0", "DELETE FROM Pacjenci WHERE UTWORZYL < 0",
+                              "DELETE FROM Zlecenia WHERE KLUCZ BETWEEN 9620 AND 9629"})
+            Db().Exec(QString::fromLatin1(t));
+        Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, IHASLO) VALUES (?, "
+                                 "'Nowak', 'Anna', ?, NULL) MATCHING (KLUCZ)"),
+                  {kPacjent, kPesel});
+        portal.Start();
+        ASSERT_TRUE(dir.isValid());
+        const QString klucz = dir.filePath(QStringLiteral("klucz"));
+        QFile plik(klucz);
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+        plik.write(QByteArray(32, '\x23').toHex());
+        plik.close();
+        program->IniFile.ReadFromString(portal.Ustawienia(klucz) + QStringLiteral("[PROGRAM]\r\nLOG=%1\r\n")
+                                                                       .arg(dir.filePath(QStringLiteral("log.txt"))),
+                                        aplmOverWrite);
+        program->Variables.ReadFromString(QStringLiteral("[Telemedycyna]\r\nLogin=firma\r\nHaslo=%1\r\n")
+                                              .arg(KvnSekrety::Zabezpiecz(QStringLiteral("haslo-firmy"))),
+                                          aplmOverWrite);
+        serwer = std::make_unique<TdmTeleSerwer>();
+    }
+
+    void TearDown() override {
+        serwer.reset();
+        SysdbaSessionTest::TearDown();
+    }
+
+    QString Log() {
+        QFile plik(dir.filePath(QStringLiteral("log.txt")));
+        return plik.open(QIODevice::ReadOnly) ? QString::fromUtf8(plik.readAll()) : QString();
+    }
+
+    QStringList Zgloszone() {
+        QStringList wynik;
+        for (const auto& [ident, odpowiedz] : portal.Raporty())
+            wynik << ident + u'/' + odpowiedz.value(QStringLiteral("poprawnosc")).toString();
+        return wynik;
+    }
+
+    QJsonObject Sprawdzenie(const QJsonObject& zadanie) {
+        return Obiekt(serwer->PacjentDoPrzychodni(QString::fromUtf8(QJsonDocument(zadanie).toJson())));
+    }
+
+    FakePortal portal;
+    QTemporaryDir dir;
+    std::unique_ptr<TdmTeleSerwer> serwer;
+};
+
+TEST_F(TeleSerwerTest, ARunCarriesOutAndReportsEachActionInItsOwnTransaction) {
+    // Both parts off: not even a login.
+    serwer->WykonajDzialaniaZSerwera(false, false);
+    EXPECT_TRUE(portal.Zadania().isEmpty());
+
+    // An empty queue.
+    portal.Kolejka({});
+    serwer->WykonajDzialaniaZSerwera(true, false);
+    EXPECT_FALSE(serwer->Blad()) << serwer->OstatniBlad().toStdString();
+    EXPECT_EQ(serwer->IloscDzialan(), 0);
+
+    // A registration, a registration of a known PESEL, then an unknown kind.
+    portal.Kolejka({{QStringLiteral("101"), Dzialanie("CS_RPP", Rejestracja({}, "555"))},
+                    {QStringLiteral("102"), Dzialanie("CS_RPP", Rejestracja(kPesel, "556"))},
+                    {QStringLiteral("103"), Dzialanie("XX_NIC", {{QStringLiteral("a"), QStringLiteral("b")}})}});
+    const int pacjentow = Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pacjenci"));
+    serwer->WykonajDzialaniaZSerwera(true, false);
+    EXPECT_TRUE(serwer->Blad());
+    EXPECT_EQ(serwer->OstatniBlad(), QStringLiteral("Nierozpoznany błąd"));
+    EXPECT_EQ(serwer->IloscDzialan(), 3);
+    EXPECT_EQ(Zgloszone(), (QStringList{QStringLiteral("101/T"), QStringLiteral("102/N")}))
+        << "the first two are kept and reported before the unknown one ends the run";
+    EXPECT_TRUE(portal.KolejkaTeraz().contains(QStringLiteral("103")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d --> Nierozpoznany błąd"))
+                    .match(Log())
+                    .hasMatch())
+        << Log().toStdString();
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pacjenci")), pacjentow + 1) << "the known PESEL wrote nothing";
+    EXPECT_EQ(portal.Raporty().at(1).second.value(QStringLiteral("opis_bledu")).toString(),
+              QStringLiteral("Pacjent o podanym pesel jest juz pacjentem przychodni"));
+
+    // The registered patient: its creator the negated key, a phone row, the default password.
+    const QJsonObject nowy = portal.Raporty().at(0).second;
+    const int klucz = nowy.value(QStringLiteral("ident")).toString().toInt();
+    ASSERT_GT(klucz, 0);
+    EXPECT_EQ(nowy.value(QStringLiteral("login")).toString(), EncodeNumber(klucz));
+    EXPECT_EQ(nowy.value(QStringLiteral("haslo")).toString(), DomyslneHasloPortalu(klucz));
+    EXPECT_EQ(nowy.value(QStringLiteral("domyslne_haslo")).toString(), QStringLiteral("T"));
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT UTWORZYL FROM Pacjenci WHERE KLUCZ = ? AND TELEKLUCZ = 555"), {klucz}),
+              -klucz);
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT TELEFON FROM Telefony WHERE DOTYCZY = ? AND TYPDOTYCZY = 'C' AND "
+                                         "UTWORZYL = ?"),
+                          {klucz, -klucz})
+                  .toString(),
+              QStringLiteral("600100200"));
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM DZIALANIA_PORTALU WHERE STAN = 'R'")), 2);
+}
+
+TEST_F(TeleSerwerTest, AReportLostAfterTheCommitIsToldAgainWithoutCarryingTheActionOutTwice) {
+    portal.Kolejka({{QStringLiteral("201"), Dzialanie("CS_RPP", Rejestracja({}, "601"))}});
+    portal.OdrzucRaporty(1);
+    serwer->WykonajDzialaniaZSerwera(true, false);
+    EXPECT_TRUE(serwer->Blad());
+    EXPECT_TRUE(portal.Raporty().isEmpty());
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT STAN FROM DZIALANIA_PORTALU WHERE IDENT = '201'")).toString(),
+              QStringLiteral("E"));
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pacjenci WHERE TELEKLUCZ = 601")), 1);
+
+    serwer->WykonajDzialaniaZSerwera(true, false);
+    EXPECT_FALSE(serwer->Blad()) << serwer->OstatniBlad().toStdString();
+    ASSERT_EQ(Zgloszone(), QStringList{QStringLiteral("201/T")});
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pacjenci WHERE TELEKLUCZ = 601")), 1)
+        << "carried out once";
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT STAN FROM DZIALANIA_PORTALU WHERE IDENT = '201'")).toString(),
+              QStringLiteral("R"));
+
+    // Another workstation holding the queue's reservation: the run is skipped.
+    Db().Exec(QStringLiteral("INSERT INTO Pracujacy (OSOBYKLUCZ, OTWARCIEBAZY, IDPOLACZENIA, ODSWIEZANO) VALUES "
+                             "(0, CURRENT_TIMESTAMP, -7, CURRENT_TIMESTAMP)"));
+    Db().Exec(QStringLiteral("INSERT INTO Zasoby (IDPOLACZENIA, OSOBA, ZASOB, TRYB, ILOSC) VALUES (-7, 0, 'PORTAL', "
+                             "'1', 1)"));
+    const qsizetype zadan = portal.Zadania().size();
+    portal.Kolejka({{QStringLiteral("202"), Dzialanie("CS_RPP", Rejestracja({}, "602"))}});
+    serwer->WykonajDzialaniaZSerwera(true, false);
+    EXPECT_EQ(portal.Zadania().size(), zadan);
+    Db().Exec(QStringLiteral("DELETE FROM Zasoby WHERE IDPOLACZENIA = -7"));
+    Db().Exec(QStringLiteral("DELETE FROM Pracujacy WHERE IDPOLACZENIA = -7"));
+    serwer->WykonajDzialaniaZSerwera(true, false);
+    EXPECT_EQ(Zgloszone().last(), QStringLiteral("202/T")) << "the reservation is released after each run";
+}
+
+TEST_F(TeleSerwerTest, ThePatientCheckTakesTheDefaultPasswordAndTheOlderFormsAndRehashes) {
+    const QString login = EncodeNumber(kPacjent);
+    const QString stare = ScrambleText(QStringLiteral("Tajne123"), RotatedKey(0));
+    const struct {
+        const char* zapisane; // "": none; "S": the scrambled "Tajne123"
+        QString haslo;
+        const char* logowanie;
+        const char* wynik; // "T"/"N" of domyslne_haslo, else the error
+    } przypadki[] = {
+        {"", DomyslneHasloPortalu(kPacjent, true), "T", "T"},
+        {"", DomyslneHasloPortalu(kPacjent, false), "T", "T"},
+        {"", QStringLiteral("zgadywane"), "T", "Błędne hasło"},
+        {"S", QStringLiteral("Tajne123"), "T", "N"},
+        {"S", QStringLiteral("Tajne124"), "T", "Błędne hasło"},
+        {"", DomyslneHasloPortalu(kPacjent, true), "N", "Błędne dane rejestracyjne"},
+    };
+    for (const auto& p : przypadki) {
+        const QString zapisane = QString::fromLatin1(p.zapisane) == u"S" ? stare : QString();
+        Db().Exec(QStringLiteral("UPDATE Pacjenci SET IHASLO = ? WHERE KLUCZ = ?"),
+                  {zapisane.isEmpty() ? QVariant() : QVariant(zapisane), kPacjent});
+        const QJsonObject o = Sprawdzenie({{QStringLiteral("logowanie"), QString::fromLatin1(p.logowanie)},
+                                           {QStringLiteral("login"), login},
+                                           {QStringLiteral("haslo"), p.haslo}});
+        const QString wynik = QString::fromUtf8(p.wynik);
+        if (wynik.size() == 1) {
+            EXPECT_EQ(o.value(QStringLiteral("poprawnosc")).toString(), QStringLiteral("T")) << p.haslo.toStdString();
+            EXPECT_EQ(o.value(QStringLiteral("domyslne_haslo")).toString(), wynik);
+            EXPECT_EQ(o.value(QStringLiteral("ident")).toString(), QString::number(kPacjent));
+        } else {
+            EXPECT_EQ(o.value(QStringLiteral("opis_bledu")).toString(), wynik) << p.haslo.toStdString();
+        }
+    }
+    // The scrambled value that passed became a hash, and the hash lets the same password in.
+    Db().Exec(QStringLiteral("UPDATE Pacjenci SET IHASLO = ? WHERE KLUCZ = ?"), {stare, kPacjent});
+    Sprawdzenie({{QStringLiteral("logowanie"), QStringLiteral("T")},
+                 {QStringLiteral("login"), login},
+                 {QStringLiteral("haslo"), QStringLiteral("Tajne123")}});
+    const QString teraz = Db().Select(QStringLiteral("SELECT IHASLO FROM Pacjenci WHERE KLUCZ = ?"), {kPacjent}).toString();
+    EXPECT_TRUE(KvnPasswordHash::Verify(QStringLiteral("Tajne123"), teraz)) << teraz.toStdString();
+    const QJsonObject znow = Sprawdzenie({{QStringLiteral("logowanie"), QStringLiteral("T")},
+                                          {QStringLiteral("login"), login},
+                                          {QStringLiteral("haslo"), QStringLiteral("Tajne123")}});
+    EXPECT_EQ(znow.value(QStringLiteral("poprawnosc")).toString(), QStringLiteral("T"));
+    const QJsonObject obcy = Sprawdzenie({{QStringLiteral("logowanie"), QStringLiteral("T")},
+                                          {QStringLiteral("login"), QStringLiteral("nikt")},
+                                          {QStringLiteral("haslo"), QStringLiteral("x")}});
+    EXPECT_EQ(obcy.value(QStringLiteral("opis_bledu")).toString(), QStringLiteral("Błędny login"));
+}
+
+TEST_F(TeleSerwerTest, APasswordChangeNeedsTheLoginsOwnIdentAndStoresAHash) {
+    const QString login = EncodeNumber(kPacjent);
+    const auto zmiana = [&](const QString& ident, const QString& stare, const QString& nowe) {
+        const QJsonObject z{{QStringLiteral("logowanie"), QStringLiteral("N")}, {QStringLiteral("login"), login},
+                            {QStringLiteral("ident"), ident},          {QStringLiteral("stare_haslo"), stare},
+                            {QStringLiteral("nowe_haslo"), nowe}};
+        return Obiekt(serwer->ZmianaHaslaPacjenta(QString::fromUtf8(QJsonDocument(z).toJson())));
+    };
+    const QString domyslne = DomyslneHasloPortalu(kPacjent);
+    const QString ident = QString::number(kPacjent);
+    EXPECT_EQ(zmiana(QString::number(kPacjent + 1), domyslne, QStringLiteral("Nowe1")).value(QStringLiteral("opis_bledu")),
+              QStringLiteral("Nie rozpoznano pacjenta"));
+    EXPECT_EQ(zmiana(ident, domyslne, domyslne).value(QStringLiteral("opis_bledu")),
+              QStringLiteral("Oba hasła są te same"));
+    EXPECT_EQ(zmiana(ident, QStringLiteral("zle"), QStringLiteral("Nowe1")).value(QStringLiteral("opis_bledu")),
+              QStringLiteral("Błędne stare hasło"));
+    const QJsonObject o = zmiana(ident, domyslne, QStringLiteral("Nowe1"));
+    EXPECT_EQ(o.value(QStringLiteral("opis_dzialania")).toString(), QStringLiteral("Hasło zostalo zmienione"));
+    const QString zapisane =
+        Db().Select(QStringLiteral("SELECT IHASLO FROM Pacjenci WHERE KLUCZ = ?"), {kPacjent}).toString();
+    EXPECT_TRUE(KvnPasswordHash::Verify(QStringLiteral("Nowe1"), zapisane));
+}
+
+TEST_F(TeleSerwerTest, ReconciliationBooksPortalOrdersAndRemovesBookingsOfCancelledOnes) {
+    const QDateTime jutro(KvnClock::Instance().Now().date().addDays(1), QTime(9, 30));
+    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Dyzur (KLUCZ, WPORTALU) VALUES (9620, 55) MATCHING (KLUCZ)"));
+    const struct {
+        int klucz, utworzyl;
+        const char* stan;
+    } zlecenia[] = {{9621, -kPacjent, "D"}, {9622, 7, "D"}, {9623, -kPacjent, "R"}};
+    for (const auto& z : zlecenia)
+        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, DYZUR, NA_KIEDY, STAN, UTWORZYL, WPORTALU) "
+                                 "VALUES (?, ?, 9620, ?, ?, ?, ?)"),
+                  {z.klucz, kPacjent, jutro, QString::fromLatin1(z.stan), z.utworzyl,
+                   z.klucz == 9623 ? QVariant(6999) : QVariant()});
+    portal.Kolejka({});
+    serwer->WykonajDzialaniaZSerwera(false, true);
+    ASSERT_FALSE(serwer->Blad()) << serwer->OstatniBlad().toStdString();
+    EXPECT_EQ(serwer->IloscDzialan(), 0);
+    EXPECT_TRUE(portal.Zadania(QStringLiteral("PobierzDzialania")).isEmpty());
+    const auto wPortalu = [&](int klucz) {
+        return Db().Select(QStringLiteral("SELECT WPORTALU FROM Zlecenia WHERE KLUCZ = ?"), {klucz});
+    };
+    EXPECT_EQ(wPortalu(9621).toInt(), 7001) << "a portal order gets its booking";
+    EXPECT_TRUE(wPortalu(9622).isNull()) << "an order of the desk is left alone";
+    EXPECT_TRUE(wPortalu(9623).isNull()) << "a cancelled portal order loses its booking";
+    EXPECT_EQ(portal.UsunieteRezerwacje(), QList<int>{6999});
+    const QJsonObject zadanie =
+        portal.Zadania(QStringLiteral("DopisanieRezerwacji")).first().Obiekt.value(QStringLiteral("nowe_rezerwacje")).toObject();
+    EXPECT_EQ(zadanie.value(QStringLiteral("9621")).toObject().value(QStringLiteral("kluczdyzuru")).toString(),
+              QStringLiteral("55"));
+    Db().Exec(QStringLiteral("DELETE FROM Dyzur WHERE KLUCZ = 9620"));
+}
+
+TEST_F(TeleSerwerTest, TheMainThreadRunsItsEventsWhileThePortalStallsAndALogoutEndsTheRun) {
+    portal.Kolejka({{QStringLiteral("301"), Dzialanie("CS_RPP", Rejestracja({}, "701"))}});
+    portal.Zwloka(150);
+    int tykniecia = 0;
+    bool wTransakcji = false;
+    QTimer zegar;
+    QObject::connect(&zegar, &QTimer::timeout, [&] {
+        ++tykniecia;
+        wTransakcji = wTransakcji || TdmDataBase::GlobalRequired().InTransaction();
+    });
+    zegar.start(10);
+    serwer->WykonajDzialaniaZSerwera(true, false);
+    EXPECT_FALSE(serwer->Blad()) << serwer->OstatniBlad().toStdString();
+    EXPECT_GE(tykniecia, 20) << "four stalled exchanges of 150 ms, the events flowing meanwhile";
+    EXPECT_FALSE(wTransakcji) << "no transaction is open while an exchange is waited for";
+
+    // Freed while waiting (a logout): the run ends without touching it.
+    portal.Kolejka({{QStringLiteral("302"), Dzialanie("CS_RPP", Rejestracja({}, "702"))}});
+    TdmTeleSerwer* wolny = serwer.release();
+    QTimer::singleShot(50, [wolny] { delete wolny; });
+    wolny->WykonajDzialaniaZSerwera(true, false);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pacjenci WHERE TELEKLUCZ = 702")), 0);
+}
+
+} // namespace
