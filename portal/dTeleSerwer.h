@@ -57,6 +57,9 @@ public:
     QString PacjentDoPrzychodni(const QString& AData);
     QString ZmianaHaslaPacjenta(const QString& AData);
     QString LogowanieDoPrzychodni(const QString& AData);
+    QString RezerwacjaWizyty(const QString& AData);
+    QString AnulowanieWizyty(const QString& AData);
+    QString ZaplataPacjenta(const QString& AData);
 
     // The patient check of a request: false with the reason in OstatniBlad. With "logowanie"
     // other than "T" it passes and identifies nobody.
@@ -100,6 +103,12 @@ private:
     void KrokPacjentDoPrzychodni(const QJsonObject& z, QJsonObject& o);
     void KrokZmianaHaslaPacjenta(const QJsonObject& z, QJsonObject& o);
     void KrokLogowanieDoPrzychodni(const QJsonObject& z, QJsonObject& o);
+    void KrokRezerwacjaWizyty(const QJsonObject& z, QJsonObject& o);
+    void KrokAnulowanieWizyty(const QJsonObject& z, QJsonObject& o);
+    void KrokZaplataPacjenta(const QJsonObject& z, QJsonObject& o);
+    // The patient check of a handler that acts for the patient "ident": it must name the patient
+    // the check identified.
+    void SprawdzPacjentaZadania(const QJsonObject& z);
     // The patient check that raises its reason.
     void SprawdzPacjenta(const QJsonObject& z);
     // Whether the password opens the patient's stored one (empty: the default password).

@@ -7,6 +7,7 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncDates.h"
+#include "framework/text/KvnFuncNumbers.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFunc.h"
 #include "platform/core/KvnError.h"
@@ -96,10 +97,8 @@ QStringList Kolejnosc(const QJsonObject& kolejka) {
 // The kinds the run knows but whose handlers this installation does not carry out yet: such an
 // action stays in the portal's queue, neither carried out nor reported.
 bool OczekujacyRodzaj(const QString& rodzaj) {
-    static const QStringList oczekujace{QStringLiteral("CF_RWT"), QStringLiteral("CF_ZPL"),
-                                        QStringLiteral("CF_AWT"), QStringLiteral("CF_PMR"),
-                                        QStringLiteral("CF_ZDJ"), QStringLiteral("CF_HST"),
-                                        QStringLiteral("CF_RCP")};
+    static const QStringList oczekujace{QStringLiteral("CF_PMR"), QStringLiteral("CF_ZDJ"),
+                                        QStringLiteral("CF_HST"), QStringLiteral("CF_RCP")};
     return oczekujace.contains(rodzaj);
 }
 
@@ -159,7 +158,8 @@ bool TdmTeleSerwer::HasloPasuje(int klucz, const QString& haslo, const QString& 
     // The older scrambled form: right, and kept from now on as a hash.
     if (haslo.isEmpty() || ScrambleText(haslo, RotatedKey(0)) != zapisane)
         return false;
-    Wykonaj(QStringLiteral("UPDATE Pacjenci SET IHASLO = ? WHERE KLUCZ = ?"), {KvnPasswordHash::Hash(haslo), klucz});
+    Wykonaj(QStringLiteral("UPDATE Pacjenci SET IHASLO = ? WHERE KLUCZ = ?"),
+            {KvnPasswordHash::Hash(haslo), klucz});
     return true;
 }
 
@@ -207,7 +207,8 @@ void TdmTeleSerwer::KrokPacjentDoPrzychodni(const QJsonObject& z, QJsonObject& o
         klucz = m_kluczPacjenta;
         login = Tekst(z, "login");
         haslo = Tekst(z, "haslo");
-        o.insert(QStringLiteral("domyslne_haslo"), m_domyslneHaslo ? QStringLiteral("T") : QStringLiteral("N"));
+        o.insert(QStringLiteral("domyslne_haslo"),
+                 m_domyslneHaslo ? QStringLiteral("T") : QStringLiteral("N"));
         OdpowiedzPoprawna(o, QStringLiteral("Zweryfikowano pacjenta w przychodni"));
     } else {
         const QString pesel = Tekst(z, "pesel").trimmed();
@@ -216,8 +217,8 @@ void TdmTeleSerwer::KrokPacjentDoPrzychodni(const QJsonObject& z, QJsonObject& o
         const QString imie = Tekst(z, "imie").trimmed();
         const QString mail = Tekst(z, "mail").trimmed();
         const QString telefon = NormalizePhone(Tekst(z, "adrtelefon"));
-        if (!((!pesel.isEmpty() || teleKlucz != 0) && !nazwisko.isEmpty() && !imie.isEmpty() && !mail.isEmpty() &&
-              !telefon.isEmpty()))
+        if (!((!pesel.isEmpty() || teleKlucz != 0) && !nazwisko.isEmpty() && !imie.isEmpty() &&
+              !mail.isEmpty() && !telefon.isEmpty()))
             Odmowa("Brak kompletu danych");
         if (!IsEmail(mail))
             Odmowa("Błędny adres mail");
@@ -227,7 +228,8 @@ void TdmTeleSerwer::KrokPacjentDoPrzychodni(const QJsonObject& z, QJsonObject& o
             Odmowa("Błędny Pesel");
         TdmDataBase& db = Baza();
         auto q = db.NewQuery();
-        if (!pesel.isEmpty() && db.IsRecord(*q, {QStringLiteral("SELECT 1 FROM Pacjenci WHERE Pesel = ?")}, {pesel}))
+        if (!pesel.isEmpty() &&
+            db.IsRecord(*q, {QStringLiteral("SELECT 1 FROM Pacjenci WHERE Pesel = ?")}, {pesel}))
             Odmowa("Pacjent o podanym pesel jest juz pacjentem przychodni");
         if (teleKlucz > 0 &&
             db.IsRecord(*q, {QStringLiteral("SELECT 1 FROM Pacjenci WHERE TeleKlucz = ?")}, {teleKlucz}))
@@ -237,15 +239,17 @@ void TdmTeleSerwer::KrokPacjentDoPrzychodni(const QJsonObject& z, QJsonObject& o
         haslo = DomyslneHasloPortalu(klucz);
         const QDateTime teraz = KvnClock::Instance().Now();
         const QDate urodzony = DataUrodzeniaZPesel(pesel);
-        Wykonaj(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, TELEKLUCZ, NAZWISKO, IMIE, PESEL, PLEC, DATAURODZENIA, "
-                               "ADRTELEFON, ADRMAIL, UTWORZYL, UTWORZONO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        Wykonaj(QStringLiteral(
+                    "INSERT INTO Pacjenci (KLUCZ, TELEKLUCZ, NAZWISKO, IMIE, PESEL, PLEC, DATAURODZENIA, "
+                    "ADRTELEFON, ADRMAIL, UTWORZYL, UTWORZONO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {klucz, teleKlucz != 0 ? QVariant(teleKlucz) : QVariant(), nazwisko.left(50), imie.left(20),
                  pesel.isEmpty() ? QVariant() : QVariant(pesel), PlecZPesel(pesel),
                  urodzony.isValid() ? QVariant(QDateTime(urodzony, QTime())) : QVariant(), telefon.left(30),
                  mail.left(100), -klucz, teraz});
-        Wykonaj(QStringLiteral("INSERT INTO Telefony (TELEFON, DOTYCZY, TYPDOTYCZY, SMSY, AKTUALNY, UTWORZYL, "
-                               "UTWORZONO) VALUES (?, ?, 'C', 'T', 'T', ?, ?)"),
-                {telefon.left(15), klucz, -klucz, teraz});
+        Wykonaj(
+            QStringLiteral("INSERT INTO Telefony (TELEFON, DOTYCZY, TYPDOTYCZY, SMSY, AKTUALNY, UTWORZYL, "
+                           "UTWORZONO) VALUES (?, ?, 'C', 'T', 'T', ?, ?)"),
+            {telefon.left(15), klucz, -klucz, teraz});
         m_kluczPacjenta = klucz;
         o.insert(QStringLiteral("domyslne_haslo"), QStringLiteral("T"));
         OdpowiedzPoprawna(o, QStringLiteral("Zarejestrowano nowego pacjenta w przychodni"));
@@ -307,22 +311,242 @@ void TdmTeleSerwer::KrokLogowanieDoPrzychodni(const QJsonObject& z, QJsonObject&
     q->Close();
     const QDateTime teraz = KvnClock::Instance().Now();
     if (zapisanyTeleKlucz != teleKlucz)
-        Wykonaj(QStringLiteral("UPDATE Pacjenci SET TELEKLUCZ = ?, ZMIENIAL = ?, ZMIENIANO = ? WHERE KLUCZ = ?"),
-                {teleKlucz, -klucz, teraz, klucz});
+        Wykonaj(
+            QStringLiteral("UPDATE Pacjenci SET TELEKLUCZ = ?, ZMIENIAL = ?, ZMIENIANO = ? WHERE KLUCZ = ?"),
+            {teleKlucz, -klucz, teraz, klucz});
     if (!mail.isEmpty() && bezMaila)
-        Wykonaj(QStringLiteral("UPDATE Pacjenci SET ADRMAIL = ?, ZMIENIAL = ?, ZMIENIANO = ? WHERE KLUCZ = ?"),
-                {mail.left(100), -klucz, teraz, klucz});
+        Wykonaj(
+            QStringLiteral("UPDATE Pacjenci SET ADRMAIL = ?, ZMIENIAL = ?, ZMIENIANO = ? WHERE KLUCZ = ?"),
+            {mail.left(100), -klucz, teraz, klucz});
     if (!telefon.isEmpty() &&
-        !db.IsRecord(*q,
-                     {QStringLiteral("SELECT 1 FROM Telefony WHERE Dotyczy = ? AND TypDotyczy = 'C' AND Telefon = ?")},
-                     {klucz, telefon.left(15)}))
-        Wykonaj(QStringLiteral("INSERT INTO Telefony (TELEFON, DOTYCZY, TYPDOTYCZY, SMSY, AKTUALNY, UTWORZYL, "
-                               "UTWORZONO) VALUES (?, ?, 'C', 'T', 'T', ?, ?)"),
-                {telefon.left(15), klucz, -klucz, teraz});
+        !db.IsRecord(
+            *q,
+            {QStringLiteral("SELECT 1 FROM Telefony WHERE Dotyczy = ? AND TypDotyczy = 'C' AND Telefon = ?")},
+            {klucz, telefon.left(15)}))
+        Wykonaj(
+            QStringLiteral("INSERT INTO Telefony (TELEFON, DOTYCZY, TYPDOTYCZY, SMSY, AKTUALNY, UTWORZYL, "
+                           "UTWORZONO) VALUES (?, ?, 'C', 'T', 'T', ?, ?)"),
+            {telefon.left(15), klucz, -klucz, teraz});
     OdpowiedzPoprawna(o, QStringLiteral("Zweryfikowano pacjenta w przychodni"));
     o.insert(QStringLiteral("login"), login);
     o.insert(QStringLiteral("haslo"), haslo);
     o.insert(QStringLiteral("ident"), QString::number(klucz));
+}
+
+// --- Visits and payments -----------------------------------------------------------------------------
+
+QString TdmTeleSerwer::RezerwacjaWizyty(const QString& AData) {
+    return Obsluz(AData, &TdmTeleSerwer::KrokRezerwacjaWizyty);
+}
+
+QString TdmTeleSerwer::AnulowanieWizyty(const QString& AData) {
+    return Obsluz(AData, &TdmTeleSerwer::KrokAnulowanieWizyty);
+}
+
+QString TdmTeleSerwer::ZaplataPacjenta(const QString& AData) {
+    return Obsluz(AData, &TdmTeleSerwer::KrokZaplataPacjenta);
+}
+
+void TdmTeleSerwer::SprawdzPacjentaZadania(const QJsonObject& z) {
+    SprawdzPacjenta(z);
+    // Without a login the check identifies nobody, and nobody's visits are touched then.
+    if (m_kluczPacjenta <= 0 || Liczba(z, "ident") != m_kluczPacjenta)
+        Odmowa("Błedne dane pacjenta");
+}
+
+namespace {
+
+int OsobaWgSymbolu(const QString& symbol) {
+    if (symbol.trimmed().isEmpty())
+        return 0;
+    auto q = Baza().NewQuery();
+    const auto klucz =
+        Baza().QuickExecSQL(*q, {QStringLiteral("SELECT FIRST 1 Klucz FROM Osoby WHERE Symbol = ?")},
+                            {symbol.trimmed()}, QStringLiteral("KLUCZ"));
+    return klucz ? klucz->AsInteger() : 0;
+}
+
+// The echoed pairs of a visit action, put into the reply before anything can fail.
+void Echo(const QJsonObject& z, QJsonObject& o) {
+    for (const char* nazwa : {"kluczdyzuru", "lpdyzuru", "rezerwacja"})
+        o.insert(QLatin1String(nazwa), QString::number(Liczba(z, nazwa)));
+}
+
+} // namespace
+
+void TdmTeleSerwer::KrokRezerwacjaWizyty(const QJsonObject& z, QJsonObject& o) {
+    Echo(z, o);
+    o.insert(QStringLiteral("video"), Tekst(z, "video"));
+    o.insert(QStringLiteral("link_video"), Tekst(z, "link_video"));
+    SprawdzPacjentaZadania(z);
+    const int pacjent = m_kluczPacjenta;
+    const int lekarz = OsobaWgSymbolu(Tekst(z, "symbol"));
+    if (lekarz <= 0)
+        Odmowa("Błędne dane lekarza");
+    const int dyzur = Liczba(z, "dyzurwfirmie");
+    const QDateTime naKiedy = ISOToDateTime(Tekst(z, "na_kiedy"), QDateTime());
+    if (dyzur <= 0 || !naKiedy.isValid())
+        Odmowa("Błedne dane dyżuru");
+    TdmDataBase& db = Baza();
+    auto q = db.NewQuery();
+    if (db.IsRecord(
+            *q,
+            {QStringLiteral("SELECT 1 FROM Zlecenia WHERE Pacjent = ? AND Dyzur = ? AND Stan IN ('D', 'W')")},
+            {pacjent, dyzur}))
+        Odmowa("Jest już rezerwacja wizyty dla Pana/Pani na wskazany dyżur");
+    const QDateTime teraz = KvnClock::Instance().Now();
+    const QDateTime dzis(teraz.date(), QTime());
+    // The visits a patient books in one day share one stay of kind 'T', whatever their dates.
+    int pobyt = 0;
+    if (const auto k = db.QuickExecSQL(
+            *q,
+            {QStringLiteral("SELECT FIRST 1 Klucz FROM Pobyty WHERE Pacjent = ? AND "
+                            "Rodzaj = 'T' AND Zgl_data >= ? AND Zgl_data < ? ORDER BY Klucz")},
+            {pacjent, dzis, dzis.addDays(1)}, QStringLiteral("KLUCZ")))
+        pobyt = k->AsInteger();
+    if (pobyt <= 0) {
+        pobyt = db.FetchKey(QStringLiteral("DAJ_POBYT"));
+        Wykonaj(QStringLiteral(
+                    "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA, UTWORZYL, UTWORZONO) VALUES "
+                    "(?, ?, 'T', ?, ?, ?)"),
+                {pobyt, pacjent, teraz, -pacjent, teraz});
+    }
+    const int jednorazowo = Liczba(z, "jednorazowo");
+    int zajecie = 0;
+    for (int proba = 0; proba < 3 && zajecie == 0; ++proba) {
+        try {
+            const auto k = db.QuickExecSQL(
+                *q, {QStringLiteral("SELECT zlecenie FROM Rezerwacja_wizyty(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")},
+                {dyzur, pacjent, pobyt, lekarz, naKiedy, jednorazowo, naKiedy.addSecs(-299),
+                 naKiedy.addSecs(299), -pacjent, teraz},
+                QStringLiteral("ZLECENIE"));
+            zajecie = k ? k->AsInteger() : 0;
+        } catch (const std::exception&) {
+            // A locked duty counts as a taken slot.
+            zajecie = 0;
+        }
+    }
+    if (zajecie < 1)
+        Odmowa("Przepraszamy, termin został juz zarezerwowany przez kogoś innego");
+    QString grupa;
+    int zaklad = 0;
+    q->SQL = {QStringLiteral(
+        "SELECT Z.Grupa, Z.Klucz FROM Dyzur D JOIN Zaklady Z ON Z.Klucz = D.Zaklad WHERE D.Klucz = ?")};
+    q->Params = {dyzur};
+    q->Open();
+    if (!q->IsEmpty()) {
+        grupa = q->FieldByName(QStringLiteral("GRUPA")).AsString().trimmed();
+        zaklad = q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    }
+    q->Close();
+    const QString typ = grupa == u"D"   ? QStringLiteral("G")
+                        : grupa == u"Z" ? QStringLiteral("A")
+                                        : QStringLiteral("B");
+    const int lp = Liczba(z, "lpdyzuru");
+    const int klucz = db.FetchKey(QStringLiteral("DAJ_ZLECENIE"));
+    Wykonaj(QStringLiteral(
+                "INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, ROK, MIESIAC, DATA, RODZAJ, TYP, PODTYP, STAN, "
+                "WYK_ZAKLAD, DO_KOGO, NA_KIEDY, DYZUR, WPORTALU, UWAGI, UTWORZYL, UTWORZONO, LP_DYZURU) "
+                "VALUES (?, ?, ?, ?, ?, ?, 'J', ?, ?, 'D', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {klucz, pacjent, pobyt, naKiedy.date().year(), naKiedy.date().month(), teraz, typ,
+             Tekst(z, "video") == u"T" ? QVariant(1) : QVariant(), zaklad > 0 ? QVariant(zaklad) : QVariant(),
+             lekarz, naKiedy, dyzur, Liczba(z, "rezerwacja"), Tekst(z, "uwagi"), -pacjent, teraz,
+             jednorazowo <= 1 && lp > 0 ? QVariant(lp) : QVariant()});
+    // The procedure's row only held the slot while this order was made.
+    Wykonaj(QStringLiteral("DELETE FROM Zlecenia WHERE KLUCZ = ?"), {zajecie});
+    o.insert(QStringLiteral("rezerwacjawfirmie"), QString::number(klucz));
+    OdpowiedzPoprawna(o, QStringLiteral("Wizyta została zarezerwowana"));
+}
+
+void TdmTeleSerwer::KrokAnulowanieWizyty(const QJsonObject& z, QJsonObject& o) {
+    Echo(z, o);
+    SprawdzPacjentaZadania(z);
+    const int pacjent = m_kluczPacjenta;
+    const int zlecenie = Liczba(z, "rezerwacjawfirmie");
+    if (zlecenie <= 0)
+        Odmowa("Błędne dane rezerwacji");
+    auto q = Baza().NewQuery();
+    q->SQL = {QStringLiteral("SELECT Stan FROM Zlecenia WHERE Klucz = ? AND Pacjent = ?")};
+    q->Params = {zlecenie, pacjent};
+    q->Open();
+    const bool jest = !q->IsEmpty();
+    const QString stan = jest ? q->FieldByName(QStringLiteral("STAN")).AsString().trimmed() : QString();
+    q->Close();
+    // Only a visit still to come is cancelled; one cancelled already answers as done, and a
+    // visit performed or otherwise closed is left as it is.
+    if (jest && stan != u"R") {
+        if (stan != u"D" && stan != u"W")
+            Odmowa("Błędne dane rezerwacji");
+        const QDateTime teraz = KvnClock::Instance().Now();
+        Wykonaj(QStringLiteral("UPDATE Zlecenia SET Wyk_data = ?, Stan = 'R', Przyczyna_rezygnacji = '2', "
+                               "Zmieniano = ?, Zmienial = ? WHERE Klucz = ? AND Pacjent = ?"),
+                {teraz, teraz, -pacjent, zlecenie, pacjent});
+    }
+    OdpowiedzPoprawna(o, QStringLiteral("Wizyta została anulowana"));
+}
+
+void TdmTeleSerwer::KrokZaplataPacjenta(const QJsonObject& z, QJsonObject& o) {
+    const int osoba = OsobaWgSymbolu(Tekst(z, "symbol"));
+    const int pacjent = Liczba(z, "ident");
+    const int klucz = Liczba(z, "klucz");
+    if (pacjent <= 0 || klucz <= 0)
+        Odmowa("Błędne dane zapłaty");
+    const QJsonValue maWartosc = z.value(QStringLiteral("ma"));
+    const double ma = maWartosc.isDouble() ? RoundValue(maWartosc.toDouble(), 2) : 0;
+    TdmDataBase& db = Baza();
+    auto q = db.NewQuery();
+    const QDateTime teraz = KvnClock::Instance().Now();
+    if (db.IsRecord(*q, {QStringLiteral("SELECT 1 FROM ERozliczenia WHERE Klucz = ?")}, {klucz})) {
+        Wykonaj(QStringLiteral("UPDATE ERozliczenia SET MA = ? WHERE KLUCZ = ?"), {ma, klucz});
+    } else {
+        // Only the payment's own pairs are taken: who made the row, and when, is this system's.
+        const auto liczba = [&z](const char* nazwa) -> QVariant {
+            const QJsonValue v = z.value(QLatin1String(nazwa));
+            bool ok = false;
+            const double d = v.isDouble() ? v.toDouble() : v.toString().trimmed().toDouble(&ok);
+            return v.isDouble() || ok ? QVariant(d) : QVariant();
+        };
+        const auto tekst = [&z](const char* nazwa, int dlugosc) -> QVariant {
+            const QJsonValue v = z.value(QLatin1String(nazwa));
+            return v.isString() ? QVariant(v.toString().left(dlugosc)) : QVariant();
+        };
+        const QJsonValue sposob = z.value(QStringLiteral("sposob_platnosci"));
+        const QString dzialanie = Tekst(z, "dzialanie").trimmed();
+        const int innyKlucz = dzialanie == u"CF_PWT" ? Liczba(z, "r_ident") : 0;
+        const int zaklad = Liczba(z, "z_ident");
+        Wykonaj(
+            QStringLiteral(
+                "INSERT INTO ERozliczenia (KLUCZ, PACJENT, OSOBA, ZAKLAD, CZAS, SPOSOB, ID_CENNIK, "
+                "ID_CENA, NAZWA_CENY, ILOSC, WINIEN, MA, RABAT, TYP, DZIALANIE, ROK, MIESIAC, INNYKLUCZ, "
+                "UTWORZYL, UTWORZONO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {klucz,
+             pacjent,
+             osoba > 0 ? QVariant(osoba) : QVariant(),
+             zaklad > 0 ? QVariant(zaklad) : QVariant(),
+             teraz,
+             sposob.isString() ? sposob.toString().left(1) : QStringLiteral("I"),
+             tekst("id_cennik", 15),
+             tekst("id_cena", 15),
+             tekst("nazwa_ceny", 60),
+             liczba("ilosc"),
+             liczba("winien"),
+             ma,
+             liczba("rabat"),
+             tekst("typ", 1),
+             dzialanie.isEmpty() ? QVariant() : QVariant(dzialanie.left(10)),
+             liczba("rok"),
+             liczba("miesiac"),
+             innyKlucz > 0 ? QVariant(innyKlucz) : QVariant(),
+             -pacjent,
+             teraz});
+        // A visit's prepayment is noted on that patient's own order only.
+        if (dzialanie == u"CF_PWT" && innyKlucz > 0)
+            Wykonaj(QStringLiteral(
+                        "UPDATE Zlecenia SET Przedplata = ?, Zmieniano = ?, Zmienial = ? WHERE Klucz = ? AND "
+                        "Pacjent = ?"),
+                    {ma, teraz, -pacjent, innyKlucz, pacjent});
+    }
+    OdpowiedzPoprawna(o, QStringLiteral("Przedpłata została zarejestrowana"));
 }
 
 // --- The run --------------------------------------------------------------------------------------------
@@ -464,6 +688,12 @@ void TdmTeleSerwer::WykonajDzialanie(Przebieg& p, const QString& ident, const QJ
         krok = &TdmTeleSerwer::KrokPacjentDoPrzychodni;
     else if (rodzaj == u"CS_ZHP")
         krok = &TdmTeleSerwer::KrokZmianaHaslaPacjenta;
+    else if (rodzaj == u"CF_RWT")
+        krok = &TdmTeleSerwer::KrokRezerwacjaWizyty;
+    else if (rodzaj == u"CF_ZPL")
+        krok = &TdmTeleSerwer::KrokZaplataPacjenta;
+    else if (rodzaj == u"CF_AWT")
+        krok = &TdmTeleSerwer::KrokAnulowanieWizyty;
     if (krok == nullptr || !info.isObject())
         Odmowa("Nierozpoznany błąd");
     if (ident.size() > 100)
@@ -477,10 +707,12 @@ void TdmTeleSerwer::WykonajDzialanie(Przebieg& p, const QString& ident, const QJ
         if (tekst.size() > kNajwiekszaOdpowiedz)
             tekst = Json(QJsonObject{{QStringLiteral("poprawnosc"), QStringLiteral("N")},
                                      {QStringLiteral("opis_bledu"), QStringLiteral("Nierozpoznany błąd")}});
-        Wykonaj(QStringLiteral("INSERT INTO DZIALANIA_PORTALU (KLUCZ, IDENT, RODZAJ, PACJENT, CZAS, ODPOWIEDZ, STAN) "
-                               "VALUES (?, ?, ?, ?, ?, ?, 'E')"),
+        Wykonaj(QStringLiteral(
+                    "INSERT INTO DZIALANIA_PORTALU (KLUCZ, IDENT, RODZAJ, PACJENT, CZAS, ODPOWIEDZ, STAN) "
+                    "VALUES (?, ?, ?, ?, ?, ?, 'E')"),
                 {db.FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")), ident, rodzaj.left(10),
-                 m_kluczPacjenta > 0 ? QVariant(m_kluczPacjenta) : QVariant(), KvnClock::Instance().Now(), tekst});
+                 m_kluczPacjenta > 0 ? QVariant(m_kluczPacjenta) : QVariant(), KvnClock::Instance().Now(),
+                 tekst});
     };
     try {
         // The action's changes and its journal row are one: both or neither.
@@ -544,10 +776,10 @@ void TdmTeleSerwer::UzgodnienieRezerwacji(Przebieg& p) {
         "WHERE D.WPORTALU > 0 AND Z.NA_KIEDY >= ? AND Z.STAN IN ('D', 'W') AND Z.KLUCZ > 0 AND "
         "(Z.WPORTALU IS NULL OR Z.WPORTALU = 0) AND Z.UTWORZYL < 0 ORDER BY Z.KLUCZ"));
     for (const Zlecenie& z : doRejestracji) {
-        const QJsonObject zadanie{
-            {QString::number(z.klucz), QJsonObject{{QStringLiteral("kluczdyzuru"), QString::number(z.wportalu)},
-                                                   {QStringLiteral("ident"), QString::number(z.pacjent)},
-                                                   {QStringLiteral("poczatek"), Iso(z.naKiedy)}}}};
+        const QJsonObject zadanie{{QString::number(z.klucz),
+                                   QJsonObject{{QStringLiteral("kluczdyzuru"), QString::number(z.wportalu)},
+                                               {QStringLiteral("ident"), QString::number(z.pacjent)},
+                                               {QStringLiteral("poczatek"), Iso(z.naKiedy)}}}};
         QJsonObject wynik;
         bool ok = false;
         Wymiana(p, [&] { ok = klient.DopisanieRezerwacji(zadanie, wynik); });
@@ -558,7 +790,8 @@ void TdmTeleSerwer::UzgodnienieRezerwacji(Przebieg& p) {
             throw EKvnError(Tekst(pozycja, "opis_bledu"));
         const int rezerwacja = Liczba(pozycja, "rezerwacja");
         WTransakcji(nullptr, [&] {
-            Wykonaj(QStringLiteral("UPDATE Zlecenia SET WPORTALU = ? WHERE KLUCZ = ?"), {rezerwacja, z.klucz});
+            Wykonaj(QStringLiteral("UPDATE Zlecenia SET WPORTALU = ? WHERE KLUCZ = ?"),
+                    {rezerwacja, z.klucz});
         });
     }
     // Portal bookings of orders cancelled here.
@@ -566,9 +799,9 @@ void TdmTeleSerwer::UzgodnienieRezerwacji(Przebieg& p) {
         "SELECT Z.KLUCZ, Z.PACJENT, Z.NA_KIEDY, Z.WPORTALU FROM Zlecenia Z WHERE Z.NA_KIEDY >= ? AND "
         "COALESCE(Z.STAN, '') NOT IN ('D', 'W') AND Z.WPORTALU > 0 AND Z.UTWORZYL < 0 ORDER BY Z.KLUCZ"));
     for (const Zlecenie& z : doUsuniecia) {
-        const QJsonObject zadanie{
-            {QString::number(z.klucz), QJsonObject{{QStringLiteral("rezerwacja"), QString::number(z.wportalu)},
-                                                   {QStringLiteral("poczatek"), Iso(z.naKiedy)}}}};
+        const QJsonObject zadanie{{QString::number(z.klucz),
+                                   QJsonObject{{QStringLiteral("rezerwacja"), QString::number(z.wportalu)},
+                                               {QStringLiteral("poczatek"), Iso(z.naKiedy)}}}};
         QJsonObject wynik;
         bool ok = false;
         Wymiana(p, [&] { ok = klient.UsuniecieRezerwacji(zadanie, wynik); });

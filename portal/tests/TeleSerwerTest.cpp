@@ -2,6 +2,7 @@
 #include "framework/program/KvnSekrety.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncDates.h"
 #include "platform/crypto/KvnPasswordHash.h"
 #include "platform/os/KvnClock.h"
 #include "portal/dTeleSerwer.h"
@@ -48,13 +49,15 @@ protected:
         SysdbaSessionTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (const char* t : {"DELETE FROM DZIALANIA_PORTALU", "DELETE FROM Zasoby WHERE Zasob STARTING 'PORTAL'",
-                              "DELETE FROM Telefony WHERE UTWORZYL < 0", "DELETE FROM Pacjenci WHERE UTWORZYL < 0",
-                              "DELETE FROM Zlecenia WHERE KLUCZ BETWEEN 9620 AND 9629"})
+        for (const char* t :
+             {"DELETE FROM DZIALANIA_PORTALU", "DELETE FROM Zasoby WHERE Zasob STARTING 'PORTAL'",
+              "DELETE FROM Telefony WHERE UTWORZYL < 0", "DELETE FROM Pacjenci WHERE UTWORZYL < 0",
+              "DELETE FROM Zlecenia WHERE KLUCZ BETWEEN 9620 AND 9629"})
             Db().Exec(QString::fromLatin1(t));
-        Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, IHASLO) VALUES (?, "
-                                 "'Nowak', 'Anna', ?, NULL) MATCHING (KLUCZ)"),
-                  {kPacjent, kPesel});
+        Db().Exec(
+            QStringLiteral("UPDATE OR INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, IHASLO) VALUES (?, "
+                           "'Nowak', 'Anna', ?, NULL) MATCHING (KLUCZ)"),
+            {kPacjent, kPesel});
         portal.Start();
         ASSERT_TRUE(dir.isValid());
         const QString klucz = dir.filePath(QStringLiteral("klucz"));
@@ -62,9 +65,10 @@ protected:
         ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
         plik.write(QByteArray(32, '\x23').toHex());
         plik.close();
-        program->IniFile.ReadFromString(portal.Ustawienia(klucz) + QStringLiteral("[PROGRAM]\r\nLOG=%1\r\n")
-                                                                       .arg(dir.filePath(QStringLiteral("log.txt"))),
-                                        aplmOverWrite);
+        program->IniFile.ReadFromString(
+            portal.Ustawienia(klucz) +
+                QStringLiteral("[PROGRAM]\r\nLOG=%1\r\n").arg(dir.filePath(QStringLiteral("log.txt"))),
+            aplmOverWrite);
         program->Variables.ReadFromString(QStringLiteral("[Telemedycyna]\r\nLogin=firma\r\nHaslo=%1\r\n")
                                               .arg(KvnSekrety::Zabezpiecz(QStringLiteral("haslo-firmy"))),
                                           aplmOverWrite);
@@ -109,9 +113,10 @@ TEST_F(TeleSerwerTest, ARunCarriesOutAndReportsEachActionInItsOwnTransaction) {
     EXPECT_EQ(serwer->IloscDzialan(), 0);
 
     // A registration, a registration of a known PESEL, then an unknown kind.
-    portal.Kolejka({{QStringLiteral("101"), Dzialanie("CS_RPP", Rejestracja({}, "555"))},
-                    {QStringLiteral("102"), Dzialanie("CS_RPP", Rejestracja(kPesel, "556"))},
-                    {QStringLiteral("103"), Dzialanie("XX_NIC", {{QStringLiteral("a"), QStringLiteral("b")}})}});
+    portal.Kolejka(
+        {{QStringLiteral("101"), Dzialanie("CS_RPP", Rejestracja({}, "555"))},
+         {QStringLiteral("102"), Dzialanie("CS_RPP", Rejestracja(kPesel, "556"))},
+         {QStringLiteral("103"), Dzialanie("XX_NIC", {{QStringLiteral("a"), QStringLiteral("b")}})}});
     const int pacjentow = Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pacjenci"));
     serwer->WykonajDzialaniaZSerwera(true, false);
     EXPECT_TRUE(serwer->Blad());
@@ -120,11 +125,13 @@ TEST_F(TeleSerwerTest, ARunCarriesOutAndReportsEachActionInItsOwnTransaction) {
     EXPECT_EQ(Zgloszone(), (QStringList{QStringLiteral("101/T"), QStringLiteral("102/N")}))
         << "the first two are kept and reported before the unknown one ends the run";
     EXPECT_TRUE(portal.KolejkaTeraz().contains(QStringLiteral("103")));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d --> Nierozpoznany błąd"))
-                    .match(Log())
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("\\d\\d-\\d\\d-\\d{4} \\d\\d:\\d\\d --> Nierozpoznany błąd"))
+            .match(Log())
+            .hasMatch())
         << Log().toStdString();
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pacjenci")), pacjentow + 1) << "the known PESEL wrote nothing";
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pacjenci")), pacjentow + 1)
+        << "the known PESEL wrote nothing";
     EXPECT_EQ(portal.Raporty().at(1).second.value(QStringLiteral("opis_bledu")).toString(),
               QStringLiteral("Pacjent o podanym pesel jest juz pacjentem przychodni"));
 
@@ -135,13 +142,15 @@ TEST_F(TeleSerwerTest, ARunCarriesOutAndReportsEachActionInItsOwnTransaction) {
     EXPECT_EQ(nowy.value(QStringLiteral("login")).toString(), EncodeNumber(klucz));
     EXPECT_EQ(nowy.value(QStringLiteral("haslo")).toString(), DomyslneHasloPortalu(klucz));
     EXPECT_EQ(nowy.value(QStringLiteral("domyslne_haslo")).toString(), QStringLiteral("T"));
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT UTWORZYL FROM Pacjenci WHERE KLUCZ = ? AND TELEKLUCZ = 555"), {klucz}),
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT UTWORZYL FROM Pacjenci WHERE KLUCZ = ? AND TELEKLUCZ = 555"),
+                         {klucz}),
               -klucz);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT TELEFON FROM Telefony WHERE DOTYCZY = ? AND TYPDOTYCZY = 'C' AND "
-                                         "UTWORZYL = ?"),
-                          {klucz, -klucz})
-                  .toString(),
-              QStringLiteral("600100200"));
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT TELEFON FROM Telefony WHERE DOTYCZY = ? AND TYPDOTYCZY = 'C' AND "
+                                   "UTWORZYL = ?"),
+                    {klucz, -klucz})
+            .toString(),
+        QStringLiteral("600100200"));
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM DZIALANIA_PORTALU WHERE STAN = 'R'")), 2);
 }
 
@@ -151,8 +160,9 @@ TEST_F(TeleSerwerTest, AReportLostAfterTheCommitIsToldAgainWithoutCarryingTheAct
     serwer->WykonajDzialaniaZSerwera(true, false);
     EXPECT_TRUE(serwer->Blad());
     EXPECT_TRUE(portal.Raporty().isEmpty());
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT STAN FROM DZIALANIA_PORTALU WHERE IDENT = '201'")).toString(),
-              QStringLiteral("E"));
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT STAN FROM DZIALANIA_PORTALU WHERE IDENT = '201'")).toString(),
+        QStringLiteral("E"));
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pacjenci WHERE TELEKLUCZ = 601")), 1);
 
     serwer->WykonajDzialaniaZSerwera(true, false);
@@ -160,14 +170,17 @@ TEST_F(TeleSerwerTest, AReportLostAfterTheCommitIsToldAgainWithoutCarryingTheAct
     ASSERT_EQ(Zgloszone(), QStringList{QStringLiteral("201/T")});
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pacjenci WHERE TELEKLUCZ = 601")), 1)
         << "carried out once";
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT STAN FROM DZIALANIA_PORTALU WHERE IDENT = '201'")).toString(),
-              QStringLiteral("R"));
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT STAN FROM DZIALANIA_PORTALU WHERE IDENT = '201'")).toString(),
+        QStringLiteral("R"));
 
     // Another workstation holding the queue's reservation: the run is skipped.
-    Db().Exec(QStringLiteral("INSERT INTO Pracujacy (OSOBYKLUCZ, OTWARCIEBAZY, IDPOLACZENIA, ODSWIEZANO) VALUES "
-                             "(0, CURRENT_TIMESTAMP, -7, CURRENT_TIMESTAMP)"));
-    Db().Exec(QStringLiteral("INSERT INTO Zasoby (IDPOLACZENIA, OSOBA, ZASOB, TRYB, ILOSC) VALUES (-7, 0, 'PORTAL', "
-                             "'1', 1)"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO Pracujacy (OSOBYKLUCZ, OTWARCIEBAZY, IDPOLACZENIA, ODSWIEZANO) VALUES "
+                       "(0, CURRENT_TIMESTAMP, -7, CURRENT_TIMESTAMP)"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Zasoby (IDPOLACZENIA, OSOBA, ZASOB, TRYB, ILOSC) VALUES (-7, 0, 'PORTAL', "
+        "'1', 1)"));
     const qsizetype zadan = portal.Zadania().size();
     portal.Kolejka({{QStringLiteral("202"), Dzialanie("CS_RPP", Rejestracja({}, "602"))}});
     serwer->WykonajDzialaniaZSerwera(true, false);
@@ -203,7 +216,8 @@ TEST_F(TeleSerwerTest, ThePatientCheckTakesTheDefaultPasswordAndTheOlderFormsAnd
                                            {QStringLiteral("haslo"), p.haslo}});
         const QString wynik = QString::fromUtf8(p.wynik);
         if (wynik.size() == 1) {
-            EXPECT_EQ(o.value(QStringLiteral("poprawnosc")).toString(), QStringLiteral("T")) << p.haslo.toStdString();
+            EXPECT_EQ(o.value(QStringLiteral("poprawnosc")).toString(), QStringLiteral("T"))
+                << p.haslo.toStdString();
             EXPECT_EQ(o.value(QStringLiteral("domyslne_haslo")).toString(), wynik);
             EXPECT_EQ(o.value(QStringLiteral("ident")).toString(), QString::number(kPacjent));
         } else {
@@ -215,7 +229,8 @@ TEST_F(TeleSerwerTest, ThePatientCheckTakesTheDefaultPasswordAndTheOlderFormsAnd
     Sprawdzenie({{QStringLiteral("logowanie"), QStringLiteral("T")},
                  {QStringLiteral("login"), login},
                  {QStringLiteral("haslo"), QStringLiteral("Tajne123")}});
-    const QString teraz = Db().Select(QStringLiteral("SELECT IHASLO FROM Pacjenci WHERE KLUCZ = ?"), {kPacjent}).toString();
+    const QString teraz =
+        Db().Select(QStringLiteral("SELECT IHASLO FROM Pacjenci WHERE KLUCZ = ?"), {kPacjent}).toString();
     EXPECT_TRUE(KvnPasswordHash::Verify(QStringLiteral("Tajne123"), teraz)) << teraz.toStdString();
     const QJsonObject znow = Sprawdzenie({{QStringLiteral("logowanie"), QStringLiteral("T")},
                                           {QStringLiteral("login"), login},
@@ -230,21 +245,26 @@ TEST_F(TeleSerwerTest, ThePatientCheckTakesTheDefaultPasswordAndTheOlderFormsAnd
 TEST_F(TeleSerwerTest, APasswordChangeNeedsTheLoginsOwnIdentAndStoresAHash) {
     const QString login = EncodeNumber(kPacjent);
     const auto zmiana = [&](const QString& ident, const QString& stare, const QString& nowe) {
-        const QJsonObject z{{QStringLiteral("logowanie"), QStringLiteral("N")}, {QStringLiteral("login"), login},
-                            {QStringLiteral("ident"), ident},          {QStringLiteral("stare_haslo"), stare},
+        const QJsonObject z{{QStringLiteral("logowanie"), QStringLiteral("N")},
+                            {QStringLiteral("login"), login},
+                            {QStringLiteral("ident"), ident},
+                            {QStringLiteral("stare_haslo"), stare},
                             {QStringLiteral("nowe_haslo"), nowe}};
         return Obiekt(serwer->ZmianaHaslaPacjenta(QString::fromUtf8(QJsonDocument(z).toJson())));
     };
     const QString domyslne = DomyslneHasloPortalu(kPacjent);
     const QString ident = QString::number(kPacjent);
-    EXPECT_EQ(zmiana(QString::number(kPacjent + 1), domyslne, QStringLiteral("Nowe1")).value(QStringLiteral("opis_bledu")),
+    EXPECT_EQ(zmiana(QString::number(kPacjent + 1), domyslne, QStringLiteral("Nowe1"))
+                  .value(QStringLiteral("opis_bledu")),
               QStringLiteral("Nie rozpoznano pacjenta"));
     EXPECT_EQ(zmiana(ident, domyslne, domyslne).value(QStringLiteral("opis_bledu")),
               QStringLiteral("Oba hasła są te same"));
-    EXPECT_EQ(zmiana(ident, QStringLiteral("zle"), QStringLiteral("Nowe1")).value(QStringLiteral("opis_bledu")),
-              QStringLiteral("Błędne stare hasło"));
+    EXPECT_EQ(
+        zmiana(ident, QStringLiteral("zle"), QStringLiteral("Nowe1")).value(QStringLiteral("opis_bledu")),
+        QStringLiteral("Błędne stare hasło"));
     const QJsonObject o = zmiana(ident, domyslne, QStringLiteral("Nowe1"));
-    EXPECT_EQ(o.value(QStringLiteral("opis_dzialania")).toString(), QStringLiteral("Hasło zostalo zmienione"));
+    EXPECT_EQ(o.value(QStringLiteral("opis_dzialania")).toString(),
+              QStringLiteral("Hasło zostalo zmienione"));
     const QString zapisane =
         Db().Select(QStringLiteral("SELECT IHASLO FROM Pacjenci WHERE KLUCZ = ?"), {kPacjent}).toString();
     EXPECT_TRUE(KvnPasswordHash::Verify(QStringLiteral("Nowe1"), zapisane));
@@ -252,16 +272,18 @@ TEST_F(TeleSerwerTest, APasswordChangeNeedsTheLoginsOwnIdentAndStoresAHash) {
 
 TEST_F(TeleSerwerTest, ReconciliationBooksPortalOrdersAndRemovesBookingsOfCancelledOnes) {
     const QDateTime jutro(KvnClock::Instance().Now().date().addDays(1), QTime(9, 30));
-    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Dyzur (KLUCZ, WPORTALU) VALUES (9620, 55) MATCHING (KLUCZ)"));
+    Db().Exec(
+        QStringLiteral("UPDATE OR INSERT INTO Dyzur (KLUCZ, WPORTALU) VALUES (9620, 55) MATCHING (KLUCZ)"));
     const struct {
         int klucz, utworzyl;
         const char* stan;
     } zlecenia[] = {{9621, -kPacjent, "D"}, {9622, 7, "D"}, {9623, -kPacjent, "R"}};
     for (const auto& z : zlecenia)
-        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, DYZUR, NA_KIEDY, STAN, UTWORZYL, WPORTALU) "
-                                 "VALUES (?, ?, 9620, ?, ?, ?, ?)"),
-                  {z.klucz, kPacjent, jutro, QString::fromLatin1(z.stan), z.utworzyl,
-                   z.klucz == 9623 ? QVariant(6999) : QVariant()});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, DYZUR, NA_KIEDY, STAN, UTWORZYL, WPORTALU) "
+                           "VALUES (?, ?, 9620, ?, ?, ?, ?)"),
+            {z.klucz, kPacjent, jutro, QString::fromLatin1(z.stan), z.utworzyl,
+             z.klucz == 9623 ? QVariant(6999) : QVariant()});
     portal.Kolejka({});
     serwer->WykonajDzialaniaZSerwera(false, true);
     ASSERT_FALSE(serwer->Blad()) << serwer->OstatniBlad().toStdString();
@@ -274,11 +296,205 @@ TEST_F(TeleSerwerTest, ReconciliationBooksPortalOrdersAndRemovesBookingsOfCancel
     EXPECT_TRUE(wPortalu(9622).isNull()) << "an order of the desk is left alone";
     EXPECT_TRUE(wPortalu(9623).isNull()) << "a cancelled portal order loses its booking";
     EXPECT_EQ(portal.UsunieteRezerwacje(), QList<int>{6999});
-    const QJsonObject zadanie =
-        portal.Zadania(QStringLiteral("DopisanieRezerwacji")).first().Obiekt.value(QStringLiteral("nowe_rezerwacje")).toObject();
-    EXPECT_EQ(zadanie.value(QStringLiteral("9621")).toObject().value(QStringLiteral("kluczdyzuru")).toString(),
-              QStringLiteral("55"));
+    const QJsonObject zadanie = portal.Zadania(QStringLiteral("DopisanieRezerwacji"))
+                                    .first()
+                                    .Obiekt.value(QStringLiteral("nowe_rezerwacje"))
+                                    .toObject();
+    EXPECT_EQ(
+        zadanie.value(QStringLiteral("9621")).toObject().value(QStringLiteral("kluczdyzuru")).toString(),
+        QStringLiteral("55"));
     Db().Exec(QStringLiteral("DELETE FROM Dyzur WHERE KLUCZ = 9620"));
+}
+
+// A patient's visit actions on duties of units of groups D, Z and another; duty 9644 is full.
+class WizytyPortaluTest : public TeleSerwerTest {
+protected:
+    void SetUp() override {
+        TeleSerwerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char* t : {"DELETE FROM Zlecenia WHERE PACJENT IN (9611, 9612)",
+                              "DELETE FROM Pobyty WHERE PACJENT IN (9611, 9612)", "DELETE FROM ERozliczenia"})
+            Db().Exec(QString::fromLatin1(t));
+        Db().Exec(QStringLiteral(
+            "UPDATE OR INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (9612, 'Inny', 'Jan') "
+            "MATCHING (KLUCZ)"));
+        Db().Exec(QStringLiteral(
+            "UPDATE OR INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, SYMBOL) VALUES (9631, 'Lekarz', "
+            "'Adam', 'LEK7') MATCHING (KLUCZ)"));
+        for (const auto& [zaklad, grupa] : {std::pair{9632, "D"}, std::pair{9633, "Z"}, std::pair{9634, "X"}})
+            Db().Exec(QStringLiteral(
+                          "UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (?, 'Poradnia', ?) "
+                          "MATCHING (KLUCZ)"),
+                      {zaklad, QString::fromLatin1(grupa)});
+        for (const auto& [dyzur, zaklad] :
+             {std::pair{9641, 9632}, std::pair{9642, 9633}, std::pair{9643, 9634}, std::pair{9644, 9634}})
+            Db().Exec(
+                QStringLiteral("UPDATE OR INSERT INTO Dyzur (KLUCZ, ZAKLAD) VALUES (?, ?) MATCHING (KLUCZ)"),
+                {dyzur, zaklad});
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Zlecenia (KLUCZ, PACJENT, DYZUR, NA_KIEDY, STAN, UTWORZYL) VALUES (9629, "
+                      "9612, 9644, ?, 'D', 1)"),
+                  {Termin()});
+    }
+
+    static QDateTime Termin() { return QDateTime(QDate(2026, 12, 28), QTime(10, 0)); }
+
+    QJsonObject Wyslij(QString (TdmTeleSerwer::*handler)(const QString&), QJsonObject z,
+                       const char* logowanie = "T") {
+        z.insert(QStringLiteral("logowanie"), QString::fromLatin1(logowanie));
+        z.insert(QStringLiteral("login"), EncodeNumber(kPacjent));
+        z.insert(QStringLiteral("haslo"), DomyslneHasloPortalu(kPacjent));
+        z.insert(QStringLiteral("ident"), QString::number(kPacjent));
+        return Obiekt((serwer.get()->*handler)(QString::fromUtf8(QJsonDocument(z).toJson())));
+    }
+
+    QJsonObject Rezerwuj(int dyzur, const char* jednorazowo = "1", const char* logowanie = "T") {
+        return Wyslij(
+            &TdmTeleSerwer::RezerwacjaWizyty,
+            {{QStringLiteral("kluczdyzuru"), QStringLiteral("55")},
+             {QStringLiteral("lpdyzuru"), QStringLiteral("3")},
+             {QStringLiteral("rezerwacja"), QStringLiteral("8123")},
+             {QStringLiteral("dyzurwfirmie"), QString::number(dyzur)},
+             {QStringLiteral("jednorazowo"), QString::fromLatin1(jednorazowo)},
+             {QStringLiteral("na_kiedy"), DateTimeToISO(QStringLiteral("+"), QStringLiteral(":"), Termin())},
+             {QStringLiteral("video"), QStringLiteral("T")},
+             {QStringLiteral("link_video"), QStringLiteral("https://wideo.example/1")},
+             {QStringLiteral("symbol"), QStringLiteral("LEK7")}},
+            logowanie);
+    }
+
+    QJsonObject Anuluj(int zlecenie) {
+        return Wyslij(&TdmTeleSerwer::AnulowanieWizyty,
+                      {{QStringLiteral("rezerwacjawfirmie"), QString::number(zlecenie)}});
+    }
+
+    // The column's value as text, empty for NULL.
+    QString Zlecenie(int klucz, const char* kolumna) {
+        const QVariant v = Db().Select(
+            QStringLiteral("SELECT %1 FROM Zlecenia WHERE KLUCZ = ?").arg(QString::fromLatin1(kolumna)),
+            {klucz});
+        return v.isNull() ? QString() : v.toString();
+    }
+};
+
+TEST_F(WizytyPortaluTest, ABookingMakesTheOrderOfTheDutyOnceAndSharesTheDaysStay) {
+    const struct {
+        int dyzur;
+        const char* jednorazowo;
+        const char *typ, *lp;
+    } przypadki[] = {{9641, "1", "G", "3"}, {9642, "2", "A", ""}, {9643, "1", "B", "3"}};
+    QList<int> zlecenia;
+    for (const auto& p : przypadki) {
+        const QJsonObject o = Rezerwuj(p.dyzur, p.jednorazowo);
+        ASSERT_EQ(o.value(QStringLiteral("poprawnosc")).toString(), QStringLiteral("T"))
+            << o.value(QStringLiteral("opis_bledu")).toString().toStdString();
+        const int klucz = o.value(QStringLiteral("rezerwacjawfirmie")).toString().toInt();
+        zlecenia << klucz;
+        EXPECT_EQ(Zlecenie(klucz, "TYP"), QString::fromLatin1(p.typ)) << p.dyzur;
+        EXPECT_EQ(Zlecenie(klucz, "LP_DYZURU"), QString::fromLatin1(p.lp)) << p.dyzur;
+        EXPECT_EQ(Zlecenie(klucz, "WPORTALU"), QStringLiteral("8123"));
+        EXPECT_EQ(Zlecenie(klucz, "UTWORZYL"), QString::number(-kPacjent));
+        EXPECT_EQ(Zlecenie(klucz, "STAN"), QStringLiteral("D"));
+        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE DYZUR = ?"), {p.dyzur}), 1)
+            << "the slot's holding row is gone";
+    }
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(DISTINCT POBYT) FROM Zlecenia WHERE PACJENT = ?"),
+                         {kPacjent}),
+              1);
+    EXPECT_EQ(
+        Db().Count(
+            QStringLiteral("SELECT COUNT(*) FROM Pobyty WHERE PACJENT = ? AND RODZAJ = 'T' AND UTWORZYL = ?"),
+            {kPacjent, -kPacjent}),
+        1);
+
+    // A second booking on the duty waits until the first is cancelled.
+    EXPECT_EQ(Rezerwuj(9641).value(QStringLiteral("opis_bledu")).toString(),
+              QStringLiteral("Jest już rezerwacja wizyty dla Pana/Pani na wskazany dyżur"));
+    EXPECT_EQ(Anuluj(zlecenia.first()).value(QStringLiteral("opis_dzialania")).toString(),
+              QStringLiteral("Wizyta została anulowana"));
+    EXPECT_EQ(Zlecenie(zlecenia.first(), "STAN"), QStringLiteral("R"));
+    EXPECT_EQ(Zlecenie(zlecenia.first(), "PRZYCZYNA_REZYGNACJI"), QStringLiteral("2"));
+    EXPECT_EQ(Rezerwuj(9641).value(QStringLiteral("poprawnosc")).toString(), QStringLiteral("T"));
+
+    // A full slot, refused three times, still echoes the booking's pairs.
+    const QJsonObject pelny = Rezerwuj(9644);
+    EXPECT_EQ(pelny.value(QStringLiteral("opis_bledu")).toString(),
+              QStringLiteral("Przepraszamy, termin został juz zarezerwowany przez kogoś innego"));
+    for (const auto& [para, wartosc] :
+         {std::pair{"kluczdyzuru", "55"}, std::pair{"lpdyzuru", "3"}, std::pair{"rezerwacja", "8123"},
+          std::pair{"video", "T"}, std::pair{"link_video", "https://wideo.example/1"}})
+        EXPECT_EQ(pelny.value(QLatin1String(para)).toString(), QString::fromLatin1(wartosc)) << para;
+    // Without the patient's login nobody's visit is booked.
+    EXPECT_EQ(Rezerwuj(9643, "1", "N").value(QStringLiteral("opis_bledu")).toString(),
+              QStringLiteral("Błedne dane pacjenta"));
+}
+
+TEST_F(WizytyPortaluTest, ACancellationTouchesOnlyThePatientsVisitStillToCome) {
+    const struct {
+        int klucz, pacjent;
+        const char *stan, *odpowiedz, *potem;
+    } przypadki[] = {
+        {9625, kPacjent, "W", "T", "R"}, // still to come
+        {9626, kPacjent, "R", "T", "R"}, // cancelled already: done
+        {9627, kPacjent, "Z", "N", "Z"}, // performed: left as it is
+        {9628, 9612, "D", "T", "D"},     // another patient's: untouched
+    };
+    for (const auto& p : przypadki)
+        Db().Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, STAN, UTWORZYL) VALUES (?, ?, ?, 1)"),
+                  {p.klucz, p.pacjent, QString::fromLatin1(p.stan)});
+    for (const auto& p : przypadki) {
+        const QJsonObject o = Anuluj(p.klucz);
+        EXPECT_EQ(o.value(QStringLiteral("poprawnosc")).toString(), QString::fromLatin1(p.odpowiedz))
+            << p.klucz;
+        EXPECT_EQ(Zlecenie(p.klucz, "STAN"), QString::fromLatin1(p.potem)) << p.klucz;
+    }
+    EXPECT_EQ(Anuluj(9627).value(QStringLiteral("opis_bledu")).toString(),
+              QStringLiteral("Błędne dane rezerwacji"));
+}
+
+TEST_F(WizytyPortaluTest, APaymentTakesItsOwnPairsAndPrepaysOnlyThePatientsOrder) {
+    for (const auto& [klucz, pacjent] : {std::pair{9625, kPacjent}, std::pair{9628, 9612}})
+        Db().Exec(
+            QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, STAN, UTWORZYL) VALUES (?, ?, 'D', 1)"),
+            {klucz, pacjent});
+    const auto zaplata = [&](int klucz, const QJsonValue& ma, int zlecenie) {
+        const QJsonObject z{{QStringLiteral("klucz"), QString::number(klucz)},
+                            {QStringLiteral("ident"), QString::number(kPacjent)},
+                            {QStringLiteral("z_ident"), QStringLiteral("9632")},
+                            {QStringLiteral("symbol"), QStringLiteral("LEK7")},
+                            {QStringLiteral("ma"), ma},
+                            {QStringLiteral("winien"), 80},
+                            {QStringLiteral("dzialanie"), QStringLiteral("CF_PWT")},
+                            {QStringLiteral("r_ident"), QString::number(zlecenie)},
+                            {QStringLiteral("utworzyl"), QStringLiteral("5")},
+                            {QStringLiteral("sposob"), QStringLiteral("A")}};
+        return Obiekt(serwer->ZaplataPacjenta(QString::fromUtf8(QJsonDocument(z).toJson())));
+    };
+    EXPECT_EQ(zaplata(8801, 80, 9625).value(QStringLiteral("opis_dzialania")).toString(),
+              QStringLiteral("Przedpłata została zarejestrowana"));
+    const auto platnosc = [&](int klucz) {
+        return Db()
+            .Select(
+                QStringLiteral(
+                    "SELECT CAST(MA AS INTEGER) || '/' || CAST(WINIEN AS INTEGER) || '/' || SPOSOB || '/' "
+                    "|| UTWORZYL || '/' || OSOBA || '/' || INNYKLUCZ FROM ERozliczenia WHERE KLUCZ = ?"),
+                {klucz})
+            .toString();
+    };
+    EXPECT_EQ(platnosc(8801), QStringLiteral("80/80/I/-9611/9631/9625"))
+        << "no 'utworzyl' or 'sposob' of the portal";
+    EXPECT_EQ(Zlecenie(9625, "PRZEDPLATA").toDouble(), 80);
+    // A known payment changes only what was paid; "ma" as text is nothing paid.
+    zaplata(8801, QStringLiteral("55"), 9625);
+    EXPECT_EQ(platnosc(8801), QStringLiteral("0/80/I/-9611/9631/9625"));
+    // Another patient's order is not prepaid.
+    zaplata(8802, 30, 9628);
+    EXPECT_TRUE(Zlecenie(9628, "PRZEDPLATA").isEmpty());
+    EXPECT_EQ(Obiekt(serwer->ZaplataPacjenta(QStringLiteral("{\"klucz\":\"0\",\"ident\":\"9611\"}")))
+                  .value(QStringLiteral("opis_bledu"))
+                  .toString(),
+              QStringLiteral("Błędne dane zapłaty"));
 }
 
 TEST_F(TeleSerwerTest, TheMainThreadRunsItsEventsWhileThePortalStallsAndALogoutEndsTheRun) {
