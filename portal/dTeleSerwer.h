@@ -60,6 +60,10 @@ public:
     QString RezerwacjaWizyty(const QString& AData);
     QString AnulowanieWizyty(const QString& AData);
     QString ZaplataPacjenta(const QString& AData);
+    QString PomiaryDoFirmy(const QString& AData);
+    QString ZdjecieDoFirmy(const QString& AData, const QJsonArray& AZdjecie);
+    QString ZamowienieRecepty(const QString& AData);
+    QString DeklaracjePacjenta(const QString& AData);
 
     // The patient check of a request: false with the reason in OstatniBlad. With "logowanie"
     // other than "T" it passes and identifies nobody.
@@ -106,6 +110,12 @@ private:
     void KrokRezerwacjaWizyty(const QJsonObject& z, QJsonObject& o);
     void KrokAnulowanieWizyty(const QJsonObject& z, QJsonObject& o);
     void KrokZaplataPacjenta(const QJsonObject& z, QJsonObject& o);
+    void KrokPomiaryDoFirmy(const QJsonObject& z, QJsonObject& o);
+    // The photo's bytes are the array "zdjecie" of the request.
+    void KrokZdjecieDoFirmy(const QJsonObject& z, QJsonObject& o);
+    void KrokZamowienieRecepty(const QJsonObject& z, QJsonObject& o);
+    void KrokDeklaracjePacjenta(const QJsonObject& z, QJsonObject& o);
+    QString Obsluz(const QJsonObject& zadanie, Krok krok);
     // The patient check of a handler that acts for the patient "ident": it must name the patient
     // the check identified.
     void SprawdzPacjentaZadania(const QJsonObject& z);

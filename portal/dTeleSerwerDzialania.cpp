@@ -19,9 +19,11 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -97,8 +99,7 @@ QStringList Kolejnosc(const QJsonObject& kolejka) {
 // The kinds the run knows but whose handlers this installation does not carry out yet: such an
 // action stays in the portal's queue, neither carried out nor reported.
 bool OczekujacyRodzaj(const QString& rodzaj) {
-    static const QStringList oczekujace{QStringLiteral("CF_PMR"), QStringLiteral("CF_ZDJ"),
-                                        QStringLiteral("CF_HST"), QStringLiteral("CF_RCP")};
+    static const QStringList oczekujace{QStringLiteral("CF_HST")};
     return oczekujace.contains(rodzaj);
 }
 
@@ -125,7 +126,10 @@ void TdmTeleSerwer::OdpowiedzBledna(QJsonObject& AOdpowiedz, const QString& AOpi
 }
 
 QString TdmTeleSerwer::Obsluz(const QString& AData, Krok krok) {
-    const QJsonObject zadanie = Obiekt(AData);
+    return Obsluz(Obiekt(AData), krok);
+}
+
+QString TdmTeleSerwer::Obsluz(const QJsonObject& zadanie, Krok krok) {
     QJsonObject odpowiedz;
     try {
         (this->*krok)(zadanie, odpowiedz);
@@ -549,6 +553,214 @@ void TdmTeleSerwer::KrokZaplataPacjenta(const QJsonObject& z, QJsonObject& o) {
     OdpowiedzPoprawna(o, QStringLiteral("Przedpłata została zarejestrowana"));
 }
 
+// --- Patient data ------------------------------------------------------------------------------------
+
+QString TdmTeleSerwer::PomiaryDoFirmy(const QString& AData) {
+    return Obsluz(AData, &TdmTeleSerwer::KrokPomiaryDoFirmy);
+}
+
+QString TdmTeleSerwer::ZdjecieDoFirmy(const QString& AData, const QJsonArray& AZdjecie) {
+    QJsonObject zadanie = Obiekt(AData);
+    zadanie.insert(QStringLiteral("zdjecie"), AZdjecie);
+    return Obsluz(zadanie, &TdmTeleSerwer::KrokZdjecieDoFirmy);
+}
+
+QString TdmTeleSerwer::ZamowienieRecepty(const QString& AData) {
+    return Obsluz(AData, &TdmTeleSerwer::KrokZamowienieRecepty);
+}
+
+QString TdmTeleSerwer::DeklaracjePacjenta(const QString& AData) {
+    return Obsluz(AData, &TdmTeleSerwer::KrokDeklaracjePacjenta);
+}
+
+namespace {
+
+QString NazwiskoImie(int pacjent) {
+    auto q = Baza().NewQuery();
+    q->SQL = {QStringLiteral("SELECT Nazwisko, Imie FROM Pacjenci WHERE Klucz = ?")};
+    q->Params = {pacjent};
+    q->Open();
+    const QString wynik = q->IsEmpty()
+                              ? QString()
+                              : q->FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed() + u' ' +
+                                    q->FieldByName(QStringLiteral("IMIE")).AsString().trimmed();
+    q->Close();
+    return wynik;
+}
+
+// The largest photo a patient may send, in bytes ([PORTAL] MaksRozmiarZdjecia, megabytes).
+qsizetype NajwiekszeZdjecie() {
+    int megabajty = 10;
+    if (const TKvnProgram* program = TKvnProgram::Current())
+        megabajty = program->IniFile.ReadAsInteger(QStringLiteral("PORTAL"),
+                                                   QStringLiteral("MaksRozmiarZdjecia"), 10);
+    return qsizetype(std::max(1, megabajty)) * 1024 * 1024;
+}
+
+} // namespace
+
+void TdmTeleSerwer::KrokPomiaryDoFirmy(const QJsonObject& z, QJsonObject& o) {
+    SprawdzPacjentaZadania(z);
+    const int pacjent = m_kluczPacjenta;
+    o.insert(QStringLiteral("zapisane_pomiary"), QJsonObject());
+    const QJsonValue wykaz = z.value(QStringLiteral("wykaz_pomiarow"));
+    if (!wykaz.isObject())
+        Odmowa("Błędny wykaz pomiarów");
+    TdmDataBase& db = Baza();
+    auto q = db.NewQuery();
+    QJsonObject zapisane;
+    const QJsonObject pomiary = wykaz.toObject();
+    for (const QString& numer : Kolejnosc(pomiary)) {
+        bool ok = false;
+        const int n = numer.trimmed().toInt(&ok);
+        const int upacjenta = ok ? n : 0;
+        int klucz = 0;
+        if (const auto k = db.QuickExecSQL(
+                *q,
+                {QStringLiteral(
+                    "SELECT FIRST 1 Klucz FROM Pomiary_pacjentow WHERE Pacjent = ? AND Upacjenta = ?")},
+                {pacjent, upacjenta}, QStringLiteral("KLUCZ")))
+            klucz = k->AsInteger();
+        if (klucz <= 0) {
+            const QJsonObject pomiar = pomiary.value(numer).toObject();
+            const QJsonValue dane = pomiar.value(QStringLiteral("dane"));
+            if (!dane.isObject())
+                Odmowa("Brak danych pomiaru");
+            const QDateTime czas = ISOToDateTime(Tekst(pomiar, "czas"), QDateTime());
+            klucz = db.FetchKey(QStringLiteral("DAJ_PACJENTA"));
+            Wykonaj(QStringLiteral(
+                        "INSERT INTO Pomiary_pacjentow (KLUCZ, UPACJENTA, PACJENT, CZAS, RODZAJ, OPIS, DANE, "
+                        "AUTOMAT, UTWORZONO, UTWORZYL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {klucz, upacjenta, pacjent, czas.isValid() ? QVariant(czas) : QVariant(),
+                     Tekst(pomiar, "rodzaj").left(5), Tekst(pomiar, "opis").left(100), Json(dane.toObject()),
+                     Tekst(pomiar, "automat").left(1), czas.isValid() ? QVariant(czas) : QVariant(),
+                     -pacjent});
+        }
+        zapisane.insert(QString::number(upacjenta), QString::number(klucz));
+    }
+    o.insert(QStringLiteral("zapisane_pomiary"), zapisane);
+    OdpowiedzPoprawna(o, QStringLiteral("Pomiary zostały zapisane"));
+}
+
+void TdmTeleSerwer::KrokZdjecieDoFirmy(const QJsonObject& z, QJsonObject& o) {
+    SprawdzPacjentaZadania(z);
+    const int pacjent = m_kluczPacjenta;
+    // The bytes first: a photo that is not one, or is too large, writes nothing.
+    const QJsonValue zdjecie = z.value(QStringLiteral("zdjecie"));
+    if (!zdjecie.isArray())
+        Odmowa("Brak zdjęcia");
+    const QJsonArray bajty = zdjecie.toArray();
+    if (bajty.size() > NajwiekszeZdjecie())
+        Odmowa("Zdjęcie jest za duże");
+    QByteArray dane;
+    dane.reserve(bajty.size());
+    for (const QJsonValue& b : bajty) {
+        const double v = b.toDouble(-1);
+        if (!b.isDouble() || v < 0 || v > 255 || v != std::floor(v))
+            Odmowa("Błędne dane zdjęcia");
+        dane.append(char(int(v)));
+    }
+    const QString osoba = NazwiskoImie(pacjent);
+    const QString opis = z.contains(QStringLiteral("opiszdjecia")) ? Tekst(z, "opiszdjecia") : osoba;
+    TdmDataBase& db = Baza();
+    auto q = db.NewQuery();
+    const QDateTime teraz = KvnClock::Instance().Now();
+    int teczka = 0;
+    if (const auto k =
+            db.QuickExecSQL(*q,
+                            {QStringLiteral("SELECT FIRST 1 Klucz FROM Teczki_dokumentow WHERE Typ = 'M' AND "
+                                            "TypDotyczy = 'C' AND Dotyczy = ? ORDER BY Klucz")},
+                            {pacjent}, QStringLiteral("KLUCZ")))
+        teczka = k->AsInteger();
+    if (teczka <= 0) {
+        teczka = db.FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
+        Wykonaj(QStringLiteral(
+                    "INSERT INTO Teczki_dokumentow (KLUCZ, DOTYCZY, TYPDOTYCZY, TYP, DATA, OPIS, UTWORZYL, "
+                    "UTWORZONO) VALUES (?, ?, 'C', 'M', ?, ?, ?, ?)"),
+                {teczka, pacjent, teraz, osoba.left(100), -pacjent, teraz});
+    }
+    const int dokument = db.FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
+    const int klucz = db.FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN"));
+    auto d = db.NewQuery(true);
+    d->SQL = {
+        QStringLiteral("INSERT INTO Dokumenty_teczki (KLUCZ, LP, ORYGINAL, ZAWARTOSC, DANE, OPIS, UTWORZYL, "
+                       "UTWORZONO) VALUES (?, 1, ?, '1', ?, ?, ?, ?)")};
+    d->Params = {klucz, dokument, dane, opis.left(100), -pacjent, teraz};
+    d->ExecSQL();
+    Wykonaj(
+        QStringLiteral("INSERT INTO Dokumenty_teczki (KLUCZ, TECZKA, ZAWARTOSC, KLUCZ_DOKUMENTU, OPIS, DATA, "
+                       "UTWORZYL, UTWORZONO) VALUES (?, ?, '1', ?, ?, ?, ?, ?)"),
+        {dokument, teczka, klucz, opis.left(100), teraz, -pacjent, teraz});
+    OdpowiedzPoprawna(o, QStringLiteral("Zdjęcie zostało zapisane"));
+}
+
+void TdmTeleSerwer::KrokZamowienieRecepty(const QJsonObject& z, QJsonObject& o) {
+    SprawdzPacjentaZadania(z);
+    const int pacjent = m_kluczPacjenta;
+    const int sesja = Liczba(z, "kluczsesji");
+    const int lp = Liczba(z, "lpsesji");
+    const int komunikat = Liczba(z, "komunikat");
+    const QString symbol = Tekst(z, "symbol").trimmed();
+    if (sesja == 0 || lp == 0 || komunikat == 0 || symbol.isEmpty())
+        Odmowa("Błędne dane komunikatu zamówienia");
+    const int lekarz = OsobaWgSymbolu(symbol);
+    if (lekarz <= 0)
+        Odmowa("Brak danych lekarza");
+    const QString nadawca = NazwiskoImie(pacjent).left(60);
+    const QDateTime teraz = KvnClock::Instance().Now();
+    const QDateTime utworzono = ISOToDateTime(Tekst(z, "utworzono"), QDateTime());
+    const int dzien = int(QDate(1899, 12, 30).daysTo(teraz.date()));
+    Wykonaj(
+        QStringLiteral(
+            "INSERT INTO KOMUNIKATY_PORTALU (KLUCZ, DZIEN, SESJA, LP, STATUS, RODZAJ, PODRODZAJ, DOTYCZY, "
+            "TYPDOTYCZY, PACJENT, OSOBA, OPISPACJENTA, NAZWISKOIMIE, UTWORZONY, ODEBRANY, INFO, ZAWARTOSC, "
+            "ODCZYTANY) VALUES (?, ?, ?, ?, 'N', 'RCP', 'PAC', ?, 'P', ?, ?, ?, ?, ?, ?, ?, 'J', 'N')"),
+        {komunikat, dzien, sesja, lp, lekarz, pacjent, lekarz, nadawca, nadawca,
+         utworzono.isValid() ? QVariant(utworzono) : QVariant(), teraz,
+         QJsonDocument(z).toJson(QJsonDocument::Compact)});
+    OdpowiedzPoprawna(o, QStringLiteral("Zamówienie zostało odebrane"));
+}
+
+void TdmTeleSerwer::KrokDeklaracjePacjenta(const QJsonObject& z, QJsonObject& o) {
+    SprawdzPacjentaZadania(z);
+    o.insert(QStringLiteral("deklaracje"), QJsonObject());
+    const QDate dzis = KvnClock::Instance().Now().date();
+    auto q = Baza().NewQuery();
+    q->SQL = {
+        QStringLiteral("SELECT D.Numer, D.Wersja, D.Lista, D.Poczatek, D.Koniec, O.Nazwisko, O.Imie FROM "
+                       "DeklaracjeNFZ D LEFT JOIN Osoby O ON O.Klucz = D.Opiekun WHERE D.Pacjent = ? AND "
+                       "D.Poczatek <= ? AND (D.Koniec IS NULL OR D.Koniec > ?) ORDER BY D.Numer, D.Wersja")};
+    q->Params = {m_kluczPacjenta, QDateTime(dzis, QTime()), QDateTime(dzis.addDays(1), QTime())};
+    q->Open();
+    QJsonObject deklaracje;
+    const auto data = [&q](const char* kolumna) -> QJsonValue {
+        const QVariant v = q->FieldValue(QString::fromLatin1(kolumna));
+        return v.isNull() ? QJsonValue(QString()) : QJsonValue(v.toDateTime().toString(Qt::ISODate));
+    };
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString lista = q->FieldByName(QStringLiteral("LISTA")).AsString().trimmed();
+        const QString numer = q->FieldByName(QStringLiteral("NUMER")).AsString().trimmed();
+        deklaracje.insert(
+            numer,
+            QJsonObject{
+                {QStringLiteral("numer"), numer},
+                {QStringLiteral("wersja"), q->FieldByName(QStringLiteral("WERSJA")).AsString().trimmed()},
+                {QStringLiteral("lista"), lista},
+                {QStringLiteral("poczatek"), data("POCZATEK")},
+                {QStringLiteral("koniec"), data("KONIEC")},
+                {QStringLiteral("nazwisko"), q->FieldByName(QStringLiteral("NAZWISKO")).AsString().trimmed()},
+                {QStringLiteral("imie"), q->FieldByName(QStringLiteral("IMIE")).AsString().trimmed()},
+                {QStringLiteral("nazwa_listy"), lista == u"L"   ? QStringLiteral("Lekarz")
+                                                : lista == u"P" ? QStringLiteral("Pielęgniarka")
+                                                : lista == u"O" ? QStringLiteral("Polozna")
+                                                                : QStringLiteral("Medycyna szkolna")},
+            });
+    }
+    q->Close();
+    o.insert(QStringLiteral("deklaracje"), deklaracje);
+    OdpowiedzPoprawna(o, QStringLiteral("Deklaracje pobrano"));
+}
+
 // --- The run --------------------------------------------------------------------------------------------
 
 void TdmTeleSerwer::Wymiana(Przebieg& p, const std::function<void()>& wymiana) {
@@ -694,6 +906,12 @@ void TdmTeleSerwer::WykonajDzialanie(Przebieg& p, const QString& ident, const QJ
         krok = &TdmTeleSerwer::KrokZaplataPacjenta;
     else if (rodzaj == u"CF_AWT")
         krok = &TdmTeleSerwer::KrokAnulowanieWizyty;
+    else if (rodzaj == u"CF_PMR")
+        krok = &TdmTeleSerwer::KrokPomiaryDoFirmy;
+    else if (rodzaj == u"CF_ZDJ")
+        krok = &TdmTeleSerwer::KrokZdjecieDoFirmy;
+    else if (rodzaj == u"CF_RCP")
+        krok = &TdmTeleSerwer::KrokZamowienieRecepty;
     if (krok == nullptr || !info.isObject())
         Odmowa("Nierozpoznany błąd");
     if (ident.size() > 100)

@@ -4,6 +4,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncDates.h"
 #include "platform/crypto/KvnPasswordHash.h"
+#include "platform/firebird/FbStatement.h"
 #include "platform/os/KvnClock.h"
 #include "portal/dTeleSerwer.h"
 #include "registers/patients/HasloPortalu.h"
@@ -11,6 +12,7 @@
 #include "testsupport/net/FakePortal.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -495,6 +497,172 @@ TEST_F(WizytyPortaluTest, APaymentTakesItsOwnPairsAndPrepaysOnlyThePatientsOrder
                   .value(QStringLiteral("opis_bledu"))
                   .toString(),
               QStringLiteral("Błędne dane zapłaty"));
+}
+
+// Measurements, photos (into the documents database), prescription orders and declarations.
+class DanePacjentaTest : public TeleSerwerTest {
+protected:
+    static void SetUpTestSuite() {
+        TeleSerwerTest::SetUpTestSuite();
+        documents = std::make_unique<FbTestDatabase>(QStringLiteral("documents"));
+        database->SetSystemVariables(QStringLiteral("[Firma]\r\nBazaDokumentow=") + documents->Database() +
+                                     QStringLiteral("\r\n"));
+    }
+    static void TearDownTestSuite() {
+        documents.reset();
+        TeleSerwerTest::TearDownTestSuite();
+    }
+
+    void SetUp() override {
+        TeleSerwerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(module->Dokumenty());
+        for (const char* t :
+             {"DELETE FROM Pomiary_pacjentow WHERE PACJENT = 9611",
+              "DELETE FROM Dokumenty_teczki WHERE UTWORZYL = -9611",
+              "DELETE FROM Teczki_dokumentow WHERE DOTYCZY = 9611", "DELETE FROM KOMUNIKATY_PORTALU",
+              "DELETE FROM DeklaracjeNFZ WHERE PACJENT = 9611"})
+            Db().Exec(QString::fromLatin1(t));
+        Db().Exec(QStringLiteral(
+            "UPDATE OR INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, SYMBOL) VALUES (9631, 'Lekarz', "
+            "'Adam', 'LEK7') MATCHING (KLUCZ)"));
+    }
+
+    QJsonObject Wyslij(const std::function<QString(const QString&)>& handler, QJsonObject z) {
+        z.insert(QStringLiteral("logowanie"), QStringLiteral("T"));
+        z.insert(QStringLiteral("login"), EncodeNumber(kPacjent));
+        z.insert(QStringLiteral("haslo"), DomyslneHasloPortalu(kPacjent));
+        z.insert(QStringLiteral("ident"), QString::number(kPacjent));
+        return Obiekt(handler(QString::fromUtf8(QJsonDocument(z).toJson())));
+    }
+
+    QJsonObject Zdjecie(const QJsonArray& bajty) {
+        return Wyslij([&](const QString& d) { return serwer->ZdjecieDoFirmy(d, bajty); },
+                      {{QStringLiteral("opiszdjecia"), QStringLiteral("Zmiana skórna")}});
+    }
+
+    int WDokumentach(const QString& sql) {
+        FbStatement statement(documents->Connection(), sql);
+        statement.Execute();
+        const int wynik = statement.Fetch() ? statement.Value(0).toInt() : 0;
+        statement.Close();
+        return wynik;
+    }
+
+    static inline std::unique_ptr<FbTestDatabase> documents;
+};
+
+TEST_F(DanePacjentaTest, AMeasurementSentTwiceIsStoredOnceUnderOneKey) {
+    const QJsonObject wykaz{
+        {QStringLiteral("wykaz_pomiarow"),
+         QJsonObject{
+             {QStringLiteral("17"),
+              QJsonObject{{QStringLiteral("czas"), QStringLiteral("2026-12-20T08:00:00Z")},
+                          {QStringLiteral("rodzaj"), QStringLiteral("RR")},
+                          {QStringLiteral("utworzyl"), QStringLiteral("3")},
+                          {QStringLiteral("dane"), QJsonObject{{QStringLiteral("skurczowe"), 130}}}}}}}};
+    const auto pomiary = [&] {
+        return Wyslij([&](const QString& d) { return serwer->PomiaryDoFirmy(d); }, wykaz);
+    };
+    const QJsonObject pierwszy = pomiary();
+    ASSERT_EQ(pierwszy.value(QStringLiteral("opis_dzialania")).toString(),
+              QStringLiteral("Pomiary zostały zapisane"))
+        << pierwszy.value(QStringLiteral("opis_bledu")).toString().toStdString();
+    const QString klucz =
+        pierwszy.value(QStringLiteral("zapisane_pomiary")).toObject().value(QStringLiteral("17")).toString();
+    EXPECT_EQ(
+        pomiary().value(QStringLiteral("zapisane_pomiary")).toObject().value(QStringLiteral("17")).toString(),
+        klucz);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pomiary_pacjentow WHERE PACJENT = ?"), {kPacjent}),
+        1);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT UTWORZYL FROM Pomiary_pacjentow WHERE KLUCZ = ?"), {klucz.toInt()}),
+        -kPacjent);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT DANE FROM Pomiary_pacjentow WHERE KLUCZ = ?"), {klucz.toInt()})
+            .toString(),
+        QStringLiteral("{\"skurczowe\":130}"));
+}
+
+TEST_F(DanePacjentaTest, PhotosShareThePatientsFolderAndAnOversizedOneWritesNothing) {
+    const QJsonArray bajty{0xFF, 0xD8, 0xFF, 0xE0, 0, 16};
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Zdjecie(bajty).value(QStringLiteral("opis_dzialania")).toString(),
+                  QStringLiteral("Zdjęcie zostało zapisane"));
+    EXPECT_EQ(Db().Count(
+                  QStringLiteral("SELECT COUNT(*) FROM Teczki_dokumentow WHERE DOTYCZY = ? AND TYP = 'M' AND "
+                                 "TYPDOTYCZY = 'C'"),
+                  {kPacjent}),
+              1);
+    EXPECT_EQ(Db().Count(QStringLiteral(
+                             "SELECT COUNT(*) FROM Dokumenty_teczki D JOIN Teczki_dokumentow T ON T.KLUCZ = "
+                             "D.TECZKA WHERE T.DOTYCZY = ?"),
+                         {kPacjent}),
+              2);
+    const int dane =
+        WDokumentach(QStringLiteral("SELECT COUNT(*) FROM Dokumenty_teczki WHERE UTWORZYL = -9611"));
+    EXPECT_GE(dane, 2);
+    EXPECT_EQ(Zdjecie({1, 256}).value(QStringLiteral("opis_bledu")).toString(),
+              QStringLiteral("Błędne dane zdjęcia"));
+    program->IniFile.ReadFromString(QStringLiteral("[PORTAL]\r\nMaksRozmiarZdjecia=1\r\n"), aplmOverWrite);
+    QJsonArray duze;
+    for (int i = 0; i <= 1024 * 1024; ++i)
+        duze.append(7);
+    EXPECT_EQ(Zdjecie(duze).value(QStringLiteral("opis_bledu")).toString(),
+              QStringLiteral("Zdjęcie jest za duże"));
+    EXPECT_EQ(WDokumentach(QStringLiteral("SELECT COUNT(*) FROM Dokumenty_teczki WHERE UTWORZYL = -9611")),
+              dane);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Dokumenty_teczki WHERE UTWORZYL = -9611")), 2);
+}
+
+TEST_F(DanePacjentaTest, APrescriptionOrderBecomesTheDoctorsMessageAndDeclarationsAreListed) {
+    const auto zamowienie = [&](const char* symbol) {
+        return Wyslij([&](const QString& d) { return serwer->ZamowienieRecepty(d); },
+                      {{QStringLiteral("kluczsesji"), QStringLiteral("41")},
+                       {QStringLiteral("lpsesji"), QStringLiteral("2")},
+                       {QStringLiteral("komunikat"), QStringLiteral("9901")},
+                       {QStringLiteral("symbol"), QString::fromLatin1(symbol)},
+                       {QStringLiteral("utworzono"), QStringLiteral("2026-12-20T08:00:00Z")}});
+    };
+    EXPECT_EQ(zamowienie("NIKT").value(QStringLiteral("opis_bledu")).toString(),
+              QStringLiteral("Brak danych lekarza"));
+    EXPECT_EQ(zamowienie("").value(QStringLiteral("opis_bledu")).toString(),
+              QStringLiteral("Błędne dane komunikatu zamówienia"));
+    EXPECT_EQ(zamowienie("LEK7").value(QStringLiteral("opis_dzialania")).toString(),
+              QStringLiteral("Zamówienie zostało odebrane"));
+    EXPECT_EQ(Db().Select(QStringLiteral(
+                              "SELECT RODZAJ || '/' || PODRODZAJ || '/' || OSOBA || '/' || PACJENT || '/' || "
+                              "NAZWISKOIMIE FROM KOMUNIKATY_PORTALU WHERE KLUCZ = 9901"))
+                  .toString(),
+              QStringLiteral("RCP/PAC/9631/9611/Nowak Anna"));
+
+    const QDate dzis = KvnClock::Instance().Now().date();
+    const struct {
+        int klucz;
+        const char *numer, *lista;
+        int od, doKiedy; // days from today; doKiedy 0: open-ended
+    } deklaracje[] = {{9651, "11", "L", -30, 0},
+                      {9652, "12", "P", -30, 1},
+                      {9653, "13", "S", -30, 5},
+                      {9654, "14", "L", 3, 0}};
+    for (const auto& d : deklaracje)
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO DeklaracjeNFZ (KLUCZ, PACJENT, NUMER, WERSJA, LISTA, POCZATEK, KONIEC, OPIEKUN) "
+                "VALUES (?, ?, ?, 1, ?, ?, ?, 9631)"),
+            {d.klucz, kPacjent, QString::fromLatin1(d.numer), QString::fromLatin1(d.lista),
+             QDateTime(dzis.addDays(d.od), QTime()),
+             d.doKiedy ? QVariant(QDateTime(dzis.addDays(d.doKiedy), QTime())) : QVariant()});
+    const QJsonObject o = Wyslij([&](const QString& t) { return serwer->DeklaracjePacjenta(t); }, {});
+    const QJsonObject lista = o.value(QStringLiteral("deklaracje")).toObject();
+    EXPECT_EQ(lista.keys(), (QStringList{QStringLiteral("11"), QStringLiteral("13")}))
+        << "begun, and open or ending after tomorrow";
+    EXPECT_EQ(lista.value(QStringLiteral("13")).toObject().value(QStringLiteral("nazwa_listy")).toString(),
+              QStringLiteral("Medycyna szkolna"));
+    EXPECT_EQ(lista.value(QStringLiteral("11")).toObject().value(QStringLiteral("nazwisko")).toString(),
+              QStringLiteral("Lekarz"));
 }
 
 TEST_F(TeleSerwerTest, TheMainThreadRunsItsEventsWhileThePortalStallsAndALogoutEndsTheRun) {
