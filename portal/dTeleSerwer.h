@@ -64,6 +64,10 @@ public:
     QString ZdjecieDoFirmy(const QString& AData, const QJsonArray& AZdjecie);
     QString ZamowienieRecepty(const QString& AData);
     QString DeklaracjePacjenta(const QString& AData);
+    // The patient's history for the portal: with ASerwerAplikacji false the JSON text of the
+    // history list alone (empty or partial after a failure), else the whole reply with it in
+    // "wykaz_historii".
+    QString ImportHistorii(const QString& AData, bool ASerwerAplikacji);
 
     // The patient check of a request: false with the reason in OstatniBlad. With "logowanie"
     // other than "T" it passes and identifies nobody.
@@ -115,6 +119,10 @@ private:
     void KrokZdjecieDoFirmy(const QJsonObject& z, QJsonObject& o);
     void KrokZamowienieRecepty(const QJsonObject& z, QJsonObject& o);
     void KrokDeklaracjePacjenta(const QJsonObject& z, QJsonObject& o);
+    // The history sections into the list; the reply gets the outcome.
+    void Historia(const QJsonObject& z, QJsonObject& o, QJsonObject& historia);
+    // The history as the run reports it: the list alone, whatever failed.
+    void KrokImportHistorii(const QJsonObject& z, QJsonObject& o);
     QString Obsluz(const QJsonObject& zadanie, Krok krok);
     // The patient check of a handler that acts for the patient "ident": it must name the patient
     // the check identified.

@@ -1,15 +1,19 @@
 // The run of the portal's action queue, its journal, the patient check and the account actions,
 // and the reconciliation of portal bookings.
 
+#include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncDates.h"
+#include "framework/text/KvnFuncFiles.h"
 #include "framework/text/KvnFuncNumbers.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFunc.h"
+#include "helpers/medfunc/MedFuncCodes.h"
 #include "platform/core/KvnError.h"
 #include "platform/crypto/KvnPasswordHash.h"
 #include "platform/os/KvnClock.h"
@@ -94,13 +98,6 @@ QStringList Kolejnosc(const QJsonObject& kolejka) {
         return okA ? na < nb : a < b;
     });
     return klucze;
-}
-
-// The kinds the run knows but whose handlers this installation does not carry out yet: such an
-// action stays in the portal's queue, neither carried out nor reported.
-bool OczekujacyRodzaj(const QString& rodzaj) {
-    static const QStringList oczekujace{QStringLiteral("CF_HST")};
-    return oczekujace.contains(rodzaj);
 }
 
 } // namespace
@@ -761,6 +758,208 @@ void TdmTeleSerwer::KrokDeklaracjePacjenta(const QJsonObject& z, QJsonObject& o)
     OdpowiedzPoprawna(o, QStringLiteral("Deklaracje pobrano"));
 }
 
+// --- History -------------------------------------------------------------------------------------------
+
+namespace {
+
+const char* const kSekcjeOpisu[][2] = {{"rozpoznanie", "Inne.Rozpoznanie"},
+                                       {"wywiad_lekarski", "Inne.WywiadLekarski"},
+                                       {"badanie_lekarskie", "Inne.BadanieLekarskie"},
+                                       {"wyniki_badan", "Inne.WynikiBadan"},
+                                       {"leczenie", "Inne.Leczenie"},
+                                       {"zalecenia", "Inne.Zalecenia"},
+                                       {"skierowania", "Inne.Skierowania"}};
+
+// The sections of a visit's or stay's record text, each whole (empty when missing).
+void Opisy(QJsonObject& rekord, const QString& dane, std::initializer_list<const char*> pary) {
+    TKvnParamList lista;
+    lista.ReadFromString(dane, aplmOverWrite);
+    for (const char* para : pary)
+        for (const auto& s : kSekcjeOpisu)
+            if (qstrcmp(s[0], para) == 0)
+                rekord.insert(QLatin1String(para), lista.ReadAsMemo(QLatin1String(s[1])));
+}
+
+// The text of a compounded drug, line by line, from its Receptura parameter text.
+QString Receptura(const QString& tekst) {
+    TKvnParamList lista;
+    lista.ReadFromString(tekst, aplmOverWrite);
+    QStringList linie{QStringLiteral("Opakowanie ") +
+                      lista.ReadAsString(QStringLiteral("Dane"), QStringLiteral("WielkoscOpakowania")) +
+                      u' ' + lista.ReadAsString(QStringLiteral("Dane"), QStringLiteral("JednostkaMiary"))};
+    for (const QString& skladnik :
+         lista.ReadAsMemo(QStringLiteral("Skladniki")).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList c = skladnik.trimmed().split(u'=');
+        linie << QStringLiteral("- ") + c.value(0) + QStringLiteral(" : ") + c.value(1) + u' ' + c.value(2);
+    }
+    for (const char* sekcja : {"Podsumowanie", "Info"})
+        for (const QString& l : lista.ReadAsMemo(QLatin1String(sekcja)).split(u'\n', Qt::SkipEmptyParts))
+            linie << l.trimmed().mid(1).left(250);
+    return linie.join(u'\n');
+}
+
+} // namespace
+
+QString TdmTeleSerwer::ImportHistorii(const QString& AData, bool ASerwerAplikacji) {
+    const QJsonObject zadanie = Obiekt(AData);
+    QJsonObject odpowiedz;
+    QJsonObject historia;
+    try {
+        Historia(zadanie, odpowiedz, historia);
+    } catch (const std::exception& e) {
+        OdpowiedzBledna(odpowiedz, Tresc(e));
+    }
+    if (!ASerwerAplikacji)
+        return Json(historia);
+    odpowiedz.insert(QStringLiteral("wykaz_historii"), historia);
+    return Json(odpowiedz);
+}
+
+void TdmTeleSerwer::KrokImportHistorii(const QJsonObject& z, QJsonObject& o) {
+    QJsonObject odpowiedz;
+    o = QJsonObject();
+    try {
+        Historia(z, odpowiedz, o);
+    } catch (const std::exception&) {
+        // The portal gets what was gathered, never the error text.
+    }
+}
+
+void TdmTeleSerwer::Historia(const QJsonObject& z, QJsonObject& o, QJsonObject& historia) {
+    SprawdzPacjentaZadania(z);
+    const int pacjent = m_kluczPacjenta;
+    const QJsonObject w = z.value(QStringLiteral("warunki_importu")).toObject();
+    const int zaklad = Liczba(w, "z_ident");
+    const QString rodzaje = Tekst(w, "rodzaje_historii");
+    const QDateTime poczatek = ISOToDateTime(Tekst(w, "poczatek"), QDateTime(QDate(1900, 1, 1), QTime()));
+    const QDateTime koniec = ISOToDateTime(Tekst(w, "koniec"), KvnClock::Instance().Now());
+    const QDateTime od(poczatek.date(), QTime());
+    const QDateTime doKiedy(koniec.date().addDays(1), QTime());
+    QObject wlasciciel;
+    TKvnDataSetProvider* dostawca = nullptr;
+    TKvnClientDataSet& d = *NowyZbiorRejestru(&wlasciciel, QStringLiteral("Historia"), dostawca);
+    TKvnClientDataSet& pozycje = *NowyZbiorRejestru(&wlasciciel, QStringLiteral("Pozycje"), dostawca);
+    const auto tekst = [&d](const char* pole) {
+        return d.FieldByName(QLatin1String(pole)).AsString().trimmed();
+    };
+    // One section: its rows, each a record under its identifier, base64 of the record's JSON.
+    const auto sekcja = [&](const char* nazwa, const QStringList& sql, const QVariantList& params,
+                            const char* wyklucz, const std::function<QString()>& ident,
+                            const std::function<void(QJsonObject&)>& uzupelnij) {
+        if (!rodzaje.contains(QLatin1String(nazwa)))
+            return;
+        d.QuickExecSQL(sql, params);
+        QJsonObject rekordy;
+        for (d.First(); !d.Eof(); d.Next()) {
+            QJsonObject rekord = DataSetToJSON(d, {}, QLatin1String(wyklucz));
+            uzupelnij(rekord);
+            rekord.insert(QStringLiteral("rodzaj"), QLatin1String(nazwa));
+            rekordy.insert(ident(), EncodeBase64(Json(rekord)));
+        }
+        d.Close();
+        if (!rekordy.isEmpty())
+            historia.insert(QLatin1String(nazwa), rekordy);
+    };
+    QStringList ambulatoryjne{
+        QStringLiteral(
+            "SELECT R.Id_NFZ, R.Zaklad AS Z_ident, R.Prz_data AS Czas, R.ChorobaZas1 AS ChorobaZas, R.Dane, "
+            "Z.Nazwa AS Z_nazwa, O.Nazwisko, O.Imie, O.Symbol FROM RuchPrzychodni R JOIN Zaklady Z ON "
+            "Z.Klucz = R.Zaklad AND Z.Grupa = 'P' LEFT JOIN Osoby O ON O.Klucz = R.Prz_osoba"),
+        QStringLiteral("WHERE R.Pacjent = ? AND R.Prz_data >= ? AND R.Prz_data < ?")};
+    QVariantList parametry{pacjent, od, doKiedy};
+    if (zaklad > 0) {
+        ambulatoryjne << QStringLiteral("AND R.Zaklad = ?");
+        parametry << zaklad;
+    }
+    ambulatoryjne << QStringLiteral("ORDER BY R.Prz_data");
+    sekcja(
+        "AMB", ambulatoryjne, parametry, "id_nfz,dane,z_ident",
+        [&] { return QStringLiteral("AMB_") + tekst("ID_NFZ"); },
+        [&](QJsonObject& r) {
+            r.insert(QStringLiteral("z_ident"), tekst("Z_IDENT"));
+            r.insert(QStringLiteral("chorobazas_opis"), OpisICD10(tekst("CHOROBAZAS")));
+            Opisy(r, d.FieldByName(QStringLiteral("DANE")).AsString(),
+                  {"rozpoznanie", "wywiad_lekarski", "badanie_lekarskie", "wyniki_badan", "leczenie",
+                   "zalecenia"});
+        });
+    sekcja(
+        "SZP",
+        {QStringLiteral(
+             "SELECT R.Pobyt, R.Zaklad, R.Wizyta, R.Prz_data AS Przyjecie, R.Wyp_data AS Wypis, "
+             "R.ChorobaZas1 AS ChorobaZas, R.ChorobaWsp1 AS ChorobaWsp, Z.Nazwa AS Z_nazwa, O.Nazwisko, "
+             "O.Imie, O.Symbol, B.Dane, (SELECT FIRST 1 H.Dane FROM Historia H WHERE H.Procedura IS NULL AND "
+             "H.Typ = 'B' AND H.Rodzaj = 'B' AND H.Pacjent = R.Pacjent AND H.Pobyt = R.Pobyt AND H.Wizyta = "
+             "R.Wizyta AND H.Zaklad = R.Zaklad) AS H_dane"),
+         QStringLiteral(
+             "FROM RuchOddzialowy R JOIN Zaklady Z ON Z.Klucz = R.Zaklad JOIN Pobyty B ON B.Klucz = R.Pobyt "
+             "LEFT JOIN Osoby O ON O.Klucz = R.Lekarz"),
+         QStringLiteral(
+             "WHERE R.Pacjent = ? AND R.Wyp_data IS NOT NULL AND R.Wyp_data >= R.Prz_data AND "
+             "R.Wyp_data >= ? AND R.Wyp_data < ? AND R.Wizyta = (SELECT MAX(R2.Wizyta) FROM RuchOddzialowy "
+             "R2 WHERE R2.Pobyt = R.Pobyt)"),
+         QStringLiteral("ORDER BY R.Prz_data")},
+        {pacjent, od, doKiedy}, "pobyt,zaklad,wizyta,dane,h_dane",
+        [&] { return QStringLiteral("SZP_%1/%2/%3").arg(tekst("POBYT"), tekst("ZAKLAD"), tekst("WIZYTA")); },
+        [&](QJsonObject& r) {
+            r.insert(QStringLiteral("chorobazas_opis"), OpisICD10(tekst("CHOROBAZAS")));
+            r.insert(QStringLiteral("chorobawsp_opis"), OpisICD10(tekst("CHOROBAWSP")));
+            Opisy(r, d.FieldByName(QStringLiteral("DANE")).AsString(),
+                  {"rozpoznanie", "wyniki_badan", "leczenie", "zalecenia", "skierowania"});
+            TKvnParamList wpis;
+            wpis.ReadFromString(d.FieldByName(QStringLiteral("H_DANE")).AsString(), aplmOverWrite);
+            r.insert(QStringLiteral("epikryza"), wpis.ReadAsMemo(QStringLiteral("MEMDANE.Epik")));
+        });
+    for (const auto& [nazwa, typ] : {std::pair{"LAB", "L"}, std::pair{"DGN", "G"}}) {
+        const bool lab = qstrcmp(nazwa, "LAB") == 0;
+        sekcja(
+            nazwa,
+            {QStringLiteral(
+                "SELECT H.Klucz, H.Data AS Czas, H.Uwagi AS Wyniki, P.Nazwa AS NazwaProcedury FROM Historia "
+                "H "
+                "JOIN Procedury P ON P.Klucz = H.Procedura WHERE H.Pacjent = ? AND H.Typ = ? AND H.Data >= ? "
+                "AND H.Data < ? ORDER BY H.Data")},
+            {pacjent, QString::fromLatin1(typ), od, doKiedy}, "klucz,wyniki",
+            [&] { return QLatin1String(nazwa) + u'_' + tekst("KLUCZ"); },
+            [&](QJsonObject& r) {
+                const QString wyniki = d.FieldByName(QStringLiteral("WYNIKI")).AsString();
+                r.insert(QStringLiteral("wyniki"), lab ? EncodeBase64(wyniki) : wyniki);
+                if (lab)
+                    r.insert(QStringLiteral("base64"), QStringLiteral("T"));
+            });
+    }
+    sekcja(
+        "RCP",
+        {QStringLiteral(
+            "SELECT N.Klucz, N.DataWystawienia AS Czas, N.P1_KOD_DOSTEPU, N.P1_KLUCZ, Z.Nazwa AS Z_nazwa, "
+            "O.Nazwisko, O.Imie, O.Symbol FROM NaglowekRecepty N LEFT JOIN Zaklady Z ON Z.Klucz = N.Zaklad "
+            "LEFT JOIN Osoby O ON O.Klucz = N.Lekarz WHERE N.Pacjent = ? AND N.DataWystawienia >= ? AND "
+            "N.DataWystawienia < ? AND (N.Wydrukowana IS NULL OR N.Wydrukowana <> 'A') ORDER BY "
+            "N.DataWystawienia")},
+        {pacjent, od, doKiedy}, "klucz", [&] { return QStringLiteral("RCP_") + tekst("KLUCZ"); },
+        [&](QJsonObject& r) {
+            pozycje.QuickExecSQL(
+                {QStringLiteral("SELECT Pozycja, Produkt, TypKodu, Kod, NazwaIOpis, Ilosc, JM, Dawkowanie, "
+                                "Receptura, Odplatnosc, NZ, Senior, Ciaza FROM Recepty WHERE Recepta = ? "
+                                "ORDER BY Pozycja")},
+                {d.FieldByName(QStringLiteral("KLUCZ")).AsInteger()});
+            for (pozycje.First(); !pozycje.Eof(); pozycje.Next()) {
+                QJsonObject linia =
+                    DataSetToJSON(pozycje, {}, QStringLiteral("pozycja,produkt,typkodu,kod,receptura"));
+                const QStringList czesci{pozycje.FieldByName(QStringLiteral("PRODUKT")).AsString().trimmed(),
+                                         pozycje.FieldByName(QStringLiteral("TYPKODU")).AsString().trimmed(),
+                                         pozycje.FieldByName(QStringLiteral("KOD")).AsString().trimmed()};
+                linia.insert(QStringLiteral("produkt"),
+                             czesci.join(QString()).isEmpty() ? QString() : czesci.join(u';'));
+                const QString receptura = pozycje.FieldByName(QStringLiteral("RECEPTURA")).AsString();
+                if (!receptura.trimmed().isEmpty())
+                    linia.insert(QStringLiteral("receptura"), Receptura(receptura));
+                r.insert(pozycje.FieldByName(QStringLiteral("POZYCJA")).AsString().trimmed(), linia);
+            }
+            pozycje.Close();
+        });
+    OdpowiedzPoprawna(o, QStringLiteral("Historia została przekazana"));
+}
+
 // --- The run --------------------------------------------------------------------------------------------
 
 void TdmTeleSerwer::Wymiana(Przebieg& p, const std::function<void()>& wymiana) {
@@ -893,8 +1092,6 @@ void TdmTeleSerwer::WykonajDzialanie(Przebieg& p, const QString& ident, const QJ
     const QJsonValue r = d.value(QStringLiteral("dzialanie"));
     rodzaj = r.isString() ? r.toString() : QString();
     const QJsonValue info = d.value(QStringLiteral("info"));
-    if (OczekujacyRodzaj(rodzaj) && info.isObject())
-        return;
     Krok krok = nullptr;
     if (rodzaj == u"CS_RPP")
         krok = &TdmTeleSerwer::KrokPacjentDoPrzychodni;
@@ -912,6 +1109,8 @@ void TdmTeleSerwer::WykonajDzialanie(Przebieg& p, const QString& ident, const QJ
         krok = &TdmTeleSerwer::KrokZdjecieDoFirmy;
     else if (rodzaj == u"CF_RCP")
         krok = &TdmTeleSerwer::KrokZamowienieRecepty;
+    else if (rodzaj == u"CF_HST")
+        krok = &TdmTeleSerwer::KrokImportHistorii;
     if (krok == nullptr || !info.isObject())
         Odmowa("Nierozpoznany błąd");
     if (ident.size() > 100)
@@ -922,7 +1121,8 @@ void TdmTeleSerwer::WykonajDzialanie(Przebieg& p, const QString& ident, const QJ
     const auto doDziennika = [&] {
         TdmDataBase& db = Baza();
         QString tekst = Json(odpowiedz);
-        if (tekst.size() > kNajwiekszaOdpowiedz)
+        // A history is gathered here and may be long; any other reply is short.
+        if (rodzaj != u"CF_HST" && tekst.size() > kNajwiekszaOdpowiedz)
             tekst = Json(QJsonObject{{QStringLiteral("poprawnosc"), QStringLiteral("N")},
                                      {QStringLiteral("opis_bledu"), QStringLiteral("Nierozpoznany błąd")}});
         Wykonaj(QStringLiteral(
@@ -952,11 +1152,16 @@ void TdmTeleSerwer::WykonajDzialanie(Przebieg& p, const QString& ident, const QJ
 
 void TdmTeleSerwer::ZglosWykonanie(Przebieg& p, const QString& ident, const QString& rodzaj,
                                    const QJsonObject& odpowiedz) {
-    (void)rodzaj;
     TdmTeleClient& klient = *p.klient;
-    const QJsonObject raport{{ident, odpowiedz}};
     bool ok = false;
-    Wymiana(p, [&] { ok = klient.WykonaneDzialaniaZSerwera(raport); });
+    if (rodzaj == u"CF_HST") {
+        // The history goes as a parcel of its own, reported with it.
+        const QString lista = Json(odpowiedz);
+        Wymiana(p, [&] { ok = klient.DaneHistoriiPacjenta(ident, lista); });
+    } else {
+        const QJsonObject raport{{ident, odpowiedz}};
+        Wymiana(p, [&] { ok = klient.WykonaneDzialaniaZSerwera(raport); });
+    }
     if (!ok)
         throw EKvnError(klient.OstatniBlad());
     WTransakcji(nullptr, [&] {

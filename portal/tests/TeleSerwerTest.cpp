@@ -665,6 +665,60 @@ TEST_F(DanePacjentaTest, APrescriptionOrderBecomesTheDoctorsMessageAndDeclaratio
               QStringLiteral("Lekarz"));
 }
 
+TEST_F(DanePacjentaTest, AHistoryHoldsOnlyTheAskedSectionsThatHaveRows) {
+    const QDate dzis = KvnClock::Instance().Now().date();
+    for (const char* t :
+         {"DELETE FROM RuchPrzychodni WHERE PACJENT = 9611", "DELETE FROM Historia WHERE PACJENT = 9611"})
+        Db().Exec(QString::fromLatin1(t));
+    Db().Exec(QStringLiteral(
+        "UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (9635, 'Poradnia ogólna', 'P') "
+        "MATCHING (KLUCZ)"));
+    Db().Exec(QStringLiteral(
+        "UPDATE OR INSERT INTO Procedury (KLUCZ, NAZWA) VALUES (9636, 'Morfologia') MATCHING (KLUCZ)"));
+    // A visit today with a diagnosis and no treatment section, one tomorrow (past "koniec").
+    for (const auto& [id, dni] : {std::pair{96101, 0}, std::pair{96102, 1}})
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO RuchPrzychodni (ID_NFZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PRZ_DATA, DANE) "
+                      "VALUES (?, ?, 1, 1, 9635, ?, ?)"),
+                  {id, kPacjent, QDateTime(dzis.addDays(dni), QTime(8, 0)),
+                   QStringLiteral("[Inne.Rozpoznanie]\r\nGrypa\r\nsezonowa\r\n")});
+    for (const auto& [klucz, typ] : {std::pair{96111, "L"}, std::pair{96112, "G"}})
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO Historia (KLUCZ, PACJENT, TYP, DATA, PROCEDURA, UWAGI) VALUES (?, ?, ?, ?, "
+                "9636, 'Hb 14')"),
+            {klucz, kPacjent, QString::fromLatin1(typ), QDateTime(dzis, QTime(7, 0))});
+    const auto historia = [&](const char* rodzaje, const char* logowanie = "T") {
+        QJsonObject z{{QStringLiteral("logowanie"), QString::fromLatin1(logowanie)},
+                      {QStringLiteral("login"), EncodeNumber(kPacjent)},
+                      {QStringLiteral("haslo"), DomyslneHasloPortalu(kPacjent)},
+                      {QStringLiteral("ident"), QString::number(kPacjent)},
+                      {QStringLiteral("warunki_importu"),
+                       QJsonObject{{QStringLiteral("rodzaje_historii"), QString::fromLatin1(rodzaje)}}}};
+        return Obiekt(serwer->ImportHistorii(QString::fromUtf8(QJsonDocument(z).toJson()), false));
+    };
+    const QJsonObject h = historia("AMB,LAB,RCP");
+    EXPECT_EQ(h.keys(), (QStringList{QStringLiteral("AMB"), QStringLiteral("LAB")}))
+        << "no prescriptions: no RCP";
+    const QJsonObject amb = h.value(QStringLiteral("AMB")).toObject();
+    ASSERT_EQ(amb.keys(), QStringList{QStringLiteral("AMB_96101")})
+        << "no \"koniec\": up to the end of today";
+    const QJsonObject wizyta = Obiekt(QString::fromUtf8(
+        QByteArray::fromBase64(amb.value(QStringLiteral("AMB_96101")).toString().toLatin1())));
+    EXPECT_EQ(wizyta.value(QStringLiteral("rozpoznanie")).toString(),
+              QStringLiteral("Grypa\r\nsezonowa\r\n"));
+    EXPECT_TRUE(wizyta.value(QStringLiteral("leczenie")).isString());
+    EXPECT_TRUE(wizyta.value(QStringLiteral("leczenie")).toString().isEmpty());
+    EXPECT_EQ(wizyta.value(QStringLiteral("z_ident")).toString(), QStringLiteral("9635"));
+    EXPECT_FALSE(wizyta.contains(QStringLiteral("dane")));
+    const QJsonObject lab = Obiekt(QString::fromUtf8(QByteArray::fromBase64(
+        h.value(QStringLiteral("LAB")).toObject().value(QStringLiteral("LAB_96111")).toString().toLatin1())));
+    EXPECT_EQ(QByteArray::fromBase64(lab.value(QStringLiteral("wyniki")).toString().toLatin1()),
+              QByteArray("Hb 14"));
+    EXPECT_EQ(lab.value(QStringLiteral("nazwaprocedury")).toString(), QStringLiteral("Morfologia"));
+    EXPECT_TRUE(historia("AMB,LAB", "N").isEmpty()) << "a failed check gives an empty list";
+}
+
 TEST_F(TeleSerwerTest, TheMainThreadRunsItsEventsWhileThePortalStallsAndALogoutEndsTheRun) {
     portal.Kolejka({{QStringLiteral("301"), Dzialanie("CS_RPP", Rejestracja({}, "701"))}});
     portal.Zwloka(150);
