@@ -107,7 +107,20 @@ struct TdmTeleSerwer::Przebieg {
     QString login, haslo;
     bool dzialania = false, rezerwacje = false;
     std::unique_ptr<TdmTeleClient> klient;
+    // Actions reported but not yet marked so: marked in the next transaction the run opens (an
+    // action's own, or the last one), not in one of their own each. A mark lost to a failure is
+    // harmless: the portal no longer lists the action, and when it does, its reply is told again.
+    QStringList doOznaczenia;
 };
+
+namespace {
+
+void OznaczZgloszone(const QStringList& idents) {
+    for (const QString& ident : idents)
+        Wykonaj(QStringLiteral("UPDATE DZIALANIA_PORTALU SET STAN = 'R' WHERE IDENT = ?"), {ident});
+}
+
+} // namespace
 
 // --- Replies and the common form of a handler -----------------------------------------------------
 
@@ -1032,6 +1045,12 @@ void TdmTeleSerwer::WykonajDzialaniaZSerwera(bool dzialania, bool uzgadnianieRez
             }
         }
         try {
+            if (!p.doOznaczenia.isEmpty())
+                WTransakcji(nullptr, [&p] { OznaczZgloszone(p.doOznaczenia); });
+        } catch (const std::exception&) {
+            // Marked at the next report of the same actions.
+        }
+        try {
             if (p.klient)
                 Wymiana(p, [&p] { p.klient.reset(); });
         } catch (const PrzebiegPrzerwany&) {
@@ -1065,6 +1084,10 @@ void TdmTeleSerwer::Wykonanie(Przebieg& p) {
             WykonajDzialanie(p, ident, kolejka.value(ident));
         }
     }
+    if (!p.doOznaczenia.isEmpty()) {
+        WTransakcji(nullptr, [&p] { OznaczZgloszone(p.doOznaczenia); });
+        p.doOznaczenia.clear();
+    }
     if (p.rezerwacje)
         UzgodnienieRezerwacji(p);
     Wymiana(p, [&p] { p.klient.reset(); });
@@ -1082,15 +1105,9 @@ void TdmTeleSerwer::WykonajDzialanie(Przebieg& p, const QString& ident, const QJ
         odpowiedz = q->FieldByName(QStringLiteral("ODPOWIEDZ")).AsString();
         return true;
     };
-    QString rodzaj, zapisana;
-    // Carried out already (by this workstation or another): only its reply is told again.
-    if (zDziennika(rodzaj, zapisana)) {
-        ZglosWykonanie(p, ident, rodzaj, Obiekt(zapisana));
-        return;
-    }
     const QJsonObject d = dzialanie.toObject();
     const QJsonValue r = d.value(QStringLiteral("dzialanie"));
-    rodzaj = r.isString() ? r.toString() : QString();
+    const QString rodzaj = r.isString() ? r.toString() : QString();
     const QJsonValue info = d.value(QStringLiteral("info"));
     Krok krok = nullptr;
     if (rodzaj == u"CS_RPP")
@@ -1111,13 +1128,14 @@ void TdmTeleSerwer::WykonajDzialanie(Przebieg& p, const QString& ident, const QJ
         krok = &TdmTeleSerwer::KrokZamowienieRecepty;
     else if (rodzaj == u"CF_HST")
         krok = &TdmTeleSerwer::KrokImportHistorii;
-    if (krok == nullptr || !info.isObject())
-        Odmowa("Nierozpoznany błąd");
-    if (ident.size() > 100)
+    // An unknown kind is never in the journal: it ends the run before anything is looked up.
+    if (krok == nullptr || !info.isObject() || ident.size() > 100)
         Odmowa("Nierozpoznany błąd");
 
     const QJsonObject zadanie = info.toObject();
     QJsonObject odpowiedz;
+    QString zapisanyRodzaj, zapisana;
+    bool wDzienniku = false;
     const auto doDziennika = [&] {
         TdmDataBase& db = Baza();
         QString tekst = Json(odpowiedz);
@@ -1133,21 +1151,33 @@ void TdmTeleSerwer::WykonajDzialanie(Przebieg& p, const QString& ident, const QJ
                  tekst});
     };
     try {
-        // The action's changes and its journal row are one: both or neither.
+        // The look-up, the action's changes and its journal row are one transaction: an action
+        // carried out already (by this workstation or another) only has its reply told again.
         WTransakcji(nullptr, [&] {
+            OznaczZgloszone(p.doOznaczenia);
+            if ((wDzienniku = zDziennika(zapisanyRodzaj, zapisana)))
+                return;
             odpowiedz = QJsonObject();
             (this->*krok)(zadanie, odpowiedz);
             doDziennika();
         });
+        p.doOznaczenia.clear();
     } catch (const std::exception& e) {
         // Another workstation carried it out meanwhile: it tells the portal.
-        if (zDziennika(rodzaj, zapisana))
+        if (zDziennika(zapisanyRodzaj, zapisana))
             return;
         // Its changes are rolled back; the failure is its reply, kept like any other.
         OdpowiedzBledna(odpowiedz, Tresc(e));
-        WTransakcji(nullptr, doDziennika);
+        WTransakcji(nullptr, [&] {
+            OznaczZgloszone(p.doOznaczenia);
+            doDziennika();
+        });
+        p.doOznaczenia.clear();
     }
-    ZglosWykonanie(p, ident, rodzaj, odpowiedz);
+    if (wDzienniku)
+        ZglosWykonanie(p, ident, zapisanyRodzaj, Obiekt(zapisana));
+    else
+        ZglosWykonanie(p, ident, rodzaj, odpowiedz);
 }
 
 void TdmTeleSerwer::ZglosWykonanie(Przebieg& p, const QString& ident, const QString& rodzaj,
@@ -1164,9 +1194,7 @@ void TdmTeleSerwer::ZglosWykonanie(Przebieg& p, const QString& ident, const QStr
     }
     if (!ok)
         throw EKvnError(klient.OstatniBlad());
-    WTransakcji(nullptr, [&] {
-        Wykonaj(QStringLiteral("UPDATE DZIALANIA_PORTALU SET STAN = 'R' WHERE IDENT = ?"), {ident});
-    });
+    p.doOznaczenia << ident;
 }
 
 // --- Booking reconciliation --------------------------------------------------------------------------
