@@ -45,17 +45,20 @@ void Generate(const FbConnectOptions& options) {
             statement.SetParam(int(i), params.at(i));
         statement.Execute(&transaction);
     };
-    wykonaj(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (?, 'Nowak', 'Anna')"), {kPacjent});
+    wykonaj(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (?, 'Nowak', 'Anna')"),
+            {kPacjent});
     wykonaj(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (500, 'Poradnia', 'P')"), {});
-    FbStatement wizyta(connection, QStringLiteral("INSERT INTO RuchPrzychodni (ID_NFZ, PACJENT, POBYT, WIZYTA, ZAKLAD, "
-                                                  "PRZ_DATA, CHOROBAZAS1, DANE) VALUES (?, ?, ?, 1, 500, ?, 'J10', ?)"));
+    FbStatement wizyta(connection,
+                       QStringLiteral("INSERT INTO RuchPrzychodni (ID_NFZ, PACJENT, POBYT, WIZYTA, ZAKLAD, "
+                                      "PRZ_DATA, CHOROBAZAS1, DANE) VALUES (?, ?, ?, 1, 500, ?, 'J10', ?)"));
     for (int i = 0; i < 2000; ++i) {
         wizyta.SetParam(0, 600000 + i);
         wizyta.SetParam(1, kPacjent);
         wizyta.SetParam(2, 700000 + i);
         wizyta.SetParam(3, QDateTime(QDate(2020, 1, 1).addDays(i), QTime(9, 0)));
-        wizyta.SetParam(4, QStringLiteral("[Inne.Rozpoznanie]\r\nGrypa sezonowa, bez powikłań\r\n[Inne.Zalecenia]\r\n"
-                                          "Odpoczynek, nawadnianie, kontrola za tydzień\r\n"));
+        wizyta.SetParam(
+            4, QStringLiteral("[Inne.Rozpoznanie]\r\nGrypa sezonowa, bez powikłań\r\n[Inne.Zalecenia]\r\n"
+                              "Odpoczynek, nawadnianie, kontrola za tydzień\r\n"));
         wizyta.Execute(&transaction);
     }
     transaction.Commit();
@@ -79,11 +82,13 @@ QJsonObject Kolejka(int przebieg, int ile) {
         switch (i % 4) {
         case 0:
             rodzaj = QStringLiteral("CF_PMR");
-            info.insert(QStringLiteral("wykaz_pomiarow"),
-                        QJsonObject{{QString::number(numer),
-                                     QJsonObject{{QStringLiteral("czas"), QStringLiteral("2026-12-20T08:00:00Z")},
-                                                 {QStringLiteral("rodzaj"), QStringLiteral("RR")},
-                                                 {QStringLiteral("dane"), QJsonObject{{QStringLiteral("rr"), 120}}}}}});
+            info.insert(
+                QStringLiteral("wykaz_pomiarow"),
+                QJsonObject{
+                    {QString::number(numer),
+                     QJsonObject{{QStringLiteral("czas"), QStringLiteral("2026-12-20T08:00:00Z")},
+                                 {QStringLiteral("rodzaj"), QStringLiteral("RR")},
+                                 {QStringLiteral("dane"), QJsonObject{{QStringLiteral("rr"), 120}}}}}});
             break;
         case 1:
             rodzaj = QStringLiteral("CF_ZPL");
@@ -176,7 +181,9 @@ int main(int argc, char** argv) {
             }
         };
         double blokada = 0;
-        const auto nasze = [&] { blokada = std::max(blokada, NajdluzszaBlokada([&] { uruchom(kDzialania); })); };
+        const auto nasze = [&] {
+            blokada = std::max(blokada, NajdluzszaBlokada([&] { uruchom(kDzialania); }));
+        };
         const bench::Alternated wynik = bench::Alternate(bench::Size(5, 1), bazowe, nasze);
         curl_easy_cleanup(curl);
         if (!gole)
@@ -191,25 +198,26 @@ int main(int argc, char** argv) {
         portal.Zwloka(2000);
         const double zwloka = NajdluzszaBlokada([&] { uruchom(bench::Size(3, 1)); });
         portal.Zwloka(0);
-        std::printf("%-44s %9.2f ms  (aim < 100 ms)%s\n", "najdłuższa blokada przy zwłoce portalu 2 s", zwloka,
-                    zwloka < 100 ? "" : "  MISSED");
+        std::printf("%-44s %9.2f ms  (aim < 100 ms)%s\n", "najdłuższa blokada przy zwłoce portalu 2 s",
+                    zwloka, zwloka < 100 ? "" : "  MISSED");
 
         bench::PrintCounts("przebieg kolejki portalu", [&] { uruchom(kDzialania); });
 
         // The patient's history of every visit.
         const QString zadanie = QString::fromUtf8(
-            QJsonDocument(QJsonObject{{QStringLiteral("logowanie"), QStringLiteral("T")},
-                                      {QStringLiteral("login"), EncodeNumber(kPacjent)},
-                                      {QStringLiteral("haslo"), DomyslneHasloPortalu(kPacjent)},
-                                      {QStringLiteral("ident"), QString::number(kPacjent)},
-                                      {QStringLiteral("warunki_importu"),
-                                       QJsonObject{{QStringLiteral("rodzaje_historii"), QStringLiteral("AMB")}}}})
+            QJsonDocument(
+                QJsonObject{{QStringLiteral("logowanie"), QStringLiteral("T")},
+                            {QStringLiteral("login"), EncodeNumber(kPacjent)},
+                            {QStringLiteral("haslo"), DomyslneHasloPortalu(kPacjent)},
+                            {QStringLiteral("ident"), QString::number(kPacjent)},
+                            {QStringLiteral("warunki_importu"),
+                             QJsonObject{{QStringLiteral("rodzaje_historii"), QStringLiteral("AMB")}}}})
                 .toJson());
         qsizetype dlugosc = 0;
         const double historia = bench::Timed([&] { dlugosc = serwer.ImportHistorii(zadanie, false).size(); });
         std::printf("%-44s %9.2f ms  (aim < 3000 ms)%s  %lld znaków, szczyt pamięci %ld kB\n",
-                    "historia 2000 wizyt", historia,
-                    historia < 3000 ? "" : "  MISSED", static_cast<long long>(dlugosc), bench::PeakKb());
+                    "historia 2000 wizyt", historia, historia < 3000 ? "" : "  MISSED",
+                    static_cast<long long>(dlugosc), bench::PeakKb());
         return 0;
     });
 }

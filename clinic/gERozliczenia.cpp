@@ -337,19 +337,8 @@ void TdlgERozliczenia::OtworzPlatnosci(int AKlucz) {
 void TdlgERozliczenia::WypelnijFilie() {
     Filie->blockSignals(true);
     Filie->clear();
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    const int firma = PodmiotVariables(0).ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), 0);
-    QString nazwa;
-    if (db.IsRecord(*q, {QStringLiteral("SELECT Nazwa FROM Firmy WHERE Klucz = :k")}, {firma}))
-        nazwa = Tekst(*q, "NAZWA");
-    Filie->addItem(nazwa, 0);
-    q->SQL = {QStringLiteral("SELECT * FROM FILIE_DLA_PORTALU"), QStringLiteral("WHERE Aktywna = 'T' "),
-              QStringLiteral("ORDER BY Nazwa")};
-    q->Params = {};
-    q->Open();
-    for (; !q->Eof(); q->Next())
-        Filie->addItem(Tekst(*q, "NAZWA"), q->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+    for (const auto& [klucz, nazwa] : FilieFirmyDlaPortalu())
+        Filie->addItem(nazwa, klucz);
     Filie->setCurrentIndex(0);
     Filie->blockSignals(false);
 }

@@ -5,11 +5,21 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 #include <memory>
 
+class KvnDataSet;
 class TdmTeleClient;
+
+// The firm itself (key 0, the name of the installation's firm) followed by its active branches of
+// the portal, by name.
+QList<QPair<int, QString>> FilieFirmyDlaPortalu();
+// The branch a payment is made for, chosen by the user (0: the firm itself); 0 without asking
+// when the firm has no active branch. A cancelled choice ends the calling action (EKvnAbort).
+int WybierzFilieDlaPortalu(const QString& ACaption);
 
 // The installation's side of the remote patient portal: the firm-level calls other subsystems
 // make (bookings of visit orders, the patients' price lists, discounts and payment orders). The
@@ -100,6 +110,11 @@ public:
     bool RabatPacjentaDlaFirmy(int APacjent, QJsonObject& AData, double& ARabat);
     bool ZlecenieZaplatyPacjentaDlaFirmy(int APacjent, QJsonObject& AData, QJsonObject& AOdpowiedz);
     bool AnulowanieZaplatyPacjentaDlaFirmy(int APacjent, int AKlucz);
+    // A patient's payment at the portal for the invoice line the dataset stands on (fields
+    // "cennik", "pozycjacennika", "NazwaPozCennika", "ilosc", "brutto"), then its ERozliczenia row
+    // under the portal's key. Raises on every failure; without a key from the portal nothing is
+    // written.
+    bool UtworzeniePlatnosciPacjenta(int AFilia, int APacjent, const KvnDataSet& ASpecyfikacjaFaktury);
 
 private:
     struct Przebieg;

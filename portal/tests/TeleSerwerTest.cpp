@@ -1,3 +1,4 @@
+#include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnSekrety.h"
 #include "framework/session/dmDataBase.h"
@@ -717,6 +718,62 @@ TEST_F(DanePacjentaTest, AHistoryHoldsOnlyTheAskedSectionsThatHaveRows) {
               QByteArray("Hb 14"));
     EXPECT_EQ(lab.value(QStringLiteral("nazwaprocedury")).toString(), QStringLiteral("Morfologia"));
     EXPECT_TRUE(historia("AMB,LAB", "N").isEmpty()) << "a failed check gives an empty list";
+}
+
+TEST_F(TeleSerwerTest, APaymentForAnInvoiceLineIsWrittenOnlyUnderThePortalsKey) {
+    Db().Exec(QStringLiteral("DELETE FROM ERozliczenia"));
+    TKvnClientDataSet linia;
+    for (const char* pole : {"cennik", "pozycjacennika"})
+        linia.AddField(QString::fromLatin1(pole), KvnFieldType::Integer, 0);
+    linia.AddField(QStringLiteral("NazwaPozCennika"), KvnFieldType::String, 60);
+    for (const char* pole : {"ilosc", "brutto"})
+        linia.AddField(QString::fromLatin1(pole), KvnFieldType::Float, 0);
+    linia.CreateDataSet();
+    linia.Append();
+    linia.FieldByName(QStringLiteral("cennik")).SetAsInteger(4);
+    linia.FieldByName(QStringLiteral("pozycjacennika")).SetAsInteger(41);
+    linia.FieldByName(QStringLiteral("NazwaPozCennika")).SetAsString(QStringLiteral("Konsultacja"));
+    linia.FieldByName(QStringLiteral("ilosc")).SetAsFloat(2);
+    linia.FieldByName(QStringLiteral("brutto")).SetAsFloat(240.5);
+    linia.Post();
+    int klucz = 0;
+    portal.Odpowiedz(QStringLiteral("UtworzeniePlatnosciPacjenta"), [&klucz](const QJsonObject&) {
+        return FakePortal::Poprawna({{QStringLiteral("klucz_platnosci"), QString::number(klucz)}});
+    });
+    try {
+        serwer->UtworzeniePlatnosciPacjenta(5, kPacjent, linia);
+        ADD_FAILURE() << "key 0 taken";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Błędna odpowiedź portalu"));
+    }
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM ERozliczenia")), 0);
+    klucz = 8851;
+    EXPECT_TRUE(serwer->UtworzeniePlatnosciPacjenta(5, kPacjent, linia));
+    EXPECT_EQ(Db().Select(QStringLiteral(
+                              "SELECT PACJENT || '/' || TRIM(ID_CENNIK) || '/' || TRIM(ID_CENA) || '/' || "
+                              "NAZWA_CENY || '/' || TYP || '/' || DZIALANIE || '/' || CAST(WINIEN * 10 AS "
+                              "INTEGER) || '/' || CAST(MA AS INTEGER) FROM ERozliczenia WHERE KLUCZ = 8851"))
+                  .toString(),
+              QStringLiteral("9611/4/41/Konsultacja/J/CF_IND/2405/0"));
+    const QJsonObject dane = portal.Zadania(QStringLiteral("UtworzeniePlatnosciPacjenta"))
+                                 .last()
+                                 .Obiekt.value(QStringLiteral("dane_platnosci"))
+                                 .toObject();
+    EXPECT_EQ(dane.value(QStringLiteral("winien")).toDouble(), 240.5);
+    EXPECT_EQ(dane.value(QStringLiteral("id_cena")).toString(), QStringLiteral("41"));
+
+    // Without an active branch no choice is asked; with one, the firm itself comes first.
+    Db().Exec(QStringLiteral("DELETE FROM FILIE_DLA_PORTALU"));
+    EXPECT_EQ(WybierzFilieDlaPortalu(QStringLiteral("Wybierz filię dla której jest zapłata")), 0);
+    Db().Exec(
+        QStringLiteral("INSERT INTO FILIE_DLA_PORTALU (KLUCZ, NAZWA, AKTYWNA) VALUES (5, 'Filia', 'T')"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO FILIE_DLA_PORTALU (KLUCZ, NAZWA, AKTYWNA) VALUES (6, 'Zamknięta', 'N')"));
+    const auto filie = FilieFirmyDlaPortalu();
+    ASSERT_EQ(filie.size(), 2);
+    EXPECT_EQ(filie.at(0).first, 0);
+    EXPECT_EQ(filie.at(1), (QPair<int, QString>{5, QStringLiteral("Filia")}));
+    Db().Exec(QStringLiteral("DELETE FROM FILIE_DLA_PORTALU"));
 }
 
 TEST_F(TeleSerwerTest, TheMainThreadRunsItsEventsWhileThePortalStallsAndALogoutEndsTheRun) {
