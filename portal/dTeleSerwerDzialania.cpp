@@ -1136,6 +1136,11 @@ void TdmTeleSerwer::WykonajDzialanie(Przebieg& p, const QString& ident, const QJ
     QJsonObject odpowiedz;
     QString zapisanyRodzaj, zapisana;
     bool wDzienniku = false;
+    // The patient the action was for: the one its check identified, else the one it names.
+    const auto pacjentDziennika = [&]() -> QVariant {
+        const int pacjent = m_kluczPacjenta > 0 ? m_kluczPacjenta : Liczba(zadanie, "ident");
+        return pacjent > 0 ? QVariant(pacjent) : QVariant();
+    };
     const auto doDziennika = [&] {
         TdmDataBase& db = Baza();
         QString tekst = Json(odpowiedz);
@@ -1147,9 +1152,9 @@ void TdmTeleSerwer::WykonajDzialanie(Przebieg& p, const QString& ident, const QJ
                     "INSERT INTO DZIALANIA_PORTALU (KLUCZ, IDENT, RODZAJ, PACJENT, CZAS, ODPOWIEDZ, STAN) "
                     "VALUES (?, ?, ?, ?, ?, ?, 'E')"),
                 {db.FetchKey(QStringLiteral("GET_UNIQUE_KEY_GEN")), ident, rodzaj.left(10),
-                 m_kluczPacjenta > 0 ? QVariant(m_kluczPacjenta) : QVariant(), KvnClock::Instance().Now(),
-                 tekst});
+                 pacjentDziennika(), KvnClock::Instance().Now(), tekst});
     };
+    m_kluczPacjenta = 0;
     try {
         // The look-up, the action's changes and its journal row are one transaction: an action
         // carried out already (by this workstation or another) only has its reply told again.
