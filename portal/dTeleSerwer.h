@@ -83,6 +83,16 @@ public:
     // other than "T" it passes and identifies nobody.
     bool WeryfikacjaPacjenta(const QJsonObject& AZadanie);
 
+    // The user's messages with patients. Sending works through the logged-in client the caller
+    // set (SetDmTeleClient): true when the portal took the message, which is then kept with its
+    // series; false with the reason in OstatniBlad. Fetching stores the messages waiting for the
+    // user (each once) and confirms them; true when a new one was stored; it raises nothing.
+    bool WyslijKomunikat(int APacjent, const QString& ANazwImie, const QString& ARodzaj,
+                         const QString& APodrodzaj, const QString& AZawartosc, const QString& AInfo,
+                         bool ASms);
+    bool PobierzKomunikaty();
+    bool NowaSeriaKomunikatow() const { return m_nowaSeriaKomunikatow; }
+
     static void OdpowiedzPoprawna(QJsonObject& AOdpowiedz, const QString& AOpis);
     static void OdpowiedzBledna(QJsonObject& AOdpowiedz, const QString& AOpis);
 
@@ -167,6 +177,7 @@ private:
     bool m_blad = false;
     int m_kluczPacjenta = 0;
     bool m_domyslneHaslo = false;
+    bool m_nowaSeriaKomunikatow = false;
     // Set to false when the module is freed: a run waiting on an exchange (a logout during the
     // wait) then ends without touching it.
     std::shared_ptr<bool> m_zyje = std::make_shared<bool>(true);

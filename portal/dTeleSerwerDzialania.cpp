@@ -973,6 +973,166 @@ void TdmTeleSerwer::Historia(const QJsonObject& z, QJsonObject& o, QJsonObject& 
     OdpowiedzPoprawna(o, QStringLiteral("Historia została przekazana"));
 }
 
+// --- The user's messages -----------------------------------------------------------------------------
+
+namespace {
+
+int NumerDnia(const QDateTime& czas) {
+    return int(QDate(1899, 12, 30).daysTo(czas.date()));
+}
+
+int Uzytkownik() {
+    const TKvnProgram* program = TKvnProgram::Current();
+    return program ? program->UserKey : 0;
+}
+
+void ZapiszBlad(const QString& tekst) {
+    if (TKvnProgram* program = TKvnProgram::Current()) {
+        program->LogAppend(KvnClock::Instance().Now().toString(QStringLiteral("dd-MM-yyyy HH:mm")) +
+                           QStringLiteral(" --> ") + tekst);
+        try {
+            program->LogWrite();
+        } catch (const std::exception&) {
+            // The line stays in the buffer for the next write.
+        }
+    }
+}
+
+bool JestSeria(int dzien, const QString& rodzaj, int pacjent, int osoba) {
+    auto q = Baza().NewQuery();
+    return Baza().IsRecord(
+        *q,
+        {QStringLiteral("SELECT 1 FROM SERIE_KOM_PORTALU WHERE DZIEN = ? AND RODZAJ = ? AND "
+                        "PACJENT = ? AND OSOBA = ?")},
+        {dzien, rodzaj, pacjent, osoba});
+}
+
+} // namespace
+
+bool TdmTeleSerwer::WyslijKomunikat(int APacjent, const QString& ANazwImie, const QString& ARodzaj,
+                                    const QString& APodrodzaj, const QString& AZawartosc,
+                                    const QString& AInfo, bool ASms) {
+    TdmTeleClient* klient = m_dmTeleClient;
+    if (klient == nullptr) {
+        m_ostatniBlad = QStringLiteral("Brak połączenia z portalem");
+        return false;
+    }
+    const QDateTime teraz = KvnClock::Instance().Now();
+    const int dzien = NumerDnia(teraz);
+    const int osoba = Uzytkownik();
+    m_nowaSeriaKomunikatow = !JestSeria(dzien, ARodzaj, APacjent, osoba);
+    if (m_nowaSeriaKomunikatow)
+        klient->UstawSesjeKomunikatu(0, 0);
+    QJsonObject zadanie{{QStringLiteral("info"), AInfo},
+                        {QStringLiteral("kluczsesji"), QString::number(klient->SesjaKomunikatu())},
+                        {QStringLiteral("lpsesji"), QString::number(klient->LpKomunikatu())},
+                        {QStringLiteral("sms"), ASms ? QStringLiteral("T") : QStringLiteral("N")},
+                        {QStringLiteral("ident"), QString::number(APacjent)}};
+    // Only a chat has a body of its own; other kinds say what they are.
+    if (ARodzaj != u"CZAT") {
+        zadanie.insert(QStringLiteral("rodzaj"), ARodzaj);
+        zadanie.insert(QStringLiteral("podrodzaj"), APodrodzaj);
+        zadanie.insert(QStringLiteral("zawartosc"), AZawartosc);
+    }
+    if (!klient->OsobaDoPacjenta(zadanie)) {
+        m_ostatniBlad = klient->OstatniBlad();
+        return false;
+    }
+    const QString nadawca = TKvnProgram::Current() ? TKvnProgram::Current()->UserName.left(60) : QString();
+    WTransakcji(nullptr, [&] {
+        Wykonaj(QStringLiteral(
+                    "INSERT INTO KOMUNIKATY_PORTALU (KLUCZ, DZIEN, SESJA, LP, STATUS, RODZAJ, PODRODZAJ, "
+                    "DOTYCZY, TYPDOTYCZY, PACJENT, OSOBA, OPISPACJENTA, NAZWISKOIMIE, UTWORZONY, INFO, "
+                    "ZAWARTOSC) VALUES (?, ?, ?, ?, 'D', ?, ?, ?, 'C', ?, ?, ?, ?, ?, ?, ?)"),
+                {klient->KluczKomunikatu(), dzien, klient->SesjaKomunikatu(), klient->LpKomunikatu(),
+                 ARodzaj.left(5), APodrodzaj.left(5), APacjent, APacjent, osoba, ANazwImie.left(60), nadawca,
+                 teraz, AInfo.toUtf8(), AZawartosc.left(1)});
+        if (m_nowaSeriaKomunikatow)
+            Wykonaj(QStringLiteral("INSERT INTO SERIE_KOM_PORTALU (DZIEN, RODZAJ, PODRODZAJ, PACJENT, OSOBA, "
+                                   "OPISPACJENTA, NAZWISKOIMIE, UTWORZONY) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {dzien, ARodzaj.left(5), APodrodzaj.left(5), APacjent, osoba, ANazwImie.left(60), nadawca,
+                     teraz});
+    });
+    return true;
+}
+
+bool TdmTeleSerwer::PobierzKomunikaty() {
+    bool wynik = false;
+    try {
+        const int osoba = Uzytkownik();
+        std::unique_ptr<TdmTeleClient> wlasny;
+        TdmTeleClient* klient = m_dmTeleClient;
+        if (klient == nullptr) {
+            if (!JestLogowanie())
+                throw EKvnError(QStringLiteral("Brak danych logowania portalu"));
+            wlasny = std::make_unique<TdmTeleClient>();
+            klient = wlasny.get();
+            if (!klient->Logowanieosoby(m_login, m_haslo))
+                throw EKvnError(klient->OstatniBlad());
+        }
+        QJsonObject komunikaty;
+        if (!klient->PobierzKomunikatyDoOsoby(komunikaty))
+            return false;
+        QStringList odebrane;
+        QJsonObject odrzucone;
+        for (const QString& klucz : Kolejnosc(komunikaty)) {
+            const QJsonObject m = komunikaty.value(klucz).toObject();
+            const int pacjent = Liczba(m, "ident");
+            // A patient's message comes from the patient it names, logged in.
+            if (!WeryfikacjaPacjenta(m) || m_kluczPacjenta <= 0 || m_kluczPacjenta != pacjent) {
+                odrzucone.insert(klucz, m_ostatniBlad.isEmpty() ? QStringLiteral("Błedne dane pacjenta")
+                                                                : m_ostatniBlad);
+                continue;
+            }
+            WTransakcji(nullptr, [&] {
+                auto q = Baza().NewQuery();
+                if (Baza().IsRecord(*q, {QStringLiteral("SELECT 1 FROM KOMUNIKATY_PORTALU WHERE KLUCZ = ?")},
+                                    {klucz.toInt()})) {
+                    if (Tekst(m, "status") == u"E") {
+                        const QString blad = Tekst(m, "blad");
+                        Wykonaj(QStringLiteral(
+                                    "UPDATE KOMUNIKATY_PORTALU SET STATUS = 'E', BLAD = ? WHERE KLUCZ = ?"),
+                                {(blad.isEmpty() ? QStringLiteral("Nierozpoznany błąd") : blad).left(100),
+                                 klucz.toInt()});
+                    }
+                    return;
+                }
+                const QDateTime utworzony = ISOToDateTime(Tekst(m, "utworzony"), KvnClock::Instance().Now());
+                const QString rodzaj = Tekst(m, "rodzaj").left(5);
+                const QString nadawca = Tekst(m, "nazwiskoimie").left(60);
+                const QJsonValue status = m.value(QStringLiteral("status"));
+                Wykonaj(
+                    QStringLiteral(
+                        "INSERT INTO KOMUNIKATY_PORTALU (KLUCZ, DZIEN, SESJA, LP, STATUS, RODZAJ, "
+                        "PODRODZAJ, DOTYCZY, TYPDOTYCZY, PACJENT, OSOBA, OPISPACJENTA, NAZWISKOIMIE, "
+                        "UTWORZONY, ODEBRANY, INFO, ZAWARTOSC, ZALACZNIK, ODCZYTANY) VALUES (?, ?, ?, ?, ?, "
+                        "?, ?, ?, 'P', ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
+                    {klucz.toInt(), NumerDnia(utworzony), Liczba(m, "sesja"), Liczba(m, "lp"),
+                     status.isString() ? status.toString().left(1) : QStringLiteral("W"), rodzaj,
+                     Tekst(m, "podrodzaj").left(5), osoba, pacjent, osoba, nadawca, nadawca, utworzony,
+                     KvnClock::Instance().Now(), Tekst(m, "info").toUtf8(),
+                     (Tekst(m, "zawartosc").isEmpty() ? QStringLiteral("J") : Tekst(m, "zawartosc")).left(1),
+                     Tekst(m, "zalacznik").left(100)});
+                if (!JestSeria(NumerDnia(utworzony), rodzaj, pacjent, osoba))
+                    Wykonaj(QStringLiteral(
+                                "INSERT INTO SERIE_KOM_PORTALU (DZIEN, RODZAJ, PODRODZAJ, PACJENT, OSOBA, "
+                                "OPISPACJENTA, NAZWISKOIMIE, UTWORZONY) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {NumerDnia(utworzony), rodzaj, Tekst(m, "podrodzaj").left(5), pacjent, osoba,
+                             nadawca, nadawca, utworzony});
+                wynik = true;
+            });
+            odebrane << klucz;
+        }
+        if (!odebrane.isEmpty() || !odrzucone.isEmpty())
+            if (!klient->OdebranoKomunikatyDoOsoby(odebrane.join(u';'), odrzucone))
+                throw EKvnError(klient->OstatniBlad());
+    } catch (const std::exception& e) {
+        m_ostatniBlad = Tresc(e);
+        ZapiszBlad(m_ostatniBlad);
+    }
+    return wynik;
+}
+
 // --- The run --------------------------------------------------------------------------------------------
 
 void TdmTeleSerwer::Wymiana(Przebieg& p, const std::function<void()>& wymiana) {

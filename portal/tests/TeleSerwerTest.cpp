@@ -8,6 +8,7 @@
 #include "platform/firebird/FbStatement.h"
 #include "platform/os/KvnClock.h"
 #include "portal/dTeleSerwer.h"
+#include "portal/dmTeleClient.h"
 #include "registers/patients/HasloPortalu.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/FakePortal.h"
@@ -774,6 +775,78 @@ TEST_F(TeleSerwerTest, APaymentForAnInvoiceLineIsWrittenOnlyUnderThePortalsKey) 
     EXPECT_EQ(filie.at(0).first, 0);
     EXPECT_EQ(filie.at(1), (QPair<int, QString>{5, QStringLiteral("Filia")}));
     Db().Exec(QStringLiteral("DELETE FROM FILIE_DLA_PORTALU"));
+}
+
+TEST_F(TeleSerwerTest, MessagesOfADayKindAndPatientShareASeriesAndAFetchStoresEachOnce) {
+    for (const char* t : {"DELETE FROM KOMUNIKATY_PORTALU", "DELETE FROM SERIE_KOM_PORTALU"})
+        Db().Exec(QString::fromLatin1(t));
+    int wyslane = 0;
+    portal.Odpowiedz(QStringLiteral("OsobaDoPacjenta"), [&wyslane](const QJsonObject&) {
+        ++wyslane;
+        return FakePortal::Poprawna({{QStringLiteral("kluczkomunikatu"), QString::number(7700 + wyslane)},
+                                     {QStringLiteral("kluczsesji"), QStringLiteral("41")},
+                                     {QStringLiteral("lpsesji"), QString::number(wyslane)}});
+    });
+    TdmTeleClient klient;
+    ASSERT_TRUE(klient.LogowanieFirmy(QStringLiteral("firma"), QStringLiteral("haslo-firmy")));
+    serwer->SetDmTeleClient(&klient);
+    const struct {
+        const char* rodzaj;
+        bool nowa;
+    } wysylki[] = {{"CZAT", true}, {"CZAT", false}, {"RCP", true}};
+    for (const auto& w : wysylki) {
+        ASSERT_TRUE(serwer->WyslijKomunikat(kPacjent, QStringLiteral("Nowak Anna"),
+                                            QString::fromLatin1(w.rodzaj), QStringLiteral("LEK"),
+                                            QStringLiteral("J"), QStringLiteral("Dzień dobry"), false))
+            << serwer->OstatniBlad().toStdString();
+        EXPECT_EQ(serwer->NowaSeriaKomunikatow(), w.nowa) << w.rodzaj;
+    }
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM SERIE_KOM_PORTALU")), 2);
+    EXPECT_EQ(Db().Count(QStringLiteral(
+                             "SELECT COUNT(*) FROM KOMUNIKATY_PORTALU WHERE PACJENT = ? AND STATUS = 'D'"),
+                         {kPacjent}),
+              3);
+
+    QString stan = QStringLiteral("W");
+    portal.Odpowiedz(QStringLiteral("PobierzKomunikatyDoOsoby"), [&stan](const QJsonObject&) {
+        const auto komunikat = [&stan](const QString& haslo) {
+            return QJsonObject{{QStringLiteral("logowanie"), QStringLiteral("T")},
+                               {QStringLiteral("login"), EncodeNumber(kPacjent)},
+                               {QStringLiteral("haslo"), haslo},
+                               {QStringLiteral("ident"), QString::number(kPacjent)},
+                               {QStringLiteral("rodzaj"), QStringLiteral("CZAT")},
+                               {QStringLiteral("nazwiskoimie"), QStringLiteral("Nowak Anna")},
+                               {QStringLiteral("utworzony"), QStringLiteral("2026-12-20T08:00:00Z")},
+                               {QStringLiteral("info"), QStringLiteral("Proszę o receptę")},
+                               {QStringLiteral("status"), stan}};
+        };
+        return FakePortal::Poprawna(
+            {{QStringLiteral("komunikaty"),
+              QJsonObject{{QStringLiteral("8801"), komunikat(DomyslneHasloPortalu(kPacjent))},
+                          {QStringLiteral("8802"), komunikat(QStringLiteral("zle"))}}}});
+    });
+    EXPECT_TRUE(serwer->PobierzKomunikaty()) << serwer->OstatniBlad().toStdString();
+    EXPECT_FALSE(serwer->PobierzKomunikaty()) << "stored once";
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM KOMUNIKATY_PORTALU WHERE KLUCZ IN (8801, 8802)")), 1);
+    const QList<FakePortal::Zadanie> potwierdzenia =
+        portal.Zadania(QStringLiteral("OdebranoKomunikatyDoOsoby"));
+    ASSERT_EQ(potwierdzenia.size(), 2) << "confirmed both times";
+    EXPECT_EQ(potwierdzenia.last().Obiekt.value(QStringLiteral("odebrane_komunikaty")).toString(),
+              QStringLiteral("8801"));
+    EXPECT_EQ(potwierdzenia.last()
+                  .Obiekt.value(QStringLiteral("odrzucone_komunikaty"))
+                  .toObject()
+                  .value(QStringLiteral("8802"))
+                  .toString(),
+              QStringLiteral("Błędne hasło"));
+    stan = QStringLiteral("E");
+    serwer->PobierzKomunikaty();
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT STATUS || '/' || BLAD FROM KOMUNIKATY_PORTALU WHERE KLUCZ = 8801"))
+            .toString(),
+        QStringLiteral("E/Nierozpoznany błąd"));
+    serwer->SetDmTeleClient(nullptr);
 }
 
 TEST_F(TeleSerwerTest, TheMainThreadRunsItsEventsWhileThePortalStallsAndALogoutEndsTheRun) {
