@@ -94,7 +94,7 @@ struct TdmRozliczaniePacjenta::Zapytania {
           linia(db.NewQuery()), pacjent(db.NewQuery()), korekta(db.NewQuery()), skladniki(db.NewQuery()),
           produkt(db.NewQuery()), zaklad(db.NewQuery()), rekord(db.NewQuery()), ruch(db.NewQuery()),
           wizyta(db.NewQuery()), swiadczenie(db.NewQuery()), faktura(db.NewQuery()), numer(db.NewQuery()),
-          pobyt(db.NewQuery()) {}
+          pobyt(db.NewQuery()), lek(db.NewQuery()) {}
 
     // A list prices many products of a few items: what an item says and what it costs under a
     // contract are read once an opening (Wyczysc at every opening).
@@ -152,7 +152,7 @@ struct TdmRozliczaniePacjenta::Zapytania {
     QHash<int, Pozycja> pozycje;
     QHash<QString, double> ceny;
     std::unique_ptr<TKvnSqlQuery> pozycja, opis, firma, karta, linia, pacjent, korekta, skladniki, produkt,
-        zaklad, rekord, ruch, wizyta, swiadczenie, faktura, numer, pobyt;
+        zaklad, rekord, ruch, wizyta, swiadczenie, faktura, numer, pobyt, lek;
 };
 
 TdmRozliczaniePacjenta::TdmRozliczaniePacjenta(QObject* owner)
@@ -604,6 +604,18 @@ void TdmRozliczaniePacjenta::ObliczProdukt(TKvnFields& f) {
                     const QDateTime wypis = DataZ(*q.ruch, "WYP_DATA");
                     Q = wypis.isValid() ? DniDoZaplaty(DniPobytu(DataZ(*q.ruch, "PRZ_DATA"), wypis), poz) : 0;
                 }
+            } else if (r == u"L") {
+                // What the drugs cost is what was issued of them to the stay by the component's
+                // unit and visit: the issue's value less the value it had before a correction.
+                if (Otworz(*q.lek,
+                           QStringLiteral(
+                               "SELECT COALESCE(SUM(PO.Wartosc - COALESCE(PO.OrygWartosc, 0)), 0) AS Wartosc "
+                               "FROM Skl_wyk_prod_med S JOIN PozycjaObrotu PO ON PO.Pobyt = S.Pobyt "
+                               "JOIN Historia H ON H.Klucz = PO.Historia AND H.Zaklad = S.Zaklad AND "
+                               "H.Wizyta = S.Wizyta JOIN WMagazynie M ON M.Klucz = PO.WMagazynie AND "
+                               "M.Produkt = S.Skladnik WHERE S.Wyk_prod_med = :k AND S.Typ = 'L'"),
+                           {klucz}))
+                    V = RoundValue(RzeczywistaZ(*q.lek, "WARTOSC"), 2);
             } else if (r == u"W") {
                 // A bundle is the sum of its components, each priced by its own item.
                 Otworz(
@@ -612,7 +624,12 @@ void TdmRozliczaniePacjenta::ObliczProdukt(TKvnFields& f) {
                         "SELECT S.Typ, S.CenaSprzedazy, P.Punkty, P.Cena AS CenaProcedury, H.Ilosc, "
                         "SP.Punkty AS PunktySwiadczenia, SP.Ilosc_rozl, R.Prz_data, R.Wyp_data, R.Wyp_tryb, "
                         "(SELECT FIRST 1 1 FROM RuchPrzychodni RP WHERE RP.Pobyt = S.Pobyt AND RP.Wizyta = "
-                        "S.Wizyta AND RP.Zaklad = S.Zaklad) AS Wizyta "
+                        "S.Wizyta AND RP.Zaklad = S.Zaklad) AS Wizyta, "
+                        "(SELECT COALESCE(SUM(PO.Wartosc - COALESCE(PO.OrygWartosc, 0)), 0) FROM "
+                        "PozycjaObrotu PO "
+                        "JOIN Historia HL ON HL.Klucz = PO.Historia JOIN WMagazynie M ON M.Klucz = "
+                        "PO.WMagazynie WHERE S.Typ = 'L' AND PO.Pobyt = S.Pobyt AND HL.Zaklad = S.Zaklad AND "
+                        "HL.Wizyta = S.Wizyta AND M.Produkt = S.Skladnik) AS WartoscLeku "
                         "FROM Skl_wyk_prod_med S "
                         "LEFT JOIN Historia H ON S.Typ = 'R' AND H.Klucz = S.Skladnik "
                         "LEFT JOIN Procedury P ON P.Klucz = H.Procedura "
@@ -649,8 +666,11 @@ void TdmRozliczaniePacjenta::ObliczProdukt(TKvnFields& f) {
                             Qc = dni + (dni == 0 || tryb9 ? 1 : 0);
                         }
                     }
-                    if (typ == u"L")
+                    if (typ == u"L") {
+                        // Drugs add what was issued whatever the bundle counts by.
+                        V = RoundValue(V + RzeczywistaZ(s, "WARTOSCLEKU"), 2);
                         continue;
+                    }
                     if (poz.punktyZl == u"P")
                         V = RoundValue(V + Pc * Nc, 4);
                     else if (poz.punktyZl == u"Z")
@@ -776,6 +796,30 @@ void TdmRozliczaniePacjenta::ObliczSkladnik(TKvnFields& f) {
             } else {
                 ilosc = 0;
             }
+        }
+    } else if (typ == u"L" && skladnik > 0) {
+        // The drug's issues by the ward movement's procedure records, per trade name and movement;
+        // the first group describes the component.
+        if (Otworz(*q.lek,
+                   QStringLiteral(
+                       "SELECT FIRST 1 D.Nazwa_handlowa, R.Prz_data, R.Wyp_data, "
+                       "SUM(PO.Ilosc - COALESCE(PO.OrygIlosc, 0)) AS Ilosc, "
+                       "SUM(PO.Wartosc - COALESCE(PO.OrygWartosc, 0)) AS Wartosc "
+                       "FROM RuchOddzialowy R JOIN Historia H ON H.Pobyt = R.Pobyt AND H.Zaklad = R.Zaklad "
+                       "AND H.Wizyta = R.Wizyta JOIN PozycjaObrotu PO ON PO.Historia = H.Klucz AND "
+                       "PO.Pobyt = R.Pobyt JOIN WMagazynie M ON M.Klucz = PO.WMagazynie "
+                       "LEFT JOIN Produkty D ON D.Klucz = M.Produkt "
+                       "WHERE R.Pobyt = :p AND R.Zaklad = :z AND R.Wizyta = :w AND M.Produkt = :prod "
+                       "GROUP BY D.Nazwa_handlowa, R.Prz_data, R.Wyp_data"),
+                   {Liczba(f, "POBYT"), zaklad, Liczba(f, "WIZYTA"), skladnik})) {
+            opis = opisZakladu + QStringLiteral(" --> ") + Tekst(*q.lek, "NAZWA_HANDLOWA");
+            data = DataZ(*q.lek, "PRZ_DATA");
+            if (const QDateTime wypis = DataZ(*q.lek, "WYP_DATA"); wypis.isValid())
+                dataKon = wypis;
+            const double il = RzeczywistaZ(*q.lek, "ILOSC");
+            ilosc = il;
+            const double c = il != 0 ? RoundValue(RzeczywistaZ(*q.lek, "WARTOSC") / il, 4) : 0;
+            cena = std::isfinite(c) ? c : 0;
         }
     }
     // Without a visit's referral the component's stay gives it: an outpatient stay's visit of the

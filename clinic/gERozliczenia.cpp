@@ -18,7 +18,10 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnControlsFunc.h"
 #include "ui/grid/KvnDBGrid.h"
+#include "ui/grid/KvnGridColumn.h"
+#include "ui/grid/KvnGridColumnDialog.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -273,6 +276,10 @@ void TdlgERozliczenia::Buduj() {
         OkresOd->setVisible(miesieczna);
         OkresDo->setVisible(miesieczna);
     };
+    // A column title opens the column's dialog.
+    grdERozliczenia->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) {
+        RunReported([&] { GridColumnDialog(grid, column); });
+    };
     // In choice mode a double click picks the payment.
     connect(grdERozliczenia, &QAbstractItemView::doubleClicked, this, [this] {
         KvnTestForm();
@@ -330,19 +337,8 @@ void TdlgERozliczenia::OtworzPlatnosci(int AKlucz) {
 void TdlgERozliczenia::WypelnijFilie() {
     Filie->blockSignals(true);
     Filie->clear();
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    const int firma = PodmiotVariables(0).ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), 0);
-    QString nazwa;
-    if (db.IsRecord(*q, {QStringLiteral("SELECT Nazwa FROM Firmy WHERE Klucz = :k")}, {firma}))
-        nazwa = Tekst(*q, "NAZWA");
-    Filie->addItem(nazwa, 0);
-    q->SQL = {QStringLiteral("SELECT * FROM FILIE_DLA_PORTALU"), QStringLiteral("WHERE Aktywna = 'T' "),
-              QStringLiteral("ORDER BY Nazwa")};
-    q->Params = {};
-    q->Open();
-    for (; !q->Eof(); q->Next())
-        Filie->addItem(Tekst(*q, "NAZWA"), q->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+    for (const auto& [klucz, nazwa] : FilieFirmyDlaPortalu())
+        Filie->addItem(nazwa, klucz);
     Filie->setCurrentIndex(0);
     Filie->blockSignals(false);
 }

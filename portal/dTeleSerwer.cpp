@@ -1,10 +1,18 @@
 #include "portal/dTeleSerwer.h"
 
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnSekrety.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncDates.h"
+#include "framework/text/KvnFuncPolish.h"
 #include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSet.h"
+#include "platform/os/KvnClock.h"
 #include "portal/dmTeleClient.h"
+#include "ui/dialogs/KvnListDialog.h"
 
 #include <memory>
 
@@ -31,11 +39,8 @@ TdmTeleSerwer::TdmTeleSerwer() {
     }
 }
 
-TdmTeleSerwer::~TdmTeleSerwer() = default;
-
-void TdmTeleSerwer::WykonajDzialaniaZSerwera(bool dzialania, bool uzgadnianieRezerwacji) {
-    (void)dzialania;
-    (void)uzgadnianieRezerwacji;
+TdmTeleSerwer::~TdmTeleSerwer() {
+    *m_zyje = false;
 }
 
 void TdmTeleSerwer::Zaloguj(TdmTeleClient& client) {
@@ -75,6 +80,27 @@ bool TdmTeleSerwer::DopisanieRezerwacji(const QJsonObject& AData, QJsonObject& A
 
 bool TdmTeleSerwer::UsuniecieRezerwacji(const QJsonObject& AData, QJsonObject& AWynik) {
     return FirmowePolaczenie([&](TdmTeleClient& c) { return c.UsuniecieRezerwacji(AData, AWynik); });
+}
+
+bool TdmTeleSerwer::RejestracjaDyzurow(const QJsonObject& AData, QJsonObject& AWynik) {
+    return FirmowePolaczenie([&](TdmTeleClient& c) { return c.RejestracjaDyzurow(AData, AWynik); });
+}
+
+bool TdmTeleSerwer::AktualizacjaDyzurow(const QJsonObject& AData) {
+    return FirmowePolaczenie([&](TdmTeleClient& c) { return c.AktualizacjaDyzurow(AData); });
+}
+
+bool TdmTeleSerwer::UsuniecieDyzurow(const QJsonObject& AData) {
+    return FirmowePolaczenie([&](TdmTeleClient& c) { return c.UsuniecieDyzurow(AData); });
+}
+
+bool TdmTeleSerwer::PamietajNieobecnosc(const QJsonObject& AData, int& AKluczNieobecnosci) {
+    return FirmowePolaczenie(
+        [&](TdmTeleClient& c) { return c.PamietajNieobecnosc(AData, AKluczNieobecnosci); });
+}
+
+bool TdmTeleSerwer::UsunNieobecnosc(const QJsonObject& AData) {
+    return FirmowePolaczenie([&](TdmTeleClient& c) { return c.UsunNieobecnosc(AData); });
 }
 
 int TdmTeleSerwer::NowaRezerwacja(int AZlecenie, int APacjent, int AWPortalu, const QDateTime& APoczatek) {
@@ -122,4 +148,91 @@ bool TdmTeleSerwer::ZlecenieZaplatyPacjentaDlaFirmy(int APacjent, QJsonObject& A
 bool TdmTeleSerwer::AnulowanieZaplatyPacjentaDlaFirmy(int APacjent, int AKlucz) {
     return PlatnoscPacjenta(
         [&](TdmTeleClient& c) { return c.AnulowanieZaplatyPacjentaDlaFirmy(APacjent, AKlucz); });
+}
+
+bool TdmTeleSerwer::UtworzeniePlatnosciPacjenta(int AFilia, int APacjent,
+                                                const KvnDataSet& ASpecyfikacjaFaktury) {
+    const auto pole = [&ASpecyfikacjaFaktury](const char* nazwa) -> const KvnField& {
+        const KvnField* f = ASpecyfikacjaFaktury.FindField(QLatin1String(nazwa));
+        if (!f)
+            throw EKvnError(QStringLiteral("Brak pola %1 pozycji faktury").arg(QLatin1String(nazwa)));
+        return *f;
+    };
+    const int cennik = pole("cennik").AsInteger();
+    const int pozycja = pole("pozycjacennika").AsInteger();
+    const QString nazwa = pole("NazwaPozCennika").AsString().trimmed();
+    const double ilosc = pole("ilosc").AsFloat();
+    const double brutto = pole("brutto").AsFloat();
+    const QJsonObject zadanie{{QStringLiteral("ident"), QString::number(APacjent)},
+                              {QStringLiteral("id_cennik"), QString::number(cennik)},
+                              {QStringLiteral("id_cena"), QString::number(pozycja)},
+                              {QStringLiteral("nazwa_ceny"), nazwa},
+                              {QStringLiteral("ilosc"), ilosc},
+                              {QStringLiteral("winien"), brutto}};
+    int klucz = 0;
+    PlatnoscPacjenta([&](TdmTeleClient& c) { return c.UtworzeniePlatnosciPacjenta(AFilia, zadanie, klucz); });
+    if (klucz == 0)
+        throw EKvnError(QStringLiteral("Błędna odpowiedź portalu"));
+    const QDateTime teraz = KvnClock::Instance().Now();
+    try {
+        WTransakcji(nullptr, [&] {
+            auto q = TdmDataBase::GlobalRequired().NewQuery();
+            q->SQL = {QStringLiteral(
+                "INSERT INTO ERozliczenia (KLUCZ, PACJENT, OSOBA, ZAKLAD, CZAS, ID_CENNIK, ID_CENA, "
+                "NAZWA_CENY, ROK, MIESIAC, TYP, DZIALANIE, INNYKLUCZ, ILOSC, WINIEN, MA) VALUES "
+                "(?, ?, 0, 0, ?, ?, ?, ?, ?, ?, 'J', 'CF_IND', 0, ?, ?, 0)")};
+            q->Params = {klucz,
+                         APacjent,
+                         teraz,
+                         QString::number(cennik),
+                         QString::number(pozycja),
+                         nazwa.left(60),
+                         teraz.date().year(),
+                         teraz.date().month(),
+                         ilosc,
+                         brutto};
+            q->ExecSQL();
+        });
+    } catch (const std::exception& e) {
+        // The portal holds the payment already: say under which key, so that it can be found.
+        const auto* k = dynamic_cast<const EKvnError*>(&e);
+        throw EKvnError(QStringLiteral("Portal przyjął płatność nr %1, lecz jej zapis się nie powiódł: %2")
+                            .arg(klucz)
+                            .arg(k ? k->Message() : QString::fromUtf8(e.what())));
+    }
+    return true;
+}
+
+QList<QPair<int, QString>> FilieFirmyDlaPortalu() {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    const int firma = PodmiotVariables(0).ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), 0);
+    QString nazwa;
+    if (db.IsRecord(*q, {QStringLiteral("SELECT Nazwa FROM Firmy WHERE Klucz = :k")}, {firma}))
+        nazwa = TranslatePolish(q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(), false);
+    q->Close();
+    QList<QPair<int, QString>> filie{{0, nazwa}};
+    q->SQL = {
+        QStringLiteral("SELECT Klucz, Nazwa FROM FILIE_DLA_PORTALU WHERE Aktywna = 'T' ORDER BY Nazwa")};
+    q->Params = {};
+    q->Open();
+    for (; !q->Eof(); q->Next())
+        filie.append({q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                      TranslatePolish(q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(), false)});
+    q->Close();
+    return filie;
+}
+
+int WybierzFilieDlaPortalu(const QString& ACaption) {
+    const QList<QPair<int, QString>> filie = FilieFirmyDlaPortalu();
+    if (filie.size() < 2)
+        return 0;
+    QStringList linie;
+    for (const auto& [klucz, nazwa] : filie)
+        linie << QString::number(klucz) + u'=' + nazwa;
+    if (!SelectFromList(linie.join(QStringLiteral("\r\n")), QStringLiteral("0"), ACaption))
+        throw EKvnAbort();
+    bool ok = false;
+    const int klucz = SelectedListValue.trimmed().toInt(&ok);
+    return ok ? klucz : 0;
 }

@@ -109,6 +109,11 @@ public:
     int KluczKomunikatu() const { return m_kluczKomunikatu; }
     int SesjaKomunikatu() const { return m_sesjaKomunikatu; }
     int LpKomunikatu() const { return m_lpKomunikatu; }
+    // A new series of messages starts without a message session of the portal.
+    void UstawSesjeKomunikatu(int ASesja, int ALp) {
+        m_sesjaKomunikatu = ASesja;
+        m_lpKomunikatu = ALp;
+    }
 
     // --- Duties and absences ---
     bool RejestracjaDyzurow(const QJsonObject& AData, QJsonObject& AWynik);

@@ -20,6 +20,7 @@
 #include "orders/record/fRiririvozeduOddzialu.h"
 #include "orders/windows/fZleceniaLekarskie.h"
 #include "platform/core/KvnError.h"
+#include "portal/dTeleSerwer.h"
 #include "prescriptions/medicines/sPharmindex.h"
 #include "programs/OknoGlowneSzpitala.h"
 #include "programs/PanelKategorii.h"
@@ -69,6 +70,8 @@ TprgRiririvozedu::TprgRiririvozedu(const QStringList& arguments, QWidget* parent
     // The message thread and its indicator stay; the ward choice folds the login panel.
     FObslugaKomunikatow = true;
     FCloseLogowanieAfterLogin = false;
+    // The portal's side of this program too (its switches in [PROGRAM] are off by default).
+    TeleSerwerFactory() = [] { return std::make_unique<TdmTeleSerwer>(); };
     BudujAkcje();
     BudujPanele();
     RozwinPanel(cpPacjent, false);

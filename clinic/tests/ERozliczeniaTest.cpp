@@ -14,6 +14,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/grid/KvnDBGrid.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -323,6 +324,18 @@ TEST_F(ERozliczeniaTest, AnotherBranchEmptiesTheBasketAndThePatientWindowOpensTh
     const QJsonObject zadanie = portal.Zadania(QStringLiteral("CennikiPacjentaDlaFirmy")).last().Obiekt;
     EXPECT_EQ(zadanie.value(QStringLiteral("filia")).toVariant().toString(), QStringLiteral("5"));
     Db().Exec(QStringLiteral("DELETE FROM FILIE_DLA_PORTALU"));
+
+    // A title of the payments grid opens the dialog of its column.
+    {
+        KvnModalScope kolumna;
+        QString okienko;
+        kolumna.Next([&okienko](QWidget& w) {
+            okienko = QString::fromLatin1(w.metaObject()->className());
+            return false;
+        });
+        d.grdERozliczenia->TitleClick(d.grdERozliczenia->ColumnByFieldName(QStringLiteral("CZAS")));
+        EXPECT_EQ(okienko, QStringLiteral("TdlgGridColumnDialog"));
+    }
 
     // "Płatności pacjenta (w tym internetowe)" of the patient window opens it over its patient.
     Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "

@@ -22,6 +22,7 @@ constexpr int kPakiet = 9832;      // a bundle priced by quantity
 constexpr int kCalyNetto = 9833;   // worth its price as a whole, net list
 constexpr int kCalyBrutto = 9834;  // the same on a gross list
 constexpr int kFaktura = 9841;
+constexpr int kLeki = 9835; // drugs, priced by what was issued
 
 // One patient's products, each over its own ward movement (stay kPobyt, visit = the product's key
 // less 9000, so each product finds only its own movement).
@@ -52,6 +53,7 @@ protected:
             {kPakiet, kCennikNetto, "W", "S", "Z", 0, 0, 0},
             {kCalyNetto, kCennikNetto, "R", "W", "Z", 50, 0, 0},
             {kCalyBrutto, kCennikBrutto, "R", "W", "Z", 50, 0, 0},
+            {kLeki, kCennikNetto, "L", "S", "Z", 0, 0, 0},
         };
         for (const auto& p : pozycje)
             Db().Exec(QStringLiteral(
@@ -308,6 +310,78 @@ TEST_F(RozliczaniePacjentaTest, AComponentWithoutAVisitTakesTheReferralOfItsStay
     EXPECT_EQ(skierowania,
               (QStringList{QStringLiteral("O/Pobytowy Jan/111"), QStringLiteral("R/Wizytowa Ewa/222")}))
         << "a hospital stay's own referral; an outpatient stay's visit of the unit";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RozliczaniePacjentaTest, DrugsAreWorthWhatWasIssuedLessTheOriginalValue) {
+    constexpr int kLek = 9861;
+    constexpr int kInnyLek = 9862;
+    constexpr int kInnyOddzial = 9814;
+    const auto sprzatanie = [this] {
+        Db().Exec(QStringLiteral("DELETE FROM PozycjaObrotu WHERE KLUCZ BETWEEN 9871 AND 9879"));
+        Db().Exec(QStringLiteral("DELETE FROM Historia WHERE KLUCZ BETWEEN 9881 AND 9882"));
+        Db().Exec(QStringLiteral("DELETE FROM WMagazynie WHERE KLUCZ BETWEEN 9891 AND 9892"));
+        Db().Exec(QStringLiteral("DELETE FROM Produkty WHERE KLUCZ IN (?, ?)"), {kLek, kInnyLek});
+    };
+    sprzatanie();
+    const auto poTescie = qScopeGuard(sprzatanie);
+    for (const auto& [klucz, nazwa] : {std::pair{kLek, "Paracetamol 500"}, std::pair{kInnyLek, "Inny"}})
+        Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA) VALUES (?, ?)"),
+                  {klucz, QString::fromLatin1(nazwa)});
+    Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, PRODUKT) VALUES (9891, ?)"), {kLek});
+    Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, PRODUKT) VALUES (9892, ?)"), {kInnyLek});
+    // The ward's procedure record of visit 601, and one of another unit in the same stay.
+    Db().Exec(
+        QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD) VALUES (9881, ?, ?, "
+                       "601, ?)"),
+        {kPacjent, kPobyt, kOddzial});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD) VALUES (9882, ?, ?, "
+                       "601, ?)"),
+        {kPacjent, kPobyt, kInnyOddzial});
+    const struct {
+        int klucz, historia, wmagazynie;
+        double ilosc, wartosc, orygIlosc, orygWartosc;
+    } wydania[] = {
+        {9871, 9881, 9891, 10, 12.35, 0, 0}, // issued
+        {9872, 9881, 9891, 4, 10, 7, 12},    // corrected down: 3 units and 2.00 less
+        {9873, 9882, 9891, 5, 50, 0, 0},     // another unit's record
+        {9874, 9881, 9892, 5, 70, 0, 0},     // another drug
+    };
+    for (const auto& w : wydania)
+        Db().Exec(
+            QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, PACJENT, POBYT, HISTORIA, WMAGAZYNIE, ILOSC, "
+                           "WARTOSC, ORYGILOSC, ORYGWARTOSC) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {w.klucz, kPacjent, kPobyt, w.historia, w.wmagazynie, w.ilosc, w.wartosc, w.orygIlosc,
+             w.orygWartosc});
+    const auto skladnikLeku = [this](int produkt) {
+        Db().Exec(QStringLiteral("INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, TYP, SKLADNIK, POBYT, WIZYTA, "
+                                 "ZAKLAD, CENASPRZEDAZY) VALUES (?, 'L', ?, ?, 601, ?, ?)"),
+                  {produkt, kLek, kPobyt, kOddzial, kLeki});
+    };
+    // 9601: the drugs alone over the movement of visit 601; 9602: a bundle of 5 ward days and them.
+    ProduktNaOddziale(9601, kLeki, 3);
+    skladnikLeku(9601);
+    ProduktNaOddziale(9602, kPakiet, 5);
+    skladnikLeku(9602);
+    Otworz();
+    EXPECT_DOUBLE_EQ(Wartosc(9601), 10.35) << "12.35 + (10 - 12)";
+    EXPECT_DOUBLE_EQ(Wartosc(9602), 510.35) << "5 days at 100 and the drugs, whatever the bundle counts by";
+
+    Dm().SklWykProdMedOtworz(9601);
+    TKvnClientDataSet& s = *Dm().SklWykProdMed();
+    ASSERT_TRUE(s.Locate(QStringLiteral("TYP"), QStringLiteral("L")));
+    EXPECT_TRUE(
+        s.FieldByName(QStringLiteral("Opis")).AsString().endsWith(QStringLiteral(" --> Paracetamol 500")))
+        << s.FieldByName(QStringLiteral("Opis")).AsString().toStdString();
+    EXPECT_DOUBLE_EQ(s.FieldByName(QStringLiteral("Ilosc")).AsFloat(), 7) << "10 + (4 - 7)";
+    EXPECT_DOUBLE_EQ(s.FieldByName(QStringLiteral("Cena")).AsFloat(), 1.4786) << "10.35 / 7 to 4 places";
+    EXPECT_EQ(s.FieldByName(QStringLiteral("Data")).AsDateTime(), QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
+    EXPECT_EQ(s.FieldByName(QStringLiteral("Data_kon")).AsDateTime(),
+              QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
 }
 
 } // namespace

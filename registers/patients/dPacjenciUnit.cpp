@@ -1,4 +1,5 @@
 #include "registers/patients/dPacjenciUnit.h"
+#include "registers/patients/HasloPortalu.h"
 
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnFields.h"
@@ -236,9 +237,7 @@ void Obliczenia::Portal(int klucz) {
     } else {
         // The portal computes the same default password from the login; it is shown only to
         // holders of the right and never written anywhere.
-        const QString domyslne =
-            ScrambleText(TdmDataBase::GlobalRequired().AddBaseKind(login) + u'C', RotatedKey(klucz % 17));
-        Ustaw("iLoginHaslo", QStringLiteral("Domyślne hasło : ") + domyslne);
+        Ustaw("iLoginHaslo", QStringLiteral("Domyślne hasło : ") + DomyslneHasloPortalu(klucz));
     }
     Ustaw("iLoginHasloDod", ScrambleText(login + u'C', RotatedKey(klucz % 19)));
 }

@@ -189,6 +189,20 @@ QJsonObject FakePortal::Obsluz(const QString& metoda, const QJsonObject& zadanie
         }
         return Poprawna({{QStringLiteral("wykaz_rezerwacji"), wykaz}});
     }
+    if (m_maKolejke && metoda == u"PobierzDzialania")
+        return Poprawna({{QStringLiteral("dzialania_do_realizacji"), m_kolejka}});
+    if (m_maKolejke && metoda == u"WykonaneDzialania") {
+        if (m_odrzucRaporty > 0) {
+            --m_odrzucRaporty;
+            return Bledna(QStringLiteral("Nie zapisano wykonania działań"));
+        }
+        const QJsonObject wykonane = zadanie.value(QStringLiteral("dzialania_wykonane")).toObject();
+        for (auto it = wykonane.begin(); it != wykonane.end(); ++it) {
+            m_kolejka.remove(it.key());
+            m_raporty.append({it.key(), it.value().toObject()});
+        }
+        return Poprawna();
+    }
     if (m_maDomyslnie)
         return Poprawna(m_domyslnie);
     return Bledna(QStringLiteral("Nieznana metoda ") + metoda);

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -93,6 +94,28 @@ public:
         return m_adresy;
     }
 
+    // The queue of actions PobierzDzialania hands out: identifier → {"dzialanie", "info"}. A
+    // report (WykonaneDzialania) takes the reported identifiers off it and keeps their replies.
+    void Kolejka(const QJsonObject& dzialania) {
+        std::lock_guard lock(m_mutex);
+        m_kolejka = dzialania;
+        m_maKolejke = true;
+    }
+    QJsonObject KolejkaTeraz() const {
+        std::lock_guard lock(m_mutex);
+        return m_kolejka;
+    }
+    // Every reported action as identifier and reply, in the order the reports came.
+    QList<QPair<QString, QJsonObject>> Raporty() const {
+        std::lock_guard lock(m_mutex);
+        return m_raporty;
+    }
+    // The next reports are refused (the portal could not take them).
+    void OdrzucRaporty(int ile) {
+        std::lock_guard lock(m_mutex);
+        m_odrzucRaporty = ile;
+    }
+
     // Bookings the portal holds: order key → booking key.
     QMap<int, int> Rezerwacje() const;
     QList<int> UsunieteRezerwacje() const;
@@ -126,5 +149,9 @@ private:
     int m_kluczPrzesylki = 0;
     int m_statusPrzesylki = 200;
     QList<QByteArray> m_adresy;
+    QJsonObject m_kolejka;
+    bool m_maKolejke = false;
+    QList<QPair<QString, QJsonObject>> m_raporty;
+    int m_odrzucRaporty = 0;
     void Czekaj();
 };
