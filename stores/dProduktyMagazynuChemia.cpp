@@ -94,14 +94,16 @@ void TdmProduktyMagazynu::OdczytChemioterapii(const QString& ASlownik, const QSt
 
     XmlDocument slownik = Wczytaj(ASlownik);
     XmlDocument lista = Wczytaj(APlik);
-    const SlownikChemii::TXMLKomunikatType korzenSlownika(GetDocBinding(
-        slownik, SlownikChemii::TXMLKomunikatType::RootTag(), SlownikChemii::TXMLKomunikatType::Description()));
+    const SlownikChemii::TXMLKomunikatType korzenSlownika(
+        GetDocBinding(slownik, SlownikChemii::TXMLKomunikatType::RootTag(),
+                      SlownikChemii::TXMLKomunikatType::Description()));
     const Chemioterapia::TXMLKomunikatType korzenListy(GetDocBinding(
         lista, Chemioterapia::TXMLKomunikatType::RootTag(), Chemioterapia::TXMLKomunikatType::Description()));
     if (korzenSlownika.Get_Typ() != u"CZS" || korzenSlownika.Get_Kod_slow() != u"GRS")
         throw EKvnError(QStringLiteral("To nie jest plik słownikowy dla leków chemioterapii - ") + ASlownik);
     if (korzenSlownika.Get_Rodz_dystr() != u"K")
-        throw EKvnError(QStringLiteral("To jest wersja przyrostowa słownika, potrzebna jest pełna - ") + ASlownik);
+        throw EKvnError(QStringLiteral("To jest wersja przyrostowa słownika, potrzebna jest pełna - ") +
+                        ASlownik);
     if (korzenListy.Get_Typ() != u"PRH")
         throw EKvnError(QStringLiteral("To nie jest plik z lekami chemioterapii - ") + APlik);
 
@@ -218,13 +220,14 @@ void TdmProduktyMagazynu::ProduktyChemii(QStatusBar* AStatusBar) {
             q->Close();
         }
         if (jest && oznaczony && (!aktywny || lek.EAN.isEmpty())) {
-            Baza().QuickExecSQL(*q, {QStringLiteral("UPDATE Produkty SET CHEMIOTERAPIA = NULL WHERE KOD_NFZ = :n")},
-                                {nfz});
+            Baza().QuickExecSQL(
+                *q, {QStringLiteral("UPDATE Produkty SET CHEMIOTERAPIA = NULL WHERE KOD_NFZ = :n")}, {nfz});
         } else if (jest && (!oznaczony || grupaProduktu != grupa) && aktywny && !lek.EAN.isEmpty()) {
-            Baza().QuickExecSQL(*q,
-                                {QStringLiteral("UPDATE Produkty SET CHEMIOTERAPIA = 'T', KOD_KRESKOWY = :e,"),
-                                 QStringLiteral("  GR_SUBST_LECZ = :g WHERE KOD_NFZ = :n")},
-                                {lek.EAN, grupa, nfz});
+            Baza().QuickExecSQL(
+                *q,
+                {QStringLiteral("UPDATE Produkty SET CHEMIOTERAPIA = 'T', KOD_KRESKOWY = :e,"),
+                 QStringLiteral("  GR_SUBST_LECZ = :g WHERE KOD_NFZ = :n")},
+                {lek.EAN, grupa, nfz});
         } else if (!jest && aktywny && lek.NFZ > 0) {
             const auto g = grupy.constFind(lek.GRUPA);
             TGrupaSubstancji* wiersz = g == grupy.constEnd() ? nullptr : &GrupySubstancji[std::size_t(*g)];
@@ -293,7 +296,8 @@ void TdmProduktyMagazynu::TaryfyChemii(const XmlNode& ALista, QStatusBar* AStatu
         const QVariant kod = q->FieldValue(QStringLiteral("KOD_KRESKOWY"));
         const QVariant grupa = q->FieldValue(QStringLiteral("GR_SUBST_LECZ"));
         q->Close();
-        Baza().QuickExecSQL(*q, {QStringLiteral("DELETE FROM Taryfy_produktow WHERE PRODUKT = :p")}, {produkt});
+        Baza().QuickExecSQL(*q, {QStringLiteral("DELETE FROM Taryfy_produktow WHERE PRODUKT = :p")},
+                            {produkt});
         if (p.Attribute(QStringLiteral("status")).compare(u"A", Qt::CaseInsensitive) != 0)
             continue;
         for (const XmlNode& katalog : p.ChildElements()) {
@@ -307,7 +311,8 @@ void TdmProduktyMagazynu::TaryfyChemii(const XmlNode& ALista, QStatusBar* AStatu
                     continue;
                 Baza().QuickExecSQL(
                     *q,
-                    {QStringLiteral("INSERT INTO Taryfy_produktow (PRODUKT, KOD_KRESKOWY, GR_SUBST_LECZ, KOD_KATALOGU,"),
+                    {QStringLiteral(
+                         "INSERT INTO Taryfy_produktow (PRODUKT, KOD_KRESKOWY, GR_SUBST_LECZ, KOD_KATALOGU,"),
                      QStringLiteral("  DATA_OD, DATA_DO, LB_ROZ_JEDNOSTEK, TARYFA_BAZOWA)"),
                      QStringLiteral("VALUES (:p, :k, :g, :kat, :od, :do, :lb, :t)")},
                     {produkt, kod, grupa, katalog.Attribute(QStringLiteral("kod-katalogu")),

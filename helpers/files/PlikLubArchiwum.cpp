@@ -64,7 +64,8 @@ std::optional<QByteArray> CzlonekArchiwum(const QString& plik, qint64 maxBajtow)
 
 } // namespace
 
-QByteArray OdczytajPlikLubArchiwum(const QString& APlik, bool AUsunRozpakowany, bool AUtf8, qint64 AMaxBajtow) {
+QByteArray OdczytajPlikLubArchiwum(const QString& APlik, bool AUsunRozpakowany, bool AUtf8,
+                                   qint64 AMaxBajtow) {
     Q_UNUSED(AUsunRozpakowany)
     const QFileInfo info(APlik);
     if (!info.exists() || !info.isFile())

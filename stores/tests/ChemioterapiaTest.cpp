@@ -37,7 +37,8 @@ QByteArray Slownik(const char* rodzaj = "K", const char* kod = "GRS") {
 
 QByteArray Pozycja(int kod, const char* ean, int grupa, const char* status, const char* sztuki,
                    const QString& taryfy = {}) {
-    return QStringLiteral(R"(  <pozycja kod="%1" ean="%2" symbol="7" nazwa="Lek %1" grupa-substancji-kod="%3" postac="inj."
+    return QStringLiteral(
+               R"(  <pozycja kod="%1" ean="%2" symbol="7" nazwa="Lek %1" grupa-substancji-kod="%3" postac="inj."
     dawka="50 mg/ml" opak="1 fiol." podm-odp="Wytwórca" ilosc-subst="500,0" lb-sztuk="%5" status="%4">%6</pozycja>
 )")
         .arg(kod)
@@ -48,14 +49,16 @@ QByteArray Pozycja(int kod, const char* ean, int grupa, const char* status, cons
 }
 
 QString Taryfa(const char* od, const char* do_, const char* taryfa) {
-    return QStringLiteral(R"(<grupa kod-katalogu="5.08.09"><okres data-od="%1" data-do="%2" lb-roz-jednostek="2.5" taryfa-bazowa="%3"/></grupa>)")
+    return QStringLiteral(
+               R"(<grupa kod-katalogu="5.08.09"><okres data-od="%1" data-do="%2" lb-roz-jednostek="2.5" taryfa-bazowa="%3"/></grupa>)")
         .arg(QString::fromLatin1(od), QString::fromLatin1(do_), QString::fromLatin1(taryfa));
 }
 
 // Today is 2026-03-10: 90 days back is 2025-12-10.
 QByteArray Lista(const char* typ = "PRH") {
-    QByteArray text = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<komunikat typ=\"") + typ +
-                      QByteArrayLiteral("\" wersja=\"1.0\" oddz-nfz=\"07\">\n<slow_nadrz kod_slownika=\"GRS\"/>\n");
+    QByteArray text =
+        QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<komunikat typ=\"") + typ +
+        QByteArrayLiteral("\" wersja=\"1.0\" oddz-nfz=\"07\">\n<slow_nadrz kod_slownika=\"GRS\"/>\n");
     // Two packs of the new group 10 (the first with its tariffs), a pack without EAN, the marked
     // products' pack withdrawn, an unmarked product's pack, a pack of no pieces, a withdrawn pack
     // of a product with tariffs.
@@ -106,8 +109,8 @@ protected:
         Db().Exec(QStringLiteral("INSERT INTO Indeks (KLUCZ, TYP, GRUPA, NAZWA, JM) VALUES (8800, 'L', 'T', "
                                  "'Istniejący', 'mg')"));
         // Two marked products of code 104, one unmarked of 105, one of 107 with a tariff.
-        const char* produkty[] = {"8801, '104', 'T', '11'", "8802, '104', 'T', '11'", "8803, '105', NULL, NULL",
-                                  "8804, '107', 'T', '10'"};
+        const char* produkty[] = {"8801, '104', 'T', '11'", "8802, '104', 'T', '11'",
+                                  "8803, '105', NULL, NULL", "8804, '107', 'T', '10'"};
         for (const char* p : produkty)
             Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, KOD_NFZ, CHEMIOTERAPIA, GR_SUBST_LECZ, "
                                      "NAZWA_HANDLOWA, MATERIAL) VALUES (%1, 'Stary', 8800)")
@@ -133,11 +136,12 @@ protected:
     }
 
     QString Produkty() {
-        FbStatement st(Db().Connection(),
-                       QStringLiteral("SELECT P.KOD_NFZ, COALESCE(P.CHEMIOTERAPIA, '-'), COALESCE(P.KOD_KRESKOWY, ''), "
-                                      "COALESCE(P.GR_SUBST_LECZ, ''), P.DAWKA, I.NAZWA_MNAR, I.JM "
-                                      "FROM Produkty P JOIN Indeks I ON I.KLUCZ = P.MATERIAL "
-                                      "ORDER BY P.KOD_NFZ, P.KLUCZ"));
+        FbStatement st(
+            Db().Connection(),
+            QStringLiteral("SELECT P.KOD_NFZ, COALESCE(P.CHEMIOTERAPIA, '-'), COALESCE(P.KOD_KRESKOWY, ''), "
+                           "COALESCE(P.GR_SUBST_LECZ, ''), P.DAWKA, I.NAZWA_MNAR, I.JM "
+                           "FROM Produkty P JOIN Indeks I ON I.KLUCZ = P.MATERIAL "
+                           "ORDER BY P.KOD_NFZ, P.KLUCZ"));
         st.Execute();
         QStringList rows;
         while (st.Fetch()) {
@@ -150,7 +154,8 @@ protected:
     }
 
     TKvnParamList Wykazy() {
-        return TKvnParamList(TranslatePolish(Db().Select(QStringLiteral("SELECT WYKAZYDANYCH FROM Systemu_dane")).toString(), false));
+        return TKvnParamList(TranslatePolish(
+            Db().Select(QStringLiteral("SELECT WYKAZYDANYCH FROM Systemu_dane")).toString(), false));
     }
 
     QTemporaryDir folder;
@@ -165,8 +170,10 @@ TEST_F(ChemioterapiaTest, AWrongFileIsRefusedWithItsPathBeforeAnythingIsWritten)
         QByteArray slownik, lista;
         QString blad;
     } przypadki[] = {
-        {Slownik("P"), Lista(), QStringLiteral("To jest wersja przyrostowa słownika, potrzebna jest pełna - ") + inny},
-        {Slownik("K", "XYZ"), Lista(), QStringLiteral("To nie jest plik słownikowy dla leków chemioterapii - ") + inny},
+        {Slownik("P"), Lista(),
+         QStringLiteral("To jest wersja przyrostowa słownika, potrzebna jest pełna - ") + inny},
+        {Slownik("K", "XYZ"), Lista(),
+         QStringLiteral("To nie jest plik słownikowy dla leków chemioterapii - ") + inny},
         {Slownik(), Lista("CZS"), QStringLiteral("To nie jest plik z lekami chemioterapii - ") + inny},
     };
     for (const auto& p : przypadki) {
@@ -190,30 +197,36 @@ TEST_F(ChemioterapiaTest, TheListBringsTheCatalogueInLineAndASecondImportChanges
     ASSERT_EQ(Importuj(slownik, lista), QString());
     // code | mark | EAN | group | dose | index entry's international name | unit (the products there
     // before keep their entry)
-    const QString oczekiwane = QStringLiteral(
-        "101|T|5909990000101|10|50|Cisplatinum|mg\n"
-        "102|T|5909990000102|10|100|Cisplatinum|mg\n"
-        "103|-||11|250|Żółć doustna|ml\n"
-        "104|-||11|0||mg\n"
-        "104|-||11|0||mg\n"
-        "105|T|5909990000105|11|0||mg\n"
-        "106|T|5909990000106|99|0||\n"
-        "107|-||10|0||mg");
+    const QString oczekiwane = QStringLiteral("101|T|5909990000101|10|50|Cisplatinum|mg\n"
+                                              "102|T|5909990000102|10|100|Cisplatinum|mg\n"
+                                              "103|-||11|250|Żółć doustna|ml\n"
+                                              "104|-||11|0||mg\n"
+                                              "104|-||11|0||mg\n"
+                                              "105|T|5909990000105|11|0||mg\n"
+                                              "106|T|5909990000106|99|0||\n"
+                                              "107|-||10|0||mg");
     EXPECT_EQ(Produkty(), oczekiwane);
     // 101 and 102 share one new entry of group CHM.
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Indeks WHERE GRUPA = 'CHM'")), 3);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(DISTINCT MATERIAL) FROM Produkty WHERE KOD_NFZ IN ('101', '102')")),
+    EXPECT_EQ(Db().Count(QStringLiteral(
+                  "SELECT COUNT(DISTINCT MATERIAL) FROM Produkty WHERE KOD_NFZ IN ('101', '102')")),
               1);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT CAST(ILOSC_W_OPAK AS NUMERIC(9,2)) || '|' || CAST(ILOSC_DAWEK AS NUMERIC(9,2)) || '|' || JM_EWID || '|' || "
-                                         "JM_OPAK || '|' || OPIS || '|' || PRODUCENT FROM Produkty WHERE KOD_NFZ = '101'"))
-                  .toString(),
-              QStringLiteral("10.00|1.00|---|OPK|inj., dawka 50 mg/ml, opak 1 fiol.|Wytwórca"));
+    EXPECT_EQ(
+        Db().Select(QStringLiteral(
+                        "SELECT CAST(ILOSC_W_OPAK AS NUMERIC(9,2)) || '|' || CAST(ILOSC_DAWEK AS "
+                        "NUMERIC(9,2)) || '|' || JM_EWID || '|' || "
+                        "JM_OPAK || '|' || OPIS || '|' || PRODUCENT FROM Produkty WHERE KOD_NFZ = '101'"))
+            .toString(),
+        QStringLiteral("10.00|1.00|---|OPK|inj., dawka 50 mg/ml, opak 1 fiol.|Wytwórca"));
     // The tariff ended 91 days ago and the one of base 0 are left out; the withdrawn pack's go.
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT LIST(CAST(T.TARYFA_BAZOWA AS NUMERIC(9,2)) || '/' || COALESCE(CAST(T.DATA_DO AS DATE), '-') || '/' || "
-                                         "CAST(T.LB_ROZ_JEDNOSTEK AS NUMERIC(9,2)) || '/' || T.KOD_KATALOGU || '/' || T.KOD_KRESKOWY, ' ') "
-                                         "FROM (SELECT * FROM Taryfy_produktow ORDER BY TARYFA_BAZOWA) T"))
-                  .toString(),
-              QStringLiteral("12.00/2025-12-10/2.50/5.08.09/5909990000101 13.50/-/2.50/5.08.09/5909990000101"));
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT LIST(CAST(T.TARYFA_BAZOWA AS NUMERIC(9,2)) || '/' || "
+                                   "COALESCE(CAST(T.DATA_DO AS DATE), '-') || '/' || "
+                                   "CAST(T.LB_ROZ_JEDNOSTEK AS NUMERIC(9,2)) || '/' || T.KOD_KATALOGU || '/' "
+                                   "|| T.KOD_KRESKOWY, ' ') "
+                                   "FROM (SELECT * FROM Taryfy_produktow ORDER BY TARYFA_BAZOWA) T"))
+            .toString(),
+        QStringLiteral("12.00/2025-12-10/2.50/5.08.09/5909990000101 13.50/-/2.50/5.08.09/5909990000101"));
 
     TKvnParamList wykazy = Wykazy();
     EXPECT_EQ(wykazy.SectionText(QStringLiteral("JednostkiMiaryLekow")),
@@ -281,7 +294,8 @@ TEST_F(ChemioterapiaTest, APlainUsersImportRunsAndTheProcedureWritesOnlyDrugDict
     const char* wrogie[] = {
         "SELECT DOPISANO FROM DOPISZ_WYKAZ_DANYCH('Inne', 'X', 'Z')",
         "SELECT DOPISANO FROM DOPISZ_WYKAZ_DANYCH('GrupyLeku', 'A' || ASCII_CHAR(10) || '[Inne]', 'Z')",
-        "SELECT DOPISANO FROM DOPISZ_WYKAZ_DANYCH('GrupyLeku', 'A', 'Z' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'B=1')",
+        "SELECT DOPISANO FROM DOPISZ_WYKAZ_DANYCH('GrupyLeku', 'A', 'Z' || ASCII_CHAR(13) || ASCII_CHAR(10) "
+        "|| 'B=1')",
         "SELECT DOPISANO FROM DOPISZ_WYKAZ_DANYCH('GrupyLeku', 'A=B', 'Z')",
         "SELECT DOPISANO FROM DOPISZ_WYKAZ_DANYCH('GrupyLeku', '[Inne]', 'Z')",
         "UPDATE Systemu_dane SET WYKAZYDANYCH = ''",
@@ -290,7 +304,8 @@ TEST_F(ChemioterapiaTest, APlainUsersImportRunsAndTheProcedureWritesOnlyDrugDict
     for (const char* sql : wrogie) {
         SCOPED_TRACE(sql);
         auto q = uzytkownika.NewQuery();
-        EXPECT_ANY_THROW(uzytkownika.QuickExecSQL(*q, {QString::fromLatin1(sql)}, {}, QStringLiteral("DOPISANO")));
+        EXPECT_ANY_THROW(
+            uzytkownika.QuickExecSQL(*q, {QString::fromLatin1(sql)}, {}, QStringLiteral("DOPISANO")));
     }
     EXPECT_EQ(Db().Select(QStringLiteral("SELECT WYKAZYDANYCH FROM Systemu_dane")).toString(), przed);
 }
