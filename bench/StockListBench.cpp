@@ -85,10 +85,12 @@ END
 // and after the period (period mode); the stocktaking counts beside the book.
 const char* const kBareDay =
     "SELECT WM.KLUCZ, WM.ILOSC, WM.WARTOSC, P.NAZWA_HANDLOWA, P.ILOSC_W_OPAK, "
-    "WM.ILOSC - COALESCE(S.PRZ, 0) + COALESCE(S.ROZ, 0), WM.WARTOSC - COALESCE(S.WPRZ, 0) + COALESCE(S.WROZ, 0) "
+    "WM.ILOSC - COALESCE(S.PRZ, 0) + COALESCE(S.ROZ, 0), WM.WARTOSC - COALESCE(S.WPRZ, 0) + COALESCE(S.WROZ, "
+    "0) "
     "FROM WMagazynie WM JOIN Produkty P ON P.KLUCZ = WM.PRODUKT "
     "LEFT JOIN (SELECT PO.WMAGAZYNIE AS W, SUM(IIF(PO.PRZYCH_ROZCH = '+', PO.ILOSC, 0)) AS PRZ, "
-    "  SUM(IIF(PO.PRZYCH_ROZCH = '-', PO.ILOSC, 0)) AS ROZ, SUM(IIF(PO.PRZYCH_ROZCH = '+', PO.WARTOSC, 0)) AS WPRZ, "
+    "  SUM(IIF(PO.PRZYCH_ROZCH = '-', PO.ILOSC, 0)) AS ROZ, SUM(IIF(PO.PRZYCH_ROZCH = '+', PO.WARTOSC, 0)) "
+    "AS WPRZ, "
     "  SUM(IIF(PO.PRZYCH_ROZCH = '-', PO.WARTOSC, 0)) AS WROZ "
     "  FROM PozycjaObrotu PO JOIN ObrotyMagazynu O ON O.KLUCZ = PO.OBROTYMAGAZYNU "
     "  WHERE O.DATA_WYST >= ? GROUP BY PO.WMAGAZYNIE) S ON S.W = WM.KLUCZ "
@@ -124,8 +126,8 @@ QByteArray Slownik() {
                       "rodz_dystr=\"K\">\n<slow_jedn_miar><jedn_miary kod=\"1\" nazwa=\"mg\" status=\"A\"/>"
                       "</slow_jedn_miar>\n";
     for (int g = 1; g <= 200; ++g)
-        text += "<poz_slow kod=\"" + QByteArray::number(g) + "\" nazwa=\"Substancja " + QByteArray::number(g) +
-                "\" jednostka=\"1\" status=\"A\"/>\n";
+        text += "<poz_slow kod=\"" + QByteArray::number(g) + "\" nazwa=\"Substancja " +
+                QByteArray::number(g) + "\" jednostka=\"1\" status=\"A\"/>\n";
     return text + "</komunikat>\n";
 }
 
@@ -133,12 +135,14 @@ QByteArray Lista() {
     QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<komunikat typ=\"PRH\">\n";
     for (int p = 1; p <= kPacks; ++p) {
         const QByteArray n = QByteArray::number(p);
-        text += "<pozycja kod=\"" + n + "\" ean=\"590" + n.rightJustified(10, '0') + "\" nazwa=\"Lek " + n +
-                "\" grupa-substancji-kod=\"" + QByteArray::number(1 + p % 200) +
-                "\" postac=\"inj.\" dawka=\"10 mg\" opak=\"1 fiol.\" podm-odp=\"Wytwórca\" ilosc-subst=\"100\" "
-                "lb-sztuk=\"10\" status=\"A\"><grupa kod-katalogu=\"5.08.09." +
-                n + "\"><okres data-od=\"2026-01-01\" lb-roz-jednostek=\"1\" taryfa-bazowa=\"12.5\"/></grupa>"
-                    "</pozycja>\n";
+        text +=
+            "<pozycja kod=\"" + n + "\" ean=\"590" + n.rightJustified(10, '0') + "\" nazwa=\"Lek " + n +
+            "\" grupa-substancji-kod=\"" + QByteArray::number(1 + p % 200) +
+            "\" postac=\"inj.\" dawka=\"10 mg\" opak=\"1 fiol.\" podm-odp=\"Wytwórca\" ilosc-subst=\"100\" "
+            "lb-sztuk=\"10\" status=\"A\"><grupa kod-katalogu=\"5.08.09." +
+            n +
+            "\"><okres data-od=\"2026-01-01\" lb-roz-jednostek=\"1\" taryfa-bazowa=\"12.5\"/></grupa>"
+            "</pozycja>\n";
     }
     return text + "</komunikat>\n";
 }
@@ -161,7 +165,8 @@ int main(int argc, char** argv) {
         TdmStanyMagazynowe dm;
         double check = 0;
         qint64 rows = 0;
-        const auto list = [&](const std::function<void(TKvnOpenDataObject&)>& set, const char* const* fields) {
+        const auto list = [&](const std::function<void(TKvnOpenDataObject&)>& set,
+                              const char* const* fields) {
             TKvnOpenDataObject o;
             Warunki(o);
             set(o);
@@ -184,7 +189,8 @@ int main(int argc, char** argv) {
             });
         };
 
-        static const char* const dayFields[] = {"IloscNaDzien", "WartoscNaDzien", "IloscOpakNaDzien", nullptr};
+        static const char* const dayFields[] = {"IloscNaDzien", "WartoscNaDzien", "IloscOpakNaDzien",
+                                                nullptr};
         const bench::Alternated day = bench::Alternate(
             5, [&] { bareList(kBareDay, {dzien}, 7); },
             [&] {
@@ -197,7 +203,10 @@ int main(int argc, char** argv) {
             });
         static const char* const periodFields[] = {"Przychod", "Rozchod", "IloscNaKoniec", nullptr};
         const bench::Alternated period = bench::Alternate(
-            5, [&] { bareList(kBarePeriod, {koniec, koniec, dzien}, 8); },
+            5,
+            [&] {
+                bareList(kBarePeriod, {koniec, koniec, dzien}, 8);
+            },
             [&] {
                 list(
                     [&](TKvnOpenDataObject& o) {
