@@ -725,7 +725,8 @@ void TdmDokumentyMagazynowe::WykazObrotowOtworz(TKvnOpenDataObject& AWarunki) {
         QStringLiteral("  LEFT JOIN Pacjenci PC ON PC.KLUCZ = P.PACJENT"),
         QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
         QStringLiteral("ORDER BY ") + porzadek};
-    if (sql)
+    // A printout's begin event runs in a read-only transaction already.
+    if (sql && !Session().InTransaction())
         Session().RunReadOnly([&] { d.QuickExecSQL(zapytanie, params); });
     else
         d.QuickExecSQL(zapytanie, params);

@@ -76,7 +76,8 @@ void TskDokumentyDlaMagazynuTypu::Zarejestruj(bool AZarejestruj) {
                 {Magazyny, "OpisMagazynu", "WykazDokumentowMagazynuMagazyn"}};
     for (const auto& p : pola) {
         if (AZarejestruj)
-            p.box->RegisterOpenDataObject(QString::fromLatin1(p.opis), QString::fromLatin1(p.wartosc), &FWarunki);
+            p.box->RegisterOpenDataObject(QString::fromLatin1(p.opis), QString::fromLatin1(p.wartosc),
+                                          &FWarunki);
         else
             p.box->UnRegisterOpenDataObject(QString::fromLatin1(p.opis), &FWarunki);
     }
@@ -91,7 +92,8 @@ void TskDokumentyDlaMagazynuTypu::Install() {
             DataSource->SetDataSet(FdmDokumentyMagazynowe->WykazDokumentowMagazynu());
         Zarejestruj(true);
         const auto slownik = [](TKvnComboBox* box, const QString& tekst) {
-            const QStringList linie = tekst.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+            const QStringList linie =
+                tekst.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
             box->SetLocalDictionary(linie);
             if (!linie.isEmpty())
                 box->SetValue(linie.first().section(u'=', 0, 0));
@@ -134,7 +136,8 @@ void TskDokumentyDlaMagazynuTypu::KvnTestForm() {
     TkvnSeekForm::KvnTestForm();
     // Invoices come with receipts: the column is there for the receipt registers only.
     if (TKvnGridColumn* k = DataList->ColumnByFieldName(QStringLiteral("FAKTURA"))) {
-        const bool widoczna = Rejestr->Value().trimmed().startsWith(QStringLiteral("PZ"), Qt::CaseInsensitive);
+        const bool widoczna =
+            Rejestr->Value().trimmed().startsWith(QStringLiteral("PZ"), Qt::CaseInsensitive);
         if (k->Visible != widoczna) {
             k->Visible = widoczna;
             DataList->ColumnsChanged();
@@ -149,7 +152,9 @@ void TskDokumentyDlaMagazynuTypu::SzukajNumeru() {
     if (!jest && wykaz && wykaz->Active()) {
         const int biezacy = wykaz->RecNo();
         for (wykaz->First(); !wykaz->Eof(); wykaz->Next()) {
-            if (wykaz->FieldByName(QStringLiteral("nr_dokum_trim")).AsString().startsWith(tekst, Qt::CaseInsensitive)) {
+            if (wykaz->FieldByName(QStringLiteral("nr_dokum_trim"))
+                    .AsString()
+                    .startsWith(tekst, Qt::CaseInsensitive)) {
                 jest = true;
                 break;
             }

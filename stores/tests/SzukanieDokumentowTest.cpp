@@ -28,20 +28,23 @@ protected:
             "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (7800, 'Apteka', 'APT', 'T')",
             "INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (7801, 'Hurtownia')",
             "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, FIRMA, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, "
-            "PODTYP_DOKUM, NR_DOKUM, DATA_WYST, FAKTURA) VALUES (7810, 7800, 7801, 2026, 3, 'L', '+', 'PZ', 'XXX', "
+            "PODTYP_DOKUM, NR_DOKUM, DATA_WYST, FAKTURA) VALUES (7810, 7800, 7801, 2026, 3, 'L', '+', 'PZ', "
+            "'XXX', "
             "'   10', '2026-03-02', 'FV 1/2026')",
             "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, FIRMA, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, "
-            "PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7811, 7800, 7801, 2026, 3, 'L', '+', 'PZ', 'XXX', '   12', "
+            "PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7811, 7800, 7801, 2026, 3, 'L', '+', 'PZ', 'XXX', '  "
+            " 12', "
             "'2026-03-05')",
-            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, "
+            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, "
+            "PODTYP_DOKUM, "
             "NR_DOKUM, DATA_WYST) VALUES (7812, 7800, 2026, 3, 'L', '-', 'RW', 'XXX', '    3', '2026-03-06')",
         };
         for (const char* s : sql)
             database->Exec(QString::fromUtf8(s));
     }
 
-    void Otworz(QPointer<TskDokumentyDlaMagazynuTypu>& okno, TdmDokumentyMagazynowe& dm, const TVarRecsArray& args,
-                std::function<void(TskDokumentyDlaMagazynuTypu&)> sprawdz) {
+    void Otworz(QPointer<TskDokumentyDlaMagazynuTypu>& okno, TdmDokumentyMagazynowe& dm,
+                const TVarRecsArray& args, std::function<void(TskDokumentyDlaMagazynuTypu&)> sprawdz) {
         KvnModalScope modal;
         modal.Next([&sprawdz](QWidget& window) {
             sprawdz(dynamic_cast<TskDokumentyDlaMagazynuTypu&>(window));
