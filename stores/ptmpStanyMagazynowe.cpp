@@ -92,9 +92,8 @@ TprnStanyMagazynoweTemplate::~TprnStanyMagazynoweTemplate() {
 }
 
 TKvnReport* TprnStanyMagazynoweTemplate::Dodaj(const QString& kod, QWidget* strona) {
-    TKvnReport* raport =
-        DodajRaport(kod, QStringLiteral(":/stores/printouts/SMG_%1.xml").arg(kod), QStringLiteral("WykazObrotow"),
-                    strona);
+    TKvnReport* raport = DodajRaport(kod, QStringLiteral(":/stores/printouts/SMG_%1.xml").arg(kod),
+                                     QStringLiteral("WykazObrotow"), strona);
     raport->SetSqlVisible(true);
     raport->SetSqlType(QStringLiteral("SMG"));
     raport->SetOpenDataObject(&FWarunki);
@@ -124,13 +123,15 @@ void TprnStanyMagazynoweTemplate::Install() {
         Dodaj(QStringLiteral("SPS"), tsOgolne);
         Typ_dokum->clear();
         Typ_dokum->addItem(QString(), QString());
-        for (const QString& linia : {QStringLiteral("+=Dokumenty przychodowe"), QStringLiteral("-=Dokumenty rozchodowe"),
-                                     QStringLiteral("/=Przeszacowania")})
+        for (const QString& linia :
+             {QStringLiteral("+=Dokumenty przychodowe"), QStringLiteral("-=Dokumenty rozchodowe"),
+              QStringLiteral("/=Przeszacowania")})
             Typ_dokum->addItem(linia.section(u'=', 1), linia.section(u'=', 0, 0));
         for (const char* sekcja :
              {"TypyDokumentowPrzychodu", "TypyDokumentowRozchodu", "PozostaleDokumentyObrotowe"}) {
             const QString tekst = PodmiotParams(0).SectionText(QString::fromLatin1(sekcja));
-            for (const QString& linia : tekst.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
+            for (const QString& linia :
+                 tekst.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
                 if (linia.contains(u'='))
                     Typ_dokum->addItem(linia.section(u'=', 1), linia.section(u'=', 0, 0));
         }
@@ -184,7 +185,8 @@ void TprnStanyMagazynoweTemplate::UstawWarunkiRaportu() {
     const QString kod = GetReportType();
     const QString format = DisplayDateFormat().isEmpty() ? QStringLiteral("yyyy-mm-dd") : DisplayDateFormat();
     if (RaportDokumentow(kod)) {
-        WarunekOkresu = KvnFormat::FormatDateTime(format, OkresOd->date().startOfDay()) + QStringLiteral("  -  ") +
+        WarunekOkresu = KvnFormat::FormatDateTime(format, OkresOd->date().startOfDay()) +
+                        QStringLiteral("  -  ") +
                         KvnFormat::FormatDateTime(format, OkresDo->date().startOfDay());
         // Only what is chosen, without empty parts.
         QStringList zakres;
@@ -196,7 +198,8 @@ void TprnStanyMagazynoweTemplate::UstawWarunkiRaportu() {
             zakres << DotFirmy->text();
         WarunekZakresu = zakres.join(QStringLiteral(", "));
     } else {
-        WarunekOkresu = QStringLiteral("Stan na ") + KvnFormat::FormatDateTime(format, StanNa->date().startOfDay());
+        WarunekOkresu =
+            QStringLiteral("Stan na ") + KvnFormat::FormatDateTime(format, StanNa->date().startOfDay());
         WarunekZakresu.clear();
     }
 }
@@ -206,7 +209,8 @@ void TprnStanyMagazynoweTemplate::PrzedRaportem(const QString& kod) {
     const bool produkt = RaportProduktu(kod);
     // A store of the hospital pharmacy's group reports a product over every store.
     int magazyn = FMagazyn;
-    if (produkt && FMagazyn > 0 && TdmZaklady::PoleZakladu(FMagazyn, QStringLiteral("GRUPA")).trimmed() == u"T")
+    if (produkt && FMagazyn > 0 &&
+        TdmZaklady::PoleZakladu(FMagazyn, QStringLiteral("GRUPA")).trimmed() == u"T")
         magazyn = 0;
     o.FieldByName(QStringLiteral("WykazObrotowMagazyn"))->SetAsInteger(magazyn);
     UstawWarunkiRaportu();
@@ -217,8 +221,9 @@ void TprnStanyMagazynoweTemplate::PrzedRaportem(const QString& kod) {
     o.FieldByName(QStringLiteral("WykazObrotowZaklad_przyj"))->SetAsInteger(FZaklad);
     o.FieldByName(QStringLiteral("WykazObrotowFirma"))->SetAsInteger(FFirma);
     o.FieldByName(QStringLiteral("WykazObrotowStanNa"))->SetAsDateTime(StanNa->date().startOfDay());
-    const int klucz = produkt ? (MaWiersz(FdmProdukty->Produkty()) ? Liczba(*FdmProdukty->Produkty(), "KLUCZ") : 0)
-                              : (MaWiersz(FdmStany->WMagazynie()) ? Liczba(*FdmStany->WMagazynie(), "KLUCZ") : 0);
+    const int klucz =
+        produkt ? (MaWiersz(FdmProdukty->Produkty()) ? Liczba(*FdmProdukty->Produkty(), "KLUCZ") : 0)
+                : (MaWiersz(FdmStany->WMagazynie()) ? Liczba(*FdmStany->WMagazynie(), "KLUCZ") : 0);
     o.FieldByName(QStringLiteral("WykazObrotowProdukt"))->SetAsInteger(produkt ? klucz : 0);
     o.FieldByName(QStringLiteral("WykazObrotowWMagazynie"))->SetAsInteger(produkt ? 0 : klucz);
     FdmDokumenty->WykazObrotowOtworz(o);

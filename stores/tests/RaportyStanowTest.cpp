@@ -28,24 +28,32 @@ protected:
         SysdbaSessionTest::SetUpTestSuite();
         const char* sql[] = {
             "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (8200, 'Apteka szpitalna', 'APT', 'T')",
-            "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (8201, 'Oddział wewnętrzny', 'INT', 'O')",
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (8201, 'Oddział wewnętrzny', 'INT', "
+            "'O')",
             "INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (8230, 'Hurtownia Cefarm')",
             "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA) VALUES (8210, 'L', 'Ferrum', 'T')",
             "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, ILOSC_W_OPAK) VALUES (8211, 8210, "
             "'Ferrum Lek', 10)",
-            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, SERIA) VALUES (8220, 8200, "
+            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, SERIA) VALUES (8220, "
+            "8200, "
             "8211, 8210, 10, 20, 'AP1')",
-            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, SERIA) VALUES (8221, 8201, "
+            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, SERIA) VALUES (8221, "
+            "8201, "
             "8211, 8210, 2, 4, 'OD1')",
             "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, FIRMA, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, "
-            "PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (8240, 8200, 8230, 2026, 2, 'L', '+', 'PZ', 'XXX', '41', "
+            "PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (8240, 8200, 8230, 2026, 2, 'L', '+', 'PZ', 'XXX', "
+            "'41', "
             "'2026-02-01')",
-            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, "
+            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, "
+            "PODTYP_DOKUM, "
             "NR_DOKUM, DATA_WYST) VALUES (8241, 8201, 2026, 2, 'L', '-', 'RW', 'XXX', '42', '2026-02-10')",
-            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, ILOSC, "
-            "WARTOSC, ORYGILOSC, ORYGWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI) VALUES (8250, 1, 8240, 8220, 8210, "
+            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, "
+            "ILOSC, "
+            "WARTOSC, ORYGILOSC, ORYGWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI) VALUES (8250, 1, 8240, 8220, "
+            "8210, "
             "'+', 10, 20, 0, 0, 0, 0)",
-            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, ILOSC, "
+            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, "
+            "ILOSC, "
             "WARTOSC, ORYGILOSC, ORYGWARTOSC) VALUES (8251, 1, 8241, 8221, 8210, '-', 3, 6, 0, 0)",
         };
         for (const char* s : sql)
@@ -126,7 +134,8 @@ TEST_F(RaportyStanowTest, TheRangeTextHasNoEmptyParts) {
     EXPECT_FALSE(o.btnBezFirmy->isHidden());
     o.OkresOd->setDate(QDate(2026, 2, 1));
     const QString tekst = Pdf(QStringLiteral("WDP"));
-    EXPECT_TRUE(tekst.contains(QStringLiteral("Dokumenty przychodowe, Hurtownia Cefarm"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Dokumenty przychodowe, Hurtownia Cefarm")))
+        << tekst.toStdString();
     // The PDF's text reads the two blanks around the dash as one.
     EXPECT_TRUE(tekst.contains(QStringLiteral("2026-02-01 - 2026-03-10"))) << tekst.toStdString();
     EXPECT_EQ(o.WarunekOkresu, QStringLiteral("2026-02-01  -  2026-03-10"));
