@@ -62,8 +62,9 @@ void TfrmStanyMagazynuTemplate::BudujOkno() {
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"ROK", "Rok"},          {"MIESIAC", "M-c"},           {"PRZYCHOD", "Przychód"},
-                   {"WPRZYCHOD", "Wartość przychodu"}, {"ROZCHOD", "Rozchód"}, {"WROZCHOD", "Wartość rozchodu"}};
+    } kolumny[] = {{"ROK", "Rok"},           {"MIESIAC", "M-c"},
+                   {"PRZYCHOD", "Przychód"}, {"WPRZYCHOD", "Wartość przychodu"},
+                   {"ROZCHOD", "Rozchód"},   {"WROZCHOD", "Wartość rozchodu"}};
     for (const auto& k : kolumny)
         ObrotyMiesieczne->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
     ObrotyMiesieczne->SetReadOnly(true);
@@ -86,7 +87,8 @@ void TfrmStanyMagazynuTemplate::BudujAkcje() {
     actZapisz->BeforeTransaction = [this](QObject*) {
         // A change of the index entry reaches every product on it.
         if (FdmProdukty->Indeks()->State() == KvnDataSetState::Edit &&
-            !QuestionLines({QStringLiteral("UWAGA"), QStringLiteral("Wprowadzone zmiany mogą dotyczyć całej grupy produktów"),
+            !QuestionLines({QStringLiteral("UWAGA"),
+                            QStringLiteral("Wprowadzone zmiany mogą dotyczyć całej grupy produktów"),
                             QStringLiteral("Czy kontynuować zapis ?")}))
             throw EKvnAbort();
     };
@@ -150,10 +152,12 @@ void TfrmStanyMagazynuTemplate::KvnTestForm() {
     TkvnEditForm::KvnTestForm();
     if (!FobjMagazynu)
         return;
-    SetFormState(QStringLiteral("EDIT"), FobjMagazynu->ProduktMagazynuEdit() || FobjMagazynu->StanMagazynuEdit());
+    SetFormState(QStringLiteral("EDIT"),
+                 FobjMagazynu->ProduktMagazynuEdit() || FobjMagazynu->StanMagazynuEdit());
     const bool jest = MaWiersz(FdmStany->WMagazynie());
     SetFormState(QStringLiteral("JESTSTAN"), jest);
-    SetFormState(QStringLiteral("SADOKUMENTY"), jest && FdmStany->WMagazynie()->FieldByName(QStringLiteral("SaDokumenty")).AsBoolean());
+    SetFormState(QStringLiteral("SADOKUMENTY"),
+                 jest && FdmStany->WMagazynie()->FieldByName(QStringLiteral("SaDokumenty")).AsBoolean());
 }
 
 void TfrmStanyMagazynuTemplate::Szukaj() {

@@ -27,7 +27,8 @@ protected:
             "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA, JM) VALUES (8310, 'L', 'Ferrum', 'T', 'mg')",
             "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, ILOSC_W_OPAK, JM_EWID, JM_OPAK, DAWKA, "
             "ILOSC_DAWEK, ILOSC_J_MIARY) VALUES (8311, 8310, 'Ferrum Lek', 10, 'tab', 'op', 1, 1, 1)",
-            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, SERIA) VALUES (8320, 8300, "
+            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, SERIA) VALUES (8320, "
+            "8300, "
             "8311, 8310, 0, 0, 'S1')",
         };
         for (const char* s : sql)
@@ -63,7 +64,11 @@ protected:
 // offers search only.
 TEST_F(OknoStanowTest, ARecordGivenStaysTheWindowsRecord) {
     TfrmStanyMagazynu& z = Okno(8320);
-    EXPECT_EQ(z.objMagazynu()->dmProduktyMagazynu()->Produkty()->FieldByName(QStringLiteral("NAZWA_HANDLOWA")).AsString(),
+    EXPECT_EQ(z.objMagazynu()
+                  ->dmProduktyMagazynu()
+                  ->Produkty()
+                  ->FieldByName(QStringLiteral("NAZWA_HANDLOWA"))
+                  .AsString(),
               QStringLiteral("Ferrum Lek"));
     EXPECT_FALSE(z.actSzukaj->isEnabled());
     EXPECT_FALSE(z.actWyczysc->isEnabled());
@@ -83,7 +88,8 @@ TEST_F(OknoStanowTest, SavingAChangedIndexEntryAsksFirst) {
     for (const bool tak : {false, true}) {
         SCOPED_TRACE(tak);
         indeks.Edit();
-        indeks.FieldByName(QStringLiteral("NAZWA")).SetAsString(tak ? QStringLiteral("Ferrum B") : QStringLiteral("Ferrum A"));
+        indeks.FieldByName(QStringLiteral("NAZWA"))
+            .SetAsString(tak ? QStringLiteral("Ferrum B") : QStringLiteral("Ferrum A"));
         Stany();
         ASSERT_TRUE(z.actZapisz->isEnabled());
         interakcja.Script().AnswerNext(tak);
