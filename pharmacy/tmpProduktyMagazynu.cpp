@@ -6,6 +6,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "stores/StronyOkna.h"
 #include "stores/dProduktyMagazynu.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
@@ -36,15 +37,8 @@ void TfrmProduktyMagazynuTemplate::BudujOkno() {
     srcIndeks = new KvnDataSource(this);
     srcProdukty = new KvnDataSource(this);
     srcWykazStanow = new KvnDataSource(this);
-    Strony = new QTabWidget(MainPanel);
-    static_cast<QHBoxLayout*>(MainPanel->layout())->insertWidget(0, Strony, 1);
-    auto* przewijanie = new QScrollArea(Strony);
-    przewijanie->setWidgetResizable(true);
-    OpisPanel = new QWidget(przewijanie);
-    OpisPanel->setObjectName(QStringLiteral("OpisPanel"));
-    OpisUklad = new QVBoxLayout(OpisPanel);
-    przewijanie->setWidget(OpisPanel);
-    Strony->addTab(przewijanie, QStringLiteral("Opis produktu"));
+    Strony = StronyOkna(MainPanel);
+    OpisUklad = StronaOpisu(Strony, QStringLiteral("Opis produktu"), OpisPanel);
     Stany = new TKvnDBGrid(Strony);
     Stany->setObjectName(QStringLiteral("grdStany"));
     Stany->SetDataSource(srcWykazStanow);
@@ -98,7 +92,8 @@ void TfrmProduktyMagazynuTemplate::BudujAkcje() {
     };
     actDrukuj = new TKvnAction(list, QStringLiteral("&Drukuj"));
     actDrukuj->SetActionStates(QStringLiteral("[FORM]\nJESTPRODUKT\n!EDIT\n"));
-    for (QAction* a : std::initializer_list<QAction*>{actSzukaj, actNowy, actZapisz, actAnuluj, actUsun, actWyczysc, actDrukuj})
+    for (QAction* a : std::initializer_list<QAction*>{actSzukaj, actNowy, actZapisz, actAnuluj, actUsun,
+                                                      actWyczysc, actDrukuj})
         frmPopupMenu->addAction(a);
 }
 

@@ -75,8 +75,12 @@ TfrmProduktyMagazynu::TfrmProduktyMagazynu(QWidget* parent) : TfrmProduktyMagazy
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"NAZWAZAKLADU", "Jednostka"}, {"SERIA", "Seria"},   {"DATA_WAZNOSCI", "Ważność do"},
-                   {"ILOSC", "Ilość"},            {"OpisJM_ewid", ""}, {"IloscOpak", "Opakowań"},
+    } kolumny[] = {{"NAZWAZAKLADU", "Jednostka"},
+                   {"SERIA", "Seria"},
+                   {"DATA_WAZNOSCI", "Ważność do"},
+                   {"ILOSC", "Ilość"},
+                   {"OpisJM_ewid", ""},
+                   {"IloscOpak", "Opakowań"},
                    {"WARTOSC", "Wartość"}};
     for (const auto& k : kolumny)
         Stany->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
@@ -95,9 +99,10 @@ void TfrmProduktyMagazynu::Install() {
 
 void TfrmProduktyMagazynu::Drukuj() {
     TobjFinanse* finanse = objFinanse();
-    OpenForm(FprnStany, {.Args = {QStringLiteral("WDP;SPP"), finanse ? finanse->Zaklad() : 0,
-                                  finanse && finanse->Zaklad() > 0
-                                      ? TdmZaklady::PoleZakladu(finanse->Zaklad(), QStringLiteral("NAZWA")).trimmed()
-                                      : QString()},
-                         .ParamObject = objMagazynu()});
+    OpenForm(FprnStany,
+             {.Args = {QStringLiteral("WDP;SPP"), finanse ? finanse->Zaklad() : 0,
+                       finanse && finanse->Zaklad() > 0
+                           ? TdmZaklady::PoleZakladu(finanse->Zaklad(), QStringLiteral("NAZWA")).trimmed()
+                           : QString()},
+              .ParamObject = objMagazynu()});
 }

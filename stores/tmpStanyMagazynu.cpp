@@ -6,6 +6,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "stores/StronyOkna.h"
 #include "stores/dProduktyMagazynu.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
@@ -47,15 +48,8 @@ void TfrmStanyMagazynuTemplate::BudujOkno() {
     NazwaHandlowa->SetDataField(QStringLiteral("NAZWA_HANDLOWA"));
     NazwaHandlowa->SetReadOnly(true);
     naglowek->addWidget(NazwaHandlowa);
-    Strony = new QTabWidget(MainPanel);
-    static_cast<QHBoxLayout*>(MainPanel->layout())->insertWidget(0, Strony, 1);
-    auto* przewijanie = new QScrollArea(Strony);
-    przewijanie->setWidgetResizable(true);
-    OpisPanel = new QWidget(przewijanie);
-    OpisPanel->setObjectName(QStringLiteral("OpisPanel"));
-    OpisUklad = new QVBoxLayout(OpisPanel);
-    przewijanie->setWidget(OpisPanel);
-    Strony->addTab(przewijanie, QStringLiteral("Opis produktu i stanu"));
+    Strony = StronyOkna(MainPanel);
+    OpisUklad = StronaOpisu(Strony, QStringLiteral("Opis produktu i stanu"), OpisPanel);
     ObrotyMiesieczne = new TKvnDBGrid(Strony);
     ObrotyMiesieczne->setObjectName(QStringLiteral("grdObrotyMiesieczne"));
     ObrotyMiesieczne->SetDataSource(srcObrotyMiesieczne);

@@ -23,12 +23,16 @@ protected:
         const char* sql[] = {
             "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (8400, 'Zeta magazyn', 'ZET', 'M')",
             "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (8401, 'Alfa magazyn', 'ALF', 'M')",
-            "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, SYMBOL, GRUPA, JM) VALUES (8410, 'M', 'Gaza', 'GZ', 'OP', 'szt')",
-            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, PRODUCENT, ILOSC_W_OPAK) VALUES (8411, 8410, "
+            "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, SYMBOL, GRUPA, JM) VALUES (8410, 'M', 'Gaza', 'GZ', "
+            "'OP', 'szt')",
+            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, PRODUCENT, ILOSC_W_OPAK) VALUES (8411, "
+            "8410, "
             "'Gaza jałowa', 'Matopat', 10)",
-            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC) VALUES (8420, 8400, 8411, "
+            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC) VALUES (8420, 8400, "
+            "8411, "
             "8410, 5, 5)",
-            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC) VALUES (8421, 8401, 8411, "
+            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC) VALUES (8421, 8401, "
+            "8411, "
             "8410, 7, 7)",
         };
         for (const char* s : sql)
