@@ -5,9 +5,11 @@
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
+#include "framework/session/KvnSqlLista.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
 #include "stores/dDokumentyMagazynoweUnit.h"
 
 #include <QThread>
@@ -54,6 +56,19 @@ TdmDokumentyMagazynowe::TdmDokumentyMagazynowe(TdmDataBase* session, QObject* pa
         d.FieldByName(QStringLiteral("OpisGrupy"))
             .SetAsString(grupa.isEmpty() ? QString()
                                          : PodmiotParams(0).ReadAsString(QStringLiteral("GrupyLeku"), grupa));
+    };
+    m_wykazObrotow = Zbior(this, Session(), QStringLiteral("WykazObrotow"));
+    m_wykazObrotow->KvnCalcMode = kvncmOnDataSet;
+    DodajPolaWykazuObrotow(*m_wykazObrotow);
+    m_wykazObrotow->OnCalcFields = [this](KvnDataSet&) {
+        WykazObrotowOblicz(m_wykazObrotow->KvnFields(), m_wykazObrotow->KvnDataSetCustomState(),
+                           *m_zapytania);
+    };
+    m_wykazDokumentow = Zbior(this, Session(), QStringLiteral("WykazDokumentowMagazynu"));
+    m_wykazDokumentow->KvnCalcMode = kvncmOnDataSet;
+    DodajPolaWykazuDokumentowMagazynu(*m_wykazDokumentow);
+    m_wykazDokumentow->OnCalcFields = [this](KvnDataSet&) {
+        WykazDokumentowMagazynuOblicz(m_wykazDokumentow->KvnFields(), *m_zapytania);
     };
     m_pozycje->BeforeEdit = [this](KvnDataSet&) {
         if (PodanieLekowBeforeEdit)
@@ -517,4 +532,289 @@ double TdmDokumentyMagazynowe::RozchodPozycji() const {
 
 double TdmDokumentyMagazynowe::ZmianaRozchoduPozycji() const {
     return m_zmiana;
+}
+
+// --- The lists of the store's printouts and look-ups ---------------------------------------------
+
+namespace {
+
+const QString kKolumnyNaglowka = QStringLiteral(
+    "O.KLUCZ, O.ZAKLAD, O.ZAKLAD_PRZYJ, O.FIRMA, O.POBYT, O.ROK, O.MIESIAC, O.TYP_DOKUM, O.NR_DOKUM, "
+    "O.PRZYCHOD, O.ROZCHOD, O.ZLECAJACY, O.DATA_WYST, O.ODBIERAJACY, O.PODTYP_DOKUM, O.TYP, O.KOREKTA, "
+    "O.ORYGKLUCZ, O.ZAMOWIENIE, O.DOKUMENT_MM, O.POBRAL, O.KOM_NFZ, O.POTW_NFZ, O.POPRAWNOSC_NFZ, "
+    "O.USUNIECIE_NFZ, O.OPIS, O.DO_FAKTURY, O.FAKTURA");
+const QString kKolumnyPacjenta =
+    QStringLiteral("PC.NAZWISKO, PC.IMIE, PC.PESEL, PC.ADRMIEJSCOWOSC, PC.ADRULICA, PC.ADRDOM, PC.ADRLOKAL");
+
+// The columns a caller may sort the lists by.
+const QStringList kPorzadekObrotow = {
+    QStringLiteral("O.DATA_WYST"),     QStringLiteral("O.KLUCZ"),        QStringLiteral("O.NR_DOKUM"),
+    QStringLiteral("O.TYP_DOKUM"),     QStringLiteral("O.PODTYP_DOKUM"), QStringLiteral("O.ROK"),
+    QStringLiteral("O.MIESIAC"),       QStringLiteral("O.ZAKLAD"),       QStringLiteral("O.FIRMA"),
+    QStringLiteral("P.POZYCJA"),       QStringLiteral("P.WMAGAZYNIE"),   QStringLiteral("P.PRZYCH_ROZCH"),
+    QStringLiteral("P.ILOSC"),         QStringLiteral("P.WARTOSC"),      QStringLiteral("W.SERIA"),
+    QStringLiteral("W.DATA_WAZNOSCI"), QStringLiteral("W.PRODUKT"),      QStringLiteral("I.NAZWA"),
+    QStringLiteral("I.SYMBOL"),        QStringLiteral("I.GRUPA"),        QStringLiteral("PR.NAZWA_HANDLOWA"),
+    QStringLiteral("Z.NAZWA"),         QStringLiteral("ZP.NAZWA"),       QStringLiteral("F.NAZWA"),
+    QStringLiteral("PC.NAZWISKO"),     QStringLiteral("PC.IMIE")};
+const QStringList kPorzadekDokumentow = {
+    QStringLiteral("O.NR_DOKUM"),  QStringLiteral("O.DATA_WYST"),    QStringLiteral("O.KLUCZ"),
+    QStringLiteral("O.TYP_DOKUM"), QStringLiteral("O.PODTYP_DOKUM"), QStringLiteral("O.ROK"),
+    QStringLiteral("O.MIESIAC"),   QStringLiteral("O.PRZYCHOD"),     QStringLiteral("O.ROZCHOD"),
+    QStringLiteral("Z.NAZWA"),     QStringLiteral("ZP.NAZWA"),       QStringLiteral("F.NAZWA"),
+    QStringLiteral("PC.NAZWISKO")};
+
+// A date of the object; none for an empty value or one before the database's day zero.
+QDate DataWarunku(const TKvnOpenDataObject& o, const char* name) {
+    const QDateTime d = Data(o, name);
+    return d.isValid() && d.date().year() > 1900 ? d.date() : QDate();
+}
+
+bool JestKierunkiem(const QString& typ) {
+    return !typ.isEmpty() && QStringLiteral("+;-;/").split(u';').contains(typ);
+}
+
+// The caller's own condition and its values, one a line.
+void DodajSql(const TKvnOpenDataObject& o, QStringList& warunki, QVariantList& params) {
+    const QString sql = Tekst(o, "Sql");
+    if (sql.isEmpty())
+        return;
+    warunki << u'(' + sql + u')';
+    for (const QString& linia : Tekst(o, "SqlParams").split(u'\n', Qt::SkipEmptyParts))
+        params << linia.trimmed();
+}
+
+} // namespace
+
+void TdmDokumentyMagazynowe::WykazObrotowOtworz(TKvnOpenDataObject& AWarunki) {
+    TKvnClientDataSet& d = *m_wykazObrotow;
+    d.Close();
+    d.KvnDataSetCustomState().DelSection(QStringLiteral("ROBOCZE"));
+    const int rodzaj = Liczba(AWarunki, "WykazObrotowRodzajDanych");
+    const QString typ = Tekst(AWarunki, "WykazObrotowTyp_dokum");
+    QStringList warunki;
+    QVariantList params;
+    const QDate dzis = KvnClock::Instance().Now().date();
+    if (rodzaj == 0) {
+        const QDate pocz = DataWarunku(AWarunki, "WykazObrotowPocz");
+        const QDate kon = DataWarunku(AWarunki, "WykazObrotowKon");
+        warunki << QStringLiteral("O.DATA_WYST >= :pocz AND O.DATA_WYST < :kon");
+        params << (pocz.isValid() ? pocz : QDate(dzis.year(), 1, 1)).startOfDay()
+               << (kon.isValid() ? kon : dzis).addDays(1).startOfDay();
+    } else if (rodzaj == 1) {
+        const QDate stanNa = DataWarunku(AWarunki, "WykazObrotowStanNa");
+        warunki << QStringLiteral("O.DATA_WYST < :stan");
+        params << (stanNa.isValid() ? stanNa : dzis).addDays(1).startOfDay();
+    }
+    const QString stan = AWarunki.State();
+    if (stan == u"STANYPRODUKTYMAGAZYNU" || stan == u"WYKAZDOKUMENTOW") {
+        if (const int produkt = Liczba(AWarunki, "WykazObrotowProdukt"); produkt > 0) {
+            warunki << QStringLiteral("W.PRODUKT = :produkt");
+            params << produkt;
+        }
+        if (const int wMagazynie = Liczba(AWarunki, "WykazObrotowWMagazynie"); wMagazynie > 0) {
+            warunki << QStringLiteral("P.WMAGAZYNIE = :wm");
+            params << wMagazynie;
+        } else if (const int magazyn = Liczba(AWarunki, "WykazObrotowMagazyn"); magazyn > 0) {
+            warunki << QStringLiteral("O.ZAKLAD = :magazyn");
+            params << magazyn;
+        }
+        if (const QString grupa = Tekst(AWarunki, "WykazObrotowGrupa"); !grupa.isEmpty()) {
+            warunki << QStringLiteral("I.GRUPA = :grupa");
+            params << grupa;
+        }
+        if (const QString symbol = Tekst(AWarunki, "WykazObrotowSymbol"); !symbol.isEmpty()) {
+            QString wzor = symbol;
+            wzor.replace(u'\\', QStringLiteral("\\\\"))
+                .replace(u'%', QStringLiteral("\\%"))
+                .replace(u'_', QStringLiteral("\\_"));
+            wzor.replace(u'?', u'_');
+            warunki << QStringLiteral("I.SYMBOL LIKE :symbol ESCAPE '\\'");
+            params << wzor + u'%';
+        }
+        if (const QString typWizyty = Tekst(AWarunki, "TypWizyty"); !typWizyty.isEmpty()) {
+            warunki << QStringLiteral("W.TYPWIZYTY = :tw");
+            params << typWizyty;
+        }
+        const QString nfz = QStringLiteral(
+            "O.TYP_DOKUM = 'PZ' AND PR.CHEMIOTERAPIA = 'T' AND COALESCE(P.BEZNFZ, 'N') IN ('', 'N')");
+        switch (Liczba(AWarunki, "WykazObrotowDoNFZ")) {
+        case 1:
+            warunki << nfz;
+            break;
+        case 2:
+            warunki << nfz + QStringLiteral(" AND COALESCE(O.KOM_NFZ, 0) = 0");
+            break;
+        case 3:
+            warunki << nfz + QStringLiteral(" AND O.KOM_NFZ > 0");
+            break;
+        default:
+            break;
+        }
+        switch (Liczba(AWarunki, "WykazObrotowDoZSMOPL")) {
+        case 1:
+            warunki << QStringLiteral("PR.DO_ZSMOPL = 'T'");
+            break;
+        case 2:
+            warunki << QStringLiteral("PR.DO_ZSMOPL = 'T' AND COALESCE(O.ZSMOPL_ID, '') = ''");
+            break;
+        case 3:
+            warunki << QStringLiteral("PR.DO_ZSMOPL = 'T' AND COALESCE(O.ZSMOPL_ID, '') <> ''");
+            break;
+        default:
+            break;
+        }
+        if (Logiczne(AWarunki, "WykazObrotowRozchodyJednostek"))
+            warunki << QStringLiteral("O.TYP_DOKUM IN ('RW', 'ZW', 'MM+', 'MM-')");
+        if (rodzaj == 0) {
+            if (JestKierunkiem(typ)) {
+                warunki << QStringLiteral("P.PRZYCH_ROZCH = :kierunek");
+                params << typ;
+            } else if (!typ.isEmpty()) {
+                warunki << QStringLiteral("O.TYP_DOKUM = :typ");
+                params << typ;
+            }
+            if (const int zaklad = Liczba(AWarunki, "WykazObrotowZaklad_przyj"); zaklad > 0) {
+                warunki << QStringLiteral("O.ZAKLAD_PRZYJ = :zp");
+                params << zaklad;
+            }
+            if (const int firma = Liczba(AWarunki, "WykazObrotowFirma"); firma > 0) {
+                warunki << QStringLiteral("O.FIRMA = :firma");
+                params << firma;
+            }
+        } else if (rodzaj == 1) {
+            warunki << QStringLiteral(
+                "P.PRZYCH_ROZCH = '+' AND (P.ZDJETO_ILOSCI IS NULL OR P.ZDJETO_WARTOSCI IS NULL OR "
+                "ABS(P.ILOSC - COALESCE(P.ORYGILOSC, 0) - P.ZDJETO_ILOSCI) > 0.00001 OR "
+                "ABS(P.WARTOSC - COALESCE(P.ORYGWARTOSC, 0) - P.ZDJETO_WARTOSCI) > 0.001)");
+        }
+    } else if (const int magazyn = Liczba(AWarunki, "WykazObrotowMagazyn"); magazyn > 0) {
+        warunki << QStringLiteral("O.ZAKLAD = :magazyn");
+        params << magazyn;
+    }
+    const bool sql = rodzaj == 0 && !Tekst(AWarunki, "Sql").isEmpty();
+    if (rodzaj == 0)
+        DodajSql(AWarunki, warunki, params);
+    if (warunki.isEmpty())
+        return;
+    const QString porzadek =
+        rodzaj == 1 ? QStringLiteral("Z.NAZWA, W.DATA_WAZNOSCI, W.SERIA, O.DATA_WYST, O.KLUCZ, O.TYP_DOKUM, "
+                                     "O.NR_DOKUM, P.POZYCJA")
+                    : PorzadekListy(Tekst(AWarunki, "WykazObrotowOrder"),
+                                    QStringLiteral("O.Data_Wyst, O.Klucz, P.Pozycja"), kPorzadekObrotow,
+                                    QStringLiteral("Niepoprawny porządek wykazu obrotów: "));
+    const QStringList zapytanie = {
+        QStringLiteral(
+            "SELECT P.WMAGAZYNIE, P.POZYCJA, P.ILOSC, P.CENA, P.ILOSCOPAK, P.CENAOPAK, P.WARTOSC,"),
+        QStringLiteral(
+            "  P.ORYGILOSC, P.ORYGWARTOSC, P.PRZYCH_ROZCH, P.ZDJETO_ILOSCI, P.ZDJETO_WARTOSCI, P.PACJENT,"),
+        QStringLiteral("  ") + kKolumnyNaglowka + u',',
+        QStringLiteral("  O.PACJENT AS PACJENT_1, O.PRZYCH_ROZCH AS PRZYCH_ROZCH_1,"),
+        QStringLiteral("  P.MATERIAL, I.NAZWA, I.GRUPA, I.SYMBOL, I.NAZWA_MNAR, W.PRODUKT, PR.ILOSC_W_OPAK,"),
+        QStringLiteral(
+            "  PR.NAZWA_HANDLOWA, PR.PRODUCENT, PR.OPIS_1, PR.POSTAC, PR.JM_EWID, W.SERIA, W.DATA_WAZNOSCI,"),
+        QStringLiteral(
+            "  W.KOD_KRESKOWY, W.TYPWIZYTY AS TypWizyty, Z.NAZWA AS NAZWAZAKLADU, Z.IDENT AS IdentZakladu,"),
+        QStringLiteral("  ZP.NAZWA AS NAZWAZAKLADU_PRZYJ, F.NAZWA AS NAZWAFIRMY, ") + kKolumnyPacjenta,
+        QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU"),
+        QStringLiteral(
+            "  JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE JOIN Produkty PR ON PR.KLUCZ = W.PRODUKT"),
+        QStringLiteral("  JOIN Zaklady Z ON Z.KLUCZ = W.ZAKLAD LEFT JOIN Indeks I ON I.KLUCZ = P.MATERIAL"),
+        QStringLiteral(
+            "  LEFT JOIN Zaklady ZP ON ZP.KLUCZ = O.ZAKLAD_PRZYJ LEFT JOIN Firmy F ON F.KLUCZ = O.FIRMA"),
+        QStringLiteral("  LEFT JOIN Pacjenci PC ON PC.KLUCZ = P.PACJENT"),
+        QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+        QStringLiteral("ORDER BY ") + porzadek};
+    // A printout's begin event runs in a read-only transaction already.
+    if (sql && !Session().InTransaction())
+        Session().RunReadOnly([&] { d.QuickExecSQL(zapytanie, params); });
+    else
+        d.QuickExecSQL(zapytanie, params);
+}
+
+void TdmDokumentyMagazynowe::WykazDokumentowMagazynuOtworz(TKvnOpenDataObject& AWarunki) {
+    TKvnClientDataSet& d = *m_wykazDokumentow;
+    d.Close();
+    QString kierunek;
+    QString typ;
+    QString podtyp;
+    if (const QString pelny = Tekst(AWarunki, "WykazDokumentowMagazynuPelnyTyp"); !pelny.isEmpty()) {
+        const QStringList czesci = pelny.split(u';');
+        kierunek = czesci.value(0).trimmed();
+        typ = czesci.value(1).trimmed();
+        podtyp = czesci.value(2).trimmed();
+    } else {
+        if (const QString typText = Tekst(AWarunki, "WykazDokumentowMagazynuTyp"); !typText.isEmpty()) {
+            const QStringList czesci = typText.split(u';');
+            typ = czesci.value(0).trimmed();
+            podtyp = czesci.value(1).trimmed();
+        } else {
+            typ = Tekst(AWarunki, "WykazDokumentowMagazynuTyp_dokum");
+            podtyp = Tekst(AWarunki, "WykazDokumentowMagazynuPodTyp_dokum");
+        }
+        if (JestKierunkiem(typ)) {
+            kierunek = typ;
+            typ.clear();
+            podtyp.clear();
+        }
+    }
+    QStringList warunki;
+    QVariantList params;
+    if (const int magazyn = Liczba(AWarunki, "WykazDokumentowMagazynuMagazyn"); magazyn > 0) {
+        warunki << QStringLiteral("O.ZAKLAD = :magazyn");
+        params << magazyn;
+    }
+    const int rok = Tekst(AWarunki, "WykazDokumentowMagazynuRok").toInt();
+    const QString miesiac = Tekst(AWarunki, "WykazDokumentowMagazynuMiesiac");
+    if (rok > 0 && !miesiac.isEmpty()) {
+        warunki << QStringLiteral("O.ROK = :rok AND O.MIESIAC = :miesiac");
+        params << rok << miesiac.toInt();
+    }
+    if (!typ.isEmpty()) {
+        warunki << QStringLiteral("O.TYP_DOKUM = :typ");
+        params << typ;
+    }
+    if (!podtyp.isEmpty()) {
+        warunki << QStringLiteral("O.PODTYP_DOKUM = :podtyp");
+        params << podtyp;
+    }
+    if (!kierunek.isEmpty()) {
+        warunki << QStringLiteral("O.PRZYCH_ROZCH = :kierunek");
+        params << kierunek;
+    }
+    if (const int zaklad = Liczba(AWarunki, "WykazDokumentowMagazynuZaklad_przyj"); zaklad > 0) {
+        warunki << QStringLiteral("O.ZAKLAD_PRZYJ = :zp");
+        params << zaklad;
+    }
+    if (Logiczne(AWarunki, "WykazDokumentowMagazynuTylkoNiepobrane"))
+        warunki << QStringLiteral(
+            "NOT EXISTS(SELECT 1 FROM ObrotyMagazynu MM WHERE MM.DOKUMENT_MM = O.KLUCZ)");
+    if (Logiczne(AWarunki, "WykazDokumentowMagazynuTylkoZAkceptacja"))
+        warunki << QStringLiteral(
+            "EXISTS(SELECT 1 FROM DokumentyKsiegowe DK WHERE DK.ORYGINAL = O.KLUCZ AND DK.ROK = O.ROK AND "
+            "DK.TYP IN ('M', 'E') AND DK.ZATWIERDZIL > 0)");
+    if (const int firma = Liczba(AWarunki, "WykazDokumentowMagazynuFirma"); firma > 0) {
+        warunki << QStringLiteral("O.FIRMA = :firma");
+        params << firma;
+    }
+    const bool sql = !Tekst(AWarunki, "Sql").isEmpty();
+    DodajSql(AWarunki, warunki, params);
+    if (warunki.isEmpty())
+        return;
+    const QStringList zapytanie = {
+        QStringLiteral("SELECT O.*, TRIM(O.NR_DOKUM) AS nr_dokum_trim, Z.NAZWA AS NAZWAZAKLADU,"),
+        QStringLiteral("  ZP.NAZWA AS NAZWAZAKLADU_PRZYJ, F.NAZWA AS NAZWAFIRMY, ") + kKolumnyPacjenta,
+        QStringLiteral("FROM ObrotyMagazynu O JOIN Zaklady Z ON Z.KLUCZ = O.ZAKLAD"),
+        QStringLiteral(
+            "  LEFT JOIN Zaklady ZP ON ZP.KLUCZ = O.ZAKLAD_PRZYJ LEFT JOIN Firmy F ON F.KLUCZ = O.FIRMA"),
+        QStringLiteral("  LEFT JOIN Pacjenci PC ON PC.KLUCZ = O.PACJENT"),
+        QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+        QStringLiteral("ORDER BY ") +
+            PorzadekListy(Tekst(AWarunki, "WykazDokumentowMagazynuOrder"),
+                          QStringLiteral("O.Nr_dokum, O.Data_Wyst, O.Klucz"), kPorzadekDokumentow,
+                          QStringLiteral("Niepoprawny porządek wykazu dokumentów: "))};
+    if (sql)
+        Session().RunReadOnly([&] { d.QuickExecSQL(zapytanie, params); });
+    else
+        d.QuickExecSQL(zapytanie, params);
 }

@@ -123,6 +123,25 @@ public:
     // The change of the current line's value since its edit began (its whole value for a new one).
     double ZmianaRozchoduPozycji() const;
 
+    // --- The lists of the store's printouts and look-ups ------------------------------------------
+
+    // The turnover list: lines with their header, stock record, index entry, product and units,
+    // firm and patient. WykazObrotowRodzajDanych 0: lines of documents issued from
+    // WykazObrotowPocz (1 January) to the end of WykazObrotowKon (today), of the type or direction
+    // WykazObrotowTyp_dokum, receiving unit, firm and the caller's Sql; 1: receipt lines not fully
+    // taken of documents issued by the end of WykazObrotowStanNa (today), by unit, expiry and batch.
+    // In the states STANYPRODUKTYMAGAZYNU and WYKAZDOKUMENTOW the product, the stock record (else
+    // the store), group, symbol, visit type, NFZ and ZSMOPL marks and issues to units narrow it;
+    // in any other only the store. It stays closed without a condition. The order is taken only as
+    // the list's columns with ASC or DESC; a caller's condition is read in a read-only transaction.
+    TKvnClientDataSet* WykazObrotow() const { return m_wykazObrotow; }
+    void WykazObrotowOtworz(TKvnOpenDataObject& AWarunki);
+    // The document list by store, period (year and month both given), full type, type and
+    // subtype or direction, transfers not taken over, approved ones, receiving unit, firm and Sql;
+    // closed without a condition.
+    TKvnClientDataSet* WykazDokumentowMagazynu() const { return m_wykazDokumentow; }
+    void WykazDokumentowMagazynuOtworz(TKvnOpenDataObject& AWarunki);
+
     // Around the drug-administration lines: before an edit, before a deletion, after a save.
     std::function<void()> PodanieLekowBeforeEdit;
     std::function<void()> PodanieLekowBeforeDelete;
@@ -144,6 +163,8 @@ private:
     TKvnClientDataSet* m_obroty = nullptr;
     TKvnClientDataSet* m_pozycje = nullptr;
     TKvnClientDataSet* m_sumy = nullptr;
+    TKvnClientDataSet* m_wykazObrotow = nullptr;
+    TKvnClientDataSet* m_wykazDokumentow = nullptr;
     QStringList m_warunki;
     QVariantList m_parametry;
     QString m_porzadek;

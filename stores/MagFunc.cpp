@@ -141,20 +141,13 @@ QString NazwaJednostkiMiary(const QString& AJednostka, const QString& ATyp) {
     return NazwaZeSlownika(AJednostka, ATyp, "JednostkiMiaryMaterialow", "JednostkiMiaryLekow");
 }
 
-void StanWMagazynieNaDzien(int AWMagazynie, double& AIlosc, double& AWartosc, const QDate& ADzien) {
-    AIlosc = 0;
-    AWartosc = 0;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    q->SQL = QStringList{
-        kSumyKierunkow, kLinieZNaglowkami,
-        QStringLiteral("WHERE P.WMagazynie = :wmagazynie AND O.Miesiac > 0 AND O.Data_wyst < :dzien"),
-        QStringLiteral("GROUP BY P.Przych_rozch")};
-    q->Params = QVariantList{AWMagazynie, QDateTime(ADzien, QTime(0, 0))};
-    q->Open();
+namespace {
+
+// A record's stock from its sums by direction, in the order the rows come.
+struct StanRekordu {
     double ilosc = 0;
     KvnCurrency wartosc;
-    SumyKierunkow(*q, [&](const QString& k, const SumaKierunku& s) {
+    void Dodaj(const QString& k, const SumaKierunku& s) {
         if (k == u"+") {
             ilosc = RoundValue(ilosc + s.ilosc, 4);
             wartosc = (wartosc + s.wartosc).Rounded(2);
@@ -164,45 +157,21 @@ void StanWMagazynieNaDzien(int AWMagazynie, double& AIlosc, double& AWartosc, co
         } else if (k == u"/") {
             wartosc = (wartosc + s.wartosc).Rounded(2);
         }
-    });
-    AIlosc = ilosc;
-    AWartosc = Zaokraglona(wartosc);
-}
+    }
+};
 
-void ObrotyWMagazynieWOkresie(int AWMagazynie, double& AIloscPrzychodu, double& AWartoscPrzychodu,
-                              const QDate& AOd, const QDate& ADo, double& AIloscRozchodu,
-                              double& AWartoscRozchodu) {
-    AIloscPrzychodu = 0;
-    AWartoscPrzychodu = 0;
-    AIloscRozchodu = 0;
-    AWartoscRozchodu = 0;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    // One statement: the revaluations come one line each beside the sums of receipts and issues,
-    // since each is rounded on its own before it joins a side.
-    q->SQL = QStringList{
-        kSumyKierunkow,
-        kLinieZNaglowkami,
-        QStringLiteral("WHERE P.WMagazynie = :wmagazynie AND O.Data_wyst >= :od AND O.Data_wyst < :do "
-                       "AND P.Przych_rozch IN ('+', '-')"),
-        QStringLiteral("GROUP BY P.Przych_rozch"),
-        QStringLiteral("UNION ALL"),
-        QStringLiteral("SELECT P.Przych_rozch, 0, COALESCE(P.Wartosc, 0), 0, COALESCE(P.OrygWartosc, 0)"),
-        kLinieZNaglowkami,
-        QStringLiteral("WHERE P.WMagazynie = :wmagazynie AND O.Data_wyst >= :od AND O.Data_wyst < :do "
-                       "AND P.Przych_rozch = '/'")};
-    const QVariant od = QDateTime(AOd, QTime(0, 0));
-    const QVariant po = QDateTime(ADo.addDays(1), QTime(0, 0));
-    q->Params = QVariantList{AWMagazynie, od, po, AWMagazynie, od, po};
-    q->Open();
+// A record's turnover from its sums of receipts and issues and its revaluations one by one.
+struct ObrotyRekordu {
+    double iloscPrzychodu = 0;
+    double iloscRozchodu = 0;
     KvnCurrency przychod;
     KvnCurrency rozchod;
-    SumyKierunkow(*q, [&](const QString& k, const SumaKierunku& s) {
+    void Dodaj(const QString& k, const SumaKierunku& s) {
         if (k == u"+") {
-            AIloscPrzychodu = RoundValue(s.ilosc, 4);
+            iloscPrzychodu = RoundValue(s.ilosc, 4);
             przychod = (przychod + s.wartosc.Rounded(2)).Rounded(2);
         } else if (k == u"-") {
-            AIloscRozchodu = RoundValue(s.ilosc, 4);
+            iloscRozchodu = RoundValue(s.ilosc, 4);
             rozchod = (rozchod + s.wartosc.Rounded(2)).Rounded(2);
         } else if (k == u"/") {
             const KvnCurrency d = s.wartosc.Rounded(2);
@@ -211,7 +180,149 @@ void ObrotyWMagazynieWOkresie(int AWMagazynie, double& AIloscPrzychodu, double& 
             else if (d < KvnCurrency())
                 rozchod = (rozchod - d).Rounded(2);
         }
+    }
+};
+
+const QString kStanDnia = QStringLiteral("O.Miesiac > 0 AND O.Data_wyst < :dzien");
+const QString kObrotyOkresu = QStringLiteral("O.Data_wyst >= :od AND O.Data_wyst < :do");
+
+// The statement of the turnover: the revaluations come one line each beside the sums of receipts
+// and issues, since each is rounded on its own before it joins a side. AKto: the records' condition
+// (":wmagazynie" or ":zaklad"), AKolumna the record's column first in the row, or none.
+QStringList ObrotySql(const QString& AKto, const QString& AKolumna, const QString& AZ) {
+    const QString wybor =
+        AKolumna.isEmpty() ? kSumyKierunkow
+                           : kSumyKierunkow.left(7) + AKolumna + QStringLiteral(", ") + kSumyKierunkow.mid(7);
+    const QString grupa = AKolumna.isEmpty() ? QString() : AKolumna + QStringLiteral(", ");
+    return {wybor,
+            kLinieZNaglowkami + AZ,
+            QStringLiteral("WHERE ") + AKto + QStringLiteral(" AND ") + kObrotyOkresu +
+                QStringLiteral(" AND P.Przych_rozch IN ('+', '-')"),
+            QStringLiteral("GROUP BY ") + grupa + QStringLiteral("P.Przych_rozch"),
+            QStringLiteral("UNION ALL"),
+            QStringLiteral("SELECT ") + grupa +
+                QStringLiteral("P.Przych_rozch, 0, COALESCE(P.Wartosc, 0), 0, COALESCE(P.OrygWartosc, 0)"),
+            kLinieZNaglowkami + AZ,
+            QStringLiteral("WHERE ") + AKto + QStringLiteral(" AND ") + kObrotyOkresu +
+                QStringLiteral(" AND P.Przych_rozch = '/'")};
+}
+
+const QString kRekordyZakladu = QStringLiteral(" JOIN WMagazynie W ON W.Klucz = P.WMagazynie");
+
+} // namespace
+
+void StanWMagazynieNaDzien(int AWMagazynie, double& AIlosc, double& AWartosc, const QDate& ADzien) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    q->SQL = QStringList{kSumyKierunkow, kLinieZNaglowkami,
+                         QStringLiteral("WHERE P.WMagazynie = :wmagazynie AND ") + kStanDnia,
+                         QStringLiteral("GROUP BY P.Przych_rozch")};
+    q->Params = QVariantList{AWMagazynie, QDateTime(ADzien, QTime(0, 0))};
+    q->Open();
+    StanRekordu stan;
+    SumyKierunkow(*q, [&](const QString& k, const SumaKierunku& s) { stan.Dodaj(k, s); });
+    AIlosc = stan.ilosc;
+    AWartosc = Zaokraglona(stan.wartosc);
+}
+
+std::map<int, std::pair<double, double>> StanyZakladuNaDzien(int AZaklad, const QDate& ADzien) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    q->SQL = QStringList{kSumyKierunkow.left(7) + QStringLiteral("P.WMagazynie, ") + kSumyKierunkow.mid(7),
+                         kLinieZNaglowkami + kRekordyZakladu,
+                         QStringLiteral("WHERE W.Zaklad = :zaklad AND ") + kStanDnia,
+                         QStringLiteral("GROUP BY P.WMagazynie, P.Przych_rozch"),
+                         QStringLiteral("ORDER BY P.WMagazynie, P.Przych_rozch")};
+    q->Params = QVariantList{AZaklad, QDateTime(ADzien, QTime(0, 0))};
+    q->Open();
+    std::map<int, StanRekordu> stany;
+    SumyKierunkow(*q, [&](const QString& k, const SumaKierunku& s) {
+        stany[q->FieldByName(QStringLiteral("WMAGAZYNIE")).AsInteger()].Dodaj(k, s);
     });
-    AWartoscPrzychodu = Zaokraglona(przychod);
-    AWartoscRozchodu = Zaokraglona(rozchod);
+    std::map<int, std::pair<double, double>> wynik;
+    for (const auto& [klucz, stan] : stany)
+        wynik.emplace(klucz, std::pair{stan.ilosc, Zaokraglona(stan.wartosc)});
+    return wynik;
+}
+
+std::map<int, std::array<double, 4>> StanyZakladuNaDwaDni(int AZaklad, const QDate& APierwszy,
+                                                          const QDate& ADrugi) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    // One pass over the lines up to the later day; the earlier day's sums are those of its lines.
+    const QString wczesniej = QStringLiteral("IIF(O.Data_wyst < :d1, %1, 0)");
+    q->SQL = QStringList{
+        QStringLiteral("SELECT P.WMagazynie, P.Przych_rozch,"),
+        QStringLiteral(
+            "  COALESCE(SUM(%1), 0), COALESCE(SUM(%2), 0), COALESCE(SUM(%3), 0), COALESCE(SUM(%4), 0),")
+            .arg(wczesniej.arg(QStringLiteral("P.Ilosc")), wczesniej.arg(QStringLiteral("P.Wartosc")),
+                 wczesniej.arg(QStringLiteral("P.OrygIlosc")),
+                 wczesniej.arg(QStringLiteral("P.OrygWartosc"))),
+        QStringLiteral(
+            "  COALESCE(SUM(P.Ilosc), 0), COALESCE(SUM(P.Wartosc), 0), COALESCE(SUM(P.OrygIlosc), 0),"),
+        QStringLiteral("  COALESCE(SUM(P.OrygWartosc), 0)"),
+        kLinieZNaglowkami + kRekordyZakladu,
+        QStringLiteral("WHERE W.Zaklad = :zaklad AND O.Miesiac > 0 AND O.Data_wyst < :d2"),
+        QStringLiteral("GROUP BY P.WMagazynie, P.Przych_rozch"),
+        QStringLiteral("ORDER BY P.WMagazynie, P.Przych_rozch")};
+    const QDateTime d1(APierwszy, QTime(0, 0));
+    q->Params = QVariantList{d1, d1, d1, d1, AZaklad, QDateTime(ADrugi, QTime(0, 0))};
+    q->Open();
+    std::map<int, std::pair<StanRekordu, StanRekordu>> stany;
+    for (q->First(); !q->Eof(); q->Next()) {
+        auto& [pierwszy, drugi] = stany[q->Fields(0).AsInteger()];
+        const QString k = q->Fields(1).AsString().trimmed();
+        // Only the days that saw lines of the direction count for a day, as the one-day look-up
+        // has no row for the others.
+        const auto suma = [&](int od) {
+            SumaKierunku s;
+            s.ilosc = q->Fields(od).AsFloat() - q->Fields(od + 2).AsFloat();
+            s.wartosc = AsCurrency(q->Fields(od + 1)) - AsCurrency(q->Fields(od + 3));
+            return s;
+        };
+        pierwszy.Dodaj(k, suma(2));
+        drugi.Dodaj(k, suma(6));
+    }
+    std::map<int, std::array<double, 4>> wynik;
+    for (const auto& [klucz, para] : stany)
+        wynik.emplace(klucz, std::array<double, 4>{para.first.ilosc, Zaokraglona(para.first.wartosc),
+                                                   para.second.ilosc, Zaokraglona(para.second.wartosc)});
+    return wynik;
+}
+
+void ObrotyWMagazynieWOkresie(int AWMagazynie, double& AIloscPrzychodu, double& AWartoscPrzychodu,
+                              const QDate& AOd, const QDate& ADo, double& AIloscRozchodu,
+                              double& AWartoscRozchodu) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    q->SQL = ObrotySql(QStringLiteral("P.WMagazynie = :wmagazynie"), {}, {});
+    const QVariant od = QDateTime(AOd, QTime(0, 0));
+    const QVariant po = QDateTime(ADo.addDays(1), QTime(0, 0));
+    q->Params = QVariantList{AWMagazynie, od, po, AWMagazynie, od, po};
+    q->Open();
+    ObrotyRekordu obroty;
+    SumyKierunkow(*q, [&](const QString& k, const SumaKierunku& s) { obroty.Dodaj(k, s); });
+    AIloscPrzychodu = obroty.iloscPrzychodu;
+    AIloscRozchodu = obroty.iloscRozchodu;
+    AWartoscPrzychodu = Zaokraglona(obroty.przychod);
+    AWartoscRozchodu = Zaokraglona(obroty.rozchod);
+}
+
+std::map<int, std::array<double, 4>> ObrotyZakladuWOkresie(int AZaklad, const QDate& AOd, const QDate& ADo) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    q->SQL = ObrotySql(QStringLiteral("W.Zaklad = :zaklad"), QStringLiteral("P.WMagazynie"), kRekordyZakladu);
+    const QVariant od = QDateTime(AOd, QTime(0, 0));
+    const QVariant po = QDateTime(ADo.addDays(1), QTime(0, 0));
+    q->Params = QVariantList{AZaklad, od, po, AZaklad, od, po};
+    q->Open();
+    std::map<int, ObrotyRekordu> obroty;
+    SumyKierunkow(*q, [&](const QString& k, const SumaKierunku& s) {
+        obroty[q->FieldByName(QStringLiteral("WMAGAZYNIE")).AsInteger()].Dodaj(k, s);
+    });
+    std::map<int, std::array<double, 4>> wynik;
+    for (const auto& [klucz, o] : obroty)
+        wynik.emplace(klucz, std::array<double, 4>{o.iloscPrzychodu, Zaokraglona(o.przychod), o.iloscRozchodu,
+                                                   Zaokraglona(o.rozchod)});
+    return wynik;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <map>
+
 #include <QDate>
 #include <QString>
 
@@ -37,3 +40,12 @@ void StanWMagazynieNaDzien(int AWMagazynie, double& AIlosc, double& AWartosc, co
 void ObrotyWMagazynieWOkresie(int AWMagazynie, double& AIloscPrzychodu, double& AWartoscPrzychodu,
                               const QDate& AOd, const QDate& ADo, double& AIloscRozchodu,
                               double& AWartoscRozchodu);
+// The same of every record of the unit at once, by record key (quantity, value; receipt quantity,
+// receipt value, issue quantity, issue value): a record without lines is not there. Each figure
+// comes out as the one-record routine gives it.
+std::map<int, std::pair<double, double>> StanyZakladuNaDzien(int AZaklad, const QDate& ADzien);
+// The stock of the unit's records on two days by one pass (quantity and value on the first, on
+// the second); the first day comes before the second.
+std::map<int, std::array<double, 4>> StanyZakladuNaDwaDni(int AZaklad, const QDate& APierwszy,
+                                                          const QDate& ADrugi);
+std::map<int, std::array<double, 4>> ObrotyZakladuWOkresie(int AZaklad, const QDate& AOd, const QDate& ADo);

@@ -174,6 +174,29 @@ void DodajPolaObrotowMagazynu(KvnDataSet& naglowek) {
     AddFields(naglowek, pola, KvnFieldKind::Calculated, KvnAddFields::Missing);
 }
 
+void DodajPolaWykazuObrotow(KvnDataSet& wykaz) {
+    using namespace KvnFieldTypes;
+    static const KvnFieldSpec pola[] = {
+        {"OpisDokumentu", S, 30},  {"OpisDotyczy", S, 80},   {"Kwota", F, 0},
+        {"Partii_ilosc", F, 0},    {"Partii_wartosc", F, 0}, {"PPrzychod", F, 0},
+        {"WPrzychod", F, 0},       {"PRozchod", F, 0},       {"WRozchod", F, 0},
+        {"PPrzychodOpak", F, 0},   {"PRozchodOpak", F, 0},   {"OrygIloscOpak", F, 0},
+        {"NazwImie", S, 50},       {"Adres", S, 100},        {"NazwImieAdres", S, 150},
+        {"OpisTypuWizyty", S, 30},
+    };
+    AddFields(wykaz, pola, KvnFieldKind::Calculated, KvnAddFields::Missing);
+}
+
+void DodajPolaWykazuDokumentowMagazynu(KvnDataSet& wykaz) {
+    using namespace KvnFieldTypes;
+    static const KvnFieldSpec pola[] = {
+        {"OpisDokumentu", S, 30}, {"Kwota", F, 0},           {"NazwImie", S, 50},
+        {"Adres", S, 100},        {"NazwImieAdres", S, 150}, {"OpisDotyczy", S, 100},
+        {"WskNFZ", S, 3},         {"WskZSMOPL", S, 6},       {"OpisNFZ", S, 15},
+    };
+    AddFields(wykaz, pola, KvnFieldKind::Calculated, KvnAddFields::Missing);
+}
+
 TZapytaniaDokumentow::TZapytaniaDokumentow() = default;
 TZapytaniaDokumentow::~TZapytaniaDokumentow() = default;
 

@@ -37,6 +37,9 @@ struct TZapytaniaDokumentow {
 
 // The calculated fields of a document header, added to the header dataset before it opens.
 void DodajPolaObrotowMagazynu(KvnDataSet& naglowek);
+// The same of the turnover list and of the document list.
+void DodajPolaWykazuObrotow(KvnDataSet& wykaz);
+void DodajPolaWykazuDokumentowMagazynu(KvnDataSet& wykaz);
 
 // OpisDokumentu (the document's number, with the unit's identifier given or else the row's unit's)
 // and Kwota (receipt for "+", issue for "-", receipt less issue otherwise).

@@ -3,8 +3,11 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class KvnDataSet;
+class QStatusBar;
+class XmlNode;
 class TKvnClientDataSet;
 class TKvnOpenDataObject;
 class TobjMagazynu;
@@ -26,6 +29,28 @@ public:
     // True only inside the chemotherapy import: the index data test and the product checks are
     // left out then.
     bool WCzasieImportu = false;
+
+    // The working lists of the last chemotherapy import: one row per active substance group of
+    // the dictionary (with the index entry made for it, 0 until then) and one per pack of the list.
+    struct TGrupaSubstancji {
+        int Grupa = 0;
+        QString Nazwa;
+        QString Jednostka;
+        int Material = 0;
+    };
+    struct TLekChemii {
+        int NFZ = 0;
+        QString EAN, STATUS;
+        int SYMBOL = 0;
+        QString NAZWA;
+        int GRUPA = 0;
+        QString NAZWA_GRUPY, POSTAC, DAWKA, OPAKOWANIE, PODMIOT;
+        double ILOSC = 0;
+        QString JEDNOSTKA;
+        double SZTUKI = 0;
+    };
+    std::vector<TGrupaSubstancji> GrupySubstancji;
+    std::vector<TLekChemii> Chemia;
 
     const QString& TypMaterialu() const { return m_typMaterialu; }
     // Also written into the calculation state (CALCULATE/TYPMATERIALU) of the index, the product
@@ -108,8 +133,18 @@ public:
     // product is; raises the first failure. Product windows call it before their save.
     void TestProduktuIndeksu();
 
+    // Brings the catalogue in line with the NFZ chemotherapy dictionary (ASlownik) and drug list
+    // (APlik), each plain XML or a ZIP of one file: marks, unmarks and creates products, rebuilds
+    // their tariffs and adds the missing drug units and the chemotherapy group to the system
+    // dictionaries. Runs in the caller's transaction; raises on a wrong file before writing.
+    // Progress goes to the status bar when one is given.
+    void OdczytChemioterapii(const QString& ASlownik, const QString& APlik, QStatusBar* AStatusBar = nullptr);
+
 private:
     void Utworz();
+    void DopiszSlownikiChemii(const std::vector<std::pair<int, QString>>& AJednostki);
+    void ProduktyChemii(QStatusBar* AStatusBar);
+    void TaryfyChemii(const XmlNode& ALista, QStatusBar* AStatusBar);
     void IndeksPrzedZapisem(KvnDataSet& d);
     void ProduktPrzedZapisem(KvnDataSet& d);
     void NazwaIndeksuZmieniona();

@@ -197,36 +197,71 @@ struct Stan {
     double wartosc = 0;
 };
 
+enum RodzajFigury { StanNaPoczatek, StanNaKoniec, ObrotyOkresu, SpisRekordu };
+
+// A record's figure of the list's opening, worked out once.
+template <typename Licz>
+const std::array<double, 5>& Figura(TZapytaniaStanu& z, int klucz, const QDate& dzien, RodzajFigury rodzaj,
+                                    Licz licz) {
+    static const std::array<double, 5> brak{};
+    const auto k = std::make_tuple(klucz, dzien.toJulianDay(), int(rodzaj));
+    auto it = z.Figury.find(k);
+    if (it != z.Figury.end())
+        return it->second;
+    if (z.Pobrane.count({dzien.toJulianDay(), int(rodzaj)}))
+        return brak;
+    return z.Figury.emplace(k, licz()).first->second;
+}
+
 // The stock at the start of the day (before it) or at its end (before the next one).
-Stan StanRekordu(int klucz, const QDate& dzien, bool naKoniec) {
-    Stan s;
-    StanWMagazynieNaDzien(klucz, s.ilosc, s.wartosc, naKoniec ? dzien.addDays(1) : dzien);
-    return s;
+Stan StanRekordu(TZapytaniaStanu& z, int klucz, const QDate& dzien, bool naKoniec) {
+    const auto& f = Figura(z, klucz, dzien, naKoniec ? StanNaKoniec : StanNaPoczatek, [&] {
+        std::array<double, 5> a{};
+        StanWMagazynieNaDzien(klucz, a[0], a[1], naKoniec ? dzien.addDays(1) : dzien);
+        return a;
+    });
+    return {f[0], f[1]};
 }
 
 struct Obroty {
     double przychod = 0, wPrzychod = 0, rozchod = 0, wRozchod = 0;
 };
 
-Obroty ObrotyRekordu(int klucz, const QDate& od, const QDate& doDnia) {
-    Obroty o;
-    ObrotyWMagazynieWOkresie(klucz, o.przychod, o.wPrzychod, od, doDnia, o.rozchod, o.wRozchod);
-    return o;
+// The period's end is the opening's, one for the whole list.
+Obroty ObrotyRekordu(TZapytaniaStanu& z, int klucz, const QDate& od, const QDate& doDnia) {
+    const auto& f = Figura(z, klucz, od, ObrotyOkresu, [&] {
+        std::array<double, 5> a{};
+        ObrotyWMagazynieWOkresie(klucz, a[0], a[1], od, doDnia, a[2], a[3]);
+        return a;
+    });
+    return {f[0], f[1], f[2], f[3]};
 }
 
-// The record's line of the day's stocktaking; false without one.
-bool SpisDnia(TZapytaniaStanu& z, int klucz, const QDate& dzien) {
-    if (!z.Spis)
-        z.Spis = Baza().NewQuery();
-    Baza().QuickExecSQL(
-        *z.Spis,
-        {QStringLiteral(
-             "SELECT FIRST 1 PI.SPISANO, PI.SPISANOOPAK, PI.CENA, PI.WARTOSC FROM PozycjaInwent PI"),
-         QStringLiteral("  JOIN Inwentaryzacja IW ON IW.KLUCZ = PI.INWENTARYZACJA"),
-         QStringLiteral("WHERE PI.WMAGAZYNIE = :k AND IW.DATA_WYST >= :d AND IW.DATA_WYST < :d1"),
-         QStringLiteral("ORDER BY IW.KLUCZ, PI.POZYCJA")},
-        {klucz, dzien.startOfDay(), dzien.addDays(1).startOfDay()});
-    return !z.Spis->Eof();
+// The record's line of the day's stocktaking (counted, counted in packages, price, value); none
+// without one.
+std::optional<std::array<double, 5>> SpisDnia(TZapytaniaStanu& z, int klucz, const QDate& dzien) {
+    const auto& f = Figura(z, klucz, dzien, SpisRekordu, [&] {
+        if (!z.Spis)
+            z.Spis = Baza().NewQuery();
+        Baza().QuickExecSQL(
+            *z.Spis,
+            {QStringLiteral(
+                 "SELECT FIRST 1 PI.SPISANO, PI.SPISANOOPAK, PI.CENA, PI.WARTOSC FROM PozycjaInwent PI"),
+             QStringLiteral("  JOIN Inwentaryzacja IW ON IW.KLUCZ = PI.INWENTARYZACJA"),
+             QStringLiteral("WHERE PI.WMAGAZYNIE = :k AND IW.DATA_WYST >= :d AND IW.DATA_WYST < :d1"),
+             QStringLiteral("ORDER BY IW.KLUCZ, PI.POZYCJA")},
+            {klucz, dzien.startOfDay(), dzien.addDays(1).startOfDay()});
+        std::array<double, 5> a{};
+        if (!z.Spis->Eof()) {
+            for (int i = 0; i < 4; ++i)
+                a[std::size_t(i)] = z.Spis->Fields(i).AsFloat();
+            a[4] = 1;
+        }
+        return a;
+    });
+    if (f[4] == 0)
+        return std::nullopt;
+    return f;
 }
 
 double Iloraz(double a, double b, int miejsca) {
@@ -235,38 +270,89 @@ double Iloraz(double a, double b, int miejsca) {
 
 } // namespace
 
+void WykazStanowPobierzFigury(int AZaklad, const TKvnParamList& AStan, TZapytaniaStanu& z) {
+    z.Figury.clear();
+    z.Pobrane.clear();
+    const Tryb t = TrybWykazu(AStan);
+    if (AZaklad <= 0 || !t.dzien.isValid() || !(t.naDzien || t.zaOkres || t.inwentaryzacja))
+        return;
+    const qint64 dzien = t.dzien.toJulianDay();
+    const auto stany = [&](RodzajFigury rodzaj) {
+        const QDate doDnia = rodzaj == StanNaKoniec ? t.dzien.addDays(1) : t.dzien;
+        for (const auto& [klucz, stan] : StanyZakladuNaDzien(AZaklad, doDnia))
+            z.Figury[std::make_tuple(klucz, dzien, int(rodzaj))] = {stan.first, stan.second, 0, 0, 0};
+        z.Pobrane.insert({dzien, int(rodzaj)});
+    };
+    if (t.naDzien) {
+        stany(StanNaKoniec);
+        return;
+    }
+    if (t.zaOkres) {
+        stany(StanNaPoczatek);
+        for (const auto& [klucz, o] : ObrotyZakladuWOkresie(AZaklad, t.dzien, t.koniec))
+            z.Figury[std::make_tuple(klucz, dzien, int(ObrotyOkresu))] = {o[0], o[1], o[2], o[3], 0};
+        z.Pobrane.insert({dzien, int(ObrotyOkresu)});
+        return;
+    }
+    for (const auto& [klucz, s] : StanyZakladuNaDwaDni(AZaklad, t.dzien, t.dzien.addDays(1))) {
+        z.Figury[std::make_tuple(klucz, dzien, int(StanNaPoczatek))] = {s[0], s[1], 0, 0, 0};
+        z.Figury[std::make_tuple(klucz, dzien, int(StanNaKoniec))] = {s[2], s[3], 0, 0, 0};
+    }
+    z.Pobrane.insert({dzien, int(StanNaPoczatek)});
+    z.Pobrane.insert({dzien, int(StanNaKoniec)});
+    auto q = Baza().NewQuery();
+    Baza().QuickExecSQL(
+        *q,
+        {QStringLiteral(
+             "SELECT PI.WMAGAZYNIE, PI.SPISANO, PI.SPISANOOPAK, PI.CENA, PI.WARTOSC FROM PozycjaInwent PI"),
+         QStringLiteral("  JOIN Inwentaryzacja IW ON IW.KLUCZ = PI.INWENTARYZACJA"),
+         QStringLiteral("  JOIN WMagazynie W ON W.KLUCZ = PI.WMAGAZYNIE"),
+         QStringLiteral("WHERE W.ZAKLAD = :z AND IW.DATA_WYST >= :d AND IW.DATA_WYST < :d1"),
+         QStringLiteral("ORDER BY PI.WMAGAZYNIE, IW.KLUCZ, PI.POZYCJA")},
+        {AZaklad, t.dzien.startOfDay(), t.dzien.addDays(1).startOfDay()});
+    // The first line of a record, as the one-record look-up takes it.
+    for (q->First(); !q->Eof(); q->Next()) {
+        const auto k = std::make_tuple(q->Fields(0).AsInteger(), dzien, int(SpisRekordu));
+        if (!z.Figury.count(k))
+            z.Figury[k] = {q->Fields(1).AsFloat(), q->Fields(2).AsFloat(), q->Fields(3).AsFloat(),
+                           q->Fields(4).AsFloat(), 1};
+    }
+    z.Pobrane.insert({dzien, int(SpisRekordu)});
+}
+
 bool WykazStanowFiltr(int AKlucz, const TKvnParamList& AStan, TZapytaniaStanu& z) {
     const Tryb t = TrybWykazu(AStan);
     if (t.inwentaryzacja) {
         switch (t.warunekSpisu) {
         case 0:
-            return SpisDnia(z, AKlucz, t.dzien) || StanRekordu(AKlucz, t.dzien, false).ilosc > 0;
+            return SpisDnia(z, AKlucz, t.dzien) || StanRekordu(z, AKlucz, t.dzien, false).ilosc > 0;
         case 2: {
-            const double spisano = SpisDnia(z, AKlucz, t.dzien) ? z.Spis->Fields(0).AsFloat() : 0.0;
-            return RoundValue(spisano - StanRekordu(AKlucz, t.dzien, true).ilosc, 4) != 0;
+            const auto spis = SpisDnia(z, AKlucz, t.dzien);
+            const double spisano = spis ? (*spis)[0] : 0.0;
+            return RoundValue(spisano - StanRekordu(z, AKlucz, t.dzien, true).ilosc, 4) != 0;
         }
         case 3:
-            return StanRekordu(AKlucz, t.dzien, false).ilosc > 0;
+            return StanRekordu(z, AKlucz, t.dzien, false).ilosc > 0;
         default:
             return true;
         }
     }
     if (!t.naDzien && !t.zaOkres)
         return true;
-    const Stan poczatek = StanRekordu(AKlucz, t.dzien, t.naDzien);
+    const Stan poczatek = StanRekordu(z, AKlucz, t.dzien, t.naDzien);
     bool zostaje = poczatek.ilosc > 0 || poczatek.wartosc != 0;
     if (!t.zaOkres)
         return zostaje;
     std::optional<Obroty> obroty;
     if (!zostaje) {
-        obroty = ObrotyRekordu(AKlucz, t.dzien, t.koniec);
+        obroty = ObrotyRekordu(z, AKlucz, t.dzien, t.koniec);
         zostaje =
             obroty->przychod > 0 || obroty->wPrzychod != 0 || obroty->rozchod > 0 || obroty->wRozchod != 0;
     }
     if (!zostaje || t.zmiana.isEmpty())
         return zostaje;
     if (!obroty)
-        obroty = ObrotyRekordu(AKlucz, t.dzien, t.koniec);
+        obroty = ObrotyRekordu(z, AKlucz, t.dzien, t.koniec);
     const double otwarcie = poczatek.ilosc;
     const double zamkniecie = RoundValue(otwarcie + obroty->przychod - obroty->rozchod, 4);
     double wzrost = 0, spadek = 0;
@@ -308,7 +394,7 @@ namespace {
 void FiguryTrybu(TKvnFields& f, const Tryb& t, TZapytaniaStanu& z) {
     const int klucz = Liczba(f, "KLUCZ");
     const double naOpak = Rzeczywista(f, "ILOSC_W_OPAK");
-    const Stan s = StanRekordu(klucz, t.dzien, !t.zaOkres);
+    const Stan s = StanRekordu(z, klucz, t.dzien, !t.zaOkres);
     const double q = s.ilosc, v = s.wartosc;
     UstawWartosc(f, "IloscNaDzien", RoundValue(q, 4));
     UstawWartosc(f, "WartoscNaDzien", RoundValue(v, 2));
@@ -316,7 +402,7 @@ void FiguryTrybu(TKvnFields& f, const Tryb& t, TZapytaniaStanu& z) {
     UstawWartosc(f, "IloscOpakNaDzien", Iloraz(q, naOpak, 4));
     UstawWartosc(f, "CenaOpakNaDzien", naOpak != 0 && q != 0 ? RoundValue(v / (q / naOpak), 4) : 0.0);
     if (t.zaOkres) {
-        const Obroty o = ObrotyRekordu(klucz, t.dzien, t.koniec);
+        const Obroty o = ObrotyRekordu(z, klucz, t.dzien, t.koniec);
         UstawWartosc(f, "Przychod", o.przychod);
         UstawWartosc(f, "WPrzychod", o.wPrzychod);
         UstawWartosc(f, "Rozchod", o.rozchod);
@@ -330,11 +416,11 @@ void FiguryTrybu(TKvnFields& f, const Tryb& t, TZapytaniaStanu& z) {
     }
     if (t.inwentaryzacja) {
         double spisano = 0, spisanoOpak = 0, cena = 0, wartosc = 0;
-        if (SpisDnia(z, klucz, t.dzien)) {
-            spisano = z.Spis->Fields(0).AsFloat();
-            spisanoOpak = z.Spis->Fields(1).AsFloat();
-            cena = z.Spis->Fields(2).AsFloat();
-            wartosc = z.Spis->Fields(3).AsFloat();
+        if (const auto spis = SpisDnia(z, klucz, t.dzien)) {
+            spisano = (*spis)[0];
+            spisanoOpak = (*spis)[1];
+            cena = (*spis)[2];
+            wartosc = (*spis)[3];
         } else {
             cena = Iloraz(v, q, 4);
             wartosc = RoundValue(v, 2);

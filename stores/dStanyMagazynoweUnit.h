@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <array>
+#include <map>
 #include <memory>
+#include <set>
+#include <tuple>
 
 class KvnDataSet;
 class TKvnFields;
@@ -20,6 +24,14 @@ struct TZapytaniaStanu {
     std::unique_ptr<TKvnSqlQuery> Pacjent;
     std::unique_ptr<TKvnSqlQuery> Produkt;
     std::unique_ptr<TKvnSqlQuery> Spis;
+    // The figures of a list's records in its mode, by record, day and kind (stock at the start or
+    // the end of the day, turnover of the period, the day's count): the record filter and the
+    // calculated fields ask the same ones, and a row is calculated again as the list is walked.
+    // The list's opening empties it.
+    std::map<std::tuple<int, qint64, int>, std::array<double, 5>> Figury;
+    // The days and kinds read for every record of the list's unit at its opening: a record not
+    // among them has none (zero stock, no turnover, no count).
+    std::set<std::pair<qint64, int>> Pobrane;
 };
 
 void DodajPolaWMagazynie(KvnDataSet& stan);
@@ -28,6 +40,9 @@ void WMagazynieOblicz(TKvnFields& f, TZapytaniaStanu& zapytania);
 void DodajPolaWykazuStanow(KvnDataSet& wykaz);
 // AStan: the list's calculation state, with the date, period and stocktaking modes of the opening.
 void WykazStanowOblicz(TKvnFields& f, const TKvnParamList& AStan, TZapytaniaStanu& z);
+// At a list's opening in a mode, for a list of one unit: the figures of the mode for every record
+// of the unit by one statement each, so that the filter and the rows ask none of their own.
+void WykazStanowPobierzFigury(int AZaklad, const TKvnParamList& AStan, TZapytaniaStanu& z);
 // Whether the list's record filter keeps the stock record in the mode of the opening.
 bool WykazStanowFiltr(int AKlucz, const TKvnParamList& AStan, TZapytaniaStanu& z);
 

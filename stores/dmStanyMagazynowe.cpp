@@ -461,6 +461,8 @@ void TdmStanyMagazynowe::WykazStanowOtworz(TKvnOpenDataObject& AWarunki) {
     d.SetFiltered(naDzien || zaOkres || inwentaryzacja);
     if (warunki.isEmpty())
         return;
+    // A list of one unit has the figures of its mode read for all its records at once.
+    WykazStanowPobierzFigury(Liczba(AWarunki, "ZakladWykazuStanow"), stan, *m_zapytania);
     QStringList sql = kWykazStanow;
     sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral("\n  AND "));
     sql << QStringLiteral("ORDER BY ") + porzadek;

@@ -6,7 +6,8 @@
 
 // libzip opened by name (libzip.so.4) at the first package of an office document or export read or
 // written, so that a program's start binds none of its symbols (nor those of libcrypto under it).
-// The functions the office layer and the reports' package writer call.
+// The functions the office layer, the reports' package writer and the reader of zipped outside
+// files call.
 // clang-format off
 #define KVN_ZIP_FUNCTIONS(F) \
     F(zip_open) \
@@ -17,6 +18,9 @@
     F(zip_fclose) \
     F(zip_stat) \
     F(zip_stat_init) \
+    F(zip_stat_index) \
+    F(zip_get_num_entries) \
+    F(zip_fopen_index) \
     F(zip_name_locate) \
     F(zip_source_buffer) \
     F(zip_source_free) \

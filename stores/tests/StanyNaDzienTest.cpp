@@ -126,26 +126,31 @@ TEST_F(StanyNaDzienTest, TheStocktakingViewSetsCountsAgainstTheBook) {
         int warunek;
         const char* klucze;
     } przypadki[] = {{0, "7961,7962"}, {1, "7962"}, {2, "7961"}, {3, "7961"}};
-    for (const auto& p : przypadki) {
-        SCOPED_TRACE(p.warunek);
-        TdmStanyMagazynowe dm;
-        TKvnOpenDataObject o;
-        o.FieldByName(QStringLiteral("PorzadekWykazuStanow"))->SetAsString(QStringLiteral("WM.KLUCZ"));
-        o.FieldByName(QStringLiteral("InwentaryzacjaWykazuStanow"))->SetAsBoolean(true);
-        o.FieldByName(QStringLiteral("DataNaDzienWykazuStanow"))
-            ->SetAsDateTime(QDateTime(QDate(2026, 3, 20), QTime(0, 0)));
-        o.FieldByName(QStringLiteral("WarunekInwentaryzacji"))->SetAsInteger(p.warunek);
-        dm.WykazStanowOtworz(o);
-        KvnDataSet& d = *dm.WykazStanow();
-        EXPECT_EQ(Klucze(d), QString::fromLatin1(p.klucze));
-        if (p.warunek == 2) {
-            d.First();
-            EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("Spisano")).AsFloat(), 0);
-            EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("NdbIlosc")).AsFloat(), 5);
-            EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("NdbWartosc")).AsFloat(), 10);
-            EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("NdbIloscOpakowan")).AsFloat(), 0.5);
+    // Without a unit each record's figures are read on their own; with one, for the unit at once.
+    for (const auto& p : przypadki)
+        for (const int zaklad : {0, 7950}) {
+            SCOPED_TRACE(p.warunek);
+            SCOPED_TRACE(zaklad);
+            TdmStanyMagazynowe dm;
+            TKvnOpenDataObject o;
+            o.FieldByName(QStringLiteral("PorzadekWykazuStanow"))->SetAsString(QStringLiteral("WM.KLUCZ"));
+            if (zaklad)
+                o.FieldByName(QStringLiteral("ZakladWykazuStanow"))->SetAsInteger(zaklad);
+            o.FieldByName(QStringLiteral("InwentaryzacjaWykazuStanow"))->SetAsBoolean(true);
+            o.FieldByName(QStringLiteral("DataNaDzienWykazuStanow"))
+                ->SetAsDateTime(QDateTime(QDate(2026, 3, 20), QTime(0, 0)));
+            o.FieldByName(QStringLiteral("WarunekInwentaryzacji"))->SetAsInteger(p.warunek);
+            dm.WykazStanowOtworz(o);
+            KvnDataSet& d = *dm.WykazStanow();
+            EXPECT_EQ(Klucze(d), QString::fromLatin1(p.klucze));
+            if (p.warunek == 2) {
+                d.First();
+                EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("Spisano")).AsFloat(), 0);
+                EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("NdbIlosc")).AsFloat(), 5);
+                EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("NdbWartosc")).AsFloat(), 10);
+                EXPECT_DOUBLE_EQ(d.FieldByName(QStringLiteral("NdbIloscOpakowan")).AsFloat(), 0.5);
+            }
         }
-    }
 }
 
 // A name typed in lower case finds it stored in capitals with Polish letters; a list with no value

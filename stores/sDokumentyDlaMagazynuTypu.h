@@ -1,0 +1,42 @@
+#pragma once
+
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "ui/forms/tmpKvnSeekForm.h"
+
+class TKvnComboBox;
+class TKvnEdit;
+class TdmDokumentyMagazynowe;
+
+// The stock-document look-up ("Wybór dokumentu") over the document list of the caller's
+// stock-document module, given as the parameter object (the window never frees it). Arguments:
+// 0 the register dictionary and 1 the store dictionary (lines code=name; each box starts on its
+// first item), 2 year, 3 month, 4 the register to preselect, 5 the firm whose documents are
+// listed. Typing a number moves to the first document whose number begins with it.
+class TskDokumentyDlaMagazynuTypu : public TkvnSeekForm {
+    Q_OBJECT
+
+public:
+    explicit TskDokumentyDlaMagazynuTypu(QWidget* parent = nullptr);
+    ~TskDokumentyDlaMagazynuTypu() override;
+
+    void Install() override;
+    void OpenData(bool ARefresh) override;
+    void KvnTestForm() override;
+
+    TKvnOpenDataObject& Warunki() { return FWarunki; }
+
+    TKvnComboBox* Rejestr = nullptr;
+    TKvnComboBox* Magazyny = nullptr;
+    TKvnComboBox* ORok = nullptr;
+    TKvnComboBox* OMiesiac = nullptr;
+    TKvnEdit* Numer = nullptr;
+
+private:
+    void Zarejestruj(bool AZarejestruj);
+    void SzukajNumeru();
+
+    TdmDokumentyMagazynowe* FdmDokumentyMagazynowe = nullptr;
+    TKvnOpenDataObject FWarunki;
+    QPalette FKolorNumeru;
+    bool FInstalacja = false;
+};
