@@ -2,6 +2,11 @@
 
 #include "platform/core/KvnDateTime.h"
 
+const QString& TKvnXMLField::EmptyText() {
+    static const QString empty;
+    return empty;
+}
+
 QVariant TKvnXMLField::AsVariant() const {
     switch (FDataType.unicode()) {
     case u'S':
@@ -11,13 +16,17 @@ QVariant TKvnXMLField::AsVariant() const {
         return FInteger;
     case u'F':
         return FNumber;
+    case u'T':
+        return FDateTime;
+    case u'D':
+        return QDateTime(Day(), QTime(0, 0));
     default:
-        return FVariant;
+        return FVariant ? *FVariant : QVariant();
     }
 }
 
 QString TKvnXMLField::AsString() const {
-    if (FDataType == u'S' || FDataType == u'M')
+    if (HoldsText())
         return FText;
     const QVariant value = AsVariant();
     return value.isNull() ? QString() : value.toString();
@@ -40,8 +49,10 @@ double TKvnXMLField::AsFloat() const {
 }
 
 QDateTime TKvnXMLField::AsDateTime() const {
-    if (FDataType == u'T' || FDataType == u'D')
-        return FVariant.toDateTime();
+    if (FDataType == u'T')
+        return FDateTime;
+    if (FDataType == u'D')
+        return QDateTime(Day(), QTime(0, 0));
     const QVariant value = AsVariant();
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime();

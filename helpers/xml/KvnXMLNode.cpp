@@ -46,6 +46,10 @@ TKvnXMLField* TKvnXMLNode::FindField(const QString& name) const {
 TKvnXMLField& TKvnXMLNode::FieldByName(const QString& name) {
     if (TKvnXMLField* field = FindField(name))
         return *field;
+    return AddField(name);
+}
+
+TKvnXMLField& TKvnXMLNode::AddField(const QString& name) {
     TKvnXMLField& field = m_fields.emplace_back();
     field.FieldName = name;
     return field;
@@ -74,6 +78,9 @@ TKvnXMLNode* TKvnXMLNode::GetNode(int index) const {
 }
 
 int TKvnXMLNode::AddNode(const QString& name, std::unique_ptr<TKvnXMLNode> ANode) {
+    // Most nodes have a few children: room for them at once instead of growing one by one.
+    if (NodesList.capacity() == 0)
+        NodesList.reserve(4);
     NodesList.push_back({name, std::move(ANode)});
     return NodeCount() - 1;
 }
@@ -190,12 +197,13 @@ void TKvnXMLNode::SaveToXMLText(XmlText::Writer& AText, const QString& AName) co
             }
         }
         if (field.DataType() == u'D' && DateFormat == QLatin1String("yyyy-mm-dd")) {
-            // The messages' date, written straight from the date's parts.
-            const QDateTime value = field.AsDateTime();
-            if (!PowyzejZera(value))
+            // The messages' date, written straight from the day's parts (its midnight is above
+            // zero when the day is after the origin of the date type).
+            const QDate day = field.Day();
+            if (!day.isValid() || day <= QDate(1899, 12, 30))
                 continue;
             char date[10];
-            if (IsoDate(value.date(), date)) {
+            if (IsoDate(day, date)) {
                 ascii(field, date, sizeof date);
                 continue;
             }

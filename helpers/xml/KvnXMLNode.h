@@ -49,6 +49,9 @@ public:
 
     // Created (type V, empty) when missing. Names compare without regard to case.
     TKvnXMLField& FieldByName(const QString& name);
+    // A new value appended without looking for one of that name: for a builder filling a node it
+    // has just made, each name once (what FieldByName would make, without the search).
+    TKvnXMLField& AddField(const QString& name);
     TKvnXMLField* FindField(const QString& name) const;
     TKvnXMLField* GetField(int index) const;
     int FieldCount() const { return int(m_fields.size()); }

@@ -4,6 +4,7 @@
 #include "platform/xml/XmlNode.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace {
@@ -66,35 +67,31 @@ bool Ascii(QStringView text) {
 // the stay's keys it begins followed by ';', so each key counts the codes equal (in either case)
 // to its parts before a ';'. Nothing when a key is not ASCII: the walk decides.
 std::optional<int> ProceduryNaLiscie(const TStanRegulJGP& stan, const Sklad& sklad) {
+    const TStanRegulJGP::MaleKody& male = stan.Male();
+    if (!male.prefiksyAscii) {
+        return std::nullopt;
+    }
     int suma = 0;
-    for (auto it = stan.lprocedur.constBegin(); it != stan.lprocedur.constEnd(); ++it) {
-        const QString& klucz = it.key();
-        if (!Ascii(klucz)) {
-            return std::nullopt;
-        }
-        for (qsizetype at = klucz.indexOf(u';'); at >= 0; at = klucz.indexOf(u';', at + 1)) {
-            suma += sklad.wgMalych.value(klucz.left(at).toLower());
-        }
+    for (const auto& [prefiks, razy] : male.prefiksy) {
+        suma += sklad.wgMalych.value(prefiks) * razy;
     }
     return suma;
 }
 
 // Whether a code of the list other than the excluded one is among the stay's (in either case),
-// as the walk over the list's codes finds it. Nothing when a stay's code is not ASCII.
-std::optional<bool> RozpoznanieNaLiscie(const QStringList& lista, const Sklad& sklad,
+// as the walk over the list's codes finds it. Nothing when the walk reaches a stay's code that
+// is not ASCII (`male`: the codes before it in lower case; `calaAscii`: there is none).
+std::optional<bool> RozpoznanieNaLiscie(const std::vector<QString>& male, bool calaAscii, const Sklad& sklad,
                                         const QString& wylaczone) {
     const int wylaczonych = wylaczone.isEmpty() ? 0 : sklad.dokladnie.value(wylaczone);
-    for (const QString& kod : lista) {
-        if (!Ascii(kod)) {
-            return std::nullopt;
-        }
-        const QString male = kod.toLower();
-        const int ile = sklad.wgMalych.value(male);
-        if (ile > (wylaczonych > 0 && wylaczone.toLower() == male ? wylaczonych : 0)) {
+    const QString wylaczoneMale = wylaczonych > 0 ? wylaczone.toLower() : QString();
+    for (const QString& kod : male) {
+        const int ile = sklad.wgMalych.value(kod);
+        if (ile > (wylaczonych > 0 && wylaczoneMale == kod ? wylaczonych : 0)) {
             return true;
         }
     }
-    return false;
+    return calaAscii ? std::optional<bool>(false) : std::nullopt;
 }
 
 bool NaLiscie(const QStringList& lista, const QString& kod, const QString& wylaczony) {
@@ -107,7 +104,7 @@ public:
         : m_p(p), m_s(s), m_k(kolumny), m_werdykt(werdykt) {}
 
     bool CzasPobytu() {
-        const QString kod = Kolumna(K::ogr_cpob);
+        const QString& kod = Kolumna(K::ogr_cpob);
         const auto it = m_p.ograniczeniaPobytu.constFind(kod);
         if (kod.isEmpty() || it == m_p.ograniczeniaPobytu.constEnd()) {
             return true;
@@ -120,7 +117,7 @@ public:
     }
 
     bool Wiek() {
-        const QString kod = Kolumna(K::ogr_wieku);
+        const QString& kod = Kolumna(K::ogr_wieku);
         if (kod.isEmpty() || (kod == u"1" && m_s.wskZgoda.value_or(QString()) == u"100")) {
             return true;
         }
@@ -139,7 +136,7 @@ public:
     }
 
     bool ListaProcedur(K::Kolumna lista, K::Kolumna minimum, const QString& wylaczona) {
-        const QString kod = Kolumna(lista);
+        const QString& kod = Kolumna(lista);
         if (kod.isEmpty()) {
             return true;
         }
@@ -163,15 +160,15 @@ public:
                Blad(QStringLiteral("procedury_") + kod, QStringLiteral("brak procedur w liście ") + kod);
     }
 
-    bool Rozpoznanie(K::Kolumna kolumna, const QStringList& lista, const QString& wylaczone,
-                     const char* komunikat) {
-        const QString kod = Kolumna(kolumna);
+    bool Rozpoznanie(K::Kolumna kolumna, const QStringList& lista, const std::vector<QString>& male,
+                     bool calaAscii, const QString& wylaczone, const char* komunikat) {
+        const QString& kod = Kolumna(kolumna);
         if (kod.isEmpty()) {
             return true;
         }
         const Sklad* sklad = SkladListy(m_p.skladyRozpoznan, kod);
         if (const std::optional<bool> naLiscie =
-                sklad ? RozpoznanieNaLiscie(lista, *sklad, wylaczone) : std::nullopt) {
+                sklad ? RozpoznanieNaLiscie(male, calaAscii, *sklad, wylaczone) : std::nullopt) {
             if (*naLiscie) {
                 return true;
             }
@@ -186,7 +183,7 @@ public:
     }
 
     bool Plec() {
-        const QString kod = Kolumna(K::plec);
+        const QString& kod = Kolumna(K::plec);
         const bool zgodna =
             kod.isEmpty() || (kod == u"K" && Liczba(m_s.plec) == 2) || (kod == u"M" && Liczba(m_s.plec) == 1);
         return zgodna || Blad("test_plci", QStringLiteral("Płeć niezgodna z warunkami"));
@@ -203,7 +200,7 @@ public:
     }
 
     bool NegatywneProcedury() {
-        const QString kod = Kolumna(K::nproc);
+        const QString& kod = Kolumna(K::nproc);
         if (kod.isEmpty()) {
             return true;
         }
@@ -222,13 +219,14 @@ public:
     }
 
     bool NegatywneRozpoznania() {
-        const QString kod = Kolumna(K::nrzas);
+        const QString& kod = Kolumna(K::nrzas);
         if (kod.isEmpty()) {
             return true;
         }
         const Sklad* sklad = SkladListy(m_p.skladyRozpoznan, kod);
         if (const std::optional<bool> naLiscie =
-                sklad ? RozpoznanieNaLiscie(m_s.lrzas, *sklad, QString()) : std::nullopt) {
+                sklad ? RozpoznanieNaLiscie(m_s.Male().lrzasMale, m_s.Male().lrzasAscii, *sklad, QString())
+                      : std::nullopt) {
             return !*naLiscie ||
                    Blad("negatywny_test_rozpoznania",
                         QStringLiteral("występują procedury z negatywnej listy z listy ") + kod);
@@ -243,11 +241,11 @@ public:
     }
 
 private:
-    // The column's text trimmed: the columns hardly ever need it, and most are handed on without
-    // the trimmed copy (every rule test reads each of its fourteen columns).
-    QString Kolumna(K::Kolumna k) const {
-        QString przyciety;
-        return Przyciety(m_k[k], przyciety);
+    // The column's text trimmed: the columns hardly ever need it, and are handed on as they are
+    // held, without a copy (every rule test reads each of its fourteen columns); a column that
+    // does need it is trimmed into a place of its own.
+    const QString& Kolumna(K::Kolumna k) {
+        return Przyciety(m_k[k], m_przycieteKolumny[static_cast<std::size_t>(k)]);
     }
 
     bool Blad(const QString& atrybut, const QString& komunikat) {
@@ -265,9 +263,58 @@ private:
     TWerdyktRegulyJGP& m_werdykt;
     // Room for a list code that does need trimming.
     QString m_przyciety;
+    std::array<QString, K::Liczba> m_przycieteKolumny;
 };
 
 } // namespace
+
+namespace {
+
+// A list's codes in lower case, in order, up to the first that is not ASCII; whether there is
+// none such.
+bool MaleZListy(const QStringList& lista, std::vector<QString>& male) {
+    male.reserve(size_t(lista.size()));
+    for (const QString& kod : lista) {
+        if (!Ascii(kod)) {
+            return false;
+        }
+        male.push_back(kod.toLower());
+    }
+    return true;
+}
+
+} // namespace
+
+const TStanRegulJGP::MaleKody& TStanRegulJGP::Male() const {
+    if (m_male && m_male->lprocedur.isSharedWith(lprocedur) && m_male->lrzas.isSharedWith(lrzas) &&
+        m_male->lrwsp.isSharedWith(lrwsp)) {
+        return *m_male;
+    }
+    auto male = std::make_shared<MaleKody>();
+    male->lprocedur = lprocedur;
+    male->lrzas = lrzas;
+    male->lrwsp = lrwsp;
+    for (auto it = lprocedur.constBegin(); it != lprocedur.constEnd(); ++it) {
+        const QString& klucz = it.key();
+        if (!Ascii(klucz)) {
+            male->prefiksyAscii = false;
+            break;
+        }
+        for (qsizetype at = klucz.indexOf(u';'); at >= 0; at = klucz.indexOf(u';', at + 1)) {
+            QString prefiks = klucz.left(at).toLower();
+            // The keys are in order: a code performed on several days repeats side by side.
+            if (!male->prefiksy.empty() && male->prefiksy.back().first == prefiks) {
+                ++male->prefiksy.back().second;
+            } else {
+                male->prefiksy.emplace_back(std::move(prefiks), 1);
+            }
+        }
+    }
+    male->lrzasAscii = MaleZListy(lrzas, male->lrzasMale);
+    male->lrwspAscii = MaleZListy(lrwsp, male->lrwspMale);
+    m_male = male;
+    return *m_male;
+}
 
 int LiczbaProcedur(const TStanRegulJGP& stan, const QString& kod, const QString& wylaczony) {
     const QString poczatek = kod + u';';
@@ -306,17 +353,22 @@ TWerdyktRegulyJGP TestRegulyGrupy(const TParametryJGP& parametry, const TStanReg
                                   const QString& wylaczonaProcedura, const QString& wylaczoneRozpoznanie) {
     TWerdyktRegulyJGP werdykt;
     Test t(parametry, stan, kolumny, werdykt);
-    werdykt.poprawna = t.CzasPobytu() && t.Wiek() &&
-                       t.ListaProcedur(K::lproc1, K::mproc1, wylaczonaProcedura) &&
-                       t.ListaProcedur(K::lproc2, K::mproc2, wylaczonaProcedura) &&
-                       t.ListaProcedur(K::lproc3, K::mproc3, wylaczonaProcedura) &&
-                       t.Rozpoznanie(K::rzas, stan.lrzas, wylaczoneRozpoznanie, "rozpoznanie_zasadnicze") &&
-                       t.Rozpoznanie(K::rwsp1, stan.lrwsp, QString(), "rozpoznanie_wspolistniejace") &&
-                       t.Rozpoznanie(K::rwsp2, stan.lrwsp, QString(), "rozpoznanie_wspolistniejace") &&
-                       t.Rozpoznanie(K::rwsp3, stan.lrwsp, QString(), "rozpoznanie_wspolistniejace") &&
-                       t.Plec() && t.Tryb(K::tprzyj, parametry.trybyPrzyjecia, stan.trybPrzyjecia) &&
-                       t.Tryb(K::twyp, parametry.trybyWypisu, stan.trybWypisu) && t.NegatywneProcedury() &&
-                       t.NegatywneRozpoznania();
+    const TStanRegulJGP::MaleKody& male = stan.Male();
+    const auto rzas = [&](K::Kolumna k, const QString& wylaczone, const char* komunikat) {
+        return t.Rozpoznanie(k, stan.lrzas, male.lrzasMale, male.lrzasAscii, wylaczone, komunikat);
+    };
+    const auto rwsp = [&](K::Kolumna k) {
+        return t.Rozpoznanie(k, stan.lrwsp, male.lrwspMale, male.lrwspAscii, QString(),
+                             "rozpoznanie_wspolistniejace");
+    };
+    werdykt.poprawna =
+        t.CzasPobytu() && t.Wiek() && t.ListaProcedur(K::lproc1, K::mproc1, wylaczonaProcedura) &&
+        t.ListaProcedur(K::lproc2, K::mproc2, wylaczonaProcedura) &&
+        t.ListaProcedur(K::lproc3, K::mproc3, wylaczonaProcedura) &&
+        rzas(K::rzas, wylaczoneRozpoznanie, "rozpoznanie_zasadnicze") && rwsp(K::rwsp1) && rwsp(K::rwsp2) &&
+        rwsp(K::rwsp3) && t.Plec() && t.Tryb(K::tprzyj, parametry.trybyPrzyjecia, stan.trybPrzyjecia) &&
+        t.Tryb(K::twyp, parametry.trybyWypisu, stan.trybWypisu) && t.NegatywneProcedury() &&
+        t.NegatywneRozpoznania();
     return werdykt;
 }
 

@@ -6,7 +6,11 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <deque>
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class XmlNode;
 
@@ -28,6 +32,29 @@ struct TStanRegulJGP {
     QDate przyjecie;
     // The length of stay of the run (TdmJGP_Oddzial::ObliczDniPobytu), at least 1.
     int dniPobytu = 1;
+
+    // The codes of the lists above in lower case, as every candidate's rule test compares them:
+    // made at the first test of a run, and again when a list has changed since.
+    struct MaleKody {
+        QMap<QString, int> lprocedur;
+        QStringList lrzas;
+        QStringList lrwsp;
+        // Each key's parts before a ';' with the times they occur in a row of keys (a code of
+        // several days); prefiksyAscii false when a key is not ASCII.
+        // In blocks below a kilobyte: an allocation above one makes glibc merge its free lists,
+        // which slows every allocation of the run after it.
+        std::deque<std::pair<QString, int>> prefiksy;
+        bool prefiksyAscii = true;
+        // The diagnoses in their order up to the first that is not ASCII; whether there is none.
+        std::vector<QString> lrzasMale;
+        bool lrzasAscii = true;
+        std::vector<QString> lrwspMale;
+        bool lrwspAscii = true;
+    };
+    const MaleKody& Male() const;
+
+private:
+    mutable std::shared_ptr<const MaleKody> m_male;
 };
 
 // What the rule test found: whether the conditions hold, and the message of the first condition

@@ -14,6 +14,7 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmPobyty.h"
 
+#include <QStringBuilder>
 #include <algorithm>
 #include <cmath>
 
@@ -275,7 +276,8 @@ QDate DataWejscia(const XmlNode& node) {
 void TdmJGP_Oddzial::PrzygotujDaneJGP(const XmlNode& Wejscie, const XmlNode& Wyjscie) {
     m_wejscie = Wejscie;
     m_wyjscie = Wyjscie;
-    m_wykazGrup = XmlDocument::Create(QStringLiteral("ListaGrup"));
+    // A batch never reads the working-group list: its document is made when it is read.
+    m_wykazNowy = true;
     m_wpisy.clear();
     m_parametryWpisow.clear();
     m_wykazDoZapisu = false;
@@ -587,7 +589,9 @@ QString TdmJGP_Oddzial::Wpis::Pokazany() const {
 }
 
 QString TdmJGP_Oddzial::Wpis::Nazwa() const {
-    return QStringLiteral(" wg ") + Pokazany() + QStringLiteral(" : ") + regula->nazwa;
+    // One allocation: every chosen group of a batch writes its name.
+    return QStringLiteral(" wg ") % kod % (symulacja ? QStringView(u" (?)") : QStringView()) % u" : " %
+           regula->nazwa;
 }
 
 QString TdmJGP_Oddzial::Wpis::Uwaga() const {
@@ -598,6 +602,10 @@ QString TdmJGP_Oddzial::Wpis::Uwaga() const {
 }
 
 const XmlDocument& TdmJGP_Oddzial::XMLWykazGrup() const {
+    if (m_wykazNowy) {
+        m_wykazGrup = XmlDocument::Create(QStringLiteral("ListaGrup"));
+        m_wykazNowy = false;
+    }
     if (!m_wykazDoZapisu) {
         return m_wykazGrup;
     }

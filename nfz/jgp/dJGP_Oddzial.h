@@ -143,6 +143,8 @@ private:
     std::vector<Wpis> m_wpisy;
     mutable XmlDocument m_wykazGrup;
     mutable bool m_wykazDoZapisu = false;
+    // A run began since the list was last made: it is made anew, empty, when first read.
+    mutable bool m_wykazNowy = false;
     TStanRegulJGP m_stan;
     QStringList m_lrOgol;
     QString m_charakter;

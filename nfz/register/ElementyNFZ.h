@@ -34,6 +34,25 @@ bool PowyzejZera(const QDateTime& value);
 bool Pusty(const QString& value);
 void UstawNiepusty(TKvnXMLNode& node, const char* name, const QString& value);
 void UstawDate(TKvnXMLNode& node, const char* name, const QDateTime& value);
+
+// The values of a node being filled by a builder that sets each name once: into a node without
+// values they go in without a search for the name (the same node as FieldByName would make).
+class Pola {
+public:
+    explicit Pola(TKvnXMLNode& node) : m_node(node), m_nowy(node.FieldCount() == 0) {}
+    TKvnXMLField& operator[](const QString& name) const {
+        return m_nowy ? m_node.AddField(name) : m_node.FieldByName(name);
+    }
+    void Niepusty(const QString& name, const QString& value) const {
+        if (!Pusty(value))
+            (*this)[name].SetAsString(value);
+    }
+    void Data(const QString& name, const QDateTime& value) const { (*this)[name].SetAsDate(value.date()); }
+
+private:
+    TKvnXMLNode& m_node;
+    bool m_nowy;
+};
 // A node with the formats the builders give the nodes they make.
 std::unique_ptr<TKvnXMLNode> NowyWezel(const QString& AFloatFormat = kFormatLiczby);
 // A new child of that name appended (children of one name repeat).

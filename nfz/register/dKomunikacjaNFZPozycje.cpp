@@ -8,6 +8,8 @@
 #include "nfz/register/ElementyNFZ.h"
 #include "nfz/register/dKomunikacjaNFZ.h"
 
+#include <array>
+
 namespace {
 
 using namespace ElementyNFZ;
@@ -20,6 +22,15 @@ bool Pogrupowana(const QString& wersjaGrupera) {
 }
 
 QString Dwucyfrowy(int value) {
+    // A report writes a month at every position: the months' texts are made once.
+    static const auto miesiace = [] {
+        std::array<QString, 13> texts;
+        for (int m = 0; m <= 12; ++m)
+            texts[size_t(m)] = QStringLiteral("%1").arg(m, 2, 10, QChar(u'0'));
+        return texts;
+    }();
+    if (value >= 0 && value <= 12)
+        return miesiace[size_t(value)];
     return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0'));
 }
 
@@ -250,52 +261,55 @@ void TdmKomunikacjaNFZ::ZapiszPozycjeRozliczeniowa(TKvnXMLNode& ANode, const TPo
                                                    bool DajWersjeGrupera, int AWersja,
                                                    const QDateTime& ADataDoKolejki) {
     ANode.FloatFormat = kFormatPozycji;
-    UstawNiepusty(ANode, "id-inst", p.Instalacja);
-    ANode.FieldByName(QStringLiteral("id-poz-rozlicz")).SetAsInteger(p.IdPozRozlicz);
-    ANode.FieldByName(QStringLiteral("nr-wersji-pr")).SetAsInteger(p.NrWersji);
+    const Pola ANode_(ANode);
+    ANode_.Niepusty(QStringLiteral("id-inst"), p.Instalacja);
+    ANode_[QStringLiteral("id-poz-rozlicz")].SetAsInteger(p.IdPozRozlicz);
+    ANode_[QStringLiteral("nr-wersji-pr")].SetAsInteger(p.NrWersji);
     if (p.Anulowano) {
         DodajWezel(ANode, QStringLiteral("nfz:pozycja-kor"));
         return;
     }
     TKvnXMLNode& d = ANode.NodeByName(QStringLiteral("nfz:dane-poz-rozl"));
+    const Pola d_(d);
     if (p.IdUprawnienia.isValid())
-        d.FieldByName(QStringLiteral("id-upraw")).SetAsInteger(p.IdUprawnienia.toInt());
+        d_[QStringLiteral("id-upraw")].SetAsInteger(p.IdUprawnienia.toInt());
     const bool pogrupowana = Pogrupowana(p.WersjaGrupera);
     if (pogrupowana && p.WersjaGrupera != u"CHEMIA" && DajWersjeGrupera)
-        d.FieldByName(QStringLiteral("nr-wersji-grupera")).SetAsString(p.WersjaGrupera);
-    d.FieldByName(QStringLiteral("prod-jedn")).SetAsString(p.Symbol);
-    UstawNiepusty(d, "prod-kontr", p.KodProd);
-    d.FieldByName(QStringLiteral("wyroznik")).SetAsInteger(p.Wyroznik);
-    d.FieldByName(QStringLiteral("nr-umowy")).SetAsString(p.NumerUmowy);
-    d.FieldByName(QStringLiteral("rok")).SetAsInteger(p.Rok);
-    d.FieldByName(QStringLiteral("miesiac")).SetAsString(Dwucyfrowy(p.Miesiac));
-    d.FieldByName(QStringLiteral("swiadcz-ratuj-zycie"))
-        .SetAsString(p.FlRatujaceZycie.isEmpty() ? QStringLiteral("N") : p.FlRatujaceZycie);
-    UstawDate(d, "data-od", p.DataOd);
-    UstawDate(d, "data-do", p.DataDo);
-    d.FieldByName(QStringLiteral("cena")).SetAsFloat(p.Cena);
+        d_[QStringLiteral("nr-wersji-grupera")].SetAsString(p.WersjaGrupera);
+    d_[QStringLiteral("prod-jedn")].SetAsString(p.Symbol);
+    d_.Niepusty(QStringLiteral("prod-kontr"), p.KodProd);
+    d_[QStringLiteral("wyroznik")].SetAsInteger(p.Wyroznik);
+    d_[QStringLiteral("nr-umowy")].SetAsString(p.NumerUmowy);
+    d_[QStringLiteral("rok")].SetAsInteger(p.Rok);
+    d_[QStringLiteral("miesiac")].SetAsString(Dwucyfrowy(p.Miesiac));
+    d_[QStringLiteral("swiadcz-ratuj-zycie")].SetAsString(p.FlRatujaceZycie.isEmpty() ? QStringLiteral("N")
+                                                                                      : p.FlRatujaceZycie);
+    d_.Data(QStringLiteral("data-od"), p.DataOd);
+    d_.Data(QStringLiteral("data-do"), p.DataDo);
+    d_[QStringLiteral("cena")].SetAsFloat(p.Cena);
     if (pogrupowana) {
-        d.FieldByName(QStringLiteral("waga-pkt")).SetAsFloat(1);
-        d.FieldByName(QStringLiteral("taryfa")).SetAsFloat(p.Punkty);
+        d_[QStringLiteral("waga-pkt")].SetAsFloat(1);
+        d_[QStringLiteral("taryfa")].SetAsFloat(p.Punkty);
     } else {
-        d.FieldByName(QStringLiteral("waga-pkt")).SetAsFloat(p.Punkty);
+        d_[QStringLiteral("waga-pkt")].SetAsFloat(p.Punkty);
     }
-    d.FieldByName(QStringLiteral("krotn-fakt")).SetAsFloat(p.Ilosc);
-    d.FieldByName(QStringLiteral("krotnosc")).SetAsFloat(p.IloscRozl);
+    d_[QStringLiteral("krotn-fakt")].SetAsFloat(p.Ilosc);
+    d_[QStringLiteral("krotnosc")].SetAsFloat(p.IloscRozl);
     if (!p.SpecRozl.isEmpty() && p.SpecRozl != u"N")
-        d.FieldByName(QStringLiteral("specj-rozlicz")).SetAsString(p.SpecRozl);
-    d.FieldByName(QStringLiteral("lb-jedn-rozlicz")).SetAsFloat(RoundValue(p.IloscRozl * p.Punkty, 4));
+        d_[QStringLiteral("specj-rozlicz")].SetAsString(p.SpecRozl);
+    d_[QStringLiteral("lb-jedn-rozlicz")].SetAsFloat(RoundValue(p.IloscRozl * p.Punkty, 4));
     if (p.OplataPacjenta > 0)
-        d.FieldByName(QStringLiteral("doplata-pacj")).SetAsFloat(p.OplataPacjenta);
+        d_[QStringLiteral("doplata-pacj")].SetAsFloat(p.OplataPacjenta);
     if (p.KosztUe != 0)
-        d.FieldByName(QStringLiteral("koszt")).SetAsFloat(p.KosztUe);
+        d_[QStringLiteral("koszt")].SetAsFloat(p.KosztUe);
 
     if (pogrupowana && p.WersjaGrupera != u"CHEMIA") {
         if (!p.Modyfikator.isEmpty() && p.ModyfWartosc > 0) {
             TKvnXMLNode& z = DodajWezel(d, QStringLiteral("nfz:modyfikator"), kFormatModyfikatora)
                                  .NodeByName(QStringLiteral("nfz:zastosowano"));
-            z.FieldByName(QStringLiteral("kod-modyf")).SetAsString(p.Modyfikator);
-            z.FieldByName(QStringLiteral("wartosc")).SetAsFloat(p.ModyfWartosc);
+            const Pola z_(z);
+            z_[QStringLiteral("kod-modyf")].SetAsString(p.Modyfikator);
+            z_[QStringLiteral("wartosc")].SetAsFloat(p.ModyfWartosc);
         } else if (p.Modyfikator.isEmpty() || p.ModyfWartosc == 0) {
             DodajWezel(d, QStringLiteral("nfz:modyfikator"), kFormatModyfikatora)
                 .NodeByName(QStringLiteral("nfz:nie-zastosowano"));
@@ -320,38 +334,41 @@ void TdmKomunikacjaNFZ::ZapiszPozycjeRozliczeniowa(TKvnXMLNode& ANode, const TPo
     }
     if (!Pusty(p.ZgodaPlatnika)) {
         TKvnXMLNode& z = d.NodeByName(QStringLiteral("nfz:zgoda-plat"));
-        z.FieldByName(QStringLiteral("typ-zgody"))
-            .SetAsInteger(p.ZgodaPlatnikaTyp.isEmpty() ? 4 : p.ZgodaPlatnikaTyp.toInt());
-        z.FieldByName(QStringLiteral("nr-zgody")).SetAsString(p.ZgodaPlatnika);
+        const Pola z_(z);
+        z_[QStringLiteral("typ-zgody")].SetAsInteger(
+            p.ZgodaPlatnikaTyp.isEmpty() ? 4 : p.ZgodaPlatnikaTyp.toInt());
+        z_[QStringLiteral("nr-zgody")].SetAsString(p.ZgodaPlatnika);
     }
     if (Chemioterapia(p)) {
         TKvnXMLNode& c = d.NodeByName(QStringLiteral("nfz:chemioterapia"));
-        UstawNiepusty(c, "lek-ean", p.LekEan);
+        const Pola c_(c);
+        c_.Niepusty(QStringLiteral("lek-ean"), p.LekEan);
         if (!p.SchematChem.isEmpty())
-            c.FieldByName(QStringLiteral("id-schematu")).SetAsInteger(p.SchematChem.toInt());
-        UstawNiepusty(c, "grupa-subst", p.GrupaSubstChem);
+            c_[QStringLiteral("id-schematu")].SetAsInteger(p.SchematChem.toInt());
+        c_.Niepusty(QStringLiteral("grupa-subst"), p.GrupaSubstChem);
         if (p.DzienPodaniaChem > 0)
-            c.FieldByName(QStringLiteral("dzien-podania")).SetAsInteger(p.DzienPodaniaChem);
-        c.FieldByName(QStringLiteral("typ-param"))
-            .SetAsString(p.TypParamChem.isEmpty() ? QStringLiteral("B") : p.TypParamChem);
+            c_[QStringLiteral("dzien-podania")].SetAsInteger(p.DzienPodaniaChem);
+        c_[QStringLiteral("typ-param")].SetAsString(p.TypParamChem.isEmpty() ? QStringLiteral("B")
+                                                                             : p.TypParamChem);
         if (p.MasaChem > 0)
-            c.FieldByName(QStringLiteral("masa")).SetAsFloat(p.MasaChem);
+            c_[QStringLiteral("masa")].SetAsFloat(p.MasaChem);
         if (p.PowierzchniaChem > 0)
-            c.FieldByName(QStringLiteral("powierzchnia")).SetAsFloat(p.PowierzchniaChem);
+            c_[QStringLiteral("powierzchnia")].SetAsFloat(p.PowierzchniaChem);
         const QString doDomu = p.FlLekDoDomu.isEmpty() ? QStringLiteral("N") : p.FlLekDoDomu;
-        c.FieldByName(QStringLiteral("podane-do-domu")).SetAsString(doDomu);
+        c_[QStringLiteral("podane-do-domu")].SetAsString(doDomu);
         if (doDomu == u"T")
-            c.FieldByName(QStringLiteral("liczba-dni")).SetAsInteger(p.DniLekDoDomu);
-        c.FieldByName(QStringLiteral("il-subst-cz")).SetAsFloat(p.IloscSubstChem);
+            c_[QStringLiteral("liczba-dni")].SetAsInteger(p.DniLekDoDomu);
+        c_[QStringLiteral("il-subst-cz")].SetAsFloat(p.IloscSubstChem);
         // Up to version 7 the invoices belong to the chemotherapy, from version 8 to the position,
         // with their quantity in a child of their own.
         TKvnXMLNode& host = AWersja >= 8 ? d : c;
         for (const TFakturaZakupuChemii& f : p.Faktury) {
             TKvnXMLNode& n = DodajWezel(host, QStringLiteral("nfz:faktura-zakup"));
-            n.FieldByName(QStringLiteral("nip-sprzedajacego")).SetAsString(f.NipSprzedajacego);
-            n.FieldByName(QStringLiteral("nr-faktury")).SetAsString(f.NrFaktury);
-            UstawDate(n, "data-faktury", f.DataFaktury);
-            n.FieldByName(QStringLiteral("nr-poz")).SetAsInteger(f.NrPoz);
+            const Pola n_(n);
+            n_[QStringLiteral("nip-sprzedajacego")].SetAsString(f.NipSprzedajacego);
+            n_[QStringLiteral("nr-faktury")].SetAsString(f.NrFaktury);
+            n_.Data(QStringLiteral("data-faktury"), f.DataFaktury);
+            n_[QStringLiteral("nr-poz")].SetAsInteger(f.NrPoz);
             TKvnXMLNode& ilosc = AWersja >= 8 ? n.NodeByName(QStringLiteral("nfz:dane-poz-chem")) : n;
             ilosc.FieldByName(QStringLiteral("il-subst-cz")).SetAsFloat(f.IloscSubstCz);
         }

@@ -448,3 +448,66 @@ TEST(XmlDocument, AttributeAndElementNamesMustBeXmlNames) {
         }
     }
 }
+
+TEST(XmlDocument, AttributesOfEveryLengthAreSetReplacedCopiedAndRemoved) {
+    // Short values sit in their text node itself, longer ones in a copy of their own: both must
+    // read, write, replace, copy and free alike.
+    XmlDocument document = XmlDocument::Create(QStringLiteral("dane"));
+    XmlNode element = document.Root().AddElement(QStringLiteral("e"));
+    QString expected = QStringLiteral("<e");
+    for (int length = 0; length <= 40; ++length) {
+        const QString name = QStringLiteral("a%1").arg(length);
+        QString value = QString(length, u'x');
+        if (length >= 2)
+            value[1] = length % 2 ? u'<' : u'&';
+        element.SetAttribute(name, value);
+        element.SetAttribute(name, value);
+        expected += QStringLiteral(" %1=\"%2\"")
+                        .arg(name, QString(value)
+                                       .replace(u'&', QStringLiteral("&amp;"))
+                                       .replace(u'<', QStringLiteral("&lt;")));
+    }
+    expected += QStringLiteral("/>");
+    EXPECT_EQ(QString::fromUtf8(element.ToUtf8()), expected);
+    for (int length = 0; length <= 40; length += 5)
+        EXPECT_EQ(element.Attribute(QStringLiteral("a%1").arg(length)).size(), length);
+
+    // Replacing keeps the attribute's place; a copy and a parse read the same.
+    element.SetAttribute(QStringLiteral("a3"), QStringLiteral("nowa wartość dłuższa niż szesnaście"));
+    element.SetAttribute(QStringLiteral("a30"), QStringLiteral("krótka"));
+    EXPECT_EQ(element.Attributes().at(3).Value, QStringLiteral("nowa wartość dłuższa niż szesnaście"));
+    EXPECT_EQ(element.Attributes().at(30).Value, QStringLiteral("krótka"));
+    const XmlNode copy = document.Root().AppendCopy(element);
+    EXPECT_EQ(copy.ToUtf8(), element.ToUtf8());
+    EXPECT_EQ(XmlDocument::Parse(element.ToUtf8()).Root().Attributes().size(), 41u);
+    element.RemoveAttribute(QStringLiteral("a7"));
+    element.RemoveAttribute(QStringLiteral("a20"));
+    EXPECT_EQ(element.Attributes().size(), 39u);
+    EXPECT_FALSE(element.HasAttribute(QStringLiteral("a7")));
+    element.SetAttribute(QStringLiteral("a7"), QStringLiteral("7"));
+    EXPECT_EQ(element.Attributes().back().QualifiedName, QStringLiteral("a7"));
+    document.Root().FindChild(QStringLiteral("e")).Remove();
+    EXPECT_EQ(document.Root().ChildElements().size(), 1u);
+}
+
+TEST(XmlDocument, ATextKeptByItsCallerIsNotOverwrittenByTheNextWrite) {
+    // A thread's writes reuse one array while nobody holds the last text: a held text must stay.
+    const auto document = [](int n) {
+        XmlDocument d = XmlDocument::Create(QStringLiteral("d"));
+        for (int i = 0; i < n; ++i)
+            d.Root().AddElement(QStringLiteral("e")).SetAttribute(QStringLiteral("n"), QString::number(i));
+        return d;
+    };
+    const XmlDocument duzy = document(200);
+    const XmlDocument maly = document(1);
+    const QByteArray pierwszy = duzy.ToUtf8();
+    const QByteArray drugi = maly.ToUtf8();
+    EXPECT_NE(pierwszy, drugi);
+    EXPECT_EQ(pierwszy, duzy.ToUtf8());
+    EXPECT_TRUE(pierwszy.endsWith("<e n=\"199\"/></d>\n")) << pierwszy.right(40).constData();
+    EXPECT_EQ(drugi, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<d><e n=\"0\"/></d>\n"));
+    QByteArray zmieniany = maly.ToUtf8();
+    zmieniany.append("x");
+    EXPECT_EQ(maly.ToUtf8(), drugi);
+    EXPECT_EQ(XmlDocument::Parse(duzy.ToUtf8()).Root().ChildElements().size(), 200u);
+}

@@ -4,7 +4,12 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlSupport.h"
 
+#include <cstring>
+#include <new>
+
 #include <libxml/c14n.h>
+#include <libxml/globals.h>
+#include <libxml/parserInternals.h>
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
@@ -108,6 +113,73 @@ xmlNode* NewElement(xmlNode* parent, const QString& localName) {
     xmlNode* child = xmlNewDocNode(parent->doc, nullptr, Utf8(localName), nullptr);
     xmlAddChild(parent, child);
     return child;
+}
+
+// A new attribute without a namespace holding the value as its one text child, appended to the
+// element's attributes: what xmlSetNsProp makes when the element has no attribute of the name,
+// without its search and, for a short value, without a copy of its own (libxml2 keeps a short
+// text in the node itself, as its parser does with XML_PARSE_COMPACT, and frees it so). False,
+// with nothing made, when the element has one of the name already, or when its document takes
+// part in what xmlSetNsProp does besides (a dictionary of names, a DTD's IDs, node callbacks):
+// xmlSetNsProp sets those. A document's elements get a few dozen attributes each at most, from
+// hundreds of thousands of calls in a batch.
+bool AppendNewAttribute(xmlNode* element, const xmlChar* name, const char* value, size_t length) {
+    xmlDoc* doc = element->doc;
+    if (xmlRegisterNodeDefaultValue != nullptr ||
+        (doc != nullptr && (doc->dict != nullptr || doc->intSubset != nullptr || doc->extSubset != nullptr ||
+                            doc->type == XML_HTML_DOCUMENT_NODE))) {
+        return false;
+    }
+    xmlAttr* last = nullptr;
+    for (xmlAttr* a = element->properties; a != nullptr; a = a->next) {
+        if (a->ns == nullptr && xmlStrEqual(a->name, name)) {
+            return false;
+        }
+        last = a;
+    }
+    auto* text = static_cast<xmlNode*>(xmlMalloc(sizeof(xmlNode)));
+    auto* attribute = static_cast<xmlAttr*>(xmlMalloc(sizeof(xmlAttr)));
+    xmlChar* copy = xmlStrdup(name);
+    xmlChar* content = nullptr;
+    constexpr size_t kInside = 2 * sizeof(void*);
+    if (text != nullptr && length >= kInside) {
+        content = xmlStrndup(reinterpret_cast<const xmlChar*>(value), static_cast<int>(length));
+    }
+    if (text == nullptr || attribute == nullptr || copy == nullptr ||
+        (length >= kInside && content == nullptr)) {
+        xmlFree(text);
+        xmlFree(attribute);
+        xmlFree(copy);
+        xmlFree(content);
+        throw std::bad_alloc();
+    }
+    std::memset(text, 0, sizeof(xmlNode));
+    text->type = XML_TEXT_NODE;
+    text->name = xmlStringText;
+    text->doc = doc;
+    if (length < kInside) {
+        // The text in the room of the node's properties and namespace definitions, which a text
+        // node never has.
+        content = reinterpret_cast<xmlChar*>(&text->properties);
+        std::memcpy(content, value, length);
+        content[length] = 0;
+    }
+    text->content = content;
+    std::memset(attribute, 0, sizeof(xmlAttr));
+    attribute->type = XML_ATTRIBUTE_NODE;
+    attribute->name = copy;
+    attribute->parent = element;
+    attribute->doc = doc;
+    attribute->children = text;
+    attribute->last = text;
+    text->parent = reinterpret_cast<xmlNode*>(attribute);
+    if (last == nullptr) {
+        element->properties = attribute;
+    } else {
+        last->next = attribute;
+        attribute->prev = last;
+    }
+    return true;
 }
 
 void RemoveChildren(xmlNode* node) {
@@ -285,7 +357,22 @@ bool XmlNode::HasAttribute(const QString& name) const {
 }
 
 QString XmlNode::Attribute(const QString& name) const {
-    return IsElement() ? XmlSupport::TakeXml(xmlGetNoNsProp(m_node, Utf8(name))) : QString();
+    if (!IsElement()) {
+        return {};
+    }
+    const Utf8 utf8(name);
+    // An attribute holding one text, as nearly all do, is read in place instead of through the
+    // copy xmlGetNoNsProp makes; anything else (entities, a DTD's defaults) takes its way.
+    for (const xmlAttr* a = m_node->properties; a != nullptr; a = a->next) {
+        if (a->ns == nullptr && xmlStrEqual(a->name, utf8)) {
+            const xmlNode* text = a->children;
+            if (text != nullptr && text->next == nullptr && text->type == XML_TEXT_NODE) {
+                return FromXml(text->content);
+            }
+            break;
+        }
+    }
+    return XmlSupport::TakeXml(xmlGetNoNsProp(m_node, utf8));
 }
 
 QString XmlNode::Attribute(const QString& localName, const QString& namespaceUri) const {
@@ -308,7 +395,10 @@ void XmlNode::SetAttribute(const char* utf8Name, const QString& value) {
             QStringLiteral("Niepoprawna nazwa w dokumencie XML: \"%1\"").arg(QString::fromUtf8(utf8Name)));
     }
     XmlSupport::CheckCharacters(value);
-    xmlSetNsProp(m_node, nullptr, name, Utf8(value));
+    const Utf8 text(value);
+    if (!AppendNewAttribute(m_node, name, text.data(), std::strlen(text.data()))) {
+        xmlSetNsProp(m_node, nullptr, name, text);
+    }
 }
 
 void XmlNode::SetAttribute(const QString& qualifiedName, const QString& value, const QString& namespaceUri) {

@@ -93,9 +93,29 @@ struct Writers {
 
 } // namespace
 
+// The array the last write of this thread went into, kept for the next while its caller has let
+// go of it: a batch writing one small document after another then allocates nothing for its text
+// (each array grown afresh took allocations above a kilobyte, after each of which glibc merges
+// its free lists and every small allocation after it is slower). A large one is not kept.
+constexpr qsizetype kKeptText = 256 * 1024;
+
+QByteArray& TextOfThisThread() {
+    thread_local QByteArray text;
+    if (text.isDetached()) {
+        text.resize(0);
+    } else {
+        // Its caller still holds the last text: this one takes an array of its own.
+        text = QByteArray();
+    }
+    return text;
+}
+
 QByteArray Write(xmlNode* node, bool declaration, bool indent) {
     thread_local Writers writers;
-    QByteArray text;
+    // A write inside another (none is known) takes an array of its own.
+    QByteArray inner;
+    const bool kept = t_target == nullptr;
+    QByteArray& text = kept ? TextOfThisThread() : inner;
     int options = indent ? XML_SAVE_FORMAT : 0;
     if (!declaration) {
         options |= XML_SAVE_NO_DECL;
@@ -119,9 +139,14 @@ QByteArray Write(xmlNode* node, bool declaration, bool indent) {
     }
     t_target = outer;
     if (written < 0 || !flushed) {
+        text = QByteArray();
         throw EKvnError(QStringLiteral("Nie można zapisać dokumentu XML"));
     }
-    return text;
+    QByteArray result = text;
+    if (kept && text.capacity() > kKeptText) {
+        text = QByteArray();
+    }
+    return result;
 }
 
 bool IsNCName(const char* utf8Name) {

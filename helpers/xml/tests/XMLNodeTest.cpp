@@ -2,6 +2,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +77,39 @@ TEST(XMLNode, FieldsConvertAndHelpersWriteTheirForms) {
     EXPECT_EQ(node.GetField(1), nullptr);
     EXPECT_EQ(DateTimeToXML(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))), "2024-01-02T03:04:05");
     EXPECT_EQ(FormatFloatDot("0.00", 1234.5), "1234.50");
+}
+
+TEST(XMLNode, AValueSetAgainInAnotherKindReadsAsTheLastKind) {
+    // One value goes through every kind in turn (each kind keeps its value in the same slot).
+    TKvnXMLNode node;
+    TKvnXMLField& field = node.AddField("a");
+    const QDateTime czas(QDate(2024, 3, 5), QTime(10, 30));
+    const QString tekst = QStringLiteral("tekst ") + QString::number(12345);
+    const struct {
+        std::function<void()> set;
+        char16_t type;
+        QVariant value;
+    } kroki[] = {
+        {[&] { field.SetAsString(tekst); }, u'S', tekst},
+        {[&] { field.SetAsDateTime(czas); }, u'T', czas},
+        {[&] { field.SetAsMemo(tekst); }, u'M', tekst},
+        {[&] { field.SetAsDate(QDate(2024, 3, 5)); }, u'D', QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
+        {[&] { field.SetAsVariant(QVariant(QStringLiteral("w"))); }, u'V', QStringLiteral("w")},
+        {[&] { field.SetAsInteger(-7); }, u'I', qint64(-7)},
+        {[&] { field.SetAsString(QString()); }, u'S', QString()},
+        {[&] { field.SetAsFloat(2.5); }, u'F', 2.5},
+        {[&] { field.SetAsVariant(QVariant()); }, u'V', QVariant()},
+        {[&] { field.SetAsDateTime(czas); }, u'T', czas},
+    };
+    for (const auto& krok : kroki) {
+        krok.set();
+        EXPECT_EQ(field.DataType(), krok.type);
+        EXPECT_EQ(field.AsVariant(), krok.value) << char(krok.type);
+        EXPECT_EQ(field.AsString(), krok.value.isNull() ? QString() : krok.value.toString());
+        EXPECT_EQ(field.Text(), krok.type == u'S' || krok.type == u'M' ? krok.value.toString() : QString());
+    }
+    EXPECT_EQ(field.AsDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(node.FindField("A"), &field);
 }
 
 } // namespace
