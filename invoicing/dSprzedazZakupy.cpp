@@ -70,7 +70,8 @@ TdmSprzedazZakupy::TdmSprzedazZakupy(QObject* parent) : QObject(parent) {
         if (m_przenumerowanie)
             return;
         if (Tekst(d, "AUTOMAT") == u"T" && !TworzenieSpecyfikacjiNFZ &&
-            !QuestionLines({QStringLiteral("UWAGA"), QStringLiteral("To jest faktura utwozona automatcznie dla NFZ"),
+            !QuestionLines({QStringLiteral("UWAGA"),
+                            QStringLiteral("To jest faktura utwozona automatcznie dla NFZ"),
                             QStringLiteral("Czy na pewno ją poprawiać ?")}))
             throw EKvnAbort();
         SpecyfikacjaDoRekordu(m_rekord);
@@ -154,8 +155,8 @@ void TdmSprzedazZakupy::UstawKontekst(bool AWszystko) {
 void TdmSprzedazZakupy::SpecyfikacjaFakturyOtworz(int AKlucz, bool ALast) {
     UstawKontekst(true);
     m_spec->Close();
-    m_spec->QuickExecSQL({QStringLiteral("SELECT * FROM SpecyfikacjaFaktury WHERE Dokument = :d ORDER BY Lp")},
-                         {AKlucz});
+    m_spec->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM SpecyfikacjaFaktury WHERE Dokument = :d ORDER BY Lp")}, {AKlucz});
     if (ALast)
         m_spec->Last();
 }
@@ -398,7 +399,8 @@ void TdmSprzedazZakupy::ZmianaCennika(KvnDataSet& d) {
     const int cennik = Liczba(d, "CENNIK");
     if (cennik > 0) {
         auto q = TdmDataBase::GlobalRequired().NewQuery();
-        if (Czytaj(*q, QStringLiteral("SELECT TypCeny, Zaklad FROM CennikiSprzedazy WHERE Klucz = :k"), cennik)) {
+        if (Czytaj(*q, QStringLiteral("SELECT TypCeny, Zaklad FROM CennikiSprzedazy WHERE Klucz = :k"),
+                   cennik)) {
             P(d, "TYPCENY").SetAsString(Tekst(*q, "TYPCENY"));
             m_zakladCennika = q->FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
         }
@@ -444,8 +446,8 @@ void TdmSprzedazZakupy::PrzedZapisem(KvnDataSet& d) {
             P(d, "VAT_KOSZTY").SetAsCurrency(Kw(d, "VAT"));
         else if (vt == u"P")
             UstawKwote(d, "VAT_KOSZTY",
-                       m_dk->ProcentKosztowVat(m_dk->RokStawkiVatDokumentu()).ToDouble() * Kw(d, "VAT").ToDouble() /
-                           100);
+                       m_dk->ProcentKosztowVat(m_dk->RokStawkiVatDokumentu()).ToDouble() *
+                           Kw(d, "VAT").ToDouble() / 100);
         else
             P(d, "VAT_KOSZTY").SetAsCurrency({});
     }
@@ -460,7 +462,8 @@ void TdmSprzedazZakupy::PrzedZapisem(KvnDataSet& d) {
             if (!P(d, "CENNIK").IsNull() && Liczba(d, "CENNIK") == 0)
                 P(d, "CENNIK").Clear();
         }
-        const bool towar = Liczba(d, "WMAGAZYNIE") >= 1 || (TypNaglowka() != u"F" && Liczba(d, "PRODUKT") >= 1);
+        const bool towar =
+            Liczba(d, "WMAGAZYNIE") >= 1 || (TypNaglowka() != u"F" && Liczba(d, "PRODUKT") >= 1);
         if (liczona && Tekst(d, "ZDJETOZESTANU") == u"T" && towar)
             PowiazanieMagazynowe(d);
         Straz zaokraglanie(m_zaokraglanie);
@@ -477,8 +480,8 @@ int TdmSprzedazZakupy::MagazynPozycji(const KvnDataSet& d) const {
     if (const int m = LiczbaJesliJest(d, QStringLiteral("Magazyn")); m > 0)
         return m;
     auto q = TdmDataBase::GlobalRequired().NewQuery();
-    if (const int wm = Liczba(d, "WMAGAZYNIE"); wm > 0 &&
-        Czytaj(*q, QStringLiteral("SELECT Zaklad FROM WMagazynie WHERE Klucz = :k"), wm))
+    if (const int wm = Liczba(d, "WMAGAZYNIE");
+        wm > 0 && Czytaj(*q, QStringLiteral("SELECT Zaklad FROM WMagazynie WHERE Klucz = :k"), wm))
         return q->FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
     if (const int c = Liczba(d, "CENNIK");
         c > 0 && Czytaj(*q, QStringLiteral("SELECT Zaklad FROM CennikiSprzedazy WHERE Klucz = :k"), c))
@@ -522,7 +525,8 @@ void TdmSprzedazZakupy::PowiazanieMagazynowe(KvnDataSet& d) {
     pozycja.Material = LiczbaJesliJest(d, QStringLiteral("Material"));
     pozycja.Ilosc = Fl(d, "ILOSC_EWID");
     if (!sprzedaz) {
-        const QString wartoscPZ = m_dk->OpisDefDokksiegowego() ? m_dk->OpisDefDokksiegowego()->WartoscPZ : QString();
+        const QString wartoscPZ =
+            m_dk->OpisDefDokksiegowego() ? m_dk->OpisDefDokksiegowego()->WartoscPZ : QString();
         const double narzuty = Kw(d, "NARZUTY").ToDouble();
         const double podstawa = wartoscPZ == u"B"   ? Kw(d, "BRUTTO").ToDouble()
                                 : wartoscPZ == u"K" ? (Kw(d, "NETTO") + Kw(d, "VAT_KOSZTY")).ToDouble()
@@ -599,8 +603,8 @@ void TdmSprzedazZakupy::AktualizacjaVatNaglowka(int ATryb, KvnCurrency pNetto, K
         vatTyp == m_rekord.RozliczenieVat && dlaUrzedu == m_rekord.DlaUrzedu && wiersz == m_rekord.WierszVat7)
         return;
     const qint64 s = Liczba(d, "LPORYGINALU") >= 1 ? -1 : 1;
-    const int rokStawki = Liczba(d, "ROKVAT") > 0 ? Liczba(d, "ROKVAT")
-                                                  : Liczba(*m_dk->DokumentyKsiegowe(), "ROK");
+    const int rokStawki =
+        Liczba(d, "ROKVAT") > 0 ? Liczba(d, "ROKVAT") : Liczba(*m_dk->DokumentyKsiegowe(), "ROK");
     TKvnClientDataSet& h = *m_dk->DokumentyKsiegowe();
     const bool edytowany = Edytowany(h);
     DoEdycji(h);

@@ -28,8 +28,8 @@ QString OkresVat(const QDate& ksiegowy, const QDate& vat) {
 
 } // namespace
 
-void TdmSprzedazZakupy::DekretujSpecyfikacje(int ATryb, const TRekordSpecyfikacji& r, TobjFinanse* AobjFinanse,
-                                             const QStringList& ASlownikCennika) {
+void TdmSprzedazZakupy::DekretujSpecyfikacje(int ATryb, const TRekordSpecyfikacji& r,
+                                             TobjFinanse* AobjFinanse, const QStringList& ASlownikCennika) {
     TOpisDefDokksiegowego* def = m_dk->OpisDefDokksiegowego();
     if (!def)
         return;
@@ -41,10 +41,13 @@ void TdmSprzedazZakupy::DekretujSpecyfikacje(int ATryb, const TRekordSpecyfikacj
     QString symbol = m_dk->SymbolDekretacji();
     const qint64 znak = MaWiersz(s) && Liczba(s, "LPORYGINALU") >= 1 ? -1 : 1;
     const QString typDotyczy = Tekst(h, "TYPDOTYCZY");
-    const int kontrahent = typDotyczy == u"K" ? Liczba(h, "FIRMA") : typDotyczy == u"C" ? Liczba(h, "PACJENT") : 0;
-    const QString typPlatnosci = m_dk->DokumentyKsiegoweMemo.Active()
-                                     ? m_dk->DokumentyKsiegoweMemo.FieldByName(QStringLiteral("TypPlatnosci")).AsString()
-                                     : QString();
+    const int kontrahent = typDotyczy == u"K"   ? Liczba(h, "FIRMA")
+                           : typDotyczy == u"C" ? Liczba(h, "PACJENT")
+                                                : 0;
+    const QString typPlatnosci =
+        m_dk->DokumentyKsiegoweMemo.Active()
+            ? m_dk->DokumentyKsiegoweMemo.FieldByName(QStringLiteral("TypPlatnosci")).AsString()
+            : QString();
     const QString rodzajDok = Tekst(h, "RODZAJDOK");
     QString grupaFirmy;
     if (AobjFinanse && AobjFinanse->dmFirmy() && MaWiersz(AobjFinanse->dmFirmy()->Firmy()))
@@ -171,8 +174,9 @@ void TdmSprzedazZakupy::DekretujSpecyfikacje(int ATryb, const TRekordSpecyfikacj
         if (zCennika)
             dane.Opis = opisCennika;
         const auto pozycjaKs = [&](const QString& typ, int dotyczy) {
-            dane.PozycjaKsiegowania(typ, dotyczy, pd.Klucze, r.Klasyfikacja1, r.Klasyfikacja2, r.Klasyfikacja3,
-                                    KvnCurrency::FromInteger(1), a, symbol, dane.Opis, {}, w, waluta, pd.Strona);
+            dane.PozycjaKsiegowania(typ, dotyczy, pd.Klucze, r.Klasyfikacja1, r.Klasyfikacja2,
+                                    r.Klasyfikacja3, KvnCurrency::FromInteger(1), a, symbol, dane.Opis, {}, w,
+                                    waluta, pd.Strona);
         };
         if (pd.Operacja == u"Ksg") {
             if (pd.TypDotyczy == u"M" && pd.Dotyczy == 0 && zaklad >= 1)
@@ -191,16 +195,18 @@ void TdmSprzedazZakupy::DekretujSpecyfikacje(int ATryb, const TRekordSpecyfikacj
         dane.WltKwota = (dane.WltKwota + w).Rounded();
         auto q = TdmDataBase::GlobalRequired().NewQuery();
         const int miesiac = Liczba(h, "MIESIAC");
-        OtworzEwidencjePomocnicza(*q, pd.Ewidencja, Liczba(h, "ROK"), pd.Operacja == u"KEM" ? miesiac : 1, miesiac);
+        OtworzEwidencjePomocnicza(*q, pd.Ewidencja, Liczba(h, "ROK"), pd.Operacja == u"KEM" ? miesiac : 1,
+                                  miesiac);
         if (!q->Active())
             continue;
         for (; !q->Eof(); q->Next()) {
-            const KvnCurrency wsp = KvnCurrency::FromDouble(q->FieldByName(QStringLiteral("ILOSC")).AsFloat());
+            const KvnCurrency wsp =
+                KvnCurrency::FromDouble(q->FieldByName(QStringLiteral("ILOSC")).AsFloat());
             if (pd.Operacja == u"KER" ? wsp == KvnCurrency() : wsp <= KvnCurrency())
                 continue;
             dane.PozycjaKsiegowania(QStringLiteral("M"), q->FieldByName(QStringLiteral("ZAKLAD")).AsInteger(),
-                                    pd.Klucze, r.Klasyfikacja1, r.Klasyfikacja2, r.Klasyfikacja3, wsp, {}, symbol,
-                                    dane.Opis, {}, {}, waluta, pd.Strona);
+                                    pd.Klucze, r.Klasyfikacja1, r.Klasyfikacja2, r.Klasyfikacja3, wsp, {},
+                                    symbol, dane.Opis, {}, {}, waluta, pd.Strona);
         }
     }
 }

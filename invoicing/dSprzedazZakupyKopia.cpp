@@ -30,7 +30,7 @@ const KvnField& P(const KvnDataSet& d, const char* name) {
 
 // The stock documents of the source in the order its lines first name them, each with its key.
 using TMapa = std::vector<std::pair<int, int>>;
-int *Wpis(TMapa& m, int klucz) {
+int* Wpis(TMapa& m, int klucz) {
     for (auto& [k, v] : m)
         if (k == klucz)
             return &v;
@@ -54,12 +54,14 @@ void TdmSprzedazZakupy::KopiujSpecyfikacjeFaktury(bool ZerujKorekte, bool kopiow
         return;
     auto q = db.NewQuery();
     if (Czytaj(*q,
-               QStringLiteral("SELECT Umowa_nfz, Kapitacja, Rok_rozl_nfz, Miesiac_rozl_nfz, Typ_rach_nfz, Oddzial_nfz "
-                              "FROM DokumentyKsiegowe WHERE Klucz = :k"),
+               QStringLiteral(
+                   "SELECT Umowa_nfz, Kapitacja, Rok_rozl_nfz, Miesiac_rozl_nfz, Typ_rach_nfz, Oddzial_nfz "
+                   "FROM DokumentyKsiegowe WHERE Klucz = :k"),
                zrodlo) &&
         q->FieldByName(QStringLiteral("UMOWA_NFZ")).AsInteger() > 0) {
         DoEdycji(h);
-        for (const char* k : {"UMOWA_NFZ", "KAPITACJA", "ROK_ROZL_NFZ", "MIESIAC_ROZL_NFZ", "TYP_RACH_NFZ", "ODDZIAL_NFZ"})
+        for (const char* k :
+             {"UMOWA_NFZ", "KAPITACJA", "ROK_ROZL_NFZ", "MIESIAC_ROZL_NFZ", "TYP_RACH_NFZ", "ODDZIAL_NFZ"})
             P(h, k).SetAsVariant(q->FieldByName(QString::fromLatin1(k)).Value());
         m_dk->DokumentyZapisz();
     }
@@ -67,15 +69,17 @@ void TdmSprzedazZakupy::KopiujSpecyfikacjeFaktury(bool ZerujKorekte, bool kopiow
     TKvnDataSetProvider* prv = nullptr;
     QObject wlasciciel;
     TKvnClientDataSet* zr = NowyZbiorRejestru(&wlasciciel, QStringLiteral("ZrodloSpecyfikacji"), prv);
-    zr->QuickExecSQL({QStringLiteral("SELECT * FROM SpecyfikacjaFaktury WHERE Dokument = :d AND LpOryginalu IS NULL"),
-                      QStringLiteral("ORDER BY Lp")},
-                     {zrodlo});
+    zr->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM SpecyfikacjaFaktury WHERE Dokument = :d AND LpOryginalu IS NULL"),
+         QStringLiteral("ORDER BY Lp")},
+        {zrodlo});
     if (zr->IsEmpty())
         return;
     if (kopiowanie)
         for (zr->First(); !zr->Eof(); zr->Next())
             if (Liczba(*zr, "WMAGAZYNIE") > 0)
-                throw EKvnError(QStringLiteral("Faktura zawiera pozycje magazynowe - kopiowanie nie jest możliwe"));
+                throw EKvnError(
+                    QStringLiteral("Faktura zawiera pozycje magazynowe - kopiowanie nie jest możliwe"));
 
     TKvnClientDataSet& s = *m_spec;
     h.DisableControls();
@@ -110,14 +114,15 @@ void TdmSprzedazZakupy::KopiujSpecyfikacjeFaktury(bool ZerujKorekte, bool kopiow
             if (Wpis(kopia.Korekty, r))
                 continue;
             const auto kor = db.QuickExecSQL(
-                *q, {QStringLiteral("SELECT FIRST 1 Klucz FROM ObrotyMagazynu WHERE OrygKlucz = :r ORDER BY Klucz")}, {r},
-                QStringLiteral("KLUCZ"));
+                *q,
+                {QStringLiteral(
+                    "SELECT FIRST 1 Klucz FROM ObrotyMagazynu WHERE OrygKlucz = :r ORDER BY Klucz")},
+                {r}, QStringLiteral("KLUCZ"));
             if (!kor || kor->IsNull()) {
                 TdmDokumentyMagazynowe& dm = *dmDokumentyMagazynowe();
                 dm.ObrotyMagazynuOtworz(r);
                 throw EKvnError(QStringLiteral("Brak dokumentu korygującego do ") +
-                                NumerDokumentuMagazynowego(*dm.ObrotyMagazynu()) +
-                                QStringLiteral("\n\r") +
+                                NumerDokumentuMagazynowego(*dm.ObrotyMagazynu()) + QStringLiteral("\n\r") +
                                 QStringLiteral("na podstawie którego utworzono oryginalne pozycje faktury"));
             }
             kopia.Korekty.emplace_back(r, kor->AsInteger());
@@ -160,9 +165,9 @@ void TdmSprzedazZakupy::KopiujPozycjeSpecyfikacji(TKopia& k, const KvnDataSet& z
     NowaPozSpecyfikacji(0, false);
     if (AByl)
         P(s, "LPORYGINALU").SetAsInteger(Liczba(zr, "LP"));
-    for (const char* n : {"CENNIK", "POZYCJACENNIKA", "OPIS", "DANE", "FRA_ZAL", "LP_ZAL", "JM", "SWW", "TYPVAT",
-                          "VATTYP", "DLAURZEDU", "WIERSZVAT7", "TYPCENY", "NARZUTY", "KAPITACJA_NFZ", "DOPLATA_PACJ",
-                          "WAGA_NFZ"})
+    for (const char* n :
+         {"CENNIK", "POZYCJACENNIKA", "OPIS", "DANE", "FRA_ZAL", "LP_ZAL", "JM", "SWW", "TYPVAT", "VATTYP",
+          "DLAURZEDU", "WIERSZVAT7", "TYPCENY", "NARZUTY", "KAPITACJA_NFZ", "DOPLATA_PACJ", "WAGA_NFZ"})
         P(s, n).SetAsVariant(P(zr, n).AsVariant());
     for (const char* n : {"KLASYFIKACJA1", "KLASYFIKACJA2", "KLASYFIKACJA3"})
         if (Liczba(zr, n) > 0)
@@ -172,7 +177,8 @@ void TdmSprzedazZakupy::KopiujPozycjeSpecyfikacji(TKopia& k, const KvnDataSet& z
             P(s, n).SetAsVariant(P(zr, n).AsVariant());
     // A write with the recalculation of its field, the other guards staying as they were.
     const auto zPrzeliczeniem = [this](const std::function<void()>& zapis) {
-        const bool i = ImportSpecyfikacji, c = ZmianyIlosciCeny, w = ZmianyWartosci, v = ZmianyVat, o = ZmianyOpak;
+        const bool i = ImportSpecyfikacji, c = ZmianyIlosciCeny, w = ZmianyWartosci, v = ZmianyVat,
+                   o = ZmianyOpak;
         ImportSpecyfikacji = ZmianyIlosciCeny = ZmianyWartosci = ZmianyVat = ZmianyOpak = false;
         const auto przywroc = qScopeGuard([&] {
             ImportSpecyfikacji = i;

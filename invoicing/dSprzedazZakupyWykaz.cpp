@@ -31,10 +31,13 @@ struct TWarunki {
 QStringList KolumnyLinii() {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    q->SQL = {QStringLiteral("SELECT TRIM(F.RDB$FIELD_NAME) AS NAZWA, (SELECT COUNT(*) FROM RDB$RELATION_FIELDS H"),
-              QStringLiteral("  WHERE H.RDB$RELATION_NAME = 'DOKUMENTYKSIEGOWE' AND H.RDB$FIELD_NAME = F.RDB$FIELD_NAME)"),
-              QStringLiteral("  AS W_NAGLOWKU FROM RDB$RELATION_FIELDS F WHERE F.RDB$RELATION_NAME = 'SPECYFIKACJAFAKTURY'"),
-              QStringLiteral("ORDER BY F.RDB$FIELD_POSITION")};
+    q->SQL = {
+        QStringLiteral("SELECT TRIM(F.RDB$FIELD_NAME) AS NAZWA, (SELECT COUNT(*) FROM RDB$RELATION_FIELDS H"),
+        QStringLiteral(
+            "  WHERE H.RDB$RELATION_NAME = 'DOKUMENTYKSIEGOWE' AND H.RDB$FIELD_NAME = F.RDB$FIELD_NAME)"),
+        QStringLiteral(
+            "  AS W_NAGLOWKU FROM RDB$RELATION_FIELDS F WHERE F.RDB$RELATION_NAME = 'SPECYFIKACJAFAKTURY'"),
+        QStringLiteral("ORDER BY F.RDB$FIELD_POSITION")};
     q->Open();
     QStringList kolumny;
     for (; !q->Eof(); q->Next()) {
@@ -84,8 +87,9 @@ void TdmSprzedazZakupy::WykazDokumentowOtworz(TKvnOpenDataObject& o) {
     }
     if (o.State() == u"ZESTAWIENIASPRZEDAZYZAKUPU") {
         const int rodzaj = Liczba(o, "RodzajSprzedazyZakupu");
-        war.Dodaj(QStringLiteral("DK.Typ = ?"),
-                  {rodzaj == 0 ? QStringLiteral("F") : rodzaj == 1 ? QStringLiteral("Z") : QStringLiteral("R")});
+        war.Dodaj(QStringLiteral("DK.Typ = ?"), {rodzaj == 0   ? QStringLiteral("F")
+                                                 : rodzaj == 1 ? QStringLiteral("Z")
+                                                               : QStringLiteral("R")});
         if (rodzaj == 0) {
             if (const int p = Liczba(o, "RodzajSprzedazyParagony"); p == 1)
                 war.Dodaj(QStringLiteral("COALESCE(DK.Paragon, 0) <> 0"));
@@ -132,23 +136,24 @@ void TdmSprzedazZakupy::WykazDokumentowOtworz(TKvnOpenDataObject& o) {
     const QString order = Tekst(o, "order").trimmed();
     if (!order.isEmpty() && !ksiegi::PorzadekKolumn(order))
         throw EKvnError(QStringLiteral("Niepoprawny porządek wykazu: %1").arg(order));
-    QStringList tekst{QStringLiteral("SELECT DK.*, TRIM(DK.Nr_dokum) AS Nr_dokum_trim,"),
-                      QStringLiteral("  DF.Typ AS DF_Typ, DF.Rodzaj AS DF_Rodzaj, DF.PodRodzaj AS DF_PodRodzaj,"),
-                      QStringLiteral("  DF.Nazwa AS DF_nazwa, ZK.Ident AS ZK_Ident, ZK.Nazwa AS ZK_Nazwa,"),
-                      QStringLiteral("  FR.Nazwa AS FR_Nazwa, FR.Grupa AS FR_Grupa, FR.Centrala AS FR_Centrala,"),
-                      QStringLiteral("  FR.NIP AS FR_NIP, FR.UE_KRAJ AS FR_UE_Kraj, FR.UE_NIP AS FR_UE_NIP,"),
-                      QStringLiteral("  PA.Nazwisko, PA.Imie, PA.Pesel, PA.AdrMiejscowosc, PA.AdrUlica, PA.AdrDom,"),
-                      QStringLiteral("  PA.AdrLokal, ") + KolumnyLinii().join(QStringLiteral(", ")),
-                      QStringLiteral("FROM DokumentyKsiegowe DK"),
-                      QStringLiteral("  JOIN DefinicjeDokKsiegowych DF ON DF.Klucz = DK.Definicja AND DF.Rok = DK.Rok"),
-                      QStringLiteral("  LEFT JOIN SpecyfikacjaFaktury SF ON SF.Dokument = DK.Klucz"),
-                      QStringLiteral("  LEFT JOIN Zaklady ZK ON ZK.Klucz = DK.Zaklad"),
-                      QStringLiteral("  LEFT JOIN Firmy FR ON FR.Klucz = DK.Firma"),
-                      QStringLiteral("  LEFT JOIN Pacjenci PA ON PA.Klucz = DK.Pacjent"),
-                      QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(Podmiot, QStringLiteral("DK")) +
-                          QStringLiteral(" AND ") + war.czesci.join(QStringLiteral(" AND ")),
-                      QStringLiteral("ORDER BY ") +
-                          (order.isEmpty() ? QStringLiteral("DK.Rok, DK.Miesiac, DK.Nr_dokum, DK.Klucz, SF.Lp") : order)};
+    QStringList tekst{
+        QStringLiteral("SELECT DK.*, TRIM(DK.Nr_dokum) AS Nr_dokum_trim,"),
+        QStringLiteral("  DF.Typ AS DF_Typ, DF.Rodzaj AS DF_Rodzaj, DF.PodRodzaj AS DF_PodRodzaj,"),
+        QStringLiteral("  DF.Nazwa AS DF_nazwa, ZK.Ident AS ZK_Ident, ZK.Nazwa AS ZK_Nazwa,"),
+        QStringLiteral("  FR.Nazwa AS FR_Nazwa, FR.Grupa AS FR_Grupa, FR.Centrala AS FR_Centrala,"),
+        QStringLiteral("  FR.NIP AS FR_NIP, FR.UE_KRAJ AS FR_UE_Kraj, FR.UE_NIP AS FR_UE_NIP,"),
+        QStringLiteral("  PA.Nazwisko, PA.Imie, PA.Pesel, PA.AdrMiejscowosc, PA.AdrUlica, PA.AdrDom,"),
+        QStringLiteral("  PA.AdrLokal, ") + KolumnyLinii().join(QStringLiteral(", ")),
+        QStringLiteral("FROM DokumentyKsiegowe DK"),
+        QStringLiteral("  JOIN DefinicjeDokKsiegowych DF ON DF.Klucz = DK.Definicja AND DF.Rok = DK.Rok"),
+        QStringLiteral("  LEFT JOIN SpecyfikacjaFaktury SF ON SF.Dokument = DK.Klucz"),
+        QStringLiteral("  LEFT JOIN Zaklady ZK ON ZK.Klucz = DK.Zaklad"),
+        QStringLiteral("  LEFT JOIN Firmy FR ON FR.Klucz = DK.Firma"),
+        QStringLiteral("  LEFT JOIN Pacjenci PA ON PA.Klucz = DK.Pacjent"),
+        QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(Podmiot, QStringLiteral("DK")) +
+            QStringLiteral(" AND ") + war.czesci.join(QStringLiteral(" AND ")),
+        QStringLiteral("ORDER BY ") +
+            (order.isEmpty() ? QStringLiteral("DK.Rok, DK.Miesiac, DK.Nr_dokum, DK.Klucz, SF.Lp") : order)};
     if (sql.isEmpty()) {
         w.QuickExecSQL(tekst, war.params);
         return;

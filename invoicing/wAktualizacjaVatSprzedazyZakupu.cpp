@@ -30,7 +30,8 @@ QString ZeSlownika(const QString& slownik, const QString& klucz) {
 
 } // namespace
 
-TwrkAktualizacjaVatSprzedazyZakupu::TwrkAktualizacjaVatSprzedazyZakupu(QWidget* parent) : TkvnWorkForm(parent) {
+TwrkAktualizacjaVatSprzedazyZakupu::TwrkAktualizacjaVatSprzedazyZakupu(QWidget* parent)
+    : TkvnWorkForm(parent) {
     setWindowTitle(QStringLiteral("Aktualizacja danych rejestru VAT"));
     auto* form = new QFormLayout(pnlMain);
     Rejestr = PoleTylkoDoOdczytu(pnlMain);
@@ -57,8 +58,8 @@ void TwrkAktualizacjaVatSprzedazyZakupu::Install() {
         Rejestr->setText(ZeSlownika(ArgsAsString(0), QString::number(dk.DefinicjaDokKsiegowego())));
         Rok->setText(QString::number(dk.Rok()));
         const QString miesiac = TKvnProgram::Current()
-                                    ? TKvnProgram::Current()->Params.ReadAsString(QStringLiteral("Miesiace"),
-                                                                                  QString::number(dk.Miesiac()))
+                                    ? TKvnProgram::Current()->Params.ReadAsString(
+                                          QStringLiteral("Miesiace"), QString::number(dk.Miesiac()))
                                     : QString();
         Miesiac->setText(miesiac.isEmpty() ? QString::number(dk.Miesiac()) : miesiac);
     }

@@ -9,9 +9,7 @@
 namespace {
 
 TEST(RoundValueTest, HalvesGoAwayFromZero) {
-    const struct {
-        double wartosc, wynik;
-    } przypadki[] = {{2.675, 2.68}, {-2.675, -2.68}, {1.005, 1.01}};
+    const struct { double wartosc, wynik; } przypadki[] = {{2.675, 2.68}, {-2.675, -2.68}, {1.005, 1.01}};
     for (const auto& p : przypadki)
         EXPECT_DOUBLE_EQ(RoundValue(p.wartosc, 2), p.wynik) << p.wartosc;
 }
@@ -25,14 +23,25 @@ TEST_F(SprzedazZakupyTest, FieldRulesWorkAmountsOutOfOneAnother) {
         std::function<void()> sprawdz;
     };
     const Przypadek przypadki[] = {
-        {"gross price at 23 %", [&] { Ustaw({{"TYPCENY", "B"}, {"TYPVAT", "A"}, {"ILOSC", 3}}); },
-         [&] { Ustaw({{"CENA", 12.30}}); },
+        {"gross price at 23 %",
+         [&] {
+             Ustaw({{"TYPCENY", "B"}, {"TYPVAT", "A"}, {"ILOSC", 3}});
+         },
+         [&] {
+             Ustaw({{"CENA", 12.30}});
+         },
          [&] {
              EXPECT_EQ(Pole("BRUTTO"), K("36.9"));
              EXPECT_EQ(Pole("NETTO"), K("30"));
              EXPECT_EQ(Pole("VAT"), K("6.9"));
          }},
-        {"NFZ weight", [&] { Ustaw({{"WAGA_NFZ", 1.5}, {"ILOSC", 3}}); }, [&] { Ustaw({{"CENA", 10.01}}); },
+        {"NFZ weight",
+         [&] {
+             Ustaw({{"WAGA_NFZ", 1.5}, {"ILOSC", 3}});
+         },
+         [&] {
+             Ustaw({{"CENA", 10.01}});
+         },
          [&] { EXPECT_EQ(Pole("NETTO"), K("45.06")) << "15.015 rounded to 15.02 first"; }},
         {"discount 10 to 20",
          [&] {
@@ -42,7 +51,9 @@ TEST_F(SprzedazZakupyTest, FieldRulesWorkAmountsOutOfOneAnother) {
              dm->SpecyfikacjaFakturyZapisz();
              S().Edit();
          },
-         [&] { Ustaw({{"BONIFIKATA", 20}}); },
+         [&] {
+             Ustaw({{"BONIFIKATA", 20}});
+         },
          [&] { EXPECT_DOUBLE_EQ(S().FieldByName("CENA").AsFloat(), 80.0); }},
         {"discount from 100",
          [&] {
@@ -52,7 +63,9 @@ TEST_F(SprzedazZakupyTest, FieldRulesWorkAmountsOutOfOneAnother) {
              dm->SpecyfikacjaFakturyZapisz();
              S().Edit();
          },
-         [&] { EXPECT_THROW(Ustaw({{"BONIFIKATA", 50}}), EKvnAbort); },
+         [&] {
+             EXPECT_THROW(Ustaw({{"BONIFIKATA", 50}}), EKvnAbort);
+         },
          [&] {
              EXPECT_DOUBLE_EQ(S().FieldByName("BONIFIKATA").AsFloat(), 100.0);
              EXPECT_DOUBLE_EQ(S().FieldByName("CENA").AsFloat(), 90.0);
@@ -60,11 +73,18 @@ TEST_F(SprzedazZakupyTest, FieldRulesWorkAmountsOutOfOneAnother) {
         {"customs duty",
          [&] {
              dm->ImportSpecyfikacji = true;
-             Ustaw({{"ILOSC", 2}, {"CENA", 5.0}, {"NETTO", 10}, {"VAT", 2.3}, {"BRUTTO", 12.3}, {"WLT_CENA", 1.0},
+             Ustaw({{"ILOSC", 2},
+                    {"CENA", 5.0},
+                    {"NETTO", 10},
+                    {"VAT", 2.3},
+                    {"BRUTTO", 12.3},
+                    {"WLT_CENA", 1.0},
                     {"WLT_NETTO", 2}});
              dm->ImportSpecyfikacji = false;
          },
-         [&] { Ustaw({{"CENNIK", -11}}); },
+         [&] {
+             Ustaw({{"CENNIK", -11}});
+         },
          [&] {
              EXPECT_EQ(Tekst(S(), "OPIS"), QStringLiteral("Cło"));
              EXPECT_DOUBLE_EQ(S().FieldByName("ILOSC").AsFloat(), 0);
@@ -94,7 +114,8 @@ TEST_F(SprzedazZakupyTest, MirroredAndUnsettledLinesMoveTheHeaderAsTheyCount) {
     EXPECT_EQ(Naglowek("NETTO"), K("60"));
     EXPECT_EQ(Naglowek("VAT"), K("13.8"));
     EXPECT_EQ(Naglowek("RAZEM"), K("73.8"));
-    EXPECT_EQ(TKvnParamList(Tekst(H(), "DANE")).ReadAsString("Netto", "A").replace(u',', u'.'), QStringLiteral("60"));
+    EXPECT_EQ(TKvnParamList(Tekst(H(), "DANE")).ReadAsString("Netto", "A").replace(u',', u'.'),
+              QStringLiteral("60"));
     DoEdycji(H());
     H().FieldByName("NETTO").SetAsCurrency(K("999"));
     modul->DokumentyZapisz();
@@ -120,16 +141,25 @@ TEST_F(SprzedazZakupyTest, MirroredAndUnsettledLinesMoveTheHeaderAsTheyCount) {
 TEST_F(SprzedazZakupyTest, GoodsOfOneStoreShareOneIssueDocument) {
     const int faktura = Nowy(101);
     const auto towar = [&](double ilosc) {
-        Linia({{"TYPVAT", "A"}, {"WMAGAZYNIE", Stan}, {"ZDJETOZESTANU", "T"}, {"ILOSC", ilosc}, {"ILOSC_EWID", ilosc},
-               {"NETTO", 10}, {"VAT", 2.3}, {"BRUTTO", 12.3}});
+        Linia({{"TYPVAT", "A"},
+               {"WMAGAZYNIE", Stan},
+               {"ZDJETOZESTANU", "T"},
+               {"ILOSC", ilosc},
+               {"ILOSC_EWID", ilosc},
+               {"NETTO", 10},
+               {"VAT", 2.3},
+               {"BRUTTO", 12.3}});
     };
     towar(2);
     towar(3);
-    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM ObrotyMagazynu WHERE DO_FAKTURY = :f AND TYP_DOKUM = 'WZ'", {faktura}), 1);
-    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU "
-                         "WHERE O.DO_FAKTURY = :f",
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM ObrotyMagazynu WHERE DO_FAKTURY = :f AND TYP_DOKUM = 'WZ'",
                          {faktura}),
-              2);
+              1);
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU "
+                   "WHERE O.DO_FAKTURY = :f",
+                   {faktura}),
+        2);
     EXPECT_EQ(Db().Count("SELECT CAST(ILOSC AS INTEGER) FROM WMagazynie WHERE KLUCZ = :k", {Stan}), 5);
     EXPECT_EQ(Naglowek("NETTO"), K("20"));
     S().First();
@@ -147,8 +177,14 @@ TEST_F(SprzedazZakupyTest, AGoodsLineIsRefusedWithNothingLeftBehind) {
         return Blad([&] {
             dm->NowaPozSpecyfikacji(0, false);
             dm->ImportSpecyfikacji = true;
-            Ustaw({{"TYPVAT", "A"}, {"WMAGAZYNIE", Stan}, {"ZDJETOZESTANU", "T"}, {"ILOSC", ilosc},
-                   {"ILOSC_EWID", ilosc}, {"NETTO", 10}, {"VAT", 2.3}, {"BRUTTO", 12.3}});
+            Ustaw({{"TYPVAT", "A"},
+                   {"WMAGAZYNIE", Stan},
+                   {"ZDJETOZESTANU", "T"},
+                   {"ILOSC", ilosc},
+                   {"ILOSC_EWID", ilosc},
+                   {"NETTO", 10},
+                   {"VAT", 2.3},
+                   {"BRUTTO", 12.3}});
             dm->ImportSpecyfikacji = false;
             dm->SpecyfikacjaFakturyZapisz();
         });
@@ -168,15 +204,15 @@ TEST_F(SprzedazZakupyTest, AGoodsLineIsRefusedWithNothingLeftBehind) {
     // Another workstation holds the stock record: the window's transaction rolls back whole.
     TdmDataBase inna;
     ASSERT_TRUE(LoginSysdba(inna, Db()).ok);
-    ASSERT_TRUE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(), QStringLiteral("WMAGAZYNIE.%1*=1").arg(Stan),
-                                    false, false, {}, 0, {}));
+    ASSERT_TRUE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(),
+                                    QStringLiteral("WMAGAZYNIE.%1*=1").arg(Stan), false, false, {}, 0, {}));
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     baza.StartTransaction();
     const QString komunikat = blad(1);
     baza.RollbackTransaction();
     EXPECT_EQ(komunikat, QStringLiteral("Dane zajęte, proszę spróbować ponownie za chwilę"));
-    inna.ResourceRelease(inna.UserKey(), inna.ConnectionId(), QStringLiteral("WMAGAZYNIE.%1*=1").arg(Stan), false, {},
-                         0);
+    inna.ResourceRelease(inna.UserKey(), inna.ConnectionId(), QStringLiteral("WMAGAZYNIE.%1*=1").arg(Stan),
+                         false, {}, 0);
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM ObrotyMagazynu WHERE DO_FAKTURY = :f", {faktura}), 0);
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Zasoby"), 0);
     EXPECT_EQ(Db().Count("SELECT CAST(COALESCE(NETTO, 0) AS INTEGER) FROM DokumentyKsiegowe WHERE KLUCZ = :k",
@@ -224,29 +260,44 @@ TEST_F(SprzedazZakupyTest, ACorrectionMirrorsTheLinesOfTheCorrectedInvoice) {
 TEST_F(SprzedazZakupyTest, ACorrectionOfIssuedGoodsMakesOneCorrectionDocumentPerStockDocument) {
     const int faktura = Nowy(101);
     for (const double ilosc : {2.0, 3.0})
-        Linia({{"TYPVAT", "A"}, {"WMAGAZYNIE", Stan}, {"ZDJETOZESTANU", "T"}, {"ILOSC", ilosc}, {"ILOSC_EWID", ilosc},
-               {"NETTO", 10}, {"VAT", 2.3}, {"BRUTTO", 12.3}});
+        Linia({{"TYPVAT", "A"},
+               {"WMAGAZYNIE", Stan},
+               {"ZDJETOZESTANU", "T"},
+               {"ILOSC", ilosc},
+               {"ILOSC_EWID", ilosc},
+               {"NETTO", 10},
+               {"VAT", 2.3},
+               {"BRUTTO", 12.3}});
     const int wz = Db().Count("SELECT KLUCZ FROM ObrotyMagazynu WHERE DO_FAKTURY = :f", {faktura});
     const int korekta = Nowy(101, [faktura](TKvnClientDataSet& h) {
         h.FieldByName("VATORYGKLUCZ").SetAsInteger(faktura);
         h.FieldByName("VATKOREKTA").SetAsString("T");
     });
     dm->KopiujSpecyfikacjeFaktury(false, false, false);
-    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM ObrotyMagazynu WHERE DO_FAKTURY = :f AND KOREKTA = 'T' AND ORYGKLUCZ = :o "
-                         "AND TYP_DOKUM = 'WZ'",
-                         {korekta, wz}),
-              1);
-    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU "
-                         "WHERE O.DO_FAKTURY = :f AND P.ORYGKLUCZ IS NOT NULL",
-                         {korekta}),
-              2);
+    EXPECT_EQ(
+        Db().Count(
+            "SELECT COUNT(*) FROM ObrotyMagazynu WHERE DO_FAKTURY = :f AND KOREKTA = 'T' AND ORYGKLUCZ = :o "
+            "AND TYP_DOKUM = 'WZ'",
+            {korekta, wz}),
+        1);
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU "
+                   "WHERE O.DO_FAKTURY = :f AND P.ORYGKLUCZ IS NOT NULL",
+                   {korekta}),
+        2);
     // Nothing moved yet: the should-be lines repeat the corrected quantities.
     EXPECT_EQ(Db().Count("SELECT CAST(ILOSC AS INTEGER) FROM WMagazynie WHERE KLUCZ = :k", {Stan}), 5);
 }
 
 TEST_F(SprzedazZakupyTest, ACopyTakesTheNewRateAndRefusesGoods) {
-    const int zakup = Nowy(102, [](TKvnClientDataSet& h) { h.FieldByName("WLT_KURS").SetAsCurrency(K("4")); });
-    Linia({{"TYPVAT", "A"}, {"ILOSC", 1}, {"WLT_CENA", 100.0}, {"WLT_NETTO", 100}, {"NETTO", 400}, {"VAT", 92},
+    const int zakup =
+        Nowy(102, [](TKvnClientDataSet& h) { h.FieldByName("WLT_KURS").SetAsCurrency(K("4")); });
+    Linia({{"TYPVAT", "A"},
+           {"ILOSC", 1},
+           {"WLT_CENA", 100.0},
+           {"WLT_NETTO", 100},
+           {"NETTO", 400},
+           {"VAT", 92},
            {"BRUTTO", 492}});
     Nowy(102, [](TKvnClientDataSet& h) { h.FieldByName("WLT_KURS").SetAsCurrency(K("4.5")); });
     dm->KopiujSpecyfikacjeFaktury(false, true, true, zakup);
@@ -256,8 +307,14 @@ TEST_F(SprzedazZakupyTest, ACopyTakesTheNewRateAndRefusesGoods) {
     EXPECT_EQ(Naglowek("NETTO"), K("450"));
 
     const int towary = Nowy(101);
-    Linia({{"TYPVAT", "A"}, {"WMAGAZYNIE", Stan}, {"ZDJETOZESTANU", "T"}, {"ILOSC", 1}, {"ILOSC_EWID", 1},
-           {"NETTO", 10}, {"VAT", 2.3}, {"BRUTTO", 12.3}});
+    Linia({{"TYPVAT", "A"},
+           {"WMAGAZYNIE", Stan},
+           {"ZDJETOZESTANU", "T"},
+           {"ILOSC", 1},
+           {"ILOSC_EWID", 1},
+           {"NETTO", 10},
+           {"VAT", 2.3},
+           {"BRUTTO", 12.3}});
     const int kopia = Nowy(101);
     EXPECT_EQ(Blad([&] { dm->KopiujSpecyfikacjeFaktury(false, true, true, towary); }),
               QStringLiteral("Faktura zawiera pozycje magazynowe - kopiowanie nie jest możliwe"));
@@ -266,8 +323,14 @@ TEST_F(SprzedazZakupyTest, ACopyTakesTheNewRateAndRefusesGoods) {
 
 TEST_F(SprzedazZakupyTest, CalculatedFieldsDescribeThePricesCorrectionsAndAdvances) {
     const int faktura = Nowy(101);
-    Linia({{"TYPVAT", "A"}, {"TYPCENY", "N"}, {"ILOSC", 3}, {"CENA", 30.0}, {"BONIFIKATA", 100}, {"NETTO", 81.3},
-           {"VAT", 18.7}, {"BRUTTO", 100}});
+    Linia({{"TYPVAT", "A"},
+           {"TYPCENY", "N"},
+           {"ILOSC", 3},
+           {"CENA", 30.0},
+           {"BONIFIKATA", 100},
+           {"NETTO", 81.3},
+           {"VAT", 18.7},
+           {"BRUTTO", 100}});
     EXPECT_DOUBLE_EQ(S().FieldByName("CenaBrutto").AsFloat(), 33.3333);
     EXPECT_DOUBLE_EQ(S().FieldByName("CenaBezBonifikaty").AsFloat(), S().FieldByName("CenaNetto").AsFloat());
     Linia({{"TYPVAT", "A"}, {"NETTO", 1}, {"VAT", 0.23}, {"BRUTTO", 1.23}});
@@ -282,14 +345,19 @@ TEST_F(SprzedazZakupyTest, CalculatedFieldsDescribeThePricesCorrectionsAndAdvanc
     EXPECT_EQ(Tekst(S(), "KomentarzKorekty"), QStringLiteral("W oryginale było"));
     Otworz(faktura);
     S().Locate("LP", 3);
-    EXPECT_TRUE(Tekst(S(), "OpisKorekty").startsWith(QStringLiteral("Korekta w "))) << Tekst(S(), "OpisKorekty").toStdString();
+    EXPECT_TRUE(Tekst(S(), "OpisKorekty").startsWith(QStringLiteral("Korekta w ")))
+        << Tekst(S(), "OpisKorekty").toStdString();
     Q_UNUSED(korekta);
 
     const int zaliczka = Nowy(Zaliczkowe);
     Linia({{"TYPVAT", "A"}, {"CENNIK", -1}, {"NETTO", 813}, {"VAT", 187}, {"BRUTTO", 1000}});
     for (const char* brutto : {"-300", "-200"}) {
         Nowy(101);
-        Linia({{"TYPVAT", "A"}, {"CENNIK", -1}, {"FRA_ZAL", zaliczka}, {"LP_ZAL", 1}, {"BRUTTO", K(brutto).ToDouble()}});
+        Linia({{"TYPVAT", "A"},
+               {"CENNIK", -1},
+               {"FRA_ZAL", zaliczka},
+               {"LP_ZAL", 1},
+               {"BRUTTO", K(brutto).ToDouble()}});
     }
     modul->SetDefinicjaDokKsiegowego(Zaliczkowe);
     Otworz(zaliczka);

@@ -28,14 +28,16 @@ protected:
     static void SetUpTestSuite() {
         ModulKsiegTest::SetUpTestSuite();
         SessionDatabase& db = *database;
-        db.Exec("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES (:k, :r, "
-                "'F', 'F', 'ZAL', 'Faktury zaliczkowe')",
-                {Zaliczkowe, Rok});
+        db.Exec(
+            "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES (:k, :r, "
+            "'F', 'F', 'ZAL', 'Faktury zaliczkowe')",
+            {Zaliczkowe, Rok});
         db.Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Magazyn', 'O')", {Magazyn});
         db.Exec("INSERT INTO Indeks (KLUCZ, NAZWA) VALUES (:k, 'Paracetamolum')", {Material});
         db.Exec("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA) VALUES (:k, :i, 'Paracetamol')",
                 {Produkt, Material});
-        db.Exec("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, CENA) VALUES (:k, :z, :p, :m, 10, "
+        db.Exec("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, CENA) VALUES (:k, :z, :p, "
+                ":m, 10, "
                 "2.5)",
                 {Stan, Magazyn, Produkt, Material});
     }
