@@ -31,14 +31,17 @@ protected:
             {154, {"Kwota=-11", "Kwota=PV_", "Kwota=N_"}},
         };
         for (const auto& d : definicje) {
-            db.Exec("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES (:k, :r, 'F', "
+            db.Exec("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES "
+                    "(:k, :r, 'F', "
                     "'F', 'XXX', 'Sprzedaż')",
                     {d.definicja, Rok});
             for (int lp = 0; lp < 3 && d.dekretacja[lp]; ++lp)
-                db.Exec("INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, STRONA, "
-                        "DANE) VALUES (:d, :r, :lp, :i, 'Ksg', '201-01', 'W', :dane)",
-                        {d.definicja, Rok, lp + 1, QString(QChar(u'A' + lp)),
-                         QStringLiteral("[Dekretacja]\r\n") + QString::fromLatin1(d.dekretacja[lp]) + "\r\n"});
+                db.Exec(
+                    "INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, "
+                    "STRONA, "
+                    "DANE) VALUES (:d, :r, :lp, :i, 'Ksg', '201-01', 'W', :dane)",
+                    {d.definicja, Rok, lp + 1, QString(QChar(u'A' + lp)),
+                     QStringLiteral("[Dekretacja]\r\n") + QString::fromLatin1(d.dekretacja[lp]) + "\r\n"});
         }
     }
 
@@ -87,17 +90,22 @@ TEST_F(DekretacjaSpecyfikacjiTest, ADefinitionLineTakesItsAmountItsShareAndItsSi
         });
         modul->OpisDefDokksiegowego()->WyczyscKsiegowania(false);
         const KvnCurrency netto = K(p.netto);
-        const KvnCurrency vat = KvnCurrency::FromDouble(netto.ToDouble() * (p.typVat == QLatin1String("A") ? 0.23 : 0.08))
-                                    .Rounded();
+        const KvnCurrency vat =
+            KvnCurrency::FromDouble(netto.ToDouble() * (p.typVat == QLatin1String("A") ? 0.23 : 0.08))
+                .Rounded();
         QVariantList pola;
-        Linia({{"TYPVAT", p.typVat}, {"LPORYGINALU", p.lpOryginalu > 0 ? QVariant(p.lpOryginalu) : QVariant()},
-               {"CENNIK", p.cennik != 0 ? QVariant(p.cennik) : QVariant()}, {"NETTO", netto.ToDouble()},
-               {"VAT", vat.ToDouble()}, {"BRUTTO", (netto + vat).ToDouble()}});
+        Linia({{"TYPVAT", p.typVat},
+               {"LPORYGINALU", p.lpOryginalu > 0 ? QVariant(p.lpOryginalu) : QVariant()},
+               {"CENNIK", p.cennik != 0 ? QVariant(p.cennik) : QVariant()},
+               {"NETTO", netto.ToDouble()},
+               {"VAT", vat.ToDouble()},
+               {"BRUTTO", (netto + vat).ToDouble()}});
         Dekretuj(1);
         EXPECT_EQ(Kwoty().join(u' '), QString::fromLatin1(p.oczekiwane));
         if (p.cennik == -11) {
             for (const auto& s : modul->OpisDefDokksiegowego()->Skladniki)
-                EXPECT_EQ(modul->OpisDefDokksiegowego()->DaneDoKsiegowania(*s).Symbol, QStringLiteral("SAD/1"));
+                EXPECT_EQ(modul->OpisDefDokksiegowego()->DaneDoKsiegowania(*s).Symbol,
+                          QStringLiteral("SAD/1"));
         }
         // The same snapshot taken back leaves every accumulator where it was.
         Dekretuj(-1);
@@ -108,10 +116,12 @@ TEST_F(DekretacjaSpecyfikacjiTest, ADefinitionLineTakesItsAmountItsShareAndItsSi
 
 TEST_F(DekretacjaSpecyfikacjiTest, TheVatRebuildGivesWhatTheLineSavesLeftAndRollsBackWhole) {
     const auto stan = [&](int dokument) {
-        FbStatement s(Db().Connection(),
-                      "SELECT CAST(P.NETTO AS VARCHAR(30)) || '/' || CAST(P.VAT AS VARCHAR(30)) || '/' || P.TYPVAT FROM "
-                      "PozycjeRejestruVAT P JOIN RejestryVAT R ON R.KLUCZ = P.REJESTR WHERE R.DOKUMENT = :d ORDER BY "
-                      "P.TYPVAT, P.LP");
+        FbStatement s(
+            Db().Connection(),
+            "SELECT CAST(P.NETTO AS VARCHAR(30)) || '/' || CAST(P.VAT AS VARCHAR(30)) || '/' || P.TYPVAT "
+            "FROM "
+            "PozycjeRejestruVAT P JOIN RejestryVAT R ON R.KLUCZ = P.REJESTR WHERE R.DOKUMENT = :d ORDER BY "
+            "P.TYPVAT, P.LP");
         s.SetParam(0, dokument);
         s.Execute();
         QStringList w;
@@ -143,7 +153,8 @@ TEST_F(DekretacjaSpecyfikacjiTest, TheVatRebuildGivesWhatTheLineSavesLeftAndRoll
         przed << stan(d);
 
     // A line outside the settlement is taken by the rebuild too.
-    Db().Exec("INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, TYPVAT, DO_FRY, NETTO, VAT, BRUTTO) VALUES (:d, 3, 'A', "
+    Db().Exec("INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, TYPVAT, DO_FRY, NETTO, VAT, BRUTTO) VALUES "
+              "(:d, 3, 'A', "
               "'N', 1, 0.23, 1.23)",
               {dokumenty[0]});
     Db().Exec("DELETE FROM PozycjeRejestruVAT");
@@ -181,9 +192,11 @@ TEST_F(DekretacjaSpecyfikacjiTest, TheVatRebuildGivesWhatTheLineSavesLeftAndRoll
     ASSERT_TRUE(LoginSysdba(inna, Db()).ok);
     inna.StartTransaction();
     auto q = inna.NewQuery();
-    const int rejestr = Db().Count("SELECT KLUCZ FROM RejestryVAT WHERE DOKUMENT = :d AND WERSJA = 0", {dokumenty[2]});
-    inna.QuickExecSQL(*q, {QStringLiteral("INSERT INTO PozycjeRejestruVAT (KLUCZ, REJESTR, LP) VALUES (-1, :r, 1)")},
-                      {rejestr});
+    const int rejestr =
+        Db().Count("SELECT KLUCZ FROM RejestryVAT WHERE DOKUMENT = :d AND WERSJA = 0", {dokumenty[2]});
+    inna.QuickExecSQL(
+        *q, {QStringLiteral("INSERT INTO PozycjeRejestruVAT (KLUCZ, REJESTR, LP) VALUES (-1, :r, 1)")},
+        {rejestr});
     rozmowa.Script().AnswerNext(true);
     try {
         okno->actDBExecute->Execute();
