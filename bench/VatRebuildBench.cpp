@@ -50,22 +50,28 @@ void Generate(const FbConnectOptions& options, int faktur) {
          {kDefinicja, kRok});
     FbStatement naglowek(
         connection, QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, "
-                                   "PODMIOT_FINANSOWY, NR_DOKUM, DATA_REJ, VATROK, VATMIESIAC, WINIEN, MA) "
-                                   "VALUES (?, ?, ?, 'F', ?, 0, ?, ?, ?, ?, 0, 0)"));
+                                   "PODMIOT_FINANSOWY, NR_DOKUM, DATA_REJ, VATROK, VATMIESIAC, WINIEN, MA, "
+                                   "DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT) "
+                                   "VALUES (?, ?, ?, 'F', ?, 0, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?)"));
     FbStatement linia(
         connection,
         QStringLiteral("INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, ROK, MIESIAC, TYPVAT, VATTYP, "
                        "DLAURZEDU, DO_FRY, NETTO, VAT, BRUTTO, VAT_KOSZTY) VALUES (?, ?, ?, ?, ?, 'N', "
                        "'FP', 'T', ?, ?, ?, 0)"));
     for (int f = 1; f <= faktur; ++f) {
+        const QDateTime dzien = QDate(kRok, kMiesiac, 1 + f % 28).startOfDay();
         const QVariantList n = {f,
                                 kRok,
                                 kMiesiac,
                                 kDefinicja,
                                 QString::number(f).rightJustified(15, u' '),
-                                QDate(kRok, kMiesiac, 1 + f % 28).startOfDay(),
+                                dzien,
                                 kRok,
-                                kMiesiac};
+                                kMiesiac,
+                                dzien,
+                                dzien,
+                                dzien,
+                                dzien.addDays(14)};
         for (int p = 0; p < n.size(); ++p)
             naglowek.SetParam(p, n.at(p));
         naglowek.Execute(&transaction);
@@ -125,7 +131,8 @@ void Gole(const FbConnectOptions& options) {
         "INSERT INTO PozycjeRejestruVAT (REJESTR, LP, VATROK, VATMIESIAC, ROKVAT, TYPVAT, "
         "VATTYP, DLAURZEDU, NETTO, VAT, BRUTTO, VAT_KOSZTY) VALUES (?, ?, ?, ?, ?, ?, 'N', "
         "'FP', ?, ?, ?, 0)");
-    bench::BareStatement dane(a.Handle(), t, "UPDATE DokumentyKsiegowe SET DANE = ? WHERE KLUCZ = ?");
+    bench::BareStatement dane(a.Handle(), t,
+                              "UPDATE DokumentyKsiegowe SET DANE = CAST(? AS VARCHAR(8000)) WHERE KLUCZ = ?");
     struct Suma {
         qint64 netto = 0, vat = 0, brutto = 0;
     };
