@@ -56,7 +56,10 @@ TdmSprzedazZakupy::TdmSprzedazZakupy(QObject* parent) : QObject(parent) {
     m_spec = NowyZbiorRejestru(this, QStringLiteral("SpecyfikacjaFaktury"), m_prvSpec);
     m_spec->KvnCalcMode = kvncmOnDataSet;
     DodajPolaSpecyfikacji(*m_spec);
-    m_spec->OnCalcFields = [](KvnDataSet& d) { SpecyfikacjaFakturyOblicz(d); };
+    m_spec->OnCalcFields = [this](KvnDataSet& d) {
+        if (!m_bezOpisow)
+            SpecyfikacjaFakturyOblicz(d);
+    };
     m_spec->AfterOpen = [this](KvnDataSet& d) { UstawZdarzeniaPol(d); };
     m_spec->BeforeInsert = [this](KvnDataSet&) {
         if (!m_przenumerowanie)
@@ -728,7 +731,10 @@ void TdmSprzedazZakupy::AktualizujDaneVAT(const std::function<void(const QString
     q->Close();
     TKvnClientDataSet& s = *m_spec;
     s.DisableControls();
+    // The rebuild reads stored amounts only: the lines' descriptions would cost queries per line.
+    m_bezOpisow = true;
     const auto koniec = qScopeGuard([this, &s] {
+        m_bezOpisow = false;
         s.EnableControls();
         SpecyfikacjaFakturyWyczysc();
         m_dk->DokumentyWyczysc();

@@ -1,5 +1,6 @@
 #include "invoicing/tests/SprzedazZakupyTestBed.h"
 
+#include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/text/KvnFuncNumbers.h"
 #include "platform/core/KvnFormatSettings.h"
@@ -140,18 +141,8 @@ TEST_F(SprzedazZakupyTest, MirroredAndUnsettledLinesMoveTheHeaderAsTheyCount) {
 
 TEST_F(SprzedazZakupyTest, GoodsOfOneStoreShareOneIssueDocument) {
     const int faktura = Nowy(101);
-    const auto towar = [&](double ilosc) {
-        Linia({{"TYPVAT", "A"},
-               {"WMAGAZYNIE", Stan},
-               {"ZDJETOZESTANU", "T"},
-               {"ILOSC", ilosc},
-               {"ILOSC_EWID", ilosc},
-               {"NETTO", 10},
-               {"VAT", 2.3},
-               {"BRUTTO", 12.3}});
-    };
-    towar(2);
-    towar(3);
+    Towar(2);
+    Towar(3);
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM ObrotyMagazynu WHERE DO_FAKTURY = :f AND TYP_DOKUM = 'WZ'",
                          {faktura}),
               1);
@@ -259,15 +250,8 @@ TEST_F(SprzedazZakupyTest, ACorrectionMirrorsTheLinesOfTheCorrectedInvoice) {
 
 TEST_F(SprzedazZakupyTest, ACorrectionOfIssuedGoodsMakesOneCorrectionDocumentPerStockDocument) {
     const int faktura = Nowy(101);
-    for (const double ilosc : {2.0, 3.0})
-        Linia({{"TYPVAT", "A"},
-               {"WMAGAZYNIE", Stan},
-               {"ZDJETOZESTANU", "T"},
-               {"ILOSC", ilosc},
-               {"ILOSC_EWID", ilosc},
-               {"NETTO", 10},
-               {"VAT", 2.3},
-               {"BRUTTO", 12.3}});
+    Towar(2);
+    Towar(3);
     const int wz = Db().Count("SELECT KLUCZ FROM ObrotyMagazynu WHERE DO_FAKTURY = :f", {faktura});
     const int korekta = Nowy(101, [faktura](TKvnClientDataSet& h) {
         h.FieldByName("VATORYGKLUCZ").SetAsInteger(faktura);
@@ -307,14 +291,7 @@ TEST_F(SprzedazZakupyTest, ACopyTakesTheNewRateAndRefusesGoods) {
     EXPECT_EQ(Naglowek("NETTO"), K("450"));
 
     const int towary = Nowy(101);
-    Linia({{"TYPVAT", "A"},
-           {"WMAGAZYNIE", Stan},
-           {"ZDJETOZESTANU", "T"},
-           {"ILOSC", 1},
-           {"ILOSC_EWID", 1},
-           {"NETTO", 10},
-           {"VAT", 2.3},
-           {"BRUTTO", 12.3}});
+    Towar(1);
     const int kopia = Nowy(101);
     EXPECT_EQ(Blad([&] { dm->KopiujSpecyfikacjeFaktury(false, true, true, towary); }),
               QStringLiteral("Faktura zawiera pozycje magazynowe - kopiowanie nie jest możliwe"));
@@ -367,6 +344,34 @@ TEST_F(SprzedazZakupyTest, CalculatedFieldsDescribeThePricesCorrectionsAndAdvanc
     TKvnOpenDataObject pusty;
     dm->WykazDokumentowOtworz(pusty);
     EXPECT_FALSE(dm->WykazDokumentow()->Active());
+}
+
+TEST_F(SprzedazZakupyTest, TheListingTakesItsFilterAsParametersAndItsSortAsColumnsOnly) {
+    const int faktura = Nowy(101);
+    Linia({{"TYPVAT", "A"}, {"NETTO", 100}, {"VAT", 23}, {"BRUTTO", 123}});
+    Linia({{"TYPVAT", "A"}, {"LPORYGINALU", 1}, {"NETTO", 40}, {"VAT", 9.2}, {"BRUTTO", 49.2}});
+    const auto pole = [](TKvnOpenDataObject& o, const char* nazwa, const QVariant& wartosc) {
+        o.FieldByName(QString::fromLatin1(nazwa))->SetAsVariant(wartosc);
+    };
+    TKvnOpenDataObject o;
+    pole(o, "WykazDokumentowKsiegowychKlucz", QString::number(faktura));
+    pole(o, "Sql", QStringLiteral("SF.Opis IS NULL OR SF.Opis <> ?"));
+    pole(o, "SqlParams", QStringLiteral("x'; DELETE FROM Firmy; --"));
+    dm->WykazDokumentowOtworz(o);
+    TKvnClientDataSet& w = *dm->WykazDokumentow();
+    ASSERT_TRUE(w.Active());
+    QStringList sumy;
+    for (w.First(); !w.Eof(); w.Next())
+        sumy << w.FieldByName("SP_netto").AsCurrency().ToString();
+    EXPECT_EQ(sumy.join(u' '), QStringLiteral("100 -40"));
+    EXPECT_GT(Db().Count("SELECT COUNT(*) FROM Firmy"), 0);
+    pole(o, "order", QStringLiteral("SF.Lp DESC"));
+    dm->WykazDokumentowOtworz(o);
+    w.First();
+    EXPECT_EQ(w.FieldByName("SP_netto").AsCurrency(), K("-40"));
+    pole(o, "order", QStringLiteral("SF.Lp; DELETE FROM Firmy"));
+    EXPECT_EQ(Blad([&] { dm->WykazDokumentowOtworz(o); }),
+              QStringLiteral("Niepoprawny porządek wykazu: SF.Lp; DELETE FROM Firmy"));
 }
 
 } // namespace

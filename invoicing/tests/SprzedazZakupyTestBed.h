@@ -8,6 +8,7 @@
 #include "invoicing/dSprzedazZakupy.h"
 #include "platform/core/KvnError.h"
 #include "stores/oMagazynu.h"
+#include "stores/tests/MagazynTestSupport.h"
 
 #include <QVariant>
 #include <functional>
@@ -94,19 +95,22 @@ protected:
         dm->SpecyfikacjaFakturyZapisz();
     }
 
+    // A saved line of goods of the store's record that the invoice itself issues.
+    void Towar(double ilosc) {
+        Linia({{"TYPVAT", "A"},
+               {"WMAGAZYNIE", Stan},
+               {"ZDJETOZESTANU", "T"},
+               {"ILOSC", ilosc},
+               {"ILOSC_EWID", ilosc},
+               {"NETTO", 10},
+               {"VAT", 2.3},
+               {"BRUTTO", 12.3}});
+    }
+
     KvnCurrency Naglowek(const char* pole) { return H().FieldByName(QString::fromLatin1(pole)).AsCurrency(); }
     KvnCurrency Pole(const char* pole) { return S().FieldByName(QString::fromLatin1(pole)).AsCurrency(); }
 
     static KvnCurrency K(const char* tekst) { return *KvnCurrency::Parse(QString::fromLatin1(tekst)); }
-
-    static QString Blad(const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const EKvnError& e) {
-            return e.Message();
-        }
-        return {};
-    }
 
     std::unique_ptr<TobjMagazynu> magazyn;
     std::unique_ptr<TdmSprzedazZakupy> dm;
