@@ -18,6 +18,11 @@
 
 #include <QScopeGuard>
 
+#include <array>
+#include <map>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 const QString kNowaLinia = QStringLiteral("\n\r");
@@ -750,14 +755,30 @@ void TdmSprzedazZakupy::AktualizujDaneVAT(const std::function<void(const QString
         DoEdycji(h);
         m_dk->WyczyscDaneVAT();
         const int rokDok = m_dk->Rok();
+        // The lines of one rate and settlement enter as one sum: each entry rewrites the header's
+        // DANE, and the sum of amounts of two places is the same however it is grouped.
+        using TGrupa = std::tuple<int, QString, QString, QString, QString>;
+        std::map<TGrupa, std::array<KvnCurrency, 4>> grupy;
+        std::vector<TGrupa> porzadek;
         for (s.First(); !s.Eof(); s.Next()) {
             if (zaliczkowa && Liczba(s, "CENNIK") != -1)
                 continue;
             const qint64 z = Liczba(s, "LPORYGINALU") >= 1 ? -1 : 1;
             const int rok = Liczba(s, "ROKVAT") > 0 ? Liczba(s, "ROKVAT") : rokDok;
-            m_dk->DoRozliczeniaVAT(rok, Tekst(s, "TYPVAT"), Tekst(s, "VATTYP"), Tekst(s, "DLAURZEDU"),
-                                   Tekst(s, "WIERSZVAT7"), Kw(s, "NETTO") * z, Kw(s, "VAT") * z,
-                                   Kw(s, "BRUTTO") * z, Kw(s, "VAT_KOSZTY") * z);
+            const TGrupa g{rok, Tekst(s, "TYPVAT"), Tekst(s, "VATTYP"), Tekst(s, "DLAURZEDU"),
+                           Tekst(s, "WIERSZVAT7")};
+            auto [it, nowa] = grupy.try_emplace(g);
+            if (nowa)
+                porzadek.push_back(g);
+            it->second[0] += Kw(s, "NETTO") * z;
+            it->second[1] += Kw(s, "VAT") * z;
+            it->second[2] += Kw(s, "BRUTTO") * z;
+            it->second[3] += Kw(s, "VAT_KOSZTY") * z;
+        }
+        for (const TGrupa& g : porzadek) {
+            const auto& k = grupy[g];
+            m_dk->DoRozliczeniaVAT(std::get<0>(g), std::get<1>(g), std::get<2>(g), std::get<3>(g),
+                                   std::get<4>(g), k[0], k[1], k[2], k[3]);
         }
         m_dk->DokumentyZapisz();
         if (APotem)
