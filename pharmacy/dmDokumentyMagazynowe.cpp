@@ -98,10 +98,17 @@ void TdmDokumentyMagazynowe::PodRezerwacja(const QString& AZasob, const std::fun
     struct Release {
         TdmDataBase& db;
         QString zasob;
-        ~Release() { db.ResourceRelease(db.UserKey(), db.ConnectionId(), zasob, false, {}, 0); }
+        ~Release() {
+            try {
+                db.ResourceRelease(db.UserKey(), db.ConnectionId(), zasob, false, {}, 0);
+            } catch (const std::exception&) {
+                // A reservation left behind ends with the session.
+            }
+        }
     } release{db, zasob};
-    // Inside the caller's transaction the line joins it: a whole booking commits or rolls
-    // back as one.
+    // Inside the caller's transaction the line joins it: a whole booking (an invoice's lines
+    // among them) commits or rolls back as one. The reservation's name rows stay locked by that
+    // transaction until it ends, so no other workstation takes the record meanwhile.
     if (db.InTransaction()) {
         AWork();
         return;
@@ -817,4 +824,215 @@ void TdmDokumentyMagazynowe::WykazDokumentowMagazynuOtworz(TKvnOpenDataObject& A
         Session().RunReadOnly([&] { d.QuickExecSQL(zapytanie, params); });
     else
         d.QuickExecSQL(zapytanie, params);
+}
+
+// --- The stock side of invoices --------------------------------------------------------------------
+
+int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(int AKlucz, const TObrotFaktury& AObrot) {
+    TdmDataBase& db = Session();
+    auto query = db.NewQuery();
+    int klucz = AKlucz;
+    if (klucz <= 0 && AObrot.OrygKlucz <= 0) {
+        const auto found = db.QuickExecSQL(
+            *query,
+            {QStringLiteral("SELECT FIRST 1 KLUCZ FROM ObrotyMagazynu WHERE DO_FAKTURY = :f AND ZAKLAD = :z"),
+             QStringLiteral("  AND COALESCE(KOREKTA, 'N') <> 'T' ORDER BY KLUCZ")},
+            {AObrot.Faktura, Magazyn}, QStringLiteral("KLUCZ"));
+        if (found && !found->IsNull())
+            klucz = found->AsInteger();
+    }
+    if (klucz <= 0) {
+        klucz = ObrotyMagazynuAppend(AObrot.DataWyst);
+        db.QuickExecSQL(*query,
+                        {QStringLiteral("UPDATE ObrotyMagazynu SET DO_FAKTURY = :f, OPIS = :o, FIRMA = :fi,"),
+                         QStringLiteral("  ORYGKLUCZ = :ok, KOREKTA = :kor WHERE KLUCZ = :k")},
+                        {AObrot.Faktura, AObrot.Opis.left(40),
+                         AObrot.Firma > 0 ? QVariant(AObrot.Firma) : QVariant(),
+                         AObrot.OrygKlucz > 0 ? QVariant(AObrot.OrygKlucz) : QVariant(),
+                         AObrot.OrygKlucz > 0 ? QStringLiteral("T") : QStringLiteral("N"), klucz});
+    }
+    ObrotyMagazynuPobierz(klucz, true);
+    return klucz;
+}
+
+void TdmDokumentyMagazynowe::ObrotyMagazynuPobierz(int AKlucz, bool APozycje) {
+    ObrotyMagazynuOtworz(AKlucz);
+    if (APozycje)
+        PozycjaObrotuOtworz(AKlucz);
+}
+
+void TdmDokumentyMagazynowe::ObrotyMagazynuUsun(int AKlucz) {
+    TdmDataBase& db = Session();
+    auto query = db.NewQuery();
+    if (db.IsRecord(*query, {QStringLiteral("SELECT 1 FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
+                    {AKlucz}))
+        return;
+    db.QuickExecSQL(*query, {QStringLiteral("DELETE FROM ObrotyMagazynu WHERE KLUCZ = :k")}, {AKlucz});
+    if (m_obroty->Active() && Liczba(*m_obroty, "KLUCZ") == AKlucz)
+        ObrotyMagazynuWyczysc();
+}
+
+void TdmDokumentyMagazynowe::ZmianaStanuFaktury(int AWMagazynie, bool APrzychod, double AIlosc,
+                                                double AWartosc) {
+    TdmDataBase& db = Session();
+    auto query = db.NewQuery();
+    if (APrzychod) {
+        db.QuickExecSQL(*query,
+                        {QStringLiteral("UPDATE WMagazynie SET ILOSC = COALESCE(ILOSC, 0) + :i,"),
+                         QStringLiteral("  WARTOSC = COALESCE(WARTOSC, 0) + :w WHERE KLUCZ = :k")},
+                        {AIlosc, Kwota(AWartosc), AWMagazynie});
+        return;
+    }
+    if (AIlosc > 0) {
+        const auto stan =
+            db.QuickExecSQL(*query, {QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k")},
+                            {AWMagazynie}, QStringLiteral("ILOSC"));
+        if (!stan)
+            throw EKvnError(QStringLiteral("Brak wskazanego stanu magazynowego"));
+        if (AIlosc > stan->AsFloat() + 1e-9)
+            throw EKvnError(
+                QStringLiteral("Brak wystarczającej ilości na stanie (pozostało %1)").arg(stan->AsFloat()));
+    }
+    db.QuickExecSQL(
+        *query, {QStringLiteral("UPDATE WMagazynie SET ILOSC = COALESCE(ILOSC, 0) - :i WHERE KLUCZ = :k")},
+        {AIlosc, AWMagazynie});
+}
+
+void TdmDokumentyMagazynowe::PozycjaObrotuZapisz(int AObrot, TPozycjaFaktury& APozycja) {
+    TdmDataBase& db = Session();
+    auto query = db.NewQuery();
+    const auto kierunek =
+        db.QuickExecSQL(*query, {QStringLiteral("SELECT PRZYCH_ROZCH FROM ObrotyMagazynu WHERE KLUCZ = :k")},
+                        {AObrot}, QStringLiteral("PRZYCH_ROZCH"));
+    if (!kierunek)
+        throw EKvnError(QStringLiteral("Brak dokumentu magazynowego pozycji"));
+    const bool przychod = kierunek->AsString().trimmed() == u"+";
+    if (APozycja.WMagazynie <= 0) {
+        // Goods bought for the first time get their stock record in the document's store.
+        APozycja.WMagazynie = db.FetchKey(QStringLiteral("DAJ_WMAGAZYNIE"));
+        db.QuickExecSQL(
+            *query,
+            {QStringLiteral(
+                 "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, CENA)"),
+             QStringLiteral("VALUES (:k, :z, :p, :m, 0, 0, 0)")},
+            {APozycja.WMagazynie, Magazyn, APozycja.Produkt > 0 ? QVariant(APozycja.Produkt) : QVariant(),
+             APozycja.Material > 0 ? QVariant(APozycja.Material) : QVariant()});
+    }
+    PodRezerwacja(QStringLiteral("WMAGAZYNIE.%1*").arg(APozycja.WMagazynie), [&] {
+        auto q = db.NewQuery();
+        q->SQL = {QStringLiteral("SELECT MATERIAL, CENA FROM WMagazynie WHERE KLUCZ = :k")};
+        q->Params = {APozycja.WMagazynie};
+        q->Open();
+        if (q->IsEmpty())
+            throw EKvnError(QStringLiteral("Brak wskazanego stanu magazynowego"));
+        const int material = APozycja.Material > 0 ? APozycja.Material
+                                                   : q->FieldByName(QStringLiteral("MATERIAL")).AsInteger();
+        const double cena = q->FieldByName(QStringLiteral("CENA")).AsFloat();
+        q->Close();
+        const double wartosc = przychod ? Kwota(APozycja.Wartosc) : Kwota(APozycja.Ilosc * cena);
+        double poprzedniaIlosc = 0;
+        double poprzedniaWartosc = 0;
+        if (APozycja.Klucz > 0) {
+            q->SQL = {QStringLiteral(
+                "SELECT ILOSC, WARTOSC FROM PozycjaObrotu WHERE KLUCZ = :p AND OBROTYMAGAZYNU = :o")};
+            q->Params = {APozycja.Klucz, AObrot};
+            q->Open();
+            if (q->IsEmpty())
+                throw EKvnError(QStringLiteral("Błąd systemu - brak pozycji obrotu"));
+            poprzedniaIlosc = q->FieldByName(QStringLiteral("ILOSC")).AsFloat();
+            poprzedniaWartosc = q->FieldByName(QStringLiteral("WARTOSC")).AsFloat();
+            q->Close();
+        }
+        ZmianaStanuFaktury(APozycja.WMagazynie, przychod, APozycja.Ilosc - poprzedniaIlosc,
+                           wartosc - poprzedniaWartosc);
+        if (APozycja.Klucz > 0) {
+            db.QuickExecSQL(
+                *q,
+                {QStringLiteral("UPDATE PozycjaObrotu SET ILOSC = :i, WARTOSC = :w, WMAGAZYNIE = :wm"),
+                 QStringLiteral("WHERE KLUCZ = :k")},
+                {APozycja.Ilosc, wartosc, APozycja.WMagazynie, APozycja.Klucz});
+            return;
+        }
+        const auto pozycja = db.QuickExecSQL(
+            *q, {QStringLiteral("SELECT MAX(POZYCJA) AS P FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
+            {AObrot}, QStringLiteral("P"));
+        APozycja.Klucz = db.FetchKey(QStringLiteral("DAJ_POZYCJAOBROTU"));
+        db.QuickExecSQL(
+            *q,
+            {QStringLiteral(
+                 "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, MATERIAL, WMAGAZYNIE, ILOSC,"),
+             QStringLiteral("  WARTOSC) VALUES (:k, :o, :p, :m, :wm, :i, :w)")},
+            {APozycja.Klucz, AObrot, (pozycja && !pozycja->IsNull() ? pozycja->AsInteger() : 0) + 1,
+             material > 0 ? QVariant(material) : QVariant(), APozycja.WMagazynie, APozycja.Ilosc, wartosc});
+    });
+    PozycjaObrotuOtworz(AObrot);
+}
+
+bool TdmDokumentyMagazynowe::PozycjaObrotuUsun(int AObrot, int APozycja) {
+    TdmDataBase& db = Session();
+    auto query = db.NewQuery();
+    query->SQL = {
+        QStringLiteral("SELECT PO.WMAGAZYNIE, PO.ILOSC, PO.WARTOSC, OM.PRZYCH_ROZCH FROM PozycjaObrotu PO"),
+        QStringLiteral("JOIN ObrotyMagazynu OM ON OM.KLUCZ = PO.OBROTYMAGAZYNU"),
+        QStringLiteral("WHERE PO.KLUCZ = :p AND PO.OBROTYMAGAZYNU = :o")};
+    query->Params = {APozycja, AObrot};
+    query->Open();
+    if (query->IsEmpty())
+        return false;
+    const int stan = query->FieldByName(QStringLiteral("WMAGAZYNIE")).AsInteger();
+    const double ilosc = query->FieldByName(QStringLiteral("ILOSC")).AsFloat();
+    const double wartosc = query->FieldByName(QStringLiteral("WARTOSC")).AsFloat();
+    const bool przychod = query->FieldByName(QStringLiteral("PRZYCH_ROZCH")).AsString().trimmed() == u"+";
+    query->Close();
+    const auto usun = [&] {
+        // A receipt taken back takes its goods off again; an issue gives them back.
+        if (stan > 0)
+            ZmianaStanuFaktury(stan, przychod, -ilosc, -wartosc);
+        db.QuickExecSQL(*query, {QStringLiteral("DELETE FROM PozycjaObrotu WHERE KLUCZ = :p")}, {APozycja});
+    };
+    if (stan > 0)
+        PodRezerwacja(QStringLiteral("WMAGAZYNIE.%1*").arg(stan), usun);
+    else
+        WTransakcji(this, usun);
+    ObrotyMagazynuUsun(AObrot);
+    return true;
+}
+
+void TdmDokumentyMagazynowe::PobierzPozycjeOryginalu(int AObrot) {
+    TdmDataBase& db = Session();
+    auto query = db.NewQuery();
+    query->SQL = {
+        QStringLiteral(
+            "SELECT PO.KLUCZ, PO.MATERIAL, PO.WMAGAZYNIE, PO.ILOSC, PO.WARTOSC FROM PozycjaObrotu PO"),
+        QStringLiteral("JOIN ObrotyMagazynu OM ON OM.ORYGKLUCZ = PO.OBROTYMAGAZYNU"),
+        QStringLiteral("WHERE OM.KLUCZ = :o ORDER BY PO.POZYCJA, PO.KLUCZ")};
+    query->Params = {AObrot};
+    query->Open();
+    struct Linia {
+        int klucz, material, wmagazynie;
+        double ilosc, wartosc;
+    };
+    std::vector<Linia> linie;
+    for (; !query->Eof(); query->Next())
+        linie.push_back({query->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                         query->FieldByName(QStringLiteral("MATERIAL")).AsInteger(),
+                         query->FieldByName(QStringLiteral("WMAGAZYNIE")).AsInteger(),
+                         query->FieldByName(QStringLiteral("ILOSC")).AsFloat(),
+                         query->FieldByName(QStringLiteral("WARTOSC")).AsFloat()});
+    query->Close();
+    // A correction line starts equal to its original (kept in ORYGILOSC, ORYGWARTOSC), so that
+    // nothing moves until the invoice's correction line gives it another quantity.
+    int pozycja = 0;
+    for (const Linia& l : linie)
+        db.QuickExecSQL(
+            *query,
+            {QStringLiteral(
+                 "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, MATERIAL, WMAGAZYNIE, ILOSC,"),
+             QStringLiteral(
+                 "  WARTOSC, ORYGILOSC, ORYGWARTOSC, ORYGKLUCZ) VALUES (:k, :o, :p, :m, :wm, :i, :w, :oi,"),
+             QStringLiteral("  :ow, :ok)")},
+            {db.FetchKey(QStringLiteral("DAJ_POZYCJAOBROTU")), AObrot, ++pozycja,
+             l.material > 0 ? QVariant(l.material) : QVariant(), l.wmagazynie, l.ilosc, l.wartosc, l.ilosc,
+             l.wartosc, l.klucz});
+    PozycjaObrotuOtworz(AObrot);
 }

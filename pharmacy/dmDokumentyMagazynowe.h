@@ -25,6 +25,28 @@ struct TPozycjaObrotu {
     double Zuzycie = 0;
 };
 
+// The stock document an invoice moves its goods on: made for the invoice in the store set on the
+// module, or the correction of the stock document OrygKlucz.
+struct TObrotFaktury {
+    int Faktura = 0;
+    QDateTime DataWyst;
+    QString Opis;
+    int Firma = 0;
+    int OrygKlucz = 0;
+};
+
+// One invoice line's goods on that document: an existing stock line (Klucz) or a new one. A
+// purchase of a product without a stock record (WMagazynie 0) gets a new record of Produkt; a
+// receipt takes Wartosc, an issue is valued at the record's price.
+struct TPozycjaFaktury {
+    int Klucz = 0;
+    int WMagazynie = 0;
+    int Produkt = 0;
+    int Material = 0;
+    double Ilosc = 0;
+    double Wartosc = 0;
+};
+
 // The stock-document module: headers of ObrotyMagazynu of the store, period and kinds set on it,
 // and their lines in PozycjaObrotu. A line is posted and deleted under the reservation of its
 // stock record, so two workstations never take from the same batch at once.
@@ -70,6 +92,29 @@ public:
     // reservation. ASrodku runs in the same unit of work with the change of the line's value.
     void PozycjaObrotuZmien(int APozycja, const TPozycjaObrotu& APozycjaObrotu,
                             const std::function<void(double)>& ASrodku = {});
+
+    // --- The stock side of invoices ----------------------------------------------------------------
+
+    // The invoice's stock document: AKlucz when above 0, else the one of the invoice in the store
+    // set on the module (its correction documents aside), else a new one with the invoice's date,
+    // description and firm. With OrygKlucz always a new correction document of that one. The
+    // document and its lines are opened.
+    int ObrotyMagazynuAppend(int AKlucz, const TObrotFaktury& AObrot);
+    // Opens or refreshes a document with (optionally) its lines.
+    void ObrotyMagazynuPobierz(int AKlucz, bool APozycje);
+    // Deletes the document when no line is left on it.
+    void ObrotyMagazynuUsun(int AKlucz);
+    // Posts an invoice's line on the document under the reservation of its stock record: a new
+    // one at the next position or a change of quantity and value of the existing one, the record
+    // taking the difference (issued or received by the document's direction). Keys of the line and
+    // of a new stock record come back in APozycja.
+    void PozycjaObrotuZapisz(int AObrot, TPozycjaFaktury& APozycja);
+    // Deletes the line, giving its quantity back to the record, and the document when it is left
+    // empty; false when the line is not on the document.
+    bool PozycjaObrotuUsun(int AObrot, int APozycja);
+    // Fills the correction document AObrot with correction copies of the lines of its original
+    // (ORYGKLUCZ), each keeping the key of its line in ORYGKLUCZ.
+    void PobierzPozycjeOryginalu(int AObrot);
 
     // The store's issue document of drug administrations ("-", "RW", "PLP") of the day has an
     // accounting document ('E') with at least one position.
@@ -152,6 +197,9 @@ private:
     // Runs the work while this workstation holds the reservation, waiting a little for a
     // holder that is about to finish.
     void PodRezerwacja(const QString& AZasob, const std::function<void()>& AWork);
+    // The stock record of a stock line of an invoice: changes its quantity (and, on a receipt,
+    // its value) by the line's difference.
+    void ZmianaStanuFaktury(int AWMagazynie, bool APrzychod, double AIlosc, double AWartosc);
 
     TPozycjaObrotu BiezacaPozycja() const;
     // The conditions of the lines of the patient's administrations; false without a patient.

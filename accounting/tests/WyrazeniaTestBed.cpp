@@ -57,10 +57,10 @@ void WyrazeniaKsiegTest::SetUpTestSuite() {
     // document settled in part (P) with no percent of its own.
     db.Exec(dokument, {820, Rok, 4, QDate(Rok, 4, 2), "Z", 102, 1, Rok, 4, "O", 0, "60", "13.8", "73.8", ""});
     const char* liniaFaktury =
-        "INSERT INTO SpecyfikacjaFaktury (KLUCZ, DOKUMENT, VATTYP, TYPVAT, LPORYGINALU, NETTO, VAT, "
-        "BRUTTO, VAT_KOSZTY) VALUES (:k, 820, 'O', 'A', :lp, :n, :v, :b, 0)";
-    db.Exec(liniaFaktury, {821, 0, "100", "23", "123"});
-    db.Exec(liniaFaktury, {822, 1, "40", "9.2", "49.2"});
+        "INSERT INTO SpecyfikacjaFaktury (KLUCZ, DOKUMENT, LP, VATTYP, TYPVAT, LPORYGINALU, NETTO, VAT, "
+        "BRUTTO, VAT_KOSZTY) VALUES (:k, 820, :nr, 'O', 'A', :lp, :n, :v, :b, 0)";
+    db.Exec(liniaFaktury, {821, 1, 0, "100", "23", "123"});
+    db.Exec(liniaFaktury, {822, 2, 1, "40", "9.2", "49.2"});
     db.Exec(dokument, {830, Rok, 4, QDate(Rok, 4, 3), "F", 101, 1, Rok, 4, "P", 0, "200", "46", "246",
                        "[Netto]\r\nA=200\r\n[Vat]\r\nA=46\r\n"});
 }

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "invoicing/RekordSpecyfikacji.h"
+#include "platform/core/KvnCurrency.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+
+class KvnDataSet;
+class KvnField;
+class TKvnClientDataSet;
+class TKvnDataSetProvider;
+class TKvnOpenDataObject;
+class TdmDokumentyKsiegowe;
+class TdmDokumentyMagazynowe;
+class TobjFinanse;
+class TobjMagazynu;
+
+// The lines of a sales or purchase invoice (SpecyfikacjaFaktury) on an accounting header of
+// TdmDokumentyKsiegowe. Every saved or deleted line moves the header's totals and per-rate VAT by
+// the difference it makes; goods the invoice itself takes off or puts into a store get a line of
+// the invoice's stock document of that store. The module starts no transaction: its callers save
+// and delete lines inside theirs, so a refused line leaves nothing of its stock or header change.
+class TdmSprzedazZakupy : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TdmSprzedazZakupy(QObject* parent = nullptr);
+    ~TdmSprzedazZakupy() override;
+
+    TdmDokumentyKsiegowe* dmDokumentyKsiegowe() const { return m_dk; }
+    void SetdmDokumentyKsiegowe(TdmDokumentyKsiegowe* value);
+    TobjMagazynu* objMagazynu() const { return m_objMagazynu; }
+    void SetobjMagazynu(TobjMagazynu* value);
+    TdmDokumentyMagazynowe* dmDokumentyMagazynowe() const;
+
+    TKvnClientDataSet* SpecyfikacjaFaktury() const { return m_spec; }
+    TKvnClientDataSet* WykazDokumentow() const { return m_wykaz; }
+
+    // Recalculation guards: a set guard stops its field events (see the line's field rules).
+    bool ZmianyIlosciCeny = false;
+    bool ZmianyOpak = false;
+    bool ZmianyWartosci = false;
+    bool ZmianyVat = false;
+    bool ZmianyWltCeny = false;
+    bool ZmianyWltNetto = false;
+    // Lines are written by a program: the typing rules and the save checks are off.
+    bool ImportSpecyfikacji = false;
+    // Currency amounts are not recalculated.
+    bool BlokadaWaluty = false;
+    // Lines of an NFZ invoice are being generated: editing automatic lines asks nothing.
+    bool TworzenieSpecyfikacjiNFZ = false;
+    // The financial entity the listing keeps to.
+    int Podmiot = 0;
+    int ZakladCennika() const { return m_zakladCennika; }
+    TRekordSpecyfikacji& RekordSpecyfikacji() { return m_rekord; }
+
+    // Opens the lines of the document by LP (with ALast the last one current).
+    void SpecyfikacjaFakturyOtworz(int AKlucz, bool ALast);
+    // The document's highest LP plus 1.
+    int BiezaceLpSpecyfikacji(int dok);
+    // Appends a line with the header's defaults; lp below 1 takes the next number.
+    void NowaPozSpecyfikacji(int lp, bool DisableCalc);
+    void SpecyfikacjaFakturyZapisz();
+    void SpecyfikacjaFakturyAnuluj();
+    void SpecyfikacjaFakturyUsun();
+    void SpecyfikacjaFakturyWyczysc();
+    // Numbers the lines 1..n in their order.
+    void PrzenumerowanieSpecyfikacji();
+    // Writes the lines' sums into the header, counted as the header update counts them.
+    void UzgodnienieKwotDokumentu();
+    // The sales and purchase listing of the filter object; closed when no condition results.
+    void WykazDokumentowOtworz(TKvnOpenDataObject& AOpenDataObject);
+
+    // The lines of a correction (from the header's VATORYGKLUCZ) or, with kopiowanie, of a copy
+    // of the document AZrodlo.
+    void KopiujSpecyfikacjeFaktury(bool ZerujKorekte, bool kopiowanie, bool tylkoOryginal, int AZrodlo = 0);
+
+    void NaglowekDoRekordu(TRekordSpecyfikacji& ARekord) const;
+    void SpecyfikacjaDoRekordu(TRekordSpecyfikacji& ARekord) const;
+    // Feeds one snapshot with the sign ATryb into the accumulators of the header's definition.
+    // ASlownikCennika holds "key=name" lines of the price lists.
+    void DekretujSpecyfikacje(int ATryb, const TRekordSpecyfikacji& ARekord, TobjFinanse* AobjFinanse,
+                              const QStringList& ASlownikCennika);
+
+    // Moves the header's totals and per-rate VAT by a line's differences (mode 1 a save, -1 a
+    // deletion).
+    void AktualizacjaVatNaglowka(int ATryb, KvnCurrency pNetto, KvnCurrency pVat, KvnCurrency pBrutto,
+                                 KvnCurrency pWlt, KvnCurrency pWltPLN);
+    // The currency amount of the current line for the header, and its PLN value.
+    KvnCurrency WltNettoPozycji() const;
+    KvnCurrency WltPLNPozycji() const;
+    // The current line enters the header (on an advance invoice only advance lines do).
+    bool PozycjaLiczona() const;
+
+    // Rebuilds the per-rate VAT and the VAT register of every document of the header module's
+    // definition, year and month from their stored lines, in the caller's transaction. AOpis
+    // hears each document's description before it is done, APotem after.
+    void AktualizujDaneVAT(const std::function<void(const QString&)>& AOpis,
+                           const std::function<void()>& APotem);
+
+private:
+    void UstawKontekst(bool AWszystko);
+    void UstawZdarzeniaPol(KvnDataSet& d);
+    void PrzedZapisem(KvnDataSet& d);
+    void PowiazanieMagazynowe(KvnDataSet& d);
+    void PrzedUsunieciem(KvnDataSet& d);
+    void PoUsunieciu();
+    void OdczytajNaglowek();
+    bool Zaliczkowa() const;
+    QString TypNaglowka() const;
+    bool Walutowa() const;
+    double ProcentStawki() const;
+    bool WalutaLiczona(const KvnDataSet& d) const;
+    void ZmianaCennika(KvnDataSet& d);
+    void ZmianaBonifikaty(KvnField& f);
+    void ZamknijMiesiacMagazynu(int AMagazyn);
+    int MagazynPozycji(const KvnDataSet& d) const;
+    // One source line copied as a mirrored (AByl) or a new line.
+    struct TKopia;
+    void KopiujPozycjeSpecyfikacji(TKopia& k, const KvnDataSet& zrodlo, bool AByl);
+
+    TdmDokumentyKsiegowe* m_dk = nullptr;
+    TobjMagazynu* m_objMagazynu = nullptr;
+    TKvnClientDataSet* m_spec = nullptr;
+    TKvnDataSetProvider* m_prvSpec = nullptr;
+    TKvnClientDataSet* m_wykaz = nullptr;
+    TKvnDataSetProvider* m_prvWykaz = nullptr;
+    TRekordSpecyfikacji m_rekord;
+    int m_zakladCennika = 0;
+    bool m_zaokraglanie = false;
+    bool m_przenumerowanie = false;
+    bool m_bonifikata = false;
+    bool m_bezOpisow = false;
+    // What a deletion remembers for after it.
+    int m_usuwanyObrot = 0;
+    int m_usuwanaPozycja = 0;
+};
