@@ -32,30 +32,19 @@ constexpr KvnFieldType D = KvnFieldType::Date;
 
 // The unit columns every dataset begins with.
 #define KVN_KOLUMNY_JEDNOSTKI                                                                                \
-    {"ZAKLAD", I, 0}, {"SYMBOL", S, 15}, {"NAZWA", S, 100}, {"NRJEDNOSTKI", S, 15}, { "KOD_ODDZ_NFZ", S, 16 }
+    {"ZAKLAD", I, 0}, {"SYMBOL", S, 15}, {"NAZWA", S, 100}, {"NRJEDNOSTKI", S, 15}, {                        \
+        "KOD_ODDZ_NFZ", S, 16                                                                                \
+    }
 
-const KvnFieldSpec kKolejki[] = {KVN_KOLUMNY_JEDNOSTKI,
-                                 {"DATA_OCENY", DT, 0},
-                                 {"WERSJA", I, 0},
-                                 {"KATEGORIA", S, 1},
-                                 {"ILOSC_OSOB_CALK", I, 0},
-                                 {"CZAS_OCZEK_SZAC", I, 0},
-                                 {"CZAS_OCZEK_RZECZ", I, 0},
-                                 {"PROCEDURA", I, 0},
-                                 {"NAZWAPROCEDURY", S, 200},
-                                 {"CZAS_OCZEKIWANIA", DT, 0},
-                                 {"PROGRAMOWO", B, 0},
-                                 {"CZAS_RZECZYWISTY", DT, 0},
-                                 {"CZAS_RZECZYWISTY_MC", I, 0},
-                                 {"OBSLUZENI", I, 0},
-                                 {"IL_OS_WYKONANO_MC", I, 0},
-                                 {"IL_OS_SKRESLONO_MC", I, 0},
-                                 {"KodBadaniaNFZ", S, 15},
-                                 {"KODPROCEDURY", S, 15},
-                                 {"OPISPOTWIERDZENIA", S, 250},
-                                 {"MinOdstepKolejki", I, 0},
-                                 {"Il_ZmianTerminu", I, 0},
-                                 {"swiad_dla_dzieci", S, 1}};
+const KvnFieldSpec kKolejki[] = {
+    KVN_KOLUMNY_JEDNOSTKI,         {"DATA_OCENY", DT, 0},      {"WERSJA", I, 0},
+    {"KATEGORIA", S, 1},           {"ILOSC_OSOB_CALK", I, 0},  {"CZAS_OCZEK_SZAC", I, 0},
+    {"CZAS_OCZEK_RZECZ", I, 0},    {"PROCEDURA", I, 0},        {"NAZWAPROCEDURY", S, 200},
+    {"CZAS_OCZEKIWANIA", DT, 0},   {"PROGRAMOWO", B, 0},       {"CZAS_RZECZYWISTY", DT, 0},
+    {"CZAS_RZECZYWISTY_MC", I, 0}, {"OBSLUZENI", I, 0},        {"IL_OS_WYKONANO_MC", I, 0},
+    {"IL_OS_SKRESLONO_MC", I, 0},  {"KodBadaniaNFZ", S, 15},   {"KODPROCEDURY", S, 15},
+    {"OPISPOTWIERDZENIA", S, 250}, {"MinOdstepKolejki", I, 0}, {"Il_ZmianTerminu", I, 0},
+    {"swiad_dla_dzieci", S, 1}};
 
 const KvnFieldSpec kWykazOsob[] = {KVN_KOLUMNY_JEDNOSTKI,
                                    {"PROCEDURA", I, 0},
@@ -100,9 +89,9 @@ const KvnFieldSpec kWykazOsob[] = {KVN_KOLUMNY_JEDNOSTKI,
                                    {"przeniesienie", I, 0},
                                    {"ZmianaTerminuKod", S, 2},
                                    {"ZmianaTerminuOpis", S, 200}};
-const KvnFieldSpec kOpisyOsob[] = {{"OpisSkreslenia", S, 500},       {"OpisDokladnosci", S, 10},
-                                   {"OpisKategorii", S, 25},         {"OpiekunOpisTypDowodu", S, 25},
-                                   {"OpisTypDowodu", S, 25},         {"DniOczekiwania", I, 0}};
+const KvnFieldSpec kOpisyOsob[] = {{"OpisSkreslenia", S, 500}, {"OpisDokladnosci", S, 10},
+                                   {"OpisKategorii", S, 25},   {"OpiekunOpisTypDowodu", S, 25},
+                                   {"OpisTypDowodu", S, 25},   {"DniOczekiwania", I, 0}};
 
 const KvnFieldSpec kWolneTerminy[] = {KVN_KOLUMNY_JEDNOSTKI,    {"DATA_OCENY", DT, 0},
                                       {"WERSJA", I, 0},         {"KATEGORIA", S, 1},
@@ -110,14 +99,9 @@ const KvnFieldSpec kWolneTerminy[] = {KVN_KOLUMNY_JEDNOSTKI,    {"DATA_OCENY", D
                                       {"KODPROCEDURY", S, 15},  {"NAZWAPROCEDURY", S, 200},
                                       {"TERMIN", DT, 0},        {"OPISPOTWIERDZENIA", S, 250}};
 
-const KvnFieldSpec kHarmonogram[] = {KVN_KOLUMNY_JEDNOSTKI,
-                                     {"PROCEDURA", I, 0},
-                                     {"KATEGORIA_SB", S, 1},
-                                     {"LB_WPISANYCH", I, 0},
-                                     {"LB_SKRESLONYCH", I, 0},
-                                     {"LB_SKRESLONYCH_WYK", I, 0},
-                                     {"KodBadaniaNFZ", S, 15},
-                                     {"DATA_OCENY", DT, 0}};
+const KvnFieldSpec kHarmonogram[] = {
+    KVN_KOLUMNY_JEDNOSTKI,    {"PROCEDURA", I, 0},          {"KATEGORIA_SB", S, 1},   {"LB_WPISANYCH", I, 0},
+    {"LB_SKRESLONYCH", I, 0}, {"LB_SKRESLONYCH_WYK", I, 0}, {"KodBadaniaNFZ", S, 15}, {"DATA_OCENY", DT, 0}};
 
 #undef KVN_KOLUMNY_JEDNOSTKI
 
@@ -174,12 +158,14 @@ QString OpisSkreslenia(const QString& kod, bool jestData) {
          QStringLiteral("Powiadomienie przez osobę wpisaną na listę oczekujących o rezygnacji")},
         {QStringLiteral("3"),
          QStringLiteral("Zaprzestanie wykonywania świadczenia danego rodzaju przez danego świadczeniodawcę")},
-        {QStringLiteral("5"), QStringLiteral("Przeniesienie osoby wpisanej na listę oczekujących na inną listę "
-                                             "oczekujących u danego świadczeniodawcy")},
+        {QStringLiteral("5"),
+         QStringLiteral("Przeniesienie osoby wpisanej na listę oczekujących na inną listę "
+                        "oczekujących u danego świadczeniodawcy")},
         {QStringLiteral("6"), QStringLiteral("Zgon osoby wpisanej na listę oczekujących")},
-        {QStringLiteral("7"), QStringLiteral("Potwierdzona przez Fundusz informacja, że osoba znajduje się na "
-                                             "liście oczekujących na to samo świadczenie u innego "
-                                             "świadczeniodawcy")},
+        {QStringLiteral("7"),
+         QStringLiteral("Potwierdzona przez Fundusz informacja, że osoba znajduje się na "
+                        "liście oczekujących na to samo świadczenie u innego "
+                        "świadczeniodawcy")},
         {QStringLiteral("8"), QStringLiteral("Niezgłoszenie się osoby wpisanej na listę oczekujących")},
         {QStringLiteral("9"), QStringLiteral("Inna przyczyna")},
         {QStringLiteral("10"), QStringLiteral("Brak dostarczonego skierowania")},
@@ -202,9 +188,10 @@ QString OpisTypuDowodu(const QString& typ, const QString& numer) {
 }
 
 QString OpisKategoriiHarmonogramu(const QString& k) {
-    static const QStringList opisy = {QStringLiteral("przyjęty na bieżąco"),  QStringLiteral("oczekujący "),
-                                      QStringLiteral("oczekujący DILO"),      QStringLiteral("prawo poza kolejnością"),
-                                      QStringLiteral("przyjęty w stanie nagłym"), QStringLiteral("kontynuujący leczenie")};
+    static const QStringList opisy = {
+        QStringLiteral("przyjęty na bieżąco"),      QStringLiteral("oczekujący "),
+        QStringLiteral("oczekujący DILO"),          QStringLiteral("prawo poza kolejnością"),
+        QStringLiteral("przyjęty w stanie nagłym"), QStringLiteral("kontynuujący leczenie")};
     bool ok = false;
     const int n = k.toInt(&ok);
     return ok && n >= 1 && n <= opisy.size() ? opisy[n - 1] : QStringLiteral("Przypadek ???");
@@ -230,8 +217,10 @@ void Opisy(KvnDataSet& d) {
         ustaw("OpiekunOpisTypDowodu",
               OpisTypuDowodu(TekstPola(d, "OPIEKUNTYPDOWODU"), TekstPola(d, "OPIEKUNDOWOD")));
         if (jestData && !Pole(d, "DATAWPISU").IsNull())
-            ustaw("DniOczekiwania", int(Pole(d, "DATAWPISU").AsDateTime().date().daysTo(
-                                        Pole(d, "DATASKRESLENIA").AsDateTime().date())));
+            ustaw("DniOczekiwania", int(Pole(d, "DATAWPISU")
+                                            .AsDateTime()
+                                            .date()
+                                            .daysTo(Pole(d, "DATASKRESLENIA").AsDateTime().date())));
         else
             ustaw("DniOczekiwania", QVariant());
     }
@@ -258,7 +247,8 @@ QString IdentyfikatorZRaportu(const XmlNode& lista) {
     bool ok = false;
     const qint64 v = tekst.trimmed().toLongLong(&ok);
     if (!ok)
-        throw EXmlBindingError(lista.LocalName(), kIdTech, tekst, QStringLiteral("nie jest liczbą całkowitą"));
+        throw EXmlBindingError(lista.LocalName(), kIdTech, tekst,
+                               QStringLiteral("nie jest liczbą całkowitą"));
     return QString::number(v);
 }
 
@@ -313,7 +303,8 @@ TdmKolejkiOczekujacych::TdmKolejkiOczekujacych(QObject* owner)
     m_harmonogram->BeforePost = [this](KvnDataSet&) { PrzedZapisemKolejki(*m_harmonogram, true); };
     UstawFormatDaty(*m_kolejki);
     UstawFormatDaty(*m_wykazOsob);
-    m_miesiecznie = NowyZbiorRejestru(this, QStringLiteral("KolejkiNFZMiesiecznie"), prvKolejkiNFZMiesiecznie);
+    m_miesiecznie =
+        NowyZbiorRejestru(this, QStringLiteral("KolejkiNFZMiesiecznie"), prvKolejkiNFZMiesiecznie);
 }
 
 TdmKolejkiOczekujacych::~TdmKolejkiOczekujacych() = default;
@@ -362,10 +353,11 @@ void TdmKolejkiOczekujacych::PrzedZapisemKolejki(TKvnClientDataSet& d, bool AHar
         std::pair<int, QString> jednostka{0, QString()};
         TdmDataBase& baza = TdmDataBase::GlobalRequired();
         auto q = baza.NewQuery();
-        baza.QuickExecSQL(*q,
-                          {QStringLiteral("SELECT KLUCZ, NAZWA FROM Zaklady WHERE SYMBOL = :s AND NRJEDNOSTKI = :n "
-                                          "AND KOD_ODDZ_NFZ = :k")},
-                          {symbol, nrJednostki, kodNFZ});
+        baza.QuickExecSQL(
+            *q,
+            {QStringLiteral("SELECT KLUCZ, NAZWA FROM Zaklady WHERE SYMBOL = :s AND NRJEDNOSTKI = :n "
+                            "AND KOD_ODDZ_NFZ = :k")},
+            {symbol, nrJednostki, kodNFZ});
         if (!q->Eof())
             jednostka = {q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
                          q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed()};
@@ -375,7 +367,8 @@ void TdmKolejkiOczekujacych::PrzedZapisemKolejki(TKvnClientDataSet& d, bool AHar
         Pole(d, "ZAKLAD").SetAsInteger(it->first);
         Pole(d, "NAZWA").SetAsString(it->second);
     } else if (!FWCzasieOdczytu) {
-        throw EKvnError(QStringLiteral("Brak jednostki o podanym kodzie resortowych (cz. VII i VIII) i nr NFZ"));
+        throw EKvnError(
+            QStringLiteral("Brak jednostki o podanym kodzie resortowych (cz. VII i VIII) i nr NFZ"));
     }
     const auto zero = [&d](const char* nazwa) {
         if (Pole(d, nazwa).IsNull())
@@ -386,7 +379,8 @@ void TdmKolejkiOczekujacych::PrzedZapisemKolejki(TKvnClientDataSet& d, bool AHar
             zero(f);
         return;
     }
-    for (const char* f : {"OBSLUZENI", "ILOSC_OSOB_CALK", "CZAS_OCZEK_RZECZ", "IL_OS_WYKONANO_MC", "IL_OS_SKRESLONO_MC"})
+    for (const char* f :
+         {"OBSLUZENI", "ILOSC_OSOB_CALK", "CZAS_OCZEK_RZECZ", "IL_OS_WYKONANO_MC", "IL_OS_SKRESLONO_MC"})
         zero(f);
     if (Pole(d, "KATEGORIA").IsNull())
         Pole(d, "KATEGORIA").SetAsString(QStringLiteral("1"));
@@ -406,7 +400,8 @@ const TdmKolejkiOczekujacych::TJednostka& TdmKolejkiOczekujacych::JednostkaNFZ(c
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     auto q = baza.NewQuery();
     baza.QuickExecSQL(
-        *q, {QStringLiteral("SELECT SYMBOL, NRJEDNOSTKI, NAZWA FROM Zaklady WHERE KOD_ODDZ_NFZ = :k")}, {AKodNFZ});
+        *q, {QStringLiteral("SELECT SYMBOL, NRJEDNOSTKI, NAZWA FROM Zaklady WHERE KOD_ODDZ_NFZ = :k")},
+        {AKodNFZ});
     if (!q->Eof()) {
         j.Symbol = q->FieldByName(QStringLiteral("SYMBOL")).AsString().trimmed();
         j.NrJednostki = q->FieldByName(QStringLiteral("NRJEDNOSTKI")).AsString().trimmed();
@@ -500,8 +495,9 @@ void TdmKolejkiOczekujacych::KolejkiOtworzZXML(const QString& xml) {
                             pesel = id.Get_Idosoby();
                         else if (typId == u"T" || typId == u"D" || typId == u"R") {
                             dowod = id.Get_Idosoby();
-                            typ = typId == u"T" ? QStringLiteral("2") : typId == u"D" ? QStringLiteral("1")
-                                                                                       : QStringLiteral("3");
+                            typ = typId == u"T"   ? QStringLiteral("2")
+                                  : typId == u"D" ? QStringLiteral("1")
+                                                  : QStringLiteral("3");
                         }
                         const bool pacjent = rodzaj == u"P";
                         UstawLubWyczysc(w, pacjent ? "PESEL" : "OPIEKUNPESEL", pesel);
@@ -595,7 +591,8 @@ void TdmKolejkiOczekujacych::ZapiszWerdykt(const QString& AIdentyfikator, const 
         d->DisableControls();
         const auto wlacz = qScopeGuard([d] { d->EnableControls(); });
         for (d->First(); !d->Eof(); d->Next()) {
-            if (TekstPola(*d, "KOD_ODDZ_NFZ") != identyfikator || TekstPola(*d, "KODPROCEDURY") != AKodProcedury)
+            if (TekstPola(*d, "KOD_ODDZ_NFZ") != identyfikator ||
+                TekstPola(*d, "KODPROCEDURY") != AKodProcedury)
                 continue;
             d->Edit();
             Pole(*d, "OPISPOTWIERDZENIA").SetAsString(AWerdykt.left(250));

@@ -133,11 +133,21 @@ TEST_F(KolejkiZXMLTest, AReportFillsItsListsPersonsAndFreeDatesUnconfirmed) {
     // A non-numeric count of the urgent category: the stable row before it stays.
     EXPECT_THROW(Czytaj(), EXmlBindingError);
     EXPECT_EQ(m->Kolejki()->RecordCount(), 1);
-    const QString dobry = Raport().replace(QStringLiteral("lb-oczekuj=\"x\""), QStringLiteral("lb-oczekuj=\"4\""));
+    const QString dobry =
+        Raport().replace(QStringLiteral("lb-oczekuj=\"x\""), QStringLiteral("lb-oczekuj=\"4\""));
     Czytaj(dobry);
-    const QStringList kolumny = {"ZAKLAD",          "NAZWA",     "SYMBOL",           "NRJEDNOSTKI",
-                                 "KOD_ODDZ_NFZ",    "KATEGORIA", "KODPROCEDURY",     "DATA_OCENY",
-                                 "ILOSC_OSOB_CALK", "OBSLUZENI", "IL_OS_WYKONANO_MC", "OPISPOTWIERDZENIA"};
+    const QStringList kolumny = {"ZAKLAD",
+                                 "NAZWA",
+                                 "SYMBOL",
+                                 "NRJEDNOSTKI",
+                                 "KOD_ODDZ_NFZ",
+                                 "KATEGORIA",
+                                 "KODPROCEDURY",
+                                 "DATA_OCENY",
+                                 "ILOSC_OSOB_CALK",
+                                 "OBSLUZENI",
+                                 "IL_OS_WYKONANO_MC",
+                                 "OPISPOTWIERDZENIA"};
     EXPECT_EQ(Wiersze(*m->Kolejki(), kolumny),
               (QStringList{
                   "9701/Chirurgia/4500/001/42/1/-/2026-02-28/7/5/1/Lista niepotwierdzona",
@@ -145,24 +155,40 @@ TEST_F(KolejkiZXMLTest, AReportFillsItsListsPersonsAndFreeDatesUnconfirmed) {
                   // An unreadable date is the day the database counts from.
                   "9702/Okulistyka/4400/002/43/1/5.23/1899-12-30/3/2/1/Lista niepotwierdzona",
               }));
-    EXPECT_EQ(Wiersze(*m->KolejkiWolneTerminy(),
-                      {"NRJEDNOSTKI", "SYMBOL", "NAZWA", "KOD_ODDZ_NFZ", "KATEGORIA", "TERMIN", "DATA_OCENY"}),
+    EXPECT_EQ(Wiersze(*m->KolejkiWolneTerminy(), {"NRJEDNOSTKI", "SYMBOL", "NAZWA", "KOD_ODDZ_NFZ",
+                                                  "KATEGORIA", "TERMIN", "DATA_OCENY"}),
               (QStringList{
                   "000/0000//77/1/2026-04-01/2026-02-27", // a unit nobody has
                   "002/4400/Okulistyka/43/1/2026-05-04/2026-02-27",
                   "002/4400/Okulistyka/43/2/2026-03-02/2026-02-27",
               }));
-    EXPECT_EQ(Wiersze(*m->KolejkiWykazOsob(),
-                      {"NRJEDNOSTKI", "PESEL", "TYPDOWODU", "DOWOD", "OPIEKUNTYPDOWODU", "OPIEKUNDOWOD", "IMIE",
-                       "DRUGIEIMIE", "NAZWISKO", "MIEJSCOWOSC", "TELEFON", "KATEGORIA", "NUMERLISTY",
-                       "DATAWPISU", "DATAPLAN", "DATASKRESLENIA", "KODSKRESLENIA", "OpisSkreslenia",
-                       "OpiekunOpisTypDowodu", "DniOczekiwania"}),
-              (QStringList{
-                  // The persons keep the report's part VII; a guardian's identifier is only his.
-                  "999/80010112345/-/-/-/-/Łucja/-/Żółkiewska/Łódź/600100200/1/17/2026-01-15/2026-03-20/-/-///-",
-                  "999/-/-/-/2/AB123/Jan/Maria/Kos/-/-/2/-/2026-02-01/-/2026-02-01/6/Zgon osoby wpisanej na "
-                  "listę oczekujących/Paszport/0",
-              }));
+    EXPECT_EQ(
+        Wiersze(*m->KolejkiWykazOsob(), {"NRJEDNOSTKI",
+                                         "PESEL",
+                                         "TYPDOWODU",
+                                         "DOWOD",
+                                         "OPIEKUNTYPDOWODU",
+                                         "OPIEKUNDOWOD",
+                                         "IMIE",
+                                         "DRUGIEIMIE",
+                                         "NAZWISKO",
+                                         "MIEJSCOWOSC",
+                                         "TELEFON",
+                                         "KATEGORIA",
+                                         "NUMERLISTY",
+                                         "DATAWPISU",
+                                         "DATAPLAN",
+                                         "DATASKRESLENIA",
+                                         "KODSKRESLENIA",
+                                         "OpisSkreslenia",
+                                         "OpiekunOpisTypDowodu",
+                                         "DniOczekiwania"}),
+        (QStringList{
+            // The persons keep the report's part VII; a guardian's identifier is only his.
+            "999/80010112345/-/-/-/-/Łucja/-/Żółkiewska/Łódź/600100200/1/17/2026-01-15/2026-03-20/-/-///-",
+            "999/-/-/-/2/AB123/Jan/Maria/Kos/-/-/2/-/2026-02-01/-/2026-02-01/6/Zgon osoby wpisanej na "
+            "listę oczekujących/Paszport/0",
+        }));
 }
 
 TEST_F(KolejkiZXMLTest, IdentifiersAndDeclarationsAsStoredTextsCarryThem) {
@@ -171,7 +197,8 @@ TEST_F(KolejkiZXMLTest, IdentifiersAndDeclarationsAsStoredTextsCarryThem) {
         QString tekst;
         QString nazwisko;
     };
-    const QString bezDeklaracji = Raport().replace(QStringLiteral("lb-oczekuj=\"x\""), QStringLiteral("lb-oczekuj=\"4\""));
+    const QString bezDeklaracji =
+        Raport().replace(QStringLiteral("lb-oczekuj=\"x\""), QStringLiteral("lb-oczekuj=\"4\""));
     const Przypadek przypadki[] = {
         {"no declaration", bezDeklaracji, QStringLiteral("Żółkiewska")},
         // The text is characters already: the declared code page decodes nothing a second time.
@@ -199,26 +226,30 @@ TEST_F(KolejkiZXMLTest, IdentifiersAndDeclarationsAsStoredTextsCarryThem) {
     for (const Typ& t : {Typ{"P", "ID1", "", ""}, Typ{"T", "", "2", "ID1"}, Typ{"D", "", "1", "ID1"},
                          Typ{"R", "", "3", "ID1"}, Typ{"Q", "", "", ""}}) {
         SCOPED_TRACE(t.typId);
-        Czytaj(QString(bezDeklaracji).replace(QStringLiteral(R"(typ-id="P" id-osoby="80010112345")"),
-                                               QStringLiteral(R"(typ-id="%1" id-osoby="ID1")").arg(QLatin1String(t.typId))));
+        Czytaj(QString(bezDeklaracji)
+                   .replace(QStringLiteral(R"(typ-id="P" id-osoby="80010112345")"),
+                            QStringLiteral(R"(typ-id="%1" id-osoby="ID1")").arg(QLatin1String(t.typId))));
         m->KolejkiWykazOsob()->First();
         EXPECT_EQ(Tekst(*m->KolejkiWykazOsob(), "PESEL"), QLatin1String(t.pesel));
         EXPECT_EQ(Tekst(*m->KolejkiWykazOsob(), "TYPDOWODU"), QLatin1String(t.typ));
         EXPECT_EQ(Tekst(*m->KolejkiWykazOsob(), "DOWOD"), QLatin1String(t.dowod));
     }
     // A list without its NFZ identifier ends the read.
-    EXPECT_THROW(Czytaj(QString(bezDeklaracji).replace(QStringLiteral(R"(nfz:id-tech-kom-org="0042")"), QString())),
-                 EXmlBindingError);
+    EXPECT_THROW(
+        Czytaj(QString(bezDeklaracji).replace(QStringLiteral(R"(nfz:id-tech-kom-org="0042")"), QString())),
+        EXmlBindingError);
     EXPECT_THROW(Czytaj(QStringLiteral("<raport/>")), EKvnError);
     EXPECT_EQ(m->Kolejki()->RecordCount(), 0);
 }
 
 TEST_F(KolejkiZXMLTest, VerdictsReachEveryRowOfTheirListAndNumbersMatchWithLeadingZeros) {
-    const QString raport = Raport().replace(QStringLiteral("lb-oczekuj=\"x\""), QStringLiteral("lb-oczekuj=\"4\""));
+    const QString raport =
+        Raport().replace(QStringLiteral("lb-oczekuj=\"x\""), QStringLiteral("lb-oczekuj=\"4\""));
     const auto werdykty = [this] {
-        return QStringList{Wiersze(*m->Kolejki(), {"KOD_ODDZ_NFZ", "KATEGORIA", "OPISPOTWIERDZENIA"}).join(u'|'),
-                           Wiersze(*m->KolejkiWolneTerminy(), {"KOD_ODDZ_NFZ", "KATEGORIA", "OPISPOTWIERDZENIA"})
-                               .join(u'|')};
+        return QStringList{
+            Wiersze(*m->Kolejki(), {"KOD_ODDZ_NFZ", "KATEGORIA", "OPISPOTWIERDZENIA"}).join(u'|'),
+            Wiersze(*m->KolejkiWolneTerminy(), {"KOD_ODDZ_NFZ", "KATEGORIA", "OPISPOTWIERDZENIA"})
+                .join(u'|')};
     };
     struct Przypadek {
         const char* nazwa;
@@ -307,11 +338,12 @@ TEST_F(KolejkiZXMLTest, ComputedRowsNeedTheirUnitCodesAndDescriptionsFollowTheir
     };
     const QDateTime wpis(QDate(2026, 2, 1), QTime(9, 30));
     const Osoba osoby[] = {
-        {"4", QDateTime(QDate(2026, 2, 1), QTime(0, 0)), "2", "", "1", "AB1", QStringLiteral("Przyczyna skreślenia ???"),
-         QString(), QStringLiteral("Dowód"), 0},
+        {"4", QDateTime(QDate(2026, 2, 1), QTime(0, 0)), "2", "", "1", "AB1",
+         QStringLiteral("Przyczyna skreślenia ???"), QString(), QStringLiteral("Dowód"), 0},
         {"4", QVariant(), "2", "X9", "", "", QString(), QStringLiteral("Paszport"), QString(), -1},
-        {"10", QDateTime(QDate(2026, 2, 11), QTime(0, 0)), "3", "N1", "2", "", QStringLiteral("Brak dostarczonego skierowania"),
-         QStringLiteral("Nr ident do koordynacji"), QString(), 10},
+        {"10", QDateTime(QDate(2026, 2, 11), QTime(0, 0)), "3", "N1", "2", "",
+         QStringLiteral("Brak dostarczonego skierowania"), QStringLiteral("Nr ident do koordynacji"),
+         QString(), 10},
     };
     for (const Osoba& p : osoby) {
         SCOPED_TRACE(p.kod);
@@ -336,16 +368,18 @@ TEST_F(KolejkiZXMLTest, ComputedRowsNeedTheirUnitCodesAndDescriptionsFollowTheir
     h.Post();
     EXPECT_EQ(h.FieldByName(QStringLiteral("OpisKategorii")).AsString(), QStringLiteral("oczekujący "));
     m->KolejkiZamknij();
-    for (TKvnClientDataSet* d : {m->Kolejki(), m->KolejkiWykazOsob(), m->HarmonogramPrzyjec(), m->KolejkiWolneTerminy()})
+    for (TKvnClientDataSet* d :
+         {m->Kolejki(), m->KolejkiWykazOsob(), m->HarmonogramPrzyjec(), m->KolejkiWolneTerminy()})
         EXPECT_EQ(d->RecordCount(), 0);
 }
 
 TEST_F(KolejkiZXMLTest, TheMonthlyStatisticsOfOneMonthAreRead) {
-    for (const auto& [rok, miesiac, kategoria] :
-         {std::tuple{2026, 1, "1"}, std::tuple{2026, 1, "2"}, std::tuple{2026, 2, "1"}, std::tuple{2025, 1, "1"}})
-        Db().Exec(QStringLiteral("INSERT INTO KolejkiNFZMiesiecznie (ROK, MIESIAC, ZAKLAD, KATEGORIA, OBSLUZENI, "
-                                 "DNI_OCZEKIWANIA) VALUES (:r, :m, :z, :k, 3, 30)"),
-                  {rok, miesiac, kChirurgia, QString::fromLatin1(kategoria)});
+    for (const auto& [rok, miesiac, kategoria] : {std::tuple{2026, 1, "1"}, std::tuple{2026, 1, "2"},
+                                                  std::tuple{2026, 2, "1"}, std::tuple{2025, 1, "1"}})
+        Db().Exec(
+            QStringLiteral("INSERT INTO KolejkiNFZMiesiecznie (ROK, MIESIAC, ZAKLAD, KATEGORIA, OBSLUZENI, "
+                           "DNI_OCZEKIWANIA) VALUES (:r, :m, :z, :k, 3, 30)"),
+            {rok, miesiac, kChirurgia, QString::fromLatin1(kategoria)});
     m->KolejkiMiesieczneOtworz(2026, 1);
     EXPECT_EQ(Wiersze(*m->KolejkiNFZMiesiecznie(), {"ROK", "MIESIAC", "KATEGORIA", "OBSLUZENI"}),
               (QStringList{"2026/1/1/3", "2026/1/2/3"}));

@@ -18,7 +18,8 @@ namespace {
 using WiazaniaKolejekTest = WiazaniaNFZ::TestBed;
 
 QByteArray Wzorzec(const char* nazwa) {
-    QFile file(KvnSourceTree::Path(QStringLiteral("waitinglists/tests/data/%1.xml").arg(QLatin1String(nazwa))));
+    QFile file(
+        KvnSourceTree::Path(QStringLiteral("waitinglists/tests/data/%1.xml").arg(QLatin1String(nazwa))));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << nazwa;
     return file.readAll();
 }
@@ -39,7 +40,8 @@ TEST_F(WiazaniaKolejekTest, TheGoldenMessagesGoThroughTheRegistersConstructors) 
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.nazwa);
-        EXPECT_TRUE(XmlGoldenRoundTrip(Wzorzec(p.nazwa), QStringLiteral("komunikat"), p.korzen, p.konstruktor));
+        EXPECT_TRUE(
+            XmlGoldenRoundTrip(Wzorzec(p.nazwa), QStringLiteral("komunikat"), p.korzen, p.konstruktor));
     }
 }
 
@@ -93,8 +95,10 @@ TEST_F(WiazaniaKolejekTest, ConfirmationsBindOnlyTheirOwnShape) {
     EXPECT_EQ(siodma.Get_Potwdanych().Get_Potwlista(0).Get_Idtechkomorg(), u"42");
     EXPECT_EQ(siodma.Get_Potwdanych().Get_Potwlista(1).Count(), 0) << "an accepted list";
     // The older view of the same document sees none of it.
-    document = XmlDocument::Parse(R"(<komunikat wersja="7.1.7"><potw-danych><potw-lista/></potw-danych></komunikat>)");
-    const lxz_6_1_7::TXMLKomunikatPotwKolejki_6_1_7 szosta = lxz_6_1_7::GetKomunikatPotwKolejki_6_1_7(document);
+    document = XmlDocument::Parse(
+        R"(<komunikat wersja="7.1.7"><potw-danych><potw-lista/></potw-danych></komunikat>)");
+    const lxz_6_1_7::TXMLKomunikatPotwKolejki_6_1_7 szosta =
+        lxz_6_1_7::GetKomunikatPotwKolejki_6_1_7(document);
     EXPECT_EQ(szosta.Get_Potwdanychsprawloczek().Count(), 0);
     EXPECT_EQ(szosta.Get_Potwdanychsprawltermin().Count(), 0);
 }
