@@ -129,9 +129,10 @@ void TprnKolejkiOczekujacych::BudujOkres() {
     f->addRow(QStringLiteral("Okres"), okres);
     cbxOstatniaWersja = new QCheckBox(QStringLiteral("Tylko ostatnia wersja komunikatu"), tsOkres);
     f->addRow(cbxOstatniaWersja);
-    f->addRow(new QLabel(QStringLiteral("Uwaga: Dla kolejek oczekujących generowanych przed XI.2015  opcja ta "
-                                        "nie będzie działać poprawnie"),
-                         tsOkres));
+    f->addRow(
+        new QLabel(QStringLiteral("Uwaga: Dla kolejek oczekujących generowanych przed XI.2015  opcja ta "
+                                  "nie będzie działać poprawnie"),
+                   tsOkres));
     ConditionPageControl->addTab(tsOkres, QStringLiteral("Okres"));
 }
 
@@ -152,7 +153,8 @@ void TprnKolejkiOczekujacych::BudujWarunki() {
     StanKolejki->SetDictionary(QStringLiteral("StanZlecenia"));
     connect(StanKolejki, &QComboBox::currentIndexChanged, this, [this] { KvnTestForm(); });
     wiersz(new QLabel(QStringLiteral("Stan zlecenia"), tsWarunki), StanKolejki);
-    const auto okres = [&](const QString& tytul, const char* nazwa, QCheckBox*& c, QDateEdit*& od, QDateEdit*& do_) {
+    const auto okres = [&](const QString& tytul, const char* nazwa, QCheckBox*& c, QDateEdit*& od,
+                           QDateEdit*& do_) {
         c = new QCheckBox(tytul, tsWarunki);
         c->setObjectName(QString::fromLatin1(nazwa));
         od = new QDateEdit(tsWarunki);
@@ -229,8 +231,8 @@ void TprnKolejkiOczekujacych::BudujWarunki() {
     wiersz(PacjenciOnkologiczni, nullptr);
     Kolejnosc = new QComboBox(tsWarunki);
     Kolejnosc->setObjectName(QStringLiteral("Kolejnosc"));
-    Kolejnosc->addItems({QStringLiteral("Na kiedy"), QStringLiteral("Wystawienia"), QStringLiteral("Nr kolejki NFZ"),
-                         QStringLiteral("Pacjenta")});
+    Kolejnosc->addItems({QStringLiteral("Na kiedy"), QStringLiteral("Wystawienia"),
+                         QStringLiteral("Nr kolejki NFZ"), QStringLiteral("Pacjenta")});
     wiersz(new QLabel(QStringLiteral("Kolejność wg"), tsWarunki), Kolejnosc);
     WielokrotneZapisy = new QCheckBox(QStringLiteral("Wielokrotne zapisy do kolejki NFZ"), tsWarunki);
     WielokrotneZapisy->setObjectName(QStringLiteral("WielokrotneZapisy"));
@@ -281,8 +283,10 @@ void TprnKolejkiOczekujacych::WarunkiDoObiektu() {
         Ustaw(o, od, QDateTime(eOd->date(), QTime(0, 0)));
         Ustaw(o, do_, QDateTime(eDo->date(), QTime(0, 0)));
     };
-    okres("WystawioneWOkresie", WystawioneWOkresie, "WystawioneOd", WystawioneOd, "WystawioneDo", WystawioneDo);
-    okres("RealizacjaWOkresie", RealizacjaWOkresie, "RealizacjaOd", RealizacjaOd, "RealizacjaDo", RealizacjaDo);
+    okres("WystawioneWOkresie", WystawioneWOkresie, "WystawioneOd", WystawioneOd, "WystawioneDo",
+          WystawioneDo);
+    okres("RealizacjaWOkresie", RealizacjaWOkresie, "RealizacjaOd", RealizacjaOd, "RealizacjaDo",
+          RealizacjaDo);
     okres("RozliczenieWOkresie", RozliczenieWOkresie, "RozliczenieOd", RozliczenieOd, "RozliczenieDo",
           RozliczenieDo);
     okres("AktualneWOkresie", AktualneWOkresie, "AktualneOd", AktualneOd, "AktualneDo", AktualneDo);
@@ -295,7 +299,8 @@ void TprnKolejkiOczekujacych::WarunkiDoObiektu() {
     Ustaw(o, "NazwaJednostki", Jednostka->text());
     Ustaw(o, "BrakWymaganegoSkierowania", BrakSkierowania->isChecked());
     Ustaw(o, "PacjenciOnkologiczni", PacjenciOnkologiczni->isChecked());
-    Ustaw(o, "WielokrotneZapisy", WielokrotneZapisy->isVisibleTo(tsWarunki) && WielokrotneZapisy->isChecked());
+    Ustaw(o, "WielokrotneZapisy",
+          WielokrotneZapisy->isVisibleTo(tsWarunki) && WielokrotneZapisy->isChecked());
 }
 
 void TprnKolejkiOczekujacych::UstawWarunkiRaportu() {

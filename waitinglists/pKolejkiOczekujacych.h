@@ -51,8 +51,9 @@ public:
     TKvnComboBox* StanKolejki = nullptr;
     QCheckBox *WystawioneWOkresie = nullptr, *RealizacjaWOkresie = nullptr, *RozliczenieWOkresie = nullptr,
               *AktualneWOkresie = nullptr;
-    QDateEdit *WystawioneOd = nullptr, *WystawioneDo = nullptr, *RealizacjaOd = nullptr, *RealizacjaDo = nullptr,
-              *RozliczenieOd = nullptr, *RozliczenieDo = nullptr, *AktualneOd = nullptr, *AktualneDo = nullptr;
+    QDateEdit *WystawioneOd = nullptr, *WystawioneDo = nullptr, *RealizacjaOd = nullptr,
+              *RealizacjaDo = nullptr, *RozliczenieOd = nullptr, *RozliczenieDo = nullptr,
+              *AktualneOd = nullptr, *AktualneDo = nullptr;
     TKvnComboBox* Przypadek = nullptr;
     QCheckBox* WCzasieUrlopuChoroby = nullptr;
     QComboBox* TypGabinetu = nullptr;

@@ -77,21 +77,24 @@ protected:
                               "'2026-03-02 08:00:00', 2026, 2, 'P_LIO_9810.xml', 9810, :x)"),
                {QString::fromUtf8(kPotwierdzenie)});
         for (int i = 0; i < 3; ++i) {
-            d.Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL) VALUES (:k, 'Nowak', :i, :p)"),
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL) VALUES (:k, 'Nowak', :i, :p)"),
                    {9820 + i, QStringLiteral("Imię%1").arg(i), QStringLiteral("8001011234%1").arg(i)});
-            d.Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, PODTYP, STAN, ZLC_ZAKLAD, WYK_ZAKLAD, "
-                                  "DATA, NA_KIEDY, W_KOLEJCE, NR_KOLEJKI, ROK, PRZYPADEK) VALUES (:k, :p, 'C', 0, "
-                                  "'D', :z, :z, '2026-02-01 10:00:00', :dzien, 'T', :kol, 2026, '1')"),
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, PODTYP, STAN, ZLC_ZAKLAD, WYK_ZAKLAD, "
+                       "DATA, NA_KIEDY, W_KOLEJCE, NR_KOLEJKI, ROK, PRZYPADEK) VALUES (:k, :p, 'C', 0, "
+                       "'D', :z, :z, '2026-02-01 10:00:00', :dzien, 'T', :kol, 2026, '1')"),
                    {9830 + i, 9820 + i, kOddzial, kOddzial,
                     QDateTime(QDate(2026, 3, i < 2 ? 10 : 12), QTime(0, 0)), 50 + i});
         }
     }
 
     static void Gabinet() {
-        database->Exec(QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, ZLC_ZAKLAD, WYK_ZAKLAD, DATA, "
-                                      "NA_KIEDY, W_KOLEJCE, NR_KOLEJKI, ROK) VALUES (9840, 9820, 'B', 'D', :z, :w, "
-                                      "'2026-02-01 10:00:00', '2026-02-20 00:00:00', 'T', 7, 2026)"),
-                       {kOddzial, kOddzial});
+        database->Exec(
+            QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, ZLC_ZAKLAD, WYK_ZAKLAD, DATA, "
+                           "NA_KIEDY, W_KOLEJCE, NR_KOLEJKI, ROK) VALUES (9840, 9820, 'B', 'D', :z, :w, "
+                           "'2026-02-01 10:00:00', '2026-02-20 00:00:00', 'T', 7, 2026)"),
+            {kOddzial, kOddzial});
     }
 
     void SetUp() override {
@@ -133,10 +136,10 @@ TEST_F(KolejkiOczekujacychOknoTest, TheStoredReportPrintsWithItsVerdictsAndPerso
     okno->Rok->setValue(2026);
     okno->Miesiac->SetIValue(2);
     const QString ptw = Pdf("PTW");
-    EXPECT_TRUE(KvnPdfText::InOrder(ptw, {QStringLiteral("Wykaz kolejek oczekujących"), QStringLiteral("9810"),
-                                          QStringLiteral("Interna"), QStringLiteral("Niezgodna liczba oczekujących"),
-                                          QStringLiteral("Przypadek stabilny"), QStringLiteral("12"),
-                                          QStringLiteral("Przypadek pilny")}));
+    EXPECT_TRUE(KvnPdfText::InOrder(
+        ptw, {QStringLiteral("Wykaz kolejek oczekujących"), QStringLiteral("9810"), QStringLiteral("Interna"),
+              QStringLiteral("Niezgodna liczba oczekujących"), QStringLiteral("Przypadek stabilny"),
+              QStringLiteral("12"), QStringLiteral("Przypadek pilny")}));
     // Each list shows only its own persons.
     const QString pto = Pdf("PTO");
     EXPECT_TRUE(KvnPdfText::InOrder(pto, {QStringLiteral("Przypadek stabilny"), QStringLiteral("Łukasik Jan"),
@@ -173,7 +176,8 @@ TEST_F(KolejkiOczekujacychOknoTest, TheHospitalListCountsItsPatientsPerDay) {
     EXPECT_EQ(okno->dmZlecenia()->WykazZlecen()->RecordCount(), 3);
     // The clinic list.
     Gabinet();
-    EXPECT_TRUE(KvnPdfText::InOrder(Pdf("PRZ"), {QStringLiteral("KOLEJKI DO GABINETÓW"), QStringLiteral("Ostatnia strona")}));
+    EXPECT_TRUE(KvnPdfText::InOrder(
+        Pdf("PRZ"), {QStringLiteral("KOLEJKI DO GABINETÓW"), QStringLiteral("Ostatnia strona")}));
 }
 
 TEST_F(KolejkiOczekujacychOknoTest, RepeatedEntriesAreOfferedOnlyForWaitingNfzQueues) {
