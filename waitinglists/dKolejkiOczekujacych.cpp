@@ -4,11 +4,14 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnFieldTable.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/dataset/KvnRecordField.h"
+#include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncDates.h"
 #include "framework/text/KvnFuncPeriods.h"
 #include "framework/text/KvnFuncText.h"
+#include "helpers/finfunc/FinFunc.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "nfz/register/dKomunikacjaNFZ.h"
 #include "orders/schedules/dGrafiki.h"
@@ -668,4 +671,265 @@ void TdmKolejkiOczekujacych::PokazKomunikat(const QString& ARaport, const QStrin
         Potwierdzenie_7_1_7Otworz(APotwierdzenie);
     else
         PotwierdzenieOtworz(APotwierdzenie);
+}
+
+namespace {
+
+QString Kolumna(const TKvnSqlQuery& q, const char* nazwa) {
+    const TKvnRecordField f = q.FieldByName(QString::fromLatin1(nazwa));
+    return f.IsNull() ? QString() : f.AsString().trimmed();
+}
+
+int LiczbaKolumny(const TKvnSqlQuery& q, const char* nazwa) {
+    const TKvnRecordField f = q.FieldByName(QString::fromLatin1(nazwa));
+    return f.IsNull() ? 0 : f.AsInteger();
+}
+
+QDateTime DataKolumny(const TKvnSqlQuery& q, const char* nazwa) {
+    const TKvnRecordField f = q.FieldByName(QString::fromLatin1(nazwa));
+    return f.IsNull() ? QDateTime() : f.AsDateTime();
+}
+
+// The default interval between two entries of one person on one list, in days.
+int DomyslnyOdstep() {
+    bool ok = false;
+    const int odstep =
+        PodmiotVariables(0)
+            .ReadAsString(QStringLiteral("Firma"), QStringLiteral("MinimalnyOdstepKolejki"), QString())
+            .trimmed()
+            .toInt(&ok);
+    return ok ? odstep : 7;
+}
+
+// A diagnosis as the report carries it: a full code of five characters, else its category.
+QString Rozpoznanie(const QString& kod) {
+    const QString k = kod.trimmed();
+    if (k.size() == 5)
+        return k;
+    return k.size() >= 2 ? k.left(3) : QString();
+}
+
+const QStringList kKodyBezUstawienia = {
+    QStringLiteral("00000"), QStringLiteral("50009"), QStringLiteral("50010"), QStringLiteral("50011"),
+    QStringLiteral("50012"), QStringLiteral("50013"), QStringLiteral("50014"), QStringLiteral("60002"),
+    QStringLiteral("60003"), QStringLiteral("60004"), QStringLiteral("60005")};
+
+} // namespace
+
+void TdmKolejkiOczekujacych::DodajWykazOsob(TKvnSqlQuery& AQuery, TKvnSqlQuery& APomocnicze,
+                                            QStatusBar* AStatusBar, const QDate& ALimit) {
+    const int odstep = DomyslnyOdstep();
+    int zaklad = 0, pacjent = 0, procedura = 0;
+    QString kategoria;
+    QDate planowana;
+    bool pierwszy = true;
+    int licznik = 0;
+    KvnDataSet& w = *m_wykazOsob;
+    const QDateTime limit(ALimit, QTime(0, 0));
+    for (; !AQuery.Eof(); AQuery.Next()) {
+        QString stan = Kolumna(AQuery, "STAN");
+        const QDateTime wykonano = DataKolumny(AQuery, "WYK_DATA");
+        if (stan != u"D" && wykonano.isValid() && wykonano >= limit)
+            stan = QStringLiteral("D");
+        const int jednostka = LiczbaKolumny(AQuery, "ZAKLAD");
+        const int osoba = LiczbaKolumny(AQuery, "PACJENT");
+        const int proc = LiczbaKolumny(AQuery, "PROCEDURA");
+        const QString kat = Kolumna(AQuery, "PRZYPADEK");
+        const QDate naKiedy = DataKolumny(AQuery, "NA_KIEDY").date();
+        const int minimum = LiczbaKolumny(AQuery, "MINODSTEPKOLEJKI") > 0
+                                ? LiczbaKolumny(AQuery, "MINODSTEPKOLEJKI")
+                                : odstep;
+        if (!pierwszy && jednostka == zaklad && osoba == pacjent && kat == kategoria && proc == procedura &&
+            planowana.isValid() && naKiedy.isValid() && planowana.daysTo(naKiedy) <= minimum - 1) {
+            PokazPostep(licznik, AStatusBar);
+            continue;
+        }
+        pierwszy = false;
+        zaklad = jednostka;
+        pacjent = osoba;
+        kategoria = kat;
+        procedura = proc;
+        planowana = naKiedy;
+
+        w.Append();
+        const auto ustaw = [&w](const char* pole, const QVariant& v) { UstawLubWyczysc(w, pole, v); };
+        ustaw("ZAKLAD", jednostka);
+        ustaw("SYMBOL", Kolumna(AQuery, "SYMBOL"));
+        ustaw("NAZWA", Kolumna(AQuery, "NAZWA"));
+        ustaw("NRJEDNOSTKI", Kolumna(AQuery, "NRJEDNOSTKI"));
+        ustaw("KOD_ODDZ_NFZ", Kolumna(AQuery, "KOD_ODDZ_NFZ"));
+        ustaw("DATA_OCENY", QDateTime(ALimit.addDays(-1), QTime(0, 0)));
+        ustaw("WERSJA", 1);
+        const QString rodzaj = Kolumna(AQuery, "KOLEJKI_OCZ");
+        ustaw("RODZAJWYKAZU", rodzaj == u"B" || rodzaj == u"W" ? QStringLiteral("W") : QStringLiteral("O"));
+        if (proc > 0) {
+            ustaw("PROCEDURA", proc);
+            ustaw("KodBadaniaNFZ", Kolumna(AQuery, "KODBADANIANFZ"));
+        }
+        ustaw("onkologia_karta", Kolumna(AQuery, "ONKOLOGIA_KARTA"));
+        ustaw("onkologia_etap", Kolumna(AQuery, "ONKOLOGIA_ETAP"));
+        if (const int opiekun = LiczbaKolumny(AQuery, "UBEZPIECZYCIEL"); opiekun >= 1) {
+            TdmDataBase::GlobalRequired().QuickExecSQL(
+                APomocnicze,
+                {QStringLiteral("SELECT PESEL, TYPDOWODU, DOWOD FROM Pacjenci WHERE KLUCZ = :k")}, {opiekun});
+            if (!APomocnicze.Eof()) {
+                const QString pesel = Kolumna(APomocnicze, "PESEL");
+                ustaw("OPIEKUNTYPDOWODU", Kolumna(APomocnicze, "TYPDOWODU"));
+                ustaw("OPIEKUNDOWOD", Kolumna(APomocnicze, "DOWOD"));
+                ustaw("OPIEKUNPESEL", SumaKontrolnaPesel(pesel, true) ? pesel : QString());
+            }
+        }
+        ustaw("TYPDOWODU", Kolumna(AQuery, "TYPDOWODU"));
+        ustaw("DOWOD", Kolumna(AQuery, "DOWOD"));
+        const QString pesel = Kolumna(AQuery, "PESEL");
+        ustaw("PESEL", SumaKontrolnaPesel(pesel, true) ? pesel : QString());
+        ustaw("IMIE", Kolumna(AQuery, "IMIE"));
+        ustaw("DRUGIEIMIE", Kolumna(AQuery, "DRUGIEIMIE"));
+        ustaw("NAZWISKO", Kolumna(AQuery, "NAZWISKO"));
+        ustaw("KODPOCZTOWY", Kolumna(AQuery, "ADRKODPOCZTOWY"));
+        ustaw("MIEJSCOWOSC", Kolumna(AQuery, "ADRMIEJSCOWOSC"));
+        ustaw("ULICA", Kolumna(AQuery, "ADRULICA"));
+        ustaw("NRDOMU", Kolumna(AQuery, "ADRDOM"));
+        ustaw("NRLOKALU", Kolumna(AQuery, "ADRLOKAL"));
+        ustaw("KodTeryt", Kolumna(AQuery, "ADRKODTERYT"));
+        ustaw("PANSTWO", QStringLiteral("Polska"));
+        ustaw("KATEGORIA", kat);
+        ustaw("NUMERLISTY", LiczbaKolumny(AQuery, "NR_KOLEJKI"));
+        ustaw("ROZPOZNANIE", Rozpoznanie(Kolumna(AQuery, "CHOROBA")));
+        ustaw("OperowanaStrona", Kolumna(AQuery, "OPEROWANA_STRONA"));
+        ustaw("Przywrocenie", Kolumna(AQuery, "PRZYWROCENIE"));
+        ustaw("OPERATOR", Kolumna(AQuery, "OPERATOR"));
+        ustaw("DATAWPISU", DataKolumny(AQuery, "DATA"));
+        ustaw("DOKLADNOSCPLANU", QStringLiteral("D"));
+        ustaw("DATAPLAN", DataKolumny(AQuery, "NA_KIEDY"));
+        ustaw("przeniesienie", LiczbaKolumny(AQuery, "PRZENIESIENIE"));
+        if (stan != u"D") {
+            ustaw("DATASKRESLENIA", wykonano);
+            QString kod = stan == u"W" ? QStringLiteral("1") : Kolumna(AQuery, "PRZYCZYNA_REZYGNACJI");
+            if (kod.isEmpty())
+                kod = stan == u"R" ? QStringLiteral("2") : stan == u"T" ? QStringLiteral("5") : QString();
+            ustaw("KODSKRESLENIA", kod);
+            ustaw("PrzyczynaRezygnacjiInna", Kolumna(AQuery, "PRZYCZYNA_REZYGNACJI_INNA"));
+            ustaw("PrzyczynaRezygnacjiOpis", Kolumna(AQuery, "PRZYCZYNA_REZYGNACJI_OPIS"));
+            ustaw("ZmianaTerminuKod", Kolumna(AQuery, "ZMIANA_TERMINU_KOD"));
+            ustaw("ZmianaTerminuOpis", Kolumna(AQuery, "ZMIANA_TERMINU_OPIS"));
+            ustaw("PRZYCZYNAZMIANY", Kolumna(AQuery, "PRZYCZ_ZT"));
+        }
+        if (!PoDniuZero(Pole(w, "DATA_OCENY")) && vDataPrzygotowania.isValid())
+            ustaw("DATA_OCENY", QDateTime(vDataPrzygotowania, QTime(0, 0)));
+        w.Post();
+        PokazPostep(licznik, AStatusBar);
+    }
+}
+
+void TdmKolejkiOczekujacych::KolejkiDILOOtworz(TKvnOpenDataObject& AOpenDataObject, int AZaklad,
+                                               QStatusBar* AStatusBar, int /*ARodzajWysylki*/,
+                                               const QString& /*ARodzajePracy*/, bool ABezDilo) {
+    OpenDataObject = &AOpenDataObject;
+    m_kolejki->SetLogChanges(false);
+    m_wykazOsob->SetLogChanges(false);
+    vDataPrzygotowania = Data(AOpenDataObject, "DataPrzygotowania").date();
+    const int rok = Liczba(AOpenDataObject, "Rok");
+    const int miesiac = Liczba(AOpenDataObject, "Miesiac");
+    const QDateTime limit(PeriodLastDay(rok, miesiac), QTime(0, 0));
+    bool ok = false;
+    const int instalacja = Tekst(AOpenDataObject, "InstalacjaNFZ").trimmed().toInt(&ok);
+    KolejkiZamknij();
+    for (TKvnClientDataSet* d : {m_wolneTerminy, m_wykazOsob})
+        if (!d->Active())
+            d->CreateDataSet();
+    if (AStatusBar)
+        AStatusBar->showMessage(QStringLiteral("Otwieranie ..."));
+    TdmDataBase& baza = TdmDataBase::GlobalRequired();
+    auto q = baza.NewQuery();
+    auto pomocnicze = baza.NewQuery();
+    for (TKvnClientDataSet* d : {m_wolneTerminy, m_wykazOsob})
+        d->DisableControls();
+    const auto koniec = qScopeGuard([this] {
+        for (TKvnClientDataSet* d : {m_wolneTerminy, m_wykazOsob}) {
+            d->First();
+            d->EnableControls();
+        }
+    });
+    // The NFZ codes of the listed procedures, each bound.
+    QStringList kody;
+    for (const QString& k :
+         PodmiotVariables(0)
+             .ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("ProceduryDoKolejek"), QString())
+             .split(u';', Qt::SkipEmptyParts))
+        if (!k.trimmed().isEmpty())
+            kody << k.trimmed();
+    if (kody.isEmpty())
+        kody = kKodyBezUstawienia;
+    QVariantList params;
+    for (const QString& k : kody)
+        params << k;
+    QStringList znaki;
+    for (int i = 0; i < kody.size(); ++i)
+        znaki << QStringLiteral("?");
+    // A card: none is an empty or missing one.
+    const QString karta = ABezDilo ? QStringLiteral(" AND COALESCE(Z.ONKOLOGIA_KARTA, '') = '' ")
+                                   : QStringLiteral(" OR COALESCE(Z.ONKOLOGIA_KARTA, '') <> '' ");
+    QStringList warunki = {
+        QStringLiteral("ZK.KOLEJKI_OCZ IN ('T', 'W', 'O', 'B', 'P', 'R')"),
+        QStringLiteral("(Z.ANULOWANO IS NULL OR Z.ANULOWANO IN ('N', ''))"),
+        QStringLiteral("Z.W_KOLEJCE IN ('K', 'T', 'S')"),
+        QStringLiteral("(Z.TYP IN ('B', 'L', 'G', 'A') OR (Z.TYP = 'C' AND Z.PODTYP <> 1))"),
+        QStringLiteral("Z.DATA < ?"),
+    };
+    params << limit;
+    if (ok && instalacja > 0) {
+        warunki << QStringLiteral(
+            "(ZK.INSTALACJA_NFZ = ? OR ZK.INSTALACJA_NFZ = 0 OR ZK.INSTALACJA_NFZ IS NULL)");
+        params << instalacja;
+    }
+    if (AZaklad <= 0) {
+        warunki << QStringLiteral("(Z.PROCEDURA > 0") + karta + u')';
+    } else {
+        warunki << QStringLiteral("ZK.KLUCZ = ?");
+        params << AZaklad;
+        warunki
+            << QStringLiteral(
+                   "(NOT EXISTS (SELECT 1 FROM Zlecenia Z1 WHERE Z1.PACJENT = Z.PACJENT AND Z1.WYK_ZAKLAD = "
+                   "Z.WYK_ZAKLAD AND Z1.DATA < Z.DATA) OR DATEDIFF(DAY FROM (SELECT MAX(Z2.WYK_DATA) FROM "
+                   "Zlecenia Z2 WHERE Z2.PACJENT = Z.PACJENT AND Z2.WYK_ZAKLAD = Z.WYK_ZAKLAD AND Z2.DATA < "
+                   "Z.DATA AND Z2.STAN = 'W') TO Z.DATA) > 720") +
+                   karta + u')';
+    }
+    warunki << QStringLiteral(
+        "((Z.STAN = 'W' AND Z.WYK_DATA >= ?) OR (Z.STAN IN ('D', 'T', 'R') AND Z.NA_KIEDY >= ? "
+        "AND (Z.WYK_DATA IS NULL OR Z.WYK_DATA >= ?)))");
+    params << limit << limit << limit;
+    q->SQL = {
+        QStringLiteral("SELECT Z.DATA, Z.NA_KIEDY, Z.WYK_DATA, Z.NR_KOLEJKI, Z.CHOROBA, Z.PRZYPADEK, Z.STAN, "
+                       "Z.PACJENT,"),
+        QStringLiteral("  Z.PRZENIESIENIE, Z.ONKOLOGIA_KARTA, Z.ONKOLOGIA_ETAP, Z.ZMIANA_TERMINU_KOD, "
+                       "Z.ZMIANA_TERMINU_OPIS, Z.PRZYCZ_ZT,"),
+        QStringLiteral("  Z.PRZYCZYNA_REZYGNACJI, Z.PRZYCZYNA_REZYGNACJI_INNA, Z.PRZYCZYNA_REZYGNACJI_OPIS, "
+                       "Z.OPEROWANA_STRONA, Z.PRZYWROCENIE,"),
+        QStringLiteral(
+            "  ZK.KLUCZ AS ZAKLAD, ZK.SYMBOL, ZK.NAZWA, ZK.NRJEDNOSTKI, ZK.KOD_ODDZ_NFZ, ZK.KOLEJKI_OCZ, "
+            "ZK.MINODSTEPKOLEJKI,"),
+        QStringLiteral("  PR.KLUCZ AS PROCEDURA, PR.KODBADANIANFZ,"),
+        QStringLiteral(
+            "  PC.PESEL, PC.IMIE, PC.DRUGIEIMIE, PC.NAZWISKO, PC.ADRKODPOCZTOWY, PC.ADRMIEJSCOWOSC, "
+            "PC.ADRKODTERYT, PC.ADRULICA, PC.ADRDOM, PC.ADRLOKAL, PC.TYPDOWODU, PC.DOWOD, "
+            "PC.UBEZPIECZYCIEL,"),
+        QStringLiteral("  TRIM(O.NAZWISKO) || ' ' || TRIM(O.IMIE) AS OPERATOR"),
+        QStringLiteral("FROM Zlecenia Z"),
+        QStringLiteral(
+            "  JOIN Zaklady ZK ON ZK.KLUCZ = CASE WHEN Z.TYP = 'C' THEN Z.ZLC_ZAKLAD ELSE Z.WYK_ZAKLAD END"),
+        QStringLiteral("  JOIN Osoby O ON O.KLUCZ = Z.UTWORZYL"),
+        QStringLiteral("  JOIN Pacjenci PC ON PC.KLUCZ = Z.PACJENT"),
+        QStringLiteral("  LEFT JOIN Procedury PR ON PR.KLUCZ = Z.PROCEDURA AND PR.KODBADANIANFZ IN (%1)")
+            .arg(znaki.join(QStringLiteral(", "))),
+        QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
+        QStringLiteral(
+            "ORDER BY Z.WYK_ZAKLAD, Z.PACJENT, Z.PRZENIESIENIE, Z.NA_KIEDY, Z.PRZYPADEK, Z.PROCEDURA"),
+    };
+    q->Params = params;
+    q->Open();
+    DodajWykazOsob(*q, *pomocnicze, AStatusBar, limit.date());
+    if (AStatusBar)
+        AStatusBar->clearMessage();
 }

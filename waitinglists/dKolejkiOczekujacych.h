@@ -10,6 +10,7 @@ class QStatusBar;
 class TKvnClientDataSet;
 class TKvnDataSetProvider;
 class TKvnOpenDataObject;
+class TKvnSqlQuery;
 class TdmGrafiki;
 class TdmKomunikacjaNFZ;
 
@@ -60,6 +61,16 @@ public:
     // for this report only; the confirmation's reader follows the leading digits of its version
     // (below 7, or none, the 6.1.7 one).
     void PokazKomunikat(const QString& ARaport, const QString& APotwierdzenie);
+
+    // The queue of entries with an oncology fast-track card or of first visits at the end of the
+    // month (Rok, Miesiac, DataPrzygotowania, InstalacjaNFZ of the object) into KolejkiWykazOsob:
+    // of one unit (0 or less: all), without the cards with ABezDilo.
+    void KolejkiDILOOtworz(TKvnOpenDataObject& AOpenDataObject, int AZaklad, QStatusBar* AStatusBar,
+                           int ARodzajWysylki, const QString& ARodzajePracy, bool ABezDilo);
+    // One KolejkiWykazOsob row per entry of the open query (repeated entries of one person on one
+    // list within the unit's interval left out); an entry done on or after the limit is waiting.
+    void DodajWykazOsob(TKvnSqlQuery& AQuery, TKvnSqlQuery& APomocnicze, QStatusBar* AStatusBar,
+                        const QDate& ALimit);
 
 private:
     void PrzedZapisemKolejki(TKvnClientDataSet& d, bool AHarmonogram);
