@@ -403,9 +403,11 @@ const TdmKolejkiOczekujacych::TJednostka& TdmKolejkiOczekujacych::JednostkaNFZ(c
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     auto q = baza.NewQuery();
     baza.QuickExecSQL(
-        *q, {QStringLiteral("SELECT SYMBOL, NRJEDNOSTKI, NAZWA FROM Zaklady WHERE KOD_ODDZ_NFZ = :k")},
+        *q, {QStringLiteral("SELECT KLUCZ, SYMBOL, NRJEDNOSTKI, NAZWA FROM Zaklady WHERE KOD_ODDZ_NFZ = :k")},
         {AKodNFZ});
+    int klucz = 0;
     if (!q->Eof()) {
+        klucz = q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
         j.Symbol = q->FieldByName(QStringLiteral("SYMBOL")).AsString().trimmed();
         j.NrJednostki = q->FieldByName(QStringLiteral("NRJEDNOSTKI")).AsString().trimmed();
         j.Nazwa = q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed();
@@ -414,6 +416,16 @@ const TdmKolejkiOczekujacych::TJednostka& TdmKolejkiOczekujacych::JednostkaNFZ(c
         j.NrJednostki = QStringLiteral("000");
     if (j.Symbol.isEmpty())
         j.Symbol = QStringLiteral("0000");
+    // The rows given these codes find this unit when posted: it is not read a second time. A unit
+    // whose own parts are empty is not the one the placeholders name.
+    const QString kody = j.Symbol + u'\x1f' + j.NrJednostki + u'\x1f' + AKodNFZ;
+    if (!m_jednostkiKodow.contains(kody)) {
+        const bool swoje =
+            klucz > 0 && q->FieldByName(QStringLiteral("SYMBOL")).AsString().trimmed() == j.Symbol &&
+            q->FieldByName(QStringLiteral("NRJEDNOSTKI")).AsString().trimmed() == j.NrJednostki;
+        if (swoje || klucz == 0)
+            m_jednostkiKodow.insert(kody, swoje ? std::pair{klucz, j.Nazwa} : std::pair{0, QString()});
+    }
     return *m_jednostkiNFZ.insert(AKodNFZ, j);
 }
 
