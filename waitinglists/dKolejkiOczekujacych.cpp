@@ -117,16 +117,6 @@ const QString kPoprawna = QStringLiteral("Lista poprawna");
 // The day the database counts from: what a date that cannot be read is stored as.
 const QDateTime kDzienZero(QDate(1899, 12, 30), QTime(0, 0));
 
-TKvnClientDataSet* ZbiorWPamieci(QObject* owner, const char* nazwa, KvnFieldTable pola, KvnFieldTable opisy) {
-    auto* d = new TKvnClientDataSet(owner);
-    d->setObjectName(QString::fromLatin1(nazwa));
-    AddFields(*d, pola, KvnFieldKind::Data);
-    AddFields(*d, opisy);
-    d->CreateDataSet();
-    d->SetLogChanges(false);
-    return d;
-}
-
 KvnField& Pole(const KvnDataSet& d, const char* nazwa) {
     return d.FieldByName(QString::fromLatin1(nazwa));
 }
@@ -283,12 +273,12 @@ QString KodProcedury(const XmlNode& n) {
 TdmKolejkiOczekujacych::TdmKolejkiOczekujacych(QObject* owner)
     : QObject(owner), FdmKomunikacjaNFZ(std::make_unique<TdmKomunikacjaNFZ>()),
       FdmGrafiki(std::make_unique<TdmGrafiki>()) {
-    m_kolejki = ZbiorWPamieci(this, "Kolejki", kKolejki, kOpisKategorii);
-    m_wykazOsob = ZbiorWPamieci(this, "KolejkiWykazOsob", kWykazOsob, kOpisyOsob);
+    m_kolejki = NowyZbiorWPamieci(this, "Kolejki", kKolejki, kOpisKategorii);
+    m_wykazOsob = NowyZbiorWPamieci(this, "KolejkiWykazOsob", kWykazOsob, kOpisyOsob);
     m_wykazOsob->SetIndexFieldNames(QStringLiteral("NRJEDNOSTKI;KODPROCEDURY;KodBadaniaNFZ;KATEGORIA;PESEL"));
-    m_wolneTerminy = ZbiorWPamieci(this, "KolejkiWolneTerminy", kWolneTerminy, kOpisKategorii);
+    m_wolneTerminy = NowyZbiorWPamieci(this, "KolejkiWolneTerminy", kWolneTerminy, kOpisKategorii);
     m_wolneTerminy->SetIndexFieldNames(QStringLiteral("NRJEDNOSTKI;KODPROCEDURY;KodBadaniaNFZ;KATEGORIA"));
-    m_harmonogram = ZbiorWPamieci(this, "HarmonogramPrzyjec", kHarmonogram, kOpisKategoriiHarmonogramu);
+    m_harmonogram = NowyZbiorWPamieci(this, "HarmonogramPrzyjec", kHarmonogram, kOpisKategoriiHarmonogramu);
     for (TKvnClientDataSet* d : {m_kolejki, m_wykazOsob, m_wolneTerminy})
         d->OnCalcFields = [](KvnDataSet& z) { Opisy(z); };
     m_harmonogram->OnCalcFields = [](KvnDataSet& z) {
