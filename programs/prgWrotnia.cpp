@@ -50,6 +50,7 @@
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/controls/KvnDate.h"
 #include "waitinglists/lOczekujacySzpital.h"
+#include "waitinglists/pKolejkiOczekujacych.h"
 #include "waitinglists/wAP_KOLCE.h"
 
 #include <QCloseEvent>
@@ -278,7 +279,14 @@ void TprgWrotnia::BudujAkcje() {
     actPacjenciWrotnii =
         akcja(QStringLiteral("Pacjenci izby przyjęć"), izba + QStringLiteral("[USER]\nZESTIZBA\n"),
               &TprgWrotnia::actPacjenciWrotniiExecute);
-    actKolejkiSzpitalne = ukryta(QStringLiteral("Kolejki szpitalne"), QStringLiteral("[USER]\nPRNKOLEJKI\n"));
+    actKolejkiSzpitalne =
+        akcja(QStringLiteral("Kolejki szpitalne"), QStringLiteral("[USER]\nPRNKOLEJKI\n"), nullptr);
+    actKolejkiSzpitalne->setObjectName(QStringLiteral("actKolejkiSzpitalne"));
+    actKolejkiSzpitalne->OnExecute = [this](QObject*) {
+        // Every report of the window: the hospital's queues and the stored NFZ reports alike.
+        OpenForm(FprnKolejkiOczekujacych,
+                 {.MasterForm = MainForm(), .DockSite = FprnKolejkiOczekujacych ? nullptr : PageDockSite()});
+    };
 
     // "Pacjenci" of the registers: a patient module of its own; the window checks its right.
     actPacjenci = new QAction(QStringLiteral("Pacjenci"), this);
@@ -454,6 +462,7 @@ int TprgWrotnia::Izba() const {
 
 void TprgWrotnia::ZwolnijOkna() {
     ReleaseForm(FprnPacjenciWrotnii);
+    ReleaseForm(FprnKolejkiOczekujacych);
     ReleaseForm(FFarmakoterapia);
     ReleaseForm(FDokumentyRozne);
     ReleaseForm(FZwolnienia);

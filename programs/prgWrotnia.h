@@ -30,6 +30,7 @@ class TfrmWrotnia;
 class TfrmZleceniaWrotnii;
 class TobjSzpitala;
 class TprnPacjenciWrotnii;
+class TprnKolejkiOczekujacych;
 class TprnSzpitalnaHistoriaChoroby;
 class TskPobytyWrotnii;
 class TskZleceniaIzby;
@@ -141,6 +142,7 @@ public:
     QPointer<TfrmProceduryWrotnii> FProcedury;
     QPointer<TfrmFarmakoterapiaWrotnii> FFarmakoterapia;
     QPointer<TprnPacjenciWrotnii> FprnPacjenciWrotnii;
+    QPointer<TprnKolejkiOczekujacych> FprnKolejkiOczekujacych;
     QPointer<TlstOczekujacySzpital> FListaOczekujacych;
     QPointer<TfrmZleceniaWrotnii> FZleceniaWrotnii;
     QPointer<TfrmPacjenci> FPacjenci;

@@ -115,6 +115,16 @@ QString DataSlownie(const QDate& d) {
            QString::number(d.year());
 }
 
+// An "X" button at the end of a choice field's row: it empties the field.
+QToolButton* PrzyciskCzyszczenia(QWidget* AWiersz, const char* APole) {
+    auto* b = new QToolButton(AWiersz);
+    b->setObjectName(QStringLiteral("btnWyczysc") + QLatin1String(APole));
+    b->setText(QStringLiteral("X"));
+    b->setToolTip(QStringLiteral("Wyczyść"));
+    AWiersz->layout()->addWidget(b);
+    return b;
+}
+
 } // namespace
 
 TdlgDoOczekujacych::TdlgDoOczekujacych(QWidget* parent)
@@ -135,6 +145,9 @@ TdlgDoOczekujacych::TdlgDoOczekujacych(QWidget* parent)
         const auto koniec = qScopeGuard([this] { FZmianaPola = false; });
         const QString nazwa = pole->FieldName().toUpper();
         RunReported([this, &nazwa] {
+            if (nazwa == u"CHOROBA" || nazwa == u"PROCEDURA" || nazwa == u"DO_KOGO" ||
+                nazwa == u"BLOK_DO_KOGO")
+                TestFormy();
             const KvnDataSet& z = *FdmZlecenia->Zlecenia();
             if (nazwa == u"NA_KIEDY") {
                 OdswiezListeOddzialu();
@@ -190,8 +203,9 @@ void TdlgDoOczekujacych::BudujOkno() {
     DataLayout()->addWidget(gbPodtyp);
     auto* dane = new QFormLayout;
     DataLayout()->addLayout(dane);
-    dane->addRow(QStringLiteral("Rozpoznanie"),
-                 PoleWyboru(this, srcZlecenie, QStringLiteral("CHOROBA"), btnICD10));
+    auto* rozpoznanie = PoleWyboru(this, srcZlecenie, QStringLiteral("CHOROBA"), btnICD10);
+    btnCzyscICD10 = PrzyciskCzyszczenia(rozpoznanie, "CHOROBA");
+    dane->addRow(QStringLiteral("Rozpoznanie"), rozpoznanie);
     connect(btnICD10, &QToolButton::clicked, this, uruchom([this] {
                 const QString kod = TtrSeekICD10::Wybierz(this);
                 if (!kod.isEmpty()) {
@@ -199,8 +213,9 @@ void TdlgDoOczekujacych::BudujOkno() {
                     Pole(*FdmZlecenia->Zlecenia(), "CHOROBA").SetAsString(kod);
                 }
             }));
-    dane->addRow(QStringLiteral("Procedura"),
-                 PoleWyboru(this, srcZlecenie, QStringLiteral("OpisProcedury"), btnProcedura));
+    auto* procedura = PoleWyboru(this, srcZlecenie, QStringLiteral("OpisProcedury"), btnProcedura);
+    btnCzyscProcedura = PrzyciskCzyszczenia(procedura, "PROCEDURA");
+    dane->addRow(QStringLiteral("Procedura"), procedura);
     connect(btnProcedura, &QToolButton::clicked, this, uruchom([this] {
                 if (const int p = TskProcedury::Wybierz(this); p > 0) {
                     DoEdycji(*FdmZlecenia->Zlecenia());
@@ -230,25 +245,31 @@ void TdlgDoOczekujacych::BudujOkno() {
                PoleWyboru(this, srcZlecenie, QStringLiteral("zlc_NazwaZakladu"), btnOddzial));
     btnOddzial->setObjectName(QStringLiteral("btnOddzial"));
     mnOddzialy = MenuPrzycisku(btnOddzial);
-    fo->addRow(QStringLiteral("Do kogo"),
-               PoleWyboru(this, srcZlecenie, QStringLiteral("Do_OsobyNazwImie"), btnDoKogo));
+    auto* doKogo = PoleWyboru(this, srcZlecenie, QStringLiteral("Do_OsobyNazwImie"), btnDoKogo);
+    btnCzyscDoKogo = PrzyciskCzyszczenia(doKogo, "DO_KOGO");
+    fo->addRow(QStringLiteral("Do kogo"), doKogo);
     connect(btnDoKogo, &QToolButton::clicked, this, uruchom([this] {
                 const int oddzial = Liczba(*FdmZlecenia->Zlecenia(), "ZLC_ZAKLAD");
                 if (const int o = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), oddzial, QString()); o > 0)
                     UstawOsobe("DO_KOGO", o);
             }));
     auto* naKiedy = new TKvnDBDateTimePicker(this);
+    dNaKiedy = naKiedy;
     naKiedy->setObjectName(QStringLiteral("dNA_KIEDY"));
     naKiedy->SetDataSource(srcZlecenie);
     naKiedy->SetDataField(QStringLiteral("NA_KIEDY"));
     fo->addRow(QStringLiteral("Na dzień"), naKiedy);
     auto* kolejka = new TKvnDBComboBox(this);
+    cbKolejka = kolejka;
+    kolejka->setObjectName(QStringLiteral("cbW_KOLEJCE"));
     kolejka->SetLocalDictionary({QStringLiteral("T=Tak"), QStringLiteral("K=AP-KOLCE"),
                                  QStringLiteral("N=Nie"), QStringLiteral("S=Statystyka")});
     kolejka->SetDataSource(srcZlecenie);
     kolejka->SetDataField(QStringLiteral("W_KOLEJCE"));
     fo->addRow(QStringLiteral("Kolejka"), kolejka);
     auto* przypadek = new TKvnDBComboBox(this);
+    cbPrzypadek = przypadek;
+    przypadek->setObjectName(QStringLiteral("cbPRZYPADEK"));
     przypadek->SetLocalDictionary(
         {QStringLiteral("1=Przypadek stabilny"), QStringLiteral("2=Przypadek pilny")});
     przypadek->SetDataSource(srcZlecenie);
@@ -269,14 +290,16 @@ void TdlgDoOczekujacych::BudujOkno() {
                PoleWyboru(this, srcZlecenie, QStringLiteral("blok_NazwaZakladu"), btnBlok));
     btnBlok->setObjectName(QStringLiteral("btnBlok"));
     mnBloki = MenuPrzycisku(btnBlok);
-    fb->addRow(QStringLiteral("Do kogo"),
-               PoleWyboru(this, srcZlecenie, QStringLiteral("Blok_OsobyNazwImie"), btnBlokDoKogo));
+    auto* blokDoKogo = PoleWyboru(this, srcZlecenie, QStringLiteral("Blok_OsobyNazwImie"), btnBlokDoKogo);
+    btnCzyscBlokDoKogo = PrzyciskCzyszczenia(blokDoKogo, "BLOK_DO_KOGO");
+    fb->addRow(QStringLiteral("Do kogo"), blokDoKogo);
     connect(btnBlokDoKogo, &QToolButton::clicked, this, uruchom([this] {
                 if (const int o = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), FKluczBloku, QString());
                     o > 0)
                     UstawOsobe("BLOK_DO_KOGO", o);
             }));
     auto* blokNaKiedy = new TKvnDBDateTimePicker(this);
+    dBlokNaKiedy = blokNaKiedy;
     blokNaKiedy->SetDataSource(srcZlecenie);
     blokNaKiedy->SetDataField(QStringLiteral("BLOK_NA_KIEDY"));
     fb->addRow(QStringLiteral("Na dzień"), blokNaKiedy);
@@ -288,6 +311,11 @@ void TdlgDoOczekujacych::BudujOkno() {
     boksy->addWidget(gbOddzial);
     boksy->addWidget(gbBlok);
     DataLayout()->addLayout(boksy);
+
+    for (const auto& [przycisk, pole] :
+         {std::pair{btnCzyscICD10, "CHOROBA"}, std::pair{btnCzyscProcedura, "PROCEDURA"},
+          std::pair{btnCzyscDoKogo, "DO_KOGO"}, std::pair{btnCzyscBlokDoKogo, "BLOK_DO_KOGO"}})
+        connect(przycisk, &QToolButton::clicked, this, uruchom([this, pole = pole] { WyczyscPole(pole); }));
 
     // The pages.
     pcStrony = new QTabWidget(this);
@@ -608,12 +636,34 @@ void TdlgDoOczekujacych::TestFormy() {
     const KvnDataSet& z = *FdmZlecenia->Zlecenia();
     btnOddzial->setEnabled(podtyp != 1);
     btnDoKogo->setVisible(podtyp != 1);
+    for (TKvnControl* c : {static_cast<TKvnControl*>(dNaKiedy), static_cast<TKvnControl*>(cbKolejka),
+                           static_cast<TKvnControl*>(cbPrzypadek)})
+        c->SetReadOnly(podtyp == 1);
     btnBlok->setEnabled(podtyp != 0);
     btnBlokDoKogo->setVisible(podtyp != 0);
+    dBlokNaKiedy->SetReadOnly(podtyp == 0);
     cbSala->SetReadOnly(podtyp == 0);
+    // A clear button shows only beside a chosen value (and where its choice button shows).
+    const auto ustawiony = [&z](const char* pole) {
+        return MaWiersz(z) && !Pole(z, pole).IsNull() && !Tekst(z, pole).isEmpty() && Tekst(z, pole) != u"0";
+    };
+    btnCzyscICD10->setVisible(ustawiony("CHOROBA"));
+    btnCzyscProcedura->setVisible(ustawiony("PROCEDURA"));
+    btnCzyscDoKogo->setVisible(podtyp != 1 && ustawiony("DO_KOGO"));
+    btnCzyscBlokDoKogo->setVisible(podtyp != 0 && ustawiony("BLOK_DO_KOGO"));
     SetFormState(QStringLiteral("EDIT"),
                  Edytowany() || FdmPobyty->Pobyty()->State() == KvnDataSetState::Edit);
-    (void)z;
+}
+
+void TdlgDoOczekujacych::WyczyscPole(const char* APole) {
+    KvnDataSet& z = *FdmZlecenia->Zlecenia();
+    DoEdycji(z);
+    Pole(z, APole).Clear();
+    if (qstrcmp(APole, "DO_KOGO") == 0)
+        OdswiezPrzyjecia();
+    else if (qstrcmp(APole, "BLOK_DO_KOGO") == 0)
+        OdswiezListeBloku();
+    TestFormy();
 }
 
 void TdlgDoOczekujacych::WyborOddzialu(int AZaklad, bool AOdswiez) {

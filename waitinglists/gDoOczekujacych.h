@@ -22,6 +22,7 @@ class QToolButton;
 class TKvnCalendar;
 class TKvnDBAction;
 class TKvnDBComboBox;
+class TKvnDBDateTimePicker;
 class TKvnOpenDataObject;
 class TdmPobyty;
 class TdmZlecenia;
@@ -66,6 +67,8 @@ public:
     void TydzienWstecz();
     void TydzienNaprzod();
     void Sprawdz();
+    // The "X" beside a choice: empties the field (diagnosis, procedure, either doctor).
+    void WyczyscPole(const char* APole);
     void Zapisz();
 
     int Podtyp() const;
@@ -96,6 +99,10 @@ public:
     QToolButton* btnBlok = nullptr;
     QToolButton *btnWpisuje = nullptr, *btnDoKogo = nullptr, *btnBlokDoKogo = nullptr;
     QToolButton *btnICD10 = nullptr, *btnProcedura = nullptr;
+    QToolButton *btnCzyscICD10 = nullptr, *btnCzyscProcedura = nullptr;
+    QToolButton *btnCzyscDoKogo = nullptr, *btnCzyscBlokDoKogo = nullptr;
+    TKvnDBDateTimePicker *dNaKiedy = nullptr, *dBlokNaKiedy = nullptr;
+    TKvnDBComboBox *cbKolejka = nullptr, *cbPrzypadek = nullptr;
     TKvnDBComboBox* cbSala = nullptr;
     QLineEdit *eAktualniePacjentow = nullptr, *eWolneLozka = nullptr, *eIloscLozek = nullptr;
     QLabel *lblWolneLozka = nullptr, *lblIloscLozek = nullptr, *lblTydzien = nullptr;

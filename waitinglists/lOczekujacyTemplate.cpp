@@ -13,6 +13,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
+#include "registers/patients/sPacjenci.h"
 #include "registers/persons/sOsoby.h"
 #include "registers/units/sZaklady.h"
 #include "registers/visit/oDaneWizyty.h"
@@ -109,7 +110,7 @@ void TlstOczekujacyTemplate::BudujWarunki() {
     wiersz(QStringLiteral("Od dnia"), OdDnia);
     wiersz(QStringLiteral("Do dnia"), DoDnia);
     wiersz(QStringLiteral("Stan zlecenia"), StanZlecenia);
-    const auto wybor = [&](const QString& etykieta, QLineEdit*& e, int& klucz,
+    const auto wybor = [&](const QString& etykieta, const QString& nazwa, QLineEdit*& e, int& klucz,
                            std::function<void()> wybierz) {
         auto* box = new QWidget(pnGlowny);
         auto* h = new QHBoxLayout(box);
@@ -117,8 +118,10 @@ void TlstOczekujacyTemplate::BudujWarunki() {
         e = new QLineEdit(box);
         e->setReadOnly(true);
         auto* b = new QToolButton(box);
+        b->setObjectName(QStringLiteral("btnWybierz") + nazwa);
         b->setText(QStringLiteral("..."));
         auto* c = new QToolButton(box);
+        c->setObjectName(QStringLiteral("btnWyczysc") + nazwa);
         c->setText(QStringLiteral("X"));
         h->addWidget(e, 1);
         h->addWidget(b);
@@ -134,7 +137,7 @@ void TlstOczekujacyTemplate::BudujWarunki() {
         c->setVisible(false);
         wiersz(etykieta, box);
     };
-    wybor(QStringLiteral("Gdzie"), Jednostka, KluczJednostki, [this] {
+    wybor(QStringLiteral("Gdzie"), QStringLiteral("Jednostka"), Jednostka, KluczJednostki, [this] {
         QPointer<TskZaklady> sk;
         const auto zwolnij = qScopeGuard([&sk] { ReleaseForm(sk); });
         TVarRecsArray args;
@@ -149,7 +152,7 @@ void TlstOczekujacyTemplate::BudujWarunki() {
                  Jednostka->setText(Tekst(*w, "NAZWA").trimmed());
              }});
     });
-    wybor(QStringLiteral("Do kogo"), Osoba, KluczOsoby, [this] {
+    wybor(QStringLiteral("Do kogo"), QStringLiteral("Osoba"), Osoba, KluczOsoby, [this] {
         if (const int o = TskOsoby::WybierzOsobeZakladu(this, QChar(u'L'), KluczJednostki, Jednostka->text());
             o > 0) {
             KluczOsoby = o;
@@ -163,7 +166,21 @@ void TlstOczekujacyTemplate::BudujWarunki() {
                 Osoba->setText(f->AsString());
         }
     });
-    wybor(QStringLiteral("Pacjent"), Pacjent, KluczPacjenta, [] {});
+    wybor(QStringLiteral("Pacjent"), QStringLiteral("Pacjent"), Pacjent, KluczPacjenta, [this] {
+        QPointer<TskPacjenci> sk;
+        const auto zwolnij = qScopeGuard([&sk] { ReleaseForm(sk); });
+        if (const int p = TskPacjenci::SzukajModalnie(sk, nullptr, {}); p > 0) {
+            KluczPacjenta = p;
+            Pacjent->setText(QString::number(p));
+            if (auto q = TdmDataBase::GlobalRequired().NewQuery();
+                auto f = TdmDataBase::GlobalRequired().QuickExecSQL(
+                    *q,
+                    {QStringLiteral(
+                        "SELECT TRIM(NAZWISKO) || ' ' || TRIM(IMIE) AS N FROM Pacjenci WHERE KLUCZ = :k")},
+                    {p}, QStringLiteral("N")))
+                Pacjent->setText(f->AsString());
+        }
+    });
     wiersz(QStringLiteral("Kolejki NFZ"), KolejkiNFZ);
     wiersz(QStringLiteral("Kategoria"), KategoriaKolejki);
     lblPacjent = new QLabel(TopPanel);

@@ -245,7 +245,7 @@ void TwrkAP_KOLCE::Wykonaj() {
         okres("NA_KIEDY");
         if (!BezKolejek->isChecked())
             warunki << QStringLiteral("ZL.W_KOLEJCE IN ('T', 'K')");
-        else if (!(UwzgledniacSerie->isVisible() && UwzgledniacSerie->isChecked()))
+        else if (!(UwzgledniacSerie->isVisibleTo(this) && UwzgledniacSerie->isChecked()))
             warunki << QStringLiteral("(ZL.W_KOLEJCE IN ('T', 'K') OR ZL.KONTYNUACJA IS NULL)");
         auto q = TdmDataBase::GlobalRequired().NewQuery();
         q->SQL = {QStringLiteral(

@@ -6,6 +6,8 @@
 #include <span>
 
 class KvnDataSet;
+class QObject;
+class TKvnClientDataSet;
 
 // One field of a module's table of fields: its name, type and, for a text, its size.
 struct KvnFieldSpec {
@@ -37,3 +39,8 @@ inline void AddFields(KvnDataSet& d, std::initializer_list<KvnFieldSpec> table,
                       KvnFieldKind kind = KvnFieldKind::Calculated, KvnAddFields which = KvnAddFields::All) {
     AddFields(d, KvnFieldTable(table.begin(), table.size()), kind, which);
 }
+
+// A module's working dataset in memory only, open and empty, its changes merged at once: the data
+// fields of the one table and the calculated ones of the other.
+TKvnClientDataSet* NowyZbiorWPamieci(QObject* owner, const char* name, KvnFieldTable fields,
+                                     KvnFieldTable calculated = {});

@@ -39,18 +39,6 @@ const KvnFieldSpec kOpisyDanych[] = {
     {"OpisChZas1", S, 200}, {"OpisChWsp1", S, 200}, {"OpisChWsp2", S, 200}, {"OpisChWsp3", S, 200}};
 const KvnFieldSpec kPolaProcedur[] = {{"MKPM", S, 15}, {"Data", DT, 0}, {"Nazwa", S, 250}};
 
-TKvnClientDataSet* ZbiorWPamieci(QObject* owner, const char* nazwa, KvnFieldTable pola,
-                                 KvnFieldTable opisy = {}) {
-    auto* d = new TKvnClientDataSet(owner);
-    d->setObjectName(QString::fromLatin1(nazwa));
-    AddFields(*d, pola, KvnFieldKind::Data);
-    AddFields(*d, opisy);
-    d->CreateDataSet();
-    // The dialog's working copy, never written to the database.
-    d->SetLogChanges(false);
-    return d;
-}
-
 QString Kod(const KvnField& field) {
     return field.IsNull() ? QString() : field.AsString().trimmed();
 }
@@ -63,11 +51,11 @@ QDateTime DataYMD(const QString& text) {
 } // namespace
 
 TdmJGP_Oddzial::TdmJGP_Oddzial(QObject* owner) : QObject(owner) {
-    m_dane = ZbiorWPamieci(this, "Dane", kPolaDanych, kOpisyDanych);
+    m_dane = NowyZbiorWPamieci(this, "Dane", kPolaDanych, kOpisyDanych);
     m_dane->FieldByName(QStringLiteral("PRZ_DATA")).SetDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_dane->FieldByName(QStringLiteral("WYP_DATA")).SetDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_dane->OnCalcFields = [](KvnDataSet& d) { OpisyRozpoznan(d); };
-    m_procedury = ZbiorWPamieci(this, "Procedury", kPolaProcedur);
+    m_procedury = NowyZbiorWPamieci(this, "Procedury", kPolaProcedur);
     TKvnDataSetProvider* provider = nullptr;
     m_oddzialy = NowyZbiorRejestru(this, QStringLiteral("Oddzialy"), provider);
 }

@@ -21,6 +21,9 @@
 #include "platform/data/KvnDataTypes.h"
 #include "platform/xml/XmlBoundNode.h"
 #include "platform/xml/XmlDocument.h"
+#include "waitinglists/lox_6_1_7_xbind.h"
+#include "waitinglists/lxz_6_1_7_xbind.h"
+#include "waitinglists/lxz_7_1_7_xbind.h"
 
 #include <QObject>
 #include <QString>
@@ -194,6 +197,18 @@ public:
     // The waiting-lists report 7.3, with both namespaces declared.
     static lox_7_3_0::IXMLKomunikatKolejki_7_3 NewXMLKolejki7_3(XmlDocument& XMLDokument) {
         return NewMessage<lox_7_3_0::TXMLKomunikatKolejki_7_3>(XMLDokument, true);
+    }
+
+    // The waiting-lists report 6.1.7 and NFZ's confirmations of it, 6.1.7 and 7.1.7, with both
+    // namespaces declared (the stored ones are read through their roots' own bindings).
+    static lox_6_1_7::IXMLKomunikatKolejki_6_1_7 NewXMLKolejki6(XmlDocument& XMLDokument) {
+        return NewMessage<lox_6_1_7::TXMLKomunikatKolejki_6_1_7>(XMLDokument, true);
+    }
+    static lxz_6_1_7::IXMLKomunikatPotwKolejki_6_1_7 NewXMLPotwKolejek(XmlDocument& XMLDokument) {
+        return NewMessage<lxz_6_1_7::TXMLKomunikatPotwKolejki_6_1_7>(XMLDokument, true);
+    }
+    static lxz_7_1_7::IXMLPotwKolejek_7_1_7 NewXMLPotwKolejek_7_1_7(XmlDocument& XMLDokument) {
+        return NewMessage<lxz_7_1_7::TXMLPotwKolejek_7_1_7>(XMLDokument, true);
     }
 
     // The oncology fast-track queue 1.08, which declares no namespace.

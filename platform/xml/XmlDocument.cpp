@@ -60,12 +60,13 @@ EKvnError MalformedError(const QString& reason, int line) {
     return EKvnError(QStringLiteral("Niepoprawny dokument XML: %1").arg(reason));
 }
 
-void ConfigureParser(xmlParserCtxt* parser, ParseGuard& guard) {
+void ConfigureParser(xmlParserCtxt* parser, ParseGuard& guard, int extraOptions = 0) {
     // Reading from memory, libxml2 refuses the end of a document past ten megabytes unless the
     // document may be large (an NFZ drug list is). Its other bounds lifted with it are kept by
     // XmlLimits before the parse (nesting, attributes) or by the refusal of entity declarations;
     // a text node can be no larger than the text already held in memory.
-    xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE);
+    xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE |
+                                  extraOptions);
     // Settings other code may have changed globally are pinned for this parse.
     parser->replaceEntities = 0;
     parser->loadsubset = 0;
@@ -135,6 +136,14 @@ XmlDocument XmlDocument::Create(const QString& rootName, const QString& namespac
 }
 
 XmlDocument XmlDocument::Parse(const QByteArray& data, const XmlLimits& limits) {
+    return Parse(data, limits, false);
+}
+
+XmlDocument XmlDocument::ParseText(const QString& text, const XmlLimits& limits) {
+    return Parse(text.toUtf8(), limits, true);
+}
+
+XmlDocument XmlDocument::Parse(const QByteArray& data, const XmlLimits& limits, bool utf8Text) {
     XmlSupport::EnsureInitialised();
     if (data.size() > INT_MAX) {
         throw MalformedError(QStringLiteral("dokument jest zbyt duży"), 0);
@@ -146,7 +155,8 @@ XmlDocument XmlDocument::Parse(const QByteArray& data, const XmlLimits& limits) 
         throw MalformedError(QStringLiteral("dokument jest pusty"), 0);
     }
     ParseGuard guard;
-    ConfigureParser(parser.get(), guard);
+    // Text already decoded: the bytes are its UTF-8 whatever encoding the declaration names.
+    ConfigureParser(parser.get(), guard, utf8Text ? XML_PARSE_IGNORE_ENC : 0);
     xmlParseDocument(parser.get());
     OwnedDoc doc(std::exchange(parser->myDoc, nullptr));
     if (guard.entityDeclared) {

@@ -33,6 +33,9 @@ public:
     // Raises EKvnError "Niepoprawny dokument XML: ..." with the line for malformed input, and
     // for a document beyond the limits before the parser sees it.
     static XmlDocument Parse(const QByteArray& data, const XmlLimits& limits = {});
+    // The same of a text already decoded (a message stored as characters): its UTF-8 bytes are
+    // parsed as UTF-8 whatever encoding its declaration names, so nothing is decoded twice.
+    static XmlDocument ParseText(const QString& text, const XmlLimits& limits = {});
     // A new document holding a deep copy of the node as its root; namespaces used inside the
     // node and declared above it are declared on the new root.
     static XmlDocument FromCopy(const XmlNode& node);
@@ -61,6 +64,7 @@ public:
     const std::shared_ptr<XmlBindingState>& BindingState();
 
 private:
+    static XmlDocument Parse(const QByteArray& data, const XmlLimits& limits, bool utf8Text);
     void Release();
 
     explicit XmlDocument(_xmlDoc* doc) : m_doc(doc) {}

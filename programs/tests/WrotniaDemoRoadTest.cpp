@@ -14,11 +14,13 @@
 #include "platform/firebird/FbStatement.h"
 #include "programs/prgWrotnia.h"
 #include "programs/tests/DemoRoadTest.h"
+#include "testsupport/PdfText.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/forms/KvnModal.h"
 #include "waitinglists/gDoOczekujacych.h"
 #include "waitinglists/lOczekujacySzpital.h"
+#include "waitinglists/pKolejkiOczekujacych.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -191,6 +193,38 @@ TEST_F(WrotniaDemoRoadTest, ThePatientGoesOnTheWardsWaitingListAndTheDateMoves) 
                     .arg(nowa.toString(Qt::ISODate)))
             .toInt(),
         1);
+}
+
+TEST_F(WrotniaDemoRoadTest, TheHospitalQueuesShowTheStoredReportWithItsVerdicts) {
+    TprgWrotnia& w = Uruchom(QStringLiteral("Wrotnia"), QStringLiteral("TWISNIEWSKI"));
+    ASSERT_TRUE(w.IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actKolejkiSzpitalne->isVisible());
+    w.actKolejkiSzpitalne->Execute();
+    ASSERT_TRUE(w.FprnKolejkiOczekujacych);
+    TprnKolejkiOczekujacych& okno = *w.FprnKolejkiOczekujacych;
+    QTemporaryDir katalog;
+    for (const char* kod : {"PTW", "PTO", "PTT", "SZP", "PRZ"}) {
+        SCOPED_TRACE(kod);
+        ASSERT_TRUE(okno.FindReport(QString::fromLatin1(kod)));
+        okno.ChangeReport();
+        const QString plik = katalog.filePath(QString::fromLatin1(kod) + QStringLiteral(".pdf"));
+        okno.ExportToPdf(plik);
+        const QString tekst = KvnPdfText::Read(plik, true);
+        if (qstrcmp(kod, "PTW") == 0) {
+            EXPECT_TRUE(KvnPdfText::InOrder(
+                tekst, {QStringLiteral("Oddział Chorób Wewnętrznych"),
+                        QStringLiteral("Niezgodna liczba oczekujących; Brak daty"),
+                        QStringLiteral("5.01.00.0000001"), QStringLiteral("Lista poprawna")}))
+                << tekst.toStdString();
+        } else if (qstrcmp(kod, "PTO") == 0) {
+            EXPECT_TRUE(tekst.contains(QStringLiteral("Łukasik Jan"))) << tekst.toStdString();
+        }
+    }
+    // The month without stored reports prints nothing; the hospital's list is the demo's own.
+    EXPECT_TRUE(interakcja.Script().Messages().filter(QStringLiteral("Brak danych do drukowania")).size() <=
+                2)
+        << interakcja.Script().Messages().join(u'\n').toStdString();
 }
 
 } // namespace

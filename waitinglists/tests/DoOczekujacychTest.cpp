@@ -13,12 +13,15 @@
 #include "testsupport/StepError.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/dbcontrols/KvnDBDateTimePicker.h"
 #include "waitinglists/KvnCalendar.h"
 
 #include <QGroupBox>
 #include <QPointer>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 // The waiting-list entry dialog over an admission room, one ward with beds whose stays last 31
@@ -314,6 +317,52 @@ TEST_F(DoOczekujacychTest, TheBlockScheduleCountsRoomsAgainstTheirLimits) {
     d.BudujGrafik(QDate(2026, 3, 5));
     EXPECT_EQ(d.StartTygodnia().date(), QDate(2026, 3, 4));
     EXPECT_EQ(g.rowCount(), 5);
+}
+
+TEST_F(DoOczekujacychTest, ClearButtonsFollowTheirFieldsAndABlockOnlyEntryLocksTheWardPart) {
+    TdlgDoOczekujacych& d = Dialog(2);
+    const auto przycisk = [&d](const char* pole) {
+        return d.findChild<QToolButton*>(QStringLiteral("btnWyczysc") + QLatin1String(pole));
+    };
+    struct Przypadek {
+        const char* pole;
+        QVariant wartosc;
+    };
+    const Przypadek przypadki[] = {
+        {"CHOROBA", QStringLiteral("K80.1")},
+        {"PROCEDURA", 1},
+        {"DO_KOGO", kLekarz},
+        {"BLOK_DO_KOGO", kChirurg},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.pole);
+        QToolButton* b = przycisk(p.pole);
+        ASSERT_NE(b, nullptr);
+        Ustaw(p.pole, QVariant());
+        d.WyczyscPole(p.pole);
+        EXPECT_FALSE(b->isVisibleTo(&d)) << "nothing to clear";
+        Ustaw(p.pole, p.wartosc);
+        EXPECT_TRUE(b->isVisibleTo(&d));
+        b->click();
+        EXPECT_TRUE(Wpis().FieldByName(QLatin1String(p.pole)).IsNull());
+        EXPECT_FALSE(b->isVisibleTo(&d));
+    }
+
+    // Block only: the ward's date, list and category are fixed, the block's are free, and the ward
+    // doctor cannot be cleared where it cannot be chosen; the ward subtype turns it round.
+    const auto zablokowane = [&d] {
+        return QList<bool>{d.dNaKiedy->ReadOnly() || !d.dNaKiedy->isEnabled(), d.cbKolejka->ReadOnly(),
+                           d.cbPrzypadek->ReadOnly(),
+                           d.dBlokNaKiedy->ReadOnly() || !d.dBlokNaKiedy->isEnabled(), d.cbSala->ReadOnly()};
+    };
+    d.UstawPodtyp(1);
+    EXPECT_EQ(zablokowane(), (QList<bool>{true, true, true, false, false}));
+    Ustaw("DO_KOGO", kLekarz);
+    EXPECT_FALSE(przycisk("DO_KOGO")->isVisibleTo(&d));
+    d.UstawPodtyp(0);
+    EXPECT_EQ(zablokowane(), (QList<bool>{false, false, false, true, true}));
+    d.UstawPodtyp(2);
+    EXPECT_EQ(zablokowane(), (QList<bool>{false, false, false, false, false}));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "testsupport/StepError.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/FakeNfzBroker.h"
+#include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnDate.h"
 #include "ui/controls/KvnRadioGroup.h"
 
@@ -202,6 +203,72 @@ TEST_F(GrupoweAP_KOLCETest, DateChangesPickUpTheCopyOfAReportedEntry) {
     EXPECT_EQ(Uruchom(), QStringLiteral("Brak domyślnej procedury lub kodu NFZ dla procedury"));
     okno->UstawProcedure(kBezKodu);
     EXPECT_EQ(Uruchom(), QStringLiteral("Brak domyślnej procedury lub kodu NFZ dla procedury"));
+}
+
+TEST_F(GrupoweAP_KOLCETest, BookingsGoOnceASeriesADayAndSynchronisationTellsWhatTheServiceHolds) {
+    const QString seria = QStringLiteral("KONTYNUACJA = 5000, W_KOLEJCE = 'T'");
+    const int pierwszy = Wpis(seria);
+    const int pacjent = Db().Select("SELECT PACJENT FROM Zlecenia WHERE KLUCZ = :k", {pierwszy}).toInt();
+    const int drugi = Wpis(seria + QStringLiteral(", NA_KIEDY = '2026-03-02 12:00:00'"), pacjent);
+    const int zarezerwowany = Wpis(QStringLiteral("W_AP_KOLCE = 'D', ID_KOLCE = 'KOLCE-5'"));
+    const int prywatny = Wpis(QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI = 'P'"));
+    const int bezKolejki = Wpis(QStringLiteral("W_KOLEJCE = 'N', NA_KIEDY = '2026-03-04 00:00:00'"));
+    Zakres(TwrkAP_KOLCE::zRezerwacje);
+    okno->UstawProcedure(kProcedura);
+    EXPECT_TRUE(okno->BezKolejek->isVisibleTo(okno));
+    EXPECT_EQ(Uruchom(), QString());
+    EXPECT_EQ(okno->Licznik(), 1) << "one series, one day: one booking";
+    ASSERT_EQ(okno->LinieUwag().size(), 1);
+    EXPECT_TRUE(okno->LinieUwag().first().startsWith(QStringLiteral("WYSŁANO -> Żółkiewska Łucja (")));
+    EXPECT_TRUE(okno->LinieUwag().first().endsWith(QStringLiteral("), Ortopedia, 02-03-2026")))
+        << okno->LinieUwag().first().toStdString();
+    EXPECT_EQ(Kolumna(QStringLiteral("W_AP_KOLCE"), pierwszy), u"D");
+    for (int k : {drugi, prywatny, bezKolejki})
+        EXPECT_EQ(Kolumna(QStringLiteral("COALESCE(W_AP_KOLCE, '')"), k), u"") << k;
+    EXPECT_EQ(Kolumna(QStringLiteral("ID_KOLCE"), zarezerwowany), u"KOLCE-5");
+
+    // Patients outside the lists come too, when ticked, but never a private one.
+    okno->BezKolejek->setChecked(true);
+    okno->SetLicznik(0);
+    EXPECT_EQ(Uruchom(), QString());
+    EXPECT_EQ(okno->Licznik(), 2);
+    EXPECT_EQ(Kolumna(QStringLiteral("W_AP_KOLCE"), bezKolejki), u"D");
+    EXPECT_EQ(Kolumna(QStringLiteral("COALESCE(W_AP_KOLCE, '')"), prywatny), u"");
+    EXPECT_EQ(Uruchom(), QStringLiteral("Brak danych"));
+
+    // Synchronisation asks for the entries not booked yet: the service holds the first.
+    broker.SetKolceAnswer(QStringLiteral("listHarmPac"), QStringLiteral("kolce_listharmpac"));
+    broker.SetKolceRow({{QStringLiteral("IDPOZ"), QStringLiteral("KOLCE-77")},
+                        {QStringLiteral("STATUS"), QStringLiteral("AKTYWNY")},
+                        {QStringLiteral("ZAPIS"), QStringLiteral("2026-01-15T10:00:00")},
+                        {QStringLiteral("TERMIN"), QStringLiteral("2026-03-02")},
+                        {QStringLiteral("NR"), QStringLiteral("33")},
+                        {QStringLiteral("ROZPOZNANIE"), QStringLiteral("M16")}});
+    const int trzymany = Wpis();
+    const int nieznany = Wpis(QStringLiteral("NA_KIEDY = '2026-03-03 00:00:00'"));
+    okno->BezKolejek->setChecked(false);
+    Zakres(TwrkAP_KOLCE::zSynchronizacja);
+    EXPECT_EQ(okno->actExecute->text(), QStringLiteral("&Pobierz dane z kolejek centralnych"));
+    okno->SetLicznik(0);
+    EXPECT_EQ(Uruchom(), QString());
+    EXPECT_EQ(okno->Licznik(), 2);
+    const QStringList linie = okno->LinieUwag().mid(okno->LinieUwag().size() - 2);
+    ASSERT_EQ(linie.size(), 2);
+    EXPECT_TRUE(linie[0].startsWith(QStringLiteral("POBRANO -> "))) << linie[0].toStdString();
+    // The service's position has another planned day: an error line, the entry untouched.
+    EXPECT_TRUE(linie[1].startsWith(QStringLiteral("BŁĄD ----> "))) << linie[1].toStdString();
+    EXPECT_TRUE(linie[1].endsWith(QStringLiteral(", 03-03-2026 ---> Niezgodność terminów realizacji")))
+        << linie[1].toStdString();
+    EXPECT_EQ(Kolumna(QStringLiteral("W_AP_KOLCE || '/' || ID_KOLCE"), trzymany), u"D/KOLCE-77");
+    EXPECT_EQ(Kolumna(QStringLiteral("COALESCE(W_AP_KOLCE, '')"), nieznany), u"");
+    // The service holds nothing of it.
+    broker.SetKolceAnswer(QStringLiteral("listHarmPac"), QStringLiteral("kolce_listpac_nodata"));
+    EXPECT_EQ(Uruchom(), QString());
+    EXPECT_EQ(okno->Licznik(), 3);
+    EXPECT_TRUE(okno->LinieUwag().last().startsWith(QStringLiteral("BRAK DANYCH -> ")))
+        << okno->LinieUwag().last().toStdString();
+    EXPECT_TRUE(okno->LinieUwag().last().endsWith(QStringLiteral(", 03-03-2026")));
+    EXPECT_EQ(Kolumna(QStringLiteral("COALESCE(W_AP_KOLCE, '')"), nieznany), u"");
 }
 
 } // namespace

@@ -10,17 +10,21 @@
 #include "hospital/stay/oSzpitala.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/os/KvnClock.h"
+#include "registers/patients/sPacjenci.h"
 #include "testsupport/StepError.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnDate.h"
+#include "ui/forms/KvnModal.h"
+#include "ui/forms/tmpKvnSeekForm.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 // The admission room's hospital list over stored waiting entries: the date change closes an entry
@@ -259,6 +263,40 @@ TEST_F(ListaOczekujacychTest, ReasonDialogsReturnTheirCodesWithoutLeadingZeros) 
         EXPECT_FALSE(d->Opis->isVisibleTo(d));
         delete d.data();
     }
+}
+
+TEST_F(ListaOczekujacychTest, AChosenPatientListsAllHisEntriesWhateverTheOtherConditions) {
+    const int marcowy = Wpis(QDate(2026, 3, 10));
+    Db().Exec(QStringLiteral("UPDATE Zlecenia SET NR_KOLEJKI = 16 WHERE KLUCZ = :k"), {marcowy});
+    const int kwietniowy = Wpis(QDate(2026, 4, 20)); // outside the month shown by default
+    const int pacjent = Kolumna(kwietniowy, "PACJENT").toInt();
+    TlstOczekujacySzpital& l = Lista();
+    EXPECT_EQ(l.dmZlecenia()->Zlecenia()->RecordCount(), 1);
+    KvnModalScope modal;
+    modal.Next([pacjent](QWidget& okno) {
+        EXPECT_NE(dynamic_cast<TskPacjenci*>(&okno), nullptr) << "the patient look-up";
+        SeekResultKey = pacjent;
+        return true;
+    });
+    auto* wybierz = l.findChild<QToolButton*>(QStringLiteral("btnWybierzPacjent"));
+    auto* wyczysc = l.findChild<QToolButton*>(QStringLiteral("btnWyczyscPacjent"));
+    ASSERT_NE(wybierz, nullptr);
+    ASSERT_NE(wyczysc, nullptr);
+    EXPECT_FALSE(wyczysc->isVisibleTo(&l));
+    wybierz->click();
+    EXPECT_EQ(l.KluczPacjenta, pacjent);
+    EXPECT_EQ(l.Pacjent->text(), QStringLiteral("Łukasik Jan"));
+    EXPECT_TRUE(wyczysc->isVisibleTo(&l));
+    l.OpenData(true);
+    ASSERT_EQ(l.dmZlecenia()->Zlecenia()->RecordCount(), 1);
+    EXPECT_EQ(Liczba(*l.dmZlecenia()->Zlecenia(), "KLUCZ"), kwietniowy);
+    // Cleared, the month's list is back.
+    wyczysc->click();
+    EXPECT_EQ(l.KluczPacjenta, 0);
+    EXPECT_TRUE(l.Pacjent->text().isEmpty());
+    l.OpenData(true);
+    ASSERT_EQ(l.dmZlecenia()->Zlecenia()->RecordCount(), 1);
+    EXPECT_EQ(Liczba(*l.dmZlecenia()->Zlecenia(), "KLUCZ"), marcowy);
 }
 
 } // namespace
