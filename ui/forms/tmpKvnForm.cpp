@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLayout>
+#include <QPointer>
 #include <QTabWidget>
 #include <QWindow>
 #include <algorithm>
@@ -402,12 +403,16 @@ void CloseFormIfVisible(TkvnForm* form) {
 }
 
 void ReleaseFormWindow(QWidget* form) {
-    if (!form)
+    // A window that deletes itself on close may already be gone once the messages ran.
+    QPointer<QWidget> guard(form);
+    if (!guard)
         return;
-    if (form->isVisible())
-        form->close();
+    if (guard->isVisible())
+        guard->close();
     LetMessagesRun();
-    form->deleteLater();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (guard) {
+        guard->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     LetMessagesRun();
 }

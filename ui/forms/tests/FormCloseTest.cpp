@@ -142,3 +142,14 @@ TEST_F(FormDatabaseTest, ADockedFormBecomesTheLastPageOfItsHolder) {
 }
 
 #include "FormCloseTest.moc"
+
+TEST_F(FormDatabaseTest, ReleasingAVisibleWindowThatFreesItselfOnCloseFreesItOnce) {
+    RightsForm::Definition.clear();
+    QPointer<RightsForm> form;
+    ASSERT_TRUE(OpenForm(form, {.DeleteAfterClose = true}));
+    QPointer<RightsForm> watch = form;
+    ASSERT_TRUE(watch->isVisible());
+    ReleaseForm(form);
+    EXPECT_TRUE(form.isNull());
+    EXPECT_TRUE(watch.isNull());
+}
