@@ -47,6 +47,13 @@ QVariantList ParametrySql(const TKvnOpenDataObject& o);
 // A sort given by the calling code is a list of columns, each maybe with its direction.
 bool PorzadekKolumn(const QString& order);
 
+// The sort of a list: the data object's "order" when it names columns only (else a Polish
+// error), the default when it gives none.
+QString PorzadekWykazu(const TKvnOpenDataObject& o, const QString& domyslny);
+
+// The joins of a list over documents: the definition of the document's year, its unit and party.
+const QStringList& ZlaczeniaDokumentu();
+
 // The parts of a list's WHERE joined by AND, each with the values of its parameters in order.
 struct TWarunekSql {
     QStringList czesci;

@@ -41,33 +41,10 @@ const QStringList kKolumnyDokumentu = {
         "  FR.Nazwa AS FR_NAZWA, FR.Grupa AS FR_GRUPA, FR.Nip AS FR_NIP, FR.Ue_kraj AS FR_UE_KRAJ,"),
     QStringLiteral(
         "  FR.Ue_nip AS FR_UE_NIP, PC.Nazwisko AS PC_NAZWISKO, PC.Imie AS PC_IMIE, PC.Pesel AS PC_PESEL")};
-const QStringList kZlaczenia = {
-    QStringLiteral("  JOIN DefinicjeDokKsiegowych DF ON DF.Klucz = DK.Definicja AND DF.Rok = DK.Rok"),
-    QStringLiteral("  LEFT JOIN Zaklady ZK ON ZK.Klucz = DK.Zaklad"),
-    QStringLiteral("  LEFT JOIN Firmy FR ON FR.Klucz = DK.Firma"),
-    QStringLiteral("  LEFT JOIN Pacjenci PC ON PC.Klucz = DK.Pacjent")};
+const QStringList& kZlaczenia = ksiegi::ZlaczeniaDokumentu();
 
-// A sort given by the calling code: columns only, else a Polish error.
-QString Porzadek(const TKvnOpenDataObject& o, const QString& domyslny) {
-    const QString order = Tekst(o, "order");
-    if (order.isEmpty())
-        return domyslny;
-    if (!ksiegi::PorzadekKolumn(order))
-        throw EKvnError(QStringLiteral("Niepoprawny porządek wykazu: %1").arg(order));
-    return order;
-}
-
-struct TWarunek {
-    QStringList czesci;
-    QVariantList params;
-    void Dodaj(const QString& c, const QVariantList& p = {}) {
-        if (c.trimmed().isEmpty())
-            return;
-        czesci << c;
-        params << p;
-    }
-    QString Tekst() const { return czesci.join(QStringLiteral(" AND ")); }
-};
+using TWarunek = ksiegi::TWarunekSql;
+using ksiegi::PorzadekWykazu;
 
 // The month limits of a list over a period: a month given (0 only with its flag) is the month;
 // otherwise the opening and closing months fall out of a whole year's range unless included.
@@ -179,6 +156,24 @@ QVariantList ksiegi::ParametrySql(const TKvnOpenDataObject& o) {
     for (const QString& linia : tekst.split(u'\n'))
         wartosci << QString(linia).remove(u'\r');
     return wartosci;
+}
+
+QString ksiegi::PorzadekWykazu(const TKvnOpenDataObject& o, const QString& domyslny) {
+    const QString order = Tekst(o, "order");
+    if (order.isEmpty())
+        return domyslny;
+    if (!PorzadekKolumn(order))
+        throw EKvnError(QStringLiteral("Niepoprawny porządek wykazu: %1").arg(order));
+    return order;
+}
+
+const QStringList& ksiegi::ZlaczeniaDokumentu() {
+    static const QStringList zlaczenia = {
+        QStringLiteral("  JOIN DefinicjeDokKsiegowych DF ON DF.Klucz = DK.Definicja AND DF.Rok = DK.Rok"),
+        QStringLiteral("  LEFT JOIN Zaklady ZK ON ZK.Klucz = DK.Zaklad"),
+        QStringLiteral("  LEFT JOIN Firmy FR ON FR.Klucz = DK.Firma"),
+        QStringLiteral("  LEFT JOIN Pacjenci PC ON PC.Klucz = DK.Pacjent")};
+    return zlaczenia;
 }
 
 bool ksiegi::PorzadekKolumn(const QString& order) {
@@ -320,7 +315,7 @@ void TdmDokumentyKsiegowe::WykazDokumentowOtworz(TKvnOpenDataObject& o) {
         warunek.Dodaj(u'(' + sql + u')', ksiegi::ParametrySql(o));
     if (warunek.czesci.isEmpty())
         return;
-    const QString porzadek = Porzadek(o, QStringLiteral("DK.Rok, DK.Miesiac, DK.Nr_dokum"));
+    const QString porzadek = PorzadekWykazu(o, QStringLiteral("DK.Rok, DK.Miesiac, DK.Nr_dokum"));
     FPoprzednieRaporty.clear();
     FOdejmowanieVat.clear();
     FNumeryWykazu.Wyczysc();
@@ -555,7 +550,7 @@ void TdmDokumentyKsiegowe::WykazKsiegowanOtworz(TKvnOpenDataObject& o, const QSt
         warunek.Dodaj(QStringLiteral("PK.Srodek = :srodek"), {srodek});
     if (warunek.czesci.isEmpty())
         return;
-    const QString porzadek = Porzadek(
+    const QString porzadek = PorzadekWykazu(
         o, QStringLiteral("DK.Rok, DK.Miesiac, PK.Dziennik, DK.Data_rej, DK.Klucz, PK.KasaBank, PK.Lp"));
     QStringList tekst{QStringLiteral("SELECT DK.*,")};
     tekst << kKolumnyDokumentu;

@@ -23,6 +23,7 @@
 namespace {
 
 using ksiegi::Kwota;
+using ksiegi::PorzadekWykazu;
 using ksiegi::TWarunekSql;
 using ksiegi::UstawKwote;
 
@@ -43,20 +44,7 @@ const QStringList kKolumny = {
     QStringLiteral("  FR.Nip AS FR_NIP, FR.Ue_kraj AS FR_UE_KRAJ, FR.Ue_nip AS FR_UE_NIP,"),
     QStringLiteral("  PC.Nazwisko AS PC_NAZWISKO, PC.Imie AS PC_IMIE, PC.Pesel AS PESEL,")};
 
-const QStringList kZlaczenia = {
-    QStringLiteral("  JOIN DefinicjeDokKsiegowych DF ON DF.Klucz = DK.Definicja AND DF.Rok = DK.Rok"),
-    QStringLiteral("  LEFT JOIN Zaklady ZK ON ZK.Klucz = DK.Zaklad"),
-    QStringLiteral("  LEFT JOIN Firmy FR ON FR.Klucz = DK.Firma"),
-    QStringLiteral("  LEFT JOIN Pacjenci PC ON PC.Klucz = DK.Pacjent")};
-
-QString Porzadek(const TKvnOpenDataObject& o, const QString& domyslny) {
-    const QString order = Tekst(o, "order");
-    if (order.isEmpty())
-        return domyslny;
-    if (!ksiegi::PorzadekKolumn(order))
-        throw EKvnError(QStringLiteral("Niepoprawny porządek wykazu: %1").arg(order));
-    return order;
-}
+const QStringList& kZlaczenia = ksiegi::ZlaczeniaDokumentu();
 
 QString Parametr(const QString& sekcja, const QString& klucz) {
     const TKvnProgram* program = TKvnProgram::Current();
@@ -233,7 +221,7 @@ void TdmRejestryVAT::WykazDokumentowRejestrowOtworz(TKvnOpenDataObject& o) {
     TKvnClientDataSet& w = *FWykazDokumentowRejestrow;
     w.Close();
     const QString porzadek =
-        Porzadek(o, QStringLiteral("DK.Rok, DK.Miesiac, DK.Nr_dokum, DK.Klucz, RV.Wersja, PR.Lp"));
+        PorzadekWykazu(o, QStringLiteral("DK.Rok, DK.Miesiac, DK.Nr_dokum, DK.Klucz, RV.Wersja, PR.Lp"));
     const int rokSalda = Liczba(o, "WykazDokumentowKsiegowychRokSalda");
     w.KvnDataSetCustomState().WriteAsInteger(kStan, QStringLiteral("ROKSALDA"), rokSalda);
     const QString odwrocony = Tekst(o, "WykazDokumentowKsiegowychVATOdwrocony");
@@ -290,7 +278,7 @@ void TdmRejestryVAT::WykazDokumentowRejestrowOtworz(TKvnOpenDataObject& o) {
 void TdmRejestryVAT::WykazDokumentowVatOtworz(TKvnOpenDataObject& o) {
     TKvnClientDataSet& w = *FWykazDokumentowVat;
     w.Close();
-    const QString porzadek = Porzadek(
+    const QString porzadek = PorzadekWykazu(
         o, QStringLiteral(
                "DK.Rok, DK.Miesiac, DK.Data_rej, DK.Nr_dokum, DK.Klucz, SF.VatTyp, SF.TypVat, SF.Lp"));
     TWarunekSql warunek;

@@ -1,6 +1,6 @@
 -- What the VAT statement reads of an invoice's specification line beside its amounts: the year of
--- its rate, the group code, the tax-office column and declaration row, and its stock and
--- intra-community marks. Each column is added only when missing.
+-- its rate, the group code, the tax-office column and declaration row, its stock record and its
+-- intra-community mark. Each column is added only when missing.
 SET TERM ^ ;
 EXECUTE BLOCK AS
 DECLARE VARIABLE KOLUMNA VARCHAR(63);
@@ -11,7 +11,7 @@ BEGIN
       UNION ALL SELECT 'KODGRUPY', 'VARCHAR(10)' FROM RDB$DATABASE
       UNION ALL SELECT 'DLAURZEDU', 'VARCHAR(2)' FROM RDB$DATABASE
       UNION ALL SELECT 'WIERSZVAT7', 'VARCHAR(2)' FROM RDB$DATABASE
-      UNION ALL SELECT 'WMAGAZYNIE', 'VARCHAR(1)' FROM RDB$DATABASE
+      UNION ALL SELECT 'WMAGAZYNIE', 'INTEGER' FROM RDB$DATABASE
       UNION ALL SELECT 'WNT', 'VARCHAR(1)' FROM RDB$DATABASE) L
     INTO :KOLUMNA, :TYP
   DO
