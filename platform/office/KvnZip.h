@@ -22,7 +22,14 @@
     F(zip_source_free) \
     F(zip_file_add) \
     F(zip_file_replace) \
-    F(zip_set_file_compression)
+    F(zip_set_file_compression) \
+    F(zip_open_from_source) \
+    F(zip_get_num_entries) \
+    F(zip_fopen_index) \
+    F(zip_stat_index) \
+    F(zip_error_init) \
+    F(zip_error_fini) \
+    F(zip_source_buffer_create)
 // clang-format on
 
 struct KvnZip {
