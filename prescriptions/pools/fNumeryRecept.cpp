@@ -2,14 +2,17 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
+#include "helpers/files/PlikLubArchiwum.h"
 #include "orders/prescriptions/dRecepty.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnField.h"
+#include "prescriptions/pools/PlikNumerowRecept.h"
 #include "prescriptions/printout/pRecepty.h"
 #include "registers/persons/sOsoby.h"
 #include "registers/units/sZaklady.h"
@@ -24,6 +27,8 @@
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -187,11 +192,27 @@ void TfrmNumeryRecept::BudujAkcje() {
     actNowy =
         NowaAkcja<TKvnAction>(list, QStringLiteral("&Nowy"), kForm + wolne + QStringLiteral("[USER]\nNEW\n"));
     actNowy->OnExecute = [this](QObject*) { Nowy(); };
-    // The import of the NFZ number files comes with their reader.
-    actZPliku = NowaAkcja<TKvnAction>(list, QStringLiteral("Z pliku"),
-                                      kForm + wolne + QStringLiteral("[USER]\nNEW\n"));
-    actZPliku->setVisible(false);
-    actZPliku->AlterVisible = false;
+    actZPliku = NowaAkcja<TKvnDBAction>(list, QStringLiteral("Z pliku"),
+                                        kForm + wolne + QStringLiteral("[USER]\nNEW\n"));
+    actZPliku->BeforeTransaction = [this](QObject*) {
+        ZamknijDruk();
+        QFileDialog dialog(this);
+        dialog.setObjectName(QStringLiteral("PlikNumerowRecept"));
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setNameFilters({QStringLiteral("Pliki XML (*.xml)"), QStringLiteral("Wszystkie pliki (*)")});
+        dialog.setDefaultSuffix(QStringLiteral("xml"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            throw EKvnAbort();
+        FTekstPliku = CzytajPlik(dialog.selectedFiles().front());
+    };
+    actZPliku->InsideTransaction = [this](QObject*) { ImportujTekst(FTekstPliku); };
+    actZPliku->AfterCommit = [this](QObject*) { PoImporcie(); };
+    actZPliku->AfterRollback = [this](QObject*) {
+        FdmRecepty->NumeryReceptAnuluj();
+        OtworzNumery();
+    };
     actZapisz = NowaAkcja<TKvnDBAction>(list, QStringLiteral("&Zapisz"),
                                         kForm + QStringLiteral("EDIT\n[USER]\nEDIT\n"));
     actZapisz->BeforeTransaction = [this](QObject*) {
@@ -414,4 +435,59 @@ void TfrmNumeryRecept::ZamknijDruk() {
     if (prnRecepty && prnRecepty->isVisible() && !prnRecepty->InOpening() &&
         prnRecepty->ParamObject() == FdmRecepty.get())
         prnRecepty->close(); // it goes with its closing
+}
+
+QByteArray TfrmNumeryRecept::CzytajPlik(const QString& APlik) {
+    if (!QFile::exists(APlik))
+        throw EKvnError(QStringLiteral("Brak podanego pliku"));
+    return OdczytajPlikLubArchiwum(APlik, false, true);
+}
+
+void TfrmNumeryRecept::ImportujTekst(const QByteArray& ATekst) {
+    FNiezapisane.clear();
+    int lekarz = 0;
+    const std::vector<ZakresNumerowRecept> zakresy =
+        CzytajPlikNumerowRecept(ATekst, [&](const QString& ANrPrawa) {
+            TdmDataBase& db = TdmDataBase::GlobalRequired();
+            auto q = db.NewQuery();
+            db.QuickExecSQL(*q, {QStringLiteral("SELECT FIRST 1 KLUCZ FROM Osoby WHERE SYMBOL = :symbol")},
+                            {ANrPrawa});
+            if (q->Eof() || ANrPrawa.isEmpty())
+                throw EKvnError(QStringLiteral("Brak danych lekarza w systemie"));
+            lekarz = q->Fields(0).AsInteger();
+            if (FDlaLekarza > 0 && lekarz != FDlaLekarza)
+                throw EKvnError(QStringLiteral("Recepty są dla innego lekarza"));
+        });
+    // The run starts from the default branch a new row gets.
+    KvnDataSet& p = *FdmRecepty->NumeryRecept();
+    p.Append();
+    const QString kasa = p.FieldByName(QStringLiteral("KASACHORYCH")).AsString();
+    p.Cancel();
+    for (const PulaNumerowRecept& pula : ScalZakresyNumerow(zakresy, kasa, &FNiezapisane)) {
+        p.Append();
+        p.FieldByName(QStringLiteral("POCZATEK")).SetAsString(pula.Poczatek);
+        p.FieldByName(QStringLiteral("KASACHORYCH")).SetAsString(pula.Kasa);
+        p.FieldByName(QStringLiteral("LEKARZ")).SetAsInteger(lekarz);
+        p.FieldByName(QStringLiteral("NR_START")).SetAsFloat(double(pula.Start));
+        p.FieldByName(QStringLiteral("NR_END")).SetAsFloat(double(pula.Koniec));
+        p.FieldByName(QStringLiteral("NR_WOLNY")).SetAsFloat(double(pula.Start));
+        p.FieldByName(QStringLiteral("TYPRECEPTY")).SetAsString(pula.Typ);
+        SprawdzPule(p);
+        FdmRecepty->NumeryReceptZapisz();
+    }
+}
+
+QString TfrmNumeryRecept::OpisNiezapisanych() const {
+    if (FNiezapisane.empty())
+        return {};
+    QStringList linie{QStringLiteral("Nie zapisano zakresów krótszych niż dwa numery:")};
+    for (const PulaNumerowRecept& z : FNiezapisane)
+        linie << QStringLiteral("%1%2 %3 - %4").arg(z.Poczatek, z.Kasa).arg(z.Start).arg(z.Koniec);
+    return linie.join(QLatin1Char('\n'));
+}
+
+void TfrmNumeryRecept::PoImporcie() {
+    OtworzNumery();
+    if (!FNiezapisane.empty())
+        KvnInteraction::Current().ShowMessage(OpisNiezapisanych());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prescriptions/pools/PlikNumerowRecept.h"
 #include "ui/forms/tmpKvnEditForm.h"
 
 #include <QPointer>
@@ -42,6 +43,12 @@ public:
     // Whether the user may keep pools for other doctors.
     bool PulaDowolnegoLekarza() const { return FDowolnyLekarz; }
     void OtworzNumery();
+    // The file as the import reads it: "Brak podanego pliku", a one-file ZIP read through.
+    static QByteArray CzytajPlik(const QString& APlik);
+    // An NFZ number file stored as pools, inside the caller's transaction; the ranges too short
+    // to be a pool are kept for OpisNiezapisanych.
+    void ImportujTekst(const QByteArray& ATekst);
+    QString OpisNiezapisanych() const;
 
     TKvnRadioGroup* ZakresNumerow = nullptr;
     TKvnDBGrid* WykazNumerow = nullptr;
@@ -50,7 +57,7 @@ public:
     QLabel* lLekarz = nullptr;
 
     TKvnAction* actNowy = nullptr;
-    TKvnAction* actZPliku = nullptr;
+    TKvnDBAction* actZPliku = nullptr;
     TKvnDBAction* actZapisz = nullptr;
     TKvnAction* actAnuluj = nullptr;
     TKvnDBAction* actUsun = nullptr;
@@ -68,6 +75,7 @@ private:
     TKvnSetResultEvent KluczDoPola(const char* APole);
     void PusteRecepty();
     void ZamknijDruk();
+    void PoImporcie();
 
     std::unique_ptr<TdmRecepty> FdmRecepty;
     KvnDataSource* srcNumery = nullptr;
@@ -75,4 +83,6 @@ private:
     QString FNazwImie;
     bool FDowolnyLekarz = true;
     int FWiersz = -1;
+    QByteArray FTekstPliku;
+    std::vector<PulaNumerowRecept> FNiezapisane;
 };
