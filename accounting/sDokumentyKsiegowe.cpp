@@ -176,9 +176,8 @@ void TskDokumentyKsiegowe::Install() {
         Rejestr->SetValue(pierwszy);
     } else {
         const QString klucz = QString::number(ArgsAsInteger(4));
-        const bool widoczny = std::any_of(rejestry.begin(), rejestry.end(), [&](const QString& l) {
-            return l.section(u'=', 0, 0) == klucz;
-        });
+        const bool widoczny = std::any_of(rejestry.begin(), rejestry.end(),
+                                          [&](const QString& l) { return l.section(u'=', 0, 0) == klucz; });
         // A register the user may not see is not chosen by the opener either.
         Rejestr->SetValue(widoczny ? klucz : QString());
     }
@@ -188,7 +187,8 @@ void TskDokumentyKsiegowe::Install() {
     FDotyczyKorekt = ArgsAsInteger(8);
     FOpenDataObject->FieldByName(QStringLiteral("WykazDokumentowKsiegowychTypDotyczy"))
         ->SetAsString(FTypDotyczyKorekt);
-    FOpenDataObject->FieldByName(QStringLiteral("WykazDokumentowKsiegowychDotyczy"))->SetAsInteger(FDotyczyKorekt);
+    FOpenDataObject->FieldByName(QStringLiteral("WykazDokumentowKsiegowychDotyczy"))
+        ->SetAsInteger(FDotyczyKorekt);
     FdmDokumentyKsiegowe->WykazDokumentow()->KvnDataSetCustomState().WriteAsBoolean(
         QStringLiteral("CALCULATE"), QStringLiteral("KASABANK"), FTyp == u"K" || FTyp == u"B");
     FWstrzymaj = false;
@@ -240,8 +240,9 @@ void TskDokumentyKsiegowe::SzukajNumeru() {
     bool znaleziono = true;
     if (w && w->Active() && !tekst.isEmpty()) {
         // Locate leaves the row where it is when no number begins so.
-        znaleziono = w->Locate(QStringLiteral("NR_DOKUM_TRIM"), tekst,
-                               KvnLocateOptions(KvnLocateOption::CaseInsensitive) | KvnLocateOption::PartialKey);
+        znaleziono =
+            w->Locate(QStringLiteral("NR_DOKUM_TRIM"), tekst,
+                      KvnLocateOptions(KvnLocateOption::CaseInsensitive) | KvnLocateOption::PartialKey);
     }
     QPalette p = Numer->palette();
     p.setColor(QPalette::Text, znaleziono ? FFontOrygColor : QColor(Qt::red));

@@ -24,10 +24,12 @@ TskSymbolSalda::TskSymbolSalda(QWidget* parent) : TkvnSeekForm(parent) {
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"SymbolKonta", "Konto"},     {"SYMBOL", "Symbol dowodu"},  {"SWINIEN", "WINIEN"},
-                   {"SMA", "MA"},                {"SMAVAT", "W tym VAT"},      {"WOpis", "Waluta"},
-                   {"Przelew", "Przelew"},       {"PrzelewVat", "W tym VAT"},  {"OpisDokumentu", "Dokument"},
-                   {"Data_wyst", "Z dnia"},      {"Data_plat", "Płatność"},    {"TypPlatnosci", "TypPlatnosci"}};
+    } kolumny[] = {{"SymbolKonta", "Konto"},      {"SYMBOL", "Symbol dowodu"},
+                   {"SWINIEN", "WINIEN"},         {"SMA", "MA"},
+                   {"SMAVAT", "W tym VAT"},       {"WOpis", "Waluta"},
+                   {"Przelew", "Przelew"},        {"PrzelewVat", "W tym VAT"},
+                   {"OpisDokumentu", "Dokument"}, {"Data_wyst", "Z dnia"},
+                   {"Data_plat", "Płatność"},     {"TypPlatnosci", "TypPlatnosci"}};
     for (const auto& k : kolumny)
         DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
     DataList->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) { GridColumnDialog(grid, column); };
@@ -78,7 +80,7 @@ void TskSymbolSalda::OpenData(bool ARefresh) {
 void TskSymbolSalda::SetResult() {
     TkvnSeekForm::SetResult();
     KvnDataSet* w = DataSet();
-    WybranySymbolSalda = w && w->Active() && !w->IsEmpty() ? w->FieldByName(QStringLiteral("SYMBOL")).AsString()
-                                                            : QString();
+    WybranySymbolSalda =
+        w && w->Active() && !w->IsEmpty() ? w->FieldByName(QStringLiteral("SYMBOL")).AsString() : QString();
     WybranySplitPayment = SplitPayment->isChecked();
 }

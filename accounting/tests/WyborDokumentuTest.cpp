@@ -90,8 +90,9 @@ TEST_F(WyborDokumentuTest, TheRegisterListKeepsToTheUsersRights) {
     EXPECT_EQ(Klucze(RejestryDokumentow(0, QStringLiteral("F"), Rok, false)), (QStringList{"100", "101"}));
     program->SetPodmiotFinansowy(3);
     Db().Exec("UPDATE DefinicjeDokKsiegowych SET PODMIOT_FINANSOWY = 3 WHERE KLUCZ IN (101, 102)");
-    auto zwroc = qScopeGuard(
-        [&] { Db().Exec("UPDATE DefinicjeDokKsiegowych SET PODMIOT_FINANSOWY = NULL WHERE KLUCZ IN (101, 102)"); });
+    auto zwroc = qScopeGuard([&] {
+        Db().Exec("UPDATE DefinicjeDokKsiegowych SET PODMIOT_FINANSOWY = NULL WHERE KLUCZ IN (101, 102)");
+    });
     EXPECT_EQ(Klucze(RejestryDokumentow(3, QStringLiteral("F"), Rok, false)), QStringList{"101"});
     EXPECT_TRUE(RejestryDokumentow(3, QStringLiteral("Z"), Rok, false).isEmpty());
 }
@@ -125,7 +126,8 @@ TEST_F(WyborDokumentuTest, TheNumberSearchOfACashRegister) {
         EXPECT_EQ(f.Numer->palette().color(QPalette::Text), QColor(Qt::red));
         return false;
     });
-    OpenForm(okno, {.Args = {0, "K", Rok, 5, 104, false, true, "", 0, false}, .ParamObject = modul.get(),
+    OpenForm(okno, {.Args = {0, "K", Rok, 5, 104, false, true, "", 0, false},
+                    .ParamObject = modul.get(),
                     .Modal = true});
     EXPECT_TRUE(modal.AllUsed());
     EXPECT_TRUE(modul->WykazDokumentow()->KvnDataSetCustomState().ReadAsBoolean(
@@ -219,7 +221,8 @@ TEST(CheckListDialogTest, SetsKeepTheirTicksAndTheFirstSetStays) {
         return d.result() == QDialog::Accepted;
     });
     QPointer<TdlgCheckList> dialog;
-    ASSERT_TRUE(ExecuteDialog(dialog, {true, "1=Alfa\n2=Beta\n3=Gamma", "Pierwszy\nDrugi", "1;", "Zestawy kont"}));
+    ASSERT_TRUE(
+        ExecuteDialog(dialog, {true, "1=Alfa\n2=Beta\n3=Gamma", "Pierwszy\nDrugi", "1;", "Zestawy kont"}));
     EXPECT_EQ(WybranePozycjeListy, QStringLiteral("1;2;3;"));
     EXPECT_EQ(NazwyZestawow, QStringLiteral("Pierwszy\nDrugi"));
     EXPECT_EQ(WartosciZestawow, QStringLiteral("1;\n;"));
@@ -237,8 +240,9 @@ TEST(CheckListDialogTest, PlainModeKeepsTheDefaultCaptionAndHandsTheTicksOver) {
         d.acnOK()->trigger();
         return d.result() == QDialog::Accepted;
     });
-    ASSERT_TRUE(WyborPozycjiListy({QStringLiteral("A=Pierwsza"), QStringLiteral("B=Druga"), QStringLiteral("C=Trzecia")},
-                                  QStringLiteral("B;"), QString()));
+    ASSERT_TRUE(WyborPozycjiListy(
+        {QStringLiteral("A=Pierwsza"), QStringLiteral("B=Druga"), QStringLiteral("C=Trzecia")},
+        QStringLiteral("B;"), QString()));
     EXPECT_EQ(WybranePozycjeListy, QStringLiteral("C;"));
 }
 
