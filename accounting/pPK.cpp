@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
+#include "helpers/finfunc/PlanKont.h"
 #include "platform/core/KvnError.h"
 #include "reports/KvnReport.h"
 #include "ui/actions/KvnActionList.h"
@@ -22,15 +23,10 @@ const QString kTekstyZakresu[] = {QStringLiteral("Wszystkie"), QStringLiteral("B
 } // namespace
 
 QString FragmentKonta(const QString& ASymbol, const QString& ASzablonSum) {
-    const QString szablon = ASzablonSum.trimmed();
-    if (szablon.isEmpty())
+    if (ASzablonSum.trimmed().isEmpty())
         return {};
-    const QString symbol = ASymbol.trimmed();
-    QString wynik = szablon.left(symbol.size());
-    for (qsizetype i = 0; i < wynik.size(); ++i)
-        if (wynik.at(i) == u'?')
-            wynik[i] = symbol.at(i);
-    return wynik;
+    // A template longer than the symbol would carry its own characters past the symbol's end.
+    return WypelnijWzorzec(ASymbol, ASzablonSum).left(ASymbol.trimmed().size());
 }
 
 TprnPK::TprnPK(QWidget* parent)
@@ -119,7 +115,8 @@ void TprnPK::PrzygotujRaport(const QString& ATyp) {
         warunki << QStringLiteral("szablon(-y) : ") + Szablon->text().trimmed();
     WarunekZakresu = warunki.join(QStringLiteral(", "));
     SetReportVariable(QStringLiteral("WarunekZakresu"), WarunekZakresu);
-    FOpenDataObject->FieldByName(QStringLiteral("WykazDokumentowKsiegowychKlucz"))->SetAsInteger(FKluczDokumentu);
+    FOpenDataObject->FieldByName(QStringLiteral("WykazDokumentowKsiegowychKlucz"))
+        ->SetAsInteger(FKluczDokumentu);
     FdmDokumentyKsiegowe->WykazDokumentowOtworz(*FOpenDataObject);
     KvnDataSet& wykaz = *FdmDokumentyKsiegowe->WykazDokumentow();
     FdmDokumentyKsiegowe->DokumentyKsiegowe()->Close();
