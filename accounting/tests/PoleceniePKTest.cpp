@@ -22,7 +22,8 @@ protected:
         Db().Exec("DELETE FROM PozDokumentowKsiegowych WHERE DOKUMENT = 9801");
         Db().Exec("DELETE FROM DokumentyKsiegowe WHERE KLUCZ = 9801");
         Db().Exec(
-            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, DEFINICJA, PODMIOT_FINANSOWY, "
+            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, DEFINICJA, "
+            "PODMIOT_FINANSOWY, "
             "NR_DOKUM, DATA_REJ, WINIEN, MA) VALUES (9801, :r, 5, 'P', 'PK', 103, 0, '17', :d, 200, 200)",
             {Rok, QDate(Rok, 5, 20)});
         const struct {
@@ -37,7 +38,8 @@ protected:
                      {5, ";000010;000012;", 0, 80}};
         for (const auto& l : linie)
             Db().Exec("INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, WINIEN, MA, "
-                      "PODMIOT_FINANSOWY, SYMBOL, OPISPK) VALUES (9801, :lp, :r, 5, :k, :w, :m, 0, 'FV 1', 'Zakup')",
+                      "PODMIOT_FINANSOWY, SYMBOL, OPISPK) VALUES (9801, :lp, :r, 5, :k, :w, :m, 0, 'FV 1', "
+                      "'Zakup')",
                       {l.lp, Rok, l.klucze, l.winien, l.ma});
     }
 
@@ -60,8 +62,21 @@ TEST(FragmentKontaTest, TheSumTemplateTakesTheSymbolsCharacters) {
         const char* symbol;
         const char* szablon;
         const char* fragment;
-    } przypadki[] = {{"201-01", "???", "201"},  {"202-03", "???", "202"},   {"201-01", "2?" "?-", "201-"},
-                     {"202-03", "2?" "?-", "202-"}, {"201", "???" "-??", "201"}, {"201-01", "", ""},
+    } przypadki[] = {{"201-01", "???", "201"},
+                     {"202-03", "???", "202"},
+                     {"201-01",
+                      "2?"
+                      "?-",
+                      "201-"},
+                     {"202-03",
+                      "2?"
+                      "?-",
+                      "202-"},
+                     {"201",
+                      "???"
+                      "-??",
+                      "201"},
+                     {"201-01", "", ""},
                      {" 201-01 ", " ?x? ", "2x1"}};
     for (const auto& c : przypadki)
         EXPECT_EQ(FragmentKonta(QString::fromLatin1(c.symbol), QString::fromLatin1(c.szablon)),
@@ -82,9 +97,10 @@ TEST_F(PoleceniePKTest, TheSummaryGroupsAccountsByTheSumTemplate) {
                            s.FieldByName(QStringLiteral("SymbolKonta")).AsString() + u'|' +
                            QString::number(s.FieldByName(QStringLiteral("Winien")).AsFloat()) + u'|' +
                            QString::number(s.FieldByName(QStringLiteral("Ma")).AsFloat());
-        EXPECT_EQ(wiersze, (QStringList{"201|201-01|120|0", "201|201-02|0|80", "202|202-01|0|120",
-                                        "999|999|80|0"}));
-        f.SzablonSum->setText(QStringLiteral("2?" "?-"));
+        EXPECT_EQ(wiersze,
+                  (QStringList{"201|201-01|120|0", "201|201-02|0|80", "202|202-01|0|120", "999|999|80|0"}));
+        f.SzablonSum->setText(QStringLiteral("2?"
+                                             "?-"));
         f.PrzygotujRaport(QStringLiteral("SUM"));
         QStringList grupy;
         for (s.First(); !s.Eof(); s.Next())
