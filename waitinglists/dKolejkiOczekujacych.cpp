@@ -958,6 +958,9 @@ const QString kProceduraListy =
 const QString kTozsamosc =
     QStringLiteral("(COALESCE(TRIM(PC.PESEL), '') <> '' OR (COALESCE(TRIM(PC.TYPDOWODU), '') <> '' AND "
                    "COALESCE(TRIM(PC.DOWOD), '') <> '') OR PC.UBEZPIECZYCIEL > 0)");
+// The entries of one unit, in a form the indexes of the executing and the ordering unit serve.
+const QString kWpisyJednostki =
+    QStringLiteral("((Z.WYK_ZAKLAD = ? AND Z.TYP <> 'C') OR (Z.ZLC_ZAKLAD = ? AND Z.TYP = 'C'))");
 const QString kAktywna = QStringLiteral("(ZK.AKTYWNY = 'T' OR ZK.AKTYWNY IS NULL)");
 const QString kKolumnyJednostki = QStringLiteral(
     "ZK.KLUCZ AS ZAKLAD, ZK.SYMBOL, ZK.NAZWA, ZK.NRJEDNOSTKI, ZK.KOD_ODDZ_NFZ, ZK.KOLEJKI_OCZ, "
@@ -1061,7 +1064,7 @@ void TdmKolejkiOczekujacych::DodajKolejke(const TZrodlo& AZrodlo, const QString&
 void TdmKolejkiOczekujacych::ObsluzeniWMiesiacu(const TZrodlo& AZrodlo, const QString& AKategoria,
                                                 const QDate& AMiesiac, TKvnSqlQuery& APomocnicze) {
     QString lista;
-    QVariantList params{AZrodlo.Zaklad, AKategoria};
+    QVariantList params{AZrodlo.Zaklad, AZrodlo.Zaklad, AZrodlo.Zaklad, AKategoria};
     const QString raportowana = QStringLiteral(
         "SELECT 1 FROM Procedury PR WHERE PR.KLUCZ = Z.PROCEDURA AND COALESCE(PR.TYP, '') NOT IN "
         "('L', 'G') AND ");
@@ -1084,7 +1087,8 @@ void TdmKolejkiOczekujacych::ObsluzeniWMiesiacu(const TZrodlo& AZrodlo, const QS
                         "ZK.MINODSTEPKOLEJKI, PC.PESEL"),
          QStringLiteral("FROM Zlecenia Z ") + kJednostkaWpisu,
          QStringLiteral("  JOIN Pacjenci PC ON PC.KLUCZ = Z.PACJENT"),
-         QStringLiteral("WHERE ZK.KLUCZ = ? AND ZK.KOLEJKI_OCZ IN ('T', 'B', 'P', 'R') AND ") + kLiczone +
+         QStringLiteral("WHERE ZK.KLUCZ = ? AND ") + kWpisyJednostki +
+             QStringLiteral(" AND ZK.KOLEJKI_OCZ IN ('T', 'B', 'P', 'R') AND ") + kLiczone +
              QStringLiteral(" AND Z.STAN = 'W' AND Z.PRZYPADEK = ? AND ") + lista +
              QStringLiteral(" AND Z.DATA < ? AND Z.WYK_DATA >= ? AND Z.WYK_DATA < ? AND ") + kTozsamosc,
          QStringLiteral("ORDER BY Z.PACJENT, Z.NA_KIEDY")},
@@ -1357,10 +1361,11 @@ void TdmKolejkiOczekujacych::KolejkiOtworz(TKvnOpenDataObject& AOpenDataObject, 
                  QStringLiteral("FROM Zlecenia Z ") + kJednostkaWpisu,
                  QStringLiteral("  JOIN Pacjenci PC ON PC.KLUCZ = Z.PACJENT"),
                  QStringLiteral("  LEFT JOIN Procedury PR ON PR.KLUCZ = Z.PROCEDURA AND ") + kProceduraListy,
-                 QStringLiteral("WHERE ZK.KLUCZ = ? AND ") + jednostkaListy + QStringLiteral(" AND ") +
-                     kLiczone + QStringLiteral(" AND ") + warunek + QStringLiteral(" AND ") + kTozsamosc,
+                 QStringLiteral("WHERE ZK.KLUCZ = ? AND ") + kWpisyJednostki + QStringLiteral(" AND ") +
+                     jednostkaListy + QStringLiteral(" AND ") + kLiczone + QStringLiteral(" AND ") + warunek +
+                     QStringLiteral(" AND ") + kTozsamosc,
                  QStringLiteral("ORDER BY Z.WYK_ZAKLAD, Z.PACJENT, Z.NA_KIEDY, Z.PRZYPADEK, PR.KLUCZ")},
-                QVariantList{jednostka.toInt()} + parametry);
+                QVariantList{jednostka.toInt(), jednostka.toInt(), jednostka.toInt()} + parametry);
             PoliczZlecenia(*q, *pomocnicze, AStatusBar);
         }
     }

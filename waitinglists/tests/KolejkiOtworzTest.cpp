@@ -30,21 +30,24 @@ protected:
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
         SessionDatabase& d = *database;
-        const QString jednostka = QStringLiteral(
-            "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, SYMBOL, NRJEDNOSTKI, KOD_ODDZ_NFZ, KOLEJKI_OCZ, "
-            "MINODSTEPKOLEJKI) VALUES (:k, :n, 'S', :a, :s, :nr, :nfz, :ko, :odstep)");
+        const QString jednostka =
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, SYMBOL, NRJEDNOSTKI, "
+                           "KOD_ODDZ_NFZ, KOLEJKI_OCZ, "
+                           "MINODSTEPKOLEJKI) VALUES (:k, :n, 'S', :a, :s, :nr, :nfz, :ko, :odstep)");
         d.Exec(jednostka, {kOddzial, QStringLiteral("Chirurgia"), QStringLiteral("T"), QStringLiteral("4500"),
                            QStringLiteral("011"), QStringLiteral("8801"), QStringLiteral("B"), 7});
         d.Exec(jednostka, {kPoradnia, QStringLiteral("Poradnia"), QStringLiteral("T"), QStringLiteral("1100"),
                            QStringLiteral("012"), QStringLiteral("8802"), QStringLiteral("T"), 0});
-        d.Exec(jednostka, {kBezCzesciVII, QStringLiteral("Bez kodu"), QStringLiteral("N"), QStringLiteral("1200"),
-                           QString(), QStringLiteral("8803"), QStringLiteral("T"), 0});
+        d.Exec(jednostka,
+               {kBezCzesciVII, QStringLiteral("Bez kodu"), QStringLiteral("N"), QStringLiteral("1200"),
+                QString(), QStringLiteral("8803"), QStringLiteral("T"), 0});
         d.Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, TYP, KOLEJKI_OCZ, KODBADANIANFZ) VALUES "
                               "(:k, 'Endoprotezoplastyka', 'B', 'T', '9001')"),
                {kProcedura});
         d.Exec(QStringLiteral("INSERT INTO ProceduryZakladu (PROCEDURA, ZAKLAD) VALUES (:p, :z)"),
                {kProcedura, kOddzial});
-        d.Exec(QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Rejestr', 'Ewa', 'P')"),
+        d.Exec(QStringLiteral(
+                   "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Rejestr', 'Ewa', 'P')"),
                {kOperator});
         const struct {
             int klucz;
@@ -56,7 +59,8 @@ protected:
                         {kD, "Dudek", KvnTestPesel::Pesel(QDate(1953, 4, 5), 14)},
                         {kE, "Ebert", KvnTestPesel::Pesel(QDate(1954, 5, 6), 15)}};
         for (const auto& p : pacjenci)
-            d.Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL) VALUES (:k, :n, 'X', :p)"),
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL) VALUES (:k, :n, 'X', :p)"),
                    {p.klucz, QString::fromLatin1(p.nazwisko), p.pesel});
         struct Wpis {
             int klucz, pacjent;
@@ -95,24 +99,29 @@ protected:
             {9837, kA, "B", "W", "1", "2015-01-10", "2015-01-15", "2015-01-15"},
         };
         for (const Wpis& w : wpisy)
-            d.Exec(QStringLiteral(
-                       "INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, WYK_ZAKLAD, ZLC_ZAKLAD, DATA, NA_KIEDY, "
-                       "WYK_DATA, W_KOLEJCE, PRZYPADEK, UTWORZYL) VALUES (:k, :p, :t, :s, :z, :z2, :d, :n, :w, "
-                       "'T', :c, :o)"),
-                   {w.klucz, w.pacjent, QString::fromLatin1(w.typ), QString::fromLatin1(w.stan), kOddzial,
-                    kOddzial, QString::fromLatin1(w.data), QString::fromLatin1(w.naKiedy),
-                    w.wykonano ? QVariant(QString::fromLatin1(w.wykonano)) : QVariant(),
-                    QString::fromLatin1(w.przypadek), kOperator});
+            d.Exec(
+                QStringLiteral(
+                    "INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, WYK_ZAKLAD, ZLC_ZAKLAD, DATA, "
+                    "NA_KIEDY, "
+                    "WYK_DATA, W_KOLEJCE, PRZYPADEK, UTWORZYL) VALUES (:k, :p, :t, :s, :z, :z2, :d, :n, :w, "
+                    "'T', :c, :o)"),
+                {w.klucz, w.pacjent, QString::fromLatin1(w.typ), QString::fromLatin1(w.stan), kOddzial,
+                 kOddzial, QString::fromLatin1(w.data), QString::fromLatin1(w.naKiedy),
+                 w.wykonano ? QVariant(QString::fromLatin1(w.wykonano)) : QVariant(),
+                 QString::fromLatin1(w.przypadek), kOperator});
         // A procedure entry done in March, admitted through the clinic on an 'N' basis, and a second
         // admission on another basis.
-        d.Exec(QStringLiteral(
-                   "INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, WYK_ZAKLAD, DATA, NA_KIEDY, WYK_DATA, W_KOLEJCE, "
-                   "PRZYPADEK, PROCEDURA, UTWORZYL) VALUES (9840, :p, 'B', 'W', :z, '2026-03-01', '2026-03-08', "
-                   "'2026-03-08', 'T', '1', :pr, :o)"),
-               {kD, kOddzial, kProcedura, kOperator});
+        d.Exec(
+            QStringLiteral(
+                "INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, WYK_ZAKLAD, DATA, NA_KIEDY, WYK_DATA, "
+                "W_KOLEJCE, "
+                "PRZYPADEK, PROCEDURA, UTWORZYL) VALUES (9840, :p, 'B', 'W', :z, '2026-03-01', '2026-03-08', "
+                "'2026-03-08', 'T', '1', :pr, :o)"),
+            {kD, kOddzial, kProcedura, kOperator});
         for (const auto& [klucz, podstawa] : {std::pair{9841, "N"}, std::pair{9842, "X"}})
-            d.Exec(QStringLiteral("INSERT INTO RuchPrzychodni (KLUCZ, PACJENT, POBYT, ZAKLAD, PRZ_DATA, PODSTAWA, "
-                                  "ZLECENIE) VALUES (:k, :p, :pobyt, :z, '2026-03-08', :b, 9840)"),
+            d.Exec(QStringLiteral(
+                       "INSERT INTO RuchPrzychodni (KLUCZ, PACJENT, POBYT, ZAKLAD, PRZ_DATA, PODSTAWA, "
+                       "ZLECENIE) VALUES (:k, :p, :pobyt, :z, '2026-03-08', :b, 9840)"),
                    {klucz, kD, klucz, kOddzial, QString::fromLatin1(podstawa)});
     }
 
@@ -145,7 +154,8 @@ protected:
                 w << k.FieldByName(QString::fromLatin1(f)).AsString();
             wynik << k.FieldByName(QStringLiteral("ZAKLAD")).AsString() + u'/' +
                          k.FieldByName(QStringLiteral("PROCEDURA")).AsString() + u'/' +
-                         k.FieldByName(QStringLiteral("KATEGORIA")).AsString() + QStringLiteral(": ") + w.join(u',');
+                         k.FieldByName(QStringLiteral("KATEGORIA")).AsString() + QStringLiteral(": ") +
+                         w.join(u',');
         }
         wynik.sort();
         return wynik;
@@ -163,7 +173,8 @@ protected:
             if (liczby != u"0,0,0")
                 wynik << h.FieldByName(QStringLiteral("ZAKLAD")).AsString() + u'/' +
                              h.FieldByName(QStringLiteral("PROCEDURA")).AsString() + u'/' +
-                             h.FieldByName(QStringLiteral("KATEGORIA_SB")).AsString() + QStringLiteral(": ") + liczby;
+                             h.FieldByName(QStringLiteral("KATEGORIA_SB")).AsString() + QStringLiteral(": ") +
+                             liczby;
         }
         if (wierszy)
             *wierszy = n;
@@ -183,7 +194,8 @@ protected:
 
 TEST_F(KolejkiOtworzTest, TheMonthCountsEachListWithItsWindowRepeatsAndSchedule) {
     m->KolejkiOtworz(warunki, nullptr, 0, QString());
-    const QString o = QString::number(kOddzial), p = QString::number(kPoradnia), pr = QString::number(kProcedura);
+    const QString o = QString::number(kOddzial), p = QString::number(kPoradnia),
+                  pr = QString::number(kProcedura);
     EXPECT_EQ(Kolejki(), (QStringList{
                              // 9 + 1 + 1 in March (the repeat and the invalid PESEL left out) and 3 in
                              // January: 14 / 4 = 3.5 -> 4; two waiting, one removed.
