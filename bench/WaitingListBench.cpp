@@ -1,14 +1,23 @@
+// The monthly report of March 2026 computed from 50,000 entries of 300 lists over eight months
+// (5,000 entries under KVN_BENCH_SMALL) against the library alone running the same counting
+// statements and fetching their rows; medians of 3 pairs, aim at most 3 times.
+//
 // A stored NFZ waiting-lists report 6.1.7 of 300 lists (both categories, first free dates) and
 // 10,000 persons, with its confirmation 7.1.7, read into the waiting-list statistics module as the
 // reports window reads a message (30 lists and 1,000 persons under KVN_BENCH_SMALL), against
 // libxml2 parsing the same two texts; run in turn, medians of 5 pairs. Aim: at most 5 times the
 // parse. Also the statements one read prepares: each unit's NFZ code is looked up once.
 
+#include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnOpenDataField.h"
+#include "framework/dataset/KvnOpenDataObject.h"
+#include "framework/program/KvnProgram.h"
 #include "framework/session/KvnStatementCount.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
+#include "testsupport/Pesel.h"
 #include "testsupport/db/FbTestDatabase.h"
 #include "waitinglists/dKolejkiOczekujacych.h"
 
@@ -23,9 +32,10 @@ const int kListy = bench::Size(300, 30);
 const int kOsoby = bench::Size(10000, 1000);
 
 void Jednostki(FbConnection& connection) {
-    FbStatement insert(connection,
-                       QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, SYMBOL, "
-                                      "NRJEDNOSTKI, KOD_ODDZ_NFZ) VALUES (?, ?, 'P', 'T', ?, '001', ?)"));
+    FbStatement insert(
+        connection,
+        QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, SYMBOL, "
+                       "NRJEDNOSTKI, KOD_ODDZ_NFZ, KOLEJKI_OCZ) VALUES (?, ?, 'P', 'T', ?, '001', ?, 'T')"));
     for (int i = 0; i < kListy; ++i) {
         insert.SetParam(0, 70000 + i);
         insert.SetParam(1, QStringLiteral("Poradnia %1").arg(i));
@@ -33,6 +43,112 @@ void Jednostki(FbConnection& connection) {
         insert.SetParam(3, QString::number(5000 + i));
         insert.Execute();
     }
+}
+
+const int kWpisy = bench::Size(50000, 5000);
+const int kPacjenci = 2000;
+
+// Entries of eight months, August 2025 to March 2026: most done, some waiting or removed.
+void Wpisy(FbConnection& connection) {
+    FbStatement pacjent(
+        connection,
+        QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL) VALUES (?, ?, 'Jan', ?)"));
+    for (int i = 0; i < kPacjenci; ++i) {
+        pacjent.SetParam(0, 80000 + i);
+        pacjent.SetParam(1, QStringLiteral("Pacjent %1").arg(i));
+        pacjent.SetParam(2, KvnTestPesel::Pesel(QDate(1940, 1, 1).addDays(i * 7), i % 1000));
+        pacjent.Execute();
+    }
+    FbStatement wpis(connection,
+                     QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, WYK_ZAKLAD, DATA, "
+                                    "NA_KIEDY, WYK_DATA, W_KOLEJCE, PRZYPADEK) VALUES (?, ?, 'B', ?, ?, "
+                                    "?, ?, ?, 'T', ?)"));
+    const QDate poczatek(2025, 8, 1);
+    for (int i = 0; i < kWpisy; ++i) {
+        const QDate data = poczatek.addDays(i % 240);
+        const QDate naKiedy = data.addDays(3 + i % 40);
+        const int rodzaj = i % 10;
+        wpis.SetParam(0, 100000 + i);
+        wpis.SetParam(1, 80000 + (i * 7) % kPacjenci);
+        wpis.SetParam(2, rodzaj < 7   ? QStringLiteral("W")
+                         : rodzaj < 9 ? QStringLiteral("D")
+                                      : QStringLiteral("R"));
+        wpis.SetParam(3, 70000 + i % kListy);
+        wpis.SetParam(4, QDateTime(data, QTime(9, 0)));
+        wpis.SetParam(5, QDateTime(naKiedy, QTime(0, 0)));
+        wpis.SetParam(6, rodzaj < 7 || rodzaj == 9 ? QVariant(QDateTime(naKiedy, QTime(12, 0))) : QVariant());
+        wpis.SetParam(7, i % 3 == 0 ? QStringLiteral("2") : QStringLiteral("1"));
+        wpis.Execute();
+    }
+}
+
+const char* kLiczoneBare =
+    " AND Z.W_KOLEJCE = 'T' AND (Z.ANULOWANO IS NULL OR Z.ANULOWANO IN ('N', '')) AND (Z.TYP IN ('B', 'L', "
+    "'G', 'A') OR (Z.TYP = 'C' AND Z.PODTYP <> 1)) AND (COALESCE(TRIM(PC.PESEL), '') <> '' OR "
+    "PC.UBEZPIECZYCIEL > 0)";
+
+// The statements of the computation, each fetched to its end: the lists, the earlier months of
+// each list and category, the month's served and waiting entries and the admissions of each unit.
+int Liczenie(bench::BareAttachment& c) {
+    int wiersze =
+        bench::BareRows(c, QStringLiteral("SELECT KLUCZ, SYMBOL, NAZWA, NRJEDNOSTKI, KOD_ODDZ_NFZ, "
+                                          "MINODSTEPKOLEJKI FROM Zaklady ZK WHERE KOLEJKI_OCZ IN ('T', "
+                                          "'B', 'P') AND (AKTYWNY = 'T' OR AKTYWNY IS NULL) ORDER BY "
+                                          "SYMBOL, NAZWA"));
+    const QDateTime f(QDate(2026, 3, 1), QTime(0, 0)), n(QDate(2026, 4, 1), QTime(0, 0));
+    const QString wybor = QStringLiteral(
+        "SELECT DISTINCT Z.KLUCZ, Z.DATA, Z.NA_KIEDY, Z.WYK_DATA, Z.PRZYPADEK, Z.STAN, Z.PACJENT, PC.PESEL, "
+        "ZK.KLUCZ, "
+        "ZK.SYMBOL, ZK.NAZWA, ZK.NRJEDNOSTKI, ZK.KOD_ODDZ_NFZ, ZK.KOLEJKI_OCZ, ZK.MINODSTEPKOLEJKI, "
+        "ZK.SWIAD_DLA_DZIECI, PR.KLUCZ, PR.KODBADANIANFZ FROM Zlecenia Z JOIN Zaklady ZK ON ZK.KLUCZ = CASE "
+        "WHEN "
+        "Z.TYP = 'C' THEN Z.ZLC_ZAKLAD ELSE Z.WYK_ZAKLAD END JOIN Pacjenci PC ON PC.KLUCZ = Z.PACJENT LEFT "
+        "JOIN "
+        "Procedury PR ON PR.KLUCZ = Z.PROCEDURA AND PR.KOLEJKI_OCZ IN ('T', 'B', 'P', 'R') AND "
+        "COALESCE(TRIM(PR.KODBADANIANFZ), '') <> '' WHERE ZK.KLUCZ = ? AND ((Z.WYK_ZAKLAD = ? AND Z.TYP <> "
+        "'C') OR (Z.ZLC_ZAKLAD = ? AND Z.TYP = 'C')) AND "
+        "ZK.KOLEJKI_OCZ IN ('T', 'B', 'P')");
+    for (int u = 0; u < kListy; ++u) {
+        const int jednostka = 70000 + u;
+        for (const char* kat : {"1", "2"})
+            for (const QDate m : {QDate(2026, 1, 1), QDate(2026, 2, 1)})
+                wiersze += bench::BareRows(
+                    c,
+                    QStringLiteral(
+                        "SELECT DISTINCT Z.DATA, Z.NA_KIEDY, Z.WYK_DATA, Z.PACJENT, Z.PRZYPADEK, "
+                        "ZK.MINODSTEPKOLEJKI, PC.PESEL FROM Zlecenia Z JOIN Zaklady ZK ON ZK.KLUCZ = CASE "
+                        "WHEN Z.TYP = 'C' THEN Z.ZLC_ZAKLAD ELSE Z.WYK_ZAKLAD END JOIN Pacjenci PC ON "
+                        "PC.KLUCZ = Z.PACJENT WHERE ZK.KLUCZ = ? AND ((Z.WYK_ZAKLAD = ? AND Z.TYP <> 'C') OR "
+                        "(Z.ZLC_ZAKLAD = ? AND Z.TYP = 'C')) AND Z.STAN = 'W' AND Z.PRZYPADEK = ? "
+                        "AND (Z.PROCEDURA IS NULL OR Z.PROCEDURA = 0) AND Z.DATA < ? AND Z.WYK_DATA >= ? "
+                        "AND Z.WYK_DATA < ?") +
+                        QString::fromLatin1(kLiczoneBare) + QStringLiteral(" ORDER BY Z.PACJENT, Z.NA_KIEDY"),
+                    {jednostka, jednostka, jednostka, QString::fromLatin1(kat),
+                     QDateTime(m.addMonths(1), QTime(0, 0)), QDateTime(m, QTime(0, 0)),
+                     QDateTime(m.addMonths(1), QTime(0, 0))});
+        wiersze +=
+            bench::BareRows(c,
+                            wybor +
+                                QStringLiteral(" AND Z.STAN = 'W' AND Z.DATA < ? AND Z.WYK_DATA >= ? AND "
+                                               "Z.WYK_DATA < ?") +
+                                QString::fromLatin1(kLiczoneBare),
+                            {jednostka, jednostka, jednostka, n, f, n});
+        wiersze += bench::BareRows(
+            c,
+            wybor +
+                QStringLiteral(
+                    " AND Z.DATA < ? AND ((Z.STAN = 'W' AND Z.WYK_DATA >= ?) OR (Z.STAN IN ('D', 'R') "
+                    "AND Z.NA_KIEDY >= ? AND (Z.WYK_DATA IS NULL OR Z.WYK_DATA >= ?)))") +
+                QString::fromLatin1(kLiczoneBare),
+            {jednostka, jednostka, jednostka, n, n, f, f});
+        wiersze +=
+            bench::BareRows(c,
+                            QStringLiteral("SELECT R.PODSTAWA, COUNT(R.POBYT) FROM RuchPrzychodni R JOIN "
+                                           "Zlecenia Z ON Z.KLUCZ = R.ZLECENIE WHERE R.ZAKLAD = ? AND "
+                                           "R.PRZ_DATA >= ? AND R.PRZ_DATA < ? GROUP BY R.PODSTAWA"),
+                            {jednostka, f, n});
+    }
+    return wiersze;
 }
 
 QString Raport() {
@@ -107,9 +223,33 @@ int main(int argc, char** argv) {
     return bench::Run([&] {
         FbTestDatabase database;
         Jednostki(database.Connection());
-        bench::Session session(database.Database());
+        TKvnProgram program;
+        bench::Session session(database.Database(), &program, QStringLiteral("WROTNIA"));
         if (!session.LoggedIn())
             return 1;
+        {
+            Wpisy(database.Connection());
+            bench::UpdateIndexStatistics(database.Connection());
+            bench::BareAttachment bare(database.Options());
+            TKvnOpenDataObject warunki;
+            warunki.FieldByName(QStringLiteral("Rok"))->SetAsInteger(2026);
+            warunki.FieldByName(QStringLiteral("Miesiac"))->SetAsInteger(3);
+            warunki.FieldByName(QStringLiteral("DataPrzygotowania"))
+                ->SetAsDateTime(QDateTime(QDate(2026, 4, 2), QTime(0, 0)));
+            TdmKolejkiOczekujacych liczenie;
+            int wiersze = 0;
+            const bench::Alternated miesiac = bench::Alternate(
+                3, [&] { wiersze = Liczenie(bare); },
+                [&] { liczenie.KolejkiOtworz(warunki, nullptr, 1, QString()); });
+            if (liczenie.Kolejki()->RecordCount() != 2 * kListy) {
+                std::fprintf(stderr, "Wierszy kolejek: %d\n", liczenie.Kolejki()->RecordCount());
+                return 1;
+            }
+            std::printf(
+                "WaitingListBench: miesiąc z %d wpisów na %d listach (%d wierszy zapytań), mediana z 3 par\n",
+                kWpisy, kListy, wiersze);
+            bench::PrintRatio("monthly computation / bare counting statements", miesiac, 3.0);
+        }
         const QString raport = Raport();
         const QString potwierdzenie = Potwierdzenie();
         const QByteArray raportUtf8 = raport.toUtf8();

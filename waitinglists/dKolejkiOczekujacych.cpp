@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <cmath>
 
 namespace {
 
@@ -716,6 +717,27 @@ const QStringList kKodyBezUstawienia = {
     QStringLiteral("50012"), QStringLiteral("50013"), QStringLiteral("50014"), QStringLiteral("60002"),
     QStringLiteral("60003"), QStringLiteral("60004"), QStringLiteral("60005")};
 
+// The columns the persons list reads of an entry, its unit, procedure, patient and creator.
+QStringList KolumnyWykazuOsob() {
+    return {
+        QStringLiteral("SELECT Z.DATA, Z.NA_KIEDY, Z.WYK_DATA, Z.NR_KOLEJKI, Z.CHOROBA, Z.PRZYPADEK, Z.STAN, "
+                       "Z.PACJENT,"),
+        QStringLiteral("  Z.PRZENIESIENIE, Z.ONKOLOGIA_KARTA, Z.ONKOLOGIA_ETAP, Z.ZMIANA_TERMINU_KOD, "
+                       "Z.ZMIANA_TERMINU_OPIS, Z.PRZYCZ_ZT,"),
+        QStringLiteral("  Z.PRZYCZYNA_REZYGNACJI, Z.PRZYCZYNA_REZYGNACJI_INNA, Z.PRZYCZYNA_REZYGNACJI_OPIS, "
+                       "Z.OPEROWANA_STRONA, Z.PRZYWROCENIE,"),
+        QStringLiteral(
+            "  ZK.KLUCZ AS ZAKLAD, ZK.SYMBOL, ZK.NAZWA, ZK.NRJEDNOSTKI, ZK.KOD_ODDZ_NFZ, ZK.KOLEJKI_OCZ, "
+            "ZK.MINODSTEPKOLEJKI,"),
+        QStringLiteral("  PR.KLUCZ AS PROCEDURA, PR.KODBADANIANFZ,"),
+        QStringLiteral(
+            "  PC.PESEL, PC.IMIE, PC.DRUGIEIMIE, PC.NAZWISKO, PC.ADRKODPOCZTOWY, PC.ADRMIEJSCOWOSC, "
+            "PC.ADRKODTERYT, PC.ADRULICA, PC.ADRDOM, PC.ADRLOKAL, PC.TYPDOWODU, PC.DOWOD, "
+            "PC.UBEZPIECZYCIEL,"),
+        QStringLiteral("  TRIM(O.NAZWISKO) || ' ' || TRIM(O.IMIE) AS OPERATOR"),
+    };
+}
+
 } // namespace
 
 void TdmKolejkiOczekujacych::DodajWykazOsob(TKvnSqlQuery& AQuery, TKvnSqlQuery& APomocnicze,
@@ -902,22 +924,8 @@ void TdmKolejkiOczekujacych::KolejkiDILOOtworz(TKvnOpenDataObject& AOpenDataObje
         "((Z.STAN = 'W' AND Z.WYK_DATA >= ?) OR (Z.STAN IN ('D', 'T', 'R') AND Z.NA_KIEDY >= ? "
         "AND (Z.WYK_DATA IS NULL OR Z.WYK_DATA >= ?)))");
     params << limit << limit << limit;
-    q->SQL = {
-        QStringLiteral("SELECT Z.DATA, Z.NA_KIEDY, Z.WYK_DATA, Z.NR_KOLEJKI, Z.CHOROBA, Z.PRZYPADEK, Z.STAN, "
-                       "Z.PACJENT,"),
-        QStringLiteral("  Z.PRZENIESIENIE, Z.ONKOLOGIA_KARTA, Z.ONKOLOGIA_ETAP, Z.ZMIANA_TERMINU_KOD, "
-                       "Z.ZMIANA_TERMINU_OPIS, Z.PRZYCZ_ZT,"),
-        QStringLiteral("  Z.PRZYCZYNA_REZYGNACJI, Z.PRZYCZYNA_REZYGNACJI_INNA, Z.PRZYCZYNA_REZYGNACJI_OPIS, "
-                       "Z.OPEROWANA_STRONA, Z.PRZYWROCENIE,"),
-        QStringLiteral(
-            "  ZK.KLUCZ AS ZAKLAD, ZK.SYMBOL, ZK.NAZWA, ZK.NRJEDNOSTKI, ZK.KOD_ODDZ_NFZ, ZK.KOLEJKI_OCZ, "
-            "ZK.MINODSTEPKOLEJKI,"),
-        QStringLiteral("  PR.KLUCZ AS PROCEDURA, PR.KODBADANIANFZ,"),
-        QStringLiteral(
-            "  PC.PESEL, PC.IMIE, PC.DRUGIEIMIE, PC.NAZWISKO, PC.ADRKODPOCZTOWY, PC.ADRMIEJSCOWOSC, "
-            "PC.ADRKODTERYT, PC.ADRULICA, PC.ADRDOM, PC.ADRLOKAL, PC.TYPDOWODU, PC.DOWOD, "
-            "PC.UBEZPIECZYCIEL,"),
-        QStringLiteral("  TRIM(O.NAZWISKO) || ' ' || TRIM(O.IMIE) AS OPERATOR"),
+    q->SQL = KolumnyWykazuOsob();
+    q->SQL << QStringList{
         QStringLiteral("FROM Zlecenia Z"),
         QStringLiteral(
             "  JOIN Zaklady ZK ON ZK.KLUCZ = CASE WHEN Z.TYP = 'C' THEN Z.ZLC_ZAKLAD ELSE Z.WYK_ZAKLAD END"),
@@ -934,4 +942,516 @@ void TdmKolejkiOczekujacych::KolejkiDILOOtworz(TKvnOpenDataObject& AOpenDataObje
     DodajWykazOsob(*q, *pomocnicze, AStatusBar, limit.date());
     if (AStatusBar)
         AStatusBar->clearMessage();
+}
+
+namespace {
+
+// An entry counted on a unit's list: queued for the report, not cancelled, of a counted type.
+const QString kLiczone = QStringLiteral(
+    "Z.W_KOLEJCE = 'T' AND (Z.ANULOWANO IS NULL OR Z.ANULOWANO IN ('N', '')) AND (Z.TYP IN ('B', 'L', 'G', "
+    "'A') OR (Z.TYP = 'C' AND Z.PODTYP <> 1))");
+const QString kJednostkaWpisu = QStringLiteral(
+    "JOIN Zaklady ZK ON ZK.KLUCZ = CASE WHEN Z.TYP = 'C' THEN Z.ZLC_ZAKLAD ELSE Z.WYK_ZAKLAD END");
+// A procedure with its own list on the report.
+const QString kProceduraListy =
+    QStringLiteral("PR.KOLEJKI_OCZ IN ('T', 'B', 'P', 'R') AND COALESCE(TRIM(PR.KODBADANIANFZ), '') <> ''");
+const QString kTozsamosc =
+    QStringLiteral("(COALESCE(TRIM(PC.PESEL), '') <> '' OR (COALESCE(TRIM(PC.TYPDOWODU), '') <> '' AND "
+                   "COALESCE(TRIM(PC.DOWOD), '') <> '') OR PC.UBEZPIECZYCIEL > 0)");
+// The entries of one unit, in a form the indexes of the executing and the ordering unit serve.
+const QString kWpisyJednostki =
+    QStringLiteral("((Z.WYK_ZAKLAD = ? AND Z.TYP <> 'C') OR (Z.ZLC_ZAKLAD = ? AND Z.TYP = 'C'))");
+const QString kAktywna = QStringLiteral("(ZK.AKTYWNY = 'T' OR ZK.AKTYWNY IS NULL)");
+const QString kKolumnyJednostki = QStringLiteral(
+    "ZK.KLUCZ AS ZAKLAD, ZK.SYMBOL, ZK.NAZWA, ZK.NRJEDNOSTKI, ZK.KOD_ODDZ_NFZ, ZK.KOLEJKI_OCZ, "
+    "ZK.MINODSTEPKOLEJKI, ZK.SWIAD_DLA_DZIECI");
+
+// Waiting days of one served entry: from the day of entry to the day done, at least one.
+int DniOczekiwania(const QDateTime& wpis, const QDateTime& wykonanie) {
+    const qint64 dni = wpis.date().daysTo(wykonanie.date());
+    return dni == 0 ? 1 : int(dni);
+}
+
+// The mean waiting time, halves going to the even neighbour.
+int Srednia(qint64 dni, int obsluzeni) {
+    return obsluzeni > 0 ? int(std::nearbyint(double(dni) / obsluzeni)) : 0;
+}
+
+QString KluczListy(int zaklad, int procedura, const QString& kategoria) {
+    return QString::number(zaklad) + u'/' + QString::number(procedura) + u'/' + kategoria;
+}
+
+} // namespace
+
+namespace {
+
+TdmKolejkiOczekujacych::TZrodlo ZrodloZWiersza(const TKvnSqlQuery& q) {
+    TdmKolejkiOczekujacych::TZrodlo z;
+    z.Zaklad = LiczbaKolumny(q, "ZAKLAD");
+    z.Symbol = Kolumna(q, "SYMBOL");
+    z.Nazwa = Kolumna(q, "NAZWA");
+    z.NrJednostki = Kolumna(q, "NRJEDNOSTKI");
+    z.KodNFZ = Kolumna(q, "KOD_ODDZ_NFZ");
+    z.KolejkiOcz = Kolumna(q, "KOLEJKI_OCZ");
+    z.MinOdstep = LiczbaKolumny(q, "MINODSTEPKOLEJKI");
+    z.SwiadDlaDzieci = Kolumna(q, "SWIAD_DLA_DZIECI");
+    z.Procedura = LiczbaKolumny(q, "PROCEDURA");
+    z.KodBadania = Kolumna(q, "KODBADANIANFZ");
+    return z;
+}
+
+void UstawJednostke(KvnDataSet& d, const TdmKolejkiOczekujacych::TZrodlo& z) {
+    UstawLubWyczysc(d, "ZAKLAD", z.Zaklad);
+    UstawLubWyczysc(d, "SYMBOL", z.Symbol);
+    UstawLubWyczysc(d, "NAZWA", z.Nazwa);
+    UstawLubWyczysc(d, "NRJEDNOSTKI", z.NrJednostki);
+    UstawLubWyczysc(d, "KOD_ODDZ_NFZ", z.KodNFZ);
+    UstawLubWyczysc(d, "PROCEDURA", z.Procedura);
+    UstawLubWyczysc(d, "KodBadaniaNFZ", z.KodBadania);
+}
+
+bool NaWierszu(const KvnDataSet& d, int zaklad, int procedura, const char* poleKategorii,
+               const QString& kat) {
+    return !d.IsEmpty() && Pole(d, "ZAKLAD").AsInteger() == zaklad &&
+           Pole(d, "PROCEDURA").AsInteger() == procedura && TekstPola(d, poleKategorii) == kat;
+}
+
+// The current row when it is the list's, else the list's row found; false when there is none.
+bool NaLiscie(KvnDataSet& d, int zaklad, int procedura, const char* poleKategorii, const QString& kat) {
+    if (NaWierszu(d, zaklad, procedura, poleKategorii, kat))
+        return true;
+    return d.Locate(QStringLiteral("ZAKLAD;PROCEDURA;") + QString::fromLatin1(poleKategorii),
+                    QVariantList{zaklad, procedura, kat});
+}
+
+} // namespace
+
+void TdmKolejkiOczekujacych::DodajCzas(const QDateTime& AWpis, const QDateTime& AWykonanie, bool AMiesiac) {
+    KvnDataSet& k = *m_kolejki;
+    TSumaCzasu& suma = m_czasy[KluczListy(Pole(k, "ZAKLAD").AsInteger(), Pole(k, "PROCEDURA").AsInteger(),
+                                          TekstPola(k, "KATEGORIA"))];
+    const int dni = DniOczekiwania(AWpis, AWykonanie);
+    ++suma.Obsluzeni;
+    suma.Dni += dni;
+    Pole(k, "OBSLUZENI").SetAsInteger(Pole(k, "OBSLUZENI").AsInteger() + 1);
+    if (AMiesiac)
+        Pole(k, "CZAS_RZECZYWISTY_MC").SetAsInteger(Pole(k, "CZAS_RZECZYWISTY_MC").AsInteger() + dni);
+    Pole(k, "CZAS_OCZEK_RZECZ").SetAsInteger(Srednia(suma.Dni, suma.Obsluzeni));
+}
+
+void TdmKolejkiOczekujacych::DodajKolejke(const TZrodlo& AZrodlo, const QString& AKategoria,
+                                          TKvnSqlQuery& APomocnicze) {
+    KvnDataSet& k = *m_kolejki;
+    k.Append();
+    UstawJednostke(k, AZrodlo);
+    UstawLubWyczysc(k, "MinOdstepKolejki", AZrodlo.MinOdstep);
+    UstawLubWyczysc(k, "swiad_dla_dzieci", AZrodlo.SwiadDlaDzieci);
+    Pole(k, "DATA_OCENY").SetAsDateTime(QDateTime(FNastepny.addDays(-1), QTime(0, 0)));
+    Pole(k, "WERSJA").SetAsInteger(1);
+    Pole(k, "KATEGORIA").SetAsString(AKategoria);
+    for (const char* f :
+         {"OBSLUZENI", "ILOSC_OSOB_CALK", "CZAS_OCZEK_SZAC", "CZAS_OCZEK_RZECZ", "IL_OS_WYKONANO_MC",
+          "IL_OS_SKRESLONO_MC", "Il_ZmianTerminu", "CZAS_RZECZYWISTY_MC"})
+        Pole(k, f).SetAsInteger(0);
+    Pole(k, "PROGRAMOWO").SetAsBoolean(true);
+    m_czasy.remove(KluczListy(AZrodlo.Zaklad, AZrodlo.Procedura, AKategoria));
+    // The averaging window: two months before the reported one from 2015 on, five before that.
+    const int wstecz = FPierwszy.year() >= 2015 ? 2 : 5;
+    for (QDate m = FPierwszy.addMonths(-wstecz); m < FPierwszy; m = m.addMonths(1))
+        ObsluzeniWMiesiacu(AZrodlo, AKategoria, m, APomocnicze);
+}
+
+void TdmKolejkiOczekujacych::ObsluzeniWMiesiacu(const TZrodlo& AZrodlo, const QString& AKategoria,
+                                                const QDate& AMiesiac, TKvnSqlQuery& APomocnicze) {
+    QString lista;
+    QVariantList params{AZrodlo.Zaklad, AZrodlo.Zaklad, AZrodlo.Zaklad, AKategoria};
+    const QString raportowana = QStringLiteral(
+        "SELECT 1 FROM Procedury PR WHERE PR.KLUCZ = Z.PROCEDURA AND COALESCE(PR.TYP, '') NOT IN "
+        "('L', 'G') AND ");
+    if (AZrodlo.Procedura >= 1) {
+        lista = QStringLiteral("Z.PROCEDURA = ?");
+        params << AZrodlo.Procedura;
+    } else if (AZrodlo.KolejkiOcz == u"R") {
+        lista = QStringLiteral("EXISTS (") + raportowana +
+                QStringLiteral("PR.KOLEJKI_OCZ = 'R' AND COALESCE(TRIM(PR.KODBADANIANFZ), '') <> '')");
+    } else {
+        lista = QStringLiteral("(Z.PROCEDURA IS NULL OR Z.PROCEDURA = 0 OR NOT EXISTS (") + raportowana +
+                kProceduraListy + QStringLiteral("))");
+    }
+    KolejkiMiesieczneOtworz(AMiesiac.year(), AMiesiac.month());
+    const QDateTime od(AMiesiac, QTime(0, 0)), doDnia(AMiesiac.addMonths(1), QTime(0, 0));
+    params << doDnia << od << doDnia;
+    TdmDataBase::GlobalRequired().QuickExecSQL(
+        APomocnicze,
+        {QStringLiteral("SELECT DISTINCT Z.DATA, Z.NA_KIEDY, Z.WYK_DATA, Z.PACJENT, Z.PRZYPADEK, "
+                        "ZK.MINODSTEPKOLEJKI, PC.PESEL"),
+         QStringLiteral("FROM Zlecenia Z ") + kJednostkaWpisu,
+         QStringLiteral("  JOIN Pacjenci PC ON PC.KLUCZ = Z.PACJENT"),
+         QStringLiteral("WHERE ZK.KLUCZ = ? AND ") + kWpisyJednostki +
+             QStringLiteral(" AND ZK.KOLEJKI_OCZ IN ('T', 'B', 'P', 'R') AND ") + kLiczone +
+             QStringLiteral(" AND Z.STAN = 'W' AND Z.PRZYPADEK = ? AND ") + lista +
+             QStringLiteral(" AND Z.DATA < ? AND Z.WYK_DATA >= ? AND Z.WYK_DATA < ? AND ") + kTozsamosc,
+         QStringLiteral("ORDER BY Z.PACJENT, Z.NA_KIEDY")},
+        params);
+    const int odstep = AZrodlo.MinOdstep > 0 ? AZrodlo.MinOdstep : FOdstep;
+    int pacjent = 0;
+    QDate planowana;
+    bool pierwszy = true;
+    for (; !APomocnicze.Eof(); APomocnicze.Next()) {
+        if (!SumaKontrolnaPesel(Kolumna(APomocnicze, "PESEL"), true))
+            continue;
+        const int osoba = LiczbaKolumny(APomocnicze, "PACJENT");
+        const QDate naKiedy = DataKolumny(APomocnicze, "NA_KIEDY").date();
+        if (!pierwszy && osoba == pacjent && planowana.isValid() && naKiedy.isValid() &&
+            planowana.daysTo(naKiedy) <= odstep - 1)
+            continue;
+        pierwszy = false;
+        pacjent = osoba;
+        planowana = naKiedy;
+        DodajCzas(DataKolumny(APomocnicze, "DATA"), DataKolumny(APomocnicze, "WYK_DATA"), false);
+    }
+}
+
+void TdmKolejkiOczekujacych::DodajHarmonogram(const TZrodlo& AZrodlo, const QString& AKategoria) {
+    KvnDataSet& h = *m_harmonogram;
+    h.Append();
+    UstawJednostke(h, AZrodlo);
+    Pole(h, "KATEGORIA_SB").SetAsString(AKategoria);
+    for (const char* f : {"LB_WPISANYCH", "LB_SKRESLONYCH", "LB_SKRESLONYCH_WYK"})
+        Pole(h, f).SetAsInteger(0);
+    Pole(h, "DATA_OCENY").SetAsDateTime(QDateTime(FNastepny.addDays(-1), QTime(0, 0)));
+}
+
+void TdmKolejkiOczekujacych::DodajWolnyTermin(const TZrodlo& AZrodlo, const QString& AKategoria) {
+    KvnDataSet& w = *m_wolneTerminy;
+    w.Append();
+    UstawJednostke(w, AZrodlo);
+    Pole(w, "DATA_OCENY").SetAsDateTime(QDateTime(vDataPrzygotowania, QTime(0, 0)));
+    Pole(w, "WERSJA").SetAsInteger(1);
+    Pole(w, "KATEGORIA").SetAsString(AKategoria);
+    const QDate termin = FPilneZPierwszego && AKategoria == u"2"
+                             ? FdmGrafiki->PierwszyDyzur(AZrodlo.Zaklad, vDataPrzygotowania, FRodzajePracy)
+                             : FdmGrafiki->PierwszaWolna(AZrodlo.Zaklad, vDataPrzygotowania, FRodzajePracy);
+    Pole(w, "TERMIN")
+        .SetAsDateTime(QDateTime(termin.isValid() && termin > kDzienZero.date() ? termin : vDataPrzygotowania,
+                                 QTime(0, 0)));
+}
+
+void TdmKolejkiOczekujacych::HarmonogramDla(const TZrodlo& AZrodlo, const QString& AKategoria) {
+    if (!NaLiscie(*m_harmonogram, AZrodlo.Zaklad, AZrodlo.Procedura, "KATEGORIA_SB", AKategoria))
+        DodajHarmonogram(AZrodlo, AKategoria);
+    else
+        m_harmonogram->Edit();
+}
+
+void TdmKolejkiOczekujacych::PoliczZlecenia(TKvnSqlQuery& AQuery, TKvnSqlQuery& APomocnicze,
+                                            QStatusBar* AStatusBar) {
+    int zaklad = 0, pacjent = 0, procedura = 0, licznik = 0;
+    QString kategoria;
+    QDate planowana;
+    bool pierwszy = true;
+    const QDateTime od(FPierwszy, QTime(0, 0)), nastepny(FNastepny, QTime(0, 0));
+    KvnDataSet& k = *m_kolejki;
+    KvnDataSet& h = *m_harmonogram;
+    for (; !AQuery.Eof(); AQuery.Next()) {
+        if (!SumaKontrolnaPesel(Kolumna(AQuery, "PESEL"), true))
+            continue;
+        const TZrodlo z = ZrodloZWiersza(AQuery);
+        const int odstep = z.MinOdstep > 0 ? z.MinOdstep : FOdstep;
+        QString stan = Kolumna(AQuery, "STAN");
+        const QDateTime wykonano = DataKolumny(AQuery, "WYK_DATA");
+        if (stan != u"D" && wykonano.isValid() && wykonano >= nastepny)
+            stan = QStringLiteral("D");
+        const int osoba = LiczbaKolumny(AQuery, "PACJENT");
+        const QString kat = Kolumna(AQuery, "PRZYPADEK");
+        const QDate naKiedy = DataKolumny(AQuery, "NA_KIEDY").date();
+        if (!pierwszy && z.Zaklad == zaklad && osoba == pacjent && kat == kategoria &&
+            z.Procedura == procedura && planowana.isValid() && naKiedy.isValid() &&
+            planowana.daysTo(naKiedy) <= odstep - 1) {
+            PokazPostep(licznik, AStatusBar);
+            continue;
+        }
+        pierwszy = false;
+        zaklad = z.Zaklad;
+        pacjent = osoba;
+        kategoria = kat;
+        procedura = z.Procedura;
+        planowana = naKiedy;
+
+        if (NaLiscie(k, z.Zaklad, z.Procedura, "KATEGORIA", kat))
+            k.Edit();
+        else
+            DodajKolejke(z, kat, APomocnicze);
+        const auto dodaj = [&k](const char* f) { Pole(k, f).SetAsInteger(Pole(k, f).AsInteger() + 1); };
+        if (stan == u"R" && wykonano >= od && wykonano < nastepny) {
+            dodaj("IL_OS_SKRESLONO_MC");
+        } else if (stan == u"D") {
+            dodaj("ILOSC_OSOB_CALK");
+        } else if (stan == u"W") {
+            dodaj("IL_OS_WYKONANO_MC");
+            dodaj("IL_OS_SKRESLONO_MC");
+            DodajCzas(DataKolumny(AQuery, "DATA"), wykonano, true);
+        }
+        k.Post();
+
+        HarmonogramDla(z, QStringLiteral("2"));
+        const auto dodajH = [&h](const char* f) { Pole(h, f).SetAsInteger(Pole(h, f).AsInteger() + 1); };
+        if (stan == u"D") {
+            dodajH("LB_WPISANYCH");
+        } else if (stan == u"W") {
+            dodajH("LB_SKRESLONYCH_WYK");
+            dodajH("LB_SKRESLONYCH");
+        } else if (stan == u"R") {
+            dodajH("LB_SKRESLONYCH");
+        }
+        h.Post();
+        PokazPostep(licznik, AStatusBar);
+    }
+}
+
+void TdmKolejkiOczekujacych::PoliczPrzyjecia(TKvnSqlQuery& AQuery, QStatusBar* AStatusBar) {
+    int licznik = 0;
+    KvnDataSet& h = *m_harmonogram;
+    for (; !AQuery.Eof(); AQuery.Next()) {
+        const TZrodlo z = ZrodloZWiersza(AQuery);
+        const QString podstawa = Kolumna(AQuery, "PODSTAWA");
+        const QString kat = podstawa == u"D"   ? QStringLiteral("3")
+                            : podstawa == u"R" ? QStringLiteral("4")
+                            : podstawa == u"N" ? QStringLiteral("5")
+                            : podstawa == u"K" ? QStringLiteral("6")
+                                               : QStringLiteral("1");
+        const int ilosc = LiczbaKolumny(AQuery, "ILOSC");
+        HarmonogramDla(z, kat);
+        for (const char* f : {"LB_WPISANYCH", "LB_SKRESLONYCH", "LB_SKRESLONYCH_WYK"})
+            Pole(h, f).SetAsInteger(Pole(h, f).AsInteger() + ilosc);
+        h.Post();
+        if (z.Procedura != 0)
+            for (int c = 1; c <= 6; ++c)
+                if (!NaLiscie(h, z.Zaklad, z.Procedura, "KATEGORIA_SB", QString::number(c))) {
+                    DodajHarmonogram(z, QString::number(c));
+                    h.Post();
+                }
+        PokazPostep(licznik, AStatusBar);
+    }
+}
+
+void TdmKolejkiOczekujacych::KolejkiOtworz(TKvnOpenDataObject& AOpenDataObject, QStatusBar* AStatusBar,
+                                           int ARodzajWysylki, const QString& ARodzajePracy) {
+    OpenDataObject = &AOpenDataObject;
+    m_kolejki->SetLogChanges(false);
+    m_wykazOsob->SetLogChanges(false);
+    const int rok = Liczba(AOpenDataObject, "Rok");
+    const int miesiac = Liczba(AOpenDataObject, "Miesiac");
+    vDataPrzygotowania = Data(AOpenDataObject, "DataPrzygotowania").date();
+    bool ok = false;
+    FInstalacja = Tekst(AOpenDataObject, "InstalacjaNFZ").trimmed().toInt(&ok);
+    if (!ok)
+        FInstalacja = 0;
+    FPilneZPierwszego = Logiczne(AOpenDataObject, "PilneZPierwszegoTerminu");
+    FRodzajWysylki = ARodzajWysylki;
+    FRodzajePracy = ARodzajePracy;
+    FPierwszy = PeriodFirstDay(rok, miesiac);
+    FNastepny = PeriodLastDay(rok, miesiac).addDays(1);
+    FOdstep = DomyslnyOdstep();
+    m_czasy.clear();
+
+    KolejkiZamknij();
+    for (TKvnClientDataSet* d : {m_kolejki, m_wykazOsob, m_harmonogram, m_wolneTerminy})
+        if (!d->Active())
+            d->CreateDataSet();
+    if (AStatusBar)
+        AStatusBar->showMessage(QStringLiteral("Otwieranie ..."));
+    TdmDataBase& baza = TdmDataBase::GlobalRequired();
+    auto q = baza.NewQuery();
+    auto pomocnicze = baza.NewQuery();
+    QStringList jednostki;
+    for (TKvnClientDataSet* d : {m_kolejki, m_wykazOsob})
+        d->DisableControls();
+    bool udane = false;
+    const auto koniec = qScopeGuard([&] {
+        q->Close();
+        pomocnicze->Close();
+        // A row refused by its checks is dropped: what was posted until then stays.
+        for (TKvnClientDataSet* d : {m_kolejki, m_wykazOsob, m_harmonogram, m_wolneTerminy})
+            if (d->State() == KvnDataSetState::Edit || d->State() == KvnDataSetState::Insert)
+                d->Cancel();
+        for (TKvnClientDataSet* d : {m_kolejki, m_wykazOsob}) {
+            d->First();
+            d->EnableControls();
+        }
+        if (udane && AStatusBar)
+            AStatusBar->clearMessage();
+    });
+    const QDateTime od(FPierwszy, QTime(0, 0)), nastepny(FNastepny, QTime(0, 0));
+    QString instalacja;
+    QVariantList paramInstalacji;
+    if (FInstalacja > 0) {
+        instalacja = QStringLiteral(
+            " AND (ZK.INSTALACJA_NFZ = ? OR ZK.INSTALACJA_NFZ = 0 OR ZK.INSTALACJA_NFZ IS NULL)");
+        paramInstalacji << FInstalacja;
+    }
+
+    if (AStatusBar)
+        AStatusBar->showMessage(
+            ARodzajWysylki == 0
+                ? QStringLiteral("Czas oczekiwania z poprzednich miesięcy i wolne terminy ...")
+            : ARodzajWysylki == 1 ? QStringLiteral("Czas oczekiwania z poprzednich miesięcy ...")
+                                  : QStringLiteral("Wolne terminy ..."));
+    const auto listy = [&](const QStringList& sql) {
+        baza.QuickExecSQL(*q, sql, paramInstalacji);
+        for (; !q->Eof(); q->Next()) {
+            const TZrodlo z = ZrodloZWiersza(*q);
+            if (ARodzajWysylki <= 1) {
+                for (const QString& kat : {QStringLiteral("1"), QStringLiteral("2")}) {
+                    DodajKolejke(z, kat, *pomocnicze);
+                    m_kolejki->Post();
+                }
+                for (int c = 1; c <= 6; ++c) {
+                    DodajHarmonogram(z, QString::number(c));
+                    m_harmonogram->Post();
+                }
+            }
+            if (ARodzajWysylki == 0 || ARodzajWysylki == 2)
+                for (const QString& kat : {QStringLiteral("1"), QStringLiteral("2")}) {
+                    DodajWolnyTermin(z, kat);
+                    m_wolneTerminy->Post();
+                }
+            if (!jednostki.contains(QString::number(z.Zaklad)))
+                jednostki << QString::number(z.Zaklad);
+        }
+    };
+    // The units' general lists, then every procedure list of a unit.
+    listy({QStringLiteral("SELECT ") + kKolumnyJednostki +
+               QStringLiteral(", 0 AS PROCEDURA, CAST('' AS VARCHAR(15)) AS KODBADANIANFZ FROM Zaklady ZK"),
+           QStringLiteral("WHERE ZK.KOLEJKI_OCZ IN ('T', 'B', 'P') AND ") + kAktywna + instalacja,
+           QStringLiteral("ORDER BY ZK.SYMBOL, ZK.NAZWA")});
+    listy({QStringLiteral("SELECT ") + kKolumnyJednostki +
+               QStringLiteral(", PR.KLUCZ AS PROCEDURA, PR.KODBADANIANFZ"),
+           QStringLiteral("FROM ProceduryZakladu PZ JOIN Zaklady ZK ON ZK.KLUCZ = PZ.ZAKLAD"),
+           QStringLiteral(
+               "  JOIN Procedury PR ON PR.KLUCZ = PZ.PROCEDURA AND COALESCE(PR.TYP, '') NOT IN ('L', "
+               "'G') AND ") +
+               kProceduraListy,
+           QStringLiteral("WHERE ZK.KOLEJKI_OCZ IN ('T', 'B', 'P', 'R') AND ") + kAktywna + instalacja,
+           QStringLiteral("ORDER BY ZK.SYMBOL, ZK.NAZWA, PR.KLUCZ")});
+    if (ARodzajWysylki > 1) {
+        udane = true;
+        return;
+    }
+
+    // The reported month: served, then waiting at its end or removed.
+    const QString obsluzeni =
+        QStringLiteral("Z.STAN = 'W' AND Z.DATA < ? AND Z.WYK_DATA >= ? AND Z.WYK_DATA < ?");
+    const QString czekajacy = QStringLiteral(
+        "Z.DATA < ? AND ((Z.STAN = 'W' AND Z.WYK_DATA >= ?) OR (Z.STAN IN ('D', 'R') AND Z.NA_KIEDY >= ? AND "
+        "(Z.WYK_DATA IS NULL OR Z.WYK_DATA >= ?)))");
+    const QVariantList paramObsluzonych{nastepny, od, nastepny};
+    const QVariantList paramCzekajacych{nastepny, nastepny, od, od};
+    const QString jednostkaListy =
+        QStringLiteral("(ZK.KOLEJKI_OCZ IN ('T', 'B', 'P') OR (ZK.KOLEJKI_OCZ = 'R' AND Z.PROCEDURA > 0))");
+    for (const QString& jednostka : jednostki) {
+        for (const auto& [warunek, parametry] :
+             {std::pair{obsluzeni, paramObsluzonych}, std::pair{czekajacy, paramCzekajacych}}) {
+            baza.QuickExecSQL(
+                *q,
+                {QStringLiteral(
+                     "SELECT DISTINCT Z.KLUCZ, Z.DATA, Z.NA_KIEDY, Z.WYK_DATA, Z.PRZYPADEK, Z.STAN, "
+                     "Z.PACJENT, PC.PESEL, ") +
+                     kKolumnyJednostki + QStringLiteral(", PR.KLUCZ AS PROCEDURA, PR.KODBADANIANFZ"),
+                 QStringLiteral("FROM Zlecenia Z ") + kJednostkaWpisu,
+                 QStringLiteral("  JOIN Pacjenci PC ON PC.KLUCZ = Z.PACJENT"),
+                 QStringLiteral("  LEFT JOIN Procedury PR ON PR.KLUCZ = Z.PROCEDURA AND ") + kProceduraListy,
+                 QStringLiteral("WHERE ZK.KLUCZ = ? AND ") + kWpisyJednostki + QStringLiteral(" AND ") +
+                     jednostkaListy + QStringLiteral(" AND ") + kLiczone + QStringLiteral(" AND ") + warunek +
+                     QStringLiteral(" AND ") + kTozsamosc,
+                 QStringLiteral("ORDER BY Z.WYK_ZAKLAD, Z.PACJENT, Z.NA_KIEDY, Z.PRZYPADEK, PR.KLUCZ")},
+                QVariantList{jednostka.toInt(), jednostka.toInt(), jednostka.toInt()} + parametry);
+            PoliczZlecenia(*q, *pomocnicze, AStatusBar);
+        }
+    }
+
+    // The persons on the lists, of every unit that keeps one.
+    for (const auto& [warunek, parametry] :
+         {std::pair{obsluzeni, paramObsluzonych}, std::pair{czekajacy, paramCzekajacych}}) {
+        QStringList sql = KolumnyWykazuOsob();
+        sql << QStringLiteral("FROM Zlecenia Z ") + kJednostkaWpisu
+            << QStringLiteral("  JOIN Pacjenci PC ON PC.KLUCZ = Z.PACJENT")
+            << QStringLiteral("  LEFT JOIN Osoby O ON O.KLUCZ = Z.UTWORZYL")
+            << QStringLiteral("  LEFT JOIN Procedury PR ON PR.KLUCZ = Z.PROCEDURA AND ") + kProceduraListy
+            << QStringLiteral("WHERE (ZK.KOLEJKI_OCZ IN ('W', 'O', 'B', 'P') OR (ZK.KOLEJKI_OCZ = 'R' AND "
+                              "Z.PROCEDURA > 0)) AND ") +
+                   kLiczone + QStringLiteral(" AND ") + warunek + instalacja
+            << QStringLiteral("ORDER BY Z.WYK_ZAKLAD, Z.PACJENT, Z.NA_KIEDY, Z.PRZYPADEK, Z.PROCEDURA");
+        baza.QuickExecSQL(*q, sql, parametry + paramInstalacji);
+        DodajWykazOsob(*q, *pomocnicze, AStatusBar, FNastepny);
+    }
+
+    // No one served: no waiting time.
+    for (m_kolejki->First(); !m_kolejki->Eof(); m_kolejki->Next())
+        if (Pole(*m_kolejki, "OBSLUZENI").AsInteger() == 0 &&
+            Pole(*m_kolejki, "CZAS_OCZEK_RZECZ").AsInteger() != 0) {
+            m_kolejki->Edit();
+            Pole(*m_kolejki, "CZAS_OCZEK_RZECZ").SetAsInteger(0);
+            m_kolejki->Post();
+        }
+
+    // The admission schedule: clinic and hospital admissions of the month per unit and basis.
+    const QString wpisPrzyjecia = QStringLiteral(
+        "Z.STAN = 'W' AND Z.W_KOLEJCE IS NOT NULL AND Z.W_KOLEJCE <> 'K' AND (Z.ANULOWANO IS NULL OR "
+        "Z.ANULOWANO "
+        "IN ('N', '')) AND (Z.TYP IN ('B', 'L', 'G', 'A') OR (Z.TYP = 'C' AND Z.PODTYP <> 1))");
+    for (const QString& jednostka : jednostki) {
+        const QVariantList p{jednostka.toInt(), od, nastepny};
+        bool sa = false;
+        baza.QuickExecSQL(
+            *q,
+            {QStringLiteral("SELECT ") + kKolumnyJednostki +
+                 QStringLiteral(", Z.PROCEDURA, PR.KODBADANIANFZ, R.PODSTAWA, COUNT(R.POBYT) AS ILOSC"),
+             QStringLiteral("FROM RuchPrzychodni R JOIN Zaklady ZK ON ZK.KLUCZ = R.ZAKLAD"),
+             QStringLiteral("  JOIN Zlecenia Z ON Z.KLUCZ = R.ZLECENIE"),
+             QStringLiteral(
+                 "  JOIN Procedury PR ON PR.KLUCZ = Z.PROCEDURA AND COALESCE(TRIM(PR.KODBADANIANFZ), '') "
+                 "<> ''"),
+             QStringLiteral("WHERE R.ZAKLAD = ? AND R.PRZ_DATA >= ? AND R.PRZ_DATA < ? AND ") + wpisPrzyjecia,
+             QStringLiteral(
+                 "GROUP BY ZK.KLUCZ, ZK.SYMBOL, ZK.NAZWA, ZK.NRJEDNOSTKI, ZK.KOD_ODDZ_NFZ, ZK.KOLEJKI_OCZ, "
+                 "ZK.MINODSTEPKOLEJKI, ZK.SWIAD_DLA_DZIECI, Z.PROCEDURA, PR.KODBADANIANFZ, R.PODSTAWA")},
+            p);
+        sa = !q->Eof();
+        PoliczPrzyjecia(*q, AStatusBar);
+        baza.QuickExecSQL(
+            *q,
+            {QStringLiteral("SELECT ") + kKolumnyJednostki +
+                 QStringLiteral(", Z.PROCEDURA, PR.KODBADANIANFZ, P.PODSTAWA, COUNT(S.POBYT) AS ILOSC"),
+             QStringLiteral("FROM OstatniRuchSzpitalny S JOIN Pobyty P ON P.KLUCZ = S.POBYT"),
+             QStringLiteral("  JOIN Zlecenia Z ON Z.POBYT = P.KLUCZ"),
+             QStringLiteral("  JOIN Zaklady ZK ON ZK.KLUCZ = Z.ZLC_ZAKLAD"),
+             QStringLiteral(
+                 "  JOIN Procedury PR ON PR.KLUCZ = Z.PROCEDURA AND COALESCE(TRIM(PR.KODBADANIANFZ), '') "
+                 "<> ''"),
+             QStringLiteral("WHERE Z.ZLC_ZAKLAD = ? AND S.PRZ_DATA >= ? AND S.PRZ_DATA < ? AND ") +
+                 wpisPrzyjecia,
+             QStringLiteral(
+                 "GROUP BY ZK.KLUCZ, ZK.SYMBOL, ZK.NAZWA, ZK.NRJEDNOSTKI, ZK.KOD_ODDZ_NFZ, ZK.KOLEJKI_OCZ, "
+                 "ZK.MINODSTEPKOLEJKI, ZK.SWIAD_DLA_DZIECI, Z.PROCEDURA, PR.KODBADANIANFZ, P.PODSTAWA")},
+            p);
+        sa = sa || !q->Eof();
+        PoliczPrzyjecia(*q, AStatusBar);
+        if (sa)
+            continue;
+        baza.QuickExecSQL(*q,
+                          {QStringLiteral("SELECT ") + kKolumnyJednostki +
+                               QStringLiteral(", 0 AS PROCEDURA, CAST(' ' AS VARCHAR(15)) AS KODBADANIANFZ"),
+                           QStringLiteral("FROM Zaklady ZK WHERE ZK.KLUCZ = ?")},
+                          {jednostka.toInt()});
+        if (q->Eof())
+            continue;
+        const TZrodlo z = ZrodloZWiersza(*q);
+        for (int c = 1; c <= 6; ++c)
+            if (!NaLiscie(*m_harmonogram, z.Zaklad, 0, "KATEGORIA_SB", QString::number(c))) {
+                DodajHarmonogram(z, QString::number(c));
+                m_harmonogram->Post();
+            }
+    }
+    udane = true;
 }

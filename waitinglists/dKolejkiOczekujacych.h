@@ -72,7 +72,39 @@ public:
     void DodajWykazOsob(TKvnSqlQuery& AQuery, TKvnSqlQuery& APomocnicze, QStatusBar* AStatusBar,
                         const QDate& ALimit);
 
+    // The monthly report of Rok/Miesiac computed from the entries in the database: statistics per
+    // list and category (ARodzajWysylki 0 and 1), first free dates (0 and 2), the admission
+    // schedule and the persons on the lists.
+    // The list a computed row belongs to, as its source query gave it.
+    struct TZrodlo {
+        int Zaklad = 0, Procedura = 0, MinOdstep = 0;
+        QString Symbol, Nazwa, NrJednostki, KodNFZ, KolejkiOcz, SwiadDlaDzieci, KodBadania;
+    };
+
+    void KolejkiOtworz(TKvnOpenDataObject& AOpenDataObject, QStatusBar* AStatusBar, int ARodzajWysylki,
+                       const QString& ARodzajePracy);
+
 private:
+    struct TSumaCzasu {
+        int Obsluzeni = 0;
+        qint64 Dni = 0;
+    };
+    void DodajKolejke(const TZrodlo& AZrodlo, const QString& AKategoria, TKvnSqlQuery& APomocnicze);
+    void ObsluzeniWMiesiacu(const TZrodlo& AZrodlo, const QString& AKategoria, const QDate& AMiesiac,
+                            TKvnSqlQuery& APomocnicze);
+    void DodajHarmonogram(const TZrodlo& AZrodlo, const QString& AKategoria);
+    void DodajWolnyTermin(const TZrodlo& AZrodlo, const QString& AKategoria);
+    void PoliczZlecenia(TKvnSqlQuery& AQuery, TKvnSqlQuery& APomocnicze, QStatusBar* AStatusBar);
+    void PoliczPrzyjecia(TKvnSqlQuery& AQuery, QStatusBar* AStatusBar);
+    void DodajCzas(const QDateTime& AWpis, const QDateTime& AWykonanie, bool AMiesiac);
+    void HarmonogramDla(const TZrodlo& AZrodlo, const QString& AKategoria);
+    // Working values of one computation.
+    QDate FPierwszy, FNastepny;
+    int FOdstep = 7, FInstalacja = 0, FRodzajWysylki = 0;
+    bool FPilneZPierwszego = false;
+    QString FRodzajePracy;
+    QHash<QString, TSumaCzasu> m_czasy;
+
     void PrzedZapisemKolejki(TKvnClientDataSet& d, bool AHarmonogram);
     // The unit of a list by its NFZ code: symbol, part VII and name; each code read once a report.
     struct TJednostka {
