@@ -77,7 +77,7 @@ public:
     // definition, unit, party and balance; nothing is opened without a condition.
     void WykazDokumentowRejestrowOtworz(TKvnOpenDataObject& AOpenDataObject);
     TKvnClientDataSet* WykazDokumentowRejestrow() const { return FWykazDokumentowRejestrow; }
-    // The documents of the VAT statement, an invoice of type Z by its specification lines.
+    // The documents of the VAT statement, an invoice of type Z by its invoice lines.
     void WykazDokumentowVatOtworz(TKvnOpenDataObject& AOpenDataObject);
     TKvnClientDataSet* WykazDokumentowVat() const { return FWykazDokumentowVat; }
     // The VAT statement from the current row of the statement list to its end: one row per

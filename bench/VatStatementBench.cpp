@@ -1,5 +1,5 @@
 // The VAT statement of a month: the statement list of 20,000 rows (sales documents and the
-// specification lines of purchase invoices, with each document's balance) and the statement
+// invoice lines of purchase invoices, with each document's balance) and the statement
 // built from it, against the same rows read by the client library alone with their net and VAT
 // columns summed; the two in turn. Prints the medians and the median of the pairs' ratios.
 

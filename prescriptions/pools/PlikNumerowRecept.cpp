@@ -6,7 +6,9 @@
 
 namespace {
 
-EKvnError Nierozpoznany() { return EKvnError(QStringLiteral("Nie rozpoznano struktury pliku")); }
+EKvnError Nierozpoznany() {
+    return EKvnError(QStringLiteral("Nie rozpoznano struktury pliku"));
+}
 
 XmlNode Dziecko(const XmlNode& ARodzic, const char* ANazwa) {
     const XmlNode n = ARodzic.FindChild(QLatin1String(ANazwa));
@@ -30,7 +32,8 @@ XmlNode Korzen(const XmlDocument& ADok, const char* ANazwa) {
 }
 
 // NFZ message: komunikat / swiadczeniodawca or osoba_upr_ind / osoba_upr, a range per child.
-std::vector<ZakresNumerowRecept> Komunikat(const XmlDocument& ADok, const std::function<void(const QString&)>& ALekarz) {
+std::vector<ZakresNumerowRecept> Komunikat(const XmlDocument& ADok,
+                                           const std::function<void(const QString&)>& ALekarz) {
     const XmlNode k = Korzen(ADok, "komunikat");
     XmlNode dawca = k.FindChild(QStringLiteral("swiadczeniodawca"));
     if (dawca.IsNull())
@@ -48,7 +51,8 @@ std::vector<ZakresNumerowRecept> Komunikat(const XmlDocument& ADok, const std::f
 }
 
 // Request with blocks, through its binding; the number of blocks is the request's own count.
-std::vector<ZakresNumerowRecept> Wniosek(XmlDocument& ADok, const std::function<void(const QString&)>& ALekarz) {
+std::vector<ZakresNumerowRecept> Wniosek(XmlDocument& ADok,
+                                         const std::function<void(const QString&)>& ALekarz) {
     Korzen(ADok, "komunikat");
     const numery_recept::IXMLKomunikatType k = GetKomunikatNumeryRecept(ADok);
     if (!k.Has("wniosek"))
@@ -82,7 +86,8 @@ qint64 Numer(const QString& APelny) {
 }
 
 // List: recepty / lekarz with the count, a child per prescription.
-std::vector<ZakresNumerowRecept> Lista(const XmlDocument& ADok, const std::function<void(const QString&)>& ALekarz) {
+std::vector<ZakresNumerowRecept> Lista(const XmlDocument& ADok,
+                                       const std::function<void(const QString&)>& ALekarz) {
     const XmlNode l = Dziecko(Korzen(ADok, "recepty"), "lekarz");
     ALekarz(Atrybut(l, "pr_zawod"));
     bool ok = false;
@@ -110,8 +115,9 @@ std::vector<ZakresNumerowRecept> CzytajPlikNumerowRecept(const QByteArray& ATeks
                                                          const std::function<void(const QString&)>& ALekarz) {
     // The files come in the Windows code page when they declare nothing.
     const bool zDeklaracja = ATekst.startsWith("<?xml") || ATekst.startsWith("\xEF\xBB\xBF");
-    const QByteArray dane = zDeklaracja ? ATekst
-                                        : QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"windows-1250\"?>") + ATekst;
+    const QByteArray dane =
+        zDeklaracja ? ATekst
+                    : QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"windows-1250\"?>") + ATekst;
     XmlDocument dok = XmlDocument::Parse(dane);
     if (ATekst.contains("typ=\"NR_REC\""))
         return Komunikat(dok, ALekarz);

@@ -25,7 +25,9 @@ struct PulaNumerowRecept {
 // is parsed with entities refused; a file of none of the forms gives "Nie rozpoznano struktury
 // pliku".
 class XmlDocument;
-namespace numery_recept { class TXMLKomunikatType; }
+namespace numery_recept {
+class TXMLKomunikatType;
+}
 // The request form's root bound to its type.
 numery_recept::TXMLKomunikatType GetKomunikatNumeryRecept(XmlDocument& ADok);
 

@@ -1,4 +1,4 @@
--- What the VAT statement reads of an invoice's specification line beside its amounts: the year of
+-- What the VAT statement reads of an invoice line beside its amounts: the year of
 -- its rate, the group code, the tax-office column and declaration row, its stock record and its
 -- intra-community mark. Each column is added only when missing.
 SET TERM ^ ;

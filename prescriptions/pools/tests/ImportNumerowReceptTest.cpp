@@ -24,15 +24,16 @@ namespace {
 
 // A full number: prefix, branch, the 16-digit serial, type and a check digit the import ignores.
 QString Nr(const char* prefiks, const char* kasa, qint64 numer, char typ = '8') {
-    return QLatin1String(prefiks) + QLatin1String(kasa) + QStringLiteral("%1").arg(numer, 16, 10, QLatin1Char('0')) +
-           QLatin1Char(typ) + QLatin1Char('0');
+    return QLatin1String(prefiks) + QLatin1String(kasa) +
+           QStringLiteral("%1").arg(numer, 16, 10, QLatin1Char('0')) + QLatin1Char(typ) + QLatin1Char('0');
 }
 
 struct Zakres {
     QString od, doNr;
 };
 
-QByteArray Komunikat(const QString& nrPrawa, const std::vector<Zakres>& zakresy, const char* dawca = "swiadczeniodawca") {
+QByteArray Komunikat(const QString& nrPrawa, const std::vector<Zakres>& zakresy,
+                     const char* dawca = "swiadczeniodawca") {
     QString s = QStringLiteral("<komunikat typ=\"NR_REC\" wersja=\"1\">");
     if (*dawca)
         s += QStringLiteral("<%1><osoba_upr nr-prawa=\"%2\">\n").arg(QLatin1String(dawca), nrPrawa);
@@ -43,10 +44,12 @@ QByteArray Komunikat(const QString& nrPrawa, const std::vector<Zakres>& zakresy,
     return (s + QStringLiteral("</komunikat>")).toUtf8();
 }
 
-QByteArray Wniosek(const QString& nrPrawa, int liczba, const std::vector<Zakres>& bloczki, bool personel = false) {
-    QString s = QStringLiteral("<komunikat typ=\"WNIOSEK\" id-nad=\"1\"><wniosek id=\"3\" liczba_bloczkow=\"%1\">"
-                               "<swiadczeniodawca kod=\"1\" nip=\"1234567890\"/>")
-                    .arg(liczba);
+QByteArray Wniosek(const QString& nrPrawa, int liczba, const std::vector<Zakres>& bloczki,
+                   bool personel = false) {
+    QString s =
+        QStringLiteral("<komunikat typ=\"WNIOSEK\" id-nad=\"1\"><wniosek id=\"3\" liczba_bloczkow=\"%1\">"
+                       "<swiadczeniodawca kod=\"1\" nip=\"1234567890\"/>")
+            .arg(liczba);
     s += personel ? QStringLiteral("<personel nr_prawa=\"%1\"/>").arg(nrPrawa)
                   : QStringLiteral("<lekarz kod=\"5\" nr_prawa=\"%1\"/>").arg(nrPrawa);
     int lp = 0;
@@ -102,16 +105,18 @@ protected:
         program->UserGroup = QStringLiteral("L");
         program->UserKey = kLekarz;
         program->ConnectionTime = QDateTime(QDate(2026, 3, 5), QTime(7, 0));
-        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"), QStringLiteral("07"));
+        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"),
+                                         QStringLiteral("07"));
         Db().Exec(QStringLiteral("DELETE FROM NumeryRecept"));
         Db().Exec(QStringLiteral("UPDATE Osoby SET SYMBOL = NULL WHERE SYMBOL IN ('1234567', '7654321')"));
         Db().Exec(QStringLiteral("UPDATE Osoby SET SYMBOL = '1234567' WHERE KLUCZ = :k"), {kLekarz});
         Db().Exec(QStringLiteral("UPDATE Osoby SET SYMBOL = '7654321' WHERE KLUCZ = :k"), {kInny});
         // A pool of another branch overlapping every range of the files below.
-        Db().Exec(QStringLiteral("INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY, "
-                                 "DATA, TYPRECEPTY, POCZATEK) VALUES (1, '12', :l, 1, 100000, 1, '2026-01-01', "
-                                 "'8', '02')"),
-                  {kInny});
+        Db().Exec(
+            QStringLiteral("INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY, "
+                           "DATA, TYPRECEPTY, POCZATEK) VALUES (1, '12', :l, 1, 100000, 1, '2026-01-01', "
+                           "'8', '02')"),
+            {kInny});
         TOpenFormParams p;
         p.Args = {kLekarz, QStringLiteral("Kowalski Jan")};
         OpenForm(okno, p);
@@ -158,10 +163,12 @@ protected:
     // The doctor's pools as "POCZATEK KASA TYP START-END WOLNY".
     QStringList Pule() {
         QStringList w;
-        FbStatement q(Db().Connection(),
-                      QStringLiteral("SELECT TRIM(POCZATEK) || ' ' || TRIM(KASACHORYCH) || ' ' || TRIM(TYPRECEPTY) || ' ' "
-                                     "|| CAST(NR_START AS BIGINT) || '-' || CAST(NR_END AS BIGINT) || ' ' || "
-                                     "CAST(NR_WOLNY AS BIGINT) FROM NumeryRecept WHERE LP <> 1 ORDER BY NR_START"));
+        FbStatement q(
+            Db().Connection(),
+            QStringLiteral(
+                "SELECT TRIM(POCZATEK) || ' ' || TRIM(KASACHORYCH) || ' ' || TRIM(TYPRECEPTY) || ' ' "
+                "|| CAST(NR_START AS BIGINT) || '-' || CAST(NR_END AS BIGINT) || ' ' || "
+                "CAST(NR_WOLNY AS BIGINT) FROM NumeryRecept WHERE LP <> 1 ORDER BY NR_START"));
         q.Execute();
         while (q.Fetch())
             w << q.Value(0).toString();
@@ -196,23 +203,28 @@ TEST_F(ImportNumerowReceptTest, TheThreeFormsGiveMergedPoolsOrTheirErrorsAndStor
          Komunikat(moj, {{Nr("01", "07", 101), Nr("01", "07", 200)}}, "osoba_upr_ind"),
          {},
          {"01 07 8 101-200 101"}},
-        {"neither provider element", Komunikat(moj, {{Nr("01", "07", 101), Nr("01", "07", 200)}}, ""),
-         {"Nie rozpoznano struktury pliku"}, {}},
+        {"neither provider element",
+         Komunikat(moj, {{Nr("01", "07", 101), Nr("01", "07", 200)}}, ""),
+         {"Nie rozpoznano struktury pliku"},
+         {}},
         {"none of the forms", "<dokument><lekarz/></dokument>", {"Nie rozpoznano struktury pliku"}, {}},
         {"a single-number range, then one that does not continue it: no pool spans the gap",
-         Komunikat(moj, {{Nr("01", "07", 101), Nr("01", "07", 101)}, {Nr("01", "07", 150), Nr("01", "07", 200)}}),
+         Komunikat(moj,
+                   {{Nr("01", "07", 101), Nr("01", "07", 101)}, {Nr("01", "07", 150), Nr("01", "07", 200)}}),
          {"Nie zapisano zakresów krótszych niż dwa numery:\n0107 101 - 101"},
          {"01 07 8 150-200 150"}},
         {"a request of 2 of its 3 blocks takes the first two",
-         Wniosek(moj, 2, {{Nr("01", "07", 101), Nr("01", "07", 200)},
-                          {Nr("01", "07", 201), Nr("01", "07", 300)},
-                          {Nr("01", "07", 301), Nr("01", "07", 400)}}),
+         Wniosek(moj, 2,
+                 {{Nr("01", "07", 101), Nr("01", "07", 200)},
+                  {Nr("01", "07", 201), Nr("01", "07", 300)},
+                  {Nr("01", "07", 301), Nr("01", "07", 400)}}),
          {},
          {"01 07 8 101-300 101"}},
         {"a request of 4 of its 3 blocks",
-         Wniosek(moj, 4, {{Nr("01", "07", 101), Nr("01", "07", 200)},
-                          {Nr("01", "07", 301), Nr("01", "07", 400)},
-                          {Nr("01", "07", 501), Nr("01", "07", 600)}}),
+         Wniosek(moj, 4,
+                 {{Nr("01", "07", 101), Nr("01", "07", 200)},
+                  {Nr("01", "07", 301), Nr("01", "07", 400)},
+                  {Nr("01", "07", 501), Nr("01", "07", 600)}}),
          {"Plik zawiera 3 bloczków zamiast 4"},
          {}},
         {"a request naming the doctor under personel",
@@ -220,20 +232,32 @@ TEST_F(ImportNumerowReceptTest, TheThreeFormsGiveMergedPoolsOrTheirErrorsAndStor
          {},
          {"01 07 8 101-200 101"}},
         {"a list of 100", Lista(moj, "100", Kolejne(1001, 100)), {}, {"01 07 8 1001-1100 1001"}},
-        {"a list with a gap", Lista(moj, "100", Kolejne(1001, 100, 1050)), {"Niezgodność w numeracji recept"}, {}},
-        {"a list without il_rec", Lista(moj, QString(), Kolejne(1001, 100)), {"Brak danych o ilości recept"}, {}},
+        {"a list with a gap",
+         Lista(moj, "100", Kolejne(1001, 100, 1050)),
+         {"Niezgodność w numeracji recept"},
+         {}},
+        {"a list without il_rec",
+         Lista(moj, QString(), Kolejne(1001, 100)),
+         {"Brak danych o ilości recept"},
+         {}},
         {"a list of one prescription stores nothing and says so",
          Lista(moj, "1", {1001}),
          {"Nie zapisano zakresów krótszych niż dwa numery:\n0107 1001 - 1001"},
          {}},
-        {"a file of another doctor", Lista(QStringLiteral("7654321"), "100", Kolejne(1001, 100)),
-         {"Recepty są dla innego lekarza"}, {}},
-        {"an unknown professional number", Lista(QStringLiteral("999"), "100", Kolejne(1001, 100)),
-         {"Brak danych lekarza w systemie"}, {}},
+        {"a file of another doctor",
+         Lista(QStringLiteral("7654321"), "100", Kolejne(1001, 100)),
+         {"Recepty są dla innego lekarza"},
+         {}},
+        {"an unknown professional number",
+         Lista(QStringLiteral("999"), "100", Kolejne(1001, 100)),
+         {"Brak danych lekarza w systemie"},
+         {}},
         {"a document declaring an entity",
-         "<?xml version=\"1.0\"?><!DOCTYPE recepty [<!ENTITY n \"1234567\">]><recepty><lekarz pr_zawod=\"&n;\" "
+         "<?xml version=\"1.0\"?><!DOCTYPE recepty [<!ENTITY n \"1234567\">]><recepty><lekarz "
+         "pr_zawod=\"&n;\" "
          "il_rec=\"2\"><r>0107000000000000100180</r><r>0107000000000000100280</r></lekarz></recepty>",
-         {}, {}},
+         {},
+         {}},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -241,7 +265,8 @@ TEST_F(ImportNumerowReceptTest, TheThreeFormsGiveMergedPoolsOrTheirErrorsAndStor
         const QStringList komunikaty = Importuj(p.plik);
         if (QByteArray(p.opis).contains("entity")) {
             ASSERT_EQ(komunikaty.size(), 1);
-            EXPECT_TRUE(komunikaty.front().startsWith(QStringLiteral("Niepoprawny dokument XML"))) << komunikaty.front().toStdString();
+            EXPECT_TRUE(komunikaty.front().startsWith(QStringLiteral("Niepoprawny dokument XML")))
+                << komunikaty.front().toStdString();
         } else {
             EXPECT_EQ(komunikaty, p.komunikaty) << komunikaty.join(QLatin1Char('|')).toStdString();
         }
@@ -250,8 +275,9 @@ TEST_F(ImportNumerowReceptTest, TheThreeFormsGiveMergedPoolsOrTheirErrorsAndStor
 }
 
 TEST_F(ImportNumerowReceptTest, TheSameFileTwiceOverlapsAndAZipMustHoldOneFile) {
-    const QByteArray plik = Wniosek(QStringLiteral("1234567"), 2,
-                                    {{Nr("01", "07", 101), Nr("01", "07", 200)}, {Nr("01", "07", 301), Nr("01", "07", 400)}});
+    const QByteArray plik =
+        Wniosek(QStringLiteral("1234567"), 2,
+                {{Nr("01", "07", 101), Nr("01", "07", 200)}, {Nr("01", "07", 301), Nr("01", "07", 400)}});
     EXPECT_EQ(Importuj(Zip({{"numery.xml", plik}})), QStringList{});
     EXPECT_EQ(Pule(), (QStringList{"01 07 8 101-200 101", "01 07 8 301-400 301"}));
     EXPECT_EQ(Importuj(plik), QStringList{"Zakres recept pokrywa się z istniejącym"});
