@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -23,11 +24,16 @@ DicomTestBed::~DicomTestBed() {
     }
 }
 
+// Below the kernel's ephemeral range: a port handed out for listening there may be taken by any
+// outgoing connection (the suites' own database connections) before the test binds it again.
 int DicomTestBed::FreePort() {
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0))
-        throw std::runtime_error("no free port");
-    return server.serverPort();
+    for (int attempt = 0; attempt < 500; ++attempt) {
+        const quint16 port = quint16(20000 + QRandomGenerator::global()->bounded(12000));
+        QTcpServer server;
+        if (server.listen(QHostAddress::LocalHost, port))
+            return port;
+    }
+    throw std::runtime_error("no free port");
 }
 
 QString DicomTestBed::Instance(const QString& patientId, const QDate& day, const QString& studyUid) {
