@@ -10,10 +10,45 @@
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/db/TestServerGuard.h"
 
-#include <QScopeGuard>
 #include <QSet>
 #include <gtest/gtest.h>
 #include <memory>
+
+namespace {
+
+// A workstation: its own connection to the server and its own ledger module.
+struct Stanowisko {
+    TdmDataBase baza;
+    std::unique_ptr<TRoczneDaneFinansowe> dane;
+    std::unique_ptr<TdmDokumentyKsiegowe> modul;
+};
+
+// Two workstations logged in as SYSDBA, each module on one register and month of the year; each
+// frees its module under its own connection.
+struct DwaStanowiska {
+    Stanowisko a, b;
+    ~DwaStanowiska() {
+        for (Stanowisko* s : {&a, &b}) {
+            TdmDataBase::SetGlobal(&s->baza);
+            s->modul.reset();
+            s->dane.reset();
+        }
+        TdmDataBase::SetGlobal(nullptr);
+    }
+    void Otworz(SessionDatabase& database, int rok, int miesiac, int definicja) {
+        for (Stanowisko* s : {&a, &b}) {
+            ASSERT_TRUE(LoginSysdba(s->baza, database).ok);
+            TdmDataBase::SetGlobal(&s->baza);
+            s->dane = std::make_unique<TRoczneDaneFinansowe>(0, rok);
+            s->modul = std::make_unique<TdmDokumentyKsiegowe>();
+            s->modul->SetRoczneDaneFinansowe(s->dane.get());
+            s->modul->SetMiesiac(miesiac);
+            s->modul->SetDefinicjaDokKsiegowego(definicja);
+        }
+    }
+};
+
+} // namespace
 
 namespace {
 
@@ -34,28 +69,11 @@ TEST(NumeracjaSerwerTest, TwoWorkstationsNeverStoreOneNumberTwice) {
     KvnClockScope zegar(QDateTime(QDate(Rok, 6, 17), QTime(9, 30)));
     KvnInteractionScope rozmowa;
 
-    struct Stanowisko {
-        TdmDataBase baza;
-        std::unique_ptr<TRoczneDaneFinansowe> dane;
-        std::unique_ptr<TdmDokumentyKsiegowe> modul;
-    };
-    Stanowisko a, b;
-    auto unset = qScopeGuard([&] {
-        for (Stanowisko* s : {&a, &b}) {
-            TdmDataBase::SetGlobal(&s->baza);
-            s->modul.reset();
-            s->dane.reset();
-        }
-        TdmDataBase::SetGlobal(nullptr);
-    });
+    DwaStanowiska st;
+    ASSERT_NO_FATAL_FAILURE(st.Otworz(database, Rok, 5, 103));
+    Stanowisko &a = st.a, &b = st.b;
     for (Stanowisko* s : {&a, &b}) {
-        ASSERT_TRUE(LoginSysdba(s->baza, database).ok);
         TdmDataBase::SetGlobal(&s->baza);
-        s->dane = std::make_unique<TRoczneDaneFinansowe>(0, Rok);
-        s->modul = std::make_unique<TdmDokumentyKsiegowe>();
-        s->modul->SetRoczneDaneFinansowe(s->dane.get());
-        s->modul->SetMiesiac(5);
-        s->modul->SetDefinicjaDokKsiegowego(103);
         ASSERT_TRUE(s->modul->OpisDefDokksiegowego()->Wielodostep);
     }
     const auto nowy = [](Stanowisko& s) {
@@ -117,29 +135,9 @@ TEST(NumeracjaSerwerTest, TwoWorkstationsNeverStoreOneVoucherNumberTwice) {
     KvnClockScope zegar(QDateTime(QDate(Rok, 6, 17), QTime(9, 30)));
     KvnInteractionScope rozmowa;
 
-    struct Stanowisko {
-        TdmDataBase baza;
-        std::unique_ptr<TRoczneDaneFinansowe> dane;
-        std::unique_ptr<TdmDokumentyKsiegowe> modul;
-    };
-    Stanowisko a, b;
-    auto unset = qScopeGuard([&] {
-        for (Stanowisko* s : {&a, &b}) {
-            TdmDataBase::SetGlobal(&s->baza);
-            s->modul.reset();
-            s->dane.reset();
-        }
-        TdmDataBase::SetGlobal(nullptr);
-    });
-    for (Stanowisko* s : {&a, &b}) {
-        ASSERT_TRUE(LoginSysdba(s->baza, database).ok);
-        TdmDataBase::SetGlobal(&s->baza);
-        s->dane = std::make_unique<TRoczneDaneFinansowe>(0, Rok);
-        s->modul = std::make_unique<TdmDokumentyKsiegowe>();
-        s->modul->SetRoczneDaneFinansowe(s->dane.get());
-        s->modul->SetMiesiac(6);
-        s->modul->SetDefinicjaDokKsiegowego(104);
-    }
+    DwaStanowiska st;
+    ASSERT_NO_FATAL_FAILURE(st.Otworz(database, Rok, 6, 104));
+    Stanowisko &a = st.a, &b = st.b;
     TdmDataBase::SetGlobal(&a.baza);
     a.modul->SetKluczDokumentu(0);
     a.modul->DokumentyZapisz();
