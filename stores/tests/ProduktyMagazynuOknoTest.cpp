@@ -10,6 +10,7 @@
 #include "ui/actions/KvnActionList.h"
 
 #include <QPointer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -72,6 +73,12 @@ TEST_F(ProduktyMagazynuOknoTest, TheCardsStockIsOrderedByUnitName) {
     ASSERT_NE(okno->prnStany(), nullptr);
     EXPECT_EQ(okno->prnStany()->objMagazynu(), okno->objMagazynu());
     EXPECT_TRUE(okno->prnStany()->FindReport(QStringLiteral("WDP")));
+    // The card prints the product's own reports only, not the store-wide ones.
+    QStringList typy;
+    TprnStanyMagazynoweTemplate& druk = *okno->prnStany();
+    for (int i = 0; i < druk.ReportsTree->topLevelItemCount(); ++i)
+        typy << druk.ReportOf(druk.ReportsTree->topLevelItem(i))->ReportType();
+    EXPECT_EQ(typy, (QStringList{QStringLiteral("WDP"), QStringLiteral("SPP")}));
 }
 
 // In the choice mode "Koniec" leaves the product for the caller.
