@@ -2,11 +2,11 @@
 #include "framework/program/KvnProgram.h"
 #include "registers/firms/dmFirmy.h"
 #include "registers/firms/sTestyVat.h"
+#include "testsupport/PdfText.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,10 +49,7 @@ TEST_F(HistoriaSprawdzenTest, AHistoryOfWrappedEntriesStartsANewPageEveryFiftyLi
             QPdfWriter writer(pdf);
             okno.Drukuj(writer);
         }
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        EXPECT_TRUE(pdftotext.waitForFinished());
-        strony = QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+        strony = KvnPdfText::Read(pdf, true).split(u'\f', Qt::SkipEmptyParts);
         return false;
     });
     dm.HistoriaSprawdzaniaNIP();

@@ -6,6 +6,7 @@
 #include "registers/firms/dmFirmy.h"
 #include "registers/firms/fFirmy.h"
 #include "registers/firms/sTestyKont.h"
+#include "testsupport/PdfText.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "testsupport/net/HttpsTestBed.h"
 #include "ui/actions/KvnAction.h"
@@ -18,7 +19,6 @@
 #include <QListWidget>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -152,10 +152,7 @@ TEST_F(KontaBankoweTest, TheHistoryShowsEachAnswerAndPrintsItsAccounts) {
             QPdfWriter writer(pdf);
             okno.Drukuj(writer);
         }
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        EXPECT_TRUE(pdftotext.waitForFinished());
-        strony = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        strony = KvnPdfText::Read(pdf, true);
         return false;
     });
     dm.HistoriaSprawdzaniaKont();

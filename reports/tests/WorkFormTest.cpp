@@ -1,6 +1,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "platform/core/KvnError.h"
 #include "reports/tmpKvnWorkForm.h"
+#include "testsupport/PdfText.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/tests/UiTestDatabase.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -201,11 +201,7 @@ TEST_F(WorkFormTest, RemarksPrintFiftyLinesAPage) {
         QPdfWriter writer(pdf);
         form->DrukujUwagi(writer);
     }
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(pdftotext.waitForFinished());
-    const QStringList pages =
-        QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+    const QStringList pages = KvnPdfText::Read(pdf, true).split(u'\f', Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 3);
     const auto lines = [](const QString& page) { return page.count(QStringLiteral("Uwaga ")); };
     EXPECT_EQ(lines(pages.at(0)), 50);

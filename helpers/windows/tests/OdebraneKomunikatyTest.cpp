@@ -6,6 +6,7 @@
 #include "helpers/windows/frmOdebraneKomunikaty.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "testsupport/PdfText.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnButtonedEdit.h"
@@ -20,7 +21,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -202,10 +202,7 @@ TEST_F(OdebraneKomunikatyTest, PrintingPutsFiftyLinesOnAPage) {
         QPdfWriter writer(pdf);
         form->Drukuj(writer);
     }
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(pdftotext.waitForFinished());
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString text = KvnPdfText::Read(pdf, true);
     const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 3) << text.toStdString();
     EXPECT_TRUE(pages.at(0).contains("Wiersz 1 zażółć"));

@@ -7,6 +7,7 @@
 #include "reports/engine/RptDrawItem.h"
 #include "reports/engine/RptReport.h"
 #include "reports/export/RptPdfExport.h"
+#include "testsupport/PdfText.h"
 #include "ui/controls/KvnCheckListBox.h"
 #include "ui/controls/KvnRadioGroup.h"
 #include "ui/grid/KvnDataSumDataSet.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -554,10 +554,7 @@ TEST_F(PacjenciOddzialuTest, TheDailyStatementPrintsADayAPageWithItsPatients) {
     okno->ExportTo(pdf);
     ASSERT_TRUE(interaction.Script().Messages().isEmpty())
         << interaction.Script().Messages().join(u'|').toStdString();
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf.FileName, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished());
-    const QStringList strony = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+    const QStringList strony = KvnPdfText::Read(pdf.FileName).split(u'\f', Qt::SkipEmptyParts);
     ASSERT_EQ(okno->KvnReport()->Report()->PreparedPages().Count(), 2);
     ASSERT_GE(strony.size(), 2);
     for (const char* s : {"Zestawienie dzienne oddziału", "Pozostało z dnia poprzedniego", "Razem leczono",
@@ -695,10 +692,7 @@ protected:
         okno->ExportTo(pdf);
         EXPECT_TRUE(interaction.Script().Messages().isEmpty())
             << interaction.Script().Messages().join(u'|').toStdString();
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf.FileName, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished());
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return KvnPdfText::Read(pdf.FileName, true);
     }
 
     QTemporaryDir katalog;

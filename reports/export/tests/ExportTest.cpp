@@ -6,11 +6,11 @@
 #include "reports/export/RptTxtExport.h"
 #include "reports/export/RptXlsxExport.h"
 #include "reports/export/tests/ExportFixture.h"
+#include "testsupport/PdfText.h"
 #include "testsupport/QtPrinters.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QFileDialog>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -152,10 +152,7 @@ TEST(RptPdfExport, TheDialogGivesTheNameAndTheFileIsOpenedThroughTheShell) {
     KvnShell::Install(nullptr);
     const QString file = dir.filePath(QStringLiteral("raport.pdf"));
     EXPECT_EQ(opened, QStringList({file, dir.path()}));
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished());
-    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Łódź")));
+    EXPECT_TRUE(KvnPdfText::Read(file).contains(QStringLiteral("Łódź")));
 
     // Without the dialog and the opening: a part of a split export.
     pdf.FileName = dir.filePath(QStringLiteral("czesc.pdf"));

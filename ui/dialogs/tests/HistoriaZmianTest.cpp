@@ -4,13 +4,13 @@
 #include "framework/text/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "testsupport/PdfText.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/dialogs/dlgHistoriaZmian.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/tests/UiTestDatabase.h"
 
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -151,10 +151,7 @@ TEST_F(HistoriaZmianTest, PrintoutListsEveryCopyWithItsHead) {
         QPdfWriter writer(pdf);
         d.Drukuj(writer);
     });
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(pdftotext.waitForFinished());
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString text = KvnPdfText::Read(pdf, true);
     EXPECT_TRUE(text.contains("- strona 1 -")) << text.toStdString();
     EXPECT_TRUE(text.contains("--- Pacjenci ---"));
     EXPECT_TRUE(text.contains("--> 01.01.2026 08:00 : Nowak Anna"));
