@@ -220,7 +220,16 @@ void TfrmNumeryRecept::BudujAkcje() {
         QCoreApplication::processEvents();
         SprawdzPule(*FdmRecepty->NumeryRecept());
     };
-    actZapisz->InsideTransaction = [this](QObject*) { FdmRecepty->NumeryReceptZapisz(); };
+    actZapisz->InsideTransaction = [this](QObject*) {
+        // A new pool's range is checked again once its number holds the series: another
+        // workstation storing an overlapping pool meanwhile is then seen, never stored beside it.
+        KvnDataSet& p = *FdmRecepty->NumeryRecept();
+        if (p.State() == KvnDataSetState::Insert) {
+            FdmRecepty->NumeryReceptNadajLp();
+            SprawdzPule(p);
+        }
+        FdmRecepty->NumeryReceptZapisz();
+    };
     actAnuluj = NowaAkcja<TKvnAction>(list, QStringLiteral("Anuluj"), kForm + QStringLiteral("EDIT\n"));
     actAnuluj->OnExecute = [this](QObject*) { FdmRecepty->NumeryReceptAnuluj(); };
     actUsun =
@@ -460,10 +469,22 @@ void TfrmNumeryRecept::ImportujTekst(const QByteArray& ATekst) {
         });
     // The run starts from the default branch a new row gets.
     KvnDataSet& p = *FdmRecepty->NumeryRecept();
+    // The window shows the pools once the import is over, reading them again, not each row as it
+    // is stored.
+    p.DisableControls();
+    FdmRecepty->NumeryReceptLiczKolumny(false);
+    const auto pokaz = qScopeGuard([this, &p] {
+        FdmRecepty->NumeryReceptLiczKolumny(true);
+        p.EnableControls();
+    });
     p.Append();
     const QString kasa = p.FieldByName(QStringLiteral("KASACHORYCH")).AsString();
     p.Cancel();
-    for (const PulaNumerowRecept& pula : ScalZakresyNumerow(zakresy, kasa, &FNiezapisane)) {
+    const std::vector<PulaNumerowRecept> pule = ScalZakresyNumerow(zakresy, kasa, &FNiezapisane);
+    // Numbered first, all at once: the series is then held to the end of the import, so two
+    // workstations importing at once check their ranges one after the other.
+    int lp = pule.empty() ? 0 : FdmRecepty->NumeryReceptZarezerwujLp(int(pule.size()));
+    for (const PulaNumerowRecept& pula : pule) {
         p.Append();
         p.FieldByName(QStringLiteral("POCZATEK")).SetAsString(pula.Poczatek);
         p.FieldByName(QStringLiteral("KASACHORYCH")).SetAsString(pula.Kasa);
@@ -472,6 +493,7 @@ void TfrmNumeryRecept::ImportujTekst(const QByteArray& ATekst) {
         p.FieldByName(QStringLiteral("NR_END")).SetAsFloat(double(pula.Koniec));
         p.FieldByName(QStringLiteral("NR_WOLNY")).SetAsFloat(double(pula.Start));
         p.FieldByName(QStringLiteral("TYPRECEPTY")).SetAsString(pula.Typ);
+        FdmRecepty->NumeryReceptUstawLp(lp++);
         SprawdzPule(p);
         FdmRecepty->NumeryReceptZapisz();
     }
