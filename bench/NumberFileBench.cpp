@@ -55,8 +55,9 @@ void Generate(const FbConnectOptions& options) {
     FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
     FbTransaction transaction(connection);
     transaction.Start();
-    FbStatement doctor(connection, QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, SYMBOL, "
-                                                  "AKTYWNA) VALUES (?, 'Kowalski', 'Jan', 'L', '1234567', 'T')"));
+    FbStatement doctor(connection,
+                       QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, SYMBOL, "
+                                      "AKTYWNA) VALUES (?, 'Kowalski', 'Jan', 'L', '1234567', 'T')"));
     doctor.SetParam(0, kDoctor);
     doctor.Execute(&transaction);
     // Pools of another doctor and branch the overlap checks read past.
@@ -134,9 +135,10 @@ int BareImport(bench::BareAttachment& bare, const QByteArray& file) {
     largest.Execute(transaction);
     largest.Fetch();
     qint64 lp = largest.Int(0);
-    bench::BareStatement insert(bare.Handle(), transaction,
-                                "INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY, "
-                                "DATA, TYPRECEPTY, POCZATEK) VALUES (?, '07', ?, ?, ?, ?, ?, '8', '01')");
+    bench::BareStatement insert(
+        bare.Handle(), transaction,
+        "INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY, "
+        "DATA, TYPRECEPTY, POCZATEK) VALUES (?, '07', ?, ?, ?, ?, ?, '8', '01')");
     const QDateTime today(QDate::currentDate(), QTime());
     for (const Run& r : runs) {
         insert.SetParams({++lp, key, double(r.start), double(r.end), double(r.start), today});
@@ -201,7 +203,8 @@ int main(int argc, char** argv) {
         }
         bench::BareAttachment::Commit(transaction);
         if (ours != kBlocks / 2 || library != kBlocks / 2) {
-            std::fprintf(stderr, "pule: nasze %d, biblioteki %d, oczekiwane %d\n", ours, library, kBlocks / 2);
+            std::fprintf(stderr, "pule: nasze %d, biblioteki %d, oczekiwane %d\n", ours, library,
+                         kBlocks / 2);
             return 2;
         }
         return 0;
