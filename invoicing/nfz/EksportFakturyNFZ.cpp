@@ -115,7 +115,8 @@ void TEksportFakturyNFZ::Zapisz(const QString& ATekst, const QString& ANazwaPlik
     bajty += ATekst.toUtf8();
     QSaveFile plik(ANazwaPliku);
     if (!plik.open(QIODevice::WriteOnly) || plik.write(bajty) != bajty.size() || !plik.commit())
-        throw EKvnError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(ANazwaPliku, plik.errorString()));
+        throw EKvnError(
+            QStringLiteral("Nie można zapisać pliku %1: %2").arg(ANazwaPliku, plik.errorString()));
 }
 
 int TEksportFakturyNFZ::RokOkresu() const {
@@ -130,15 +131,17 @@ QString TEksportFakturyNFZ::TypRachunku() const {
     if (!FNaglowek.TypRach.isEmpty())
         return FNaglowek.TypRach;
     const int rok = FNaglowek.RokRozl;
-    return (rok == 2013 && FNaglowek.MiesiacRozl > 8) || rok >= 2014 ? QStringLiteral("11") : QStringLiteral("1");
+    return (rok == 2013 && FNaglowek.MiesiacRozl > 8) || rok >= 2014 ? QStringLiteral("11")
+                                                                     : QStringLiteral("1");
 }
 
 void TEksportFakturyNFZ::CzytajKorygowany(bool AWymagany) {
     FKorygowany = TKorygowany();
     if (FNaglowek.Korygowany > 0 &&
         Czytaj(*FQuery,
-               QStringLiteral("SELECT zaklad, definicja, rok, miesiac, typ, typ_dokum, nr_dokum, oryginal, "
-                              "vatorygklucz, szablon_rach_nfz, data_wyst FROM DokumentyKsiegowe WHERE klucz = :k"),
+               QStringLiteral(
+                   "SELECT zaklad, definicja, rok, miesiac, typ, typ_dokum, nr_dokum, oryginal, "
+                   "vatorygklucz, szablon_rach_nfz, data_wyst FROM DokumentyKsiegowe WHERE klucz = :k"),
                FNaglowek.Korygowany)) {
         FKorygowany.Jest = true;
         FKorygowany.Rok = FQuery->FieldByName(QStringLiteral("ROK")).AsInteger();
@@ -148,27 +151,31 @@ void TEksportFakturyNFZ::CzytajKorygowany(bool AWymagany) {
         FKorygowany.Numer = NumerDokumentuZRekordu(*FQuery, true);
     }
     if (AWymagany && !FKorygowany.Jest)
-        throw EKvnError(QStringLiteral("Nie znaleziono dokumentu korygowanego przez korektę %1").arg(FNaglowek.Numer));
+        throw EKvnError(
+            QStringLiteral("Nie znaleziono dokumentu korygowanego przez korektę %1").arg(FNaglowek.Numer));
 }
 
 void TEksportFakturyNFZ::NaglowekKomunikatu(XmlNode ARoot, const QString& ATyp, const QString& AWersja) {
     int instalacja = 0;
-    if (Czytaj(*FQuery, QStringLiteral("SELECT instalacja_nfz FROM Umowy_nfz WHERE klucz = :k"), FNaglowek.Umowa))
+    if (Czytaj(*FQuery, QStringLiteral("SELECT instalacja_nfz FROM Umowy_nfz WHERE klucz = :k"),
+               FNaglowek.Umowa))
         instalacja = FQuery->Fields(0).AsInteger();
     QString oddzial, numer, dlugiNumer, kodSwiadczeniodawcy, mail;
     DaneInstalacjiNFZ(instalacja, oddzial, numer, dlugiNumer, kodSwiadczeniodawcy, mail);
     TdmKomunikacjaNFZ komunikacja;
-    komunikacja.XMLDaneOgolneKomunikatu(ARoot, *FQuery, ATyp, QString(), AWersja, QString(), false, true, oddzial,
-                                        kodSwiadczeniodawcy, dlugiNumer, false, QString(), false);
+    komunikacja.XMLDaneOgolneKomunikatu(ARoot, *FQuery, ATyp, QString(), AWersja, QString(), false, true,
+                                        oddzial, kodSwiadczeniodawcy, dlugiNumer, false, QString(), false);
 }
 
 void TEksportFakturyNFZ::LiniePozycji(const std::function<void(const TLinia&)>& AKazda) {
     TKvnSqlQuery& q = *FQuery;
     TdmDataBase::GlobalRequired().QuickExecSQL(
         q,
-        {QStringLiteral("SELECT S.LP, S.PRODUKT_UMOWY, S.WYROZNIK_NFZ, S.KAPITACJA_NFZ, S.SWIADCZENIE, S.TYPVAT,"),
+        {QStringLiteral(
+             "SELECT S.LP, S.PRODUKT_UMOWY, S.WYROZNIK_NFZ, S.KAPITACJA_NFZ, S.SWIADCZENIE, S.TYPVAT,"),
          QStringLiteral("  S.ILOSC, S.CENA, S.BRUTTO, S.NETTO, S.VAT, S.DOPLATA_PACJ, S.WAGA_NFZ,"),
-         QStringLiteral("  K.KOD_PROD, K.NAZWA_PROD, COALESCE(W.SYMBOL, '') AS SYMBOL_SW, W.NAZWA AS NAZWA_SW"),
+         QStringLiteral(
+             "  K.KOD_PROD, K.NAZWA_PROD, COALESCE(W.SYMBOL, '') AS SYMBOL_SW, W.NAZWA AS NAZWA_SW"),
          QStringLiteral("FROM SpecyfikacjaFaktury S"),
          QStringLiteral("JOIN Produkty_kontraktu K ON K.KLUCZ = S.PRODUKT_UMOWY"),
          QStringLiteral("JOIN (SELECT DISTINCT PRODUKT FROM Produkty_umowy WHERE MIESIAC = :m) U"),
@@ -177,15 +184,19 @@ void TEksportFakturyNFZ::LiniePozycji(const std::function<void(const TLinia&)>& 
          QStringLiteral("WHERE S.DOKUMENT = :d AND K.ROK = :r"),
          QStringLiteral("ORDER BY K.KOD_PROD, COALESCE(W.SYMBOL, ''), S.LP")},
         {MiesiacOkresu(), FNaglowek.Klucz, RokOkresu()});
-    const int cLp = q.FieldIndex(QStringLiteral("LP")), cProdukt = q.FieldIndex(QStringLiteral("PRODUKT_UMOWY")),
+    const int cLp = q.FieldIndex(QStringLiteral("LP")),
+              cProdukt = q.FieldIndex(QStringLiteral("PRODUKT_UMOWY")),
               cWyroznik = q.FieldIndex(QStringLiteral("WYROZNIK_NFZ")),
               cKapitacja = q.FieldIndex(QStringLiteral("KAPITACJA_NFZ")),
-              cSwiadczenie = q.FieldIndex(QStringLiteral("SWIADCZENIE")), cTyp = q.FieldIndex(QStringLiteral("TYPVAT")),
-              cIlosc = q.FieldIndex(QStringLiteral("ILOSC")), cCena = q.FieldIndex(QStringLiteral("CENA")),
-              cBrutto = q.FieldIndex(QStringLiteral("BRUTTO")), cNetto = q.FieldIndex(QStringLiteral("NETTO")),
-              cVat = q.FieldIndex(QStringLiteral("VAT")), cDoplata = q.FieldIndex(QStringLiteral("DOPLATA_PACJ")),
-              cWaga = q.FieldIndex(QStringLiteral("WAGA_NFZ")), cKod = q.FieldIndex(QStringLiteral("KOD_PROD")),
-              cNazwa = q.FieldIndex(QStringLiteral("NAZWA_PROD")), cSymbol = q.FieldIndex(QStringLiteral("SYMBOL_SW")),
+              cSwiadczenie = q.FieldIndex(QStringLiteral("SWIADCZENIE")),
+              cTyp = q.FieldIndex(QStringLiteral("TYPVAT")), cIlosc = q.FieldIndex(QStringLiteral("ILOSC")),
+              cCena = q.FieldIndex(QStringLiteral("CENA")), cBrutto = q.FieldIndex(QStringLiteral("BRUTTO")),
+              cNetto = q.FieldIndex(QStringLiteral("NETTO")), cVat = q.FieldIndex(QStringLiteral("VAT")),
+              cDoplata = q.FieldIndex(QStringLiteral("DOPLATA_PACJ")),
+              cWaga = q.FieldIndex(QStringLiteral("WAGA_NFZ")),
+              cKod = q.FieldIndex(QStringLiteral("KOD_PROD")),
+              cNazwa = q.FieldIndex(QStringLiteral("NAZWA_PROD")),
+              cSymbol = q.FieldIndex(QStringLiteral("SYMBOL_SW")),
               cNazwaSw = q.FieldIndex(QStringLiteral("NAZWA_SW"));
     TLinia l;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -214,7 +225,7 @@ void TEksportFakturyNFZ::RekordyKorekty(TListaNFZ<TSpecyfikacjaNFZ>& ALista, boo
     // Each line counts once, under its own distinguisher: the contract's products of the month
     // only decide whether it belongs to the bill. The rows come in the order of their grouping.
     QStringList kolumny = {QStringLiteral("S.PRODUKT_UMOWY"), QStringLiteral("K.KOD_PROD"),
-                           QStringLiteral("K.NAZWA_PROD"),    QStringLiteral("S.WYROZNIK_NFZ"),
+                           QStringLiteral("K.NAZWA_PROD"), QStringLiteral("S.WYROZNIK_NFZ"),
                            QStringLiteral("S.SWIADCZENIE")};
     if (AFaktura)
         kolumny << QStringLiteral("S.KAPITACJA_NFZ");
@@ -234,24 +245,29 @@ void TEksportFakturyNFZ::RekordyKorekty(TListaNFZ<TSpecyfikacjaNFZ>& ALista, boo
     TdmDataBase::GlobalRequired().QuickExecSQL(
         q,
         {QStringLiteral("SELECT ") + kolumny.join(QStringLiteral(", ")) +
-             QStringLiteral(", SUM(S.ILOSC) AS S_ILOSC, SUM(S.BRUTTO) AS S_BRUTTO, SUM(S.DOPLATA_PACJ) AS S_DOPLATA,"
-                            " SUM(S.NETTO) AS S_NETTO, SUM(S.VAT) AS S_VAT"),
-         QStringLiteral("FROM SpecyfikacjaFaktury S"), QStringLiteral("JOIN DokumentyKsiegowe D ON D.KLUCZ = S.DOKUMENT"),
+             QStringLiteral(
+                 ", SUM(S.ILOSC) AS S_ILOSC, SUM(S.BRUTTO) AS S_BRUTTO, SUM(S.DOPLATA_PACJ) AS S_DOPLATA,"
+                 " SUM(S.NETTO) AS S_NETTO, SUM(S.VAT) AS S_VAT"),
+         QStringLiteral("FROM SpecyfikacjaFaktury S"),
+         QStringLiteral("JOIN DokumentyKsiegowe D ON D.KLUCZ = S.DOKUMENT"),
          QStringLiteral("JOIN Produkty_kontraktu K ON K.KLUCZ = S.PRODUKT_UMOWY AND K.ROK = D.ROK_ROZL_NFZ"),
          QStringLiteral("LEFT JOIN Swiadczenia W ON W.KLUCZ = S.SWIADCZENIE"),
          QStringLiteral("WHERE S.DOKUMENT = :d AND EXISTS (SELECT 1 FROM Produkty_umowy U"),
-         QStringLiteral("  WHERE U.PRODUKT = S.PRODUKT_UMOWY AND U.UMOWA = D.UMOWA_NFZ AND U.MIESIAC = D.MIESIAC_ROZL_NFZ"),
-         QStringLiteral("  AND COALESCE(U.ANEKS, 0) = (SELECT COALESCE(MAX(U2.ANEKS), 0) FROM Produkty_umowy U2"),
+         QStringLiteral("  WHERE U.PRODUKT = S.PRODUKT_UMOWY AND U.UMOWA = D.UMOWA_NFZ AND U.MIESIAC = "
+                        "D.MIESIAC_ROZL_NFZ"),
+         QStringLiteral(
+             "  AND COALESCE(U.ANEKS, 0) = (SELECT COALESCE(MAX(U2.ANEKS), 0) FROM Produkty_umowy U2"),
          QStringLiteral("    WHERE U2.UMOWA = D.UMOWA_NFZ AND U2.MIESIAC = D.MIESIAC_ROZL_NFZ))"),
          QStringLiteral("GROUP BY ") + numery.join(QStringLiteral(", ")),
          QStringLiteral("ORDER BY ") + numery.join(QStringLiteral(", "))},
         {FNaglowek.Klucz});
     const auto kol = [&q](const char* nazwa) { return q.FieldIndex(QString::fromLatin1(nazwa)); };
     const int cProdukt = kol("PRODUKT_UMOWY"), cKod = kol("KOD_PROD"), cNazwa = kol("NAZWA_PROD"),
-              cWyroznik = kol("WYROZNIK_NFZ"), cSwiadczenie = kol("SWIADCZENIE"), cKapitacja = kol("KAPITACJA_NFZ"),
-              cSymbol = kol("SYMBOL"), cNazwaSw = kol("NAZWA"), cByl = kol("STRONA"), cTyp = kol("TYPVAT"),
-              cCena = kol("CENA"), cWaga = kol("WAGA_NFZ"), cSww = kol("SWW"), cIlosc = kol("S_ILOSC"),
-              cBrutto = kol("S_BRUTTO"), cDoplata = kol("S_DOPLATA"), cNetto = kol("S_NETTO"), cVat = kol("S_VAT");
+              cWyroznik = kol("WYROZNIK_NFZ"), cSwiadczenie = kol("SWIADCZENIE"),
+              cKapitacja = kol("KAPITACJA_NFZ"), cSymbol = kol("SYMBOL"), cNazwaSw = kol("NAZWA"),
+              cByl = kol("STRONA"), cTyp = kol("TYPVAT"), cCena = kol("CENA"), cWaga = kol("WAGA_NFZ"),
+              cSww = kol("SWW"), cIlosc = kol("S_ILOSC"), cBrutto = kol("S_BRUTTO"),
+              cDoplata = kol("S_DOPLATA"), cNetto = kol("S_NETTO"), cVat = kol("S_VAT");
     int licznikByl = 0, licznikAkt = 0;
     QString poprzedni;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -263,8 +279,8 @@ void TEksportFakturyNFZ::RekordyKorekty(TListaNFZ<TSpecyfikacjaNFZ>& ALista, boo
             ++(byl ? licznikByl : licznikAkt);
         poprzedni = strona;
         bool nowy = false;
-        TSpecyfikacjaNFZ& r =
-            ALista.Pobierz(QString::number(produkt) + u';' + wyroznik + u';' + QString::number(swiadczenie), &nowy);
+        TSpecyfikacjaNFZ& r = ALista.Pobierz(
+            QString::number(produkt) + u';' + wyroznik + u';' + QString::number(swiadczenie), &nowy);
         if (nowy) {
             const QString kapitacja = Tkst(q, cKapitacja);
             r.Produkt = Tkst(q, cKod);
@@ -272,7 +288,8 @@ void TEksportFakturyNFZ::RekordyKorekty(TListaNFZ<TSpecyfikacjaNFZ>& ALista, boo
             r.Wyroznik = wyroznik;
             r.Swiadczenie = Tkst(q, cSymbol);
             r.SwiadczenieNazwa = TranslatePolish(Tkst(q, cNazwaSw), false);
-            r.JM = kapitacja == u"T" || kapitacja == u"P" ? QStringLiteral("deklaracja") : QStringLiteral("usługa");
+            r.JM = kapitacja == u"T" || kapitacja == u"P" ? QStringLiteral("deklaracja")
+                                                          : QStringLiteral("usługa");
             r.SWW = Tkst(q, cSww);
             r.AktLp = licznikByl;
             r.PierwLp = licznikAkt;

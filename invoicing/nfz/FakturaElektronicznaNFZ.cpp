@@ -34,8 +34,9 @@ TStrona CzytajStrone(TKvnSqlQuery& q, int AKlucz) {
     TStrona s;
     if (AKlucz == 0 ||
         !Czytaj(q,
-                QStringLiteral("SELECT NAZWA, NAZWA1, NAZWA2, NAZWA3, NIP, REGON, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, "
-                               "ADRULICA, ADRDOM, ADRLOKAL, ADRTELEFON, KORFAX, CENTRALA FROM Firmy WHERE KLUCZ = :k"),
+                QStringLiteral(
+                    "SELECT NAZWA, NAZWA1, NAZWA2, NAZWA3, NIP, REGON, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, "
+                    "ADRULICA, ADRDOM, ADRLOKAL, ADRTELEFON, KORFAX, CENTRALA FROM Firmy WHERE KLUCZ = :k"),
                 AKlucz))
         return s;
     const auto t = [&q](const char* kolumna) { return Tekst(q, kolumna); };
@@ -85,6 +86,21 @@ void Dodaj(double& ASuma, double AWartosc) {
     ASuma = RoundValue(ASuma + AWartosc, 2);
 }
 
+// The VAT child of a quantity position's values, and of a capitation service's.
+template <class V> void VatIlosci(V v, double cena, const QString& stawkaVat, double netto, double vat) {
+    v.Set_Cenastawkanetto(TEksportFakturyNFZ::Kwota(cena));
+    v.Set_Stawkavat(stawkaVat);
+    v.Set_Wartnetto(TEksportFakturyNFZ::Kwota(netto));
+    v.Set_Wartvat(TEksportFakturyNFZ::Kwota(vat));
+}
+
+template <class V> void VatUslugi(V v, double stawka, const QString& stawkaVat, double netto, double vat) {
+    v.Set_Stawkakapitacyjnanetto(TEksportFakturyNFZ::Kwota(stawka));
+    v.Set_Stawkavat(stawkaVat);
+    v.Set_Wartnetto(TEksportFakturyNFZ::Kwota(netto));
+    v.Set_Wartvat(TEksportFakturyNFZ::Kwota(vat));
+}
+
 template <class W> void Wartosci(W w, double netto, double vat, double brutto) {
     w.Set_Wartnetto(TEksportFakturyNFZ::Kwota(netto));
     w.Set_Wartvat(TEksportFakturyNFZ::Kwota(vat));
@@ -102,7 +118,7 @@ QString TFakturaElektronicznaNFZ::Buduj(XmlDocument& ADokument, bool AKorekta) {
         GetDocBinding(ADokument, TXMLKomunikatFaktura::RootTag(), TXMLKomunikatFaktura::Description()));
     XmlNode rootNode = root.Node();
     rootNode.DeclareNamespace(QString(),
-                                 WersjeKomunikatowNFZ::NamespaceFaktury(TdmKomunikacjaNFZ::DomenaNFZ(), FDzien));
+                              WersjeKomunikatowNFZ::NamespaceFaktury(TdmKomunikacjaNFZ::DomenaNFZ(), FDzien));
     NaglowekKomunikatu(root.Node(), QStringLiteral("FAKT"), WersjeKomunikatowNFZ::WersjaFaktury(FDzien));
     TXMLNaglowekdok naglowek = root.Get_Naglowekdok();
     NaglowekFaktury(naglowek, AKorekta);
@@ -157,14 +173,16 @@ void TFakturaElektronicznaNFZ::NaglowekFaktury(TXMLNaglowekdok& NodePozycji, boo
 
     const TStrona odbiorca = CzytajStrone(*FQuery, n.Firma);
     const TStrona centrala = CzytajStrone(*FQuery, odbiorca.Centrala);
-    PiszStrone(h.Get_Nabywca(), QStringLiteral("Narodowy Fundusz Zdrowia z siedzibą w Warszawie"), centrala, true);
+    PiszStrone(h.Get_Nabywca(), QStringLiteral("Narodowy Fundusz Zdrowia z siedzibą w Warszawie"), centrala,
+               true);
     PiszStrone(h.Get_Odbiorca(), NazwaZLinii(odbiorca), odbiorca, true);
     h.Get_Terminplatnosci().Get_Terminwgumowy();
     h.Get_Formaplatnosci().Get_Przelew().Get_Kontowgumowy();
     h.Get_Podstzwolvat().Set_Podstzwolvat(
         QStringLiteral("Usługi zwolnione na podstawie art. 43 ust. 1 pkt 18 - 20 ustawy o VAT - PKWiU 86"));
 
-    const bool regula = n.Kapitacja == u"N" || n.Kapitacja == u"P" || (n.Kapitacja == u"T" && n.RokRozl >= 2014);
+    const bool regula =
+        n.Kapitacja == u"N" || n.Kapitacja == u"P" || (n.Kapitacja == u"T" && n.RokRozl >= 2014);
     const bool szablon = n.Szablon > 0 && regula;
     const bool szablonKor = korekta && FKorygowany.Szablon > 0 && n.RokRozl > 2012 && regula;
     if (szablon || szablonKor) {
@@ -194,7 +212,8 @@ void TFakturaElektronicznaNFZ::PozycjeOryginalu(TXMLKomunikatFaktura& ARoot) {
             pozycja->Set_Zakresswiadcz(l.KodProduktu);
             pozycja->Set_Wyroznik(l.Wyroznik);
             pozycja->Set_Nazwatowaru(l.NazwaProduktu);
-            pozycja->Set_Jednostkamiary(l.Kapitacyjna() ? QStringLiteral("deklaracja") : QStringLiteral("PUNKT"));
+            pozycja->Set_Jednostkamiary(l.Kapitacyjna() ? QStringLiteral("deklaracja")
+                                                        : QStringLiteral("PUNKT"));
             ilosc = brutto = doplata = netto = vat = 0;
             jestOstatnia = false;
         }
@@ -209,11 +228,7 @@ void TFakturaElektronicznaNFZ::PozycjeOryginalu(TXMLKomunikatFaktura& ARoot) {
             akt.Set_Lbjednrozlicz(Ilosc(ilosc));
             akt.Set_Oplataplat(Kwota(brutto));
             akt.Set_Doplatapacj(Kwota(doplata));
-            TXMLRozlicziloscwartaktvat v = akt.Get_Rozlicziloscwartaktvat();
-            v.Set_Cenastawkanetto(Kwota(l.Cena));
-            v.Set_Stawkavat(TekstStawki(rok, l.TypVat));
-            v.Set_Wartnetto(Kwota(netto));
-            v.Set_Wartvat(Kwota(vat));
+            VatIlosci(akt.Get_Rozlicziloscwartaktvat(), l.Cena, TekstStawki(rok, l.TypVat), netto, vat);
         } else if (!jestOstatnia || l.Swiadczenie != ostatnia) {
             TXMLSwiadczenieFaktura s = pozycja->Get_Rozlicziloscpozkapumowy().Add();
             s.Set_Kodswiadcz(l.Symbol);
@@ -225,11 +240,7 @@ void TFakturaElektronicznaNFZ::PozycjeOryginalu(TXMLKomunikatFaktura& ARoot) {
             akt.Set_Stawkakapitacyjnabrutto(Kwota(stawka));
             akt.Set_Lbosob(Calkowita(l.Ilosc));
             akt.Set_Oplataplat(Kwota(l.Brutto));
-            TXMLSwiadczwartaktvat v = akt.Get_Swiadczwartaktvat();
-            v.Set_Stawkakapitacyjnanetto(Kwota(stawka));
-            v.Set_Stawkavat(TekstStawki(rok, l.TypVat));
-            v.Set_Wartnetto(Kwota(l.Netto));
-            v.Set_Wartvat(Kwota(l.Vat));
+            VatUslugi(akt.Get_Swiadczwartaktvat(), stawka, TekstStawki(rok, l.TypVat), l.Netto, l.Vat);
             ostatnia = l.Swiadczenie;
             jestOstatnia = true;
         }
@@ -279,22 +290,15 @@ void TFakturaElektronicznaNFZ::PozycjeKorekty(TXMLKomunikatFaktura& ARoot) {
             };
             TXMLRozlicziloscwartakt akt = p.Get_Rozlicziloscwartakt();
             ilosci(akt, r.AktCena, r.AktIlosc, r.AktWartosc, r.AktDoplata);
-            TXMLRozlicziloscwartaktvat aktVat = akt.Get_Rozlicziloscwartaktvat();
-            aktVat.Set_Cenastawkanetto(Kwota(r.AktCena));
-            aktVat.Set_Stawkavat(stawkaVat);
-            aktVat.Set_Wartnetto(Kwota(r.AktNetto));
-            aktVat.Set_Wartvat(Kwota(r.AktVat));
+            VatIlosci(akt.Get_Rozlicziloscwartaktvat(), r.AktCena, stawkaVat, r.AktNetto, r.AktVat);
             TXMLRozlicziloscwartpierw pierw = p.Get_Rozlicziloscwartpierw();
             ilosci(pierw, r.PierwCena, r.PierwIlosc, r.PierwWartosc, r.PierwDoplata);
-            TXMLRozlicziloscwartpierwvat pierwVat = pierw.Get_Rozlicziloscwartpierwvat();
-            pierwVat.Set_Cenastawkanetto(Kwota(r.PierwCena));
-            pierwVat.Set_Stawkavat(stawkaVat);
-            pierwVat.Set_Wartnetto(Kwota(r.PierwNetto));
-            pierwVat.Set_Wartvat(Kwota(r.PierwVat));
+            VatIlosci(pierw.Get_Rozlicziloscwartpierwvat(), r.PierwCena, stawkaVat, r.PierwNetto, r.PierwVat);
             TXMLRozlicziloscwartkor kor = p.Get_Rozlicziloscwartkor();
             ilosci(kor, r.PierwCena, r.PierwIlosc - r.AktIlosc, r.PierwWartosc - r.AktWartosc,
                    r.PierwDoplata - r.AktDoplata);
-            vat(kor.Get_Rozlicziloscwartkorvat(), r.AktCena, r.PierwNetto - r.AktNetto, r.PierwVat - r.AktVat);
+            vat(kor.Get_Rozlicziloscwartkorvat(), r.AktCena, r.PierwNetto - r.AktNetto,
+                r.PierwVat - r.AktVat);
         } else {
             if (!jestSwiadczenie || r.Swiadczenie != ostatnieSwiadczenie) {
                 swiadczenie.emplace(pozycja->Get_Rozlicziloscpozkapumowy().Add());
@@ -309,22 +313,15 @@ void TFakturaElektronicznaNFZ::PozycjeKorekty(TXMLKomunikatFaktura& ARoot) {
             akt.Set_Stawkakapitacyjnabrutto(Kwota(r.AktStawkaKapitacyjna));
             akt.Set_Lbosob(Calkowita(r.AktIlosc));
             akt.Set_Oplataplat(Kwota(r.AktWartosc));
-            TXMLSwiadczwartaktvat aktVat = akt.Get_Swiadczwartaktvat();
-            aktVat.Set_Stawkakapitacyjnanetto(Kwota(r.AktStawkaKapitacyjna));
-            aktVat.Set_Stawkavat(stawkaVat);
-            aktVat.Set_Wartnetto(Kwota(r.AktNetto));
-            aktVat.Set_Wartvat(Kwota(r.AktVat));
+            VatUslugi(akt.Get_Swiadczwartaktvat(), r.AktStawkaKapitacyjna, stawkaVat, r.AktNetto, r.AktVat);
             TXMLSwiadczwartpierw pierw = swiadczenie->Get_Swiadczwartpierw();
             pierw.Set_Wspkoryg(Ilosc(r.PierwWsp_koryg));
             pierw.Set_Cenastawkabaz(Kwota(r.PierwCena));
             pierw.Set_Stawkakapitacyjna(Kwota(r.PierwStawkaKapitacyjna));
             pierw.Set_Lbosob(Calkowita(r.PierwIlosc));
             pierw.Set_Oplataplat(Kwota(r.PierwWartosc));
-            TXMLSwiadczwartpierwvat pierwVat = pierw.Get_Swiadczwartpierwvat();
-            pierwVat.Set_Stawkakapitacyjnanetto(Kwota(r.PierwStawkaKapitacyjna));
-            pierwVat.Set_Stawkavat(stawkaVat);
-            pierwVat.Set_Wartnetto(Kwota(r.PierwNetto));
-            pierwVat.Set_Wartvat(Kwota(r.PierwVat));
+            VatUslugi(pierw.Get_Swiadczwartpierwvat(), r.PierwStawkaKapitacyjna, stawkaVat, r.PierwNetto,
+                      r.PierwVat);
             TXMLSwiadczwartkor kor = swiadczenie->Get_Swiadczwartkor();
             kor.Set_Stawkakapitacyjna(Kwota(r.AktStawkaKapitacyjna));
             kor.Set_Lbosob(Calkowita(r.PierwIlosc - r.AktIlosc));
@@ -341,7 +338,8 @@ void TFakturaElektronicznaNFZ::PodsumowanieFaktury(TXMLKomunikatFaktura& NodePoz
     TKvnSqlQuery& q = *FQuery;
     TdmDataBase::GlobalRequired().QuickExecSQL(
         q,
-        {QStringLiteral("SELECT TYPVAT, IIF(LPORYGINALU > 0, 1, 0) AS STRONA, SUM(NETTO) AS NETTO, SUM(VAT) AS VAT,"),
+        {QStringLiteral(
+             "SELECT TYPVAT, IIF(LPORYGINALU > 0, 1, 0) AS STRONA, SUM(NETTO) AS NETTO, SUM(VAT) AS VAT,"),
          QStringLiteral("  SUM(BRUTTO) AS BRUTTO FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d"),
          QStringLiteral("GROUP BY 1, 2 ORDER BY 1, 2")},
         {FNaglowek.Klucz});
@@ -386,15 +384,17 @@ void TFakturaElektronicznaNFZ::PodsumowanieKorektyFaktury(TXMLKomunikatFaktura& 
     TKvnSqlQuery& q = *FQuery;
     TdmDataBase::GlobalRequired().QuickExecSQL(
         q,
-        {QStringLiteral("SELECT PRODUKT_UMOWY, WYROZNIK_NFZ, SWIADCZENIE, TYPVAT, IIF(LPORYGINALU > 0, 1, 0) AS STRONA,"),
+        {QStringLiteral("SELECT PRODUKT_UMOWY, WYROZNIK_NFZ, SWIADCZENIE, TYPVAT, IIF(LPORYGINALU > 0, 1, 0) "
+                        "AS STRONA,"),
          QStringLiteral("  SUM(NETTO) AS NETTO, SUM(VAT) AS VAT, SUM(BRUTTO) AS BRUTTO"),
          QStringLiteral("FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d"),
          QStringLiteral("GROUP BY 1, 2, 3, 4, 5 ORDER BY 1, 2, 3, 4, 5")},
         {FNaglowek.Klucz});
     TListaNFZ<TSpecyfikacjaNFZ> pozycje;
     for (q.First(); !q.Eof(); q.Next()) {
-        TSpecyfikacjaNFZ& r = pozycje.Pobierz(Tekst(q, "PRODUKT_UMOWY") + u';' + Tekst(q, "WYROZNIK_NFZ").trimmed() +
-                                              u';' + Tekst(q, "SWIADCZENIE"));
+        TSpecyfikacjaNFZ& r =
+            pozycje.Pobierz(Tekst(q, "PRODUKT_UMOWY") + u';' + Tekst(q, "WYROZNIK_NFZ").trimmed() + u';' +
+                            Tekst(q, "SWIADCZENIE"));
         const QString symbol = Tekst(q, "TYPVAT").trimmed();
         const double netto = q.FieldByName(QStringLiteral("NETTO")).AsFloat();
         const double vat = q.FieldByName(QStringLiteral("VAT")).AsFloat();
@@ -463,6 +463,7 @@ void TFakturaElektronicznaNFZ::PodsumowanieDokumentu(TXMLKomunikatFaktura& ARoot
     Wartosci(faktury.Get_Podsumdokwartakt(), AAkt[0], AAkt[1], AAkt[2]);
     if (FKorekta) {
         Wartosci(faktury.Get_Podsumdokwartpierw(), APierw[0], APierw[1], APierw[2]);
-        Wartosci(faktury.Get_Podsumdokwartkor(), AAkt[0] - APierw[0], AAkt[1] - APierw[1], AAkt[2] - APierw[2]);
+        Wartosci(faktury.Get_Podsumdokwartkor(), AAkt[0] - APierw[0], AAkt[1] - APierw[1],
+                 AAkt[2] - APierw[2]);
     }
 }

@@ -29,8 +29,8 @@ public:
 private:
     void PozycjeOryginalu(fakt_rach_1_0::TXMLKomunikatFaktura& ARoot);
     void PozycjeKorekty(fakt_rach_1_0::TXMLKomunikatFaktura& ARoot);
-    void PodsumowanieDokumentu(fakt_rach_1_0::TXMLKomunikatFaktura& ARoot, bool FKorekta, const double (&AAkt)[3],
-                               const double (&APierw)[3]);
+    void PodsumowanieDokumentu(fakt_rach_1_0::TXMLKomunikatFaktura& ARoot, bool FKorekta,
+                               const double (&AAkt)[3], const double (&APierw)[3]);
 
     QDate FDzien;
 };

@@ -19,7 +19,8 @@ QString TRachunekRefNFZ::Buduj(XmlDocument& ADokument, bool AKorekta) {
         GetDocBinding(ADokument, TXMLKomunikatRachunek::RootTag(), TXMLKomunikatRachunek::Description()));
     XmlNode rootNode = root.Node();
     rootNode.DeclareNamespace(QString(), TdmKomunikacjaNFZ::NamespaceNFZ());
-    NaglowekKomunikatu(root.Node(), QStringLiteral("REF"), WersjeKomunikatowNFZ::WersjaRachunkuRef(n.RokRozl));
+    NaglowekKomunikatu(root.Node(), QStringLiteral("REF"),
+                       WersjeKomunikatowNFZ::WersjaRachunkuRef(n.RokRozl));
 
     TXMLNaglowekdok naglowek = root.Get_Naglowekdok();
     naglowek.Set_Numerdok(n.Numer);
@@ -41,8 +42,9 @@ QString TRachunekRefNFZ::Buduj(XmlDocument& ADokument, bool AKorekta) {
     const bool uslugi = n.Kapitacja == u"N" || n.Kapitacja == u"P";
     const bool kapitacja = n.Kapitacja == u"T";
     const bool szablon = n.Szablon >= 1 && (uslugi || (kapitacja && n.RokRozl > 2013));
-    const bool szablonKor = AKorekta && FKorygowany.Szablon > 0 &&
-                            ((uslugi && n.RokRozl >= 2013) || (kapitacja && n.Szablon > 0 && n.RokRozl > 2013));
+    const bool szablonKor =
+        AKorekta && FKorygowany.Szablon > 0 &&
+        ((uslugi && n.RokRozl >= 2013) || (kapitacja && n.Szablon > 0 && n.RokRozl > 2013));
     if (szablon || szablonKor) {
         TXMLNapodstszablonu s = naglowek.Get_Napodstszablonu();
         if (szablon)
@@ -131,17 +133,18 @@ void TRachunekRefNFZ::PozycjeKorekty(TXMLKomunikatRachunek& ARoot) {
                 ostatnieSwiadczenie = r.Swiadczenie;
                 jestSwiadczenie = true;
             }
-            const auto wartosci = [](auto w, double wsp, double cena, double stawka, double ilosc, double wartosc) {
+            const auto wartosci = [](auto w, double wsp, double cena, double stawka, double ilosc,
+                                     double wartosc) {
                 w.Set_Wspkoryg(Ilosc(wsp));
                 w.Set_Cenastawkabaz(Kwota(cena));
                 w.Set_Stawkakapitacyjna(Kwota(stawka));
                 w.Set_Lbosob(Calkowita(ilosc));
                 w.Set_Oplataplat(Kwota(wartosc));
             };
-            wartosci(swiadczenie->Get_Swiadczwartakt(), r.AktWsp_koryg, r.AktCena, r.AktStawkaKapitacyjna, r.AktIlosc,
-                     r.AktWartosc);
-            wartosci(swiadczenie->Get_Swiadczwartpierw(), r.PierwWsp_koryg, r.PierwCena, r.PierwStawkaKapitacyjna,
-                     r.PierwIlosc, r.PierwWartosc);
+            wartosci(swiadczenie->Get_Swiadczwartakt(), r.AktWsp_koryg, r.AktCena, r.AktStawkaKapitacyjna,
+                     r.AktIlosc, r.AktWartosc);
+            wartosci(swiadczenie->Get_Swiadczwartpierw(), r.PierwWsp_koryg, r.PierwCena,
+                     r.PierwStawkaKapitacyjna, r.PierwIlosc, r.PierwWartosc);
         } else {
             const auto wartosci = [](auto w, double cena, double ilosc, double wartosc, double doplata) {
                 w.Set_Cenastawka(Kwota(cena));
@@ -150,7 +153,8 @@ void TRachunekRefNFZ::PozycjeKorekty(TXMLKomunikatRachunek& ARoot) {
                 w.Set_Doplatapacj(Kwota(doplata));
             };
             wartosci(pozycja->Get_Rozlicziloscwartakt(), r.AktCena, r.AktIlosc, r.AktWartosc, r.AktDoplata);
-            wartosci(pozycja->Get_Rozlicziloscwartpierw(), r.PierwCena, r.PierwIlosc, r.PierwWartosc, r.PierwDoplata);
+            wartosci(pozycja->Get_Rozlicziloscwartpierw(), r.PierwCena, r.PierwIlosc, r.PierwWartosc,
+                     r.PierwDoplata);
         }
     }
 }

@@ -115,8 +115,8 @@ TEST_F(EksportFakturNFZTest, InvoicesAndCorrectionsAreWrittenAsTheirGoldenFiles)
              o.razem = 5300;
              o.numer = QStringLiteral("10");
              o.szablon = 4714;
-             const int oryginal = FakturaNFZ(
-                 o, {L{1, 1, "1", "N", 0, "Z", 1, 5000, 5000, 0, 5000}, L{2, 3, "1", "N", 0, "Z", 1, 300, 300, 0, 300}});
+             const int oryginal = FakturaNFZ(o, {L{1, 1, "1", "N", 0, "Z", 1, 5000, 5000, 0, 5000},
+                                                 L{2, 3, "1", "N", 0, "Z", 1, 300, 300, 0, 300}});
              TNaglowekNFZ n = o;
              n.razem = -200;
              n.korygowany = oryginal;
@@ -136,9 +136,11 @@ TEST_F(EksportFakturNFZTest, InvoicesAndCorrectionsAreWrittenAsTheirGoldenFiles)
         const TPliki drugie = Zapisz(p.korekta, QString::fromLatin1(p.nazwa));
         EXPECT_EQ(pierwsze.ref, drugie.ref);
         EXPECT_EQ(pierwsze.fakt, drugie.fakt);
-        for (const auto& [rodzaj, bajty] : {std::pair{"ref", pierwsze.ref}, std::pair{"fakt", pierwsze.fakt}}) {
-            const QString plik = KvnSourceTree::Path(QStringLiteral("invoicing/tests/data/nfz/%1_%2.xml")
-                                                         .arg(QString::fromLatin1(rodzaj), QString::fromLatin1(p.nazwa)));
+        for (const auto& [rodzaj, bajty] :
+             {std::pair{"ref", pierwsze.ref}, std::pair{"fakt", pierwsze.fakt}}) {
+            const QString plik =
+                KvnSourceTree::Path(QStringLiteral("invoicing/tests/data/nfz/%1_%2.xml")
+                                        .arg(QString::fromLatin1(rodzaj), QString::fromLatin1(p.nazwa)));
             if (odnow) {
                 QFile f(plik);
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -168,15 +170,19 @@ TEST_F(EksportFakturNFZTest, VersionsTypesPeriodsAndTemplatesFollowTheirDates) {
     const Przypadek przypadki[] = {
         {"2012", 2012, 3, "1", "N", QDate(2014, 10, 15), false, "2.2", "1", "2.1", "2012", "03", true},
         {"2013", 2013, 3, "1", "N", QDate(2014, 10, 15), false, "2.3", "1", "2.1", "2013", "03", true},
-        {"sierpień 2013 bez typu", 2013, 8, "", "N", QDate(2014, 10, 15), false, "2.3", "1", "2.1", "2013", "08", true},
-        {"wrzesień 2013 bez typu", 2013, 9, "", "N", QDate(2014, 10, 15), false, "2.3", "11", "2.1", "2013", "09",
-         true},
-        {"zapis 30 września 2014", 2014, 3, "1", "N", QDate(2014, 9, 30), true, "2.3", "1", "2.0", "2014", "03", true},
-        {"zapis 1 października 2014", 2014, 3, "1", "N", QDate(2014, 10, 1), true, "2.3", "1", "2.1", "2014", "03",
-         true},
+        {"sierpień 2013 bez typu", 2013, 8, "", "N", QDate(2014, 10, 15), false, "2.3", "1", "2.1", "2013",
+         "08", true},
+        {"wrzesień 2013 bez typu", 2013, 9, "", "N", QDate(2014, 10, 15), false, "2.3", "11", "2.1", "2013",
+         "09", true},
+        {"zapis 30 września 2014", 2014, 3, "1", "N", QDate(2014, 9, 30), true, "2.3", "1", "2.0", "2014",
+         "03", true},
+        {"zapis 1 października 2014", 2014, 3, "1", "N", QDate(2014, 10, 1), true, "2.3", "1", "2.1", "2014",
+         "03", true},
         {"okres zerowy", 0, 0, "1", "N", QDate(2014, 10, 15), false, "2.2", "1", "2.1", "2026", "05", true},
-        {"kapitacja 2013", 2013, 3, "1", "T", QDate(2014, 10, 15), false, "2.3", "1", "2.1", "2013", "03", false},
-        {"kapitacja 2014", 2014, 3, "1", "T", QDate(2014, 10, 15), false, "2.3", "1", "2.1", "2014", "03", true},
+        {"kapitacja 2013", 2013, 3, "1", "T", QDate(2014, 10, 15), false, "2.3", "1", "2.1", "2013", "03",
+         false},
+        {"kapitacja 2014", 2014, 3, "1", "T", QDate(2014, 10, 15), false, "2.3", "1", "2.1", "2014", "03",
+         true},
     };
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -207,14 +213,19 @@ TEST_F(EksportFakturNFZTest, VersionsTypesPeriodsAndTemplatesFollowTheirDates) {
         EXPECT_EQ(Atrybuty(fakt, "komunikat", "xmlns"),
                   QStringList{QStringLiteral("https://nfz.test/xml/swd-platnik/e-dok-rozlicz/fakt/v") +
                               QString::fromLatin1(p.wersjaFakt)});
-        EXPECT_EQ(Atrybuty(ref, "komunikat", "xmlns"), QStringList{QStringLiteral("https://nfz.test/xml/swd-platnik/1")});
+        EXPECT_EQ(Atrybuty(ref, "komunikat", "xmlns"),
+                  QStringList{QStringLiteral("https://nfz.test/xml/swd-platnik/1")});
         EXPECT_EQ(Atrybuty(fakt, "naglowek-dok", "data-wyst-dok-kor"),
-                  p.korekta && p.dzien >= QDate(2014, 10, 1) ? QStringList{QStringLiteral("2014-04-02")} : QStringList());
-        EXPECT_EQ(Atrybuty(fakt, "naglowek-dok", "rok-rozlicz"), QStringList{QString::fromLatin1(p.rokRozlicz)});
-        EXPECT_EQ(Atrybuty(fakt, "naglowek-dok", "miesiac-rozlicz"), QStringList{QString::fromLatin1(p.miesiacRozlicz)});
+                  p.korekta && p.dzien >= QDate(2014, 10, 1) ? QStringList{QStringLiteral("2014-04-02")}
+                                                             : QStringList());
+        EXPECT_EQ(Atrybuty(fakt, "naglowek-dok", "rok-rozlicz"),
+                  QStringList{QString::fromLatin1(p.rokRozlicz)});
+        EXPECT_EQ(Atrybuty(fakt, "naglowek-dok", "miesiac-rozlicz"),
+                  QStringList{QString::fromLatin1(p.miesiacRozlicz)});
         if (!p.korekta) {
             // A correction's bill names the corrected document's period.
-            EXPECT_EQ(Atrybuty(ref, "naglowek-dok", "rok-rozlicz"), QStringList{QString::fromLatin1(p.rokRozlicz)});
+            EXPECT_EQ(Atrybuty(ref, "naglowek-dok", "rok-rozlicz"),
+                      QStringList{QString::fromLatin1(p.rokRozlicz)});
             EXPECT_EQ(Ile(ref, "pozycja"), 1);
             EXPECT_EQ(Ile(fakt, "dane-pozycji"), 1);
         }
@@ -222,8 +233,10 @@ TEST_F(EksportFakturNFZTest, VersionsTypesPeriodsAndTemplatesFollowTheirDates) {
         EXPECT_EQ(Atrybuty(ref, "na-podst-szablonu", "id-szablonu"), szablon);
         EXPECT_EQ(Atrybuty(fakt, "na-podst-szablonu", "id-szablonu"), szablon);
         if (p.korekta) {
-            EXPECT_EQ(Atrybuty(ref, "na-podst-szablonu", "id-szablonu-kor"), QStringList{QStringLiteral("54")});
-            EXPECT_EQ(Atrybuty(fakt, "na-podst-szablonu", "id-szablonu-kor"), QStringList{QStringLiteral("54")});
+            EXPECT_EQ(Atrybuty(ref, "na-podst-szablonu", "id-szablonu-kor"),
+                      QStringList{QStringLiteral("54")});
+            EXPECT_EQ(Atrybuty(fakt, "na-podst-szablonu", "id-szablonu-kor"),
+                      QStringList{QStringLiteral("54")});
         }
     }
 }
@@ -239,16 +252,23 @@ TEST_F(EksportFakturNFZTest, OriginalPositionsAddUpTheirLines) {
                    L{3, 2, "1", "N", 0, "Z", 1, 0.5, 0.3333, 0, 0.3333, 0.25}});
     TPliki p = Zapisz(false);
     EXPECT_EQ(Ile(p.Ref(), "pozycja"), 1);
-    EXPECT_EQ(Atrybuty(p.Ref(), "rozlicz-ilosc-wart-akt", "cena-stawka"), QStringList{QStringLiteral("0.50")});
-    EXPECT_EQ(Atrybuty(p.Ref(), "rozlicz-ilosc-wart-akt", "lb-jedn-rozlicz"), QStringList{QStringLiteral("3.0000")});
-    EXPECT_EQ(Atrybuty(p.Ref(), "rozlicz-ilosc-wart-akt", "oplata-plat"), QStringList{QStringLiteral("1.00")});
-    EXPECT_EQ(Atrybuty(p.Ref(), "rozlicz-ilosc-wart-akt", "doplata-pacj"), QStringList{QStringLiteral("0.25")});
+    EXPECT_EQ(Atrybuty(p.Ref(), "rozlicz-ilosc-wart-akt", "cena-stawka"),
+              QStringList{QStringLiteral("0.50")});
+    EXPECT_EQ(Atrybuty(p.Ref(), "rozlicz-ilosc-wart-akt", "lb-jedn-rozlicz"),
+              QStringList{QStringLiteral("3.0000")});
+    EXPECT_EQ(Atrybuty(p.Ref(), "rozlicz-ilosc-wart-akt", "oplata-plat"),
+              QStringList{QStringLiteral("1.00")});
+    EXPECT_EQ(Atrybuty(p.Ref(), "rozlicz-ilosc-wart-akt", "doplata-pacj"),
+              QStringList{QStringLiteral("0.25")});
     EXPECT_EQ(Ile(p.Fakt(), "dane-pozycji"), 1);
     EXPECT_EQ(Atrybuty(p.Fakt(), "dane-pozycji", "nr-pozycji"), QStringList{QStringLiteral("1")});
     EXPECT_EQ(Atrybuty(p.Fakt(), "dane-pozycji", "jednostka-miary"), QStringList{QStringLiteral("PUNKT")});
-    EXPECT_EQ(Atrybuty(p.Fakt(), "rozlicz-ilosc-wart-akt", "cena-stawka-brutto"), QStringList{QStringLiteral("0.50")});
-    EXPECT_EQ(Atrybuty(p.Fakt(), "rozlicz-ilosc-wart-akt", "oplata-plat"), QStringList{QStringLiteral("0.99")});
-    EXPECT_EQ(Atrybuty(p.Fakt(), "rozlicz-ilosc-wart-akt-vat", "wart-netto"), QStringList{QStringLiteral("0.99")});
+    EXPECT_EQ(Atrybuty(p.Fakt(), "rozlicz-ilosc-wart-akt", "cena-stawka-brutto"),
+              QStringList{QStringLiteral("0.50")});
+    EXPECT_EQ(Atrybuty(p.Fakt(), "rozlicz-ilosc-wart-akt", "oplata-plat"),
+              QStringList{QStringLiteral("0.99")});
+    EXPECT_EQ(Atrybuty(p.Fakt(), "rozlicz-ilosc-wart-akt-vat", "wart-netto"),
+              QStringList{QStringLiteral("0.99")});
 
     Kapitacyjna();
     p = Zapisz(false);
@@ -269,8 +289,9 @@ TEST_F(EksportFakturNFZTest, OriginalPositionsAddUpTheirLines) {
 TEST_F(EksportFakturNFZTest, SummariesByRateAndTheAmountInWords) {
     TNaglowekNFZ n;
     n.razem = 0;
-    FakturaNFZ(n, {L{1, 1, "1", "N", 0, "C", 1, 10, 10, 0, 10}, L{2, 2, "1", "N", 0, "A", 1, 10, 10, 2.3, 12.3},
-                   L{3, 2, "1", "N", 0, "A", -1, 10, -10, -2.3, -12.3}, L{4, 3, "1", "N", 0, "Z", 1, 5, 5, 0, 5}});
+    FakturaNFZ(
+        n, {L{1, 1, "1", "N", 0, "C", 1, 10, 10, 0, 10}, L{2, 2, "1", "N", 0, "A", 1, 10, 10, 2.3, 12.3},
+            L{3, 2, "1", "N", 0, "A", -1, 10, -10, -2.3, -12.3}, L{4, 3, "1", "N", 0, "Z", 1, 5, 5, 0, 5}});
     TPliki p = Zapisz(false);
     EXPECT_EQ(Atrybuty(p.Fakt(), "rozlicz-ilosc-wart-akt-vat", "stawka-vat"),
               (QStringList{QStringLiteral("zw"), QStringLiteral("23"), QStringLiteral("zw")}));
@@ -282,8 +303,10 @@ TEST_F(EksportFakturNFZTest, SummariesByRateAndTheAmountInWords) {
     // The seller has only its first name line.
     EXPECT_EQ(Atrybuty(p.Fakt(), "sprzedawca", "nazwa"), QStringList{QStringLiteral("Szpital Miejski  ")});
     EXPECT_EQ(Atrybuty(p.Fakt(), "sprzedawca", "nip"), QStringList{QStringLiteral("7251234567")});
-    EXPECT_EQ(Atrybuty(p.Fakt(), "naglowek-dok", "miejsce-wystawienia"), QStringList{QStringLiteral("Szpital")});
-    EXPECT_EQ(Atrybuty(p.Fakt(), "odbiorca", "nazwa"), QStringList{QStringLiteral("Łódzki Oddział Wojewódzki NFZ")});
+    EXPECT_EQ(Atrybuty(p.Fakt(), "naglowek-dok", "miejsce-wystawienia"),
+              QStringList{QStringLiteral("Szpital")});
+    EXPECT_EQ(Atrybuty(p.Fakt(), "odbiorca", "nazwa"),
+              QStringList{QStringLiteral("Łódzki Oddział Wojewódzki NFZ")});
     EXPECT_EQ(Atrybuty(p.Fakt(), "nabywca", "nip"), QStringList{QStringLiteral("1070001057")});
     EXPECT_EQ(Atrybuty(p.Fakt(), "adres-telefon", "adres"),
               (QStringList{QStringLiteral("ul. Szpitalna 1"), QStringLiteral("ul. Grójecka 186 / 2"),
@@ -305,10 +328,9 @@ TEST_F(EksportFakturNFZTest, SummariesByRateAndTheAmountInWords) {
 TEST_F(EksportFakturNFZTest, CorrectionPositionsCountOnceAndChangedOnly) {
     TNaglowekNFZ o;
     o.razem = 253;
-    const int oryginal = FakturaNFZ(o, {L{1, 1, "1", "N", 0, "A", 1, 100, 100, 23, 123},
-                                        L{2, 2, "1", "N", 0, "B", 1, 50, 50, 4, 54},
-                                        L{3, 3, "1", "N", 0, "A", 1, 40, 40, 9.2, 49.2},
-                                        L{4, 4, "1", "N", 0, "Z", 1, 30, 30, 0, 30}});
+    const int oryginal = FakturaNFZ(
+        o, {L{1, 1, "1", "N", 0, "A", 1, 100, 100, 23, 123}, L{2, 2, "1", "N", 0, "B", 1, 50, 50, 4, 54},
+            L{3, 3, "1", "N", 0, "A", 1, 40, 40, 9.2, 49.2}, L{4, 4, "1", "N", 0, "Z", 1, 30, 30, 0, 30}});
     TNaglowekNFZ n = o;
     n.korygowany = oryginal;
     n.razem = -150;
@@ -318,8 +340,10 @@ TEST_F(EksportFakturNFZTest, CorrectionPositionsCountOnceAndChangedOnly) {
                    L{4, 4, "1", "N", 0, "Z", 1, 30, 30, 0, 30, 0, 0, 4},
                    // Product 1: the price goes down; product 2 at two prices adds up; product 3
                    // changes its quantity, not its value; product 4 is removed.
-                   L{5, 1, "1", "N", 0, "A", 1, 50, 50, 11.5, 61.5}, L{6, 2, "1", "N", 0, "B", 1, 20, 20, 1.6, 21.6},
-                   L{7, 2, "1", "N", 0, "B", 1, 10, 10, 0.8, 10.8}, L{8, 3, "1", "N", 0, "A", 2, 20, 40, 9.2, 49.2}});
+                   L{5, 1, "1", "N", 0, "A", 1, 50, 50, 11.5, 61.5},
+                   L{6, 2, "1", "N", 0, "B", 1, 20, 20, 1.6, 21.6},
+                   L{7, 2, "1", "N", 0, "B", 1, 10, 10, 0.8, 10.8},
+                   L{8, 3, "1", "N", 0, "A", 2, 20, 40, 9.2, 49.2}});
     const TPliki p = Zapisz(true);
     const QStringList zmienione = {QStringLiteral("03.4000.101.02"), QStringLiteral("03.4000.102.02"),
                                    QStringLiteral("03.4000.104.02")};
@@ -343,8 +367,10 @@ TEST_F(EksportFakturNFZTest, CorrectionPositionsCountOnceAndChangedOnly) {
               (QStringList{QStringLiteral("23"), QStringLiteral("8"), QStringLiteral("zw")}));
     EXPECT_EQ(Atrybuty(p.Fakt(), "podsum-stawki-vat-wart-kor", "wart-brutto"),
               (QStringList{QStringLiteral("-61.50"), QStringLiteral("-21.60"), QStringLiteral("-30.00")}));
-    EXPECT_EQ(Atrybuty(p.Fakt(), "podsum-dok-wart-kor", "wart-brutto"), QStringList{QStringLiteral("-113.10")});
-    EXPECT_EQ(Atrybuty(p.Fakt(), "podsum-dok-wart-pierw", "wart-brutto"), QStringList{QStringLiteral("207.00")});
+    EXPECT_EQ(Atrybuty(p.Fakt(), "podsum-dok-wart-kor", "wart-brutto"),
+              QStringList{QStringLiteral("-113.10")});
+    EXPECT_EQ(Atrybuty(p.Fakt(), "podsum-dok-wart-pierw", "wart-brutto"),
+              QStringList{QStringLiteral("207.00")});
 
     // Rates alternating between the changed positions: one summary per rate.
     TNaglowekNFZ a = o;
@@ -352,7 +378,8 @@ TEST_F(EksportFakturNFZTest, CorrectionPositionsCountOnceAndChangedOnly) {
     FakturaNFZ(a, {L{1, 1, "1", "N", 0, "A", 1, 100, 100, 23, 123, 0, 0, 1},
                    L{2, 2, "1", "N", 0, "B", 1, 50, 50, 4, 54, 0, 0, 2},
                    L{3, 3, "1", "N", 0, "A", 1, 40, 40, 9.2, 49.2, 0, 0, 3},
-                   L{4, 1, "1", "N", 0, "A", 1, 90, 90, 20.7, 110.7}, L{5, 2, "1", "N", 0, "B", 1, 40, 40, 3.2, 43.2},
+                   L{4, 1, "1", "N", 0, "A", 1, 90, 90, 20.7, 110.7},
+                   L{5, 2, "1", "N", 0, "B", 1, 40, 40, 3.2, 43.2},
                    L{6, 3, "1", "N", 0, "A", 1, 30, 30, 6.9, 36.9}});
     const TPliki q = Zapisz(true);
     EXPECT_EQ(Atrybuty(q.Fakt(), "podsum-stawki-vat", "stawka-vat"),
@@ -382,15 +409,17 @@ TEST_F(EksportFakturNFZTest, AFailedWriteLeavesTheOldFileUntouched) {
     }
     const auto zostalo = [&] {
         EXPECT_EQ(Czytaj(plik), QByteArray("stary"));
-        EXPECT_EQ(QDir(katalog.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("REF_stary.xml")});
+        EXPECT_EQ(QDir(katalog.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("REF_stary.xml")});
     };
     TNaglowekNFZ n;
     n.korygowany = 999999;
     FakturaNFZ(n, {L{1, 1, "1", "N", 0, "Z", 1, 10, 10, 0, 10}});
     EXPECT_THROW(dm->ZapiszFaktureDoXMLNFZKorekta_2_2(plik), EKvnError);
     zostalo();
-    EXPECT_THROW(TEksportFakturyNFZ::Zapisz(QStringLiteral("x"), katalog.filePath(QStringLiteral("brak/REF.xml"))),
-                 EKvnError);
+    EXPECT_THROW(
+        TEksportFakturyNFZ::Zapisz(QStringLiteral("x"), katalog.filePath(QStringLiteral("brak/REF.xml"))),
+        EKvnError);
     zostalo();
 
     const QString duzy(200000, u'x');

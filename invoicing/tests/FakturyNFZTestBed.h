@@ -29,45 +29,56 @@ protected:
     static void SetUpTestSuite() {
         SprzedazZakupyTest::SetUpTestSuite();
         SessionDatabase& db = *database;
-        db.Exec("UPDATE Firmy SET NAZWA1 = 'Szpital Miejski', NAZWA2 = NULL, NAZWA3 = NULL, NIP = '725-123-45-67', "
-                "REGON = '470123456', ADRKODPOCZTOWY = '90-001', ADRMIEJSCOWOSC = ' Łódź ', ADRULICA = 'ul. Szpitalna', "
+        db.Exec("UPDATE Firmy SET NAZWA1 = 'Szpital Miejski', NAZWA2 = NULL, NAZWA3 = NULL, NIP = "
+                "'725-123-45-67', "
+                "REGON = '470123456', ADRKODPOCZTOWY = '90-001', ADRMIEJSCOWOSC = ' Łódź ', ADRULICA = 'ul. "
+                "Szpitalna', "
                 "ADRDOM = '1', ADRLOKAL = '', KOD_SWIADCZ = '071234567' WHERE KLUCZ = :k",
                 {WlasnaFirma});
-        db.Exec("INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, NAZWA2, NAZWA3, NIP, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, "
-                "ADRULICA, ADRDOM, ADRTELEFON, KORFAX, CENTRALA) VALUES (:k, 'NFZ Łódź', 'Łódzki Oddział', "
-                "'Wojewódzki', 'NFZ', '107 000 10 57', '90-418', 'Łódź', 'ul. Piłsudskiego', '8', '', '42 275 40 00', :c)",
-                {OddzialNFZ, CentralaNFZ});
-        db.Exec("INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, NIP, REGON, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, "
-                "ADRDOM, ADRLOKAL, ADRTELEFON) VALUES (:k, 'NFZ', 'Centrala NFZ', '1070001057', '015817010', "
-                "'02-390', 'Warszawa', 'ul. Grójecka', '186', '2', '22 572 60 00')",
-                {CentralaNFZ});
-        db.Exec("INSERT INTO Instalacje_NFZ (KLUCZ, ODDZIAL, NUMER, DLUGI_NUMER, KOD_SWIADCZ) VALUES (:k, '07', '12', "
+        db.Exec(
+            "INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, NAZWA2, NAZWA3, NIP, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, "
+            "ADRULICA, ADRDOM, ADRTELEFON, KORFAX, CENTRALA) VALUES (:k, 'NFZ Łódź', 'Łódzki Oddział', "
+            "'Wojewódzki', 'NFZ', '107 000 10 57', '90-418', 'Łódź', 'ul. Piłsudskiego', '8', '', '42 275 40 "
+            "00', :c)",
+            {OddzialNFZ, CentralaNFZ});
+        db.Exec(
+            "INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, NIP, REGON, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, "
+            "ADRDOM, ADRLOKAL, ADRTELEFON) VALUES (:k, 'NFZ', 'Centrala NFZ', '1070001057', '015817010', "
+            "'02-390', 'Warszawa', 'ul. Grójecka', '186', '2', '22 572 60 00')",
+            {CentralaNFZ});
+        db.Exec("INSERT INTO Instalacje_NFZ (KLUCZ, ODDZIAL, NUMER, DLUGI_NUMER, KOD_SWIADCZ) VALUES (:k, "
+                "'07', '12', "
                 "'07-0012-001', '071234567')",
                 {Instalacja});
         db.Exec("INSERT INTO Umowy_nfz (KLUCZ, NUMER, PIERWOTNY_NUMER, ROK, INSTALACJA_NFZ) VALUES (:k, "
                 "'07-14-00123-03-01', '07-12-00123-03', 2014, :i)",
                 {Umowa, Instalacja});
-        const char* const nazwy[] = {"Leczenie szpitalne", "Świadczenia w izbie przyjęć", "Porady specjalistyczne",
-                                     "Podstawowa opieka zdrowotna"};
+        const char* const nazwy[] = {"Leczenie szpitalne", "Świadczenia w izbie przyjęć",
+                                     "Porady specjalistyczne", "Podstawowa opieka zdrowotna"};
         for (const int rok : {2012, 2013, 2014, Rok}) {
             for (int i = 1; i <= 4; ++i) {
-                db.Exec("INSERT INTO Produkty_kontraktu (KLUCZ, ROK, KOD_PROD, NAZWA_PROD) VALUES (:k, :r, :kod, :n)",
+                db.Exec("INSERT INTO Produkty_kontraktu (KLUCZ, ROK, KOD_PROD, NAZWA_PROD) VALUES (:k, :r, "
+                        ":kod, :n)",
                         {P(rok, i), rok, QStringLiteral("03.4000.%1.02").arg(100 + i),
                          QString::fromUtf8(nazwy[i - 1])});
                 for (int m = 1; m <= 12; ++m) {
-                    db.Exec("INSERT INTO Produkty_umowy (UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK) VALUES (:u, 1, "
+                    db.Exec("INSERT INTO Produkty_umowy (UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK) VALUES "
+                            "(:u, 1, "
                             ":p, :m, '1')",
                             {Umowa, P(rok, i), m});
                     if (i == 2)
-                        db.Exec("INSERT INTO Produkty_umowy (UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK) VALUES (:u, "
+                        db.Exec("INSERT INTO Produkty_umowy (UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK) "
+                                "VALUES (:u, "
                                 "1, :p, :m, '2')",
                                 {Umowa, P(rok, i), m});
                 }
             }
         }
         db.Exec("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA) VALUES (:k, 'S1', 'Porada lekarska')", {S1});
-        db.Exec("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA) VALUES (:k, 'S2', 'Stawka kapitacyjna')", {S2});
-        db.Exec("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA) VALUES (:k, 'S3', 'Transport sanitarny')", {S3});
+        db.Exec("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA) VALUES (:k, 'S2', 'Stawka kapitacyjna')",
+                {S2});
+        db.Exec("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA) VALUES (:k, 'S3', 'Transport sanitarny')",
+                {S3});
     }
 
     void SetUp() override {
@@ -79,7 +90,8 @@ protected:
                                        QStringLiteral("https://nfz.test/"));
         program->IniFile.WriteAsString(QStringLiteral("NFZ"), QStringLiteral("TelefonKontaktowy"),
                                        QStringLiteral("42 100 20 30"));
-        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"), QStringLiteral("05"));
+        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"),
+                                         QStringLiteral("05"));
     }
 
     // The header of an NFZ invoice; the accounting period is May of the ledger's year.
@@ -111,24 +123,29 @@ protected:
     int FakturaNFZ(const TNaglowekNFZ& n, const std::vector<TLiniaNFZ>& linie) {
         static int kolejny = 1000;
         // Numbers of their own series: the register's numbering never reaches them.
-        const QString numer = QStringLiteral("NFZ") + (n.numer.isEmpty() ? QString::number(kolejny++) : n.numer);
+        const QString numer =
+            QStringLiteral("NFZ") + (n.numer.isEmpty() ? QString::number(kolejny++) : n.numer);
         const int klucz = Nowy(101);
         Db().Exec("UPDATE DokumentyKsiegowe SET UMOWA_NFZ = :u, ROK_ROZL_NFZ = :rr, MIESIAC_ROZL_NFZ = :mr, "
-                  "TYP_RACH_NFZ = :t, ODDZIAL_NFZ = '07', OPIS = :o, DATA_WYST = :dw, DATA_SPRZ = :ds, VATMIESIAC = "
+                  "TYP_RACH_NFZ = :t, ODDZIAL_NFZ = '07', OPIS = :o, DATA_WYST = :dw, DATA_SPRZ = :ds, "
+                  "VATMIESIAC = "
                   ":vm, VATROK = :vr, RAZEM = :r, KAPITACJA = :kap, SZABLON_RACH_NFZ = :sz, FIRMA = :f, "
-                  "VATORYGKLUCZ = :vk, NFZ_PRZYCZYNA_KOREKTY = :p, NR_DOKUM = :nr, ANEKS_UGODOWY = :an WHERE KLUCZ = :k",
+                  "VATORYGKLUCZ = :vk, NFZ_PRZYCZYNA_KOREKTY = :p, NR_DOKUM = :nr, ANEKS_UGODOWY = :an WHERE "
+                  "KLUCZ = :k",
                   {Umowa, n.rokRozl, n.miesiacRozl, n.typRach, n.opis, QDateTime(QDate(Rok, 5, 10), QTime()),
                    QDateTime(QDate(Rok, 4, 30), QTime()), 4, Rok, n.razem, n.kapitacja, n.szablon, OddzialNFZ,
-                   n.korygowany, n.przyczyna, numer, n.aneks.isEmpty() ? QVariant() : QVariant(n.aneks), klucz});
+                   n.korygowany, n.przyczyna, numer, n.aneks.isEmpty() ? QVariant() : QVariant(n.aneks),
+                   klucz});
         for (const TLiniaNFZ& l : linie) {
             const int rok = n.rokRozl > 0 && n.miesiacRozl > 0 ? n.rokRozl : Rok;
-            Db().Exec("INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, PRODUKT_UMOWY, WYROZNIK_NFZ, KAPITACJA_NFZ, "
-                      "SWIADCZENIE, TYPVAT, ILOSC, CENA, NETTO, VAT, BRUTTO, DOPLATA_PACJ, WAGA_NFZ, LPORYGINALU, "
-                      "DO_FRY) VALUES (:d, :lp, :p, :w, :kap, :s, :t, :i, :c, :n, :v, :b, :dp, :wg, :lo, 'T')",
-                      {klucz, l.lp, P(rok, l.produkt), QString::fromLatin1(l.wyroznik), QString::fromLatin1(l.kapitacja),
-                       l.swiadczenie > 0 ? QVariant(l.swiadczenie) : QVariant(), QString::fromLatin1(l.typVat),
-                       l.ilosc, l.cena, l.netto, l.vat, l.brutto, l.doplata, l.waga,
-                       l.lpOryginalu > 0 ? QVariant(l.lpOryginalu) : QVariant()});
+            Db().Exec(
+                "INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, PRODUKT_UMOWY, WYROZNIK_NFZ, KAPITACJA_NFZ, "
+                "SWIADCZENIE, TYPVAT, ILOSC, CENA, NETTO, VAT, BRUTTO, DOPLATA_PACJ, WAGA_NFZ, LPORYGINALU, "
+                "DO_FRY) VALUES (:d, :lp, :p, :w, :kap, :s, :t, :i, :c, :n, :v, :b, :dp, :wg, :lo, 'T')",
+                {klucz, l.lp, P(rok, l.produkt), QString::fromLatin1(l.wyroznik),
+                 QString::fromLatin1(l.kapitacja), l.swiadczenie > 0 ? QVariant(l.swiadczenie) : QVariant(),
+                 QString::fromLatin1(l.typVat), l.ilosc, l.cena, l.netto, l.vat, l.brutto, l.doplata, l.waga,
+                 l.lpOryginalu > 0 ? QVariant(l.lpOryginalu) : QVariant()});
         }
         Otworz(klucz);
         return klucz;
@@ -152,8 +169,9 @@ protected:
 
     // The values of an attribute on every element of that name, in the text's order.
     static QStringList Atrybuty(const QString& tekst, const QString& element, const QString& atrybut) {
-        const QRegularExpression re(QStringLiteral("<%1\\b[^>]*?\\s%2=\"([^\"]*)\"")
-                                        .arg(QRegularExpression::escape(element), QRegularExpression::escape(atrybut)));
+        const QRegularExpression re(
+            QStringLiteral("<%1\\b[^>]*?\\s%2=\"([^\"]*)\"")
+                .arg(QRegularExpression::escape(element), QRegularExpression::escape(atrybut)));
         QStringList wynik;
         for (auto it = re.globalMatch(tekst); it.hasNext();)
             wynik << it.next().captured(1);
@@ -171,7 +189,8 @@ protected:
         if (!p.waitForFinished(60000))
             return QStringLiteral("xmllint nie zakończył pracy");
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            return QString::fromUtf8(p.readAllStandardError()) + QStringLiteral(" (kod %1)").arg(p.exitCode());
+            return QString::fromUtf8(p.readAllStandardError()) +
+                   QStringLiteral(" (kod %1)").arg(p.exitCode());
         return QString();
     }
 
