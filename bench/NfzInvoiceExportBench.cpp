@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <libxml/tree.h>
+#include <map>
 
 namespace {
 
@@ -40,8 +41,8 @@ int Uslug() {
 void Generate(const FbConnectOptions& options) {
     FbConnection connection;
     connection.Create(options);
-    std::fprintf(stderr, "Baza %s: schemat, faktura %d pozycji i %d usług ...\n", qPrintable(options.database),
-                 Pozycji(), Uslug());
+    std::fprintf(stderr, "Baza %s: schemat, faktura %d pozycji i %d usług ...\n",
+                 qPrintable(options.database), Pozycji(), Uslug());
     FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
     FbTransaction transaction(connection);
     transaction.Start();
@@ -51,8 +52,9 @@ void Generate(const FbConnectOptions& options) {
             s.SetParam(i, params.at(i));
         s.Execute(&transaction);
     };
-    exec(QStringLiteral("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES (?, ?, "
-                        "'F', 'F', 'XXX', 'Faktury sprzedaży')"),
+    exec(QStringLiteral(
+             "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES (?, ?, "
+             "'F', 'F', 'XXX', 'Faktury sprzedaży')"),
          {kDefinicja, kRok});
     exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, NIP, KOD_SWIADCZ) VALUES (5, 'Szpital', "
                         "'Szpital Miejski', '725-123-45-67', '071234567')"),
@@ -63,12 +65,14 @@ void Generate(const FbConnectOptions& options) {
     exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, NIP) VALUES (7, 'NFZ', 'Centrala NFZ', "
                         "'1070001057')"),
          {});
-    exec(QStringLiteral("INSERT INTO Umowy_nfz (KLUCZ, NUMER, ROK) VALUES (?, '07-14-00123-03-01', 2014)"), {kUmowa});
-    FbStatement produkt(connection, QStringLiteral("INSERT INTO Produkty_kontraktu (KLUCZ, ROK, KOD_PROD, NAZWA_PROD) "
-                                                   "VALUES (?, ?, ?, ?)"));
-    FbStatement produktUmowy(connection,
-                             QStringLiteral("INSERT INTO Produkty_umowy (UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK) "
-                                            "VALUES (?, 1, ?, ?, '1')"));
+    exec(QStringLiteral("INSERT INTO Umowy_nfz (KLUCZ, NUMER, ROK) VALUES (?, '07-14-00123-03-01', 2014)"),
+         {kUmowa});
+    FbStatement produkt(connection,
+                        QStringLiteral("INSERT INTO Produkty_kontraktu (KLUCZ, ROK, KOD_PROD, NAZWA_PROD) "
+                                       "VALUES (?, ?, ?, ?)"));
+    FbStatement produktUmowy(
+        connection, QStringLiteral("INSERT INTO Produkty_umowy (UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK) "
+                                   "VALUES (?, 1, ?, ?, '1')"));
     for (int p = 1; p <= std::max(Pozycji(), kProduktyUslug); ++p) {
         const QVariantList v = {p, kRokRozl, QStringLiteral("03.4000.%1.02").arg(p, 4, 10, QLatin1Char('0')),
                                 QStringLiteral("Świadczenie kontraktowe %1").arg(p)};
@@ -84,28 +88,33 @@ void Generate(const FbConnectOptions& options) {
     produktUmowy.Close();
     FbStatement naglowek(
         connection,
-        QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, PODMIOT_FINANSOWY, "
-                       "NR_DOKUM, DATA_REJ, VATROK, VATMIESIAC, WINIEN, MA, DATA_WYST, DATA_SPRZ, UMOWA_NFZ, "
-                       "ROK_ROZL_NFZ, MIESIAC_ROZL_NFZ, TYP_RACH_NFZ, ODDZIAL_NFZ, KAPITACJA, FIRMA, RAZEM) "
-                       "VALUES (?, ?, ?, 'F', ?, 0, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, '1', '07', 'N', 6, ?)"));
-    FbStatement linia(connection,
-                      QStringLiteral("INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, ROK, MIESIAC, TYPVAT, VATTYP, "
-                                     "DLAURZEDU, DO_FRY, NETTO, VAT, BRUTTO, VAT_KOSZTY, PRODUKT_UMOWY, WYROZNIK_NFZ, "
-                                     "KAPITACJA_NFZ, ILOSC, CENA, DOPLATA_PACJ, WAGA_NFZ) VALUES (?, ?, ?, ?, 'Z', "
-                                     "'N', 'FP', 'T', ?, 0, ?, 0, ?, '1', 'N', ?, ?, 0, 0)"));
+        QStringLiteral(
+            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, PODMIOT_FINANSOWY, "
+            "NR_DOKUM, DATA_REJ, VATROK, VATMIESIAC, WINIEN, MA, DATA_WYST, DATA_SPRZ, UMOWA_NFZ, "
+            "ROK_ROZL_NFZ, MIESIAC_ROZL_NFZ, TYP_RACH_NFZ, ODDZIAL_NFZ, KAPITACJA, FIRMA, RAZEM) "
+            "VALUES (?, ?, ?, 'F', ?, 0, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, '1', '07', 'N', 6, ?)"));
+    FbStatement linia(
+        connection,
+        QStringLiteral("INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, ROK, MIESIAC, TYPVAT, VATTYP, "
+                       "DLAURZEDU, DO_FRY, NETTO, VAT, BRUTTO, VAT_KOSZTY, PRODUKT_UMOWY, WYROZNIK_NFZ, "
+                       "KAPITACJA_NFZ, ILOSC, CENA, DOPLATA_PACJ, WAGA_NFZ) VALUES (?, ?, ?, ?, 'Z', "
+                       "'N', 'FP', 'T', ?, 0, ?, 0, ?, '1', 'N', ?, ?, 0, 0)"));
     const QDateTime dzien = QDate(kRok, kMiesiac, 10).startOfDay();
     const auto faktura = [&](int klucz, int linii, int produktow) {
         double razem = 0;
         for (int lp = 1; lp <= linii; ++lp) {
             const double ilosc = 1 + lp % 7, cena = 1 + (lp % 13) * 0.25, wartosc = ilosc * cena;
             razem += wartosc;
-            const QVariantList l = {klucz, lp, kRok, kMiesiac, wartosc, wartosc, 1 + (lp - 1) % produktow, ilosc, cena};
+            const QVariantList l = {klucz, lp,  kRok, kMiesiac, wartosc, wartosc, 1 + (lp - 1) % produktow,
+                                    ilosc, cena};
             for (int p = 0; p < l.size(); ++p)
                 linia.SetParam(p, l.at(p));
             linia.Execute(&transaction);
         }
-        const QVariantList n = {klucz, kRok, kMiesiac, kDefinicja, QString::number(klucz).rightJustified(15, u' '),
-                                dzien, kRok, kMiesiac, dzien, dzien, kUmowa, kRokRozl, kMiesiacRozl, razem};
+        const QVariantList n = {
+            klucz,  kRok,     kMiesiac,     kDefinicja, QString::number(klucz).rightJustified(15, u' '),
+            dzien,  kRok,     kMiesiac,     dzien,      dzien,
+            kUmowa, kRokRozl, kMiesiacRozl, razem};
         for (int p = 0; p < n.size(); ++p)
             naglowek.SetParam(p, n.at(p));
         naglowek.Execute(&transaction);
@@ -121,12 +130,14 @@ void Generate(const FbConnectOptions& options) {
 
 // The lines of the period's contract products, as the writers read them.
 const char* const kLinie =
-    "SELECT S.LP, S.PRODUKT_UMOWY, S.WYROZNIK_NFZ, S.TYPVAT, CAST(S.ILOSC * 10000 AS BIGINT), "
-    "CAST(S.CENA * 10000 AS BIGINT), CAST(S.BRUTTO * 10000 AS BIGINT), CAST(S.NETTO * 10000 AS BIGINT), "
-    "CAST(S.VAT * 10000 AS BIGINT), CAST(S.DOPLATA_PACJ * 10000 AS BIGINT), K.KOD_PROD, K.NAZWA_PROD "
+    "SELECT S.LP, S.PRODUKT_UMOWY, S.WYROZNIK_NFZ, S.KAPITACJA_NFZ, S.SWIADCZENIE, S.TYPVAT, "
+    "CAST(S.ILOSC * 10000 AS BIGINT), CAST(S.CENA * 10000 AS BIGINT), CAST(S.BRUTTO * 10000 AS BIGINT), "
+    "CAST(S.NETTO * 10000 AS BIGINT), CAST(S.VAT * 10000 AS BIGINT), CAST(S.DOPLATA_PACJ * 10000 AS BIGINT), "
+    "CAST(S.WAGA_NFZ * 10000 AS BIGINT), K.KOD_PROD, COALESCE(W.SYMBOL, '') "
     "FROM SpecyfikacjaFaktury S JOIN Produkty_kontraktu K ON K.KLUCZ = S.PRODUKT_UMOWY "
     "JOIN (SELECT DISTINCT PRODUKT FROM Produkty_umowy WHERE MIESIAC = ?) U ON U.PRODUKT = S.PRODUKT_UMOWY "
-    "WHERE S.DOKUMENT = ? AND K.ROK = ? ORDER BY K.KOD_PROD, S.LP";
+    "LEFT JOIN Swiadczenia W ON W.KLUCZ = S.SWIADCZENIE "
+    "WHERE S.DOKUMENT = ? AND K.ROK = ? ORDER BY K.KOD_PROD, COALESCE(W.SYMBOL, ''), S.LP";
 
 // The baseline of the FAKT: the same lines read by the client library, the same tree of positions
 // made by libxml2's own calls with the values printed by snprintf, and the document dumped.
@@ -140,8 +151,9 @@ void GolaFaktura(const FbConnectOptions& options) {
     for (const char* atrybut : {"typ", "wersja", "id-odb", "id-swd", "czas-gen", "info-aplik-nad"})
         xmlNewProp(root, BAD_CAST atrybut, BAD_CAST "FAKT");
     xmlNodePtr naglowek = xmlNewChild(root, nullptr, BAD_CAST "naglowek-dok", nullptr);
-    for (const char* atrybut : {"numer-dok", "interpretacja-dok", "typ-dok", "duplikat", "typ-dokum", "umowa-oddzial",
-                                "nr-umowy", "rok-rozlicz", "miesiac-rozlicz", "data-wystawienia", "kwota"})
+    for (const char* atrybut :
+         {"numer-dok", "interpretacja-dok", "typ-dok", "duplikat", "typ-dokum", "umowa-oddzial", "nr-umowy",
+          "rok-rozlicz", "miesiac-rozlicz", "data-wystawienia", "kwota"})
         xmlNewProp(naglowek, BAD_CAST atrybut, BAD_CAST "1");
     xmlNodePtr pozycje = xmlNewChild(root, nullptr, BAD_CAST "pozycje", nullptr);
     char liczba[64];
@@ -149,6 +161,16 @@ void GolaFaktura(const FbConnectOptions& options) {
         std::snprintf(liczba, sizeof liczba, "%.*f", miejsc, wartosc / 10000.0);
         xmlSetProp(n, BAD_CAST nazwa, BAD_CAST liczba);
     };
+    // The product names, read once as the writer reads them.
+    std::map<qint64, QByteArray> nazwy;
+    {
+        bench::BareStatement produkty(a.Handle(), t,
+                                      "SELECT KLUCZ, NAZWA_PROD FROM Produkty_kontraktu WHERE ROK = ?");
+        produkty.SetInt(0, kRokRozl);
+        produkty.Execute(t);
+        while (produkty.Fetch())
+            nazwy[produkty.Int(0)] = produkty.Text(1);
+    }
     bench::BareStatement linie(a.Handle(), t, kLinie);
     linie.SetInt(0, kMiesiacRozl);
     linie.SetInt(1, kFaktura);
@@ -162,33 +184,33 @@ void GolaFaktura(const FbConnectOptions& options) {
             xmlNodePtr p = xmlNewChild(pozycje, nullptr, BAD_CAST "dane-pozycji", nullptr);
             std::snprintf(liczba, sizeof liczba, "%lld", static_cast<long long>(linie.Int(0)));
             xmlNewProp(p, BAD_CAST "nr-pozycji", BAD_CAST liczba);
-            xmlNewProp(p, BAD_CAST "zakres-swiadcz", BAD_CAST linie.Text(10).constData());
+            xmlNewProp(p, BAD_CAST "zakres-swiadcz", BAD_CAST linie.Text(13).constData());
             xmlNewProp(p, BAD_CAST "wyroznik", BAD_CAST linie.Text(2).constData());
-            xmlNewProp(p, BAD_CAST "nazwa-towaru", BAD_CAST linie.Text(11).constData());
+            xmlNewProp(p, BAD_CAST "nazwa-towaru", BAD_CAST nazwy[produkt].constData());
             xmlNewProp(p, BAD_CAST "jednostka-miary", BAD_CAST "PUNKT");
             akt = xmlNewChild(xmlNewChild(p, nullptr, BAD_CAST "rozlicz-ilosc-poz-umowy", nullptr), nullptr,
                               BAD_CAST "rozlicz-ilosc-wart-akt", nullptr);
             aktVat = xmlNewChild(akt, nullptr, BAD_CAST "rozlicz-ilosc-wart-akt-vat", nullptr);
             ilosc = brutto = netto = vat = doplata = 0;
         }
-        ilosc += linie.Int(4);
-        brutto += linie.Int(6);
-        netto += linie.Int(7);
-        vat += linie.Int(8);
-        doplata += linie.Int(9);
+        ilosc += linie.Int(6);
+        brutto += linie.Int(8);
+        netto += linie.Int(9);
+        vat += linie.Int(10);
+        doplata += linie.Int(11);
         // The position's values are set again by every line, as the writer sets them.
-        kwota(akt, "cena-stawka-brutto", linie.Int(5), 2);
+        kwota(akt, "cena-stawka-brutto", linie.Int(7), 2);
         kwota(akt, "lb-jedn-rozlicz", ilosc, 4);
         kwota(akt, "oplata-plat", brutto, 2);
         kwota(akt, "doplata-pacj", doplata, 2);
-        kwota(aktVat, "cena-stawka-netto", linie.Int(5), 2);
+        kwota(aktVat, "cena-stawka-netto", linie.Int(7), 2);
         xmlSetProp(aktVat, BAD_CAST "stawka-vat", BAD_CAST "zw");
         kwota(aktVat, "wart-netto", netto, 2);
         kwota(aktVat, "wart-vat", vat, 2);
     }
     xmlNodePtr podsumowanie = xmlNewChild(root, nullptr, BAD_CAST "podsum-vat", nullptr);
-    xmlNewProp(xmlNewChild(podsumowanie, nullptr, BAD_CAST "podsum-stawki-vat", nullptr), BAD_CAST "stawka-vat",
-               BAD_CAST "zw");
+    xmlNewProp(xmlNewChild(podsumowanie, nullptr, BAD_CAST "podsum-stawki-vat", nullptr),
+               BAD_CAST "stawka-vat", BAD_CAST "zw");
     xmlNewChild(root, nullptr, BAD_CAST "podsum-dok", nullptr);
     xmlChar* tekst = nullptr;
     int dlugosc = 0;
@@ -229,7 +251,10 @@ int main(int argc, char** argv) {
         qsizetype rozmiar = 0;
         const bench::Alternated fakt = bench::Alternate(
             kPairs, [&] { GolaFaktura(options); },
-            [&] { rozmiar = dm.ZapiszFaktureElektrDoXMLNFZ(katalog.filePath(QStringLiteral("FRA_1.xml"))).size(); },
+            [&] {
+                rozmiar =
+                    dm.ZapiszFaktureElektrDoXMLNFZ(katalog.filePath(QStringLiteral("FRA_1.xml"))).size();
+            },
             {});
         std::printf("Faktura %d pozycji, FAKT %lld znaków\n", Pozycji(), static_cast<long long>(rozmiar));
         bench::PrintRatio("FAKT przez wiązania wobec libxml2", fakt, 2.0);
@@ -240,9 +265,11 @@ int main(int argc, char** argv) {
             bench::BareRows(a, QString::fromLatin1(kLinie), {kMiesiacRozl, kUslugi, kRokRozl});
         };
         const bench::Alternated ref = bench::Alternate(
-            3, odczyt, [&] { dm.ZapiszFaktureDoXMLNFZ_2_2(katalog.filePath(QStringLiteral("REF_2.xml"))); }, {});
+            3, odczyt, [&] { dm.ZapiszFaktureDoXMLNFZ_2_2(katalog.filePath(QStringLiteral("REF_2.xml"))); },
+            {});
         const bench::Alternated faktUslug = bench::Alternate(
-            3, odczyt, [&] { dm.ZapiszFaktureElektrDoXMLNFZ(katalog.filePath(QStringLiteral("FRA_2.xml"))); }, {});
+            3, odczyt, [&] { dm.ZapiszFaktureElektrDoXMLNFZ(katalog.filePath(QStringLiteral("FRA_2.xml"))); },
+            {});
         std::printf("Faktura %d usług w %d produktach\n", Uslug(), kProduktyUslug);
         bench::PrintRatio("REF wobec samego odczytu linii", ref);
         bench::PrintRatio("FAKT wobec samego odczytu linii", faktUslug);

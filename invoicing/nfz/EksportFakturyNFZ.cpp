@@ -17,6 +17,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/xml/XmlDocument.h"
 
+#include <QHash>
 #include <QSaveFile>
 
 namespace {
@@ -168,14 +169,37 @@ void TEksportFakturyNFZ::NaglowekKomunikatu(XmlNode ARoot, const QString& ATyp, 
 }
 
 void TEksportFakturyNFZ::LiniePozycji(const std::function<void(const TLinia&)>& AKazda) {
+    // The names are read apart, not carried through the sort of every line (an invoice of a
+    // month's services has a hundred thousand lines): the products of the year at once, the few
+    // services of capitation lines one by one.
+    QHash<int, QString> produkty, swiadczenia;
+    auto slownik = TdmDataBase::GlobalRequired().NewQuery();
+    TdmDataBase::GlobalRequired().QuickExecSQL(
+        *slownik, {QStringLiteral("SELECT KLUCZ, NAZWA_PROD FROM Produkty_kontraktu WHERE ROK = :r")},
+        {RokOkresu()});
+    for (slownik->First(); !slownik->Eof(); slownik->Next())
+        produkty.insert(slownik->Fields(0).AsInteger(),
+                        TranslatePolish(slownik->Fields(1).AsString().trimmed(), false));
+    const auto nazwaSwiadczenia = [&slownik, &swiadczenia](const TLinia& l) {
+        if (!l.Kapitacyjna() || l.Swiadczenie <= 0)
+            return QString();
+        auto it = swiadczenia.constFind(l.Swiadczenie);
+        if (it == swiadczenia.constEnd())
+            it = swiadczenia.insert(l.Swiadczenie,
+                                    Czytaj(*slownik,
+                                           QStringLiteral("SELECT NAZWA FROM Swiadczenia WHERE KLUCZ = :k"),
+                                           l.Swiadczenie)
+                                        ? TranslatePolish(slownik->Fields(0).AsString().trimmed(), false)
+                                        : QString());
+        return *it;
+    };
     TKvnSqlQuery& q = *FQuery;
     TdmDataBase::GlobalRequired().QuickExecSQL(
         q,
         {QStringLiteral(
              "SELECT S.LP, S.PRODUKT_UMOWY, S.WYROZNIK_NFZ, S.KAPITACJA_NFZ, S.SWIADCZENIE, S.TYPVAT,"),
          QStringLiteral("  S.ILOSC, S.CENA, S.BRUTTO, S.NETTO, S.VAT, S.DOPLATA_PACJ, S.WAGA_NFZ,"),
-         QStringLiteral(
-             "  K.KOD_PROD, K.NAZWA_PROD, COALESCE(W.SYMBOL, '') AS SYMBOL_SW, W.NAZWA AS NAZWA_SW"),
+         QStringLiteral("  K.KOD_PROD, COALESCE(W.SYMBOL, '') AS SYMBOL_SW"),
          QStringLiteral("FROM SpecyfikacjaFaktury S"),
          QStringLiteral("JOIN Produkty_kontraktu K ON K.KLUCZ = S.PRODUKT_UMOWY"),
          QStringLiteral("JOIN (SELECT DISTINCT PRODUKT FROM Produkty_umowy WHERE MIESIAC = :m) U"),
@@ -184,20 +208,12 @@ void TEksportFakturyNFZ::LiniePozycji(const std::function<void(const TLinia&)>& 
          QStringLiteral("WHERE S.DOKUMENT = :d AND K.ROK = :r"),
          QStringLiteral("ORDER BY K.KOD_PROD, COALESCE(W.SYMBOL, ''), S.LP")},
         {MiesiacOkresu(), FNaglowek.Klucz, RokOkresu()});
-    const int cLp = q.FieldIndex(QStringLiteral("LP")),
-              cProdukt = q.FieldIndex(QStringLiteral("PRODUKT_UMOWY")),
-              cWyroznik = q.FieldIndex(QStringLiteral("WYROZNIK_NFZ")),
-              cKapitacja = q.FieldIndex(QStringLiteral("KAPITACJA_NFZ")),
-              cSwiadczenie = q.FieldIndex(QStringLiteral("SWIADCZENIE")),
-              cTyp = q.FieldIndex(QStringLiteral("TYPVAT")), cIlosc = q.FieldIndex(QStringLiteral("ILOSC")),
-              cCena = q.FieldIndex(QStringLiteral("CENA")), cBrutto = q.FieldIndex(QStringLiteral("BRUTTO")),
-              cNetto = q.FieldIndex(QStringLiteral("NETTO")), cVat = q.FieldIndex(QStringLiteral("VAT")),
-              cDoplata = q.FieldIndex(QStringLiteral("DOPLATA_PACJ")),
-              cWaga = q.FieldIndex(QStringLiteral("WAGA_NFZ")),
-              cKod = q.FieldIndex(QStringLiteral("KOD_PROD")),
-              cNazwa = q.FieldIndex(QStringLiteral("NAZWA_PROD")),
-              cSymbol = q.FieldIndex(QStringLiteral("SYMBOL_SW")),
-              cNazwaSw = q.FieldIndex(QStringLiteral("NAZWA_SW"));
+    const auto kol = [&q](const char* nazwa) { return q.FieldIndex(QString::fromLatin1(nazwa)); };
+    const int cLp = kol("LP"), cProdukt = kol("PRODUKT_UMOWY"), cWyroznik = kol("WYROZNIK_NFZ"),
+              cKapitacja = kol("KAPITACJA_NFZ"), cSwiadczenie = kol("SWIADCZENIE"), cTyp = kol("TYPVAT"),
+              cIlosc = kol("ILOSC"), cCena = kol("CENA"), cBrutto = kol("BRUTTO"), cNetto = kol("NETTO"),
+              cVat = kol("VAT"), cDoplata = kol("DOPLATA_PACJ"), cWaga = kol("WAGA_NFZ"),
+              cKod = kol("KOD_PROD"), cSymbol = kol("SYMBOL_SW");
     TLinia l;
     for (q.First(); !q.Eof(); q.Next()) {
         l.Lp = Calk(q, cLp);
@@ -207,9 +223,9 @@ void TEksportFakturyNFZ::LiniePozycji(const std::function<void(const TLinia&)>& 
         l.KapitacjaNFZ = Tkst(q, cKapitacja);
         l.TypVat = Tkst(q, cTyp);
         l.KodProduktu = Tkst(q, cKod);
-        l.NazwaProduktu = TranslatePolish(Tkst(q, cNazwa), false);
+        l.NazwaProduktu = produkty.value(l.ProduktUmowy);
         l.Symbol = Tkst(q, cSymbol);
-        l.NazwaSwiadczenia = TranslatePolish(Tkst(q, cNazwaSw), false);
+        l.NazwaSwiadczenia = nazwaSwiadczenia(l);
         l.Ilosc = Rzeczywista(q, cIlosc);
         l.Cena = Rzeczywista(q, cCena);
         l.Brutto = Rzeczywista(q, cBrutto);
