@@ -149,6 +149,8 @@ TEST_F(EksportFakturNFZTest, InvoicesAndCorrectionsAreWrittenAsTheirGoldenFiles)
             EXPECT_EQ(bajty, Czytaj(plik)) << plik.toStdString();
         }
     }
+    // The exports write nothing into the NFZ message register.
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT COUNT(*) FROM KomunikacjaNFZ")).toInt(), 0);
 }
 
 // The versions, types, periods and templates that depend on the settlement period or the day.
