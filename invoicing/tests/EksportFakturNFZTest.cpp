@@ -6,6 +6,7 @@
 #include "nfz/bindings/rach_ref_2_2_xbind.h"
 #include "platform/xml/XmlStructureCheck.h"
 
+#include <QLocale>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -247,6 +248,11 @@ TEST_F(EksportFakturNFZTest, VersionsTypesPeriodsAndTemplatesFollowTheirDates) {
 // the e-settlement document rounds its sums after each line, the bill only formats them; a
 // capitation service is written in both positions it spans.
 TEST_F(EksportFakturNFZTest, OriginalPositionsAddUpTheirLines) {
+    // A workstation of the Polish locale writes a decimal comma; NFZ reads a point.
+    const QLocale poprzedni;
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const std::unique_ptr<void, std::function<void(void*)>> przywroc(
+        this, [&](void*) { QLocale::setDefault(poprzedni); });
     TNaglowekNFZ n;
     n.razem = 1.0;
     FakturaNFZ(n, {L{1, 2, "1", "N", 0, "Z", 1, 0.3333, 0.3333, 0, 0.3333},
