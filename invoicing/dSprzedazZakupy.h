@@ -2,6 +2,7 @@
 
 #include "invoicing/RekordSpecyfikacji.h"
 #include "platform/core/KvnCurrency.h"
+#include "platform/xml/XmlDocument.h"
 
 #include <QObject>
 #include <QString>
@@ -138,4 +139,17 @@ private:
     // What a deletion remembers for after it.
     int m_usuwanyObrot = 0;
     int m_usuwanaPozycja = 0;
+
+    // --- NFZ bill and e-settlement document (invoicing/nfz/) ---------------------------------------
+public:
+    // The document the writers below build their message in; it keeps the last one.
+    XmlDocument XMLDoc;
+    // The NFZ bill (REF) of the header module's current invoice, or of its correction, saved to
+    // NazwaPliku whole or not at all.
+    void ZapiszFaktureDoXMLNFZ_2_2(const QString& NazwaPliku);
+    void ZapiszFaktureDoXMLNFZKorekta_2_2(const QString& NazwaPliku);
+    // The NFZ e-settlement document (FAKT) of the current invoice, or of its correction: its text,
+    // saved as well when NazwaPliku is not empty.
+    QString ZapiszFaktureElektrDoXMLNFZ(const QString& NazwaPliku);
+    QString ZapiszFaktureElektrDoXMLNFZKorekta(const QString& NazwaPliku);
 };

@@ -74,7 +74,7 @@ QString Ustawienie(const QString& key) {
     return program != nullptr ? program->IniFile.ReadAsString(kSekcjaNFZ, key).trimmed() : QString();
 }
 
-QString NamespaceZ(const QString& key) {
+QString Domena(const QString& key) {
     QString domena = Ustawienie(key);
     while (domena.endsWith(u'/'))
         domena.chop(1);
@@ -84,7 +84,11 @@ QString NamespaceZ(const QString& key) {
                            "utworzyć komunikatu dla NFZ")
                 .arg(key));
     }
-    return domena + kSciezkaNamespace;
+    return domena;
+}
+
+QString NamespaceZ(const QString& key) {
+    return Domena(key) + kSciezkaNamespace;
 }
 
 // The attribute only when its value is not blank; a prefixed name takes the namespace the
@@ -293,6 +297,10 @@ QString TdmKomunikacjaNFZ::NamespaceCentrum() {
 
 QString TdmKomunikacjaNFZ::NamespaceNFZ() {
     return NamespaceZ(QStringLiteral("DomenaNFZ"));
+}
+
+QString TdmKomunikacjaNFZ::DomenaNFZ() {
+    return Domena(QStringLiteral("DomenaNFZ"));
 }
 
 void TdmKomunikacjaNFZ::DajNameSpace(XmlNode ANode) {

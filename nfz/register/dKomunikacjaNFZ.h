@@ -102,6 +102,9 @@ public:
     // The namespace URIs DajNameSpace declares.
     static QString NamespaceCentrum();
     static QString NamespaceNFZ();
+    // The NFZ domain itself ([NFZ] DomenaNFZ, no trailing "/"), for the messages whose namespace
+    // path is their own (the FAKT document); missing, it raises as above.
+    static QString DomenaNFZ();
 
     // The constructors' one step: the emptied document with the root "komunikat" bound to Root
     // (a generated binding's root class), the namespaces declared where the message has them.
