@@ -113,7 +113,8 @@ void TPozycjeFakturyNFZ::Wartosci(double AIlosc, double ACena, double AWaga, dou
     P(s, "DOPLATA_PACJ").SetAsFloat(ADoplata);
 }
 
-void TPozycjeFakturyNFZ::PozycjeZRozliczeniaSwiadczen(const TArgumentyPozycjiNFZ& A, const QList<int>& ASzablony) {
+void TPozycjeFakturyNFZ::PozycjeZRozliczeniaSwiadczen(const TArgumentyPozycjiNFZ& A,
+                                                      const QList<int>& ASzablony) {
     if (ASzablony.isEmpty())
         return;
     QString punkty;
@@ -127,24 +128,26 @@ void TPozycjeFakturyNFZ::PozycjeZRozliczeniaSwiadczen(const TArgumentyPozycjiNFZ
         QVariantList params{A.Umowa, A.Aneks};
         const QString miesiac =
             ANajwyzszyMiesiac
-                ? QStringLiteral("(SELECT MAX(U2.MIESIAC) FROM PRODUKTY_UMOWY U2 WHERE U2.UMOWA = U.UMOWA AND "
-                                 "U2.ANEKS = U.ANEKS AND U2.WYROZNIK = S.WYROZNIK AND U2.PRODUKT = R.PRODUKT)")
+                ? QStringLiteral(
+                      "(SELECT MAX(U2.MIESIAC) FROM PRODUKTY_UMOWY U2 WHERE U2.UMOWA = U.UMOWA AND "
+                      "U2.ANEKS = U.ANEKS AND U2.WYROZNIK = S.WYROZNIK AND U2.PRODUKT = R.PRODUKT)")
                 : QStringLiteral(":m");
         if (!ANajwyzszyMiesiac)
             params << A.Miesiac;
         const QString lista = Parametry(ASzablony, params);
-        return Otworz(QStringLiteral("SELECT U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, S.WYROZNIK, S.ZAKLAD, U.CENA, "
-                                     "SUM(%1) AS PUNKTY, SUM(S.OPLATA_PACJENTA) AS OPLATA "
-                                     "FROM ROZLICZENIA_SWIADCZEN R "
-                                     "JOIN SWIADCZENIA_PACJENTA S ON S.KLUCZ = R.SWIADCZENIE_PACJENTA "
-                                     "JOIN PRODUKTY_KONTRAKTU P ON P.KLUCZ = R.PRODUKT "
-                                     "JOIN PRODUKTY_UMOWY U ON U.PRODUKT = R.PRODUKT AND U.UMOWA = :u AND "
-                                     "U.ANEKS = :a AND U.WYROZNIK = S.WYROZNIK AND U.MIESIAC = %2 "
-                                     "WHERE R.SZABLON_RACHUNKU IN (%3) "
-                                     "GROUP BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, S.WYROZNIK, S.ZAKLAD, U.CENA "
-                                     "ORDER BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, S.WYROZNIK, S.ZAKLAD, U.CENA")
-                          .arg(punkty, miesiac, lista),
-                      params);
+        return Otworz(
+            QStringLiteral("SELECT U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, S.WYROZNIK, S.ZAKLAD, U.CENA, "
+                           "SUM(%1) AS PUNKTY, SUM(S.OPLATA_PACJENTA) AS OPLATA "
+                           "FROM ROZLICZENIA_SWIADCZEN R "
+                           "JOIN SWIADCZENIA_PACJENTA S ON S.KLUCZ = R.SWIADCZENIE_PACJENTA "
+                           "JOIN PRODUKTY_KONTRAKTU P ON P.KLUCZ = R.PRODUKT "
+                           "JOIN PRODUKTY_UMOWY U ON U.PRODUKT = R.PRODUKT AND U.UMOWA = :u AND "
+                           "U.ANEKS = :a AND U.WYROZNIK = S.WYROZNIK AND U.MIESIAC = %2 "
+                           "WHERE R.SZABLON_RACHUNKU IN (%3) "
+                           "GROUP BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, S.WYROZNIK, S.ZAKLAD, U.CENA "
+                           "ORDER BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, S.WYROZNIK, S.ZAKLAD, U.CENA")
+                .arg(punkty, miesiac, lista),
+            params);
     };
     auto q = czytaj(false);
     if (q->IsEmpty() && A.Rok > 2012)
@@ -162,60 +165,65 @@ void TPozycjeFakturyNFZ::PozycjeZRozliczeniaSwiadczen(const TArgumentyPozycjiNFZ
     linie(*q);
     QVariantList params{A.Umowa, A.Aneks, A.Miesiac};
     const QString lista = Parametry(ASzablony, params);
-    auto simp = Otworz(QStringLiteral("SELECT U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, R.WYROZNIK, K.ZAKLAD, U.CENA, "
-                                      "SUM(R.PUNKTY_ROZL) AS PUNKTY, 0 AS OPLATA "
-                                      "FROM ROZLICZENIA_SIMP R "
-                                      "JOIN PRODUKTY_KONTRAKTU P ON P.KLUCZ = R.PRODUKT "
-                                      "JOIN PRODUKTY_UMOWY U ON U.PRODUKT = R.PRODUKT AND U.UMOWA = :u AND "
-                                      "U.ANEKS = :a AND U.MIESIAC = :m AND U.WYROZNIK = R.WYROZNIK "
-                                      "JOIN KOMORKI_PRODUKTU K ON K.PRODUKT_UMOWY = U.KLUCZ "
-                                      "WHERE R.SZABLON_RACHUNKU IN (%1) "
-                                      "GROUP BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, R.WYROZNIK, K.ZAKLAD, U.CENA "
-                                      "ORDER BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, R.WYROZNIK, K.ZAKLAD, U.CENA")
-                           .arg(lista),
-                       params);
+    auto simp =
+        Otworz(QStringLiteral("SELECT U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, R.WYROZNIK, K.ZAKLAD, U.CENA, "
+                              "SUM(R.PUNKTY_ROZL) AS PUNKTY, 0 AS OPLATA "
+                              "FROM ROZLICZENIA_SIMP R "
+                              "JOIN PRODUKTY_KONTRAKTU P ON P.KLUCZ = R.PRODUKT "
+                              "JOIN PRODUKTY_UMOWY U ON U.PRODUKT = R.PRODUKT AND U.UMOWA = :u AND "
+                              "U.ANEKS = :a AND U.MIESIAC = :m AND U.WYROZNIK = R.WYROZNIK "
+                              "JOIN KOMORKI_PRODUKTU K ON K.PRODUKT_UMOWY = U.KLUCZ "
+                              "WHERE R.SZABLON_RACHUNKU IN (%1) "
+                              "GROUP BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, R.WYROZNIK, K.ZAKLAD, U.CENA "
+                              "ORDER BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, R.WYROZNIK, K.ZAKLAD, U.CENA")
+                   .arg(lista),
+               params);
     linie(*simp);
 }
 
-void TPozycjeFakturyNFZ::PozycjeZRozliczeniaDeklaracji(const TArgumentyPozycjiNFZ& A, const QList<int>& ASzablony) {
+void TPozycjeFakturyNFZ::PozycjeZRozliczeniaDeklaracji(const TArgumentyPozycjiNFZ& A,
+                                                       const QList<int>& ASzablony) {
     Deklaracje(A, ASzablony, false);
 }
 
-void TPozycjeFakturyNFZ::PozycjeZRozliczeniaTransportu(const TArgumentyPozycjiNFZ& A, const QList<int>& ASzablony) {
+void TPozycjeFakturyNFZ::PozycjeZRozliczeniaTransportu(const TArgumentyPozycjiNFZ& A,
+                                                       const QList<int>& ASzablony) {
     Deklaracje(A, ASzablony, true);
 }
 
-void TPozycjeFakturyNFZ::Deklaracje(const TArgumentyPozycjiNFZ& A, const QList<int>& ASzablony, bool ATransport) {
+void TPozycjeFakturyNFZ::Deklaracje(const TArgumentyPozycjiNFZ& A, const QList<int>& ASzablony,
+                                    bool ATransport) {
     if (ASzablony.isEmpty())
         return;
     QVariantList params{A.Umowa, A.Aneks, A.Miesiac};
     const QString lista = Parametry(ASzablony, params);
     const QString sql =
-        ATransport
-            ? QStringLiteral("SELECT U.PRODUKT, R.SWIADCZENIE, P.KOD_PROD, P.NAZWA_PROD, R.WYROZNIK, U.CENA, "
-                             "R.WSP_KORYGUJACY, SUM(R.ILOSC) AS LICZBA, '00' AS POPRAWNOSC "
-                             "FROM ROZLICZENIA_TRANSPORTU_POZ R "
-                             "JOIN SWIADCZENIA W ON W.KLUCZ = R.SWIADCZENIE "
-                             "JOIN PRODUKTY_KONTRAKTU P ON P.KLUCZ = R.PRODUKT "
-                             "JOIN PRODUKTY_UMOWY U ON U.PRODUKT = R.PRODUKT AND U.UMOWA = :u AND U.ANEKS = :a "
-                             "AND U.MIESIAC = :m AND U.WYROZNIK = R.WYROZNIK "
-                             "WHERE R.SZABLON_RACHUNKU IN (%1) "
-                             "GROUP BY U.PRODUKT, R.SWIADCZENIE, P.KOD_PROD, P.NAZWA_PROD, R.WYROZNIK, U.CENA, "
-                             "R.WSP_KORYGUJACY "
-                             "ORDER BY U.PRODUKT, R.SWIADCZENIE, P.KOD_PROD, P.NAZWA_PROD, R.WYROZNIK, U.CENA, "
-                             "R.WSP_KORYGUJACY")
-            : QStringLiteral("SELECT U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, R.SWIADCZENIE, R.WSP_KORYGUJACY, "
-                             "R.WYROZNIK, U.CENA, R.POPRAWNOSC, COUNT(R.DEKLARACJA) AS LICZBA "
-                             "FROM ROZLICZENIA_DEKLARACJI R "
-                             "JOIN SWIADCZENIA W ON W.KLUCZ = R.SWIADCZENIE "
-                             "JOIN PRODUKTY_KONTRAKTU P ON P.KLUCZ = R.PRODUKT "
-                             "JOIN PRODUKTY_UMOWY U ON U.PRODUKT = R.PRODUKT AND U.UMOWA = :u AND U.ANEKS = :a "
-                             "AND U.MIESIAC = :m AND U.WYROZNIK = R.WYROZNIK "
-                             "WHERE R.SZABLON_RACHUNKU IN (%1) "
-                             "GROUP BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, R.SWIADCZENIE, R.WSP_KORYGUJACY, "
-                             "R.WYROZNIK, U.CENA, R.POPRAWNOSC "
-                             "ORDER BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, R.SWIADCZENIE, R.WSP_KORYGUJACY, "
-                             "R.WYROZNIK, U.CENA, R.POPRAWNOSC");
+        ATransport ? QStringLiteral(
+                         "SELECT U.PRODUKT, R.SWIADCZENIE, P.KOD_PROD, P.NAZWA_PROD, R.WYROZNIK, U.CENA, "
+                         "R.WSP_KORYGUJACY, SUM(R.ILOSC) AS LICZBA, '00' AS POPRAWNOSC "
+                         "FROM ROZLICZENIA_TRANSPORTU_POZ R "
+                         "JOIN SWIADCZENIA W ON W.KLUCZ = R.SWIADCZENIE "
+                         "JOIN PRODUKTY_KONTRAKTU P ON P.KLUCZ = R.PRODUKT "
+                         "JOIN PRODUKTY_UMOWY U ON U.PRODUKT = R.PRODUKT AND U.UMOWA = :u AND U.ANEKS = :a "
+                         "AND U.MIESIAC = :m AND U.WYROZNIK = R.WYROZNIK "
+                         "WHERE R.SZABLON_RACHUNKU IN (%1) "
+                         "GROUP BY U.PRODUKT, R.SWIADCZENIE, P.KOD_PROD, P.NAZWA_PROD, R.WYROZNIK, U.CENA, "
+                         "R.WSP_KORYGUJACY "
+                         "ORDER BY U.PRODUKT, R.SWIADCZENIE, P.KOD_PROD, P.NAZWA_PROD, R.WYROZNIK, U.CENA, "
+                         "R.WSP_KORYGUJACY")
+                   : QStringLiteral(
+                         "SELECT U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, R.SWIADCZENIE, R.WSP_KORYGUJACY, "
+                         "R.WYROZNIK, U.CENA, R.POPRAWNOSC, COUNT(R.DEKLARACJA) AS LICZBA "
+                         "FROM ROZLICZENIA_DEKLARACJI R "
+                         "JOIN SWIADCZENIA W ON W.KLUCZ = R.SWIADCZENIE "
+                         "JOIN PRODUKTY_KONTRAKTU P ON P.KLUCZ = R.PRODUKT "
+                         "JOIN PRODUKTY_UMOWY U ON U.PRODUKT = R.PRODUKT AND U.UMOWA = :u AND U.ANEKS = :a "
+                         "AND U.MIESIAC = :m AND U.WYROZNIK = R.WYROZNIK "
+                         "WHERE R.SZABLON_RACHUNKU IN (%1) "
+                         "GROUP BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, R.SWIADCZENIE, R.WSP_KORYGUJACY, "
+                         "R.WYROZNIK, U.CENA, R.POPRAWNOSC "
+                         "ORDER BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, R.SWIADCZENIE, R.WSP_KORYGUJACY, "
+                         "R.WYROZNIK, U.CENA, R.POPRAWNOSC");
     auto q = Otworz(sql.arg(lista), params);
     dm.TworzenieSpecyfikacjiNFZ = true;
     const auto wylacz = qScopeGuard([this] { dm.TworzenieSpecyfikacjiNFZ = false; });
@@ -247,24 +255,26 @@ void TPozycjeFakturyNFZ::Deklaracje(const TArgumentyPozycjiNFZ& A, const QList<i
 
 void TPozycjeFakturyNFZ::PozycjeRyczaltowe(const TArgumentyPozycjiNFZ& A) {
     const QVariantList params{A.Umowa, A.Aneks, A.Miesiac};
-    auto q = Otworz(QStringLiteral("SELECT U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, U.WYROZNIK, P.ZAKLAD AS SYMBOL, "
-                                   "K.ZAKLAD, K.ILOSC, U.CENA "
-                                   "FROM PRODUKTY_UMOWY U "
-                                   "JOIN PRODUKTY_KONTRAKTU P ON P.KLUCZ = U.PRODUKT "
-                                   "JOIN KOMORKI_PRODUKTU K ON K.PRODUKT_UMOWY = U.KLUCZ "
-                                   "WHERE U.UMOWA = :u AND U.ANEKS = :a AND U.MIESIAC = :m AND P.RYCZALT = 'R' "
-                                   "AND U.CENA <> 0 "
-                                   "ORDER BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, K.ZAKLAD, U.CENA, U.WYROZNIK"),
-                    params);
+    auto q =
+        Otworz(QStringLiteral("SELECT U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, U.WYROZNIK, P.ZAKLAD AS SYMBOL, "
+                              "K.ZAKLAD, K.ILOSC, U.CENA "
+                              "FROM PRODUKTY_UMOWY U "
+                              "JOIN PRODUKTY_KONTRAKTU P ON P.KLUCZ = U.PRODUKT "
+                              "JOIN KOMORKI_PRODUKTU K ON K.PRODUKT_UMOWY = U.KLUCZ "
+                              "WHERE U.UMOWA = :u AND U.ANEKS = :a AND U.MIESIAC = :m AND P.RYCZALT = 'R' "
+                              "AND U.CENA <> 0 "
+                              "ORDER BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, K.ZAKLAD, U.CENA, U.WYROZNIK"),
+               params);
     if (q->IsEmpty())
-        q = Otworz(QStringLiteral("SELECT U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, U.WYROZNIK, P.ZAKLAD AS SYMBOL, "
-                                  "0 AS ZAKLAD, U.ILOSC, U.CENA "
-                                  "FROM PRODUKTY_UMOWY U "
-                                  "JOIN PRODUKTY_KONTRAKTU P ON P.KLUCZ = U.PRODUKT "
-                                  "WHERE U.UMOWA = :u AND U.ANEKS = :a AND U.MIESIAC = :m AND P.RYCZALT = 'R' "
-                                  "AND U.CENA <> 0 "
-                                  "ORDER BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, U.CENA, U.WYROZNIK"),
-                   params);
+        q = Otworz(
+            QStringLiteral("SELECT U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, U.WYROZNIK, P.ZAKLAD AS SYMBOL, "
+                           "0 AS ZAKLAD, U.ILOSC, U.CENA "
+                           "FROM PRODUKTY_UMOWY U "
+                           "JOIN PRODUKTY_KONTRAKTU P ON P.KLUCZ = U.PRODUKT "
+                           "WHERE U.UMOWA = :u AND U.ANEKS = :a AND U.MIESIAC = :m AND P.RYCZALT = 'R' "
+                           "AND U.CENA <> 0 "
+                           "ORDER BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, U.CENA, U.WYROZNIK"),
+            params);
     for (; !q->Eof(); q->Next()) {
         const int wyroznik = Int(*q, "WYROZNIK");
         NowaPozycja(A, QStringLiteral("N"), Int(*q, "PRODUKT"), wyroznik,
@@ -281,8 +291,8 @@ void TPozycjeFakturyNFZ::PozycjeUzupelniajace(const TArgumentyPozycjiNFZ& A,
     const auto wylacz = qScopeGuard([this] { dm.TworzenieSpecyfikacjiNFZ = false; });
     TKvnClientDataSet& s = *dm.SpecyfikacjaFaktury();
     for (const TLimitProduktu& l : ALimity) {
-        NowaPozycja(A, QStringLiteral("N"), l.Produkt, l.Wyroznik, l.Opis, ZakladProduktu(l.Zaklad, l.SymbolZakladu),
-                    0, true);
+        NowaPozycja(A, QStringLiteral("N"), l.Produkt, l.Wyroznik, l.Opis,
+                    ZakladProduktu(l.Zaklad, l.SymbolZakladu), 0, true);
         P(s, "DOPLATA_PACJ").SetAsFloat(0);
         if (l.IloscZFaktur < l.Ilosc)
             P(s, "ILOSC").SetAsFloat(RoundValue(l.Ilosc - l.IloscZFaktur, 4));
@@ -337,13 +347,14 @@ int TPozycjeFakturyNFZ::PozycjeZPlikuRozliczenia(const QString& ANumerUmowy, con
     // A number names one message of the type whatever period it lies under; without one, every
     // message of the period is read.
     auto komunikaty =
-        ANumer != 0
-            ? Otworz(QStringLiteral("SELECT NUMER, XML FROM KOMUNIKACJANFZ WHERE TYP = 'Z_RDP' AND NUMER = :n "
-                                    "ORDER BY NUMER"),
-                     {ANumer})
-            : Otworz(QStringLiteral("SELECT NUMER, XML FROM KOMUNIKACJANFZ WHERE TYP = 'Z_RDP' AND ROK = :r AND "
-                                    "MIESIAC = :m ORDER BY NUMER"),
-                     {A.Rok, A.Miesiac});
+        ANumer != 0 ? Otworz(QStringLiteral(
+                                 "SELECT NUMER, XML FROM KOMUNIKACJANFZ WHERE TYP = 'Z_RDP' AND NUMER = :n "
+                                 "ORDER BY NUMER"),
+                             {ANumer})
+                    : Otworz(QStringLiteral(
+                                 "SELECT NUMER, XML FROM KOMUNIKACJANFZ WHERE TYP = 'Z_RDP' AND ROK = :r AND "
+                                 "MIESIAC = :m ORDER BY NUMER"),
+                             {A.Rok, A.Miesiac});
     int linie = 0;
     for (; !komunikaty->Eof(); komunikaty->Next()) {
         const QString tekst = komunikaty->FieldByName(QStringLiteral("XML")).AsString();
@@ -363,22 +374,24 @@ int TPozycjeFakturyNFZ::PozycjeZPlikuRozliczenia(const QString& ANumerUmowy, con
             const QString jednostkowe = pozycja.Attribute(QStringLiteral("prod-jedn"));
             for (const XmlNode& statystyka : pozycja.ChildElements())
                 for (const XmlNode& kategoria : statystyka.ChildElements()) {
-                    auto u = Otworz(QStringLiteral("SELECT U.PRODUKT, K.KOD_PROD, K.NAZWA_PROD, U.ID_PAKIETU, U.CENA, "
-                                                   "MIN(U.WYROZNIK) AS WYROZNIK "
-                                                   "FROM PRODUKTY_UMOWY U JOIN PRODUKTY_KONTRAKTU K ON U.PRODUKT = "
-                                                   "K.KLUCZ WHERE K.KOD_PROD = :k AND U.UMOWA = :u AND U.ANEKS = :a "
-                                                   "AND U.MIESIAC = :m "
-                                                   "GROUP BY U.PRODUKT, K.KOD_PROD, K.NAZWA_PROD, U.ID_PAKIETU, U.CENA "
-                                                   "ORDER BY U.PRODUKT, K.KOD_PROD, K.NAZWA_PROD, U.ID_PAKIETU, U.CENA"),
-                                    {kod, A.Umowa, A.Aneks, A.Miesiac});
+                    auto u = Otworz(
+                        QStringLiteral("SELECT U.PRODUKT, K.KOD_PROD, K.NAZWA_PROD, U.ID_PAKIETU, U.CENA, "
+                                       "MIN(U.WYROZNIK) AS WYROZNIK "
+                                       "FROM PRODUKTY_UMOWY U JOIN PRODUKTY_KONTRAKTU K ON U.PRODUKT = "
+                                       "K.KLUCZ WHERE K.KOD_PROD = :k AND U.UMOWA = :u AND U.ANEKS = :a "
+                                       "AND U.MIESIAC = :m "
+                                       "GROUP BY U.PRODUKT, K.KOD_PROD, K.NAZWA_PROD, U.ID_PAKIETU, U.CENA "
+                                       "ORDER BY U.PRODUKT, K.KOD_PROD, K.NAZWA_PROD, U.ID_PAKIETU, U.CENA"),
+                        {kod, A.Umowa, A.Aneks, A.Miesiac});
                     if (u->Eof())
                         continue;
                     const int wyroznik = Int(*u, "WYROZNIK");
-                    auto sw = Otworz(QStringLiteral("SELECT FIRST 1 S.KLUCZ, P.PUNKTY FROM SWIADCZENIA S "
-                                                    "JOIN PUNKTY_SWIADCZEN P ON P.SWIADCZENIE = S.KLUCZ "
-                                                    "WHERE P.ID_PAKIETU = :p AND S.SYMBOL = :s AND P.ROK = :r "
-                                                    "ORDER BY S.KLUCZ, P.PUNKTY"),
-                                     {Int(*u, "ID_PAKIETU"), jednostkowe, ARokWagi});
+                    auto sw =
+                        Otworz(QStringLiteral("SELECT FIRST 1 S.KLUCZ, P.PUNKTY FROM SWIADCZENIA S "
+                                              "JOIN PUNKTY_SWIADCZEN P ON P.SWIADCZENIE = S.KLUCZ "
+                                              "WHERE P.ID_PAKIETU = :p AND S.SYMBOL = :s AND P.ROK = :r "
+                                              "ORDER BY S.KLUCZ, P.PUNKTY"),
+                               {Int(*u, "ID_PAKIETU"), jednostkowe, ARokWagi});
                     NowaPozycja(A, QStringLiteral("T"), Int(*u, "PRODUKT"), wyroznik,
                                 OpisProduktu(kod, wyroznik, Str(*u, "NAZWA_PROD")), 0,
                                 sw->Eof() ? 0 : Int(*sw, "KLUCZ"), true);
@@ -394,6 +407,7 @@ int TPozycjeFakturyNFZ::PozycjeZPlikuRozliczenia(const QString& ANumerUmowy, con
 
 XmlDocument TPozycjeFakturyNFZ::WczytajKomunikat(const QString& ATekst) {
     if (ATekst.size() > MaksDlugoscKomunikatu)
-        throw EKvnError(QStringLiteral("Niepoprawny dokument XML: komunikat przekracza dopuszczalny rozmiar"));
+        throw EKvnError(
+            QStringLiteral("Niepoprawny dokument XML: komunikat przekracza dopuszczalny rozmiar"));
     return XmlDocument::ParseText(ATekst);
 }

@@ -41,27 +41,34 @@ protected:
     static void SetUpTestSuite() {
         SprzedazZakupyTest::SetUpTestSuite();
         for (int aneks : {1, 2})
-            Wstaw(QStringLiteral("INSERT INTO UMOWY_NFZ (KLUCZ, ANEKS, NUMER, ROK, RODZAJ_SWIADCZENIA, KOD_PLATNIKA) "
-                                 "VALUES (:k, :a, :n, :r, '01', '1')"),
+            Wstaw(QStringLiteral(
+                      "INSERT INTO UMOWY_NFZ (KLUCZ, ANEKS, NUMER, ROK, RODZAJ_SWIADCZENIA, KOD_PLATNIKA) "
+                      "VALUES (:k, :a, :n, :r, '01', '1')"),
                   {Umowa, aneks, QString::fromLatin1(NumerUmowy), Rok});
-        Wstaw(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, SYMBOL) VALUES (:k, 'Laboratorium', 'O', "
-                             "'LAB')"),
+        Wstaw(QStringLiteral(
+                  "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, SYMBOL) VALUES (:k, 'Laboratorium', 'O', "
+                  "'LAB')"),
               {Laboratorium});
-        Wstaw(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, SYMBOL) VALUES (:k, 'Poradnia', 'O', 'POR')"),
+        Wstaw(QStringLiteral(
+                  "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, SYMBOL) VALUES (:k, 'Poradnia', 'O', 'POR')"),
               {Poradnia});
-        const auto produkt = [](int k, const char* kod, const char* nazwa, const char* ryczalt, const char* zaklad) {
-            Wstaw(QStringLiteral("INSERT INTO PRODUKTY_KONTRAKTU (KLUCZ, KOD_PROD, NAZWA_PROD, ROK, WYROZNIK, RYCZALT, "
-                                 "ZAKLAD) VALUES (:k, :kod, :n, :r, 1, :ry, :z)"),
+        const auto produkt = [](int k, const char* kod, const char* nazwa, const char* ryczalt,
+                                const char* zaklad) {
+            Wstaw(QStringLiteral(
+                      "INSERT INTO PRODUKTY_KONTRAKTU (KLUCZ, KOD_PROD, NAZWA_PROD, ROK, WYROZNIK, RYCZALT, "
+                      "ZAKLAD) VALUES (:k, :kod, :n, :r, 1, :ry, :z)"),
                   {k, QString::fromLatin1(kod), QString::fromUtf8(nazwa), Rok,
-                   ryczalt ? QVariant(QString::fromLatin1(ryczalt)) : QVariant(), QString::fromLatin1(zaklad)});
+                   ryczalt ? QVariant(QString::fromLatin1(ryczalt)) : QVariant(),
+                   QString::fromLatin1(zaklad)});
         };
         produkt(ProduktSwiadczen, "5.01.00.0000089", "Porada", nullptr, "POR");
         produkt(ProduktRyczaltu, "5.04.00.0000001", "Ryczałt laboratorium", "R", "LAB");
         produkt(ProduktDeklaracji, "01.0010.094.01", "Stawka kapitacyjna", nullptr, "POR");
         int klucz = 920;
         const auto umowy = [&klucz](int produkt, int wyroznik, int miesiac, double cena, double ilosc) {
-            Wstaw(QStringLiteral("INSERT INTO PRODUKTY_UMOWY (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK, CENA, "
-                                 "ILOSC, ID_PAKIETU) VALUES (:k, :u, 1, :p, :m, :w, :c, :i, 3)"),
+            Wstaw(QStringLiteral(
+                      "INSERT INTO PRODUKTY_UMOWY (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK, CENA, "
+                      "ILOSC, ID_PAKIETU) VALUES (:k, :u, 1, :p, :m, :w, :c, :i, 3)"),
                   {klucz++, Umowa, produkt, miesiac, wyroznik, cena, ilosc});
         };
         umowy(ProduktSwiadczen, 1, 5, 10, 100);
@@ -72,8 +79,9 @@ protected:
                              "'Kapitacja')"),
               {Swiadczenie});
         for (const auto& [rok, punkty] : {std::pair{Rok, 1.5}, std::pair{2024, 9.0}})
-            Wstaw(QStringLiteral("INSERT INTO PUNKTY_SWIADCZEN (SWIADCZENIE, ID_PAKIETU, ROK, PUNKTY) VALUES (:s, 3, "
-                                 ":r, :p)"),
+            Wstaw(QStringLiteral(
+                      "INSERT INTO PUNKTY_SWIADCZEN (SWIADCZENIE, ID_PAKIETU, ROK, PUNKTY) VALUES (:s, 3, "
+                      ":r, :p)"),
                   {Swiadczenie, rok, punkty});
     }
 
@@ -82,31 +90,32 @@ protected:
     // lacks. ladny lays the elements out on lines of their own.
     static QString Komunikat(const char* umowa, int rok, int miesiac, bool ladny = false) {
         const QString nl = ladny ? QStringLiteral("\n  ") : QString();
-        return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>%5"
-                              "<komunikat xmlns=\"urn:test:centrum\" xmlns:nfz=\"urn:test:nfz\" typ=\"RDZ\">%5"
-                              "<swiadczeniodawca id-swd=\"1\"/>%5"
-                              "<nfz:szablon-rach-dekl-poz umowa=\"%1\" rok=\"%2\" miesiac=\"%3\">%5"
-                              "<pozyc-rach-poz prod-kontr=\"01.0010.094.01\" prod-jedn=\"5.01.00.0000001\">%5"
-                              "<stat-rach-poz>%5<stat-rach-poz-kateg lb-dekl=\"10\"/>%5"
-                              "<stat-rach-poz-kateg lb-dekl=\"40\"/>%5</stat-rach-poz>%5</pozyc-rach-poz>%5"
-                              "<pozyc-rach-poz prod-kontr=\"09.9999.999.99\" prod-jedn=\"x\">%5<stat-rach-poz>"
-                              "<stat-rach-poz-kateg lb-dekl=\"5\"/></stat-rach-poz></pozyc-rach-poz>%5"
-                              "</nfz:szablon-rach-dekl-poz>%5</komunikat>%4")
+        return QStringLiteral(
+                   "<?xml version=\"1.0\" encoding=\"utf-8\"?>%5"
+                   "<komunikat xmlns=\"urn:test:centrum\" xmlns:nfz=\"urn:test:nfz\" typ=\"RDZ\">%5"
+                   "<swiadczeniodawca id-swd=\"1\"/>%5"
+                   "<nfz:szablon-rach-dekl-poz umowa=\"%1\" rok=\"%2\" miesiac=\"%3\">%5"
+                   "<pozyc-rach-poz prod-kontr=\"01.0010.094.01\" prod-jedn=\"5.01.00.0000001\">%5"
+                   "<stat-rach-poz>%5<stat-rach-poz-kateg lb-dekl=\"10\"/>%5"
+                   "<stat-rach-poz-kateg lb-dekl=\"40\"/>%5</stat-rach-poz>%5</pozyc-rach-poz>%5"
+                   "<pozyc-rach-poz prod-kontr=\"09.9999.999.99\" prod-jedn=\"x\">%5<stat-rach-poz>"
+                   "<stat-rach-poz-kateg lb-dekl=\"5\"/></stat-rach-poz></pozyc-rach-poz>%5"
+                   "</nfz:szablon-rach-dekl-poz>%5</komunikat>%4")
             .arg(QString::fromLatin1(umowa))
             .arg(rok)
             .arg(miesiac)
             .arg(ladny ? QStringLiteral("\n") : QString(), nl);
     }
     static void WstawKomunikat(int klucz, int numer, int rok, int miesiac, const QString& xml) {
-        Wstaw(QStringLiteral("INSERT INTO KOMUNIKACJANFZ (KLUCZ, TYP, NUMER, ROK, MIESIAC, NAZWAPLIKU, XML) VALUES "
-                             "(:k, 'Z_RDP', :n, :r, :m, :p, :x)"),
+        Wstaw(QStringLiteral(
+                  "INSERT INTO KOMUNIKACJANFZ (KLUCZ, TYP, NUMER, ROK, MIESIAC, NAZWAPLIKU, XML) VALUES "
+                  "(:k, 'Z_RDP', :n, :r, :m, :p, :x)"),
               {klucz, numer, rok, miesiac, QStringLiteral("C:\\NFZ\\RDZ_%1.xml").arg(numer), xml});
     }
 
     // The document's lines in their order.
-    using Linia = LiniaNFZ;
-    std::vector<Linia> Linie() {
-        std::vector<Linia> wynik;
+    std::vector<LiniaNFZ> Linie() {
+        std::vector<LiniaNFZ> wynik;
         dm->SpecyfikacjaFakturyOtworz(Liczba(H(), "KLUCZ"), false);
         for (S().First(); !S().Eof(); S().Next())
             wynik.push_back({Pole("ILOSC").ToDouble(), S().FieldByName(QStringLiteral("CENA")).AsFloat(),

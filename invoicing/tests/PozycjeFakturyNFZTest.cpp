@@ -11,20 +11,24 @@ protected:
     static void SetUpTestSuite() {
         FakturyNFZTest::SetUpTestSuite();
         // Services of template 120: points -3 (a negative entry), settled twice, 7 settled points.
-        Wstaw(QStringLiteral("INSERT INTO SWIADCZENIA_PACJENTA (KLUCZ, WYROZNIK, ZAKLAD, PUNKTY, OPLATA_PACJENTA) "
-                             "VALUES (940, 1, :z, -3, 4.5)"),
+        Wstaw(QStringLiteral(
+                  "INSERT INTO SWIADCZENIA_PACJENTA (KLUCZ, WYROZNIK, ZAKLAD, PUNKTY, OPLATA_PACJENTA) "
+                  "VALUES (940, 1, :z, -3, 4.5)"),
               {Poradnia});
-        Wstaw(QStringLiteral("INSERT INTO ROZLICZENIA_SWIADCZEN (KLUCZ, SWIADCZENIE_PACJENTA, UMOWA_NFZ, "
-                             "SZABLON_RACHUNKU, PRODUKT, ILOSC_ROZL, PUNKTY_ROZL, MIESIAC, TYP_DOKUMENTU) VALUES "
-                             "(950, 940, :u, 120, :p, 2, 7, 5, 1)"),
+        Wstaw(QStringLiteral(
+                  "INSERT INTO ROZLICZENIA_SWIADCZEN (KLUCZ, SWIADCZENIE_PACJENTA, UMOWA_NFZ, "
+                  "SZABLON_RACHUNKU, PRODUKT, ILOSC_ROZL, PUNKTY_ROZL, MIESIAC, TYP_DOKUMENTU) VALUES "
+                  "(950, 940, :u, 120, :p, 2, 7, 5, 1)"),
               {Umowa, ProduktSwiadczen});
         int klucz = 960;
-        const auto deklaracje = [&klucz](int szablon, int wyroznik, double wsp, const char* poprawnosc, int ile) {
+        const auto deklaracje = [&klucz](int szablon, int wyroznik, double wsp, const char* poprawnosc,
+                                         int ile) {
             for (int i = 0; i < ile; ++i, ++klucz)
-                Wstaw(QStringLiteral("INSERT INTO ROZLICZENIA_DEKLARACJI (KLUCZ, DEKLARACJA, UMOWA_NFZ, "
-                                     "SZABLON_RACHUNKU, MIESIAC, TYP_DOKUMENTU, SWIADCZENIE, PRODUKT, WYROZNIK, "
-                                     "WSP_KORYGUJACY, POPRAWNOSC) VALUES (:k, :d, :u, :s, 5, 1, :sw, :p, :w, :wsp, "
-                                     ":pop)"),
+                Wstaw(QStringLiteral(
+                          "INSERT INTO ROZLICZENIA_DEKLARACJI (KLUCZ, DEKLARACJA, UMOWA_NFZ, "
+                          "SZABLON_RACHUNKU, MIESIAC, TYP_DOKUMENTU, SWIADCZENIE, PRODUKT, WYROZNIK, "
+                          "WSP_KORYGUJACY, POPRAWNOSC) VALUES (:k, :d, :u, :s, 5, 1, :sw, :p, :w, :wsp, "
+                          ":pop)"),
                       {klucz, klucz, Umowa, szablon, Swiadczenie, ProduktDeklaracji, wyroznik, wsp,
                        QString::fromLatin1(poprawnosc)});
         };
@@ -42,9 +46,10 @@ protected:
         deklaracje(301, 1, 1.0, "12", 1);
         deklaracje(301, 1, 1.0, "02", 1);
         for (const auto& [k, ilosc] : {std::pair{990, 4.0}, std::pair{991, 3.0}})
-            Wstaw(QStringLiteral("INSERT INTO ROZLICZENIA_TRANSPORTU_POZ (KLUCZ, UMOWA_NFZ, SZABLON_RACHUNKU, "
-                                 "MIESIAC, TYP_DOKUMENTU, SWIADCZENIE, PRODUKT, WYROZNIK, WSP_KORYGUJACY, ILOSC) "
-                                 "VALUES (:k, :u, 400, 5, 1, :s, :p, 2, 1.2, :i)"),
+            Wstaw(QStringLiteral(
+                      "INSERT INTO ROZLICZENIA_TRANSPORTU_POZ (KLUCZ, UMOWA_NFZ, SZABLON_RACHUNKU, "
+                      "MIESIAC, TYP_DOKUMENTU, SWIADCZENIE, PRODUKT, WYROZNIK, WSP_KORYGUJACY, ILOSC) "
+                      "VALUES (:k, :u, 400, 5, 1, :s, :p, 2, 1.2, :i)"),
                   {k, Umowa, Swiadczenie, ProduktDeklaracji, ilosc});
     }
 
@@ -179,7 +184,8 @@ TEST_F(PozycjeFakturyNFZ, LumpSumAndSupplementaryLines) {
 }
 
 TEST_F(PozycjeFakturyNFZ, TemplateListsAreNumbers) {
-    EXPECT_EQ(TPozycjeFakturyNFZ::ListaSzablonow(QStringLiteral("120, 131, 140")), (QList<int>{120, 131, 140}));
+    EXPECT_EQ(TPozycjeFakturyNFZ::ListaSzablonow(QStringLiteral("120, 131, 140")),
+              (QList<int>{120, 131, 140}));
     EXPECT_EQ(TPozycjeFakturyNFZ::ListaSzablonow(QStringLiteral("155")), (QList<int>{155}));
     for (const char* zla : {"120, 1 OR 1=1", "120; 131", "-4", "abc"})
         EXPECT_THROW(TPozycjeFakturyNFZ::ListaSzablonow(QString::fromLatin1(zla)), EKvnError) << zla;
@@ -223,8 +229,8 @@ TEST_F(PozycjeZKomunikatu, EveryCategoryOfTheContractGivesALine) {
     for (const Przypadek& p : przypadki) {
         Nowy(101);
         TPozycjeFakturyNFZ budowa(*dm);
-        const int ile =
-            budowa.PozycjeZPlikuRozliczenia(QString::fromLatin1(NumerUmowy), Argumenty(Rok, p.miesiac), p.numer, Rok);
+        const int ile = budowa.PozycjeZPlikuRozliczenia(QString::fromLatin1(NumerUmowy),
+                                                        Argumenty(Rok, p.miesiac), p.numer, Rok);
         EXPECT_EQ(ile, static_cast<int>(p.linie.size())) << p.numer;
         EXPECT_EQ(Linie(), p.linie) << p.numer;
     }
@@ -253,8 +259,8 @@ TEST_F(PozycjeZKomunikatu, AMalformedMessageRaisesTheParsersError) {
     }
     EXPECT_TRUE(Linie().empty());
     // A document type declaration (where entities would be declared) is refused as well.
-    EXPECT_THROW(TPozycjeFakturyNFZ::WczytajKomunikat(QStringLiteral(
-                     "<!DOCTYPE komunikat [<!ENTITY x \"y\">]><komunikat>&x;</komunikat>")),
+    EXPECT_THROW(TPozycjeFakturyNFZ::WczytajKomunikat(
+                     QStringLiteral("<!DOCTYPE komunikat [<!ENTITY x \"y\">]><komunikat>&x;</komunikat>")),
                  EKvnError);
 }
 
