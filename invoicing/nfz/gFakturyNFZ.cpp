@@ -64,9 +64,10 @@ void Wybierz(QComboBox* c, const QString& klucz) {
 
 // The number of a document as the registers show it.
 QString NumerDokumentuKlucza(int AKlucz) {
-    auto q = Otworz(QStringLiteral("SELECT ZAKLAD, DEFINICJA, ROK, MIESIAC, ORYGINAL, TYP, TYP_DOKUM, NR_DOKUM FROM "
-                                   "DOKUMENTYKSIEGOWE WHERE KLUCZ = :k"),
-                    {AKlucz});
+    auto q = Otworz(
+        QStringLiteral("SELECT ZAKLAD, DEFINICJA, ROK, MIESIAC, ORYGINAL, TYP, TYP_DOKUM, NR_DOKUM FROM "
+                       "DOKUMENTYKSIEGOWE WHERE KLUCZ = :k"),
+        {AKlucz});
     return q->Eof() ? QString() : NumerDokumentuZRekordu(*q, true);
 }
 
@@ -84,9 +85,10 @@ constexpr TZrodlo kTransport{"ROZLICZENIA_TRANSPORTU_POZ", false, true};
 // The templates of the contract in the month (an original) or up to it (a correction), of the
 // kind's document types, that no document was made of yet.
 QString SzablonyBezDokumentu(const TZrodlo& z, bool AKorekta, const QString& AKolumny) {
-    return QStringLiteral("SELECT %1 FROM %2 R WHERE R.UMOWA_NFZ = :u AND R.SZABLON_RACHUNKU > 0 AND R.MIESIAC %3 :m "
-                          "AND R.TYP_DOKUMENTU IN (%4) AND NOT EXISTS (SELECT 1 FROM DOKUMENTYKSIEGOWE D WHERE "
-                          "D.SZABLON_RACH_NFZ = R.SZABLON_RACHUNKU AND D.UMOWA_NFZ = R.UMOWA_NFZ%5)")
+    return QStringLiteral(
+               "SELECT %1 FROM %2 R WHERE R.UMOWA_NFZ = :u AND R.SZABLON_RACHUNKU > 0 AND R.MIESIAC %3 :m "
+               "AND R.TYP_DOKUMENTU IN (%4) AND NOT EXISTS (SELECT 1 FROM DOKUMENTYKSIEGOWE D WHERE "
+               "D.SZABLON_RACH_NFZ = R.SZABLON_RACHUNKU AND D.UMOWA_NFZ = R.UMOWA_NFZ%5)")
         .arg(AKolumny, QString::fromLatin1(z.tabela), AKorekta ? QStringLiteral("<=") : QStringLiteral("="),
              AKorekta ? QStringLiteral("2, 4") : QStringLiteral("1, 3"),
              z.transport ? QStringLiteral(" AND D.KAPITACJA = 'P'") : QString());
@@ -218,7 +220,8 @@ TdlgFakturyNFZ::TdlgFakturyNFZ(QWidget* parent) : TdlgDialogs(parent) {
             zmiana([this] { SzablonChange(SzablonRachunku); }));
     connect(SzablonTransportu, &QComboBox::currentIndexChanged, this,
             zmiana([this] { SzablonChange(SzablonTransportu); }));
-    connect(PlikRozliczenia, &QComboBox::currentIndexChanged, this, zmiana([this] { PlikRozliczeniaChange(); }));
+    connect(PlikRozliczenia, &QComboBox::currentIndexChanged, this,
+            zmiana([this] { PlikRozliczeniaChange(); }));
 }
 
 TdlgFakturyNFZ::~TdlgFakturyNFZ() = default;
@@ -281,10 +284,12 @@ void TdlgFakturyNFZ::Install() {
 
 void TdlgFakturyNFZ::WypelnijUmowy(bool AZKontraktem) {
     const QString kap = KodKapitacji();
-    QString sql = QStringLiteral("SELECT DISTINCT U.KLUCZ, U.NUMER, U.ANEKS, U.RODZAJ_SWIADCZENIA FROM UMOWY_NFZ U "
-                                 "WHERE U.ROK = :r");
+    QString sql =
+        QStringLiteral("SELECT DISTINCT U.KLUCZ, U.NUMER, U.ANEKS, U.RODZAJ_SWIADCZENIA FROM UMOWY_NFZ U "
+                       "WHERE U.ROK = :r");
     if (OstatniaWersja->isChecked())
-        sql += QStringLiteral(" AND U.ANEKS = (SELECT MAX(U2.ANEKS) FROM UMOWY_NFZ U2 WHERE U2.KLUCZ = U.KLUCZ)");
+        sql += QStringLiteral(
+            " AND U.ANEKS = (SELECT MAX(U2.ANEKS) FROM UMOWY_NFZ U2 WHERE U2.KLUCZ = U.KLUCZ)");
     sql += QStringLiteral(" ORDER BY U.NUMER, U.ANEKS");
     auto q = Otworz(sql, {FRokRozl});
     const bool kazda = kap == u"T" || (kap == u"N" && (cbxRyczalt->isChecked() || cbxReczna->isChecked())) ||
@@ -312,7 +317,8 @@ void TdlgFakturyNFZ::WypelnijUmowy(bool AZKontraktem) {
             if (!oferuj)
                 continue;
             const QString rodzaj = Str(*q, "RODZAJ_SWIADCZENIA");
-            Umowa->addItem(Str(*q, "NUMER") + u'.' + QString::number(Int(*q, "ANEKS")) + QStringLiteral(" : ") +
+            Umowa->addItem(Str(*q, "NUMER") + u'.' + QString::number(Int(*q, "ANEKS")) +
+                               QStringLiteral(" : ") +
                                PodmiotParams(FdmDokumentyKsiegowe->Podmiot())
                                    .ReadAsString(QStringLiteral("RodzajeUmowNFZ"), rodzaj, rodzaj),
                            QString::number(klucz) + u'/' + QString::number(Int(*q, "ANEKS")));
@@ -345,7 +351,8 @@ void TdlgFakturyNFZ::KapitacjaChange() {
 }
 
 void TdlgFakturyNFZ::DokumentDoKorekty(int AKlucz, const QString& AOpis) {
-    OpisFakturyOrg->setText(AKlucz > 0 ? NumerDokumentuKlucza(AKlucz) + AOpis : QStringLiteral("Brak faktury"));
+    OpisFakturyOrg->setText(AKlucz > 0 ? NumerDokumentuKlucza(AKlucz) + AOpis
+                                       : QStringLiteral("Brak faktury"));
     vOryginal = AKlucz;
 }
 
@@ -366,21 +373,24 @@ void TdlgFakturyNFZ::UmowaChange() {
                                                                 "R.TYP_RACH_NFZ, R.MIESIAC, R.ANEKS_UGODOWY")
                                                : QStringLiteral("DISTINCT R.SZABLON_RACHUNKU, R.SZABLON_KOR, "
                                                                 "R.TYP_RACH_NFZ, R.MIESIAC");
-            auto q = Otworz(SzablonyBezDokumentu(z, Korekta(), kolumny) +
-                                QStringLiteral(" ORDER BY 1, 2, 3, 4"),
-                            {FUmowa, FMiesiacRozl});
+            auto q =
+                Otworz(SzablonyBezDokumentu(z, Korekta(), kolumny) + QStringLiteral(" ORDER BY 1, 2, 3, 4"),
+                       {FUmowa, FMiesiacRozl});
             for (; !q->Eof(); q->Next()) {
-                const QString typ = Str(*q, "TYP_RACH_NFZ").isEmpty() ? QStringLiteral("1") : Str(*q, "TYP_RACH_NFZ");
+                const QString typ =
+                    Str(*q, "TYP_RACH_NFZ").isEmpty() ? QStringLiteral("1") : Str(*q, "TYP_RACH_NFZ");
                 const QString klucz = QString::number(Int(*q, "SZABLON_RACHUNKU")) + u'/' + typ + u'/' +
                                       QString::number(Int(*q, "SZABLON_KOR"));
                 if (z.zAneksem)
                     FUmowaUgody = Str(*q, "ANEKS_UGODOWY");
                 if (lista->findData(klucz) >= 0)
                     continue;
-                QString tekst = QString::number(Int(*q, "SZABLON_RACHUNKU")) + QStringLiteral("; typ rachunku : ") + typ;
+                QString tekst =
+                    QString::number(Int(*q, "SZABLON_RACHUNKU")) + QStringLiteral("; typ rachunku : ") + typ;
                 if (Korekta())
                     tekst += QStringLiteral(" (org.: ") + QString::number(Int(*q, "SZABLON_KOR")) +
-                             QStringLiteral(")") + QStringLiteral(" m-c: ") + PeriodMonthName(Int(*q, "MIESIAC"));
+                             QStringLiteral(")") + QStringLiteral(" m-c: ") +
+                             PeriodMonthName(Int(*q, "MIESIAC"));
                 lista->addItem(tekst, klucz);
             }
         };
@@ -406,27 +416,32 @@ void TdlgFakturyNFZ::UmowaChange() {
             }
             if (Korekta()) {
                 vOrgSzablon = lista->currentIndex() >= 0 ? CzescKlucza(lista, 2) : 0;
-                auto d = cbxRyczalt->isChecked()
-                             ? Otworz(QStringLiteral("SELECT FIRST 1 D.KLUCZ, D.SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE D "
-                                                     "WHERE D.KAPITACJA = 'R' AND D.UMOWA_NFZ = :u AND "
-                                                     "D.MIESIAC_ROZL_NFZ = :m AND D.ROK_ROZL_NFZ = :r AND NOT EXISTS "
-                                                     "(SELECT 1 FROM DOKUMENTYKSIEGOWE K WHERE K.VATORYGKLUCZ = "
-                                                     "D.KLUCZ) ORDER BY D.KLUCZ"),
-                                      {FUmowa, FMiesiacRozl, FRokRozl})
-                             : Otworz(QStringLiteral("SELECT FIRST 1 D.KLUCZ, D.SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE D "
-                                                     "WHERE D.SZABLON_RACH_NFZ = :s ORDER BY D.KLUCZ"),
-                                      {vOrgSzablon});
+                auto d =
+                    cbxRyczalt->isChecked()
+                        ? Otworz(QStringLiteral(
+                                     "SELECT FIRST 1 D.KLUCZ, D.SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE D "
+                                     "WHERE D.KAPITACJA = 'R' AND D.UMOWA_NFZ = :u AND "
+                                     "D.MIESIAC_ROZL_NFZ = :m AND D.ROK_ROZL_NFZ = :r AND NOT EXISTS "
+                                     "(SELECT 1 FROM DOKUMENTYKSIEGOWE K WHERE K.VATORYGKLUCZ = "
+                                     "D.KLUCZ) ORDER BY D.KLUCZ"),
+                                 {FUmowa, FMiesiacRozl, FRokRozl})
+                        : Otworz(QStringLiteral(
+                                     "SELECT FIRST 1 D.KLUCZ, D.SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE D "
+                                     "WHERE D.SZABLON_RACH_NFZ = :s ORDER BY D.KLUCZ"),
+                                 {vOrgSzablon});
                 if (!d->Eof()) {
                     const int klucz = Int(*d, "KLUCZ");
                     DokumentDoKorekty(klucz, QStringLiteral("(rachunek: ") + Str(*d, "SZABLON_RACH_NFZ") +
                                                  QStringLiteral(")"));
                     FListaSzablonowOrg.clear();
-                    auto k = Otworz(QStringLiteral("SELECT KLUCZ, SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE WHERE "
-                                                   "VATORYGKLUCZ = :k ORDER BY SZABLON_RACH_NFZ, KLUCZ"),
-                                    {klucz});
+                    auto k =
+                        Otworz(QStringLiteral("SELECT KLUCZ, SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE WHERE "
+                                              "VATORYGKLUCZ = :k ORDER BY SZABLON_RACH_NFZ, KLUCZ"),
+                               {klucz});
                     for (; !k->Eof(); k->Next()) {
-                        FListaSzablonowOrg += (FListaSzablonowOrg.isEmpty() ? QString() : QStringLiteral(", ")) +
-                                              QString::number(Int(*k, "SZABLON_RACH_NFZ"));
+                        FListaSzablonowOrg +=
+                            (FListaSzablonowOrg.isEmpty() ? QString() : QStringLiteral(", ")) +
+                            QString::number(Int(*k, "SZABLON_RACH_NFZ"));
                         vOryginal = Int(*k, "KLUCZ");
                     }
                     if (FListaSzablonowOrg.isEmpty())
@@ -438,12 +453,13 @@ void TdlgFakturyNFZ::UmowaChange() {
                 vOrgSzablon = vOryginal = 0;
             }
         } else if (Korekta() && kap == u"T") {
-            auto d = Otworz(QStringLiteral("SELECT FIRST 1 KLUCZ, SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE WHERE "
-                                           "KAPITACJA = 'T' AND UMOWA_NFZ = :u ORDER BY KLUCZ"),
-                            {FUmowa});
+            auto d =
+                Otworz(QStringLiteral("SELECT FIRST 1 KLUCZ, SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE WHERE "
+                                      "KAPITACJA = 'T' AND UMOWA_NFZ = :u ORDER BY KLUCZ"),
+                       {FUmowa});
             if (!d->Eof())
-                DokumentDoKorekty(Int(*d, "KLUCZ"), QStringLiteral("(plik rozl.: ") + Str(*d, "SZABLON_RACH_NFZ") +
-                                                        QStringLiteral(")"));
+                DokumentDoKorekty(Int(*d, "KLUCZ"), QStringLiteral("(plik rozl.: ") +
+                                                        Str(*d, "SZABLON_RACH_NFZ") + QStringLiteral(")"));
             else
                 DokumentDoKorekty(0, {});
         } else {
@@ -462,13 +478,14 @@ void TdlgFakturyNFZ::UmowaChange() {
 
 void TdlgFakturyNFZ::WczytajLimityNaProdukt() {
     LimityNaProdukt.clear();
-    auto q = Otworz(QStringLiteral("SELECT U.PRODUKT, U.WYROZNIK, P.KOD_PROD, P.NAZWA_PROD, P.ZAKLAD AS SYMBOL, U.ILOSC, "
-                                   "U.CENA, K.ZAKLAD FROM PRODUKTY_UMOWY U "
-                                   "JOIN PRODUKTY_KONTRAKTU P ON P.KLUCZ = U.PRODUKT "
-                                   "JOIN KOMORKI_PRODUKTU K ON K.PRODUKT_UMOWY = U.KLUCZ "
-                                   "WHERE U.UMOWA = :u AND U.ANEKS = :a AND U.MIESIAC = :m "
-                                   "ORDER BY U.PRODUKT, U.WYROZNIK, K.ZAKLAD"),
-                    {FUmowa, FAneks, FMiesiacRozl});
+    auto q = Otworz(
+        QStringLiteral("SELECT U.PRODUKT, U.WYROZNIK, P.KOD_PROD, P.NAZWA_PROD, P.ZAKLAD AS SYMBOL, U.ILOSC, "
+                       "U.CENA, K.ZAKLAD FROM PRODUKTY_UMOWY U "
+                       "JOIN PRODUKTY_KONTRAKTU P ON P.KLUCZ = U.PRODUKT "
+                       "JOIN KOMORKI_PRODUKTU K ON K.PRODUKT_UMOWY = U.KLUCZ "
+                       "WHERE U.UMOWA = :u AND U.ANEKS = :a AND U.MIESIAC = :m "
+                       "ORDER BY U.PRODUKT, U.WYROZNIK, K.ZAKLAD"),
+        {FUmowa, FAneks, FMiesiacRozl});
     for (; !q->Eof(); q->Next()) {
         TLimitProduktu l;
         l.Produkt = Int(*q, "PRODUKT");
@@ -481,11 +498,12 @@ void TdlgFakturyNFZ::WczytajLimityNaProdukt() {
         l.Wartosc = RoundValue(l.Ilosc * l.Cena, 2);
         LimityNaProdukt.push_back(l);
     }
-    auto s = Otworz(QStringLiteral("SELECT S.PRODUKT_UMOWY, SUM(S.ILOSC) AS ILOSC, SUM(S.BRUTTO) AS BRUTTO FROM "
-                                   "SPECYFIKACJAFAKTURY S JOIN DOKUMENTYKSIEGOWE D ON D.KLUCZ = S.DOKUMENT WHERE "
-                                   "D.UMOWA_NFZ = :u AND D.MIESIAC_ROZL_NFZ = :m AND D.ROK_ROZL_NFZ = :r "
-                                   "GROUP BY S.PRODUKT_UMOWY ORDER BY S.PRODUKT_UMOWY"),
-                    {FUmowa, FMiesiacRozl, FRokRozl});
+    auto s =
+        Otworz(QStringLiteral("SELECT S.PRODUKT_UMOWY, SUM(S.ILOSC) AS ILOSC, SUM(S.BRUTTO) AS BRUTTO FROM "
+                              "SPECYFIKACJAFAKTURY S JOIN DOKUMENTYKSIEGOWE D ON D.KLUCZ = S.DOKUMENT WHERE "
+                              "D.UMOWA_NFZ = :u AND D.MIESIAC_ROZL_NFZ = :m AND D.ROK_ROZL_NFZ = :r "
+                              "GROUP BY S.PRODUKT_UMOWY ORDER BY S.PRODUKT_UMOWY"),
+               {FUmowa, FMiesiacRozl, FRokRozl});
     for (; !s->Eof(); s->Next())
         for (TLimitProduktu& l : LimityNaProdukt)
             if (l.Produkt == Int(*s, "PRODUKT_UMOWY")) {
@@ -505,21 +523,25 @@ void TdlgFakturyNFZ::SzablonChange(QComboBox* ALista) {
     }
     vOrgSzablon = CzescKlucza(ALista, 2);
     FListaSzablonowOrg = QString::number(vOrgSzablon);
-    auto k = Otworz(QStringLiteral("SELECT FIRST 1 KLUCZ FROM DOKUMENTYKSIEGOWE WHERE SZABLON_RACH_NFZ = :s ORDER BY KLUCZ"),
-                    {vOrgSzablon});
+    auto k =
+        Otworz(QStringLiteral(
+                   "SELECT FIRST 1 KLUCZ FROM DOKUMENTYKSIEGOWE WHERE SZABLON_RACH_NFZ = :s ORDER BY KLUCZ"),
+               {vOrgSzablon});
     vKluczOrg = k->Eof() ? 0 : Int(*k, "KLUCZ");
     if (vKluczOrg > 0) {
-        auto l = Otworz(QStringLiteral("SELECT SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE WHERE VATORYGKLUCZ = :k ORDER BY "
-                                       "SZABLON_RACH_NFZ, KLUCZ"),
-                        {vKluczOrg});
+        auto l = Otworz(
+            QStringLiteral("SELECT SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE WHERE VATORYGKLUCZ = :k ORDER BY "
+                           "SZABLON_RACH_NFZ, KLUCZ"),
+            {vKluczOrg});
         for (; !l->Eof(); l->Next()) {
             FListaSzablonowOrg += QStringLiteral(", ") + QString::number(Int(*l, "SZABLON_RACH_NFZ"));
             vOrgSzablon = Int(*l, "SZABLON_RACH_NFZ");
         }
     }
-    auto d = Otworz(QStringLiteral("SELECT FIRST 1 KLUCZ FROM DOKUMENTYKSIEGOWE WHERE SZABLON_RACH_NFZ = :s ORDER BY "
-                                   "KLUCZ DESC"),
-                    {vOrgSzablon});
+    auto d = Otworz(
+        QStringLiteral("SELECT FIRST 1 KLUCZ FROM DOKUMENTYKSIEGOWE WHERE SZABLON_RACH_NFZ = :s ORDER BY "
+                       "KLUCZ DESC"),
+        {vOrgSzablon});
     DokumentDoKorekty(d->Eof() ? 0 : Int(*d, "KLUCZ"),
                       QStringLiteral("(rachunek: ") + QString::number(vOrgSzablon) + QStringLiteral(")"));
 }
@@ -529,12 +551,13 @@ void TdlgFakturyNFZ::WypelnijPlikiRozliczenia() {
     {
         const auto odblokuj = qScopeGuard([this] { m_blokada = false; });
         PlikRozliczenia->clear();
-        auto q = Otworz(QStringLiteral("SELECT K.NUMER, K.MIESIAC, K.NAZWAPLIKU FROM KOMUNIKACJANFZ K WHERE K.TYP = "
-                                       "'Z_RDP' AND K.ROK = :r AND K.MIESIAC %1 :m AND NOT EXISTS (SELECT 1 FROM "
-                                       "DOKUMENTYKSIEGOWE D WHERE D.KAPITACJA = 'T' AND D.SZABLON_RACH_NFZ = K.NUMER) "
-                                       "ORDER BY K.NUMER")
-                            .arg(Korekta() ? QStringLiteral("<=") : QStringLiteral("=")),
-                        {FRokRozl, FMiesiacRozl});
+        auto q = Otworz(
+            QStringLiteral("SELECT K.NUMER, K.MIESIAC, K.NAZWAPLIKU FROM KOMUNIKACJANFZ K WHERE K.TYP = "
+                           "'Z_RDP' AND K.ROK = :r AND K.MIESIAC %1 :m AND NOT EXISTS (SELECT 1 FROM "
+                           "DOKUMENTYKSIEGOWE D WHERE D.KAPITACJA = 'T' AND D.SZABLON_RACH_NFZ = K.NUMER) "
+                           "ORDER BY K.NUMER")
+                .arg(Korekta() ? QStringLiteral("<=") : QStringLiteral("=")),
+            {FRokRozl, FMiesiacRozl});
         for (; !q->Eof(); q->Next()) {
             QString plik = Str(*q, "NAZWAPLIKU");
             plik = plik.section(u'\\', -1).section(u'/', -1);
@@ -554,18 +577,21 @@ void TdlgFakturyNFZ::PlikRozliczeniaChange() {
     FAneks = CzescKlucza(Umowa, 1);
     if (Umowa->currentIndex() < 0 || PlikRozliczenia->currentIndex() < 0)
         return;
-    auto q = Otworz(QStringLiteral("SELECT XML FROM KOMUNIKACJANFZ WHERE TYP = 'Z_RDP' AND ROK = :r AND MIESIAC %1 :m "
-                                   "AND NUMER = :n")
-                        .arg(Korekta() ? QStringLiteral("<=") : QStringLiteral("=")),
-                    {FRokRozl, FMiesiacRozl, CzescKlucza(PlikRozliczenia, 0)});
+    auto q = Otworz(
+        QStringLiteral("SELECT XML FROM KOMUNIKACJANFZ WHERE TYP = 'Z_RDP' AND ROK = :r AND MIESIAC %1 :m "
+                       "AND NUMER = :n")
+            .arg(Korekta() ? QStringLiteral("<=") : QStringLiteral("=")),
+        {FRokRozl, FMiesiacRozl, CzescKlucza(PlikRozliczenia, 0)});
     if (q->Eof() || q->FieldByName(QStringLiteral("XML")).AsString().trimmed().isEmpty())
         return;
-    XmlDocument dokument = TPozycjeFakturyNFZ::WczytajKomunikat(q->FieldByName(QStringLiteral("XML")).AsString());
+    XmlDocument dokument =
+        TPozycjeFakturyNFZ::WczytajKomunikat(q->FieldByName(QStringLiteral("XML")).AsString());
     const rdz::TXMLKomunikatRozlDeklaracji root =
         rdz::GetKomunikatRozlDeklaracji(dokument, dokument.Root().NamespaceUri());
     const std::vector<XmlNode> dzieci = root.Node().ChildElements();
     if (dzieci.size() < 2 || dzieci[1].Attribute(QStringLiteral("umowa")) != NumerUmowy()) {
-        OpisPoprPlikuRozliczenia->setText(QStringLiteral("Wybrany plik nie zawiera rozliczenia deklaracji dla umowy "));
+        OpisPoprPlikuRozliczenia->setText(
+            QStringLiteral("Wybrany plik nie zawiera rozliczenia deklaracji dla umowy "));
         return;
     }
     FPlikDlaUmowy = true;
@@ -575,9 +601,10 @@ void TdlgFakturyNFZ::PlikRozliczeniaChange() {
     }
     const int rok = dzieci[1].Attribute(QStringLiteral("rok")).toInt();
     const int miesiac = dzieci[1].Attribute(QStringLiteral("miesiac")).toInt();
-    auto d = Otworz(QStringLiteral("SELECT FIRST 1 KLUCZ, SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE WHERE KAPITACJA = 'T' "
-                                   "AND UMOWA_NFZ = :u AND ROK_ROZL_NFZ = :r AND MIESIAC_ROZL_NFZ = :m ORDER BY KLUCZ"),
-                    {FUmowa, rok, miesiac});
+    auto d = Otworz(
+        QStringLiteral("SELECT FIRST 1 KLUCZ, SZABLON_RACH_NFZ FROM DOKUMENTYKSIEGOWE WHERE KAPITACJA = 'T' "
+                       "AND UMOWA_NFZ = :u AND ROK_ROZL_NFZ = :r AND MIESIAC_ROZL_NFZ = :m ORDER BY KLUCZ"),
+        {FUmowa, rok, miesiac});
     if (!d->Eof()) {
         vOrgSzablon = Int(*d, "KLUCZ");
         DokumentDoKorekty(vOrgSzablon,
@@ -625,10 +652,11 @@ std::pair<int, int> TdlgFakturyNFZ::OkresRozliczenia() const {
         const QString tabela = kap == u"D"   ? QStringLiteral("ROZLICZENIA_DEKLARACJI")
                                : Transport() ? QStringLiteral("ROZLICZENIA_TRANSPORTU_POZ")
                                              : QStringLiteral("ROZLICZENIA_SWIADCZEN");
-        auto q = Otworz(QStringLiteral("SELECT FIRST 1 R.MIESIAC, U.ROK FROM %1 R JOIN UMOWY_NFZ U ON U.KLUCZ = "
-                                       "R.UMOWA_NFZ WHERE R.SZABLON_RACHUNKU = :s ORDER BY U.ANEKS DESC")
-                            .arg(tabela),
-                        {FSzablon});
+        auto q =
+            Otworz(QStringLiteral("SELECT FIRST 1 R.MIESIAC, U.ROK FROM %1 R JOIN UMOWY_NFZ U ON U.KLUCZ = "
+                                  "R.UMOWA_NFZ WHERE R.SZABLON_RACHUNKU = :s ORDER BY U.ANEKS DESC")
+                       .arg(tabela),
+                   {FSzablon});
         if (!q->Eof())
             return {Int(*q, "ROK"), Int(*q, "MIESIAC")};
     }
@@ -675,10 +703,11 @@ void TdlgFakturyNFZ::Utworz() {
     TKvnClientDataSet& h = *dk.DokumentyKsiegowe();
     const auto pole = [&h](const char* n) -> KvnField& { return h.FieldByName(QString::fromLatin1(n)); };
     pole("TYPDOTYCZY").SetAsString(QStringLiteral("K"));
-    pole("FIRMA").SetAsInteger(PodmiotVariables(dk.Podmiot()).ReadAsInteger(QStringLiteral("Firma"),
-                                                                             QStringLiteral("OddzialNFZ"), 0));
+    pole("FIRMA").SetAsInteger(PodmiotVariables(dk.Podmiot())
+                                   .ReadAsInteger(QStringLiteral("Firma"), QStringLiteral("OddzialNFZ"), 0));
     if (Korekta() && vOryginal > 0) {
-        auto o = Otworz(QStringLiteral("SELECT DATA_SPRZ FROM DOKUMENTYKSIEGOWE WHERE KLUCZ = :k"), {vOryginal});
+        auto o =
+            Otworz(QStringLiteral("SELECT DATA_SPRZ FROM DOKUMENTYKSIEGOWE WHERE KLUCZ = :k"), {vOryginal});
         pole("VATKOREKTA").SetAsString(QStringLiteral("T"));
         if (!o->Eof())
             pole("DATA_SPRZ").SetAsVariant(o->FieldByName(QStringLiteral("DATA_SPRZ")).Value());
@@ -686,8 +715,8 @@ void TdlgFakturyNFZ::Utworz() {
         pole("VATORYGKLUCZ").SetAsInteger(vOryginal);
     }
     const int numerPliku = kap == u"T" ? CzescKlucza(PlikRozliczenia, 0) : 0;
-    pole("OPIS").SetAsString(numerPliku > 0 ? numerUmowy + QStringLiteral(", szbl. ") + QString::number(numerPliku)
-                                            : numerUmowy);
+    pole("OPIS").SetAsString(
+        numerPliku > 0 ? numerUmowy + QStringLiteral(", szbl. ") + QString::number(numerPliku) : numerUmowy);
     pole("UMOWA_NFZ").SetAsInteger(FUmowa);
     pole("ANEKS_UGODOWY").SetAsString(FUmowaUgody);
     pole("ROK_ROZL_NFZ").SetAsInteger(rokRozl);
@@ -702,15 +731,18 @@ void TdlgFakturyNFZ::Utworz() {
     }
     if (cbxRyczalt->isChecked() || cbxReczna->isChecked())
         pole("TYP_RACH_NFZ").SetAsString(rokRozl > 2012 ? QStringLiteral("11") : QStringLiteral("1"));
-    pole("KAPITACJA").SetAsString(kap == u"D"                   ? QStringLiteral("T")
-                                  : Transport()                 ? QStringLiteral("P")
-                                  : cbxRyczalt->isChecked()     ? QStringLiteral("R")
-                                  : cbxReczna->isChecked()      ? QStringLiteral("N")
-                                                                : kap);
-    auto u = Otworz(QStringLiteral("SELECT KOD_PLATNIKA FROM UMOWY_NFZ WHERE KLUCZ = :k AND ANEKS = :a"), {FUmowa, FAneks});
+    pole("KAPITACJA")
+        .SetAsString(kap == u"D"               ? QStringLiteral("T")
+                     : Transport()             ? QStringLiteral("P")
+                     : cbxRyczalt->isChecked() ? QStringLiteral("R")
+                     : cbxReczna->isChecked()  ? QStringLiteral("N")
+                                               : kap);
+    auto u = Otworz(QStringLiteral("SELECT KOD_PLATNIKA FROM UMOWY_NFZ WHERE KLUCZ = :k AND ANEKS = :a"),
+                    {FUmowa, FAneks});
     pole("ODDZIAL_NFZ").SetAsString(PadLeft(u->Eof() ? QString() : Str(*u, "KOD_PLATNIKA"), 2, u'0'));
-    for (auto [box, nazwa] : {std::pair{Klasyfikacja1, "KLASYFIKACJA1"}, std::pair{Klasyfikacja2, "KLASYFIKACJA2"},
-                              std::pair{Klasyfikacja3, "KLASYFIKACJA3"}})
+    for (auto [box, nazwa] :
+         {std::pair{Klasyfikacja1, "KLASYFIKACJA1"}, std::pair{Klasyfikacja2, "KLASYFIKACJA2"},
+          std::pair{Klasyfikacja3, "KLASYFIKACJA3"}})
         if (box->currentIndex() >= 0)
             pole(nazwa).SetAsInteger(Klucz(box).toInt());
     if (RodzajFaktury->currentIndex() >= 0)
@@ -734,7 +766,8 @@ void TdlgFakturyNFZ::Utworz() {
     if (!Korekta()) {
         if (kap == u"T") {
             zPliku(rokRozl, miesiacRozl);
-        } else if (kap == u"D" || (kap == u"N" && !cbxRyczalt->isChecked() && !cbxReczna->isChecked() && Transport())) {
+        } else if (kap == u"D" ||
+                   (kap == u"N" && !cbxRyczalt->isChecked() && !cbxReczna->isChecked() && Transport())) {
             budowa.PozycjeZRozliczeniaDeklaracji(a, {FSzablon});
             budowa.PozycjeZRozliczeniaTransportu(a, {FSzablon});
         } else if (cbxRyczalt->isChecked()) {
@@ -762,7 +795,8 @@ void TdlgFakturyNFZ::Utworz() {
             budowa.PozycjeRyczaltowe(a);
         } else if (Transport()) {
             budowa.PozycjeZRozliczeniaDeklaracji(
-                a, TPozycjeFakturyNFZ::ListaSzablonow(QString::number(vOrgSzablon) + QStringLiteral(", ") + szablon));
+                a, TPozycjeFakturyNFZ::ListaSzablonow(QString::number(vOrgSzablon) + QStringLiteral(", ") +
+                                                      szablon));
             budowa.PozycjeZRozliczeniaTransportu(a, TPozycjeFakturyNFZ::ListaSzablonow(lista));
         } else {
             budowa.PozycjeZRozliczeniaSwiadczen(a, TPozycjeFakturyNFZ::ListaSzablonow(lista));
@@ -772,7 +806,7 @@ void TdlgFakturyNFZ::Utworz() {
         if (!przyczyna.isEmpty())
             pole("NFZ_PRZYCZYNA_KOREKTY").SetAsString(przyczyna);
         const int obecny = Liczba(h, "VATORYGKLUCZ");
-        const int cel = vKluczOrg != 0 && vKluczOrg != obecny ? vKluczOrg
+        const int cel = vKluczOrg != 0 && vKluczOrg != obecny   ? vKluczOrg
                         : vOryginal != 0 && vOryginal != obecny ? vOryginal
                                                                 : 0;
         // The symbol first: a typed symbol lets go of the key.

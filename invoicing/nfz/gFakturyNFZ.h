@@ -54,8 +54,10 @@ public:
     std::vector<TLimitProduktu> LimityNaProdukt;
 
     QComboBox *Rok = nullptr, *Miesiac = nullptr, *Kapitacja = nullptr, *TransportPOZ = nullptr;
-    QCheckBox *cbxRyczalt = nullptr, *cbxReczna = nullptr, *cbxFktUzupelniajaca = nullptr, *OstatniaWersja = nullptr;
-    QComboBox *Umowa = nullptr, *SzablonRachunku = nullptr, *SzablonTransportu = nullptr, *PlikRozliczenia = nullptr;
+    QCheckBox *cbxRyczalt = nullptr, *cbxReczna = nullptr, *cbxFktUzupelniajaca = nullptr,
+              *OstatniaWersja = nullptr;
+    QComboBox *Umowa = nullptr, *SzablonRachunku = nullptr, *SzablonTransportu = nullptr,
+              *PlikRozliczenia = nullptr;
     QLabel *OpisPoprPlikuRozliczenia = nullptr, *LOryginal = nullptr, *OpisFakturyOrg = nullptr;
     QLabel *lblSzablon = nullptr, *lblPlik = nullptr, *lblTransport = nullptr;
     QComboBox *Klasyfikacja1 = nullptr, *Klasyfikacja2 = nullptr, *Klasyfikacja3 = nullptr;

@@ -1,5 +1,6 @@
 #include "invoicing/nfz/gFakturyNFZ.h"
 #include "invoicing/tests/FakturyNFZTestBed.h"
+#include "invoicing/tests/OknoFakturNFZ.h"
 
 #include "accounting/oAutomaty.h"
 #include "framework/text/KvnFuncPeriods.h"
@@ -14,33 +15,6 @@
 
 namespace {
 
-// The invoice window as the dialog sees it: the suite's modules, the firm left as the header has
-// it, and the whole document's snapshots fed to the register's accumulators.
-class OknoFaktur : public QObject, public IOknoFakturNFZ {
-public:
-    OknoFaktur(TdmDokumentyKsiegowe& dk, TdmSprzedazZakupy& dm) : m_dk(dk), m_dm(dm) {}
-    TdmDokumentyKsiegowe* dmDokumentyKsiegoweOkna() const override { return &m_dk; }
-    TdmSprzedazZakupy* dmSprzedazZakupyOkna() const override { return &m_dm; }
-    void PodlaczDaneKontrahenta() override { ++Podlaczenia; }
-    void DekretacjaDokumentu() override {
-        ++Dekretacje;
-        TRekordSpecyfikacji r;
-        m_dm.NaglowekDoRekordu(r);
-        m_dm.DekretujSpecyfikacje(1, r, nullptr, {});
-        TKvnClientDataSet& s = *m_dm.SpecyfikacjaFaktury();
-        for (s.First(); !s.Eof(); s.Next()) {
-            m_dm.SpecyfikacjaDoRekordu(r);
-            m_dm.DekretujSpecyfikacje(1, r, nullptr, {});
-        }
-    }
-    int Podlaczenia = 0;
-    int Dekretacje = 0;
-
-private:
-    TdmDokumentyKsiegowe& m_dk;
-    TdmSprzedazZakupy& m_dm;
-};
-
 class FakturyNFZDialog : public FakturyNFZTest {
 protected:
     static constexpr int UmowaBezSzablonow = 902;
@@ -49,20 +23,24 @@ protected:
 
     static void SetUpTestSuite() {
         FakturyNFZTest::SetUpTestSuite();
-        for (const auto& [k, rok] : {std::pair{UmowaBezSzablonow, Rok}, std::pair{Umowa2012, 2021},
-                                     std::pair{Umowa2027, Rok + 1}})
-            Wstaw(QStringLiteral("INSERT INTO UMOWY_NFZ (KLUCZ, ANEKS, NUMER, ROK, RODZAJ_SWIADCZENIA, KOD_PLATNIKA) "
-                                 "VALUES (:k, 1, :n, :r, '01', '12')"),
+        for (const auto& [k, rok] :
+             {std::pair{UmowaBezSzablonow, Rok}, std::pair{Umowa2012, 2021}, std::pair{Umowa2027, Rok + 1}})
+            Wstaw(QStringLiteral(
+                      "INSERT INTO UMOWY_NFZ (KLUCZ, ANEKS, NUMER, ROK, RODZAJ_SWIADCZENIA, KOD_PLATNIKA) "
+                      "VALUES (:k, 1, :n, :r, '01', '12')"),
                   {k, QStringLiteral("U-%1").arg(k), rok});
-        Wstaw(QStringLiteral("INSERT INTO SWIADCZENIA_PACJENTA (KLUCZ, WYROZNIK, ZAKLAD, PUNKTY, OPLATA_PACJENTA) "
-                             "VALUES (940, 1, :z, 3, 0)"),
+        Wstaw(QStringLiteral(
+                  "INSERT INTO SWIADCZENIA_PACJENTA (KLUCZ, WYROZNIK, ZAKLAD, PUNKTY, OPLATA_PACJENTA) "
+                  "VALUES (940, 1, :z, 3, 0)"),
               {Poradnia});
         int klucz = 950;
-        const auto rozliczenie = [&klucz](int umowa, int szablon, int kor, int miesiac, int typ, const char* pop) {
-            Wstaw(QStringLiteral("INSERT INTO ROZLICZENIA_SWIADCZEN (KLUCZ, SWIADCZENIE_PACJENTA, UMOWA_NFZ, "
-                                 "SZABLON_RACHUNKU, SZABLON_KOR, TYP_RACH_NFZ, PRODUKT, ILOSC_ROZL, PUNKTY_ROZL, "
-                                 "MIESIAC, TYP_DOKUMENTU, POPRAWNOSC) VALUES (:k, 940, :u, :s, :kor, '1', :p, 1, 5, "
-                                 ":m, :t, :pop)"),
+        const auto rozliczenie = [&klucz](int umowa, int szablon, int kor, int miesiac, int typ,
+                                          const char* pop) {
+            Wstaw(QStringLiteral(
+                      "INSERT INTO ROZLICZENIA_SWIADCZEN (KLUCZ, SWIADCZENIE_PACJENTA, UMOWA_NFZ, "
+                      "SZABLON_RACHUNKU, SZABLON_KOR, TYP_RACH_NFZ, PRODUKT, ILOSC_ROZL, PUNKTY_ROZL, "
+                      "MIESIAC, TYP_DOKUMENTU, POPRAWNOSC) VALUES (:k, 940, :u, :s, :kor, '1', :p, 1, 5, "
+                      ":m, :t, :pop)"),
                   {klucz++, umowa, szablon, kor, ProduktSwiadczen, miesiac, typ, QString::fromLatin1(pop)});
         };
         rozliczenie(Umowa, 120, 0, 5, 1, "00");
@@ -187,11 +165,16 @@ TEST_F(FakturyNFZDialog, ACorrectionContinuesTheChainOfItsOriginal) {
     EXPECT_EQ(okno->Dekretacje, 1);
     EXPECT_EQ(okno->Podlaczenia, 1);
     const int nowy = modul->KluczDokumentu();
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT VATORYGKLUCZ FROM DOKUMENTYKSIEGOWE WHERE KLUCZ = :k"), {nowy}), d120);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT NFZ_PRZYCZYNA_KOREKTY FROM DOKUMENTYKSIEGOWE WHERE KLUCZ = :k"), {nowy})
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT VATORYGKLUCZ FROM DOKUMENTYKSIEGOWE WHERE KLUCZ = :k"), {nowy}),
+        d120);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT NFZ_PRZYCZYNA_KOREKTY FROM DOKUMENTYKSIEGOWE WHERE KLUCZ = :k"),
+                    {nowy})
+            .toString(),
+        u"wystornowane");
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT VATKOREKTA FROM DOKUMENTYKSIEGOWE WHERE KLUCZ = :k"), {nowy})
                   .toString(),
-              u"wystornowane");
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT VATKOREKTA FROM DOKUMENTYKSIEGOWE WHERE KLUCZ = :k"), {nowy}).toString(),
               u"T");
     // The "was" lines are those of the 140 document; the new line sums the points of 120, 131,
     // 140 and 155 (four rows of 5 points).
@@ -199,11 +182,12 @@ TEST_F(FakturyNFZDialog, ACorrectionContinuesTheChainOfItsOriginal) {
                                         "LPORYGINALU IS NOT NULL"),
                          {nowy}),
               2);
-    EXPECT_DOUBLE_EQ(Db().Select(QStringLiteral("SELECT ILOSC FROM SPECYFIKACJAFAKTURY WHERE DOKUMENT = :k AND "
-                                                "LPORYGINALU IS NULL AND AUTOMAT = 'T'"),
-                                 {nowy})
-                         .toDouble(),
-                     20);
+    EXPECT_DOUBLE_EQ(
+        Db().Select(QStringLiteral("SELECT ILOSC FROM SPECYFIKACJAFAKTURY WHERE DOKUMENT = :k AND "
+                                   "LPORYGINALU IS NULL AND AUTOMAT = 'T'"),
+                    {nowy})
+            .toDouble(),
+        20);
 }
 
 TEST_F(FakturyNFZDialog, TheHeaderFollowsTheKindOfInvoice) {
@@ -229,7 +213,8 @@ TEST_F(FakturyNFZDialog, TheHeaderFollowsTheKindOfInvoice) {
         Utworz();
         const int nowy = modul->KluczDokumentu();
         const auto wartosc = [&](const char* kol) {
-            return Db().Select(QStringLiteral("SELECT %1 FROM DOKUMENTYKSIEGOWE WHERE KLUCZ = :k").arg(kol), {nowy})
+            return Db()
+                .Select(QStringLiteral("SELECT %1 FROM DOKUMENTYKSIEGOWE WHERE KLUCZ = :k").arg(kol), {nowy})
                 .toString()
                 .trimmed();
         };
@@ -275,8 +260,9 @@ TEST_F(FakturyNFZDialog, NothingRemainsOfARefusedCreation) {
         EXPECT_EQ(e.Message(), u"Wybrany plik rozliczenia nie daje pozycji faktury");
     }
     EXPECT_EQ(Dokumenty(), przed);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM SPECYFIKACJAFAKTURY WHERE DOKUMENT NOT IN (SELECT KLUCZ "
-                                        "FROM DOKUMENTYKSIEGOWE)")),
+    EXPECT_EQ(Db().Count(QStringLiteral(
+                  "SELECT COUNT(*) FROM SPECYFIKACJAFAKTURY WHERE DOKUMENT NOT IN (SELECT KLUCZ "
+                  "FROM DOKUMENTYKSIEGOWE)")),
               0);
 }
 
@@ -285,19 +271,24 @@ TEST_F(FakturyNFZDialog, CapitationByMessages) {
     Wybierz(f.Kapitacja, QStringLiteral("T"));
     f.OstatniaWersja->setChecked(false);
     EXPECT_EQ(Klucze(f.PlikRozliczenia), (QStringList{QStringLiteral("51"), QStringLiteral("52")}));
-    EXPECT_EQ(f.PlikRozliczenia->itemText(0), QStringLiteral("RDZ_51.xml (m-c: ") + PeriodMonthName(5) + u')');
+    EXPECT_EQ(f.PlikRozliczenia->itemText(0),
+              QStringLiteral("RDZ_51.xml (m-c: ") + PeriodMonthName(5) + u')');
     // Another contract's message.
     Wybierz(f.Umowa, QStringLiteral("900/1"));
     Wybierz(f.PlikRozliczenia, QStringLiteral("52"));
-    EXPECT_EQ(f.OpisPoprPlikuRozliczenia->text(), u"Wybrany plik nie zawiera rozliczenia deklaracji dla umowy ");
+    EXPECT_EQ(f.OpisPoprPlikuRozliczenia->text(),
+              u"Wybrany plik nie zawiera rozliczenia deklaracji dla umowy ");
     EXPECT_FALSE(Gotowe());
     Wybierz(f.PlikRozliczenia, QStringLiteral("51"));
     EXPECT_TRUE(f.FPlikDlaUmowy);
     Utworz();
     const int oryginal = modul->KluczDokumentu();
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT OPIS FROM DOKUMENTYKSIEGOWE WHERE KLUCZ = :k"), {oryginal}).toString(),
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT OPIS FROM DOKUMENTYKSIEGOWE WHERE KLUCZ = :k"), {oryginal})
+                  .toString(),
               QString::fromLatin1(NumerUmowy) + QStringLiteral(", szbl. 51"));
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM SPECYFIKACJAFAKTURY WHERE DOKUMENT = :k"), {oryginal}), 2);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM SPECYFIKACJAFAKTURY WHERE DOKUMENT = :k"),
+                         {oryginal}),
+              2);
 
     // Billed: no longer listed. The correction takes the corrected message kept under March.
     TdlgFakturyNFZ& g = Otworz(2);
@@ -311,12 +302,14 @@ TEST_F(FakturyNFZDialog, CapitationByMessages) {
     EXPECT_EQ(g.FMiesiacKapitacji, 5);
     Utworz();
     const int korekta = modul->KluczDokumentu();
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM SPECYFIKACJAFAKTURY WHERE DOKUMENT = :k AND LPORYGINALU "
-                                        "IS NOT NULL"),
+    EXPECT_EQ(Db().Count(QStringLiteral(
+                             "SELECT COUNT(*) FROM SPECYFIKACJAFAKTURY WHERE DOKUMENT = :k AND LPORYGINALU "
+                             "IS NOT NULL"),
                          {korekta}),
               2);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM SPECYFIKACJAFAKTURY WHERE DOKUMENT = :k AND LPORYGINALU "
-                                        "IS NULL"),
+    EXPECT_EQ(Db().Count(QStringLiteral(
+                             "SELECT COUNT(*) FROM SPECYFIKACJAFAKTURY WHERE DOKUMENT = :k AND LPORYGINALU "
+                             "IS NULL"),
                          {korekta}),
               2);
 }
