@@ -49,45 +49,53 @@ void Generate(const FbConnectOptions& options, int swiadczen) {
             s.SetParam(i, params.at(i));
         s.Execute(&transaction);
     };
-    exec(QStringLiteral("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES (?, ?, "
-                        "'F', 'F', 'NFZ', 'Faktury NFZ')"),
+    exec(QStringLiteral(
+             "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES (?, ?, "
+             "'F', 'F', 'NFZ', 'Faktury NFZ')"),
          {kDefinicja, kRok});
     const char* kwoty[] = {"N_", "V_", "B_", "NA", "VA"};
     for (int lp = 1; lp <= 20; ++lp)
-        exec(QStringLiteral("INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, "
-                            "STRONA, DANE) VALUES (?, ?, ?, ?, 'Ksg', '201-01', 'W', ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, "
+                 "STRONA, DANE) VALUES (?, ?, ?, ?, 'Ksg', '201-01', 'W', ?)"),
              {kDefinicja, kRok, lp, QStringLiteral("P%1").arg(lp),
               QStringLiteral("[Dekretacja]\r\nKwota=%1\r\nProcent=%2\r\n")
                   .arg(QString::fromLatin1(kwoty[lp % 5]))
                   .arg(lp % 2 ? 40 : 60)});
-    exec(QStringLiteral("INSERT INTO UMOWY_NFZ (KLUCZ, ANEKS, NUMER, ROK, RODZAJ_SWIADCZENIA, KOD_PLATNIKA) VALUES (?, "
-                        "1, '06-26-00001-01-01', ?, '01', '6')"),
+    exec(QStringLiteral(
+             "INSERT INTO UMOWY_NFZ (KLUCZ, ANEKS, NUMER, ROK, RODZAJ_SWIADCZENIA, KOD_PLATNIKA) VALUES (?, "
+             "1, '06-26-00001-01-01', ?, '01', '6')"),
          {kUmowa, kRok});
     for (int z = 0; z < kZakladow; ++z)
         exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, SYMBOL) VALUES (?, ?, 'O', ?)"),
              {7700 + z, QStringLiteral("Poradnia %1").arg(z), QStringLiteral("P%1").arg(z)});
     int pu = 1;
     for (int p = 1; p <= kProduktow; ++p) {
-        exec(QStringLiteral("INSERT INTO PRODUKTY_KONTRAKTU (KLUCZ, KOD_PROD, NAZWA_PROD, ROK, WYROZNIK) VALUES (?, ?, "
-                            "?, ?, 1)"),
-             {p, QStringLiteral("5.01.00.%1").arg(p, 7, 10, QChar(u'0')), QStringLiteral("Porada %1").arg(p), kRok});
+        exec(QStringLiteral(
+                 "INSERT INTO PRODUKTY_KONTRAKTU (KLUCZ, KOD_PROD, NAZWA_PROD, ROK, WYROZNIK) VALUES (?, ?, "
+                 "?, ?, 1)"),
+             {p, QStringLiteral("5.01.00.%1").arg(p, 7, 10, QChar(u'0')), QStringLiteral("Porada %1").arg(p),
+              kRok});
         for (int w = 1; w <= kWyroznikow; ++w)
-            exec(QStringLiteral("INSERT INTO PRODUKTY_UMOWY (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK, CENA, "
-                                "ILOSC, ID_PAKIETU) VALUES (?, ?, 1, ?, ?, ?, ?, 100000, 1)"),
+            exec(QStringLiteral(
+                     "INSERT INTO PRODUKTY_UMOWY (KLUCZ, UMOWA, ANEKS, PRODUKT, MIESIAC, WYROZNIK, CENA, "
+                     "ILOSC, ID_PAKIETU) VALUES (?, ?, 1, ?, ?, ?, ?, 100000, 1)"),
                  {pu++, kUmowa, p, kMiesiac, w, 1 + (p % 7) * 0.25});
     }
-    FbStatement swiadczenie(connection, QStringLiteral("INSERT INTO SWIADCZENIA_PACJENTA (KLUCZ, WYROZNIK, ZAKLAD, "
-                                                       "PUNKTY, OPLATA_PACJENTA) VALUES (?, ?, ?, ?, 0)"));
-    FbStatement rozliczenie(connection,
-                            QStringLiteral("INSERT INTO ROZLICZENIA_SWIADCZEN (KLUCZ, SWIADCZENIE_PACJENTA, UMOWA_NFZ, "
-                                           "SZABLON_RACHUNKU, SZABLON_KOR, TYP_RACH_NFZ, PRODUKT, ILOSC_ROZL, "
-                                           "PUNKTY_ROZL, MIESIAC, TYP_DOKUMENTU) VALUES (?, ?, ?, ?, 0, '1', ?, 1, "
-                                           "?, ?, 1)"));
+    FbStatement swiadczenie(connection,
+                            QStringLiteral("INSERT INTO SWIADCZENIA_PACJENTA (KLUCZ, WYROZNIK, ZAKLAD, "
+                                           "PUNKTY, OPLATA_PACJENTA) VALUES (?, ?, ?, ?, 0)"));
+    FbStatement rozliczenie(
+        connection,
+        QStringLiteral("INSERT INTO ROZLICZENIA_SWIADCZEN (KLUCZ, SWIADCZENIE_PACJENTA, UMOWA_NFZ, "
+                       "SZABLON_RACHUNKU, SZABLON_KOR, TYP_RACH_NFZ, PRODUKT, ILOSC_ROZL, "
+                       "PUNKTY_ROZL, MIESIAC, TYP_DOKUMENTU) VALUES (?, ?, ?, ?, 0, '1', ?, 1, "
+                       "?, ?, 1)"));
     const auto produkt = [](int s) { return 1 + s % kProduktow; };
     int r = 0;
     for (int s = 1; s <= swiadczen; ++s) {
-        const QVariantList v = {s, 1 + (s / kProduktow) % kWyroznikow, 7700 + (s / (kProduktow * kWyroznikow)) % kZakladow,
-                                5 + s % 11};
+        const QVariantList v = {s, 1 + (s / kProduktow) % kWyroznikow,
+                                7700 + (s / (kProduktow * kWyroznikow)) % kZakladow, 5 + s % 11};
         for (int i = 0; i < v.size(); ++i)
             swiadczenie.SetParam(i, v.at(i));
         swiadczenie.Execute(&transaction);
@@ -109,7 +117,8 @@ void Generate(const FbConnectOptions& options, int swiadczen) {
 void Wyczysc(const FbConnectOptions& options) {
     bench::BareAttachment a(options);
     Firebird::ITransaction* t = a.Start();
-    for (const char* sql : {"DELETE FROM SpecyfikacjaFaktury", "DELETE FROM PozycjeRejestruVAT", "DELETE FROM RejestryVAT", "DELETE FROM DokumentyKsiegowe"}) {
+    for (const char* sql : {"DELETE FROM SpecyfikacjaFaktury", "DELETE FROM PozycjeRejestruVAT",
+                            "DELETE FROM RejestryVAT", "DELETE FROM DokumentyKsiegowe"}) {
         bench::BareStatement s(a.Handle(), t, sql);
         s.Execute(t);
     }
@@ -147,11 +156,14 @@ double Gole(const FbConnectOptions& options) {
         Firebird::ITransaction* t = a.Start();
         bench::BareStatement q(
             a.Handle(), t,
-            "SELECT U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, S.WYROZNIK, S.ZAKLAD, CAST(U.CENA * 10000 AS BIGINT), "
+            "SELECT U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, S.WYROZNIK, S.ZAKLAD, CAST(U.CENA * 10000 AS "
+            "BIGINT), "
             "CAST(SUM(R.PUNKTY_ROZL) * 10000 AS BIGINT), CAST(SUM(S.OPLATA_PACJENTA) * 10000 AS BIGINT) "
             "FROM ROZLICZENIA_SWIADCZEN R JOIN SWIADCZENIA_PACJENTA S ON S.KLUCZ = R.SWIADCZENIE_PACJENTA "
-            "JOIN PRODUKTY_KONTRAKTU P ON P.KLUCZ = R.PRODUKT JOIN PRODUKTY_UMOWY U ON U.PRODUKT = R.PRODUKT AND "
-            "U.UMOWA = ? AND U.ANEKS = 1 AND U.WYROZNIK = S.WYROZNIK AND U.MIESIAC = ? WHERE R.SZABLON_RACHUNKU IN (?) "
+            "JOIN PRODUKTY_KONTRAKTU P ON P.KLUCZ = R.PRODUKT JOIN PRODUKTY_UMOWY U ON U.PRODUKT = R.PRODUKT "
+            "AND "
+            "U.UMOWA = ? AND U.ANEKS = 1 AND U.WYROZNIK = S.WYROZNIK AND U.MIESIAC = ? WHERE "
+            "R.SZABLON_RACHUNKU IN (?) "
             "GROUP BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, S.WYROZNIK, S.ZAKLAD, U.CENA "
             "ORDER BY U.PRODUKT, P.KOD_PROD, P.NAZWA_PROD, S.WYROZNIK, S.ZAKLAD, U.CENA");
         q.SetInt(0, kUmowa);

@@ -1,6 +1,7 @@
 #include "invoicing/nfz/gFakturyNFZ.h"
 
 #include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/oAutomaty.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnParamList.h"
@@ -13,6 +14,7 @@
 #include "framework/text/KvnFuncPolish.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFuncObjects.h"
+#include "helpers/finfunc/PlanKont.h"
 #include "invoicing/dSprzedazZakupy.h"
 #include "nfz/bindings/rdz_xbind.h"
 #include "platform/core/KvnError.h"
@@ -269,8 +271,16 @@ void TdlgFakturyNFZ::Install() {
         if (StawkaVat->findData(QStringLiteral("E")) < 0)
             StawkaVat->addItem(QStringLiteral("E"), QStringLiteral("E"));
         Wybierz(StawkaVat, QStringLiteral("E"));
-        for (QComboBox* c : {Klasyfikacja1, Klasyfikacja2, Klasyfikacja3, RodzajFaktury})
-            c->clear();
+        TOpisDefDokksiegowego* opis = FdmDokumentyKsiegowe->OpisDefDokksiegowego();
+        WypelnijKlasyfikacje(Klasyfikacja1, opis ? opis->Klasyfikacja1 : 0);
+        WypelnijKlasyfikacje(Klasyfikacja2, opis ? opis->Klasyfikacja2 : 0);
+        WypelnijKlasyfikacje(Klasyfikacja3, opis ? opis->Klasyfikacja3 : 0);
+        RodzajFaktury->clear();
+        if (opis && opis->Dane.IsSection(QStringLiteral("RodzajeFaktur")))
+            for (const QString& linia : opis->Dane.GetSection(QStringLiteral("RodzajeFaktur")))
+                if (!linia.trimmed().isEmpty())
+                    RodzajFaktury->addItem(linia, linia.section(u'=', 0, 0).trimmed());
+        RodzajFaktury->setCurrentIndex(-1);
     }
     vOryginal = vOrgSzablon = FSzablon = vKluczOrg = 0;
     FTypRach = 1;
@@ -280,6 +290,26 @@ void TdlgFakturyNFZ::Install() {
     WypelnijUmowy(true);
     WypelnijPlikiRozliczenia();
     TestujStany();
+}
+
+void TdlgFakturyNFZ::showEvent(QShowEvent* event) {
+    TdlgDialogs::showEvent(event);
+    if (Installed && FFaktury)
+        WypelnijPlikiRozliczenia();
+}
+
+// The entries of the chart's dictionary of the number, each as its number "=" its name; none
+// chosen, so that the header keeps its own classification until the user picks one.
+void TdlgFakturyNFZ::WypelnijKlasyfikacje(QComboBox* ABox, int ASlownik) {
+    ABox->clear();
+    TPlanKont* plan = FdmDokumentyKsiegowe->PlanKont();
+    if (plan && ASlownik > 0)
+        for (const TPodrzednyKonta& slownik : plan->Slowniki())
+            if (slownik.Opis && slownik.Opis->Klucz == ASlownik)
+                for (const TPodrzednyKonta& wpis : slownik.Opis->Podrzedne)
+                    ABox->addItem(wpis.Symbol + u'=' + (wpis.Opis ? wpis.Opis->Nazwa : QString()),
+                                  wpis.Symbol);
+    ABox->setCurrentIndex(-1);
 }
 
 void TdlgFakturyNFZ::WypelnijUmowy(bool AZKontraktem) {

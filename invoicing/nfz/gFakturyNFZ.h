@@ -7,6 +7,7 @@
 #include <vector>
 
 class QCheckBox;
+class QShowEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -40,6 +41,11 @@ public:
 
     void Install() override;
 
+protected:
+    // The message list is read again each time the dialog comes up.
+    void showEvent(QShowEvent* event) override;
+
+public:
     // The state the lists and creation work from.
     int FOrygKor = 1;
     int FRok = 0, FMiesiac = 0;
@@ -88,6 +94,7 @@ private:
     void WczytajLimityNaProdukt();
     void DokumentDoKorekty(int AKlucz, const QString& AOpis);
     TArgumentyPozycjiNFZ Argumenty(int ARok, int AMiesiac) const;
+    void WypelnijKlasyfikacje(QComboBox* ABox, int ASlownik);
     bool m_blokada = false;
 
     IOknoFakturNFZ* FFaktury = nullptr;

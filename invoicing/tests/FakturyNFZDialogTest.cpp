@@ -24,7 +24,7 @@ protected:
     static void SetUpTestSuite() {
         FakturyNFZTest::SetUpTestSuite();
         for (const auto& [k, rok] :
-             {std::pair{UmowaBezSzablonow, Rok}, std::pair{Umowa2012, 2021}, std::pair{Umowa2027, Rok + 1}})
+             {std::pair{UmowaBezSzablonow, Rok}, std::pair{Umowa2012, 2012}, std::pair{Umowa2027, Rok + 1}})
             Wstaw(QStringLiteral(
                       "INSERT INTO UMOWY_NFZ (KLUCZ, ANEKS, NUMER, ROK, RODZAJ_SWIADCZENIA, KOD_PLATNIKA) "
                       "VALUES (:k, 1, :n, :r, '01', '12')"),
@@ -33,6 +33,8 @@ protected:
                   "INSERT INTO SWIADCZENIA_PACJENTA (KLUCZ, WYROZNIK, ZAKLAD, PUNKTY, OPLATA_PACJENTA) "
                   "VALUES (940, 1, :z, 3, 0)"),
               {Poradnia});
+        Wstaw(QStringLiteral("UPDATE DefinicjeDokKsiegowych SET DANE = :d WHERE KLUCZ = 101"),
+              {QStringLiteral("[RodzajeFaktur]\r\nFV=Faktura VAT\r\nRN=Rachunek\r\n")});
         int klucz = 950;
         const auto rozliczenie = [&klucz](int umowa, int szablon, int kor, int miesiac, int typ,
                                           const char* pop) {
@@ -201,7 +203,7 @@ TEST_F(FakturyNFZDialog, TheHeaderFollowsTheKindOfInvoice) {
     };
     const Przypadek przypadki[] = {
         {Umowa, Rok, &TdlgFakturyNFZ::cbxReczna, "11", "N", "01"},
-        {Umowa2012, 2021, &TdlgFakturyNFZ::cbxReczna, "11", "N", "12"},
+        {Umowa2012, 2012, &TdlgFakturyNFZ::cbxReczna, "1", "N", "12"},
         {Umowa, Rok, &TdlgFakturyNFZ::cbxRyczalt, "11", "R", "01"},
         {Umowa, Rok, &TdlgFakturyNFZ::cbxFktUzupelniajaca, "11", "N", "01"},
     };
@@ -209,6 +211,10 @@ TEST_F(FakturyNFZDialog, TheHeaderFollowsTheKindOfInvoice) {
         TdlgFakturyNFZ& f = Otworz(1, 5, p.rok);
         (f.*p.pole)->setChecked(true);
         f.OstatniaWersja->setChecked(false);
+        // The register's kinds of invoice; none chosen leaves the header's own.
+        ASSERT_EQ(Klucze(f.RodzajFaktury), (QStringList{QStringLiteral("FV"), QStringLiteral("RN")}));
+        if (p.umowa == Umowa2012)
+            Wybierz(f.RodzajFaktury, QStringLiteral("RN"));
         Wybierz(f.Umowa, QStringLiteral("%1/1").arg(p.umowa));
         Utworz();
         const int nowy = modul->KluczDokumentu();
@@ -223,6 +229,7 @@ TEST_F(FakturyNFZDialog, TheHeaderFollowsTheKindOfInvoice) {
         EXPECT_EQ(wartosc("ODDZIAL_NFZ"), QString::fromLatin1(p.oddzial)) << p.umowa;
         EXPECT_EQ(wartosc("COALESCE(SZABLON_RACH_NFZ, 0)"), u"0") << p.umowa;
         EXPECT_EQ(wartosc("ROK_ROZL_NFZ"), QString::number(p.rok));
+        EXPECT_EQ(wartosc("COALESCE(RODZAJDOK, '')"), p.umowa == Umowa2012 ? u"RN" : u"") << p.umowa;
     }
 }
 

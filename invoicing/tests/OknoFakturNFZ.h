@@ -1,9 +1,9 @@
 #pragma once
 
+#include "framework/dataset/KvnClientDataSet.h"
 #include "invoicing/RekordSpecyfikacji.h"
 #include "invoicing/dSprzedazZakupy.h"
 #include "invoicing/nfz/gFakturyNFZ.h"
-#include "framework/dataset/KvnClientDataSet.h"
 
 #include <QObject>
 
