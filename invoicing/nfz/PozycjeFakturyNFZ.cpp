@@ -7,6 +7,7 @@
 #include "framework/text/KvnFuncNumbers.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "invoicing/dSprzedazZakupy.h"
+#include "invoicing/nfz/OdczytNFZ.h"
 #include "nfz/bindings/rdz_xbind.h"
 #include "platform/core/KvnError.h"
 #include "platform/xml/XmlDocument.h"
@@ -15,20 +16,12 @@
 
 #include <memory>
 
+using namespace OdczytNFZ;
+
 namespace {
 
 KvnField& P(KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
-}
-
-int Int(const TKvnSqlQuery& q, const char* name) {
-    return q.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-double Num(const TKvnSqlQuery& q, const char* name) {
-    return q.FieldByName(QString::fromLatin1(name)).AsFloat();
-}
-QString Str(const TKvnSqlQuery& q, const char* name) {
-    return q.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
 }
 
 // ":s0, :s1, ..." for the list, its values appended to the parameters.
@@ -39,14 +32,6 @@ QString Parametry(const QList<int>& AWartosci, QVariantList& AParams) {
         AParams << AWartosci[i];
     }
     return nazwy.join(QStringLiteral(", "));
-}
-
-std::unique_ptr<TKvnSqlQuery> Otworz(const QString& ASql, const QVariantList& AParams) {
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = QStringList{ASql};
-    q->Params = AParams;
-    q->Open();
-    return q;
 }
 
 // A declaration-settlement message is outside input: bounded before libxml2 sees it.
@@ -410,4 +395,12 @@ XmlDocument TPozycjeFakturyNFZ::WczytajKomunikat(const QString& ATekst) {
         throw EKvnError(
             QStringLiteral("Niepoprawny dokument XML: komunikat przekracza dopuszczalny rozmiar"));
     return XmlDocument::ParseText(ATekst);
+}
+
+std::unique_ptr<TKvnSqlQuery> OdczytNFZ::Otworz(const QString& ASql, const QVariantList& AParams) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = QStringList{ASql};
+    q->Params = AParams;
+    q->Open();
+    return q;
 }

@@ -16,6 +16,7 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/PlanKont.h"
 #include "invoicing/dSprzedazZakupy.h"
+#include "invoicing/nfz/OdczytNFZ.h"
 #include "nfz/bindings/rdz_xbind.h"
 #include "platform/core/KvnError.h"
 #include "platform/xml/XmlDocument.h"
@@ -33,22 +34,9 @@
 
 #include <memory>
 
+using namespace OdczytNFZ;
+
 namespace {
-
-std::unique_ptr<TKvnSqlQuery> Otworz(const QString& ASql, const QVariantList& AParams) {
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = QStringList{ASql};
-    q->Params = AParams;
-    q->Open();
-    return q;
-}
-
-int Int(const TKvnSqlQuery& q, const char* name) {
-    return q.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-QString Str(const TKvnSqlQuery& q, const char* name) {
-    return q.FieldByName(QString::fromLatin1(name)).AsString().trimmed();
-}
 
 QString Klucz(const QComboBox* c) {
     return c && c->currentIndex() >= 0 ? c->currentData().toString() : QString();

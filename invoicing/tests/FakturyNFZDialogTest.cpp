@@ -102,6 +102,17 @@ protected:
         rozmowa.Script().AnswerNext(true);
         d->acnUtworz->Execute();
     }
+    // "Utwórz" answered yes and refused: the error's text.
+    QString Odmowa() {
+        EXPECT_TRUE(Gotowe());
+        rozmowa.Script().AnswerNext(true);
+        try {
+            d->acnUtworz->Execute();
+        } catch (const EKvnError& e) {
+            return e.Message();
+        }
+        return QStringLiteral("(utworzono)");
+    }
     // A stored document of a template of the contract, optionally correcting another.
     int Dokument(int szablon, int koryguje = 0, const char* kapitacja = "N", int umowa = Umowa) {
         const int k = Nowy(101, [&](TKvnClientDataSet& h) {
@@ -238,14 +249,7 @@ TEST_F(FakturyNFZDialog, NothingRemainsOfARefusedCreation) {
     const int przed = Dokumenty();
     TdlgFakturyNFZ& f = Otworz(1, 5, Rok + 1);
     Wybierz(f.Umowa, QStringLiteral("904/1"));
-    ASSERT_TRUE(Gotowe());
-    rozmowa.Script().AnswerNext(true);
-    try {
-        d->acnUtworz->Execute();
-        FAIL() << "created";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), u"Okres księgowy wcześniejszy od okresu rozliczeniowego NFZ");
-    }
+    EXPECT_EQ(Odmowa(), u"Okres księgowy wcześniejszy od okresu rozliczeniowego NFZ");
     EXPECT_EQ(Dokumenty(), przed);
     EXPECT_EQ(modul->KluczDokumentu(), 0);
     EXPECT_TRUE(f.btnOK()->isEnabled());
@@ -258,14 +262,7 @@ TEST_F(FakturyNFZDialog, NothingRemainsOfARefusedCreation) {
     g.OstatniaWersja->setChecked(false);
     Wybierz(g.Umowa, QStringLiteral("900/1"));
     g.PlikRozliczeniaChange();
-    ASSERT_TRUE(Gotowe());
-    rozmowa.Script().AnswerNext(true);
-    try {
-        d->acnUtworz->Execute();
-        FAIL() << "created";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(e.Message(), u"Wybrany plik rozliczenia nie daje pozycji faktury");
-    }
+    EXPECT_EQ(Odmowa(), u"Wybrany plik rozliczenia nie daje pozycji faktury");
     EXPECT_EQ(Dokumenty(), przed);
     EXPECT_EQ(Db().Count(QStringLiteral(
                   "SELECT COUNT(*) FROM SPECYFIKACJAFAKTURY WHERE DOKUMENT NOT IN (SELECT KLUCZ "
