@@ -16,7 +16,6 @@
 #include "platform/firebird/FbTransaction.h"
 #include "platform/os/KvnClock.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <libxml/tree.h>
@@ -224,8 +223,8 @@ void GolaFaktura(const FbConnectOptions& options) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+// The export half of NfzInvoiceBench: the invoice's REF and FAKT files, run after its creation half.
+int NfzInvoiceExportBench() {
     return bench::Run([] {
         const FbConnectOptions options = bench::KeptDatabase(
             QStringLiteral("NfzInvoiceExportBench-%1-%2.fdb").arg(Pozycji()).arg(Uslug()), Generate);
