@@ -1,7 +1,7 @@
 #include "accounting/tmpDokumentyKsiegowe.h"
 
-#include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/PolaZbioru.h"
+#include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/oAutomaty.h"
 #include "accounting/oFinanse.h"
 #include "accounting/pPK.h"
@@ -59,8 +59,9 @@ QString DoSzerokosci(const QString& tekst, int szerokosc) {
 QHash<QString, QString> PrawaRejestrow(int AOsoba) {
     QHash<QString, QString> prawa;
     const auto query = NewQuery();
-    query->SQL = {QStringLiteral("SELECT Zakladka, Prawo, Wartosc FROM Prawa_uzytkownikow WHERE Osoba = :o AND "
-                                 "Kto = 'O' AND Zakladka IN ('REJESTRY', 'AKCEPTACJA', 'FAKTURY', 'SRODKI')")};
+    query->SQL = {
+        QStringLiteral("SELECT Zakladka, Prawo, Wartosc FROM Prawa_uzytkownikow WHERE Osoba = :o AND "
+                       "Kto = 'O' AND Zakladka IN ('REJESTRY', 'AKCEPTACJA', 'FAKTURY', 'SRODKI')")};
     query->Params = {AOsoba};
     query->Open();
     for (; !query->Eof(); query->Next())
@@ -110,10 +111,10 @@ TfrmDokumentyKsiegoweTemplate::TfrmDokumentyKsiegoweTemplate(QWidget* parent) : 
     FWykazDefinicji->SetLogChanges(false);
 
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
-    auto* panel = new QLabel(StatusBar);
-    panel->setObjectName(QStringLiteral("OpisStatusu"));
-    panel->setFixedWidth(500);
-    StatusBar->addWidget(panel);
+    StatusPanel = new QLabel(StatusBar);
+    StatusPanel->setObjectName(QStringLiteral("OpisStatusu"));
+    StatusPanel->setFixedWidth(500);
+    StatusBar->addWidget(StatusPanel);
 
     BudujAkcje();
 }
@@ -209,17 +210,19 @@ void TfrmDokumentyKsiegoweTemplate::UtworzNowyDokument() {
 
 // --- Registers -----------------------------------------------------------------------------------
 
-void TfrmDokumentyKsiegoweTemplate::PobierzWykazDefinicji(int ARok, const QString& ATyp, const QString& ADodWar) {
+void TfrmDokumentyKsiegoweTemplate::PobierzWykazDefinicji(int ARok, const QString& ATyp,
+                                                          const QString& ADodWar) {
     if (ARok == FRok && ATyp == Typ)
         return;
     SetRok(ARok);
     Typ = ATyp;
     FWykazDefinicji->EmptyDataSet();
     const auto query = NewQuery();
-    query->SQL = {QStringLiteral("SELECT Klucz, Rodzaj, PodRodzaj, Zaklad, Nazwa FROM DefinicjeDokKsiegowych D"),
-                  QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("D")) +
-                      QStringLiteral(" AND typ = :typ AND rok = :rok ") + ADodWar,
-                  QStringLiteral("ORDER BY Nazwa")};
+    query->SQL = {
+        QStringLiteral("SELECT Klucz, Rodzaj, PodRodzaj, Zaklad, Nazwa FROM DefinicjeDokKsiegowych D"),
+        QStringLiteral("WHERE ") + WarunekPodmiotuFinansowego(FPodmiot, QStringLiteral("D")) +
+            QStringLiteral(" AND typ = :typ AND rok = :rok ") + ADodWar,
+        QStringLiteral("ORDER BY Nazwa")};
     query->Params = {ATyp, ARok};
     query->Open();
     const bool zPrawami = ATyp != u"C" && ATyp != u"L" && Typ != u"E" && Typ != u"M";
@@ -240,7 +243,8 @@ void TfrmDokumentyKsiegoweTemplate::PobierzWykazDefinicji(int ARok, const QStrin
         w.FieldByName(QStringLiteral("Zaklad")).SetAsInteger(query->Fields(3).AsInteger());
         w.FieldByName(QStringLiteral("Rodzaj")).SetAsString(query->Fields(1).AsString().trimmed());
         w.FieldByName(QStringLiteral("PodRodzaj")).SetAsString(query->Fields(2).AsString().trimmed());
-        w.FieldByName(QStringLiteral("Nazwa")).SetAsString(TranslatePolish(query->Fields(4).AsString(), false));
+        w.FieldByName(QStringLiteral("Nazwa"))
+            .SetAsString(TranslatePolish(query->Fields(4).AsString(), false));
         if (zPrawami) {
             QString rejestr, akcept, dod;
             const QString k = QString::number(klucz);
@@ -278,7 +282,7 @@ QString TfrmDokumentyKsiegoweTemplate::SlownikRejestrow() const {
 }
 
 void TfrmDokumentyKsiegoweTemplate::DefinicjaKsiegowaWgRodzaju(int AZaklad, const QString& ARodzaj,
-                                                              const QString& APodRodzaj) {
+                                                               const QString& APodRodzaj) {
     KvnDataSet& w = *FWykazDefinicji;
     for (int i = 1; i <= w.RecordCount(); ++i) {
         w.SetRecNo(i);
@@ -295,8 +299,9 @@ void TfrmDokumentyKsiegoweTemplate::DokumentWgOryginalu(int ARok, int AMiesiac, 
     if (FDefinicjaDokKsiegowego <= 0)
         return;
     const auto query = NewQuery();
-    query->SQL = {QStringLiteral("SELECT FIRST 1 klucz FROM DokumentyKsiegowe WHERE definicja = :d AND rok = :r AND "
-                                 "miesiac = :m AND oryginal = :o")};
+    query->SQL = {
+        QStringLiteral("SELECT FIRST 1 klucz FROM DokumentyKsiegowe WHERE definicja = :d AND rok = :r AND "
+                       "miesiac = :m AND oryginal = :o")};
     query->Params = {FDefinicjaDokKsiegowego, ARok, AMiesiac, AOryginal};
     query->Open();
     if (!query->Eof())
@@ -372,8 +377,12 @@ void TfrmDokumentyKsiegoweTemplate::SetDefinicjaDokKsiegowego(int value) {
 }
 
 void TfrmDokumentyKsiegoweTemplate::UstawStanyUzytkownika() {
-    const auto stan = [this](const char* name, bool value) { SetUserState(QString::fromLatin1(name), value); };
-    const auto co = [](const QString& prawo, const QString& poziom) { return PrawoRejestruConajmniej(prawo, poziom); };
+    const auto stan = [this](const char* name, bool value) {
+        SetUserState(QString::fromLatin1(name), value);
+    };
+    const auto co = [](const QString& prawo, const QString& poziom) {
+        return PrawoRejestruConajmniej(prawo, poziom);
+    };
     stan("SEEK", co(PrawaDoRejestru, kPoziomSeek) || co(PrawaDodatkowe, kPoziomSeek));
     stan("EDIT", co(PrawaDoRejestru, kPoziomEdit) || co(PrawaDodatkowe, kPoziomEdit));
     stan("NEW", co(PrawaDoRejestru, kPoziomNew) || co(PrawaDodatkowe, kPoziomNew));
@@ -430,12 +439,13 @@ void TfrmDokumentyKsiegoweTemplate::OstrzezenieOSymbolu(KvnField* AField) {
     if (firma <= 0 || symbol.isEmpty())
         return;
     const auto query = NewQuery();
-    query->SQL = {QStringLiteral("SELECT COUNT(*) FROM DokumentyKsiegowe D WHERE ") +
-                  WarunekPodmiotuFinansowego(FdmDokumentyKsiegowe->Podmiot(), QStringLiteral("D")) +
-                  QStringLiteral(" AND D.rok = :rok AND D.klucz <> :klucz AND COALESCE(D.TypDotyczy, '') = :typ AND "
-                                 "D.firma = :firma AND UPPER(TRIM(D.symbol)) = :symbol")};
-    query->Params = {FdmDokumentyKsiegowe->Rok(), LiczbaWiersza(h, "KLUCZ"), TekstWiersza(h, "TYPDOTYCZY"), firma,
-                     symbol.toUpper()};
+    query->SQL = {
+        QStringLiteral("SELECT COUNT(*) FROM DokumentyKsiegowe D WHERE ") +
+        WarunekPodmiotuFinansowego(FdmDokumentyKsiegowe->Podmiot(), QStringLiteral("D")) +
+        QStringLiteral(" AND D.rok = :rok AND D.klucz <> :klucz AND COALESCE(D.TypDotyczy, '') = :typ AND "
+                       "D.firma = :firma AND UPPER(TRIM(D.symbol)) = :symbol")};
+    query->Params = {FdmDokumentyKsiegowe->Rok(), LiczbaWiersza(h, "KLUCZ"), TekstWiersza(h, "TYPDOTYCZY"),
+                     firma, symbol.toUpper()};
     query->Open();
     if (query->Fields(0).AsInteger() > 0)
         ShowMsgLines({QStringLiteral("UWAGA"), QStringLiteral("Wprowadzono już dokument o podanym symbolu")});
@@ -454,7 +464,9 @@ void TfrmDokumentyKsiegoweTemplate::KvnTestForm() {
     TkvnEditForm::KvnTestForm();
     if (!Installed())
         return;
-    const auto stan = [this](const char* name, bool value) { SetFormState(QString::fromLatin1(name), value); };
+    const auto stan = [this](const char* name, bool value) {
+        SetFormState(QString::fromLatin1(name), value);
+    };
     const KvnDataSet* h = FdmDokumentyKsiegowe->DokumentyKsiegowe();
     const KvnDataSet* p = FdmDokumentyKsiegowe->PozDokumentowKsiegowych();
     const bool jestPozycja = MaWiersz(p);
@@ -504,7 +516,7 @@ void TfrmDokumentyKsiegoweTemplate::KvnTestForm() {
 // --- Reservations --------------------------------------------------------------------------------
 
 bool TfrmDokumentyKsiegoweTemplate::RezerwacjaZasobow(int ARok, int AMiesiac, const QString& ARodzaj,
-                                                     const QString& APodRodzaj, int AZaklad, int ADokument) {
+                                                      const QString& APodRodzaj, int AZaklad, int ADokument) {
     FBlokadaRejestru = false;
     const KvnDataSet* h = FdmDokumentyKsiegowe->DokumentyKsiegowe();
     const bool zatwierdzony = h->Active() && Zatwierdzony(h);
@@ -529,15 +541,16 @@ bool TfrmDokumentyKsiegoweTemplate::RezerwacjaZasobow(int ARok, int AMiesiac, co
             wynik = false;
         } else {
             const QString rok = QString::number(ARok);
-            const QString m = program.Params.ReadAsString(QStringLiteral("MiesiaceBoBz"), QString::number(AMiesiac));
+            const QString m =
+                program.Params.ReadAsString(QStringLiteral("MiesiaceBoBz"), QString::number(AMiesiac));
             const QString planKont = QStringLiteral("PLANKONT.") + p + rok + QStringLiteral("=0");
             const QString finanse = QStringLiteral("FINANSE.") + p + rok + u'.' + m + QStringLiteral("=0");
             QString rejestr;
             if (kasaBank) {
                 rejestr = NazwaZasobu + u'.' + p + rok + u'.' + m;
                 if (dokument > 0)
-                    rejestr += u'.' + Typ + u'.' + DoSzerokosci(ARodzaj, 5) + u'.' + QString::number(dokument) +
-                               QStringLiteral("*=1");
+                    rejestr += u'.' + Typ + u'.' + DoSzerokosci(ARodzaj, 5) + u'.' +
+                               QString::number(dokument) + QStringLiteral("*=1");
             } else {
                 rejestr = NazwaZasobu + u'.' + p;
                 if (AZaklad > 0)
@@ -552,8 +565,9 @@ bool TfrmDokumentyKsiegoweTemplate::RezerwacjaZasobow(int ARok, int AMiesiac, co
             }
             const QStringList stare = ZarezerwowaneZasoby();
             TdmDataBase& db = TdmDataBase::GlobalRequired();
-            wynik = db.ResourceAssign(db.UserKey(), db.ConnectionId(), QStringList{planKont, finanse, rejestr},
-                                      !stare.isEmpty(), true, TypZasobu, AZaklad, stare.join(u';'));
+            wynik =
+                db.ResourceAssign(db.UserKey(), db.ConnectionId(), QStringList{planKont, finanse, rejestr},
+                                  !stare.isEmpty(), true, TypZasobu, AZaklad, stare.join(u';'));
             // A refusal leaves the old names held: they go with the release below.
             if (wynik) {
                 FZasobPlanKont = planKont;
@@ -609,7 +623,8 @@ void TfrmDokumentyKsiegoweTemplate::OpisStatusu() {
     const KvnDataSet* h = FdmDokumentyKsiegowe->DokumentyKsiegowe();
     QString tekst;
     if (FTylkoDoOdczytu || BlokadaPoprzedniego)
-        tekst = Zatwierdzony(h) ? QStringLiteral("Tylko do odczytu, zatwierdzony") : QStringLiteral("Tylko do odczytu");
+        tekst = Zatwierdzony(h) ? QStringLiteral("Tylko do odczytu, zatwierdzony")
+                                : QStringLiteral("Tylko do odczytu");
     else
         tekst = QStringLiteral("Do odczytu i zapisu");
     if (TekstWiersza(h, "WYSLANO_XML") == u"T")
@@ -620,8 +635,7 @@ void TfrmDokumentyKsiegoweTemplate::OpisStatusu() {
         tekst += QStringLiteral(", wydrukowano fakturę");
     if (BlokadaPoprzedniego)
         tekst += QStringLiteral(", istnieją późniejsze dokumenty");
-    if (auto* panel = StatusBar->findChild<QLabel*>(QStringLiteral("OpisStatusu")))
-        panel->setText(tekst);
+    StatusPanel->setText(tekst);
 }
 
 TdmDokumentyKsiegowe* TfrmDokumentyKsiegoweTemplate::KopiadmDokumentyKsiegowe() const {

@@ -11,6 +11,7 @@ class IWyrazenia;
 class KvnDataSet;
 class KvnDataSource;
 class KvnField;
+class QLabel;
 class TKvnAction;
 class TKvnClientDataSet;
 class TKvnCustomAction;
@@ -150,6 +151,9 @@ public:
     bool BlokadaOpisuStatusu = false;
     bool Przetwarzanie = false;
 
+    // The status bar's first panel, where OpisStatusu writes; descendants write their own status
+    // texts there too.
+    QLabel* StatusPanel = nullptr;
     KvnDataSource* dsDokumenty = nullptr;
     KvnDataSource* dsDokumentyMemo = nullptr;
     KvnDataSource* dsPozycje = nullptr;

@@ -55,8 +55,8 @@ QStringList LinieDokumentow(TKvnSqlQuery& q) {
                            q.Fields(6).AsString().trimmed(), q.Fields(7).AsString().trimmed()});
     QStringList linie;
     for (const Wiersz& w : wiersze)
-        linie << QStringLiteral("- ") + NumerDokumentu(w.zaklad, w.definicja, w.rok, w.miesiac, w.oryginal, w.typ,
-                                                      w.rodzaj, w.numer);
+        linie << QStringLiteral("- ") + NumerDokumentu(w.zaklad, w.definicja, w.rok, w.miesiac, w.oryginal,
+                                                       w.typ, w.rodzaj, w.numer);
     return linie;
 }
 
@@ -91,9 +91,11 @@ void TfrmDokumentyKsiegoweTemplate::BudujAkcje() {
         }
         return a;
     };
-    const char* pkUsun = "[FORM]\nJESTDOKUMENT\n!TYLKODOODCZYTU\nJESTPOZYCJA\n!EDIT\n!PRZETWARZANIE\n[USER]\nNEW\nPKNEW\n";
+    const char* pkUsun =
+        "[FORM]\nJESTDOKUMENT\n!TYLKODOODCZYTU\nJESTPOZYCJA\n!EDIT\n!PRZETWARZANIE\n[USER]\nNEW\nPKNEW\n";
     const char* wybor = "[FORM]\nJESTDEFINICJA\n!EDIT\n!SEEKING\n!PRZETWARZANIE\n[USER]\nSEEK\n";
-    const char* nowy = "[FORM]\nJESTDEFINICJA\n!BLOKADAREJESTRU\n!EDIT\n!SEEKING\n!PRZETWARZANIE\n[USER]\nNEW\n";
+    const char* nowy =
+        "[FORM]\nJESTDEFINICJA\n!BLOKADAREJESTRU\n!EDIT\n!SEEKING\n!PRZETWARZANIE\n[USER]\nNEW\n";
 
     actKoniec->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n!PRZETWARZANIE\n"));
     actDokWybor = akcja("actDokWybor", "Wyszukanie dokumentu z możliwością dokowania", wybor);
@@ -102,35 +104,43 @@ void TfrmDokumentyKsiegoweTemplate::BudujAkcje() {
     actDokKorekta = akcja("actDokKorekta", "Korekta dokumentu", nowy);
     actDokZapisz = bazodanowa("actDokZapisz", "Zapisz zmiany dokumentu",
                               "[FORM]\nEDYCJADOKUMENTU\n!TYLKODOODCZYTU\n!PRZETWARZANIE\n[USER]\nEDIT\n");
-    actDokAnuluj = akcja("actDokAnuluj", "Anuluj zmiany dokumentu", "[FORM]\nEDYCJADOKUMENTU\n!PRZETWARZANIE\n");
-    actDokUsun = bazodanowa("actDokUsun", "Usuń dokument",
-                            "[FORM]\nJESTDOKUMENT\n!TYLKODOODCZYTU\n!JESTPARAGON\n!JESTKOREKTADODOKUMENTU\n!EDIT\n"
-                            "!SEEKING\n!JESTXML\n!PRZETWARZANIE\n[USER]\nNEW\n");
+    actDokAnuluj =
+        akcja("actDokAnuluj", "Anuluj zmiany dokumentu", "[FORM]\nEDYCJADOKUMENTU\n!PRZETWARZANIE\n");
+    actDokUsun =
+        bazodanowa("actDokUsun", "Usuń dokument",
+                   "[FORM]\nJESTDOKUMENT\n!TYLKODOODCZYTU\n!JESTPARAGON\n!JESTKOREKTADODOKUMENTU\n!EDIT\n"
+                   "!SEEKING\n!JESTXML\n!PRZETWARZANIE\n[USER]\nNEW\n");
     actPKUsun = bazodanowa("actPKUsun", "Usuń dekretację dokumentu", pkUsun);
     actPKUsunAutomat = bazodanowa("actPKUsunAutomat", "Usuń automatyczną dekretację dokumentu", pkUsun);
     actUsunBezAutomatu = bazodanowa("actUsunBezAutomatu", "Usuń ręczną dekretację dokumentu", pkUsun);
-    actPozDokNowa = akcja("actPozDokNowa", "Nowa pozycja dekretacji",
-                          "[FORM]\nJESTDOKUMENT\n!TYLKODOODCZYTU\n!EDIT\n!PRZETWARZANIE\n[USER]\nEDIT\nPKEDIT\n");
-    actPozDokZapisz = bazodanowa("actPozDokZapisz", "Zapisz zmiany pozycji dekretu",
-                                 "[FORM]\nEDYCJAPOZYCJI\n!TYLKODOODCZYTU\n!PRZETWARZANIE\n[USER]\nEDIT\nPKEDIT\n");
-    actPozDokAnuluj = akcja("actPozDokAnuluj", "Anuluj zmiany pozycji dekretu", "[FORM]\nEDYCJAPOZYCJI\n!PRZETWARZANIE\n");
-    actPozDokUsun = bazodanowa("actPozDokUsun", "Usuń pozycję dekretu",
-                               "[FORM]\nJESTDOKUMENT\nJESTPOZYCJA\n!TYLKODOODCZYTU\n!EDIT\n!AUTOMAT\n!PRZETWARZANIE\n"
-                               "[USER]\nEDIT\nPKEDIT\n");
+    actPozDokNowa =
+        akcja("actPozDokNowa", "Nowa pozycja dekretacji",
+              "[FORM]\nJESTDOKUMENT\n!TYLKODOODCZYTU\n!EDIT\n!PRZETWARZANIE\n[USER]\nEDIT\nPKEDIT\n");
+    actPozDokZapisz =
+        bazodanowa("actPozDokZapisz", "Zapisz zmiany pozycji dekretu",
+                   "[FORM]\nEDYCJAPOZYCJI\n!TYLKODOODCZYTU\n!PRZETWARZANIE\n[USER]\nEDIT\nPKEDIT\n");
+    actPozDokAnuluj =
+        akcja("actPozDokAnuluj", "Anuluj zmiany pozycji dekretu", "[FORM]\nEDYCJAPOZYCJI\n!PRZETWARZANIE\n");
+    actPozDokUsun =
+        bazodanowa("actPozDokUsun", "Usuń pozycję dekretu",
+                   "[FORM]\nJESTDOKUMENT\nJESTPOZYCJA\n!TYLKODOODCZYTU\n!EDIT\n!AUTOMAT\n!PRZETWARZANIE\n"
+                   "[USER]\nEDIT\nPKEDIT\n");
     actWyczysc = akcja("actWyczysc", "Wyczyść", "[FORM]\nJESTDOKUMENT\n!EDIT\n!SEEKING\n!PRZETWARZANIE\n");
     actDrukuj = akcja("actDrukuj", "Drukuj dokument", "[FORM]\nJESTDOKUMENT\n!EDIT\n!PRZETWARZANIE\n");
-    actDrukujPK = akcja("actDrukujPK", "Drukuj PK", "[FORM]\nJESTDOKUMENT\nJESTPOZYCJA\n!EDIT\n!PRZETWARZANIE\n");
-    actUtworzKorekte = bazodanowa("actUtworzKorekte", "Utwórz dane korekty",
-                                  "[FORM]\nJESTDOKUMENT\nKOREKTA\nJESTKORYGOWANYDOK\n!TYLKODOODCZYTU\n"
-                                  "!JESTKOREKTAZWYKLA\nJESTKONTRAHENT\n!EDIT\n!PRZETWARZANIE\n[USER]\nNEW\nDODNEW\n");
+    actDrukujPK =
+        akcja("actDrukujPK", "Drukuj PK", "[FORM]\nJESTDOKUMENT\nJESTPOZYCJA\n!EDIT\n!PRZETWARZANIE\n");
+    actUtworzKorekte =
+        bazodanowa("actUtworzKorekte", "Utwórz dane korekty",
+                   "[FORM]\nJESTDOKUMENT\nKOREKTA\nJESTKORYGOWANYDOK\n!TYLKODOODCZYTU\n"
+                   "!JESTKOREKTAZWYKLA\nJESTKONTRAHENT\n!EDIT\n!PRZETWARZANIE\n[USER]\nNEW\nDODNEW\n");
     actSterowanieDostepne = dostepnosc("actSterowanieDostepne",
                                        "[FORM]\n!EDIT\n!SEEKING\n!JESTDOKUMENT\n!PRZETWARZANIE\n", false);
     actWykazyDostepne = dostepnosc("actWykazyDostepne", "[FORM]\n!EDIT\n!PRZETWARZANIE\n", false);
-    actEdycjaDokumentuDostepna =
-        dostepnosc("actEdycjaDokumentuDostepna",
-                   "[FORM]\nJESTDOKUMENT\n!TYLKODOODCZYTU\n!JESTPARAGON\n!JESTKOREKTADODOKUMENTU\n!EDYCJAPOZYCJI\n"
-                   "!EDYCJAZEWNETRZNA\n!JESTXML\n!PRZETWARZANIE\n[USER]\nEDIT\n",
-                   true);
+    actEdycjaDokumentuDostepna = dostepnosc(
+        "actEdycjaDokumentuDostepna",
+        "[FORM]\nJESTDOKUMENT\n!TYLKODOODCZYTU\n!JESTPARAGON\n!JESTKOREKTADODOKUMENTU\n!EDYCJAPOZYCJI\n"
+        "!EDYCJAZEWNETRZNA\n!JESTXML\n!PRZETWARZANIE\n[USER]\nEDIT\n",
+        true);
     actEdycjaNowegoDokumentuDostepna =
         dostepnosc("actEdycjaNowegoDokumentuDostepna",
                    "[FORM]\nJESTDOKUMENT\n!TYLKODOODCZYTU\n!EDYCJAPOZYCJI\n!EDYCJAZEWNETRZNA\nNOWYDOKUMENT\n"
@@ -151,28 +161,32 @@ void TfrmDokumentyKsiegoweTemplate::BudujAkcje() {
                    "[FORM]\nJESTDOKUMENT\nJESTPOZYCJA\n!TYLKODOODCZYTU\n!AUTOMAT\n!EDYCJADOKUMENTU\n"
                    "!EDYCJAZEWNETRZNA\nNOWAPOZYCJA\n!PRZETWARZANIE\n[USER]\nEDIT\nPKEDIT\n",
                    true);
-    actPrzenumerowaniePozycji =
-        bazodanowa("actPrzenumerowaniePozycji", "Przenumerowanie pozycji dekretu",
-                   "[FORM]\nJESTDOKUMENT\nJESTPOZYCJA\n!EDIT\n!TYLKODOODCZYTU\n!PRZETWARZANIE\n[USER]\nEDIT\nPKEDIT\n");
+    actPrzenumerowaniePozycji = bazodanowa(
+        "actPrzenumerowaniePozycji", "Przenumerowanie pozycji dekretu",
+        "[FORM]\nJESTDOKUMENT\nJESTPOZYCJA\n!EDIT\n!TYLKODOODCZYTU\n!PRZETWARZANIE\n[USER]\nEDIT\nPKEDIT\n");
     actUzgodnienieObrotow =
         bazodanowa("actUzgodnienieObrotow", "Uzgodnienie obrotów dokumentu",
                    "[FORM]\nJESTDOKUMENT\n!EDIT\nUZGADNIANIEOBROTOW\n!PRZETWARZANIE\n[USER]\nEDIT\nPKEDIT\n");
-    actOdblokowanie =
-        bazodanowa("actOdblokowanie", "Usunięcie akceptacji dokumentu",
-                   "[FORM]\nJESTDOKUMENT\n!EDIT\nZATWIERDZONY\n!PRZETWARZANIE\nMIESIACDOZAPISU\n[USER]\nEDIT\n");
-    actEdycjaDanychKorekty =
-        dostepnosc("actEdycjaDanychKorekty",
-                   "[FORM]\nJESTDOKUMENT\n!JESTPOZYCJA\n!TYLKODOODCZYTU\n!JESTPARAGON\n!JESTKOREKTADODOKUMENTU\n"
-                   "JESTKONTRAHENT\nKOREKTA\n!PRZETWARZANIE\n[USER]\nEDIT\nDODEDIT\n",
-                   true);
-    actAkceptacja = bazodanowa("actAkceptacja", "Akceptacja",
-                               "[FORM]\nJESTDOKUMENT\n!TYLKODOODCZYTU\n!EDIT\n!SEEKING\n!ZATWIERDZONY\nDOZATWIERDZENIA\n"
-                               "!PRZETWARZANIE\n[USER]\nNEW\nAKCEPTACJA\n");
-    actDefinicjaDekretacji = akcja("actDefinicjaDekretacji", "Definicja dekretacji",
-                                   "[FORM]\nJESTDEFINICJA\n!BLOKADAREJESTRU\n!EDIT\n!SEEKING\n!PRZETWARZANIE\n");
-    actWykazKorekt = akcja("actWykazKorekt", "Wykaz korekt dokumentu", "[FORM]\nJESTDOKUMENT\n!EDIT\n!PRZETWARZANIE\n");
-    act4_5 = bazodanowa("act4_5", "Księguj 4-ki z 5-tek",
-                        "[FORM]\nJESTDOKUMENT\n!TYLKODOODCZYTU\n!EDIT\n!PRZETWARZANIE\n[USER]\nEDIT\nPKEDIT\n");
+    actOdblokowanie = bazodanowa(
+        "actOdblokowanie", "Usunięcie akceptacji dokumentu",
+        "[FORM]\nJESTDOKUMENT\n!EDIT\nZATWIERDZONY\n!PRZETWARZANIE\nMIESIACDOZAPISU\n[USER]\nEDIT\n");
+    actEdycjaDanychKorekty = dostepnosc(
+        "actEdycjaDanychKorekty",
+        "[FORM]\nJESTDOKUMENT\n!JESTPOZYCJA\n!TYLKODOODCZYTU\n!JESTPARAGON\n!JESTKOREKTADODOKUMENTU\n"
+        "JESTKONTRAHENT\nKOREKTA\n!PRZETWARZANIE\n[USER]\nEDIT\nDODEDIT\n",
+        true);
+    actAkceptacja =
+        bazodanowa("actAkceptacja", "Akceptacja",
+                   "[FORM]\nJESTDOKUMENT\n!TYLKODOODCZYTU\n!EDIT\n!SEEKING\n!ZATWIERDZONY\nDOZATWIERDZENIA\n"
+                   "!PRZETWARZANIE\n[USER]\nNEW\nAKCEPTACJA\n");
+    actDefinicjaDekretacji =
+        akcja("actDefinicjaDekretacji", "Definicja dekretacji",
+              "[FORM]\nJESTDEFINICJA\n!BLOKADAREJESTRU\n!EDIT\n!SEEKING\n!PRZETWARZANIE\n");
+    actWykazKorekt =
+        akcja("actWykazKorekt", "Wykaz korekt dokumentu", "[FORM]\nJESTDOKUMENT\n!EDIT\n!PRZETWARZANIE\n");
+    act4_5 =
+        bazodanowa("act4_5", "Księguj 4-ki z 5-tek",
+                   "[FORM]\nJESTDOKUMENT\n!TYLKODOODCZYTU\n!EDIT\n!PRZETWARZANIE\n[USER]\nEDIT\nPKEDIT\n");
 
     frmPopupMenu->addAction(actOdblokowanie);
     frmPopupMenu->addSeparator();
@@ -211,7 +225,9 @@ void TfrmDokumentyKsiegoweTemplate::BudujAkcje() {
         FBiezacyDokument = 0;
         PoWyczyszczeniuDanych();
     };
-    actPKUsun->BeforeTransaction = [](QObject*) { Zapytaj(QStringLiteral("Czy usunąć dekretację dokumentu ?")); };
+    actPKUsun->BeforeTransaction = [](QObject*) {
+        Zapytaj(QStringLiteral("Czy usunąć dekretację dokumentu ?"));
+    };
     actPKUsun->InsideTransaction = [dm](QObject*) {
         dm->PKUsun(false);
         KvnDataSet& h = *dm->DokumentyKsiegowe();
@@ -244,7 +260,9 @@ void TfrmDokumentyKsiegoweTemplate::BudujAkcje() {
     actPozDokZapisz->InsideTransaction = [dm](QObject*) { dm->PozDokumentowZapisz(); };
     actPozDokZapisz->AfterCommit = [this](QObject*) { OdswiezSzukanie(); };
     actPozDokAnuluj->OnExecute = [dm](QObject*) { dm->PozDokumentowAnuluj(); };
-    actPozDokUsun->BeforeTransaction = [](QObject*) { Zapytaj(QStringLiteral("Czy usunąć pozycję dekretu ?")); };
+    actPozDokUsun->BeforeTransaction = [](QObject*) {
+        Zapytaj(QStringLiteral("Czy usunąć pozycję dekretu ?"));
+    };
     actPozDokUsun->InsideTransaction = [dm](QObject*) { dm->PozDokumentowUsun(); };
     actPozDokUsun->AfterCommit = [this](QObject*) { OdswiezSzukanie(); };
     actWyczysc->OnExecute = [this](QObject*) { WyczyscDane(); };
@@ -281,8 +299,8 @@ void TfrmDokumentyKsiegoweTemplate::BudujAkcje() {
         ShowMsg(QStringLiteral("Akceptacja usunieta"));
     };
     actAkceptacja->BeforeTransaction = [](QObject*) {
-        if (!QuestionLines(
-                {QStringLiteral("Akceptacja uniemożliwi zmiany dokumentu"), QStringLiteral("Czy akceptować bieżący dokument ?")}))
+        if (!QuestionLines({QStringLiteral("Akceptacja uniemożliwi zmiany dokumentu"),
+                            QStringLiteral("Czy akceptować bieżący dokument ?")}))
             throw EKvnAbort();
         Zapytaj(QStringLiteral("Czy na pewno akceptować bieżący dokument ?"));
     };
@@ -356,7 +374,8 @@ void TfrmDokumentyKsiegoweTemplate::WyborDefinicjiDekretacji() {
         if (s.DoKsiegowania)
             wybrane << klucz;
     }
-    if (!WyborPozycjiListy(slownik, wybrane.join(u';'), QStringLiteral("Wykaz pozycji z automatu dekretacji")))
+    if (!WyborPozycjiListy(slownik, wybrane.join(u';'),
+                           QStringLiteral("Wykaz pozycji z automatu dekretacji")))
         return;
     for (size_t i = 0; i < skladniki.size(); ++i)
         skladniki[i]->DoKsiegowania = WybranePozycjeListy.contains(u'|' + QString::number(i) + u'|');
@@ -377,15 +396,17 @@ QString TfrmDokumentyKsiegoweTemplate::WykazKorekt() const {
         int klucz = dokument;
         for (;;) {
             query->Close();
-            query->SQL = {QStringLiteral("SELECT FIRST 1 D.klucz, ") + kKolumny +
-                          QStringLiteral(" FROM DokumentyKsiegowe D WHERE D.VatOrygKlucz = :k ORDER BY D.klucz")};
+            query->SQL = {
+                QStringLiteral("SELECT FIRST 1 D.klucz, ") + kKolumny +
+                QStringLiteral(" FROM DokumentyKsiegowe D WHERE D.VatOrygKlucz = :k ORDER BY D.klucz")};
             query->Params = {klucz};
             query->Open();
             if (query->Eof())
                 break;
             klucz = query->Fields(0).AsInteger();
             auto opis = NewQuery();
-            opis->SQL = {QStringLiteral("SELECT ") + kKolumny + QStringLiteral(" FROM DokumentyKsiegowe D WHERE D.klucz = :k")};
+            opis->SQL = {QStringLiteral("SELECT ") + kKolumny +
+                         QStringLiteral(" FROM DokumentyKsiegowe D WHERE D.klucz = :k")};
             opis->Params = {klucz};
             opis->Open();
             linie << LinieDokumentow(*opis);
@@ -413,10 +434,11 @@ QString TfrmDokumentyKsiegoweTemplate::WykazKorekt() const {
     }
     if (korygowany > 0) {
         query->Close();
-        query->SQL = {QStringLiteral("SELECT ") + kKolumny +
-                      QStringLiteral(" FROM DokumentyKsiegowe D JOIN RejestryVAT R ON R.klucz = D.Oryginal "
-                                     "WHERE D.Typ = 'V' AND R.Dokument = :d AND R.Wersja >= 1 AND R.Wersja > :w "
-                                     "ORDER BY R.Wersja")};
+        query->SQL = {
+            QStringLiteral("SELECT ") + kKolumny +
+            QStringLiteral(" FROM DokumentyKsiegowe D JOIN RejestryVAT R ON R.klucz = D.Oryginal "
+                           "WHERE D.Typ = 'V' AND R.Dokument = :d AND R.Wersja >= 1 AND R.Wersja > :w "
+                           "ORDER BY R.Wersja")};
         query->Params = {korygowany, wersja};
         query->Open();
         const QStringList linie = LinieDokumentow(*query);
@@ -433,7 +455,7 @@ void TfrmDokumentyKsiegoweTemplate::PokazKorekty() {
     const KvnDataSet* h = FdmDokumentyKsiegowe->DokumentyKsiegowe();
     const KvnField* opis = h->FindField(QStringLiteral("OpisDokumentu"));
     QString wynik;
-    ShowInfo(QStringLiteral("Korekty dla dokumentu : ") + (opis ? opis->AsString() : QString()) + kCrLf + kCrLf +
-                 wykaz,
+    ShowInfo(QStringLiteral("Korekty dla dokumentu : ") + (opis ? opis->AsString() : QString()) + kCrLf +
+                 kCrLf + wykaz,
              QStringLiteral("Korekty dokumentu"), true, false, wynik);
 }
