@@ -52,10 +52,13 @@ protected:
         program->UserKey = module->UserKey();
         program->SetProcessedYear(Rok);
         program->SetProcessedMonth(5);
-        for (const auto& [m, nazwa] : {std::pair{4, "Kwiecień"}, std::pair{5, "Maj"}, std::pair{6, "Czerwiec"}})
-            program->Params.WriteAsString(QStringLiteral("MiesiaceBoBz"), QString::number(m), QString::fromUtf8(nazwa));
-        for (const char* t : {"DELETE FROM Zasoby", "DELETE FROM PozDokumentowKsiegowych", "DELETE FROM DokumentyKsiegowe",
-                              "DELETE FROM RejestryVAT", "DELETE FROM Prawa_uzytkownikow"})
+        for (const auto& [m, nazwa] :
+             {std::pair{4, "Kwiecień"}, std::pair{5, "Maj"}, std::pair{6, "Czerwiec"}})
+            program->Params.WriteAsString(QStringLiteral("MiesiaceBoBz"), QString::number(m),
+                                          QString::fromUtf8(nazwa));
+        for (const char* t :
+             {"DELETE FROM Zasoby", "DELETE FROM PozDokumentowKsiegowych", "DELETE FROM DokumentyKsiegowe",
+              "DELETE FROM RejestryVAT", "DELETE FROM Prawa_uzytkownikow"})
             Db().Exec(QString::fromLatin1(t));
     }
 
@@ -79,19 +82,21 @@ protected:
     }
 
     // A document with lines of the given debit and credit amounts.
-    void Dokument(int klucz, int definicja, const char* typ, std::initializer_list<std::pair<double, double>> linie = {},
-                  int miesiac = 5) {
+    void Dokument(int klucz, int definicja, const char* typ,
+                  std::initializer_list<std::pair<double, double>> linie = {}, int miesiac = 5) {
         double winien = 0, ma = 0;
         const QDate dzien(Rok, miesiac, 10);
         for (const auto& [w, m] : linie) {
             winien += w;
             ma += m;
         }
-        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, DATA_REJ, DATA_WYST, "
-                  "DATA_SPRZ, DATA_OTRZ, DATA_PLAT, WINIEN, MA) VALUES (:k, :r, :m, :t, :d, :n, :d1, :d2, :d3, "
-                  ":d4, :d5, :w, :ma)",
-                  {klucz, Rok, miesiac, typ, definicja, QString::number(klucz), dzien, dzien, dzien, dzien, dzien, winien,
-                   ma});
+        Db().Exec(
+            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, DATA_REJ, "
+            "DATA_WYST, "
+            "DATA_SPRZ, DATA_OTRZ, DATA_PLAT, WINIEN, MA) VALUES (:k, :r, :m, :t, :d, :n, :d1, :d2, :d3, "
+            ":d4, :d5, :w, :ma)",
+            {klucz, Rok, miesiac, typ, definicja, QString::number(klucz), dzien, dzien, dzien, dzien, dzien,
+             winien, ma});
         int lp = 0;
         for (const auto& [w, m] : linie)
             Db().Exec("INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, WINIEN, MA, "
@@ -112,7 +117,8 @@ protected:
         }
     }
     int Zasoby(const TdmDataBase& baza) {
-        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby WHERE IdPolaczenia = :c"), {baza.ConnectionId()});
+        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby WHERE IdPolaczenia = :c"),
+                          {baza.ConnectionId()});
     }
     void Prawo(int osoba, const char* zakladka, const QString& prawo, const char* wartosc) {
         Db().Exec("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
@@ -136,8 +142,8 @@ TEST(PrawoRejestruTest, ARightCountsOnlyAsAWholeElementOfItsLevel) {
     const struct {
         const char* prawo;
         bool seek, edit, nowy;
-    } przypadki[] = {{"EDIT", true, true, false}, {"NEW", true, true, true},  {"SEEK", true, false, false},
-                     {"", false, false, false},   {"E", false, false, false}, {"EK", false, false, false},
+    } przypadki[] = {{"EDIT", true, true, false},  {"NEW", true, true, true},    {"SEEK", true, false, false},
+                     {"", false, false, false},    {"E", false, false, false},   {"EK", false, false, false},
                      {"???", false, false, false}, {" EDIT ", true, true, false}};
     for (const auto& c : przypadki) {
         const QString prawo = QString::fromLatin1(c.prawo);
@@ -187,8 +193,8 @@ TEST_F(RejestrDokumentowTest, UserStatesFollowTheRightsOfTheChosenRegister) {
         okno->PobierzWykazDefinicji(0, {}, {});
         okno->PobierzWykazDefinicji(Rok, QStringLiteral("F"), {});
         okno->SetDefinicjaDokKsiegowego(101);
-        EXPECT_EQ(StanyUzytkownika(*okno, {"SEEK", "EDIT", "NEW", "AKCEPTACJA", "PKSEEK", "PKEDIT", "PKNEW", "DODSEEK",
-                                "DODEDIT", "DODNEW"}),
+        EXPECT_EQ(StanyUzytkownika(*okno, {"SEEK", "EDIT", "NEW", "AKCEPTACJA", "PKSEEK", "PKEDIT", "PKNEW",
+                                           "DODSEEK", "DODEDIT", "DODNEW"}),
                   QString::fromLatin1(c.stany));
         EXPECT_EQ(okno->SlownikRejestrow().contains(QStringLiteral("101=")), c.widoczny);
     }
@@ -236,7 +242,8 @@ TEST_F(RejestrDokumentowTest, TheReservationDecidesWhoMayWriteTheRegister) {
     OknoRejestru& o = Okno("F", 101);
     EXPECT_FALSE(o.TylkoDoOdczytu());
     EXPECT_EQ(o.StatusPanel->text(), QStringLiteral("Do odczytu i zapisu"));
-    EXPECT_EQ(o.ZarezerwowaneZasoby(), (QStringList{"PLANKONT.2026=0", "FINANSE.2026.Maj=0", "REJESTR.2026.Maj.F||||.XXX||=1"}));
+    EXPECT_EQ(o.ZarezerwowaneZasoby(),
+              (QStringList{"PLANKONT.2026=0", "FINANSE.2026.Maj=0", "REJESTR.2026.Maj.F||||.XXX||=1"}));
     const int trzymane = Zasoby(*module);
     o.OdswiezRezerwacje();
     EXPECT_EQ(Zasoby(*module), trzymane);
@@ -321,7 +328,9 @@ TEST_F(RejestrDokumentowTest, DeletingADocumentOrItsPostingAsksAndKeepsWhatItSho
     Wykonaj(o.actPKUsun);
     EXPECT_EQ(pytania.Questions(), QStringList{"Czy usunąć dekretację dokumentu ?"});
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = 9301"), 0);
-    EXPECT_EQ(Db().Select("SELECT CAST(WINIEN AS INTEGER) || '/' || CAST(MA AS INTEGER) FROM DokumentyKsiegowe WHERE KLUCZ = 9301").toString(),
+    EXPECT_EQ(Db().Select("SELECT CAST(WINIEN AS INTEGER) || '/' || CAST(MA AS INTEGER) FROM "
+                          "DokumentyKsiegowe WHERE KLUCZ = 9301")
+                  .toString(),
               QStringLiteral("0/0"));
 
     Db().Exec("INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, WINIEN, MA) "
@@ -445,8 +454,9 @@ TEST_F(RejestrDokumentowTest, TheListOfCorrections) {
     Db().Exec("UPDATE DokumentyKsiegowe SET VATORYGKLUCZ = 9602 WHERE KLUCZ = 9603");
     for (const auto& [rejestr, wersja, dokument] :
          {std::tuple{9651, 0, 9601}, std::tuple{9652, 1, 9601}, std::tuple{9653, 2, 9601}})
-        Db().Exec("INSERT INTO RejestryVAT (KLUCZ, DOKUMENT, WERSJA, ROK, MIESIAC) VALUES (:k, :d, :w, :r, 5)",
-                  {rejestr, dokument, wersja, Rok});
+        Db().Exec(
+            "INSERT INTO RejestryVAT (KLUCZ, DOKUMENT, WERSJA, ROK, MIESIAC) VALUES (:k, :d, :w, :r, 5)",
+            {rejestr, dokument, wersja, Rok});
     Dokument(9611, 101, "V");
     Dokument(9612, 101, "V");
     Db().Exec("UPDATE DokumentyKsiegowe SET ORYGINAL = 9652 WHERE KLUCZ = 9611");
@@ -505,9 +515,11 @@ TEST_F(RejestrDokumentowTest, TheSameSymbolForTheSameFirmOnlyWarns) {
     EXPECT_TRUE(interakcja.Script().Messages().isEmpty());
     h.FieldByName(QStringLiteral("SYMBOL")).SetAsString(QStringLiteral("FV/1"));
     ASSERT_EQ(interakcja.Script().Messages().size(), 1);
-    EXPECT_TRUE(interakcja.Script().Messages().first().contains(u"Wprowadzono już dokument o podanym symbolu"));
+    EXPECT_TRUE(
+        interakcja.Script().Messages().first().contains(u"Wprowadzono już dokument o podanym symbolu"));
     o.dmDokumentyKsiegowe()->DokumentyZapisz();
-    EXPECT_EQ(Db().Select("SELECT SYMBOL FROM DokumentyKsiegowe WHERE KLUCZ = 9702").toString(), QStringLiteral("FV/1"));
+    EXPECT_EQ(Db().Select("SELECT SYMBOL FROM DokumentyKsiegowe WHERE KLUCZ = 9702").toString(),
+              QStringLiteral("FV/1"));
 }
 
 } // namespace
