@@ -1,4 +1,6 @@
+#include "accounting/KvnCheckListDialog.h"
 #include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/oAutomaty.h"
 #include "accounting/pPK.h"
 #include "accounting/tests/KsiegiTestBed.h"
 #include "accounting/tmpDokumentyKsiegowe.h"
@@ -9,6 +11,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnCheckListBox.h"
 #include "ui/dialogs/KvnInfo.h"
 #include "ui/forms/KvnModal.h"
 
@@ -520,6 +523,110 @@ TEST_F(RejestrDokumentowTest, TheSameSymbolForTheSameFirmOnlyWarns) {
     o.dmDokumentyKsiegowe()->DokumentyZapisz();
     EXPECT_EQ(Db().Select("SELECT SYMBOL FROM DokumentyKsiegowe WHERE KLUCZ = 9702").toString(),
               QStringLiteral("FV/1"));
+}
+
+// Renumbering, agreeing and posting 4 from 5 need the EDIT and PKEDIT rights; agreeing stays open on
+// the read-only documents of a closed month, not on those of an open one.
+TEST_F(RejestrDokumentowTest, PostingMaintenanceFollowsRightsAndMonth) {
+    Dokument(9801, 103, "P", {{10, 0}, {0, 10}});
+    Dokument(9802, 103, "P", {{10, 0}, {0, 10}}, 4);
+    Dokument(9803, 103, "P", {{10, 0}, {0, 10}});
+    Db().Exec("UPDATE DokumentyKsiegowe SET ZATWIERDZIL = 1 WHERE KLUCZ = 9803");
+    OknoRejestru& o = Okno();
+    const struct {
+        const char* opis;
+        int dokument;
+        int miesiac;
+        bool pkEdit;
+        bool przenumerowanie, uzgodnienie;
+    } przypadki[] = {{"writable", 9801, 5, true, true, true},
+                     {"without PKEDIT", 9801, 5, false, false, false},
+                     {"closed month", 9802, 4, true, false, true},
+                     {"accepted in an open month", 9803, 5, true, false, false}};
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        o.WyczyscDane();
+        o.SetMiesiac(c.miesiac);
+        o.SetBiezacyDokument(c.dokument);
+        o.OdswiezRezerwacje();
+        o.SetUserState(QStringLiteral("PKEDIT"), c.pkEdit);
+        EXPECT_EQ(Dostepna(o, o.actPrzenumerowaniePozycji), c.przenumerowanie);
+        EXPECT_EQ(o.act4_5->isEnabled(), c.przenumerowanie);
+        EXPECT_EQ(o.actUzgodnienieObrotow->isEnabled(), c.uzgodnienie);
+    }
+}
+
+TEST_F(RejestrDokumentowTest, TheCurrentDocumentAndItsRegistrationDate) {
+    OknoRejestru& o = Okno();
+    o.SetDefinicjaDokKsiegowego(0);
+    o.SetBiezacyDokument(0);
+    EXPECT_EQ(o.BiezacyDokument(), 0);
+    o.SetDefinicjaDokKsiegowego(103);
+    o.SetBiezacyDokument(0);
+    const int pierwszy = o.BiezacyDokument();
+    EXPECT_GT(pierwszy, 0);
+    o.dmDokumentyKsiegowe()->DokumentyAnuluj();
+    o.SetBiezacyDokument(0);
+    EXPECT_GT(o.BiezacyDokument(), pierwszy);
+    o.dmDokumentyKsiegowe()->DokumentyAnuluj();
+
+    Dokument(9901, 103, "P");
+    o.WyczyscDane();
+    o.SetBiezacyDokument(9901);
+    const QString daty = QStringLiteral(
+        "SELECT CAST(CAST(DATA_REJ AS DATE) AS VARCHAR(10)) || CAST(CAST(DATA_WYST AS DATE) AS VARCHAR(10)) "
+        "|| "
+        "CAST(CAST(DATA_PLAT AS DATE) AS VARCHAR(10)) FROM DokumentyKsiegowe WHERE KLUCZ = 9901");
+    o.SetDatyBiezacegoDokumentu(QDateTime(QDate(Rok, 5, 10), QTime(15, 30)));
+    EXPECT_EQ(Db().Select(daty).toString(), QStringLiteral("2026-05-102026-05-102026-05-10"));
+    o.SetDatyBiezacegoDokumentu(QDateTime(QDate(Rok, 5, 12), QTime()));
+    EXPECT_EQ(o.DatyBiezacegoDokumentu().date(), QDate(Rok, 5, 12));
+    EXPECT_EQ(Db().Select(daty).toString(), QStringLiteral("2026-05-122026-05-122026-05-12"));
+}
+
+// The definition's posting lines offered for one posting: what is unticked is left out of the
+// descriptor only, Cancel keeps them, and only SYSDBA may choose.
+TEST_F(RejestrDokumentowTest, TheDefinitionsPostingLinesAreChosenInTheCheckList) {
+    OknoRejestru& o = Okno("k", 110);
+    Stany(o);
+    EXPECT_TRUE(o.actDefinicjaDekretacji->isVisible());
+    ASSERT_NE(o.OpisDefDokksiegowego, nullptr);
+    const auto& skladniki = o.OpisDefDokksiegowego->Skladniki;
+    ASSERT_EQ(skladniki.size(), 2u);
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& d = dynamic_cast<TdlgCheckList&>(window);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Wykaz pozycji z automatu dekretacji"));
+        EXPECT_TRUE(d.Wykaz->IsChecked(QStringLiteral("|0|")));
+        EXPECT_TRUE(d.Wykaz->IsChecked(QStringLiteral("|1|")));
+        EXPECT_EQ(d.Wykaz->item(0)->text(), QStringLiteral("A : M 201-??"));
+        d.Wykaz->SetValue(QStringLiteral("|1|"));
+        d.acnOK()->trigger();
+        return true;
+    });
+    o.actDefinicjaDekretacji->Execute();
+    EXPECT_FALSE(skladniki[0]->DoKsiegowania);
+    EXPECT_TRUE(skladniki[1]->DoKsiegowania);
+    modal.Next([](QWidget& window) {
+        auto& d = dynamic_cast<TdlgCheckList&>(window);
+        EXPECT_FALSE(d.Wykaz->IsChecked(QStringLiteral("|0|")));
+        d.Wykaz->SetValue(QString());
+        d.acnCancel()->trigger();
+        return false;
+    });
+    o.actDefinicjaDekretacji->Execute();
+    EXPECT_TRUE(skladniki[1]->DoKsiegowania);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDefinicjiDokKsiegowych WHERE DEFINICJA = 110"), 2);
+
+    program->UserId = QStringLiteral("KSIEGOWA");
+    Stany(o);
+    EXPECT_FALSE(o.actDefinicjaDekretacji->isVisible());
+    try {
+        o.actDefinicjaDekretacji->Execute();
+        ADD_FAILURE() << "chose posting lines as another user";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Brak uprawnień"));
+    }
 }
 
 } // namespace
