@@ -36,13 +36,11 @@ const KvnField* PoleWiersza(const KvnDataSet* d, const char* name) {
 }
 
 QString TekstWiersza(const KvnDataSet* d, const char* name) {
-    const KvnField* f = PoleWiersza(d, name);
-    return f ? f->AsString().trimmed() : QString();
+    return Tekst(d, QString::fromLatin1(name)).trimmed();
 }
 
 int LiczbaWiersza(const KvnDataSet* d, const char* name) {
-    const KvnField* f = PoleWiersza(d, name);
-    return f ? f->AsInteger() : 0;
+    return Liczba(d, QString::fromLatin1(name));
 }
 
 bool Zatwierdzony(const KvnDataSet* d) {
@@ -152,8 +150,11 @@ IWyrazenia* TfrmDokumentyKsiegoweTemplate::dmWyrazenia() const {
 void TfrmDokumentyKsiegoweTemplate::Install() {
     const int dzien = ArgsAsInteger(0);
     FDataRozliczenia = dzien < 1 ? KvnClock::Instance().Now().date() : QDate(1899, 12, 30).addDays(dzien);
-    SetPacjent(ArgsAsInteger(1));
-    SetFirma(ArgsAsInteger(2));
+    // Stored as they come: a descendant's setter may act on a document, and none is open yet.
+    FPacjent = ArgsAsInteger(1);
+    FFirma = ArgsAsInteger(2);
+    FdmDokumentyKsiegowe->Pacjent = FPacjent;
+    FdmDokumentyKsiegowe->Firma = FFirma;
     FDomyslnyRejestr = ArgsAsInteger(3);
     FBezCzyszczeniaPacjentaFirmy = ArgsAsBoolean(4);
     actOdblokowanie->setVisible(JestSysdba());
@@ -471,8 +472,7 @@ void TfrmDokumentyKsiegoweTemplate::KvnTestForm() {
     const KvnDataSet* p = FdmDokumentyKsiegowe->PozDokumentowKsiegowych();
     const bool jestPozycja = MaWiersz(p);
     const auto logiczne = [h](const char* name) {
-        const KvnField* f = PoleWiersza(h, name);
-        return f && f->AsBoolean();
+        return MaWiersz(h) && LogiczneJesliJest(*h, QString::fromLatin1(name));
     };
     const bool edycjaDokumentu = h->Active() && Edytowany(*h);
     const bool edycjaPozycji = p->Active() && Edytowany(*p);
