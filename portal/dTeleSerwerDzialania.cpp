@@ -28,6 +28,9 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -102,7 +105,73 @@ QStringList Kolejnosc(const QJsonObject& kolejka) {
 
 } // namespace
 
+namespace {
+
+// The one worker of a run: its exchanges go to it one at a time, so that a run of a hundred
+// actions does not start and join a hundred threads (and warm up each thread's library state
+// anew) while the main thread waits for each.
+class WatekWymian {
+public:
+    WatekWymian() : m_watek([this] { Petla(); }) {}
+    ~WatekWymian() {
+        {
+            const std::lock_guard<std::mutex> blokada(m_mutex);
+            m_koniec = true;
+        }
+        m_sygnal.notify_all();
+        m_watek.join();
+    }
+    WatekWymian(const WatekWymian&) = delete;
+    WatekWymian& operator=(const WatekWymian&) = delete;
+
+    // The work runs on the worker; the caller waits for it as it chooses.
+    void Zlec(std::function<void()> praca) {
+        {
+            const std::lock_guard<std::mutex> blokada(m_mutex);
+            m_praca = std::move(praca);
+            m_zajety = true;
+        }
+        m_sygnal.notify_all();
+    }
+    // Until the work given last has ended.
+    void Czekaj() {
+        std::unique_lock<std::mutex> blokada(m_mutex);
+        m_sygnal.wait(blokada, [this] { return !m_zajety; });
+    }
+
+private:
+    void Petla() {
+        for (;;) {
+            std::function<void()> praca;
+            {
+                std::unique_lock<std::mutex> blokada(m_mutex);
+                m_sygnal.wait(blokada, [this] { return m_koniec || m_praca; });
+                if (!m_praca)
+                    return;
+                praca = std::exchange(m_praca, nullptr);
+            }
+            praca();
+            {
+                const std::lock_guard<std::mutex> blokada(m_mutex);
+                m_zajety = false;
+            }
+            m_sygnal.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_sygnal;
+    std::function<void()> m_praca;
+    bool m_koniec = false;
+    bool m_zajety = false;
+    std::thread m_watek;
+};
+
+} // namespace
+
 struct TdmTeleSerwer::Przebieg {
+    // Declared first, so that it ends last: nothing of the run is in use on it by then.
+    std::unique_ptr<WatekWymian> watek;
     std::shared_ptr<bool> zyje;
     QString login, haslo;
     bool dzialania = false, rezerwacje = false;
@@ -1142,19 +1211,22 @@ void TdmTeleSerwer::Wymiana(Przebieg& p, const std::function<void()>& wymiana) {
         return;
     }
     std::exception_ptr blad;
-    std::unique_ptr<QThread> watek(QThread::create([&wymiana, &blad] {
+    QEventLoop petla;
+    if (!p.watek)
+        p.watek = std::make_unique<WatekWymian>();
+    // The quit is queued to this thread: the loop ends once the worker is done, also when the
+    // worker is done before the loop starts.
+    p.watek->Zlec([&wymiana, &blad, &petla] {
         try {
             wymiana();
         } catch (...) {
             blad = std::current_exception();
         }
-    }));
-    QEventLoop petla;
-    // Queued: the worker ends on its own thread, the loop quits on this one.
-    QObject::connect(watek.get(), &QThread::finished, &petla, &QEventLoop::quit, Qt::QueuedConnection);
-    watek->start();
+        QMetaObject::invokeMethod(&petla, &QEventLoop::quit, Qt::QueuedConnection);
+    });
     petla.exec();
-    watek->wait();
+    // A loop ended from elsewhere (the program closing) still waits for the worker.
+    p.watek->Czekaj();
     if (!*p.zyje)
         throw PrzebiegPrzerwany{};
     if (blad)
