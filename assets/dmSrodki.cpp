@@ -65,35 +65,81 @@ using namespace KvnFieldTypes;
 
 // The calculated fields of the asset record.
 const KvnFieldSpec kPolaSrodka[] = {
-    {"OpisZakladu", S, 80},        {"OpisOdpowiada", S, 60},      {"OpisDostawcy", S, 60},
-    {"DataDostawy", DT, 0},        {"DataLikwidacji", DT, 0},     {"OpisZestawu", S, 80},
-    {"Wart_netto", F, 0},          {"Wart_netto_BO", F, 0},       {"Wart_ogolem_BO", F, 0},
-    {"Amort_ogolem_BO", F, 0},     {"Amort_roku", F, 0},          {"Wart_ogolem_BO1", F, 0},
-    {"Amort_ogolem_BO1", F, 0},    {"Wart_przych_rozch", F, 0},   {"Wart_przych_rozch1", F, 0},
-    {"Amort_umorzenia", F, 0},     {"Amort_umorzenia1", F, 0},    {"Wart_korekty", F, 0},
-    {"Wart_korekty1", F, 0},       {"Amort_korekty", F, 0},       {"Amort_korekty1", F, 0},
-    {"Wart_ogolem", F, 0},         {"Wart_ogolem1", F, 0},        {"Amort_ogolem", F, 0},
-    {"Amort_ogolem1", F, 0},       {"SaDokumenty", B, 0},         {"SaDokumentyAmo", B, 0},
-    {"SaDokumentyAmoWRoku", B, 0}, {"IloscDokumentow", I, 0},     {"OstatniDokument", I, 0},
-    {"Proc_reszta", F, 0},         {"Proc_nkup8_reszta", F, 0},   {"Proc_nkup8", F, 0},
-    {"Proc_nkup_reszta", F, 0},    {"Proc_nkup", F, 0},           {"Proc_kup_reszta", F, 0},
-    {"Proc_kup", F, 0},            {"WPrzychod", F, 0},           {"WRozchod", F, 0},
-    {"APrzychod", F, 0},           {"ARozchod", F, 0},            {"WObrRoku", F, 0},
-    {"AObrRoku", F, 0},            {"IPrzychod", I, 0},           {"IRozchod", I, 0},
-    {"IStan", I, 0},               {"WPrzychod1", F, 0},          {"WRozchod1", F, 0},
-    {"APrzychod1", F, 0},          {"ARozchod1", F, 0},           {"WObrRoku1", F, 0},
-    {"AObrRoku1", F, 0},           {"mc_ost_naliczenia", I, 0},   {"mc_ost_naliczenia1", I, 0},
-    {"Wart_netto1", F, 0},         {"Wart_netto_BO1", F, 0},      {"Amort_roku1", F, 0},
-    {"wart_bm", F, 0},             {"amort_bm", F, 0},            {"wart_bm1", F, 0},
-    {"amort_bm1", F, 0},           {"WKUP_BO", F, 0},             {"WNKUP_BO", F, 0},
-    {"WNKUP8_BO", F, 0},           {"AKUP_BO", F, 0},             {"ANKUP_BO", F, 0},
-    {"ANKUP8_BO", F, 0},           {"OpisRodzaju", S, 60},        {"OpisKlasyfikacji", S, 100},
+    {"OpisZakladu", S, 80},
+    {"OpisOdpowiada", S, 60},
+    {"OpisDostawcy", S, 60},
+    {"DataDostawy", DT, 0},
+    {"DataLikwidacji", DT, 0},
+    {"OpisZestawu", S, 80},
+    {"Wart_netto", F, 0},
+    {"Wart_netto_BO", F, 0},
+    {"Wart_ogolem_BO", F, 0},
+    {"Amort_ogolem_BO", F, 0},
+    {"Amort_roku", F, 0},
+    {"Wart_ogolem_BO1", F, 0},
+    {"Amort_ogolem_BO1", F, 0},
+    {"Wart_przych_rozch", F, 0},
+    {"Wart_przych_rozch1", F, 0},
+    {"Amort_umorzenia", F, 0},
+    {"Amort_umorzenia1", F, 0},
+    {"Wart_korekty", F, 0},
+    {"Wart_korekty1", F, 0},
+    {"Amort_korekty", F, 0},
+    {"Amort_korekty1", F, 0},
+    {"Wart_ogolem", F, 0},
+    {"Wart_ogolem1", F, 0},
+    {"Amort_ogolem", F, 0},
+    {"Amort_ogolem1", F, 0},
+    {"SaDokumenty", B, 0},
+    {"SaDokumentyAmo", B, 0},
+    {"SaDokumentyAmoWRoku", B, 0},
+    {"IloscDokumentow", I, 0},
+    {"OstatniDokument", I, 0},
+    {"Proc_reszta", F, 0},
+    {"Proc_nkup8_reszta", F, 0},
+    {"Proc_nkup8", F, 0},
+    {"Proc_nkup_reszta", F, 0},
+    {"Proc_nkup", F, 0},
+    {"Proc_kup_reszta", F, 0},
+    {"Proc_kup", F, 0},
+    {"WPrzychod", F, 0},
+    {"WRozchod", F, 0},
+    {"APrzychod", F, 0},
+    {"ARozchod", F, 0},
+    {"WObrRoku", F, 0},
+    {"AObrRoku", F, 0},
+    {"IPrzychod", I, 0},
+    {"IRozchod", I, 0},
+    {"IStan", I, 0},
+    {"WPrzychod1", F, 0},
+    {"WRozchod1", F, 0},
+    {"APrzychod1", F, 0},
+    {"ARozchod1", F, 0},
+    {"WObrRoku1", F, 0},
+    {"AObrRoku1", F, 0},
+    {"mc_ost_naliczenia", I, 0},
+    {"mc_ost_naliczenia1", I, 0},
+    {"Wart_netto1", F, 0},
+    {"Wart_netto_BO1", F, 0},
+    {"Amort_roku1", F, 0},
+    {"wart_bm", F, 0},
+    {"amort_bm", F, 0},
+    {"wart_bm1", F, 0},
+    {"amort_bm1", F, 0},
+    {"WKUP_BO", F, 0},
+    {"WNKUP_BO", F, 0},
+    {"WNKUP8_BO", F, 0},
+    {"AKUP_BO", F, 0},
+    {"ANKUP_BO", F, 0},
+    {"ANKUP8_BO", F, 0},
+    {"OpisRodzaju", S, 60},
+    {"OpisKlasyfikacji", S, 100},
 };
 
 const QStringList kStrukturaSrodka = {
-    QStringLiteral("WKUP;N;0;Wartosc;KUP"),   QStringLiteral("WNKUP;N;0;Wartosc;NKUP"),
+    QStringLiteral("WKUP;N;0;Wartosc;KUP"),     QStringLiteral("WNKUP;N;0;Wartosc;NKUP"),
     QStringLiteral("WNKUP8;N;0;Wartosc;NKUP8"), QStringLiteral("AKUP;N;0;Amort;KUP"),
-    QStringLiteral("ANKUP;N;0;Amort;NKUP"),   QStringLiteral("ANKUP8;N;0;Amort;NKUP8"),
+    QStringLiteral("ANKUP;N;0;Amort;NKUP"),     QStringLiteral("ANKUP8;N;0;Amort;NKUP8"),
     QStringLiteral("UWAGI;U;0;Uwagi;Uwagi")};
 const QStringList kStrukturaUwag = {QStringLiteral("UWAGI;U;0;Uwagi;Uwagi")};
 
@@ -153,10 +199,10 @@ TdmSrodki::TdmSrodki(QObject* parent) : QObject(parent) {
     m_pozycjeMemo = Memo(this, QStringLiteral("PozDokSrodkowMemo"), m_srcPoz, kStrukturaUwag);
 
     if (TKvnProgram* program = TKvnProgram::Current()) {
-        m_wyrazenieNapraw =
-            program->Variables.ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("WyrazenieNaprawRemontow"));
-        m_wyrazenieModernizacji =
-            program->Variables.ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("WyrazenieModernizacji"));
+        m_wyrazenieNapraw = program->Variables.ReadAsString(QStringLiteral("Domyslne"),
+                                                            QStringLiteral("WyrazenieNaprawRemontow"));
+        m_wyrazenieModernizacji = program->Variables.ReadAsString(QStringLiteral("Domyslne"),
+                                                                  QStringLiteral("WyrazenieModernizacji"));
     }
     m_rokOryg = m_rok = ReadProcessedYear(QStringLiteral("SrodkiTrwale"), 0);
     m_miesiacOryg = m_miesiac = ReadProcessedMonth(QStringLiteral("SrodkiTrwale"), 0);
@@ -291,8 +337,8 @@ void TdmSrodki::SrodkiTrwaleZmianaKsiegowosci() {
 void TdmSrodki::SrodkiTrwalePrzedZapisem(KvnDataSet& d) {
     for (const char* pole :
          {"ILOSC", "STAWKA", "PRZYSPIESZENIE", "WART_POCZ", "WART_POCZ_ROKU", "WART_BO", "WART_BIEZACA",
-          "AMORT_BO", "AMORT_BIEZACA", "STAWKA1", "PRZYSPIESZENIE1", "WART_POCZ1", "WART_POCZ_ROKU1", "WART_BO1",
-          "WART_BIEZACA1", "AMORT_BO1", "AMORT_BIEZACA1"}) {
+          "AMORT_BO", "AMORT_BIEZACA", "STAWKA1", "PRZYSPIESZENIE1", "WART_POCZ1", "WART_POCZ_ROKU1",
+          "WART_BO1", "WART_BIEZACA1", "AMORT_BO1", "AMORT_BIEZACA1"}) {
         KvnField& f = P(d, QString::fromLatin1(pole));
         if (f.IsNull())
             f.SetAsInteger(0);
@@ -311,7 +357,8 @@ void TdmSrodki::SrodkiTrwalePrzedUsunieciem(KvnDataSet& d) {
     const int klucz = In(d, QStringLiteral("KLUCZ"));
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
-    if (baza.IsRecord(q, {QStringLiteral("SELECT FIRST 1 1 FROM PozycjeDokSrodkow WHERE SrodekWEwidencji = :s")},
+    if (baza.IsRecord(q,
+                      {QStringLiteral("SELECT FIRST 1 1 FROM PozycjeDokSrodkow WHERE SrodekWEwidencji = :s")},
                       {klucz}))
         throw EKvnError(QStringLiteral("Istnieją dokumenty dla środka"));
     baza.QuickExecSQL(q, {QStringLiteral("DELETE FROM KontaSrodkow WHERE SrodekTrwaly = :s")}, {klucz});
@@ -337,10 +384,12 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
                              {In(d, QStringLiteral("SRODEK"))})) {
         const QString grupa = Tekst(q, "GRUPA");
         const QString sww = Tekst(q, "SWW");
-        UstawJesliJest(d, QStringLiteral("OpisRodzaju"), parametry.ReadAsString(QStringLiteral("GrupySrodkow"), grupa));
+        UstawJesliJest(d, QStringLiteral("OpisRodzaju"),
+                       parametry.ReadAsString(QStringLiteral("GrupySrodkow"), grupa));
         if (!sww.isEmpty() &&
-            baza.IsRecord(q, {QStringLiteral("SELECT Nazwa FROM KlasyfikacjaSrodkow WHERE Grupa = :g AND KST = :k")},
-                          {grupa, sww}))
+            baza.IsRecord(
+                q, {QStringLiteral("SELECT Nazwa FROM KlasyfikacjaSrodkow WHERE Grupa = :g AND KST = :k")},
+                {grupa, sww}))
             UstawJesliJest(d, QStringLiteral("OpisKlasyfikacji"), Tekst(q, "NAZWA"));
     }
     const int klucz = In(d, QStringLiteral("KLUCZ"));
@@ -373,9 +422,11 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
         UstawJesliJest(d, QStringLiteral("SaDokumentyAmoWRoku"), amoWRoku);
         UstawJesliJest(d, QStringLiteral("OstatniDokument"), ostatni);
     }
-    if (const int zestaw = In(d, QStringLiteral("ZESTAW")); zestaw > 0 &&
-        baza.IsRecord(q, {QStringLiteral("SELECT I.Nazwa, S.Nr_inwent FROM SrodkiTrwale S JOIN Indeks I ON I.Klucz = S.Srodek WHERE S.Klucz = :k")},
-                      {zestaw})) {
+    if (const int zestaw = In(d, QStringLiteral("ZESTAW"));
+        zestaw > 0 && baza.IsRecord(q,
+                                    {QStringLiteral("SELECT I.Nazwa, S.Nr_inwent FROM SrodkiTrwale S JOIN "
+                                                    "Indeks I ON I.Klucz = S.Srodek WHERE S.Klucz = :k")},
+                                    {zestaw})) {
         QString opis = Tekst(q, "NAZWA");
         const QString nr = Tekst(q, "NR_INWENT");
         if (!opis.isEmpty() && !nr.isEmpty())
@@ -387,7 +438,8 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
     const TSumySrodka sumy = SumySrodka(d);
     for (const auto& [pole, wartosc] : sumy.Wartosci)
         UstawJesliJest(d, pole, wartosc);
-    UstawJesliJest(d, QStringLiteral("DataDostawy"), sumy.DataDostawy.isValid() ? QVariant(sumy.DataDostawy) : QVariant());
+    UstawJesliJest(d, QStringLiteral("DataDostawy"),
+                   sumy.DataDostawy.isValid() ? QVariant(sumy.DataDostawy) : QVariant());
     UstawJesliJest(d, QStringLiteral("DataLikwidacji"),
                    sumy.DataLikwidacji.isValid() ? QVariant(sumy.DataLikwidacji) : QVariant());
     TKvnParamList dane;
@@ -397,8 +449,7 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
         double suma = 0;
         for (const char* klucz : {"KUP", "NKUP", "NKUP8"}) {
             const QString k = QString::fromLatin1(klucz);
-            const double proc =
-                RoundValue(dane.ReadAsFloat(QStringLiteral("Wartosc"), k, 0) * 100 / w, 5);
+            const double proc = RoundValue(dane.ReadAsFloat(QStringLiteral("Wartosc"), k, 0) * 100 / w, 5);
             const QString nazwa = QStringLiteral("Proc_") + k.toLower();
             UstawJesliJest(d, nazwa, proc);
             UstawJesliJest(d, nazwa + QStringLiteral("_reszta"), RoundValue(100 - proc, 5));
@@ -467,11 +518,13 @@ void TdmSrodki::SrodkiAppend(bool AWyposazenie, KvnDataSet* ADokument, int AZest
     TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
     P(s, QStringLiteral("ZESTAW")).SetAsInteger(AZestaw);
     P(s, QStringLiteral("ILOSC")).SetAsInteger(1);
-    if (!baza.IsRecord(q,
-                       {QStringLiteral("SELECT S.Nr_inwent, S.Ksiegowosc, S.Odpowiedzialny, S.Podzial, S.Polozenie,"),
-                        QStringLiteral("  S.Rok_produkcji, S.Data_zak, S.Data_p_uzytk, I.Grupa, I.SWW"),
-                        QStringLiteral("FROM SrodkiTrwale S LEFT JOIN Indeks I ON I.Klucz = S.Srodek WHERE S.Klucz = :k")},
-                       {AZestaw}))
+    if (!baza.IsRecord(
+            q,
+            {QStringLiteral("SELECT S.Nr_inwent, S.Ksiegowosc, S.Odpowiedzialny, S.Podzial, S.Polozenie,"),
+             QStringLiteral("  S.Rok_produkcji, S.Data_zak, S.Data_p_uzytk, I.Grupa, I.SWW"),
+             QStringLiteral(
+                 "FROM SrodkiTrwale S LEFT JOIN Indeks I ON I.Klucz = S.Srodek WHERE S.Klucz = :k")},
+            {AZestaw}))
         return;
     P(s, QStringLiteral("NR_INWENT")).SetAsString(Tekst(q, "NR_INWENT"));
     P(s, QStringLiteral("KSIEGOWOSC")).SetAsString(Tekst(q, "KSIEGOWOSC"));
@@ -518,18 +571,23 @@ void TdmSrodki::SrodkiTestuj() {
         const QString m1 = Tx(d, QStringLiteral("AMORTYZACJA1"));
         const bool bil = !m1.isEmpty() && m1 != u"N";
         if (rodzaj == u"0" || rodzaj == u"1") {
-            if (m != u"N" && !(Fl(d, QStringLiteral("STAWKA")) > 0 && Fl(d, QStringLiteral("PRZYSPIESZENIE")) > 0))
+            if (m != u"N" &&
+                !(Fl(d, QStringLiteral("STAWKA")) > 0 && Fl(d, QStringLiteral("PRZYSPIESZENIE")) > 0))
                 throw EKvnError(QStringLiteral("Brak/błędna stawka/przyśpieszenie amortyzacji podatkowej"));
-            if (bil && !(Fl(d, QStringLiteral("STAWKA1")) > 0 && Fl(d, QStringLiteral("PRZYSPIESZENIE1")) > 0))
+            if (bil &&
+                !(Fl(d, QStringLiteral("STAWKA1")) > 0 && Fl(d, QStringLiteral("PRZYSPIESZENIE1")) > 0))
                 throw EKvnError(QStringLiteral("Brak/błędna stawka/przyśpieszenie amortyzacji bilansowej"));
         } else if (rodzaj == u"3") {
             const auto jedno = [&d](const QString& s) {
-                return (Fl(d, QStringLiteral("STAWKA") + s) > 0) != (In(d, QStringLiteral("DLUGOSC_SEZONU") + s) > 0);
+                return (Fl(d, QStringLiteral("STAWKA") + s) > 0) !=
+                       (In(d, QStringLiteral("DLUGOSC_SEZONU") + s) > 0);
             };
             if (m != u"N" && !jedno(QString()))
-                throw EKvnError(QStringLiteral("Błędny opis amortyzacji podatkowej - stawki lub liczby miesięcy"));
+                throw EKvnError(
+                    QStringLiteral("Błędny opis amortyzacji podatkowej - stawki lub liczby miesięcy"));
             if (bil && !jedno(QStringLiteral("1")))
-                throw EKvnError(QStringLiteral("Błędny opis amortyzacji bilansowej - stawki lub liczby miesięcy"));
+                throw EKvnError(
+                    QStringLiteral("Błędny opis amortyzacji bilansowej - stawki lub liczby miesięcy"));
         }
         TestPlanu(QString(), QStringLiteral("podatkowe"));
         TestPlanu(QStringLiteral("1"), QStringLiteral("bilansowe"));

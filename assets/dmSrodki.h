@@ -131,7 +131,7 @@ public:
     TKvnClientDataSet* RozliczenieInwent() const { return m_rozliczenieInwent; }
     KvnDataSource* srcDokSrodkow() const { return m_srcDok; }
     KvnDataSource* srcPozDokSrodkow() const { return m_srcPoz; }
-    const TTabelaSrodka& Tabela() const { return m_tabela; }
+    TTabelaSrodka& Tabela() { return m_tabela; }
     const TRemontySrodka& Remonty() const { return m_remonty; }
 
     // --- Assets -------------------------------------------------------------------------------------
@@ -184,13 +184,15 @@ public:
     void PozycjeDokSrodkowAppend(int ADok, bool AKorekta, int APozycja = 0);
     void PozycjeDokSrodkowTestujIPrzelicz(TKvnClientDataSet& ADokument);
     void PozycjeDokSrodkowPrzeliczVat(TKvnClientDataSet& ADokument);
-    void PozycjeDokSrodkowPrzeliczUsuniecie(TKvnClientDataSet& ADokument, bool ABezDokumentu, bool AZawszeDoSrodka);
+    void PozycjeDokSrodkowPrzeliczUsuniecie(TKvnClientDataSet& ADokument, bool ABezDokumentu,
+                                            bool AZawszeDoSrodka);
     void PozycjeDokSrodkowUsunVat(TKvnClientDataSet& ADokument);
     void PozycjeDokSrodkowZapisz();
     void PozycjeDokSrodkowAnuluj();
     void PozycjeDokSrodkowUsun();
     void PozycjeDokSrodkowWyczysc();
-    void DoDokumentu(KvnDataSet& ADokument, double wp, double wr, double ap, double ar, const QString& ABilans);
+    void DoDokumentu(KvnDataSet& ADokument, double wp, double wr, double ap, double ar,
+                     const QString& ABilans);
 
     double ZmianaWPrzychodu() const;
     double ZmianaWRozchodu() const;

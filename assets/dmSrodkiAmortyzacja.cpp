@@ -1,4 +1,5 @@
 #include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/dmWyrazenia.h"
 #include "accounting/oAutomaty.h"
 #include "assets/dmSrodki.h"
 #include "assets/dmSrodkiPola.h"
@@ -104,16 +105,21 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
     TKvnSqlQuery& q = Zapytanie(m_qPozycje);
     TdmDataBase::GlobalRequired().QuickExecSQL(
         q,
-        {QStringLiteral("SELECT D.Rok AS D_ROK, D.Miesiac AS D_MIESIAC, D.Data_wyst AS D_DATA, P.Typ_naliczenia,"),
-         QStringLiteral("  P.Ilosc, P.SrodekWEwidencji, P.SrodekPrzeniesiony, P.WPrzychod, P.WRozchod, P.APrzychod,"),
-         QStringLiteral("  P.ARozchod, P.WKorekta, P.AKorekta, P.WPrzychod1, P.WRozchod1, P.APrzychod1, P.ARozchod1,"),
+        {QStringLiteral(
+             "SELECT D.Rok AS D_ROK, D.Miesiac AS D_MIESIAC, D.Data_wyst AS D_DATA, P.Typ_naliczenia,"),
+         QStringLiteral(
+             "  P.Ilosc, P.SrodekWEwidencji, P.SrodekPrzeniesiony, P.WPrzychod, P.WRozchod, P.APrzychod,"),
+         QStringLiteral(
+             "  P.ARozchod, P.WKorekta, P.AKorekta, P.WPrzychod1, P.WRozchod1, P.APrzychod1, P.ARozchod1,"),
          QStringLiteral("  P.WKorekta1, P.AKorekta1"),
          QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument"),
-         QStringLiteral("WHERE P.SrodekWEwidencji = :s1"),
-         QStringLiteral("UNION ALL"),
-         QStringLiteral("SELECT D.Rok, D.Miesiac, D.Data_wyst, P.Typ_naliczenia, P.Ilosc, P.SrodekWEwidencji,"),
-         QStringLiteral("  P.SrodekPrzeniesiony, P.WPrzychod, P.WRozchod, P.APrzychod, P.ARozchod, P.WKorekta,"),
-         QStringLiteral("  P.AKorekta, P.WPrzychod1, P.WRozchod1, P.APrzychod1, P.ARozchod1, P.WKorekta1, P.AKorekta1"),
+         QStringLiteral("WHERE P.SrodekWEwidencji = :s1"), QStringLiteral("UNION ALL"),
+         QStringLiteral(
+             "SELECT D.Rok, D.Miesiac, D.Data_wyst, P.Typ_naliczenia, P.Ilosc, P.SrodekWEwidencji,"),
+         QStringLiteral(
+             "  P.SrodekPrzeniesiony, P.WPrzychod, P.WRozchod, P.APrzychod, P.ARozchod, P.WKorekta,"),
+         QStringLiteral(
+             "  P.AKorekta, P.WPrzychod1, P.WRozchod1, P.APrzychod1, P.ARozchod1, P.WKorekta1, P.AKorekta1"),
          QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument"),
          QStringLiteral("WHERE P.SrodekPrzeniesiony = :s2 AND P.SrodekWEwidencji <> :s3")},
         {klucz, klucz, klucz});
@@ -215,7 +221,8 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
         v[Pole("mc_ost_naliczenia", s)] = a.mcOst;
         if (dsAmo)
             for (int m = 1; m <= 12; ++m)
-                dsAmo->Pola[(p == 0 ? QStringLiteral("U") : QStringLiteral("U1_")) + QString::number(m)] = R2(a.u[m]);
+                dsAmo->Pola[(p == 0 ? QStringLiteral("U") : QStringLiteral("U1_")) + QString::number(m)] =
+                    R2(a.u[m]);
     }
     v[QStringLiteral("IPrzychod")] = ipDoY - ipPo;
     v[QStringLiteral("IRozchod")] = irDoY - irPo;
@@ -233,7 +240,8 @@ double TdmSrodki::AmortyzacjaSrodka(int s, int rok, int miesiac, double biezaca,
     const QString& b = ABilans;
     const QDate F = PeriodFirstDay(rok, miesiac);
     const QDate L = PeriodLastDay(rok, miesiac);
-    const bool liczenie = UstawienieDefinicji(QStringLiteral("Amortyzacja"), QStringLiteral("Liczenie") + b) == u"T";
+    const bool liczenie =
+        UstawienieDefinicji(QStringLiteral("Amortyzacja"), QStringLiteral("Liczenie") + b) == u"T";
     QDateTime start = P(const_cast<KvnDataSet&>(d), QStringLiteral("DATA_ZAK")).AsDateTime();
     if (b == u"1") {
         const QDateTime uzytek = P(const_cast<KvnDataSet&>(d), QStringLiteral("DATA_P_UZYTK")).AsDateTime();
@@ -247,8 +255,8 @@ double TdmSrodki::AmortyzacjaSrodka(int s, int rok, int miesiac, double biezaca,
     double stawka = Fl(d, Pole("STAWKA", b)), przysp = Fl(d, Pole("PRZYSPIESZENIE", b));
     if (const int zestaw = In(d, QStringLiteral("ZESTAW")); zestaw != 0) {
         TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
-        if (TdmDataBase::GlobalRequired().IsRecord(q, {QStringLiteral("SELECT * FROM SrodkiTrwale WHERE Klucz = :k")},
-                                                   {zestaw})) {
+        if (TdmDataBase::GlobalRequired().IsRecord(
+                q, {QStringLiteral("SELECT * FROM SrodkiTrwale WHERE Klucz = :k")}, {zestaw})) {
             bilansowy = TekstKolumny(q, Pole("BILANSOWY", b)).trimmed();
             metoda = TekstKolumny(q, Pole("AMORTYZACJA", b)).trimmed();
             sezonowy = TekstKolumny(q, Pole("SEZONOWY", b)).trimmed();
@@ -267,8 +275,7 @@ double TdmSrodki::AmortyzacjaSrodka(int s, int rok, int miesiac, double biezaca,
         return 0;
     if (metoda != u"L" && metoda != u"D" && metoda != u"P" && metoda != u"S")
         return 0;
-    if (!start.isValid() ||
-        (start.date() >= F && !(liczenie && start.date() < L.addDays(1))))
+    if (!start.isValid() || (start.date() >= F && !(liczenie && start.date() < L.addDays(1))))
         return 0;
     if (sezonowy == u"S") {
         if (miesiac < pocz || miesiac > pocz + dlugosc - 1)
@@ -290,8 +297,8 @@ double TdmSrodki::AmortyzacjaSrodka(int s, int rok, int miesiac, double biezaca,
         double B = Fl(d, Pole("WART_BO", b)) + wartBiezaca;
         if (!liczenie && rok == m_rokOryg && miesiac == m_miesiacOryg) {
             // This month's increase is not depreciated in the month it came.
-            const bool liczone = m_srodki->KvnDataSetCustomState().ReadAsBoolean(QStringLiteral("CALCULATE"),
-                                                                                  QStringLiteral("SUMY"), false);
+            const bool liczone = m_srodki->KvnDataSetCustomState().ReadAsBoolean(
+                QStringLiteral("CALCULATE"), QStringLiteral("SUMY"), false);
             double amortOg = 0;
             if (liczone) {
                 wartBm = Fl(d, Pole("wart_bm", b));
@@ -332,7 +339,8 @@ void TdmSrodki::AmortyzacjaPozycji() {
     const int mc = In(*m_dokumenty, QStringLiteral("MIESIAC"));
     const double a = AmortyzacjaSrodka(srodek, rok, mc, Fl(l, QStringLiteral("APRZYCHOD")), QString());
     P(l, QStringLiteral("APRZYCHOD")).SetAsFloat(a);
-    const double a1 = AmortyzacjaSrodka(srodek, rok, mc, Fl(l, QStringLiteral("APRZYCHOD1")), QStringLiteral("1"));
+    const double a1 =
+        AmortyzacjaSrodka(srodek, rok, mc, Fl(l, QStringLiteral("APRZYCHOD1")), QStringLiteral("1"));
     P(l, QStringLiteral("APRZYCHOD1")).SetAsFloat(a1);
     const KvnDataSet& s = *m_srodki;
     double kup = R2(Fl(s, QStringLiteral("Proc_kup")) * a / 100);
@@ -357,7 +365,8 @@ void TdmSrodki::AmortyzacjaPozycji() {
 
 void TdmSrodki::OtworzPrzeniesiony(int AKlucz) {
     m_srodekPrzeniesiony->Close();
-    m_srodekPrzeniesiony->QuickExecSQL({QStringLiteral("SELECT * FROM SrodkiTrwale WHERE Klucz = :k")}, {AKlucz});
+    m_srodekPrzeniesiony->QuickExecSQL({QStringLiteral("SELECT * FROM SrodkiTrwale WHERE Klucz = :k")},
+                                       {AKlucz});
 }
 
 bool TdmSrodki::SrodekPrzeniesionyUzywany(int AKlucz, int APomijanyDokument) const {
@@ -398,7 +407,8 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
     const bool wyposazenie = Tx(s, QStringLiteral("KSIEGOWOSC")) == u"2";
     if (k == u"P") {
         double T = z.wp;
-        if (podatkowy && UstawienieDefinicji(QStringLiteral("PrzyjecieDoEwidencji"), QStringLiteral("WartoscSrodka")) == u"B")
+        if (podatkowy && UstawienieDefinicji(QStringLiteral("PrzyjecieDoEwidencji"),
+                                             QStringLiteral("WartoscSrodka")) == u"B")
             T += z.vt;
         dodaj("WART_POCZ", T + z.wbo);
         dodaj("WART_POCZ_ROKU", T);
@@ -424,7 +434,8 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
         if (cel > 0) {
             OtworzPrzeniesiony(cel);
         } else {
-            QStringList sql = {QStringLiteral("SELECT * FROM SrodkiTrwale WHERE Srodek = :s AND Zaklad = :z AND Klucz <> :k")};
+            QStringList sql = {QStringLiteral(
+                "SELECT * FROM SrodkiTrwale WHERE Srodek = :s AND Zaklad = :z AND Klucz <> :k")};
             QVariantList par = {In(s, QStringLiteral("SRODEK")), In(dok, QStringLiteral("ZAKLAD")),
                                 In(s, QStringLiteral("KLUCZ"))};
             if (!polozenie.isEmpty()) {
@@ -449,9 +460,9 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
                 P(t, QStringLiteral("KLUCZ")).SetAsInteger(klucz);
                 P(t, QStringLiteral("SRODEK")).SetAsInteger(In(s, QStringLiteral("SRODEK")));
                 P(t, QStringLiteral("ZAKLAD")).SetAsInteger(In(dok, QStringLiteral("ZAKLAD")));
-                for (const char* pole : {"NR_INWENT", "NR_FABRYCZNY", "ROK_PRODUKCJI", "PODZIAL", "KSIEGOWOSC",
-                                         "POLOZENIE", "STAN", "AMORTYZACJA", "BILANSOWY", "CENNOSC", "SEZONOWY",
-                                         "POCZ_SEZONU", "DLUGOSC_SEZONU", "DATA_ZAK"})
+                for (const char* pole : {"NR_INWENT", "NR_FABRYCZNY", "ROK_PRODUKCJI", "PODZIAL",
+                                         "KSIEGOWOSC", "POLOZENIE", "STAN", "AMORTYZACJA", "BILANSOWY",
+                                         "CENNOSC", "SEZONOWY", "POCZ_SEZONU", "DLUGOSC_SEZONU", "DATA_ZAK"})
                     P(t, QString::fromLatin1(pole)).SetAsVariant(P(s, QString::fromLatin1(pole)).AsVariant());
                 if (const int dostawca = In(s, QStringLiteral("DOSTAWCA")); dostawca > 0)
                     P(t, QStringLiteral("DOSTAWCA")).SetAsInteger(dostawca);
@@ -512,8 +523,8 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
         const char* sekcja;
         const char* klucz;
         double w;
-    } podzial[] = {{"Wartosc", "KUP", z.kup},  {"Wartosc", "NKUP", z.nkup}, {"Wartosc", "NKUP8", z.nkup8},
-                   {"Amort", "KUP", z.akup},   {"Amort", "NKUP", z.ankup}, {"Amort", "NKUP8", z.ankup8}};
+    } podzial[] = {{"Wartosc", "KUP", z.kup}, {"Wartosc", "NKUP", z.nkup}, {"Wartosc", "NKUP8", z.nkup8},
+                   {"Amort", "KUP", z.akup},  {"Amort", "NKUP", z.ankup},  {"Amort", "NKUP8", z.ankup8}};
     bool zmiana = false;
     for (const auto& c : podzial) {
         if (c.w == 0)
@@ -577,7 +588,8 @@ void TdmSrodki::TabelaDlaSrodkaSymulacja(int ASrodek, double& APrzychod, double&
             TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
             TdmDataBase::GlobalRequired().QuickExecSQL(
                 q,
-                {QStringLiteral("SELECT MAX(D.Miesiac) AS MC FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D"),
+                {QStringLiteral(
+                     "SELECT MAX(D.Miesiac) AS MC FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D"),
                  QStringLiteral("  ON D.Klucz = P.Dokument WHERE P.SrodekWEwidencji = :s AND D.Rok = :r AND"),
                  QStringLiteral("  D.Typ_naliczenia = 'A'")},
                 {ASrodek, O});
@@ -620,7 +632,8 @@ void TdmSrodki::TabelaDlaSrodkaZapis(double APrzychod, double APrzychod1) {
         const QString& s = kPlany[p];
         double& ap = t[Pole("APrzychod", s)];
         ap = R2(ap + symulowane[p]);
-        t[Pole("WBZ", s)] = R2(t[Pole("WPrzychod", s)] + t[Pole("Wart_ogolem_BO", s)] - t[Pole("WRozchod", s)]);
+        t[Pole("WBZ", s)] =
+            R2(t[Pole("WPrzychod", s)] + t[Pole("Wart_ogolem_BO", s)] - t[Pole("WRozchod", s)]);
         t[Pole("ABZ", s)] = R2(ap + t[Pole("Amort_ogolem_BO", s)] - t[Pole("ARozchod", s)]);
         double rok = 0;
         for (int m = 1; m <= 12; ++m)
@@ -631,7 +644,30 @@ void TdmSrodki::TabelaDlaSrodkaZapis(double APrzychod, double APrzychod1) {
 }
 
 void TdmSrodki::WyliczRemontyModernizacje(int ASrodek) {
-    Q_UNUSED(ASrodek);
-    // The renovation values are the expressions' over the asset; without expressions they are 0.
     m_remonty = TRemontySrodka();
+    if (m_wyrazenieNapraw.isEmpty() && m_wyrazenieModernizacji.isEmpty())
+        return;
+    auto* wyrazenia = dynamic_cast<TdmWyrazenia*>(dmWyrazenia());
+    if (!wyrazenia)
+        return;
+    const int napraw =
+        m_wyrazenieNapraw.isEmpty() ? 0 : wyrazenia->WyszukajKluczWyrazenia(m_wyrazenieNapraw, {});
+    const int modern = m_wyrazenieModernizacji.isEmpty()
+                           ? 0
+                           : wyrazenia->WyszukajKluczWyrazenia(m_wyrazenieModernizacji, {});
+    const auto wartosc = [&](int klucz, int doMiesiaca, const QDate& kon) {
+        return klucz > 0 ? wyrazenia
+                               ->WartoscWyrazenia(klucz, QDate(m_rok, 1, 1), kon, 0, doMiesiaca,
+                                                  QStringLiteral("R"), ASrodek, 0)
+                               .ToDouble()
+                         : 0.0;
+    };
+    wyrazenia->NoweObliczenia();
+    const QDate koniecRoku = QDate(m_rok, 12, 31).addDays(1);
+    m_remonty.RemontyOgolem = wartosc(napraw, 12, koniecRoku);
+    m_remonty.ModernizacjeOgolem = wartosc(modern, 12, koniecRoku);
+    wyrazenia->NoweObliczenia();
+    const QDate koniecStycznia = QDate(m_rok, 1, 31).addDays(1);
+    m_remonty.RemontyBRok = R2(m_remonty.RemontyOgolem - wartosc(napraw, 0, koniecStycznia));
+    m_remonty.ModernizacjeBRok = R2(m_remonty.ModernizacjeOgolem - wartosc(modern, 0, koniecStycznia));
 }

@@ -29,19 +29,21 @@ namespace {
 using namespace KvnFieldTypes;
 
 const KvnFieldSpec kPolaNaglowka[] = {
-    {"OpisDokumentu", S, 30}, {"OpisFirmy", S, 60},  {"OpisZakladu", S, 40},
+    {"OpisDokumentu", S, 30},   {"OpisFirmy", S, 60},   {"OpisZakladu", S, 40},
     {"OpisZakladuPoch", S, 40}, {"OpisImportu", S, 10},
 };
 const KvnFieldSpec kPolaPozycji[] = {
-    {"OpisSrodka", S, 70}, {"OpisSrodkaPrzeniesionego", S, 70}, {"Ksiegowosc", S, 15}, {"Wartosc", F, 0},
-    {"Amortyzacja", F, 0}, {"Wartosc1", F, 0},                   {"Amortyzacja1", F, 0},
+    {"OpisSrodka", S, 70},  {"OpisSrodkaPrzeniesionego", S, 70},
+    {"Ksiegowosc", S, 15},  {"Wartosc", F, 0},
+    {"Amortyzacja", F, 0},  {"Wartosc1", F, 0},
+    {"Amortyzacja1", F, 0},
 };
 
 // The 22 amounts a line remembers when it is put into edit.
-const char* const kKwotyPozycji[] = {"WPRZYCHOD", "WROZCHOD", "APRZYCHOD", "AROZCHOD", "WBO", "ABO",
-                                     "WKOREKTA", "AKOREKTA", "KUP", "NKUP", "NKUP8", "AKUP", "ANKUP",
-                                     "ANKUP8", "WPRZYCHOD1", "WROZCHOD1", "APRZYCHOD1", "AROZCHOD1",
-                                     "WBO1", "ABO1", "WKOREKTA1", "AKOREKTA1", "VAT", "BRUTTO"};
+const char* const kKwotyPozycji[] = {
+    "WPRZYCHOD",  "WROZCHOD",  "APRZYCHOD", "AROZCHOD", "WBO",       "ABO",       "WKOREKTA",   "AKOREKTA",
+    "KUP",        "NKUP",      "NKUP8",     "AKUP",     "ANKUP",     "ANKUP8",    "WPRZYCHOD1", "WROZCHOD1",
+    "APRZYCHOD1", "AROZCHOD1", "WBO1",      "ABO1",     "WKOREKTA1", "AKOREKTA1", "VAT",        "BRUTTO"};
 
 const int kDlugoscNumeru = 15;
 
@@ -80,14 +82,16 @@ void TdmSrodki::UstawZdarzeniaDokumentow() {
     d.AfterEdit = [this](KvnDataSet& h) {
         TKvnParamList& stan = m_dokumenty->KvnDataSetCustomState();
         stan.WriteAsString(QStringLiteral("VAT"), QStringLiteral("VATTYP"), Tx(h, QStringLiteral("VATTYP")));
-        stan.WriteAsString(QStringLiteral("VAT"), QStringLiteral("DLAURZEDU"), Tx(h, QStringLiteral("DLAURZEDU")));
+        stan.WriteAsString(QStringLiteral("VAT"), QStringLiteral("DLAURZEDU"),
+                           Tx(h, QStringLiteral("DLAURZEDU")));
     };
     d.BeforePost = [this](KvnDataSet& h) {
         for (const char* pole : {"WPRZYCHOD", "WROZCHOD", "APRZYCHOD", "AROZCHOD", "WPRZYCHOD1", "WROZCHOD1",
                                  "APRZYCHOD1", "AROZCHOD1"})
             if (P(h, QString::fromLatin1(pole)).IsNull())
                 P(h, QString::fromLatin1(pole)).SetAsInteger(0);
-        P(h, QStringLiteral("NR_DOKUM")).SetAsString(PadLeft(Tx(h, QStringLiteral("NR_DOKUM")), kDlugoscNumeru, u' '));
+        P(h, QStringLiteral("NR_DOKUM"))
+            .SetAsString(PadLeft(Tx(h, QStringLiteral("NR_DOKUM")), kDlugoscNumeru, u' '));
         UzgodnijNumerKsiegowy();
     };
     d.AfterScroll = [this](KvnDataSet&) {
@@ -100,14 +104,17 @@ void TdmSrodki::DokumentySrodkowOblicz(KvnDataSet& h) {
     if (WCzasieImportu)
         return;
     TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
-    QString numer = Tx(h, QStringLiteral("NR_DOKUM")) + u'/' + Tx(h, QStringLiteral("TYP_NALICZENIA")) + u'/' +
-                    Tx(h, QStringLiteral("TYP_DOKUM")) + u'/' + QString::number(In(h, QStringLiteral("MIESIAC"))) +
-                    u'/' + QString::number(In(h, QStringLiteral("ROK")));
+    QString numer = Tx(h, QStringLiteral("NR_DOKUM")) + u'/' + Tx(h, QStringLiteral("TYP_NALICZENIA")) +
+                    u'/' + Tx(h, QStringLiteral("TYP_DOKUM")) + u'/' +
+                    QString::number(In(h, QStringLiteral("MIESIAC"))) + u'/' +
+                    QString::number(In(h, QStringLiteral("ROK")));
     if (Tx(h, QStringLiteral("KOREKTA")) == u"T")
         numer += QStringLiteral("/K");
     UstawJesliJest(h, QStringLiteral("OpisDokumentu"), numer);
-    UstawJesliJest(h, QStringLiteral("OpisFirmy"), OpisObiektuZapytaniem(q, QStringLiteral("K"), In(h, QStringLiteral("FIRMA"))));
-    UstawJesliJest(h, QStringLiteral("OpisZakladu"), OpisObiektuZapytaniem(q, QStringLiteral("M"), In(h, QStringLiteral("ZAKLAD"))));
+    UstawJesliJest(h, QStringLiteral("OpisFirmy"),
+                   OpisObiektuZapytaniem(q, QStringLiteral("K"), In(h, QStringLiteral("FIRMA"))));
+    UstawJesliJest(h, QStringLiteral("OpisZakladu"),
+                   OpisObiektuZapytaniem(q, QStringLiteral("M"), In(h, QStringLiteral("ZAKLAD"))));
     UstawJesliJest(h, QStringLiteral("OpisZakladuPoch"),
                    OpisObiektuZapytaniem(q, QStringLiteral("M"), In(h, QStringLiteral("ZAKLAD_POCH"))));
     UstawJesliJest(h, QStringLiteral("OpisImportu"),
@@ -135,7 +142,8 @@ void TdmSrodki::DokumentySrodkowAppend(int AZaklad, bool AKorekta) {
     P(h, QStringLiteral("MIESIAC")).SetAsInteger(m_miesiac);
     P(h, QStringLiteral("TYP_NALICZENIA")).SetAsString(Typ_naliczenia);
     P(h, QStringLiteral("TYP_DOKUM")).SetAsString(Typ_dokum);
-    P(h, QStringLiteral("TYPSRODKOW")).SetAsString(CzyWyposazenie ? QStringLiteral("W") : QStringLiteral("S"));
+    P(h, QStringLiteral("TYPSRODKOW"))
+        .SetAsString(CzyWyposazenie ? QStringLiteral("W") : QStringLiteral("S"));
     QDate data = KvnClock::Instance().Now().date();
     if (const QDate pierwszy = PeriodFirstDay(m_rok, m_miesiac); pierwszy > data)
         data = pierwszy;
@@ -146,7 +154,8 @@ void TdmSrodki::DokumentySrodkowAppend(int AZaklad, bool AKorekta) {
         P(h, QStringLiteral("ZAKLAD")).SetAsInteger(AZaklad);
     if (Typ_naliczenia == u"P" && DotyczyVat()) {
         if (MaWiersz(m_dk->DokumentyKsiegowe()))
-            P(h, QStringLiteral("VATTYP")).SetAsString(Tx(*m_dk->DokumentyKsiegowe(), QStringLiteral("VATTYP")));
+            P(h, QStringLiteral("VATTYP"))
+                .SetAsString(Tx(*m_dk->DokumentyKsiegowe(), QStringLiteral("VATTYP")));
         P(h, QStringLiteral("DLAURZEDU")).SetAsString(QStringLiteral("ZP"));
     }
     if (AKorekta)
@@ -164,8 +173,8 @@ void TdmSrodki::PobierzNumerDokumentu() {
          QStringLiteral("  Typ_naliczenia = :t AND Typ_dokum = :p AND"),
          korekta ? QStringLiteral("  Korekta = 'T'") : QStringLiteral("  COALESCE(Korekta, '') <> 'T'"),
          QStringLiteral("ORDER BY Nr_dokum DESC")},
-        {In(h, QStringLiteral("ROK")), In(h, QStringLiteral("MIESIAC")), Tx(h, QStringLiteral("TYP_NALICZENIA")),
-         Tx(h, QStringLiteral("TYP_DOKUM"))});
+        {In(h, QStringLiteral("ROK")), In(h, QStringLiteral("MIESIAC")),
+         Tx(h, QStringLiteral("TYP_NALICZENIA")), Tx(h, QStringLiteral("TYP_DOKUM"))});
     qint64 numer = 0;
     for (; !q.Eof() && numer <= 0; q.Next())
         numer = NumerCalkowity(TekstKolumny(q, QStringLiteral("NR_DOKUM")));
@@ -185,7 +194,8 @@ void TdmSrodki::DokumentySrodkowTestuj() {
         PobierzNumerDokumentu();
     if (Tx(h, QStringLiteral("NR_DOKUM")).isEmpty())
         throw EKvnError(QStringLiteral("Brak numeru dokumentu"));
-    P(h, QStringLiteral("NR_DOKUM")).SetAsString(PadLeft(Tx(h, QStringLiteral("NR_DOKUM")), kDlugoscNumeru, u' '));
+    P(h, QStringLiteral("NR_DOKUM"))
+        .SetAsString(PadLeft(Tx(h, QStringLiteral("NR_DOKUM")), kDlugoscNumeru, u' '));
     const QString kind = Tx(h, QStringLiteral("TYP_NALICZENIA"));
     if (kind == u"-" && nowy && In(h, QStringLiteral("ZAKLAD")) == In(h, QStringLiteral("ZAKLAD_POCH")) &&
         !Question(QStringLiteral("Czy przeniesienie w ramach jednostki ?")))
@@ -193,19 +203,23 @@ void TdmSrodki::DokumentySrodkowTestuj() {
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     TKvnSqlQuery& q = Zapytanie(m_qDokumenty);
     const bool korekta = Tx(h, QStringLiteral("KOREKTA")) == u"T";
-    if (baza.IsRecord(q,
-                      {QStringLiteral("SELECT FIRST 1 1 FROM DokumentySrodkow WHERE Rok = :r AND Miesiac = :m AND"),
-                       QStringLiteral("  Typ_naliczenia = :t AND Typ_dokum = :p AND TRIM(Nr_dokum) = :n AND Klucz <> :k AND"),
-                       korekta ? QStringLiteral("  Korekta = 'T'") : QStringLiteral("  COALESCE(Korekta, '') <> 'T'")},
-                      {In(h, QStringLiteral("ROK")), In(h, QStringLiteral("MIESIAC")), kind,
-                       Tx(h, QStringLiteral("TYP_DOKUM")), Tx(h, QStringLiteral("NR_DOKUM")), In(h, QStringLiteral("KLUCZ"))}))
+    if (baza.IsRecord(
+            q,
+            {QStringLiteral("SELECT FIRST 1 1 FROM DokumentySrodkow WHERE Rok = :r AND Miesiac = :m AND"),
+             QStringLiteral(
+                 "  Typ_naliczenia = :t AND Typ_dokum = :p AND TRIM(Nr_dokum) = :n AND Klucz <> :k AND"),
+             korekta ? QStringLiteral("  Korekta = 'T'") : QStringLiteral("  COALESCE(Korekta, '') <> 'T'")},
+            {In(h, QStringLiteral("ROK")), In(h, QStringLiteral("MIESIAC")), kind,
+             Tx(h, QStringLiteral("TYP_DOKUM")), Tx(h, QStringLiteral("NR_DOKUM")),
+             In(h, QStringLiteral("KLUCZ"))}))
         throw EKvnError(QStringLiteral("Powtórzony numer dokumentu"));
     if (kind == u"A" &&
-        baza.IsRecord(q,
-                      {QStringLiteral("SELECT FIRST 1 1 FROM DokumentySrodkow WHERE Typ_naliczenia = 'A' AND"),
-                       QStringLiteral("  Zaklad = :z AND Rok = :r AND Miesiac = :m AND Klucz <> :k")},
-                      {In(h, QStringLiteral("ZAKLAD")), In(h, QStringLiteral("ROK")), In(h, QStringLiteral("MIESIAC")),
-                       In(h, QStringLiteral("KLUCZ"))}))
+        baza.IsRecord(
+            q,
+            {QStringLiteral("SELECT FIRST 1 1 FROM DokumentySrodkow WHERE Typ_naliczenia = 'A' AND"),
+             QStringLiteral("  Zaklad = :z AND Rok = :r AND Miesiac = :m AND Klucz <> :k")},
+            {In(h, QStringLiteral("ZAKLAD")), In(h, QStringLiteral("ROK")), In(h, QStringLiteral("MIESIAC")),
+             In(h, QStringLiteral("KLUCZ"))}))
         throw EKvnError(QStringLiteral("Istnieje już dokument amortyzacyjny dla jednostki w danym miesiącu"));
 }
 
@@ -219,11 +233,12 @@ void TdmSrodki::DokumentySrodkowZapisz() {
         // and month is looked for again under that lock.
         if (h.State() == KvnDataSetState::Insert) {
             const bool korekta = Tx(h, QStringLiteral("KOREKTA")) == u"T";
-            const QString seria = QStringLiteral("DOKUMENTYSRODKOW.%1.%2.%3.%4.%5")
-                                      .arg(In(h, QStringLiteral("ROK")))
-                                      .arg(In(h, QStringLiteral("MIESIAC")))
-                                      .arg(Tx(h, QStringLiteral("TYP_NALICZENIA")), Tx(h, QStringLiteral("TYP_DOKUM")),
-                                           korekta ? QStringLiteral("K") : QStringLiteral("Z"));
+            const QString seria =
+                QStringLiteral("DOKUMENTYSRODKOW.%1.%2.%3.%4.%5")
+                    .arg(In(h, QStringLiteral("ROK")))
+                    .arg(In(h, QStringLiteral("MIESIAC")))
+                    .arg(Tx(h, QStringLiteral("TYP_NALICZENIA")), Tx(h, QStringLiteral("TYP_DOKUM")),
+                         korekta ? QStringLiteral("K") : QStringLiteral("Z"));
             const qint64 wpisany = NumerCalkowity(Tx(h, QStringLiteral("NR_DOKUM")));
             TKvnNumerator numerator(TdmDataBase::GlobalRequired());
             const qint64 numer = numerator.Next(seria, [this] {
@@ -312,13 +327,15 @@ void TdmSrodki::UstawZdarzeniaPozycji() {
         P(l, QStringLiteral("ILOSC")).OnChange = [this](KvnField&) { ZmianaIlosci(); };
         P(l, QStringLiteral("WPRZYCHOD")).OnChange = [this, &l](KvnField&) {
             ZmianaVatu("WPRZYCHOD");
-            if (Tx(l, QStringLiteral("Ksiegowosc")) == u"2" || Tx(*m_srodki, QStringLiteral("KSIEGOWOSC")) == u"2")
+            if (Tx(l, QStringLiteral("Ksiegowosc")) == u"2" ||
+                Tx(*m_srodki, QStringLiteral("KSIEGOWOSC")) == u"2")
                 P(l, QStringLiteral("APRZYCHOD")).SetAsFloat(Fl(l, QStringLiteral("WPRZYCHOD")));
         };
         for (const QString& s : {QString(), QStringLiteral("1")}) {
             P(l, QStringLiteral("WROZCHOD") + s).OnChange = [this, &l, s](KvnField&) {
                 const double wr = Cztery(Fl(l, QStringLiteral("WROZCHOD") + s));
-                if (l.State() == KvnDataSetState::Insert && Tx(l, QStringLiteral("TYP_NALICZENIA")) == u"K" && wr != 0) {
+                if (l.State() == KvnDataSetState::Insert && Tx(l, QStringLiteral("TYP_NALICZENIA")) == u"K" &&
+                    wr != 0) {
                     const double w = Fl(*m_srodki, QStringLiteral("Wart_ogolem") + s);
                     const double udzial = w > 0 ? wr / w : 0;
                     P(l, QStringLiteral("AROZCHOD") + s)
@@ -352,11 +369,14 @@ void TdmSrodki::PozycjeDokSrodkowOblicz(KvnDataSet& l) {
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
     QString opis;
-    if (const int srodek = In(l, QStringLiteral("SRODEK")); srodek > 0 &&
+    if (const int srodek = In(l, QStringLiteral("SRODEK"));
+        srodek > 0 &&
         baza.IsRecord(q, {QStringLiteral("SELECT Nazwa FROM Indeks WHERE Klucz = :k")}, {srodek}))
         opis = Tekst(q, "NAZWA");
-    if (const int s = In(l, QStringLiteral("SRODEKWEWIDENCJI")); s > 0 &&
-        baza.IsRecord(q, {QStringLiteral("SELECT Nr_inwent, Ksiegowosc FROM SrodkiTrwale WHERE Klucz = :k")}, {s})) {
+    if (const int s = In(l, QStringLiteral("SRODEKWEWIDENCJI"));
+        s > 0 &&
+        baza.IsRecord(q, {QStringLiteral("SELECT Nr_inwent, Ksiegowosc FROM SrodkiTrwale WHERE Klucz = :k")},
+                      {s})) {
         const QString nr = Tekst(q, "NR_INWENT");
         if (!opis.isEmpty() && !nr.isEmpty())
             opis += QStringLiteral(", nr inwent. ");
@@ -364,9 +384,11 @@ void TdmSrodki::PozycjeDokSrodkowOblicz(KvnDataSet& l) {
         UstawJesliJest(l, QStringLiteral("Ksiegowosc"), Tekst(q, "KSIEGOWOSC"));
     }
     UstawJesliJest(l, QStringLiteral("OpisSrodka"), opis);
-    if (const int p = In(l, QStringLiteral("SRODEKPRZENIESIONY")); p > 0 &&
-        baza.IsRecord(q, {QStringLiteral("SELECT I.Nazwa, S.Nr_inwent FROM SrodkiTrwale S LEFT JOIN Indeks I ON I.Klucz = S.Srodek WHERE S.Klucz = :k")},
-                      {p}))
+    if (const int p = In(l, QStringLiteral("SRODEKPRZENIESIONY"));
+        p > 0 && baza.IsRecord(q,
+                               {QStringLiteral("SELECT I.Nazwa, S.Nr_inwent FROM SrodkiTrwale S LEFT JOIN "
+                                               "Indeks I ON I.Klucz = S.Srodek WHERE S.Klucz = :k")},
+                               {p}))
         UstawJesliJest(l, QStringLiteral("OpisSrodkaPrzeniesionego"),
                        Tekst(q, "NAZWA") + QStringLiteral(", nr_inwent. ") + Tekst(q, "NR_INWENT"));
     for (const QString& s : {QString(), QStringLiteral("1")}) {
@@ -383,17 +405,22 @@ void TdmSrodki::ZmianaIlosci() {
     Straz straz(FZmianyIlosci);
     KvnDataSet& l = *m_pozycje;
     const KvnDataSet& s = *m_srodki;
-    const QString ustawienie = Typ_naliczenia == u"U"
-                                   ? UstawienieDefinicji(QStringLiteral("Likwidacja"), QStringLiteral("Wyksiegowanie"))
-                                   : UstawienieDefinicji(QStringLiteral("Przeniesienie"), QStringLiteral("Wartosc"));
+    const QString ustawienie =
+        Typ_naliczenia == u"U"
+            ? UstawienieDefinicji(QStringLiteral("Likwidacja"), QStringLiteral("Wyksiegowanie"))
+            : UstawienieDefinicji(QStringLiteral("Przeniesienie"), QStringLiteral("Wartosc"));
     const bool ogolem = ustawienie == u"B";
     const int Q = In(s, QStringLiteral("ILOSC")) + FIlosc;
     const double udzial = Q > 0 ? double(In(l, QStringLiteral("ILOSC"))) / Q : 1.0;
     for (const QString& p : {QString(), QStringLiteral("1")}) {
-        const double w = ogolem ? Fl(s, QStringLiteral("Wart_ogolem") + p) : Fl(s, QStringLiteral("WART_BIEZACA") + p);
-        const double a = ogolem ? Fl(s, QStringLiteral("Amort_ogolem") + p) : Fl(s, QStringLiteral("AMORT_BIEZACA") + p);
-        P(l, QStringLiteral("WROZCHOD") + p).SetAsFloat(R2((w + m_pamiec[QStringLiteral("WROZCHOD") + p]) * udzial));
-        P(l, QStringLiteral("AROZCHOD") + p).SetAsFloat(R2((a + m_pamiec[QStringLiteral("AROZCHOD") + p]) * udzial));
+        const double w =
+            ogolem ? Fl(s, QStringLiteral("Wart_ogolem") + p) : Fl(s, QStringLiteral("WART_BIEZACA") + p);
+        const double a =
+            ogolem ? Fl(s, QStringLiteral("Amort_ogolem") + p) : Fl(s, QStringLiteral("AMORT_BIEZACA") + p);
+        P(l, QStringLiteral("WROZCHOD") + p)
+            .SetAsFloat(R2((w + m_pamiec[QStringLiteral("WROZCHOD") + p]) * udzial));
+        P(l, QStringLiteral("AROZCHOD") + p)
+            .SetAsFloat(R2((a + m_pamiec[QStringLiteral("AROZCHOD") + p]) * udzial));
     }
 }
 
@@ -444,7 +471,9 @@ void TdmSrodki::PozycjeDokSrodkowAppend(int ADok, bool AKorekta, int APozycja) {
     if (pozycja <= 0) {
         TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
         TdmDataBase::GlobalRequired().QuickExecSQL(
-            q, {QStringLiteral("SELECT MAX(Pozycja) AS NAJWYZSZA FROM PozycjeDokSrodkow WHERE Dokument = :d")}, {ADok});
+            q,
+            {QStringLiteral("SELECT MAX(Pozycja) AS NAJWYZSZA FROM PozycjeDokSrodkow WHERE Dokument = :d")},
+            {ADok});
         pozycja = (q.Eof() ? 0 : LiczbaKolumny(q, QStringLiteral("NAJWYZSZA"))) + 1;
         // Lines appended and not yet stored count too.
         for (m_pozycje->First(); !m_pozycje->Eof(); m_pozycje->Next())
@@ -466,16 +495,51 @@ double TdmSrodki::ZmianaPola(const char* pole, double zapamietana) const {
     return Cztery(Fl(*m_pozycje, QString::fromLatin1(pole))) - zapamietana;
 }
 
-double TdmSrodki::ZmianaWPrzychodu() const { return ZmianaPola("WPRZYCHOD", m_pamiec.count(QStringLiteral("WPRZYCHOD")) ? m_pamiec.at(QStringLiteral("WPRZYCHOD")) : 0); }
-double TdmSrodki::ZmianaWRozchodu() const { return ZmianaPola("WROZCHOD", m_pamiec.count(QStringLiteral("WROZCHOD")) ? m_pamiec.at(QStringLiteral("WROZCHOD")) : 0); }
-double TdmSrodki::ZmianaAPrzychodu() const { return ZmianaPola("APRZYCHOD", m_pamiec.count(QStringLiteral("APRZYCHOD")) ? m_pamiec.at(QStringLiteral("APRZYCHOD")) : 0); }
-double TdmSrodki::ZmianaARozchodu() const { return ZmianaPola("AROZCHOD", m_pamiec.count(QStringLiteral("AROZCHOD")) ? m_pamiec.at(QStringLiteral("AROZCHOD")) : 0); }
-double TdmSrodki::ZmianaWPrzychodu1() const { return ZmianaPola("WPRZYCHOD1", m_pamiec.count(QStringLiteral("WPRZYCHOD1")) ? m_pamiec.at(QStringLiteral("WPRZYCHOD1")) : 0); }
-double TdmSrodki::ZmianaWRozchodu1() const { return ZmianaPola("WROZCHOD1", m_pamiec.count(QStringLiteral("WROZCHOD1")) ? m_pamiec.at(QStringLiteral("WROZCHOD1")) : 0); }
-double TdmSrodki::ZmianaAPrzychodu1() const { return ZmianaPola("APRZYCHOD1", m_pamiec.count(QStringLiteral("APRZYCHOD1")) ? m_pamiec.at(QStringLiteral("APRZYCHOD1")) : 0); }
-double TdmSrodki::ZmianaARozchodu1() const { return ZmianaPola("AROZCHOD1", m_pamiec.count(QStringLiteral("AROZCHOD1")) ? m_pamiec.at(QStringLiteral("AROZCHOD1")) : 0); }
-double TdmSrodki::ZmianaVat() const { return ZmianaPola("VAT", m_pamiec.count(QStringLiteral("VAT")) ? m_pamiec.at(QStringLiteral("VAT")) : 0); }
-double TdmSrodki::ZmianaBrutto() const { return ZmianaPola("BRUTTO", m_pamiec.count(QStringLiteral("BRUTTO")) ? m_pamiec.at(QStringLiteral("BRUTTO")) : 0); }
+double TdmSrodki::ZmianaWPrzychodu() const {
+    return ZmianaPola("WPRZYCHOD", m_pamiec.count(QStringLiteral("WPRZYCHOD"))
+                                       ? m_pamiec.at(QStringLiteral("WPRZYCHOD"))
+                                       : 0);
+}
+double TdmSrodki::ZmianaWRozchodu() const {
+    return ZmianaPola(
+        "WROZCHOD", m_pamiec.count(QStringLiteral("WROZCHOD")) ? m_pamiec.at(QStringLiteral("WROZCHOD")) : 0);
+}
+double TdmSrodki::ZmianaAPrzychodu() const {
+    return ZmianaPola("APRZYCHOD", m_pamiec.count(QStringLiteral("APRZYCHOD"))
+                                       ? m_pamiec.at(QStringLiteral("APRZYCHOD"))
+                                       : 0);
+}
+double TdmSrodki::ZmianaARozchodu() const {
+    return ZmianaPola(
+        "AROZCHOD", m_pamiec.count(QStringLiteral("AROZCHOD")) ? m_pamiec.at(QStringLiteral("AROZCHOD")) : 0);
+}
+double TdmSrodki::ZmianaWPrzychodu1() const {
+    return ZmianaPola("WPRZYCHOD1", m_pamiec.count(QStringLiteral("WPRZYCHOD1"))
+                                        ? m_pamiec.at(QStringLiteral("WPRZYCHOD1"))
+                                        : 0);
+}
+double TdmSrodki::ZmianaWRozchodu1() const {
+    return ZmianaPola("WROZCHOD1", m_pamiec.count(QStringLiteral("WROZCHOD1"))
+                                       ? m_pamiec.at(QStringLiteral("WROZCHOD1"))
+                                       : 0);
+}
+double TdmSrodki::ZmianaAPrzychodu1() const {
+    return ZmianaPola("APRZYCHOD1", m_pamiec.count(QStringLiteral("APRZYCHOD1"))
+                                        ? m_pamiec.at(QStringLiteral("APRZYCHOD1"))
+                                        : 0);
+}
+double TdmSrodki::ZmianaARozchodu1() const {
+    return ZmianaPola("AROZCHOD1", m_pamiec.count(QStringLiteral("AROZCHOD1"))
+                                       ? m_pamiec.at(QStringLiteral("AROZCHOD1"))
+                                       : 0);
+}
+double TdmSrodki::ZmianaVat() const {
+    return ZmianaPola("VAT", m_pamiec.count(QStringLiteral("VAT")) ? m_pamiec.at(QStringLiteral("VAT")) : 0);
+}
+double TdmSrodki::ZmianaBrutto() const {
+    return ZmianaPola("BRUTTO",
+                      m_pamiec.count(QStringLiteral("BRUTTO")) ? m_pamiec.at(QStringLiteral("BRUTTO")) : 0);
+}
 
 void TdmSrodki::DoDokumentu(KvnDataSet& h, double wp, double wr, double ap, double ar, const QString& b) {
     const auto dodaj = [&h, &b](const char* pole, double w) {
@@ -502,15 +566,19 @@ void TdmSrodki::PozycjeDokSrodkowTestujIPrzelicz(TKvnClientDataSet& ADokument) {
         for (const char* pole : {"WPRZYCHOD", "WROZCHOD", "APRZYCHOD", "AROZCHOD", "WPRZYCHOD1", "WROZCHOD1",
                                  "APRZYCHOD1", "AROZCHOD1"})
             wartosci = wartosci || Fl(l, QString::fromLatin1(pole)) != 0;
-        if (wartosci && baza.IsRecord(q, {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Zestaw = :s")},
-                                      {In(l, QStringLiteral("SRODEKWEWIDENCJI"))}))
+        if (wartosci &&
+            baza.IsRecord(q, {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Zestaw = :s")},
+                          {In(l, QStringLiteral("SRODEKWEWIDENCJI"))}))
             throw EKvnError(QStringLiteral("W zestawie środków wartości występują tylko dla składników"));
     }
     if (k == u"A" && l.State() == KvnDataSetState::Insert &&
-        baza.IsRecord(q,
-                      {QStringLiteral("SELECT FIRST 1 1 FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument"),
-                       QStringLiteral("WHERE P.Typ_naliczenia = 'A' AND P.SrodekWEwidencji = :s AND D.Rok = :r AND D.Miesiac = :m")},
-                      {In(l, QStringLiteral("SRODEKWEWIDENCJI")), m_rok, m_miesiac}))
+        baza.IsRecord(
+            q,
+            {QStringLiteral(
+                 "SELECT FIRST 1 1 FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument"),
+             QStringLiteral("WHERE P.Typ_naliczenia = 'A' AND P.SrodekWEwidencji = :s AND D.Rok = :r AND "
+                            "D.Miesiac = :m")},
+            {In(l, QStringLiteral("SRODEKWEWIDENCJI")), m_rok, m_miesiac}))
         throw EKvnError(QStringLiteral("Istnieje już dokument amortyzacyjny dla środka w danym miesiącu"));
     if ((k == u"U" || k == u"-") && Tx(s, QStringLiteral("KSIEGOWOSC")) == u"2") {
         const double T = R2(Fl(s, QStringLiteral("Wart_ogolem")) + m_pamiec[QStringLiteral("WROZCHOD")]);
@@ -532,9 +600,9 @@ void TdmSrodki::PozycjeDokSrodkowTestujIPrzelicz(TKvnClientDataSet& ADokument) {
     {
         Straz vat(FZmianyVat);
         Straz ilosci(FZmianyIlosci);
-        for (const char* pole : {"WPRZYCHOD", "WROZCHOD", "APRZYCHOD", "AROZCHOD", "WKOREKTA", "AKOREKTA", "WBO", "ABO",
-                                 "WPRZYCHOD1", "WROZCHOD1", "APRZYCHOD1", "AROZCHOD1", "WKOREKTA1", "AKOREKTA1",
-                                 "WBO1", "ABO1", "VAT", "BRUTTO"}) {
+        for (const char* pole : {"WPRZYCHOD", "WROZCHOD", "APRZYCHOD", "AROZCHOD", "WKOREKTA", "AKOREKTA",
+                                 "WBO", "ABO", "WPRZYCHOD1", "WROZCHOD1", "APRZYCHOD1", "AROZCHOD1",
+                                 "WKOREKTA1", "AKOREKTA1", "WBO1", "ABO1", "VAT", "BRUTTO"}) {
             KvnField& f = P(l, QString::fromLatin1(pole));
             if (!f.IsNull())
                 f.SetAsFloat(R2(f.AsFloat()));
@@ -548,13 +616,28 @@ void TdmSrodki::PozycjeDokSrodkowTestujIPrzelicz(TKvnClientDataSet& ADokument) {
     };
     const int ilosc = In(l, QStringLiteral("ILOSC")) - FIlosc;
     DoEdycji(*m_srodki);
-    TZmianaSrodka z{D("WPRZYCHOD"), D("WROZCHOD"), D("APRZYCHOD"), D("AROZCHOD"), D("VAT"),   D("BRUTTO"),
-                    D("WBO"),       D("ABO"),      D("WKOREKTA"),  D("AKOREKTA"), D("KUP"),   D("NKUP"),
-                    D("NKUP8"),     D("AKUP"),     D("ANKUP"),     D("ANKUP8"),   ilosc,      false};
+    TZmianaSrodka z{D("WPRZYCHOD"), D("WROZCHOD"), D("APRZYCHOD"), D("AROZCHOD"), D("VAT"), D("BRUTTO"),
+                    D("WBO"),       D("ABO"),      D("WKOREKTA"),  D("AKOREKTA"), D("KUP"), D("NKUP"),
+                    D("NKUP8"),     D("AKUP"),     D("ANKUP"),     D("ANKUP8"),   ilosc,    false};
     DoSrodka(z, QString());
-    TZmianaSrodka z1{D("WPRZYCHOD1"), D("WROZCHOD1"), D("APRZYCHOD1"), D("AROZCHOD1"), D("VAT"), D("BRUTTO"),
-                     D("WBO1"),       D("ABO1"),      D("WKOREKTA1"),  D("AKOREKTA1"), 0,        0,
-                     0,               0,              0,               0,              ilosc,    false};
+    TZmianaSrodka z1{D("WPRZYCHOD1"),
+                     D("WROZCHOD1"),
+                     D("APRZYCHOD1"),
+                     D("AROZCHOD1"),
+                     D("VAT"),
+                     D("BRUTTO"),
+                     D("WBO1"),
+                     D("ABO1"),
+                     D("WKOREKTA1"),
+                     D("AKOREKTA1"),
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     ilosc,
+                     false};
     DoSrodka(z1, QStringLiteral("1"));
     DoEdycji(ADokument);
     DoDokumentu(ADokument, z.wp, z.wr, z.ap, z.ar, QString());
@@ -577,10 +660,11 @@ void TdmSrodki::PozycjeDokSrodkowPrzeliczVat(TKvnClientDataSet& ADokument) {
     m_dk->DoNaglowkaVAT(kw(wp - fwp), kw(vat - fvat), kw(br - fbr), KvnCurrency(), KvnCurrency());
     const TKvnParamList& stan = ADokument.KvnDataSetCustomState();
     if (!wstawiany && !FTypVat.isEmpty())
-        m_dk->DoRozliczeniaVAT(rok, FTypVat, stan.ReadAsString(QStringLiteral("VAT"), QStringLiteral("VATTYP")),
+        m_dk->DoRozliczeniaVAT(rok, FTypVat,
+                               stan.ReadAsString(QStringLiteral("VAT"), QStringLiteral("VATTYP")),
                                stan.ReadAsString(QStringLiteral("VAT"), QStringLiteral("DLAURZEDU")),
-                               stan.ReadAsString(QStringLiteral("VAT"), QStringLiteral("WIERSZVAT7")), kw(-fwp),
-                               kw(-fvat), kw(-fbr), KvnCurrency());
+                               stan.ReadAsString(QStringLiteral("VAT"), QStringLiteral("WIERSZVAT7")),
+                               kw(-fwp), kw(-fvat), kw(-fbr), KvnCurrency());
     m_dk->DoRozliczeniaVAT(rok, Tx(l, QStringLiteral("TYPVAT")), Tx(ADokument, QStringLiteral("VATTYP")),
                            Tx(ADokument, QStringLiteral("DLAURZEDU")), QString(), kw(wp), kw(vat), kw(br),
                            KvnCurrency());
@@ -597,8 +681,8 @@ void TdmSrodki::PozycjeDokSrodkowUsunVat(TKvnClientDataSet& ADokument) {
     const TKvnParamList& stan = ADokument.KvnDataSetCustomState();
     m_dk->DoRozliczeniaVAT(In(h, QStringLiteral("VATROK")), Tx(l, QStringLiteral("TYPVAT")),
                            stan.ReadAsString(QStringLiteral("VAT"), QStringLiteral("VATTYP")),
-                           stan.ReadAsString(QStringLiteral("VAT"), QStringLiteral("DLAURZEDU")), QString(), kw(-wp),
-                           kw(-vat), kw(-br), KvnCurrency());
+                           stan.ReadAsString(QStringLiteral("VAT"), QStringLiteral("DLAURZEDU")), QString(),
+                           kw(-wp), kw(-vat), kw(-br), KvnCurrency());
 }
 
 void TdmSrodki::PozycjeDokSrodkowPrzeliczUsuniecie(TKvnClientDataSet& ADokument, bool ABezDokumentu,
@@ -611,13 +695,13 @@ void TdmSrodki::PozycjeDokSrodkowPrzeliczUsuniecie(TKvnClientDataSet& ADokument,
     if (AZawszeDoSrodka || Tx(ADokument, QStringLiteral("KOREKTA")) == u"T") {
         DoEdycji(*m_srodki);
         const int ilosc = -In(l, QStringLiteral("ILOSC"));
-        DoSrodka({m("WPRZYCHOD1"), m("WROZCHOD1"), m("APRZYCHOD1"), m("AROZCHOD1"), m("VAT"), m("BRUTTO"), m("WBO1"),
-                  m("ABO1"), m("WKOREKTA1"), m("AKOREKTA1"), 0, 0, 0, 0, 0, 0, ilosc, true},
+        DoSrodka({m("WPRZYCHOD1"), m("WROZCHOD1"), m("APRZYCHOD1"), m("AROZCHOD1"), m("VAT"), m("BRUTTO"),
+                  m("WBO1"), m("ABO1"), m("WKOREKTA1"), m("AKOREKTA1"), 0, 0, 0, 0, 0, 0, ilosc, true},
                  QStringLiteral("1"));
         const bool doUsuniecia = FSrodekPrzeniesionyDoUsuniecia;
-        DoSrodka({m("WPRZYCHOD"), m("WROZCHOD"), m("APRZYCHOD"), m("AROZCHOD"), m("VAT"), m("BRUTTO"), m("WBO"),
-                  m("ABO"), m("WKOREKTA"), m("AKOREKTA"), m("KUP"), m("NKUP"), m("NKUP8"), m("AKUP"), m("ANKUP"),
-                  m("ANKUP8"), ilosc, true},
+        DoSrodka({m("WPRZYCHOD"), m("WROZCHOD"), m("APRZYCHOD"), m("AROZCHOD"), m("VAT"), m("BRUTTO"),
+                  m("WBO"), m("ABO"), m("WKOREKTA"), m("AKOREKTA"), m("KUP"), m("NKUP"), m("NKUP8"),
+                  m("AKUP"), m("ANKUP"), m("ANKUP8"), ilosc, true},
                  QString());
         FSrodekPrzeniesionyDoUsuniecia = FSrodekPrzeniesionyDoUsuniecia || doUsuniecia;
         SrodkiZapisz();
@@ -626,7 +710,8 @@ void TdmSrodki::PozycjeDokSrodkowPrzeliczUsuniecie(TKvnClientDataSet& ADokument,
         return;
     DoEdycji(ADokument);
     DoDokumentu(ADokument, m("WPRZYCHOD"), m("WROZCHOD"), m("APRZYCHOD"), m("AROZCHOD"), QString());
-    DoDokumentu(ADokument, m("WPRZYCHOD1"), m("WROZCHOD1"), m("APRZYCHOD1"), m("AROZCHOD1"), QStringLiteral("1"));
+    DoDokumentu(ADokument, m("WPRZYCHOD1"), m("WROZCHOD1"), m("APRZYCHOD1"), m("AROZCHOD1"),
+                QStringLiteral("1"));
     if (k == u"P" && DotyczyVat())
         PozycjeDokSrodkowUsunVat(ADokument);
 }

@@ -26,6 +26,7 @@ constexpr int DefLikwidacja = 9112;
 constexpr int DefPrzeniesienie = 9113;
 constexpr int DefKorekta = 9114;
 constexpr int DefAmortyzacjaOdRazu = 9115;
+constexpr int DefPrzyjecieVat = 9116;
 
 using Pola = std::initializer_list<std::pair<const char*, QVariant>>;
 
@@ -47,19 +48,25 @@ protected:
                          {DefLikwidacja, "U", ""},
                          {DefPrzeniesienie, "-", ""},
                          {DefKorekta, "K", ""},
-                         {DefAmortyzacjaOdRazu, "A", "[Amortyzacja]\r\nLiczenie=T\r\nLiczenie1=T\r\n"}};
+                         {DefAmortyzacjaOdRazu, "A", "[Amortyzacja]\r\nLiczenie=T\r\nLiczenie1=T\r\n"},
+                         {DefPrzyjecieVat, "P", "[Vat]\r\nDotyczy=T\r\n"}};
         for (const auto& d : definicje)
-            db.Exec("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA, DANE) VALUES "
-                    "(:k, 2026, 'T', :r, 'XXX', 'Środki', :d)",
-                    {d.klucz, d.rodzaj, d.dane});
+            db.Exec(
+                "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA, DANE) VALUES "
+                "(:k, 2026, 'T', :r, 'XXX', 'Środki', :d)",
+                {d.klucz, d.rodzaj, d.dane});
     }
 
     void SetUp() override {
         ModulKsiegTest::SetUp();
-        program->Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.SrodkiTrwale"), 2026);
-        program->Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.SrodkiTrwale"), 5);
-        program->Params.WriteAsString(QStringLiteral("2026:ProcentyVat"), QStringLiteral("A"), QStringLiteral("23"));
-        for (const char* t : {"PozycjeDokSrodkow", "DokumentySrodkow", "SrodkiTrwale", "KontaSrodkow", "NUMERY_SERII"})
+        program->Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.SrodkiTrwale"),
+                                          2026);
+        program->Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.SrodkiTrwale"),
+                                          5);
+        program->Params.WriteAsString(QStringLiteral("2026:ProcentyVat"), QStringLiteral("A"),
+                                      QStringLiteral("23"));
+        for (const char* t :
+             {"PozycjeDokSrodkow", "DokumentySrodkow", "SrodkiTrwale", "KontaSrodkow", "NUMERY_SERII"})
             Db().Exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
         Db().Exec("DELETE FROM Indeks WHERE TYP = 'S'");
         dm = std::make_unique<TdmSrodki>();
@@ -76,31 +83,41 @@ protected:
     // bought in January 2025, tax plan linear at 12 % on a value of 1200.
     int Srodek(int klucz, Pola pola = {}) {
         Db().Exec("INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA) VALUES (:k, 'S', 'Aparat', '4')", {klucz});
-        Db().Exec("INSERT INTO SrodkiTrwale (KLUCZ, SRODEK, ZAKLAD, NR_INWENT, STAN, KSIEGOWOSC, AMORTYZACJA, BILANSOWY, "
-                  "SEZONOWY, STAWKA, PRZYSPIESZENIE, WART_BO, WART_BIEZACA, AMORT_BO, AMORT_BIEZACA, ILOSC, DATA_ZAK, "
-                  "ZESTAW, AMORTYZACJA1, BILANSOWY1, SEZONOWY1, STAWKA1, PRZYSPIESZENIE1, WART_BO1, WART_BIEZACA1, "
-                  "AMORT_BO1, AMORT_BIEZACA1) VALUES (:k, :s, :z, :nr, 'C', '0', 'L', 'T', 'C', 12, 1, 0, 1200, 0, 0, 1, "
-                  "'2025-01-15', 0, 'L', 'T', 'C', 12, 1, 0, 1200, 0, 0)",
-                  {klucz, klucz, Oddzial, QStringLiteral("NR/%1").arg(klucz)});
+        Db().Exec(
+            "INSERT INTO SrodkiTrwale (KLUCZ, SRODEK, ZAKLAD, NR_INWENT, STAN, KSIEGOWOSC, AMORTYZACJA, "
+            "BILANSOWY, "
+            "SEZONOWY, STAWKA, PRZYSPIESZENIE, WART_BO, WART_BIEZACA, AMORT_BO, AMORT_BIEZACA, ILOSC, "
+            "DATA_ZAK, "
+            "ZESTAW, AMORTYZACJA1, BILANSOWY1, SEZONOWY1, STAWKA1, PRZYSPIESZENIE1, WART_BO1, WART_BIEZACA1, "
+            "AMORT_BO1, AMORT_BIEZACA1) VALUES (:k, :s, :z, :nr, 'C', '0', 'L', 'T', 'C', 12, 1, 0, 1200, 0, "
+            "0, 1, "
+            "'2025-01-15', 0, 'L', 'T', 'C', 12, 1, 0, 1200, 0, 0)",
+            {klucz, klucz, Oddzial, QStringLiteral("NR/%1").arg(klucz)});
         for (const auto& [pole, wartosc] : pola)
-            Db().Exec(QStringLiteral("UPDATE SrodkiTrwale SET %1 = :w WHERE KLUCZ = :k").arg(QString::fromLatin1(pole)),
+            Db().Exec(QStringLiteral("UPDATE SrodkiTrwale SET %1 = :w WHERE KLUCZ = :k")
+                          .arg(QString::fromLatin1(pole)),
                       {wartosc, klucz});
         return klucz;
     }
 
     // A stored line of a stored document of the period.
     void Linia(int dokument, int rok, int miesiac, const char* typ, int srodek, Pola pola) {
-        Db().Exec("UPDATE OR INSERT INTO DokumentySrodkow (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP_NALICZENIA, TYP_DOKUM, NR_DOKUM, "
+        Db().Exec("UPDATE OR INSERT INTO DokumentySrodkow (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP_NALICZENIA, "
+                  "TYP_DOKUM, NR_DOKUM, "
                   "DATA_WYST) VALUES (:k, :z, :r, :m, :t, 'XXX', :nr, :d) MATCHING (KLUCZ)",
                   {dokument, Oddzial, rok, miesiac, typ, QString::number(dokument).rightJustified(15),
                    QDate(rok, std::clamp(miesiac, 1, 12), 10)});
-        Db().Exec("INSERT INTO PozycjeDokSrodkow (DOKUMENT, POZYCJA, TYP_NALICZENIA, SRODEK, SRODEKWEWIDENCJI) VALUES "
-                  "(:d, (SELECT COALESCE(MAX(POZYCJA), 0) + 1 FROM PozycjeDokSrodkow WHERE DOKUMENT = :d2), :t, :s, :s2)",
+        Db().Exec("INSERT INTO PozycjeDokSrodkow (DOKUMENT, POZYCJA, TYP_NALICZENIA, SRODEK, "
+                  "SRODEKWEWIDENCJI) VALUES "
+                  "(:d, (SELECT COALESCE(MAX(POZYCJA), 0) + 1 FROM PozycjeDokSrodkow WHERE DOKUMENT = :d2), "
+                  ":t, :s, :s2)",
                   {dokument, dokument, typ, srodek, srodek});
         for (const auto& [pole, wartosc] : pola)
-            Db().Exec(QStringLiteral("UPDATE PozycjeDokSrodkow SET %1 = :w WHERE DOKUMENT = :d AND SRODEKWEWIDENCJI = :s")
-                          .arg(QString::fromLatin1(pole)),
-                      {wartosc, dokument, srodek});
+            Db().Exec(
+                QStringLiteral(
+                    "UPDATE PozycjeDokSrodkow SET %1 = :w WHERE DOKUMENT = :d AND SRODEKWEWIDENCJI = :s")
+                    .arg(QString::fromLatin1(pole)),
+                {wartosc, dokument, srodek});
     }
 
     TKvnClientDataSet& S() { return *dm->SrodkiTrwale(); }
@@ -121,7 +138,8 @@ protected:
         dm->DokumentySrodkowZapisz();
         dm->SetLiczenieSum(true);
         dm->SrodkiOtworz(srodek);
-        dm->PozycjeDokSrodkowAppend(dm->DokumentySrodkow()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), false);
+        dm->PozycjeDokSrodkowAppend(dm->DokumentySrodkow()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                                    false);
         Ustaw(L(), "SRODEK", srodek);
         Ustaw(L(), "SRODEKWEWIDENCJI", srodek);
     }
@@ -134,7 +152,9 @@ protected:
         dm->DokumentySrodkowZapisz();
     }
 
-    double Kolumna(const char* sql, const QVariant& k) { return Db().Select(QString::fromLatin1(sql), {k}).toDouble(); }
+    double Kolumna(const char* sql, const QVariant& k) {
+        return Db().Select(QString::fromLatin1(sql), {k}).toDouble();
+    }
 
     KvnClockScope zegar{QDateTime(QDate(2026, 5, 20), QTime(9, 0))};
     KvnInteractionScope rozmowa;
@@ -265,13 +285,46 @@ TEST_F(SrodkiTest, MonthlyDepreciationInExactCents) {
         {"bought on the 15th: not that month", {{"DATA_ZAK", "2026-05-15"}}, DefAmortyzacja, 5, 0},
         {"bought on the 15th: the next month", {{"DATA_ZAK", "2026-05-15"}}, DefAmortyzacja, 6, 12},
         {"with Liczenie the same month", {{"DATA_ZAK", "2026-05-15"}}, DefAmortyzacjaOdRazu, 5, 12},
-        {"seasonal, in the season", {{"SEZONOWY", "S"}, {"POCZ_SEZONU", 4}, {"DLUGOSC_SEZONU", 6}}, DefAmortyzacja, 9, 24},
-        {"seasonal, after the season", {{"SEZONOWY", "S"}, {"POCZ_SEZONU", 4}, {"DLUGOSC_SEZONU", 6}}, DefAmortyzacja, 10, 0},
-        {"kind 3 over ten months", {{"KSIEGOWOSC", "3"}, {"BILANSOWY", "N"}, {"STAWKA", 0}, {"DLUGOSC_SEZONU", 10}, {"WART_BIEZACA", 1000}}, DefAmortyzacja, 6, 100},
-        {"kind 3, the last part capped", {{"KSIEGOWOSC", "3"}, {"BILANSOWY", "N"}, {"STAWKA", 0}, {"DLUGOSC_SEZONU", 10}, {"WART_BIEZACA", 1000}, {"AMORT_BIEZACA", 950}}, DefAmortyzacja, 6, 50},
+        {"seasonal, in the season",
+         {{"SEZONOWY", "S"}, {"POCZ_SEZONU", 4}, {"DLUGOSC_SEZONU", 6}},
+         DefAmortyzacja,
+         9,
+         24},
+        {"seasonal, after the season",
+         {{"SEZONOWY", "S"}, {"POCZ_SEZONU", 4}, {"DLUGOSC_SEZONU", 6}},
+         DefAmortyzacja,
+         10,
+         0},
+        {"kind 3 over ten months",
+         {{"KSIEGOWOSC", "3"},
+          {"BILANSOWY", "N"},
+          {"STAWKA", 0},
+          {"DLUGOSC_SEZONU", 10},
+          {"WART_BIEZACA", 1000}},
+         DefAmortyzacja,
+         6,
+         100},
+        {"kind 3, the last part capped",
+         {{"KSIEGOWOSC", "3"},
+          {"BILANSOWY", "N"},
+          {"STAWKA", 0},
+          {"DLUGOSC_SEZONU", 10},
+          {"WART_BIEZACA", 1000},
+          {"AMORT_BIEZACA", 950}},
+         DefAmortyzacja,
+         6,
+         50},
         {"rate 100: the whole rest", {{"STAWKA", 100}, {"AMORT_BIEZACA", 200.55}}, DefAmortyzacja, 6, 999.45},
-        {"degressive: the multiplied rate on the year's value", {{"AMORTYZACJA", "D"}, {"PRZYSPIESZENIE", 2}, {"WART_BO", 0}, {"WART_POCZ_ROKU", 1200}}, DefAmortyzacja, 6, 24},
-        {"degressive: linear when it wins", {{"AMORTYZACJA", "D"}, {"PRZYSPIESZENIE", 2}, {"WART_BO", 1000}, {"WART_POCZ_ROKU", 200}}, DefAmortyzacja, 6, 12},
+        {"degressive: the multiplied rate on the year's value",
+         {{"AMORTYZACJA", "D"}, {"PRZYSPIESZENIE", 2}, {"WART_BO", 0}, {"WART_POCZ_ROKU", 1200}},
+         DefAmortyzacja,
+         6,
+         24},
+        {"degressive: linear when it wins",
+         {{"AMORTYZACJA", "D"}, {"PRZYSPIESZENIE", 2}, {"WART_BO", 1000}, {"WART_POCZ_ROKU", 200}},
+         DefAmortyzacja,
+         6,
+         12},
         {"liquidated", {{"STAN", "L"}}, DefAmortyzacja, 6, 0},
     };
     int klucz = 700;
@@ -304,7 +357,8 @@ TEST_F(SrodkiTest, ADepreciationLineSplitsItsAmountAndTheRoundingGoesToTheFirstP
     for (const auto& p : przypadki) {
         Srodek(++klucz, {{"STAWKA", 10}, {"WART_BIEZACA", 12000}, {"DANE", p.dane}});
         // One depreciation document per unit and month: each case in a unit of its own.
-        Db().Exec("UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (:k, 'Pracownia') MATCHING (KLUCZ)", {klucz});
+        Db().Exec("UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (:k, 'Pracownia') MATCHING (KLUCZ)",
+                  {klucz});
         NowaLinia("A", DefAmortyzacja, klucz, klucz);
         dm->AmortyzacjaPozycji();
         EXPECT_DOUBLE_EQ(F(L(), "APRZYCHOD"), 100);
@@ -358,11 +412,8 @@ TEST_F(SrodkiTest, MovementsOfACorrectionAndATransfer) {
         double wprzych, wrozch, wkor;
         int irozch, iprzych;
     } przypadki[] = {
-        {"K", -50, 0, 1, 0, 50, -50, 0, 0},
-        {"K", 50, 0, 1, 50, 0, 50, 0, 0},
-        {"-", 0, 2, 1, 0, 30, 0, 1, 0},
-        {"-", 0, 2, 2, 30, 0, 0, 0, 1},
-        {"-", 0, 2, 3, 0, 0, 0, 0, 0},
+        {"K", -50, 0, 1, 0, 50, -50, 0, 0}, {"K", 50, 0, 1, 50, 0, 50, 0, 0}, {"-", 0, 2, 1, 0, 30, 0, 1, 0},
+        {"-", 0, 2, 2, 30, 0, 0, 0, 1},     {"-", 0, 2, 3, 0, 0, 0, 0, 0},
     };
     dm->PozycjeDokSrodkowOtwarcie(0);
     for (const auto& p : przypadki) {
@@ -388,10 +439,13 @@ TEST_F(SrodkiTest, MovementsOfACorrectionAndATransfer) {
 TEST_F(SrodkiTest, DocumentNumbersGoOnFromTheHighestPlainNumberAndCorrectionsApart) {
     Linia(9001, 2026, 5, "P", 0, {});
     Linia(9002, 2026, 5, "P", 0, {});
-    Db().Exec("UPDATE DokumentySrodkow SET NR_DOKUM = :n WHERE KLUCZ = 9001", {QStringLiteral("9").rightJustified(15)});
-    Db().Exec("UPDATE DokumentySrodkow SET NR_DOKUM = :n WHERE KLUCZ = 9002", {QStringLiteral("10").rightJustified(15)});
+    Db().Exec("UPDATE DokumentySrodkow SET NR_DOKUM = :n WHERE KLUCZ = 9001",
+              {QStringLiteral("9").rightJustified(15)});
+    Db().Exec("UPDATE DokumentySrodkow SET NR_DOKUM = :n WHERE KLUCZ = 9002",
+              {QStringLiteral("10").rightJustified(15)});
     Linia(9003, 2026, 5, "P", 0, {});
-    Db().Exec("UPDATE DokumentySrodkow SET NR_DOKUM = :n WHERE KLUCZ = 9003", {QStringLiteral("10a").rightJustified(15)});
+    Db().Exec("UPDATE DokumentySrodkow SET NR_DOKUM = :n WHERE KLUCZ = 9003",
+              {QStringLiteral("10a").rightJustified(15)});
     dm->Typ_naliczenia = QStringLiteral("P");
     dm->Typ_dokum = QStringLiteral("XXX");
     dm->DokumentySrodkowAppend(Oddzial, false);
@@ -421,7 +475,8 @@ TEST_F(SrodkiTest, ADocumentDateFollowsThePeriodAndMonthThirteenNeverPasses) {
     }
     dm->SetMiesiacSrodkow(13);
     dm->DokumentySrodkowAppend(Oddzial, false);
-    EXPECT_EQ(Blad([&] { dm->DokumentySrodkowTestuj(); }), QStringLiteral("Niezgodność daty z okresem ewidencyjnym"));
+    EXPECT_EQ(Blad([&] { dm->DokumentySrodkowTestuj(); }),
+              QStringLiteral("Niezgodność daty z okresem ewidencyjnym"));
 }
 
 TEST_F(SrodkiTest, AnEditedLinePassesOnlyItsChange) {
@@ -541,6 +596,72 @@ TEST_F(SrodkiTest, TransfersOfEquipmentMoveOrSplitTheRecord) {
     Zapisz();
     EXPECT_EQ(Db().Select("SELECT ZAKLAD FROM SrodkiTrwale WHERE KLUCZ = 1601").toInt(), Magazyn);
     EXPECT_EQ(Db().Select("SELECT COUNT(*) FROM SrodkiTrwale WHERE SRODEK = 1601").toInt(), 1);
+}
+
+TEST_F(SrodkiTest, ASimulationIntoTheNextYearRollsTheProcessedYearIntoTheOpening) {
+    modul->SetDefinicjaDokKsiegowego(DefAmortyzacja);
+    Srodek(1701, {{"AMORT_BIEZACA", 60}, {"AMORT_BIEZACA1", 60}});
+    for (int m = 1; m <= 5; ++m)
+        Linia(17000 + m, 2026, m, "A", 1701, {{"APRZYCHOD", 12}, {"APRZYCHOD1", 12}});
+    dm->SetRokSrodkow(2027);
+    dm->SetMiesiacSrodkow(2);
+    dm->SrodkiOtworz(1701);
+    dm->TabelaDlaSrodkaOtwarcie();
+    const TSumySrodka sumy = dm->SumySrodka(S(), &dm->Tabela());
+    dm->TabelaDlaSrodkaBiezace(sumy);
+    double symulowane = 0, symulowane1 = 0;
+    dm->TabelaDlaSrodkaSymulacja(1701, symulowane, symulowane1,
+                                 int(sumy[QStringLiteral("mc_ost_naliczenia")]),
+                                 int(sumy[QStringLiteral("mc_ost_naliczenia1")]));
+    EXPECT_DOUBLE_EQ(symulowane, 24);
+    dm->TabelaDlaSrodkaZapis(symulowane, symulowane1);
+    const TTabelaSrodka& t = dm->Tabela();
+    for (const char* s : {"", "1"}) {
+        const QString p = QString::fromLatin1(s);
+        SCOPED_TRACE(s);
+        EXPECT_DOUBLE_EQ(t.Pole(QStringLiteral("Amort_ogolem_BO") + p), 144);
+        EXPECT_DOUBLE_EQ(t.Pole(p.isEmpty() ? QStringLiteral("U1") : QStringLiteral("U1_1")), 12);
+        EXPECT_DOUBLE_EQ(t.Pole(p.isEmpty() ? QStringLiteral("U2") : QStringLiteral("U1_2")), 12);
+        EXPECT_DOUBLE_EQ(t.Pole(p.isEmpty() ? QStringLiteral("U3") : QStringLiteral("U1_3")), 0);
+        EXPECT_DOUBLE_EQ(t.Pole(QStringLiteral("ARok") + p), 24);
+        EXPECT_DOUBLE_EQ(t.Pole(QStringLiteral("ABZ") + p), 168);
+        EXPECT_DOUBLE_EQ(t.Pole(QStringLiteral("WBZ") + p), 1200);
+    }
+}
+
+TEST_F(SrodkiTest, AnAcceptanceOfAVatDefinitionMovesTheAccountingHeaderAndRegister) {
+    modul->SetDefinicjaDokKsiegowego(DefPrzyjecieVat);
+    modul->SetKluczDokumentu(0);
+    modul->DokumentyZapisz();
+    TKvnClientDataSet& k = *modul->DokumentyKsiegowe();
+    Srodek(1801, {{"WART_BIEZACA", 0}});
+    NowaLinia("P", DefPrzyjecieVat, 1801);
+    EXPECT_EQ(L().FieldByName(QStringLiteral("TYPVAT")).AsString(), u"A");
+    EXPECT_EQ(H().FieldByName(QStringLiteral("DLAURZEDU")).AsString(), u"ZP");
+    Ustaw(L(), "WPRZYCHOD", 100);
+    EXPECT_DOUBLE_EQ(F(L(), "BRUTTO"), 123);
+    Zapisz();
+    modul->DokumentyZapisz();
+    EXPECT_DOUBLE_EQ(F(k, "NETTO"), 100);
+    EXPECT_DOUBLE_EQ(F(k, "VAT"), 23);
+    EXPECT_DOUBLE_EQ(F(k, "RAZEM"), 123);
+    L().Edit();
+    Ustaw(L(), "WPRZYCHOD", 200);
+    Zapisz();
+    modul->DokumentyZapisz();
+    EXPECT_DOUBLE_EQ(F(k, "NETTO"), 200);
+    EXPECT_DOUBLE_EQ(F(k, "VAT"), 46);
+    TKvnParamList dane(k.FieldByName(QStringLiteral("DANE")).AsString());
+    EXPECT_DOUBLE_EQ(dane.ReadAsFloat(QStringLiteral("Netto"), QStringLiteral("A"), 0), 200);
+    dm->PozycjeDokSrodkowPrzeliczUsuniecie(H(), false, false);
+    dm->PozycjeDokSrodkowUsun();
+    dm->DokumentySrodkowZapisz();
+    modul->DokumentyZapisz();
+    EXPECT_DOUBLE_EQ(F(k, "NETTO"), 0);
+    EXPECT_DOUBLE_EQ(F(k, "RAZEM"), 0);
+    EXPECT_DOUBLE_EQ(F(H(), "WPRZYCHOD"), 0);
+    // An ordinary acceptance's line removed without the asset flag leaves the asset as it was.
+    EXPECT_DOUBLE_EQ(Kolumna("SELECT WART_BIEZACA FROM SrodkiTrwale WHERE KLUCZ = :k", 1801), 200);
 }
 
 } // namespace
