@@ -4,8 +4,8 @@
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
-#include "testsupport/db/SessionTestBed.h"
 #include "testsupport/ErrorText.h"
+#include "testsupport/db/SessionTestBed.h"
 #include "testsupport/db/TestServerGuard.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,9 @@ struct Stanowisko {
         dm->Typ_dokum = QStringLiteral("XXX");
         dm->DokumentySrodkowAppend(zaklad, false);
     }
-    QString Numer() { return dm->DokumentySrodkow()->FieldByName(QStringLiteral("NR_DOKUM")).AsString().trimmed(); }
+    QString Numer() {
+        return dm->DokumentySrodkow()->FieldByName(QStringLiteral("NR_DOKUM")).AsString().trimmed();
+    }
 };
 
 struct DwaStanowiska {
@@ -83,7 +85,8 @@ TEST(NumeracjaSrodkowSerwerTest, TwoWorkstationsGetTwoNumbersOfOneSeries) {
     EXPECT_EQ(Blad([&] { b.dm->DokumentySrodkowZapisz(); }),
               QStringLiteral("Istnieje już dokument amortyzacyjny dla jednostki w danym miesiącu"));
     EXPECT_EQ(database.Count(QStringLiteral("SELECT COUNT(*) FROM DokumentySrodkow")), 3);
-    EXPECT_EQ(database.Count(QStringLiteral("SELECT COUNT(DISTINCT NR_DOKUM || TYP_NALICZENIA) FROM DokumentySrodkow")),
+    EXPECT_EQ(database.Count(
+                  QStringLiteral("SELECT COUNT(DISTINCT NR_DOKUM || TYP_NALICZENIA) FROM DokumentySrodkow")),
               3);
 }
 
