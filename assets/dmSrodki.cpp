@@ -52,6 +52,14 @@ double R2(double value) {
     return RoundValue(value, 2);
 }
 
+BezPrzeliczania::BezPrzeliczania(KvnDataSet& d) : m_d(d), m_byly(d.AutoCalcFields()) {
+    d.SetAutoCalcFields(false);
+}
+
+BezPrzeliczania::~BezPrzeliczania() {
+    m_d.SetAutoCalcFields(m_byly);
+}
+
 } // namespace srodki
 
 using namespace srodki;
@@ -396,15 +404,32 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
     if (klucz > 0) {
         // Lines of the asset itself, of its other side in a transfer, and the lines of its set's
         // members other than their acceptance.
-        baza.QuickExecSQL(
-            q,
-            {QStringLiteral("SELECT D.Rok, P.Typ_Naliczenia, COUNT(*) AS ILE, MAX(D.Klucz) AS OSTATNI"),
-             QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument"),
-             QStringLiteral("WHERE P.SrodekWEwidencji = :s1 OR P.SrodekPrzeniesiony = :s2 OR"),
-             QStringLiteral("  (P.Typ_Naliczenia <> 'P' AND P.SrodekWEwidencji IN"),
-             QStringLiteral("    (SELECT Z.Klucz FROM SrodkiTrwale Z WHERE Z.Zestaw = :s3))"),
-             QStringLiteral("GROUP BY D.Rok, P.Typ_Naliczenia")},
-            {klucz, klucz, klucz});
+        // Each part reads the lines of the asset by an index of its own and then their documents
+        // by key ("+ 0" keeps the engine from walking the documents' lines instead); the part of
+        // the set's members only for a set.
+        QStringList sql = {
+            QStringLiteral(
+                "SELECT X.Rok, X.Typ_Naliczenia, COUNT(*) AS ILE, MAX(X.Dokument) AS OSTATNI FROM ("),
+            QStringLiteral("  SELECT D.Rok, P.Typ_Naliczenia, P.Dokument FROM PozycjeDokSrodkow P"),
+            QStringLiteral(
+                "    JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0 WHERE P.SrodekWEwidencji = :s1"),
+            QStringLiteral("  UNION ALL"),
+            QStringLiteral("  SELECT D.Rok, P.Typ_Naliczenia, P.Dokument FROM PozycjeDokSrodkow P"),
+            QStringLiteral("    JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
+            QStringLiteral("    WHERE P.SrodekPrzeniesiony = :s2 AND P.SrodekWEwidencji <> :s3")};
+        QVariantList parametry = {klucz, klucz, klucz};
+        if (baza.IsRecord(q, {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Zestaw = :z")},
+                          {klucz})) {
+            sql << QStringLiteral("  UNION ALL")
+                << QStringLiteral("  SELECT D.Rok, P.Typ_Naliczenia, P.Dokument FROM SrodkiTrwale Z")
+                << QStringLiteral("    JOIN PozycjeDokSrodkow P ON P.SrodekWEwidencji = Z.Klucz")
+                << QStringLiteral("    JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0")
+                << QStringLiteral("    WHERE Z.Zestaw = :s4 AND Z.Klucz <> :s5 AND P.Typ_Naliczenia <> 'P'")
+                << QStringLiteral("      AND COALESCE(P.SrodekPrzeniesiony, 0) <> :s6");
+            parametry << klucz << klucz << klucz;
+        }
+        sql << QStringLiteral(") X GROUP BY X.Rok, X.Typ_Naliczenia");
+        baza.QuickExecSQL(q, sql, parametry);
         int ile = 0, ostatni = 0;
         bool amo = false, amoWRoku = false;
         for (; !q.Eof(); q.Next()) {

@@ -112,7 +112,8 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
          QStringLiteral(
              "  P.ARozchod, P.WKorekta, P.AKorekta, P.WPrzychod1, P.WRozchod1, P.APrzychod1, P.ARozchod1,"),
          QStringLiteral("  P.WKorekta1, P.AKorekta1"),
-         QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument"),
+         // The asset's lines by its index, then their documents by key.
+         QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
          QStringLiteral("WHERE P.SrodekWEwidencji = :s1"), QStringLiteral("UNION ALL"),
          QStringLiteral(
              "SELECT D.Rok, D.Miesiac, D.Data_wyst, P.Typ_naliczenia, P.Ilosc, P.SrodekWEwidencji,"),
@@ -120,7 +121,7 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
              "  P.SrodekPrzeniesiony, P.WPrzychod, P.WRozchod, P.APrzychod, P.ARozchod, P.WKorekta,"),
          QStringLiteral(
              "  P.AKorekta, P.WPrzychod1, P.WRozchod1, P.APrzychod1, P.ARozchod1, P.WKorekta1, P.AKorekta1"),
-         QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument"),
+         QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
          QStringLiteral("WHERE P.SrodekPrzeniesiony = :s2 AND P.SrodekWEwidencji <> :s3")},
         {klucz, klucz, klucz});
     for (; !q.Eof(); q.Next()) {
@@ -334,6 +335,7 @@ double TdmSrodki::AmortyzacjaSrodka(int s, int rok, int miesiac, double biezaca,
 
 void TdmSrodki::AmortyzacjaPozycji() {
     KvnDataSet& l = *m_pozycje;
+    const BezPrzeliczania bezLinii(l);
     const int srodek = In(l, QStringLiteral("SRODEKWEWIDENCJI"));
     const int rok = In(*m_dokumenty, QStringLiteral("ROK"));
     const int mc = In(*m_dokumenty, QStringLiteral("MIESIAC"));
@@ -381,6 +383,8 @@ bool TdmSrodki::SrodekPrzeniesionyUzywany(int AKlucz, int APomijanyDokument) con
 
 void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
     FSrodekPrzeniesionyDoUsuniecia = false;
+    const BezPrzeliczania bezSrodka(*m_srodki);
+    const BezPrzeliczania bezPrzeniesionego(*m_srodekPrzeniesiony);
     KvnDataSet& s = *m_srodki;
     KvnDataSet& l = *m_pozycje;
     KvnDataSet& dok = *m_dokumenty;
@@ -590,7 +594,8 @@ void TdmSrodki::TabelaDlaSrodkaSymulacja(int ASrodek, double& APrzychod, double&
                 q,
                 {QStringLiteral(
                      "SELECT MAX(D.Miesiac) AS MC FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D"),
-                 QStringLiteral("  ON D.Klucz = P.Dokument WHERE P.SrodekWEwidencji = :s AND D.Rok = :r AND"),
+                 QStringLiteral(
+                     "  ON D.Klucz = P.Dokument + 0 WHERE P.SrodekWEwidencji = :s AND D.Rok = :r AND"),
                  QStringLiteral("  D.Typ_naliczenia = 'A'")},
                 {ASrodek, O});
             if (!q.Eof())

@@ -542,6 +542,7 @@ double TdmSrodki::ZmianaBrutto() const {
 }
 
 void TdmSrodki::DoDokumentu(KvnDataSet& h, double wp, double wr, double ap, double ar, const QString& b) {
+    const BezPrzeliczania bezNaglowka(h);
     const auto dodaj = [&h, &b](const char* pole, double w) {
         KvnField& f = P(h, QString::fromLatin1(pole) + b);
         f.SetAsFloat(R2(f.AsFloat() + w));
@@ -554,6 +555,7 @@ void TdmSrodki::DoDokumentu(KvnDataSet& h, double wp, double wr, double ap, doub
 
 void TdmSrodki::PozycjeDokSrodkowTestujIPrzelicz(TKvnClientDataSet& ADokument) {
     KvnDataSet& l = *m_pozycje;
+    const BezPrzeliczania bezLinii(l);
     const KvnDataSet& s = *m_srodki;
     const QString& k = Typ_naliczenia;
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
@@ -574,8 +576,8 @@ void TdmSrodki::PozycjeDokSrodkowTestujIPrzelicz(TKvnClientDataSet& ADokument) {
     if (k == u"A" && l.State() == KvnDataSetState::Insert &&
         baza.IsRecord(
             q,
-            {QStringLiteral(
-                 "SELECT FIRST 1 1 FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument"),
+            {QStringLiteral("SELECT FIRST 1 1 FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = "
+                            "P.Dokument + 0"),
              QStringLiteral("WHERE P.Typ_naliczenia = 'A' AND P.SrodekWEwidencji = :s AND D.Rok = :r AND "
                             "D.Miesiac = :m")},
             {In(l, QStringLiteral("SRODEKWEWIDENCJI")), m_rok, m_miesiac}))

@@ -19,4 +19,18 @@ void UstawJesliJest(KvnDataSet& d, const QString& name, const QVariant& value);
 // Half away from zero to 2 places.
 double R2(double value);
 
+// The dataset's calculated fields left alone while the routine sets many fields of a row being
+// edited: each change would otherwise calculate the row again (descriptions and sums read anew).
+class BezPrzeliczania {
+public:
+    explicit BezPrzeliczania(KvnDataSet& d);
+    ~BezPrzeliczania();
+    BezPrzeliczania(const BezPrzeliczania&) = delete;
+    BezPrzeliczania& operator=(const BezPrzeliczania&) = delete;
+
+private:
+    KvnDataSet& m_d;
+    bool m_byly;
+};
+
 } // namespace srodki

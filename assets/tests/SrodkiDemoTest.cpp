@@ -21,12 +21,14 @@ protected:
 
 TEST_F(SrodkiDemoTest, TheDemoAssetsCarryLastYearsDepreciationAndDepreciateThisMonth) {
     const QDate dzis = QDate::currentDate();
-    program->Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.SrodkiTrwale"), dzis.year());
+    program->Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.SrodkiTrwale"),
+                                      dzis.year());
     program->Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.SrodkiTrwale"),
                                       dzis.month());
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM DefinicjeDokKsiegowych WHERE TYP = 'T' AND ROK = :r"),
-                         {dzis.year()}),
-              4);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM DefinicjeDokKsiegowych WHERE TYP = 'T' AND ROK = :r"),
+                   {dzis.year()}),
+        4);
     TdmSrodki dm;
     dm.SrodkiOtworz(9530);
     const TSumySrodka sumy = dm.SumySrodka(*dm.SrodkiTrwale());
