@@ -376,22 +376,37 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
     if (WCzasieImportu)
         return;
     TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
-    UstawJesliJest(d, QStringLiteral("OpisZakladu"),
-                   OpisObiektuZapytaniem(q, QStringLiteral("M"), In(d, QStringLiteral("ZAKLAD"))));
-    UstawJesliJest(d, QStringLiteral("OpisOdpowiada"),
-                   OpisObiektuZapytaniem(q, QStringLiteral("P"), In(d, QStringLiteral("ODPOWIEDZIALNY"))));
-    UstawJesliJest(d, QStringLiteral("OpisDostawcy"),
-                   OpisObiektuZapytaniem(q, QStringLiteral("K"), In(d, QStringLiteral("DOSTAWCA"))));
+    // A list or a document walks many assets of few units, persons and firms: each is read once.
+    const auto opis = [this, &q](const char* rodzaj, int klucz) {
+        if (klucz <= 0)
+            return QString();
+        const auto k = std::make_pair(QString::fromLatin1(rodzaj), klucz);
+        auto it = m_opisy.find(k);
+        if (it == m_opisy.end())
+            it = m_opisy.emplace(k, OpisObiektuZapytaniem(q, k.first, klucz)).first;
+        return it->second;
+    };
+    UstawJesliJest(d, QStringLiteral("OpisZakladu"), opis("M", In(d, QStringLiteral("ZAKLAD"))));
+    UstawJesliJest(d, QStringLiteral("OpisOdpowiada"), opis("P", In(d, QStringLiteral("ODPOWIEDZIALNY"))));
+    UstawJesliJest(d, QStringLiteral("OpisDostawcy"), opis("K", In(d, QStringLiteral("DOSTAWCA"))));
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     const QString rodzaj = Tx(d, QStringLiteral("KSIEGOWOSC"));
     TKvnParamList& parametry = ParametrySystemu();
     if (rodzaj != u"0") {
         UstawJesliJest(d, QStringLiteral("OpisRodzaju"),
                        parametry.ReadAsString(QStringLiteral("PodzialSrodkowKsiegowy"), rodzaj));
-    } else if (baza.IsRecord(q, {QStringLiteral("SELECT Grupa, SWW FROM Indeks WHERE Klucz = :k")},
-                             {In(d, QStringLiteral("SRODEK"))})) {
-        const QString grupa = Tekst(q, "GRUPA");
-        const QString sww = Tekst(q, "SWW");
+    } else {
+        // The index entry open beside the asset is read as it stands, else from the table.
+        const int srodek = In(d, QStringLiteral("SRODEK"));
+        QString grupa, sww;
+        if (MaWiersz(*m_indeks) && In(*m_indeks, QStringLiteral("KLUCZ")) == srodek) {
+            grupa = Tx(*m_indeks, QStringLiteral("GRUPA"));
+            sww = Tx(*m_indeks, QStringLiteral("SWW"));
+        } else if (baza.IsRecord(q, {QStringLiteral("SELECT Grupa, SWW FROM Indeks WHERE Klucz = :k")},
+                                 {srodek})) {
+            grupa = Tekst(q, "GRUPA");
+            sww = Tekst(q, "SWW");
+        }
         UstawJesliJest(d, QStringLiteral("OpisRodzaju"),
                        parametry.ReadAsString(QStringLiteral("GrupySrodkow"), grupa));
         if (!sww.isEmpty() &&

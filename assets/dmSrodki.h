@@ -223,7 +223,7 @@ private:
     void ZmianaIlosci();
     void ZmianaVatu(const char* pole);
     double StawkaVat() const;
-    double ZmianaPola(const char* pole, double zapamietana) const;
+    double ZmianaPola(const char* pole) const;
     bool DotyczyVat() const;
     void OtworzPrzeniesiony(int AKlucz);
     bool SrodekPrzeniesionyUzywany(int AKlucz, int APomijanyDokument) const;
@@ -273,6 +273,7 @@ private:
     bool FZmianyIlosci = false;
     bool FSrodekPrzeniesionyDoUsuniecia = false;
 
+    std::map<std::pair<QString, int>, QString> m_opisy;
     mutable std::unique_ptr<TKvnSqlQuery> m_qDokumenty;
     mutable std::unique_ptr<TKvnSqlQuery> m_qPozycje;
     mutable std::unique_ptr<TKvnSqlQuery> m_qPomocnicze;

@@ -491,54 +491,41 @@ void TdmSrodki::PozycjeDokSrodkowAppend(int ADok, bool AKorekta, int APozycja) {
     }
 }
 
-double TdmSrodki::ZmianaPola(const char* pole, double zapamietana) const {
-    return Cztery(Fl(*m_pozycje, QString::fromLatin1(pole))) - zapamietana;
+double TdmSrodki::ZmianaPola(const char* pole) const {
+    const QString nazwa = QString::fromLatin1(pole);
+    const auto it = m_pamiec.find(nazwa);
+    return Cztery(Fl(*m_pozycje, nazwa)) - (it == m_pamiec.end() ? 0.0 : it->second);
 }
 
 double TdmSrodki::ZmianaWPrzychodu() const {
-    return ZmianaPola("WPRZYCHOD", m_pamiec.count(QStringLiteral("WPRZYCHOD"))
-                                       ? m_pamiec.at(QStringLiteral("WPRZYCHOD"))
-                                       : 0);
+    return ZmianaPola("WPRZYCHOD");
 }
 double TdmSrodki::ZmianaWRozchodu() const {
-    return ZmianaPola(
-        "WROZCHOD", m_pamiec.count(QStringLiteral("WROZCHOD")) ? m_pamiec.at(QStringLiteral("WROZCHOD")) : 0);
+    return ZmianaPola("WROZCHOD");
 }
 double TdmSrodki::ZmianaAPrzychodu() const {
-    return ZmianaPola("APRZYCHOD", m_pamiec.count(QStringLiteral("APRZYCHOD"))
-                                       ? m_pamiec.at(QStringLiteral("APRZYCHOD"))
-                                       : 0);
+    return ZmianaPola("APRZYCHOD");
 }
 double TdmSrodki::ZmianaARozchodu() const {
-    return ZmianaPola(
-        "AROZCHOD", m_pamiec.count(QStringLiteral("AROZCHOD")) ? m_pamiec.at(QStringLiteral("AROZCHOD")) : 0);
+    return ZmianaPola("AROZCHOD");
 }
 double TdmSrodki::ZmianaWPrzychodu1() const {
-    return ZmianaPola("WPRZYCHOD1", m_pamiec.count(QStringLiteral("WPRZYCHOD1"))
-                                        ? m_pamiec.at(QStringLiteral("WPRZYCHOD1"))
-                                        : 0);
+    return ZmianaPola("WPRZYCHOD1");
 }
 double TdmSrodki::ZmianaWRozchodu1() const {
-    return ZmianaPola("WROZCHOD1", m_pamiec.count(QStringLiteral("WROZCHOD1"))
-                                       ? m_pamiec.at(QStringLiteral("WROZCHOD1"))
-                                       : 0);
+    return ZmianaPola("WROZCHOD1");
 }
 double TdmSrodki::ZmianaAPrzychodu1() const {
-    return ZmianaPola("APRZYCHOD1", m_pamiec.count(QStringLiteral("APRZYCHOD1"))
-                                        ? m_pamiec.at(QStringLiteral("APRZYCHOD1"))
-                                        : 0);
+    return ZmianaPola("APRZYCHOD1");
 }
 double TdmSrodki::ZmianaARozchodu1() const {
-    return ZmianaPola("AROZCHOD1", m_pamiec.count(QStringLiteral("AROZCHOD1"))
-                                       ? m_pamiec.at(QStringLiteral("AROZCHOD1"))
-                                       : 0);
+    return ZmianaPola("AROZCHOD1");
 }
 double TdmSrodki::ZmianaVat() const {
-    return ZmianaPola("VAT", m_pamiec.count(QStringLiteral("VAT")) ? m_pamiec.at(QStringLiteral("VAT")) : 0);
+    return ZmianaPola("VAT");
 }
 double TdmSrodki::ZmianaBrutto() const {
-    return ZmianaPola("BRUTTO",
-                      m_pamiec.count(QStringLiteral("BRUTTO")) ? m_pamiec.at(QStringLiteral("BRUTTO")) : 0);
+    return ZmianaPola("BRUTTO");
 }
 
 void TdmSrodki::DoDokumentu(KvnDataSet& h, double wp, double wr, double ap, double ar, const QString& b) {
