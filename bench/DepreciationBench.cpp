@@ -35,11 +35,14 @@ void Seed(FbConnection& c) {
             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
             "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA) VALUES (:I, 'S', 'Środek ' || :I, '4'); "
             "INSERT INTO SrodkiTrwale (KLUCZ, SRODEK, ZAKLAD, NR_INWENT, STAN, KSIEGOWOSC, AMORTYZACJA, "
-            "BILANSOWY, SEZONOWY, STAWKA, PRZYSPIESZENIE, WART_BO, WART_BIEZACA, AMORT_BO, AMORT_BIEZACA, ILOSC, "
+            "BILANSOWY, SEZONOWY, STAWKA, PRZYSPIESZENIE, WART_BO, WART_BIEZACA, AMORT_BO, AMORT_BIEZACA, "
+            "ILOSC, "
             "DATA_ZAK, ZESTAW, AMORTYZACJA1, BILANSOWY1, SEZONOWY1, STAWKA1, PRZYSPIESZENIE1, WART_BO1, "
-            "WART_BIEZACA1, AMORT_BO1, AMORT_BIEZACA1, DANE) VALUES (:I, :I, %2, 'NR/' || :I, 'C', '0', 'L', 'T', "
+            "WART_BIEZACA1, AMORT_BO1, AMORT_BIEZACA1, DANE) VALUES (:I, :I, %2, 'NR/' || :I, 'C', '0', 'L', "
+            "'T', "
             "'C', 12, 1, 0, 1200, 0, %3, 1, '2020-06-10', 0, 'L', 'T', 'C', 12, 1, 0, 1200, 0, %3, "
-            "'[Wartosc]' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'KUP=800' || ASCII_CHAR(13) || ASCII_CHAR(10) || "
+            "'[Wartosc]' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'KUP=800' || ASCII_CHAR(13) || "
+            "ASCII_CHAR(10) || "
             "'NKUP=400' || ASCII_CHAR(13) || ASCII_CHAR(10)); "
             "I = I + 1; END END")
             .arg(kSrodki)
@@ -51,10 +54,13 @@ void Seed(FbConnection& c) {
             "INSERT INTO DokumentySrodkow (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP_NALICZENIA, TYP_DOKUM, NR_DOKUM, "
             "DATA_WYST, WPRZYCHOD, WROZCHOD, APRZYCHOD, AROZCHOD) VALUES (:M, %2, 2021 + (:M - 1) / 12, "
             "MOD(:M - 1, 12) + 1, 'A', 'XXX', LPAD('1', 15), "
-            "DATEADD(MOD(:M - 1, 12) MONTH TO CAST((2021 + (:M - 1) / 12) || '-01-28' AS DATE)), 0, 0, %3, 0); "
+            "DATEADD(MOD(:M - 1, 12) MONTH TO CAST((2021 + (:M - 1) / 12) || '-01-28' AS DATE)), 0, 0, %3, "
+            "0); "
             "I = 1; WHILE (I <= %4) DO BEGIN "
-            "INSERT INTO PozycjeDokSrodkow (DOKUMENT, POZYCJA, TYP_NALICZENIA, SRODEK, SRODEKWEWIDENCJI, ILOSC, "
-            "WPRZYCHOD, WROZCHOD, APRZYCHOD, AROZCHOD, APRZYCHOD1, AKUP, ANKUP) VALUES (:M, :I, 'A', :I, :I, 0, "
+            "INSERT INTO PozycjeDokSrodkow (DOKUMENT, POZYCJA, TYP_NALICZENIA, SRODEK, SRODEKWEWIDENCJI, "
+            "ILOSC, "
+            "WPRZYCHOD, WROZCHOD, APRZYCHOD, AROZCHOD, APRZYCHOD1, AKUP, ANKUP) VALUES (:M, :I, 'A', :I, :I, "
+            "0, "
             "0, 0, 12, 0, 12, 8, 4); I = I + 1; END "
             "M = M + 1; END END")
             .arg(kMiesiace)
@@ -110,19 +116,21 @@ double Bare(bench::BareAttachment& bare) {
     QElapsedTimer timer;
     timer.start();
     double suma = 0;
-    bench::BareRows(bare,
-                    QStringLiteral("SELECT D.ROK, D.MIESIAC, D.DATA_WYST, P.TYP_NALICZENIA, P.ILOSC, "
-                                   "P.SRODEKWEWIDENCJI, P.SRODEKPRZENIESIONY, P.WPRZYCHOD, P.WROZCHOD, P.APRZYCHOD, "
-                                   "P.AROZCHOD, P.WKOREKTA, P.AKOREKTA, P.WPRZYCHOD1, P.WROZCHOD1, P.APRZYCHOD1, "
-                                   "P.AROZCHOD1, P.WKOREKTA1, P.AKOREKTA1 FROM PozycjeDokSrodkow P JOIN "
-                                   "DokumentySrodkow D ON D.KLUCZ = P.DOKUMENT"),
-                    {}, [&](bench::BareStatement& st) { suma += st.IsNull(9) ? 0 : 1; });
+    bench::BareRows(
+        bare,
+        QStringLiteral("SELECT D.ROK, D.MIESIAC, D.DATA_WYST, P.TYP_NALICZENIA, P.ILOSC, "
+                       "P.SRODEKWEWIDENCJI, P.SRODEKPRZENIESIONY, P.WPRZYCHOD, P.WROZCHOD, P.APRZYCHOD, "
+                       "P.AROZCHOD, P.WKOREKTA, P.AKOREKTA, P.WPRZYCHOD1, P.WROZCHOD1, P.APRZYCHOD1, "
+                       "P.AROZCHOD1, P.WKOREKTA1, P.AKOREKTA1 FROM PozycjeDokSrodkow P JOIN "
+                       "DokumentySrodkow D ON D.KLUCZ = P.DOKUMENT"),
+        {}, [&](bench::BareStatement& st) { suma += st.IsNull(9) ? 0 : 1; });
     Firebird::ITransaction* transaction = bare.Start();
     {
-        bench::BareStatement insert(bare.Handle(), transaction,
-                                    "INSERT INTO PozycjeDokSrodkow (DOKUMENT, POZYCJA, TYP_NALICZENIA, SRODEK, "
-                                    "SRODEKWEWIDENCJI, ILOSC, WPRZYCHOD, WROZCHOD, APRZYCHOD, AROZCHOD, APRZYCHOD1, "
-                                    "AKUP, ANKUP) VALUES (?, ?, 'A', ?, ?, 0, 0, 0, ?, 0, ?, ?, ?)");
+        bench::BareStatement insert(
+            bare.Handle(), transaction,
+            "INSERT INTO PozycjeDokSrodkow (DOKUMENT, POZYCJA, TYP_NALICZENIA, SRODEK, "
+            "SRODEKWEWIDENCJI, ILOSC, WPRZYCHOD, WROZCHOD, APRZYCHOD, AROZCHOD, APRZYCHOD1, "
+            "AKUP, ANKUP) VALUES (?, ?, 'A', ?, ?, 0, 0, 0, ?, 0, ?, ?, ?)");
         for (int s = 1; s <= kSrodki; ++s) {
             insert.SetInt(0, 1000000);
             insert.SetInt(1, s);
@@ -149,7 +157,8 @@ int main(int argc, char** argv) {
         FbTestDatabase database;
         Seed(database.Connection());
         TKvnProgram program;
-        program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.SrodkiTrwale"), kRok);
+        program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.SrodkiTrwale"),
+                                         kRok);
         program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.SrodkiTrwale"),
                                          kMiesiac);
         bench::Session session(database.Database(), &program, QStringLiteral("ODDZIAL"));
@@ -157,10 +166,10 @@ int main(int argc, char** argv) {
             return 1;
         bench::BareAttachment bare(database.Options());
         double suma = 0;
-        std::printf("DepreciationBench: dokument amortyzacji %d środków, po %d wcześniejszych pozycji\n", kSrodki,
-                    kMiesiace);
-        const bench::Alternated czas =
-            bench::AlternateTimed(3, [&] { return Bare(bare); }, [&] { return Dokument(session.Module(), suma); });
+        std::printf("DepreciationBench: dokument amortyzacji %d środków, po %d wcześniejszych pozycji\n",
+                    kSrodki, kMiesiace);
+        const bench::Alternated czas = bench::AlternateTimed(
+            3, [&] { return Bare(bare); }, [&] { return Dokument(session.Module(), suma); });
         std::printf("  amortyzacja miesiąca: %.2f (oczekiwane %.2f)\n", suma, 12.0 * kSrodki);
         bench::PrintRatio("depreciation document / bare read and inserts", czas, 3);
         session.Logout();
