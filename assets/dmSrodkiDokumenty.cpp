@@ -239,18 +239,22 @@ void TdmSrodki::DokumentySrodkowZapisz() {
                     .arg(In(h, QStringLiteral("MIESIAC")))
                     .arg(Tx(h, QStringLiteral("TYP_NALICZENIA")), Tx(h, QStringLiteral("TYP_DOKUM")),
                          korekta ? QStringLiteral("K") : QStringLiteral("Z"));
-            const qint64 wpisany = NumerCalkowity(Tx(h, QStringLiteral("NR_DOKUM")));
-            TKvnNumerator numerator(TdmDataBase::GlobalRequired());
-            const qint64 numer = numerator.Next(seria, [this] {
-                const QString zapamietany = Tx(*m_dokumenty, QStringLiteral("NR_DOKUM"));
-                PobierzNumerDokumentu();
-                const qint64 n = NumerCalkowity(Tx(*m_dokumenty, QStringLiteral("NR_DOKUM"))) - 1;
-                P(*m_dokumenty, QStringLiteral("NR_DOKUM")).SetAsString(zapamietany);
-                return n;
-            });
-            // A number the person typed over the proposed one stays; the proposal gives way to the counter.
-            if (wpisany <= 0 || wpisany < numer)
-                P(h, QStringLiteral("NR_DOKUM")).SetAsString(QString::number(numer));
+            const QString tekst = Tx(h, QStringLiteral("NR_DOKUM"));
+            const qint64 wpisany = NumerCalkowity(tekst);
+            // A number that is no plain number is the person's own: it stays, checked by the test.
+            if (tekst.isEmpty() || wpisany > 0) {
+                TKvnNumerator numerator(TdmDataBase::GlobalRequired());
+                const qint64 numer = numerator.Next(seria, [this] {
+                    const QString zapamietany = Tx(*m_dokumenty, QStringLiteral("NR_DOKUM"));
+                    PobierzNumerDokumentu();
+                    const qint64 n = NumerCalkowity(Tx(*m_dokumenty, QStringLiteral("NR_DOKUM"))) - 1;
+                    P(*m_dokumenty, QStringLiteral("NR_DOKUM")).SetAsString(zapamietany);
+                    return n;
+                });
+                // A number typed above the counter's stays; the proposal gives way to the counter.
+                if (wpisany < numer)
+                    P(h, QStringLiteral("NR_DOKUM")).SetAsString(QString::number(numer));
+            }
             if (Tx(h, QStringLiteral("TYP_NALICZENIA")) == u"A")
                 DokumentySrodkowTestuj();
         }

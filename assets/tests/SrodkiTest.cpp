@@ -458,6 +458,11 @@ TEST_F(SrodkiTest, DocumentNumbersGoOnFromTheHighestPlainNumberAndCorrectionsApa
     dm->DokumentySrodkowAppend(Oddzial, true);
     EXPECT_EQ(H().FieldByName(QStringLiteral("NR_DOKUM")).AsString().trimmed(), u"1");
     dm->DokumentySrodkowZapisz();
+    // A number of the person's own that is no plain number stays as typed.
+    dm->DokumentySrodkowAppend(Oddzial, false);
+    Ustaw(H(), "NR_DOKUM", "12/B");
+    dm->DokumentySrodkowZapisz();
+    EXPECT_EQ(H().FieldByName(QStringLiteral("NR_DOKUM")).AsString().trimmed(), u"12/B");
 }
 
 TEST_F(SrodkiTest, ADocumentDateFollowsThePeriodAndMonthThirteenNeverPasses) {
