@@ -23,6 +23,7 @@
 #include "platform/os/KvnClock.h"
 
 #include <QVariant>
+#include <optional>
 
 namespace srodki {
 
@@ -416,7 +417,13 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
             UstawJesliJest(d, QStringLiteral("OpisKlasyfikacji"), Tekst(q, "NAZWA"));
     }
     const int klucz = In(d, QStringLiteral("KLUCZ"));
+    // The sums, when asked for, are read first: their lines also give the document counts.
+    std::optional<TSumySrodka> sumy;
+    if (m_srodki->KvnDataSetCustomState().ReadAsBoolean(kCalculate, kPoleSum, false))
+        sumy = SumySrodka(d);
     if (klucz > 0) {
+        const bool zestaw = baza.IsRecord(
+            q, {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Zestaw = :z")}, {klucz});
         // Lines of the asset itself, of its other side in a transfer, and the lines of its set's
         // members other than their acceptance.
         // Each part reads the lines of the asset by an index of its own and then their documents
@@ -433,8 +440,7 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
             QStringLiteral("    JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
             QStringLiteral("    WHERE P.SrodekPrzeniesiony = :s2 AND P.SrodekWEwidencji <> :s3")};
         QVariantList parametry = {klucz, klucz, klucz};
-        if (baza.IsRecord(q, {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Zestaw = :z")},
-                          {klucz})) {
+        if (zestaw) {
             sql << QStringLiteral("  UNION ALL")
                 << QStringLiteral("  SELECT D.Rok, P.Typ_Naliczenia, P.Dokument FROM SrodkiTrwale Z")
                 << QStringLiteral("    JOIN PozycjeDokSrodkow P ON P.SrodekWEwidencji = Z.Klucz")
@@ -444,10 +450,18 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
             parametry << klucz << klucz << klucz;
         }
         sql << QStringLiteral(") X GROUP BY X.Rok, X.Typ_Naliczenia");
-        baza.QuickExecSQL(q, sql, parametry);
         int ile = 0, ostatni = 0;
         bool amo = false, amoWRoku = false;
-        for (; !q.Eof(); q.Next()) {
+        if (sumy && !zestaw) {
+            // The lines the sums read are those the count reads.
+            ile = sumy->IloscLinii;
+            ostatni = sumy->OstatniDokument;
+            amo = sumy->SaAmo;
+            amoWRoku = sumy->SaAmoWRoku;
+        } else {
+            baza.QuickExecSQL(q, sql, parametry);
+        }
+        for (; !(sumy && !zestaw) && !q.Eof(); q.Next()) {
             const int n = q.FieldByName(QStringLiteral("ILE")).AsInteger();
             ile += n;
             ostatni = std::max(ostatni, q.FieldByName(QStringLiteral("OSTATNI")).AsInteger());
@@ -473,18 +487,17 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
             opis += QStringLiteral(", ");
         UstawJesliJest(d, QStringLiteral("OpisZestawu"), opis + nr);
     }
-    if (!m_srodki->KvnDataSetCustomState().ReadAsBoolean(kCalculate, kPoleSum, false))
+    if (!sumy)
         return;
-    const TSumySrodka sumy = SumySrodka(d);
-    for (const auto& [pole, wartosc] : sumy.Wartosci)
+    for (const auto& [pole, wartosc] : sumy->Wartosci)
         UstawJesliJest(d, pole, wartosc);
     UstawJesliJest(d, QStringLiteral("DataDostawy"),
-                   sumy.DataDostawy.isValid() ? QVariant(sumy.DataDostawy) : QVariant());
+                   sumy->DataDostawy.isValid() ? QVariant(sumy->DataDostawy) : QVariant());
     UstawJesliJest(d, QStringLiteral("DataLikwidacji"),
-                   sumy.DataLikwidacji.isValid() ? QVariant(sumy.DataLikwidacji) : QVariant());
+                   sumy->DataLikwidacji.isValid() ? QVariant(sumy->DataLikwidacji) : QVariant());
     TKvnParamList dane;
     dane.SetParamText(P(d, QStringLiteral("DANE")).AsString());
-    const double w = R2(sumy[QStringLiteral("Wart_ogolem")]);
+    const double w = R2((*sumy)[QStringLiteral("Wart_ogolem")]);
     if (w > 0) {
         double suma = 0;
         for (const char* klucz : {"KUP", "NKUP", "NKUP8"}) {

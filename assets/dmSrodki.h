@@ -26,6 +26,12 @@ struct TSumySrodka {
     std::map<QString, double> Wartosci;
     QDateTime DataDostawy;
     QDateTime DataLikwidacji;
+    // The lines read: their count, the highest document key, and whether any depreciates (in the
+    // working year).
+    int IloscLinii = 0;
+    int OstatniDokument = 0;
+    bool SaAmo = false;
+    bool SaAmoWRoku = false;
     double operator[](const QString& name) const {
         const auto it = Wartosci.find(name);
         return it == Wartosci.end() ? 0.0 : it->second;

@@ -106,7 +106,8 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
     TdmDataBase::GlobalRequired().QuickExecSQL(
         q,
         {QStringLiteral(
-             "SELECT D.Rok AS D_ROK, D.Miesiac AS D_MIESIAC, D.Data_wyst AS D_DATA, P.Typ_naliczenia,"),
+             "SELECT D.Rok AS D_ROK, D.Miesiac AS D_MIESIAC, D.Data_wyst AS D_DATA, P.Dokument AS D_KLUCZ,"),
+         QStringLiteral("  P.Typ_naliczenia,"),
          QStringLiteral(
              "  P.Ilosc, P.SrodekWEwidencji, P.SrodekPrzeniesiony, P.WPrzychod, P.WRozchod, P.APrzychod,"),
          QStringLiteral(
@@ -115,8 +116,8 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
          // The asset's lines by its index, then their documents by key.
          QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
          QStringLiteral("WHERE P.SrodekWEwidencji = :s1"), QStringLiteral("UNION ALL"),
-         QStringLiteral(
-             "SELECT D.Rok, D.Miesiac, D.Data_wyst, P.Typ_naliczenia, P.Ilosc, P.SrodekWEwidencji,"),
+         QStringLiteral("SELECT D.Rok, D.Miesiac, D.Data_wyst, P.Dokument, P.Typ_naliczenia, P.Ilosc, "
+                        "P.SrodekWEwidencji,"),
          QStringLiteral(
              "  P.SrodekPrzeniesiony, P.WPrzychod, P.WRozchod, P.APrzychod, P.ARozchod, P.WKorekta,"),
          QStringLiteral(
@@ -133,6 +134,12 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
             wynik.DataDostawy = data;
         if (k == u"U" && data.isValid())
             wynik.DataLikwidacji = data;
+        ++wynik.IloscLinii;
+        wynik.OstatniDokument = std::max(wynik.OstatniDokument, LiczbaKolumny(q, QStringLiteral("D_KLUCZ")));
+        if (k == u"A") {
+            wynik.SaAmo = true;
+            wynik.SaAmoWRoku = wynik.SaAmoWRoku || rok == Y;
+        }
         const bool biezacyMiesiac =
             (rok == Y && mc == M) || (M == 13 && Y == m_rokOryg && mc == m_miesiacOryg && rok == Y);
         for (int p = 0; p < 2; ++p) {

@@ -401,6 +401,16 @@ TEST_F(SrodkiTest, SumsOfATwoYearHistory) {
     EXPECT_DOUBLE_EQ(tabela.Pole(QStringLiteral("U4")), 20);
     EXPECT_DOUBLE_EQ(tabela.Pole(QStringLiteral("U7")), 0);
     EXPECT_EQ(s.DataDostawy.date(), QDate(2025, 1, 10));
+    // The record's document counts, read with its sums or on their own.
+    for (const bool zSumami : {true, false}) {
+        SCOPED_TRACE(zSumami);
+        dm->SetLiczenieSum(zSumami);
+        dm->SrodkiOtworz(801);
+        EXPECT_EQ(S().FieldByName(QStringLiteral("IloscDokumentow")).AsInteger(), 7);
+        EXPECT_EQ(S().FieldByName(QStringLiteral("OstatniDokument")).AsInteger(), 8007);
+        EXPECT_TRUE(S().FieldByName(QStringLiteral("SaDokumentyAmoWRoku")).AsBoolean());
+        EXPECT_TRUE(S().FieldByName(QStringLiteral("SaDokumenty")).AsBoolean());
+    }
 }
 
 TEST_F(SrodkiTest, MovementsOfACorrectionAndATransfer) {
