@@ -1,0 +1,715 @@
+#include "assets/dmSrodki.h"
+
+#include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/oAutomaty.h"
+#include "accounting/oFinanse.h"
+#include "assets/dmSrodkiPola.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldTable.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncNumbers.h"
+#include "framework/text/KvnFuncPolish.h"
+#include "helpers/finfunc/FinFuncObjects.h"
+#include "helpers/finfunc/RoczneDaneFinansowe.h"
+#include "platform/core/KvnCurrency.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSource.h"
+#include "platform/os/KvnClock.h"
+
+#include <QVariant>
+#include <optional>
+
+namespace srodki {
+
+KvnField& P(KvnDataSet& d, const QString& name) {
+    return d.FieldByName(name);
+}
+double Fl(const KvnDataSet& d, const QString& name) {
+    const KvnField* f = d.FindField(name);
+    return f ? f->AsFloat() : 0.0;
+}
+int In(const KvnDataSet& d, const QString& name) {
+    const KvnField* f = d.FindField(name);
+    return f ? f->AsInteger() : 0;
+}
+QString Tx(const KvnDataSet& d, const QString& name) {
+    const KvnField* f = d.FindField(name);
+    return f ? f->AsString().trimmed() : QString();
+}
+void UstawKwote(KvnDataSet& d, const QString& name, double value) {
+    P(d, name).SetAsFloat(KvnCurrency::FromDouble(RoundValue(value, 2)).ToDouble());
+}
+void UstawJesliJest(KvnDataSet& d, const QString& name, const QVariant& value) {
+    if (KvnField* f = d.FindField(name))
+        f->SetAsVariant(value);
+}
+double R2(double value) {
+    return RoundValue(value, 2);
+}
+
+BezPrzeliczania::BezPrzeliczania(KvnDataSet& d) : m_d(d), m_byly(d.AutoCalcFields()) {
+    d.SetAutoCalcFields(false);
+}
+
+BezPrzeliczania::~BezPrzeliczania() {
+    m_d.SetAutoCalcFields(m_byly);
+}
+
+} // namespace srodki
+
+using namespace srodki;
+
+namespace {
+
+const QString kCalculate = QStringLiteral("CALCULATE");
+const QString kPoleSum = QStringLiteral("SUMY");
+
+using namespace KvnFieldTypes;
+
+// The calculated fields of the asset record.
+const KvnFieldSpec kPolaSrodka[] = {
+    {"OpisZakladu", S, 80},
+    {"OpisOdpowiada", S, 60},
+    {"OpisDostawcy", S, 60},
+    {"DataDostawy", DT, 0},
+    {"DataLikwidacji", DT, 0},
+    {"OpisZestawu", S, 80},
+    {"Wart_netto", F, 0},
+    {"Wart_netto_BO", F, 0},
+    {"Wart_ogolem_BO", F, 0},
+    {"Amort_ogolem_BO", F, 0},
+    {"Amort_roku", F, 0},
+    {"Wart_ogolem_BO1", F, 0},
+    {"Amort_ogolem_BO1", F, 0},
+    {"Wart_przych_rozch", F, 0},
+    {"Wart_przych_rozch1", F, 0},
+    {"Amort_umorzenia", F, 0},
+    {"Amort_umorzenia1", F, 0},
+    {"Wart_korekty", F, 0},
+    {"Wart_korekty1", F, 0},
+    {"Amort_korekty", F, 0},
+    {"Amort_korekty1", F, 0},
+    {"Wart_ogolem", F, 0},
+    {"Wart_ogolem1", F, 0},
+    {"Amort_ogolem", F, 0},
+    {"Amort_ogolem1", F, 0},
+    {"SaDokumenty", B, 0},
+    {"SaDokumentyAmo", B, 0},
+    {"SaDokumentyAmoWRoku", B, 0},
+    {"IloscDokumentow", I, 0},
+    {"OstatniDokument", I, 0},
+    {"Proc_reszta", F, 0},
+    {"Proc_nkup8_reszta", F, 0},
+    {"Proc_nkup8", F, 0},
+    {"Proc_nkup_reszta", F, 0},
+    {"Proc_nkup", F, 0},
+    {"Proc_kup_reszta", F, 0},
+    {"Proc_kup", F, 0},
+    {"WPrzychod", F, 0},
+    {"WRozchod", F, 0},
+    {"APrzychod", F, 0},
+    {"ARozchod", F, 0},
+    {"WObrRoku", F, 0},
+    {"AObrRoku", F, 0},
+    {"IPrzychod", I, 0},
+    {"IRozchod", I, 0},
+    {"IStan", I, 0},
+    {"WPrzychod1", F, 0},
+    {"WRozchod1", F, 0},
+    {"APrzychod1", F, 0},
+    {"ARozchod1", F, 0},
+    {"WObrRoku1", F, 0},
+    {"AObrRoku1", F, 0},
+    {"mc_ost_naliczenia", I, 0},
+    {"mc_ost_naliczenia1", I, 0},
+    {"Wart_netto1", F, 0},
+    {"Wart_netto_BO1", F, 0},
+    {"Amort_roku1", F, 0},
+    {"wart_bm", F, 0},
+    {"amort_bm", F, 0},
+    {"wart_bm1", F, 0},
+    {"amort_bm1", F, 0},
+    {"WKUP_BO", F, 0},
+    {"WNKUP_BO", F, 0},
+    {"WNKUP8_BO", F, 0},
+    {"AKUP_BO", F, 0},
+    {"ANKUP_BO", F, 0},
+    {"ANKUP8_BO", F, 0},
+    {"OpisRodzaju", S, 60},
+    {"OpisKlasyfikacji", S, 100},
+};
+
+const QStringList kStrukturaSrodka = {
+    QStringLiteral("WKUP;N;0;Wartosc;KUP"),     QStringLiteral("WNKUP;N;0;Wartosc;NKUP"),
+    QStringLiteral("WNKUP8;N;0;Wartosc;NKUP8"), QStringLiteral("AKUP;N;0;Amort;KUP"),
+    QStringLiteral("ANKUP;N;0;Amort;NKUP"),     QStringLiteral("ANKUP8;N;0;Amort;NKUP8"),
+    QStringLiteral("UWAGI;U;0;Uwagi;Uwagi")};
+const QStringList kStrukturaUwag = {QStringLiteral("UWAGI;U;0;Uwagi;Uwagi")};
+
+TKvnMemoRecordDataSet* Memo(QObject* owner, const QString& name, KvnDataSource* source,
+                            const QStringList& structure) {
+    auto* memo = new TKvnMemoRecordDataSet(owner);
+    memo->setObjectName(name);
+    memo->SetKvnMemoStructure(structure);
+    memo->KvnCreateFieldStructure(nullptr, nullptr);
+    memo->Close();
+    memo->SetDataSource(source);
+    memo->SetDataField(QStringLiteral("DANE"));
+    return memo;
+}
+
+KvnDataSource* Zrodlo(QObject* owner, const QString& name, KvnDataSet* d) {
+    auto* s = new KvnDataSource(owner);
+    s->setObjectName(name);
+    s->SetDataSet(d);
+    return s;
+}
+
+TKvnParamList& ParametrySystemu() {
+    static TKvnParamList pusty;
+    TKvnProgram* program = TKvnProgram::Current();
+    return program ? program->Params : pusty;
+}
+
+} // namespace
+
+TdmSrodki::TdmSrodki(QObject* parent) : QObject(parent) {
+    TKvnDataSetProvider* provider = nullptr;
+    const auto zbior = [&](const char* name) {
+        TKvnClientDataSet* d = NowyZbiorRejestru(this, QString::fromLatin1(name), provider);
+        d->KvnTranslateMode = kvntrDOS852;
+        return d;
+    };
+    m_indeks = zbior("Indeks");
+    m_srodki = zbior("SrodkiTrwale");
+    m_wykazSrodkow = zbior("WykazSrodkow");
+    m_klasyfikacja = zbior("Klasyfikacja");
+    m_dokumenty = zbior("DokumentySrodkow");
+    m_pozycje = zbior("PozycjeDokSrodkow");
+    m_wykazDok = zbior("WykazDokSrodkow");
+    m_srodekPrzeniesiony = zbior("SrodekPrzeniesiony");
+    m_kontaSrodkow = zbior("KontaSrodkow");
+    m_wykazPozDok = zbior("WykazPozDokSrodkow");
+    m_inwentaryzacja = zbior("Inwentaryzacja");
+    m_pozycjeInwent = zbior("PozycjeInwent");
+    m_rozliczenieInwent = zbior("RozliczenieInwent");
+
+    m_srcSrodki = Zrodlo(this, QStringLiteral("srcSrodkiTrwale"), m_srodki);
+    m_srcDok = Zrodlo(this, QStringLiteral("srcDokSrodkow"), m_dokumenty);
+    m_srcPoz = Zrodlo(this, QStringLiteral("srcPozDokSrodkow"), m_pozycje);
+    m_srodkiMemo = Memo(this, QStringLiteral("SrodkiTrwaleMemo"), m_srcSrodki, kStrukturaSrodka);
+    m_dokumentyMemo = Memo(this, QStringLiteral("DokumentySrodkowMemo"), m_srcDok, kStrukturaUwag);
+    m_pozycjeMemo = Memo(this, QStringLiteral("PozDokSrodkowMemo"), m_srcPoz, kStrukturaUwag);
+
+    if (TKvnProgram* program = TKvnProgram::Current()) {
+        m_wyrazenieNapraw = program->Variables.ReadAsString(QStringLiteral("Domyslne"),
+                                                            QStringLiteral("WyrazenieNaprawRemontow"));
+        m_wyrazenieModernizacji = program->Variables.ReadAsString(QStringLiteral("Domyslne"),
+                                                                  QStringLiteral("WyrazenieModernizacji"));
+    }
+    m_rokOryg = m_rok = ReadProcessedYear(QStringLiteral("SrodkiTrwale"), 0);
+    m_miesiacOryg = m_miesiac = ReadProcessedMonth(QStringLiteral("SrodkiTrwale"), 0);
+
+    UstawZdarzeniaSrodkow();
+    UstawZdarzeniaDokumentow();
+    UstawZdarzeniaPozycji();
+}
+
+TdmSrodki::~TdmSrodki() = default;
+
+TKvnSqlQuery& TdmSrodki::Zapytanie(std::unique_ptr<TKvnSqlQuery>& q) const {
+    if (!q)
+        q = TdmDataBase::GlobalRequired().NewQuery();
+    return *q;
+}
+
+// --- Context -------------------------------------------------------------------------------------------
+
+IWyrazenia* TdmSrodki::dmWyrazenia() const {
+    return m_roczne ? &m_roczne->dmWyrazenia() : nullptr;
+}
+
+void TdmSrodki::SetobjFinanse(TobjFinanse* value) {
+    m_objFinanse = value;
+    if (m_objFinanse && m_rok > 0)
+        m_roczne = &m_objFinanse->DaneRoczne(m_objFinanse->Podmiot(), m_rok);
+    for (TdmSrodki* m : {m_modulZestawu.data(), m_przeniesienie.data()})
+        if (m)
+            m->SetobjFinanse(value);
+}
+
+void TdmSrodki::SetRokSrodkow(int value) {
+    m_rok = value;
+    if (m_objFinanse)
+        m_roczne = &m_objFinanse->DaneRoczne(m_objFinanse->Podmiot(), m_rok);
+    for (TdmSrodki* m : {m_modulZestawu.data(), m_przeniesienie.data()})
+        if (m)
+            m->SetRokSrodkow(value);
+}
+
+void TdmSrodki::SetMiesiacSrodkow(int value) {
+    m_miesiac = value;
+    for (TdmSrodki* m : {m_modulZestawu.data(), m_przeniesienie.data()})
+        if (m)
+            m->SetMiesiacSrodkow(value);
+}
+
+void TdmSrodki::PrzekazKontekst(TdmSrodki* modul) const {
+    if (!modul)
+        return;
+    if (m_objFinanse)
+        modul->SetobjFinanse(m_objFinanse);
+    if (m_rok > 0)
+        modul->SetRokSrodkow(m_rok);
+    if (m_miesiac > 0)
+        modul->SetMiesiacSrodkow(m_miesiac);
+}
+
+void TdmSrodki::SetModulZestawu(TdmSrodki* value) {
+    m_modulZestawu = value;
+    PrzekazKontekst(value);
+}
+
+void TdmSrodki::SetPrzeniesienie(TdmSrodki* value) {
+    m_przeniesienie = value;
+    PrzekazKontekst(value);
+}
+
+QString TdmSrodki::UstawienieDefinicji(const QString& section, const QString& key) const {
+    if (!m_dk || !m_dk->OpisDefDokksiegowego())
+        return {};
+    return m_dk->OpisDefDokksiegowego()->Dane.ReadAsString(section, key).trimmed();
+}
+
+void TdmSrodki::SetLiczenieSum(bool value) {
+    m_srodki->KvnDataSetCustomState().WriteAsBoolean(kCalculate, kPoleSum, value);
+}
+
+// --- The asset record ------------------------------------------------------------------------------------
+
+void TdmSrodki::UstawZdarzeniaSrodkow() {
+    m_srodki->KvnCalcMode = kvncmOnDataSet;
+    AddFields(*m_srodki, kPolaSrodka, KvnFieldKind::Calculated, KvnAddFields::Missing);
+    m_srodki->OnCalcFields = [this](KvnDataSet& d) { SrodkiTrwaleOblicz(d); };
+    m_srodki->BeforePost = [this](KvnDataSet& d) { SrodkiTrwalePrzedZapisem(d); };
+    m_srodki->BeforeDelete = [this](KvnDataSet& d) { SrodkiTrwalePrzedUsunieciem(d); };
+    m_srodki->AfterOpen = [this](KvnDataSet& d) {
+        P(d, QStringLiteral("AMORTYZACJA")).OnChange = [this, &d](KvnField&) {
+            if (d.State() == KvnDataSetState::Insert && Tx(d, QStringLiteral("AMORTYZACJA1")).isEmpty())
+                P(d, QStringLiteral("AMORTYZACJA1")).SetAsString(Tx(d, QStringLiteral("AMORTYZACJA")));
+            if (Tx(d, QStringLiteral("AMORTYZACJA")) == u"L")
+                P(d, QStringLiteral("PRZYSPIESZENIE")).SetAsFloat(1);
+        };
+        P(d, QStringLiteral("AMORTYZACJA1")).OnChange = [&d](KvnField&) {
+            if (Tx(d, QStringLiteral("AMORTYZACJA1")) == u"L")
+                P(d, QStringLiteral("PRZYSPIESZENIE1")).SetAsFloat(1);
+        };
+        P(d, QStringLiteral("KSIEGOWOSC")).OnChange = [this](KvnField&) { SrodkiTrwaleZmianaKsiegowosci(); };
+    };
+    m_indeks->BeforePost = [](KvnDataSet& d) {
+        if (P(d, QStringLiteral("SYMBOL")).IsNull())
+            P(d, QStringLiteral("SYMBOL")).SetAsString(QString());
+        if (Tx(d, QStringLiteral("GRUPA")).isEmpty())
+            P(d, QStringLiteral("GRUPA")).SetAsString(QStringLiteral(" "));
+    };
+    m_indeks->AfterOpen = [](KvnDataSet& d) {
+        P(d, QStringLiteral("GRUPA")).OnChange = [&d](KvnField&) { P(d, QStringLiteral("SWW")).Clear(); };
+    };
+}
+
+void TdmSrodki::SrodkiTrwaleZmianaKsiegowosci() {
+    KvnDataSet& d = *m_srodki;
+    const QString rodzaj = Tx(d, QStringLiteral("KSIEGOWOSC"));
+    QString flagi[6] = {"W", "T", "L", "W", "T", "N"};
+    if (rodzaj == u"2")
+        for (QString& f : flagi)
+            f = QStringLiteral("N");
+    else if (rodzaj == u"3")
+        for (int i = 0; i < 6; ++i)
+            flagi[i] = i == 2 ? QStringLiteral("L") : QStringLiteral("N");
+    const char* pola[6] = {"CENNOSC", "BILANSOWY", "AMORTYZACJA", "CENNOSC1", "BILANSOWY1", "AMORTYZACJA1"};
+    for (int i = 0; i < 6; ++i)
+        P(d, QString::fromLatin1(pola[i])).SetAsString(flagi[i]);
+    if (m_indeks->Active()) {
+        DoEdycji(*m_indeks);
+        P(*m_indeks, QStringLiteral("GRUPA")).SetAsString(QStringLiteral(" "));
+        P(*m_indeks, QStringLiteral("SWW")).Clear();
+    }
+}
+
+void TdmSrodki::SrodkiTrwalePrzedZapisem(KvnDataSet& d) {
+    for (const char* pole :
+         {"ILOSC", "STAWKA", "PRZYSPIESZENIE", "WART_POCZ", "WART_POCZ_ROKU", "WART_BO", "WART_BIEZACA",
+          "AMORT_BO", "AMORT_BIEZACA", "STAWKA1", "PRZYSPIESZENIE1", "WART_POCZ1", "WART_POCZ_ROKU1",
+          "WART_BO1", "WART_BIEZACA1", "AMORT_BO1", "AMORT_BIEZACA1"}) {
+        KvnField& f = P(d, QString::fromLatin1(pole));
+        if (f.IsNull())
+            f.SetAsInteger(0);
+    }
+    const bool rozliczenie = Tx(d, QStringLiteral("KSIEGOWOSC")) == u"3";
+    for (const QString& s : {QString(), QStringLiteral("1")}) {
+        if (Tx(d, QStringLiteral("SEZONOWY") + s) != u"C")
+            continue;
+        P(d, QStringLiteral("POCZ_SEZONU") + s).Clear();
+        if (!rozliczenie)
+            P(d, QStringLiteral("DLUGOSC_SEZONU") + s).Clear();
+    }
+}
+
+void TdmSrodki::SrodkiTrwalePrzedUsunieciem(KvnDataSet& d) {
+    const int klucz = In(d, QStringLiteral("KLUCZ"));
+    TdmDataBase& baza = TdmDataBase::GlobalRequired();
+    TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
+    if (baza.IsRecord(q,
+                      {QStringLiteral("SELECT FIRST 1 1 FROM PozycjeDokSrodkow WHERE SrodekWEwidencji = :s")},
+                      {klucz}))
+        throw EKvnError(QStringLiteral("Istnieją dokumenty dla środka"));
+    baza.QuickExecSQL(q, {QStringLiteral("DELETE FROM KontaSrodkow WHERE SrodekTrwaly = :s")}, {klucz});
+}
+
+void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
+    if (WCzasieImportu)
+        return;
+    TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
+    // A list or a document walks many assets of few units, persons and firms: each is read once.
+    const auto opis = [this, &q](const char* rodzaj, int klucz) {
+        if (klucz <= 0)
+            return QString();
+        const auto k = std::make_pair(QString::fromLatin1(rodzaj), klucz);
+        auto it = m_opisy.find(k);
+        if (it == m_opisy.end())
+            it = m_opisy.emplace(k, OpisObiektuZapytaniem(q, k.first, klucz)).first;
+        return it->second;
+    };
+    UstawJesliJest(d, QStringLiteral("OpisZakladu"), opis("M", In(d, QStringLiteral("ZAKLAD"))));
+    UstawJesliJest(d, QStringLiteral("OpisOdpowiada"), opis("P", In(d, QStringLiteral("ODPOWIEDZIALNY"))));
+    UstawJesliJest(d, QStringLiteral("OpisDostawcy"), opis("K", In(d, QStringLiteral("DOSTAWCA"))));
+    TdmDataBase& baza = TdmDataBase::GlobalRequired();
+    const QString rodzaj = Tx(d, QStringLiteral("KSIEGOWOSC"));
+    TKvnParamList& parametry = ParametrySystemu();
+    if (rodzaj != u"0") {
+        UstawJesliJest(d, QStringLiteral("OpisRodzaju"),
+                       parametry.ReadAsString(QStringLiteral("PodzialSrodkowKsiegowy"), rodzaj));
+    } else {
+        // The index entry open beside the asset is read as it stands, else from the table.
+        const int srodek = In(d, QStringLiteral("SRODEK"));
+        QString grupa, sww;
+        if (MaWiersz(*m_indeks) && In(*m_indeks, QStringLiteral("KLUCZ")) == srodek) {
+            grupa = Tx(*m_indeks, QStringLiteral("GRUPA"));
+            sww = Tx(*m_indeks, QStringLiteral("SWW"));
+        } else if (baza.IsRecord(q, {QStringLiteral("SELECT Grupa, SWW FROM Indeks WHERE Klucz = :k")},
+                                 {srodek})) {
+            grupa = Tekst(q, "GRUPA");
+            sww = Tekst(q, "SWW");
+        }
+        UstawJesliJest(d, QStringLiteral("OpisRodzaju"),
+                       parametry.ReadAsString(QStringLiteral("GrupySrodkow"), grupa));
+        if (!sww.isEmpty() &&
+            baza.IsRecord(
+                q, {QStringLiteral("SELECT Nazwa FROM KlasyfikacjaSrodkow WHERE Grupa = :g AND KST = :k")},
+                {grupa, sww}))
+            UstawJesliJest(d, QStringLiteral("OpisKlasyfikacji"), Tekst(q, "NAZWA"));
+    }
+    const int klucz = In(d, QStringLiteral("KLUCZ"));
+    // The sums, when asked for, are read first: their lines also give the document counts.
+    std::optional<TSumySrodka> sumy;
+    if (m_srodki->KvnDataSetCustomState().ReadAsBoolean(kCalculate, kPoleSum, false))
+        sumy = SumySrodka(d);
+    if (klucz > 0) {
+        const bool zestaw = baza.IsRecord(
+            q, {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Zestaw = :z")}, {klucz});
+        // Lines of the asset itself, of its other side in a transfer, and the lines of its set's
+        // members other than their acceptance.
+        // Each part reads the lines of the asset by an index of its own and then their documents
+        // by key ("+ 0" keeps the engine from walking the documents' lines instead); the part of
+        // the set's members only for a set.
+        QStringList sql = {
+            QStringLiteral(
+                "SELECT X.Rok, X.Typ_Naliczenia, COUNT(*) AS ILE, MAX(X.Dokument) AS OSTATNI FROM ("),
+            QStringLiteral("  SELECT D.Rok, P.Typ_Naliczenia, P.Dokument FROM PozycjeDokSrodkow P"),
+            QStringLiteral(
+                "    JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0 WHERE P.SrodekWEwidencji = :s1"),
+            QStringLiteral("  UNION ALL"),
+            QStringLiteral("  SELECT D.Rok, P.Typ_Naliczenia, P.Dokument FROM PozycjeDokSrodkow P"),
+            QStringLiteral("    JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
+            QStringLiteral("    WHERE P.SrodekPrzeniesiony = :s2 AND P.SrodekWEwidencji <> :s3")};
+        QVariantList parametry = {klucz, klucz, klucz};
+        if (zestaw) {
+            sql << QStringLiteral("  UNION ALL")
+                << QStringLiteral("  SELECT D.Rok, P.Typ_Naliczenia, P.Dokument FROM SrodkiTrwale Z")
+                << QStringLiteral("    JOIN PozycjeDokSrodkow P ON P.SrodekWEwidencji = Z.Klucz")
+                << QStringLiteral("    JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0")
+                << QStringLiteral("    WHERE Z.Zestaw = :s4 AND Z.Klucz <> :s5 AND P.Typ_Naliczenia <> 'P'")
+                << QStringLiteral("      AND COALESCE(P.SrodekPrzeniesiony, 0) <> :s6");
+            parametry << klucz << klucz << klucz;
+        }
+        sql << QStringLiteral(") X GROUP BY X.Rok, X.Typ_Naliczenia");
+        int ile = 0, ostatni = 0;
+        bool amo = false, amoWRoku = false;
+        if (sumy && !zestaw) {
+            // The lines the sums read are those the count reads.
+            ile = sumy->IloscLinii;
+            ostatni = sumy->OstatniDokument;
+            amo = sumy->SaAmo;
+            amoWRoku = sumy->SaAmoWRoku;
+        } else {
+            baza.QuickExecSQL(q, sql, parametry);
+        }
+        for (; !(sumy && !zestaw) && !q.Eof(); q.Next()) {
+            const int n = q.FieldByName(QStringLiteral("ILE")).AsInteger();
+            ile += n;
+            ostatni = std::max(ostatni, q.FieldByName(QStringLiteral("OSTATNI")).AsInteger());
+            if (Tekst(q, "TYP_NALICZENIA") == u"A") {
+                amo = true;
+                amoWRoku = amoWRoku || q.FieldByName(QStringLiteral("ROK")).AsInteger() == m_rok;
+            }
+        }
+        UstawJesliJest(d, QStringLiteral("IloscDokumentow"), ile);
+        UstawJesliJest(d, QStringLiteral("SaDokumenty"), ile > 1);
+        UstawJesliJest(d, QStringLiteral("SaDokumentyAmo"), amo);
+        UstawJesliJest(d, QStringLiteral("SaDokumentyAmoWRoku"), amoWRoku);
+        UstawJesliJest(d, QStringLiteral("OstatniDokument"), ostatni);
+    }
+    if (const int zestaw = In(d, QStringLiteral("ZESTAW"));
+        zestaw > 0 && baza.IsRecord(q,
+                                    {QStringLiteral("SELECT I.Nazwa, S.Nr_inwent FROM SrodkiTrwale S JOIN "
+                                                    "Indeks I ON I.Klucz = S.Srodek WHERE S.Klucz = :k")},
+                                    {zestaw})) {
+        QString opis = Tekst(q, "NAZWA");
+        const QString nr = Tekst(q, "NR_INWENT");
+        if (!opis.isEmpty() && !nr.isEmpty())
+            opis += QStringLiteral(", ");
+        UstawJesliJest(d, QStringLiteral("OpisZestawu"), opis + nr);
+    }
+    if (!sumy)
+        return;
+    for (const auto& [pole, wartosc] : sumy->Wartosci)
+        UstawJesliJest(d, pole, wartosc);
+    UstawJesliJest(d, QStringLiteral("DataDostawy"),
+                   sumy->DataDostawy.isValid() ? QVariant(sumy->DataDostawy) : QVariant());
+    UstawJesliJest(d, QStringLiteral("DataLikwidacji"),
+                   sumy->DataLikwidacji.isValid() ? QVariant(sumy->DataLikwidacji) : QVariant());
+    TKvnParamList dane;
+    dane.SetParamText(P(d, QStringLiteral("DANE")).AsString());
+    const double w = R2((*sumy)[QStringLiteral("Wart_ogolem")]);
+    if (w > 0) {
+        double suma = 0;
+        for (const char* klucz : {"KUP", "NKUP", "NKUP8"}) {
+            const QString k = QString::fromLatin1(klucz);
+            const double proc = RoundValue(dane.ReadAsFloat(QStringLiteral("Wartosc"), k, 0) * 100 / w, 5);
+            const QString nazwa = QStringLiteral("Proc_") + k.toLower();
+            UstawJesliJest(d, nazwa, proc);
+            UstawJesliJest(d, nazwa + QStringLiteral("_reszta"), RoundValue(100 - proc, 5));
+            suma += proc;
+        }
+        UstawJesliJest(d, QStringLiteral("Proc_reszta"), RoundValue(100 - suma, 5));
+    } else {
+        UstawJesliJest(d, QStringLiteral("Proc_reszta"), 100.0);
+    }
+    TKvnParamList koniecRoku;
+    if (baza.IsRecord(q, {QStringLiteral("SELECT Dane FROM SrodkiKoncaRoku WHERE Klucz = :k AND Rok = :r")},
+                      {klucz, m_rok}))
+        koniecRoku.SetParamText(q.FieldByName(QStringLiteral("DANE")).AsString());
+    for (const char* klucz : {"KUP", "NKUP", "NKUP8"}) {
+        const QString k = QString::fromLatin1(klucz);
+        UstawJesliJest(d, QStringLiteral("W") + k + QStringLiteral("_BO"),
+                       koniecRoku.ReadAsFloat(QStringLiteral("Wartosc"), k, 0));
+        UstawJesliJest(d, QStringLiteral("A") + k + QStringLiteral("_BO"),
+                       koniecRoku.ReadAsFloat(QStringLiteral("Amort"), k, 0));
+    }
+}
+
+void TdmSrodki::SrodkiOtworz(int AKlucz) {
+    m_srodki->Close();
+    m_srodki->QuickExecSQL({QStringLiteral("SELECT * FROM SrodkiTrwale WHERE Klucz = :k")}, {AKlucz});
+    m_indeks->Close();
+    m_indeks->QuickExecSQL({QStringLiteral("SELECT * FROM Indeks WHERE Klucz = :k")},
+                           {m_srodki->Eof() ? 0 : In(*m_srodki, QStringLiteral("SRODEK"))});
+}
+
+void TdmSrodki::SrodkiAppend(bool AWyposazenie, KvnDataSet* ADokument, int AZestaw) {
+    TdmDataBase& baza = TdmDataBase::GlobalRequired();
+    const int klucz = baza.FetchKey(QStringLiteral("DAJ_SRODKITRWALE"));
+    const int indeks = baza.FetchKey(QStringLiteral("DAJ_INDEKS"));
+    if (!m_srodki->Active())
+        m_srodki->QuickExecSQL({QStringLiteral("SELECT * FROM SrodkiTrwale WHERE Klucz = :k")}, {klucz});
+    if (!m_indeks->Active())
+        m_indeks->QuickExecSQL({QStringLiteral("SELECT * FROM Indeks WHERE Klucz = :k")}, {indeks});
+    KvnDataSet& s = *m_srodki;
+    KvnDataSet& i = *m_indeks;
+    s.Append();
+    P(s, QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+    P(s, QStringLiteral("SRODEK")).SetAsInteger(indeks);
+    i.Append();
+    P(i, QStringLiteral("KLUCZ")).SetAsInteger(indeks);
+    P(i, QStringLiteral("TYP")).SetAsString(QStringLiteral("S"));
+    P(i, QStringLiteral("JM")).SetAsString(QStringLiteral("Min"));
+    for (const char* pole : {"STAN", "SEZONOWY", "SEZONOWY1"})
+        P(s, QString::fromLatin1(pole)).SetAsString(QStringLiteral("C"));
+    P(s, QStringLiteral("KSIEGOWOSC")).SetAsString(AWyposazenie ? QStringLiteral("2") : QStringLiteral("0"));
+    if (ADokument) {
+        if (const int z = In(*ADokument, QStringLiteral("ZAKLAD")); z > 0)
+            P(s, QStringLiteral("ZAKLAD")).SetAsInteger(z);
+        if (const int f = In(*ADokument, QStringLiteral("FIRMA")); f > 0)
+            P(s, QStringLiteral("DOSTAWCA")).SetAsInteger(f);
+        const QDateTime data = P(*ADokument, QStringLiteral("DATA_WYST")).AsDateTime();
+        P(s, QStringLiteral("DATA_ZAK")).SetAsDateTime(data);
+        P(s, QStringLiteral("DATA_P_UZYTK")).SetAsDateTime(data);
+    } else {
+        const QDateTime dzis = KvnClock::Instance().Now().date().startOfDay();
+        P(s, QStringLiteral("DATA_ZAK")).SetAsDateTime(dzis);
+        P(s, QStringLiteral("DATA_P_UZYTK")).SetAsDateTime(dzis);
+    }
+    if (AZestaw <= 0)
+        return;
+    TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
+    P(s, QStringLiteral("ZESTAW")).SetAsInteger(AZestaw);
+    P(s, QStringLiteral("ILOSC")).SetAsInteger(1);
+    if (!baza.IsRecord(
+            q,
+            {QStringLiteral("SELECT S.Nr_inwent, S.Ksiegowosc, S.Odpowiedzialny, S.Podzial, S.Polozenie,"),
+             QStringLiteral("  S.Rok_produkcji, S.Data_zak, S.Data_p_uzytk, I.Grupa, I.SWW"),
+             QStringLiteral(
+                 "FROM SrodkiTrwale S LEFT JOIN Indeks I ON I.Klucz = S.Srodek WHERE S.Klucz = :k")},
+            {AZestaw}))
+        return;
+    P(s, QStringLiteral("NR_INWENT")).SetAsString(Tekst(q, "NR_INWENT"));
+    P(s, QStringLiteral("KSIEGOWOSC")).SetAsString(Tekst(q, "KSIEGOWOSC"));
+    P(i, QStringLiteral("GRUPA")).SetAsString(Tekst(q, "GRUPA"));
+    P(i, QStringLiteral("SWW")).SetAsString(Tekst(q, "SWW"));
+    if (const int o = q.FieldByName(QStringLiteral("ODPOWIEDZIALNY")).AsInteger(); o > 0)
+        P(s, QStringLiteral("ODPOWIEDZIALNY")).SetAsInteger(o);
+    P(s, QStringLiteral("PODZIAL")).SetAsString(Tekst(q, "PODZIAL"));
+    P(s, QStringLiteral("POLOZENIE")).SetAsString(Tekst(q, "POLOZENIE"));
+    P(s, QStringLiteral("ROK_PRODUKCJI")).SetAsVariant(WartoscKolumny(q, QStringLiteral("ROK_PRODUKCJI")));
+    P(s, QStringLiteral("DATA_ZAK")).SetAsVariant(WartoscKolumny(q, QStringLiteral("DATA_ZAK")));
+    P(s, QStringLiteral("DATA_P_UZYTK")).SetAsVariant(WartoscKolumny(q, QStringLiteral("DATA_P_UZYTK")));
+}
+
+void TdmSrodki::TestPlanu(const QString& s, const QString& opis) {
+    const KvnDataSet& d = *m_srodki;
+    const QString metoda = Tx(d, QStringLiteral("AMORTYZACJA") + s);
+    const double przysp = Fl(d, QStringLiteral("PRZYSPIESZENIE") + s);
+    if ((metoda == u"P" || metoda == u"D") && przysp <= 1)
+        throw EKvnError(QStringLiteral("Wskaźnik przyśpieszenia musi być większy od 1 - ") + opis);
+    if (metoda == u"S" && przysp >= 1)
+        throw EKvnError(QStringLiteral("Wskaźnik przyśpieszenia musi być mniejszy od 1 - ") + opis);
+    if (metoda == u"L" && przysp != 1)
+        throw EKvnError(QStringLiteral("Wskaźnik przyśpieszenia musi być równy 1 - ") + opis);
+    if (Tx(d, QStringLiteral("SEZONOWY") + s) == u"S") {
+        const int pocz = In(d, QStringLiteral("POCZ_SEZONU") + s);
+        const int dl = In(d, QStringLiteral("DLUGOSC_SEZONU") + s);
+        if (pocz < 1 || pocz > 12 || dl < 1 || dl > 12 || pocz + dl < 2 || pocz + dl > 13)
+            throw EKvnError(QStringLiteral("Brak/błędne określenie sezonu amortyzacji - ") + opis);
+    }
+}
+
+void TdmSrodki::SrodkiTestuj() {
+    const KvnDataSet& d = *m_srodki;
+    const QString rodzaj = Tx(d, QStringLiteral("KSIEGOWOSC"));
+    if (Tx(*m_indeks, QStringLiteral("NAZWA")).isEmpty())
+        throw EKvnError(QStringLiteral("Brak nazwy środka"));
+    if (rodzaj == u"0" && Tx(*m_indeks, QStringLiteral("GRUPA")).isEmpty())
+        throw EKvnError(QStringLiteral("Brak grupy środka"));
+    if (Tx(d, QStringLiteral("NR_INWENT")).isEmpty())
+        throw EKvnError(QStringLiteral("Brak numeru inwentarzowego"));
+    if (In(d, QStringLiteral("ZESTAW")) == 0) {
+        const QString m = Tx(d, QStringLiteral("AMORTYZACJA"));
+        const QString m1 = Tx(d, QStringLiteral("AMORTYZACJA1"));
+        const bool bil = !m1.isEmpty() && m1 != u"N";
+        if (rodzaj == u"0" || rodzaj == u"1") {
+            if (m != u"N" &&
+                !(Fl(d, QStringLiteral("STAWKA")) > 0 && Fl(d, QStringLiteral("PRZYSPIESZENIE")) > 0))
+                throw EKvnError(QStringLiteral("Brak/błędna stawka/przyśpieszenie amortyzacji podatkowej"));
+            if (bil &&
+                !(Fl(d, QStringLiteral("STAWKA1")) > 0 && Fl(d, QStringLiteral("PRZYSPIESZENIE1")) > 0))
+                throw EKvnError(QStringLiteral("Brak/błędna stawka/przyśpieszenie amortyzacji bilansowej"));
+        } else if (rodzaj == u"3") {
+            const auto jedno = [&d](const QString& s) {
+                return (Fl(d, QStringLiteral("STAWKA") + s) > 0) !=
+                       (In(d, QStringLiteral("DLUGOSC_SEZONU") + s) > 0);
+            };
+            if (m != u"N" && !jedno(QString()))
+                throw EKvnError(
+                    QStringLiteral("Błędny opis amortyzacji podatkowej - stawki lub liczby miesięcy"));
+            if (bil && !jedno(QStringLiteral("1")))
+                throw EKvnError(
+                    QStringLiteral("Błędny opis amortyzacji bilansowej - stawki lub liczby miesięcy"));
+        }
+        TestPlanu(QString(), QStringLiteral("podatkowe"));
+        TestPlanu(QStringLiteral("1"), QStringLiteral("bilansowe"));
+    }
+    TdmDataBase& baza = TdmDataBase::GlobalRequired();
+    TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
+    const QString nr = Tx(d, QStringLiteral("NR_INWENT"));
+    const int klucz = In(d, QStringLiteral("KLUCZ"));
+    bool powtorzony = false;
+    if (rodzaj == u"2")
+        powtorzony = baza.IsRecord(
+            q,
+            {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Nr_inwent = :nr AND Klucz <> :k AND"),
+             QStringLiteral("  COALESCE(Zaklad, 0) = :z AND COALESCE(Polozenie, '') = :p")},
+            {nr, klucz, In(d, QStringLiteral("ZAKLAD")), Tx(d, QStringLiteral("POLOZENIE"))});
+    else
+        powtorzony = baza.IsRecord(
+            q, {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Nr_inwent = :nr AND Klucz <> :k")},
+            {nr, klucz});
+    if (powtorzony)
+        throw EKvnError(QStringLiteral("Istnieje już środek o podanym numerze inwentarzowym") +
+                        (rodzaj == u"2" ? QStringLiteral("/położeniu") : QString()));
+}
+
+void TdmSrodki::SrodkiZapisz() {
+    WTransakcji(this, [this] {
+        for (TKvnClientDataSet* d : {m_indeks, m_srodki})
+            if (d->Active() && (Edytowany(*d) || d->ChangeCount() > 0))
+                KvnRegisterDataSet(this, *d).Save();
+    });
+}
+
+void TdmSrodki::SrodkiAnuluj() {
+    for (TKvnClientDataSet* d : {m_indeks, m_srodki})
+        if (d->Active() && Edytowany(*d))
+            d->Cancel();
+}
+
+void TdmSrodki::SrodkiUsun() {
+    const int indeks = In(*m_srodki, QStringLiteral("SRODEK"));
+    WTransakcji(this, [&] {
+        UsunBiezacyWiersz(this, *m_srodki);
+        TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
+        if (!TdmDataBase::GlobalRequired().IsRecord(
+                q, {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Srodek = :s")}, {indeks}) &&
+            MaWiersz(*m_indeks))
+            UsunBiezacyWiersz(this, *m_indeks);
+    });
+}
+
+void TdmSrodki::SrodkiWyczysc() {
+    if (m_srodki->Active())
+        m_srodki->Close();
+    if (m_indeks->Active())
+        m_indeks->Close();
+}
+
+void TdmSrodki::UzgodnijNumerKsiegowy() {
+    if (!m_dk || !MaWiersz(m_dk->DokumentyKsiegowe()) || !MaWiersz(*m_dokumenty))
+        return;
+    TKvnClientDataSet& h = *m_dk->DokumentyKsiegowe();
+    if (In(h, QStringLiteral("ORYGINAL")) != In(*m_dokumenty, QStringLiteral("KLUCZ")))
+        return;
+    const QString nr = Tx(*m_dokumenty, QStringLiteral("NR_DOKUM"));
+    if (Tx(h, QStringLiteral("NR_DOKUM")) == nr)
+        return;
+    if (Edytowany(h))
+        return P(h, QStringLiteral("NR_DOKUM")).SetAsString(nr);
+    h.Edit();
+    P(h, QStringLiteral("NR_DOKUM")).SetAsString(nr);
+    m_dk->DokumentyZapisz();
+}

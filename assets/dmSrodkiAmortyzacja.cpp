@@ -1,0 +1,685 @@
+#include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/dmWyrazenia.h"
+#include "accounting/oAutomaty.h"
+#include "assets/dmSrodki.h"
+#include "assets/dmSrodkiPola.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnRecordFields.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncNumbers.h"
+#include "framework/text/KvnFuncPeriods.h"
+#include "helpers/expressions/Wyrazenia.h"
+#include "platform/core/KvnCurrency.h"
+
+#include <QDate>
+#include <QVariant>
+#include <array>
+
+using namespace srodki;
+
+namespace {
+
+const QString kPlany[2] = {QString(), QStringLiteral("1")};
+
+QString Pole(const char* base, const QString& s) {
+    return QString::fromLatin1(base) + s;
+}
+
+double Kolumna(const KvnRecordFields& r, const QString& name) {
+    return LiczbaRzeczywistaKolumny(r, name);
+}
+
+// The accumulators of one plan while an asset's lines are read.
+struct TPlan {
+    double wpLater = 0, wrLater = 0, apLater = 0, arLater = 0;
+    double wpY = 0, wrY = 0, apY = 0, arY = 0, wkY = 0, akY = 0;
+    double wpYP = 0;
+    double wpPo = 0, wrPo = 0, apPo = 0, arPo = 0;
+    double wbm = 0, abm = 0;
+    int mcOst = 0;
+    std::array<double, 13> u{};
+};
+
+void Dodaj(double& suma, double wartosc) {
+    suma = R2(suma + wartosc);
+}
+
+} // namespace
+
+// --- Movements of one line ----------------------------------------------------------------------
+
+TWartosciPozycji TdmSrodki::WartosciPozycji(const KvnRecordFields& d, int sr, const QString& s) const {
+    TWartosciPozycji w;
+    const QString k = TekstKolumny(d, QStringLiteral("TYP_NALICZENIA")).trimmed();
+    const int ilosc = LiczbaKolumny(d, QStringLiteral("ILOSC"));
+    const int wEwidencji = LiczbaKolumny(d, QStringLiteral("SRODEKWEWIDENCJI"));
+    const int przeniesiony = LiczbaKolumny(d, QStringLiteral("SRODEKPRZENIESIONY"));
+    const double wp = Kolumna(d, Pole("WPRZYCHOD", s));
+    const double wr = Kolumna(d, Pole("WROZCHOD", s));
+    const double ap = Kolumna(d, Pole("APRZYCHOD", s));
+    const double ar = Kolumna(d, Pole("AROZCHOD", s));
+    const double wk = Kolumna(d, Pole("WKOREKTA", s));
+    const double ak = Kolumna(d, Pole("AKOREKTA", s));
+    if (k == u"-") {
+        if (sr == wEwidencji && przeniesiony > 0) {
+            w.irozch = ilosc;
+            w.wrozch = wr;
+            w.arozch = ar;
+        } else if (sr == przeniesiony) {
+            w.iprzych = ilosc;
+            w.wprzych = wp;
+            w.aprzych = ap;
+        }
+    } else {
+        if (k == u"P")
+            w.iprzych = ilosc;
+        if (k == u"U")
+            w.irozch = ilosc;
+        w.wprzych = wp + (wk > 0 ? wk : 0);
+        w.wrozch = wr - (wk < 0 ? wk : 0);
+        w.aprzych = ap + (ak > 0 ? ak : 0);
+        w.arozch = ar - (ak < 0 ? ak : 0);
+    }
+    if (k == u"K" || k == u"U") {
+        w.wkor = wp - wr;
+        w.akor = ap - ar;
+    }
+    w.wkor += wk;
+    w.akor += ak;
+    return w;
+}
+
+// --- Sums of an asset -------------------------------------------------------------------------------
+
+TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
+    TSumySrodka wynik;
+    const int klucz = In(ds, QStringLiteral("KLUCZ"));
+    const int Y = m_rok;
+    const int M = m_miesiac;
+    TPlan plany[2];
+    int ipDoY = 0, irDoY = 0, ipLater = 0, irLater = 0, ipPo = 0, irPo = 0;
+    TKvnSqlQuery& q = Zapytanie(m_qPozycje);
+    TdmDataBase::GlobalRequired().QuickExecSQL(
+        q,
+        {QStringLiteral(
+             "SELECT D.Rok AS D_ROK, D.Miesiac AS D_MIESIAC, D.Data_wyst AS D_DATA, P.Dokument AS D_KLUCZ,"),
+         QStringLiteral("  P.Typ_naliczenia,"),
+         QStringLiteral(
+             "  P.Ilosc, P.SrodekWEwidencji, P.SrodekPrzeniesiony, P.WPrzychod, P.WRozchod, P.APrzychod,"),
+         QStringLiteral(
+             "  P.ARozchod, P.WKorekta, P.AKorekta, P.WPrzychod1, P.WRozchod1, P.APrzychod1, P.ARozchod1,"),
+         QStringLiteral("  P.WKorekta1, P.AKorekta1"),
+         // The asset's lines by its index, then their documents by key.
+         QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
+         QStringLiteral("WHERE P.SrodekWEwidencji = :s1"), QStringLiteral("UNION ALL"),
+         QStringLiteral("SELECT D.Rok, D.Miesiac, D.Data_wyst, P.Dokument, P.Typ_naliczenia, P.Ilosc, "
+                        "P.SrodekWEwidencji,"),
+         QStringLiteral(
+             "  P.SrodekPrzeniesiony, P.WPrzychod, P.WRozchod, P.APrzychod, P.ARozchod, P.WKorekta,"),
+         QStringLiteral(
+             "  P.AKorekta, P.WPrzychod1, P.WRozchod1, P.APrzychod1, P.ARozchod1, P.WKorekta1, P.AKorekta1"),
+         QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
+         QStringLiteral("WHERE P.SrodekPrzeniesiony = :s2 AND P.SrodekWEwidencji <> :s3")},
+        {klucz, klucz, klucz});
+    for (; !q.Eof(); q.Next()) {
+        const int rok = LiczbaKolumny(q, QStringLiteral("D_ROK"));
+        const int mc = LiczbaKolumny(q, QStringLiteral("D_MIESIAC"));
+        const QString k = TekstKolumny(q, QStringLiteral("TYP_NALICZENIA")).trimmed();
+        const QDateTime data = WartoscKolumny(q, QStringLiteral("D_DATA")).toDateTime();
+        if (k == u"P" && data.isValid() && (!wynik.DataDostawy.isValid() || wynik.DataDostawy > data))
+            wynik.DataDostawy = data;
+        if (k == u"U" && data.isValid())
+            wynik.DataLikwidacji = data;
+        ++wynik.IloscLinii;
+        wynik.OstatniDokument = std::max(wynik.OstatniDokument, LiczbaKolumny(q, QStringLiteral("D_KLUCZ")));
+        if (k == u"A") {
+            wynik.SaAmo = true;
+            wynik.SaAmoWRoku = wynik.SaAmoWRoku || rok == Y;
+        }
+        const bool biezacyMiesiac =
+            (rok == Y && mc == M) || (M == 13 && Y == m_rokOryg && mc == m_miesiacOryg && rok == Y);
+        for (int p = 0; p < 2; ++p) {
+            const TWartosciPozycji w = WartosciPozycji(q, klucz, kPlany[p]);
+            TPlan& a = plany[p];
+            if (p == 0 && rok <= Y) {
+                ipDoY += w.iprzych;
+                irDoY += w.irozch;
+            }
+            if (rok > Y) {
+                Dodaj(a.wpLater, w.wprzych);
+                Dodaj(a.wrLater, w.wrozch);
+                Dodaj(a.apLater, w.aprzych);
+                Dodaj(a.arLater, w.arozch);
+                if (p == 0) {
+                    ipLater += w.iprzych;
+                    irLater += w.irozch;
+                }
+                continue;
+            }
+            if (rok != Y)
+                continue;
+            Dodaj(a.wpY, w.wprzych);
+            Dodaj(a.wrY, w.wrozch);
+            Dodaj(a.apY, w.aprzych);
+            Dodaj(a.arY, w.arozch);
+            Dodaj(a.wkY, w.wkor);
+            Dodaj(a.akY, w.akor);
+            if (k == u"P")
+                a.wpYP += Kolumna(q, Pole("WPRZYCHOD", kPlany[p]));
+            if (dsAmo && mc >= 1 && mc <= 12 && mc <= M && (k == u"A" || k == u"P"))
+                a.u[mc] += w.aprzych - w.arozch;
+            if (k == u"A" || k == u"P" || w.aprzych != 0 || w.arozch != 0)
+                a.mcOst = std::max(a.mcOst, mc);
+            if (mc > M) {
+                Dodaj(a.wpPo, w.wprzych);
+                Dodaj(a.wrPo, w.wrozch);
+                Dodaj(a.apPo, w.aprzych);
+                Dodaj(a.arPo, w.arozch);
+                if (p == 0) {
+                    ipPo += w.iprzych;
+                    irPo += w.irozch;
+                }
+            }
+            if (biezacyMiesiac) {
+                if (k != u"P")
+                    a.wbm += w.wprzych - w.wrozch;
+                a.abm += w.aprzych - w.arozch;
+            }
+        }
+    }
+    const QDateTime zakup = P(const_cast<KvnDataSet&>(ds), QStringLiteral("DATA_ZAK")).AsDateTime();
+    const bool sprzedRoku = zakup.isValid() && QDate(Y, 1, 1).startOfDay() > zakup;
+    auto& v = wynik.Wartosci;
+    for (int p = 0; p < 2; ++p) {
+        TPlan& a = plany[p];
+        const QString& s = kPlany[p];
+        if (sprzedRoku)
+            a.wpY = R2(a.wpY - a.wpYP);
+        const double wartosc = Fl(ds, Pole("WART_BIEZACA", s)) + Fl(ds, Pole("WART_BO", s));
+        const double amort = Fl(ds, Pole("AMORT_BIEZACA", s)) + Fl(ds, Pole("AMORT_BO", s));
+        const double wOg = R2(wartosc - (a.wpPo - a.wrPo) - (a.wpLater - a.wrLater));
+        const double aOg = R2(amort - (a.apPo - a.arPo) - (a.apLater - a.arLater));
+        const double wBO = R2(wartosc - (a.wpY - a.wrY) - (a.wpLater - a.wrLater));
+        const double aBO = R2(amort - (a.apY - a.arY) - (a.apLater - a.arLater));
+        v[Pole("Wart_ogolem", s)] = wOg;
+        v[Pole("Amort_ogolem", s)] = aOg;
+        v[Pole("Wart_netto", s)] = R2(wOg - aOg);
+        v[Pole("Wart_ogolem_BO", s)] = wBO;
+        v[Pole("Amort_ogolem_BO", s)] = aBO;
+        v[Pole("Wart_netto_BO", s)] = R2(wBO - aBO);
+        v[Pole("Amort_roku", s)] = R2((a.apY - a.arY) - (a.apPo - a.arPo));
+        v[Pole("wart_bm", s)] = R2(a.wbm);
+        v[Pole("amort_bm", s)] = R2(a.abm);
+        const double wp = R2(a.wpY - a.wpPo), wr = R2(a.wrY - a.wrPo);
+        const double ap = R2(a.apY - a.apPo), ar = R2(a.arY - a.arPo);
+        v[Pole("WPrzychod", s)] = wp;
+        v[Pole("WRozchod", s)] = wr;
+        v[Pole("APrzychod", s)] = ap;
+        v[Pole("ARozchod", s)] = ar;
+        v[Pole("WObrRoku", s)] = R2(wp - wr);
+        v[Pole("AObrRoku", s)] = R2(ap - ar);
+        v[Pole("Wart_przych_rozch", s)] = R2(wp - wr - a.wkY);
+        v[Pole("Wart_korekty", s)] = a.wkY;
+        v[Pole("Amort_umorzenia", s)] = R2(ap - ar - a.akY);
+        v[Pole("Amort_korekty", s)] = a.akY;
+        v[Pole("mc_ost_naliczenia", s)] = a.mcOst;
+        if (dsAmo)
+            for (int m = 1; m <= 12; ++m)
+                dsAmo->Pola[(p == 0 ? QStringLiteral("U") : QStringLiteral("U1_")) + QString::number(m)] =
+                    R2(a.u[m]);
+    }
+    v[QStringLiteral("IPrzychod")] = ipDoY - ipPo;
+    v[QStringLiteral("IRozchod")] = irDoY - irPo;
+    v[QStringLiteral("IStan")] = In(ds, QStringLiteral("ILOSC")) + irPo + irLater - ipPo - ipLater;
+    return wynik;
+}
+
+// --- Depreciation of one month ---------------------------------------------------------------------
+
+double TdmSrodki::AmortyzacjaSrodka(int s, int rok, int miesiac, double biezaca, const QString& ABilans,
+                                    bool nastRok, double pWart_og, double pWart_p_roku) {
+    if (!MaWiersz(*m_srodki) || In(*m_srodki, QStringLiteral("KLUCZ")) != s)
+        SrodkiOtworz(s);
+    const KvnDataSet& d = *m_srodki;
+    const QString& b = ABilans;
+    const QDate F = PeriodFirstDay(rok, miesiac);
+    const QDate L = PeriodLastDay(rok, miesiac);
+    const bool liczenie =
+        UstawienieDefinicji(QStringLiteral("Amortyzacja"), QStringLiteral("Liczenie") + b) == u"T";
+    QDateTime start = P(const_cast<KvnDataSet&>(d), QStringLiteral("DATA_ZAK")).AsDateTime();
+    if (b == u"1") {
+        const QDateTime uzytek = P(const_cast<KvnDataSet&>(d), QStringLiteral("DATA_P_UZYTK")).AsDateTime();
+        if (uzytek.isValid() && uzytek.date().year() > 1900)
+            start = uzytek;
+    }
+    // The plan of a set member is its set's.
+    QString bilansowy = Tx(d, Pole("BILANSOWY", b)), metoda = Tx(d, Pole("AMORTYZACJA", b));
+    QString sezonowy = Tx(d, Pole("SEZONOWY", b));
+    int pocz = In(d, Pole("POCZ_SEZONU", b)), dlugosc = In(d, Pole("DLUGOSC_SEZONU", b));
+    double stawka = Fl(d, Pole("STAWKA", b)), przysp = Fl(d, Pole("PRZYSPIESZENIE", b));
+    if (const int zestaw = In(d, QStringLiteral("ZESTAW")); zestaw != 0) {
+        TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
+        if (TdmDataBase::GlobalRequired().IsRecord(
+                q, {QStringLiteral("SELECT * FROM SrodkiTrwale WHERE Klucz = :k")}, {zestaw})) {
+            bilansowy = TekstKolumny(q, Pole("BILANSOWY", b)).trimmed();
+            metoda = TekstKolumny(q, Pole("AMORTYZACJA", b)).trimmed();
+            sezonowy = TekstKolumny(q, Pole("SEZONOWY", b)).trimmed();
+            pocz = LiczbaKolumny(q, Pole("POCZ_SEZONU", b));
+            dlugosc = LiczbaKolumny(q, Pole("DLUGOSC_SEZONU", b));
+            stawka = LiczbaRzeczywistaKolumny(q, Pole("STAWKA", b));
+            przysp = LiczbaRzeczywistaKolumny(q, Pole("PRZYSPIESZENIE", b));
+        }
+    }
+    if (sezonowy.isEmpty())
+        sezonowy = QStringLiteral("C");
+    const QString rodzaj = Tx(d, QStringLiteral("KSIEGOWOSC"));
+    if (Tx(d, QStringLiteral("STAN")) != u"C")
+        return 0;
+    if (bilansowy != u"T" && rodzaj != u"3")
+        return 0;
+    if (metoda != u"L" && metoda != u"D" && metoda != u"P" && metoda != u"S")
+        return 0;
+    if (!start.isValid() || (start.date() >= F && !(liczenie && start.date() < L.addDays(1))))
+        return 0;
+    if (sezonowy == u"S") {
+        if (miesiac < pocz || miesiac > pocz + dlugosc - 1)
+            return 0;
+    } else if (sezonowy != u"C") {
+        return 0;
+    }
+    const double H = sezonowy == u"C" ? 12.0 : std::max(1, dlugosc);
+    double R = stawka / H;
+    if (rodzaj == u"3" && dlugosc > 0 && stawka == 0)
+        R = 100.0 / dlugosc;
+    const double Mr = R * przysp;
+    const double wartBiezaca = Fl(d, Pole("WART_BIEZACA", b));
+    const double amortBiezaca = Fl(d, Pole("AMORT_BIEZACA", b));
+    double A = 0;
+    bool korekta = false;
+    double wartBm = 0;
+    if (metoda != u"D") {
+        double B = Fl(d, Pole("WART_BO", b)) + wartBiezaca;
+        if (!liczenie && rok == m_rokOryg && miesiac == m_miesiacOryg) {
+            // This month's increase is not depreciated in the month it came.
+            const bool liczone = m_srodki->KvnDataSetCustomState().ReadAsBoolean(
+                QStringLiteral("CALCULATE"), QStringLiteral("SUMY"), false);
+            double amortOg = 0;
+            if (liczone) {
+                wartBm = Fl(d, Pole("wart_bm", b));
+                amortOg = Fl(d, Pole("Amort_ogolem", b));
+            } else {
+                const TSumySrodka sumy = SumySrodka(d);
+                wartBm = sumy[Pole("wart_bm", b)];
+                amortOg = sumy[Pole("Amort_ogolem", b)];
+            }
+            B -= wartBm;
+            if (wartBm > 0 && R2(amortOg - B) >= 0)
+                B = 0;
+            korekta = true;
+        }
+        if (const double podstawa = R2(Fl(d, Pole("PODSTAWA_AMORT", b))); podstawa > 0)
+            B = podstawa;
+        A = Mr * B / 100;
+    } else {
+        if (!nastRok) {
+            pWart_og = Fl(d, Pole("WART_BO", b)) + Fl(d, Pole("WART_POCZ_ROKU", b));
+            pWart_p_roku = Fl(d, Pole("WART_POCZ_ROKU", b));
+        }
+        const double a1 = Mr * pWart_p_roku / 100;
+        const double a2 = R * pWart_og / 100;
+        A = a2 > a1 ? a2 : a1;
+    }
+    if (stawka == 100)
+        return R2(wartBiezaca - (amortBiezaca - biezaca));
+    const double V = wartBiezaca - (korekta ? wartBm : 0) - (amortBiezaca - biezaca);
+    const double wynik = std::min(V, A);
+    return wynik < 0 ? 0 : R2(wynik);
+}
+
+void TdmSrodki::AmortyzacjaPozycji() {
+    KvnDataSet& l = *m_pozycje;
+    const BezPrzeliczania bezLinii(l);
+    const int srodek = In(l, QStringLiteral("SRODEKWEWIDENCJI"));
+    const int rok = In(*m_dokumenty, QStringLiteral("ROK"));
+    const int mc = In(*m_dokumenty, QStringLiteral("MIESIAC"));
+    const double a = AmortyzacjaSrodka(srodek, rok, mc, Fl(l, QStringLiteral("APRZYCHOD")), QString());
+    P(l, QStringLiteral("APRZYCHOD")).SetAsFloat(a);
+    const double a1 =
+        AmortyzacjaSrodka(srodek, rok, mc, Fl(l, QStringLiteral("APRZYCHOD1")), QStringLiteral("1"));
+    P(l, QStringLiteral("APRZYCHOD1")).SetAsFloat(a1);
+    const KvnDataSet& s = *m_srodki;
+    double kup = R2(Fl(s, QStringLiteral("Proc_kup")) * a / 100);
+    double nkup = R2(Fl(s, QStringLiteral("Proc_nkup")) * a / 100);
+    double nkup8 = R2(Fl(s, QStringLiteral("Proc_nkup8")) * a / 100);
+    const double T = R2(kup + nkup + nkup8);
+    const double D = R2(a - T);
+    if (T > 0 && D != 0) {
+        if (kup > 0)
+            kup = R2(kup + D);
+        else if (nkup > 0)
+            nkup = R2(nkup + D);
+        else
+            nkup8 = R2(nkup8 + D);
+    }
+    P(l, QStringLiteral("AKUP")).SetAsFloat(kup);
+    P(l, QStringLiteral("ANKUP")).SetAsFloat(nkup);
+    P(l, QStringLiteral("ANKUP8")).SetAsFloat(nkup8);
+}
+
+// --- A line's changes into its asset ---------------------------------------------------------------------
+
+void TdmSrodki::OtworzPrzeniesiony(int AKlucz) {
+    m_srodekPrzeniesiony->Close();
+    m_srodekPrzeniesiony->QuickExecSQL({QStringLiteral("SELECT * FROM SrodkiTrwale WHERE Klucz = :k")},
+                                       {AKlucz});
+}
+
+bool TdmSrodki::SrodekPrzeniesionyUzywany(int AKlucz, int APomijanyDokument) const {
+    TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
+    return TdmDataBase::GlobalRequired().IsRecord(
+        q,
+        {QStringLiteral("SELECT FIRST 1 1 FROM PozycjeDokSrodkow P WHERE P.Dokument <> :d AND"),
+         QStringLiteral("  (P.SrodekWEwidencji = :s1 OR P.SrodekPrzeniesiony = :s2 OR P.SrodekWEwidencji IN"),
+         QStringLiteral("   (SELECT Z.Klucz FROM SrodkiTrwale Z WHERE Z.Zestaw = :s3))")},
+        {APomijanyDokument, AKlucz, AKlucz, AKlucz});
+}
+
+void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
+    FSrodekPrzeniesionyDoUsuniecia = false;
+    const BezPrzeliczania bezSrodka(*m_srodki);
+    const BezPrzeliczania bezPrzeniesionego(*m_srodekPrzeniesiony);
+    KvnDataSet& s = *m_srodki;
+    KvnDataSet& l = *m_pozycje;
+    KvnDataSet& dok = *m_dokumenty;
+    const QString k = Tx(l, QStringLiteral("TYP_NALICZENIA"));
+    const bool podatkowy = b.isEmpty();
+    const auto dodaj = [&s, &b](const char* pole, double w) {
+        KvnField& f = P(s, Pole(pole, b));
+        f.SetAsFloat(f.AsFloat() + w);
+    };
+    const auto dodajIlosc = [](KvnDataSet& d, int ile) {
+        KvnField& f = P(d, QStringLiteral("ILOSC"));
+        f.SetAsInteger(f.AsInteger() + ile);
+    };
+    const auto kwotaDodaj = [](KvnDataSet& d, const char* pole, double w) {
+        KvnField& f = P(d, QString::fromLatin1(pole));
+        f.SetAsFloat(KvnCurrency::FromDouble(R2(f.AsFloat() + w)).ToDouble());
+    };
+    const auto stan = [](KvnDataSet& d) {
+        if (In(d, QStringLiteral("ILOSC")) == 0)
+            P(d, QStringLiteral("STAN")).SetAsString(QStringLiteral("L"));
+        else if (Tx(d, QStringLiteral("STAN")) == u"L")
+            P(d, QStringLiteral("STAN")).SetAsString(QStringLiteral("C"));
+    };
+    const bool wyposazenie = Tx(s, QStringLiteral("KSIEGOWOSC")) == u"2";
+    if (k == u"P") {
+        double T = z.wp;
+        if (podatkowy && UstawienieDefinicji(QStringLiteral("PrzyjecieDoEwidencji"),
+                                             QStringLiteral("WartoscSrodka")) == u"B")
+            T += z.vt;
+        dodaj("WART_POCZ", T + z.wbo);
+        dodaj("WART_POCZ_ROKU", T);
+        dodaj("WART_BO", z.wbo);
+        dodaj("AMORT_BO", z.abo);
+        dodaj("WART_BIEZACA", T + z.wkr);
+        dodaj("AMORT_BIEZACA", z.ap + z.akr);
+        if (podatkowy)
+            dodajIlosc(s, z.ilosc);
+    } else if (k == u"U") {
+        dodaj("WART_BIEZACA", -z.wr);
+        dodaj("AMORT_BIEZACA", -z.ar);
+        if (podatkowy)
+            dodajIlosc(s, -z.ilosc);
+        if (z.kasowanie)
+            P(s, QStringLiteral("STAN")).SetAsString(QStringLiteral("C"));
+        else if (In(s, QStringLiteral("ILOSC")) == 0)
+            P(s, QStringLiteral("STAN")).SetAsString(QStringLiteral("L"));
+    } else if (k == u"-" && wyposazenie && podatkowy && !z.kasowanie) {
+        KvnDataSet& t = *m_srodekPrzeniesiony;
+        const int cel = In(l, QStringLiteral("SRODEKPRZENIESIONY"));
+        const QString polozenie = Tx(l, QStringLiteral("POLOZENIE"));
+        if (cel > 0) {
+            OtworzPrzeniesiony(cel);
+        } else {
+            QStringList sql = {QStringLiteral(
+                "SELECT * FROM SrodkiTrwale WHERE Srodek = :s AND Zaklad = :z AND Klucz <> :k")};
+            QVariantList par = {In(s, QStringLiteral("SRODEK")), In(dok, QStringLiteral("ZAKLAD")),
+                                In(s, QStringLiteral("KLUCZ"))};
+            if (!polozenie.isEmpty()) {
+                sql << QStringLiteral("  AND Polozenie = :p");
+                par << polozenie;
+            }
+            m_srodekPrzeniesiony->Close();
+            m_srodekPrzeniesiony->QuickExecSQL(sql, par);
+        }
+        const bool jest = MaWiersz(t) && !t.Eof();
+        if (In(s, QStringLiteral("ILOSC")) == z.ilosc && !jest) {
+            P(s, QStringLiteral("ZAKLAD")).SetAsInteger(In(dok, QStringLiteral("ZAKLAD")));
+            P(s, QStringLiteral("POLOZENIE")).SetAsString(polozenie);
+        } else {
+            if (jest) {
+                t.Edit();
+            } else {
+                const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_SRODKITRWALE"));
+                if (!t.Active())
+                    OtworzPrzeniesiony(klucz);
+                t.Append();
+                P(t, QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+                P(t, QStringLiteral("SRODEK")).SetAsInteger(In(s, QStringLiteral("SRODEK")));
+                P(t, QStringLiteral("ZAKLAD")).SetAsInteger(In(dok, QStringLiteral("ZAKLAD")));
+                for (const char* pole : {"NR_INWENT", "NR_FABRYCZNY", "ROK_PRODUKCJI", "PODZIAL",
+                                         "KSIEGOWOSC", "POLOZENIE", "STAN", "AMORTYZACJA", "BILANSOWY",
+                                         "CENNOSC", "SEZONOWY", "POCZ_SEZONU", "DLUGOSC_SEZONU", "DATA_ZAK"})
+                    P(t, QString::fromLatin1(pole)).SetAsVariant(P(s, QString::fromLatin1(pole)).AsVariant());
+                if (const int dostawca = In(s, QStringLiteral("DOSTAWCA")); dostawca > 0)
+                    P(t, QStringLiteral("DOSTAWCA")).SetAsInteger(dostawca);
+                for (const char* pole : {"WART_BIEZACA", "AMORT_BIEZACA", "ILOSC"})
+                    P(t, QString::fromLatin1(pole)).SetAsInteger(0);
+            }
+            kwotaDodaj(s, "WART_BIEZACA", -z.wr);
+            kwotaDodaj(s, "AMORT_BIEZACA", -z.ar);
+            dodajIlosc(s, -z.ilosc);
+            kwotaDodaj(t, "WART_BIEZACA", z.wr);
+            kwotaDodaj(t, "AMORT_BIEZACA", z.ar);
+            dodajIlosc(t, z.ilosc);
+            P(t, QStringLiteral("POLOZENIE")).SetAsString(polozenie);
+            stan(t);
+            KvnRegisterDataSet(this, *m_srodekPrzeniesiony).Save();
+            P(l, QStringLiteral("SRODEKPRZENIESIONY")).SetAsInteger(In(t, QStringLiteral("KLUCZ")));
+        }
+        m_srodekPrzeniesiony->Close();
+        stan(s);
+    } else if (k == u"-" && wyposazenie && podatkowy && z.kasowanie) {
+        KvnDataSet& t = *m_srodekPrzeniesiony;
+        P(s, QStringLiteral("ZAKLAD")).SetAsInteger(In(dok, QStringLiteral("ZAKLAD_POCH")));
+        P(s, QStringLiteral("POLOZENIE")).SetAsString(Tx(l, QStringLiteral("STAREPOLOZENIE")));
+        const int cel = In(l, QStringLiteral("SRODEKPRZENIESIONY"));
+        bool zostaje = false;
+        if (cel > 0) {
+            OtworzPrzeniesiony(cel);
+            if (MaWiersz(t)) {
+                kwotaDodaj(s, "WART_BIEZACA", -z.wr);
+                kwotaDodaj(s, "AMORT_BIEZACA", -z.ar);
+                dodajIlosc(s, -z.ilosc);
+                t.Edit();
+                kwotaDodaj(t, "WART_BIEZACA", z.wr);
+                kwotaDodaj(t, "AMORT_BIEZACA", z.ar);
+                dodajIlosc(t, z.ilosc);
+                if (In(t, QStringLiteral("ILOSC")) == 0)
+                    P(t, QStringLiteral("STAN")).SetAsString(QStringLiteral("L"));
+                KvnRegisterDataSet(this, *m_srodekPrzeniesiony).Save();
+                if (In(t, QStringLiteral("ILOSC")) == 0 &&
+                    !SrodekPrzeniesionyUzywany(cel, In(dok, QStringLiteral("KLUCZ")))) {
+                    FSrodekPrzeniesionyDoUsuniecia = true;
+                    zostaje = true;
+                }
+            }
+        }
+        if (!zostaje)
+            m_srodekPrzeniesiony->Close();
+        stan(s);
+    } else if (QStringLiteral("AK").contains(k) && !k.isEmpty()) {
+        dodaj("WART_BIEZACA", z.wp - z.wr);
+        dodaj("AMORT_BIEZACA", z.ap - z.ar);
+    }
+    if (!podatkowy)
+        return;
+    TKvnParamList dane;
+    dane.SetParamText(P(s, QStringLiteral("DANE")).AsString());
+    const struct {
+        const char* sekcja;
+        const char* klucz;
+        double w;
+    } podzial[] = {{"Wartosc", "KUP", z.kup}, {"Wartosc", "NKUP", z.nkup}, {"Wartosc", "NKUP8", z.nkup8},
+                   {"Amort", "KUP", z.akup},  {"Amort", "NKUP", z.ankup},  {"Amort", "NKUP8", z.ankup8}};
+    bool zmiana = false;
+    for (const auto& c : podzial) {
+        if (c.w == 0)
+            continue;
+        const QString sek = QString::fromLatin1(c.sekcja), kl = QString::fromLatin1(c.klucz);
+        dane.WriteAsFloat(sek, kl, R2(dane.ReadAsFloat(sek, kl, 0) + c.w));
+        zmiana = true;
+    }
+    if (zmiana)
+        P(s, QStringLiteral("DANE")).SetAsString(dane.ParamText());
+}
+
+// --- The depreciation table -----------------------------------------------------------------------------
+
+void TdmSrodki::TabelaDlaSrodkaOtwarcie() {
+    m_tabela = TTabelaSrodka();
+}
+
+void TdmSrodki::TabelaDlaSrodkaBiezace(const TSumySrodka& ds) {
+    for (const char* pole : {"Wart_ogolem", "Amort_ogolem", "Wart_ogolem_BO", "Amort_ogolem_BO", "WPrzychod",
+                             "WRozchod", "APrzychod", "ARozchod"})
+        for (const QString& s : kPlany)
+            m_tabela.Pola[Pole(pole, s)] = ds[Pole(pole, s)];
+}
+
+void TdmSrodki::TabelaDlaSrodkaSymulacja(int ASrodek, double& APrzychod, double& APrzychod1, int AOstMiesiac,
+                                         int AOstMiesiac1) {
+    double suma[2] = {0, 0};
+    double przeniesione[2] = {0, 0};
+    const int O = m_rokOryg, Y = m_rok, M = std::min(m_miesiac, 12);
+    auto& t = m_tabela.Pola;
+    const auto umorzony = [&](int p) {
+        const QString& s = kPlany[p];
+        return !(t[Pole("Wart_ogolem", s)] > t[Pole("Amort_ogolem", s)] + suma[p] + przeniesione[p]);
+    };
+    const auto pole = [](int p, int m) {
+        return (p == 0 ? QStringLiteral("U") : QStringLiteral("U1_")) + QString::number(m);
+    };
+    if (Y == O) {
+        const int ost[2] = {AOstMiesiac, AOstMiesiac1};
+        for (int p = 0; p < 2; ++p)
+            for (int m = ost[p] + 1; m <= M; ++m) {
+                const double a = umorzony(p) ? 0 : AmortyzacjaSrodka(ASrodek, Y, m, -suma[p], kPlany[p]);
+                suma[p] = R2(suma[p] + a);
+                t[pole(p, m)] = a;
+            }
+    } else if (Y > O) {
+        const auto przenies = [&] {
+            for (int p = 0; p < 2; ++p) {
+                const QString& s = kPlany[p];
+                t[Pole("Amort_ogolem_BO", s)] += suma[p];
+                t[Pole("ABZ", s)] += suma[p];
+                przeniesione[p] += suma[p];
+                suma[p] = 0;
+            }
+        };
+        const bool obaUmorzone = t[QStringLiteral("Amort_ogolem")] >= t[QStringLiteral("Wart_ogolem")] &&
+                                 t[QStringLiteral("Amort_ogolem1")] >= t[QStringLiteral("Wart_ogolem1")];
+        if (!obaUmorzone) {
+            int ostatni = 0;
+            TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
+            TdmDataBase::GlobalRequired().QuickExecSQL(
+                q,
+                {QStringLiteral(
+                     "SELECT MAX(D.Miesiac) AS MC FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D"),
+                 QStringLiteral(
+                     "  ON D.Klucz = P.Dokument + 0 WHERE P.SrodekWEwidencji = :s AND D.Rok = :r AND"),
+                 QStringLiteral("  D.Typ_naliczenia = 'A'")},
+                {ASrodek, O});
+            if (!q.Eof())
+                ostatni = LiczbaKolumny(q, QStringLiteral("MC"));
+            for (int m = ostatni + 1; m <= 12; ++m)
+                for (int p = 0; p < 2; ++p)
+                    if (!umorzony(p))
+                        suma[p] = R2(suma[p] + AmortyzacjaSrodka(ASrodek, O, m, -(suma[p] + przeniesione[p]),
+                                                                 kPlany[p]));
+        }
+        przenies();
+        for (int rok = O + 1; rok <= Y; ++rok) {
+            const int doMc = rok == Y ? M : 12;
+            for (int m = 1; m <= doMc; ++m)
+                for (int p = 0; p < 2; ++p) {
+                    const QString& s = kPlany[p];
+                    double a = 0;
+                    if (!umorzony(p)) {
+                        const double wBO = t[Pole("Wart_ogolem_BO", s)];
+                        a = AmortyzacjaSrodka(ASrodek, rok, m, -(suma[p] + przeniesione[p]), s, true, wBO,
+                                              wBO - t[Pole("Amort_ogolem_BO", s)]);
+                    }
+                    suma[p] = R2(suma[p] + a);
+                    if (rok == Y)
+                        t[pole(p, m)] = a;
+                }
+            if (rok < Y)
+                przenies();
+        }
+    }
+    APrzychod += suma[0];
+    APrzychod1 += suma[1];
+}
+
+void TdmSrodki::TabelaDlaSrodkaZapis(double APrzychod, double APrzychod1) {
+    auto& t = m_tabela.Pola;
+    const double symulowane[2] = {APrzychod, APrzychod1};
+    for (int p = 0; p < 2; ++p) {
+        const QString& s = kPlany[p];
+        double& ap = t[Pole("APrzychod", s)];
+        ap = R2(ap + symulowane[p]);
+        t[Pole("WBZ", s)] =
+            R2(t[Pole("WPrzychod", s)] + t[Pole("Wart_ogolem_BO", s)] - t[Pole("WRozchod", s)]);
+        t[Pole("ABZ", s)] = R2(ap + t[Pole("Amort_ogolem_BO", s)] - t[Pole("ARozchod", s)]);
+        double rok = 0;
+        for (int m = 1; m <= 12; ++m)
+            rok += t[(p == 0 ? QStringLiteral("U") : QStringLiteral("U1_")) + QString::number(m)];
+        t[Pole("ARok", s)] = R2(rok);
+        ap = R2(ap - t[Pole("ARok", s)]);
+    }
+}
+
+void TdmSrodki::WyliczRemontyModernizacje(int ASrodek) {
+    m_remonty = TRemontySrodka();
+    if (m_wyrazenieNapraw.isEmpty() && m_wyrazenieModernizacji.isEmpty())
+        return;
+    auto* wyrazenia = dynamic_cast<TdmWyrazenia*>(dmWyrazenia());
+    if (!wyrazenia)
+        return;
+    const int napraw =
+        m_wyrazenieNapraw.isEmpty() ? 0 : wyrazenia->WyszukajKluczWyrazenia(m_wyrazenieNapraw, {});
+    const int modern = m_wyrazenieModernizacji.isEmpty()
+                           ? 0
+                           : wyrazenia->WyszukajKluczWyrazenia(m_wyrazenieModernizacji, {});
+    const auto wartosc = [&](int klucz, int doMiesiaca, const QDate& kon) {
+        return klucz > 0 ? wyrazenia
+                               ->WartoscWyrazenia(klucz, QDate(m_rok, 1, 1), kon, 0, doMiesiaca,
+                                                  QStringLiteral("R"), ASrodek, 0)
+                               .ToDouble()
+                         : 0.0;
+    };
+    wyrazenia->NoweObliczenia();
+    const QDate koniecRoku = QDate(m_rok, 12, 31).addDays(1);
+    m_remonty.RemontyOgolem = wartosc(napraw, 12, koniecRoku);
+    m_remonty.ModernizacjeOgolem = wartosc(modern, 12, koniecRoku);
+    wyrazenia->NoweObliczenia();
+    const QDate koniecStycznia = QDate(m_rok, 1, 31).addDays(1);
+    m_remonty.RemontyBRok = R2(m_remonty.RemontyOgolem - wartosc(napraw, 0, koniecStycznia));
+    m_remonty.ModernizacjeBRok = R2(m_remonty.ModernizacjeOgolem - wartosc(modern, 0, koniecStycznia));
+}

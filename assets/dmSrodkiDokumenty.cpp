@@ -1,0 +1,740 @@
+#include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/oAutomaty.h"
+#include "assets/dmSrodki.h"
+#include "assets/dmSrodkiPola.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFieldTable.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/session/KvnNumerator.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncNumbers.h"
+#include "framework/text/KvnFuncPeriods.h"
+#include "framework/text/KvnFuncText.h"
+#include "helpers/finfunc/FinFunc.h"
+#include "helpers/finfunc/FinFuncObjects.h"
+#include "platform/core/KvnCurrency.h"
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+
+#include <QVariant>
+
+using namespace srodki;
+
+namespace {
+
+using namespace KvnFieldTypes;
+
+const KvnFieldSpec kPolaNaglowka[] = {
+    {"OpisDokumentu", S, 30},   {"OpisFirmy", S, 60},   {"OpisZakladu", S, 40},
+    {"OpisZakladuPoch", S, 40}, {"OpisImportu", S, 10},
+};
+const KvnFieldSpec kPolaPozycji[] = {
+    {"OpisSrodka", S, 70},  {"OpisSrodkaPrzeniesionego", S, 70},
+    {"Ksiegowosc", S, 15},  {"Wartosc", F, 0},
+    {"Amortyzacja", F, 0},  {"Wartosc1", F, 0},
+    {"Amortyzacja1", F, 0},
+};
+
+// The 22 amounts a line remembers when it is put into edit.
+const char* const kKwotyPozycji[] = {
+    "WPRZYCHOD",  "WROZCHOD",  "APRZYCHOD", "AROZCHOD", "WBO",       "ABO",       "WKOREKTA",   "AKOREKTA",
+    "KUP",        "NKUP",      "NKUP8",     "AKUP",     "ANKUP",     "ANKUP8",    "WPRZYCHOD1", "WROZCHOD1",
+    "APRZYCHOD1", "AROZCHOD1", "WBO1",      "ABO1",     "WKOREKTA1", "AKOREKTA1", "VAT",        "BRUTTO"};
+
+const int kDlugoscNumeru = 15;
+
+// A number stored right-aligned; the text read as a whole number, 0 when it is not one.
+qint64 NumerCalkowity(const QString& tekst) {
+    bool ok = false;
+    const qint64 n = tekst.trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+double Cztery(double value) {
+    return KvnCurrency::FromDouble(value).ToDouble();
+}
+
+struct Straz {
+    bool& flaga;
+    bool poprzednia;
+    explicit Straz(bool& f) : flaga(f), poprzednia(f) { flaga = true; }
+    ~Straz() { flaga = poprzednia; }
+};
+
+} // namespace
+
+// --- Headers -------------------------------------------------------------------------------------------
+
+void TdmSrodki::UstawZdarzeniaDokumentow() {
+    KvnDataSet& d = *m_dokumenty;
+    m_dokumenty->KvnCalcMode = kvncmOnDataSet;
+    AddFields(d, kPolaNaglowka, KvnFieldKind::Calculated, KvnAddFields::Missing);
+    d.OnCalcFields = [this](KvnDataSet& h) { DokumentySrodkowOblicz(h); };
+    d.AfterInsert = [this](KvnDataSet&) {
+        TKvnParamList& stan = m_dokumenty->KvnDataSetCustomState();
+        stan.WriteAsString(QStringLiteral("VAT"), QStringLiteral("VATTYP"), QString());
+        stan.WriteAsString(QStringLiteral("VAT"), QStringLiteral("DLAURZEDU"), QString());
+    };
+    d.AfterEdit = [this](KvnDataSet& h) {
+        TKvnParamList& stan = m_dokumenty->KvnDataSetCustomState();
+        stan.WriteAsString(QStringLiteral("VAT"), QStringLiteral("VATTYP"), Tx(h, QStringLiteral("VATTYP")));
+        stan.WriteAsString(QStringLiteral("VAT"), QStringLiteral("DLAURZEDU"),
+                           Tx(h, QStringLiteral("DLAURZEDU")));
+    };
+    d.BeforePost = [this](KvnDataSet& h) {
+        for (const char* pole : {"WPRZYCHOD", "WROZCHOD", "APRZYCHOD", "AROZCHOD", "WPRZYCHOD1", "WROZCHOD1",
+                                 "APRZYCHOD1", "AROZCHOD1"})
+            if (P(h, QString::fromLatin1(pole)).IsNull())
+                P(h, QString::fromLatin1(pole)).SetAsInteger(0);
+        P(h, QStringLiteral("NR_DOKUM"))
+            .SetAsString(PadLeft(Tx(h, QStringLiteral("NR_DOKUM")), kDlugoscNumeru, u' '));
+        UzgodnijNumerKsiegowy();
+    };
+    d.AfterScroll = [this](KvnDataSet&) {
+        if (SynchronizacjaDokumentow)
+            SynchronizujDokument();
+    };
+}
+
+void TdmSrodki::DokumentySrodkowOblicz(KvnDataSet& h) {
+    if (WCzasieImportu)
+        return;
+    TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
+    QString numer = Tx(h, QStringLiteral("NR_DOKUM")) + u'/' + Tx(h, QStringLiteral("TYP_NALICZENIA")) +
+                    u'/' + Tx(h, QStringLiteral("TYP_DOKUM")) + u'/' +
+                    QString::number(In(h, QStringLiteral("MIESIAC"))) + u'/' +
+                    QString::number(In(h, QStringLiteral("ROK")));
+    if (Tx(h, QStringLiteral("KOREKTA")) == u"T")
+        numer += QStringLiteral("/K");
+    UstawJesliJest(h, QStringLiteral("OpisDokumentu"), numer);
+    UstawJesliJest(h, QStringLiteral("OpisFirmy"),
+                   OpisObiektuZapytaniem(q, QStringLiteral("K"), In(h, QStringLiteral("FIRMA"))));
+    UstawJesliJest(h, QStringLiteral("OpisZakladu"),
+                   OpisObiektuZapytaniem(q, QStringLiteral("M"), In(h, QStringLiteral("ZAKLAD"))));
+    UstawJesliJest(h, QStringLiteral("OpisZakladuPoch"),
+                   OpisObiektuZapytaniem(q, QStringLiteral("M"), In(h, QStringLiteral("ZAKLAD_POCH"))));
+    UstawJesliJest(h, QStringLiteral("OpisImportu"),
+                   Tx(h, QStringLiteral("ZIMPORTU")) == u"T" ? QStringLiteral("Z importu") : QString());
+}
+
+void TdmSrodki::DokumentySrodkowOtwarcie(int ADok) {
+    m_dokumenty->Close();
+    m_dokumenty->QuickExecSQL({QStringLiteral("SELECT * FROM DokumentySrodkow WHERE Klucz = :k")}, {ADok});
+}
+
+bool TdmSrodki::DotyczyVat() const {
+    return m_dk && m_dk->DefinicjaDokKsiegowego() > 0 && m_dk->OpisDefDokksiegowego() &&
+           m_dk->OpisDefDokksiegowego()->DotyczyRejestruVat();
+}
+
+void TdmSrodki::DokumentySrodkowAppend(int AZaklad, bool AKorekta) {
+    const int klucz = TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_DOKUMENTYSRODKOW"));
+    if (!m_dokumenty->Active())
+        DokumentySrodkowOtwarcie(klucz);
+    KvnDataSet& h = *m_dokumenty;
+    h.Append();
+    P(h, QStringLiteral("KLUCZ")).SetAsInteger(klucz);
+    P(h, QStringLiteral("ROK")).SetAsInteger(m_rok);
+    P(h, QStringLiteral("MIESIAC")).SetAsInteger(m_miesiac);
+    P(h, QStringLiteral("TYP_NALICZENIA")).SetAsString(Typ_naliczenia);
+    P(h, QStringLiteral("TYP_DOKUM")).SetAsString(Typ_dokum);
+    P(h, QStringLiteral("TYPSRODKOW"))
+        .SetAsString(CzyWyposazenie ? QStringLiteral("W") : QStringLiteral("S"));
+    QDate data = KvnClock::Instance().Now().date();
+    if (const QDate pierwszy = PeriodFirstDay(m_rok, m_miesiac); pierwszy > data)
+        data = pierwszy;
+    if (const QDate ostatni = PeriodLastDay(m_rok, m_miesiac); ostatni < data)
+        data = ostatni;
+    P(h, QStringLiteral("DATA_WYST")).SetAsDateTime(data.startOfDay());
+    if (AZaklad > 0)
+        P(h, QStringLiteral("ZAKLAD")).SetAsInteger(AZaklad);
+    if (Typ_naliczenia == u"P" && DotyczyVat()) {
+        if (MaWiersz(m_dk->DokumentyKsiegowe()))
+            P(h, QStringLiteral("VATTYP"))
+                .SetAsString(Tx(*m_dk->DokumentyKsiegowe(), QStringLiteral("VATTYP")));
+        P(h, QStringLiteral("DLAURZEDU")).SetAsString(QStringLiteral("ZP"));
+    }
+    if (AKorekta)
+        P(h, QStringLiteral("KOREKTA")).SetAsString(QStringLiteral("T"));
+    PobierzNumerDokumentu();
+}
+
+void TdmSrodki::PobierzNumerDokumentu() {
+    KvnDataSet& h = *m_dokumenty;
+    const bool korekta = Tx(h, QStringLiteral("KOREKTA")) == u"T";
+    TKvnSqlQuery& q = Zapytanie(m_qDokumenty);
+    TdmDataBase::GlobalRequired().QuickExecSQL(
+        q,
+        {QStringLiteral("SELECT Nr_dokum FROM DokumentySrodkow WHERE Rok = :r AND Miesiac = :m AND"),
+         QStringLiteral("  Typ_naliczenia = :t AND Typ_dokum = :p AND"),
+         korekta ? QStringLiteral("  Korekta = 'T'") : QStringLiteral("  COALESCE(Korekta, '') <> 'T'"),
+         QStringLiteral("ORDER BY Nr_dokum DESC")},
+        {In(h, QStringLiteral("ROK")), In(h, QStringLiteral("MIESIAC")),
+         Tx(h, QStringLiteral("TYP_NALICZENIA")), Tx(h, QStringLiteral("TYP_DOKUM"))});
+    qint64 numer = 0;
+    for (; !q.Eof() && numer <= 0; q.Next())
+        numer = NumerCalkowity(TekstKolumny(q, QStringLiteral("NR_DOKUM")));
+    P(h, QStringLiteral("NR_DOKUM")).SetAsString(QString::number(numer + 1));
+}
+
+void TdmSrodki::DokumentySrodkowTestuj() {
+    KvnDataSet& h = *m_dokumenty;
+    const QDateTime data = P(h, QStringLiteral("DATA_WYST")).AsDateTime();
+    if (!data.isValid() || data.date().year() != In(h, QStringLiteral("ROK")) ||
+        data.date().month() != In(h, QStringLiteral("MIESIAC")))
+        throw EKvnError(QStringLiteral("Niezgodność daty z okresem ewidencyjnym"));
+    if (In(h, QStringLiteral("ZAKLAD")) == 0)
+        throw EKvnError(QStringLiteral("Brak jednostki organizacyjnej"));
+    const bool nowy = h.State() == KvnDataSetState::Insert;
+    if (nowy && Tx(h, QStringLiteral("NR_DOKUM")).isEmpty())
+        PobierzNumerDokumentu();
+    if (Tx(h, QStringLiteral("NR_DOKUM")).isEmpty())
+        throw EKvnError(QStringLiteral("Brak numeru dokumentu"));
+    P(h, QStringLiteral("NR_DOKUM"))
+        .SetAsString(PadLeft(Tx(h, QStringLiteral("NR_DOKUM")), kDlugoscNumeru, u' '));
+    const QString kind = Tx(h, QStringLiteral("TYP_NALICZENIA"));
+    if (kind == u"-" && nowy && In(h, QStringLiteral("ZAKLAD")) == In(h, QStringLiteral("ZAKLAD_POCH")) &&
+        !Question(QStringLiteral("Czy przeniesienie w ramach jednostki ?")))
+        throw EKvnAbort();
+    TdmDataBase& baza = TdmDataBase::GlobalRequired();
+    TKvnSqlQuery& q = Zapytanie(m_qDokumenty);
+    const bool korekta = Tx(h, QStringLiteral("KOREKTA")) == u"T";
+    if (baza.IsRecord(
+            q,
+            {QStringLiteral("SELECT FIRST 1 1 FROM DokumentySrodkow WHERE Rok = :r AND Miesiac = :m AND"),
+             QStringLiteral(
+                 "  Typ_naliczenia = :t AND Typ_dokum = :p AND TRIM(Nr_dokum) = :n AND Klucz <> :k AND"),
+             korekta ? QStringLiteral("  Korekta = 'T'") : QStringLiteral("  COALESCE(Korekta, '') <> 'T'")},
+            {In(h, QStringLiteral("ROK")), In(h, QStringLiteral("MIESIAC")), kind,
+             Tx(h, QStringLiteral("TYP_DOKUM")), Tx(h, QStringLiteral("NR_DOKUM")),
+             In(h, QStringLiteral("KLUCZ"))}))
+        throw EKvnError(QStringLiteral("Powtórzony numer dokumentu"));
+    if (kind == u"A" &&
+        baza.IsRecord(
+            q,
+            {QStringLiteral("SELECT FIRST 1 1 FROM DokumentySrodkow WHERE Typ_naliczenia = 'A' AND"),
+             QStringLiteral("  Zaklad = :z AND Rok = :r AND Miesiac = :m AND Klucz <> :k")},
+            {In(h, QStringLiteral("ZAKLAD")), In(h, QStringLiteral("ROK")), In(h, QStringLiteral("MIESIAC")),
+             In(h, QStringLiteral("KLUCZ"))}))
+        throw EKvnError(QStringLiteral("Istnieje już dokument amortyzacyjny dla jednostki w danym miesiącu"));
+}
+
+void TdmSrodki::DokumentySrodkowZapisz() {
+    KvnDataSet& h = *m_dokumenty;
+    if (!Edytowany(h))
+        return;
+    WTransakcji(this, [&] {
+        // A new document takes its number from the series' counter, locked until the transaction
+        // ends, so two workstations never store one number; a depreciation document of the unit
+        // and month is looked for again under that lock.
+        if (h.State() == KvnDataSetState::Insert) {
+            const bool korekta = Tx(h, QStringLiteral("KOREKTA")) == u"T";
+            const QString seria =
+                QStringLiteral("DOKUMENTYSRODKOW.%1.%2.%3.%4.%5")
+                    .arg(In(h, QStringLiteral("ROK")))
+                    .arg(In(h, QStringLiteral("MIESIAC")))
+                    .arg(Tx(h, QStringLiteral("TYP_NALICZENIA")), Tx(h, QStringLiteral("TYP_DOKUM")),
+                         korekta ? QStringLiteral("K") : QStringLiteral("Z"));
+            const QString tekst = Tx(h, QStringLiteral("NR_DOKUM"));
+            const qint64 wpisany = NumerCalkowity(tekst);
+            // A number that is no plain number is the person's own: it stays, checked by the test.
+            if (tekst.isEmpty() || wpisany > 0) {
+                TKvnNumerator numerator(TdmDataBase::GlobalRequired());
+                const qint64 numer = numerator.Next(seria, [this] {
+                    const QString zapamietany = Tx(*m_dokumenty, QStringLiteral("NR_DOKUM"));
+                    PobierzNumerDokumentu();
+                    const qint64 n = NumerCalkowity(Tx(*m_dokumenty, QStringLiteral("NR_DOKUM"))) - 1;
+                    P(*m_dokumenty, QStringLiteral("NR_DOKUM")).SetAsString(zapamietany);
+                    return n;
+                });
+                // A number typed above the counter's stays; the proposal gives way to the counter.
+                if (wpisany < numer)
+                    P(h, QStringLiteral("NR_DOKUM")).SetAsString(QString::number(numer));
+            }
+            if (Tx(h, QStringLiteral("TYP_NALICZENIA")) == u"A")
+                DokumentySrodkowTestuj();
+        }
+        KvnRegisterDataSet(this, *m_dokumenty).Save();
+    });
+}
+
+void TdmSrodki::DokumentySrodkowAnuluj() {
+    if (Edytowany(*m_dokumenty))
+        m_dokumenty->Cancel();
+}
+
+void TdmSrodki::DokumentySrodkowUsun() {
+    WTransakcji(this, [this] { UsunBiezacyWiersz(this, *m_dokumenty); });
+}
+
+void TdmSrodki::DokumentySrodkowWyczysc() {
+    if (m_dokumenty->Active())
+        m_dokumenty->Close();
+    PozycjeDokSrodkowWyczysc();
+}
+
+void TdmSrodki::SynchronizujDokument() {
+    m_pozycje->Close();
+    const int klucz = MaWiersz(*m_dokumenty) ? In(*m_dokumenty, QStringLiteral("KLUCZ")) : 0;
+    if (klucz < 1)
+        return;
+    PozycjeDokSrodkowOtwarcie(klucz);
+    if (m_modulZestawu)
+        m_modulZestawu->PozycjeDokSrodkowOtwarcie(klucz, true);
+}
+
+void TdmSrodki::SynchronizujPozycje() {
+    SrodkiWyczysc();
+    if (const int s = In(*m_pozycje, QStringLiteral("SRODEKWEWIDENCJI")); s > 0)
+        SrodkiOtworz(s);
+    if (m_przeniesienie) {
+        m_przeniesienie->SrodkiWyczysc();
+        if (const int p = In(*m_pozycje, QStringLiteral("SRODEKPRZENIESIONY")); p > 0)
+            m_przeniesienie->SrodkiOtworz(p);
+    }
+}
+
+// --- Lines ----------------------------------------------------------------------------------------------
+
+void TdmSrodki::PozycjeDoPamieci(bool zero) {
+    m_pamiec.clear();
+    for (const char* pole : kKwotyPozycji)
+        m_pamiec[QString::fromLatin1(pole)] = zero ? 0.0 : Cztery(Fl(*m_pozycje, QString::fromLatin1(pole)));
+    FIlosc = zero ? 0 : In(*m_pozycje, QStringLiteral("ILOSC"));
+    FTypVat = zero ? QString() : Tx(*m_pozycje, QStringLiteral("TYPVAT"));
+}
+
+void TdmSrodki::UstawZdarzeniaPozycji() {
+    KvnDataSet& d = *m_pozycje;
+    m_pozycje->KvnCalcMode = kvncmOnDataSet;
+    AddFields(d, kPolaPozycji, KvnFieldKind::Calculated, KvnAddFields::Missing);
+    d.OnCalcFields = [this](KvnDataSet& l) { PozycjeDokSrodkowOblicz(l); };
+    d.AfterInsert = [this](KvnDataSet&) { PozycjeDoPamieci(true); };
+    d.AfterEdit = [this](KvnDataSet&) { PozycjeDoPamieci(false); };
+    d.BeforePost = [](KvnDataSet& l) {
+        for (const char* pole : kKwotyPozycji)
+            if (P(l, QString::fromLatin1(pole)).IsNull())
+                P(l, QString::fromLatin1(pole)).SetAsInteger(0);
+        if (P(l, QStringLiteral("ILOSC")).IsNull())
+            P(l, QStringLiteral("ILOSC")).SetAsInteger(0);
+    };
+    d.AfterDelete = [this](KvnDataSet&) { PozycjaPoUsunieciu(); };
+    d.AfterScroll = [this](KvnDataSet&) {
+        if (SynchronizacjaDokumentow)
+            SynchronizujPozycje();
+    };
+    d.AfterOpen = [this](KvnDataSet& l) {
+        P(l, QStringLiteral("ILOSC")).OnChange = [this](KvnField&) { ZmianaIlosci(); };
+        P(l, QStringLiteral("WPRZYCHOD")).OnChange = [this, &l](KvnField&) {
+            ZmianaVatu("WPRZYCHOD");
+            if (Tx(l, QStringLiteral("Ksiegowosc")) == u"2" ||
+                Tx(*m_srodki, QStringLiteral("KSIEGOWOSC")) == u"2")
+                P(l, QStringLiteral("APRZYCHOD")).SetAsFloat(Fl(l, QStringLiteral("WPRZYCHOD")));
+        };
+        for (const QString& s : {QString(), QStringLiteral("1")}) {
+            P(l, QStringLiteral("WROZCHOD") + s).OnChange = [this, &l, s](KvnField&) {
+                const double wr = Cztery(Fl(l, QStringLiteral("WROZCHOD") + s));
+                if (l.State() == KvnDataSetState::Insert && Tx(l, QStringLiteral("TYP_NALICZENIA")) == u"K" &&
+                    wr != 0) {
+                    const double w = Fl(*m_srodki, QStringLiteral("Wart_ogolem") + s);
+                    const double udzial = w > 0 ? wr / w : 0;
+                    P(l, QStringLiteral("AROZCHOD") + s)
+                        .SetAsFloat(R2(Fl(*m_srodki, QStringLiteral("Amort_ogolem") + s) * udzial));
+                }
+                if (s.isEmpty() && !FZmianyIlosci && (Typ_naliczenia == u"-" || Typ_naliczenia == u"U") &&
+                    Tx(*m_srodki, QStringLiteral("KSIEGOWOSC")) == u"2")
+                    P(l, QStringLiteral("AROZCHOD")).SetAsFloat(wr);
+            };
+        }
+        P(l, QStringLiteral("TYPVAT")).OnChange = [this](KvnField&) { ZmianaVatu("TYPVAT"); };
+        P(l, QStringLiteral("VAT")).OnChange = [this](KvnField&) { ZmianaVatu("VAT"); };
+        P(l, QStringLiteral("BRUTTO")).OnChange = [this](KvnField&) { ZmianaVatu("BRUTTO"); };
+        P(l, QStringLiteral("WBO")).OnChange = [&l](KvnField&) {
+            P(l, QStringLiteral("ABO")).SetAsFloat(Fl(l, QStringLiteral("WBO")));
+        };
+        P(l, QStringLiteral("WPRZYCHOD1")).OnChange = [this, &l](KvnField&) {
+            if (l.State() == KvnDataSetState::Insert && Tx(*m_srodki, QStringLiteral("KSIEGOWOSC")) == u"2")
+                P(l, QStringLiteral("APRZYCHOD1")).SetAsFloat(Fl(l, QStringLiteral("WPRZYCHOD1")));
+        };
+        P(l, QStringLiteral("WBO1")).OnChange = [this, &l](KvnField&) {
+            if (!WCzasieImportu)
+                P(l, QStringLiteral("ABO1")).SetAsFloat(Fl(l, QStringLiteral("WBO1")));
+        };
+    };
+}
+
+void TdmSrodki::PozycjeDokSrodkowOblicz(KvnDataSet& l) {
+    if (WCzasieImportu)
+        return;
+    TdmDataBase& baza = TdmDataBase::GlobalRequired();
+    TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
+    QString opis;
+    if (const int srodek = In(l, QStringLiteral("SRODEK"));
+        srodek > 0 &&
+        baza.IsRecord(q, {QStringLiteral("SELECT Nazwa FROM Indeks WHERE Klucz = :k")}, {srodek}))
+        opis = Tekst(q, "NAZWA");
+    if (const int s = In(l, QStringLiteral("SRODEKWEWIDENCJI"));
+        s > 0 &&
+        baza.IsRecord(q, {QStringLiteral("SELECT Nr_inwent, Ksiegowosc FROM SrodkiTrwale WHERE Klucz = :k")},
+                      {s})) {
+        const QString nr = Tekst(q, "NR_INWENT");
+        if (!opis.isEmpty() && !nr.isEmpty())
+            opis += QStringLiteral(", nr inwent. ");
+        opis += nr;
+        UstawJesliJest(l, QStringLiteral("Ksiegowosc"), Tekst(q, "KSIEGOWOSC"));
+    }
+    UstawJesliJest(l, QStringLiteral("OpisSrodka"), opis);
+    if (const int p = In(l, QStringLiteral("SRODEKPRZENIESIONY"));
+        p > 0 && baza.IsRecord(q,
+                               {QStringLiteral("SELECT I.Nazwa, S.Nr_inwent FROM SrodkiTrwale S LEFT JOIN "
+                                               "Indeks I ON I.Klucz = S.Srodek WHERE S.Klucz = :k")},
+                               {p}))
+        UstawJesliJest(l, QStringLiteral("OpisSrodkaPrzeniesionego"),
+                       Tekst(q, "NAZWA") + QStringLiteral(", nr_inwent. ") + Tekst(q, "NR_INWENT"));
+    for (const QString& s : {QString(), QStringLiteral("1")}) {
+        UstawJesliJest(l, QStringLiteral("Wartosc") + s,
+                       Fl(l, QStringLiteral("WPRZYCHOD") + s) - Fl(l, QStringLiteral("WROZCHOD") + s));
+        UstawJesliJest(l, QStringLiteral("Amortyzacja") + s,
+                       Fl(l, QStringLiteral("APRZYCHOD") + s) - Fl(l, QStringLiteral("AROZCHOD") + s));
+    }
+}
+
+void TdmSrodki::ZmianaIlosci() {
+    if (Typ_naliczenia != u"-" && Typ_naliczenia != u"U")
+        return;
+    Straz straz(FZmianyIlosci);
+    KvnDataSet& l = *m_pozycje;
+    const KvnDataSet& s = *m_srodki;
+    const QString ustawienie =
+        Typ_naliczenia == u"U"
+            ? UstawienieDefinicji(QStringLiteral("Likwidacja"), QStringLiteral("Wyksiegowanie"))
+            : UstawienieDefinicji(QStringLiteral("Przeniesienie"), QStringLiteral("Wartosc"));
+    const bool ogolem = ustawienie == u"B";
+    const int Q = In(s, QStringLiteral("ILOSC")) + FIlosc;
+    const double udzial = Q > 0 ? double(In(l, QStringLiteral("ILOSC"))) / Q : 1.0;
+    for (const QString& p : {QString(), QStringLiteral("1")}) {
+        const double w =
+            ogolem ? Fl(s, QStringLiteral("Wart_ogolem") + p) : Fl(s, QStringLiteral("WART_BIEZACA") + p);
+        const double a =
+            ogolem ? Fl(s, QStringLiteral("Amort_ogolem") + p) : Fl(s, QStringLiteral("AMORT_BIEZACA") + p);
+        P(l, QStringLiteral("WROZCHOD") + p)
+            .SetAsFloat(R2((w + m_pamiec[QStringLiteral("WROZCHOD") + p]) * udzial));
+        P(l, QStringLiteral("AROZCHOD") + p)
+            .SetAsFloat(R2((a + m_pamiec[QStringLiteral("AROZCHOD") + p]) * udzial));
+    }
+}
+
+double TdmSrodki::StawkaVat() const {
+    return ProcentVat(m_rok, Tx(*m_pozycje, QStringLiteral("TYPVAT")));
+}
+
+void TdmSrodki::ZmianaVatu(const char* pole) {
+    KvnDataSet& l = *m_pozycje;
+    if (FZmianyVat || Tx(l, QStringLiteral("TYPVAT")).isEmpty())
+        return;
+    Straz straz(FZmianyVat);
+    const QString p = QString::fromLatin1(pole);
+    const double stawka = StawkaVat();
+    const double netto = Cztery(Fl(l, QStringLiteral("WPRZYCHOD")));
+    if (p == u"WPRZYCHOD" || p == u"TYPVAT") {
+        const double vat = R2(netto * stawka / 100);
+        P(l, QStringLiteral("VAT")).SetAsFloat(vat);
+        P(l, QStringLiteral("BRUTTO")).SetAsFloat(R2(vat + netto));
+    } else if (p == u"VAT") {
+        P(l, QStringLiteral("BRUTTO")).SetAsFloat(R2(netto + Cztery(Fl(l, QStringLiteral("VAT")))));
+    } else if (p == u"BRUTTO") {
+        const double brutto = Cztery(Fl(l, QStringLiteral("BRUTTO")));
+        const double wp = R2(brutto * 100 / (stawka + 100));
+        P(l, QStringLiteral("WPRZYCHOD")).SetAsFloat(wp);
+        P(l, QStringLiteral("VAT")).SetAsFloat(R2(brutto - wp));
+    }
+}
+
+void TdmSrodki::PozycjeDokSrodkowOtwarcie(int ADok, bool AZestaw, int APozycja) {
+    QStringList sql = {QStringLiteral("SELECT * FROM PozycjeDokSrodkow WHERE Dokument = :d")};
+    QVariantList par = {ADok};
+    if (AZestaw)
+        sql << QStringLiteral("  AND Pozycja > 1");
+    if (APozycja > 0) {
+        sql << QStringLiteral("  AND Pozycja = :p");
+        par << APozycja;
+    }
+    sql << QStringLiteral("ORDER BY Pozycja");
+    m_pozycje->Close();
+    m_pozycje->QuickExecSQL(sql, par);
+}
+
+void TdmSrodki::PozycjeDokSrodkowAppend(int ADok, bool AKorekta, int APozycja) {
+    if (!m_pozycje->Active())
+        PozycjeDokSrodkowOtwarcie(ADok);
+    int pozycja = APozycja;
+    if (pozycja <= 0) {
+        TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
+        TdmDataBase::GlobalRequired().QuickExecSQL(
+            q,
+            {QStringLiteral("SELECT MAX(Pozycja) AS NAJWYZSZA FROM PozycjeDokSrodkow WHERE Dokument = :d")},
+            {ADok});
+        pozycja = (q.Eof() ? 0 : LiczbaKolumny(q, QStringLiteral("NAJWYZSZA"))) + 1;
+        // Lines appended and not yet stored count too.
+        for (m_pozycje->First(); !m_pozycje->Eof(); m_pozycje->Next())
+            pozycja = std::max(pozycja, In(*m_pozycje, QStringLiteral("POZYCJA")) + 1);
+    }
+    KvnDataSet& l = *m_pozycje;
+    l.Append();
+    P(l, QStringLiteral("DOKUMENT")).SetAsInteger(ADok);
+    P(l, QStringLiteral("POZYCJA")).SetAsInteger(pozycja);
+    P(l, QStringLiteral("TYP_NALICZENIA")).SetAsString(Typ_naliczenia);
+    if (Typ_naliczenia == u"P" && !AKorekta) {
+        P(l, QStringLiteral("ILOSC")).SetAsInteger(1);
+        if (DotyczyVat())
+            P(l, QStringLiteral("TYPVAT")).SetAsString(m_dk->OpisDefDokksiegowego()->DomyslnaStawkaVAT);
+    }
+}
+
+double TdmSrodki::ZmianaPola(const char* pole) const {
+    const QString nazwa = QString::fromLatin1(pole);
+    const auto it = m_pamiec.find(nazwa);
+    return Cztery(Fl(*m_pozycje, nazwa)) - (it == m_pamiec.end() ? 0.0 : it->second);
+}
+
+double TdmSrodki::ZmianaWPrzychodu() const {
+    return ZmianaPola("WPRZYCHOD");
+}
+double TdmSrodki::ZmianaWRozchodu() const {
+    return ZmianaPola("WROZCHOD");
+}
+double TdmSrodki::ZmianaAPrzychodu() const {
+    return ZmianaPola("APRZYCHOD");
+}
+double TdmSrodki::ZmianaARozchodu() const {
+    return ZmianaPola("AROZCHOD");
+}
+double TdmSrodki::ZmianaWPrzychodu1() const {
+    return ZmianaPola("WPRZYCHOD1");
+}
+double TdmSrodki::ZmianaWRozchodu1() const {
+    return ZmianaPola("WROZCHOD1");
+}
+double TdmSrodki::ZmianaAPrzychodu1() const {
+    return ZmianaPola("APRZYCHOD1");
+}
+double TdmSrodki::ZmianaARozchodu1() const {
+    return ZmianaPola("AROZCHOD1");
+}
+double TdmSrodki::ZmianaVat() const {
+    return ZmianaPola("VAT");
+}
+double TdmSrodki::ZmianaBrutto() const {
+    return ZmianaPola("BRUTTO");
+}
+
+void TdmSrodki::DoDokumentu(KvnDataSet& h, double wp, double wr, double ap, double ar, const QString& b) {
+    const BezPrzeliczania bezNaglowka(h);
+    const auto dodaj = [&h, &b](const char* pole, double w) {
+        KvnField& f = P(h, QString::fromLatin1(pole) + b);
+        f.SetAsFloat(R2(f.AsFloat() + w));
+    };
+    dodaj("WPRZYCHOD", wp);
+    dodaj("WROZCHOD", wr);
+    dodaj("APRZYCHOD", ap);
+    dodaj("AROZCHOD", ar);
+}
+
+void TdmSrodki::PozycjeDokSrodkowTestujIPrzelicz(TKvnClientDataSet& ADokument) {
+    KvnDataSet& l = *m_pozycje;
+    const BezPrzeliczania bezLinii(l);
+    const KvnDataSet& s = *m_srodki;
+    const QString& k = Typ_naliczenia;
+    TdmDataBase& baza = TdmDataBase::GlobalRequired();
+    TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
+    if (((k == u"P" && Tx(ADokument, QStringLiteral("KOREKTA")) != u"T") || k == u"-" || k == u"U") &&
+        In(l, QStringLiteral("ILOSC")) == 0)
+        throw EKvnError(QStringLiteral("Brak ilości"));
+    if (k == u"P") {
+        bool wartosci = false;
+        for (const char* pole : {"WPRZYCHOD", "WROZCHOD", "APRZYCHOD", "AROZCHOD", "WPRZYCHOD1", "WROZCHOD1",
+                                 "APRZYCHOD1", "AROZCHOD1"})
+            wartosci = wartosci || Fl(l, QString::fromLatin1(pole)) != 0;
+        if (wartosci &&
+            baza.IsRecord(q, {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Zestaw = :s")},
+                          {In(l, QStringLiteral("SRODEKWEWIDENCJI"))}))
+            throw EKvnError(QStringLiteral("W zestawie środków wartości występują tylko dla składników"));
+    }
+    if (k == u"A" && l.State() == KvnDataSetState::Insert &&
+        baza.IsRecord(
+            q,
+            {QStringLiteral("SELECT FIRST 1 1 FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = "
+                            "P.Dokument + 0"),
+             QStringLiteral("WHERE P.Typ_naliczenia = 'A' AND P.SrodekWEwidencji = :s AND D.Rok = :r AND "
+                            "D.Miesiac = :m")},
+            {In(l, QStringLiteral("SRODEKWEWIDENCJI")), m_rok, m_miesiac}))
+        throw EKvnError(QStringLiteral("Istnieje już dokument amortyzacyjny dla środka w danym miesiącu"));
+    if ((k == u"U" || k == u"-") && Tx(s, QStringLiteral("KSIEGOWOSC")) == u"2") {
+        const double T = R2(Fl(s, QStringLiteral("Wart_ogolem")) + m_pamiec[QStringLiteral("WROZCHOD")]);
+        const double wr = R2(Fl(l, QStringLiteral("WROZCHOD")));
+        const int stan = In(s, QStringLiteral("ILOSC")) + FIlosc;
+        if (wr > T)
+            throw EKvnError(QStringLiteral("Podana wartość przekracza wartość całkowitą"));
+        if (In(l, QStringLiteral("ILOSC")) > stan)
+            throw EKvnError(QStringLiteral("Podana ilość przekracza aktualny stan"));
+        if (In(l, QStringLiteral("ILOSC")) == stan && wr < T)
+            throw EKvnError(QStringLiteral("Podana wartość jest za mała"));
+    }
+    if (k == u"-") {
+        for (const QString& p : {QString(), QStringLiteral("1")}) {
+            P(l, QStringLiteral("WPRZYCHOD") + p).SetAsFloat(Fl(l, QStringLiteral("WROZCHOD") + p));
+            P(l, QStringLiteral("APRZYCHOD") + p).SetAsFloat(Fl(l, QStringLiteral("AROZCHOD") + p));
+        }
+    }
+    {
+        Straz vat(FZmianyVat);
+        Straz ilosci(FZmianyIlosci);
+        for (const char* pole : {"WPRZYCHOD", "WROZCHOD", "APRZYCHOD", "AROZCHOD", "WKOREKTA", "AKOREKTA",
+                                 "WBO", "ABO", "WPRZYCHOD1", "WROZCHOD1", "APRZYCHOD1", "AROZCHOD1",
+                                 "WKOREKTA1", "AKOREKTA1", "WBO1", "ABO1", "VAT", "BRUTTO"}) {
+            KvnField& f = P(l, QString::fromLatin1(pole));
+            if (!f.IsNull())
+                f.SetAsFloat(R2(f.AsFloat()));
+        }
+    }
+    const QString kl = Tx(l, QStringLiteral("TYP_NALICZENIA"));
+    if (kl == u"R" || kl == u"W")
+        return;
+    const auto D = [this, &l](const char* pole) {
+        return R2(Cztery(Fl(l, QString::fromLatin1(pole))) - m_pamiec[QString::fromLatin1(pole)]);
+    };
+    const int ilosc = In(l, QStringLiteral("ILOSC")) - FIlosc;
+    DoEdycji(*m_srodki);
+    TZmianaSrodka z{D("WPRZYCHOD"), D("WROZCHOD"), D("APRZYCHOD"), D("AROZCHOD"), D("VAT"), D("BRUTTO"),
+                    D("WBO"),       D("ABO"),      D("WKOREKTA"),  D("AKOREKTA"), D("KUP"), D("NKUP"),
+                    D("NKUP8"),     D("AKUP"),     D("ANKUP"),     D("ANKUP8"),   ilosc,    false};
+    DoSrodka(z, QString());
+    TZmianaSrodka z1{D("WPRZYCHOD1"),
+                     D("WROZCHOD1"),
+                     D("APRZYCHOD1"),
+                     D("AROZCHOD1"),
+                     D("VAT"),
+                     D("BRUTTO"),
+                     D("WBO1"),
+                     D("ABO1"),
+                     D("WKOREKTA1"),
+                     D("AKOREKTA1"),
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     ilosc,
+                     false};
+    DoSrodka(z1, QStringLiteral("1"));
+    DoEdycji(ADokument);
+    DoDokumentu(ADokument, z.wp, z.wr, z.ap, z.ar, QString());
+    DoDokumentu(ADokument, z1.wp, z1.wr, z1.ap, z1.ar, QStringLiteral("1"));
+    if (kl == u"P" && DotyczyVat())
+        PozycjeDokSrodkowPrzeliczVat(ADokument);
+}
+
+void TdmSrodki::PozycjeDokSrodkowPrzeliczVat(TKvnClientDataSet& ADokument) {
+    TKvnClientDataSet& h = *m_dk->DokumentyKsiegowe();
+    const KvnDataSet& l = *m_pozycje;
+    const int rok = In(h, QStringLiteral("VATROK"));
+    const bool wstawiany = h.State() == KvnDataSetState::Insert;
+    DoEdycji(h);
+    const auto kw = [](double v) { return KvnCurrency::FromDouble(R2(v)); };
+    const double wp = Fl(l, QStringLiteral("WPRZYCHOD")), vat = Fl(l, QStringLiteral("VAT")),
+                 br = Fl(l, QStringLiteral("BRUTTO"));
+    const double fwp = m_pamiec[QStringLiteral("WPRZYCHOD")], fvat = m_pamiec[QStringLiteral("VAT")],
+                 fbr = m_pamiec[QStringLiteral("BRUTTO")];
+    m_dk->DoNaglowkaVAT(kw(wp - fwp), kw(vat - fvat), kw(br - fbr), KvnCurrency(), KvnCurrency());
+    const TKvnParamList& stan = ADokument.KvnDataSetCustomState();
+    if (!wstawiany && !FTypVat.isEmpty())
+        m_dk->DoRozliczeniaVAT(rok, FTypVat,
+                               stan.ReadAsString(QStringLiteral("VAT"), QStringLiteral("VATTYP")),
+                               stan.ReadAsString(QStringLiteral("VAT"), QStringLiteral("DLAURZEDU")),
+                               stan.ReadAsString(QStringLiteral("VAT"), QStringLiteral("WIERSZVAT7")),
+                               kw(-fwp), kw(-fvat), kw(-fbr), KvnCurrency());
+    m_dk->DoRozliczeniaVAT(rok, Tx(l, QStringLiteral("TYPVAT")), Tx(ADokument, QStringLiteral("VATTYP")),
+                           Tx(ADokument, QStringLiteral("DLAURZEDU")), QString(), kw(wp), kw(vat), kw(br),
+                           KvnCurrency());
+}
+
+void TdmSrodki::PozycjeDokSrodkowUsunVat(TKvnClientDataSet& ADokument) {
+    TKvnClientDataSet& h = *m_dk->DokumentyKsiegowe();
+    const KvnDataSet& l = *m_pozycje;
+    DoEdycji(h);
+    const auto kw = [](double v) { return KvnCurrency::FromDouble(R2(v)); };
+    const double wp = Fl(l, QStringLiteral("WPRZYCHOD")), vat = Fl(l, QStringLiteral("VAT")),
+                 br = Fl(l, QStringLiteral("BRUTTO"));
+    m_dk->DoNaglowkaVAT(kw(-wp), kw(-vat), kw(-br), KvnCurrency(), KvnCurrency());
+    const TKvnParamList& stan = ADokument.KvnDataSetCustomState();
+    m_dk->DoRozliczeniaVAT(In(h, QStringLiteral("VATROK")), Tx(l, QStringLiteral("TYPVAT")),
+                           stan.ReadAsString(QStringLiteral("VAT"), QStringLiteral("VATTYP")),
+                           stan.ReadAsString(QStringLiteral("VAT"), QStringLiteral("DLAURZEDU")), QString(),
+                           kw(-wp), kw(-vat), kw(-br), KvnCurrency());
+}
+
+void TdmSrodki::PozycjeDokSrodkowPrzeliczUsuniecie(TKvnClientDataSet& ADokument, bool ABezDokumentu,
+                                                   bool AZawszeDoSrodka) {
+    const KvnDataSet& l = *m_pozycje;
+    const QString k = Tx(l, QStringLiteral("TYP_NALICZENIA"));
+    if (k == u"R" || k == u"W")
+        return;
+    const auto m = [&l](const char* pole) { return -Fl(l, QString::fromLatin1(pole)); };
+    if (AZawszeDoSrodka || Tx(ADokument, QStringLiteral("KOREKTA")) == u"T") {
+        DoEdycji(*m_srodki);
+        const int ilosc = -In(l, QStringLiteral("ILOSC"));
+        DoSrodka({m("WPRZYCHOD1"), m("WROZCHOD1"), m("APRZYCHOD1"), m("AROZCHOD1"), m("VAT"), m("BRUTTO"),
+                  m("WBO1"), m("ABO1"), m("WKOREKTA1"), m("AKOREKTA1"), 0, 0, 0, 0, 0, 0, ilosc, true},
+                 QStringLiteral("1"));
+        const bool doUsuniecia = FSrodekPrzeniesionyDoUsuniecia;
+        DoSrodka({m("WPRZYCHOD"), m("WROZCHOD"), m("APRZYCHOD"), m("AROZCHOD"), m("VAT"), m("BRUTTO"),
+                  m("WBO"), m("ABO"), m("WKOREKTA"), m("AKOREKTA"), m("KUP"), m("NKUP"), m("NKUP8"),
+                  m("AKUP"), m("ANKUP"), m("ANKUP8"), ilosc, true},
+                 QString());
+        FSrodekPrzeniesionyDoUsuniecia = FSrodekPrzeniesionyDoUsuniecia || doUsuniecia;
+        SrodkiZapisz();
+    }
+    if (ABezDokumentu)
+        return;
+    DoEdycji(ADokument);
+    DoDokumentu(ADokument, m("WPRZYCHOD"), m("WROZCHOD"), m("APRZYCHOD"), m("AROZCHOD"), QString());
+    DoDokumentu(ADokument, m("WPRZYCHOD1"), m("WROZCHOD1"), m("APRZYCHOD1"), m("AROZCHOD1"),
+                QStringLiteral("1"));
+    if (k == u"P" && DotyczyVat())
+        PozycjeDokSrodkowUsunVat(ADokument);
+}
+
+void TdmSrodki::PozycjeDokSrodkowZapisz() {
+    if (Edytowany(*m_pozycje) || m_pozycje->ChangeCount() > 0)
+        KvnRegisterDataSet(this, *m_pozycje).Save();
+}
+
+void TdmSrodki::PozycjeDokSrodkowAnuluj() {
+    if (Edytowany(*m_pozycje))
+        m_pozycje->Cancel();
+}
+
+void TdmSrodki::PozycjeDokSrodkowUsun() {
+    m_pozycje->Delete();
+}
+
+void TdmSrodki::PozycjaPoUsunieciu() {
+    WTransakcji(this, [this] {
+        m_pozycje->ApplyUpdates(0);
+        if (FSrodekPrzeniesionyDoUsuniecia && MaWiersz(*m_srodekPrzeniesiony)) {
+            m_srodekPrzeniesiony->Delete();
+            m_srodekPrzeniesiony->ApplyUpdates(0);
+        }
+    });
+    FSrodekPrzeniesionyDoUsuniecia = false;
+}
+
+void TdmSrodki::PozycjeDokSrodkowWyczysc() {
+    if (m_pozycje->Active())
+        m_pozycje->Close();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class KvnDataSet;
+class KvnField;
+
+// Field access of the asset module's datasets by name; a field the row lacks reads as empty or 0.
+namespace srodki {
+
+KvnField& P(KvnDataSet& d, const QString& name);
+double Fl(const KvnDataSet& d, const QString& name);
+int In(const KvnDataSet& d, const QString& name);
+QString Tx(const KvnDataSet& d, const QString& name);
+// An amount set as the fixed-point value it is kept in, rounded to 2 places first.
+void UstawKwote(KvnDataSet& d, const QString& name, double value);
+// A calculated or stored field set when the row has it.
+void UstawJesliJest(KvnDataSet& d, const QString& name, const QVariant& value);
+// Half away from zero to 2 places.
+double R2(double value);
+
+// The dataset's calculated fields left alone while the routine sets many fields of a row being
+// edited: each change would otherwise calculate the row again (descriptions and sums read anew).
+class BezPrzeliczania {
+public:
+    explicit BezPrzeliczania(KvnDataSet& d);
+    ~BezPrzeliczania();
+    BezPrzeliczania(const BezPrzeliczania&) = delete;
+    BezPrzeliczania& operator=(const BezPrzeliczania&) = delete;
+
+private:
+    KvnDataSet& m_d;
+    bool m_byly;
+};
+
+} // namespace srodki

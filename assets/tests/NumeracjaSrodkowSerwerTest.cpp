@@ -1,0 +1,93 @@
+#include "assets/dmSrodki.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+#include "testsupport/ErrorText.h"
+#include "testsupport/db/SessionTestBed.h"
+#include "testsupport/db/TestServerGuard.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A workstation: its own connection to the server and its own asset module.
+struct Stanowisko {
+    TdmDataBase baza;
+    std::unique_ptr<TdmSrodki> dm;
+
+    void Aktywne() { TdmDataBase::SetGlobal(&baza); }
+    // A new document of the kind in the unit, proposed its number.
+    void Nowy(const char* typ, int zaklad) {
+        Aktywne();
+        dm->DokumentySrodkowWyczysc();
+        dm->Typ_naliczenia = QString::fromLatin1(typ);
+        dm->Typ_dokum = QStringLiteral("XXX");
+        dm->DokumentySrodkowAppend(zaklad, false);
+    }
+    QString Numer() {
+        return dm->DokumentySrodkow()->FieldByName(QStringLiteral("NR_DOKUM")).AsString().trimmed();
+    }
+};
+
+struct DwaStanowiska {
+    Stanowisko a, b;
+    ~DwaStanowiska() {
+        for (Stanowisko* s : {&a, &b}) {
+            s->Aktywne();
+            s->dm.reset();
+        }
+        TdmDataBase::SetGlobal(nullptr);
+    }
+};
+
+// Two workstations numbering asset documents of one series on the database server: the one
+// that meets the other's unfinished numbering waits its turn and is refused, and once the first
+// is stored the second gets the next number; a second depreciation document of the unit and
+// month is refused under the same lock.
+TEST(NumeracjaSrodkowSerwerTest, TwoWorkstationsGetTwoNumbersOfOneSeries) {
+    KVN_TEST_SERVER_OR_SKIP(server);
+    SessionDatabase database(Backend::Server, server);
+    TKvnProgram program;
+    program.ConnectionTime = QDateTime::currentDateTime();
+    program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.SrodkiTrwale"), 2026);
+    program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.SrodkiTrwale"), 5);
+    database.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (1, 'Chirurgia')"));
+    KvnClockScope zegar(QDateTime(QDate(2026, 5, 20), QTime(9, 30)));
+    KvnInteractionScope rozmowa;
+
+    DwaStanowiska st;
+    for (Stanowisko* s : {&st.a, &st.b}) {
+        ASSERT_TRUE(LoginSysdba(s->baza, database).ok);
+        s->Aktywne();
+        s->dm = std::make_unique<TdmSrodki>();
+    }
+    Stanowisko &a = st.a, &b = st.b;
+
+    for (const char* typ : {"P", "A"}) {
+        SCOPED_TRACE(typ);
+        a.Nowy(typ, 1);
+        a.baza.StartTransaction();
+        a.dm->DokumentySrodkowZapisz();
+        b.Nowy(typ, 1);
+        EXPECT_EQ(b.Numer(), a.Numer()) << "the other's number is not stored yet";
+        EXPECT_THROW(b.dm->DokumentySrodkowZapisz(), EKvnError);
+        b.dm->DokumentySrodkowAnuluj();
+        a.Aktywne();
+        a.baza.CommitTransaction();
+    }
+    b.Nowy("P", 1);
+    b.dm->DokumentySrodkowZapisz();
+    EXPECT_EQ(b.Numer(), u"2");
+    b.Nowy("A", 1);
+    EXPECT_EQ(Blad([&] { b.dm->DokumentySrodkowZapisz(); }),
+              QStringLiteral("Istnieje już dokument amortyzacyjny dla jednostki w danym miesiącu"));
+    EXPECT_EQ(database.Count(QStringLiteral("SELECT COUNT(*) FROM DokumentySrodkow")), 3);
+    EXPECT_EQ(database.Count(
+                  QStringLiteral("SELECT COUNT(DISTINCT NR_DOKUM || TYP_NALICZENIA) FROM DokumentySrodkow")),
+              3);
+}
+
+} // namespace

@@ -1,0 +1,682 @@
+#include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/tests/KsiegiTestBed.h"
+#include "assets/dmSrodki.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnParamList.h"
+#include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
+#include "testsupport/ErrorText.h"
+
+#include <gtest/gtest.h>
+
+#include <QVariant>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+namespace {
+
+constexpr int Oddzial = 9101;
+constexpr int Magazyn = 9102;
+constexpr int DefAmortyzacja = 9110;
+constexpr int DefPrzyjecie = 9111;
+constexpr int DefLikwidacja = 9112;
+constexpr int DefPrzeniesienie = 9113;
+constexpr int DefKorekta = 9114;
+constexpr int DefAmortyzacjaOdRazu = 9115;
+constexpr int DefPrzyjecieVat = 9116;
+
+using Pola = std::initializer_list<std::pair<const char*, QVariant>>;
+
+// The asset register of May 2026 on the ledger's seeded year, with a definition of type "T" for
+// each kind of asset document the tests write.
+class SrodkiTest : public ModulKsiegTest {
+protected:
+    static void SetUpTestSuite() {
+        ModulKsiegTest::SetUpTestSuite();
+        SessionDatabase& db = *database;
+        db.Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Chirurgia', 'O')", {Oddzial});
+        db.Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Magazyn', 'O')", {Magazyn});
+        const struct {
+            int klucz;
+            const char* rodzaj;
+            const char* dane;
+        } definicje[] = {{DefAmortyzacja, "A", ""},
+                         {DefPrzyjecie, "P", ""},
+                         {DefLikwidacja, "U", ""},
+                         {DefPrzeniesienie, "-", ""},
+                         {DefKorekta, "K", ""},
+                         {DefAmortyzacjaOdRazu, "A", "[Amortyzacja]\r\nLiczenie=T\r\nLiczenie1=T\r\n"},
+                         {DefPrzyjecieVat, "P", "[Vat]\r\nDotyczy=T\r\n"}};
+        for (const auto& d : definicje)
+            db.Exec(
+                "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA, DANE) VALUES "
+                "(:k, 2026, 'T', :r, 'XXX', 'Środki', :d)",
+                {d.klucz, d.rodzaj, d.dane});
+    }
+
+    void SetUp() override {
+        ModulKsiegTest::SetUp();
+        program->Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.SrodkiTrwale"),
+                                          2026);
+        program->Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.SrodkiTrwale"),
+                                          5);
+        program->Params.WriteAsString(QStringLiteral("2026:ProcentyVat"), QStringLiteral("A"),
+                                      QStringLiteral("23"));
+        for (const char* t :
+             {"PozycjeDokSrodkow", "DokumentySrodkow", "SrodkiTrwale", "KontaSrodkow", "NUMERY_SERII"})
+            Db().Exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        Db().Exec("DELETE FROM Indeks WHERE TYP = 'S'");
+        dm = std::make_unique<TdmSrodki>();
+        dm->SetdmDokumentyKsiegowe(modul.get());
+        dm->SetRoczneDaneFinansowe(dane.get());
+    }
+
+    void TearDown() override {
+        dm.reset();
+        ModulKsiegTest::TearDown();
+    }
+
+    // A stored asset with its index entry; the fields given override those of an asset in use,
+    // bought in January 2025, tax plan linear at 12 % on a value of 1200.
+    int Srodek(int klucz, Pola pola = {}) {
+        Db().Exec("INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA) VALUES (:k, 'S', 'Aparat', '4')", {klucz});
+        Db().Exec(
+            "INSERT INTO SrodkiTrwale (KLUCZ, SRODEK, ZAKLAD, NR_INWENT, STAN, KSIEGOWOSC, AMORTYZACJA, "
+            "BILANSOWY, "
+            "SEZONOWY, STAWKA, PRZYSPIESZENIE, WART_BO, WART_BIEZACA, AMORT_BO, AMORT_BIEZACA, ILOSC, "
+            "DATA_ZAK, "
+            "ZESTAW, AMORTYZACJA1, BILANSOWY1, SEZONOWY1, STAWKA1, PRZYSPIESZENIE1, WART_BO1, WART_BIEZACA1, "
+            "AMORT_BO1, AMORT_BIEZACA1) VALUES (:k, :s, :z, :nr, 'C', '0', 'L', 'T', 'C', 12, 1, 0, 1200, 0, "
+            "0, 1, "
+            "'2025-01-15', 0, 'L', 'T', 'C', 12, 1, 0, 1200, 0, 0)",
+            {klucz, klucz, Oddzial, QStringLiteral("NR/%1").arg(klucz)});
+        for (const auto& [pole, wartosc] : pola)
+            Db().Exec(QStringLiteral("UPDATE SrodkiTrwale SET %1 = :w WHERE KLUCZ = :k")
+                          .arg(QString::fromLatin1(pole)),
+                      {wartosc, klucz});
+        return klucz;
+    }
+
+    // A stored line of a stored document of the period.
+    void Linia(int dokument, int rok, int miesiac, const char* typ, int srodek, Pola pola) {
+        Db().Exec("UPDATE OR INSERT INTO DokumentySrodkow (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP_NALICZENIA, "
+                  "TYP_DOKUM, NR_DOKUM, "
+                  "DATA_WYST) VALUES (:k, :z, :r, :m, :t, 'XXX', :nr, :d) MATCHING (KLUCZ)",
+                  {dokument, Oddzial, rok, miesiac, typ, QString::number(dokument).rightJustified(15),
+                   QDate(rok, std::clamp(miesiac, 1, 12), 10)});
+        Db().Exec("INSERT INTO PozycjeDokSrodkow (DOKUMENT, POZYCJA, TYP_NALICZENIA, SRODEK, "
+                  "SRODEKWEWIDENCJI) VALUES "
+                  "(:d, (SELECT COALESCE(MAX(POZYCJA), 0) + 1 FROM PozycjeDokSrodkow WHERE DOKUMENT = :d2), "
+                  ":t, :s, :s2)",
+                  {dokument, dokument, typ, srodek, srodek});
+        for (const auto& [pole, wartosc] : pola)
+            Db().Exec(
+                QStringLiteral(
+                    "UPDATE PozycjeDokSrodkow SET %1 = :w WHERE DOKUMENT = :d AND SRODEKWEWIDENCJI = :s")
+                    .arg(QString::fromLatin1(pole)),
+                {wartosc, dokument, srodek});
+    }
+
+    TKvnClientDataSet& S() { return *dm->SrodkiTrwale(); }
+    TKvnClientDataSet& L() { return *dm->PozycjeDokSrodkow(); }
+    TKvnClientDataSet& H() { return *dm->DokumentySrodkow(); }
+    double F(KvnDataSet& d, const char* pole) { return d.FieldByName(QString::fromLatin1(pole)).AsFloat(); }
+    void Ustaw(KvnDataSet& d, const char* pole, const QVariant& w) {
+        d.FieldByName(QString::fromLatin1(pole)).SetAsVariant(w);
+    }
+
+    // A new document of the kind in the unit, saved, with the asset's line appended and the
+    // asset open with its sums.
+    void NowaLinia(const char* typ, int definicja, int srodek, int zaklad = Oddzial) {
+        modul->SetDefinicjaDokKsiegowego(definicja);
+        dm->Typ_naliczenia = QString::fromLatin1(typ);
+        dm->Typ_dokum = QStringLiteral("XXX");
+        dm->DokumentySrodkowAppend(zaklad, false);
+        dm->DokumentySrodkowZapisz();
+        dm->SetLiczenieSum(true);
+        dm->SrodkiOtworz(srodek);
+        dm->PozycjeDokSrodkowAppend(dm->DokumentySrodkow()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                                    false);
+        Ustaw(L(), "SRODEK", srodek);
+        Ustaw(L(), "SRODEKWEWIDENCJI", srodek);
+    }
+
+    // Applies the line to its asset and header and saves all three.
+    void Zapisz() {
+        dm->PozycjeDokSrodkowTestujIPrzelicz(H());
+        dm->PozycjeDokSrodkowZapisz();
+        dm->SrodkiZapisz();
+        dm->DokumentySrodkowZapisz();
+    }
+
+    double Kolumna(const char* sql, const QVariant& k) {
+        return Db().Select(QString::fromLatin1(sql), {k}).toDouble();
+    }
+
+    KvnClockScope zegar{QDateTime(QDate(2026, 5, 20), QTime(9, 0))};
+    KvnInteractionScope rozmowa;
+    std::unique_ptr<TdmSrodki> dm;
+};
+
+TEST_F(SrodkiTest, TheModuleStartsInTheAssetAreasPeriod) {
+    EXPECT_EQ(dm->RokSrodkow(), 2026);
+    EXPECT_EQ(dm->MiesiacSrodkow(), 5);
+    EXPECT_EQ(dm->RokSrodkowOryg(), 2026);
+    EXPECT_TRUE(dm->DekretacjaNaSrodki());
+    TdmSrodki drugi;
+    dm->SetModulZestawu(&drugi);
+    dm->SetMiesiacSrodkow(7);
+    EXPECT_EQ(drugi.MiesiacSrodkow(), 7);
+}
+
+TEST_F(SrodkiTest, EquipmentKindClearsGroupCodeAndEveryPlanFlag) {
+    dm->SrodkiAppend(false, nullptr, 0);
+    Ustaw(*dm->Indeks(), "GRUPA", "4");
+    Ustaw(*dm->Indeks(), "SWW", "491");
+    Ustaw(S(), "KSIEGOWOSC", "2");
+    for (const char* pole : {"CENNOSC", "BILANSOWY", "AMORTYZACJA", "CENNOSC1", "BILANSOWY1", "AMORTYZACJA1"})
+        EXPECT_EQ(S().FieldByName(QString::fromLatin1(pole)).AsString(), u"N") << pole;
+    EXPECT_EQ(dm->Indeks()->FieldByName(QStringLiteral("GRUPA")).AsString(), u" ");
+    EXPECT_TRUE(dm->Indeks()->FieldByName(QStringLiteral("SWW")).IsNull());
+    EXPECT_EQ(S().FieldByName(QStringLiteral("STAN")).AsString(), u"C");
+    EXPECT_EQ(dm->Indeks()->FieldByName(QStringLiteral("JM")).AsString(), u"Min");
+}
+
+TEST_F(SrodkiTest, AssetTestsRefuseWithTheFirstFailingMessage) {
+    const struct {
+        const char* rodzaj;
+        double stawka;
+        int miesiace;
+        const char* sezon;
+        int pocz;
+        int zestaw;
+        const char* blad;
+    } przypadki[] = {
+        {"0", 10, 0, "C", 0, 0, ""},
+        {"0", 0, 0, "C", 0, 0, "Brak/błędna stawka/przyśpieszenie amortyzacji podatkowej"},
+        {"0", 0, 0, "C", 0, 1, ""}, // a set member carries no plan of its own
+        {"3", 10, 5, "C", 0, 0, "Błędny opis amortyzacji podatkowej - stawki lub liczby miesięcy"},
+        {"3", 0, 0, "C", 0, 0, "Błędny opis amortyzacji podatkowej - stawki lub liczby miesięcy"},
+        {"3", 0, 10, "C", 0, 0, ""},
+        {"0", 10, 1, "S", 12, 0, ""},
+        {"0", 10, 2, "S", 12, 0, "Brak/błędne określenie sezonu amortyzacji - podatkowe"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.rodzaj) + " " + p.blad);
+        dm->SrodkiWyczysc();
+        dm->SrodkiAppend(false, nullptr, 0);
+        Ustaw(S(), "KSIEGOWOSC", p.rodzaj);
+        Ustaw(*dm->Indeks(), "NAZWA", "Aparat");
+        Ustaw(*dm->Indeks(), "GRUPA", "4");
+        Ustaw(S(), "NR_INWENT", "T/1");
+        Ustaw(S(), "AMORTYZACJA", "L");
+        Ustaw(S(), "STAWKA", p.stawka);
+        Ustaw(S(), "DLUGOSC_SEZONU", p.miesiace);
+        Ustaw(S(), "SEZONOWY", p.sezon);
+        Ustaw(S(), "POCZ_SEZONU", p.pocz);
+        Ustaw(S(), "ZESTAW", p.zestaw);
+        Ustaw(S(), "AMORTYZACJA1", "N");
+        QString blad;
+        try {
+            dm->SrodkiTestuj();
+        } catch (const EKvnError& e) {
+            blad = e.Message();
+        }
+        EXPECT_EQ(blad, QString::fromUtf8(p.blad));
+        dm->SrodkiAnuluj();
+    }
+}
+
+TEST_F(SrodkiTest, DuplicateInventoryNumberOfEquipmentIsPerUnitAndLocation) {
+    Srodek(501, {{"KSIEGOWOSC", "2"}, {"NR_INWENT", "W/1"}, {"POLOZENIE", "Sala 3"}});
+    dm->SrodkiAppend(true, nullptr, 0);
+    Ustaw(*dm->Indeks(), "NAZWA", "Krzesło");
+    Ustaw(S(), "NR_INWENT", "W/1");
+    Ustaw(S(), "ZAKLAD", Oddzial);
+    Ustaw(S(), "POLOZENIE", "Sala 4");
+    EXPECT_NO_THROW(dm->SrodkiTestuj());
+    Ustaw(S(), "POLOZENIE", "Sala 3");
+    EXPECT_EQ(Blad([&] { dm->SrodkiTestuj(); }),
+              QStringLiteral("Istnieje już środek o podanym numerze inwentarzowym/położeniu"));
+}
+
+TEST_F(SrodkiTest, DeletingTheLastAssetOfAnEntryDeletesTheEntry) {
+    Srodek(601);
+    Db().Exec("INSERT INTO SrodkiTrwale (KLUCZ, SRODEK, NR_INWENT) VALUES (602, 601, 'NR/602')");
+    Db().Exec("INSERT INTO KontaSrodkow (SRODEKTRWALY, ROK, LP, PROCENT) VALUES (602, 2026, 1, 100)");
+    dm->SrodkiOtworz(602);
+    dm->SrodkiUsun();
+    EXPECT_EQ(Db().Select("SELECT COUNT(*) FROM Indeks WHERE KLUCZ = 601").toInt(), 1);
+    EXPECT_EQ(Db().Select("SELECT COUNT(*) FROM KontaSrodkow WHERE SRODEKTRWALY = 602").toInt(), 0);
+    dm->SrodkiOtworz(601);
+    dm->SrodkiUsun();
+    EXPECT_EQ(Db().Select("SELECT COUNT(*) FROM Indeks WHERE KLUCZ = 601").toInt(), 0);
+}
+
+TEST_F(SrodkiTest, AnAssetWithDocumentLinesIsNotDeleted) {
+    Srodek(611);
+    Linia(7001, 2026, 1, "P", 611, {{"WPRZYCHOD", 1200}, {"ILOSC", 1}});
+    dm->SrodkiOtworz(611);
+    EXPECT_EQ(Blad([&] { dm->SrodkiUsun(); }), QStringLiteral("Istnieją dokumenty dla środka"));
+}
+
+TEST_F(SrodkiTest, RestPercentIsAHundredForAnAssetWithoutValue) {
+    Srodek(621, {{"WART_BIEZACA", 0}, {"DANE", "[Wartosc]\r\nKUP=300\r\n"}});
+    dm->SetLiczenieSum(true);
+    dm->SrodkiOtworz(621);
+    EXPECT_DOUBLE_EQ(F(S(), "Proc_reszta"), 100);
+    Srodek(622, {{"DANE", "[Wartosc]\r\nKUP=400\r\n"}});
+    dm->SrodkiOtworz(622);
+    EXPECT_DOUBLE_EQ(F(S(), "Proc_kup"), 33.33333);
+    EXPECT_DOUBLE_EQ(F(S(), "Proc_kup_reszta"), 66.66667);
+}
+
+TEST_F(SrodkiTest, MonthlyDepreciationInExactCents) {
+    const struct {
+        const char* opis;
+        Pola pola;
+        int definicja;
+        int miesiac;
+        double wynik;
+    } przypadki[] = {
+        {"bought on the 15th: not that month", {{"DATA_ZAK", "2026-05-15"}}, DefAmortyzacja, 5, 0},
+        {"bought on the 15th: the next month", {{"DATA_ZAK", "2026-05-15"}}, DefAmortyzacja, 6, 12},
+        {"with Liczenie the same month", {{"DATA_ZAK", "2026-05-15"}}, DefAmortyzacjaOdRazu, 5, 12},
+        {"seasonal, in the season",
+         {{"SEZONOWY", "S"}, {"POCZ_SEZONU", 4}, {"DLUGOSC_SEZONU", 6}},
+         DefAmortyzacja,
+         9,
+         24},
+        {"seasonal, after the season",
+         {{"SEZONOWY", "S"}, {"POCZ_SEZONU", 4}, {"DLUGOSC_SEZONU", 6}},
+         DefAmortyzacja,
+         10,
+         0},
+        {"kind 3 over ten months",
+         {{"KSIEGOWOSC", "3"},
+          {"BILANSOWY", "N"},
+          {"STAWKA", 0},
+          {"DLUGOSC_SEZONU", 10},
+          {"WART_BIEZACA", 1000}},
+         DefAmortyzacja,
+         6,
+         100},
+        {"kind 3, the last part capped",
+         {{"KSIEGOWOSC", "3"},
+          {"BILANSOWY", "N"},
+          {"STAWKA", 0},
+          {"DLUGOSC_SEZONU", 10},
+          {"WART_BIEZACA", 1000},
+          {"AMORT_BIEZACA", 950}},
+         DefAmortyzacja,
+         6,
+         50},
+        {"rate 100: the whole rest", {{"STAWKA", 100}, {"AMORT_BIEZACA", 200.55}}, DefAmortyzacja, 6, 999.45},
+        {"degressive: the multiplied rate on the year's value",
+         {{"AMORTYZACJA", "D"}, {"PRZYSPIESZENIE", 2}, {"WART_BO", 0}, {"WART_POCZ_ROKU", 1200}},
+         DefAmortyzacja,
+         6,
+         24},
+        {"degressive: linear when it wins",
+         {{"AMORTYZACJA", "D"}, {"PRZYSPIESZENIE", 2}, {"WART_BO", 1000}, {"WART_POCZ_ROKU", 200}},
+         DefAmortyzacja,
+         6,
+         12},
+        {"liquidated", {{"STAN", "L"}}, DefAmortyzacja, 6, 0},
+    };
+    int klucz = 700;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        modul->SetDefinicjaDokKsiegowego(p.definicja);
+        Srodek(++klucz, p.pola);
+        EXPECT_DOUBLE_EQ(dm->AmortyzacjaSrodka(klucz, 2026, p.miesiac, 0, QString()), p.wynik);
+    }
+}
+
+TEST_F(SrodkiTest, AnAssetDepreciatedBeforeThisMonthsIncreaseGetsNothing) {
+    modul->SetDefinicjaDokKsiegowego(DefAmortyzacja);
+    Srodek(751, {{"WART_BIEZACA", 1200}, {"AMORT_BIEZACA", 1000}});
+    Linia(7101, 2026, 5, "K", 751, {{"WPRZYCHOD", 200}});
+    EXPECT_DOUBLE_EQ(dm->AmortyzacjaSrodka(751, 2026, 5, 0, QString()), 0);
+}
+
+TEST_F(SrodkiTest, ADepreciationLineSplitsItsAmountAndTheRoundingGoesToTheFirstPart) {
+    const struct {
+        const char* dane;
+        double kup, nkup, nkup8;
+    } przypadki[] = {
+        {"[Wartosc]\r\nKUP=4000\r\nNKUP=4000\r\nNKUP8=4000\r\n", 33.34, 33.33, 33.33},
+        {"[Wartosc]\r\nNKUP=4000\r\nNKUP8=4000\r\n", 0, 66.67, 33.33},
+        {"[Wartosc]\r\nNKUP8=4000\r\n", 0, 0, 100},
+        {"", 0, 0, 0},
+    };
+    int klucz = 760;
+    for (const auto& p : przypadki) {
+        Srodek(++klucz, {{"STAWKA", 10}, {"WART_BIEZACA", 12000}, {"DANE", p.dane}});
+        // One depreciation document per unit and month: each case in a unit of its own.
+        Db().Exec("UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (:k, 'Pracownia') MATCHING (KLUCZ)",
+                  {klucz});
+        NowaLinia("A", DefAmortyzacja, klucz, klucz);
+        dm->AmortyzacjaPozycji();
+        EXPECT_DOUBLE_EQ(F(L(), "APRZYCHOD"), 100);
+        EXPECT_DOUBLE_EQ(F(L(), "AKUP"), p.kup);
+        EXPECT_DOUBLE_EQ(F(L(), "ANKUP"), p.nkup);
+        EXPECT_DOUBLE_EQ(F(L(), "ANKUP8"), p.nkup8);
+        dm->PozycjeDokSrodkowAnuluj();
+        dm->DokumentySrodkowWyczysc();
+    }
+}
+
+TEST_F(SrodkiTest, SumsOfATwoYearHistory) {
+    // Accepted in January 2025 (before the year: the 1 January rule), depreciated 10 a month,
+    // corrected up by 100 in March 2026 and depreciated once after the working month.
+    Srodek(801, {{"WART_BIEZACA", 1300}, {"AMORT_BIEZACA", 150}, {"DATA_ZAK", "2025-01-10"}, {"ILOSC", 1}});
+    Linia(8001, 2025, 1, "P", 801, {{"WPRZYCHOD", 1200}, {"ILOSC", 1}});
+    Linia(8002, 2025, 12, "A", 801, {{"APRZYCHOD", 110}});
+    Linia(8003, 2026, 1, "P", 801, {{"WPRZYCHOD", 0}, {"ILOSC", 0}});
+    Linia(8004, 2026, 3, "K", 801, {{"WPRZYCHOD", 100}});
+    Linia(8005, 2026, 4, "A", 801, {{"APRZYCHOD", 20}});
+    Linia(8006, 2026, 5, "A", 801, {{"APRZYCHOD", 10}});
+    Linia(8007, 2026, 7, "A", 801, {{"APRZYCHOD", 10}});
+    dm->SrodkiOtworz(801);
+    TTabelaSrodka tabela;
+    const TSumySrodka s = dm->SumySrodka(S(), &tabela);
+    EXPECT_DOUBLE_EQ(s[QStringLiteral("Wart_ogolem")], 1300);
+    EXPECT_DOUBLE_EQ(s[QStringLiteral("Amort_ogolem")], 140);
+    EXPECT_DOUBLE_EQ(s[QStringLiteral("Wart_ogolem_BO")], 1200);
+    EXPECT_DOUBLE_EQ(s[QStringLiteral("Amort_ogolem_BO")], 110);
+    EXPECT_DOUBLE_EQ(s[QStringLiteral("Amort_roku")], 30);
+    EXPECT_DOUBLE_EQ(s[QStringLiteral("WPrzychod")], 100);
+    EXPECT_DOUBLE_EQ(s[QStringLiteral("WRozchod")], 0);
+    EXPECT_DOUBLE_EQ(s[QStringLiteral("APrzychod")], 30);
+    EXPECT_DOUBLE_EQ(s[QStringLiteral("ARozchod")], 0);
+    EXPECT_DOUBLE_EQ(s[QStringLiteral("mc_ost_naliczenia")], 7);
+    EXPECT_DOUBLE_EQ(s[QStringLiteral("IStan")], 1);
+    EXPECT_DOUBLE_EQ(s[QStringLiteral("wart_bm")], 0);
+    EXPECT_DOUBLE_EQ(s[QStringLiteral("amort_bm")], 10);
+    EXPECT_DOUBLE_EQ(s[QStringLiteral("Wart_korekty")], 100);
+    EXPECT_DOUBLE_EQ(tabela.Pole(QStringLiteral("U4")), 20);
+    EXPECT_DOUBLE_EQ(tabela.Pole(QStringLiteral("U7")), 0);
+    EXPECT_EQ(s.DataDostawy.date(), QDate(2025, 1, 10));
+    // The record's document counts, read with its sums or on their own.
+    for (const bool zSumami : {true, false}) {
+        SCOPED_TRACE(zSumami);
+        dm->SetLiczenieSum(zSumami);
+        dm->SrodkiOtworz(801);
+        EXPECT_EQ(S().FieldByName(QStringLiteral("IloscDokumentow")).AsInteger(), 7);
+        EXPECT_EQ(S().FieldByName(QStringLiteral("OstatniDokument")).AsInteger(), 8007);
+        EXPECT_TRUE(S().FieldByName(QStringLiteral("SaDokumentyAmoWRoku")).AsBoolean());
+        EXPECT_TRUE(S().FieldByName(QStringLiteral("SaDokumenty")).AsBoolean());
+    }
+}
+
+TEST_F(SrodkiTest, MovementsOfACorrectionAndATransfer) {
+    const struct {
+        const char* typ;
+        double wkorekta;
+        int przeniesiony;
+        int sr;
+        double wprzych, wrozch, wkor;
+        int irozch, iprzych;
+    } przypadki[] = {
+        {"K", -50, 0, 1, 0, 50, -50, 0, 0}, {"K", 50, 0, 1, 50, 0, 50, 0, 0}, {"-", 0, 2, 1, 0, 30, 0, 1, 0},
+        {"-", 0, 2, 2, 30, 0, 0, 0, 1},     {"-", 0, 2, 3, 0, 0, 0, 0, 0},
+    };
+    dm->PozycjeDokSrodkowOtwarcie(0);
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.typ) + " " + std::to_string(p.sr));
+        L().Append();
+        Ustaw(L(), "TYP_NALICZENIA", p.typ);
+        Ustaw(L(), "SRODEKWEWIDENCJI", 1);
+        Ustaw(L(), "SRODEKPRZENIESIONY", p.przeniesiony);
+        Ustaw(L(), "ILOSC", 1);
+        Ustaw(L(), "WKOREKTA", p.wkorekta);
+        Ustaw(L(), "WPRZYCHOD", p.typ == std::string("-") ? 30 : 0);
+        Ustaw(L(), "WROZCHOD", p.typ == std::string("-") ? 30 : 0);
+        const TWartosciPozycji w = dm->WartosciPozycji(L(), p.sr, QString());
+        EXPECT_DOUBLE_EQ(w.wprzych, p.wprzych);
+        EXPECT_DOUBLE_EQ(w.wrozch, p.wrozch);
+        EXPECT_DOUBLE_EQ(w.wkor, p.wkor);
+        EXPECT_EQ(w.irozch, p.irozch);
+        EXPECT_EQ(w.iprzych, p.iprzych);
+        L().Cancel();
+    }
+}
+
+TEST_F(SrodkiTest, DocumentNumbersGoOnFromTheHighestPlainNumberAndCorrectionsApart) {
+    Linia(9001, 2026, 5, "P", 0, {});
+    Linia(9002, 2026, 5, "P", 0, {});
+    Db().Exec("UPDATE DokumentySrodkow SET NR_DOKUM = :n WHERE KLUCZ = 9001",
+              {QStringLiteral("9").rightJustified(15)});
+    Db().Exec("UPDATE DokumentySrodkow SET NR_DOKUM = :n WHERE KLUCZ = 9002",
+              {QStringLiteral("10").rightJustified(15)});
+    Linia(9003, 2026, 5, "P", 0, {});
+    Db().Exec("UPDATE DokumentySrodkow SET NR_DOKUM = :n WHERE KLUCZ = 9003",
+              {QStringLiteral("10a").rightJustified(15)});
+    dm->Typ_naliczenia = QStringLiteral("P");
+    dm->Typ_dokum = QStringLiteral("XXX");
+    dm->DokumentySrodkowAppend(Oddzial, false);
+    EXPECT_EQ(H().FieldByName(QStringLiteral("NR_DOKUM")).AsString().trimmed(), u"11");
+    dm->DokumentySrodkowZapisz();
+    EXPECT_EQ(Db().Select("SELECT NR_DOKUM FROM DokumentySrodkow WHERE KLUCZ = :k",
+                          {H().FieldByName(QStringLiteral("KLUCZ")).AsInteger()})
+                  .toString(),
+              QStringLiteral("11").rightJustified(15));
+    dm->DokumentySrodkowAppend(Oddzial, true);
+    EXPECT_EQ(H().FieldByName(QStringLiteral("NR_DOKUM")).AsString().trimmed(), u"1");
+    dm->DokumentySrodkowZapisz();
+    // A number of the person's own that is no plain number stays as typed.
+    dm->DokumentySrodkowAppend(Oddzial, false);
+    Ustaw(H(), "NR_DOKUM", "12/B");
+    dm->DokumentySrodkowZapisz();
+    EXPECT_EQ(H().FieldByName(QStringLiteral("NR_DOKUM")).AsString().trimmed(), u"12/B");
+}
+
+TEST_F(SrodkiTest, ADocumentDateFollowsThePeriodAndMonthThirteenNeverPasses) {
+    dm->Typ_naliczenia = QStringLiteral("P");
+    const struct {
+        int miesiac;
+        QDate data;
+    } przypadki[] = {{5, QDate(2026, 5, 20)}, {3, QDate(2026, 3, 31)}, {8, QDate(2026, 8, 1)}};
+    for (const auto& p : przypadki) {
+        dm->SetMiesiacSrodkow(p.miesiac);
+        dm->DokumentySrodkowAppend(Oddzial, false);
+        EXPECT_EQ(H().FieldByName(QStringLiteral("DATA_WYST")).AsDateTime().date(), p.data);
+        EXPECT_NO_THROW(dm->DokumentySrodkowTestuj());
+        dm->DokumentySrodkowAnuluj();
+    }
+    dm->SetMiesiacSrodkow(13);
+    dm->DokumentySrodkowAppend(Oddzial, false);
+    EXPECT_EQ(Blad([&] { dm->DokumentySrodkowTestuj(); }),
+              QStringLiteral("Niezgodność daty z okresem ewidencyjnym"));
+}
+
+TEST_F(SrodkiTest, AnEditedLinePassesOnlyItsChange) {
+    Srodek(1001, {{"WART_BIEZACA", 0}});
+    NowaLinia("P", DefPrzyjecie, 1001);
+    Ustaw(L(), "WPRZYCHOD", 100);
+    Zapisz();
+    EXPECT_DOUBLE_EQ(Kolumna("SELECT WART_BIEZACA FROM SrodkiTrwale WHERE KLUCZ = :k", 1001), 100);
+    L().Edit();
+    Ustaw(L(), "WPRZYCHOD", 120);
+    EXPECT_DOUBLE_EQ(dm->ZmianaWPrzychodu(), 20);
+    Zapisz();
+    EXPECT_DOUBLE_EQ(Kolumna("SELECT WART_BIEZACA FROM SrodkiTrwale WHERE KLUCZ = :k", 1001), 120);
+    EXPECT_DOUBLE_EQ(Kolumna("SELECT WART_POCZ FROM SrodkiTrwale WHERE KLUCZ = :k", 1001), 120);
+    EXPECT_DOUBLE_EQ(Kolumna("SELECT ILOSC FROM SrodkiTrwale WHERE KLUCZ = :k", 1001), 2);
+    EXPECT_DOUBLE_EQ(F(H(), "WPRZYCHOD"), 120);
+}
+
+TEST_F(SrodkiTest, GrossAmountGivesNetAndVat) {
+    Srodek(1101, {{"KSIEGOWOSC", "2"}, {"WART_BIEZACA", 0}});
+    NowaLinia("P", DefPrzyjecie, 1101);
+    Ustaw(L(), "TYPVAT", "A");
+    Ustaw(L(), "BRUTTO", 123);
+    EXPECT_DOUBLE_EQ(F(L(), "WPRZYCHOD"), 100);
+    EXPECT_DOUBLE_EQ(F(L(), "VAT"), 23);
+    EXPECT_DOUBLE_EQ(F(L(), "APRZYCHOD"), 100);
+}
+
+TEST_F(SrodkiTest, LeavingAmountsFollowTheQuantity) {
+    Srodek(1201, {{"WART_BIEZACA", 1000}, {"AMORT_BIEZACA", 400}, {"ILOSC", 4}});
+    NowaLinia("U", DefLikwidacja, 1201);
+    Ustaw(L(), "ILOSC", 1);
+    EXPECT_DOUBLE_EQ(F(L(), "WROZCHOD"), 250);
+    EXPECT_DOUBLE_EQ(F(L(), "AROZCHOD"), 100);
+}
+
+TEST_F(SrodkiTest, EquipmentLeavesWithItsWholeValueOrNotAtAll) {
+    const struct {
+        int ilosc;
+        double wartosc;
+        const char* blad;
+    } przypadki[] = {{2, 400, "Podana wartość jest za mała"},
+                     {3, 500, "Podana ilość przekracza aktualny stan"},
+                     {1, 600, "Podana wartość przekracza wartość całkowitą"},
+                     {1, 250, ""}};
+    Srodek(1301, {{"KSIEGOWOSC", "2"}, {"WART_BIEZACA", 500}, {"ILOSC", 2}});
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.blad);
+        NowaLinia("U", DefLikwidacja, 1301);
+        Ustaw(L(), "ILOSC", p.ilosc);
+        Ustaw(L(), "WROZCHOD", p.wartosc);
+        EXPECT_EQ(Blad([&] { dm->PozycjeDokSrodkowTestujIPrzelicz(H()); }), QString::fromUtf8(p.blad));
+        dm->PozycjeDokSrodkowAnuluj();
+        dm->SrodkiAnuluj();
+        dm->DokumentySrodkowWyczysc();
+    }
+}
+
+TEST_F(SrodkiTest, ASecondDepreciationDocumentOfAUnitAndMonthIsRefused) {
+    Srodek(1401);
+    NowaLinia("A", DefAmortyzacja, 1401);
+    dm->AmortyzacjaPozycji();
+    Zapisz();
+    dm->DokumentySrodkowWyczysc();
+    dm->DokumentySrodkowAppend(Oddzial, false);
+    EXPECT_EQ(Blad([&] { dm->DokumentySrodkowZapisz(); }),
+              QStringLiteral("Istnieje już dokument amortyzacyjny dla jednostki w danym miesiącu"));
+    dm->DokumentySrodkowAnuluj();
+    dm->DokumentySrodkowWyczysc();
+    NowaLinia("A", DefAmortyzacja, 1401, Magazyn);
+    EXPECT_EQ(Blad([&] { dm->PozycjeDokSrodkowTestujIPrzelicz(H()); }),
+              QStringLiteral("Istnieje już dokument amortyzacyjny dla środka w danym miesiącu"));
+}
+
+TEST_F(SrodkiTest, RemovingALiquidationLineRestoresTheAsset) {
+    Srodek(1501, {{"WART_BIEZACA", 800}, {"ILOSC", 1}});
+    NowaLinia("U", DefLikwidacja, 1501);
+    Ustaw(L(), "ILOSC", 1);
+    Zapisz();
+    EXPECT_EQ(Db().Select("SELECT STAN FROM SrodkiTrwale WHERE KLUCZ = 1501").toString(), u"L");
+    dm->PozycjeDokSrodkowPrzeliczUsuniecie(H(), false, true);
+    dm->PozycjeDokSrodkowUsun();
+    dm->DokumentySrodkowZapisz();
+    EXPECT_EQ(Db().Select("SELECT STAN FROM SrodkiTrwale WHERE KLUCZ = 1501").toString(), u"C");
+    EXPECT_DOUBLE_EQ(Kolumna("SELECT WART_BIEZACA FROM SrodkiTrwale WHERE KLUCZ = :k", 1501), 800);
+    EXPECT_DOUBLE_EQ(F(H(), "WROZCHOD"), 0);
+    EXPECT_EQ(Db().Select("SELECT COUNT(*) FROM PozycjeDokSrodkow WHERE SRODEKWEWIDENCJI = 1501").toInt(), 0);
+}
+
+TEST_F(SrodkiTest, TransfersOfEquipmentMoveOrSplitTheRecord) {
+    Srodek(1601, {{"KSIEGOWOSC", "2"}, {"WART_BIEZACA", 300}, {"ILOSC", 3}, {"POLOZENIE", "Sala 1"}});
+    NowaLinia("-", DefPrzeniesienie, 1601, Magazyn);
+    H().Edit();
+    Ustaw(H(), "ZAKLAD_POCH", Oddzial);
+    Ustaw(L(), "ILOSC", 1);
+    Ustaw(L(), "POLOZENIE", "Regał");
+    Zapisz();
+    const int cel = L().FieldByName(QStringLiteral("SRODEKPRZENIESIONY")).AsInteger();
+    ASSERT_GT(cel, 0);
+    EXPECT_EQ(Db().Select("SELECT ZAKLAD FROM SrodkiTrwale WHERE KLUCZ = :k", {cel}).toInt(), Magazyn);
+    EXPECT_DOUBLE_EQ(Kolumna("SELECT WART_BIEZACA FROM SrodkiTrwale WHERE KLUCZ = :k", cel), 100);
+    EXPECT_DOUBLE_EQ(Kolumna("SELECT ILOSC FROM SrodkiTrwale WHERE KLUCZ = :k", 1601), 2);
+    // Removing the line empties the second record, which nothing else uses: it goes.
+    dm->PozycjeDokSrodkowPrzeliczUsuniecie(H(), false, true);
+    EXPECT_TRUE(dm->SrodekPrzeniesionyDoUsuniecia());
+    dm->PozycjeDokSrodkowUsun();
+    EXPECT_EQ(Db().Select("SELECT COUNT(*) FROM SrodkiTrwale WHERE KLUCZ = :k", {cel}).toInt(), 0);
+    EXPECT_DOUBLE_EQ(Kolumna("SELECT ILOSC FROM SrodkiTrwale WHERE KLUCZ = :k", 1601), 3);
+    EXPECT_DOUBLE_EQ(Kolumna("SELECT WART_BIEZACA FROM SrodkiTrwale WHERE KLUCZ = :k", 1601), 300);
+    dm->DokumentySrodkowWyczysc();
+    // The whole quantity to a unit without a record moves the record itself.
+    NowaLinia("-", DefPrzeniesienie, 1601, Magazyn);
+    H().Edit();
+    Ustaw(H(), "ZAKLAD_POCH", Oddzial);
+    Ustaw(L(), "ILOSC", 3);
+    Ustaw(L(), "WROZCHOD", 300);
+    Zapisz();
+    EXPECT_EQ(Db().Select("SELECT ZAKLAD FROM SrodkiTrwale WHERE KLUCZ = 1601").toInt(), Magazyn);
+    EXPECT_EQ(Db().Select("SELECT COUNT(*) FROM SrodkiTrwale WHERE SRODEK = 1601").toInt(), 1);
+}
+
+TEST_F(SrodkiTest, ASimulationIntoTheNextYearRollsTheProcessedYearIntoTheOpening) {
+    modul->SetDefinicjaDokKsiegowego(DefAmortyzacja);
+    Srodek(1701, {{"AMORT_BIEZACA", 60}, {"AMORT_BIEZACA1", 60}});
+    for (int m = 1; m <= 5; ++m)
+        Linia(17000 + m, 2026, m, "A", 1701, {{"APRZYCHOD", 12}, {"APRZYCHOD1", 12}});
+    dm->SetRokSrodkow(2027);
+    dm->SetMiesiacSrodkow(2);
+    dm->SrodkiOtworz(1701);
+    dm->TabelaDlaSrodkaOtwarcie();
+    const TSumySrodka sumy = dm->SumySrodka(S(), &dm->Tabela());
+    dm->TabelaDlaSrodkaBiezace(sumy);
+    double symulowane = 0, symulowane1 = 0;
+    dm->TabelaDlaSrodkaSymulacja(1701, symulowane, symulowane1,
+                                 int(sumy[QStringLiteral("mc_ost_naliczenia")]),
+                                 int(sumy[QStringLiteral("mc_ost_naliczenia1")]));
+    EXPECT_DOUBLE_EQ(symulowane, 24);
+    dm->TabelaDlaSrodkaZapis(symulowane, symulowane1);
+    const TTabelaSrodka& t = dm->Tabela();
+    for (const char* s : {"", "1"}) {
+        const QString p = QString::fromLatin1(s);
+        SCOPED_TRACE(s);
+        EXPECT_DOUBLE_EQ(t.Pole(QStringLiteral("Amort_ogolem_BO") + p), 144);
+        EXPECT_DOUBLE_EQ(t.Pole(p.isEmpty() ? QStringLiteral("U1") : QStringLiteral("U1_1")), 12);
+        EXPECT_DOUBLE_EQ(t.Pole(p.isEmpty() ? QStringLiteral("U2") : QStringLiteral("U1_2")), 12);
+        EXPECT_DOUBLE_EQ(t.Pole(p.isEmpty() ? QStringLiteral("U3") : QStringLiteral("U1_3")), 0);
+        EXPECT_DOUBLE_EQ(t.Pole(QStringLiteral("ARok") + p), 24);
+        EXPECT_DOUBLE_EQ(t.Pole(QStringLiteral("ABZ") + p), 168);
+        EXPECT_DOUBLE_EQ(t.Pole(QStringLiteral("WBZ") + p), 1200);
+    }
+}
+
+TEST_F(SrodkiTest, AnAcceptanceOfAVatDefinitionMovesTheAccountingHeaderAndRegister) {
+    modul->SetDefinicjaDokKsiegowego(DefPrzyjecieVat);
+    modul->SetKluczDokumentu(0);
+    modul->DokumentyZapisz();
+    TKvnClientDataSet& k = *modul->DokumentyKsiegowe();
+    Srodek(1801, {{"WART_BIEZACA", 0}});
+    NowaLinia("P", DefPrzyjecieVat, 1801);
+    EXPECT_EQ(L().FieldByName(QStringLiteral("TYPVAT")).AsString(), u"A");
+    EXPECT_EQ(H().FieldByName(QStringLiteral("DLAURZEDU")).AsString(), u"ZP");
+    Ustaw(L(), "WPRZYCHOD", 100);
+    EXPECT_DOUBLE_EQ(F(L(), "BRUTTO"), 123);
+    Zapisz();
+    modul->DokumentyZapisz();
+    EXPECT_DOUBLE_EQ(F(k, "NETTO"), 100);
+    EXPECT_DOUBLE_EQ(F(k, "VAT"), 23);
+    EXPECT_DOUBLE_EQ(F(k, "RAZEM"), 123);
+    L().Edit();
+    Ustaw(L(), "WPRZYCHOD", 200);
+    Zapisz();
+    modul->DokumentyZapisz();
+    EXPECT_DOUBLE_EQ(F(k, "NETTO"), 200);
+    EXPECT_DOUBLE_EQ(F(k, "VAT"), 46);
+    TKvnParamList dane(k.FieldByName(QStringLiteral("DANE")).AsString());
+    EXPECT_DOUBLE_EQ(dane.ReadAsFloat(QStringLiteral("Netto"), QStringLiteral("A"), 0), 200);
+    dm->PozycjeDokSrodkowPrzeliczUsuniecie(H(), false, false);
+    dm->PozycjeDokSrodkowUsun();
+    dm->DokumentySrodkowZapisz();
+    modul->DokumentyZapisz();
+    EXPECT_DOUBLE_EQ(F(k, "NETTO"), 0);
+    EXPECT_DOUBLE_EQ(F(k, "RAZEM"), 0);
+    EXPECT_DOUBLE_EQ(F(H(), "WPRZYCHOD"), 0);
+    // An ordinary acceptance's line removed without the asset flag leaves the asset as it was.
+    EXPECT_DOUBLE_EQ(Kolumna("SELECT WART_BIEZACA FROM SrodkiTrwale WHERE KLUCZ = :k", 1801), 200);
+}
+
+} // namespace
