@@ -219,6 +219,11 @@ public:
         m_cursor = nullptr;
         return false;
     }
+    // The engine's plan of the statement, in its detailed form: what a slow statement is read by.
+    std::string Plan() {
+        const char* plan = m_statement->getPlan(&m_status, true);
+        return plan ? plan : "";
+    }
     // Every row of an opened SELECT; their count.
     int FetchAll() {
         int rows = 0;

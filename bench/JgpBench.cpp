@@ -225,7 +225,11 @@ struct Zapytania {
     static FbStatement& Otworz(TKvnSqlQuery& query, const QStringList& sql, int klucz) {
         if (query.SQL != sql)
             query.SQL = sql;
-        query.Params = {klucz};
+        // The one value replaced in place: the list is not made again for every stay.
+        if (query.Params.size() == 1)
+            query.Params[0] = klucz;
+        else
+            query.Params = {klucz};
         FbStatement& statement = query.PreparedStatement();
         statement.Execute(query.OpenTransaction());
         return statement;
@@ -233,59 +237,75 @@ struct Zapytania {
 };
 
 // Reads the stay as a batch does, without a stay object: the rows through the statements' typed
-// readers, by column.
-TPobytJGP Wczytaj(Zapytania& zapytania, int klucz) {
-    TPobytJGP p;
+// readers, by column, into the batch's one record of a stay. The record is reused from stay to
+// stay, its movements and their procedure lists keeping what they hold, so that a stay of many
+// procedures allocates nothing that an earlier one did not.
+void Wczytaj(Zapytania& zapytania, int klucz, TPobytJGP& p) {
     p.pobyt = klucz;
     p.charakter = 1;
     p.tryb = 1;
     const FbStatement* st = nullptr;
-    const auto tekst = [&](int i) { return st->IsNull(i) ? QString() : st->AsText(i); };
-    const auto chwila = [&](int i) { return st->IsNull(i) ? QDateTime() : st->AsDateTime(i); };
+    const auto tekst = [&](QString& cel, int i) {
+        if (st->IsNull(i))
+            cel = QString();
+        else
+            cel = st->AsText(i);
+    };
+    // The message takes a moment's day only: read without the local time zone, whose rules the
+    // library would look up for every value.
+    const auto chwila = [&](int i) {
+        return st->IsNull(i) ? QDateTime() : QDateTime(st->AsDate(i), st->AsTime(i), Qt::UTC);
+    };
     // The stay's discharge diagnoses and a movement's, four columns from `od`.
     const auto rozpoznania = [&](auto& cel, int od) {
-        cel.chorobaZas1 = tekst(od);
-        cel.chorobaWsp1 = tekst(od + 1);
-        cel.chorobaWsp2 = tekst(od + 2);
-        cel.chorobaWsp3 = tekst(od + 3);
+        tekst(cel.chorobaZas1, od);
+        tekst(cel.chorobaWsp1, od + 1);
+        tekst(cel.chorobaWsp2, od + 2);
+        tekst(cel.chorobaWsp3, od + 3);
     };
     FbStatement& pobyt = Zapytania::Otworz(*zapytania.pobyt, zapytania.sqlPobytu, klucz);
     st = &pobyt;
     if (!pobyt.Fetch())
         throw EKvnError(QStringLiteral("Nie ma pobytu %1").arg(klucz));
-    p.trybPrzyjecia = tekst(0);
-    p.wskZgody = tekst(1);
-    p.plec = tekst(2);
+    tekst(p.trybPrzyjecia, 0);
+    tekst(p.wskZgody, 1);
+    tekst(p.plec, 2);
     p.urodzenie = pobyt.IsNull(3) ? QDate() : pobyt.AsDate(3);
     p.przyjecie = chwila(4);
     p.wypis = chwila(5);
-    p.trybWypisu = tekst(6);
+    tekst(p.trybWypisu, 6);
     rozpoznania(p, 7);
     pobyt.Close();
     FbStatement& ruchy = Zapytania::Otworz(*zapytania.ruchy, zapytania.sqlRuchow, klucz);
     st = &ruchy;
+    size_t n = 0;
     while (ruchy.Fetch()) {
-        TPobytJGP::Ruch r;
+        if (n == p.ruchy.size())
+            p.ruchy.emplace_back();
+        TPobytJGP::Ruch& r = p.ruchy[n++];
         r.pobyt = klucz;
         r.wizyta = static_cast<int>(ruchy.AsInteger(1));
         r.zaklad = static_cast<int>(ruchy.AsInteger(2));
         r.przyjecie = chwila(3);
         r.wypis = chwila(4);
         rozpoznania(r, 5);
-        r.symbol = tekst(9);
-        r.kodSwiadczMz = tekst(10);
-        p.ruchy.push_back(std::move(r));
+        tekst(r.symbol, 9);
+        tekst(r.kodSwiadczMz, 10);
+        r.procedury.clear();
     }
+    p.ruchy.resize(n);
     FbStatement& procedury = Zapytania::Otworz(*zapytania.procedury, zapytania.sqlProcedur, klucz);
     st = &procedury;
     while (procedury.Fetch()) {
         const auto zaklad = static_cast<int>(procedury.AsInteger(0));
         const auto wizyta = static_cast<int>(procedury.AsInteger(1));
         for (TPobytJGP::Ruch& r : p.ruchy)
-            if (r.zaklad == zaklad && r.wizyta == wizyta)
-                r.procedury.push_back({tekst(2), QString(), chwila(3)});
+            if (r.zaklad == zaklad && r.wizyta == wizyta) {
+                TPobytJGP::Procedura& wpis = r.procedury.emplace_back();
+                tekst(wpis.mkpm, 2);
+                wpis.data = chwila(3);
+            }
     }
-    return p;
 }
 
 struct Fazy {
@@ -303,7 +323,8 @@ struct Fazy {
 void Grupuj(TdmJGP_Oddzial& jgp, Zapytania& zapytania, int klucz, Fazy& fazy) {
     QElapsedTimer timer;
     timer.start();
-    const TPobytJGP pobyt = Wczytaj(zapytania, klucz);
+    static TPobytJGP pobyt;
+    Wczytaj(zapytania, klucz, pobyt);
     fazy.odczyt += timer.nsecsElapsed();
     timer.restart();
     XmlDocument wejscie;

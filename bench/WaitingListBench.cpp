@@ -1,6 +1,8 @@
 // The monthly report of March 2026 computed from 50,000 entries of 300 lists over eight months
-// (5,000 entries under KVN_BENCH_SMALL) against the library alone running the same counting
-// statements and fetching their rows; medians of 3 pairs, aim at most 3 times.
+// (5,000 entries under KVN_BENCH_SMALL), with 20,000 hospital stays and 5,000 clinic admissions from
+// the units' queues for the admission schedule (2,000 and 500), against the library alone running
+// the module's statements in one transaction and fetching their rows; medians of 3 pairs, aim at
+// most 3 times.
 //
 // A stored NFZ waiting-lists report 6.1.7 of 300 lists (both categories, first free dates) and
 // 10,000 persons, with its confirmation 7.1.7, read into the waiting-list statistics module as the
@@ -22,9 +24,12 @@
 #include "waitinglists/dKolejkiOczekujacych.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <cstdio>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -82,72 +87,244 @@ void Wpisy(FbConnection& connection) {
     }
 }
 
-const char* kLiczoneBare =
-    " AND Z.W_KOLEJCE = 'T' AND (Z.ANULOWANO IS NULL OR Z.ANULOWANO IN ('N', '')) AND (Z.TYP IN ('B', 'L', "
-    "'G', 'A') OR (Z.TYP = 'C' AND Z.PODTYP <> 1)) AND (COALESCE(TRIM(PC.PESEL), '') <> '' OR "
-    "PC.UBEZPIECZYCIEL > 0)";
+const int kPobyty = bench::Size(20000, 2000);
 
-// The statements of the computation, each fetched to its end: the lists, the earlier months of
-// each list and category, the month's served and waiting entries and the admissions of each unit.
-int Liczenie(bench::BareAttachment& c) {
-    int wiersze =
-        bench::BareRows(c, QStringLiteral("SELECT KLUCZ, SYMBOL, NAZWA, NRJEDNOSTKI, KOD_ODDZ_NFZ, "
-                                          "MINODSTEPKOLEJKI FROM Zaklady ZK WHERE KOLEJKI_OCZ IN ('T', "
-                                          "'B', 'P') AND (AKTYWNY = 'T' OR AKTYWNY IS NULL) ORDER BY "
-                                          "SYMBOL, NAZWA"));
-    const QDateTime f(QDate(2026, 3, 1), QTime(0, 0)), n(QDate(2026, 4, 1), QTime(0, 0));
-    const QString wybor = QStringLiteral(
-        "SELECT DISTINCT Z.KLUCZ, Z.DATA, Z.NA_KIEDY, Z.WYK_DATA, Z.PRZYPADEK, Z.STAN, Z.PACJENT, PC.PESEL, "
-        "ZK.KLUCZ, "
-        "ZK.SYMBOL, ZK.NAZWA, ZK.NRJEDNOSTKI, ZK.KOD_ODDZ_NFZ, ZK.KOLEJKI_OCZ, ZK.MINODSTEPKOLEJKI, "
-        "ZK.SWIAD_DLA_DZIECI, PR.KLUCZ, PR.KODBADANIANFZ FROM Zlecenia Z JOIN Zaklady ZK ON ZK.KLUCZ = CASE "
-        "WHEN "
-        "Z.TYP = 'C' THEN Z.ZLC_ZAKLAD ELSE Z.WYK_ZAKLAD END JOIN Pacjenci PC ON PC.KLUCZ = Z.PACJENT LEFT "
-        "JOIN "
-        "Procedury PR ON PR.KLUCZ = Z.PROCEDURA AND PR.KOLEJKI_OCZ IN ('T', 'B', 'P', 'R') AND "
-        "COALESCE(TRIM(PR.KODBADANIANFZ), '') <> '' WHERE ZK.KLUCZ = ? AND ((Z.WYK_ZAKLAD = ? AND Z.TYP <> "
-        "'C') OR (Z.ZLC_ZAKLAD = ? AND Z.TYP = 'C')) AND "
-        "ZK.KOLEJKI_OCZ IN ('T', 'B', 'P')");
-    for (int u = 0; u < kListy; ++u) {
-        const int jednostka = 70000 + u;
-        for (const char* kat : {"1", "2"})
-            for (const QDate m : {QDate(2026, 1, 1), QDate(2026, 2, 1)})
-                wiersze += bench::BareRows(
-                    c,
-                    QStringLiteral(
-                        "SELECT DISTINCT Z.DATA, Z.NA_KIEDY, Z.WYK_DATA, Z.PACJENT, Z.PRZYPADEK, "
-                        "ZK.MINODSTEPKOLEJKI, PC.PESEL FROM Zlecenia Z JOIN Zaklady ZK ON ZK.KLUCZ = CASE "
-                        "WHEN Z.TYP = 'C' THEN Z.ZLC_ZAKLAD ELSE Z.WYK_ZAKLAD END JOIN Pacjenci PC ON "
-                        "PC.KLUCZ = Z.PACJENT WHERE ZK.KLUCZ = ? AND ((Z.WYK_ZAKLAD = ? AND Z.TYP <> 'C') OR "
-                        "(Z.ZLC_ZAKLAD = ? AND Z.TYP = 'C')) AND Z.STAN = 'W' AND Z.PRZYPADEK = ? "
-                        "AND (Z.PROCEDURA IS NULL OR Z.PROCEDURA = 0) AND Z.DATA < ? AND Z.WYK_DATA >= ? "
-                        "AND Z.WYK_DATA < ?") +
-                        QString::fromLatin1(kLiczoneBare) + QStringLiteral(" ORDER BY Z.PACJENT, Z.NA_KIEDY"),
-                    {jednostka, jednostka, jednostka, QString::fromLatin1(kat),
-                     QDateTime(m.addMonths(1), QTime(0, 0)), QDateTime(m, QTime(0, 0)),
-                     QDateTime(m.addMonths(1), QTime(0, 0))});
-        wiersze +=
-            bench::BareRows(c,
-                            wybor +
-                                QStringLiteral(" AND Z.STAN = 'W' AND Z.DATA < ? AND Z.WYK_DATA >= ? AND "
-                                               "Z.WYK_DATA < ?") +
-                                QString::fromLatin1(kLiczoneBare),
-                            {jednostka, jednostka, jednostka, n, f, n});
-        wiersze += bench::BareRows(
-            c,
-            wybor +
-                QStringLiteral(
-                    " AND Z.DATA < ? AND ((Z.STAN = 'W' AND Z.WYK_DATA >= ?) OR (Z.STAN IN ('D', 'R') "
-                    "AND Z.NA_KIEDY >= ? AND (Z.WYK_DATA IS NULL OR Z.WYK_DATA >= ?)))") +
-                QString::fromLatin1(kLiczoneBare),
-            {jednostka, jednostka, jednostka, n, n, f, f});
-        wiersze +=
-            bench::BareRows(c,
-                            QStringLiteral("SELECT R.PODSTAWA, COUNT(R.POBYT) FROM RuchPrzychodni R JOIN "
-                                           "Zlecenia Z ON Z.KLUCZ = R.ZLECENIE WHERE R.ZAKLAD = ? AND "
-                                           "R.PRZ_DATA >= ? AND R.PRZ_DATA < ? GROUP BY R.PODSTAWA"),
-                            {jednostka, f, n});
+// Hospital stays over the eight months, a quarter of them admitted in from a unit's queue (their
+// entries queued 'S', so that they count in the admission schedule and on no list), and as many
+// clinic admissions of such entries: the schedule's statements read the stays' last movements.
+void Przyjecia(FbConnection& connection) {
+    FbStatement procedura(connection,
+                          QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, TYP, KOLEJKI_OCZ, "
+                                         "KODBADANIANFZ) VALUES (60000, 'Zabieg', 'B', 'N', '9001')"));
+    procedura.Execute();
+    FbStatement pobyt(connection,
+                      QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, PODSTAWA) VALUES (?, ?, ?)"));
+    FbStatement ruch(connection, QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, "
+                                                "PRZ_DATA) VALUES (?, ?, ?, ?)"));
+    FbStatement wpis(
+        connection, QStringLiteral("INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, WYK_ZAKLAD, ZLC_ZAKLAD, "
+                                   "DATA, NA_KIEDY, WYK_DATA, W_KOLEJCE, PRZYPADEK, PROCEDURA, POBYT) VALUES "
+                                   "(?, ?, 'B', 'W', ?, ?, ?, ?, ?, 'S', '1', 60000, ?)"));
+    FbStatement wizyta(connection,
+                       QStringLiteral("INSERT INTO RuchPrzychodni (KLUCZ, PACJENT, POBYT, ZAKLAD, "
+                                      "PRZ_DATA, PODSTAWA, ZLECENIE) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    const QDate poczatek(2025, 8, 1);
+    const QString podstawy[] = {QStringLiteral("D"), QStringLiteral("R"), QStringLiteral("N"),
+                                QStringLiteral("K"), QStringLiteral("X")};
+    for (int i = 0; i < kPobyty; ++i) {
+        const int klucz = 300000 + i;
+        const int osoba = 80000 + (i * 11) % kPacjenci;
+        const QDateTime przyjecie(poczatek.addDays(i % 240), QTime(10, 0));
+        pobyt.SetParam(0, klucz);
+        pobyt.SetParam(1, osoba);
+        pobyt.SetParam(2, podstawy[i % 5]);
+        pobyt.Execute();
+        ruch.SetParam(0, klucz);
+        ruch.SetParam(1, osoba);
+        ruch.SetParam(2, klucz);
+        ruch.SetParam(3, przyjecie);
+        ruch.Execute();
+        if (i % 4 != 0)
+            continue;
+        const int jednostka = 70000 + (i / 4) % kListy;
+        wpis.SetParam(0, klucz);
+        wpis.SetParam(1, osoba);
+        wpis.SetParam(2, jednostka);
+        wpis.SetParam(3, jednostka);
+        wpis.SetParam(4, przyjecie.addDays(-20));
+        wpis.SetParam(5, przyjecie);
+        wpis.SetParam(6, przyjecie);
+        wpis.SetParam(7, klucz);
+        wpis.Execute();
+        wizyta.SetParam(0, klucz);
+        wizyta.SetParam(1, osoba);
+        wizyta.SetParam(2, klucz);
+        wizyta.SetParam(3, jednostka);
+        wizyta.SetParam(4, przyjecie);
+        wizyta.SetParam(5, podstawy[(i / 4) % 5]);
+        wizyta.SetParam(6, klucz);
+        wizyta.Execute();
     }
+}
+
+// The parts of the module's statements, written out again for the library alone.
+const QString kLiczoneBare = QStringLiteral(
+    "Z.W_KOLEJCE = 'T' AND (Z.ANULOWANO IS NULL OR Z.ANULOWANO IN ('N', '')) AND (Z.TYP IN ('B', 'L', 'G', "
+    "'A') OR (Z.TYP = 'C' AND Z.PODTYP <> 1))");
+const QString kJednostkaBare = QStringLiteral(
+    "JOIN Zaklady ZK ON ZK.KLUCZ = CASE WHEN Z.TYP = 'C' THEN Z.ZLC_ZAKLAD ELSE Z.WYK_ZAKLAD END");
+const QString kProceduraBare =
+    QStringLiteral("PR.KOLEJKI_OCZ IN ('T', 'B', 'P', 'R') AND COALESCE(TRIM(PR.KODBADANIANFZ), '') <> ''");
+const QString kTozsamoscBare =
+    QStringLiteral("(COALESCE(TRIM(PC.PESEL), '') <> '' OR (COALESCE(TRIM(PC.TYPDOWODU), '') <> '' AND "
+                   "COALESCE(TRIM(PC.DOWOD), '') <> '') OR PC.UBEZPIECZYCIEL > 0)");
+const QString kWpisyBare =
+    QStringLiteral("((Z.WYK_ZAKLAD = ? AND Z.TYP <> 'C') OR (Z.ZLC_ZAKLAD = ? AND Z.TYP = 'C'))");
+const QString kKolumnyBare = QStringLiteral(
+    "ZK.KLUCZ AS ZAKLAD, ZK.SYMBOL, ZK.NAZWA, ZK.NRJEDNOSTKI, ZK.KOD_ODDZ_NFZ, ZK.KOLEJKI_OCZ, "
+    "ZK.MINODSTEPKOLEJKI, ZK.SWIAD_DLA_DZIECI");
+const QString kObsluzeniBare =
+    QStringLiteral("Z.STAN = 'W' AND Z.DATA < ? AND Z.WYK_DATA >= ? AND Z.WYK_DATA < ?");
+const QString kCzekajacyBare = QStringLiteral(
+    "Z.DATA < ? AND ((Z.STAN = 'W' AND Z.WYK_DATA >= ?) OR (Z.STAN IN ('D', 'R') AND Z.NA_KIEDY >= ? AND "
+    "(Z.WYK_DATA IS NULL OR Z.WYK_DATA >= ?)))");
+const QString kPrzyjecieBare = QStringLiteral(
+    "Z.STAN = 'W' AND Z.W_KOLEJCE IS NOT NULL AND Z.W_KOLEJCE <> 'K' AND (Z.ANULOWANO IS NULL OR Z.ANULOWANO "
+    "IN ('N', '')) AND (Z.TYP IN ('B', 'L', 'G', 'A') OR (Z.TYP = 'C' AND Z.PODTYP <> 1))");
+const QString kGrupaPrzyjecBare = QStringLiteral(
+    " GROUP BY ZK.KLUCZ, ZK.SYMBOL, ZK.NAZWA, ZK.NRJEDNOSTKI, ZK.KOD_ODDZ_NFZ, ZK.KOLEJKI_OCZ, "
+    "ZK.MINODSTEPKOLEJKI, ZK.SWIAD_DLA_DZIECI, Z.PROCEDURA, PR.KODBADANIANFZ, ");
+
+// The statements of the computation as the module runs them, each prepared once a run and run in
+// one transaction: the units' lists, the earlier months of each list and category with the stored
+// month, the month's served and waiting entries of each unit, the persons of every list, the
+// clinic and hospital admissions of each unit and, for a unit without any, its row. With
+// KVN_BENCH_PLANS set, one run prints each statement's plan and time, and the benchmark stops.
+int Liczenie(bench::BareAttachment& c) {
+    const bool plany = qEnvironmentVariableIsSet("KVN_BENCH_PLANS");
+    Firebird::ITransaction* t = c.Start();
+    int wiersze = 0;
+    {
+        const QString wybor =
+            QStringLiteral("SELECT DISTINCT Z.KLUCZ, Z.DATA, Z.NA_KIEDY, Z.WYK_DATA, Z.PRZYPADEK, Z.STAN, "
+                           "Z.PACJENT, PC.PESEL, ") +
+            kKolumnyBare + QStringLiteral(", PR.KLUCZ AS PROCEDURA, PR.KODBADANIANFZ FROM Zlecenia Z ") +
+            kJednostkaBare +
+            QStringLiteral(" JOIN Pacjenci PC ON PC.KLUCZ = Z.PACJENT + 0 LEFT JOIN Procedury PR ON "
+                           "PR.KLUCZ = Z.PROCEDURA AND ") +
+            kProceduraBare + QStringLiteral(" WHERE ZK.KLUCZ = ? AND ") + kWpisyBare +
+            QStringLiteral(
+                " AND (ZK.KOLEJKI_OCZ IN ('T', 'B', 'P') OR (ZK.KOLEJKI_OCZ = 'R' AND Z.PROCEDURA > "
+                "0)) AND ") +
+            kLiczoneBare + QStringLiteral(" AND ");
+        const QString kolejnosc =
+            QStringLiteral(" AND ") + kTozsamoscBare +
+            QStringLiteral(" ORDER BY Z.WYK_ZAKLAD, Z.PACJENT, Z.NA_KIEDY, Z.PRZYPADEK, PR.KLUCZ");
+        const QString osoby =
+            QStringLiteral(
+                "SELECT Z.DATA, Z.NA_KIEDY, Z.WYK_DATA, Z.NR_KOLEJKI, Z.CHOROBA, Z.PRZYPADEK, Z.STAN, "
+                "Z.PACJENT, "
+                "Z.PRZENIESIENIE, Z.ONKOLOGIA_KARTA, Z.ONKOLOGIA_ETAP, Z.ZMIANA_TERMINU_KOD, "
+                "Z.ZMIANA_TERMINU_OPIS, "
+                "Z.PRZYCZ_ZT, Z.PRZYCZYNA_REZYGNACJI, Z.PRZYCZYNA_REZYGNACJI_INNA, "
+                "Z.PRZYCZYNA_REZYGNACJI_OPIS, "
+                "Z.OPEROWANA_STRONA, Z.PRZYWROCENIE, ZK.KLUCZ AS ZAKLAD, ZK.SYMBOL, ZK.NAZWA, "
+                "ZK.NRJEDNOSTKI, "
+                "ZK.KOD_ODDZ_NFZ, ZK.KOLEJKI_OCZ, ZK.MINODSTEPKOLEJKI, PR.KLUCZ AS PROCEDURA, "
+                "PR.KODBADANIANFZ, "
+                "PC.PESEL, PC.IMIE, PC.DRUGIEIMIE, PC.NAZWISKO, PC.ADRKODPOCZTOWY, PC.ADRMIEJSCOWOSC, "
+                "PC.ADRKODTERYT, PC.ADRULICA, PC.ADRDOM, PC.ADRLOKAL, PC.TYPDOWODU, PC.DOWOD, "
+                "PC.UBEZPIECZYCIEL, "
+                "TRIM(O.NAZWISKO) || ' ' || TRIM(O.IMIE) AS OPERATOR FROM Zlecenia Z ") +
+            kJednostkaBare +
+            QStringLiteral(
+                " JOIN Pacjenci PC ON PC.KLUCZ = Z.PACJENT LEFT JOIN Osoby O ON O.KLUCZ = Z.UTWORZYL "
+                "LEFT JOIN Procedury PR ON PR.KLUCZ = Z.PROCEDURA AND ") +
+            kProceduraBare +
+            QStringLiteral(" WHERE (ZK.KOLEJKI_OCZ IN ('W', 'O', 'B', 'P') OR (ZK.KOLEJKI_OCZ = 'R' AND "
+                           "Z.PROCEDURA > 0)) AND ") +
+            kLiczoneBare + QStringLiteral(" AND ");
+        const QString kolejnoscOsob =
+            QStringLiteral(" ORDER BY Z.WYK_ZAKLAD, Z.PACJENT, Z.NA_KIEDY, Z.PRZYPADEK, Z.PROCEDURA");
+        const QStringList teksty = {
+            QStringLiteral("SELECT ") + kKolumnyBare +
+                QStringLiteral(
+                    ", 0 AS PROCEDURA, CAST('' AS VARCHAR(15)) AS KODBADANIANFZ FROM Zaklady ZK "
+                    "WHERE ZK.KOLEJKI_OCZ IN ('T', 'B', 'P') AND (ZK.AKTYWNY = 'T' OR ZK.AKTYWNY IS "
+                    "NULL) ORDER BY ZK.SYMBOL, ZK.NAZWA"),
+            QStringLiteral("SELECT ") + kKolumnyBare +
+                QStringLiteral(
+                    ", PR.KLUCZ AS PROCEDURA, PR.KODBADANIANFZ FROM ProceduryZakladu PZ JOIN Zaklady "
+                    "ZK ON ZK.KLUCZ = PZ.ZAKLAD JOIN Procedury PR ON PR.KLUCZ = PZ.PROCEDURA AND "
+                    "COALESCE(PR.TYP, '') NOT IN ('L', 'G') AND ") +
+                kProceduraBare +
+                QStringLiteral(" WHERE ZK.KOLEJKI_OCZ IN ('T', 'B', 'P', 'R') AND (ZK.AKTYWNY = 'T' OR "
+                               "ZK.AKTYWNY IS NULL) ORDER BY ZK.SYMBOL, ZK.NAZWA, PR.KLUCZ"),
+            QStringLiteral("SELECT DISTINCT Z.DATA, Z.NA_KIEDY, Z.WYK_DATA, Z.PACJENT, Z.PRZYPADEK, "
+                           "ZK.MINODSTEPKOLEJKI, PC.PESEL FROM Zlecenia Z ") +
+                kJednostkaBare +
+                QStringLiteral(" JOIN Pacjenci PC ON PC.KLUCZ = Z.PACJENT + 0 WHERE ZK.KLUCZ = ? AND ") +
+                kWpisyBare + QStringLiteral(" AND ZK.KOLEJKI_OCZ IN ('T', 'B', 'P', 'R') AND ") +
+                kLiczoneBare +
+                QStringLiteral(
+                    " AND Z.STAN = 'W' AND Z.PRZYPADEK = ? AND (Z.PROCEDURA IS NULL OR Z.PROCEDURA = 0 "
+                    "OR NOT EXISTS (SELECT 1 FROM Procedury PR WHERE PR.KLUCZ = Z.PROCEDURA AND "
+                    "COALESCE(PR.TYP, '') NOT IN ('L', 'G') AND ") +
+                kProceduraBare +
+                QStringLiteral(")) AND Z.DATA < ? AND Z.WYK_DATA >= ? AND Z.WYK_DATA < ? AND ") +
+                kTozsamoscBare + QStringLiteral(" ORDER BY Z.PACJENT, Z.NA_KIEDY"),
+            QStringLiteral("SELECT * FROM KolejkiNFZMiesiecznie WHERE ROK = ? AND MIESIAC = ?"),
+            wybor + kObsluzeniBare + kolejnosc,
+            wybor + kCzekajacyBare + kolejnosc,
+            osoby + kObsluzeniBare + kolejnoscOsob,
+            osoby + kCzekajacyBare + kolejnoscOsob,
+            QStringLiteral("SELECT ") + kKolumnyBare +
+                QStringLiteral(
+                    ", Z.PROCEDURA, PR.KODBADANIANFZ, R.PODSTAWA, COUNT(R.POBYT) AS ILOSC FROM "
+                    "RuchPrzychodni R JOIN Zaklady ZK ON ZK.KLUCZ = R.ZAKLAD JOIN Zlecenia Z ON "
+                    "Z.KLUCZ = R.ZLECENIE JOIN Procedury PR ON PR.KLUCZ = Z.PROCEDURA AND "
+                    "COALESCE(TRIM(PR.KODBADANIANFZ), '') <> '' WHERE R.ZAKLAD = ? AND R.PRZ_DATA >= ? "
+                    "AND R.PRZ_DATA < ? AND ") +
+                kPrzyjecieBare + kGrupaPrzyjecBare + QStringLiteral("R.PODSTAWA"),
+            QStringLiteral("SELECT ") + kKolumnyBare +
+                QStringLiteral(
+                    ", Z.PROCEDURA, PR.KODBADANIANFZ, P.PODSTAWA, COUNT(S.POBYT) AS ILOSC FROM "
+                    "OstatniRuchSzpitalny S JOIN Pobyty P ON P.KLUCZ = S.POBYT JOIN Zlecenia Z ON "
+                    "Z.POBYT = P.KLUCZ JOIN Zaklady ZK ON ZK.KLUCZ = Z.ZLC_ZAKLAD JOIN Procedury PR ON "
+                    "PR.KLUCZ = Z.PROCEDURA AND COALESCE(TRIM(PR.KODBADANIANFZ), '') <> '' WHERE "
+                    "Z.ZLC_ZAKLAD = ? AND S.PRZ_DATA >= ? AND S.PRZ_DATA < ? AND ") +
+                kPrzyjecieBare + kGrupaPrzyjecBare + QStringLiteral("P.PODSTAWA"),
+            QStringLiteral("SELECT ") + kKolumnyBare +
+                QStringLiteral(", 0 AS PROCEDURA, CAST(' ' AS VARCHAR(15)) AS KODBADANIANFZ FROM Zaklady ZK "
+                               "WHERE ZK.KLUCZ = ?"),
+        };
+        std::vector<std::unique_ptr<bench::BareStatement>> st;
+        for (const QString& tekst : teksty)
+            st.push_back(std::make_unique<bench::BareStatement>(c.Handle(), t, tekst.toUtf8().constData()));
+        std::vector<qint64> czasy(st.size(), 0);
+        const auto uruchom = [&](size_t i, const QVariantList& p) {
+            QElapsedTimer zegar;
+            zegar.start();
+            st[i]->SetParams(p);
+            st[i]->Execute(t);
+            const int n = st[i]->FetchAll();
+            wiersze += n;
+            czasy[i] += zegar.nsecsElapsed();
+            return n;
+        };
+        const QDateTime f(QDate(2026, 3, 1), QTime(0, 0)), n(QDate(2026, 4, 1), QTime(0, 0));
+        std::vector<int> jednostki;
+        st[0]->SetParams({});
+        st[0]->Execute(t);
+        while (st[0]->Fetch()) {
+            ++wiersze;
+            jednostki.push_back(int(st[0]->Int(0)));
+        }
+        uruchom(1, {});
+        for (const int j : jednostki)
+            for (const char* kat : {"1", "2"})
+                for (const QDate m : {QDate(2026, 1, 1), QDate(2026, 2, 1)}) {
+                    uruchom(3, {m.year(), m.month()});
+                    uruchom(2, {j, j, j, QString::fromLatin1(kat), QDateTime(m.addMonths(1), QTime(0, 0)),
+                                QDateTime(m, QTime(0, 0)), QDateTime(m.addMonths(1), QTime(0, 0))});
+                }
+        for (const int j : jednostki) {
+            uruchom(4, {j, j, j, n, f, n});
+            uruchom(5, {j, j, j, n, n, f, f});
+        }
+        uruchom(6, {n, f, n});
+        uruchom(7, {n, n, f, f});
+        for (const int j : jednostki) {
+            const int sa = uruchom(8, {j, f, n}) + uruchom(9, {j, f, n});
+            if (sa == 0)
+                uruchom(10, {j});
+        }
+        if (plany)
+            for (size_t i = 0; i < st.size(); ++i)
+                std::fprintf(stderr, "statement %zu: %.1f ms\n%s\n\n", i, double(czasy[i]) / 1e6,
+                             st[i]->Plan().c_str());
+    }
+    bench::BareAttachment::Commit(t);
     return wiersze;
 }
 
@@ -229,6 +406,7 @@ int main(int argc, char** argv) {
             return 1;
         {
             Wpisy(database.Connection());
+            Przyjecia(database.Connection());
             bench::UpdateIndexStatistics(database.Connection());
             bench::BareAttachment bare(database.Options());
             TKvnOpenDataObject warunki;
@@ -238,6 +416,11 @@ int main(int argc, char** argv) {
                 ->SetAsDateTime(QDateTime(QDate(2026, 4, 2), QTime(0, 0)));
             TdmKolejkiOczekujacych liczenie;
             int wiersze = 0;
+            if (qEnvironmentVariableIsSet("KVN_BENCH_PLANS")) {
+                wiersze = Liczenie(bare);
+                std::printf("bare statements: %d rows\n", wiersze);
+                return 0;
+            }
             const bench::Alternated miesiac = bench::Alternate(
                 3, [&] { wiersze = Liczenie(bare); },
                 [&] { liczenie.KolejkiOtworz(warunki, nullptr, 1, QString()); });

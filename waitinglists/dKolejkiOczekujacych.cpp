@@ -961,6 +961,11 @@ const QString kTozsamosc =
 // The entries of one unit, in a form the indexes of the executing and the ordering unit serve.
 const QString kWpisyJednostki =
     QStringLiteral("((Z.WYK_ZAKLAD = ? AND Z.TYP <> 'C') OR (Z.ZLC_ZAKLAD = ? AND Z.TYP = 'C'))");
+// The patient of one unit's entry. The engine, left to choose, reads every patient and each one's
+// entries by the patient's index (every entry of the database for each unit's statement, minutes
+// for a month of 300 lists); joined through an expression, the entries are read by the unit's
+// indexes first and each patient by its key.
+const QString kPacjentWpisu = QStringLiteral("  JOIN Pacjenci PC ON PC.KLUCZ = Z.PACJENT + 0");
 const QString kAktywna = QStringLiteral("(ZK.AKTYWNY = 'T' OR ZK.AKTYWNY IS NULL)");
 const QString kKolumnyJednostki = QStringLiteral(
     "ZK.KLUCZ AS ZAKLAD, ZK.SYMBOL, ZK.NAZWA, ZK.NRJEDNOSTKI, ZK.KOD_ODDZ_NFZ, ZK.KOLEJKI_OCZ, "
@@ -1085,8 +1090,7 @@ void TdmKolejkiOczekujacych::ObsluzeniWMiesiacu(const TZrodlo& AZrodlo, const QS
         APomocnicze,
         {QStringLiteral("SELECT DISTINCT Z.DATA, Z.NA_KIEDY, Z.WYK_DATA, Z.PACJENT, Z.PRZYPADEK, "
                         "ZK.MINODSTEPKOLEJKI, PC.PESEL"),
-         QStringLiteral("FROM Zlecenia Z ") + kJednostkaWpisu,
-         QStringLiteral("  JOIN Pacjenci PC ON PC.KLUCZ = Z.PACJENT"),
+         QStringLiteral("FROM Zlecenia Z ") + kJednostkaWpisu, kPacjentWpisu,
          QStringLiteral("WHERE ZK.KLUCZ = ? AND ") + kWpisyJednostki +
              QStringLiteral(" AND ZK.KOLEJKI_OCZ IN ('T', 'B', 'P', 'R') AND ") + kLiczone +
              QStringLiteral(" AND Z.STAN = 'W' AND Z.PRZYPADEK = ? AND ") + lista +
@@ -1358,8 +1362,7 @@ void TdmKolejkiOczekujacych::KolejkiOtworz(TKvnOpenDataObject& AOpenDataObject, 
                      "SELECT DISTINCT Z.KLUCZ, Z.DATA, Z.NA_KIEDY, Z.WYK_DATA, Z.PRZYPADEK, Z.STAN, "
                      "Z.PACJENT, PC.PESEL, ") +
                      kKolumnyJednostki + QStringLiteral(", PR.KLUCZ AS PROCEDURA, PR.KODBADANIANFZ"),
-                 QStringLiteral("FROM Zlecenia Z ") + kJednostkaWpisu,
-                 QStringLiteral("  JOIN Pacjenci PC ON PC.KLUCZ = Z.PACJENT"),
+                 QStringLiteral("FROM Zlecenia Z ") + kJednostkaWpisu, kPacjentWpisu,
                  QStringLiteral("  LEFT JOIN Procedury PR ON PR.KLUCZ = Z.PROCEDURA AND ") + kProceduraListy,
                  QStringLiteral("WHERE ZK.KLUCZ = ? AND ") + kWpisyJednostki + QStringLiteral(" AND ") +
                      jednostkaListy + QStringLiteral(" AND ") + kLiczone + QStringLiteral(" AND ") + warunek +

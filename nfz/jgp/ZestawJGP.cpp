@@ -1,5 +1,7 @@
 #include "nfz/jgp/ZestawJGP.h"
 
+#include <limits>
+
 namespace {
 
 QString Data(const QDateTime& value) {
@@ -53,16 +55,28 @@ QString Plec(const QString& plec) {
 
 } // namespace
 
+// Every ward service of a batch carries its identifier: non-negative keys are joined by
+// arithmetic, which gives the digits the text form gives; any other goes through the text.
 qint64 IdSwiadczeniaJGP(int pobyt, int wizyta) {
+    if (pobyt >= 0 && wizyta >= 0) {
+        return qint64(pobyt) * 1000 + wizyta % 1000;
+    }
     const QString numer = QStringLiteral("%1").arg(wizyta % 1000, 3, 10, QLatin1Char('0'));
     return (QString::number(pobyt) + numer).toLongLong();
 }
 
 int WizytaZIdSwiadczenia(qint64 id) {
+    if (id >= 0) {
+        return int(id % 1000);
+    }
     return QString::number(id).right(3).toInt();
 }
 
 int PobytZIdSwiadczenia(qint64 id) {
+    if (id >= 0) {
+        const qint64 pobyt = id / 1000;
+        return pobyt <= std::numeric_limits<int>::max() ? int(pobyt) : 0;
+    }
     const QString text = QString::number(id);
     return text.size() > 3 ? text.left(text.size() - 3).toInt() : 0;
 }

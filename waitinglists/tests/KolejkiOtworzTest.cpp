@@ -227,6 +227,73 @@ TEST_F(KolejkiOtworzTest, TheMonthCountsEachListWithItsWindowRepeatsAndSchedule)
     EXPECT_TRUE(cichy);
 }
 
+// Hospital admissions count by the stay's last movement and the stay's basis, for the unit that
+// ordered each of the stay's entries; a stay whose last movement falls after the month is not
+// counted, although an earlier movement of it is in the month.
+TEST_F(KolejkiOtworzTest, HospitalAdmissionsCountByTheStaysLastMovementAndBasis) {
+    const auto usun = [] {
+        database->Exec(QStringLiteral("DELETE FROM Zlecenia WHERE KLUCZ BETWEEN 9853 AND 9859"));
+        database->Exec(QStringLiteral("DELETE FROM DaneRuchuSzpitalnego WHERE KLUCZ BETWEEN 9850 AND 9859"));
+        database->Exec(QStringLiteral("DELETE FROM Pobyty WHERE KLUCZ BETWEEN 9850 AND 9859"));
+    };
+    const auto przywroc = qScopeGuard(usun);
+    const struct {
+        int pobyt;
+        const char* podstawa;
+        int ruchy[2];
+        const char* daty[2];
+    } pobyty[] = {
+        // Last movement in March: counted, basis 'R' -> category 4.
+        {9850, "R", {9851, 9852}, {"2026-02-20", "2026-03-12 10:00"}},
+        // First movement in March, the last in April: not counted.
+        {9855, "D", {9856, 9857}, {"2026-03-05", "2026-04-03"}},
+    };
+    for (const auto& p : pobyty) {
+        database->Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, PODSTAWA) VALUES (:k, :p, :b)"),
+                       {p.pobyt, kD, QString::fromLatin1(p.podstawa)});
+        for (int i = 0; i < 2; ++i)
+            database->Exec(
+                QStringLiteral("INSERT INTO DaneRuchuSzpitalnego (KLUCZ, PACJENT, POBYT, PRZ_DATA) "
+                               "VALUES (:k, :p, :s, :d)"),
+                {p.ruchy[i], kD, p.pobyt, QString::fromLatin1(p.daty[i])});
+    }
+    // Entries that admitted the stays, queued but not on a list ('S'): the ward's and the clinic's
+    // of the first stay, the ward's of the second; a cancelled one is never counted.
+    const struct {
+        int klucz, pobyt, zaklad;
+        const char* anulowano;
+    } wpisy[] = {{9853, 9850, kOddzial, nullptr},
+                 {9854, 9850, kPoradnia, nullptr},
+                 {9858, 9855, kOddzial, nullptr},
+                 {9859, 9850, kOddzial, "T"}};
+    for (const auto& w : wpisy)
+        database->Exec(
+            QStringLiteral(
+                "INSERT INTO Zlecenia (KLUCZ, PACJENT, TYP, STAN, WYK_ZAKLAD, ZLC_ZAKLAD, DATA, "
+                "NA_KIEDY, WYK_DATA, W_KOLEJCE, PRZYPADEK, PROCEDURA, POBYT, ANULOWANO) VALUES (:k, "
+                ":p, 'B', 'W', :z, :z2, '2026-02-01', '2026-03-12', '2026-03-12', 'S', '1', :pr, "
+                ":s, :a)"),
+            {w.klucz, kD, w.zaklad, w.zaklad, kProcedura, w.pobyt,
+             w.anulowano ? QVariant(QString::fromLatin1(w.anulowano)) : QVariant()});
+
+    m->KolejkiOtworz(warunki, nullptr, 0, QString());
+    const QString o = QString::number(kOddzial), p = QString::number(kPoradnia),
+                  pr = QString::number(kProcedura);
+    int wierszy = 0;
+    EXPECT_EQ(Harmonogram(&wierszy), (QStringList{
+                                         o + "/0/2: 2,6,5",
+                                         o + "/" + pr + "/1: 1,1,1",
+                                         o + "/" + pr + "/2: 0,1,1",
+                                         o + "/" + pr + "/4: 1,1,1",
+                                         o + "/" + pr + "/5: 1,1,1",
+                                         p + "/" + pr + "/4: 1,1,1",
+                                     }));
+    // The clinic's procedure gets its six rows beside its general list's.
+    EXPECT_EQ(wierszy, 24);
+    // The entries not on a list change no count of the lists.
+    EXPECT_TRUE(Kolejki().contains(o + "/0/1: 4,2,3,4,4,11")) << Kolejki().join(u'|').toStdString();
+}
+
 TEST_F(KolejkiOtworzTest, TheAveragingWindowIsThreeMonthsFrom2015AndSixBefore) {
     const struct {
         int rok, miesiac;

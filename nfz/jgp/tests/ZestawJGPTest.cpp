@@ -109,7 +109,11 @@ TEST(ZestawJGP, TheServiceIdentifierJoinsTheStayAndTheVisitInThreeDigits) {
         int wizyta;
         qint64 id;
         int wizytaZId;
-    } const cases[] = {{4711, 2, 4711002, 2}, {4711, 1234, 4711234, 234}, {5, 999, 5999, 999}};
+    } const cases[] = {{4711, 2, 4711002, 2},
+                       {4711, 1234, 4711234, 234},
+                       {5, 999, 5999, 999},
+                       {0, 7, 7, 7},
+                       {2147483647, 999, 2147483647999, 999}};
     for (const Case& c : cases) {
         EXPECT_EQ(IdSwiadczeniaJGP(c.pobyt, c.wizyta), c.id);
         EXPECT_EQ(WizytaZIdSwiadczenia(c.id), c.wizytaZId);
