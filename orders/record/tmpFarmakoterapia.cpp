@@ -43,7 +43,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -235,9 +234,8 @@ void TfrmFarmakoterapiaTemplate::Buduj() {
     eIlosc = edycja(pPozycja, fl, dsPozycjeObrotu, "Ilość", "ILOSC", false);
     eZuzycie = edycja(pPozycja, fl, dsPozycjeObrotu, "Zużycie", "ZUZYCIE", false);
 
-    lStatus = new QLabel(StatusBar);
-    lStatus->setObjectName(QStringLiteral("lStatus"));
-    StatusBar->addWidget(lStatus, 1);
+    // The month and posting state of the day share the register's status panel.
+    lStatus = StatusPanel;
 
     actPharmindex = new TKvnAction(ActionList(), QStringLiteral("Opis produktu z bazy Pharmindex"));
     actPharmindex->setObjectName(QStringLiteral("actPharmindex"));

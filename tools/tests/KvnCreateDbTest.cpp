@@ -103,6 +103,18 @@ TEST(KvnCreateDb, CreatesTheDemoDatabaseAndUpgradesItWithNothingNew) {
             right.Close();
         }
         EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM Podmioty_finansowe").toInt(), 1);
+        // The administrator writes, accepts and invoices the demo registers; a pharmacy register
+        // carries no rights.
+        EXPECT_EQ(SelectOne(*db,
+                            "SELECT LIST(prawo || '=' || wartosc, ' ') FROM (SELECT prawo, wartosc FROM "
+                            "Prawa_uzytkownikow WHERE osoba = 1 AND prawo IN ('REJESTR_4100', 'AKCEPT_4100', "
+                            "'FAKTURY_4100') ORDER BY zakladka)")
+                      .toString(),
+                  "AKCEPT_4100=YES FAKTURY_4100=NEW REJESTR_4100=NEW");
+        EXPECT_EQ(
+            SelectOne(*db, "SELECT COUNT(*) FROM Prawa_uzytkownikow WHERE prawo LIKE '%\\_4109' ESCAPE '\\'")
+                .toInt(),
+            0);
         EXPECT_EQ(SelectOne(*db, "SELECT ROK FROM System WHERE BIEZACY = 'T'").toInt(),
                   QDate::currentDate().year());
         // As an older database had it: the audit trail open to everyone.

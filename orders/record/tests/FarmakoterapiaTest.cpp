@@ -1,4 +1,5 @@
 #include "accounting/oFinanse.h"
+#include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
@@ -512,6 +513,49 @@ TEST_F(FarmakoterapiaTest, AnAdministrationWithLinesKeepsItsDateAndCannotBeDelet
     EXPECT_FALSE(o.dtCzas->ReadOnly()) << "the time may change";
     EXPECT_FALSE(o.actOMUsun->isEnabled());
     EXPECT_TRUE(o.actPOUsun->isEnabled()) << "its line can go";
+}
+
+// The pharmacy's issue register on the window's own register template: listed without rights,
+// open to several users and so reserved shared for its month, and the status in the template's
+// panel.
+TEST_F(FarmakoterapiaTest, TheWindowRunsOnTheRegisterTemplate) {
+    Db().Exec(QStringLiteral("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) "
+                             "VALUES (7601, 2026, 'E', 'RW', '', 'Rozchody apteczki')"));
+    const auto usun = qScopeGuard(
+        [this] { Db().Exec(QStringLiteral("DELETE FROM DefinicjeDokKsiegowych WHERE KLUCZ = 7601")); });
+    TfrmFarmakoterapiaOddzialu& o = Okno();
+    EXPECT_EQ(o.lStatus, o.StatusPanel);
+    EXPECT_EQ(o.Typ, QStringLiteral("E"));
+    const bool edycja = o.GetUserState(QStringLiteral("EDIT"));
+    o.PobierzWykazDefinicji(2026, o.Typ, {});
+    ASSERT_EQ(o.WykazDefinicji()->RecordCount(), 1);
+    o.DefinicjaKsiegowaWgRodzaju(0, QStringLiteral("RW"), {});
+    EXPECT_EQ(o.DefinicjaDokKsiegowego(), 7601);
+    EXPECT_TRUE(o.Wielodostep());
+    EXPECT_TRUE(o.WykazDefinicji()->FieldByName(QStringLiteral("Uprawnienia")).AsString().isEmpty());
+    EXPECT_EQ(o.GetUserState(QStringLiteral("EDIT")), edycja);
+
+    // A pharmacy register's rights come from the window that opens it.
+    o.TypZasobu = QStringLiteral("N");
+    o.NazwaZasobu = QStringLiteral("MAGAZYN");
+    o.PrawaDoRejestru = QStringLiteral("EDIT");
+    o.SetMiesiac(3);
+    ASSERT_TRUE(o.RezerwacjaZasobow(2026, 3, QStringLiteral("RW"), {}, kOddzial, 0));
+    EXPECT_EQ(o.StatusPanel->text(), QStringLiteral("Do odczytu i zapisu"));
+    const QString rejestr = o.ZarezerwowaneZasoby().value(2);
+    ASSERT_TRUE(rejestr.startsWith(QStringLiteral("MAGAZYN.")) &&
+                rejestr.endsWith(QStringLiteral(".RW|||=0")))
+        << rejestr.toStdString();
+    TdmDataBase inna;
+    ASSERT_TRUE(LoginSysdba(inna, *database).ok);
+    const QString nazwa = rejestr.chopped(2);
+    EXPECT_TRUE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(), nazwa + QStringLiteral("=0"), false,
+                                    false, {}, 0, {}));
+    EXPECT_FALSE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(), nazwa + QStringLiteral("=1"), false,
+                                     false, {}, 0, {}));
+    o.ZwolnienieZasobow();
+    EXPECT_TRUE(o.TylkoDoOdczytu());
+    EXPECT_TRUE(o.ZarezerwowaneZasoby().isEmpty());
 }
 
 } // namespace
