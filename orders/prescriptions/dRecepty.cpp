@@ -6,6 +6,7 @@
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnNumerator.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
@@ -26,6 +27,8 @@ namespace {
 
 // A draw that meets another workstation's unfinished draw of the same pool tries again this often.
 constexpr int kProbyPobrania = 20;
+// The numbering series of the pools' LP.
+const QString kSeriaPul = QStringLiteral("NUMERYRECEPT");
 
 const QString kBladPobrania =
     QStringLiteral("Błąd przy pobraniu wolnego numeru recepty\n\rproszę spróbować ponownie");
@@ -139,12 +142,12 @@ void TdmRecepty::UtworzNumery() {
             F(d, pole).SetAsFloat(0);
         F(d, "POCZATEK").SetAsString(QStringLiteral("02"));
     };
-    m_numery->BeforePost = [](KvnDataSet& d) {
+    m_numery->BeforePost = [this](KvnDataSet& d) {
         if (d.State() != KvnDataSetState::Insert)
             return;
-        auto q = Zapytanie({QStringLiteral("SELECT MAX(Lp) FROM NumeryRecept")}, {});
-        q->Open();
-        F(d, "LP").SetAsInteger((q->IsEmpty() ? 0 : q->Fields(0).AsInteger()) + 1);
+        if (m_nadanyLp <= 0 || PoleInt(d, "LP") != m_nadanyLp)
+            NumeryReceptNadajLp();
+        m_nadanyLp = 0;
     };
     m_zapytaniaPul = std::make_unique<ZapytaniaPul>();
     m_numery->OnCalcFields = [this](KvnDataSet&) {
@@ -695,8 +698,41 @@ void TdmRecepty::NumeryReceptDoEdycji() {
     m_numeryDoEdycji = true;
 }
 
+void TdmRecepty::NumeryReceptLiczKolumny(bool ALicz) {
+    m_numery->KvnDataSetCustomState().WriteAsBoolean(
+        QStringLiteral("CALCULATE"), QStringLiteral("NUMERYRECEPT"), ALicz && m_numeryDoEdycji);
+}
+
 void TdmRecepty::NumeryReceptWyczysc() {
     KvnRegisterDataSet(this, *m_numery).Clear();
+}
+
+int TdmRecepty::NumeryReceptZarezerwujLp(int AIle) {
+    int lp = 0;
+    WTransakcji(this, [&] {
+        TKvnNumerator numerator(TdmDataBase::GlobalRequired());
+        // Pools stored before the series had its counter, or written by other means, lift it.
+        lp = int(numerator.Next(kSeriaPul, [] {
+            auto q = Zapytanie({QStringLiteral("SELECT MAX(Lp) FROM NumeryRecept")}, {});
+            q->Open();
+            return q->IsEmpty() ? qint64(0) : qint64(q->Fields(0).AsInteger());
+        }));
+        // The counter raised over the rest of the numbers, as if each were typed in turn.
+        if (AIle > 1)
+            numerator.Next(kSeriaPul, 0, lp + AIle - 1);
+    });
+    return lp;
+}
+
+void TdmRecepty::NumeryReceptUstawLp(int ALp) {
+    F(*m_numery, "LP").SetAsInteger(ALp);
+    m_nadanyLp = ALp;
+}
+
+int TdmRecepty::NumeryReceptNadajLp() {
+    const int lp = NumeryReceptZarezerwujLp(1);
+    NumeryReceptUstawLp(lp);
+    return lp;
 }
 
 void TdmRecepty::NumeryReceptZapisz() {
@@ -704,6 +740,8 @@ void TdmRecepty::NumeryReceptZapisz() {
 }
 
 void TdmRecepty::NumeryReceptAnuluj() {
+    // A number given in a transaction since undone may belong to another pool by now.
+    m_nadanyLp = 0;
     KvnRegisterDataSet(this, *m_numery).Cancel();
 }
 

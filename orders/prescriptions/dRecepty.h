@@ -76,6 +76,18 @@ public:
     // The pools as the register of pools shows them: with their calculated columns, sorted.
     void NumeryReceptDoEdycji();
     void NumeryReceptWyczysc();
+    // Whether the register's calculated columns are computed as rows change: work storing many
+    // pools at once turns them off and opens the register again after it.
+    void NumeryReceptLiczKolumny(bool ALicz);
+    // Reserves AIle consecutive LPs of the pools' numbering series in the caller's open transaction
+    // (or one of its own) and gives the first. The series stays locked until that transaction
+    // ends, so a caller that checks the pools' ranges after this is never racing another
+    // workstation doing the same.
+    int NumeryReceptZarezerwujLp(int AIle);
+    // The pool being inserted takes ALp, reserved in the open transaction; its post keeps it.
+    void NumeryReceptUstawLp(int ALp);
+    // Both for the one pool being inserted.
+    int NumeryReceptNadajLp();
 
     void PHI_Psychotropy(KvnDataSet& rec);
     static void WyczyscPsychotropy(KvnDataSet& rec);
@@ -110,4 +122,6 @@ private:
     bool m_synchroZajeta = false;
     bool m_wstrzymanaSynchro = false;
     bool m_numeryDoEdycji = false;
+    // The LP NumeryReceptUstawLp gave the row being inserted, kept by its post.
+    int m_nadanyLp = 0;
 };

@@ -31,11 +31,14 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -220,7 +223,16 @@ void TfrmNumeryRecept::BudujAkcje() {
         QCoreApplication::processEvents();
         SprawdzPule(*FdmRecepty->NumeryRecept());
     };
-    actZapisz->InsideTransaction = [this](QObject*) { FdmRecepty->NumeryReceptZapisz(); };
+    actZapisz->InsideTransaction = [this](QObject*) {
+        // A new pool's range is checked again once its number holds the series: another
+        // workstation storing an overlapping pool meanwhile is then seen, never stored beside it.
+        KvnDataSet& p = *FdmRecepty->NumeryRecept();
+        if (p.State() == KvnDataSetState::Insert) {
+            FdmRecepty->NumeryReceptNadajLp();
+            SprawdzPule(p);
+        }
+        FdmRecepty->NumeryReceptZapisz();
+    };
     actAnuluj = NowaAkcja<TKvnAction>(list, QStringLiteral("Anuluj"), kForm + QStringLiteral("EDIT\n"));
     actAnuluj->OnExecute = [this](QObject*) { FdmRecepty->NumeryReceptAnuluj(); };
     actUsun =
@@ -355,14 +367,57 @@ void TfrmNumeryRecept::KvnTestForm() {
     Gabinet->RightButton()->setVisible(edycja && jest && Liczba(p, "ZAKLAD") > 0);
 }
 
-void TfrmNumeryRecept::SprawdzPule(const KvnDataSet& APula) {
-    const QString kasa = APula.FieldByName(QStringLiteral("KASACHORYCH")).AsString().trimmed();
-    if (kasa.isEmpty())
+namespace {
+
+struct ZakresPuli {
+    QString kasa;
+    double start = 0;
+    double koniec = 0;
+};
+
+// The first two checks of a pool row: its branch, then its range.
+ZakresPuli SprawdzZakres(const KvnDataSet& APula) {
+    ZakresPuli z;
+    z.kasa = APula.FieldByName(QStringLiteral("KASACHORYCH")).AsString().trimmed();
+    if (z.kasa.isEmpty())
         throw EKvnError(QStringLiteral("Brak oddziału NFZ"));
-    const double start = APula.FieldByName(QStringLiteral("NR_START")).AsFloat();
-    const double koniec = APula.FieldByName(QStringLiteral("NR_END")).AsFloat();
-    if (start == 0 || start >= koniec)
+    z.start = APula.FieldByName(QStringLiteral("NR_START")).AsFloat();
+    z.koniec = APula.FieldByName(QStringLiteral("NR_END")).AsFloat();
+    if (z.start == 0 || z.start >= z.koniec)
         throw EKvnError(QStringLiteral("Brak lub niewłaściwy zakres numerów"));
+    return z;
+}
+
+EKvnError Pokrywa() {
+    return EKvnError(QStringLiteral("Zakres recept pokrywa się z istniejącym"));
+}
+
+// The ranges of the stored pools, by branch, that meet the span of the import's runs.
+QHash<QString, std::vector<std::pair<double, double>>>
+PuleWZakresie(const std::vector<PulaNumerowRecept>& APule) {
+    QHash<QString, std::vector<std::pair<double, double>>> wynik;
+    if (APule.empty())
+        return wynik;
+    double od = double(APule.front().Start), doN = double(APule.front().Koniec);
+    for (const PulaNumerowRecept& p : APule) {
+        od = std::min(od, double(p.Start));
+        doN = std::max(doN, double(p.Koniec));
+    }
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(*q,
+                    {QStringLiteral("SELECT TRIM(KASACHORYCH), NR_START, NR_END FROM NumeryRecept"),
+                     QStringLiteral("WHERE NR_START <= :koniec AND NR_END >= :start")},
+                    {doN, od});
+    for (; !q->Eof(); q->Next())
+        wynik[q->Fields(0).AsString()].emplace_back(q->Fields(1).AsFloat(), q->Fields(2).AsFloat());
+    return wynik;
+}
+
+} // namespace
+
+void TfrmNumeryRecept::SprawdzPule(const KvnDataSet& APula) {
+    const ZakresPuli z = SprawdzZakres(APula);
     const KvnField& lp = APula.FieldByName(QStringLiteral("LP"));
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
@@ -370,9 +425,9 @@ void TfrmNumeryRecept::SprawdzPule(const KvnDataSet& APula) {
                     {QStringLiteral("SELECT COUNT(*) FROM NumeryRecept"),
                      QStringLiteral("WHERE LP IS DISTINCT FROM :lp AND KASACHORYCH = :kasa AND"),
                      QStringLiteral("  NR_START <= :koniec AND NR_END >= :start")},
-                    {lp.IsNull() ? QVariant() : QVariant(lp.AsInteger()), kasa, koniec, start});
+                    {lp.IsNull() ? QVariant() : QVariant(lp.AsInteger()), z.kasa, z.koniec, z.start});
     if (q->Fields(0).AsInteger() > 0)
-        throw EKvnError(QStringLiteral("Zakres recept pokrywa się z istniejącym"));
+        throw Pokrywa();
 }
 
 void TfrmNumeryRecept::Nowy() {
@@ -460,10 +515,26 @@ void TfrmNumeryRecept::ImportujTekst(const QByteArray& ATekst) {
         });
     // The run starts from the default branch a new row gets.
     KvnDataSet& p = *FdmRecepty->NumeryRecept();
+    // The window shows the pools once the import is over, reading them again, not each row as it
+    // is stored.
+    p.DisableControls();
+    FdmRecepty->NumeryReceptLiczKolumny(false);
+    const auto pokaz = qScopeGuard([this, &p] {
+        FdmRecepty->NumeryReceptLiczKolumny(true);
+        p.EnableControls();
+    });
     p.Append();
     const QString kasa = p.FieldByName(QStringLiteral("KASACHORYCH")).AsString();
     p.Cancel();
-    for (const PulaNumerowRecept& pula : ScalZakresyNumerow(zakresy, kasa, &FNiezapisane)) {
+    const std::vector<PulaNumerowRecept> pule = ScalZakresyNumerow(zakresy, kasa, &FNiezapisane);
+    // Numbered first, all at once: the series is then held to the end of the import, so two
+    // workstations importing at once check their ranges one after the other.
+    int lp = pule.empty() ? 0 : FdmRecepty->NumeryReceptZarezerwujLp(int(pule.size()));
+    // The stored pools the runs could meet are read once: no other workstation adds one while the
+    // series is held. Each run is checked against them and the runs stored before it, in the
+    // order of the checks of a pool typed by hand.
+    auto zajete = PuleWZakresie(pule);
+    for (const PulaNumerowRecept& pula : pule) {
         p.Append();
         p.FieldByName(QStringLiteral("POCZATEK")).SetAsString(pula.Poczatek);
         p.FieldByName(QStringLiteral("KASACHORYCH")).SetAsString(pula.Kasa);
@@ -472,7 +543,13 @@ void TfrmNumeryRecept::ImportujTekst(const QByteArray& ATekst) {
         p.FieldByName(QStringLiteral("NR_END")).SetAsFloat(double(pula.Koniec));
         p.FieldByName(QStringLiteral("NR_WOLNY")).SetAsFloat(double(pula.Start));
         p.FieldByName(QStringLiteral("TYPRECEPTY")).SetAsString(pula.Typ);
-        SprawdzPule(p);
+        FdmRecepty->NumeryReceptUstawLp(lp++);
+        const ZakresPuli z = SprawdzZakres(p);
+        std::vector<std::pair<double, double>>& kasy = zajete[z.kasa];
+        if (std::any_of(kasy.cbegin(), kasy.cend(),
+                        [&z](const auto& r) { return r.first <= z.koniec && r.second >= z.start; }))
+            throw Pokrywa();
+        kasy.emplace_back(z.start, z.koniec);
         FdmRecepty->NumeryReceptZapisz();
     }
 }

@@ -631,3 +631,55 @@ TEST_F(ReceptyTest, EveryModeOfThePatientsPrescriptionsListsItsHeaders) {
 }
 
 } // namespace
+
+namespace {
+
+// A new pool's LP comes from the pools' series: after the pools stored before the series had its
+// counter, never again the number of a deleted last pool, above a pool written by other means; a
+// row posted outside any transaction is numbered in one of its own.
+TEST_F(ReceptyTest, ANewPoolIsNumberedByTheSeriesAboveTheLargestStored) {
+    Db().Exec(QStringLiteral("DELETE FROM NUMERY_SERII WHERE SERIA = 'NUMERYRECEPT'"));
+    Pula(1, "2024-01-01", QVariant(), 100, 199, 100);
+    Pula(7, "2024-01-01", QVariant(), 200, 299, 200);
+    dm().NumeryReceptDoEdycji();
+    dm().NumeryReceptOtworz(0, 0);
+    KvnDataSet& n = *dm().NumeryRecept();
+    double start = 1000;
+    const struct {
+        const char* opis;
+        std::function<void()> przedtem;
+        bool bezTransakcji;
+        int lp;
+    } przypadki[] = {
+        {"after the pools stored before the series", {}, false, 8},
+        {"the last one deleted", [&] { Db().Exec(QStringLiteral("DELETE FROM NumeryRecept WHERE LP = 8")); },
+         false, 9},
+        {"a pool written by other means", [&] { Pula(20, "2024-01-01", QVariant(), 300, 399, 300); }, false,
+         21},
+        {"posted outside a transaction", {}, true, 22},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        if (p.przedtem)
+            p.przedtem();
+        n.Append();
+        n.FieldByName(QStringLiteral("LEKARZ")).SetAsInteger(kLekarz);
+        n.FieldByName(QStringLiteral("NR_START")).SetAsFloat(start);
+        n.FieldByName(QStringLiteral("NR_END")).SetAsFloat(start + 99);
+        start += 100;
+        if (p.bezTransakcji) {
+            ASSERT_FALSE(TdmDataBase::GlobalRequired().InTransaction());
+            n.Post();
+        }
+        dm().NumeryReceptZapisz();
+        EXPECT_EQ(n.FieldByName(QStringLiteral("LP")).AsInteger(), p.lp);
+        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM NumeryRecept WHERE LP = :lp AND NR_START = "
+                                            ":s"),
+                             {p.lp, start - 100}),
+                  1);
+        EXPECT_EQ(Db().Count(QStringLiteral("SELECT LICZNIK FROM NUMERY_SERII WHERE SERIA = 'NUMERYRECEPT'")),
+                  p.lp);
+    }
+}
+
+} // namespace

@@ -1,11 +1,17 @@
 #include "prescriptions/eprescription/tests/EReceptaTestBed.h"
 
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
 #include "helpers/files/PlikLubArchiwum.h"
 #include "orders/prescriptions/dRecepty.h"
+#include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/office/KvnZip.h"
 #include "prescriptions/pools/fNumeryRecept.h"
+#include "testsupport/db/SessionTestBed.h"
+#include "testsupport/db/TestServerGuard.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
 
@@ -15,6 +21,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -199,6 +206,12 @@ TEST_F(ImportNumerowReceptTest, TheThreeFormsGiveMergedPoolsOrTheirErrorsAndStor
          {},
          {"01 07 8 101-300 101", "01 07 8 302-400 302", "02 07 8 401-500 401", "02 10 8 501-600 501",
           "02 10 9 601-700 601"}},
+        {"a range overlapping an earlier one of the same file",
+         Komunikat(moj, {{Nr("01", "07", 101), Nr("01", "07", 200)},
+                         {Nr("01", "07", 250), Nr("01", "07", 300)},
+                         {Nr("01", "07", 300), Nr("01", "07", 350)}}),
+         {"Zakres recept pokrywa się z istniejącym"},
+         {}},
         {"osoba_upr_ind reads as the provider",
          Komunikat(moj, {{Nr("01", "07", 101), Nr("01", "07", 200)}}, "osoba_upr_ind"),
          {},
@@ -294,3 +307,101 @@ TEST_F(ImportNumerowReceptTest, TheSameFileTwiceOverlapsAndAZipMustHoldOneFile) 
     EXPECT_THROW(OdczytajPlikLubArchiwum(zip, false, true, 1024), EKvnError);
     EXPECT_EQ(OdczytajPlikLubArchiwum(zip, false, true).size(), 4096 + plik.size());
 }
+
+namespace {
+
+// A workstation importing into its own pools window over its own connection to the server.
+struct StanowiskoImportu {
+    TdmDataBase baza;
+    std::unique_ptr<TfrmNumeryRecept> okno;
+
+    void Wybierz() { TdmDataBase::SetGlobal(&baza); }
+    // The import as the window's action runs it: in one transaction, the pools read again after it
+    // and the row being inserted given up when it is undone. Left open on request, as another
+    // workstation's unfinished import; else the error message, empty when stored.
+    QString Importuj(const QByteArray& plik, bool zostawOtwarta = false) {
+        Wybierz();
+        baza.StartTransaction();
+        try {
+            okno->ImportujTekst(plik);
+            if (zostawOtwarta)
+                return {};
+            baza.CommitTransaction();
+            okno->OtworzNumery();
+            return {};
+        } catch (const EKvnError& e) {
+            baza.RollbackTransaction();
+            okno->dmRecepty()->NumeryReceptAnuluj();
+            okno->OtworzNumery();
+            return e.Message();
+        }
+    }
+};
+
+// Two workstations on the database server importing number files at once: the one that meets the
+// other's unfinished import waits its turn and is refused, storing nothing; once the other has
+// stored its file, an overlapping one is refused by the overlap check; and files imported in turn
+// never give one LP twice.
+TEST(ImportNumerowReceptSerwerTest, TwoWorkstationsImportingAtOnceNeverStoreOnePoolTwice) {
+    KVN_TEST_SERVER_OR_SKIP(server);
+    SessionDatabase database(Backend::Server, server);
+    TKvnProgram program;
+    program.ConnectionTime = QDateTime(QDate(2026, 3, 5), QTime(7, 0));
+    program.Variables.ReadFromString(QStringLiteral("[Domyslne]\r\nKCh=07\r\n"), aplmClear);
+    database.Exec(
+        QStringLiteral("UPDATE OR INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA, SYMBOL, AKTYWNA) "
+                       "VALUES (601, 'Kowalski', 'Jan', 'L', '1234567', 'T') MATCHING (KLUCZ)"));
+    KvnInteractionScope rozmowa;
+    StanowiskoImportu a, b;
+    const auto zwolnij = qScopeGuard([&] {
+        for (StanowiskoImportu* s : {&a, &b}) {
+            s->Wybierz();
+            s->okno.reset();
+        }
+        TdmDataBase::SetGlobal(nullptr);
+    });
+    for (StanowiskoImportu* s : {&a, &b}) {
+        ASSERT_TRUE(LoginSysdba(s->baza, database).ok);
+        s->Wybierz();
+        s->okno = std::make_unique<TfrmNumeryRecept>();
+        s->okno->OtworzNumery();
+    }
+    const QString moj = QStringLiteral("1234567");
+    const QByteArray plikA = Komunikat(
+        moj, {{Nr("01", "07", 101), Nr("01", "07", 200)}, {Nr("01", "07", 301), Nr("01", "07", 400)}});
+    const QByteArray plikB = Komunikat(
+        moj, {{Nr("01", "07", 401), Nr("01", "07", 500)}, {Nr("01", "07", 351), Nr("01", "07", 450)}});
+    const auto pule = [&] { return database.Count(QStringLiteral("SELECT COUNT(*) FROM NumeryRecept")); };
+
+    EXPECT_EQ(a.Importuj(plikA, true), QString());
+    EXPECT_EQ(b.Importuj(plikB), QStringLiteral("Numeracja \"NUMERYRECEPT\" jest w tej chwili wykonywana na "
+                                                "innym stanowisku.\n\rProszę spróbować ponownie za chwilę."));
+    a.Wybierz();
+    a.baza.CommitTransaction();
+    EXPECT_EQ(pule(), 2);
+    EXPECT_EQ(b.Importuj(plikB), QStringLiteral("Zakres recept pokrywa się z istniejącym"));
+    EXPECT_EQ(pule(), 2) << "the first range of the refused file stays out as well";
+
+    // Files of their own, in turns: every pool stored once under an LP of its own.
+    qint64 od = 10001;
+    for (int i = 0; i < 20; ++i)
+        for (StanowiskoImportu* s : {i % 2 ? &a : &b, i % 2 ? &b : &a}) {
+            EXPECT_EQ(s->Importuj(Komunikat(moj, {{Nr("01", "07", od), Nr("01", "07", od + 49)},
+                                                  {Nr("02", "07", od + 50), Nr("02", "07", od + 99)}})),
+                      QString());
+            od += 100;
+        }
+    EXPECT_EQ(pule(), 82);
+    EXPECT_EQ(database.Count(QStringLiteral("SELECT COUNT(DISTINCT LP) FROM NumeryRecept")), 82);
+    EXPECT_EQ(database.Count(QStringLiteral("SELECT MAX(LP) FROM NumeryRecept")), 82)
+        << "the refused imports gave back the numbers they never stored";
+    EXPECT_EQ(database.Count(QStringLiteral("SELECT LICZNIK FROM NUMERY_SERII WHERE SERIA = 'NUMERYRECEPT'")),
+              82)
+        << "each import reserved the numbers of all its pools";
+    EXPECT_EQ(database.Count(QStringLiteral("SELECT COUNT(*) FROM NumeryRecept A JOIN NumeryRecept B ON "
+                                            "A.LP < B.LP AND A.KASACHORYCH = B.KASACHORYCH AND "
+                                            "A.NR_START <= B.NR_END AND A.NR_END >= B.NR_START")),
+              0);
+}
+
+} // namespace
