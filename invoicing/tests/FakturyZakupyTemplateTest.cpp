@@ -1,0 +1,175 @@
+#include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/oAutomaty.h"
+#include "accounting/tests/KsiegiTestBed.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/program/KvnParamList.h"
+#include "invoicing/dSprzedazZakupy.h"
+#include "invoicing/tmpFakturyZakupy.h"
+#include "platform/core/KvnError.h"
+#include "testsupport/ErrorText.h"
+
+#include <QPointer>
+
+namespace {
+
+// A sales invoice register window as the invoicing window builds it.
+class OknoFaktur : public TfrmFakturyZakupyTemplate {
+public:
+    OknoFaktur() {
+        Typ = QStringLiteral("F");
+        TypZasobu = QStringLiteral("F");
+        NazwaZasobu = QStringLiteral("FAKTURY");
+    }
+};
+
+class FakturyZakupyTemplateTest : public KsiegiTest {
+protected:
+    static constexpr int Biezaca = 9101;
+    static constexpr int Oryginal = 9102;
+    static constexpr int Korekta = 9103;
+    static constexpr int Skorygowany = 9104;
+
+    void SetUp() override {
+        KsiegiTest::SetUp();
+        program->UserId = QStringLiteral("SYSDBA");
+        program->UserKey = module->UserKey();
+        program->SetProcessedYear(Rok);
+        program->SetProcessedMonth(5);
+        for (const char* t : {"DELETE FROM Zasoby", "DELETE FROM SpecyfikacjaFaktury", "DELETE FROM PozDokumentowKsiegowych",
+                              "DELETE FROM DokumentyKsiegowe", "DELETE FROM UmowyStale"})
+            Db().Exec(QString::fromLatin1(t));
+        Dokument(Biezaca, "[Ogolne]\r\nTypPlatnosci=G\r\nBonifikata=5\r\n", 0);
+        Dokument(Oryginal, "[Ogolne]\r\nTypPlatnosci=P\r\n[VAT]\r\nKlasGTU=GTU_01\r\nTypDokum=FP\r\n", 0);
+        Dokument(Korekta, "", Skorygowany);
+        Dokument(Skorygowany, "", 0);
+        OpenForm(okno);
+        okno->dmDokumentyKsiegowe()->TestyPoprawnosci = false;
+        okno->PobierzWykazDefinicji(Rok, QStringLiteral("F"), {});
+        okno->SetMiesiac(5);
+        okno->SetDefinicjaDokKsiegowego(101);
+        okno->SetBiezacyDokument(Biezaca);
+    }
+
+    void TearDown() override {
+        delete okno.data();
+        KsiegiTest::TearDown();
+    }
+
+    void Dokument(int klucz, const char* dane, int korygowany) {
+        const QDate dzien(Rok, 5, 10);
+        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, SYMBOL, "
+                  "DATA_REJ, DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT, WINIEN, MA, TERMIN_PLAT, TYPDOTYCZY, "
+                  "DANE, VATORYGKLUCZ) VALUES (:k, :r, 5, 'F', 101, :n, :s, :d1, :d2, :d3, :d4, :d5, 0, 0, 7, "
+                  "'K', :dane, :kor)",
+                  {klucz, Rok, QString::number(klucz), QStringLiteral("FV/%1").arg(klucz), dzien, dzien, dzien,
+                   dzien, dzien, QString::fromLatin1(dane), korygowany > 0 ? QVariant(korygowany) : QVariant()});
+    }
+
+    KvnDataSet& Naglowek() { return *okno->dmDokumentyKsiegowe()->DokumentyKsiegowe(); }
+    QString Ogolne(const char* klucz) {
+        return TKvnParamList(Naglowek().FieldByName(QStringLiteral("DANE")).AsString())
+            .ReadAsString(QStringLiteral("Ogolne"), QString::fromLatin1(klucz));
+    }
+
+    QPointer<OknoFaktur> okno;
+};
+
+// The price-list combo of a register offers its special lines in front, and only the basic
+// lists when asked for them.
+TEST_F(FakturyZakupyTemplateTest, TheRegistersPriceListsStartWithItsSpecialLines) {
+    const struct {
+        const char* podrodzaj;
+        QString wszystkie;
+    } cases[] = {{"XXX", {}},
+                 {"ZAL", QStringLiteral("-1=Przedpłata")},
+                 {"WNT", QStringLiteral("-10=Stat.k-ty transportu\n-12=Inne k-ty transportu")},
+                 {"IMP", QStringLiteral("-10=Stat.k-ty transportu\n-12=Inne k-ty transportu\n-11=Cło")}};
+    TOpisDefDokksiegowego* wlasny = okno->OpisDefDokksiegowego;
+    for (const auto& c : cases) {
+        TOpisDefDokksiegowego opis(101, Rok, {});
+        opis.PodRodzaj = QString::fromLatin1(c.podrodzaj);
+        okno->OpisDefDokksiegowego = &opis;
+        EXPECT_EQ(okno->SlownikCennikow(false), c.wszystkie) << c.podrodzaj;
+        EXPECT_EQ(okno->SlownikCennikow(true), QString()) << c.podrodzaj;
+        EXPECT_FALSE(okno->SaCennikiPodstawowe());
+    }
+    okno->OpisDefDokksiegowego = nullptr;
+    EXPECT_EQ(okno->SlownikCennikow(false), QString()) << "without a register nothing is offered";
+    okno->OpisDefDokksiegowego = wlasny;
+}
+
+TEST_F(FakturyZakupyTemplateTest, ThePostingViewFollowsWholeRightLevels) {
+    const struct {
+        const char* prawo;
+        bool widok;
+    } cases[] = {{"SEEK", true}, {"EDIT", true}, {"NEW", true}, {"", false}, {"???", false}, {"E", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TfrmFakturyZakupyTemplate::WidokDekretacji(false, QString::fromLatin1(c.prawo)), c.widok)
+            << c.prawo;
+        EXPECT_FALSE(TfrmFakturyZakupyTemplate::WidokDekretacji(true, QString::fromLatin1(c.prawo))) << c.prawo;
+    }
+}
+
+// A correction refuses itself and an invoice already corrected, and takes over only the VAT
+// classification of the one it corrects: its own payment kind and discount stay.
+TEST_F(FakturyZakupyTemplateTest, ChoosingTheCorrectedInvoiceKeepsTheCorrectionsOwnData) {
+    EXPECT_EQ(Blad([&] { okno->WybranoDokumentKorygowany(Biezaca); }),
+              QStringLiteral("Dokument nie może korygować siebie"));
+    const QString juz = Blad([&] { okno->WybranoDokumentKorygowany(Skorygowany); });
+    EXPECT_TRUE(juz.startsWith(QStringLiteral("Wybrany dokument był już korygowany w "))) << juz.toStdString();
+    EXPECT_TRUE(juz.endsWith(QStringLiteral("/K"))) << juz.toStdString();
+    EXPECT_TRUE(Naglowek().FieldByName(QStringLiteral("VATORYGKLUCZ")).IsNull()) << "the header stays";
+
+    okno->WybranoDokumentKorygowany(Oryginal);
+    EXPECT_EQ(Naglowek().FieldByName(QStringLiteral("VATORYGKLUCZ")).AsInteger(), Oryginal);
+    EXPECT_EQ(Ogolne("TypPlatnosci"), QStringLiteral("G"));
+    EXPECT_EQ(Ogolne("Bonifikata"), QStringLiteral("5"));
+    const TKvnParamList dane(Naglowek().FieldByName(QStringLiteral("DANE")).AsString());
+    EXPECT_EQ(dane.ReadAsString(QStringLiteral("VAT"), QStringLiteral("KlasGTU")), QStringLiteral("GTU_01"));
+    EXPECT_EQ(dane.ReadAsString(QStringLiteral("VAT"), QStringLiteral("TypDokum")), QStringLiteral("FP"));
+}
+
+// A firm chosen for a sales invoice gives it the payment of its one standing contract valid on
+// the issue date; two such contracts, or one without a term, change nothing.
+TEST_F(FakturyZakupyTemplateTest, TheFirmsOnlyValidContractGivesThePayment) {
+    const struct {
+        int firma;
+        std::vector<std::tuple<int, const char*, int>> umowy;
+        QString typ;
+        int termin;
+    } cases[] = {{8101, {{1, "P", 14}, {2, "K", 30}}, QStringLiteral("G"), 7},
+                 {8102, {{3, "P", 0}}, QStringLiteral("G"), 7},
+                 {8103, {{4, "P", 21}}, QStringLiteral("P"), 21}};
+    for (const auto& c : cases) {
+        Db().Exec("INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (:k, 'Firma')", {c.firma});
+        for (const auto& [klucz, typ, termin] : c.umowy)
+            Db().Exec("INSERT INTO UmowyStale (KLUCZ, WERSJA, FIRMA, DATA_POCZ, TYPPLATNOSCI, TERMIN_PLAT) "
+                      "VALUES (:k, 1, :f, :d, :t, :term)",
+                      {c.firma * 10 + klucz, c.firma, QDate(Rok, 1, 1), QString::fromLatin1(typ), termin});
+        okno->WybranoKontrahenta(c.firma);
+        EXPECT_EQ(Naglowek().FieldByName(QStringLiteral("FIRMA")).AsInteger(), c.firma);
+        EXPECT_EQ(Ogolne("TypPlatnosci"), c.typ) << c.firma;
+        EXPECT_EQ(Naglowek().FieldByName(QStringLiteral("TERMIN_PLAT")).AsInteger(), c.termin) << c.firma;
+        Naglowek().Cancel();
+    }
+}
+
+TEST_F(FakturyZakupyTemplateTest, ACopyOntoItselfIsRefused) {
+    EXPECT_EQ(Blad([&] { okno->KopiaFaktury(Biezaca); }), QStringLiteral("Wybrano bieżący dokument"));
+}
+
+// Deleting an invoice takes every line before the header.
+TEST_F(FakturyZakupyTemplateTest, DeletingAnInvoiceDeletesItsLinesFirst) {
+    for (int lp : {1, 2})
+        Db().Exec("INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, ILOSC, CENA, NETTO, VAT, BRUTTO, TYPVAT) "
+                  "VALUES (:d, :lp, 1, 0, 0, 0, 0, 'A')",
+                  {Biezaca, lp});
+    okno->SetBiezacyDokument(0);
+    okno->SetBiezacyDokument(Biezaca);
+    ASSERT_EQ(okno->dmSprzedazZakupy()->SpecyfikacjaFaktury()->RecordCount(), 2);
+    okno->UsunFakture();
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d", {Biezaca}), 0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :d", {Biezaca}), 0);
+}
+
+} // namespace
