@@ -28,6 +28,20 @@ protected:
     static constexpr int Oryginal = 9102;
     static constexpr int Korekta = 9103;
     static constexpr int Skorygowany = 9104;
+    static constexpr int Netto = 160;
+    static constexpr int Ksiegowana = 9105;
+
+    // A sales register whose one posting line takes the net amount of each invoice line.
+    static void SetUpTestSuite() {
+        KsiegiTest::SetUpTestSuite();
+        database->Exec(
+            "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES "
+            "(:k, :r, 'F', 'F', 'XXX', 'Sprzedaż netto')",
+            {Netto, Rok});
+        database->Exec("INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, "
+                       "STRONA, DANE) VALUES (:d, :r, 1, 'A', 'Ksg', '201-01', 'W', :dane)",
+                       {Netto, Rok, QStringLiteral("[Dekretacja]\r\nKwota=N_\r\n")});
+    }
 
     void SetUp() override {
         KsiegiTest::SetUp();
@@ -35,13 +49,16 @@ protected:
         program->UserKey = module->UserKey();
         program->SetProcessedYear(Rok);
         program->SetProcessedMonth(5);
-        for (const char* t : {"DELETE FROM Zasoby", "DELETE FROM SpecyfikacjaFaktury", "DELETE FROM PozDokumentowKsiegowych",
-                              "DELETE FROM DokumentyKsiegowe", "DELETE FROM UmowyStale"})
+        program->Params.WriteAsString(QString::number(Rok) + ":ProcentyVat", "A", "23");
+        for (const char* t :
+             {"DELETE FROM Zasoby", "DELETE FROM SpecyfikacjaFaktury", "DELETE FROM PozDokumentowKsiegowych",
+              "DELETE FROM DokumentyKsiegowe", "DELETE FROM UmowyStale"})
             Db().Exec(QString::fromLatin1(t));
         Dokument(Biezaca, "[Ogolne]\r\nTypPlatnosci=G\r\nBonifikata=5\r\n", 0);
         Dokument(Oryginal, "[Ogolne]\r\nTypPlatnosci=P\r\n[VAT]\r\nKlasGTU=GTU_01\r\nTypDokum=FP\r\n", 0);
         Dokument(Korekta, "", Skorygowany);
         Dokument(Skorygowany, "", 0);
+        Dokument(Ksiegowana, "", 0, Netto);
         OpenForm(okno);
         okno->dmDokumentyKsiegowe()->TestyPoprawnosci = false;
         okno->PobierzWykazDefinicji(Rok, QStringLiteral("F"), {});
@@ -55,14 +72,16 @@ protected:
         KsiegiTest::TearDown();
     }
 
-    void Dokument(int klucz, const char* dane, int korygowany) {
+    void Dokument(int klucz, const char* dane, int korygowany, int definicja = 101) {
         const QDate dzien(Rok, 5, 10);
-        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, SYMBOL, "
-                  "DATA_REJ, DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT, WINIEN, MA, TERMIN_PLAT, TYPDOTYCZY, "
-                  "DANE, VATORYGKLUCZ) VALUES (:k, :r, 5, 'F', 101, :n, :s, :d1, :d2, :d3, :d4, :d5, 0, 0, 7, "
-                  "'K', :dane, :kor)",
-                  {klucz, Rok, QString::number(klucz), QStringLiteral("FV/%1").arg(klucz), dzien, dzien, dzien,
-                   dzien, dzien, QString::fromLatin1(dane), korygowany > 0 ? QVariant(korygowany) : QVariant()});
+        Db().Exec(
+            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, SYMBOL, "
+            "DATA_REJ, DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT, WINIEN, MA, TERMIN_PLAT, TYPDOTYCZY, "
+            "DANE, VATORYGKLUCZ) VALUES (:k, :r, 5, 'F', :def, :n, :s, :d1, :d2, :d3, :d4, :d5, 0, 0, 7, "
+            "'K', :dane, :kor)",
+            {klucz, Rok, definicja, QString::number(klucz), QStringLiteral("FV/%1").arg(klucz), dzien, dzien,
+             dzien, dzien, dzien, QString::fromLatin1(dane),
+             korygowany > 0 ? QVariant(korygowany) : QVariant()});
     }
 
     KvnDataSet& Naglowek() { return *okno->dmDokumentyKsiegowe()->DokumentyKsiegowe(); }
@@ -106,7 +125,8 @@ TEST_F(FakturyZakupyTemplateTest, ThePostingViewFollowsWholeRightLevels) {
     for (const auto& c : cases) {
         EXPECT_EQ(TfrmFakturyZakupyTemplate::WidokDekretacji(false, QString::fromLatin1(c.prawo)), c.widok)
             << c.prawo;
-        EXPECT_FALSE(TfrmFakturyZakupyTemplate::WidokDekretacji(true, QString::fromLatin1(c.prawo))) << c.prawo;
+        EXPECT_FALSE(TfrmFakturyZakupyTemplate::WidokDekretacji(true, QString::fromLatin1(c.prawo)))
+            << c.prawo;
     }
 }
 
@@ -116,7 +136,8 @@ TEST_F(FakturyZakupyTemplateTest, ChoosingTheCorrectedInvoiceKeepsTheCorrections
     EXPECT_EQ(Blad([&] { okno->WybranoDokumentKorygowany(Biezaca); }),
               QStringLiteral("Dokument nie może korygować siebie"));
     const QString juz = Blad([&] { okno->WybranoDokumentKorygowany(Skorygowany); });
-    EXPECT_TRUE(juz.startsWith(QStringLiteral("Wybrany dokument był już korygowany w "))) << juz.toStdString();
+    EXPECT_TRUE(juz.startsWith(QStringLiteral("Wybrany dokument był już korygowany w ")))
+        << juz.toStdString();
     EXPECT_TRUE(juz.endsWith(QStringLiteral("/K"))) << juz.toStdString();
     EXPECT_TRUE(Naglowek().FieldByName(QStringLiteral("VATORYGKLUCZ")).IsNull()) << "the header stays";
 
@@ -170,6 +191,36 @@ TEST_F(FakturyZakupyTemplateTest, DeletingAnInvoiceDeletesItsLinesFirst) {
     okno->UsunFakture();
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d", {Biezaca}), 0);
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :d", {Biezaca}), 0);
+}
+
+// A saved line posts what it changed: its old snapshot taken back and the new one added onto the
+// definition's postings; a deleted line takes its own back.
+TEST_F(FakturyZakupyTemplateTest, ALineSavePostsTheDifferenceItMade) {
+    okno->SetBiezacyDokument(0);
+    okno->SetDefinicjaDokKsiegowego(Netto);
+    okno->SetBiezacyDokument(Ksiegowana);
+    const auto winien = [&] {
+        return Db()
+            .Select("SELECT CAST(COALESCE(SUM(WINIEN), 0) AS VARCHAR(30)) FROM PozDokumentowKsiegowych "
+                    "WHERE DOKUMENT = :d",
+                    {Ksiegowana})
+            .toString();
+    };
+    TKvnClientDataSet& s = *okno->dmSprzedazZakupy()->SpecyfikacjaFaktury();
+    okno->NowaPozycja();
+    s.FieldByName(QStringLiteral("TYPVAT")).SetAsString(QStringLiteral("A"));
+    s.FieldByName(QStringLiteral("NETTO")).SetAsFloat(100);
+    okno->ZapiszPozycje();
+    EXPECT_EQ(winien(), QStringLiteral("100.0000"));
+
+    s.Edit();
+    s.FieldByName(QStringLiteral("NETTO")).SetAsFloat(40);
+    okno->ZapiszPozycje();
+    EXPECT_EQ(winien(), QStringLiteral("40.0000"));
+
+    okno->UsunPozycje();
+    EXPECT_EQ(winien(), QStringLiteral("0.0000"));
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d", {Ksiegowana}), 0);
 }
 
 } // namespace
