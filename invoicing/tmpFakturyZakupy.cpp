@@ -3,8 +3,6 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/oAutomaty.h"
 #include "accounting/oFinanse.h"
-#include "ui/actions/KvnAction.h"
-#include "ui/actions/KvnDBAction.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnRecordField.h"
@@ -18,6 +16,8 @@
 #include "platform/core/KvnError.h"
 #include "registers/firms/dmCennikiSprzedazy.h"
 #include "stores/oMagazynu.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
 
 #include <QGuiApplication>
 #include <QScopeGuard>
@@ -28,8 +28,9 @@ const QString kOgolne = QStringLiteral("Ogolne");
 const QString kVat = QStringLiteral("VAT");
 
 // The VAT classification a correction takes over from the invoice it corrects.
-const QStringList kKluczeVat = {QStringLiteral("KlasGTU"), QStringLiteral("KlasJPK"), QStringLiteral("KlasExport"),
-                                QStringLiteral("TypDokum"), QStringLiteral("KorPdstOpod")};
+const QStringList kKluczeVat = {QStringLiteral("KlasGTU"), QStringLiteral("KlasJPK"),
+                                QStringLiteral("KlasExport"), QStringLiteral("TypDokum"),
+                                QStringLiteral("KorPdstOpod")};
 
 // The first row of a statement, read through a query of its own.
 struct Odczyt {
@@ -158,7 +159,8 @@ QStringList TfrmFakturyZakupyTemplate::LinieSlownikaCennikow() const {
     c.First();
     while (!c.Eof()) {
         const int klucz = Liczba(c, "KLUCZ");
-        if (OpisDefDokksiegowego->Dane.ReadAsBoolean(QStringLiteral("Cenniki"), QString::number(klucz), false))
+        if (OpisDefDokksiegowego->Dane.ReadAsBoolean(QStringLiteral("Cenniki"), QString::number(klucz),
+                                                     false))
             linie << QString::number(klucz) + u'=' + Tekst(c, "NAZWA") + u'\t' + Tekst(c, "TYP");
         c.Next();
     }
@@ -220,10 +222,11 @@ void TfrmFakturyZakupyTemplate::PobierzDaneKontrahenta() {
         h.FieldByName(QStringLiteral("SPLITPAYMENT")).SetAsString(f["SPLITPAYMENT"].toString());
     QString rodzaje = daneFirmy.ReadAsString(kOgolne, QStringLiteral("RodzajeCen"));
     if (rodzaje.isEmpty()) {
-        const Odczyt u({QStringLiteral("SELECT FIRST 1 DANE FROM UmowyStale WHERE Firma = :f AND Data_pocz < :po"),
-                        QStringLiteral("AND (Data_kon IS NULL OR Data_kon >= :od) ORDER BY Data_pocz DESC")},
-                       {firma, QDateTime(PeriodLastDay(Rok(), Miesiac()).addDays(1), QTime()),
-                        QDateTime(PeriodFirstDay(Rok(), Miesiac()), QTime())});
+        const Odczyt u(
+            {QStringLiteral("SELECT FIRST 1 DANE FROM UmowyStale WHERE Firma = :f AND Data_pocz < :po"),
+             QStringLiteral("AND (Data_kon IS NULL OR Data_kon >= :od) ORDER BY Data_pocz DESC")},
+            {firma, QDateTime(PeriodLastDay(Rok(), Miesiac()).addDays(1), QTime()),
+             QDateTime(PeriodFirstDay(Rok(), Miesiac()), QTime())});
         if (u.Jest())
             rodzaje = TKvnParamList(u["DANE"].toString()).ReadAsString(kOgolne, QStringLiteral("RodzajeCen"));
     }
@@ -242,9 +245,11 @@ void TfrmFakturyZakupyTemplate::WybranoKontrahenta(int AKlucz) {
         h.FieldByName(QStringLiteral("FIRMA")).SetAsInteger(AKlucz);
         if (Typ == u"F") {
             const QVariant wyst = h.FieldByName(QStringLiteral("DATA_WYST")).AsVariant();
-            const QStringList warunek = {QStringLiteral("FROM UmowyStale WHERE Firma = :f AND Data_pocz <= :d"),
-                                         QStringLiteral("AND (Data_kon IS NULL OR Data_kon >= :d2)")};
-            const Odczyt ile(QStringList{QStringLiteral("SELECT COUNT(*) AS ILE")} + warunek, {AKlucz, wyst, wyst});
+            const QStringList warunek = {
+                QStringLiteral("FROM UmowyStale WHERE Firma = :f AND Data_pocz <= :d"),
+                QStringLiteral("AND (Data_kon IS NULL OR Data_kon >= :d2)")};
+            const Odczyt ile(QStringList{QStringLiteral("SELECT COUNT(*) AS ILE")} + warunek,
+                             {AKlucz, wyst, wyst});
             if (ile["ILE"].toInt() == 1) {
                 const Odczyt u(QStringList{QStringLiteral("SELECT TypPlatnosci, Termin_plat")} + warunek,
                                {AKlucz, wyst, wyst});
@@ -353,7 +358,7 @@ void TfrmFakturyZakupyTemplate::NowaPozycja() {
     if (OpisDefDokksiegowego) {
         s.FieldByName(QStringLiteral("TYPVAT"))
             .SetAsString(OpisDefDokksiegowego->PodRodzaj == u"IMP" ? QStringLiteral("Ż")
-                                                                    : OpisDefDokksiegowego->DomyslnaStawkaVAT);
+                                                                   : OpisDefDokksiegowego->DomyslnaStawkaVAT);
         if (Typ == u"F") {
             const TKvnParamList dane(Naglowek().FieldByName(QStringLiteral("DANE")).AsString());
             s.FieldByName(QStringLiteral("BONIFIKATA"))
@@ -380,7 +385,8 @@ void TfrmFakturyZakupyTemplate::ZapiszPozycje() {
     OpisDefDokksiegowego->WyczyscKsiegowania(false);
     TRekordSpecyfikacji nowy;
     m_dmSprzedazZakupy->SpecyfikacjaDoRekordu(nowy);
-    m_dmSprzedazZakupy->DekretujSpecyfikacje(-1, m_dmSprzedazZakupy->RekordSpecyfikacji(), objFinanse(), cenniki);
+    m_dmSprzedazZakupy->DekretujSpecyfikacje(-1, m_dmSprzedazZakupy->RekordSpecyfikacji(), objFinanse(),
+                                             cenniki);
     m_dmSprzedazZakupy->DekretujSpecyfikacje(1, nowy, objFinanse(), cenniki);
     dk.Dekretuj(*OpisDefDokksiegowego, 0, false);
     dk.PrzenumerujPK();

@@ -36,9 +36,15 @@ TrmkPolecenieKsiegowania::TrmkPolecenieKsiegowania(QWidget* parent) : QWidget(pa
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"LP", "Lp"},           {"SYMBOL", "Symbol dokumentu"}, {"SymbolKonta", "Konto księgowe"},
-                   {"WINIEN", "WINIEN"},   {"MA", "MA"},                   {"Wlt_opis", "Waluta"},
-                   {"NazwaKonta", "Nazwa konta"}, {"OpisDotyczy", "Dotyczy"}, {"OPISPK", "Opis"}};
+    } kolumny[] = {{"LP", "Lp"},
+                   {"SYMBOL", "Symbol dokumentu"},
+                   {"SymbolKonta", "Konto księgowe"},
+                   {"WINIEN", "WINIEN"},
+                   {"MA", "MA"},
+                   {"Wlt_opis", "Waluta"},
+                   {"NazwaKonta", "Nazwa konta"},
+                   {"OpisDotyczy", "Dotyczy"},
+                   {"OPISPK", "Opis"}};
     for (const auto& k : kolumny)
         WykazPK->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
     WykazPK->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) { GridColumnDialog(grid, column); };
@@ -132,7 +138,8 @@ TrmkPolecenieKsiegowania::TrmkPolecenieKsiegowania(QWidget* parent) : QWidget(pa
 
 TrmkPolecenieKsiegowania::~TrmkPolecenieKsiegowania() = default;
 
-void TrmkPolecenieKsiegowania::Instalacja(TobjFinanse* AobjFinanse, TdmDokumentyKsiegowe* AdmDokumentyKsiegowe) {
+void TrmkPolecenieKsiegowania::Instalacja(TobjFinanse* AobjFinanse,
+                                          TdmDokumentyKsiegowe* AdmDokumentyKsiegowe) {
     FobjFinanse = AobjFinanse;
     FdmDokumentyKsiegowe = AdmDokumentyKsiegowe;
     m_source->SetDataSet(AdmDokumentyKsiegowe ? AdmDokumentyKsiegowe->PozDokumentowKsiegowych() : nullptr);
@@ -149,7 +156,8 @@ void TrmkPolecenieKsiegowania::Testowanie(bool AEdycjaPozycjiDostepna, bool AEdy
         kolumna->Visible = FWaluta;
         WykazPK->ColumnsChanged();
     }
-    for (QWidget* w : {static_cast<QWidget*>(WltKraj), static_cast<QWidget*>(WltWn), static_cast<QWidget*>(WltMa)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(WltKraj), static_cast<QWidget*>(WltWn), static_cast<QWidget*>(WltMa)})
         w->setVisible(FWaluta);
     Symbol->LeftButton()->setVisible(AEdycjaAutomatuDostepna && ARozrachunkowe);
     Konto->LeftButton()->setVisible(AEdycjaPozycjiDostepna);

@@ -25,8 +25,8 @@ public:
     // Binds the frame to the module's posting lines; once, when the window is installed.
     void Instalacja(TobjFinanse* AobjFinanse, TdmDokumentyKsiegowe* AdmDokumentyKsiegowe);
     // Called whenever the window recomputes its action states.
-    void Testowanie(bool AEdycjaPozycjiDostepna, bool AEdycjaAutomatuDostepna, bool AEdycjaNowejPozycjiDostepna,
-                    bool ARozrachunkowe);
+    void Testowanie(bool AEdycjaPozycjiDostepna, bool AEdycjaAutomatuDostepna,
+                    bool AEdycjaNowejPozycjiDostepna, bool ARozrachunkowe);
 
     TobjFinanse* objFinanse() const { return FobjFinanse; }
     TdmDokumentyKsiegowe* dmDokumentyKsiegowe() const { return FdmDokumentyKsiegowe; }

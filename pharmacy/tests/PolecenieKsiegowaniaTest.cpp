@@ -36,13 +36,17 @@ TEST_F(PolecenieKsiegowaniaTest, TheWindowsStatesSwitchThePickButtons) {
     const struct {
         bool pozycji, automatu, nowej, rozrachunkowe;
         bool konto, symbol;
-    } cases[] = {{true, true, true, true, true, true},     {true, true, false, false, true, false},
-                 {false, true, true, true, false, true},   {true, false, true, true, true, false},
+    } cases[] = {{true, true, true, true, true, true},
+                 {true, true, false, false, true, false},
+                 {false, true, true, true, false, true},
+                 {true, false, true, true, true, false},
                  {false, false, false, false, false, false}};
     for (const auto& c : cases) {
         frame.Testowanie(c.pozycji, c.automatu, c.nowej, c.rozrachunkowe);
-        EXPECT_EQ(frame.Konto->LeftButton()->isVisible(), c.konto) << c.pozycji << c.automatu << c.rozrachunkowe;
-        EXPECT_EQ(frame.Symbol->LeftButton()->isVisible(), c.symbol) << c.pozycji << c.automatu << c.rozrachunkowe;
+        EXPECT_EQ(frame.Konto->LeftButton()->isVisible(), c.konto)
+            << c.pozycji << c.automatu << c.rozrachunkowe;
+        EXPECT_EQ(frame.Symbol->LeftButton()->isVisible(), c.symbol)
+            << c.pozycji << c.automatu << c.rozrachunkowe;
     }
 }
 
