@@ -117,6 +117,14 @@ TEST_F(FakturyZakupyTemplateTest, TheRegistersPriceListsStartWithItsSpecialLines
     okno->OpisDefDokksiegowego = wlasny;
 }
 
+// Without a default register in the year's list the window takes the first register of the list.
+TEST_F(FakturyZakupyTemplateTest, AYearWithoutTheDefaultRegisterTakesTheFirst) {
+    okno->ZmianaRoku(Rok);
+    ASSERT_FALSE(okno->SlownikRejestru().isEmpty());
+    EXPECT_EQ(okno->Rejestr(), okno->SlownikRejestru().first().section(u'=', 0, 0).toInt());
+    EXPECT_GT(okno->Rejestr(), 0);
+}
+
 TEST_F(FakturyZakupyTemplateTest, ThePostingViewFollowsWholeRightLevels) {
     const struct {
         const char* prawo;
