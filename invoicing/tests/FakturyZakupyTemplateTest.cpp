@@ -183,6 +183,24 @@ TEST_F(FakturyZakupyTemplateTest, TheFirmsOnlyValidContractGivesThePayment) {
     }
 }
 
+// The firm's own payment kind and term win; its price kinds, when it has none, come from its
+// standing contract valid in the window's month.
+TEST_F(FakturyZakupyTemplateTest, TheFirmsPaymentAndTheContractsPriceKinds) {
+    Db().Exec("INSERT INTO Firmy (KLUCZ, NAZWA, DANE) VALUES (8201, 'Firma', :d)",
+              {QStringLiteral("[Ogolne]\r\nTypPlatnosci=K\r\nTerminPlat=30\r\n")});
+    Db().Exec(
+        "INSERT INTO UmowyStale (KLUCZ, WERSJA, FIRMA, DATA_POCZ, DANE) VALUES (8211, 1, 8201, :d, :dane)",
+        {QDate(Rok, 1, 1), QStringLiteral("[Ogolne]\r\nRodzajeCen=AB\r\n")});
+    Db().Exec(
+        "INSERT INTO UmowyStale (KLUCZ, WERSJA, FIRMA, DATA_POCZ, DATA_KON, DANE) VALUES (8212, 1, 8201, "
+        ":d, :k, :dane)",
+        {QDate(Rok - 1, 1, 1), QDate(Rok - 1, 12, 31), QStringLiteral("[Ogolne]\r\nRodzajeCen=X\r\n")});
+    okno->WybranoKontrahenta(8201);
+    EXPECT_EQ(Ogolne("TypPlatnosci"), QStringLiteral("K"));
+    EXPECT_EQ(Naglowek().FieldByName(QStringLiteral("TERMIN_PLAT")).AsInteger(), 30);
+    EXPECT_EQ(Ogolne("RodzajeCen"), QStringLiteral("AB"));
+}
+
 TEST_F(FakturyZakupyTemplateTest, ACopyOntoItselfIsRefused) {
     EXPECT_EQ(Blad([&] { okno->KopiaFaktury(Biezaca); }), QStringLiteral("Wybrano bieżący dokument"));
 }
