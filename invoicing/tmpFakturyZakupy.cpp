@@ -9,6 +9,7 @@
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPeriods.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "invoicing/dSprzedazZakupy.h"
@@ -17,6 +18,7 @@
 #include "registers/firms/dmCennikiSprzedazy.h"
 #include "stores/oMagazynu.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
 
 #include <QGuiApplication>
@@ -60,6 +62,65 @@ TfrmFakturyZakupyTemplate::TfrmFakturyZakupyTemplate(QWidget* parent)
     m_dmSprzedazZakupy->SetobjMagazynu(m_objMagazynu.get());
     m_rmkPolecenieKsiegowania = new TrmkPolecenieKsiegowania(this);
     m_rmkPolecenieKsiegowania->hide();
+    BudujAkcjeFaktur();
+}
+
+void TfrmFakturyZakupyTemplate::BudujAkcjeFaktur() {
+    TKvnActionList* list = ActionList();
+    const char* zakaz = "!TYLKODOODCZYTU\n!JESTPARAGON\n!JESTKOREKTADODOKUMENTU\n";
+    const char* bezPracy = "!DRUKOWANIEPARAGONU\n!KOPIOWANIE\n!PRZETWARZANIE\n";
+    const auto stany = [](const QString& form, const char* user) {
+        return QStringLiteral("[FORM]\n") + form +
+               (user ? QStringLiteral("[USER]\n") + QString::fromLatin1(user) : QString());
+    };
+    actSpcNowa = new TKvnAction(list, QStringLiteral("n&Owa pozycja specyfikacji"));
+    actSpcNowa->setObjectName(QStringLiteral("actSpcNowa"));
+    actSpcNowa->SetActionStates(stany(QStringLiteral("JESTDOKUMENT\n") + QString::fromLatin1(zakaz) +
+                                          QStringLiteral("!EDIT\n") + QString::fromLatin1(bezPracy),
+                                      "EDIT\nDODEDIT\n"));
+    actSpcNowa->OnExecute = [this](QObject*) { NowaPozycja(); };
+    actSpcZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz zmiany specyfikacji"));
+    actSpcZapisz->setObjectName(QStringLiteral("actSpcZapisz"));
+    actSpcZapisz->SetActionStates(
+        stany(QStringLiteral("EDYCJAZEWNETRZNA\n!JESTPARAGON\n!JESTKOREKTADODOKUMENTU\n!KOPIOWANIE\n"),
+              "EDIT\nDODEDIT\n"));
+    actSpcZapisz->InsideTransaction = [this](QObject*) { ZapiszPozycje(); };
+    actSpcZapisz->AfterCommit = [this](QObject*) { OdswiezSzukanie(); };
+    actSpcAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj zmiany specyfikacji"));
+    actSpcAnuluj->setObjectName(QStringLiteral("actSpcAnuluj"));
+    actSpcAnuluj->SetActionStates(stany(QStringLiteral("EDYCJAZEWNETRZNA\n!KOPIOWANIE\n"), nullptr));
+    actSpcAnuluj->OnExecute = [this](QObject*) { m_dmSprzedazZakupy->SpecyfikacjaFakturyAnuluj(); };
+    actSpcUsun = new TKvnDBAction(list, QStringLiteral("Usuń pozycję specyfikacji"));
+    actSpcUsun->setObjectName(QStringLiteral("actSpcUsun"));
+    actSpcUsun->SetActionStates(
+        stany(QStringLiteral("JESTDOKUMENT\nJESTSPECYFIKACJA\n") + QString::fromLatin1(zakaz) +
+                  QStringLiteral("!EDIT\n!AUTOMATSPECYFIKACJI\n") + QString::fromLatin1(bezPracy),
+              "EDIT\nDODEDIT\n"));
+    actSpcUsun->BeforeTransaction = [](QObject*) {
+        if (!Question(QStringLiteral("Czy usunąć pozycję specyfikacji ?")))
+            throw EKvnAbort();
+    };
+    actSpcUsun->InsideTransaction = [this](QObject*) { UsunPozycje(); };
+    actSpcUsun->AfterCommit = [this](QObject*) { OdswiezSzukanie(); };
+    actDekretacjaDokumentu = new TKvnDBAction(list, QStringLiteral("Dekretuj dokument"));
+    actDekretacjaDokumentu->setObjectName(QStringLiteral("actDekretacjaDokumentu"));
+    actDekretacjaDokumentu->SetActionStates(
+        stany(QStringLiteral("JESTDOKUMENT\n!EDIT\n!TYLKODOODCZYTU\n") + QString::fromLatin1(bezPracy),
+              "EDIT\nPKEDIT\n"));
+    actDekretacjaDokumentu->BeforeTransaction = [](QObject*) {
+        if (!Question(QStringLiteral("Czy ponownie dekretować dokument ?")))
+            throw EKvnAbort();
+    };
+    actDekretacjaDokumentu->InsideTransaction = [this](QObject*) { DekretacjaDokumentu(); };
+    // The invoice's lines go inside the same transaction, before the header the template deletes.
+    if (actDokUsun) {
+        const TKvnDBAction::Event usunNaglowek = actDokUsun->InsideTransaction;
+        actDokUsun->InsideTransaction = [this, usunNaglowek](QObject* sender) {
+            UsunPozycjeFaktury();
+            if (usunNaglowek)
+                usunNaglowek(sender);
+        };
+    }
 }
 
 TfrmFakturyZakupyTemplate::~TfrmFakturyZakupyTemplate() = default;
@@ -412,6 +473,11 @@ void TfrmFakturyZakupyTemplate::UsunPozycje() {
 }
 
 void TfrmFakturyZakupyTemplate::UsunFakture() {
+    UsunPozycjeFaktury();
+    dmDokumentyKsiegowe()->DokumentyUsun();
+}
+
+void TfrmFakturyZakupyTemplate::UsunPozycjeFaktury() {
     TdmDokumentyKsiegowe& dk = *dmDokumentyKsiegowe();
     Przetwarzanie = true;
     dk.UsuwanieFaktury = true;
@@ -432,5 +498,4 @@ void TfrmFakturyZakupyTemplate::UsunFakture() {
         }
         s.ApplyUpdates(0);
     }
-    dk.DokumentyUsun();
 }

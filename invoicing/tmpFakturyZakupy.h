@@ -80,10 +80,18 @@ public:
     // Every line of the invoice goes before the header; in the caller's transaction.
     void UsunFakture();
 
+    TKvnAction* actSpcNowa = nullptr;
+    TKvnDBAction* actSpcZapisz = nullptr;
+    TKvnAction* actSpcAnuluj = nullptr;
+    TKvnDBAction* actSpcUsun = nullptr;
+    TKvnDBAction* actDekretacjaDokumentu = nullptr;
+
     int OstatniCennik() const { return FOstatniCennik; }
     int OstatniaPozycjaCennika() const { return FOstatniaPozycjaCennika; }
 
 private:
+    void BudujAkcjeFaktur();
+    void UsunPozycjeFaktury();
     KvnDataSet& Naglowek() const;
     void EdycjaNaglowka() const;
     QStringList LinieSlownikaCennikow() const;

@@ -7,6 +7,9 @@
 #include "invoicing/tmpFakturyZakupy.h"
 #include "platform/core/KvnError.h"
 #include "testsupport/ErrorText.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnActionList.h"
+#include "ui/actions/KvnDBAction.h"
 
 #include <QPointer>
 
@@ -247,6 +250,31 @@ TEST_F(FakturyZakupyTemplateTest, ALineSavePostsTheDifferenceItMade) {
     okno->UsunPozycje();
     EXPECT_EQ(winien(), QStringLiteral("0.0000"));
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d", {Ksiegowana}), 0);
+}
+
+// The line actions carry their captions; saving and cancelling a line is offered only while one
+// is being edited, a new line only while none is.
+TEST_F(FakturyZakupyTemplateTest, TheLineActionsFollowTheLineEdit) {
+    EXPECT_EQ(okno->actSpcNowa->text(), QStringLiteral("n&Owa pozycja specyfikacji"));
+    EXPECT_EQ(okno->actSpcZapisz->text(), QStringLiteral("&Zapisz zmiany specyfikacji"));
+    EXPECT_EQ(okno->actSpcAnuluj->text(), QStringLiteral("&Anuluj zmiany specyfikacji"));
+    EXPECT_EQ(okno->actSpcUsun->text(), QStringLiteral("Usuń pozycję specyfikacji"));
+    EXPECT_EQ(okno->actDekretacjaDokumentu->text(), QStringLiteral("Dekretuj dokument"));
+    const auto stan = [&] {
+        okno->ActionList()->UpdateFormState(true, true);
+        return std::tuple{okno->actSpcNowa->isEnabled(), okno->actSpcZapisz->isEnabled(),
+                          okno->actSpcAnuluj->isEnabled()};
+    };
+    EXPECT_FALSE(std::get<1>(stan()));
+    okno->NowaPozycja();
+    EXPECT_TRUE(okno->EdycjaZewnetrzna());
+    const auto [nowa, zapisz, anuluj] = stan();
+    EXPECT_TRUE(zapisz);
+    EXPECT_TRUE(anuluj);
+    EXPECT_FALSE(nowa);
+    okno->actSpcAnuluj->Execute();
+    EXPECT_FALSE(okno->EdycjaZewnetrzna());
+    EXPECT_FALSE(std::get<1>(stan()));
 }
 
 } // namespace
