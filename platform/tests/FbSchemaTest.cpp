@@ -994,3 +994,48 @@ TEST(FbSchemaUpgrade, KeylessExpressionsTakeKeysAndAnIdentifierStandsOncePerYear
             EXPECT_THROW(db->ExecuteImmediate(sql), FbError) << c.klucz;
     }
 }
+
+// Contract versions an older database kept under a key of KLUCZ alone, or with no key at all:
+// every row stays, a row without a version becomes version 1, one without a key takes one above
+// the highest, a version standing twice moves above the contract's highest; the key then is
+// (KLUCZ, WERSJA) and the firm's index leads with the start date after the firm.
+TEST(FbSchemaUpgrade, StandingContractsKeepTheirRowsAndTakeTheKeyOfContractAndVersion) {
+    QTemporaryDir old;
+    CopyMainScripts(old, [](int number) { return number < 1511; });
+    QTemporaryDir files;
+    const std::unique_ptr<FbConnection> db = EmptyDatabase(files, "umowy.fdb");
+    FbSchemaApplier applier(*db);
+    applier.Apply(old.path());
+    for (const char* row : {"5, 1, 70, '2025-01-01'", "5, 1, 71, '2025-02-01'", "6, NULL, 72, '2025-03-01'",
+                            "NULL, 2, 73, '2025-04-01'"})
+        db->ExecuteImmediate(QString("INSERT INTO UMOWYSTALE (KLUCZ, WERSJA, FIRMA, DATA_POCZ) VALUES (") +
+                             row + ")");
+    db->ExecuteImmediate(
+        "INSERT INTO PAKIETYUMOWY (UMOWA, WERSJA, IDENT, NAZWA) VALUES (5, NULL, 'P', 'Pakiet')");
+    applier.Apply(FbSchemaApplier::SchemaFolder("main"));
+
+    EXPECT_EQ(SelectOne(*db, "SELECT LIST(KLUCZ || '.' || WERSJA || '.' || FIRMA, ' ') FROM (SELECT * FROM "
+                             "UMOWYSTALE ORDER BY KLUCZ, WERSJA)")
+                  .toString(),
+              "5.1.70 5.2.71 6.1.72 7.2.73");
+    EXPECT_EQ(SelectOne(*db, "SELECT WERSJA FROM PAKIETYUMOWY WHERE UMOWA = 5").toInt(), 1);
+    EXPECT_EQ(SelectOne(*db, "SELECT LIST(TRIM(S.RDB$FIELD_NAME)) FROM (SELECT S.RDB$FIELD_NAME FROM "
+                             "RDB$RELATION_CONSTRAINTS C JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = "
+                             "C.RDB$INDEX_NAME WHERE C.RDB$RELATION_NAME = 'UMOWYSTALE' AND "
+                             "C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' ORDER BY S.RDB$FIELD_POSITION) S")
+                  .toString(),
+              "KLUCZ,WERSJA");
+    EXPECT_EQ(SelectOne(*db, "SELECT LIST(TRIM(RDB$FIELD_NAME)) FROM (SELECT RDB$FIELD_NAME FROM "
+                             "RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = 'UMOWYSTALE_FIRMA' ORDER BY "
+                             "RDB$FIELD_POSITION)")
+                  .toString(),
+              "FIRMA,DATA_POCZ");
+    EXPECT_THROW(db->ExecuteImmediate("INSERT INTO UMOWYSTALE (KLUCZ, WERSJA) VALUES (5, 2)"), FbError);
+    EXPECT_NO_THROW(db->ExecuteImmediate("INSERT INTO UMOWYSTALE (KLUCZ, WERSJA) VALUES (5, 3)"));
+    EXPECT_NO_THROW(db->ExecuteImmediate(
+        "INSERT INTO SPECYFIKACJAUMOWY (UMOWA, WERSJA, LP, NETTO) VALUES (5, 1, 1, 0.1)"));
+
+    const std::unique_ptr<FbConnection> fresh = EmptyDatabase(files, "nowe.fdb");
+    FbSchemaApplier(*fresh).Apply(FbSchemaApplier::SchemaFolder("main"));
+    EXPECT_EQ(Objects(*fresh), Objects(*db));
+}

@@ -427,13 +427,9 @@ void TdmCennikiSprzedazy::CenaPrzedUsunieciem() {
     if (Jest({QStringLiteral("SELECT 1 FROM SkladnikiCen WHERE Typ = 'I' AND Skladnik = :k")}, {klucz}))
         throw EKvnError(QStringLiteral("Cena jest elementem innej ceny"));
     if (Jest({QStringLiteral("SELECT 1 FROM CenyFirmowe WHERE CenaSprzedazy = :k")}, {klucz}) ||
-        (Jest({QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SPECYFIKACJAUMOWY'")},
-              {}) &&
-         Jest({QStringLiteral("SELECT 1 FROM SpecyfikacjaUmowy WHERE PozycjaCennika = :k")}, {klucz})))
+        Jest({QStringLiteral("SELECT 1 FROM SpecyfikacjaUmowy WHERE PozycjaCennika = :k")}, {klucz}))
         throw EKvnError(QStringLiteral("Cena jest wykorzystana w umowach"));
-    if (Jest({QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SPECYFIKACJAFAKTURY'")},
-             {}) &&
-        Jest({QStringLiteral("SELECT 1 FROM SpecyfikacjaFaktury WHERE PozycjaCennika = :k")}, {klucz}))
+    if (Jest({QStringLiteral("SELECT 1 FROM SpecyfikacjaFaktury WHERE PozycjaCennika = :k")}, {klucz}))
         throw EKvnError(QStringLiteral("Cena jest wykorzystana w fakturach"));
 }
 

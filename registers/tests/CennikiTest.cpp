@@ -152,6 +152,32 @@ TEST_F(CennikiTest, PackagesOfFirmPricesAndOverlappingContracts) {
     EXPECT_EQ(dodaj(9004, "E", nullptr), QString());
 }
 
+// A price item a contract's fixed component or an invoice line names stays; one nobody names goes.
+TEST_F(CennikiTest, APriceNamedByAContractOrAnInvoiceLineIsNotDeleted) {
+    const int wUmowie = Pozycja(0, "O", "O", 10);
+    const int naFakturze = Pozycja(0, "O", "O", 11);
+    const int wolna = Pozycja(0, "O", "O", 12);
+    Db().Exec("INSERT INTO SpecyfikacjaUmowy (UMOWA, WERSJA, LP, POZYCJACENNIKA) VALUES (9100, 1, 1, :p)",
+              {wUmowie});
+    Db().Exec("INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, POZYCJACENNIKA) VALUES (9100, 1, :p)",
+              {naFakturze});
+    const struct {
+        int pozycja;
+        QString blad;
+    } przypadki[] = {{wUmowie, QStringLiteral("Cena jest wykorzystana w umowach")},
+                     {naFakturze, QStringLiteral("Cena jest wykorzystana w fakturach")},
+                     {wolna, {}}};
+    TdmCennikiSprzedazy dm;
+    for (const auto& p : przypadki) {
+        dm.CenyOtworz(p.pozycja);
+        EXPECT_EQ(Blad([&] { dm.CenyUsun(); }), p.blad) << p.pozycja;
+        dm.CenyWyczysc();
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM CenySprzedazy WHERE KLUCZ = :k", {p.pozycja}),
+                  p.blad.isEmpty() ? 0 : 1)
+            << p.pozycja;
+    }
+}
+
 TEST_F(CennikiTest, ANewContractVersionTakesTheFirmPricesUnlessThePeriodsOverlap) {
     const int pierwsza = Pozycja(0, "O", "O", 10);
     const int druga = Pozycja(0, "O", "O", 10);

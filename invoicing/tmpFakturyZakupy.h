@@ -1,0 +1,110 @@
+#pragma once
+
+#include "accounting/tmpDokumentyKsiegowe.h"
+#include "invoicing/RekordSpecyfikacji.h"
+
+#include <memory>
+
+class KvnDataSet;
+class TdmCennikiSprzedazy;
+class TdmSprzedazZakupy;
+class TobjMagazynu;
+class TrmkPolecenieKsiegowania;
+
+// The template of the registers of sales and purchase invoices, on the accounting register
+// window: the invoice lines with their posting into the ledger as each is saved or deleted, the
+// register's price lists, the party with its payment defaults from the firm or its standing
+// contract, and the choice of the invoice a correction corrects. Descendants add the controls and
+// put the operations on their actions.
+class TfrmFakturyZakupyTemplate : public TfrmDokumentyKsiegoweTemplate {
+    Q_OBJECT
+
+public:
+    explicit TfrmFakturyZakupyTemplate(QWidget* parent = nullptr);
+    ~TfrmFakturyZakupyTemplate() override;
+
+    TdmSprzedazZakupy* dmSprzedazZakupy() const { return m_dmSprzedazZakupy.get(); }
+    TdmCennikiSprzedazy* dmCennikiSprzedazy() const { return m_dmCennikiSprzedazy.get(); }
+    TobjMagazynu* objMagazynu() const { return m_objMagazynu.get(); }
+    TrmkPolecenieKsiegowania* rmkPolecenieKsiegowania() const { return m_rmkPolecenieKsiegowania; }
+
+    void PierwszaInstalacja() override;
+    // True while an invoice line is being edited or inserted.
+    bool EdycjaZewnetrzna() override;
+    void PoZmianieDokumentu() override;
+    void PoWyczyszczeniuDanych() override;
+    // Applies the register chosen: its definition, the price lists of its lines, the posting view.
+    virtual void PoZmianieRejestru();
+    // Called for each line just before it is deleted together with the invoice.
+    virtual void PrzedUsunieciemPozycji() {}
+
+    // The registers of the year into the register list, the default register when it is in the
+    // list, else the first one; 0 keeps the year shown.
+    void ZmianaRoku(int ARok);
+    // "key=name" lines of the register list; the register chosen in it.
+    const QStringList& SlownikRejestru() const { return m_slownikRejestru; }
+    int Rejestr() const { return m_rejestr; }
+    void SetRejestr(int value) { m_rejestr = value; }
+
+    // Price lists of the register: "key=name" lines in the list's order, with the register's
+    // special lines in front (advances, import costs) unless only the basic lists are asked for.
+    QString SlownikCennikow(bool ATylkoPodstawowe) const;
+    bool SaCennikiPodstawowe() const;
+    // Whether the user may see the posting of the register's documents.
+    bool WidokDekretacjiDozwolony() const { return m_widokDekretacji; }
+    // The posting view for a register right: any whole level of "SEEK;EDIT;NEW", unless blocked.
+    static bool WidokDekretacji(bool ABlokada, const QString& APrawo);
+    bool BlokadaDekretacji = false;
+
+    // The document's party becomes the finance context's firm and patient.
+    void PodlaczDaneKontrahenta();
+    // The payment kind, term, split payment and price kinds of the document's firm, the price
+    // kinds else from the firm's standing contract valid in the window's period.
+    void PobierzDaneKontrahenta();
+    // The party chosen in a look-up: the document's firm (kind "K") or person; a firm with exactly
+    // one standing contract on the issue date gives a sales invoice that contract's payment.
+    void WybranoKontrahenta(int AKlucz);
+    // The invoice a correction corrects, chosen in the document look-up.
+    void WybranoDokumentKorygowany(int AKlucz);
+    // The lines of an invoice chosen for a copy onto the current one, then posting.
+    void KopiaFaktury(int AZrodlo);
+
+    // Posting of the whole invoice: the header and every line into the accumulators, then the
+    // definition's postings made anew.
+    void DekretacjaDokumentu();
+    // A new line with the register's defaults.
+    void NowaPozycja();
+    // Saving or deleting the current line with its posting, in the caller's transaction.
+    void ZapiszPozycje();
+    void UsunPozycje();
+    // Every line of the invoice goes before the header; in the caller's transaction.
+    void UsunFakture();
+
+    TKvnAction* actSpcNowa = nullptr;
+    TKvnDBAction* actSpcZapisz = nullptr;
+    TKvnAction* actSpcAnuluj = nullptr;
+    TKvnDBAction* actSpcUsun = nullptr;
+    TKvnDBAction* actDekretacjaDokumentu = nullptr;
+
+    int OstatniCennik() const { return FOstatniCennik; }
+    int OstatniaPozycjaCennika() const { return FOstatniaPozycjaCennika; }
+
+private:
+    void BudujAkcjeFaktur();
+    void UsunPozycjeFaktury();
+    KvnDataSet& Naglowek() const;
+    void EdycjaNaglowka() const;
+    QStringList LinieSlownikaCennikow() const;
+
+    std::unique_ptr<TobjMagazynu> m_objMagazynu;
+    std::unique_ptr<TdmSprzedazZakupy> m_dmSprzedazZakupy;
+    std::unique_ptr<TdmCennikiSprzedazy> m_dmCennikiSprzedazy;
+    TrmkPolecenieKsiegowania* m_rmkPolecenieKsiegowania = nullptr;
+    TRekordSpecyfikacji FRekordNaglowka;
+    QStringList m_slownikRejestru;
+    int m_rejestr = 0;
+    bool m_widokDekretacji = false;
+    bool FZmianyRokuMiesiaca = false;
+    int FOstatniCennik = 0;
+    int FOstatniaPozycjaCennika = 0;
+};
