@@ -27,7 +27,8 @@ protected:
         if (IsSkipped())
             return;
         for (const char* t :
-             {"DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie",
+             {"DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM ObrotyMiesieczne",
+              "DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie",
               "DELETE FROM Produkty WHERE KLUCZ = 7451", "DELETE FROM Zasoby"})
             Db().Exec(QString::fromLatin1(t));
         Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, KOD_KRESKOWY, NAZWA_HANDLOWA) VALUES (:k, "
@@ -37,6 +38,7 @@ protected:
                       "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, CENA) VALUES (:k, "
                       ":z, :p, :m, 10, 2.345)"),
                   {kStan, kApteczka, kProdukt, kMaterial});
+        Db().AddOpeningBatch(kStan);
     }
 
     void TearDown() override {
@@ -68,7 +70,10 @@ protected:
             .Select(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k"), {kStan})
             .toDouble();
     }
-    int Pozycje() { return Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu")); }
+    // The issue lines; the opening receipt stays out.
+    int Pozycje() {
+        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE PRZYCH_ROZCH = '-'"));
+    }
 
     std::vector<std::unique_ptr<TdmDataBase>> stacje;
 };
@@ -184,8 +189,10 @@ TEST_P(DokumentyMagazynoweTest, AWorkstationCreatingTheDaysDocumentIsWaitedForAn
     const int klucz = dm.DokumentDnia(QDate(2026, 3, 20));
     konczy.join();
     EXPECT_EQ(klucz, 7455);
-    EXPECT_EQ(
-        Db().Count(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE ZAKLAD = :z"), {kApteczka}), 1);
+    EXPECT_EQ(Db().Count(QStringLiteral(
+                             "SELECT COUNT(*) FROM ObrotyMagazynu WHERE ZAKLAD = :z AND TYP_DOKUM = 'RW'"),
+                         {kApteczka}),
+              1);
 }
 
 TEST_P(DokumentyMagazynoweTest, DrugSumsJoinTheBatchesOfADrugAndKeepToTheStayAndUnit) {
