@@ -131,12 +131,12 @@ int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(const QDateTime& ADataWyst, con
         if (wpisany.isEmpty() || liczbowy) {
             // One counter per series; the highest number stored is its floor, so numbers typed or
             // written by other means are never given again.
-            const QString seria = QStringLiteral("OBROTYMAGAZYNU.%1.%2.%3.%4.%5%6")
-                                      .arg(Magazyn)
-                                      .arg(Rok)
-                                      .arg(Miesiac)
-                                      .arg(Przych_rozch, Typ_dokum,
-                                           TypMaterialu == u"M" ? QString() : u'.' + podtyp);
+            const QString seria =
+                QStringLiteral("OBROTYMAGAZYNU.%1.%2.%3.%4.%5%6")
+                    .arg(Magazyn)
+                    .arg(Rok)
+                    .arg(Miesiac)
+                    .arg(Przych_rozch, Typ_dokum, TypMaterialu == u"M" ? QString() : u'.' + podtyp);
             const QString zapamietany = PodTyp_dokum;
             PodTyp_dokum = podtyp;
             const qint64 n = TKvnNumerator(db).Next(
@@ -151,7 +151,8 @@ int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(const QDateTime& ADataWyst, con
             auto q = db.NewQuery();
             if (db.IsRecord(
                     *q,
-                    {QStringLiteral("SELECT 1 FROM ObrotyMagazynu WHERE ZAKLAD = :z AND ROK = :r AND MIESIAC = :m"),
+                    {QStringLiteral(
+                         "SELECT 1 FROM ObrotyMagazynu WHERE ZAKLAD = :z AND ROK = :r AND MIESIAC = :m"),
                      QStringLiteral("  AND PRZYCH_ROZCH = :pr AND TYP_DOKUM = :t AND NR_DOKUM = :n"),
                      QStringLiteral("  AND (CASE WHEN KOREKTA = 'T' THEN 'T' ELSE 'N' END) = :kor"),
                      QStringLiteral("  AND (:mat = 'M' OR PODTYP_DOKUM = :pt)")},
@@ -191,14 +192,16 @@ QString TdmDokumentyMagazynowe::StrategiaGrupy(const QString& AGrupa) {
         auto q = Session().NewQuery();
         if (Czytaj(*q, QStringLiteral("SELECT DANE FROM Zaklady WHERE KLUCZ = :k"), Magazyn)) {
             const TKvnParamList ustawienia(Tekst(*q, "DANE"));
-            strategia = ustawienia.ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("Strategie_magazynu"))
-                            .trimmed();
+            strategia =
+                ustawienia.ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("Strategie_magazynu"))
+                    .trimmed();
         }
         if (strategia.isEmpty()) {
             if (const TKvnProgram* program = TKvnProgram::Current())
-                strategia = program->Variables
-                                .ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("Strategie_magazynu"))
-                                .trimmed();
+                strategia =
+                    program->Variables
+                        .ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("Strategie_magazynu"))
+                        .trimmed();
         }
         m_strategia = strategia.isEmpty() ? QStringLiteral("PF") : strategia.toUpper();
     }
@@ -241,7 +244,8 @@ TLiniaObrotu TdmDokumentyMagazynowe::PozycjaObrotuPobierz(int AKlucz) {
     return l;
 }
 
-void TdmDokumentyMagazynowe::PozycjaObrotuTesty(const TLiniaObrotu& l, const TLiniaObrotu& p, bool AUsuwanie) {
+void TdmDokumentyMagazynowe::PozycjaObrotuTesty(const TLiniaObrotu& l, const TLiniaObrotu& p,
+                                                bool AUsuwanie) {
     if (!AUsuwanie) {
         if (l.Przych_rozch == u"/" && R2(l.Wartosc) == 0)
             throw EKvnError(QStringLiteral("Brak wartości przeszacowania"));
@@ -264,11 +268,11 @@ void TdmDokumentyMagazynowe::PozycjaObrotuTesty(const TLiniaObrotu& l, const TLi
         throw EKvnError(QStringLiteral("Brak opisu materiału"));
     if (Calkowita(*q, "ZAKLAD_DOKUMENTU") > 0 && Calkowita(*q, "ZAKLAD") != Calkowita(*q, "ZAKLAD_DOKUMENTU"))
         throw EKvnError(QStringLiteral("Błąd wewnętrzny - niezgodność magazynów dokumentu i produktu"));
-    const QString opis = QStringList{Tekst(*q, "NAZWA_HANDLOWA"),
-                                     Tekst(*q, "PRODUCENT")}
+    const QString opis = QStringList{Tekst(*q, "NAZWA_HANDLOWA"), Tekst(*q, "PRODUCENT")}
                              .filter(QRegularExpression(QStringLiteral(".")))
                              .join(QStringLiteral(", "));
-    const double zmiana = AUsuwanie ? -R4(l.Ilosc - l.OrygIlosc) : R4(l.Ilosc - l.OrygIlosc - (p.Ilosc - p.OrygIlosc));
+    const double zmiana =
+        AUsuwanie ? -R4(l.Ilosc - l.OrygIlosc) : R4(l.Ilosc - l.OrygIlosc - (p.Ilosc - p.OrygIlosc));
     const auto test = [&](double stan) {
         if (l.Przych_rozch == u"-")
             return R4(stan - zmiana) >= 0 || zmiana <= 0;
@@ -283,10 +287,11 @@ void TdmDokumentyMagazynowe::PozycjaObrotuTesty(const TLiniaObrotu& l, const TLi
         return;
     // The record's stock up to the end of the document's day, from its lines.
     auto s = db.NewQuery();
-    s->SQL = {QStringLiteral("SELECT COALESCE(SUM(CASE P.PRZYCH_ROZCH WHEN '+' THEN 1 WHEN '-' THEN -1 ELSE 0 END"),
-              QStringLiteral("  * (COALESCE(P.ILOSC, 0) - COALESCE(P.ORYGILOSC, 0))), 0) AS ILOSC"),
-              QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU"),
-              QStringLiteral("WHERE P.WMAGAZYNIE = :k AND O.MIESIAC > 0 AND O.DATA_WYST < :d")};
+    s->SQL = {
+        QStringLiteral("SELECT COALESCE(SUM(CASE P.PRZYCH_ROZCH WHEN '+' THEN 1 WHEN '-' THEN -1 ELSE 0 END"),
+        QStringLiteral("  * (COALESCE(P.ILOSC, 0) - COALESCE(P.ORYGILOSC, 0))), 0) AS ILOSC"),
+        QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU"),
+        QStringLiteral("WHERE P.WMAGAZYNIE = :k AND O.MIESIAC > 0 AND O.DATA_WYST < :d")};
     s->Params = {l.WMagazynie, QDateTime(dataWyst.date().addDays(1), QTime(0, 0))};
     s->Open();
     if (!test(R4(Liczba(*s, "ILOSC"))))
@@ -294,7 +299,8 @@ void TdmDokumentyMagazynowe::PozycjaObrotuTesty(const TLiniaObrotu& l, const TLi
                         dataWyst.date().toString(QStringLiteral("dd-MM-yyyy")));
 }
 
-int TdmDokumentyMagazynowe::PozycjaObrotuZapisz(TLiniaObrotu& ALinia, const std::function<void(double)>& ASrodku) {
+int TdmDokumentyMagazynowe::PozycjaObrotuZapisz(TLiniaObrotu& ALinia,
+                                                const std::function<void(double)>& ASrodku) {
     ZapiszLinie(ALinia, false, ASrodku);
     return ALinia.Klucz;
 }
@@ -341,10 +347,11 @@ void TdmDokumentyMagazynowe::ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie,
         TKvnSqlQuery& q = *st.q;
         const bool nowa = ALinia.Klucz <= 0;
         if (!AUsuwanie && ALinia.Pozycja > 0 &&
-            db.IsRecord(q,
-                        {QStringLiteral("SELECT 1 FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o AND POZYCJA = :p "
-                                        "AND KLUCZ <> :k")},
-                        {ALinia.Obrot, ALinia.Pozycja, ALinia.Klucz}))
+            db.IsRecord(
+                q,
+                {QStringLiteral("SELECT 1 FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o AND POZYCJA = :p "
+                                "AND KLUCZ <> :k")},
+                {ALinia.Obrot, ALinia.Pozycja, ALinia.Klucz}))
             throw EKvnError(QStringLiteral("Powtórzenie liczby porządkowej"));
         if (nowa) {
             ALinia.Klucz = db.FetchKey(QStringLiteral("DAJ_POZYCJAOBROTU"));
@@ -355,15 +362,22 @@ void TdmDokumentyMagazynowe::ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie,
             ALinia.Partia = ALinia.Klucz;
         if (nowa) {
             const QStringList insert = {
-                QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL,"),
-                QStringLiteral("  WMAGAZYNIE, ILOSC, CENA, ILOSCOPAK, CENAOPAK, WARTOSC, STARACENA, DAWKA, ILOSC_DAWEK,"),
-                QStringLiteral("  ZUZYCIE, PACJENT, POBYT, HISTORIA, PARTIA, ORYGKLUCZ, ORYGILOSC, ORYGWARTOSC,"),
-                QStringLiteral("  PODTYP_DOKUM, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI, UTWORZYL,"),
-                QStringLiteral("  UTWORZONO) VALUES (:k, :o, :p, :pr, :m, :wm, :i, :c, :io, :co, :w, :sc, :d, :id, :z,"),
-                QStringLiteral("  :pac, :pob, :h, :pa, :ok, :oi, :ow, :pt, 0, 0, 0, 0, :u, CURRENT_TIMESTAMP)")};
+                QStringLiteral(
+                    "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL,"),
+                QStringLiteral("  WMAGAZYNIE, ILOSC, CENA, ILOSCOPAK, CENAOPAK, WARTOSC, STARACENA, DAWKA, "
+                               "ILOSC_DAWEK,"),
+                QStringLiteral(
+                    "  ZUZYCIE, PACJENT, POBYT, HISTORIA, PARTIA, ORYGKLUCZ, ORYGILOSC, ORYGWARTOSC,"),
+                QStringLiteral(
+                    "  PODTYP_DOKUM, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI, UTWORZYL,"),
+                QStringLiteral(
+                    "  UTWORZONO) VALUES (:k, :o, :p, :pr, :m, :wm, :i, :c, :io, :co, :w, :sc, :d, :id, :z,"),
+                QStringLiteral(
+                    "  :pac, :pob, :h, :pa, :ok, :oi, :ow, :pt, 0, 0, 0, 0, :u, CURRENT_TIMESTAMP)")};
             if (ALinia.Pozycja <= 0) {
                 const auto najwyzsza = db.QuickExecSQL(
-                    q, {QStringLiteral("SELECT MAX(POZYCJA) AS P FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
+                    q,
+                    {QStringLiteral("SELECT MAX(POZYCJA) AS P FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
                     {ALinia.Obrot}, QStringLiteral("P"));
                 ALinia.Pozycja = (najwyzsza && !najwyzsza->IsNull() ? najwyzsza->AsInteger() : 0) + 1;
             }
@@ -371,17 +385,22 @@ void TdmDokumentyMagazynowe::ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie,
             // only the insert is tried again, the stock is updated once below.
             for (int proba = 0;; ++proba) {
                 try {
-                    db.QuickExecSQL(q, insert,
-                                    {ALinia.Klucz, ALinia.Obrot, ALinia.Pozycja, ALinia.Przych_rozch,
-                                     Klucz(ALinia.Material), ALinia.WMagazynie, ALinia.Ilosc, ALinia.Cena,
-                                     ALinia.IloscOpak, ALinia.CenaOpak, ALinia.Wartosc, ALinia.StaraCena,
-                                     ALinia.Dawka, ALinia.IloscDawek, ALinia.Zuzycie, Klucz(ALinia.Pacjent),
-                                     Klucz(ALinia.Pobyt), Klucz(ALinia.Historia), ALinia.Partia,
-                                     ALinia.OrygKlucz, ALinia.OrygIlosc, ALinia.OrygWartosc, ALinia.PodTyp_dokum,
-                                     Klucz(db.UserKey())});
+                    db.QuickExecSQL(q, insert, {ALinia.Klucz,           ALinia.Obrot,
+                                                ALinia.Pozycja,         ALinia.Przych_rozch,
+                                                Klucz(ALinia.Material), ALinia.WMagazynie,
+                                                ALinia.Ilosc,           ALinia.Cena,
+                                                ALinia.IloscOpak,       ALinia.CenaOpak,
+                                                ALinia.Wartosc,         ALinia.StaraCena,
+                                                ALinia.Dawka,           ALinia.IloscDawek,
+                                                ALinia.Zuzycie,         Klucz(ALinia.Pacjent),
+                                                Klucz(ALinia.Pobyt),    Klucz(ALinia.Historia),
+                                                ALinia.Partia,          ALinia.OrygKlucz,
+                                                ALinia.OrygIlosc,       ALinia.OrygWartosc,
+                                                ALinia.PodTyp_dokum,    Klucz(db.UserKey())});
                     break;
                 } catch (const std::exception& e) {
-                    if (proba > 100 || !QString::fromUtf8(e.what()).toUpper().contains(u"POZYCJAOBROTU_XDOKUMENT"))
+                    if (proba > 100 ||
+                        !QString::fromUtf8(e.what()).toUpper().contains(u"POZYCJAOBROTU_XDOKUMENT"))
                         throw;
                     ++ALinia.Pozycja;
                 }
@@ -389,14 +408,17 @@ void TdmDokumentyMagazynowe::ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie,
         }
         st.linia = ALinia;
         const double poprzedniaWartosc = R2(st.poprzednia.Wartosc - st.poprzednia.OrygWartosc);
-        double wartosc = AUsuwanie ? -poprzedniaWartosc : R2(ALinia.Wartosc - ALinia.OrygWartosc - poprzedniaWartosc);
-        const double ilosc = AUsuwanie ? -R4(st.poprzednia.Ilosc - st.poprzednia.OrygIlosc)
-                                       : R4(ALinia.Ilosc - ALinia.OrygIlosc - (st.poprzednia.Ilosc - st.poprzednia.OrygIlosc));
+        double wartosc =
+            AUsuwanie ? -poprzedniaWartosc : R2(ALinia.Wartosc - ALinia.OrygWartosc - poprzedniaWartosc);
+        const double ilosc =
+            AUsuwanie ? -R4(st.poprzednia.Ilosc - st.poprzednia.OrygIlosc)
+                      : R4(ALinia.Ilosc - ALinia.OrygIlosc - (st.poprzednia.Ilosc - st.poprzednia.OrygIlosc));
         ZmianaStanuMagazynu(st, wartosc, ilosc, AUsuwanie);
         double zmianaWartosci = 0;
         if (AUsuwanie) {
             zmianaWartosci = -(ALinia.Przych_rozch == u"-" ? poprzedniaWartosc : RozchodLinii(st.poprzednia));
-            db.QuickExecSQL(q, {QStringLiteral("DELETE FROM PozycjaObrotu WHERE KLUCZ = :k")}, {ALinia.Klucz});
+            db.QuickExecSQL(q, {QStringLiteral("DELETE FROM PozycjaObrotu WHERE KLUCZ = :k")},
+                            {ALinia.Klucz});
         } else {
             // An issue is worth what it took: the value before the change, the corrected line's
             // value and the change the update gave back. A price set on the line by its caller does
@@ -405,13 +427,17 @@ void TdmDokumentyMagazynowe::ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie,
                 ALinia.Wartosc = R2(poprzedniaWartosc + ALinia.OrygWartosc + wartosc);
             if (ALinia.Przych_rozch == u"-" && R4(ALinia.Ilosc) != 0 && R4(ALinia.Cena) == 0)
                 ALinia.Cena = RoundValue(Iloraz(ALinia.Wartosc, ALinia.Ilosc), 4);
-            zmianaWartosci = ALinia.Przych_rozch == u"-" ? R2(ALinia.Wartosc - ALinia.OrygWartosc - poprzedniaWartosc)
-                                                        : R2(RozchodLinii(ALinia) - RozchodLinii(st.poprzednia));
+            zmianaWartosci = ALinia.Przych_rozch == u"-"
+                                 ? R2(ALinia.Wartosc - ALinia.OrygWartosc - poprzedniaWartosc)
+                                 : R2(RozchodLinii(ALinia) - RozchodLinii(st.poprzednia));
             db.QuickExecSQL(
                 q,
-                {QStringLiteral("UPDATE PozycjaObrotu SET POZYCJA = :p, MATERIAL = :m, WMAGAZYNIE = :wm, ILOSC = :i,"),
-                 QStringLiteral("  CENA = :c, ILOSCOPAK = :io, CENAOPAK = :co, WARTOSC = :w, STARACENA = :sc, DAWKA = :d,"),
-                 QStringLiteral("  ILOSC_DAWEK = :id, ZUZYCIE = :z, ZMIENIAL = :u, ZMIENIANO = CURRENT_TIMESTAMP"),
+                {QStringLiteral(
+                     "UPDATE PozycjaObrotu SET POZYCJA = :p, MATERIAL = :m, WMAGAZYNIE = :wm, ILOSC = :i,"),
+                 QStringLiteral("  CENA = :c, ILOSCOPAK = :io, CENAOPAK = :co, WARTOSC = :w, STARACENA = "
+                                ":sc, DAWKA = :d,"),
+                 QStringLiteral(
+                     "  ILOSC_DAWEK = :id, ZUZYCIE = :z, ZMIENIAL = :u, ZMIENIANO = CURRENT_TIMESTAMP"),
                  QStringLiteral("WHERE KLUCZ = :k")},
                 {ALinia.Pozycja, Klucz(ALinia.Material), ALinia.WMagazynie, ALinia.Ilosc, ALinia.Cena,
                  ALinia.IloscOpak, ALinia.CenaOpak, ALinia.Wartosc, ALinia.StaraCena, ALinia.Dawka,
@@ -433,8 +459,9 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
     const QString d = l.Przych_rozch;
     st.strategia = StrategiaGrupy();
     const QChar wycena = st.strategia.at(0);
-    s.SQL = {QStringLiteral("SELECT O.ROK, O.MIESIAC, W.ILOSC, W.WARTOSC, W.CENA, W.ZAKLAD FROM WMagazynie W"),
-             QStringLiteral("  JOIN ObrotyMagazynu O ON O.KLUCZ = :o WHERE W.KLUCZ = :k")};
+    s.SQL = {
+        QStringLiteral("SELECT O.ROK, O.MIESIAC, W.ILOSC, W.WARTOSC, W.CENA, W.ZAKLAD FROM WMagazynie W"),
+        QStringLiteral("  JOIN ObrotyMagazynu O ON O.KLUCZ = :o WHERE W.KLUCZ = :k")};
     s.Params = {l.Obrot, l.WMagazynie};
     s.Open();
     if (s.IsEmpty())
@@ -450,11 +477,11 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
     {
         auto o = db.NewQuery();
         if (Czytaj(*o,
-                   QStringLiteral("SELECT PR.NAZWA_HANDLOWA, PR.PRODUCENT FROM WMagazynie W LEFT JOIN Produkty PR "
-                                  "ON PR.KLUCZ = W.PRODUKT WHERE W.KLUCZ = :k"),
+                   QStringLiteral(
+                       "SELECT PR.NAZWA_HANDLOWA, PR.PRODUCENT FROM WMagazynie W LEFT JOIN Produkty PR "
+                       "ON PR.KLUCZ = W.PRODUKT WHERE W.KLUCZ = :k"),
                    l.WMagazynie))
-            st.opis = QStringList{Tekst(*o, "NAZWA_HANDLOWA"),
-                                  Tekst(*o, "PRODUCENT")}
+            st.opis = QStringList{Tekst(*o, "NAZWA_HANDLOWA"), Tekst(*o, "PRODUCENT")}
                           .filter(QRegularExpression(QStringLiteral(".")))
                           .join(QStringLiteral(", "));
     }
@@ -496,8 +523,9 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
         U = N > 0 ? Iloraz(nowaWartosc, N) : 0.0;
     }
     if (d == u"+") {
-        s.SQL = {QStringLiteral("SELECT ROZCHOD, ILOSC, WARTOSC, KOREKTAWARTOSCI FROM ListaPrzychodowDlaRozchodu"),
-                 QStringLiteral("WHERE PRZYCHOD = :p ORDER BY ROZCHOD")};
+        s.SQL = {
+            QStringLiteral("SELECT ROZCHOD, ILOSC, WARTOSC, KOREKTAWARTOSCI FROM ListaPrzychodowDlaRozchodu"),
+            QStringLiteral("WHERE PRZYCHOD = :p ORDER BY ROZCHOD")};
         s.Params = {l.Partia};
         s.Open();
         struct Link {
@@ -518,10 +546,11 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
             if (R4(M - Q) >= 0) {
                 const double korekta = R2((U - P) * Q);
                 if (R2(korekta - link.korekta) != 0)
-                    db.QuickExecSQL(*w,
-                                    {QStringLiteral("UPDATE ListaPrzychodowDlaRozchodu SET KOREKTAWARTOSCI = :kw"),
-                                     QStringLiteral("WHERE PRZYCHOD = :p AND ROZCHOD = :r")},
-                                    {korekta, l.Partia, link.rozchod});
+                    db.QuickExecSQL(
+                        *w,
+                        {QStringLiteral("UPDATE ListaPrzychodowDlaRozchodu SET KOREKTAWARTOSCI = :kw"),
+                         QStringLiteral("WHERE PRZYCHOD = :p AND ROZCHOD = :r")},
+                        {korekta, l.Partia, link.rozchod});
                 M = R4(M - Q);
                 continue;
             }
@@ -530,18 +559,20 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
             if (R4(M) > 0) {
                 const double ilosc = M;
                 const double wartosc = R2(P * M);
-                db.QuickExecSQL(*w,
-                                {QStringLiteral("UPDATE ListaPrzychodowDlaRozchodu SET ILOSC = :i, WARTOSC = :w,"),
-                                 QStringLiteral("  KOREKTAWARTOSCI = :kw WHERE PRZYCHOD = :p AND ROZCHOD = :r")},
-                                {ilosc, wartosc, R2(U * M - wartosc), l.Partia, link.rozchod});
+                db.QuickExecSQL(
+                    *w,
+                    {QStringLiteral("UPDATE ListaPrzychodowDlaRozchodu SET ILOSC = :i, WARTOSC = :w,"),
+                     QStringLiteral("  KOREKTAWARTOSCI = :kw WHERE PRZYCHOD = :p AND ROZCHOD = :r")},
+                    {ilosc, wartosc, R2(U * M - wartosc), l.Partia, link.rozchod});
                 niepokrytaIlosc = R4(Q - ilosc);
                 niepokrytaWartosc = R2(W - wartosc);
                 M = 0;
             } else {
-                db.QuickExecSQL(*w,
-                                {QStringLiteral("DELETE FROM ListaPrzychodowDlaRozchodu WHERE PRZYCHOD = :p AND "
-                                                "ROZCHOD = :r")},
-                                {l.Partia, link.rozchod});
+                db.QuickExecSQL(
+                    *w,
+                    {QStringLiteral("DELETE FROM ListaPrzychodowDlaRozchodu WHERE PRZYCHOD = :p AND "
+                                    "ROZCHOD = :r")},
+                    {l.Partia, link.rozchod});
             }
             RozchodZPartii(st, link.rozchod, true, niepokrytaIlosc, niepokrytaWartosc);
             if (!bezZapisu) {
@@ -556,15 +587,18 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
             jestZero = R4(partia.partiIlosc - partia.zdjetoIlosci) > 0 ? QString() : QStringLiteral("T");
         else if (partia.klucz > 0) {
             auto z = db.NewQuery();
-            const auto stary = db.QuickExecSQL(*z, {QStringLiteral("SELECT JEST_ZERO FROM PozycjaObrotu WHERE KLUCZ = :k")},
-                                               {partia.klucz}, QStringLiteral("JEST_ZERO"));
+            const auto stary =
+                db.QuickExecSQL(*z, {QStringLiteral("SELECT JEST_ZERO FROM PozycjaObrotu WHERE KLUCZ = :k")},
+                                {partia.klucz}, QStringLiteral("JEST_ZERO"));
             jestZero = stary ? stary->AsString() : QString();
         }
-        db.QuickExecSQL(s,
-                        {QStringLiteral("UPDATE PozycjaObrotu SET PARTIILOSC = :i, PARTIWARTOSC = :w, ZDJETO_ILOSCI = :zi,"),
-                         QStringLiteral("  ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz WHERE KLUCZ = :k")},
-                        {partia.partiIlosc, partia.partiWartosc, partia.zdjetoIlosci, partia.zdjetoWartosci,
-                         jestZero.isEmpty() ? QVariant() : QVariant(jestZero), l.Partia});
+        db.QuickExecSQL(
+            s,
+            {QStringLiteral(
+                 "UPDATE PozycjaObrotu SET PARTIILOSC = :i, PARTIWARTOSC = :w, ZDJETO_ILOSCI = :zi,"),
+             QStringLiteral("  ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz WHERE KLUCZ = :k")},
+            {partia.partiIlosc, partia.partiWartosc, partia.zdjetoIlosci, partia.zdjetoWartosci,
+             jestZero.isEmpty() ? QVariant() : QVariant(jestZero), l.Partia});
     }
     // The stock record and the document's totals.
     double iloscStanu = st.ilosc;
@@ -572,10 +606,10 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
     double cenaStanu = st.cena;
     double przychod = 0;
     double rozchod = 0;
-    const double zmianaPrzychodu = AUsuwanie ? -PrzychodLinii(st.poprzednia)
-                                             : R2(PrzychodLinii(l) - PrzychodLinii(st.poprzednia));
-    const double zmianaRozchodu = AUsuwanie ? -RozchodLinii(st.poprzednia)
-                                            : R2(RozchodLinii(l) - RozchodLinii(st.poprzednia));
+    const double zmianaPrzychodu =
+        AUsuwanie ? -PrzychodLinii(st.poprzednia) : R2(PrzychodLinii(l) - PrzychodLinii(st.poprzednia));
+    const double zmianaRozchodu =
+        AUsuwanie ? -RozchodLinii(st.poprzednia) : R2(RozchodLinii(l) - RozchodLinii(st.poprzednia));
     if (d == u"+") {
         iloscStanu += q;
         wartoscStanu += v;
@@ -595,13 +629,21 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
     wartoscStanu = R2(wartoscStanu);
     if (R4(cenaStanu) == 0 || wycena == u'W' || wycena == u'P')
         cenaStanu = iloscStanu > 0 ? Iloraz(wartoscStanu, iloscStanu) : 0.0;
-    db.QuickExecSQL(s, {QStringLiteral("UPDATE WMagazynie SET ILOSC = :i, WARTOSC = :w, CENA = :c WHERE KLUCZ = :k")},
-                    {iloscStanu, wartoscStanu, RoundValue(cenaStanu, 4), l.WMagazynie});
-    if (R2(przychod) != 0 || R2(rozchod) != 0)
-        db.QuickExecSQL(s,
-                        {QStringLiteral("UPDATE ObrotyMagazynu SET PRZYCHOD = ROUND(COALESCE(PRZYCHOD, 0) + :p, 2),"),
-                         QStringLiteral("  ROZCHOD = ROUND(COALESCE(ROZCHOD, 0) + :r, 2) WHERE KLUCZ = :k")},
-                        {R2(przychod), R2(rozchod), l.Obrot});
+    db.QuickExecSQL(
+        s, {QStringLiteral("UPDATE WMagazynie SET ILOSC = :i, WARTOSC = :w, CENA = :c WHERE KLUCZ = :k")},
+        {iloscStanu, wartoscStanu, RoundValue(cenaStanu, 4), l.WMagazynie});
+    if (R2(przychod) != 0 || R2(rozchod) != 0) {
+        // Workstations issuing different records onto one document (the ward's day document) take
+        // its totals in turn: the document's name stays held to the end of the transaction, so
+        // the next one writes the totals only after this one has committed them.
+        PodRezerwacja(QStringLiteral("OBROTYMAGAZYNU.%1*").arg(l.Obrot), [&] {
+            db.QuickExecSQL(
+                s,
+                {QStringLiteral("UPDATE ObrotyMagazynu SET PRZYCHOD = ROUND(COALESCE(PRZYCHOD, 0) + :p, 2),"),
+                 QStringLiteral("  ROZCHOD = ROUND(COALESCE(ROZCHOD, 0) + :r, 2) WHERE KLUCZ = :k")},
+                {R2(przychod), R2(rozchod), l.Obrot});
+        });
+    }
     // The record's turnover of the document's month.
     double iP = 0, wP = 0, iR = 0, wR = 0;
     if (d == u"+") {
@@ -616,26 +658,34 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
     }
     db.QuickExecSQL(
         s,
-        {QStringLiteral("MERGE INTO ObrotyMiesieczne T USING (SELECT CAST(:wm AS INTEGER) AS WM, CAST(:r AS INTEGER) AS R,"),
-         QStringLiteral("  CAST(:m AS INTEGER) AS M FROM RDB$DATABASE) S ON T.WMAGAZYNIE = S.WM AND T.ROK = S.R AND T.MIESIAC = S.M"),
+        {QStringLiteral("MERGE INTO ObrotyMiesieczne T USING (SELECT CAST(:wm AS INTEGER) AS WM, CAST(:r AS "
+                        "INTEGER) AS R,"),
+         QStringLiteral("  CAST(:m AS INTEGER) AS M FROM RDB$DATABASE) S ON T.WMAGAZYNIE = S.WM AND T.ROK = "
+                        "S.R AND T.MIESIAC = S.M"),
          QStringLiteral("WHEN MATCHED THEN UPDATE SET PRZYCHOD = ROUND(COALESCE(T.PRZYCHOD, 0) + :ip, 4),"),
-         QStringLiteral("  WPRZYCHOD = ROUND(COALESCE(T.WPRZYCHOD, 0) + :wp, 2), ROZCHOD = ROUND(COALESCE(T.ROZCHOD, 0) + :ir, 4),"),
+         QStringLiteral("  WPRZYCHOD = ROUND(COALESCE(T.WPRZYCHOD, 0) + :wp, 2), ROZCHOD = "
+                        "ROUND(COALESCE(T.ROZCHOD, 0) + :ir, 4),"),
          QStringLiteral("  WROZCHOD = ROUND(COALESCE(T.WROZCHOD, 0) + :wr, 2)"),
-         QStringLiteral("WHEN NOT MATCHED THEN INSERT (WMAGAZYNIE, ROK, MIESIAC, MATERIAL, ZAKLAD, PRZYCHOD, WPRZYCHOD,"),
-         QStringLiteral("  ROZCHOD, WROZCHOD) VALUES (S.WM, S.R, S.M, :mat, :z, ROUND(:ip2, 4), ROUND(:wp2, 2), ROUND(:ir2, 4),"),
+         QStringLiteral("WHEN NOT MATCHED THEN INSERT (WMAGAZYNIE, ROK, MIESIAC, MATERIAL, ZAKLAD, PRZYCHOD, "
+                        "WPRZYCHOD,"),
+         QStringLiteral("  ROZCHOD, WROZCHOD) VALUES (S.WM, S.R, S.M, :mat, :z, ROUND(:ip2, 4), ROUND(:wp2, "
+                        "2), ROUND(:ir2, 4),"),
          QStringLiteral("  ROUND(:wr2, 2))")},
-        {l.WMagazynie, st.rok, st.miesiac, R4(iP), R2(wP), R4(iR), R2(wR), Klucz(l.Material), Klucz(st.zaklad), R4(iP),
-         R2(wP), R4(iR), R2(wR)});
+        {l.WMagazynie, st.rok, st.miesiac, R4(iP), R2(wP), R4(iR), R2(wR), Klucz(l.Material),
+         Klucz(st.zaklad), R4(iP), R2(wP), R4(iR), R2(wR)});
 }
 
-double TdmDokumentyMagazynowe::RozchodZPartii(TStanLinii& st, int AKlucz, bool ZWartoscia, double Q, double V) {
+double TdmDokumentyMagazynowe::RozchodZPartii(TStanLinii& st, int AKlucz, bool ZWartoscia, double Q,
+                                              double V) {
     TdmDataBase& db = Session();
     auto s = db.NewQuery();
     const bool odKonca = st.strategia.size() > 1 && st.strategia.at(1) == u'L';
-    s->SQL = {QStringLiteral("SELECT KLUCZ, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI FROM PozycjaObrotu"),
-              QStringLiteral("WHERE WMAGAZYNIE = :w AND PRZYCH_ROZCH = '+' AND PARTIA = KLUCZ"),
-              QStringLiteral("  AND (JEST_ZERO IS NULL OR JEST_ZERO <> 'T') AND KLUCZ <> :p"),
-              QStringLiteral("ORDER BY KLUCZ ") + (odKonca ? QStringLiteral("DESC") : QStringLiteral("ASC"))};
+    s->SQL = {
+        QStringLiteral(
+            "SELECT KLUCZ, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI FROM PozycjaObrotu"),
+        QStringLiteral("WHERE WMAGAZYNIE = :w AND PRZYCH_ROZCH = '+' AND PARTIA = KLUCZ"),
+        QStringLiteral("  AND (JEST_ZERO IS NULL OR JEST_ZERO <> 'T') AND KLUCZ <> :p"),
+        QStringLiteral("ORDER BY KLUCZ ") + (odKonca ? QStringLiteral("DESC") : QStringLiteral("ASC"))};
     s->Params = {st.linia.WMagazynie, st.linia.Partia};
     s->Open();
     std::vector<TPartia> partie;
@@ -643,7 +693,8 @@ double TdmDokumentyMagazynowe::RozchodZPartii(TStanLinii& st, int AKlucz, bool Z
         partie.push_back({Calkowita(*s, "KLUCZ"), Liczba(*s, "PARTIILOSC"), Liczba(*s, "PARTIWARTOSC"),
                           Liczba(*s, "ZDJETO_ILOSCI"), Liczba(*s, "ZDJETO_WARTOSCI")});
     s->Close();
-    s->SQL = {QStringLiteral("SELECT PRZYCHOD, KOLEJNOSC, ILOSC, WARTOSC FROM ListaPrzychodowDlaRozchodu WHERE ROZCHOD = :r")};
+    s->SQL = {QStringLiteral(
+        "SELECT PRZYCHOD, KOLEJNOSC, ILOSC, WARTOSC FROM ListaPrzychodowDlaRozchodu WHERE ROZCHOD = :r")};
     s->Params = {AKlucz};
     s->Open();
     struct Link {
@@ -681,25 +732,30 @@ double TdmDokumentyMagazynowe::RozchodZPartii(TStanLinii& st, int AKlucz, bool Z
         if (ZWartoscia)
             u = R4(t + S - Q) >= 0 ? R2(V - X) : R2(E * t);
         b.zdjetoWartosci = R2(b.zdjetoWartosci + u);
-        db.QuickExecSQL(*s,
-                        {QStringLiteral("UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = :zi, ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz"),
-                         QStringLiteral("WHERE KLUCZ = :k")},
-                        {b.zdjetoIlosci, b.zdjetoWartosci, jestZero, b.klucz});
+        db.QuickExecSQL(
+            *s,
+            {QStringLiteral(
+                 "UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = :zi, ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz"),
+             QStringLiteral("WHERE KLUCZ = :k")},
+            {b.zdjetoIlosci, b.zdjetoWartosci, jestZero, b.klucz});
         if (auto it = linki.find(b.klucz); it != linki.end()) {
             Link& link = it->second;
             link.ilosc = R4(link.ilosc + t);
             link.wartosc = R2(link.wartosc + u);
-            db.QuickExecSQL(*s,
-                            {QStringLiteral("UPDATE ListaPrzychodowDlaRozchodu SET ILOSC = :i, WARTOSC = :w,"),
-                             QStringLiteral("  KOREKTAWARTOSCI = :kw WHERE PRZYCHOD = :p AND ROZCHOD = :r")},
-                            {link.ilosc, link.wartosc, R2(link.ilosc * B - link.wartosc), b.klucz, AKlucz});
+            db.QuickExecSQL(
+                *s,
+                {QStringLiteral("UPDATE ListaPrzychodowDlaRozchodu SET ILOSC = :i, WARTOSC = :w,"),
+                 QStringLiteral("  KOREKTAWARTOSCI = :kw WHERE PRZYCHOD = :p AND ROZCHOD = :r")},
+                {link.ilosc, link.wartosc, R2(link.ilosc * B - link.wartosc), b.klucz, AKlucz});
         } else {
             ++C;
             linki[b.klucz] = {C, t, R2(u)};
-            db.QuickExecSQL(*s,
-                            {QStringLiteral("INSERT INTO ListaPrzychodowDlaRozchodu (PRZYCHOD, ROZCHOD, KOLEJNOSC, ILOSC,"),
-                             QStringLiteral("  WARTOSC, KOREKTAWARTOSCI) VALUES (:p, :r, :c, :i, :w, :kw)")},
-                            {b.klucz, AKlucz, C, t, R2(u), R2(t * B - R2(u))});
+            db.QuickExecSQL(
+                *s,
+                {QStringLiteral(
+                     "INSERT INTO ListaPrzychodowDlaRozchodu (PRZYCHOD, ROZCHOD, KOLEJNOSC, ILOSC,"),
+                 QStringLiteral("  WARTOSC, KOREKTAWARTOSCI) VALUES (:p, :r, :c, :i, :w, :kw)")},
+                {b.klucz, AKlucz, C, t, R2(u), R2(t * B - R2(u))});
         }
         S = R4(S + t);
         X = R2(X + u);
@@ -714,7 +770,8 @@ void TdmDokumentyMagazynowe::WycofanieRozchodu(TStanLinii& st, double G, double&
     auto s = db.NewQuery();
     R = 0;
     T = 0;
-    s->SQL = {QStringLiteral("SELECT L.PRZYCHOD, L.ILOSC, L.WARTOSC, P.PARTIILOSC, P.PARTIWARTOSC, P.ZDJETO_ILOSCI,"),
+    s->SQL = {QStringLiteral(
+                  "SELECT L.PRZYCHOD, L.ILOSC, L.WARTOSC, P.PARTIILOSC, P.PARTIWARTOSC, P.ZDJETO_ILOSCI,"),
               QStringLiteral("  P.ZDJETO_WARTOSCI FROM ListaPrzychodowDlaRozchodu L"),
               QStringLiteral("  LEFT JOIN PozycjaObrotu P ON P.KLUCZ = L.PRZYCHOD"),
               QStringLiteral("WHERE L.ROZCHOD = :r ORDER BY L.KOLEJNOSC DESC, L.PRZYCHOD")};
@@ -728,9 +785,11 @@ void TdmDokumentyMagazynowe::WycofanieRozchodu(TStanLinii& st, double G, double&
     std::vector<Link> linki;
     for (; !s->Eof(); s->Next()) {
         const int przychod = Calkowita(*s, "PRZYCHOD");
-        linki.push_back({przychod, Liczba(*s, "ILOSC"), Liczba(*s, "WARTOSC"),
-                         {przychod, Liczba(*s, "PARTIILOSC"), Liczba(*s, "PARTIWARTOSC"), Liczba(*s, "ZDJETO_ILOSCI"),
-                          Liczba(*s, "ZDJETO_WARTOSCI")}});
+        linki.push_back({przychod,
+                         Liczba(*s, "ILOSC"),
+                         Liczba(*s, "WARTOSC"),
+                         {przychod, Liczba(*s, "PARTIILOSC"), Liczba(*s, "PARTIWARTOSC"),
+                          Liczba(*s, "ZDJETO_ILOSCI"), Liczba(*s, "ZDJETO_WARTOSCI")}});
     }
     s->Close();
     if (linki.empty()) {
@@ -747,24 +806,29 @@ void TdmDokumentyMagazynowe::WycofanieRozchodu(TStanLinii& st, double G, double&
         const double H = Iloraz(b.partiWartosc, b.partiIlosc);
         b.zdjetoIlosci = R4(b.zdjetoIlosci - g);
         b.zdjetoWartosci = R2(b.zdjetoWartosci - w);
-        db.QuickExecSQL(*s,
-                        {QStringLiteral("UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = :zi, ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz"),
-                         QStringLiteral("WHERE KLUCZ = :k")},
-                        {b.zdjetoIlosci, b.zdjetoWartosci,
-                         R4(b.partiIlosc - b.zdjetoIlosci) > 0 ? QVariant() : QVariant(QStringLiteral("T")), b.klucz});
+        db.QuickExecSQL(
+            *s,
+            {QStringLiteral(
+                 "UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = :zi, ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz"),
+             QStringLiteral("WHERE KLUCZ = :k")},
+            {b.zdjetoIlosci, b.zdjetoWartosci,
+             R4(b.partiIlosc - b.zdjetoIlosci) > 0 ? QVariant() : QVariant(QStringLiteral("T")), b.klucz});
         R = R4(R + g);
         T = R2(T - w);
         if (!calosc) {
             const double ilosc = R4(link.ilosc - g);
             const double wartosc = R2(link.wartosc - w);
-            db.QuickExecSQL(*s,
-                            {QStringLiteral("UPDATE ListaPrzychodowDlaRozchodu SET ILOSC = :i, WARTOSC = :w,"),
-                             QStringLiteral("  KOREKTAWARTOSCI = :kw WHERE PRZYCHOD = :p AND ROZCHOD = :r")},
-                            {ilosc, wartosc, R2(ilosc * H - wartosc), link.przychod, st.linia.Partia});
+            db.QuickExecSQL(
+                *s,
+                {QStringLiteral("UPDATE ListaPrzychodowDlaRozchodu SET ILOSC = :i, WARTOSC = :w,"),
+                 QStringLiteral("  KOREKTAWARTOSCI = :kw WHERE PRZYCHOD = :p AND ROZCHOD = :r")},
+                {ilosc, wartosc, R2(ilosc * H - wartosc), link.przychod, st.linia.Partia});
             break;
         }
-        db.QuickExecSQL(*s, {QStringLiteral("DELETE FROM ListaPrzychodowDlaRozchodu WHERE PRZYCHOD = :p AND ROZCHOD = :r")},
-                        {link.przychod, st.linia.Partia});
+        db.QuickExecSQL(
+            *s,
+            {QStringLiteral("DELETE FROM ListaPrzychodowDlaRozchodu WHERE PRZYCHOD = :p AND ROZCHOD = :r")},
+            {link.przychod, st.linia.Partia});
     }
     if (Dodatnie(G - R))
         throw EKvnError(st.opis + kKoniecLinii + QStringLiteral("Brak możliwości wycofania rozchodu"));

@@ -22,26 +22,32 @@ protected:
 
     void Wyczysc() {
         for (const char* t :
-             {"DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM ObrotyMiesieczne", "DELETE FROM PozycjaObrotu",
-              "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie", "DELETE FROM NUMERY_SERII",
-              "DELETE FROM Zasoby", "DELETE FROM Produkty WHERE KLUCZ = 7601", "DELETE FROM Zaklady WHERE KLUCZ = 7600"})
+             {"DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM ObrotyMiesieczne",
+              "DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie",
+              "DELETE FROM NUMERY_SERII", "DELETE FROM Zasoby", "DELETE FROM Produkty WHERE KLUCZ = 7601",
+              "DELETE FROM Zaklady WHERE KLUCZ = 7600"})
             Db().Exec(QString::fromLatin1(t));
-        Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Apteczka', 'O')"), {kMagazyn});
-        Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, PRODUCENT) VALUES (:k, 'Ketonal', "
-                                 "'Sandoz')"),
-                  {kProdukt});
-        Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, CENA) "
-                                 "VALUES (:k, :z, :p, :m, 0, 0, 0)"),
-                  {kStan, kMagazyn, kProdukt, kMaterial});
+        Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Apteczka', 'O')"),
+                  {kMagazyn});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, PRODUCENT) VALUES (:k, 'Ketonal', "
+                           "'Sandoz')"),
+            {kProdukt});
+        Db().Exec(
+            QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, CENA) "
+                           "VALUES (:k, :z, :p, :m, 0, 0, 0)"),
+            {kStan, kMagazyn, kProdukt, kMaterial});
     }
 
     void Strategia(const QString& s) {
-        Db().Exec(QStringLiteral("UPDATE Zaklady SET DANE = :d WHERE KLUCZ = :k"),
-                  {QStringLiteral("[Domyslne]\r\nStrategie_magazynu=") + s + QStringLiteral("\r\n"), kMagazyn});
+        Db().Exec(
+            QStringLiteral("UPDATE Zaklady SET DANE = :d WHERE KLUCZ = :k"),
+            {QStringLiteral("[Domyslne]\r\nStrategie_magazynu=") + s + QStringLiteral("\r\n"), kMagazyn});
     }
 
     static void Dokument(TdmDokumentyMagazynowe& dm, const QString& kierunek, const QString& typ,
-                         const QString& podtyp = QStringLiteral("XXX"), const QString& material = QStringLiteral("L")) {
+                         const QString& podtyp = QStringLiteral("XXX"),
+                         const QString& material = QStringLiteral("L")) {
         dm.Magazyn = kMagazyn;
         dm.Rok = 2026;
         dm.Miesiac = 3;
@@ -51,8 +57,8 @@ protected:
         dm.TypMaterialu = material;
     }
 
-    int Linia(TdmDokumentyMagazynowe& dm, int obrot, const QString& kierunek, double ilosc, double wartosc = 0,
-              double* zmiana = nullptr) {
+    int Linia(TdmDokumentyMagazynowe& dm, int obrot, const QString& kierunek, double ilosc,
+              double wartosc = 0, double* zmiana = nullptr) {
         TLiniaObrotu l;
         l.Obrot = obrot;
         l.Przych_rozch = kierunek;
@@ -80,10 +86,13 @@ protected:
         return dm.ObrotyMagazynuAppend(QDateTime(dzien, QTime(9, 0)));
     }
 
-    double Pole(const QString& sql, const QVariantList& params = {}) { return Db().Select(sql, params).toDouble(); }
+    double Pole(const QString& sql, const QVariantList& params = {}) {
+        return Db().Select(sql, params).toDouble();
+    }
     double Stan(const char* kolumna) {
-        return Pole(QStringLiteral("SELECT %1 FROM WMagazynie WHERE KLUCZ = :k").arg(QString::fromLatin1(kolumna)),
-                    {kStan});
+        return Pole(
+            QStringLiteral("SELECT %1 FROM WMagazynie WHERE KLUCZ = :k").arg(QString::fromLatin1(kolumna)),
+            {kStan});
     }
     // The links of an issue in their order: batch, quantity, value, order, value correction.
     QStringList Linki(int rozchod, int a, int b) {
@@ -150,10 +159,11 @@ TEST_F(PartieMagazynuTest, AnIssueTakesTheBatchesByTheStoresStrategy) {
         EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT ROZCHOD FROM ObrotyMagazynu WHERE KLUCZ = :k"), {obrot}),
                          p.wartosc)
             << p.strategia;
-        EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT WROZCHOD FROM ObrotyMiesieczne WHERE WMAGAZYNIE = :k AND ROK = "
-                                             "2026 AND MIESIAC = 3"),
-                              {kStan}),
-                         p.wartosc)
+        EXPECT_DOUBLE_EQ(
+            Pole(QStringLiteral("SELECT WROZCHOD FROM ObrotyMiesieczne WHERE WMAGAZYNIE = :k AND ROK = "
+                                "2026 AND MIESIAC = 3"),
+                 {kStan}),
+            p.wartosc)
             << p.strategia;
         EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby")), 0);
     }
@@ -175,18 +185,21 @@ TEST_F(PartieMagazynuTest, AReducedIssueGivesBackTheBatchTakenLastAndADeletedOne
     EXPECT_DOUBLE_EQ(zmiana, -8.5);
     EXPECT_DOUBLE_EQ(dm.RozchodPozycji(linia), 22.5);
     EXPECT_EQ(Linki(linia, a, b), QStringList{QStringLiteral("A 9 22.50 1 0.00")});
-    EXPECT_TRUE(Db().Select(QStringLiteral("SELECT JEST_ZERO FROM PozycjaObrotu WHERE KLUCZ = :k"), {a}).isNull());
+    EXPECT_TRUE(
+        Db().Select(QStringLiteral("SELECT JEST_ZERO FROM PozycjaObrotu WHERE KLUCZ = :k"), {a}).isNull());
     EXPECT_DOUBLE_EQ(Stan("ILOSC"), 11);
     EXPECT_DOUBLE_EQ(Stan("WARTOSC"), 32.5);
-    EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT ROZCHOD FROM ObrotyMagazynu WHERE KLUCZ = :k"), {obrot}), 22.5);
+    EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT ROZCHOD FROM ObrotyMagazynu WHERE KLUCZ = :k"), {obrot}),
+                     22.5);
 
     double oddano = 0;
     dm.PozycjaObrotuUsun(linia, [&](double z) { oddano = z; });
     EXPECT_DOUBLE_EQ(oddano, -22.5);
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM ListaPrzychodowDlaRozchodu")), 0);
-    EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT SUM(ZDJETO_ILOSCI) + SUM(ZDJETO_WARTOSCI) FROM PozycjaObrotu WHERE "
-                                         "PRZYCH_ROZCH = '+'")),
-                     0);
+    EXPECT_DOUBLE_EQ(
+        Pole(QStringLiteral("SELECT SUM(ZDJETO_ILOSCI) + SUM(ZDJETO_WARTOSCI) FROM PozycjaObrotu WHERE "
+                            "PRZYCH_ROZCH = '+'")),
+        0);
     EXPECT_DOUBLE_EQ(Stan("ILOSC"), 20);
     EXPECT_DOUBLE_EQ(Stan("WARTOSC"), 55);
     EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT ROZCHOD FROM ObrotyMagazynu WHERE KLUCZ = :k"), {obrot}), 0);
@@ -204,10 +217,12 @@ TEST_F(PartieMagazynuTest, AReceiptCutBelowItsIssuesMovesThemToAnotherBatchAtThe
     dm.PozycjaObrotuZapisz(przyjecie);
     EXPECT_EQ(Linki(linia, a, b),
               QStringList({QStringLiteral("A 6 15.00 1 0.00"), QStringLiteral("B 2 5.00 2 1.00")}));
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT JEST_ZERO FROM PozycjaObrotu WHERE KLUCZ = :k"), {a}).toString(),
-              QStringLiteral("T"));
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT JEST_ZERO FROM PozycjaObrotu WHERE KLUCZ = :k"), {a}).toString(),
+        QStringLiteral("T"));
     EXPECT_DOUBLE_EQ(dm.RozchodPozycji(linia), 20);
-    EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT ZDJETO_ILOSCI FROM PozycjaObrotu WHERE KLUCZ = :k"), {b}), 2);
+    EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT ZDJETO_ILOSCI FROM PozycjaObrotu WHERE KLUCZ = :k"), {b}),
+                     2);
     EXPECT_DOUBLE_EQ(Stan("ILOSC"), 8);
     EXPECT_DOUBLE_EQ(Stan("WARTOSC"), 25);
 }
@@ -223,7 +238,8 @@ TEST_F(PartieMagazynuTest, BatchesThatDoNotCoverTheRecordRefuseAndLeaveNothing) 
               QStringLiteral("Ketonal, Sandoz\n\rBrak możliwości rozchodu"));
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE PRZYCH_ROZCH = '-'")), 0);
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM ListaPrzychodowDlaRozchodu")), 0);
-    EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT ZDJETO_ILOSCI FROM PozycjaObrotu WHERE KLUCZ = :k"), {a}), 0);
+    EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT ZDJETO_ILOSCI FROM PozycjaObrotu WHERE KLUCZ = :k"), {a}),
+                     0);
     EXPECT_DOUBLE_EQ(Stan("ILOSC"), 20);
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby")), 0);
 }
@@ -245,13 +261,16 @@ TEST_F(PartieMagazynuTest, ARevaluationMovesOnlyTheValue) {
         EXPECT_DOUBLE_EQ(Stan("ILOSC"), 20) << p.wartosc;
         EXPECT_DOUBLE_EQ(Stan("WARTOSC"), p.stan) << p.wartosc;
         EXPECT_DOUBLE_EQ(Stan("CENA"), p.stan / 20) << p.wartosc;
-        EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT PRZYCHOD FROM ObrotyMagazynu WHERE KLUCZ = :k"), {obrot}),
-                         p.przychod);
+        EXPECT_DOUBLE_EQ(
+            Pole(QStringLiteral("SELECT PRZYCHOD FROM ObrotyMagazynu WHERE KLUCZ = :k"), {obrot}),
+            p.przychod);
         EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT ROZCHOD FROM ObrotyMagazynu WHERE KLUCZ = :k"), {obrot}),
                          p.rozchod);
     }
-    EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT WPRZYCHOD FROM ObrotyMiesieczne WHERE WMAGAZYNIE = :k"), {kStan}), 60);
-    EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT WROZCHOD FROM ObrotyMiesieczne WHERE WMAGAZYNIE = :k"), {kStan}), 5);
+    EXPECT_DOUBLE_EQ(
+        Pole(QStringLiteral("SELECT WPRZYCHOD FROM ObrotyMiesieczne WHERE WMAGAZYNIE = :k"), {kStan}), 60);
+    EXPECT_DOUBLE_EQ(
+        Pole(QStringLiteral("SELECT WROZCHOD FROM ObrotyMiesieczne WHERE WMAGAZYNIE = :k"), {kStan}), 5);
 }
 
 TEST_F(PartieMagazynuTest, NumbersFollowTheirSeries) {
@@ -259,7 +278,9 @@ TEST_F(PartieMagazynuTest, NumbersFollowTheirSeries) {
     Dokument(dm, QStringLiteral("+"), QStringLiteral("PZ"), QStringLiteral("ZAK"));
     const QDateTime dzien(QDate(2026, 3, 2), QTime(8, 0));
     const auto numer = [&](int klucz) {
-        return Db().Select(QStringLiteral("SELECT NR_DOKUM FROM ObrotyMagazynu WHERE KLUCZ = :k"), {klucz}).toString();
+        return Db()
+            .Select(QStringLiteral("SELECT NR_DOKUM FROM ObrotyMagazynu WHERE KLUCZ = :k"), {klucz})
+            .toString();
     };
     EXPECT_EQ(numer(dm.ObrotyMagazynuAppend(dzien)), QString(14, u' ') + u'1');
     // Numbers typed by hand, one not a number: the series goes on after the highest.
@@ -288,7 +309,8 @@ TEST_F(PartieMagazynuTest, NumbersFollowTheirSeries) {
     // The empty subtype is stored as none.
     dm.PodTyp_dokum.clear();
     const int bez = dm.ObrotyMagazynuAppend(dzien);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT PODTYP_DOKUM FROM ObrotyMagazynu WHERE KLUCZ = :k"), {bez}).toString(),
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT PODTYP_DOKUM FROM ObrotyMagazynu WHERE KLUCZ = :k"), {bez})
+                  .toString(),
               QStringLiteral("XXX"));
 }
 
@@ -301,8 +323,8 @@ TEST_F(PartieMagazynuTest, AnIssueBeyondTheStockIsRefusedBeforeTheRecordIsTaken)
     // Another workstation holds the record: the shortage is told, not the wait.
     TdmDataBase inna;
     ASSERT_TRUE(LoginSysdba(inna, Db()).ok);
-    ASSERT_TRUE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(), QStringLiteral("WMAGAZYNIE.%1*=1").arg(kStan),
-                                    false, false, {}, 0, {}));
+    ASSERT_TRUE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(),
+                                    QStringLiteral("WMAGAZYNIE.%1*=1").arg(kStan), false, false, {}, 0, {}));
     EXPECT_EQ(Blad([&] { Linia(dm, obrot, QStringLiteral("-"), 5); }),
               QStringLiteral("Ketonal, Sandoz\n\rBrak odpowiedniej ilości na stanie"));
     EXPECT_EQ(Blad([&] { Linia(dm, obrot, QStringLiteral("-"), 1); }),
@@ -323,28 +345,33 @@ TEST_F(PartieMagazynuTest, AReceiptValueIsRoundedAndACorrectionStartsWithNoMovem
     const int pierwsza = Linia(dm, obrot, QStringLiteral("+"), 1, 10.005);
     Linia(dm, obrot, QStringLiteral("+"), 2, 4);
     Linia(dm, obrot, QStringLiteral("+"), 3, 9);
-    EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT WARTOSC FROM PozycjaObrotu WHERE KLUCZ = :k"), {pierwsza}), 10.01);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT MAX(POZYCJA) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o"), {obrot}),
+    EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT WARTOSC FROM PozycjaObrotu WHERE KLUCZ = :k"), {pierwsza}),
+                     10.01);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT MAX(POZYCJA) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o"),
+                         {obrot}),
               3);
     const int korekta = dm.ObrotyMagazynuAppend(QDateTime(QDate(2026, 3, 3), QTime(8, 0)), {}, true);
     Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET ORYGKLUCZ = :o WHERE KLUCZ = :k"), {obrot, korekta});
     dm.PobierzPozycjeOryginalu(korekta);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :k AND ORYGKLUCZ "
-                                        "> 0 AND PARTIA = ORYGKLUCZ"),
-                         {korekta}),
+    EXPECT_EQ(Db().Count(
+                  QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :k AND ORYGKLUCZ "
+                                 "> 0 AND PARTIA = ORYGKLUCZ"),
+                  {korekta}),
               3);
     EXPECT_DOUBLE_EQ(Stan("ILOSC"), 6);
     EXPECT_DOUBLE_EQ(Stan("WARTOSC"), 23.01);
     // The correction of the first line to nothing takes the batch back out of stock.
     const int linia = Db().Count(
-        QStringLiteral("SELECT KLUCZ FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :k AND ORYGKLUCZ = :o"), {korekta, pierwsza});
+        QStringLiteral("SELECT KLUCZ FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :k AND ORYGKLUCZ = :o"),
+        {korekta, pierwsza});
     TLiniaObrotu l = dm.PozycjaObrotuPobierz(linia);
     l.Ilosc = 0;
     l.Wartosc = 0;
     dm.PozycjaObrotuZapisz(l);
     EXPECT_DOUBLE_EQ(Stan("ILOSC"), 5);
     EXPECT_DOUBLE_EQ(Stan("WARTOSC"), 13);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT JEST_ZERO FROM PozycjaObrotu WHERE KLUCZ = :k"), {pierwsza}).toString(),
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT JEST_ZERO FROM PozycjaObrotu WHERE KLUCZ = :k"), {pierwsza})
+                  .toString(),
               QStringLiteral("T"));
 }
 
