@@ -30,10 +30,11 @@ void StanProduktuNaDzien(int AMagazyn, int AProdukt, QString& AKlucze, const QDa
     AWartosc = 0;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    q->SQL = {QStringLiteral("SELECT KLUCZ FROM WMagazynie WHERE ZAKLAD = :z AND PRODUKT = :p AND ILOSC > 0.00001"),
-              QStringLiteral("  AND (PACJENT IS NULL OR PACJENT = 0)"),
-              QStringLiteral("  AND (DATA_WAZNOSCI IS NULL OR DATA_WAZNOSCI >= :d)"),
-              QStringLiteral("ORDER BY DATA_WAZNOSCI NULLS LAST, KLUCZ")};
+    q->SQL = {
+        QStringLiteral("SELECT KLUCZ FROM WMagazynie WHERE ZAKLAD = :z AND PRODUKT = :p AND ILOSC > 0.00001"),
+        QStringLiteral("  AND (PACJENT IS NULL OR PACJENT = 0)"),
+        QStringLiteral("  AND (DATA_WAZNOSCI IS NULL OR DATA_WAZNOSCI >= :d)"),
+        QStringLiteral("ORDER BY DATA_WAZNOSCI NULLS LAST, KLUCZ")};
     q->Params = {AMagazyn, AProdukt, QDateTime(ADzien, QTime(0, 0))};
     q->Open();
     QStringList klucze;
@@ -90,5 +91,6 @@ int SzukajStanuMagazynowego(TKvnSqlQuery& q, int AMagazyn, int AProdukt, int APo
 int SzukajStanuMagazynowego(int AMagazyn, int AProdukt, int APomin, const QString& ASeria,
                             const QString& AKodKreskowy, int APacjent, const QString& ATypWizyty) {
     auto q = TdmDataBase::GlobalRequired().NewQuery();
-    return SzukajStanuMagazynowego(*q, AMagazyn, AProdukt, APomin, ASeria, AKodKreskowy, APacjent, ATypWizyty);
+    return SzukajStanuMagazynowego(*q, AMagazyn, AProdukt, APomin, ASeria, AKodKreskowy, APacjent,
+                                   ATypWizyty);
 }

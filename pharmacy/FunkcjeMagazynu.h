@@ -25,5 +25,6 @@ void StanProduktuNaDzien(int AMagazyn, int AProdukt, QString& AKlucze, const QDa
 // APomin is left out. 0 when there is none. The second form runs on the caller's query.
 int SzukajStanuMagazynowego(int AMagazyn, int AProdukt, int APomin, const QString& ASeria,
                             const QString& AKodKreskowy, int APacjent, const QString& ATypWizyty);
-int SzukajStanuMagazynowego(TKvnSqlQuery& AQuery, int AMagazyn, int AProdukt, int APomin, const QString& ASeria,
-                            const QString& AKodKreskowy, int APacjent, const QString& ATypWizyty);
+int SzukajStanuMagazynowego(TKvnSqlQuery& AQuery, int AMagazyn, int AProdukt, int APomin,
+                            const QString& ASeria, const QString& AKodKreskowy, int APacjent,
+                            const QString& ATypWizyty);

@@ -71,6 +71,7 @@ TdmDokumentyMagazynowe::TdmDokumentyMagazynowe(TdmDataBase* session, QObject* pa
     m_wykazDokumentow->OnCalcFields = [this](KvnDataSet&) {
         WykazDokumentowMagazynuOblicz(m_wykazDokumentow->KvnFields(), *m_zapytania);
     };
+    m_wykazPrzychodow = Zbior(this, Session(), QStringLiteral("WykazPrzychodowRozchodu"));
     m_pozycje->BeforeEdit = [this](KvnDataSet&) {
         if (PodanieLekowBeforeEdit)
             PodanieLekowBeforeEdit();
@@ -126,18 +127,7 @@ void TdmDokumentyMagazynowe::PodRezerwacja(const QString& AZasob, const std::fun
     // Inside the caller's transaction the line joins it: a whole booking (an invoice's lines
     // among them) commits or rolls back as one. The reservation's name rows stay locked by that
     // transaction until it ends, so no other workstation takes the record meanwhile.
-    if (db.InTransaction()) {
-        AWork();
-        return;
-    }
-    db.StartTransaction();
-    try {
-        AWork();
-        db.CommitTransaction();
-    } catch (...) {
-        db.RollbackTransaction();
-        throw;
-    }
+    WSesji(AWork);
 }
 
 int TdmDokumentyMagazynowe::DokumentDnia(const QDate& ADzien) {
@@ -185,16 +175,7 @@ int TdmDokumentyMagazynowe::PozycjaObrotuZapisz(int AObrot, const TPozycjaObrotu
     if (APozycja.Ilosc <= 0)
         throw EKvnError(QStringLiteral("Ilość musi być większa od zera"));
     TLiniaObrotu linia = LiniaPodania(AObrot, APozycja);
-    // The ward's windows keep dose and consumption apart (a dose in mg, the consumption in
-    // units): the dose check belongs to the stock windows only.
-    const bool podanie = std::exchange(m_podanie, true);
-    try {
-        ZapiszLinie(linia, false, ASrodku);
-    } catch (...) {
-        m_podanie = podanie;
-        throw;
-    }
-    m_podanie = podanie;
+    ZapiszPodanie(linia, ASrodku);
     return linia.Klucz;
 }
 
@@ -225,9 +206,15 @@ void TdmDokumentyMagazynowe::PozycjaObrotuZmien(int APozycja, const TPozycjaObro
     linia.Dawka = APozycjaObrotu.Dawka;
     linia.Ilosc = APozycjaObrotu.Ilosc;
     linia.Zuzycie = APozycjaObrotu.Zuzycie;
+    ZapiszPodanie(linia, ASrodku);
+}
+
+void TdmDokumentyMagazynowe::ZapiszPodanie(TLiniaObrotu& ALinia, const std::function<void(double)>& ASrodku) {
+    // The ward's windows keep dose and consumption apart (a dose in mg, the consumption in
+    // units): the dose check belongs to the stock windows only.
     const bool podanie = std::exchange(m_podanie, true);
     try {
-        ZapiszLinie(linia, false, ASrodku);
+        ZapiszLinie(ALinia, false, ASrodku);
     } catch (...) {
         m_podanie = podanie;
         throw;
@@ -793,6 +780,31 @@ void TdmDokumentyMagazynowe::WykazDokumentowMagazynuOtworz(TKvnOpenDataObject& A
         Session().RunReadOnly([&] { d.QuickExecSQL(zapytanie, params); });
     else
         d.QuickExecSQL(zapytanie, params);
+}
+
+void TdmDokumentyMagazynowe::WykazPrzychodowRozchoduOtworz(int ARozchod) {
+    TKvnClientDataSet& d = *m_wykazPrzychodow;
+    d.Close();
+    d.QuickExecSQL(
+        {QStringLiteral("SELECT P.*, L.PRZYCHOD, L.KOLEJNOSC, L.ILOSC AS ILOSC_1, L.WARTOSC AS WARTOSC_1,"),
+         QStringLiteral("  L.KOREKTAWARTOSCI, TRIM(O.TYP_DOKUM) || ' ' || TRIM(O.NR_DOKUM) || ' z ' ||"),
+         QStringLiteral("    LPAD(EXTRACT(DAY FROM O.DATA_WYST), 2, '0') || '-' || LPAD(EXTRACT(MONTH FROM "
+                        "O.DATA_WYST), 2,"),
+         QStringLiteral("    '0') || '-' || EXTRACT(YEAR FROM O.DATA_WYST) AS OpisDokum,"),
+         QStringLiteral("  CASE WHEN L.ILOSC <> 0 THEN CAST(L.WARTOSC AS DOUBLE PRECISION) / L.ILOSC ELSE 0 "
+                        "END AS Cena_1,"),
+         QStringLiteral("  PR.ILOSC_W_OPAK AS Ilosc_w_opak,"),
+         QStringLiteral(
+             "  CASE WHEN PR.ILOSC_W_OPAK > 0 THEN L.ILOSC / PR.ILOSC_W_OPAK ELSE 0 END AS IloscOpak_1,"),
+         QStringLiteral(
+             "  CASE WHEN PR.ILOSC_W_OPAK > 0 AND L.ILOSC <> 0 THEN CAST(L.WARTOSC AS DOUBLE PRECISION) *"),
+         QStringLiteral("    PR.ILOSC_W_OPAK / L.ILOSC ELSE 0 END AS CenaOpak_1"),
+         QStringLiteral("FROM ListaPrzychodowDlaRozchodu L JOIN PozycjaObrotu P ON P.KLUCZ = L.PRZYCHOD"),
+         QStringLiteral("  LEFT JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU"),
+         QStringLiteral("  LEFT JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE LEFT JOIN Produkty PR ON "
+                        "PR.KLUCZ = W.PRODUKT"),
+         QStringLiteral("WHERE L.ROZCHOD = :r ORDER BY L.KOLEJNOSC")},
+        {ARozchod});
 }
 
 // --- The stock side of invoices --------------------------------------------------------------------

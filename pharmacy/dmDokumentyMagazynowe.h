@@ -232,6 +232,12 @@ public:
     TKvnClientDataSet* WykazDokumentowMagazynu() const { return m_wykazDokumentow; }
     void WykazDokumentowMagazynuOtworz(TKvnOpenDataObject& AWarunki);
 
+    // The batches an issue took (the issue line's batch key): each receipt line with the link's
+    // PRZYCHOD, KOLEJNOSC, ILOSC_1, WARTOSC_1 and KOREKTAWARTOSCI, its document (OpisDokum), unit
+    // price Cena_1, package size Ilosc_w_opak and IloscOpak_1, CenaOpak_1; in link order.
+    TKvnClientDataSet* WykazPrzychodowRozchodu() const { return m_wykazPrzychodow; }
+    void WykazPrzychodowRozchoduOtworz(int ARozchod);
+
     // Around the drug-administration lines: before an edit, before a deletion, after a save.
     std::function<void()> PodanieLekowBeforeEdit;
     std::function<void()> PodanieLekowBeforeDelete;
@@ -246,6 +252,8 @@ private:
     void PozycjaObrotuTesty(const TLiniaObrotu& ALinia, const TLiniaObrotu& APoprzednia, bool AUsuwanie);
     // Saves or deletes the line under its stock record's reservation.
     void ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie, const std::function<void(double)>& ASrodku);
+    // A drug administration's line, saved without the dose check.
+    void ZapiszPodanie(TLiniaObrotu& ALinia, const std::function<void(double)>& ASrodku);
     void ZmianaStanuMagazynu(TStanLinii& AStan, double& AWartosc, double AIlosc, bool AUsuwanie);
     double RozchodZPartii(TStanLinii& AStan, int AKlucz, bool ZWartoscia, double AIlosc, double AWartosc);
     void WycofanieRozchodu(TStanLinii& AStan, double AIlosc, double& AZwrot, double& APobrano);
@@ -269,6 +277,7 @@ private:
     TKvnClientDataSet* m_sumy = nullptr;
     TKvnClientDataSet* m_wykazObrotow = nullptr;
     TKvnClientDataSet* m_wykazDokumentow = nullptr;
+    TKvnClientDataSet* m_wykazPrzychodow = nullptr;
     QStringList m_warunki;
     QVariantList m_parametry;
     QString m_porzadek;

@@ -38,6 +38,13 @@ QVariant Klucz(int k) {
 
 const QString kKoniecLinii = QStringLiteral("\n\r");
 
+// A line's description in messages: trade name and producer, each when there is one.
+QString OpisPozycji(const QString& ANazwa, const QString& AProducent) {
+    return QStringList{ANazwa, AProducent}
+        .filter(QRegularExpression(QStringLiteral(".")))
+        .join(QStringLiteral(", "));
+}
+
 double Liczba(const TKvnSqlQuery& q, const char* name) {
     return q.FieldByName(QString::fromLatin1(name)).AsFloat();
 }
@@ -268,9 +275,7 @@ void TdmDokumentyMagazynowe::PozycjaObrotuTesty(const TLiniaObrotu& l, const TLi
         throw EKvnError(QStringLiteral("Brak opisu materiału"));
     if (Calkowita(*q, "ZAKLAD_DOKUMENTU") > 0 && Calkowita(*q, "ZAKLAD") != Calkowita(*q, "ZAKLAD_DOKUMENTU"))
         throw EKvnError(QStringLiteral("Błąd wewnętrzny - niezgodność magazynów dokumentu i produktu"));
-    const QString opis = QStringList{Tekst(*q, "NAZWA_HANDLOWA"), Tekst(*q, "PRODUCENT")}
-                             .filter(QRegularExpression(QStringLiteral(".")))
-                             .join(QStringLiteral(", "));
+    const QString opis = OpisPozycji(Tekst(*q, "NAZWA_HANDLOWA"), Tekst(*q, "PRODUCENT"));
     const double zmiana =
         AUsuwanie ? -R4(l.Ilosc - l.OrygIlosc) : R4(l.Ilosc - l.OrygIlosc - (p.Ilosc - p.OrygIlosc));
     const auto test = [&](double stan) {
@@ -481,9 +486,7 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
                        "SELECT PR.NAZWA_HANDLOWA, PR.PRODUCENT FROM WMagazynie W LEFT JOIN Produkty PR "
                        "ON PR.KLUCZ = W.PRODUKT WHERE W.KLUCZ = :k"),
                    l.WMagazynie))
-            st.opis = QStringList{Tekst(*o, "NAZWA_HANDLOWA"), Tekst(*o, "PRODUCENT")}
-                          .filter(QRegularExpression(QStringLiteral(".")))
-                          .join(QStringLiteral(", "));
+            st.opis = OpisPozycji(Tekst(*o, "NAZWA_HANDLOWA"), Tekst(*o, "PRODUCENT"));
     }
     double pobrano = 0;
     if (d == u"-") {

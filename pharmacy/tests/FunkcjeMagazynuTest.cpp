@@ -1,5 +1,5 @@
-#include "framework/program/KvnProgram.h"
 #include "pharmacy/FunkcjeMagazynu.h"
+#include "framework/program/KvnProgram.h"
 #include "testsupport/db/SessionTestBed.h"
 
 namespace {
@@ -17,20 +17,23 @@ protected:
         for (const char* t : {"DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM PozycjaObrotu",
                               "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie"})
             Db().Exec(QString::fromLatin1(t));
-        Db().Exec(QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM, "
-                                 "NR_DOKUM, DATA_WYST) VALUES (7630, :z, 2026, 3, '+', 'PZ', '1', '2026-03-01')"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM, "
+                      "NR_DOKUM, DATA_WYST) VALUES (7630, :z, 2026, 3, '+', 'PZ', '1', '2026-03-01')"),
                   {kMagazyn});
     }
 
     // A record with its stock now and the receipt of 1 March that brought quantity at value.
     void Rekord(int klucz, double teraz, double ilosc, double wartosc, const QVariant& waznosc = {},
                 const QVariant& pacjent = {}, const QString& seria = {}, const QString& kod = {}) {
-        Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, WARTOSC, DATA_WAZNOSCI, "
-                                 "PACJENT, SERIA, KOD_KRESKOWY) VALUES (:k, :z, :p, :i, :w, :d, :pac, :s, :kk)"),
-                  {klucz, kMagazyn, kProdukt, teraz, wartosc, waznosc, pacjent, seria.isEmpty() ? QVariant() : seria,
-                   kod.isEmpty() ? QVariant() : kod});
-        Db().Exec(QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, WMAGAZYNIE, PRZYCH_ROZCH, "
-                                 "ILOSC, WARTOSC) VALUES (:k, 7630, :p, :w, '+', :i, :v)"),
+        Db().Exec(
+            QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, WARTOSC, DATA_WAZNOSCI, "
+                           "PACJENT, SERIA, KOD_KRESKOWY) VALUES (:k, :z, :p, :i, :w, :d, :pac, :s, :kk)"),
+            {klucz, kMagazyn, kProdukt, teraz, wartosc, waznosc, pacjent,
+             seria.isEmpty() ? QVariant() : seria, kod.isEmpty() ? QVariant() : kod});
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, WMAGAZYNIE, PRZYCH_ROZCH, "
+                      "ILOSC, WARTOSC) VALUES (:k, 7630, :p, :w, '+', :i, :v)"),
                   {klucz, klucz, klucz, ilosc, wartosc});
     }
 };
@@ -99,7 +102,7 @@ TEST_F(FunkcjeMagazynuTest, AReceiptFindsTheRecordOfItsBatchOrBarCode) {
         int klucz;
     } przypadki[] = {
         {"S1", "inny", 0, 0, 7651}, {"S1", "", 55, 0, 7654}, {"", "590002", 0, 0, 7652},
-        {"", "", 0, 0, 7653},       {"", "", 0, 7653, 0},     {"S2", "", 0, 0, 0},
+        {"", "", 0, 0, 7653},       {"", "", 0, 7653, 0},    {"S2", "", 0, 0, 0},
     };
     for (const auto& p : przypadki)
         EXPECT_EQ(SzukajStanuMagazynowego(kMagazyn, kProdukt, p.pomin, QString::fromLatin1(p.seria),

@@ -1,3 +1,4 @@
+#include "framework/dataset/KvnClientDataSet.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/core/KvnError.h"
 #include "testsupport/db/SessionTestBed.h"
@@ -153,6 +154,19 @@ TEST_F(PartieMagazynuTest, AnIssueTakesTheBatchesByTheStoresStrategy) {
         EXPECT_DOUBLE_EQ(dm.RozchodPozycji(linia), p.wartosc) << p.strategia;
         EXPECT_DOUBLE_EQ(zmiana, p.wartosc) << p.strategia;
         EXPECT_EQ(Linki(linia, a, b), p.linki) << p.strategia;
+        // The issue's list of batches shows the same, with each receipt's document.
+        dm.WykazPrzychodowRozchoduOtworz(linia);
+        KvnDataSet& w = *dm.WykazPrzychodowRozchodu();
+        QStringList wykaz;
+        for (w.First(); !w.Eof(); w.Next())
+            wykaz << QStringLiteral("%1 %2 %3 %4")
+                         .arg(w.FieldByName(QStringLiteral("KLUCZ")).AsInteger() == a ? u'A' : u'B')
+                         .arg(w.FieldByName(QStringLiteral("ILOSC_1")).AsFloat())
+                         .arg(w.FieldByName(QStringLiteral("Cena_1")).AsFloat())
+                         .arg(w.FieldByName(QStringLiteral("OpisDokum")).AsString().section(u' ', 0, 0));
+        ASSERT_EQ(wykaz.size(), p.linki.size()) << p.strategia;
+        EXPECT_TRUE(wykaz.first().startsWith(p.linki.first().left(4))) << wykaz.join(u'|').toStdString();
+        EXPECT_TRUE(wykaz.first().endsWith(QStringLiteral(" PZ"))) << wykaz.join(u'|').toStdString();
         EXPECT_DOUBLE_EQ(Stan("ILOSC"), p.stanIlosc) << p.strategia;
         EXPECT_DOUBLE_EQ(Stan("WARTOSC"), p.stanWartosc) << p.strategia;
         EXPECT_DOUBLE_EQ(Stan("CENA"), p.stanCena) << p.strategia;
