@@ -160,7 +160,8 @@ TEST_F(PartieMagazynuTest, AnIssueTakesTheBatchesByTheStoresStrategy) {
         QStringList wykaz;
         for (w.First(); !w.Eof(); w.Next())
             wykaz << QStringLiteral("%1 %2 %3 %4")
-                         .arg(w.FieldByName(QStringLiteral("KLUCZ")).AsInteger() == a ? u'A' : u'B')
+                         .arg(w.FieldByName(QStringLiteral("KLUCZ")).AsInteger() == a ? QStringLiteral("A")
+                                                                                      : QStringLiteral("B"))
                          .arg(w.FieldByName(QStringLiteral("ILOSC_1")).AsFloat())
                          .arg(w.FieldByName(QStringLiteral("Cena_1")).AsFloat())
                          .arg(w.FieldByName(QStringLiteral("OpisDokum")).AsString().section(u' ', 0, 0));
