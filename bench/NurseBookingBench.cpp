@@ -85,6 +85,19 @@ void Generate(const FbConnectOptions& options) {
             exec(stan, {++klucz, p, p, 1, QDate::currentDate().addDays(30 * (s + 1))});
     for (int p = kPozycje + 1; klucz < kStany; p = p >= kProdukty ? kPozycje + 1 : p + 1)
         exec(stan, {++klucz, p, p, 10, QDate::currentDate().addDays(klucz % 400)});
+    // Each record's stock came by an opening receipt, one batch a record.
+    FbStatement(connection,
+                QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, "
+                               "TYP_DOKUM, PODTYP_DOKUM, TYP, NR_DOKUM, DATA_WYST, KOREKTA) VALUES "
+                               "(1000000, 10, 2000, 1, '+', 'BO', 'XXX', 'L', '1', '2000-01-01', 'N')"))
+        .Execute(&t);
+    FbStatement(
+        connection,
+        QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
+                       "WMAGAZYNIE, ILOSC, WARTOSC, PARTIA, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, "
+                       "ZDJETO_WARTOSCI) SELECT KLUCZ + 1000000, 1000000, KLUCZ, '+', MATERIAL, KLUCZ, "
+                       "ILOSC, ILOSC * CENA, KLUCZ + 1000000, ILOSC, ILOSC * CENA, 0, 0 FROM WMagazynie"))
+        .Execute(&t);
     FbStatement pozycja(
         connection,
         QStringLiteral("INSERT INTO Poz_zlec_lekow (KLUCZ, POBYT, ZLECENIE, POZYCJA, MATERIAL, "
@@ -166,10 +179,15 @@ int main(int argc, char** argv) {
         bench::BareAttachment bare(options);
         // The stock taken goes back and the lines go between runs: each run books the same.
         const auto przywroc = [&] {
-            bare.ExecuteImmediate("DELETE FROM PozycjaObrotu");
-            const QByteArray stany = QStringLiteral("UPDATE WMagazynie SET ILOSC = 1 WHERE KLUCZ <= %1")
-                                         .arg(kPozycje * 3)
-                                         .toUtf8();
+            bare.ExecuteImmediate("DELETE FROM ListaPrzychodowDlaRozchodu");
+            bare.ExecuteImmediate(
+                "DELETE FROM PozycjaObrotu WHERE PRZYCH_ROZCH <> '+' OR PRZYCH_ROZCH IS NULL");
+            bare.ExecuteImmediate(
+                "UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = 0, ZDJETO_WARTOSCI = 0, JEST_ZERO = NULL");
+            const QByteArray stany =
+                QStringLiteral("UPDATE WMagazynie SET ILOSC = 1, WARTOSC = 2 WHERE KLUCZ <= %1")
+                    .arg(kPozycje * 3)
+                    .toUtf8();
             bare.ExecuteImmediate(stany.constData());
         };
 
@@ -206,7 +224,8 @@ int main(int argc, char** argv) {
         };
         const bench::Alternated figure = bench::Alternate(
             kRuns, [&] { BareBooking(bare, historia); }, [&] { okno->ZapisZlecenia(QString()); }, zaznacz);
-        const int linie = bench::BareRows(bare, QStringLiteral("SELECT KLUCZ FROM PozycjaObrotu"));
+        const int linie =
+            bench::BareRows(bare, QStringLiteral("SELECT KLUCZ FROM PozycjaObrotu WHERE PRZYCH_ROZCH = '-'"));
         zaznacz();
         bench::PrintCounts("ZapisZlecenia of 40 positions", [&] { okno->ZapisZlecenia(QString()); });
         const double lista = bench::Best(kRuns, nullptr, wykaz);

@@ -8,6 +8,7 @@
 #include "framework/session/KvnSqlLista.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncNumbers.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "stores/dDokumentyMagazynoweUnit.h"
@@ -70,6 +71,7 @@ TdmDokumentyMagazynowe::TdmDokumentyMagazynowe(TdmDataBase* session, QObject* pa
     m_wykazDokumentow->OnCalcFields = [this](KvnDataSet&) {
         WykazDokumentowMagazynuOblicz(m_wykazDokumentow->KvnFields(), *m_zapytania);
     };
+    m_wykazPrzychodow = Zbior(this, Session(), QStringLiteral("WykazPrzychodowRozchodu"));
     m_pozycje->BeforeEdit = [this](KvnDataSet&) {
         if (PodanieLekowBeforeEdit)
             PodanieLekowBeforeEdit();
@@ -80,6 +82,22 @@ TdmDokumentyMagazynowe::~TdmDokumentyMagazynowe() = default;
 
 TdmDataBase& TdmDokumentyMagazynowe::Session() const {
     return m_session ? *m_session : TdmDataBase::GlobalRequired();
+}
+
+void TdmDokumentyMagazynowe::WSesji(const std::function<void()>& AWork) {
+    TdmDataBase& db = Session();
+    if (db.InTransaction()) {
+        AWork();
+        return;
+    }
+    db.StartTransaction();
+    try {
+        AWork();
+        db.CommitTransaction();
+    } catch (...) {
+        db.RollbackTransaction();
+        throw;
+    }
 }
 
 void TdmDokumentyMagazynowe::PodRezerwacja(const QString& AZasob, const std::function<void()>& AWork) {
@@ -109,31 +127,7 @@ void TdmDokumentyMagazynowe::PodRezerwacja(const QString& AZasob, const std::fun
     // Inside the caller's transaction the line joins it: a whole booking (an invoice's lines
     // among them) commits or rolls back as one. The reservation's name rows stay locked by that
     // transaction until it ends, so no other workstation takes the record meanwhile.
-    if (db.InTransaction()) {
-        AWork();
-        return;
-    }
-    db.StartTransaction();
-    try {
-        AWork();
-        db.CommitTransaction();
-    } catch (...) {
-        db.RollbackTransaction();
-        throw;
-    }
-}
-
-int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(const QDateTime& ADataWyst) {
-    TdmDataBase& db = Session();
-    const int klucz = db.FetchKey(QStringLiteral("DAJ_OBROTYMAGAZYNU"));
-    auto query = db.NewQuery();
-    db.QuickExecSQL(
-        *query,
-        {QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, "
-                        "TYP_DOKUM, PODTYP_DOKUM, TYP, DATA_WYST, KOREKTA)"),
-         QStringLiteral("VALUES (:k, :z, :r, :m, :pr, :t, :pt, :tm, :d, 'N')")},
-        {klucz, Magazyn, Rok, Miesiac, Przych_rozch, Typ_dokum, PodTyp_dokum, TypMaterialu, ADataWyst});
-    return klucz;
+    WSesji(AWork);
 }
 
 int TdmDokumentyMagazynowe::DokumentDnia(const QDate& ADzien) {
@@ -157,69 +151,39 @@ int TdmDokumentyMagazynowe::DokumentDnia(const QDate& ADzien) {
     return klucz;
 }
 
+namespace {
+
+TLiniaObrotu LiniaPodania(int AObrot, const TPozycjaObrotu& p) {
+    TLiniaObrotu l;
+    l.Obrot = AObrot;
+    l.Przych_rozch = QStringLiteral("-");
+    l.WMagazynie = p.WMagazynie;
+    l.Ilosc = p.Ilosc;
+    l.Dawka = p.Dawka;
+    l.IloscDawek = p.IloscDawek;
+    l.Zuzycie = p.Zuzycie;
+    l.Pacjent = p.Pacjent;
+    l.Pobyt = p.Pobyt;
+    l.Historia = p.Historia;
+    return l;
+}
+
+} // namespace
+
 int TdmDokumentyMagazynowe::PozycjaObrotuZapisz(int AObrot, const TPozycjaObrotu& APozycja,
                                                 const std::function<void(double)>& ASrodku) {
     if (APozycja.Ilosc <= 0)
         throw EKvnError(QStringLiteral("Ilość musi być większa od zera"));
-    int klucz = 0;
-    PodRezerwacja(QStringLiteral("WMAGAZYNIE.%1*").arg(APozycja.WMagazynie), [&] {
-        TdmDataBase& db = Session();
-        auto query = db.NewQuery();
-        query->SQL = {QStringLiteral("SELECT MATERIAL, ILOSC, CENA FROM WMagazynie WHERE KLUCZ = :k")};
-        query->Params = {APozycja.WMagazynie};
-        query->Open();
-        if (query->IsEmpty())
-            throw EKvnError(QStringLiteral("Brak wskazanego stanu magazynowego"));
-        const int material = query->FieldByName(QStringLiteral("MATERIAL")).AsInteger();
-        const double stan = query->FieldByName(QStringLiteral("ILOSC")).AsFloat();
-        const double cena = query->FieldByName(QStringLiteral("CENA")).AsFloat();
-        if (APozycja.Ilosc > stan + 1e-9)
-            throw EKvnError(QStringLiteral("Brak wystarczającej ilości na stanie (pozostało %1)").arg(stan));
-        klucz = db.FetchKey(QStringLiteral("DAJ_POZYCJAOBROTU"));
-        db.QuickExecSQL(*query, {QStringLiteral("UPDATE WMagazynie SET ILOSC = ILOSC - :i WHERE KLUCZ = :k")},
-                        {APozycja.Ilosc, APozycja.WMagazynie});
-        db.QuickExecSQL(
-            *query,
-            {QStringLiteral(
-                 "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, PACJENT, POBYT, HISTORIA, MATERIAL, "
-                 "WMAGAZYNIE, ILOSC_DAWEK, DAWKA, ILOSC, ZUZYCIE, WARTOSC)"),
-             QStringLiteral("VALUES (:k, :o, :p, :pb, :h, :mat, :wm, :id, :d, :i, :z, :w)")},
-            {klucz, AObrot, APozycja.Pacjent, APozycja.Pobyt, APozycja.Historia, material,
-             APozycja.WMagazynie, APozycja.IloscDawek, APozycja.Dawka, APozycja.Ilosc, APozycja.Zuzycie,
-             Kwota(APozycja.Ilosc * cena)});
-        if (ASrodku)
-            ASrodku(Kwota(APozycja.Ilosc * cena));
-    });
-    return klucz;
+    TLiniaObrotu linia = LiniaPodania(AObrot, APozycja);
+    ZapiszPodanie(linia, ASrodku);
+    return linia.Klucz;
 }
 
 void TdmDokumentyMagazynowe::PozycjaObrotuUsun(int APozycja, const std::function<void(double)>& ASrodku) {
-    TdmDataBase& db = Session();
-    auto query = db.NewQuery();
-    const auto wmagazynie =
-        db.QuickExecSQL(*query, {QStringLiteral("SELECT WMAGAZYNIE FROM PozycjaObrotu WHERE KLUCZ = :k")},
-                        {APozycja}, QStringLiteral("WMAGAZYNIE"));
-    if (!wmagazynie || wmagazynie->IsNull())
+    TLiniaObrotu linia = PozycjaObrotuPobierz(APozycja);
+    if (linia.Klucz == 0)
         return;
-    const int stan = wmagazynie->AsInteger();
-    PodRezerwacja(QStringLiteral("WMAGAZYNIE.%1*").arg(stan), [&] {
-        // Read again under the reservation: another workstation may have deleted the line
-        // meanwhile, and its quantity must go back once only.
-        auto q = db.NewQuery();
-        q->SQL = {
-            QStringLiteral("SELECT ILOSC, WARTOSC FROM PozycjaObrotu WHERE KLUCZ = :p AND WMAGAZYNIE = :k")};
-        q->Params = {APozycja, stan};
-        q->Open();
-        if (q->IsEmpty())
-            return;
-        const double ilosc = q->FieldByName(QStringLiteral("ILOSC")).AsFloat();
-        const double wartosc = q->FieldByName(QStringLiteral("WARTOSC")).AsFloat();
-        db.QuickExecSQL(*q, {QStringLiteral("UPDATE WMagazynie SET ILOSC = ILOSC + :i WHERE KLUCZ = :k")},
-                        {ilosc, stan});
-        db.QuickExecSQL(*q, {QStringLiteral("DELETE FROM PozycjaObrotu WHERE KLUCZ = :p")}, {APozycja});
-        if (ASrodku)
-            ASrodku(-Kwota(wartosc));
-    });
+    ZapiszLinie(linia, true, ASrodku);
 }
 
 double TdmDokumentyMagazynowe::RozchodPozycji(int APozycja) {
@@ -235,35 +199,27 @@ void TdmDokumentyMagazynowe::PozycjaObrotuZmien(int APozycja, const TPozycjaObro
                                                 const std::function<void(double)>& ASrodku) {
     if (APozycjaObrotu.Ilosc <= 0)
         throw EKvnError(QStringLiteral("Ilość musi być większa od zera"));
-    PodRezerwacja(QStringLiteral("WMAGAZYNIE.%1*").arg(APozycjaObrotu.WMagazynie), [&] {
-        TdmDataBase& db = Session();
-        auto query = db.NewQuery();
-        query->SQL = {QStringLiteral("SELECT PO.ILOSC AS POPRZEDNIA, PO.WARTOSC, W.ILOSC, W.CENA"),
-                      QStringLiteral("FROM PozycjaObrotu PO JOIN WMagazynie W ON W.KLUCZ = PO.WMAGAZYNIE"),
-                      QStringLiteral("WHERE PO.KLUCZ = :p AND PO.WMAGAZYNIE = :k")};
-        query->Params = {APozycja, APozycjaObrotu.WMagazynie};
-        query->Open();
-        if (query->IsEmpty())
-            throw EKvnError(QStringLiteral("Pozycja została usunięta przez innego użytkownika"));
-        const double poprzednia = query->FieldByName(QStringLiteral("POPRZEDNIA")).AsFloat();
-        const double wartosc = query->FieldByName(QStringLiteral("WARTOSC")).AsFloat();
-        const double stan = query->FieldByName(QStringLiteral("ILOSC")).AsFloat() + poprzednia;
-        const double cena = query->FieldByName(QStringLiteral("CENA")).AsFloat();
-        if (APozycjaObrotu.Ilosc > stan + 1e-9)
-            throw EKvnError(QStringLiteral("Brak wystarczającej ilości na stanie (pozostało %1)").arg(stan));
-        const double nowa = Kwota(APozycjaObrotu.Ilosc * cena);
-        db.QuickExecSQL(*query,
-                        {QStringLiteral("UPDATE WMagazynie SET ILOSC = ILOSC + :s - :n WHERE KLUCZ = :k")},
-                        {poprzednia, APozycjaObrotu.Ilosc, APozycjaObrotu.WMagazynie});
-        db.QuickExecSQL(
-            *query,
-            {QStringLiteral("UPDATE PozycjaObrotu SET ILOSC_DAWEK = :id, DAWKA = :d, ILOSC = :i,"),
-             QStringLiteral("  ZUZYCIE = :z, WARTOSC = :w WHERE KLUCZ = :k")},
-            {APozycjaObrotu.IloscDawek, APozycjaObrotu.Dawka, APozycjaObrotu.Ilosc, APozycjaObrotu.Zuzycie,
-             nowa, APozycja});
-        if (ASrodku)
-            ASrodku(Kwota(nowa - wartosc));
-    });
+    TLiniaObrotu linia = PozycjaObrotuPobierz(APozycja);
+    if (linia.Klucz == 0 || linia.WMagazynie != APozycjaObrotu.WMagazynie)
+        throw EKvnError(QStringLiteral("Pozycja została usunięta przez innego użytkownika"));
+    linia.IloscDawek = APozycjaObrotu.IloscDawek;
+    linia.Dawka = APozycjaObrotu.Dawka;
+    linia.Ilosc = APozycjaObrotu.Ilosc;
+    linia.Zuzycie = APozycjaObrotu.Zuzycie;
+    ZapiszPodanie(linia, ASrodku);
+}
+
+void TdmDokumentyMagazynowe::ZapiszPodanie(TLiniaObrotu& ALinia, const std::function<void(double)>& ASrodku) {
+    // The ward's windows keep dose and consumption apart (a dose in mg, the consumption in
+    // units): the dose check belongs to the stock windows only.
+    const bool podanie = std::exchange(m_podanie, true);
+    try {
+        ZapiszLinie(ALinia, false, ASrodku);
+    } catch (...) {
+        m_podanie = podanie;
+        throw;
+    }
+    m_podanie = podanie;
 }
 
 bool TdmDokumentyMagazynowe::JestDekretacjaDnia(int AMagazyn, const QDate& ADzien) {
@@ -826,6 +782,31 @@ void TdmDokumentyMagazynowe::WykazDokumentowMagazynuOtworz(TKvnOpenDataObject& A
         d.QuickExecSQL(zapytanie, params);
 }
 
+void TdmDokumentyMagazynowe::WykazPrzychodowRozchoduOtworz(int ARozchod) {
+    TKvnClientDataSet& d = *m_wykazPrzychodow;
+    d.Close();
+    d.QuickExecSQL(
+        {QStringLiteral("SELECT P.*, L.PRZYCHOD, L.KOLEJNOSC, L.ILOSC AS ILOSC_1, L.WARTOSC AS WARTOSC_1,"),
+         QStringLiteral("  L.KOREKTAWARTOSCI, TRIM(O.TYP_DOKUM) || ' ' || TRIM(O.NR_DOKUM) || ' z ' ||"),
+         QStringLiteral("    LPAD(EXTRACT(DAY FROM O.DATA_WYST), 2, '0') || '-' || LPAD(EXTRACT(MONTH FROM "
+                        "O.DATA_WYST), 2,"),
+         QStringLiteral("    '0') || '-' || EXTRACT(YEAR FROM O.DATA_WYST) AS OpisDokum,"),
+         QStringLiteral("  CASE WHEN L.ILOSC <> 0 THEN CAST(L.WARTOSC AS DOUBLE PRECISION) / L.ILOSC ELSE 0 "
+                        "END AS Cena_1,"),
+         QStringLiteral("  PR.ILOSC_W_OPAK AS Ilosc_w_opak,"),
+         QStringLiteral(
+             "  CASE WHEN PR.ILOSC_W_OPAK > 0 THEN L.ILOSC / PR.ILOSC_W_OPAK ELSE 0 END AS IloscOpak_1,"),
+         QStringLiteral(
+             "  CASE WHEN PR.ILOSC_W_OPAK > 0 AND L.ILOSC <> 0 THEN CAST(L.WARTOSC AS DOUBLE PRECISION) *"),
+         QStringLiteral("    PR.ILOSC_W_OPAK / L.ILOSC ELSE 0 END AS CenaOpak_1"),
+         QStringLiteral("FROM ListaPrzychodowDlaRozchodu L JOIN PozycjaObrotu P ON P.KLUCZ = L.PRZYCHOD"),
+         QStringLiteral("  LEFT JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU"),
+         QStringLiteral("  LEFT JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE LEFT JOIN Produkty PR ON "
+                        "PR.KLUCZ = W.PRODUKT"),
+         QStringLiteral("WHERE L.ROZCHOD = :r ORDER BY L.KOLEJNOSC")},
+        {ARozchod});
+}
+
 // --- The stock side of invoices --------------------------------------------------------------------
 
 int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(int AKlucz, const TObrotFaktury& AObrot) {
@@ -842,7 +823,18 @@ int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(int AKlucz, const TObrotFaktury
             klucz = found->AsInteger();
     }
     if (klucz <= 0) {
-        klucz = ObrotyMagazynuAppend(AObrot.DataWyst);
+        // The invoice's stock document belongs to the month of the invoice's date.
+        const int rok = std::exchange(Rok, AObrot.DataWyst.date().year());
+        const int miesiac = std::exchange(Miesiac, AObrot.DataWyst.date().month());
+        try {
+            klucz = ObrotyMagazynuAppend(AObrot.DataWyst, {}, AObrot.OrygKlucz > 0);
+        } catch (...) {
+            Rok = rok;
+            Miesiac = miesiac;
+            throw;
+        }
+        Rok = rok;
+        Miesiac = miesiac;
         db.QuickExecSQL(*query,
                         {QStringLiteral("UPDATE ObrotyMagazynu SET DO_FAKTURY = :f, OPIS = :o, FIRMA = :fi,"),
                          QStringLiteral("  ORYGKLUCZ = :ok, KOREKTA = :kor WHERE KLUCZ = :k")},
@@ -872,32 +864,6 @@ void TdmDokumentyMagazynowe::ObrotyMagazynuUsun(int AKlucz) {
         ObrotyMagazynuWyczysc();
 }
 
-void TdmDokumentyMagazynowe::ZmianaStanuFaktury(int AWMagazynie, bool APrzychod, double AIlosc,
-                                                double AWartosc) {
-    TdmDataBase& db = Session();
-    auto query = db.NewQuery();
-    if (APrzychod) {
-        db.QuickExecSQL(*query,
-                        {QStringLiteral("UPDATE WMagazynie SET ILOSC = COALESCE(ILOSC, 0) + :i,"),
-                         QStringLiteral("  WARTOSC = COALESCE(WARTOSC, 0) + :w WHERE KLUCZ = :k")},
-                        {AIlosc, Kwota(AWartosc), AWMagazynie});
-        return;
-    }
-    if (AIlosc > 0) {
-        const auto stan =
-            db.QuickExecSQL(*query, {QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k")},
-                            {AWMagazynie}, QStringLiteral("ILOSC"));
-        if (!stan)
-            throw EKvnError(QStringLiteral("Brak wskazanego stanu magazynowego"));
-        if (AIlosc > stan->AsFloat() + 1e-9)
-            throw EKvnError(
-                QStringLiteral("Brak wystarczającej ilości na stanie (pozostało %1)").arg(stan->AsFloat()));
-    }
-    db.QuickExecSQL(
-        *query, {QStringLiteral("UPDATE WMagazynie SET ILOSC = COALESCE(ILOSC, 0) - :i WHERE KLUCZ = :k")},
-        {AIlosc, AWMagazynie});
-}
-
 void TdmDokumentyMagazynowe::PozycjaObrotuZapisz(int AObrot, TPozycjaFaktury& APozycja) {
     TdmDataBase& db = Session();
     auto query = db.NewQuery();
@@ -907,93 +873,55 @@ void TdmDokumentyMagazynowe::PozycjaObrotuZapisz(int AObrot, TPozycjaFaktury& AP
     if (!kierunek)
         throw EKvnError(QStringLiteral("Brak dokumentu magazynowego pozycji"));
     const bool przychod = kierunek->AsString().trimmed() == u"+";
-    if (APozycja.WMagazynie <= 0) {
-        // Goods bought for the first time get their stock record in the document's store.
-        APozycja.WMagazynie = db.FetchKey(QStringLiteral("DAJ_WMAGAZYNIE"));
-        db.QuickExecSQL(
-            *query,
-            {QStringLiteral(
-                 "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, CENA)"),
-             QStringLiteral("VALUES (:k, :z, :p, :m, 0, 0, 0)")},
-            {APozycja.WMagazynie, Magazyn, APozycja.Produkt > 0 ? QVariant(APozycja.Produkt) : QVariant(),
-             APozycja.Material > 0 ? QVariant(APozycja.Material) : QVariant()});
-    }
-    PodRezerwacja(QStringLiteral("WMAGAZYNIE.%1*").arg(APozycja.WMagazynie), [&] {
-        auto q = db.NewQuery();
-        q->SQL = {QStringLiteral("SELECT MATERIAL, CENA FROM WMagazynie WHERE KLUCZ = :k")};
-        q->Params = {APozycja.WMagazynie};
-        q->Open();
-        if (q->IsEmpty())
-            throw EKvnError(QStringLiteral("Brak wskazanego stanu magazynowego"));
-        const int material = APozycja.Material > 0 ? APozycja.Material
-                                                   : q->FieldByName(QStringLiteral("MATERIAL")).AsInteger();
-        const double cena = q->FieldByName(QStringLiteral("CENA")).AsFloat();
-        q->Close();
-        const double wartosc = przychod ? Kwota(APozycja.Wartosc) : Kwota(APozycja.Ilosc * cena);
-        double poprzedniaIlosc = 0;
-        double poprzedniaWartosc = 0;
-        if (APozycja.Klucz > 0) {
-            q->SQL = {QStringLiteral(
-                "SELECT ILOSC, WARTOSC FROM PozycjaObrotu WHERE KLUCZ = :p AND OBROTYMAGAZYNU = :o")};
-            q->Params = {APozycja.Klucz, AObrot};
-            q->Open();
-            if (q->IsEmpty())
-                throw EKvnError(QStringLiteral("Błąd systemu - brak pozycji obrotu"));
-            poprzedniaIlosc = q->FieldByName(QStringLiteral("ILOSC")).AsFloat();
-            poprzedniaWartosc = q->FieldByName(QStringLiteral("WARTOSC")).AsFloat();
-            q->Close();
-        }
-        ZmianaStanuFaktury(APozycja.WMagazynie, przychod, APozycja.Ilosc - poprzedniaIlosc,
-                           wartosc - poprzedniaWartosc);
-        if (APozycja.Klucz > 0) {
+    WSesji([&] {
+        if (APozycja.WMagazynie <= 0) {
+            // Goods bought for the first time get their stock record in the document's store.
+            APozycja.WMagazynie = db.FetchKey(QStringLiteral("DAJ_WMAGAZYNIE"));
             db.QuickExecSQL(
-                *q,
-                {QStringLiteral("UPDATE PozycjaObrotu SET ILOSC = :i, WARTOSC = :w, WMAGAZYNIE = :wm"),
-                 QStringLiteral("WHERE KLUCZ = :k")},
-                {APozycja.Ilosc, wartosc, APozycja.WMagazynie, APozycja.Klucz});
-            return;
+                *query,
+                {QStringLiteral(
+                     "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, CENA)"),
+                 QStringLiteral("VALUES (:k, :z, :p, :m, 0, 0, 0)")},
+                {APozycja.WMagazynie, Magazyn, APozycja.Produkt > 0 ? QVariant(APozycja.Produkt) : QVariant(),
+                 APozycja.Material > 0 ? QVariant(APozycja.Material) : QVariant()});
         }
-        const auto pozycja = db.QuickExecSQL(
-            *q, {QStringLiteral("SELECT MAX(POZYCJA) AS P FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
-            {AObrot}, QStringLiteral("P"));
-        APozycja.Klucz = db.FetchKey(QStringLiteral("DAJ_POZYCJAOBROTU"));
-        db.QuickExecSQL(
-            *q,
-            {QStringLiteral(
-                 "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, MATERIAL, WMAGAZYNIE, ILOSC,"),
-             QStringLiteral("  WARTOSC) VALUES (:k, :o, :p, :m, :wm, :i, :w)")},
-            {APozycja.Klucz, AObrot, (pozycja && !pozycja->IsNull() ? pozycja->AsInteger() : 0) + 1,
-             material > 0 ? QVariant(material) : QVariant(), APozycja.WMagazynie, APozycja.Ilosc, wartosc});
+        TLiniaObrotu linia;
+        if (APozycja.Klucz > 0) {
+            linia = PozycjaObrotuPobierz(APozycja.Klucz);
+            if (linia.Klucz == 0 || linia.Obrot != AObrot)
+                throw EKvnError(QStringLiteral("Błąd systemu - brak pozycji obrotu"));
+        } else {
+            linia.Obrot = AObrot;
+            linia.Przych_rozch = przychod ? QStringLiteral("+") : QStringLiteral("-");
+        }
+        linia.WMagazynie = APozycja.WMagazynie;
+        if (APozycja.Material > 0)
+            linia.Material = APozycja.Material;
+        linia.Ilosc = APozycja.Ilosc;
+        // A purchase brings its value; a sale is worth what it takes from the batches.
+        if (przychod) {
+            linia.Wartosc = Kwota(APozycja.Wartosc);
+            linia.Cena = linia.Ilosc != 0 ? RoundValue(linia.Wartosc / linia.Ilosc, 4) : 0.0;
+        }
+        ZapiszLinie(linia, false, {});
+        APozycja.Klucz = linia.Klucz;
     });
     PozycjaObrotuOtworz(AObrot);
 }
 
 bool TdmDokumentyMagazynowe::PozycjaObrotuUsun(int AObrot, int APozycja) {
-    TdmDataBase& db = Session();
-    auto query = db.NewQuery();
-    query->SQL = {
-        QStringLiteral("SELECT PO.WMAGAZYNIE, PO.ILOSC, PO.WARTOSC, OM.PRZYCH_ROZCH FROM PozycjaObrotu PO"),
-        QStringLiteral("JOIN ObrotyMagazynu OM ON OM.KLUCZ = PO.OBROTYMAGAZYNU"),
-        QStringLiteral("WHERE PO.KLUCZ = :p AND PO.OBROTYMAGAZYNU = :o")};
-    query->Params = {APozycja, AObrot};
-    query->Open();
-    if (query->IsEmpty())
+    TLiniaObrotu linia = PozycjaObrotuPobierz(APozycja);
+    if (linia.Klucz == 0 || linia.Obrot != AObrot)
         return false;
-    const int stan = query->FieldByName(QStringLiteral("WMAGAZYNIE")).AsInteger();
-    const double ilosc = query->FieldByName(QStringLiteral("ILOSC")).AsFloat();
-    const double wartosc = query->FieldByName(QStringLiteral("WARTOSC")).AsFloat();
-    const bool przychod = query->FieldByName(QStringLiteral("PRZYCH_ROZCH")).AsString().trimmed() == u"+";
-    query->Close();
-    const auto usun = [&] {
-        // A receipt taken back takes its goods off again; an issue gives them back.
-        if (stan > 0)
-            ZmianaStanuFaktury(stan, przychod, -ilosc, -wartosc);
-        db.QuickExecSQL(*query, {QStringLiteral("DELETE FROM PozycjaObrotu WHERE KLUCZ = :p")}, {APozycja});
-    };
-    if (stan > 0)
-        PodRezerwacja(QStringLiteral("WMAGAZYNIE.%1*").arg(stan), usun);
-    else
-        WTransakcji(this, usun);
+    if (linia.WMagazynie > 0) {
+        ZapiszLinie(linia, true, {});
+    } else {
+        WSesji([&] {
+            auto query = Session().NewQuery();
+            Session().QuickExecSQL(*query, {QStringLiteral("DELETE FROM PozycjaObrotu WHERE KLUCZ = :p")},
+                                   {APozycja});
+        });
+    }
     ObrotyMagazynuUsun(AObrot);
     return true;
 }
@@ -1001,38 +929,53 @@ bool TdmDokumentyMagazynowe::PozycjaObrotuUsun(int AObrot, int APozycja) {
 void TdmDokumentyMagazynowe::PobierzPozycjeOryginalu(int AObrot) {
     TdmDataBase& db = Session();
     auto query = db.NewQuery();
-    query->SQL = {
-        QStringLiteral(
-            "SELECT PO.KLUCZ, PO.MATERIAL, PO.WMAGAZYNIE, PO.ILOSC, PO.WARTOSC FROM PozycjaObrotu PO"),
-        QStringLiteral("JOIN ObrotyMagazynu OM ON OM.ORYGKLUCZ = PO.OBROTYMAGAZYNU"),
-        QStringLiteral("WHERE OM.KLUCZ = :o ORDER BY PO.POZYCJA, PO.KLUCZ")};
+    query->SQL = {QStringLiteral("SELECT PO.KLUCZ FROM PozycjaObrotu PO"),
+                  QStringLiteral("JOIN ObrotyMagazynu OM ON OM.ORYGKLUCZ = PO.OBROTYMAGAZYNU"),
+                  QStringLiteral("WHERE OM.KLUCZ = :o ORDER BY PO.POZYCJA, PO.KLUCZ")};
     query->Params = {AObrot};
     query->Open();
-    struct Linia {
-        int klucz, material, wmagazynie;
-        double ilosc, wartosc;
-    };
-    std::vector<Linia> linie;
+    std::vector<int> klucze;
     for (; !query->Eof(); query->Next())
-        linie.push_back({query->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
-                         query->FieldByName(QStringLiteral("MATERIAL")).AsInteger(),
-                         query->FieldByName(QStringLiteral("WMAGAZYNIE")).AsInteger(),
-                         query->FieldByName(QStringLiteral("ILOSC")).AsFloat(),
-                         query->FieldByName(QStringLiteral("WARTOSC")).AsFloat()});
+        klucze.push_back(query->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
     query->Close();
-    // A correction line starts equal to its original (kept in ORYGILOSC, ORYGWARTOSC), so that
-    // nothing moves until the invoice's correction line gives it another quantity.
-    int pozycja = 0;
-    for (const Linia& l : linie)
-        db.QuickExecSQL(
-            *query,
-            {QStringLiteral(
-                 "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, MATERIAL, WMAGAZYNIE, ILOSC,"),
-             QStringLiteral(
-                 "  WARTOSC, ORYGILOSC, ORYGWARTOSC, ORYGKLUCZ) VALUES (:k, :o, :p, :m, :wm, :i, :w, :oi,"),
-             QStringLiteral("  :ow, :ok)")},
-            {db.FetchKey(QStringLiteral("DAJ_POZYCJAOBROTU")), AObrot, ++pozycja,
-             l.material > 0 ? QVariant(l.material) : QVariant(), l.wmagazynie, l.ilosc, l.wartosc, l.ilosc,
-             l.wartosc, l.klucz});
+    // A correction line starts equal to its original (kept in ORYGILOSC, ORYGWARTOSC) and keeps
+    // its batch, so that nothing moves until the correction line gets another quantity or value.
+    WSesji([&] {
+        for (const int klucz : klucze) {
+            const TLiniaObrotu l = PozycjaObrotuPobierz(klucz);
+            db.QuickExecSQL(
+                *query,
+                {QStringLiteral(
+                     "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL,"),
+                 QStringLiteral(
+                     "  WMAGAZYNIE, ILOSC, CENA, ILOSCOPAK, CENAOPAK, WARTOSC, DAWKA, PACJENT, POBYT,"),
+                 QStringLiteral(
+                     "  HISTORIA, PARTIA, ORYGKLUCZ, ORYGILOSC, ORYGWARTOSC, PODTYP_DOKUM, PARTIILOSC,"),
+                 QStringLiteral(
+                     "  PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI) VALUES (:k, :o, :p, :pr, :m, :wm,"),
+                 QStringLiteral(
+                     "  :i, :c, :io, :co, :w, :d, :pac, :pob, :h, :pa, :ok, :oi, :ow, :pt, 0, 0, 0, 0)")},
+                {db.FetchKey(QStringLiteral("DAJ_POZYCJAOBROTU")),
+                 AObrot,
+                 l.Pozycja,
+                 l.Przych_rozch,
+                 l.Material > 0 ? QVariant(l.Material) : QVariant(),
+                 l.WMagazynie,
+                 l.Ilosc,
+                 l.Cena,
+                 l.IloscOpak,
+                 l.CenaOpak,
+                 l.Wartosc,
+                 l.Dawka,
+                 l.Pacjent > 0 ? QVariant(l.Pacjent) : QVariant(),
+                 l.Pobyt > 0 ? QVariant(l.Pobyt) : QVariant(),
+                 l.Historia > 0 ? QVariant(l.Historia) : QVariant(),
+                 l.Partia > 0 ? l.Partia : l.Klucz,
+                 l.Klucz,
+                 l.Ilosc,
+                 l.Wartosc,
+                 l.PodTyp_dokum});
+        }
+    });
     PozycjaObrotuOtworz(AObrot);
 }

@@ -25,6 +25,36 @@ struct TPozycjaObrotu {
     double Zuzycie = 0;
 };
 
+// One stock-document line as it is stored: a receipt ("+") is a batch of its stock record, an
+// issue ("-") takes from the record's batches, a revaluation ("/") changes only the value. The
+// line's movement is its quantity and value less ORYGILOSC and ORYGWARTOSC (those of the line a
+// correction line corrects).
+struct TLiniaObrotu {
+    int Klucz = 0;
+    int Obrot = 0;
+    int Pozycja = 0;
+    QString Przych_rozch;
+    int Material = 0;
+    int WMagazynie = 0;
+    double Ilosc = 0;
+    double Cena = 0;
+    double IloscOpak = 0;
+    double CenaOpak = 0;
+    double Wartosc = 0;
+    double StaraCena = 0;
+    double Dawka = 0;
+    double IloscDawek = 0;
+    double Zuzycie = 0;
+    int Pacjent = 0;
+    int Pobyt = 0;
+    int Historia = 0;
+    int Partia = 0;
+    int OrygKlucz = 0;
+    double OrygIlosc = 0;
+    double OrygWartosc = 0;
+    QString PodTyp_dokum;
+};
+
 // The stock document an invoice moves its goods on: made for the invoice in the store set on the
 // module, or the correction of the stock document OrygKlucz.
 struct TObrotFaktury {
@@ -69,8 +99,23 @@ public:
     int Miesiac = 0;
 
     // Inserts a header of the store, period and kinds set on the module with a key from
-    // DAJ_OBROTYMAGAZYNU and the date of the document given; returns the key.
-    int ObrotyMagazynuAppend(const QDateTime& ADataWyst);
+    // DAJ_OBROTYMAGAZYNU and the date of the document given, which must lie in the period; returns
+    // the key. Without ANumer the next number of the document's series; a number typed must not
+    // be used in the series yet ("Istnieje już podany numer dokumentu").
+    int ObrotyMagazynuAppend(const QDateTime& ADataWyst, const QString& ANumer = {}, bool AKorekta = false);
+    // The next number of the series of the store, period, direction, type and (for drugs) subtype
+    // set on the module: the highest numeric number stored plus 1.
+    int NumerObrotuMagazynu();
+    // The store's strategy: pricing "P", "S" or "W", then batch order "F" or "L".
+    QString StrategiaGrupy(const QString& AGrupa = {});
+
+    // Posts a line of any direction: a new one (Klucz 0, filled in on return) or a change of a
+    // stored one. The checks run before the stock record's reservation and again under it, then the
+    // stock update (batches, links, stock record, document totals, monthly turnover) and the line
+    // are written in one unit of work. Returns the key.
+    int PozycjaObrotuZapisz(TLiniaObrotu& ALinia, const std::function<void(double)>& ASrodku = {});
+    // The stored line.
+    TLiniaObrotu PozycjaObrotuPobierz(int AKlucz);
     // The store's header of the set period and kinds dated on the day, made when missing. The
     // look-up and the creation run under a reservation of store and day, so workstations
     // asking at once share one document.
@@ -187,6 +232,12 @@ public:
     TKvnClientDataSet* WykazDokumentowMagazynu() const { return m_wykazDokumentow; }
     void WykazDokumentowMagazynuOtworz(TKvnOpenDataObject& AWarunki);
 
+    // The batches an issue took (the issue line's batch key): each receipt line with the link's
+    // PRZYCHOD, KOLEJNOSC, ILOSC_1, WARTOSC_1 and KOREKTAWARTOSCI, its document (OpisDokum), unit
+    // price Cena_1, package size Ilosc_w_opak and IloscOpak_1, CenaOpak_1; in link order.
+    TKvnClientDataSet* WykazPrzychodowRozchodu() const { return m_wykazPrzychodow; }
+    void WykazPrzychodowRozchoduOtworz(int ARozchod);
+
     // Around the drug-administration lines: before an edit, before a deletion, after a save.
     std::function<void()> PodanieLekowBeforeEdit;
     std::function<void()> PodanieLekowBeforeDelete;
@@ -194,12 +245,25 @@ public:
 
 private:
     TdmDataBase& Session() const;
+    // The work in the module's session: inside its open transaction, else in one of its own.
+    void WSesji(const std::function<void()>& AWork);
+    struct TStanLinii;
+    // The checks of a line before it is saved or deleted; raises the first failure.
+    void PozycjaObrotuTesty(const TLiniaObrotu& ALinia, const TLiniaObrotu& APoprzednia, bool AUsuwanie);
+    // Saves or deletes the line under its stock record's reservation.
+    void ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie, const std::function<void(double)>& ASrodku);
+    // A drug administration's line, saved without the dose check.
+    void ZapiszPodanie(TLiniaObrotu& ALinia, const std::function<void(double)>& ASrodku);
+    void ZmianaStanuMagazynu(TStanLinii& AStan, double& AWartosc, double AIlosc, bool AUsuwanie);
+    double RozchodZPartii(TStanLinii& AStan, int AKlucz, bool ZWartoscia, double AIlosc, double AWartosc);
+    void WycofanieRozchodu(TStanLinii& AStan, double AIlosc, double& AZwrot, double& APobrano);
+    bool m_podanie = false;
+    QString m_strategia;
+    int m_strategiaMagazynu = -1;
+    QString m_strategiaTypu;
     // Runs the work while this workstation holds the reservation, waiting a little for a
     // holder that is about to finish.
     void PodRezerwacja(const QString& AZasob, const std::function<void()>& AWork);
-    // The stock record of a stock line of an invoice: changes its quantity (and, on a receipt,
-    // its value) by the line's difference.
-    void ZmianaStanuFaktury(int AWMagazynie, bool APrzychod, double AIlosc, double AWartosc);
 
     TPozycjaObrotu BiezacaPozycja() const;
     // The conditions of the lines of the patient's administrations; false without a patient.
@@ -213,6 +277,7 @@ private:
     TKvnClientDataSet* m_sumy = nullptr;
     TKvnClientDataSet* m_wykazObrotow = nullptr;
     TKvnClientDataSet* m_wykazDokumentow = nullptr;
+    TKvnClientDataSet* m_wykazPrzychodow = nullptr;
     QStringList m_warunki;
     QVariantList m_parametry;
     QString m_porzadek;

@@ -79,6 +79,8 @@ protected:
                           "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, CENA, STATUS) "
                           "VALUES (:k, :z, :p, :m, 100, :c, 'A')"),
                       {klucz, kIzba, produkt, produkt, cena});
+        for (int stan : {kStan, kStan2})
+            Db().AddOpeningBatch(stan);
         obj = ObiektIzby(*module, kIzba, kLekarz);
     }
 
@@ -138,13 +140,13 @@ TEST_F(FarmakoterapiaWrotniiTest, TheFirstDrugMakesTheEntryAndTheDaysDocumentAnd
     ASSERT_TRUE(o.actPONowa->isEnabled());
     Podaj(1);
     EXPECT_EQ(Ile("SELECT COUNT(*) FROM Historia WHERE RODZAJ = 'L'"), 1);
-    EXPECT_EQ(Ile("SELECT COUNT(*) FROM ObrotyMagazynu"), 1);
+    EXPECT_EQ(Ile("SELECT COUNT(*) FROM ObrotyMagazynu WHERE TYP_DOKUM <> 'BO'"), 1);
     EXPECT_EQ(Db().Select(QStringLiteral("SELECT ZAKLAD || '/' || WIZYTA FROM Historia WHERE RODZAJ = 'L'"))
                   .toString(),
               QStringLiteral("%1/1").arg(kIzba));
     Podaj(2);
     EXPECT_EQ(Ile("SELECT COUNT(*) FROM Historia WHERE RODZAJ = 'L'"), 1);
-    EXPECT_EQ(Ile("SELECT COUNT(*) FROM ObrotyMagazynu"), 1);
+    EXPECT_EQ(Ile("SELECT COUNT(*) FROM ObrotyMagazynu WHERE TYP_DOKUM <> 'BO'"), 1);
     EXPECT_EQ(Ile("SELECT COUNT(*) FROM PozycjaObrotu P JOIN Historia H ON H.KLUCZ = P.HISTORIA"), 2);
     EXPECT_DOUBLE_EQ(Db().Select(QStringLiteral("SELECT KOSZT FROM Historia WHERE RODZAJ = 'L'")).toDouble(),
                      3.5);
@@ -158,7 +160,7 @@ TEST_F(FarmakoterapiaWrotniiTest, AnEntryLeftWithoutPositionsGoes) {
     EXPECT_EQ(Ile("SELECT COUNT(*) FROM Historia WHERE RODZAJ = 'L'"), 1) << "made with the pick";
     o.actPOAnuluj->Execute();
     EXPECT_EQ(Ile("SELECT COUNT(*) FROM Historia WHERE RODZAJ = 'L'"), 0);
-    EXPECT_EQ(Ile("SELECT COUNT(*) FROM PozycjaObrotu"), 0);
+    EXPECT_EQ(Ile("SELECT COUNT(*) FROM PozycjaObrotu WHERE PRZYCH_ROZCH = '-'"), 0);
     // Deleting the last of two positions, one by one.
     Stany();
     Podaj(1);
@@ -168,7 +170,7 @@ TEST_F(FarmakoterapiaWrotniiTest, AnEntryLeftWithoutPositionsGoes) {
         Stany();
         ASSERT_TRUE(o.actPOUsun->isEnabled());
         o.actPOUsun->Execute();
-        EXPECT_EQ(Ile("SELECT COUNT(*) FROM PozycjaObrotu"), zostaje);
+        EXPECT_EQ(Ile("SELECT COUNT(*) FROM PozycjaObrotu WHERE PRZYCH_ROZCH = '-'"), zostaje);
         EXPECT_EQ(Ile("SELECT COUNT(*) FROM Historia WHERE RODZAJ = 'L'"), zostaje);
     }
     EXPECT_EQ(Ile("SELECT COUNT(*) FROM WMagazynie WHERE ILOSC = 100"), 2) << "the stock is back";
@@ -213,7 +215,7 @@ TEST_F(FarmakoterapiaWrotniiTest, AHeldStockRecordRefusesTheSaveAndWritesNoPosit
     } catch (const EKvnError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Dane zajęte, proszę spróbować ponownie za chwilę"));
     }
-    EXPECT_EQ(Ile("SELECT COUNT(*) FROM PozycjaObrotu"), 0);
+    EXPECT_EQ(Ile("SELECT COUNT(*) FROM PozycjaObrotu WHERE PRZYCH_ROZCH = '-'"), 0);
     EXPECT_EQ(
         Db().Select(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k"), {kStan}).toDouble(),
         100);

@@ -51,7 +51,15 @@ protected:
         dm = std::make_unique<TdmSprzedazZakupy>();
         dm->SetdmDokumentyKsiegowe(modul.get());
         dm->SetobjMagazynu(magazyn.get());
-        Db().Exec("UPDATE WMagazynie SET ILOSC = 10 WHERE KLUCZ = :k", {Stan});
+        // Each test starts from the record's ten units of one receipt batch.
+        Db().Exec("DELETE FROM ListaPrzychodowDlaRozchodu");
+        Db().Exec("DELETE FROM PozycjaObrotu WHERE WMAGAZYNIE = :k", {Stan});
+        Db().Exec(
+            "DELETE FROM ObrotyMagazynu O WHERE O.ZAKLAD = :z AND NOT EXISTS(SELECT 1 FROM PozycjaObrotu P "
+            "WHERE P.OBROTYMAGAZYNU = O.KLUCZ)",
+            {Magazyn});
+        Db().Exec("UPDATE WMagazynie SET ILOSC = 10, WARTOSC = 25, CENA = 2.5 WHERE KLUCZ = :k", {Stan});
+        Db().AddOpeningBatch(Stan);
     }
 
     void TearDown() override {

@@ -83,6 +83,8 @@ protected:
                       {s.klucz, kOddzial, s.produkt, s.produkt, s.ilosc,
                        QDate::fromString(QString::fromLatin1(s.waznosc), Qt::ISODate),
                        QString::fromLatin1(s.typ)});
+        for (const auto& s : stany)
+            Db().AddOpeningBatch(s.klucz);
         pobyt = PobytNaOddzialeZMagazynem(Chwila(2026, 3, 18));
     }
 
@@ -131,7 +133,7 @@ protected:
             .Select(
                 QStringLiteral("SELECT LIST(WMAGAZYNIE || ':' || CAST(ILOSC AS NUMERIC(9,2)) || ':' || "
                                "CAST(ILOSC_DAWEK AS NUMERIC(9,2)), ' ') FROM (SELECT * FROM PozycjaObrotu "
-                               "ORDER BY KLUCZ)"))
+                               "WHERE PRZYCH_ROZCH = '-' ORDER BY KLUCZ)"))
             .toString();
     }
     QString Wpis() {
@@ -140,7 +142,9 @@ protected:
                                    "Historia WHERE RODZAJ = 'L'"))
             .toString();
     }
-    int Dokumenty() { return Db().Count(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu")); }
+    int Dokumenty() {
+        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE TYP_DOKUM <> 'BO'"));
+    }
 
     int pobyt = 0;
     QPointer<TfrmFarmakoterapiaPielegniarki> okno;
@@ -464,6 +468,7 @@ TEST_F(ZlecenieLekuTest, AReplacedProductBringsItsFieldsAndItsRoundedStock) {
                   "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, CENA, STATUS) VALUES "
                   "(7594, :z, :p, :p2, 1.23456, 2, 'A')"),
               {kOddzial, kForte, kForte});
+    Db().AddOpeningBatch(7594);
     Okno();
     WgZlecenia([&](TdlgZlecenieLeku& d) {
         EXPECT_TRUE(d.btnProdukt->isVisibleTo(&d));

@@ -27,7 +27,8 @@ protected:
         if (IsSkipped())
             return;
         for (const char* t :
-             {"DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie",
+             {"DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM ObrotyMiesieczne",
+              "DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie",
               "DELETE FROM Produkty WHERE KLUCZ = 7451", "DELETE FROM Zasoby"})
             Db().Exec(QString::fromLatin1(t));
         Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, KOD_KRESKOWY, NAZWA_HANDLOWA) VALUES (:k, "
@@ -37,6 +38,7 @@ protected:
                       "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, CENA) VALUES (:k, "
                       ":z, :p, :m, 10, 2.345)"),
                   {kStan, kApteczka, kProdukt, kMaterial});
+        Db().AddOpeningBatch(kStan);
     }
 
     void TearDown() override {
@@ -68,7 +70,10 @@ protected:
             .Select(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k"), {kStan})
             .toDouble();
     }
-    int Pozycje() { return Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu")); }
+    // The issue lines; the opening receipt stays out.
+    int Pozycje() {
+        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE PRZYCH_ROZCH = '-'"));
+    }
 
     std::vector<std::unique_ptr<TdmDataBase>> stacje;
 };
@@ -184,8 +189,10 @@ TEST_P(DokumentyMagazynoweTest, AWorkstationCreatingTheDaysDocumentIsWaitedForAn
     const int klucz = dm.DokumentDnia(QDate(2026, 3, 20));
     konczy.join();
     EXPECT_EQ(klucz, 7455);
-    EXPECT_EQ(
-        Db().Count(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE ZAKLAD = :z"), {kApteczka}), 1);
+    EXPECT_EQ(Db().Count(QStringLiteral(
+                             "SELECT COUNT(*) FROM ObrotyMagazynu WHERE ZAKLAD = :z AND TYP_DOKUM = 'RW'"),
+                         {kApteczka}),
+              1);
 }
 
 TEST_P(DokumentyMagazynoweTest, DrugSumsJoinTheBatchesOfADrugAndKeepToTheStayAndUnit) {
@@ -253,6 +260,126 @@ TEST_P(DokumentyMagazynoweTest, DrugSumsJoinTheBatchesOfADrugAndKeepToTheStayAnd
     // The drug of no group first; the other stay's and the other unit's lines stay out of the sums.
     EXPECT_EQ(wiersze, QStringList({QStringLiteral("|Sól fizjologiczna|100|ml|1|1"),
                                     QStringLiteral("B|Paracetamol|750||2|5,35")}));
+}
+
+// Workstations issuing at once from three stock records of many batches, some on a back-dated
+// document, two of them booking ward administrations: no batch gives more than it received, each
+// issue is covered by its links, and each record's stock is its receipts less its issues.
+TEST_P(DokumentyMagazynoweTest, WorkstationsIssuingAtOnceNeverTakeABatchTwice) {
+    if (GetParam() != Backend::Server)
+        GTEST_SKIP() << "several attachments at once need the server";
+    constexpr int kStacje = 8;
+    constexpr int kWydania = 200;
+    const int stany[] = {kStan, 7480, 7481};
+    Db().Exec(QStringLiteral("UPDATE WMagazynie SET ILOSC = 0, WARTOSC = 0 WHERE KLUCZ = :k"), {kStan});
+    Db().Exec(QStringLiteral("DELETE FROM PozycjaObrotu"));
+    for (int stan : {7480, 7481})
+        Db().Exec(
+            QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, CENA) "
+                           "VALUES (:k, :z, :p, :m, 0, 0, 0)"),
+            {stan, kApteczka, kProdukt, kMaterial});
+    {
+        TdmDokumentyMagazynowe dm(&Stacja());
+        RozchodDnia(dm);
+        dm.Przych_rozch = QStringLiteral("+");
+        dm.Typ_dokum = QStringLiteral("PZ");
+        dm.PodTyp_dokum = QStringLiteral("XXX");
+        const int obrot = dm.ObrotyMagazynuAppend(QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
+        for (int stan : stany)
+            for (int i = 0; i < 40; ++i) {
+                TLiniaObrotu l;
+                l.Obrot = obrot;
+                l.Przych_rozch = QStringLiteral("+");
+                l.WMagazynie = stan;
+                l.Ilosc = 50;
+                l.Wartosc = 50 * (2 + i % 3);
+                dm.PozycjaObrotuZapisz(l);
+            }
+    }
+    std::vector<std::unique_ptr<TdmDokumentyMagazynowe>> moduly;
+    for (int i = 0; i < kStacje; ++i) {
+        moduly.push_back(std::make_unique<TdmDokumentyMagazynowe>(&Stacja()));
+        RozchodDnia(*moduly.back());
+    }
+    std::vector<QStringList> bledy(kStacje);
+    std::vector<int> wydane(kStacje, 0);
+    std::barrier razem(kStacje);
+    std::vector<std::thread> watki;
+    for (int s = 0; s < kStacje; ++s) {
+        watki.emplace_back([&, s] {
+            TdmDokumentyMagazynowe& dm = *moduly[s];
+            razem.arrive_and_wait();
+            unsigned los = 7919u * static_cast<unsigned>(s + 1);
+            for (int i = 0; i < kWydania; ++i) {
+                los = los * 1103515245u + 12345u;
+                const int stan = stany[(los >> 8) % 3];
+                const double ilosc = 1 + static_cast<int>((los >> 12) % 3) + ((los >> 16) % 2) * 0.5;
+                // Every fifth issue goes on an earlier day's document.
+                const QDate dzien((los >> 20) % 5 == 0 ? QDate(2026, 3, 5) : QDate(2026, 3, 20));
+                try {
+                    const int obrot = dm.DokumentDnia(dzien);
+                    if (s < 2) {
+                        dm.PozycjaObrotuZapisz(
+                            obrot,
+                            {.Historia = 1, .Pacjent = 2, .Pobyt = 3, .WMagazynie = stan, .Ilosc = ilosc});
+                    } else {
+                        TLiniaObrotu l;
+                        l.Obrot = obrot;
+                        l.Przych_rozch = QStringLiteral("-");
+                        l.WMagazynie = stan;
+                        l.Ilosc = ilosc;
+                        dm.PozycjaObrotuZapisz(l);
+                    }
+                    ++wydane[s];
+                } catch (const std::exception& e) {
+                    bledy[s] << QString::fromUtf8(e.what());
+                }
+            }
+        });
+    }
+    for (std::thread& watek : watki)
+        watek.join();
+    int razemWydane = 0;
+    for (int s = 0; s < kStacje; ++s) {
+        razemWydane += wydane[s];
+        for (const QString& blad : bledy[s])
+            EXPECT_EQ(blad.toStdString(), "Dane zajęte, proszę spróbować ponownie za chwilę") << s;
+    }
+    EXPECT_EQ(Pozycje(), razemWydane);
+    EXPECT_GT(razemWydane, kStacje * kWydania / 2);
+    // No batch gave more than it received, and what it gave is what its links say.
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu P WHERE P.PRZYCH_ROZCH = '+' AND "
+                                  "(P.ZDJETO_ILOSCI > P.PARTIILOSC "
+                                  "+ 0.00001 OR ABS(P.ZDJETO_ILOSCI - (SELECT COALESCE(SUM(L.ILOSC), 0) FROM "
+                                  "ListaPrzychodowDlaRozchodu L WHERE L.PRZYCHOD = P.KLUCZ)) > 0.00001)")),
+        0);
+    // Each issue is covered by its links exactly.
+    EXPECT_EQ(Db().Count(QStringLiteral(
+                  "SELECT COUNT(*) FROM PozycjaObrotu P WHERE P.PRZYCH_ROZCH = '-' AND ABS(P.ILOSC - (SELECT "
+                  "COALESCE(SUM(L.ILOSC), 0) FROM ListaPrzychodowDlaRozchodu L WHERE L.ROZCHOD = P.KLUCZ)) > "
+                  "0.00001")),
+              0);
+    // Each record's stock is its receipts less its issues, and no day ended below zero.
+    EXPECT_EQ(
+        Db().Count(
+            QStringLiteral("SELECT COUNT(*) FROM WMagazynie W WHERE W.ZAKLAD = :z AND ABS(W.ILOSC - (SELECT "
+                           "COALESCE(SUM(CASE P.PRZYCH_ROZCH WHEN '+' THEN P.ILOSC ELSE -P.ILOSC END), 0) "
+                           "FROM PozycjaObrotu "
+                           "P WHERE P.WMAGAZYNIE = W.KLUCZ)) > 0.00001"),
+            {kApteczka}),
+        0);
+    for (int stan : stany)
+        for (const QDate& dzien : {QDate(2026, 3, 5), QDate(2026, 3, 20)})
+            EXPECT_GE(Db().Select(QStringLiteral(
+                                      "SELECT SUM(CASE P.PRZYCH_ROZCH WHEN '+' THEN P.ILOSC ELSE -P.ILOSC "
+                                      "END) FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = "
+                                      "P.OBROTYMAGAZYNU WHERE P.WMAGAZYNIE = :k AND O.DATA_WYST < :d"),
+                                  {stan, QDateTime(dzien.addDays(1), QTime(0, 0))})
+                          .toDouble(),
+                      -0.00001)
+                << stan << dzien.toString().toStdString();
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(, DokumentyMagazynoweTest, ::testing::Values(Backend::Embedded, Backend::Server),

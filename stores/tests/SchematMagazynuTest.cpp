@@ -27,6 +27,9 @@ TEST(SchematMagazynu, AnOlderDatabasesStockColumnsTakeTheirNamesWithTheirValues)
     FbTestDatabase database;
     FbConnection& db = database.Connection();
     ASSERT_EQ(Tekst(db, kKolumny), "OBROTYMAGAZYNU.TYP,POZYCJAOBROTU.OBROTYMAGAZYNU");
+    // An older database had neither the line-number nor the document-number index.
+    db.ExecuteImmediate("DROP INDEX POZYCJAOBROTU_XDOKUMENT");
+    db.ExecuteImmediate("DROP INDEX OBROTYMAGAZYNU_NUMER");
     db.ExecuteImmediate("ALTER TABLE POZYCJAOBROTU ALTER COLUMN OBROTYMAGAZYNU TO OBROT");
     db.ExecuteImmediate("ALTER TABLE OBROTYMAGAZYNU ALTER COLUMN TYP TO TYPMATERIALU");
     db.ExecuteImmediate("INSERT INTO ObrotyMagazynu (KLUCZ, TYPMATERIALU, MIESIAC) VALUES (71, 'M', 3)");
@@ -40,12 +43,11 @@ TEST(SchematMagazynu, AnOlderDatabasesStockColumnsTakeTheirNamesWithTheirValues)
     FbSchemaApplier(db).Apply(folder.path());
 
     EXPECT_EQ(Tekst(db, kKolumny), "OBROTYMAGAZYNU.TYP,POZYCJAOBROTU.OBROTYMAGAZYNU");
-    EXPECT_EQ(
-        Tekst(
-            db,
-            "SELECT O.TYP || '/' || CAST(P.ILOSC AS NUMERIC(18,4)) || '/' || P.WARTOSC FROM PozycjaObrotu P "
-            "JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU WHERE P.KLUCZ = 72"),
-        "M/2.5000/10.07");
+    EXPECT_EQ(Tekst(db, "SELECT O.TYP || '/' || CAST(P.ILOSC AS NUMERIC(18,4)) || '/' || CAST(P.WARTOSC AS "
+                        "NUMERIC(18,2)) FROM "
+                        "PozycjaObrotu P "
+                        "JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU WHERE P.KLUCZ = 72"),
+              "M/2.5000/10.07");
 }
 
 // Stock records and index entries get their keys as stock documents do; in a database in use the

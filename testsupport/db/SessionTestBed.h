@@ -117,6 +117,31 @@ public:
         Exec(QStringLiteral("UPDATE Systemu_dane SET ZMIENNE = :zmienne"), {text});
     }
 
+    // A stock record inserted with its quantity gets the receipt batch that quantity came from:
+    // one opening receipt dated 1 January 2000 holding the record's quantity and value (quantity
+    // times price when the record has no value), so that issues have a batch to take from.
+    void AddOpeningBatch(int stockRecord) {
+        Exec(QStringLiteral(
+                 "EXECUTE BLOCK (WM INTEGER = ?) AS "
+                 "DECLARE O INTEGER; DECLARE P INTEGER; DECLARE Z INTEGER; DECLARE M INTEGER; "
+                 "DECLARE I DOUBLE PRECISION; DECLARE W NUMERIC(18,4); "
+                 "BEGIN "
+                 "  SELECT ZAKLAD, MATERIAL, COALESCE(ILOSC, 0), "
+                 "    CASE WHEN COALESCE(WARTOSC, 0) <> 0 THEN WARTOSC ELSE ROUND(COALESCE(ILOSC, 0) * "
+                 "      COALESCE(CENA, 0), 2) END FROM WMagazynie WHERE KLUCZ = :WM INTO :Z, :M, :I, :W; "
+                 "  UPDATE WMagazynie SET WARTOSC = :W WHERE KLUCZ = :WM; "
+                 "  O = NEXT VALUE FOR DAJ_OBROTYMAGAZYNU_GEN; P = NEXT VALUE FOR DAJ_POZYCJAOBROTU_GEN; "
+                 "  INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM, "
+                 "    PODTYP_DOKUM, TYP, NR_DOKUM, DATA_WYST, KOREKTA, PRZYCHOD, ROZCHOD) VALUES (:O, :Z, "
+                 "2000, "
+                 "    1, '+', 'BO', 'XXX', 'L', LPAD(:O, 15), '2000-01-01', 'N', :W, 0); "
+                 "  INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
+                 "    WMAGAZYNIE, ILOSC, WARTOSC, PARTIA, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, "
+                 "    ZDJETO_WARTOSCI) VALUES (:P, :O, 1, '+', :M, :WM, :I, :W, :P, :I, :W, 0, 0); "
+                 "END"),
+             {stockRecord});
+    }
+
 private:
     // A program user works through the user role, on either backend (the embedded engine checks
     // no password, but it keeps the grants).

@@ -85,6 +85,8 @@ protected:
                           "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, CENA, SERIA, "
                           "STATUS) VALUES (:k, :z, :p, :m, 100, :c, :s, 'A')"),
                       {s.klucz, kOddzial, s.produkt, s.produkt, s.cena, QString::fromLatin1(s.seria)});
+        for (const auto& s : stany)
+            Db().AddOpeningBatch(s.klucz);
         pobyt = PobytNaOddzialeZMagazynem(Chwila(2026, 3, 18));
     }
 
@@ -141,11 +143,15 @@ protected:
     double Koszt() {
         return okno->dmHistoriaFarmakoterapii()->Historia()->FieldByName(QStringLiteral("KOSZT")).AsFloat();
     }
-    int Dokumenty() { return Db().Count(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu")); }
+    int Dokumenty() {
+        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE TYP_DOKUM <> 'BO'"));
+    }
     QString Pozycje() {
         return Db()
-            .Select(QStringLiteral("SELECT LIST(WMAGAZYNIE || '/' || WARTOSC, ' ') FROM (SELECT WMAGAZYNIE, "
-                                   "WARTOSC FROM PozycjaObrotu ORDER BY KLUCZ)"))
+            .Select(
+                QStringLiteral("SELECT LIST(WMAGAZYNIE || '/' || CAST(WARTOSC AS NUMERIC(18,2)), ' ') FROM "
+                               "(SELECT WMAGAZYNIE, WARTOSC FROM PozycjaObrotu WHERE PRZYCH_ROZCH = '-' "
+                               "ORDER BY KLUCZ)"))
             .toString();
     }
     // An administration written by another window (an operation when the procedure is given).
@@ -177,7 +183,7 @@ TEST_F(FarmakoterapiaTest, TheFirstDrugOfADayMakesTheIssueDocumentAndTheNextReus
     EXPECT_EQ(Db().Select(QStringLiteral(
                               "SELECT ZAKLAD || '/' || ROK || '/' || MIESIAC || '/' || PRZYCH_ROZCH || '/' "
                               "|| TYP_DOKUM || '/' || PODTYP_DOKUM || '/' || TYP || '/' || "
-                              "CAST(DATA_WYST AS VARCHAR(30)) FROM ObrotyMagazynu"))
+                              "CAST(DATA_WYST AS VARCHAR(30)) FROM ObrotyMagazynu WHERE TYP_DOKUM <> 'BO'"))
                   .toString(),
               QStringLiteral("%1/2026/3/-/RW/PLP/L/2026-03-20 00:00:00.0000").arg(kOddzial));
     // One unit of the record at 1.235, half away from zero.
@@ -185,7 +191,9 @@ TEST_F(FarmakoterapiaTest, TheFirstDrugOfADayMakesTheIssueDocumentAndTheNextReus
     EXPECT_DOUBLE_EQ(Koszt(), 1.24);
     Podaj({3});
     EXPECT_EQ(Dokumenty(), 1);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(DISTINCT OBROTYMAGAZYNU) FROM PozycjaObrotu")), 1);
+    EXPECT_EQ(Db().Count(QStringLiteral(
+                  "SELECT COUNT(DISTINCT OBROTYMAGAZYNU) FROM PozycjaObrotu WHERE PRZYCH_ROZCH = '-'")),
+              1);
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Historia WHERE RODZAJ = 'L'")), 2);
     EXPECT_EQ(interakcja.Script().Messages(), QStringList());
 }
@@ -226,7 +234,7 @@ TEST_F(FarmakoterapiaTest, AClosedMonthOrAPostedDayRefusesNewLines) {
         SCOPED_TRACE(c.what);
         delete okno.data();
         for (const char* t : {"DELETE FROM PozDokumentowKsiegowych", "DELETE FROM DokumentyKsiegowe",
-                              "DELETE FROM ObrotyMagazynu", "DELETE FROM Historia"})
+                              "DELETE FROM ObrotyMagazynu WHERE TYP_DOKUM <> 'BO'", "DELETE FROM Historia"})
             Db().Exec(QString::fromLatin1(t));
         OkresMagazynu(2026, c.zamknietyMiesiac ? 4 : 3);
         if (!c.zamknietyMiesiac) {
@@ -250,7 +258,8 @@ TEST_F(FarmakoterapiaTest, AClosedMonthOrAPostedDayRefusesNewLines) {
         } catch (const EKvnError& e) {
             EXPECT_EQ(e.Message(), QString::fromUtf8(c.blad));
         }
-        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu")), 0);
+        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE PRZYCH_ROZCH = '-'")),
+                  0);
     }
     // Another day of an open month is free again.
     okno->SetDataPodania(Chwila(2026, 3, 21));
@@ -458,8 +467,10 @@ TEST_F(FarmakoterapiaTest, AnOperationTakesItsDrugsFromTheWardStockOrFromAKitOfI
     });
     lista->OpisProcedury();
     EXPECT_EQ(interakcja.Script().Messages(), QStringList());
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT HISTORIA FROM PozycjaObrotu")), operacja);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT O.ZAKLAD FROM ObrotyMagazynu O")), kOddzial);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT HISTORIA FROM PozycjaObrotu WHERE PRZYCH_ROZCH = '-'")),
+              operacja);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT O.ZAKLAD FROM ObrotyMagazynu O WHERE O.TYP_DOKUM <> 'BO'")),
+              kOddzial);
     EXPECT_DOUBLE_EQ(
         Db().Select(QStringLiteral("SELECT KOSZT FROM Historia WHERE KLUCZ = :k"), {operacja}).toDouble(),
         1.24);

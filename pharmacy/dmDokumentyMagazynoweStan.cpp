@@ -1,0 +1,838 @@
+// The stock update of the stock documents: numbering of headers, the checks of a line, and the
+// change a line's post or deletion makes to its batch, the links of issues to receipt batches, the
+// stock record, the document's totals and the record's monthly turnover.
+
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/KvnNumerator.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncNumbers.h"
+#include "framework/text/KvnFuncPolish.h"
+#include "pharmacy/dmDokumentyMagazynowe.h"
+#include "platform/core/KvnError.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+double R2(double v) {
+    return RoundValue(v, 2);
+}
+double R4(double v) {
+    return RoundValue(v, 4);
+}
+bool Dodatnie(double v) {
+    return R4(v) > 0;
+}
+double Iloraz(double a, double b) {
+    return std::fabs(b) < 1e-12 ? 0.0 : a / b;
+}
+QVariant Klucz(int k) {
+    return k > 0 ? QVariant(k) : QVariant();
+}
+
+const QString kKoniecLinii = QStringLiteral("\n\r");
+
+// A line's description in messages: trade name and producer, each when there is one.
+QString OpisPozycji(const QString& ANazwa, const QString& AProducent) {
+    return QStringList{ANazwa, AProducent}
+        .filter(QRegularExpression(QStringLiteral(".")))
+        .join(QStringLiteral(", "));
+}
+
+double Liczba(const TKvnSqlQuery& q, const char* name) {
+    return q.FieldByName(QString::fromLatin1(name)).AsFloat();
+}
+int Calkowita(const TKvnSqlQuery& q, const char* name) {
+    return q.FieldByName(QString::fromLatin1(name)).AsInteger();
+}
+
+// A receipt batch as the walks change it.
+struct TPartia {
+    int klucz = 0;
+    double partiIlosc = 0;
+    double partiWartosc = 0;
+    double zdjetoIlosci = 0;
+    double zdjetoWartosci = 0;
+    double Dostepna() const { return R4(partiIlosc - zdjetoIlosci); }
+    double Pozostala() const { return R2(partiWartosc - zdjetoWartosci); }
+};
+
+// The receipt, issue and revaluation value of a line's movement.
+double PrzychodLinii(const TLiniaObrotu& l) {
+    const double roznica = R2(l.Wartosc - l.OrygWartosc);
+    if (l.Przych_rozch == u"+")
+        return roznica;
+    if (l.Przych_rozch == u"/")
+        return roznica > 0 ? roznica : 0.0;
+    return 0.0;
+}
+double RozchodLinii(const TLiniaObrotu& l) {
+    const double roznica = R2(l.Wartosc - l.OrygWartosc);
+    if (l.Przych_rozch == u"-")
+        return roznica;
+    if (l.Przych_rozch == u"/")
+        return roznica < 0 ? -roznica : 0.0;
+    return 0.0;
+}
+
+} // namespace
+
+// What one post or deletion of a line works on.
+struct TdmDokumentyMagazynowe::TStanLinii {
+    TLiniaObrotu linia;
+    TLiniaObrotu poprzednia;
+    QString opis;
+    QString strategia;
+    int rok = 0;
+    int miesiac = 0;
+    double cena = 0;
+    double ilosc = 0;
+    double wartosc = 0;
+    int zaklad = 0;
+    std::unique_ptr<TKvnSqlQuery> q;
+};
+
+// --- Numbers ---------------------------------------------------------------------------------------
+
+int TdmDokumentyMagazynowe::NumerObrotuMagazynu() {
+    TdmDataBase& db = Session();
+    auto q = db.NewQuery();
+    q->SQL = {QStringLiteral("SELECT NR_DOKUM FROM ObrotyMagazynu"),
+              QStringLiteral("WHERE ZAKLAD = :z AND ROK = :r AND MIESIAC = :m AND PRZYCH_ROZCH = :pr"),
+              QStringLiteral("  AND TYP_DOKUM = :t") +
+                  (TypMaterialu == u"M" ? QString() : QStringLiteral(" AND PODTYP_DOKUM = :pt")),
+              QStringLiteral("  AND NR_DOKUM IS NOT NULL ORDER BY NR_DOKUM DESC")};
+    q->Params = {Magazyn, Rok, Miesiac, Przych_rozch, Typ_dokum};
+    if (TypMaterialu != u"M")
+        q->Params << (PodTyp_dokum.isEmpty() ? QStringLiteral("XXX") : PodTyp_dokum);
+    q->Open();
+    int najwyzszy = 0;
+    for (; !q->Eof() && najwyzszy <= 0; q->Next()) {
+        bool ok = false;
+        const int numer = q->FieldByName(QStringLiteral("NR_DOKUM")).AsString().trimmed().toInt(&ok);
+        if (ok)
+            najwyzszy = std::max(najwyzszy, numer);
+    }
+    return najwyzszy + 1;
+}
+
+int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(const QDateTime& ADataWyst, const QString& ANumer,
+                                                 bool AKorekta) {
+    if (ADataWyst.date().year() != Rok || ADataWyst.date().month() != Miesiac)
+        throw EKvnError(QStringLiteral("Data dokumentu niezgodna z okresem ewidencyjnym"));
+    const QString podtyp = PodTyp_dokum.trimmed().isEmpty() ? QStringLiteral("XXX") : PodTyp_dokum;
+    TdmDataBase& db = Session();
+    int klucz = 0;
+    WSesji([&] {
+        klucz = db.FetchKey(QStringLiteral("DAJ_OBROTYMAGAZYNU"));
+        const QString wpisany = ANumer.trimmed();
+        bool liczbowy = false;
+        const qint64 wpisanyNumer = wpisany.toLongLong(&liczbowy);
+        QString numer;
+        if (wpisany.isEmpty() || liczbowy) {
+            // One counter per series; the highest number stored is its floor, so numbers typed or
+            // written by other means are never given again.
+            const QString seria =
+                QStringLiteral("OBROTYMAGAZYNU.%1.%2.%3.%4.%5%6")
+                    .arg(Magazyn)
+                    .arg(Rok)
+                    .arg(Miesiac)
+                    .arg(Przych_rozch, Typ_dokum, TypMaterialu == u"M" ? QString() : u'.' + podtyp);
+            const QString zapamietany = PodTyp_dokum;
+            PodTyp_dokum = podtyp;
+            const qint64 n = TKvnNumerator(db).Next(
+                seria, [&]() -> qint64 { return NumerObrotuMagazynu() - 1; }, liczbowy ? wpisanyNumer : 0);
+            PodTyp_dokum = zapamietany;
+            numer = QString::number(n);
+        } else {
+            numer = wpisany;
+        }
+        numer = numer.right(15).rightJustified(15, u' ');
+        if (!wpisany.isEmpty()) {
+            auto q = db.NewQuery();
+            if (db.IsRecord(
+                    *q,
+                    {QStringLiteral(
+                         "SELECT 1 FROM ObrotyMagazynu WHERE ZAKLAD = :z AND ROK = :r AND MIESIAC = :m"),
+                     QStringLiteral("  AND PRZYCH_ROZCH = :pr AND TYP_DOKUM = :t AND NR_DOKUM = :n"),
+                     QStringLiteral("  AND (CASE WHEN KOREKTA = 'T' THEN 'T' ELSE 'N' END) = :kor"),
+                     QStringLiteral("  AND (:mat = 'M' OR PODTYP_DOKUM = :pt)")},
+                    {Magazyn, Rok, Miesiac, Przych_rozch, Typ_dokum, numer,
+                     AKorekta ? QStringLiteral("T") : QStringLiteral("N"), TypMaterialu, podtyp}))
+                throw EKvnError(QStringLiteral("Istnieje już podany numer dokumentu"));
+        }
+        auto q = db.NewQuery();
+        try {
+            db.QuickExecSQL(
+                *q,
+                {QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ZAKLAD_PRZYJ, ROK, MIESIAC, "
+                                "PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, TYP, DATA_WYST, KOREKTA, NR_DOKUM, "
+                                "PRZYCHOD, ROZCHOD)"),
+                 QStringLiteral("VALUES (:k, :z, :zp, :r, :m, :pr, :t, :pt, :tm, :d, :kor, :n, 0, 0)")},
+                {klucz, Magazyn, Typ_dokum == u"RW" ? Klucz(Magazyn) : QVariant(), Rok, Miesiac, Przych_rozch,
+                 Typ_dokum, podtyp, TypMaterialu, ADataWyst,
+                 AKorekta ? QStringLiteral("T") : QStringLiteral("N"), numer});
+        } catch (const std::exception& e) {
+            if (QString::fromUtf8(e.what()).toUpper().contains(u"OBROTYMAGAZYNU_NUMER"))
+                throw EKvnError(QStringLiteral("Istnieje już podany numer dokumentu"));
+            throw;
+        }
+    });
+    return klucz;
+}
+
+// --- Strategy ----------------------------------------------------------------------------------------
+
+QString TdmDokumentyMagazynowe::StrategiaGrupy(const QString& AGrupa) {
+    Q_UNUSED(AGrupa)
+    if (Magazyn > 0 && !TypMaterialu.isEmpty() &&
+        (Magazyn != m_strategiaMagazynu || TypMaterialu != m_strategiaTypu)) {
+        m_strategiaMagazynu = Magazyn;
+        m_strategiaTypu = TypMaterialu;
+        QString strategia;
+        auto q = Session().NewQuery();
+        if (Czytaj(*q, QStringLiteral("SELECT DANE FROM Zaklady WHERE KLUCZ = :k"), Magazyn)) {
+            const TKvnParamList ustawienia(Tekst(*q, "DANE"));
+            strategia =
+                ustawienia.ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("Strategie_magazynu"))
+                    .trimmed();
+        }
+        if (strategia.isEmpty()) {
+            if (const TKvnProgram* program = TKvnProgram::Current())
+                strategia =
+                    program->Variables
+                        .ReadAsString(QStringLiteral("Domyslne"), QStringLiteral("Strategie_magazynu"))
+                        .trimmed();
+        }
+        m_strategia = strategia.isEmpty() ? QStringLiteral("PF") : strategia.toUpper();
+    }
+    return m_strategia.isEmpty() ? QStringLiteral("PF") : m_strategia;
+}
+
+// --- Lines -------------------------------------------------------------------------------------------
+
+TLiniaObrotu TdmDokumentyMagazynowe::PozycjaObrotuPobierz(int AKlucz) {
+    TLiniaObrotu l;
+    auto q = Session().NewQuery();
+    q->SQL = {QStringLiteral("SELECT * FROM PozycjaObrotu WHERE KLUCZ = :k")};
+    q->Params = {AKlucz};
+    q->Open();
+    if (q->IsEmpty())
+        return l;
+    l.Klucz = AKlucz;
+    l.Obrot = Calkowita(*q, "OBROTYMAGAZYNU");
+    l.Pozycja = Calkowita(*q, "POZYCJA");
+    l.Przych_rozch = Tekst(*q, "PRZYCH_ROZCH").trimmed();
+    l.Material = Calkowita(*q, "MATERIAL");
+    l.WMagazynie = Calkowita(*q, "WMAGAZYNIE");
+    l.Ilosc = Liczba(*q, "ILOSC");
+    l.Cena = Liczba(*q, "CENA");
+    l.IloscOpak = Liczba(*q, "ILOSCOPAK");
+    l.CenaOpak = Liczba(*q, "CENAOPAK");
+    l.Wartosc = Liczba(*q, "WARTOSC");
+    l.StaraCena = Liczba(*q, "STARACENA");
+    l.Dawka = Liczba(*q, "DAWKA");
+    l.IloscDawek = Liczba(*q, "ILOSC_DAWEK");
+    l.Zuzycie = Liczba(*q, "ZUZYCIE");
+    l.Pacjent = Calkowita(*q, "PACJENT");
+    l.Pobyt = Calkowita(*q, "POBYT");
+    l.Historia = Calkowita(*q, "HISTORIA");
+    l.Partia = Calkowita(*q, "PARTIA");
+    l.OrygKlucz = Calkowita(*q, "ORYGKLUCZ");
+    l.OrygIlosc = Liczba(*q, "ORYGILOSC");
+    l.OrygWartosc = Liczba(*q, "ORYGWARTOSC");
+    l.PodTyp_dokum = Tekst(*q, "PODTYP_DOKUM").trimmed();
+    return l;
+}
+
+void TdmDokumentyMagazynowe::PozycjaObrotuTesty(const TLiniaObrotu& l, const TLiniaObrotu& p,
+                                                bool AUsuwanie) {
+    if (!AUsuwanie) {
+        if (l.Przych_rozch == u"/" && R2(l.Wartosc) == 0)
+            throw EKvnError(QStringLiteral("Brak wartości przeszacowania"));
+        if (R4(l.Ilosc) == 0 && R2(l.Wartosc) == 0 && R4(l.OrygIlosc) == 0 && R2(l.OrygWartosc) == 0)
+            throw EKvnError(QStringLiteral("Brak ilości i wartości"));
+        if (l.Material <= 0 || l.WMagazynie <= 0)
+            throw EKvnError(QStringLiteral("Brak opisu materiału"));
+        if (l.Przych_rozch == u"-" && !m_podanie && R4(l.Dawka - l.Zuzycie) > 0)
+            throw EKvnError(QStringLiteral("Podano więcej niż zużyto ?"));
+    }
+    TdmDataBase& db = Session();
+    auto q = db.NewQuery();
+    q->SQL = {QStringLiteral("SELECT W.ILOSC, W.ZAKLAD, O.DATA_WYST, O.ZAKLAD AS ZAKLAD_DOKUMENTU,"),
+              QStringLiteral("  PR.NAZWA_HANDLOWA, PR.PRODUCENT FROM WMagazynie W"),
+              QStringLiteral("  LEFT JOIN Produkty PR ON PR.KLUCZ = W.PRODUKT"),
+              QStringLiteral("  LEFT JOIN ObrotyMagazynu O ON O.KLUCZ = :o WHERE W.KLUCZ = :k")};
+    q->Params = {l.Obrot, l.WMagazynie};
+    q->Open();
+    if (q->IsEmpty())
+        throw EKvnError(QStringLiteral("Brak opisu materiału"));
+    if (Calkowita(*q, "ZAKLAD_DOKUMENTU") > 0 && Calkowita(*q, "ZAKLAD") != Calkowita(*q, "ZAKLAD_DOKUMENTU"))
+        throw EKvnError(QStringLiteral("Błąd wewnętrzny - niezgodność magazynów dokumentu i produktu"));
+    const QString opis = OpisPozycji(Tekst(*q, "NAZWA_HANDLOWA"), Tekst(*q, "PRODUCENT"));
+    const double zmiana =
+        AUsuwanie ? -R4(l.Ilosc - l.OrygIlosc) : R4(l.Ilosc - l.OrygIlosc - (p.Ilosc - p.OrygIlosc));
+    const auto test = [&](double stan) {
+        if (l.Przych_rozch == u"-")
+            return R4(stan - zmiana) >= 0 || zmiana <= 0;
+        if (l.Przych_rozch == u"+")
+            return R4(zmiana + stan) >= 0 || zmiana >= 0;
+        return true;
+    };
+    if (!test(Liczba(*q, "ILOSC")))
+        throw EKvnError(opis + kKoniecLinii + QStringLiteral("Brak odpowiedniej ilości na stanie"));
+    const QDateTime dataWyst = q->FieldByName(QStringLiteral("DATA_WYST")).AsDateTime();
+    if (!dataWyst.isValid())
+        return;
+    // The record's stock up to the end of the document's day, from its lines.
+    auto s = db.NewQuery();
+    s->SQL = {
+        QStringLiteral("SELECT COALESCE(SUM(CASE P.PRZYCH_ROZCH WHEN '+' THEN 1 WHEN '-' THEN -1 ELSE 0 END"),
+        QStringLiteral("  * (COALESCE(P.ILOSC, 0) - COALESCE(P.ORYGILOSC, 0))), 0) AS ILOSC"),
+        QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU"),
+        QStringLiteral("WHERE P.WMAGAZYNIE = :k AND O.MIESIAC > 0 AND O.DATA_WYST < :d")};
+    s->Params = {l.WMagazynie, QDateTime(dataWyst.date().addDays(1), QTime(0, 0))};
+    s->Open();
+    if (!test(R4(Liczba(*s, "ILOSC"))))
+        throw EKvnError(opis + kKoniecLinii + QStringLiteral("Brak odpowiedniej ilości na stanie na : ") +
+                        dataWyst.date().toString(QStringLiteral("dd-MM-yyyy")));
+}
+
+int TdmDokumentyMagazynowe::PozycjaObrotuZapisz(TLiniaObrotu& ALinia,
+                                                const std::function<void(double)>& ASrodku) {
+    ZapiszLinie(ALinia, false, ASrodku);
+    return ALinia.Klucz;
+}
+
+void TdmDokumentyMagazynowe::ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie,
+                                         const std::function<void(double)>& ASrodku) {
+    TdmDataBase& db = Session();
+    if (ALinia.Przych_rozch.isEmpty() || ALinia.Przych_rozch == u"*")
+        ALinia.Przych_rozch = QStringLiteral("-");
+    if (ALinia.Przych_rozch == u"+")
+        ALinia.Wartosc = R2(ALinia.Wartosc);
+    ALinia.Ilosc = R4(ALinia.Ilosc);
+    if (!AUsuwanie && (ALinia.Material <= 0 || ALinia.PodTyp_dokum.isEmpty())) {
+        // A line takes the index entry of its stock record and the subtype of its document.
+        auto q = db.NewQuery();
+        q->SQL = {QStringLiteral("SELECT W.MATERIAL, O.PODTYP_DOKUM FROM WMagazynie W"),
+                  QStringLiteral("  LEFT JOIN ObrotyMagazynu O ON O.KLUCZ = :o WHERE W.KLUCZ = :k")};
+        q->Params = {ALinia.Obrot, ALinia.WMagazynie};
+        q->Open();
+        if (!q->IsEmpty()) {
+            if (ALinia.Material <= 0)
+                ALinia.Material = Calkowita(*q, "MATERIAL");
+            if (ALinia.PodTyp_dokum.isEmpty())
+                ALinia.PodTyp_dokum = Tekst(*q, "PODTYP_DOKUM").trimmed();
+        }
+    }
+    // The checks run first without the reservation, so a plain shortage is told at once.
+    const TLiniaObrotu przed = ALinia.Klucz > 0 ? PozycjaObrotuPobierz(ALinia.Klucz) : TLiniaObrotu{};
+    PozycjaObrotuTesty(ALinia, przed, AUsuwanie);
+    PodRezerwacja(QStringLiteral("WMAGAZYNIE.%1*").arg(ALinia.WMagazynie), [&] {
+        TStanLinii st;
+        st.q = db.NewQuery();
+        // Under the reservation the line and the record are read again: another workstation may
+        // have changed them since, and a back-dated issue must see the issues posted meanwhile.
+        st.poprzednia = ALinia.Klucz > 0 ? PozycjaObrotuPobierz(ALinia.Klucz) : TLiniaObrotu{};
+        if (ALinia.Klucz > 0 && st.poprzednia.Klucz == 0) {
+            if (AUsuwanie)
+                return;
+            throw EKvnError(QStringLiteral("Pozycja została usunięta przez innego użytkownika"));
+        }
+        if (AUsuwanie)
+            ALinia = st.poprzednia;
+        PozycjaObrotuTesty(ALinia, st.poprzednia, AUsuwanie);
+        TKvnSqlQuery& q = *st.q;
+        const bool nowa = ALinia.Klucz <= 0;
+        if (!AUsuwanie && ALinia.Pozycja > 0 &&
+            db.IsRecord(
+                q,
+                {QStringLiteral("SELECT 1 FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o AND POZYCJA = :p "
+                                "AND KLUCZ <> :k")},
+                {ALinia.Obrot, ALinia.Pozycja, ALinia.Klucz}))
+            throw EKvnError(QStringLiteral("Powtórzenie liczby porządkowej"));
+        if (nowa) {
+            ALinia.Klucz = db.FetchKey(QStringLiteral("DAJ_POZYCJAOBROTU"));
+            if (ALinia.Partia <= 0)
+                ALinia.Partia = ALinia.Klucz;
+        }
+        if (ALinia.Partia <= 0)
+            ALinia.Partia = ALinia.Klucz;
+        if (nowa) {
+            const QStringList insert = {
+                QStringLiteral(
+                    "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL,"),
+                QStringLiteral("  WMAGAZYNIE, ILOSC, CENA, ILOSCOPAK, CENAOPAK, WARTOSC, STARACENA, DAWKA, "
+                               "ILOSC_DAWEK,"),
+                QStringLiteral(
+                    "  ZUZYCIE, PACJENT, POBYT, HISTORIA, PARTIA, ORYGKLUCZ, ORYGILOSC, ORYGWARTOSC,"),
+                QStringLiteral(
+                    "  PODTYP_DOKUM, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI, UTWORZYL,"),
+                QStringLiteral(
+                    "  UTWORZONO) VALUES (:k, :o, :p, :pr, :m, :wm, :i, :c, :io, :co, :w, :sc, :d, :id, :z,"),
+                QStringLiteral(
+                    "  :pac, :pob, :h, :pa, :ok, :oi, :ow, :pt, 0, 0, 0, 0, :u, CURRENT_TIMESTAMP)")};
+            if (ALinia.Pozycja <= 0) {
+                const auto najwyzsza = db.QuickExecSQL(
+                    q,
+                    {QStringLiteral("SELECT MAX(POZYCJA) AS P FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
+                    {ALinia.Obrot}, QStringLiteral("P"));
+                ALinia.Pozycja = (najwyzsza && !najwyzsza->IsNull() ? najwyzsza->AsInteger() : 0) + 1;
+            }
+            // A line number taken meanwhile by another workstation on the same document moves on;
+            // only the insert is tried again, the stock is updated once below.
+            for (int proba = 0;; ++proba) {
+                try {
+                    db.QuickExecSQL(q, insert, {ALinia.Klucz,           ALinia.Obrot,
+                                                ALinia.Pozycja,         ALinia.Przych_rozch,
+                                                Klucz(ALinia.Material), ALinia.WMagazynie,
+                                                ALinia.Ilosc,           ALinia.Cena,
+                                                ALinia.IloscOpak,       ALinia.CenaOpak,
+                                                ALinia.Wartosc,         ALinia.StaraCena,
+                                                ALinia.Dawka,           ALinia.IloscDawek,
+                                                ALinia.Zuzycie,         Klucz(ALinia.Pacjent),
+                                                Klucz(ALinia.Pobyt),    Klucz(ALinia.Historia),
+                                                ALinia.Partia,          ALinia.OrygKlucz,
+                                                ALinia.OrygIlosc,       ALinia.OrygWartosc,
+                                                ALinia.PodTyp_dokum,    Klucz(db.UserKey())});
+                    break;
+                } catch (const std::exception& e) {
+                    if (proba > 100 ||
+                        !QString::fromUtf8(e.what()).toUpper().contains(u"POZYCJAOBROTU_XDOKUMENT"))
+                        throw;
+                    ++ALinia.Pozycja;
+                }
+            }
+        }
+        st.linia = ALinia;
+        const double poprzedniaWartosc = R2(st.poprzednia.Wartosc - st.poprzednia.OrygWartosc);
+        double wartosc =
+            AUsuwanie ? -poprzedniaWartosc : R2(ALinia.Wartosc - ALinia.OrygWartosc - poprzedniaWartosc);
+        const double ilosc =
+            AUsuwanie ? -R4(st.poprzednia.Ilosc - st.poprzednia.OrygIlosc)
+                      : R4(ALinia.Ilosc - ALinia.OrygIlosc - (st.poprzednia.Ilosc - st.poprzednia.OrygIlosc));
+        ZmianaStanuMagazynu(st, wartosc, ilosc, AUsuwanie);
+        double zmianaWartosci = 0;
+        if (AUsuwanie) {
+            zmianaWartosci = -(ALinia.Przych_rozch == u"-" ? poprzedniaWartosc : RozchodLinii(st.poprzednia));
+            db.QuickExecSQL(q, {QStringLiteral("DELETE FROM PozycjaObrotu WHERE KLUCZ = :k")},
+                            {ALinia.Klucz});
+        } else {
+            // An issue is worth what it took: the value before the change, the corrected line's
+            // value and the change the update gave back. A price set on the line by its caller does
+            // not count twice.
+            if (ALinia.Przych_rozch == u"-")
+                ALinia.Wartosc = R2(poprzedniaWartosc + ALinia.OrygWartosc + wartosc);
+            if (ALinia.Przych_rozch == u"-" && R4(ALinia.Ilosc) != 0 && R4(ALinia.Cena) == 0)
+                ALinia.Cena = RoundValue(Iloraz(ALinia.Wartosc, ALinia.Ilosc), 4);
+            zmianaWartosci = ALinia.Przych_rozch == u"-"
+                                 ? R2(ALinia.Wartosc - ALinia.OrygWartosc - poprzedniaWartosc)
+                                 : R2(RozchodLinii(ALinia) - RozchodLinii(st.poprzednia));
+            db.QuickExecSQL(
+                q,
+                {QStringLiteral(
+                     "UPDATE PozycjaObrotu SET POZYCJA = :p, MATERIAL = :m, WMAGAZYNIE = :wm, ILOSC = :i,"),
+                 QStringLiteral("  CENA = :c, ILOSCOPAK = :io, CENAOPAK = :co, WARTOSC = :w, STARACENA = "
+                                ":sc, DAWKA = :d,"),
+                 QStringLiteral(
+                     "  ILOSC_DAWEK = :id, ZUZYCIE = :z, ZMIENIAL = :u, ZMIENIANO = CURRENT_TIMESTAMP"),
+                 QStringLiteral("WHERE KLUCZ = :k")},
+                {ALinia.Pozycja, Klucz(ALinia.Material), ALinia.WMagazynie, ALinia.Ilosc, ALinia.Cena,
+                 ALinia.IloscOpak, ALinia.CenaOpak, ALinia.Wartosc, ALinia.StaraCena, ALinia.Dawka,
+                 ALinia.IloscDawek, ALinia.Zuzycie, Klucz(db.UserKey()), ALinia.Klucz});
+        }
+        if (ASrodku)
+            ASrodku(zmianaWartosci);
+    });
+}
+
+// --- The stock update ---------------------------------------------------------------------------------
+
+void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, double q, bool AUsuwanie) {
+    if (R2(v) == 0 && R4(q) == 0)
+        return;
+    TdmDataBase& db = Session();
+    TKvnSqlQuery& s = *st.q;
+    const TLiniaObrotu& l = st.linia;
+    const QString d = l.Przych_rozch;
+    st.strategia = StrategiaGrupy();
+    const QChar wycena = st.strategia.at(0);
+    s.SQL = {
+        QStringLiteral("SELECT O.ROK, O.MIESIAC, W.ILOSC, W.WARTOSC, W.CENA, W.ZAKLAD FROM WMagazynie W"),
+        QStringLiteral("  JOIN ObrotyMagazynu O ON O.KLUCZ = :o WHERE W.KLUCZ = :k")};
+    s.Params = {l.Obrot, l.WMagazynie};
+    s.Open();
+    if (s.IsEmpty())
+        throw EKvnError(QStringLiteral("Brak wskazanego stanu magazynowego"));
+    st.rok = Calkowita(s, "ROK");
+    st.miesiac = Calkowita(s, "MIESIAC");
+    st.ilosc = Liczba(s, "ILOSC");
+    st.wartosc = Liczba(s, "WARTOSC");
+    st.cena = Liczba(s, "CENA");
+    st.zaklad = Calkowita(s, "ZAKLAD");
+    s.Close();
+    st.opis.clear();
+    {
+        auto o = db.NewQuery();
+        if (Czytaj(*o,
+                   QStringLiteral(
+                       "SELECT PR.NAZWA_HANDLOWA, PR.PRODUCENT FROM WMagazynie W LEFT JOIN Produkty PR "
+                       "ON PR.KLUCZ = W.PRODUKT WHERE W.KLUCZ = :k"),
+                   l.WMagazynie))
+            st.opis = OpisPozycji(Tekst(*o, "NAZWA_HANDLOWA"), Tekst(*o, "PRODUCENT"));
+    }
+    double pobrano = 0;
+    if (d == u"-") {
+        if (q > 0) {
+            pobrano = RozchodZPartii(st, l.Partia, false, q, 0);
+        } else if (q < 0) {
+            double zwrot = 0;
+            WycofanieRozchodu(st, -q, zwrot, pobrano);
+        }
+        if ((wycena == u'S' || wycena == u'W') && !AUsuwanie && R4(st.cena) != 0) {
+            v = R2(st.cena * q);
+            if (wycena == u'W' && R4(st.ilosc - q) == 0)
+                v = R2(st.wartosc);
+        } else if (!AUsuwanie) {
+            v = pobrano;
+        }
+    }
+    // The batch record: the line itself, or the batch it belongs to.
+    TPartia partia;
+    s.SQL = {QStringLiteral("SELECT KLUCZ, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI"),
+             QStringLiteral("FROM PozycjaObrotu WHERE KLUCZ = :k")};
+    s.Params = {l.Partia};
+    s.Open();
+    if (!s.IsEmpty())
+        partia = {l.Partia, Liczba(s, "PARTIILOSC"), Liczba(s, "PARTIWARTOSC"), Liczba(s, "ZDJETO_ILOSCI"),
+                  Liczba(s, "ZDJETO_WARTOSCI")};
+    s.Close();
+    const bool wlasna = l.Klucz == l.Partia;
+    const bool bezZapisu = AUsuwanie && wlasna;
+    // A revaluation changes only the value of the batch it names.
+    const double N = R4(partia.partiIlosc + (d == u"/" && !wlasna ? 0.0 : q));
+    const double nowaWartosc = R4(partia.partiWartosc + v);
+    double U = 0;
+    if (!bezZapisu) {
+        partia.partiIlosc = N;
+        partia.partiWartosc = nowaWartosc;
+        U = N > 0 ? Iloraz(nowaWartosc, N) : 0.0;
+    }
+    if (d == u"+") {
+        s.SQL = {
+            QStringLiteral("SELECT ROZCHOD, ILOSC, WARTOSC, KOREKTAWARTOSCI FROM ListaPrzychodowDlaRozchodu"),
+            QStringLiteral("WHERE PRZYCHOD = :p ORDER BY ROZCHOD")};
+        s.Params = {l.Partia};
+        s.Open();
+        struct Link {
+            int rozchod;
+            double ilosc, wartosc, korekta;
+        };
+        std::vector<Link> linki;
+        for (; !s.Eof(); s.Next())
+            linki.push_back({Calkowita(s, "ROZCHOD"), Liczba(s, "ILOSC"), Liczba(s, "WARTOSC"),
+                             Liczba(s, "KOREKTAWARTOSCI")});
+        s.Close();
+        double M = N;
+        auto w = db.NewQuery();
+        for (const Link& link : linki) {
+            const double Q = link.ilosc;
+            const double W = link.wartosc;
+            const double P = Iloraz(W, Q);
+            if (R4(M - Q) >= 0) {
+                const double korekta = R2((U - P) * Q);
+                if (R2(korekta - link.korekta) != 0)
+                    db.QuickExecSQL(
+                        *w,
+                        {QStringLiteral("UPDATE ListaPrzychodowDlaRozchodu SET KOREKTAWARTOSCI = :kw"),
+                         QStringLiteral("WHERE PRZYCHOD = :p AND ROZCHOD = :r")},
+                        {korekta, l.Partia, link.rozchod});
+                M = R4(M - Q);
+                continue;
+            }
+            double niepokrytaIlosc = Q;
+            double niepokrytaWartosc = W;
+            if (R4(M) > 0) {
+                const double ilosc = M;
+                const double wartosc = R2(P * M);
+                db.QuickExecSQL(
+                    *w,
+                    {QStringLiteral("UPDATE ListaPrzychodowDlaRozchodu SET ILOSC = :i, WARTOSC = :w,"),
+                     QStringLiteral("  KOREKTAWARTOSCI = :kw WHERE PRZYCHOD = :p AND ROZCHOD = :r")},
+                    {ilosc, wartosc, R2(U * M - wartosc), l.Partia, link.rozchod});
+                niepokrytaIlosc = R4(Q - ilosc);
+                niepokrytaWartosc = R2(W - wartosc);
+                M = 0;
+            } else {
+                db.QuickExecSQL(
+                    *w,
+                    {QStringLiteral("DELETE FROM ListaPrzychodowDlaRozchodu WHERE PRZYCHOD = :p AND "
+                                    "ROZCHOD = :r")},
+                    {l.Partia, link.rozchod});
+            }
+            RozchodZPartii(st, link.rozchod, true, niepokrytaIlosc, niepokrytaWartosc);
+            if (!bezZapisu) {
+                partia.zdjetoIlosci = R4(partia.zdjetoIlosci - niepokrytaIlosc);
+                partia.zdjetoWartosci = R2(partia.zdjetoWartosci - niepokrytaWartosc);
+            }
+        }
+    }
+    if (!bezZapisu) {
+        QString jestZero;
+        if (d == u"+")
+            jestZero = R4(partia.partiIlosc - partia.zdjetoIlosci) > 0 ? QString() : QStringLiteral("T");
+        else if (partia.klucz > 0) {
+            auto z = db.NewQuery();
+            const auto stary =
+                db.QuickExecSQL(*z, {QStringLiteral("SELECT JEST_ZERO FROM PozycjaObrotu WHERE KLUCZ = :k")},
+                                {partia.klucz}, QStringLiteral("JEST_ZERO"));
+            jestZero = stary ? stary->AsString() : QString();
+        }
+        db.QuickExecSQL(
+            s,
+            {QStringLiteral(
+                 "UPDATE PozycjaObrotu SET PARTIILOSC = :i, PARTIWARTOSC = :w, ZDJETO_ILOSCI = :zi,"),
+             QStringLiteral("  ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz WHERE KLUCZ = :k")},
+            {partia.partiIlosc, partia.partiWartosc, partia.zdjetoIlosci, partia.zdjetoWartosci,
+             jestZero.isEmpty() ? QVariant() : QVariant(jestZero), l.Partia});
+    }
+    // The stock record and the document's totals.
+    double iloscStanu = st.ilosc;
+    double wartoscStanu = st.wartosc;
+    double cenaStanu = st.cena;
+    double przychod = 0;
+    double rozchod = 0;
+    const double zmianaPrzychodu =
+        AUsuwanie ? -PrzychodLinii(st.poprzednia) : R2(PrzychodLinii(l) - PrzychodLinii(st.poprzednia));
+    const double zmianaRozchodu =
+        AUsuwanie ? -RozchodLinii(st.poprzednia) : R2(RozchodLinii(l) - RozchodLinii(st.poprzednia));
+    if (d == u"+") {
+        iloscStanu += q;
+        wartoscStanu += v;
+        przychod = v;
+    } else if (d == u"-") {
+        iloscStanu -= q;
+        wartoscStanu -= v;
+        rozchod = v;
+    } else if (d == u"/") {
+        wartoscStanu += v;
+        if (wycena == u'S')
+            cenaStanu = R4(iloscStanu) > 0 ? Iloraz(wartoscStanu, iloscStanu) : 0.0;
+        przychod = zmianaPrzychodu;
+        rozchod = zmianaRozchodu;
+    }
+    iloscStanu = R4(iloscStanu);
+    wartoscStanu = R2(wartoscStanu);
+    if (R4(cenaStanu) == 0 || wycena == u'W' || wycena == u'P')
+        cenaStanu = iloscStanu > 0 ? Iloraz(wartoscStanu, iloscStanu) : 0.0;
+    db.QuickExecSQL(
+        s, {QStringLiteral("UPDATE WMagazynie SET ILOSC = :i, WARTOSC = :w, CENA = :c WHERE KLUCZ = :k")},
+        {iloscStanu, wartoscStanu, RoundValue(cenaStanu, 4), l.WMagazynie});
+    if (R2(przychod) != 0 || R2(rozchod) != 0) {
+        // Workstations issuing different records onto one document (the ward's day document) take
+        // its totals in turn: the document's name stays held to the end of the transaction, so
+        // the next one writes the totals only after this one has committed them.
+        PodRezerwacja(QStringLiteral("OBROTYMAGAZYNU.%1*").arg(l.Obrot), [&] {
+            db.QuickExecSQL(
+                s,
+                {QStringLiteral("UPDATE ObrotyMagazynu SET PRZYCHOD = ROUND(COALESCE(PRZYCHOD, 0) + :p, 2),"),
+                 QStringLiteral("  ROZCHOD = ROUND(COALESCE(ROZCHOD, 0) + :r, 2) WHERE KLUCZ = :k")},
+                {R2(przychod), R2(rozchod), l.Obrot});
+        });
+    }
+    // The record's turnover of the document's month.
+    double iP = 0, wP = 0, iR = 0, wR = 0;
+    if (d == u"+") {
+        iP = q;
+        wP = v;
+    } else if (d == u"-") {
+        iR = q;
+        wR = v;
+    } else {
+        wP = zmianaPrzychodu;
+        wR = zmianaRozchodu;
+    }
+    db.QuickExecSQL(
+        s,
+        {QStringLiteral("MERGE INTO ObrotyMiesieczne T USING (SELECT CAST(:wm AS INTEGER) AS WM, CAST(:r AS "
+                        "INTEGER) AS R,"),
+         QStringLiteral("  CAST(:m AS INTEGER) AS M FROM RDB$DATABASE) S ON T.WMAGAZYNIE = S.WM AND T.ROK = "
+                        "S.R AND T.MIESIAC = S.M"),
+         QStringLiteral("WHEN MATCHED THEN UPDATE SET PRZYCHOD = ROUND(COALESCE(T.PRZYCHOD, 0) + :ip, 4),"),
+         QStringLiteral("  WPRZYCHOD = ROUND(COALESCE(T.WPRZYCHOD, 0) + :wp, 2), ROZCHOD = "
+                        "ROUND(COALESCE(T.ROZCHOD, 0) + :ir, 4),"),
+         QStringLiteral("  WROZCHOD = ROUND(COALESCE(T.WROZCHOD, 0) + :wr, 2)"),
+         QStringLiteral("WHEN NOT MATCHED THEN INSERT (WMAGAZYNIE, ROK, MIESIAC, MATERIAL, ZAKLAD, PRZYCHOD, "
+                        "WPRZYCHOD,"),
+         QStringLiteral("  ROZCHOD, WROZCHOD) VALUES (S.WM, S.R, S.M, :mat, :z, ROUND(:ip2, 4), ROUND(:wp2, "
+                        "2), ROUND(:ir2, 4),"),
+         QStringLiteral("  ROUND(:wr2, 2))")},
+        {l.WMagazynie, st.rok, st.miesiac, R4(iP), R2(wP), R4(iR), R2(wR), Klucz(l.Material),
+         Klucz(st.zaklad), R4(iP), R2(wP), R4(iR), R2(wR)});
+}
+
+double TdmDokumentyMagazynowe::RozchodZPartii(TStanLinii& st, int AKlucz, bool ZWartoscia, double Q,
+                                              double V) {
+    TdmDataBase& db = Session();
+    auto s = db.NewQuery();
+    const bool odKonca = st.strategia.size() > 1 && st.strategia.at(1) == u'L';
+    s->SQL = {
+        QStringLiteral(
+            "SELECT KLUCZ, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI FROM PozycjaObrotu"),
+        QStringLiteral("WHERE WMAGAZYNIE = :w AND PRZYCH_ROZCH = '+' AND PARTIA = KLUCZ"),
+        QStringLiteral("  AND (JEST_ZERO IS NULL OR JEST_ZERO <> 'T') AND KLUCZ <> :p"),
+        QStringLiteral("ORDER BY KLUCZ ") + (odKonca ? QStringLiteral("DESC") : QStringLiteral("ASC"))};
+    s->Params = {st.linia.WMagazynie, st.linia.Partia};
+    s->Open();
+    std::vector<TPartia> partie;
+    for (; !s->Eof(); s->Next())
+        partie.push_back({Calkowita(*s, "KLUCZ"), Liczba(*s, "PARTIILOSC"), Liczba(*s, "PARTIWARTOSC"),
+                          Liczba(*s, "ZDJETO_ILOSCI"), Liczba(*s, "ZDJETO_WARTOSCI")});
+    s->Close();
+    s->SQL = {QStringLiteral(
+        "SELECT PRZYCHOD, KOLEJNOSC, ILOSC, WARTOSC FROM ListaPrzychodowDlaRozchodu WHERE ROZCHOD = :r")};
+    s->Params = {AKlucz};
+    s->Open();
+    struct Link {
+        int kolejnosc;
+        double ilosc, wartosc;
+    };
+    std::map<int, Link> linki;
+    int C = 0;
+    for (; !s->Eof(); s->Next()) {
+        const int kolejnosc = Calkowita(*s, "KOLEJNOSC");
+        linki[Calkowita(*s, "PRZYCHOD")] = {kolejnosc, Liczba(*s, "ILOSC"), Liczba(*s, "WARTOSC")};
+        C = std::max(C, kolejnosc);
+    }
+    s->Close();
+    const double E = Iloraz(V, Q);
+    double S = 0;
+    double X = 0;
+    for (TPartia& b : partie) {
+        if (!Dodatnie(Q - S))
+            break;
+        const double t = R4(std::min(b.Dostepna(), Q - S));
+        if (t <= 0)
+            continue;
+        const double B = Iloraz(b.Pozostala(), b.Dostepna());
+        const double pozostaloWartosci = b.Pozostala();
+        b.zdjetoIlosci = R4(b.zdjetoIlosci + t);
+        double u = 0;
+        QVariant jestZero;
+        if (R4(b.partiIlosc - b.zdjetoIlosci) > 0) {
+            u = R2(t * B);
+        } else {
+            jestZero = QStringLiteral("T");
+            u = pozostaloWartosci;
+        }
+        if (ZWartoscia)
+            u = R4(t + S - Q) >= 0 ? R2(V - X) : R2(E * t);
+        b.zdjetoWartosci = R2(b.zdjetoWartosci + u);
+        db.QuickExecSQL(
+            *s,
+            {QStringLiteral(
+                 "UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = :zi, ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz"),
+             QStringLiteral("WHERE KLUCZ = :k")},
+            {b.zdjetoIlosci, b.zdjetoWartosci, jestZero, b.klucz});
+        if (auto it = linki.find(b.klucz); it != linki.end()) {
+            Link& link = it->second;
+            link.ilosc = R4(link.ilosc + t);
+            link.wartosc = R2(link.wartosc + u);
+            db.QuickExecSQL(
+                *s,
+                {QStringLiteral("UPDATE ListaPrzychodowDlaRozchodu SET ILOSC = :i, WARTOSC = :w,"),
+                 QStringLiteral("  KOREKTAWARTOSCI = :kw WHERE PRZYCHOD = :p AND ROZCHOD = :r")},
+                {link.ilosc, link.wartosc, R2(link.ilosc * B - link.wartosc), b.klucz, AKlucz});
+        } else {
+            ++C;
+            linki[b.klucz] = {C, t, R2(u)};
+            db.QuickExecSQL(
+                *s,
+                {QStringLiteral(
+                     "INSERT INTO ListaPrzychodowDlaRozchodu (PRZYCHOD, ROZCHOD, KOLEJNOSC, ILOSC,"),
+                 QStringLiteral("  WARTOSC, KOREKTAWARTOSCI) VALUES (:p, :r, :c, :i, :w, :kw)")},
+                {b.klucz, AKlucz, C, t, R2(u), R2(t * B - R2(u))});
+        }
+        S = R4(S + t);
+        X = R2(X + u);
+    }
+    if (R4(S - Q) < 0)
+        throw EKvnError(st.opis + kKoniecLinii + QStringLiteral("Brak możliwości rozchodu"));
+    return X;
+}
+
+void TdmDokumentyMagazynowe::WycofanieRozchodu(TStanLinii& st, double G, double& R, double& T) {
+    TdmDataBase& db = Session();
+    auto s = db.NewQuery();
+    R = 0;
+    T = 0;
+    s->SQL = {QStringLiteral(
+                  "SELECT L.PRZYCHOD, L.ILOSC, L.WARTOSC, P.PARTIILOSC, P.PARTIWARTOSC, P.ZDJETO_ILOSCI,"),
+              QStringLiteral("  P.ZDJETO_WARTOSCI FROM ListaPrzychodowDlaRozchodu L"),
+              QStringLiteral("  LEFT JOIN PozycjaObrotu P ON P.KLUCZ = L.PRZYCHOD"),
+              QStringLiteral("WHERE L.ROZCHOD = :r ORDER BY L.KOLEJNOSC DESC, L.PRZYCHOD")};
+    s->Params = {st.linia.Partia};
+    s->Open();
+    struct Link {
+        int przychod;
+        double ilosc, wartosc;
+        TPartia partia;
+    };
+    std::vector<Link> linki;
+    for (; !s->Eof(); s->Next()) {
+        const int przychod = Calkowita(*s, "PRZYCHOD");
+        linki.push_back({przychod,
+                         Liczba(*s, "ILOSC"),
+                         Liczba(*s, "WARTOSC"),
+                         {przychod, Liczba(*s, "PARTIILOSC"), Liczba(*s, "PARTIWARTOSC"),
+                          Liczba(*s, "ZDJETO_ILOSCI"), Liczba(*s, "ZDJETO_WARTOSCI")}});
+    }
+    s->Close();
+    if (linki.empty()) {
+        R = G;
+        return;
+    }
+    for (Link& link : linki) {
+        if (!Dodatnie(G - R))
+            break;
+        const double g = R4(std::min(link.ilosc, G - R));
+        const bool calosc = R4(g - link.ilosc) >= 0;
+        const double w = calosc ? R2(link.wartosc) : R2(Iloraz(link.wartosc * g, link.ilosc));
+        TPartia& b = link.partia;
+        const double H = Iloraz(b.partiWartosc, b.partiIlosc);
+        b.zdjetoIlosci = R4(b.zdjetoIlosci - g);
+        b.zdjetoWartosci = R2(b.zdjetoWartosci - w);
+        db.QuickExecSQL(
+            *s,
+            {QStringLiteral(
+                 "UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = :zi, ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz"),
+             QStringLiteral("WHERE KLUCZ = :k")},
+            {b.zdjetoIlosci, b.zdjetoWartosci,
+             R4(b.partiIlosc - b.zdjetoIlosci) > 0 ? QVariant() : QVariant(QStringLiteral("T")), b.klucz});
+        R = R4(R + g);
+        T = R2(T - w);
+        if (!calosc) {
+            const double ilosc = R4(link.ilosc - g);
+            const double wartosc = R2(link.wartosc - w);
+            db.QuickExecSQL(
+                *s,
+                {QStringLiteral("UPDATE ListaPrzychodowDlaRozchodu SET ILOSC = :i, WARTOSC = :w,"),
+                 QStringLiteral("  KOREKTAWARTOSCI = :kw WHERE PRZYCHOD = :p AND ROZCHOD = :r")},
+                {ilosc, wartosc, R2(ilosc * H - wartosc), link.przychod, st.linia.Partia});
+            break;
+        }
+        db.QuickExecSQL(
+            *s,
+            {QStringLiteral("DELETE FROM ListaPrzychodowDlaRozchodu WHERE PRZYCHOD = :p AND ROZCHOD = :r")},
+            {link.przychod, st.linia.Partia});
+    }
+    if (Dodatnie(G - R))
+        throw EKvnError(st.opis + kKoniecLinii + QStringLiteral("Brak możliwości wycofania rozchodu"));
+}
