@@ -264,8 +264,10 @@ void TdmRejestryVAT::RejestryVatZapisz(int ARokVat, int AMiesiacVat, const QDate
         if (p.ChangeCount() > 0) {
             p.ApplyUpdates(0);
             // New lines take their keys in the database: read them back for the next change.
-            OtworzPozycje(Liczba(r, "KLUCZ"));
-            IndeksRozliczenia();
+            if (OdczytPoZapisie) {
+                OtworzPozycje(Liczba(r, "KLUCZ"));
+                IndeksRozliczenia();
+            }
         }
     });
 }

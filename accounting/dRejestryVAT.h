@@ -57,6 +57,9 @@ public:
     // Stores the header and the lines; a VAT period above 0 that differs from the last line's
     // moves every line into it.
     void RejestryVatZapisz(int ARokVat, int AMiesiacVat, const QDateTime& AData_rej);
+    // Off while a batch opens every document afresh: the stored lines are not read back for the
+    // keys the database gave them.
+    bool OdczytPoZapisie = true;
     void RejestryVatAnuluj();
     // Deletes the open register with its lines in the database.
     void RejestryVatUsun();
