@@ -377,6 +377,8 @@ void TdmDokumentyKsiegowe::RozpocznijPrzeliczenieVAT() {
         {QStringLiteral("SELECT * FROM DokumentyKsiegowe WHERE definicja = :d AND rok = :r AND miesiac = :m"),
          QStringLiteral("  ORDER BY nr_dokum, klucz")},
         {FDefinicjaDokKsiegowego, FRok, FMiesiac});
+    if (FOpisDefDokksiegowego && FOpisDefDokksiegowego->DotyczyRejestruVat())
+        FdmRejestryVAT->RejestryVatPartia(FDefinicjaDokKsiegowego, FRok, FMiesiac);
 }
 
 bool TdmDokumentyKsiegowe::NaglowekPartii(int AKlucz) {
@@ -396,6 +398,7 @@ bool TdmDokumentyKsiegowe::NaglowekPartii(int AKlucz) {
 void TdmDokumentyKsiegowe::ZakonczPrzeliczenieVAT() {
     if (!FPrzeliczenieVAT)
         return;
+    FdmRejestryVAT->RejestryVatPartiaKoniec();
     DokumentyWyczysc();
     FPrzeliczenieVAT = false;
     FdmRejestryVAT->OdczytPoZapisie = true;

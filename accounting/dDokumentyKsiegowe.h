@@ -176,8 +176,8 @@ public:
     // Posts the header when edited and applies it, in the caller's transaction or one of its own.
     void DokumentyZapisz();
     // A batch that rewrites the VAT of the documents of the module's definition and month, each
-    // opened with SetKluczDokumentu, changed and saved with DokumentyZapisz: their headers are read
-    // at once, the documents open without their posting lines, the header's memo views and
+    // opened with SetKluczDokumentu, changed and saved with DokumentyZapisz: their headers and VAT
+    // registers are read at once, the documents open without their posting lines, the header's memo views and
     // controls rest, the stock documents (whose fields the batch leaves as they are) are not
     // updated and the register lines are not read back after a save. Ends with
     // ZakonczPrzeliczenieVAT, which leaves no document current.

@@ -60,6 +60,11 @@ public:
     // Off while a batch opens every document afresh: the stored lines are not read back for the
     // keys the database gave them.
     bool OdczytPoZapisie = true;
+    // The registers (version 0) of a batch's documents of the definition and month, read at once:
+    // RejestryVatOtworz of such a document then makes its register current, and closing the
+    // register leaves the batch's open. Ends with RejestryVatPartiaKoniec.
+    void RejestryVatPartia(int ADefinicja, int ARok, int AMiesiac);
+    void RejestryVatPartiaKoniec();
     void RejestryVatAnuluj();
     // Deletes the open register with its lines in the database.
     void RejestryVatUsun();
@@ -112,6 +117,7 @@ private:
     int FPodmiot = 0;
     // The last line's number, and the VAT period of the line of the highest number.
     int FOstatnieLp = 0;
+    bool FPartia = false;
     int FRokVat = 0;
     int FMiesiacVat = 0;
 };
