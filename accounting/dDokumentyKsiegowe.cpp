@@ -216,16 +216,19 @@ void TdmDokumentyKsiegowe::UstawDomyslneDaty() {
 void TdmDokumentyKsiegowe::SetKluczDokumentu(int value) {
     FKluczDokumentu =
         value != 0 ? value : TdmDataBase::GlobalRequired().FetchKey(QStringLiteral("DAJ_DOKUMENTYKSIEGOWE"));
-    FDokumentyKsiegowe->Close();
-    FDokumentyKsiegowe->QuickExecSQL({QStringLiteral("SELECT * FROM DokumentyKsiegowe WHERE klucz = :klucz")},
-                                     {FKluczDokumentu});
+    if (!(FPrzeliczenieVAT && value != 0 && NaglowekPartii(value))) {
+        FDokumentyKsiegowe->Close();
+        FDokumentyKsiegowe->QuickExecSQL(
+            {QStringLiteral("SELECT * FROM DokumentyKsiegowe WHERE klucz = :klucz")}, {FKluczDokumentu});
+    }
     if (value != 0) {
         if (const QDateTime data = Data(*FDokumentyKsiegowe, "DATA_REJ"); data.isValid())
             FData_wystKB = data;
     } else {
         NowyNaglowek();
     }
-    PozDokumentowOtworz(FKluczDokumentu, true);
+    if (!FPrzeliczenieVAT)
+        PozDokumentowOtworz(FKluczDokumentu, true);
     FdmRejestryVAT->RejestryVatWyczysc();
     if (FOpisDefDokksiegowego && FOpisDefDokksiegowego->DotyczyRejestruVat())
         FdmRejestryVAT->RejestryVatOtworz(FKluczDokumentu, 0, FRok, FMiesiac,
@@ -358,6 +361,48 @@ void TdmDokumentyKsiegowe::DokumentyZapisz() {
             FdmRejestryVAT->UzgodnijRozliczenie(Tekst(h, "VATTYP"), zmianaKosztow);
         FdmRejestryVAT->RejestryVatZapisz(Liczba(h, "VATROK"), Liczba(h, "VATMIESIAC"), Data(h, "DATA_REJ"));
     });
+}
+
+void TdmDokumentyKsiegowe::RozpocznijPrzeliczenieVAT() {
+    if (FPrzeliczenieVAT)
+        return;
+    // No posting lines of an earlier document may stay open beside the batch's headers.
+    DokumentyWyczysc();
+    FPrzeliczenieVAT = true;
+    FdmRejestryVAT->OdczytPoZapisie = false;
+    FDokumentyKsiegowe->DisableControls();
+    // The headers of the module's definition and month come in one statement, in the order the
+    // batch takes them; a document outside it is read alone.
+    FDokumentyKsiegowe->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM DokumentyKsiegowe WHERE definicja = :d AND rok = :r AND miesiac = :m"),
+         QStringLiteral("  ORDER BY nr_dokum, klucz")},
+        {FDefinicjaDokKsiegowego, FRok, FMiesiac});
+    if (FOpisDefDokksiegowego && FOpisDefDokksiegowego->DotyczyRejestruVat())
+        FdmRejestryVAT->RejestryVatPartia(FDefinicjaDokKsiegowego, FRok, FMiesiac);
+}
+
+bool TdmDokumentyKsiegowe::NaglowekPartii(int AKlucz) {
+    TKvnClientDataSet& h = *FDokumentyKsiegowe;
+    if (!h.Active() || Edytowany(h) || h.ChangeCount() > 0)
+        return false;
+    if (MaWiersz(h) && Liczba(h, "KLUCZ") == AKlucz)
+        return true;
+    if (MaWiersz(h)) {
+        h.Next();
+        if (!h.Eof() && Liczba(h, "KLUCZ") == AKlucz)
+            return true;
+    }
+    return h.Locate(QStringLiteral("KLUCZ"), AKlucz, {});
+}
+
+void TdmDokumentyKsiegowe::ZakonczPrzeliczenieVAT() {
+    if (!FPrzeliczenieVAT)
+        return;
+    FdmRejestryVAT->RejestryVatPartiaKoniec();
+    DokumentyWyczysc();
+    FPrzeliczenieVAT = false;
+    FdmRejestryVAT->OdczytPoZapisie = true;
+    FDokumentyKsiegowe->EnableControls();
 }
 
 void TdmDokumentyKsiegowe::ZapiszDokumentIPozycje() {

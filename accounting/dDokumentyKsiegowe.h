@@ -175,6 +175,15 @@ public:
 
     // Posts the header when edited and applies it, in the caller's transaction or one of its own.
     void DokumentyZapisz();
+    // A batch that rewrites the VAT of the documents of the module's definition and month, each
+    // opened with SetKluczDokumentu, changed and saved with DokumentyZapisz: their headers and VAT
+    // registers are read at once, the documents open without their posting lines, the header's memo views and
+    // controls rest, the stock documents (whose fields the batch leaves as they are) are not
+    // updated and the register lines are not read back after a save. Ends with
+    // ZakonczPrzeliczenieVAT, which leaves no document current.
+    void RozpocznijPrzeliczenieVAT();
+    void ZakonczPrzeliczenieVAT();
+    bool PrzeliczenieVAT() const { return FPrzeliczenieVAT; }
     // The header, then its posting lines, as one write.
     void ZapiszDokumentIPozycje();
     // Takes back the header's edit; a new document is left altogether.
@@ -716,6 +725,9 @@ private:
     QDateTime FData_wystKB;
     QString FZbiorczo;
     bool FWCzasieZapisuPozycji = false;
+    bool FPrzeliczenieVAT = false;
+    // Makes the batch's header of the key current; false when the batch did not read it.
+    bool NaglowekPartii(int AKlucz);
     // Set while a line's amounts are rounded: a side set then does not clear the other.
     bool FZaokraglanieKwot = false;
     int FLpPozycji = 0;

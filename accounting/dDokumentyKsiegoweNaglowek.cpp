@@ -107,7 +107,7 @@ void TdmDokumentyKsiegowe::NaglowekPrzedZapisem(KvnDataSet& d) {
         throw EKvnError(QStringLiteral("Istnieje już dokument za podany dzień"));
     if (!pole("ZAKLAD").IsNull() && Liczba(d, "ZAKLAD") == 0)
         pole("ZAKLAD").Clear();
-    if (typ == u"F" || typ == u"Z")
+    if ((typ == u"F" || typ == u"Z") && !FPrzeliczenieVAT)
         DoObrotowMagazynu(d);
     if (const TOpisDefDokksiegowego* opis = FOpisDefDokksiegowego) {
         const bool wymagane[] = {opis->Wymagane1, opis->Wymagane2, opis->Wymagane3};

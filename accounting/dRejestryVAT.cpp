@@ -53,9 +53,24 @@ void TdmRejestryVAT::OtworzPozycje(int ARejestr) {
 void TdmRejestryVAT::RejestryVatOtworz(int ADokument, int AWersja, int ARok, int AMiesiac,
                                        const QDateTime& AData_rej, bool AZapiszNowy) {
     TKvnClientDataSet& r = *FRejestryVAT;
-    r.Close();
-    r.QuickExecSQL({QStringLiteral("SELECT * FROM RejestryVAT WHERE dokument = :d AND wersja = :w")},
-                   {ADokument, AWersja});
+    // The batch comes in its documents' order: the next register is tried first.
+    const auto nastepny = [&r, ADokument] {
+        if (!MaWiersz(r))
+            return false;
+        if (Liczba(r, "DOKUMENT") == ADokument)
+            return true;
+        r.Next();
+        return !r.Eof() && Liczba(r, "DOKUMENT") == ADokument;
+    };
+    const bool zPartii = FPartia && AWersja == 0 && r.Active() && r.ChangeCount() == 0 &&
+                         (nastepny() || r.Locate(QStringLiteral("DOKUMENT"), ADokument));
+    if (!zPartii) {
+        // A document the batch did not read ends the batch.
+        FPartia = false;
+        r.Close();
+        r.QuickExecSQL({QStringLiteral("SELECT * FROM RejestryVAT WHERE dokument = :d AND wersja = :w")},
+                       {ADokument, AWersja});
+    }
     if (r.Eof()) {
         r.Append();
         r.FieldByName(QStringLiteral("KLUCZ"))
@@ -264,8 +279,10 @@ void TdmRejestryVAT::RejestryVatZapisz(int ARokVat, int AMiesiacVat, const QDate
         if (p.ChangeCount() > 0) {
             p.ApplyUpdates(0);
             // New lines take their keys in the database: read them back for the next change.
-            OtworzPozycje(Liczba(r, "KLUCZ"));
-            IndeksRozliczenia();
+            if (OdczytPoZapisie) {
+                OtworzPozycje(Liczba(r, "KLUCZ"));
+                IndeksRozliczenia();
+            }
         }
     });
 }
@@ -306,8 +323,28 @@ void TdmRejestryVAT::RejestryVatWyczysc() {
             continue;
         if (Edytowany(*d))
             d->Cancel();
-        d->CancelUpdates();
-        d->Close();
+        if (d->ChangeCount() > 0)
+            d->CancelUpdates();
+        if (!(FPartia && d == FRejestryVAT))
+            d->Close();
     }
     FOstatnieLp = FRokVat = FMiesiacVat = 0;
+}
+
+void TdmRejestryVAT::RejestryVatPartia(int ADefinicja, int ARok, int AMiesiac) {
+    RejestryVatWyczysc();
+    TKvnClientDataSet& r = *FRejestryVAT;
+    r.Close();
+    r.QuickExecSQL(
+        {QStringLiteral("SELECT R.* FROM RejestryVAT R JOIN DokumentyKsiegowe D ON D.Klucz = "
+                        "R.Dokument"),
+         QStringLiteral("WHERE D.Definicja = :d AND D.Rok = :r AND D.Miesiac = :m AND R.Wersja = 0"),
+         QStringLiteral("ORDER BY D.Nr_dokum, D.Klucz")},
+        {ADefinicja, ARok, AMiesiac});
+    FPartia = true;
+}
+
+void TdmRejestryVAT::RejestryVatPartiaKoniec() {
+    FPartia = false;
+    RejestryVatWyczysc();
 }

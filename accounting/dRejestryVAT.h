@@ -57,6 +57,14 @@ public:
     // Stores the header and the lines; a VAT period above 0 that differs from the last line's
     // moves every line into it.
     void RejestryVatZapisz(int ARokVat, int AMiesiacVat, const QDateTime& AData_rej);
+    // Off while a batch opens every document afresh: the stored lines are not read back for the
+    // keys the database gave them.
+    bool OdczytPoZapisie = true;
+    // The registers (version 0) of a batch's documents of the definition and month, read at once:
+    // RejestryVatOtworz of such a document then makes its register current, and closing the
+    // register leaves the batch's open. Ends with RejestryVatPartiaKoniec.
+    void RejestryVatPartia(int ADefinicja, int ARok, int AMiesiac);
+    void RejestryVatPartiaKoniec();
     void RejestryVatAnuluj();
     // Deletes the open register with its lines in the database.
     void RejestryVatUsun();
@@ -109,6 +117,7 @@ private:
     int FPodmiot = 0;
     // The last line's number, and the VAT period of the line of the highest number.
     int FOstatnieLp = 0;
+    bool FPartia = false;
     int FRokVat = 0;
     int FMiesiacVat = 0;
 };

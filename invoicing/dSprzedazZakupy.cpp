@@ -5,6 +5,7 @@
 #include "accounting/oAutomaty.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnMoneyRead.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -61,10 +62,7 @@ TdmSprzedazZakupy::TdmSprzedazZakupy(QObject* parent) : QObject(parent) {
     m_spec = NowyZbiorRejestru(this, QStringLiteral("SpecyfikacjaFaktury"), m_prvSpec);
     m_spec->KvnCalcMode = kvncmOnDataSet;
     DodajPolaSpecyfikacji(*m_spec);
-    m_spec->OnCalcFields = [this](KvnDataSet& d) {
-        if (!m_bezOpisow)
-            SpecyfikacjaFakturyOblicz(d);
-    };
+    m_spec->OnCalcFields = [this](KvnDataSet& d) { SpecyfikacjaFakturyOblicz(d); };
     m_spec->AfterOpen = [this](KvnDataSet& d) { UstawZdarzeniaPol(d); };
     m_spec->BeforeInsert = [this](KvnDataSet&) {
         if (!m_przenumerowanie)
@@ -734,52 +732,65 @@ void TdmSprzedazZakupy::AktualizujDaneVAT(const std::function<void(const QString
     for (; !q->Eof(); q->Next())
         klucze << q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     q->Close();
-    TKvnClientDataSet& s = *m_spec;
-    s.DisableControls();
-    // The rebuild reads stored amounts only: the lines' descriptions would cost queries per line.
-    m_bezOpisow = true;
-    const auto koniec = qScopeGuard([this, &s] {
-        m_bezOpisow = false;
-        s.EnableControls();
-        SpecyfikacjaFakturyWyczysc();
-        m_dk->DokumentyWyczysc();
-    });
+    // The lines of one rate and settlement enter as one sum: each entry rewrites the header's
+    // DANE, and the sum of amounts of two places is the same however it is grouped. The rebuild
+    // reads stored amounts only, so the month's lines come in one statement, in line order.
+    using TGrupa = std::tuple<int, QString, QString, QString, QString>;
+    struct TSumyDokumentu {
+        std::map<TGrupa, std::array<KvnCurrency, 4>> grupy;
+        std::vector<TGrupa> porzadek;
+    };
+    std::map<int, TSumyDokumentu> sumy;
     const bool zaliczkowa = Zaliczkowa();
+    q->SQL = {QStringLiteral("SELECT S.Dokument, S.Cennik, S.LpOryginalu, S.RokVat, S.TypVat, S.VatTyp,"),
+              QStringLiteral("  S.DlaUrzedu, S.WierszVat7, S.Netto, S.Vat, S.Brutto, S.Vat_koszty"),
+              QStringLiteral("FROM DokumentyKsiegowe D JOIN SpecyfikacjaFaktury S ON S.Dokument = D.Klucz"),
+              QStringLiteral("WHERE D.Definicja = :d AND D.Rok = :r AND D.Miesiac = :m"),
+              QStringLiteral("ORDER BY S.Dokument, S.Lp")};
+    q->Open();
+    const auto liczba = [&q](const char* kolumna) {
+        return q->FieldByName(QString::fromLatin1(kolumna)).AsInteger();
+    };
+    const auto kwota = [&q](const char* kolumna) {
+        return AsCurrency(q->FieldByName(QString::fromLatin1(kolumna)));
+    };
+    for (; !q->Eof(); q->Next()) {
+        if (zaliczkowa && liczba("CENNIK") != -1)
+            continue;
+        const qint64 z = liczba("LPORYGINALU") >= 1 ? -1 : 1;
+        const int rok = liczba("ROKVAT") > 0 ? liczba("ROKVAT") : m_dk->Rok();
+        const TGrupa g{rok, Tekst(*q, "TYPVAT"), Tekst(*q, "VATTYP"), Tekst(*q, "DLAURZEDU"),
+                       Tekst(*q, "WIERSZVAT7")};
+        TSumyDokumentu& d = sumy[liczba("DOKUMENT")];
+        auto [it, nowa] = d.grupy.try_emplace(g);
+        if (nowa)
+            d.porzadek.push_back(g);
+        it->second[0] += kwota("NETTO") * z;
+        it->second[1] += kwota("VAT") * z;
+        it->second[2] += kwota("BRUTTO") * z;
+        it->second[3] += kwota("VAT_KOSZTY") * z;
+    }
+    q->Close();
+    m_dk->RozpocznijPrzeliczenieVAT();
+    // Afterwards no document is current, nor lines of one.
+    const auto koniec = qScopeGuard([this] {
+        SpecyfikacjaFakturyWyczysc();
+        m_dk->ZakonczPrzeliczenieVAT();
+    });
     for (const int klucz : klucze) {
         m_dk->SetKluczDokumentu(klucz);
-        SpecyfikacjaFakturyOtworz(klucz, false);
         if (AOpis)
             AOpis(Tekst(m_dk->DokumentyKsiegowe(), QStringLiteral("OpisDokumentu")));
         m_dk->dmRejestryVAT()->UsunPozycjeRejestru();
         TKvnClientDataSet& h = *m_dk->DokumentyKsiegowe();
         DoEdycji(h);
         m_dk->WyczyscDaneVAT();
-        const int rokDok = m_dk->Rok();
-        // The lines of one rate and settlement enter as one sum: each entry rewrites the header's
-        // DANE, and the sum of amounts of two places is the same however it is grouped.
-        using TGrupa = std::tuple<int, QString, QString, QString, QString>;
-        std::map<TGrupa, std::array<KvnCurrency, 4>> grupy;
-        std::vector<TGrupa> porzadek;
-        for (s.First(); !s.Eof(); s.Next()) {
-            if (zaliczkowa && Liczba(s, "CENNIK") != -1)
-                continue;
-            const qint64 z = Liczba(s, "LPORYGINALU") >= 1 ? -1 : 1;
-            const int rok = Liczba(s, "ROKVAT") > 0 ? Liczba(s, "ROKVAT") : rokDok;
-            const TGrupa g{rok, Tekst(s, "TYPVAT"), Tekst(s, "VATTYP"), Tekst(s, "DLAURZEDU"),
-                           Tekst(s, "WIERSZVAT7")};
-            auto [it, nowa] = grupy.try_emplace(g);
-            if (nowa)
-                porzadek.push_back(g);
-            it->second[0] += Kw(s, "NETTO") * z;
-            it->second[1] += Kw(s, "VAT") * z;
-            it->second[2] += Kw(s, "BRUTTO") * z;
-            it->second[3] += Kw(s, "VAT_KOSZTY") * z;
-        }
-        for (const TGrupa& g : porzadek) {
-            const auto& k = grupy[g];
-            m_dk->DoRozliczeniaVAT(std::get<0>(g), std::get<1>(g), std::get<2>(g), std::get<3>(g),
-                                   std::get<4>(g), k[0], k[1], k[2], k[3]);
-        }
+        if (const auto d = sumy.find(klucz); d != sumy.end())
+            for (const TGrupa& g : d->second.porzadek) {
+                const auto& k = d->second.grupy.at(g);
+                m_dk->DoRozliczeniaVAT(std::get<0>(g), std::get<1>(g), std::get<2>(g), std::get<3>(g),
+                                       std::get<4>(g), k[0], k[1], k[2], k[3]);
+            }
         m_dk->DokumentyZapisz();
         if (APotem)
             APotem();

@@ -135,7 +135,6 @@ private:
     bool m_zaokraglanie = false;
     bool m_przenumerowanie = false;
     bool m_bonifikata = false;
-    bool m_bezOpisow = false;
     // What a deletion remembers for after it.
     int m_usuwanyObrot = 0;
     int m_usuwanaPozycja = 0;

@@ -185,6 +185,14 @@ TEST_F(DekretacjaSpecyfikacjiTest, TheVatRebuildGivesWhatTheLineSavesLeftAndRoll
     Db().Exec("DELETE FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d AND LP = 3", {dokumenty[0]});
     uruchom();
     EXPECT_EQ(stan(dokumenty[0]), przed[0]);
+    // Afterwards the module opens a document as before: with its posting lines, and with the
+    // header's view of the per-rate amounts following DANE again.
+    EXPECT_FALSE(modul->PrzeliczenieVAT());
+    modul->SetKluczDokumentu(dokumenty[1]);
+    EXPECT_TRUE(modul->PozDokumentowKsiegowych()->Active());
+    ASSERT_TRUE(modul->DKNettoVatBrutto.Active());
+    EXPECT_EQ(modul->DKNettoVatBrutto.RecordCount(), 2);
+    modul->DokumentyWyczysc();
 
     // The third document is held by another workstation's write: nothing of the run stays.
     Db().Exec("DELETE FROM PozycjeRejestruVAT");
