@@ -17,6 +17,7 @@
 #include "testsupport/PdfText.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnDate.h"
 #include "ui/forms/KvnModal.h"
 #include "waitinglists/gDoOczekujacych.h"
 #include "waitinglists/lOczekujacySzpital.h"
@@ -180,6 +181,14 @@ TEST_F(WrotniaDemoRoadTest, ThePatientGoesOnTheWardsWaitingListAndTheDateMoves) 
     w.actListaoczekujacych->Execute();
     ASSERT_TRUE(w.FListaOczekujacych);
     TlstOczekujacySzpital& lista = *w.FListaOczekujacych;
+    // The list opens on this month; on a month's last day the entry's date falls in the next one.
+    const QDate planowana =
+        Wartosc(QStringLiteral("SELECT NA_KIEDY FROM Zlecenia WHERE KLUCZ = %1").arg(wpis))
+            .toDateTime()
+            .date();
+    ASSERT_TRUE(planowana.isValid());
+    if (planowana > lista.DoDnia->date())
+        lista.DoDnia->setDate(planowana);
     lista.OpenData(true);
     ASSERT_TRUE(lista.dmZlecenia()->Zlecenia()->Locate(QStringLiteral("KLUCZ"), wpis, {}));
     const QDate nowa = QDate::currentDate().addDays(20);
