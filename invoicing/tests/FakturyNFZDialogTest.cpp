@@ -1,6 +1,6 @@
 #include "invoicing/nfz/gFakturyNFZ.h"
-#include "invoicing/tests/TworzenieFakturNFZTestBed.h"
 #include "invoicing/tests/OknoFakturNFZ.h"
+#include "invoicing/tests/TworzenieFakturNFZTestBed.h"
 
 #include "accounting/oAutomaty.h"
 #include "framework/text/KvnFuncPeriods.h"
