@@ -229,6 +229,10 @@ TKvnSqlQuery& TdmSrodki::Zapytanie(std::unique_ptr<TKvnSqlQuery>& q) const {
     return *q;
 }
 
+TKvnSqlQuery& TdmSrodki::Zapytanie(const char* nazwa) const {
+    return Zapytanie(m_zapytania[nazwa]);
+}
+
 // --- Context -------------------------------------------------------------------------------------------
 
 IWyrazenia* TdmSrodki::dmWyrazenia() const {
@@ -403,18 +407,19 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
         if (MaWiersz(*m_indeks) && In(*m_indeks, QStringLiteral("KLUCZ")) == srodek) {
             grupa = Tx(*m_indeks, QStringLiteral("GRUPA"));
             sww = Tx(*m_indeks, QStringLiteral("SWW"));
-        } else if (baza.IsRecord(q, {QStringLiteral("SELECT Grupa, SWW FROM Indeks WHERE Klucz = :k")},
-                                 {srodek})) {
-            grupa = Tekst(q, "GRUPA");
-            sww = Tekst(q, "SWW");
+        } else if (TKvnSqlQuery& qi = Zapytanie("indeks"); baza.IsRecord(
+                       qi, {QStringLiteral("SELECT Grupa, SWW FROM Indeks WHERE Klucz = :k")}, {srodek})) {
+            grupa = Tekst(qi, "GRUPA");
+            sww = Tekst(qi, "SWW");
         }
         UstawJesliJest(d, QStringLiteral("OpisRodzaju"),
                        parametry.ReadAsString(QStringLiteral("GrupySrodkow"), grupa));
+        TKvnSqlQuery& qk = Zapytanie("klasyfikacja");
         if (!sww.isEmpty() &&
             baza.IsRecord(
-                q, {QStringLiteral("SELECT Nazwa FROM KlasyfikacjaSrodkow WHERE Grupa = :g AND KST = :k")},
+                qk, {QStringLiteral("SELECT Nazwa FROM KlasyfikacjaSrodkow WHERE Grupa = :g AND KST = :k")},
                 {grupa, sww}))
-            UstawJesliJest(d, QStringLiteral("OpisKlasyfikacji"), Tekst(q, "NAZWA"));
+            UstawJesliJest(d, QStringLiteral("OpisKlasyfikacji"), Tekst(qk, "NAZWA"));
     }
     const int klucz = In(d, QStringLiteral("KLUCZ"));
     // The sums, when asked for, are read first: their lines also give the document counts.
@@ -422,8 +427,10 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
     if (m_srodki->KvnDataSetCustomState().ReadAsBoolean(kCalculate, kPoleSum, false))
         sumy = SumySrodka(d);
     if (klucz > 0) {
-        const bool zestaw = baza.IsRecord(
-            q, {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Zestaw = :z")}, {klucz});
+        const bool zestaw =
+            baza.IsRecord(Zapytanie("czlonkowie"),
+                          {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Zestaw = :z")}, {klucz});
+        TKvnSqlQuery& qd = Zapytanie(zestaw ? "dokumentyZestawu" : "dokumenty");
         // Lines of the asset itself, of its other side in a transfer, and the lines of its set's
         // members other than their acceptance.
         // Each part reads the lines of the asset by an index of its own and then their documents
@@ -459,15 +466,15 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
             amo = sumy->SaAmo;
             amoWRoku = sumy->SaAmoWRoku;
         } else {
-            baza.QuickExecSQL(q, sql, parametry);
+            baza.QuickExecSQL(qd, sql, parametry);
         }
-        for (; !(sumy && !zestaw) && !q.Eof(); q.Next()) {
-            const int n = q.FieldByName(QStringLiteral("ILE")).AsInteger();
+        for (; !(sumy && !zestaw) && !qd.Eof(); qd.Next()) {
+            const int n = qd.FieldByName(QStringLiteral("ILE")).AsInteger();
             ile += n;
-            ostatni = std::max(ostatni, q.FieldByName(QStringLiteral("OSTATNI")).AsInteger());
-            if (Tekst(q, "TYP_NALICZENIA") == u"A") {
+            ostatni = std::max(ostatni, qd.FieldByName(QStringLiteral("OSTATNI")).AsInteger());
+            if (Tekst(qd, "TYP_NALICZENIA") == u"A") {
                 amo = true;
-                amoWRoku = amoWRoku || q.FieldByName(QStringLiteral("ROK")).AsInteger() == m_rok;
+                amoWRoku = amoWRoku || qd.FieldByName(QStringLiteral("ROK")).AsInteger() == m_rok;
             }
         }
         UstawJesliJest(d, QStringLiteral("IloscDokumentow"), ile);
@@ -477,12 +484,13 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
         UstawJesliJest(d, QStringLiteral("OstatniDokument"), ostatni);
     }
     if (const int zestaw = In(d, QStringLiteral("ZESTAW"));
-        zestaw > 0 && baza.IsRecord(q,
+        zestaw > 0 && baza.IsRecord(Zapytanie("opisZestawu"),
                                     {QStringLiteral("SELECT I.Nazwa, S.Nr_inwent FROM SrodkiTrwale S JOIN "
                                                     "Indeks I ON I.Klucz = S.Srodek WHERE S.Klucz = :k")},
                                     {zestaw})) {
-        QString opis = Tekst(q, "NAZWA");
-        const QString nr = Tekst(q, "NR_INWENT");
+        TKvnSqlQuery& qz = Zapytanie("opisZestawu");
+        QString opis = Tekst(qz, "NAZWA");
+        const QString nr = Tekst(qz, "NR_INWENT");
         if (!opis.isEmpty() && !nr.isEmpty())
             opis += QStringLiteral(", ");
         UstawJesliJest(d, QStringLiteral("OpisZestawu"), opis + nr);
@@ -513,9 +521,10 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
         UstawJesliJest(d, QStringLiteral("Proc_reszta"), 100.0);
     }
     TKvnParamList koniecRoku;
-    if (baza.IsRecord(q, {QStringLiteral("SELECT Dane FROM SrodkiKoncaRoku WHERE Klucz = :k AND Rok = :r")},
+    if (TKvnSqlQuery& qr = Zapytanie("koniecRoku");
+        baza.IsRecord(qr, {QStringLiteral("SELECT Dane FROM SrodkiKoncaRoku WHERE Klucz = :k AND Rok = :r")},
                       {klucz, m_rok}))
-        koniecRoku.SetParamText(q.FieldByName(QStringLiteral("DANE")).AsString());
+        koniecRoku.SetParamText(qr.FieldByName(QStringLiteral("DANE")).AsString());
     for (const char* klucz : {"KUP", "NKUP", "NKUP8"}) {
         const QString k = QString::fromLatin1(klucz);
         UstawJesliJest(d, QStringLiteral("W") + k + QStringLiteral("_BO"),

@@ -6,6 +6,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <string>
 
 class KvnDataSet;
 class KvnRecordFields;
@@ -234,6 +235,9 @@ private:
     void OtworzPrzeniesiony(int AKlucz);
     bool SrodekPrzeniesionyUzywany(int AKlucz, int APomijanyDokument) const;
     TKvnSqlQuery& Zapytanie(std::unique_ptr<TKvnSqlQuery>& q) const;
+    // A query of one statement, kept under its name so that the statement stays prepared while a
+    // document walks its assets.
+    TKvnSqlQuery& Zapytanie(const char* nazwa) const;
 
     TobjFinanse* m_objFinanse = nullptr;
     TRoczneDaneFinansowe* m_roczne = nullptr;
@@ -283,4 +287,5 @@ private:
     mutable std::unique_ptr<TKvnSqlQuery> m_qDokumenty;
     mutable std::unique_ptr<TKvnSqlQuery> m_qPozycje;
     mutable std::unique_ptr<TKvnSqlQuery> m_qPomocnicze;
+    mutable std::map<std::string, std::unique_ptr<TKvnSqlQuery>> m_zapytania;
 };

@@ -262,7 +262,7 @@ double TdmSrodki::AmortyzacjaSrodka(int s, int rok, int miesiac, double biezaca,
     int pocz = In(d, Pole("POCZ_SEZONU", b)), dlugosc = In(d, Pole("DLUGOSC_SEZONU", b));
     double stawka = Fl(d, Pole("STAWKA", b)), przysp = Fl(d, Pole("PRZYSPIESZENIE", b));
     if (const int zestaw = In(d, QStringLiteral("ZESTAW")); zestaw != 0) {
-        TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
+        TKvnSqlQuery& q = Zapytanie("zestaw");
         if (TdmDataBase::GlobalRequired().IsRecord(
                 q, {QStringLiteral("SELECT * FROM SrodkiTrwale WHERE Klucz = :k")}, {zestaw})) {
             bilansowy = TekstKolumny(q, Pole("BILANSOWY", b)).trimmed();
@@ -379,7 +379,7 @@ void TdmSrodki::OtworzPrzeniesiony(int AKlucz) {
 }
 
 bool TdmSrodki::SrodekPrzeniesionyUzywany(int AKlucz, int APomijanyDokument) const {
-    TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
+    TKvnSqlQuery& q = Zapytanie("przeniesionyUzywany");
     return TdmDataBase::GlobalRequired().IsRecord(
         q,
         {QStringLiteral("SELECT FIRST 1 1 FROM PozycjeDokSrodkow P WHERE P.Dokument <> :d AND"),

@@ -473,7 +473,7 @@ void TdmSrodki::PozycjeDokSrodkowAppend(int ADok, bool AKorekta, int APozycja) {
         PozycjeDokSrodkowOtwarcie(ADok);
     int pozycja = APozycja;
     if (pozycja <= 0) {
-        TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
+        TKvnSqlQuery& q = Zapytanie("najwyzszaPozycja");
         TdmDataBase::GlobalRequired().QuickExecSQL(
             q,
             {QStringLiteral("SELECT MAX(Pozycja) AS NAJWYZSZA FROM PozycjeDokSrodkow WHERE Dokument = :d")},
@@ -550,7 +550,6 @@ void TdmSrodki::PozycjeDokSrodkowTestujIPrzelicz(TKvnClientDataSet& ADokument) {
     const KvnDataSet& s = *m_srodki;
     const QString& k = Typ_naliczenia;
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
-    TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
     if (((k == u"P" && Tx(ADokument, QStringLiteral("KOREKTA")) != u"T") || k == u"-" || k == u"U") &&
         In(l, QStringLiteral("ILOSC")) == 0)
         throw EKvnError(QStringLiteral("Brak ilości"));
@@ -560,13 +559,14 @@ void TdmSrodki::PozycjeDokSrodkowTestujIPrzelicz(TKvnClientDataSet& ADokument) {
                                  "APRZYCHOD1", "AROZCHOD1"})
             wartosci = wartosci || Fl(l, QString::fromLatin1(pole)) != 0;
         if (wartosci &&
-            baza.IsRecord(q, {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Zestaw = :s")},
+            baza.IsRecord(Zapytanie("czlonkowie"),
+                          {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Zestaw = :z")},
                           {In(l, QStringLiteral("SRODEKWEWIDENCJI"))}))
             throw EKvnError(QStringLiteral("W zestawie środków wartości występują tylko dla składników"));
     }
     if (k == u"A" && l.State() == KvnDataSetState::Insert &&
         baza.IsRecord(
-            q,
+            Zapytanie("amortyzacjaWMiesiacu"),
             {QStringLiteral("SELECT FIRST 1 1 FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = "
                             "P.Dokument + 0"),
              QStringLiteral("WHERE P.Typ_naliczenia = 'A' AND P.SrodekWEwidencji = :s AND D.Rok = :r AND "

@@ -11,6 +11,7 @@
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnStatementCount.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
 #include "testsupport/db/FbTestDatabase.h"
@@ -79,7 +80,7 @@ void Seed(FbConnection& c) {
 }
 
 // The month's document through the asset module; its time in ms, the work rolled back.
-double Dokument(TdmDataBase& baza, double& suma) {
+double Dokument(TdmDataBase& baza, double& suma, qint64& zapytan) {
     TdmSrodki dm;
     dm.Typ_naliczenia = QStringLiteral("A");
     dm.Typ_dokum = QStringLiteral("XXX");
@@ -87,6 +88,7 @@ double Dokument(TdmDataBase& baza, double& suma) {
     dm.WCzasieImportu = false;
     QElapsedTimer timer;
     timer.start();
+    const qint64 przed = KvnStatementCount();
     baza.StartTransaction();
     dm.DokumentySrodkowAppend(kZaklad, false);
     dm.DokumentySrodkowZapisz();
@@ -107,6 +109,7 @@ double Dokument(TdmDataBase& baza, double& suma) {
     dm.DokumentySrodkowZapisz();
     suma = naglowek.FieldByName(QStringLiteral("APRZYCHOD")).AsFloat();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
+    zapytan = KvnStatementCount() - przed;
     baza.RollbackTransaction();
     return ms;
 }
@@ -166,11 +169,13 @@ int main(int argc, char** argv) {
             return 1;
         bench::BareAttachment bare(database.Options());
         double suma = 0;
+        qint64 zapytan = 0;
         std::printf("DepreciationBench: dokument amortyzacji %d środków, po %d wcześniejszych pozycji\n",
                     kSrodki, kMiesiace);
         const bench::Alternated czas = bench::AlternateTimed(
-            3, [&] { return Bare(bare); }, [&] { return Dokument(session.Module(), suma); });
-        std::printf("  amortyzacja miesiąca: %.2f (oczekiwane %.2f)\n", suma, 12.0 * kSrodki);
+            3, [&] { return Bare(bare); }, [&] { return Dokument(session.Module(), suma, zapytan); });
+        std::printf("  amortyzacja miesiąca: %.2f (oczekiwane %.2f), zapytań na środek: %.1f\n", suma,
+                    12.0 * kSrodki, double(zapytan) / kSrodki);
         bench::PrintRatio("depreciation document / bare read and inserts", czas, 3);
         session.Logout();
         return suma == 12.0 * kSrodki ? 0 : 1;
