@@ -260,6 +260,8 @@ void TfrmFakturyZakupyTemplate::PodlaczDaneKontrahenta() {
     const bool jest = h.Active() && !h.IsEmpty();
     objFinanse()->SetFirma(jest ? LiczbaJesliJest(h, QStringLiteral("FIRMA")) : 0);
     objFinanse()->SetPacjent(jest ? LiczbaJesliJest(h, QStringLiteral("PACJENT")) : 0);
+    if (h.State() == KvnDataSetState::Edit || h.State() == KvnDataSetState::Insert)
+        PobierzDaneKontrahenta();
 }
 
 void TfrmFakturyZakupyTemplate::PobierzDaneKontrahenta() {
@@ -325,8 +327,8 @@ void TfrmFakturyZakupyTemplate::WybranoKontrahenta(int AKlucz) {
             }
         }
     }
+    // The header is in edit: the firm's payment data come with the binding.
     PodlaczDaneKontrahenta();
-    PobierzDaneKontrahenta();
 }
 
 void TfrmFakturyZakupyTemplate::WybranoDokumentKorygowany(int AKlucz) {

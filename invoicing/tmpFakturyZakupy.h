@@ -2,6 +2,7 @@
 
 #include "accounting/tmpDokumentyKsiegowe.h"
 #include "invoicing/RekordSpecyfikacji.h"
+#include "invoicing/nfz/gFakturyNFZ.h"
 
 #include <memory>
 
@@ -15,8 +16,8 @@ class TrmkPolecenieKsiegowania;
 // window: the invoice lines with their posting into the ledger as each is saved or deleted, the
 // register's price lists, the party with its payment defaults from the firm or its standing
 // contract, and the choice of the invoice a correction corrects. Descendants add the controls and
-// put the operations on their actions.
-class TfrmFakturyZakupyTemplate : public TfrmDokumentyKsiegoweTemplate {
+// put the operations on their actions. The NFZ invoice dialog works on the window's own modules.
+class TfrmFakturyZakupyTemplate : public TfrmDokumentyKsiegoweTemplate, public IOknoFakturNFZ {
     Q_OBJECT
 
 public:
@@ -27,6 +28,8 @@ public:
     TdmCennikiSprzedazy* dmCennikiSprzedazy() const { return m_dmCennikiSprzedazy.get(); }
     TobjMagazynu* objMagazynu() const { return m_objMagazynu.get(); }
     TrmkPolecenieKsiegowania* rmkPolecenieKsiegowania() const { return m_rmkPolecenieKsiegowania; }
+    TdmDokumentyKsiegowe* dmDokumentyKsiegoweOkna() const override { return dmDokumentyKsiegowe(); }
+    TdmSprzedazZakupy* dmSprzedazZakupyOkna() const override { return dmSprzedazZakupy(); }
 
     void PierwszaInstalacja() override;
     // True while an invoice line is being edited or inserted.
@@ -56,8 +59,9 @@ public:
     static bool WidokDekretacji(bool ABlokada, const QString& APrawo);
     bool BlokadaDekretacji = false;
 
-    // The document's party becomes the finance context's firm and patient.
-    void PodlaczDaneKontrahenta();
+    // The document's party becomes the finance context's firm and patient; while the header is
+    // edited, the firm's payment data come with it.
+    void PodlaczDaneKontrahenta() override;
     // The payment kind, term, split payment and price kinds of the document's firm, the price
     // kinds else from the firm's standing contract valid in the window's period.
     void PobierzDaneKontrahenta();
@@ -71,7 +75,7 @@ public:
 
     // Posting of the whole invoice: the header and every line into the accumulators, then the
     // definition's postings made anew.
-    void DekretacjaDokumentu();
+    void DekretacjaDokumentu() override;
     // A new line with the register's defaults.
     void NowaPozycja();
     // Saving or deleting the current line with its posting, in the caller's transaction.

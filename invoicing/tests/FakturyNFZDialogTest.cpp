@@ -1,9 +1,13 @@
 #include "invoicing/nfz/gFakturyNFZ.h"
-#include "invoicing/tests/OknoFakturNFZ.h"
 #include "invoicing/tests/TworzenieFakturNFZTestBed.h"
 
+#include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/oAutomaty.h"
+#include "accounting/oFinanse.h"
+#include "framework/program/KvnParamList.h"
+#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPeriods.h"
+#include "invoicing/tests/OknoFakturSprzedazy.h"
 #include "platform/core/KvnError.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
@@ -11,9 +15,26 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The sales invoice window, counting the dialog's calls of its binding and posting.
+class OknoFaktur : public OknoFakturSprzedazy {
+public:
+    void PodlaczDaneKontrahenta() override {
+        ++Podlaczenia;
+        TfrmFakturyZakupyTemplate::PodlaczDaneKontrahenta();
+    }
+    void DekretacjaDokumentu() override {
+        ++Dekretacje;
+        TfrmFakturyZakupyTemplate::DekretacjaDokumentu();
+    }
+    int Podlaczenia = 0;
+    int Dekretacje = 0;
+};
 
 class FakturyNFZDialog : public TworzenieFakturNFZTest {
 protected:
@@ -35,6 +56,11 @@ protected:
               {Poradnia});
         Wstaw(QStringLiteral("UPDATE DefinicjeDokKsiegowych SET DANE = :d WHERE KLUCZ = 101"),
               {QStringLiteral("[RodzajeFaktur]\r\nFV=Faktura VAT\r\nRN=Rachunek\r\n")});
+        // The register's posting line takes the net amount of each invoice line.
+        Wstaw(QStringLiteral(
+                  "UPDATE PozDefinicjiDokKsiegowych SET OPERACJA = 'Ksg', DANE = :d WHERE DEFINICJA = 101 "
+                  "AND LP = 1"),
+              {QStringLiteral("[Dekretacja]\r\nKwota=N_\r\n")});
         int klucz = 950;
         const auto rozliczenie = [&klucz](int umowa, int szablon, int kor, int miesiac, int typ,
                                           const char* pop) {
@@ -65,18 +91,27 @@ protected:
         TworzenieFakturNFZTest::SetUp();
         modul->SetMiesiac(5);
         modul->SetDefinicjaDokKsiegowego(101);
-        okno = std::make_unique<OknoFaktur>(*modul, *dm);
+        program->UserId = QStringLiteral("SYSDBA");
+        program->UserKey = module->UserKey();
+        program->SetProcessedYear(Rok);
+        program->SetProcessedMonth(5);
+        OpenForm(okno);
+        okno->dmDokumentyKsiegowe()->TestyPoprawnosci = false;
+        okno->PobierzWykazDefinicji(Rok, QStringLiteral("F"), {});
+        okno->SetMiesiac(5);
+        okno->SetDefinicjaDokKsiegowego(101);
+        okno->Podlaczenia = 0;
     }
     void TearDown() override {
         d.reset();
-        okno.reset();
+        delete okno.data();
         TworzenieFakturNFZTest::TearDown();
     }
 
     TdlgFakturyNFZ& Otworz(int rodzaj, int miesiac = 5, int rok = Rok) {
         d = std::make_unique<TdlgFakturyNFZ>();
         d->SetArgs({rok, miesiac, rodzaj});
-        d->ParamObject = okno.get();
+        d->ParamObject = okno.data();
         d->Install();
         return *d;
     }
@@ -96,6 +131,8 @@ protected:
         d->TestujStany();
         return d->GetFormState(QStringLiteral("DATA_EXISTS"));
     }
+    // The document the dialog made, as the window's module holds it.
+    int Utworzony() { return okno->dmDokumentyKsiegowe()->KluczDokumentu(); }
     int Dokumenty() { return Db().Count(QStringLiteral("SELECT COUNT(*) FROM DOKUMENTYKSIEGOWE")); }
     void Utworz() {
         ASSERT_TRUE(Gotowe());
@@ -127,7 +164,7 @@ protected:
         return k;
     }
 
-    std::unique_ptr<OknoFaktur> okno;
+    QPointer<OknoFaktur> okno;
     std::unique_ptr<TdlgFakturyNFZ> d;
 };
 
@@ -157,6 +194,57 @@ TEST_F(FakturyNFZDialog, ContractsAreOfferedByWhatTheChoiceNeeds) {
     EXPECT_TRUE(Gotowe());
 }
 
+// The window binds the NFZ branch's firm with its payment data and posts the new invoice.
+TEST_F(FakturyNFZDialog, TheWindowBindsTheBranchsFirmAndPostsTheInvoice) {
+    constexpr int Oddzial = 8301;
+    Db().Exec("INSERT INTO Firmy (KLUCZ, NAZWA, DANE) VALUES (:k, 'Oddział NFZ', :d)",
+              {Oddzial, QStringLiteral("[Ogolne]\r\nTypPlatnosci=P\r\nTerminPlat=45\r\n")});
+    TKvnParamList& zmienne = PodmiotVariables(okno->dmDokumentyKsiegowe()->Podmiot());
+    zmienne.WriteAsInteger(QStringLiteral("Firma"), QStringLiteral("OddzialNFZ"), Oddzial);
+    const auto przywroc =
+        qScopeGuard([&zmienne] { zmienne.DelKey(QStringLiteral("Firma"), QStringLiteral("OddzialNFZ")); });
+    int nowy = 0;
+    // The invoice of template 120 goes, so that the other cases still find the template free.
+    const auto sprzatnij = qScopeGuard([&] {
+        for (const char* t : {"SPECYFIKACJAFAKTURY", "POZDOKUMENTOWKSIEGOWYCH", "DOKUMENTYKSIEGOWE"})
+            Db().Exec(
+                QStringLiteral("DELETE FROM %1 WHERE %2 = :k")
+                    .arg(QString::fromLatin1(t), QString::fromLatin1(t[0] == 'D' ? "KLUCZ" : "DOKUMENT")),
+                {nowy});
+    });
+    TdlgFakturyNFZ& f = Otworz(1);
+    f.OstatniaWersja->setChecked(false);
+    Wybierz(f.Umowa, QStringLiteral("900/1"));
+    Utworz();
+    nowy = Utworzony();
+    ASSERT_GT(nowy, 0);
+    EXPECT_EQ(okno->Podlaczenia, 1);
+    EXPECT_EQ(okno->Dekretacje, 1);
+    EXPECT_EQ(okno->objFinanse()->Firma(), Oddzial);
+    const auto wartosc = [&](const char* kol) {
+        return Db()
+            .Select(QStringLiteral("SELECT %1 FROM DOKUMENTYKSIEGOWE WHERE KLUCZ = :k").arg(kol), {nowy})
+            .toString();
+    };
+    EXPECT_EQ(wartosc("FIRMA"), QString::number(Oddzial));
+    EXPECT_EQ(wartosc("TERMIN_PLAT"), u"45");
+    EXPECT_EQ(
+        TKvnParamList(wartosc("DANE")).ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("TypPlatnosci")),
+        u"P");
+    // One line of 5 points at 10 each.
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT CAST(COALESCE(SUM(WINIEN), 0) AS VARCHAR(30)) FROM "
+                                         "POZDOKUMENTOWKSIEGOWYCH WHERE DOKUMENT = :k"),
+                          {nowy})
+                  .toString(),
+              Db().Select(QStringLiteral("SELECT CAST(SUM(NETTO) AS VARCHAR(30)) FROM SPECYFIKACJAFAKTURY "
+                                         "WHERE DOKUMENT = :k"),
+                          {nowy})
+                  .toString());
+    EXPECT_GT(Db().Count(QStringLiteral("SELECT COUNT(*) FROM POZDOKUMENTOWKSIEGOWYCH WHERE DOKUMENT = :k"),
+                         {nowy}),
+              0);
+}
+
 TEST_F(FakturyNFZDialog, ACorrectionContinuesTheChainOfItsOriginal) {
     const int d120 = Dokument(120);
     Linia({{"TYPVAT", "A"}, {"ILOSC", 5}, {"CENA", 10}, {"NETTO", 50}, {"VAT", 11.5}, {"BRUTTO", 61.5}});
@@ -177,7 +265,7 @@ TEST_F(FakturyNFZDialog, ACorrectionContinuesTheChainOfItsOriginal) {
     Utworz();
     EXPECT_EQ(okno->Dekretacje, 1);
     EXPECT_EQ(okno->Podlaczenia, 1);
-    const int nowy = modul->KluczDokumentu();
+    const int nowy = Utworzony();
     EXPECT_EQ(
         Db().Count(QStringLiteral("SELECT VATORYGKLUCZ FROM DOKUMENTYKSIEGOWE WHERE KLUCZ = :k"), {nowy}),
         d120);
@@ -228,7 +316,7 @@ TEST_F(FakturyNFZDialog, TheHeaderFollowsTheKindOfInvoice) {
             Wybierz(f.RodzajFaktury, QStringLiteral("RN"));
         Wybierz(f.Umowa, QStringLiteral("%1/1").arg(p.umowa));
         Utworz();
-        const int nowy = modul->KluczDokumentu();
+        const int nowy = Utworzony();
         const auto wartosc = [&](const char* kol) {
             return Db()
                 .Select(QStringLiteral("SELECT %1 FROM DOKUMENTYKSIEGOWE WHERE KLUCZ = :k").arg(kol), {nowy})
@@ -251,11 +339,12 @@ TEST_F(FakturyNFZDialog, NothingRemainsOfARefusedCreation) {
     Wybierz(f.Umowa, QStringLiteral("904/1"));
     EXPECT_EQ(Odmowa(), u"Okres księgowy wcześniejszy od okresu rozliczeniowego NFZ");
     EXPECT_EQ(Dokumenty(), przed);
-    EXPECT_EQ(modul->KluczDokumentu(), 0);
+    EXPECT_EQ(Utworzony(), 0);
+    EXPECT_EQ(okno->Dekretacje, 0);
     EXPECT_TRUE(f.btnOK()->isEnabled());
 
     // A message of the contract that yields no line (no product in June): refused, nothing left.
-    modul->SetMiesiac(6);
+    okno->SetMiesiac(6);
     TdlgFakturyNFZ& g = Otworz(1, 6);
     Wybierz(g.Kapitacja, QStringLiteral("T"));
     Wybierz(g.PlikRozliczenia, QStringLiteral("55"));
@@ -286,7 +375,7 @@ TEST_F(FakturyNFZDialog, CapitationByMessages) {
     Wybierz(f.PlikRozliczenia, QStringLiteral("51"));
     EXPECT_TRUE(f.FPlikDlaUmowy);
     Utworz();
-    const int oryginal = modul->KluczDokumentu();
+    const int oryginal = Utworzony();
     EXPECT_EQ(Db().Select(QStringLiteral("SELECT OPIS FROM DOKUMENTYKSIEGOWE WHERE KLUCZ = :k"), {oryginal})
                   .toString(),
               QString::fromLatin1(NumerUmowy) + QStringLiteral(", szbl. 51"));
@@ -305,7 +394,7 @@ TEST_F(FakturyNFZDialog, CapitationByMessages) {
     EXPECT_EQ(g.FRokKapitacji, Rok);
     EXPECT_EQ(g.FMiesiacKapitacji, 5);
     Utworz();
-    const int korekta = modul->KluczDokumentu();
+    const int korekta = Utworzony();
     EXPECT_EQ(Db().Count(QStringLiteral(
                              "SELECT COUNT(*) FROM SPECYFIKACJAFAKTURY WHERE DOKUMENT = :k AND LPORYGINALU "
                              "IS NOT NULL"),

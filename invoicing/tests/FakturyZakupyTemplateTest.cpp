@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "invoicing/dSprzedazZakupy.h"
+#include "invoicing/tests/OknoFakturSprzedazy.h"
 #include "invoicing/tmpFakturyZakupy.h"
 #include "platform/core/KvnError.h"
 #include "testsupport/ErrorText.h"
@@ -15,15 +16,7 @@
 
 namespace {
 
-// A sales invoice register window as the invoicing window builds it.
-class OknoFaktur : public TfrmFakturyZakupyTemplate {
-public:
-    OknoFaktur() {
-        Typ = QStringLiteral("F");
-        TypZasobu = QStringLiteral("F");
-        NazwaZasobu = QStringLiteral("FAKTURY");
-    }
-};
+using OknoFaktur = OknoFakturSprzedazy;
 
 class FakturyZakupyTemplateTest : public KsiegiTest {
 protected:
