@@ -6,10 +6,12 @@
 #include "platform/firebird/FbColumn.h"
 #include "platform/firebird/FbStatement.h"
 
+#include <atomic>
+
 namespace {
 
-// Single-threaded like the session itself.
-qint64 g_statementCount = 0;
+// Workstations of one process (the race tests) prepare statements on several threads at once.
+std::atomic<qint64> g_statementCount = 0;
 
 TKvnFieldKind KindOf(const FbColumn& column) {
     switch (column.type) {
@@ -201,5 +203,5 @@ std::optional<TKvnRecordField> TKvnSqlQuery::FindField(const QString& name) cons
 }
 
 qint64 KvnStatementCount() {
-    return g_statementCount;
+    return g_statementCount.load();
 }
