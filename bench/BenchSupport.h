@@ -16,6 +16,7 @@
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbCounters.h"
 #include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -81,6 +82,15 @@ inline int Run(const std::function<int()>& body) {
         std::fprintf(stderr, "Błąd biblioteki klienta: %s\n", text);
     }
     return 1;
+}
+
+// One statement of a benchmark's data, its parameters in order, inside the generator's transaction.
+inline void Exec(FbConnection& connection, FbTransaction& transaction, const QString& sql,
+                 const QVariantList& params) {
+    FbStatement s(connection, sql);
+    for (int i = 0; i < params.size(); ++i)
+        s.SetParam(i, params.at(i));
+    s.Execute(&transaction);
 }
 
 // The SYSDBA options of the database file beside the program, made by `generate` at the first

@@ -44,10 +44,7 @@ void Generate(const FbConnectOptions& options, int dokumentowRoku) {
     FbTransaction transaction(connection);
     transaction.Start();
     const auto exec = [&](const QString& sql, const QVariantList& params) {
-        FbStatement s(connection, sql);
-        for (int i = 0; i < params.size(); ++i)
-            s.SetParam(i, params.at(i));
-        s.Execute(&transaction);
+        bench::Exec(connection, transaction, sql, params);
     };
     // 201-01, 201-02, 202-01 and the cash account 100.
     const char* konto =
