@@ -64,7 +64,7 @@ void Wypelnij(FbConnection& connection) {
             "IIF(:C = 0, 1, NULL), IIF(:C = 0, 1, NULL), IIF(:C = 0, 'L01XA01', NULL), "
             "IIF(:C = 6, 'ZG/' || :I, NULL)); "
             "IF (:C = 0) THEN BEGIN INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, WMAGAZYNIE, POZYCJA) "
-            "VALUES (:I, 1, 1, MOD(:I, 30) + 1); INSERT INTO Faktury_swiadczenia_pacjenta "
+            "VALUES (:I, 1, 1, :I); INSERT INTO Faktury_swiadczenia_pacjenta "
             "(SWIADCZENIE_PACJENTA, POZYCJA_OBROTU, ILOSC_SUBST_CZ) VALUES (:I, :I, 2.41); END "
             "I = I + 1; END END")
             .arg(kPozycje),
