@@ -7,9 +7,13 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/KvnCurrency.h"
+
 class TKvnClientDataSet;
 class TKvnOpenDataObject;
+class TKvnSqlQuery;
 class TdmDataBase;
+class TdmDokumentyKsiegowe;
 struct TZapytaniaDokumentow;
 
 // One line of a stock document: what the caller fills before posting it. The quantity is taken
@@ -53,6 +57,30 @@ struct TLiniaObrotu {
     double OrygIlosc = 0;
     double OrygWartosc = 0;
     QString PodTyp_dokum;
+};
+
+// A snapshot of one stock-document line as the ledger sees it: its receipt and issue values net,
+// VAT and gross, and what the register definition's lines filter on. Posting a change of a line
+// takes the snapshot before it with -1 and the one after it with +1.
+struct TRekordPozycjiObrotu {
+    QString Przych_rozch;
+    QString TypVat;
+    KvnCurrency PrzychodNetto;
+    KvnCurrency PrzychodVat;
+    KvnCurrency PrzychodBrutto;
+    KvnCurrency RozchodNetto;
+    KvnCurrency RozchodVat;
+    KvnCurrency RozchodBrutto;
+    QString Grupa;
+    QString OpisGrupy;
+    QString TypRwZw;
+    QString OpisTypuRwZw;
+    QString TypWizyty;
+    // The receiving unit of "RW", "ZW", "MM+" and "MM-" documents, else 0.
+    int Zaklad = 0;
+    int Firma = 0;
+    int Pracownik = 0;
+    QString Symbol;
 };
 
 // The stock document an invoice moves its goods on: made for the invoice in the store set on the
@@ -137,6 +165,27 @@ public:
     // reservation. ASrodku runs in the same unit of work with the change of the line's value.
     void PozycjaObrotuZmien(int APozycja, const TPozycjaObrotu& APozycjaObrotu,
                             const std::function<void(double)>& ASrodku = {});
+
+    // --- Posting to the ledger ---------------------------------------------------------------------
+
+    // The accounting module whose bound register definition the postings feed; not owned.
+    TdmDokumentyKsiegowe* dmDokumentyKsiegowe = nullptr;
+    // The receipt and issue value of a line: for "+" (and a "/" raising the value) WARTOSC less
+    // ORYGWARTOSC, for "-" (and a "/" lowering it, negated) the same; rounded to 2 places.
+    static KvnCurrency PrzychodPozycji(const TLiniaObrotu& ALinia);
+    static KvnCurrency RozchodPozycji(const TLiniaObrotu& ALinia);
+    // The snapshot of the line with its header, stock record, product and index entry.
+    TRekordPozycjiObrotu PozycjaObrotuDoRekordu(const TLiniaObrotu& ALinia);
+    // The line as it was before the last save or deletion began (zeros for a new line).
+    TRekordPozycjiObrotu RekordPozycjiObrotu();
+    // The receipt value the last save or deletion changed the line by.
+    KvnCurrency ZmianaPrzychoduPozycji() const;
+    // Adds the snapshot's amounts times ATryb (+1 or -1) to the accumulators of the bound
+    // definition's lines that take it.
+    void DekretujPozycjeObrotu(int ATryb, const TRekordPozycjiObrotu& ARekord);
+    // Posts the whole document by the bound definition, replacing what the definition posted
+    // before; nothing without a bound definition.
+    void DekretujDokumentObrotu(int ADokument);
 
     // --- The stock side of invoices ----------------------------------------------------------------
 
@@ -249,15 +298,25 @@ private:
     void WSesji(const std::function<void()>& AWork);
     struct TStanLinii;
     // The checks of a line before it is saved or deleted; raises the first failure.
-    void PozycjaObrotuTesty(const TLiniaObrotu& ALinia, const TLiniaObrotu& APoprzednia, bool AUsuwanie);
+    // AWstepne: the run before the reservation.
+    void PozycjaObrotuTesty(const TLiniaObrotu& ALinia, const TLiniaObrotu& APoprzednia, bool AUsuwanie,
+                            bool AWstepne = false);
     // Saves or deletes the line under its stock record's reservation.
     void ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie, const std::function<void(double)>& ASrodku);
+    // The part of it that runs while the stock record and the document are held.
+    void ZapiszLiniePodRezerwacja(TLiniaObrotu& ALinia, bool AUsuwanie,
+                                  const std::function<void(double)>& ASrodku,
+                                  const std::function<void()>& AUzupelnij);
     // A drug administration's line, saved without the dose check.
     void ZapiszPodanie(TLiniaObrotu& ALinia, const std::function<void(double)>& ASrodku);
     void ZmianaStanuMagazynu(TStanLinii& AStan, double& AWartosc, double AIlosc, bool AUsuwanie);
     double RozchodZPartii(TStanLinii& AStan, int AKlucz, bool ZWartoscia, double AIlosc, double AWartosc);
     void WycofanieRozchodu(TStanLinii& AStan, double AIlosc, double& AZwrot, double& APobrano);
     bool m_podanie = false;
+    // The line before the last save or deletion began, and after it.
+    TLiniaObrotu m_przedZmiana;
+    TLiniaObrotu m_poZmianie;
+    TRekordPozycjiObrotu RekordZWiersza(const TKvnSqlQuery& AWiersz, const TLiniaObrotu& ALinia) const;
     QString m_strategia;
     int m_strategiaMagazynu = -1;
     QString m_strategiaTypu;
