@@ -26,6 +26,10 @@ const QString kKontekst = QStringLiteral(
     "O.ROK, O.TYP_DOKUM, O.PODTYP_DOKUM AS PODTYP_NAGLOWKA, O.ZAKLAD_PRZYJ, O.FIRMA, O.POBRAL, O.FAKTURA, "
     "I.GRUPA, PR.VAT, W.TYPWIZYTY AS TYP_WIZYTY_STANU");
 
+int Calkowita(const TKvnSqlQuery& q, const char* name) {
+    return q.FieldByName(QString::fromLatin1(name)).AsInteger();
+}
+
 bool Zawiera(const QString& lista, const QString& typ) {
     return !typ.isEmpty() && lista.split(u';').contains(typ);
 }
@@ -54,11 +58,12 @@ KvnCurrency TdmDokumentyMagazynowe::ZmianaPrzychoduPozycji() const {
     return (PrzychodPozycji(m_poZmianie) - PrzychodPozycji(m_przedZmiana)).Rounded();
 }
 
-TRekordPozycjiObrotu TdmDokumentyMagazynowe::RekordZWiersza(const TKvnSqlQuery& w, const TLiniaObrotu& l) const {
+TRekordPozycjiObrotu TdmDokumentyMagazynowe::RekordZWiersza(const TKvnSqlQuery& w,
+                                                            const TLiniaObrotu& l) const {
     TRekordPozycjiObrotu r;
     r.Przych_rozch = l.Przych_rozch;
     r.TypVat = Tekst(w, "VAT").trimmed();
-    const int rok = Liczba(w, "ROK");
+    const int rok = Calkowita(w, "ROK");
     const double stawka = ProcentVat(rok, r.TypVat);
     const auto rozbij = [&](KvnCurrency brutto, KvnCurrency& netto, KvnCurrency& vat) {
         netto = Kwota2(NettoZBrutto(QStringLiteral("B"), 2, stawka, brutto.ToDouble()));
@@ -79,9 +84,9 @@ TRekordPozycjiObrotu TdmDokumentyMagazynowe::RekordZWiersza(const TKvnSqlQuery& 
     }
     r.TypWizyty = Tekst(w, "TYP_WIZYTY_STANU").trimmed();
     if (Zawiera(QStringLiteral("RW;ZW;MM+;MM-"), typ))
-        r.Zaklad = Liczba(w, "ZAKLAD_PRZYJ");
-    r.Firma = Liczba(w, "FIRMA");
-    r.Pracownik = Liczba(w, "POBRAL");
+        r.Zaklad = Calkowita(w, "ZAKLAD_PRZYJ");
+    r.Firma = Calkowita(w, "FIRMA");
+    r.Pracownik = Calkowita(w, "POBRAL");
     r.Symbol = Tekst(w, "FAKTURA");
     return r;
 }
@@ -176,8 +181,8 @@ void TdmDokumentyMagazynowe::DekretujPozycjeObrotu(int ATryb, const TRekordPozyc
             // An analytic the document does not name: nothing to post it on.
             continue;
         }
-        dane.PozycjaKsiegowania(typDotyczy, dotyczy, pd.Klucze, 0, 0, 0, KvnCurrency::FromInteger(1), a, {}, {},
-                                {}, {}, {}, {});
+        dane.PozycjaKsiegowania(typDotyczy, dotyczy, pd.Klucze, 0, 0, 0, KvnCurrency::FromInteger(1), a, {},
+                                {}, {}, {}, {}, {});
     }
 }
 
@@ -190,13 +195,14 @@ void TdmDokumentyMagazynowe::DekretujDokumentObrotu(int ADokument) {
     def->WyczyscKsiegowania(true);
     // One read for the whole document: each line with what its snapshot needs.
     auto q = Session().NewQuery();
-    q->SQL = {QStringLiteral("SELECT P.PRZYCH_ROZCH AS KIERUNEK, P.WARTOSC, P.ORYGWARTOSC, P.PODTYP_DOKUM, ") +
-                  kKontekst,
-              QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU"),
-              QStringLiteral("  LEFT JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE"),
-              QStringLiteral("  LEFT JOIN Produkty PR ON PR.KLUCZ = W.PRODUKT"),
-              QStringLiteral("  LEFT JOIN Indeks I ON I.KLUCZ = COALESCE(P.MATERIAL, W.MATERIAL)"),
-              QStringLiteral("WHERE P.OBROTYMAGAZYNU = :o ORDER BY P.POZYCJA, P.KLUCZ")};
+    q->SQL = {
+        QStringLiteral("SELECT P.PRZYCH_ROZCH AS KIERUNEK, P.WARTOSC, P.ORYGWARTOSC, P.PODTYP_DOKUM, ") +
+            kKontekst,
+        QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU"),
+        QStringLiteral("  LEFT JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE"),
+        QStringLiteral("  LEFT JOIN Produkty PR ON PR.KLUCZ = W.PRODUKT"),
+        QStringLiteral("  LEFT JOIN Indeks I ON I.KLUCZ = COALESCE(P.MATERIAL, W.MATERIAL)"),
+        QStringLiteral("WHERE P.OBROTYMAGAZYNU = :o ORDER BY P.POZYCJA, P.KLUCZ")};
     q->Params = {ADokument};
     q->Open();
     for (; !q->Eof(); q->Next()) {
