@@ -56,8 +56,8 @@ protected:
         };
         int lp = 0;
         for (const auto& l : linie)
-            db.Exec(linia, {l.definicja, Rok, ++lp, QString(QChar(u'A' + lp)), QString::fromLatin1(l.typDotyczy),
-                            l.dotyczy,
+            db.Exec(linia, {l.definicja, Rok, ++lp, QString(QChar(u'A' + lp)),
+                            QString::fromLatin1(l.typDotyczy), l.dotyczy,
                             QStringLiteral("[Dekretacja]\r\n") + QString::fromLatin1(l.dane) +
                                 QStringLiteral("\r\n")});
     }
@@ -67,8 +67,9 @@ protected:
         program->Params.WriteAsString(QString::number(Rok) + ":ProcentyVat", "A", "23");
         program->Params.WriteAsString("PodTypyRwZw", "PLP", QStringLiteral("Podania leków"));
         PodmiotParams(0).WriteAsString("GrupyLeku", "AN", "Antybiotyki");
-        for (const char* t : {"DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM ObrotyMiesieczne",
-                              "DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM Zasoby"})
+        for (const char* t :
+             {"DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM ObrotyMiesieczne",
+              "DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM Zasoby"})
             Db().Exec(QString::fromLatin1(t));
         Db().Exec("UPDATE WMagazynie SET ILOSC = 0, WARTOSC = 0, CENA = 0 WHERE KLUCZ = :k", {kStan});
         modulMagazynu = std::make_unique<TdmDokumentyMagazynowe>();

@@ -1,6 +1,11 @@
 #include "pharmacy/FunkcjeMagazynu.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnFieldTable.h"
+#include "framework/dataset/KvnFields.h"
 #include "framework/program/KvnProgram.h"
 #include "testsupport/db/SessionTestBed.h"
+
+#include <functional>
 
 namespace {
 
@@ -109,6 +114,115 @@ TEST_F(FunkcjeMagazynuTest, AReceiptFindsTheRecordOfItsBatchOrBarCode) {
                                           QString::fromLatin1(p.kod), p.pacjent, {}),
                   p.klucz)
             << p.seria << "/" << p.kod << "/" << p.pacjent;
+}
+
+using namespace KvnFieldTypes;
+
+// An in-memory dataset of a stocktaking table's shape whose calculated fields one routine fills.
+struct ZbiorInwentaryzacji {
+    ZbiorInwentaryzacji(std::initializer_list<KvnFieldSpec> dane,
+                        std::initializer_list<KvnFieldSpec> obliczane,
+                        std::function<void(TKvnFields&)> oblicz) {
+        d.KvnTranslateMode = kvntrNone;
+        d.KvnCalcMode = kvncmOnDataSet;
+        AddFields(d, dane, KvnFieldKind::Data);
+        AddFields(d, obliczane, KvnFieldKind::Calculated);
+        d.OnCalcFields = [this, oblicz](KvnDataSet&) { oblicz(d.KvnFields()); };
+        d.CreateDataSet();
+        if (d.KvnFields().Count() == 0)
+            d.KvnFields().CreateFields(d, [](KvnField&) {});
+    }
+    void Wiersz(std::initializer_list<std::pair<const char*, QVariant>> wartosci) {
+        d.Append();
+        for (const auto& [pole, wartosc] : wartosci)
+            d.FieldByName(QString::fromLatin1(pole)).SetValue(wartosc);
+        d.Post();
+    }
+    QString T(const char* pole) const { return d.FieldByName(QString::fromLatin1(pole)).AsString(); }
+    QString B(const char* pole) const {
+        return d.FieldByName(QString::fromLatin1(pole)).AsBoolean() ? QStringLiteral("T")
+                                                                    : QStringLiteral("F");
+    }
+    double F(const char* pole) const { return d.FieldByName(QString::fromLatin1(pole)).AsFloat(); }
+    TKvnClientDataSet d;
+};
+
+TEST_F(FunkcjeMagazynuTest, AStocktakingHeaderIsNamedAndToldWhatWasPostedOfIt) {
+    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (:k, "
+                             "'Apteczka', 'APT', 'O') MATCHING (KLUCZ)"),
+              {kMagazyn});
+    Db().Exec(
+        QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM, "
+                       "NR_DOKUM, DATA_WYST, INWENT) VALUES (7631, :z, 2026, 3, '-', 'IR', '1', "
+                       "'2026-03-31', 7640)"),
+        {kMagazyn});
+    ZbiorInwentaryzacji z(
+        {{"klucz", I, 0}, {"zaklad", I, 0}, {"Nr_dokum", S, 15}, {"Miesiac", I, 0}, {"Rok", I, 0}},
+        {{"OpisInwent", S, 60}, {"Przeksiegowany", B, 0}, {"Niedobory", B, 0}, {"Nadwyzki", B, 0}},
+        InwentaryzacjaOblicz);
+    z.Wiersz({{"klucz", 7640},
+              {"zaklad", kMagazyn},
+              {"Nr_dokum", QStringLiteral("             12")},
+              {"Miesiac", 3},
+              {"Rok", 2026}});
+    EXPECT_EQ(z.T("OpisInwent"), QStringLiteral("12/APT/3/2026"));
+    EXPECT_EQ(z.B("Przeksiegowany") + z.B("Niedobory") + z.B("Nadwyzki"), QStringLiteral("TTF"));
+    // No unit and no documents made of it.
+    z.Wiersz(
+        {{"klucz", 7641}, {"zaklad", 0}, {"Nr_dokum", QStringLiteral("  3")}, {"Miesiac", 4}, {"Rok", 2026}});
+    EXPECT_EQ(z.T("OpisInwent"), QStringLiteral("3//4/2026"));
+    EXPECT_EQ(z.B("Przeksiegowany"), QStringLiteral("F"));
+}
+
+TEST_F(FunkcjeMagazynuTest, AStocktakingLineCountsItsSurplusOrShortageAndItsPackages) {
+    Db().Exec(QStringLiteral("DELETE FROM Produkty WHERE KLUCZ = :k"), {kProdukt});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, PRODUCENT, OPIS, ILOSC_W_OPAK) VALUES "
+                       "(:k, 'Ketonal', 'Sandoz', '100 mg', 10)"),
+        {kProdukt});
+    Rekord(7650, 3, 3, 7.5, {}, {}, QStringLiteral("S1"));
+    ZbiorInwentaryzacji z(
+        {{"WMagazynie", I, 0}, {"Spisano", F, 0}, {"Ilosc", F, 0}, {"Cena", F, 0}, {"Wartosc", F, 0}},
+        {{"Nazwa_handlowa", S, 120},
+         {"Seria", S, 40},
+         {"OpisPozycji", S, 200},
+         {"OpisPelny", S, 200},
+         {"Ilosc_w_opak", F, 0},
+         {"NdwIlosc", F, 0},
+         {"NdwWartosc", F, 0},
+         {"NdbIlosc", F, 0},
+         {"NdbWartosc", F, 0},
+         {"IloscOpakowan", F, 0},
+         {"CenaOpak", F, 0},
+         {"NdwIloscOpakowan", F, 0},
+         {"NdbIloscOpakowan", F, 0}},
+        PozycjaInwentOblicz);
+    const struct {
+        double spisano;
+        const char* oczekiwane;
+    } przypadki[] = {
+        // Counted, book, price 2.5, value 7.50 of 3 units: surplus, shortage, nothing counted (the
+        // whole book value short), as booked.
+        {5, "2 5 0 0 0.2 0"},
+        {1, "0 0 2 5 0 0.2"},
+        {0, "0 0 3 7.5 0 0.3"},
+        {3, "0 0 0 0 0 0"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.spisano);
+        z.Wiersz(
+            {{"WMagazynie", 7650}, {"Spisano", p.spisano}, {"Ilosc", 3}, {"Cena", 2.5}, {"Wartosc", 7.5}});
+        QStringList w;
+        for (const char* pole :
+             {"NdwIlosc", "NdwWartosc", "NdbIlosc", "NdbWartosc", "NdwIloscOpakowan", "NdbIloscOpakowan"})
+            w << QString::number(z.d.FieldByName(QString::fromLatin1(pole)).AsFloat());
+        EXPECT_EQ(w.join(u' ').toStdString(), p.oczekiwane);
+    }
+    EXPECT_EQ(z.T("Nazwa_handlowa"), QStringLiteral("Ketonal"));
+    EXPECT_EQ(z.T("Seria"), QStringLiteral("S1"));
+    EXPECT_EQ(z.T("OpisPelny"), QStringLiteral("Ketonal, Sandoz, 100 mg"));
+    EXPECT_DOUBLE_EQ(z.F("IloscOpakowan"), 0.3);
+    EXPECT_DOUBLE_EQ(z.F("CenaOpak"), 25);
 }
 
 } // namespace
