@@ -9,6 +9,7 @@
 
 #include "platform/core/KvnCurrency.h"
 
+class KvnDataSet;
 class TKvnClientDataSet;
 class TKvnOpenDataObject;
 class TKvnSqlQuery;
@@ -57,6 +58,8 @@ struct TLiniaObrotu {
     double OrygIlosc = 0;
     double OrygWartosc = 0;
     QString PodTyp_dokum;
+    // The product line of a compounding document ("*"): it keeps the number 0.
+    bool LiniaProduktu = false;
 };
 
 // A snapshot of one stock-document line as the ledger sees it: its receipt and issue values net,
@@ -127,10 +130,12 @@ public:
     int Miesiac = 0;
 
     // Inserts a header of the store, period and kinds set on the module with a key from
-    // DAJ_OBROTYMAGAZYNU and the date of the document given, which must lie in the period; returns
+    // DAJ_OBROTYMAGAZYNU and the date of the document given (without one Data_wyst; the payment
+    // date is Data_plat), which must lie in the period; returns
     // the key. Without ANumer the next number of the document's series; a number typed must not
     // be used in the series yet ("Istnieje już podany numer dokumentu").
-    int ObrotyMagazynuAppend(const QDateTime& ADataWyst, const QString& ANumer = {}, bool AKorekta = false);
+    int ObrotyMagazynuAppend(const QDateTime& ADataWyst = {}, const QString& ANumer = {},
+                             bool AKorekta = false);
     // The next number of the series of the store, period, direction, type and (for drugs) subtype
     // set on the module: the highest numeric number stored plus 1.
     int NumerObrotuMagazynu();
@@ -244,6 +249,26 @@ public:
     TKvnClientDataSet* SumyLekow() const { return m_sumy; }
     // Appends a drug-administration line of the current header, one dose.
     void PozycjaObrotuAppend(int APacjent, int APobyt, int AHistoria);
+    // Appends a line of the current header: number 0 takes the highest stored one plus 1, a
+    // negative number is the product line ("+", number 0) of a compounding document; the
+    // direction is the module's ("*" giving "-"), patient, stay and subtype the header's. With
+    // ABlokada the line's controls hear nothing while the fields are set.
+    void PozycjaObrotuAppend(int ANumer, bool ABlokada);
+    // Saves the edited header: its date within its period, an empty subtype as "XXX", a number
+    // (right-aligned in 15) not used in its series by another header ("Istnieje już podany numer
+    // dokumentu"). The totals the lines keep are not written from the window's copy.
+    void ObrotyMagazynuZapisz();
+
+    // Guards of the line's field rules: set while a rule runs, so the fields it sets do not run
+    // theirs; TworzenieKorekty stops them all while correction lines are made.
+    bool WyliczaniePozycji = false;
+    bool WyliczanieOpakPozycji = false;
+    bool WyliczanieDawkiPozycji = false;
+    bool TworzenieKorekty = false;
+    // The default dates of a new header: today within the period set on the module (its last day
+    // for a past period, its first for a future one), or those of the last header saved in it.
+    QDateTime Data_wyst();
+    QDateTime Data_plat();
     // The stock record a line being inserted takes from, with its drug's description and dose.
     void PozycjaObrotuUstawStan(int AMaterial, int AWMagazynie);
     // Posts the line being edited or inserted (in a unit of work of its own, or in the caller's
@@ -317,6 +342,19 @@ private:
     TLiniaObrotu m_przedZmiana;
     TLiniaObrotu m_poZmianie;
     TRekordPozycjiObrotu RekordZWiersza(const TKvnSqlQuery& AWiersz, const TLiniaObrotu& ALinia) const;
+    // The field rules of the lines, set whenever the lines open.
+    void UstawRegulyPozycji(KvnDataSet& d);
+    void WyliczWartoscPozycji(KvnDataSet& d);
+    void WyliczIloscZZuzycia(KvnDataSet& d);
+    // The current line of the lines dataset as a stored line.
+    TLiniaObrotu LiniaZbioru() const;
+    // The stock record's product data the rules read (package size, units per stock unit, dose).
+    void DaneStanuPozycji(KvnDataSet& d);
+    // Dates of the last header saved, and the period they belong to.
+    QDateTime m_dataWyst;
+    QDateTime m_dataPlat;
+    int m_rokDat = 0;
+    int m_miesiacDat = 0;
     QString m_strategia;
     int m_strategiaMagazynu = -1;
     QString m_strategiaTypu;

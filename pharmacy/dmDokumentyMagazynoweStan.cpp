@@ -122,8 +122,10 @@ int TdmDokumentyMagazynowe::NumerObrotuMagazynu() {
     return najwyzszy + 1;
 }
 
-int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(const QDateTime& ADataWyst, const QString& ANumer,
+int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(const QDateTime& AData, const QString& ANumer,
                                                  bool AKorekta) {
+    const QDateTime ADataWyst = AData.isValid() ? AData : Data_wyst();
+    const QDateTime dataPlat = Data_plat();
     if (ADataWyst.date().year() != Rok || ADataWyst.date().month() != Miesiac)
         throw EKvnError(QStringLiteral("Data dokumentu niezgodna z okresem ewidencyjnym"));
     const QString podtyp = PodTyp_dokum.trimmed().isEmpty() ? QStringLiteral("XXX") : PodTyp_dokum;
@@ -173,17 +175,21 @@ int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(const QDateTime& ADataWyst, con
                 *q,
                 {QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ZAKLAD_PRZYJ, ROK, MIESIAC, "
                                 "PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, TYP, DATA_WYST, KOREKTA, NR_DOKUM, "
-                                "PRZYCHOD, ROZCHOD)"),
-                 QStringLiteral("VALUES (:k, :z, :zp, :r, :m, :pr, :t, :pt, :tm, :d, :kor, :n, 0, 0)")},
+                                "PRZYCHOD, ROZCHOD, DATA_PLAT)"),
+                 QStringLiteral("VALUES (:k, :z, :zp, :r, :m, :pr, :t, :pt, :tm, :d, :kor, :n, 0, 0, :dp)")},
                 {klucz, Magazyn, Typ_dokum == u"RW" ? Klucz(Magazyn) : QVariant(), Rok, Miesiac, Przych_rozch,
                  Typ_dokum, podtyp, TypMaterialu, ADataWyst,
-                 AKorekta ? QStringLiteral("T") : QStringLiteral("N"), numer});
+                 AKorekta ? QStringLiteral("T") : QStringLiteral("N"), numer,
+                 dataPlat.isValid() ? QVariant(dataPlat) : QVariant()});
         } catch (const std::exception& e) {
             if (QString::fromUtf8(e.what()).toUpper().contains(u"OBROTYMAGAZYNU_NUMER"))
                 throw EKvnError(QStringLiteral("Istnieje już podany numer dokumentu"));
             throw;
         }
     });
+    // The next new header of the period defaults to this one's dates.
+    m_dataWyst = ADataWyst;
+    m_dataPlat = dataPlat;
     return klucz;
 }
 
@@ -399,7 +405,7 @@ void TdmDokumentyMagazynowe::ZapiszLiniePodRezerwacja(TLiniaObrotu& ALinia, bool
             QStringLiteral(
                 "  UTWORZONO) VALUES (:k, :o, :p, :pr, :m, :wm, :i, :c, :io, :co, :w, :sc, :d, :id, :z,"),
             QStringLiteral("  :pac, :pob, :h, :pa, :ok, :oi, :ow, :pt, 0, 0, 0, 0, :u, CURRENT_TIMESTAMP)")};
-        if (ALinia.Pozycja <= 0) {
+        if (ALinia.Pozycja < 0 || (ALinia.Pozycja == 0 && !ALinia.LiniaProduktu)) {
             const auto najwyzsza = db.QuickExecSQL(
                 q, {QStringLiteral("SELECT MAX(POZYCJA) AS P FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
                 {ALinia.Obrot}, QStringLiteral("P"));
