@@ -342,6 +342,8 @@ private:
     TLiniaObrotu m_przedZmiana;
     TLiniaObrotu m_poZmianie;
     TRekordPozycjiObrotu RekordZWiersza(const TKvnSqlQuery& AWiersz, const TLiniaObrotu& ALinia) const;
+    // Runs a header's write; the number index refusing it is told as a number already used.
+    static void ZapisNumeru(const std::function<void()>& AZapis);
     // The field rules of the lines, set whenever the lines open.
     void UstawRegulyPozycji(KvnDataSet& d);
     void WyliczWartoscPozycji(KvnDataSet& d);

@@ -74,7 +74,9 @@ void TdmDokumentyMagazynowe::ObrotyMagazynuZapisz() {
         return;
     if (h.State() == KvnDataSetState::Insert)
         throw EKvnError(QStringLiteral("Nowy dokument magazynowy zakłada się przez ObrotyMagazynuAppend"));
-    const auto pole = [&h](const char* name) -> KvnField& { return h.FieldByName(QString::fromLatin1(name)); };
+    const auto pole = [&h](const char* name) -> KvnField& {
+        return h.FieldByName(QString::fromLatin1(name));
+    };
     const QDateTime data = pole("DATA_WYST").AsDateTime();
     if (!data.isValid() || data.date().year() != pole("ROK").AsInteger() ||
         data.date().month() != pole("MIESIAC").AsInteger())
@@ -93,22 +95,23 @@ void TdmDokumentyMagazynowe::ObrotyMagazynuZapisz() {
     auto q = db.NewQuery();
     const int klucz = pole("KLUCZ").AsInteger();
     const QString typMaterialu = pole("TYP").AsString().trimmed();
-    if (db.IsRecord(*q,
-                    {QStringLiteral("SELECT 1 FROM ObrotyMagazynu WHERE KLUCZ <> :k AND ZAKLAD = :z AND ROK = :r"),
-                     QStringLiteral("  AND MIESIAC = :m AND PRZYCH_ROZCH = :pr AND TYP_DOKUM = :t AND NR_DOKUM = :n"),
-                     QStringLiteral("  AND (CASE WHEN KOREKTA = 'T' THEN 'T' ELSE 'N' END) = :kor"),
-                     QStringLiteral("  AND (:mat = 'M' OR PODTYP_DOKUM = :pt)")},
-                    {klucz, pole("ZAKLAD").AsInteger(), pole("ROK").AsInteger(), pole("MIESIAC").AsInteger(),
-                     pole("PRZYCH_ROZCH").AsString(), pole("TYP_DOKUM").AsString(), numer,
-                     korekta ? QStringLiteral("T") : QStringLiteral("N"), typMaterialu,
-                     pole("PODTYP_DOKUM").AsString()}))
+    if (db.IsRecord(
+            *q,
+            {QStringLiteral("SELECT 1 FROM ObrotyMagazynu WHERE KLUCZ <> :k AND ZAKLAD = :z AND ROK = :r"),
+             QStringLiteral("  AND MIESIAC = :m AND PRZYCH_ROZCH = :pr AND TYP_DOKUM = :t AND NR_DOKUM = :n"),
+             QStringLiteral("  AND (CASE WHEN KOREKTA = 'T' THEN 'T' ELSE 'N' END) = :kor"),
+             QStringLiteral("  AND (:mat = 'M' OR PODTYP_DOKUM = :pt)")},
+            {klucz, pole("ZAKLAD").AsInteger(), pole("ROK").AsInteger(), pole("MIESIAC").AsInteger(),
+             pole("PRZYCH_ROZCH").AsString(), pole("TYP_DOKUM").AsString(), numer,
+             korekta ? QStringLiteral("T") : QStringLiteral("N"), typMaterialu,
+             pole("PODTYP_DOKUM").AsString()}))
         throw EKvnError(QStringLiteral("Istnieje już podany numer dokumentu"));
     // What a window edits of a header; the totals are the lines' and stay as they kept them.
     static const char* const kPola[] = {
-        "ZAKLAD_PRZYJ", "FIRMA",      "PACJENT",     "POBYT",     "ZLECAJACY", "DATA_WYST",
-        "ODBIERAJACY",  "DATA_ODBIORU", "DANE",      "PODTYP_DOKUM", "NR_DOKUM", "KOREKTA",
-        "ORYGKLUCZ",    "ZAMOWIENIE", "DOKUMENT_MM", "DO_FAKTURY", "FAKTURA",  "INWENT",
-        "ZLECENIE",     "OPIS",       "DATA_PLAT",   "UMOWA",     "POBRAL",    "TYPWIZYTY"};
+        "ZAKLAD_PRZYJ", "FIRMA",        "PACJENT",     "POBYT",        "ZLECAJACY", "DATA_WYST",
+        "ODBIERAJACY",  "DATA_ODBIORU", "DANE",        "PODTYP_DOKUM", "NR_DOKUM",  "KOREKTA",
+        "ORYGKLUCZ",    "ZAMOWIENIE",   "DOKUMENT_MM", "DO_FAKTURY",   "FAKTURA",   "INWENT",
+        "ZLECENIE",     "OPIS",         "DATA_PLAT",   "UMOWA",        "POBRAL",    "TYPWIZYTY"};
     QStringList przypisania;
     QVariantList wartosci;
     for (const char* nazwa : kPola) {
@@ -121,16 +124,13 @@ void TdmDokumentyMagazynowe::ObrotyMagazynuZapisz() {
     przypisania << QStringLiteral("ZMIENIAL = :u, ZMIENIANO = CURRENT_TIMESTAMP");
     wartosci << (db.UserKey() > 0 ? QVariant(db.UserKey()) : QVariant()) << klucz;
     WSesji([&] {
-        try {
-            db.QuickExecSQL(*q,
-                            {QStringLiteral("UPDATE ObrotyMagazynu SET ") + przypisania.join(QStringLiteral(", ")),
-                             QStringLiteral("WHERE KLUCZ = :k")},
-                            wartosci);
-        } catch (const std::exception& e) {
-            if (QString::fromUtf8(e.what()).toUpper().contains(u"OBROTYMAGAZYNU_NUMER"))
-                throw EKvnError(QStringLiteral("Istnieje już podany numer dokumentu"));
-            throw;
-        }
+        ZapisNumeru([&] {
+            db.QuickExecSQL(
+                *q,
+                {QStringLiteral("UPDATE ObrotyMagazynu SET ") + przypisania.join(QStringLiteral(", ")),
+                 QStringLiteral("WHERE KLUCZ = :k")},
+                wartosci);
+        });
     });
     // The next new header of the period defaults to this one's dates.
     m_rokDat = Rok;
@@ -155,9 +155,9 @@ void TdmDokumentyMagazynowe::PozycjaObrotuAppend(int ANumer, bool ABlokada) {
     int numer = ANumer;
     if (numer == 0) {
         auto q = Session().NewQuery();
-        const auto najwyzszy =
-            Session().QuickExecSQL(*q, {QStringLiteral("SELECT MAX(POZYCJA) AS P FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
-                                   {obrot}, QStringLiteral("P"));
+        const auto najwyzszy = Session().QuickExecSQL(
+            *q, {QStringLiteral("SELECT MAX(POZYCJA) AS P FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
+            {obrot}, QStringLiteral("P"));
         numer = (najwyzszy && !najwyzszy->IsNull() ? najwyzszy->AsInteger() : 0) + 1;
     }
     if (ABlokada)
@@ -183,7 +183,9 @@ void TdmDokumentyMagazynowe::PozycjaObrotuAppend(int ANumer, bool ABlokada) {
     pole("OBROTYMAGAZYNU").SetAsInteger(obrot);
     pole("POZYCJA").SetAsInteger(numer > 0 ? numer : 0);
     pole("PRZYCH_ROZCH")
-        .SetAsString(numer < 0 ? QStringLiteral("+") : Przych_rozch == u"*" ? QStringLiteral("-") : Przych_rozch);
+        .SetAsString(numer < 0              ? QStringLiteral("+")
+                     : Przych_rozch == u"*" ? QStringLiteral("-")
+                                            : Przych_rozch);
     if (naglowek("PACJENT").AsInteger() > 0)
         pole("PACJENT").SetAsInteger(naglowek("PACJENT").AsInteger());
     if (naglowek("POBYT").AsInteger() > 0)
@@ -237,10 +239,11 @@ void TdmDokumentyMagazynowe::DaneStanuPozycji(KvnDataSet& d) {
     if (!stan || stan->AsInteger() <= 0)
         return;
     auto q = Session().NewQuery();
-    if (!Czytaj(*q,
-                QStringLiteral("SELECT W.MATERIAL, P.ILOSC_W_OPAK, P.ILOSC_J_MIARY, P.DAWKA FROM WMagazynie W "
-                               "LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT WHERE W.KLUCZ = :k"),
-                stan->AsInteger()))
+    if (!Czytaj(
+            *q,
+            QStringLiteral("SELECT W.MATERIAL, P.ILOSC_W_OPAK, P.ILOSC_J_MIARY, P.DAWKA FROM WMagazynie W "
+                           "LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT WHERE W.KLUCZ = :k"),
+            stan->AsInteger()))
         return;
     if (KvnField* m = Pole(d, "MATERIAL"); m && m->AsInteger() <= 0)
         m->SetAsInteger(q->FieldByName(QStringLiteral("MATERIAL")).AsInteger());

@@ -170,7 +170,7 @@ int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(const QDateTime& AData, const Q
                 throw EKvnError(QStringLiteral("Istnieje już podany numer dokumentu"));
         }
         auto q = db.NewQuery();
-        try {
+        ZapisNumeru([&] {
             db.QuickExecSQL(
                 *q,
                 {QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ZAKLAD_PRZYJ, ROK, MIESIAC, "
@@ -181,16 +181,22 @@ int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(const QDateTime& AData, const Q
                  Typ_dokum, podtyp, TypMaterialu, ADataWyst,
                  AKorekta ? QStringLiteral("T") : QStringLiteral("N"), numer,
                  dataPlat.isValid() ? QVariant(dataPlat) : QVariant()});
-        } catch (const std::exception& e) {
-            if (QString::fromUtf8(e.what()).toUpper().contains(u"OBROTYMAGAZYNU_NUMER"))
-                throw EKvnError(QStringLiteral("Istnieje już podany numer dokumentu"));
-            throw;
-        }
+        });
     });
     // The next new header of the period defaults to this one's dates.
     m_dataWyst = ADataWyst;
     m_dataPlat = dataPlat;
     return klucz;
+}
+
+void TdmDokumentyMagazynowe::ZapisNumeru(const std::function<void()>& AZapis) {
+    try {
+        AZapis();
+    } catch (const std::exception& e) {
+        if (QString::fromUtf8(e.what()).toUpper().contains(u"OBROTYMAGAZYNU_NUMER"))
+            throw EKvnError(QStringLiteral("Istnieje już podany numer dokumentu"));
+        throw;
+    }
 }
 
 // --- Strategy ----------------------------------------------------------------------------------------

@@ -1,11 +1,7 @@
 #include "pharmacy/FunkcjeMagazynu.h"
-#include "framework/dataset/KvnClientDataSet.h"
-#include "framework/dataset/KvnFieldTable.h"
-#include "framework/dataset/KvnFields.h"
 #include "framework/program/KvnProgram.h"
 #include "testsupport/db/SessionTestBed.h"
-
-#include <functional>
+#include "testsupport/db/ZbiorObliczany.h"
 
 namespace {
 
@@ -118,35 +114,6 @@ TEST_F(FunkcjeMagazynuTest, AReceiptFindsTheRecordOfItsBatchOrBarCode) {
 
 using namespace KvnFieldTypes;
 
-// An in-memory dataset of a stocktaking table's shape whose calculated fields one routine fills.
-struct ZbiorInwentaryzacji {
-    ZbiorInwentaryzacji(std::initializer_list<KvnFieldSpec> dane,
-                        std::initializer_list<KvnFieldSpec> obliczane,
-                        std::function<void(TKvnFields&)> oblicz) {
-        d.KvnTranslateMode = kvntrNone;
-        d.KvnCalcMode = kvncmOnDataSet;
-        AddFields(d, dane, KvnFieldKind::Data);
-        AddFields(d, obliczane, KvnFieldKind::Calculated);
-        d.OnCalcFields = [this, oblicz](KvnDataSet&) { oblicz(d.KvnFields()); };
-        d.CreateDataSet();
-        if (d.KvnFields().Count() == 0)
-            d.KvnFields().CreateFields(d, [](KvnField&) {});
-    }
-    void Wiersz(std::initializer_list<std::pair<const char*, QVariant>> wartosci) {
-        d.Append();
-        for (const auto& [pole, wartosc] : wartosci)
-            d.FieldByName(QString::fromLatin1(pole)).SetValue(wartosc);
-        d.Post();
-    }
-    QString T(const char* pole) const { return d.FieldByName(QString::fromLatin1(pole)).AsString(); }
-    QString B(const char* pole) const {
-        return d.FieldByName(QString::fromLatin1(pole)).AsBoolean() ? QStringLiteral("T")
-                                                                    : QStringLiteral("F");
-    }
-    double F(const char* pole) const { return d.FieldByName(QString::fromLatin1(pole)).AsFloat(); }
-    TKvnClientDataSet d;
-};
-
 TEST_F(FunkcjeMagazynuTest, AStocktakingHeaderIsNamedAndToldWhatWasPostedOfIt) {
     Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (:k, "
                              "'Apteczka', 'APT', 'O') MATCHING (KLUCZ)"),
@@ -156,10 +123,10 @@ TEST_F(FunkcjeMagazynuTest, AStocktakingHeaderIsNamedAndToldWhatWasPostedOfIt) {
                        "NR_DOKUM, DATA_WYST, INWENT) VALUES (7631, :z, 2026, 3, '-', 'IR', '1', "
                        "'2026-03-31', 7640)"),
         {kMagazyn});
-    ZbiorInwentaryzacji z(
+    ZbiorObliczany z(
         {{"klucz", I, 0}, {"zaklad", I, 0}, {"Nr_dokum", S, 15}, {"Miesiac", I, 0}, {"Rok", I, 0}},
         {{"OpisInwent", S, 60}, {"Przeksiegowany", B, 0}, {"Niedobory", B, 0}, {"Nadwyzki", B, 0}},
-        InwentaryzacjaOblicz);
+        [](TKvnFields& f, TKvnParamList&) { InwentaryzacjaOblicz(f); });
     z.Wiersz({{"klucz", 7640},
               {"zaklad", kMagazyn},
               {"Nr_dokum", QStringLiteral("             12")},
@@ -181,7 +148,7 @@ TEST_F(FunkcjeMagazynuTest, AStocktakingLineCountsItsSurplusOrShortageAndItsPack
                        "(:k, 'Ketonal', 'Sandoz', '100 mg', 10)"),
         {kProdukt});
     Rekord(7650, 3, 3, 7.5, {}, {}, QStringLiteral("S1"));
-    ZbiorInwentaryzacji z(
+    ZbiorObliczany z(
         {{"WMagazynie", I, 0}, {"Spisano", F, 0}, {"Ilosc", F, 0}, {"Cena", F, 0}, {"Wartosc", F, 0}},
         {{"Nazwa_handlowa", S, 120},
          {"Seria", S, 40},
@@ -196,7 +163,7 @@ TEST_F(FunkcjeMagazynuTest, AStocktakingLineCountsItsSurplusOrShortageAndItsPack
          {"CenaOpak", F, 0},
          {"NdwIloscOpakowan", F, 0},
          {"NdbIloscOpakowan", F, 0}},
-        PozycjaInwentOblicz);
+        [](TKvnFields& f, TKvnParamList&) { PozycjaInwentOblicz(f); });
     const struct {
         double spisano;
         const char* oczekiwane;

@@ -19,10 +19,11 @@ class PozycjeDokumentuTest : public SysdbaSessionTest {
 protected:
     void SetUp() override {
         SysdbaSessionTest::SetUp();
-        for (const char* t : {"DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM ObrotyMiesieczne",
-                              "DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie",
-                              "DELETE FROM NUMERY_SERII", "DELETE FROM Zasoby",
-                              "DELETE FROM Produkty WHERE KLUCZ = 7751", "DELETE FROM Zaklady WHERE KLUCZ = 7750"})
+        for (const char* t :
+             {"DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM ObrotyMiesieczne",
+              "DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie",
+              "DELETE FROM NUMERY_SERII", "DELETE FROM Zasoby", "DELETE FROM Produkty WHERE KLUCZ = 7751",
+              "DELETE FROM Zaklady WHERE KLUCZ = 7750"})
             Db().Exec(QString::fromLatin1(t));
         Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Apteczka', 'O')"),
                   {kMagazyn});
@@ -152,7 +153,8 @@ TEST_F(PozycjeDokumentuTest, NewLinesAreNumberedAfterTheStoredAndACompoundingPro
     // A compounding document: the ingredients are issues, the product line a receipt numbered 0.
     Dokument(QStringLiteral("*"), QStringLiteral("SL"));
     const int sporzadzenie = Naglowek();
-    Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET PACJENT = :p WHERE KLUCZ = :k"), {kPacjent, sporzadzenie});
+    Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET PACJENT = :p WHERE KLUCZ = :k"),
+              {kPacjent, sporzadzenie});
     dm->ObrotyMagazynuPobierz(sporzadzenie, true);
     dm->PozycjaObrotuAppend(0, false);
     EXPECT_EQ(P("PRZYCH_ROZCH").AsString(), "-");
@@ -219,8 +221,9 @@ TEST_F(PozycjeDokumentuTest, AnEditedHeaderIsCheckedAndKeepsTheTotalsItsLinesWro
         }
         dm->ObrotyMagazynuZapisz();
     }
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT NR_DOKUM || '|' || FIRMA || '|' || CAST(PRZYCHOD AS NUMERIC(18,2)) "
-                                         "FROM ObrotyMagazynu WHERE KLUCZ = :k"),
+    EXPECT_EQ(Db().Select(QStringLiteral(
+                              "SELECT NR_DOKUM || '|' || FIRMA || '|' || CAST(PRZYCHOD AS NUMERIC(18,2)) "
+                              "FROM ObrotyMagazynu WHERE KLUCZ = :k"),
                           {drugi})
                   .toString(),
               QStringLiteral("              7|7755|10.00"));
@@ -243,10 +246,11 @@ TEST_F(PozycjeDokumentuTest, ANewHeadersDateIsTodayWithinItsPeriod) {
         dm->Rok = p.rok;
         dm->Miesiac = p.miesiac;
         const int klucz = dm->ObrotyMagazynuAppend();
-        EXPECT_EQ(Db().Select(QStringLiteral("SELECT CAST(DATA_WYST AS DATE) FROM ObrotyMagazynu WHERE KLUCZ = :k"),
-                              {klucz})
-                      .toDate(),
-                  p.data);
+        EXPECT_EQ(
+            Db().Select(QStringLiteral("SELECT CAST(DATA_WYST AS DATE) FROM ObrotyMagazynu WHERE KLUCZ = :k"),
+                        {klucz})
+                .toDate(),
+            p.data);
         EXPECT_EQ(dm->Data_plat().date(), p.data);
     }
 }
