@@ -42,7 +42,8 @@ public:
     double F(const char* pole) const { return d.FieldByName(QString::fromLatin1(pole)).AsFloat(); }
     // "T" or "F".
     QString B(const char* pole) const {
-        return d.FieldByName(QString::fromLatin1(pole)).AsBoolean() ? QStringLiteral("T") : QStringLiteral("F");
+        return d.FieldByName(QString::fromLatin1(pole)).AsBoolean() ? QStringLiteral("T")
+                                                                    : QStringLiteral("F");
     }
 
     TKvnClientDataSet d;
