@@ -113,7 +113,10 @@ TLiniaSrodka TLiniaSrodka::ZWiersza(const KvnRecordFields& r) {
     TLiniaSrodka l;
     l.rok = LiczbaKolumny(r, QStringLiteral("D_ROK"));
     l.miesiac = LiczbaKolumny(r, QStringLiteral("D_MIESIAC"));
-    l.data = WartoscKolumny(r, QStringLiteral("D_DATA")).toDateTime();
+    if (const QDateTime data = WartoscKolumny(r, QStringLiteral("D_DATA")).toDateTime(); data.isValid()) {
+        l.dzien = data.date().toJulianDay();
+        l.milisekundy = data.time().msecsSinceStartOfDay();
+    }
     l.dokument = LiczbaKolumny(r, QStringLiteral("D_KLUCZ"));
     l.typ = Rodzaj(TekstKolumny(r, QStringLiteral("TYP_NALICZENIA")));
     l.ilosc = LiczbaKolumny(r, QStringLiteral("ILOSC"));
@@ -125,13 +128,20 @@ TLiniaSrodka TLiniaSrodka::ZWiersza(const KvnRecordFields& r) {
     return l;
 }
 
+QDateTime TLiniaSrodka::Data() const {
+    return dzien == 0 ? QDateTime()
+                      : QDateTime(QDate::fromJulianDay(dzien), QTime::fromMSecsSinceStartOfDay(milisekundy));
+}
+
 TLiniaSrodka TLiniaSrodka::ZWyniku(const FbStatement& st, int od) {
     TLiniaSrodka l;
     const auto liczba = [&st](int i) { return st.IsNull(i) ? 0 : int(st.AsInteger(i)); };
     l.rok = liczba(od);
     l.miesiac = liczba(od + 1);
-    if (!st.IsNull(od + 2))
-        l.data = st.AsDateTime(od + 2);
+    if (!st.IsNull(od + 2)) {
+        l.dzien = st.AsJulianDay(od + 2);
+        l.milisekundy = st.AsMilliseconds(od + 2);
+    }
     l.dokument = liczba(od + 3);
     if (!st.IsNull(od + 4))
         l.typ = Rodzaj(st.AsUtf8(od + 4));
@@ -255,10 +265,12 @@ const TSrodekDokumentu* TdmSrodki::SrodekDokumentu(int klucz, int zaklad) {
                    e.koniecRoku = st.IsNull(5) ? QString() : st.AsText(5);
                    e.czlonkowie = !st.IsNull(6);
                });
-        // The unit's assets' own lines: of a unit holding more than a quarter of the register, every line
-        // in one pass matched to the unit's assets by a hash of their keys (walking the lines'
-        // index asset by asset would visit nearly every page once per line); of a smaller unit,
-        // by that index. The lines that brought an asset in, few, by the index of transfer targets.
+        // The unit's assets' own lines: of a unit holding more than a quarter of the register, every
+        // line in one pass matched to the unit's assets by a hash of their keys (walking the lines'
+        // index asset by asset would visit nearly every page once per line); of a smaller unit, by
+        // that index. Then the lines that brought an asset in, few, by the index of transfer
+        // targets: in a statement of their own, as a union would have the engine scan every line
+        // again for them.
         TKvnSqlQuery& qw = Zapytanie("srodkiRejestru");
         TdmDataBase::GlobalRequired().QuickExecSQL(
             qw, {QStringLiteral("SELECT COUNT(*) AS ILE FROM SrodkiTrwale")}, {});
@@ -273,23 +285,24 @@ const TSrodekDokumentu* TdmSrodki::SrodekDokumentu(int klucz, int zaklad) {
                       QStringLiteral(
                           "FROM SrodkiTrwale S JOIN PozycjeDokSrodkow P ON P.SrodekWEwidencji = S.Klucz"),
                       QStringLiteral("  JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0")};
+        const auto linia = [&srodki](const FbStatement& st) {
+            // An asset that came into the unit between the statements has no entry.
+            const auto it = srodki.find(int(st.AsInteger(0)));
+            if (it != srodki.end())
+                it->second.linie.push_back(TLiniaSrodka::ZWyniku(st, 1));
+        };
+        Czytaj(Zapytanie(wszystkie ? "linieDokumentuWszystkie" : "linieDokumentu"),
+               QStringList{QStringLiteral("SELECT S.Klucz, ") + LinieKolumny()} + wlasne +
+                   QStringList{QStringLiteral("WHERE S.Zaklad = :z AND S.Stan = 'C'")},
+               {zakladDokumentu}, linia);
         Czytaj(
-            Zapytanie(wszystkie ? "linieDokumentuWszystkie" : "linieDokumentu"),
-            QStringList{QStringLiteral("SELECT S.Klucz, ") + LinieKolumny()} + wlasne +
-                QStringList{
-                    QStringLiteral("WHERE S.Zaklad = :z1 AND S.Stan = 'C'"), QStringLiteral("UNION ALL"),
-                    QStringLiteral("SELECT S.Klucz, ") + LinieKolumny(),
-                    QStringLiteral(
-                        "FROM PozycjeDokSrodkow P JOIN SrodkiTrwale S ON S.Klucz = P.SrodekPrzeniesiony"),
-                    QStringLiteral("  JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
-                    QStringLiteral("WHERE P.SrodekPrzeniesiony > 0 AND S.Zaklad = :z2 AND S.Stan = 'C' AND"),
-                    QStringLiteral("  P.SrodekWEwidencji <> S.Klucz")},
-            {zakladDokumentu, zakladDokumentu}, [&srodki](const FbStatement& st) {
-                // An asset that came into the unit between the two statements has no entry.
-                const auto it = srodki.find(int(st.AsInteger(0)));
-                if (it != srodki.end())
-                    it->second.linie.push_back(TLiniaSrodka::ZWyniku(st, 1));
-            });
+            Zapytanie("linieDokumentuPrzeniesione"),
+            {QStringLiteral("SELECT S.Klucz, ") + LinieKolumny(),
+             QStringLiteral("FROM PozycjeDokSrodkow P JOIN SrodkiTrwale S ON S.Klucz = P.SrodekPrzeniesiony"),
+             QStringLiteral("  JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
+             QStringLiteral("WHERE P.SrodekPrzeniesiony > 0 AND S.Zaklad = :z AND S.Stan = 'C' AND"),
+             QStringLiteral("  P.SrodekWEwidencji <> S.Klucz")},
+            {zakladDokumentu}, linia);
         m_srodkiDokumentu = std::move(nowy);
         c = m_srodkiDokumentu.get();
     }
@@ -335,11 +348,13 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
         const int rok = l.rok;
         const int mc = l.miesiac;
         const char16_t k = l.typ;
-        const QDateTime& data = l.data;
-        if (k == u'P' && data.isValid() && (!wynik.DataDostawy.isValid() || wynik.DataDostawy > data))
-            wynik.DataDostawy = data;
-        if (k == u'U' && data.isValid())
-            wynik.DataLikwidacji = data;
+        if (k == u'P' || k == u'U') {
+            const QDateTime data = l.Data();
+            if (k == u'P' && data.isValid() && (!wynik.DataDostawy.isValid() || wynik.DataDostawy > data))
+                wynik.DataDostawy = data;
+            if (k == u'U' && data.isValid())
+                wynik.DataLikwidacji = data;
+        }
         ++wynik.IloscLinii;
         wynik.OstatniDokument = std::max(wynik.OstatniDokument, l.dokument);
         if (k == u'A') {

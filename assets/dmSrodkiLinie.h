@@ -25,9 +25,14 @@ struct TLiniaSrodka {
     int przeniesiony = 0;
     // The kind without padding; none when empty.
     char16_t typ = 0;
-    QDateTime data;
+    // The document's date as its day and time (a date and time is made only for the few lines
+    // that need one): the Julian day, 0 for none, and the milliseconds of the day.
+    qint64 dzien = 0;
+    int milisekundy = 0;
     // [0] the tax plan, [1] the balance plan.
     double kwoty[2][Kwot] = {};
+
+    QDateTime Data() const;
 
     // A row of any dataset or query carrying the line's stored fields, read by name (a field the
     // row lacks reads as empty or 0).
@@ -52,8 +57,9 @@ struct TSrodekDokumentu {
     bool czlonkowie = false;
 };
 
-// The assets of the current depreciation document's unit, read in two statements when the first
-// of them is asked for, so that a document of thousands of assets does not read each asset's lines
+// The assets of the current depreciation document's unit, read in four statements when the first
+// of them is asked for (the assets, the register's size, their own lines, the lines that brought
+// them in), so that a document of thousands of assets does not read each asset's lines
 // by a query of its own. An asset's entry is dropped when the module writes its lines or its
 // record; the whole is dropped when the document, its unit or the year changes, or when another
 // module of the register wrote lines or assets.
