@@ -144,9 +144,17 @@ void TfrmFakturyZakupyTemplate::BudujKontrolki() {
         });
     };
 
-    auto* glowny = new QVBoxLayout(MainPanel);
+    // The pages stand in front of the command column, in place of the template's spacer.
+    auto* dane = new QWidget(MainPanel);
+    dane->setObjectName(QStringLiteral("pnlDane"));
+    if (auto* uklad = qobject_cast<QBoxLayout*>(MainPanel->layout())) {
+        if (QLayoutItem* pierwszy = uklad->itemAt(0); pierwszy && pierwszy->spacerItem())
+            delete uklad->takeAt(0);
+        uklad->insertWidget(0, dane, 1);
+    }
+    auto* glowny = new QVBoxLayout(dane);
     glowny->setContentsMargins(0, 0, 0, 0);
-    pcNaglowek = new QTabWidget(MainPanel);
+    pcNaglowek = new QTabWidget(dane);
     pcNaglowek->setObjectName(QStringLiteral("pcNaglowek"));
     glowny->addWidget(pcNaglowek);
     const auto strona = [](QTabWidget* pc, const char* tytul, const char* nazwa) {
@@ -222,7 +230,8 @@ void TfrmFakturyZakupyTemplate::BudujKontrolki() {
     });
     eOpisKontrahenta->RightButton()->setVisible(false);
     fo->addRow(QStringLiteral("Kontrahent"), eOpisKontrahenta);
-    fo->addRow(QStringLiteral("Forma płatności"), slownik(ogolne, memo, "TypPlatnosci", "TypyPlatnosci", naglowek));
+    fo->addRow(QStringLiteral("Forma płatności"),
+               slownik(ogolne, memo, "TypPlatnosci", "TypyPlatnosci", naglowek));
     fo->addRow(QStringLiteral("Termin płatności"),
                slownik(ogolne, h, "TYP_TER_PLAT", "TypyTerminowPlatnosci", naglowek));
     fo->addRow(QStringLiteral("Dni"), edycja(ogolne, h, "TERMIN_PLAT", naglowek));
@@ -308,7 +317,8 @@ void TfrmFakturyZakupyTemplate::BudujKontrolki() {
     eZaklad->SetDataField(QStringLiteral("ZAKLAD"));
     eZaklad->DescriptionDataField = QStringLiteral("OpisZakladu");
     eZaklad->SetReadOnly(true);
-    connect(eZaklad->LeftButton(), &QAction::triggered, this, [this] { RunReported([this] { WyborZakladu(); }); });
+    connect(eZaklad->LeftButton(), &QAction::triggered, this,
+            [this] { RunReported([this] { WyborZakladu(); }); });
     connect(eZaklad->RightButton(), &QAction::triggered, this, [this] {
         RunReported([this] {
             EdycjaNaglowka();
@@ -351,7 +361,7 @@ void TfrmFakturyZakupyTemplate::BudujKontrolki() {
     lu->addWidget(eUwagi);
 
     // The lines and the posting below the header.
-    pcDane = new QTabWidget(MainPanel);
+    pcDane = new QTabWidget(dane);
     pcDane->setObjectName(QStringLiteral("pcDane"));
     glowny->addWidget(pcDane, 1);
     tsSpecyfikacja = strona(pcDane, "Specyfikacja dokumentu", "tsSpecyfikacja");
@@ -411,7 +421,8 @@ void TfrmFakturyZakupyTemplate::BudujKontrolki() {
 
 void TfrmFakturyZakupyTemplate::BudujPrzyciski() {
     auto* layout = qobject_cast<QBoxLayout*>(TopCategoryPanelGroup->layout());
-    const auto panel = [this, layout](const char* nazwa, const char* tytul, std::initializer_list<QAction*> akcje) {
+    const auto panel = [this, layout](const char* nazwa, const char* tytul,
+                                      std::initializer_list<QAction*> akcje) {
         auto* box = new QGroupBox(QString::fromUtf8(tytul), TopCategoryPanelGroup);
         box->setObjectName(QString::fromLatin1(nazwa));
         auto* v = new QVBoxLayout(box);
@@ -428,14 +439,16 @@ void TfrmFakturyZakupyTemplate::BudujPrzyciski() {
           {actDokNowy, actDokKorekta, actDokWybor, actDokModalWybor, actDokZapisz, actDokAnuluj, actDokUsun,
            actDrukuj, actWyczysc});
     panel("pnlSpecyfikacja", "Specyfikacja", {actSpcNowa, actSpcZapisz, actSpcAnuluj, actSpcUsun});
-    pnlPozycjePK = panel("pnlPozycjePK", "Pozycje PK",
-                         {actPozDokNowa, actPozDokZapisz, actPozDokAnuluj, actPozDokUsun, actDekretacjaDokumentu});
+    pnlPozycjePK =
+        panel("pnlPozycjePK", "Pozycje PK",
+              {actPozDokNowa, actPozDokZapisz, actPozDokAnuluj, actPozDokUsun, actDekretacjaDokumentu});
     // Collapsed until the user opens it.
     pnlPozycjePK->setCheckable(true);
     pnlPozycjePK->setChecked(false);
 
-    for (QAction* a : {static_cast<QAction*>(actWyborKontrahenta), static_cast<QAction*>(actNowyKontrahent),
-                       static_cast<QAction*>(actEdycjaKontrahenta), static_cast<QAction*>(actSaldaKontrahenta)})
+    for (QAction* a :
+         {static_cast<QAction*>(actWyborKontrahenta), static_cast<QAction*>(actNowyKontrahent),
+          static_cast<QAction*>(actEdycjaKontrahenta), static_cast<QAction*>(actSaldaKontrahenta)})
         pmKontrahent->addAction(a);
     pmVat->addAction(actPrzeksiegowanieVat);
     pmVat->addAction(actAktualizacjaRejestruVAT);
@@ -459,12 +472,12 @@ void TfrmFakturyZakupyTemplate::BudujPrzyciski() {
     pozycja(actDrukuj, "Drukuj fakturę");
     pozycja(actWyczysc, "Wyczyść dane");
     m->addSeparator();
-    for (QAction* a : {static_cast<QAction*>(actKopiaFaktury), static_cast<QAction*>(actPobierzWZ),
-                       static_cast<QAction*>(actUtworzNarzutyDoPZ), static_cast<QAction*>(actUsunNarzutyDoPz),
-                       static_cast<QAction*>(actUtworzKorekteBylo),
-                       static_cast<QAction*>(actPrzenumerowanieSpecyfikacji),
-                       static_cast<QAction*>(actUzgodnienieSpecyfikacji),
-                       static_cast<QAction*>(actAktualizacjaCalegoRejestruVAT)})
+    for (QAction* a :
+         {static_cast<QAction*>(actKopiaFaktury), static_cast<QAction*>(actPobierzWZ),
+          static_cast<QAction*>(actUtworzNarzutyDoPZ), static_cast<QAction*>(actUsunNarzutyDoPz),
+          static_cast<QAction*>(actUtworzKorekteBylo), static_cast<QAction*>(actPrzenumerowanieSpecyfikacji),
+          static_cast<QAction*>(actUzgodnienieSpecyfikacji),
+          static_cast<QAction*>(actAktualizacjaCalegoRejestruVAT)})
         m->addAction(a);
     m->addMenu(pmKontrahent)->setText(QStringLiteral("Kontrahent"));
     m->addMenu(pmVat)->setText(QStringLiteral("VAT"));
@@ -484,14 +497,16 @@ void TfrmFakturyZakupyTemplate::UstawStanyAkcji() {
     ustaw(actDokModalWybor, Stany(wybor, "SEEK\n"));
     ustaw(actDokNowy, Stany(nowy, "NEW\nDODNEW\n"));
     ustaw(actDokKorekta, Stany(nowy, "NEW\nDODNEW\n"));
-    ustaw(actDokZapisz, Stany(Linie({"EDYCJADOKUMENTU", "!TYLKODOODCZYTU", "!KOPIOWANIE"}), "EDIT\nDODEDIT\n"));
+    ustaw(actDokZapisz,
+          Stany(Linie({"EDYCJADOKUMENTU", "!TYLKODOODCZYTU", "!KOPIOWANIE"}), "EDIT\nDODEDIT\n"));
     ustaw(actDokAnuluj, Stany(Linie({"EDYCJADOKUMENTU", "!KOPIOWANIE"})));
-    ustaw(actDokUsun, Stany(Linie({"JESTDOKUMENT"}) + kZakazZmian + Linie({"!EDIT", "!SEEKING", "!JESTXML"}) +
-                                kBezPracy,
-                            "NEW\nDODNEW\n"));
+    ustaw(actDokUsun,
+          Stany(Linie({"JESTDOKUMENT"}) + kZakazZmian + Linie({"!EDIT", "!SEEKING", "!JESTXML"}) + kBezPracy,
+                "NEW\nDODNEW\n"));
     ustaw(actPKUsun, Stany(Linie({"JESTDOKUMENT", "!TYLKODOODCZYTU", "!KOPIOWANIE", "!PRZETWARZANIE"}),
                            "NEW\nPKEDIT\n"));
-    ustaw(actPozDokNowa, Stany(Linie({"JESTDOKUMENT", "!TYLKODOODCZYTU", "!EDIT"}) + kBezPracy, "EDIT\nPKEDIT\n"));
+    ustaw(actPozDokNowa,
+          Stany(Linie({"JESTDOKUMENT", "!TYLKODOODCZYTU", "!EDIT"}) + kBezPracy, "EDIT\nPKEDIT\n"));
     ustaw(actPozDokZapisz,
           Stany(Linie({"EDYCJAPOZYCJI", "!KOPIOWANIE", "!TYLKODOODCZYTU"}), "EDIT\nPKEDIT\n"));
     ustaw(actPozDokAnuluj, Stany(Linie({"EDYCJAPOZYCJI", "!KOPIOWANIE"})));
@@ -500,40 +515,40 @@ void TfrmFakturyZakupyTemplate::UstawStanyAkcji() {
                 "EDIT\nPKEDIT\n"));
     ustaw(actWyczysc, Stany(Linie({"JESTDOKUMENT", "!EDIT", "!SEEKING"}) + kBezPracy));
     ustaw(actDrukuj, Stany(Linie({"JESTDOKUMENT", "!EDIT", "!KOPIOWANIE", "!PRZETWARZANIE"})));
-    ustaw(actDrukujPK, Stany(Linie({"JESTDOKUMENT", "JESTPOZYCJA", "!EDIT", "!KOPIOWANIE", "!PRZETWARZANIE"})));
+    ustaw(actDrukujPK,
+          Stany(Linie({"JESTDOKUMENT", "JESTPOZYCJA", "!EDIT", "!KOPIOWANIE", "!PRZETWARZANIE"})));
     const QString korekta = Linie({"JESTDOKUMENT", "KOREKTA", "JESTKORYGOWANYDOK", "!TYLKODOODCZYTU",
                                    "!JESTKOREKTAZWYKLA", "!JESTPOZYCJA", "JESTKONTRAHENT", "!EDIT"}) +
                             kBezPracy;
     ustaw(actUtworzKorekte, Stany(korekta, "NEW\nDODNEW\n"));
     ustaw(actUtworzKorekteBylo, Stany(korekta, "NEW\nDODNEW\n"));
-    ustaw(actEdycjaDanychKorekty,
-          Stany(Linie({"JESTDOKUMENT", "!JESTPOZYCJA"}) + kZakazZmian + Linie({"JESTKONTRAHENT", "KOREKTA"}) +
-                    kBezPracy,
-                "EDIT\nDODEDIT\n"));
+    ustaw(actEdycjaDanychKorekty, Stany(Linie({"JESTDOKUMENT", "!JESTPOZYCJA"}) + kZakazZmian +
+                                            Linie({"JESTKONTRAHENT", "KOREKTA"}) + kBezPracy,
+                                        "EDIT\nDODEDIT\n"));
     ustaw(actAkceptacja, Stany(Linie({"JESTDOKUMENT", "!TYLKODOODCZYTU", "!EDIT", "!SEEKING", "!ZATWIERDZONY",
                                       "DOZATWIERDZENIA", "!KOPIOWANIE", "!PRZETWARZANIE"}),
                                "NEW\nAKCEPTACJA\n"));
-    ustaw(actDefinicjaDekretacji,
-          Stany(Linie({"JESTDEFINICJA", "!BLOKADAREJESTRU", "!EDIT", "!SEEKING", "!KOPIOWANIE", "!PRZETWARZANIE"})));
+    ustaw(actDefinicjaDekretacji, Stany(Linie({"JESTDEFINICJA", "!BLOKADAREJESTRU", "!EDIT", "!SEEKING",
+                                               "!KOPIOWANIE", "!PRZETWARZANIE"})));
     ustaw(actPrzenumerowaniePozycji,
-          Stany(Linie({"JESTDOKUMENT", "JESTPOZYCJA", "!EDIT", "!TYLKODOODCZYTU"}) + kBezPracy, "EDIT\nPKEDIT\n"));
+          Stany(Linie({"JESTDOKUMENT", "JESTPOZYCJA", "!EDIT", "!TYLKODOODCZYTU"}) + kBezPracy,
+                "EDIT\nPKEDIT\n"));
     ustaw(actUzgodnienieObrotow,
           Stany(Linie({"JESTDOKUMENT", "JESTPOZYCJA", "!EDIT", "UZGADNIANIEOBROTOW"}) + kBezPracy, "EDIT\n"));
     // The controls' switches.
     ustaw(actSterowanieDostepne, Stany(Linie({"!EDIT", "!SEEKING", "!JESTDOKUMENT"}) + kBezPracy));
     ustaw(actWykazyDostepne, Stany(Linie({"!EDIT", "!DRUKOWANIEPARAGONU", "!KOPIOWANIE"})));
-    const QString naglowek =
-        Linie({"JESTDOKUMENT"}) + kZakazZmian + Linie({"!EDYCJAPOZYCJI", "!EDYCJAZEWNETRZNA", "!JESTXML"}) + kBezPracy;
+    const QString naglowek = Linie({"JESTDOKUMENT"}) + kZakazZmian +
+                             Linie({"!EDYCJAPOZYCJI", "!EDYCJAZEWNETRZNA", "!JESTXML"}) + kBezPracy;
     ustaw(actEdycjaDokumentuDostepna, Stany(naglowek, "EDIT\nDODEDIT\n"));
     ustaw(actEdycjaDokumentuDlaParagonu,
           Stany(Linie({"JESTDOKUMENT", "!TYLKODOODCZYTU", "!JESTKOREKTADODOKUMENTU", "!EDYCJAPOZYCJI",
                        "!EDYCJAZEWNETRZNA", "!JESTXML"}) +
                     kBezPracy,
                 "EDIT\nDODEDIT\n"));
-    ustaw(actEdycjaNowegoDokumentuDostepna,
-          Stany(Linie({"JESTDOKUMENT", "!TYLKODOODCZYTU", "!EDYCJAPOZYCJI", "!EDYCJAZEWNETRZNA", "NOWYDOKUMENT",
-                       "!KOPIOWANIE"}),
-                "EDIT\nDODEDIT\n"));
+    ustaw(actEdycjaNowegoDokumentuDostepna, Stany(Linie({"JESTDOKUMENT", "!TYLKODOODCZYTU", "!EDYCJAPOZYCJI",
+                                                         "!EDYCJAZEWNETRZNA", "NOWYDOKUMENT", "!KOPIOWANIE"}),
+                                                  "EDIT\nDODEDIT\n"));
     ustaw(actEdycjaRokuStawekDostepna, Stany(naglowek + Linie({"!JESTSPECYFIKACJA"}), "EDIT\nDODEDIT\n"));
     ustaw(actEdycjaWalutyDostepna, Stany(naglowek + Linie({"!JESTSPECYFIKACJA"}), "EDIT\nDODEDIT\n"));
     const QString dodatek = Linie({"!DRUKOWANIEPARAGONU", "!KOPIOWANIE"});
@@ -578,8 +593,8 @@ void TfrmFakturyZakupyTemplate::KvnTestForm() {
     stan("POZYCJAORYGINALU", oryginal);
     stan("DRUKOWANIEPARAGONU", DrukowanieParagonu);
     stan("KOPIOWANIE", FKopiowanie);
-    stan("SAWARTOSCI", KwotaBiezaca(s, "NETTO") != 0 || KwotaBiezaca(s, "VAT") != 0 ||
-                           KwotaBiezaca(s, "BRUTTO") != 0);
+    stan("SAWARTOSCI",
+         KwotaBiezaca(s, "NETTO") != 0 || KwotaBiezaca(s, "VAT") != 0 || KwotaBiezaca(s, "BRUTTO") != 0);
     const int erozliczenie = LiczbaBiezaca(s, "EROZLICZENIE");
     stan("JESTEROZLICZENIE", erozliczenie > 0);
     // The settlement kind is one whole element of the list, never a part of one.
@@ -619,11 +634,10 @@ void TfrmFakturyZakupyTemplate::UstawKontrolki() {
     eZaklad->LeftButton()->setVisible(jednostka);
     eZaklad->RightButton()->setVisible(jednostka && LiczbaBiezaca(h, "ZAKLAD") > 0);
     eVatOrygSymbol->LeftButton()->setVisible(actEdycjaDanychKorekty->KvnActionActive());
-    m_rmkPolecenieKsiegowania->Testowanie(actEdycjaPozycjiDostepna->KvnActionActive(),
-                                          actEdycjaPozycjiAutomatuDostepna->KvnActionActive(),
-                                          actEdycjaNowejPozycjiDostepna->KvnActionActive(),
-                                          GetFormState(QStringLiteral("KONTOROZRACHUNKOWE")));
-    const bool zdarzenia = actSpcNowa->isEnabled();
+    m_rmkPolecenieKsiegowania->Testowanie(
+        actEdycjaPozycjiDostepna->KvnActionActive(), actEdycjaPozycjiAutomatuDostepna->KvnActionActive(),
+        actEdycjaNowejPozycjiDostepna->KvnActionActive(), GetFormState(QStringLiteral("KONTOROZRACHUNKOWE")));
+    const bool zdarzenia = actSpcNowa->KvnActionActive();
     for (QAction* a : m_menuZdarzen)
         a->setEnabled(zdarzenia);
 }
@@ -634,8 +648,10 @@ void TfrmFakturyZakupyTemplate::PodlaczRozszerzenie() {
     QString zdarzenia;
     ExtFormInstall(
         IdentZewnetrzny(), this, objFinanse(),
-        [this](const QString& AName, const QVariantList& AValues) { return WywolanieZewnetrzne(AName, AValues); },
-        {}, zdarzenia);
+        [this](const QString& AName, const QVariantList& AValues) {
+            return WywolanieZewnetrzne(AName, AValues);
+        },
+        [](const QString&, const QVariantList&) { return QVariant(); }, zdarzenia);
     FZainstalowanyZewnetrznie = true;
     FExtEventList = zdarzenia.split(u';', Qt::SkipEmptyParts);
     if (FExtEventList.isEmpty())
@@ -662,8 +678,8 @@ void TfrmFakturyZakupyTemplate::WykonajZdarzenie(int AIndeks) {
         return;
     const auto wartosc = [](const TKvnDBComboBox* c) { return c ? c->Value() : QString(); };
     const QVariantList wartosci = {
-        m_slownikCennikowLinii, SlownikStawekLinii(),     m_slownikKlasyfikacji[0], m_slownikKlasyfikacji[1],
-        m_slownikKlasyfikacji[2], wartosc(Klasyfikacja1), wartosc(Klasyfikacja2),  wartosc(Klasyfikacja3),
+        m_slownikCennikowLinii,   SlownikStawekLinii(),   m_slownikKlasyfikacji[0], m_slownikKlasyfikacji[1],
+        m_slownikKlasyfikacji[2], wartosc(Klasyfikacja1), wartosc(Klasyfikacja2),   wartosc(Klasyfikacja3),
         LiczbaZCombo(ORok),       LiczbaZCombo(OMiesiac)};
     ExtFormEvent(IdentZewnetrzny(), FExtEventList.at(AIndeks).section(u'=', 0, 0), this, wartosci);
 }
