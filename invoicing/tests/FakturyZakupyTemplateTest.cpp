@@ -16,6 +16,11 @@
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/grid/KvnDBGrid.h"
+#include "ui/grid/KvnGridColumnDialog.h"
+#include "registers/firms/sFirmy.h"
+#include "accounting/oFinanse.h"
+#include "ui/forms/tmpKvnSeekForm.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -693,6 +698,54 @@ TEST_F(FakturyZakupyTemplateTest, TheExtensionPackagesEventsAndRequests) {
     EXPECT_FALSE(okno->WywolanieZewnetrzne(QStringLiteral("cokolwiek"), {}));
     EXPECT_TRUE(okno->WywolanieZewnetrzne(QStringLiteral("blokujspecyfikacje"), {}));
     EXPECT_TRUE(okno->WywolanieZewnetrzne(QStringLiteral("ODBLOKUJSPECYFIKACJE"), {}));
+}
+
+// The party chosen in the firm look-up becomes the document's and the finance context's, its
+// payment data coming with it; a cancelled look-up changes nothing.
+TEST_F(FakturyZakupyTemplateTest, ThePartyIsChosenInTheFirmLookUp) {
+    Db().Exec("INSERT INTO Firmy (KLUCZ, NAZWA, DANE) VALUES (8301, 'Hurtownia', :d)",
+              {QStringLiteral("[Ogolne]\r\nTypPlatnosci=P\r\nTerminPlat=21\r\n")});
+    Otworz(101, Biezaca);
+    ASSERT_TRUE(Aktywna(okno->actWyborKontrahenta));
+    KvnModalScope modal;
+    modal.Next([](QWidget& w) {
+        EXPECT_NE(dynamic_cast<TskFirmy*>(&w), nullptr);
+        return false;
+    });
+    okno->actWyborKontrahenta->Execute();
+    EXPECT_TRUE(Naglowek().FieldByName(QStringLiteral("FIRMA")).IsNull()) << "cancelled";
+    modal.Next([](QWidget& w) {
+        EXPECT_NE(dynamic_cast<TskFirmy*>(&w), nullptr);
+        SeekResultKey = 8301;
+        return true;
+    });
+    okno->actWyborKontrahenta->Execute();
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_EQ(Naglowek().FieldByName(QStringLiteral("FIRMA")).AsInteger(), 8301);
+    EXPECT_EQ(okno->objFinanse()->Firma(), 8301);
+    EXPECT_EQ(Ogolne("TypPlatnosci"), QStringLiteral("P"));
+    EXPECT_EQ(Naglowek().FieldByName(QStringLiteral("TERMIN_PLAT")).AsInteger(), 21);
+    EXPECT_TRUE(Aktywna(okno->actWyborKontrahenta)) << "another party may be chosen while the header is edited";
+    Naglowek().Cancel();
+}
+
+// A column title of the lines or of the VAT register opens the column's dialog for it.
+TEST_F(FakturyZakupyTemplateTest, AColumnTitleOpensTheColumnDialog) {
+    Linia(Biezaca, 1, 100, 23);
+    Otworz(101, Biezaca);
+    for (TKvnDBGrid* grid : {okno->grdSpecyfikacja, okno->grdRejestrVAT}) {
+        ASSERT_NE(grid, nullptr);
+        KvnModalScope modal;
+        int dialogow = 0;
+        modal.Next([&](QWidget& w) {
+            dialogow += dynamic_cast<TdlgGridColumnDialog*>(&w) != nullptr;
+            return false;
+        });
+        TKvnGridColumn* kolumna = grid->ColumnByFieldName(QStringLiteral("NETTO"));
+        ASSERT_NE(kolumna, nullptr) << grid->objectName().toStdString();
+        grid->TitleClick(kolumna);
+        EXPECT_EQ(dialogow, 1) << grid->objectName().toStdString();
+    }
 }
 
 } // namespace
