@@ -323,10 +323,7 @@ void TfrmFakturyZakupyTemplate::BudujAkcjeDodatkowe() {
     // The header's save posts the whole invoice in its transaction; a cancel or save binds the
     // party again.
     const TKvnDBAction::Event zapisz = actDokZapisz->InsideTransaction;
-    actDokZapisz->BeforeTransaction = [this](QObject*) {
-        if (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w))
-            w->clearFocus();
-    };
+    // The action itself hands a pending control edit to its field before the transaction.
     actDokZapisz->InsideTransaction = [this, zapisz](QObject* sender) {
         if (zapisz)
             zapisz(sender);

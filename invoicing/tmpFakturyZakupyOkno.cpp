@@ -280,9 +280,9 @@ void TfrmFakturyZakupyTemplate::BudujKontrolki() {
     grdRejestrVAT->SetDataSource(dsPozycjeRejestruVAT);
     grdRejestrVAT->SetKvnAction(actWykazyDostepne);
     for (const auto& [pole, tytul] :
-         {std::pair{"VATROK", "Rok VAT"}, std::pair{"VATMIESIAC", "Miesiąc VAT"}, std::pair{"TYPVAT", "Stawka"},
-          std::pair{"VATTYP", "Rozliczenie"}, std::pair{"NETTO", "Netto"}, std::pair{"VAT", "VAT"},
-          std::pair{"VAT_KOSZTY", "VAT w koszty"}, std::pair{"BRUTTO", "Brutto"}})
+         {std::pair{"VATROK", "Rok VAT"}, std::pair{"VATMIESIAC", "Miesiąc VAT"},
+          std::pair{"TYPVAT", "Stawka"}, std::pair{"VATTYP", "Rozliczenie"}, std::pair{"NETTO", "Netto"},
+          std::pair{"VAT", "VAT"}, std::pair{"VAT_KOSZTY", "VAT w koszty"}, std::pair{"BRUTTO", "Brutto"}})
         grdRejestrVAT->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
     pmVat = new QMenu(grdRejestrVAT);
     pmVat->setObjectName(QStringLiteral("pmVat"));

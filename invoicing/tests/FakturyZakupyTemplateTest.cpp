@@ -1,5 +1,6 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/oAutomaty.h"
+#include "accounting/oFinanse.h"
 #include "accounting/sDokumentyKsiegowe.h"
 #include "accounting/tests/KsiegiTestBed.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -10,17 +11,16 @@
 #include "invoicing/tmpFakturyZakupy.h"
 #include "orders/record/tests/PakietRozszerzen.h"
 #include "platform/core/KvnError.h"
+#include "registers/firms/sFirmy.h"
 #include "testsupport/ErrorText.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/forms/tmpKvnSeekForm.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumnDialog.h"
-#include "registers/firms/sFirmy.h"
-#include "accounting/oFinanse.h"
-#include "ui/forms/tmpKvnSeekForm.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -725,7 +725,8 @@ TEST_F(FakturyZakupyTemplateTest, ThePartyIsChosenInTheFirmLookUp) {
     EXPECT_EQ(okno->objFinanse()->Firma(), 8301);
     EXPECT_EQ(Ogolne("TypPlatnosci"), QStringLiteral("P"));
     EXPECT_EQ(Naglowek().FieldByName(QStringLiteral("TERMIN_PLAT")).AsInteger(), 21);
-    EXPECT_TRUE(Aktywna(okno->actWyborKontrahenta)) << "another party may be chosen while the header is edited";
+    EXPECT_TRUE(Aktywna(okno->actWyborKontrahenta))
+        << "another party may be chosen while the header is edited";
     Naglowek().Cancel();
 }
 
@@ -745,6 +746,33 @@ TEST_F(FakturyZakupyTemplateTest, AColumnTitleOpensTheColumnDialog) {
         ASSERT_NE(kolumna, nullptr) << grid->objectName().toStdString();
         grid->TitleClick(kolumna);
         EXPECT_EQ(dialogow, 1) << grid->objectName().toStdString();
+    }
+}
+
+// A line paid through the portal counts as a price-list payment only when its settlement kind is
+// one whole element of the price-list kinds, never a part of one.
+TEST_F(FakturyZakupyTemplateTest, APortalPaymentsKindIsComparedWhole) {
+    const struct {
+        int klucz;
+        const char* dzialanie;
+        bool cennik;
+    } cases[] = {{8401, "CF_CNN", true},
+                 {8402, "CF_IND", true},
+                 {8403, "CF", false},
+                 {8404, "CNN;CF", false},
+                 {8405, "CF_PWT", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dzialanie);
+        Db().Exec("INSERT INTO ERozliczenia (KLUCZ, DZIALANIE) VALUES (:k, :d)",
+                  {c.klucz, QString::fromLatin1(c.dzialanie)});
+        Db().Exec("DELETE FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d", {Biezaca});
+        Linia(Biezaca, 1, 10, 2.3);
+        Db().Exec("UPDATE SpecyfikacjaFaktury SET EROZLICZENIE = :e WHERE DOKUMENT = :d", {c.klucz, Biezaca});
+        okno->WyczyscDane();
+        Otworz(101, Biezaca);
+        Aktywna(okno->actSpcNowa);
+        EXPECT_TRUE(okno->GetFormState(QStringLiteral("JESTEROZLICZENIE")));
+        EXPECT_EQ(okno->GetFormState(QStringLiteral("JESTECENNIK")), c.cennik);
     }
 }
 
