@@ -1130,9 +1130,9 @@ void TfrmFakturyZakupyTemplate::UtworzKorekte(bool ATylkoBylo) {
 void TfrmFakturyZakupyTemplate::AktualizacjaRejestruVAT() {
     TdmDokumentyKsiegowe& dk = *dmDokumentyKsiegowe();
     dk.dmRejestryVAT()->UsunPozycjeRejestru();
-    KvnDataSet& h = Naglowek();
-    if (Edytowany(h))
-        dk.WyczyscDaneVAT();
+    // The per-rate sums are built anew below: left as they were, every run would add them again.
+    DoEdycji(Naglowek());
+    dk.WyczyscDaneVAT();
     const bool zaliczkowa = OpisDefDokksiegowego && OpisDefDokksiegowego->PodRodzaj == u"ZAL";
     TKvnClientDataSet& s = *m_dmSprzedazZakupy->SpecyfikacjaFaktury();
     if (s.Active()) {

@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -447,9 +448,30 @@ void TfrmFakturyZakupyTemplate::BudujPrzyciski() {
     pnlPozycjePK =
         panel("pnlPozycjePK", "Pozycje PK",
               {actPozDokNowa, actPozDokZapisz, actPozDokAnuluj, actPozDokUsun, actDekretacjaDokumentu});
-    // Collapsed until the user opens it.
-    pnlPozycjePK->setCheckable(true);
-    pnlPozycjePK->setChecked(false);
+    // Collapsed until the user opens it: the title's button folds the buttons away.
+    {
+        auto* v = qobject_cast<QVBoxLayout*>(pnlPozycjePK->layout());
+        auto* zawartosc = new QWidget(pnlPozycjePK);
+        auto* lz = new QVBoxLayout(zawartosc);
+        lz->setContentsMargins(0, 0, 0, 0);
+        while (v && v->count() > 0) {
+            QLayoutItem* item = v->takeAt(0);
+            if (item->widget())
+                lz->addWidget(item->widget());
+            delete item;
+        }
+        auto* rozwin = new QToolButton(pnlPozycjePK);
+        rozwin->setObjectName(QStringLiteral("sbPozycjePK"));
+        rozwin->setCheckable(true);
+        rozwin->setArrowType(Qt::RightArrow);
+        connect(rozwin, &QToolButton::toggled, zawartosc, [zawartosc, rozwin](bool on) {
+            zawartosc->setVisible(on);
+            rozwin->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
+        });
+        zawartosc->setVisible(false);
+        v->addWidget(rozwin);
+        v->addWidget(zawartosc);
+    }
 
     for (QAction* a :
          {static_cast<QAction*>(actWyborKontrahenta), static_cast<QAction*>(actNowyKontrahent),
@@ -657,7 +679,7 @@ void TfrmFakturyZakupyTemplate::PodlaczRozszerzenie() {
             return WywolanieZewnetrzne(AName, AValues);
         },
         [](const QString&, const QVariantList&) { return QVariant(); }, zdarzenia);
-    FZainstalowanyZewnetrznie = true;
+    FZainstalowanyZewnetrznie = ExtPackageInstalled();
     FExtEventList = zdarzenia.split(u';', Qt::SkipEmptyParts);
     if (FExtEventList.isEmpty())
         return;

@@ -4,6 +4,7 @@
 #include "accounting/sDokumentyKsiegowe.h"
 #include "accounting/tests/KsiegiTestBed.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnMoneyRead.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "invoicing/dSprzedazZakupy.h"
@@ -578,10 +579,14 @@ TEST_F(FakturyZakupyTemplateTest, TheInvoicesVatRegisterComesFromItsLines) {
     };
     EXPECT_EQ(suma("NETTO"), QStringLiteral("60.0000"));
     EXPECT_EQ(suma("VAT"), QStringLiteral("13.8000"));
-    // Done twice, the register holds the same.
+    // Done twice, the register and the per-rate sums hold the same.
     rozmowa.Script().AnswerNext(true);
     okno->actAktualizacjaRejestruVAT->Execute();
     EXPECT_EQ(suma("NETTO"), QStringLiteral("60.0000"));
+    const TKvnParamList dane(
+        Db().Select("SELECT DANE FROM DokumentyKsiegowe WHERE KLUCZ = :k", {Biezaca}).toString());
+    EXPECT_EQ(TextAsCurrency(dane.ReadAsString(QStringLiteral("Netto"), QStringLiteral("A"))),
+              *KvnCurrency::Parse(u"60"));
 }
 
 // Costs spread by the value of the receipt lines, each share to the grosz, the remainder on the
@@ -774,6 +779,27 @@ TEST_F(FakturyZakupyTemplateTest, APortalPaymentsKindIsComparedWhole) {
         EXPECT_TRUE(okno->GetFormState(QStringLiteral("JESTEROZLICZENIE")));
         EXPECT_EQ(okno->GetFormState(QStringLiteral("JESTECENNIK")), c.cennik);
     }
+}
+
+// Carrying VAT forward is offered on purchase registers only; the batch rebuild of the register's
+// VAT only without a current document.
+TEST_F(FakturyZakupyTemplateTest, VatCarryForwardBelongsToPurchaseRegisters) {
+    struct OknoFakturZakupu : TfrmFakturyZakupyTemplate {
+        OknoFakturZakupu() {
+            Typ = QStringLiteral("Z");
+            TypZasobu = QStringLiteral("F");
+            NazwaZasobu = QStringLiteral("FAKTURY");
+        }
+    };
+    QPointer<OknoFakturZakupu> zakupy;
+    OpenForm(zakupy);
+    EXPECT_TRUE(zakupy->actPrzeksiegowanieVat->isVisible());
+    EXPECT_FALSE(okno->actPrzeksiegowanieVat->isVisible());
+    delete zakupy.data();
+    okno->WyczyscDane();
+    EXPECT_TRUE(Aktywna(okno->actAktualizacjaCalegoRejestruVAT));
+    Otworz(101, Biezaca);
+    EXPECT_FALSE(Aktywna(okno->actAktualizacjaCalegoRejestruVAT));
 }
 
 } // namespace
