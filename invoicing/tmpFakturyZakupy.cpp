@@ -49,6 +49,7 @@
 #include "ui/forms/tmpKvnSeekForm.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -393,7 +394,7 @@ void TfrmFakturyZakupyTemplate::PierwszaInstalacja() {
     const QDate dzis = KvnClock::Instance().Now().date();
     FZmianyRokuMiesiaca = true;
     ORok->SetInit(QString::number(dzis.year()));
-    ORok->SetIValue(dzis.year());
+    PokazRok(dzis.year());
     OMiesiac->SetInit(QString::number(dzis.month()));
     OMiesiac->SetIValue(dzis.month());
     FZmianyRokuMiesiaca = false;
@@ -427,7 +428,7 @@ void TfrmFakturyZakupyTemplate::DokumentWybrany(KvnDataSet* ADataSet) {
         return;
     if (rok != Rok()) {
         FZmianyRokuMiesiaca = true;
-        ORok->SetIValue(rok);
+        PokazRok(rok);
         FZmianyRokuMiesiaca = false;
         ZmianaRoku(0);
         SetRejestr(definicja);
@@ -450,7 +451,7 @@ void TfrmFakturyZakupyTemplate::OtwarcieDokumentu(int ADef, int ARok, int AMiesi
     if (ADef <= 0 || ARok <= 0 || AMiesiac <= 0 || ADok <= 0)
         return;
     FZmianyRokuMiesiaca = true;
-    ORok->SetIValue(ARok);
+    PokazRok(ARok);
     OMiesiac->SetIValue(AMiesiac);
     FZmianyRokuMiesiaca = false;
     ZmianaRoku(0);
@@ -468,6 +469,24 @@ void TfrmFakturyZakupyTemplate::SetRejestr(int AKlucz) {
     const bool blokada = std::exchange(FZmianyRokuMiesiaca, true);
     cbRejestr->SetIValue(AKlucz);
     FZmianyRokuMiesiaca = blokada;
+}
+
+void TfrmFakturyZakupyTemplate::PokazRok(int ARok) {
+    // The list offers the years around today's and any year a document brings.
+    QStringList lata = ORok->LocalDictionary().Lines();
+    const int dzis = KvnClock::Instance().Now().date().year();
+    if (lata.isEmpty())
+        for (int r = dzis + 1; r >= dzis - 10; --r)
+            lata << QString::number(r) + u'=' + QString::number(r);
+    const QString linia = QString::number(ARok) + u'=' + QString::number(ARok);
+    if (ARok > 0 && !lata.contains(linia)) {
+        lata << linia;
+        std::sort(lata.begin(), lata.end(),
+                  [](const QString& a, const QString& b) { return a.section(u'=', 0, 0).toInt() > b.section(u'=', 0, 0).toInt(); });
+    }
+    if (lata != ORok->LocalDictionary().Lines())
+        ORok->SetLocalDictionary(lata);
+    ORok->SetIValue(ARok);
 }
 
 int TfrmFakturyZakupyTemplate::LiczbaZCombo(const TKvnComboBox* ACombo) const {
@@ -545,7 +564,7 @@ void TfrmFakturyZakupyTemplate::ZmianaRoku(int ARok) {
     FZmianyRokuMiesiaca = true;
     const auto koniec = qScopeGuard([this] { FZmianyRokuMiesiaca = false; });
     if (ARok > 0)
-        ORok->SetIValue(ARok);
+        PokazRok(ARok);
     const int rok = ARok > 0 ? ARok : LiczbaZCombo(ORok) > 0 ? LiczbaZCombo(ORok) : Rok();
     if (rok <= 0)
         return;

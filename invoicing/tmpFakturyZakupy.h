@@ -239,6 +239,8 @@ private:
     void UstawNarzuty(const std::map<int, KvnCurrency>& AUdzialy);
     void StatusKopiowania(const QString& ATekst);
     int LiczbaZCombo(const TKvnComboBox* ACombo) const;
+    // The year shown in ORok, added to its list when the list lacks it.
+    void PokazRok(int ARok);
     void WyborZakladu();
     void NowyKontrahent();
     void EdycjaKontrahenta();

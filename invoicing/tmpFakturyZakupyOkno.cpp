@@ -104,11 +104,6 @@ void TfrmFakturyZakupyTemplate::BudujKontrolki() {
         return c;
     };
     ORok = combo("ORok", "Rok");
-    QStringList lata;
-    const int biezacy = QDate::currentDate().year();
-    for (int r = biezacy + 1; r >= biezacy - 10; --r)
-        lata << QString::number(r) + u'=' + QString::number(r);
-    ORok->SetLocalDictionary(lata);
     OMiesiac = combo("OMiesiac", "Miesiąc");
     QStringList miesiace = {QStringLiteral("0=BO")};
     for (int m = 1; m <= 12; ++m)

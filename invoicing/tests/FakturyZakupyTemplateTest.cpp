@@ -76,7 +76,7 @@ protected:
         database->Exec("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, CENA) VALUES "
                        "(7703, :z, 7702, 7701, 0, 2.5)",
                        {Magazyn});
-        // An issue to a firm of two lines, one of them partly corrected already.
+        // A dispatch to a firm of two lines, one of them partly corrected already.
         database->Exec("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM, "
                        "PODTYP_DOKUM, TYP, NR_DOKUM, DATA_WYST, KOREKTA) VALUES (:k, :z, :r, 5, '-', 'WZ', "
                        "'XXX', 'L', '             77', :d, 'N')",
@@ -630,9 +630,9 @@ TEST_F(FakturyZakupyTemplateTest, CostsNeedTheInvoicesOwnReceiptsAndCosts) {
     EXPECT_EQ(Blad([&] { okno->UtworzNarzutyDoPZ(); }), QStringLiteral("Brak pozycji narzutów faktury"));
 }
 
-// The lines of a stock issue come onto the invoice once, each referring to its stock line with
-// the quantity the issue still holds; taken again there is nothing left.
-TEST_F(FakturyZakupyTemplateTest, AStockIssueIsTakenOnce) {
+// The lines of a dispatch note come onto the invoice once, each referring to its stock line with
+// the quantity the dispatch still holds; taken again there is nothing left.
+TEST_F(FakturyZakupyTemplateTest, ADispatchNoteIsTakenOnce) {
     Db().Exec("UPDATE DokumentyKsiegowe SET FIRMA = :f WHERE KLUCZ = :k", {WlasnaFirma, Biezaca});
     Otworz(ZApteki, Biezaca);
     EXPECT_TRUE(Aktywna(okno->actPobierzWZ));
