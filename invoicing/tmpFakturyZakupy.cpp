@@ -49,13 +49,13 @@
 #include "ui/forms/tmpKvnSeekForm.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -481,8 +481,9 @@ void TfrmFakturyZakupyTemplate::PokazRok(int ARok) {
     const QString linia = QString::number(ARok) + u'=' + QString::number(ARok);
     if (ARok > 0 && !lata.contains(linia)) {
         lata << linia;
-        std::sort(lata.begin(), lata.end(),
-                  [](const QString& a, const QString& b) { return a.section(u'=', 0, 0).toInt() > b.section(u'=', 0, 0).toInt(); });
+        std::sort(lata.begin(), lata.end(), [](const QString& a, const QString& b) {
+            return a.section(u'=', 0, 0).toInt() > b.section(u'=', 0, 0).toInt();
+        });
     }
     if (lata != ORok->LocalDictionary().Lines())
         ORok->SetLocalDictionary(lata);
