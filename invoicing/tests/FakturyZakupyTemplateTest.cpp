@@ -2,6 +2,7 @@
 #include "accounting/oAutomaty.h"
 #include "accounting/oFinanse.h"
 #include "accounting/sDokumentyKsiegowe.h"
+#include "accounting/sSymbolSalda.h"
 #include "accounting/tests/KsiegiTestBed.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnMoneyRead.h"
@@ -634,6 +635,9 @@ TEST_F(FakturyZakupyTemplateTest, CostsNeedTheInvoicesOwnReceiptsAndCosts) {
 // the quantity the dispatch still holds; taken again there is nothing left.
 TEST_F(FakturyZakupyTemplateTest, ADispatchNoteIsTakenOnce) {
     Db().Exec("UPDATE DokumentyKsiegowe SET FIRMA = :f WHERE KLUCZ = :k", {WlasnaFirma, Biezaca});
+    Otworz(101, Biezaca);
+    EXPECT_EQ(Blad([&] { okno->actPobierzWZ->Execute(); }),
+              QStringLiteral("W rejestrze brak obsługi magazynów"));
     Otworz(ZApteki, Biezaca);
     EXPECT_TRUE(Aktywna(okno->actPobierzWZ));
     module->StartTransaction();
@@ -733,6 +737,17 @@ TEST_F(FakturyZakupyTemplateTest, ThePartyIsChosenInTheFirmLookUp) {
     EXPECT_TRUE(Aktywna(okno->actWyborKontrahenta))
         << "another party may be chosen while the header is edited";
     Naglowek().Cancel();
+
+    // The party's balances open on the firm of the saved document.
+    Db().Exec("UPDATE DokumentyKsiegowe SET FIRMA = 8301 WHERE KLUCZ = :k", {Biezaca});
+    Otworz(101, Biezaca);
+    ASSERT_TRUE(Aktywna(okno->actSaldaKontrahenta));
+    modal.Next([](QWidget& w) {
+        EXPECT_NE(dynamic_cast<TskSymbolSalda*>(&w), nullptr);
+        return false;
+    });
+    okno->actSaldaKontrahenta->Execute();
+    EXPECT_TRUE(modal.AllUsed());
 }
 
 // A column title of the lines or of the VAT register opens the column's dialog for it.
