@@ -6,7 +6,6 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
-#include "platform/os/KvnClock.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -19,6 +18,7 @@
 #include "invoicing/dSprzedazZakupy.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "platform/os/KvnClock.h"
 #include "registers/firms/dmFirmy.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/persons/sOsoby.h"
@@ -58,11 +58,11 @@ struct TRaportFaktury {
     bool drukowana;
 };
 
-const TRaportFaktury kRaporty[] = {
-    {"FKF", false, true, true},  {"FKO", false, true, true},  {"KFF", false, false, true},
-    {"KFO", false, false, true}, {"SWF", true, false, true},  {"KPF", true, false, true},
-    {"SWK", true, false, true},  {"KPK", true, false, true},  {"ZAL", false, false, true},
-    {"ZL1", false, false, false}};
+const TRaportFaktury kRaporty[] = {{"FKF", false, true, true},  {"FKO", false, true, true},
+                                   {"KFF", false, false, true}, {"KFO", false, false, true},
+                                   {"SWF", true, false, true},  {"KPF", true, false, true},
+                                   {"SWK", true, false, true},  {"KPK", true, false, true},
+                                   {"ZAL", false, false, true}, {"ZL1", false, false, false}};
 
 bool WTekscie(const QString& lista, const QString& typ) {
     return lista.split(u';').contains(typ);
@@ -145,15 +145,16 @@ TprnFaktury::TprnFaktury(QWidget* parent)
 TprnFaktury::~TprnFaktury() {
     FsrcWykazFaktur->SetDataSet(nullptr);
     ReleaseForm(FskOsoby);
-    for (const char* nazwa : {"WykazFaktur", "Egzemplarze", "Faktura", "FakturaMemo", "VAT", "SpecyfikacjaFaktury",
-                              "Osoba", "OsobaMemo", "Firma", "FirmaMemo", "Centrala", "FirmaNaDzien",
-                              "CentralaNaDzien"})
+    for (const char* nazwa :
+         {"WykazFaktur", "Egzemplarze", "Faktura", "FakturaMemo", "VAT", "SpecyfikacjaFaktury", "Osoba",
+          "OsobaMemo", "Firma", "FirmaMemo", "Centrala", "FirmaNaDzien", "CentralaNaDzien"})
         if (RptDataSource* z = Zrodlo(QString::fromLatin1(nazwa)))
             z->SetDataSet(nullptr);
 }
 
 QString TprnFaktury::RaportyFaktur(bool ANFZ) {
-    return QStringLiteral("FKF;FKO;KFF;KFO;ZAL;ZL1") + (ANFZ ? QStringLiteral(";SWF;SWK;KPF;KPK") : QString());
+    return QStringLiteral("FKF;FKO;KFF;KFO;ZAL;ZL1") +
+           (ANFZ ? QStringLiteral(";SWF;SWK;KPF;KPK") : QString());
 }
 
 TOpenFormParams TprnFaktury::ParametryFaktury(TdmDokumentyKsiegowe& ADokumenty, int AKlucz, bool ANFZ,
@@ -196,7 +197,8 @@ void TprnFaktury::BudujWarunki() {
     g->addRow(QStringLiteral("do"), Nr_do);
     AdrMail = new QComboBox(pnlGrupowe);
     AdrMail->setObjectName(QStringLiteral("AdrMail"));
-    AdrMail->addItems({QStringLiteral("Wszystko"), QStringLiteral("Jest adres"), QStringLiteral("Brak adresu")});
+    AdrMail->addItems(
+        {QStringLiteral("Wszystko"), QStringLiteral("Jest adres"), QStringLiteral("Brak adresu")});
     g->addRow(QStringLiteral("Adres e-mail"), AdrMail);
     f->addRow(pnlGrupowe);
 
@@ -217,8 +219,8 @@ void TprnFaktury::BudujWarunki() {
     SplitPayment = new QLabel(QStringLiteral("Mechanizm podzielonej płatności"), tsWarunki);
     SplitPayment->setObjectName(QStringLiteral("SplitPayment"));
     f->addRow(SplitPayment);
-    FraSplitPayment =
-        new QCheckBox(QStringLiteral("Proszę umieścić adnotację o mechanizmie podzielnej płatności"), tsWarunki);
+    FraSplitPayment = new QCheckBox(
+        QStringLiteral("Proszę umieścić adnotację o mechanizmie podzielnej płatności"), tsWarunki);
     FraSplitPayment->setObjectName(QStringLiteral("FraSplitPayment"));
     f->addRow(FraSplitPayment);
 
@@ -226,7 +228,8 @@ void TprnFaktury::BudujWarunki() {
         if (Installed() && TrybGrupowy())
             RunReported([this] { RokChange(); });
     });
-    connect(btnPodpisuje, &QToolButton::clicked, this, [this] { RunReported([this] { PodpisujeLeftButtonClick(); }); });
+    connect(btnPodpisuje, &QToolButton::clicked, this,
+            [this] { RunReported([this] { PodpisujeLeftButtonClick(); }); });
 }
 
 // --- Install ------------------------------------------------------------------------------------
@@ -333,7 +336,8 @@ void TprnFaktury::PodpisujeLeftButtonClick() {
     p.Modal = true;
     p.OnSetResult = [this](QObject*, KvnDataSet* d) {
         if (d && d->Active() && !d->IsEmpty())
-            UstawPodpisujacego(Liczba(*d, "KLUCZ"), (Tekst(*d, "NAZWISKO") + u' ' + Tekst(*d, "IMIE")).trimmed());
+            UstawPodpisujacego(Liczba(*d, "KLUCZ"),
+                               (Tekst(*d, "NAZWISKO") + u' ' + Tekst(*d, "IMIE")).trimmed());
     };
     OpenForm(FskOsoby, p);
 }
@@ -361,25 +365,29 @@ void TprnFaktury::UstawWarunkiWykazu() {
     FdmSprzedazZakupy->Podmiot = FObjFinanse->Podmiot();
     TKvnOpenDataObject& o = FOpenDataObject;
     o.FieldByName(QStringLiteral("WykazDokumentowKsiegowychRok"))->SetAsString(QString::number(rok));
-    o.FieldByName(QStringLiteral("WykazDokumentowKsiegowychMiesiac"))->SetAsString(QString::number(Miesiac->value()));
+    o.FieldByName(QStringLiteral("WykazDokumentowKsiegowychMiesiac"))
+        ->SetAsString(QString::number(Miesiac->value()));
     o.FieldByName(QStringLiteral("WykazDokumentowKsiegowychDefinicja"))->SetAsInteger(rejestr);
     o.FieldByName(QStringLiteral("WykazDokumentowKsiegowychNrPocz"))->SetAsString(Nr_od->text().trimmed());
     o.FieldByName(QStringLiteral("WykazDokumentowKsiegowychNrKon"))->SetAsString(Nr_do->text().trimmed());
     o.FieldByName(QStringLiteral("AdrMail"))->SetAsInteger(AdrMail->currentIndex());
     const QString typ = GetReportType();
     o.FieldByName(QStringLiteral("WykazDokumentowKsiegowychFirmaOsoba"))
-        ->SetAsInteger(WTekscie(kRaportyFirm, typ) ? 1 : WTekscie(kRaportyOsob, typ) ? 2 : 0);
+        ->SetAsInteger(WTekscie(kRaportyFirm, typ)   ? 1
+                       : WTekscie(kRaportyOsob, typ) ? 2
+                                                     : 0);
 }
 
 void TprnFaktury::KvnFakturaBegin(const QString& ATyp) {
     UstawZmienneFaktury();
     SetReportVariable(QStringLiteral("SplitPayment"),
                       FraSplitPayment->isVisible() && FraSplitPayment->isChecked() ? QStringLiteral("true")
-                                                                                  : QStringLiteral("false"));
+                                                                                   : QStringLiteral("false"));
     if (TrybGrupowy())
         UstawWarunkiWykazu();
     else
-        FOpenDataObject.FieldByName(QStringLiteral("WykazDokumentowKsiegowychKlucz"))->SetAsInteger(FKluczFaktury);
+        FOpenDataObject.FieldByName(QStringLiteral("WykazDokumentowKsiegowychKlucz"))
+            ->SetAsInteger(FKluczFaktury);
     FdmDokumentyKsiegowe->WykazDokumentowOtworz(FOpenDataObject);
     WykazFakturZmiana();
     if (!TrybGrupowy()) {
@@ -395,7 +403,8 @@ void TprnFaktury::KvnNFZFraBegin() {
     if (TrybGrupowy())
         UstawWarunkiWykazu();
     else
-        FOpenDataObject.FieldByName(QStringLiteral("WykazDokumentowKsiegowychKlucz"))->SetAsInteger(FKluczFaktury);
+        FOpenDataObject.FieldByName(QStringLiteral("WykazDokumentowKsiegowychKlucz"))
+            ->SetAsInteger(FKluczFaktury);
     FdmDokumentyKsiegowe->WykazDokumentowOtworz(FOpenDataObject);
     WykazFakturZmiana();
 }

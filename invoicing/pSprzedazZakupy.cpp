@@ -5,7 +5,6 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
-#include "platform/os/KvnClock.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -15,6 +14,7 @@
 #include "invoicing/dSprzedazZakupy.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
+#include "platform/os/KvnClock.h"
 #include "registers/firms/sFirmy.h"
 #include "registers/patients/sPacjenci.h"
 #include "registers/units/sZaklady.h"
@@ -77,7 +77,8 @@ void Slownik(QComboBox* c, const QString& tekst, bool pusty = true) {
     c->clear();
     if (pusty)
         c->addItem(QString(), 0);
-    for (const QString& linia : tekst.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
+    for (const QString& linia :
+         tekst.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
         if (linia.contains(u'='))
             c->addItem(linia.section(u'=', 1), linia.section(u'=', 0, 0));
     c->blockSignals(false);
@@ -129,23 +130,56 @@ TprnSprzedazZakupy::TprnSprzedazZakupy(QWidget* parent)
         const char* nazwa;
         KvnFieldType typ;
         int rozmiar;
-    } pola[] = {{"Poziom1", S, 100},     {"Poziom2", S, 100},        {"Poziom3", S, 100},
-                {"FIRMA", I, 0},         {"FR_NAZWA", S, 60},        {"FR_GRUPA", S, 1},
-                {"FR_NIP", S, 13},       {"FR_UE_KRAJ", S, 2},       {"FR_UE_NIP", S, 13},
-                {"FR_Centrala", I, 0},   {"PACJENT", I, 0},          {"NAZWISKO", S, 50},
-                {"IMIE", S, 20},         {"PESEL", S, 11},           {"ADRMIEJSCOWOSC", S, 40},
-                {"ADRULICA", S, 50},     {"ADRDOM", S, 10},          {"ADRLOKAL", S, 5},
-                {"DEFINICJA", I, 0},     {"DF_NAZWA", S, 40},        {"ZAKLAD", I, 0},
-                {"ZK_IDENT", S, 15},     {"ZK_NAZWA", S, 100},       {"ZAKLAD_1", I, 0},
-                {"OpisZakladu", S, 80},  {"ROK", I, 0},              {"MIESIAC", I, 0},
-                {"VATROK", I, 0},        {"VATMIESIAC", I, 0},       {"CENNIK", I, 0},
-                {"NAZWACENNIKA", S, 30}, {"POZYCJACENNIKA", I, 0},   {"NazwaPozCennika", S, 60},
-                {"VATTYP", S, 1},        {"VATTYP_1", S, 1},         {"NETTO", F, 0},
-                {"VAT", F, 0},           {"RAZEM", F, 0},            {"ILOSC", F, 0},
-                {"NETTO_1", F, 0},       {"VAT_1", F, 0},            {"VAT_KOSZTY", F, 0},
-                {"BRUTTO", F, 0},        {"SP_ilosc", F, 0},         {"SP_netto", F, 0},
-                {"SP_vat", F, 0},        {"SP_vat_koszty", F, 0},    {"SP_brutto", F, 0},
-                {"IloscPozycji", I, 0},  {"TypPlatnosci", S, 1}};
+    } pola[] = {{"Poziom1", S, 100},
+                {"Poziom2", S, 100},
+                {"Poziom3", S, 100},
+                {"FIRMA", I, 0},
+                {"FR_NAZWA", S, 60},
+                {"FR_GRUPA", S, 1},
+                {"FR_NIP", S, 13},
+                {"FR_UE_KRAJ", S, 2},
+                {"FR_UE_NIP", S, 13},
+                {"FR_Centrala", I, 0},
+                {"PACJENT", I, 0},
+                {"NAZWISKO", S, 50},
+                {"IMIE", S, 20},
+                {"PESEL", S, 11},
+                {"ADRMIEJSCOWOSC", S, 40},
+                {"ADRULICA", S, 50},
+                {"ADRDOM", S, 10},
+                {"ADRLOKAL", S, 5},
+                {"DEFINICJA", I, 0},
+                {"DF_NAZWA", S, 40},
+                {"ZAKLAD", I, 0},
+                {"ZK_IDENT", S, 15},
+                {"ZK_NAZWA", S, 100},
+                {"ZAKLAD_1", I, 0},
+                {"OpisZakladu", S, 80},
+                {"ROK", I, 0},
+                {"MIESIAC", I, 0},
+                {"VATROK", I, 0},
+                {"VATMIESIAC", I, 0},
+                {"CENNIK", I, 0},
+                {"NAZWACENNIKA", S, 30},
+                {"POZYCJACENNIKA", I, 0},
+                {"NazwaPozCennika", S, 60},
+                {"VATTYP", S, 1},
+                {"VATTYP_1", S, 1},
+                {"NETTO", F, 0},
+                {"VAT", F, 0},
+                {"RAZEM", F, 0},
+                {"ILOSC", F, 0},
+                {"NETTO_1", F, 0},
+                {"VAT_1", F, 0},
+                {"VAT_KOSZTY", F, 0},
+                {"BRUTTO", F, 0},
+                {"SP_ilosc", F, 0},
+                {"SP_netto", F, 0},
+                {"SP_vat", F, 0},
+                {"SP_vat_koszty", F, 0},
+                {"SP_brutto", F, 0},
+                {"IloscPozycji", I, 0},
+                {"TypPlatnosci", S, 1}};
     for (const auto& p : pola)
         FSumyDokumentow->AddField(QString::fromLatin1(p.nazwa), p.typ, p.rozmiar);
     FSumyDokumentow->KvnSourceDataSet = FdmSprzedazZakupy->WykazDokumentow();
@@ -173,9 +207,10 @@ TprnSprzedazZakupy::TprnSprzedazZakupy(QWidget* parent)
         for (int i = 0; i < 3; ++i) {
             const QString klucz = poziomy[i]->currentData().toString();
             s.FieldByName(QStringLiteral("Poziom%1").arg(i + 1))
-                .SetAsString(klucz.isEmpty() ? QString()
-                                           : Opis(z.FindField(klucz) ? z.FindField(klucz)->AsString() : QString())
-                                                 .left(100));
+                .SetAsString(
+                    klucz.isEmpty()
+                        ? QString()
+                        : Opis(z.FindField(klucz) ? z.FindField(klucz)->AsString() : QString()).left(100));
         }
     };
     FSumyProcMed->OnKvnRecordRead = [this](TKvnDataSumDataSet& s) { Postep(s); };
@@ -271,12 +306,14 @@ void TprnSprzedazZakupy::BudujWarunki() {
     f->addRow(QStringLiteral("Data od"), Data_pocz);
     f->addRow(QStringLiteral("do"), Data_kon);
     Rodzaj = new QComboBox(tsStandard);
-    Rodzaj->addItems({QStringLiteral("Faktury"), QStringLiteral("Zakupy"), QStringLiteral("Rejestry ogólne")});
+    Rodzaj->addItems(
+        {QStringLiteral("Faktury"), QStringLiteral("Zakupy"), QStringLiteral("Rejestry ogólne")});
     f->addRow(QStringLiteral("Rodzaj dokumentów"), Rodzaj);
     lstRejestry = new QListWidget(tsStandard);
     f->addRow(QStringLiteral("Rejestry"), lstRejestry);
     Paragony = new QComboBox(tsStandard);
-    Paragony->addItems({QStringLiteral("Wszystko"), QStringLiteral("Paragony"), QStringLiteral("Bez paragonów")});
+    Paragony->addItems(
+        {QStringLiteral("Wszystko"), QStringLiteral("Paragony"), QStringLiteral("Bez paragonów")});
     f->addRow(QStringLiteral("Faktury"), Paragony);
     wybor(tsStandard, f, QStringLiteral("Firma"), Firma, &btnFirma, &btnBezFirmy);
     wybor(tsStandard, f, QStringLiteral("Osoba"), Pacjent, &btnPacjent, &btnBezPacjenta);
@@ -317,7 +354,8 @@ void TprnSprzedazZakupy::BudujWarunki() {
     PMPozycjaCennika = new QComboBox(tsOgolne);
     g->addRow(QStringLiteral("Pozycja cennika"), PMPozycjaCennika);
     PMKorekty = new QComboBox(tsOgolne);
-    PMKorekty->addItems({QStringLiteral("Wszystko"), QStringLiteral("Bez korekt"), QStringLiteral("Tylko korekty")});
+    PMKorekty->addItems(
+        {QStringLiteral("Wszystko"), QStringLiteral("Bez korekt"), QStringLiteral("Tylko korekty")});
     g->addRow(QStringLiteral("Korekty"), PMKorekty);
     ConditionPageControl->addTab(tsOgolne, QStringLiteral("Warunki ogólne"));
 
@@ -352,7 +390,8 @@ void TprnSprzedazZakupy::BudujWarunki() {
         KvnTestForm();
     });
     connect(Paragony, &QComboBox::currentIndexChanged, this, rejestry);
-    connect(Cenniki, &QComboBox::currentIndexChanged, this, [this] { WypelnijCeny(Cenniki, PozycjaCennika); });
+    connect(Cenniki, &QComboBox::currentIndexChanged, this,
+            [this] { WypelnijCeny(Cenniki, PozycjaCennika); });
     connect(PMCenniki, &QComboBox::currentIndexChanged, this,
             [this] { WypelnijCeny(PMCenniki, PMPozycjaCennika); });
     connect(btnFirma, &QToolButton::clicked, this, [this] {
@@ -457,7 +496,8 @@ void TprnSprzedazZakupy::Install() {
         TypPlatnosci->clear();
         TypPlatnosci->addItem(QString(), QString());
         const QString typy = PodmiotParams(0).SectionText(QStringLiteral("TypyPlatnosci"));
-        for (const QString& linia : typy.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
+        for (const QString& linia :
+             typy.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
             if (linia.contains(u'='))
                 TypPlatnosci->addItem(linia.section(u'=', 1), linia.section(u'=', 0, 0));
     }
@@ -474,9 +514,9 @@ void TprnSprzedazZakupy::Install() {
     KvnTestForm();
 }
 
-void TprnSprzedazZakupy::SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
-                                       const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
-                                       const QString& ADomyslne) {
+void TprnSprzedazZakupy::SetUserRights(const QString& AZakladka, const QString& APrawo,
+                                       const QString& ARodzaj, const QString& ATypDotyczy, int ADotyczy,
+                                       const QString& APrefix, const QString& ADomyslne) {
     TkvnPrintoutForm::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix, ADomyslne);
     // A listing of the caller's register is only looked at.
     if (ArgsAsInteger(3) > 0) {
@@ -518,7 +558,9 @@ void TprnSprzedazZakupy::WypelnijRejestry() {
     LRodzaj = rodzaj;
     LRokPocz = rokPocz;
     LRokKon = rokKon;
-    const QString typ = rodzaj == 0 ? QStringLiteral("F") : rodzaj == 1 ? QStringLiteral("Z") : QStringLiteral("R");
+    const QString typ = rodzaj == 0   ? QStringLiteral("F")
+                        : rodzaj == 1 ? QStringLiteral("Z")
+                                      : QStringLiteral("R");
     lstRejestry->clear();
     auto q = TdmDataBase::GlobalRequired().NewQuery();
     q->SQL = {QStringLiteral("SELECT Klucz, Nazwa FROM DefinicjeDokKsiegowych"),
@@ -531,8 +573,9 @@ void TprnSprzedazZakupy::WypelnijRejestry() {
         const int klucz = q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
         if (!klucze.insert(klucz).second)
             continue;
-        auto* w = new QListWidgetItem(TranslatePolish(q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(), false),
-                                      lstRejestry);
+        auto* w = new QListWidgetItem(
+            TranslatePolish(q->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(), false),
+            lstRejestry);
         w->setData(Qt::UserRole, klucz);
         w->setFlags(w->flags() | Qt::ItemIsUserCheckable);
         w->setCheckState(Qt::Unchecked);
@@ -564,8 +607,10 @@ QStringList TprnSprzedazZakupy::Rejestry() const {
 
 void TprnSprzedazZakupy::UstawWarunkiDokumentow() {
     TKvnOpenDataObject& o = FOpenDataObject;
-    o.FieldByName(QStringLiteral("WykazDokumentowKsiegowychDataPocz"))->SetAsDateTime(Data_pocz->date().startOfDay());
-    o.FieldByName(QStringLiteral("WykazDokumentowKsiegowychDataKon"))->SetAsDateTime(Data_kon->date().startOfDay());
+    o.FieldByName(QStringLiteral("WykazDokumentowKsiegowychDataPocz"))
+        ->SetAsDateTime(Data_pocz->date().startOfDay());
+    o.FieldByName(QStringLiteral("WykazDokumentowKsiegowychDataKon"))
+        ->SetAsDateTime(Data_kon->date().startOfDay());
     o.FieldByName(QStringLiteral("RodzajSprzedazyZakupu"))->SetAsInteger(Rodzaj->currentIndex());
     QStringList rejestry;
     if (FRejestrDrukowania > 0)
@@ -581,12 +626,14 @@ void TprnSprzedazZakupy::UstawWarunkiDokumentow() {
     o.FieldByName(QStringLiteral("ZakladSprzedazyZakupu"))->SetAsInteger(FJednostka);
     o.FieldByName(QStringLiteral("CennikSprzedazyZakupu"))->SetAsInteger(Cenniki->currentData().toInt());
     o.FieldByName(QStringLiteral("CenaSprzedazyZakupu"))->SetAsInteger(PozycjaCennika->currentData().toInt());
-    o.FieldByName(QStringLiteral("TypPlatnosciSprzedazyZakupu"))->SetAsString(TypPlatnosci->currentData().toString());
+    o.FieldByName(QStringLiteral("TypPlatnosciSprzedazyZakupu"))
+        ->SetAsString(TypPlatnosci->currentData().toString());
 }
 
 void TprnSprzedazZakupy::UstawWarunkiProduktow() {
     TKvnOpenDataObject& o = FPMOpenDataObject;
-    o.FieldByName(QStringLiteral("WykonaniaProdMedDataPocz"))->SetAsDateTime(PMData_pocz->date().startOfDay());
+    o.FieldByName(QStringLiteral("WykonaniaProdMedDataPocz"))
+        ->SetAsDateTime(PMData_pocz->date().startOfDay());
     o.FieldByName(QStringLiteral("WykonaniaProdMedDataKon"))->SetAsDateTime(PMData_kon->date().startOfDay());
     o.FieldByName(QStringLiteral("WykonaniaProdMedFirma"))->SetAsInteger(FPMFirma);
     o.FieldByName(QStringLiteral("WykonaniaProdMedZaklad"))->SetAsInteger(FPMJednostka);
@@ -631,7 +678,8 @@ void TprnSprzedazZakupy::UstawWarunkiZestawienia() {
 QString TprnSprzedazZakupy::OpisPoziomu(const QString& AKlucz) const {
     const KvnDataSet& d = *FdmSprzedazZakupy->WykazDokumentow();
     const auto parametr = [](const char* sekcja, const QString& klucz) {
-        return klucz.isEmpty() ? QString() : PodmiotParams(0).ReadAsString(QString::fromLatin1(sekcja), klucz);
+        return klucz.isEmpty() ? QString()
+                               : PodmiotParams(0).ReadAsString(QString::fromLatin1(sekcja), klucz);
     };
     const auto pole = [&d](const char* nazwa) {
         const KvnField* f = d.FindField(QString::fromLatin1(nazwa));
@@ -661,7 +709,8 @@ QString TprnSprzedazZakupy::OpisPoziomu(const QString& AKlucz) const {
     else if (AKlucz == u"Cennik")
         opis = NazwaZTabeli("SELECT Nazwa FROM CennikiSprzedazy WHERE Klucz = :k", pole("CENNIK").toInt());
     else if (AKlucz == u"PozycjaCennika")
-        opis = NazwaZTabeli("SELECT Nazwa FROM CenySprzedazy WHERE Klucz = :k", pole("POZYCJACENNIKA").toInt());
+        opis =
+            NazwaZTabeli("SELECT Nazwa FROM CenySprzedazy WHERE Klucz = :k", pole("POZYCJACENNIKA").toInt());
     else if (AKlucz == u"VATTyp")
         opis = parametr("RozliczenieVAT", pole("VATTYP"));
     else if (AKlucz == u"TypPlatnosci")
@@ -747,8 +796,8 @@ void TprnSprzedazZakupy::kvnSumySumyProcMedBegin() {
         return;
     }
     QComboBox* const poziomy[3] = {SPPoziom1, SPPoziom2, SPPoziom3};
-    Sumuj(*FSumyProcMed, poziomy, *FdmRozliczaniePacjenta->WykonaniaProdMed(), QStringLiteral("Wartosc=Wartosc;"),
-          QStringLiteral("Ilosc"));
+    Sumuj(*FSumyProcMed, poziomy, *FdmRozliczaniePacjenta->WykonaniaProdMed(),
+          QStringLiteral("Wartosc=Wartosc;"), QStringLiteral("Ilosc"));
 }
 
 void TprnSprzedazZakupy::KlikniecieWRaporcie(const QString& ATag) {

@@ -67,7 +67,8 @@ protected:
     // A stored invoice of May to the firm or person, with one line of that net amount at 23%.
     int Faktura(const char* pole, int klucz, double netto) {
         const int k = Nowy(101, [&](TKvnClientDataSet& h) {
-            h.FieldByName(QStringLiteral("TYPDOTYCZY")).SetAsString(QString::fromLatin1(*pole == 'F' ? "K" : "C"));
+            h.FieldByName(QStringLiteral("TYPDOTYCZY"))
+                .SetAsString(QString::fromLatin1(*pole == 'F' ? "K" : "C"));
             h.FieldByName(QString::fromLatin1(pole)).SetAsInteger(klucz);
         });
         Linia({{"TYPVAT", "A"},
@@ -134,7 +135,8 @@ protected:
     }
 
     QVariant Drukowal(int klucz) {
-        return Db().Select(QStringLiteral("SELECT DRUKOWAL FROM DokumentyKsiegowe WHERE KLUCZ = :k"), {klucz});
+        return Db().Select(QStringLiteral("SELECT DRUKOWAL FROM DokumentyKsiegowe WHERE KLUCZ = :k"),
+                           {klucz});
     }
 
     int dlaFirmy = 0, dlaOsoby = 0, korekta = 0;
@@ -164,10 +166,10 @@ TEST_F(DrukFakturTest, AReportForTheOtherKindOfRecipientIsRefusedBeforeAnythingP
 TEST_F(DrukFakturTest, TheInvoicePrintsSellerBuyerLinesAndTheAmountDueTwiceAsOriginalAndCopy) {
     Pojedyncza(dlaOsoby);
     const QString osoba = Pdf("FKO");
-    EXPECT_TRUE(KvnPdfText::InOrder(osoba, {QStringLiteral("Faktura VAT nr"), QStringLiteral("Nowak Anna"),
-                                            QStringLiteral("PESEL: 81010100131"), QStringLiteral("Konsultacja"),
-                                            QStringLiteral("Do zapłaty 61,50 zł"),
-                                            QStringLiteral("Słownie"), QStringLiteral("Kopia")}))
+    EXPECT_TRUE(KvnPdfText::InOrder(
+        osoba, {QStringLiteral("Faktura VAT nr"), QStringLiteral("Nowak Anna"),
+                QStringLiteral("PESEL: 81010100131"), QStringLiteral("Konsultacja"),
+                QStringLiteral("Do zapłaty 61,50 zł"), QStringLiteral("Słownie"), QStringLiteral("Kopia")}))
         << osoba.toStdString();
     EXPECT_TRUE(osoba.contains(QStringLiteral("Oryginał")));
     delete okno.data();
@@ -175,7 +177,8 @@ TEST_F(DrukFakturTest, TheInvoicePrintsSellerBuyerLinesAndTheAmountDueTwiceAsOri
     // A credit prints what is paid back, without its sign.
     Pojedyncza(korekta);
     const QString zwrot = Pdf("FKF");
-    EXPECT_TRUE(KvnPdfText::InOrder(zwrot, {QStringLiteral("Hurtownia Leków"), QStringLiteral("Do zwrotu 49,20 zł")}))
+    EXPECT_TRUE(
+        KvnPdfText::InOrder(zwrot, {QStringLiteral("Hurtownia Leków"), QStringLiteral("Do zwrotu 49,20 zł")}))
         << zwrot.toStdString();
     EXPECT_FALSE(zwrot.contains(QStringLiteral("Do zwrotu -")));
     EXPECT_FALSE(zwrot.contains(QStringLiteral("Mechanizm podzielonej płatności")));
@@ -205,7 +208,8 @@ TEST_F(DrukFakturTest, APrintFromTheInvoicingWindowMarksTheInvoiceOnceAndNeverOv
 TEST_F(DrukFakturTest, TheGroupConditionsListOnlyTheYearsInvoiceRegistersAndNeedOne) {
     Grupowa(5);
     const QStringList rejestry = okno->RejestryFaktur();
-    EXPECT_TRUE(rejestry.contains(QStringLiteral("101=Faktury sprzedaży"))) << rejestry.join(u'|').toStdString();
+    EXPECT_TRUE(rejestry.contains(QStringLiteral("101=Faktury sprzedaży")))
+        << rejestry.join(u'|').toStdString();
     // Neither the purchase register nor the export register without the user's right.
     EXPECT_EQ(rejestry.size(), 1) << rejestry.join(u'|').toStdString();
     okno->Rok->setCurrentIndex(okno->Rok->findData(Rok + 1));
@@ -225,7 +229,8 @@ protected:
         serwer = std::make_unique<FakeSmtpServer>(&certyfikat);
         const QString s = QStringLiteral("Powiadomienia");
         program->Variables.WriteAsString(s, QStringLiteral("PowMailHost"), QStringLiteral("127.0.0.1"));
-        program->Variables.WriteAsString(s, QStringLiteral("PowMailAdres"), QStringLiteral("kasa@szpital.test"));
+        program->Variables.WriteAsString(s, QStringLiteral("PowMailAdres"),
+                                         QStringLiteral("kasa@szpital.test"));
         program->Variables.WriteAsString(s, QStringLiteral("PowMailPort"), QString::number(serwer->Port()));
     }
     void TearDown() override {
@@ -275,10 +280,12 @@ TEST_F(MailFakturTest, OneInvoiceGoesToItsFirmWithTheNumberInTheEncodedSubjectAn
     ASSERT_EQ(sesje.size(), 1);
     EXPECT_EQ(sesje.first().RcptTo, QStringList{QStringLiteral("faktury@apteka.test")});
     const QByteArray& dane = sesje.first().Data;
-    const QString numer = Db().Select(QStringLiteral("SELECT TRIM(NR_DOKUM) FROM DokumentyKsiegowe WHERE KLUCZ = :k"),
-                                     {dlaFirmy})
-                              .toString();
-    const QString opis = Db().Select(QStringLiteral("SELECT OPIS FROM Lista_wysylek WHERE RODZAJ = 'F'")).toString();
+    const QString numer =
+        Db().Select(QStringLiteral("SELECT TRIM(NR_DOKUM) FROM DokumentyKsiegowe WHERE KLUCZ = :k"),
+                    {dlaFirmy})
+            .toString();
+    const QString opis =
+        Db().Select(QStringLiteral("SELECT OPIS FROM Lista_wysylek WHERE RODZAJ = 'F'")).toString();
     EXPECT_TRUE(opis.startsWith(QStringLiteral("Faktura "))) << opis.toStdString();
     EXPECT_FALSE(opis.contains(QStringLiteral("<NrFaktury>")));
     EXPECT_TRUE(opis.contains(numer)) << opis.toStdString();
@@ -290,13 +297,16 @@ TEST_F(MailFakturTest, OneInvoiceGoesToItsFirmWithTheNumberInTheEncodedSubjectAn
 TEST_F(MailFakturTest, AnAddressThatIsNoPlainMailboxStopsTheSingleMailBeforeTheDialog) {
     const struct {
         const char* adres;
-    } przypadki[] = {{""}, {"faktury@apteka.test\r\nBcc: ktos@obcy.test"}, {"Apteka <faktury@apteka.test>"},
+    } przypadki[] = {{""},
+                     {"faktury@apteka.test\r\nBcc: ktos@obcy.test"},
+                     {"Apteka <faktury@apteka.test>"},
                      {"a@apteka.test, b@apteka.test"}};
     for (const auto& p : przypadki) {
         Db().Exec("UPDATE Firmy SET KORMAIL = :a WHERE KLUCZ = :k", {QString::fromUtf8(p.adres), Firma});
         Pojedyncza(dlaFirmy);
         Wybierz("FKF");
-        EXPECT_EQ(Wyslij(false, {}), QStringList{QStringLiteral("Raport przerwany : Brak adresu mailowego firmy")})
+        EXPECT_EQ(Wyslij(false, {}),
+                  QStringList{QStringLiteral("Raport przerwany : Brak adresu mailowego firmy")})
             << p.adres;
         delete okno.data();
     }
@@ -320,7 +330,8 @@ TEST_F(MailFakturTest, AGroupRunMailsEveryFirmInvoiceListsABadAddressAndGoesOn) 
     const QStringList wynik = okno->KomMailGrupowy();
     ASSERT_EQ(wynik.size(), 4) << wynik.join(u'|').toStdString();
     EXPECT_TRUE(wynik.at(0).startsWith(QStringLiteral("Wykaz mejli z fakturami, ")));
-    EXPECT_TRUE(wynik.contains(QStringLiteral("FAKTURA WYSŁANA - Apteka Zdrowie"))) << wynik.join(u'|').toStdString();
+    EXPECT_TRUE(wynik.contains(QStringLiteral("FAKTURA WYSŁANA - Apteka Zdrowie")))
+        << wynik.join(u'|').toStdString();
     EXPECT_TRUE(wynik.contains(QStringLiteral("Błędne dane do wysyłki - Hurtownia Leków")))
         << wynik.join(u'|').toStdString();
     const auto sesje = serwer->Sessions();
