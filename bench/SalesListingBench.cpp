@@ -68,17 +68,20 @@ void Generate(const FbConnectOptions& options, int faktur) {
          {kDefinicja, kRok});
     for (int f = 1; f <= kFirm; ++f)
         exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1, NIP, KORMAIL) VALUES (?, ?, ?, ?, ?)"),
-             {1000 + f, QStringLiteral("Firma %1").arg(f), QStringLiteral("Firma handlowa %1 sp. z o.o.").arg(f),
+             {1000 + f, QStringLiteral("Firma %1").arg(f),
+              QStringLiteral("Firma handlowa %1 sp. z o.o.").arg(f),
               QStringLiteral("%1").arg(5260000000LL + f), QStringLiteral("firma%1@faktury.test").arg(f)});
     FbStatement naglowek(
-        connection, QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYPDOTYCZY, FIRMA, "
-                                   "DEFINICJA, PODMIOT_FINANSOWY, NR_DOKUM, DATA_REJ, VATROK, VATMIESIAC, WINIEN, "
-                                   "MA, NETTO, VAT, RAZEM, DATA_WYST, DATA_SPRZ, DATA_PLAT) "
-                                   "VALUES (?, ?, ?, 'F', 'K', ?, ?, 0, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?)"));
-    FbStatement linia(connection,
-                      QStringLiteral("INSERT INTO SpecyfikacjaFaktury (KLUCZ, DOKUMENT, LP, ROK, MIESIAC, OPIS, "
-                                     "TYPVAT, VATTYP, DLAURZEDU, ILOSC, JM, NETTO, VAT, BRUTTO, VAT_KOSZTY) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, 'A', 'N', 'FP', 1, 'usł.', ?, ?, ?, 0)"));
+        connection,
+        QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYPDOTYCZY, FIRMA, "
+                       "DEFINICJA, PODMIOT_FINANSOWY, NR_DOKUM, DATA_REJ, VATROK, VATMIESIAC, WINIEN, "
+                       "MA, NETTO, VAT, RAZEM, DATA_WYST, DATA_SPRZ, DATA_PLAT) "
+                       "VALUES (?, ?, ?, 'F', 'K', ?, ?, 0, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?, ?)"));
+    FbStatement linia(
+        connection,
+        QStringLiteral("INSERT INTO SpecyfikacjaFaktury (KLUCZ, DOKUMENT, LP, ROK, MIESIAC, OPIS, "
+                       "TYPVAT, VATTYP, DLAURZEDU, ILOSC, JM, NETTO, VAT, BRUTTO, VAT_KOSZTY) "
+                       "VALUES (?, ?, ?, ?, ?, ?, 'A', 'N', 'FP', 1, 'usł.', ?, ?, ?, 0)"));
     // The month of the mails holds exactly their invoices; the rest of the year the others.
     const int maile = Maili();
     for (int f = 1; f <= faktur; ++f) {
@@ -88,17 +91,36 @@ void Generate(const FbConnectOptions& options, int faktur) {
         for (int lp = 1; lp <= kLinii; ++lp)
             netto += 10 + (f * 7 + lp) % 90;
         const double vat = std::round(netto * 23) / 100;
-        const QVariantList n = {f,   kRok, miesiac, 1000 + 1 + f % kFirm, kDefinicja,
+        const QVariantList n = {f,
+                                kRok,
+                                miesiac,
+                                1000 + 1 + f % kFirm,
+                                kDefinicja,
                                 QString::number(f).rightJustified(15, u' '),
-                                dzien, kRok, miesiac, netto, vat, netto + vat, dzien, dzien, dzien.addDays(14)};
+                                dzien,
+                                kRok,
+                                miesiac,
+                                netto,
+                                vat,
+                                netto + vat,
+                                dzien,
+                                dzien,
+                                dzien.addDays(14)};
         for (int p = 0; p < n.size(); ++p)
             naglowek.SetParam(p, n.at(p));
         naglowek.Execute(&transaction);
         for (int lp = 1; lp <= kLinii; ++lp) {
             const double ln = 10 + (f * 7 + lp) % 90;
             const double lv = std::round(ln * 23) / 100;
-            const QVariantList l = {(f - 1) * kLinii + lp, f, lp, kRok, miesiac,
-                                    QStringLiteral("Usługa medyczna %1").arg(lp), ln, lv, ln + lv};
+            const QVariantList l = {(f - 1) * kLinii + lp,
+                                    f,
+                                    lp,
+                                    kRok,
+                                    miesiac,
+                                    QStringLiteral("Usługa medyczna %1").arg(lp),
+                                    ln,
+                                    lv,
+                                    ln + lv};
             for (int p = 0; p < l.size(); ++p)
                 linia.SetParam(p, l.at(p));
             linia.Execute(&transaction);
@@ -113,7 +135,8 @@ void Generate(const FbConnectOptions& options, int faktur) {
 }
 
 const char* const kWykaz =
-    "SELECT DK.*, DF.Typ, DF.Nazwa, ZK.Nazwa, FR.Nazwa, FR.Grupa, FR.NIP, PA.Nazwisko, PA.Imie, PA.Pesel, SF.* "
+    "SELECT DK.*, DF.Typ, DF.Nazwa, ZK.Nazwa, FR.Nazwa, FR.Grupa, FR.NIP, PA.Nazwisko, PA.Imie, PA.Pesel, "
+    "SF.* "
     "FROM DokumentyKsiegowe DK JOIN DefinicjeDokKsiegowych DF ON DF.Klucz = DK.Definicja AND DF.Rok = DK.Rok "
     "LEFT JOIN SpecyfikacjaFaktury SF ON SF.Dokument = DK.Klucz LEFT JOIN Zaklady ZK ON ZK.Klucz = DK.Zaklad "
     "LEFT JOIN Firmy FR ON FR.Klucz = DK.Firma LEFT JOIN Pacjenci PA ON PA.Klucz = DK.Pacjent "
@@ -157,8 +180,8 @@ int Nasze(TprnSprzedazZakupy& okno, const char* kod) {
     int wierszy = 0;
     for (w.First(); !w.Eof(); w.Next()) {
         ++wierszy;
-        for (const char* pole : {"OpisDokumentu", "OpisKontrahenta", "DF_NAZWA", "OPIS_1", "SP_ilosc", "VatOpis",
-                                 "SP_netto", "SP_vat", "SP_brutto"})
+        for (const char* pole : {"OpisDokumentu", "OpisKontrahenta", "DF_NAZWA", "OPIS_1", "SP_ilosc",
+                                 "VatOpis", "SP_netto", "SP_vat", "SP_brutto"})
             (void)w.FieldByName(QString::fromLatin1(pole)).AsString();
     }
     return wierszy;
@@ -230,7 +253,8 @@ int main(int argc, char** argv) {
         program.IniFile.SetParamText(QStringLiteral("[POWIADOMIENIA]\r\nSMTP_BEZ_TLS=T\r\n"));
         const QString s = QStringLiteral("Powiadomienia");
         program.Variables.WriteAsString(s, QStringLiteral("PowMailHost"), QStringLiteral("127.0.0.1"));
-        program.Variables.WriteAsString(s, QStringLiteral("PowMailAdres"), QStringLiteral("kasa@szpital.test"));
+        program.Variables.WriteAsString(s, QStringLiteral("PowMailAdres"),
+                                        QStringLiteral("kasa@szpital.test"));
         program.Variables.WriteAsString(s, QStringLiteral("PowMailPort"), QString::number(smtp.Port()));
         bench::Session session(options.database, &program);
         if (!session.LoggedIn())

@@ -548,46 +548,27 @@ void TprnFaktury::SendMail(const QString& AFileName) {
     const int odbiorca = FirmaOtwarta()     ? -Liczba(*FdmFirmy->Firmy(), "KLUCZ")
                          : PacjentOtwarty() ? Liczba(*FdmPacjenci->Pacjenci(), "KLUCZ")
                                             : 0;
-    TdmSMSMail& m = *FdmSMSMail;
-    const TKvnProgram* program = TKvnProgram::Current();
-    m.Lista_wysylekWyczysc();
-    m.ListaWysylekOtwarciePustej(QStringLiteral("F"), program ? program->OrgUnitKey() : 0);
-    m.Lista_wysylekAppend(QStringLiteral("M"));
-    KvnDataSet& lista = m.Lista_wysylek();
-    lista.FieldByName(QStringLiteral("OPIS")).SetAsString(temat);
-    lista.FieldByName(QStringLiteral("MAIL")).SetAsString(FMailTresc);
-    lista.FieldByName(QStringLiteral("ZALACZNIK")).SetAsString(AFileName);
-    m.Lista_wysylekZapisz();
-    const int klucz = lista.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-    m.Paczki_wysylekOtwarcie(klucz);
-    m.Wysylki_pacjentaOtwarcie(klucz);
-    m.Wysylki_pacjentaAppend();
-    KvnDataSet& w = m.Wysylki_pacjenta();
-    w.FieldByName(QStringLiteral("PACJENT")).SetAsInteger(odbiorca);
-    // An address that is no plain mailbox never reaches the server, nor another one with it.
-    w.FieldByName(QStringLiteral("ADRMAIL")).SetAsString(ZwyklyAdresMailowy(adres) ? adres : QString());
-    w.FieldByName(QStringLiteral("ADRSMS")).SetAsString(QString());
-    m.Wysylki_pacjentaZapisz();
-    m.InicjowanieWysylki();
     KvnInteraction& i = KvnInteraction::Current();
-    if (!ZwyklyAdresMailowy(adres) || !m.BiezaceDoWysylki()) {
+    // An address that is no plain mailbox never reaches the server, nor another one with it.
+    const TWynikWydruku wynik = ZwyklyAdresMailowy(adres)
+                                    ? WyslijWydruk(*FdmSMSMail, QStringLiteral("F"), odbiorca, QString(),
+                                                   adres, temat, FMailTresc, AFileName)
+                                    : TWynikWydruku::BledneDane;
+    if (wynik == TWynikWydruku::BledneDane) {
         if (GrupowyMail())
             FKomMailGrupowy << QStringLiteral("Błędne dane do wysyłki - ") + nazwa;
         else
             i.ShowMessage(QStringLiteral("Błędne dane do wysyłki"));
         return;
     }
-    bool wyslano = false;
-    {
-        KvnWaitCursor kursor;
-        wyslano = m.WyslijDoWysylki();
-    }
+    const bool wyslano = wynik == TWynikWydruku::Wyslany;
     if (GrupowyMail())
         FKomMailGrupowy << (wyslano ? QStringLiteral("FAKTURA WYSŁANA - ") + nazwa
-                                    : m.BladWysylkiSMS + QStringLiteral(" - ") + nazwa);
+                                    : BladWydruku(*FdmSMSMail) + QStringLiteral(" - ") + nazwa);
     else
-        i.ShowMessage(wyslano ? QStringLiteral("Faktura wysłana")
-                              : QStringLiteral("UWAGA : Wystąpiły błędy wysyłki\r\n") + m.BladWysylkiSMS);
+        i.ShowMessage(wyslano
+                          ? QStringLiteral("Faktura wysłana")
+                          : QStringLiteral("UWAGA : Wystąpiły błędy wysyłki\r\n") + BladWydruku(*FdmSMSMail));
 }
 
 void TprnFaktury::AfterGroupMail() {

@@ -348,3 +348,18 @@ TEST_F(MailFakturTest, AnEmptyGroupRunStopsBeforeAnyPdf) {
     EXPECT_TRUE(serwer->Sessions().isEmpty());
     EXPECT_EQ(PlikiRobocze(), przed);
 }
+
+TEST_F(MailFakturTest, AFailedSendIsShownWithTheErrorNeverAsSent) {
+    // Nothing listens on the port any more.
+    const int port = serwer->Port();
+    serwer.reset();
+    program->Variables.WriteAsString(QStringLiteral("Powiadomienia"), QStringLiteral("PowMailPort"),
+                                     QString::number(port));
+    Pojedyncza(dlaFirmy);
+    Wybierz("FKF");
+    const QStringList komunikaty = Wyslij(false, {Temat(QStringLiteral("Faktura <NrFaktury>"))});
+    ASSERT_EQ(komunikaty.size(), 1);
+    EXPECT_TRUE(komunikaty.first().startsWith(QStringLiteral("UWAGA : Wystąpiły błędy wysyłki\r\n")))
+        << komunikaty.first().toStdString();
+    EXPECT_GT(komunikaty.first().size(), QStringLiteral("UWAGA : Wystąpiły błędy wysyłki\r\n").size());
+}

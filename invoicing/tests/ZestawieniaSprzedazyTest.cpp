@@ -56,12 +56,19 @@ protected:
         modul->SetDefinicjaDokKsiegowego(101);
         modul->SetKluczDokumentu(0);
         TKvnClientDataSet& h = *modul->DokumentyKsiegowe();
-        h.FieldByName(QStringLiteral("TYPDOTYCZY")).SetAsString(QString::fromLatin1(*pole == 'F' ? "K" : "C"));
+        h.FieldByName(QStringLiteral("TYPDOTYCZY"))
+            .SetAsString(QString::fromLatin1(*pole == 'F' ? "K" : "C"));
         h.FieldByName(QString::fromLatin1(pole)).SetAsInteger(klucz);
-        h.FieldByName(QStringLiteral("DATA_REJ")).SetAsDateTime(QDateTime(QDate(Rok, miesiac, 10), QTime(0, 0)));
+        h.FieldByName(QStringLiteral("DATA_REJ"))
+            .SetAsDateTime(QDateTime(QDate(Rok, miesiac, 10), QTime(0, 0)));
         modul->DokumentyZapisz();
         dm->SpecyfikacjaFakturyOtworz(modul->KluczDokumentu(), false);
-        Linia({{"TYPVAT", "A"}, {"OPIS", "Badanie"}, {"ILOSC", 1}, {"NETTO", netto}, {"VAT", 0}, {"BRUTTO", netto}});
+        Linia({{"TYPVAT", "A"},
+               {"OPIS", "Badanie"},
+               {"ILOSC", 1},
+               {"NETTO", netto},
+               {"VAT", 0},
+               {"BRUTTO", netto}});
     }
 
     TprnSprzedazZakupy& Okno(int rejestr = 0, const TKvnNotifyEvent& wybrany = {}) {
@@ -116,9 +123,17 @@ TEST_F(ZestawieniaSprzedazyTest, TheSummaryKeepsToTheChosenLevelsAndRefusesRepea
         const char* blad;
         std::map<QString, double> sumy;
     } przypadki[] = {
-        {"", "", "Firma", "",
-         {{QStringLiteral("|Apteka Centralna"), 130}, {QStringLiteral("|Bank Krwi"), 10}, {QStringLiteral("|..."), 7}}},
-        {"Rok;Miesiac", "", "Pacjent", "",
+        {"",
+         "",
+         "Firma",
+         "",
+         {{QStringLiteral("|Apteka Centralna"), 130},
+          {QStringLiteral("|Bank Krwi"), 10},
+          {QStringLiteral("|..."), 7}}},
+        {"Rok;Miesiac",
+         "",
+         "Pacjent",
+         "",
          {{QStringLiteral("Miesiąc rejestracji : 2026 05|..."), 140},
           {QStringLiteral("Miesiąc rejestracji : 2026 05|Wiśniewska Ewa (Pesel 90020200240)"), 7}}},
         {"Firma", "", "Firma", "Opisy poziomów sumowania nie mogą się powtarzać", {}},
@@ -144,9 +159,10 @@ TEST_F(ZestawieniaSprzedazyTest, TheRegisterListIsRebuiltOnlyForAnotherYearOrKin
     Okno();
     const QString nowy = QStringLiteral("8400=Faktury laboratorium");
     EXPECT_FALSE(okno->Rejestry().contains(nowy));
-    Db().Exec("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (8400, :r, 'F', 'F', "
-              "'Faktury laboratorium')",
-              {Rok});
+    Db().Exec(
+        "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, NAZWA) VALUES (8400, :r, 'F', 'F', "
+        "'Faktury laboratorium')",
+        {Rok});
     okno->Data_kon->setDate(QDate(Rok, 7, 31));
     EXPECT_FALSE(okno->Rejestry().contains(nowy)) << "rebuilt for a month of the same year";
     okno->Rodzaj->setCurrentIndex(1);
@@ -216,9 +232,10 @@ TEST_F(ZestawieniaSprzedazyTest, AClickOnADocumentOfTheListingHandsItToTheCaller
 
 TEST_F(ZestawieniaSprzedazyTest, EveryListingPreparesItsPagesAndTheProductSummaryChecksItsLevelsToo) {
     Db().Exec("DELETE FROM Wykonania_prod_med WHERE KLUCZ = 8500");
-    Db().Exec("INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, DATA, ETAP, FIRMA, PAKIET) VALUES (8500, :p, :d, "
-              "'W', :f, 'P1')",
-              {Osoba, QDateTime(QDate(Rok, 5, 12), QTime(9, 0)), FirmaA});
+    Db().Exec(
+        "INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, DATA, ETAP, FIRMA, PAKIET) VALUES (8500, :p, :d, "
+        "'W', :f, 'P1')",
+        {Osoba, QDateTime(QDate(Rok, 5, 12), QTime(9, 0)), FirmaA});
     Okno();
     okno->PMData_pocz->setDate(QDate(Rok, 5, 1));
     okno->PMData_kon->setDate(QDate(Rok, 5, 31));
@@ -233,5 +250,14 @@ TEST_F(ZestawieniaSprzedazyTest, EveryListingPreparesItsPagesAndTheProductSummar
     okno->UstawPoziomProduktow(2, QString());
     okno->UstawPoziomProduktow(3, QString());
     EXPECT_EQ(Uruchom("SPM"), QStringLiteral("Brak opisu danych podstawowych"));
+    // The products' listing keeps to a typed condition as the documents' one does.
+    delete okno.data();
+    PrawoSql();
+    Okno();
+    okno->PMData_pocz->setDate(QDate(Rok, 5, 1));
+    okno->PMData_kon->setDate(QDate(Rok, 5, 31));
+    EXPECT_EQ(Uruchom("PRM", QStringLiteral("WP.Firma = %1").arg(FirmaA)), QString());
+    EXPECT_EQ(Uruchom("PRM", QStringLiteral("WP.Firma = %1").arg(FirmaB)),
+              QStringLiteral("Brak danych do drukowania"));
     Db().Exec("DELETE FROM Wykonania_prod_med WHERE KLUCZ = 8500");
 }

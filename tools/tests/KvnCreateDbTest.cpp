@@ -120,8 +120,9 @@ TEST(KvnCreateDb, CreatesTheDemoDatabaseAndUpgradesItWithNothingNew) {
         EXPECT_TRUE(SelectOne(*db, "SELECT DANE FROM Zaklady WHERE KLUCZ = 103")
                         .toString()
                         .contains("RejestrFaktur=1590"));
-        EXPECT_EQ(SelectOne(*db, "SELECT LIST(KLUCZ || '=' || TRIM(PODRODZAJ), ' ') FROM (SELECT KLUCZ, PODRODZAJ "
-                                 "FROM DefinicjeDokKsiegowych WHERE KLUCZ IN (1590, 1591) ORDER BY KLUCZ)")
+        EXPECT_EQ(SelectOne(*db,
+                            "SELECT LIST(KLUCZ || '=' || TRIM(PODRODZAJ), ' ') FROM (SELECT KLUCZ, PODRODZAJ "
+                            "FROM DefinicjeDokKsiegowych WHERE KLUCZ IN (1590, 1591) ORDER BY KLUCZ)")
                       .toString(),
                   "1590=XXX 1591=ZAL");
         EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM Prawa_uzytkownikow WHERE osoba = 1 AND prawo IN "
