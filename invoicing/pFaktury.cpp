@@ -371,6 +371,7 @@ void TprnFaktury::UstawWarunkiWykazu() {
     o.FieldByName(QStringLiteral("WykazDokumentowKsiegowychNrPocz"))->SetAsString(Nr_od->text().trimmed());
     o.FieldByName(QStringLiteral("WykazDokumentowKsiegowychNrKon"))->SetAsString(Nr_do->text().trimmed());
     o.FieldByName(QStringLiteral("AdrMail"))->SetAsInteger(AdrMail->currentIndex());
+    o.FieldByName(QStringLiteral("WykazDokumentowKsiegowychKlucz"))->SetAsInteger(0);
     const QString typ = GetReportType();
     o.FieldByName(QStringLiteral("WykazDokumentowKsiegowychFirmaOsoba"))
         ->SetAsInteger(WTekscie(kRaportyFirm, typ)   ? 1
@@ -378,11 +379,10 @@ void TprnFaktury::UstawWarunkiWykazu() {
                                                      : 0);
 }
 
-void TprnFaktury::KvnFakturaBegin(const QString& ATyp) {
+void TprnFaktury::OtworzWykazFaktur(bool APodzielona) {
     UstawZmienneFaktury();
     SetReportVariable(QStringLiteral("SplitPayment"),
-                      FraSplitPayment->isVisible() && FraSplitPayment->isChecked() ? QStringLiteral("true")
-                                                                                   : QStringLiteral("false"));
+                      APodzielona ? QStringLiteral("true") : QStringLiteral("false"));
     if (TrybGrupowy())
         UstawWarunkiWykazu();
     else
@@ -390,6 +390,10 @@ void TprnFaktury::KvnFakturaBegin(const QString& ATyp) {
             ->SetAsInteger(FKluczFaktury);
     FdmDokumentyKsiegowe->WykazDokumentowOtworz(FOpenDataObject);
     WykazFakturZmiana();
+}
+
+void TprnFaktury::KvnFakturaBegin(const QString& ATyp) {
+    OtworzWykazFaktur(FraSplitPayment->isVisible() && FraSplitPayment->isChecked());
     if (!TrybGrupowy()) {
         if (MaWiersz(FdmDokumentyKsiegowe->DokumentyKsiegowe()))
             FdmDokumentyKsiegowe->TestPoprawnosciDlaSprzedazy(true);
@@ -398,15 +402,7 @@ void TprnFaktury::KvnFakturaBegin(const QString& ATyp) {
 }
 
 void TprnFaktury::KvnNFZFraBegin() {
-    UstawZmienneFaktury();
-    SetReportVariable(QStringLiteral("SplitPayment"), QStringLiteral("false"));
-    if (TrybGrupowy())
-        UstawWarunkiWykazu();
-    else
-        FOpenDataObject.FieldByName(QStringLiteral("WykazDokumentowKsiegowychKlucz"))
-            ->SetAsInteger(FKluczFaktury);
-    FdmDokumentyKsiegowe->WykazDokumentowOtworz(FOpenDataObject);
-    WykazFakturZmiana();
+    OtworzWykazFaktur(false);
 }
 
 void TprnFaktury::SprawdzOdbiorce(const QString& ATyp) {
@@ -589,7 +585,6 @@ void TprnFaktury::FakturaFirmyStartDividePDF() {
     const auto koniec = qScopeGuard([this] { FPrzygotowanieMailGrupowy = false; });
     UstawZmienneFaktury();
     UstawWarunkiWykazu();
-    FOpenDataObject.FieldByName(QStringLiteral("WykazDokumentowKsiegowychKlucz"))->SetAsInteger(0);
     FdmDokumentyKsiegowe->WykazDokumentowOtworz(FOpenDataObject);
     KvnDataSet* w = FdmDokumentyKsiegowe->WykazDokumentow();
     // The list is read without following its rows: the recipients are opened invoice by invoice.

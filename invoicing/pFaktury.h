@@ -97,6 +97,9 @@ private:
     void BudujWarunki();
     void UstawZmienneFaktury();
     void UstawWarunkiWykazu();
+    // The report variables, then the list of the one invoice or of the group's conditions, the
+    // first invoice and its recipient open.
+    void OtworzWykazFaktur(bool APodzielona);
     void KvnFakturaBegin(const QString& ATyp);
     void KvnNFZFraBegin();
     void KvnFakturaAfterPrint();
