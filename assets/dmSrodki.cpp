@@ -145,6 +145,14 @@ const KvnFieldSpec kPolaSrodka[] = {
     {"OpisKlasyfikacji", S, 100},
 };
 
+} // namespace
+
+KvnFieldTable srodki::PolaSrodka() {
+    return kPolaSrodka;
+}
+
+namespace {
+
 const QStringList kStrukturaSrodka = {
     QStringLiteral("WKUP;N;0;Wartosc;KUP"),     QStringLiteral("WNKUP;N;0;Wartosc;NKUP"),
     QStringLiteral("WNKUP8;N;0;Wartosc;NKUP8"), QStringLiteral("AKUP;N;0;Amort;KUP"),
@@ -219,6 +227,7 @@ TdmSrodki::TdmSrodki(QObject* parent) : QObject(parent) {
     UstawZdarzeniaSrodkow();
     UstawZdarzeniaDokumentow();
     UstawZdarzeniaPozycji();
+    UstawZdarzeniaWykazow();
 }
 
 TdmSrodki::~TdmSrodki() = default;

@@ -1,6 +1,7 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/dmWyrazenia.h"
 #include "accounting/oAutomaty.h"
+#include "assets/LinieSrodkow.h"
 #include "assets/dmSrodki.h"
 #include "assets/dmSrodkiPola.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -102,29 +103,36 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
     const int M = m_miesiac;
     TPlan plany[2];
     int ipDoY = 0, irDoY = 0, ipLater = 0, irLater = 0, ipPo = 0, irPo = 0;
-    TKvnSqlQuery& q = Zapytanie(m_qPozycje);
-    TdmDataBase::GlobalRequired().QuickExecSQL(
-        q,
-        {QStringLiteral(
-             "SELECT D.Rok AS D_ROK, D.Miesiac AS D_MIESIAC, D.Data_wyst AS D_DATA, P.Dokument AS D_KLUCZ,"),
-         QStringLiteral("  P.Typ_naliczenia,"),
-         QStringLiteral(
-             "  P.Ilosc, P.SrodekWEwidencji, P.SrodekPrzeniesiony, P.WPrzychod, P.WRozchod, P.APrzychod,"),
-         QStringLiteral(
-             "  P.ARozchod, P.WKorekta, P.AKorekta, P.WPrzychod1, P.WRozchod1, P.APrzychod1, P.ARozchod1,"),
-         QStringLiteral("  P.WKorekta1, P.AKorekta1"),
-         // The asset's lines by its index, then their documents by key.
-         QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
-         QStringLiteral("WHERE P.SrodekWEwidencji = :s1"), QStringLiteral("UNION ALL"),
-         QStringLiteral("SELECT D.Rok, D.Miesiac, D.Data_wyst, P.Dokument, P.Typ_naliczenia, P.Ilosc, "
-                        "P.SrodekWEwidencji,"),
-         QStringLiteral(
-             "  P.SrodekPrzeniesiony, P.WPrzychod, P.WRozchod, P.APrzychod, P.ARozchod, P.WKorekta,"),
-         QStringLiteral(
-             "  P.AKorekta, P.WPrzychod1, P.WRozchod1, P.APrzychod1, P.ARozchod1, P.WKorekta1, P.AKorekta1"),
-         QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
-         QStringLiteral("WHERE P.SrodekPrzeniesiony = :s2 AND P.SrodekWEwidencji <> :s3")},
-        {klucz, klucz, klucz});
+    // A list read the lines of all its assets when it opened: the asset's own are taken from there.
+    const TLinieSrodkow* wykaz = LinieWykazu(klucz);
+    TKvnSqlQuery& zq = Zapytanie(m_qPozycje);
+    const TLinieSrodkow odczytane = wykaz ? TLinieSrodkow() : TLinieSrodkow(zq);
+    const TLinieSrodkow& q = wykaz ? *wykaz : odczytane;
+    if (wykaz)
+        wykaz->Pierwszy();
+    else
+        TdmDataBase::GlobalRequired().QuickExecSQL(
+            zq,
+            {QStringLiteral("SELECT D.Rok AS D_ROK, D.Miesiac AS D_MIESIAC, D.Data_wyst AS D_DATA, "
+                            "P.Dokument AS D_KLUCZ,"),
+             QStringLiteral("  P.Typ_naliczenia,"),
+             QStringLiteral("  P.Ilosc, P.SrodekWEwidencji, P.SrodekPrzeniesiony, P.WPrzychod, P.WRozchod, "
+                            "P.APrzychod,"),
+             QStringLiteral("  P.ARozchod, P.WKorekta, P.AKorekta, P.WPrzychod1, P.WRozchod1, P.APrzychod1, "
+                            "P.ARozchod1,"),
+             QStringLiteral("  P.WKorekta1, P.AKorekta1"),
+             // The asset's lines by its index, then their documents by key.
+             QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
+             QStringLiteral("WHERE P.SrodekWEwidencji = :s1"), QStringLiteral("UNION ALL"),
+             QStringLiteral("SELECT D.Rok, D.Miesiac, D.Data_wyst, P.Dokument, P.Typ_naliczenia, P.Ilosc, "
+                            "P.SrodekWEwidencji,"),
+             QStringLiteral(
+                 "  P.SrodekPrzeniesiony, P.WPrzychod, P.WRozchod, P.APrzychod, P.ARozchod, P.WKorekta,"),
+             QStringLiteral("  P.AKorekta, P.WPrzychod1, P.WRozchod1, P.APrzychod1, P.ARozchod1, "
+                            "P.WKorekta1, P.AKorekta1"),
+             QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
+             QStringLiteral("WHERE P.SrodekPrzeniesiony = :s2 AND P.SrodekWEwidencji <> :s3")},
+            {klucz, klucz, klucz});
     for (; !q.Eof(); q.Next()) {
         const int rok = LiczbaKolumny(q, QStringLiteral("D_ROK"));
         const int mc = LiczbaKolumny(q, QStringLiteral("D_MIESIAC"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/dataset/KvnFieldTable.h"
+
 #include <QString>
 
 class KvnDataSet;
@@ -16,6 +18,8 @@ QString Tx(const KvnDataSet& d, const QString& name);
 void UstawKwote(KvnDataSet& d, const QString& name, double value);
 // A calculated or stored field set when the row has it.
 void UstawJesliJest(KvnDataSet& d, const QString& name, const QVariant& value);
+// The calculated fields of the asset record, which the lists carry too.
+KvnFieldTable PolaSrodka();
 // Half away from zero to 2 places.
 double R2(double value);
 
