@@ -19,14 +19,26 @@ int Liczba(int index) {
 } // namespace
 
 const QStringList& TLinieSrodkow::Kolumny() {
-    static const QStringList kolumny = {
-        QStringLiteral("D_ROK"),         QStringLiteral("D_MIESIAC"),          QStringLiteral("D_DATA"),
-        QStringLiteral("D_KLUCZ"),       QStringLiteral("TYP_NALICZENIA"),     QStringLiteral("ILOSC"),
-        QStringLiteral("SRODEKWEWIDENCJI"), QStringLiteral("SRODEKPRZENIESIONY"), QStringLiteral("WPRZYCHOD"),
-        QStringLiteral("WROZCHOD"),      QStringLiteral("APRZYCHOD"),          QStringLiteral("AROZCHOD"),
-        QStringLiteral("WKOREKTA"),      QStringLiteral("AKOREKTA"),           QStringLiteral("WPRZYCHOD1"),
-        QStringLiteral("WROZCHOD1"),     QStringLiteral("APRZYCHOD1"),         QStringLiteral("AROZCHOD1"),
-        QStringLiteral("WKOREKTA1"),     QStringLiteral("AKOREKTA1")};
+    static const QStringList kolumny = {QStringLiteral("D_ROK"),
+                                        QStringLiteral("D_MIESIAC"),
+                                        QStringLiteral("D_DATA"),
+                                        QStringLiteral("D_KLUCZ"),
+                                        QStringLiteral("TYP_NALICZENIA"),
+                                        QStringLiteral("ILOSC"),
+                                        QStringLiteral("SRODEKWEWIDENCJI"),
+                                        QStringLiteral("SRODEKPRZENIESIONY"),
+                                        QStringLiteral("WPRZYCHOD"),
+                                        QStringLiteral("WROZCHOD"),
+                                        QStringLiteral("APRZYCHOD"),
+                                        QStringLiteral("AROZCHOD"),
+                                        QStringLiteral("WKOREKTA"),
+                                        QStringLiteral("AKOREKTA"),
+                                        QStringLiteral("WPRZYCHOD1"),
+                                        QStringLiteral("WROZCHOD1"),
+                                        QStringLiteral("APRZYCHOD1"),
+                                        QStringLiteral("AROZCHOD1"),
+                                        QStringLiteral("WKOREKTA1"),
+                                        QStringLiteral("AKOREKTA1")};
     return kolumny;
 }
 
@@ -82,8 +94,8 @@ QString TLinieSrodkow::FieldName(int index) const {
 TKvnFieldKind TLinieSrodkow::FieldKind(int index) const {
     if (m_zapytanie)
         return m_zapytanie->FieldKind(index);
-    return index == kData  ? TKvnFieldKind::DateTime
-           : index == kTyp ? TKvnFieldKind::String
+    return index == kData   ? TKvnFieldKind::DateTime
+           : index == kTyp  ? TKvnFieldKind::String
            : index < kKwoty ? TKvnFieldKind::Integer
                             : TKvnFieldKind::Float;
 }

@@ -115,7 +115,8 @@ void TdmSrodki::DekretujPozycje(const QDate& A, const QDate& V) {
         symbol = Tx(dok, QStringLiteral("NR_DOKUM"));
     if (Typ_naliczenia == u"P")
         symbol = korektaVat ? Tx(h, QStringLiteral("VATORYGSYMBOL")) : Tx(h, QStringLiteral("SYMBOL"));
-    const QString opis = Tx(i, QStringLiteral("NAZWA")) + QStringLiteral(", ") + Tx(s, QStringLiteral("NR_INWENT"));
+    const QString opis =
+        Tx(i, QStringLiteral("NAZWA")) + QStringLiteral(", ") + Tx(s, QStringLiteral("NR_INWENT"));
     const int zaklad = In(dok, QStringLiteral("ZAKLAD"));
     const int firma = In(dok, QStringLiteral("FIRMA"));
 
@@ -128,7 +129,8 @@ void TdmSrodki::DekretujPozycje(const QDate& A, const QDate& V) {
         kontaWczytane = true;
         TKvnSqlQuery& q = Zapytanie("kontaDekretacji");
         TdmDataBase::GlobalRequired().QuickExecSQL(
-            q, {QStringLiteral("SELECT * FROM KontaSrodkow WHERE SrodekTrwaly = :s AND Rok = :r ORDER BY Lp")},
+            q,
+            {QStringLiteral("SELECT * FROM KontaSrodkow WHERE SrodekTrwaly = :s AND Rok = :r ORDER BY Lp")},
             {srodek, rok});
         for (; !q.Eof(); q.Next()) {
             TKontoSrodka k;
@@ -169,13 +171,15 @@ void TdmSrodki::DekretujPozycje(const QDate& A, const QDate& V) {
         if (const int jedenSrodek = warunek("Srodek").toInt(); jedenSrodek != 0 && jedenSrodek != srodek)
             continue;
         if (const QString typVatu = p.TypVatu.trimmed(); !typVatu.isEmpty()) {
-            const bool zgodny = (typVatu == u"-" && V < A) || (typVatu == u"0" && V == A) || (typVatu == u"+" && V > A);
+            const bool zgodny =
+                (typVatu == u"-" && V < A) || (typVatu == u"0" && V == A) || (typVatu == u"+" && V > A);
             if (!zgodny)
                 continue;
         }
         if (!p.DotyczyVat.trimmed().isEmpty() && p.DotyczyVat.trimmed() != Tx(h, QStringLiteral("VATTYP")))
             continue;
-        if (const QString korekta = warunek("KorektaVat"); !korekta.isEmpty() && (korekta == u"T") != korektaVat)
+        if (const QString korekta = warunek("KorektaVat");
+            !korekta.isEmpty() && (korekta == u"T") != korektaVat)
             continue;
         double Q = KwotaTypu(l, p.TypKwoty.trimmed(), plan);
         if (p.Znak.trimmed() == u"-")
@@ -209,20 +213,22 @@ void TdmSrodki::DekretujPozycje(const QDate& A, const QDate& V) {
         acc.Opis = opis;
         const auto post = [&](const QString& typ, int dotyczy, const QString& klucze, double kwota,
                               const QString& strona) {
-            acc.PozycjaKsiegowania(typ, dotyczy, klucze, 0, 0, 0, KvnCurrency::FromInteger(1), Kwota(kwota), QString(),
-                                   QString(), QDateTime(), KvnCurrency(), QString(), strona);
+            acc.PozycjaKsiegowania(typ, dotyczy, klucze, 0, 0, 0, KvnCurrency::FromInteger(1), Kwota(kwota),
+                                   QString(), QString(), QDateTime(), KvnCurrency(), QString(), strona);
         };
         const QString typ = p.TypDotyczy.trimmed();
         if (operacja == u"KEM" || operacja == u"KER") {
             TKvnSqlQuery& q = Zapytanie("ewidencjaDekretacji");
-            OtworzEwidencjePomocnicza(q, p.Ewidencja.trimmed(), rok, operacja == u"KEM" ? miesiac : 1, miesiac);
+            OtworzEwidencjePomocnicza(q, p.Ewidencja.trimmed(), rok, operacja == u"KEM" ? miesiac : 1,
+                                      miesiac);
             acc.Kwota = Kwota(acc.Kwota.ToDouble() + Q);
             for (; q.Active() && !q.Eof(); q.Next()) {
                 const double ilosc = LiczbaRzeczywistaKolumny(q, QStringLiteral("ILOSC"));
                 if (ilosc > 0 || (operacja == u"KER" && ilosc < 0))
-                    acc.PozycjaKsiegowania(QStringLiteral("M"), LiczbaKolumny(q, QStringLiteral("ZAKLAD")), p.Klucze, 0,
-                                           0, 0, KvnCurrency::FromDouble(ilosc), KvnCurrency(), QString(), QString(),
-                                           QDateTime(), KvnCurrency(), QString(), QString());
+                    acc.PozycjaKsiegowania(QStringLiteral("M"), LiczbaKolumny(q, QStringLiteral("ZAKLAD")),
+                                           p.Klucze, 0, 0, 0, KvnCurrency::FromDouble(ilosc), KvnCurrency(),
+                                           QString(), QString(), QDateTime(), KvnCurrency(), QString(),
+                                           QString());
             }
             continue;
         }
@@ -237,7 +243,8 @@ void TdmSrodki::DekretujPozycje(const QDate& A, const QDate& V) {
             }
             const auto reszta = [&](const TKontoSrodka* ostatni, double Jd, bool zeStrona) {
                 if (ostatni && R2(Q - Jd) != 0 && !ostatni->klucze.isEmpty())
-                    post(ostatni->typ, ostatni->dotyczy, ostatni->klucze, R2(Q - Jd), zeStrona ? ostatni->strona : QString());
+                    post(ostatni->typ, ostatni->dotyczy, ostatni->klucze, R2(Q - Jd),
+                         zeStrona ? ostatni->strona : QString());
             };
             if (!rows.empty() && suma == 100 && !zRejestremM) {
                 double Sk = 0, Jk = 0;
@@ -259,10 +266,10 @@ void TdmSrodki::DekretujPozycje(const QDate& A, const QDate& V) {
                     std::vector<std::pair<const TKontoSrodka*, double>> wybrane;
                     for (const TKontoSrodka& k : rows)
                         if (k.typ == u"M" && k.dotyczy > 0 && (stronaM ? k.strona == u"M" : k.StronaW())) {
-                            const double udzial =
-                                k.ewidencja.isEmpty()
-                                    ? k.procent
-                                    : WartoscEwidencjiPomocniczej(k.ewidencja, k.dotyczy, true, A, A.addMonths(1));
+                            const double udzial = k.ewidencja.isEmpty()
+                                                      ? k.procent
+                                                      : WartoscEwidencjiPomocniczej(k.ewidencja, k.dotyczy,
+                                                                                    true, A, A.addMonths(1));
                             wybrane.emplace_back(&k, udzial);
                         }
                     if (wybrane.empty())
@@ -327,7 +334,8 @@ void TdmSrodki::DekretujPozycje(const QDate& A, const QDate& V) {
         if (typ == u"M" && p.Dotyczy == 0 && operacja == u"Ksg") {
             const QString t = p.TypKwoty.trimmed();
             const bool zPoczatkowej = Typ_naliczenia == u"-" && (t == u"_W-" || t == u"_A-");
-            post(QStringLiteral("M"), zPoczatkowej ? In(dok, QStringLiteral("ZAKLAD_POCH")) : zaklad, p.Klucze, Q, QString());
+            post(QStringLiteral("M"), zPoczatkowej ? In(dok, QStringLiteral("ZAKLAD_POCH")) : zaklad,
+                 p.Klucze, Q, QString());
         } else if (typ == u"M" && p.Dotyczy > 0) {
             post(typ, p.Dotyczy, p.Klucze, Q, QString());
         } else if ((typ == u"K" || typ == u"C") && p.Dotyczy == 0 && firma > 0) {

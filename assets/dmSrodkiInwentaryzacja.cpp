@@ -44,7 +44,8 @@ QString OpisInwentaryzacji(const KvnDataSet& d, const char* nr, const char* typ)
     QString opis = Tx(d, QString::fromLatin1(nr)) + u'/';
     if (const QString t = Tx(d, QString::fromLatin1(typ)); !t.isEmpty())
         opis += t + u'/';
-    return opis + QString::number(In(d, QStringLiteral("MIESIAC"))) + u'/' + QString::number(In(d, QStringLiteral("ROK")));
+    return opis + QString::number(In(d, QStringLiteral("MIESIAC"))) + u'/' +
+           QString::number(In(d, QStringLiteral("ROK")));
 }
 
 // The money of a count: the gross of the register's value, the unit value, and the surplus or
@@ -65,29 +66,36 @@ void TdmSrodki::UstawZdarzeniaInwentaryzacji() {
     using namespace KvnFieldTypes;
     TKvnClientDataSet& h = *m_inwentaryzacja;
     h.KvnCalcMode = kvncmOnDataSet;
-    AddFields(h, {{"OpisZakladu", S, 40}, {"OpisDokumentu", S, 40}}, KvnFieldKind::Calculated, KvnAddFields::Missing);
+    AddFields(h, {{"OpisZakladu", S, 40}, {"OpisDokumentu", S, 40}}, KvnFieldKind::Calculated,
+              KvnAddFields::Missing);
     h.OnCalcFields = [this](KvnDataSet& d) {
         const int zaklad = In(d, QStringLiteral("ZAKLAD"));
         auto it = m_opisy.find({QStringLiteral("M"), zaklad});
         if (it == m_opisy.end())
-            it = m_opisy.emplace(std::make_pair(QStringLiteral("M"), zaklad), OpisObiektu(QStringLiteral("M"), zaklad)).first;
+            it = m_opisy
+                     .emplace(std::make_pair(QStringLiteral("M"), zaklad),
+                              OpisObiektu(QStringLiteral("M"), zaklad))
+                     .first;
         UstawJesliJest(d, QStringLiteral("OpisZakladu"), it->second);
         UstawJesliJest(d, QStringLiteral("OpisDokumentu"), OpisInwentaryzacji(d, "NR_DOKUM", "TYPSRODKOW"));
     };
     h.BeforePost = [this](KvnDataSet& d) {
-        P(d, QStringLiteral("NR_DOKUM")).SetAsString(PadLeft(Tx(d, QStringLiteral("NR_DOKUM")), kDlugoscNumeru, u' '));
+        P(d, QStringLiteral("NR_DOKUM"))
+            .SetAsString(PadLeft(Tx(d, QStringLiteral("NR_DOKUM")), kDlugoscNumeru, u' '));
         if (TdmDataBase::GlobalRequired().IsRecord(
                 Zapytanie("inwentaryzacjaNumer"),
-                {QStringLiteral("SELECT FIRST 1 1 FROM InwentaryzacjaSrodkow WHERE Rok = :r AND Miesiac = :m AND"),
+                {QStringLiteral(
+                     "SELECT FIRST 1 1 FROM InwentaryzacjaSrodkow WHERE Rok = :r AND Miesiac = :m AND"),
                  QStringLiteral("  COALESCE(TypSrodkow, '') = :t AND TRIM(Nr_dokum) = :n AND Klucz <> :k")},
                 {In(d, QStringLiteral("ROK")), In(d, QStringLiteral("MIESIAC")), TypInwentaryzacji(d),
                  Tx(d, QStringLiteral("NR_DOKUM")), In(d, QStringLiteral("KLUCZ"))}))
             throw EKvnError(QStringLiteral("Powtórzenie numeru dokumentu"));
     };
     h.BeforeDelete = [this](KvnDataSet& d) {
-        TdmDataBase::GlobalRequired().QuickExecSQL(Zapytanie("inwentaryzacjaUsun"),
-                                                   {QStringLiteral("DELETE FROM PozycjeInwSrodkow WHERE Dokument = :k")},
-                                                   {In(d, QStringLiteral("KLUCZ"))});
+        TdmDataBase::GlobalRequired().QuickExecSQL(
+            Zapytanie("inwentaryzacjaUsun"),
+            {QStringLiteral("DELETE FROM PozycjeInwSrodkow WHERE Dokument = :k")},
+            {In(d, QStringLiteral("KLUCZ"))});
     };
 
     TKvnClientDataSet& l = *m_pozycjeInwent;
@@ -116,20 +124,24 @@ void TdmSrodki::UstawZdarzeniaInwentaryzacji() {
         }
         if (TdmDataBase::GlobalRequired().IsRecord(
                 Zapytanie("inwentaryzacjaSrodek"),
-                {QStringLiteral("SELECT FIRST 1 1 FROM PozycjeInwSrodkow P JOIN InwentaryzacjaSrodkow N ON N.Klucz = P.Dokument"),
+                {QStringLiteral("SELECT FIRST 1 1 FROM PozycjeInwSrodkow P JOIN InwentaryzacjaSrodkow N ON "
+                                "N.Klucz = P.Dokument"),
                  QStringLiteral("WHERE P.SrodekWEwidencji = :s AND N.Rok = :r AND N.Miesiac = :m AND"),
                  QStringLiteral("  NOT (P.Dokument = :d AND P.Pozycja = :p)")},
-                {srodek, In(*m_inwentaryzacja, QStringLiteral("ROK")), In(*m_inwentaryzacja, QStringLiteral("MIESIAC")),
-                 In(d, QStringLiteral("DOKUMENT")), In(d, QStringLiteral("POZYCJA"))}))
+                {srodek, In(*m_inwentaryzacja, QStringLiteral("ROK")),
+                 In(*m_inwentaryzacja, QStringLiteral("MIESIAC")), In(d, QStringLiteral("DOKUMENT")),
+                 In(d, QStringLiteral("POZYCJA"))}))
             throw EKvnError(QStringLiteral("Środek jest już wpisany do inwentaryzacji za bieżący miesiąc"));
     };
 
     TKvnClientDataSet& r = *m_rozliczenieInwent;
     r.KvnCalcMode = kvncmOnDataSet;
-    std::vector<KvnFieldSpec> pola = {{"OpisDokumentu", S, 40},   {"Brutto", F, 0},       {"Nadwyzki", F, 0},
-                                      {"Niedobory", F, 0},        {"Wartosc_ewid", F, 0}, {"OpisRodzaju", S, 60},
-                                      {"OpisKlasyfikacji", S, 100}, {"Poziom1", S, 100},  {"Poziom2", S, 100},
-                                      {"Brutto1", F, 0},          {"Wart_srodka", F, 0},  {"Amort_srodka", F, 0},
+    std::vector<KvnFieldSpec> pola = {{"OpisDokumentu", S, 40},     {"Brutto", F, 0},
+                                      {"Nadwyzki", F, 0},           {"Niedobory", F, 0},
+                                      {"Wartosc_ewid", F, 0},       {"OpisRodzaju", S, 60},
+                                      {"OpisKlasyfikacji", S, 100}, {"Poziom1", S, 100},
+                                      {"Poziom2", S, 100},          {"Brutto1", F, 0},
+                                      {"Wart_srodka", F, 0},        {"Amort_srodka", F, 0},
                                       {"Ewid_srodka", I, 0}};
     for (const KvnFieldSpec& p : PolaSrodka())
         pola.push_back(p);
@@ -138,11 +150,13 @@ void TdmSrodki::UstawZdarzeniaInwentaryzacji() {
     r.OnFilterRecord = [this](KvnDataSet& d, bool& accept) { accept = RozliczenieInwentFiltr(d); };
 }
 
-// --- Inventories -----------------------------------------------------------------------------------------------
+// --- Inventories
+// -----------------------------------------------------------------------------------------------
 
 void TdmSrodki::InwentaryzacjaOtwarcie(int AKlucz) {
     m_inwentaryzacja->Close();
-    m_inwentaryzacja->QuickExecSQL({QStringLiteral("SELECT * FROM InwentaryzacjaSrodkow WHERE Klucz = :k")}, {AKlucz});
+    m_inwentaryzacja->QuickExecSQL({QStringLiteral("SELECT * FROM InwentaryzacjaSrodkow WHERE Klucz = :k")},
+                                   {AKlucz});
     m_pozycjeInwent->Close();
     m_pozycjeInwent->QuickExecSQL(
         {QStringLiteral("SELECT * FROM PozycjeInwSrodkow WHERE Dokument = :k ORDER BY Pozycja")}, {AKlucz});
@@ -165,11 +179,16 @@ void TdmSrodki::InwentaryzacjaAppend(int AZaklad) {
     P(h, QStringLiteral("ROK")).SetAsInteger(m_rok);
     P(h, QStringLiteral("MIESIAC")).SetAsInteger(m_miesiac);
     P(h, QStringLiteral("ZAKLAD")).SetAsInteger(AZaklad);
-    P(h, QStringLiteral("TYPSRODKOW")).SetAsString(CzyWyposazenie ? QStringLiteral("W") : QStringLiteral("S"));
+    P(h, QStringLiteral("TYPSRODKOW"))
+        .SetAsString(CzyWyposazenie ? QStringLiteral("W") : QStringLiteral("S"));
     const QDate dzis = KvnClock::Instance().Now().date();
     const QDate pocz = PeriodFirstDay(m_rok, m_miesiac);
     const QDate kon = PeriodLastDay(m_rok, m_miesiac);
-    P(h, QStringLiteral("DATA_WYST")).SetAsDateTime((dzis < pocz ? pocz : dzis > kon ? kon : dzis).startOfDay());
+    P(h, QStringLiteral("DATA_WYST"))
+        .SetAsDateTime((dzis < pocz  ? pocz
+                        : dzis > kon ? kon
+                                     : dzis)
+                           .startOfDay());
     PobierzNumerInwentaryzacji();
 }
 
@@ -189,7 +208,7 @@ void TdmSrodki::PobierzNumerInwentaryzacji() {
 
 void TdmSrodki::InwentaryzacjaZapisz() {
     KvnDataSet& h = *m_inwentaryzacja;
-    if (!Edytowany(h))
+    if (!Edytowany(h) && m_inwentaryzacja->ChangeCount() == 0)
         return;
     WTransakcji(this, [&] {
         // A new inventory takes its number from the series' counter, locked until the transaction
@@ -244,7 +263,8 @@ void TdmSrodki::PozycjeInwentAppend() {
     const int dokument = In(*m_inwentaryzacja, QStringLiteral("KLUCZ"));
     TKvnSqlQuery& q = Zapytanie("inwentaryzacjaPozycja");
     TdmDataBase::GlobalRequired().QuickExecSQL(
-        q, {QStringLiteral("SELECT MAX(Pozycja) AS POZYCJA FROM PozycjeInwSrodkow WHERE Dokument = :d")}, {dokument});
+        q, {QStringLiteral("SELECT MAX(Pozycja) AS POZYCJA FROM PozycjeInwSrodkow WHERE Dokument = :d")},
+        {dokument});
     const int pozycja = q.Eof() ? 0 : LiczbaKolumny(q, QStringLiteral("POZYCJA"));
     KvnDataSet& l = *m_pozycjeInwent;
     l.Append();
@@ -255,7 +275,7 @@ void TdmSrodki::PozycjeInwentAppend() {
 }
 
 void TdmSrodki::PozycjeInwentZapisz() {
-    if (!Edytowany(*m_pozycjeInwent))
+    if (!Edytowany(*m_pozycjeInwent) && m_pozycjeInwent->ChangeCount() == 0)
         return;
     WTransakcji(this, [this] { KvnRegisterDataSet(this, *m_pozycjeInwent).Save(); });
 }
@@ -275,7 +295,8 @@ void TdmSrodki::RozniceInwentaryzacyjne(int AZakresRoznicInwent) {
     m_pozycjeInwent->SetFiltered(AZakresRoznicInwent > 0);
 }
 
-// --- The settlement -----------------------------------------------------------------------------------------------
+// --- The settlement
+// -----------------------------------------------------------------------------------------------
 
 void TdmSrodki::RozlInwentWgStanu(const QString& AStan, bool AFiltrujZawsze) {
     m_rozliczenieInwent->Close();
@@ -284,12 +305,12 @@ void TdmSrodki::RozlInwentWgStanu(const QString& AStan, bool AFiltrujZawsze) {
 }
 
 void TdmSrodki::RozliczenieInwentOtwarcie(const TKvnOpenDataObject& o) {
-    const QString porzadek = PorzadekListy(Tekst(o, "SrodkiOrder"), QStringLiteral("I.Nazwa"),
-                                           {QStringLiteral("I.Nazwa"), QStringLiteral("I.Grupa"), QStringLiteral("I.Sww"),
-                                            QStringLiteral("S.Nr_inwent"), QStringLiteral("S.Zaklad"),
-                                            QStringLiteral("Z.Nazwa"), QStringLiteral("N.Nr_dokum"),
-                                            QStringLiteral("L.Pozycja"), QStringLiteral("L.Innysrodek")},
-                                           QStringLiteral("Niepoprawny porządek rozliczenia inwentaryzacji: "));
+    const QString porzadek = PorzadekListy(
+        Tekst(o, "SrodkiOrder"), QStringLiteral("I.Nazwa"),
+        {QStringLiteral("I.Nazwa"), QStringLiteral("I.Grupa"), QStringLiteral("I.Sww"),
+         QStringLiteral("S.Nr_inwent"), QStringLiteral("S.Zaklad"), QStringLiteral("Z.Nazwa"),
+         QStringLiteral("N.Nr_dokum"), QStringLiteral("L.Pozycja"), QStringLiteral("L.Innysrodek")},
+        QStringLiteral("Niepoprawny porządek rozliczenia inwentaryzacji: "));
     FZakresRoznicRozliczInwent = Liczba(o, "ZakresRoznicInwent");
     FZgodnoscZakladowRozliczInwent = Liczba(o, "ZgodnoscZakladowInwent");
     const bool wyposazenie = Logiczne(o, "Wyposazenie");
@@ -302,35 +323,38 @@ void TdmSrodki::RozliczenieInwentOtwarcie(const TKvnOpenDataObject& o) {
         warS << w;
     // The counted side: the lines of the period's inventories of the kind.
     QVariantList parL = {rok, miesiac, wyposazenie ? QStringLiteral("W") : QStringLiteral("S")};
-    QStringList sql = {
-        QStringLiteral("SELECT R.*,"),
-        QStringLiteral("  L.ROK, L.MIESIAC, L.NR_DOKUM, L.DATA_WYST, L.NAZWA_INW, L.IN_ZAKLAD, L.TYPSRODKOW,"),
-        QStringLiteral("  L.DOKUMENT, L.POZYCJA, L.SRODEKWEWIDENCJI, L.INNYSRODEK, L.ILOSC_1, L.WARTOSC,"),
-        QStringLiteral("  L.AMORTYZACJA_1, L.NR_INWENT_1, L.EWIDENCJA"),
-        QStringLiteral("FROM (SELECT I.Klucz AS I_KLUCZ, I.Grupa, I.Symbol, I.Nazwa, I.Producent, I.Opis, I.Sww, S.*,"),
-        QStringLiteral("    Z.Nazwa AS Z_NAZWA, O.Nazwisko, O.Imie"),
-        QStringLiteral("  FROM Indeks I JOIN SrodkiTrwale S ON S.Srodek = I.Klucz"),
-        QStringLiteral("  LEFT JOIN Zaklady Z ON Z.Klucz = S.Zaklad"),
-        QStringLiteral("  LEFT JOIN Osoby O ON O.Klucz = S.Odpowiedzialny")};
     const QStringList warunkiRejestru = warS;
-    sql << QStringLiteral("  WHERE ") + warunkiRejestru.join(QStringLiteral(" AND ")) + QStringLiteral(") R");
-    sql << QStringLiteral("FULL OUTER JOIN (SELECT N.Rok, N.Miesiac, N.Nr_dokum, N.Data_wyst, ZN.Nazwa AS NAZWA_INW,")
-        << QStringLiteral("    N.Zaklad AS IN_ZAKLAD, N.TypSrodkow, P.Dokument, P.Pozycja, P.SrodekWEwidencji, P.InnySrodek,")
-        << QStringLiteral("    P.Ilosc AS ILOSC_1, P.Wartosc, P.Amortyzacja AS AMORTYZACJA_1, P.Nr_inwent AS NR_INWENT_1,")
-        << QStringLiteral("    P.Ewidencja")
-        << QStringLiteral("  FROM PozycjeInwSrodkow P JOIN InwentaryzacjaSrodkow N ON N.Klucz = P.Dokument")
-        << QStringLiteral("  LEFT JOIN Zaklady ZN ON ZN.Klucz = N.Zaklad")
-        << QStringLiteral("  WHERE N.Rok = :rok AND N.Miesiac = :miesiac AND COALESCE(N.TypSrodkow, '') IN ('', :typ)) L")
-        << QStringLiteral("  ON L.SrodekWEwidencji = R.KLUCZ");
-    // An asset counted in the period but outside the conditions shows as counted without its
-    // record; a line of an item outside the register passes always.
-    QVariantList par = parS + parL;
-    QStringList warunki;
+    QStringList sql = {
+        QStringLiteral(
+            "SELECT I.Klucz AS I_KLUCZ, I.Grupa, I.Symbol, I.Nazwa, I.Producent, I.Opis, I.Sww, S.*,"),
+        QStringLiteral("  Z.Nazwa AS Z_NAZWA, O.Nazwisko, O.Imie, L.*"),
+        QStringLiteral("FROM Indeks I JOIN SrodkiTrwale S ON S.Srodek = I.Klucz"),
+        QStringLiteral("LEFT JOIN Zaklady Z ON Z.Klucz = S.Zaklad"),
+        QStringLiteral("LEFT JOIN Osoby O ON O.Klucz = S.Odpowiedzialny"),
+        QStringLiteral(
+            "FULL OUTER JOIN (SELECT N.Rok, N.Miesiac, N.Nr_dokum, N.Data_wyst, ZN.Nazwa AS NAZWA_INW,"),
+        QStringLiteral("    N.Zaklad AS IN_ZAKLAD, N.TypSrodkow, P.Dokument, P.Pozycja, P.SrodekWEwidencji, "
+                       "P.InnySrodek,"),
+        QStringLiteral(
+            "    P.Ilosc AS ILOSC_1, P.Wartosc, P.Amortyzacja AS AMORTYZACJA_1, P.Nr_inwent AS NR_INWENT_1,"),
+        QStringLiteral("    P.Ewidencja"),
+        QStringLiteral("  FROM PozycjeInwSrodkow P JOIN InwentaryzacjaSrodkow N ON N.Klucz = P.Dokument"),
+        QStringLiteral("  LEFT JOIN Zaklady ZN ON ZN.Klucz = N.Zaklad"),
+        QStringLiteral(
+            "  WHERE N.Rok = :rok AND N.Miesiac = :miesiac AND COALESCE(N.TypSrodkow, '') IN ('', :typ)) L"),
+        QStringLiteral("  ON L.SrodekWEwidencji = S.Klucz")};
+    // A line of an item outside the register passes always; an asset, with or without a line,
+    // only when the conditions hold for it.
+    QVariantList par = parL;
+    QStringList warunki = {
+        QStringLiteral("((S.Klucz IS NULL AND COALESCE(L.SrodekWEwidencji, 0) <= 0) OR (S.Klucz IS "
+                       "NOT NULL AND ") +
+        warunkiRejestru.join(QStringLiteral(" AND ")) + QStringLiteral("))")};
+    par << parS;
     if (const int zaklad = Liczba(o, "ZakladSrodka"); zaklad > 0) {
-        warunki << QStringLiteral("(R.Zaklad = :zs OR L.IN_ZAKLAD = :zi)");
+        warunki << QStringLiteral("(S.Zaklad = :zs OR L.IN_ZAKLAD = :zi)");
         par << zaklad << zaklad;
     }
-    warunki << QStringLiteral("(R.KLUCZ IS NOT NULL OR COALESCE(L.SrodekWEwidencji, 0) <= 0)");
     if (const QString s = Tekst(o, "Sql"); !s.isEmpty()) {
         warunki << u'(' + s + u')';
         for (const QString& linia : Tekst(o, "SqlParams").split(u'\n', Qt::SkipEmptyParts))
@@ -338,9 +362,7 @@ void TdmSrodki::RozliczenieInwentOtwarcie(const TKvnOpenDataObject& o) {
     }
     sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral("\n  AND "));
     QString order = porzadek;
-    order.replace(QStringLiteral("I."), QStringLiteral("R.")).replace(QStringLiteral("S."), QStringLiteral("R."));
-    order.replace(QStringLiteral("Z.Nazwa"), QStringLiteral("R.Z_NAZWA")).replace(QStringLiteral("N."), QStringLiteral("L."));
-    order.replace(QStringLiteral("L.Pozycja"), QStringLiteral("L.POZYCJA"));
+    order.replace(QStringLiteral("N."), QStringLiteral("L."));
     sql << QStringLiteral("ORDER BY ") + order;
     TKvnClientDataSet& d = *m_rozliczenieInwent;
     d.Close();
@@ -367,10 +389,12 @@ void TdmSrodki::RozliczenieInwentOblicz(KvnDataSet& d) {
         m_biezacyOdczyt = nullptr;
         for (const auto& [pole, wartosc] : sumy.Wartosci)
             UstawJesliJest(d, pole, wartosc);
-        UstawJesliJest(d, QStringLiteral("DataDostawy"), sumy.DataDostawy.isValid() ? QVariant(sumy.DataDostawy) : QVariant());
+        UstawJesliJest(d, QStringLiteral("DataDostawy"),
+                       sumy.DataDostawy.isValid() ? QVariant(sumy.DataDostawy) : QVariant());
         UstawJesliJest(d, QStringLiteral("DataLikwidacji"),
                        sumy.DataLikwidacji.isValid() ? QVariant(sumy.DataLikwidacji) : QVariant());
-        UstawKwote(d, QStringLiteral("Brutto1"), Fl(d, QStringLiteral("WART_BO1")) + Fl(d, QStringLiteral("WART_BIEZACA1")));
+        UstawKwote(d, QStringLiteral("Brutto1"),
+                   Fl(d, QStringLiteral("WART_BO1")) + Fl(d, QStringLiteral("WART_BIEZACA1")));
     }
     double wartosc = 0, amortyzacja = 0;
     int ewidencja = 0;
@@ -396,7 +420,8 @@ void TdmSrodki::RozliczenieInwentOblicz(KvnDataSet& d) {
     const QString opisRodzaju = OpisRodzajuIKlasyfikacji(d, klasyfikacja);
     UstawJesliJest(d, QStringLiteral("OpisRodzaju"), opisRodzaju);
     UstawJesliJest(d, QStringLiteral("OpisKlasyfikacji"), klasyfikacja);
-    const int poziom = m_rozliczenieInwent->KvnDataSetCustomState().ReadAsInteger(kCalculate, QStringLiteral("GRUPOWANIE"), 0);
+    const int poziom = m_rozliczenieInwent->KvnDataSetCustomState().ReadAsInteger(
+        kCalculate, QStringLiteral("GRUPOWANIE"), 0);
     const QString grupa = Tx(d, QStringLiteral("GRUPA")) + u' ' + opisRodzaju;
     const auto poziomy = [&d](const QString& p1, const QString& p2) {
         UstawJesliJest(d, QStringLiteral("Poziom1"), p1);

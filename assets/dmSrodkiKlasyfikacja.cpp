@@ -37,8 +37,9 @@ void TdmSrodki::KlasyfikacjaOtwarcie(const QString& AGrupa) {
     if (AGrupa.trimmed().isEmpty())
         d.QuickExecSQL({QStringLiteral("SELECT * FROM KlasyfikacjaSrodkow ORDER BY Grupa, Kst")});
     else
-        d.QuickExecSQL({QStringLiteral("SELECT * FROM KlasyfikacjaSrodkow WHERE Grupa = :g ORDER BY Grupa, Kst")},
-                       {AGrupa.trimmed()});
+        d.QuickExecSQL(
+            {QStringLiteral("SELECT * FROM KlasyfikacjaSrodkow WHERE Grupa = :g ORDER BY Grupa, Kst")},
+            {AGrupa.trimmed()});
 }
 
 void TdmSrodki::KlasyfikacjaAppend(const QString& AGrupa) {
@@ -51,7 +52,7 @@ void TdmSrodki::KlasyfikacjaAppend(const QString& AGrupa) {
 }
 
 void TdmSrodki::KlasyfikacjaZapisz() {
-    if (!Edytowany(*m_klasyfikacja))
+    if (!Edytowany(*m_klasyfikacja) && m_klasyfikacja->ChangeCount() == 0)
         return;
     WTransakcji(this, [this] { KvnRegisterDataSet(this, *m_klasyfikacja).Save(); });
     m_klasyfikacjeWczytane = false;
@@ -111,7 +112,7 @@ void TdmSrodki::KontaSrodkowAppend(int ASrodek, int ARok) {
 }
 
 void TdmSrodki::KontaSrodkowZapisz() {
-    if (!Edytowany(*m_kontaSrodkow))
+    if (!Edytowany(*m_kontaSrodkow) && m_kontaSrodkow->ChangeCount() == 0)
         return;
     WTransakcji(this, [this] { KvnRegisterDataSet(this, *m_kontaSrodkow).Save(); });
 }
@@ -145,18 +146,20 @@ QString TdmSrodki::WarunkiSrodkow(const TKvnOpenDataObject& o, QVariantList& par
             dodaj(QStringLiteral("S.Ksiegowosc IN (") + znaczniki.join(QStringLiteral(", ")) + u')');
     }
     const bool wyposazenie = Logiczne(o, "Wyposazenie");
-    dodaj(wyposazenie ? QStringLiteral("S.Ksiegowosc = :wyp") : QStringLiteral("COALESCE(S.Ksiegowosc, '') <> :wyp"));
+    dodaj(wyposazenie ? QStringLiteral("S.Ksiegowosc = :wyp")
+                      : QStringLiteral("COALESCE(S.Ksiegowosc, '') <> :wyp"));
     par << QStringLiteral("2");
     // A name is found by its beginning with a capital, by the text anywhere as typed or in
     // capitals, and in a name written in capitals.
     if (const QString nazwa = Tekst(o, "NazwaSrodka"); !nazwa.isEmpty()) {
-        dodaj(QStringLiteral("(I.Nazwa LIKE :n1 OR I.Nazwa LIKE :n2 OR I.Nazwa LIKE :n3 OR UPPER(I.Nazwa) LIKE :n4)"));
+        dodaj(QStringLiteral(
+            "(I.Nazwa LIKE :n1 OR I.Nazwa LIKE :n2 OR I.Nazwa LIKE :n3 OR UPPER(I.Nazwa) LIKE :n4)"));
         par << CapitalizeFirst(nazwa) + u'%' << u'%' + nazwa + u'%' << u'%' + nazwa.toUpper() + u'%'
             << u'%' + nazwa.toUpper() + u'%';
     }
     if (const QString nr = Tekst(o, "NrInwentSrodka"); !nr.isEmpty()) {
-        dodaj(QStringLiteral(
-            "(S.Nr_inwent LIKE :i1 OR S.Nr_inwent LIKE :i2 OR S.Nr_inwent LIKE :i3 OR UPPER(S.Nr_inwent) LIKE :i4)"));
+        dodaj(QStringLiteral("(S.Nr_inwent LIKE :i1 OR S.Nr_inwent LIKE :i2 OR S.Nr_inwent LIKE :i3 OR "
+                             "UPPER(S.Nr_inwent) LIKE :i4)"));
         par << CapitalizeFirst(nr) + u'%' << nr + u'%' << nr.toUpper() + u'%' << nr.toUpper() + u'%';
     }
     const auto rowne = [&](const char* nazwa, const char* kolumna) {
@@ -188,15 +191,17 @@ QString TdmSrodki::WarunkiSrodkow(const TKvnOpenDataObject& o, QVariantList& par
     return w;
 }
 
-// --- Events of the classification and accounts ---------------------------------------------------------------
+// --- Events of the classification and accounts
+// ---------------------------------------------------------------
 
 void TdmSrodki::UstawZdarzeniaKlasyfikacji() {
     using namespace KvnFieldTypes;
     m_klasyfikacja->KvnCalcMode = kvncmOnDataSet;
     AddFields(*m_klasyfikacja, {{"OpisGrupy", S, 50}}, KvnFieldKind::Calculated, KvnAddFields::Missing);
     m_klasyfikacja->OnCalcFields = [this](KvnDataSet& d) {
-        UstawJesliJest(d, QStringLiteral("OpisGrupy"),
-                       ParametryPodmiotu().ReadAsString(QStringLiteral("GrupySrodkow"), Tx(d, QStringLiteral("GRUPA"))));
+        UstawJesliJest(
+            d, QStringLiteral("OpisGrupy"),
+            ParametryPodmiotu().ReadAsString(QStringLiteral("GrupySrodkow"), Tx(d, QStringLiteral("GRUPA"))));
     };
     m_klasyfikacja->BeforePost = [this](KvnDataSet& d) {
         const QString grupa = Tx(d, QStringLiteral("GRUPA"));
@@ -210,8 +215,9 @@ void TdmSrodki::UstawZdarzeniaKlasyfikacji() {
         // A code that is already there would make the name looked up by group and code ambiguous:
         // refused when a row is added and when an edit moves a row onto another's code.
         const bool nowy = d.State() == KvnDataSetState::Insert;
-        const bool zmianaKodu = !nowy && (P(d, QStringLiteral("GRUPA")).OldValue().toString().trimmed() != grupa ||
-                                          P(d, QStringLiteral("KST")).OldValue().toString().trimmed() != kst);
+        const bool zmianaKodu =
+            !nowy && (P(d, QStringLiteral("GRUPA")).OldValue().toString().trimmed() != grupa ||
+                      P(d, QStringLiteral("KST")).OldValue().toString().trimmed() != kst);
         if ((nowy || zmianaKodu) &&
             TdmDataBase::GlobalRequired().IsRecord(
                 Zapytanie("klasyfikacjaPowtorzenie"),
@@ -247,9 +253,9 @@ void TdmSrodki::UstawZdarzeniaKlasyfikacji() {
             return;
         QString symbol, nazwa, anazwa, bilans;
         bool ewidencja = false;
-        m_roczne->PlanKont().SymbolNazwaKonta(Tx(d, QStringLiteral("KLUCZE")), Tx(d, QStringLiteral("TYPDOTYCZY")),
-                                              In(d, QStringLiteral("DOTYCZY")), symbol, nazwa, anazwa, bilans,
-                                              ewidencja, true, true);
+        m_roczne->PlanKont().SymbolNazwaKonta(
+            Tx(d, QStringLiteral("KLUCZE")), Tx(d, QStringLiteral("TYPDOTYCZY")),
+            In(d, QStringLiteral("DOTYCZY")), symbol, nazwa, anazwa, bilans, ewidencja, true, true);
         UstawJesliJest(d, QStringLiteral("SymbolKonta"), symbol);
         UstawJesliJest(d, QStringLiteral("NazwaKonta"), nazwa);
     };

@@ -29,27 +29,27 @@ const QString kCalculate = QStringLiteral("CALCULATE");
 
 // The columns a caller may sort the asset list by.
 const QStringList kKolumnySrodkow = {
-    QStringLiteral("I.Nazwa"),     QStringLiteral("I.Grupa"),      QStringLiteral("I.Symbol"),
-    QStringLiteral("I.Sww"),       QStringLiteral("I.Producent"),  QStringLiteral("S.Nr_inwent"),
-    QStringLiteral("S.Klucz"),     QStringLiteral("S.Zaklad"),     QStringLiteral("S.Stan"),
-    QStringLiteral("S.Data_zak"),  QStringLiteral("S.Ksiegowosc"), QStringLiteral("S.Polozenie"),
-    QStringLiteral("S.Podzial"),   QStringLiteral("S.Zestaw"),     QStringLiteral("S.Data_p_uzytk"),
-    QStringLiteral("Z.Nazwa"),     QStringLiteral("F.Nazwa"),      QStringLiteral("O.Nazwisko"),
-    QStringLiteral("O.Imie"),      QStringLiteral("Z_Nazwa"),      QStringLiteral("F_Nazwa")};
+    QStringLiteral("I.Nazwa"),    QStringLiteral("I.Grupa"),      QStringLiteral("I.Symbol"),
+    QStringLiteral("I.Sww"),      QStringLiteral("I.Producent"),  QStringLiteral("S.Nr_inwent"),
+    QStringLiteral("S.Klucz"),    QStringLiteral("S.Zaklad"),     QStringLiteral("S.Stan"),
+    QStringLiteral("S.Data_zak"), QStringLiteral("S.Ksiegowosc"), QStringLiteral("S.Polozenie"),
+    QStringLiteral("S.Podzial"),  QStringLiteral("S.Zestaw"),     QStringLiteral("S.Data_p_uzytk"),
+    QStringLiteral("Z.Nazwa"),    QStringLiteral("F.Nazwa"),      QStringLiteral("O.Nazwisko"),
+    QStringLiteral("O.Imie"),     QStringLiteral("Z_Nazwa"),      QStringLiteral("F_Nazwa")};
 
 // The columns a caller may sort the document lists by.
 const QStringList kKolumnyDokumentow = {
-    QStringLiteral("D.Data_wyst"), QStringLiteral("D.Klucz"),      QStringLiteral("D.Nr_dokum"),
-    QStringLiteral("D.Rok"),       QStringLiteral("D.Miesiac"),    QStringLiteral("D.Typ_naliczenia"),
-    QStringLiteral("D.Typ_dokum"), QStringLiteral("D.Zaklad"),     QStringLiteral("D.Firma"),
-    QStringLiteral("P.Pozycja"),   QStringLiteral("S.Nr_inwent"),  QStringLiteral("I.Nazwa"),
-    QStringLiteral("ZK.Nazwa"),    QStringLiteral("ZS.Nazwa"),     QStringLiteral("F.Nazwa"),
-    QStringLiteral("ZK_Nazwa"),    QStringLiteral("ZS_Nazwa"),     QStringLiteral("F_Nazwa")};
+    QStringLiteral("D.Data_wyst"), QStringLiteral("D.Klucz"),     QStringLiteral("D.Nr_dokum"),
+    QStringLiteral("D.Rok"),       QStringLiteral("D.Miesiac"),   QStringLiteral("D.Typ_naliczenia"),
+    QStringLiteral("D.Typ_dokum"), QStringLiteral("D.Zaklad"),    QStringLiteral("D.Firma"),
+    QStringLiteral("P.Pozycja"),   QStringLiteral("S.Nr_inwent"), QStringLiteral("I.Nazwa"),
+    QStringLiteral("ZK.Nazwa"),    QStringLiteral("ZS.Nazwa"),    QStringLiteral("F.Nazwa"),
+    QStringLiteral("ZK_Nazwa"),    QStringLiteral("ZS_Nazwa"),    QStringLiteral("F_Nazwa")};
 
 // The fields of the asset record the list leaves out.
 bool BezWWykazie(const char* name) {
-    for (const char* pole : {"SaDokumenty", "SaDokumentyAmo", "SaDokumentyAmoWRoku", "IloscDokumentow",
-                             "OstatniDokument"})
+    for (const char* pole :
+         {"SaDokumenty", "SaDokumentyAmo", "SaDokumentyAmoWRoku", "IloscDokumentow", "OstatniDokument"})
         if (qstrcmp(pole, name) == 0)
             return true;
     return false;
@@ -75,7 +75,8 @@ void DodajSql(const TKvnOpenDataObject& o, QStringList& warunki, QVariantList& p
 
 } // namespace
 
-// --- Events --------------------------------------------------------------------------------------------------
+// --- Events
+// --------------------------------------------------------------------------------------------------
 
 void TdmSrodki::UstawZdarzeniaWykazow() {
     using namespace KvnFieldTypes;
@@ -99,12 +100,24 @@ void TdmSrodki::UstawZdarzeniaWykazow() {
 
     m_wykazPozDok->KvnCalcMode = kvncmOnDataSet;
     AddFields(*m_wykazPozDok,
-              {{"OpisDokumentu", S, 30},       {"OpisTypu", S, 30},           {"OpisPodTypu", S, 60},
-               {"ZmianyIlosci", I, 0},         {"WartoscPozycji", F, 0},      {"WartoscPozycji1", F, 0},
-               {"AmortyzacjaPozycji", F, 0},   {"AmortyzacjaPozycji1", F, 0}, {"WPrzychodPozycji", F, 0},
-               {"WRozchodPozycji", F, 0},      {"APrzychodPozycji", F, 0},    {"ARozchodPozycji", F, 0},
-               {"WPrzychodPozycji1", F, 0},    {"WRozchodPozycji1", F, 0},    {"APrzychodPozycji1", F, 0},
-               {"ARozchodPozycji1", F, 0},     {"OpisRodzaju", S, 60},        {"OpisKlasyfikacji", S, 100},
+              {{"OpisDokumentu", S, 30},
+               {"OpisTypu", S, 30},
+               {"OpisPodTypu", S, 60},
+               {"ZmianyIlosci", I, 0},
+               {"WartoscPozycji", F, 0},
+               {"WartoscPozycji1", F, 0},
+               {"AmortyzacjaPozycji", F, 0},
+               {"AmortyzacjaPozycji1", F, 0},
+               {"WPrzychodPozycji", F, 0},
+               {"WRozchodPozycji", F, 0},
+               {"APrzychodPozycji", F, 0},
+               {"ARozchodPozycji", F, 0},
+               {"WPrzychodPozycji1", F, 0},
+               {"WRozchodPozycji1", F, 0},
+               {"APrzychodPozycji1", F, 0},
+               {"ARozchodPozycji1", F, 0},
+               {"OpisRodzaju", S, 60},
+               {"OpisKlasyfikacji", S, 100},
                {"Uwagi", S, 4000}},
               KvnFieldKind::Calculated, KvnAddFields::Missing);
     m_wykazPozDok->OnCalcFields = [this](KvnDataSet& d) { WykazPozDokSrodkowOblicz(d); };
@@ -140,14 +153,13 @@ const TLinieSrodkow* TdmSrodki::LinieWykazu(int ASrodek) const {
     return it == m_biezacyOdczyt->linie.end() ? &brak : &it->second;
 }
 
-std::unique_ptr<TdmSrodki::TOdczytWykazu> TdmSrodki::CzytajLinieWykazu(const QString& AZrodlo,
-                                                                      const QVariantList& AParams,
-                                                                      bool AUzytkownika) {
-    const QString kolumny =
-        QStringLiteral("D.Rok AS D_ROK, D.Miesiac AS D_MIESIAC, D.Data_wyst AS D_DATA, P.Dokument AS D_KLUCZ, "
-                       "P.Typ_naliczenia, P.Ilosc, P.SrodekWEwidencji, P.SrodekPrzeniesiony, P.WPrzychod, "
-                       "P.WRozchod, P.APrzychod, P.ARozchod, P.WKorekta, P.AKorekta, P.WPrzychod1, P.WRozchod1, "
-                       "P.APrzychod1, P.ARozchod1, P.WKorekta1, P.AKorekta1");
+std::unique_ptr<TdmSrodki::TOdczytWykazu>
+TdmSrodki::CzytajLinieWykazu(const QString& AZrodlo, const QVariantList& AParams, bool AUzytkownika) {
+    const QString kolumny = QStringLiteral(
+        "D.Rok AS D_ROK, D.Miesiac AS D_MIESIAC, D.Data_wyst AS D_DATA, P.Dokument AS D_KLUCZ, "
+        "P.Typ_naliczenia, P.Ilosc, P.SrodekWEwidencji, P.SrodekPrzeniesiony, P.WPrzychod, "
+        "P.WRozchod, P.APrzychod, P.ARozchod, P.WKorekta, P.AKorekta, P.WPrzychod1, P.WRozchod1, "
+        "P.APrzychod1, P.ARozchod1, P.WKorekta1, P.AKorekta1");
     // The asset's own lines and, for a record made by a transfer, the line that made it: the same
     // lines the sums of one asset read.
     const QStringList sql = {
@@ -195,14 +207,16 @@ std::unique_ptr<TdmSrodki::TOdczytWykazu> TdmSrodki::CzytajLinieWykazu(const QSt
     return odczyt;
 }
 
-// --- The state filter ----------------------------------------------------------------------------------------
+// --- The state filter
+// ----------------------------------------------------------------------------------------
 
 bool TdmSrodki::StanPrzyjety(const KvnDataSet& d, const QString& filtr, const TOdczytWykazu* odczyt) const {
     const int klucz = In(d, QStringLiteral("KLUCZ"));
     const QDate E = PeriodLastDay(m_rok, std::min(m_miesiac, 12));
     const QDate J(m_rok, 1, 1);
     QDate przyjecie, likwidacja;
-    if (const auto it = odczyt ? odczyt->daty.find(klucz) : std::map<int, std::array<QDateTime, 3>>::const_iterator();
+    if (const auto it =
+            odczyt ? odczyt->daty.find(klucz) : std::map<int, std::array<QDateTime, 3>>::const_iterator();
         odczyt && it != odczyt->daty.end()) {
         przyjecie = (it->second[0].isValid() ? it->second[0] : it->second[1]).date();
         likwidacja = it->second[2].date();
@@ -227,7 +241,8 @@ bool TdmSrodki::WykazSrodkowFiltr(KvnDataSet& d) {
     return StanPrzyjety(d, m_filtrStanu, m_odczytWykazu.get());
 }
 
-// --- The asset list ------------------------------------------------------------------------------------------
+// --- The asset list
+// ------------------------------------------------------------------------------------------
 
 QString TdmSrodki::OpisRodzajuIKlasyfikacji(const KvnDataSet& d, QString& klasyfikacja) {
     const QString rodzaj = Tx(d, QStringLiteral("KSIEGOWOSC"));
@@ -241,7 +256,8 @@ QString TdmSrodki::OpisRodzajuIKlasyfikacji(const KvnDataSet& d, QString& klasyf
         // The whole classification is small: read once for the opening, not once a row.
         m_klasyfikacje.clear();
         TKvnSqlQuery& q = Zapytanie("klasyfikacjeWykazu");
-        TdmDataBase::GlobalRequired().QuickExecSQL(q, {QStringLiteral("SELECT Grupa, Kst, Nazwa FROM KlasyfikacjaSrodkow")}, {});
+        TdmDataBase::GlobalRequired().QuickExecSQL(
+            q, {QStringLiteral("SELECT Grupa, Kst, Nazwa FROM KlasyfikacjaSrodkow")}, {});
         for (; !q.Eof(); q.Next())
             m_klasyfikacje[{Tekst(q, "GRUPA"), Tekst(q, "KST")}] = Tekst(q, "NAZWA");
         m_klasyfikacjeWczytane = true;
@@ -261,11 +277,13 @@ void TdmSrodki::WykazSrodkowOblicz(KvnDataSet& d) {
     const TKvnParamList& stan = m_wykazSrodkow->KvnDataSetCustomState();
     UstawJesliJest(d, QStringLiteral("OpisStanu"),
                    parametry.ReadAsString(QStringLiteral("StanSrodka"), Tx(d, QStringLiteral("STAN"))));
-    UstawKwote(d, QStringLiteral("Brutto"), Fl(d, QStringLiteral("WART_BO")) + Fl(d, QStringLiteral("WART_BIEZACA")));
+    UstawKwote(d, QStringLiteral("Brutto"),
+               Fl(d, QStringLiteral("WART_BO")) + Fl(d, QStringLiteral("WART_BIEZACA")));
     UstawKwote(d, QStringLiteral("Brutto1"),
                Fl(d, QStringLiteral("WART_BO1")) + Fl(d, QStringLiteral("WART_BIEZACA1")));
     UstawJesliJest(d, QStringLiteral("OpisSrodka"),
-                   Tx(d, QStringLiteral("NAZWA")) + QStringLiteral(", nr_inwent. ") + Tx(d, QStringLiteral("NR_INWENT")));
+                   Tx(d, QStringLiteral("NAZWA")) + QStringLiteral(", nr_inwent. ") +
+                       Tx(d, QStringLiteral("NR_INWENT")));
     if (LiczenieTabeli)
         TabelaDlaSrodkaOtwarcie();
     QString klasyfikacja;
@@ -294,7 +312,8 @@ void TdmSrodki::WykazSrodkowOblicz(KvnDataSet& d) {
     m_biezacyOdczyt = nullptr;
     for (const auto& [pole, wartosc] : sumy.Wartosci)
         UstawJesliJest(d, pole, wartosc);
-    UstawJesliJest(d, QStringLiteral("DataDostawy"), sumy.DataDostawy.isValid() ? QVariant(sumy.DataDostawy) : QVariant());
+    UstawJesliJest(d, QStringLiteral("DataDostawy"),
+                   sumy.DataDostawy.isValid() ? QVariant(sumy.DataDostawy) : QVariant());
     UstawJesliJest(d, QStringLiteral("DataLikwidacji"),
                    sumy.DataLikwidacji.isValid() ? QVariant(sumy.DataLikwidacji) : QVariant());
     for (const QString& s : {QString(), QStringLiteral("1")}) {
@@ -350,8 +369,9 @@ void TdmSrodki::WykazSrodkowOblicz(KvnDataSet& d) {
 }
 
 void TdmSrodki::WykazSrodkowOtworz(const TKvnOpenDataObject& o) {
-    const QString porzadek = PorzadekListy(Tekst(o, "SrodkiOrder"), QStringLiteral("I.Nazwa"), kKolumnySrodkow,
-                                           QStringLiteral("Niepoprawny porządek wykazu środków: "));
+    const QString porzadek =
+        PorzadekListy(Tekst(o, "SrodkiOrder"), QStringLiteral("I.Nazwa"), kKolumnySrodkow,
+                      QStringLiteral("Niepoprawny porządek wykazu środków: "));
     QVariantList par;
     QStringList warunki;
     if (const QString w = WarunkiSrodkow(o, par); !w.isEmpty())
@@ -386,9 +406,10 @@ void TdmSrodki::WykazSrodkowOtworz(const TKvnOpenDataObject& o) {
     m_odczytWykazu.reset();
     if (sumy || d.Filtered())
         m_odczytWykazu = CzytajLinieWykazu(zrodlo.join(u'\n'), par, uzytkownika);
-    QStringList sql = {QStringLiteral("SELECT I.Klucz AS I_Klucz, I.Typ, I.Grupa, I.Symbol, I.Nazwa, I.Producent, "
-                                      "I.Opis, I.Vat, I.Sww, S.*,"),
-                       QStringLiteral("  Z.Nazwa AS Z_Nazwa, F.Nazwa AS F_Nazwa, O.Nazwisko, O.Imie")};
+    QStringList sql = {
+        QStringLiteral("SELECT I.Klucz AS I_Klucz, I.Typ, I.Grupa, I.Symbol, I.Nazwa, I.Producent, "
+                       "I.Opis, I.Vat, I.Sww, S.*,"),
+        QStringLiteral("  Z.Nazwa AS Z_Nazwa, F.Nazwa AS F_Nazwa, O.Nazwisko, O.Imie")};
     sql << zrodlo << QStringLiteral("ORDER BY ") + porzadek;
     OtworzWykaz(d, sql, par, uzytkownika);
     if (const QString indeks = Tekst(o, "IndexFieldNames"); !indeks.isEmpty())
@@ -407,9 +428,10 @@ void TdmSrodki::WykazSrodkowZestawu(int AZestaw) {
     m_odczytWykazu.reset();
     if (d.KvnDataSetCustomState().ReadAsBoolean(kCalculate, QStringLiteral("SUMY"), false) || d.Filtered())
         m_odczytWykazu = CzytajLinieWykazu(zrodlo.join(u'\n'), {AZestaw}, false);
-    QStringList sql = {QStringLiteral("SELECT I.Klucz AS I_Klucz, I.Typ, I.Grupa, I.Symbol, I.Nazwa, I.Producent, "
-                                      "I.Opis, I.Vat, I.Sww, S.*,"),
-                       QStringLiteral("  Z.Nazwa AS Z_Nazwa, F.Nazwa AS F_Nazwa, O.Nazwisko, O.Imie")};
+    QStringList sql = {
+        QStringLiteral("SELECT I.Klucz AS I_Klucz, I.Typ, I.Grupa, I.Symbol, I.Nazwa, I.Producent, "
+                       "I.Opis, I.Vat, I.Sww, S.*,"),
+        QStringLiteral("  Z.Nazwa AS Z_Nazwa, F.Nazwa AS F_Nazwa, O.Nazwisko, O.Imie")};
     sql << zrodlo << QStringLiteral("ORDER BY I.Nazwa");
     OtworzWykaz(d, sql, {AZestaw}, false);
 }
@@ -426,9 +448,10 @@ void TdmSrodki::WykazSrodkowSrodekTrwaly(int AKlucz) {
     m_odczytWykazu.reset();
     if (d.KvnDataSetCustomState().ReadAsBoolean(kCalculate, QStringLiteral("SUMY"), false) || d.Filtered())
         m_odczytWykazu = CzytajLinieWykazu(zrodlo.join(u'\n'), {AKlucz}, false);
-    QStringList sql = {QStringLiteral("SELECT I.Klucz AS I_Klucz, I.Typ, I.Grupa, I.Symbol, I.Nazwa, I.Producent, "
-                                      "I.Opis, I.Vat, I.Sww, S.*,"),
-                       QStringLiteral("  Z.Nazwa AS Z_Nazwa, F.Nazwa AS F_Nazwa, O.Nazwisko, O.Imie")};
+    QStringList sql = {
+        QStringLiteral("SELECT I.Klucz AS I_Klucz, I.Typ, I.Grupa, I.Symbol, I.Nazwa, I.Producent, "
+                       "I.Opis, I.Vat, I.Sww, S.*,"),
+        QStringLiteral("  Z.Nazwa AS Z_Nazwa, F.Nazwa AS F_Nazwa, O.Nazwisko, O.Imie")};
     sql << zrodlo;
     OtworzWykaz(d, sql, {AKlucz}, false);
 }
@@ -439,7 +462,8 @@ void TdmSrodki::WykazSrodkowWgStanu(const QString& AStan, bool AFiltrujZawsze) {
     m_wykazSrodkow->SetFiltered(AFiltrujZawsze || !m_filtrStanu.isEmpty());
 }
 
-// --- Document lists -------------------------------------------------------------------------------------------
+// --- Document lists
+// -------------------------------------------------------------------------------------------
 
 QString TdmSrodki::WarunkiDokSrodkow(const TKvnOpenDataObject& o, bool ATestSrodkowWyposazenia,
                                      QVariantList& par) const {
@@ -476,8 +500,9 @@ QString TdmSrodki::WarunkiDokSrodkow(const TKvnOpenDataObject& o, bool ATestSrod
 }
 
 void TdmSrodki::WykazDokSrodkowOtworz(const TKvnOpenDataObject& o) {
-    const QString porzadek = PorzadekListy(Tekst(o, "DokSrodkowOrder"), QStringLiteral("D.Data_wyst, D.Klucz"),
-                                           kKolumnyDokumentow, QStringLiteral("Niepoprawny porządek wykazu dokumentów: "));
+    const QString porzadek =
+        PorzadekListy(Tekst(o, "DokSrodkowOrder"), QStringLiteral("D.Data_wyst, D.Klucz"), kKolumnyDokumentow,
+                      QStringLiteral("Niepoprawny porządek wykazu dokumentów: "));
     QVariantList par;
     QStringList warunki;
     if (const QString w = WarunkiDokSrodkow(o, true, par); !w.isEmpty())
@@ -488,7 +513,8 @@ void TdmSrodki::WykazDokSrodkowOtworz(const TKvnOpenDataObject& o) {
     }
     DodajSql(o, warunki, par);
     QStringList sql = {
-        QStringLiteral("SELECT DK.Klucz AS Definicja, D.*, ZK.Nazwa AS ZK_Nazwa, ZP.Nazwa AS ZP_Nazwa, F.Nazwa AS F_Nazwa"),
+        QStringLiteral("SELECT DK.Klucz AS Definicja, D.*, ZK.Nazwa AS ZK_Nazwa, ZP.Nazwa AS ZP_Nazwa, "
+                       "F.Nazwa AS F_Nazwa"),
         QStringLiteral("FROM DokumentySrodkow D"),
         QStringLiteral("JOIN DefinicjeDokKsiegowych DK ON DK.Rok = D.Rok AND DK.Typ = 'T' AND DK.Rodzaj = "
                        "D.Typ_naliczenia AND DK.PodRodzaj = D.Typ_dokum"),
@@ -551,11 +577,13 @@ void TdmSrodki::WykazPozDokSrodkowOtworz(const TKvnOpenDataObject& o) {
     }
     DodajSql(o, warunki, par);
     QStringList sql = {
-        QStringLiteral("SELECT P.*, D.*, S.*, I.*, DK.Klucz AS Definicja, ZS.Nazwa AS ZS_Nazwa, ZK.Nazwa AS ZK_Nazwa,"),
+        QStringLiteral(
+            "SELECT P.*, D.*, S.*, I.*, DK.Klucz AS Definicja, ZS.Nazwa AS ZS_Nazwa, ZK.Nazwa AS ZK_Nazwa,"),
         QStringLiteral("  ZP.Nazwa AS ZP_Nazwa, F.Nazwa AS F_Nazwa"),
         QStringLiteral("FROM SrodkiTrwale S"),
         QStringLiteral("JOIN Indeks I ON I.Klucz = S.Srodek"),
-        QStringLiteral("JOIN PozycjeDokSrodkow P ON (P.SrodekWEwidencji = S.Klucz OR P.SrodekPrzeniesiony = S.Klucz)"),
+        QStringLiteral(
+            "JOIN PozycjeDokSrodkow P ON (P.SrodekWEwidencji = S.Klucz OR P.SrodekPrzeniesiony = S.Klucz)"),
         QStringLiteral("JOIN DokumentySrodkow D ON D.Klucz = P.Dokument"),
         QStringLiteral("JOIN DefinicjeDokKsiegowych DK ON DK.Rok = D.Rok AND DK.Typ = 'T' AND DK.Rodzaj = "
                        "D.Typ_naliczenia AND DK.PodRodzaj = D.Typ_dokum")};
@@ -577,12 +605,14 @@ void TdmSrodki::WykazPozDokSrodkowOblicz(KvnDataSet& d) {
     TKvnParamList& parametry = ParametryPodmiotu();
     UstawJesliJest(d, QStringLiteral("OpisDokumentu"), NumerDokumentuSrodkow(*m_wykazPozDok));
     const QString rodzaj = Tx(d, QStringLiteral("TYP_NALICZENIA"));
-    UstawJesliJest(d, QStringLiteral("OpisTypu"), parametry.ReadAsString(QStringLiteral("NaliczeniaSrodkow"), rodzaj));
+    UstawJesliJest(d, QStringLiteral("OpisTypu"),
+                   parametry.ReadAsString(QStringLiteral("NaliczeniaSrodkow"), rodzaj));
     TKvnSqlQuery& q = Zapytanie("podtypWykazu");
     if (TdmDataBase::GlobalRequired().IsRecord(
             q,
-            {QStringLiteral("SELECT Nazwa FROM DefinicjeDokKsiegowych WHERE Typ = 'T' AND Rok = :r AND Rodzaj = :k "
-                            "AND PodRodzaj = :p")},
+            {QStringLiteral(
+                "SELECT Nazwa FROM DefinicjeDokKsiegowych WHERE Typ = 'T' AND Rok = :r AND Rodzaj = :k "
+                "AND PodRodzaj = :p")},
             {m_rok, rodzaj, Tx(d, QStringLiteral("TYP_DOKUM"))}))
         UstawJesliJest(d, QStringLiteral("OpisPodTypu"), Tekst(q, "NAZWA"));
     QString klasyfikacja;
@@ -590,7 +620,8 @@ void TdmSrodki::WykazPozDokSrodkowOblicz(KvnDataSet& d) {
     UstawJesliJest(d, QStringLiteral("OpisKlasyfikacji"), klasyfikacja);
     TKvnParamList dane;
     dane.SetParamText(P(d, QStringLiteral("DANE")).AsString());
-    UstawJesliJest(d, QStringLiteral("Uwagi"), dane.ReadAsString(QStringLiteral("Uwagi"), QStringLiteral("Uwagi")));
+    UstawJesliJest(d, QStringLiteral("Uwagi"),
+                   dane.ReadAsString(QStringLiteral("Uwagi"), QStringLiteral("Uwagi")));
     const int srodek = In(d, QStringLiteral("KLUCZ_1"));
     const TKvnClientDataSet& r = *m_wykazPozDok;
     for (const QString& s : {QString(), QStringLiteral("1")}) {

@@ -46,11 +46,14 @@ TskSrodki::TskSrodki(QWidget* parent) : TkvnSeekForm(parent), FdmSrodki(std::mak
     Zaklad = new TKvnButtonedEdit(TopPanel);
     Zaklad->setObjectName(QStringLiteral("Zaklad"));
     Zaklad->setReadOnly(true);
-    connect(Zaklad->LeftButton(), &QAction::triggered, this, [this] { RunReported([this] { ZakladLeftButtonClick(); }); });
-    connect(Zaklad->RightButton(), &QAction::triggered, this, [this] { RunReported([this] { ZakladRightButtonClick(); }); });
+    connect(Zaklad->LeftButton(), &QAction::triggered, this,
+            [this] { RunReported([this] { ZakladLeftButtonClick(); }); });
+    connect(Zaklad->RightButton(), &QAction::triggered, this,
+            [this] { RunReported([this] { ZakladRightButtonClick(); }); });
     DodajDoPanelu(QStringLiteral("Jednostka"), Zaklad);
     Rodzaj = combo("Rodzaj");
-    Rodzaj->SetLocalDictionary({QStringLiteral("0=Srodki trwałe"), QStringLiteral("1=Wartości niematerialne i prawne"),
+    Rodzaj->SetLocalDictionary({QStringLiteral("0=Srodki trwałe"),
+                                QStringLiteral("1=Wartości niematerialne i prawne"),
                                 QStringLiteral("3=Rozliczenie kosztów w czasie")});
     RodzajLabel = Etykieta(TopPanel, QStringLiteral("Rodzaj"), Rodzaj);
     DodajDoPanelu(QString(), RodzajLabel);
