@@ -43,7 +43,8 @@ TEST_F(InwentaryzacjaSrodkowTest, ANewInventoryIsNumberedInItsSeriesAndDatedInTh
     EXPECT_EQ(N().FieldByName(QStringLiteral("NR_DOKUM")).AsString().trimmed(), u"2");
     dm->CzyWyposazenie = true;
     NowaInwentaryzacja();
-    EXPECT_EQ(N().FieldByName(QStringLiteral("NR_DOKUM")).AsString().trimmed(), u"1") << "equipment's own series";
+    EXPECT_EQ(N().FieldByName(QStringLiteral("NR_DOKUM")).AsString().trimmed(), u"1")
+        << "equipment's own series";
     dm->InwentaryzacjaAppend(Oddzial);
     Ustaw(N(), "NR_DOKUM", "1");
     Ustaw(N(), "TYPSRODKOW", "S");
@@ -75,7 +76,8 @@ TEST_F(InwentaryzacjaSrodkowTest, LineMoneyOfSurplusesAndShortages) {
         L().Next();
     }
     dm->RozniceInwentaryzacyjne(2);
-    dm->InwentaryzacjaOtwarcie(N().Active() ? 0 : Db().Select("SELECT MAX(KLUCZ) FROM InwentaryzacjaSrodkow").toInt());
+    dm->InwentaryzacjaOtwarcie(
+        N().Active() ? 0 : Db().Select("SELECT MAX(KLUCZ) FROM InwentaryzacjaSrodkow").toInt());
     EXPECT_EQ(L().RecordCount(), 0) << "no line counts what the register holds";
 }
 
@@ -116,7 +118,7 @@ TEST_F(InwentaryzacjaSrodkowTest, DeletingAnInventoryDeletesItsLines) {
 }
 
 TEST_F(InwentaryzacjaSrodkowTest, TheSettlementListsCountedAndUncountedAssetsAndItemsOutsideTheRegister) {
-    Srodek(1);                          // counted
+    Srodek(1);                           // counted
     Srodek(2, {{"AMORT_BIEZACA", 200}}); // not counted: all of it is short
     Srodek(3, {{"STAN", "L"}});          // liquidated last year
     Linia(80, 2025, 6, "U", 3, {{"ILOSC", 1}});

@@ -164,5 +164,4 @@ protected:
     std::unique_ptr<TdmSrodki> dm;
 };
 
-
 } // namespace srodki_test

@@ -18,12 +18,14 @@ class WykazySrodkowTest : public SrodkiTestBed {
 protected:
     static void SetUpTestSuite() {
         SrodkiTestBed::SetUpTestSuite();
-        database->Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, IDENT, NADRZEDNY) VALUES (:k, 'Sala A', 'O', 'SA', :n)",
+        database->Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, IDENT, NADRZEDNY) VALUES (:k, 'Sala A', "
+                       "'O', 'SA', :n)",
                        {Pododdzial, Oddzial});
         // A procedure that writes, which a caller's condition might name.
         database->Exec("CREATE TABLE KVN_TEST_ZAPIS (K INTEGER)");
-        database->Exec("CREATE PROCEDURE KVN_TEST_PISZ RETURNS (K INTEGER) AS BEGIN INSERT INTO KVN_TEST_ZAPIS "
-                       "VALUES (1); K = 1; SUSPEND; END");
+        database->Exec(
+            "CREATE PROCEDURE KVN_TEST_PISZ RETURNS (K INTEGER) AS BEGIN INSERT INTO KVN_TEST_ZAPIS "
+            "VALUES (1); K = 1; SUSPEND; END");
     }
 
     // The inventory numbers of the list's rows, in its order.
@@ -34,7 +36,8 @@ protected:
         return wynik;
     }
 
-    QStringList Lista(const char* stan, std::initializer_list<std::pair<const char*, QVariant>> wartosci = {}) {
+    QStringList Lista(const char* stan,
+                      std::initializer_list<std::pair<const char*, QVariant>> wartosci = {}) {
         TKvnOpenDataObject o;
         for (const auto& [nazwa, wartosc] : wartosci)
             o.FieldByName(QString::fromLatin1(nazwa))->SetAsVariant(wartosc);
@@ -47,14 +50,14 @@ protected:
 };
 
 TEST_F(WykazySrodkowTest, TheStateFilterReadsAcceptanceAndLiquidationAtTheWorkingPeriod) {
-    Srodek(1);                                // in use
-    Srodek(2, {{"STAN", "L"}});               // liquidated in March of this year
+    Srodek(1);                  // in use
+    Srodek(2, {{"STAN", "L"}}); // liquidated in March of this year
     Linia(50, 2026, 3, "U", 2, {{"ILOSC", 1}});
-    Srodek(3, {{"STAN", "L"}});               // liquidated last year
+    Srodek(3, {{"STAN", "L"}}); // liquidated last year
     Linia(51, 2025, 6, "U", 3, {{"ILOSC", 1}});
-    Srodek(4, {{"STAN", "L"}});               // liquidated after the working period
+    Srodek(4, {{"STAN", "L"}}); // liquidated after the working period
     Linia(52, 2026, 7, "U", 4, {{"ILOSC", 1}});
-    Srodek(5);                                // accepted after the working period
+    Srodek(5); // accepted after the working period
     Linia(53, 2026, 8, "P", 5, {{"ILOSC", 1}});
     Srodek(6, {{"STAN", "N"}});
     const struct {
@@ -74,7 +77,8 @@ TEST_F(WykazySrodkowTest, TheStateFilterReadsAcceptanceAndLiquidationAtTheWorkin
 }
 
 TEST_F(WykazySrodkowTest, GroupingLevelsSumsAndTheFullyDepreciatedValue) {
-    program->Params.WriteAsString(QStringLiteral("GrupySrodkow"), QStringLiteral("4"), QStringLiteral("Maszyny"));
+    program->Params.WriteAsString(QStringLiteral("GrupySrodkow"), QStringLiteral("4"),
+                                  QStringLiteral("Maszyny"));
     Srodek(1, {{"AMORT_BIEZACA", 1200}});
     Srodek(2, {{"AMORT_BIEZACA", 300}});
     W().KvnDataSetCustomState().WriteAsInteger(QStringLiteral("CALCULATE"), QStringLiteral("GRUPOWANIE"), 3);
@@ -133,7 +137,8 @@ TEST_F(WykazySrodkowTest, AssetNamesAreFoundByTheirBeginningAnywhereAndInCapital
     EXPECT_EQ(Lista("", {{"NrInwentSrodka", "nr/4"}}), QStringList{"NR/4"});
     // Equipment has no kind or group condition, whatever the object holds.
     Srodek(6, {{"KSIEGOWOSC", "2"}});
-    EXPECT_EQ(Lista("", {{"Wyposazenie", true}, {"RodzajSrodka", "0"}, {"GrupaSrodka", "9"}}), QStringList{"NR/6"});
+    EXPECT_EQ(Lista("", {{"Wyposazenie", true}, {"RodzajSrodka", "0"}, {"GrupaSrodka", "9"}}),
+              QStringList{"NR/6"});
     EXPECT_EQ(Lista("", {{"RodzajSrodka", "0"}, {"GrupaSrodka", "9"}}), QStringList{});
 }
 
@@ -179,8 +184,9 @@ TEST_F(WykazySrodkowTest, ClassificationCodesBeginWithTheirGroupAndAreOnePerGrou
               QStringLiteral("Występuje już pozycja dla podanej grupy i symbolu klasyfikacji"))
         << "an edit onto another row's code";
     dm->KlasyfikacjaAnuluj();
-    EXPECT_EQ(TKvnParamList(dm->SlownikKlasyfikacji()).ReadAsString(QStringLiteral("1"), QStringLiteral("11")),
-              u"Budynki mieszkalne");
+    EXPECT_EQ(
+        TKvnParamList(dm->SlownikKlasyfikacji()).ReadAsString(QStringLiteral("1"), QStringLiteral("11")),
+        u"Budynki mieszkalne");
 }
 
 TEST_F(WykazySrodkowTest, AssetAccountsProposeTheRestOfThePercentAndCheckTheirRows) {
@@ -201,7 +207,11 @@ TEST_F(WykazySrodkowTest, AssetAccountsProposeTheRestOfThePercentAndCheckTheirRo
     EXPECT_EQ(dm->KontaSrodkow()->FieldByName(QStringLiteral("LP")).AsInteger(), 3);
     Ustaw(*dm->KontaSrodkow(), "KLUCZE", ";004006;");
     dm->KontaSrodkowZapisz();
-    EXPECT_EQ(Blad([&] { dm->KontaSrodkowAppend(1, 2026); Ustaw(*dm->KontaSrodkow(), "KLUCZE", ";004006;"); dm->KontaSrodkowZapisz(); }),
+    EXPECT_EQ(Blad([&] {
+                  dm->KontaSrodkowAppend(1, 2026);
+                  Ustaw(*dm->KontaSrodkow(), "KLUCZE", ";004006;");
+                  dm->KontaSrodkowZapisz();
+              }),
               QStringLiteral("Brak lub błędny procent"))
         << "the rows add up to 100";
     EXPECT_TRUE(dm->KontaSrodkow()->FieldByName(QStringLiteral("PROCENT")).IsNull());
@@ -214,7 +224,8 @@ TEST_F(WykazySrodkowTest, AssetAccountsProposeTheRestOfThePercentAndCheckTheirRo
         << "a row of a register carries no percent";
 }
 
-// --- Document lists -----------------------------------------------------------------------------------------
+// --- Document lists
+// -----------------------------------------------------------------------------------------
 
 TEST_F(WykazySrodkowTest, TheLineListShowsATransferForBothAssets) {
     Srodek(1, {{"KSIEGOWOSC", "2"}, {"ILOSC", 3}});
