@@ -277,7 +277,18 @@ void TdmSrodki::PozycjeInwentAppend() {
 void TdmSrodki::PozycjeInwentZapisz() {
     if (!Edytowany(*m_pozycjeInwent) && m_pozycjeInwent->ChangeCount() == 0)
         return;
-    WTransakcji(this, [this] { KvnRegisterDataSet(this, *m_pozycjeInwent).Save(); });
+    WTransakcji(this, [this] {
+        // The month's inventories are locked first, so that two workstations counting one asset
+        // are put in line and the second finds the first one's line.
+        if (In(*m_pozycjeInwent, QStringLiteral("SRODEKWEWIDENCJI")) > 0 && Edytowany(*m_pozycjeInwent))
+            TdmDataBase::GlobalRequired().QuickExecSQL(
+                Zapytanie("inwentaryzacjaBlokada"),
+                {QStringLiteral(
+                    "UPDATE InwentaryzacjaSrodkow SET Klucz = Klucz WHERE Rok = :r AND Miesiac = :m")},
+                {In(*m_inwentaryzacja, QStringLiteral("ROK")),
+                 In(*m_inwentaryzacja, QStringLiteral("MIESIAC"))});
+        KvnRegisterDataSet(this, *m_pozycjeInwent).Save();
+    });
 }
 
 void TdmSrodki::PozycjeInwentAnuluj() {

@@ -17,9 +17,10 @@ protected:
     static void SetUpTestSuite() {
         SrodkiTestBed::SetUpTestSuite();
         database->Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Interna', 'O')", {Drugi});
-        database->Exec("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES "
-                       "(:k, 2026, 'T', '-', 'XXX', 'Dekretacja')",
-                       {DefDekretacji});
+        database->Exec(
+            "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES "
+            "(:k, 2026, 'T', '-', 'XXX', 'Dekretacja')",
+            {DefDekretacji});
     }
 
     void SetUp() override {
@@ -29,12 +30,14 @@ protected:
     }
 
     // A definition line: the account is the cash account, the rest from the arguments.
-    void LiniaDefinicji(int lp, const char* operacja, const char* typDotyczy, int dotyczy, const QString& dane,
-                        const char* szablon = "") {
-        Db().Exec("INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, KLUCZE, STRONA, "
-                  "TYPDOTYCZY, DOTYCZY, SZABLON, DANE) VALUES (:d, 2026, :lp, :i, :o, ';000090;', 'W', :t, :k, :s, :dane)",
-                  {DefDekretacji, lp, QString::number(lp), operacja, typDotyczy, dotyczy, szablon,
-                   QStringLiteral("[Dekretacja]\r\n") + dane});
+    void LiniaDefinicji(int lp, const char* operacja, const char* typDotyczy, int dotyczy,
+                        const QString& dane, const char* szablon = "") {
+        Db().Exec(
+            "INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, KLUCZE, STRONA, "
+            "TYPDOTYCZY, DOTYCZY, SZABLON, DANE) VALUES (:d, 2026, :lp, :i, :o, ';000090;', 'W', :t, :k, :s, "
+            ":dane)",
+            {DefDekretacji, lp, QString::number(lp), operacja, typDotyczy, dotyczy, szablon,
+             QStringLiteral("[Dekretacja]\r\n") + dane});
     }
 
     // Posts the stored document into a new accounting document of the definition; the
@@ -54,24 +57,26 @@ protected:
         komunikaty.clear();
         dm->DekretujDokument([this](const QString& k) { komunikaty << k; }, false);
         QStringList wynik;
-        FbStatement s(Db().Connection(), "SELECT COALESCE(TYPDOTYCZY, ''), COALESCE(DOTYCZY, 0), CAST(WINIEN AS "
-                                         "VARCHAR(30)) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d ORDER BY LP");
+        FbStatement s(Db().Connection(),
+                      "SELECT COALESCE(TYPDOTYCZY, ''), COALESCE(DOTYCZY, 0), CAST(WINIEN AS "
+                      "VARCHAR(30)) FROM PozDokumentowKsiegowych WHERE DOKUMENT = :d ORDER BY LP");
         s.SetParam(0, ksiegowy);
         s.Execute();
         while (s.Fetch())
-            wynik << QStringLiteral("%1%2 %3")
-                         .arg(s.Value(0).toString().trimmed(),
-                              s.Value(1).toInt() > 0 ? QString::number(s.Value(1).toInt()) : QString(),
-                              QString::number(s.Value(2).toString().trimmed().toDouble(), 'f', 2));
+            wynik << QStringLiteral("%1%2 %3").arg(
+                s.Value(0).toString().trimmed(),
+                s.Value(1).toInt() > 0 ? QString::number(s.Value(1).toInt()) : QString(),
+                QString::number(s.Value(2).toString().trimmed().toDouble(), 'f', 2));
         return wynik;
     }
 
     QStringList komunikaty;
 
     void Konto(int srodek, int lp, const char* typ, int dotyczy, double procent, const char* strona = "") {
-        Db().Exec("INSERT INTO KontaSrodkow (SRODEKTRWALY, ROK, LP, TYPDOTYCZY, DOTYCZY, KLUCZE, PROCENT, STRONA) "
-                  "VALUES (:s, 2026, :lp, :t, :d, ';000090;', :p, :st)",
-                  {srodek, lp, typ, dotyczy, procent, strona});
+        Db().Exec(
+            "INSERT INTO KontaSrodkow (SRODEKTRWALY, ROK, LP, TYPDOTYCZY, DOTYCZY, KLUCZE, PROCENT, STRONA) "
+            "VALUES (:s, 2026, :lp, :t, :d, ';000090;', :p, :st)",
+            {srodek, lp, typ, dotyczy, procent, strona});
     }
 };
 
@@ -90,9 +95,11 @@ TEST_F(DekretacjaSrodkowTest, CostAccountsSplitByPercentOrByShare) {
         std::vector<std::tuple<const char*, int, double>> konta;
         QStringList postingi;
     } przypadki[] = {
-        {"60 and 40 add up to 100", {{"M", Oddzial, 60}, {"M", Drugi, 40}},
+        {"60 and 40 add up to 100",
+         {{"M", Oddzial, 60}, {"M", Drugi, 40}},
          {QStringLiteral("M%1 60.01").arg(Oddzial), QStringLiteral("M%1 40.00").arg(Drugi)}},
-        {"two units of 60 and 30 share it 2:1", {{"M", Oddzial, 60}, {"M", Drugi, 30}},
+        {"two units of 60 and 30 share it 2:1",
+         {{"M", Oddzial, 60}, {"M", Drugi, 30}},
          {QStringLiteral("M%1 66.67").arg(Oddzial), QStringLiteral("M%1 33.34").arg(Drugi)}},
         {"without analytic 60 and 30 leave the rest", {{"", 0, 60}, {"", 0, 30}}, {QStringLiteral(" 90.01")}},
         {"no rows: the line's own analytic", {}, {QStringLiteral("M%1 100.01").arg(Drugi)}},
@@ -107,7 +114,8 @@ TEST_F(DekretacjaSrodkowTest, CostAccountsSplitByPercentOrByShare) {
             Konto(srodek, ++lp, typ, dotyczy, procent);
         Linia(dokument, 2026, 5, "-", srodek, {{"WPRZYCHOD", 100.01}});
         if (p.konta.empty())
-            Db().Exec("UPDATE PozDefinicjiDokKsiegowych SET DOTYCZY = :z WHERE DEFINICJA = :d", {Drugi, DefDekretacji});
+            Db().Exec("UPDATE PozDefinicjiDokKsiegowych SET DOTYCZY = :z WHERE DEFINICJA = :d",
+                      {Drugi, DefDekretacji});
         Db().Exec("DELETE FROM PozDokumentowKsiegowych");
         EXPECT_EQ(Dekretuj(dokument), p.postingi);
         ++dokument;
@@ -121,11 +129,12 @@ TEST_F(DekretacjaSrodkowTest, ATransferTakesTheValueOutOfTheOriginUnit) {
     LiniaDefinicji(1, "Ksg", "M", 0, QStringLiteral("Kwota=_W-\r\n"));
     LiniaDefinicji(2, "Ksg", "M", 0, QStringLiteral("Kwota=_A-\r\n"));
     LiniaDefinicji(3, "Ksg", "M", 0, QStringLiteral("Kwota=_W+\r\n"));
-    EXPECT_EQ(Dekretuj(95), (QStringList{QStringLiteral("M%1 500.00").arg(Drugi), QStringLiteral("M%1 50.00").arg(Drugi),
-                                          QStringLiteral("M%1 500.00").arg(Oddzial)}));
+    EXPECT_EQ(Dekretuj(95),
+              (QStringList{QStringLiteral("M%1 500.00").arg(Drugi), QStringLiteral("M%1 50.00").arg(Drugi),
+                           QStringLiteral("M%1 500.00").arg(Oddzial)}));
     EXPECT_EQ(Dekretuj(95, "P"), (QStringList{QStringLiteral("M%1 500.00").arg(Oddzial),
-                                               QStringLiteral("M%1 50.00").arg(Oddzial),
-                                               QStringLiteral("M%1 500.00").arg(Oddzial)}))
+                                              QStringLiteral("M%1 50.00").arg(Oddzial),
+                                              QStringLiteral("M%1 500.00").arg(Oddzial)}))
         << "another kind posts all to the document's unit";
 }
 
