@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/session/KvnSqlQuery.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace {
@@ -78,6 +79,16 @@ int TLinieSrodkow::FieldCount() const {
 int TLinieSrodkow::FieldIndex(const QString& name) const {
     if (m_zapytanie)
         return m_zapytanie->FieldIndex(name);
+    // The sums ask by the names as they are spelled here, many times a line: those are found at
+    // once, any other spelling by comparing.
+    static const QHash<QString, int> indeksy = [] {
+        QHash<QString, int> h;
+        for (int i = 0; i < int(Kolumny().size()); ++i)
+            h.insert(Kolumny()[i], i);
+        return h;
+    }();
+    if (const auto it = indeksy.constFind(name); it != indeksy.constEnd())
+        return it.value();
     const QStringList& k = Kolumny();
     for (int i = 0; i < int(k.size()); ++i)
         if (k[i].compare(name, Qt::CaseInsensitive) == 0)

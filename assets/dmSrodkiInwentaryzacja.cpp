@@ -20,6 +20,7 @@
 #include "platform/os/KvnClock.h"
 
 #include <QDate>
+#include <QScopeGuard>
 #include <QVariant>
 
 using namespace srodki;
@@ -396,8 +397,8 @@ void TdmSrodki::RozliczenieInwentOblicz(KvnDataSet& d) {
     TSumySrodka sumy;
     if (jestSrodek) {
         m_biezacyOdczyt = m_odczytRozliczenia.get();
+        const auto bezOdczytu = qScopeGuard([this] { m_biezacyOdczyt = nullptr; });
         sumy = SumySrodka(d);
-        m_biezacyOdczyt = nullptr;
         for (const auto& [pole, wartosc] : sumy.Wartosci)
             UstawJesliJest(d, pole, wartosc);
         UstawJesliJest(d, QStringLiteral("DataDostawy"),

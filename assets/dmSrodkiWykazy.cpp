@@ -18,6 +18,7 @@
 #include "platform/core/KvnCurrency.h"
 
 #include <QDate>
+#include <QScopeGuard>
 #include <QVariant>
 #include <optional>
 
@@ -308,8 +309,8 @@ void TdmSrodki::WykazSrodkowOblicz(KvnDataSet& d) {
         return;
     TTabelaSrodka* tabela = LiczenieTabeli ? &m_tabela : nullptr;
     m_biezacyOdczyt = m_odczytWykazu.get();
+    const auto bezOdczytu = qScopeGuard([this] { m_biezacyOdczyt = nullptr; });
     const TSumySrodka sumy = SumySrodka(d, tabela);
-    m_biezacyOdczyt = nullptr;
     for (const auto& [pole, wartosc] : sumy.Wartosci)
         UstawJesliJest(d, pole, wartosc);
     UstawJesliJest(d, QStringLiteral("DataDostawy"),
@@ -361,9 +362,14 @@ void TdmSrodki::WykazSrodkowOblicz(KvnDataSet& d) {
     if (LiczenieTabeli) {
         TabelaDlaSrodkaBiezace(sumy);
         double przychod = 0, przychod1 = 0;
-        TabelaDlaSrodkaSymulacja(In(d, QStringLiteral("KLUCZ")), przychod, przychod1,
-                                 int(sumy[QStringLiteral("mc_ost_naliczenia")]),
-                                 int(sumy[QStringLiteral("mc_ost_naliczenia1")]));
+        {
+            // The simulation opens each asset's record for its plan only: the record's own
+            // descriptions and sums are not wanted there, and its lines are the list's.
+            const BezPrzeliczania bezSrodka(*m_srodki);
+            TabelaDlaSrodkaSymulacja(In(d, QStringLiteral("KLUCZ")), przychod, przychod1,
+                                     int(sumy[QStringLiteral("mc_ost_naliczenia")]),
+                                     int(sumy[QStringLiteral("mc_ost_naliczenia1")]));
+        }
         TabelaDlaSrodkaZapis(przychod, przychod1);
     }
 }

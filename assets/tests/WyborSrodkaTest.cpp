@@ -26,16 +26,19 @@ class WyborSrodkaTest : public SrodkiTestBed {
 protected:
     static void SetUpTestSuite() {
         SrodkiTestBed::SetUpTestSuite();
-        const char* row = "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
-                          "BILANS) VALUES (:k, 2026, 'K', :r, :n, 0, :nazwa, :s, :b)";
+        const char* row =
+            "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
+            "BILANS) VALUES (:k, 2026, 'K', :r, :n, 0, :nazwa, :s, :b)";
         database->Exec(row, {320, "S", 1, QStringLiteral("Środki trwałe"), "320", "A"});
         database->Exec(row, {321, "R", 320, QStringLiteral("Środek"), "", ""});
     }
 
     void SetUp() override {
         SrodkiTestBed::SetUp();
-        program->Params.WriteAsString(QStringLiteral("StanSrodka"), QStringLiteral("C"), QStringLiteral("Czynny"));
-        program->Params.WriteAsString(QStringLiteral("StanSrodka"), QStringLiteral("L"), QStringLiteral("Zlikwidowany"));
+        program->Params.WriteAsString(QStringLiteral("StanSrodka"), QStringLiteral("C"),
+                                      QStringLiteral("Czynny"));
+        program->Params.WriteAsString(QStringLiteral("StanSrodka"), QStringLiteral("L"),
+                                      QStringLiteral("Zlikwidowany"));
     }
 
     // Opens the look-up with the arguments; the step works the window and tells how it ended.
