@@ -316,12 +316,85 @@ void TdmSrodki::RozlInwentWgStanu(const QString& AStan, bool AFiltrujZawsze) {
     m_rozliczenieInwent->SetFiltered(AFiltrujZawsze || !FStanRozlInwent.isEmpty());
 }
 
+namespace {
+
+// The columns of the settlement before and after the asset record's, as both parts select them.
+const QStringList kPrzedSrodkiem = {QStringLiteral("I.Klucz AS I_KLUCZ"),
+                                    QStringLiteral("I.Grupa"),
+                                    QStringLiteral("I.Symbol"),
+                                    QStringLiteral("I.Nazwa"),
+                                    QStringLiteral("I.Producent"),
+                                    QStringLiteral("I.Opis"),
+                                    QStringLiteral("I.Sww")};
+const QStringList kPoSrodku = {QStringLiteral("Z.Nazwa AS Z_NAZWA"),
+                               QStringLiteral("O.Nazwisko"),
+                               QStringLiteral("O.Imie"),
+                               QStringLiteral("N.Rok"),
+                               QStringLiteral("N.Miesiac"),
+                               QStringLiteral("N.Nr_dokum"),
+                               QStringLiteral("N.Data_wyst"),
+                               QStringLiteral("ZN.Nazwa AS NAZWA_INW"),
+                               QStringLiteral("N.Zaklad AS IN_ZAKLAD"),
+                               QStringLiteral("N.TypSrodkow"),
+                               QStringLiteral("P.Dokument"),
+                               QStringLiteral("P.Pozycja"),
+                               QStringLiteral("P.SrodekWEwidencji"),
+                               QStringLiteral("P.InnySrodek"),
+                               QStringLiteral("P.Ilosc AS ILOSC_1"),
+                               QStringLiteral("P.Wartosc"),
+                               QStringLiteral("P.Amortyzacja AS AMORTYZACJA_1"),
+                               QStringLiteral("P.Nr_inwent AS NR_INWENT_1"),
+                               QStringLiteral("P.Ewidencja")};
+
+// The settlement's sort as the positions of its columns: the two parts of the statement are one
+// list only by position. The asset record's columns are read from the database's description.
+QString PorzadekRozliczenia(const QString& porzadek, TKvnSqlQuery& q) {
+    TdmDataBase::GlobalRequired().QuickExecSQL(
+        q,
+        {QStringLiteral(
+            "SELECT TRIM(RDB$FIELD_NAME) AS POLE FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+            "'SRODKITRWALE' ORDER BY RDB$FIELD_POSITION")},
+        {});
+    QStringList srodek;
+    for (; !q.Eof(); q.Next())
+        srodek << TekstKolumny(q, QStringLiteral("POLE")).trimmed().toUpper();
+    const auto pozycja = [&](const QString& kolumna) {
+        const QString k = kolumna.trimmed().toUpper();
+        const auto w = [&k](const QStringList& lista) {
+            for (int i = 0; i < int(lista.size()); ++i)
+                if (lista[i].section(u' ', 0, 0).toUpper() == k)
+                    return i;
+            return -1;
+        };
+        if (const int i = w(kPrzedSrodkiem); i >= 0)
+            return i + 1;
+        if (k.startsWith(QStringLiteral("S."))) {
+            if (const int i = int(srodek.indexOf(k.mid(2))); i >= 0)
+                return int(kPrzedSrodkiem.size()) + i + 1;
+        }
+        if (const int i = w(kPoSrodku); i >= 0)
+            return int(kPrzedSrodkiem.size() + srodek.size()) + i + 1;
+        throw EKvnError(QStringLiteral("Niepoprawny porządek rozliczenia inwentaryzacji: ") + porzadek);
+    };
+    QStringList wynik;
+    for (const QString& czesc : porzadek.split(u',')) {
+        const QStringList slowa = czesc.simplified().split(u' ');
+        QString element = QString::number(pozycja(slowa.value(0)));
+        if (slowa.size() > 1)
+            element += u' ' + slowa.mid(1).join(u' ');
+        wynik << element;
+    }
+    return wynik.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 void TdmSrodki::RozliczenieInwentOtwarcie(const TKvnOpenDataObject& o) {
     const QString porzadek = PorzadekListy(
         Tekst(o, "SrodkiOrder"), QStringLiteral("I.Nazwa"),
         {QStringLiteral("I.Nazwa"), QStringLiteral("I.Grupa"), QStringLiteral("I.Sww"),
          QStringLiteral("S.Nr_inwent"), QStringLiteral("S.Zaklad"), QStringLiteral("Z.Nazwa"),
-         QStringLiteral("N.Nr_dokum"), QStringLiteral("L.Pozycja"), QStringLiteral("L.Innysrodek")},
+         QStringLiteral("N.Nr_dokum"), QStringLiteral("P.Pozycja"), QStringLiteral("P.InnySrodek")},
         QStringLiteral("Niepoprawny porządek rozliczenia inwentaryzacji: "));
     FZakresRoznicRozliczInwent = Liczba(o, "ZakresRoznicInwent");
     FZgodnoscZakladowRozliczInwent = Liczba(o, "ZgodnoscZakladowInwent");
@@ -333,49 +406,51 @@ void TdmSrodki::RozliczenieInwentOtwarcie(const TKvnOpenDataObject& o) {
     QStringList warS;
     if (const QString w = WarunkiSrodkow(o, parS); !w.isEmpty())
         warS << w;
-    // The counted side: the lines of the period's inventories of the kind.
-    QVariantList parL = {rok, miesiac, wyposazenie ? QStringLiteral("W") : QStringLiteral("S")};
     const QStringList warunkiRejestru = warS;
-    QStringList sql = {
-        QStringLiteral(
-            "SELECT I.Klucz AS I_KLUCZ, I.Grupa, I.Symbol, I.Nazwa, I.Producent, I.Opis, I.Sww, S.*,"),
-        QStringLiteral("  Z.Nazwa AS Z_NAZWA, O.Nazwisko, O.Imie, L.*"),
-        QStringLiteral("FROM Indeks I JOIN SrodkiTrwale S ON S.Srodek = I.Klucz"),
-        QStringLiteral("LEFT JOIN Zaklady Z ON Z.Klucz = S.Zaklad"),
-        QStringLiteral("LEFT JOIN Osoby O ON O.Klucz = S.Odpowiedzialny"),
-        QStringLiteral(
-            "FULL OUTER JOIN (SELECT N.Rok, N.Miesiac, N.Nr_dokum, N.Data_wyst, ZN.Nazwa AS NAZWA_INW,"),
-        QStringLiteral("    N.Zaklad AS IN_ZAKLAD, N.TypSrodkow, P.Dokument, P.Pozycja, P.SrodekWEwidencji, "
-                       "P.InnySrodek,"),
-        QStringLiteral(
-            "    P.Ilosc AS ILOSC_1, P.Wartosc, P.Amortyzacja AS AMORTYZACJA_1, P.Nr_inwent AS NR_INWENT_1,"),
-        QStringLiteral("    P.Ewidencja"),
-        QStringLiteral("  FROM PozycjeInwSrodkow P JOIN InwentaryzacjaSrodkow N ON N.Klucz = P.Dokument"),
-        QStringLiteral("  LEFT JOIN Zaklady ZN ON ZN.Klucz = N.Zaklad"),
-        QStringLiteral(
-            "  WHERE N.Rok = :rok AND N.Miesiac = :miesiac AND COALESCE(N.TypSrodkow, '') IN ('', :typ)) L"),
-        QStringLiteral("  ON L.SrodekWEwidencji = S.Klucz")};
-    // A line of an item outside the register passes always; an asset, with or without a line,
-    // only when the conditions hold for it.
-    QVariantList par = parL;
-    QStringList warunki = {
-        QStringLiteral("((S.Klucz IS NULL AND COALESCE(L.SrodekWEwidencji, 0) <= 0) OR (S.Klucz IS "
-                       "NOT NULL AND ") +
-        warunkiRejestru.join(QStringLiteral(" AND ")) + QStringLiteral("))")};
-    par << parS;
+    const QString kolumny = kPrzedSrodkiem.join(QStringLiteral(", ")) + QStringLiteral(", S.*, ") +
+                            kPoSrodku.join(QStringLiteral(", "));
+    // The counted side: the lines of the period's inventories of the kind.
+    const QString spis = QStringLiteral("N.Klucz = P.Dokument AND N.Rok = :rok AND N.Miesiac = :miesiac AND "
+                                        "COALESCE(N.TypSrodkow, '') IN ('', :typ)");
+    const QVariantList parL = {rok, miesiac, wyposazenie ? QStringLiteral("W") : QStringLiteral("S")};
+    // Further conditions of both parts.
+    QStringList dalsze;
+    QVariantList parD;
     if (const int zaklad = Liczba(o, "ZakladSrodka"); zaklad > 0) {
-        warunki << QStringLiteral("(S.Zaklad = :zs OR L.IN_ZAKLAD = :zi)");
-        par << zaklad << zaklad;
+        dalsze << QStringLiteral("(S.Zaklad = :zs OR N.Zaklad = :zi)");
+        parD << zaklad << zaklad;
     }
     if (const QString s = Tekst(o, "Sql"); !s.isEmpty()) {
-        warunki << u'(' + s + u')';
+        dalsze << u'(' + s + u')';
         for (const QString& linia : Tekst(o, "SqlParams").split(u'\n', Qt::SkipEmptyParts))
-            par << linia.trimmed();
+            parD << linia.trimmed();
     }
-    sql << QStringLiteral("WHERE ") + warunki.join(QStringLiteral("\n  AND "));
-    QString order = porzadek;
-    order.replace(QStringLiteral("N."), QStringLiteral("L."));
-    sql << QStringLiteral("ORDER BY ") + order;
+    // Every asset of the register once per line that counts it, or once without a line; then every
+    // line of an item outside the register, without an asset.
+    QStringList warunkiSrodkow = warunkiRejestru;
+    warunkiSrodkow << dalsze;
+    QStringList warunkiInnych = {QStringLiteral("COALESCE(P.SrodekWEwidencji, 0) <= 0")};
+    warunkiInnych << dalsze;
+    QStringList sql = {QStringLiteral("SELECT ") + kolumny,
+                       QStringLiteral("FROM Indeks I JOIN SrodkiTrwale S ON S.Srodek = I.Klucz"),
+                       QStringLiteral("LEFT JOIN Zaklady Z ON Z.Klucz = S.Zaklad"),
+                       QStringLiteral("LEFT JOIN Osoby O ON O.Klucz = S.Odpowiedzialny"),
+                       QStringLiteral("LEFT JOIN (PozycjeInwSrodkow P JOIN InwentaryzacjaSrodkow N ON ") +
+                           spis + QStringLiteral(") ON P.SrodekWEwidencji = S.Klucz"),
+                       QStringLiteral("LEFT JOIN Zaklady ZN ON ZN.Klucz = N.Zaklad"),
+                       QStringLiteral("WHERE ") + warunkiSrodkow.join(QStringLiteral("\n  AND ")),
+                       QStringLiteral("UNION ALL"),
+                       QStringLiteral("SELECT ") + kolumny,
+                       QStringLiteral("FROM PozycjeInwSrodkow P JOIN InwentaryzacjaSrodkow N ON ") + spis,
+                       QStringLiteral("LEFT JOIN Zaklady ZN ON ZN.Klucz = N.Zaklad"),
+                       QStringLiteral("LEFT JOIN SrodkiTrwale S ON S.Klucz = P.SrodekWEwidencji"),
+                       QStringLiteral("LEFT JOIN Indeks I ON I.Klucz = S.Srodek"),
+                       QStringLiteral("LEFT JOIN Zaklady Z ON Z.Klucz = S.Zaklad"),
+                       QStringLiteral("LEFT JOIN Osoby O ON O.Klucz = S.Odpowiedzialny"),
+                       QStringLiteral("WHERE ") + warunkiInnych.join(QStringLiteral("\n  AND ")),
+                       QStringLiteral("ORDER BY ") +
+                           PorzadekRozliczenia(porzadek, Zapytanie("kolumnySrodka"))};
+    const QVariantList par = parL + parS + parD + parL + parD;
     TKvnClientDataSet& d = *m_rozliczenieInwent;
     d.Close();
     const bool uzytkownika = !Tekst(o, "Sql").isEmpty();

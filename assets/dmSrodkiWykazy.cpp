@@ -613,14 +613,21 @@ void TdmSrodki::WykazPozDokSrodkowOblicz(KvnDataSet& d) {
     const QString rodzaj = Tx(d, QStringLiteral("TYP_NALICZENIA"));
     UstawJesliJest(d, QStringLiteral("OpisTypu"),
                    parametry.ReadAsString(QStringLiteral("NaliczeniaSrodkow"), rodzaj));
-    TKvnSqlQuery& q = Zapytanie("podtypWykazu");
-    if (TdmDataBase::GlobalRequired().IsRecord(
+    // A list walks few kinds of documents: each definition's name is read once.
+    const auto klucz =
+        std::make_pair(QStringLiteral("T") + rodzaj + u'|' + Tx(d, QStringLiteral("TYP_DOKUM")), m_rok);
+    auto opis = m_opisy.find(klucz);
+    if (opis == m_opisy.end()) {
+        TKvnSqlQuery& q = Zapytanie("podtypWykazu");
+        const bool jest = TdmDataBase::GlobalRequired().IsRecord(
             q,
             {QStringLiteral(
                 "SELECT Nazwa FROM DefinicjeDokKsiegowych WHERE Typ = 'T' AND Rok = :r AND Rodzaj = :k "
                 "AND PodRodzaj = :p")},
-            {m_rok, rodzaj, Tx(d, QStringLiteral("TYP_DOKUM"))}))
-        UstawJesliJest(d, QStringLiteral("OpisPodTypu"), Tekst(q, "NAZWA"));
+            {m_rok, rodzaj, Tx(d, QStringLiteral("TYP_DOKUM"))});
+        opis = m_opisy.emplace(klucz, jest ? Tekst(q, "NAZWA") : QString()).first;
+    }
+    UstawJesliJest(d, QStringLiteral("OpisPodTypu"), opis->second);
     QString klasyfikacja;
     UstawJesliJest(d, QStringLiteral("OpisRodzaju"), OpisRodzajuIKlasyfikacji(d, klasyfikacja));
     UstawJesliJest(d, QStringLiteral("OpisKlasyfikacji"), klasyfikacja);

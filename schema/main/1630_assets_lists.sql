@@ -1,7 +1,8 @@
 -- The fixed-asset inventories with their lines, the indexes the lists and the posting read by,
 -- and the superior unit of a unit for lists that group by it. Inventories are numbered by the
 -- numbering service per year, month and kind of assets; a unique index on that series makes a
--- double number impossible to store. A classification code is one per group (the table's key).
+-- double number impossible to store. A classification code is one per group and an asset's cost
+-- accounts are read by asset and year: both tables' keys serve that.
 
 SET TERM ^ ;
 EXECUTE BLOCK AS
@@ -23,8 +24,6 @@ BEGIN
   -- One number per series: year, month and kind of assets (an empty kind is a series of its own).
   IF (NOT EXISTS(SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'INWENTARYZACJASRODKOW_NUMER')) THEN
     EXECUTE STATEMENT 'CREATE UNIQUE INDEX INWENTARYZACJASRODKOW_NUMER ON INWENTARYZACJASRODKOW COMPUTED BY (ROK || ''/'' || MIESIAC || ''/'' || COALESCE(TYPSRODKOW, '''') || ''/'' || TRIM(NR_DOKUM))';
-  IF (NOT EXISTS(SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'KONTASRODKOW_ROK')) THEN
-    EXECUTE STATEMENT 'CREATE INDEX KONTASRODKOW_ROK ON KONTASRODKOW (SRODEKTRWALY, ROK)';
   IF (NOT EXISTS(SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'SRODKITRWALE_ZAKLAD')) THEN
     EXECUTE STATEMENT 'CREATE INDEX SRODKITRWALE_ZAKLAD ON SRODKITRWALE (ZAKLAD)';
 END^
