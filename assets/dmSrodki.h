@@ -337,6 +337,9 @@ private:
     void DekretujPozycje(const QDate& A, const QDate& V);
 
     std::unique_ptr<TOdczytWykazu> m_odczytWykazu;
+    // While a list simulates its depreciation tables, the asset records of all its rows are open
+    // in SrodkiTrwale at once, found by key: the simulation needs no statement to open each.
+    std::map<int, int> m_pozycjeSrodkow;
     std::unique_ptr<TOdczytWykazu> m_odczytRozliczenia;
     const TOdczytWykazu* m_biezacyOdczyt = nullptr;
     std::map<std::pair<QString, QString>, QString> m_klasyfikacje;

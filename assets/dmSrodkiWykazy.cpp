@@ -366,6 +366,14 @@ void TdmSrodki::WykazSrodkowOblicz(KvnDataSet& d) {
             // The simulation opens each asset's record for its plan only: the record's own
             // descriptions and sums are not wanted there, and its lines are the list's.
             const BezPrzeliczania bezSrodka(*m_srodki);
+            const int klucz = In(d, QStringLiteral("KLUCZ"));
+            if (const auto it = m_pozycjeSrodkow.find(klucz);
+                it != m_pozycjeSrodkow.end() && m_srodki->Active() && it->second <= m_srodki->RecordCount()) {
+                m_srodki->SetRecNo(it->second);
+                // Opened anew meanwhile (an asset of its set): each is opened by itself from now on.
+                if (In(*m_srodki, QStringLiteral("KLUCZ")) != klucz)
+                    m_pozycjeSrodkow.clear();
+            }
             TabelaDlaSrodkaSymulacja(In(d, QStringLiteral("KLUCZ")), przychod, przychod1,
                                      int(sumy[QStringLiteral("mc_ost_naliczenia")]),
                                      int(sumy[QStringLiteral("mc_ost_naliczenia1")]));
@@ -410,8 +418,17 @@ void TdmSrodki::WykazSrodkowOtworz(const TKvnOpenDataObject& o) {
     const bool sumy = d.KvnDataSetCustomState().ReadAsBoolean(kCalculate, QStringLiteral("SUMY"), false);
     ZapomnijOpisyWykazu();
     m_odczytWykazu.reset();
+    m_pozycjeSrodkow.clear();
     if (sumy || d.Filtered())
         m_odczytWykazu = CzytajLinieWykazu(zrodlo.join(u'\n'), par, uzytkownika);
+    if (sumy && LiczenieTabeli) {
+        const BezPrzeliczania bezSrodka(*m_srodki);
+        QStringList sqlSrodkow = {QStringLiteral("SELECT S.*")};
+        sqlSrodkow << zrodlo;
+        OtworzWykaz(*m_srodki, sqlSrodkow, par, uzytkownika);
+        for (m_srodki->First(); !m_srodki->Eof(); m_srodki->Next())
+            m_pozycjeSrodkow[In(*m_srodki, QStringLiteral("KLUCZ"))] = m_srodki->RecNo();
+    }
     QStringList sql = {
         QStringLiteral("SELECT I.Klucz AS I_Klucz, I.Typ, I.Grupa, I.Symbol, I.Nazwa, I.Producent, "
                        "I.Opis, I.Vat, I.Sww, S.*,"),

@@ -280,3 +280,49 @@ TEST_F(WykazySrodkowTest, TheDocumentListNeedsADefinitionAndTakesTheDatesOnlyWhe
 }
 
 } // namespace
+
+namespace {
+
+using namespace srodki_test;
+
+class TabeleWykazuTest : public SrodkiTestBed {};
+
+// A list's depreciation tables, simulated two years ahead on the list's own lines and records,
+// are those of each asset listed alone.
+TEST_F(TabeleWykazuTest, TheTablesOfAWholeListAreThoseOfEachAssetAlone) {
+    for (int k = 1; k <= 4; ++k) {
+        Srodek(k, {{"AMORT_BIEZACA", 100 * k}});
+        Linia(300 + k, 2026, 3, "A", k, {{"APRZYCHOD", 12}, {"APRZYCHOD1", 12}});
+    }
+    dm->SetRokSrodkow(2028);
+    dm->LiczenieTabeli = true;
+    TKvnClientDataSet& w = *dm->WykazSrodkow();
+    w.KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"), QStringLiteral("SUMY"), true);
+    TKvnOpenDataObject o;
+    o.FieldByName(QStringLiteral("SrodkiOrder"))->SetAsString(QStringLiteral("S.Klucz"));
+    dm->WykazSrodkowOtworz(o);
+    std::vector<double> razem;
+    // A row is calculated when its fields are read; the table is that row's.
+    for (w.First(); !w.Eof(); w.Next())
+        if (w.FieldByName(QStringLiteral("Amort_ogolem")).AsFloat() >= 0)
+            razem.push_back(dm->Tabela().Pole(QStringLiteral("ARok")) +
+                            dm->Tabela().Pole(QStringLiteral("ABZ")));
+    ASSERT_EQ(razem.size(), 4u);
+    for (int k = 1; k <= 4; ++k) {
+        TdmSrodki sam;
+        sam.SetRoczneDaneFinansowe(dane.get());
+        sam.SetRokSrodkow(2028);
+        sam.LiczenieTabeli = true;
+        sam.WykazSrodkow()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"),
+                                                                   QStringLiteral("SUMY"), true);
+        sam.WykazSrodkowSrodekTrwaly(k);
+        ASSERT_GE(sam.WykazSrodkow()->FieldByName(QStringLiteral("Amort_ogolem")).AsFloat(), 0);
+        EXPECT_DOUBLE_EQ(sam.Tabela().Pole(QStringLiteral("ARok")) + sam.Tabela().Pole(QStringLiteral("ABZ")),
+                         razem[std::size_t(k - 1)])
+            << k;
+        EXPECT_GT(sam.Tabela().Pole(QStringLiteral("ARok")), 0)
+            << "the asset depreciates in the simulated year";
+    }
+}
+
+} // namespace
