@@ -53,6 +53,26 @@ double R2(double value) {
     return RoundValue(value, 2);
 }
 
+void UstawProcenty(KvnDataSet& d, const TSumySrodka& sumy, int miejsca) {
+    TKvnParamList dane;
+    dane.SetParamText(P(d, QStringLiteral("DANE")).AsString());
+    const double w = R2(sumy[QStringLiteral("Wart_ogolem")]);
+    if (w <= 0) {
+        UstawJesliJest(d, QStringLiteral("Proc_reszta"), 100.0);
+        return;
+    }
+    double suma = 0;
+    for (const char* klucz : {"KUP", "NKUP", "NKUP8"}) {
+        const QString k = QString::fromLatin1(klucz);
+        const double proc = RoundValue(dane.ReadAsFloat(QStringLiteral("Wartosc"), k, 0) * 100 / w, miejsca);
+        const QString nazwa = QStringLiteral("Proc_") + k.toLower();
+        UstawJesliJest(d, nazwa, proc);
+        UstawJesliJest(d, nazwa + QStringLiteral("_reszta"), RoundValue(100 - proc, miejsca));
+        suma += proc;
+    }
+    UstawJesliJest(d, QStringLiteral("Proc_reszta"), RoundValue(100 - suma, miejsca));
+}
+
 BezPrzeliczania::BezPrzeliczania(KvnDataSet& d) : m_d(d), m_byly(d.AutoCalcFields()) {
     d.SetAutoCalcFields(false);
 }
@@ -512,23 +532,7 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
                    sumy->DataDostawy.isValid() ? QVariant(sumy->DataDostawy) : QVariant());
     UstawJesliJest(d, QStringLiteral("DataLikwidacji"),
                    sumy->DataLikwidacji.isValid() ? QVariant(sumy->DataLikwidacji) : QVariant());
-    TKvnParamList dane;
-    dane.SetParamText(P(d, QStringLiteral("DANE")).AsString());
-    const double w = R2((*sumy)[QStringLiteral("Wart_ogolem")]);
-    if (w > 0) {
-        double suma = 0;
-        for (const char* klucz : {"KUP", "NKUP", "NKUP8"}) {
-            const QString k = QString::fromLatin1(klucz);
-            const double proc = RoundValue(dane.ReadAsFloat(QStringLiteral("Wartosc"), k, 0) * 100 / w, 5);
-            const QString nazwa = QStringLiteral("Proc_") + k.toLower();
-            UstawJesliJest(d, nazwa, proc);
-            UstawJesliJest(d, nazwa + QStringLiteral("_reszta"), RoundValue(100 - proc, 5));
-            suma += proc;
-        }
-        UstawJesliJest(d, QStringLiteral("Proc_reszta"), RoundValue(100 - suma, 5));
-    } else {
-        UstawJesliJest(d, QStringLiteral("Proc_reszta"), 100.0);
-    }
+    UstawProcenty(d, *sumy, 5);
     TKvnParamList koniecRoku;
     if (TKvnSqlQuery& qr = Zapytanie("koniecRoku");
         baza.IsRecord(qr, {QStringLiteral("SELECT Dane FROM SrodkiKoncaRoku WHERE Klucz = :k AND Rok = :r")},

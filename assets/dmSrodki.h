@@ -330,6 +330,9 @@ private:
     // The dictionaries a list reads once per opening are read again at the next.
     void ZapomnijOpisyWykazu();
     QString OpisRodzajuIKlasyfikacji(const KvnDataSet& d, QString& AOpisKlasyfikacji);
+    // The asset list of the tables and conditions (aliases I, S, Z, F, O), its lines read with it.
+    void OtworzWykazSrodkow(const QStringList& zrodlo, const QVariantList& par, const QString& porzadek,
+                            bool uzytkownika);
     void OtworzWykaz(TKvnClientDataSet& d, const QStringList& sql, const QVariantList& params,
                      bool uzytkownika);
     void PozycjeInwentOblicz(KvnDataSet& d);

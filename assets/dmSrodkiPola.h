@@ -6,6 +6,7 @@
 
 class KvnDataSet;
 class KvnField;
+struct TSumySrodka;
 
 // Field access of the asset module's datasets by name; a field the row lacks reads as empty or 0.
 namespace srodki {
@@ -20,6 +21,9 @@ void UstawKwote(KvnDataSet& d, const QString& name, double value);
 void UstawJesliJest(KvnDataSet& d, const QString& name, const QVariant& value);
 // The calculated fields of the asset record, which the lists carry too.
 KvnFieldTable PolaSrodka();
+// The shares of the value split (section "Wartosc" of DANE) in the asset's value, to the places
+// given, with their rests.
+void UstawProcenty(KvnDataSet& d, const TSumySrodka& sumy, int miejsca);
 // Half away from zero to 2 places.
 double R2(double value);
 

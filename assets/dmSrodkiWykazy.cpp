@@ -64,6 +64,15 @@ void DodajPolaSrodka(KvnDataSet& d, std::initializer_list<KvnFieldSpec> wlasne) 
     AddFields(d, KvnFieldTable(pola.data(), pola.size()), KvnFieldKind::Calculated, KvnAddFields::Missing);
 }
 
+// The asset list's tables, for a set or one asset.
+QStringList ZrodloWykazu(const QString& warunek) {
+    return {QStringLiteral("FROM Indeks I JOIN SrodkiTrwale S ON S.Srodek = I.Klucz"),
+            QStringLiteral("LEFT JOIN Zaklady Z ON Z.Klucz = S.Zaklad"),
+            QStringLiteral("LEFT JOIN Firmy F ON F.Klucz = S.Dostawca"),
+            QStringLiteral("LEFT JOIN Osoby O ON O.Klucz = S.Odpowiedzialny"),
+            QStringLiteral("WHERE ") + warunek};
+}
+
 // The caller's own condition with its parameter lines.
 void DodajSql(const TKvnOpenDataObject& o, QStringList& warunki, QVariantList& par) {
     const QString sql = Tekst(o, "Sql");
@@ -322,23 +331,7 @@ void TdmSrodki::WykazSrodkowOblicz(KvnDataSet& d) {
         const double a = sumy[QStringLiteral("Amort_ogolem") + s];
         UstawJesliJest(d, QStringLiteral("Amort_calkowite") + s, R2(w - a) == 0 ? QVariant(w) : QVariant());
     }
-    TKvnParamList dane;
-    dane.SetParamText(P(d, QStringLiteral("DANE")).AsString());
-    const double w = R2(sumy[QStringLiteral("Wart_ogolem")]);
-    if (w > 0) {
-        double suma = 0;
-        for (const char* klucz : {"KUP", "NKUP", "NKUP8"}) {
-            const QString k = QString::fromLatin1(klucz);
-            const double proc = RoundValue(dane.ReadAsFloat(QStringLiteral("Wartosc"), k, 0) * 100 / w, 8);
-            const QString nazwa = QStringLiteral("Proc_") + k.toLower();
-            UstawJesliJest(d, nazwa, proc);
-            UstawJesliJest(d, nazwa + QStringLiteral("_reszta"), RoundValue(100 - proc, 8));
-            suma += proc;
-        }
-        UstawJesliJest(d, QStringLiteral("Proc_reszta"), RoundValue(100 - suma, 8));
-    } else {
-        UstawJesliJest(d, QStringLiteral("Proc_reszta"), 100.0);
-    }
+    UstawProcenty(d, sumy, 8);
     if (!m_koniecRokuWczytany) {
         // The year-end rows of the working year, read once for the opening.
         m_koniecRoku.clear();
@@ -413,6 +406,13 @@ void TdmSrodki::WykazSrodkowOtworz(const TKvnOpenDataObject& o) {
            << QStringLiteral("LEFT JOIN Osoby O ON O.Klucz = S.Odpowiedzialny");
     if (!warunki.isEmpty())
         zrodlo << QStringLiteral("WHERE ") + warunki.join(QStringLiteral("\n  AND "));
+    OtworzWykazSrodkow(zrodlo, par, porzadek, uzytkownika);
+    if (const QString indeks = Tekst(o, "IndexFieldNames"); !indeks.isEmpty())
+        m_wykazSrodkow->SetIndexFieldNames(indeks);
+}
+
+void TdmSrodki::OtworzWykazSrodkow(const QStringList& zrodlo, const QVariantList& par,
+                                   const QString& porzadek, bool uzytkownika) {
     TKvnClientDataSet& d = *m_wykazSrodkow;
     d.Close();
     const bool sumy = d.KvnDataSetCustomState().ReadAsBoolean(kCalculate, QStringLiteral("SUMY"), false);
@@ -433,50 +433,19 @@ void TdmSrodki::WykazSrodkowOtworz(const TKvnOpenDataObject& o) {
         QStringLiteral("SELECT I.Klucz AS I_Klucz, I.Typ, I.Grupa, I.Symbol, I.Nazwa, I.Producent, "
                        "I.Opis, I.Vat, I.Sww, S.*,"),
         QStringLiteral("  Z.Nazwa AS Z_Nazwa, F.Nazwa AS F_Nazwa, O.Nazwisko, O.Imie")};
-    sql << zrodlo << QStringLiteral("ORDER BY ") + porzadek;
+    sql << zrodlo;
+    if (!porzadek.isEmpty())
+        sql << QStringLiteral("ORDER BY ") + porzadek;
     OtworzWykaz(d, sql, par, uzytkownika);
-    if (const QString indeks = Tekst(o, "IndexFieldNames"); !indeks.isEmpty())
-        d.SetIndexFieldNames(indeks);
 }
 
 void TdmSrodki::WykazSrodkowZestawu(int AZestaw) {
-    const QStringList zrodlo = {QStringLiteral("FROM Indeks I JOIN SrodkiTrwale S ON S.Srodek = I.Klucz"),
-                                QStringLiteral("LEFT JOIN Zaklady Z ON Z.Klucz = S.Zaklad"),
-                                QStringLiteral("LEFT JOIN Firmy F ON F.Klucz = S.Dostawca"),
-                                QStringLiteral("LEFT JOIN Osoby O ON O.Klucz = S.Odpowiedzialny"),
-                                QStringLiteral("WHERE S.Zestaw = :z")};
-    TKvnClientDataSet& d = *m_wykazSrodkow;
-    d.Close();
-    ZapomnijOpisyWykazu();
-    m_odczytWykazu.reset();
-    if (d.KvnDataSetCustomState().ReadAsBoolean(kCalculate, QStringLiteral("SUMY"), false) || d.Filtered())
-        m_odczytWykazu = CzytajLinieWykazu(zrodlo.join(u'\n'), {AZestaw}, false);
-    QStringList sql = {
-        QStringLiteral("SELECT I.Klucz AS I_Klucz, I.Typ, I.Grupa, I.Symbol, I.Nazwa, I.Producent, "
-                       "I.Opis, I.Vat, I.Sww, S.*,"),
-        QStringLiteral("  Z.Nazwa AS Z_Nazwa, F.Nazwa AS F_Nazwa, O.Nazwisko, O.Imie")};
-    sql << zrodlo << QStringLiteral("ORDER BY I.Nazwa");
-    OtworzWykaz(d, sql, {AZestaw}, false);
+    OtworzWykazSrodkow(ZrodloWykazu(QStringLiteral("S.Zestaw = :z")), {AZestaw}, QStringLiteral("I.Nazwa"),
+                       false);
 }
 
 void TdmSrodki::WykazSrodkowSrodekTrwaly(int AKlucz) {
-    const QStringList zrodlo = {QStringLiteral("FROM Indeks I JOIN SrodkiTrwale S ON S.Srodek = I.Klucz"),
-                                QStringLiteral("LEFT JOIN Zaklady Z ON Z.Klucz = S.Zaklad"),
-                                QStringLiteral("LEFT JOIN Firmy F ON F.Klucz = S.Dostawca"),
-                                QStringLiteral("LEFT JOIN Osoby O ON O.Klucz = S.Odpowiedzialny"),
-                                QStringLiteral("WHERE S.Klucz = :k")};
-    TKvnClientDataSet& d = *m_wykazSrodkow;
-    d.Close();
-    ZapomnijOpisyWykazu();
-    m_odczytWykazu.reset();
-    if (d.KvnDataSetCustomState().ReadAsBoolean(kCalculate, QStringLiteral("SUMY"), false) || d.Filtered())
-        m_odczytWykazu = CzytajLinieWykazu(zrodlo.join(u'\n'), {AKlucz}, false);
-    QStringList sql = {
-        QStringLiteral("SELECT I.Klucz AS I_Klucz, I.Typ, I.Grupa, I.Symbol, I.Nazwa, I.Producent, "
-                       "I.Opis, I.Vat, I.Sww, S.*,"),
-        QStringLiteral("  Z.Nazwa AS Z_Nazwa, F.Nazwa AS F_Nazwa, O.Nazwisko, O.Imie")};
-    sql << zrodlo;
-    OtworzWykaz(d, sql, {AKlucz}, false);
+    OtworzWykazSrodkow(ZrodloWykazu(QStringLiteral("S.Klucz = :k")), {AKlucz}, QString(), false);
 }
 
 void TdmSrodki::WykazSrodkowWgStanu(const QString& AStan, bool AFiltrujZawsze) {

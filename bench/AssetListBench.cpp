@@ -34,9 +34,12 @@ void Seed(FbConnection& c) {
         // Assets bought in 2020, linear 12 % a year of 1,200 in both plans: 12 a month.
         QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-            "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA, SWW) VALUES (:I, 'S', 'Środek ' || :I, '4', '491'); "
-            "INSERT INTO SrodkiTrwale (KLUCZ, SRODEK, ZAKLAD, NR_INWENT, STAN, KSIEGOWOSC, AMORTYZACJA, BILANSOWY, "
-            "SEZONOWY, STAWKA, PRZYSPIESZENIE, WART_BO, WART_BIEZACA, AMORT_BO, AMORT_BIEZACA, ILOSC, DATA_ZAK, "
+            "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA, SWW) VALUES (:I, 'S', 'Środek ' || :I, '4', "
+            "'491'); "
+            "INSERT INTO SrodkiTrwale (KLUCZ, SRODEK, ZAKLAD, NR_INWENT, STAN, KSIEGOWOSC, AMORTYZACJA, "
+            "BILANSOWY, "
+            "SEZONOWY, STAWKA, PRZYSPIESZENIE, WART_BO, WART_BIEZACA, AMORT_BO, AMORT_BIEZACA, ILOSC, "
+            "DATA_ZAK, "
             "ZESTAW, AMORTYZACJA1, BILANSOWY1, SEZONOWY1, STAWKA1, PRZYSPIESZENIE1, WART_BO1, WART_BIEZACA1, "
             "AMORT_BO1, AMORT_BIEZACA1) VALUES (:I, :I, %2, 'NR/' || :I, 'C', '0', 'L', 'T', 'C', 12, 1, 0, "
             "1200, 0, %3, 1, '2020-06-10', 0, 'L', 'T', 'C', 12, 1, 0, 1200, 0, %3); "
@@ -44,24 +47,29 @@ void Seed(FbConnection& c) {
             .arg(kSrodki)
             .arg(kZaklad)
             .arg(12 * kMiesiace),
-        QStringLiteral("INSERT INTO KlasyfikacjaSrodkow (GRUPA, KST, NAZWA) VALUES ('4', '491', 'Komputery')"),
+        QStringLiteral(
+            "INSERT INTO KlasyfikacjaSrodkow (GRUPA, KST, NAZWA) VALUES ('4', '491', 'Komputery')"),
         // One depreciation document a month from 2021 to 2025, a line of each asset on each.
         QStringLiteral(
             "EXECUTE BLOCK AS DECLARE M INTEGER = 1; DECLARE I INTEGER; BEGIN WHILE (M <= %1) DO BEGIN "
             "INSERT INTO DokumentySrodkow (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP_NALICZENIA, TYP_DOKUM, NR_DOKUM, "
-            "DATA_WYST) VALUES (:M, %2, 2021 + (:M - 1) / 12, MOD(:M - 1, 12) + 1, 'A', 'XXX', LPAD('1', 15), "
+            "DATA_WYST) VALUES (:M, %2, 2021 + (:M - 1) / 12, MOD(:M - 1, 12) + 1, 'A', 'XXX', LPAD('1', "
+            "15), "
             "DATEADD(MOD(:M - 1, 12) MONTH TO CAST((2021 + (:M - 1) / 12) || '-01-28' AS DATE))); "
             "I = 1; WHILE (I <= %3) DO BEGIN "
-            "INSERT INTO PozycjeDokSrodkow (DOKUMENT, POZYCJA, TYP_NALICZENIA, SRODEK, SRODEKWEWIDENCJI, ILOSC, "
-            "WPRZYCHOD, WROZCHOD, APRZYCHOD, AROZCHOD, APRZYCHOD1) VALUES (:M, :I, 'A', :I, :I, 0, 0, 0, 12, 0, "
+            "INSERT INTO PozycjeDokSrodkow (DOKUMENT, POZYCJA, TYP_NALICZENIA, SRODEK, SRODEKWEWIDENCJI, "
+            "ILOSC, "
+            "WPRZYCHOD, WROZCHOD, APRZYCHOD, AROZCHOD, APRZYCHOD1) VALUES (:M, :I, 'A', :I, :I, 0, 0, 0, 12, "
+            "0, "
             "12); I = I + 1; END "
             "M = M + 1; END END")
             .arg(kMiesiace)
             .arg(kZaklad)
             .arg(kSrodki),
         // This month's inventory counts every asset.
-        QStringLiteral("INSERT INTO InwentaryzacjaSrodkow (KLUCZ, ZAKLAD, ROK, MIESIAC, NR_DOKUM, TYPSRODKOW) "
-                       "VALUES (1, %1, %2, %3, LPAD('1', 15), 'S')")
+        QStringLiteral(
+            "INSERT INTO InwentaryzacjaSrodkow (KLUCZ, ZAKLAD, ROK, MIESIAC, NR_DOKUM, TYPSRODKOW) "
+            "VALUES (1, %1, %2, %3, LPAD('1', 15), 'S')")
             .arg(kZaklad)
             .arg(kRok)
             .arg(kMiesiac),
@@ -92,8 +100,8 @@ double Wykaz(double& suma, qint64& zapytan) {
     dm.SetRokSrodkow(kRok + 2);
     dm.SetMiesiacSrodkow(kMiesiac);
     dm.LiczenieTabeli = true;
-    dm.WykazSrodkow()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"), QStringLiteral("SUMY"),
-                                                              true);
+    dm.WykazSrodkow()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"),
+                                                              QStringLiteral("SUMY"), true);
     TKvnOpenDataObject o;
     QElapsedTimer timer;
     timer.start();
@@ -126,21 +134,22 @@ double Bare(bench::BareAttachment& bare, double& suma) {
     suma = 0;
     int srodek = 0;
     double amortyzacja = 0;
-    bench::BareRows(bare,
-                    QStringLiteral("SELECT P.SRODEKWEWIDENCJI, D.ROK, D.MIESIAC, D.DATA_WYST, P.TYP_NALICZENIA, "
-                                   "P.ILOSC, P.SRODEKPRZENIESIONY, P.WPRZYCHOD, P.WROZCHOD, P.APRZYCHOD, "
-                                   "P.AROZCHOD, P.WKOREKTA, P.AKOREKTA, P.WPRZYCHOD1, P.WROZCHOD1, P.APRZYCHOD1, "
-                                   "P.AROZCHOD1, P.WKOREKTA1, P.AKOREKTA1 FROM PozycjeDokSrodkow P JOIN "
-                                   "DokumentySrodkow D ON D.KLUCZ = P.DOKUMENT ORDER BY P.SRODEKWEWIDENCJI"),
-                    {}, [&](bench::BareStatement& st) {
-                        const int s = st.Int(0);
-                        if (s != srodek) {
-                            suma += amortyzacja;
-                            amortyzacja = 0;
-                            srodek = s;
-                        }
-                        amortyzacja += st.IsNull(9) ? 0 : st.Double(9);
-                    });
+    bench::BareRows(
+        bare,
+        QStringLiteral("SELECT P.SRODEKWEWIDENCJI, D.ROK, D.MIESIAC, D.DATA_WYST, P.TYP_NALICZENIA, "
+                       "P.ILOSC, P.SRODEKPRZENIESIONY, P.WPRZYCHOD, P.WROZCHOD, P.APRZYCHOD, "
+                       "P.AROZCHOD, P.WKOREKTA, P.AKOREKTA, P.WPRZYCHOD1, P.WROZCHOD1, P.APRZYCHOD1, "
+                       "P.AROZCHOD1, P.WKOREKTA1, P.AKOREKTA1 FROM PozycjeDokSrodkow P JOIN "
+                       "DokumentySrodkow D ON D.KLUCZ = P.DOKUMENT ORDER BY P.SRODEKWEWIDENCJI"),
+        {}, [&](bench::BareStatement& st) {
+            const int s = st.Int(0);
+            if (s != srodek) {
+                suma += amortyzacja;
+                amortyzacja = 0;
+                srodek = s;
+            }
+            amortyzacja += st.IsNull(9) ? 0 : st.Double(9);
+        });
     suma += amortyzacja;
     return double(timer.nsecsElapsed()) / 1e6;
 }
@@ -154,7 +163,8 @@ int main(int argc, char** argv) {
         FbTestDatabase database;
         Seed(database.Connection());
         TKvnProgram program;
-        program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.SrodkiTrwale"), kRok);
+        program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.SrodkiTrwale"),
+                                         kRok);
         program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.SrodkiTrwale"),
                                          kMiesiac);
         bench::Session session(database.Database(), &program, QStringLiteral("ODDZIAL"));
@@ -170,7 +180,8 @@ int main(int argc, char** argv) {
                     static_cast<long long>(zapytanWykazu));
         bench::PrintRatio("asset list with sums and table / bare read", lista, 3);
         const bench::Alternated inw = bench::AlternateTimed(
-            3, [&] { return Bare(bare, bareSuma); }, [&] { return Rozliczenie(rozliczenie, zapytanRozliczenia); });
+            3, [&] { return Bare(bare, bareSuma); },
+            [&] { return Rozliczenie(rozliczenie, zapytanRozliczenia); });
         std::printf("  rozliczenie: umorzenie %.2f, zapytań: %lld\n", rozliczenie,
                     static_cast<long long>(zapytanRozliczenia));
         bench::PrintRatio("inventory settlement / bare read", inw, 3);
