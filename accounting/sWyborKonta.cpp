@@ -1,6 +1,7 @@
 #include "accounting/sWyborKonta.h"
 
 #include "accounting/oFinanse.h"
+#include "assets/sSrodki.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/text/KvnDbFunc.h"
 #include "helpers/finfunc/FinFuncObjects.h"
@@ -489,8 +490,7 @@ void TskWyborKonta::Test() {
         pobierz = pobierz && (!FTylkoEwidencyjne || FEwidencyjne);
         if (FWezelObiektu) {
             const TOpisDefinicjiKonta& c = *Opis(FWezelObiektu).OpisSkladnika;
-            // Fixed assets are chosen once their look-up exists in this system.
-            menu = c.Dotyczy == 0 && c.Rodzaj != u"R";
+            menu = c.Dotyczy == 0;
             wyczysc = menu && Opis(FWezelObiektu).Dotyczy != 0;
         }
     } catch (...) {
@@ -503,7 +503,8 @@ void TskWyborKonta::Test() {
     actPobierz->setEnabled(pobierz);
     PrzyciskDotyczy->setVisible(menu);
     actWyborObiektu->setEnabled(menu);
-    actNowyObiekt->setEnabled(menu && FWezelObiektu && Opis(FWezelObiektu).OpisSkladnika->Rodzaj != u"C");
+    actNowyObiekt->setEnabled(menu && FWezelObiektu && Opis(FWezelObiektu).OpisSkladnika->Rodzaj != u"C" &&
+                              Opis(FWezelObiektu).OpisSkladnika->Rodzaj != u"R");
     PrzyciskWyczyscDotyczy->setVisible(wyczysc);
     actWyczyscObiekt->setEnabled(wyczysc);
     if (!PoleKonta->hasFocus() && !FWpisywanie)
@@ -537,6 +538,9 @@ bool TskWyborKonta::WyborObiektu() {
         ok = OpenForm(FobjFinanse->skOsoby, {.Modal = true});
     else if (rodzaj == u"C")
         ok = OpenForm(FobjFinanse->skPacjenci, {.Modal = true});
+    else if (rodzaj == u"R")
+        // The asset look-up without arguments: the assets that are not equipment, of any unit.
+        ok = OpenForm(FskSrodki, {.Modal = true});
     if (!ok || SeekResultKey == 0)
         return false;
     return ObiektNaWezle(SeekResultKey);

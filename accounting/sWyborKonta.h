@@ -19,6 +19,7 @@ class TRoczneDaneFinansowe;
 class TfrmFirmy;
 class TfrmOsoby;
 class TfrmZaklady;
+class TskSrodki;
 class TobjFinanse;
 struct TOpisDefinicjiKonta;
 
@@ -137,4 +138,6 @@ private:
     QPointer<TfrmFirmy> FfrmFirmy;
     QPointer<TfrmZaklady> FfrmZaklady;
     QPointer<TfrmOsoby> FfrmOsoby;
+    // The asset look-up of an account level of fixed assets.
+    QPointer<TskSrodki> FskSrodki;
 };

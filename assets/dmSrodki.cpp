@@ -54,6 +54,26 @@ double R2(double value) {
     return RoundValue(value, 2);
 }
 
+void UstawProcenty(KvnDataSet& d, const TSumySrodka& sumy, int miejsca) {
+    TKvnParamList dane;
+    dane.SetParamText(P(d, QStringLiteral("DANE")).AsString());
+    const double w = R2(sumy[QStringLiteral("Wart_ogolem")]);
+    if (w <= 0) {
+        UstawJesliJest(d, QStringLiteral("Proc_reszta"), 100.0);
+        return;
+    }
+    double suma = 0;
+    for (const char* klucz : {"KUP", "NKUP", "NKUP8"}) {
+        const QString k = QString::fromLatin1(klucz);
+        const double proc = RoundValue(dane.ReadAsFloat(QStringLiteral("Wartosc"), k, 0) * 100 / w, miejsca);
+        const QString nazwa = QStringLiteral("Proc_") + k.toLower();
+        UstawJesliJest(d, nazwa, proc);
+        UstawJesliJest(d, nazwa + QStringLiteral("_reszta"), RoundValue(100 - proc, miejsca));
+        suma += proc;
+    }
+    UstawJesliJest(d, QStringLiteral("Proc_reszta"), RoundValue(100 - suma, miejsca));
+}
+
 BezPrzeliczania::BezPrzeliczania(KvnDataSet& d) : m_d(d), m_byly(d.AutoCalcFields()) {
     d.SetAutoCalcFields(false);
 }
@@ -146,6 +166,14 @@ const KvnFieldSpec kPolaSrodka[] = {
     {"OpisKlasyfikacji", S, 100},
 };
 
+} // namespace
+
+KvnFieldTable srodki::PolaSrodka() {
+    return kPolaSrodka;
+}
+
+namespace {
+
 const QStringList kStrukturaSrodka = {
     QStringLiteral("WKUP;N;0;Wartosc;KUP"),     QStringLiteral("WNKUP;N;0;Wartosc;NKUP"),
     QStringLiteral("WNKUP8;N;0;Wartosc;NKUP8"), QStringLiteral("AKUP;N;0;Amort;KUP"),
@@ -220,6 +248,7 @@ TdmSrodki::TdmSrodki(QObject* parent) : QObject(parent) {
     UstawZdarzeniaSrodkow();
     UstawZdarzeniaDokumentow();
     UstawZdarzeniaPozycji();
+    UstawZdarzeniaWykazow();
 }
 
 TdmSrodki::~TdmSrodki() = default;
@@ -517,23 +546,7 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
                    sumy->DataDostawy.isValid() ? QVariant(sumy->DataDostawy) : QVariant());
     UstawJesliJest(d, QStringLiteral("DataLikwidacji"),
                    sumy->DataLikwidacji.isValid() ? QVariant(sumy->DataLikwidacji) : QVariant());
-    TKvnParamList dane;
-    dane.SetParamText(P(d, QStringLiteral("DANE")).AsString());
-    const double w = R2((*sumy)[QStringLiteral("Wart_ogolem")]);
-    if (w > 0) {
-        double suma = 0;
-        for (const char* klucz : {"KUP", "NKUP", "NKUP8"}) {
-            const QString k = QString::fromLatin1(klucz);
-            const double proc = RoundValue(dane.ReadAsFloat(QStringLiteral("Wartosc"), k, 0) * 100 / w, 5);
-            const QString nazwa = QStringLiteral("Proc_") + k.toLower();
-            UstawJesliJest(d, nazwa, proc);
-            UstawJesliJest(d, nazwa + QStringLiteral("_reszta"), RoundValue(100 - proc, 5));
-            suma += proc;
-        }
-        UstawJesliJest(d, QStringLiteral("Proc_reszta"), RoundValue(100 - suma, 5));
-    } else {
-        UstawJesliJest(d, QStringLiteral("Proc_reszta"), 100.0);
-    }
+    UstawProcenty(d, *sumy, 5);
     TKvnParamList koniecRoku;
     if (dokumentu)
         koniecRoku.SetParamText(dokumentu->koniecRoku);

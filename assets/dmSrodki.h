@@ -1,10 +1,16 @@
 #pragma once
 
+#include "assets/LinieSrodkow.h"
+
+#include <QDate>
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <initializer_list>
+#include <QVariantList>
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +33,8 @@ struct TLiniaSrodka;
 struct TSrodekDokumentu;
 struct TSrodkiDokumentu;
 } // namespace srodki
+class TKvnOpenDataObject;
+class TKvnParamList;
 
 // The sums of one asset at the working period, worked out from the document lines that concern it.
 // Names are those of the asset record's calculated fields; the balance plan's end in "1".
@@ -219,6 +227,63 @@ public:
     double ZmianaVat() const;
     double ZmianaBrutto() const;
 
+    // --- Lists, classification, asset accounts, inventories and posting -----------------------------
+    // The classification of a group (all groups when empty), ordered by group and code.
+    void KlasyfikacjaOtwarcie(const QString& AGrupa);
+    void KlasyfikacjaAppend(const QString& AGrupa);
+    void KlasyfikacjaZapisz();
+    void KlasyfikacjaAnuluj();
+    void KlasyfikacjaUsun();
+    // The whole classification as parameter text: a section per group, a line code=name per row.
+    QString SlownikKlasyfikacji();
+    void KontaSrodkowOtwarcie(int ASrodek, int ARok);
+    // A new account row of the asset and year proposing the percent still unassigned.
+    void KontaSrodkowAppend(int ASrodek, int ARok);
+    void KontaSrodkowZapisz();
+    void KontaSrodkowAnuluj();
+    void KontaSrodkowUsun();
+    void KontaSrodkowWyczysc();
+    // The conditions on assets (aliases S and I) of the named values, joined with " AND "; every
+    // value is bound, appended to AParams in the order of its marker.
+    QString WarunkiSrodkow(const TKvnOpenDataObject& AOpenDataObject, QVariantList& AParams) const;
+
+    void WykazSrodkowOtworz(const TKvnOpenDataObject& AOpenDataObject);
+    void WykazSrodkowZestawu(int AZestaw);
+    void WykazSrodkowSrodekTrwaly(int AKlucz);
+    // Closes the list; its record filter is on while a state is set or the caller asks for it.
+    void WykazSrodkowWgStanu(const QString& AStan, bool AFiltrujZawsze);
+
+    // One inventory with its lines, or the inventories of a period and kind.
+    void InwentaryzacjaOtwarcie(int AKlucz);
+    void InwentaryzacjaOtwarcie(int ARok, int AMiesiac, bool ACzyWyposazenie);
+    void InwentaryzacjaAppend(int AZaklad);
+    // The number proposed for the current inventory: the highest plain number of its series + 1.
+    void PobierzNumerInwentaryzacji();
+    void InwentaryzacjaZapisz();
+    void InwentaryzacjaAnuluj();
+    void InwentaryzacjaUsun();
+    void InwentaryzacjaWyczysc();
+    void PozycjeInwentAppend();
+    void PozycjeInwentZapisz();
+    void PozycjeInwentAnuluj();
+    void PozycjeInwentUsun();
+    // Closes the inventory and its lines; the line filter is on for a range above 0.
+    void RozniceInwentaryzacyjne(int AZakresRoznicInwent);
+    void RozliczenieInwentOtwarcie(const TKvnOpenDataObject& AOpenDataObject);
+    void RozlInwentWgStanu(const QString& AStan, bool AFiltrujZawsze);
+
+    // The conditions on documents (alias D, the definition DK) joined with " AND ", every value bound.
+    QString WarunkiDokSrodkow(const TKvnOpenDataObject& AOpenDataObject, bool ATestSrodkowWyposazenia,
+                              QVariantList& AParams) const;
+    void WykazDokSrodkowOtworz(const TKvnOpenDataObject& AOpenDataObject);
+    void WykazPozDokSrodkowOtworz(const TKvnOpenDataObject& AOpenDataObject);
+
+    // Posts the current asset document (or only its current line) into the current accounting
+    // document of dmDokumentyKsiegowe, each line by itself.
+    void DekretujDokument(const std::function<void(const QString&)>& ACalculateDescription,
+                          bool ATylkoBiezacaPozycja);
+    // --- end of lists, classification, asset accounts, inventories and posting ----------------------
+
 private:
     void UstawZdarzeniaSrodkow();
     void UstawZdarzeniaDokumentow();
@@ -253,6 +318,56 @@ private:
     void ZapomnijSrodkiDokumentu();
     // The lines that concern one asset, read by a query of its own.
     std::vector<srodki::TLiniaSrodka> LinieSrodka(int AKlucz) const;
+
+    // --- Lists, classification, asset accounts, inventories and posting (private) --------------------
+    void UstawZdarzeniaWykazow();
+    void UstawZdarzeniaKlasyfikacji();
+    void UstawZdarzeniaInwentaryzacji();
+    TKvnParamList& ParametryPodmiotu() const;
+    void WykazSrodkowOblicz(KvnDataSet& d);
+    bool WykazSrodkowFiltr(KvnDataSet& d);
+    void RozliczenieInwentOblicz(KvnDataSet& d);
+    bool RozliczenieInwentFiltr(KvnDataSet& d);
+    void WykazDokSrodkowOblicz(KvnDataSet& d);
+    void WykazPozDokSrodkowOblicz(KvnDataSet& d);
+    // The lines of every asset a list's statement selects, read once per opening, and the dates of
+    // their first acceptance, the transfer that made them and their liquidation; while the list
+    // calculates a row, SumySrodka takes the asset's lines from here instead of a query of its own.
+    struct TOdczytWykazu {
+        std::map<int, TLinieSrodkow> linie;
+        std::map<int, std::array<QDateTime, 3>> daty;
+    };
+    std::unique_ptr<TOdczytWykazu> CzytajLinieWykazu(const QString& AZrodlo, const QVariantList& AParams,
+                                                     bool AUzytkownika);
+    const TLinieSrodkow* LinieWykazu(int ASrodek) const;
+    bool StanPrzyjety(const KvnDataSet& d, const QString& AFiltr, const TOdczytWykazu* AOdczyt) const;
+    // The dictionaries a list reads once per opening are read again at the next.
+    void ZapomnijOpisyWykazu();
+    QString OpisRodzajuIKlasyfikacji(const KvnDataSet& d, QString& AOpisKlasyfikacji);
+    // The asset list of the tables and conditions (aliases I, S, Z, F, O), its lines read with it.
+    void OtworzWykazSrodkow(const QStringList& zrodlo, const QVariantList& par, const QString& porzadek,
+                            bool uzytkownika);
+    void OtworzWykaz(TKvnClientDataSet& d, const QStringList& sql, const QVariantList& params,
+                     bool uzytkownika);
+    void PozycjeInwentOblicz(KvnDataSet& d);
+    // The posting data of the current document line into the definition's accumulators.
+    void DekretujPozycje(const QDate& A, const QDate& V);
+
+    std::unique_ptr<TOdczytWykazu> m_odczytWykazu;
+    // While a list simulates its depreciation tables, the asset records of all its rows are open
+    // in SrodkiTrwale at once, found by key: the simulation needs no statement to open each.
+    std::map<int, int> m_pozycjeSrodkow;
+    std::unique_ptr<TOdczytWykazu> m_odczytRozliczenia;
+    const TOdczytWykazu* m_biezacyOdczyt = nullptr;
+    std::map<std::pair<QString, QString>, QString> m_klasyfikacje;
+    bool m_klasyfikacjeWczytane = false;
+    std::map<int, QString> m_koniecRoku;
+    bool m_koniecRokuWczytany = false;
+    int FZakresRoznicInwent = 0;
+    int FZakresRoznicRozliczInwent = 0;
+    int FZgodnoscZakladowRozliczInwent = 0;
+    QString FStanRozlInwent;
+    // --- end of lists, classification, asset accounts, inventories and posting (private) -------------
 
     TobjFinanse* m_objFinanse = nullptr;
     TRoczneDaneFinansowe* m_roczne = nullptr;

@@ -1,6 +1,7 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/dmWyrazenia.h"
 #include "accounting/oAutomaty.h"
+#include "assets/LinieSrodkow.h"
 #include "assets/dmSrodki.h"
 #include "assets/dmSrodkiLinie.h"
 #include "assets/dmSrodkiPola.h"
@@ -339,8 +340,14 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
     int ipDoY = 0, irDoY = 0, ipLater = 0, irLater = 0, ipPo = 0, irPo = 0;
     std::vector<TLiniaSrodka> czytane;
     const std::vector<TLiniaSrodka>* linie = nullptr;
-    if (const TSrodekDokumentu* e =
-            SrodekDokumentu(klucz, &ds == m_srodki ? In(ds, QStringLiteral("ZAKLAD")) : 0))
+    // A list read the lines of all its assets when it opened: the asset's own are taken from there.
+    if (const TLinieSrodkow* wykaz = LinieWykazu(klucz)) {
+        czytane.reserve(std::size_t(wykaz->Ilosc()));
+        for (wykaz->Pierwszy(); !wykaz->Eof(); wykaz->Next())
+            czytane.push_back(TLiniaSrodka::ZWiersza(*wykaz));
+        linie = &czytane;
+    } else if (const TSrodekDokumentu* e =
+                   SrodekDokumentu(klucz, &ds == m_srodki ? In(ds, QStringLiteral("ZAKLAD")) : 0))
         linie = &e->linie;
     else
         linie = &(czytane = LinieSrodka(klucz));

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "framework/dataset/KvnFieldTable.h"
+
 #include <QString>
 
 class KvnDataSet;
 class KvnField;
+struct TSumySrodka;
 
 // Field access of the asset module's datasets by name; a field the row lacks reads as empty or 0.
 namespace srodki {
@@ -16,6 +19,11 @@ QString Tx(const KvnDataSet& d, const QString& name);
 void UstawKwote(KvnDataSet& d, const QString& name, double value);
 // A calculated or stored field set when the row has it.
 void UstawJesliJest(KvnDataSet& d, const QString& name, const QVariant& value);
+// The calculated fields of the asset record, which the lists carry too.
+KvnFieldTable PolaSrodka();
+// The shares of the value split (section "Wartosc" of DANE) in the asset's value, to the places
+// given, with their rests.
+void UstawProcenty(KvnDataSet& d, const TSumySrodka& sumy, int miejsca);
 // Half away from zero to 2 places.
 double R2(double value);
 

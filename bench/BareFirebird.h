@@ -254,6 +254,19 @@ public:
         }
         }
     }
+    // A DOUBLE PRECISION or FLOAT column's value.
+    double Double(unsigned index) const {
+        const Slot& slot = m_outLayout.at(index);
+        const unsigned char* at = m_out.data() + slot.offset;
+        if (slot.type == SQL_FLOAT) {
+            float v;
+            std::memcpy(&v, at, sizeof v);
+            return v;
+        }
+        double v;
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    }
     bool IsNull(unsigned index) const {
         short flag;
         std::memcpy(&flag, m_out.data() + m_outLayout.at(index).nullOffset, sizeof flag);

@@ -90,4 +90,60 @@ TEST(NumeracjaSrodkowSerwerTest, TwoWorkstationsGetTwoNumbersOfOneSeries) {
               3);
 }
 
+// Two workstations numbering inventories of one month: the second waits for the first one's
+// numbering and then gets the next number; an asset the first counted is refused to the second.
+TEST(NumeracjaSrodkowSerwerTest, TwoWorkstationsNumberInventoriesOfOneSeries) {
+    KVN_TEST_SERVER_OR_SKIP(server);
+    SessionDatabase database(Backend::Server, server);
+    TKvnProgram program;
+    program.ConnectionTime = QDateTime::currentDateTime();
+    program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Rok.SrodkiTrwale"), 2026);
+    program.Variables.WriteAsInteger(QStringLiteral("Systemowe"), QStringLiteral("Miesiac.SrodkiTrwale"), 5);
+    database.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (1, 'Chirurgia')"));
+    database.Exec(QStringLiteral("INSERT INTO Indeks (KLUCZ, TYP, NAZWA) VALUES (7, 'S', 'Aparat')"));
+    database.Exec(
+        QStringLiteral("INSERT INTO SrodkiTrwale (KLUCZ, SRODEK, ZAKLAD, NR_INWENT, STAN, KSIEGOWOSC, ILOSC) "
+                       "VALUES (7, 7, 1, 'NR/7', 'C', '0', 1)"));
+    KvnClockScope zegar(QDateTime(QDate(2026, 5, 20), QTime(9, 30)));
+    KvnInteractionScope rozmowa;
+
+    DwaStanowiska st;
+    for (Stanowisko* s : {&st.a, &st.b}) {
+        ASSERT_TRUE(LoginSysdba(s->baza, database).ok);
+        s->Aktywne();
+        s->dm = std::make_unique<TdmSrodki>();
+    }
+    Stanowisko &a = st.a, &b = st.b;
+    const auto nowa = [](Stanowisko& s) {
+        s.Aktywne();
+        s.dm->InwentaryzacjaAppend(1);
+    };
+    const auto numer = [](Stanowisko& s) {
+        return s.dm->Inwentaryzacja()->FieldByName(QStringLiteral("NR_DOKUM")).AsString().trimmed();
+    };
+    nowa(a);
+    a.baza.StartTransaction();
+    a.dm->InwentaryzacjaZapisz();
+    nowa(b);
+    EXPECT_EQ(numer(b), numer(a)) << "the other's number is not stored yet";
+    EXPECT_THROW(b.dm->InwentaryzacjaZapisz(), EKvnError);
+    b.dm->InwentaryzacjaAnuluj();
+    a.Aktywne();
+    a.dm->PozycjeInwentAppend();
+    a.dm->PozycjeInwent()->FieldByName(QStringLiteral("SRODEKWEWIDENCJI")).SetAsInteger(7);
+    a.dm->PozycjeInwent()->FieldByName(QStringLiteral("ILOSC")).SetAsInteger(1);
+    a.dm->PozycjeInwentZapisz();
+    a.baza.CommitTransaction();
+    nowa(b);
+    b.dm->InwentaryzacjaZapisz();
+    EXPECT_EQ(numer(b), u"2");
+    b.dm->PozycjeInwentAppend();
+    b.dm->PozycjeInwent()->FieldByName(QStringLiteral("SRODEKWEWIDENCJI")).SetAsInteger(7);
+    b.dm->PozycjeInwent()->FieldByName(QStringLiteral("ILOSC")).SetAsInteger(1);
+    EXPECT_EQ(Blad([&] { b.dm->PozycjeInwentZapisz(); }),
+              QStringLiteral("Środek jest już wpisany do inwentaryzacji za bieżący miesiąc"));
+    EXPECT_EQ(database.Count(QStringLiteral("SELECT COUNT(DISTINCT NR_DOKUM) FROM InwentaryzacjaSrodkow")),
+              2);
+}
+
 } // namespace
