@@ -63,6 +63,17 @@ struct TPartia {
     double Pozostala() const { return R2(partiWartosc - zdjetoWartosci); }
 };
 
+// A batch's taken quantity and value, closed once nothing of it is left.
+void ZapiszZdjete(TdmDataBase& db, TKvnSqlQuery& s, const TPartia& b) {
+    db.QuickExecSQL(
+        s,
+        {QStringLiteral(
+             "UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = :zi, ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz"),
+         QStringLiteral("WHERE KLUCZ = :k")},
+        {b.zdjetoIlosci, b.zdjetoWartosci,
+         R4(b.partiIlosc - b.zdjetoIlosci) > 0 ? QVariant() : QVariant(QStringLiteral("T")), b.klucz});
+}
+
 // The receipt, issue and revaluation value of a line's movement.
 double PrzychodLinii(const TLiniaObrotu& l) {
     const double roznica = R2(l.Wartosc - l.OrygWartosc);
@@ -823,26 +834,15 @@ double TdmDokumentyMagazynowe::RozchodZPartii(TStanLinii& st, int AKlucz, bool Z
         const double B = Iloraz(b.Pozostala(), b.Dostepna());
         const double pozostaloWartosci = b.Pozostala();
         b.zdjetoIlosci = R4(b.zdjetoIlosci + t);
-        double u = 0;
-        QVariant jestZero;
-        if (R4(b.partiIlosc - b.zdjetoIlosci) > 0) {
-            u = R2(t * B);
-        } else {
-            jestZero = QStringLiteral("T");
-            u = pozostaloWartosci;
-        }
+        // The batch's last units take what is left of its value.
+        double u = R4(b.partiIlosc - b.zdjetoIlosci) > 0 ? R2(t * B) : pozostaloWartosci;
         if (ZWartoscia)
             u = R4(t + S - Q) >= 0 ? R2(V - X) : R2(E * t);
         b.zdjetoWartosci = R2(b.zdjetoWartosci + u);
         if (obchod)
             obchod->zmienione[i] = true;
         else
-            db.QuickExecSQL(
-                *s,
-                {QStringLiteral(
-                     "UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = :zi, ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz"),
-                 QStringLiteral("WHERE KLUCZ = :k")},
-                {b.zdjetoIlosci, b.zdjetoWartosci, jestZero, b.klucz});
+            ZapiszZdjete(db, *s, b);
         if (auto it = linki.find(b.klucz); it != linki.end()) {
             TLinkRozchodu& link = it->second;
             link.ilosc = R4(link.ilosc + t);
@@ -906,13 +906,7 @@ void TdmDokumentyMagazynowe::ZapiszObchod(TStanLinii& st) {
         if (!obchod->zmienione[i])
             continue;
         const TPartia& b = obchod->partie[i];
-        db.QuickExecSQL(
-            *s,
-            {QStringLiteral(
-                 "UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = :zi, ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz"),
-             QStringLiteral("WHERE KLUCZ = :k")},
-            {b.zdjetoIlosci, b.zdjetoWartosci,
-             R4(b.partiIlosc - b.zdjetoIlosci) > 0 ? QVariant() : QVariant(QStringLiteral("T")), b.klucz});
+        ZapiszZdjete(db, *s, b);
     }
 }
 
@@ -957,13 +951,7 @@ void TdmDokumentyMagazynowe::WycofanieRozchodu(TStanLinii& st, double G, double&
         const double H = Iloraz(b.partiWartosc, b.partiIlosc);
         b.zdjetoIlosci = R4(b.zdjetoIlosci - g);
         b.zdjetoWartosci = R2(b.zdjetoWartosci - w);
-        db.QuickExecSQL(
-            *s,
-            {QStringLiteral(
-                 "UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = :zi, ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz"),
-             QStringLiteral("WHERE KLUCZ = :k")},
-            {b.zdjetoIlosci, b.zdjetoWartosci,
-             R4(b.partiIlosc - b.zdjetoIlosci) > 0 ? QVariant() : QVariant(QStringLiteral("T")), b.klucz});
+        ZapiszZdjete(db, *s, b);
         R = R4(R + g);
         T = R2(T - w);
         if (!calosc) {
