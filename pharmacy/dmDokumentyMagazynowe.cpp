@@ -102,33 +102,56 @@ void TdmDokumentyMagazynowe::WSesji(const std::function<void()>& AWork) {
 }
 
 void TdmDokumentyMagazynowe::PodRezerwacja(const QString& AZasob, const std::function<void()>& AWork) {
+    PodRezerwacja(QStringList{AZasob}, AWork);
+}
+
+void TdmDokumentyMagazynowe::PodRezerwacja(const QStringList& AZasoby, const std::function<void()>& AWork) {
     TdmDataBase& db = Session();
-    const QString zasob = AZasob + QStringLiteral("=1");
+    QStringList zasoby;
+    for (const QString& z : AZasoby)
+        zasoby << z + QStringLiteral("=1");
     // Another workstation holds a store's day or a stock record only for the few statements of
     // one posting: a short wait spares the user a refusal.
     bool held = false;
     for (int attempt = 0; attempt < 20 && !held; ++attempt) {
-        held = db.ResourceAssign(db.UserKey(), db.ConnectionId(), zasob, false, false, {}, 0, {});
+        held = db.ResourceAssign(db.UserKey(), db.ConnectionId(), zasoby, false, false, {}, 0, {});
         if (!held)
             QThread::msleep(50);
     }
     if (!held)
         throw EKvnError(kZajete);
-    struct Release {
-        TdmDataBase& db;
-        QString zasob;
-        ~Release() {
-            try {
-                db.ResourceRelease(db.UserKey(), db.ConnectionId(), zasob, false, {}, 0);
-            } catch (const std::exception&) {
-                // A reservation left behind ends with the session.
-            }
+    const auto zwolnij = [&] {
+        try {
+            db.ResourceRelease(db.UserKey(), db.ConnectionId(), zasoby, false, {}, 0);
+        } catch (const std::exception&) {
+            // A reservation left behind ends with the session.
         }
-    } release{db, zasob};
+    };
     // Inside the caller's transaction the line joins it: a whole booking (an invoice's lines
     // among them) commits or rolls back as one. The reservation's name rows stay locked by that
     // transaction until it ends, so no other workstation takes the record meanwhile.
-    WSesji(AWork);
+    if (db.InTransaction()) {
+        try {
+            AWork();
+        } catch (...) {
+            zwolnij();
+            throw;
+        }
+        zwolnij();
+        return;
+    }
+    // In a transaction of its own the reservation is given back by the same commit that writes
+    // the work; only a failed work gives it back apart.
+    db.StartTransaction();
+    try {
+        AWork();
+        db.ResourceRelease(db.UserKey(), db.ConnectionId(), zasoby, false, {}, 0);
+        db.CommitTransaction();
+    } catch (...) {
+        db.RollbackTransaction();
+        zwolnij();
+        throw;
+    }
 }
 
 int TdmDokumentyMagazynowe::DokumentDnia(const QDate& ADzien) {

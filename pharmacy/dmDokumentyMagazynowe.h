@@ -336,6 +336,7 @@ private:
     void ZapiszPodanie(TLiniaObrotu& ALinia, const std::function<void(double)>& ASrodku);
     void ZmianaStanuMagazynu(TStanLinii& AStan, double& AWartosc, double AIlosc, bool AUsuwanie);
     double RozchodZPartii(TStanLinii& AStan, int AKlucz, bool ZWartoscia, double AIlosc, double AWartosc);
+    void ZapiszObchod(TStanLinii& AStan);
     void WycofanieRozchodu(TStanLinii& AStan, double AIlosc, double& AZwrot, double& APobrano);
     bool m_podanie = false;
     // The line before the last save or deletion began, and after it.
@@ -363,6 +364,8 @@ private:
     // Runs the work while this workstation holds the reservation, waiting a little for a
     // holder that is about to finish.
     void PodRezerwacja(const QString& AZasob, const std::function<void()>& AWork);
+    // The same for several names, taken together or not at all.
+    void PodRezerwacja(const QStringList& AZasoby, const std::function<void()>& AWork);
 
     TPozycjaObrotu BiezacaPozycja() const;
     // The conditions of the lines of the patient's administrations; false without a patient.

@@ -63,6 +63,17 @@ struct TPartia {
     double Pozostala() const { return R2(partiWartosc - zdjetoWartosci); }
 };
 
+// A batch's taken quantity and value, closed once nothing of it is left.
+void ZapiszZdjete(TdmDataBase& db, TKvnSqlQuery& s, const TPartia& b) {
+    db.QuickExecSQL(
+        s,
+        {QStringLiteral(
+             "UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = :zi, ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz"),
+         QStringLiteral("WHERE KLUCZ = :k")},
+        {b.zdjetoIlosci, b.zdjetoWartosci,
+         R4(b.partiIlosc - b.zdjetoIlosci) > 0 ? QVariant() : QVariant(QStringLiteral("T")), b.klucz});
+}
+
 // The receipt, issue and revaluation value of a line's movement.
 double PrzychodLinii(const TLiniaObrotu& l) {
     const double roznica = R2(l.Wartosc - l.OrygWartosc);
@@ -81,6 +92,28 @@ double RozchodLinii(const TLiniaObrotu& l) {
     return 0.0;
 }
 
+// An issue's link to a receipt batch as the issue walks change it.
+struct TLinkRozchodu {
+    int kolejnosc = 0;
+    double ilosc = 0;
+    double wartosc = 0;
+};
+
+// What a receipt's walk over its issues reads once and writes at its end: the record's other
+// open batches, the links of the issues it moves, the links it adds and the ones it drops.
+struct TObchodPrzyjecia {
+    std::vector<TPartia> partie;
+    std::vector<bool> zmienione;
+    std::map<int, std::map<int, TLinkRozchodu>> linki;
+    QStringList wstawki;
+    QList<int> usuniete;
+};
+
+// Numbers written into a statement's text are the module's own amounts, never typed input.
+QString Sql(double v) {
+    return QString::number(v, 'f', 4);
+}
+
 } // namespace
 
 // What one post or deletion of a line works on.
@@ -95,6 +128,9 @@ struct TdmDokumentyMagazynowe::TStanLinii {
     double ilosc = 0;
     double wartosc = 0;
     int zaklad = 0;
+    // The line was inserted by this post: it has no links and its batch starts empty.
+    bool nowa = false;
+    std::unique_ptr<TObchodPrzyjecia> obchod;
     std::unique_ptr<TKvnSqlQuery> q;
 };
 
@@ -307,7 +343,9 @@ void TdmDokumentyMagazynowe::PozycjaObrotuTesty(const TLiniaObrotu& l, const TLi
     if (!test(Liczba(*q, "ILOSC")))
         throw EKvnError(opis + kKoniecLinii + QStringLiteral("Brak odpowiedniej ilości na stanie"));
     const QDateTime dataWyst = q->FieldByName(QStringLiteral("DATA_WYST")).AsDateTime();
-    if (!dataWyst.isValid())
+    // The stock on the document's day sums the record's lines: it is read once, under the
+    // reservation, where no other posting can change it.
+    if (!dataWyst.isValid() || AWstepne)
         return;
     // The record's stock up to the end of the document's day, from its lines.
     auto s = db.NewQuery();
@@ -357,13 +395,13 @@ void TdmDokumentyMagazynowe::ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie,
     // The checks run first without the reservation, so a plain shortage is told at once.
     const TLiniaObrotu przed = ALinia.Klucz > 0 ? PozycjaObrotuPobierz(ALinia.Klucz) : TLiniaObrotu{};
     PozycjaObrotuTesty(ALinia, przed, AUsuwanie, true);
-    PodRezerwacja(QStringLiteral("WMAGAZYNIE.%1*").arg(ALinia.WMagazynie), [&] {
-        // The document's totals are shared by every workstation posting onto it (the ward's day
-        // document): its name is taken before anything is written, so a refusal leaves no
-        // changed batch or stock record to be rolled back, and the totals are written in turn.
-        PodRezerwacja(QStringLiteral("OBROTYMAGAZYNU.%1*").arg(ALinia.Obrot),
-                      [&] { ZapiszLiniePodRezerwacja(ALinia, AUsuwanie, ASrodku, uzupelnij); });
-    });
+    // The document's totals are shared by every workstation posting onto it (the ward's day
+    // document): its name is taken with the record's, before anything is written, so a refusal
+    // leaves no changed batch or stock record to be rolled back, and the totals are written in
+    // turn.
+    PodRezerwacja({QStringLiteral("WMAGAZYNIE.%1*").arg(ALinia.WMagazynie),
+                   QStringLiteral("OBROTYMAGAZYNU.%1*").arg(ALinia.Obrot)},
+                  [&] { ZapiszLiniePodRezerwacja(ALinia, AUsuwanie, ASrodku, uzupelnij); });
 }
 
 void TdmDokumentyMagazynowe::ZapiszLiniePodRezerwacja(TLiniaObrotu& ALinia, bool AUsuwanie,
@@ -443,6 +481,7 @@ void TdmDokumentyMagazynowe::ZapiszLiniePodRezerwacja(TLiniaObrotu& ALinia, bool
         }
     }
     st.linia = ALinia;
+    st.nowa = nowa;
     const double poprzedniaWartosc = R2(st.poprzednia.Wartosc - st.poprzednia.OrygWartosc);
     double wartosc =
         AUsuwanie ? -poprzedniaWartosc : R2(ALinia.Wartosc - ALinia.OrygWartosc - poprzedniaWartosc);
@@ -499,8 +538,9 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
     st.strategia = StrategiaGrupy();
     const QChar wycena = st.strategia.at(0);
     s.SQL = {
-        QStringLiteral("SELECT O.ROK, O.MIESIAC, W.ILOSC, W.WARTOSC, W.CENA, W.ZAKLAD FROM WMagazynie W"),
-        QStringLiteral("  JOIN ObrotyMagazynu O ON O.KLUCZ = :o WHERE W.KLUCZ = :k")};
+        QStringLiteral("SELECT O.ROK, O.MIESIAC, W.ILOSC, W.WARTOSC, W.CENA, W.ZAKLAD, PR.NAZWA_HANDLOWA,"),
+        QStringLiteral("  PR.PRODUCENT FROM WMagazynie W JOIN ObrotyMagazynu O ON O.KLUCZ = :o"),
+        QStringLiteral("  LEFT JOIN Produkty PR ON PR.KLUCZ = W.PRODUKT WHERE W.KLUCZ = :k")};
     s.Params = {l.Obrot, l.WMagazynie};
     s.Open();
     if (s.IsEmpty())
@@ -511,17 +551,8 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
     st.wartosc = Liczba(s, "WARTOSC");
     st.cena = Liczba(s, "CENA");
     st.zaklad = Calkowita(s, "ZAKLAD");
+    st.opis = OpisPozycji(Tekst(s, "NAZWA_HANDLOWA"), Tekst(s, "PRODUCENT"));
     s.Close();
-    st.opis.clear();
-    {
-        auto o = db.NewQuery();
-        if (Czytaj(*o,
-                   QStringLiteral(
-                       "SELECT PR.NAZWA_HANDLOWA, PR.PRODUCENT FROM WMagazynie W LEFT JOIN Produkty PR "
-                       "ON PR.KLUCZ = W.PRODUKT WHERE W.KLUCZ = :k"),
-                   l.WMagazynie))
-            st.opis = OpisPozycji(Tekst(*o, "NAZWA_HANDLOWA"), Tekst(*o, "PRODUCENT"));
-    }
     double pobrano = 0;
     if (d == u"-") {
         if (q > 0) {
@@ -540,15 +571,21 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
     }
     // The batch record: the line itself, or the batch it belongs to.
     TPartia partia;
-    s.SQL = {QStringLiteral("SELECT KLUCZ, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI"),
-             QStringLiteral("FROM PozycjaObrotu WHERE KLUCZ = :k")};
-    s.Params = {l.Partia};
-    s.Open();
-    if (!s.IsEmpty())
-        partia = {l.Partia, Liczba(s, "PARTIILOSC"), Liczba(s, "PARTIWARTOSC"), Liczba(s, "ZDJETO_ILOSCI"),
-                  Liczba(s, "ZDJETO_WARTOSCI")};
-    s.Close();
     const bool wlasna = l.Klucz == l.Partia;
+    // A line inserted by this post is its own empty batch: nothing to read.
+    const bool pustaWlasna = st.nowa && wlasna;
+    if (pustaWlasna) {
+        partia.klucz = l.Partia;
+    } else {
+        s.SQL = {QStringLiteral("SELECT KLUCZ, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI"),
+                 QStringLiteral("FROM PozycjaObrotu WHERE KLUCZ = :k")};
+        s.Params = {l.Partia};
+        s.Open();
+        if (!s.IsEmpty())
+            partia = {l.Partia, Liczba(s, "PARTIILOSC"), Liczba(s, "PARTIWARTOSC"),
+                      Liczba(s, "ZDJETO_ILOSCI"), Liczba(s, "ZDJETO_WARTOSCI")};
+        s.Close();
+    }
     const bool bezZapisu = AUsuwanie && wlasna;
     // A revaluation changes only the value of the batch it names.
     const double N = R4(partia.partiIlosc + (d == u"/" && !wlasna ? 0.0 : q));
@@ -576,6 +613,41 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
         s.Close();
         double M = N;
         auto w = db.NewQuery();
+        // The issues that lose their cover here take it from the record's other batches: those
+        // batches and the issues' links are read once for the walk and written at its end.
+        const auto obchod = [&]() -> TObchodPrzyjecia& {
+            if (st.obchod)
+                return *st.obchod;
+            st.obchod = std::make_unique<TObchodPrzyjecia>();
+            TObchodPrzyjecia& o = *st.obchod;
+            auto r = db.NewQuery();
+            r->SQL = {
+                QStringLiteral("SELECT KLUCZ, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI"),
+                QStringLiteral("FROM PozycjaObrotu WHERE WMAGAZYNIE = :w AND PRZYCH_ROZCH = '+'"),
+                QStringLiteral("  AND PARTIA = KLUCZ AND (JEST_ZERO IS NULL OR JEST_ZERO <> 'T')"),
+                QStringLiteral("  AND KLUCZ <> :p ORDER BY KLUCZ ") +
+                    (st.strategia.size() > 1 && st.strategia.at(1) == u'L' ? QStringLiteral("DESC")
+                                                                           : QStringLiteral("ASC"))};
+            r->Params = {l.WMagazynie, l.Partia};
+            r->Open();
+            for (; !r->Eof(); r->Next())
+                o.partie.push_back({Calkowita(*r, "KLUCZ"), Liczba(*r, "PARTIILOSC"),
+                                    Liczba(*r, "PARTIWARTOSC"), Liczba(*r, "ZDJETO_ILOSCI"),
+                                    Liczba(*r, "ZDJETO_WARTOSCI")});
+            r->Close();
+            o.zmienione.assign(o.partie.size(), false);
+            r->SQL = {QStringLiteral("SELECT L.ROZCHOD, L.PRZYCHOD, L.KOLEJNOSC, L.ILOSC, L.WARTOSC"),
+                      QStringLiteral("FROM ListaPrzychodowDlaRozchodu L WHERE L.ROZCHOD IN"),
+                      QStringLiteral(
+                          "  (SELECT R.ROZCHOD FROM ListaPrzychodowDlaRozchodu R WHERE R.PRZYCHOD = :p)")};
+            r->Params = {l.Partia};
+            r->Open();
+            for (; !r->Eof(); r->Next())
+                o.linki[Calkowita(*r, "ROZCHOD")][Calkowita(*r, "PRZYCHOD")] = {
+                    Calkowita(*r, "KOLEJNOSC"), Liczba(*r, "ILOSC"), Liczba(*r, "WARTOSC")};
+            r->Close();
+            return o;
+        };
         for (const Link& link : linki) {
             const double Q = link.ilosc;
             const double W = link.wartosc;
@@ -605,11 +677,8 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
                 niepokrytaWartosc = R2(W - wartosc);
                 M = 0;
             } else {
-                db.QuickExecSQL(
-                    *w,
-                    {QStringLiteral("DELETE FROM ListaPrzychodowDlaRozchodu WHERE PRZYCHOD = :p AND "
-                                    "ROZCHOD = :r")},
-                    {l.Partia, link.rozchod});
+                obchod().usuniete << link.rozchod;
+                obchod().linki[link.rozchod].erase(l.Partia);
             }
             RozchodZPartii(st, link.rozchod, true, niepokrytaIlosc, niepokrytaWartosc);
             if (!bezZapisu) {
@@ -617,12 +686,14 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
                 partia.zdjetoWartosci = R2(partia.zdjetoWartosci - niepokrytaWartosc);
             }
         }
+        if (st.obchod)
+            ZapiszObchod(st);
     }
     if (!bezZapisu) {
         QString jestZero;
         if (d == u"+")
             jestZero = R4(partia.partiIlosc - partia.zdjetoIlosci) > 0 ? QString() : QStringLiteral("T");
-        else if (partia.klucz > 0) {
+        else if (partia.klucz > 0 && !pustaWlasna) {
             auto z = db.NewQuery();
             const auto stary =
                 db.QuickExecSQL(*z, {QStringLiteral("SELECT JEST_ZERO FROM PozycjaObrotu WHERE KLUCZ = :k")},
@@ -712,40 +783,49 @@ double TdmDokumentyMagazynowe::RozchodZPartii(TStanLinii& st, int AKlucz, bool Z
                                               double V) {
     TdmDataBase& db = Session();
     auto s = db.NewQuery();
-    const bool odKonca = st.strategia.size() > 1 && st.strategia.at(1) == u'L';
-    s->SQL = {
-        QStringLiteral(
-            "SELECT KLUCZ, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI FROM PozycjaObrotu"),
-        QStringLiteral("WHERE WMAGAZYNIE = :w AND PRZYCH_ROZCH = '+' AND PARTIA = KLUCZ"),
-        QStringLiteral("  AND (JEST_ZERO IS NULL OR JEST_ZERO <> 'T') AND KLUCZ <> :p"),
-        QStringLiteral("ORDER BY KLUCZ ") + (odKonca ? QStringLiteral("DESC") : QStringLiteral("ASC"))};
-    s->Params = {st.linia.WMagazynie, st.linia.Partia};
-    s->Open();
-    std::vector<TPartia> partie;
-    for (; !s->Eof(); s->Next())
-        partie.push_back({Calkowita(*s, "KLUCZ"), Liczba(*s, "PARTIILOSC"), Liczba(*s, "PARTIWARTOSC"),
-                          Liczba(*s, "ZDJETO_ILOSCI"), Liczba(*s, "ZDJETO_WARTOSCI")});
-    s->Close();
-    s->SQL = {QStringLiteral(
-        "SELECT PRZYCHOD, KOLEJNOSC, ILOSC, WARTOSC FROM ListaPrzychodowDlaRozchodu WHERE ROZCHOD = :r")};
-    s->Params = {AKlucz};
-    s->Open();
-    struct Link {
-        int kolejnosc;
-        double ilosc, wartosc;
-    };
-    std::map<int, Link> linki;
-    int C = 0;
-    for (; !s->Eof(); s->Next()) {
-        const int kolejnosc = Calkowita(*s, "KOLEJNOSC");
-        linki[Calkowita(*s, "PRZYCHOD")] = {kolejnosc, Liczba(*s, "ILOSC"), Liczba(*s, "WARTOSC")};
-        C = std::max(C, kolejnosc);
+    TObchodPrzyjecia* obchod = st.obchod.get();
+    std::vector<TPartia> wlasne;
+    std::vector<TPartia>& partie = obchod ? obchod->partie : wlasne;
+    if (!obchod) {
+        const bool odKonca = st.strategia.size() > 1 && st.strategia.at(1) == u'L';
+        s->SQL = {
+            QStringLiteral(
+                "SELECT KLUCZ, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI FROM PozycjaObrotu"),
+            QStringLiteral("WHERE WMAGAZYNIE = :w AND PRZYCH_ROZCH = '+' AND PARTIA = KLUCZ"),
+            QStringLiteral("  AND (JEST_ZERO IS NULL OR JEST_ZERO <> 'T') AND KLUCZ <> :p"),
+            QStringLiteral("ORDER BY KLUCZ ") + (odKonca ? QStringLiteral("DESC") : QStringLiteral("ASC"))};
+        s->Params = {st.linia.WMagazynie, st.linia.Partia};
+        s->Open();
+        // Only the batches the issue reaches are fetched: a record may hold hundreds open.
+        double dostepne = 0;
+        for (; !s->Eof() && Dodatnie(Q - dostepne); s->Next()) {
+            wlasne.push_back({Calkowita(*s, "KLUCZ"), Liczba(*s, "PARTIILOSC"), Liczba(*s, "PARTIWARTOSC"),
+                              Liczba(*s, "ZDJETO_ILOSCI"), Liczba(*s, "ZDJETO_WARTOSCI")});
+            dostepne = R4(dostepne + std::max(0.0, wlasne.back().Dostepna()));
+        }
+        s->Close();
     }
-    s->Close();
+    std::map<int, TLinkRozchodu> wlasneLinki;
+    std::map<int, TLinkRozchodu>& linki = obchod ? obchod->linki[AKlucz] : wlasneLinki;
+    // The line this post inserted has no links yet.
+    if (!obchod && !(st.nowa && AKlucz == st.linia.Klucz)) {
+        s->SQL = {QStringLiteral(
+            "SELECT PRZYCHOD, KOLEJNOSC, ILOSC, WARTOSC FROM ListaPrzychodowDlaRozchodu WHERE ROZCHOD = :r")};
+        s->Params = {AKlucz};
+        s->Open();
+        for (; !s->Eof(); s->Next())
+            wlasneLinki[Calkowita(*s, "PRZYCHOD")] = {Calkowita(*s, "KOLEJNOSC"), Liczba(*s, "ILOSC"),
+                                                      Liczba(*s, "WARTOSC")};
+        s->Close();
+    }
+    int C = 0;
+    for (const auto& [przychod, link] : linki)
+        C = std::max(C, link.kolejnosc);
     const double E = Iloraz(V, Q);
     double S = 0;
     double X = 0;
-    for (TPartia& b : partie) {
+    for (std::size_t i = 0; i < partie.size(); ++i) {
+        TPartia& b = partie[i];
         if (!Dodatnie(Q - S))
             break;
         const double t = R4(std::min(b.Dostepna(), Q - S));
@@ -754,25 +834,17 @@ double TdmDokumentyMagazynowe::RozchodZPartii(TStanLinii& st, int AKlucz, bool Z
         const double B = Iloraz(b.Pozostala(), b.Dostepna());
         const double pozostaloWartosci = b.Pozostala();
         b.zdjetoIlosci = R4(b.zdjetoIlosci + t);
-        double u = 0;
-        QVariant jestZero;
-        if (R4(b.partiIlosc - b.zdjetoIlosci) > 0) {
-            u = R2(t * B);
-        } else {
-            jestZero = QStringLiteral("T");
-            u = pozostaloWartosci;
-        }
+        // The batch's last units take what is left of its value.
+        double u = R4(b.partiIlosc - b.zdjetoIlosci) > 0 ? R2(t * B) : pozostaloWartosci;
         if (ZWartoscia)
             u = R4(t + S - Q) >= 0 ? R2(V - X) : R2(E * t);
         b.zdjetoWartosci = R2(b.zdjetoWartosci + u);
-        db.QuickExecSQL(
-            *s,
-            {QStringLiteral(
-                 "UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = :zi, ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz"),
-             QStringLiteral("WHERE KLUCZ = :k")},
-            {b.zdjetoIlosci, b.zdjetoWartosci, jestZero, b.klucz});
+        if (obchod)
+            obchod->zmienione[i] = true;
+        else
+            ZapiszZdjete(db, *s, b);
         if (auto it = linki.find(b.klucz); it != linki.end()) {
-            Link& link = it->second;
+            TLinkRozchodu& link = it->second;
             link.ilosc = R4(link.ilosc + t);
             link.wartosc = R2(link.wartosc + u);
             db.QuickExecSQL(
@@ -783,12 +855,22 @@ double TdmDokumentyMagazynowe::RozchodZPartii(TStanLinii& st, int AKlucz, bool Z
         } else {
             ++C;
             linki[b.klucz] = {C, t, R2(u)};
-            db.QuickExecSQL(
-                *s,
-                {QStringLiteral(
-                     "INSERT INTO ListaPrzychodowDlaRozchodu (PRZYCHOD, ROZCHOD, KOLEJNOSC, ILOSC,"),
-                 QStringLiteral("  WARTOSC, KOREKTAWARTOSCI) VALUES (:p, :r, :c, :i, :w, :kw)")},
-                {b.klucz, AKlucz, C, t, R2(u), R2(t * B - R2(u))});
+            if (obchod)
+                obchod->wstawki << QStringLiteral(
+                                       "INSERT INTO ListaPrzychodowDlaRozchodu (PRZYCHOD, ROZCHOD, "
+                                       "KOLEJNOSC, ILOSC, WARTOSC, KOREKTAWARTOSCI) VALUES "
+                                       "(%1, %2, %3, %4, %5, %6);")
+                                       .arg(b.klucz)
+                                       .arg(AKlucz)
+                                       .arg(C)
+                                       .arg(Sql(t), Sql(R2(u)), Sql(R2(t * B - R2(u))));
+            else
+                db.QuickExecSQL(
+                    *s,
+                    {QStringLiteral(
+                         "INSERT INTO ListaPrzychodowDlaRozchodu (PRZYCHOD, ROZCHOD, KOLEJNOSC, ILOSC,"),
+                     QStringLiteral("  WARTOSC, KOREKTAWARTOSCI) VALUES (:p, :r, :c, :i, :w, :kw)")},
+                    {b.klucz, AKlucz, C, t, R2(u), R2(t * B - R2(u))});
         }
         S = R4(S + t);
         X = R2(X + u);
@@ -796,6 +878,36 @@ double TdmDokumentyMagazynowe::RozchodZPartii(TStanLinii& st, int AKlucz, bool Z
     if (R4(S - Q) < 0)
         throw EKvnError(st.opis + kKoniecLinii + QStringLiteral("Brak możliwości rozchodu"));
     return X;
+}
+
+void TdmDokumentyMagazynowe::ZapiszObchod(TStanLinii& st) {
+    const std::unique_ptr<TObchodPrzyjecia> obchod = std::move(st.obchod);
+    TdmDataBase& db = Session();
+    auto s = db.NewQuery();
+    // The dropped links in one statement per few hundred, the added ones in blocks of inserts,
+    // each batch the walk took from once.
+    constexpr int kNaRaz = 200;
+    for (qsizetype i = 0; i < obchod->usuniete.size(); i += kNaRaz) {
+        QStringList klucze;
+        for (const int k : obchod->usuniete.mid(i, kNaRaz))
+            klucze << QString::number(k);
+        db.QuickExecSQL(
+            *s,
+            {QStringLiteral("DELETE FROM ListaPrzychodowDlaRozchodu WHERE PRZYCHOD = :p AND ROZCHOD IN (") +
+             klucze.join(u',') + u')'},
+            {st.linia.Partia});
+    }
+    for (qsizetype i = 0; i < obchod->wstawki.size(); i += kNaRaz)
+        db.QuickExecSQL(*s,
+                        {QStringLiteral("EXECUTE BLOCK AS BEGIN"), obchod->wstawki.mid(i, kNaRaz).join(u'\n'),
+                         QStringLiteral("END")},
+                        {});
+    for (std::size_t i = 0; i < obchod->partie.size(); ++i) {
+        if (!obchod->zmienione[i])
+            continue;
+        const TPartia& b = obchod->partie[i];
+        ZapiszZdjete(db, *s, b);
+    }
 }
 
 void TdmDokumentyMagazynowe::WycofanieRozchodu(TStanLinii& st, double G, double& R, double& T) {
@@ -839,13 +951,7 @@ void TdmDokumentyMagazynowe::WycofanieRozchodu(TStanLinii& st, double G, double&
         const double H = Iloraz(b.partiWartosc, b.partiIlosc);
         b.zdjetoIlosci = R4(b.zdjetoIlosci - g);
         b.zdjetoWartosci = R2(b.zdjetoWartosci - w);
-        db.QuickExecSQL(
-            *s,
-            {QStringLiteral(
-                 "UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = :zi, ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz"),
-             QStringLiteral("WHERE KLUCZ = :k")},
-            {b.zdjetoIlosci, b.zdjetoWartosci,
-             R4(b.partiIlosc - b.zdjetoIlosci) > 0 ? QVariant() : QVariant(QStringLiteral("T")), b.klucz});
+        ZapiszZdjete(db, *s, b);
         R = R4(R + g);
         T = R2(T - w);
         if (!calosc) {

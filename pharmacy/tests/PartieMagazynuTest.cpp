@@ -242,6 +242,39 @@ TEST_F(PartieMagazynuTest, AReceiptCutBelowItsIssuesMovesThemToAnotherBatchAtThe
     EXPECT_DOUBLE_EQ(Stan("WARTOSC"), 25);
 }
 
+// Three issues on A, the last reaching into B; A cut to 4 keeps the first, keeps part of the
+// second and drops the third, whose units join its link to B.
+TEST_F(PartieMagazynuTest, AReceiptCutUnderSeveralIssuesMovesEachOnceAndKeepsTheirOrder) {
+    Strategia(QStringLiteral("PF"));
+    const auto [a, b] = Przyjecia();
+    TdmDokumentyMagazynowe dm(module.get());
+    const int obrot = Rozchod(dm);
+    const int pierwszy = Linia(dm, obrot, QStringLiteral("-"), 3);
+    const int drugi = Linia(dm, obrot, QStringLiteral("-"), 3);
+    const int trzeci = Linia(dm, obrot, QStringLiteral("-"), 6);
+    ASSERT_EQ(Linki(trzeci, a, b),
+              QStringList({QStringLiteral("A 4 10.00 1 0.00"), QStringLiteral("B 2 6.00 2 0.00")}));
+    TLiniaObrotu przyjecie = dm.PozycjaObrotuPobierz(a);
+    przyjecie.Ilosc = 4;
+    przyjecie.Wartosc = 10;
+    dm.PozycjaObrotuZapisz(przyjecie);
+    EXPECT_EQ(Linki(pierwszy, a, b), QStringList{QStringLiteral("A 3 7.50 1 0.00")});
+    EXPECT_EQ(Linki(drugi, a, b),
+              QStringList({QStringLiteral("A 1 2.50 1 0.00"), QStringLiteral("B 2 5.00 2 1.00")}));
+    EXPECT_EQ(Linki(trzeci, a, b), QStringList{QStringLiteral("B 6 16.00 2 3.00")});
+    const auto partia = [&](int k) {
+        return Db()
+            .Select(QStringLiteral("SELECT CAST(ZDJETO_ILOSCI AS INTEGER) || ' ' || CAST(ZDJETO_WARTOSCI AS "
+                                   "NUMERIC(18,2)) || ' ' "
+                                   "|| COALESCE(JEST_ZERO, '-') FROM PozycjaObrotu WHERE KLUCZ = :k"),
+                    {k})
+            .toString();
+    };
+    EXPECT_EQ(partia(a), QStringLiteral("4 10.00 T"));
+    EXPECT_EQ(partia(b), QStringLiteral("8 21.00 -"));
+    EXPECT_DOUBLE_EQ(Stan("ILOSC"), 2);
+}
+
 TEST_F(PartieMagazynuTest, BatchesThatDoNotCoverTheRecordRefuseAndLeaveNothing) {
     Strategia(QStringLiteral("PF"));
     const auto [a, b] = Przyjecia();
