@@ -35,9 +35,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,7 +48,8 @@ bool Wstawiany(const KvnDataSet* d) {
 
 } // namespace
 
-TfrmProduktyFarmakologiczne::TfrmProduktyFarmakologiczne(QWidget* parent) : TfrmProduktyMagazynuTemplate(parent) {
+TfrmProduktyFarmakologiczne::TfrmProduktyFarmakologiczne(QWidget* parent)
+    : TfrmProduktyMagazynuTemplate(parent) {
     setWindowTitle(QStringLiteral("Produkty farmakologiczne"));
     ActionList()->Params.SetParamText(
         QStringLiteral("[USERRIGHTS]\nZAKLADKA=MEDYCYNA\nPRAWO=RECEPTARIUSZ\nRODZAJ=F\nTYPDOTYCZY=T\n"));
@@ -67,7 +68,8 @@ TfrmProduktyFarmakologiczne::~TfrmProduktyFarmakologiczne() {
 // --- Building ------------------------------------------------------------------------------------
 
 void TfrmProduktyFarmakologiczne::BudujOkno() {
-    const auto edycja = [](QWidget* rodzic, KvnDataSource* zrodlo, const char* pole, bool tylkoOdczyt = false) {
+    const auto edycja = [](QWidget* rodzic, KvnDataSource* zrodlo, const char* pole,
+                           bool tylkoOdczyt = false) {
         auto* e = new TKvnDBEdit(rodzic);
         e->setObjectName(QString::fromLatin1(pole));
         e->SetDataSource(zrodlo);
@@ -131,8 +133,8 @@ void TfrmProduktyFarmakologiczne::BudujOkno() {
     grdKody->setObjectName(QStringLiteral("grdKody"));
     grdKody->SetDataSource(srcKodyProduktow);
     grdKody->SetReadOnly(true);
-    for (const auto& [pole, tytul] : {std::pair{"TYP", "Typ"}, std::pair{"KOD", "Kod"}, std::pair{"BLOZ7", "BLOZ7"},
-                                      std::pair{"Opis", "Opis produktu"}})
+    for (const auto& [pole, tytul] : {std::pair{"TYP", "Typ"}, std::pair{"KOD", "Kod"},
+                                      std::pair{"BLOZ7", "BLOZ7"}, std::pair{"Opis", "Opis produktu"}})
         grdKody->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
     grdKody->ColumnsChanged();
     k->addWidget(grdKody);
@@ -156,7 +158,8 @@ void TfrmProduktyFarmakologiczne::BudujOkno() {
     cbReceptariusz = new QCheckBox(QStringLiteral("W receptariuszu jednostki"), OpisPanel);
     cbReceptariusz->setObjectName(QStringLiteral("cbReceptariusz"));
     OpisUklad->addWidget(cbReceptariusz);
-    connect(cbReceptariusz, &QCheckBox::clicked, this, [this] { RunReported([this] { ZmianaReceptariusza(); }); });
+    connect(cbReceptariusz, &QCheckBox::clicked, this,
+            [this] { RunReported([this] { ZmianaReceptariusza(); }); });
     // Typing a minimum in packages edits the formulary row; leaving the edit converts it.
     connect(MinOpk, &QLineEdit::textEdited, this, [this] {
         if (FObslugaMinOpk || !Installed() || !RowBelongsToProduct())
@@ -180,7 +183,8 @@ void TfrmProduktyFarmakologiczne::BudujOkno() {
     OpisUklad->addWidget(grupa);
 
     auto* inne = new QFormLayout();
-    inne->addRow(QStringLiteral("Odpłatność"), slownik(OpisPanel, srcProdukty, "ODPLATNOSC", "OdplatnoscRecepty"));
+    inne->addRow(QStringLiteral("Odpłatność"),
+                 slownik(OpisPanel, srcProdukty, "ODPLATNOSC", "OdplatnoscRecepty"));
     auto* kraj = new QHBoxLayout();
     kraj->addWidget(slownik(OpisPanel, srcProdukty, "KRAJ_KOD", "DokUbezp_Panstwa"), 1);
     kraj->addWidget(edycja(OpisPanel, srcProdukty, "KRAJ_KOD", true));
@@ -189,7 +193,8 @@ void TfrmProduktyFarmakologiczne::BudujOkno() {
     ean->addWidget(edycja(OpisPanel, srcProdukty, "KOD_KRESKOWY"));
     ean->addWidget(edycja(OpisPanel, srcProdukty, "BladEAN", true));
     inne->addRow(QStringLiteral("Kod kresk. EAN"), ean);
-    inne->addRow(QString(), tn(OpisPanel, QStringLiteral("Sprawozdawany do ZSMOPL"), "DO_ZSMOPL", srcProdukty));
+    inne->addRow(QString(),
+                 tn(OpisPanel, QStringLiteral("Sprawozdawany do ZSMOPL"), "DO_ZSMOPL", srcProdukty));
     inne->addRow(QString(), tn(OpisPanel, QStringLiteral("Chemoterapia"), "CHEMIOTERAPIA", srcProdukty));
     inne->addRow(QStringLiteral("Kod NFZ"), edycja(OpisPanel, srcProdukty, "KOD_NFZ"));
     OpisUklad->addLayout(inne);
@@ -208,9 +213,14 @@ void TfrmProduktyFarmakologiczne::BudujOkno() {
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"NAZWAZAKLADU", "Jednostka"}, {"SERIA", "Seria"}, {"DATA_WAZNOSCI", "Ważność do"},
-                   {"ILOSC", "Ilość"},             {"OpisJM_ewid", ""}, {"IloscOpak", "Opakowań"},
-                   {"WARTOSC", "Wartość"},         {"NazwImieAdres", "Pacjent"}};
+    } kolumny[] = {{"NAZWAZAKLADU", "Jednostka"},
+                   {"SERIA", "Seria"},
+                   {"DATA_WAZNOSCI", "Ważność do"},
+                   {"ILOSC", "Ilość"},
+                   {"OpisJM_ewid", ""},
+                   {"IloscOpak", "Opakowań"},
+                   {"WARTOSC", "Wartość"},
+                   {"NazwImieAdres", "Pacjent"}};
     for (const auto& kol : kolumny)
         Stany->AddColumn(QString::fromLatin1(kol.pole), QString::fromUtf8(kol.tytul));
     Stany->ColumnsChanged();
@@ -223,14 +233,14 @@ void TfrmProduktyFarmakologiczne::BudujAkcje() {
     actKodPobierz->SetActionStates(QStringLiteral("[FORM]\nJESTPRODUKT\nPOBRANIEKODU\n[USER]\nEDIT\n"));
     actKodPobierz->OnExecute = [this](QObject*) {
         const TKvnProgram* program = TKvnProgram::Current();
-        const int typBazy =
-            program ? program->Variables.ReadAsInteger(QStringLiteral("Domyslne"), QStringLiteral("TypBazyLekow"), 0) : 0;
-        OpenForm(FskBazaLekow, {.Args = {typBazy},
-                                .Modal = true,
-                                .OnSetResult = [this](QObject*, KvnDataSet* d) {
-                                    if (MaWiersz(d))
-                                        PobierzKodZBazyLekow(*d);
-                                }});
+        const int typBazy = program ? program->Variables.ReadAsInteger(QStringLiteral("Domyslne"),
+                                                                       QStringLiteral("TypBazyLekow"), 0)
+                                    : 0;
+        OpenForm(FskBazaLekow,
+                 {.Args = {typBazy}, .Modal = true, .OnSetResult = [this](QObject*, KvnDataSet* d) {
+                      if (MaWiersz(d))
+                          PobierzKodZBazyLekow(*d);
+                  }});
         KvnTestForm();
     };
     actPharmindex = new TKvnAction(list, QStringLiteral("Pharmindex"));
@@ -270,10 +280,13 @@ void TfrmProduktyFarmakologiczne::BudujAkcje() {
         KvnWaitCursor klepsydra;
         dmProdukty()->OdczytChemioterapii(PlikSlownikaChemii, PlikWykazuChemii, StatusBar);
     };
-    actImportChemioterapii->AfterCommit = [](QObject*) { ShowMsg(QStringLiteral("Wykaz produktów odczytano")); };
+    actImportChemioterapii->AfterCommit = [](QObject*) {
+        ShowMsg(QStringLiteral("Wykaz produktów odczytano"));
+    };
     actDrukuj->OnExecute = [this](QObject*) { Drukuj(); };
     frmPopupMenu->addSeparator();
-    frmPopupMenu->addActions({actKodPobierz, actPharmindex, actKodUsun, actOpisPharmindex, actImportChemioterapii});
+    frmPopupMenu->addActions(
+        {actKodPobierz, actPharmindex, actKodUsun, actOpisPharmindex, actImportChemioterapii});
 }
 
 // --- Opening and rights ------------------------------------------------------------------------------
@@ -289,16 +302,17 @@ void TfrmProduktyFarmakologiczne::Install() {
 }
 
 void TfrmProduktyFarmakologiczne::SetUserRights(const QString& AZakladka, const QString& APrawo,
-                                                const QString& ARodzaj, const QString& ATypDotyczy, int ADotyczy,
-                                                const QString& APrefix, const QString& ADomyslne) {
+                                                const QString& ARodzaj, const QString& ATypDotyczy,
+                                                int ADotyczy, const QString& APrefix,
+                                                const QString& ADomyslne) {
     if (!AZakladka.isEmpty()) {
-        TfrmProduktyMagazynuTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix,
-                                                    ADomyslne);
+        TfrmProduktyMagazynuTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy,
+                                                    APrefix, ADomyslne);
         return;
     }
     const TPrawaOkna p = PrawaOknaApteczki(ActionList()->Params, ZakladOrg());
-    TfrmProduktyMagazynuTemplate::SetUserRights(p.zakladka, p.prawo, p.rodzaj, p.typDotyczy, p.dotyczy, APrefix,
-                                                p.domyslne);
+    TfrmProduktyMagazynuTemplate::SetUserRights(p.zakladka, p.prawo, p.rodzaj, p.typDotyczy, p.dotyczy,
+                                                APrefix, p.domyslne);
 }
 
 void TfrmProduktyFarmakologiczne::KvnTestForm() {
@@ -309,8 +323,8 @@ void TfrmProduktyFarmakologiczne::KvnTestForm() {
     const bool edycja = GetFormState(QStringLiteral("EDIT"));
     SetFormState(QStringLiteral("JESTKOD"), MaWiersz(kody));
     // While an existing product is edited, or a new one has a code already, no code is taken.
-    SetFormState(QStringLiteral("POBRANIEKODU"),
-                 !edycja || (Wstawiany(dmProdukty()->Produkty()) && !(kody && kody->Active() && !kody->IsEmpty())));
+    SetFormState(QStringLiteral("POBRANIEKODU"), !edycja || (Wstawiany(dmProdukty()->Produkty()) &&
+                                                             !(kody && kody->Active() && !kody->IsEmpty())));
     SetFormState(QStringLiteral("PHARMINDEX"), MaWiersz(kody) && Tekst(*kody, "TYP") == u"PHI");
     UstawReceptariusz();
     if (cbReceptariusz)
@@ -410,7 +424,8 @@ void TfrmProduktyFarmakologiczne::UstawReceptariusz() {
     const bool jest = WReceptariuszu();
     cbReceptariusz->setChecked(jest);
     gbReceptariusz->setVisible(jest);
-    const bool opakowania = MaWiersz(dmProdukty()->Produkty()) && Liczba(*dmProdukty()->Produkty(), "ILOSC_W_OPAK") > 0;
+    const bool opakowania =
+        MaWiersz(dmProdukty()->Produkty()) && Liczba(*dmProdukty()->Produkty(), "ILOSC_W_OPAK") > 0;
     MinOpk->setVisible(opakowania);
     lJMOpk->setVisible(opakowania);
     if (opakowania)
@@ -432,7 +447,8 @@ void TfrmProduktyFarmakologiczne::ZmianaReceptariusza() {
             return;
         dmProdukty()->ZakladyProduktowUsun();
     } else {
-        dmProdukty()->ZakladyProduktowAppend(objMagazynu()->Magazyn(), Liczba(*dmProdukty()->Produkty(), "KLUCZ"));
+        dmProdukty()->ZakladyProduktowAppend(objMagazynu()->Magazyn(),
+                                             Liczba(*dmProdukty()->Produkty(), "KLUCZ"));
         dmProdukty()->ZakladyProduktowZapisz();
     }
 }
@@ -477,7 +493,8 @@ void TfrmProduktyFarmakologiczne::Drukuj() {
                     .ParamObject = objMagazynu(),
                     .MasterForm = this,
                     .ZakladOrg = zaklad,
-                    .NazwaZakladuOrg = zaklad > 0 ? TdmZaklady::PoleZakladu(zaklad, QStringLiteral("NAZWA")).trimmed()
-                                                  : QString()});
+                    .NazwaZakladuOrg =
+                        zaklad > 0 ? TdmZaklady::PoleZakladu(zaklad, QStringLiteral("NAZWA")).trimmed()
+                                   : QString()});
     FprnStanyMagazynowe = okno.data();
 }

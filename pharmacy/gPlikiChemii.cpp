@@ -62,7 +62,8 @@ void TdlgPlikiChemii::Wybierz(QLineEdit* APole) {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("Pliki XML (*.xml)"), QStringLiteral("Plik produktów (*.prh)"),
                            QStringLiteral("Wszystkie pliki (*.*)")});
-    if (KvnModal::Run(dialog, [](QWidget& w) { return static_cast<QDialog&>(w).exec() == QDialog::Accepted; }) &&
+    if (KvnModal::Run(dialog,
+                      [](QWidget& w) { return static_cast<QDialog&>(w).exec() == QDialog::Accepted; }) &&
         !dialog.selectedFiles().isEmpty())
         APole->setText(dialog.selectedFiles().first());
     UstawStany();

@@ -1,9 +1,9 @@
 #include "programs/pDoravizi.h"
 
 #include "accounting/oFinanse.h"
-#include "hospital/stay/oSzpitala.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
+#include "hospital/stay/oSzpitala.h"
 #include "pharmacy/PrawaApteczki.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
@@ -99,37 +99,43 @@ void TprgDoravizi::BudujAkcje() {
         a->setVisible(false);
         return a;
     };
-    actDoravizi = akcja(QStringLiteral("Wybierz apteczkę"), QStringLiteral("[USER]\nDORAVIZI\n"), {}, "actDoravizi");
-    actStanyMagazynowe = akcja(QStringLiteral("Stany magazynowe"), QStringLiteral("[USER]\nSTANYMAGAZYNU\n"),
-                               [this] { actStanyMagazynoweExecute(); }, "actStanyMagazynowe");
-    actPrzychody = pozniej(QStringLiteral("Przychody"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"), "actPrzychody");
-    actRozchody = pozniej(QStringLiteral("Rozchody"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"), "actRozchody");
-    actPrzeszacowania = pozniej(QStringLiteral("Przeszacowania stanów"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
-                                "actPrzeszacowania");
-    actInwentaryzacja =
-        pozniej(QStringLiteral("Inwentaryzacja"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"), "actInwentaryzacja");
-    actZamowieniaZApteki =
-        pozniej(QStringLiteral("Z apteki"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"), "actZamowieniaZApteki");
+    actDoravizi =
+        akcja(QStringLiteral("Wybierz apteczkę"), QStringLiteral("[USER]\nDORAVIZI\n"), {}, "actDoravizi");
+    actStanyMagazynowe = akcja(
+        QStringLiteral("Stany magazynowe"), QStringLiteral("[USER]\nSTANYMAGAZYNU\n"),
+        [this] { actStanyMagazynoweExecute(); }, "actStanyMagazynowe");
+    actPrzychody =
+        pozniej(QStringLiteral("Przychody"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"), "actPrzychody");
+    actRozchody =
+        pozniej(QStringLiteral("Rozchody"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"), "actRozchody");
+    actPrzeszacowania = pozniej(QStringLiteral("Przeszacowania stanów"),
+                                QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"), "actPrzeszacowania");
+    actInwentaryzacja = pozniej(QStringLiteral("Inwentaryzacja"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
+                                "actInwentaryzacja");
+    actZamowieniaZApteki = pozniej(QStringLiteral("Z apteki"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
+                                   "actZamowieniaZApteki");
     actZestawieniaStanow = pozniej(QStringLiteral("Zestawienia stanów i obrotów magazynowych"),
                                    QStringLiteral("[USER]\nPRNAPTEKA\n"), "actZestawieniaStanow");
     actZestawieniaDokumentow = pozniej(QStringLiteral("Zestawienia dokumentów magazynowych"),
                                        QStringLiteral("[USER]\nPRNAPTEKA\n"), "actZestawieniaDokumentow");
     actZestawieniaProduktow = pozniej(QStringLiteral("Zestawienia produktów farmaceutycznych"),
                                       QStringLiteral("[USER]\nPRNAPTEKA\n"), "actZestawieniaProduktow");
-    actProduktyFarmakologiczne =
-        akcja(QStringLiteral("Produkty farmakologiczne (receptariusz)"), QStringLiteral("[USER]\nRECEPTARIUSZ\n"),
-              [this] { actProduktyFarmakologiczneExecute(); }, "actProduktyFarmakologiczne");
+    actProduktyFarmakologiczne = akcja(
+        QStringLiteral("Produkty farmakologiczne (receptariusz)"), QStringLiteral("[USER]\nRECEPTARIUSZ\n"),
+        [this] { actProduktyFarmakologiczneExecute(); }, "actProduktyFarmakologiczne");
     actSlownikiApteczne = pozniej(QStringLiteral("Pozostałe słowniki apteczne"),
                                   QStringLiteral("[USER]\nSLOWNIKIAPTEKI\n"), "actSlownikiApteczne");
-    actDefinicjeDekretacji = pozniej(QStringLiteral("Definicje dekretacji"),
-                                     QStringLiteral("JESTDORAVIZI\n[USER]\nREJESTRY\n"), "actDefinicjeDekretacji");
+    actDefinicjeDekretacji =
+        pozniej(QStringLiteral("Definicje dekretacji"), QStringLiteral("JESTDORAVIZI\n[USER]\nREJESTRY\n"),
+                "actDefinicjeDekretacji");
     actDekretacjaDokumentow = pozniej(QStringLiteral("Dekretacja dokumentów apteczki"),
                                       QStringLiteral("[USER]\nDEKRETACJA\n"), "actDekretacjaDokumentow");
-    actZamkniecieMiesiaca =
-        pozniej(QStringLiteral("Zamknięcie miesiąca"), QStringLiteral("[USER]\nZAMMAGAZYNU\n"), "actZamkniecieMiesiaca");
-    actNaprawaDanych = pozniej(QStringLiteral("Naprawa błędów w bazie danych"), QStringLiteral("JESTDORAVIZI\n"),
-                               "actNaprawaDanych");
-    actNMVS = pozniej(QStringLiteral("Weryfikacja autentyczności leków"), QStringLiteral("JESTDORAVIZI\n"), "actNMVS");
+    actZamkniecieMiesiaca = pozniej(QStringLiteral("Zamknięcie miesiąca"),
+                                    QStringLiteral("[USER]\nZAMMAGAZYNU\n"), "actZamkniecieMiesiaca");
+    actNaprawaDanych = pozniej(QStringLiteral("Naprawa błędów w bazie danych"),
+                               QStringLiteral("JESTDORAVIZI\n"), "actNaprawaDanych");
+    actNMVS = pozniej(QStringLiteral("Weryfikacja autentyczności leków"), QStringLiteral("JESTDORAVIZI\n"),
+                      "actNMVS");
 }
 
 void TprgDoravizi::BudujMenu() {
@@ -152,7 +158,8 @@ void TprgDoravizi::BudujMenu() {
     mnApteczki->setObjectName(QStringLiteral("mnApteczki"));
     QAction* apteczki = MainMenu->insertMenu(pierwsza, mnApteczki);
     apteczki->setEnabled(actDoravizi->isEnabled());
-    connect(actDoravizi, &QAction::changed, apteczki, [apteczki, this] { apteczki->setEnabled(actDoravizi->isEnabled()); });
+    connect(actDoravizi, &QAction::changed, apteczki,
+            [apteczki, this] { apteczki->setEnabled(actDoravizi->isEnabled()); });
     pmApteczki = new QMenu(this);
     pmApteczki->setObjectName(QStringLiteral("pmApteczki"));
     for (TRodzajApteczki& r : FRodzaje) {
@@ -216,8 +223,8 @@ void TprgDoravizi::BudujPanele() {
 
     // The store button sits with login and logout, carrying the popup of stores.
     QWidget* logowanie = LoginPanel();
-    btnDoravizi = przycisk(logowanie, static_cast<QVBoxLayout*>(logowanie->layout()), QStringLiteral("Doravizi"),
-                           actDoravizi);
+    btnDoravizi = przycisk(logowanie, static_cast<QVBoxLayout*>(logowanie->layout()),
+                           QStringLiteral("Doravizi"), actDoravizi);
     btnDoravizi->setMenu(pmApteczki);
 
     QVBoxLayout* zamowienia = nullptr;
@@ -248,16 +255,18 @@ void TprgDoravizi::actLoginExecute() {
     f.ClearFormState();
     StanyApteczki(0);
     f.SetFormState(QStringLiteral("JESTDORAVIZI"), false);
-    f.SetUserState(QStringLiteral("REJESTRY"),
-                   HasUserRight(QStringLiteral("FINANSOWE"), QStringLiteral("REJESTRY"), 0, kPoziomy, false, false));
+    f.SetUserState(
+        QStringLiteral("REJESTRY"),
+        HasUserRight(QStringLiteral("FINANSOWE"), QStringLiteral("REJESTRY"), 0, kPoziomy, false, false));
     // 3. and 4.
     bool jest = false;
     int rodzajeZJednostkami = 0;
     const TRodzajApteczki* jedyny = nullptr;
     for (TRodzajApteczki& r : FRodzaje) {
         const bool ma = UtworzMenuZakladu(
-            r.grupa, r.zakladka, r.popup, r.menu, [this](int zaklad) { RunReported([this, zaklad] { WybierzApteczke(zaklad); }); },
-            false, nullptr, kPrawaApteczki);
+            r.grupa, r.zakladka, r.popup, r.menu,
+            [this](int zaklad) { RunReported([this, zaklad] { WybierzApteczke(zaklad); }); }, false, nullptr,
+            kPrawaApteczki);
         r.menu->menuAction()->setVisible(ma);
         r.popup->menuAction()->setVisible(ma);
         jest = jest || ma;
@@ -316,8 +325,9 @@ void TprgDoravizi::StanyApteczki(int AZaklad) {
     f.SetUserState(QStringLiteral("DEKRETACJA"), prawo("PKMAGAZYNU", QStringLiteral("NEW"), false));
     f.SetUserState(QStringLiteral("ZAMMAGAZYNU"), prawo("ZAMMAGAZYNU", QStringLiteral("YES"), false));
     f.SetUserState(QStringLiteral("SLOWNIKIAPTEKI"),
-                   !zakladka.isEmpty() && HasUserRight(QStringLiteral("MEDYCYNA"), QStringLiteral("SLOWNIKIAPTEKI"),
-                                                       0, QStringLiteral("YES"), false, false));
+                   !zakladka.isEmpty() &&
+                       HasUserRight(QStringLiteral("MEDYCYNA"), QStringLiteral("SLOWNIKIAPTEKI"), 0,
+                                    QStringLiteral("YES"), false, false));
 }
 
 // --- Windows -------------------------------------------------------------------------------------

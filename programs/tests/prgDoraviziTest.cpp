@@ -50,13 +50,16 @@ protected:
                        {kZabiegowy, "Gabinet zabiegowy", "Z"},
                        {kApteka, "Apteka szpitalna", "T"}};
         for (const auto& z : zaklady)
-            d.Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES "
-                                  "(:k, :n, :i, :g, 'T', 'T')"),
-                   {z.klucz, QString::fromUtf8(z.nazwa), QString::number(z.klucz), QString::fromLatin1(z.grupa)});
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES "
+                       "(:k, :n, :i, :g, 'T', 'T')"),
+                   {z.klucz, QString::fromUtf8(z.nazwa), QString::number(z.klucz),
+                    QString::fromLatin1(z.grupa)});
         const auto prawo = [&d](const TestUser& u, const char* zakladka, int zaklad, const char* nazwa,
                                 const char* wartosc) {
-            d.Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                  "WARTOSC) VALUES (:o, 'O', 'F', :t, :z, :p, :w)"),
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                       "WARTOSC) VALUES (:o, 'O', 'F', :t, :z, :p, :w)"),
                    {u.key, QString::fromLatin1(zakladka), zaklad, QString::fromLatin1(nazwa),
                     QString::fromLatin1(wartosc)});
         };
@@ -74,7 +77,8 @@ protected:
             "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA, JM) VALUES (8510, 'L', 'Ferrum', 'T', 'mg')",
             "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, ILOSC_W_OPAK, JM_EWID, JM_OPAK, DAWKA, "
             "ILOSC_DAWEK, ILOSC_J_MIARY) VALUES (8511, 8510, 'Ferrum Lek', 10, 'tab', 'op', 1, 1, 1)",
-            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, SERIA) VALUES (8520, 8501, "
+            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, SERIA) VALUES (8520, "
+            "8501, "
             "8511, 8510, 0, 0, 'S1')",
         };
         for (const char* s : sql)
@@ -123,11 +127,22 @@ TEST_F(prgDoraviziTest, TheStoreMenusFollowTheUsersRights) {
         bool stany;
     } przypadki[] = {
         {"one ward", &jedenOddzial, {QStringLiteral("Wewnętrzny")}, {}, {}, kOddzial, true},
-        {"ward and theatre", &oddzialIBlok, {QStringLiteral("Wewnętrzny")}, {QStringLiteral("Blok operacyjny")}, {}, 0,
+        {"ward and theatre",
+         &oddzialIBlok,
+         {QStringLiteral("Wewnętrzny")},
+         {QStringLiteral("Blok operacyjny")},
+         {},
+         0,
          false},
         {"no store right", &bezPraw, {}, {}, {}, 0, false},
         {"treatment room", &zabiegi, {}, {}, {QStringLiteral("Gabinet zabiegowy")}, kZabiegowy, true},
-        {"two wards", &dwaOddzialy, {QStringLiteral("Chirurgia"), QStringLiteral("Wewnętrzny")}, {}, {}, 0, false},
+        {"two wards",
+         &dwaOddzialy,
+         {QStringLiteral("Chirurgia"), QStringLiteral("Wewnętrzny")},
+         {},
+         {},
+         0,
+         false},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
