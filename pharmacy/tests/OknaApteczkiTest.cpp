@@ -9,15 +9,14 @@
 #include "pharmacy/pStanyMagazynoweApteczne.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
-#include "reports/export/RptPdfExport.h"
 #include "prescriptions/medicines/dBazyLekow.h"
+#include "reports/export/RptPdfExport.h"
 #include "stores/dProduktyMagazynu.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
 #include "stores/sIndeks.h"
 #include "testsupport/PdfText.h"
 #include "testsupport/db/SessionTestBed.h"
-#include "ui/shell/KvnBuiltInTexts.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
@@ -25,6 +24,7 @@
 #include "ui/controls/KvnEdit.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/shell/KvnBuiltInTexts.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -52,12 +52,15 @@ protected:
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
         const char* sql[] = {
-            "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (8700, 'Oddział wewnętrzny', 'INT', 'O')",
-            "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA, DANE) VALUES (8701, 'Oddział dzienny', 'DZI', 'O', "
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (8700, 'Oddział wewnętrzny', 'INT', "
+            "'O')",
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA, DANE) VALUES (8701, 'Oddział dzienny', 'DZI', "
+            "'O', "
             "'[Domyslne]' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'DoraviziWgTypuWizyty=T')",
             "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (8702, 'Gabinet zabiegowy', 'ZAB', 'Z')",
             "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA, JM) VALUES (8710, 'L', 'Ferrum', 'T', 'mg')",
-            "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA, JM) VALUES (8712, 'L', 'Acidum acetylsalicylicum', 'P', "
+            "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA, JM) VALUES (8712, 'L', 'Acidum "
+            "acetylsalicylicum', 'P', "
             "'mg')",
             "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, ILOSC_W_OPAK, JM_EWID, JM_OPAK, DAWKA, "
             "ILOSC_DAWEK, ILOSC_J_MIARY) VALUES (8711, 8710, 'Ferrum Lek', 28, 'tabl.', 'op.', 1, 1, 1)",
@@ -68,21 +71,30 @@ protected:
             "INSERT INTO Kody_produktow (KLUCZ, PRODUKT, TYP, KOD) VALUES (8730, 8713, 'BAZYL', 'B-ASP')",
             "INSERT INTO Bazyl_kody (TYP, BAZYL, BLOZ7, NAZWA, NAZWA_MN, POSTAC, DAWKA, OPAKOWANIE) VALUES "
             "('BAZYL', 'B-FER2', '1234567', 'Ferrum Forte', 'Ferrosi sulfas', 'tabl.', '100 mg', '30 szt.')",
-            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, SERIA, TYPWIZYTY) VALUES "
+            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, SERIA, TYPWIZYTY) "
+            "VALUES "
             "(8720, 8700, 8711, 8710, 12, 24, 'FE01', 'S')",
-            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, "
+            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, "
+            "PODTYP_DOKUM, "
             "NR_DOKUM, DATA_WYST) VALUES (8740, 8700, 2026, 2, 'L', '+', 'PZ', 'XXX', '51', '2026-02-03')",
-            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, "
+            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, "
+            "PODTYP_DOKUM, "
             "NR_DOKUM, DATA_WYST) VALUES (8741, 8700, 2026, 2, 'L', '-', 'RW', 'XXX', '52', '2026-02-11')",
-            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, "
+            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, "
+            "PODTYP_DOKUM, "
             "NR_DOKUM, DATA_WYST) VALUES (8742, 8700, 2026, 3, 'L', '+', 'PZ', 'XXX', '53', '2026-03-02')",
-            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, ILOSC, "
-            "WARTOSC, ORYGILOSC, ORYGWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI) VALUES (8750, 1, 8740, 8720, 8710, "
+            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, "
+            "ILOSC, "
+            "WARTOSC, ORYGILOSC, ORYGWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI) VALUES (8750, 1, 8740, 8720, "
+            "8710, "
             "'+', 10, 20, 0, 0, 0, 0)",
-            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, ILOSC, "
+            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, "
+            "ILOSC, "
             "WARTOSC, ORYGILOSC, ORYGWARTOSC) VALUES (8751, 1, 8741, 8720, 8710, '-', 3, 6, 0, 0)",
-            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, ILOSC, "
-            "WARTOSC, ORYGILOSC, ORYGWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI) VALUES (8752, 1, 8742, 8720, 8710, "
+            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, "
+            "ILOSC, "
+            "WARTOSC, ORYGILOSC, ORYGWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI) VALUES (8752, 1, 8742, 8720, "
+            "8710, "
             "'+', 5, 10, 0, 0, 0, 0)",
         };
         for (const char* s : sql)
@@ -220,9 +232,11 @@ TEST_F(OknaApteczkiTest, TheRightsFollowTheStoresUnitKind) {
         database->Exec(QStringLiteral("DELETE FROM Osoby WHERE KLUCZ = 8790"));
     });
     const auto prawo = [](const char* zakladka, int zaklad, const char* nazwa, const char* wartosc) {
-        database->Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
-                                      "WARTOSC) VALUES (8790, 'O', 'F', :t, :z, :p, :w)"),
-                       {QString::fromLatin1(zakladka), zaklad, QString::fromLatin1(nazwa), QString::fromLatin1(wartosc)});
+        database->Exec(
+            QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                           "WARTOSC) VALUES (8790, 'O', 'F', :t, :z, :p, :w)"),
+            {QString::fromLatin1(zakladka), zaklad, QString::fromLatin1(nazwa),
+             QString::fromLatin1(wartosc)});
     };
     prawo("ZABIEGI", kZabiegowy, "STANYMAGAZYNU", "EDIT");
     prawo("MEDYCYNA", 0, "STANYMAGAZYNU", "NEW");
@@ -264,14 +278,16 @@ TEST_F(OknaApteczkiTest, TheMinimumInPackagesIsStoredInRecordUnits) {
     ASSERT_TRUE(k.actZapisz->isEnabled());
     k.actZapisz->Execute();
     EXPECT_DOUBLE_EQ(
-        Db().Select(QStringLiteral("SELECT MINIMUM FROM Zaklady_produktow WHERE ZAKLAD = 8700 AND PRODUKT = 8711"))
+        Db().Select(QStringLiteral(
+                        "SELECT MINIMUM FROM Zaklady_produktow WHERE ZAKLAD = 8700 AND PRODUKT = 8711"))
             .toDouble(),
         56);
     k.OtworzProdukt(kAspiryna);
     Odswiez(k);
     EXPECT_TRUE(k.gbReceptariusz->isVisibleTo(&k));
     EXPECT_FALSE(k.MinOpk->isVisibleTo(&k));
-    database->Exec(QStringLiteral("UPDATE Zaklady_produktow SET MINIMUM = 28 WHERE ZAKLAD = 8700 AND PRODUKT = 8711"));
+    database->Exec(
+        QStringLiteral("UPDATE Zaklady_produktow SET MINIMUM = 28 WHERE ZAKLAD = 8700 AND PRODUKT = 8711"));
 }
 
 // A modal new-product call with a bar code fills the bar code only; with a drug-database code it
@@ -353,7 +369,8 @@ TEST_F(OknaApteczkiTest, CodesAreRefusedWhereTheyWouldRepeat) {
     } catch (const EKvnError& e) {
         EXPECT_EQ(e.Message(), u"Produkt posiada już kod wybranego typu");
     }
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT COUNT(*) FROM Kody_produktow WHERE PRODUKT = 8713")).toInt(), 1);
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT COUNT(*) FROM Kody_produktow WHERE PRODUKT = 8713")).toInt(),
+              1);
     k.dmProdukty()->Produkty()->Edit();
     Odswiez(k);
     k.actAnuluj->Execute();
@@ -364,10 +381,12 @@ TEST_F(OknaApteczkiTest, CodesAreRefusedWhereTheyWouldRepeat) {
 // A stock record saved on another workstation after the questions stops the delete inside its
 // transaction: the product stays.
 TEST_F(OknaApteczkiTest, AStockRecordSavedMeanwhileStopsTheDelete) {
-    database->Exec(QStringLiteral("INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA, JM) VALUES (8714, 'L', 'Nowy', 'P', "
-                                  "'mg')"));
-    database->Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA) VALUES (8715, 8714, "
-                                  "'Nowy lek')"));
+    database->Exec(
+        QStringLiteral("INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA, JM) VALUES (8714, 'L', 'Nowy', 'P', "
+                       "'mg')"));
+    database->Exec(
+        QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA) VALUES (8715, 8714, "
+                       "'Nowy lek')"));
     TfrmProduktyFarmakologiczne& k = Karta();
     k.OtworzProdukt(8715);
     Odswiez(k);
@@ -375,8 +394,9 @@ TEST_F(OknaApteczkiTest, AStockRecordSavedMeanwhileStopsTheDelete) {
     const auto przed = k.actUsun->BeforeTransaction;
     k.actUsun->BeforeTransaction = [&przed](QObject* s) {
         przed(s);
-        database->Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC) "
-                                      "VALUES (8725, 8702, 8715, 8714, 1, 1)"));
+        database->Exec(
+            QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC) "
+                           "VALUES (8725, 8702, 8715, 8714, 1, 1)"));
     };
     KvnInteractionScope interakcja;
     interakcja.Script().AnswerNext(true);
