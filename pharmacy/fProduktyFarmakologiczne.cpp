@@ -17,6 +17,7 @@
 #include "prescriptions/medicines/sBazaLekow.h"
 #include "prescriptions/medicines/sPharmindex.h"
 #include "registers/units/dmZaklady.h"
+#include "stores/StronyOkna.h"
 #include "stores/dProduktyMagazynu.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
@@ -68,23 +69,6 @@ TfrmProduktyFarmakologiczne::~TfrmProduktyFarmakologiczne() {
 // --- Building ------------------------------------------------------------------------------------
 
 void TfrmProduktyFarmakologiczne::BudujOkno() {
-    const auto edycja = [](QWidget* rodzic, KvnDataSource* zrodlo, const char* pole,
-                           bool tylkoOdczyt = false) {
-        auto* e = new TKvnDBEdit(rodzic);
-        e->setObjectName(QString::fromLatin1(pole));
-        e->SetDataSource(zrodlo);
-        e->SetDataField(QString::fromLatin1(pole));
-        e->SetReadOnly(tylkoOdczyt);
-        return e;
-    };
-    const auto slownik = [](QWidget* rodzic, KvnDataSource* zrodlo, const char* pole, const char* nazwa) {
-        auto* c = new TKvnDBComboBox(rodzic);
-        c->setObjectName(QString::fromLatin1(pole));
-        c->SetDataSource(zrodlo);
-        c->SetDataField(QString::fromLatin1(pole));
-        c->SetDictionary(QString::fromLatin1(nazwa));
-        return c;
-    };
     const auto tn = [](QWidget* rodzic, const QString& napis, const char* pole, KvnDataSource* zrodlo) {
         auto* c = new TKvnDBCheckBox(napis, rodzic);
         c->setObjectName(QString::fromLatin1(pole));
@@ -95,35 +79,36 @@ void TfrmProduktyFarmakologiczne::BudujOkno() {
     };
     // The head line.
     auto* glowa = new QHBoxLayout(TopPanel);
-    glowa->addWidget(edycja(TopPanel, srcProdukty, "NAZWA_HANDLOWA", true), 2);
-    glowa->addWidget(edycja(TopPanel, srcProdukty, "OPIS", true), 3);
+    glowa->addWidget(PoleEdycji(TopPanel, srcProdukty, "NAZWA_HANDLOWA", true), 2);
+    glowa->addWidget(PoleEdycji(TopPanel, srcProdukty, "OPIS", true), 3);
 
     auto* produkt = new QFormLayout();
-    produkt->addRow(QStringLiteral("Nazwa handlowa"), edycja(OpisPanel, srcProdukty, "NAZWA_HANDLOWA"));
-    produkt->addRow(QStringLiteral("Producent"), edycja(OpisPanel, srcProdukty, "PRODUCENT"));
-    produkt->addRow(QStringLiteral("Opis produktu"), edycja(OpisPanel, srcProdukty, "OPIS"));
-    produkt->addRow(QStringLiteral("Postać"), slownik(OpisPanel, srcProdukty, "POSTAC", "PostacieLekow"));
+    produkt->addRow(QStringLiteral("Nazwa handlowa"), PoleEdycji(OpisPanel, srcProdukty, "NAZWA_HANDLOWA"));
+    produkt->addRow(QStringLiteral("Producent"), PoleEdycji(OpisPanel, srcProdukty, "PRODUCENT"));
+    produkt->addRow(QStringLiteral("Opis produktu"), PoleEdycji(OpisPanel, srcProdukty, "OPIS"));
+    produkt->addRow(QStringLiteral("Postać"),
+                    PoleSlownika(OpisPanel, srcProdukty, "POSTAC", "PostacieLekow"));
     auto* dawka = new QHBoxLayout();
-    dawka->addWidget(edycja(OpisPanel, srcProdukty, "DAWKA"));
-    dawka->addWidget(edycja(OpisPanel, srcIndeks, "OpisJM", true));
+    dawka->addWidget(PoleEdycji(OpisPanel, srcProdukty, "DAWKA"));
+    dawka->addWidget(PoleEdycji(OpisPanel, srcIndeks, "OpisJM", true));
     produkt->addRow(QStringLiteral("Podstawowa dawka leku"), dawka);
     OpisUklad->addLayout(produkt);
 
     auto* przeliczenie = new QGroupBox(QStringLiteral("Przeliczenie jednostek miary"), OpisPanel);
     auto* p = new QFormLayout(przeliczenie);
     auto* ewid = new QHBoxLayout();
-    ewid->addWidget(slownik(przeliczenie, srcProdukty, "JM_EWID", "JednostkiMiaryLekow"));
+    ewid->addWidget(PoleSlownika(przeliczenie, srcProdukty, "JM_EWID", "JednostkiMiaryLekow"));
     ewid->addWidget(new QLabel(QStringLiteral("= Ilość dawek"), przeliczenie));
-    ewid->addWidget(edycja(przeliczenie, srcProdukty, "ILOSC_DAWEK"));
+    ewid->addWidget(PoleEdycji(przeliczenie, srcProdukty, "ILOSC_DAWEK"));
     ewid->addWidget(new QLabel(QStringLiteral("X Dawka"), przeliczenie));
-    ewid->addWidget(edycja(przeliczenie, srcIndeks, "OpisJM", true));
+    ewid->addWidget(PoleEdycji(przeliczenie, srcIndeks, "OpisJM", true));
     p->addRow(QStringLiteral("JM ewidencyjna"), ewid);
-    p->addRow(QStringLiteral("Wsp. przeliczenia"), edycja(przeliczenie, srcProdukty, "ILOSC_J_MIARY"));
+    p->addRow(QStringLiteral("Wsp. przeliczenia"), PoleEdycji(przeliczenie, srcProdukty, "ILOSC_J_MIARY"));
     auto* opak = new QHBoxLayout();
-    opak->addWidget(slownik(przeliczenie, srcProdukty, "JM_OPAK", "Opakowania"));
+    opak->addWidget(PoleSlownika(przeliczenie, srcProdukty, "JM_OPAK", "Opakowania"));
     opak->addWidget(new QLabel(QStringLiteral("= W opakowaniu"), przeliczenie));
-    opak->addWidget(edycja(przeliczenie, srcProdukty, "ILOSC_W_OPAK"));
-    opak->addWidget(edycja(przeliczenie, srcProdukty, "JM_EWID", true));
+    opak->addWidget(PoleEdycji(przeliczenie, srcProdukty, "ILOSC_W_OPAK"));
+    opak->addWidget(PoleEdycji(przeliczenie, srcProdukty, "JM_EWID", true));
     p->addRow(QStringLiteral("Opakowanie"), opak);
     OpisUklad->addWidget(przeliczenie);
 
@@ -144,8 +129,8 @@ void TfrmProduktyFarmakologiczne::BudujOkno() {
     gbReceptariusz->setObjectName(QStringLiteral("gbReceptariusz"));
     auto* r = new QFormLayout(gbReceptariusz);
     auto* minimum = new QHBoxLayout();
-    minimum->addWidget(edycja(gbReceptariusz, srcZakladyProduktow, "MINIMUM"));
-    minimum->addWidget(edycja(gbReceptariusz, srcProdukty, "JM_EWID", true));
+    minimum->addWidget(PoleEdycji(gbReceptariusz, srcZakladyProduktow, "MINIMUM"));
+    minimum->addWidget(PoleEdycji(gbReceptariusz, srcProdukty, "JM_EWID", true));
     MinOpk = new TKvnEdit(gbReceptariusz);
     MinOpk->setObjectName(QStringLiteral("MinOpk"));
     minimum->addWidget(MinOpk);
@@ -153,7 +138,7 @@ void TfrmProduktyFarmakologiczne::BudujOkno() {
     lJMOpk->setObjectName(QStringLiteral("lJMOpk"));
     minimum->addWidget(lJMOpk);
     r->addRow(QStringLiteral("Minimalny stan"), minimum);
-    r->addRow(QStringLiteral("Partia dostawy"), edycja(gbReceptariusz, srcZakladyProduktow, "PARTIA"));
+    r->addRow(QStringLiteral("Partia dostawy"), PoleEdycji(gbReceptariusz, srcZakladyProduktow, "PARTIA"));
     OpisUklad->addWidget(gbReceptariusz);
     cbReceptariusz = new QCheckBox(QStringLiteral("W receptariuszu jednostki"), OpisPanel);
     cbReceptariusz->setObjectName(QStringLiteral("cbReceptariusz"));
@@ -175,28 +160,28 @@ void TfrmProduktyFarmakologiczne::BudujOkno() {
 
     auto* grupa = new QGroupBox(QStringLiteral("Grupa produktów"), OpisPanel);
     auto* g = new QFormLayout(grupa);
-    g->addRow(QStringLiteral("Nazwa grupy"), edycja(grupa, srcIndeks, "NAZWA"));
-    g->addRow(QStringLiteral("N. międzynarodowa"), edycja(grupa, srcIndeks, "NAZWA_MNAR"));
-    g->addRow(QStringLiteral("Rodzaj"), slownik(grupa, srcIndeks, "GRUPA", "GrupyLeku"));
-    g->addRow(QStringLiteral("Jm"), slownik(grupa, srcIndeks, "JM", "JednostkiMiaryLekow"));
-    g->addRow(QStringLiteral("Symbol"), edycja(grupa, srcIndeks, "SYMBOL"));
+    g->addRow(QStringLiteral("Nazwa grupy"), PoleEdycji(grupa, srcIndeks, "NAZWA"));
+    g->addRow(QStringLiteral("N. międzynarodowa"), PoleEdycji(grupa, srcIndeks, "NAZWA_MNAR"));
+    g->addRow(QStringLiteral("Rodzaj"), PoleSlownika(grupa, srcIndeks, "GRUPA", "GrupyLeku"));
+    g->addRow(QStringLiteral("Jm"), PoleSlownika(grupa, srcIndeks, "JM", "JednostkiMiaryLekow"));
+    g->addRow(QStringLiteral("Symbol"), PoleEdycji(grupa, srcIndeks, "SYMBOL"));
     OpisUklad->addWidget(grupa);
 
     auto* inne = new QFormLayout();
     inne->addRow(QStringLiteral("Odpłatność"),
-                 slownik(OpisPanel, srcProdukty, "ODPLATNOSC", "OdplatnoscRecepty"));
+                 PoleSlownika(OpisPanel, srcProdukty, "ODPLATNOSC", "OdplatnoscRecepty"));
     auto* kraj = new QHBoxLayout();
-    kraj->addWidget(slownik(OpisPanel, srcProdukty, "KRAJ_KOD", "DokUbezp_Panstwa"), 1);
-    kraj->addWidget(edycja(OpisPanel, srcProdukty, "KRAJ_KOD", true));
+    kraj->addWidget(PoleSlownika(OpisPanel, srcProdukty, "KRAJ_KOD", "DokUbezp_Panstwa"), 1);
+    kraj->addWidget(PoleEdycji(OpisPanel, srcProdukty, "KRAJ_KOD", true));
     inne->addRow(QStringLiteral("Kraj"), kraj);
     auto* ean = new QHBoxLayout();
-    ean->addWidget(edycja(OpisPanel, srcProdukty, "KOD_KRESKOWY"));
-    ean->addWidget(edycja(OpisPanel, srcProdukty, "BladEAN", true));
+    ean->addWidget(PoleEdycji(OpisPanel, srcProdukty, "KOD_KRESKOWY"));
+    ean->addWidget(PoleEdycji(OpisPanel, srcProdukty, "BladEAN", true));
     inne->addRow(QStringLiteral("Kod kresk. EAN"), ean);
     inne->addRow(QString(),
                  tn(OpisPanel, QStringLiteral("Sprawozdawany do ZSMOPL"), "DO_ZSMOPL", srcProdukty));
     inne->addRow(QString(), tn(OpisPanel, QStringLiteral("Chemoterapia"), "CHEMIOTERAPIA", srcProdukty));
-    inne->addRow(QStringLiteral("Kod NFZ"), edycja(OpisPanel, srcProdukty, "KOD_NFZ"));
+    inne->addRow(QStringLiteral("Kod NFZ"), PoleEdycji(OpisPanel, srcProdukty, "KOD_NFZ"));
     OpisUklad->addLayout(inne);
 
     auto* taryfy = new TKvnDBGrid(OpisPanel);
@@ -210,20 +195,7 @@ void TfrmProduktyFarmakologiczne::BudujOkno() {
     taryfy->ColumnsChanged();
     OpisUklad->addWidget(taryfy);
 
-    const struct {
-        const char* pole;
-        const char* tytul;
-    } kolumny[] = {{"NAZWAZAKLADU", "Jednostka"},
-                   {"SERIA", "Seria"},
-                   {"DATA_WAZNOSCI", "Ważność do"},
-                   {"ILOSC", "Ilość"},
-                   {"OpisJM_ewid", ""},
-                   {"IloscOpak", "Opakowań"},
-                   {"WARTOSC", "Wartość"},
-                   {"NazwImieAdres", "Pacjent"}};
-    for (const auto& kol : kolumny)
-        Stany->AddColumn(QString::fromLatin1(kol.pole), QString::fromUtf8(kol.tytul));
-    Stany->ColumnsChanged();
+    KolumnyStanow(true);
     Strony->setCurrentIndex(0);
 }
 

@@ -4,6 +4,7 @@
 #include "helpers/medfunc/MedFuncTexts.h"
 #include "pharmacy/PrawaApteczki.h"
 #include "pharmacy/pStanyMagazynoweApteczne.h"
+#include "stores/StronyOkna.h"
 #include "stores/oMagazynu.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
@@ -23,27 +24,10 @@ TfrmStanyMagazynu::TfrmStanyMagazynu(QWidget* parent) : TfrmStanyMagazynuTemplat
     setWindowTitle(QStringLiteral("Stany magazynowe produktów farmaceutycznych"));
     ActionList()->Params.SetParamText(
         QStringLiteral("[USERRIGHTS]\nZAKLADKA=MEDYCYNA\nPRAWO=STANYMAGAZYNU\nRODZAJ=F\nTYPDOTYCZY=T\n"));
-    const auto edycja = [](QWidget* rodzic, KvnDataSource* zrodlo, const char* pole, bool tylkoOdczyt) {
-        auto* e = new TKvnDBEdit(rodzic);
-        e->setObjectName(QString::fromLatin1(pole));
-        e->SetDataSource(zrodlo);
-        e->SetDataField(QString::fromLatin1(pole));
-        e->SetReadOnly(tylkoOdczyt);
-        return e;
-    };
-    const auto slownik = [](QWidget* rodzic, KvnDataSource* zrodlo, const char* pole, const char* nazwa) {
-        auto* c = new TKvnDBComboBox(rodzic);
-        c->setObjectName(QString::fromLatin1(pole));
-        c->SetDataSource(zrodlo);
-        c->SetDataField(QString::fromLatin1(pole));
-        if (nazwa)
-            c->SetDictionary(QString::fromLatin1(nazwa));
-        return c;
-    };
     // The record.
     auto* stan = new QGroupBox(QStringLiteral("Stan magazynowy"), OpisPanel);
     auto* s = new QFormLayout(stan);
-    s->addRow(QStringLiteral("Seria"), edycja(stan, srcWMagazynie, "SERIA", false));
+    s->addRow(QStringLiteral("Seria"), PoleEdycji(stan, srcWMagazynie, "SERIA", false));
     auto* waznosc = new TKvnDBDate(stan);
     waznosc->setObjectName(QStringLiteral("DATA_WAZNOSCI"));
     waznosc->SetDataSource(srcWMagazynie);
@@ -51,25 +35,25 @@ TfrmStanyMagazynu::TfrmStanyMagazynu(QWidget* parent) : TfrmStanyMagazynuTemplat
     waznosc->setCalendarPopup(true);
     waznosc->setToolTip(QStringLiteral("Wybierz datę"));
     s->addRow(QStringLiteral("Ważność"), waznosc);
-    s->addRow(QStringLiteral("Kod kreskowy"), edycja(stan, srcWMagazynie, "KOD_KRESKOWY", false));
-    s->addRow(QStringLiteral("Położenie"), edycja(stan, srcWMagazynie, "SKLADOWANIE", false));
-    s->addRow(QStringLiteral("Pacjent"), edycja(stan, srcWMagazynie, "NazwImieAdres", true));
+    s->addRow(QStringLiteral("Kod kreskowy"), PoleEdycji(stan, srcWMagazynie, "KOD_KRESKOWY", false));
+    s->addRow(QStringLiteral("Położenie"), PoleEdycji(stan, srcWMagazynie, "SKLADOWANIE", false));
+    s->addRow(QStringLiteral("Pacjent"), PoleEdycji(stan, srcWMagazynie, "NazwImieAdres", true));
     const auto zJednostka = [&](const char* pole, KvnDataSource* zrodloJm, const char* jm) {
         auto* linia = new QHBoxLayout();
-        linia->addWidget(edycja(stan, srcWMagazynie, pole, true), 1);
+        linia->addWidget(PoleEdycji(stan, srcWMagazynie, pole, true), 1);
         if (jm)
-            linia->addWidget(edycja(stan, zrodloJm, jm, true));
+            linia->addWidget(PoleEdycji(stan, zrodloJm, jm, true));
         return linia;
     };
     s->addRow(QStringLiteral("Ilość ewidencyjna"), zJednostka("ILOSC", srcProdukty, "JM_EWID"));
-    s->addRow(QStringLiteral("Cena"), edycja(stan, srcWMagazynie, "CENA", true));
-    s->addRow(QStringLiteral("Wartość"), edycja(stan, srcWMagazynie, "WARTOSC", true));
+    s->addRow(QStringLiteral("Cena"), PoleEdycji(stan, srcWMagazynie, "CENA", true));
+    s->addRow(QStringLiteral("Wartość"), PoleEdycji(stan, srcWMagazynie, "WARTOSC", true));
     s->addRow(QStringLiteral("Ilość opakowań"), zJednostka("IloscOpak", srcProdukty, "JM_OPAK"));
-    s->addRow(QStringLiteral("Cena"), edycja(stan, srcWMagazynie, "CenaOpak", true));
+    s->addRow(QStringLiteral("Cena"), PoleEdycji(stan, srcWMagazynie, "CenaOpak", true));
     s->addRow(QStringLiteral("Odchylenie od ceny ewidencyjnej"),
-              edycja(stan, srcWMagazynie, "Odchylenie", true));
-    s->addRow(QString(), edycja(stan, srcWMagazynie, "Chemioterapia", true));
-    TypWizyty = slownik(stan, srcWMagazynie, "TYPWIZYTY", nullptr);
+              PoleEdycji(stan, srcWMagazynie, "Odchylenie", true));
+    s->addRow(QString(), PoleEdycji(stan, srcWMagazynie, "Chemioterapia", true));
+    TypWizyty = PoleSlownika(stan, srcWMagazynie, "TYPWIZYTY", nullptr);
     TypWizyty->SetReadOnly(true);
     lTypWizyty = new QLabel(QStringLiteral("Typ pobytu"), stan);
     s->addRow(lTypWizyty, TypWizyty);
@@ -84,32 +68,32 @@ TfrmStanyMagazynu::TfrmStanyMagazynu(QWidget* parent) : TfrmStanyMagazynuTemplat
     // The product group.
     auto* grupa = new QGroupBox(QStringLiteral("Grupa produktów"), OpisPanel);
     auto* g = new QFormLayout(grupa);
-    g->addRow(QStringLiteral("Nazwa grupy"), edycja(grupa, srcIndeks, "NAZWA", true));
-    g->addRow(QStringLiteral("Symbol"), edycja(grupa, srcIndeks, "SYMBOL", true));
-    g->addRow(QStringLiteral("Rodzaj"), slownik(grupa, srcIndeks, "GRUPA", "GrupyLeku"));
-    g->addRow(QStringLiteral("Jm"), slownik(grupa, srcIndeks, "JM", "JednostkiMiaryLekow"));
-    g->addRow(QStringLiteral("N. międzynarodowa"), edycja(grupa, srcIndeks, "NAZWA_MNAR", false));
+    g->addRow(QStringLiteral("Nazwa grupy"), PoleEdycji(grupa, srcIndeks, "NAZWA", true));
+    g->addRow(QStringLiteral("Symbol"), PoleEdycji(grupa, srcIndeks, "SYMBOL", true));
+    g->addRow(QStringLiteral("Rodzaj"), PoleSlownika(grupa, srcIndeks, "GRUPA", "GrupyLeku"));
+    g->addRow(QStringLiteral("Jm"), PoleSlownika(grupa, srcIndeks, "JM", "JednostkiMiaryLekow"));
+    g->addRow(QStringLiteral("N. międzynarodowa"), PoleEdycji(grupa, srcIndeks, "NAZWA_MNAR", false));
     OpisUklad->addWidget(grupa);
 
     // The product with its unit conversion, as on the product card.
     auto* produkt = new QGroupBox(QStringLiteral("Produkt farmaceutyczny"), OpisPanel);
     auto* p = new QFormLayout(produkt);
-    p->addRow(QStringLiteral("Nazwa handlowa"), edycja(produkt, srcProdukty, "NAZWA_HANDLOWA", false));
-    p->addRow(QStringLiteral("Producent"), edycja(produkt, srcProdukty, "PRODUCENT", false));
-    p->addRow(QStringLiteral("Opis produktu"), edycja(produkt, srcProdukty, "OPIS", false));
-    p->addRow(QStringLiteral("Postać"), slownik(produkt, srcProdukty, "POSTAC", "PostacieLekow"));
-    p->addRow(QStringLiteral("Podstawowa dawka leku"), edycja(produkt, srcProdukty, "DAWKA", false));
+    p->addRow(QStringLiteral("Nazwa handlowa"), PoleEdycji(produkt, srcProdukty, "NAZWA_HANDLOWA", false));
+    p->addRow(QStringLiteral("Producent"), PoleEdycji(produkt, srcProdukty, "PRODUCENT", false));
+    p->addRow(QStringLiteral("Opis produktu"), PoleEdycji(produkt, srcProdukty, "OPIS", false));
+    p->addRow(QStringLiteral("Postać"), PoleSlownika(produkt, srcProdukty, "POSTAC", "PostacieLekow"));
+    p->addRow(QStringLiteral("Podstawowa dawka leku"), PoleEdycji(produkt, srcProdukty, "DAWKA", false));
     auto* jm = new QHBoxLayout();
-    jm->addWidget(slownik(produkt, srcProdukty, "JM_EWID", "JednostkiMiaryLekow"));
+    jm->addWidget(PoleSlownika(produkt, srcProdukty, "JM_EWID", "JednostkiMiaryLekow"));
     jm->addWidget(new QLabel(QStringLiteral("= Ilość dawek"), produkt));
-    jm->addWidget(edycja(produkt, srcProdukty, "ILOSC_DAWEK", false));
+    jm->addWidget(PoleEdycji(produkt, srcProdukty, "ILOSC_DAWEK", false));
     jm->addWidget(new QLabel(QStringLiteral("Wsp. przeliczenia"), produkt));
-    jm->addWidget(edycja(produkt, srcProdukty, "ILOSC_J_MIARY", false));
+    jm->addWidget(PoleEdycji(produkt, srcProdukty, "ILOSC_J_MIARY", false));
     p->addRow(QStringLiteral("JM ewidencyjna"), jm);
     auto* opak = new QHBoxLayout();
-    opak->addWidget(slownik(produkt, srcProdukty, "JM_OPAK", "Opakowania"));
+    opak->addWidget(PoleSlownika(produkt, srcProdukty, "JM_OPAK", "Opakowania"));
     opak->addWidget(new QLabel(QStringLiteral("= W opakowaniu"), produkt));
-    opak->addWidget(edycja(produkt, srcProdukty, "ILOSC_W_OPAK", false));
+    opak->addWidget(PoleEdycji(produkt, srcProdukty, "ILOSC_W_OPAK", false));
     p->addRow(QStringLiteral("Opakowanie"), opak);
     OpisUklad->addWidget(produkt);
     OpisUklad->addStretch(1);

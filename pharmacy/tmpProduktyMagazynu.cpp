@@ -191,6 +191,24 @@ void TfrmProduktyMagazynuTemplate::KvnTestForm() {
     SetFormState(QStringLiteral("SZUKANIE"), FskProdukty && FskProdukty->isVisible());
 }
 
+void TfrmProduktyMagazynuTemplate::KolumnyStanow(bool APacjent) {
+    const struct {
+        const char* pole;
+        const char* tytul;
+    } kolumny[] = {{"NAZWAZAKLADU", "Jednostka"},
+                   {"SERIA", "Seria"},
+                   {"DATA_WAZNOSCI", "Ważność do"},
+                   {"ILOSC", "Ilość"},
+                   {"OpisJM_ewid", ""},
+                   {"IloscOpak", "Opakowań"},
+                   {"WARTOSC", "Wartość"},
+                   {"NazwImieAdres", "Pacjent"}};
+    for (const auto& k : kolumny)
+        if (APacjent || qstrcmp(k.pole, "NazwImieAdres") != 0)
+            Stany->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
+    Stany->ColumnsChanged();
+}
+
 void TfrmProduktyMagazynuTemplate::WyczyscProdukt() {
     FobjMagazynu->WyczyscProduktMagazynu();
     if (FprnStanyMagazynowe)

@@ -77,6 +77,9 @@ public:
     void OtworzProdukt(int AKlucz);
 
 protected:
+    // The stock grid's columns: unit, batch, expiry, quantity with its unit, packages, value and,
+    // with APacjent, the patient.
+    void KolumnyStanow(bool APacjent);
     // After a product was opened.
     virtual void PoOtwarciuProduktu() {}
     // After a new product was appended.

@@ -328,6 +328,8 @@ TEST_F(OknaApteczkiTest, ANewProductCallTakesItsCode) {
             }
             EXPECT_EQ(k.actKoniec->text(), u"Pobierz");
             Odswiez(k);
+            // A new product takes one code; the code of the call is that one.
+            EXPECT_EQ(k.GetFormState(QStringLiteral("POBRANIEKODU")), p.kody == 0);
             k.actAnuluj->Execute();
             sprawdzone = true;
             return k.ModalResult() == mrOK;
@@ -415,6 +417,39 @@ TEST_F(OknaApteczkiTest, AStockRecordSavedMeanwhileStopsTheDelete) {
     k.actUsun->Execute();
     EXPECT_EQ(Db().Select(QStringLiteral("SELECT COUNT(*) FROM Produkty WHERE KLUCZ = 8715")).toInt(), 0);
     EXPECT_FALSE(MaWiersz(k.dmProdukty()->Produkty()));
+}
+
+// The check box puts the product into the unit's formulary and takes it out after asking; "No"
+// changes nothing.
+TEST_F(OknaApteczkiTest, TheCheckBoxJoinsAndLeavesTheFormulary) {
+    const auto wiersze = [this] {
+        return Db()
+            .Select(QStringLiteral("SELECT COUNT(*) FROM Zaklady_produktow WHERE ZAKLAD = 8700 AND "
+                                   "PRODUKT = 8713"))
+            .toInt();
+    };
+    TfrmProduktyFarmakologiczne& k = Karta();
+    k.OtworzProdukt(kAspiryna);
+    Odswiez(k);
+    ASSERT_TRUE(k.cbReceptariusz->isChecked());
+    ASSERT_TRUE(k.cbReceptariusz->isEnabled());
+    KvnInteractionScope interakcja;
+    for (const bool tak : {false, true}) {
+        interakcja.Script().AnswerNext(tak);
+        k.cbReceptariusz->click();
+        EXPECT_EQ(wiersze(), tak ? 0 : 1);
+        EXPECT_EQ(k.cbReceptariusz->isChecked(), !tak);
+        EXPECT_EQ(k.gbReceptariusz->isVisibleTo(&k), !tak);
+    }
+    EXPECT_EQ(interakcja.Script().Questions(),
+              QStringList(2, QStringLiteral("Czy usunąć produkt z receptariusza ?")));
+    k.cbReceptariusz->click();
+    EXPECT_EQ(wiersze(), 1) << "joined again without a question";
+    EXPECT_TRUE(k.gbReceptariusz->isVisibleTo(&k));
+    EXPECT_EQ(interakcja.Script().Questions().size(), 2);
+    database->Exec(
+        QStringLiteral("UPDATE Zaklady_produktow SET MINIMUM = 10, PARTIA = 20 WHERE ZAKLAD = 8700 AND "
+                       "PRODUKT = 8713"));
 }
 
 // The product's own group chosen again is refused.

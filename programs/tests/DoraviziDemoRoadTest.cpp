@@ -71,7 +71,8 @@ TEST_F(DoraviziDemoRoadTest, TheAdministratorChoosesTheWardStoreOpensTheStockAnd
     EXPECT_TRUE(zabiegowy);
     oddzial->trigger();
     ASSERT_EQ(w.objFinanse()->Zaklad(), 103);
-    EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("Oddział Chorób Wewnętrznych"))) << w.windowTitle().toStdString();
+    EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("Oddział Chorób Wewnętrznych")))
+        << w.windowTitle().toStdString();
 
     // "Stany magazynowe": the current Metocard batch, found as the look-up's pick opens it.
     Stany();
@@ -83,7 +84,11 @@ TEST_F(DoraviziDemoRoadTest, TheAdministratorChoosesTheWardStoreOpensTheStockAnd
     stany.objMagazynu()->OtworzStanMagazynu(16132);
     stany.KvnTestForm();
     Stany(&stany);
-    EXPECT_DOUBLE_EQ(stany.objMagazynu()->dmStanyMagazynowe()->WMagazynie()->FieldByName(QStringLiteral("ILOSC")).AsFloat(),
+    EXPECT_DOUBLE_EQ(stany.objMagazynu()
+                         ->dmStanyMagazynowe()
+                         ->WMagazynie()
+                         ->FieldByName(QStringLiteral("ILOSC"))
+                         .AsFloat(),
                      84);
     ASSERT_TRUE(stany.actDrukuj->isEnabled());
     stany.actDrukuj->Execute();
@@ -112,9 +117,11 @@ TEST_F(DoraviziDemoRoadTest, TheAdministratorChoosesTheWardStoreOpensTheStockAnd
     ASSERT_TRUE(karta.prnStany());
     const QString produkt = Pdf(*karta.prnStany(), QStringLiteral("WDP"));
     const QDate dzis = QDate::currentDate();
-    const QString miesiac = program->Params.ReadAsString(QStringLiteral("Miesiace"), QString::number(dzis.month()));
+    const QString miesiac =
+        program->Params.ReadAsString(QStringLiteral("Miesiace"), QString::number(dzis.month()));
     ASSERT_FALSE(miesiac.isEmpty());
-    EXPECT_TRUE(produkt.contains(QStringLiteral("Razem %1 %2").arg(miesiac).arg(dzis.year()))) << produkt.toStdString();
+    EXPECT_TRUE(produkt.contains(QStringLiteral("Razem %1 %2").arg(miesiac).arg(dzis.year())))
+        << produkt.toStdString();
     const QString partieWydruk = Pdf(*karta.prnStany(), QStringLiteral("SPP"));
     for (const char* s : {"Stany wg partii", "MC2201", "MC2407", "MC2408", "Oddział Chorób Wewnętrznych"})
         EXPECT_TRUE(partieWydruk.contains(QString::fromUtf8(s))) << s << "\n" << partieWydruk.toStdString();
