@@ -2,14 +2,35 @@
 
 #include "stores/tmpStanyMagazynu.h"
 
-// The ward pharmacy's stock window ("Stany magazynu"): the stock window of the stores with the
-// record's batch, expiry, quantity, price and value and the product's producer, opened not modal
-// on the financial context with the key of the record to show. Its printout comes with the
-// pharmacy's stock report: until then the print action is not offered.
+#include <QPointer>
+
+class QLabel;
+class TKvnDBComboBox;
+class TprnStanyMagazynoweApteczne;
+
+// "Stany magazynowe produktów farmaceutycznych": the ward pharmacy's stock window, one stock
+// record (a batch of a drug in the store, of a patient and a type of stay where the store keeps
+// them) with its product, product group and monthly turnover, opened not modal on the finance
+// context with the key of the record to show. Without a store of its own it takes the context's
+// unit. The print opens the record's reports ("WDS", "SPS").
 class TfrmStanyMagazynu : public TfrmStanyMagazynuTemplate {
     Q_OBJECT
 
 public:
     explicit TfrmStanyMagazynu(QWidget* parent = nullptr);
     ~TfrmStanyMagazynu() override;
+
+    void Install() override;
+    // The rights of the store's unit kind, on the program's current unit.
+    void SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
+                       const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
+                       const QString& ADomyslne) override;
+
+    TprnStanyMagazynoweApteczne* prnStany() const;
+
+    QLabel* lTypWizyty = nullptr;
+    TKvnDBComboBox* TypWizyty = nullptr;
+
+private:
+    void Drukuj();
 };

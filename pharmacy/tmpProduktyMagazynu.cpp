@@ -3,17 +3,21 @@
 #include "accounting/oFinanse.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/program/KvnWaitCursor.h"
 #include "framework/text/KvnDbFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "registers/units/dmZaklady.h"
 #include "stores/StronyOkna.h"
 #include "stores/dProduktyMagazynu.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
+#include "stores/sIndeks.h"
 #include "stores/sProdukty.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/forms/tmpKvnSeekForm.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QHBoxLayout>
@@ -22,6 +26,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// The states every product action but saving and cancelling asks for.
+const QString kBezEdycji = QStringLiteral("[FORM]\n!EDIT\n!MODAL\n!WYWOLANIEDLAPRODUKTU\n");
+
+} // namespace
+
 TfrmProduktyMagazynuTemplate::TfrmProduktyMagazynuTemplate(QWidget* parent) : TkvnEditForm(parent) {
     BudujOkno();
     BudujAkcje();
@@ -29,13 +40,16 @@ TfrmProduktyMagazynuTemplate::TfrmProduktyMagazynuTemplate(QWidget* parent) : Tk
 
 TfrmProduktyMagazynuTemplate::~TfrmProduktyMagazynuTemplate() {
     ReleaseForm(FskProdukty);
-    for (KvnDataSource* s : {srcIndeks, srcProdukty, srcWykazStanow})
+    ReleaseForm(FskIndeks);
+    for (KvnDataSource* s : {srcIndeks, srcProdukty, srcKodyProduktow, srcZakladyProduktow, srcWykazStanow})
         s->SetDataSet(nullptr);
 }
 
 void TfrmProduktyMagazynuTemplate::BudujOkno() {
     srcIndeks = new KvnDataSource(this);
     srcProdukty = new KvnDataSource(this);
+    srcKodyProduktow = new KvnDataSource(this);
+    srcZakladyProduktow = new KvnDataSource(this);
     srcWykazStanow = new KvnDataSource(this);
     Strony = StronyOkna(MainPanel);
     OpisUklad = StronaOpisu(Strony, QStringLiteral("Opis produktu"), OpisPanel);
@@ -44,7 +58,7 @@ void TfrmProduktyMagazynuTemplate::BudujOkno() {
     Stany->SetDataSource(srcWykazStanow);
     Stany->SetReadOnly(true);
     Strony->addTab(Stany, QStringLiteral("Stany magazynowe"));
-    for (KvnDataSource* s : {srcIndeks, srcProdukty})
+    for (KvnDataSource* s : {srcIndeks, srcProdukty, srcKodyProduktow, srcZakladyProduktow})
         s->OnStateChange = [this](KvnDataSource&) { ActionList()->UpdateFormState(true, true); };
 }
 
@@ -53,14 +67,27 @@ void TfrmProduktyMagazynuTemplate::BudujAkcje() {
     actKoniec->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n"));
     actKoniec->OnExecute = [this](QObject*) { Koniec(); };
     actSzukaj = new TKvnAction(list, QStringLiteral("&Szukaj"));
-    actSzukaj->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n"));
-    actSzukaj->OnExecute = [this](QObject*) { Szukaj(); };
-    actNowy = new TKvnAction(list, QStringLiteral("&Nowy"));
-    actNowy->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n[USER]\nNEW\n"));
-    actNowy->OnExecute = [this](QObject*) {
-        FobjMagazynu->NowyProduktMagazynu(0, true);
-        KvnTestForm();
+    actSzukaj->SetActionStates(kBezEdycji + QStringLiteral("!SZUKANIE\n[USER]\nSEEK\n"));
+    actSzukaj->OnExecute = [this](QObject*) {
+        // For drugs the look-up offers the shown product's group.
+        const bool leki = FobjMagazynu->CTypMaterialu() == u'L' && MaWiersz(FdmProdukty->Indeks());
+        Szukaj(leki ? Liczba(*FdmProdukty->Indeks(), "KLUCZ") : 0,
+               leki ? Tekst(*FdmProdukty->Indeks(), "NAZWA") : QString(), false);
     };
+    actSzukajDlaRodzaju = new TKvnAction(list, QStringLiteral("Wyszukaj produkt ze wskazanej grupy"));
+    actSzukajDlaRodzaju->SetActionStates(kBezEdycji + QStringLiteral("!SZUKANIE\n[USER]\nSEEK\n"));
+    actSzukajDlaRodzaju->OnExecute = [this](QObject*) { SzukajDlaRodzaju(); };
+    actNowy = new TKvnAction(list, QStringLiteral("&Nowy"));
+    actNowy->SetActionStates(kBezEdycji + QStringLiteral("[USER]\nNEW\n"));
+    actNowy->OnExecute = [this](QObject*) { Nowy(0); };
+    actNowyBiezacejGrupy = new TKvnAction(list, QStringLiteral("Nowy produkt dla bieżącej grupy"));
+    actNowyBiezacejGrupy->SetActionStates(kBezEdycji + QStringLiteral("JESTPRODUKT\n[USER]\nNEW\n"));
+    actNowyBiezacejGrupy->OnExecute = [this](QObject*) {
+        Nowy(Liczba(*FdmProdukty->Produkty(), "MATERIAL"));
+    };
+    actNowyDlaWybranejGrupy = new TKvnAction(list, QStringLiteral("Nowy produkt dla wybranej grupy"));
+    actNowyDlaWybranejGrupy->SetActionStates(kBezEdycji + QStringLiteral("[USER]\nNEW\n"));
+    actNowyDlaWybranejGrupy->OnExecute = [this](QObject*) { NowyDlaWybranejGrupy(); };
     actZapisz = new TKvnDBAction(list, QStringLiteral("&Zapisz"));
     actZapisz->SetActionStates(QStringLiteral("[FORM]\nEDIT\n[USER]\nEDIT\n"));
     actZapisz->BeforeTransaction = [this](QObject*) { FdmProdukty->TestProduktuIndeksu(); };
@@ -68,33 +95,57 @@ void TfrmProduktyMagazynuTemplate::BudujAkcje() {
     actZapisz->AfterCommit = [this](QObject*) { KvnTestForm(); };
     actAnuluj = new TKvnAction(list, QStringLiteral("&Anuluj"));
     actAnuluj->SetActionStates(QStringLiteral("[FORM]\nEDIT\n"));
-    actAnuluj->OnExecute = [this](QObject*) {
-        FobjMagazynu->AnulujProduktMagazynu();
-        KvnTestForm();
-    };
+    actAnuluj->OnExecute = [this](QObject*) { Anuluj(); };
     actUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
-    actUsun->SetActionStates(QStringLiteral("[FORM]\nJESTPRODUKT\n!EDIT\n[USER]\nNEW\n"));
+    actUsun->SetActionStates(kBezEdycji + QStringLiteral("JESTPRODUKT\n!SADOKUMENTY\n[USER]\nNEW\n"));
     actUsun->BeforeTransaction = [this](QObject*) {
-        if (!Question(QStringLiteral("Czy usunąć produkt ?")))
+        if (!Question(QStringLiteral("Czy usunąć produkt z systemu ?")))
             throw EKvnAbort();
         FobjMagazynu->TestUsunieciaProduktuMagazynu();
     };
-    actUsun->InsideTransaction = [this](QObject*) { FobjMagazynu->UsuniecieProduktuMagazynu(); };
+    // A receipt or a formulary row saved meanwhile on another workstation stops the delete.
+    actUsun->InsideTransaction = [this](QObject*) {
+        FobjMagazynu->TestUsunieciaProduktuMagazynu();
+        FobjMagazynu->UsuniecieProduktuMagazynu();
+        if (FprnStanyMagazynowe)
+            FprnStanyMagazynowe->close();
+    };
     actUsun->AfterCommit = [this](QObject*) {
-        FobjMagazynu->WyczyscProduktMagazynu();
+        WyczyscProdukt();
         KvnTestForm();
     };
     actWyczysc = new TKvnAction(list, QStringLiteral("Wyczyść"));
-    actWyczysc->SetActionStates(QStringLiteral("[FORM]\nJESTPRODUKT\n!EDIT\n"));
+    actWyczysc->SetActionStates(kBezEdycji + QStringLiteral("JESTPRODUKT\n!SZUKANIE\n"));
     actWyczysc->OnExecute = [this](QObject*) {
-        FobjMagazynu->WyczyscProduktMagazynu();
+        WyczyscProdukt();
         KvnTestForm();
     };
+    actZmianaRodzajuProduktu = new TKvnDBAction(list, QStringLiteral("Zmiana grupy produktu"));
+    actZmianaRodzajuProduktu->SetActionStates(QStringLiteral("[FORM]\nJESTPRODUKT\n!EDIT\n[USER]\nNEW\n"));
+    actZmianaRodzajuProduktu->BeforeTransaction = [this](QObject*) {
+        FNowaGrupa = 0;
+        if (!QuestionLines({QStringLiteral("UWAGA"), QStringLiteral("Przeniesienie do innej grupy produktów"),
+                            QStringLiteral("może zmienić przeliczenia jednostek miary"),
+                            QStringLiteral("Czy na pewno zmienić grupę produktu ?")}))
+            throw EKvnAbort();
+        FNowaGrupa = WybierzGrupe();
+        if (FNowaGrupa <= 0)
+            throw EKvnAbort();
+        if (FNowaGrupa == Liczba(*FdmProdukty->Produkty(), "MATERIAL"))
+            throw EKvnError(QStringLiteral("Wybrano aktualny rodzaj produktu"));
+    };
+    actZmianaRodzajuProduktu->InsideTransaction = [this](QObject*) {
+        KvnWaitCursor klepsydra;
+        FobjMagazynu->NowyIndeksProduktu(FNowaGrupa);
+    };
+    actZmianaRodzajuProduktu->AfterCommit = [this](QObject*) { KvnTestForm(); };
     actDrukuj = new TKvnAction(list, QStringLiteral("&Drukuj"));
-    actDrukuj->SetActionStates(QStringLiteral("[FORM]\nJESTPRODUKT\n!EDIT\n"));
-    for (QAction* a : std::initializer_list<QAction*>{actSzukaj, actNowy, actZapisz, actAnuluj, actUsun,
-                                                      actWyczysc, actDrukuj})
-        frmPopupMenu->addAction(a);
+    actDrukuj->SetActionStates(kBezEdycji + QStringLiteral("JESTPRODUKT\n"));
+    actCanEdit = new TKvnAction(list, QString());
+    actCanEdit->SetActionStates(QStringLiteral("[FORM]\nJESTPRODUKT\n[USER]\nEDIT\n"));
+    frmPopupMenu->addActions({actSzukaj, actSzukajDlaRodzaju, actNowy, actNowyBiezacejGrupy,
+                              actNowyDlaWybranejGrupy, actZapisz, actAnuluj, actUsun, actWyczysc,
+                              actZmianaRodzajuProduktu, actDrukuj});
 }
 
 void TfrmProduktyMagazynuTemplate::Install() {
@@ -106,39 +157,138 @@ void TfrmProduktyMagazynuTemplate::Install() {
         FdmStany = FobjMagazynu->dmStanyMagazynowe();
         srcIndeks->SetDataSet(FdmProdukty->Indeks());
         srcProdukty->SetDataSet(FdmProdukty->Produkty());
+        srcKodyProduktow->SetDataSet(FdmProdukty->KodyProduktow());
+        srcZakladyProduktow->SetDataSet(FdmProdukty->ZakladyProduktow());
         srcWykazStanow->SetDataSet(FdmStany->WykazStanow());
     }
     TkvnEditForm::Install();
-    FTrybWyboru = ArgsAsInteger(0) == 1;
+    FTrybWywolania = ArgsAsInteger(0);
+    FProduktWywolania = ArgsAsInteger(3);
+    actKoniec->setText(WywolanieNowegoProduktu() ? QStringLiteral("Pobierz") : QStringLiteral("Zamknij"));
     KvnTestForm();
+    // A modal call starts on its product, or on the new one it asks for.
+    if (ModalForm()) {
+        if (FTrybWywolania == 0 && FProduktWywolania > 0)
+            OtworzProdukt(FProduktWywolania);
+        else if (FTrybWywolania == 1)
+            actNowy->OnExecute(actNowy);
+        else if (FTrybWywolania == 2)
+            actNowyDlaWybranejGrupy->OnExecute(actNowyDlaWybranejGrupy);
+    }
 }
 
 void TfrmProduktyMagazynuTemplate::KvnTestForm() {
     TkvnEditForm::KvnTestForm();
     if (!FobjMagazynu)
         return;
+    const bool jest = MaWiersz(FdmProdukty->Produkty());
     SetFormState(QStringLiteral("EDIT"), FobjMagazynu->ProduktMagazynuEdit());
-    SetFormState(QStringLiteral("JESTPRODUKT"), MaWiersz(FdmProdukty->Produkty()));
+    SetFormState(QStringLiteral("JESTPRODUKT"), jest);
+    SetFormState(QStringLiteral("SADOKUMENTY"),
+                 jest && FdmProdukty->Produkty()->FieldByName(QStringLiteral("SaDokumenty")).AsBoolean());
+    SetFormState(QStringLiteral("WYWOLANIEDLAPRODUKTU"), FProduktWywolania > 0);
+    SetFormState(QStringLiteral("MODAL"), ModalForm());
+    SetFormState(QStringLiteral("SZUKANIE"), FskProdukty && FskProdukty->isVisible());
+}
+
+void TfrmProduktyMagazynuTemplate::KolumnyStanow(bool APacjent) {
+    const struct {
+        const char* pole;
+        const char* tytul;
+    } kolumny[] = {{"NAZWAZAKLADU", "Jednostka"},
+                   {"SERIA", "Seria"},
+                   {"DATA_WAZNOSCI", "Ważność do"},
+                   {"ILOSC", "Ilość"},
+                   {"OpisJM_ewid", ""},
+                   {"IloscOpak", "Opakowań"},
+                   {"WARTOSC", "Wartość"},
+                   {"NazwImieAdres", "Pacjent"}};
+    for (const auto& k : kolumny)
+        if (APacjent || qstrcmp(k.pole, "NazwImieAdres") != 0)
+            Stany->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
+    Stany->ColumnsChanged();
+}
+
+void TfrmProduktyMagazynuTemplate::WyczyscProdukt() {
+    FobjMagazynu->WyczyscProduktMagazynu();
+    if (FprnStanyMagazynowe)
+        FprnStanyMagazynowe->close();
 }
 
 void TfrmProduktyMagazynuTemplate::OtworzProdukt(int AKlucz) {
+    WyczyscProdukt();
     FobjMagazynu->OtworzProduktMagazynu(AKlucz);
+    PoOtwarciuProduktu();
     KvnTestForm();
 }
 
-void TfrmProduktyMagazynuTemplate::Szukaj() {
+void TfrmProduktyMagazynuTemplate::Nowy(int AIndeks) {
+    WyczyscProdukt();
+    FobjMagazynu->NowyProduktMagazynu(AIndeks, true);
+    PoNowymProdukcie();
+    KvnTestForm();
+}
+
+int TfrmProduktyMagazynuTemplate::WybierzGrupe(QString* ANazwa) {
+    int grupa = 0;
     TOpenFormParams params;
-    params.Args = {QString(FobjMagazynu->CTypMaterialu()), FobjMagazynu->Magazyn()};
+    params.Args = {QString(FobjMagazynu->CTypMaterialu())};
     params.Modal = true;
+    params.OnSetResult = [&grupa, ANazwa](QObject*, KvnDataSet* d) {
+        if (!MaWiersz(d))
+            return;
+        grupa = Liczba(*d, "KLUCZ");
+        if (ANazwa)
+            *ANazwa = Tekst(*d, "NAZWA");
+    };
+    if (!OpenForm(FskIndeks, params))
+        return 0;
+    return grupa;
+}
+
+void TfrmProduktyMagazynuTemplate::NowyDlaWybranejGrupy() {
+    const int grupa = WybierzGrupe();
+    if (grupa > 0)
+        Nowy(grupa);
+}
+
+void TfrmProduktyMagazynuTemplate::Szukaj(int AIndeks, const QString& ANazwaIndeksu, bool ATylkoIndeks) {
+    const int zaklad = FobjMagazynu->Magazyn();
+    TOpenFormParams params;
+    params.Args = {
+        QString(FobjMagazynu->CTypMaterialu()), zaklad,
+        zaklad > 0 ? TdmZaklady::PoleZakladu(zaklad, QStringLiteral("NAZWA")).trimmed() : QString(), false};
+    if (FobjMagazynu->CTypMaterialu() == u'L' || ATylkoIndeks)
+        params.Args.insert(params.Args.end(), {AIndeks, ANazwaIndeksu, ATylkoIndeks});
+    params.MasterForm = this;
     params.OnSetResult = [this](QObject*, KvnDataSet* d) {
-        if (d && d->Active() && !d->IsEmpty())
-            OtworzProdukt(Liczba(*d, "KLUCZ"));
+        if (MaWiersz(d))
+            RunReported([this, klucz = Liczba(*d, "KLUCZ")] { OtworzProdukt(klucz); });
     };
     OpenForm(FskProdukty, params);
+    KvnTestForm();
+}
+
+void TfrmProduktyMagazynuTemplate::SzukajDlaRodzaju() {
+    QString nazwa;
+    const int grupa = WybierzGrupe(&nazwa);
+    if (grupa > 0)
+        Szukaj(grupa, nazwa, true);
+}
+
+void TfrmProduktyMagazynuTemplate::Anuluj() {
+    const KvnDataSetState stan = FdmProdukty->Produkty()->State();
+    FobjMagazynu->AnulujProduktMagazynu();
+    KvnTestForm();
+    // The product a new-product call asked for was given up: the call ends.
+    if (WywolanieNowegoProduktu() && stan == KvnDataSetState::Insert) {
+        ActionList()->UpdateFormState(true, true);
+        SetModalResult(mrCancel);
+    }
 }
 
 void TfrmProduktyMagazynuTemplate::Koniec() {
-    if (FTrybWyboru && MaWiersz(FdmProdukty->Produkty())) {
+    if (FTrybWywolania > 0 && MaWiersz(FdmProdukty->Produkty())) {
         KvnDataSet& p = *FdmProdukty->Produkty();
         WybranyProdukt = Liczba(p, "KLUCZ");
         WybranyMaterial = Liczba(p, "MATERIAL");

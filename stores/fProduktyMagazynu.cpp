@@ -72,19 +72,7 @@ TfrmProduktyMagazynu::TfrmProduktyMagazynu(QWidget* parent) : TfrmProduktyMagazy
     wiersz("Opakowanie", "JM_OPAK", "Opakowania", "ILOSC_W_OPAK", srcProdukty, "OpisJM");
     OpisUklad->addWidget(przeliczenie);
     OpisUklad->addStretch(1);
-    const struct {
-        const char* pole;
-        const char* tytul;
-    } kolumny[] = {{"NAZWAZAKLADU", "Jednostka"},
-                   {"SERIA", "Seria"},
-                   {"DATA_WAZNOSCI", "Ważność do"},
-                   {"ILOSC", "Ilość"},
-                   {"OpisJM_ewid", ""},
-                   {"IloscOpak", "Opakowań"},
-                   {"WARTOSC", "Wartość"}};
-    for (const auto& k : kolumny)
-        Stany->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
-    Stany->ColumnsChanged();
+    KolumnyStanow(false);
     actDrukuj->OnExecute = [this](QObject*) { Drukuj(); };
 }
 

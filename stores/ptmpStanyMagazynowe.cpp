@@ -92,8 +92,7 @@ TprnStanyMagazynoweTemplate::~TprnStanyMagazynoweTemplate() {
 }
 
 TKvnReport* TprnStanyMagazynoweTemplate::Dodaj(const QString& kod, QWidget* strona) {
-    TKvnReport* raport = DodajRaport(kod, QStringLiteral(":/stores/printouts/SMG_%1.xml").arg(kod),
-                                     QStringLiteral("WykazObrotow"), strona);
+    TKvnReport* raport = DodajRaport(kod, WzorzecRaportu(kod), QStringLiteral("WykazObrotow"), strona);
     raport->SetSqlVisible(true);
     raport->SetSqlType(QStringLiteral("SMG"));
     raport->SetOpenDataObject(&FWarunki);
@@ -102,6 +101,10 @@ TKvnReport* TprnStanyMagazynoweTemplate::Dodaj(const QString& kod, QWidget* stro
         TdmDataBase::GlobalRequired().RunReadOnly([this, &kod] { PrzedRaportem(kod); });
     };
     return raport;
+}
+
+QString TprnStanyMagazynoweTemplate::WzorzecRaportu(const QString& AKod) const {
+    return QStringLiteral(":/stores/printouts/SMG_%1.xml").arg(AKod);
 }
 
 void TprnStanyMagazynoweTemplate::Install() {

@@ -41,6 +41,8 @@ public:
     // The unit and the firm the document reports are narrowed to (0: none).
     void UstawZaklad(int AKlucz, const QString& ANazwa);
     void UstawFirme(int AKlucz, const QString& ANazwa);
+    // The built-in layout of a report type; a descendant brings its own.
+    virtual QString WzorzecRaportu(const QString& AKod) const;
 
     QComboBox* Typ_dokum = nullptr;
     QDateEdit* OkresOd = nullptr;

@@ -73,7 +73,7 @@ TEST_F(OknoStanowTest, ARecordGivenStaysTheWindowsRecord) {
     EXPECT_FALSE(z.actSzukaj->isEnabled());
     EXPECT_FALSE(z.actWyczysc->isEnabled());
     EXPECT_TRUE(z.actUsun->isEnabled()) << "a record without document lines";
-    EXPECT_FALSE(z.actDrukuj->isEnabled());
+    EXPECT_TRUE(z.actDrukuj->isEnabled()) << "the record's printouts";
     ReleaseForm(okno);
     TfrmStanyMagazynu& bez = Okno(0);
     EXPECT_TRUE(bez.actSzukaj->isEnabled());

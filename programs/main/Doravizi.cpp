@@ -1,7 +1,7 @@
 #include "programs/KvnProgramMain.h"
-#include "programs/frmDoravizi.h"
+#include "programs/pDoravizi.h"
 
 int main(int argc, char** argv) {
     return KvnProgramMain(
-        argc, argv, [](const QStringList& arguments) { return std::make_unique<TfrmDoravizi>(arguments); });
+        argc, argv, [](const QStringList& arguments) { return std::make_unique<TprgDoravizi>(arguments); });
 }

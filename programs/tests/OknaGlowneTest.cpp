@@ -4,7 +4,7 @@
 #include "framework/text/KvnLocale.h"
 #include "nfz/ewus/wGrupowyEWUS.h"
 #include "programs/ProjectVersion.h"
-#include "programs/frmDoravizi.h"
+#include "programs/pDoravizi.h"
 #include "programs/prgOddzial.h"
 #include "programs/prgRiririvozedu.h"
 #include "programs/prgWrotnia.h"
@@ -39,7 +39,7 @@ const struct {
     {"Roduroz", [](const QStringList& a) { return std::make_unique<TprgOddzial>(a); }},
     {"Wrotnia", [](const QStringList& a) { return std::make_unique<TprgWrotnia>(a); }},
     {"Riririvozedu", [](const QStringList& a) { return std::make_unique<TprgRiririvozedu>(a); }},
-    {"Doravizi", [](const QStringList& a) { return std::make_unique<TfrmDoravizi>(a); }},
+    {"Doravizi", [](const QStringList& a) { return std::make_unique<TprgDoravizi>(a); }},
 };
 
 // Each program's main window over an embedded database made by the schema scripts, shown at

@@ -28,7 +28,7 @@
 #include "p1/gZgodyPacNaDostepDoDanych.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
-#include "programs/frmDoravizi.h"
+#include "programs/pDoravizi.h"
 #include "programs/prgRiririvozedu.h"
 #include "programs/prgWrotnia.h"
 #include "programs/tests/OknoProgramuTest.h"
@@ -669,7 +669,7 @@ TEST_F(prgOddzialTest, EveryMainWindowFitsTheWorkstationScreen) {
          }},
         {"Riririvozedu", [](const QStringList& a) { return std::make_unique<TprgRiririvozedu>(a); },
          [](TkvnProg&) -> QWidget* { return nullptr; }},
-        {"Doravizi", [](const QStringList& a) { return std::make_unique<TfrmDoravizi>(a); },
+        {"Doravizi", [](const QStringList& a) { return std::make_unique<TprgDoravizi>(a); },
          [](TkvnProg&) -> QWidget* { return nullptr; }},
     };
     for (const auto& p : programy) {

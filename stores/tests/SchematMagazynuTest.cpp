@@ -121,7 +121,10 @@ TEST(SchematMagazynu, TheDemoHasAMaterialsStoreAndTheWardsFormulary) {
         Tekst(db, "SELECT COUNT(*) FROM Zaklady_produktow WHERE ZAKLAD = 103 AND PRODUKT IN (9501, 9502) AND "
                   "MINIMUM > 0"),
         "2");
-    EXPECT_EQ(Tekst(db, "SELECT COUNT(*) FROM ObrotyMiesieczne"), "6");
+    // The ward pharmacy's demo has turnover of its own.
+    EXPECT_EQ(Tekst(db, "SELECT COUNT(*) FROM ObrotyMiesieczne WHERE WMAGAZYNIE IN (9511, 9512, 9513, 13931, "
+                        "13932, 13933)"),
+              "6");
 }
 
 } // namespace

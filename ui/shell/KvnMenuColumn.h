@@ -20,6 +20,8 @@ public:
     QLabel* CountdownLabel() const { return LDoZamkniecia; }
     QLabel* InfoLabel() const { return LInfo; }
     QWidget* Kartoteki() const { return cpKartoteki; }
+    // The panel "Logowanie", where a program may add a button of its own.
+    QWidget* Logowanie() const { return cpPolaczenie; }
     bool Unfolded() const { return FMenuPanelVisibility; }
 
     // Folds the column to twice the fold button's offset plus its width, or unfolds it to the

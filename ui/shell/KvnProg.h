@@ -116,6 +116,8 @@ public:
     void SetLoginPanelCollapsed(bool collapsed) { MenuPanel->SetLoginCollapsed(collapsed); }
     bool LoginPanelCollapsed() const { return MenuPanel->LoginCollapsed(); }
     const QString& BaseCaption() const { return FCaption; }
+    // The menu column's panel "Logowanie" (vertical layout).
+    QWidget* LoginPanel() const { return MenuPanel->Logowanie(); }
     // The Polish name of the processed month, a blank and the processed year.
     QString NazwaOkresu() const;
 

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "programs/tmpProgramSzpitala.h"
+
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+class QMenu;
+class QPushButton;
+class TKvnAction;
+class TfrmProduktyFarmakologiczne;
+class TfrmStanyMagazynu;
+class TobjFinanse;
+
+// The main window of Doravizi, the ward pharmacy. After the common login it makes the finance
+// context and offers, one menu per kind of unit, the stores the user may open; choosing one sets
+// the context's unit, the program's current unit and the store's rights, after which the stock
+// window and the formulary open docked. Closing, logging out and choosing another store wait for
+// the edits to end.
+class TprgDoravizi : public TprgSzpitalaTemplate {
+    Q_OBJECT
+
+public:
+    explicit TprgDoravizi(const QStringList& arguments, QWidget* parent = nullptr);
+    ~TprgDoravizi() override;
+
+    // The template's login, then the finance context and the store menus.
+    void actLoginExecute() override;
+    // The store of the item's unit: the windows opened from here close first.
+    void WybierzApteczke(int AZaklad);
+    void TestujStany() override;
+    void Wylogowanie() override;
+
+    TobjFinanse* objFinanse() const { return FobjFinanse.get(); }
+
+    void actStanyMagazynoweExecute();
+    void actProduktyFarmakologiczneExecute();
+
+    // One kind of unit with a store menu.
+    struct TRodzajApteczki {
+        QString grupa;
+        QString zakladka;
+        QString nazwa;
+        QMenu* menu = nullptr;  // the main menu's group item
+        QMenu* popup = nullptr; // the item of the "Doravizi" button's popup
+    };
+    const std::vector<TRodzajApteczki>& Rodzaje() const { return FRodzaje; }
+
+    // --- Actions -------------------------------------------------------------------------------
+
+    TKvnAction* actDoravizi = nullptr;
+    TKvnAction* actStanyMagazynowe = nullptr;
+    TKvnAction* actPrzychody = nullptr;
+    TKvnAction* actRozchody = nullptr;
+    TKvnAction* actPrzeszacowania = nullptr;
+    TKvnAction* actInwentaryzacja = nullptr;
+    TKvnAction* actZamowieniaZApteki = nullptr;
+    TKvnAction* actZestawieniaStanow = nullptr;
+    TKvnAction* actZestawieniaDokumentow = nullptr;
+    TKvnAction* actZestawieniaProduktow = nullptr;
+    TKvnAction* actProduktyFarmakologiczne = nullptr;
+    TKvnAction* actSlownikiApteczne = nullptr;
+    TKvnAction* actDefinicjeDekretacji = nullptr;
+    TKvnAction* actDekretacjaDokumentow = nullptr;
+    TKvnAction* actZamkniecieMiesiaca = nullptr;
+    TKvnAction* actNaprawaDanych = nullptr;
+    TKvnAction* actNMVS = nullptr;
+
+    // --- Windows -------------------------------------------------------------------------------
+
+    QPointer<TfrmProduktyFarmakologiczne> FProduktyFarmakologiczne;
+    QPointer<TfrmStanyMagazynu> FStanyMagazynu;
+
+    QMenu* mnApteczki = nullptr;
+    QMenu* pmApteczki = nullptr;
+    QMenu* mnSlowniki = nullptr;
+    QMenu* mnSystem = nullptr;
+    QMenu* mnDrukowanie = nullptr;
+    QPushButton* btnDoravizi = nullptr;
+    QWidget* cpZamowienia = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BudujAkcje();
+    void BudujMenu();
+    void BudujPanele();
+    void StanyApteczki(int AZaklad);
+    void ZwolnijOkna();
+    // Shows the window's dock page, or gives the floating window the focus.
+    void NaWierzch(QWidget* AOkno);
+
+    std::unique_ptr<TobjFinanse> FobjFinanse;
+    std::vector<TRodzajApteczki> FRodzaje;
+};

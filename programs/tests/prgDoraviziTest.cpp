@@ -1,0 +1,257 @@
+#include "programs/pDoravizi.h"
+
+#include "accounting/oFinanse.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "pharmacy/fProduktyFarmakologiczne.h"
+#include "pharmacy/fStanyMagazynu.h"
+#include "programs/tests/OknoProgramuTest.h"
+#include "stores/dmStanyMagazynowe.h"
+#include "stores/oMagazynu.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnActionList.h"
+#include "ui/controls/KvnControlsFunc.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kOddzial = 8501;
+constexpr int kChirurgia = 8502;
+constexpr int kBlok = 8503;
+constexpr int kZabiegowy = 8504;
+constexpr int kApteka = 8505;
+constexpr int kStan = 8520;
+
+// The ward pharmacy over an embedded database with two wards, an operating theatre, a treatment
+// room and the hospital pharmacy; each user holds the store rights one case needs.
+class prgDoraviziTest : public OknoProgramuTest<TprgDoravizi> {
+protected:
+    static void SetUpTestSuite() {
+        database = std::make_unique<SessionDatabase>(Backend::Embedded);
+        SessionDatabase& d = *database;
+        const QStringList programy{QStringLiteral("DORAVIZI")};
+        for (TestUser* u : {&jedenOddzial, &oddzialIBlok, &bezPraw, &zabiegi, &tylkoAkcje, &dwaOddzialy})
+            *u = d.AddUser(programy);
+        const struct {
+            int klucz;
+            const char* nazwa;
+            const char* grupa;
+        } zaklady[] = {{kOddzial, "Wewnętrzny", "O"},
+                       {kChirurgia, "Chirurgia", "O"},
+                       {kBlok, "Blok operacyjny", "B"},
+                       {kZabiegowy, "Gabinet zabiegowy", "Z"},
+                       {kApteka, "Apteka szpitalna", "T"}};
+        for (const auto& z : zaklady)
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES "
+                       "(:k, :n, :i, :g, 'T', 'T')"),
+                   {z.klucz, QString::fromUtf8(z.nazwa), QString::number(z.klucz),
+                    QString::fromLatin1(z.grupa)});
+        const auto prawo = [&d](const TestUser& u, const char* zakladka, int zaklad, const char* nazwa,
+                                const char* wartosc) {
+            d.Exec(QStringLiteral(
+                       "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                       "WARTOSC) VALUES (:o, 'O', 'F', :t, :z, :p, :w)"),
+                   {u.key, QString::fromLatin1(zakladka), zaklad, QString::fromLatin1(nazwa),
+                    QString::fromLatin1(wartosc)});
+        };
+        for (const TestUser* u : {&jedenOddzial, &oddzialIBlok, &dwaOddzialy}) {
+            prawo(*u, "ODDZIALY", kOddzial, "STANYMAGAZYNU", "NEW");
+            prawo(*u, "ODDZIALY", kOddzial, "RECEPTARIUSZ", "NEW");
+        }
+        prawo(oddzialIBlok, "BLOKOPERACYJNY", kBlok, "STANYMAGAZYNU", "NEW");
+        prawo(zabiegi, "ZABIEGI", kZabiegowy, "STANYMAGAZYNU", "EDIT");
+        // The right of another tab grants nothing on the treatment room.
+        prawo(zabiegi, "ODDZIALY", kZabiegowy, "OBROTYMAGAZYNU", "NEW");
+        prawo(tylkoAkcje, "ODDZIALY", kOddzial, "AKCMAGAZYNU", "NEW");
+        prawo(dwaOddzialy, "ODDZIALY", kChirurgia, "STANYMAGAZYNU", "NEW");
+        const char* sql[] = {
+            "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA, JM) VALUES (8510, 'L', 'Ferrum', 'T', 'mg')",
+            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, ILOSC_W_OPAK, JM_EWID, JM_OPAK, DAWKA, "
+            "ILOSC_DAWEK, ILOSC_J_MIARY) VALUES (8511, 8510, 'Ferrum Lek', 10, 'tab', 'op', 1, 1, 1)",
+            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, SERIA) VALUES (8520, "
+            "8501, "
+            "8511, 8510, 0, 0, 'S1')",
+        };
+        for (const char* s : sql)
+            d.Exec(QString::fromUtf8(s));
+    }
+    static void TearDownTestSuite() { database.reset(); }
+
+    TprgDoravizi& Zalogowany(const TestUser& u) {
+        return OknoProgramuTest::Zalogowany(
+            *database, u, [](const QStringList& a) { return std::make_unique<TprgDoravizi>(a); }, false);
+    }
+
+    static QStringList Jednostki(const QMenu* m) {
+        QStringList nazwy;
+        for (const QAction* a : m->actions())
+            nazwy << a->text();
+        return nazwy;
+    }
+
+    static inline std::unique_ptr<SessionDatabase> database;
+    static inline TestUser jedenOddzial, oddzialIBlok, bezPraw, zabiegi, tylkoAkcje, dwaOddzialy;
+    KvnInteractionScope interakcja;
+};
+
+TEST_F(prgDoraviziTest, TheProgramTellsItsIdentity) {
+    TprgDoravizi& w = Zalogowany(bezPraw);
+    EXPECT_EQ(program->ProgramId, u"DORAVIZI");
+    EXPECT_EQ(program->ProgramName, u"Program obsługi apteczki");
+    EXPECT_DOUBLE_EQ(program->ProgVersion, 17.3);
+    EXPECT_TRUE(program->ProcessOrgUnitPeriod);
+    ASSERT_TRUE(w.objFinanse()) << "made at login";
+    w.actLogoutExecute();
+    EXPECT_FALSE(w.objFinanse()) << "freed at logout";
+}
+
+// The store menus after the login: which groups show, which units they offer, whether the store is
+// chosen at once, and the rights read for it.
+TEST_F(prgDoraviziTest, TheStoreMenusFollowTheUsersRights) {
+    const struct {
+        const char* opis;
+        const TestUser* kto;
+        QStringList oddzialy;
+        QStringList bloki;
+        QStringList zabiegowe;
+        int wybrany;
+        bool stany;
+    } przypadki[] = {
+        {"one ward", &jedenOddzial, {QStringLiteral("Wewnętrzny")}, {}, {}, kOddzial, true},
+        {"ward and theatre",
+         &oddzialIBlok,
+         {QStringLiteral("Wewnętrzny")},
+         {QStringLiteral("Blok operacyjny")},
+         {},
+         0,
+         false},
+        {"no store right", &bezPraw, {}, {}, {}, 0, false},
+        {"treatment room", &zabiegi, {}, {}, {QStringLiteral("Gabinet zabiegowy")}, kZabiegowy, true},
+        {"two wards",
+         &dwaOddzialy,
+         {QStringLiteral("Chirurgia"), QStringLiteral("Wewnętrzny")},
+         {},
+         {},
+         0,
+         false},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        TprgDoravizi& w = Zalogowany(*p.kto);
+        w.MainForm()->ActionList()->UpdateFormState(true, true);
+        for (const auto& r : w.Rodzaje()) {
+            const QStringList oczekiwane = r.grupa == u"O"   ? p.oddzialy
+                                           : r.grupa == u"B" ? p.bloki
+                                           : r.grupa == u"Z" ? p.zabiegowe
+                                                             : QStringList();
+            EXPECT_EQ(Jednostki(r.menu), oczekiwane) << r.grupa.toStdString();
+            EXPECT_EQ(Jednostki(r.popup), oczekiwane) << r.grupa.toStdString();
+            EXPECT_EQ(r.menu->menuAction()->isVisible(), !oczekiwane.isEmpty()) << r.grupa.toStdString();
+            EXPECT_EQ(r.popup->menuAction()->isVisible(), !oczekiwane.isEmpty()) << r.grupa.toStdString();
+        }
+        const bool jakikolwiek = !p.oddzialy.isEmpty() || !p.bloki.isEmpty() || !p.zabiegowe.isEmpty();
+        EXPECT_EQ(w.actDoravizi->isEnabled(), jakikolwiek);
+        EXPECT_EQ(w.objFinanse()->Zaklad(), p.wybrany);
+        EXPECT_EQ(w.MainForm()->GetFormState(QStringLiteral("JESTDORAVIZI")), p.wybrany > 0);
+        EXPECT_EQ(w.MainForm()->GetUserState(QStringLiteral("STANYMAGAZYNU")), p.stany);
+        EXPECT_EQ(w.actStanyMagazynowe->isEnabled(), p.stany);
+        if (p.wybrany > 0) {
+            EXPECT_EQ(program->OrgUnitKey(), p.wybrany);
+            EXPECT_TRUE(w.windowTitle().contains(program->OrgUnitName)) << w.windowTitle().toStdString();
+            EXPECT_TRUE(w.LoginPanelCollapsed());
+        }
+        // The treatment room reads its own tab: the ward tab's issue right does not count.
+        EXPECT_FALSE(w.MainForm()->GetUserState(QStringLiteral("OBROTYMAGAZYNU")));
+        w.actLogoutExecute();
+        window.reset();
+    }
+}
+
+// The printout right is granted when nothing is stored for it; the other store rights are not.
+TEST_F(prgDoraviziTest, ThePrintoutRightIsGrantedWithoutAStoredValue) {
+    TprgDoravizi& w = Zalogowany(tylkoAkcje);
+    ASSERT_EQ(w.objFinanse()->Zaklad(), kOddzial) << "admitted by the right of stock actions";
+    TkvnForm& f = *w.MainForm();
+    EXPECT_TRUE(f.GetUserState(QStringLiteral("PRNAPTEKA")));
+    for (const char* s : {"RECEPTARIUSZ", "STANYMAGAZYNU", "OBROTYMAGAZYNU", "DEKRETACJA", "ZAMMAGAZYNU"})
+        EXPECT_FALSE(f.GetUserState(QString::fromLatin1(s))) << s;
+    f.ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(w.actStanyMagazynowe->isEnabled());
+    EXPECT_FALSE(w.actProduktyFarmakologiczne->isEnabled());
+}
+
+// The windows of later work stay hidden; the stock window and the formulary open docked.
+TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
+    TprgDoravizi& w = Zalogowany(jedenOddzial);
+    for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actInwentaryzacja,
+                          w.actZamowieniaZApteki, w.actZestawieniaStanow, w.actZestawieniaDokumentow,
+                          w.actZestawieniaProduktow, w.actSlownikiApteczne, w.actDefinicjeDekretacji,
+                          w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca, w.actNaprawaDanych, w.actNMVS})
+        EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
+    EXPECT_FALSE(w.mnDrukowanie->menuAction()->isVisible());
+    EXPECT_FALSE(w.mnSystem->menuAction()->isVisible());
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actStanyMagazynowe->isEnabled());
+    w.actStanyMagazynowe->Execute();
+    ASSERT_TRUE(w.FStanyMagazynu);
+    EXPECT_GE(w.GetFormPage(w.FStanyMagazynu), 0);
+    EXPECT_EQ(w.FStanyMagazynu->objMagazynu()->Magazyn(), kOddzial) << "the context's unit";
+    EXPECT_EQ(w.FStanyMagazynu->ParamObject(), w.objFinanse());
+    ASSERT_TRUE(w.actProduktyFarmakologiczne->isEnabled());
+    w.actProduktyFarmakologiczne->Execute();
+    ASSERT_TRUE(w.FProduktyFarmakologiczne);
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(w.FProduktyFarmakologiczne));
+    // Asked again, the open window comes to the front.
+    w.actStanyMagazynowe->Execute();
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(w.FStanyMagazynu));
+}
+
+// An edit holds the close and the logout; another store closes the windows of the one before.
+TEST_F(prgDoraviziTest, AnEditHoldsTheCloseAndTheLogoutAndAnotherStoreClosesTheWindows) {
+    TprgDoravizi& w = Zalogowany(dwaOddzialy);
+    QAction* wewnetrzny = nullptr;
+    QAction* chirurgia = nullptr;
+    for (const auto& r : w.Rodzaje())
+        for (QAction* a : r.menu->actions())
+            (a->data().toInt() == kOddzial ? wewnetrzny : chirurgia) = a;
+    ASSERT_TRUE(wewnetrzny && chirurgia);
+    wewnetrzny->trigger();
+    ASSERT_EQ(w.objFinanse()->Zaklad(), kOddzial);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    w.actStanyMagazynowe->Execute();
+    ASSERT_TRUE(w.FStanyMagazynu);
+    w.FStanyMagazynu->objMagazynu()->OtworzStanMagazynu(kStan);
+    KvnDataSet& stan = *w.FStanyMagazynu->objMagazynu()->dmStanyMagazynowe()->WMagazynie();
+    stan.Edit();
+    w.FStanyMagazynu->KvnTestForm();
+    w.TestujStany();
+    EXPECT_TRUE(w.LEdycja->isVisibleTo(&w));
+    RunReported([&w] { w.Wylogowanie(); });
+    EXPECT_TRUE(w.IsConnected());
+    QCloseEvent zamkniecie;
+    QCoreApplication::sendEvent(&w, &zamkniecie);
+    EXPECT_FALSE(zamkniecie.isAccepted());
+    EXPECT_EQ(interakcja.Script().Messages(),
+              QStringList(2, QStringLiteral("Najpierw proszę zakończyć lub anulować edycję")));
+    stan.Cancel();
+    w.FStanyMagazynu->KvnTestForm();
+    w.TestujStany();
+    EXPECT_FALSE(w.LEdycja->isVisibleTo(&w));
+    QPointer<TfrmStanyMagazynu> okno = w.FStanyMagazynu.data();
+    chirurgia->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(okno) << "closed and released with the store before";
+    EXPECT_EQ(w.objFinanse()->Zaklad(), kChirurgia);
+    EXPECT_EQ(program->OrgUnitKey(), kChirurgia);
+}
+
+} // namespace
