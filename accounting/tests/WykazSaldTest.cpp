@@ -301,6 +301,31 @@ TEST_F(WykazSaldTest, ARefreshReadsTheFirstDocumentsAndTheGroupsAddressesAgain) 
     EXPECT_EQ(Data(w, "Data_plat").date(), QDate(Rok, 4, 10)) << "no opening item: its first document's";
 }
 
+// The dates come with the row when the first document holds one item of the balance; with more
+// of them each date is the latest of those items, whatever their order of keys.
+TEST_F(WykazSaldTest, AFirstDocumentWithSeveralItemsOfTheBalanceGivesTheirLatestDates) {
+    TKvnClientDataSet& w = *modul->WykazSald();
+    Pozycja(7, 2, 9603, 4, "50", "0", "2026-04-05");
+    Pozycja(6, 2, 9603, 4, "20", "0", "2026-04-25");
+    Db().Exec("UPDATE Pozycje_sald SET DATA_WYST = '2026-04-01' WHERE KLUCZ = 7");
+    Pozycja(8, 2, 9607, 5, "0", "30", "2026-05-30");
+    modul->WykazSaldOtworz(QString(), QStringLiteral("K"), Odbiorca, QString(), false);
+    ASSERT_TRUE(w.Locate(QStringLiteral("SALDO"), 2));
+    EXPECT_EQ(w.FieldByName(QStringLiteral("SWINIEN")).AsCurrency(), Kwota("720"));
+    EXPECT_EQ(Liczba(w, "MKLUCZ"), 9603);
+    EXPECT_EQ(Data(w, "Data_plat").date(), QDate(Rok, 4, 25)) << "a later document's item does not count";
+    EXPECT_EQ(Data(w, "Data_wyst").date(), QDate(Rok, 4, 25));
+    ASSERT_TRUE(w.Locate(QStringLiteral("SALDO"), 1));
+    EXPECT_EQ(Data(w, "Data_plat").date(), QDate(Rok, 3, 10)) << "one item: the row's own";
+
+    // The items change between two openings: the second reads them again.
+    Db().Exec("DELETE FROM Pozycje_sald WHERE KLUCZ IN (6, 7)");
+    Db().Exec("UPDATE Pozycje_sald SET DATA_PLAT = '2026-04-12' WHERE KLUCZ = 3");
+    w.Refresh();
+    ASSERT_TRUE(w.Locate(QStringLiteral("SALDO"), 2));
+    EXPECT_EQ(Data(w, "Data_plat").date(), QDate(Rok, 4, 12));
+}
+
 TEST_F(PozycjeSaldTest, TypedTextsAreBoundAndTheSortNamesColumnsOnly) {
     TKvnOpenDataObject o;
     o.FieldByName(QStringLiteral("WykazPozycjiSaldKlucze"))->SetAsString(QStringLiteral("x' OR 1=1 --"));
