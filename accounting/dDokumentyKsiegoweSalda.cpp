@@ -9,10 +9,6 @@
 #include "helpers/finfunc/FinFuncAccounting.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/PlanKont.h"
-#include "platform/data/KvnNameCompare.h"
-
-#include <algorithm>
-#include <unordered_map>
 
 // The balances list: one row per balance to settle with the sums of its items, the dates and
 // number of the document that opened it and what transfers already carry of it.
@@ -20,6 +16,7 @@
 namespace {
 
 using ksiegi::Kwota;
+using ksiegi::TPolaWiersza;
 
 constexpr KvnFieldType S = KvnFieldType::String;
 constexpr KvnFieldType K = KvnFieldType::Currency;
@@ -35,10 +32,10 @@ const QStringList kWykazSald = {
     QStringLiteral(
         "SELECT S.Podmiot_finansowy, S.Klucz AS Saldo, S.Rozliczone, S.Klucze, S.TypDotyczy, S.Dotyczy,"),
     QStringLiteral("  S.Symbol, S.Wlt_kraj AS WKraj,"),
-    QStringLiteral("  CAST(SUM(COALESCE(P.Winien, 0)) AS NUMERIC(18,4)) AS SWinien,"),
-    QStringLiteral("  CAST(SUM(COALESCE(P.Ma, 0)) AS NUMERIC(18,4)) AS SMa,"),
-    QStringLiteral("  CAST(SUM(COALESCE(P.Wlt_winien, 0)) AS NUMERIC(18,4)) AS WWinien,"),
-    QStringLiteral("  CAST(SUM(COALESCE(P.Wlt_ma, 0)) AS NUMERIC(18,4)) AS WMa,"),
+    QStringLiteral("  CAST(COALESCE(SUM(P.Winien), 0) AS NUMERIC(18,4)) AS SWinien,"),
+    QStringLiteral("  CAST(COALESCE(SUM(P.Ma), 0) AS NUMERIC(18,4)) AS SMa,"),
+    QStringLiteral("  CAST(COALESCE(SUM(P.Wlt_winien), 0) AS NUMERIC(18,4)) AS WWinien,"),
+    QStringLiteral("  CAST(COALESCE(SUM(P.Wlt_ma), 0) AS NUMERIC(18,4)) AS WMa,"),
     QStringLiteral("  MIN(P.Dokument) AS MKlucz, MIN(P.Miesiac) AS MinMies,"),
     QStringLiteral("  MIN(CAST(P.Dokument AS BIGINT) * 2147483648 + P.Klucz) AS PierwszaPozycja,"),
     QStringLiteral(
@@ -62,32 +59,6 @@ const QString kWykazSaldZlaczenia = QStringLiteral(
     ") L LEFT JOIN DokumentyKsiegowe D ON D.Klucz = L.MKlucz LEFT JOIN Pozycje_sald X ON X.Klucz = "
     "MOD(L.PierwszaPozycja, 2147483648) AND MOD(L.PierwszaPozycja, 2147483648) = MOD(L.OstatniaPozycja, "
     "2147483648)");
-
-// The fields of a row by their constant names, each found by its hash once and then at its
-// position, checked by name: a list's row reads some thirty fields each time it is computed.
-class TPolaWiersza {
-public:
-    KvnField& operator()(const KvnDataSet& d, const char* nazwa) {
-        auto [it, nowe] = m_pola.try_emplace(nazwa);
-        Pole& p = it->second;
-        if (nowe)
-            p.nazwa = QString::fromLatin1(nazwa);
-        if (p.pozycja >= 0 && p.pozycja < d.FieldCount() &&
-            KvnSameName(d.Field(p.pozycja)->FieldName(), p.nazwa))
-            return *d.Field(p.pozycja);
-        KvnField& pole = d.FieldByName(p.nazwa);
-        const auto& wszystkie = d.Fields();
-        p.pozycja = int(std::find(wszystkie.begin(), wszystkie.end(), &pole) - wszystkie.begin());
-        return pole;
-    }
-
-private:
-    struct Pole {
-        QString nazwa;
-        int pozycja = -1;
-    };
-    std::unordered_map<const char*, Pole> m_pola;
-};
 
 KvnCurrency Bezwzgledna(KvnCurrency k) {
     return k < KvnCurrency() ? -k : k;

@@ -326,6 +326,45 @@ TEST_F(WykazSaldTest, AFirstDocumentWithSeveralItemsOfTheBalanceGivesTheirLatest
     EXPECT_EQ(Data(w, "Data_plat").date(), QDate(Rok, 4, 12));
 }
 
+// A list of one kind of party describes that kind; the other kinds' columns are there, empty.
+TEST_F(PozycjeSaldTest, AListOfOneKindOfPartyDescribesItAndLeavesTheOthersEmpty) {
+    Db().Exec("DELETE FROM Pacjenci WHERE KLUCZ = 9901");
+    Db().Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, "
+              "ADRDOM) VALUES (9901, 'Nowak', 'Jan', '80010112345', '30-001', 'Kraków', 'Długa', '5')");
+    Db().Exec(
+        "INSERT INTO Salda (KLUCZ, PODMIOT_FINANSOWY, ROK, KLUCZE, TYPDOTYCZY, DOTYCZY, SYMBOL, ROZLICZONE) "
+        "VALUES (5, 0, :r, :kl, 'C', 9901, 'R 1', 'N')",
+        {Rok, Konto});
+    Db().Exec(
+        "INSERT INTO Pozycje_sald (KLUCZ, SALDO, DOKUMENT, ROK, MIESIAC, KLUCZE, TYPDOTYCZY, DOTYCZY, "
+        "SYMBOL, WINIEN, MA, DATA_WYST, DATA_PLAT) VALUES (9, 5, 9603, :r, 4, :kl, 'C', 9901, 'R 1', 80, 0, "
+        "'2026-04-02', '2026-04-16')",
+        {Rok, Konto});
+
+    TKvnOpenDataObject o;
+    o.FieldByName(QStringLiteral("WykazPozycjiSaldStanNa"))->SetAsDateTime(QDate(Rok, 4, 30).startOfDay());
+    o.FieldByName(QStringLiteral("WykazPozycjiSaldTypDotyczy"))->SetAsString(QStringLiteral("C"));
+    modul->WykazPozycjiSaldOtworz(o);
+    TKvnClientDataSet& w = *modul->WykazPozycjiSald();
+    ASSERT_EQ(w.RecordCount(), 1);
+    w.First();
+    EXPECT_EQ(Tekst(w, "Nazwa"), "Nowak Jan");
+    EXPECT_EQ(Tekst(w, "Adres"), "30-001 Kraków, Długa 5");
+    EXPECT_EQ(Tekst(w, "Identyfikator"), "80010112345");
+    EXPECT_EQ(w.FieldByName(QStringLiteral("SWINIEN")).AsCurrency(), Kwota("80"));
+    ASSERT_NE(w.FindField(QStringLiteral("FR_NAZWA")), nullptr);
+    EXPECT_TRUE(w.FieldByName(QStringLiteral("FR_NAZWA")).IsNull());
+
+    TKvnClientDataSet& firmy = Otworz(QDate(Rok, 4, 30));
+    ASSERT_GT(firmy.RecordCount(), 0);
+    for (firmy.First(); !firmy.Eof(); firmy.Next()) {
+        EXPECT_EQ(Tekst(firmy, "TYPDOTYCZY"), "K");
+        EXPECT_TRUE(firmy.FieldByName(QStringLiteral("NAZWISKO")).IsNull());
+        EXPECT_TRUE(firmy.FieldByName(QStringLiteral("OSOBYPESEL")).IsNull());
+        EXPECT_TRUE(Tekst(firmy, "Nazwa").startsWith(QStringLiteral("Apteka")));
+    }
+}
+
 TEST_F(PozycjeSaldTest, TypedTextsAreBoundAndTheSortNamesColumnsOnly) {
     TKvnOpenDataObject o;
     o.FieldByName(QStringLiteral("WykazPozycjiSaldKlucze"))->SetAsString(QStringLiteral("x' OR 1=1 --"));
