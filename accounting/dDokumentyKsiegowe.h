@@ -577,6 +577,8 @@ private:
         bool PozycjeWczytane = false;
     };
     TDaneWykazuSald FDaneWykazuSald;
+    // The list's rows are of a group of entities (its custom state says so too, read once here).
+    bool FWykazSaldGrupowo = false;
     void CzytajDaneWykazuSald(const QString& warunek, const QVariantList& params);
     void PrzeczytajPozycjeWykazuSald();
     QString FDaneWykazuSaldWarunek;

@@ -184,7 +184,7 @@ void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
         }
     }
 
-    if (FWykazSald->KvnDataSetCustomState().ReadAsString(kStan, kGrupowe) == u"1") {
+    if (FWykazSaldGrupowo) {
         pole("OpisPodmiotu").SetAsString(OpisObiektuWykazu(QStringLiteral("F"), podmiot).left(100));
         pole("OpisDotyczy").SetAsString(OpisObiektuWykazu(typ, dotyczy).left(100));
     } else if (TPlanKont* plan = PlanKont(); plan && !klucze.isEmpty()) {
@@ -239,7 +239,7 @@ void TdmDokumentyKsiegowe::CzytajDaneWykazuSald(const QString& warunek, const QV
     for (; !q->Eof(); q->Next())
         dane.ZaplaconyVat[q->Fields(0).AsInteger()] = AsCurrency(q->Fields(1));
     // A group's rows describe their firms: all of them in one statement, not one at each row.
-    if (FWykazSald->KvnDataSetCustomState().ReadAsString(kStan, kGrupowe) == u"1") {
+    if (FWykazSaldGrupowo) {
         otworz(QStringLiteral("SELECT F.* FROM (SELECT DISTINCT S.Dotyczy FROM Salda S WHERE ") + warunek +
                QStringLiteral(" AND S.TypDotyczy = 'K') X JOIN Firmy F ON F.Klucz = X.Dotyczy"));
         const int klucz = q->FieldIndex(QStringLiteral("KLUCZ"));
@@ -283,6 +283,7 @@ void TdmDokumentyKsiegowe::OtworzWykazSald(const QStringList& warunki, const QVa
     w.Close();
     w.KvnDataSetCustomState().WriteAsString(kStan, kGrupowe,
                                             AGrupowo ? QStringLiteral("1") : QStringLiteral("0"));
+    FWykazSaldGrupowo = AGrupowo;
     QStringList sql = kWykazSald;
     const QString warunek = warunki.join(QStringLiteral(" AND "));
     FOpisyObiektowWykazu.clear();
