@@ -2,6 +2,7 @@
 
 #include "platform/core/KvnCurrency.h"
 #include "platform/data/KvnDataSet.h"
+#include "platform/data/KvnNameCompare.h"
 
 #include <QDateTime>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <QVariantList>
 #include <exception>
 #include <initializer_list>
+#include <unordered_map>
 
 class TKvnOpenDataObject;
 
@@ -31,6 +33,41 @@ inline void UstawTekst(KvnDataSet& d, const char* name, const QString& value) {
 inline void UstawLiczbe(KvnDataSet& d, const char* name, int value) {
     d.FieldByName(QString::fromLatin1(name)).SetAsInteger(value);
 }
+
+// The fields of a row by their constant names (string literals), for a list's calculated
+// fields that read some thirty of them each time a row is computed: each name is found by its
+// hash once, then at its position, checked by name, so another dataset or a layout made again
+// finds it anew.
+class TPolaWiersza {
+public:
+    KvnField& operator()(const KvnDataSet& d, const char* nazwa) {
+        if (KvnField* pole = Znajdz(d, nazwa))
+            return *pole;
+        return d.FieldByName(QString::fromLatin1(nazwa));
+    }
+    // Null when the row has no such field.
+    KvnField* Znajdz(const KvnDataSet& d, const char* nazwa) {
+        auto [it, nowe] = m_pola.try_emplace(nazwa);
+        Pole& p = it->second;
+        if (nowe)
+            p.nazwa = QString::fromLatin1(nazwa);
+        if (p.pozycja >= 0 && p.pozycja < d.FieldCount() &&
+            KvnSameName(d.Field(p.pozycja)->FieldName(), p.nazwa))
+            return d.Field(p.pozycja);
+        KvnField* pole = d.FindField(p.nazwa);
+        if (!pole)
+            return nullptr;
+        p.pozycja = pole->Index();
+        return pole;
+    }
+
+private:
+    struct Pole {
+        QString nazwa;
+        int pozycja = -1;
+    };
+    std::unordered_map<const char*, Pole> m_pola;
+};
 
 // A date of a data object counts only when it is set (day zero of the database reads as none).
 inline bool JestData(const QDateTime& d) {

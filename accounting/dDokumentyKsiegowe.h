@@ -567,24 +567,20 @@ private:
         int Dokument = 0;
         QDateTime Daty[3];
     };
-    struct TDokumentWykazuSald {
-        int Zaklad = 0, Definicja = 0, Rok = 0, Miesiac = 0, Oryginal = 0;
-        QString Typ, TypDokum, NrDokum, VatKorekta, Zbiorczo, Dane;
-        // Its full number, "/K" for a correction.
-        QString Opis;
-        QDateTime DataRej;
-        KvnCurrency Vat;
-    };
     // Entity, object type, object, key path and symbol of a transfer item.
     using TKluczPrzelewu = std::tuple<int, QString, int, QString, QString>;
     struct TDaneWykazuSald {
         std::map<int, std::vector<TPozycjaWykazuSald>> Pozycje;
         std::map<TKluczPrzelewu, std::pair<KvnCurrency, KvnCurrency>> Przelewy;
-        std::map<int, TDokumentWykazuSald> Dokumenty;
         std::map<int, KvnCurrency> ZaplaconyVat;
+        // Pozycje holds the items of the balances that need them once this is set.
+        bool PozycjeWczytane = false;
     };
     TDaneWykazuSald FDaneWykazuSald;
+    // The list's rows are of a group of entities (its custom state says so too, read once here).
+    bool FWykazSaldGrupowo = false;
     void CzytajDaneWykazuSald(const QString& warunek, const QVariantList& params);
+    void PrzeczytajPozycjeWykazuSald();
     QString FDaneWykazuSaldWarunek;
     QVariantList FDaneWykazuSaldParams;
     void OtworzWykazSald(const QStringList& warunki, const QVariantList& params, const QString& AWar,

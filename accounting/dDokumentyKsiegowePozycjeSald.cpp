@@ -13,6 +13,10 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 // The items of the balances as at a date: each item with its document and party, and what its
 // balance comes to by then, computed once per balance (the items of one balance follow each
 // other).
@@ -21,6 +25,7 @@ namespace {
 
 using ksiegi::JestData;
 using ksiegi::Kwota;
+using ksiegi::TPolaWiersza;
 
 constexpr KvnFieldType S = KvnFieldType::String;
 constexpr KvnFieldType I = KvnFieldType::Integer;
@@ -34,33 +39,65 @@ const QStringList kPozycjeSald = {
     QStringLiteral(
         "SELECT PS.*, S.Nota, S.Symbol AS SymbolSalda, S.Rozliczone, S.Wlt_rozliczone, S.Odsetki,"),
     QStringLiteral("  D.Definicja, D.Zaklad, D.Oryginal, D.Typ, D.Typ_dokum, D.Nr_dokum, D.Rok AS Dok_rok,"),
-    QStringLiteral("  D.Miesiac AS Dok_miesiac, D.Data_rej AS Dok_data_rej, D.Opis, D.Dane,"),
-    QStringLiteral("  P.Nazwisko, P.Imie, P.Pesel, P.AdrKodPocztowy, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom, "
-                   "P.AdrLokal,"),
-    QStringLiteral("  O.Nazwisko AS OsobyNazwisko, O.Imie AS OsobyImie, O.Pesel AS OsobyPesel, O.Symbol AS "
-                   "OsobySymbol,"),
-    QStringLiteral("  F.Nazwa AS Fr_nazwa, F.Grupa AS Fr_grupa, F.Nip AS Fr_nip, F.Ue_kraj AS Fr_ue_kraj,"),
-    QStringLiteral("  F.Ue_nip AS Fr_ue_nip, F.AdrKodPocztowy AS Fr_AdrKodPocztowy, F.AdrMiejscowosc AS "
-                   "Fr_AdrMiejscowosc,"),
-    QStringLiteral("  F.AdrUlica AS Fr_AdrUlica, F.AdrDom AS Fr_AdrDom, F.AdrLokal AS Fr_AdrLokal"),
-    QStringLiteral("FROM Pozycje_sald PS"),
-    QStringLiteral("  JOIN Salda S ON S.Klucz = PS.Saldo"),
-    QStringLiteral("  JOIN DokumentyKsiegowe D ON D.Klucz = PS.Dokument")};
+    QStringLiteral("  D.Miesiac AS Dok_miesiac, D.Data_rej AS Dok_data_rej, D.Opis, D.Dane,")};
 
-// Postcode and town, then the street with the house and flat.
-QString AdresWiersza(const KvnDataSet& d, const QString& prefix) {
-    const auto t = [&](const char* kol) {
-        return TekstJesliJest(d, prefix + QString::fromLatin1(kol)).trimmed();
-    };
-    QString adres = t("AdrKodPocztowy");
-    AddText(adres, QStringLiteral(" "), t("AdrMiejscowosc"));
+// The columns of each kind of party: a patient's, a person's, a firm's.
+struct TKolumnyStrony {
+    const char* typ;
+    std::vector<std::pair<const char*, const char*>> kolumny;
+};
+const TKolumnyStrony kKolumnyStron[] = {{"C",
+                                         {{"P.Nazwisko", "Nazwisko"},
+                                          {"P.Imie", "Imie"},
+                                          {"P.Pesel", "Pesel"},
+                                          {"P.AdrKodPocztowy", "AdrKodPocztowy"},
+                                          {"P.AdrMiejscowosc", "AdrMiejscowosc"},
+                                          {"P.AdrUlica", "AdrUlica"},
+                                          {"P.AdrDom", "AdrDom"},
+                                          {"P.AdrLokal", "AdrLokal"}}},
+                                        {"P",
+                                         {{"O.Nazwisko", "OsobyNazwisko"},
+                                          {"O.Imie", "OsobyImie"},
+                                          {"O.Pesel", "OsobyPesel"},
+                                          {"O.Symbol", "OsobySymbol"}}},
+                                        {"K",
+                                         {{"F.Nazwa", "Fr_nazwa"},
+                                          {"F.Grupa", "Fr_grupa"},
+                                          {"F.Nip", "Fr_nip"},
+                                          {"F.Ue_kraj", "Fr_ue_kraj"},
+                                          {"F.Ue_nip", "Fr_ue_nip"},
+                                          {"F.AdrKodPocztowy", "Fr_AdrKodPocztowy"},
+                                          {"F.AdrMiejscowosc", "Fr_AdrMiejscowosc"},
+                                          {"F.AdrUlica", "Fr_AdrUlica"},
+                                          {"F.AdrDom", "Fr_AdrDom"},
+                                          {"F.AdrLokal", "Fr_AdrLokal"}}}};
+
+// A kind's columns, or empty ones of the same names where the list holds no party of that kind:
+// its table is then not joined, and the rows the engine sorts stay narrow.
+QString KolumnyStrony(const TKolumnyStrony& strona, bool puste) {
+    QStringList kolumny;
+    for (const auto& [wyrazenie, nazwa] : strona.kolumny)
+        kolumny << (puste ? QStringLiteral("CAST(NULL AS VARCHAR(1))") : QString::fromLatin1(wyrazenie)) +
+                       QStringLiteral(" AS ") + QString::fromLatin1(nazwa);
+    return QStringLiteral("  ") + kolumny.join(QStringLiteral(", "));
+}
+
+// Postcode and town, then the street with the house and flat, from the row's columns named in
+// that order (a column the row lacks reads as empty).
+QString AdresWiersza(const std::function<QString(const char*)>& t, const char* const (&kolumny)[5]) {
+    QString adres = t(kolumny[0]);
+    AddText(adres, QStringLiteral(" "), t(kolumny[1]));
     adres = adres.trimmed();
-    QString ulica = t("AdrUlica");
-    AddText(ulica, QStringLiteral(" "), t("AdrDom"));
-    AddText(ulica, QStringLiteral(" m. "), t("AdrLokal"));
+    QString ulica = t(kolumny[2]);
+    AddText(ulica, QStringLiteral(" "), t(kolumny[3]));
+    AddText(ulica, QStringLiteral(" m. "), t(kolumny[4]));
     AddText(adres, QStringLiteral(", "), ulica);
     return adres;
 }
+
+const char* const kAdresFirmy[5] = {"FR_ADRKODPOCZTOWY", "FR_ADRMIEJSCOWOSC", "FR_ADRULICA", "FR_ADRDOM",
+                                    "FR_ADRLOKAL"};
+const char* const kAdresPacjenta[5] = {"ADRKODPOCZTOWY", "ADRMIEJSCOWOSC", "ADRULICA", "ADRDOM", "ADRLOKAL"};
 
 } // namespace
 
@@ -158,9 +195,6 @@ void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
                 QStringLiteral("OsobyNazwisko, OsobyImie, PS.Dotyczy, PS.Symbol, PS.Saldo, PS.Data_wyst");
         }
     }
-    joiny << firmy + QStringLiteral("Firmy F ON PS.TypDotyczy = 'K' AND F.Klucz = PS.Dotyczy")
-          << pacjenci + QStringLiteral("Pacjenci P ON PS.TypDotyczy = 'C' AND P.Klucz = PS.Dotyczy")
-          << osoby + QStringLiteral("Osoby O ON PS.TypDotyczy = 'P' AND O.Klucz = PS.Dotyczy");
     const int dotyczy = Liczba(o, "WykazPozycjiSaldDotyczy");
     if (dotyczy > 0)
         dodajSaldo(QStringLiteral("PS.Dotyczy = ?"), QStringLiteral("S.Dotyczy = ?"), dotyczy);
@@ -223,7 +257,27 @@ void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
         tylkoSalda = false;
     }
 
+    // A list of one kind of party joins that kind's table only, unless the calling code's
+    // condition may name the others.
     QStringList tekst = kPozycjeSald;
+    QStringList kolumnyStron;
+    const QString zlaczenia[] = {
+        pacjenci + QStringLiteral("Pacjenci P ON PS.TypDotyczy = 'C' AND P.Klucz = PS.Dotyczy"),
+        osoby + QStringLiteral("Osoby O ON PS.TypDotyczy = 'P' AND O.Klucz = PS.Dotyczy"),
+        firmy + QStringLiteral("Firmy F ON PS.TypDotyczy = 'K' AND F.Klucz = PS.Dotyczy")};
+    const bool jednejStrony = (typ == u"K" || typ == u"C" || typ == u"P") && sql.isEmpty();
+    const auto pominieta = [&](const TKolumnyStrony& strona) {
+        return jednejStrony && typ != QLatin1String(strona.typ);
+    };
+    // The firms' join first, as the engine has always been given it.
+    for (const size_t i : {size_t(2), size_t(0), size_t(1)})
+        if (!pominieta(kKolumnyStron[i]))
+            joiny << zlaczenia[i];
+    for (const TKolumnyStrony& strona : kKolumnyStron)
+        kolumnyStron << KolumnyStrony(strona, pominieta(strona));
+    tekst << kolumnyStron.join(QStringLiteral(",")) << QStringLiteral("FROM Pozycje_sald PS")
+          << QStringLiteral("  JOIN Salda S ON S.Klucz = PS.Saldo")
+          << QStringLiteral("  JOIN DokumentyKsiegowe D ON D.Klucz = PS.Dokument");
     tekst << joiny << QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "));
     // Every item of the balances listed, and the transfers of the entity, read once.
     FPozycjeSaldWszystkie = !tylkoSalda;
@@ -233,7 +287,7 @@ void TdmDokumentyKsiegowe::WykazPozycjiSaldOtworz(TKvnOpenDataObject& o) {
         WOdczycie([&] { CzytajPozycjeSald(salda, paramsSald); });
     } else {
         QStringList zbalansow{QStringLiteral("SELECT DISTINCT PS.Saldo")};
-        zbalansow << tekst.mid(kPozycjeSald.indexOf(QStringLiteral("FROM Pozycje_sald PS")));
+        zbalansow << tekst.mid(tekst.indexOf(QStringLiteral("FROM Pozycje_sald PS")));
         WOdczycie([&] { CzytajPozycjeSald(zbalansow.join(u' '), params); });
     }
     tekst << QStringLiteral("ORDER BY ") + porzadek;
@@ -371,40 +425,43 @@ void TdmDokumentyKsiegowe::ObliczSaldoPozycji(const KvnDataSet& d) {
 }
 
 void TdmDokumentyKsiegowe::PozycjaSaldaObliczenia(KvnDataSet& d) {
-    const auto ustaw = [&d](const char* nazwa, const QString& wartosc) {
-        d.FieldByName(QString::fromLatin1(nazwa)).SetAsString(wartosc);
+    thread_local TPolaWiersza pola;
+    const auto pole = [&d](const char* nazwa) -> KvnField& { return pola(d, nazwa); };
+    const auto ustaw = [&](const char* nazwa, const QString& wartosc) { pole(nazwa).SetAsString(wartosc); };
+    const auto kwota = [&](const char* nazwa, KvnCurrency wartosc) { pole(nazwa).SetAsCurrency(wartosc); };
+    const auto tekstJesliJest = [&d](const char* nazwa) {
+        const KvnField* p = pola.Znajdz(d, nazwa);
+        return p ? Tekst(*p) : QString();
     };
-    const auto kwota = [&d](const char* nazwa, KvnCurrency wartosc) {
-        d.FieldByName(QString::fromLatin1(nazwa)).SetAsCurrency(wartosc);
-    };
-    const QString typ = Tekst(d, "TYPDOTYCZY");
-    const int dotyczy = Liczba(d, "DOTYCZY");
-    const QString klucze = Tekst(d, "KLUCZE");
+    const QString typ = Tekst(pole("TYPDOTYCZY"));
+    const int dotyczy = pole("DOTYCZY").AsInteger();
+    const QString klucze = Tekst(pole("KLUCZE"));
     if (typ == u"K") {
-        ustaw("Nazwa", Tekst(d, "FR_NAZWA").left(100));
-        ustaw("Adres", AdresWiersza(d, QStringLiteral("FR_")).left(100));
-        ustaw("Identyfikator", Tekst(d, "FR_NIP").left(15));
+        ustaw("Nazwa", Tekst(pole("FR_NAZWA")).left(100));
+        ustaw("Adres", AdresWiersza(tekstJesliJest, kAdresFirmy).left(100));
+        ustaw("Identyfikator", Tekst(pole("FR_NIP")).left(15));
     } else if (typ == u"C") {
-        ustaw("Nazwa", (Tekst(d, "NAZWISKO") + u' ' + Tekst(d, "IMIE")).left(100));
-        ustaw("Adres", AdresWiersza(d, QString()).left(100));
-        ustaw("Identyfikator", Tekst(d, "PESEL"));
+        ustaw("Nazwa", (Tekst(pole("NAZWISKO")) + u' ' + Tekst(pole("IMIE"))).left(100));
+        ustaw("Adres", AdresWiersza(tekstJesliJest, kAdresPacjenta).left(100));
+        ustaw("Identyfikator", Tekst(pole("PESEL")));
     } else if (typ == u"P") {
-        ustaw("Nazwa", (Tekst(d, "OSOBYNAZWISKO") + u' ' + Tekst(d, "OSOBYIMIE")).left(100));
-        ustaw("Identyfikator", Tekst(d, "OSOBYPESEL"));
+        ustaw("Nazwa", (Tekst(pole("OSOBYNAZWISKO")) + u' ' + Tekst(pole("OSOBYIMIE"))).left(100));
+        ustaw("Identyfikator", Tekst(pole("OSOBYPESEL")));
     }
-    QString opis = Tekst(d, "OPIS");
-    AddText(opis, QStringLiteral(", "), Tekst(d, "OPISPK"));
+    QString opis = Tekst(pole("OPIS"));
+    AddText(opis, QStringLiteral(", "), Tekst(pole("OPISPK")));
     ustaw("OpisPozycji", opis.left(200));
 
     QString dane;
-    const int bz = Liczba(d, "BZ_DOKUMENT");
+    const int bz = pole("BZ_DOKUMENT").AsInteger();
     if (bz < 1) {
         ustaw("OpisDokumentu", FNumeryWykazu
-                                   .Numer(Liczba(d, "ZAKLAD"), Liczba(d, "DEFINICJA"), Liczba(d, "DOK_ROK"),
-                                          Liczba(d, "DOK_MIESIAC"), Liczba(d, "ORYGINAL"), Tekst(d, "TYP"),
-                                          Tekst(d, "TYP_DOKUM"), Tekst(d, "NR_DOKUM"))
+                                   .Numer(pole("ZAKLAD").AsInteger(), pole("DEFINICJA").AsInteger(),
+                                          pole("DOK_ROK").AsInteger(), pole("DOK_MIESIAC").AsInteger(),
+                                          pole("ORYGINAL").AsInteger(), Tekst(pole("TYP")),
+                                          Tekst(pole("TYP_DOKUM")), Tekst(pole("NR_DOKUM")))
                                    .left(40));
-        dane = d.FieldByName(QStringLiteral("DANE")).AsString();
+        dane = pole("DANE").AsString();
     } else {
         // The closing document of the year before, which the items of many balances carry.
         auto dokument = FDokumentyBz.find(bz);
@@ -425,16 +482,17 @@ void TdmDokumentyKsiegowe::PozycjaSaldaObliczenia(KvnDataSet& d) {
             ustaw("OpisDokumentu", dokument->second.Opis);
         }
     }
-    ustaw("TypPlatnosci",
-          TKvnParamList(dane).ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("TypPlatnosci")));
+    ustaw("TypPlatnosci", dane.isEmpty() ? QString()
+                                         : TKvnParamList(dane).ReadAsString(QStringLiteral("Ogolne"),
+                                                                            QStringLiteral("TypPlatnosci")));
 
-    if (Liczba(d, "SALDO") != FStanSalda.Saldo)
+    if (pole("SALDO").AsInteger() != FStanSalda.Saldo)
         ObliczSaldoPozycji(d);
     const TStanSalda& st = FStanSalda;
     kwota("Przelew", st.Przelew);
     ustaw("Nal_zob", st.NalZob);
     if (st.DataPlat.isValid())
-        d.FieldByName(QStringLiteral("SData_plat")).SetAsDateTime(st.DataPlat);
+        pole("SData_plat").SetAsDateTime(st.DataPlat);
     kwota("OWINIEN", st.OWn);
     kwota("OMA", st.OMa);
     kwota("OWLT_WINIEN", st.OWWn);
@@ -446,7 +504,7 @@ void TdmDokumentyKsiegowe::PozycjaSaldaObliczenia(KvnDataSet& d) {
     // Without a due date there is nothing to be overdue.
     const bool otwarte = st.SWn != KvnCurrency() || st.SMa != KvnCurrency();
     if (st.DataPlat.isValid() && otwarte && st.StanNa > st.DataPlat.date())
-        d.FieldByName(QStringLiteral("Zalegle")).SetAsInteger(int(st.DataPlat.date().daysTo(st.StanNa)));
+        pole("Zalegle").SetAsInteger(int(st.DataPlat.date().daysTo(st.StanNa)));
 
     if (klucze != FStanSalda.Klucze || typ != FStanSalda.TypDotyczy || dotyczy != FStanSalda.Dotyczy) {
         FStanSalda.Klucze = klucze;

@@ -16,6 +16,7 @@
 namespace {
 
 using ksiegi::Kwota;
+using ksiegi::TPolaWiersza;
 
 constexpr KvnFieldType S = KvnFieldType::String;
 constexpr KvnFieldType K = KvnFieldType::Currency;
@@ -24,19 +25,40 @@ constexpr KvnFieldType D = KvnFieldType::DateTime;
 const QString kStan = QStringLiteral("CALCULATE");
 const QString kGrupowe = QStringLiteral("GRUPOWEPODMIOTY");
 
+// The balances with their sums, grouped as the calling code's condition on the sums expects.
+// Two more sums find the balance's first document's items: the smallest and the largest item
+// key of the smallest document, each folded behind the document key so that one pass finds them.
 const QStringList kWykazSald = {
     QStringLiteral(
         "SELECT S.Podmiot_finansowy, S.Klucz AS Saldo, S.Rozliczone, S.Klucze, S.TypDotyczy, S.Dotyczy,"),
     QStringLiteral("  S.Symbol, S.Wlt_kraj AS WKraj,"),
-    QStringLiteral("  CAST(SUM(COALESCE(P.Winien, 0)) AS NUMERIC(18,4)) AS SWinien,"),
-    QStringLiteral("  CAST(SUM(COALESCE(P.Ma, 0)) AS NUMERIC(18,4)) AS SMa,"),
-    QStringLiteral("  CAST(SUM(COALESCE(P.Wlt_winien, 0)) AS NUMERIC(18,4)) AS WWinien,"),
-    QStringLiteral("  CAST(SUM(COALESCE(P.Wlt_ma, 0)) AS NUMERIC(18,4)) AS WMa,"),
-    QStringLiteral("  MIN(P.Dokument) AS MKlucz, MIN(P.Miesiac) AS MinMies"),
+    QStringLiteral("  CAST(COALESCE(SUM(P.Winien), 0) AS NUMERIC(18,4)) AS SWinien,"),
+    QStringLiteral("  CAST(COALESCE(SUM(P.Ma), 0) AS NUMERIC(18,4)) AS SMa,"),
+    QStringLiteral("  CAST(COALESCE(SUM(P.Wlt_winien), 0) AS NUMERIC(18,4)) AS WWinien,"),
+    QStringLiteral("  CAST(COALESCE(SUM(P.Wlt_ma), 0) AS NUMERIC(18,4)) AS WMa,"),
+    QStringLiteral("  MIN(P.Dokument) AS MKlucz, MIN(P.Miesiac) AS MinMies,"),
+    QStringLiteral("  MIN(CAST(P.Dokument AS BIGINT) * 2147483648 + P.Klucz) AS PierwszaPozycja,"),
+    QStringLiteral(
+        "  MAX((2147483647 - CAST(P.Dokument AS BIGINT)) * 2147483648 + P.Klucz) AS OstatniaPozycja"),
     QStringLiteral("FROM Salda S JOIN Pozycje_sald P ON P.Saldo = S.Klucz")};
 
 const QString kGrupowanie = QStringLiteral("GROUP BY S.Podmiot_finansowy, S.Klucz, S.Rozliczone, S.Klucze, "
                                            "S.TypDotyczy, S.Dotyczy, S.Symbol, S.Wlt_kraj");
+
+// Around the grouped balances: the first document and, where it holds the balance's only item of
+// that document, the item's dates. Other balances read their items apart (PrzeczytajPozycjeWykazuSald).
+const QString kWykazSaldKolumny = QStringLiteral(
+    "SELECT L.Podmiot_finansowy, L.Saldo, L.Rozliczone, L.Klucze, L.TypDotyczy, L.Dotyczy, L.Symbol, "
+    "L.WKraj, L.SWinien, L.SMa, L.WWinien, L.WMa, L.MKlucz, L.MinMies, D.Klucz AS DK_KLUCZ, "
+    "D.Zaklad AS DK_ZAKLAD, D.Definicja AS DK_DEFINICJA, D.Rok AS DK_ROK, D.Miesiac AS DK_MIESIAC, "
+    "D.Oryginal AS DK_ORYGINAL, D.Typ AS DK_TYP, D.Typ_dokum AS DK_TYP_DOKUM, D.Nr_dokum AS DK_NR_DOKUM, "
+    "D.VatKorekta AS DK_VATKOREKTA, D.Data_rej AS DK_DATA_REJ, D.Zbiorczo AS DK_ZBIORCZO, D.Dane AS DK_DANE, "
+    "CAST(D.Vat AS NUMERIC(18,4)) AS DK_VAT, X.Klucz AS PS_KLUCZ, X.Data_wyst AS PS_DATA_WYST, "
+    "X.Data_otrz AS PS_DATA_OTRZ, X.Data_plat AS PS_DATA_PLAT FROM (");
+const QString kWykazSaldZlaczenia = QStringLiteral(
+    ") L LEFT JOIN DokumentyKsiegowe D ON D.Klucz = L.MKlucz LEFT JOIN Pozycje_sald X ON X.Klucz = "
+    "MOD(L.PierwszaPozycja, 2147483648) AND MOD(L.PierwszaPozycja, 2147483648) = MOD(L.OstatniaPozycja, "
+    "2147483648)");
 
 KvnCurrency Bezwzgledna(KvnCurrency k) {
     return k < KvnCurrency() ? -k : k;
@@ -81,89 +103,108 @@ QString TdmDokumentyKsiegowe::OpisObiektuWykazu(const QString& typ, int dotyczy)
 }
 
 void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
-    const int saldo = Liczba(d, "SALDO");
-    const QString typ = Tekst(d, "TYPDOTYCZY");
-    const int dotyczy = Liczba(d, "DOTYCZY");
-    const QString klucze = Tekst(d, "KLUCZE");
-    const int mklucz = Liczba(d, "MKLUCZ");
+    thread_local TPolaWiersza pola;
+    const auto pole = [&d](const char* nazwa) -> KvnField& { return pola(d, nazwa); };
+    const int saldo = pole("SALDO").AsInteger();
+    const QString typ = Tekst(pole("TYPDOTYCZY"));
+    const int dotyczy = pole("DOTYCZY").AsInteger();
+    const QString klucze = Tekst(pole("KLUCZE"));
+    const int mklucz = pole("MKLUCZ").AsInteger();
     const TDaneWykazuSald& dane = FDaneWykazuSald;
 
     // The dates of the document that opened the balance: of the carried closing for an opening
-    // balance, otherwise of the balance's first document.
-    if (const auto pozycje = dane.Pozycje.find(saldo); pozycje != dane.Pozycje.end()) {
-        int bz = -1;
-        if (Liczba(d, "MINMIES") == 0)
-            for (const TPozycjaWykazuSald& p : pozycje->second)
-                if (p.Miesiac == 0 && p.BzDokument >= 0 && (bz < 0 || p.BzDokument < bz))
-                    bz = p.BzDokument;
-        QDateTime daty[3];
-        for (const TPozycjaWykazuSald& p : pozycje->second) {
-            if (bz > 0 ? p.BzDokument != bz : p.Dokument != mklucz)
-                continue;
-            for (int i = 0; i < 3; ++i)
-                if (p.Daty[i].isValid() && (!daty[i].isValid() || p.Daty[i] > daty[i]))
-                    daty[i] = p.Daty[i];
-        }
-        const char* pola[] = {"Data_wyst", "Data_otrz", "Data_plat"};
+    // balance, otherwise of the balance's first document; its only item came with the row.
+    const char* daty[] = {"Data_wyst", "Data_otrz", "Data_plat"};
+    if (pole("MINMIES").AsInteger() != 0 && !pole("PS_KLUCZ").IsNull()) {
+        const char* pozycji[] = {"PS_DATA_WYST", "PS_DATA_OTRZ", "PS_DATA_PLAT"};
         for (int i = 0; i < 3; ++i)
-            if (daty[i].isValid())
-                d.FieldByName(QString::fromLatin1(pola[i])).SetAsDateTime(daty[i]);
+            if (const KvnField& data = pole(pozycji[i]); !data.IsNull())
+                pole(daty[i]).SetAsDateTime(data.AsDateTime());
+    } else if (mklucz > 0 || pole("MINMIES").AsInteger() == 0) {
+        if (!dane.PozycjeWczytane)
+            WOdczycie([&] { PrzeczytajPozycjeWykazuSald(); });
+        if (const auto pozycje = dane.Pozycje.find(saldo); pozycje != dane.Pozycje.end()) {
+            int bz = -1;
+            if (pole("MINMIES").AsInteger() == 0)
+                for (const TPozycjaWykazuSald& p : pozycje->second)
+                    if (p.Miesiac == 0 && p.BzDokument >= 0 && (bz < 0 || p.BzDokument < bz))
+                        bz = p.BzDokument;
+            QDateTime najpozniejsze[3];
+            for (const TPozycjaWykazuSald& p : pozycje->second) {
+                if (bz > 0 ? p.BzDokument != bz : p.Dokument != mklucz)
+                    continue;
+                for (int i = 0; i < 3; ++i)
+                    if (p.Daty[i].isValid() && (!najpozniejsze[i].isValid() || p.Daty[i] > najpozniejsze[i]))
+                        najpozniejsze[i] = p.Daty[i];
+            }
+            for (int i = 0; i < 3; ++i)
+                if (najpozniejsze[i].isValid())
+                    pole(daty[i]).SetAsDateTime(najpozniejsze[i]);
+        }
     }
 
     // What transfers still carry of the balance.
-    const int podmiot = Liczba(d, "PODMIOT_FINANSOWY");
+    const int podmiot = pole("PODMIOT_FINANSOWY").AsInteger();
     if (const auto przelew =
-            dane.Przelewy.find({podmiot > 0 ? podmiot : 0, typ, dotyczy, klucze, Tekst(d, "SYMBOL")});
+            dane.Przelewy.find({podmiot > 0 ? podmiot : 0, typ, dotyczy, klucze, Tekst(pole("SYMBOL"))});
         przelew != dane.Przelewy.end()) {
-        d.FieldByName(QStringLiteral("Przelew")).SetAsCurrency(przelew->second.first);
-        d.FieldByName(QStringLiteral("PrzelewVat")).SetAsCurrency(przelew->second.second);
+        pole("Przelew").SetAsCurrency(przelew->second.first);
+        pole("PrzelewVat").SetAsCurrency(przelew->second.second);
     }
 
     // The balance's first document: its number, registration, payment type and VAT still due.
-    if (const auto dokument = dane.Dokumenty.find(mklucz); mklucz > 0 && dokument != dane.Dokumenty.end()) {
-        const TDokumentWykazuSald& dk = dokument->second;
-        d.FieldByName(QStringLiteral("OpisDokumentu")).SetAsString(dk.Opis);
-        if (dk.DataRej.isValid())
-            d.FieldByName(QStringLiteral("Data_rej")).SetAsDateTime(dk.DataRej);
-        d.FieldByName(QStringLiteral("Zbiorczo")).SetAsString(dk.Zbiorczo);
-        const QString platnosc =
-            TKvnParamList(dk.Dane).ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("TypPlatnosci"));
-        d.FieldByName(QStringLiteral("TypPlatnosci")).SetAsString(platnosc);
+    if (mklucz > 0 && !pole("DK_KLUCZ").IsNull()) {
+        const QString typ = Tekst(pole("DK_TYP"));
+        QString opis = FNumeryWykazu.Numer(pole("DK_ZAKLAD").AsInteger(), pole("DK_DEFINICJA").AsInteger(),
+                                           pole("DK_ROK").AsInteger(), pole("DK_MIESIAC").AsInteger(),
+                                           pole("DK_ORYGINAL").AsInteger(), typ, Tekst(pole("DK_TYP_DOKUM")),
+                                           Tekst(pole("DK_NR_DOKUM")));
+        if (!Tekst(pole("DK_VATKOREKTA")).isEmpty())
+            opis += QStringLiteral("/K");
+        pole("OpisDokumentu").SetAsString(opis.left(40));
+        if (const KvnField& rej = pole("DK_DATA_REJ"); !rej.IsNull())
+            pole("Data_rej").SetAsDateTime(rej.AsDateTime());
+        pole("Zbiorczo").SetAsString(Tekst(pole("DK_ZBIORCZO")));
+        const QString daneDokumentu = pole("DK_DANE").AsString();
+        const QString platnosc = daneDokumentu.isEmpty() ? QString()
+                                                         : TKvnParamList(daneDokumentu)
+                                                               .ReadAsString(QStringLiteral("Ogolne"),
+                                                                             QStringLiteral("TypPlatnosci"));
+        pole("TypPlatnosci").SetAsString(platnosc);
         if (const TKvnProgram* program = TKvnProgram::Current(); program && !platnosc.isEmpty())
-            d.FieldByName(QStringLiteral("OpisPlatnosci"))
+            pole("OpisPlatnosci")
                 .SetAsString(
                     program->Params.ReadAsString(QStringLiteral("TypyPlatnosci"), platnosc).left(20));
-        if (dk.Typ == u"Z" || dk.Typ == u"F" || dk.Typ == u"R") {
+        if (typ == u"Z" || typ == u"F" || typ == u"R") {
             const auto zaplacone = dane.ZaplaconyVat.find(saldo);
-            d.FieldByName(QStringLiteral("SMAVAT"))
-                .SetAsCurrency(
-                    (dk.Vat - (zaplacone != dane.ZaplaconyVat.end() ? zaplacone->second : KvnCurrency()))
-                        .Rounded());
+            pole("SMAVAT").SetAsCurrency(
+                (pole("DK_VAT").AsCurrency() -
+                 (zaplacone != dane.ZaplaconyVat.end() ? zaplacone->second : KvnCurrency()))
+                    .Rounded());
         }
     }
 
-    if (FWykazSald->KvnDataSetCustomState().ReadAsString(kStan, kGrupowe) == u"1") {
-        d.FieldByName(QStringLiteral("OpisPodmiotu"))
-            .SetAsString(OpisObiektuWykazu(QStringLiteral("F"), podmiot).left(100));
-        d.FieldByName(QStringLiteral("OpisDotyczy")).SetAsString(OpisObiektuWykazu(typ, dotyczy).left(100));
+    if (FWykazSaldGrupowo) {
+        pole("OpisPodmiotu").SetAsString(OpisObiektuWykazu(QStringLiteral("F"), podmiot).left(100));
+        pole("OpisDotyczy").SetAsString(OpisObiektuWykazu(typ, dotyczy).left(100));
     } else if (TPlanKont* plan = PlanKont(); plan && !klucze.isEmpty()) {
         QString symbol, nazwa, anazwa, bilans;
         bool ewidencja = false;
         plan->SymbolNazwaKonta(klucze, typ, dotyczy, symbol, nazwa, anazwa, bilans, ewidencja, true, false);
-        d.FieldByName(QStringLiteral("SymbolKonta")).SetAsString(symbol);
+        pole("SymbolKonta").SetAsString(symbol);
     }
 
-    const KvnCurrency waluta = Kwota(d, "WWINIEN") - Kwota(d, "WMA");
-    const QString kraj = Tekst(d, "WKRAJ");
-    d.FieldByName(QStringLiteral("WOpis"))
-        .SetAsString(waluta != KvnCurrency() && !kraj.isEmpty() ? Bezwzgledna(waluta).ToFixed(2) + u' ' + kraj
-                                                                : QString());
-    d.FieldByName(QStringLiteral("SSaldo")).SetAsCurrency((Kwota(d, "SWINIEN") - Kwota(d, "SMA")).Rounded());
+    const KvnCurrency waluta = pole("WWINIEN").AsCurrency() - pole("WMA").AsCurrency();
+    const QString kraj = Tekst(pole("WKRAJ"));
+    pole("WOpis").SetAsString(waluta != KvnCurrency() && !kraj.isEmpty()
+                                  ? Bezwzgledna(waluta).ToFixed(2) + u' ' + kraj
+                                  : QString());
+    pole("SSaldo").SetAsCurrency((pole("SWINIEN").AsCurrency() - pole("SMA").AsCurrency()).Rounded());
 }
 
 // What the rows of the list compute from other tables, read once per opening for every balance
-// the list's conditions select: the items' dates, the transfers, the first documents and the VAT
-// cash entries paid.
+// the list's conditions select: the transfers and the VAT cash entries paid. The first document
+// comes with the row.
 void TdmDokumentyKsiegowe::CzytajDaneWykazuSald(const QString& warunek, const QVariantList& params) {
     TDaneWykazuSald& dane = FDaneWykazuSald;
     dane = TDaneWykazuSald{};
@@ -176,8 +217,6 @@ void TdmDokumentyKsiegowe::CzytajDaneWykazuSald(const QString& warunek, const QV
         q->Params = params;
         q->Open();
     };
-    const QString salda =
-        QStringLiteral(" FROM Salda S JOIN Pozycje_sald P ON P.Saldo = S.Klucz WHERE ") + warunek;
     otworz(QStringLiteral("SELECT COALESCE(PP.Podmiot_finansowy, 0), PP.TypDotyczy, PP.Dotyczy, PP.Klucze, "
                           "PP.Symbol, CAST(SUM(PP.Kwota - COALESCE(PP.Wyplacono, 0)) AS NUMERIC(18,4)), "
                           "CAST(SUM(COALESCE(PP.Vat, 0) - COALESCE(PP.WyplaconoVat, 0)) AS NUMERIC(18,4)) "
@@ -192,68 +231,6 @@ void TdmDokumentyKsiegowe::CzytajDaneWykazuSald(const QString& warunek, const QV
                        q->Fields(3).AsString().trimmed(), q->Fields(4).AsString().trimmed()}] = {
             AsCurrency(q->Fields(5)), AsCurrency(q->Fields(6))};
     }
-    // Each balance's first document with its items, in one statement: the dates come from them
-    // unless the balance has an opening item (month 0), whose balances read all their items.
-    const auto pozycja = [&q](int i) {
-        TPozycjaWykazuSald p;
-        p.Miesiac = q->Fields(i).AsInteger();
-        p.BzDokument = q->Fields(i + 1).IsNull() ? -1 : q->Fields(i + 1).AsInteger();
-        p.Dokument = q->Fields(i + 2).AsInteger();
-        for (int j = 0; j < 3; ++j)
-            if (!q->Fields(i + 3 + j).IsNull())
-                p.Daty[j] = q->Fields(i + 3 + j).AsDateTime();
-        return p;
-    };
-    otworz(QStringLiteral(
-               "SELECT M.Saldo, M.MinMies, X.Miesiac, X.Bz_dokument, X.Dokument, X.Data_wyst, X.Data_otrz, "
-               "X.Data_plat, D.Klucz, D.Zaklad, D.Definicja, D.Rok, D.Miesiac, D.Oryginal, D.Typ, "
-               "D.Typ_dokum, D.Nr_dokum, D.VatKorekta, D.Data_rej, D.Zbiorczo, D.Dane, "
-               "CAST(D.Vat AS NUMERIC(18,4)) FROM (SELECT S.Klucz AS Saldo, MIN(P.Dokument) AS Klucz, "
-               "MIN(P.Miesiac) AS MinMies") +
-           salda +
-           QStringLiteral(" GROUP BY S.Klucz) M JOIN Pozycje_sald X ON X.Saldo = M.Saldo AND X.Dokument = "
-                          "M.Klucz LEFT JOIN DokumentyKsiegowe D ON D.Klucz = M.Klucz"));
-    bool otwarcia = false;
-    for (; !q->Eof(); q->Next()) {
-        otwarcia = otwarcia || q->Fields(1).AsInteger() == 0;
-        dane.Pozycje[q->Fields(0).AsInteger()].push_back(pozycja(2));
-        if (q->Fields(8).IsNull() || dane.Dokumenty.count(q->Fields(8).AsInteger()))
-            continue;
-        TDokumentWykazuSald dk;
-        const auto tekst = [&q](int i) { return q->Fields(i).AsString().trimmed(); };
-        dk.Zaklad = q->Fields(9).AsInteger();
-        dk.Definicja = q->Fields(10).AsInteger();
-        dk.Rok = q->Fields(11).AsInteger();
-        dk.Miesiac = q->Fields(12).AsInteger();
-        dk.Oryginal = q->Fields(13).AsInteger();
-        dk.Typ = tekst(14);
-        dk.TypDokum = tekst(15);
-        dk.NrDokum = tekst(16);
-        dk.VatKorekta = tekst(17);
-        if (!q->Fields(18).IsNull())
-            dk.DataRej = q->Fields(18).AsDateTime();
-        dk.Zbiorczo = tekst(19);
-        dk.Dane = q->Fields(20).AsString();
-        dk.Vat = AsCurrency(q->Fields(21));
-        dk.Opis = FNumeryWykazu.Numer(dk.Zaklad, dk.Definicja, dk.Rok, dk.Miesiac, dk.Oryginal, dk.Typ,
-                                      dk.TypDokum, dk.NrDokum);
-        if (!dk.VatKorekta.isEmpty())
-            dk.Opis += QStringLiteral("/K");
-        dk.Opis = dk.Opis.left(40);
-        dane.Dokumenty.emplace(q->Fields(8).AsInteger(), dk);
-    }
-    if (otwarcia) {
-        otworz(QStringLiteral("SELECT P.Saldo, P.Miesiac, P.Bz_dokument, P.Dokument, P.Data_wyst, "
-                              "P.Data_otrz, P.Data_plat") +
-               salda +
-               QStringLiteral(" AND EXISTS(SELECT 1 FROM Pozycje_sald Y WHERE Y.Saldo = S.Klucz AND "
-                              "Y.Miesiac = 0)"));
-        std::map<int, std::vector<TPozycjaWykazuSald>> wszystkie;
-        for (; !q->Eof(); q->Next())
-            wszystkie[q->Fields(0).AsInteger()].push_back(pozycja(1));
-        for (auto& [saldo, pozycje] : wszystkie)
-            dane.Pozycje[saldo] = std::move(pozycje);
-    }
     otworz(QStringLiteral(
                "SELECT P.Saldo, CAST(SUM(KB.Vat) AS NUMERIC(18,4)) FROM Salda S JOIN Pozycje_sald P ON "
                "P.Saldo = S.Klucz JOIN DokumentyKasyBanku KB ON KB.Dokument = P.Dokument AND KB.Lp = "
@@ -261,6 +238,43 @@ void TdmDokumentyKsiegowe::CzytajDaneWykazuSald(const QString& warunek, const QV
            warunek + QStringLiteral(" GROUP BY P.Saldo"));
     for (; !q->Eof(); q->Next())
         dane.ZaplaconyVat[q->Fields(0).AsInteger()] = AsCurrency(q->Fields(1));
+    // A group's rows describe their firms: all of them in one statement, not one at each row.
+    if (FWykazSaldGrupowo) {
+        otworz(QStringLiteral("SELECT F.* FROM (SELECT DISTINCT S.Dotyczy FROM Salda S WHERE ") + warunek +
+               QStringLiteral(" AND S.TypDotyczy = 'K') X JOIN Firmy F ON F.Klucz = X.Dotyczy"));
+        const int klucz = q->FieldIndex(QStringLiteral("KLUCZ"));
+        for (; !q->Eof(); q->Next())
+            FOpisyObiektowWykazu.emplace(std::pair{QStringLiteral("K"), q->Fields(klucz).AsInteger()},
+                                         OpisFirmyZAdresemWiersza(*q));
+    }
+}
+
+// The items of the balances whose row cannot tell its dates alone, read at the first such row:
+// those with an opening item (month 0), whose dates are of the carried closing, and those whose
+// first document holds more than one of their items, whose latest dates count.
+void TdmDokumentyKsiegowe::PrzeczytajPozycjeWykazuSald() {
+    TDaneWykazuSald& dane = FDaneWykazuSald;
+    dane.PozycjeWczytane = true;
+    auto q = NewQuery();
+    q->SQL = {
+        QStringLiteral("SELECT P.Saldo, P.Miesiac, P.Bz_dokument, P.Dokument, P.Data_wyst, P.Data_otrz, "
+                       "P.Data_plat FROM Salda S JOIN Pozycje_sald P ON P.Saldo = S.Klucz WHERE ") +
+        FDaneWykazuSaldWarunek +
+        QStringLiteral(" AND (EXISTS(SELECT 1 FROM Pozycje_sald Y WHERE Y.Saldo = S.Klucz AND Y.Miesiac = "
+                       "0) OR EXISTS(SELECT 1 FROM Pozycje_sald Y WHERE Y.Dokument = P.Dokument AND "
+                       "Y.Saldo = P.Saldo AND Y.Klucz <> P.Klucz))")};
+    q->Params = FDaneWykazuSaldParams;
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+        TPozycjaWykazuSald p;
+        p.Miesiac = q->Fields(1).AsInteger();
+        p.BzDokument = q->Fields(2).IsNull() ? -1 : q->Fields(2).AsInteger();
+        p.Dokument = q->Fields(3).AsInteger();
+        for (int j = 0; j < 3; ++j)
+            if (!q->Fields(4 + j).IsNull())
+                p.Daty[j] = q->Fields(4 + j).AsDateTime();
+        dane.Pozycje[q->Fields(0).AsInteger()].push_back(p);
+    }
 }
 
 void TdmDokumentyKsiegowe::OtworzWykazSald(const QStringList& warunki, const QVariantList& params,
@@ -269,15 +283,18 @@ void TdmDokumentyKsiegowe::OtworzWykazSald(const QStringList& warunki, const QVa
     w.Close();
     w.KvnDataSetCustomState().WriteAsString(kStan, kGrupowe,
                                             AGrupowo ? QStringLiteral("1") : QStringLiteral("0"));
+    FWykazSaldGrupowo = AGrupowo;
     QStringList sql = kWykazSald;
     const QString warunek = warunki.join(QStringLiteral(" AND "));
     FOpisyObiektowWykazu.clear();
     FNumeryWykazu.Wyczysc();
     WOdczycie([&] { CzytajDaneWykazuSald(warunek, params); });
+    sql.prepend(kWykazSaldKolumny);
     sql << QStringLiteral("WHERE ") + warunek << kGrupowanie;
     // A condition of the calling code on the sums, never typed text.
     if (!AWar.trimmed().isEmpty())
         sql << QStringLiteral("HAVING ") + AWar;
+    sql << kWykazSaldZlaczenia;
     w.QuickExecSQL(sql, params);
     if (ADoRozliczenia)
         SaldaDoRozliczeniaWypelnij(w);

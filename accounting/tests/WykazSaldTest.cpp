@@ -301,6 +301,70 @@ TEST_F(WykazSaldTest, ARefreshReadsTheFirstDocumentsAndTheGroupsAddressesAgain) 
     EXPECT_EQ(Data(w, "Data_plat").date(), QDate(Rok, 4, 10)) << "no opening item: its first document's";
 }
 
+// The dates come with the row when the first document holds one item of the balance; with more
+// of them each date is the latest of those items, whatever their order of keys.
+TEST_F(WykazSaldTest, AFirstDocumentWithSeveralItemsOfTheBalanceGivesTheirLatestDates) {
+    TKvnClientDataSet& w = *modul->WykazSald();
+    Pozycja(7, 2, 9603, 4, "50", "0", "2026-04-05");
+    Pozycja(6, 2, 9603, 4, "20", "0", "2026-04-25");
+    Db().Exec("UPDATE Pozycje_sald SET DATA_WYST = '2026-04-01' WHERE KLUCZ = 7");
+    Pozycja(8, 2, 9607, 5, "0", "30", "2026-05-30");
+    modul->WykazSaldOtworz(QString(), QStringLiteral("K"), Odbiorca, QString(), false);
+    ASSERT_TRUE(w.Locate(QStringLiteral("SALDO"), 2));
+    EXPECT_EQ(w.FieldByName(QStringLiteral("SWINIEN")).AsCurrency(), Kwota("720"));
+    EXPECT_EQ(Liczba(w, "MKLUCZ"), 9603);
+    EXPECT_EQ(Data(w, "Data_plat").date(), QDate(Rok, 4, 25)) << "a later document's item does not count";
+    EXPECT_EQ(Data(w, "Data_wyst").date(), QDate(Rok, 4, 25));
+    ASSERT_TRUE(w.Locate(QStringLiteral("SALDO"), 1));
+    EXPECT_EQ(Data(w, "Data_plat").date(), QDate(Rok, 3, 10)) << "one item: the row's own";
+
+    // The items change between two openings: the second reads them again.
+    Db().Exec("DELETE FROM Pozycje_sald WHERE KLUCZ IN (6, 7)");
+    Db().Exec("UPDATE Pozycje_sald SET DATA_PLAT = '2026-04-12' WHERE KLUCZ = 3");
+    w.Refresh();
+    ASSERT_TRUE(w.Locate(QStringLiteral("SALDO"), 2));
+    EXPECT_EQ(Data(w, "Data_plat").date(), QDate(Rok, 4, 12));
+}
+
+// A list of one kind of party describes that kind; the other kinds' columns are there, empty.
+TEST_F(PozycjeSaldTest, AListOfOneKindOfPartyDescribesItAndLeavesTheOthersEmpty) {
+    Db().Exec("DELETE FROM Pacjenci WHERE KLUCZ = 9901");
+    Db().Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, "
+              "ADRDOM) VALUES (9901, 'Nowak', 'Jan', '80010112345', '30-001', 'Kraków', 'Długa', '5')");
+    Db().Exec(
+        "INSERT INTO Salda (KLUCZ, PODMIOT_FINANSOWY, ROK, KLUCZE, TYPDOTYCZY, DOTYCZY, SYMBOL, ROZLICZONE) "
+        "VALUES (5, 0, :r, :kl, 'C', 9901, 'R 1', 'N')",
+        {Rok, Konto});
+    Db().Exec(
+        "INSERT INTO Pozycje_sald (KLUCZ, SALDO, DOKUMENT, ROK, MIESIAC, KLUCZE, TYPDOTYCZY, DOTYCZY, "
+        "SYMBOL, WINIEN, MA, DATA_WYST, DATA_PLAT) VALUES (9, 5, 9603, :r, 4, :kl, 'C', 9901, 'R 1', 80, 0, "
+        "'2026-04-02', '2026-04-16')",
+        {Rok, Konto});
+
+    TKvnOpenDataObject o;
+    o.FieldByName(QStringLiteral("WykazPozycjiSaldStanNa"))->SetAsDateTime(QDate(Rok, 4, 30).startOfDay());
+    o.FieldByName(QStringLiteral("WykazPozycjiSaldTypDotyczy"))->SetAsString(QStringLiteral("C"));
+    modul->WykazPozycjiSaldOtworz(o);
+    TKvnClientDataSet& w = *modul->WykazPozycjiSald();
+    ASSERT_EQ(w.RecordCount(), 1);
+    w.First();
+    EXPECT_EQ(Tekst(w, "Nazwa"), "Nowak Jan");
+    EXPECT_EQ(Tekst(w, "Adres"), "30-001 Kraków, Długa 5");
+    EXPECT_EQ(Tekst(w, "Identyfikator"), "80010112345");
+    EXPECT_EQ(w.FieldByName(QStringLiteral("SWINIEN")).AsCurrency(), Kwota("80"));
+    ASSERT_NE(w.FindField(QStringLiteral("FR_NAZWA")), nullptr);
+    EXPECT_TRUE(w.FieldByName(QStringLiteral("FR_NAZWA")).IsNull());
+
+    TKvnClientDataSet& firmy = Otworz(QDate(Rok, 4, 30));
+    ASSERT_GT(firmy.RecordCount(), 0);
+    for (firmy.First(); !firmy.Eof(); firmy.Next()) {
+        EXPECT_EQ(Tekst(firmy, "TYPDOTYCZY"), "K");
+        EXPECT_TRUE(firmy.FieldByName(QStringLiteral("NAZWISKO")).IsNull());
+        EXPECT_TRUE(firmy.FieldByName(QStringLiteral("OSOBYPESEL")).IsNull());
+        EXPECT_TRUE(Tekst(firmy, "Nazwa").startsWith(QStringLiteral("Apteka")));
+    }
+}
+
 TEST_F(PozycjeSaldTest, TypedTextsAreBoundAndTheSortNamesColumnsOnly) {
     TKvnOpenDataObject o;
     o.FieldByName(QStringLiteral("WykazPozycjiSaldKlucze"))->SetAsString(QStringLiteral("x' OR 1=1 --"));

@@ -119,9 +119,12 @@ QString OpisObiektuZAdresemZapytaniem(TKvnSqlQuery& query, const QString& kind, 
     if (!InList(kind, "KCP") || !CzytajObiekt(query, kind, key))
         return {};
     if (kind == QLatin1String("K"))
-        return Joined(Converted(FinSql::Text(query, QStringLiteral("nazwa"))), QStringLiteral(", "),
-                      Adres(query));
+        return OpisFirmyZAdresemWiersza(query);
     return NazwiskoImieAdres(query);
+}
+
+QString OpisFirmyZAdresemWiersza(const KvnRecordFields& row) {
+    return Joined(Converted(FinSql::Text(row, QStringLiteral("nazwa"))), QStringLiteral(", "), Adres(row));
 }
 
 QString OpisObiektuZAdresem(const QString& kind, int key) {

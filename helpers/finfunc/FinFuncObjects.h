@@ -31,6 +31,8 @@ QString OpisObiektuZAdresemZapytaniem(TKvnSqlQuery& query, const QString& kind, 
 QString OpisObiektuZAdresem(const QString& kind, int key);
 // Key 0: the own firm (Klucz of [Firma] in the program's variables).
 QString OpisFirmyZAdresem(int firmKey);
+// The firm of a row of Firmy with its address, as OpisObiektuZAdresem gives it.
+QString OpisFirmyZAdresemWiersza(const KvnRecordFields& row);
 
 // --- Texts of a row: a column the row lacks reads as empty --------------------------------------
 // Trimmed, letters converted from the stored encoding.

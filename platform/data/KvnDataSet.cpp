@@ -1,6 +1,7 @@
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnFieldValue.h"
+#include "platform/data/KvnNameCompare.h"
 #include "platform/data/KvnRowLoader.h"
 #include "platform/data/KvnTextOrder.h"
 
@@ -106,8 +107,7 @@ KvnField* KvnDataSet::FindField(const QString& fieldName) const {
     constexpr size_t kWalked = 16;
     if (m_fieldList.size() <= kWalked) {
         for (KvnField* field : m_fieldList)
-            if (field->m_fieldName.size() == fieldName.size() &&
-                field->m_fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            if (KvnSameName(field->m_fieldName, fieldName))
                 return field;
         return nullptr;
     }

@@ -313,7 +313,13 @@ QVariant ToStored(KvnFieldType type, int scale, const QVariant& value, const QSt
     case KvnFieldType::DateTime:
         if (value.typeId() == QMetaType::QDateTime) {
             const QDateTime dateTime = value.toDateTime();
-            return dateTime.isValid() ? QVariant(QDateTime(dateTime.date(), dateTime.time())) : QVariant();
+            if (!dateTime.isValid())
+                return QVariant();
+            // A local time is stored as it is: made again from its date and time it would be
+            // the same, at the cost of the time zone's look-ups twice over.
+            if (dateTime.timeSpec() == Qt::LocalTime)
+                return value;
+            return QVariant(QDateTime(dateTime.date(), dateTime.time()));
         }
         if (value.typeId() == QMetaType::QDate)
             return value.toDate().isValid() ? QVariant(QDateTime(value.toDate(), QTime(0, 0))) : QVariant();

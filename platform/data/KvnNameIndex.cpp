@@ -1,4 +1,5 @@
 #include "platform/data/KvnNameIndex.h"
+#include "platform/data/KvnNameCompare.h"
 
 #include <QChar>
 #include <algorithm>
@@ -20,6 +21,27 @@ size_t KvnNameIndex::Hash(QStringView name) {
         hash = (hash ^ unit) * 1099511628211ull;
     }
     return hash;
+}
+
+bool KvnSameName(QStringView a, QStringView b) {
+    if (a.size() != b.size())
+        return false;
+    // Field names are ASCII nearly always: the general comparison folds every letter through
+    // the Unicode tables, a cost paid on every value read by name.
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)
+            return a.sliced(i).compare(b.sliced(i), Qt::CaseInsensitive) == 0;
+        if (x >= u'A' && x <= u'Z')
+            x = char16_t(x + (u'a' - u'A'));
+        if (y >= u'A' && y <= u'Z')
+            y = char16_t(y + (u'a' - u'A'));
+        if (x != y)
+            return false;
+    }
+    return true;
 }
 
 void KvnNameIndex::Clear() {
@@ -62,9 +84,7 @@ int KvnNameIndex::Find(QStringView name) const {
     int found = -1;
     for (size_t at = hash & mask; m_slots[at].position >= 0; at = (at + 1) & mask) {
         const Slot& slot = m_slots[at];
-        if (slot.hash == hash && slot.name.size() == name.size() &&
-            QStringView(slot.name).compare(name, Qt::CaseInsensitive) == 0 &&
-            (found < 0 || slot.position < found))
+        if (slot.hash == hash && KvnSameName(slot.name, name) && (found < 0 || slot.position < found))
             found = slot.position;
     }
     return found;

@@ -1,6 +1,7 @@
 #include "DataSetFixture.h"
 
 #include "platform/core/KvnError.h"
+#include "platform/data/KvnNameCompare.h"
 #include "platform/data/KvnRecordPeek.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,42 @@ TEST_F(DataSetTest, OpensWithDynamicFieldsInColumnOrder) {
     EXPECT_EQ(F("nazwisko").AsString(), "Kowalski");
     EXPECT_EQ(ds.FindField("BRAK"), nullptr);
     EXPECT_EQ(ErrorOf([&] { ds.FieldByName("BRAK"); }), "Pole 'BRAK' nie istnieje");
+}
+
+// Names compare without regard to case, ASCII ones letter by letter, the others as Qt folds them,
+// whether a dataset walks its few fields or hashes its many.
+TEST(FieldNames, CompareWithoutRegardToCaseAsciiOrNot) {
+    const struct {
+        const char16_t* a;
+        const char16_t* b;
+        bool same;
+    } cases[] = {
+        {u"Data_plat", u"DATA_PLAT", true},
+        {u"DATA_PLAT", u"DATA_PLAT", true},
+        {u"Data_plat", u"Data_wyst", false},
+        {u"SALDO", u"SALDO_1", false},
+        {u"A_1", u"a_1", true},
+        {u"[", u"{", false},
+        {u"ZAŻÓŁĆ", u"zażółć", true},
+        {u"Ilość_Ł", u"ILOŚĆ_ł", true},
+        {u"Ilość", u"Ilosc", false},
+        {u"\u212A", u"k", true},
+        {u"", u"", true},
+        {u"x", u"", false},
+    };
+    for (const auto& c : cases) {
+        const QString a = QString::fromUtf16(c.a), b = QString::fromUtf16(c.b);
+        EXPECT_EQ(KvnSameName(a, b), c.same) << a.toStdString() << " / " << b.toStdString();
+        EXPECT_EQ(KvnSameName(a, b), a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0);
+    }
+
+    KvnDataSet wiele;
+    for (int i = 0; i < 20; ++i)
+        wiele.AddField(QStringLiteral("Pole_%1").arg(i), KvnFieldType::Integer);
+    wiele.AddField(QStringLiteral("Ilość"), KvnFieldType::Integer);
+    ASSERT_EQ(wiele.FindField(QStringLiteral("POLE_17")), wiele.Field(17));
+    ASSERT_EQ(wiele.FindField(QStringLiteral("ILOŚĆ")), wiele.Field(20));
+    EXPECT_EQ(wiele.FindField(QStringLiteral("Pole_2x")), nullptr);
 }
 
 TEST_F(DataSetTest, EventsOfEveryOperationComeInOrder) {
