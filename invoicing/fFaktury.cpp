@@ -21,11 +21,13 @@
 
 namespace {
 
-const QString kStanyNFZ = QStringLiteral("JESTDEFINICJA\nJESTDOKUMENT\n!EDIT\n!DRUKOWANIEPARAGONU\n!KOPIOWANIE\n"
-                                         "JESTSPECYFIKACJA\n");
+const QString kStanyNFZ =
+    QStringLiteral("JESTDEFINICJA\nJESTDOKUMENT\n!EDIT\n!DRUKOWANIEPARAGONU\n!KOPIOWANIE\n"
+                   "JESTSPECYFIKACJA\n");
 
 QString Stany(const QString& AForm, const QString& AUser) {
-    return QStringLiteral("[FORM]\n") + AForm + (AUser.isEmpty() ? QString() : QStringLiteral("[USER]\n") + AUser);
+    return QStringLiteral("[FORM]\n") + AForm +
+           (AUser.isEmpty() ? QString() : QStringLiteral("[USER]\n") + AUser);
 }
 
 } // namespace
@@ -36,8 +38,8 @@ TfrmFaktury::TfrmFaktury(QWidget* parent) : TfrmFakturyZakupyTemplate(parent) {
     Typ = QStringLiteral("F");
     TypZasobu = QStringLiteral("U");
     NazwaZasobu = QStringLiteral("FAKTURY");
-    FPrawoNFZ = HasUserRight(QStringLiteral("NFZ"), QStringLiteral("FAKTURY"), 0, QStringLiteral("YES"), false,
-                             false);
+    FPrawoNFZ = HasUserRight(QStringLiteral("NFZ"), QStringLiteral("FAKTURY"), 0, QStringLiteral("YES"),
+                             false, false);
     FZmianyFakturNFZ = HasUserRight(QStringLiteral("NFZ"), QStringLiteral("ZMIANYFAKTUR"), 0,
                                     QStringLiteral("YES"), false, false);
     BudujAkcjeNFZ();
@@ -66,8 +68,8 @@ void TfrmFaktury::BudujAkcjeNFZ() {
     actZapiszDoXMLFaktureNFZ = Eksport("actZapiszDoXMLFaktureNFZ",
                                        "Zapisz do pliku fakturę elektroniczną dla NFZ ", TEksportNFZ::Fakt);
     actZapiszDoXMLFaktureNFZPodpisana =
-        Eksport("actZapiszDoXMLFaktureNFZPodpisana", "Zapisz do pliku podpisaną fakturę elektroniczną dla NFZ ",
-                TEksportNFZ::FaktPodpisana);
+        Eksport("actZapiszDoXMLFaktureNFZPodpisana",
+                "Zapisz do pliku podpisaną fakturę elektroniczną dla NFZ ", TEksportNFZ::FaktPodpisana);
     actZapiszDoXMLFaktureNFZPodpisanaxAdES =
         Eksport("actZapiszDoXMLFaktureNFZPodpisanaxAdES",
                 "Zapisz do pliku podpisaną fakturę elektroniczną dla NFZ  (xAdES)", TEksportNFZ::FaktXAdES);
@@ -92,12 +94,13 @@ void TfrmFaktury::BudujAkcjeNFZ() {
     actWykazSwiadczenProdukt =
         akcja("actWykazSwiadczenProdukt", "Wykaz rozliczonych świadczeń dla wybranego produktu", nfzLinie);
     const QString generowanie = Stany(
-        QStringLiteral("!SEEKING\nJESTDEFINICJA\n!JESTDOKUMENT\n!BLOKADAREJESTRU\n!TYLKODOODCZYTU\n!EDIT\n"), {});
+        QStringLiteral("!SEEKING\nJESTDEFINICJA\n!JESTDOKUMENT\n!BLOKADAREJESTRU\n!TYLKODOODCZYTU\n!EDIT\n"),
+        {});
     actGenerowanieFaktur = akcja("actGenerowanieFaktur", "Utwórz faktury wg umów stałych", generowanie);
     actGenerowanieFaktInternet =
         akcja("actGenerowanieFaktInternet", "Utwórz faktury wg wpłat pacjentów z Internetu", generowanie);
-    for (TKvnAction* a : {actWykazSwiadczen, actWykazSwiadczenProdukt, actGenerowanieFaktur,
-                          actGenerowanieFaktInternet})
+    for (TKvnAction* a :
+         {actWykazSwiadczen, actWykazSwiadczenProdukt, actGenerowanieFaktur, actGenerowanieFaktInternet})
         a->OnExecute = [](QObject*) {};
 
     mnNFZ = new QMenu(QStringLiteral("NFZ"), this);
@@ -129,18 +132,20 @@ void TfrmFaktury::BudujAkcjeNFZ() {
 TKvnDBAction* TfrmFaktury::Eksport(const char* ANazwa, const char* ATekst, TEksportNFZ ARodzaj) {
     auto* a = new TKvnDBAction(ActionList(), QString::fromUtf8(ATekst));
     a->setObjectName(QString::fromLatin1(ANazwa));
-    a->SetActionStates(Stany(kStanyNFZ + QStringLiteral("JESTNFZ\n"), QStringLiteral("DODNEW\nNFZFAKTURY\n")));
+    a->SetActionStates(
+        Stany(kStanyNFZ + QStringLiteral("JESTNFZ\n"), QStringLiteral("DODNEW\nNFZFAKTURY\n")));
     auto plik = std::make_shared<QString>();
     a->BeforeTransaction = [this, ARodzaj, plik](QObject*) {
         const KvnDataSet& h = *dmDokumentyKsiegowe()->DokumentyKsiegowe();
         if (TekstJesliJest(h, QStringLiteral("WYSLANO_XML")) == u"T" &&
-            !Question(QStringLiteral("Dokument już był wyprowadzany do pliku XML\n\rCzy wyprowadzać ponownie ?")))
+            !Question(
+                QStringLiteral("Dokument już był wyprowadzany do pliku XML\n\rCzy wyprowadzać ponownie ?")))
             throw EKvnAbort();
         const QString proponowana =
             TdmSprzedazZakupy::NazwaPlikuNFZ(ARodzaj, TekstJesliJest(h, QStringLiteral("OpisDokumentu")));
-        *plik = WyborPlikuNFZ ? WyborPlikuNFZ(proponowana)
-                              : QFileDialog::getSaveFileName(this, {}, proponowana,
-                                                             QStringLiteral("Plik XML (*.xml)"));
+        *plik = WyborPlikuNFZ
+                    ? WyborPlikuNFZ(proponowana)
+                    : QFileDialog::getSaveFileName(this, {}, proponowana, QStringLiteral("Plik XML (*.xml)"));
         if (plik->isEmpty())
             throw EKvnAbort();
         if (QFileInfo(*plik).suffix().isEmpty())
@@ -195,5 +200,6 @@ void TfrmFaktury::KvnTestForm() {
     SetFormState(QStringLiteral("BLOKADAFAKTURYNFZ"), automat && !FZmianyFakturNFZ);
     SetFormState(QStringLiteral("ROZLICZENIEZALICZKI"),
                  PodRodzaj != u"ZAL" && linia && LiczbaJesliJest(*s, QStringLiteral("CENNIK")) == -1);
-    SetFormState(QStringLiteral("BLEDNYPARAGON"), naglowek && LiczbaJesliJest(*h, QStringLiteral("PARAGON")) < 0);
+    SetFormState(QStringLiteral("BLEDNYPARAGON"),
+                 naglowek && LiczbaJesliJest(*h, QStringLiteral("PARAGON")) < 0);
 }

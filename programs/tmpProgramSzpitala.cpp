@@ -1,5 +1,7 @@
 #include "programs/tmpProgramSzpitala.h"
 
+#include "accounting/oFinanse.h"
+#include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/text/KvnDbFunc.h"
@@ -9,6 +11,7 @@
 #include "platform/core/KvnError.h"
 #include "programs/OknoGlowneSzpitala.h"
 #include "registers/patients/dmPacjenci.h"
+#include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/forms/tmpKvnForm.h"

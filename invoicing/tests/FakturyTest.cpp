@@ -1,6 +1,6 @@
 #include "accounting/dDokumentyKsiegowe.h"
-#include "framework/program/KvnInteraction.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "invoicing/dSprzedazZakupy.h"
 #include "invoicing/fFaktury.h"
@@ -82,7 +82,8 @@ protected:
     }
 
     QString Wyslano(int klucz) {
-        return Db().Select("SELECT COALESCE(WYSLANO_XML, '') FROM DokumentyKsiegowe WHERE KLUCZ = :k", {klucz})
+        return Db()
+            .Select("SELECT COALESCE(WYSLANO_XML, '') FROM DokumentyKsiegowe WHERE KLUCZ = :k", {klucz})
             .toString()
             .trimmed();
     }
@@ -117,7 +118,8 @@ TEST_F(FakturyTest, OldYearsAreRefusedAndTheChosenFileIsUntouched) {
         H().Cancel();
         EXPECT_EQ(Czytaj(plik), QByteArray("stary"));
     }
-    EXPECT_EQ(QDir(katalog.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("stary.xml")});
+    EXPECT_EQ(QDir(katalog.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("stary.xml")});
 }
 
 // The plain signature covers the UTF-8 bytes and the file holds exactly what the signer gave
@@ -150,7 +152,8 @@ TEST_F(FakturyTest, ProposedNamesReplaceSlashes) {
     EXPECT_EQ(TdmSprzedazZakupy::NazwaPlikuNFZ(E::Ref, QStringLiteral(" FV/12/2026 ")),
               QStringLiteral("REF_FV_12_2026.xml"));
     for (const E e : {E::Fakt, E::FaktPodpisana, E::FaktXAdES})
-        EXPECT_EQ(TdmSprzedazZakupy::NazwaPlikuNFZ(e, QStringLiteral("7/NFZ")), QStringLiteral("FRA_7_NFZ.xml"));
+        EXPECT_EQ(TdmSprzedazZakupy::NazwaPlikuNFZ(e, QStringLiteral("7/NFZ")),
+                  QStringLiteral("FRA_7_NFZ.xml"));
 }
 
 // Through the window: an export marks the invoice sent (and read-only), the withdrawal clears it,
@@ -169,7 +172,8 @@ TEST_F(FakturyTest, ExportsMarkTheInvoiceSentOnlyWhenTheyWrote) {
     ASSERT_TRUE(Aktywna(okno->actZapiszDoXMLFaktureNFZ));
     EXPECT_FALSE(Aktywna(okno->actWycofanieXML));
     okno->actZapiszDoXMLFaktureNFZ->Execute();
-    EXPECT_EQ(proponowana, TdmSprzedazZakupy::NazwaPlikuNFZ(E::Fakt, TekstJesliJest(H2(), QStringLiteral("OpisDokumentu"))));
+    EXPECT_EQ(proponowana, TdmSprzedazZakupy::NazwaPlikuNFZ(
+                               E::Fakt, TekstJesliJest(H2(), QStringLiteral("OpisDokumentu"))));
     EXPECT_TRUE(QFile::exists(plik));
     EXPECT_EQ(Wyslano(klucz), QStringLiteral("T"));
     EXPECT_TRUE(Aktywna(okno->actWycofanieXML));
@@ -179,8 +183,9 @@ TEST_F(FakturyTest, ExportsMarkTheInvoiceSentOnlyWhenTheyWrote) {
     rozmowa.Script().AnswerNext(false);
     EXPECT_THROW(okno->actZapiszDoXMLNFZ->Execute(), EKvnAbort);
     EXPECT_EQ(rozmowa.Script().Questions(),
-              (QStringList{QStringLiteral("Dokument już był wyprowadzany do pliku XML\n\rCzy wyprowadzać ponownie ?"),
-                           QStringLiteral("Podany plik już istnieje, czy zapisać dane na jego miejsce ?")}));
+              (QStringList{
+                  QStringLiteral("Dokument już był wyprowadzany do pliku XML\n\rCzy wyprowadzać ponownie ?"),
+                  QStringLiteral("Podany plik już istnieje, czy zapisać dane na jego miejsce ?")}));
 
     rozmowa.Script().AnswerNext(true);
     okno->actWycofanieXML->Execute();
@@ -212,7 +217,8 @@ TEST_F(FakturyTest, NfzActionsNeedTheRightAndAContract) {
     okno->WyczyscDane();
     okno->OtwarcieDokumentu(101, Rok, 5, nfz);
     ASSERT_EQ(okno->BiezacyDokument(), nfz);
-    for (QAction* a : {static_cast<QAction*>(okno->actZapiszDoXMLNFZ), static_cast<QAction*>(okno->actZapiszDoXMLFaktureNFZ),
+    for (QAction* a : {static_cast<QAction*>(okno->actZapiszDoXMLNFZ),
+                       static_cast<QAction*>(okno->actZapiszDoXMLFaktureNFZ),
                        static_cast<QAction*>(okno->actZapiszDoXMLFaktureNFZPodpisana),
                        static_cast<QAction*>(okno->actZapiszDoXMLFaktureNFZPodpisanaxAdES)})
         EXPECT_FALSE(Aktywna(a)) << a->text().toStdString();
