@@ -127,6 +127,11 @@ void TfrmFaktury::BudujAkcjeNFZ() {
     mnNFZ->addAction(actWykazSwiadczen);
     mnNFZ->addAction(actWykazSwiadczenProdukt);
     mnNFZ->menuAction()->setVisible(FPrawoNFZ);
+    if (frmPopupMenu) {
+        frmPopupMenu->addSeparator();
+        frmPopupMenu->addMenu(mnNFZ);
+        frmPopupMenu->addActions({actGenerowanieFaktur, actGenerowanieFaktInternet});
+    }
 }
 
 TKvnDBAction* TfrmFaktury::Eksport(const char* ANazwa, const char* ATekst, TEksportNFZ ARodzaj) {
