@@ -151,4 +151,13 @@ public:
     // saved as well when NazwaPliku is not empty.
     QString ZapiszFaktureElektrDoXMLNFZ(const QString& NazwaPliku);
     QString ZapiszFaktureElektrDoXMLNFZKorekta(const QString& NazwaPliku);
+
+    // The four exports of the invoice window: the bill, the e-settlement document plain, signed
+    // (the UTF-8 bytes, the signer's output stored unchanged) or signed as XAdES. Every refusal
+    // (the year, the signature) comes before the file is touched; the file is replaced only
+    // whole, by a temporary one written beside it.
+    enum class TEksportNFZ { Ref, Fakt, FaktPodpisana, FaktXAdES };
+    void ZapiszDoPlikuNFZ(TEksportNFZ ARodzaj, const QString& APlik);
+    // The file name proposed: "REF_" or "FRA_" and the document's number with "/" as "_".
+    static QString NazwaPlikuNFZ(TEksportNFZ ARodzaj, const QString& AOpisDokumentu);
 };

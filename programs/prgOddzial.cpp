@@ -1,5 +1,7 @@
 #include "programs/prgOddzial.h"
 
+#include "invoicing/fFaktury.h"
+
 #include "accounting/oFinanse.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -112,6 +114,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FNaWrotniu);
         ReleaseForm(FZwolnienia);
         ReleaseForm(FRecepty);
+        ReleaseForm(FFaktury);
         ReleaseForm(FNumeryRecept);
         ReleaseForm(FDokumentyRozne);
         ReleaseForm(FObserwacjeOddzialu);
@@ -257,6 +260,11 @@ void TprgOddzial::BudujAkcje() {
     MainMenu->insertAction(pierwsza, actArchiwumNFZ);
     MainMenu->insertSeparator(pierwsza);
     MainMenu->insertAction(pierwsza, actSwiadczenia);
+    actFakturowanie = new TKvnAction(MainForm()->ActionList(), QStringLiteral("Fakturowanie"));
+    actFakturowanie->setObjectName(QStringLiteral("actFakturowanie"));
+    actFakturowanie->SetActionStates(kStany + QStringLiteral("!EDIT\n[USER]\nODDZIAL\n"));
+    actFakturowanie->OnExecute = [this](QObject*) { OtworzFakturowanie(FFaktury, Oddzial()); };
+    MainMenu->insertAction(pierwsza, actFakturowanie);
     MainMenu->insertSeparator(pierwsza);
     mnDrukowanie = menuBar()->addMenu(QStringLiteral("Drukowanie"));
     mnDrukowanie->menuAction()->setVisible(false);
@@ -597,6 +605,7 @@ void TprgOddzial::OtworzPobyt(int APacjent, int APobyt, int AWizyta) {
 // --- Clearing ----------------------------------------------------------------------------------------
 
 void TprgOddzial::ZamknijFormyPacjenta() {
+    ReleaseForm(FFaktury);
     ReleaseForm(FSwiadczenia);
     ReleaseForm(FNaWrotniu);
     ReleaseForm(FZwolnienia);

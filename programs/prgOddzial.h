@@ -152,6 +152,7 @@ public:
     QPointer<TfrmNaWrotniu> FNaWrotniu;
     QPointer<TfrmZwolnienia> FZwolnienia;
     QPointer<TfrmRecepty> FRecepty;
+    QPointer<TfrmFaktury> FFaktury;
     QPointer<TfrmNumeryRecept> FNumeryRecept;
     QPointer<TfrmDokumentyRozne> FDokumentyRozne;
 
@@ -170,6 +171,7 @@ public:
     // when that is past).
     void actSwiadczeniaExecute();
     TKvnAction* actSwiadczenia = nullptr;
+    TKvnAction* actFakturowanie = nullptr;
     QPointer<TfrmSwiadczeniaOddzialu> FSwiadczenia;
     QPointer<TfrmUprawnieniaDodatkowe> FfrmUprawnienia;
     QPointer<TfrmHistoriaPacjenta> FfrmHistoriaPacjenta;

@@ -1,5 +1,8 @@
 #include "programs/prgWrotnia.h"
 
+#include "accounting/dDokumentyKsiegowe.h"
+#include "invoicing/fFaktury.h"
+
 #include "accounting/oFinanse.h"
 #include "admission/fFarmakoterapiaWrotnii.h"
 #include "admission/fProceduryWrotnii.h"
@@ -236,7 +239,9 @@ void TprgWrotnia::BudujAkcje() {
     };
     actRozliczeniePacjenta =
         ukryta(QStringLiteral("Rozliczenie pacjenta"), pobyt + QStringLiteral("[USER]\nNEW\nROZLICZANIE\n"));
-    actFakturowanie = ukryta(QStringLiteral("Fakturowanie"), QStringLiteral("!EDIT\n[USER]\nWROTNIA\n"));
+    actFakturowanie =
+        akcja(QStringLiteral("Fakturowanie"), QStringLiteral("!EDIT\n[USER]\nWROTNIA\n"), nullptr);
+    actFakturowanie->OnExecute = [this](QObject*) { OtworzFakturowanie(FFaktury, Izba()); };
     actHistoria = akcja(QStringLiteral("Historia choroby"),
                         QStringLiteral("JESTPACJENT\n!EDIT\n[USER]\nHISTORIACHOROBY\n"),
                         &TprgWrotnia::actHistoriaExecute);
@@ -461,6 +466,7 @@ int TprgWrotnia::Izba() const {
 }
 
 void TprgWrotnia::ZwolnijOkna() {
+    ReleaseForm(FFaktury);
     ReleaseForm(FprnPacjenciWrotnii);
     ReleaseForm(FprnKolejkiOczekujacych);
     ReleaseForm(FFarmakoterapia);
@@ -904,6 +910,12 @@ void TprgWrotnia::TestujStany() {
     TobjSzpitala* obj = IsConnected() ? FobjSzpitala.get() : nullptr;
     if (obj) {
         const KvnDataSet* pobyt = obj->dmPobyty()->Pobyty();
+        // The invoicing window invoices the stay's patient and its referring firm.
+        if (FFaktury && FFaktury->isVisible()) {
+            FFaktury->dmDokumentyKsiegowe()->Pacjent = obj->dmPacjenci()->KluczPacjenta();
+            FFaktury->dmDokumentyKsiegowe()->Firma =
+                MaWiersz(pobyt) ? LiczbaJesliJest(*pobyt, QStringLiteral("SKR_FIRMA")) : 0;
+        }
         f->SetFormState(QStringLiteral("JESTIZBA"), Izba() > 0);
         f->SetFormState(QStringLiteral("JESTPACJENT"), MaWiersz(obj->dmPacjenci()->Pacjenci()));
         f->SetFormState(QStringLiteral("JESTPOBYT"), MaWiersz(pobyt));

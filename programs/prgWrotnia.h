@@ -139,6 +139,7 @@ public:
     // --- Windows -------------------------------------------------------------------------------
 
     QPointer<TfrmWrotnia> FWrotnia;
+    QPointer<TfrmFaktury> FFaktury;
     QPointer<TfrmProceduryWrotnii> FProcedury;
     QPointer<TfrmFarmakoterapiaWrotnii> FFarmakoterapia;
     QPointer<TprnPacjenciWrotnii> FprnPacjenciWrotnii;

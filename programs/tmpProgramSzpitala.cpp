@@ -1,9 +1,18 @@
 #include "programs/tmpProgramSzpitala.h"
 
+#include "accounting/oFinanse.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/text/KvnDbFunc.h"
 #include "hospital/stay/oSzpitala.h"
+#include "invoicing/fFaktury.h"
+#include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "programs/OknoGlowneSzpitala.h"
+#include "registers/patients/dmPacjenci.h"
+#include "registers/records/dmPobyty.h"
+#include "registers/units/dmZaklady.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/forms/tmpKvnForm.h"
 
@@ -69,4 +78,26 @@ void TprgSzpitalaTemplate::StanPobytuNaPasku(const std::function<QString(TobjSzp
     StatusPanel[0]->setText(podpis);
     StatusPanel[1]->setText(nfz);
     StatusPanel[2]->setText(obsluga);
+}
+
+void TprgSzpitalaTemplate::OtworzFakturowanie(QPointer<TfrmFaktury>& AOkno, int AZaklad) {
+    TobjSzpitala& obj = *FobjSzpitala;
+    const KvnDataSet* pobyt = obj.dmPobyty()->Pobyty();
+    const bool jestPobyt = MaWiersz(pobyt);
+    QDate dzien = QDate::currentDate();
+    if (jestPobyt && !pobyt->FieldByName(QStringLiteral("ZGL_DATA")).IsNull())
+        dzien = Data(*pobyt, "ZGL_DATA").date();
+    int rejestr = 0;
+    // The unit the stay object holds is the program's own; another one gives no register.
+    if (AZaklad > 0 && obj.dmZaklady() && MaWiersz(obj.dmZaklady()->Zaklady()) &&
+        Liczba(*obj.dmZaklady()->Zaklady(), "KLUCZ") == AZaklad) {
+        const TKvnMemoRecordDataSet* memo = obj.dmZaklady()->ZakladyMemo();
+        if (memo && memo->Active() && memo->FindField(QStringLiteral("RejestrFaktur")))
+            rejestr = memo->FieldByName(QStringLiteral("RejestrFaktur")).AsInteger();
+    }
+    OpenForm(AOkno,
+             {.Args = {int(KvnDays::FromDate(dzien)), obj.dmPacjenci()->KluczPacjenta(),
+                       jestPobyt ? LiczbaJesliJest(*pobyt, QStringLiteral("SKR_FIRMA")) : 0, rejestr, true},
+              .ParamObject = obj.objFinanse(),
+              .MasterForm = MainForm()});
 }

@@ -2,12 +2,14 @@
 
 #include "ui/shell/KvnProg.h"
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 
 class QCloseEvent;
 class QLabel;
 class TobjSzpitala;
+class TfrmFaktury;
 
 // The main window of a program that works over a hospital stay (the ward, the nurse station, the
 // admission room): the stay object, the "EDYCJA" label that brings the edited window forward, the
@@ -40,6 +42,11 @@ protected:
     // The status bar of the open stay: its signatures, the NFZ text ANfz gives of it and who holds
     // the visit; empty panels without a stay.
     void StanPobytuNaPasku(const std::function<QString(TobjSzpitala&)>& ANfz);
+
+    // "Fakturowanie": the invoicing window over the stay's finances, owned by the main window,
+    // with the stay's day (today without a stay), the patient, the stay's referring firm and the
+    // unit's invoice register.
+    void OtworzFakturowanie(QPointer<TfrmFaktury>& AOkno, int AZaklad);
 
     std::unique_ptr<TobjSzpitala> FobjSzpitala;
 };

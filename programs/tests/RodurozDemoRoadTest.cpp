@@ -6,6 +6,7 @@
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/sPobytyOddzialu.h"
+#include "invoicing/fFaktury.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/record/fFarmakoterapiaOddzialu.h"
 #include "orders/windows/fZleceniaLekarskie.h"
@@ -384,6 +385,27 @@ TEST_F(RodurozDemoRoadTest, TheDoctorWritesASickLeaveCertificateAndItsListKeepsI
     ASSERT_NO_FATAL_FAILURE(Otworz(okno->actZwolnienia, okno->FZwolnienia, zwolnienia));
     EXPECT_EQ(zwolnienia->rgWarunki->ItemIndex(), 1) << "\"Wszystko\" stays chosen";
     BezKomunikatow();
+}
+
+} // namespace
+
+namespace {
+
+// "Fakturowanie" of the ward opens the sales invoicing window over the stay's finances, on a
+// sales register; a second patient releases it with the patient's windows.
+TEST_F(RodurozDemoRoadTest, InvoicingOpensFromTheFileMenu) {
+    TprgOddzial& w = Zaloguj(QStringLiteral("ADMINISTRATOR"));
+    ASSERT_NO_FATAL_FAILURE(WybierzLukasika());
+    Stany();
+    ASSERT_TRUE(w.actFakturowanie->isEnabled());
+    w.actFakturowanie->trigger();
+    ASSERT_TRUE(w.FFaktury);
+    EXPECT_TRUE(w.FFaktury->isVisible());
+    EXPECT_EQ(w.FFaktury->windowTitle(), QStringLiteral("Wystawianie faktur"));
+    EXPECT_EQ(w.FFaktury->Typ, QStringLiteral("F"));
+    BezKomunikatow();
+    w.ZamknijFormyPacjenta();
+    EXPECT_FALSE(w.FFaktury);
 }
 
 } // namespace

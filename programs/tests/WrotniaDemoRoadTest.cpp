@@ -9,6 +9,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "hospital/stay/oSzpitala.h"
+#include "invoicing/fFaktury.h"
 #include "orders/data/dZlecenia.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
@@ -234,6 +235,25 @@ TEST_F(WrotniaDemoRoadTest, TheHospitalQueuesShowTheStoredReportWithItsVerdicts)
     EXPECT_TRUE(interakcja.Script().Messages().filter(QStringLiteral("Brak danych do drukowania")).size() <=
                 2)
         << interakcja.Script().Messages().join(u'\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// "Fakturowanie" of the admission room opens the sales invoicing window.
+TEST_F(WrotniaDemoRoadTest, InvoicingOpensFromTheMenu) {
+    TprgWrotnia& w = Uruchom(QStringLiteral("Wrotnia"), QStringLiteral("ADMINISTRATOR"));
+    ASSERT_TRUE(w.IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actFakturowanie->isVisible());
+    ASSERT_TRUE(w.actFakturowanie->isEnabled());
+    w.actFakturowanie->trigger();
+    ASSERT_TRUE(w.FFaktury);
+    EXPECT_TRUE(w.FFaktury->isVisible());
+    EXPECT_EQ(w.FFaktury->windowTitle(), QStringLiteral("Wystawianie faktur"));
+    EXPECT_EQ(w.FFaktury->Typ, QStringLiteral("F"));
+    w.TestujStany();
 }
 
 } // namespace

@@ -1,0 +1,210 @@
+#include "invoicing/fFaktury.h"
+
+#include "accounting/dDokumentyKsiegowe.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "invoicing/nfz/gFakturyNFZ.h"
+#include "platform/core/KvnError.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnActionList.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/dialogs/KvnDialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QScopeGuard>
+#include <memory>
+
+namespace {
+
+const QString kStanyNFZ =
+    QStringLiteral("JESTDEFINICJA\nJESTDOKUMENT\n!EDIT\n!DRUKOWANIEPARAGONU\n!KOPIOWANIE\n"
+                   "JESTSPECYFIKACJA\n");
+
+QString Stany(const QString& AForm, const QString& AUser) {
+    return QStringLiteral("[FORM]\n") + AForm +
+           (AUser.isEmpty() ? QString() : QStringLiteral("[USER]\n") + AUser);
+}
+
+} // namespace
+
+TfrmFaktury::TfrmFaktury(QWidget* parent) : TfrmFakturyZakupyTemplate(parent) {
+    setObjectName(QStringLiteral("frmFaktury"));
+    setWindowTitle(QStringLiteral("Wystawianie faktur"));
+    Typ = QStringLiteral("F");
+    TypZasobu = QStringLiteral("U");
+    NazwaZasobu = QStringLiteral("FAKTURY");
+    FPrawoNFZ = HasUserRight(QStringLiteral("NFZ"), QStringLiteral("FAKTURY"), 0, QStringLiteral("YES"),
+                             false, false);
+    FZmianyFakturNFZ = HasUserRight(QStringLiteral("NFZ"), QStringLiteral("ZMIANYFAKTUR"), 0,
+                                    QStringLiteral("YES"), false, false);
+    BudujAkcjeNFZ();
+}
+
+TfrmFaktury::~TfrmFaktury() = default;
+
+void TfrmFaktury::BudujAkcjeNFZ() {
+    TKvnActionList* list = ActionList();
+    const auto akcja = [list](const char* nazwa, const char* tekst, const QString& warunki) {
+        auto* a = new TKvnAction(list, QString::fromUtf8(tekst));
+        a->setObjectName(QString::fromLatin1(nazwa));
+        a->SetActionStates(warunki);
+        return a;
+    };
+    // The NFZ right stands in the user lines, so hiding the submenu is not the only guard.
+    const QString tworzenie = Stany(QStringLiteral("JESTDEFINICJA\n!BLOKADAREJESTRU\n!EDIT\n!SEEKING\n"
+                                                   "!DRUKOWANIEPARAGONU\n!KOPIOWANIE\n"),
+                                    QStringLiteral("NEW\nDODNEW\nNFZFAKTURY\n"));
+    actFakturyNFZ = akcja("actFakturyNFZ", "Utwórz dane faktury NFZ", tworzenie);
+    actFakturyNFZ->OnExecute = [this](QObject*) { FakturyNFZ(1); };
+    actKorektyFakturNFZ = akcja("actKorektyFakturNFZ", "Utwórz dane faktury korygującej NFZ", tworzenie);
+    actKorektyFakturNFZ->OnExecute = [this](QObject*) { FakturyNFZ(2); };
+
+    actZapiszDoXMLNFZ = Eksport("actZapiszDoXMLNFZ", "Zapisz do pliku XML dla NFZ (REF)", TEksportNFZ::Ref);
+    actZapiszDoXMLFaktureNFZ = Eksport("actZapiszDoXMLFaktureNFZ",
+                                       "Zapisz do pliku fakturę elektroniczną dla NFZ ", TEksportNFZ::Fakt);
+    actZapiszDoXMLFaktureNFZPodpisana =
+        Eksport("actZapiszDoXMLFaktureNFZPodpisana",
+                "Zapisz do pliku podpisaną fakturę elektroniczną dla NFZ ", TEksportNFZ::FaktPodpisana);
+    actZapiszDoXMLFaktureNFZPodpisanaxAdES =
+        Eksport("actZapiszDoXMLFaktureNFZPodpisanaxAdES",
+                "Zapisz do pliku podpisaną fakturę elektroniczną dla NFZ  (xAdES)", TEksportNFZ::FaktXAdES);
+
+    actWycofanieXML = new TKvnDBAction(list, QStringLiteral("Wycofanie informacji o wysłaniu do pliku XML"));
+    actWycofanieXML->setObjectName(QStringLiteral("actWycofanieXML"));
+    actWycofanieXML->SetActionStates(
+        Stany(QStringLiteral("JESTDEFINICJA\nJESTDOKUMENT\n!EDIT\n!DRUKOWANIEPARAGONU\n!KOPIOWANIE\n"
+                             "JESTSPECYFIKACJA\nJESTXML\n"),
+              QStringLiteral("DODNEW\nNFZFAKTURY\n")));
+    actWycofanieXML->BeforeTransaction = [](QObject*) {
+        if (!Question(QStringLiteral("Czy wycofać informację o wysłaniu faktury do pliku XML ?")))
+            throw EKvnAbort();
+    };
+    actWycofanieXML->InsideTransaction = [this](QObject*) { OznaczWyslanie(false); };
+    actWycofanieXML->AfterCommit = [this](QObject*) { OpisStatusu(); };
+
+    // Kept for the programs that serve them; here they do nothing.
+    const QString nfzLinie = Stany(kStanyNFZ + QStringLiteral("JESTNFZ\n"), {});
+    actWykazSwiadczen = akcja("actWykazSwiadczen", "Wykaz rozliczonych świadczeń faktury", nfzLinie);
+    actWykazSwiadczen->setVisible(false);
+    actWykazSwiadczenProdukt =
+        akcja("actWykazSwiadczenProdukt", "Wykaz rozliczonych świadczeń dla wybranego produktu", nfzLinie);
+    const QString generowanie = Stany(
+        QStringLiteral("!SEEKING\nJESTDEFINICJA\n!JESTDOKUMENT\n!BLOKADAREJESTRU\n!TYLKODOODCZYTU\n!EDIT\n"),
+        {});
+    actGenerowanieFaktur = akcja("actGenerowanieFaktur", "Utwórz faktury wg umów stałych", generowanie);
+    actGenerowanieFaktInternet =
+        akcja("actGenerowanieFaktInternet", "Utwórz faktury wg wpłat pacjentów z Internetu", generowanie);
+    for (TKvnAction* a :
+         {actWykazSwiadczen, actWykazSwiadczenProdukt, actGenerowanieFaktur, actGenerowanieFaktInternet})
+        a->OnExecute = [](QObject*) {};
+
+    mnNFZ = new QMenu(QStringLiteral("NFZ"), this);
+    mnNFZ->addAction(actFakturyNFZ);
+    mnNFZ->addAction(actKorektyFakturNFZ);
+    mnNFZ->addSeparator();
+    mnNFZ->addAction(actZapiszDoXMLNFZ);
+    mnNFZ->addAction(actZapiszDoXMLFaktureNFZ);
+    // The menu names the two signed forms by what sets them apart.
+    const auto pozycja = [this](QAction* a, const QString& tekst) {
+        QAction* p = mnNFZ->addAction(tekst);
+        connect(p, &QAction::triggered, a, &QAction::trigger);
+        connect(a, &QAction::changed, p, [a, p] {
+            p->setEnabled(a->isEnabled());
+            p->setVisible(a->isVisible());
+        });
+    };
+    pozycja(actZapiszDoXMLFaktureNFZPodpisana,
+            QStringLiteral("Zapisz do pliku podpisaną fakturę elektroniczną dla NFZ (bez xAdES) "));
+    pozycja(actZapiszDoXMLFaktureNFZPodpisanaxAdES,
+            QStringLiteral("Zapisz do pliku podpisaną fakturę elektroniczną dla NFZ"));
+    mnNFZ->addAction(actWycofanieXML);
+    mnNFZ->addSeparator();
+    mnNFZ->addAction(actWykazSwiadczen);
+    mnNFZ->addAction(actWykazSwiadczenProdukt);
+    mnNFZ->menuAction()->setVisible(FPrawoNFZ);
+    if (frmPopupMenu) {
+        frmPopupMenu->addSeparator();
+        frmPopupMenu->addMenu(mnNFZ);
+        frmPopupMenu->addActions({actGenerowanieFaktur, actGenerowanieFaktInternet});
+    }
+}
+
+TKvnDBAction* TfrmFaktury::Eksport(const char* ANazwa, const char* ATekst, TEksportNFZ ARodzaj) {
+    auto* a = new TKvnDBAction(ActionList(), QString::fromUtf8(ATekst));
+    a->setObjectName(QString::fromLatin1(ANazwa));
+    a->SetActionStates(
+        Stany(kStanyNFZ + QStringLiteral("JESTNFZ\n"), QStringLiteral("DODNEW\nNFZFAKTURY\n")));
+    auto plik = std::make_shared<QString>();
+    a->BeforeTransaction = [this, ARodzaj, plik](QObject*) {
+        const KvnDataSet& h = *dmDokumentyKsiegowe()->DokumentyKsiegowe();
+        if (TekstJesliJest(h, QStringLiteral("WYSLANO_XML")) == u"T" &&
+            !Question(
+                QStringLiteral("Dokument już był wyprowadzany do pliku XML\n\rCzy wyprowadzać ponownie ?")))
+            throw EKvnAbort();
+        const QString proponowana =
+            TdmSprzedazZakupy::NazwaPlikuNFZ(ARodzaj, TekstJesliJest(h, QStringLiteral("OpisDokumentu")));
+        *plik = WyborPlikuNFZ
+                    ? WyborPlikuNFZ(proponowana)
+                    : QFileDialog::getSaveFileName(this, {}, proponowana, QStringLiteral("Plik XML (*.xml)"));
+        if (plik->isEmpty())
+            throw EKvnAbort();
+        if (QFileInfo(*plik).suffix().isEmpty())
+            *plik += QStringLiteral(".xml");
+        // The old file is replaced only by a complete new one, after every check has passed.
+        if (QFileInfo::exists(*plik) &&
+            !Question(QStringLiteral("Podany plik już istnieje, czy zapisać dane na jego miejsce ?")))
+            throw EKvnAbort();
+    };
+    a->InsideTransaction = [this, ARodzaj, plik](QObject*) {
+        dmSprzedazZakupy()->ZapiszDoPlikuNFZ(ARodzaj, *plik);
+        OznaczWyslanie(true);
+    };
+    a->AfterCommit = [this](QObject*) { OpisStatusu(); };
+    return a;
+}
+
+void TfrmFaktury::OznaczWyslanie(bool AWyslano) {
+    TdmDokumentyKsiegowe& dk = *dmDokumentyKsiegowe();
+    const bool byl = dk.ZapisAutomatyczny;
+    dk.ZapisAutomatyczny = true;
+    const auto przywroc = qScopeGuard([&dk, byl] { dk.ZapisAutomatyczny = byl; });
+    KvnDataSet& h = *dk.DokumentyKsiegowe();
+    if (h.State() != KvnDataSetState::Edit && h.State() != KvnDataSetState::Insert)
+        h.Edit();
+    h.FieldByName(QStringLiteral("WYSLANO_XML")).SetAsString(AWyslano ? QStringLiteral("T") : QString());
+    dk.DokumentyZapisz();
+}
+
+void TfrmFaktury::FakturyNFZ(int ARodzaj) {
+    ExecuteDialog(FdlgFakturyNFZ, {Rok(), Miesiac(), ARodzaj}, this, true, this);
+}
+
+void TfrmFaktury::Install() {
+    TfrmFakturyZakupyTemplate::Install();
+    // The ward's invoice register, when the program gives one.
+    if (ArgsCount() > 3 && ArgsAsInteger(3) > 0)
+        SetRejestr(ArgsAsInteger(3));
+}
+
+void TfrmFaktury::KvnTestForm() {
+    SetUserState(QStringLiteral("NFZFAKTURY"), FPrawoNFZ);
+    TfrmFakturyZakupyTemplate::KvnTestForm();
+    if (!Installed())
+        return;
+    const KvnDataSet* h = dmDokumentyKsiegowe()->DokumentyKsiegowe();
+    const KvnDataSet* s = dmSprzedazZakupy()->SpecyfikacjaFaktury();
+    const bool naglowek = MaWiersz(h);
+    const bool linia = MaWiersz(s);
+    const bool automat = linia && TekstJesliJest(*s, QStringLiteral("AUTOMAT")) == u"T";
+    SetFormState(QStringLiteral("JESTNFZ"), naglowek && LiczbaJesliJest(*h, QStringLiteral("UMOWA_NFZ")) > 0);
+    SetFormState(QStringLiteral("BLOKADAFAKTURYNFZ"), automat && !FZmianyFakturNFZ);
+    SetFormState(QStringLiteral("ROZLICZENIEZALICZKI"),
+                 PodRodzaj != u"ZAL" && linia && LiczbaJesliJest(*s, QStringLiteral("CENNIK")) == -1);
+    SetFormState(QStringLiteral("BLEDNYPARAGON"),
+                 naglowek && LiczbaJesliJest(*h, QStringLiteral("PARAGON")) < 0);
+}

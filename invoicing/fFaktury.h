@@ -1,0 +1,54 @@
+#pragma once
+
+#include "invoicing/dSprzedazZakupy.h"
+#include "invoicing/tmpFakturyZakupy.h"
+
+#include <QPointer>
+#include <functional>
+
+class TdlgFakturyNFZ;
+
+// "Wystawianie faktur": the sales invoice window of the ward programs on the invoice window
+// template, with the NFZ invoices made from settlement data and their exports to files.
+class TfrmFaktury : public TfrmFakturyZakupyTemplate {
+    Q_OBJECT
+
+public:
+    explicit TfrmFaktury(QWidget* parent = nullptr);
+    ~TfrmFaktury() override;
+
+    void Install() override;
+    void KvnTestForm() override;
+
+    using TEksportNFZ = TdmSprzedazZakupy::TEksportNFZ;
+    // The file an export goes to: the save dialog with the proposed name; empty cancels. Tests
+    // put their own choice here.
+    std::function<QString(const QString& AProponowana)> WyborPlikuNFZ;
+    // The user may change the lines made automatically for the NFZ.
+    bool ZmianyFakturNFZ() const { return FZmianyFakturNFZ; }
+    // The NFZ right of the user (the NFZ submenu and the NFZ actions).
+    bool PrawoNFZ() const { return FPrawoNFZ; }
+
+    TKvnAction* actFakturyNFZ = nullptr;
+    TKvnAction* actKorektyFakturNFZ = nullptr;
+    TKvnDBAction* actZapiszDoXMLNFZ = nullptr;
+    TKvnDBAction* actZapiszDoXMLFaktureNFZ = nullptr;
+    TKvnDBAction* actZapiszDoXMLFaktureNFZPodpisana = nullptr;
+    TKvnDBAction* actZapiszDoXMLFaktureNFZPodpisanaxAdES = nullptr;
+    TKvnDBAction* actWycofanieXML = nullptr;
+    TKvnAction* actWykazSwiadczen = nullptr;
+    TKvnAction* actWykazSwiadczenProdukt = nullptr;
+    TKvnAction* actGenerowanieFaktur = nullptr;
+    TKvnAction* actGenerowanieFaktInternet = nullptr;
+    QMenu* mnNFZ = nullptr;
+
+private:
+    void BudujAkcjeNFZ();
+    void FakturyNFZ(int ARodzaj);
+    TKvnDBAction* Eksport(const char* ANazwa, const char* ATekst, TEksportNFZ ARodzaj);
+    void OznaczWyslanie(bool AWyslano);
+
+    bool FZmianyFakturNFZ = false;
+    bool FPrawoNFZ = false;
+    QPointer<TdlgFakturyNFZ> FdlgFakturyNFZ;
+};
