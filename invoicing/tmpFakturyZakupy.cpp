@@ -63,6 +63,7 @@ TfrmFakturyZakupyTemplate::TfrmFakturyZakupyTemplate(QWidget* parent)
     m_rmkPolecenieKsiegowania = new TrmkPolecenieKsiegowania(this);
     m_rmkPolecenieKsiegowania->hide();
     BudujAkcjeFaktur();
+    BudujEdytorSpecyfikacji();
 }
 
 void TfrmFakturyZakupyTemplate::BudujAkcjeFaktur() {
@@ -123,7 +124,9 @@ void TfrmFakturyZakupyTemplate::BudujAkcjeFaktur() {
     }
 }
 
-TfrmFakturyZakupyTemplate::~TfrmFakturyZakupyTemplate() = default;
+TfrmFakturyZakupyTemplate::~TfrmFakturyZakupyTemplate() {
+    ZwolnijOknaSpecyfikacji();
+}
 
 void TfrmFakturyZakupyTemplate::PierwszaInstalacja() {
     TfrmDokumentyKsiegoweTemplate::PierwszaInstalacja();
@@ -203,6 +206,7 @@ void TfrmFakturyZakupyTemplate::PoZmianieRejestru() {
             a->setVisible(m_widokDekretacji);
     FOstatniCennik = 0;
     FOstatniaPozycjaCennika = 0;
+    SlownikiEdytoraSpecyfikacji();
 }
 
 bool TfrmFakturyZakupyTemplate::WidokDekretacji(bool ABlokada, const QString& APrawo) {
