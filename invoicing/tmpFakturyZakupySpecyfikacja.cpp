@@ -23,8 +23,8 @@
 #include "stores/dProduktyMagazynu.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/fProduktyMagazynu.h"
-#include "stores/ptmpStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
+#include "stores/ptmpStanyMagazynowe.h"
 #include "stores/sProdukty.h"
 #include "stores/sStanyMagazynowe.h"
 #include "ui/actions/KvnAction.h"
@@ -112,8 +112,9 @@ void TfrmFakturyZakupyTemplate::BudujEdytorSpecyfikacji() {
     pmPozycjaMagazynu->setObjectName(QStringLiteral("pmPozycjaMagazynu"));
     connect(pmPozycjaMagazynu->addAction(QStringLiteral("Wyszukanie towaru")), &QAction::triggered, this,
             [this] { RunReported([this] { WyborPozycjiCennika(); }); });
-    connect(pmPozycjaMagazynu->addAction(QStringLiteral("Nowy towar - dla istniejącego produktu (w słowniku)")),
-            &QAction::triggered, this, [this] { RunReported([this] { NowyTowarDlaProduktu(); }); });
+    connect(
+        pmPozycjaMagazynu->addAction(QStringLiteral("Nowy towar - dla istniejącego produktu (w słowniku)")),
+        &QAction::triggered, this, [this] { RunReported([this] { NowyTowarDlaProduktu(); }); });
     connect(pmPozycjaMagazynu->addAction(QStringLiteral("Nowy towar")), &QAction::triggered, this,
             [this] { RunReported([this] { NowyTowar(); }); });
     connect(SPozycjaCennika->LeftButton(), &QAction::triggered, this,
@@ -173,7 +174,8 @@ void TfrmFakturyZakupyTemplate::BudujEdytorSpecyfikacji() {
     connect(SZaklad->LeftButton(), &QAction::triggered, this, [this] {
         RunReported([this] {
             SeekResultKey = 0;
-            if (!OpenForm(skZakladySpecyfikacji, {.Args = {QString(), false, Podmiot(), false}, .Modal = true}) ||
+            if (!OpenForm(skZakladySpecyfikacji,
+                          {.Args = {QString(), false, Podmiot(), false}, .Modal = true}) ||
                 SeekResultKey <= 0)
                 return;
             EdycjaLinii();
@@ -219,7 +221,8 @@ void TfrmFakturyZakupyTemplate::BudujEdytorSpecyfikacji() {
         auto* a = new TKvnCustomAction(list);
         a->setObjectName(QString::fromLatin1(nazwa));
         a->SetActionStates(QStringLiteral("[FORM]\n") + wspolne +
-                           (oryginal ? QStringLiteral("!POZYCJAORYGINALU\n") : QString()) + dodatkowe + prawa);
+                           (oryginal ? QStringLiteral("!POZYCJAORYGINALU\n") : QString()) + dodatkowe +
+                           prawa);
         return a;
     };
     actEdycjaSpecyfikacjiDostepna = akcja("actEdycjaSpecyfikacjiDostepna", true, {});
@@ -229,8 +232,8 @@ void TfrmFakturyZakupyTemplate::BudujEdytorSpecyfikacji() {
     actEdycjaLpOrygDostepna = akcja("actEdycjaLpOrygDostepna", false, QStringLiteral("NOWASPECYFIKACJA\n"));
     actStawkaVatDostepna = akcja("actStawkaVatDostepna", false, QStringLiteral("!BLOKADASTAWKI\n"));
     for (QWidget* c : p->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (dynamic_cast<TKvnControl*>(c) && c != SCennik && c != STypceny && c != LpOryg && c != SStawkaVAT &&
-            c != Lp && c != SAutomat && c != SOpisKorekty)
+        if (dynamic_cast<TKvnControl*>(c) && c != SCennik && c != STypceny && c != LpOryg &&
+            c != SStawkaVAT && c != Lp && c != SAutomat && c != SOpisKorekty)
             actEdycjaSpecyfikacjiDostepna->RegisterControl(c);
     actEdycjaSpecyfikacjiDostepna->RegisterControl(SDane);
     actEdycjaCennikaDostepna->RegisterControl(SCennik);
@@ -240,9 +243,9 @@ void TfrmFakturyZakupyTemplate::BudujEdytorSpecyfikacji() {
 
     actPoprzedniaCena = new TKvnAction(list, QStringLiteral("Poprzednia cena"));
     actPoprzedniaCena->setObjectName(QStringLiteral("actPoprzedniaCena"));
-    actPoprzedniaCena->SetActionStates(QStringLiteral("[FORM]\n") + wspolne +
-                                       QStringLiteral("!POZYCJAORYGINALU\nNOWASPECYFIKACJA\nJESTOSTATNICENNIK\n") +
-                                       prawa);
+    actPoprzedniaCena->SetActionStates(
+        QStringLiteral("[FORM]\n") + wspolne +
+        QStringLiteral("!POZYCJAORYGINALU\nNOWASPECYFIKACJA\nJESTOSTATNICENNIK\n") + prawa);
     actPoprzedniaCena->OnExecute = [this](QObject*) { PoprzedniaCena(); };
     sbPoprzedniaCena->setDefaultAction(actPoprzedniaCena);
 }
@@ -277,16 +280,21 @@ void TfrmFakturyZakupyTemplate::KvnTestForm() {
 void TfrmFakturyZakupyTemplate::StanySpecyfikacji() {
     const TKvnClientDataSet& s = *m_dmSprzedazZakupy->SpecyfikacjaFaktury();
     const bool jest = MaWierszSpecyfikacji(s);
-    const auto liczba = [&](const char* name) { return jest ? LiczbaJesliJest(s, QString::fromLatin1(name)) : 0; };
+    const auto liczba = [&](const char* name) {
+        return jest ? LiczbaJesliJest(s, QString::fromLatin1(name)) : 0;
+    };
     const auto tekst = [&](const char* name) { return jest ? TekstWiersza(s, name) : QString(); };
     const auto kwota = [&](const char* name) {
-        return jest && s.FindField(QString::fromLatin1(name)) ? s.FieldByName(QString::fromLatin1(name)).AsFloat()
-                                                               : 0.0;
+        return jest && s.FindField(QString::fromLatin1(name))
+                   ? s.FieldByName(QString::fromLatin1(name)).AsFloat()
+                   : 0.0;
     };
     const bool nowa = s.Active() && s.State() == KvnDataSetState::Insert;
     const int eRozliczenie = liczba("EROZLICZENIE");
     const QString rodzaj = tekst("RodzajRozliczenia");
-    const auto stan = [this](const char* name, bool value) { SetFormState(QString::fromLatin1(name), value); };
+    const auto stan = [this](const char* name, bool value) {
+        SetFormState(QString::fromLatin1(name), value);
+    };
     stan("JESTSPECYFIKACJA", jest);
     stan("NOWASPECYFIKACJA", nowa);
     stan("AUTOMATSPECYFIKACJI", tekst("AUTOMAT") == u"T");
@@ -315,13 +323,14 @@ void TfrmFakturyZakupyTemplate::DostosujEdytorSpecyfikacji() {
     SZaklad->RightButton()->setVisible(edycja && zaklad);
     const bool ceny = edycja && GetFormState(QStringLiteral("CENYDOSTEPNE")) &&
                       !GetFormState(QStringLiteral("JESTECENNIK"));
-    SPozycjaCennika->LeftButton()->setVisible(ceny && jest && LiczbaJesliJest(s, QStringLiteral("CENNIK")) > 0);
+    SPozycjaCennika->LeftButton()->setVisible(ceny && jest &&
+                                              LiczbaJesliJest(s, QStringLiteral("CENNIK")) > 0);
     SPozycjaCennika->RightButton()->setVisible(ceny && jest &&
                                                LiczbaJesliJest(s, QStringLiteral("POZYCJACENNIKA")) > 0);
     UstawDaneCennika();
     const bool magazynowy = FTypCennika == u"M" && FZakladCennika > 0;
     const QString jm = magazynowy && FTypMaterialu == u"L" ? QStringLiteral("JednostkiMiaryLekow")
-                                                          : QStringLiteral("JednostkiMiaryMaterialow");
+                                                           : QStringLiteral("JednostkiMiaryMaterialow");
     if (SJMEwid->Dictionary() != jm)
         SJMEwid->SetDictionary(jm);
     SIlosc_ewid->setVisible(magazynowy);
@@ -329,7 +338,8 @@ void TfrmFakturyZakupyTemplate::DostosujEdytorSpecyfikacji() {
     lSIlosc->setText(magazynowy ? QStringLiteral("&Ilość/Il.ewid") : QStringLiteral("&Ilość"));
     lSJM->setText(magazynowy ? QStringLiteral("&JM/JM ewid") : QStringLiteral("&JM"));
     const bool waluta = OpisDefDokksiegowego && OpisDefDokksiegowego->Waluta;
-    for (QWidget* c : {static_cast<QWidget*>(SWCena), static_cast<QWidget*>(SWNetto), static_cast<QWidget*>(lWaluta)})
+    for (QWidget* c :
+         {static_cast<QWidget*>(SWCena), static_cast<QWidget*>(SWNetto), static_cast<QWidget*>(lWaluta)})
         c->setVisible(waluta);
     UstawRokStawekVat();
 }
@@ -423,10 +433,12 @@ void TfrmFakturyZakupyTemplate::WyborPozycjiCennika() {
     const double marza = MarzaDokumentu();
     if (FTypCennika == u"P" && FZakladCennika > 0 && Typ == u"F") {
         SeekResultKey = 0;
-        const int klucz = TskProcedury::Wybierz(this, {FZakladCennika, FNazwaZakladuCennika, false, true, true, true});
+        const int klucz =
+            TskProcedury::Wybierz(this, {FZakladCennika, FNazwaZakladuCennika, false, true, true, true});
         if (klucz > 0) {
             auto q = TdmDataBase::GlobalRequired().NewQuery();
-            if (Czytaj(*q, QStringLiteral("SELECT Klucz, Nazwa, Cena FROM Procedury WHERE Klucz = :k"), klucz))
+            if (Czytaj(*q, QStringLiteral("SELECT Klucz, Nazwa, Cena FROM Procedury WHERE Klucz = :k"),
+                       klucz))
                 WybranaProcedura(klucz, Tekst(*q, "NAZWA"), q->FieldByName(QStringLiteral("CENA")).AsFloat());
         }
         SIlosc->setFocus();
@@ -459,8 +471,9 @@ void TfrmFakturyZakupyTemplate::WyborPozycjiCennika() {
                                 TekstJesliJest(h, QStringLiteral("OpisFirmy")),
                                 dzien,
                                 MarzaDlaWyboruCeny(marza)};
-    if (!OpenForm(skWyborCeny, {.Args = args, .ParamObject = m_dmCennikiSprzedazy.get(), .Modal = true,
-                                .MasterForm = this}))
+    if (!OpenForm(
+            skWyborCeny,
+            {.Args = args, .ParamObject = m_dmCennikiSprzedazy.get(), .Modal = true, .MasterForm = this}))
         return;
     EdycjaLinii();
     WybranaCena();
@@ -486,8 +499,9 @@ void TfrmFakturyZakupyTemplate::WybranaCena() {
     Pole(s, "TYPVAT").SetAsString(vat.isEmpty() ? DomyslnaStawka() : vat);
     const bool sprzedaz = OpisDefDokksiegowego && OpisDefDokksiegowego->DotyczySprzedazy();
     const bool urzad = TekstWiersza(c, "DLAURZEDU") == u"O";
-    Pole(s, "DLAURZEDU").SetAsString(sprzedaz ? (urzad ? QStringLiteral("FO") : QStringLiteral("FP"))
-                                              : (urzad ? QStringLiteral("ZO") : QStringLiteral("ZP")));
+    Pole(s, "DLAURZEDU")
+        .SetAsString(sprzedaz ? (urzad ? QStringLiteral("FO") : QStringLiteral("FP"))
+                              : (urzad ? QStringLiteral("ZO") : QStringLiteral("ZP")));
     Pole(s, "JM").SetAsString(TekstWiersza(c, "JM"));
     TKvnClientDataSet& j = *m_dmCennikiSprzedazy->JednostkiWykonujace();
     m_dmCennikiSprzedazy->JednostkiWykonujaceOtworz(pozycja);
@@ -520,7 +534,8 @@ void TfrmFakturyZakupyTemplate::WybranaProcedura(int AKlucz, const QString& ANaz
     Pole(s, "CENA").SetAsFloat(RoundValue((100 - Pole(s, "BONIFIKATA").AsFloat()) * cena / 100, 5));
 }
 
-void TfrmFakturyZakupyTemplate::PobierzTowar(const KvnDataSet& AWiersz, const QString& AZeStanu, bool AProdukt) {
+void TfrmFakturyZakupyTemplate::PobierzTowar(const KvnDataSet& AWiersz, const QString& AZeStanu,
+                                             bool AProdukt) {
     KvnDataSet& s = *m_dmSprzedazZakupy->SpecyfikacjaFaktury();
     if (AProdukt && AZeStanu == u"T")
         Pole(s, "PRODUKT").SetAsInteger(LiczbaJesliJest(AWiersz, QStringLiteral("Klucz")));
@@ -574,12 +589,13 @@ void TfrmFakturyZakupyTemplate::NowyTowarDlaProduktu() {
     m_objMagazynu->UstawDaneMagazynu(FZakladCennika, Rok(), Miesiac());
     if (objFinanse())
         objFinanse()->SetZaklad(FZakladCennika);
-    OpenForm(skProdukty, {.Args = {QString(m_objMagazynu->CTypMaterialu()), FZakladCennika, FNazwaZakladuCennika, false},
-                          .MasterForm = this,
-                          .OnSetResult = [this](QObject*, KvnDataSet* wiersz) {
-                              if (wiersz && MaWiersz(*wiersz))
-                                  WybranyProdukt(*wiersz);
-                          }});
+    OpenForm(skProdukty,
+             {.Args = {QString(m_objMagazynu->CTypMaterialu()), FZakladCennika, FNazwaZakladuCennika, false},
+              .MasterForm = this,
+              .OnSetResult = [this](QObject*, KvnDataSet* wiersz) {
+                  if (wiersz && MaWiersz(*wiersz))
+                      WybranyProdukt(*wiersz);
+              }});
 }
 
 void TfrmFakturyZakupyTemplate::NowyTowar() {
@@ -603,7 +619,8 @@ void TfrmFakturyZakupyTemplate::NowyTowar() {
 
 void TfrmFakturyZakupyTemplate::PoprzedniaCena() {
     const KvnDataSet& c = *m_dmCennikiSprzedazy->CenySprzedazy();
-    if (!MaWiersz(c) || Liczba(c, "CENNIK") != FOstatniCennik || Liczba(c, "KLUCZ") != FOstatniaPozycjaCennika)
+    if (!MaWiersz(c) || Liczba(c, "CENNIK") != FOstatniCennik ||
+        Liczba(c, "KLUCZ") != FOstatniaPozycjaCennika)
         return;
     WybranaCena();
 }
