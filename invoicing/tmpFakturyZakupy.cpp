@@ -422,6 +422,7 @@ void TfrmFakturyZakupyTemplate::DekretacjaDokumentu() {
 void TfrmFakturyZakupyTemplate::NowaPozycja() {
     m_dmSprzedazZakupy->NowaPozSpecyfikacji(0, true);
     TKvnClientDataSet& s = *m_dmSprzedazZakupy->SpecyfikacjaFaktury();
+    s.SetAutoCalcFields(true);
     if (OpisDefDokksiegowego) {
         s.FieldByName(QStringLiteral("TYPVAT"))
             .SetAsString(OpisDefDokksiegowego->PodRodzaj == u"IMP" ? QStringLiteral("Ż")

@@ -35,12 +35,14 @@
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -71,6 +73,23 @@ template <class C> C* Kontrolka(QWidget* parent, KvnDataSource* source, const ch
     c->SetDataField(QString::fromLatin1(field));
     return c;
 }
+
+// Runs the step on a double click of the watched control.
+class PodwojneKlikniecie : public QObject {
+public:
+    PodwojneKlikniecie(QWidget* control, std::function<void()> step)
+        : QObject(control), m_step(std::move(step)) {
+        control->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            RunReported(m_step);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_step;
+};
 
 } // namespace
 
@@ -125,6 +144,7 @@ void TfrmFakturyZakupyTemplate::BudujEdytorSpecyfikacji() {
             Pole(*m_dmSprzedazZakupy->SpecyfikacjaFaktury(), "POZYCJACENNIKA").Clear();
         });
     });
+    new PodwojneKlikniecie(SPozycjaCennika, [this] { PokazStanMagazynu(); });
     sbPoprzedniaCena = new QToolButton(p);
     sbPoprzedniaCena->setObjectName(QStringLiteral("sbPoprzedniaCena"));
     g->addWidget(sbPoprzedniaCena, 2, 4);

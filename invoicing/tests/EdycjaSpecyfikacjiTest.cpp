@@ -1,13 +1,17 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/oAutomaty.h"
+#include "accounting/oFinanse.h"
 #include "accounting/tests/KsiegiTestBed.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/text/KvnFuncNumbers.h"
 #include "invoicing/dSprzedazZakupy.h"
 #include "invoicing/tests/OknoFakturSprzedazy.h"
+#include "pharmacy/fStanyMagazynu.h"
+#include "pharmacy/tmpProduktyMagazynu.h"
 #include "registers/firms/dmCennikiSprzedazy.h"
 #include "registers/firms/sWyborCeny.h"
+#include "stores/oMagazynu.h"
 #include "stores/sStanyMagazynowe.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
@@ -20,6 +24,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,29 +45,37 @@ protected:
             int klucz;
             const char* grupa;
             const char* typ;
-        } zaklady[] = {{62101, "A", ""}, {62102, "A", ""}, {Magazyn, "R", ""}, {62104, "G", "X"}, {62105, "A", ""}};
+        } zaklady[] = {
+            {62101, "A", ""}, {62102, "A", ""}, {Magazyn, "R", ""}, {62104, "G", "X"}, {62105, "A", ""}};
         for (const auto& z : zaklady)
-            database->Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, TYPODDZIALU) VALUES (:k, 'Jednostka', :g, :t)",
-                           {z.klucz, QString::fromLatin1(z.grupa), QString::fromLatin1(z.typ)});
-        database->Exec("INSERT INTO CennikiSprzedazy (KLUCZ, TYP, IDENT, NAZWA) VALUES (:k, 'O', 'KOM', 'Komercyjny')",
-                       {Cennik});
+            database->Exec(
+                "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, TYPODDZIALU) VALUES (:k, 'Jednostka', :g, :t)",
+                {z.klucz, QString::fromLatin1(z.grupa), QString::fromLatin1(z.typ)});
+        database->Exec(
+            "INSERT INTO CennikiSprzedazy (KLUCZ, TYP, IDENT, NAZWA) VALUES (:k, 'O', 'KOM', 'Komercyjny')",
+            {Cennik});
         const struct {
             int klucz, zaklad;
             const char* typ;
-        } cenniki[] = {{CennikMagazynu, Magazyn, "M"}, {62011, 62104, "M"}, {62012, 62105, "M"}, {62013, 62101, "P"}};
+        } cenniki[] = {
+            {CennikMagazynu, Magazyn, "M"}, {62011, 62104, "M"}, {62012, 62105, "M"}, {62013, 62101, "P"}};
         for (const auto& c : cenniki)
-            database->Exec("INSERT INTO CennikiSprzedazy (KLUCZ, TYP, IDENT, NAZWA, ZAKLAD) VALUES (:k, :t, :i, "
-                           "'Magazyn', :z)",
-                           {c.klucz, QString::fromLatin1(c.typ), QString::number(c.klucz % 100), c.zaklad});
-        const char* cena = "INSERT INTO CenySprzedazy (KLUCZ, CENNIK, TYP, RODZAJ, IDENT, NAZWA, CENA, VAT, JM, SWW, "
-                           "DLAURZEDU, FRASPLITPAYMENT) VALUES (:k, :c, 'O', 'O', :i, :n, :cena, :vat, 'szt', "
-                           "'86.10', :u, :sp)";
+            database->Exec(
+                "INSERT INTO CennikiSprzedazy (KLUCZ, TYP, IDENT, NAZWA, ZAKLAD) VALUES (:k, :t, :i, "
+                "'Magazyn', :z)",
+                {c.klucz, QString::fromLatin1(c.typ), QString::number(c.klucz % 100), c.zaklad});
+        const char* cena =
+            "INSERT INTO CenySprzedazy (KLUCZ, CENNIK, TYP, RODZAJ, IDENT, NAZWA, CENA, VAT, JM, SWW, "
+            "DLAURZEDU, FRASPLITPAYMENT) VALUES (:k, :c, 'O', 'O', :i, :n, :cena, :vat, 'szt', "
+            "'86.10', :u, :sp)";
         database->Exec(cena, {Pozycja, Cennik, "W1", "Wizyta", 123.45, "A", "O", "T"});
         database->Exec(cena, {PozycjaDwochJednostek, Cennik, "W2", "Badanie", 50, "", "", ""});
         database->Exec(cena, {PozycjaJednejJednostki, Cennik, "W3", "Porada", 80, "A", "", ""});
-        for (const auto& [poz, zaklad] : {std::pair{PozycjaDwochJednostek, 62101}, {PozycjaDwochJednostek, 62102},
+        for (const auto& [poz, zaklad] : {std::pair{PozycjaDwochJednostek, 62101},
+                                          {PozycjaDwochJednostek, 62102},
                                           {PozycjaJednejJednostki, 62102}})
-            database->Exec("INSERT INTO JednostkiWykonujace (CENASPRZEDAZY, ZAKLAD) VALUES (:c, :z)", {poz, zaklad});
+            database->Exec("INSERT INTO JednostkiWykonujace (CENASPRZEDAZY, ZAKLAD) VALUES (:c, :z)",
+                           {poz, zaklad});
     }
 
     void SetUp() override {
@@ -72,16 +85,19 @@ protected:
         program->SetProcessedYear(Rok);
         program->SetProcessedMonth(5);
         program->Params.WriteAsString(QString::number(Rok) + ":ProcentyVat", "A", "23");
-        program->Params.SetSection(QStringLiteral("RodzajeCen"), QStringList{QStringLiteral("D1;Detal;0.125"), QStringLiteral("H;Hurt;10")}, aplmClear);
+        program->Params.SetSection(QStringLiteral("RodzajeCen"),
+                                   QStringList{QStringLiteral("D1;Detal;0.125"), QStringLiteral("H;Hurt;10")},
+                                   aplmClear);
         for (const char* t : {"DELETE FROM Zasoby", "DELETE FROM SpecyfikacjaFaktury WHERE DOKUMENT = 9301",
                               "DELETE FROM DokumentyKsiegowe WHERE KLUCZ = 9301"})
             Db().Exec(QString::fromLatin1(t));
         const QDate dzien(Rok, 5, 10);
-        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, SYMBOL, DATA_REJ, "
-                  "DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT, WINIEN, MA, TERMIN_PLAT, TYPDOTYCZY, DANE) VALUES "
-                  "(:k, :r, 5, 'F', 101, '1', 'FV/1', :d, :d2, :d3, :d4, :d5, 0, 0, 7, 'K', :dane)",
-                  {Faktura, Rok, dzien, dzien, dzien, dzien, dzien,
-                   QStringLiteral("[Ogolne]\r\nBonifikata=5\r\nRodzajeCen=D1\r\n")});
+        Db().Exec(
+            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, SYMBOL, DATA_REJ, "
+            "DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT, WINIEN, MA, TERMIN_PLAT, TYPDOTYCZY, DANE) VALUES "
+            "(:k, :r, 5, 'F', 101, '1', 'FV/1', :d, :d2, :d3, :d4, :d5, 0, 0, 7, 'K', :dane)",
+            {Faktura, Rok, dzien, dzien, dzien, dzien, dzien,
+             QStringLiteral("[Ogolne]\r\nBonifikata=5\r\nRodzajeCen=D1\r\n")});
         OpenForm(okno);
         okno->dmDokumentyKsiegowe()->TestyPoprawnosci = false;
         okno->PobierzWykazDefinicji(Rok, QStringLiteral("F"), {});
@@ -98,7 +114,9 @@ protected:
     }
 
     TKvnClientDataSet& Linia() { return *okno->dmSprzedazZakupy()->SpecyfikacjaFaktury(); }
-    QString Pole(const char* name) { return Linia().FieldByName(QString::fromLatin1(name)).AsString().trimmed(); }
+    QString Pole(const char* name) {
+        return Linia().FieldByName(QString::fromLatin1(name)).AsString().trimmed();
+    }
     double Liczba(const char* name) { return Linia().FieldByName(QString::fromLatin1(name)).AsFloat(); }
     void Ustaw(const char* name, const QVariant& value) {
         Linia().FieldByName(QString::fromLatin1(name)).SetValue(value);
@@ -184,7 +202,8 @@ TEST_F(EdycjaSpecyfikacjiTest, TheDocumentsMarginReachesThePickerInHundredths) {
     okno->WyborPozycjiCennika();
     EXPECT_TRUE(modal.AllUsed());
     EXPECT_EQ(marza, 12);
-    EXPECT_EQ(Linia().FieldByName(QStringLiteral("POZYCJACENNIKA")).AsInteger(), 0) << "a cancel changes nothing";
+    EXPECT_EQ(Linia().FieldByName(QStringLiteral("POZYCJACENNIKA")).AsInteger(), 0)
+        << "a cancel changes nothing";
 }
 
 // A store's price list opens the stock look-up: on a sales register only items in stock, which the
@@ -224,7 +243,8 @@ TEST_F(EdycjaSpecyfikacjiTest, TheStockLookUpIsLimitedOnSalesOnly) {
         EXPECT_EQ(typ, QStringLiteral("L")) << "a medical unit's store keeps drugs";
         EXPECT_EQ(zaklad, Magazyn);
         EXPECT_EQ(okno->SPozycjaCennika->DictMenu() != nullptr, c.polecenia) << c.typ;
-        EXPECT_EQ(Linia().FieldByName(QStringLiteral("WMAGAZYNIE")).AsInteger(), 0) << "a cancel changes nothing";
+        EXPECT_EQ(Linia().FieldByName(QStringLiteral("WMAGAZYNIE")).AsInteger(), 0)
+            << "a cancel changes nothing";
         okno->actSpcAnuluj->Execute();
     }
 }
@@ -253,7 +273,8 @@ TEST_F(EdycjaSpecyfikacjiTest, ThePriceListContextFollowsTheLinesList) {
         EXPECT_EQ(okno->FTypMaterialu, QString::fromLatin1(c.typMaterialu)) << c.cennik;
         const bool magazynowy = c.zaklad > 0 && QString::fromLatin1(c.typCennika) == u"M";
         EXPECT_EQ(!okno->SIlosc_ewid->isHidden(), magazynowy) << c.cennik;
-        EXPECT_EQ(okno->lSIlosc->text(), magazynowy ? QStringLiteral("&Ilość/Il.ewid") : QStringLiteral("&Ilość"));
+        EXPECT_EQ(okno->lSIlosc->text(),
+                  magazynowy ? QStringLiteral("&Ilość/Il.ewid") : QStringLiteral("&Ilość"));
         EXPECT_EQ(okno->lSJM->text(), magazynowy ? QStringLiteral("&JM/JM ewid") : QStringLiteral("&JM"));
         EXPECT_EQ(okno->SJMEwid->Dictionary(), c.jmEwid) << c.cennik;
     }
@@ -381,6 +402,60 @@ TEST_F(EdycjaSpecyfikacjiTest, TheEditorsActionsFollowTheLine) {
     }
     Odswiez();
     EXPECT_FALSE(okno->actEdycjaSpecyfikacjiDostepna->isEnabled()) << "no line";
+}
+
+// "Nowy towar" opens the product card as a choice; the product it leaves fills the line. A double
+// click on the position of a saved stock line opens the stock window on its record, not while the
+// line is edited.
+TEST_F(EdycjaSpecyfikacjiTest, TheProductCardAndTheStockWindowOpenFromTheEditor) {
+    Db().Exec("DELETE FROM SpecyfikacjaFaktury WHERE WMAGAZYNIE = 62302");
+    Db().Exec("DELETE FROM WMagazynie WHERE KLUCZ = 62302");
+    Db().Exec("DELETE FROM Produkty WHERE KLUCZ = 62301");
+    Db().Exec("DELETE FROM Indeks WHERE KLUCZ = 62300");
+    Db().Exec("INSERT INTO Indeks (KLUCZ, TYP, GRUPA, NAZWA, JM) VALUES (62300, 'L', 'T', 'Lek', 'op')");
+    Db().Exec(
+        "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, PRODUCENT, JM_EWID, ILOSC_W_OPAK) VALUES "
+        "(62301, 62300, 'Apap', 'Polfa', 'tabl', 10)");
+    Db().Exec("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, MATERIAL, PRODUKT) VALUES (62302, :z, 62300, 62301)",
+              {Magazyn});
+
+    okno->Typ = QStringLiteral("Z");
+    okno->NowaPozycja();
+    Ustaw("CENNIK", CennikMagazynu);
+    KvnModalScope modal;
+    QString okna;
+    modal.Next([&](QWidget& window) {
+        okna = QString::fromLatin1(window.metaObject()->className());
+        TfrmProduktyMagazynuTemplate::WybranyProdukt = 62301;
+        dynamic_cast<TkvnForm&>(window).SetModalResult(mrOK);
+        return true;
+    });
+    okno->NowyTowar();
+    EXPECT_EQ(okna, QStringLiteral("TfrmProduktyMagazynu"));
+    EXPECT_EQ(Linia().FieldByName(QStringLiteral("PRODUKT")).AsInteger(), 62301);
+    EXPECT_EQ(Pole("ZDJETOZESTANU"), QStringLiteral("T"));
+    EXPECT_EQ(Pole("OPIS"), QStringLiteral("Apap, Polfa"));
+    EXPECT_DOUBLE_EQ(Liczba("ILOSC_W_OPAK"), 10);
+    okno->actSpcAnuluj->Execute();
+    okno->Typ = QStringLiteral("F");
+
+    Db().Exec(
+        "INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, ILOSC, CENA, NETTO, VAT, BRUTTO, TYPVAT, WMAGAZYNIE) "
+        "VALUES (:d, 1, 1, 0, 0, 0, 0, 'A', 62302)",
+        {Faktura});
+    okno->SetBiezacyDokument(0);
+    okno->SetBiezacyDokument(Faktura);
+    ASSERT_EQ(Linia().FieldByName(QStringLiteral("WMAGAZYNIE")).AsInteger(), 62302);
+    ASSERT_EQ(Linia().FieldByName(QStringLiteral("Magazyn")).AsInteger(), Magazyn);
+    Linia().Edit();
+    QTest::mouseDClick(okno->SPozycjaCennika, Qt::LeftButton);
+    EXPECT_TRUE(okno->frmStanyMagazynu.isNull()) << "not while the line is edited";
+    Linia().Cancel();
+    QTest::mouseDClick(okno->SPozycjaCennika, Qt::LeftButton);
+    ASSERT_FALSE(okno->frmStanyMagazynu.isNull());
+    EXPECT_EQ(okno->frmStanyMagazynu->ArgsAsInteger(0), 62302);
+    EXPECT_EQ(okno->objMagazynu()->Magazyn(), Magazyn);
+    EXPECT_EQ(okno->objFinanse()->Zaklad(), Magazyn);
 }
 
 } // namespace
