@@ -13,6 +13,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnStatementCount.h"
 #include "invoicing/dSprzedazZakupy.h"
 #include "invoicing/tests/OknoFakturSprzedazy.h"
 #include "platform/firebird/FbConnection.h"
@@ -67,8 +68,9 @@ void Generate(const FbConnectOptions& options, int linii) {
         bench::Exec(connection, transaction, sql, params);
     };
     // The chart: 201-01 .. 209-01, 200, and 490 by the five units.
-    const QString skladnik = QStringLiteral("INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, "
-                                            "DOTYCZY, NAZWA, SYMBOL, BILANS) VALUES (?, ?, ?, ?, ?, ?, 'Konto', ?, ?)");
+    const QString skladnik =
+        QStringLiteral("INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, "
+                       "DOTYCZY, NAZWA, SYMBOL, BILANS) VALUES (?, ?, ?, ?, ?, ?, 'Konto', ?, ?)");
     exec(skladnik, {1, kRok, "P", "S", 0, 0, "", ""});
     for (int k = 1; k <= 9; ++k) {
         exec(skladnik, {10 * k, kRok, "K", "S", 1, 0, QStringLiteral("2%1").arg(k, 2, 10, QChar(u'0')), "A"});
@@ -76,12 +78,14 @@ void Generate(const FbConnectOptions& options, int linii) {
     }
     exec(skladnik, {100, kRok, "K", "S", 1, 0, "200", "A"});
     exec(skladnik, {110, kRok, "K", "S", 1, 0, "490", "W"});
-    exec(QStringLiteral("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES "
-                        "(?, ?, 'F', 'F', 'XXX', 'Sprzedaż')"),
+    exec(QStringLiteral(
+             "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES "
+             "(?, ?, 'F', 'F', 'XXX', 'Sprzedaż')"),
          {kDefinicja, kRok});
-    const QString linia = QStringLiteral("INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, "
-                                         "OPERACJA, KLUCZE, STRONA, TYPDOTYCZY, DANE) VALUES (?, ?, ?, ?, ?, ?, "
-                                         "?, ?, ?)");
+    const QString linia =
+        QStringLiteral("INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, "
+                       "OPERACJA, KLUCZE, STRONA, TYPDOTYCZY, DANE) VALUES (?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?)");
     for (int lp = 1; lp <= 18; ++lp)
         exec(linia, {kDefinicja, kRok, lp, QStringLiteral("P%1").arg(lp), "Ksg",
                      Klucze(10 * ((lp + 1) / 2), 10 * ((lp + 1) / 2) + 1), lp % 2 ? "W" : "M", "",
@@ -95,8 +99,9 @@ void Generate(const FbConnectOptions& options, int linii) {
     for (int z = 1; z <= kZakladow; ++z) {
         exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (?, ?, 'A')"),
              {7800 + z, QStringLiteral("Ośrodek %1").arg(z)});
-        exec(QStringLiteral("INSERT INTO EwidencjaPomocnicza (IDENT, ZAKLAD, ROK, MIESIAC, ILOSC) VALUES ('EW', ?, "
-                            "?, ?, ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO EwidencjaPomocnicza (IDENT, ZAKLAD, ROK, MIESIAC, ILOSC) VALUES ('EW', ?, "
+                 "?, ?, ?)"),
              {7800 + z, kRok, kMiesiac, z});
     }
     const QDateTime dzien = QDate(kRok, kMiesiac, 10).startOfDay();
@@ -123,12 +128,14 @@ void Generate(const FbConnectOptions& options, int linii) {
             netto += NettoGr(i);
             vat += VatGr(i);
         }
-        exec(QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, "
-                            "SYMBOL, DATA_REJ, DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT, VATROK, VATMIESIAC, "
-                            "NETTO, VAT, RAZEM, WINIEN, MA, TERMIN_PLAT, TYPDOTYCZY, PODMIOT_FINANSOWY) VALUES "
-                            "(?, ?, ?, 'F', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 7, 'K', 0)"),
-             {dokument, kRok, kMiesiac, kDefinicja, QString::number(dokument), QStringLiteral("FV/%1").arg(dokument),
-              dzien, dzien, dzien, dzien, dzien, kRok, kMiesiac, netto / 100.0, vat / 100.0, (netto + vat) / 100.0});
+        exec(QStringLiteral(
+                 "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, "
+                 "SYMBOL, DATA_REJ, DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT, VATROK, VATMIESIAC, "
+                 "NETTO, VAT, RAZEM, WINIEN, MA, TERMIN_PLAT, TYPDOTYCZY, PODMIOT_FINANSOWY) VALUES "
+                 "(?, ?, ?, 'F', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 7, 'K', 0)"),
+             {dokument, kRok, kMiesiac, kDefinicja, QString::number(dokument),
+              QStringLiteral("FV/%1").arg(dokument), dzien, dzien, dzien, dzien, dzien, kRok, kMiesiac,
+              netto / 100.0, vat / 100.0, (netto + vat) / 100.0});
     }
     pozycja.Close();
     transaction.Commit();
@@ -160,8 +167,8 @@ double Gole(const FbConnectOptions& options) {
     bench::BareAttachment a(options);
     return bench::Timed([&] {
         Firebird::ITransaction* t = a.Start();
-        bench::BareStatement usun(a.Handle(), t,
-                                  "DELETE FROM PozDokumentowKsiegowych WHERE DOKUMENT = ? AND LPDEFINICJI > 0");
+        bench::BareStatement usun(
+            a.Handle(), t, "DELETE FROM PozDokumentowKsiegowych WHERE DOKUMENT = ? AND LPDEFINICJI > 0");
         usun.SetInt(0, kDuza);
         usun.Execute(t);
         bench::BareStatement linie(a.Handle(), t,
@@ -198,13 +205,14 @@ double Gole(const FbConnectOptions& options) {
             udzialy.emplace_back(ewidencja.Int(0), double(ewidencja.Int(1)));
             suma += double(ewidencja.Int(1));
         }
-        bench::BareStatement wstaw(a.Handle(), t,
-                                   "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, "
-                                   "TYPDOTYCZY, DOTYCZY, WINIEN, MA, LPDEFINICJI, DEFINICJA, PODMIOT_FINANSOWY) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
+        bench::BareStatement wstaw(
+            a.Handle(), t,
+            "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, "
+            "TYPDOTYCZY, DOTYCZY, WINIEN, MA, LPDEFINICJI, DEFINICJA, PODMIOT_FINANSOWY) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
         int lp = 0;
-        const auto pozycja = [&](const QByteArray& konto, const QByteArray& typ, qint64 dotyczy, qint64 grosze,
-                                 bool winien, int lpDefinicji) {
+        const auto pozycja = [&](const QByteArray& konto, const QByteArray& typ, qint64 dotyczy,
+                                 qint64 grosze, bool winien, int lpDefinicji) {
             wstaw.SetInt(0, kDuza);
             wstaw.SetInt(1, ++lp);
             wstaw.SetInt(2, kRok);
@@ -280,17 +288,25 @@ int main(int argc, char** argv) {
             return 1;
         program.UserKey = session.Module().UserKey();
         KvnClockScope zegar(QDateTime(QDate(kRok, kMiesiac, 31), QTime(9, 30)));
-        const bench::Alternated dekretacja =
-            bench::AlternateTimed(kPairs, [&] { return Gole(options); }, [&] { return Nasze(); });
+        const bench::Alternated dekretacja = bench::AlternateTimed(
+            kPairs, [&] { return Gole(options); }, [&] { return Nasze(); });
         std::printf("faktura %d pozycji, definicja 20 pozycji (9 par procentowych, ewidencja pomocnicza %d "
                     "jednostek), zapisów dekretu %d\n",
                     linii, kZakladow, PostingCount(options));
         bench::PrintRatio("DekretacjaDokumentu całej faktury", dekretacja, 3.0);
+        {
+            Okno o(kDuza);
+            const qint64 przed = KvnStatementCount();
+            WTransakcji(o.okno, [&] { o.okno->DekretacjaDokumentu(); });
+            std::printf("  %-42s %6lld\n", "jej zapytania",
+                        static_cast<long long>(KvnStatementCount() - przed));
+        }
         const int razy = bench::Small() ? 5 : 31;
         const double mala = ZapisLinii(kMala, razy);
         const double duza = ZapisLinii(kDuza, razy);
         std::printf("%-44s %9.2f ms\n", "zapis pozycji, faktura 10 pozycji (mediana)", mala);
-        const QByteArray opis = QStringLiteral("zapis pozycji, faktura %1 pozycji (mediana)").arg(linii).toUtf8();
+        const QByteArray opis =
+            QStringLiteral("zapis pozycji, faktura %1 pozycji (mediana)").arg(linii).toUtf8();
         std::printf("%-44s %9.2f ms  (aim: as at 10 lines)%s\n", opis.constData(), duza,
                     duza <= 2 * mala + 1 ? "" : "  MISSED");
         return 0;

@@ -402,6 +402,9 @@ void TfrmFakturyZakupyTemplate::DekretacjaDokumentu() {
     const auto kursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     TKvnClientDataSet& s = *m_dmSprzedazZakupy->SpecyfikacjaFaktury();
     const QStringList cenniki = SlownikCennikow(false).split(u'\n', Qt::SkipEmptyParts);
+    // Every line spreads by the same auxiliary registers: each is read once for the invoice.
+    m_dmSprzedazZakupy->DekretacjaCalejFaktury(true);
+    const auto pamiec = qScopeGuard([this] { m_dmSprzedazZakupy->DekretacjaCalejFaktury(false); });
     OpisDefDokksiegowego->WyczyscKsiegowania(false);
     TRekordSpecyfikacji rekord;
     m_dmSprzedazZakupy->NaglowekDoRekordu(rekord);
