@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <functional>
@@ -100,10 +101,19 @@ void TfrmFakturyZakupyTemplate::BudujEdytorSpecyfikacji() {
     dsEdycjaSpecyfikacji->SetDataSet(m_dmSprzedazZakupy->SpecyfikacjaFaktury());
     KvnDataSource* ds = dsEdycjaSpecyfikacji;
 
-    pnlEdycjaSpecyfikacji = new QWidget(this);
+    // The editor goes onto the template's page "Dane ogólne specyfikacji" when the template has
+    // built it; else it waits, hidden, for a window that places it.
+    QWidget* strona = findChild<QWidget*>(QStringLiteral("tsDaneSpecyfikacji"));
+    pnlEdycjaSpecyfikacji = new QWidget(strona ? strona : this);
     pnlEdycjaSpecyfikacji->setObjectName(QStringLiteral("DaneOgolneSpecyfikacji"));
     pnlEdycjaSpecyfikacji->setWindowTitle(QStringLiteral("Dane ogólne specyfikacji"));
-    pnlEdycjaSpecyfikacji->hide();
+    if (strona) {
+        if (!strona->layout())
+            new QVBoxLayout(strona);
+        strona->layout()->addWidget(pnlEdycjaSpecyfikacji);
+    } else {
+        pnlEdycjaSpecyfikacji->hide();
+    }
     auto* g = new QGridLayout(pnlEdycjaSpecyfikacji);
     QWidget* p = pnlEdycjaSpecyfikacji;
     const auto etykieta = [&](const QString& tekst, int w, int k) {
@@ -112,7 +122,11 @@ void TfrmFakturyZakupyTemplate::BudujEdytorSpecyfikacji() {
         return l;
     };
 
-    etykieta(QStringLiteral("Lp"), 0, 0);
+    // The line-number label is the template's where it has one (its text follows corrections).
+    if (auto* lp = findChild<QLabel*>(QStringLiteral("lblLp")))
+        g->addWidget(lp, 0, 0);
+    else
+        etykieta(QStringLiteral("Lp"), 0, 0);
     Lp = Kontrolka<TKvnDBEdit>(p, ds, "Lp", "LP");
     Lp->SetReadOnly(true);
     g->addWidget(Lp, 0, 1);
@@ -227,9 +241,13 @@ void TfrmFakturyZakupyTemplate::BudujEdytorSpecyfikacji() {
     SOpisKorekty = Kontrolka<TKvnDBEdit>(p, ds, "SOpisKorekty", "OpisKorekty");
     SOpisKorekty->SetReadOnly(true);
     g->addWidget(SOpisKorekty, w++, 2, 1, 2);
-    SDane = Kontrolka<TKvnDBMemo>(this, ds, "SDane", "DANE");
-    SDane->setWindowTitle(QStringLiteral("Uwagi do specyfikacji"));
-    SDane->hide();
+    // The line's remarks: the template's page "Uwagi do specyfikacji" holds the memo when it has it.
+    SDane = findChild<TKvnDBMemo*>(QStringLiteral("SDane"));
+    if (!SDane) {
+        SDane = Kontrolka<TKvnDBMemo>(this, ds, "SDane", "DANE");
+        SDane->setWindowTitle(QStringLiteral("Uwagi do specyfikacji"));
+        SDane->hide();
+    }
 
     TKvnActionList* list = ActionList();
     const QString wspolne = QStringLiteral(
