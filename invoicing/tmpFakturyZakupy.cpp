@@ -13,6 +13,7 @@
 #include "framework/text/KvnFuncPeriods.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "invoicing/dSprzedazZakupy.h"
+#include "pharmacy/fStanyMagazynu.h"
 #include "pharmacy/rPolecenieKsiegowania.h"
 #include "platform/core/KvnError.h"
 #include "registers/firms/dmCennikiSprzedazy.h"
@@ -174,6 +175,7 @@ void TfrmFakturyZakupyTemplate::PoWyczyszczeniuDanych() {
     TfrmDokumentyKsiegoweTemplate::PoWyczyszczeniuDanych();
     m_dmSprzedazZakupy->SpecyfikacjaFaktury()->Close();
     PodlaczDaneKontrahenta();
+    ReleaseForm(frmStanyMagazynu);
 }
 
 void TfrmFakturyZakupyTemplate::ZmianaRoku(int ARok) {

@@ -406,7 +406,7 @@ TEST_F(EdycjaSpecyfikacjiTest, TheEditorsActionsFollowTheLine) {
 
 // "Nowy towar" opens the product card as a choice; the product it leaves fills the line. A double
 // click on the position of a saved stock line opens the stock window on its record, not while the
-// line is edited.
+// line is edited; clearing the window's data releases it.
 TEST_F(EdycjaSpecyfikacjiTest, TheProductCardAndTheStockWindowOpenFromTheEditor) {
     Db().Exec("DELETE FROM SpecyfikacjaFaktury WHERE WMAGAZYNIE = 62302");
     Db().Exec("DELETE FROM WMagazynie WHERE KLUCZ = 62302");
@@ -456,6 +456,8 @@ TEST_F(EdycjaSpecyfikacjiTest, TheProductCardAndTheStockWindowOpenFromTheEditor)
     EXPECT_EQ(okno->frmStanyMagazynu->ArgsAsInteger(0), 62302);
     EXPECT_EQ(okno->objMagazynu()->Magazyn(), Magazyn);
     EXPECT_EQ(okno->objFinanse()->Zaklad(), Magazyn);
+    okno->PoWyczyszczeniuDanych();
+    EXPECT_TRUE(okno->frmStanyMagazynu.isNull()) << "clearing the data releases the stock window";
 }
 
 } // namespace
