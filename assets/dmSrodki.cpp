@@ -3,6 +3,7 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/oAutomaty.h"
 #include "accounting/oFinanse.h"
+#include "assets/dmSrodkiLinie.h"
 #include "assets/dmSrodkiPola.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -426,10 +427,15 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
     std::optional<TSumySrodka> sumy;
     if (m_srodki->KvnDataSetCustomState().ReadAsBoolean(kCalculate, kPoleSum, false))
         sumy = SumySrodka(d);
+    // An asset of the depreciation document's unit was read with all the others of the document.
+    const TSrodekDokumentu* dokumentu = SrodekDokumentu(klucz, In(d, QStringLiteral("ZAKLAD")));
     if (klucz > 0) {
         const bool zestaw =
-            baza.IsRecord(Zapytanie("czlonkowie"),
-                          {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Zestaw = :z")}, {klucz});
+            dokumentu
+                ? dokumentu->czlonkowie
+                : baza.IsRecord(Zapytanie("czlonkowie"),
+                                {QStringLiteral("SELECT FIRST 1 1 FROM SrodkiTrwale WHERE Zestaw = :z")},
+                                {klucz});
         TKvnSqlQuery& qd = Zapytanie(zestaw ? "dokumentyZestawu" : "dokumenty");
         // Lines of the asset itself, of its other side in a transfer, and the lines of its set's
         // members other than their acceptance.
@@ -459,16 +465,24 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
         sql << QStringLiteral(") X GROUP BY X.Rok, X.Typ_Naliczenia");
         int ile = 0, ostatni = 0;
         bool amo = false, amoWRoku = false;
+        // The lines the sums read are those the count reads.
+        const bool zLinii = !zestaw && (sumy || dokumentu);
         if (sumy && !zestaw) {
-            // The lines the sums read are those the count reads.
             ile = sumy->IloscLinii;
             ostatni = sumy->OstatniDokument;
             amo = sumy->SaAmo;
             amoWRoku = sumy->SaAmoWRoku;
+        } else if (zLinii) {
+            for (const TLiniaSrodka& l : dokumentu->linie) {
+                ++ile;
+                ostatni = std::max(ostatni, l.dokument);
+                amo = amo || l.typ == u'A';
+                amoWRoku = amoWRoku || (l.typ == u'A' && l.rok == m_rok);
+            }
         } else {
             baza.QuickExecSQL(qd, sql, parametry);
         }
-        for (; !(sumy && !zestaw) && !qd.Eof(); qd.Next()) {
+        for (; !zLinii && !qd.Eof(); qd.Next()) {
             const int n = qd.FieldByName(QStringLiteral("ILE")).AsInteger();
             ile += n;
             ostatni = std::max(ostatni, qd.FieldByName(QStringLiteral("OSTATNI")).AsInteger());
@@ -521,9 +535,11 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
         UstawJesliJest(d, QStringLiteral("Proc_reszta"), 100.0);
     }
     TKvnParamList koniecRoku;
-    if (TKvnSqlQuery& qr = Zapytanie("koniecRoku");
-        baza.IsRecord(qr, {QStringLiteral("SELECT Dane FROM SrodkiKoncaRoku WHERE Klucz = :k AND Rok = :r")},
-                      {klucz, m_rok}))
+    if (dokumentu)
+        koniecRoku.SetParamText(dokumentu->koniecRoku);
+    else if (TKvnSqlQuery& qr = Zapytanie("koniecRoku"); baza.IsRecord(
+                 qr, {QStringLiteral("SELECT Dane FROM SrodkiKoncaRoku WHERE Klucz = :k AND Rok = :r")},
+                 {klucz, m_rok}))
         koniecRoku.SetParamText(qr.FieldByName(QStringLiteral("DANE")).AsString());
     for (const char* klucz : {"KUP", "NKUP", "NKUP8"}) {
         const QString k = QString::fromLatin1(klucz);
@@ -675,6 +691,24 @@ void TdmSrodki::SrodkiTestuj() {
 }
 
 void TdmSrodki::SrodkiZapisz() {
+    // The asset and its set, before and after an edit, are read anew; so are the assets of an
+    // index entry whose name may change.
+    const auto przed = [this](const char* pole) {
+        return P(*m_srodki, QString::fromLatin1(pole)).OldValue().toInt();
+    };
+    const auto zapisywany = [](const KvnDataSet& d) {
+        return d.Active() && (Edytowany(d) || d.ChangeCount() > 0);
+    };
+    if (zapisywany(*m_srodki))
+        ZapomnijSrodki({In(*m_srodki, QStringLiteral("KLUCZ")), In(*m_srodki, QStringLiteral("ZESTAW")),
+                        przed("KLUCZ"), przed("ZESTAW")});
+    if (zapisywany(*m_indeks)) {
+        ZapomnijSrodki({});
+        const int indeks = In(*m_indeks, QStringLiteral("KLUCZ"));
+        if (m_srodkiDokumentu)
+            std::erase_if(m_srodkiDokumentu->srodki,
+                          [indeks](const auto& e) { return e.second.srodek == indeks; });
+    }
     WTransakcji(this, [this] {
         for (TKvnClientDataSet* d : {m_indeks, m_srodki})
             if (d->Active() && (Edytowany(*d) || d->ChangeCount() > 0))
@@ -690,6 +724,7 @@ void TdmSrodki::SrodkiAnuluj() {
 
 void TdmSrodki::SrodkiUsun() {
     const int indeks = In(*m_srodki, QStringLiteral("SRODEK"));
+    ZapomnijSrodki({In(*m_srodki, QStringLiteral("KLUCZ")), In(*m_srodki, QStringLiteral("ZESTAW"))});
     WTransakcji(this, [&] {
         UsunBiezacyWiersz(this, *m_srodki);
         TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);

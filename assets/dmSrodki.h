@@ -4,9 +4,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class KvnDataSet;
 class KvnRecordFields;
@@ -20,6 +22,11 @@ class TdmDokumentyKsiegowe;
 class TobjFinanse;
 class TRoczneDaneFinansowe;
 class IWyrazenia;
+namespace srodki {
+struct TLiniaSrodka;
+struct TSrodekDokumentu;
+struct TSrodkiDokumentu;
+} // namespace srodki
 
 // The sums of one asset at the working period, worked out from the document lines that concern it.
 // Names are those of the asset record's calculated fields; the balance plan's end in "1".
@@ -238,6 +245,14 @@ private:
     // A query of one statement, kept under its name so that the statement stays prepared while a
     // document walks its assets.
     TKvnSqlQuery& Zapytanie(const char* nazwa) const;
+    // The current depreciation document's entry of an asset of its unit (AZaklad: the asset's
+    // unit, 0 to take only what was read already); null when there is none.
+    const srodki::TSrodekDokumentu* SrodekDokumentu(int AKlucz, int AZaklad);
+    // The module wrote lines or records of these assets (0s are passed over): their entries go.
+    void ZapomnijSrodki(std::initializer_list<int> AKlucze);
+    void ZapomnijSrodkiDokumentu();
+    // The lines that concern one asset, read by a query of its own.
+    std::vector<srodki::TLiniaSrodka> LinieSrodka(int AKlucz) const;
 
     TobjFinanse* m_objFinanse = nullptr;
     TRoczneDaneFinansowe* m_roczne = nullptr;
@@ -288,4 +303,5 @@ private:
     mutable std::unique_ptr<TKvnSqlQuery> m_qPozycje;
     mutable std::unique_ptr<TKvnSqlQuery> m_qPomocnicze;
     mutable std::map<std::string, std::unique_ptr<TKvnSqlQuery>> m_zapytania;
+    std::unique_ptr<srodki::TSrodkiDokumentu> m_srodkiDokumentu;
 };

@@ -2,6 +2,7 @@
 #include "accounting/dmWyrazenia.h"
 #include "accounting/oAutomaty.h"
 #include "assets/dmSrodki.h"
+#include "assets/dmSrodkiLinie.h"
 #include "assets/dmSrodkiPola.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -12,12 +13,16 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncNumbers.h"
 #include "framework/text/KvnFuncPeriods.h"
+#include "framework/text/KvnFuncPolish.h"
 #include "helpers/expressions/Wyrazenia.h"
 #include "platform/core/KvnCurrency.h"
+#include "platform/firebird/FbStatement.h"
 
 #include <QDate>
 #include <QVariant>
 #include <array>
+#include <atomic>
+#include <functional>
 
 using namespace srodki;
 
@@ -50,47 +55,277 @@ void Dodaj(double& suma, double wartosc) {
 
 } // namespace
 
+// --- Lines as the sums read them ----------------------------------------------------------------------
+
+namespace srodki {
+
+namespace {
+
+std::atomic<std::uint64_t> g_zmianyRejestru = 0;
+
+const char* const kKolumnyKwot[2][TLiniaSrodka::Kwot] = {
+    {"WPRZYCHOD", "WROZCHOD", "APRZYCHOD", "AROZCHOD", "WKOREKTA", "AKOREKTA"},
+    {"WPRZYCHOD1", "WROZCHOD1", "APRZYCHOD1", "AROZCHOD1", "WKOREKTA1", "AKOREKTA1"}};
+
+// The kind of a line without its padding; a one-letter text is read without making a string.
+char16_t Rodzaj(const QString& tekst) {
+    const QString t = tekst.trimmed();
+    return t.isEmpty() ? char16_t(0) : t.front().unicode();
+}
+
+char16_t Rodzaj(QByteArrayView utf8) {
+    if (utf8.size() == 1 && uchar(utf8.front()) < 0x80)
+        return utf8.front() == ' ' ? char16_t(0) : char16_t(utf8.front());
+    return Rodzaj(QString::fromUtf8(utf8));
+}
+
+// The rows of a statement read straight from the fetched bytes, one call per row.
+void Czytaj(TKvnSqlQuery& q, const QStringList& sql, const QVariantList& params,
+            const std::function<void(const FbStatement&)>& wiersz) {
+    q.Close();
+    q.SQL = sql;
+    q.Params = params;
+    FbStatement& st = q.PreparedStatement();
+    st.Execute(q.OpenTransaction());
+    while (st.Fetch())
+        wiersz(st);
+}
+
+} // namespace
+
+std::uint64_t ZmianyRejestru() {
+    return g_zmianyRejestru.load();
+}
+
+std::uint64_t NowaZmianaRejestru() {
+    return ++g_zmianyRejestru;
+}
+
+QString LinieKolumny() {
+    return QStringLiteral(
+        "D.Rok AS D_ROK, D.Miesiac AS D_MIESIAC, D.Data_wyst AS D_DATA, P.Dokument AS D_KLUCZ, "
+        "P.Typ_naliczenia, P.Ilosc, P.SrodekWEwidencji, P.SrodekPrzeniesiony, P.WPrzychod, P.WRozchod, "
+        "P.APrzychod, P.ARozchod, P.WKorekta, P.AKorekta, P.WPrzychod1, P.WRozchod1, P.APrzychod1, "
+        "P.ARozchod1, P.WKorekta1, P.AKorekta1");
+}
+
+TLiniaSrodka TLiniaSrodka::ZWiersza(const KvnRecordFields& r) {
+    TLiniaSrodka l;
+    l.rok = LiczbaKolumny(r, QStringLiteral("D_ROK"));
+    l.miesiac = LiczbaKolumny(r, QStringLiteral("D_MIESIAC"));
+    if (const QDateTime data = WartoscKolumny(r, QStringLiteral("D_DATA")).toDateTime(); data.isValid()) {
+        l.dzien = data.date().toJulianDay();
+        l.milisekundy = data.time().msecsSinceStartOfDay();
+    }
+    l.dokument = LiczbaKolumny(r, QStringLiteral("D_KLUCZ"));
+    l.typ = Rodzaj(TekstKolumny(r, QStringLiteral("TYP_NALICZENIA")));
+    l.ilosc = LiczbaKolumny(r, QStringLiteral("ILOSC"));
+    l.wEwidencji = LiczbaKolumny(r, QStringLiteral("SRODEKWEWIDENCJI"));
+    l.przeniesiony = LiczbaKolumny(r, QStringLiteral("SRODEKPRZENIESIONY"));
+    for (int p = 0; p < 2; ++p)
+        for (int k = 0; k < Kwot; ++k)
+            l.kwoty[p][k] = Kolumna(r, QString::fromLatin1(kKolumnyKwot[p][k]));
+    return l;
+}
+
+QDateTime TLiniaSrodka::Data() const {
+    return dzien == 0 ? QDateTime()
+                      : QDateTime(QDate::fromJulianDay(dzien), QTime::fromMSecsSinceStartOfDay(milisekundy));
+}
+
+TLiniaSrodka TLiniaSrodka::ZWyniku(const FbStatement& st, int od) {
+    TLiniaSrodka l;
+    const auto liczba = [&st](int i) { return st.IsNull(i) ? 0 : int(st.AsInteger(i)); };
+    l.rok = liczba(od);
+    l.miesiac = liczba(od + 1);
+    if (!st.IsNull(od + 2)) {
+        l.dzien = st.AsJulianDay(od + 2);
+        l.milisekundy = st.AsMilliseconds(od + 2);
+    }
+    l.dokument = liczba(od + 3);
+    if (!st.IsNull(od + 4))
+        l.typ = Rodzaj(st.AsUtf8(od + 4));
+    l.ilosc = liczba(od + 5);
+    l.wEwidencji = liczba(od + 6);
+    l.przeniesiony = liczba(od + 7);
+    int i = od + 8;
+    for (auto& plan : l.kwoty)
+        for (double& kwota : plan) {
+            kwota = st.IsNull(i) ? 0.0 : st.AsDouble(i);
+            ++i;
+        }
+    return l;
+}
+
+} // namespace srodki
+
+namespace {
+
 // --- Movements of one line ----------------------------------------------------------------------
 
-TWartosciPozycji TdmSrodki::WartosciPozycji(const KvnRecordFields& d, int sr, const QString& s) const {
+TWartosciPozycji WartosciLinii(const TLiniaSrodka& l, int sr, int p) {
     TWartosciPozycji w;
-    const QString k = TekstKolumny(d, QStringLiteral("TYP_NALICZENIA")).trimmed();
-    const int ilosc = LiczbaKolumny(d, QStringLiteral("ILOSC"));
-    const int wEwidencji = LiczbaKolumny(d, QStringLiteral("SRODEKWEWIDENCJI"));
-    const int przeniesiony = LiczbaKolumny(d, QStringLiteral("SRODEKPRZENIESIONY"));
-    const double wp = Kolumna(d, Pole("WPRZYCHOD", s));
-    const double wr = Kolumna(d, Pole("WROZCHOD", s));
-    const double ap = Kolumna(d, Pole("APRZYCHOD", s));
-    const double ar = Kolumna(d, Pole("AROZCHOD", s));
-    const double wk = Kolumna(d, Pole("WKOREKTA", s));
-    const double ak = Kolumna(d, Pole("AKOREKTA", s));
-    if (k == u"-") {
-        if (sr == wEwidencji && przeniesiony > 0) {
-            w.irozch = ilosc;
+    const char16_t k = l.typ;
+    const double* kw = l.kwoty[p];
+    const double wp = kw[TLiniaSrodka::WPrzychod], wr = kw[TLiniaSrodka::WRozchod];
+    const double ap = kw[TLiniaSrodka::APrzychod], ar = kw[TLiniaSrodka::ARozchod];
+    const double wk = kw[TLiniaSrodka::WKorekta], ak = kw[TLiniaSrodka::AKorekta];
+    if (k == u'-') {
+        if (sr == l.wEwidencji && l.przeniesiony > 0) {
+            w.irozch = l.ilosc;
             w.wrozch = wr;
             w.arozch = ar;
-        } else if (sr == przeniesiony) {
-            w.iprzych = ilosc;
+        } else if (sr == l.przeniesiony) {
+            w.iprzych = l.ilosc;
             w.wprzych = wp;
             w.aprzych = ap;
         }
     } else {
-        if (k == u"P")
-            w.iprzych = ilosc;
-        if (k == u"U")
-            w.irozch = ilosc;
+        if (k == u'P')
+            w.iprzych = l.ilosc;
+        if (k == u'U')
+            w.irozch = l.ilosc;
         w.wprzych = wp + (wk > 0 ? wk : 0);
         w.wrozch = wr - (wk < 0 ? wk : 0);
         w.aprzych = ap + (ak > 0 ? ak : 0);
         w.arozch = ar - (ak < 0 ? ak : 0);
     }
-    if (k == u"K" || k == u"U") {
+    if (k == u'K' || k == u'U') {
         w.wkor = wp - wr;
         w.akor = ap - ar;
     }
     w.wkor += wk;
     w.akor += ak;
     return w;
+}
+
+} // namespace
+
+TWartosciPozycji TdmSrodki::WartosciPozycji(const KvnRecordFields& d, int sr, const QString& s) const {
+    return WartosciLinii(TLiniaSrodka::ZWiersza(d), sr, s == u"1" ? 1 : 0);
+}
+
+// --- The document's assets read at once ------------------------------------------------------------
+
+std::vector<TLiniaSrodka> TdmSrodki::LinieSrodka(int klucz) const {
+    std::vector<TLiniaSrodka> linie;
+    // The asset's lines by its index, then their documents by key.
+    Czytaj(Zapytanie(m_qPozycje),
+           {QStringLiteral("SELECT ") + LinieKolumny(),
+            QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
+            QStringLiteral("WHERE P.SrodekWEwidencji = :s1"), QStringLiteral("UNION ALL"),
+            QStringLiteral("SELECT ") + LinieKolumny(),
+            QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
+            QStringLiteral("WHERE P.SrodekPrzeniesiony = :s2 AND P.SrodekWEwidencji <> :s3")},
+           {klucz, klucz, klucz},
+           [&linie](const FbStatement& st) { linie.push_back(TLiniaSrodka::ZWyniku(st, 0)); });
+    return linie;
+}
+
+const TSrodekDokumentu* TdmSrodki::SrodekDokumentu(int klucz, int zaklad) {
+    if (klucz <= 0)
+        return nullptr;
+    // A depreciation document has a line of every asset in use of its unit: it is them it reads.
+    const bool amortyzacja =
+        MaWiersz(*m_dokumenty) && Tx(*m_dokumenty, QStringLiteral("TYP_NALICZENIA")) == u"A";
+    const int dokument = amortyzacja ? In(*m_dokumenty, QStringLiteral("KLUCZ")) : 0;
+    const int zakladDokumentu = amortyzacja ? In(*m_dokumenty, QStringLiteral("ZAKLAD")) : 0;
+    TSrodkiDokumentu* c = m_srodkiDokumentu.get();
+    if (c && (c->dokument != dokument || c->zaklad != zakladDokumentu || c->rok != m_rok ||
+              c->zmiany != ZmianyRejestru())) {
+        m_srodkiDokumentu.reset();
+        c = nullptr;
+    }
+    if (!c) {
+        if (zakladDokumentu <= 0 || zaklad != zakladDokumentu || WCzasieImportu)
+            return nullptr;
+        auto nowy = std::make_unique<TSrodkiDokumentu>();
+        nowy->dokument = dokument;
+        nowy->zaklad = zakladDokumentu;
+        nowy->rok = m_rok;
+        nowy->zmiany = ZmianyRejestru();
+        auto& srodki = nowy->srodki;
+        TKvnSqlQuery& q = Zapytanie("srodkiDokumentu");
+        Czytaj(q,
+               {QStringLiteral("SELECT S.Klucz, S.Srodek, S.Nr_inwent, S.Ksiegowosc, I.Nazwa, K.Dane,"),
+                QStringLiteral(
+                    "  (SELECT FIRST 1 1 FROM SrodkiTrwale Z WHERE Z.Zestaw = S.Klucz) AS CZLONKOWIE"),
+                QStringLiteral("FROM SrodkiTrwale S LEFT JOIN Indeks I ON I.Klucz = S.Srodek"),
+                QStringLiteral("  LEFT JOIN SrodkiKoncaRoku K ON K.Klucz = S.Klucz AND K.Rok = :r"),
+                QStringLiteral("WHERE S.Zaklad = :z AND S.Stan = 'C'")},
+               {m_rok, zakladDokumentu}, [&srodki](const FbStatement& st) {
+                   const auto tekst = [&st](int i) {
+                       return st.IsNull(i) ? QString() : TranslatePolish(st.AsText(i), false).trimmed();
+                   };
+                   TSrodekDokumentu& e = srodki[int(st.AsInteger(0))];
+                   e.srodek = st.IsNull(1) ? 0 : int(st.AsInteger(1));
+                   e.nrInwent = tekst(2);
+                   e.ksiegowosc = tekst(3);
+                   e.nazwa = tekst(4);
+                   e.koniecRoku = st.IsNull(5) ? QString() : st.AsText(5);
+                   e.czlonkowie = !st.IsNull(6);
+               });
+        // The unit's assets' own lines: of a unit holding more than a quarter of the register, every
+        // line in one pass matched to the unit's assets by a hash of their keys (walking the lines'
+        // index asset by asset would visit nearly every page once per line); of a smaller unit, by
+        // that index. Then the lines that brought an asset in, few, by the index of transfer
+        // targets: in a statement of their own, as a union would have the engine scan every line
+        // again for them.
+        TKvnSqlQuery& qw = Zapytanie("srodkiRejestru");
+        TdmDataBase::GlobalRequired().QuickExecSQL(
+            qw, {QStringLiteral("SELECT COUNT(*) AS ILE FROM SrodkiTrwale")}, {});
+        const bool wszystkie =
+            qw.Eof() || 4 * qsizetype(srodki.size()) > LiczbaKolumny(qw, QStringLiteral("ILE"));
+        const QStringList wlasne =
+            wszystkie
+                ? QStringList{QStringLiteral(
+                                  "FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument"),
+                              QStringLiteral("  JOIN SrodkiTrwale S ON S.Klucz + 0 = P.SrodekWEwidencji + 0")}
+                : QStringList{
+                      QStringLiteral(
+                          "FROM SrodkiTrwale S JOIN PozycjeDokSrodkow P ON P.SrodekWEwidencji = S.Klucz"),
+                      QStringLiteral("  JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0")};
+        const auto linia = [&srodki](const FbStatement& st) {
+            // An asset that came into the unit between the statements has no entry.
+            const auto it = srodki.find(int(st.AsInteger(0)));
+            if (it != srodki.end())
+                it->second.linie.push_back(TLiniaSrodka::ZWyniku(st, 1));
+        };
+        Czytaj(Zapytanie(wszystkie ? "linieDokumentuWszystkie" : "linieDokumentu"),
+               QStringList{QStringLiteral("SELECT S.Klucz, ") + LinieKolumny()} + wlasne +
+                   QStringList{QStringLiteral("WHERE S.Zaklad = :z AND S.Stan = 'C'")},
+               {zakladDokumentu}, linia);
+        Czytaj(
+            Zapytanie("linieDokumentuPrzeniesione"),
+            {QStringLiteral("SELECT S.Klucz, ") + LinieKolumny(),
+             QStringLiteral("FROM PozycjeDokSrodkow P JOIN SrodkiTrwale S ON S.Klucz = P.SrodekPrzeniesiony"),
+             QStringLiteral("  JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
+             QStringLiteral("WHERE P.SrodekPrzeniesiony > 0 AND S.Zaklad = :z AND S.Stan = 'C' AND"),
+             QStringLiteral("  P.SrodekWEwidencji <> S.Klucz")},
+            {zakladDokumentu}, linia);
+        m_srodkiDokumentu = std::move(nowy);
+        c = m_srodkiDokumentu.get();
+    }
+    const auto it = c->srodki.find(klucz);
+    return it == c->srodki.end() ? nullptr : &it->second;
+}
+
+void TdmSrodki::ZapomnijSrodki(std::initializer_list<int> klucze) {
+    const bool aktualne = m_srodkiDokumentu && m_srodkiDokumentu->zmiany == ZmianyRejestru();
+    const std::uint64_t zmiana = NowaZmianaRejestru();
+    if (!aktualne) {
+        m_srodkiDokumentu.reset();
+        return;
+    }
+    m_srodkiDokumentu->zmiany = zmiana;
+    for (const int k : klucze)
+        if (k > 0)
+            m_srodkiDokumentu->srodki.erase(k);
+}
+
+void TdmSrodki::ZapomnijSrodkiDokumentu() {
+    NowaZmianaRejestru();
+    m_srodkiDokumentu.reset();
 }
 
 // --- Sums of an asset -------------------------------------------------------------------------------
@@ -102,48 +337,34 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
     const int M = m_miesiac;
     TPlan plany[2];
     int ipDoY = 0, irDoY = 0, ipLater = 0, irLater = 0, ipPo = 0, irPo = 0;
-    TKvnSqlQuery& q = Zapytanie(m_qPozycje);
-    TdmDataBase::GlobalRequired().QuickExecSQL(
-        q,
-        {QStringLiteral(
-             "SELECT D.Rok AS D_ROK, D.Miesiac AS D_MIESIAC, D.Data_wyst AS D_DATA, P.Dokument AS D_KLUCZ,"),
-         QStringLiteral("  P.Typ_naliczenia,"),
-         QStringLiteral(
-             "  P.Ilosc, P.SrodekWEwidencji, P.SrodekPrzeniesiony, P.WPrzychod, P.WRozchod, P.APrzychod,"),
-         QStringLiteral(
-             "  P.ARozchod, P.WKorekta, P.AKorekta, P.WPrzychod1, P.WRozchod1, P.APrzychod1, P.ARozchod1,"),
-         QStringLiteral("  P.WKorekta1, P.AKorekta1"),
-         // The asset's lines by its index, then their documents by key.
-         QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
-         QStringLiteral("WHERE P.SrodekWEwidencji = :s1"), QStringLiteral("UNION ALL"),
-         QStringLiteral("SELECT D.Rok, D.Miesiac, D.Data_wyst, P.Dokument, P.Typ_naliczenia, P.Ilosc, "
-                        "P.SrodekWEwidencji,"),
-         QStringLiteral(
-             "  P.SrodekPrzeniesiony, P.WPrzychod, P.WRozchod, P.APrzychod, P.ARozchod, P.WKorekta,"),
-         QStringLiteral(
-             "  P.AKorekta, P.WPrzychod1, P.WRozchod1, P.APrzychod1, P.ARozchod1, P.WKorekta1, P.AKorekta1"),
-         QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
-         QStringLiteral("WHERE P.SrodekPrzeniesiony = :s2 AND P.SrodekWEwidencji <> :s3")},
-        {klucz, klucz, klucz});
-    for (; !q.Eof(); q.Next()) {
-        const int rok = LiczbaKolumny(q, QStringLiteral("D_ROK"));
-        const int mc = LiczbaKolumny(q, QStringLiteral("D_MIESIAC"));
-        const QString k = TekstKolumny(q, QStringLiteral("TYP_NALICZENIA")).trimmed();
-        const QDateTime data = WartoscKolumny(q, QStringLiteral("D_DATA")).toDateTime();
-        if (k == u"P" && data.isValid() && (!wynik.DataDostawy.isValid() || wynik.DataDostawy > data))
-            wynik.DataDostawy = data;
-        if (k == u"U" && data.isValid())
-            wynik.DataLikwidacji = data;
+    std::vector<TLiniaSrodka> czytane;
+    const std::vector<TLiniaSrodka>* linie = nullptr;
+    if (const TSrodekDokumentu* e =
+            SrodekDokumentu(klucz, &ds == m_srodki ? In(ds, QStringLiteral("ZAKLAD")) : 0))
+        linie = &e->linie;
+    else
+        linie = &(czytane = LinieSrodka(klucz));
+    for (const TLiniaSrodka& l : *linie) {
+        const int rok = l.rok;
+        const int mc = l.miesiac;
+        const char16_t k = l.typ;
+        if (k == u'P' || k == u'U') {
+            const QDateTime data = l.Data();
+            if (k == u'P' && data.isValid() && (!wynik.DataDostawy.isValid() || wynik.DataDostawy > data))
+                wynik.DataDostawy = data;
+            if (k == u'U' && data.isValid())
+                wynik.DataLikwidacji = data;
+        }
         ++wynik.IloscLinii;
-        wynik.OstatniDokument = std::max(wynik.OstatniDokument, LiczbaKolumny(q, QStringLiteral("D_KLUCZ")));
-        if (k == u"A") {
+        wynik.OstatniDokument = std::max(wynik.OstatniDokument, l.dokument);
+        if (k == u'A') {
             wynik.SaAmo = true;
             wynik.SaAmoWRoku = wynik.SaAmoWRoku || rok == Y;
         }
         const bool biezacyMiesiac =
             (rok == Y && mc == M) || (M == 13 && Y == m_rokOryg && mc == m_miesiacOryg && rok == Y);
         for (int p = 0; p < 2; ++p) {
-            const TWartosciPozycji w = WartosciPozycji(q, klucz, kPlany[p]);
+            const TWartosciPozycji w = WartosciLinii(l, klucz, p);
             TPlan& a = plany[p];
             if (p == 0 && rok <= Y) {
                 ipDoY += w.iprzych;
@@ -168,11 +389,11 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
             Dodaj(a.arY, w.arozch);
             Dodaj(a.wkY, w.wkor);
             Dodaj(a.akY, w.akor);
-            if (k == u"P")
-                a.wpYP += Kolumna(q, Pole("WPRZYCHOD", kPlany[p]));
-            if (dsAmo && mc >= 1 && mc <= 12 && mc <= M && (k == u"A" || k == u"P"))
+            if (k == u'P')
+                a.wpYP += l.kwoty[p][TLiniaSrodka::WPrzychod];
+            if (dsAmo && mc >= 1 && mc <= 12 && mc <= M && (k == u'A' || k == u'P'))
                 a.u[mc] += w.aprzych - w.arozch;
-            if (k == u"A" || k == u"P" || w.aprzych != 0 || w.arozch != 0)
+            if (k == u'A' || k == u'P' || w.aprzych != 0 || w.arozch != 0)
                 a.mcOst = std::max(a.mcOst, mc);
             if (mc > M) {
                 Dodaj(a.wpPo, w.wprzych);
@@ -185,7 +406,7 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
                 }
             }
             if (biezacyMiesiac) {
-                if (k != u"P")
+                if (k != u'P')
                     a.wbm += w.wprzych - w.wrozch;
                 a.abm += w.aprzych - w.arozch;
             }
@@ -488,6 +709,7 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
             dodajIlosc(t, z.ilosc);
             P(t, QStringLiteral("POLOZENIE")).SetAsString(polozenie);
             stan(t);
+            ZapomnijSrodki({In(t, QStringLiteral("KLUCZ"))});
             KvnRegisterDataSet(this, *m_srodekPrzeniesiony).Save();
             P(l, QStringLiteral("SRODEKPRZENIESIONY")).SetAsInteger(In(t, QStringLiteral("KLUCZ")));
         }
@@ -511,6 +733,7 @@ void TdmSrodki::DoSrodka(const TZmianaSrodka& z, const QString& b) {
                 dodajIlosc(t, z.ilosc);
                 if (In(t, QStringLiteral("ILOSC")) == 0)
                     P(t, QStringLiteral("STAN")).SetAsString(QStringLiteral("L"));
+                ZapomnijSrodki({cel});
                 KvnRegisterDataSet(this, *m_srodekPrzeniesiony).Save();
                 if (In(t, QStringLiteral("ILOSC")) == 0 &&
                     !SrodekPrzeniesionyUzywany(cel, In(dok, QStringLiteral("KLUCZ")))) {

@@ -1,6 +1,7 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/oAutomaty.h"
 #include "assets/dmSrodki.h"
+#include "assets/dmSrodkiLinie.h"
 #include "assets/dmSrodkiPola.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -20,7 +21,10 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 
+#include <QScopeGuard>
 #include <QVariant>
+#include <optional>
+#include <utility>
 
 using namespace srodki;
 
@@ -257,6 +261,14 @@ void TdmSrodki::DokumentySrodkowZapisz() {
             }
             if (Tx(h, QStringLiteral("TYP_NALICZENIA")) == u"A")
                 DokumentySrodkowTestuj();
+        } else {
+            // The lines read with their document's period and date are read anew when these move.
+            for (const char* pole : {"ROK", "MIESIAC", "DATA_WYST"})
+                if (P(h, QString::fromLatin1(pole)).OldValue() !=
+                    P(h, QString::fromLatin1(pole)).AsVariant()) {
+                    ZapomnijSrodkiDokumentu();
+                    break;
+                }
         }
         KvnRegisterDataSet(this, *m_dokumenty).Save();
     });
@@ -268,10 +280,12 @@ void TdmSrodki::DokumentySrodkowAnuluj() {
 }
 
 void TdmSrodki::DokumentySrodkowUsun() {
+    ZapomnijSrodkiDokumentu();
     WTransakcji(this, [this] { UsunBiezacyWiersz(this, *m_dokumenty); });
 }
 
 void TdmSrodki::DokumentySrodkowWyczysc() {
+    m_srodkiDokumentu.reset();
     if (m_dokumenty->Active())
         m_dokumenty->Close();
     PozycjeDokSrodkowWyczysc();
@@ -371,23 +385,36 @@ void TdmSrodki::PozycjeDokSrodkowOblicz(KvnDataSet& l) {
     if (WCzasieImportu)
         return;
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
-    TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
+    // The asset of a depreciation document's line was read with the document's others.
+    const int s = In(l, QStringLiteral("SRODEKWEWIDENCJI"));
+    const TSrodekDokumentu* dokumentu = SrodekDokumentu(s, 0);
     QString opis;
-    if (const int srodek = In(l, QStringLiteral("SRODEK"));
-        srodek > 0 &&
-        baza.IsRecord(q, {QStringLiteral("SELECT Nazwa FROM Indeks WHERE Klucz = :k")}, {srodek}))
+    if (const int srodek = In(l, QStringLiteral("SRODEK")); dokumentu && dokumentu->srodek == srodek) {
+        opis = dokumentu->nazwa;
+    } else if (TKvnSqlQuery& q = Zapytanie("nazwaIndeksu");
+               srodek > 0 &&
+               baza.IsRecord(q, {QStringLiteral("SELECT Nazwa FROM Indeks WHERE Klucz = :k")}, {srodek})) {
         opis = Tekst(q, "NAZWA");
-    if (const int s = In(l, QStringLiteral("SRODEKWEWIDENCJI"));
-        s > 0 &&
-        baza.IsRecord(q, {QStringLiteral("SELECT Nr_inwent, Ksiegowosc FROM SrodkiTrwale WHERE Klucz = :k")},
-                      {s})) {
-        const QString nr = Tekst(q, "NR_INWENT");
+    }
+    std::optional<std::pair<QString, QString>> srodek;
+    if (dokumentu) {
+        srodek.emplace(dokumentu->nrInwent, dokumentu->ksiegowosc);
+    } else if (TKvnSqlQuery& q = Zapytanie("opisSrodka");
+               s > 0 &&
+               baza.IsRecord(
+                   q, {QStringLiteral("SELECT Nr_inwent, Ksiegowosc FROM SrodkiTrwale WHERE Klucz = :k")},
+                   {s})) {
+        srodek.emplace(Tekst(q, "NR_INWENT"), Tekst(q, "KSIEGOWOSC"));
+    }
+    if (srodek) {
+        const QString& nr = srodek->first;
         if (!opis.isEmpty() && !nr.isEmpty())
             opis += QStringLiteral(", nr inwent. ");
         opis += nr;
-        UstawJesliJest(l, QStringLiteral("Ksiegowosc"), Tekst(q, "KSIEGOWOSC"));
+        UstawJesliJest(l, QStringLiteral("Ksiegowosc"), srodek->second);
     }
     UstawJesliJest(l, QStringLiteral("OpisSrodka"), opis);
+    TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
     if (const int p = In(l, QStringLiteral("SRODEKPRZENIESIONY"));
         p > 0 && baza.IsRecord(q,
                                {QStringLiteral("SELECT I.Nazwa, S.Nr_inwent FROM SrodkiTrwale S LEFT JOIN "
@@ -564,15 +591,28 @@ void TdmSrodki::PozycjeDokSrodkowTestujIPrzelicz(TKvnClientDataSet& ADokument) {
                           {In(l, QStringLiteral("SRODEKWEWIDENCJI"))}))
             throw EKvnError(QStringLiteral("W zestawie środków wartości występują tylko dla składników"));
     }
-    if (k == u"A" && l.State() == KvnDataSetState::Insert &&
-        baza.IsRecord(
-            Zapytanie("amortyzacjaWMiesiacu"),
-            {QStringLiteral("SELECT FIRST 1 1 FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = "
-                            "P.Dokument + 0"),
-             QStringLiteral("WHERE P.Typ_naliczenia = 'A' AND P.SrodekWEwidencji = :s AND D.Rok = :r AND "
-                            "D.Miesiac = :m")},
-            {In(l, QStringLiteral("SRODEKWEWIDENCJI")), m_rok, m_miesiac}))
-        throw EKvnError(QStringLiteral("Istnieje już dokument amortyzacyjny dla środka w danym miesiącu"));
+    if (k == u"A" && l.State() == KvnDataSetState::Insert) {
+        const int srodek = In(l, QStringLiteral("SRODEKWEWIDENCJI"));
+        // The lines of a depreciation document's asset were read with the document's others.
+        bool jest = false;
+        if (const TSrodekDokumentu* dokumentu = SrodekDokumentu(srodek, 0)) {
+            for (const TLiniaSrodka& linia : dokumentu->linie)
+                jest = jest || (linia.typ == u'A' && linia.wEwidencji == srodek && linia.rok == m_rok &&
+                                linia.miesiac == m_miesiac);
+        } else {
+            jest = baza.IsRecord(
+                Zapytanie("amortyzacjaWMiesiacu"),
+                {QStringLiteral(
+                     "SELECT FIRST 1 1 FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = "
+                     "P.Dokument + 0"),
+                 QStringLiteral("WHERE P.Typ_naliczenia = 'A' AND P.SrodekWEwidencji = :s AND D.Rok = :r AND "
+                                "D.Miesiac = :m")},
+                {srodek, m_rok, m_miesiac});
+        }
+        if (jest)
+            throw EKvnError(
+                QStringLiteral("Istnieje już dokument amortyzacyjny dla środka w danym miesiącu"));
+    }
     if ((k == u"U" || k == u"-") && Tx(s, QStringLiteral("KSIEGOWOSC")) == u"2") {
         const double T = R2(Fl(s, QStringLiteral("Wart_ogolem")) + m_pamiec[QStringLiteral("WROZCHOD")]);
         const double wr = R2(Fl(l, QStringLiteral("WROZCHOD")));
@@ -710,8 +750,24 @@ void TdmSrodki::PozycjeDokSrodkowPrzeliczUsuniecie(TKvnClientDataSet& ADokument,
 }
 
 void TdmSrodki::PozycjeDokSrodkowZapisz() {
-    if (Edytowany(*m_pozycje) || m_pozycje->ChangeCount() > 0)
-        KvnRegisterDataSet(this, *m_pozycje).Save();
+    KvnDataSet& l = *m_pozycje;
+    if (!Edytowany(l) && l.ChangeCount() == 0)
+        return;
+    // The line's assets, before and after an edit, are read anew once it is stored (its own
+    // calculation on posting still reads them as they were); lines kept unsaved earlier may concern
+    // any asset.
+    const auto przed = [&l](const char* pole) { return P(l, QString::fromLatin1(pole)).OldValue().toInt(); };
+    const int srodki[] = {In(l, QStringLiteral("SRODEKWEWIDENCJI")),
+                          In(l, QStringLiteral("SRODEKPRZENIESIONY")), przed("SRODEKWEWIDENCJI"),
+                          przed("SRODEKPRZENIESIONY")};
+    const bool wszystkie = l.ChangeCount() > 0;
+    const auto zapomnij = qScopeGuard([&] {
+        if (wszystkie)
+            ZapomnijSrodkiDokumentu();
+        else
+            ZapomnijSrodki({srodki[0], srodki[1], srodki[2], srodki[3]});
+    });
+    KvnRegisterDataSet(this, *m_pozycje).Save();
 }
 
 void TdmSrodki::PozycjeDokSrodkowAnuluj() {
@@ -724,6 +780,7 @@ void TdmSrodki::PozycjeDokSrodkowUsun() {
 }
 
 void TdmSrodki::PozycjaPoUsunieciu() {
+    ZapomnijSrodkiDokumentu();
     WTransakcji(this, [this] {
         m_pozycje->ApplyUpdates(0);
         if (FSrodekPrzeniesionyDoUsuniecia && MaWiersz(*m_srodekPrzeniesiony)) {

@@ -1,5 +1,6 @@
 #include "clinic/dRozliczaniePacjenta.h"
 
+#include "accounting/PolaZbioru.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
@@ -278,6 +279,11 @@ void TdmRozliczaniePacjenta::WykonaniaProdMedOtworz(TKvnOpenDataObject& o) {
             break;
         default:
             break;
+        }
+        // The listing's own condition; its caller reads it where nothing can be written.
+        if (const QString sql = Tekst(o, "Sql").trimmed(); !sql.isEmpty()) {
+            w << u'(' + sql + u')';
+            p << ksiegi::ParametrySql(o);
         }
     } else {
         if (const int pacjent = Liczba(o, "WykonaniaProdMedPacjent"); pacjent > 0) {

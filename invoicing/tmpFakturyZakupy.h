@@ -4,18 +4,32 @@
 #include "invoicing/RekordSpecyfikacji.h"
 #include "invoicing/nfz/gFakturyNFZ.h"
 
+#include <QColor>
+#include <QList>
 #include <QPointer>
+#include <QStringList>
+#include <map>
 #include <memory>
+#include <utility>
 
 class KvnDataSet;
 class KvnDataSource;
 class QLabel;
 class QMenu;
+class QGroupBox;
+class QTabWidget;
 class QToolButton;
+class QWidget;
+class TKvnComboBox;
+class TKvnCustomAction;
 class TKvnDBButtonedEdit;
+class TKvnDBCheckListBox;
 class TKvnDBComboBox;
 class TKvnDBEdit;
+class TKvnDBGrid;
 class TKvnDBMemo;
+class TKvnGridColumn;
+class TKvnSqlQuery;
 class TSkWyborCeny;
 class TfrmProduktyMagazynu;
 class TfrmStanyMagazynu;
@@ -46,7 +60,15 @@ public:
     TdmDokumentyKsiegowe* dmDokumentyKsiegoweOkna() const override { return dmDokumentyKsiegowe(); }
     TdmSprzedazZakupy* dmSprzedazZakupyOkna() const override { return dmSprzedazZakupy(); }
 
+    // Arguments 5-8 (register, year, month, document) open that document.
+    void Install() override;
+    void KvnTestForm() override;
     void PierwszaInstalacja() override;
+    // Reserves the register's resources for the year, month and document, or releases them
+    // without a year or register kind.
+    void OdswiezRezerwacje() override;
+    // The document chosen in the look-up: its year, register and month become the window's.
+    void DokumentWybrany(KvnDataSet* ADataSet) override;
     // True while an invoice line is being edited or inserted.
     bool EdycjaZewnetrzna() override;
     void PoZmianieDokumentu() override;
@@ -59,15 +81,28 @@ public:
     // The registers of the year into the register list, the default register when it is in the
     // list, else the first one; 0 keeps the year shown.
     void ZmianaRoku(int ARok);
+    // The month shown (a positive AMiesiac first written into it) becomes the window's month.
+    void ZmianaMiesiaca(int AMiesiac);
+    // With all four above 0: the year, month and register, then the document.
+    void OtwarcieDokumentu(int ADef, int ARok, int AMiesiac, int ADok);
     // "key=name" lines of the register list; the register chosen in it.
     const QStringList& SlownikRejestru() const { return m_slownikRejestru; }
     int Rejestr() const { return m_rejestr; }
-    void SetRejestr(int value) { m_rejestr = value; }
+    // The register chosen in the list, without applying it.
+    void SetRejestr(int value);
 
     // Price lists of the register: "key=name" lines in the list's order, with the register's
     // special lines in front (advances, import costs) unless only the basic lists are asked for.
     QString SlownikCennikow(bool ATylkoPodstawowe) const;
     bool SaCennikiPodstawowe() const;
+    // "key=name" lines of the units of the register's store price lists.
+    QString SlownikMagazynow() const;
+    // The register's first store price list of the unit; 0 when none.
+    int CennikDlaMagazynu(int AMag) const;
+    // What the register gives the line editor: the dictionaries of the line classifications
+    // (1..3, empty without a definition) and the default VAT rate.
+    QString SlownikKlasyfikacji(int ANumer) const;
+    QString DomyslnaStawkaVAT() const;
     // Whether the user may see the posting of the register's documents.
     bool WidokDekretacjiDozwolony() const { return m_widokDekretacji; }
     // The posting view for a register right: any whole level of "SEEK;EDIT;NEW", unless blocked.
@@ -87,6 +122,32 @@ public:
     void WybranoDokumentKorygowany(int AKlucz);
     // The lines of an invoice chosen for a copy onto the current one, then posting.
     void KopiaFaktury(int AZrodlo);
+    // The firm or person look-up by the document's party kind, then the chosen party.
+    void WyborKontrahenta();
+    // The document look-up on a copy of the accounting module over the party's documents of the
+    // register and period; the chosen key, 0 when cancelled.
+    int WyborDokumentu();
+    void WyborDokumentuKorygowanego();
+    // The lines of the corrected invoice (only its repeated lines with ATylkoBylo), then posting.
+    void UtworzKorekte(bool ATylkoBylo);
+    // The document's VAT register and per-rate VAT rebuilt from its lines.
+    void AktualizacjaRejestruVAT();
+    // Lines of a stock document of the register's store not yet invoiced, then posting.
+    void PobierzDokumentMagazynowy(int ADokument, int AMagazyn);
+    // The stock-document look-up over the register's stores: the chosen document and its store.
+    std::pair<int, int> WyborDokumentuMagazynowego();
+    // The invoice's cost lines spread onto its receipt lines by their value; removed again.
+    void UtworzNarzutyDoPZ();
+    void UsunNarzutyDoPZ();
+    // Shares of AKoszty by the bases (line number -> base), each rounded to the grosz, the
+    // remainder on the line of the largest absolute base.
+    static std::map<int, KvnCurrency> PodzialNarzutow(const std::map<int, KvnCurrency>& ABazy,
+                                                      KvnCurrency AKoszty);
+    // The requests of the extension package; an unknown one answers false.
+    bool WywolanieZewnetrzne(const QString& AName, const QVariantList& AValues);
+    // "name=caption" lines of the package's events for this window.
+    const QStringList& ExtEventList() const { return FExtEventList; }
+    QList<QAction*> MenuZdarzen() const { return m_menuZdarzen; }
 
     // Posting of the whole invoice: the header and every line into the accumulators, then the
     // definition's postings made anew.
@@ -105,10 +166,109 @@ public:
     TKvnDBAction* actSpcUsun = nullptr;
     TKvnDBAction* actDekretacjaDokumentu = nullptr;
 
+    TKvnDBAction* actUtworzKorekteBylo = nullptr;
+    TKvnDBAction* actPrzenumerowanieSpecyfikacji = nullptr;
+    TKvnAction* actWyborKontrahenta = nullptr;
+    TKvnAction* actEdycjaKontrahenta = nullptr;
+    TKvnAction* actNowyKontrahent = nullptr;
+    TKvnAction* actSaldaKontrahenta = nullptr;
+    TKvnDBAction* actUzgodnienieSpecyfikacji = nullptr;
+    TKvnDBAction* actAktualizacjaRejestruVAT = nullptr;
+    TKvnAction* actAktualizacjaCalegoRejestruVAT = nullptr;
+    TKvnDBAction* actPrzeksiegowanieVat = nullptr;
+    TKvnDBAction* actPobierzWZ = nullptr;
+    TKvnDBAction* actUtworzNarzutyDoPZ = nullptr;
+    TKvnDBAction* actUsunNarzutyDoPz = nullptr;
+    TKvnDBAction* actKopiaFaktury = nullptr;
+    TKvnCustomAction* actEdycjaDokumentuDlaParagonu = nullptr;
+    TKvnCustomAction* actEdycjaRokuStawekDostepna = nullptr;
+    TKvnCustomAction* actEdycjaWalutyDostepna = nullptr;
+
     int OstatniCennik() const { return FOstatniCennik; }
     int OstatniaPozycjaCennika() const { return FOstatniaPozycjaCennika; }
 
+    // Set by the invoicing window while a fiscal receipt is printed.
+    bool DrukowanieParagonu = false;
+    // A bulk change of the lines (correction, copy, stock-document lines, costs) is running.
+    bool Kopiowanie() const { return FKopiowanie; }
+    // Set while a document chosen in the look-up is opened.
+    bool BezTestowDlaSprzedazy() const { return FBezTestowDlaSprzedazy; }
+
+    // --- Controls ------------------------------------------------------------------------------
+    TKvnComboBox* ORok = nullptr;
+    TKvnComboBox* OMiesiac = nullptr;
+    TKvnComboBox* cbRejestr = nullptr;
+    // The header pages, the pages of the lines (grid, posting) and of the line (editor, remarks).
+    QTabWidget* pcNaglowek = nullptr;
+    QTabWidget* pcDane = nullptr;
+    QTabWidget* pcSpecyfikacja = nullptr;
+    QWidget* tsWalutowe = nullptr;
+    QWidget* tsKlasyfikacjaDodatkowa = nullptr;
+    QWidget* tsSpecyfikacja = nullptr;
+    QWidget* tsDekretacja = nullptr;
+    // The line editor's page "Dane ogólne specyfikacji", filled by the line editor.
+    QWidget* tsDaneSpecyfikacji = nullptr;
+    QGroupBox* pnlPozycjePK = nullptr;
+    KvnDataSource* dsSpecyfikacja = nullptr;
+    KvnDataSource* dsPozycjeRejestruVAT = nullptr;
+    TKvnDBGrid* grdSpecyfikacja = nullptr;
+    TKvnDBGrid* grdRejestrVAT = nullptr;
+    TKvnDBButtonedEdit* eOpisKontrahenta = nullptr;
+    TKvnDBButtonedEdit* eZaklad = nullptr;
+    TKvnDBButtonedEdit* eVatOrygSymbol = nullptr;
+    TKvnDBComboBox* Klasyfikacja1 = nullptr;
+    TKvnDBComboBox* Klasyfikacja2 = nullptr;
+    TKvnDBComboBox* Klasyfikacja3 = nullptr;
+    TKvnDBComboBox* RodzajDok = nullptr;
+    QLabel* lblWinien = nullptr;
+    QLabel* lblMa = nullptr;
+    QWidget* eWinien = nullptr;
+    QWidget* eMa = nullptr;
+    QLabel* lblLp = nullptr;
+    TKvnGridColumn* colLpOryginalu = nullptr;
+    QMenu* pmKontrahent = nullptr;
+    QMenu* pmVat = nullptr;
+
 private:
+    void BudujKontrolki();
+    void BudujAkcjeDodatkowe();
+    void BudujPrzyciski();
+    void UstawStanyAkcji();
+    void UstawKontrolki();
+    // The name the window registers under with the extension package.
+    QString IdentZewnetrzny() const;
+    // The VAT rates of the line's year, as the line's rate combo offers them.
+    QString SlownikStawekLinii() const;
+    void WykonajZdarzenie(int AIndeks);
+    void PodlaczRozszerzenie();
+    void ZdarzenieRozszerzenia(const QString& ANazwa, const QVariantList& AWartosci);
+    void UtworzPozycjeZewnetrzna(const QVariantList& v);
+    // The current line posted to the database; its posting: the old snapshot taken back, the new
+    // one added, the definition's postings made without clearing.
+    void ZapiszLinie();
+    void DekretujPozycje(bool APrzenumeruj);
+    void UstawNarzuty(const std::map<int, KvnCurrency>& AUdzialy);
+    void StatusKopiowania(const QString& ATekst);
+    int LiczbaZCombo(const TKvnComboBox* ACombo) const;
+    // The year shown in ORok, added to its list when the list lacks it.
+    void PokazRok(int ARok);
+    void WyborZakladu();
+    void NowyKontrahent();
+    void EdycjaKontrahenta();
+    void SaldaKontrahenta();
+
+    QColor FOrygColorWnMa;
+    bool FKopiowanie = false;
+    bool FBezTestowDlaSprzedazy = false;
+    bool FZainstalowanyZewnetrznie = false;
+    QStringList FExtEventList;
+    QList<QAction*> m_menuZdarzen;
+    QString m_slownikKlasyfikacji[3];
+    QString m_domyslnaStawka;
+    QString m_slownikCennikowLinii;
+    QList<QWidget*> m_poleCla;
+    TKvnDBCheckListBox* m_klasyfikacjaDodatkowa = nullptr;
+    QLabel* m_statusPracy = nullptr;
     void BudujAkcjeFaktur();
     void UsunPozycjeFaktury();
     KvnDataSet& Naglowek() const;
@@ -131,11 +291,9 @@ private:
 public:
     // Builds the line editor's controls and its enabling actions; the constructor calls it once.
     void BudujEdytorSpecyfikacji();
-    // The line states the editor's actions read, then the editor's buttons, labels, dictionaries
-    // and the price-list context, as each refresh of the form states leaves them.
-    void StanySpecyfikacji();
+    // The editor's buttons, labels, dictionaries and the price-list context, as each refresh of
+    // the form states leaves them.
     void DostosujEdytorSpecyfikacji();
-    void KvnTestForm() override;
     // The unit, its name, kind and material type of the current line's price list, recomputed
     // when the line's list is not the one they were computed for.
     void UstawDaneCennika();
@@ -157,6 +315,7 @@ public:
     // Goods from a stock record (AProdukt false) or a product: AZeStanu "T" takes them off (or
     // into) the store, "N" only refers to them.
     void PobierzTowar(const KvnDataSet& AWiersz, const QString& AZeStanu, bool AProdukt);
+    void PobierzTowar(const TKvnSqlQuery& AWiersz, const QString& AZeStanu, bool AProdukt);
     // The store commands of a purchase register: a product chosen in the product look-up, or one
     // made on the product card.
     void NowyTowarDlaProduktu();
@@ -173,7 +332,6 @@ public:
     QString FTypMaterialu;
     int FRokVAT = 0;
 
-    KvnDataSource* dsEdycjaSpecyfikacji = nullptr;
     QWidget* pnlEdycjaSpecyfikacji = nullptr;
     TKvnDBEdit* Lp = nullptr;
     TKvnDBEdit* LpOryg = nullptr;
@@ -228,7 +386,8 @@ public:
     void ZwolnijOknaSpecyfikacji();
 
 private:
+    struct WierszTowaru;
+    void PobierzTowar(const WierszTowaru& AWiersz, const QString& AZeStanu, bool AProdukt);
     void EdycjaLinii();
-    QString DomyslnaStawka() const;
     // --- end of the line editor --------------------------------------------------------------
 };

@@ -34,6 +34,7 @@
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/grid/KvnDBGrid.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -97,13 +98,12 @@ private:
 // --- The controls and the enabling actions -------------------------------------------------------------
 
 void TfrmFakturyZakupyTemplate::BudujEdytorSpecyfikacji() {
-    dsEdycjaSpecyfikacji = new KvnDataSource(this);
-    dsEdycjaSpecyfikacji->SetDataSet(m_dmSprzedazZakupy->SpecyfikacjaFaktury());
-    KvnDataSource* ds = dsEdycjaSpecyfikacji;
+    // The editor shows the lines grid's current line, through the grid's own source.
+    KvnDataSource* ds = dsSpecyfikacja;
 
     // The editor goes onto the template's page "Dane ogólne specyfikacji" when the template has
     // built it; else it waits, hidden, for a window that places it.
-    QWidget* strona = findChild<QWidget*>(QStringLiteral("tsDaneSpecyfikacji"));
+    QWidget* strona = tsDaneSpecyfikacji;
     pnlEdycjaSpecyfikacji = new QWidget(strona ? strona : this);
     pnlEdycjaSpecyfikacji->setObjectName(QStringLiteral("DaneOgolneSpecyfikacji"));
     pnlEdycjaSpecyfikacji->setWindowTitle(QStringLiteral("Dane ogólne specyfikacji"));
@@ -123,7 +123,7 @@ void TfrmFakturyZakupyTemplate::BudujEdytorSpecyfikacji() {
     };
 
     // The line-number label is the template's where it has one (its text follows corrections).
-    if (auto* lp = findChild<QLabel*>(QStringLiteral("lblLp")))
+    if (QLabel* lp = lblLp)
         g->addWidget(lp, 0, 0);
     else
         etykieta(QStringLiteral("Lp"), 0, 0);
@@ -159,6 +159,9 @@ void TfrmFakturyZakupyTemplate::BudujEdytorSpecyfikacji() {
         });
     });
     new PodwojneKlikniecie(SPozycjaCennika, [this] { PokazStanMagazynu(); });
+    if (grdSpecyfikacja)
+        connect(grdSpecyfikacja, &QAbstractItemView::doubleClicked, this,
+                [this] { RunReported([this] { PokazStanMagazynu(); }); });
     sbPoprzedniaCena = new QToolButton(p);
     sbPoprzedniaCena->setObjectName(QStringLiteral("sbPoprzedniaCena"));
     g->addWidget(sbPoprzedniaCena, 2, 4);
@@ -295,8 +298,6 @@ void TfrmFakturyZakupyTemplate::SlownikiEdytoraSpecyfikacji() {
 }
 
 void TfrmFakturyZakupyTemplate::ZwolnijOknaSpecyfikacji() {
-    if (dsEdycjaSpecyfikacji)
-        dsEdycjaSpecyfikacji->SetDataSet(nullptr);
     ReleaseForm(skWyborCeny);
     ReleaseForm(skStanyMagazynowe);
     ReleaseForm(skProdukty);
@@ -306,49 +307,6 @@ void TfrmFakturyZakupyTemplate::ZwolnijOknaSpecyfikacji() {
 }
 
 // --- States and adjustments --------------------------------------------------------------------------
-
-void TfrmFakturyZakupyTemplate::KvnTestForm() {
-    TfrmDokumentyKsiegoweTemplate::KvnTestForm();
-    if (!Installed())
-        return;
-    StanySpecyfikacji();
-    DostosujEdytorSpecyfikacji();
-}
-
-void TfrmFakturyZakupyTemplate::StanySpecyfikacji() {
-    const TKvnClientDataSet& s = *m_dmSprzedazZakupy->SpecyfikacjaFaktury();
-    const bool jest = MaWierszSpecyfikacji(s);
-    const auto liczba = [&](const char* name) {
-        return jest ? LiczbaJesliJest(s, QString::fromLatin1(name)) : 0;
-    };
-    const auto tekst = [&](const char* name) { return jest ? TekstWiersza(s, name) : QString(); };
-    const auto kwota = [&](const char* name) {
-        return jest && s.FindField(QString::fromLatin1(name))
-                   ? s.FieldByName(QString::fromLatin1(name)).AsFloat()
-                   : 0.0;
-    };
-    const bool nowa = s.Active() && s.State() == KvnDataSetState::Insert;
-    const int eRozliczenie = liczba("EROZLICZENIE");
-    const QString rodzaj = tekst("RodzajRozliczenia");
-    const auto stan = [this](const char* name, bool value) {
-        SetFormState(QString::fromLatin1(name), value);
-    };
-    stan("JESTSPECYFIKACJA", jest);
-    stan("NOWASPECYFIKACJA", nowa);
-    stan("AUTOMATSPECYFIKACJI", tekst("AUTOMAT") == u"T");
-    stan("POZYCJAORYGINALU", liczba("LPORYGINALU") > 0);
-    stan("SAWARTOSCI", kwota("NETTO") != 0 || kwota("VAT") != 0 || kwota("BRUTTO") != 0);
-    stan("JESTEROZLICZENIE", eRozliczenie > 0);
-    // Whole elements of the list: a settlement kind that is only a part of one is not a price list.
-    stan("JESTECENNIK", eRozliczenie >= 1 && !rodzaj.isEmpty() &&
-                            QStringList{QStringLiteral("CF_CNN"), QStringLiteral("CF_IND")}.contains(rodzaj));
-    stan("JESTCENNIK", liczba("CENNIK") != 0);
-    stan("JESTCENA", liczba("POZYCJACENNIKA") != 0);
-    stan("BLOKADASTAWKI", Typ == u"F" && liczba("POZYCJACENNIKA") > 0);
-    stan("JESTOSTATNICENNIK", FOstatniCennik >= 1 && FOstatniaPozycjaCennika >= 1);
-    stan("JESTTOWAR", liczba("WMAGAZYNIE") > 0);
-    stan("CENYDOSTEPNE", jest && liczba("LPORYGINALU") == 0 && (nowa || liczba("Magazyn") <= 0));
-}
 
 void TfrmFakturyZakupyTemplate::DostosujEdytorSpecyfikacji() {
     if (!SPozycjaCennika)
@@ -462,10 +420,6 @@ void TfrmFakturyZakupyTemplate::EdycjaLinii() {
         s.Edit();
 }
 
-QString TfrmFakturyZakupyTemplate::DomyslnaStawka() const {
-    return OpisDefDokksiegowego ? OpisDefDokksiegowego->DomyslnaStawkaVAT : QString();
-}
-
 void TfrmFakturyZakupyTemplate::WyborPozycjiCennika() {
     UstawDaneCennika();
     const double marza = MarzaDokumentu();
@@ -534,7 +488,7 @@ void TfrmFakturyZakupyTemplate::WybranaCena() {
         Pole(s, "OPIS").SetAsString(Tekst(c, "NAZWA"));
     Pole(s, "SWW").SetAsString(TekstWiersza(c, "SWW"));
     const QString vat = TekstWiersza(c, "VAT");
-    Pole(s, "TYPVAT").SetAsString(vat.isEmpty() ? DomyslnaStawka() : vat);
+    Pole(s, "TYPVAT").SetAsString(vat.isEmpty() ? DomyslnaStawkaVAT() : vat);
     const bool sprzedaz = OpisDefDokksiegowego && OpisDefDokksiegowego->DotyczySprzedazy();
     const bool urzad = TekstWiersza(c, "DLAURZEDU") == u"O";
     Pole(s, "DLAURZEDU")
@@ -572,30 +526,62 @@ void TfrmFakturyZakupyTemplate::WybranaProcedura(int AKlucz, const QString& ANaz
     Pole(s, "CENA").SetAsFloat(RoundValue((100 - Pole(s, "BONIFIKATA").AsFloat()) * cena / 100, 5));
 }
 
+// A row of goods as the look-ups and the stock-document query give it: names compare without
+// regard to letter case; a missing column reads empty or 0.
+struct TfrmFakturyZakupyTemplate::WierszTowaru {
+    std::function<QString(const char*)> Tekst;
+    std::function<double(const char*)> Liczba;
+    std::function<bool(const char*)> Ma;
+};
+
 void TfrmFakturyZakupyTemplate::PobierzTowar(const KvnDataSet& AWiersz, const QString& AZeStanu,
                                              bool AProdukt) {
+    PobierzTowar(WierszTowaru{[&AWiersz](const char* n) { return TekstWiersza(AWiersz, n); },
+                              [&AWiersz](const char* n) { return LiczbaWiersza(AWiersz, n); },
+                              [&AWiersz](const char* n) {
+                                  return AWiersz.FindField(QString::fromLatin1(n)) != nullptr;
+                              }},
+                 AZeStanu, AProdukt);
+}
+
+void TfrmFakturyZakupyTemplate::PobierzTowar(const TKvnSqlQuery& AWiersz, const QString& AZeStanu,
+                                             bool AProdukt) {
+    // The query's texts come with the database's letters: Tekst restores the Polish ones.
+    PobierzTowar(
+        WierszTowaru{
+            [&AWiersz](const char* n) {
+                return AWiersz.FieldIndex(QString::fromLatin1(n)) >= 0 ? Tekst(AWiersz, n) : QString();
+            },
+            [&AWiersz](const char* n) { return LiczbaRzeczywistaKolumny(AWiersz, QString::fromLatin1(n)); },
+            [&AWiersz](const char* n) { return AWiersz.FieldIndex(QString::fromLatin1(n)) >= 0; }},
+        AZeStanu, AProdukt);
+}
+
+void TfrmFakturyZakupyTemplate::PobierzTowar(const WierszTowaru& AWiersz, const QString& AZeStanu,
+                                             bool AProdukt) {
     KvnDataSet& s = *m_dmSprzedazZakupy->SpecyfikacjaFaktury();
+    const auto klucz = [&AWiersz](const char* n) { return static_cast<int>(AWiersz.Liczba(n)); };
     if (AProdukt && AZeStanu == u"T")
-        Pole(s, "PRODUKT").SetAsInteger(LiczbaJesliJest(AWiersz, QStringLiteral("Klucz")));
+        Pole(s, "PRODUKT").SetAsInteger(klucz("Klucz"));
     else if (AProdukt)
-        Pole(s, "PRODUKT").SetAsInteger(LiczbaJesliJest(AWiersz, QStringLiteral("produkt")));
+        Pole(s, "PRODUKT").SetAsInteger(klucz("produkt"));
     else
-        Pole(s, "WMAGAZYNIE").SetAsInteger(LiczbaJesliJest(AWiersz, QStringLiteral("Klucz")));
+        Pole(s, "WMAGAZYNIE").SetAsInteger(klucz("Klucz"));
     Pole(s, "ZDJETOZESTANU").SetAsString(AZeStanu);
-    const double wOpak = LiczbaWiersza(AWiersz, "ILOSC_W_OPAK");
+    const double wOpak = AWiersz.Liczba("ILOSC_W_OPAK");
     Pole(s, "ILOSC_W_OPAK").SetAsFloat(wOpak > 0 ? wOpak : 1);
     Pole(s, "ILOSC").SetAsFloat(0);
-    QString opis = TekstWiersza(AWiersz, "Nazwa_Handlowa");
+    QString opis = AWiersz.Tekst("Nazwa_Handlowa");
     if (!opis.isEmpty())
-        AddText(opis, QStringLiteral(", "), TekstWiersza(AWiersz, "Producent"));
+        AddText(opis, QStringLiteral(", "), AWiersz.Tekst("Producent"));
     Pole(s, "OPIS").SetAsString(opis);
-    Pole(s, "SWW").SetAsString(TekstWiersza(AWiersz, "SWW"));
-    Pole(s, "JM").SetAsString(TekstWiersza(AWiersz, "JM"));
-    Pole(s, "JM_EWID").SetAsString(TekstWiersza(AWiersz, "JM_EWID"));
-    const QString vat = TekstWiersza(AWiersz, "Vat");
-    Pole(s, "TYPVAT").SetAsString(vat.isEmpty() ? DomyslnaStawka() : vat);
-    const bool maCene = AWiersz.FindField(QStringLiteral("cenaOpak")) != nullptr;
-    const double cenaOpak = LiczbaWiersza(AWiersz, "cenaOpak");
+    Pole(s, "SWW").SetAsString(AWiersz.Tekst("SWW"));
+    Pole(s, "JM").SetAsString(AWiersz.Tekst("JM"));
+    Pole(s, "JM_EWID").SetAsString(AWiersz.Tekst("JM_EWID"));
+    const QString vat = AWiersz.Tekst("Vat");
+    Pole(s, "TYPVAT").SetAsString(vat.isEmpty() ? DomyslnaStawkaVAT() : vat);
+    const bool maCene = AWiersz.Ma("cenaOpak");
+    const double cenaOpak = AWiersz.Liczba("cenaOpak");
     if (Typ == u"Z") {
         if (maCene)
             Pole(s, "CENA").SetAsFloat(cenaOpak);

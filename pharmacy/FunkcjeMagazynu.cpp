@@ -1,10 +1,15 @@
 #include "pharmacy/FunkcjeMagazynu.h"
 
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnFields.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncNumbers.h"
+#include "helpers/finfunc/FinFuncObjects.h"
 #include "stores/MagFunc.h"
+#include "stores/PolaRekordu.h"
+#include "stores/dDokumentyMagazynoweUnit.h"
 
 QString OpisTypuDokumentu(const QString& APrzych_rozch, const QString& ATyp, const QString& APodtyp,
                           const QString& ATypMaterialu) {
@@ -93,4 +98,112 @@ int SzukajStanuMagazynowego(int AMagazyn, int AProdukt, int APomin, const QStrin
     auto q = TdmDataBase::GlobalRequired().NewQuery();
     return SzukajStanuMagazynowego(*q, AMagazyn, AProdukt, APomin, ASeria, AKodKreskowy, APacjent,
                                    ATypWizyty);
+}
+
+void InwentaryzacjaOblicz(TKvnFields& f) {
+    const int zaklad = Liczba(f, "zaklad");
+    QString ident;
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    if (zaklad != 0) {
+        const auto wynik = db.QuickExecSQL(*q, {QStringLiteral("SELECT IDENT FROM Zaklady WHERE KLUCZ = :k")},
+                                           {zaklad}, QStringLiteral("IDENT"));
+        if (wynik)
+            ident = wynik->AsString().trimmed();
+    }
+    UstawWartosc(f, "OpisInwent",
+                 Tekst(f, "Nr_dokum").trimmed() + u'/' + ident + u'/' +
+                     QString::number(Liczba(f, "Miesiac")) + u'/' + QString::number(Liczba(f, "Rok")));
+    const int klucz = Liczba(f, "klucz");
+    if (klucz <= 0)
+        return;
+    bool przeksiegowany = false;
+    bool niedobory = false;
+    bool nadwyzki = false;
+    q->SQL = {QStringLiteral("SELECT PRZYCH_ROZCH FROM ObrotyMagazynu WHERE INWENT = :k")};
+    q->Params = {klucz};
+    for (q->Open(); !q->Eof(); q->Next()) {
+        przeksiegowany = true;
+        if (q->FieldByName(QStringLiteral("PRZYCH_ROZCH")).AsString().trimmed() == u"+")
+            nadwyzki = true;
+        else
+            niedobory = true;
+    }
+    UstawWartosc(f, "Przeksiegowany", przeksiegowany);
+    UstawWartosc(f, "Niedobory", niedobory);
+    UstawWartosc(f, "Nadwyzki", nadwyzki);
+}
+
+void WykazInwentOblicz(TKvnFields& f) {
+    InwentaryzacjaOblicz(f);
+}
+
+void PozycjaInwentOblicz(TKvnFields& f) {
+    const int stan = Liczba(f, "WMagazynie");
+    if (stan > 0 && f.CanCalculate(QStringLiteral("OpisPelny"))) {
+        auto q = TdmDataBase::GlobalRequired().NewQuery();
+        q->SQL = {
+            QStringLiteral(
+                "SELECT W.SERIA, W.KOD_KRESKOWY, W.DATA_WAZNOSCI, W.PACJENT, I.NAZWA, I.NAZWA_MNAR,"),
+            QStringLiteral(
+                "  I.GRUPA, I.JM, I.SYMBOL, I.TYP AS TYP_INDEKSU, P.KLUCZ AS PRODUKT, P.JM_EWID, P.JM_OPAK,"),
+            QStringLiteral(
+                "  P.ILOSC_W_OPAK, P.DAWKA, P.POSTAC, P.ILOSC_J_MIARY, P.NAZWA_HANDLOWA, P.PRODUCENT,"),
+            QStringLiteral("  P.OPIS, P.VAT, P.CHEMIOTERAPIA, P.KOD_NFZ, P.DO_ZSMOPL"),
+            QStringLiteral("FROM WMagazynie W LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT"),
+            QStringLiteral("  LEFT JOIN Indeks I ON I.KLUCZ = COALESCE(W.MATERIAL, P.MATERIAL)"),
+            QStringLiteral("WHERE W.KLUCZ = :k")};
+        q->Params = {stan};
+        q->Open();
+        if (!q->IsEmpty()) {
+            const QString typ =
+                Tekst(*q, "TYP_INDEKSU").trimmed() == u"M" ? QStringLiteral("M") : QStringLiteral("L");
+            // Names, form, producer, units and package of the product, as a document line shows them.
+            DaneProduktuPozycjiOblicz(f, *q, typ);
+            UstawWartosc(f, "Nazwa", Tekst(*q, "NAZWA"));
+            UstawWartosc(f, "Nazwa_mnar", Tekst(*q, "NAZWA_MNAR"));
+            UstawWartosc(f, "Grupa", Tekst(*q, "GRUPA"));
+            UstawWartosc(f, "jm", Tekst(*q, "JM"));
+            UstawWartosc(f, "symbol", Tekst(*q, "SYMBOL"));
+            UstawWartosc(f, "OpisGrupy", NazwaGrupyMaterialu(Tekst(*q, "GRUPA"), typ));
+            UstawWartosc(f, "OpisJM", NazwaJednostkiMiary(Tekst(*q, "JM"), typ));
+            UstawWartosc(f, "Seria", Tekst(*q, "SERIA"));
+            UstawWartosc(f, "Kod_Kreskowy", Tekst(*q, "KOD_KRESKOWY"));
+            UstawWartosc(f, "Data_waznosci", q->FieldValue(QStringLiteral("DATA_WAZNOSCI")));
+            const int pacjent = q->FieldByName(QStringLiteral("PACJENT")).AsInteger();
+            UstawWartosc(f, "OpisPacjenta",
+                         pacjent > 0 ? OpisObiektuZAdresem(QStringLiteral("C"), pacjent) : QString());
+        }
+    }
+    const double spisano = Rzeczywista(f, "Spisano");
+    const double cena = Rzeczywista(f, "Cena");
+    const double roznica = RoundValue(spisano - Rzeczywista(f, "Ilosc"), 4);
+    double nadwyzka = 0;
+    double niedobor = 0;
+    UstawWartosc(f, "NdwIlosc", 0.0);
+    UstawWartosc(f, "NdwWartosc", 0.0);
+    UstawWartosc(f, "NdbIlosc", 0.0);
+    UstawWartosc(f, "NdbWartosc", 0.0);
+    if (roznica > 0) {
+        nadwyzka = roznica;
+        UstawWartosc(f, "NdwIlosc", nadwyzka);
+        UstawWartosc(f, "NdwWartosc", RoundValue(cena * roznica, 2));
+    } else if (roznica < 0) {
+        niedobor = -roznica;
+        UstawWartosc(f, "NdbIlosc", niedobor);
+        // Nothing counted: the whole book value is short, whatever the price says.
+        UstawWartosc(f, "NdbWartosc",
+                     spisano != 0 ? RoundValue(-(cena * roznica), 2) : Rzeczywista(f, "Wartosc"));
+    }
+    const double wOpak = Rzeczywista(f, "Ilosc_w_opak");
+    if (wOpak > 0) {
+        const double opakowan = Rzeczywista(f, "Ilosc") / wOpak;
+        UstawWartosc(f, "IloscOpakowan", opakowan);
+        if (opakowan > 0)
+            UstawWartosc(f, "CenaOpak", RoundValue(Rzeczywista(f, "Wartosc") / opakowan, 4));
+        if (nadwyzka > 0)
+            UstawWartosc(f, "NdwIloscOpakowan", nadwyzka / wOpak);
+        if (niedobor > 0)
+            UstawWartosc(f, "NdbIloscOpakowan", niedobor / wOpak);
+    }
 }

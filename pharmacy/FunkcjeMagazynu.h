@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+class TKvnFields;
 class TKvnSqlQuery;
 
 // The ward pharmacy's routines shared by its windows and modules.
@@ -28,3 +29,14 @@ int SzukajStanuMagazynowego(int AMagazyn, int AProdukt, int APomin, const QStrin
 int SzukajStanuMagazynowego(TKvnSqlQuery& AQuery, int AMagazyn, int AProdukt, int APomin,
                             const QString& ASeria, const QString& AKodKreskowy, int APacjent,
                             const QString& ATypWizyty);
+
+// The calculated fields of a stocktaking header (or a row of the stocktaking list) from klucz,
+// zaklad, Nr_dokum, Miesiac and Rok: OpisInwent "number/unit's IDENT/month/year", and whether
+// stock documents were made of it (Przeksiegowany), issues among them (Niedobory) and receipts
+// (Nadwyzki).
+void InwentaryzacjaOblicz(TKvnFields& AFields);
+void WykazInwentOblicz(TKvnFields& AFields);
+// The calculated fields of a stocktaking line: the stock record's product, index entry, batch and
+// patient (when its description may be recomputed), the surplus (Ndw*) or shortage (Ndb*) of the
+// counted quantity Spisano against the book quantity Ilosc, and their packages.
+void PozycjaInwentOblicz(TKvnFields& AFields);

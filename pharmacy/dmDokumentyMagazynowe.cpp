@@ -72,6 +72,7 @@ TdmDokumentyMagazynowe::TdmDokumentyMagazynowe(TdmDataBase* session, QObject* pa
         WykazDokumentowMagazynuOblicz(m_wykazDokumentow->KvnFields(), *m_zapytania);
     };
     m_wykazPrzychodow = Zbior(this, Session(), QStringLiteral("WykazPrzychodowRozchodu"));
+    m_pozycje->AfterOpen = [this](KvnDataSet& d) { UstawRegulyPozycji(d); };
     m_pozycje->BeforeEdit = [this](KvnDataSet&) {
         if (PodanieLekowBeforeEdit)
             PodanieLekowBeforeEdit();
@@ -281,7 +282,9 @@ void TdmDokumentyMagazynowe::OtworzPozycje(const QStringList& AWarunki, const QV
          QStringLiteral("  TRIM(COALESCE(O.NAZWISKO, '') || ' ' || COALESCE(O.IMIE, '')) AS Osoba_historii,"),
          QStringLiteral("  P.NAZWA_HANDLOWA AS OpisPozycji, P.JM AS OpisJM, P.OPIS_1 AS Postac,"),
          QStringLiteral("  W.SERIA AS Seria, P.JM_EWID AS OpisJM_ewid, P.PHI_KOD AS PHI_kod,"),
-         QStringLiteral("  W.DATA_WAZNOSCI AS Data_waznosci"), QStringLiteral("FROM PozycjaObrotu PO"),
+         QStringLiteral("  W.DATA_WAZNOSCI AS Data_waznosci, P.ILOSC_W_OPAK AS Ilosc_w_opak,"),
+         QStringLiteral("  P.ILOSC_J_MIARY AS Ilosc_j_miary, P.DAWKA AS DawkaProd"),
+         QStringLiteral("FROM PozycjaObrotu PO"),
          QStringLiteral("  LEFT JOIN Historia H ON H.KLUCZ = PO.HISTORIA"),
          QStringLiteral("  LEFT JOIN Osoby O ON O.KLUCZ = H.OSOBA"),
          QStringLiteral("  LEFT JOIN WMagazynie W ON W.KLUCZ = PO.WMAGAZYNIE"),
@@ -438,6 +441,22 @@ void TdmDokumentyMagazynowe::PozycjaObrotuZapisz(bool AZapiszNaglowek,
                                                  const std::function<void(double)>& ASrodku) {
     if (!Edytowany(*m_pozycje))
         return;
+    if (m_pozycje->FieldByName(QStringLiteral("HISTORIA")).AsInteger() <= 0) {
+        // A line of a stock window: any direction, its quantity and value as edited.
+        TLiniaObrotu linia = LiniaZbioru();
+        ZapiszLinie(linia, false, [&](double zmiana) {
+            m_zmiana = zmiana;
+            if (ASrodku)
+                ASrodku(zmiana);
+        });
+        m_pozycje->Cancel();
+        OdswiezPozycje(linia.Klucz);
+        if (AZapiszNaglowek && m_obroty->Active() && !m_obroty->IsEmpty())
+            ObrotyMagazynuOtworz(m_obroty->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+        if (PodanieLekowAfterPost)
+            PodanieLekowAfterPost();
+        return;
+    }
     const TPozycjaObrotu pozycja = BiezacaPozycja();
     if (pozycja.WMagazynie <= 0)
         throw EKvnError(QStringLiteral("Proszę wybrać lekarstwo ze stanu magazynu"));

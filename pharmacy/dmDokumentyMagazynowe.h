@@ -7,9 +7,14 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/KvnCurrency.h"
+
+class KvnDataSet;
 class TKvnClientDataSet;
 class TKvnOpenDataObject;
+class TKvnSqlQuery;
 class TdmDataBase;
+class TdmDokumentyKsiegowe;
 struct TZapytaniaDokumentow;
 
 // One line of a stock document: what the caller fills before posting it. The quantity is taken
@@ -53,6 +58,32 @@ struct TLiniaObrotu {
     double OrygIlosc = 0;
     double OrygWartosc = 0;
     QString PodTyp_dokum;
+    // The product line of a compounding document ("*"): it keeps the number 0.
+    bool LiniaProduktu = false;
+};
+
+// A snapshot of one stock-document line as the ledger sees it: its receipt and issue values net,
+// VAT and gross, and what the register definition's lines filter on. Posting a change of a line
+// takes the snapshot before it with -1 and the one after it with +1.
+struct TRekordPozycjiObrotu {
+    QString Przych_rozch;
+    QString TypVat;
+    KvnCurrency PrzychodNetto;
+    KvnCurrency PrzychodVat;
+    KvnCurrency PrzychodBrutto;
+    KvnCurrency RozchodNetto;
+    KvnCurrency RozchodVat;
+    KvnCurrency RozchodBrutto;
+    QString Grupa;
+    QString OpisGrupy;
+    QString TypRwZw;
+    QString OpisTypuRwZw;
+    QString TypWizyty;
+    // The receiving unit of "RW", "ZW", "MM+" and "MM-" documents, else 0.
+    int Zaklad = 0;
+    int Firma = 0;
+    int Pracownik = 0;
+    QString Symbol;
 };
 
 // The stock document an invoice moves its goods on: made for the invoice in the store set on the
@@ -99,10 +130,12 @@ public:
     int Miesiac = 0;
 
     // Inserts a header of the store, period and kinds set on the module with a key from
-    // DAJ_OBROTYMAGAZYNU and the date of the document given, which must lie in the period; returns
+    // DAJ_OBROTYMAGAZYNU and the date of the document given (without one Data_wyst; the payment
+    // date is Data_plat), which must lie in the period; returns
     // the key. Without ANumer the next number of the document's series; a number typed must not
     // be used in the series yet ("Istnieje już podany numer dokumentu").
-    int ObrotyMagazynuAppend(const QDateTime& ADataWyst, const QString& ANumer = {}, bool AKorekta = false);
+    int ObrotyMagazynuAppend(const QDateTime& ADataWyst = {}, const QString& ANumer = {},
+                             bool AKorekta = false);
     // The next number of the series of the store, period, direction, type and (for drugs) subtype
     // set on the module: the highest numeric number stored plus 1.
     int NumerObrotuMagazynu();
@@ -137,6 +170,27 @@ public:
     // reservation. ASrodku runs in the same unit of work with the change of the line's value.
     void PozycjaObrotuZmien(int APozycja, const TPozycjaObrotu& APozycjaObrotu,
                             const std::function<void(double)>& ASrodku = {});
+
+    // --- Posting to the ledger ---------------------------------------------------------------------
+
+    // The accounting module whose bound register definition the postings feed; not owned.
+    TdmDokumentyKsiegowe* dmDokumentyKsiegowe = nullptr;
+    // The receipt and issue value of a line: for "+" (and a "/" raising the value) WARTOSC less
+    // ORYGWARTOSC, for "-" (and a "/" lowering it, negated) the same; rounded to 2 places.
+    static KvnCurrency PrzychodPozycji(const TLiniaObrotu& ALinia);
+    static KvnCurrency RozchodPozycji(const TLiniaObrotu& ALinia);
+    // The snapshot of the line with its header, stock record, product and index entry.
+    TRekordPozycjiObrotu PozycjaObrotuDoRekordu(const TLiniaObrotu& ALinia);
+    // The line as it was before the last save or deletion began (zeros for a new line).
+    TRekordPozycjiObrotu RekordPozycjiObrotu();
+    // The receipt value the last save or deletion changed the line by.
+    KvnCurrency ZmianaPrzychoduPozycji() const;
+    // Adds the snapshot's amounts times ATryb (+1 or -1) to the accumulators of the bound
+    // definition's lines that take it.
+    void DekretujPozycjeObrotu(int ATryb, const TRekordPozycjiObrotu& ARekord);
+    // Posts the whole document by the bound definition, replacing what the definition posted
+    // before; nothing without a bound definition.
+    void DekretujDokumentObrotu(int ADokument);
 
     // --- The stock side of invoices ----------------------------------------------------------------
 
@@ -195,6 +249,26 @@ public:
     TKvnClientDataSet* SumyLekow() const { return m_sumy; }
     // Appends a drug-administration line of the current header, one dose.
     void PozycjaObrotuAppend(int APacjent, int APobyt, int AHistoria);
+    // Appends a line of the current header: number 0 takes the highest stored one plus 1, a
+    // negative number is the product line ("+", number 0) of a compounding document; the
+    // direction is the module's ("*" giving "-"), patient, stay and subtype the header's. With
+    // ABlokada the line's controls hear nothing while the fields are set.
+    void PozycjaObrotuAppend(int ANumer, bool ABlokada);
+    // Saves the edited header: its date within its period, an empty subtype as "XXX", a number
+    // (right-aligned in 15) not used in its series by another header ("Istnieje już podany numer
+    // dokumentu"). The totals the lines keep are not written from the window's copy.
+    void ObrotyMagazynuZapisz();
+
+    // Guards of the line's field rules: set while a rule runs, so the fields it sets do not run
+    // theirs; TworzenieKorekty stops them all while correction lines are made.
+    bool WyliczaniePozycji = false;
+    bool WyliczanieOpakPozycji = false;
+    bool WyliczanieDawkiPozycji = false;
+    bool TworzenieKorekty = false;
+    // The default dates of a new header: today within the period set on the module (its last day
+    // for a past period, its first for a future one), or those of the last header saved in it.
+    QDateTime Data_wyst();
+    QDateTime Data_plat();
     // The stock record a line being inserted takes from, with its drug's description and dose.
     void PozycjaObrotuUstawStan(int AMaterial, int AWMagazynie);
     // Posts the line being edited or inserted (in a unit of work of its own, or in the caller's
@@ -249,15 +323,40 @@ private:
     void WSesji(const std::function<void()>& AWork);
     struct TStanLinii;
     // The checks of a line before it is saved or deleted; raises the first failure.
-    void PozycjaObrotuTesty(const TLiniaObrotu& ALinia, const TLiniaObrotu& APoprzednia, bool AUsuwanie);
+    // AWstepne: the run before the reservation.
+    void PozycjaObrotuTesty(const TLiniaObrotu& ALinia, const TLiniaObrotu& APoprzednia, bool AUsuwanie,
+                            bool AWstepne = false);
     // Saves or deletes the line under its stock record's reservation.
     void ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie, const std::function<void(double)>& ASrodku);
+    // The part of it that runs while the stock record and the document are held.
+    void ZapiszLiniePodRezerwacja(TLiniaObrotu& ALinia, bool AUsuwanie,
+                                  const std::function<void(double)>& ASrodku,
+                                  const std::function<void()>& AUzupelnij);
     // A drug administration's line, saved without the dose check.
     void ZapiszPodanie(TLiniaObrotu& ALinia, const std::function<void(double)>& ASrodku);
     void ZmianaStanuMagazynu(TStanLinii& AStan, double& AWartosc, double AIlosc, bool AUsuwanie);
     double RozchodZPartii(TStanLinii& AStan, int AKlucz, bool ZWartoscia, double AIlosc, double AWartosc);
     void WycofanieRozchodu(TStanLinii& AStan, double AIlosc, double& AZwrot, double& APobrano);
     bool m_podanie = false;
+    // The line before the last save or deletion began, and after it.
+    TLiniaObrotu m_przedZmiana;
+    TLiniaObrotu m_poZmianie;
+    TRekordPozycjiObrotu RekordZWiersza(const TKvnSqlQuery& AWiersz, const TLiniaObrotu& ALinia) const;
+    // Runs a header's write; the number index refusing it is told as a number already used.
+    static void ZapisNumeru(const std::function<void()>& AZapis);
+    // The field rules of the lines, set whenever the lines open.
+    void UstawRegulyPozycji(KvnDataSet& d);
+    void WyliczWartoscPozycji(KvnDataSet& d);
+    void WyliczIloscZZuzycia(KvnDataSet& d);
+    // The current line of the lines dataset as a stored line.
+    TLiniaObrotu LiniaZbioru() const;
+    // The stock record's product data the rules read (package size, units per stock unit, dose).
+    void DaneStanuPozycji(KvnDataSet& d);
+    // Dates of the last header saved, and the period they belong to.
+    QDateTime m_dataWyst;
+    QDateTime m_dataPlat;
+    int m_rokDat = 0;
+    int m_miesiacDat = 0;
     QString m_strategia;
     int m_strategiaMagazynu = -1;
     QString m_strategiaTypu;

@@ -122,8 +122,10 @@ int TdmDokumentyMagazynowe::NumerObrotuMagazynu() {
     return najwyzszy + 1;
 }
 
-int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(const QDateTime& ADataWyst, const QString& ANumer,
+int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(const QDateTime& AData, const QString& ANumer,
                                                  bool AKorekta) {
+    const QDateTime ADataWyst = AData.isValid() ? AData : Data_wyst();
+    const QDateTime dataPlat = Data_plat();
     if (ADataWyst.date().year() != Rok || ADataWyst.date().month() != Miesiac)
         throw EKvnError(QStringLiteral("Data dokumentu niezgodna z okresem ewidencyjnym"));
     const QString podtyp = PodTyp_dokum.trimmed().isEmpty() ? QStringLiteral("XXX") : PodTyp_dokum;
@@ -168,23 +170,33 @@ int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(const QDateTime& ADataWyst, con
                 throw EKvnError(QStringLiteral("Istnieje już podany numer dokumentu"));
         }
         auto q = db.NewQuery();
-        try {
+        ZapisNumeru([&] {
             db.QuickExecSQL(
                 *q,
                 {QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ZAKLAD_PRZYJ, ROK, MIESIAC, "
                                 "PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, TYP, DATA_WYST, KOREKTA, NR_DOKUM, "
-                                "PRZYCHOD, ROZCHOD)"),
-                 QStringLiteral("VALUES (:k, :z, :zp, :r, :m, :pr, :t, :pt, :tm, :d, :kor, :n, 0, 0)")},
+                                "PRZYCHOD, ROZCHOD, DATA_PLAT)"),
+                 QStringLiteral("VALUES (:k, :z, :zp, :r, :m, :pr, :t, :pt, :tm, :d, :kor, :n, 0, 0, :dp)")},
                 {klucz, Magazyn, Typ_dokum == u"RW" ? Klucz(Magazyn) : QVariant(), Rok, Miesiac, Przych_rozch,
                  Typ_dokum, podtyp, TypMaterialu, ADataWyst,
-                 AKorekta ? QStringLiteral("T") : QStringLiteral("N"), numer});
-        } catch (const std::exception& e) {
-            if (QString::fromUtf8(e.what()).toUpper().contains(u"OBROTYMAGAZYNU_NUMER"))
-                throw EKvnError(QStringLiteral("Istnieje już podany numer dokumentu"));
-            throw;
-        }
+                 AKorekta ? QStringLiteral("T") : QStringLiteral("N"), numer,
+                 dataPlat.isValid() ? QVariant(dataPlat) : QVariant()});
+        });
     });
+    // The next new header of the period defaults to this one's dates.
+    m_dataWyst = ADataWyst;
+    m_dataPlat = dataPlat;
     return klucz;
+}
+
+void TdmDokumentyMagazynowe::ZapisNumeru(const std::function<void()>& AZapis) {
+    try {
+        AZapis();
+    } catch (const std::exception& e) {
+        if (QString::fromUtf8(e.what()).toUpper().contains(u"OBROTYMAGAZYNU_NUMER"))
+            throw EKvnError(QStringLiteral("Istnieje już podany numer dokumentu"));
+        throw;
+    }
 }
 
 // --- Strategy ----------------------------------------------------------------------------------------
@@ -251,8 +263,12 @@ TLiniaObrotu TdmDokumentyMagazynowe::PozycjaObrotuPobierz(int AKlucz) {
     return l;
 }
 
-void TdmDokumentyMagazynowe::PozycjaObrotuTesty(const TLiniaObrotu& l, const TLiniaObrotu& p,
-                                                bool AUsuwanie) {
+void TdmDokumentyMagazynowe::PozycjaObrotuTesty(const TLiniaObrotu& l, const TLiniaObrotu& p, bool AUsuwanie,
+                                                bool AWstepne) {
+    // Before the reservation a stock record read as missing is left to the check under it: the
+    // line and its record are read again there, and that check decides.
+    if (AWstepne && l.Material <= 0 && l.WMagazynie > 0)
+        return;
     if (!AUsuwanie) {
         if (l.Przych_rozch == u"/" && R2(l.Wartosc) == 0)
             throw EKvnError(QStringLiteral("Brak wartości przeszacowania"));
@@ -271,8 +287,11 @@ void TdmDokumentyMagazynowe::PozycjaObrotuTesty(const TLiniaObrotu& l, const TLi
               QStringLiteral("  LEFT JOIN ObrotyMagazynu O ON O.KLUCZ = :o WHERE W.KLUCZ = :k")};
     q->Params = {l.Obrot, l.WMagazynie};
     q->Open();
-    if (q->IsEmpty())
+    if (q->IsEmpty()) {
+        if (AWstepne)
+            return;
         throw EKvnError(QStringLiteral("Brak opisu materiału"));
+    }
     if (Calkowita(*q, "ZAKLAD_DOKUMENTU") > 0 && Calkowita(*q, "ZAKLAD") != Calkowita(*q, "ZAKLAD_DOKUMENTU"))
         throw EKvnError(QStringLiteral("Błąd wewnętrzny - niezgodność magazynów dokumentu i produktu"));
     const QString opis = OpisPozycji(Tekst(*q, "NAZWA_HANDLOWA"), Tekst(*q, "PRODUCENT"));
@@ -318,8 +337,10 @@ void TdmDokumentyMagazynowe::ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie,
     if (ALinia.Przych_rozch == u"+")
         ALinia.Wartosc = R2(ALinia.Wartosc);
     ALinia.Ilosc = R4(ALinia.Ilosc);
-    if (!AUsuwanie && (ALinia.Material <= 0 || ALinia.PodTyp_dokum.isEmpty())) {
-        // A line takes the index entry of its stock record and the subtype of its document.
+    // A line takes the index entry of its stock record and the subtype of its document.
+    const auto uzupelnij = [&] {
+        if (AUsuwanie || (ALinia.Material > 0 && !ALinia.PodTyp_dokum.isEmpty()))
+            return;
         auto q = db.NewQuery();
         q->SQL = {QStringLiteral("SELECT W.MATERIAL, O.PODTYP_DOKUM FROM WMagazynie W"),
                   QStringLiteral("  LEFT JOIN ObrotyMagazynu O ON O.KLUCZ = :o WHERE W.KLUCZ = :k")};
@@ -331,126 +352,139 @@ void TdmDokumentyMagazynowe::ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie,
             if (ALinia.PodTyp_dokum.isEmpty())
                 ALinia.PodTyp_dokum = Tekst(*q, "PODTYP_DOKUM").trimmed();
         }
-    }
+    };
+    uzupelnij();
     // The checks run first without the reservation, so a plain shortage is told at once.
     const TLiniaObrotu przed = ALinia.Klucz > 0 ? PozycjaObrotuPobierz(ALinia.Klucz) : TLiniaObrotu{};
-    PozycjaObrotuTesty(ALinia, przed, AUsuwanie);
+    PozycjaObrotuTesty(ALinia, przed, AUsuwanie, true);
     PodRezerwacja(QStringLiteral("WMAGAZYNIE.%1*").arg(ALinia.WMagazynie), [&] {
-        TStanLinii st;
-        st.q = db.NewQuery();
-        // Under the reservation the line and the record are read again: another workstation may
-        // have changed them since, and a back-dated issue must see the issues posted meanwhile.
-        st.poprzednia = ALinia.Klucz > 0 ? PozycjaObrotuPobierz(ALinia.Klucz) : TLiniaObrotu{};
-        if (ALinia.Klucz > 0 && st.poprzednia.Klucz == 0) {
-            if (AUsuwanie)
-                return;
-            throw EKvnError(QStringLiteral("Pozycja została usunięta przez innego użytkownika"));
-        }
+        // The document's totals are shared by every workstation posting onto it (the ward's day
+        // document): its name is taken before anything is written, so a refusal leaves no
+        // changed batch or stock record to be rolled back, and the totals are written in turn.
+        PodRezerwacja(QStringLiteral("OBROTYMAGAZYNU.%1*").arg(ALinia.Obrot),
+                      [&] { ZapiszLiniePodRezerwacja(ALinia, AUsuwanie, ASrodku, uzupelnij); });
+    });
+}
+
+void TdmDokumentyMagazynowe::ZapiszLiniePodRezerwacja(TLiniaObrotu& ALinia, bool AUsuwanie,
+                                                      const std::function<void(double)>& ASrodku,
+                                                      const std::function<void()>& AUzupelnij) {
+    TdmDataBase& db = Session();
+    TStanLinii st;
+    st.q = db.NewQuery();
+    // Under the reservation the line and the record are read again: another workstation may
+    // have changed them since, and a back-dated issue must see the issues posted meanwhile.
+    st.poprzednia = ALinia.Klucz > 0 ? PozycjaObrotuPobierz(ALinia.Klucz) : TLiniaObrotu{};
+    if (ALinia.Klucz > 0 && st.poprzednia.Klucz == 0) {
         if (AUsuwanie)
-            ALinia = st.poprzednia;
-        PozycjaObrotuTesty(ALinia, st.poprzednia, AUsuwanie);
-        TKvnSqlQuery& q = *st.q;
-        const bool nowa = ALinia.Klucz <= 0;
-        if (!AUsuwanie && ALinia.Pozycja > 0 &&
-            db.IsRecord(
-                q,
-                {QStringLiteral("SELECT 1 FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o AND POZYCJA = :p "
-                                "AND KLUCZ <> :k")},
-                {ALinia.Obrot, ALinia.Pozycja, ALinia.Klucz}))
-            throw EKvnError(QStringLiteral("Powtórzenie liczby porządkowej"));
-        if (nowa) {
-            ALinia.Klucz = db.FetchKey(QStringLiteral("DAJ_POZYCJAOBROTU"));
-            if (ALinia.Partia <= 0)
-                ALinia.Partia = ALinia.Klucz;
-        }
+            return;
+        throw EKvnError(QStringLiteral("Pozycja została usunięta przez innego użytkownika"));
+    }
+    if (AUsuwanie)
+        ALinia = st.poprzednia;
+    AUzupelnij();
+    PozycjaObrotuTesty(ALinia, st.poprzednia, AUsuwanie);
+    TKvnSqlQuery& q = *st.q;
+    const bool nowa = ALinia.Klucz <= 0;
+    if (!AUsuwanie && ALinia.Pozycja > 0 &&
+        db.IsRecord(q,
+                    {QStringLiteral("SELECT 1 FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o AND POZYCJA = :p "
+                                    "AND KLUCZ <> :k")},
+                    {ALinia.Obrot, ALinia.Pozycja, ALinia.Klucz}))
+        throw EKvnError(QStringLiteral("Powtórzenie liczby porządkowej"));
+    if (nowa) {
+        ALinia.Klucz = db.FetchKey(QStringLiteral("DAJ_POZYCJAOBROTU"));
         if (ALinia.Partia <= 0)
             ALinia.Partia = ALinia.Klucz;
-        if (nowa) {
-            const QStringList insert = {
-                QStringLiteral(
-                    "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL,"),
-                QStringLiteral("  WMAGAZYNIE, ILOSC, CENA, ILOSCOPAK, CENAOPAK, WARTOSC, STARACENA, DAWKA, "
-                               "ILOSC_DAWEK,"),
-                QStringLiteral(
-                    "  ZUZYCIE, PACJENT, POBYT, HISTORIA, PARTIA, ORYGKLUCZ, ORYGILOSC, ORYGWARTOSC,"),
-                QStringLiteral(
-                    "  PODTYP_DOKUM, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI, UTWORZYL,"),
-                QStringLiteral(
-                    "  UTWORZONO) VALUES (:k, :o, :p, :pr, :m, :wm, :i, :c, :io, :co, :w, :sc, :d, :id, :z,"),
-                QStringLiteral(
-                    "  :pac, :pob, :h, :pa, :ok, :oi, :ow, :pt, 0, 0, 0, 0, :u, CURRENT_TIMESTAMP)")};
-            if (ALinia.Pozycja <= 0) {
-                const auto najwyzsza = db.QuickExecSQL(
-                    q,
-                    {QStringLiteral("SELECT MAX(POZYCJA) AS P FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
-                    {ALinia.Obrot}, QStringLiteral("P"));
-                ALinia.Pozycja = (najwyzsza && !najwyzsza->IsNull() ? najwyzsza->AsInteger() : 0) + 1;
-            }
-            // A line number taken meanwhile by another workstation on the same document moves on;
-            // only the insert is tried again, the stock is updated once below.
-            for (int proba = 0;; ++proba) {
-                try {
-                    db.QuickExecSQL(q, insert, {ALinia.Klucz,           ALinia.Obrot,
-                                                ALinia.Pozycja,         ALinia.Przych_rozch,
-                                                Klucz(ALinia.Material), ALinia.WMagazynie,
-                                                ALinia.Ilosc,           ALinia.Cena,
-                                                ALinia.IloscOpak,       ALinia.CenaOpak,
-                                                ALinia.Wartosc,         ALinia.StaraCena,
-                                                ALinia.Dawka,           ALinia.IloscDawek,
-                                                ALinia.Zuzycie,         Klucz(ALinia.Pacjent),
-                                                Klucz(ALinia.Pobyt),    Klucz(ALinia.Historia),
-                                                ALinia.Partia,          ALinia.OrygKlucz,
-                                                ALinia.OrygIlosc,       ALinia.OrygWartosc,
-                                                ALinia.PodTyp_dokum,    Klucz(db.UserKey())});
-                    break;
-                } catch (const std::exception& e) {
-                    if (proba > 100 ||
-                        !QString::fromUtf8(e.what()).toUpper().contains(u"POZYCJAOBROTU_XDOKUMENT"))
-                        throw;
-                    ++ALinia.Pozycja;
-                }
+    }
+    if (ALinia.Partia <= 0)
+        ALinia.Partia = ALinia.Klucz;
+    if (nowa) {
+        const QStringList insert = {
+            QStringLiteral(
+                "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL,"),
+            QStringLiteral("  WMAGAZYNIE, ILOSC, CENA, ILOSCOPAK, CENAOPAK, WARTOSC, STARACENA, DAWKA, "
+                           "ILOSC_DAWEK,"),
+            QStringLiteral("  ZUZYCIE, PACJENT, POBYT, HISTORIA, PARTIA, ORYGKLUCZ, ORYGILOSC, ORYGWARTOSC,"),
+            QStringLiteral(
+                "  PODTYP_DOKUM, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI, UTWORZYL,"),
+            QStringLiteral(
+                "  UTWORZONO) VALUES (:k, :o, :p, :pr, :m, :wm, :i, :c, :io, :co, :w, :sc, :d, :id, :z,"),
+            QStringLiteral("  :pac, :pob, :h, :pa, :ok, :oi, :ow, :pt, 0, 0, 0, 0, :u, CURRENT_TIMESTAMP)")};
+        if (ALinia.Pozycja < 0 || (ALinia.Pozycja == 0 && !ALinia.LiniaProduktu)) {
+            const auto najwyzsza = db.QuickExecSQL(
+                q, {QStringLiteral("SELECT MAX(POZYCJA) AS P FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
+                {ALinia.Obrot}, QStringLiteral("P"));
+            ALinia.Pozycja = (najwyzsza && !najwyzsza->IsNull() ? najwyzsza->AsInteger() : 0) + 1;
+        }
+        // A line number taken meanwhile by another workstation on the same document moves on;
+        // only the insert is tried again, the stock is updated once below.
+        for (int proba = 0;; ++proba) {
+            try {
+                db.QuickExecSQL(q, insert, {ALinia.Klucz,           ALinia.Obrot,
+                                            ALinia.Pozycja,         ALinia.Przych_rozch,
+                                            Klucz(ALinia.Material), ALinia.WMagazynie,
+                                            ALinia.Ilosc,           ALinia.Cena,
+                                            ALinia.IloscOpak,       ALinia.CenaOpak,
+                                            ALinia.Wartosc,         ALinia.StaraCena,
+                                            ALinia.Dawka,           ALinia.IloscDawek,
+                                            ALinia.Zuzycie,         Klucz(ALinia.Pacjent),
+                                            Klucz(ALinia.Pobyt),    Klucz(ALinia.Historia),
+                                            ALinia.Partia,          ALinia.OrygKlucz,
+                                            ALinia.OrygIlosc,       ALinia.OrygWartosc,
+                                            ALinia.PodTyp_dokum,    Klucz(db.UserKey())});
+                break;
+            } catch (const std::exception& e) {
+                if (proba > 100 ||
+                    !QString::fromUtf8(e.what()).toUpper().contains(u"POZYCJAOBROTU_XDOKUMENT"))
+                    throw;
+                ++ALinia.Pozycja;
             }
         }
-        st.linia = ALinia;
-        const double poprzedniaWartosc = R2(st.poprzednia.Wartosc - st.poprzednia.OrygWartosc);
-        double wartosc =
-            AUsuwanie ? -poprzedniaWartosc : R2(ALinia.Wartosc - ALinia.OrygWartosc - poprzedniaWartosc);
-        const double ilosc =
-            AUsuwanie ? -R4(st.poprzednia.Ilosc - st.poprzednia.OrygIlosc)
-                      : R4(ALinia.Ilosc - ALinia.OrygIlosc - (st.poprzednia.Ilosc - st.poprzednia.OrygIlosc));
-        ZmianaStanuMagazynu(st, wartosc, ilosc, AUsuwanie);
-        double zmianaWartosci = 0;
-        if (AUsuwanie) {
-            zmianaWartosci = -(ALinia.Przych_rozch == u"-" ? poprzedniaWartosc : RozchodLinii(st.poprzednia));
-            db.QuickExecSQL(q, {QStringLiteral("DELETE FROM PozycjaObrotu WHERE KLUCZ = :k")},
-                            {ALinia.Klucz});
-        } else {
-            // An issue is worth what it took: the value before the change, the corrected line's
-            // value and the change the update gave back. A price set on the line by its caller does
-            // not count twice.
-            if (ALinia.Przych_rozch == u"-")
-                ALinia.Wartosc = R2(poprzedniaWartosc + ALinia.OrygWartosc + wartosc);
-            if (ALinia.Przych_rozch == u"-" && R4(ALinia.Ilosc) != 0 && R4(ALinia.Cena) == 0)
-                ALinia.Cena = RoundValue(Iloraz(ALinia.Wartosc, ALinia.Ilosc), 4);
-            zmianaWartosci = ALinia.Przych_rozch == u"-"
-                                 ? R2(ALinia.Wartosc - ALinia.OrygWartosc - poprzedniaWartosc)
-                                 : R2(RozchodLinii(ALinia) - RozchodLinii(st.poprzednia));
-            db.QuickExecSQL(
-                q,
-                {QStringLiteral(
-                     "UPDATE PozycjaObrotu SET POZYCJA = :p, MATERIAL = :m, WMAGAZYNIE = :wm, ILOSC = :i,"),
-                 QStringLiteral("  CENA = :c, ILOSCOPAK = :io, CENAOPAK = :co, WARTOSC = :w, STARACENA = "
-                                ":sc, DAWKA = :d,"),
-                 QStringLiteral(
-                     "  ILOSC_DAWEK = :id, ZUZYCIE = :z, ZMIENIAL = :u, ZMIENIANO = CURRENT_TIMESTAMP"),
-                 QStringLiteral("WHERE KLUCZ = :k")},
-                {ALinia.Pozycja, Klucz(ALinia.Material), ALinia.WMagazynie, ALinia.Ilosc, ALinia.Cena,
-                 ALinia.IloscOpak, ALinia.CenaOpak, ALinia.Wartosc, ALinia.StaraCena, ALinia.Dawka,
-                 ALinia.IloscDawek, ALinia.Zuzycie, Klucz(db.UserKey()), ALinia.Klucz});
-        }
-        if (ASrodku)
-            ASrodku(zmianaWartosci);
-    });
+    }
+    st.linia = ALinia;
+    const double poprzedniaWartosc = R2(st.poprzednia.Wartosc - st.poprzednia.OrygWartosc);
+    double wartosc =
+        AUsuwanie ? -poprzedniaWartosc : R2(ALinia.Wartosc - ALinia.OrygWartosc - poprzedniaWartosc);
+    const double ilosc =
+        AUsuwanie ? -R4(st.poprzednia.Ilosc - st.poprzednia.OrygIlosc)
+                  : R4(ALinia.Ilosc - ALinia.OrygIlosc - (st.poprzednia.Ilosc - st.poprzednia.OrygIlosc));
+    ZmianaStanuMagazynu(st, wartosc, ilosc, AUsuwanie);
+    double zmianaWartosci = 0;
+    if (AUsuwanie) {
+        zmianaWartosci = -(ALinia.Przych_rozch == u"-" ? poprzedniaWartosc : RozchodLinii(st.poprzednia));
+        db.QuickExecSQL(q, {QStringLiteral("DELETE FROM PozycjaObrotu WHERE KLUCZ = :k")}, {ALinia.Klucz});
+    } else {
+        // An issue is worth what it took: the value before the change, the corrected line's
+        // value and the change the update gave back. A price set on the line by its caller does
+        // not count twice.
+        if (ALinia.Przych_rozch == u"-")
+            ALinia.Wartosc = R2(poprzedniaWartosc + ALinia.OrygWartosc + wartosc);
+        if (ALinia.Przych_rozch == u"-" && R4(ALinia.Ilosc) != 0 && R4(ALinia.Cena) == 0)
+            ALinia.Cena = RoundValue(Iloraz(ALinia.Wartosc, ALinia.Ilosc), 4);
+        zmianaWartosci = ALinia.Przych_rozch == u"-"
+                             ? R2(ALinia.Wartosc - ALinia.OrygWartosc - poprzedniaWartosc)
+                             : R2(RozchodLinii(ALinia) - RozchodLinii(st.poprzednia));
+        db.QuickExecSQL(
+            q,
+            {QStringLiteral(
+                 "UPDATE PozycjaObrotu SET POZYCJA = :p, MATERIAL = :m, WMAGAZYNIE = :wm, ILOSC = :i,"),
+             QStringLiteral("  CENA = :c, ILOSCOPAK = :io, CENAOPAK = :co, WARTOSC = :w, STARACENA = "
+                            ":sc, DAWKA = :d,"),
+             QStringLiteral(
+                 "  ILOSC_DAWEK = :id, ZUZYCIE = :z, ZMIENIAL = :u, ZMIENIANO = CURRENT_TIMESTAMP"),
+             QStringLiteral("WHERE KLUCZ = :k")},
+            {ALinia.Pozycja, Klucz(ALinia.Material), ALinia.WMagazynie, ALinia.Ilosc, ALinia.Cena,
+             ALinia.IloscOpak, ALinia.CenaOpak, ALinia.Wartosc, ALinia.StaraCena, ALinia.Dawka,
+             ALinia.IloscDawek, ALinia.Zuzycie, Klucz(db.UserKey()), ALinia.Klucz});
+    }
+    // What the ledger posts of this change: the line before it and after it.
+    m_przedZmiana = st.poprzednia;
+    if (m_przedZmiana.Klucz <= 0)
+        m_przedZmiana.Przych_rozch = ALinia.Przych_rozch;
+    m_poZmianie = AUsuwanie ? TLiniaObrotu{} : ALinia;
+    if (ASrodku)
+        ASrodku(zmianaWartosci);
 }
 
 // --- The stock update ---------------------------------------------------------------------------------
@@ -635,18 +669,14 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
     db.QuickExecSQL(
         s, {QStringLiteral("UPDATE WMagazynie SET ILOSC = :i, WARTOSC = :w, CENA = :c WHERE KLUCZ = :k")},
         {iloscStanu, wartoscStanu, RoundValue(cenaStanu, 4), l.WMagazynie});
-    if (R2(przychod) != 0 || R2(rozchod) != 0) {
-        // Workstations issuing different records onto one document (the ward's day document) take
-        // its totals in turn: the document's name stays held to the end of the transaction, so
-        // the next one writes the totals only after this one has committed them.
-        PodRezerwacja(QStringLiteral("OBROTYMAGAZYNU.%1*").arg(l.Obrot), [&] {
-            db.QuickExecSQL(
-                s,
-                {QStringLiteral("UPDATE ObrotyMagazynu SET PRZYCHOD = ROUND(COALESCE(PRZYCHOD, 0) + :p, 2),"),
-                 QStringLiteral("  ROZCHOD = ROUND(COALESCE(ROZCHOD, 0) + :r, 2) WHERE KLUCZ = :k")},
-                {R2(przychod), R2(rozchod), l.Obrot});
-        });
-    }
+    // The document's name is held (ZapiszLinie) to the end of the transaction, so the next
+    // workstation writes the totals only after this one has committed them.
+    if (R2(przychod) != 0 || R2(rozchod) != 0)
+        db.QuickExecSQL(
+            s,
+            {QStringLiteral("UPDATE ObrotyMagazynu SET PRZYCHOD = ROUND(COALESCE(PRZYCHOD, 0) + :p, 2),"),
+             QStringLiteral("  ROZCHOD = ROUND(COALESCE(ROZCHOD, 0) + :r, 2) WHERE KLUCZ = :k")},
+            {R2(przychod), R2(rozchod), l.Obrot});
     // The record's turnover of the document's month.
     double iP = 0, wP = 0, iR = 0, wR = 0;
     if (d == u"+") {

@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
+#include "framework/session/KvnStatementCount.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "testsupport/ErrorText.h"
@@ -13,6 +14,7 @@
 
 #include <QVariant>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -677,6 +679,153 @@ TEST_F(SrodkiTest, AnAcceptanceOfAVatDefinitionMovesTheAccountingHeaderAndRegist
     EXPECT_DOUBLE_EQ(F(H(), "WPRZYCHOD"), 0);
     // An ordinary acceptance's line removed without the asset flag leaves the asset as it was.
     EXPECT_DOUBLE_EQ(Kolumna("SELECT WART_BIEZACA FROM SrodkiTrwale WHERE KLUCZ = :k", 1801), 200);
+}
+
+// The calculated fields of the open asset by name.
+std::map<QString, QVariant> PolaObliczane(const KvnDataSet& d) {
+    std::map<QString, QVariant> pola;
+    for (const KvnField* f : d.Fields())
+        if (f->FieldKind() == KvnFieldKind::Calculated)
+            pola[f->FieldName()] = f->AsVariant();
+    return pola;
+}
+
+TEST_F(SrodkiTest, ADepreciationDocumentReadsItsUnitsAssetsAtOnceAndTheyCalculateAsAlone) {
+    // Five assets in use of the unit (most of the register: every line in one pass) and two of the
+    // store (a quarter: by the index), with every kind of line the sums read.
+    const struct {
+        int klucz;
+        int zaklad;
+        Pola pola;
+        // Read with the document: only its two openings are its own statements.
+        bool zDokumentem;
+    } srodki[] = {
+        {2001, Oddzial, {}, true},
+        {2002, Oddzial, {{"DANE", "[Wartosc]\r\nKUP=600\r\n"}}, true},
+        {2003, Oddzial, {}, false},
+        {2004, Oddzial, {{"ZESTAW", 2003}}, false},
+        {2005, Oddzial, {{"ILOSC", 2}}, true},
+        {2006, Magazyn, {}, true},
+        {2007, Oddzial, {{"STAN", "L"}}, false},
+        {2008, Magazyn, {}, true},
+    };
+    for (const auto& s : srodki) {
+        Srodek(s.klucz, s.pola);
+        Db().Exec("UPDATE SrodkiTrwale SET ZAKLAD = :z WHERE KLUCZ = :k", {s.zaklad, s.klucz});
+    }
+    Linia(20001, 2025, 1, "P", 2001, {{"WPRZYCHOD", 1200}, {"ILOSC", 1}});
+    Linia(20002, 2026, 4, "A", 2001, {{"APRZYCHOD", 12}, {"APRZYCHOD1", 12}});
+    Linia(20003, 2026, 5, "A", 2001, {{"APRZYCHOD", 12}, {"APRZYCHOD1", 12}});
+    Linia(20004, 2026, 7, "K", 2001, {{"WPRZYCHOD", 50}});
+    Linia(20002, 2026, 4, "A", 2002, {{"APRZYCHOD", 10}});
+    Linia(20005, 2026, 1, "P", 2003, {{"ILOSC", 1}});
+    Linia(20002, 2026, 4, "A", 2004, {{"APRZYCHOD", 5}});
+    Linia(20006, 2026, 2, "-", 2006,
+          {{"SRODEKPRZENIESIONY", 2005}, {"ILOSC", 1}, {"WPRZYCHOD", 300}, {"WROZCHOD", 300}});
+    Linia(20007, 2026, 3, "U", 2007, {{"ILOSC", 1}, {"WROZCHOD", 1200}});
+    // This month's depreciation of the first asset was made in a unit it left since.
+    Db().Exec("UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (2000, 'Pracownia') MATCHING (KLUCZ)");
+    Db().Exec("UPDATE DokumentySrodkow SET ZAKLAD = 2000 WHERE KLUCZ = 20003");
+    Db().Exec("INSERT INTO SrodkiKoncaRoku (KLUCZ, ROK, DANE) VALUES (2002, 2026, :d)",
+              {QStringLiteral("[Wartosc]\r\nKUP=500\r\n[Amort]\r\nKUP=50\r\n")});
+    modul->SetDefinicjaDokKsiegowego(DefAmortyzacja);
+    dm->SetLiczenieSum(true);
+    std::map<int, std::map<QString, QVariant>> same;
+    for (const auto& s : srodki) {
+        dm->SrodkiOtworz(s.klucz);
+        same[s.klucz] = PolaObliczane(S());
+    }
+    EXPECT_DOUBLE_EQ(same[2005][QStringLiteral("WPrzychod")].toDouble(), 300);
+    EXPECT_DOUBLE_EQ(same[2002][QStringLiteral("AKUP_BO")].toDouble(), 50);
+    for (const int zaklad : {Oddzial, Magazyn}) {
+        SCOPED_TRACE(zaklad);
+        dm->Typ_naliczenia = QStringLiteral("A");
+        dm->Typ_dokum = QStringLiteral("XXX");
+        dm->DokumentySrodkowAppend(zaklad, false);
+        dm->DokumentySrodkowZapisz();
+        const int dokument = H().FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+        bool pierwszy = true;
+        for (const auto& s : srodki) {
+            if (s.zaklad != zaklad)
+                continue;
+            SCOPED_TRACE(s.klucz);
+            const qint64 przed = KvnStatementCount();
+            dm->SrodkiOtworz(s.klucz);
+            const std::map<QString, QVariant> pola = PolaObliczane(S());
+            if (!pierwszy && s.zDokumentem) {
+                EXPECT_EQ(KvnStatementCount() - przed, 2);
+            }
+            pierwszy = false;
+            for (const auto& [nazwa, wartosc] : same[s.klucz])
+                EXPECT_EQ(pola.at(nazwa), wartosc) << nazwa.toStdString();
+            // The line's own description and the month's check come from the same reading.
+            dm->PozycjeDokSrodkowAppend(dokument, false);
+            Ustaw(L(), "SRODEK", s.klucz);
+            Ustaw(L(), "SRODEKWEWIDENCJI", s.klucz);
+            EXPECT_EQ(L().FieldByName(QStringLiteral("OpisSrodka")).AsString(),
+                      QStringLiteral("Aparat, nr inwent. NR/%1").arg(s.klucz));
+            EXPECT_EQ(Blad([&] { dm->PozycjeDokSrodkowTestujIPrzelicz(H()); }),
+                      s.klucz == 2001 ? QStringLiteral("Istnieje już dokument amortyzacyjny dla środka w "
+                                                       "danym miesiącu")
+                                      : QString());
+            dm->PozycjeDokSrodkowAnuluj();
+            dm->SrodkiAnuluj();
+        }
+        dm->DokumentySrodkowWyczysc();
+    }
+}
+
+TEST_F(SrodkiTest, WhatADepreciationDocumentReadAtOnceFollowsTheWritesOfEveryModule) {
+    for (const int k : {2101, 2102, 2103})
+        Srodek(k);
+    modul->SetDefinicjaDokKsiegowego(DefAmortyzacja);
+    NowaLinia("A", DefAmortyzacja, 2101);
+    dm->AmortyzacjaPozycji();
+    // The stored line is seen by its asset's sums, before and after the asset is stored, and by
+    // the month's check of its next line.
+    dm->PozycjeDokSrodkowTestujIPrzelicz(H());
+    dm->PozycjeDokSrodkowZapisz();
+    EXPECT_DOUBLE_EQ(dm->SumySrodka(S())[QStringLiteral("Amort_roku")], 12);
+    dm->SrodkiZapisz();
+    dm->DokumentySrodkowZapisz();
+    dm->SrodkiOtworz(2101);
+    EXPECT_DOUBLE_EQ(F(S(), "Amort_roku"), 12);
+    EXPECT_DOUBLE_EQ(F(S(), "amort_bm"), 12);
+    dm->PozycjeDokSrodkowAppend(H().FieldByName(QStringLiteral("KLUCZ")).AsInteger(), false);
+    Ustaw(L(), "SRODEKWEWIDENCJI", 2101);
+    EXPECT_EQ(Blad([&] { dm->PozycjeDokSrodkowTestujIPrzelicz(H()); }),
+              QStringLiteral("Istnieje już dokument amortyzacyjny dla środka w danym miesiącu"));
+    dm->PozycjeDokSrodkowAnuluj();
+    dm->SrodkiAnuluj();
+    dm->SrodkiOtworz(2102);
+    EXPECT_DOUBLE_EQ(F(S(), "WPrzychod"), 0);
+    // Another module of the register corrects the second asset in a document of its own.
+    TdmSrodki inny;
+    inny.SetdmDokumentyKsiegowe(modul.get());
+    inny.SetRoczneDaneFinansowe(dane.get());
+    inny.Typ_naliczenia = QStringLiteral("K");
+    inny.Typ_dokum = QStringLiteral("XXX");
+    modul->SetDefinicjaDokKsiegowego(DefKorekta);
+    inny.DokumentySrodkowAppend(Oddzial, false);
+    inny.DokumentySrodkowZapisz();
+    inny.SetLiczenieSum(true);
+    inny.SrodkiOtworz(2102);
+    inny.PozycjeDokSrodkowAppend(inny.DokumentySrodkow()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                                 false);
+    Ustaw(*inny.PozycjeDokSrodkow(), "SRODEKWEWIDENCJI", 2102);
+    Ustaw(*inny.PozycjeDokSrodkow(), "WPRZYCHOD", 100);
+    inny.PozycjeDokSrodkowTestujIPrzelicz(*inny.DokumentySrodkow());
+    inny.PozycjeDokSrodkowZapisz();
+    inny.SrodkiZapisz();
+    inny.DokumentySrodkowZapisz();
+    modul->SetDefinicjaDokKsiegowego(DefAmortyzacja);
+    for (const int k : {2102, 2103}) {
+        SCOPED_TRACE(k);
+        dm->SrodkiOtworz(k);
+        EXPECT_DOUBLE_EQ(F(S(), "WPrzychod"), k == 2102 ? 100 : 0);
+        EXPECT_DOUBLE_EQ(F(S(), "wart_bm"), k == 2102 ? 100 : 0);
+        EXPECT_DOUBLE_EQ(F(S(), "Wart_ogolem"), k == 2102 ? 1300 : 1200);
+    }
 }
 
 } // namespace

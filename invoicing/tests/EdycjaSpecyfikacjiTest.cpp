@@ -7,6 +7,7 @@
 #include "framework/text/KvnFuncNumbers.h"
 #include "invoicing/dSprzedazZakupy.h"
 #include "invoicing/tests/OknoFakturSprzedazy.h"
+#include "invoicing/tests/OknoFakturTestSetup.h"
 #include "pharmacy/fStanyMagazynu.h"
 #include "pharmacy/tmpProduktyMagazynu.h"
 #include "registers/firms/dmCennikiSprzedazy.h"
@@ -21,6 +22,7 @@
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/grid/KvnDBGrid.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -80,11 +82,7 @@ protected:
 
     void SetUp() override {
         KsiegiTest::SetUp();
-        program->UserId = QStringLiteral("SYSDBA");
-        program->UserKey = module->UserKey();
-        program->SetProcessedYear(Rok);
-        program->SetProcessedMonth(5);
-        program->Params.WriteAsString(QString::number(Rok) + ":ProcentyVat", "A", "23");
+        UstawProgramFaktur(*program, *module, Rok);
         program->Params.SetSection(QStringLiteral("RodzajeCen"),
                                    QStringList{QStringLiteral("D1;Detal;0.125"), QStringLiteral("H;Hurt;10")},
                                    aplmClear);
@@ -98,12 +96,7 @@ protected:
             "(:k, :r, 5, 'F', 101, '1', 'FV/1', :d, :d2, :d3, :d4, :d5, 0, 0, 7, 'K', :dane)",
             {Faktura, Rok, dzien, dzien, dzien, dzien, dzien,
              QStringLiteral("[Ogolne]\r\nBonifikata=5\r\nRodzajeCen=D1\r\n")});
-        OpenForm(okno);
-        okno->dmDokumentyKsiegowe()->TestyPoprawnosci = false;
-        okno->PobierzWykazDefinicji(Rok, QStringLiteral("F"), {});
-        okno->SetMiesiac(5);
-        okno->SetDefinicjaDokKsiegowego(101);
-        okno->SetBiezacyDokument(Faktura);
+        OtworzOknoFaktur(okno, Rok, Faktura);
         // The register's resources held, as the window holds them for its document: writable.
         ASSERT_TRUE(okno->RezerwacjaZasobow(Rok, 5, QStringLiteral("F"), QString(), 0, Faktura));
     }
@@ -127,6 +120,12 @@ protected:
         return *okno->dmCennikiSprzedazy()->CenySprzedazy();
     }
     void Odswiez() { okno->ActionList()->UpdateFormState(true, true); }
+    // The register's default rate, as the window takes it when the register is chosen.
+    void StawkaRejestru(const QString& stawka) {
+        okno->OpisDefDokksiegowego->DomyslnaStawkaVAT = stawka;
+        okno->SetRejestr(101);
+        okno->PoZmianieRejestru();
+    }
 
     QPointer<OknoFakturSprzedazy> okno;
 };
@@ -152,7 +151,7 @@ TEST_F(EdycjaSpecyfikacjiTest, APricePositionFillsTheLine) {
         {PozycjaDwochJednostek, 0, "", 62105, QStringLiteral("Badanie"), "B", "FP", 62105, ""},
         {PozycjaJednejJednostki, 0, "", 62105, QStringLiteral("Porada"), "A", "FP", 62102, ""},
     };
-    okno->OpisDefDokksiegowego->DomyslnaStawkaVAT = QStringLiteral("B");
+    StawkaRejestru(QStringLiteral("B"));
     for (const auto& c : cases) {
         okno->NowaPozycja();
         ASSERT_DOUBLE_EQ(Liczba("BONIFIKATA"), 5) << "the header's discount";
@@ -310,6 +309,7 @@ TEST_F(EdycjaSpecyfikacjiTest, GoodsFillTheLineWithTheirPrice) {
                  {"F", "XXX", "T", 71, 0, 19.02375},
                  {"F", "ZAL", "N", 0, 72, 19.02375},
                  {"Z", "XXX", "T", 71, 0, 20}};
+    StawkaRejestru(QStringLiteral("B"));
     TOpisDefDokksiegowego* wlasny = okno->OpisDefDokksiegowego;
     for (const auto& c : cases) {
         TOpisDefDokksiegowego opis(101, Rok, {});
@@ -451,6 +451,12 @@ TEST_F(EdycjaSpecyfikacjiTest, TheProductCardAndTheStockWindowOpenFromTheEditor)
     QTest::mouseDClick(okno->SPozycjaCennika, Qt::LeftButton);
     EXPECT_TRUE(okno->frmStanyMagazynu.isNull()) << "not while the line is edited";
     Linia().Cancel();
+    auto* linie = okno->findChild<TKvnDBGrid*>(QStringLiteral("grdSpecyfikacja"));
+    ASSERT_NE(linie, nullptr);
+    emit linie->doubleClicked(linie->model()->index(0, 0));
+    ASSERT_FALSE(okno->frmStanyMagazynu.isNull()) << "a double click on the lines grid";
+    EXPECT_EQ(okno->frmStanyMagazynu->ArgsAsInteger(0), 62302);
+    delete okno->frmStanyMagazynu.data();
     QTest::mouseDClick(okno->SPozycjaCennika, Qt::LeftButton);
     ASSERT_FALSE(okno->frmStanyMagazynu.isNull());
     EXPECT_EQ(okno->frmStanyMagazynu->ArgsAsInteger(0), 62302);

@@ -1,17 +1,31 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/oAutomaty.h"
+#include "accounting/oFinanse.h"
+#include "accounting/sDokumentyKsiegowe.h"
+#include "accounting/sSymbolSalda.h"
 #include "accounting/tests/KsiegiTestBed.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnMoneyRead.h"
+#include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "invoicing/dSprzedazZakupy.h"
 #include "invoicing/tests/OknoFakturSprzedazy.h"
+#include "invoicing/tests/OknoFakturTestSetup.h"
 #include "invoicing/tmpFakturyZakupy.h"
+#include "orders/record/tests/PakietRozszerzen.h"
 #include "platform/core/KvnError.h"
+#include "registers/firms/sFirmy.h"
 #include "testsupport/ErrorText.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnComboBox.h"
+#include "ui/forms/KvnModal.h"
+#include "ui/forms/tmpKvnSeekForm.h"
+#include "ui/grid/KvnDBGrid.h"
+#include "ui/grid/KvnGridColumnDialog.h"
 
+#include <QMenu>
 #include <QPointer>
 
 namespace {
@@ -26,6 +40,12 @@ protected:
     static constexpr int Skorygowany = 9104;
     static constexpr int Netto = 160;
     static constexpr int Ksiegowana = 9105;
+    static constexpr int WDT = 161;
+    static constexpr int IMP = 162;
+    static constexpr int ZApteki = 163;
+    static constexpr int Magazyn = 7700;
+    static constexpr int CennikApteki = 7710;
+    static constexpr int Wydanie = 7720;
 
     // A sales register whose one posting line takes the net amount of each invoice line.
     static void SetUpTestSuite() {
@@ -37,15 +57,44 @@ protected:
         database->Exec("INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, "
                        "STRONA, DANE) VALUES (:d, :r, 1, 'A', 'Ksg', '201-01', 'W', :dane)",
                        {Netto, Rok, QStringLiteral("[Dekretacja]\r\nKwota=N_\r\n")});
+        // Registers of the subkinds with defaults of their own, and one with a store's price list.
+        for (const auto& [klucz, podrodzaj] : {std::pair{WDT, "WDT"}, std::pair{IMP, "IMP"}})
+            database->Exec(
+                "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES "
+                "(:k, :r, 'F', 'F', :p, :n)",
+                {klucz, Rok, QString::fromLatin1(podrodzaj), QStringLiteral("Rejestr ") + podrodzaj});
+        database->Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Apteka szpitalna', 'O')",
+                       {Magazyn});
+        database->Exec(
+            "INSERT INTO CennikiSprzedazy (KLUCZ, NAZWA, TYP, ZAKLAD) VALUES (:k, 'Apteka', 'M', :z)",
+            {CennikApteki, Magazyn});
+        database->Exec(
+            "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA, DANE) VALUES "
+            "(:k, :r, 'F', 'F', 'XXX', 'Sprzedaż z apteki', :d)",
+            {ZApteki, Rok, QStringLiteral("[Cenniki]\r\n%1=T\r\n").arg(CennikApteki)});
+        database->Exec("INSERT INTO Indeks (KLUCZ, NAZWA, JM) VALUES (7701, 'Paracetamolum', 'tabl')");
+        database->Exec("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, PRODUCENT, VAT, ILOSC_W_OPAK) "
+                       "VALUES (7702, 7701, 'Paracetamol', 'Polfa', 'B', 20)");
+        database->Exec("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, CENA) VALUES "
+                       "(7703, :z, 7702, 7701, 0, 2.5)",
+                       {Magazyn});
+        // A dispatch to a firm of two lines, one of them partly corrected already.
+        database->Exec("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM, "
+                       "PODTYP_DOKUM, TYP, NR_DOKUM, DATA_WYST, KOREKTA) VALUES (:k, :z, :r, 5, '-', 'WZ', "
+                       "'XXX', 'L', '             77', :d, 'N')",
+                       {Wydanie, Magazyn, Rok, QDate(Rok, 5, 10)});
+        for (const auto& [klucz, pozycja, ilosc, oryg] :
+             {std::tuple{7711, 1, 10.0, 0.0}, std::tuple{7712, 2, 6.0, 2.0}})
+            database->Exec(
+                "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
+                "WMAGAZYNIE, ILOSC, ORYGILOSC, CENA, CENAOPAK, WARTOSC) VALUES (:k, :o, :p, '-', "
+                "7701, 7703, :i, :oi, 2.5, 50, 25)",
+                {klucz, Wydanie, pozycja, ilosc, oryg});
     }
 
     void SetUp() override {
         KsiegiTest::SetUp();
-        program->UserId = QStringLiteral("SYSDBA");
-        program->UserKey = module->UserKey();
-        program->SetProcessedYear(Rok);
-        program->SetProcessedMonth(5);
-        program->Params.WriteAsString(QString::number(Rok) + ":ProcentyVat", "A", "23");
+        UstawProgramFaktur(*program, *module, Rok);
         for (const char* t :
              {"DELETE FROM Zasoby", "DELETE FROM SpecyfikacjaFaktury", "DELETE FROM PozDokumentowKsiegowych",
               "DELETE FROM DokumentyKsiegowe", "DELETE FROM UmowyStale"})
@@ -55,12 +104,7 @@ protected:
         Dokument(Korekta, "", Skorygowany);
         Dokument(Skorygowany, "", 0);
         Dokument(Ksiegowana, "", 0, Netto);
-        OpenForm(okno);
-        okno->dmDokumentyKsiegowe()->TestyPoprawnosci = false;
-        okno->PobierzWykazDefinicji(Rok, QStringLiteral("F"), {});
-        okno->SetMiesiac(5);
-        okno->SetDefinicjaDokKsiegowego(101);
-        okno->SetBiezacyDokument(Biezaca);
+        OtworzOknoFaktur(okno, Rok, Biezaca);
     }
 
     void TearDown() override {
@@ -86,8 +130,54 @@ protected:
             .ReadAsString(QStringLiteral("Ogolne"), QString::fromLatin1(klucz));
     }
 
+    // A line stored as it is, none of its amounts worked out.
+    void Linia(int dokument, int lp, double netto, double vat, int lpOryginalu = 0) {
+        Db().Exec(
+            "INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, LPORYGINALU, ILOSC, CENA, NETTO, VAT, BRUTTO, "
+            "TYPVAT, OPIS) VALUES (:d, :lp, :o, 1, :c, :n, :v, :b, 'A', 'Usługa')",
+            {dokument, lp, lpOryginalu > 0 ? QVariant(lpOryginalu) : QVariant(), netto, netto, vat,
+             netto + vat});
+    }
+
+    // The document opened as the window opens it, with the register's resources reserved.
+    void Otworz(int definicja, int dokument) {
+        okno->dmDokumentyKsiegowe()->TestyPoprawnosci = false;
+        okno->WyczyscDane();
+        okno->OtwarcieDokumentu(definicja, Rok, 5, dokument);
+        // The register's view turns the module's checks on again; these documents post nothing.
+        okno->dmDokumentyKsiegowe()->TestyPoprawnosci = false;
+    }
+
+    bool Aktywna(QAction* a) {
+        okno->ActionList()->UpdateFormState(true, true);
+        return a->isEnabled();
+    }
+
+    int Linii(int dokument, const char* warunek = "") {
+        return Db().Count(QStringLiteral("SELECT COUNT(*) FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d ") +
+                              QString::fromLatin1(warunek),
+                          {dokument});
+    }
+
+    KvnInteractionScope rozmowa;
     QPointer<OknoFaktur> okno;
 };
+
+// The document look-up answering with the given document of its list.
+KvnModal::Runner WybierzDokument(int klucz) {
+    return [klucz](QWidget& w) {
+        auto& f = dynamic_cast<TskDokumentyKsiegowe&>(w);
+        f.Seek(false);
+        auto* modul = qobject_cast<TdmDokumentyKsiegowe*>(f.ParamObject());
+        EXPECT_NE(modul, nullptr);
+        if (!modul || !modul->WykazDokumentow()->Locate(QStringLiteral("KLUCZ"), klucz)) {
+            ADD_FAILURE() << "document " << klucz << " not offered";
+            return false;
+        }
+        f.actPobierzExecute();
+        return true;
+    };
+}
 
 // The price-list combo of a register offers its special lines in front, and only the basic
 // lists when asked for them.
@@ -268,6 +358,455 @@ TEST_F(FakturyZakupyTemplateTest, TheLineActionsFollowTheLineEdit) {
     okno->actSpcAnuluj->Execute();
     EXPECT_FALSE(okno->EdycjaZewnetrzna());
     EXPECT_FALSE(std::get<1>(stan()));
+}
+
+// Opening a document brings its year, month and register into the window; a document chosen in
+// the look-up of another month moves the window there, and a key of 0 only clears.
+TEST_F(FakturyZakupyTemplateTest, OpeningADocumentTakesItsPeriodAndRegister) {
+    Otworz(Netto, Ksiegowana);
+    EXPECT_EQ(okno->DefinicjaDokKsiegowego(), Netto);
+    EXPECT_EQ(okno->Rejestr(), Netto);
+    EXPECT_EQ(okno->Miesiac(), 5);
+    EXPECT_EQ(okno->BiezacyDokument(), Ksiegowana);
+    EXPECT_FALSE(okno->TylkoDoOdczytu()) << "the register's resources are reserved";
+    EXPECT_FALSE(okno->ZarezerwowaneZasoby().isEmpty());
+
+    Db().Exec("UPDATE DokumentyKsiegowe SET MIESIAC = 6 WHERE KLUCZ = :k", {Oryginal});
+    TKvnClientDataSet wiersz;
+    for (const char* pole : {"klucz", "rok", "definicja", "Miesiac"})
+        wiersz.AddField(QString::fromLatin1(pole), KvnFieldType::Integer, 0);
+    wiersz.CreateDataSet();
+    const auto wybierz = [&](int klucz, int miesiac) {
+        wiersz.EmptyDataSet();
+        wiersz.Append();
+        wiersz.FieldByName(QStringLiteral("klucz")).SetAsInteger(klucz);
+        wiersz.FieldByName(QStringLiteral("rok")).SetAsInteger(Rok);
+        wiersz.FieldByName(QStringLiteral("definicja")).SetAsInteger(101);
+        wiersz.FieldByName(QStringLiteral("Miesiac")).SetAsInteger(miesiac);
+        wiersz.Post();
+        okno->DokumentWybrany(&wiersz);
+    };
+    wybierz(Oryginal, 6);
+    EXPECT_EQ(okno->DefinicjaDokKsiegowego(), 101);
+    EXPECT_EQ(okno->Miesiac(), 6);
+    EXPECT_EQ(okno->BiezacyDokument(), Oryginal);
+    EXPECT_EQ(okno->OMiesiac->IValue(), 6);
+    // Leaving the unposted document asks whether it stays so.
+    rozmowa.Script().AnswerNext(true);
+    wybierz(0, 6);
+    EXPECT_EQ(rozmowa.Script().Questions().value(0), QStringLiteral("Brak dekretacji, czy tak ma zostać ?"));
+    EXPECT_EQ(okno->BiezacyDokument(), 0);
+    EXPECT_FALSE(okno->BezTestowDlaSprzedazy());
+}
+
+// A new header takes the defaults of its register's subkind: intra-EU supplies their delivery
+// terms, imports their customs date, currency registers the zloty at rate 1.
+TEST_F(FakturyZakupyTemplateTest, ANewHeaderTakesItsSubkindsDefaults) {
+    const struct {
+        int rejestr;
+        const char* trojstronne;
+        const char* warunki;
+        bool dataCla;
+        const char* waluta;
+    } cases[] = {{101, "I", "", false, ""}, {WDT, "U", "EXW", false, "PLN"}, {IMP, "I", "", true, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rejestr);
+        okno->WyczyscDane();
+        okno->SetRejestr(c.rejestr);
+        okno->PoZmianieRejestru();
+        okno->SetBiezacyDokument(0);
+        KvnDataSet& h = Naglowek();
+        ASSERT_EQ(h.State(), KvnDataSetState::Insert);
+        EXPECT_EQ(h.FieldByName(QStringLiteral("UE_TROJSTRONNE")).AsString(),
+                  QString::fromLatin1(c.trojstronne));
+        EXPECT_EQ(h.FieldByName(QStringLiteral("UE_KOD_WAR_DOSTAWY")).AsString(),
+                  QString::fromLatin1(c.warunki));
+        EXPECT_EQ(!h.FieldByName(QStringLiteral("UC_DATA")).IsNull(), c.dataCla);
+        if (c.dataCla) {
+            EXPECT_EQ(h.FieldByName(QStringLiteral("UC_DATA")).AsDateTime(),
+                      h.FieldByName(QStringLiteral("DATA_WYST")).AsDateTime());
+        }
+        EXPECT_EQ(h.FieldByName(QStringLiteral("WLT_KRAJ")).AsString(), QString::fromLatin1(c.waluta));
+        if (*c.waluta) {
+            EXPECT_EQ(h.FieldByName(QStringLiteral("WLT_KURS")).AsFloat(), 1.0);
+        }
+        h.Cancel();
+    }
+}
+
+// The register's store price lists give its stores and the price list of each store.
+TEST_F(FakturyZakupyTemplateTest, TheRegistersStoresComeFromItsStorePriceLists) {
+    EXPECT_EQ(okno->SlownikMagazynow(), QString());
+    EXPECT_EQ(okno->CennikDlaMagazynu(Magazyn), 0);
+    Otworz(ZApteki, Biezaca);
+    ASSERT_EQ(okno->DefinicjaDokKsiegowego(), ZApteki);
+    EXPECT_EQ(okno->SlownikMagazynow(), QStringLiteral("%1=Apteka szpitalna").arg(Magazyn));
+    EXPECT_EQ(okno->CennikDlaMagazynu(Magazyn), CennikApteki);
+    EXPECT_EQ(okno->CennikDlaMagazynu(Magazyn + 1), 0);
+    EXPECT_EQ(okno->SlownikCennikow(false), QStringLiteral("%1=Apteka").arg(CennikApteki));
+    EXPECT_EQ(okno->SlownikCennikow(true), QString()) << "a store's list is no basic one";
+}
+
+// While a receipt prints or the lines are being copied the document's work stops; the line
+// states follow the current line.
+TEST_F(FakturyZakupyTemplateTest, TheFormStatesFollowTheLineAndTheReceipt) {
+    Linia(Biezaca, 1, 100, 23);
+    Linia(Biezaca, 2, 40, 9.2, 1);
+    okno->WyczyscDane();
+    Otworz(101, Biezaca);
+    TKvnClientDataSet& s = *okno->dmSprzedazZakupy()->SpecyfikacjaFaktury();
+    ASSERT_EQ(s.RecordCount(), 2);
+    EXPECT_TRUE(Aktywna(okno->actSpcNowa));
+    EXPECT_TRUE(okno->GetFormState(QStringLiteral("JESTSPECYFIKACJA")));
+    EXPECT_TRUE(okno->GetFormState(QStringLiteral("POZYCJAORYGINALU"))) << "opened on the last line";
+    EXPECT_TRUE(okno->GetFormState(QStringLiteral("SAWARTOSCI")));
+    s.First();
+    Aktywna(okno->actSpcNowa);
+    EXPECT_FALSE(okno->GetFormState(QStringLiteral("POZYCJAORYGINALU")));
+    EXPECT_FALSE(Aktywna(okno->actKopiaFaktury)) << "an invoice with lines is no copy's target";
+    for (QAction* a : {static_cast<QAction*>(okno->actSpcNowa), static_cast<QAction*>(okno->actDokNowy),
+                       static_cast<QAction*>(okno->actSpcUsun), static_cast<QAction*>(okno->actKoniec),
+                       static_cast<QAction*>(okno->actWyborKontrahenta)}) {
+        okno->DrukowanieParagonu = true;
+        EXPECT_FALSE(Aktywna(a)) << a->objectName().toStdString();
+        okno->DrukowanieParagonu = false;
+        EXPECT_EQ(Aktywna(a),
+                  a != okno->actWyborKontrahenta || okno->GetFormState(QStringLiteral("JESTTYPKONTRAHENTA")))
+            << a->objectName().toStdString();
+    }
+    okno->NowaPozycja();
+    EXPECT_TRUE(Aktywna(okno->actSpcZapisz));
+    EXPECT_TRUE(okno->GetFormState(QStringLiteral("NOWASPECYFIKACJA")));
+    EXPECT_FALSE(Aktywna(okno->actWyborKontrahenta)) << "the party waits while a line is edited";
+    EXPECT_TRUE(s.AutoCalcFields()) << "calculated fields are back on after the defaults";
+    okno->actSpcAnuluj->Execute();
+}
+
+// Deleting an invoice whose second line refuses leaves the invoice and all its lines.
+TEST_F(FakturyZakupyTemplateTest, ADeletionFailingMidwayLeavesTheInvoiceWhole) {
+    struct OknoZOdmowa : OknoFakturSprzedazy {
+        int usuwanych = 0;
+        void PrzedUsunieciemPozycji() override {
+            if (++usuwanych == 2)
+                throw EKvnError(QStringLiteral("Pozycja zablokowana"));
+        }
+    };
+    for (int lp : {1, 2, 3})
+        Linia(Biezaca, lp, 10, 2.3);
+    delete okno.data();
+    QPointer<OknoZOdmowa> odmowa;
+    OpenForm(odmowa);
+    okno = odmowa.data();
+    okno->dmDokumentyKsiegowe()->TestyPoprawnosci = false;
+    Otworz(101, Biezaca);
+    ASSERT_EQ(okno->dmSprzedazZakupy()->SpecyfikacjaFaktury()->RecordCount(), 3);
+    rozmowa.Script().AnswerNext(true);
+    EXPECT_EQ(Blad([&] { okno->actDokUsun->Execute(); }), QStringLiteral("Pozycja zablokowana"));
+    EXPECT_EQ(Linii(Biezaca), 3);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :d", {Biezaca}), 1);
+    EXPECT_FALSE(okno->Przetwarzanie);
+}
+
+// A correction takes the corrected invoice's lines as its "was" side and, unless only that side
+// is asked for, repeats them as its own lines to be changed.
+TEST_F(FakturyZakupyTemplateTest, ACorrectionRepeatsTheCorrectedInvoicesLines) {
+    Linia(Skorygowany, 1, 100, 23);
+    Linia(Skorygowany, 2, 50, 11.5);
+    Db().Exec("UPDATE DokumentyKsiegowe SET VATKOREKTA = 'T', FIRMA = :f WHERE KLUCZ = :k",
+              {WlasnaFirma, Korekta});
+    const struct {
+        bool bylo;
+        int linii;
+    } cases[] = {{true, 2}, {false, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bylo);
+        Db().Exec("DELETE FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d", {Korekta});
+        Otworz(101, Korekta);
+        TKvnDBAction* a = c.bylo ? okno->actUtworzKorekteBylo : okno->actUtworzKorekte;
+        EXPECT_TRUE(Aktywna(a));
+        rozmowa.Script().AnswerNext(true);
+        a->Execute();
+        EXPECT_EQ(rozmowa.Script().Questions().last(),
+                  QStringLiteral("Czy pobrać dane do korekty z oryginału ?"));
+        EXPECT_EQ(Linii(Korekta), c.linii);
+        EXPECT_EQ(Linii(Korekta, "AND LPORYGINALU IS NOT NULL"), 2);
+        EXPECT_FALSE(okno->Kopiowanie());
+    }
+}
+
+// A copy takes the lines of the invoice chosen in the look-up; choosing the invoice itself is
+// refused before anything is written.
+TEST_F(FakturyZakupyTemplateTest, ACopyTakesTheChosenInvoicesLines) {
+    Linia(Oryginal, 1, 100, 23);
+    Db().Exec("UPDATE DokumentyKsiegowe SET FIRMA = :f WHERE KLUCZ IN (:a, :b)",
+              {WlasnaFirma, Biezaca, Oryginal});
+    Otworz(101, Biezaca);
+    ASSERT_TRUE(Aktywna(okno->actKopiaFaktury));
+    KvnModalScope modal;
+    modal.Next(WybierzDokument(Biezaca));
+    EXPECT_EQ(Blad([&] { okno->actKopiaFaktury->Execute(); }), QStringLiteral("Wybrano bieżący dokument"));
+    EXPECT_EQ(Linii(Biezaca), 0);
+    modal.Next(WybierzDokument(Oryginal));
+    okno->actKopiaFaktury->Execute();
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_EQ(Linii(Biezaca, "AND LPORYGINALU IS NULL AND NETTO = 100"), 1);
+    EXPECT_FALSE(okno->Kopiowanie());
+}
+
+// The VAT register of an invoice is rebuilt from its lines, a correction's "was" lines counted
+// with the opposite sign.
+TEST_F(FakturyZakupyTemplateTest, TheInvoicesVatRegisterComesFromItsLines) {
+    Linia(Biezaca, 1, 100, 23);
+    Linia(Biezaca, 2, 40, 9.2, 1);
+    Otworz(101, Biezaca);
+    rozmowa.Script().AnswerNext(true);
+    okno->actAktualizacjaRejestruVAT->Execute();
+    const auto suma = [&](const char* pole) {
+        return Db()
+            .Select(QStringLiteral(
+                        "SELECT CAST(SUM(P.%1) AS VARCHAR(30)) FROM PozycjeRejestruVAT P JOIN RejestryVAT R "
+                        "ON R.KLUCZ = P.REJESTR WHERE R.DOKUMENT = :d")
+                        .arg(QString::fromLatin1(pole)),
+                    {Biezaca})
+            .toString();
+    };
+    EXPECT_EQ(suma("NETTO"), QStringLiteral("60.0000"));
+    EXPECT_EQ(suma("VAT"), QStringLiteral("13.8000"));
+    // Done twice, the register and the per-rate sums hold the same.
+    rozmowa.Script().AnswerNext(true);
+    okno->actAktualizacjaRejestruVAT->Execute();
+    EXPECT_EQ(suma("NETTO"), QStringLiteral("60.0000"));
+    const TKvnParamList dane(
+        Db().Select("SELECT DANE FROM DokumentyKsiegowe WHERE KLUCZ = :k", {Biezaca}).toString());
+    EXPECT_EQ(TextAsCurrency(dane.ReadAsString(QStringLiteral("Netto"), QStringLiteral("A"))),
+              *KvnCurrency::Parse(u"60"));
+}
+
+// Costs spread by the value of the receipt lines, each share to the grosz, the remainder on the
+// first line of the largest absolute base.
+TEST_F(FakturyZakupyTemplateTest, CostsAreSpreadOntoTheReceiptLinesByValue) {
+    const auto K = [](const char* t) { return *KvnCurrency::Parse(QString::fromLatin1(t)); };
+    const struct {
+        std::map<int, KvnCurrency> bazy;
+        const char* koszty;
+        std::map<int, KvnCurrency> udzialy;
+    } cases[] = {
+        {{{1, K("1.00")}, {2, K("1.00")}, {3, K("1.00")}},
+         "100.00",
+         {{1, K("33.34")}, {2, K("33.33")}, {3, K("33.33")}}},
+        {{{1, K("2.00")}, {2, K("-1.00")}, {4, K("2.00")}},
+         "10.00",
+         {{1, K("6.66")}, {2, K("-3.33")}, {4, K("6.67")}}},
+        {{{1, K("0.00")}, {2, K("5.00")}}, "7.00", {{2, K("7.00")}}},
+    };
+    for (const auto& c : cases) {
+        const auto udzialy = TfrmFakturyZakupyTemplate::PodzialNarzutow(c.bazy, K(c.koszty));
+        EXPECT_EQ(udzialy, c.udzialy) << c.koszty;
+    }
+}
+
+// Costs cannot go onto receipts the invoice did not take into stock itself, nor onto an invoice
+// without receipt or cost lines.
+TEST_F(FakturyZakupyTemplateTest, CostsNeedTheInvoicesOwnReceiptsAndCosts) {
+    Otworz(101, Biezaca);
+    EXPECT_EQ(Blad([&] { okno->UtworzNarzutyDoPZ(); }), QStringLiteral("Brak pozycji PZ w fakturze"));
+    Linia(Biezaca, 1, 20, 4.6);
+    Db().Exec(
+        "INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, ILOSC, CENA, NETTO, VAT, BRUTTO, TYPVAT, WMAGAZYNIE, "
+        "ZDJETOZESTANU) VALUES (:d, 2, 1, 10, 10, 2.3, 12.3, 'A', 7703, 'N')",
+        {Biezaca});
+    EXPECT_EQ(Blad([&] { okno->UtworzNarzutyDoPZ(); }),
+              QStringLiteral(
+                  "Faktura zawiera importowane dokumenty PZ\n\rDopisanie do nich narzutów nie jest możliwe"));
+    Db().Exec("UPDATE SpecyfikacjaFaktury SET ZDJETOZESTANU = 'T' WHERE DOKUMENT = :d AND LP = 2", {Biezaca});
+    Db().Exec("DELETE FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d AND LP = 1", {Biezaca});
+    EXPECT_EQ(Blad([&] { okno->UtworzNarzutyDoPZ(); }), QStringLiteral("Brak pozycji narzutów faktury"));
+}
+
+// The lines of a dispatch note come onto the invoice once, each referring to its stock line with
+// the quantity the dispatch still holds; taken again there is nothing left.
+TEST_F(FakturyZakupyTemplateTest, ADispatchNoteIsTakenOnce) {
+    Db().Exec("UPDATE DokumentyKsiegowe SET FIRMA = :f WHERE KLUCZ = :k", {WlasnaFirma, Biezaca});
+    Otworz(101, Biezaca);
+    EXPECT_EQ(Blad([&] { okno->actPobierzWZ->Execute(); }),
+              QStringLiteral("W rejestrze brak obsługi magazynów"));
+    Otworz(ZApteki, Biezaca);
+    EXPECT_TRUE(Aktywna(okno->actPobierzWZ));
+    module->StartTransaction();
+    okno->PobierzDokumentMagazynowy(Wydanie, Magazyn);
+    module->CommitTransaction();
+    EXPECT_EQ(Linii(Biezaca, "AND OBROTYMAGAZYNU = 7720 AND WMAGAZYNIE = 7703 AND ZDJETOZESTANU = 'N'"), 2);
+    EXPECT_EQ(Linii(Biezaca, "AND POZYCJAOBROTU = 7712 AND ILOSC_EWID = 4"), 1);
+    EXPECT_EQ(Linii(Biezaca, "AND CENNIK = 7710 AND OPIS = 'Paracetamol, Polfa' AND TYPVAT = 'B'"), 2);
+    EXPECT_EQ(Blad([&] { okno->PobierzDokumentMagazynowy(Wydanie, Magazyn); }),
+              QStringLiteral("Brak pozycji obrotu lub zostały już pobrane"));
+    EXPECT_FALSE(okno->Kopiowanie());
+}
+
+// The package's events become items of the window's menu, enabled as a new line is; an item
+// raises its event, and the package's requests add a line or answer that they are unknown.
+TEST_F(FakturyZakupyTemplateTest, TheExtensionPackagesEventsAndRequests) {
+    const QStringList linia = {QStringLiteral("WYNIK"),
+                               QStringLiteral("UTWORZSPECYFIKACJE"),
+                               QStringLiteral("0"),
+                               QStringLiteral("0"),
+                               QStringLiteral("0"),
+                               QStringLiteral("Badanie"),
+                               QStringLiteral("A"),
+                               QStringLiteral("86"),
+                               QStringLiteral("szt"),
+                               QStringLiteral("250000"),
+                               QStringLiteral("1234567"),
+                               QStringLiteral("krwi"),
+                               QString(),
+                               QStringLiteral("N"),
+                               QStringLiteral("0"),
+                               QStringLiteral("0"),
+                               QStringLiteral("0"),
+                               QStringLiteral("0")};
+    PakietRozszerzen pakiet(QStringLiteral("LINIA=Dopisz linię;INNE=Inne zdarzenie"),
+                            {linia, {QStringLiteral("WYNIK"), QStringLiteral("NIEZNANE")}});
+    ASSERT_TRUE(pakiet.Gotowy());
+    delete okno.data();
+    OpenForm(okno);
+    okno->dmDokumentyKsiegowe()->TestyPoprawnosci = false;
+    EXPECT_EQ(okno->ExtEventList(),
+              (QStringList{QStringLiteral("LINIA=Dopisz linię"), QStringLiteral("INNE=Inne zdarzenie")}));
+    const QList<QAction*> menu = okno->MenuZdarzen();
+    ASSERT_EQ(menu.size(), 2);
+    EXPECT_EQ(menu.at(0)->objectName(), QStringLiteral("menu0"));
+    EXPECT_EQ(menu.at(1)->text(), QStringLiteral("Inne zdarzenie"));
+    EXPECT_TRUE(okno->frmPopupMenu->actions().contains(menu.at(0)));
+    Aktywna(okno->actSpcNowa);
+    EXPECT_FALSE(menu.at(0)->isEnabled()) << "without a document no line can be added";
+    // Opened without clearing first: the stand-in makes its writes on every event, "WYCZYSC" too.
+    okno->OtwarcieDokumentu(101, Rok, 5, Biezaca);
+    okno->dmDokumentyKsiegowe()->TestyPoprawnosci = false;
+    EXPECT_TRUE(Aktywna(okno->actSpcNowa));
+    EXPECT_TRUE(menu.at(0)->isEnabled());
+
+    menu.at(0)->trigger();
+    const QStringList log = pakiet.Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("UTWORZSPECYFIKACJE=T"))) << log.join(u' ').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("NIEZNANE=N"))) << log.join(u' ').toStdString();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& l) { return l.contains(u"|LINIA|"); }));
+    EXPECT_EQ(Linii(Biezaca, "AND OPIS = 'Badanie krwi' AND ILOSC = 2.5 AND SWW = '86' AND JM = 'szt'"), 1);
+    EXPECT_EQ(Db().Select("SELECT CAST(CENA AS VARCHAR(30)) FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d",
+                          {Biezaca})
+                  .toString()
+                  .left(8),
+              QStringLiteral("12.34567"));
+    EXPECT_FALSE(okno->WywolanieZewnetrzne(QStringLiteral("cokolwiek"), {}));
+    EXPECT_TRUE(okno->WywolanieZewnetrzne(QStringLiteral("blokujspecyfikacje"), {}));
+    EXPECT_TRUE(okno->WywolanieZewnetrzne(QStringLiteral("ODBLOKUJSPECYFIKACJE"), {}));
+}
+
+// The party chosen in the firm look-up becomes the document's and the finance context's, its
+// payment data coming with it; a cancelled look-up changes nothing.
+TEST_F(FakturyZakupyTemplateTest, ThePartyIsChosenInTheFirmLookUp) {
+    Db().Exec("INSERT INTO Firmy (KLUCZ, NAZWA, DANE) VALUES (8301, 'Hurtownia', :d)",
+              {QStringLiteral("[Ogolne]\r\nTypPlatnosci=P\r\nTerminPlat=21\r\n")});
+    Otworz(101, Biezaca);
+    ASSERT_TRUE(Aktywna(okno->actWyborKontrahenta));
+    KvnModalScope modal;
+    modal.Next([](QWidget& w) {
+        EXPECT_NE(dynamic_cast<TskFirmy*>(&w), nullptr);
+        return false;
+    });
+    okno->actWyborKontrahenta->Execute();
+    EXPECT_TRUE(Naglowek().FieldByName(QStringLiteral("FIRMA")).IsNull()) << "cancelled";
+    modal.Next([](QWidget& w) {
+        EXPECT_NE(dynamic_cast<TskFirmy*>(&w), nullptr);
+        SeekResultKey = 8301;
+        return true;
+    });
+    okno->actWyborKontrahenta->Execute();
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_EQ(Naglowek().FieldByName(QStringLiteral("FIRMA")).AsInteger(), 8301);
+    EXPECT_EQ(okno->objFinanse()->Firma(), 8301);
+    EXPECT_EQ(Ogolne("TypPlatnosci"), QStringLiteral("P"));
+    EXPECT_EQ(Naglowek().FieldByName(QStringLiteral("TERMIN_PLAT")).AsInteger(), 21);
+    EXPECT_TRUE(Aktywna(okno->actWyborKontrahenta))
+        << "another party may be chosen while the header is edited";
+    Naglowek().Cancel();
+
+    // The party's balances open on the firm of the saved document.
+    Db().Exec("UPDATE DokumentyKsiegowe SET FIRMA = 8301 WHERE KLUCZ = :k", {Biezaca});
+    Otworz(101, Biezaca);
+    ASSERT_TRUE(Aktywna(okno->actSaldaKontrahenta));
+    modal.Next([](QWidget& w) {
+        EXPECT_NE(dynamic_cast<TskSymbolSalda*>(&w), nullptr);
+        return false;
+    });
+    okno->actSaldaKontrahenta->Execute();
+    EXPECT_TRUE(modal.AllUsed());
+}
+
+// A column title of the lines or of the VAT register opens the column's dialog for it.
+TEST_F(FakturyZakupyTemplateTest, AColumnTitleOpensTheColumnDialog) {
+    Linia(Biezaca, 1, 100, 23);
+    Otworz(101, Biezaca);
+    for (TKvnDBGrid* grid : {okno->grdSpecyfikacja, okno->grdRejestrVAT}) {
+        ASSERT_NE(grid, nullptr);
+        KvnModalScope modal;
+        int dialogow = 0;
+        modal.Next([&](QWidget& w) {
+            dialogow += dynamic_cast<TdlgGridColumnDialog*>(&w) != nullptr;
+            return false;
+        });
+        TKvnGridColumn* kolumna = grid->ColumnByFieldName(QStringLiteral("NETTO"));
+        ASSERT_NE(kolumna, nullptr) << grid->objectName().toStdString();
+        grid->TitleClick(kolumna);
+        EXPECT_EQ(dialogow, 1) << grid->objectName().toStdString();
+    }
+}
+
+// A line paid through the portal counts as a price-list payment only when its settlement kind is
+// one whole element of the price-list kinds, never a part of one.
+TEST_F(FakturyZakupyTemplateTest, APortalPaymentsKindIsComparedWhole) {
+    const struct {
+        int klucz;
+        const char* dzialanie;
+        bool cennik;
+    } cases[] = {{8401, "CF_CNN", true},
+                 {8402, "CF_IND", true},
+                 {8403, "CF", false},
+                 {8404, "CNN;CF", false},
+                 {8405, "CF_PWT", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dzialanie);
+        Db().Exec("INSERT INTO ERozliczenia (KLUCZ, DZIALANIE) VALUES (:k, :d)",
+                  {c.klucz, QString::fromLatin1(c.dzialanie)});
+        Db().Exec("DELETE FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d", {Biezaca});
+        Linia(Biezaca, 1, 10, 2.3);
+        Db().Exec("UPDATE SpecyfikacjaFaktury SET EROZLICZENIE = :e WHERE DOKUMENT = :d", {c.klucz, Biezaca});
+        okno->WyczyscDane();
+        Otworz(101, Biezaca);
+        Aktywna(okno->actSpcNowa);
+        EXPECT_TRUE(okno->GetFormState(QStringLiteral("JESTEROZLICZENIE")));
+        EXPECT_EQ(okno->GetFormState(QStringLiteral("JESTECENNIK")), c.cennik);
+    }
+}
+
+// Carrying VAT forward is offered on purchase registers only; the batch rebuild of the register's
+// VAT only without a current document.
+TEST_F(FakturyZakupyTemplateTest, VatCarryForwardBelongsToPurchaseRegisters) {
+    struct OknoFakturZakupu : TfrmFakturyZakupyTemplate {
+        OknoFakturZakupu() {
+            Typ = QStringLiteral("Z");
+            TypZasobu = QStringLiteral("F");
+            NazwaZasobu = QStringLiteral("FAKTURY");
+        }
+    };
+    QPointer<OknoFakturZakupu> zakupy;
+    OpenForm(zakupy);
+    EXPECT_TRUE(zakupy->actPrzeksiegowanieVat->isVisible());
+    EXPECT_FALSE(okno->actPrzeksiegowanieVat->isVisible());
+    delete zakupy.data();
+    okno->WyczyscDane();
+    EXPECT_TRUE(Aktywna(okno->actAktualizacjaCalegoRejestruVAT));
+    Otworz(101, Biezaca);
+    EXPECT_FALSE(Aktywna(okno->actAktualizacjaCalegoRejestruVAT));
 }
 
 } // namespace

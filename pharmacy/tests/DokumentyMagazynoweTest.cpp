@@ -113,21 +113,31 @@ TEST_P(DokumentyMagazynoweTest, ALineTakesItsQuantityFromTheStockRecordAtItsPric
 }
 
 TEST_P(DokumentyMagazynoweTest, AStockRecordHeldByAnotherWorkstationRefusesTheLine) {
-    TdmDataBase& inna = Stacja();
-    ASSERT_TRUE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(),
-                                    QStringLiteral("WMAGAZYNIE.%1*=1").arg(kStan), false, false, {}, 0, {}));
     TdmDokumentyMagazynowe dm(&Stacja());
     RozchodDnia(dm);
     const int obrot = dm.DokumentDnia(QDate(2026, 3, 20));
-    try {
-        dm.PozycjaObrotuZapisz(obrot, {.WMagazynie = kStan, .Ilosc = 1});
-        ADD_FAILURE() << "posted while held";
-    } catch (const EKvnError& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()),
-                  QStringLiteral("Dane zajęte, proszę spróbować ponownie za chwilę"));
+    // The stock record, or the document another workstation is posting onto: either refuses the
+    // line before anything of it is written.
+    for (const QString& zasob :
+         {QStringLiteral("WMAGAZYNIE.%1*=1").arg(kStan), QStringLiteral("OBROTYMAGAZYNU.%1*=1").arg(obrot)}) {
+        SCOPED_TRACE(zasob.toStdString());
+        TdmDataBase& inna = Stacja();
+        ASSERT_TRUE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(), zasob, false, false, {}, 0, {}));
+        try {
+            dm.PozycjaObrotuZapisz(obrot, {.WMagazynie = kStan, .Ilosc = 1});
+            ADD_FAILURE() << "posted while held";
+        } catch (const EKvnError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("Dane zajęte, proszę spróbować ponownie za chwilę"));
+        }
+        EXPECT_EQ(Pozycje(), 0);
+        EXPECT_DOUBLE_EQ(Stan(), 10);
+        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE WMAGAZYNIE = :k AND "
+                                            "COALESCE(ZDJETO_ILOSCI, 0) <> 0"),
+                             {kStan}),
+                  0);
+        inna.ResourceRelease(inna.UserKey(), inna.ConnectionId(), zasob, false, {}, 0);
     }
-    EXPECT_EQ(Pozycje(), 0);
-    EXPECT_DOUBLE_EQ(Stan(), 10);
 }
 
 TEST_P(DokumentyMagazynoweTest, WorkstationsAskingForTheDaysDocumentAtOnceShareOne) {

@@ -1,6 +1,7 @@
 #include "pharmacy/FunkcjeMagazynu.h"
 #include "framework/program/KvnProgram.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "testsupport/db/ZbiorObliczany.h"
 
 namespace {
 
@@ -109,6 +110,86 @@ TEST_F(FunkcjeMagazynuTest, AReceiptFindsTheRecordOfItsBatchOrBarCode) {
                                           QString::fromLatin1(p.kod), p.pacjent, {}),
                   p.klucz)
             << p.seria << "/" << p.kod << "/" << p.pacjent;
+}
+
+using namespace KvnFieldTypes;
+
+TEST_F(FunkcjeMagazynuTest, AStocktakingHeaderIsNamedAndToldWhatWasPostedOfIt) {
+    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (:k, "
+                             "'Apteczka', 'APT', 'O') MATCHING (KLUCZ)"),
+              {kMagazyn});
+    Db().Exec(
+        QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM, "
+                       "NR_DOKUM, DATA_WYST, INWENT) VALUES (7631, :z, 2026, 3, '-', 'IR', '1', "
+                       "'2026-03-31', 7640)"),
+        {kMagazyn});
+    ZbiorObliczany z(
+        {{"klucz", I, 0}, {"zaklad", I, 0}, {"Nr_dokum", S, 15}, {"Miesiac", I, 0}, {"Rok", I, 0}},
+        {{"OpisInwent", S, 60}, {"Przeksiegowany", B, 0}, {"Niedobory", B, 0}, {"Nadwyzki", B, 0}},
+        [](TKvnFields& f, TKvnParamList&) { InwentaryzacjaOblicz(f); });
+    z.Wiersz({{"klucz", 7640},
+              {"zaklad", kMagazyn},
+              {"Nr_dokum", QStringLiteral("             12")},
+              {"Miesiac", 3},
+              {"Rok", 2026}});
+    EXPECT_EQ(z.T("OpisInwent"), QStringLiteral("12/APT/3/2026"));
+    EXPECT_EQ(z.B("Przeksiegowany") + z.B("Niedobory") + z.B("Nadwyzki"), QStringLiteral("TTF"));
+    // No unit and no documents made of it.
+    z.Wiersz(
+        {{"klucz", 7641}, {"zaklad", 0}, {"Nr_dokum", QStringLiteral("  3")}, {"Miesiac", 4}, {"Rok", 2026}});
+    EXPECT_EQ(z.T("OpisInwent"), QStringLiteral("3//4/2026"));
+    EXPECT_EQ(z.B("Przeksiegowany"), QStringLiteral("F"));
+}
+
+TEST_F(FunkcjeMagazynuTest, AStocktakingLineCountsItsSurplusOrShortageAndItsPackages) {
+    Db().Exec(QStringLiteral("DELETE FROM Produkty WHERE KLUCZ = :k"), {kProdukt});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA, PRODUCENT, OPIS, ILOSC_W_OPAK) VALUES "
+                       "(:k, 'Ketonal', 'Sandoz', '100 mg', 10)"),
+        {kProdukt});
+    Rekord(7650, 3, 3, 7.5, {}, {}, QStringLiteral("S1"));
+    ZbiorObliczany z(
+        {{"WMagazynie", I, 0}, {"Spisano", F, 0}, {"Ilosc", F, 0}, {"Cena", F, 0}, {"Wartosc", F, 0}},
+        {{"Nazwa_handlowa", S, 120},
+         {"Seria", S, 40},
+         {"OpisPozycji", S, 200},
+         {"OpisPelny", S, 200},
+         {"Ilosc_w_opak", F, 0},
+         {"NdwIlosc", F, 0},
+         {"NdwWartosc", F, 0},
+         {"NdbIlosc", F, 0},
+         {"NdbWartosc", F, 0},
+         {"IloscOpakowan", F, 0},
+         {"CenaOpak", F, 0},
+         {"NdwIloscOpakowan", F, 0},
+         {"NdbIloscOpakowan", F, 0}},
+        [](TKvnFields& f, TKvnParamList&) { PozycjaInwentOblicz(f); });
+    const struct {
+        double spisano;
+        const char* oczekiwane;
+    } przypadki[] = {
+        // Counted, book, price 2.5, value 7.50 of 3 units: surplus, shortage, nothing counted (the
+        // whole book value short), as booked.
+        {5, "2 5 0 0 0.2 0"},
+        {1, "0 0 2 5 0 0.2"},
+        {0, "0 0 3 7.5 0 0.3"},
+        {3, "0 0 0 0 0 0"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.spisano);
+        z.Wiersz(
+            {{"WMagazynie", 7650}, {"Spisano", p.spisano}, {"Ilosc", 3}, {"Cena", 2.5}, {"Wartosc", 7.5}});
+        QStringList w;
+        for (const char* pole :
+             {"NdwIlosc", "NdwWartosc", "NdbIlosc", "NdbWartosc", "NdwIloscOpakowan", "NdbIloscOpakowan"})
+            w << QString::number(z.d.FieldByName(QString::fromLatin1(pole)).AsFloat());
+        EXPECT_EQ(w.join(u' ').toStdString(), p.oczekiwane);
+    }
+    EXPECT_EQ(z.T("Nazwa_handlowa"), QStringLiteral("Ketonal"));
+    EXPECT_EQ(z.T("Seria"), QStringLiteral("S1"));
+    EXPECT_EQ(z.T("OpisPelny"), QStringLiteral("Ketonal, Sandoz, 100 mg"));
+    EXPECT_DOUBLE_EQ(z.F("IloscOpakowan"), 0.3);
+    EXPECT_DOUBLE_EQ(z.F("CenaOpak"), 25);
 }
 
 } // namespace

@@ -32,11 +32,12 @@ bool ZwyklyAdresMailowy(const QString& adres) {
     return true;
 }
 
-void WyslijWydrukPacjentowi(TdmSMSMail& m, int pacjent, const QString& adrSms, const QString& adrMail,
-                            const QString& temat, const QString& tresc, const QString& plik) {
+TWynikWydruku WyslijWydruk(TdmSMSMail& m, const QString& rodzaj, int odbiorca, const QString& adrSms,
+                           const QString& adrMail, const QString& temat, const QString& tresc,
+                           const QString& plik) {
     const TKvnProgram* program = TKvnProgram::Current();
     m.Lista_wysylekWyczysc();
-    m.ListaWysylekOtwarciePustej(QStringLiteral("G"), program ? program->OrgUnitKey() : 0);
+    m.ListaWysylekOtwarciePustej(rodzaj, program ? program->OrgUnitKey() : 0);
     m.Lista_wysylekAppend(QStringLiteral("M"));
     KvnDataSet& lista = m.Lista_wysylek();
     lista.FieldByName(QStringLiteral("OPIS")).SetAsString(temat);
@@ -48,21 +49,45 @@ void WyslijWydrukPacjentowi(TdmSMSMail& m, int pacjent, const QString& adrSms, c
     m.Wysylki_pacjentaOtwarcie(klucz);
     m.Wysylki_pacjentaAppend();
     KvnDataSet& w = m.Wysylki_pacjenta();
-    w.FieldByName(QStringLiteral("PACJENT")).SetAsInteger(pacjent);
+    w.FieldByName(QStringLiteral("PACJENT")).SetAsInteger(odbiorca);
     w.FieldByName(QStringLiteral("ADRSMS")).SetAsString(adrSms);
     w.FieldByName(QStringLiteral("ADRMAIL")).SetAsString(adrMail);
     m.Wysylki_pacjentaZapisz();
     m.InicjowanieWysylki();
+    if (!m.BiezaceDoWysylki())
+        return TWynikWydruku::BledneDane;
+    KvnWaitCursor kursor;
+    return m.WyslijDoWysylki() ? TWynikWydruku::Wyslany : TWynikWydruku::BladWysylki;
+}
+
+QString BladWydruku(const TdmSMSMail& m) {
+    if (!m.BladWysylkiSMS.trimmed().isEmpty())
+        return m.BladWysylkiSMS;
+    for (const TDoWysylki& w : m.DoWysylki())
+        if (!w.OK && !w.Blad.isEmpty())
+            return w.Blad;
+    // A mail's refusal is kept on its message.
+    KvnDataSet& wysylki = m.Wysylki_pacjenta();
+    if (wysylki.Active())
+        for (wysylki.First(); !wysylki.Eof(); wysylki.Next())
+            if (const KvnField* f = wysylki.FindField(QStringLiteral("BLAD"));
+                f && !f->AsString().trimmed().isEmpty())
+                return f->AsString().trimmed();
+    return {};
+}
+
+void WyslijWydrukPacjentowi(TdmSMSMail& m, int pacjent, const QString& adrSms, const QString& adrMail,
+                            const QString& temat, const QString& tresc, const QString& plik) {
     KvnInteraction& i = KvnInteraction::Current();
-    if (!m.BiezaceDoWysylki()) {
+    switch (WyslijWydruk(m, QStringLiteral("G"), pacjent, adrSms, adrMail, temat, tresc, plik)) {
+    case TWynikWydruku::BledneDane:
         i.ShowMessage(QStringLiteral("Błędne dane do wysyłki"));
-        return;
+        break;
+    case TWynikWydruku::Wyslany:
+        i.ShowMessage(QStringLiteral("Wydruk wysłany"));
+        break;
+    case TWynikWydruku::BladWysylki:
+        i.ShowMessage(QStringLiteral("UWAGA : Wystąpiły błędy wysyłki\n\r") + BladWydruku(m));
+        break;
     }
-    bool wyslano = false;
-    {
-        KvnWaitCursor kursor;
-        wyslano = m.WyslijDoWysylki();
-    }
-    i.ShowMessage(wyslano ? QStringLiteral("Wydruk wysłany")
-                          : QStringLiteral("UWAGA : Wystąpiły błędy wysyłki\n\r") + m.BladWysylkiSMS);
 }

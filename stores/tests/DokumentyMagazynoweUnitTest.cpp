@@ -6,6 +6,7 @@
 #include "stores/dDokumentyMagazynoweUnit.h"
 #include "stores/oMagazynu.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "testsupport/db/ZbiorObliczany.h"
 
 #include <cmath>
 #include <functional>
@@ -14,39 +15,17 @@ namespace {
 
 using namespace KvnFieldTypes;
 
-// A dataset of the stock-document module's shape, in memory: its stored fields, its calculated
-// fields and one routine computing them.
-class Zbior {
+// A dataset of the stock-document module's shape, in memory, whose routine also gets the module's
+// look-ups.
+class Zbior : public ZbiorObliczany {
 public:
     Zbior(std::initializer_list<KvnFieldSpec> dane, std::initializer_list<KvnFieldSpec> obliczane,
           std::function<void(TKvnFields&, TKvnParamList&, TZapytaniaDokumentow&)> oblicz)
-        : m_oblicz(std::move(oblicz)) {
-        d.KvnTranslateMode = kvntrNone;
-        d.KvnCalcMode = kvncmOnDataSet;
-        AddFields(d, dane, KvnFieldKind::Data);
-        AddFields(d, obliczane, KvnFieldKind::Calculated);
-        d.OnCalcFields = [this](KvnDataSet&) { m_oblicz(d.KvnFields(), d.KvnDataSetCustomState(), z); };
-        d.CreateDataSet();
-        if (d.KvnFields().Count() == 0)
-            d.KvnFields().CreateFields(d, [](KvnField&) {});
-    }
+        : ZbiorObliczany(
+              dane, obliczane,
+              [this, oblicz = std::move(oblicz)](TKvnFields& f, TKvnParamList& s) { oblicz(f, s, z); }) {}
 
-    // Appends a row of the values (field=value pairs) and stays on it.
-    void Wiersz(std::initializer_list<std::pair<const char*, QVariant>> wartosci) {
-        d.Append();
-        for (const auto& [pole, wartosc] : wartosci)
-            d.FieldByName(QString::fromLatin1(pole)).SetValue(wartosc);
-        d.Post();
-    }
-
-    QString T(const char* pole) const { return d.FieldByName(QString::fromLatin1(pole)).AsString(); }
-    double F(const char* pole) const { return d.FieldByName(QString::fromLatin1(pole)).AsFloat(); }
-
-    TKvnClientDataSet d;
     TZapytaniaDokumentow z;
-
-private:
-    std::function<void(TKvnFields&, TKvnParamList&, TZapytaniaDokumentow&)> m_oblicz;
 };
 
 const std::initializer_list<KvnFieldSpec> kNaglowek = {

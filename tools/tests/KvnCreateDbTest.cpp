@@ -115,6 +115,20 @@ TEST(KvnCreateDb, CreatesTheDemoDatabaseAndUpgradesItWithNothingNew) {
             SelectOne(*db, "SELECT COUNT(*) FROM Prawa_uzytkownikow WHERE prawo LIKE '%\\_4109' ESCAPE '\\'")
                 .toInt(),
             0);
+        // The internal ward invoices in the commercial register, which offers the demo price list
+        // and no fiscal printer; the advance register is one of advance invoices.
+        EXPECT_TRUE(SelectOne(*db, "SELECT DANE FROM Zaklady WHERE KLUCZ = 103")
+                        .toString()
+                        .contains("RejestrFaktur=1590"));
+        EXPECT_EQ(SelectOne(*db,
+                            "SELECT LIST(KLUCZ || '=' || TRIM(PODRODZAJ), ' ') FROM (SELECT KLUCZ, PODRODZAJ "
+                            "FROM DefinicjeDokKsiegowych WHERE KLUCZ IN (1590, 1591) ORDER BY KLUCZ)")
+                      .toString(),
+                  "1590=XXX 1591=ZAL");
+        EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM Prawa_uzytkownikow WHERE osoba = 1 AND prawo IN "
+                                 "('FAKTURY_1590', 'FAKTURY_1591')")
+                      .toInt(),
+                  2);
         EXPECT_EQ(SelectOne(*db, "SELECT ROK FROM System WHERE BIEZACY = 'T'").toInt(),
                   QDate::currentDate().year());
         // As an older database had it: the audit trail open to everyone.

@@ -1,7 +1,8 @@
 // An extension package for the ward record windows' tests: it asks for the events the test names,
 // logs every registration and event with the unit and the remarks it reads then, and on an event
 // makes the writes the test gave it (a write to source "BLAD" raises its value as an error, one to
-// "DANE" logs the window's answer to the name, one to "FUNKCJA" calls the window's function).
+// "DANE" logs the window's answer to the name, one to "FUNKCJA" calls the window's function with
+// the values that follow, one to "WYNIK" does the same and logs the function's answer).
 #include "framework/extensions/KvnAPIDefinitions.h"
 
 #include <QObject>
@@ -45,8 +46,13 @@ EXT_EXPORT bool FormInstall(const QString* AIdent, IKvnFormInterface* AFormInter
                 g_log << w.value(1) + u'=' + AFormInterface->FormData(w.value(1), {}).toString();
                 continue;
             }
-            if (w.value(0) == u"FUNKCJA") {
-                AFormInterface->FormFunction(w.value(1), {QVariant(w.value(2))});
+            if (w.value(0) == u"FUNKCJA" || w.value(0) == u"WYNIK") {
+                QVariantList wartosci;
+                for (const QString& v : w.mid(2))
+                    wartosci << QVariant(v);
+                const bool wynik = AFormInterface->FormFunction(w.value(1), wartosci);
+                if (w.value(0) == u"WYNIK")
+                    g_log << w.value(1) + (wynik ? QStringLiteral("=T") : QStringLiteral("=N"));
                 continue;
             }
             AFormInterface->FormFunction(QStringLiteral("POLEDANYCH"), {w.value(0), w.value(1), w.value(2)});
