@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 class KvnDataSet;
 class KvnField;
@@ -87,6 +89,11 @@ public:
     void DekretujSpecyfikacje(int ATryb, const TRekordSpecyfikacji& ARekord, TobjFinanse* AobjFinanse,
                               const QStringList& ASlownikCennika);
 
+    // While the whole invoice is posted line by line: the auxiliary registers the posting spreads
+    // amounts by are read once and kept, and the lines' calculated fields leave out the look-ups
+    // of corrections and contract products that the posting never reads. Off forgets the registers.
+    void DekretacjaCalejFaktury(bool AWlacz);
+
     // Moves the header's totals and per-rate VAT by a line's differences (mode 1 a save, -1 a
     // deletion).
     void AktualizacjaVatNaglowka(int ATryb, KvnCurrency pNetto, KvnCurrency pVat, KvnCurrency pBrutto,
@@ -135,6 +142,12 @@ private:
     bool m_zaokraglanie = false;
     bool m_przenumerowanie = false;
     bool m_bonifikata = false;
+    const std::vector<std::pair<int, double>>& Ewidencja(const QString& AIdent, int ARok, int AOdMiesiaca,
+                                                         int ADoMiesiaca);
+    // The auxiliary registers read while DekretacjaCalejFaktury is on: unit and quantity rows by
+    // register, year and months.
+    bool m_pamiecEwidencji = false;
+    std::map<QString, std::vector<std::pair<int, double>>> m_ewidencje;
     // What a deletion remembers for after it.
     int m_usuwanyObrot = 0;
     int m_usuwanaPozycja = 0;

@@ -193,20 +193,41 @@ void TdmSprzedazZakupy::DekretujSpecyfikacje(int ATryb, const TRekordSpecyfikacj
         }
         dane.Kwota = (dane.Kwota + a).Rounded();
         dane.WltKwota = (dane.WltKwota + w).Rounded();
-        auto q = TdmDataBase::GlobalRequired().NewQuery();
         const int miesiac = Liczba(h, "MIESIAC");
-        OtworzEwidencjePomocnicza(*q, pd.Ewidencja, Liczba(h, "ROK"), pd.Operacja == u"KEM" ? miesiac : 1,
-                                  miesiac);
-        if (!q->Active())
-            continue;
-        for (; !q->Eof(); q->Next()) {
-            const KvnCurrency wsp =
-                KvnCurrency::FromDouble(q->FieldByName(QStringLiteral("ILOSC")).AsFloat());
+        for (const auto& [jednostka, ilosc] :
+             Ewidencja(pd.Ewidencja, Liczba(h, "ROK"), pd.Operacja == u"KEM" ? miesiac : 1, miesiac)) {
+            const KvnCurrency wsp = KvnCurrency::FromDouble(ilosc);
             if (pd.Operacja == u"KER" ? wsp == KvnCurrency() : wsp <= KvnCurrency())
                 continue;
-            dane.PozycjaKsiegowania(QStringLiteral("M"), q->FieldByName(QStringLiteral("ZAKLAD")).AsInteger(),
-                                    pd.Klucze, r.Klasyfikacja1, r.Klasyfikacja2, r.Klasyfikacja3, wsp, {},
-                                    symbol, dane.Opis, {}, {}, waluta, pd.Strona);
+            dane.PozycjaKsiegowania(QStringLiteral("M"), jednostka, pd.Klucze, r.Klasyfikacja1,
+                                    r.Klasyfikacja2, r.Klasyfikacja3, wsp, {}, symbol, dane.Opis, {}, {},
+                                    waluta, pd.Strona);
         }
     }
+}
+
+void TdmSprzedazZakupy::DekretacjaCalejFaktury(bool AWlacz) {
+    m_pamiecEwidencji = AWlacz;
+    m_ewidencje.clear();
+    m_spec->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"),
+                                                   QStringLiteral("SPRZEDAZZAKUPY"), AWlacz);
+}
+
+const std::vector<std::pair<int, double>>& TdmSprzedazZakupy::Ewidencja(const QString& AIdent, int ARok,
+                                                                        int AOdMiesiaca, int ADoMiesiaca) {
+    const QString klucz =
+        QStringLiteral("%1|%2|%3|%4").arg(AIdent).arg(ARok).arg(AOdMiesiaca).arg(ADoMiesiaca);
+    if (const auto i = m_ewidencje.find(klucz); i != m_ewidencje.end() && m_pamiecEwidencji)
+        return i->second;
+    std::vector<std::pair<int, double>> wiersze;
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    OtworzEwidencjePomocnicza(*q, AIdent, ARok, AOdMiesiaca, ADoMiesiaca);
+    if (q->Active())
+        for (; !q->Eof(); q->Next())
+            wiersze.emplace_back(q->FieldByName(QStringLiteral("ZAKLAD")).AsInteger(),
+                                 q->FieldByName(QStringLiteral("ILOSC")).AsFloat());
+    // Without the memory on, only the last register read is held, for the caller's loop.
+    if (!m_pamiecEwidencji)
+        m_ewidencje.clear();
+    return m_ewidencje[klucz] = std::move(wiersze);
 }

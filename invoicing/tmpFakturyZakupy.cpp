@@ -27,6 +27,7 @@
 #include "invoicing/dSprzedazZakupy.h"
 #include "invoicing/wAktualizacjaVatSprzedazyZakupu.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
+#include "pharmacy/fStanyMagazynu.h"
 #include "pharmacy/rPolecenieKsiegowania.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
@@ -104,6 +105,8 @@ TfrmFakturyZakupyTemplate::TfrmFakturyZakupyTemplate(QWidget* parent)
     BudujKontrolki();
     BudujPrzyciski();
     UstawStanyAkcji();
+    // The line editor lands on the lines page the controls above built.
+    BudujEdytorSpecyfikacji();
 }
 
 void TfrmFakturyZakupyTemplate::BudujAkcjeFaktur() {
@@ -360,6 +363,7 @@ void TfrmFakturyZakupyTemplate::BudujAkcjeDodatkowe() {
 }
 
 TfrmFakturyZakupyTemplate::~TfrmFakturyZakupyTemplate() {
+    ZwolnijOknaSpecyfikacji();
     for (KvnDataSource* ds : {dsSpecyfikacja, dsPozycjeRejestruVAT})
         if (ds)
             ds->SetDataSet(nullptr);
@@ -556,6 +560,7 @@ void TfrmFakturyZakupyTemplate::PoWyczyszczeniuDanych() {
     TfrmDokumentyKsiegoweTemplate::PoWyczyszczeniuDanych();
     m_dmSprzedazZakupy->SpecyfikacjaFaktury()->Close();
     PodlaczDaneKontrahenta();
+    ReleaseForm(frmStanyMagazynu);
     ZdarzenieRozszerzenia(QStringLiteral("WYCZYSC"), {});
 }
 
@@ -596,6 +601,7 @@ void TfrmFakturyZakupyTemplate::PoZmianieRejestru() {
     const TOpisDefDokksiegowego* d = OpisDefDokksiegowego;
     const int klucze[3] = {d ? d->Klasyfikacja1 : 0, d ? d->Klasyfikacja2 : 0, d ? d->Klasyfikacja3 : 0};
     TKvnDBComboBox* naglowek[3] = {Klasyfikacja1, Klasyfikacja2, Klasyfikacja3};
+    TKvnDBComboBox* linia[3] = {SKlasyfikacja1, SKlasyfikacja2, SKlasyfikacja3};
     for (int i = 0; i < 3; ++i) {
         QStringList linie;
         if (d && klucze[i] > 0 && PlanKont())
@@ -606,6 +612,8 @@ void TfrmFakturyZakupyTemplate::PoZmianieRejestru() {
                             linie << QString::number(wpis.Opis->Klucz) + u'=' + wpis.Opis->Nazwa;
         m_slownikKlasyfikacji[i] = linie.join(u'\n');
         naglowek[i]->SetLocalDictionary(linie);
+        if (linia[i])
+            linia[i]->SetLocalDictionary(linie);
     }
     QStringList rodzaje;
     if (d)
@@ -640,6 +648,7 @@ void TfrmFakturyZakupyTemplate::PoZmianieRejestru() {
         w->setVisible(import);
     FOstatniCennik = 0;
     FOstatniaPozycjaCennika = 0;
+    SlownikiEdytoraSpecyfikacji();
 }
 
 QString TfrmFakturyZakupyTemplate::SlownikKlasyfikacji(int ANumer) const {
@@ -880,6 +889,9 @@ void TfrmFakturyZakupyTemplate::DekretacjaDokumentu() {
     const auto kursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
     TKvnClientDataSet& s = *m_dmSprzedazZakupy->SpecyfikacjaFaktury();
     const QStringList cenniki = SlownikCennikow(false).split(u'\n', Qt::SkipEmptyParts);
+    // Every line spreads by the same auxiliary registers: each is read once for the invoice.
+    m_dmSprzedazZakupy->DekretacjaCalejFaktury(true);
+    const auto pamiec = qScopeGuard([this] { m_dmSprzedazZakupy->DekretacjaCalejFaktury(false); });
     OpisDefDokksiegowego->WyczyscKsiegowania(false);
     TRekordSpecyfikacji rekord;
     m_dmSprzedazZakupy->NaglowekDoRekordu(rekord);
@@ -1314,11 +1326,6 @@ void TfrmFakturyZakupyTemplate::PobierzDokumentMagazynowy(int ADokument, int AMa
     const bool sprzedaz = Typ == u"F";
     const TKvnParamList dane(Naglowek().FieldByName(QStringLiteral("DANE")).AsString());
     const double bonifikata = dane.ReadAsFloat(kOgolne, QStringLiteral("Bonifikata"), 0);
-    const double marza =
-        m_dmCennikiSprzedazy->MarzaCeny(dane.ReadAsString(kOgolne, QStringLiteral("RodzajeCen")));
-    const auto tekst = [&q](const char* pole) {
-        return TranslatePolish(q->FieldByName(QString::fromLatin1(pole)).AsString(), false).trimmed();
-    };
     for (; !q->Eof(); q->Next()) {
         m_dmSprzedazZakupy->NowaPozSpecyfikacji(0, true);
         s.FieldByName(QStringLiteral("TYPVAT")).SetAsString(m_domyslnaStawka);
@@ -1328,25 +1335,7 @@ void TfrmFakturyZakupyTemplate::PobierzDokumentMagazynowy(int ADokument, int AMa
         if (cennik != 0)
             s.FieldByName(QStringLiteral("CENNIK")).SetAsInteger(cennik);
         // The goods left the store with the stock document: the line only refers to the record.
-        s.FieldByName(QStringLiteral("WMAGAZYNIE"))
-            .SetAsInteger(q->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
-        s.FieldByName(QStringLiteral("ZDJETOZESTANU")).SetAsString(QStringLiteral("N"));
-        const double wOpak = q->FieldByName(QStringLiteral("ILOSC_W_OPAK")).AsFloat();
-        s.FieldByName(QStringLiteral("ILOSC_W_OPAK")).SetAsFloat(wOpak > 0 ? wOpak : 1);
-        s.FieldByName(QStringLiteral("ILOSC")).SetAsFloat(0);
-        QString opis = tekst("NAZWA_HANDLOWA");
-        if (!opis.isEmpty() && !tekst("PRODUCENT").isEmpty())
-            opis += QStringLiteral(", ") + tekst("PRODUCENT");
-        s.FieldByName(QStringLiteral("OPIS")).SetAsString(opis);
-        s.FieldByName(QStringLiteral("SWW")).SetAsString(tekst("SWW"));
-        s.FieldByName(QStringLiteral("JM")).SetAsString(tekst("JM"));
-        s.FieldByName(QStringLiteral("JM_EWID")).SetAsString(tekst("JM_EWID"));
-        s.FieldByName(QStringLiteral("TYPVAT"))
-            .SetAsString(tekst("VAT").isEmpty() ? m_domyslnaStawka : tekst("VAT"));
-        const double cenaOpak = q->FieldByName(QStringLiteral("CENAOPAK")).AsFloat();
-        s.FieldByName(QStringLiteral("CENA"))
-            .SetAsFloat(sprzedaz ? RoundValue(cenaOpak * ((marza + 100) / 100) * (100 - bonifikata) / 100, 5)
-                                 : cenaOpak);
+        PobierzTowar(*q, QStringLiteral("N"), false);
         s.FieldByName(QStringLiteral("ILOSC_EWID"))
             .SetAsFloat(RoundValue(q->FieldByName(QStringLiteral("ILOSC")).AsFloat() -
                                        q->FieldByName(QStringLiteral("ORYGILOSC")).AsFloat(),

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <map>
 #include <memory>
@@ -15,16 +16,26 @@ class KvnDataSet;
 class KvnDataSource;
 class QLabel;
 class QMenu;
+class QGroupBox;
 class QTabWidget;
+class QToolButton;
 class QWidget;
 class TKvnComboBox;
 class TKvnCustomAction;
 class TKvnDBButtonedEdit;
 class TKvnDBCheckListBox;
 class TKvnDBComboBox;
-class QGroupBox;
+class TKvnDBEdit;
 class TKvnDBGrid;
+class TKvnDBMemo;
 class TKvnGridColumn;
+class TKvnSqlQuery;
+class TSkWyborCeny;
+class TfrmProduktyMagazynu;
+class TfrmStanyMagazynu;
+class TskProdukty;
+class TskStanyMagazynowe;
+class TskZaklady;
 class TdmCennikiSprzedazy;
 class TdmSprzedazZakupy;
 class TobjMagazynu;
@@ -275,4 +286,108 @@ private:
     bool FZmianyRokuMiesiaca = false;
     int FOstatniCennik = 0;
     int FOstatniaPozycjaCennika = 0;
+
+    // --- The line editor (invoicing/tmpFakturyZakupySpecyfikacja.cpp) ---------------------------
+public:
+    // Builds the line editor's controls and its enabling actions; the constructor calls it once.
+    void BudujEdytorSpecyfikacji();
+    // The editor's buttons, labels, dictionaries and the price-list context, as each refresh of
+    // the form states leaves them.
+    void DostosujEdytorSpecyfikacji();
+    // The unit, its name, kind and material type of the current line's price list, recomputed
+    // when the line's list is not the one they were computed for.
+    void UstawDaneCennika();
+    // The year whose VAT rates the line's rate box offers: the line's, else the header's.
+    void UstawRokStawekVat();
+    // The margin of the document's price kind, in percent (0 without one).
+    double MarzaDokumentu() const;
+    // The margin in hundredths of a percent, as the price picker takes it: halves to even.
+    static int MarzaDlaWyboruCeny(double AMarza);
+    // The price-position button: procedures, the store's stock or the price picker, by the kind of
+    // the line's price list.
+    void WyborPozycjiCennika();
+    // The line filled from the price module's current position, a procedure, a stock record or a
+    // product (rows of the look-ups).
+    void WybranaCena();
+    void WybranaProcedura(int AKlucz, const QString& ANazwa, double ACena);
+    void WybranyStan(const KvnDataSet& AWiersz);
+    void WybranyProdukt(const KvnDataSet& AWiersz);
+    // Goods from a stock record (AProdukt false) or a product: AZeStanu "T" takes them off (or
+    // into) the store, "N" only refers to them.
+    void PobierzTowar(const KvnDataSet& AWiersz, const QString& AZeStanu, bool AProdukt);
+    void PobierzTowar(const TKvnSqlQuery& AWiersz, const QString& AZeStanu, bool AProdukt);
+    // The store commands of a purchase register: a product chosen in the product look-up, or one
+    // made on the product card.
+    void NowyTowarDlaProduktu();
+    void NowyTowar();
+    // A new line from the position of the last saved line, when the price module still shows it.
+    void PoprzedniaCena();
+    // The stock window of the current line's stock record.
+    void PokazStanMagazynu();
+
+    int FCennik = 0;
+    int FZakladCennika = 0;
+    QString FNazwaZakladuCennika;
+    QString FTypCennika;
+    QString FTypMaterialu;
+    int FRokVAT = 0;
+
+    QWidget* pnlEdycjaSpecyfikacji = nullptr;
+    TKvnDBEdit* Lp = nullptr;
+    TKvnDBEdit* LpOryg = nullptr;
+    TKvnDBComboBox* SCennik = nullptr;
+    TKvnDBButtonedEdit* SPozycjaCennika = nullptr;
+    TKvnDBEdit* SIlosc = nullptr;
+    TKvnDBComboBox* SJM = nullptr;
+    TKvnDBEdit* SIlosc_ewid = nullptr;
+    TKvnDBComboBox* SJMEwid = nullptr;
+    TKvnDBEdit* SOpis = nullptr;
+    TKvnDBEdit* SCena = nullptr;
+    TKvnDBComboBox* STypceny = nullptr;
+    TKvnDBEdit* SWCena = nullptr;
+    TKvnDBEdit* SWNetto = nullptr;
+    TKvnDBEdit* SNetto = nullptr;
+    TKvnDBComboBox* SStawkaVAT = nullptr;
+    TKvnDBEdit* SVat = nullptr;
+    TKvnDBEdit* SBrutto = nullptr;
+    TKvnDBButtonedEdit* SZaklad = nullptr;
+    TKvnDBComboBox* SKlasyfikacja1 = nullptr;
+    TKvnDBComboBox* SKlasyfikacja2 = nullptr;
+    TKvnDBComboBox* SKlasyfikacja3 = nullptr;
+    TKvnDBEdit* SAutomat = nullptr;
+    TKvnDBEdit* SOpisKorekty = nullptr;
+    TKvnDBMemo* SDane = nullptr;
+    QLabel* lSIlosc = nullptr;
+    QLabel* lSJM = nullptr;
+    QLabel* lWaluta = nullptr;
+    QToolButton* sbPoprzedniaCena = nullptr;
+    // The store commands the price-position button offers on a purchase register.
+    QMenu* pmPozycjaMagazynu = nullptr;
+
+    TKvnCustomAction* actEdycjaSpecyfikacjiDostepna = nullptr;
+    TKvnCustomAction* actEdycjaCennikaDostepna = nullptr;
+    TKvnCustomAction* actEdycjaTypuCenyDostepna = nullptr;
+    TKvnCustomAction* actEdycjaLpOrygDostepna = nullptr;
+    TKvnCustomAction* actStawkaVatDostepna = nullptr;
+    TKvnAction* actPoprzedniaCena = nullptr;
+
+    // The secondary windows of the editor, made on first use and released with the window.
+    QPointer<TSkWyborCeny> skWyborCeny;
+    QPointer<TskStanyMagazynowe> skStanyMagazynowe;
+    QPointer<TskProdukty> skProdukty;
+    QPointer<TfrmProduktyMagazynu> frmProduktyMagazynu;
+    QPointer<TfrmStanyMagazynu> frmStanyMagazynu;
+    QPointer<TskZaklady> skZakladySpecyfikacji;
+
+    // The register's price lists into the line's price-list box; the price picker of the previous
+    // register goes.
+    void SlownikiEdytoraSpecyfikacji();
+    // The editor's windows and its binding go before the modules they show.
+    void ZwolnijOknaSpecyfikacji();
+
+private:
+    struct WierszTowaru;
+    void PobierzTowar(const WierszTowaru& AWiersz, const QString& AZeStanu, bool AProdukt);
+    void EdycjaLinii();
+    // --- end of the line editor --------------------------------------------------------------
 };

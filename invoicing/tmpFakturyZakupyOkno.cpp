@@ -632,6 +632,7 @@ void TfrmFakturyZakupyTemplate::KvnTestForm() {
     stan("JESTTOWAR", LiczbaBiezaca(s, "WMAGAZYNIE") > 0);
     stan("CENYDOSTEPNE", jestLinia && !oryginal && (wstawiana || LiczbaBiezaca(s, "Magazyn") <= 0));
     UstawKontrolki();
+    DostosujEdytorSpecyfikacji();
 }
 
 void TfrmFakturyZakupyTemplate::UstawKontrolki() {

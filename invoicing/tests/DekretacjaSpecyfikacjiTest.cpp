@@ -30,6 +30,21 @@ protected:
             {153, {"Kwota=N_\r\nMiesiacVat=+", "Kwota=NA", "Kwota=V_"}},
             {154, {"Kwota=-11", "Kwota=PV_", "Kwota=N_"}},
         };
+        // 155 spreads the net over the units of the auxiliary register EW5 of the month.
+        db.Exec(
+            "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES (155, :r, "
+            "'F', 'F', 'XXX', 'Sprzedaż')",
+            {Rok});
+        db.Exec(
+            "INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, STRONA, "
+            "TYPDOTYCZY, DANE) VALUES (155, :r, 1, 'A', 'KEM', '201-01', 'W', 'M', :dane)",
+            {Rok, QStringLiteral("[Dekretacja]\r\nKwota=N_\r\nEwidencjaPomocnicza=EW5\r\n")});
+        db.Exec("INSERT INTO DefEwidencjiPomocniczej (IDENT, TYP) VALUES ('EW5', 'M')");
+        for (const auto& [zaklad, ilosc] : {std::pair{1, 3}, std::pair{2, 1}})
+            db.Exec("INSERT INTO EwidencjaPomocnicza (IDENT, ZAKLAD, ROK, MIESIAC, ILOSC) VALUES ('EW5', :z, "
+                    ":r, 5, "
+                    ":i)",
+                    {zaklad, Rok, ilosc});
         for (const auto& d : definicje) {
             db.Exec("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) VALUES "
                     "(:k, :r, 'F', "
@@ -216,6 +231,39 @@ TEST_F(DekretacjaSpecyfikacjiTest, TheVatRebuildGivesWhatTheLineSavesLeftAndRoll
     delete okno.data();
     inna.LogoutDataBase(inna.ConnectionId(), inna.UserKey(), false);
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozycjeRejestruVAT"), 0);
+}
+
+// While a whole invoice is posted each auxiliary register is read once for all its lines; line by
+// line it is read at each snapshot.
+TEST_F(DekretacjaSpecyfikacjiTest, AWholeInvoicePostingReadsEachAuxiliaryRegisterOnce) {
+    Nowy(155);
+    Linia({{"TYPVAT", "A"}, {"NETTO", 100.0}, {"VAT", 23.0}, {"BRUTTO", 123.0}});
+    TOpisDefDokksiegowego& def = *modul->OpisDefDokksiegowego();
+    const auto jednostki = [&] {
+        QStringList w;
+        for (const auto& p : def.DaneDoKsiegowania(*def.Skladniki.at(0)).Pozycje)
+            w << QStringLiteral("%1:%2").arg(p->Dotyczy).arg(p->Wspolczynnik.ToString());
+        return w.join(u' ');
+    };
+    const auto ilosc = [&](int wartosc) {
+        Db().Exec("UPDATE EwidencjaPomocnicza SET ILOSC = :i WHERE IDENT = 'EW5' AND ZAKLAD = 2", {wartosc});
+    };
+    const struct {
+        bool calosc;
+        const char* oczekiwane;
+    } cases[] = {{true, "1:6 2:2"}, {false, "1:6 2:6"}};
+    for (const auto& c : cases) {
+        ilosc(1);
+        def.WyczyscKsiegowania(false);
+        dm->DekretacjaCalejFaktury(c.calosc);
+        Dekretuj(1);
+        ilosc(5);
+        Dekretuj(1);
+        dm->DekretacjaCalejFaktury(false);
+        EXPECT_EQ(jednostki(), QString::fromLatin1(c.oczekiwane)) << c.calosc;
+        EXPECT_EQ(def.DaneDoKsiegowania(*def.Skladniki.at(0)).Kwota.ToString(), QStringLiteral("200"));
+    }
+    ilosc(1);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "framework/program/KvnParamList.h"
 #include "invoicing/dSprzedazZakupy.h"
 #include "invoicing/tests/OknoFakturSprzedazy.h"
+#include "invoicing/tests/OknoFakturTestSetup.h"
 #include "invoicing/tmpFakturyZakupy.h"
 #include "orders/record/tests/PakietRozszerzen.h"
 #include "platform/core/KvnError.h"
@@ -93,11 +94,7 @@ protected:
 
     void SetUp() override {
         KsiegiTest::SetUp();
-        program->UserId = QStringLiteral("SYSDBA");
-        program->UserKey = module->UserKey();
-        program->SetProcessedYear(Rok);
-        program->SetProcessedMonth(5);
-        program->Params.WriteAsString(QString::number(Rok) + ":ProcentyVat", "A", "23");
+        UstawProgramFaktur(*program, *module, Rok);
         for (const char* t :
              {"DELETE FROM Zasoby", "DELETE FROM SpecyfikacjaFaktury", "DELETE FROM PozDokumentowKsiegowych",
               "DELETE FROM DokumentyKsiegowe", "DELETE FROM UmowyStale"})
@@ -107,12 +104,7 @@ protected:
         Dokument(Korekta, "", Skorygowany);
         Dokument(Skorygowany, "", 0);
         Dokument(Ksiegowana, "", 0, Netto);
-        OpenForm(okno);
-        okno->dmDokumentyKsiegowe()->TestyPoprawnosci = false;
-        okno->PobierzWykazDefinicji(Rok, QStringLiteral("F"), {});
-        okno->SetMiesiac(5);
-        okno->SetDefinicjaDokKsiegowego(101);
-        okno->SetBiezacyDokument(Biezaca);
+        OtworzOknoFaktur(okno, Rok, Biezaca);
     }
 
     void TearDown() override {
