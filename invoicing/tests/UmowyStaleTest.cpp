@@ -1,0 +1,253 @@
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "invoicing/dUmowyStale.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnField.h"
+#include "platform/os/KvnClock.h"
+#include "testsupport/db/SessionTestBed.h"
+
+#include <QScopeGuard>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr int Rok = 2021;
+constexpr int Rejestr = 9301;
+constexpr int Firma = 9311;
+
+QString Wyrownany(const char* numer) {
+    return QString::fromLatin1(numer).rightJustified(15, u' ');
+}
+
+class UmowyStaleTest : public SysdbaSessionTest {
+protected:
+    void SetUp() override {
+        SysdbaSessionTest::SetUp();
+        program->Params.WriteAsString(QString::number(Rok) + ":ProcentyVat", "A", "23");
+        for (const char* t : {"DELETE FROM SpecyfikacjaUmowy", "DELETE FROM PakietyUmowy", "DELETE FROM UmowyStale",
+                              "DELETE FROM CenyFirmowe", "DELETE FROM DefinicjeUmowStalych"})
+            Db().Exec(QString::fromLatin1(t));
+        Db().Exec("INSERT INTO DefinicjeUmowStalych (KLUCZ, IDENT, NAZWA) VALUES (:k, 'UM', 'Umowy')", {Rejestr});
+        dm = std::make_unique<TdmUmowyStale>();
+    }
+    void TearDown() override {
+        dm.reset();
+        SysdbaSessionTest::TearDown();
+    }
+
+    TKvnClientDataSet& U() { return *dm->UmowyStale(); }
+    KvnField& Pole(TKvnClientDataSet& d, const char* n) { return d.FieldByName(QString::fromLatin1(n)); }
+
+    // A new version saved through the module, the register's series numbering it when blank.
+    void Nowa(int klucz, int wersja, const QDate& od, const QDate& doDnia = {}, int rejestr = Rejestr,
+              const QString& numer = {}) {
+        dm->UmowaAppend(klucz, wersja, Firma);
+        Pole(U(), "DEFINICJA").SetAsInteger(rejestr);
+        Pole(U(), "ZDNIA").SetAsDateTime(od.startOfDay());
+        Pole(U(), "DATA_POCZ").SetAsDateTime(od.startOfDay());
+        if (doDnia.isValid())
+            Pole(U(), "DATA_KON").SetAsDateTime(doDnia.startOfDay());
+        if (!numer.isEmpty())
+            Pole(U(), "NR_DOKUM").SetAsString(numer);
+        dm->UmowaZapisz();
+    }
+    QVariant Kolumna(const char* kolumna, int klucz, int wersja) {
+        return Db().Select(QStringLiteral("SELECT %1 FROM UmowyStale WHERE KLUCZ = :k AND WERSJA = :w")
+                               .arg(QString::fromLatin1(kolumna)),
+                           {klucz, wersja});
+    }
+
+    KvnInteractionScope rozmowa;
+    std::unique_ptr<TdmUmowyStale> dm;
+};
+
+// The next number of a register and year follows the highest whole number stored, whatever the
+// text order of the other symbols, and stands right-aligned in the column's width.
+TEST_F(UmowyStaleTest, NumbersFollowTheHighestWholeNumberOfTheRegisterAndYear) {
+    struct Przypadek {
+        int rejestr;
+        QStringList istniejace;
+        const char* nastepny;
+    };
+    const std::vector<Przypadek> przypadki = {
+        {9401, {Wyrownany("9"), Wyrownany("10")}, "11"},
+        {9402, {Wyrownany("A1")}, "1"},
+        {9403, {}, "1"},
+    };
+    // Every contract here is the one firm's, open-ended: the overlap question is answered yes.
+    for (int i = 0; i < 6; ++i)
+        rozmowa.Script().AnswerNext(true);
+    int klucz = 100;
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.rejestr);
+        for (const QString& n : p.istniejace)
+            Db().Exec("INSERT INTO UmowyStale (KLUCZ, WERSJA, ROK, DEFINICJA, FIRMA, NR_DOKUM, DATA_POCZ, ZDNIA) "
+                      "VALUES (:k, 1, :r, :d, 1, :n, '2020-01-01', '2020-01-01')",
+                      {++klucz, Rok, p.rejestr, n});
+        Nowa(++klucz, 1, QDate(Rok, 6, 1), {}, p.rejestr);
+        EXPECT_EQ(Kolumna("NR_DOKUM", klucz, 1).toString(), Wyrownany(p.nastepny));
+    }
+    // A typed number is right-aligned; the same number in another contract of the register and year
+    // is refused and nothing is stored.
+    Nowa(500, 1, QDate(Rok, 7, 1), QDate(Rok, 7, 31), Rejestr, QStringLiteral("  7 "));
+    EXPECT_EQ(Kolumna("NR_DOKUM", 500, 1).toString(), Wyrownany("7"));
+    EXPECT_THROW(Nowa(501, 1, QDate(Rok, 8, 1), QDate(Rok, 8, 31), Rejestr, QStringLiteral("7")), EKvnError);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM UmowyStale WHERE KLUCZ = 501"), 0);
+}
+
+// A later version ends the one before it the day before its start and keeps the contract's
+// number; deleting it opens the earlier version again.
+TEST_F(UmowyStaleTest, VersionEndsThePreviousOneAndDeletingItReopensIt) {
+    Nowa(10, 1, QDate(Rok, 1, 1));
+    Nowa(10, 2, QDate(Rok, 3, 1), {}, Rejestr, Kolumna("NR_DOKUM", 10, 1).toString());
+    EXPECT_EQ(Kolumna("DATA_KON", 10, 1).toDateTime().date(), QDate(Rok, 2, 28));
+    EXPECT_EQ(Kolumna("NR_DOKUM", 10, 2).toString(), Kolumna("NR_DOKUM", 10, 1).toString());
+    EXPECT_TRUE(rozmowa.Script().Questions().isEmpty()) << "versions of one contract never overlap each other";
+    dm->UmowaOtwarcie(10, 2);
+    dm->UmowaUsun();
+    EXPECT_TRUE(Kolumna("DATA_KON", 10, 1).isNull());
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM UmowyStale WHERE KLUCZ = 10"), 1);
+}
+
+// Another contract of the firm over the same period asks first; "Nie" stores nothing.
+TEST_F(UmowyStaleTest, OverlapAnsweredNoSavesNothing) {
+    Nowa(20, 1, QDate(Rok, 1, 1));
+    rozmowa.Script().AnswerNext(false);
+    EXPECT_THROW(Nowa(21, 1, QDate(Rok, 5, 1)), EKvnAbort);
+    ASSERT_EQ(rozmowa.Script().Questions().size(), 1);
+    EXPECT_TRUE(rozmowa.Script().Questions().front().startsWith("Okres ważności pokrywa się z inną umową dla firmy"));
+    dm->UmowaAnuluj();
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM UmowyStale WHERE KLUCZ = 21"), 0);
+    // A start before the other contract and an end before its start does not ask.
+    rozmowa.Script().Clear();
+    Nowa(22, 1, QDate(2020, 1, 1), QDate(2020, 12, 31));
+    EXPECT_TRUE(rozmowa.Script().Questions().isEmpty());
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM UmowyStale WHERE KLUCZ = 22"), 1);
+}
+
+TEST_F(UmowyStaleTest, MonthSelection) {
+    struct Przypadek {
+        const char* miesiace;
+        int miesiac;
+        bool wybrana;
+    };
+    for (const Przypadek& p : std::vector<Przypadek>{{"03;06;09;12", 3, true},
+                                                      {"03;06;09;12", 4, false},
+                                                      {"", 4, true},
+                                                      {";", 11, true},
+                                                      {"01;11", 1, true}}) {
+        SCOPED_TRACE(p.miesiace);
+        EXPECT_EQ(TdmUmowyStale::FakturowanaWMiesiacu(QString::fromLatin1(p.miesiace), p.miesiac), p.wybrana);
+    }
+    Nowa(30, 1, QDate(Rok, 1, 1));
+    dm->UmowaOtwarcie(30, 1);
+    U().Edit();
+    Pole(U(), "MIESIACEFAKTUR").SetAsString(QStringLiteral("03;06;09;12"));
+    dm->UmowaZapisz();
+    Db().Exec("INSERT INTO UmowyStale (KLUCZ, WERSJA, ROK, DEFINICJA, FIRMA, DATA_POCZ, ZDNIA) "
+              "VALUES (31, 1, :r, :d, 2, '2021-01-01', '2021-01-01')",
+              {Rok, Rejestr});
+    dm->UmowaOtwarcie(Rejestr, Rok, 3, true, 0);
+    EXPECT_EQ(U().RecordCount(), 2);
+    dm->UmowaOtwarcie(Rejestr, Rok, 4, true, 0);
+    ASSERT_EQ(U().RecordCount(), 1);
+    EXPECT_EQ(Pole(U(), "KLUCZ").AsInteger(), 31);
+    dm->UmowaOtwarcie(Rejestr, Rok, 4, false, Firma);
+    ASSERT_EQ(U().RecordCount(), 1);
+    EXPECT_EQ(Pole(U(), "KLUCZ").AsInteger(), 30);
+}
+
+// A component's amounts from quantity, price and rate, added to the version's totals; deleting it
+// takes them off again.
+TEST_F(UmowyStaleTest, ComponentAmountsMoveTheVersionTotals) {
+    Nowa(40, 1, QDate(Rok, 1, 1));
+    dm->UmowaOtwarcie(40, 1);
+    TKvnClientDataSet& s = *dm->SpecyfikacjaUmowy();
+    dm->SpecyfikacjaUmowyAppend();
+    EXPECT_EQ(Pole(s, "LP").AsInteger(), 1);
+    Pole(s, "TYPVAT").SetAsString(QStringLiteral("A"));
+    Pole(s, "ILOSC").SetAsFloat(2);
+    Pole(s, "CENA").SetAsFloat(10);
+    EXPECT_DOUBLE_EQ(Pole(s, "NETTO").AsFloat(), 20.0);
+    EXPECT_DOUBLE_EQ(Pole(s, "VAT").AsFloat(), 4.6);
+    EXPECT_DOUBLE_EQ(Pole(s, "BRUTTO").AsFloat(), 24.6);
+    Pole(s, "OPIS").SetAsString(QStringLiteral("Opieka medyczna"));
+    dm->SpecyfikacjaUmowyZapisz();
+    EXPECT_DOUBLE_EQ(Kolumna("NETTO", 40, 1).toDouble(), 20.0);
+    EXPECT_DOUBLE_EQ(Kolumna("VAT", 40, 1).toDouble(), 4.6);
+    EXPECT_DOUBLE_EQ(Kolumna("RAZEM", 40, 1).toDouble(), 24.6);
+    dm->SpecyfikacjaUmowyAppend();
+    EXPECT_EQ(Pole(s, "LP").AsInteger(), 2);
+    dm->SpecyfikacjaUmowyAnuluj();
+    s.First();
+    dm->SpecyfikacjaUmowyUsun();
+    EXPECT_DOUBLE_EQ(Kolumna("RAZEM", 40, 1).toDouble(), 0.0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM SpecyfikacjaUmowy WHERE UMOWA = 40"), 0);
+}
+
+// A new version made today of one starting next week starts the day after that start, with
+// the components and packages copied and the totals rebuilt.
+TEST_F(UmowyStaleTest, NewVersionCopiesComponentsAndStartsAfterAFutureStart) {
+    KvnClockScope zegar(QDateTime(QDate(Rok, 6, 10), QTime(9, 0)));
+    Nowa(50, 1, QDate(Rok, 6, 17));
+    dm->UmowaOtwarcie(50, 1);
+    dm->SpecyfikacjaUmowyAppend();
+    TKvnClientDataSet& s = *dm->SpecyfikacjaUmowy();
+    Pole(s, "TYPVAT").SetAsString(QStringLiteral("A"));
+    Pole(s, "ILOSC").SetAsFloat(2);
+    Pole(s, "CENA").SetAsFloat(10);
+    dm->SpecyfikacjaUmowyZapisz();
+    dm->PakietyUmowyAppend();
+    Pole(*dm->PakietyUmowy(), "IDENT").SetAsString(QStringLiteral("P1"));
+    Pole(*dm->PakietyUmowy(), "NAZWA").SetAsString(QStringLiteral("Pakiet podstawowy"));
+    dm->PakietyUmowyZapisz();
+
+    dm->NowaWersjaUmowy();
+    EXPECT_EQ(Kolumna("DATA_POCZ", 50, 2).toDateTime().date(), QDate(Rok, 6, 18));
+    EXPECT_EQ(Kolumna("DATA_KON", 50, 1).toDateTime().date(), QDate(Rok, 6, 17));
+    EXPECT_EQ(Kolumna("NR_DOKUM", 50, 2).toString(), Kolumna("NR_DOKUM", 50, 1).toString());
+    EXPECT_DOUBLE_EQ(Kolumna("RAZEM", 50, 2).toDouble(), 24.6);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM SpecyfikacjaUmowy WHERE UMOWA = 50 AND WERSJA = 2"), 1);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PakietyUmowy WHERE UMOWA = 50 AND WERSJA = 2"), 1);
+}
+
+// Packages: their description is required, an identifier stands once in a version, and one a
+// firm price names is never deleted.
+TEST_F(UmowyStaleTest, PackagesChecks) {
+    Nowa(60, 1, QDate(Rok, 1, 1));
+    dm->UmowaOtwarcie(60, 1);
+    TKvnClientDataSet& p = *dm->PakietyUmowy();
+    dm->PakietyUmowyAppend();
+    Pole(p, "IDENT").SetAsString(QStringLiteral("P1"));
+    try {
+        dm->PakietyUmowyZapisz();
+        ADD_FAILURE() << "a package without a name was saved";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Niekomletny opis pakietu"));
+    }
+    Pole(p, "NAZWA").SetAsString(QStringLiteral("Pakiet"));
+    dm->PakietyUmowyZapisz();
+    dm->PakietyUmowyAppend();
+    Pole(p, "IDENT").SetAsString(QStringLiteral("P1"));
+    Pole(p, "NAZWA").SetAsString(QStringLiteral("Drugi"));
+    EXPECT_THROW(dm->PakietyUmowyZapisz(), EKvnError);
+    p.Cancel();
+    Db().Exec("INSERT INTO CenyFirmowe (UMOWA, WERSJA, PAKIETY) VALUES (60, 1, '|P0||P1|')");
+    p.First();
+    try {
+        dm->PakietyUmowyUsun();
+        ADD_FAILURE() << "a package of the price list was deleted";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Pakiet występuje w cenniku"));
+    }
+    Db().Exec("DELETE FROM CenyFirmowe");
+    rozmowa.Script().AnswerNext(true);
+    dm->PakietyUmowyUsun();
+    EXPECT_EQ(rozmowa.Script().Questions(), QStringList{QStringLiteral("Czy usunąć pakiet ?")});
+    EXPECT_EQ(p.RecordCount(), 0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PakietyUmowy WHERE UMOWA = 60"), 0);
+}
+
+} // namespace
