@@ -27,8 +27,8 @@ constexpr int kSzerokoscNumeru = 15;
 const QStringList kStrukturaDanych = {QStringLiteral("Uwagi;M;0;Uwagi;Uwagi"),
                                       QStringLiteral("RodzajeCen;C;5;Ogolne;RodzajeCen")};
 
-const QStringList kAudyt = {QStringLiteral("UTWORZYL"), QStringLiteral("ZMIENIAL"), QStringLiteral("UTWORZONO"),
-                            QStringLiteral("ZMIENIANO")};
+const QStringList kAudyt = {QStringLiteral("UTWORZYL"), QStringLiteral("ZMIENIAL"),
+                            QStringLiteral("UTWORZONO"), QStringLiteral("ZMIENIANO")};
 
 KvnField& P(const KvnDataSet& d, const char* nazwa) {
     return d.FieldByName(QString::fromLatin1(nazwa));
@@ -228,17 +228,18 @@ void TdmUmowyStale::UmowyPrzedZapisem() {
         P(u, "ROK").SetAsInteger(P(u, "ZDNIA").AsDateTime().date().year());
     // Another contract of the firm valid on this start, or starting within this version.
     auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {QStringLiteral("SELECT FIRST 1 klucz FROM UmowyStale WHERE firma = :f AND klucz <> :k AND"),
-              QStringLiteral("((data_pocz <= :p AND (data_kon IS NULL OR data_kon >= :p2)) OR"),
-              QStringLiteral("(data_pocz >= :p3 AND (CAST(:kon AS TIMESTAMP) IS NULL OR data_pocz <= :kon2)))")};
+    q->SQL = {
+        QStringLiteral("SELECT FIRST 1 klucz FROM UmowyStale WHERE firma = :f AND klucz <> :k AND"),
+        QStringLiteral("((data_pocz <= :p AND (data_kon IS NULL OR data_kon >= :p2)) OR"),
+        QStringLiteral("(data_pocz >= :p3 AND (CAST(:kon AS TIMESTAMP) IS NULL OR data_pocz <= :kon2)))")};
     const QVariant poczatek = P(u, "DATA_POCZ").AsDateTime();
     const QVariant koniec = P(u, "DATA_KON").IsNull() ? QVariant() : QVariant(P(u, "DATA_KON").AsDateTime());
-    q->Params = {P(u, "FIRMA").AsInteger(), P(u, "KLUCZ").AsInteger(), poczatek, poczatek, poczatek, koniec,
-                 koniec};
+    q->Params = {
+        P(u, "FIRMA").AsInteger(), P(u, "KLUCZ").AsInteger(), poczatek, poczatek, poczatek, koniec, koniec};
     q->Open();
-    if (!q->Eof() &&
-        !KvnInteraction::Current().AskQuestion(QStringLiteral("Okres ważności pokrywa się z inną umową dla firmy\n"
-                                                              "czy kontynuować pracę ?")))
+    if (!q->Eof() && !KvnInteraction::Current().AskQuestion(
+                         QStringLiteral("Okres ważności pokrywa się z inną umową dla firmy\n"
+                                        "czy kontynuować pracę ?")))
         throw EKvnAbort();
 }
 
@@ -316,7 +317,8 @@ void TdmUmowyStale::UmowaUsun() {
         UsunBiezacyWiersz(this, u);
         if (wersja > 1) {
             auto k = TdmDataBase::GlobalRequired().NewQuery();
-            k->SQL = {QStringLiteral("UPDATE UmowyStale SET data_kon = NULL WHERE klucz = :k AND wersja = :w")};
+            k->SQL = {
+                QStringLiteral("UPDATE UmowyStale SET data_kon = NULL WHERE klucz = :k AND wersja = :w")};
             k->Params = {klucz, wersja - 1};
             k->ExecSQL();
         }
@@ -368,7 +370,8 @@ void TdmUmowyStale::SpecyfikacjaUmowyUsun() {
 }
 
 double TdmUmowyStale::Stawka() const {
-    return ProcentVat(P(*FUmowyStale, "ROK").AsInteger(), P(*FSpecyfikacjaUmowy, "TYPVAT").AsString().trimmed());
+    return ProcentVat(P(*FUmowyStale, "ROK").AsInteger(),
+                      P(*FSpecyfikacjaUmowy, "TYPVAT").AsString().trimmed());
 }
 
 void TdmUmowyStale::PrzeliczWartosc() {
@@ -478,7 +481,8 @@ void TdmUmowyStale::PakietPrzedZapisem() {
     if (p.State() != KvnDataSetState::Insert)
         return;
     auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {QStringLiteral("SELECT FIRST 1 1 FROM PakietyUmowy WHERE umowa = :u AND wersja = :w AND ident = :i")};
+    q->SQL = {
+        QStringLiteral("SELECT FIRST 1 1 FROM PakietyUmowy WHERE umowa = :u AND wersja = :w AND ident = :i")};
     q->Params = {P(p, "UMOWA").AsInteger(), P(p, "WERSJA").AsInteger(), ident};
     q->Open();
     if (!q->Eof())
@@ -546,7 +550,8 @@ void TdmUmowyStale::NowaWersjaUmowy() {
         {
             // The copied amounts stand as they are; only the totals are rebuilt on saving.
             ZmianyIlosciCenyUmowy = ZmianyVat = ZmianyWartosci = true;
-            const auto koniec = qScopeGuard([this] { ZmianyIlosciCenyUmowy = ZmianyVat = ZmianyWartosci = false; });
+            const auto koniec =
+                qScopeGuard([this] { ZmianyIlosciCenyUmowy = ZmianyVat = ZmianyWartosci = false; });
             Wpisz(s, wiersz);
         }
         SpecyfikacjaUmowyZapisz();
@@ -560,7 +565,8 @@ void TdmUmowyStale::NowaWersjaUmowy() {
 
 void TdmUmowyStale::DefinicjeUmowStalychOtwarcie() {
     FDefinicjeUmowStalych->Close();
-    FDefinicjeUmowStalych->QuickExecSQL({QStringLiteral("SELECT * FROM DefinicjeUmowStalych ORDER BY nazwa")});
+    FDefinicjeUmowStalych->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM DefinicjeUmowStalych ORDER BY nazwa")});
 }
 
 void TdmUmowyStale::DefinicjeUmowStalychAppend() {
@@ -615,7 +621,8 @@ void TdmUmowyStale::UmowyOblicz() {
     const int wersja = P(u, "WERSJA").AsInteger();
     const int zaklad = P(u, "ZAKLAD").AsInteger();
     const int firma = P(u, "FIRMA").AsInteger();
-    P(u, "OpisZakladu").SetAsString(zaklad > 0 ? OpisObiektu(QStringLiteral("M"), zaklad).left(80) : QString());
+    P(u, "OpisZakladu")
+        .SetAsString(zaklad > 0 ? OpisObiektu(QStringLiteral("M"), zaklad).left(80) : QString());
     P(u, "OpisFirmy").SetAsString(firma > 0 ? OpisObiektu(QStringLiteral("K"), firma).left(100) : QString());
     P(u, "OpisDokumentu")
         .SetAsString(NumerDokumentuUmowyStalej(nullptr, P(u, "DEFINICJA").AsInteger(), wersja,
@@ -637,7 +644,8 @@ void TdmUmowyStale::SpecyfikacjaOblicz() {
     const TKvnClientDataSet& s = *FSpecyfikacjaUmowy;
     const int zaklad = P(s, "ZAKLAD").AsInteger();
     const int pozycja = P(s, "POZYCJACENNIKA").AsInteger();
-    P(s, "OpisZakladu").SetAsString(zaklad > 0 ? OpisObiektu(QStringLiteral("M"), zaklad).left(80) : QString());
+    P(s, "OpisZakladu")
+        .SetAsString(zaklad > 0 ? OpisObiektu(QStringLiteral("M"), zaklad).left(80) : QString());
     QString nazwa;
     if (pozycja > 0) {
         auto q = TdmDataBase::GlobalRequired().NewQuery();
@@ -646,8 +654,8 @@ void TdmUmowyStale::SpecyfikacjaOblicz() {
     }
     P(s, "NazwaPozCennika").SetAsString(nazwa.left(80));
     P(s, "OpisStawki")
-        .SetAsString(FUmowyStale->Active() ? StawkaVat(P(*FUmowyStale, "ROK").AsInteger(),
-                                                       P(s, "TYPVAT").AsString().trimmed())
-                                                 .left(10)
-                                           : QString());
+        .SetAsString(
+            FUmowyStale->Active()
+                ? StawkaVat(P(*FUmowyStale, "ROK").AsInteger(), P(s, "TYPVAT").AsString().trimmed()).left(10)
+                : QString());
 }

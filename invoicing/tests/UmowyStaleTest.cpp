@@ -26,10 +26,12 @@ protected:
     void SetUp() override {
         SysdbaSessionTest::SetUp();
         program->Params.WriteAsString(QString::number(Rok) + ":ProcentyVat", "A", "23");
-        for (const char* t : {"DELETE FROM SpecyfikacjaUmowy", "DELETE FROM PakietyUmowy", "DELETE FROM UmowyStale",
-                              "DELETE FROM CenyFirmowe", "DELETE FROM DefinicjeUmowStalych"})
+        for (const char* t :
+             {"DELETE FROM SpecyfikacjaUmowy", "DELETE FROM PakietyUmowy", "DELETE FROM UmowyStale",
+              "DELETE FROM CenyFirmowe", "DELETE FROM DefinicjeUmowStalych"})
             Db().Exec(QString::fromLatin1(t));
-        Db().Exec("INSERT INTO DefinicjeUmowStalych (KLUCZ, IDENT, NAZWA) VALUES (:k, 'UM', 'Umowy')", {Rejestr});
+        Db().Exec("INSERT INTO DefinicjeUmowStalych (KLUCZ, IDENT, NAZWA) VALUES (:k, 'UM', 'Umowy')",
+                  {Rejestr});
         dm = std::make_unique<TdmUmowyStale>();
     }
     void TearDown() override {
@@ -83,9 +85,10 @@ TEST_F(UmowyStaleTest, NumbersFollowTheHighestWholeNumberOfTheRegisterAndYear) {
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.rejestr);
         for (const QString& n : p.istniejace)
-            Db().Exec("INSERT INTO UmowyStale (KLUCZ, WERSJA, ROK, DEFINICJA, FIRMA, NR_DOKUM, DATA_POCZ, ZDNIA) "
-                      "VALUES (:k, 1, :r, :d, 1, :n, '2020-01-01', '2020-01-01')",
-                      {++klucz, Rok, p.rejestr, n});
+            Db().Exec(
+                "INSERT INTO UmowyStale (KLUCZ, WERSJA, ROK, DEFINICJA, FIRMA, NR_DOKUM, DATA_POCZ, ZDNIA) "
+                "VALUES (:k, 1, :r, :d, 1, :n, '2020-01-01', '2020-01-01')",
+                {++klucz, Rok, p.rejestr, n});
         Nowa(++klucz, 1, QDate(Rok, 6, 1), {}, p.rejestr);
         EXPECT_EQ(Kolumna("NR_DOKUM", klucz, 1).toString(), Wyrownany(p.nastepny));
     }
@@ -104,7 +107,8 @@ TEST_F(UmowyStaleTest, VersionEndsThePreviousOneAndDeletingItReopensIt) {
     Nowa(10, 2, QDate(Rok, 3, 1), {}, Rejestr, Kolumna("NR_DOKUM", 10, 1).toString());
     EXPECT_EQ(Kolumna("DATA_KON", 10, 1).toDateTime().date(), QDate(Rok, 2, 28));
     EXPECT_EQ(Kolumna("NR_DOKUM", 10, 2).toString(), Kolumna("NR_DOKUM", 10, 1).toString());
-    EXPECT_TRUE(rozmowa.Script().Questions().isEmpty()) << "versions of one contract never overlap each other";
+    EXPECT_TRUE(rozmowa.Script().Questions().isEmpty())
+        << "versions of one contract never overlap each other";
     dm->UmowaOtwarcie(10, 2);
     dm->UmowaUsun();
     EXPECT_TRUE(Kolumna("DATA_KON", 10, 1).isNull());
@@ -117,7 +121,8 @@ TEST_F(UmowyStaleTest, OverlapAnsweredNoSavesNothing) {
     rozmowa.Script().AnswerNext(false);
     EXPECT_THROW(Nowa(21, 1, QDate(Rok, 5, 1)), EKvnAbort);
     ASSERT_EQ(rozmowa.Script().Questions().size(), 1);
-    EXPECT_TRUE(rozmowa.Script().Questions().front().startsWith("Okres ważności pokrywa się z inną umową dla firmy"));
+    EXPECT_TRUE(
+        rozmowa.Script().Questions().front().startsWith("Okres ważności pokrywa się z inną umową dla firmy"));
     dm->UmowaAnuluj();
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM UmowyStale WHERE KLUCZ = 21"), 0);
     // A start before the other contract and an end before its start does not ask.
@@ -134,10 +139,10 @@ TEST_F(UmowyStaleTest, MonthSelection) {
         bool wybrana;
     };
     for (const Przypadek& p : std::vector<Przypadek>{{"03;06;09;12", 3, true},
-                                                      {"03;06;09;12", 4, false},
-                                                      {"", 4, true},
-                                                      {";", 11, true},
-                                                      {"01;11", 1, true}}) {
+                                                     {"03;06;09;12", 4, false},
+                                                     {"", 4, true},
+                                                     {";", 11, true},
+                                                     {"01;11", 1, true}}) {
         SCOPED_TRACE(p.miesiace);
         EXPECT_EQ(TdmUmowyStale::FakturowanaWMiesiacu(QString::fromLatin1(p.miesiace), p.miesiac), p.wybrana);
     }
@@ -249,5 +254,83 @@ TEST_F(UmowyStaleTest, PackagesChecks) {
     EXPECT_EQ(p.RecordCount(), 0);
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PakietyUmowy WHERE UMOWA = 60"), 0);
 }
+
+// Two workstations on one database, embedded or served, saving new contracts of one register and
+// year: the one meeting the other's unfinished numbering is refused and stores nothing, each
+// committed contract has a number of its own, and a new version keeps its contract's number.
+class NumeracjaUmowTest : public BackendTest {};
+
+struct Stanowisko {
+    TdmDataBase baza;
+    std::unique_ptr<TdmUmowyStale> dm;
+
+    void Otworz(SessionDatabase& database) {
+        ASSERT_TRUE(LoginSysdba(baza, database).ok);
+        Biezace();
+        dm = std::make_unique<TdmUmowyStale>();
+    }
+    void Biezace() { TdmDataBase::SetGlobal(&baza); }
+    void Zamknij() {
+        Biezace();
+        dm.reset();
+    }
+    void Nowa(int klucz, int firma) {
+        Biezace();
+        dm->UmowaAppend(klucz, 1, firma);
+        TKvnClientDataSet& u = *dm->UmowyStale();
+        u.FieldByName(QStringLiteral("DEFINICJA")).SetAsInteger(Rejestr);
+        u.FieldByName(QStringLiteral("ZDNIA")).SetAsDateTime(QDate(Rok, 2, 1).startOfDay());
+        u.FieldByName(QStringLiteral("DATA_POCZ")).SetAsDateTime(QDate(Rok, 2, 1).startOfDay());
+        dm->UmowaZapisz();
+    }
+};
+
+TEST_P(NumeracjaUmowTest, TwoAttachmentsNumberTwoContractsApart) {
+    SessionDatabase& database = Db();
+    for (const char* t : {"DELETE FROM SpecyfikacjaUmowy", "DELETE FROM PakietyUmowy",
+                          "DELETE FROM UmowyStale", "DELETE FROM DefinicjeUmowStalych"})
+        database.Exec(QString::fromLatin1(t));
+    database.Exec("INSERT INTO DefinicjeUmowStalych (KLUCZ, IDENT, NAZWA) VALUES (:k, 'UM', 'Umowy')",
+                  {Rejestr});
+    TKvnProgram program;
+    program.ConnectionTime = QDateTime::currentDateTime();
+    KvnClockScope zegar(QDateTime(QDate(Rok, 2, 1), QTime(10, 0)));
+    KvnInteractionScope rozmowa;
+    Stanowisko a, b;
+    const auto zamknij = qScopeGuard([&] {
+        a.Zamknij();
+        b.Zamknij();
+        TdmDataBase::SetGlobal(nullptr);
+    });
+    ASSERT_NO_FATAL_FAILURE(a.Otworz(database));
+    ASSERT_NO_FATAL_FAILURE(b.Otworz(database));
+
+    a.Biezace();
+    a.baza.StartTransaction();
+    a.Nowa(701, 1);
+    b.Biezace();
+    b.baza.StartTransaction();
+    EXPECT_THROW(b.Nowa(702, 2), EKvnError) << "A's number is not committed yet";
+    if (b.baza.InTransaction())
+        b.baza.RollbackTransaction();
+    b.dm->UmowaAnuluj();
+    a.Biezace();
+    a.baza.CommitTransaction();
+
+    b.Nowa(702, 2);
+    const QString nrA = database.Select("SELECT NR_DOKUM FROM UmowyStale WHERE KLUCZ = 701").toString();
+    const QString nrB = database.Select("SELECT NR_DOKUM FROM UmowyStale WHERE KLUCZ = 702").toString();
+    EXPECT_EQ(nrA, Wyrownany("1"));
+    EXPECT_EQ(nrB, Wyrownany("2"));
+
+    a.Biezace();
+    a.dm->UmowaOtwarcie(701, 1);
+    a.dm->NowaWersjaUmowy();
+    EXPECT_EQ(database.Select("SELECT NR_DOKUM FROM UmowyStale WHERE KLUCZ = 701 AND WERSJA = 2").toString(),
+              nrA);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bazy, NumeracjaUmowTest, ::testing::Values(Backend::Embedded, Backend::Server),
+                         BackendName);
 
 } // namespace
