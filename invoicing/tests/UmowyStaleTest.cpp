@@ -2,12 +2,16 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "invoicing/dUmowyStale.h"
+#include "invoicing/gUmowaZFirma.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnField.h"
 #include "platform/os/KvnClock.h"
 #include "testsupport/db/SessionTestBed.h"
 
+#include <QListWidget>
 #include <QScopeGuard>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -253,6 +257,42 @@ TEST_F(UmowyStaleTest, PackagesChecks) {
     EXPECT_EQ(rozmowa.Script().Questions(), QStringList{QStringLiteral("Czy usunąć pakiet ?")});
     EXPECT_EQ(p.RecordCount(), 0);
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PakietyUmowy WHERE UMOWA = 60"), 0);
+}
+
+// The dialog lists the firm's contracts valid on the day with the version's components and
+// packages; without the components page only "Pakiety i cennik" is left.
+TEST_F(UmowyStaleTest, DialogShowsTheFirmsContractOfTheDay) {
+    Nowa(80, 1, QDate(Rok, 1, 1), QDate(Rok, 6, 30));
+    Nowa(81, 1, QDate(Rok, 7, 1));
+    dm->UmowaOtwarcie(80, 1);
+    dm->SpecyfikacjaUmowyAppend();
+    TKvnClientDataSet& s = *dm->SpecyfikacjaUmowy();
+    Pole(s, "TYPVAT").SetAsString(QStringLiteral("A"));
+    Pole(s, "ILOSC").SetAsFloat(2);
+    Pole(s, "CENA").SetAsFloat(10);
+    Pole(s, "OPIS").SetAsString(QStringLiteral("Badania okresowe"));
+    dm->SpecyfikacjaUmowyZapisz();
+    dm->PakietyUmowyAppend();
+    Pole(*dm->PakietyUmowy(), "IDENT").SetAsString(QStringLiteral("P1"));
+    Pole(*dm->PakietyUmowy(), "NAZWA").SetAsString(QStringLiteral("Pakiet podstawowy"));
+    dm->PakietyUmowyZapisz();
+
+    const int dzien = int(QDate(1899, 12, 30).daysTo(QDate(Rok, 3, 15)));
+    for (const bool skladniki : {true, false}) {
+        SCOPED_TRACE(skladniki);
+        TdlgUmowaZFirma d;
+        d.SetArgs({Firma, QStringLiteral("Firma testowa"), dzien, 80, 1, skladniki, true});
+        d.Install();
+        ASSERT_EQ(d.Umowy()->rowCount(), 1);
+        EXPECT_EQ(d.Umowy()->item(0, 1)->text(), QStringLiteral("01.01.2021"));
+        EXPECT_EQ(d.Strony()->isTabVisible(0), skladniki);
+        EXPECT_TRUE(d.Strony()->isTabVisible(1));
+        EXPECT_EQ(d.Strony()->tabText(1), QStringLiteral("Pakiety i cennik"));
+        ASSERT_EQ(d.Skladniki()->rowCount(), 1);
+        EXPECT_EQ(d.Skladniki()->item(0, 6)->text(), QStringLiteral("24.60"));
+        ASSERT_EQ(d.Pakiety()->count(), 1);
+        EXPECT_EQ(d.Pakiety()->item(0)->text(), QStringLiteral("Pakiet podstawowy"));
+    }
 }
 
 // Two workstations on one database, embedded or served, saving new contracts of one register and
