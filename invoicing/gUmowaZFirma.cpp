@@ -85,9 +85,10 @@ TdlgUmowaZFirma::TdlgUmowaZFirma(QWidget* parent) : TdlgDialogs(parent) {
     FStrony = new QTabWidget(strona);
     FStronaSkladnikow = new QWidget(FStrony);
     auto* us = new QVBoxLayout(FStronaSkladnikow);
-    FSkladniki = Siatka(FStronaSkladnikow, {QStringLiteral("Lp"), QStringLiteral("Opis"), QStringLiteral("Ilość"),
-                                             QStringLiteral("JM"), QStringLiteral("Netto"), QStringLiteral("VAT"),
-                                             QStringLiteral("Brutto")});
+    FSkladniki =
+        Siatka(FStronaSkladnikow,
+               {QStringLiteral("Lp"), QStringLiteral("Opis"), QStringLiteral("Ilość"), QStringLiteral("JM"),
+                QStringLiteral("Netto"), QStringLiteral("VAT"), QStringLiteral("Brutto")});
     us->addWidget(FSkladniki);
     FStrony->addTab(FStronaSkladnikow, QStringLiteral("Stałe składniki umowy"));
     auto* stronaCen = new QWidget(FStrony);
@@ -99,8 +100,8 @@ TdlgUmowaZFirma::TdlgUmowaZFirma(QWidget* parent) : TdlgDialogs(parent) {
     FPakiety->setGridSize(QSize(220, 22));
     FPakiety->setMaximumHeight(90);
     uc->addWidget(FPakiety);
-    FCeny = Siatka(stronaCen, {QString(), QStringLiteral("Symbol"), QStringLiteral("Nazwa"), QStringLiteral("JM"),
-                               QStringLiteral("Cena"), QStringLiteral("Pakiety")});
+    FCeny = Siatka(stronaCen, {QString(), QStringLiteral("Symbol"), QStringLiteral("Nazwa"),
+                               QStringLiteral("JM"), QStringLiteral("Cena"), QStringLiteral("Pakiety")});
     uc->addWidget(FCeny);
     FStrony->addTab(stronaCen, QStringLiteral("Pakiety i cennik"));
     uklad->addWidget(FStrony);
@@ -146,7 +147,8 @@ void TdlgUmowaZFirma::PokazUmowe(int wiersz) {
         FWersja = FUmowy->item(wiersz, 0)->data(Qt::UserRole + 1).toInt();
     }
     TKvnClientDataSet& u = *FdmUmowyStale->UmowyStale();
-    const bool jest = FUmowa > 0 && u.Locate(QStringLiteral("KLUCZ;WERSJA"), QVariant(QVariantList{FUmowa, FWersja}));
+    const bool jest =
+        FUmowa > 0 && u.Locate(QStringLiteral("KLUCZ;WERSJA"), QVariant(QVariantList{FUmowa, FWersja}));
     FZDnia->setText(jest ? Dzien(u, "ZDNIA") : QString());
     FSymbol->setText(jest ? Tekst_(u, "NUMER") : QString());
     FPlatnosc->setText(jest ? Tekst_(u, "TYPPLATNOSCI") : QString());
@@ -184,6 +186,6 @@ void TdlgUmowaZFirma::PokazCeny() {
     if (!c.Active())
         return;
     for (c.First(); !c.Eof(); c.Next())
-        Wiersz(FCeny, {Tekst_(c, "OpisAktualne"), Tekst_(c, "CS_IDENT"), Tekst_(c, "CS_NAZWA"), Tekst_(c, "OpisJM"),
-                       Kwota(c, "CENA"), Tekst_(c, "OpisPakietow")});
+        Wiersz(FCeny, {Tekst_(c, "OpisAktualne"), Tekst_(c, "CS_IDENT"), Tekst_(c, "CS_NAZWA"),
+                       Tekst_(c, "OpisJM"), Kwota(c, "CENA"), Tekst_(c, "OpisPakietow")});
 }
