@@ -6,6 +6,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
+#include "invoicing/gUmowaZFirma.h"
 #include "invoicing/nfz/gFakturyNFZ.h"
 #include "platform/core/KvnError.h"
 #include "ui/actions/KvnAction.h"
@@ -103,6 +104,10 @@ void TfrmFaktury::BudujAkcjeNFZ() {
          {actWykazSwiadczen, actWykazSwiadczenProdukt, actGenerowanieFaktur, actGenerowanieFaktInternet})
         a->OnExecute = [](QObject*) {};
 
+    actUmowaZFirma = akcja("actUmowaZFirma", "Umowa z firmą",
+                           Stany(QStringLiteral("JESTFIRMA\n!EDIT\n"), QStringLiteral("EDIT\n")));
+    actUmowaZFirma->OnExecute = [this](QObject*) { UmowaZFirma(); };
+
     mnNFZ = new QMenu(QStringLiteral("NFZ"), this);
     mnNFZ->addAction(actFakturyNFZ);
     mnNFZ->addAction(actKorektyFakturNFZ);
@@ -130,6 +135,7 @@ void TfrmFaktury::BudujAkcjeNFZ() {
     if (frmPopupMenu) {
         frmPopupMenu->addSeparator();
         frmPopupMenu->addMenu(mnNFZ);
+        frmPopupMenu->addAction(actUmowaZFirma);
         frmPopupMenu->addActions({actGenerowanieFaktur, actGenerowanieFaktInternet});
     }
 }
@@ -182,6 +188,29 @@ void TfrmFaktury::OznaczWyslanie(bool AWyslano) {
 
 void TfrmFaktury::FakturyNFZ(int ARodzaj) {
     ExecuteDialog(FdlgFakturyNFZ, {Rok(), Miesiac(), ARodzaj}, this, true, this);
+}
+
+void TfrmFaktury::UmowaZFirma() {
+    const KvnDataSet& h = *dmDokumentyKsiegowe()->DokumentyKsiegowe();
+    const int firma = h.FieldByName(QStringLiteral("FIRMA")).AsInteger();
+    const QDateTime wyst = h.FieldByName(QStringLiteral("DATA_WYST")).AsDateTime();
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {
+        QStringLiteral("SELECT FIRST 1 klucz, wersja FROM UmowyStale WHERE firma = :f AND data_pocz <= :d"),
+        QStringLiteral("AND (data_kon IS NULL OR data_kon >= :d2) ORDER BY data_pocz DESC, wersja DESC")};
+    q->Params = {firma, wyst, wyst};
+    q->Open();
+    if (q->Eof()) {
+        ShowMsg(QStringLiteral("Brak umowy z firmą"));
+        return;
+    }
+    const int dzien = wyst.isValid() ? int(QDate(1899, 12, 30).daysTo(wyst.date())) : 0;
+    QPointer<TdlgUmowaZFirma> dlg;
+    ExecuteDialog(dlg,
+                  {firma, h.FieldByName(QStringLiteral("OpisFirmy")).AsString(), dzien,
+                   q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                   q->FieldByName(QStringLiteral("WERSJA")).AsInteger(), true, true},
+                  nullptr, true, this);
 }
 
 void TfrmFaktury::Install() {

@@ -40,11 +40,14 @@ public:
     TKvnAction* actWykazSwiadczenProdukt = nullptr;
     TKvnAction* actGenerowanieFaktur = nullptr;
     TKvnAction* actGenerowanieFaktInternet = nullptr;
+    TKvnAction* actUmowaZFirma = nullptr;
     QMenu* mnNFZ = nullptr;
 
 private:
     void BudujAkcjeNFZ();
     void FakturyNFZ(int ARodzaj);
+    // The standing contract of the header's firm valid on the issue date, shown in its dialog.
+    void UmowaZFirma();
     TKvnDBAction* Eksport(const char* ANazwa, const char* ATekst, TEksportNFZ ARodzaj);
     void OznaczWyslanie(bool AWyslano);
 

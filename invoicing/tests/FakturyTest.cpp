@@ -232,3 +232,18 @@ TEST_F(FakturyTest, NfzActionsNeedTheRightAndAContract) {
     okno->ActionList()->UpdateFormState(true, true);
     EXPECT_FALSE(okno->GetUserState(QStringLiteral("NFZFAKTURY")));
 }
+
+// "Umowa z firmą" needs the header's firm and no edit; a firm without a contract valid on the issue
+// date is told so instead of an empty dialog.
+TEST_F(FakturyTest, TheFirmsContractIsLookedUpOnTheIssueDate) {
+    const int nfz = Faktura();
+    OtworzOkno(nfz);
+    ASSERT_GT(H2().FieldByName(QStringLiteral("FIRMA")).AsInteger(), 0);
+    EXPECT_TRUE(Aktywna(okno->actUmowaZFirma));
+    KvnInteractionScope rozmowa;
+    okno->actUmowaZFirma->trigger();
+    EXPECT_EQ(rozmowa.Script().Messages(), QStringList{QStringLiteral("Brak umowy z firmą")});
+    okno->dmDokumentyKsiegowe()->DokumentyKsiegowe()->Edit();
+    EXPECT_FALSE(Aktywna(okno->actUmowaZFirma));
+    okno->dmDokumentyKsiegowe()->DokumentyKsiegowe()->Cancel();
+}
