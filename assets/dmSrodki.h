@@ -7,10 +7,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <initializer_list>
 #include <QVariantList>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
