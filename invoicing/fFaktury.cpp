@@ -6,8 +6,11 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
+#include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "invoicing/gUmowaZFirma.h"
 #include "invoicing/nfz/gFakturyNFZ.h"
+#include "invoicing/pFaktury.h"
+#include "invoicing/pSprzedazZakupy.h"
 #include "platform/core/KvnError.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
@@ -108,6 +111,12 @@ void TfrmFaktury::BudujAkcjeNFZ() {
                            Stany(QStringLiteral("JESTFIRMA\n!EDIT\n"), QStringLiteral("EDIT\n")));
     actUmowaZFirma->OnExecute = [this](QObject*) { UmowaZFirma(); };
 
+    actDrukuj->SetActionStates(Stany(QStringLiteral("JESTDOKUMENT\n!EDIT\n!DRUKOWANIEPARAGONU\n"), {}));
+    actDrukuj->OnExecute = [this](QObject*) { DrukujFakture(); };
+    actZestawieniaSprzedazy = akcja("actZestawieniaSprzedazy", "Zestawienia sprzedaży",
+                                    Stany(QStringLiteral("!EDIT\n!DRUKOWANIEPARAGONU\n"), {}));
+    actZestawieniaSprzedazy->OnExecute = [this](QObject*) { ZestawieniaSprzedazy(); };
+
     mnNFZ = new QMenu(QStringLiteral("NFZ"), this);
     mnNFZ->addAction(actFakturyNFZ);
     mnNFZ->addAction(actKorektyFakturNFZ);
@@ -136,6 +145,7 @@ void TfrmFaktury::BudujAkcjeNFZ() {
         frmPopupMenu->addSeparator();
         frmPopupMenu->addMenu(mnNFZ);
         frmPopupMenu->addAction(actUmowaZFirma);
+        frmPopupMenu->addAction(actZestawieniaSprzedazy);
         frmPopupMenu->addActions({actGenerowanieFaktur, actGenerowanieFaktInternet});
     }
 }
@@ -211,6 +221,48 @@ void TfrmFaktury::UmowaZFirma() {
                    q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
                    q->FieldByName(QStringLiteral("WERSJA")).AsInteger(), true, true},
                   nullptr, true, this);
+}
+
+void TfrmFaktury::DrukujFakture() {
+    TdmDokumentyKsiegowe& dk = *dmDokumentyKsiegowe();
+    dk.TestPoprawnosciDlaSprzedazy(true);
+    if (FprnFaktury && FprnFaktury->isVisible())
+        return;
+    const KvnDataSet& h = *dk.DokumentyKsiegowe();
+    const bool firma = h.FieldByName(QStringLiteral("FIRMA")).AsInteger() > 0;
+    const TRoczneDaneFinansowe* rok = RoczneDaneFinansowe();
+    const bool podzielona =
+        firma && rok && h.FieldByName(QStringLiteral("RAZEM")).AsFloat() >= rok->SplitPayment();
+    TOpenFormParams p = TprnFaktury::ParametryFaktury(
+        dk, h.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), mnNFZ->menuAction()->isVisible(), podzielona,
+        h.FieldByName(QStringLiteral("FRASPLITPAYMENT")).AsString() == u"T", firma);
+    p.DeleteAfterClose = true;
+    p.MasterForm = this;
+    OpenForm(FprnFaktury, p);
+}
+
+void TfrmFaktury::ZestawieniaSprzedazy() {
+    if (FprnSprzedazZakupy && FprnSprzedazZakupy->isVisible())
+        return;
+    if (!objFinanse() || Rejestr() <= 0)
+        return;
+    TOpenFormParams p = TprnSprzedazZakupy::Parametry(*objFinanse(), Rejestr(), false,
+                                                      [this](QObject*) { DokumentZZestawienia(); });
+    p.DeleteAfterClose = true;
+    p.MasterForm = this;
+    OpenForm(FprnSprzedazZakupy, p);
+}
+
+void TfrmFaktury::DokumentZZestawienia() {
+    const TprnSprzedazZakupy* z = FprnSprzedazZakupy.data();
+    if (!z || z->FDaneDokument <= 0)
+        return;
+    const KvnDataSet& h = *dmDokumentyKsiegowe()->DokumentyKsiegowe();
+    if (h.State() == KvnDataSetState::Edit || h.State() == KvnDataSetState::Insert) {
+        ShowMsg(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
+        return;
+    }
+    OtwarcieDokumentu(z->FDaneDefinicja, z->FDaneRok, z->FDaneMiesiac, z->FDaneDokument);
 }
 
 void TfrmFaktury::Install() {

@@ -7,6 +7,8 @@
 #include <functional>
 
 class TdlgFakturyNFZ;
+class TprnFaktury;
+class TprnSprzedazZakupy;
 
 // "Wystawianie faktur": the sales invoice window of the ward programs on the invoice window
 // template, with the NFZ invoices made from settlement data and their exports to files.
@@ -41,6 +43,12 @@ public:
     TKvnAction* actGenerowanieFaktur = nullptr;
     TKvnAction* actGenerowanieFaktInternet = nullptr;
     TKvnAction* actUmowaZFirma = nullptr;
+    TKvnAction* actZestawieniaSprzedazy = nullptr;
+    // The printout and listing windows while open (each freed when it closes).
+    TprnFaktury* OknoWydruku() const { return FprnFaktury.data(); }
+    TprnSprzedazZakupy* OknoZestawien() const { return FprnSprzedazZakupy.data(); }
+    // A document clicked in the listing opens here, unless the open one is being edited.
+    void DokumentZZestawienia();
     QMenu* mnNFZ = nullptr;
 
 private:
@@ -48,10 +56,14 @@ private:
     void FakturyNFZ(int ARodzaj);
     // The standing contract of the header's firm valid on the issue date, shown in its dialog.
     void UmowaZFirma();
+    void DrukujFakture();
+    void ZestawieniaSprzedazy();
     TKvnDBAction* Eksport(const char* ANazwa, const char* ATekst, TEksportNFZ ARodzaj);
     void OznaczWyslanie(bool AWyslano);
 
     bool FZmianyFakturNFZ = false;
     bool FPrawoNFZ = false;
     QPointer<TdlgFakturyNFZ> FdlgFakturyNFZ;
+    QPointer<TprnFaktury> FprnFaktury;
+    QPointer<TprnSprzedazZakupy> FprnSprzedazZakupy;
 };

@@ -4,6 +4,8 @@
 #include "framework/program/KvnParamList.h"
 #include "invoicing/dSprzedazZakupy.h"
 #include "invoicing/fFaktury.h"
+#include "invoicing/pFaktury.h"
+#include "invoicing/pSprzedazZakupy.h"
 #include "invoicing/tests/FakturyNFZTestBed.h"
 #include "platform/os/KvnClock.h"
 #include "signing/dXMLSecure.h"
@@ -246,4 +248,39 @@ TEST_F(FakturyTest, TheFirmsContractIsLookedUpOnTheIssueDate) {
     okno->dmDokumentyKsiegowe()->DokumentyKsiegowe()->Edit();
     EXPECT_FALSE(Aktywna(okno->actUmowaZFirma));
     okno->dmDokumentyKsiegowe()->DokumentyKsiegowe()->Cancel();
+}
+
+// "Drukuj fakturę" opens the invoice printout on the current invoice, once while it is open; the
+// listings open on the window's register.
+TEST_F(FakturyTest, ThePrintoutAndTheListingsOpenFromTheWindow) {
+    const int nfz = Faktura();
+    OtworzOkno(nfz);
+    ASSERT_TRUE(Aktywna(okno->actDrukuj));
+    okno->actDrukuj->trigger();
+    QPointer<TprnFaktury> wydruk = okno->OknoWydruku();
+    ASSERT_TRUE(wydruk);
+    EXPECT_EQ(wydruk->KluczFaktury(), nfz);
+    EXPECT_FALSE(wydruk->TrybGrupowy());
+    okno->actDrukuj->trigger();
+    EXPECT_EQ(okno->OknoWydruku(), wydruk.data()) << "an open printout is not opened again";
+    delete wydruk.data();
+
+    if (okno->objFinanse() && okno->Rejestr() > 0) {
+        ASSERT_TRUE(Aktywna(okno->actZestawieniaSprzedazy));
+        okno->actZestawieniaSprzedazy->trigger();
+        TprnSprzedazZakupy* z = okno->OknoZestawien();
+        ASSERT_TRUE(z);
+        // A document clicked in the listing opens in the window.
+        const int drugi = Faktura();
+        z->FDaneDokument = drugi;
+        z->FDaneDefinicja = 101;
+        z->FDaneTyp = QStringLiteral("F");
+        z->FDaneRok = Rok;
+        z->FDaneMiesiac = 5;
+        okno->DokumentZZestawienia();
+        EXPECT_EQ(okno->BiezacyDokument(), drugi);
+        delete z;
+    } else {
+        ADD_FAILURE() << "the window has no finance object or register";
+    }
 }
