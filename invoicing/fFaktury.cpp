@@ -253,6 +253,14 @@ void TfrmFaktury::ZestawieniaSprzedazy() {
     OpenForm(FprnSprzedazZakupy, p);
 }
 
+TprnFaktury* TfrmFaktury::OknoWydruku() const {
+    return FprnFaktury.data();
+}
+
+TprnSprzedazZakupy* TfrmFaktury::OknoZestawien() const {
+    return FprnSprzedazZakupy.data();
+}
+
 void TfrmFaktury::DokumentZZestawienia() {
     const TprnSprzedazZakupy* z = FprnSprzedazZakupy.data();
     if (!z || z->FDaneDokument <= 0)

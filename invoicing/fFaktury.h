@@ -45,8 +45,8 @@ public:
     TKvnAction* actUmowaZFirma = nullptr;
     TKvnAction* actZestawieniaSprzedazy = nullptr;
     // The printout and listing windows while open (each freed when it closes).
-    TprnFaktury* OknoWydruku() const { return FprnFaktury.data(); }
-    TprnSprzedazZakupy* OknoZestawien() const { return FprnSprzedazZakupy.data(); }
+    TprnFaktury* OknoWydruku() const;
+    TprnSprzedazZakupy* OknoZestawien() const;
     // A document clicked in the listing opens here, unless the open one is being edited.
     void DokumentZZestawienia();
     QMenu* mnNFZ = nullptr;
