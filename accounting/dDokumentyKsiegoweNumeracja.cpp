@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/session/KvnNumerator.h"
 #include "framework/session/KvnSqlQuery.h"
+#include "framework/session/KvnWartoscNumeru.h"
 #include "framework/session/dmDataBase.h"
 #include "helpers/finfunc/FinFuncAccounting.h"
 
@@ -12,19 +13,6 @@
 namespace {
 
 constexpr int kSzerokoscNumeru = 15;
-
-// A stored number's value: its trimmed text as a whole positive number, 0 for anything else.
-qint64 WartoscNumeru(const QString& tekst) {
-    const QString t = tekst.trimmed();
-    if (t.isEmpty())
-        return 0;
-    for (const QChar c : t)
-        if (!c.isDigit() || c.unicode() > 127)
-            return 0;
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok);
-    return ok && n > 0 ? n : 0;
-}
 
 QString NumerDoZapisu(qint64 numer) {
     return QString::number(numer).rightJustified(kSzerokoscNumeru, u' ', true).right(kSzerokoscNumeru);
@@ -92,7 +80,7 @@ void TdmDokumentyKsiegowe::PobierzNumerDokumentu() {
         query->Params = params;
         query->Open();
         for (; !query->Eof(); query->Next())
-            if (const qint64 n = WartoscNumeru(query->Fields(0).AsString()); n > 0)
+            if (const qint64 n = KvnWartoscNumeru(query->Fields(0).AsString()); n > 0)
                 return n;
         return 0;
     };
@@ -107,7 +95,7 @@ void TdmDokumentyKsiegowe::PobierzNumerDokumentu() {
 
 void TdmDokumentyKsiegowe::ZarejestrujNumerDokumentu() {
     TKvnClientDataSet& h = *FDokumentyKsiegowe;
-    const qint64 wpisany = WartoscNumeru(Tekst(h, "NR_DOKUM"));
+    const qint64 wpisany = KvnWartoscNumeru(Tekst(h, "NR_DOKUM"));
     if (wpisany <= 0)
         return;
     WTransakcji(this, [&] {

@@ -6,6 +6,7 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/session/KvnNumerator.h"
 #include "framework/session/KvnSqlQuery.h"
+#include "framework/session/KvnWartoscNumeru.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncNumbers.h"
 #include "helpers/finfunc/FinFunc.h"
@@ -36,19 +37,6 @@ KvnField& P(const KvnDataSet& d, const char* nazwa) {
 
 double R2(double x) {
     return RoundValue(x, 2);
-}
-
-// A stored number's value: its trimmed text as a whole number above 0, else 0.
-qint64 WartoscNumeru(const QString& tekst) {
-    const QString t = tekst.trimmed();
-    if (t.isEmpty())
-        return 0;
-    for (const QChar c : t)
-        if (!c.isDigit() || c.unicode() > 127)
-            return 0;
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok);
-    return ok && n > 0 ? n : 0;
 }
 
 QString Wyrownany(const QString& numer) {
@@ -261,14 +249,14 @@ void TdmUmowyStale::NumerujIZapisz() {
             q->Params = {rok, rejestr};
             q->Open();
             for (; !q->Eof(); q->Next())
-                if (const qint64 n = WartoscNumeru(q->Fields(0).AsString()); n > 0)
+                if (const qint64 n = KvnWartoscNumeru(q->Fields(0).AsString()); n > 0)
                     return n;
             return 0;
         };
         TKvnNumerator numerator(db);
         if (numer.trimmed().isEmpty())
             numer = QString::number(numerator.Next(seria, najwyzszy));
-        else if (const qint64 wpisany = WartoscNumeru(numer); wpisany > 0)
+        else if (const qint64 wpisany = KvnWartoscNumeru(numer); wpisany > 0)
             numerator.Next(seria, 0, wpisany);
     }
     numer = Wyrownany(numer);
