@@ -7,6 +7,7 @@
 #include "pharmacy/PrawaApteczki.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
+#include "pharmacy/verification/gNVMSTest.h"
 #include "platform/core/KvnError.h"
 #include "portal/dTeleSerwer.h"
 #include "programs/OknoGlowneSzpitala.h"
@@ -134,8 +135,13 @@ void TprgDoravizi::BudujAkcje() {
                                     QStringLiteral("[USER]\nZAMMAGAZYNU\n"), "actZamkniecieMiesiaca");
     actNaprawaDanych = pozniej(QStringLiteral("Naprawa błędów w bazie danych"),
                                QStringLiteral("JESTDORAVIZI\n"), "actNaprawaDanych");
-    actNMVS = pozniej(QStringLiteral("Weryfikacja autentyczności leków"), QStringLiteral("JESTDORAVIZI\n"),
-                      "actNMVS");
+    actNMVS = akcja(
+        QStringLiteral("Weryfikacja autentyczności leków"), QStringLiteral("JESTDORAVIZI\n"),
+        [] {
+            QPointer<TdlgNVMSTest> dialog;
+            ExecuteDialog(dialog);
+        },
+        "actNMVS");
 }
 
 void TprgDoravizi::BudujMenu() {

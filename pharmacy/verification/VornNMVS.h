@@ -25,57 +25,64 @@ typedef const VornZnak* VornTekst;
 typedef bool (*VornInstalacjaFn)(VornTekst numerCertyfikatu, VornTekst wersjaProgramu, VornTekst loginKlienta,
                                  VornTekst loginUzytkownika, VornTekst haslo, VornTekst* blad);
 typedef bool (*VornPingFn)(VornTekst* blad);
-typedef bool (*VornZmianaHaslaFn)(VornTekst transakcja, VornTekst stareHaslo, VornTekst noweHaslo, VornTekst* blad,
-                                  VornTekst* komentarz);
+typedef bool (*VornZmianaHaslaFn)(VornTekst transakcja, VornTekst stareHaslo, VornTekst noweHaslo,
+                                  VornTekst* blad, VornTekst* komentarz);
 /* Weryfikacja and the six other operations on one pack. */
-typedef bool (*VornOpakowanieFn)(VornTekst transakcja, VornTekst kodProduktu, VornTekst typKodu, VornTekst seria,
-                                 VornTekst waznosc, VornTekst numerOpakowania, bool* zarejestrowano,
-                                 VornTekst* transakcjaNMVS, VornTekst* czasOdpowiedzi, VornTekst* blad,
-                                 VornTekst* statusNMVS, VornTekst* przyczyna, VornTekst* komentarz);
+typedef bool (*VornOpakowanieFn)(VornTekst transakcja, VornTekst kodProduktu, VornTekst typKodu,
+                                 VornTekst seria, VornTekst waznosc, VornTekst numerOpakowania,
+                                 bool* zarejestrowano, VornTekst* transakcjaNMVS, VornTekst* czasOdpowiedzi,
+                                 VornTekst* blad, VornTekst* statusNMVS, VornTekst* przyczyna,
+                                 VornTekst* komentarz);
 typedef bool (*VornWyslanieGrupoweFn)(VornTekst transakcja, VornTekst dane, bool* zarejestrowano,
                                       VornTekst* transakcjaNMVS, VornTekst* blad, VornTekst* komentarz);
 typedef bool (*VornPobranieGrupoweFn)(VornTekst transakcjaNMVS, bool* zarejestrowano, VornTekst* dane,
                                       VornTekst* transakcjaNMVSWyniku, VornTekst* blad, VornTekst* komentarz);
 
 VORN_API bool Instalacja(VornTekst numerCertyfikatu, VornTekst wersjaProgramu, VornTekst loginKlienta,
-                VornTekst loginUzytkownika, VornTekst haslo, VornTekst* blad);
+                         VornTekst loginUzytkownika, VornTekst haslo, VornTekst* blad);
 VORN_API bool PingSupport_pack(VornTekst* blad);
 VORN_API bool PingSingle_pack(VornTekst* blad);
 VORN_API bool PingMixed_bulk(VornTekst* blad);
 VORN_API bool ZmianaHasla(VornTekst transakcja, VornTekst stareHaslo, VornTekst noweHaslo, VornTekst* blad,
-                 VornTekst* komentarz);
-VORN_API bool Weryfikacja(VornTekst transakcja, VornTekst kodProduktu, VornTekst typKodu, VornTekst seria, VornTekst waznosc,
-                 VornTekst numerOpakowania, bool* zarejestrowano, VornTekst* transakcjaNMVS,
-                 VornTekst* czasOdpowiedzi, VornTekst* blad, VornTekst* statusNMVS, VornTekst* przyczyna,
-                 VornTekst* komentarz);
-VORN_API bool RejestracjaPobrania(VornTekst transakcja, VornTekst kodProduktu, VornTekst typKodu, VornTekst seria,
-                         VornTekst waznosc, VornTekst numerOpakowania, bool* zarejestrowano,
-                         VornTekst* transakcjaNMVS, VornTekst* czasOdpowiedzi, VornTekst* blad,
-                         VornTekst* statusNMVS, VornTekst* przyczyna, VornTekst* komentarz);
-VORN_API bool RejestracjaProbki(VornTekst transakcja, VornTekst kodProduktu, VornTekst typKodu, VornTekst seria,
-                       VornTekst waznosc, VornTekst numerOpakowania, bool* zarejestrowano, VornTekst* transakcjaNMVS,
-                       VornTekst* czasOdpowiedzi, VornTekst* blad, VornTekst* statusNMVS, VornTekst* przyczyna,
-                       VornTekst* komentarz);
-VORN_API bool RejestracjaZniszczenia(VornTekst transakcja, VornTekst kodProduktu, VornTekst typKodu, VornTekst seria,
-                            VornTekst waznosc, VornTekst numerOpakowania, bool* zarejestrowano,
-                            VornTekst* transakcjaNMVS, VornTekst* czasOdpowiedzi, VornTekst* blad,
-                            VornTekst* statusNMVS, VornTekst* przyczyna, VornTekst* komentarz);
-VORN_API bool RejestracjaKradziezy(VornTekst transakcja, VornTekst kodProduktu, VornTekst typKodu, VornTekst seria,
+                          VornTekst* komentarz);
+VORN_API bool Weryfikacja(VornTekst transakcja, VornTekst kodProduktu, VornTekst typKodu, VornTekst seria,
                           VornTekst waznosc, VornTekst numerOpakowania, bool* zarejestrowano,
                           VornTekst* transakcjaNMVS, VornTekst* czasOdpowiedzi, VornTekst* blad,
                           VornTekst* statusNMVS, VornTekst* przyczyna, VornTekst* komentarz);
-VORN_API bool WyrejestrowaniePobrania(VornTekst transakcja, VornTekst kodProduktu, VornTekst typKodu, VornTekst seria,
-                             VornTekst waznosc, VornTekst numerOpakowania, bool* zarejestrowano,
-                             VornTekst* transakcjaNMVS, VornTekst* czasOdpowiedzi, VornTekst* blad,
-                             VornTekst* statusNMVS, VornTekst* przyczyna, VornTekst* komentarz);
-VORN_API bool WyrejestrowanieProbki(VornTekst transakcja, VornTekst kodProduktu, VornTekst typKodu, VornTekst seria,
-                           VornTekst waznosc, VornTekst numerOpakowania, bool* zarejestrowano,
-                           VornTekst* transakcjaNMVS, VornTekst* czasOdpowiedzi, VornTekst* blad,
-                           VornTekst* statusNMVS, VornTekst* przyczyna, VornTekst* komentarz);
-VORN_API bool WyslanieGrupowe(VornTekst transakcja, VornTekst dane, bool* zarejestrowano, VornTekst* transakcjaNMVS,
-                     VornTekst* blad, VornTekst* komentarz);
+VORN_API bool RejestracjaPobrania(VornTekst transakcja, VornTekst kodProduktu, VornTekst typKodu,
+                                  VornTekst seria, VornTekst waznosc, VornTekst numerOpakowania,
+                                  bool* zarejestrowano, VornTekst* transakcjaNMVS, VornTekst* czasOdpowiedzi,
+                                  VornTekst* blad, VornTekst* statusNMVS, VornTekst* przyczyna,
+                                  VornTekst* komentarz);
+VORN_API bool RejestracjaProbki(VornTekst transakcja, VornTekst kodProduktu, VornTekst typKodu,
+                                VornTekst seria, VornTekst waznosc, VornTekst numerOpakowania,
+                                bool* zarejestrowano, VornTekst* transakcjaNMVS, VornTekst* czasOdpowiedzi,
+                                VornTekst* blad, VornTekst* statusNMVS, VornTekst* przyczyna,
+                                VornTekst* komentarz);
+VORN_API bool RejestracjaZniszczenia(VornTekst transakcja, VornTekst kodProduktu, VornTekst typKodu,
+                                     VornTekst seria, VornTekst waznosc, VornTekst numerOpakowania,
+                                     bool* zarejestrowano, VornTekst* transakcjaNMVS,
+                                     VornTekst* czasOdpowiedzi, VornTekst* blad, VornTekst* statusNMVS,
+                                     VornTekst* przyczyna, VornTekst* komentarz);
+VORN_API bool RejestracjaKradziezy(VornTekst transakcja, VornTekst kodProduktu, VornTekst typKodu,
+                                   VornTekst seria, VornTekst waznosc, VornTekst numerOpakowania,
+                                   bool* zarejestrowano, VornTekst* transakcjaNMVS, VornTekst* czasOdpowiedzi,
+                                   VornTekst* blad, VornTekst* statusNMVS, VornTekst* przyczyna,
+                                   VornTekst* komentarz);
+VORN_API bool WyrejestrowaniePobrania(VornTekst transakcja, VornTekst kodProduktu, VornTekst typKodu,
+                                      VornTekst seria, VornTekst waznosc, VornTekst numerOpakowania,
+                                      bool* zarejestrowano, VornTekst* transakcjaNMVS,
+                                      VornTekst* czasOdpowiedzi, VornTekst* blad, VornTekst* statusNMVS,
+                                      VornTekst* przyczyna, VornTekst* komentarz);
+VORN_API bool WyrejestrowanieProbki(VornTekst transakcja, VornTekst kodProduktu, VornTekst typKodu,
+                                    VornTekst seria, VornTekst waznosc, VornTekst numerOpakowania,
+                                    bool* zarejestrowano, VornTekst* transakcjaNMVS,
+                                    VornTekst* czasOdpowiedzi, VornTekst* blad, VornTekst* statusNMVS,
+                                    VornTekst* przyczyna, VornTekst* komentarz);
+VORN_API bool WyslanieGrupowe(VornTekst transakcja, VornTekst dane, bool* zarejestrowano,
+                              VornTekst* transakcjaNMVS, VornTekst* blad, VornTekst* komentarz);
 VORN_API bool PobranieGrupowe(VornTekst transakcjaNMVS, bool* zarejestrowano, VornTekst* dane,
-                     VornTekst* transakcjaNMVSWyniku, VornTekst* blad, VornTekst* komentarz);
+                              VornTekst* transakcjaNMVSWyniku, VornTekst* blad, VornTekst* komentarz);
 
 #ifdef __cplusplus
 }

@@ -39,8 +39,8 @@ struct Procedury {
 
 // By operation number: the logged procedure name and the bulk transaction code.
 const Procedury kProcedury[TdmNMVS::kOperacji] = {
-    {"WERYFIKACJA", "G110"},        {"POBRANIE", "G120"},          {"PRÓBKA", "G150"},
-    {"ZNISZCZENIE", "G130"},        {"KRADZIEŻ", "G180"},          {"WYCOFANIE POBRANIA", "G121"},
+    {"WERYFIKACJA", "G110"},      {"POBRANIE", "G120"}, {"PRÓBKA", "G150"},
+    {"ZNISZCZENIE", "G130"},      {"KRADZIEŻ", "G180"}, {"WYCOFANIE POBRANIA", "G121"},
     {"WYCOFANIE PRÓBKI", "G151"},
 };
 
@@ -76,9 +76,10 @@ struct TdmNMVS::Funkcje {
 
 QString TdmNMVS::SciezkaBiblioteki() {
     const TKvnProgram* program = TKvnProgram::Current();
-    QString plik = program ? program->IniFile.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("BibliotekaNMVS"))
-                                 .trimmed()
-                           : QString();
+    QString plik =
+        program ? program->IniFile.ReadAsString(QStringLiteral("PROGRAM"), QStringLiteral("BibliotekaNMVS"))
+                      .trimmed()
+                : QString();
     // Never looked up along the loader's search path: a library of the same name planted in a
     // folder searched first would receive every login and password of the verification.
     if (plik.isEmpty())
@@ -89,7 +90,8 @@ QString TdmNMVS::SciezkaBiblioteki() {
 }
 
 TdmNMVS::TdmNMVS(QObject* owner)
-    : QObject(owner), m_library(std::make_unique<KvnPackageLibrary>()), m_funkcje(std::make_unique<Funkcje>()) {
+    : QObject(owner), m_library(std::make_unique<KvnPackageLibrary>()),
+      m_funkcje(std::make_unique<Funkcje>()) {
     const QString plik = SciezkaBiblioteki();
     qCInfo(kvnNmvs) << "Biblioteka" << kBiblioteka << "z pliku" << plik;
     if (!m_library->Load(plik)) {
@@ -101,7 +103,8 @@ TdmNMVS::TdmNMVS(QObject* owner)
     const auto wiaz = [this](auto& cel, const char* nazwa) {
         cel = reinterpret_cast<std::remove_reference_t<decltype(cel)>>(m_library->Resolve(nazwa));
         if (!cel)
-            throw EKvnError(QStringLiteral("Brak funkcji %1 w bibliotece %2").arg(QLatin1String(nazwa), kBiblioteka));
+            throw EKvnError(
+                QStringLiteral("Brak funkcji %1 w bibliotece %2").arg(QLatin1String(nazwa), kBiblioteka));
     };
     Funkcje& f = *m_funkcje;
     wiaz(f.Instalacja, "Instalacja");
@@ -125,7 +128,8 @@ TdmNMVS::TdmNMVS(QObject* owner)
     m_odczyty->AddField(QStringLiteral("Poprawnosc"), KvnFieldType::String, 3, KvnFieldKind::Calculated);
     m_odczyty->AddField(QStringLiteral("Wykonano"), KvnFieldType::String, 16, KvnFieldKind::Calculated);
     m_odczyty->OnCalcFields = [](KvnDataSet& d) {
-        P(d, "Poprawnosc").SetAsString(Pole(d, "NMVS_RESULT") == u"T" ? QStringLiteral("Tak") : QStringLiteral("Nie"));
+        P(d, "Poprawnosc")
+            .SetAsString(Pole(d, "NMVS_RESULT") == u"T" ? QStringLiteral("Tak") : QStringLiteral("Nie"));
         P(d, "Wykonano").SetAsString(DataWykazu(P(d, "DATA_WYK")));
     };
 
@@ -164,7 +168,8 @@ QString TdmNMVS::ClientTransactionId(int AKlucz) {
 }
 
 QString TdmNMVS::Procedura(int AOperacja) {
-    return AOperacja >= 0 && AOperacja < kOperacji ? QString::fromUtf8(kProcedury[AOperacja].nazwa) : QString();
+    return AOperacja >= 0 && AOperacja < kOperacji ? QString::fromUtf8(kProcedury[AOperacja].nazwa)
+                                                   : QString();
 }
 
 int TdmNMVS::OperacjaProcedury(const QString& AProcedura) {
@@ -179,8 +184,8 @@ QString TdmNMVS::KodTransakcji(const QString& AProcedura) {
     return operacja < 0 ? QString() : QString::fromLatin1(kProcedury[operacja].kod);
 }
 
-QString TdmNMVS::StatusPoOperacji(int AOperacja, bool AWykonano, bool AZarejestrowano, const QString& AStatusNMVS,
-                                  const QString& AStatus) {
+QString TdmNMVS::StatusPoOperacji(int AOperacja, bool AWykonano, bool AZarejestrowano,
+                                  const QString& AStatusNMVS, const QString& AStatus) {
     if (AOperacja == opWeryfikacja)
         return AWykonano ? AStatusNMVS : AStatus;
     if (AOperacja < 0 || AOperacja >= kOperacji)
@@ -203,8 +208,9 @@ QString TdmNMVS::StatusWynikuGrupy(const QString& AProcedura, bool ASukces, cons
 
 // --- Library calls ----------------------------------------------------------------------------------
 
-bool TdmNMVS::NVMSInstalacja(const QString& ANumerCert, const QString& AWersjaProg, const QString& AClientLogin,
-                             const QString& AUserLogin, const QString& APas, QString& AError) {
+bool TdmNMVS::NVMSInstalacja(const QString& ANumerCert, const QString& AWersjaProg,
+                             const QString& AClientLogin, const QString& AUserLogin, const QString& APas,
+                             QString& AError) {
     const char16_t* blad = nullptr;
     const bool wynik =
         m_funkcje->Instalacja(W(ANumerCert), W(AWersjaProg), W(AClientLogin), W(AUserLogin), W(APas), &blad);
@@ -233,7 +239,8 @@ bool TdmNMVS::NVMSPingMixed_bulk(QString& AError) {
     return wynik;
 }
 
-bool TdmNMVS::NVMSZmianaHasla(const QString& AStary, const QString& ANowy, QString& AError, QString& AKomentarz) {
+bool TdmNMVS::NVMSZmianaHasla(const QString& AStary, const QString& ANowy, QString& AError,
+                              QString& AKomentarz) {
     const QString transakcja = ClientTransactionId(FetchKey(QStringLiteral("DAJ_WMAGAZYNIE")));
     const char16_t* blad = nullptr;
     const char16_t* komentarz = nullptr;
@@ -243,22 +250,23 @@ bool TdmNMVS::NVMSZmianaHasla(const QString& AStary, const QString& ANowy, QStri
     return wynik;
 }
 
-bool TdmNMVS::NVMSOperacja(int AOperacja, const QString& AKodProduktu, const QString& ATypKodu, const QString& ASeria,
-                           const QString& AWaznosc, const QString& ANrOpak, QString& AError, QString& AStatus,
-                           QString& APrzyczyna, QString& AKomentarz) {
+bool TdmNMVS::NVMSOperacja(int AOperacja, const QString& AKodProduktu, const QString& ATypKodu,
+                           const QString& ASeria, const QString& AWaznosc, const QString& ANrOpak,
+                           QString& AError, QString& AStatus, QString& APrzyczyna, QString& AKomentarz) {
     if (AOperacja < 0 || AOperacja >= kOperacji)
         throw EKvnError(QStringLiteral("Nie wybrano rodzaju działania"));
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     // The national system may hold the operation the moment the call returns: a transaction open
     // around the call could still lose the local record of it.
     if (db.InTransaction())
-        throw EKvnError(QStringLiteral("Działanie w systemie NMVS nie może być wykonywane wewnątrz transakcji"));
+        throw EKvnError(
+            QStringLiteral("Działanie w systemie NMVS nie może być wykonywane wewnątrz transakcji"));
     const int klucz = db.FetchKey(QStringLiteral("DAJ_WMAGAZYNIE"));
     const QString procedura = Procedura(AOperacja);
     // The intent first, committed: marked as not answered, the pack's status as it stood.
     WTransakcji(this, [&] {
-        DoHistorii(klucz, true, procedura, AKodProduktu, ATypKodu, ASeria, AWaznosc, ANrOpak, false, {}, {}, {}, {},
-                   AStatus, {}, {});
+        DoHistorii(klucz, true, procedura, AKodProduktu, ATypKodu, ASeria, AWaznosc, ANrOpak, false, {}, {},
+                   {}, {}, AStatus, {}, {});
     });
 
     bool zarejestrowano = false;
@@ -269,9 +277,9 @@ bool TdmNMVS::NVMSOperacja(int AOperacja, const QString& AKodProduktu, const QSt
     const char16_t* przyczyna = nullptr;
     const char16_t* komentarz = nullptr;
     const QString transakcja = ClientTransactionId(klucz);
-    const bool wynik = m_funkcje->Operacje[AOperacja](W(transakcja), W(AKodProduktu), W(ATypKodu), W(ASeria),
-                                                      W(AWaznosc), W(ANrOpak), &zarejestrowano, &transakcjaNMVS,
-                                                      &czas, &blad, &statusNMVS, &przyczyna, &komentarz);
+    const bool wynik = m_funkcje->Operacje[AOperacja](
+        W(transakcja), W(AKodProduktu), W(ATypKodu), W(ASeria), W(AWaznosc), W(ANrOpak), &zarejestrowano,
+        &transakcjaNMVS, &czas, &blad, &statusNMVS, &przyczyna, &komentarz);
     const QString trans = Kopia(transakcjaNMVS);
     const QDateTime odpowiedz = ISOToDateTime(Kopia(czas), QDateTime());
     AError = Kopia(blad);
@@ -281,7 +289,8 @@ bool TdmNMVS::NVMSOperacja(int AOperacja, const QString& AKodProduktu, const QSt
     AStatus = StatusPoOperacji(AOperacja, wynik, zarejestrowano, status, AStatus);
 
     WTransakcji(this, [&] {
-        ZapiszWynik(klucz, wynik, zarejestrowano, trans, odpowiedz, AError, status, AStatus, APrzyczyna, AKomentarz);
+        ZapiszWynik(klucz, wynik, zarejestrowano, trans, odpowiedz, AError, status, AStatus, APrzyczyna,
+                    AKomentarz);
     });
     return wynik;
 }
@@ -291,7 +300,8 @@ bool TdmNMVS::NVMSWyslanieGrupowe(const QString& ATransakcja, const QString& ADa
     const char16_t* trans = nullptr;
     const char16_t* blad = nullptr;
     const char16_t* komentarz = nullptr;
-    const bool wynik = m_funkcje->WyslanieGrupowe(W(ATransakcja), W(AData), &AZarejestrowano, &trans, &blad, &komentarz);
+    const bool wynik =
+        m_funkcje->WyslanieGrupowe(W(ATransakcja), W(AData), &AZarejestrowano, &trans, &blad, &komentarz);
     ANVMSTransaction = Kopia(trans);
     AError = Kopia(blad);
     AKomentarz = Kopia(komentarz);
@@ -304,7 +314,8 @@ bool TdmNMVS::NVMSPobranieGrupowe(const QString& ATransakcja, bool& AZarejestrow
     const char16_t* trans = nullptr;
     const char16_t* blad = nullptr;
     const char16_t* komentarz = nullptr;
-    const bool wynik = m_funkcje->PobranieGrupowe(W(ATransakcja), &AZarejestrowano, &dane, &trans, &blad, &komentarz);
+    const bool wynik =
+        m_funkcje->PobranieGrupowe(W(ATransakcja), &AZarejestrowano, &dane, &trans, &blad, &komentarz);
     AData = Kopia(dane);
     ANVMSTransaction = Kopia(trans);
     AError = Kopia(blad);
@@ -338,7 +349,8 @@ void TdmNMVS::DoHistorii(int AKlucz, bool ABlad, const QString& AProcedura, cons
     UstawLubWyczysc(d, "KOD_KRESKOWY", AKodProduktu);
     UstawLubWyczysc(d, "SERIA", ASeria);
     const QDate waznosc = TextToDateYMD(AWaznosc, true);
-    UstawLubWyczysc(d, "DATA_WAZNOSCI", waznosc.isValid() ? QVariant(QDateTime(waznosc, QTime(0, 0))) : QVariant());
+    UstawLubWyczysc(d, "DATA_WAZNOSCI",
+                    waznosc.isValid() ? QVariant(QDateTime(waznosc, QTime(0, 0))) : QVariant());
     UstawLubWyczysc(d, "NR_OPAK", ANrOpak);
     UstawLubWyczysc(d, "PROCEDURA", AProcedura);
     UstawLubWyczysc(d, "NMVS_TRANS", ANVMSTrans);
@@ -348,8 +360,9 @@ void TdmNMVS::DoHistorii(int AKlucz, bool ABlad, const QString& AProcedura, cons
     P(d, "VORN_STATUS").SetAsString(AStatus.trimmed().isEmpty() ? QStringLiteral("???") : AStatus);
     // A row not answered yet carries no result: neither registered nor refused.
     UstawLubWyczysc(d, "NMVS_RESULT",
-                    ABlad && ANVMSTrans.isEmpty() && !AZarejestrowano ? QString()
-                                                                      : QString(AZarejestrowano ? u'T' : u'N'));
+                    ABlad && ANVMSTrans.isEmpty() && !AZarejestrowano
+                        ? QString()
+                        : QString(AZarejestrowano ? u'T' : u'N'));
     UstawLubWyczysc(d, "NMVS_BLAD", AError);
     UstawLubWyczysc(d, "BLAD", ABlad ? QStringLiteral("B") : QString());
     UstawLubWyczysc(d, "NMVS_UWAGI", AKomentarz);
@@ -419,7 +432,8 @@ void TdmNMVS::OdczytyWyczysc() {
     m_odczyty->Close();
 }
 
-void TdmNMVS::OdczytyOpakowaniaOtworz(const QString& ANrOpak, const QString& AKodProduktu, const QString& ASeria) {
+void TdmNMVS::OdczytyOpakowaniaOtworz(const QString& ANrOpak, const QString& AKodProduktu,
+                                      const QString& ASeria) {
     OtworzOdczyty(QStringLiteral("NR_OPAK = ? AND KOD_KRESKOWY = ? AND SERIA = ? ORDER BY KLUCZ, DATA_WYK"),
                   {ANrOpak, AKodProduktu, ASeria});
 }
@@ -429,11 +443,12 @@ void TdmNMVS::OdczytyGrupyOtworz(int AGrupa) {
 }
 
 void TdmNMVS::OdczytyDoGrupyOtworz(const QDateTime& AOdKiedy) {
-    OtworzOdczyty(QStringLiteral("GRUPA_KLUCZ IS NULL AND BLAD = 'B' AND DATA_WYK >= ? AND NOT EXISTS ("
-                                 "SELECT 1 FROM ODCZYTY_NMVS P WHERE P.TYP_KODU = ODCZYTY_NMVS.TYP_KODU AND "
-                                 "P.KOD_KRESKOWY = ODCZYTY_NMVS.KOD_KRESKOWY AND P.SERIA = ODCZYTY_NMVS.SERIA AND "
-                                 "P.NR_OPAK = ODCZYTY_NMVS.NR_OPAK AND P.KLUCZ > ODCZYTY_NMVS.KLUCZ) ORDER BY KLUCZ"),
-                  {AOdKiedy});
+    OtworzOdczyty(
+        QStringLiteral("GRUPA_KLUCZ IS NULL AND BLAD = 'B' AND DATA_WYK >= ? AND NOT EXISTS ("
+                       "SELECT 1 FROM ODCZYTY_NMVS P WHERE P.TYP_KODU = ODCZYTY_NMVS.TYP_KODU AND "
+                       "P.KOD_KRESKOWY = ODCZYTY_NMVS.KOD_KRESKOWY AND P.SERIA = ODCZYTY_NMVS.SERIA AND "
+                       "P.NR_OPAK = ODCZYTY_NMVS.NR_OPAK AND P.KLUCZ > ODCZYTY_NMVS.KLUCZ) ORDER BY KLUCZ"),
+        {AOdKiedy});
 }
 
 void TdmNMVS::GrupyAppend(int AKlucz) {
@@ -470,8 +485,8 @@ void TdmNMVS::GrupyWyczysc() {
 }
 
 void TdmNMVS::GrupyOtworz(const QDateTime& AOdKiedy) {
-    m_grupy->QuickExecSQL({QStringLiteral("SELECT * FROM GRUPY_NMVS WHERE DATA_UTWORZENIA >= ? ORDER BY KLUCZ")},
-                          {AOdKiedy});
+    m_grupy->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM GRUPY_NMVS WHERE DATA_UTWORZENIA >= ? ORDER BY KLUCZ")}, {AOdKiedy});
 }
 
 QString TdmNMVS::LinieWyslaniaGrupowego() const {

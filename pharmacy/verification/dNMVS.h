@@ -55,8 +55,8 @@ public:
     static QString KodTransakcji(const QString& AProcedura);
     // The pack status after an operation: the call's success, whether the system registered the
     // operation, the status it answered and the status the caller knew.
-    static QString StatusPoOperacji(int AOperacja, bool AWykonano, bool AZarejestrowano, const QString& AStatusNMVS,
-                                    const QString& AStatus);
+    static QString StatusPoOperacji(int AOperacja, bool AWykonano, bool AZarejestrowano,
+                                    const QString& AStatusNMVS, const QString& AStatus);
     // The same for a bulk result line: success is its result "SUKCES".
     static QString StatusWynikuGrupy(const QString& AProcedura, bool ASukces, const QString& AStatusNMVS,
                                      const QString& AStatus);
@@ -80,15 +80,15 @@ public:
     // One operation on a pack (AOperacja of Operacja): logged, called and its outcome logged;
     // AStatus comes in as the status the caller knows and leaves as the status after it. A
     // database error while logging the outcome is raised after the call (the row stays marked).
-    bool NVMSOperacja(int AOperacja, const QString& AKodProduktu, const QString& ATypKodu, const QString& ASeria,
-                      const QString& AWaznosc, const QString& ANrOpak, QString& AError, QString& AStatus,
-                      QString& APrzyczyna, QString& AKomentarz);
-#define KVN_NMVS_OPERACJA(nazwa, numer)                                                                   \
-    bool nazwa(const QString& AKodProduktu, const QString& ATypKodu, const QString& ASeria,                 \
-               const QString& AWaznosc, const QString& ANrOpak, QString& AError, QString& AStatus,          \
-               QString& APrzyczyna, QString& AKomentarz) {                                                  \
-        return NVMSOperacja(numer, AKodProduktu, ATypKodu, ASeria, AWaznosc, ANrOpak, AError, AStatus,      \
-                            APrzyczyna, AKomentarz);                                                        \
+    bool NVMSOperacja(int AOperacja, const QString& AKodProduktu, const QString& ATypKodu,
+                      const QString& ASeria, const QString& AWaznosc, const QString& ANrOpak, QString& AError,
+                      QString& AStatus, QString& APrzyczyna, QString& AKomentarz);
+#define KVN_NMVS_OPERACJA(nazwa, numer)                                                                      \
+    bool nazwa(const QString& AKodProduktu, const QString& ATypKodu, const QString& ASeria,                  \
+               const QString& AWaznosc, const QString& ANrOpak, QString& AError, QString& AStatus,           \
+               QString& APrzyczyna, QString& AKomentarz) {                                                   \
+        return NVMSOperacja(numer, AKodProduktu, ATypKodu, ASeria, AWaznosc, ANrOpak, AError, AStatus,       \
+                            APrzyczyna, AKomentarz);                                                         \
     }
     KVN_NMVS_OPERACJA(NVMSWeryfikacja, opWeryfikacja)
     KVN_NMVS_OPERACJA(NVMSRejestracjaPobrania, opPobranie)
@@ -109,10 +109,10 @@ public:
     // Writes one log row under the key and saves it at once (in the caller's transaction, or one of
     // its own). ABlad marks a call that failed or has not been answered yet.
     void DoHistorii(int AKlucz, bool ABlad, const QString& AProcedura, const QString& AKodProduktu,
-                    const QString& ATypKodu, const QString& ASeria, const QString& AWaznosc, const QString& ANrOpak,
-                    bool AZarejestrowano, const QString& ANVMSTrans, const QDateTime& ANVMSData,
-                    const QString& AError, const QString& ANVMSStatus, const QString& AStatus,
-                    const QString& APrzyczyna, const QString& AKomentarz);
+                    const QString& ATypKodu, const QString& ASeria, const QString& AWaznosc,
+                    const QString& ANrOpak, bool AZarejestrowano, const QString& ANVMSTrans,
+                    const QDateTime& ANVMSData, const QString& AError, const QString& ANVMSStatus,
+                    const QString& AStatus, const QString& APrzyczyna, const QString& AKomentarz);
     // The product whose bar code is the pack's product code; 0 when none.
     static int ProduktKodu(const QString& AKodProduktu);
 

@@ -195,10 +195,10 @@ TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
     for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actInwentaryzacja,
                           w.actZamowieniaZApteki, w.actZestawieniaStanow, w.actZestawieniaDokumentow,
                           w.actZestawieniaProduktow, w.actSlownikiApteczne, w.actDefinicjeDekretacji,
-                          w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca, w.actNaprawaDanych, w.actNMVS})
+                          w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca, w.actNaprawaDanych})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
     EXPECT_FALSE(w.mnDrukowanie->menuAction()->isVisible());
-    EXPECT_FALSE(w.mnSystem->menuAction()->isVisible());
+    EXPECT_TRUE(w.mnSystem->menuAction()->isVisible()) << "the medicine verification";
     w.MainForm()->ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(w.actStanyMagazynowe->isEnabled());
     w.actStanyMagazynowe->Execute();
@@ -252,6 +252,21 @@ TEST_F(prgDoraviziTest, AnEditHoldsTheCloseAndTheLogoutAndAnotherStoreClosesTheW
     EXPECT_FALSE(okno) << "closed and released with the store before";
     EXPECT_EQ(w.objFinanse()->Zaklad(), kChirurgia);
     EXPECT_EQ(program->OrgUnitKey(), kChirurgia);
+}
+
+// The System menu runs the medicine verification; without the verification library in the
+// program's folder it says so and opens nothing.
+TEST_F(prgDoraviziTest, TheMedicineVerificationOpensFromTheSystemMenu) {
+    TprgDoravizi& w = Zalogowany(jedenOddzial);
+    EXPECT_TRUE(w.mnSystem->actions().contains(w.actNMVS));
+    EXPECT_TRUE(w.actNMVS->isVisible());
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actNMVS->isEnabled());
+    program->IniFile.WriteAsString(QStringLiteral("PROGRAM"), QStringLiteral("BibliotekaNMVS"),
+                                   QStringLiteral("/nonexistent/libVornNMVS.so"));
+    KvnInteractionScope interakcja;
+    w.actNMVS->Execute();
+    EXPECT_EQ(interakcja.Script().Messages(), QStringList{QStringLiteral("Brak biblioteki VornNMVS")});
 }
 
 } // namespace

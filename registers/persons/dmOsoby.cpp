@@ -128,18 +128,21 @@ void TdmOsoby::OtworzWZbiorze(TKvnClientDataSet& AZbior, int AKlucz) {
     AZbior.QuickExecSQL({QStringLiteral("SELECT * FROM Osoby WHERE Klucz = :k")}, {AKlucz});
 }
 
-void TdmOsoby::ZapiszHasloUslugi(int AOsoba, const QString& ASekcja, const QString& AZapisane) {
+void TdmOsoby::ZapiszHasloUslugi(int AOsoba, const QString& ASekcja, const QString& AZapisane,
+                                 const QString& AWpis) {
     // Both land as lines of the rights text: a line end or a section heading would add rights.
     const auto liniaKonczy = [](const QString& tekst) {
         return tekst.contains(u'\r') || tekst.contains(u'\n');
     };
     if (liniaKonczy(AZapisane) || liniaKonczy(ASekcja) || ASekcja.contains(u'[') || ASekcja.contains(u']') ||
-        ASekcja.trimmed().isEmpty())
+        ASekcja.trimmed().isEmpty() || liniaKonczy(AWpis) || AWpis.contains(u'[') || AWpis.contains(u']') ||
+        AWpis.contains(u'=') || AWpis.trimmed().isEmpty())
         throw EKvnError(QStringLiteral(
             "Hasło usługi nie może zawierać końca wiersza, a nazwa sekcji także nawiasów kwadratowych"));
     auto query = NewQuery();
-    QuickExecSQL(*query, {QStringLiteral("EXECUTE PROCEDURE ZAPIS_HASLA_USLUGI(:klucz, :sekcja, :haslo)")},
-                 {AOsoba, ASekcja, AZapisane});
+    QuickExecSQL(*query,
+                 {QStringLiteral("EXECUTE PROCEDURE ZAPIS_HASLA_USLUGI(:klucz, :sekcja, :haslo, :wpis)")},
+                 {AOsoba, ASekcja, AZapisane, AWpis});
 }
 
 void TdmOsoby::ZapiszTypSzablonu(int AOsoba, int ATyp) {

@@ -39,8 +39,10 @@ public:
     // Reads the row of the key into a dataset of another module (a look-up's caller).
     static void OtworzWZbiorze(TKvnClientDataSet& AZbior, int AKlucz);
     // Stores a sealed service password in the person's rights text through the server's
-    // procedure, which writes only the caller's own row.
-    static void ZapiszHasloUslugi(int AOsoba, const QString& ASekcja, const QString& AZapisane);
+    // procedure, which writes only the caller's own row; AWpis names the key of the section
+    // written (PSW, the password's, unless told).
+    static void ZapiszHasloUslugi(int AOsoba, const QString& ASekcja, const QString& AZapisane,
+                                  const QString& AWpis = QStringLiteral("PSW"));
     // Stores the documents window's template kind (1 Word, 2 OpenOffice) in the person's rights
     // text through the server's procedure, which writes only that line of the caller's own row.
     static void ZapiszTypSzablonu(int AOsoba, int ATyp);

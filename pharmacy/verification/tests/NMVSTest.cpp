@@ -17,7 +17,10 @@ TEST(NMVSIdTest, ATransactionIdIsKVAndTheKeyAbove100000InItsLastSixDigits) {
     const struct {
         int klucz;
         const char* id;
-    } przypadki[] = {{1, "KV100001"}, {4711, "KV104711"}, {899999, "KV999999"}, {900000, "KV000000"},
+    } przypadki[] = {{1, "KV100001"},
+                     {4711, "KV104711"},
+                     {899999, "KV999999"},
+                     {900000, "KV000000"},
                      {1900001, "KV000001"}};
     for (const auto& p : przypadki)
         EXPECT_EQ(TdmNMVS::ClientTransactionId(p.klucz), QString::fromLatin1(p.id)) << p.klucz;
@@ -63,7 +66,8 @@ TEST_F(NMVSTest, TheLibraryMissingOrLackingAnExportGivesNoModule) {
     Biblioteka(katalog.filePath(QStringLiteral("brak/libVornNMVS.so")));
     EXPECT_EQ(Blad([] { TdmNMVS modul; }), QStringLiteral("Brak biblioteki VornNMVS"));
     Biblioteka(QStringLiteral(KVN_VORN_NMVS_NIEPELNA));
-    EXPECT_EQ(Blad([] { TdmNMVS modul; }), QStringLiteral("Brak funkcji RejestracjaKradziezy w bibliotece VornNMVS"));
+    EXPECT_EQ(Blad([] { TdmNMVS modul; }),
+              QStringLiteral("Brak funkcji RejestracjaKradziezy w bibliotece VornNMVS"));
     Biblioteka(QStringLiteral(KVN_VORN_NMVS));
     TdmNMVS modul;
     EXPECT_TRUE(modul.FJestLib);
@@ -75,15 +79,17 @@ TEST_F(NMVSTest, TheLibraryMissingOrLackingAnExportGivesNoModule) {
 
 TEST_F(NMVSTest, AnOperationIsCalledWithItsRowsTransactionIdAndLoggedWithTheAnswer) {
     Db().Exec(QStringLiteral("DELETE FROM Produkty WHERE KLUCZ = 9701"));
-    Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, KOD_KRESKOWY, NAZWA_HANDLOWA) VALUES (9701, :k, 'Amotaks')"),
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Produkty (KLUCZ, KOD_KRESKOWY, NAZWA_HANDLOWA) VALUES (9701, :k, 'Amotaks')"),
               {kKod});
     Skrypt({QStringLiteral("Weryfikacja wynik=1|zarejestrowano=1|trans=NM-1|czas=2024-05-06T07:08:09Z|"
                            "status=AKTYWNY|przyczyna=|komentarz=Opakowanie aktywne")});
     TdmNMVS modul;
     QString blad, przyczyna, komentarz;
     QString status = QStringLiteral("BRAK DANYCH");
-    ASSERT_TRUE(modul.NVMSWeryfikacja(kKod, QStringLiteral("GTIN"), QStringLiteral("AB12"), QStringLiteral("240600"),
-                                      QStringLiteral("SN001"), blad, status, przyczyna, komentarz));
+    ASSERT_TRUE(modul.NVMSWeryfikacja(kKod, QStringLiteral("GTIN"), QStringLiteral("AB12"),
+                                      QStringLiteral("240600"), QStringLiteral("SN001"), blad, status,
+                                      przyczyna, komentarz));
     EXPECT_EQ(status, QStringLiteral("AKTYWNY"));
     EXPECT_EQ(komentarz, QStringLiteral("Opakowanie aktywne"));
     const int klucz = OstatniKlucz();
@@ -113,11 +119,11 @@ TEST_F(NMVSTest, FailedAndRefusedCallsAreLoggedMarkedWithTheStatusByTheRules) {
         const char* rezultat;
     } przypadki[] = {
         // A dispense the system refuses for an inactive pack leaves the pack inactive.
-        {"RejestracjaPobrania wynik=1|zarejestrowano=0|status=NIEAKTYWNY", TdmNMVS::opPobranie, "AKTYWNY", true,
-         "NIEAKTYWNY", "", "N"},
+        {"RejestracjaPobrania wynik=1|zarejestrowano=0|status=NIEAKTYWNY", TdmNMVS::opPobranie, "AKTYWNY",
+         true, "NIEAKTYWNY", "", "N"},
         // An undo that failed keeps what the caller knew, marked for the resend.
-        {"WyrejestrowaniePobrania wynik=0|blad=Brak połączenia", TdmNMVS::opWycofaniePobrania, "POBRANY", false,
-         "POBRANY", "B", "N"},
+        {"WyrejestrowaniePobrania wynik=0|blad=Brak połączenia", TdmNMVS::opWycofaniePobrania, "POBRANY",
+         false, "POBRANY", "B", "N"},
         // No status known comes out as unknown.
         {"Weryfikacja wynik=1|zarejestrowano=0|status=", TdmNMVS::opWeryfikacja, "", true, "???", "", "N"},
     };
@@ -128,8 +134,8 @@ TEST_F(NMVSTest, FailedAndRefusedCallsAreLoggedMarkedWithTheStatusByTheRules) {
         QString blad, przyczyna, komentarz;
         QString status = QString::fromUtf8(p.przed);
         EXPECT_EQ(modul.NVMSOperacja(p.operacja, QStringLiteral("05900000000000"), QStringLiteral("GTIN"),
-                                     QStringLiteral("S1"), QStringLiteral("251231"), QStringLiteral("N1"), blad,
-                                     status, przyczyna, komentarz),
+                                     QStringLiteral("S1"), QStringLiteral("251231"), QStringLiteral("N1"),
+                                     blad, status, przyczyna, komentarz),
                   p.wynik);
         const int klucz = OstatniKlucz();
         EXPECT_EQ(Kolumna("PRODUKT", klucz).toInt(), 0);
@@ -144,8 +150,9 @@ TEST_F(NMVSTest, FailedAndRefusedCallsAreLoggedMarkedWithTheStatusByTheRules) {
 // refuses leaves the row written before the call, marked "B", and the next resend group takes it.
 TEST_F(NMVSTest, AnOutcomeThatCannotBeStoredLeavesTheMarkedRowForTheResend) {
     Db().Exec(QStringLiteral("CREATE EXCEPTION E_TEST_NMVS 'zapis odrzucony'"));
-    Db().Exec(QStringLiteral("CREATE TRIGGER TEST_NMVS_COMMIT FOR ODCZYTY_NMVS BEFORE UPDATE AS BEGIN "
-                             "IF (NEW.NMVS_RESULT = 'T' AND NEW.SERIA = 'PSUJ') THEN EXCEPTION E_TEST_NMVS; END"));
+    Db().Exec(
+        QStringLiteral("CREATE TRIGGER TEST_NMVS_COMMIT FOR ODCZYTY_NMVS BEFORE UPDATE AS BEGIN "
+                       "IF (NEW.NMVS_RESULT = 'T' AND NEW.SERIA = 'PSUJ') THEN EXCEPTION E_TEST_NMVS; END"));
     struct Sprzatanie {
         SessionDatabase& db;
         ~Sprzatanie() {
@@ -158,8 +165,8 @@ TEST_F(NMVSTest, AnOutcomeThatCannotBeStoredLeavesTheMarkedRowForTheResend) {
     QString blad, przyczyna, komentarz;
     QString status = QStringLiteral("AKTYWNY");
     EXPECT_ANY_THROW(modul.NVMSRejestracjaPobrania(kKod, QStringLiteral("GTIN"), QStringLiteral("PSUJ"),
-                                                   QStringLiteral("251231"), QStringLiteral("N7"), blad, status,
-                                                   przyczyna, komentarz));
+                                                   QStringLiteral("251231"), QStringLiteral("N7"), blad,
+                                                   status, przyczyna, komentarz));
     EXPECT_EQ(Wywolania().size(), 1);
     const int klucz = OstatniKlucz();
     ASSERT_GT(klucz, 0);
@@ -172,20 +179,22 @@ TEST_F(NMVSTest, AnOutcomeThatCannotBeStoredLeavesTheMarkedRowForTheResend) {
 }
 
 TEST_F(NMVSTest, AResendGroupTakesOnlyTheNewestFailedUngroupedRowsOfTheLastWeek) {
-    const auto wiersz = [this](int klucz, const char* nr, const char* blad, int dniTemu, const QVariant& grupa) {
-        Db().Exec(QStringLiteral("INSERT INTO ODCZYTY_NMVS (KLUCZ, TYP_KODU, KOD_KRESKOWY, SERIA, NR_OPAK, PROCEDURA, "
-                                 "DATA_WYK, BLAD, GRUPA_KLUCZ, DATA_WAZNOSCI) VALUES (:k, 'GTIN', :kod, 'S', :nr, "
-                                 "'POBRANIE', :d, :b, :g, '2025-12-31')"),
+    const auto wiersz = [this](int klucz, const char* nr, const char* blad, int dniTemu,
+                               const QVariant& grupa) {
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO ODCZYTY_NMVS (KLUCZ, TYP_KODU, KOD_KRESKOWY, SERIA, NR_OPAK, PROCEDURA, "
+                      "DATA_WYK, BLAD, GRUPA_KLUCZ, DATA_WAZNOSCI) VALUES (:k, 'GTIN', :kod, 'S', :nr, "
+                      "'POBRANIE', :d, :b, :g, '2025-12-31')"),
                   {klucz, kKod, QString::fromLatin1(nr), QDateTime::currentDateTime().addDays(-dniTemu),
                    *blad ? QVariant(QString::fromLatin1(blad)) : QVariant(), grupa});
     };
-    wiersz(9801, "A", "B", 1, {});   // taken
-    wiersz(9802, "B", "B", 8, {});   // older than a week
-    wiersz(9803, "C", "B", 1, {});   // followed by a later operation on the pack
-    wiersz(9804, "C", "", 0, {});    //
-    wiersz(9805, "D", "B", 2, 77);   // in a group already
-    wiersz(9806, "E", "", 1, {});    // answered
-    wiersz(9807, "F", "B", 6, {});   // taken
+    wiersz(9801, "A", "B", 1, {}); // taken
+    wiersz(9802, "B", "B", 8, {}); // older than a week
+    wiersz(9803, "C", "B", 1, {}); // followed by a later operation on the pack
+    wiersz(9804, "C", "", 0, {});  //
+    wiersz(9805, "D", "B", 2, 77); // in a group already
+    wiersz(9806, "E", "", 1, {});  // answered
+    wiersz(9807, "F", "B", 6, {}); // taken
     TdmNMVS modul;
     modul.OdczytyDoGrupyOtworz(QDateTime::currentDateTime().addDays(-7));
     QList<int> klucze;
@@ -198,14 +207,16 @@ TEST_F(NMVSTest, AResendGroupTakesOnlyTheNewestFailedUngroupedRowsOfTheLastWeek)
 
 TEST_F(NMVSTest, BulkResultsAreTakenOnlyWhenEveryLineMatchesItsRow) {
     for (int klucz : {9901, 9902})
-        Db().Exec(QStringLiteral("INSERT INTO ODCZYTY_NMVS (KLUCZ, TYP_KODU, KOD_KRESKOWY, SERIA, NR_OPAK, PROCEDURA, "
-                                 "DATA_WYK, BLAD, GRUPA_KLUCZ, VORN_STATUS) VALUES (:k, 'GTIN', :kod, 'S', :nr, "
-                                 "'POBRANIE', CURRENT_TIMESTAMP, 'B', 99, 'AKTYWNY')"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO ODCZYTY_NMVS (KLUCZ, TYP_KODU, KOD_KRESKOWY, SERIA, NR_OPAK, PROCEDURA, "
+                      "DATA_WYK, BLAD, GRUPA_KLUCZ, VORN_STATUS) VALUES (:k, 'GTIN', :kod, 'S', :nr, "
+                      "'POBRANIE', CURRENT_TIMESTAMP, 'B', 99, 'AKTYWNY')"),
                   {klucz, kKod, QString::number(klucz)});
     Db().Exec(QStringLiteral("INSERT INTO GRUPY_NMVS (KLUCZ, DATA_UTWORZENIA, DATA_WYSLANIA, NMVS_TRANS) "
                              "VALUES (99, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, 'G-1')"));
     const QString dobra1 = QStringLiteral("POBRANIE;x;GTIN;%1;S;x;9901;SUKCES;AKTYWNY;;ok").arg(kKod);
-    const QString dobra2 = QStringLiteral("POBRANIE;x;GTIN;%1;S;x;9902;BLAD;NIEAKTYWNY;wycofany;nie").arg(kKod);
+    const QString dobra2 =
+        QStringLiteral("POBRANIE;x;GTIN;%1;S;x;9902;BLAD;NIEAKTYWNY;wycofany;nie").arg(kKod);
     const QString zla2 = QStringLiteral("POBRANIE;x;GTIN;%1;S;x;9999;SUKCES;AKTYWNY;;ok").arg(kKod);
     const QString niezgodnosc = QStringLiteral("Niezgodność pobranych danych z danymi systemu");
     const struct {
@@ -214,7 +225,8 @@ TEST_F(NMVSTest, BulkResultsAreTakenOnlyWhenEveryLineMatchesItsRow) {
     } przypadki[] = {
         {dobra1 + QStringLiteral("\r\n") + zla2 + QStringLiteral("\r\n"), niezgodnosc},
         {dobra1 + QStringLiteral("\r\n"), niezgodnosc},
-        {dobra1 + QStringLiteral("\r\n") + dobra2 + QStringLiteral("\r\n") + dobra2 + QStringLiteral("\r\n"), niezgodnosc},
+        {dobra1 + QStringLiteral("\r\n") + dobra2 + QStringLiteral("\r\n") + dobra2 + QStringLiteral("\r\n"),
+         niezgodnosc},
         {dobra1 + QStringLiteral("\r\n") + dobra2 + QStringLiteral("\r\n"), QString()},
     };
     TdmNMVS modul;
@@ -226,15 +238,16 @@ TEST_F(NMVSTest, BulkResultsAreTakenOnlyWhenEveryLineMatchesItsRow) {
         ASSERT_EQ(modul.Odczyty().RecordCount(), 2);
         const QString blad = Blad([&] {
             module->RunTransaction(
-                nullptr, [&](QObject*) { modul.PrzyjmijWynikiGrupy(p.dane, QStringLiteral("odebrano")); }, nullptr,
-                nullptr);
+                nullptr, [&](QObject*) { modul.PrzyjmijWynikiGrupy(p.dane, QStringLiteral("odebrano")); },
+                nullptr, nullptr);
         });
         EXPECT_EQ(blad, p.blad);
         if (!blad.isEmpty()) {
             modul.OdczytyAnuluj();
             modul.GrupyAnuluj();
             EXPECT_EQ(Kolumna("BLAD", 9901).toString(), QStringLiteral("B"));
-            EXPECT_TRUE(Db().Select(QStringLiteral("SELECT DATA_POBRANIA FROM GRUPY_NMVS WHERE KLUCZ = 99")).isNull());
+            EXPECT_TRUE(Db().Select(QStringLiteral("SELECT DATA_POBRANIA FROM GRUPY_NMVS WHERE KLUCZ = 99"))
+                            .isNull());
         }
     }
     EXPECT_EQ(Kolumna("VORN_STATUS", 9901).toString(), QStringLiteral("POBRANY"));

@@ -54,8 +54,9 @@ protected:
     }
 
     QVariant Kolumna(const char* kolumna, int klucz) {
-        return Db().Select(QStringLiteral("SELECT %1 FROM ODCZYTY_NMVS WHERE KLUCZ = :k").arg(QLatin1String(kolumna)),
-                           {klucz});
+        return Db().Select(
+            QStringLiteral("SELECT %1 FROM ODCZYTY_NMVS WHERE KLUCZ = :k").arg(QLatin1String(kolumna)),
+            {klucz});
     }
 
     int OstatniKlucz() { return Db().Select(QStringLiteral("SELECT MAX(KLUCZ) FROM ODCZYTY_NMVS")).toInt(); }

@@ -56,8 +56,9 @@ Odpowiedz Nastepna(const QString& eksport) {
             for (const QString& para : l.mid(spacja + 1).split(u'|')) {
                 const qsizetype r = para.indexOf(u'=');
                 if (r > 0)
-                    o.pola.insert(para.left(r), QString(para.mid(r + 1)).replace(QStringLiteral("\\n"),
-                                                                                 QStringLiteral("\r\n")));
+                    o.pola.insert(
+                        para.left(r),
+                        QString(para.mid(r + 1)).replace(QStringLiteral("\\n"), QStringLiteral("\r\n")));
             }
         odpowiedzi << o;
     }
@@ -112,7 +113,8 @@ bool Opakowanie(const char* eksport, VornTekst transakcja, VornTekst kod, VornTe
 
 bool Instalacja(VornTekst numerCertyfikatu, VornTekst wersjaProgramu, VornTekst loginKlienta,
                 VornTekst loginUzytkownika, VornTekst haslo, VornTekst* blad) {
-    Zapisz(QStringLiteral("Instalacja"), {numerCertyfikatu, wersjaProgramu, loginKlienta, loginUzytkownika, haslo});
+    Zapisz(QStringLiteral("Instalacja"),
+           {numerCertyfikatu, wersjaProgramu, loginKlienta, loginUzytkownika, haslo});
     const Odpowiedz o = Nastepna(QStringLiteral("Instalacja"));
     Wystaw(blad, o, "blad");
     return o.Wynik();
@@ -139,12 +141,12 @@ bool ZmianaHasla(VornTekst transakcja, VornTekst stareHaslo, VornTekst noweHaslo
     return o.Wynik();
 }
 
-#define VORN_OPAKOWANIE(nazwa)                                                                                      \
-    bool nazwa(VornTekst transakcja, VornTekst kod, VornTekst typ, VornTekst seria, VornTekst waznosc,              \
-               VornTekst numer, bool* zarejestrowano, VornTekst* trans, VornTekst* czas, VornTekst* blad,           \
-               VornTekst* status, VornTekst* przyczyna, VornTekst* komentarz) {                                     \
-        return Opakowanie(#nazwa, transakcja, kod, typ, seria, waznosc, numer, zarejestrowano, trans, czas, blad,   \
-                          status, przyczyna, komentarz);                                                            \
+#define VORN_OPAKOWANIE(nazwa)                                                                               \
+    bool nazwa(VornTekst transakcja, VornTekst kod, VornTekst typ, VornTekst seria, VornTekst waznosc,       \
+               VornTekst numer, bool* zarejestrowano, VornTekst* trans, VornTekst* czas, VornTekst* blad,    \
+               VornTekst* status, VornTekst* przyczyna, VornTekst* komentarz) {                              \
+        return Opakowanie(#nazwa, transakcja, kod, typ, seria, waznosc, numer, zarejestrowano, trans, czas,  \
+                          blad, status, przyczyna, komentarz);                                               \
     }
 VORN_OPAKOWANIE(Weryfikacja)
 VORN_OPAKOWANIE(RejestracjaPobrania)
