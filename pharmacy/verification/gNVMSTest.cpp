@@ -83,7 +83,8 @@ void Przycisk(QLayout* layout, QWidget* parent, QAction* akcja, const char* nazw
     layout->addWidget(b);
 }
 
-QLineEdit* Pole(QFormLayout* form, QWidget* parent, const QString& etykieta, const char* nazwa, bool tylkoOdczyt) {
+QLineEdit* Pole(QFormLayout* form, QWidget* parent, const QString& etykieta, const char* nazwa,
+                bool tylkoOdczyt) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(nazwa));
     e->setReadOnly(tylkoOdczyt);
@@ -129,7 +130,8 @@ void TdlgNVMSTest::Buduj() {
         Kod->setFocus();
         FdmNMVS->OdczytyWyczysc();
     };
-    actZapamietajLogin = akcja(QStringLiteral("Zapamiętaj login i hasło"), "JESTLOGIN\n", "actZapamietajLogin");
+    actZapamietajLogin =
+        akcja(QStringLiteral("Zapamiętaj login i hasło"), "JESTLOGIN\n", "actZapamietajLogin");
     actZapamietajLogin->OnExecute = [this](QObject*) {
         const bool usun = FLoginZapamietany;
         if (!Question(usun ? QStringLiteral("Czy usunąć dane logowania ?")
@@ -182,8 +184,8 @@ void TdlgNVMSTest::Buduj() {
         FdmNMVS->GrupyWyczysc();
     };
 
-    actWyslijGrupe = akcja(QStringLiteral("Wyślij bieżącą grupę do ponownego sprawdzenia"), "GRUPADOWYSLANIA\n",
-                           "actWyslijGrupe");
+    actWyslijGrupe = akcja(QStringLiteral("Wyślij bieżącą grupę do ponownego sprawdzenia"),
+                           "GRUPADOWYSLANIA\n", "actWyslijGrupe");
     actWyslijGrupe->OnExecute = [this](QObject*) { WyslijGrupe(); };
 
     actWynikiGrupy = new TKvnDBAction(lista, QStringLiteral("Odbierz wyniki sprawdzenia"));
@@ -202,7 +204,8 @@ void TdlgNVMSTest::Buduj() {
     actWynikiGrupy->AfterCommit = [this, odblokuj](QObject*) {
         odblokuj();
         if (FOk)
-            ShowMsg(JednaLinia(FKomentarz).isEmpty() ? QStringLiteral("Dane pobrano") : JednaLinia(FKomentarz));
+            ShowMsg(JednaLinia(FKomentarz).isEmpty() ? QStringLiteral("Dane pobrano")
+                                                     : JednaLinia(FKomentarz));
         else
             ShowMsgList({QStringLiteral("Wystąpił błąd"), FError});
     };
@@ -284,10 +287,11 @@ void TdlgNVMSTest::Buduj() {
     auto* grupowa = new QWidget(pgcStrony);
     auto* ukladGrupy = new QVBoxLayout(grupowa);
     auto* uwaga1 = new QLabel(
-        QStringLiteral("UWAGA : Działania na tej zakładce służą do powtórnego wysłania zapytań, które wcześniej nie "
-                       "powiodły się z powodu braku połączenia z internetem lub innych błędów. Odbywa się to w trzech "
-                       "krokach odpowiadających poniższym przyciskom. Obsługiwane są zawsze dane tylko z ostatniego "
-                       "tygodnia"),
+        QStringLiteral(
+            "UWAGA : Działania na tej zakładce służą do powtórnego wysłania zapytań, które wcześniej nie "
+            "powiodły się z powodu braku połączenia z internetem lub innych błędów. Odbywa się to w trzech "
+            "krokach odpowiadających poniższym przyciskom. Obsługiwane są zawsze dane tylko z ostatniego "
+            "tygodnia"),
         grupowa);
     uwaga1->setWordWrap(true);
     ukladGrupy->addWidget(uwaga1);
@@ -307,9 +311,10 @@ void TdlgNVMSTest::Buduj() {
     Przycisk(przyciskiGrupy, grupowa, actWyslijGrupe, "btnWyslijGrupe");
     Przycisk(przyciskiGrupy, grupowa, actWynikiGrupy, "btnWynikiGrupy");
     ukladGrupy->addLayout(przyciskiGrupy);
-    auto* uwaga2 = new QLabel(QStringLiteral("UWAGA : Zalecane jest, aby pomiędzy wysłaniem danych do ponownego "
-                                             "sprawdzenia a odbiorem wyników minęła conajmniej JEDNA minuta. "),
-                              grupowa);
+    auto* uwaga2 =
+        new QLabel(QStringLiteral("UWAGA : Zalecane jest, aby pomiędzy wysłaniem danych do ponownego "
+                                  "sprawdzenia a odbiorem wyników minęła conajmniej JEDNA minuta. "),
+                   grupowa);
     uwaga2->setWordWrap(true);
     ukladGrupy->addWidget(uwaga2);
     pgcStrony->addTab(grupowa, QStringLiteral("Weryfikacja grupowa po błędach komunikacji"));
@@ -427,7 +432,8 @@ void TdlgNVMSTest::Install() {
     const TKvnParamList parametry(prawa);
     FUserLogin = parametry.ReadAsString(kSekcja, QStringLiteral("USR")).trimmed();
     // An older plain value is read as it stands and sealed at the next save.
-    FPassword = KvnSekrety::OdczytajZapisane(parametry.ReadAsString(kSekcja, QStringLiteral("PAS")).trimmed());
+    FPassword =
+        KvnSekrety::OdczytajZapisane(parametry.ReadAsString(kSekcja, QStringLiteral("PAS")).trimmed());
     FLoginZapamietany = !FUserLogin.isEmpty() && !FPassword.isEmpty();
     edLogin->setText(FUserLogin);
     edHaslo->setText(FPassword);
@@ -447,7 +453,8 @@ void TdlgNVMSTest::done(int r) {
 
 bool TdlgNVMSTest::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edHaslo && event->type() == QEvent::MouseButtonDblClick) {
-        edHaslo->setEchoMode(edHaslo->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
+        edHaslo->setEchoMode(edHaslo->echoMode() == QLineEdit::Password ? QLineEdit::Normal
+                                                                        : QLineEdit::Password);
         return true;
     }
     return TdlgDialogs::eventFilter(watched, event);
@@ -460,9 +467,11 @@ void TdlgNVMSTest::KvnTestForm() {
     const auto jest = [](const QLineEdit* e) { return !e->text().isEmpty(); };
     SetFormState(QStringLiteral("JESTLOGIN"), jest(edLogin) && jest(edHaslo));
     SetFormState(QStringLiteral("JESTKOD"), jest(Kod));
-    SetFormState(QStringLiteral("SADANE"), jest(edEAN) && jest(edSeria) && jest(edOpakowanie) && jest(edWaznosc));
-    SetFormState(QStringLiteral("DOCZYSZCZENIA"), jest(Kod) || jest(edEAN) || jest(edSeria) || jest(edOpakowanie) ||
-                                                      jest(edWaznosc) || MaWiersz(FdmNMVS->Odczyty()));
+    SetFormState(QStringLiteral("SADANE"),
+                 jest(edEAN) && jest(edSeria) && jest(edOpakowanie) && jest(edWaznosc));
+    SetFormState(QStringLiteral("DOCZYSZCZENIA"), jest(Kod) || jest(edEAN) || jest(edSeria) ||
+                                                      jest(edOpakowanie) || jest(edWaznosc) ||
+                                                      MaWiersz(FdmNMVS->Odczyty()));
     const TKvnClientDataSet& grupy = FdmNMVS->Grupy();
     const bool grupa = MaWiersz(grupy);
     const bool wyslana = grupa && !grupy.FieldByName(QStringLiteral("DATA_WYSLANIA")).IsNull();
@@ -497,8 +506,9 @@ void TdlgNVMSTest::ZapiszLogin(const QString& ALogin, const QString& AHaslo) {
 
 void TdlgNVMSTest::UstawStatus(const QString& AStatus) {
     lblStatus->setText(AStatus);
-    static const QStringList zielone = {QStringLiteral("AKTYWNY"), QStringLiteral("POBRANY"), QStringLiteral("PRÓBKA"),
-                                        QStringLiteral("ZNISZCZONY"), QStringLiteral("SKRADZIONY")};
+    static const QStringList zielone = {QStringLiteral("AKTYWNY"), QStringLiteral("POBRANY"),
+                                        QStringLiteral("PRÓBKA"), QStringLiteral("ZNISZCZONY"),
+                                        QStringLiteral("SKRADZIONY")};
     QPalette paleta = palette();
     if (zielone.contains(AStatus))
         paleta.setColor(QPalette::WindowText, Qt::darkGreen);
@@ -548,9 +558,11 @@ void TdlgNVMSTest::PobierzKod() {
     OstatniProdukt = 0;
     lblNazwa->clear();
     auto query = NewQuery();
-    if (Czytaj(*query,
-               QStringLiteral("SELECT FIRST 1 KLUCZ, NAZWA_HANDLOWA FROM Produkty WHERE KOD_KRESKOWY = ? ORDER BY KLUCZ"),
-               kod.Numer)) {
+    if (Czytaj(
+            *query,
+            QStringLiteral(
+                "SELECT FIRST 1 KLUCZ, NAZWA_HANDLOWA FROM Produkty WHERE KOD_KRESKOWY = ? ORDER BY KLUCZ"),
+            kod.Numer)) {
         OstatniProdukt = query->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
         lblNazwa->setText(Tekst(*query, "NAZWA_HANDLOWA"));
     }
@@ -656,8 +668,8 @@ void TdlgNVMSTest::WyslijGrupe() {
         throw EKvnError(QStringLiteral("Brak danych do wysłania"));
     bool zarejestrowano = false;
     QString trans, blad, komentarz;
-    const bool wynik = FdmNMVS->NVMSWyslanieGrupowe(TdmNMVS::ClientTransactionId(Liczba(grupy, "KLUCZ")), linie,
-                                                    zarejestrowano, trans, blad, komentarz);
+    const bool wynik = FdmNMVS->NVMSWyslanieGrupowe(TdmNMVS::ClientTransactionId(Liczba(grupy, "KLUCZ")),
+                                                    linie, zarejestrowano, trans, blad, komentarz);
     // A call the system did not accept counts as failed, its comment being the reason.
     if (wynik && !zarejestrowano)
         blad = komentarz;
@@ -695,8 +707,8 @@ void TdlgNVMSTest::WynikiGrupy() {
     QString dane, trans;
     FError.clear();
     FKomentarz.clear();
-    const bool wynik =
-        FdmNMVS->NVMSPobranieGrupowe(Tekst(grupy, "NMVS_TRANS"), zarejestrowano, dane, trans, FError, FKomentarz);
+    const bool wynik = FdmNMVS->NVMSPobranieGrupowe(Tekst(grupy, "NMVS_TRANS"), zarejestrowano, dane, trans,
+                                                    FError, FKomentarz);
     FOk = wynik && zarejestrowano;
     if (wynik && !zarejestrowano && FError.isEmpty())
         FError = FKomentarz;
