@@ -30,7 +30,8 @@ class DialogNVMSTest : public WeryfikacjaLekowTest {
 protected:
     void SetUp() override {
         WeryfikacjaLekowTest::SetUp();
-        program->Variables.WriteAsString(QStringLiteral("NVMS"), QStringLiteral("NVMS_TLS"), QStringLiteral("CERT-7"));
+        program->Variables.WriteAsString(QStringLiteral("NVMS"), QStringLiteral("NVMS_TLS"),
+                                         QStringLiteral("CERT-7"));
         program->Variables.WriteAsString(QStringLiteral("NVMS"), QStringLiteral("NVMS_Login"),
                                          QStringLiteral("APTEKA-1"));
         OstatnieDzialanie = 1;
@@ -54,9 +55,10 @@ protected:
 
     // A row of the log as an earlier operation left it.
     void Wiersz(int klucz, const QString& status, const QString& blad = {}, int dniTemu = 0) {
-        Db().Exec(QStringLiteral("INSERT INTO ODCZYTY_NMVS (KLUCZ, TYP_KODU, KOD_KRESKOWY, SERIA, NR_OPAK, PROCEDURA, "
-                                 "DATA_WYK, VORN_STATUS, BLAD, DATA_WAZNOSCI) VALUES (:k, 'GTIN', :kod, '12345', "
-                                 "'XYZ987', 'POBRANIE', :d, :s, :b, '2025-12-31')"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO ODCZYTY_NMVS (KLUCZ, TYP_KODU, KOD_KRESKOWY, SERIA, NR_OPAK, PROCEDURA, "
+                      "DATA_WYK, VORN_STATUS, BLAD, DATA_WAZNOSCI) VALUES (:k, 'GTIN', :kod, '12345', "
+                      "'XYZ987', 'POBRANIE', :d, :s, :b, '2025-12-31')"),
                   {klucz, kGtin, QDateTime::currentDateTime().addDays(-dniTemu), status,
                    blad.isEmpty() ? QVariant() : QVariant(blad)});
     }
@@ -113,7 +115,8 @@ TEST_F(DialogNVMSTest, TheOperationsAllowedFollowThePacksStatus) {
 
 TEST_F(DialogNVMSTest, TheAutomaticModeDispensesAtTheScanWithoutAQuestionAndClearsTheCode) {
     Db().Exec(QStringLiteral("DELETE FROM Produkty WHERE KLUCZ = 9702"));
-    Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, KOD_KRESKOWY, NAZWA_HANDLOWA) VALUES (9702, :k, 'Amotaks')"),
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Produkty (KLUCZ, KOD_KRESKOWY, NAZWA_HANDLOWA) VALUES (9702, :k, 'Amotaks')"),
               {kGtin});
     Skrypt({QStringLiteral("RejestracjaPobrania wynik=1|zarejestrowano=1|status=AKTYWNY")});
     OstatniAutomat = true;
@@ -133,7 +136,8 @@ TEST_F(DialogNVMSTest, TheAutomaticModeDispensesAtTheScanWithoutAQuestionAndClea
     EXPECT_EQ(wywolania.at(0), QStringLiteral("Instalacja|CERT-7|%1|APTEKA-1|farmaceuta|Tajne#123")
                                    .arg(QString::number(program->ProgVersion, 'f', 2)));
     EXPECT_TRUE(wywolania.at(1).startsWith(QStringLiteral("RejestracjaPobrania|KV")));
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT VORN_STATUS FROM ODCZYTY_NMVS")).toString(), QStringLiteral("POBRANY"));
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT VORN_STATUS FROM ODCZYTY_NMVS")).toString(),
+              QStringLiteral("POBRANY"));
 
     // The pack dispensed now refuses another dispense: nothing called, nothing logged.
     EXPECT_EQ(Blad([&] { Zeskanuj(*okno, kZnakami); }),
@@ -156,7 +160,8 @@ TEST_F(DialogNVMSTest, AnOperationAsksFirstAndReportsAFailureWithItsError) {
     okno->actWykonaj->Execute();
     EXPECT_EQ(interakcja.Script().Questions().last(),
               QStringLiteral("Czy wykonać działanie\n\rWycofanie rejestracji pobrania ?"));
-    EXPECT_EQ(interakcja.Script().Messages().last(), QStringLiteral("Wystąpił błąd\n\rBrak połączenia z NMVS"));
+    EXPECT_EQ(interakcja.Script().Messages().last(),
+              QStringLiteral("Wystąpił błąd\n\rBrak połączenia z NMVS"));
     EXPECT_EQ(okno->Status(), QStringLiteral("POBRANY"));
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM ODCZYTY_NMVS WHERE BLAD = 'B'")), 1);
 }
@@ -174,7 +179,8 @@ TEST_F(DialogNVMSTest, ANewPasswordNeedsEightCharactersOfEveryKind) {
         {"Zażółć1!", ""},
     };
     for (const auto& p : przypadki)
-        EXPECT_EQ(TdlgNVMSTest::BladNowegoHasla(QString::fromUtf8(p.haslo)), QString::fromUtf8(p.blad)) << p.haslo;
+        EXPECT_EQ(TdlgNVMSTest::BladNowegoHasla(QString::fromUtf8(p.haslo)), QString::fromUtf8(p.blad))
+            << p.haslo;
 
     auto okno = Okno();
     okno->PodajNoweHaslo = [](const QString&, QString& nowe) {
@@ -182,7 +188,8 @@ TEST_F(DialogNVMSTest, ANewPasswordNeedsEightCharactersOfEveryKind) {
         return true;
     };
     interakcja.Script().AnswerNext(true);
-    EXPECT_EQ(Blad([&] { okno->actZmienHaslo->Execute(); }), QStringLiteral("Minimalna długość hasła to 8 znaków"));
+    EXPECT_EQ(Blad([&] { okno->actZmienHaslo->Execute(); }),
+              QStringLiteral("Minimalna długość hasła to 8 znaków"));
     EXPECT_TRUE(Wywolania().isEmpty());
     okno->PodajNoweHaslo = [](const QString&, QString& nowe) {
         nowe = QStringLiteral("Nowe#Haslo9");
@@ -210,8 +217,10 @@ TEST_F(DialogNVMSTest, AResendGroupIsMadeSentAndItsResultsTakenOnlyWhenTheyMatch
     EXPECT_EQ(interakcja.Script().Messages().last(), QStringLiteral("Dane pobrane"));
     const int grupa = Db().Select(QStringLiteral("SELECT MAX(KLUCZ) FROM GRUPY_NMVS")).toInt();
     ASSERT_GT(grupa, 0);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT GRUPA_KLUCZ FROM ODCZYTY_NMVS WHERE KLUCZ = 9611")).toInt(), grupa);
-    EXPECT_TRUE(Db().Select(QStringLiteral("SELECT GRUPA_KLUCZ FROM ODCZYTY_NMVS WHERE KLUCZ = 9612")).isNull());
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT GRUPA_KLUCZ FROM ODCZYTY_NMVS WHERE KLUCZ = 9611")).toInt(),
+              grupa);
+    EXPECT_TRUE(
+        Db().Select(QStringLiteral("SELECT GRUPA_KLUCZ FROM ODCZYTY_NMVS WHERE KLUCZ = 9612")).isNull());
     okno->ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(okno->GetFormState(QStringLiteral("GRUPADOWYSLANIA")));
 
@@ -229,8 +238,9 @@ TEST_F(DialogNVMSTest, AResendGroupIsMadeSentAndItsResultsTakenOnlyWhenTheyMatch
     ASSERT_EQ(wywolania.size(), 2);
     EXPECT_EQ(wywolania.at(1), QStringLiteral("WyslanieGrupowe|%1|G120;9611;GTIN;%2;12345;251231;XYZ987\\n")
                                    .arg(TdmNMVS::ClientTransactionId(grupa), kGtin));
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT NMVS_TRANS FROM GRUPY_NMVS WHERE KLUCZ = :k"), {grupa}).toString(),
-              QStringLiteral("GR-5"));
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT NMVS_TRANS FROM GRUPY_NMVS WHERE KLUCZ = :k"), {grupa}).toString(),
+        QStringLiteral("GR-5"));
     okno->ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(okno->GetFormState(QStringLiteral("GRUPADOPOBRANIA")));
 
@@ -238,7 +248,8 @@ TEST_F(DialogNVMSTest, AResendGroupIsMadeSentAndItsResultsTakenOnlyWhenTheyMatch
     EXPECT_EQ(Blad([&] { okno->actWynikiGrupy->Execute(); }),
               QStringLiteral("Niezgodność pobranych danych z danymi systemu"));
     EXPECT_EQ(Kolumna("BLAD", 9611).toString(), QStringLiteral("B"));
-    EXPECT_TRUE(Db().Select(QStringLiteral("SELECT DATA_POBRANIA FROM GRUPY_NMVS WHERE KLUCZ = :k"), {grupa}).isNull());
+    EXPECT_TRUE(Db().Select(QStringLiteral("SELECT DATA_POBRANIA FROM GRUPY_NMVS WHERE KLUCZ = :k"), {grupa})
+                    .isNull());
     EXPECT_EQ(Wywolania(), QStringList{QStringLiteral("PobranieGrupowe|GR-5")});
 
     interakcja.Script().AnswerNext(true);
@@ -246,7 +257,8 @@ TEST_F(DialogNVMSTest, AResendGroupIsMadeSentAndItsResultsTakenOnlyWhenTheyMatch
     EXPECT_EQ(interakcja.Script().Messages().last(), QStringLiteral("Wyniki"));
     EXPECT_TRUE(Kolumna("BLAD", 9611).toString().trimmed().isEmpty());
     EXPECT_EQ(Kolumna("VORN_STATUS", 9611).toString(), QStringLiteral("POBRANY"));
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT NMVS_RESULT FROM GRUPY_NMVS WHERE KLUCZ = :k"), {grupa}).toString(),
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT NMVS_RESULT FROM GRUPY_NMVS WHERE KLUCZ = :k"), {grupa})
+                  .toString(),
               QStringLiteral("T"));
 }
 
@@ -265,7 +277,8 @@ TEST(DialogNVMSServerTest, APlainUserRemembersHisLoginSealedLeavingHisRightsAsTh
     program.IniFile.WriteAsString(QStringLiteral("INSTALACJA"), QStringLiteral("PlikKlucza"),
                                   WriteInstallationKey(katalog));
     program.Variables.WriteAsString(QStringLiteral("NVMS"), QStringLiteral("NVMS_TLS"), QStringLiteral("C"));
-    program.Variables.WriteAsString(QStringLiteral("NVMS"), QStringLiteral("NVMS_Login"), QStringLiteral("L"));
+    program.Variables.WriteAsString(QStringLiteral("NVMS"), QStringLiteral("NVMS_Login"),
+                                    QStringLiteral("L"));
     TdmDataBase module;
     LoginRequest request;
     request.program = QStringLiteral("DORAVIZI");
@@ -295,7 +308,8 @@ TEST(DialogNVMSServerTest, APlainUserRemembersHisLoginSealedLeavingHisRightsAsTh
         EXPECT_EQ(interakcja.Script().Messages().last(), QStringLiteral("Zapamiętano"));
         EXPECT_TRUE(okno.edLogin->isReadOnly());
     }
-    const QString zapisane = db.Select(QStringLiteral("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k"), {user.key}).toString();
+    const QString zapisane =
+        db.Select(QStringLiteral("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k"), {user.key}).toString();
     const TKvnParamList po(zapisane);
     EXPECT_EQ(po.ReadAsString(QStringLiteral("NMVS"), QStringLiteral("USR")), QStringLiteral("farmaceuta"));
     const QString pas = po.ReadAsString(QStringLiteral("NMVS"), QStringLiteral("PAS"));
@@ -304,7 +318,8 @@ TEST(DialogNVMSServerTest, APlainUserRemembersHisLoginSealedLeavingHisRightsAsTh
     EXPECT_EQ(KvnSekrety::Odczytaj(pas), QStringLiteral("Nowe#Haslo9"));
     QString bezNMVS = zapisane;
     bezNMVS.replace(QStringLiteral("USR=farmaceuta\r\n"), QStringLiteral("USR=stary\r\n"));
-    bezNMVS.replace(QStringLiteral("PAS=") + pas + QStringLiteral("\r\n"), QStringLiteral("PAS=Plain#123\r\n"));
+    bezNMVS.replace(QStringLiteral("PAS=") + pas + QStringLiteral("\r\n"),
+                    QStringLiteral("PAS=Plain#123\r\n"));
     EXPECT_EQ(bezNMVS, prawa) << "every other line as it stood";
     // Opened again, the dialog reads the sealed password back.
     TdlgNVMSTest okno;

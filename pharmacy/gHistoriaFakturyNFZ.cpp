@@ -1,0 +1,80 @@
+#include "pharmacy/gHistoriaFakturyNFZ.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "nfz/register/dKomunikacjaNFZ.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSource.h"
+#include "signing/rXML.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnPanel.h"
+#include "ui/grid/KvnDBGrid.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+TdlgHistoriaFakturyNFZ::TdlgHistoriaFakturyNFZ(QWidget* parent)
+    : TdlgDialogs(parent), m_dm(std::make_unique<TdmKomunikacjaNFZ>()) {
+    setWindowTitle(QStringLiteral("Historia komunikacji z NFZ"));
+    resize(900, 650);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    m_src = new KvnDataSource(this);
+    m_src->SetDataSet(&m_dm->WykazKomunikatowNFZ());
+    m_siatka = new TKvnDBGrid(splitter);
+    m_siatka->setObjectName(QStringLiteral("grdKomunikaty"));
+    m_siatka->SetDataSource(m_src);
+    m_siatka->AddColumn(QStringLiteral("DATA_WYSLANIA"), QStringLiteral("Data"));
+    m_siatka->AddColumn(QStringLiteral("OpisKierunku"), QStringLiteral("Opis"));
+    m_siatka->SetReadOnly(true);
+    m_xml = new TrmkXML(splitter);
+    m_xml->setObjectName(QStringLiteral("rmkXML"));
+    splitter->addWidget(m_siatka);
+    splitter->addWidget(m_xml);
+    DataLayout()->addWidget(splitter, 1);
+    m_informacja = new QLabel(pnlButtons());
+    m_informacja->setObjectName(QStringLiteral("lblInformacja"));
+    static_cast<QHBoxLayout*>(pnlButtons()->layout())->insertWidget(0, m_informacja);
+    btnCancel()->hide();
+    m_src->OnDataChange = [this](KvnDataSource&, KvnField* field) {
+        if (!field)
+            PokazPozycje();
+    };
+}
+
+TdlgHistoriaFakturyNFZ::~TdlgHistoriaFakturyNFZ() {
+    m_src->SetDataSet(nullptr);
+}
+
+void TdlgHistoriaFakturyNFZ::Install() {
+    TdlgDialogs::Install();
+    m_dm->WykazKomunikatowNFZ().Close();
+    m_dm->WykazKomunikatowNFZOtworz(ArgsAsInteger(0));
+    const bool sa = MaWiersz(m_dm->WykazKomunikatowNFZ());
+    m_informacja->setText(sa ? QString() : QStringLiteral("  Dane nie były wysyłane do NFZ"));
+    PokazPozycje();
+}
+
+void TdlgHistoriaFakturyNFZ::PokazPozycje() {
+    const TKvnClientDataSet& wykaz = m_dm->WykazKomunikatowNFZ();
+    if (!MaWiersz(wykaz)) {
+        m_xml->SetTytul(QString());
+        m_xml->SetXML({});
+        return;
+    }
+    m_xml->SetTytul(TekstJesliJest(wykaz, QStringLiteral("OpisKierunku")));
+    // A stored text that is not well-formed is shown as the parser's complaint.
+    try {
+        m_xml->SetXML(m_dm->WykazKomunikatowNFZXML().toUtf8());
+        m_xml->PlusClick();
+    } catch (const EKvnError& e) {
+        m_xml->SetTytul(m_xml->Tytul() + QStringLiteral(" : ") + e.Message());
+    }
+}
+
+void PokazHistorieFakturyNFZ(QWidget* parent, int ADokument) {
+    QPointer<TdlgHistoriaFakturyNFZ> dialog = new TdlgHistoriaFakturyNFZ(parent);
+    ExecuteDialog(dialog, {ADokument});
+}
