@@ -41,7 +41,8 @@ QString Kwota(double wartosc, int miejsca) {
 
 QString Zmienna(const char* sekcja, const char* klucz) {
     const TKvnProgram* program = TKvnProgram::Current();
-    return program ? program->Variables.ReadAsString(QString::fromLatin1(sekcja), QString::fromLatin1(klucz)).trimmed()
+    return program ? program->Variables.ReadAsString(QString::fromLatin1(sekcja), QString::fromLatin1(klucz))
+                         .trimmed()
                    : QString();
 }
 
@@ -75,8 +76,9 @@ TdlgChemoterapiaDoNFZ::TdlgChemoterapiaDoNFZ(QWidget* parent)
         // The overwrite question is the system's own, below.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.selectFile(QFileInfo(domyslny).fileName());
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                       : QString();
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().first()
+                   : QString();
     };
     auto* form = new QFormLayout();
     OpisDokumentu = new QLineEdit(this);
@@ -119,7 +121,8 @@ TdlgChemoterapiaDoNFZ::TdlgChemoterapiaDoNFZ(QWidget* parent)
         const QString plik = WybierzPlik ? WybierzPlik(domyslna) : QString();
         if (plik.isEmpty())
             return;
-        if (QFileInfo::exists(plik) && !Question(QStringLiteral("Podany plik istnieje, czy zapisać dane na jego miejsce ?")))
+        if (QFileInfo::exists(plik) &&
+            !Question(QStringLiteral("Podany plik istnieje, czy zapisać dane na jego miejsce ?")))
             return;
         Zapisz(plik, QFileInfo(plik).fileName() == QFileInfo(domyslna).fileName());
     };
@@ -138,8 +141,8 @@ QString TdlgChemoterapiaDoNFZ::NazwaPliku(const QString& AFaktura, qint64 ANumer
     // Any character that could name another folder or that a file system refuses: the number is
     // the supplier's own text.
     for (QChar& c : faktura)
-        if (c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' ||
-            c == u'|' || c.unicode() < 32 || c == QChar(127))
+        if (c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' ||
+            c == u'>' || c == u'|' || c.unicode() < 32 || c == QChar(127))
             c = u'_';
     if (faktura == u"." || faktura == u"..")
         faktura = QString(faktura.size(), u'_');
@@ -182,23 +185,26 @@ void TdlgChemoterapiaDoNFZ::Install() {
     FDokument = ArgsAsInteger(0);
     if (FDokument <= 0) {
         auto* magazyn = qobject_cast<TobjMagazynu*>(ParamObject.data());
-        const TKvnClientDataSet* obroty =
-            magazyn && magazyn->dmDokumentyMagazynowe() ? magazyn->dmDokumentyMagazynowe()->ObrotyMagazynu() : nullptr;
+        const TKvnClientDataSet* obroty = magazyn && magazyn->dmDokumentyMagazynowe()
+                                              ? magazyn->dmDokumentyMagazynowe()->ObrotyMagazynu()
+                                              : nullptr;
         FDokument = Liczba(obroty, QStringLiteral("KLUCZ"));
     }
     if (FDokument <= 0)
         throw EKvnError(QStringLiteral("Brak dokumentu"));
     auto query = NewQuery();
     if (!Czytaj(*query,
-                QStringLiteral("SELECT TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, FAKTURA, DATA_WYST, KOM_NFZ, USUNIECIE_NFZ "
-                               "FROM ObrotyMagazynu WHERE KLUCZ = ?"),
+                QStringLiteral(
+                    "SELECT TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, FAKTURA, DATA_WYST, KOM_NFZ, USUNIECIE_NFZ "
+                    "FROM ObrotyMagazynu WHERE KLUCZ = ?"),
                 FDokument))
         throw EKvnError(QStringLiteral("Brak dokumentu"));
     OpisDokumentu->setText(QStringLiteral("%1 %2, faktura %3 z dnia %4")
                                .arg(Tekst(*query, "TYP_DOKUM"), Tekst(*query, "NR_DOKUM").trimmed(),
                                     Tekst(*query, "FAKTURA"),
-                                    query->FieldByName(QStringLiteral("DATA_WYST")).AsDateTime().toString(
-                                        QStringLiteral("dd.MM.yyyy"))));
+                                    query->FieldByName(QStringLiteral("DATA_WYST"))
+                                        .AsDateTime()
+                                        .toString(QStringLiteral("dd.MM.yyyy"))));
     const bool wycofanie = query->FieldByName(QStringLiteral("KOM_NFZ")).AsInteger() >= 1 &&
                            Tekst(*query, "USUNIECIE_NFZ") != u"T";
     chkWycofaj->setVisible(wycofanie);
@@ -216,8 +222,8 @@ void TdlgChemoterapiaDoNFZ::KvnTestForm() {
 
 void TdlgChemoterapiaDoNFZ::DaneDokumentu() {
     auto query = NewQuery();
-    const QString sql = QStringLiteral(
-        "SELECT FAKTURA, DATA_WYST, WERSJA_NFZ, FIRMA, KOREKTA, ORYGKLUCZ FROM ObrotyMagazynu WHERE KLUCZ = ?");
+    const QString sql = QStringLiteral("SELECT FAKTURA, DATA_WYST, WERSJA_NFZ, FIRMA, KOREKTA, ORYGKLUCZ "
+                                       "FROM ObrotyMagazynu WHERE KLUCZ = ?");
     if (!Czytaj(*query, sql, FDokument))
         throw EKvnError(QStringLiteral("Brak dokumentu"));
     const auto data = [&query] {
@@ -254,8 +260,10 @@ void TdlgChemoterapiaDoNFZ::DaneDokumentu() {
             throw EKvnError(QStringLiteral("Brak numeru faktury"));
         if (FSprzedawca <= 0)
             throw EKvnError(QStringLiteral("Brak danych sprzedawcy"));
-        if (!Czytaj(*query, QStringLiteral("SELECT ADRMIEJSCOWOSC, ADRDOM FROM Firmy WHERE KLUCZ = ?"), FSprzedawca) ||
-            Tekst(*query, "ADRMIEJSCOWOSC").trimmed().isEmpty() || Tekst(*query, "ADRDOM").trimmed().isEmpty())
+        if (!Czytaj(*query, QStringLiteral("SELECT ADRMIEJSCOWOSC, ADRDOM FROM Firmy WHERE KLUCZ = ?"),
+                    FSprzedawca) ||
+            Tekst(*query, "ADRMIEJSCOWOSC").trimmed().isEmpty() ||
+            Tekst(*query, "ADRDOM").trimmed().isEmpty())
             throw EKvnError(QStringLiteral("Brak adresu sprzedawcy, minimum miejscowośc i dom"));
     }
     ++FWersja;
@@ -263,16 +271,19 @@ void TdlgChemoterapiaDoNFZ::DaneDokumentu() {
 
 qint64 TdlgChemoterapiaDoNFZ::NumerPodgladu() const {
     auto query = NewQuery();
-    const std::optional<TKvnRecordField> max = QuickExecSQL(
-        *query, {QStringLiteral("SELECT MAX(NUMER) FROM KomunikacjaNFZ WHERE TYP = :typ")}, {kTyp}, QStringLiteral("MAX"));
+    const std::optional<TKvnRecordField> max =
+        QuickExecSQL(*query, {QStringLiteral("SELECT MAX(NUMER) FROM KomunikacjaNFZ WHERE TYP = :typ")},
+                     {kTyp}, QStringLiteral("MAX"));
     return (max ? max->AsInteger() : 0) + 1;
 }
 
 QString TdlgChemoterapiaDoNFZ::DomyslnaSciezka(qint64 ANumer) const {
     QString folder;
     auto query = NewQuery();
-    if (Czytaj(*query, QStringLiteral("SELECT FIRST 1 NAZWAPLIKU FROM KomunikacjaNFZ WHERE TYP = 'FZX' AND NUMER = ?"),
-               ANumer - 1)) {
+    if (Czytaj(
+            *query,
+            QStringLiteral("SELECT FIRST 1 NAZWAPLIKU FROM KomunikacjaNFZ WHERE TYP = 'FZX' AND NUMER = ?"),
+            ANumer - 1)) {
         const QString poprzedni = Tekst(*query, "NAZWAPLIKU").trimmed();
         if (!poprzedni.isEmpty())
             folder = QFileInfo(poprzedni).path();
@@ -292,13 +303,13 @@ void TdlgChemoterapiaDoNFZ::Utworz() {
     TXMLKomunikatFaktury& root = *m_root;
     const bool v107 = rbWersja107->isChecked();
     auto query = NewQuery();
-    m_komunikacja->XMLDaneOgolneKomunikatu(root.Node(), *query, kTyp, QString::number(FNumer), Wersja(), QString(),
-                                           false, false, QString(), QString(),
-                                           v107 ? Zmienna("Firma", "InstalacjaRUM") : QString(), false, QString(),
-                                           true);
+    m_komunikacja->XMLDaneOgolneKomunikatu(
+        root.Node(), *query, kTyp, QString::number(FNumer), Wersja(), QString(), false, false, QString(),
+        QString(), v107 ? Zmienna("Firma", "InstalacjaRUM") : QString(), false, QString(), true);
     Czytaj(*query,
-           QStringLiteral("SELECT NIPBEZKRESEK, NAZWA1, NAZWA2, NAZWA3, ADRKRAJ, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, "
-                          "ADRULICA, ADRDOM, ADRLOKAL, ADRKODTERYT FROM Firmy WHERE KLUCZ = ?"),
+           QStringLiteral(
+               "SELECT NIPBEZKRESEK, NAZWA1, NAZWA2, NAZWA3, ADRKRAJ, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, "
+               "ADRULICA, ADRDOM, ADRLOKAL, ADRKODTERYT FROM Firmy WHERE KLUCZ = ?"),
            FSprzedawca);
     const auto firma = [&query](const char* kolumna) {
         return query->IsEmpty() ? QString() : Tekst(*query, kolumna).trimmed();
@@ -371,9 +382,10 @@ void TdlgChemoterapiaDoNFZ::Utworz() {
         if (ean.isEmpty())
             bledy << QStringLiteral("Brak kodu EAN / kodu kreskowego dla ") + lek;
         const bool import = Tekst(*linie, "TYP_DOKUM") == u"PZ" && Tekst(*linie, "PODTYP_DOKUM") == u"IMD";
-        const QString substancja = Kwota(Rzeczywista(*linie, "ILOSC_W_OPAK") * Rzeczywista(*linie, "ILOSC_J_MIARY") *
-                                             Rzeczywista(*linie, "ILOSCOPAK"),
-                                         4);
+        const QString substancja =
+            Kwota(Rzeczywista(*linie, "ILOSC_W_OPAK") * Rzeczywista(*linie, "ILOSC_J_MIARY") *
+                      Rzeczywista(*linie, "ILOSCOPAK"),
+                  4);
         TXMLPozfaktury poz = dane.Get_Pozfaktury().Add();
         poz.Set_Nrpoz(static_cast<quint32>(linie->FieldByName(QStringLiteral("POZYCJA")).AsInteger()));
         if (!v107) {
@@ -433,7 +445,8 @@ void TdlgChemoterapiaDoNFZ::Zapisz(const QString& APlik, bool ADomyslnaNazwa) {
             bajty += tekst.toUtf8();
             QSaveFile zapis(plik);
             if (!zapis.open(QIODevice::WriteOnly) || zapis.write(bajty) != bajty.size() || !zapis.commit())
-                throw EKvnError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik, zapis.errorString()));
+                throw EKvnError(
+                    QStringLiteral("Nie można zapisać pliku %1: %2").arg(plik, zapis.errorString()));
             QString element = tekst.mid(tekst.indexOf(QStringLiteral("?>")) + 2);
             element.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             while (element.startsWith(u'\n'))
@@ -445,15 +458,17 @@ void TdlgChemoterapiaDoNFZ::Zapisz(const QString& APlik, bool ADomyslnaNazwa) {
             wiersz.FieldByName(QStringLiteral("KIERUNEK")).SetAsString(QStringLiteral("W"));
             wiersz.FieldByName(QStringLiteral("NUMER")).SetAsInteger(static_cast<int>(FNumer));
             wiersz.FieldByName(QStringLiteral("DATA_WYSLANIA")).SetAsDateTime(db.ServerTime());
-            wiersz.FieldByName(QStringLiteral("XML")).SetAsString(kDeklaracja + QStringLiteral("\n\r") + element);
+            wiersz.FieldByName(QStringLiteral("XML"))
+                .SetAsString(kDeklaracja + QStringLiteral("\n\r") + element);
             wiersz.FieldByName(QStringLiteral("NAZWAPLIKU")).SetAsString(plik);
             wiersz.FieldByName(QStringLiteral("KLUCZ_DOD")).SetAsInteger(FDokument);
             m_komunikacja->KomunikatNFZZapisz();
             auto query = db.NewQuery();
-            db.QuickExecSQL(*query,
-                            {QStringLiteral("UPDATE ObrotyMagazynu SET KOM_NFZ = :n, WERSJA_NFZ = :w, "
-                                            "USUNIECIE_NFZ = :u WHERE KLUCZ = :k")},
-                            {FNumer, FWersja, wycofanie ? QVariant(QStringLiteral("T")) : QVariant(), FDokument});
+            db.QuickExecSQL(
+                *query,
+                {QStringLiteral("UPDATE ObrotyMagazynu SET KOM_NFZ = :n, WERSJA_NFZ = :w, "
+                                "USUNIECIE_NFZ = :u WHERE KLUCZ = :k")},
+                {FNumer, FWersja, wycofanie ? QVariant(QStringLiteral("T")) : QVariant(), FDokument});
         },
         nullptr, [this](QObject*) { m_komunikacja->KomunikatNFZAnuluj(); });
     AdresPliku->setText(plik);

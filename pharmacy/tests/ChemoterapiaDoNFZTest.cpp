@@ -10,6 +10,7 @@
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
+#include "ui/forms/KvnModal.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QCheckBox>
@@ -34,21 +35,26 @@ protected:
     void SetUp() override {
         SysdbaSessionTest::SetUp();
         ASSERT_TRUE(katalog.isValid());
-        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"), QStringLiteral("07"));
-        program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"), QStringLiteral("9500"));
+        program->Variables.WriteAsString(QStringLiteral("Domyslne"), QStringLiteral("KCh"),
+                                         QStringLiteral("07"));
+        program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("Klucz"),
+                                         QStringLiteral("9500"));
         program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("InstalacjaRUMDlugi"),
                                          QStringLiteral("0712345"));
-        program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("InstalacjaRUM"), QStringLiteral("071"));
+        program->Variables.WriteAsString(QStringLiteral("Firma"), QStringLiteral("InstalacjaRUM"),
+                                         QStringLiteral("071"));
         for (const char* t :
-             {"DELETE FROM KomunikacjaNFZ WHERE TYP = 'FZX'", "DELETE FROM PozycjaObrotu WHERE OBROTYMAGAZYNU >= 9530",
+             {"DELETE FROM KomunikacjaNFZ WHERE TYP = 'FZX'",
+              "DELETE FROM PozycjaObrotu WHERE OBROTYMAGAZYNU >= 9530",
               "DELETE FROM ObrotyMagazynu WHERE KLUCZ >= 9530", "DELETE FROM WMagazynie WHERE KLUCZ >= 9520",
               "DELETE FROM Produkty WHERE KLUCZ >= 9510", "DELETE FROM Firmy WHERE KLUCZ IN (9500, 9501)"})
             Db().Exec(QString::fromLatin1(t));
         Db().Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, GRUPA, NAZWA, NAZWA1, SKROT, KOD_SWIADCZ) VALUES "
                                  "(9500, 'N', 'Szpital', 'Szpital', 'SZP', '000123')"));
-        Db().Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, GRUPA, NAZWA, NAZWA1, NAZWA2, NAZWA3, SKROT, NIPBEZKRESEK, "
-                                 "ADRKRAJ, ADRMIEJSCOWOSC, ADRDOM) VALUES (9501, 'N', 'Hurtownia', ' Hurtownia "
-                                 "Farmaceutyczna ', 'Lek', 'S.A. ', 'LEK', '5250001009', 'POL', 'Łódź', '12')"));
+        Db().Exec(QStringLiteral(
+            "INSERT INTO Firmy (KLUCZ, GRUPA, NAZWA, NAZWA1, NAZWA2, NAZWA3, SKROT, NIPBEZKRESEK, "
+            "ADRKRAJ, ADRMIEJSCOWOSC, ADRDOM) VALUES (9501, 'N', 'Hurtownia', ' Hurtownia "
+            "Farmaceutyczna ', 'Lek', 'S.A. ', 'LEK', '5250001009', 'POL', 'Łódź', '12')"));
         Produkt(9510, "T", 1234567, 50, "5909990123456", "Cisplatyna");
         Produkt(9511, "T", 7654321, 10, "5909990654321", "Etopozyd");
         Produkt(9512, "N", 0, 0, "5909990000001", "Woda");
@@ -56,17 +62,22 @@ protected:
     }
 
     void Produkt(int klucz, const char* chemia, int kod, double dawka, const char* ean, const char* nazwa) {
-        Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, CHEMIOTERAPIA, KOD_NFZ, DAWKA, KOD_KRESKOWY, "
-                                 "NAZWA_HANDLOWA, ILOSC_J_MIARY, ILOSC_W_OPAK) VALUES (:k, :c, :kod, :d, :e, :n, 50, 10)"),
-                  {klucz, QString::fromLatin1(chemia), kod, dawka, QString::fromLatin1(ean), QString::fromUtf8(nazwa)});
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO Produkty (KLUCZ, CHEMIOTERAPIA, KOD_NFZ, DAWKA, KOD_KRESKOWY, "
+                "NAZWA_HANDLOWA, ILOSC_J_MIARY, ILOSC_W_OPAK) VALUES (:k, :c, :kod, :d, :e, :n, 50, 10)"),
+            {klucz, QString::fromLatin1(chemia), kod, dawka, QString::fromLatin1(ean),
+             QString::fromUtf8(nazwa)});
         Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT) VALUES (:k, 1, :p)"),
                   {klucz + 10, klucz});
     }
 
-    void Dokument(int klucz, const char* faktura, const char* data, const char* podtyp, const QVariant& oryginal = {}) {
-        Db().Exec(QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM, "
-                                 "PODTYP_DOKUM, NR_DOKUM, DATA_WYST, FAKTURA, FIRMA, KOREKTA, ORYGKLUCZ) VALUES (:k, 1, "
-                                 "2024, 3, '+', 'PZ', :p, :nr, :d, :f, :firma, :kor, :o)"),
+    void Dokument(int klucz, const char* faktura, const char* data, const char* podtyp,
+                  const QVariant& oryginal = {}) {
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM, "
+                      "PODTYP_DOKUM, NR_DOKUM, DATA_WYST, FAKTURA, FIRMA, KOREKTA, ORYGKLUCZ) VALUES (:k, 1, "
+                      "2024, 3, '+', 'PZ', :p, :nr, :d, :f, :firma, :kor, :o)"),
                   {klucz, QString::fromLatin1(podtyp), QString::number(klucz).rightJustified(15),
                    QString::fromLatin1(data), QString::fromLatin1(faktura), kSprzedawca,
                    oryginal.isValid() ? QStringLiteral("T") : QStringLiteral("N"), oryginal});
@@ -74,10 +85,12 @@ protected:
 
     void Linia(int klucz, int pozycja, int produkt, double opak, double cena, double ilosc, double wartosc,
                const char* bezNfz = "N", int dokument = kDokument) {
-        Db().Exec(QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, WMAGAZYNIE, PRZYCH_ROZCH, "
-                                 "ILOSCOPAK, CENAOPAK, ILOSC, WARTOSC, BEZNFZ) VALUES (:k, :d, :p, :w, '+', :o, :c, "
-                                 ":i, :v, :b)"),
-                  {klucz, dokument, pozycja, produkt + 10, opak, cena, ilosc, wartosc, QString::fromLatin1(bezNfz)});
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, WMAGAZYNIE, PRZYCH_ROZCH, "
+                      "ILOSCOPAK, CENAOPAK, ILOSC, WARTOSC, BEZNFZ) VALUES (:k, :d, :p, :w, '+', :o, :c, "
+                      ":i, :v, :b)"),
+                  {klucz, dokument, pozycja, produkt + 10, opak, cena, ilosc, wartosc,
+                   QString::fromLatin1(bezNfz)});
     }
 
     std::unique_ptr<TdlgChemoterapiaDoNFZ> Okno(int dokument = kDokument, bool v106 = false) {
@@ -95,19 +108,22 @@ protected:
 
     // The message's text with the server's time of its making left out.
     static QString BezCzasu(QString xml) {
-        xml.replace(QRegularExpression(QStringLiteral("czas-gen=\"[^\"]*\"")), QStringLiteral("czas-gen=\"*\""));
+        xml.replace(QRegularExpression(QStringLiteral("czas-gen=\"[^\"]*\"")),
+                    QStringLiteral("czas-gen=\"*\""));
         return xml;
     }
 
     static QString Wzorzec(const char* nazwa) {
-        QFile plik(KvnSourceTree::Path(QStringLiteral("pharmacy/tests/golden/") + QString::fromLatin1(nazwa)));
+        QFile plik(
+            KvnSourceTree::Path(QStringLiteral("pharmacy/tests/golden/") + QString::fromLatin1(nazwa)));
         EXPECT_TRUE(plik.open(QIODevice::ReadOnly)) << nazwa;
         return QString::fromUtf8(plik.readAll());
     }
 
     QVariant Dokumentu(const char* kolumna, int klucz = kDokument) {
-        return Db().Select(QStringLiteral("SELECT %1 FROM ObrotyMagazynu WHERE KLUCZ = :k").arg(QLatin1String(kolumna)),
-                           {klucz});
+        return Db().Select(
+            QStringLiteral("SELECT %1 FROM ObrotyMagazynu WHERE KLUCZ = :k").arg(QLatin1String(kolumna)),
+            {klucz});
     }
 
     QTemporaryDir katalog;
@@ -119,9 +135,9 @@ TEST_F(ChemoterapiaDoNFZTest, AReportOfEitherVersionEqualsItsGoldenFile) {
     Linia(9540, 1, 9510, 2, 500, 20, 1000);
     Linia(9541, 2, 9511, 1, 234.56, 5, 234.56);
     Linia(9542, 3, 9510, 1, 500, 10, 500, "T"); // left out of the report
-    Linia(9543, 4, 9512, 3, 1, 3, 3);            // no chemotherapy drug
-    for (const auto& [v106, wzorzec] : {std::pair{true, "fzx_chemioterapia_1_06.xml"},
-                                        std::pair{false, "fzx_chemioterapia_1_07.xml"}}) {
+    Linia(9543, 4, 9512, 3, 1, 3, 3);           // no chemotherapy drug
+    for (const auto& [v106, wzorzec] :
+         {std::pair{true, "fzx_chemioterapia_1_06.xml"}, std::pair{false, "fzx_chemioterapia_1_07.xml"}}) {
         SCOPED_TRACE(wzorzec);
         auto okno = Okno(kDokument, v106);
         okno->acnUtworz->Execute();
@@ -147,14 +163,16 @@ TEST_F(ChemoterapiaDoNFZTest, AnImportedDrugIsMarkedAndAReceiptWithoutChemothera
 }
 
 TEST_F(ChemoterapiaDoNFZTest, EveryMissingDatumIsToldAtOnceAndTheMessageStaysUnbuilt) {
-    Db().Exec(QStringLiteral("UPDATE Produkty SET KOD_NFZ = 0, DAWKA = 0, KOD_KRESKOWY = NULL WHERE KLUCZ = 9511"));
+    Db().Exec(
+        QStringLiteral("UPDATE Produkty SET KOD_NFZ = 0, DAWKA = 0, KOD_KRESKOWY = NULL WHERE KLUCZ = 9511"));
     Db().Exec(QStringLiteral("UPDATE Firmy SET NIPBEZKRESEK = NULL WHERE KLUCZ = 9501"));
     Linia(9540, 1, 9511, 1, 10, 1, 10);
     auto okno = Okno();
-    EXPECT_EQ(Blad([&] { okno->acnUtworz->Execute(); }),
-              QStringLiteral("Brak numeru NIP sprzedawcy\n\rBrak kodu produktu wg słownika NFZ dla Etopozyd\n\r"
-                             "Brak ilości substancji czynnej dla Etopozyd\n\rBrak kodu EAN / kodu kreskowego dla "
-                             "Etopozyd"));
+    EXPECT_EQ(
+        Blad([&] { okno->acnUtworz->Execute(); }),
+        QStringLiteral("Brak numeru NIP sprzedawcy\n\rBrak kodu produktu wg słownika NFZ dla Etopozyd\n\r"
+                       "Brak ilości substancji czynnej dla Etopozyd\n\rBrak kodu EAN / kodu kreskowego dla "
+                       "Etopozyd"));
     EXPECT_FALSE(okno->FJestXML);
     okno->ActionList()->UpdateFormState(true, true);
     EXPECT_FALSE(okno->acnWyslij->isEnabled());
@@ -170,8 +188,9 @@ TEST_F(ChemoterapiaDoNFZTest, ACorrectionOfACorrectionReportsTheFirstInvoiceAndL
     EXPECT_EQ(okno->FFaktura, QStringLiteral("12/A/2024"));
     EXPECT_EQ(okno->FData, QStringLiteral("2024-03-01"));
     EXPECT_EQ(okno->FWersja, 4) << "the chain's first version, raised";
-    EXPECT_EQ(okno->FKorekty, (QList<QPair<QString, QString>>{{QStringLiteral("K/2/2024"), QStringLiteral("2024-03-09")},
-                                                             {QStringLiteral("K/1/2024"), QStringLiteral("2024-03-05")}}));
+    EXPECT_EQ(okno->FKorekty,
+              (QList<QPair<QString, QString>>{{QStringLiteral("K/2/2024"), QStringLiteral("2024-03-09")},
+                                              {QStringLiteral("K/1/2024"), QStringLiteral("2024-03-05")}}));
     okno->acnUtworz->Execute();
     const QString xml = okno->XML();
     EXPECT_EQ(xml.count(QStringLiteral("<lista-korekt ")), 2);
@@ -208,13 +227,15 @@ TEST_F(ChemoterapiaDoNFZTest, AReportThenAWithdrawalThenAReportAgainEachSavedWit
     EXPECT_EQ(Dokumentu("KOM_NFZ").toInt(), 42);
     EXPECT_EQ(Dokumentu("WERSJA_NFZ").toInt(), 1);
     EXPECT_TRUE(Dokumentu("USUNIECIE_NFZ").isNull());
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT NAZWAPLIKU FROM KomunikacjaNFZ WHERE TYP = 'FZX' AND NUMER = 42 AND "
-                                         "KIERUNEK = 'W' AND KLUCZ_DOD = :k"),
+    EXPECT_EQ(Db().Select(QStringLiteral(
+                              "SELECT NAZWAPLIKU FROM KomunikacjaNFZ WHERE TYP = 'FZX' AND NUMER = 42 AND "
+                              "KIERUNEK = 'W' AND KLUCZ_DOD = :k"),
                           {kDokument})
                   .toString(),
               plik);
     const QString xml =
-        Db().Select(QStringLiteral("SELECT XML FROM KomunikacjaNFZ WHERE TYP = 'FZX' AND NUMER = 42")).toString();
+        Db().Select(QStringLiteral("SELECT XML FROM KomunikacjaNFZ WHERE TYP = 'FZX' AND NUMER = 42"))
+            .toString();
     EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n\r<komunikat ")));
 
     // Reopened, the reported document is withdrawn: no invoice data.
@@ -273,6 +294,27 @@ TEST_F(ChemoterapiaDoNFZTest, ACancelledSaveOrARefusedOverwriteWritesNothing) {
     EXPECT_EQ(istniejacy.readAll(), QByteArray("stary"));
 }
 
+// The receipts window's NFZ submenu opens both dialogs through these entry points.
+TEST_F(ChemoterapiaDoNFZTest, TheEntryPointsOpenTheDialogsOnTheDocument) {
+    Linia(9540, 1, 9510, 2, 500, 20, 1000);
+    KvnModalScope modalne;
+    QString opis;
+    modalne.Next([&](QWidget& okno) {
+        EXPECT_EQ(okno.windowTitle(), QStringLiteral("Eksport danych o produktach do chemioterapii do NFZ"));
+        if (auto* d = qobject_cast<TdlgChemoterapiaDoNFZ*>(&okno))
+            opis = d->OpisDokumentu->text();
+        return false;
+    });
+    modalne.Next([](QWidget& okno) {
+        EXPECT_EQ(okno.windowTitle(), QStringLiteral("Historia komunikacji z NFZ"));
+        return false;
+    });
+    PokazChemoterapieDoNFZ(nullptr, kDokument);
+    PokazHistorieFakturyNFZ(nullptr, kDokument);
+    EXPECT_TRUE(opis.contains(QStringLiteral("12/A/2024"))) << opis.toStdString();
+    EXPECT_TRUE(modalne.AllUsed());
+}
+
 TEST(ChemoterapiaNazwaPlikuTest, TheFileNameReplacesEveryCharacterUnsafeInAPath) {
     const struct {
         const char* faktura;
@@ -284,7 +326,8 @@ TEST(ChemoterapiaNazwaPlikuTest, TheFileNameReplacesEveryCharacterUnsafeInAPath)
         {"..", "FZX_nr____7.xml"},
     };
     for (const auto& p : przypadki)
-        EXPECT_EQ(TdlgChemoterapiaDoNFZ::NazwaPliku(QString::fromLatin1(p.faktura), 7), QString::fromLatin1(p.plik))
+        EXPECT_EQ(TdlgChemoterapiaDoNFZ::NazwaPliku(QString::fromLatin1(p.faktura), 7),
+                  QString::fromLatin1(p.plik))
             << p.faktura;
 }
 
