@@ -22,22 +22,6 @@ typedef const VornZnak* VornTekst;
 #define VORN_API
 #endif
 
-typedef bool (*VornInstalacjaFn)(VornTekst numerCertyfikatu, VornTekst wersjaProgramu, VornTekst loginKlienta,
-                                 VornTekst loginUzytkownika, VornTekst haslo, VornTekst* blad);
-typedef bool (*VornPingFn)(VornTekst* blad);
-typedef bool (*VornZmianaHaslaFn)(VornTekst transakcja, VornTekst stareHaslo, VornTekst noweHaslo,
-                                  VornTekst* blad, VornTekst* komentarz);
-/* Weryfikacja and the six other operations on one pack. */
-typedef bool (*VornOpakowanieFn)(VornTekst transakcja, VornTekst kodProduktu, VornTekst typKodu,
-                                 VornTekst seria, VornTekst waznosc, VornTekst numerOpakowania,
-                                 bool* zarejestrowano, VornTekst* transakcjaNMVS, VornTekst* czasOdpowiedzi,
-                                 VornTekst* blad, VornTekst* statusNMVS, VornTekst* przyczyna,
-                                 VornTekst* komentarz);
-typedef bool (*VornWyslanieGrupoweFn)(VornTekst transakcja, VornTekst dane, bool* zarejestrowano,
-                                      VornTekst* transakcjaNMVS, VornTekst* blad, VornTekst* komentarz);
-typedef bool (*VornPobranieGrupoweFn)(VornTekst transakcjaNMVS, bool* zarejestrowano, VornTekst* dane,
-                                      VornTekst* transakcjaNMVSWyniku, VornTekst* blad, VornTekst* komentarz);
-
 VORN_API bool Instalacja(VornTekst numerCertyfikatu, VornTekst wersjaProgramu, VornTekst loginKlienta,
                          VornTekst loginUzytkownika, VornTekst haslo, VornTekst* blad);
 VORN_API bool PingSupport_pack(VornTekst* blad);

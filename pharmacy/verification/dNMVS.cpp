@@ -63,15 +63,16 @@ QString DataWykazu(const KvnField& pole) {
 
 } // namespace
 
+// The exports bound, typed by the header's declarations.
 struct TdmNMVS::Funkcje {
-    VornInstalacjaFn Instalacja = nullptr;
-    VornPingFn PingSupport_pack = nullptr;
-    VornPingFn PingSingle_pack = nullptr;
-    VornPingFn PingMixed_bulk = nullptr;
-    VornZmianaHaslaFn ZmianaHasla = nullptr;
-    VornOpakowanieFn Operacje[kOperacji] = {};
-    VornWyslanieGrupoweFn WyslanieGrupowe = nullptr;
-    VornPobranieGrupoweFn PobranieGrupowe = nullptr;
+    decltype(&::Instalacja) Instalacja = nullptr;
+    decltype(&::PingSupport_pack) PingSupport_pack = nullptr;
+    decltype(&::PingSingle_pack) PingSingle_pack = nullptr;
+    decltype(&::PingMixed_bulk) PingMixed_bulk = nullptr;
+    decltype(&::ZmianaHasla) ZmianaHasla = nullptr;
+    decltype(&::Weryfikacja) Operacje[kOperacji] = {};
+    decltype(&::WyslanieGrupowe) WyslanieGrupowe = nullptr;
+    decltype(&::PobranieGrupowe) PobranieGrupowe = nullptr;
 };
 
 QString TdmNMVS::SciezkaBiblioteki() {
