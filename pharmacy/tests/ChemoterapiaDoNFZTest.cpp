@@ -136,6 +136,9 @@ TEST_F(ChemoterapiaDoNFZTest, AReportOfEitherVersionEqualsItsGoldenFile) {
     Linia(9541, 2, 9511, 1, 234.56, 5, 234.56);
     Linia(9542, 3, 9510, 1, 500, 10, 500, "T"); // left out of the report
     Linia(9543, 4, 9512, 3, 1, 3, 3);           // no chemotherapy drug
+    Db().Exec(QStringLiteral(
+        "UPDATE Firmy SET ADRKODPOCZTOWY = '90-001', ADRULICA = 'Piotrkowska', ADRLOKAL = '3', "
+        "ADRKODTERYT = '1061011' WHERE KLUCZ = 9501"));
     for (const auto& [v106, wzorzec] :
          {std::pair{true, "fzx_chemioterapia_1_06.xml"}, std::pair{false, "fzx_chemioterapia_1_07.xml"}}) {
         SCOPED_TRACE(wzorzec);

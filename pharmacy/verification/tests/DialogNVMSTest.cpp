@@ -225,6 +225,7 @@ TEST_F(DialogNVMSTest, AResendGroupIsMadeSentAndItsResultsTakenOnlyWhenTheyMatch
     ASSERT_TRUE(okno->GetFormState(QStringLiteral("GRUPADOWYSLANIA")));
 
     Skrypt({QStringLiteral("WyslanieGrupowe wynik=1|zarejestrowano=1|trans=GR-5|komentarz=Przyjęto"),
+            QStringLiteral("PobranieGrupowe wynik=1|zarejestrowano=0|komentarz=Wyniki jeszcze niegotowe"),
             QStringLiteral("PobranieGrupowe wynik=1|zarejestrowano=1|komentarz=Wyniki|dane="
                            "POBRANIE;x;GTIN;%1;12345;x;INNY;SUKCES;AKTYWNY;;ok\\n")
                 .arg(kGtin),
@@ -243,6 +244,16 @@ TEST_F(DialogNVMSTest, AResendGroupIsMadeSentAndItsResultsTakenOnlyWhenTheyMatch
         QStringLiteral("GR-5"));
     okno->ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(okno->GetFormState(QStringLiteral("GRUPADOPOBRANIA")));
+
+    // Results asked for before the system has them change nothing: the group stays sent.
+    interakcja.Script().AnswerNext(true);
+    okno->actWynikiGrupy->Execute();
+    EXPECT_EQ(interakcja.Script().Messages().last(),
+              QStringLiteral("Wystąpił błąd\n\rWyniki jeszcze niegotowe"));
+    EXPECT_EQ(Kolumna("BLAD", 9611).toString(), QStringLiteral("B"));
+    okno->ActionList()->UpdateFormState(true, true);
+    EXPECT_TRUE(okno->GetFormState(QStringLiteral("GRUPADOPOBRANIA")));
+    EXPECT_EQ(Wywolania(), QStringList{QStringLiteral("PobranieGrupowe|GR-5")});
 
     interakcja.Script().AnswerNext(true);
     EXPECT_EQ(Blad([&] { okno->actWynikiGrupy->Execute(); }),
