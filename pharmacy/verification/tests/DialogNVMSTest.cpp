@@ -273,6 +273,27 @@ TEST_F(DialogNVMSTest, AResendGroupIsMadeSentAndItsResultsTakenOnlyWhenTheyMatch
               QStringLiteral("T"));
 }
 
+// A send the system did not accept counts as failed with its comment as the error; the group
+// stays to be sent.
+TEST_F(DialogNVMSTest, ASendTheSystemDidNotAcceptLeavesTheGroupToBeSent) {
+    Wiersz(9621, QStringLiteral("AKTYWNY"), QStringLiteral("B"));
+    auto okno = Okno();
+    interakcja.Script().AnswerNext(true);
+    okno->actPobierzGrupe->Execute();
+    const int grupa = Db().Select(QStringLiteral("SELECT MAX(KLUCZ) FROM GRUPY_NMVS")).toInt();
+    Skrypt({QStringLiteral("WyslanieGrupowe wynik=1|zarejestrowano=0|komentarz=Serwer zajęty")});
+    interakcja.Script().AnswerNext(true);
+    okno->actWyslijGrupe->Execute();
+    EXPECT_EQ(interakcja.Script().Messages().last(), QStringLiteral("Wystąpił błąd\n\rSerwer zajęty"));
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT NMVS_BLAD FROM GRUPY_NMVS WHERE KLUCZ = :k"), {grupa}).toString(),
+        QStringLiteral("Serwer zajęty"));
+    EXPECT_TRUE(Db().Select(QStringLiteral("SELECT DATA_WYSLANIA FROM GRUPY_NMVS WHERE KLUCZ = :k"), {grupa})
+                    .isNull());
+    okno->ActionList()->UpdateFormState(true, true);
+    EXPECT_TRUE(okno->GetFormState(QStringLiteral("GRUPADOWYSLANIA")));
+}
+
 // A plain user on the server remembers his login: only the two lines of section NMVS of his
 // rights text change, the password sealed; a plain password stored before is still read.
 TEST(DialogNVMSServerTest, APlainUserRemembersHisLoginSealedLeavingHisRightsAsTheyStood) {
