@@ -1,0 +1,113 @@
+#include "platform/office/KvnCodePage.h"
+
+#include "platform/core/KvnError.h"
+
+#include <QHash>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <memory>
+
+namespace {
+
+// One converter per direction and code page for the thread: opening one costs far more than a
+// short field's conversion.
+class Converter {
+public:
+    Converter(const QByteArray& to, const QByteArray& from) {
+        m_cd = iconv_open(to.constData(), from.constData());
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            throw EKvnError(QStringLiteral("Nieznana strona kodowa: %1")
+                                .arg(QString::fromLatin1(to == "UTF-16LE" ? from : to)));
+    }
+    ~Converter() { iconv_close(m_cd); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    iconv_t Handle() const {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        return m_cd;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+Converter& ConverterFor(const QByteArray& to, const QByteArray& from) {
+    thread_local QHash<QByteArray, std::shared_ptr<Converter>> converters;
+    const QByteArray key = to + '<' + from;
+    auto it = converters.find(key);
+    if (it == converters.end())
+        it = converters.insert(key, std::make_shared<Converter>(to, from));
+    return **it;
+}
+
+bool Ascii(QByteArrayView bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString KvnCodePage::Decode(QByteArrayView bytes, const QByteArray& codePage) {
+    if (Ascii(bytes))
+        return QString::fromLatin1(bytes);
+    iconv_t cd = ConverterFor("UTF-16LE", codePage).Handle();
+    QString out(bytes.size(), Qt::Uninitialized);
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = size_t(bytes.size());
+    char* dst = reinterpret_cast<char*>(out.data());
+    size_t outLeft = size_t(out.size()) * 2;
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &dst, &outLeft) != size_t(-1))
+            break;
+        if (errno == E2BIG)
+            break; // an 8-bit page gives one character a byte: cannot happen
+        // Unassigned byte: its own number.
+        const char16_t c = static_cast<unsigned char>(*in);
+        std::memcpy(dst, &c, 2);
+        dst += 2;
+        outLeft -= 2;
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.truncate(out.size() - qsizetype(outLeft / 2));
+    return out;
+}
+
+QByteArray KvnCodePage::Encode(QStringView text, const QByteArray& codePage) {
+    bool ascii = true;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return text.toLatin1();
+    iconv_t cd = ConverterFor(codePage, "UTF-16LE").Handle();
+    QByteArray out(text.size() * 2 + 4, Qt::Uninitialized);
+    char* in = const_cast<char*>(reinterpret_cast<const char*>(text.data()));
+    size_t inLeft = size_t(text.size()) * 2;
+    char* dst = out.data();
+    size_t outLeft = size_t(out.size());
+    while (inLeft >= 2) {
+        if (iconv(cd, &in, &inLeft, &dst, &outLeft) != size_t(-1))
+            break;
+        if (errno == E2BIG)
+            break;
+        char16_t c;
+        std::memcpy(&c, in, 2);
+        // A surrogate pair is one character without a byte: skip both halves.
+        const size_t units = (QChar::isHighSurrogate(c) && inLeft >= 4) ? 4 : 2;
+        *dst++ = (c >= 0x80 && c < 0xA0) ? char(c) : '?';
+        --outLeft;
+        in += units;
+        inLeft -= units;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.truncate(out.size() - qsizetype(outLeft));
+    return out;
+}
