@@ -86,7 +86,9 @@ std::vector<RulerColumn> ReadRuler(const QString& ruler) {
     return columns;
 }
 
-bool IsRuler(const QString& line) { return !line.isEmpty() && line.at(0) == u'-'; }
+bool IsRuler(const QString& line) {
+    return !line.isEmpty() && line.at(0) == u'-';
+}
 
 } // namespace
 
@@ -218,7 +220,8 @@ void TKvnTextDataSet::KvnOpenCSV(const QString& AFile) {
         int pos = 0;
         QString value;
         QStringList record;
-        for (size_t col = 0; NextCSVField(line, pos, FFieldDelimiter, hasNext ? &next : nullptr, value); ++col) {
+        for (size_t col = 0; NextCSVField(line, pos, FFieldDelimiter, hasNext ? &next : nullptr, value);
+             ++col) {
             if (value.isEmpty() || col >= widths.size())
                 continue;
             if (record.isEmpty())
@@ -254,7 +257,8 @@ void TKvnTextDataSet::KvnOpenKMS(const QString& AFile) {
     for (int i = count - 1; i >= 0 && rulerLine < 0; --i)
         if (IsRuler(LineText(i)))
             rulerLine = i;
-    const std::vector<RulerColumn> ruler = rulerLine >= 0 ? ReadRuler(LineText(rulerLine)) : std::vector<RulerColumn>{};
+    const std::vector<RulerColumn> ruler =
+        rulerLine >= 0 ? ReadRuler(LineText(rulerLine)) : std::vector<RulerColumn>{};
     if (ruler.empty())
         throw EKvnError(BrakDanych);
 
@@ -302,8 +306,8 @@ bool TKvnTextDataSet::NextField(const QString& line, int& pos, QChar delimiter, 
     return true;
 }
 
-bool TKvnTextDataSet::NextCSVField(const QString& line, int& pos, QChar delimiter, const QString* continuation,
-                                   QString& value) {
+bool TKvnTextDataSet::NextCSVField(const QString& line, int& pos, QChar delimiter,
+                                   const QString* continuation, QString& value) {
     value.clear();
     const int n = int(line.size());
     if (pos < n && line.at(pos) == delimiter) {

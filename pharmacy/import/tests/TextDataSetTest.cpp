@@ -53,7 +53,8 @@ TEST_F(TextDataSetTest, CsvLinesAsTheReaderSplitsThem) {
         {"leading delimiter is an empty first field", ";x\n", {"F0(1)", "F1(1)"}, {"|x"}},
         {"quoted delimiter stays in the value", "\"a;b\";c\n", {"F0(3)", "F1(1)"}, {"a;b|c"}},
         {"doubled quotes end the field", "\"a\"\"b\";c\n", {"F0(1)", "F1(2)", "F2(1)"}, {"a|b\"|c"}},
-        {"open quote takes the next line, which is still a record", "\"abc;x\nde\";y\n",
+        {"open quote takes the next line, which is still a record",
+         "\"abc;x\nde\";y\n",
          {"F0(8)", "F1(1)"},
          {"abc;x de|", "de\"|y"}},
         {"line of empty fields adds no record", "a;b\n;;\nc;d\n", {"F0(1)", "F1(1)"}, {"a|b", "c|d"}},
@@ -75,13 +76,15 @@ TEST_F(TextDataSetTest, CsvLabelsAndFailures) {
     ds.KvnOpenCSV(Plik("Nazwa;;\"Cena\"\nAspiryna;1;2,50\n", QStringLiteral("b.csv")));
     ASSERT_EQ(ds.FieldCount(), 3);
     EXPECT_EQ(ds.Field(0)->DisplayLabel(), u"Nazwa");
-    EXPECT_EQ(ds.Field(1)->DisplayLabel(), u"F1"); // an empty label keeps the name
+    EXPECT_EQ(ds.Field(1)->DisplayLabel(), u"F1");       // an empty label keeps the name
     EXPECT_EQ(ds.Field(2)->DisplayLabel(), u"\"Cena\""); // the label line is split plainly
     EXPECT_EQ(Rekordy(ds), QStringList{u"Aspiryna|1|2,50"_qs});
 
     // A file without a field and a missing file leave the open data as it was.
-    EXPECT_EQ(Blad([&] { ds.KvnOpenCSV(Plik("naglowek\n", QStringLiteral("c.csv"))); }), u"Brak danych w pliku");
-    EXPECT_EQ(Blad([&] { ds.KvnOpenCSV(m_dir.filePath(QStringLiteral("brak.csv"))); }), u"Brak podanego pliku");
+    EXPECT_EQ(Blad([&] { ds.KvnOpenCSV(Plik("naglowek\n", QStringLiteral("c.csv"))); }),
+              u"Brak danych w pliku");
+    EXPECT_EQ(Blad([&] { ds.KvnOpenCSV(m_dir.filePath(QStringLiteral("brak.csv"))); }),
+              u"Brak podanego pliku");
     EXPECT_EQ(Rekordy(ds), QStringList{u"Aspiryna|1|2,50"_qs});
 
     ds.SetFileHeader(false);
