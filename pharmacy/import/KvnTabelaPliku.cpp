@@ -25,7 +25,8 @@ void TKvnTabelaPliku::OtworzPonownie() {
     if (!m_file)
         return;
     for (const KvnTableColumn& c : m_file->Columns())
-        SetFields(std::make_unique<KvnField>(c.type, c.name, c.size), c.name, c.name, c.size, KvnFieldKind::Data);
+        SetFields(std::make_unique<KvnField>(c.type, c.name, c.size), c.name, c.name, c.size,
+                  KvnFieldKind::Data);
     SetReadOnly(false);
     m_opening = true;
     try {

@@ -64,9 +64,11 @@ std::vector<Token> Tokens(const QString& s) {
             t.kind = Tok::Op;
             t.text = c;
             ++i;
-            if (i < n && ((c == u'<' && (s.at(i) == u'>' || s.at(i) == u'=')) || (c == u'>' && s.at(i) == u'=')))
+            if (i < n &&
+                ((c == u'<' && (s.at(i) == u'>' || s.at(i) == u'=')) || (c == u'>' && s.at(i) == u'=')))
                 t.text += s.at(i++);
-        } else if (c.isDigit() || ((c == u'-' || c == u'+' || c == u'.') && i + 1 < n && s.at(i + 1).isDigit())) {
+        } else if (c.isDigit() ||
+                   ((c == u'-' || c == u'+' || c == u'.') && i + 1 < n && s.at(i + 1).isDigit())) {
             t.kind = Tok::Number;
             t.text += s.at(i++);
             while (i < n && (s.at(i).isDigit() || s.at(i) == u'.' || s.at(i) == u','))
@@ -75,9 +77,9 @@ std::vector<Token> Tokens(const QString& s) {
             while (i < n && (s.at(i).isLetterOrNumber() || s.at(i) == u'_'))
                 t.text += s.at(i++);
             const QString w = t.text.toLower();
-            t.kind = w == u"and" ? Tok::And
-                     : w == u"or" ? Tok::Or
-                     : w == u"not" ? Tok::Not
+            t.kind = w == u"and"    ? Tok::And
+                     : w == u"or"   ? Tok::Or
+                     : w == u"not"  ? Tok::Not
                      : w == u"like" ? Tok::Like
                                     : Tok::Name;
         } else {
@@ -246,7 +248,7 @@ private:
                 Blad(QStringLiteral("po like oczekiwano wzorca w apostrofach"));
             QString pattern;
             for (const QChar c : n->b.text)
-                pattern += c == u'%' ? QStringLiteral(".*")
+                pattern += c == u'%'   ? QStringLiteral(".*")
                            : c == u'_' ? QStringLiteral(".")
                                        : QRegularExpression::escape(QString(c));
             n->like = QRegularExpression(QRegularExpression::anchoredPattern(pattern),
@@ -277,7 +279,9 @@ TKvnWarunekFiltru::TKvnWarunekFiltru(const QString& condition, const KvnDataSet&
 TKvnWarunekFiltru::~TKvnWarunekFiltru() = default;
 TKvnWarunekFiltru::TKvnWarunekFiltru(TKvnWarunekFiltru&&) noexcept = default;
 
-bool TKvnWarunekFiltru::Spelnia() const { return m_root->Eval(); }
+bool TKvnWarunekFiltru::Spelnia() const {
+    return m_root->Eval();
+}
 
 void TKvnWarunekFiltru::Zastosuj(KvnDataSet& dataSet, const QString& condition) {
     if (condition.trimmed().isEmpty()) {

@@ -9,9 +9,9 @@ class KvnDataSet;
 // The "Filtrowanie" condition of the import window, evaluated over the loaded rows of the input
 // and nowhere else (it never reaches a database). Its language:
 //
-//   condition := term {or term};   term := factor {and factor};   factor := not factor | ( condition ) | comparison
-//   comparison := operand (= | <> | < | > | <= | >= | like) operand
-//   operand := field name | [field name] | 'text' (a quote inside written twice) | number
+//   condition := term {or term};   term := factor {and factor};   factor := not factor | ( condition ) |
+//   comparison comparison := operand (= | <> | < | > | <= | >= | like) operand operand := field name | [field
+//   name] | 'text' (a quote inside written twice) | number
 //
 // like takes % for any run of characters and _ for one. Texts compare without regard to case;
 // two operands that both read as numbers ("2,5" and "2.5" alike) compare as numbers. Raises

@@ -13,8 +13,12 @@ KVN_LIBRARY_API(KvnFreeXl, "libfreexl.so.1", "odczytu arkuszy XLS", KVN_FREEXL_F
 
 namespace {
 
-bool IsNumber(unsigned char type) { return type == FREEXL_CELL_INT || type == FREEXL_CELL_DOUBLE; }
-bool IsText(unsigned char type) { return type == FREEXL_CELL_TEXT || type == FREEXL_CELL_SST_TEXT; }
+bool IsNumber(unsigned char type) {
+    return type == FREEXL_CELL_INT || type == FREEXL_CELL_DOUBLE;
+}
+bool IsText(unsigned char type) {
+    return type == FREEXL_CELL_TEXT || type == FREEXL_CELL_SST_TEXT;
+}
 
 QString CellText(const FreeXL_CellValue& cell) {
     switch (cell.type) {
@@ -85,7 +89,8 @@ void KvnXls::SelectSheet(const QString& name, bool headerRow) {
         int width = 1;
         for (unsigned r = m_firstRow; r < m_rows; ++r) {
             FreeXL_CellValue cell;
-            if (api.freexl_get_cell_value(m_handle, r, c, &cell) != FREEXL_OK || cell.type == FREEXL_CELL_NULL)
+            if (api.freexl_get_cell_value(m_handle, r, c, &cell) != FREEXL_OK ||
+                cell.type == FREEXL_CELL_NULL)
                 continue;
             any = true;
             numbers = numbers && IsNumber(cell.type);
@@ -115,7 +120,8 @@ void KvnXls::Fill(KvnRowLoader& loader) const {
         loader.AppendRow();
         for (unsigned short c = 0; c < m_columnCount; ++c) {
             FreeXL_CellValue cell;
-            if (api.freexl_get_cell_value(m_handle, r, c, &cell) != FREEXL_OK || cell.type == FREEXL_CELL_NULL)
+            if (api.freexl_get_cell_value(m_handle, r, c, &cell) != FREEXL_OK ||
+                cell.type == FREEXL_CELL_NULL)
                 continue;
             switch (m_columns[c].type) {
             case KvnFieldType::Float:
@@ -123,12 +129,14 @@ void KvnXls::Fill(KvnRowLoader& loader) const {
                                                                 : cell.value.double_value);
                 break;
             case KvnFieldType::Date:
-                loader.SetDate(c, QDate::fromString(QString::fromLatin1(cell.value.text_value, 10), Qt::ISODate));
+                loader.SetDate(
+                    c, QDate::fromString(QString::fromLatin1(cell.value.text_value, 10), Qt::ISODate));
                 break;
             case KvnFieldType::DateTime: {
                 const QString text = QString::fromLatin1(cell.value.text_value);
                 const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-                const QTime time = text.size() > 10 ? QTime::fromString(text.mid(11), Qt::ISODate) : QTime(0, 0);
+                const QTime time =
+                    text.size() > 10 ? QTime::fromString(text.mid(11), Qt::ISODate) : QTime(0, 0);
                 loader.SetDateTime(c, date, time);
                 break;
             }

@@ -76,8 +76,8 @@ TEST(TabelePlikowTest, DbfFieldsAndPolishTextsByMark) {
     } cases[] = {{"LDID/100", "CP852", "CP852"}, {"LDID/200", "CP1250", "CP1250"}, {"", "CP852", "CP852"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mark);
-        const QString path = ZapiszDbf(dir.filePath(QStringLiteral("t%1.dbf").arg(c.read.constData())), c.mark,
-                                       c.written);
+        const QString path =
+            ZapiszDbf(dir.filePath(QStringLiteral("t%1.dbf").arg(c.read.constData())), c.mark, c.written);
         auto dbf = std::make_unique<KvnDbf>(path, "CP852");
         EXPECT_EQ(dbf->CodePage(), c.read);
         TKvnTabelaPliku ds;
@@ -101,14 +101,16 @@ TEST(TabelePlikowTest, DbfFieldsAndPolishTextsByMark) {
         // Read only: the input is never changed.
         EXPECT_THROW(ds.Edit(), EKvnError);
     }
-    EXPECT_EQ(Blad([&] { KvnDbf(dir.filePath(QStringLiteral("brak.dbf")), "CP852"); }), u"Brak podanego pliku");
+    EXPECT_EQ(Blad([&] { KvnDbf(dir.filePath(QStringLiteral("brak.dbf")), "CP852"); }),
+              u"Brak podanego pliku");
 }
 
 TEST(TabelePlikowTest, XlsSheetsHeaderSwitchAndCells) {
     KvnXls xls(KvnSourceTree::Path(QStringLiteral("pharmacy/import/tests/data/faktura.xls")));
     EXPECT_EQ(xls.SheetNames(), (QStringList{u"Faktura"_qs, u"Pomocniczy_"_qs, u"Drugi"_qs}));
 
-    auto owned = std::make_unique<KvnXls>(KvnSourceTree::Path(QStringLiteral("pharmacy/import/tests/data/faktura.xls")));
+    auto owned = std::make_unique<KvnXls>(
+        KvnSourceTree::Path(QStringLiteral("pharmacy/import/tests/data/faktura.xls")));
     owned->SelectSheet(QStringLiteral("Faktura"), true);
     KvnXls* plik = owned.get();
     TKvnTabelaPliku ds;
@@ -169,11 +171,12 @@ TEST(TabelePlikowTest, FilterConditions) {
     TKvnWarunekFiltru::Zastosuj(ds, {});
     EXPECT_EQ(ds.RecordCount(), 2);
 
-    for (const char* bad : {"nazwa = 'abc", "nazwa =", "(ilosc = 1", "brak = 1", "ilosc ! 1", "nazwa like cena",
-                            "ilosc = 1 ilosc"}) {
+    for (const char* bad : {"nazwa = 'abc", "nazwa =", "(ilosc = 1", "brak = 1", "ilosc ! 1",
+                            "nazwa like cena", "ilosc = 1 ilosc"}) {
         SCOPED_TRACE(bad);
-        EXPECT_TRUE(Blad([&] { TKvnWarunekFiltru::Zastosuj(ds, QString::fromLatin1(bad)); })
-                        .startsWith(u"Niepoprawny warunek filtrowania: "));
+        EXPECT_TRUE(Blad([&] {
+                        TKvnWarunekFiltru::Zastosuj(ds, QString::fromLatin1(bad));
+                    }).startsWith(u"Niepoprawny warunek filtrowania: "));
     }
 }
 
