@@ -9,7 +9,9 @@
 
 namespace {
 
-bool Przegladany(const KvnDataSet* d) { return d && d->Active() && d->State() == KvnDataSetState::Browse; }
+bool Przegladany(const KvnDataSet* d) {
+    return d && d->Active() && d->State() == KvnDataSetState::Browse;
+}
 
 } // namespace
 

@@ -114,14 +114,17 @@ void TdmImport::SchematyImportuUsun() {
     m_schematy->ApplyUpdates(0);
 }
 
-bool TdmImport::JestSchemat() const { return MaWiersz(*m_schematy) && Klucz() > 0; }
+bool TdmImport::JestSchemat() const {
+    return MaWiersz(*m_schematy) && Klucz() > 0;
+}
 
 int TdmImport::Klucz() const {
     return MaWiersz(*m_schematy) ? m_schematy->FieldByName(QStringLiteral("KLUCZ")).AsInteger() : 0;
 }
 
 TKvnParamList TdmImport::Schemat() const {
-    return MaWiersz(*m_schematy) ? TKvnParamList(m_schematy->FieldByName(kSchemat).AsString()) : TKvnParamList();
+    return MaWiersz(*m_schematy) ? TKvnParamList(m_schematy->FieldByName(kSchemat).AsString())
+                                 : TKvnParamList();
 }
 
 QString TdmImport::PoleZrodlowe(const QString& APoleDocelowe) const {

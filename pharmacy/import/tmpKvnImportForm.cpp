@@ -52,11 +52,12 @@ const QString kNieobslugiwany = QStringLiteral("Wybrany typ pliku nie jest obsł
 
 // The DBF code page when the file names none: setting StronaKodowaDBF of [IMPORT].
 QByteArray StronaKodowaDbf() {
-    const QString page = TKvnProgram::Current()
-                             ? TKvnProgram::Current()
-                                   ->IniFile.ReadAsString(QStringLiteral("IMPORT"), QStringLiteral("StronaKodowaDBF"))
-                                   .trimmed()
-                             : QString();
+    const QString page =
+        TKvnProgram::Current()
+            ? TKvnProgram::Current()
+                  ->IniFile.ReadAsString(QStringLiteral("IMPORT"), QStringLiteral("StronaKodowaDBF"))
+                  .trimmed()
+            : QString();
     return page.isEmpty() ? QByteArrayLiteral("CP852") : page.toLatin1();
 }
 
@@ -169,7 +170,8 @@ void TkvnImportForm::BuildImportWindow() {
         connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, this, [this] { ZapiszDaneSchematu(); });
     connect(cbFormatDaty, &QComboBox::activated, this, [this](int) { ZapiszDaneSchematu(); });
     connect(chUsuwanie, &QCheckBox::clicked, this, [this](bool) { ZapiszDaneSchematu(); });
-    connect(cbSymbolFaktury, &QComboBox::currentTextChanged, this, [this](const QString&) { ZapiszDaneSchematu(); });
+    connect(cbSymbolFaktury, &QComboBox::currentTextChanged, this,
+            [this](const QString&) { ZapiszDaneSchematu(); });
     grdPolaczenia = new TKvnDBGrid(tsSchemat);
     grdPolaczenia->setObjectName(QStringLiteral("grdPolaczenia"));
     grdPolaczenia->SetReadOnly(true);
@@ -222,7 +224,8 @@ void TkvnImportForm::KvnTestForm() {
     lbSymbolFaktury->setVisible(kms);
     cbSymbolFaktury->setVisible(kms);
     const bool editable = FInputDataOpened && !Working() && JestSchemat();
-    for (QWidget* w : std::initializer_list<QWidget*>{edNazwa, edZrodlo, cbFormatDaty, chUsuwanie, cbSymbolFaktury})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{edNazwa, edZrodlo, cbFormatDaty, chUsuwanie, cbSymbolFaktury})
         w->setEnabled(editable || edit);
     grdPolaczenia->SetReadOnly(!(editable || edit));
     edFiltr->setReadOnly(chFiltr->isChecked());
@@ -248,7 +251,9 @@ void TkvnImportForm::OtworzSchematy(const QString& ATyp, const QString& ARodzaj)
     cbSchemat->LoadDictionary();
 }
 
-bool TkvnImportForm::JestSchemat() const { return FdmImport && FdmImport->JestSchemat(); }
+bool TkvnImportForm::JestSchemat() const {
+    return FdmImport && FdmImport->JestSchemat();
+}
 
 QString TkvnImportForm::NazwaBiezacegoSchematu() const {
     return FRodzajSchematu.isEmpty() ? FTypSchematu : FTypSchematu + u'.' + FRodzajSchematu;
@@ -276,7 +281,9 @@ bool TkvnImportForm::IsInputField(const QString& AName, bool AConvert) const {
     return InputField(AName, AConvert) != nullptr;
 }
 
-bool TkvnImportForm::IsInputField(int ANr) const { return InputField(ANr) != nullptr; }
+bool TkvnImportForm::IsInputField(int ANr) const {
+    return InputField(ANr) != nullptr;
+}
 
 KvnField* TkvnImportForm::InputField(const QString& AName, bool AConvert) const {
     QString name = AName.toUpper();
@@ -357,7 +364,8 @@ void TkvnImportForm::DoPola(KvnField& AField, const QString& AValue) const {
     }
     case KvnFieldType::Boolean: {
         const QString v = AValue.trimmed().toUpper();
-        AField.SetAsBoolean(!v.isEmpty() && QStringList{u"Y"_qs, u"T"_qs, u"YES"_qs, u"TRUE"_qs, u"TAK"_qs}.contains(v));
+        AField.SetAsBoolean(!v.isEmpty() &&
+                            QStringList{u"Y"_qs, u"T"_qs, u"YES"_qs, u"TRUE"_qs, u"TAK"_qs}.contains(v));
         break;
     }
     case KvnFieldType::Float:
@@ -547,7 +555,9 @@ void TkvnImportForm::OpenInput() {
     AfterOpen();
 }
 
-bool TkvnImportForm::OpenOtherInput(const QString&, const QString&) { return false; }
+bool TkvnImportForm::OpenOtherInput(const QString&, const QString&) {
+    return false;
+}
 
 void TkvnImportForm::AfterOpen() {
     Uwagi->clear();
@@ -718,9 +728,10 @@ void TkvnImportForm::PokazDaneSchematu() {
     edZrodlo->setText(jest ? Tekst(*s, "ZRODLO") : QString());
     const QString format = jest ? FdmImport->Ustawienie(kOgolne, QStringLiteral("FORMATDATY")) : QString();
     cbFormatDaty->setCurrentIndex(std::max(0, cbFormatDaty->findData(format.isEmpty() ? u"0"_qs : format)));
-    chUsuwanie->setChecked(jest && FdmImport->Ustawienie(kOgolne, QStringLiteral("USUWANIEPOODCZYCIE")) == u"T");
-    cbSymbolFaktury->setCurrentText(jest ? FdmImport->Ustawienie(kSchematSekcja, QStringLiteral("SYMBOLFAKTURY"))
-                                         : QString());
+    chUsuwanie->setChecked(jest &&
+                           FdmImport->Ustawienie(kOgolne, QStringLiteral("USUWANIEPOODCZYCIE")) == u"T");
+    cbSymbolFaktury->setCurrentText(
+        jest ? FdmImport->Ustawienie(kSchematSekcja, QStringLiteral("SYMBOLFAKTURY")) : QString());
     m_loadingSchema = false;
 }
 

@@ -85,8 +85,8 @@ public:
     void PrzepiszWgSchematu(KvnDataSet& ds, const QString& APrefix = {}, const QString& APola = {},
                             bool ATylkoDlaPrefiksu = false) const;
     void UtworzSchemat(const KvnDataSet& ds, const QString& ATyp, const QString& ARodzaj = {},
-                       const QString& AWykluczenie = {}, const QString& ADodatkowo = {}, bool ADopisanie = false,
-                       bool ASort = false, const QString& APrefix = {});
+                       const QString& AWykluczenie = {}, const QString& ADodatkowo = {},
+                       bool ADopisanie = false, bool ASort = false, const QString& APrefix = {});
     void PlusOdczytano() { PlusLicznik(); }
     void PlusZapisano();
 

@@ -72,7 +72,8 @@ protected:
 };
 
 TEST_F(ImportFrameworkTest, MappedValuesConstantsAndUnmappedTargets) {
-    Schemat(1, QStringLiteral("Hurtownia"), QStringLiteral("NAZWA=F1\nILOSC=\nREFUNDACJA=\"TAK\"\nSTALA=  8 %  "));
+    Schemat(1, QStringLiteral("Hurtownia"),
+            QStringLiteral("NAZWA=F1\nILOSC=\nREFUNDACJA=\"TAK\"\nSTALA=  8 %  "));
     OknoImportu okno;
     okno.OtworzSchematy(QStringLiteral("TEST"), {});
     ASSERT_TRUE(okno.JestSchemat());
@@ -121,7 +122,7 @@ TEST_F(ImportFrameworkTest, TextsIntoFieldsByType) {
     const struct {
         const char* text;
         bool value;
-    } logiczne[] = {{"T", true},  {"tak", true}, {"y", true},   {"Yes", true}, {"TRUE", true},
+    } logiczne[] = {{"T", true},  {"tak", true},  {"y", true}, {"Yes", true}, {"TRUE", true},
                     {"N", false}, {"NIE", false}, {"", false}, {"1", false},  {"TA", false}};
     for (const auto& c : logiczne) {
         SCOPED_TRACE(c.text);
@@ -223,9 +224,8 @@ TEST_F(ImportFrameworkTest, SchemaMadeSavedAndUpdated) {
     EXPECT_THROW(dm.PolaczeniaSchematu()->Append(), EKvnAbort);
     okno.actZapisz->Execute();
     EXPECT_EQ(dm.SchematyImportu()->State(), KvnDataSetState::Browse);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM SchematyImportu WHERE NAZWA = 'Hurtownia ABC'"))
-                  ,
-              1);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM SchematyImportu WHERE NAZWA = 'Hurtownia ABC'")), 1);
     EXPECT_TRUE(okno.JestSchemat());
     EXPECT_EQ(okno.PoleZrodlowe(QStringLiteral("NAZWA")), u"F0");
     EXPECT_EQ(okno.InputValue(QStringLiteral("NAZWA")), u"Aspiryna");
