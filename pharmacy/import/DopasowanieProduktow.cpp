@@ -58,8 +58,9 @@ std::vector<TProduktDopasowany> WgSymbolu(const QString& ASymbol, const QString&
 }
 
 int WBazieLekow(const QString& ATyp, const QString& AKod) {
-    return Liczba({QStringLiteral("SELECT COUNT(*) AS ILE FROM Bazyl_kody WHERE TYP = :typ AND BAZYL = :kod")},
-                  {ATyp, AKod});
+    return Liczba(
+        {QStringLiteral("SELECT COUNT(*) AS ILE FROM Bazyl_kody WHERE TYP = :typ AND BAZYL = :kod")},
+        {ATyp, AKod});
 }
 
 int PozycjeDokumentu(int ADokument) {
@@ -67,9 +68,15 @@ int PozycjeDokumentu(int ADokument) {
                   {ADokument});
 }
 
+bool KodProduktu(int AProdukt, const QString& ATyp) {
+    return Liczba(
+               {QStringLiteral("SELECT COUNT(*) AS ILE FROM Kody_produktow WHERE PRODUKT = :p AND TYP = :t")},
+               {AProdukt, ATyp}) > 0;
+}
+
 double IloscWOpakowaniu(int AProdukt) {
-    const auto p = Produkty({QStringLiteral("SELECT KLUCZ, MATERIAL, ILOSC_W_OPAK FROM Produkty WHERE KLUCZ = :k")},
-                            {AProdukt});
+    const auto p = Produkty(
+        {QStringLiteral("SELECT KLUCZ, MATERIAL, ILOSC_W_OPAK FROM Produkty WHERE KLUCZ = :k")}, {AProdukt});
     return p.empty() ? 0 : p.front().iloscWOpak;
 }
 

@@ -23,6 +23,8 @@ std::vector<TProduktDopasowany> WgSymbolu(const QString& ASymbol, const QString&
 int WBazieLekow(const QString& ATyp, const QString& AKod);
 // The document's lines.
 int PozycjeDokumentu(int ADokument);
+// Whether the product has a code of the type.
+bool KodProduktu(int AProdukt, const QString& ATyp);
 // Units per package of a product.
 double IloscWOpakowaniu(int AProdukt);
 

@@ -8,6 +8,7 @@
 #include "framework/text/KvnFuncNumbers.h"
 #include "pharmacy/FunkcjeMagazynu.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
+#include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/import/DopasowanieProduktow.h"
 #include "pharmacy/import/KvnTextDataSet.h"
 #include "pharmacy/import/dImport.h"
@@ -17,9 +18,13 @@
 #include "platform/data/KvnRowLoader.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlNode.h"
+#include "prescriptions/medicines/dBazyLekow.h"
+#include "registers/units/dmZaklady.h"
 #include "stores/dProduktyMagazynu.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
+#include "stores/sIndeks.h"
+#include "stores/sProdukty.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/forms/tmpKvnForm.h"
@@ -37,30 +42,56 @@ const QString kNieobslugiwany = QStringLiteral("Wybrany typ pliku nie jest obsł
 // The largest supplier invoice taken: far above any wholesaler's, far below what would hurt.
 constexpr qint64 kMaksXml = 64LL * 1024 * 1024;
 
-QString Z(const char* s) { return QString::fromLatin1(s); }
+QString Z(const char* s) {
+    return QString::fromLatin1(s);
+}
 
-KvnField& Pole(KvnDataSet& d, const char* name) { return d.FieldByName(Z(name)); }
+KvnField& Pole(KvnDataSet& d, const char* name) {
+    return d.FieldByName(Z(name));
+}
 
 } // namespace
 
 TimpDokumentyMagazynu::TimpDokumentyMagazynu(QWidget* parent) : TkvnImportForm(parent) {
     setWindowTitle(QStringLiteral("Import dokumentów magazynowych"));
-    FiltrPlikow = QStringLiteral("XML (hurtownia) (*.xml *.XML);;Apteczne (hurtownia) (*.kt* *.KT* *.fak *.FAK "
-                                 "*.FA4 *.fa4);;dBase i apteczne dbfy (*.dbf *.DBF *.fv* *.FV*);;Pozostałe pliki (*)");
+    FiltrPlikow =
+        QStringLiteral("XML (hurtownia) (*.xml *.XML);;Apteczne (hurtownia) (*.kt* *.KT* *.fak *.FAK "
+                       "*.FA4 *.fa4);;dBase i apteczne dbfy (*.dbf *.DBF *.fv* *.FV*);;Pozostałe pliki (*)");
     DomyslneRozszerzenie = QStringLiteral("xml");
     TKvnParamList& p = ActionList()->Params;
     p.SetSection(QStringLiteral("MAG+"),
-                 {Z("IND_SYMBOL"), Z("IND_NAZWA"), Z("IND_GRUPA"), Z("IND_JM"), QString(), Z("PRD_NAZWA_HANDL"),
-                  Z("PRD_JM_OPAK"), Z("PRD_JM_EWID"), Z("PRD_ILOSC_W_OPAK"), Z("PRD_ILOSC_J_MIARY"), QString(),
-                  Z("MAG_SERIA"), Z("MAG_DATA_WAZNOSCI"), Z("MAG_KOD_KRESKOWY"), QString(), Z("DOK_ILOSC"),
-                  Z("DOK_CENA"), Z("DOK_TYP_CENY"), Z("DOK_STAWKA_VAT"), Z("DOK_UPUST"), Z("DOK_ILOSCOPAK"),
-                  Z("DOK_CENAOPAK"), Z("DOK_NETTO"), Z("DOK_VAT"), Z("DOK_WARTOSC")},
+                 {Z("IND_SYMBOL"),
+                  Z("IND_NAZWA"),
+                  Z("IND_GRUPA"),
+                  Z("IND_JM"),
+                  QString(),
+                  Z("PRD_NAZWA_HANDL"),
+                  Z("PRD_JM_OPAK"),
+                  Z("PRD_JM_EWID"),
+                  Z("PRD_ILOSC_W_OPAK"),
+                  Z("PRD_ILOSC_J_MIARY"),
+                  QString(),
+                  Z("MAG_SERIA"),
+                  Z("MAG_DATA_WAZNOSCI"),
+                  Z("MAG_KOD_KRESKOWY"),
+                  QString(),
+                  Z("DOK_ILOSC"),
+                  Z("DOK_CENA"),
+                  Z("DOK_TYP_CENY"),
+                  Z("DOK_STAWKA_VAT"),
+                  Z("DOK_UPUST"),
+                  Z("DOK_ILOSCOPAK"),
+                  Z("DOK_CENAOPAK"),
+                  Z("DOK_NETTO"),
+                  Z("DOK_VAT"),
+                  Z("DOK_WARTOSC")},
                  aplmClear);
     p.SetSection(QStringLiteral("APT+"),
-                 {Z("PRD_NAZWA_HANDL"), Z("PRD_BAZYL"), Z("PRD_KSBLOZ"), Z("PRD_TYP_KODU"), Z("PRD_KOD"), QString(),
-                  Z("MAG_SERIA"), Z("MAG_DATA_WAZNOSCI"), Z("MAG_KOD_KRESKOWY"), QString(), Z("DOK_ILOSC"),
-                  Z("DOK_CENA"), Z("DOK_TYP_CENY"), Z("DOK_STAWKA_VAT"), Z("DOK_UPUST"), Z("DOK_ILOSCOPAK"),
-                  Z("DOK_CENAOPAK"), Z("DOK_NETTO"), Z("DOK_VAT"), Z("DOK_WARTOSC")},
+                 {Z("PRD_NAZWA_HANDL"),  Z("PRD_BAZYL"),      Z("PRD_KSBLOZ"), Z("PRD_TYP_KODU"),
+                  Z("PRD_KOD"),          QString(),           Z("MAG_SERIA"),  Z("MAG_DATA_WAZNOSCI"),
+                  Z("MAG_KOD_KRESKOWY"), QString(),           Z("DOK_ILOSC"),  Z("DOK_CENA"),
+                  Z("DOK_TYP_CENY"),     Z("DOK_STAWKA_VAT"), Z("DOK_UPUST"),  Z("DOK_ILOSCOPAK"),
+                  Z("DOK_CENAOPAK"),     Z("DOK_NETTO"),      Z("DOK_VAT"),    Z("DOK_WARTOSC")},
                  aplmClear);
     UtworzDaneApteki();
 
@@ -75,14 +106,54 @@ TimpDokumentyMagazynu::TimpDokumentyMagazynu(QWidget* parent) : TkvnImportForm(p
     const struct {
         const char* field;
         const char* title;
-    } kolumny[] = {{"Pozycja", "Lp"},          {"TypKodu", "Typ kodu"},  {"Kod", "Kod"},
-                   {"Opis", "Opis"},           {"SERIA", "Seria"},       {"KOD_KRESKOWY", "Kod kreskowy"},
-                   {"DATA_WAZNOSCI", "Ważność"}, {"IlOpk", "Opakowań"}, {"CenaOpk", "Cena opak."},
-                   {"Brutto", "Brutto"},       {"OpisBledu", "Błędy"}};
+    } kolumny[] = {{"Pozycja", "Lp"},
+                   {"TypKodu", "Typ kodu"},
+                   {"Kod", "Kod"},
+                   {"Opis", "Opis"},
+                   {"SERIA", "Seria"},
+                   {"KOD_KRESKOWY", "Kod kreskowy"},
+                   {"DATA_WAZNOSCI", "Ważność"},
+                   {"IlOpk", "Opakowań"},
+                   {"CenaOpk", "Cena opak."},
+                   {"Brutto", "Brutto"},
+                   {"OpisBledu", "Błędy"}};
     for (const auto& k : kolumny)
         grdDaneApteki->AddColumn(Z(k.field), QString::fromUtf8(k.title));
     layout->addWidget(grdDaneApteki);
     pcDane->insertTab(1, tsDaneDoOdczytu, QStringLiteral("Dane do odczytu"));
+
+    TKvnActionList* list = ActionList();
+    const auto akcja = [list](const QString& caption, const char* stan) {
+        auto* a = new TKvnAction(list, caption);
+        a->SetActionStates(QStringLiteral("[FORM]\n!WORKING\n!EDIT\n") + QString::fromLatin1(stan));
+        return a;
+    };
+    actIstniejacyProdukt = akcja(QStringLiteral("Istniejący produkt"), "ISTNIEJACYPRODUKT");
+    actIstniejacyProdukt->OnExecute = [this](QObject*) { WybierzProdukt(0, {}); };
+    actIstniejacyDlaGrupy = akcja(QStringLiteral("Produkt ze wskazanej grupy"), "ISTNIEJACYPRODUKT");
+    actIstniejacyDlaGrupy->OnExecute = [this](QObject*) {
+        QPointer<TskIndeks> sk;
+        int grupa = 0;
+        QString nazwa;
+        TOpenFormParams params;
+        params.Args = {QString(FobjMagazynu->CTypMaterialu())};
+        params.Modal = true;
+        params.OnSetResult = [&grupa, &nazwa](QObject*, KvnDataSet* d) {
+            if (MaWiersz(d)) {
+                grupa = ::Liczba(*d, "KLUCZ");
+                nazwa = Tekst(*d, "NAZWA");
+            }
+        };
+        if (OpenForm(sk, params) && grupa > 0)
+            WybierzProdukt(grupa, nazwa);
+    };
+    actNowyProdukt = akcja(QStringLiteral("Nowy produkt"), "NOWYPRODUKT");
+    actNowyProdukt->OnExecute = [this](QObject*) { NowyProdukt(1); };
+    actNowyDlaGrupy = akcja(QStringLiteral("Nowy produkt ze wskazanej grupy"), "NOWYPRODUKT");
+    actNowyDlaGrupy->OnExecute = [this](QObject*) { NowyProdukt(2); };
+    grdDaneApteki->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (TKvnAction* a : {actIstniejacyProdukt, actIstniejacyDlaGrupy, actNowyProdukt, actNowyDlaGrupy})
+        grdDaneApteki->addAction(a);
 }
 
 TimpDokumentyMagazynu::~TimpDokumentyMagazynu() = default;
@@ -144,8 +215,9 @@ void TimpDokumentyMagazynu::Install() {
 
 void TimpDokumentyMagazynu::KvnTestForm() {
     TkvnImportForm::KvnTestForm();
-    const bool wolny = !FCzytanieWstepne && InputDataOpened() && StructureOK() && SchemaOk() && JestSchemat() &&
-                       MaWiersz(*m_daneApteki) && m_daneApteki->FieldByName(Z("IlEwid")).AsFloat() > 0 &&
+    const bool wolny = !FCzytanieWstepne && InputDataOpened() && StructureOK() && SchemaOk() &&
+                       JestSchemat() && MaWiersz(*m_daneApteki) &&
+                       m_daneApteki->FieldByName(Z("IlEwid")).AsFloat() > 0 &&
                        m_daneApteki->FieldByName(Z("Produkt")).AsInteger() == 0;
     SetFormState(QStringLiteral("NOWYPRODUKT"), wolny);
     SetFormState(QStringLiteral("ISTNIEJACYPRODUKT"), wolny);
@@ -171,7 +243,8 @@ bool TimpDokumentyMagazynu::OpenOtherInput(const QString& AFileName, const QStri
     if (!file.open(QIODevice::ReadOnly))
         throw EKvnError(QStringLiteral("Brak podanego pliku"));
     if (file.size() > kMaksXml)
-        throw EKvnError(QStringLiteral("Plik %1 jest za duży na fakturę").arg(QFileInfo(AFileName).fileName()));
+        throw EKvnError(
+            QStringLiteral("Plik %1 jest za duży na fakturę").arg(QFileInfo(AFileName).fileName()));
     // The bytes go to the parser once, which reads the file's own encoding declaration; no
     // network, no document type, no entities.
     const XmlDocument doc = XmlDocument::Parse(file.readAll(), XmlLimits{});
@@ -189,7 +262,9 @@ bool TimpDokumentyMagazynu::OpenOtherInput(const QString& AFileName, const QStri
         const XmlNode c = n.FindChild(Z(name));
         return c ? c.Text().trimmed() : QString();
     };
-    const auto liczba = [&tekst](const XmlNode& n, const char* name) { return TextToFloat(tekst(n, name), 0); };
+    const auto liczba = [&tekst](const XmlNode& n, const char* name) {
+        return TextToFloat(tekst(n, name), 0);
+    };
     struct Towar {
         int ks = 0;
         QString nazwa;
@@ -202,13 +277,15 @@ bool TimpDokumentyMagazynu::OpenOtherInput(const QString& AFileName, const QStri
     x.Close();
     x.ClearFields();
     x.FieldDefs().Clear();
-    const auto pole = [&x](const char* name, KvnFieldType type, int size = 0) { x.AddField(Z(name), type, size); };
+    const auto pole = [&x](const char* name, KvnFieldType type, int size = 0) {
+        x.AddField(Z(name), type, size);
+    };
     pole("nr_poz_faktury", KvnFieldType::Integer);
     pole("id_towaru", KvnFieldType::Integer);
     pole("Nazwa", KvnFieldType::String, 100);
     pole("id_towaru_ks", KvnFieldType::Integer);
-    for (const char* n : {"cena_netto_bu", "cena_netto", "wartosc_netto", "cena_brutto_bu", "cena_brutto",
-                          "wartosc_brutto"})
+    for (const char* n :
+         {"cena_netto_bu", "cena_netto", "wartosc_netto", "cena_brutto_bu", "cena_brutto", "wartosc_brutto"})
         pole(n, KvnFieldType::Float);
     pole("rodzaj_ceny", KvnFieldType::String, 1);
     pole("ilosc", KvnFieldType::Float);
@@ -234,14 +311,16 @@ bool TimpDokumentyMagazynu::OpenOtherInput(const QString& AFileName, const QStri
         const XmlNode pozycje = faktura.FindChild(QStringLiteral("pozycje"));
         for (const XmlNode& p : pozycje ? pozycje.ChildElements() : std::vector<XmlNode>{}) {
             x.Append();
-            const auto ustaw = [&x](const char* name, const QVariant& v) { x.FieldByName(Z(name)).SetValue(v); };
+            const auto ustaw = [&x](const char* name, const QVariant& v) {
+                x.FieldByName(Z(name)).SetValue(v);
+            };
             ustaw("nr_poz_faktury", tekst(p, "nr-poz-faktury").toInt());
             const QString id = tekst(p, "id-towaru");
             ustaw("id_towaru", id.toInt());
             ustaw("id_towaru_ks", wykaz.value(id).ks);
             ustaw("Nazwa", wykaz.value(id).nazwa.left(100));
-            for (const char* n : {"cena-netto-bu", "cena-netto", "wartosc-netto", "cena-brutto-bu", "cena-brutto",
-                                  "wartosc-brutto", "ilosc", "cena-detal-brutto", "upust"})
+            for (const char* n : {"cena-netto-bu", "cena-netto", "wartosc-netto", "cena-brutto-bu",
+                                  "cena-brutto", "wartosc-brutto", "ilosc", "cena-detal-brutto", "upust"})
                 ustaw(QString::fromLatin1(n).replace(u'-', u'_').toLatin1().constData(), liczba(p, n));
             ustaw("rodzaj_ceny", tekst(p, "rodzaj-ceny").left(1));
             ustaw("stawka_vat", tekst(p, "stawka-vat").left(3));
@@ -310,7 +389,9 @@ bool TimpDokumentyMagazynu::TestSchema() {
     return ok;
 }
 
-void TimpDokumentyMagazynu::AfterInputOpened() { WyczyscCzytanieWstepne(); }
+void TimpDokumentyMagazynu::AfterInputOpened() {
+    WyczyscCzytanieWstepne();
+}
 
 void TimpDokumentyMagazynu::PrepareInput() {
     if (InputDataOpened() && StructureOK() && SchemaOk() && JestSchemat())
@@ -336,7 +417,9 @@ QString TimpDokumentyMagazynu::Kod(const char* target) const {
     return v.size() > 12 ? QString() : v;
 }
 
-double TimpDokumentyMagazynu::Liczba(const char* target) const { return TextToFloat(InputValue(Z(target)), 0); }
+double TimpDokumentyMagazynu::Liczba(const char* target) const {
+    return TextToFloat(InputValue(Z(target)), 0);
+}
 
 bool TimpDokumentyMagazynu::SzukajProduktu() {
     FTypKodu.clear();
@@ -345,6 +428,7 @@ bool TimpDokumentyMagazynu::SzukajProduktu() {
     FMaterial = 0;
     FProdukt = 0;
     FOpisProd.clear();
+    m_utworzony = false;
     const QString symbol = InputValue(Z("IND_SYMBOL"));
     QString indNazwa = InputValue(Z("IND_NAZWA"));
     const QString grupa = InputValue(Z("IND_GRUPA"));
@@ -399,12 +483,13 @@ bool TimpDokumentyMagazynu::SzukajProduktu() {
         return true;
     };
     if (!SklepMaterialowy()) {
-        const bool jest = (!ean.isEmpty() && wez(DopasowanieProduktow::WgKoduKreskowego(ean))) ||
-                          (!bazyl.isEmpty() && wez(DopasowanieProduktow::WgKodu(QStringLiteral("BAZYL"), bazyl))) ||
-                          (ksbloz.size() > 7 && wez(DopasowanieProduktow::WgKodu(QStringLiteral("KSBLOZ"), ksbloz))) ||
-                          (ksbloz.size() == 7 &&
-                           wez(DopasowanieProduktow::WgKodu(QStringLiteral("KSBLOZ"), ksbloz, true))) ||
-                          (!typ.isEmpty() && !kod.isEmpty() && wez(DopasowanieProduktow::WgKodu(typ, kod)));
+        const bool jest =
+            (!ean.isEmpty() && wez(DopasowanieProduktow::WgKoduKreskowego(ean))) ||
+            (!bazyl.isEmpty() && wez(DopasowanieProduktow::WgKodu(QStringLiteral("BAZYL"), bazyl))) ||
+            (ksbloz.size() > 7 && wez(DopasowanieProduktow::WgKodu(QStringLiteral("KSBLOZ"), ksbloz))) ||
+            (ksbloz.size() == 7 &&
+             wez(DopasowanieProduktow::WgKodu(QStringLiteral("KSBLOZ"), ksbloz, true))) ||
+            (!typ.isEmpty() && !kod.isEmpty() && wez(DopasowanieProduktow::WgKodu(typ, kod)));
         if (jest) {
             FJestKod = true;
             return true;
@@ -432,16 +517,18 @@ bool TimpDokumentyMagazynu::SzukajProduktu() {
         Blad(QStringLiteral("Niejednoznaczny symbol"));
         return false;
     }
-    if (AutTworzenieProduktu && !grupa.isEmpty() && !indJm.isEmpty() && !indNazwa.isEmpty())
+    if (AutTworzenieProduktu && !grupa.isEmpty() && !indJm.isEmpty() && !indNazwa.isEmpty()) {
         UtworzMaterial(symbol, grupa, indJm, indNazwa, nazwa, jmEwid, jmOpak, FIl_w_opak, ilJMiary);
-    else
+        m_utworzony = true;
+    } else
         Blad(QStringLiteral("Niekompletny opis produktu do utworzenia"));
     return false;
 }
 
 void TimpDokumentyMagazynu::UtworzMaterial(const QString& symbol, const QString& grupa, const QString& jm,
-                                           const QString& nazwa, const QString& nazwaHandl, const QString& jmEwid,
-                                           const QString& jmOpak, double ilWOpak, double ilJMiary) {
+                                           const QString& nazwa, const QString& nazwaHandl,
+                                           const QString& jmEwid, const QString& jmOpak, double ilWOpak,
+                                           double ilJMiary) {
     TobjMagazynu& obj = *FobjMagazynu;
     RunTransaction(
         this,
@@ -474,7 +561,8 @@ void TimpDokumentyMagazynu::UstalStanMagazynowy(bool AUtworz) {
     FDataWaznosci = InputDate(Z("MAG_DATA_WAZNOSCI"));
     FWMagazynie = 0;
     if (FProdukt > 0 && FMaterial > 0)
-        FWMagazynie = SzukajStanuMagazynowego(FobjMagazynu->Magazyn(), FProdukt, 0, FSeria, FKodKreskowy, 0, {});
+        FWMagazynie =
+            SzukajStanuMagazynowego(FobjMagazynu->Magazyn(), FProdukt, 0, FSeria, FKodKreskowy, 0, {});
     if (FWMagazynie == 0 && AUtworz && FProdukt > 0)
         FWMagazynie = NowyStanMagazynowy();
 }
@@ -577,20 +665,22 @@ void TimpDokumentyMagazynu::CzytanieWstepne() {
             Pole(d, "TypKodu").SetAsString(FTypKodu);
             Pole(d, "Kod").SetAsString(FKod.left(15));
             Pole(d, "JestKod").SetAsBoolean(FJestKod);
-            if (jest && ilosc) {
+            // A material made just now is found by the run: its line is not an error.
+            if ((jest || m_utworzony) && ilosc) {
                 ++FPoprawne;
             } else {
                 ++FBledne;
                 Pole(d, "WskBledu").SetAsString(QStringLiteral("?"));
                 Pole(d, "OpisBledu").SetAsString(FBlad.left(120));
-                DoUwag(FKodKreskowy.isEmpty()
-                           ? FOpisProd + QStringLiteral(" -> ") + FBlad
-                           : FOpisProd + QStringLiteral(" (EAN ") + FKodKreskowy + QStringLiteral(") -> ") + FBlad);
+                DoUwag(FKodKreskowy.isEmpty() ? FOpisProd + QStringLiteral(" -> ") + FBlad
+                                              : FOpisProd + QStringLiteral(" (EAN ") + FKodKreskowy +
+                                                    QStringLiteral(") -> ") + FBlad);
             }
             d.Post();
         }
         DoUwag(QString());
-        DoUwag(FPoprawne > 0 ? QStringLiteral("Poprawnych pozycji : %1").arg(FPoprawne) : QStringLiteral("Brak danych"));
+        DoUwag(FPoprawne > 0 ? QStringLiteral("Poprawnych pozycji : %1").arg(FPoprawne)
+                             : QStringLiteral("Brak danych"));
         if (FBledne > 0)
             DoUwag(QStringLiteral("Błędnych pozycji : %1").arg(FBledne));
         d.First();
@@ -629,8 +719,9 @@ void TimpDokumentyMagazynu::DoExecute() {
     if (apteka) {
         if (FPoprawne == 0)
             throw EKvnError(QStringLiteral("Brak poprawnych danych do odczytu"));
-        if (FBledne > 0 && !QuestionLines({QStringLiteral("W danych wejściowych występują błędy"),
-                                           QStringLiteral("Czy mimo to czytać dane (błędy będą pominięte) ?")}))
+        if (FBledne > 0 &&
+            !QuestionLines({QStringLiteral("W danych wejściowych występują błędy"),
+                            QStringLiteral("Czy mimo to czytać dane (błędy będą pominięte) ?")}))
             throw EKvnAbort();
     }
     FStart = true;
@@ -694,7 +785,8 @@ void TimpDokumentyMagazynu::LiniaApteki() {
         QString faktura;
         QDate platnosc;
         if (InputType() == u"KMS") {
-            const QString pole = dmImport()->Ustawienie(QStringLiteral("SCHEMAT"), QStringLiteral("SYMBOLFAKTURY"));
+            const QString pole =
+                dmImport()->Ustawienie(QStringLiteral("SCHEMAT"), QStringLiteral("SYMBOLFAKTURY"));
             if (!pole.isEmpty())
                 for (const QString& line : TekstowyPlik()->DaneNaglowka())
                     if (line.section(u'=', 0, 0) == pole)
@@ -760,6 +852,108 @@ void TimpDokumentyMagazynu::DodajPozycje(int ANumer) {
         Pole(p, "WARTOSC").SetAsFloat(FBrutto);
     dm.PozycjaObrotuZapisz(false);
     PlusZapisano();
+}
+
+// --- Binding by hand ------------------------------------------------------------------------------
+
+void TimpDokumentyMagazynu::WybierzProdukt(int AIndeks, const QString& ANazwaIndeksu) {
+    QPointer<TskProdukty> sk;
+    const int zaklad = FobjMagazynu->Magazyn();
+    TOpenFormParams params;
+    params.Args = {
+        QString(FobjMagazynu->CTypMaterialu()), zaklad,
+        zaklad > 0 ? TdmZaklady::PoleZakladu(zaklad, QStringLiteral("NAZWA")).trimmed() : QString(), false};
+    if (AIndeks > 0)
+        params.Args.insert(params.Args.end(), {AIndeks, ANazwaIndeksu, true});
+    params.Modal = true;
+    int produkt = 0;
+    params.OnSetResult = [&produkt](QObject*, KvnDataSet* d) {
+        if (MaWiersz(d))
+            produkt = ::Liczba(*d, "KLUCZ");
+    };
+    if (OpenForm(sk, params) && produkt > 0)
+        PrzypiszProdukt(produkt);
+}
+
+void TimpDokumentyMagazynu::NowyProdukt(int ATryb) {
+    QPointer<TfrmProduktyFarmakologiczne> karta;
+    TOpenFormParams params;
+    params.Args = {ATryb, Tekst(*m_daneApteki, "TypKodu"), Tekst(*m_daneApteki, "Kod"),
+                   Tekst(*m_daneApteki, "KOD_KRESKOWY")};
+    params.Modal = true;
+    params.DeleteAfterClose = true;
+    TfrmProduktyMagazynuTemplate::WybranyProdukt = 0;
+    if (OpenForm(karta, params) && TfrmProduktyMagazynuTemplate::WybranyProdukt > 0)
+        PoUtworzeniuProduktu(TfrmProduktyMagazynuTemplate::WybranyProdukt,
+                             TfrmProduktyMagazynuTemplate::WybranyMaterial,
+                             TfrmProduktyMagazynuTemplate::WybranyOpisProduktu);
+}
+
+void TimpDokumentyMagazynu::PrzypiszProdukt(int AProdukt) {
+    TKvnClientDataSet& d = *m_daneApteki;
+    if (!MaWiersz(d) || AProdukt <= 0)
+        return;
+    const QString typ = Tekst(d, "TypKodu");
+    const QString kod = Tekst(d, "Kod");
+    TdmProduktyMagazynu& produkty = *FobjMagazynu->dmProduktyMagazynu();
+    if (Pole(d, "JestKod").AsBoolean() && !typ.isEmpty() && !kod.isEmpty()) {
+        if (DopasowanieProduktow::KodProduktu(AProdukt, typ))
+            throw EKvnError(QStringLiteral("Produkt ma już kod typu ") + typ);
+        TdmBazyLekow baza(this);
+        baza.WykazLekowOtworz(typ, kod);
+        if (MaWiersz(baza.WykazLekow()))
+            RunTransaction(
+                this,
+                [&](QObject*) {
+                    produkty.KodProduktuUtworz(
+                        typ, kod, TekstJesliJest(*baza.WykazLekow(), QStringLiteral("BLOZ7")), AProdukt, 0);
+                    produkty.KodProduktuZapisz();
+                },
+                nullptr, [&](QObject*) { produkty.KodProduktuAnuluj(); });
+    }
+    produkty.ProduktOtworz(AProdukt);
+    DoEdycji(d);
+    Pole(d, "Produkt").SetAsInteger(AProdukt);
+    Pole(d, "Material").SetAsInteger(::Liczba(*produkty.Produkty(), "MATERIAL"));
+    Pole(d, "Opis").SetAsString(TekstJesliJest(*produkty.Produkty(), QStringLiteral("OpisPelny")).left(100));
+    Pole(d, "TypKodu").SetAsString(QStringLiteral("Z bazy"));
+    Pole(d, "Kod").SetAsString(QString());
+    Powiazany();
+}
+
+void TimpDokumentyMagazynu::PoUtworzeniuProduktu(int AProdukt, int AMaterial, const QString& AOpis) {
+    TKvnClientDataSet& d = *m_daneApteki;
+    if (!MaWiersz(d))
+        return;
+    DoEdycji(d);
+    Pole(d, "Produkt").SetAsInteger(AProdukt);
+    Pole(d, "Material").SetAsInteger(AMaterial);
+    if (!Pole(d, "JestKod").AsBoolean()) {
+        Pole(d, "Opis").SetAsString(AOpis.left(100));
+        Pole(d, "TypKodu").SetAsString(QStringLiteral("Z bazy"));
+        Pole(d, "Kod").SetAsString(QString());
+    }
+    Powiazany();
+}
+
+void TimpDokumentyMagazynu::Powiazany() {
+    TKvnClientDataSet& d = *m_daneApteki;
+    const bool bylBlad = !Tekst(d, "WskBledu").isEmpty();
+    Pole(d, "WskBledu").SetAsString(QString());
+    Pole(d, "OpisBledu").SetAsString(QString());
+    if (::Liczba(d, "WMagazynie") == 0) {
+        FProdukt = ::Liczba(d, "Produkt");
+        FMaterial = ::Liczba(d, "Material");
+        Pole(d, "WMagazynie")
+            .SetAsInteger(SzukajStanuMagazynowego(FobjMagazynu->Magazyn(), FProdukt, 0, Tekst(d, "SERIA"),
+                                                  Tekst(d, "KOD_KRESKOWY"), 0, {}));
+    }
+    d.Post();
+    if (bylBlad) {
+        ++FPoprawne;
+        --FBledne;
+    }
+    ActionList()->UpdateFormState(true, true);
 }
 
 bool ImportujDokument(QWidget* parent, TobjMagazynu& AobjMagazynu) {

@@ -38,6 +38,17 @@ public:
 
     // The run as "Wczytaj dane" does it, after its question.
     void Wczytaj();
+    // Binds the current pre-read line to a product chosen in a look-up: with a code that the drug
+    // database knows, the code goes to the product (refused with "Produkt ma już kod typu ..."
+    // when it has one of that type already).
+    void PrzypiszProdukt(int AProdukt);
+    // Binds the current line to the product the formulary card made.
+    void PoUtworzeniuProduktu(int AProdukt, int AMaterial, const QString& AOpis);
+
+    TKvnAction* actIstniejacyProdukt = nullptr;
+    TKvnAction* actIstniejacyDlaGrupy = nullptr;
+    TKvnAction* actNowyProdukt = nullptr;
+    TKvnAction* actNowyDlaGrupy = nullptr;
 
     QWidget* tsDaneDoOdczytu = nullptr;
     TKvnDBGrid* grdDaneApteki = nullptr;
@@ -59,8 +70,8 @@ private:
     void CzytanieWstepne();
     bool SzukajProduktu();
     void UtworzMaterial(const QString& symbol, const QString& grupa, const QString& jm, const QString& nazwa,
-                        const QString& nazwaHandl, const QString& jmEwid, const QString& jmOpak, double ilWOpak,
-                        double ilJMiary);
+                        const QString& nazwaHandl, const QString& jmEwid, const QString& jmOpak,
+                        double ilWOpak, double ilJMiary);
     void UstalStanMagazynowy(bool AUtworz);
     int NowyStanMagazynowy();
     bool PoliczIlosciIWartosc();
@@ -72,6 +83,9 @@ private:
     void LiniaMaterialow();
     void AnulujEdycje();
     int KluczDokumentu() const;
+    void Powiazany();
+    void WybierzProdukt(int AIndeks, const QString& ANazwaIndeksu);
+    void NowyProdukt(int ATryb);
 
     TobjMagazynu* FobjMagazynu = nullptr;
     TKvnClientDataSet* m_daneApteki = nullptr;
@@ -100,6 +114,7 @@ private:
     QString FBlad;
     int FLp = 0;
     bool FStart = true;
+    bool m_utworzony = false;
 };
 
 // Opens the import modally on the store object whose receipt document is open ("Import
