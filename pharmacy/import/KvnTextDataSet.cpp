@@ -131,56 +131,87 @@ void TKvnTextDataSet::KvnClose() {
     FieldDefs().Clear();
 }
 
-void TKvnTextDataSet::Build(std::vector<Column> columns, std::vector<QStringList> rows) {
+void TKvnTextDataSet::Build(const std::vector<Column>& columns,
+                            const std::function<void(KvnRowLoader&)>& fill) {
     KvnClose();
     for (const Column& c : columns)
         SetFields(std::make_unique<KvnField>(KvnFieldType::String, c.name, c.width), c.name, c.label, c.width,
                   KvnFieldKind::Data);
-    m_pending = std::move(rows);
-    m_loadingRows = true;
+    m_fill = fill;
     try {
         CreateDataSet();
     } catch (...) {
-        m_loadingRows = false;
-        m_pending.clear();
+        m_fill = nullptr;
         throw;
     }
-    m_loadingRows = false;
-    m_pending.clear();
-    m_pending.shrink_to_fit();
+    m_fill = nullptr;
     SetLogChanges(false);
     First();
 }
 
 void TKvnTextDataSet::OpenData() {
-    if (!m_loadingRows) {
+    if (!m_fill) {
         TKvnClientDataSet::OpenData();
         return;
     }
     KvnRowLoader loader = BeginLoad();
-    loader.Reserve(qint64(m_pending.size()));
-    for (const QStringList& row : m_pending) {
-        loader.AppendRow();
-        for (int i = 0; i < row.size(); ++i)
-            loader.SetText(i, row.at(i));
-    }
+    m_fill(loader);
 }
 
 void TKvnTextDataSet::KvnOpenTXT(const QString& AFile) {
     FFileType = QStringLiteral("TXT");
     LoadLines(AFile);
     ControlsOff off(*this);
-    std::vector<QStringList> rows;
-    rows.reserve(size_t(FTextData.size()));
     int width = 1;
-    for (int i = 0; i < FTextData.size(); ++i) {
-        QString line = LineText(i);
-        width = std::max(width, int(line.size()));
-        rows.push_back(QStringList{std::move(line)});
-    }
+    for (int i = 0; i < FTextData.size(); ++i)
+        width = std::max(width, int(LineText(i).size()));
     const QString name = QStringLiteral("F1");
-    Build({Column{name, name, width}}, std::move(rows));
+    Build({Column{name, name, width}}, [this](KvnRowLoader& loader) {
+        loader.Reserve(FTextData.size());
+        for (int i = 0; i < FTextData.size(); ++i) {
+            loader.AppendRow();
+            loader.SetText(0, LineText(i));
+        }
+    });
 }
+
+namespace {
+
+// NextCSVField over views: the value is a slice of the line, and `joined` the length it takes
+// with its continuation (0 when it takes none).
+bool CsvField(QStringView line, int& pos, QChar delimiter, const QStringView* continuation,
+              QStringView& value, int& joined) {
+    value = {};
+    joined = 0;
+    const int n = int(line.size());
+    if (pos < n && line[pos] == delimiter) {
+        ++pos;
+        return true;
+    }
+    if (pos >= n)
+        return false;
+    const bool quoted = line[pos] == u'"';
+    if (quoted)
+        ++pos;
+    const int end = int(line.indexOf(quoted ? QChar(u'"') : delimiter, pos));
+    if (end >= 0) {
+        value = line.sliced(pos, end - pos);
+        pos = quoted ? std::min(n, end + 2) : end + 1;
+        return true;
+    }
+    value = line.sliced(pos);
+    pos = n;
+    if (value.isEmpty())
+        return false;
+    if (quoted && continuation) {
+        const qsizetype quote = continuation->indexOf(u'"');
+        if (quote >= 1)
+            joined = int(value.size() + 1 + quote);
+    }
+    return true;
+}
+
+} // namespace
 
 void TKvnTextDataSet::KvnOpenCSV(const QString& AFile) {
     FFileType = QStringLiteral("CSV");
@@ -197,43 +228,34 @@ void TKvnTextDataSet::KvnOpenCSV(const QString& AFile) {
         first = 1;
     }
     const int count = int(FTextData.size());
+    // The lines as the readers see them (UTF8 turns them once, not at each pass).
+    QStringList lines;
+    if (FUTF8) {
+        lines.reserve(count);
+        for (int i = 0; i < count; ++i)
+            lines << LineText(i);
+    }
+    const QStringList& text = FUTF8 ? lines : FTextData;
+    // The widths: the longest value of each column, and a value joined with its continuation
+    // widens its column rather than be cut.
     std::vector<int> widths;
+    bool any = false;
     for (int i = first; i < count; ++i) {
-        const QString line = LineText(i);
+        const QStringView line = text.at(i);
+        const QStringView next = i + 1 < count ? QStringView(text.at(i + 1)) : QStringView();
         int pos = 0;
-        QString value;
-        for (size_t col = 0; NextCSVField(line, pos, FFieldDelimiter, nullptr, value); ++col) {
+        QStringView value;
+        int joined = 0;
+        for (size_t col = 0;
+             CsvField(line, pos, FFieldDelimiter, i + 1 < count ? &next : nullptr, value, joined); ++col) {
             if (col >= widths.size())
                 widths.push_back(1);
-            widths[col] = std::max(widths[col], int(value.size()));
+            widths[col] = std::max({widths[col], int(value.size()), value.isEmpty() ? 0 : joined});
+            any = true;
         }
     }
-    if (widths.empty())
+    if (!any)
         throw EKvnError(BrakDanych);
-
-    std::vector<QStringList> rows;
-    rows.reserve(size_t(count - first));
-    for (int i = first; i < count; ++i) {
-        const QString line = LineText(i);
-        const QString next = LineText(i + 1);
-        const bool hasNext = i + 1 < count;
-        int pos = 0;
-        QString value;
-        QStringList record;
-        for (size_t col = 0; NextCSVField(line, pos, FFieldDelimiter, hasNext ? &next : nullptr, value);
-             ++col) {
-            if (value.isEmpty() || col >= widths.size())
-                continue;
-            if (record.isEmpty())
-                record.resize(qsizetype(widths.size()));
-            // A value joined with its continuation may be longer than the first pass saw: the
-            // column grows rather than cut it.
-            widths[col] = std::max(widths[col], int(value.size()));
-            record[qsizetype(col)] = value;
-        }
-        if (!record.isEmpty())
-            rows.push_back(std::move(record));
-    }
 
     std::vector<Column> columns;
     for (size_t col = 0; col < widths.size(); ++col) {
@@ -243,7 +265,32 @@ void TKvnTextDataSet::KvnOpenCSV(const QString& AFile) {
                                   : name;
         columns.push_back({name, label, widths[col]});
     }
-    Build(std::move(columns), std::move(rows));
+    Build(columns, [&](KvnRowLoader& loader) {
+        loader.Reserve(count - first);
+        for (int i = first; i < count; ++i) {
+            const QStringView line = text.at(i);
+            const QStringView next = i + 1 < count ? QStringView(text.at(i + 1)) : QStringView();
+            int pos = 0;
+            QStringView value;
+            int joined = 0;
+            bool begun = false;
+            for (int col = 0;
+                 CsvField(line, pos, FFieldDelimiter, i + 1 < count ? &next : nullptr, value, joined);
+                 ++col) {
+                if (value.isEmpty())
+                    continue;
+                if (!begun) {
+                    loader.AppendRow();
+                    begun = true;
+                }
+                if (joined > 0)
+                    loader.SetText(col,
+                                   value.toString() + u' ' + next.left(joined - value.size() - 1).toString());
+                else
+                    loader.SetText(col, value);
+            }
+        }
+    });
 }
 
 void TKvnTextDataSet::KvnOpenKMS(const QString& AFile) {
@@ -273,21 +320,20 @@ void TKvnTextDataSet::KvnOpenKMS(const QString& AFile) {
         }
     }
 
-    std::vector<QStringList> rows;
-    for (int i = rulerLine + 1; i < count; ++i) {
-        const QString line = LineText(i);
-        if (line.isEmpty() || line.at(0) != u' ')
-            continue;
-        QStringList record;
-        record.reserve(qsizetype(ruler.size()));
-        for (const RulerColumn& c : ruler)
-            record << line.mid(c.pos, c.width);
-        rows.push_back(std::move(record));
-    }
     std::vector<Column> columns;
     for (const RulerColumn& c : ruler)
         columns.push_back({c.name, c.name, std::max(1, c.width)});
-    Build(std::move(columns), std::move(rows));
+    Build(columns, [&](KvnRowLoader& loader) {
+        for (int i = rulerLine + 1; i < count; ++i) {
+            const QString line = LineText(i);
+            if (line.isEmpty() || line.at(0) != u' ')
+                continue;
+            loader.AppendRow();
+            int col = 0;
+            for (const RulerColumn& c : ruler)
+                loader.SetText(col++, QStringView(line).mid(c.pos, c.width));
+        }
+    });
 }
 
 bool TKvnTextDataSet::NextField(const QString& line, int& pos, QChar delimiter, QString& value) {
@@ -308,32 +354,11 @@ bool TKvnTextDataSet::NextField(const QString& line, int& pos, QChar delimiter, 
 
 bool TKvnTextDataSet::NextCSVField(const QString& line, int& pos, QChar delimiter,
                                    const QString* continuation, QString& value) {
-    value.clear();
-    const int n = int(line.size());
-    if (pos < n && line.at(pos) == delimiter) {
-        ++pos;
-        return true;
-    }
-    if (pos >= n)
-        return false;
-    const bool quoted = line.at(pos) == u'"';
-    if (quoted)
-        ++pos;
-    const int end = int(line.indexOf(quoted ? QChar(u'"') : delimiter, pos));
-    if (end >= 0) {
-        value = line.mid(pos, end - pos);
-        // Unquoted: past the delimiter; quoted: past the quote and the character after it.
-        pos = quoted ? std::min(n, end + 2) : end + 1;
-        return true;
-    }
-    value = line.mid(pos);
-    pos = n;
-    if (value.isEmpty())
-        return false;
-    if (quoted && continuation) {
-        const qsizetype quote = continuation->indexOf(u'"');
-        if (quote >= 1)
-            value += u' ' + continuation->left(quote);
-    }
-    return true;
+    const QStringView next = continuation ? QStringView(*continuation) : QStringView();
+    QStringView slice;
+    int joined = 0;
+    const bool found = CsvField(line, pos, delimiter, continuation ? &next : nullptr, slice, joined);
+    value = joined > 0 ? slice.toString() + u' ' + next.left(joined - slice.size() - 1).toString()
+                       : slice.toString();
+    return found;
 }

@@ -6,7 +6,10 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
+
+class KvnRowLoader;
 
 // A client dataset over a text file, so that the import window shows, filters and reads a text
 // file as it does a table: TXT (one field a line), CSV (delimited columns, optional label line,
@@ -72,7 +75,8 @@ private:
 
     void LoadLines(const QString& AFile);
     QString LineText(int n) const;
-    void Build(std::vector<Column> columns, std::vector<QStringList> rows);
+    // Makes the fields and opens the dataset with the rows `fill` gives.
+    void Build(const std::vector<Column>& columns, const std::function<void(KvnRowLoader&)>& fill);
 
     QStringList FTextData;
     QString FFileType;
@@ -82,6 +86,5 @@ private:
     QStringList FPolaNaglowka;
     QStringList FDaneNaglowka;
     QByteArray m_codePage;
-    std::vector<QStringList> m_pending;
-    bool m_loadingRows = false;
+    std::function<void(KvnRowLoader&)> m_fill;
 };

@@ -35,11 +35,19 @@ private:
 
 Converter& ConverterFor(const QByteArray& to, const QByteArray& from) {
     thread_local QHash<QByteArray, std::shared_ptr<Converter>> converters;
+    // A table is read in one code page: the last converter serves the next field at once.
+    thread_local QByteArray lastTo, lastFrom;
+    thread_local Converter* last = nullptr;
+    if (last && lastTo == to && lastFrom == from)
+        return *last;
     const QByteArray key = to + '<' + from;
     auto it = converters.find(key);
     if (it == converters.end())
         it = converters.insert(key, std::make_shared<Converter>(to, from));
-    return **it;
+    last = it->get();
+    lastTo = to;
+    lastFrom = from;
+    return *last;
 }
 
 bool Ascii(QByteArrayView bytes) {

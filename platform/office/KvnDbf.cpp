@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 KVN_LIBRARY_API(KvnShapeLib, "libshp.so.2", "odczytu plików dBase", KVN_SHP_FUNCTIONS)
@@ -107,12 +108,13 @@ void KvnDbf::Fill(KvnRowLoader& loader) const {
             continue;
         loader.AppendRow();
         for (int c = 0; c < columns; ++c) {
-            if (api.DBFIsAttributeNULL(m_dbf, r, c))
-                continue;
+            // shapelib gives the value trimmed: an empty one (or a number of asterisks) is no value.
             const char* raw = api.DBFReadStringAttribute(m_dbf, r, c);
-            if (!raw)
+            if (!raw || !*raw)
                 continue;
             const QByteArrayView text(raw, qsizetype(std::strlen(raw)));
+            if (m_columns[size_t(c)].type != KvnFieldType::String && text.front() == '*')
+                continue;
             switch (m_columns[size_t(c)].type) {
             case KvnFieldType::Integer:
                 loader.SetInteger(c, text.toLongLong());
@@ -129,13 +131,26 @@ void KvnDbf::Fill(KvnRowLoader& loader) const {
                     loader.SetBoolean(c, QByteArrayView("TtYy").contains(text.front()));
                 break;
             case KvnFieldType::Date: {
-                const QDate date = QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyyMMdd"));
+                if (text.size() != 8)
+                    break;
+                bool ok = true;
+                int digits[8];
+                for (int i = 0; i < 8; ++i) {
+                    ok = ok && text[i] >= '0' && text[i] <= '9';
+                    digits[i] = text[i] - '0';
+                }
+                const QDate date = ok ? QDate(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3],
+                                              digits[4] * 10 + digits[5], digits[6] * 10 + digits[7])
+                                      : QDate();
                 if (date.isValid())
                     loader.SetDate(c, date);
                 break;
             }
             default:
-                if (m_codePage == "UTF-8")
+                // ASCII is the same bytes in every code page we read, and in UTF-8.
+                if (m_codePage == "UTF-8" || std::all_of(text.begin(), text.end(), [](char ch) {
+                        return static_cast<unsigned char>(ch) < 0x80;
+                    }))
                     loader.SetUtf8(c, text);
                 else
                     loader.SetText(c, KvnCodePage::Decode(text, m_codePage));
