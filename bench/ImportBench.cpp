@@ -46,8 +46,9 @@ QByteArray Csv(int rows) {
     QByteArray csv;
     for (int r = 0; r < rows; ++r) {
         csv += QByteArray::number(5900000000000LL + r) + ';' +
-               KvnCodePage::Encode(QString::fromUtf8(kNazwy[r % 5]), "CP1250") + ";S" + QByteArray::number(r % 977) +
-               ';' + QByteArray::number(r % 100) + ';' + QByteArray::number((r % 1000) / 10.0) + ";2027-03-31\r\n";
+               KvnCodePage::Encode(QString::fromUtf8(kNazwy[r % 5]), "CP1250") + ";S" +
+               QByteArray::number(r % 977) + ';' + QByteArray::number(r % 100) + ';' +
+               QByteArray::number((r % 1000) / 10.0) + ";2027-03-31\r\n";
         if (r % 50 == 0)
             csv += "\"Uwaga; pozycja " + QByteArray::number(r) + "\";;;;;\r\n";
     }

@@ -3,6 +3,7 @@
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/import/dImport.h"
 #include "pharmacy/import/iDokumentyMagazynu.h"
+#include "pharmacy/import/tests/PlikiImportu.h"
 #include "platform/data/KvnField.h"
 #include "platform/office/KvnCodePage.h"
 #include "stores/oMagazynu.h"
@@ -93,11 +94,7 @@ protected:
     }
 
     QString Plik(const QByteArray& bytes, const QString& name) {
-        const QString path = m_dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
-        return path;
+        return PlikiImportu::Zapisz(m_dir, bytes, name);
     }
 
     // Reads with "Tak" to every question.

@@ -4,6 +4,7 @@
 #include "pharmacy/import/KvnComboNavigator.h"
 #include "pharmacy/import/KvnTextDataSet.h"
 #include "pharmacy/import/dImport.h"
+#include "pharmacy/import/tests/PlikiImportu.h"
 #include "pharmacy/import/tmpKvnImportForm.h"
 #include "platform/data/KvnField.h"
 #include "testsupport/ErrorText.h"
@@ -53,11 +54,7 @@ protected:
     }
 
     QString Plik(const QByteArray& bytes, const QString& name) {
-        const QString path = m_dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
-        return path;
+        return PlikiImportu::Zapisz(m_dir, bytes, name);
     }
 
     // A schema of type TEST mapping the targets as given.

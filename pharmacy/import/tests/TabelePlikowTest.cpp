@@ -1,5 +1,6 @@
 #include "pharmacy/import/KvnTabelaPliku.h"
 #include "pharmacy/import/KvnWarunekFiltru.h"
+#include "pharmacy/import/tests/PlikiImportu.h"
 #include "platform/data/KvnField.h"
 #include "platform/office/KvnCodePage.h"
 #include "platform/office/KvnDbf.h"
@@ -49,16 +50,7 @@ QString ZapiszDbf(const QString& path, const char* mark, const QByteArray& codeP
     return path;
 }
 
-QStringList Wiersze(KvnDataSet& ds) {
-    QStringList out;
-    for (ds.First(); !ds.Eof(); ds.Next()) {
-        QStringList values;
-        for (const KvnField* f : ds.Fields())
-            values << f->AsString();
-        out << values.join(u'|');
-    }
-    return out;
-}
+using PlikiImportu::Wiersze;
 
 QStringList Nazwy(const KvnDataSet& ds) {
     QStringList out;

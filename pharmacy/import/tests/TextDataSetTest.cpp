@@ -1,4 +1,5 @@
 #include "pharmacy/import/KvnTextDataSet.h"
+#include "pharmacy/import/tests/PlikiImportu.h"
 #include "platform/data/KvnField.h"
 #include "platform/office/KvnCodePage.h"
 #include "testsupport/ErrorText.h"
@@ -13,24 +14,11 @@ namespace {
 class TextDataSetTest : public ::testing::Test {
 protected:
     QString Plik(const QByteArray& bytes, const QString& name = QStringLiteral("dane.txt")) {
-        const QString path = m_dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
-        return path;
+        return PlikiImportu::Zapisz(m_dir, bytes, name);
     }
 
-    // Every record as its fields joined by "|", field names as "name(width)".
-    static QStringList Rekordy(TKvnTextDataSet& ds) {
-        QStringList out;
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            QStringList values;
-            for (const KvnField* f : ds.Fields())
-                values << f->AsString();
-            out << values.join(u'|');
-        }
-        return out;
-    }
+    static QStringList Rekordy(TKvnTextDataSet& ds) { return PlikiImportu::Wiersze(ds); }
+    // Field names as "name(width)".
     static QStringList Pola(const TKvnTextDataSet& ds) {
         QStringList out;
         for (const KvnField* f : ds.Fields())
