@@ -50,6 +50,47 @@ Converter& ConverterFor(const QByteArray& to, const QByteArray& from) {
     return *last;
 }
 
+// The characters of a one-byte code page's upper half, read once through iconv, so that a text is
+// decoded by looking its bytes up (glibc's converters cost several times a table's look-up). No
+// table for a page whose bytes can begin a longer sequence (UTF-8 and the like).
+struct Table {
+    bool oneByte = true;
+    char16_t chars[128] = {};
+};
+
+const Table& TableFor(const QByteArray& codePage) {
+    thread_local QHash<QByteArray, std::shared_ptr<Table>> tables;
+    thread_local QByteArray lastPage;
+    thread_local const Table* last = nullptr;
+    if (last && lastPage == codePage)
+        return *last;
+    auto it = tables.find(codePage);
+    if (it == tables.end()) {
+        auto table = std::make_shared<Table>();
+        Converter& converter = ConverterFor("UTF-16LE", codePage);
+        for (int b = 0x80; b < 0x100 && table->oneByte; ++b) {
+            iconv_t cd = converter.Handle();
+            char in[1] = {char(b)};
+            char* src = in;
+            size_t inLeft = 1;
+            char16_t out[4] = {};
+            char* dst = reinterpret_cast<char*>(out);
+            size_t outLeft = sizeof(out);
+            const size_t done = iconv(cd, &src, &inLeft, &dst, &outLeft);
+            if (done == size_t(-1) && errno == EINVAL)
+                table->oneByte = false; // the byte begins a longer sequence
+            else if (done == size_t(-1) || outLeft != sizeof(out) - 2)
+                table->chars[b - 0x80] = char16_t(b); // unassigned: its own number
+            else
+                table->chars[b - 0x80] = out[0];
+        }
+        it = tables.insert(codePage, table);
+    }
+    last = it->get();
+    lastPage = codePage;
+    return *last;
+}
+
 bool Ascii(QByteArrayView bytes) {
     for (const char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80)
@@ -62,6 +103,15 @@ bool Ascii(QByteArrayView bytes) {
 QString KvnCodePage::Decode(QByteArrayView bytes, const QByteArray& codePage) {
     if (Ascii(bytes))
         return QString::fromLatin1(bytes);
+    if (const Table& table = TableFor(codePage); table.oneByte) {
+        QString out(bytes.size(), Qt::Uninitialized);
+        char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+        for (const char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            *dst++ = b < 0x80 ? char16_t(b) : table.chars[b - 0x80];
+        }
+        return out;
+    }
     iconv_t cd = ConverterFor("UTF-16LE", codePage).Handle();
     QString out(bytes.size(), Qt::Uninitialized);
     char* in = const_cast<char*>(bytes.data());
