@@ -243,4 +243,43 @@ TEST_F(ImportFrameworkTest, SchemaMadeSavedAndUpdated) {
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM SchematyImportu")), 0);
 }
 
+TEST_F(ImportFrameworkTest, TargetListMadeFromADataSet) {
+    OknoImportu okno;
+    TKvnClientDataSet d;
+    for (const char* name : {"KLUCZ", "NAZWA", "UTWORZYL", "CENA", "UWAGI", "ZDJECIE", "ILOSC"})
+        d.AddField(QString::fromLatin1(name),
+                   QByteArray(name) == "CENA"      ? KvnFieldType::Float
+                   : QByteArray(name) == "ZDJECIE" ? KvnFieldType::Blob
+                   : QByteArray(name) == "ILOSC"   ? KvnFieldType::Integer
+                                                   : KvnFieldType::String,
+                   QByteArray(name) == "ZDJECIE" || QByteArray(name) == "CENA" || QByteArray(name) == "ILOSC"
+                       ? 0
+                       : 10);
+    okno.UtworzSchemat(d, QStringLiteral("TEST"), QStringLiteral("R"), QStringLiteral("uwagi;"),
+                       QStringLiteral("DOK_X;DOK_Y"), false, true, QStringLiteral("P_"));
+    EXPECT_EQ(okno.ActionList()->Params.GetSection(QStringLiteral("TEST.R")),
+              (QStringList{u"P_CENA"_qs, u"P_ILOSC"_qs, u"P_NAZWA"_qs, u"DOK_X"_qs, u"DOK_Y"_qs}));
+    okno.UtworzSchemat(d, QStringLiteral("TEST"), QStringLiteral("R"), QStringLiteral("NAZWA;UWAGI;CENA;"),
+                       QStringLiteral("Z"), true, false);
+    EXPECT_EQ(okno.ActionList()->Params.GetSection(QStringLiteral("TEST.R")),
+              (QStringList{u"P_CENA"_qs, u"P_ILOSC"_qs, u"P_NAZWA"_qs, u"DOK_X"_qs, u"DOK_Y"_qs, u"ILOSC"_qs,
+                           u"Z"_qs}));
+}
+
+TEST_F(ImportFrameworkTest, SchemaBoxRefusedChangeReturnsToTheLastSchema) {
+    Schemat(1, QStringLiteral("A"), QStringLiteral("NAZWA=F0"));
+    Schemat(2, QStringLiteral("B"), QStringLiteral("NAZWA=F1"));
+    OknoImportu okno;
+    okno.OtworzSchematy(QStringLiteral("TEST"), {});
+    EXPECT_EQ(okno.cbSchemat->count(), 2);
+    EXPECT_EQ(okno.dmImport()->Klucz(), 1);
+    okno.cbSchemat->Wybierz(QStringLiteral("2"));
+    EXPECT_EQ(okno.dmImport()->Klucz(), 2);
+    EXPECT_EQ(okno.PoleZrodlowe(QStringLiteral("NAZWA")), u"F1");
+    okno.cbSchemat->BeforeChange = [](TKvnComboNavigator&) { throw EKvnError(QStringLiteral("Nie teraz")); };
+    EXPECT_EQ(Blad([&] { okno.cbSchemat->Wybierz(QStringLiteral("1")); }), u"Nie teraz");
+    EXPECT_EQ(okno.cbSchemat->Value(), u"2");
+    EXPECT_EQ(okno.dmImport()->Klucz(), 2);
+}
+
 } // namespace
