@@ -1,13 +1,19 @@
 // The import's inputs loaded as the import window's table: a dBase table of 100,000 records and a
 // sheet of 65,000 rows against shapelib's and FreeXL's bare read of every cell (aim <= 2x), and a
-// CSV of 100,000 lines read in both passes against reading its lines (aim <= 3x).
+// CSV of 100,000 lines read in both passes against reading its lines (aim <= 3x); and the
+// pre-read of a supplier's invoice of 500 lines, five look-ups a line at most (aim < 2 s).
 #include "bench/BenchSupport.h"
+#include "framework/program/KvnInteraction.h"
+#include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/import/KvnTabelaPliku.h"
 #include "pharmacy/import/KvnTextDataSet.h"
+#include "pharmacy/import/iDokumentyMagazynu.h"
 #include "platform/core/KvnFormatSettings.h"
+#include "platform/firebird/FbSchemaApplier.h"
 #include "platform/office/KvnCodePage.h"
 #include "platform/office/KvnDbf.h"
 #include "platform/office/KvnXls.h"
+#include "stores/oMagazynu.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -73,6 +79,68 @@ QString Xls(const QTemporaryDir& dir, int rows) {
     p.waitForFinished(600000);
     const QString xls = dir.filePath(QStringLiteral("arkusz.xls"));
     return QFile::exists(xls) ? xls : QString();
+}
+
+constexpr int kMagazyn = 9101;
+
+// A store, 500 drugs with bar codes and the schema of a supplier's CSV.
+void BazaApteki(const FbConnectOptions& options) {
+    FbConnection connection;
+    connection.Create(options);
+    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    FbTransaction t(connection);
+    t.Start();
+    const auto exec = [&](const QString& sql) {
+        FbStatement st(connection, sql, &t);
+        st.Execute();
+    };
+    exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (%1, 'Apteczka', 'O')")
+             .arg(kMagazyn));
+    exec(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 500) DO BEGIN "
+        "INSERT INTO Indeks (KLUCZ, NAZWA, TYP) VALUES (10000 + :I, 'Lek ' || :I, 'L'); "
+        "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, KOD_KRESKOWY, ILOSC_W_OPAK) VALUES "
+        "(20000 + :I, 10000 + :I, 'Lek ' || :I, 5900000000000 + :I, 10); I = I + 1; END END"));
+    exec(QStringLiteral(
+        "INSERT INTO SchematyImportu (KLUCZ, NAZWA, TYPSCHEMATU, SCHEMAT) VALUES (1, 'Hurtownia', "
+        "'APT+', '[POLACZENIA]' || ASCII_CHAR(10) || 'MAG_KOD_KRESKOWY=F0' || ASCII_CHAR(10) || "
+        "'PRD_BAZYL=F1' || ASCII_CHAR(10) || 'PRD_KSBLOZ=F2' || ASCII_CHAR(10) || "
+        "'PRD_TYP_KODU=F3' || ASCII_CHAR(10) || 'PRD_KOD=F4' || ASCII_CHAR(10) || "
+        "'DOK_ILOSC=F5' || ASCII_CHAR(10) || 'DOK_CENA=F6' || ASCII_CHAR(10) || "
+        "'MAG_SERIA=F7' || ASCII_CHAR(10))"));
+    t.Commit();
+    bench::UpdateIndexStatistics(connection);
+}
+
+// Half the lines found by their bar code, half by none of their four codes (five look-ups).
+double CzytanieWstepne(const QTemporaryDir& dir, int lines) {
+    QByteArray csv;
+    for (int i = 0; i < lines; ++i)
+        csv += i % 2 == 0
+                   ? QByteArray::number(5900000000000LL + i % 500) + ";;;;;10;2,5;S" + QByteArray::number(i) +
+                         "\n"
+                   : "8000000000000;B" + QByteArray::number(i) + ";123456" + QByteArray::number(i % 10) +
+                         ";KSBLOZ;K" + QByteArray::number(i) + ";10;2,5;S" + QByteArray::number(i) + "\n";
+    const QString path = dir.filePath(QStringLiteral("faktura500.csv"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(csv);
+    f.close();
+    TobjMagazynu obj;
+    obj.UstawDaneMagazynu(kMagazyn, 2026, 3);
+    obj.SetTypMaterialu(QStringLiteral("L"));
+    obj.dmDokumentyMagazynowe()->Przych_rozch = QStringLiteral("+");
+    TimpDokumentyMagazynu okno;
+    okno.SetobjMagazynu(&obj);
+    okno.Install();
+    QElapsedTimer timer;
+    timer.start();
+    okno.WybierzPlik(path);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (okno.Poprawne() + okno.Bledne() != lines)
+        throw EKvnError(
+            QStringLiteral("Czytanie wstępne: %1 + %2 pozycji").arg(okno.Poprawne()).arg(okno.Bledne()));
+    return ms;
 }
 
 } // namespace
@@ -172,5 +240,20 @@ int main(int argc, char** argv) {
     std::printf("CSV of %d lines, both passes\n", csvRows);
     bench::PrintRatio("  CSV (reading its lines)", csvFigure, 3.0);
     std::printf("(%ld cells read)\n", cells);
-    return 0;
+
+    return bench::Run([&] {
+        TKvnProgram program;
+        const FbConnectOptions options = bench::KeptDatabase(QStringLiteral("ImportBench.fdb"), BazaApteki);
+        bench::Session session(options.database, &program);
+        if (!session.LoggedIn())
+            return 1;
+        KvnInteractionScope rozmowa;
+        const int lines = bench::Size(500, 20);
+        double best = 1e300;
+        for (int i = 0; i < (bench::Small() ? 1 : 3); ++i)
+            best = std::min(best, CzytanieWstepne(dir, lines));
+        std::printf("pre-read of an invoice of %d lines            %9.2f ms  (aim < 2000 ms)%s\n", lines,
+                    best, best < 2000 ? "" : "  MISSED");
+        return 0;
+    });
 }
