@@ -1,0 +1,145 @@
+#include "pharmacy/import/KvnTextDataSet.h"
+#include "pharmacy/import/tests/PlikiImportu.h"
+#include "platform/data/KvnField.h"
+#include "platform/office/KvnCodePage.h"
+#include "testsupport/ErrorText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TextDataSetTest : public ::testing::Test {
+protected:
+    QString Plik(const QByteArray& bytes, const QString& name = QStringLiteral("dane.txt")) {
+        return PlikiImportu::Zapisz(m_dir, bytes, name);
+    }
+
+    static QStringList Rekordy(TKvnTextDataSet& ds) { return PlikiImportu::Wiersze(ds); }
+    // Field names as "name(width)".
+    static QStringList Pola(const TKvnTextDataSet& ds) {
+        QStringList out;
+        for (const KvnField* f : ds.Fields())
+            out << QStringLiteral("%1(%2)").arg(f->FieldName()).arg(f->Size());
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(TextDataSetTest, CsvLinesAsTheReaderSplitsThem) {
+    struct Case {
+        const char* what;
+        QByteArray text;
+        QStringList fields;
+        QStringList records;
+    };
+    const Case cases[] = {
+        {"delimiter at the end opens no column", "a;b;\n", {"F0(1)", "F1(1)"}, {"a|b"}},
+        {"leading delimiter is an empty first field", ";x\n", {"F0(1)", "F1(1)"}, {"|x"}},
+        {"quoted delimiter stays in the value", "\"a;b\";c\n", {"F0(3)", "F1(1)"}, {"a;b|c"}},
+        {"doubled quotes end the field", "\"a\"\"b\";c\n", {"F0(1)", "F1(2)", "F2(1)"}, {"a|b\"|c"}},
+        {"open quote takes the next line, which is still a record",
+         "\"abc;x\nde\";y\n",
+         {"F0(8)", "F1(1)"},
+         {"abc;x de|", "de\"|y"}},
+        {"line of empty fields adds no record", "a;b\n;;\nc;d\n", {"F0(1)", "F1(1)"}, {"a|b", "c|d"}},
+        {"longest value gives the width", "abc;d\nx;yyyy\r\n", {"F0(3)", "F1(4)"}, {"abc|d", "x|yyyy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TKvnTextDataSet ds;
+        ds.KvnOpenCSV(Plik(c.text, QStringLiteral("a.csv")));
+        EXPECT_EQ(ds.FileType(), u"CSV");
+        EXPECT_EQ(Pola(ds), c.fields);
+        EXPECT_EQ(Rekordy(ds), c.records);
+    }
+}
+
+TEST_F(TextDataSetTest, CsvLabelsAndFailures) {
+    TKvnTextDataSet ds;
+    ds.SetFileHeader(true);
+    ds.KvnOpenCSV(Plik("Nazwa;;\"Cena\"\nAspiryna;1;2,50\n", QStringLiteral("b.csv")));
+    ASSERT_EQ(ds.FieldCount(), 3);
+    EXPECT_EQ(ds.Field(0)->DisplayLabel(), u"Nazwa");
+    EXPECT_EQ(ds.Field(1)->DisplayLabel(), u"F1");       // an empty label keeps the name
+    EXPECT_EQ(ds.Field(2)->DisplayLabel(), u"\"Cena\""); // the label line is split plainly
+    EXPECT_EQ(Rekordy(ds), QStringList{u"Aspiryna|1|2,50"_qs});
+
+    // A file without a field and a missing file leave the open data as it was.
+    EXPECT_EQ(Blad([&] { ds.KvnOpenCSV(Plik("naglowek\n", QStringLiteral("c.csv"))); }),
+              u"Brak danych w pliku");
+    EXPECT_EQ(Blad([&] { ds.KvnOpenCSV(m_dir.filePath(QStringLiteral("brak.csv"))); }),
+              u"Brak podanego pliku");
+    EXPECT_EQ(Rekordy(ds), QStringList{u"Aspiryna|1|2,50"_qs});
+
+    ds.SetFileHeader(false);
+    ds.SetFieldDelimiter(u',');
+    ds.KvnOpenCSV(Plik("a,b;c\n", QStringLiteral("d.csv")));
+    EXPECT_EQ(Rekordy(ds), QStringList{u"a|b;c"_qs});
+}
+
+TEST_F(TextDataSetTest, TxtEveryLineOneRecord) {
+    TKvnTextDataSet ds;
+    ds.KvnOpenTXT(Plik(""));
+    EXPECT_EQ(Pola(ds), QStringList{u"F1(1)"_qs});
+    EXPECT_EQ(ds.RecordCount(), 0);
+
+    ds.KvnOpenTXT(Plik("pierwszy\n\nx\n"));
+    EXPECT_EQ(ds.FileType(), u"TXT");
+    EXPECT_EQ(Pola(ds), QStringList{u"F1(8)"_qs});
+    EXPECT_EQ(Rekordy(ds), (QStringList{u"pierwszy"_qs, {}, u"x"_qs}));
+}
+
+TEST_F(TextDataSetTest, KmsColumnsHeaderAndPadding) {
+    const QByteArray kms = "Hurtownia XYZ\n"
+                           "-NR FAKTURY---DATA------\n"
+                           " FV/12/2026   2026-03-01\n"
+                           "\n"
+                           "-NAZWA-----ILOSC-CENA---\n"
+                           " Aspiryna  10    2,50\n"
+                           " Paracetamol 5\n"
+                           "========================\n"
+                           " Xy\n";
+    TKvnTextDataSet ds;
+    ds.KvnOpenKMS(Plik(kms, QStringLiteral("f.kt1")));
+    EXPECT_EQ(ds.FileType(), u"KMS");
+    EXPECT_EQ(Pola(ds), (QStringList{u"NAZWA(10)"_qs, u"ILOSC(6)"_qs, u"CENA(7)"_qs}));
+    // Padding kept; a short row gives short and empty slices; totals and separators skipped.
+    EXPECT_EQ(Rekordy(ds), (QStringList{u"Aspiryna  |10    |2,50"_qs, u"Paracetamo|l 5|"_qs, u"Xy||"_qs}));
+    EXPECT_EQ(ds.PolaNaglowka(), (QStringList{u"NR FAKTURY=NR FAKTURY"_qs, u"DATA=DATA"_qs}));
+    EXPECT_EQ(ds.DaneNaglowka(), (QStringList{u"NR FAKTURY=FV/12/2026   "_qs, u"DATA=2026-03-01"_qs}));
+
+    EXPECT_EQ(Blad([&] { ds.KvnOpenKMS(Plik(kms + "--------\n", QStringLiteral("g.kt1"))); }),
+              u"Brak danych w pliku");
+    EXPECT_EQ(Blad([&] { ds.KvnOpenKMS(Plik("bez linijki\n", QStringLiteral("h.kt1"))); }),
+              u"Brak danych w pliku");
+    EXPECT_EQ(ds.FieldCount(), 3);
+}
+
+TEST_F(TextDataSetTest, EncodingsByMarkAndSwitch) {
+    const QString polskie = QStringLiteral("Łódź;Ęą Śćń Żź");
+    TKvnTextDataSet ds;
+    // Without a mark: the ANSI code page.
+    ds.KvnOpenCSV(Plik(KvnCodePage::Encode(polskie, "CP1250"), QStringLiteral("a.csv")));
+    EXPECT_EQ(Rekordy(ds), QStringList{u"Łódź|Ęą Śćń Żź"_qs});
+    // Marks choose UTF-8 and UTF-16.
+    ds.KvnOpenCSV(Plik("\xEF\xBB\xBF" + polskie.toUtf8(), QStringLiteral("b.csv")));
+    EXPECT_EQ(Rekordy(ds), QStringList{u"Łódź|Ęą Śćń Żź"_qs});
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char*>(polskie.utf16()), polskie.size() * 2);
+    ds.KvnOpenCSV(Plik(utf16, QStringLiteral("c.csv")));
+    EXPECT_EQ(Rekordy(ds), QStringList{u"Łódź|Ęą Śćń Żź"_qs});
+    // UTF-8 without a mark: garbled, until UTF8 reads it (capitals whose bytes CP1250 leaves
+    // unassigned included).
+    const QString plik = Plik(polskie.toUtf8(), QStringLiteral("d.csv"));
+    ds.KvnOpenCSV(plik);
+    EXPECT_NE(Rekordy(ds), QStringList{u"Łódź|Ęą Śćń Żź"_qs});
+    ds.SetUTF8(true);
+    ds.KvnOpenCSV(plik);
+    EXPECT_EQ(Rekordy(ds), QStringList{u"Łódź|Ęą Śćń Żź"_qs});
+}
+
+} // namespace
