@@ -5,6 +5,7 @@
 #include "framework/session/dmDataBase.h"
 #include "hospital/stay/oSzpitala.h"
 #include "pharmacy/PrawaApteczki.h"
+#include "pharmacy/accounting/wZamkniecieMiesiaca.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
 #include "platform/core/KvnError.h"
@@ -130,8 +131,9 @@ void TprgDoravizi::BudujAkcje() {
                 "actDefinicjeDekretacji");
     actDekretacjaDokumentow = pozniej(QStringLiteral("Dekretacja dokumentów apteczki"),
                                       QStringLiteral("[USER]\nDEKRETACJA\n"), "actDekretacjaDokumentow");
-    actZamkniecieMiesiaca = pozniej(QStringLiteral("Zamknięcie miesiąca"),
-                                    QStringLiteral("[USER]\nZAMMAGAZYNU\n"), "actZamkniecieMiesiaca");
+    actZamkniecieMiesiaca = akcja(
+        QStringLiteral("Zamknięcie miesiąca"), QStringLiteral("[USER]\nZAMMAGAZYNU\n"),
+        [this] { actZamkniecieMiesiacaExecute(); }, "actZamkniecieMiesiaca");
     actNaprawaDanych = pozniej(QStringLiteral("Naprawa błędów w bazie danych"),
                                QStringLiteral("JESTDORAVIZI\n"), "actNaprawaDanych");
     actNMVS = pozniej(QStringLiteral("Weryfikacja autentyczności leków"), QStringLiteral("JESTDORAVIZI\n"),
@@ -358,6 +360,14 @@ void TprgDoravizi::actProduktyFarmakologiczneExecute() {
                                             .MasterForm = MainForm(),
                                             .DockSite = PageDockSite()});
     NaWierzch(FProduktyFarmakologiczne);
+}
+
+void TprgDoravizi::actZamkniecieMiesiacaExecute() {
+    if (!FobjFinanse)
+        return;
+    MainForm()->FreeForms();
+    const auto odswiez = qScopeGuard([this] { WyswietlCaption(); });
+    ZamkniecieMiesiaca(*FobjFinanse, MainForm());
 }
 
 // --- States, close and logout ------------------------------------------------------------------------

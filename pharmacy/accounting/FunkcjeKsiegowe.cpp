@@ -55,9 +55,10 @@ QString ProcentyVatRoku(int ARok) {
 
 QString WykazDefinicjiDokKsiegowych(const QStringList& ATypy, int APodmiot, int ARokOd, int ARokDo,
                                     bool AWszystkieTypy) {
-    QStringList sql = {QStringLiteral("SELECT D.klucz, D.rok, D.nazwa, D.typ, D.rodzaj, Z.nazwa AS nazwa_zakladu"),
-                       QStringLiteral("FROM DefinicjeDokKsiegowych D LEFT JOIN Zaklady Z ON Z.klucz = D.zaklad"),
-                       QStringLiteral("WHERE")};
+    QStringList sql = {
+        QStringLiteral("SELECT D.klucz, D.rok, D.nazwa, D.typ, D.rodzaj, Z.nazwa AS nazwa_zakladu"),
+        QStringLiteral("FROM DefinicjeDokKsiegowych D LEFT JOIN Zaklady Z ON Z.klucz = D.zaklad"),
+        QStringLiteral("WHERE")};
     QVariantList params;
     if (!ATypy.isEmpty()) {
         QStringList znaki;
@@ -77,7 +78,8 @@ QString WykazDefinicjiDokKsiegowych(const QStringList& ATypy, int APodmiot, int 
     sql << QStringLiteral("  AND NOT (D.typ = 'C' AND D.rodzaj IN ('_BB', '_KB', '_KK'))")
         // Of the definitions equal in year, type, kind, subkind, entity and unit only the lowest key.
         << QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM DefinicjeDokKsiegowych X WHERE X.klucz < D.klucz")
-        << QStringLiteral("    AND X.rok = D.rok AND X.typ = D.typ AND X.rodzaj IS NOT DISTINCT FROM D.rodzaj")
+        << QStringLiteral(
+               "    AND X.rok = D.rok AND X.typ = D.typ AND X.rodzaj IS NOT DISTINCT FROM D.rodzaj")
         << QStringLiteral("    AND X.podrodzaj IS NOT DISTINCT FROM D.podrodzaj")
         << QStringLiteral("    AND X.podmiot_finansowy IS NOT DISTINCT FROM D.podmiot_finansowy")
         << QStringLiteral("    AND COALESCE(X.zaklad, 0) = COALESCE(D.zaklad, 0))")

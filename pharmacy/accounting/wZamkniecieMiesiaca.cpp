@@ -129,19 +129,21 @@ void TwrkZamkniecieMiesiaca::DoExecute() {
     WyswietlLicznik(QStringLiteral("Testowanie ..."));
 
     DoUwag(QStringLiteral("Test poprawności dokumentów"));
-    const auto niezgodne = db.QuickExecSQL(
-        *q,
-        {QStringLiteral("SELECT COUNT(*) AS ILE FROM DokumentyKsiegowe D WHERE ") + WarunekDokumentow("D", false),
-         QStringLiteral("  AND COALESCE(D.winien, 0) <> COALESCE(D.ma, 0)")},
-        ParametryDokumentow(), QStringLiteral("ILE"));
+    const auto niezgodne =
+        db.QuickExecSQL(*q,
+                        {QStringLiteral("SELECT COUNT(*) AS ILE FROM DokumentyKsiegowe D WHERE ") +
+                             WarunekDokumentow("D", false),
+                         QStringLiteral("  AND COALESCE(D.winien, 0) <> COALESCE(D.ma, 0)")},
+                        ParametryDokumentow(), QStringLiteral("ILE"));
     if (niezgodne && niezgodne->AsInteger() > 0)
         Blad(QStringLiteral("Występują dokumenty z WINIEN <> MA"));
     DoUwag(QStringLiteral(" - OK"), true);
 
     DoUwag(QStringLiteral("Test zgodności stron księgowania"));
-    q->SQL = {QStringLiteral("SELECT P.klucze, SUM(P.winien) AS winien, SUM(P.ma) AS ma"),
-              QStringLiteral("FROM DokumentyKsiegowe D JOIN PozDokumentowKsiegowych P ON P.dokument = D.klucz"),
-              QStringLiteral("WHERE ") + WarunekDokumentow("D", true), QStringLiteral("GROUP BY P.klucze")};
+    q->SQL = {
+        QStringLiteral("SELECT P.klucze, SUM(P.winien) AS winien, SUM(P.ma) AS ma"),
+        QStringLiteral("FROM DokumentyKsiegowe D JOIN PozDokumentowKsiegowych P ON P.dokument = D.klucz"),
+        QStringLiteral("WHERE ") + WarunekDokumentow("D", true), QStringLiteral("GROUP BY P.klucze")};
     q->Params = ParametryDokumentow();
     q->Open();
     const bool sa = !q->IsEmpty();
@@ -170,11 +172,13 @@ void TwrkZamkniecieMiesiaca::DoExecute() {
 
     const QString niezatwierdzone = QStringLiteral(" AND (D.zatwierdzil = 0 OR D.zatwierdzil IS NULL)");
     DoUwag(QStringLiteral("Test istnienia dekretacji"));
-    q->SQL = {QStringLiteral("SELECT D.zaklad, D.definicja, D.rok, D.miesiac, D.oryginal, D.typ, D.typ_dokum, "
-                             "D.nr_dokum"),
-              QStringLiteral("FROM DokumentyKsiegowe D WHERE ") + WarunekDokumentow("D", false) + niezatwierdzone,
-              QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM PozDokumentowKsiegowych P WHERE P.dokument = D.klucz)"),
-              QStringLiteral("ORDER BY D.miesiac, D.nr_dokum")};
+    q->SQL = {
+        QStringLiteral("SELECT D.zaklad, D.definicja, D.rok, D.miesiac, D.oryginal, D.typ, D.typ_dokum, "
+                       "D.nr_dokum"),
+        QStringLiteral("FROM DokumentyKsiegowe D WHERE ") + WarunekDokumentow("D", false) + niezatwierdzone,
+        QStringLiteral(
+            "  AND NOT EXISTS (SELECT 1 FROM PozDokumentowKsiegowych P WHERE P.dokument = D.klucz)"),
+        QStringLiteral("ORDER BY D.miesiac, D.nr_dokum")};
     q->Params = ParametryDokumentow();
     q->Open();
     bool bezDekretacji = false;
@@ -192,11 +196,11 @@ void TwrkZamkniecieMiesiaca::DoExecute() {
     }
 
     DoUwag(QStringLiteral("Test dokumentów do akceptacji"));
-    const auto doAkceptacji = db.QuickExecSQL(
-        *q,
-        {QStringLiteral("SELECT COUNT(*) AS ILE FROM DokumentyKsiegowe D WHERE ") + WarunekDokumentow("D", false) +
-         niezatwierdzone},
-        ParametryDokumentow(), QStringLiteral("ILE"));
+    const auto doAkceptacji =
+        db.QuickExecSQL(*q,
+                        {QStringLiteral("SELECT COUNT(*) AS ILE FROM DokumentyKsiegowe D WHERE ") +
+                         WarunekDokumentow("D", false) + niezatwierdzone},
+                        ParametryDokumentow(), QStringLiteral("ILE"));
     if (doAkceptacji && doAkceptacji->AsInteger() > 0) {
         DoUwag(QStringLiteral(" - istnieją nie zaakceptowane dokumenty"), true);
         if (!Question(QStringLiteral("Istnieją nie zaakceptowane dokumenty") + kNl +
@@ -253,7 +257,8 @@ void TwrkZamkniecieMiesiaca::DoDBExecute() {
         IncYearMonth(rok, miesiac, 1);
         // The system data are the administrator's: the store's period alone moves, through the
         // procedure granted for it.
-        db.QuickExecSQL(*q, {QStringLiteral("EXECUTE PROCEDURE ZAPIS_OKRESU_MAGAZYNU(:zaklad, :rok, :miesiac)")},
+        db.QuickExecSQL(*q,
+                        {QStringLiteral("EXECUTE PROCEDURE ZAPIS_OKRESU_MAGAZYNU(:zaklad, :rok, :miesiac)")},
                         {m_zaklad, rok, miesiac});
     }
 }

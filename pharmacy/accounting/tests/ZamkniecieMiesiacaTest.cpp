@@ -25,8 +25,10 @@ class ZamkniecieMiesiacaTest : public KsiegiTest {
 protected:
     static void SetUpTestSuite() {
         KsiegiTest::SetUpTestSuite();
-        database->Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Apteczka interny', 'O')", {kApteczka});
-        database->Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Magazyn gospodarczy', 'G')", {kMagazyn});
+        database->Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Apteczka interny', 'O')",
+                       {kApteczka});
+        database->Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Magazyn gospodarczy', 'G')",
+                       {kMagazyn});
         database->Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Apteczka chirurgii', 'O')",
                        {kInnaApteczka});
     }
@@ -58,10 +60,11 @@ protected:
     // A document of the unit with its two sides as its lines give them.
     void Dokument(int klucz, int miesiac, const QString& typ, double winien, double ma, bool zatwierdzony,
                   std::initializer_list<std::tuple<const char*, double, double>> linie) {
-        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP, DEFINICJA, TYP_DOKUM, "
-                  "NR_DOKUM, WINIEN, MA, ZATWIERDZIL) VALUES (:k, :z, :r, :m, :t, 0, 'RW', :nr, :w, :ma, :zat)",
-                  {klucz, kApteczka, Rok, miesiac, typ, QString::number(klucz).rightJustified(15), winien, ma,
-                   zatwierdzony ? QVariant(1) : QVariant()});
+        Db().Exec(
+            "INSERT INTO DokumentyKsiegowe (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP, DEFINICJA, TYP_DOKUM, "
+            "NR_DOKUM, WINIEN, MA, ZATWIERDZIL) VALUES (:k, :z, :r, :m, :t, 0, 'RW', :nr, :w, :ma, :zat)",
+            {klucz, kApteczka, Rok, miesiac, typ, QString::number(klucz).rightJustified(15), winien, ma,
+             zatwierdzony ? QVariant(1) : QVariant()});
         int lp = 0;
         for (const auto& [klucze, w, m] : linie)
             Db().Exec("INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, KLUCZE, WINIEN, MA) "
@@ -70,7 +73,8 @@ protected:
     }
 
     int Niezatwierdzone() {
-        return Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE ZATWIERDZIL IS NULL OR ZATWIERDZIL = 0");
+        return Db().Count(
+            "SELECT COUNT(*) FROM DokumentyKsiegowe WHERE ZATWIERDZIL IS NULL OR ZATWIERDZIL = 0");
     }
 
     QString ZapisanyOkres() {
@@ -130,19 +134,21 @@ TEST_F(ZamkniecieMiesiacaTest, DecemberClosesIntoJanuaryOfTheNextYearAndApproves
     EXPECT_TRUE(p.wynik);
     EXPECT_EQ(etykietaPrzed, QStringLiteral("Grudzień %1").arg(Rok));
     EXPECT_EQ(p.etykieta, QStringLiteral("Styczeń %1").arg(Rok + 1));
-    EXPECT_EQ(p.uwagi, (QStringList{QStringLiteral("Test poprawności dokumentów - OK"),
-                                     QStringLiteral("Test zgodności stron księgowania - OK"),
-                                     QStringLiteral("Test istnienia dekretacji - OK"),
-                                     QStringLiteral("Test dokumentów do akceptacji - istnieją nie zaakceptowane "
-                                                    "dokumenty"),
-                                     QStringLiteral("Akceptacja dokumentów - OK"),
-                                     QStringLiteral("Następny miesiąc - OK")}));
+    EXPECT_EQ(
+        p.uwagi,
+        (QStringList{QStringLiteral("Test poprawności dokumentów - OK"),
+                     QStringLiteral("Test zgodności stron księgowania - OK"),
+                     QStringLiteral("Test istnienia dekretacji - OK"),
+                     QStringLiteral("Test dokumentów do akceptacji - istnieją nie zaakceptowane "
+                                    "dokumenty"),
+                     QStringLiteral("Akceptacja dokumentów - OK"), QStringLiteral("Następny miesiąc - OK")}));
     EXPECT_TRUE(p.licznik.startsWith(QStringLiteral("Miesiąc Grudzień %1 zamknięty pomyślnie (").arg(Rok)))
         << p.licznik.toStdString();
     EXPECT_EQ(program->ProcessedYear(), Rok + 1);
     EXPECT_EQ(program->ProcessedMonth(), 1);
     const QString zapisany = ZapisanyOkres();
-    EXPECT_TRUE(zapisany.contains(QStringLiteral("Rok.%1=%2").arg(kApteczka).arg(Rok + 1))) << zapisany.toStdString();
+    EXPECT_TRUE(zapisany.contains(QStringLiteral("Rok.%1=%2").arg(kApteczka).arg(Rok + 1)))
+        << zapisany.toStdString();
     EXPECT_TRUE(zapisany.contains(QStringLiteral("Miesiac.%1=1").arg(kApteczka)));
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = 9001 AND ZATWIERDZIL = :u",
                          {kUzytkownik}),
@@ -161,10 +167,28 @@ TEST_F(ZamkniecieMiesiacaTest, AFailedTestOrANoLeavesEveryDocumentAndThePeriodAs
         const char* uwaga;
         bool blad;
     } przypadki[] = {
-        {"header sides differ", 50, 40, {{";000010;", 50, 0}, {";000020;", 0, 40}}, {}, "- Występują dokumenty z WINIEN <> MA", true},
-        {"posting sides differ", 50, 50, {{";000010;", 50, 0}, {";000020;", 0, 40}}, {}, "- Niezgodność stron księgowych", true},
+        {"header sides differ",
+         50,
+         40,
+         {{";000010;", 50, 0}, {";000020;", 0, 40}},
+         {},
+         "- Występują dokumenty z WINIEN <> MA",
+         true},
+        {"posting sides differ",
+         50,
+         50,
+         {{";000010;", 50, 0}, {";000020;", 0, 40}},
+         {},
+         "- Niezgodność stron księgowych",
+         true},
         {"no postings, No", 0, 0, {}, {false}, "brak dekretacji --> ", false},
-        {"unapproved, No", 5, 5, {{";000010;", 5, 0}, {";000020;", 0, 5}}, {false}, "Test dokumentów do akceptacji - istnieją nie zaakceptowane dokumenty", false},
+        {"unapproved, No",
+         5,
+         5,
+         {{";000010;", 5, 0}, {";000020;", 0, 5}},
+         {false},
+         "Test dokumentów do akceptacji - istnieją nie zaakceptowane dokumenty",
+         false},
     };
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.przypadek);
@@ -177,7 +201,8 @@ TEST_F(ZamkniecieMiesiacaTest, AFailedTestOrANoLeavesEveryDocumentAndThePeriodAs
             EXPECT_EQ(p.blad, QStringLiteral("Wystąpiły błędy"));
             EXPECT_EQ(p.licznik, QStringLiteral("Testowanie - wystapiły błędy, zamknięcie przerwano"));
         } else {
-            EXPECT_TRUE(p.licznik.startsWith(QStringLiteral("Testowanie - wystapiły uwagi, zamknięcie przerwano (")));
+            EXPECT_TRUE(
+                p.licznik.startsWith(QStringLiteral("Testowanie - wystapiły uwagi, zamknięcie przerwano (")));
         }
         bool jest = false;
         for (const QString& u : p.uwagi)
@@ -209,24 +234,26 @@ TEST_F(ZamkniecieMiesiacaTest, TheClosingAndTheStoresYearAndRegisterNamesExclude
         inna.ResourceRelease(inna.UserKey(), inna.ConnectionId(), QStringList(), false, {}, 0);
     };
     const QString rokApteczki = NazwaZasobuOkresu(QStringLiteral("MAGAZYN"), 0, kApteczka, Rok);
-    const QString rejestr = NazwaZasobuOkresu(QStringLiteral("MAGAZYN"), 0, kApteczka, Rok, 12) +
-                            QStringLiteral(".RW|||.PLP||");
-    for (const QString& nazwa : {rokApteczki + QStringLiteral("=1"), rejestr + QStringLiteral("=1"),
-                                 QStringLiteral("SYSTEM=1")}) {
+    const QString rejestr =
+        NazwaZasobuOkresu(QStringLiteral("MAGAZYN"), 0, kApteczka, Rok, 12) + QStringLiteral(".RW|||.PLP||");
+    for (const QString& nazwa :
+         {rokApteczki + QStringLiteral("=1"), rejestr + QStringLiteral("=1"), QStringLiteral("SYSTEM=1")}) {
         SCOPED_TRACE(nazwa.toStdString());
         ASSERT_TRUE(zajmij(nazwa));
         try {
             ZamkniecieMiesiaca(*finanse);
             ADD_FAILURE() << "the closing started";
         } catch (const EKvnError& e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Zamknięcie miesiąca niemożliwe z powodu pracy innych"));
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("Zamknięcie miesiąca niemożliwe z powodu pracy innych"));
         }
         zwolnij();
     }
     Zamknij({}, [&](TwrkZamkniecieMiesiaca&) {
         EXPECT_FALSE(zajmij(rokApteczki + QStringLiteral("=1")));
         EXPECT_FALSE(zajmij(rejestr + QStringLiteral("=0")));
-        EXPECT_TRUE(zajmij(NazwaZasobuOkresu(QStringLiteral("MAGAZYN"), 0, kInnaApteczka, Rok) + QStringLiteral("=1")));
+        EXPECT_TRUE(zajmij(NazwaZasobuOkresu(QStringLiteral("MAGAZYN"), 0, kInnaApteczka, Rok) +
+                           QStringLiteral("=1")));
         zwolnij();
     });
 }
@@ -236,7 +263,8 @@ TEST_F(ZamkniecieMiesiacaTest, TheClosingAndTheStoresYearAndRegisterNamesExclude
 TEST_F(ZamkniecieMiesiacaTest, AFailedMoveLeavesTheProgramAtTheClosedMonth) {
     Dokument(9030, 12, "E", 5, 5, false, {{";000010;", 5, 0}, {";000020;", 0, 5}});
     // A stored period beyond the one closed: the procedure never moves a period back.
-    const QString dalej = QStringLiteral("[Systemowe]\r\nRok.%1=%2\r\nMiesiac.%1=3\r\n").arg(kApteczka).arg(Rok + 1);
+    const QString dalej =
+        QStringLiteral("[Systemowe]\r\nRok.%1=%2\r\nMiesiac.%1=3\r\n").arg(kApteczka).arg(Rok + 1);
     Db().Exec("UPDATE Systemu_dane SET ZMIENNE = :z", {dalej});
     const Przebieg p = Zamknij({true});
     EXPECT_FALSE(p.blad.isEmpty());
@@ -275,7 +303,7 @@ TEST_F(ZamkniecieMiesiacaTest, ACashOrBankAccountClashesOnlyWithItsOwnObject) {
         const char* klucze;
         int dotyczy;
         bool konflikt;
-    } przypadki[] = {{";000090;", 0, true}, {";000090;", 5, true}, {";000090;", 6, false},
+    } przypadki[] = {{";000090;", 0, true}, {";000090;", 5, true},  {";000090;", 6, false},
                      {";000020;", 0, true}, {";000020;", 5, false}, {";000010;", 0, false}};
     for (const auto& c : przypadki) {
         bool rzucil = false;
@@ -283,8 +311,9 @@ TEST_F(ZamkniecieMiesiacaTest, ACashOrBankAccountClashesOnlyWithItsOwnObject) {
             SprawdzKontoKasyBanku(QString::fromLatin1(c.klucze), Rok, 0, c.dotyczy);
         } catch (const EKvnError& e) {
             rzucil = true;
-            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Konto kasy/banku księgowane jest automatycznie\n\r"
-                                                                  "w raporcie kasowym / wyciągu bankowym"));
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("Konto kasy/banku księgowane jest automatycznie\n\r"
+                                     "w raporcie kasowym / wyciągu bankowym"));
         }
         EXPECT_EQ(rzucil, c.konflikt) << c.klucze << " " << c.dotyczy;
     }
@@ -295,8 +324,9 @@ TEST_F(ZamkniecieMiesiacaTest, ACashOrBankAccountClashesOnlyWithItsOwnObject) {
 
 TEST_F(ZamkniecieMiesiacaTest, TheListOfDefinitionsBindsItsTypesAndKeepsTheLowestOfEqualOnes) {
     Db().Exec("DELETE FROM DefinicjeDokKsiegowych WHERE KLUCZ BETWEEN 7820 AND 7829");
-    const char* def = "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA, ZAKLAD) "
-                      "VALUES (:k, :r, 'E', :rodzaj, 'ZAP', :n, :z)";
+    const char* def =
+        "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA, ZAKLAD) "
+        "VALUES (:k, :r, 'E', :rodzaj, 'ZAP', :n, :z)";
     Db().Exec(def, {7820, Rok, QStringLiteral("MM+"), QStringLiteral("Z apteki"), kApteczka});
     Db().Exec(def, {7821, Rok, QStringLiteral("MM+"), QStringLiteral("Z apteki bis"), kApteczka});
     Db().Exec(def, {7822, Rok, QStringLiteral("MM+"), QStringLiteral("Z apteki"), kInnaApteczka});
@@ -304,8 +334,8 @@ TEST_F(ZamkniecieMiesiacaTest, TheListOfDefinitionsBindsItsTypesAndKeepsTheLowes
     // Only the lines of these definitions: the seeded ledger has pharmacy registers of its own.
     const auto wykaz = [](int od, int doRoku) {
         QStringList linie;
-        for (const QString& l :
-             WykazDefinicjiDokKsiegowych({QStringLiteral("E")}, 0, od, doRoku, false).split(QStringLiteral("\r\n")))
+        for (const QString& l : WykazDefinicjiDokKsiegowych({QStringLiteral("E")}, 0, od, doRoku, false)
+                                    .split(QStringLiteral("\r\n")))
             if (l.startsWith(QStringLiteral("782")))
                 linie << l;
         return linie;
