@@ -5,6 +5,7 @@
 #include "framework/session/dmDataBase.h"
 #include "hospital/stay/oSzpitala.h"
 #include "pharmacy/PrawaApteczki.h"
+#include "pharmacy/accounting/tmpDekretacjaMagazynu.h"
 #include "pharmacy/accounting/wZamkniecieMiesiaca.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
@@ -129,8 +130,9 @@ void TprgDoravizi::BudujAkcje() {
     actDefinicjeDekretacji =
         pozniej(QStringLiteral("Definicje dekretacji"), QStringLiteral("JESTDORAVIZI\n[USER]\nREJESTRY\n"),
                 "actDefinicjeDekretacji");
-    actDekretacjaDokumentow = pozniej(QStringLiteral("Dekretacja dokumentów apteczki"),
-                                      QStringLiteral("[USER]\nDEKRETACJA\n"), "actDekretacjaDokumentow");
+    actDekretacjaDokumentow = akcja(
+        QStringLiteral("Dekretacja dokumentów apteczki"), QStringLiteral("[USER]\nDEKRETACJA\n"),
+        [this] { actDekretacjaDokumentowExecute(); }, "actDekretacjaDokumentow");
     actZamkniecieMiesiaca = akcja(
         QStringLiteral("Zamknięcie miesiąca"), QStringLiteral("[USER]\nZAMMAGAZYNU\n"),
         [this] { actZamkniecieMiesiacaExecute(); }, "actZamkniecieMiesiaca");
@@ -360,6 +362,13 @@ void TprgDoravizi::actProduktyFarmakologiczneExecute() {
                                             .MasterForm = MainForm(),
                                             .DockSite = PageDockSite()});
     NaWierzch(FProduktyFarmakologiczne);
+}
+
+void TprgDoravizi::actDekretacjaDokumentowExecute() {
+    if (!FobjFinanse)
+        return;
+    MainForm()->FreeForms();
+    OtworzDekretacjeApteczki(*FobjFinanse, MainForm());
 }
 
 void TprgDoravizi::actZamkniecieMiesiacaExecute() {

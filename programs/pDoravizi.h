@@ -36,6 +36,7 @@ public:
 
     void actStanyMagazynoweExecute();
     void actProduktyFarmakologiczneExecute();
+    void actDekretacjaDokumentowExecute();
     void actZamkniecieMiesiacaExecute();
 
     // One kind of unit with a store menu.

@@ -66,23 +66,61 @@ const QStringList kStrukturaDefinicji = {
 
 // The keys of a line's "Dekretacja" memo with their kinds and widths.
 const char* const kPolaPozycji[][3] = {
-    {"Znak", "C", "1"}, {"Kwota", "C", "15"}, {"PoleListy", "C", "50"}, {"Procent", "N", "0"},
-    {"EwidencjaPomocnicza", "C", "5"}, {"MiesiacVat", "C", "1"}, {"DotyczyVat", "C", "1"},
-    {"DlaUrzedu", "C", "2"}, {"TypRejestruVat", "C", "1"}, {"RejestrVat", "I", "0"},
-    {"SzablonKonta", "C", "40"}, {"StronaSzablonu", "C", "3"}, {"Korekta", "C", "1"},
-    {"KorektaVat", "C", "1"}, {"DzialanieRejestruVat", "C", "1"}, {"DaneCzynszowe", "C", "15"},
-    {"WartosciZnak", "C", "1"}, {"Miesieczne_lub_media", "C", "1"}, {"TypBudynku", "C", "3"},
-    {"TypLokalu", "C", "3"}, {"TypZasiedlenia", "C", "5"}, {"TypZasiedleniaDod", "C", "5"},
-    {"Osiedle", "I", "0"}, {"Typ_MPK", "C", "1"}, {"Nieruchomosc", "C", "30"}, {"Budynek", "C", "30"},
-    {"WindykacjaOperacja", "C", "15"}, {"RodzajePomieszczen", "C", "3"}, {"WindykacjaDane", "C", "10"},
-    {"WindykacjaDzialanie", "C", "5"}, {"WindykacjaSalda", "C", "1"}, {"WindykacjaPodzial", "C", "1"},
-    {"KlasyfikacjaWkladow", "C", "10"}, {"GrupyFirm", "C", "1"}, {"VatKoszty", "C", "1"},
-    {"RodzajeFaktur", "C", "15"}, {"TypPlatnosci", "C", "1"}, {"PozycjaCennika", "I", "0"},
-    {"GrupaMaterialow", "C", "3"}, {"PodTypyRwZw", "C", "3"}, {"MiesiacPodatkowy", "C", "1"},
-    {"WgCzasuKarty", "C", "1"}, {"Procent_kup", "C", "50"}, {"GrupaSrodkow", "C", "1"}, {"KST", "C", "5"},
-    {"PodzialSrodkowKsiegowosc", "C", "1"}, {"Bilansowy", "C", "1"}, {"TypAmo", "C", "1"},
-    {"PodzialSrodkow", "C", "5"}, {"Srodek", "I", "0"}, {"AmoBilansowe", "C", "1"}, {"TypWlasnosci", "C", "5"},
-    {"DaneSpoldzielcze", "C", "5"}, {"DzialaniaSpoldzielcze", "C", "5"}, {"DzialanieNaLokalu", "C", "7"},
+    {"Znak", "C", "1"},
+    {"Kwota", "C", "15"},
+    {"PoleListy", "C", "50"},
+    {"Procent", "N", "0"},
+    {"EwidencjaPomocnicza", "C", "5"},
+    {"MiesiacVat", "C", "1"},
+    {"DotyczyVat", "C", "1"},
+    {"DlaUrzedu", "C", "2"},
+    {"TypRejestruVat", "C", "1"},
+    {"RejestrVat", "I", "0"},
+    {"SzablonKonta", "C", "40"},
+    {"StronaSzablonu", "C", "3"},
+    {"Korekta", "C", "1"},
+    {"KorektaVat", "C", "1"},
+    {"DzialanieRejestruVat", "C", "1"},
+    {"DaneCzynszowe", "C", "15"},
+    {"WartosciZnak", "C", "1"},
+    {"Miesieczne_lub_media", "C", "1"},
+    {"TypBudynku", "C", "3"},
+    {"TypLokalu", "C", "3"},
+    {"TypZasiedlenia", "C", "5"},
+    {"TypZasiedleniaDod", "C", "5"},
+    {"Osiedle", "I", "0"},
+    {"Typ_MPK", "C", "1"},
+    {"Nieruchomosc", "C", "30"},
+    {"Budynek", "C", "30"},
+    {"WindykacjaOperacja", "C", "15"},
+    {"RodzajePomieszczen", "C", "3"},
+    {"WindykacjaDane", "C", "10"},
+    {"WindykacjaDzialanie", "C", "5"},
+    {"WindykacjaSalda", "C", "1"},
+    {"WindykacjaPodzial", "C", "1"},
+    {"KlasyfikacjaWkladow", "C", "10"},
+    {"GrupyFirm", "C", "1"},
+    {"VatKoszty", "C", "1"},
+    {"RodzajeFaktur", "C", "15"},
+    {"TypPlatnosci", "C", "1"},
+    {"PozycjaCennika", "I", "0"},
+    {"GrupaMaterialow", "C", "3"},
+    {"PodTypyRwZw", "C", "3"},
+    {"MiesiacPodatkowy", "C", "1"},
+    {"WgCzasuKarty", "C", "1"},
+    {"Procent_kup", "C", "50"},
+    {"GrupaSrodkow", "C", "1"},
+    {"KST", "C", "5"},
+    {"PodzialSrodkowKsiegowosc", "C", "1"},
+    {"Bilansowy", "C", "1"},
+    {"TypAmo", "C", "1"},
+    {"PodzialSrodkow", "C", "5"},
+    {"Srodek", "I", "0"},
+    {"AmoBilansowe", "C", "1"},
+    {"TypWlasnosci", "C", "5"},
+    {"DaneSpoldzielcze", "C", "5"},
+    {"DzialaniaSpoldzielcze", "C", "5"},
+    {"DzialanieNaLokalu", "C", "7"},
     {"TypWizyty", "C", "5"},
 };
 
@@ -95,17 +133,27 @@ QStringList StrukturaPozycji() {
 }
 
 const KvnFieldSpec kPolaDefinicji[] = {
-    {"Konto", S, 40},        {"NazwaKonta", S, 120},        {"Bilans", S, 1},  {"Ewidencja", B, 0},
-    {"KontoSzablon", S, 250}, {"OpisDotyczy", S, 80},       {"OpisStrony", S, 10},
-    {"KontoSzablonStrona", S, 260}, {"OpisKwoty", S, 50},   {"OpisZakladu", S, 80},
+    {"Konto", S, 40},         {"NazwaKonta", S, 120}, {"Bilans", S, 1},      {"Ewidencja", B, 0},
+    {"KontoSzablon", S, 250}, {"OpisDotyczy", S, 80}, {"OpisStrony", S, 10}, {"KontoSzablonStrona", S, 260},
+    {"OpisKwoty", S, 50},     {"OpisZakladu", S, 80},
 };
 
 const KvnFieldSpec kPolaLinii[] = {
-    {"Konto", S, 40},         {"NazwaKonta", S, 120},          {"Bilans", S, 1},
-    {"Ewidencja", B, 0},      {"KontoSzablon", S, 250},        {"OpisDotyczy", S, 80},
-    {"OpisStrony", S, 10},    {"KontoSzablonStrona", S, 260},  {"OpisKwoty", S, 80},
-    {"OpisOperacji", S, 80},  {"OpisEwidencjiPomocniczej", S, 80}, {"OpisSzablonuKonta", S, 50},
-    {"EwidencjaLubSzablon", S, 80}, {"OpisRodzajuDanych", S, 100}, {"OpisZakladu", S, 80},
+    {"Konto", S, 40},
+    {"NazwaKonta", S, 120},
+    {"Bilans", S, 1},
+    {"Ewidencja", B, 0},
+    {"KontoSzablon", S, 250},
+    {"OpisDotyczy", S, 80},
+    {"OpisStrony", S, 10},
+    {"KontoSzablonStrona", S, 260},
+    {"OpisKwoty", S, 80},
+    {"OpisOperacji", S, 80},
+    {"OpisEwidencjiPomocniczej", S, 80},
+    {"OpisSzablonuKonta", S, 50},
+    {"EwidencjaLubSzablon", S, 80},
+    {"OpisRodzajuDanych", S, 100},
+    {"OpisZakladu", S, 80},
 };
 
 KvnField& P(KvnDataSet& d, const char* name) {
@@ -174,7 +222,8 @@ void TdmDefinicjeDokKsiegowych::UtworzZbiory() {
         if (KopiowanieDefinicji || !MaWiersz(d))
             return;
         const int klucz = Liczba(d, "KLUCZ");
-        if (klucz > 0 && (!m_pozycje->Active() || !MaWiersz(*m_pozycje) || Liczba(*m_pozycje, "DEFINICJA") != klucz))
+        if (klucz > 0 &&
+            (!m_pozycje->Active() || !MaWiersz(*m_pozycje) || Liczba(*m_pozycje, "DEFINICJA") != klucz))
             SynchronizujPozDefinicjiDokKsiegowych();
     };
     m_definicje->AfterOpen = [this](KvnDataSet& d) {
@@ -290,7 +339,7 @@ void TdmDefinicjeDokKsiegowych::Zapisz(TKvnClientDataSet& d) {
 void TdmDefinicjeDokKsiegowych::AutomatyPKOtworz(int AKlucz) {
     m_automaty->Close();
     m_automaty->QuickExecSQL({QStringLiteral("SELECT * FROM AutomatyPK WHERE ") + WarunekPodmiotu({}) +
-                                  QStringLiteral(" AND rok = :rok AND klucz = :klucz")},
+                              QStringLiteral(" AND rok = :rok AND klucz = :klucz")},
                              {m_rok, AKlucz});
     m_definicje->Close();
     m_definicje->QuickExecSQL({QStringLiteral("SELECT * FROM DefinicjeDokKsiegowych WHERE rok = :rok AND "
@@ -303,9 +352,9 @@ void TdmDefinicjeDokKsiegowych::AutomatyPKOtworz(int AKlucz) {
 
 void TdmDefinicjeDokKsiegowych::AutomatyPKOtworzZaRok(int ARok) {
     m_automaty->Close();
-    m_automaty->QuickExecSQL(
-        {QStringLiteral("SELECT * FROM AutomatyPK WHERE ") + WarunekPodmiotu({}) + QStringLiteral(" AND rok = :rok")},
-        {ARok});
+    m_automaty->QuickExecSQL({QStringLiteral("SELECT * FROM AutomatyPK WHERE ") + WarunekPodmiotu({}) +
+                              QStringLiteral(" AND rok = :rok")},
+                             {ARok});
 }
 
 void TdmDefinicjeDokKsiegowych::AutomatyPKAppend() {
@@ -356,14 +405,15 @@ void TdmDefinicjeDokKsiegowych::AutomatPrzedUsunieciem(KvnDataSet& d) {
 void TdmDefinicjeDokKsiegowych::DefinicjeDokKsiegowychOtworz(int AKlucz) {
     m_definicje->Close();
     m_definicje->QuickExecSQL(
-        {QStringLiteral("SELECT * FROM DefinicjeDokKsiegowych WHERE rok = :rok AND klucz = :k")}, {m_rok, AKlucz});
+        {QStringLiteral("SELECT * FROM DefinicjeDokKsiegowych WHERE rok = :rok AND klucz = :k")},
+        {m_rok, AKlucz});
     SaDokumentyDefinicji = MaWiersz(*m_definicje) && RSaDokumentyDefinicji();
     if (Typ == u"R")
         OdczytWykazuPolRejestru();
 }
 
-void TdmDefinicjeDokKsiegowych::DefinicjeDokKsiegowychOtworz(const QString& ARodzaj, const QString& APodrodzaj,
-                                                              int AZaklad) {
+void TdmDefinicjeDokKsiegowych::DefinicjeDokKsiegowychOtworz(const QString& ARodzaj,
+                                                             const QString& APodrodzaj, int AZaklad) {
     DefinicjeDokKsiegowychWyczysc();
     Rodzaj = ARodzaj;
     PodRodzaj = APodrodzaj;
@@ -389,8 +439,8 @@ void TdmDefinicjeDokKsiegowych::DefinicjeDokKsiegowychOtworz(const QString& ARod
 
 void TdmDefinicjeDokKsiegowych::DefinicjeDokKsiegowychOtworzZaRok(int ARok) {
     m_definicje->Close();
-    m_definicje->QuickExecSQL({QStringLiteral("SELECT * FROM DefinicjeDokKsiegowych WHERE ") + WarunekPodmiotu({}) +
-                                   QStringLiteral(" AND rok = :rok ORDER BY klucz")},
+    m_definicje->QuickExecSQL({QStringLiteral("SELECT * FROM DefinicjeDokKsiegowych WHERE ") +
+                               WarunekPodmiotu({}) + QStringLiteral(" AND rok = :rok ORDER BY klucz")},
                               {ARok});
 }
 
@@ -471,11 +521,13 @@ bool TdmDefinicjeDokKsiegowych::RSaDokumentyDefinicji() {
     if (!MaWiersz(*m_definicje))
         return false;
     const QString typ = Tekst(*m_definicje, "TYP");
-    const QString tabela =
-        typ == u"k" || typ == u"b" ? QStringLiteral("DokumentyKasyBanku") : QStringLiteral("DokumentyKsiegowe");
+    const QString tabela = typ == u"k" || typ == u"b" ? QStringLiteral("DokumentyKasyBanku")
+                                                      : QStringLiteral("DokumentyKsiegowe");
     auto q = TdmDataBase::GlobalRequired().NewQuery();
     return TdmDataBase::GlobalRequired().IsRecord(
-        *q, {QStringLiteral("SELECT FIRST 1 1 FROM ") + tabela + QStringLiteral(" WHERE rok = :r AND definicja = :d")},
+        *q,
+        {QStringLiteral("SELECT FIRST 1 1 FROM ") + tabela +
+         QStringLiteral(" WHERE rok = :r AND definicja = :d")},
         {Liczba(*m_definicje, "ROK"), Liczba(*m_definicje, "KLUCZ")});
 }
 
@@ -511,7 +563,8 @@ void TdmDefinicjeDokKsiegowych::DefinicjaPrzedZapisem(KvnDataSet& d) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
     if (typ != u"M" && typ != u"E" && typ != u"A") {
-        QStringList sql = {QStringLiteral("SELECT FIRST 1 1 FROM DefinicjeDokKsiegowych WHERE ") + WarunekPodmiotu({}),
+        QStringList sql = {QStringLiteral("SELECT FIRST 1 1 FROM DefinicjeDokKsiegowych WHERE ") +
+                               WarunekPodmiotu({}),
                            QStringLiteral("  AND rok = :rok AND klucz <> :k AND rodzaj = :rodzaj")};
         QVariantList params = {Liczba(d, "ROK"), Liczba(d, "KLUCZ"), rodzaj};
         if (typ != u"F" && typ != u"Z") {
@@ -522,9 +575,11 @@ void TdmDefinicjeDokKsiegowych::DefinicjaPrzedZapisem(KvnDataSet& d) {
             throw EKvnError(QStringLiteral("Istnieje już grupa dokumentów o podanej symbolice"));
         if ((typ == u"K" || typ == u"B") &&
             db.IsRecord(*q,
-                        {QStringLiteral("SELECT FIRST 1 1 FROM DefinicjeDokKsiegowych WHERE rok = :rok AND klucz <> :k"),
-                         QStringLiteral("  AND klucze IS NOT DISTINCT FROM :klucze AND typdotyczy IS NOT DISTINCT FROM "
-                                        ":td AND dotyczy IS NOT DISTINCT FROM :d")},
+                        {QStringLiteral(
+                             "SELECT FIRST 1 1 FROM DefinicjeDokKsiegowych WHERE rok = :rok AND klucz <> :k"),
+                         QStringLiteral(
+                             "  AND klucze IS NOT DISTINCT FROM :klucze AND typdotyczy IS NOT DISTINCT FROM "
+                             ":td AND dotyczy IS NOT DISTINCT FROM :d")},
                         {m_rok, Liczba(d, "KLUCZ"), klucze.isEmpty() ? QVariant() : QVariant(klucze),
                          Tekst(d, "TYPDOTYCZY").isEmpty() ? QVariant() : QVariant(Tekst(d, "TYPDOTYCZY")),
                          P(d, "DOTYCZY").IsNull() ? QVariant() : QVariant(Liczba(d, "DOTYCZY"))}))
@@ -534,8 +589,8 @@ void TdmDefinicjeDokKsiegowych::DefinicjaPrzedZapisem(KvnDataSet& d) {
         if (!klucze.isEmpty() && PlanKont()) {
             QString symbol, nazwa, anazwa, bilans;
             bool ewidencja = true;
-            PlanKont()->SymbolNazwaKonta(klucze, Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"), symbol, nazwa, anazwa,
-                                         bilans, ewidencja, false, false);
+            PlanKont()->SymbolNazwaKonta(klucze, Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"), symbol, nazwa,
+                                         anazwa, bilans, ewidencja, false, false);
             if (!ewidencja)
                 throw EKvnError(QStringLiteral("Konto nie jest typu ewidencyjnego - posiada subkonta"));
         }
@@ -567,7 +622,8 @@ void TdmDefinicjeDokKsiegowych::SprawdzKonto(const QString& AKlucze, const QStri
     for (dmDokumentyKsiegowe->Wyksiegowania.First(); !dmDokumentyKsiegowe->Wyksiegowania.Eof();
          dmDokumentyKsiegowe->Wyksiegowania.Next())
         SprawdzKontoKasyBanku(Tekst(dmDokumentyKsiegowe->Wyksiegowania, "Klucze"), dmDokumentyKsiegowe->Rok(),
-                              dmDokumentyKsiegowe->Podmiot(), Liczba(dmDokumentyKsiegowe->Wyksiegowania, "Dotyczy"));
+                              dmDokumentyKsiegowe->Podmiot(),
+                              Liczba(dmDokumentyKsiegowe->Wyksiegowania, "Dotyczy"));
 }
 
 // --- Register fields -------------------------------------------------------------------------------
@@ -611,7 +667,8 @@ void TdmDefinicjeDokKsiegowych::PolaRejestruZapisz() {
     const bool nowe = PolaRejestru.State() == KvnDataSetState::Insert;
     PolaRejestru.Post();
     const QString klucz = QString::number(Liczba(PolaRejestru, "Klucz"));
-    const QString wpis = klucz + u'=' + Tekst(PolaRejestru, "Ident") + QStringLiteral(" : ") + Tekst(PolaRejestru, "Nazwa");
+    const QString wpis =
+        klucz + u'=' + Tekst(PolaRejestru, "Ident") + QStringLiteral(" : ") + Tekst(PolaRejestru, "Nazwa");
     const qsizetype i = WykazPolRejestru.indexOf(
         QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(klucz) + QStringLiteral("=.*")));
     if (nowe || i < 0)
@@ -649,10 +706,11 @@ void TdmDefinicjeDokKsiegowych::PolePrzedZapisem(KvnDataSet& d) {
 
 void TdmDefinicjeDokKsiegowych::PoleOblicz(KvnDataSet& d) {
     const QString vat = Tekst(d, "Vat");
-    d.FieldByName(QStringLiteral("OpisStawki")).SetAsString(vat.isEmpty() || vat == u"-" ? QStringLiteral("-")
-                                                                                          : StawkaVat(m_rok, vat));
+    d.FieldByName(QStringLiteral("OpisStawki"))
+        .SetAsString(vat.isEmpty() || vat == u"-" ? QStringLiteral("-") : StawkaVat(m_rok, vat));
     for (const char* i : {"1", "2"}) {
-        const QString cel = QString::number(d.FieldByName(QStringLiteral("DoPola") + QLatin1String(i)).AsInteger());
+        const QString cel =
+            QString::number(d.FieldByName(QStringLiteral("DoPola") + QLatin1String(i)).AsInteger());
         d.FieldByName(QStringLiteral("OpisDoPola") + QLatin1String(i))
             .SetAsString(ZeSlownika(WykazPolRejestru.join(u'\n'), cel).section(QStringLiteral(" : "), 0, 0));
     }
@@ -669,7 +727,8 @@ void TdmDefinicjeDokKsiegowych::PowiazaniaPolRejestru(KvnDataSet& d) {
                       QStringLiteral("Czy kontynuować zapis zmian ?")))
             throw EKvnAbort();
         auto q = TdmDataBase::GlobalRequired().NewQuery();
-        q->SQL = {QStringLiteral("SELECT dane FROM PozDefinicjiDokKsiegowych WHERE rok = :r AND definicja = :d")};
+        q->SQL = {
+            QStringLiteral("SELECT dane FROM PozDefinicjiDokKsiegowych WHERE rok = :r AND definicja = :d")};
         q->Params = {Liczba(d, "ROK"), Liczba(d, "KLUCZ")};
         q->Open();
         for (; !q->Eof(); q->Next()) {
@@ -748,8 +807,9 @@ void TdmDefinicjeDokKsiegowych::PozDefinicjiDokKsiegowychOtworz(int ADefinicja) 
 
 void TdmDefinicjeDokKsiegowych::PozDefinicjiDokKsiegowychOtworzZaRok(int ARok) {
     m_pozycje->Close();
-    m_pozycje->QuickExecSQL({QStringLiteral("SELECT * FROM PozDefinicjiDokKsiegowych WHERE ") + WarunekPodmiotu({}) +
-                                 QStringLiteral(" AND rok = :rok ORDER BY definicja, ident")},
+    m_pozycje->QuickExecSQL({QStringLiteral("SELECT * FROM PozDefinicjiDokKsiegowych WHERE ") +
+                             WarunekPodmiotu({}) +
+                             QStringLiteral(" AND rok = :rok ORDER BY definicja, ident")},
                             {ARok});
 }
 
@@ -760,8 +820,9 @@ void TdmDefinicjeDokKsiegowych::PozDefinicjiDokKsiegowychAppend() {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
     const auto lp = db.QuickExecSQL(
-        *q, {QStringLiteral("SELECT COALESCE(MAX(lp), 0) AS LP FROM PozDefinicjiDokKsiegowych WHERE rok = :r AND "
-                            "definicja = :d")},
+        *q,
+        {QStringLiteral("SELECT COALESCE(MAX(lp), 0) AS LP FROM PozDefinicjiDokKsiegowych WHERE rok = :r AND "
+                        "definicja = :d")},
         {m_rok, definicja}, QStringLiteral("LP"));
     KvnDataSet& d = *m_pozycje;
     d.Append();
@@ -810,12 +871,13 @@ bool TdmDefinicjeDokKsiegowych::SaDokumentyDoPozycji() {
     if (!MaWiersz(*m_pozycje) || !MaWiersz(*m_definicje))
         return false;
     const QString typ = Tekst(*m_definicje, "TYP");
-    const QString kolumna =
-        typ == u"k" || typ == u"b" || typ == u"A" ? QStringLiteral("P.definicja") : QStringLiteral("D.definicja");
+    const QString kolumna = typ == u"k" || typ == u"b" || typ == u"A" ? QStringLiteral("P.definicja")
+                                                                      : QStringLiteral("D.definicja");
     auto q = TdmDataBase::GlobalRequired().NewQuery();
     return TdmDataBase::GlobalRequired().IsRecord(
         *q,
-        {QStringLiteral("SELECT FIRST 1 1 FROM DokumentyKsiegowe D JOIN PozDokumentowKsiegowych P ON P.dokument = D.klucz"),
+        {QStringLiteral("SELECT FIRST 1 1 FROM DokumentyKsiegowe D JOIN PozDokumentowKsiegowych P ON "
+                        "P.dokument = D.klucz"),
          QStringLiteral("WHERE D.rok = :r AND P.lpdefinicji = :lp AND ") + kolumna + QStringLiteral(" = :d")},
         {Liczba(*m_pozycje, "ROK"), Liczba(*m_pozycje, "LP"), Liczba(*m_definicje, "KLUCZ")});
 }
@@ -828,30 +890,34 @@ void TdmDefinicjeDokKsiegowych::PozycjaPrzedZapisem(KvnDataSet& d) {
     if (klucze.isEmpty() && szablon.isEmpty())
         throw EKvnError(QStringLiteral("Brak konta/Szablonu"));
     if (d.State() == KvnDataSetState::Edit && SaDokumentyDoPozycji()) {
-        if (!Question(QStringLiteral("UWAGA") + kNl + QStringLiteral("Występują księgowania utworzone automatycznie") +
-                      kNl + QStringLiteral("na podstawie bieżącego opisu dekretacji") + kNl +
+        if (!Question(QStringLiteral("UWAGA") + kNl +
+                      QStringLiteral("Występują księgowania utworzone automatycznie") + kNl +
+                      QStringLiteral("na podstawie bieżącego opisu dekretacji") + kNl +
                       QStringLiteral("Zmiany w opisie spowodują niezgodność między opisem dekretacji") + kNl +
-                      QStringLiteral("a faktyczną dekretacją dokumentów, stąd zalecana jest ostrożność") + kNl +
-                      QStringLiteral("Czy kontynuować zapis zmian ?")) ||
+                      QStringLiteral("a faktyczną dekretacją dokumentów, stąd zalecana jest ostrożność") +
+                      kNl + QStringLiteral("Czy kontynuować zapis zmian ?")) ||
             !Question(QStringLiteral("Czy na pewno zapamiętać zmiany definicji ?")))
             throw EKvnAbort();
     }
     SprawdzKonto(klucze, szablon, Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"));
     TKvnParamList dane = DekretacjaZ(d);
-    const auto pole = [&dane](const char* k) { return dane.ReadAsString(kDekretacja, QString::fromLatin1(k)).trimmed(); };
+    const auto pole = [&dane](const char* k) {
+        return dane.ReadAsString(kDekretacja, QString::fromLatin1(k)).trimmed();
+    };
     const QString operacja = Tekst(d, "OPERACJA");
     if (operacja == u"Ksg" && !klucze.isEmpty() && PlanKont()) {
         QString symbol, nazwa, anazwa, bilans;
         bool ewidencja = true;
-        PlanKont()->SymbolNazwaKonta(klucze, Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"), symbol, nazwa, anazwa, bilans,
-                                     ewidencja, false, false);
+        PlanKont()->SymbolNazwaKonta(klucze, Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"), symbol, nazwa,
+                                     anazwa, bilans, ewidencja, false, false);
         if (!ewidencja)
             throw EKvnError(QStringLiteral("Konto nie jest typu ewidencyjnego - posiada subkonta"));
     }
     const bool ewidencja = !pole("EwidencjaPomocnicza").isEmpty();
     const bool wgSzablonu = !pole("SzablonKonta").isEmpty() || !pole("StronaSzablonu").isEmpty();
     if (operacja == u"Ksg" && (ewidencja || wgSzablonu))
-        throw EKvnError(QStringLiteral("Dane o ewidencji/wg.szablonu są zbędne przy bezpośrednim ksiegowaniu"));
+        throw EKvnError(
+            QStringLiteral("Dane o ewidencji/wg.szablonu są zbędne przy bezpośrednim ksiegowaniu"));
     if (operacja == u"KEM" || operacja == u"KER") {
         if (!ewidencja)
             throw EKvnError(QStringLiteral("Brak danych o ewidencji pomocniczej"));
@@ -866,8 +932,8 @@ void TdmDefinicjeDokKsiegowych::PozycjaPrzedZapisem(KvnDataSet& d) {
     }
     if ((operacja == u"KEM" || operacja == u"KER" || operacja == u"KKM" || operacja == u"KKR") &&
         (szablon.isEmpty() || Tekst(d, "TYPDOTYCZY") != u"M"))
-        throw EKvnError(
-            QStringLiteral("Księgowanie wg.ewidencji/wg.szablonu tylko z szablonem dla jednostek organizacyjnych"));
+        throw EKvnError(QStringLiteral(
+            "Księgowanie wg.ewidencji/wg.szablonu tylko z szablonem dla jednostek organizacyjnych"));
     bool zmiana = false;
     if (Tekst(d, "TYPDOTYCZY") != u"K" && !pole("GrupyFirm").isEmpty()) {
         dane.WriteAsString(kDekretacja, QStringLiteral("GrupyFirm"), QString());
@@ -896,12 +962,13 @@ void TdmDefinicjeDokKsiegowych::PozycjaPrzedUsunieciem(KvnDataSet& d) {
         throw EKvnAbort();
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    db.QuickExecSQL(*q,
-                    {QStringLiteral("UPDATE PozDokumentowKsiegowych P SET P.lpdefinicji = NULL WHERE P.rok = :r AND "
-                                    "P.lpdefinicji = :lp"),
-                     QStringLiteral("  AND EXISTS (SELECT 1 FROM DokumentyKsiegowe D WHERE D.klucz = P.dokument AND "
-                                    "D.rok = :r2 AND D.definicja = :d)")},
-                    {Liczba(d, "ROK"), Liczba(d, "LP"), Liczba(d, "ROK"), Liczba(*m_definicje, "KLUCZ")});
+    db.QuickExecSQL(
+        *q,
+        {QStringLiteral("UPDATE PozDokumentowKsiegowych P SET P.lpdefinicji = NULL WHERE P.rok = :r AND "
+                        "P.lpdefinicji = :lp"),
+         QStringLiteral("  AND EXISTS (SELECT 1 FROM DokumentyKsiegowe D WHERE D.klucz = P.dokument AND "
+                        "D.rok = :r2 AND D.definicja = :d)")},
+        {Liczba(d, "ROK"), Liczba(d, "LP"), Liczba(d, "ROK"), Liczba(*m_definicje, "KLUCZ")});
 }
 
 // --- Dictionaries ---------------------------------------------------------------------------------
@@ -912,7 +979,8 @@ QString TdmDefinicjeDokKsiegowych::SlownikKwoty() {
     const auto vatowe = [&](bool kosztowy) {
         for (const QString& l : stawki)
             if (l.contains(u'='))
-                s << u'N' + l.section(u'=', 0, 0).trimmed() + QStringLiteral("= Netto ") + l.section(u'=', 1).trimmed();
+                s << u'N' + l.section(u'=', 0, 0).trimmed() + QStringLiteral("= Netto ") +
+                         l.section(u'=', 1).trimmed();
         s << QStringLiteral("N_=RAZEM NETTO");
         for (const QString& l : stawki) {
             if (!l.contains(u'='))
@@ -920,7 +988,8 @@ QString TdmDefinicjeDokKsiegowych::SlownikKwoty() {
             bool liczba = false;
             const double stawka = l.section(u'=', 1).trimmed().toDouble(&liczba);
             if (liczba && stawka > 0)
-                s << u'V' + l.section(u'=', 0, 0).trimmed() + QStringLiteral("= Vat ") + l.section(u'=', 1).trimmed();
+                s << u'V' + l.section(u'=', 0, 0).trimmed() + QStringLiteral("= Vat ") +
+                         l.section(u'=', 1).trimmed();
         }
         s << QStringLiteral("V_=RAZEM VAT");
         if (kosztowy)
@@ -940,18 +1009,22 @@ QString TdmDefinicjeDokKsiegowych::SlownikKwoty() {
         for (const QString& v : VatPolRejestru)
             if (v.section(u'=', 1).trimmed() != u"-") {
                 const QString klucz = v.section(u'=', 0, 0);
-                s << u'b' + klucz + QStringLiteral("=Brutto ") + ZeSlownika(WykazPolRejestru.join(u'\n'), klucz);
+                s << u'b' + klucz + QStringLiteral("=Brutto ") +
+                         ZeSlownika(WykazPolRejestru.join(u'\n'), klucz);
             }
     } else if (Typ == u"C" && Rodzaj != u"_CZ") {
         return Parametry().SectionText(Rodzaj == u"_WN" ? QStringLiteral("DekretacjaKB_Kwoty_Windykacja")
                                                         : QStringLiteral("DekretacjaKB_Kwoty_Dokumenty"));
     } else if (Typ == u"M") {
-        s << QStringLiteral("_D+=Kwota przychodu dokumentu") << QStringLiteral("_DN+=Kwota przychodu dokumentu - netto")
-          << QStringLiteral("_DV+=Kwota przychodu dokumentu - vat") << QStringLiteral("_D-=Kwota rozchodu dokumentu")
+        s << QStringLiteral("_D+=Kwota przychodu dokumentu")
+          << QStringLiteral("_DN+=Kwota przychodu dokumentu - netto")
+          << QStringLiteral("_DV+=Kwota przychodu dokumentu - vat")
+          << QStringLiteral("_D-=Kwota rozchodu dokumentu")
           << QStringLiteral("_DN-=Kwota rozchodu dokumentu - netto")
           << QStringLiteral("_DV-=Kwota rozchodu dokumentu - vat");
     } else if (Typ == u"E") {
-        s << QStringLiteral("_D+=Kwota przychodu dokumentu") << QStringLiteral("_D-=Kwota rozchodu dokumentu");
+        s << QStringLiteral("_D+=Kwota przychodu dokumentu")
+          << QStringLiteral("_D-=Kwota rozchodu dokumentu");
     } else if (Typ == u"L") {
         return KwotyPlacowe;
     } else if (Typ == u"T") {
@@ -985,7 +1058,8 @@ QString TdmDefinicjeDokKsiegowych::SlownikOperacji() {
     return s.isEmpty() ? QString() : s.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-QString TdmDefinicjeDokKsiegowych::SlownikDokumentowRozrachunkowych(const QString& ARej, const QString& AOper) {
+QString TdmDefinicjeDokKsiegowych::SlownikDokumentowRozrachunkowych(const QString& ARej,
+                                                                    const QString& AOper) {
     if (m_saRozrachunki && ARej == m_rozrachunkiRej && AOper == m_rozrachunkiOper)
         return m_rozrachunki;
     QStringList s = {QStringLiteral("C_CZM=Opłata miesięczna"), QStringLiteral("C_FKT=Faktury czynszowe"),
@@ -1035,7 +1109,9 @@ QString TdmDefinicjeDokKsiegowych::SlownikRodzajowFaktur() {
 QString TdmDefinicjeDokKsiegowych::OpisKwoty(const QString& ADane) {
     TKvnParamList dane;
     dane.SetParamText(ADane);
-    const auto pole = [&dane](const char* k) { return dane.ReadAsString(kDekretacja, QString::fromLatin1(k)).trimmed(); };
+    const auto pole = [&dane](const char* k) {
+        return dane.ReadAsString(kDekretacja, QString::fromLatin1(k)).trimmed();
+    };
     QString kod = pole("Kwota");
     if (Typ == u"L")
         kod = pole("PoleListy");
@@ -1072,8 +1148,8 @@ void TdmDefinicjeDokKsiegowych::DefinicjaOblicz(KvnDataSet& d) {
     bool ewidencja = false;
     const QString klucze = Tekst(d, "KLUCZE");
     if (!klucze.isEmpty() && PlanKont())
-        PlanKont()->SymbolNazwaKonta(klucze, Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"), symbol, nazwa, anazwa,
-                                     bilans, ewidencja, false, true);
+        PlanKont()->SymbolNazwaKonta(klucze, Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"), symbol, nazwa,
+                                     anazwa, bilans, ewidencja, false, true);
     P(d, "Konto").SetAsString(symbol);
     P(d, "NazwaKonta").SetAsString(nazwa);
     P(d, "Bilans").SetAsString(bilans);
@@ -1084,7 +1160,9 @@ void TdmDefinicjeDokKsiegowych::DefinicjaOblicz(KvnDataSet& d) {
     P(d, "OpisStrony").SetAsString(strona);
     P(d, "KontoSzablonStrona").SetAsString(kontoSzablon + u' ' + strona);
     if (Tekst(d, "TYP") == u"A")
-        P(d, "OpisKwoty").SetAsString(Parametry().ReadAsString(QStringLiteral("KwotaAutomatuKsiegowego"), Tekst(d, "RODZAJ")));
+        P(d, "OpisKwoty")
+            .SetAsString(
+                Parametry().ReadAsString(QStringLiteral("KwotaAutomatuKsiegowego"), Tekst(d, "RODZAJ")));
     const int zaklad = Liczba(d, "ZAKLAD");
     P(d, "OpisZakladu").SetAsString(zaklad > 0 ? OpisObiektu(QStringLiteral("M"), zaklad) : QString());
 }
@@ -1096,8 +1174,8 @@ void TdmDefinicjeDokKsiegowych::PozycjaOblicz(KvnDataSet& d) {
     bool ewidencja = false;
     const QString klucze = Tekst(d, "KLUCZE");
     if (!klucze.isEmpty() && PlanKont())
-        PlanKont()->SymbolNazwaKonta(klucze, Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"), symbol, nazwa, anazwa,
-                                     bilans, ewidencja, false, true);
+        PlanKont()->SymbolNazwaKonta(klucze, Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"), symbol, nazwa,
+                                     anazwa, bilans, ewidencja, false, true);
     P(d, "Konto").SetAsString(symbol);
     P(d, "NazwaKonta").SetAsString(nazwa);
     P(d, "Bilans").SetAsString(bilans);
@@ -1112,9 +1190,12 @@ void TdmDefinicjeDokKsiegowych::PozycjaOblicz(KvnDataSet& d) {
     P(d, "OpisOperacji").SetAsString(ZeSlownika(SlownikOperacji(), Tekst(d, "OPERACJA")));
     TKvnParamList dane;
     dane.SetParamText(tekst);
-    const auto pole = [&dane](const char* k) { return dane.ReadAsString(kDekretacja, QString::fromLatin1(k)).trimmed(); };
+    const auto pole = [&dane](const char* k) {
+        return dane.ReadAsString(kDekretacja, QString::fromLatin1(k)).trimmed();
+    };
     const TKvnParamList& par = Parametry();
-    const QString ewidencjaPom = par.ReadAsString(QStringLiteral("EwidencjaPomocnicza"), pole("EwidencjaPomocnicza"));
+    const QString ewidencjaPom =
+        par.ReadAsString(QStringLiteral("EwidencjaPomocnicza"), pole("EwidencjaPomocnicza"));
     P(d, "OpisEwidencjiPomocniczej").SetAsString(ewidencjaPom);
     const QString szablonKonta =
         pole("SzablonKonta").isEmpty()
@@ -1122,7 +1203,8 @@ void TdmDefinicjeDokKsiegowych::PozycjaOblicz(KvnDataSet& d) {
             : pole("SzablonKonta") + QStringLiteral(" : ") +
                   par.ReadAsString(QStringLiteral("StronySzablonuKonta"), pole("StronaSzablonu"));
     P(d, "OpisSzablonuKonta").SetAsString(szablonKonta);
-    P(d, "EwidencjaLubSzablon").SetAsString(pole("EwidencjaPomocnicza").isEmpty() ? szablonKonta : ewidencjaPom);
+    P(d, "EwidencjaLubSzablon")
+        .SetAsString(pole("EwidencjaPomocnicza").isEmpty() ? szablonKonta : ewidencjaPom);
     QString rodzajDanych;
     if (Typ == u"E")
         rodzajDanych = par.ReadAsString(QStringLiteral("GrupyLeku"), pole("GrupaMaterialow"));

@@ -130,7 +130,8 @@ private:
     void PozycjaOblicz(KvnDataSet& d);
     void PoleOblicz(KvnDataSet& d);
     void PowiazaniaPolRejestru(KvnDataSet& d);
-    void SprawdzKonto(const QString& AKlucze, const QString& ASzablon, const QString& ATypDotyczy, int ADotyczy);
+    void SprawdzKonto(const QString& AKlucze, const QString& ASzablon, const QString& ATypDotyczy,
+                      int ADotyczy);
     void DomyslnePozycji(KvnDataSet& d);
     QString WarunekPodmiotu(const QString& alias) const;
     const TKvnParamList& Parametry() const;

@@ -28,15 +28,18 @@ class DefinicjeDokKsiegowychTest : public KsiegiTest {
 protected:
     static void SetUpTestSuite() {
         KsiegiTest::SetUpTestSuite();
-        database->Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Apteczka interny', 'O')", {kApteczka});
+        database->Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Apteczka interny', 'O')",
+                       {kApteczka});
         database->Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Apteczka chirurgii', 'O')",
                        {kInnaApteczka});
     }
 
     void SetUp() override {
         KsiegiTest::SetUp();
-        database->Exec("DELETE FROM PozDefinicjiDokKsiegowych WHERE DEFINICJA >= 20000 OR DEFINICJA BETWEEN 7900 AND 7999");
-        database->Exec("DELETE FROM DefinicjeDokKsiegowych WHERE KLUCZ >= 20000 OR KLUCZ BETWEEN 7900 AND 7999");
+        database->Exec("DELETE FROM PozDefinicjiDokKsiegowych WHERE DEFINICJA >= 20000 OR DEFINICJA BETWEEN "
+                       "7900 AND 7999");
+        database->Exec(
+            "DELETE FROM DefinicjeDokKsiegowych WHERE KLUCZ >= 20000 OR KLUCZ BETWEEN 7900 AND 7999");
         dane = std::make_unique<TRoczneDaneFinansowe>(0, Rok);
         dm = std::make_unique<TdmDefinicjeDokKsiegowych>();
         dm->SetRoczneDaneFinansowe(dane.get());
@@ -69,10 +72,11 @@ TEST_F(DefinicjeDokKsiegowychTest, StoreDefinitionsOfTwoUnitsCoexistAndAnEmptySu
     dm->Typ = QStringLiteral("E");
     EXPECT_EQ(NowaDefinicja(QStringLiteral("MM+"), QStringLiteral("ZAP"), kApteczka), QString());
     EXPECT_EQ(NowaDefinicja(QStringLiteral("MM+"), QStringLiteral("ZAP"), kInnaApteczka), QString());
-    EXPECT_EQ(database->Count("SELECT COUNT(*) FROM DefinicjeDokKsiegowych WHERE TYP = 'E' AND RODZAJ = 'MM+' "
-                              "AND PODRODZAJ = 'ZAP' AND ROK = :r",
-                              {Rok}),
-              2);
+    EXPECT_EQ(
+        database->Count("SELECT COUNT(*) FROM DefinicjeDokKsiegowych WHERE TYP = 'E' AND RODZAJ = 'MM+' "
+                        "AND PODRODZAJ = 'ZAP' AND ROK = :r",
+                        {Rok}),
+        2);
     EXPECT_EQ(NowaDefinicja(QStringLiteral("IR"), QString(), kApteczka), QString());
     EXPECT_EQ(Tekst(Def(), "PODRODZAJ"), "XXX");
     // The same symbols twice in a register type that checks them.
@@ -125,8 +129,11 @@ TEST_F(DefinicjeDokKsiegowychTest, TheDefinitionsSaveTestsInTheirOrder) {
 TEST_F(DefinicjeDokKsiegowychTest, RegisterFieldLinksMayNotFormACycle) {
     dm->Typ = QStringLiteral("R");
     const auto pole = [](int klucz, const char* ident, int doPola) {
-        return QStringLiteral("%1\t%2\t\tPole %2\t-\t%3\t%4\t0\t\t").arg(klucz).arg(QLatin1String(ident)).arg(doPola).arg(
-            doPola ? QStringLiteral("1") : QString());
+        return QStringLiteral("%1\t%2\t\tPole %2\t-\t%3\t%4\t0\t\t")
+            .arg(klucz)
+            .arg(QLatin1String(ident))
+            .arg(doPola)
+            .arg(doPola ? QStringLiteral("1") : QString());
     };
     const struct {
         const char* przypadek;
@@ -134,42 +141,49 @@ TEST_F(DefinicjeDokKsiegowychTest, RegisterFieldLinksMayNotFormACycle) {
         const char* blad;
     } przypadki[] = {
         {"A into A", {pole(1, "A", 1)}, "Występują cykliczne powiązania między polami"},
-        {"A into B into A", {pole(1, "A", 2), pole(2, "B", 1)}, "Występują cykliczne powiązania między polami"},
+        {"A into B into A",
+         {pole(1, "A", 2), pole(2, "B", 1)},
+         "Występują cykliczne powiązania między polami"},
         {"A into B into C", {pole(1, "A", 2), pole(2, "B", 3), pole(3, "C", 0)}, ""},
     };
     int klucz = 7950;
     for (const auto& c : przypadki) {
         ++klucz;
-        database->Exec("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA, DANE) VALUES "
-                       "(:k, :r, 'R', :rodzaj, 'XXX', 'Rejestr', :dane)",
-                       {klucz, Rok, QStringLiteral("RG%1").arg(klucz - 7950),
-                        QStringLiteral("[PolaRejestru]\r\n") + c.pola.join(QStringLiteral("\r\n")) +
-                            QStringLiteral("\r\n")});
+        database->Exec(
+            "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA, DANE) VALUES "
+            "(:k, :r, 'R', :rodzaj, 'XXX', 'Rejestr', :dane)",
+            {klucz, Rok, QStringLiteral("RG%1").arg(klucz - 7950),
+             QStringLiteral("[PolaRejestru]\r\n") + c.pola.join(QStringLiteral("\r\n")) +
+                 QStringLiteral("\r\n")});
         dm->DefinicjeDokKsiegowychOtworz(klucz);
         ASSERT_EQ(dm->WykazPolRejestru.size(), c.pola.size());
         DoEdycji(Def());
         Def().FieldByName(QStringLiteral("NAZWA")).SetAsString(QStringLiteral("Rejestr ogólny"));
-        EXPECT_EQ(Blad([&] { dm->DefinicjeDokKsiegowychZapisz(); }), QString::fromUtf8(c.blad)) << c.przypadek;
+        EXPECT_EQ(Blad([&] { dm->DefinicjeDokKsiegowychZapisz(); }), QString::fromUtf8(c.blad))
+            << c.przypadek;
         dm->DefinicjeDokKsiegowychAnuluj();
     }
 }
 
 TEST_F(DefinicjeDokKsiegowychTest, ADeletedFieldThatALinePostsStopsTheSaveAfterTheQuestion) {
     dm->Typ = QStringLiteral("R");
-    database->Exec("INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA, DANE) VALUES "
-                   "(7960, :r, 'R', 'RGX', 'XXX', 'Rejestr', :dane)",
-                   {Rok, QStringLiteral("[PolaRejestru]\r\n1\tA\t\tPole A\t23\t0\t\t0\t\t\r\n"
-                                        "2\tB\t\tPole B\t-\t0\t\t0\t\t\r\n[DanePomocnicze]\r\nKlucz=2\r\n")});
-    database->Exec("INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, STRONA, "
-                   "DANE) VALUES (7960, :r, 1, 'A', 'Ksg', '201-01', 'W', :dane)",
-                   {Rok, QStringLiteral("[Dekretacja]\r\nKwota=v1\r\n")});
+    database->Exec(
+        "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA, DANE) VALUES "
+        "(7960, :r, 'R', 'RGX', 'XXX', 'Rejestr', :dane)",
+        {Rok, QStringLiteral("[PolaRejestru]\r\n1\tA\t\tPole A\t23\t0\t\t0\t\t\r\n"
+                             "2\tB\t\tPole B\t-\t0\t\t0\t\t\r\n[DanePomocnicze]\r\nKlucz=2\r\n")});
+    database->Exec(
+        "INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, STRONA, "
+        "DANE) VALUES (7960, :r, 1, 'A', 'Ksg', '201-01', 'W', :dane)",
+        {Rok, QStringLiteral("[Dekretacja]\r\nKwota=v1\r\n")});
     dm->DefinicjeDokKsiegowychOtworz(7960);
     dm->PodlaczPolaRejestru();
     ASSERT_TRUE(dm->PolaRejestru.Active());
     ASSERT_EQ(dm->PolaRejestru.RecordCount(), 2);
     // The amount dictionary offers the fields, the VAT and gross of the field with a rate.
     const QString kwoty = dm->SlownikKwoty();
-    EXPECT_TRUE(kwoty.contains(QStringLiteral("\r\n1=A : Pole A\r\n2=B : Pole B\r\nv1=Vat A : Pole A\r\nb1=Brutto A : Pole A\r\n")))
+    EXPECT_TRUE(kwoty.contains(
+        QStringLiteral("\r\n1=A : Pole A\r\n2=B : Pole B\r\nv1=Vat A : Pole A\r\nb1=Brutto A : Pole A\r\n")))
         << kwoty.toStdString();
     DoEdycji(Def());
     ASSERT_TRUE(dm->PolaRejestru.Locate(QStringLiteral("Klucz"), 1));
@@ -181,18 +195,21 @@ TEST_F(DefinicjeDokKsiegowychTest, ADeletedFieldThatALinePostsStopsTheSaveAfterT
     EXPECT_EQ(Blad([&] { dm->DefinicjeDokKsiegowychZapisz(); }),
               QStringLiteral("Usunięte pola rejestru występują w dekretacji"));
     EXPECT_EQ(rozmowa.Script().Questions().size(), 2);
-    EXPECT_TRUE(rozmowa.Script().Questions().value(0).startsWith(QStringLiteral("Zostały usunięte pola rejestru")));
+    EXPECT_TRUE(
+        rozmowa.Script().Questions().value(0).startsWith(QStringLiteral("Zostały usunięte pola rejestru")));
     dm->DefinicjeDokKsiegowychAnuluj();
     EXPECT_EQ(dm->WykazPolRejestru.size(), 2) << "the cancelled edit reads the stored fields again";
 }
 
 TEST_F(DefinicjeDokKsiegowychTest, ThePharmacysDictionariesAndTheLineDescriptions) {
     dm->Typ = QStringLiteral("E");
-    EXPECT_EQ(dm->SlownikKwoty(), QStringLiteral("_D+=Kwota przychodu dokumentu\r\n_D-=Kwota rozchodu dokumentu\r\n"));
+    EXPECT_EQ(dm->SlownikKwoty(),
+              QStringLiteral("_D+=Kwota przychodu dokumentu\r\n_D-=Kwota rozchodu dokumentu\r\n"));
     EXPECT_EQ(dm->SlownikOperacji(), QStringLiteral("Ksg=Księgowanie na koncie\r\n"));
     EXPECT_EQ(dm->OpisKwoty(QStringLiteral("[Dekretacja]\r\nZnak=-\r\nKwota=_D-\r\n")),
               QStringLiteral("- Kwota rozchodu dokumentu"));
-    EXPECT_EQ(dm->OpisKwoty(QStringLiteral("[Dekretacja]\r\nKwota=_D-\r\n")), QStringLiteral("Kwota rozchodu dokumentu"));
+    EXPECT_EQ(dm->OpisKwoty(QStringLiteral("[Dekretacja]\r\nKwota=_D-\r\n")),
+              QStringLiteral("Kwota rozchodu dokumentu"));
 
     // A new line of the register: the largest number + 1, posted on the account as "W".
     EXPECT_EQ(NowaDefinicja(QStringLiteral("RW"), QStringLiteral("PLP"), kApteczka), QString());
@@ -203,10 +220,13 @@ TEST_F(DefinicjeDokKsiegowychTest, ThePharmacysDictionariesAndTheLineDescription
         EXPECT_EQ(Tekst(Poz(), "STRONA"), "W");
         Poz().FieldByName(QStringLiteral("IDENT")).SetAsString(QString::number(i));
         if (i == 1) {
-            EXPECT_EQ(Blad([&] { dm->PozDefinicjiDokKsiegowychZapisz(); }), QStringLiteral("Brak konta/Szablonu"));
+            EXPECT_EQ(Blad([&] { dm->PozDefinicjiDokKsiegowychZapisz(); }),
+                      QStringLiteral("Brak konta/Szablonu"));
         }
         Poz().FieldByName(QStringLiteral("SZABLON")).SetAsString(QStringLiteral("201-01"));
-        Poz().FieldByName(QStringLiteral("DANE")).SetAsString(QStringLiteral("[Dekretacja]\r\nKwota=_D-\r\nZnak=-\r\n"));
+        Poz()
+            .FieldByName(QStringLiteral("DANE"))
+            .SetAsString(QStringLiteral("[Dekretacja]\r\nKwota=_D-\r\nZnak=-\r\n"));
         EXPECT_EQ(Blad([&] { dm->PozDefinicjiDokKsiegowychZapisz(); }), QString());
     }
     EXPECT_EQ(Tekst(Poz(), "OpisKwoty"), QStringLiteral("- Kwota rozchodu dokumentu"));
@@ -226,9 +246,9 @@ TEST_F(DefinicjeDokKsiegowychTest, TheVatAmountsSkipAnExemptRateAndEndWithTheReg
     EXPECT_TRUE(linie.contains(QStringLiteral("VA= Vat 23")));
     EXPECT_FALSE(linie.contains(QStringLiteral("VE= Vat zw")));
     ASSERT_GE(linie.size(), 3);
-    EXPECT_EQ(linie.mid(linie.size() - 3), (QStringList{QStringLiteral("VK_=VAT KOSZTOWY"),
-                                                         QStringLiteral("VO_=VAT DO ODLICZENIA"),
-                                                         QStringLiteral("B_=BRUTTO")}));
+    EXPECT_EQ(linie.mid(linie.size() - 3),
+              (QStringList{QStringLiteral("VK_=VAT KOSZTOWY"), QStringLiteral("VO_=VAT DO ODLICZENIA"),
+                           QStringLiteral("B_=BRUTTO")}));
 }
 
 TEST_F(DefinicjeDokKsiegowychTest, TheSettlementDictionaryIsBuiltOncePerRegisterAndSide) {
