@@ -5,6 +5,7 @@
 #include "framework/session/dmDataBase.h"
 #include "hospital/stay/oSzpitala.h"
 #include "pharmacy/PrawaApteczki.h"
+#include "pharmacy/accounting/tmpDefinicjeDokMagazynu.h"
 #include "pharmacy/accounting/tmpDekretacjaMagazynu.h"
 #include "pharmacy/accounting/wZamkniecieMiesiaca.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
@@ -127,9 +128,9 @@ void TprgDoravizi::BudujAkcje() {
         [this] { actProduktyFarmakologiczneExecute(); }, "actProduktyFarmakologiczne");
     actSlownikiApteczne = pozniej(QStringLiteral("Pozostałe słowniki apteczne"),
                                   QStringLiteral("[USER]\nSLOWNIKIAPTEKI\n"), "actSlownikiApteczne");
-    actDefinicjeDekretacji =
-        pozniej(QStringLiteral("Definicje dekretacji"), QStringLiteral("JESTDORAVIZI\n[USER]\nREJESTRY\n"),
-                "actDefinicjeDekretacji");
+    actDefinicjeDekretacji = akcja(
+        QStringLiteral("Definicje dekretacji"), QStringLiteral("JESTDORAVIZI\n[USER]\nREJESTRY\n"),
+        [this] { actDefinicjeDekretacjiExecute(); }, "actDefinicjeDekretacji");
     actDekretacjaDokumentow = akcja(
         QStringLiteral("Dekretacja dokumentów apteczki"), QStringLiteral("[USER]\nDEKRETACJA\n"),
         [this] { actDekretacjaDokumentowExecute(); }, "actDekretacjaDokumentow");
@@ -362,6 +363,15 @@ void TprgDoravizi::actProduktyFarmakologiczneExecute() {
                                             .MasterForm = MainForm(),
                                             .DockSite = PageDockSite()});
     NaWierzch(FProduktyFarmakologiczne);
+}
+
+void TprgDoravizi::actDefinicjeDekretacjiExecute() {
+    // Undocked: the definitions stay open beside the store's windows.
+    if (!FDefinicjeDokAptecznych || !FDefinicjeDokAptecznych->isVisible())
+        OpenForm(FDefinicjeDokAptecznych,
+                 {.ParamObject = FobjFinanse.get(), .DeleteAfterClose = true, .MasterForm = MainForm()});
+    if (FDefinicjeDokAptecznych)
+        FDefinicjeDokAptecznych->raise();
 }
 
 void TprgDoravizi::actDekretacjaDokumentowExecute() {

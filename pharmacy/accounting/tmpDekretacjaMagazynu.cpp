@@ -8,8 +8,8 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "framework/session/KvnSqlQuery.h"
-#include "framework/session/dmDataBase.h"
 #include "framework/session/KvnSystemData.h"
+#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncNumbers.h"
 #include "framework/text/KvnFuncPeriods.h"
@@ -157,7 +157,8 @@ void TfrmDekretacjaMagazynuTemplate::PierwszaInstalacja() {
     SetMagazyn(objFinanse()->Zaklad());
     for (const QString& linia : WykazRejestrow()) {
         const qsizetype rowna = linia.indexOf(u'=');
-        Rejestr->addItem(rowna < 0 ? QString() : linia.mid(rowna + 1), rowna < 0 ? QString() : linia.left(rowna));
+        Rejestr->addItem(rowna < 0 ? QString() : linia.mid(rowna + 1),
+                         rowna < 0 ? QString() : linia.left(rowna));
     }
     const QDate dzis = KvnClock::Instance().Now().date();
     {
@@ -170,8 +171,8 @@ void TfrmDekretacjaMagazynuTemplate::PierwszaInstalacja() {
     PrawaDoRejestru = QStringLiteral("NEW");
     PrawaDoAkceptacji = QStringLiteral("YES");
     PrawaDodatkowe = QStringLiteral("NEW");
-    for (const char* s : {"SEEK", "EDIT", "NEW", "AKCEPTACJA", "PKSEEK", "PKEDIT", "PKNEW", "DODSEEK", "DODEDIT",
-                          "DODNEW"})
+    for (const char* s :
+         {"SEEK", "EDIT", "NEW", "AKCEPTACJA", "PKSEEK", "PKEDIT", "PKNEW", "DODSEEK", "DODEDIT", "DODNEW"})
         SetUserState(QString::fromLatin1(s), true);
     ORokChange();
     RejestrChange();
@@ -205,7 +206,8 @@ void TfrmDekretacjaMagazynuTemplate::ORokChange() {
 void TfrmDekretacjaMagazynuTemplate::OMiesiacChange() {
     const int miesiac = OMiesiac->currentData().toInt();
     SetMiesiac(miesiac);
-    m_warunki.FieldByName(QStringLiteral("WykazDokumentowMagazynuMiesiac"))->SetAsString(QString::number(miesiac));
+    m_warunki.FieldByName(QStringLiteral("WykazDokumentowMagazynuMiesiac"))
+        ->SetAsString(QString::number(miesiac));
     WyczyscWyniki();
     OdswiezRezerwacje();
 }
@@ -251,8 +253,9 @@ void TfrmDekretacjaMagazynuTemplate::OdswiezRezerwacje() {
     } else if (RezerwacjaZasobow(Rok(), Miesiac(), Typ_dokum(), PodTyp_dokum(), Magazyn(), 0)) {
         m_dostepna = true;
     } else {
-        status = TKvnSystemData::Program().IsMonthOpen(Miesiac(), Rok()) ? QStringLiteral("Rejestr zablokowany do zapisu")
-                                                                         : QStringLiteral("Miesiąc jest zamknięty");
+        status = TKvnSystemData::Program().IsMonthOpen(Miesiac(), Rok())
+                     ? QStringLiteral("Rejestr zablokowany do zapisu")
+                     : QStringLiteral("Miesiąc jest zamknięty");
     }
     StatusPanel->setText(status);
 }
@@ -308,10 +311,11 @@ void TfrmDekretacjaMagazynuTemplate::Dekretuj() {
     QList<Obrot> obroty;
     for (wykaz.First(); !wykaz.Eof(); wykaz.Next()) {
         const QDateTime data = Data(wykaz, "DATA_WYST");
-        obroty.append({Liczba(wykaz, "KLUCZ"), Tekst(wykaz, "TYP_DOKUM") + u' ' + Tekst(wykaz, "NR_DOKUM_TRIM") +
-                                                   (data.isValid() ? QStringLiteral(" z ") +
-                                                                         data.date().toString(QStringLiteral("dd.MM.yyyy"))
-                                                                   : QString())});
+        obroty.append(
+            {Liczba(wykaz, "KLUCZ"),
+             Tekst(wykaz, "TYP_DOKUM") + u' ' + Tekst(wykaz, "NR_DOKUM_TRIM") +
+                 (data.isValid() ? QStringLiteral(" z ") + data.date().toString(QStringLiteral("dd.MM.yyyy"))
+                                 : QString())});
     }
     wykaz.Close();
     int ilosc = 0;
@@ -339,8 +343,9 @@ void TfrmDekretacjaMagazynuTemplate::Dekretuj() {
             dm.DekretujDokumentObrotu(o.klucz);
             const int dokument = dk.KluczDokumentu();
             auto q = TdmDataBase::GlobalRequired().NewQuery();
-            q->SQL = {QStringLiteral("SELECT D.winien, D.ma, (SELECT COUNT(*) FROM PozDokumentowKsiegowych P WHERE "
-                                     "P.dokument = D.klucz) AS linie FROM DokumentyKsiegowe D WHERE D.klucz = :d")};
+            q->SQL = {
+                QStringLiteral("SELECT D.winien, D.ma, (SELECT COUNT(*) FROM PozDokumentowKsiegowych P WHERE "
+                               "P.dokument = D.klucz) AS linie FROM DokumentyKsiegowe D WHERE D.klucz = :d")};
             q->Params = {dokument};
             q->Open();
             if (!q->IsEmpty() && q->FieldByName(QStringLiteral("LINIE")).AsInteger() > 0) {
@@ -348,7 +353,8 @@ void TfrmDekretacjaMagazynuTemplate::Dekretuj() {
                 const KvnCurrency m = AsCurrency(q->FieldByName(QStringLiteral("MA")));
                 winien = RoundValue(winien + w.ToDouble(), 2);
                 ma = RoundValue(ma + m.ToDouble(), 2);
-                DoLogu(QStringLiteral(" : WN = ") + Kwota(w.ToDouble()) + QStringLiteral(", MA = ") + Kwota(m.ToDouble()),
+                DoLogu(QStringLiteral(" : WN = ") + Kwota(w.ToDouble()) + QStringLiteral(", MA = ") +
+                           Kwota(m.ToDouble()),
                        false);
                 if (w != m) {
                     DoLogu(QStringLiteral(" --> niezgodność stron"), false);

@@ -29,25 +29,30 @@ protected:
         KsiegiTest::SetUpTestSuite();
         SessionDatabase& db = *database;
         db.Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Apteczka', 'O')", {kApteczka});
-        db.Exec("INSERT INTO Indeks (KLUCZ, NAZWA, GRUPA, TYP) VALUES (:k, 'Amoksycylina', 'AN', 'L')", {kMaterial});
+        db.Exec("INSERT INTO Indeks (KLUCZ, NAZWA, GRUPA, TYP) VALUES (:k, 'Amoksycylina', 'AN', 'L')",
+                {kMaterial});
         db.Exec("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, VAT) VALUES (:k, :m, 'Amotaks', 'A')",
                 {kProdukt, kMaterial});
-        db.Exec("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, CENA) VALUES (:k, :z, :p, "
+        db.Exec("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, CENA) VALUES (:k, "
+                ":z, :p, "
                 ":m, 0, 0, 0)",
                 {kStan, kApteczka, kProdukt, kMaterial});
-        const char* def = "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA, ZAKLAD) "
-                          "VALUES (:k, :r, 'E', 'PZ', :p, 'Zakup leków', :z)";
+        const char* def =
+            "INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA, ZAKLAD) "
+            "VALUES (:k, :r, 'E', 'PZ', :p, 'Zakup leków', :z)";
         db.Exec(def, {kDefinicja, Rok, QStringLiteral("REC"), kApteczka});
         db.Exec(def, {kDefinicjaBezLinii, Rok, QStringLiteral("DRY"), kApteczka});
-        const char* linia = "INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, "
-                            "STRONA, DANE) VALUES (:d, :r, :lp, :i, 'Ksg', :s, :strona, :dane)";
-        db.Exec(linia, {kDefinicja, Rok, 1, QStringLiteral("A"), QStringLiteral("201-01"), QStringLiteral("W"),
-                        QStringLiteral("[Dekretacja]\r\nKwota=_D+\r\n")});
-        db.Exec(linia, {kDefinicja, Rok, 2, QStringLiteral("B"), QStringLiteral("202-01"), QStringLiteral("M"),
-                        QStringLiteral("[Dekretacja]\r\nKwota=_D+\r\n")});
+        const char* linia =
+            "INSERT INTO PozDefinicjiDokKsiegowych (DEFINICJA, ROK, LP, IDENT, OPERACJA, SZABLON, "
+            "STRONA, DANE) VALUES (:d, :r, :lp, :i, 'Ksg', :s, :strona, :dane)";
+        db.Exec(linia, {kDefinicja, Rok, 1, QStringLiteral("A"), QStringLiteral("201-01"),
+                        QStringLiteral("W"), QStringLiteral("[Dekretacja]\r\nKwota=_D+\r\n")});
+        db.Exec(linia, {kDefinicja, Rok, 2, QStringLiteral("B"), QStringLiteral("202-01"),
+                        QStringLiteral("M"), QStringLiteral("[Dekretacja]\r\nKwota=_D+\r\n")});
         // A line of a drug group none of the documents hold: nothing to post.
-        db.Exec(linia, {kDefinicjaBezLinii, Rok, 1, QStringLiteral("A"), QStringLiteral("201-01"), QStringLiteral("W"),
-                        QStringLiteral("[Dekretacja]\r\nKwota=_D+\r\nGrupaMaterialow=ZZ\r\n")});
+        db.Exec(linia,
+                {kDefinicjaBezLinii, Rok, 1, QStringLiteral("A"), QStringLiteral("201-01"),
+                 QStringLiteral("W"), QStringLiteral("[Dekretacja]\r\nKwota=_D+\r\nGrupaMaterialow=ZZ\r\n")});
     }
 
     void SetUp() override {
@@ -133,7 +138,8 @@ TEST_F(DekretacjaApteczkiTest, ThreeBalancedDocumentsArePostedAndCountedAndTheir
     EXPECT_EQ(Dekretuj(), QStringLiteral("Dekretacja zakończona pomyślnie"));
     const QStringList log = Log();
     ASSERT_EQ(log.size(), 3) << o.Uwagi->toPlainText().toStdString();
-    EXPECT_TRUE(log.value(0).endsWith(QStringLiteral(" : WN = 123,00, MA = 123,00"))) << log.value(0).toStdString();
+    EXPECT_TRUE(log.value(0).endsWith(QStringLiteral(" : WN = 123,00, MA = 123,00")))
+        << log.value(0).toStdString();
     EXPECT_TRUE(log.value(2).endsWith(QStringLiteral(" : WN = 27,50, MA = 27,50")));
     EXPECT_EQ(o.Ilosc->text(), QStringLiteral("3"));
     EXPECT_EQ(o.Winien->text(), QStringLiteral("200,50"));
@@ -149,10 +155,11 @@ TEST_F(DekretacjaApteczkiTest, ThreeBalancedDocumentsArePostedAndCountedAndTheir
     EXPECT_EQ(Dekretuj(), QStringLiteral("Dekretacja zakończona pomyślnie"));
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE DEFINICJA = :d", {kDefinicja}), 3);
     EXPECT_EQ(Db().Select("SELECT NR_DOKUM FROM DokumentyKsiegowe WHERE ORYGINAL = :o", {pierwszy}), numer);
-    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych P JOIN DokumentyKsiegowe D ON D.KLUCZ = "
-                         "P.DOKUMENT WHERE D.DEFINICJA = :d",
-                         {kDefinicja}),
-              6);
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych P JOIN DokumentyKsiegowe D ON D.KLUCZ = "
+                   "P.DOKUMENT WHERE D.DEFINICJA = :d",
+                   {kDefinicja}),
+        6);
 }
 
 TEST_F(DekretacjaApteczkiTest, ADocumentWithoutPostingsIsLoggedAndMarksTheRun) {
