@@ -1141,9 +1141,7 @@ QString TdmDefinicjeDokKsiegowych::OpisKwoty(const QString& ADane) {
     return opis;
 }
 
-void TdmDefinicjeDokKsiegowych::DefinicjaOblicz(KvnDataSet& d) {
-    if (KopiowanieDefinicji)
-        return;
+void TdmDefinicjeDokKsiegowych::OpiszKonto(KvnDataSet& d) {
     QString symbol, nazwa, anazwa, bilans;
     bool ewidencja = false;
     const QString klucze = Tekst(d, "KLUCZE");
@@ -1159,6 +1157,12 @@ void TdmDefinicjeDokKsiegowych::DefinicjaOblicz(KvnDataSet& d) {
     const QString strona = Parametry().ReadAsString(QStringLiteral("StronyKsiegowe"), Tekst(d, "STRONA"));
     P(d, "OpisStrony").SetAsString(strona);
     P(d, "KontoSzablonStrona").SetAsString(kontoSzablon + u' ' + strona);
+}
+
+void TdmDefinicjeDokKsiegowych::DefinicjaOblicz(KvnDataSet& d) {
+    if (KopiowanieDefinicji)
+        return;
+    OpiszKonto(d);
     if (Tekst(d, "TYP") == u"A")
         P(d, "OpisKwoty")
             .SetAsString(
@@ -1170,21 +1174,7 @@ void TdmDefinicjeDokKsiegowych::DefinicjaOblicz(KvnDataSet& d) {
 void TdmDefinicjeDokKsiegowych::PozycjaOblicz(KvnDataSet& d) {
     if (KopiowanieDefinicji)
         return;
-    QString symbol, nazwa, anazwa, bilans;
-    bool ewidencja = false;
-    const QString klucze = Tekst(d, "KLUCZE");
-    if (!klucze.isEmpty() && PlanKont())
-        PlanKont()->SymbolNazwaKonta(klucze, Tekst(d, "TYPDOTYCZY"), Liczba(d, "DOTYCZY"), symbol, nazwa,
-                                     anazwa, bilans, ewidencja, false, true);
-    P(d, "Konto").SetAsString(symbol);
-    P(d, "NazwaKonta").SetAsString(nazwa);
-    P(d, "Bilans").SetAsString(bilans);
-    P(d, "Ewidencja").SetAsBoolean(ewidencja);
-    const QString kontoSzablon = symbol.isEmpty() ? Tekst(d, "SZABLON") : symbol;
-    P(d, "KontoSzablon").SetAsString(kontoSzablon);
-    const QString strona = Parametry().ReadAsString(QStringLiteral("StronyKsiegowe"), Tekst(d, "STRONA"));
-    P(d, "OpisStrony").SetAsString(strona);
-    P(d, "KontoSzablonStrona").SetAsString(kontoSzablon + u' ' + strona);
+    OpiszKonto(d);
     const QString tekst = d.FieldByName(QStringLiteral("DANE")).AsString();
     P(d, "OpisKwoty").SetAsString(OpisKwoty(tekst));
     P(d, "OpisOperacji").SetAsString(ZeSlownika(SlownikOperacji(), Tekst(d, "OPERACJA")));

@@ -126,6 +126,9 @@ private:
     void AutomatPrzedZapisem(KvnDataSet& d);
     void AutomatPrzedUsunieciem(KvnDataSet& d);
     void PolePrzedZapisem(KvnDataSet& d);
+    // The account's symbol, name, balance mark and completeness, the account or template and the
+    // side's description of a definition or a line.
+    void OpiszKonto(KvnDataSet& d);
     void DefinicjaOblicz(KvnDataSet& d);
     void PozycjaOblicz(KvnDataSet& d);
     void PoleOblicz(KvnDataSet& d);

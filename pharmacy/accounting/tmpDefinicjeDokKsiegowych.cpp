@@ -131,7 +131,8 @@ void TfrmDefinicjeDokKsiegowychTemplate::BudujOkno() {
     kwotaUklad->addWidget(Kwota, 1);
     kwotaUklad->addWidget(Znak);
     wiersz("&Kwota", kwota);
-    connect(Znak, &QCheckBox::clicked, this, [this](bool z) { RunReported([this, z] { ZnakZmieniony(z); }); });
+    connect(Znak, &QCheckBox::clicked, this,
+            [this](bool z) { RunReported([this, z] { ZnakZmieniony(z); }); });
     Procent = edit(memo, "Procent", "Procent");
     wiersz("&Procent", Procent);
     Strona = combo(m_definicje->srcPozycje(), "STRONA", "Strona");
@@ -190,12 +191,14 @@ void TfrmDefinicjeDokKsiegowychTemplate::BudujAkcje() {
         WyczyscDane();
         dm.DefinicjeDokKsiegowychAppend();
     };
-    actDZapisz = bazodanowa("&Zapisz", "actDZapisz", "[FORM]\nEDYCJADEFINICJI\n!TYLKODOODCZYTU\n[USER]\nEDIT\n");
+    actDZapisz =
+        bazodanowa("&Zapisz", "actDZapisz", "[FORM]\nEDYCJADEFINICJI\n!TYLKODOODCZYTU\n[USER]\nEDIT\n");
     actDZapisz->InsideTransaction = [&dm](QObject*) { dm.DefinicjeDokKsiegowychZapisz(); };
     actDAnuluj = akcja("&Anuluj", "actDAnuluj", "[FORM]\nEDYCJADEFINICJI\n");
     actDAnuluj->OnExecute = [&dm](QObject*) { dm.DefinicjeDokKsiegowychAnuluj(); };
-    actDUsun = bazodanowa("Usuń", "actDUsun",
-                          "[FORM]\n!EDIT\nJESTDEFINICJA\n!JESTPOZYCJA\n!TYLKODOODCZYTU\n!SADOKUMENTYDEFINICJI\n[USER]\nNEW\n");
+    actDUsun = bazodanowa(
+        "Usuń", "actDUsun",
+        "[FORM]\n!EDIT\nJESTDEFINICJA\n!JESTPOZYCJA\n!TYLKODOODCZYTU\n!SADOKUMENTYDEFINICJI\n[USER]\nNEW\n");
     actDUsun->BeforeTransaction = [](QObject*) {
         if (!Question(QStringLiteral("Czy usunąć definicję ?")))
             throw EKvnAbort();
@@ -207,7 +210,8 @@ void TfrmDefinicjeDokKsiegowychTemplate::BudujAkcje() {
         if (Ident->isVisible() && Ident->isEnabled())
             Ident->setFocus();
     };
-    actPZapisz = bazodanowa("&Zapisz", "actPZapisz", "[FORM]\nEDYCJAPOZYCJI\n!TYLKODOODCZYTU\n[USER]\nEDIT\n");
+    actPZapisz =
+        bazodanowa("&Zapisz", "actPZapisz", "[FORM]\nEDYCJAPOZYCJI\n!TYLKODOODCZYTU\n[USER]\nEDIT\n");
     actPZapisz->InsideTransaction = [&dm](QObject*) { dm.PozDefinicjiDokKsiegowychZapisz(); };
     actPAnuluj = akcja("&Anuluj", "actPAnuluj", "[FORM]\nEDYCJAPOZYCJI\n");
     actPAnuluj->OnExecute = [&dm](QObject*) { dm.PozDefinicjiDokKsiegowychAnuluj(); };
@@ -275,8 +279,9 @@ void TfrmDefinicjeDokKsiegowychTemplate::KvnTestForm() {
     const auto edytowany = [](const KvnDataSet* d) { return d && d->Active() && Edytowany(*d); };
     const bool automat = edytowany(dm.AutomatyPK());
     const bool definicja = edytowany(dm.DefinicjeDokKsiegowych());
-    const bool pozycja = edytowany(dm.PozDefinicjiDokKsiegowych()) ||
-                         (dm.PozDefinicjiDokKsiegowychMemo.Active() && Edytowany(dm.PozDefinicjiDokKsiegowychMemo));
+    const bool pozycja =
+        edytowany(dm.PozDefinicjiDokKsiegowych()) ||
+        (dm.PozDefinicjiDokKsiegowychMemo.Active() && Edytowany(dm.PozDefinicjiDokKsiegowychMemo));
     SetFormState(QStringLiteral("EDYCJAAUTOMATU"), automat);
     SetFormState(QStringLiteral("EDYCJADEFINICJI"), definicja);
     SetFormState(QStringLiteral("EDYCJAPOZYCJI"), pozycja);
@@ -338,7 +343,8 @@ QStringList TfrmDefinicjeDokKsiegowychTemplate::ZarezerwowaneZasoby() const {
 
 bool TfrmDefinicjeDokKsiegowychTemplate::RezerwacjaZasobow(int ARok) {
     bool wynik = true;
-    if (!TypZasobu.isEmpty() && !NazwaZasobu.isEmpty() && !(ARok == m_rokZasobow && !m_zasobRejestru.isEmpty())) {
+    if (!TypZasobu.isEmpty() && !NazwaZasobu.isEmpty() &&
+        !(ARok == m_rokZasobow && !m_zasobRejestru.isEmpty())) {
         m_jestPlanKont = m_dane && m_dane->PlanKont().JestDefinicjaPlanuKont(m_typDefinicji == u"E" ||
                                                                              m_typDefinicji == u"M");
         const TKvnProgram& program = TKvnSystemData::Program();
@@ -349,8 +355,9 @@ bool TfrmDefinicjeDokKsiegowychTemplate::RezerwacjaZasobow(int ARok) {
             const QString rejestr = NazwaZasobu + u'.' + QString::number(ARok) + QStringLiteral("=1");
             const QStringList stare = ZarezerwowaneZasoby();
             TdmDataBase& db = TdmDataBase::GlobalRequired();
-            wynik = db.ResourceAssign(db.UserKey(), db.ConnectionId(), QStringList{planKont, rejestr}, !stare.isEmpty(),
-                                      true, TypZasobu, m_objFinanse->Zaklad(), stare.join(u';'));
+            wynik = db.ResourceAssign(db.UserKey(), db.ConnectionId(), QStringList{planKont, rejestr},
+                                      !stare.isEmpty(), true, TypZasobu, m_objFinanse->Zaklad(),
+                                      stare.join(u';'));
             if (wynik) {
                 m_rokZasobow = ARok;
                 m_zasobPlanKont = planKont;
@@ -379,9 +386,10 @@ void TfrmDefinicjeDokKsiegowychTemplate::ZwolnienieZasobow() {
 }
 
 void TfrmDefinicjeDokKsiegowychTemplate::OpisStatusu() {
-    StatusPanel->setText(m_tylkoDoOdczytu ? QStringLiteral("Tylko do odczytu") +
-                                                (m_jestPlanKont ? QString() : QStringLiteral(" (brak planu kont)"))
-                                          : QStringLiteral("Do odczytu i zapisu"));
+    StatusPanel->setText(m_tylkoDoOdczytu
+                             ? QStringLiteral("Tylko do odczytu") +
+                                   (m_jestPlanKont ? QString() : QStringLiteral(" (brak planu kont)"))
+                             : QStringLiteral("Do odczytu i zapisu"));
 }
 
 void TfrmDefinicjeDokKsiegowychTemplate::PrzeladujSlownikKwoty() {
@@ -395,5 +403,6 @@ void TfrmDefinicjeDokKsiegowychTemplate::ZnakZmieniony(bool zaznaczony) {
     if (!memo.Active())
         return;
     DoEdycji(memo);
-    memo.FieldByName(QStringLiteral("Znak")).SetAsString(zaznaczony ? QStringLiteral("-") : QStringLiteral(" "));
+    memo.FieldByName(QStringLiteral("Znak"))
+        .SetAsString(zaznaczony ? QStringLiteral("-") : QStringLiteral(" "));
 }

@@ -23,9 +23,9 @@
 TfrmDefinicjeDokMagazynuTemplate::TfrmDefinicjeDokMagazynuTemplate(QWidget* parent)
     : TfrmDefinicjeDokKsiegowychTemplate(parent) {
     TypZasobu = QStringLiteral("N");
-    for (QWidget* w : std::initializer_list<QWidget*>{Procent, Operacja, Ewidencja, Etykieta(QStringLiteral("&Procent")),
-                                                      Etykieta(QStringLiteral("&Operacja")),
-                                                      Etykieta(QStringLiteral("&Ewidencja"))})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Procent, Operacja, Ewidencja, Etykieta(QStringLiteral("&Procent")),
+             Etykieta(QStringLiteral("&Operacja")), Etykieta(QStringLiteral("&Ewidencja"))})
         if (w)
             w->hide();
     pnlDefinicji->hide();
@@ -34,13 +34,13 @@ TfrmDefinicjeDokMagazynuTemplate::TfrmDefinicjeDokMagazynuTemplate(QWidget* pare
     Rejestry->setMaxVisibleItems(15);
     static_cast<QHBoxLayout*>(pnlGora->layout())->insertWidget(2, Rejestry, 1);
     grdPozycji->ClearColumns();
-    for (const auto& [pole, tytul] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"IDENT", "Ident"},
-             {"OpisKwoty", "Kwota"},
-             {"KontoSzablon", "Konto/szablon"},
-             {"OpisStrony", "Strona"},
-             {"OpisRodzajuDanych", "Rodzaj danych"},
-             {"NazwaKonta", "Nazwa konta"}})
+    for (const auto& [pole, tytul] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"IDENT", "Ident"},
+                                                                    {"OpisKwoty", "Kwota"},
+                                                                    {"KontoSzablon", "Konto/szablon"},
+                                                                    {"OpisStrony", "Strona"},
+                                                                    {"OpisRodzajuDanych", "Rodzaj danych"},
+                                                                    {"NazwaKonta", "Nazwa konta"}})
         grdPozycji->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
     connect(Rejestry, &QComboBox::currentIndexChanged, this, [this] {
         if (Installed())
@@ -49,13 +49,14 @@ TfrmDefinicjeDokMagazynuTemplate::TfrmDefinicjeDokMagazynuTemplate(QWidget* pare
     // "Nowa" makes the register's one definition of the unit and year and saves it at once.
     TdmDefinicjeDokKsiegowych& dm = *dmDefinicje();
     const auto nowaDefinicja = actDNowa->OnExecute;
-    actDNowa->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n!TYLKODOODCZYTU\n!JESTDEFINICJA\n[USER]\nNEW\n"));
+    actDNowa->SetActionStates(
+        QStringLiteral("[FORM]\n!EDIT\n!TYLKODOODCZYTU\n!JESTDEFINICJA\n[USER]\nNEW\n"));
     actDNowa->OnExecute = [this, &dm, nowaDefinicja](QObject* sender) {
         nowaDefinicja(sender);
         KvnDataSet& d = *dm.DefinicjeDokKsiegowych();
         d.FieldByName(QStringLiteral("ZAKLAD")).SetAsInteger(objFinanse()->Zaklad());
-        d.FieldByName(QStringLiteral("NAZWA")).SetAsString(QStringLiteral("Dekretacja dokumentów ") +
-                                                           Rejestry->currentText());
+        d.FieldByName(QStringLiteral("NAZWA"))
+            .SetAsString(QStringLiteral("Dekretacja dokumentów ") + Rejestry->currentText());
         dm.DefinicjeDokKsiegowychZapisz();
     };
     actDZapisz->setVisible(false);
@@ -65,8 +66,8 @@ TfrmDefinicjeDokMagazynuTemplate::TfrmDefinicjeDokMagazynuTemplate(QWidget* pare
         nowaPozycja(sender);
         TKvnMemoRecordDataSet& memo = dm.PozDefinicjiDokKsiegowychMemo;
         DoEdycji(memo);
-        memo.FieldByName(QStringLiteral("Kwota")).SetAsString(m_przychRozch == u"+" ? QStringLiteral("_D+")
-                                                                                    : QStringLiteral("_D-"));
+        memo.FieldByName(QStringLiteral("Kwota"))
+            .SetAsString(m_przychRozch == u"+" ? QStringLiteral("_D+") : QStringLiteral("_D-"));
     };
 }
 
@@ -104,7 +105,8 @@ void TfrmDefinicjeDokMagazynuTemplate::ZmianaRejestru() {
     m_podrodzaj = wartosc.section(u';', 1, 1);
     if (m_podrodzaj.isEmpty())
         m_podrodzaj = QStringLiteral("XXX");
-    m_przychRozch = PodmiotParams(Podmiot()).ReadAsString(QStringLiteral("PrzychodRozchodDokumentu"), m_rodzaj);
+    m_przychRozch =
+        PodmiotParams(Podmiot()).ReadAsString(QStringLiteral("PrzychodRozchodDokumentu"), m_rodzaj);
     TdmDefinicjeDokKsiegowych& dm = *dmDefinicje();
     dm.DefinicjeDokKsiegowychWyczysc();
     if (!wartosc.isEmpty() && Rok() > 0)
@@ -117,7 +119,8 @@ void TfrmDefinicjeDokMagazynuTemplate::KvnTestForm() {
     Rejestry->setEnabled(!GetFormState(QStringLiteral("EDIT")));
 }
 
-TfrmDefinicjeDokAptecznych::TfrmDefinicjeDokAptecznych(QWidget* parent) : TfrmDefinicjeDokMagazynuTemplate(parent) {
+TfrmDefinicjeDokAptecznych::TfrmDefinicjeDokAptecznych(QWidget* parent)
+    : TfrmDefinicjeDokMagazynuTemplate(parent) {
     setWindowTitle(QStringLiteral("Definicje dekretacji dokumentów aptecznych"));
     SetTypDefinicji(QStringLiteral("E"));
     ActionList()->Info = QStringLiteral("APT");
@@ -158,12 +161,12 @@ void TfrmDefinicjeDokAptecznych::Install() {
 }
 
 QStringList TfrmDefinicjeDokAptecznych::WykazRejestrow() const {
-    return {QStringLiteral("MM+;ZAP=Z apteki"),        QStringLiteral("MM+;ZOD=Z innej apteczki"),
-            QStringLiteral("PZ;REC=Zakup leków"),      QStringLiteral("PZ;DRY=Dary"),
-            QStringLiteral("PZ;IMD=Import docelowy"),  QStringLiteral("IP;LPC=Leki pacjenta"),
-            QStringLiteral("IP;XXX=Inny przychód"),    QStringLiteral("RW;PLP=Podanie pacjentom"),
-            QStringLiteral("MM-;PNO=Do innej apteczki"), QStringLiteral("MM-;ZDA=Zwrot do apteki"),
-            QStringLiteral("RW;RWO=Rozchód oddziału"), QStringLiteral("RW;XXX=Rozchód wewnętrzny"),
+    return {QStringLiteral("MM+;ZAP=Z apteki"),           QStringLiteral("MM+;ZOD=Z innej apteczki"),
+            QStringLiteral("PZ;REC=Zakup leków"),         QStringLiteral("PZ;DRY=Dary"),
+            QStringLiteral("PZ;IMD=Import docelowy"),     QStringLiteral("IP;LPC=Leki pacjenta"),
+            QStringLiteral("IP;XXX=Inny przychód"),       QStringLiteral("RW;PLP=Podanie pacjentom"),
+            QStringLiteral("MM-;PNO=Do innej apteczki"),  QStringLiteral("MM-;ZDA=Zwrot do apteki"),
+            QStringLiteral("RW;RWO=Rozchód oddziału"),    QStringLiteral("RW;XXX=Rozchód wewnętrzny"),
             QStringLiteral("WZ;XXX=Wydanie na zewnątrz"), QStringLiteral("IR;XXX=Inny rozchód"),
-            QStringLiteral("P+-=Przeszacowanie"),       QString()};
+            QStringLiteral("P+-=Przeszacowanie"),         QString()};
 }

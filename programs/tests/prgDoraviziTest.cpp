@@ -194,11 +194,13 @@ TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
     TprgDoravizi& w = Zalogowany(jedenOddzial);
     for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actInwentaryzacja,
                           w.actZamowieniaZApteki, w.actZestawieniaStanow, w.actZestawieniaDokumentow,
-                          w.actZestawieniaProduktow, w.actSlownikiApteczne, w.actDefinicjeDekretacji,
-                          w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca, w.actNaprawaDanych, w.actNMVS})
+                          w.actZestawieniaProduktow, w.actSlownikiApteczne, w.actNaprawaDanych, w.actNMVS})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
+    // The pharmacy's accounting is offered: its definitions, posting run and month closing.
+    for (TKvnAction* a : {w.actDefinicjeDekretacji, w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca})
+        EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
     EXPECT_FALSE(w.mnDrukowanie->menuAction()->isVisible());
-    EXPECT_FALSE(w.mnSystem->menuAction()->isVisible());
+    EXPECT_TRUE(w.mnSystem->menuAction()->isVisible());
     w.MainForm()->ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(w.actStanyMagazynowe->isEnabled());
     w.actStanyMagazynowe->Execute();

@@ -68,7 +68,8 @@ TEST_F(DefinicjeDokAptecznychTest, ThePastYearOrAYearWithoutAChartIsReadOnly) {
     TfrmDefinicjeDokAptecznych& o = Okno(Rok);
     EXPECT_EQ(Status(), QStringLiteral("Do odczytu i zapisu"));
     EXPECT_EQ(o.ZarezerwowaneZasoby(),
-              (QStringList{QStringLiteral("PLANKONT.%1=0").arg(Rok), QStringLiteral("MAGAZYN.%1.%2=1").arg(kApteczka).arg(Rok)}));
+              (QStringList{QStringLiteral("PLANKONT.%1=0").arg(Rok),
+                           QStringLiteral("MAGAZYN.%1.%2=1").arg(kApteczka).arg(Rok)}));
     // The year after has no chart; the year before lies before the processed one.
     Okno(Rok + 1);
     EXPECT_EQ(Status(), QStringLiteral("Tylko do odczytu (brak planu kont)"));
@@ -86,10 +87,11 @@ TEST_F(DefinicjeDokAptecznychTest, NewMakesTheRegistersDefinitionAndANewLineTake
     o.actDNowa->Execute();
     KvnDataSet& d = *o.dmDefinicje()->DefinicjeDokKsiegowych();
     EXPECT_EQ(Tekst(d, "NAZWA"), QStringLiteral("Dekretacja dokumentów Z apteki"));
-    EXPECT_EQ(database->Count("SELECT COUNT(*) FROM DefinicjeDokKsiegowych WHERE TYP = 'E' AND RODZAJ = 'MM+' AND "
-                              "PODRODZAJ = 'ZAP' AND ZAKLAD = :z AND NAZWA = 'Dekretacja dokumentów Z apteki'",
-                              {kApteczka}),
-              1);
+    EXPECT_EQ(
+        database->Count("SELECT COUNT(*) FROM DefinicjeDokKsiegowych WHERE TYP = 'E' AND RODZAJ = 'MM+' AND "
+                        "PODRODZAJ = 'ZAP' AND ZAKLAD = :z AND NAZWA = 'Dekretacja dokumentów Z apteki'",
+                        {kApteczka}),
+        1);
     o.ActionList()->UpdateFormState(true, true);
     EXPECT_FALSE(o.actDNowa->isEnabled()) << "one definition per register, unit and year";
 
@@ -104,15 +106,17 @@ TEST_F(DefinicjeDokAptecznychTest, NewMakesTheRegistersDefinitionAndANewLineTake
         o.ActionList()->UpdateFormState(true, true);
         ASSERT_TRUE(o.actPNowa->isEnabled()) << c.rejestr;
         o.actPNowa->Execute();
-        EXPECT_EQ(o.dmDefinicje()->PozDefinicjiDokKsiegowychMemo.FieldByName(QStringLiteral("Kwota")).AsString(),
-                  QString::fromLatin1(c.kwota))
+        EXPECT_EQ(
+            o.dmDefinicje()->PozDefinicjiDokKsiegowychMemo.FieldByName(QStringLiteral("Kwota")).AsString(),
+            QString::fromLatin1(c.kwota))
             << c.rejestr;
         o.ActionList()->UpdateFormState(true, true);
         try {
             o.CloseTest();
             ADD_FAILURE() << "the window closed while a line was edited";
         } catch (const EKvnError& e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
         }
         o.actPAnuluj->Execute();
     }
