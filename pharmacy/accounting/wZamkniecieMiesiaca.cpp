@@ -41,6 +41,38 @@ QStringList ZasobyZamknieciaMiesiaca(int APodmiot, int AZaklad, int ARok, int AM
                 QStringLiteral("=1")};
 }
 
+bool SumyStronKsiegowan(int AZaklad, int ARok, int AMiesiac, const QString& ATyp, double& AWinien,
+                        double& AMa) {
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {
+        QStringLiteral("SELECT P.klucze, SUM(P.winien) AS winien, SUM(P.ma) AS ma"),
+        QStringLiteral("FROM DokumentyKsiegowe D JOIN PozDokumentowKsiegowych P ON P.dokument = D.klucz"),
+        QStringLiteral("WHERE D.zaklad = :zaklad AND D.rok = :rok AND D.miesiac BETWEEN 0 AND :miesiac AND "
+                       "D.typ = :typ"),
+        QStringLiteral("GROUP BY P.klucze")};
+    q->Params = {AZaklad, ARok, AMiesiac, ATyp};
+    q->Open();
+    const bool sa = !q->IsEmpty();
+    AWinien = 0;
+    AMa = 0;
+    // Groups of one synthetic account read its balance mark once.
+    QHash<int, bool> pozabilansowe;
+    for (; !q->Eof(); q->Next()) {
+        const int syntetyka = PierwszyKluczSciezki(q->FieldByName(QStringLiteral("KLUCZE")).AsString());
+        auto it = pozabilansowe.find(syntetyka);
+        if (it == pozabilansowe.end()) {
+            TOpisDefinicjiKonta opis;
+            PobierzSkladnikKonta(opis, ARok, syntetyka);
+            it = pozabilansowe.insert(syntetyka, opis.Bilans.trimmed() == u"Z");
+        }
+        if (*it)
+            continue;
+        AWinien = RoundValue(AWinien + q->FieldByName(QStringLiteral("WINIEN")).AsFloat(), 2);
+        AMa = RoundValue(AMa + q->FieldByName(QStringLiteral("MA")).AsFloat(), 2);
+    }
+    return sa;
+}
+
 bool ZamkniecieMiesiaca(TobjFinanse& objFinanse, QWidget* master) {
     TKvnProgram& program = TKvnSystemData::Program();
     const int rok = program.ProcessedYear();
@@ -140,31 +172,9 @@ void TwrkZamkniecieMiesiaca::DoExecute() {
     DoUwag(QStringLiteral(" - OK"), true);
 
     DoUwag(QStringLiteral("Test zgodności stron księgowania"));
-    q->SQL = {
-        QStringLiteral("SELECT P.klucze, SUM(P.winien) AS winien, SUM(P.ma) AS ma"),
-        QStringLiteral("FROM DokumentyKsiegowe D JOIN PozDokumentowKsiegowych P ON P.dokument = D.klucz"),
-        QStringLiteral("WHERE ") + WarunekDokumentow("D", true), QStringLiteral("GROUP BY P.klucze")};
-    q->Params = ParametryDokumentow();
-    q->Open();
-    const bool sa = !q->IsEmpty();
     double winien = 0;
     double ma = 0;
-    // Groups of one synthetic account read its balance mark once.
-    QHash<int, bool> pozabilansowe;
-    for (; !q->Eof(); q->Next()) {
-        const int syntetyka = PierwszyKluczSciezki(q->FieldByName(QStringLiteral("KLUCZE")).AsString());
-        auto it = pozabilansowe.find(syntetyka);
-        if (it == pozabilansowe.end()) {
-            TOpisDefinicjiKonta opis;
-            PobierzSkladnikKonta(opis, m_rok, syntetyka);
-            it = pozabilansowe.insert(syntetyka, opis.Bilans.trimmed() == u"Z");
-        }
-        if (*it)
-            continue;
-        winien = RoundValue(winien + q->FieldByName(QStringLiteral("WINIEN")).AsFloat(), 2);
-        ma = RoundValue(ma + q->FieldByName(QStringLiteral("MA")).AsFloat(), 2);
-    }
-    q->Close();
+    const bool sa = SumyStronKsiegowan(m_zaklad, m_rok, m_miesiac, m_typDok, winien, ma);
     if (RoundValue(winien - ma, 2) != 0)
         Blad(QStringLiteral("Niezgodność stron księgowych"));
     if (sa)

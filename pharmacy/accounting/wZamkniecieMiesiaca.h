@@ -19,6 +19,13 @@ bool ZamkniecieMiesiaca(TobjFinanse& objFinanse, QWidget* master = nullptr);
 // and definitions name of that store, so that they exclude each other by the prefix rule.
 QStringList ZasobyZamknieciaMiesiaca(int APodmiot, int AZaklad, int ARok, int AMiesiac);
 
+// The side test of the closing: the debit and credit of the posting lines of the unit's accounting
+// documents of the type, the year and months 0 to AMiesiac, summed by account, without the
+// accounts whose synthetic account is marked off balance ("Z"); each addition rounded to 2
+// places. False when there are no posting lines at all.
+bool SumyStronKsiegowan(int AZaklad, int ARok, int AMiesiac, const QString& ATyp, double& AWinien,
+                        double& AMa);
+
 // The closing window: tests the store's accounting documents of the year up to the month,
 // approves the unapproved ones and moves the store's processed period to the next month.
 // Arguments: 0 year, 1 month; ParamObject: the finance context.
