@@ -13,6 +13,7 @@
 #include "framework/session/KvnSystemData.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncPeriods.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "helpers/finfunc/FinFuncAccounting.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
@@ -532,7 +533,6 @@ bool TfrmDokumentyKsiegoweTemplate::RezerwacjaZasobow(int ARok, int AMiesiac, co
     } else {
         const bool kasaBank = Typ == u"K" || Typ == u"B";
         const int dokument = kasaBank || FWielodostep ? ADokument : 0;
-        const QString p = FPodmiot <= 0 ? QString() : DoSzerokosci(QString::number(FPodmiot), 7) + u'.';
         if (!FZasobRejestru.isEmpty() && ARok == FZasobuRok && AMiesiac == FZasobuMiesiac &&
             ARodzaj == FZasobuRodzaj && APodRodzaj == FZasobuPodrodzaj && AZaklad == FZasobuZaklad &&
             dokument == FZasobuDokument) {
@@ -540,22 +540,20 @@ bool TfrmDokumentyKsiegoweTemplate::RezerwacjaZasobow(int ARok, int AMiesiac, co
         } else if (!prawoZapisu || !program.IsMonthOpen(AMiesiac, ARok)) {
             wynik = false;
         } else {
-            const QString rok = QString::number(ARok);
-            const QString m =
-                program.Params.ReadAsString(QStringLiteral("MiesiaceBoBz"), QString::number(AMiesiac));
-            const QString planKont = QStringLiteral("PLANKONT.") + p + rok + QStringLiteral("=0");
-            const QString finanse = QStringLiteral("FINANSE.") + p + rok + u'.' + m + QStringLiteral("=0");
+            const QString planKont =
+                NazwaZasobuOkresu(QStringLiteral("PLANKONT"), FPodmiot, 0, ARok) + QStringLiteral("=0");
+            const QString finanse =
+                NazwaZasobuOkresu(QStringLiteral("FINANSE"), FPodmiot, 0, ARok, AMiesiac) +
+                QStringLiteral("=0");
             QString rejestr;
             if (kasaBank) {
-                rejestr = NazwaZasobu + u'.' + p + rok + u'.' + m;
+                rejestr = NazwaZasobuOkresu(NazwaZasobu, FPodmiot, 0, ARok, AMiesiac);
                 if (dokument > 0)
                     rejestr += u'.' + Typ + u'.' + DoSzerokosci(ARodzaj, 5) + u'.' +
                                QString::number(dokument) + QStringLiteral("*=1");
             } else {
-                rejestr = NazwaZasobu + u'.' + p;
-                if (AZaklad > 0)
-                    rejestr += QString::number(AZaklad) + u'.';
-                rejestr += rok + u'.' + m + u'.' + (Typ == u"T" ? ARodzaj : DoSzerokosci(ARodzaj, 5));
+                rejestr = NazwaZasobuOkresu(NazwaZasobu, FPodmiot, AZaklad, ARok, AMiesiac) + u'.' +
+                          (Typ == u"T" ? ARodzaj : DoSzerokosci(ARodzaj, 5));
                 if (!APodRodzaj.isEmpty())
                     rejestr += u'.' + DoSzerokosci(APodRodzaj, 5);
                 if (dokument > 0)
@@ -592,6 +590,23 @@ bool TfrmDokumentyKsiegoweTemplate::RezerwacjaZasobow(int ARok, int AMiesiac, co
     FTylkoDoOdczytu = !zapis;
     OpisStatusu();
     return zapis;
+}
+
+QString NazwaZasobuOkresu(const QString& ABaza, int APodmiot, int AZaklad, int ARok, int AMiesiac) {
+    QString nazwa = ABaza + u'.';
+    if (APodmiot > 0)
+        nazwa += DoSzerokosci(QString::number(APodmiot), 7) + u'.';
+    if (AZaklad > 0)
+        nazwa += QString::number(AZaklad) + u'.';
+    nazwa += QString::number(ARok);
+    if (AMiesiac < 0)
+        return nazwa;
+    QString miesiac;
+    if (const TKvnProgram* program = TKvnProgram::Current())
+        miesiac = program->Params.ReadAsString(QStringLiteral("MiesiaceBoBz"), QString::number(AMiesiac));
+    if (miesiac.isEmpty())
+        miesiac = PeriodMonthName(AMiesiac);
+    return nazwa + u'.' + miesiac;
 }
 
 QStringList TfrmDokumentyKsiegoweTemplate::ZarezerwowaneZasoby() const {

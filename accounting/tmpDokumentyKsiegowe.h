@@ -245,6 +245,14 @@ private:
     QString FZasobRejestru;
 };
 
+// The name of a period's resource, built alike for the register windows, the posting runs, the
+// definitions windows and the month closing, so that by the reservations' prefix rule a name of
+// a year or a month covers every register name under it: ABaza, ".", the financial entity in 7
+// digits and "." when there is one, the unit and "." when above 0, the year, and with a month
+// (0..13; below 0 none) "." and the month's text of "MiesiaceBoBz" (its calendar name when the
+// dictionary has none).
+QString NazwaZasobuOkresu(const QString& ABaza, int APodmiot, int AZaklad, int ARok, int AMiesiac = -1);
+
 // Whether a stored register right reaches the level: the right must be one whole element of the
 // level's list ("SEEK;EDIT;NEW", "EDIT;NEW" or "NEW"), so that "E" or "EK" grant nothing.
 bool PrawoRejestruConajmniej(const QString& APrawo, const QString& APoziom);

@@ -5,6 +5,9 @@
 #include "framework/session/dmDataBase.h"
 #include "hospital/stay/oSzpitala.h"
 #include "pharmacy/PrawaApteczki.h"
+#include "pharmacy/accounting/tmpDefinicjeDokMagazynu.h"
+#include "pharmacy/accounting/tmpDekretacjaMagazynu.h"
+#include "pharmacy/accounting/wZamkniecieMiesiaca.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
 #include "pharmacy/verification/gNVMSTest.h"
@@ -126,13 +129,15 @@ void TprgDoravizi::BudujAkcje() {
         [this] { actProduktyFarmakologiczneExecute(); }, "actProduktyFarmakologiczne");
     actSlownikiApteczne = pozniej(QStringLiteral("Pozostałe słowniki apteczne"),
                                   QStringLiteral("[USER]\nSLOWNIKIAPTEKI\n"), "actSlownikiApteczne");
-    actDefinicjeDekretacji =
-        pozniej(QStringLiteral("Definicje dekretacji"), QStringLiteral("JESTDORAVIZI\n[USER]\nREJESTRY\n"),
-                "actDefinicjeDekretacji");
-    actDekretacjaDokumentow = pozniej(QStringLiteral("Dekretacja dokumentów apteczki"),
-                                      QStringLiteral("[USER]\nDEKRETACJA\n"), "actDekretacjaDokumentow");
-    actZamkniecieMiesiaca = pozniej(QStringLiteral("Zamknięcie miesiąca"),
-                                    QStringLiteral("[USER]\nZAMMAGAZYNU\n"), "actZamkniecieMiesiaca");
+    actDefinicjeDekretacji = akcja(
+        QStringLiteral("Definicje dekretacji"), QStringLiteral("JESTDORAVIZI\n[USER]\nREJESTRY\n"),
+        [this] { actDefinicjeDekretacjiExecute(); }, "actDefinicjeDekretacji");
+    actDekretacjaDokumentow = akcja(
+        QStringLiteral("Dekretacja dokumentów apteczki"), QStringLiteral("[USER]\nDEKRETACJA\n"),
+        [this] { actDekretacjaDokumentowExecute(); }, "actDekretacjaDokumentow");
+    actZamkniecieMiesiaca = akcja(
+        QStringLiteral("Zamknięcie miesiąca"), QStringLiteral("[USER]\nZAMMAGAZYNU\n"),
+        [this] { actZamkniecieMiesiacaExecute(); }, "actZamkniecieMiesiaca");
     actNaprawaDanych = pozniej(QStringLiteral("Naprawa błędów w bazie danych"),
                                QStringLiteral("JESTDORAVIZI\n"), "actNaprawaDanych");
     actNMVS = akcja(
@@ -364,6 +369,30 @@ void TprgDoravizi::actProduktyFarmakologiczneExecute() {
                                             .MasterForm = MainForm(),
                                             .DockSite = PageDockSite()});
     NaWierzch(FProduktyFarmakologiczne);
+}
+
+void TprgDoravizi::actDefinicjeDekretacjiExecute() {
+    // Undocked: the definitions stay open beside the store's windows.
+    if (!FDefinicjeDokAptecznych || !FDefinicjeDokAptecznych->isVisible())
+        OpenForm(FDefinicjeDokAptecznych,
+                 {.ParamObject = FobjFinanse.get(), .DeleteAfterClose = true, .MasterForm = MainForm()});
+    if (FDefinicjeDokAptecznych)
+        FDefinicjeDokAptecznych->raise();
+}
+
+void TprgDoravizi::actDekretacjaDokumentowExecute() {
+    if (!FobjFinanse)
+        return;
+    MainForm()->FreeForms();
+    OtworzDekretacjeApteczki(*FobjFinanse, MainForm());
+}
+
+void TprgDoravizi::actZamkniecieMiesiacaExecute() {
+    if (!FobjFinanse)
+        return;
+    MainForm()->FreeForms();
+    const auto odswiez = qScopeGuard([this] { WyswietlCaption(); });
+    ZamkniecieMiesiaca(*FobjFinanse, MainForm());
 }
 
 // --- States, close and logout ------------------------------------------------------------------------

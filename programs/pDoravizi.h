@@ -11,6 +11,7 @@ class QPushButton;
 class TKvnAction;
 class TfrmProduktyFarmakologiczne;
 class TfrmStanyMagazynu;
+class TfrmDefinicjeDokAptecznych;
 class TobjFinanse;
 
 // The main window of Doravizi, the ward pharmacy. After the common login it makes the finance
@@ -36,6 +37,9 @@ public:
 
     void actStanyMagazynoweExecute();
     void actProduktyFarmakologiczneExecute();
+    void actDefinicjeDekretacjiExecute();
+    void actDekretacjaDokumentowExecute();
+    void actZamkniecieMiesiacaExecute();
 
     // One kind of unit with a store menu.
     struct TRodzajApteczki {
@@ -71,6 +75,7 @@ public:
 
     QPointer<TfrmProduktyFarmakologiczne> FProduktyFarmakologiczne;
     QPointer<TfrmStanyMagazynu> FStanyMagazynu;
+    QPointer<TfrmDefinicjeDokAptecznych> FDefinicjeDokAptecznych;
 
     QMenu* mnApteczki = nullptr;
     QMenu* pmApteczki = nullptr;

@@ -619,7 +619,35 @@ std::optional<QDate> ParseDatePart(QStringView text, const KvnFormatSettings& se
 
 } // namespace
 
-std::optional<QTime> TextToTime(QStringView text) {
+namespace {
+
+int CzescTekstu(QStringView text, qsizetype from, qsizetype count) {
+    bool ok = false;
+    const int value = text.mid(from, count).toString().trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+std::optional<QTime> SeparatedTime(QStringView text);
+
+} // namespace
+
+std::optional<QTime> TextToTime(QStringView text, KvnTimeReading reading) {
+    if (reading == KvnTimeReading::Separated)
+        return SeparatedTime(text);
+    text = text.trimmed();
+    const QTime zero(0, 0);
+    if (text.isEmpty())
+        return zero;
+    if (const auto time = SeparatedTime(text); time && *time != zero)
+        return time;
+    const QTime fixed(CzescTekstu(text, 0, 2), CzescTekstu(text, 3, 2), CzescTekstu(text, 6, 2),
+                      CzescTekstu(text, 9, 3));
+    return fixed.isValid() ? fixed : zero;
+}
+
+namespace {
+
+std::optional<QTime> SeparatedTime(QStringView text) {
     text = text.trimmed();
     const QList<QStringView> parts = text.split(QLatin1Char(':'));
     if (parts.size() < 2 || parts.size() > 3)
@@ -650,6 +678,8 @@ std::optional<QTime> TextToTime(QStringView text) {
     const QTime time(hour, minute, second, msec);
     return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
 }
+
+} // namespace
 
 std::optional<QDateTime> TextToDateTime(QStringView text, const KvnFormatSettings& settings) {
     text = text.trimmed();

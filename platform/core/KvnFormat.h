@@ -62,7 +62,17 @@ std::optional<QDateTime> TextToDateTime(QStringView text,
                                         const KvnFormatSettings& settings = KvnFormatSettings::Current());
 std::optional<QDate> TextToDate(QStringView text,
                                 const KvnFormatSettings& settings = KvnFormatSettings::Current());
+// How TextToTime reads a text.
+enum class KvnTimeReading {
+    // Only the separated form; none for anything else.
+    Separated,
+    // The separated form, then, for a text it refuses or that reads as midnight, fixed positions
+    // as imported files write them: hours in characters 1-2, minutes 4-5, seconds 7-8,
+    // milliseconds 10-12 (a part that is no number counts as 0). Never none: a text that is no
+    // time gives midnight, so midnight and a failure read alike, as 0.
+    FixedPositions,
+};
 // Hours, minutes, optional seconds and milliseconds: "7:05", "07:05:30", "07:05:30.250".
-std::optional<QTime> TextToTime(QStringView text);
+std::optional<QTime> TextToTime(QStringView text, KvnTimeReading reading = KvnTimeReading::Separated);
 
 } // namespace KvnFormat

@@ -122,6 +122,26 @@ TEST(FormatParse, TextsReadBackPerWorkstation) {
     EXPECT_FALSE(KvnFormat::TextToTime(QStringLiteral("24:00")));
 }
 
+// The import's reading: the separated form first, then fixed positions; whatever is no time
+// reads as midnight, the 0 of a time column.
+TEST(Format, TextToTimeByFixedPositionsGivesMidnightForWhatIsNoTime) {
+    using KvnFormat::KvnTimeReading;
+    const struct {
+        const char* text;
+        QTime time;
+    } cases[] = {
+        {"7:05", QTime(7, 5)},     {"07.05.30", QTime(7, 5, 30)}, {"07h05m30s250", QTime(7, 5, 30, 250)},
+        {"0730", QTime(7, 0)},     {"abc", QTime(0, 0)},          {"", QTime(0, 0)},
+        {"25.00.00", QTime(0, 0)}, {"00:00", QTime(0, 0)},
+    };
+    for (const auto& c : cases) {
+        const auto time = KvnFormat::TextToTime(QString::fromLatin1(c.text), KvnTimeReading::FixedPositions);
+        ASSERT_TRUE(time) << c.text;
+        EXPECT_EQ(*time, c.time) << c.text;
+    }
+    EXPECT_FALSE(KvnFormat::TextToTime(QStringLiteral("07.05.30")));
+}
+
 TEST(Currency, ExactArithmeticAndText) {
     const KvnCurrency a = *KvnCurrency::Parse(QStringLiteral("0.1"));
     const KvnCurrency b = KvnCurrency::FromDouble(0.2);

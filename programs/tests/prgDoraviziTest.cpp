@@ -4,6 +4,9 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
+#include "pharmacy/accounting/tmpDefinicjeDokMagazynu.h"
+#include "pharmacy/accounting/tmpDekretacjaMagazynu.h"
+#include "pharmacy/accounting/wZamkniecieMiesiaca.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
 #include "programs/tests/OknoProgramuTest.h"
@@ -12,6 +15,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/controls/KvnControlsFunc.h"
+#include "ui/forms/KvnModal.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -67,6 +71,8 @@ protected:
             prawo(*u, "ODDZIALY", kOddzial, "STANYMAGAZYNU", "NEW");
             prawo(*u, "ODDZIALY", kOddzial, "RECEPTARIUSZ", "NEW");
         }
+        // The posting definitions are a register right of the finance tab.
+        prawo(jedenOddzial, "FINANSOWE", 0, "REJESTRY", "EDIT");
         prawo(oddzialIBlok, "BLOKOPERACYJNY", kBlok, "STANYMAGAZYNU", "NEW");
         prawo(zabiegi, "ZABIEGI", kZabiegowy, "STANYMAGAZYNU", "EDIT");
         // The right of another tab grants nothing on the treatment room.
@@ -194,11 +200,13 @@ TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
     TprgDoravizi& w = Zalogowany(jedenOddzial);
     for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actInwentaryzacja,
                           w.actZamowieniaZApteki, w.actZestawieniaStanow, w.actZestawieniaDokumentow,
-                          w.actZestawieniaProduktow, w.actSlownikiApteczne, w.actDefinicjeDekretacji,
-                          w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca, w.actNaprawaDanych})
+                          w.actZestawieniaProduktow, w.actSlownikiApteczne, w.actNaprawaDanych})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
+    // The pharmacy's accounting is offered: its definitions, posting run and month closing.
+    for (TKvnAction* a : {w.actDefinicjeDekretacji, w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca})
+        EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
     EXPECT_FALSE(w.mnDrukowanie->menuAction()->isVisible());
-    EXPECT_TRUE(w.mnSystem->menuAction()->isVisible()) << "the medicine verification";
+    EXPECT_TRUE(w.mnSystem->menuAction()->isVisible());
     w.MainForm()->ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(w.actStanyMagazynowe->isEnabled());
     w.actStanyMagazynowe->Execute();
@@ -213,6 +221,31 @@ TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
     // Asked again, the open window comes to the front.
     w.actStanyMagazynowe->Execute();
     EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(w.FStanyMagazynu));
+}
+
+// The pharmacy's accounting from the menus: the definitions undocked, the posting run and the
+// month closing modally over the store's finance context.
+TEST_F(prgDoraviziTest, TheAccountingActionsOpenTheirWindowsOnTheStore) {
+    TprgDoravizi& w = Zalogowany(jedenOddzial);
+    w.actDefinicjeDekretacji->OnExecute(nullptr);
+    ASSERT_TRUE(w.FDefinicjeDokAptecznych);
+    EXPECT_LT(w.GetFormPage(w.FDefinicjeDokAptecznych), 0) << "undocked";
+    EXPECT_EQ(w.FDefinicjeDokAptecznych->ParamObject(), w.objFinanse());
+    EXPECT_EQ(w.FDefinicjeDokAptecznych->windowTitle(),
+              QStringLiteral("Definicje dekretacji dokumentów aptecznych"));
+    QStringList okna;
+    KvnModalScope modal;
+    for (int i = 0; i < 2; ++i)
+        modal.Next([&okna](QWidget& okno) {
+            okna << okno.windowTitle();
+            return false;
+        });
+    w.actDekretacjaDokumentow->OnExecute(nullptr);
+    EXPECT_FALSE(w.FDefinicjeDokAptecznych) << "the main window's windows close first";
+    w.actZamkniecieMiesiaca->OnExecute(nullptr);
+    EXPECT_EQ(okna, (QStringList{QStringLiteral("Dekretacja dokumentów apteczki"),
+                                 QStringLiteral("Zamknięcie miesiąca")}));
+    EXPECT_TRUE(modal.AllUsed());
 }
 
 // An edit holds the close and the logout; another store closes the windows of the one before.

@@ -1,0 +1,150 @@
+#include "accounting/oFinanse.h"
+#include "accounting/tests/KsiegiTestBed.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/program/KvnInteraction.h"
+#include "pharmacy/accounting/dDefinicjeDokKsiegowych.h"
+#include "pharmacy/accounting/tmpDefinicjeDokMagazynu.h"
+#include "pharmacy/accounting/wZamkniecieMiesiaca.h"
+#include "platform/core/KvnError.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/forms/KvnModal.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kApteczka = 8800;
+
+class DefinicjeDokAptecznychTest : public KsiegiTest {
+protected:
+    static void SetUpTestSuite() {
+        KsiegiTest::SetUpTestSuite();
+        database->Exec("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Apteczka', 'O')", {kApteczka});
+    }
+
+    void SetUp() override {
+        KsiegiTest::SetUp();
+        database->Exec("DELETE FROM Zasoby");
+        database->Exec("DELETE FROM PozDefinicjiDokKsiegowych WHERE DEFINICJA >= 20000");
+        database->Exec("DELETE FROM DefinicjeDokKsiegowych WHERE KLUCZ >= 20000");
+        program->SystemYear = Rok;
+        program->SystemMonth = 1;
+        // The rights are read for a user: SYSDBA holds every one.
+        program->UserKey = 1;
+        program->UserId = QStringLiteral("SYSDBA");
+        PodmiotParams(0).WriteAsString("PrzychodRozchodDokumentu", "PZ", "+");
+        PodmiotParams(0).WriteAsString("PrzychodRozchodDokumentu", "RW", "-");
+        PodmiotParams(0).WriteAsString("PrzychodRozchodDokumentu", "MM+", "+");
+        finanse = std::make_unique<TobjFinanse>(nullptr, nullptr);
+        finanse->SetZaklad(kApteczka);
+    }
+
+    void TearDown() override {
+        ReleaseForm(okno);
+        finanse.reset();
+        KsiegiTest::TearDown();
+    }
+
+    TfrmDefinicjeDokAptecznych& Okno(int rok) {
+        if (!okno)
+            OpenForm(okno, {.ParamObject = finanse.get()});
+        okno->ORok->setCurrentIndex(okno->ORok->findData(rok));
+        return *okno;
+    }
+
+    QString Status() { return okno->StatusPanel->text(); }
+
+    KvnInteractionScope rozmowa;
+    std::unique_ptr<TobjFinanse> finanse;
+    QPointer<TfrmDefinicjeDokAptecznych> okno;
+};
+
+TEST_F(DefinicjeDokAptecznychTest, ThePastYearOrAYearWithoutAChartIsReadOnly) {
+    TfrmDefinicjeDokAptecznych& o = Okno(Rok);
+    EXPECT_EQ(Status(), QStringLiteral("Do odczytu i zapisu"));
+    EXPECT_EQ(o.ZarezerwowaneZasoby(),
+              (QStringList{QStringLiteral("PLANKONT.%1=0").arg(Rok),
+                           QStringLiteral("MAGAZYN.%1.%2=1").arg(kApteczka).arg(Rok)}));
+    // The year after has no chart; the year before lies before the processed one.
+    Okno(Rok + 1);
+    EXPECT_EQ(Status(), QStringLiteral("Tylko do odczytu (brak planu kont)"));
+    EXPECT_TRUE(o.ZarezerwowaneZasoby().isEmpty());
+    program->SystemYear = Rok + 1;
+    Okno(Rok);
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("Tylko do odczytu"))) << Status().toStdString();
+    EXPECT_TRUE(o.TylkoDoOdczytu());
+}
+
+TEST_F(DefinicjeDokAptecznychTest, NewMakesTheRegistersDefinitionAndANewLineTakesTheRegistersAmount) {
+    TfrmDefinicjeDokAptecznych& o = Okno(Rok);
+    o.UstawRejestr(QStringLiteral("MM+;ZAP"));
+    ASSERT_TRUE(o.actDNowa->isEnabled());
+    o.actDNowa->Execute();
+    KvnDataSet& d = *o.dmDefinicje()->DefinicjeDokKsiegowych();
+    EXPECT_EQ(Tekst(d, "NAZWA"), QStringLiteral("Dekretacja dokumentów Z apteki"));
+    EXPECT_EQ(
+        database->Count("SELECT COUNT(*) FROM DefinicjeDokKsiegowych WHERE TYP = 'E' AND RODZAJ = 'MM+' AND "
+                        "PODRODZAJ = 'ZAP' AND ZAKLAD = :z AND NAZWA = 'Dekretacja dokumentów Z apteki'",
+                        {kApteczka}),
+        1);
+    o.ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(o.actDNowa->isEnabled()) << "one definition per register, unit and year";
+
+    const struct {
+        const char* rejestr;
+        const char* kwota;
+    } przypadki[] = {{"PZ;REC", "_D+"}, {"RW;PLP", "_D-"}};
+    for (const auto& c : przypadki) {
+        o.UstawRejestr(QString::fromLatin1(c.rejestr));
+        o.ActionList()->UpdateFormState(true, true);
+        o.actDNowa->Execute();
+        o.ActionList()->UpdateFormState(true, true);
+        ASSERT_TRUE(o.actPNowa->isEnabled()) << c.rejestr;
+        o.actPNowa->Execute();
+        EXPECT_EQ(
+            o.dmDefinicje()->PozDefinicjiDokKsiegowychMemo.FieldByName(QStringLiteral("Kwota")).AsString(),
+            QString::fromLatin1(c.kwota))
+            << c.rejestr;
+        o.ActionList()->UpdateFormState(true, true);
+        try {
+            o.CloseTest();
+            ADD_FAILURE() << "the window closed while a line was edited";
+        } catch (const EKvnError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
+        }
+        o.actPAnuluj->Execute();
+    }
+    o.UstawRejestr(QStringLiteral("P+-"));
+    EXPECT_EQ(o.Podrodzaj(), QStringLiteral("XXX"));
+}
+
+// Two workstations on one unit's year, and the closing of one of its months.
+TEST_F(DefinicjeDokAptecznychTest, AnotherWorkstationsYearOrClosingKeepsTheWindowReadOnly) {
+    TdmDataBase inna;
+    ASSERT_TRUE(LoginSysdba(inna, *database).ok);
+    const auto zajmij = [&inna](const QStringList& nazwy) {
+        return inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(), nazwy, false, false, {}, 0, {});
+    };
+    ASSERT_TRUE(zajmij({QStringLiteral("MAGAZYN.%1.%2=1").arg(kApteczka).arg(Rok)}));
+    Okno(Rok);
+    EXPECT_EQ(Status(), QStringLiteral("Tylko do odczytu"));
+    inna.ResourceRelease(inna.UserKey(), inna.ConnectionId(), QStringList(), false, {}, 0);
+    ASSERT_TRUE(zajmij(ZasobyZamknieciaMiesiaca(0, kApteczka, Rok, 3)));
+    ReleaseForm(okno);
+    Okno(Rok);
+    EXPECT_EQ(Status(), QStringLiteral("Tylko do odczytu"));
+    inna.ResourceRelease(inna.UserKey(), inna.ConnectionId(), QStringList(), false, {}, 0);
+    ReleaseForm(okno);
+    Okno(Rok);
+    EXPECT_EQ(Status(), QStringLiteral("Do odczytu i zapisu"));
+    // While the window holds the year, a closing of that year is refused.
+    EXPECT_FALSE(zajmij(ZasobyZamknieciaMiesiaca(0, kApteczka, Rok, 3)));
+}
+
+} // namespace

@@ -1,0 +1,408 @@
+#include "pharmacy/accounting/tmpDefinicjeDokKsiegowych.h"
+
+#include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/oFinanse.h"
+#include "accounting/tmpDokumentyKsiegowe.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/program/KvnWaitCursor.h"
+#include "framework/session/KvnSystemData.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncText.h"
+#include "helpers/finfunc/PlanKont.h"
+#include "helpers/finfunc/RoczneDaneFinansowe.h"
+#include "pharmacy/accounting/dDefinicjeDokKsiegowych.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnDataSource.h"
+#include "platform/os/KvnClock.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnCustomAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnControlsFunc.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/grid/KvnDBGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace {
+
+QStringList Linie(const QString& tekst) {
+    return TextToLines(tekst);
+}
+
+} // namespace
+
+TfrmDefinicjeDokKsiegowychTemplate::TfrmDefinicjeDokKsiegowychTemplate(QWidget* parent)
+    : TkvnEditForm(parent), m_dokumenty(std::make_unique<TdmDokumentyKsiegowe>()),
+      m_definicje(std::make_unique<TdmDefinicjeDokKsiegowych>()) {
+    m_definicje->dmDokumentyKsiegowe = m_dokumenty.get();
+    ActionList()->Params.SetParamText(
+        QStringLiteral("[USERRIGHTS]\nZAKLADKA=FINANSOWE\nPRAWO=REJESTRY\nRODZAJ=F\nTYPDOTYCZY=\n"));
+    BudujOkno();
+    BudujAkcje();
+}
+
+TfrmDefinicjeDokKsiegowychTemplate::~TfrmDefinicjeDokKsiegowychTemplate() {
+    try {
+        ZwolnienieZasobow();
+    } catch (const std::exception&) {
+        // A release that fails leaves names the session clean-up removes.
+    }
+}
+
+QWidget* TfrmDefinicjeDokKsiegowychTemplate::Etykieta(const QString& nazwa) const {
+    return m_etykiety.value(nazwa);
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::BudujOkno() {
+    auto* gora = new QHBoxLayout(TopPanel);
+    gora->setContentsMargins(4, 2, 4, 2);
+    gora->addWidget(new QLabel(QStringLiteral("Rok"), TopPanel));
+    ORok = new QComboBox(TopPanel);
+    ORok->setObjectName(QStringLiteral("ORok"));
+    const int biezacy = KvnClock::Instance().Now().date().year();
+    for (int r = biezacy - 5; r <= biezacy + 1; ++r)
+        ORok->addItem(QString::number(r), r);
+    gora->addWidget(ORok);
+    pnlGora = TopPanel;
+    gora->addStretch(1);
+
+    auto* tresc = new QWidget(MainPanel);
+    auto* uklad = new QVBoxLayout(tresc);
+    pnlDefinicji = new QWidget(tresc);
+    uklad->addWidget(pnlDefinicji);
+    grdPozycji = new TKvnDBGrid(tresc);
+    grdPozycji->setObjectName(QStringLiteral("grdPozycji"));
+    grdPozycji->SetDataSource(m_definicje->srcPozycje());
+    for (const auto& [pole, tytul] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"IDENT", "Ident"},
+             {"OpisKwoty", "Kwota"},
+             {"KontoSzablon", "Konto/szablon"},
+             {"OpisStrony", "Strona"},
+             {"OpisOperacji", "Operacja"},
+             {"NazwaKonta", "Nazwa konta"},
+             {"OpisEwidencjiPomocniczej", "Ewidencja"}})
+        grdPozycji->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
+    uklad->addWidget(grdPozycji, 1);
+
+    auto* memo = new KvnDataSource(this);
+    memo->SetDataSet(&m_definicje->PozDefinicjiDokKsiegowychMemo);
+    pnlEdytora = new QWidget(tresc);
+    auto* edytor = new QFormLayout(pnlEdytora);
+    const auto wiersz = [this, edytor](const char* etykieta, QWidget* pole) {
+        auto* l = new QLabel(QString::fromUtf8(etykieta), pnlEdytora);
+        l->setBuddy(pole);
+        m_etykiety.insert(QString::fromUtf8(etykieta), l);
+        edytor->addRow(l, pole);
+    };
+    const auto edit = [this](KvnDataSource* ds, const char* pole, const char* nazwa) {
+        auto* e = new TKvnDBEdit(pnlEdytora);
+        e->setObjectName(QString::fromLatin1(nazwa));
+        e->SetDataSource(ds);
+        e->SetDataField(QString::fromLatin1(pole));
+        return e;
+    };
+    const auto combo = [this](KvnDataSource* ds, const char* pole, const char* nazwa) {
+        auto* c = new TKvnDBComboBox(pnlEdytora);
+        c->setObjectName(QString::fromLatin1(nazwa));
+        c->SetDataSource(ds);
+        c->SetDataField(QString::fromLatin1(pole));
+        return c;
+    };
+    Ident = edit(m_definicje->srcPozycje(), "IDENT", "Ident");
+    wiersz("&Identyfikator", Ident);
+    auto* kwota = new QWidget(pnlEdytora);
+    auto* kwotaUklad = new QHBoxLayout(kwota);
+    kwotaUklad->setContentsMargins(0, 0, 0, 0);
+    Kwota = combo(memo, "Kwota", "Kwota");
+    Znak = new QCheckBox(QStringLiteral("-"), kwota);
+    Znak->setObjectName(QStringLiteral("Znak"));
+    kwotaUklad->addWidget(Kwota, 1);
+    kwotaUklad->addWidget(Znak);
+    wiersz("&Kwota", kwota);
+    connect(Znak, &QCheckBox::clicked, this,
+            [this](bool z) { RunReported([this, z] { ZnakZmieniony(z); }); });
+    Procent = edit(memo, "Procent", "Procent");
+    wiersz("&Procent", Procent);
+    Strona = combo(m_definicje->srcPozycje(), "STRONA", "Strona");
+    Strona->SetLocalDictionary({QStringLiteral("W=Winien"), QStringLiteral("M=Ma")});
+    Strona->Init = QStringLiteral("W");
+    wiersz("&Strona", Strona);
+    TypDotyczy = combo(m_definicje->srcPozycje(), "TYPDOTYCZY", "TypDotyczy");
+    TypDotyczy->SetLocalDictionary({QStringLiteral("B=Bez dotyczy"), QStringLiteral("K=Kontrahenci"),
+                                    QStringLiteral("P=Pracownicy"), QStringLiteral("C=Osoby fizyczne"),
+                                    QStringLiteral("M=MPK"), QStringLiteral("R=Środki trwałe")});
+    wiersz("Dotyczy", TypDotyczy);
+    Szablon = edit(m_definicje->srcPozycje(), "SZABLON", "Szablon");
+    Szablon->setToolTip(QStringLiteral("Kolejne szablony oddzielamy średnikiem"));
+    wiersz("Szablon (-y)", Szablon);
+    Konto = edit(m_definicje->srcPozycje(), "Konto", "Konto");
+    Konto->SetReadOnly(true);
+    wiersz("Konto księgowe", Konto);
+    Operacja = combo(m_definicje->srcPozycje(), "OPERACJA", "Operacja");
+    Operacja->Init = QStringLiteral("Ksg");
+    wiersz("&Operacja", Operacja);
+    Ewidencja = combo(memo, "EwidencjaPomocnicza", "Ewidencja");
+    Ewidencja->SetDictionary(QStringLiteral("EwidencjaPomocnicza"));
+    wiersz("&Ewidencja", Ewidencja);
+    uklad->addWidget(pnlEdytora);
+    static_cast<QBoxLayout*>(MainPanel->layout())->insertWidget(0, tresc, 1);
+
+    auto* pasek = new QStatusBar(this);
+    StatusPanel = new QLabel(pasek);
+    StatusPanel->setObjectName(QStringLiteral("OpisStatusu"));
+    pasek->addWidget(StatusPanel, 1);
+    layout()->addWidget(pasek);
+
+    connect(ORok, &QComboBox::currentIndexChanged, this, [this] {
+        if (Installed())
+            RunReported([this] { ZmianaRoku(); });
+    });
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::BudujAkcje() {
+    TKvnActionList* list = ActionList();
+    const auto akcja = [list](const char* caption, const char* name, const char* states) {
+        auto* a = new TKvnAction(list, QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        a->SetActionStates(QString::fromLatin1(states));
+        return a;
+    };
+    const auto bazodanowa = [list](const char* caption, const char* name, const char* states) {
+        auto* a = new TKvnDBAction(list, QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        a->SetActionStates(QString::fromLatin1(states));
+        return a;
+    };
+    TdmDefinicjeDokKsiegowych& dm = *m_definicje;
+    actDNowa = akcja("Nowa", "actDNowa", "[FORM]\n!EDIT\n!TYLKODOODCZYTU\n[USER]\nNEW\n");
+    actDNowa->OnExecute = [this, &dm](QObject*) {
+        WyczyscDane();
+        dm.DefinicjeDokKsiegowychAppend();
+    };
+    actDZapisz =
+        bazodanowa("&Zapisz", "actDZapisz", "[FORM]\nEDYCJADEFINICJI\n!TYLKODOODCZYTU\n[USER]\nEDIT\n");
+    actDZapisz->InsideTransaction = [&dm](QObject*) { dm.DefinicjeDokKsiegowychZapisz(); };
+    actDAnuluj = akcja("&Anuluj", "actDAnuluj", "[FORM]\nEDYCJADEFINICJI\n");
+    actDAnuluj->OnExecute = [&dm](QObject*) { dm.DefinicjeDokKsiegowychAnuluj(); };
+    actDUsun = bazodanowa(
+        "Usuń", "actDUsun",
+        "[FORM]\n!EDIT\nJESTDEFINICJA\n!JESTPOZYCJA\n!TYLKODOODCZYTU\n!SADOKUMENTYDEFINICJI\n[USER]\nNEW\n");
+    actDUsun->BeforeTransaction = [](QObject*) {
+        if (!Question(QStringLiteral("Czy usunąć definicję ?")))
+            throw EKvnAbort();
+    };
+    actDUsun->InsideTransaction = [&dm](QObject*) { dm.DefinicjeDokKsiegowychUsun(); };
+    actPNowa = akcja("&Nowa", "actPNowa", "[FORM]\n!EDIT\nJESTDEFINICJA\n!TYLKODOODCZYTU\n[USER]\nEDIT\n");
+    actPNowa->OnExecute = [this, &dm](QObject*) {
+        dm.PozDefinicjiDokKsiegowychAppend();
+        if (Ident->isVisible() && Ident->isEnabled())
+            Ident->setFocus();
+    };
+    actPZapisz =
+        bazodanowa("&Zapisz", "actPZapisz", "[FORM]\nEDYCJAPOZYCJI\n!TYLKODOODCZYTU\n[USER]\nEDIT\n");
+    actPZapisz->InsideTransaction = [&dm](QObject*) { dm.PozDefinicjiDokKsiegowychZapisz(); };
+    actPAnuluj = akcja("&Anuluj", "actPAnuluj", "[FORM]\nEDYCJAPOZYCJI\n");
+    actPAnuluj->OnExecute = [&dm](QObject*) { dm.PozDefinicjiDokKsiegowychAnuluj(); };
+    actPUsun = bazodanowa("Usuń", "actPUsun",
+                          "[FORM]\n!EDIT\nJESTDEFINICJA\nJESTPOZYCJA\n!TYLKODOODCZYTU\n[USER]\nEDIT\n");
+    actPUsun->BeforeTransaction = [](QObject*) {
+        if (!Question(QStringLiteral("Czy usunąć pozycję opisu dekretacj ?")))
+            throw EKvnAbort();
+    };
+    actPUsun->InsideTransaction = [&dm](QObject*) { dm.PozDefinicjiDokKsiegowychUsun(); };
+    actOdswiez = akcja("Odśwież", "actOdswiez", "[FORM]\n!EDIT\nJESTDEFINICJA\nJESTPOZYCJA\n");
+    actOdswiez->OnExecute = [&dm](QObject*) {
+        const KvnWaitCursor kursor;
+        dm.SynchronizujPozDefinicjiDokKsiegowych();
+    };
+
+    auto* kolumna = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
+    const auto panel = [this, kolumna](const char* tytul, std::initializer_list<TKvnCustomAction*> akcje) {
+        auto* box = new QGroupBox(QString::fromUtf8(tytul), TopCategoryPanelGroup);
+        auto* v = new QVBoxLayout(box);
+        for (TKvnCustomAction* a : akcje) {
+            auto* b = new TKvnBitBtn(a->text(), box);
+            b->SetKvnAction(a);
+            v->addWidget(b);
+        }
+        kolumna->addWidget(box);
+    };
+    panel("Dekretacja", {actPNowa, actPZapisz, actPAnuluj, actPUsun, actOdswiez});
+    panel("Definicja", {actDNowa, actDZapisz, actDAnuluj, actDUsun});
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::Install() {
+    if (!Installed()) {
+        m_objFinanse = qobject_cast<TobjFinanse*>(ParamObject());
+        if (!m_objFinanse) {
+            m_wlasnyObjFinanse = std::make_unique<TobjFinanse>(nullptr, nullptr);
+            m_objFinanse = m_wlasnyObjFinanse.get();
+        }
+        m_podmiot = m_objFinanse->Podmiot();
+        {
+            const QSignalBlocker b(ORok);
+            ORok->setCurrentIndex(ORok->findData(KvnClock::Instance().Now().date().year()));
+        }
+        PierwszaInstalacja();
+        ZmianaRoku();
+        Operacja->SetLocalDictionary(Linie(m_definicje->SlownikOperacji()));
+    }
+    TkvnEditForm::Install();
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::CloseTest() {
+    TkvnEditForm::CloseTest();
+    if (GetFormState(QStringLiteral("EDIT")))
+        throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::FormCleanup() {
+    TkvnEditForm::FormCleanup();
+    WyczyscDane();
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::KvnTestForm() {
+    TkvnEditForm::KvnTestForm();
+    const TdmDefinicjeDokKsiegowych& dm = *m_definicje;
+    const auto edytowany = [](const KvnDataSet* d) { return d && d->Active() && Edytowany(*d); };
+    const bool automat = edytowany(dm.AutomatyPK());
+    const bool definicja = edytowany(dm.DefinicjeDokKsiegowych());
+    const bool pozycja =
+        edytowany(dm.PozDefinicjiDokKsiegowych()) ||
+        (dm.PozDefinicjiDokKsiegowychMemo.Active() && Edytowany(dm.PozDefinicjiDokKsiegowychMemo));
+    SetFormState(QStringLiteral("EDYCJAAUTOMATU"), automat);
+    SetFormState(QStringLiteral("EDYCJADEFINICJI"), definicja);
+    SetFormState(QStringLiteral("EDYCJAPOZYCJI"), pozycja);
+    SetFormState(QStringLiteral("EDIT"), automat || definicja || pozycja);
+    SetFormState(QStringLiteral("JESTAUTOMAT"), MaWiersz(dm.AutomatyPK()));
+    SetFormState(QStringLiteral("JESTDEFINICJA"), MaWiersz(dm.DefinicjeDokKsiegowych()));
+    SetFormState(QStringLiteral("JESTPOZYCJA"), MaWiersz(dm.PozDefinicjiDokKsiegowych()));
+    SetFormState(QStringLiteral("SADOKUMENTYDEFINICJI"), dm.SaDokumentyDefinicji);
+    SetFormState(QStringLiteral("TYLKODOODCZYTU"), m_tylkoDoOdczytu);
+    const bool edytorAktywny = !automat && !definicja && MaWiersz(dm.PozDefinicjiDokKsiegowych()) &&
+                               MaWiersz(dm.DefinicjeDokKsiegowych()) && !m_tylkoDoOdczytu;
+    pnlEdytora->setEnabled(edytorAktywny);
+    ORok->setEnabled(!(automat || definicja || pozycja));
+    grdPozycji->setEnabled(!pozycja);
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::SetTypDefinicji(const QString& value) {
+    m_typDefinicji = value;
+    m_definicje->Typ = value;
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::SetRok(int value) {
+    if (value == m_rok)
+        return;
+    m_rok = value;
+    m_dane = value > 0 ? &m_objFinanse->DaneRoczne(m_podmiot, value) : nullptr;
+    m_definicje->SetRoczneDaneFinansowe(m_dane);
+    if (m_dane) {
+        m_dokumenty->SetRoczneDaneFinansowe(m_dane);
+        m_dokumenty->SetMiesiac(1);
+    }
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::ZmianaRoku() {
+    const int rok = ORok->currentData().toInt();
+    if (rok == m_rok)
+        return;
+    WyczyscDane();
+    SetRok(rok);
+    OdswiezRezerwacje();
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::WyczyscDane() {
+    if (m_definicje->AutomatyPK()->Active())
+        m_definicje->AutomatyPKWyczysc();
+    else
+        m_definicje->DefinicjeDokKsiegowychWyczysc();
+}
+
+bool TfrmDefinicjeDokKsiegowychTemplate::OdswiezRezerwacje() {
+    return RezerwacjaZasobow(m_rok);
+}
+
+QStringList TfrmDefinicjeDokKsiegowychTemplate::ZarezerwowaneZasoby() const {
+    if (m_zasobPlanKont.isEmpty() || m_zasobRejestru.isEmpty())
+        return {};
+    return {m_zasobPlanKont, m_zasobRejestru};
+}
+
+bool TfrmDefinicjeDokKsiegowychTemplate::RezerwacjaZasobow(int ARok) {
+    bool wynik = true;
+    if (!TypZasobu.isEmpty() && !NazwaZasobu.isEmpty() &&
+        !(ARok == m_rokZasobow && !m_zasobRejestru.isEmpty())) {
+        m_jestPlanKont = m_dane && m_dane->PlanKont().JestDefinicjaPlanuKont(m_typDefinicji == u"E" ||
+                                                                             m_typDefinicji == u"M");
+        const TKvnProgram& program = TKvnSystemData::Program();
+        wynik = false;
+        if (ARok >= program.ProcessedYear() && m_jestPlanKont) {
+            const QString planKont =
+                NazwaZasobuOkresu(QStringLiteral("PLANKONT"), m_podmiot, 0, ARok) + QStringLiteral("=0");
+            const QString rejestr = NazwaZasobu + u'.' + QString::number(ARok) + QStringLiteral("=1");
+            const QStringList stare = ZarezerwowaneZasoby();
+            TdmDataBase& db = TdmDataBase::GlobalRequired();
+            wynik = db.ResourceAssign(db.UserKey(), db.ConnectionId(), QStringList{planKont, rejestr},
+                                      !stare.isEmpty(), true, TypZasobu, m_objFinanse->Zaklad(),
+                                      stare.join(u';'));
+            if (wynik) {
+                m_rokZasobow = ARok;
+                m_zasobPlanKont = planKont;
+                m_zasobRejestru = rejestr;
+            }
+        }
+        if (!wynik)
+            ZwolnienieZasobow();
+    }
+    m_tylkoDoOdczytu = !wynik;
+    OpisStatusu();
+    return wynik;
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::ZwolnienieZasobow() {
+    const QStringList zasoby = ZarezerwowaneZasoby();
+    if (zasoby.isEmpty())
+        return;
+    m_zasobPlanKont.clear();
+    m_zasobRejestru.clear();
+    m_rokZasobow = 0;
+    m_tylkoDoOdczytu = true;
+    if (TdmDataBase* db = TdmDataBase::Global())
+        db->ResourceRelease(db->UserKey(), db->ConnectionId(), zasoby, true, QStringLiteral("G"),
+                            m_objFinanse ? m_objFinanse->Zaklad() : 0);
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::OpisStatusu() {
+    StatusPanel->setText(m_tylkoDoOdczytu
+                             ? QStringLiteral("Tylko do odczytu") +
+                                   (m_jestPlanKont ? QString() : QStringLiteral(" (brak planu kont)"))
+                             : QStringLiteral("Do odczytu i zapisu"));
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::PrzeladujSlownikKwoty() {
+    const QStringList kwoty = Linie(m_definicje->SlownikKwoty());
+    Kwota->SetLocalDictionary(kwoty);
+    Kwota->Init = kwoty.value(0).section(u'=', 0, 0);
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::ZnakZmieniony(bool zaznaczony) {
+    TKvnMemoRecordDataSet& memo = m_definicje->PozDefinicjiDokKsiegowychMemo;
+    if (!memo.Active())
+        return;
+    DoEdycji(memo);
+    memo.FieldByName(QStringLiteral("Znak"))
+        .SetAsString(zaznaczony ? QStringLiteral("-") : QStringLiteral(" "));
+}
