@@ -269,36 +269,48 @@ const TSrodekDokumentu* TdmSrodki::SrodekDokumentu(int klucz, int zaklad) {
                 e.koniecRoku = st.IsNull(5) ? QString() : st.AsText(5);
                 e.czlonkowie = !st.IsNull(6);
             });
-        // The unit's assets' own lines: of a unit holding more than a quarter of the register, every
-        // line in one pass matched to the unit's assets by a hash of their keys (walking the lines'
-        // index asset by asset would visit nearly every page once per line); of a smaller unit, by
-        // that index. Then the lines that brought an asset in, few, by the index of transfer
-        // targets: in a statement of their own, as a union would have the engine scan every line
-        // again for them.
+        // The unit's assets' own lines. Of a unit holding most of the register, every line with
+        // its document, the few of other assets passed over here (matching them in the engine
+        // costs more than reading them); of a unit holding more than a quarter, every line in
+        // one pass matched to the unit's assets by a hash of their keys (walking the lines' index
+        // asset by asset would visit nearly every page once per line); of a smaller unit, by that
+        // index. Then the lines that brought an asset in, few, by the index of transfer targets:
+        // in a statement of their own, as a union would have the engine scan every line again.
         TKvnSqlQuery& qw = Zapytanie("srodkiRejestru");
         TdmDataBase::GlobalRequired().QuickExecSQL(
             qw, {QStringLiteral("SELECT COUNT(*) AS ILE FROM SrodkiTrwale")}, {});
-        const bool wszystkie =
-            qw.Eof() || 4 * qsizetype(srodki.size()) > LiczbaKolumny(qw, QStringLiteral("ILE"));
+        const qsizetype rejestr = qw.Eof() ? 0 : LiczbaKolumny(qw, QStringLiteral("ILE"));
+        const qsizetype jednostki = qsizetype(srodki.size());
+        const bool wiekszosc = 2 * jednostki > rejestr;
+        const bool wiele = wiekszosc || 4 * jednostki > rejestr;
         const QStringList wlasne =
-            wszystkie
-                ? QStringList{QStringLiteral(
+            wiekszosc
+                ? QStringList{QStringLiteral("SELECT P.SrodekWEwidencji, ") + LinieKolumny(),
+                              QStringLiteral(
+                                  "FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument")}
+            : wiele
+                ? QStringList{QStringLiteral("SELECT S.Klucz, ") + LinieKolumny(),
+                              QStringLiteral(
                                   "FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument"),
-                              QStringLiteral("  JOIN SrodkiTrwale S ON S.Klucz + 0 = P.SrodekWEwidencji + 0")}
+                              QStringLiteral("  JOIN SrodkiTrwale S ON S.Klucz + 0 = P.SrodekWEwidencji + 0"),
+                              QStringLiteral("WHERE S.Zaklad = :z AND S.Stan = 'C'")}
                 : QStringList{
+                      QStringLiteral("SELECT S.Klucz, ") + LinieKolumny(),
                       QStringLiteral(
                           "FROM SrodkiTrwale S JOIN PozycjeDokSrodkow P ON P.SrodekWEwidencji = S.Klucz"),
-                      QStringLiteral("  JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0")};
+                      QStringLiteral("  JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
+                      QStringLiteral("WHERE S.Zaklad = :z AND S.Stan = 'C'")};
+        // Only the unit's assets in use have entries: a line of another asset, or of one that came
+        // into the unit between the statements, is passed over.
         const auto linia = [&srodki](const FbStatement& st) {
-            // An asset that came into the unit between the statements has no entry.
             const auto it = srodki.find(int(st.AsInteger(0)));
             if (it != srodki.end())
                 it->second.linie.push_back(TLiniaSrodka::ZWyniku(st, 1));
         };
-        CzytajWiersze(Zapytanie(wszystkie ? "linieDokumentuWszystkie" : "linieDokumentu"),
-                      QStringList{QStringLiteral("SELECT S.Klucz, ") + LinieKolumny()} + wlasne +
-                          QStringList{QStringLiteral("WHERE S.Zaklad = :z AND S.Stan = 'C'")},
-                      {zakladDokumentu}, linia);
+        CzytajWiersze(Zapytanie(wiekszosc ? "linieDokumentuRejestru"
+                                : wiele   ? "linieDokumentuWszystkie"
+                                          : "linieDokumentu"),
+                      wlasne, wiekszosc ? QVariantList() : QVariantList{zakladDokumentu}, linia);
         CzytajWiersze(
             Zapytanie("linieDokumentuPrzeniesione"),
             {QStringLiteral("SELECT S.Klucz, ") + LinieKolumny(),
