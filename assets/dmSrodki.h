@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assets/LinieSrodkow.h"
+#include "assets/dmSrodkiLinie.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class KvnDataSet;
@@ -334,12 +335,12 @@ private:
     // their first acceptance, the transfer that made them and their liquidation; while the list
     // calculates a row, SumySrodka takes the asset's lines from here instead of a query of its own.
     struct TOdczytWykazu {
-        std::map<int, TLinieSrodkow> linie;
+        std::unordered_map<int, std::vector<srodki::TLiniaSrodka>> linie;
         std::map<int, std::array<QDateTime, 3>> daty;
     };
     std::unique_ptr<TOdczytWykazu> CzytajLinieWykazu(const QString& AZrodlo, const QVariantList& AParams,
                                                      bool AUzytkownika);
-    const TLinieSrodkow* LinieWykazu(int ASrodek) const;
+    const std::vector<srodki::TLiniaSrodka>* LinieWykazu(int ASrodek) const;
     bool StanPrzyjety(const KvnDataSet& d, const QString& AFiltr, const TOdczytWykazu* AOdczyt) const;
     // The dictionaries a list reads once per opening are read again at the next.
     void ZapomnijOpisyWykazu();

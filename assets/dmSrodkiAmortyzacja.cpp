@@ -1,7 +1,6 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/dmWyrazenia.h"
 #include "accounting/oAutomaty.h"
-#include "assets/LinieSrodkow.h"
 #include "assets/dmSrodki.h"
 #include "assets/dmSrodkiLinie.h"
 #include "assets/dmSrodkiPola.h"
@@ -80,9 +79,10 @@ char16_t Rodzaj(QByteArrayView utf8) {
     return Rodzaj(QString::fromUtf8(utf8));
 }
 
-// The rows of a statement read straight from the fetched bytes, one call per row.
-void Czytaj(TKvnSqlQuery& q, const QStringList& sql, const QVariantList& params,
-            const std::function<void(const FbStatement&)>& wiersz) {
+} // namespace
+
+void CzytajWiersze(TKvnSqlQuery& q, const QStringList& sql, const QVariantList& params,
+                   const std::function<void(const FbStatement&)>& wiersz) {
     q.Close();
     q.SQL = sql;
     q.Params = params;
@@ -91,8 +91,6 @@ void Czytaj(TKvnSqlQuery& q, const QStringList& sql, const QVariantList& params,
     while (st.Fetch())
         wiersz(st);
 }
-
-} // namespace
 
 std::uint64_t ZmianyRejestru() {
     return g_zmianyRejestru.load();
@@ -107,7 +105,7 @@ QString LinieKolumny() {
         "D.Rok AS D_ROK, D.Miesiac AS D_MIESIAC, D.Data_wyst AS D_DATA, P.Dokument AS D_KLUCZ, "
         "P.Typ_naliczenia, P.Ilosc, P.SrodekWEwidencji, P.SrodekPrzeniesiony, P.WPrzychod, P.WRozchod, "
         "P.APrzychod, P.ARozchod, P.WKorekta, P.AKorekta, P.WPrzychod1, P.WRozchod1, P.APrzychod1, "
-        "P.ARozchod1, P.WKorekta1, P.AKorekta1");
+        "P.ARozchod1, P.WKorekta1, P.AKorekta1, D.Typ_naliczenia AS D_TYP");
 }
 
 TLiniaSrodka TLiniaSrodka::ZWiersza(const KvnRecordFields& r) {
@@ -126,6 +124,7 @@ TLiniaSrodka TLiniaSrodka::ZWiersza(const KvnRecordFields& r) {
     for (int p = 0; p < 2; ++p)
         for (int k = 0; k < Kwot; ++k)
             l.kwoty[p][k] = Kolumna(r, QString::fromLatin1(kKolumnyKwot[p][k]));
+    l.typDokumentu = Rodzaj(TekstKolumny(r, QStringLiteral("D_TYP")));
     return l;
 }
 
@@ -155,6 +154,8 @@ TLiniaSrodka TLiniaSrodka::ZWyniku(const FbStatement& st, int od) {
             kwota = st.IsNull(i) ? 0.0 : st.AsDouble(i);
             ++i;
         }
+    if (!st.IsNull(i))
+        l.typDokumentu = Rodzaj(st.AsUtf8(i));
     return l;
 }
 
@@ -211,15 +212,16 @@ TWartosciPozycji TdmSrodki::WartosciPozycji(const KvnRecordFields& d, int sr, co
 std::vector<TLiniaSrodka> TdmSrodki::LinieSrodka(int klucz) const {
     std::vector<TLiniaSrodka> linie;
     // The asset's lines by its index, then their documents by key.
-    Czytaj(Zapytanie(m_qPozycje),
-           {QStringLiteral("SELECT ") + LinieKolumny(),
-            QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
-            QStringLiteral("WHERE P.SrodekWEwidencji = :s1"), QStringLiteral("UNION ALL"),
-            QStringLiteral("SELECT ") + LinieKolumny(),
-            QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
-            QStringLiteral("WHERE P.SrodekPrzeniesiony = :s2 AND P.SrodekWEwidencji <> :s3")},
-           {klucz, klucz, klucz},
-           [&linie](const FbStatement& st) { linie.push_back(TLiniaSrodka::ZWyniku(st, 0)); });
+    CzytajWiersze(
+        Zapytanie(m_qPozycje),
+        {QStringLiteral("SELECT ") + LinieKolumny(),
+         QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
+         QStringLiteral("WHERE P.SrodekWEwidencji = :s1"), QStringLiteral("UNION ALL"),
+         QStringLiteral("SELECT ") + LinieKolumny(),
+         QStringLiteral("FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
+         QStringLiteral("WHERE P.SrodekPrzeniesiony = :s2 AND P.SrodekWEwidencji <> :s3")},
+        {klucz, klucz, klucz},
+        [&linie](const FbStatement& st) { linie.push_back(TLiniaSrodka::ZWyniku(st, 0)); });
     return linie;
 }
 
@@ -247,56 +249,69 @@ const TSrodekDokumentu* TdmSrodki::SrodekDokumentu(int klucz, int zaklad) {
         nowy->zmiany = ZmianyRejestru();
         auto& srodki = nowy->srodki;
         TKvnSqlQuery& q = Zapytanie("srodkiDokumentu");
-        Czytaj(q,
-               {QStringLiteral("SELECT S.Klucz, S.Srodek, S.Nr_inwent, S.Ksiegowosc, I.Nazwa, K.Dane,"),
-                QStringLiteral(
-                    "  (SELECT FIRST 1 1 FROM SrodkiTrwale Z WHERE Z.Zestaw = S.Klucz) AS CZLONKOWIE"),
-                QStringLiteral("FROM SrodkiTrwale S LEFT JOIN Indeks I ON I.Klucz = S.Srodek"),
-                QStringLiteral("  LEFT JOIN SrodkiKoncaRoku K ON K.Klucz = S.Klucz AND K.Rok = :r"),
-                QStringLiteral("WHERE S.Zaklad = :z AND S.Stan = 'C'")},
-               {m_rok, zakladDokumentu}, [&srodki](const FbStatement& st) {
-                   const auto tekst = [&st](int i) {
-                       return st.IsNull(i) ? QString() : TranslatePolish(st.AsText(i), false).trimmed();
-                   };
-                   TSrodekDokumentu& e = srodki[int(st.AsInteger(0))];
-                   e.srodek = st.IsNull(1) ? 0 : int(st.AsInteger(1));
-                   e.nrInwent = tekst(2);
-                   e.ksiegowosc = tekst(3);
-                   e.nazwa = tekst(4);
-                   e.koniecRoku = st.IsNull(5) ? QString() : st.AsText(5);
-                   e.czlonkowie = !st.IsNull(6);
-               });
-        // The unit's assets' own lines: of a unit holding more than a quarter of the register, every
-        // line in one pass matched to the unit's assets by a hash of their keys (walking the lines'
-        // index asset by asset would visit nearly every page once per line); of a smaller unit, by
-        // that index. Then the lines that brought an asset in, few, by the index of transfer
-        // targets: in a statement of their own, as a union would have the engine scan every line
-        // again for them.
+        CzytajWiersze(
+            q,
+            {QStringLiteral("SELECT S.Klucz, S.Srodek, S.Nr_inwent, S.Ksiegowosc, I.Nazwa, K.Dane,"),
+             QStringLiteral(
+                 "  (SELECT FIRST 1 1 FROM SrodkiTrwale Z WHERE Z.Zestaw = S.Klucz) AS CZLONKOWIE"),
+             QStringLiteral("FROM SrodkiTrwale S LEFT JOIN Indeks I ON I.Klucz = S.Srodek"),
+             QStringLiteral("  LEFT JOIN SrodkiKoncaRoku K ON K.Klucz = S.Klucz AND K.Rok = :r"),
+             QStringLiteral("WHERE S.Zaklad = :z AND S.Stan = 'C'")},
+            {m_rok, zakladDokumentu}, [&srodki](const FbStatement& st) {
+                const auto tekst = [&st](int i) {
+                    return st.IsNull(i) ? QString() : TranslatePolish(st.AsText(i), false).trimmed();
+                };
+                TSrodekDokumentu& e = srodki[int(st.AsInteger(0))];
+                e.srodek = st.IsNull(1) ? 0 : int(st.AsInteger(1));
+                e.nrInwent = tekst(2);
+                e.ksiegowosc = tekst(3);
+                e.nazwa = tekst(4);
+                e.koniecRoku = st.IsNull(5) ? QString() : st.AsText(5);
+                e.czlonkowie = !st.IsNull(6);
+            });
+        // The unit's assets' own lines. Of a unit holding most of the register, every line with
+        // its document, the few of other assets passed over here (matching them in the engine
+        // costs more than reading them); of a unit holding more than a quarter, every line in
+        // one pass matched to the unit's assets by a hash of their keys (walking the lines' index
+        // asset by asset would visit nearly every page once per line); of a smaller unit, by that
+        // index. Then the lines that brought an asset in, few, by the index of transfer targets:
+        // in a statement of their own, as a union would have the engine scan every line again.
         TKvnSqlQuery& qw = Zapytanie("srodkiRejestru");
         TdmDataBase::GlobalRequired().QuickExecSQL(
             qw, {QStringLiteral("SELECT COUNT(*) AS ILE FROM SrodkiTrwale")}, {});
-        const bool wszystkie =
-            qw.Eof() || 4 * qsizetype(srodki.size()) > LiczbaKolumny(qw, QStringLiteral("ILE"));
+        const qsizetype rejestr = qw.Eof() ? 0 : LiczbaKolumny(qw, QStringLiteral("ILE"));
+        const qsizetype jednostki = qsizetype(srodki.size());
+        const bool wiekszosc = 2 * jednostki > rejestr;
+        const bool wiele = wiekszosc || 4 * jednostki > rejestr;
         const QStringList wlasne =
-            wszystkie
-                ? QStringList{QStringLiteral(
+            wiekszosc
+                ? QStringList{QStringLiteral("SELECT P.SrodekWEwidencji, ") + LinieKolumny(),
+                              QStringLiteral(
+                                  "FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument")}
+            : wiele
+                ? QStringList{QStringLiteral("SELECT S.Klucz, ") + LinieKolumny(),
+                              QStringLiteral(
                                   "FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument"),
-                              QStringLiteral("  JOIN SrodkiTrwale S ON S.Klucz + 0 = P.SrodekWEwidencji + 0")}
+                              QStringLiteral("  JOIN SrodkiTrwale S ON S.Klucz + 0 = P.SrodekWEwidencji + 0"),
+                              QStringLiteral("WHERE S.Zaklad = :z AND S.Stan = 'C'")}
                 : QStringList{
+                      QStringLiteral("SELECT S.Klucz, ") + LinieKolumny(),
                       QStringLiteral(
                           "FROM SrodkiTrwale S JOIN PozycjeDokSrodkow P ON P.SrodekWEwidencji = S.Klucz"),
-                      QStringLiteral("  JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0")};
+                      QStringLiteral("  JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
+                      QStringLiteral("WHERE S.Zaklad = :z AND S.Stan = 'C'")};
+        // Only the unit's assets in use have entries: a line of another asset, or of one that came
+        // into the unit between the statements, is passed over.
         const auto linia = [&srodki](const FbStatement& st) {
-            // An asset that came into the unit between the statements has no entry.
             const auto it = srodki.find(int(st.AsInteger(0)));
             if (it != srodki.end())
                 it->second.linie.push_back(TLiniaSrodka::ZWyniku(st, 1));
         };
-        Czytaj(Zapytanie(wszystkie ? "linieDokumentuWszystkie" : "linieDokumentu"),
-               QStringList{QStringLiteral("SELECT S.Klucz, ") + LinieKolumny()} + wlasne +
-                   QStringList{QStringLiteral("WHERE S.Zaklad = :z AND S.Stan = 'C'")},
-               {zakladDokumentu}, linia);
-        Czytaj(
+        CzytajWiersze(Zapytanie(wiekszosc ? "linieDokumentuRejestru"
+                                : wiele   ? "linieDokumentuWszystkie"
+                                          : "linieDokumentu"),
+                      wlasne, wiekszosc ? QVariantList() : QVariantList{zakladDokumentu}, linia);
+        CzytajWiersze(
             Zapytanie("linieDokumentuPrzeniesione"),
             {QStringLiteral("SELECT S.Klucz, ") + LinieKolumny(),
              QStringLiteral("FROM PozycjeDokSrodkow P JOIN SrodkiTrwale S ON S.Klucz = P.SrodekPrzeniesiony"),
@@ -341,13 +356,10 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
     std::vector<TLiniaSrodka> czytane;
     const std::vector<TLiniaSrodka>* linie = nullptr;
     // A list read the lines of all its assets when it opened: the asset's own are taken from there.
-    if (const TLinieSrodkow* wykaz = LinieWykazu(klucz)) {
-        czytane.reserve(std::size_t(wykaz->Ilosc()));
-        for (wykaz->Pierwszy(); !wykaz->Eof(); wykaz->Next())
-            czytane.push_back(TLiniaSrodka::ZWiersza(*wykaz));
-        linie = &czytane;
-    } else if (const TSrodekDokumentu* e =
-                   SrodekDokumentu(klucz, &ds == m_srodki ? In(ds, QStringLiteral("ZAKLAD")) : 0))
+    if (const std::vector<TLiniaSrodka>* wykaz = LinieWykazu(klucz))
+        linie = wykaz;
+    else if (const TSrodekDokumentu* e =
+                 SrodekDokumentu(klucz, &ds == m_srodki ? In(ds, QStringLiteral("ZAKLAD")) : 0))
         linie = &e->linie;
     else
         linie = &(czytane = LinieSrodka(klucz));
@@ -825,18 +837,26 @@ void TdmSrodki::TabelaDlaSrodkaSymulacja(int ASrodek, double& APrzychod, double&
         const bool obaUmorzone = t[QStringLiteral("Amort_ogolem")] >= t[QStringLiteral("Wart_ogolem")] &&
                                  t[QStringLiteral("Amort_ogolem1")] >= t[QStringLiteral("Wart_ogolem1")];
         if (!obaUmorzone) {
+            // The last month of the processed year its depreciation documents reached: from the
+            // lines a list read at its opening, else by a query.
             int ostatni = 0;
-            TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
-            TdmDataBase::GlobalRequired().QuickExecSQL(
-                q,
-                {QStringLiteral(
-                     "SELECT MAX(D.Miesiac) AS MC FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D"),
-                 QStringLiteral(
-                     "  ON D.Klucz = P.Dokument + 0 WHERE P.SrodekWEwidencji = :s AND D.Rok = :r AND"),
-                 QStringLiteral("  D.Typ_naliczenia = 'A'")},
-                {ASrodek, O});
-            if (!q.Eof())
-                ostatni = LiczbaKolumny(q, QStringLiteral("MC"));
+            if (const std::vector<TLiniaSrodka>* linie = LinieWykazu(ASrodek)) {
+                for (const TLiniaSrodka& l : *linie)
+                    if (l.wEwidencji == ASrodek && l.rok == O && l.typDokumentu == u'A')
+                        ostatni = std::max(ostatni, l.miesiac);
+            } else {
+                TKvnSqlQuery& q = Zapytanie(m_qPomocnicze);
+                TdmDataBase::GlobalRequired().QuickExecSQL(
+                    q,
+                    {QStringLiteral(
+                         "SELECT MAX(D.Miesiac) AS MC FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D"),
+                     QStringLiteral(
+                         "  ON D.Klucz = P.Dokument + 0 WHERE P.SrodekWEwidencji = :s AND D.Rok = :r AND"),
+                     QStringLiteral("  D.Typ_naliczenia = 'A'")},
+                    {ASrodek, O});
+                if (!q.Eof())
+                    ostatni = LiczbaKolumny(q, QStringLiteral("MC"));
+            }
             for (int m = ostatni + 1; m <= 12; ++m)
                 for (int p = 0; p < 2; ++p)
                     if (!umorzony(p))

@@ -1,6 +1,5 @@
 // Fixed-asset inventories: the counts of one unit and month, their money and the settlement of
 // a period against the whole register.
-#include "assets/LinieSrodkow.h"
 #include "assets/dmSrodki.h"
 #include "assets/dmSrodkiPola.h"
 #include "framework/dataset/KvnClientDataSet.h"

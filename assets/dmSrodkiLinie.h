@@ -2,12 +2,16 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
 class FbStatement;
 class KvnRecordFields;
+class TKvnSqlQuery;
 
 namespace srodki {
 
@@ -25,6 +29,8 @@ struct TLiniaSrodka {
     int przeniesiony = 0;
     // The kind without padding; none when empty.
     char16_t typ = 0;
+    // The kind of the line's document, the same way (a row without the document's reads none).
+    char16_t typDokumentu = 0;
     // The document's date as its day and time (a date and time is made only for the few lines
     // that need one): the Julian day, 0 for none, and the milliseconds of the day.
     qint64 dzien = 0;
@@ -43,6 +49,11 @@ struct TLiniaSrodka {
 
 // The select list of a line with its document (aliases P and D) in the order ZWyniku reads.
 QString LinieKolumny();
+
+// The rows of a statement read straight from the fetched bytes, one call per row: many lines are
+// read without a copy of each row kept by the query.
+void CzytajWiersze(TKvnSqlQuery& AQuery, const QStringList& ASql, const QVariantList& AParams,
+                   const std::function<void(const FbStatement&)>& AWiersz);
 
 // What a document reads of each asset of its unit at once: the asset's lines, its index entry's
 // key and name, its inventory number and kind, its year-end split of the working year and whether

@@ -1,7 +1,7 @@
 // The asset list and the lists of asset documents and their lines: read-only datasets opened
 // from the named values of a look-up window or a printout.
-#include "assets/LinieSrodkow.h"
 #include "assets/dmSrodki.h"
+#include "assets/dmSrodkiLinie.h"
 #include "assets/dmSrodkiPola.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -16,6 +16,7 @@
 #include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "platform/core/KvnCurrency.h"
+#include "platform/firebird/FbStatement.h"
 
 #include <QDate>
 #include <QScopeGuard>
@@ -154,66 +155,81 @@ void TdmSrodki::ZapomnijOpisyWykazu() {
     m_koniecRoku.clear();
 }
 
-const TLinieSrodkow* TdmSrodki::LinieWykazu(int ASrodek) const {
+const std::vector<TLiniaSrodka>* TdmSrodki::LinieWykazu(int ASrodek) const {
     if (!m_biezacyOdczyt)
         return nullptr;
     // The opening read the lines of every asset it selects: one without lines has none.
-    static const TLinieSrodkow brak;
+    static const std::vector<TLiniaSrodka> brak;
     const auto it = m_biezacyOdczyt->linie.find(ASrodek);
     return it == m_biezacyOdczyt->linie.end() ? &brak : &it->second;
 }
 
 std::unique_ptr<TdmSrodki::TOdczytWykazu>
 TdmSrodki::CzytajLinieWykazu(const QString& AZrodlo, const QVariantList& AParams, bool AUzytkownika) {
-    const QString kolumny = QStringLiteral(
-        "D.Rok AS D_ROK, D.Miesiac AS D_MIESIAC, D.Data_wyst AS D_DATA, P.Dokument AS D_KLUCZ, "
-        "P.Typ_naliczenia, P.Ilosc, P.SrodekWEwidencji, P.SrodekPrzeniesiony, P.WPrzychod, "
-        "P.WRozchod, P.APrzychod, P.ARozchod, P.WKorekta, P.AKorekta, P.WPrzychod1, P.WRozchod1, "
-        "P.APrzychod1, P.ARozchod1, P.WKorekta1, P.AKorekta1");
-    // The asset's own lines and, for a record made by a transfer, the line that made it: the same
-    // lines the sums of one asset read.
-    const QStringList sql = {
-        QStringLiteral("SELECT X.K_SRODEK, ") + kolumny,
-        QStringLiteral("FROM (SELECT S.Klucz AS K_SRODEK ") + AZrodlo + QStringLiteral(") X"),
-        QStringLiteral("JOIN PozycjeDokSrodkow P ON P.SrodekWEwidencji = X.K_SRODEK"),
-        QStringLiteral("JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
-        QStringLiteral("UNION ALL"),
-        QStringLiteral("SELECT X.K_SRODEK, ") + kolumny,
-        QStringLiteral("FROM (SELECT S.Klucz AS K_SRODEK ") + AZrodlo + QStringLiteral(") X"),
-        QStringLiteral("JOIN PozycjeDokSrodkow P ON P.SrodekPrzeniesiony = X.K_SRODEK"),
-        QStringLiteral("  AND P.SrodekWEwidencji <> X.K_SRODEK"),
-        QStringLiteral("JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0")};
-    const QVariantList params = AParams + AParams;
-    TKvnSqlQuery& q = Zapytanie("linieWykazu");
-    TdmDataBase& baza = TdmDataBase::GlobalRequired();
-    if (AUzytkownika)
-        baza.RunReadOnly([&] { baza.QuickExecSQL(q, sql, params); });
-    else
-        baza.QuickExecSQL(q, sql, params);
     auto odczyt = std::make_unique<TOdczytWykazu>();
-    for (; !q.Eof(); q.Next()) {
-        const int srodek = LiczbaKolumny(q, QStringLiteral("K_SRODEK"));
-        odczyt->linie[srodek].Dodaj(q);
+    const QString wykaz = QStringLiteral("(SELECT S.Klucz AS K_SRODEK ") + AZrodlo + QStringLiteral(") X");
+    const auto linia = [&odczyt](const FbStatement& st) {
+        const int srodek = int(st.AsInteger(0));
+        const TLiniaSrodka& l = odczyt->linie[srodek].emplace_back(TLiniaSrodka::ZWyniku(st, 1));
         // The first acceptance (or the transfer that made the record) and the liquidation, which
         // the state filter reads.
-        const QString k = TekstKolumny(q, QStringLiteral("TYP_NALICZENIA")).trimmed();
-        const QDateTime data = WartoscKolumny(q, QStringLiteral("D_DATA")).toDateTime();
-        if (!data.isValid())
-            continue;
+        const bool przyjecie = l.typ == u'P' && l.wEwidencji == srodek;
+        const bool przeniesienie = l.typ == u'-' && l.przeniesiony == srodek;
+        const bool likwidacja = l.typ == u'U' && l.wEwidencji == srodek;
+        if (l.dzien == 0 || !(przyjecie || przeniesienie || likwidacja))
+            return;
+        const QDateTime data = l.Data();
         auto& daty = odczyt->daty[srodek];
-        const bool wlasna = LiczbaKolumny(q, QStringLiteral("SRODEKWEWIDENCJI")) == srodek;
         const auto najwczesniejsza = [&data](QDateTime& d) {
             if (!d.isValid() || data < d)
                 d = data;
         };
-        if (k == u"P" && wlasna)
+        if (przyjecie)
             najwczesniejsza(daty[0]);
-        if (k == u"-" && LiczbaKolumny(q, QStringLiteral("SRODEKPRZENIESIONY")) == srodek)
+        if (przeniesienie)
             najwczesniejsza(daty[1]);
-        if (k == u"U" && wlasna)
+        if (likwidacja)
             daty[2] = data;
-    }
-    q.Close();
+    };
+    const auto czytaj = [&] {
+        // A list of most of the register reads every line in one pass, matched to its assets by a
+        // hash of their keys (walking the lines' index asset by asset visits nearly every page once
+        // per line); a smaller list goes by that index.
+        TKvnSqlQuery& qr = Zapytanie("rozmiarWykazu");
+        TdmDataBase::GlobalRequired().QuickExecSQL(
+            qr,
+            {QStringLiteral("SELECT COUNT(*) AS ILE, (SELECT COUNT(*) FROM SrodkiTrwale) AS WSZYSTKIE"),
+             AZrodlo},
+            AParams);
+        const bool wiekszosc = !qr.Eof() && 2 * LiczbaKolumny(qr, QStringLiteral("ILE")) >
+                                                LiczbaKolumny(qr, QStringLiteral("WSZYSTKIE"));
+        qr.Close();
+        const QString kolumny = QStringLiteral("SELECT X.K_SRODEK, ") + LinieKolumny();
+        CzytajWiersze(
+            Zapytanie(wiekszosc ? "linieWykazuWszystkie" : "linieWykazu"),
+            wiekszosc
+                ? QStringList{kolumny,
+                              QStringLiteral(
+                                  "FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument"),
+                              QStringLiteral("JOIN ") + wykaz +
+                                  QStringLiteral(" ON X.K_SRODEK + 0 = P.SrodekWEwidencji + 0")}
+                : QStringList{kolumny, QStringLiteral("FROM ") + wykaz,
+                              QStringLiteral("JOIN PozycjeDokSrodkow P ON P.SrodekWEwidencji = X.K_SRODEK"),
+                              QStringLiteral("JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0")},
+            AParams, linia);
+        // For a record made by a transfer, the line that made it, few, by the index of transfer
+        // targets: in a statement of its own, as a union would slow the read of the own lines.
+        CzytajWiersze(Zapytanie("linieWykazuPrzeniesione"),
+                      {kolumny, QStringLiteral("FROM ") + wykaz,
+                       QStringLiteral("JOIN PozycjeDokSrodkow P ON P.SrodekPrzeniesiony = X.K_SRODEK"),
+                       QStringLiteral("  AND P.SrodekWEwidencji <> X.K_SRODEK"),
+                       QStringLiteral("JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0")},
+                      AParams, linia);
+    };
+    if (AUzytkownika)
+        TdmDataBase::GlobalRequired().RunReadOnly(czytaj);
+    else
+        czytaj();
     return odczyt;
 }
 

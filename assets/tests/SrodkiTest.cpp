@@ -553,8 +553,9 @@ std::map<QString, QVariant> PolaObliczane(const KvnDataSet& d) {
 }
 
 TEST_F(SrodkiTest, ADepreciationDocumentReadsItsUnitsAssetsAtOnceAndTheyCalculateAsAlone) {
-    // Five assets in use of the unit (most of the register: every line in one pass) and two of the
-    // store (a quarter: by the index), with every kind of line the sums read.
+    // Six assets in use of the unit (most of the register: every line read), three of the store
+    // (more than a quarter: every line in one pass, hashed) and one of the workshop (by the index),
+    // with every kind of line the sums read.
     const struct {
         int klucz;
         int zaklad;
@@ -570,7 +571,11 @@ TEST_F(SrodkiTest, ADepreciationDocumentReadsItsUnitsAssetsAtOnceAndTheyCalculat
         {2006, Magazyn, {}, true},
         {2007, Oddzial, {{"STAN", "L"}}, false},
         {2008, Magazyn, {}, true},
+        {2009, Oddzial, {}, true},
+        {2010, Magazyn, {}, true},
+        {2011, 2010, {}, true},
     };
+    Db().Exec("UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (2010, 'Warsztat') MATCHING (KLUCZ)");
     for (const auto& s : srodki) {
         Srodek(s.klucz, s.pola);
         Db().Exec("UPDATE SrodkiTrwale SET ZAKLAD = :z WHERE KLUCZ = :k", {s.zaklad, s.klucz});
@@ -599,7 +604,7 @@ TEST_F(SrodkiTest, ADepreciationDocumentReadsItsUnitsAssetsAtOnceAndTheyCalculat
     }
     EXPECT_DOUBLE_EQ(same[2005][QStringLiteral("WPrzychod")].toDouble(), 300);
     EXPECT_DOUBLE_EQ(same[2002][QStringLiteral("AKUP_BO")].toDouble(), 50);
-    for (const int zaklad : {Oddzial, Magazyn}) {
+    for (const int zaklad : {Oddzial, Magazyn, 2010}) {
         SCOPED_TRACE(zaklad);
         dm->Typ_naliczenia = QStringLiteral("A");
         dm->Typ_dokum = QStringLiteral("XXX");

@@ -4,7 +4,9 @@
 #include "platform/core/KvnError.h"
 #include "testsupport/ErrorText.h"
 
+#include <QDate>
 #include <QStringList>
+#include <map>
 
 namespace {
 
@@ -113,6 +115,61 @@ TEST_F(WykazySrodkowTest, TheListsSumsReadTheLinesOfAllItsAssetsInOneStatement) 
     // The sums of one asset outside the list read its lines anew.
     dm->SrodkiOtworz(1);
     EXPECT_DOUBLE_EQ(dm->SumySrodka(*dm->SrodkiTrwale())[QStringLiteral("Amort_ogolem")], 50);
+}
+
+// A list of most of the register reads every line in one pass, a list of one unit by the lines'
+// index: each gives every asset the sums it has alone, the line that brought it in included.
+TEST_F(WykazySrodkowTest, ListsOfTheWholeRegisterAndOfOneUnitGiveEachAssetItsOwnSums) {
+    for (int k = 1; k <= 5; ++k) {
+        Srodek(k, {{"WART_BIEZACA", 1000}, {"AMORT_BIEZACA", 100}});
+        Linia(100 + k, 2026, 2, "A", k, {{"APRZYCHOD", 10 * k}});
+    }
+    // Part of asset 5 moved in March into asset 6 of the subunit.
+    Srodek(6, {{"ZAKLAD", Pododdzial},
+               {"WART_BIEZACA", 400},
+               {"AMORT_BIEZACA", 40},
+               {"DATA_ZAK", QDate(2026, 3, 10)}});
+    Linia(110, 2026, 3, "-", 5,
+          {{"ILOSC", 1},
+           {"SRODEKPRZENIESIONY", 6},
+           {"WROZCHOD", 400},
+           {"WPRZYCHOD", 400},
+           {"AROZCHOD", 40},
+           {"APRZYCHOD", 40}});
+    Linia(111, 2026, 4, "A", 6, {{"APRZYCHOD", 7}});
+    Linia(112, 2026, 8, "A", 6, {{"APRZYCHOD", 7}});
+    const char* const pola[] = {"Wart_ogolem", "Amort_ogolem", "Amort_roku", "WPrzychod",
+                                "WRozchod",    "APrzychod",    "ARozchod",   "IStan"};
+    std::map<int, TSumySrodka> same;
+    for (int k = 1; k <= 6; ++k) {
+        dm->SrodkiOtworz(k);
+        same[k] = dm->SumySrodka(S());
+    }
+    ASSERT_DOUBLE_EQ(same[6][QStringLiteral("WPrzychod")], 400) << "the transfer brought asset 6 in";
+    W().KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"), QStringLiteral("SUMY"), true);
+    const struct {
+        const char* jaki;
+        int zaklad;
+        QList<int> srodki;
+    } wykazy[] = {{"the whole register", 0, {1, 2, 3, 4, 5, 6}}, {"one unit", Pododdzial, {6}}};
+    for (const auto& w : wykazy) {
+        SCOPED_TRACE(w.jaki);
+        TKvnOpenDataObject o;
+        o.FieldByName(QStringLiteral("SrodkiOrder"))->SetAsString(QStringLiteral("S.Klucz"));
+        if (w.zaklad)
+            o.FieldByName(QStringLiteral("ZakladSrodka"))->SetAsInteger(w.zaklad);
+        dm->WykazSrodkowOtworz(o);
+        QList<int> srodki;
+        for (W().First(); !W().Eof(); W().Next()) {
+            const int k = W().FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+            srodki << k;
+            for (const char* pole : pola)
+                EXPECT_DOUBLE_EQ(W().FieldByName(QString::fromLatin1(pole)).AsFloat(),
+                                 same[k][QString::fromLatin1(pole)])
+                    << "asset " << k << ", " << pole;
+        }
+        EXPECT_EQ(srodki, w.srodki);
+    }
 }
 
 TEST_F(WykazySrodkowTest, TheSuperiorUnitNamesTheListsUnit) {
@@ -322,6 +379,23 @@ TEST_F(TabeleWykazuTest, TheTablesOfAWholeListAreThoseOfEachAssetAlone) {
             << k;
         EXPECT_GT(sam.Tabela().Pole(QStringLiteral("ARok")), 0)
             << "the asset depreciates in the simulated year";
+        // Without a list the record's lines are read by queries of their own.
+        TdmSrodki bezWykazu;
+        bezWykazu.SetRoczneDaneFinansowe(dane.get());
+        bezWykazu.SetRokSrodkow(2028);
+        bezWykazu.SrodkiOtworz(k);
+        bezWykazu.TabelaDlaSrodkaOtwarcie();
+        const TSumySrodka sumy = bezWykazu.SumySrodka(*bezWykazu.SrodkiTrwale(), &bezWykazu.Tabela());
+        bezWykazu.TabelaDlaSrodkaBiezace(sumy);
+        double symulowane = 0, symulowane1 = 0;
+        bezWykazu.TabelaDlaSrodkaSymulacja(k, symulowane, symulowane1,
+                                           int(sumy[QStringLiteral("mc_ost_naliczenia")]),
+                                           int(sumy[QStringLiteral("mc_ost_naliczenia1")]));
+        bezWykazu.TabelaDlaSrodkaZapis(symulowane, symulowane1);
+        EXPECT_DOUBLE_EQ(bezWykazu.Tabela().Pole(QStringLiteral("ARok")) +
+                             bezWykazu.Tabela().Pole(QStringLiteral("ABZ")),
+                         razem[std::size_t(k - 1)])
+            << k;
     }
 }
 
