@@ -7,6 +7,7 @@
 #include "pharmacy/PrawaApteczki.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
+#include "pharmacy/wNaprawaDanych.h"
 #include "platform/core/KvnError.h"
 #include "portal/dTeleSerwer.h"
 #include "programs/OknoGlowneSzpitala.h"
@@ -132,8 +133,14 @@ void TprgDoravizi::BudujAkcje() {
                                       QStringLiteral("[USER]\nDEKRETACJA\n"), "actDekretacjaDokumentow");
     actZamkniecieMiesiaca = pozniej(QStringLiteral("Zamknięcie miesiąca"),
                                     QStringLiteral("[USER]\nZAMMAGAZYNU\n"), "actZamkniecieMiesiaca");
-    actNaprawaDanych = pozniej(QStringLiteral("Naprawa błędów w bazie danych"),
-                               QStringLiteral("JESTDORAVIZI\n"), "actNaprawaDanych");
+    actNaprawaDanych = akcja(
+        QStringLiteral("Naprawa błędów w bazie danych"), QStringLiteral("JESTDORAVIZI\n"),
+        [this] {
+            // The repair rewrites what the open windows show: they close first.
+            MainForm()->FreeForms();
+            OtworzNaprawaDanych(MainForm(), FobjFinanse.get());
+        },
+        "actNaprawaDanych");
     actNMVS = pozniej(QStringLiteral("Weryfikacja autentyczności leków"), QStringLiteral("JESTDORAVIZI\n"),
                       "actNMVS");
 }

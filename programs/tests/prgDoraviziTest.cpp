@@ -6,12 +6,14 @@
 #include "framework/program/KvnProgram.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
+#include "pharmacy/wNaprawaDanych.h"
 #include "programs/tests/OknoProgramuTest.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/controls/KvnControlsFunc.h"
+#include "ui/forms/KvnModal.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -195,10 +197,9 @@ TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
     for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actInwentaryzacja,
                           w.actZamowieniaZApteki, w.actZestawieniaStanow, w.actZestawieniaDokumentow,
                           w.actZestawieniaProduktow, w.actSlownikiApteczne, w.actDefinicjeDekretacji,
-                          w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca, w.actNaprawaDanych, w.actNMVS})
+                          w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca, w.actNMVS})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
     EXPECT_FALSE(w.mnDrukowanie->menuAction()->isVisible());
-    EXPECT_FALSE(w.mnSystem->menuAction()->isVisible());
     w.MainForm()->ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(w.actStanyMagazynowe->isEnabled());
     w.actStanyMagazynowe->Execute();
@@ -252,6 +253,35 @@ TEST_F(prgDoraviziTest, AnEditHoldsTheCloseAndTheLogoutAndAnotherStoreClosesTheW
     EXPECT_FALSE(okno) << "closed and released with the store before";
     EXPECT_EQ(w.objFinanse()->Zaklad(), kChirurgia);
     EXPECT_EQ(program->OrgUnitKey(), kChirurgia);
+}
+
+// The repair closes the store's windows and runs modal on the finance context.
+TEST_F(prgDoraviziTest, TheRepairClosesTheWindowsAndOpensModalOnTheContext) {
+    TprgDoravizi& w = Zalogowany(jedenOddzial);
+    EXPECT_TRUE(w.mnSystem->menuAction()->isVisible());
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    w.actStanyMagazynowe->Execute();
+    QPointer<TfrmStanyMagazynu> stany = w.FStanyMagazynu.data();
+    ASSERT_TRUE(stany);
+    ASSERT_TRUE(w.actNaprawaDanych->isVisible());
+    ASSERT_TRUE(w.actNaprawaDanych->isEnabled());
+    KvnModalScope modal;
+    QString tytul;
+    QObject* kontekst = nullptr;
+    modal.Next([&](QWidget& okno) {
+        auto* naprawa = qobject_cast<TwrkNaprawaDanych*>(&okno);
+        if (!naprawa)
+            return false;
+        tytul = naprawa->windowTitle();
+        kontekst = naprawa->ParamObject();
+        return true;
+    });
+    w.actNaprawaDanych->Execute();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(modal.Runs(), 1);
+    EXPECT_EQ(tytul, "Naprawa błędów bazy danych");
+    EXPECT_EQ(kontekst, w.objFinanse());
+    EXPECT_FALSE(stany) << "closed before the repair";
 }
 
 } // namespace
