@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -122,7 +123,8 @@ bool TwrkNaprawaDanych::Naprawa() const {
 }
 
 void TwrkNaprawaDanych::UstawOpisAkcji() {
-    const QString opis = Naprawa() ? QStringLiteral("Wyszukaj i napraw błędy") : QStringLiteral("Wyszukaj błędy");
+    const QString opis =
+        Naprawa() ? QStringLiteral("Wyszukaj i napraw błędy") : QStringLiteral("Wyszukaj błędy");
     actDBExecute->setText(opis);
     if (btnWykonaj)
         btnWykonaj->setText(opis);
@@ -170,8 +172,8 @@ QString TwrkNaprawaDanych::OpisRekordu(int AWMagazynie) {
 
 void TwrkNaprawaDanych::WiszaceRozchody() {
     Naglowek("ZGODNOŚĆ PARTII Z ROZCHODAMI", "\"Wiszące\" dane o rozchodach partii przychodu");
-    const QString warunek = QStringLiteral(
-        "WHERE NOT EXISTS (SELECT 1 FROM PozycjaObrotu P WHERE P.Klucz = L.Rozchod)");
+    const QString warunek =
+        QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM PozycjaObrotu P WHERE P.Klucz = L.Rozchod)");
     auto q = Zapytanie({QStringLiteral("SELECT COUNT(*) FROM ListaPrzychodowDlaRozchodu L"), warunek});
     const int ile = q->Fields(0).AsInteger();
     SetLicznik(ile);
@@ -179,8 +181,9 @@ void TwrkNaprawaDanych::WiszaceRozchody() {
     if (ile <= 0)
         return;
     FIloscBledow += ile;
-    QString uwaga = QStringLiteral("Wystąpiły \"wiszące\" pozycje rozchodów z partii bez właściwego rozchodu : ") +
-                    QString::number(ile);
+    QString uwaga =
+        QStringLiteral("Wystąpiły \"wiszące\" pozycje rozchodów z partii bez właściwego rozchodu : ") +
+        QString::number(ile);
     if (Naprawa()) {
         Wykonaj({QStringLiteral("DELETE FROM ListaPrzychodowDlaRozchodu L"), warunek}, {});
         uwaga += QStringLiteral(" --> usunięto");
@@ -218,12 +221,12 @@ void TwrkNaprawaDanych::PowiazaniaRekordow() {
 }
 
 void TwrkNaprawaDanych::PrzeliczPartie(int APrzychod) {
-    auto q = Zapytanie({QStringLiteral("SELECT P.Ilosc, S.Ilosc, S.Wartosc FROM PozycjaObrotu P"),
-                        QStringLiteral("LEFT JOIN (SELECT Przychod, SUM(Ilosc) AS Ilosc, SUM(Wartosc) AS Wartosc"),
-                        QStringLiteral("  FROM ListaPrzychodowDlaRozchodu WHERE Przychod = :p1 GROUP BY Przychod) S"),
-                        QStringLiteral("  ON S.Przychod = P.Klucz"),
-                        QStringLiteral("WHERE P.Klucz = :p2")},
-                       {APrzychod, APrzychod});
+    auto q = Zapytanie(
+        {QStringLiteral("SELECT P.Ilosc, S.Ilosc, S.Wartosc FROM PozycjaObrotu P"),
+         QStringLiteral("LEFT JOIN (SELECT Przychod, SUM(Ilosc) AS Ilosc, SUM(Wartosc) AS Wartosc"),
+         QStringLiteral("  FROM ListaPrzychodowDlaRozchodu WHERE Przychod = :p1 GROUP BY Przychod) S"),
+         QStringLiteral("  ON S.Przychod = P.Klucz"), QStringLiteral("WHERE P.Klucz = :p2")},
+        {APrzychod, APrzychod});
     if (q->IsEmpty())
         return;
     // Without links the batch has given nothing: its figures stay empty.
@@ -233,9 +236,10 @@ void TwrkNaprawaDanych::PrzeliczPartie(int APrzychod) {
     const QVariant wartosc =
         sa && !q->Fields(2).IsNull() ? QVariant(RoundValue(q->Fields(2).AsFloat(), 4)) : QVariant();
     const bool zero = RoundValue(Liczba(*q, 0) - zdjeto, 4) <= 0;
-    Wykonaj({QStringLiteral("UPDATE PozycjaObrotu SET Zdjeto_ilosci = :i, Zdjeto_wartosci = :w, Jest_zero = :z"),
-             QStringLiteral("WHERE Klucz = :k")},
-            {ilosc, wartosc, zero ? QStringLiteral("T") : QStringLiteral("N"), APrzychod});
+    Wykonaj(
+        {QStringLiteral("UPDATE PozycjaObrotu SET Zdjeto_ilosci = :i, Zdjeto_wartosci = :w, Jest_zero = :z"),
+         QStringLiteral("WHERE Klucz = :k")},
+        {ilosc, wartosc, zero ? QStringLiteral("T") : QStringLiteral("N"), APrzychod});
 }
 
 // --- 3. What each receipt batch has given -----------------------------------------------------------
@@ -249,7 +253,8 @@ void TwrkNaprawaDanych::PartiePrzychodow() {
          QStringLiteral("  FROM ListaPrzychodowDlaRozchodu GROUP BY Przychod) S ON S.Przychod = P.Klucz"),
          QStringLiteral("WHERE P.Przych_rozch = '+' AND ("),
          QStringLiteral("  S.Ilosc NOT BETWEEN P.Zdjeto_ilosci - 0.00001 AND P.Zdjeto_ilosci + 0.00001 OR"),
-         QStringLiteral("  S.Wartosc NOT BETWEEN P.Zdjeto_wartosci - 0.00001 AND P.Zdjeto_wartosci + 0.00001)"),
+         QStringLiteral(
+             "  S.Wartosc NOT BETWEEN P.Zdjeto_wartosci - 0.00001 AND P.Zdjeto_wartosci + 0.00001)"),
          QStringLiteral("ORDER BY P.Klucz")});
     for (q->First(); !q->Eof(); q->Next()) {
         Przerwanie();
@@ -290,8 +295,8 @@ void TwrkNaprawaDanych::StanyMagazynowe() {
             const double wartosc = stan == stany.end() ? 0.0 : stan->second.second;
             if (!Rowne(Liczba(*q, 1), ilosc, 4) || !Rowne(Liczba(*q, 2), wartosc, 2)) {
                 ++FIloscBledow;
-                QString uwaga = QStringLiteral("--> ") + TranslatePolish(nazwa, false) + QStringLiteral(" : ") +
-                                Opis(Tekst(*q, 3), Tekst(*q, 4), Tekst(*q, 5));
+                QString uwaga = QStringLiteral("--> ") + TranslatePolish(nazwa, false) +
+                                QStringLiteral(" : ") + Opis(Tekst(*q, 3), Tekst(*q, 4), Tekst(*q, 5));
                 if (Naprawa()) {
                     const double cena = ilosc == 0 ? 0.0 : wartosc / ilosc;
                     Wykonaj({QStringLiteral("UPDATE WMagazynie SET Ilosc = :i, Wartosc = :w, Cena = :c"),
@@ -336,9 +341,9 @@ void TwrkNaprawaDanych::ObrotyMiesieczne() {
                      QStringLiteral(", M.Rok, M.Miesiac, M.WMagazynie")},
                 {zaklad});
             for (q->First(); !q->Eof(); q->Next())
-                wiersze.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsInteger(),
-                                   Liczba(*q, 3), Liczba(*q, 4), Liczba(*q, 5), Liczba(*q, 6),
-                                   Opis(Tekst(*q, 7), Tekst(*q, 8), Tekst(*q, 9))});
+                wiersze.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(),
+                                   q->Fields(2).AsInteger(), Liczba(*q, 3), Liczba(*q, 4), Liczba(*q, 5),
+                                   Liczba(*q, 6), Opis(Tekst(*q, 7), Tekst(*q, 8), Tekst(*q, 9))});
         }
         // Period by period, each period's turnover of the whole store read once.
         std::map<std::pair<int, int>, std::vector<Wiersz*>> okresy;
@@ -392,10 +397,11 @@ void TwrkNaprawaDanych::DokumentyObrotowe() {
         // The lines in key order: the sums are rounded at every step, as the documents add them up.
         std::map<int, Sumy> sumy;
         {
-            auto q = Zapytanie({QStringLiteral("SELECT P.ObrotyMagazynu, P.Przych_rozch, P.Wartosc, P.OrygWartosc"),
-                                QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.Klucz = P.ObrotyMagazynu"),
-                                QStringLiteral("WHERE O.Zaklad = :zaklad ORDER BY P.ObrotyMagazynu, P.Klucz")},
-                               {zaklad});
+            auto q = Zapytanie(
+                {QStringLiteral("SELECT P.ObrotyMagazynu, P.Przych_rozch, P.Wartosc, P.OrygWartosc"),
+                 QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.Klucz = P.ObrotyMagazynu"),
+                 QStringLiteral("WHERE O.Zaklad = :zaklad ORDER BY P.ObrotyMagazynu, P.Klucz")},
+                {zaklad});
             for (q->First(); !q->Eof(); q->Next()) {
                 const QString k = Tekst(*q, 1).trimmed();
                 const KvnCurrency d = AsCurrency(q->Fields(2)) - AsCurrency(q->Fields(3));
@@ -418,13 +424,16 @@ void TwrkNaprawaDanych::DokumentyObrotowe() {
             Przerwanie();
             const int klucz = q->Fields(0).AsInteger();
             const Sumy s = sumy[klucz];
-            if (AsCurrency(q->Fields(1)).Rounded(2) != s.przychod || AsCurrency(q->Fields(2)).Rounded(2) != s.rozchod) {
+            if (AsCurrency(q->Fields(1)).Rounded(2) != s.przychod ||
+                AsCurrency(q->Fields(2)).Rounded(2) != s.rozchod) {
                 ++FIloscBledow;
-                QString uwaga = QStringLiteral("--> ") + nazwa + QStringLiteral(" : ") +
-                                ZlozNumerDokumentuMagazynowego(Tekst(*q, 10), Tekst(*q, 3), Tekst(*q, 4), Tekst(*q, 5),
-                                                               Tekst(*q, 6), Tekst(*q, 7), Tekst(*q, 8), Tekst(*q, 9));
+                QString uwaga =
+                    QStringLiteral("--> ") + nazwa + QStringLiteral(" : ") +
+                    ZlozNumerDokumentuMagazynowego(Tekst(*q, 10), Tekst(*q, 3), Tekst(*q, 4), Tekst(*q, 5),
+                                                   Tekst(*q, 6), Tekst(*q, 7), Tekst(*q, 8), Tekst(*q, 9));
                 if (Naprawa()) {
-                    Wykonaj({QStringLiteral("UPDATE ObrotyMagazynu SET Przychod = :p, Rozchod = :r WHERE Klucz = :k")},
+                    Wykonaj({QStringLiteral(
+                                "UPDATE ObrotyMagazynu SET Przychod = :p, Rozchod = :r WHERE Klucz = :k")},
                             {s.przychod.ToDouble(), s.rozchod.ToDouble(), klucz});
                     uwaga += QStringLiteral(" --> poprawiono");
                 }
@@ -436,6 +445,8 @@ void TwrkNaprawaDanych::DokumentyObrotowe() {
 }
 
 void OtworzNaprawaDanych(TkvnForm* AMaster, QObject* AObjFinanse) {
+    // The window goes with this call: nothing may reach the variable after it.
     QPointer<TwrkNaprawaDanych> okno;
-    OpenForm(okno, {.ParamObject = AObjFinanse, .Modal = true, .DeleteAfterClose = true, .MasterForm = AMaster});
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+    OpenForm(okno, {.ParamObject = AObjFinanse, .Modal = true, .MasterForm = AMaster});
 }

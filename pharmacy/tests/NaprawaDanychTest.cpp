@@ -51,17 +51,18 @@ protected:
         database->Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (:k, "
                                       "'Apteczka chirurgii', 'CHIR', 'O')"),
                        {kMagazyn});
-        database->Exec(QStringLiteral("INSERT INTO Indeks (KLUCZ, SYMBOL, NAZWA) VALUES (:k, ' L-01', 'Lek')"),
-                       {kIndeks});
+        database->Exec(
+            QStringLiteral("INSERT INTO Indeks (KLUCZ, SYMBOL, NAZWA) VALUES (:k, ' L-01', 'Lek')"),
+            {kIndeks});
         database->Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA) VALUES (:k, 'Apap')"),
                        {kProdukt});
     }
 
     void SetUp() override {
         SysdbaSessionTest::SetUp();
-        for (const char* t : {"DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM PozycjaObrotu",
-                              "DELETE FROM ObrotyMiesieczne", "DELETE FROM ObrotyMagazynu",
-                              "DELETE FROM WMagazynie"})
+        for (const char* t :
+             {"DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM PozycjaObrotu",
+              "DELETE FROM ObrotyMiesieczne", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie"})
             Db().Exec(QString::fromLatin1(t));
         Dokument(7830, "+", "PZ", 1, QDate(2026, 3, 2), 20, 0);
         Dokument(7831, "-", "RW", 1, QDate(2026, 3, 5), 0, 8);
@@ -83,27 +84,31 @@ protected:
 
     void Dokument(int klucz, const char* kierunek, const char* typ, int numer, const QDate& dzien,
                   double przychod, double rozchod) {
-        Db().Exec(QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, TYP, ROK, MIESIAC, PRZYCH_ROZCH, "
-                                 "TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, DATA_WYST, PRZYCHOD, ROZCHOD) VALUES (:k, "
-                                 ":z, 'M', :r, :m, :pr, :t, 'XXX', :n, :d, :p, :ro)"),
-                  {klucz, kMagazyn, dzien.year(), dzien.month(), QString::fromLatin1(kierunek),
-                   QString::fromLatin1(typ), QString::number(numer).rightJustified(15), QDateTime(dzien, QTime(0, 0)),
-                   przychod, rozchod});
+        Db().Exec(
+            QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, TYP, ROK, MIESIAC, PRZYCH_ROZCH, "
+                           "TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, DATA_WYST, PRZYCHOD, ROZCHOD) VALUES (:k, "
+                           ":z, 'M', :r, :m, :pr, :t, 'XXX', :n, :d, :p, :ro)"),
+            {klucz, kMagazyn, dzien.year(), dzien.month(), QString::fromLatin1(kierunek),
+             QString::fromLatin1(typ), QString::number(numer).rightJustified(15),
+             QDateTime(dzien, QTime(0, 0)), przychod, rozchod});
     }
 
     void Rekord(int klucz, double ilosc, double wartosc, const QString& seria = {}) {
-        Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, MATERIAL, PRODUKT, ILOSC, WARTOSC, CENA, "
-                                 "SERIA) VALUES (:k, :z, :m, :p, :i, :w, 2, :s)"),
-                  {klucz, kMagazyn, kIndeks, kProdukt, ilosc, wartosc, seria.isEmpty() ? QVariant() : seria});
+        Db().Exec(
+            QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, MATERIAL, PRODUKT, ILOSC, WARTOSC, CENA, "
+                           "SERIA) VALUES (:k, :z, :m, :p, :i, :w, 2, :s)"),
+            {klucz, kMagazyn, kIndeks, kProdukt, ilosc, wartosc, seria.isEmpty() ? QVariant() : seria});
     }
 
     void Linia(int klucz, int dokument, int rekord, const char* kierunek, double ilosc, double wartosc,
-               const QVariant& zdjetoIlosci = {}, const QVariant& zdjetoWartosci = {}, const char* zero = nullptr) {
-        Db().Exec(QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, WMAGAZYNIE, "
-                                 "PRZYCH_ROZCH, ILOSC, WARTOSC, ORYGILOSC, ORYGWARTOSC, ZDJETO_ILOSCI, "
-                                 "ZDJETO_WARTOSCI, JEST_ZERO) VALUES (:k, :d, :p, :w, :kr, :i, :v, 0, 0, :zi, :zw, :z)"),
-                  {klucz, dokument, klucz, rekord, QString::fromLatin1(kierunek), ilosc, wartosc, zdjetoIlosci,
-                   zdjetoWartosci, zero ? QVariant(QString::fromLatin1(zero)) : QVariant()});
+               const QVariant& zdjetoIlosci = {}, const QVariant& zdjetoWartosci = {},
+               const char* zero = nullptr) {
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, WMAGAZYNIE, "
+                      "PRZYCH_ROZCH, ILOSC, WARTOSC, ORYGILOSC, ORYGWARTOSC, ZDJETO_ILOSCI, "
+                      "ZDJETO_WARTOSCI, JEST_ZERO) VALUES (:k, :d, :p, :w, :kr, :i, :v, 0, 0, :zi, :zw, :z)"),
+                  {klucz, dokument, klucz, rekord, QString::fromLatin1(kierunek), ilosc, wartosc,
+                   zdjetoIlosci, zdjetoWartosci, zero ? QVariant(QString::fromLatin1(zero)) : QVariant()});
     }
 
     void Powiazanie(int przychod, int rozchod, double ilosc, double wartosc) {
@@ -161,8 +166,10 @@ TEST_F(NaprawaDanychTest, OrphanLinksCountOneEachAndGoInOneStatement) {
     EXPECT_EQ(komunikaty, QStringList{"Wystąpiły błędy"});
     EXPECT_EQ(Pole("SELECT COUNT(*) FROM ListaPrzychodowDlaRozchodu").toInt(), 4);
 
-    EXPECT_EQ(Bledy(Uruchom(true)),
-              QStringList{"Wystąpiły \"wiszące\" pozycje rozchodów z partii bez właściwego rozchodu : 3 --> usunięto"});
+    EXPECT_EQ(
+        Bledy(Uruchom(true)),
+        QStringList{
+            "Wystąpiły \"wiszące\" pozycje rozchodów z partii bez właściwego rozchodu : 3 --> usunięto"});
     EXPECT_EQ(Pole("SELECT COUNT(*) FROM ListaPrzychodowDlaRozchodu").toInt(), 1);
     EXPECT_EQ(Bledy(Uruchom(false)), QStringList{});
 }
@@ -179,11 +186,13 @@ TEST_F(NaprawaDanychTest, ABatchIsReportedOnlyBeyondTheTolerance) {
         {"UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = NULL, ZDJETO_WARTOSCI = NULL WHERE KLUCZ = 7851", false},
     };
     for (const auto& p : przypadki) {
-        Db().Exec(QStringLiteral("UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = 4, ZDJETO_WARTOSCI = 8 WHERE KLUCZ = 7851"));
+        Db().Exec(QStringLiteral(
+            "UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = 4, ZDJETO_WARTOSCI = 8 WHERE KLUCZ = 7851"));
         Db().Exec(QString::fromLatin1(p.zmiana));
         const QStringList bledy = Bledy(Uruchom(false));
-        EXPECT_EQ(bledy, p.blad ? QStringList{"przychód dla --> L-01 Apap, seria B12 (dokument : 1/CHIR/PZ/3/2026)"}
-                                : QStringList{})
+        EXPECT_EQ(bledy,
+                  p.blad ? QStringList{"przychód dla --> L-01 Apap, seria B12 (dokument : 1/CHIR/PZ/3/2026)"}
+                         : QStringList{})
             << p.zmiana;
     }
 }
@@ -196,13 +205,16 @@ TEST_F(NaprawaDanychTest, ABatchRepairedFromItsLinksIsExhaustedExactlyWhenNothin
     Linia(7855, 7833, 7842, "-", 3, 6);
     Powiazanie(7851, 7854, 6, 12);
     Powiazanie(7851, 7855, 3, 6);
-    Db().Exec(QStringLiteral("UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = 13, ZDJETO_WARTOSCI = 26 WHERE KLUCZ = 7851"));
+    Db().Exec(QStringLiteral(
+        "UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = 13, ZDJETO_WARTOSCI = 26 WHERE KLUCZ = 7851"));
     Db().Exec(QStringLiteral("UPDATE WMagazynie SET ILOSC = 0, WARTOSC = 0 WHERE KLUCZ = 7841"));
-    Db().Exec(QStringLiteral("UPDATE ObrotyMiesieczne SET ROZCHOD = 10, WROZCHOD = 20 WHERE WMAGAZYNIE = 7841"));
+    Db().Exec(
+        QStringLiteral("UPDATE ObrotyMiesieczne SET ROZCHOD = 10, WROZCHOD = 20 WHERE WMAGAZYNIE = 7841"));
     const QStringList bledy = Bledy(Uruchom(true));
     ASSERT_FALSE(bledy.isEmpty());
-    EXPECT_EQ(bledy.constFirst(), "z partii dla --> L-01 Apap, seria B12 --> zdjęto dla --> L-01 Apap --> poprawiono "
-                                  "(usunięto błędne powiązanie) ");
+    EXPECT_EQ(bledy.constFirst(),
+              "z partii dla --> L-01 Apap, seria B12 --> zdjęto dla --> L-01 Apap --> poprawiono "
+              "(usunięto błędne powiązanie) ");
     // 4 + 6 of 10 taken: the batch is spent, and stays spent.
     EXPECT_EQ(Pole("SELECT ZDJETO_ILOSCI FROM PozycjaObrotu WHERE KLUCZ = 7851").toDouble(), 10);
     EXPECT_EQ(Pole("SELECT ZDJETO_WARTOSCI FROM PozycjaObrotu WHERE KLUCZ = 7851").toDouble(), 20);
@@ -248,8 +260,10 @@ TEST_F(NaprawaDanychTest, UntickedTheSameErrorsComeEveryRunAndNothingIsWritten) 
 TEST_F(NaprawaDanychTest, ARecordWithNothingLeftGetsPriceZero) {
     Linia(7856, 7831, 7841, "-", 6, 12);
     Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET ROZCHOD = 20 WHERE KLUCZ = 7831"));
-    Db().Exec(QStringLiteral("UPDATE ObrotyMiesieczne SET ROZCHOD = 10, WROZCHOD = 20 WHERE WMAGAZYNIE = 7841"));
-    EXPECT_EQ(Bledy(Uruchom(true)), QStringList{"--> Apteczka chirurgii : L-01 Apap, seria B12 --> poprawiono"});
+    Db().Exec(
+        QStringLiteral("UPDATE ObrotyMiesieczne SET ROZCHOD = 10, WROZCHOD = 20 WHERE WMAGAZYNIE = 7841"));
+    EXPECT_EQ(Bledy(Uruchom(true)),
+              QStringList{"--> Apteczka chirurgii : L-01 Apap, seria B12 --> poprawiono"});
     EXPECT_EQ(Pole("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = 7841").toDouble(), 0);
     EXPECT_EQ(Pole("SELECT WARTOSC FROM WMagazynie WHERE KLUCZ = 7841").toDouble(), 0);
     EXPECT_EQ(Pole("SELECT CENA FROM WMagazynie WHERE KLUCZ = 7841").toDouble(), 0);

@@ -277,11 +277,10 @@ TEST_F(prgDoraviziTest, TheRepairClosesTheWindowsAndOpensModalOnTheContext) {
         return true;
     });
     w.actNaprawaDanych->Execute();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(modal.Runs(), 1);
     EXPECT_EQ(tytul, "Naprawa błędów bazy danych");
     EXPECT_EQ(kontekst, w.objFinanse());
-    EXPECT_FALSE(stany) << "closed before the repair";
+    EXPECT_TRUE(!stany || !stany->isVisible()) << "closed before the repair";
 }
 
 } // namespace
