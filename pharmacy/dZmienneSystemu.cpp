@@ -108,8 +108,9 @@ const QStringList kStrukturaZmiennych = {
 };
 
 QStringList StrukturaFormatow() {
-    QStringList linie = {"Nazwisko;C;50;Edit;Nazwisko", "Imie;C;50;Edit;Imie",     "Pesel;C;15;Edit;Pesel",
-                         "Dowod;C;15;Edit;Dowod",       "Miejsce;C;50;Edit;Miejsce", "Ulica;C;50;Edit;Ulica",
+    QStringList linie = {"Nazwisko;C;50;Edit;Nazwisko",     "Imie;C;50;Edit;Imie",
+                         "Pesel;C;15;Edit;Pesel",           "Dowod;C;15;Edit;Dowod",
+                         "Miejsce;C;50;Edit;Miejsce",       "Ulica;C;50;Edit;Ulica",
                          "KodPocztowy;C;6;Edit;KodPocztowy"};
     for (const char* klucz : {"DateFormat", "DateTimeFormat", "CzasDlaOddzialu", "CzasDlaPrzychodni",
                               "CzasDlaLaboratorium", "CzasDlaWrotnii"}) {
@@ -119,9 +120,9 @@ QStringList StrukturaFormatow() {
     return linie;
 }
 
-const QStringList kKluczeHasel = {"Powiadomienia.PowMailHaslo", "Powiadomienia.PowSMSHaslo",
+const QStringList kKluczeHasel = {"Powiadomienia.PowMailHaslo",    "Powiadomienia.PowSMSHaslo",
                                   "Powiadomienia.PowSMSCertHaslo", "ZnanyLekarz.ZN_Secret",
-                                  "CallCenter.CC_haslo",          "CallCenter.CC_BAhaslo"};
+                                  "CallCenter.CC_haslo",           "CallCenter.CC_BAhaslo"};
 const QStringList kKolumnyHasel = {"EPUAP_HASLO", "P1_HASLO", "P1_HASLO_TLS"};
 
 // A stored secret shows as the mask; an empty one as nothing.
@@ -149,9 +150,9 @@ bool Edytowany(const KvnDataSet& d) {
 }
 
 // The chart of accounts of an entity less its rows of the kind every entity gets at its start.
-const QString kPlanKont =
-    QStringLiteral("SELECT COUNT(*) FROM SkladnikiKont WHERE Podmiot_finansowy = :p AND NOT (COALESCE(Typ, '') = 'P' "
-                   "AND COALESCE(Rodzaj, '') = 'S')");
+const QString kPlanKont = QStringLiteral(
+    "SELECT COUNT(*) FROM SkladnikiKont WHERE Podmiot_finansowy = :p AND NOT (COALESCE(Typ, '') = 'P' "
+    "AND COALESCE(Rodzaj, '') = 'S')");
 
 } // namespace
 
@@ -166,9 +167,10 @@ TdmZmienneSystemu::TdmZmienneSystemu(QObject* owner) : QObject(owner) {
         const TKvnProgram* program = TKvnProgram::Current();
         const KvnField* typ = d.FindField(QStringLiteral("TYPRYSUNKU"));
         d.FieldByName(QStringLiteral("OpisTypu"))
-            .SetAsString(program && typ ? program->Params.ReadAsString(QStringLiteral("Rodzaje_zawartosci_dokumentow"),
-                                                                       typ->AsString().trimmed())
-                                        : QString());
+            .SetAsString(program && typ
+                             ? program->Params.ReadAsString(QStringLiteral("Rodzaje_zawartosci_dokumentow"),
+                                                            typ->AsString().trimmed())
+                             : QString());
     };
     const auto calc = [this](const char* name, KvnFieldType type, int size) {
         m_podmioty->AddField(QString::fromLatin1(name), type, size, KvnFieldKind::Calculated);
@@ -192,22 +194,24 @@ TdmZmienneSystemu::TdmZmienneSystemu(QObject* owner) : QObject(owner) {
     m_srcSystem->SetDataSet(m_system);
     m_srcSystemuDane = new KvnDataSource(this);
     m_srcSystemuDane->SetDataSet(m_systemuDane);
-    m_systemuDaneZmienne =
-        NowyRekordMemo(QStringLiteral("Systemu_daneZmienne"), m_srcSystemuDane, QStringLiteral("ZMIENNE"), kStrukturaZmiennych);
+    m_systemuDaneZmienne = NowyRekordMemo(QStringLiteral("Systemu_daneZmienne"), m_srcSystemuDane,
+                                          QStringLiteral("ZMIENNE"), kStrukturaZmiennych);
     for (const QString& k : kKluczeHasel)
         if (KvnField* f = m_systemuDaneZmienne->FieldByIdent(k.section(u'.', 0, 0), k.section(u'.', 1)))
             f->OnGetText = Maska;
-    m_systemuDaneFormaty =
-        NowyRekordMemo(QStringLiteral("Systemu_daneFormaty"), m_srcSystemuDane, QStringLiteral("FORMATY"), StrukturaFormatow());
-    m_systemuDaneParametry =
-        NowyRekordMemo(QStringLiteral("Systemu_daneParametry"), m_srcSystemuDane, QStringLiteral("WYKAZYDANYCH"), {});
-    m_systemZmienne = NowyRekordMemo(QStringLiteral("SystemZmienne"), m_srcSystem, QStringLiteral("ZMIENNE"), {});
-    m_systemParametry = NowyRekordMemo(QStringLiteral("SystemParametry"), m_srcSystem, QStringLiteral("WYKAZYDANYCH"), {});
+    m_systemuDaneFormaty = NowyRekordMemo(QStringLiteral("Systemu_daneFormaty"), m_srcSystemuDane,
+                                          QStringLiteral("FORMATY"), StrukturaFormatow());
+    m_systemuDaneParametry = NowyRekordMemo(QStringLiteral("Systemu_daneParametry"), m_srcSystemuDane,
+                                            QStringLiteral("WYKAZYDANYCH"), {});
+    m_systemZmienne =
+        NowyRekordMemo(QStringLiteral("SystemZmienne"), m_srcSystem, QStringLiteral("ZMIENNE"), {});
+    m_systemParametry =
+        NowyRekordMemo(QStringLiteral("SystemParametry"), m_srcSystem, QStringLiteral("WYKAZYDANYCH"), {});
 }
 
 TdmZmienneSystemu::~TdmZmienneSystemu() {
-    for (TKvnMemoRecordDataSet* m : {m_systemuDaneZmienne, m_systemuDaneFormaty, m_systemuDaneParametry, m_systemZmienne,
-                                     m_systemParametry})
+    for (TKvnMemoRecordDataSet* m : {m_systemuDaneZmienne, m_systemuDaneFormaty, m_systemuDaneParametry,
+                                     m_systemZmienne, m_systemParametry})
         m->SetDataSource(nullptr);
     m_srcSystem->SetDataSet(nullptr);
     m_srcSystemuDane->SetDataSet(nullptr);
@@ -224,7 +228,8 @@ TKvnClientDataSet* TdmZmienneSystemu::NowyZbior(const QString& ANazwa, TKvnDataS
 }
 
 TKvnMemoRecordDataSet* TdmZmienneSystemu::NowyRekordMemo(const QString& ANazwa, KvnDataSource* AZrodlo,
-                                                          const QString& APole, const QStringList& AStruktura) {
+                                                         const QString& APole,
+                                                         const QStringList& AStruktura) {
     auto* m = new TKvnMemoRecordDataSet(this);
     m->setObjectName(ANazwa);
     if (!AStruktura.isEmpty()) {
@@ -239,8 +244,9 @@ TKvnMemoRecordDataSet* TdmZmienneSystemu::NowyRekordMemo(const QString& ANazwa, 
             const auto opis = [&d](const char* pole, const char* wynik) {
                 const KvnField& k = d.FieldByName(QString::fromLatin1(pole));
                 d.FieldByName(QString::fromLatin1(wynik))
-                    .SetAsString(k.IsNull() || k.AsInteger() == 0 ? QString()
-                                                                  : OpisObiektu(QStringLiteral("K"), k.AsInteger()));
+                    .SetAsString(k.IsNull() || k.AsInteger() == 0
+                                     ? QString()
+                                     : OpisObiektu(QStringLiteral("K"), k.AsInteger()));
             };
             opis("Firma", "OpisFirmy");
             opis("UrzadSkarbowy", "OpisUrzeduSkarbowego");
@@ -280,13 +286,15 @@ void TdmZmienneSystemu::RysunkiOtworz(const QStringList& ASql, const QVariantLis
 
 void TdmZmienneSystemu::Podmioty_finansoweOtworz(int AFirma) {
     FFirmaPodmiotu = AFirma;
-    m_podmioty->QuickExecSQL({QStringLiteral("SELECT * FROM Podmioty_finansowe WHERE Firma = :firma")}, {AFirma});
+    m_podmioty->QuickExecSQL({QStringLiteral("SELECT * FROM Podmioty_finansowe WHERE Firma = :firma")},
+                             {AFirma});
 }
 
 void TdmZmienneSystemu::Podmioty_finansoweOtworz() {
     FFirmaPodmiotu = 0;
-    m_podmioty->QuickExecSQL({QStringLiteral("SELECT * FROM Podmioty_finansowe P"),
-                              QStringLiteral("ORDER BY (SELECT F.Nazwa FROM Firmy F WHERE F.Klucz = P.Firma), P.Firma")});
+    m_podmioty->QuickExecSQL(
+        {QStringLiteral("SELECT * FROM Podmioty_finansowe P"),
+         QStringLiteral("ORDER BY (SELECT F.Nazwa FROM Firmy F WHERE F.Klucz = P.Firma), P.Firma")});
     m_podmioty->First();
 }
 
@@ -300,7 +308,8 @@ void TdmZmienneSystemu::Zastosuj(TKvnClientDataSet& AZbior) {
         AZbior.ApplyUpdates(-1);
         return;
     }
-    db.RunTransaction(&AZbior, [&AZbior](QObject*) { AZbior.ApplyUpdates(-1); }, nullptr, nullptr);
+    db.RunTransaction(
+        &AZbior, [&AZbior](QObject*) { AZbior.ApplyUpdates(-1); }, nullptr, nullptr);
 }
 
 void TdmZmienneSystemu::Zapisz(TKvnClientDataSet& AZbior) {
@@ -409,9 +418,11 @@ void TdmZmienneSystemu::PodmiotOblicz(KvnDataSet& d) {
     const bool plan = Policz({kPlanKont}, {firma}) > 0;
     d.FieldByName(QStringLiteral("JestPlanKont")).SetAsBoolean(plan);
     d.FieldByName(QStringLiteral("OpisPlanKont"))
-        .SetAsString(plan ? QStringLiteral("Plan kont jest zdefiniowany") : QStringLiteral("Brak planu kont"));
+        .SetAsString(plan ? QStringLiteral("Plan kont jest zdefiniowany")
+                          : QStringLiteral("Brak planu kont"));
     const bool rejestry =
-        Policz({QStringLiteral("SELECT COUNT(*) FROM DefinicjeKasyBanku WHERE Podmiot_finansowy = :p")}, {firma}) > 0;
+        Policz({QStringLiteral("SELECT COUNT(*) FROM DefinicjeKasyBanku WHERE Podmiot_finansowy = :p")},
+               {firma}) > 0;
     d.FieldByName(QStringLiteral("SaRejestry")).SetAsBoolean(rejestry);
     d.FieldByName(QStringLiteral("OpisRejestry"))
         .SetAsString(rejestry ? QStringLiteral("Rejestry rozrachunkowe są zdefiniowane")
@@ -425,11 +436,14 @@ void TdmZmienneSystemu::PodmiotPrzedUsunieciem() {
         throw EKvnError(QStringLiteral("Do podmiotu podłączone są ośrodki kosztów"));
     if (Policz({kPlanKont}, {firma}) > 0)
         throw EKvnError(QStringLiteral("Do podmiotu podłączony jest plan kont"));
-    if (Policz({QStringLiteral("SELECT COUNT(*) FROM DefinicjeKasyBanku WHERE Podmiot_finansowy = :p")}, {firma}) > 0)
+    if (Policz({QStringLiteral("SELECT COUNT(*) FROM DefinicjeKasyBanku WHERE Podmiot_finansowy = :p")},
+               {firma}) > 0)
         throw EKvnError(QStringLiteral("Do podmiotu podłączone są definicje rejestrów czynszowych"));
-    Wykonaj({QStringLiteral("UPDATE Nieruchomosci SET Wspolnota = NULL, Rodzaj_wlasnosci = 'SPD' WHERE Wspolnota = :p")},
+    Wykonaj({QStringLiteral(
+                "UPDATE Nieruchomosci SET Wspolnota = NULL, Rodzaj_wlasnosci = 'SPD' WHERE Wspolnota = :p")},
             {firma});
-    Wykonaj({QStringLiteral("DELETE FROM SkladnikiKont WHERE Podmiot_finansowy = :p AND Typ = 'P' AND Rodzaj = 'S'")},
+    Wykonaj({QStringLiteral(
+                "DELETE FROM SkladnikiKont WHERE Podmiot_finansowy = :p AND Typ = 'P' AND Rodzaj = 'S'")},
             {firma});
 }
 

@@ -7,6 +7,7 @@
 #include "pharmacy/PrawaApteczki.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
+#include "pharmacy/pZestawieniaDokumentowApteczne.h"
 #include "pharmacy/wNaprawaDanych.h"
 #include "platform/core/KvnError.h"
 #include "portal/dTeleSerwer.h"
@@ -78,6 +79,7 @@ TprgDoravizi::~TprgDoravizi() {
 void TprgDoravizi::ZwolnijOkna() {
     ReleaseForm(FStanyMagazynu);
     ReleaseForm(FProduktyFarmakologiczne);
+    ReleaseForm(FZestawieniaDokumentow);
 }
 
 // --- Building ------------------------------------------------------------------------------------
@@ -117,8 +119,9 @@ void TprgDoravizi::BudujAkcje() {
                                    "actZamowieniaZApteki");
     actZestawieniaStanow = pozniej(QStringLiteral("Zestawienia stanów i obrotów magazynowych"),
                                    QStringLiteral("[USER]\nPRNAPTEKA\n"), "actZestawieniaStanow");
-    actZestawieniaDokumentow = pozniej(QStringLiteral("Zestawienia dokumentów magazynowych"),
-                                       QStringLiteral("[USER]\nPRNAPTEKA\n"), "actZestawieniaDokumentow");
+    actZestawieniaDokumentow = akcja(
+        QStringLiteral("Zestawienia dokumentów magazynowych"), QStringLiteral("[USER]\nPRNAPTEKA\n"),
+        [this] { actZestawieniaDokumentowExecute(); }, "actZestawieniaDokumentow");
     actZestawieniaProduktow = pozniej(QStringLiteral("Zestawienia produktów farmaceutycznych"),
                                       QStringLiteral("[USER]\nPRNAPTEKA\n"), "actZestawieniaProduktow");
     actProduktyFarmakologiczne = akcja(
@@ -356,6 +359,24 @@ void TprgDoravizi::actStanyMagazynoweExecute() {
                                   .MasterForm = MainForm(),
                                   .DockSite = PageDockSite()});
     NaWierzch(FStanyMagazynu);
+}
+
+void TprgDoravizi::actZestawieniaDokumentowExecute() {
+    if (!FZestawieniaDokumentow || !FZestawieniaDokumentow->isVisible())
+        OpenForm(FZestawieniaDokumentow,
+                 {.ParamObject = FobjFinanse.get(),
+                  .DeleteAfterClose = true,
+                  .MasterForm = MainForm(),
+                  .DockSite = PageDockSite(),
+                  // A document clicked in the listing opens in its own window.
+                  .OnNotModalOK = [this](QObject*) {
+                      if (!FZestawieniaDokumentow || !OtworzDokumentMagazynowy)
+                          return;
+                      const TprnZestawieniaDokumentowTemplate& z = *FZestawieniaDokumentow;
+                      OtworzDokumentMagazynowy(z.FDokumentPrzych_rozch, z.FDokumentTyp, z.FDokumentPodtyp,
+                                               z.FDokumentRok, z.FDokumentMiesiac, z.FDokumentKlucz);
+                  }});
+    NaWierzch(FZestawieniaDokumentow);
 }
 
 void TprgDoravizi::actProduktyFarmakologiczneExecute() {

@@ -30,8 +30,9 @@ protected:
         klucz.close();
         program->IniFile.WriteAsString(QStringLiteral("INSTALACJA"), QStringLiteral("PlikKlucza"), plik);
         for (const char* t :
-             {"DELETE FROM SkladnikiKont WHERE PODMIOT_FINANSOWY = 7710", "DELETE FROM DefinicjeKasyBanku WHERE KLUCZ = 7711",
-              "DELETE FROM Zaklady WHERE KLUCZ = 7712", "DELETE FROM Nieruchomosci WHERE KLUCZ = 7713",
+             {"DELETE FROM SkladnikiKont WHERE PODMIOT_FINANSOWY = 7710",
+              "DELETE FROM DefinicjeKasyBanku WHERE KLUCZ = 7711", "DELETE FROM Zaklady WHERE KLUCZ = 7712",
+              "DELETE FROM Nieruchomosci WHERE KLUCZ = 7713",
               "DELETE FROM Podmioty_finansowe WHERE FIRMA = 7710",
               "UPDATE Systemu_dane SET ZMIENNE = NULL, P1_HASLO = NULL, EPUAP_HASLO = NULL"})
             Db().Exec(QString::fromLatin1(t));
@@ -45,8 +46,10 @@ protected:
     }
 
     void PlanKont(int klucz, const char* typ, const char* rodzaj) {
-        Db().Exec(QStringLiteral("INSERT INTO SkladnikiKont (KLUCZ, TYP, RODZAJ, PODMIOT_FINANSOWY) VALUES (:k, :t, :r, :p)"),
-                  {klucz, QString::fromLatin1(typ), QString::fromLatin1(rodzaj), kFirma});
+        Db().Exec(
+            QStringLiteral(
+                "INSERT INTO SkladnikiKont (KLUCZ, TYP, RODZAJ, PODMIOT_FINANSOWY) VALUES (:k, :t, :r, :p)"),
+            {klucz, QString::fromLatin1(typ), QString::fromLatin1(rodzaj), kFirma});
     }
 
     QString Stored(const char* sql) { return Db().Select(QString::fromLatin1(sql)).toString(); }
@@ -59,8 +62,8 @@ TEST_F(ZmienneSystemuTest, WorkingFilesAreNamedByTheSystemRecordsOwnKinds) {
     const struct {
         const char* plik;
         const char* rodzaj;
-    } pliki[] = {{"x.JpEg", "G"}, {"x.txt", "B"}, {"a.docx", "W"}, {"skan.tiff", "6"},
-                 {"opis.odt", "B"}, {"bez", "B"},  {"film.MPEG", "N"}};
+    } pliki[] = {{"x.JpEg", "G"},   {"x.txt", "B"}, {"a.docx", "W"},   {"skan.tiff", "6"},
+                 {"opis.odt", "B"}, {"bez", "B"},   {"film.MPEG", "N"}};
     for (const auto& p : pliki)
         EXPECT_EQ(TdmZmienneSystemu::ZawartoscPliku(QString::fromLatin1(p.plik)), p.rodzaj) << p.plik;
     const struct {
@@ -69,7 +72,8 @@ TEST_F(ZmienneSystemuTest, WorkingFilesAreNamedByTheSystemRecordsOwnKinds) {
     } nowe[] = {{"R", ".rtf"}, {"3", ".jpeg"}, {"1", ".png"}, {"Z", ""}, {"O", ""}};
     for (const auto& n : nowe) {
         const QString plik = TdmZmienneSystemu::NowyPlikRoboczy(QString::fromLatin1(n.rodzaj));
-        EXPECT_TRUE(plik.endsWith(QStringLiteral("_dokument") + QString::fromLatin1(n.rozszerzenie))) << n.rodzaj;
+        EXPECT_TRUE(plik.endsWith(QStringLiteral("_dokument") + QString::fromLatin1(n.rozszerzenie)))
+            << n.rodzaj;
         EXPECT_TRUE(plik.startsWith(program->TempDirectory())) << n.rodzaj;
     }
 }
@@ -82,9 +86,12 @@ TEST_F(ZmienneSystemuTest, AnEntityGoesOnlyWithNothingButItsOpeningChartRows) {
     } przypadki[] = {
         {"unit", "INSERT INTO Zaklady (KLUCZ, NAZWA, PODMIOT_FINANSOWY) VALUES (7712, 'Ośrodek', 7710)",
          QStringLiteral("Do podmiotu podłączone są ośrodki kosztów")},
-        {"chart", "INSERT INTO SkladnikiKont (KLUCZ, TYP, RODZAJ, PODMIOT_FINANSOWY) VALUES (7721, 'K', 'S', 7710)",
+        {"chart",
+         "INSERT INTO SkladnikiKont (KLUCZ, TYP, RODZAJ, PODMIOT_FINANSOWY) VALUES (7721, 'K', 'S', 7710)",
          QStringLiteral("Do podmiotu podłączony jest plan kont")},
-        {"registers", "INSERT INTO DefinicjeKasyBanku (KLUCZ, ID, NAZWA, PODMIOT_FINANSOWY) VALUES (7711, 'KW', 'Kasa', 7710)",
+        {"registers",
+         "INSERT INTO DefinicjeKasyBanku (KLUCZ, ID, NAZWA, PODMIOT_FINANSOWY) VALUES (7711, 'KW', 'Kasa', "
+         "7710)",
          QStringLiteral("Do podmiotu podłączone są definicje rejestrów czynszowych")},
     };
     for (const auto& p : przypadki) {
@@ -97,9 +104,11 @@ TEST_F(ZmienneSystemuTest, AnEntityGoesOnlyWithNothingButItsOpeningChartRows) {
             EXPECT_EQ(e.Message(), p.blad) << p.opis;
         }
         dm->Podmioty_finansowe()->CancelUpdates();
-        EXPECT_EQ(Db().Select("SELECT COUNT(*) FROM Podmioty_finansowe WHERE FIRMA = 7710").toInt(), 1) << p.opis;
-        for (const char* t : {"DELETE FROM Zaklady WHERE KLUCZ = 7712", "DELETE FROM SkladnikiKont WHERE KLUCZ = 7721",
-                              "DELETE FROM DefinicjeKasyBanku WHERE KLUCZ = 7711"})
+        EXPECT_EQ(Db().Select("SELECT COUNT(*) FROM Podmioty_finansowe WHERE FIRMA = 7710").toInt(), 1)
+            << p.opis;
+        for (const char* t :
+             {"DELETE FROM Zaklady WHERE KLUCZ = 7712", "DELETE FROM SkladnikiKont WHERE KLUCZ = 7721",
+              "DELETE FROM DefinicjeKasyBanku WHERE KLUCZ = 7711"})
             Db().Exec(QString::fromLatin1(t));
     }
 
@@ -109,7 +118,8 @@ TEST_F(ZmienneSystemuTest, AnEntityGoesOnlyWithNothingButItsOpeningChartRows) {
     dm->Podmioty_finansoweOtworz(kFirma);
     EXPECT_FALSE(dm->Podmioty_finansowe()->FieldByName("JestPlanKont").AsBoolean());
     EXPECT_EQ(dm->Podmioty_finansowe()->FieldByName("OpisPlanKont").AsString(), "Brak planu kont");
-    EXPECT_EQ(dm->Podmioty_finansowe()->FieldByName("OpisRejestry").AsString(), "Brak rejestrów rozrachunkowych");
+    EXPECT_EQ(dm->Podmioty_finansowe()->FieldByName("OpisRejestry").AsString(),
+              "Brak rejestrów rozrachunkowych");
     dm->Podmioty_finansoweUsun();
     EXPECT_EQ(Db().Select("SELECT COUNT(*) FROM Podmioty_finansowe WHERE FIRMA = 7710").toInt(), 0);
     EXPECT_EQ(Db().Select("SELECT COUNT(*) FROM SkladnikiKont WHERE PODMIOT_FINANSOWY = 7710").toInt(), 0);
@@ -128,7 +138,8 @@ TEST_F(ZmienneSystemuTest, AnUnchangedSaveWritesNothing) {
 
 TEST_F(ZmienneSystemuTest, PasswordsAreStoredSealedShownMaskedAndOlderFormsStillRead) {
     // An older installation kept the e-PUAP password as Base64 of its text.
-    Db().Exec("UPDATE Systemu_dane SET EPUAP_HASLO = 'c3RhcmU=', ZMIENNE = '[Powiadomienia]\r\nPowMailHost=poczta\r\n'");
+    Db().Exec("UPDATE Systemu_dane SET EPUAP_HASLO = 'c3RhcmU=', ZMIENNE = "
+              "'[Powiadomienia]\r\nPowMailHost=poczta\r\n'");
     dm->Systemu_daneOtworz();
     KvnDataSet& d = *dm->Systemu_dane();
     EXPECT_EQ(d.FieldByName("EPUAP_HASLO").DisplayText(), KvnSekrety::kMaska);
@@ -164,7 +175,8 @@ TEST_F(ZmienneSystemuTest, PasswordsAreStoredSealedShownMaskedAndOlderFormsStill
 }
 
 TEST_F(ZmienneSystemuTest, TheSettingsRecordHasItsTypedFieldsAndFirmDescriptions) {
-    Db().Exec("UPDATE Systemu_dane SET ZMIENNE = '[Firma]\r\nKlucz=0\r\nDniOpoznienia=7\r\n[CallCenter]\r\nCC_Url=http://cc\r\n'");
+    Db().Exec("UPDATE Systemu_dane SET ZMIENNE = "
+              "'[Firma]\r\nKlucz=0\r\nDniOpoznienia=7\r\n[CallCenter]\r\nCC_Url=http://cc\r\n'");
     dm->Systemu_daneOtworz();
     TKvnMemoRecordDataSet& z = *dm->Systemu_daneZmienne();
     int danych = 0;

@@ -6,6 +6,7 @@
 #include "framework/program/KvnProgram.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
+#include "pharmacy/pZestawieniaDokumentowApteczne.h"
 #include "pharmacy/wNaprawaDanych.h"
 #include "programs/tests/OknoProgramuTest.h"
 #include "stores/dmStanyMagazynowe.h"
@@ -194,12 +195,11 @@ TEST_F(prgDoraviziTest, ThePrintoutRightIsGrantedWithoutAStoredValue) {
 // The windows of later work stay hidden; the stock window and the formulary open docked.
 TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
     TprgDoravizi& w = Zalogowany(jedenOddzial);
-    for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actInwentaryzacja,
-                          w.actZamowieniaZApteki, w.actZestawieniaStanow, w.actZestawieniaDokumentow,
-                          w.actZestawieniaProduktow, w.actSlownikiApteczne, w.actDefinicjeDekretacji,
-                          w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca, w.actNMVS})
+    for (TKvnAction* a :
+         {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actInwentaryzacja, w.actZamowieniaZApteki,
+          w.actZestawieniaStanow, w.actZestawieniaProduktow, w.actSlownikiApteczne, w.actDefinicjeDekretacji,
+          w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca, w.actNMVS})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
-    EXPECT_FALSE(w.mnDrukowanie->menuAction()->isVisible());
     w.MainForm()->ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(w.actStanyMagazynowe->isEnabled());
     w.actStanyMagazynowe->Execute();
@@ -281,6 +281,28 @@ TEST_F(prgDoraviziTest, TheRepairClosesTheWindowsAndOpensModalOnTheContext) {
     EXPECT_EQ(tytul, "Naprawa błędów bazy danych");
     EXPECT_EQ(kontekst, w.objFinanse());
     EXPECT_TRUE(!stany || !stany->isVisible()) << "closed before the repair";
+}
+
+// The document summaries open docked on the context; a document clicked there goes to the hook
+// of the document windows.
+TEST_F(prgDoraviziTest, TheDocumentSummariesOpenDockedAndHandAClickedDocumentOn) {
+    TprgDoravizi& w = Zalogowany(jedenOddzial);
+    EXPECT_TRUE(w.mnDrukowanie->menuAction()->isVisible());
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actZestawieniaDokumentow->isVisible());
+    ASSERT_TRUE(w.actZestawieniaDokumentow->isEnabled());
+    w.actZestawieniaDokumentow->Execute();
+    ASSERT_TRUE(w.FZestawieniaDokumentow);
+    EXPECT_GE(w.GetFormPage(w.FZestawieniaDokumentow), 0);
+    EXPECT_EQ(w.FZestawieniaDokumentow->ParamObject(), w.objFinanse());
+    EXPECT_EQ(w.FZestawieniaDokumentow->objMagazynu()->Magazyn(), kOddzial);
+    QString otwarty;
+    w.OtworzDokumentMagazynowy = [&otwarty](const QString& k, const QString& t, const QString& p, int r,
+                                            int m, int d) {
+        otwarty = QStringList{k, t, p, QString::number(r), QString::number(m), QString::number(d)}.join(u';');
+    };
+    w.FZestawieniaDokumentow->KlikniecieWRaporcie(QStringLiteral("-;RW;PLP;2026;2;77"));
+    EXPECT_EQ(otwarty, "-;RW;PLP;2026;2;77");
 }
 
 } // namespace
