@@ -340,6 +340,28 @@ void TdmZmienneSystemu::Podmioty_finansoweZapisz() {
     Zapisz(*m_podmioty);
 }
 
+void TdmZmienneSystemu::Systemu_daneZapiszWykazy(const QStringList& ASekcje) {
+    TKvnClientDataSet& d = *m_systemuDane;
+    if (!Edytowany(d))
+        return;
+    d.Post();
+    const TKvnParamList wykazy(d.FieldByName(QStringLiteral("WYKAZYDANYCH")).AsString());
+    const auto zapisz = [&] {
+        for (const QString& sekcja : ASekcje)
+            Wykonaj({QStringLiteral("EXECUTE PROCEDURE ZASTAP_SEKCJE_WYKAZU(:sekcja, :tresc)")},
+                    {sekcja, wykazy.SectionText(sekcja)});
+    };
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    if (db.InTransaction())
+        zapisz();
+    else
+        db.RunTransaction(
+            nullptr, [&zapisz](QObject*) { zapisz(); }, nullptr, nullptr);
+    // The row's other columns were never written: the local change goes, the stored row comes.
+    d.CancelUpdates();
+    Systemu_daneOtworz();
+}
+
 void TdmZmienneSystemu::SystemAnuluj() {
     if (Edytowany(*m_system))
         m_system->Cancel();

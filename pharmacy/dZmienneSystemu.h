@@ -29,6 +29,7 @@ public:
     TKvnMemoRecordDataSet* Systemu_daneParametry() const { return m_systemuDaneParametry; }
     TKvnMemoRecordDataSet* SystemZmienne() const { return m_systemZmienne; }
     TKvnMemoRecordDataSet* SystemParametry() const { return m_systemParametry; }
+    KvnDataSource* srcSystemu_dane() const { return m_srcSystemuDane; }
     // The firm whose financial entity is open; 0 for the list of all.
     int FirmaPodmiotu() const { return FFirmaPodmiotu; }
 
@@ -50,6 +51,10 @@ public:
     void SystemAnuluj();
     void Systemu_daneAnuluj();
     void RysunkiAnuluj();
+    // Writes only the listed dictionary sections of Systemu_dane.WYKAZYDANYCH, through the
+    // procedure that may replace them (the row itself is the administrator's), and reads the row
+    // again; nothing when the row is not being edited.
+    void Systemu_daneZapiszWykazy(const QStringList& ASekcje);
     void Podmioty_finansoweAnuluj();
     void RysunkiAppend();
     void Podmioty_finansoweAppend();

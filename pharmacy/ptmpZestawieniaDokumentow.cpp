@@ -54,7 +54,8 @@ QLineEdit* PoleWyboru(QWidget* strona, QFormLayout* f, const QString& etykieta, 
 }
 
 void DodajLinie(QComboBox* combo, const QString& tekst) {
-    for (const QString& linia : tekst.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
+    for (const QString& linia :
+         tekst.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
         if (linia.contains(u'='))
             combo->addItem(linia.section(u'=', 1), linia.section(u'=', 0, 0));
 }
@@ -66,7 +67,8 @@ QString DataWyswietlana(const QDate& d) {
 
 } // namespace
 
-TprnZestawieniaDokumentowTemplate::TprnZestawieniaDokumentowTemplate(QWidget* parent) : TkvnPrintoutForm(parent) {
+TprnZestawieniaDokumentowTemplate::TprnZestawieniaDokumentowTemplate(QWidget* parent)
+    : TkvnPrintoutForm(parent) {
     setWindowTitle(QStringLiteral("Zestawienia dokumentów magazynowych"));
     ActionList()->Info = QStringLiteral("ZDM");
     FWarunki.SetState(QStringLiteral("WYKAZDOKUMENTOW"));
@@ -219,7 +221,8 @@ void TprnZestawieniaDokumentowTemplate::Install() {
         Typ_dokum->addItem(QString(), QString());
         DodajLinie(Typ_dokum,
                    QStringLiteral("+=Dokumenty przychodowe\n-=Dokumenty rozchodowe\n/=Przeszacowania"));
-        for (const char* sekcja : {"TypyDokumentowPrzychodu", "TypyDokumentowRozchodu", "PozostaleDokumentyObrotowe"})
+        for (const char* sekcja :
+             {"TypyDokumentowPrzychodu", "TypyDokumentowRozchodu", "PozostaleDokumentyObrotowe"})
             DodajLinie(Typ_dokum, PodmiotParams(0).SectionText(QString::fromLatin1(sekcja)));
         // 3.
         const QDate dzis = KvnClock::Instance().Now().date();
@@ -228,8 +231,9 @@ void TprnZestawieniaDokumentowTemplate::Install() {
         // 4.
         Grupa->clear();
         Grupa->addItem(QString(), QString());
-        DodajLinie(Grupa, PodmiotParams(0).SectionText(TypMaterialu() == u"M" ? QStringLiteral("GrupyMaterialow")
-                                                                                 : QStringLiteral("GrupyLeku")));
+        DodajLinie(Grupa,
+                   PodmiotParams(0).SectionText(TypMaterialu() == u"M" ? QStringLiteral("GrupyMaterialow")
+                                                                       : QStringLiteral("GrupyLeku")));
         // 5.
         WypelnijPoziomy();
         const struct {
@@ -239,7 +243,8 @@ void TprnZestawieniaDokumentowTemplate::Install() {
         } raporty[] = {{"WDK", "WykazObrotow", tsStandard}, {"SDK", "SumyDokumentow", tsPodsumowanie}};
         for (const auto& r : raporty) {
             const QString typ = QString::fromLatin1(r.typ);
-            TKvnReport* raport = DodajRaport(typ, WzorzecRaportu(typ), QString::fromLatin1(r.glowny), r.strona);
+            TKvnReport* raport =
+                DodajRaport(typ, WzorzecRaportu(typ), QString::fromLatin1(r.glowny), r.strona);
             raport->SetSqlVisible(true);
             raport->SetSqlType(QStringLiteral("WDK"));
             raport->SetOpenDataObject(&FWarunki);
@@ -322,7 +327,8 @@ void TprnZestawieniaDokumentowTemplate::UstawWarunkiRaportu() {
     const QString kod = GetReportType();
     if (kod != u"WDK" && kod != u"SDK")
         return;
-    WarunekOkresu = DataWyswietlana(OkresOd->date()) + QStringLiteral("  -  ") + DataWyswietlana(OkresDo->date());
+    WarunekOkresu =
+        DataWyswietlana(OkresOd->date()) + QStringLiteral("  -  ") + DataWyswietlana(OkresDo->date());
     QStringList zakres{Typ_dokum->currentData().toString().isEmpty() ? QString() : Typ_dokum->currentText()};
     if (!Grupa->currentData().toString().isEmpty())
         zakres << Grupa->currentText();
@@ -371,7 +377,8 @@ void TprnZestawieniaDokumentowTemplate::SumyDokumentowBegin() {
         FPoziom[i] = poziomy[i]->currentData().toString();
     if (FPoziom[2].isEmpty())
         throw EKvnError(QStringLiteral("Brak opisu danych podstawowych"));
-    if (FPoziom[2] == FPoziom[0] || FPoziom[2] == FPoziom[1] || (!FPoziom[1].isEmpty() && FPoziom[0] == FPoziom[1]))
+    if (FPoziom[2] == FPoziom[0] || FPoziom[2] == FPoziom[1] ||
+        (!FPoziom[1].isEmpty() && FPoziom[0] == FPoziom[1]))
         throw EKvnError(QStringLiteral("Opisy poziomów sumowania nie mogą się powtarzać"));
     // 2.
     for (int i = 0; i < 3; ++i)
@@ -387,8 +394,9 @@ void TprnZestawieniaDokumentowTemplate::SumyDokumentowBegin() {
     for (const QString& k : FPoziom)
         if (!k.isEmpty())
             klucze << k;
-    FSumyDokumentow->KvnCalculateSum(true, false, klucze.join(u';'), QString(),
-                                     QStringLiteral("IloscOpak=IloscOpak;WPrzychod=WPrzychod;WRozchod=WRozchod"));
+    FSumyDokumentow->KvnCalculateSum(
+        true, false, klucze.join(u';'), QString(),
+        QStringLiteral("IloscOpak=IloscOpak;WPrzychod=WPrzychod;WRozchod=WRozchod"));
     FSumyDokumentow->SetIndexFieldNames(QStringLiteral("Poziom1;Poziom2;Poziom3"));
     FSumyDokumentow->First();
 }
@@ -410,9 +418,11 @@ QString TprnZestawieniaDokumentowTemplate::OpisPoziomu(const QString& AKlucz) co
         opis = pole("OpisTypuWizyty");
     } else if (AKlucz == u"Przych_rozch") {
         const QString k = pole("PRZYCH_ROZCH");
-        opis = k.isEmpty() ? QString() : PodmiotParams(0).ReadAsString(QStringLiteral("PrzychodyRozchodyMagazynu"), k);
+        opis = k.isEmpty() ? QString()
+                           : PodmiotParams(0).ReadAsString(QStringLiteral("PrzychodyRozchodyMagazynu"), k);
     } else if (AKlucz == u"Typ_dokum;PodTyp_dokum") {
-        opis = OpisTypuDokumentu(pole("PRZYCH_ROZCH_1"), pole("TYP_DOKUM"), pole("PODTYP_DOKUM"), TypMaterialu());
+        opis = OpisTypuDokumentu(pole("PRZYCH_ROZCH_1"), pole("TYP_DOKUM"), pole("PODTYP_DOKUM"),
+                                 TypMaterialu());
     } else if (AKlucz == u"Zaklad_przyj") {
         opis = pole("NAZWAZAKLADU_PRZYJ");
     } else if (AKlucz == u"Firma") {
@@ -439,7 +449,7 @@ void TprnZestawieniaDokumentowTemplate::KlikniecieWRaporcie(const QString& ATag)
     FDokumentRok = czesci.at(3).trimmed().toInt();
     FDokumentMiesiac = czesci.at(4).trimmed().toInt();
     FDokumentKlucz = czesci.at(5).trimmed().toInt();
-    if (!FDokumentPrzych_rozch.isEmpty() && !FDokumentTyp.isEmpty() && !FDokumentPodtyp.isEmpty() && FDokumentRok > 0 &&
-        FDokumentMiesiac > 0 && FDokumentKlucz > 0 && OnNotModalOK())
+    if (!FDokumentPrzych_rozch.isEmpty() && !FDokumentTyp.isEmpty() && !FDokumentPodtyp.isEmpty() &&
+        FDokumentRok > 0 && FDokumentMiesiac > 0 && FDokumentKlucz > 0 && OnNotModalOK())
         OnNotModalOK()(this);
 }

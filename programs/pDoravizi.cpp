@@ -6,6 +6,7 @@
 #include "hospital/stay/oSzpitala.h"
 #include "pharmacy/PrawaApteczki.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
+#include "pharmacy/fSlownikiApteczne.h"
 #include "pharmacy/fStanyMagazynu.h"
 #include "pharmacy/pZestawieniaDokumentowApteczne.h"
 #include "pharmacy/wNaprawaDanych.h"
@@ -127,8 +128,9 @@ void TprgDoravizi::BudujAkcje() {
     actProduktyFarmakologiczne = akcja(
         QStringLiteral("Produkty farmakologiczne (receptariusz)"), QStringLiteral("[USER]\nRECEPTARIUSZ\n"),
         [this] { actProduktyFarmakologiczneExecute(); }, "actProduktyFarmakologiczne");
-    actSlownikiApteczne = pozniej(QStringLiteral("Pozostałe słowniki apteczne"),
-                                  QStringLiteral("[USER]\nSLOWNIKIAPTEKI\n"), "actSlownikiApteczne");
+    actSlownikiApteczne = akcja(
+        QStringLiteral("Pozostałe słowniki apteczne"), QStringLiteral("[USER]\nSLOWNIKIAPTEKI\n"),
+        [] { OtworzSlownikiApteczne(); }, "actSlownikiApteczne");
     actDefinicjeDekretacji =
         pozniej(QStringLiteral("Definicje dekretacji"), QStringLiteral("JESTDORAVIZI\n[USER]\nREJESTRY\n"),
                 "actDefinicjeDekretacji");

@@ -34,32 +34,45 @@ protected:
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
         const char* sql[] = {
-            "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (7910, 'Apteczka kardiologii', 'KAR', 'O')",
-            "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (7911, 'Oddział wewnętrzny', 'INT', 'O')",
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (7910, 'Apteczka kardiologii', 'KAR', "
+            "'O')",
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (7911, 'Oddział wewnętrzny', 'INT', "
+            "'O')",
             "INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (7912, 'Hurtownia Cefarm')",
             "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA) VALUES (7920, 'L', 'Leki', 'T')",
-            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, OPIS_1, POSTAC) VALUES (7921, 7920, 'Apap', "
+            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, OPIS_1, POSTAC) VALUES (7921, 7920, "
+            "'Apap', "
             "'500 mg', 'tabl.')",
             "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA) VALUES (7922, 7920, 'Ketonal')",
-            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC) VALUES (7930, 7910, 7921, "
+            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC) VALUES (7930, 7910, "
+            "7921, "
             "7920, 5, 15)",
-            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC) VALUES (7931, 7910, 7922, "
+            "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC) VALUES (7931, 7910, "
+            "7922, "
             "7920, 7, 27)",
             "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, FIRMA, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, "
-            "PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7940, 7910, 7912, 2026, 2, 'L', '+', 'PZ', 'XXX', '1', "
+            "PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7940, 7910, 7912, 2026, 2, 'L', '+', 'PZ', 'XXX', "
+            "'1', "
             "'2026-02-02')",
-            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ZAKLAD_PRZYJ, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, "
-            "PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7941, 7910, 7911, 2026, 2, 'L', '-', 'RW', 'PLP', '2', "
+            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ZAKLAD_PRZYJ, ROK, MIESIAC, TYP, PRZYCH_ROZCH, "
+            "TYP_DOKUM, "
+            "PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7941, 7910, 7911, 2026, 2, 'L', '-', 'RW', 'PLP', "
+            "'2', "
             "'2026-02-05')",
-            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, NR_DOKUM, "
+            "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, "
+            "NR_DOKUM, "
             "DATA_WYST) VALUES (7942, 7910, 2026, 2, 'L', '-', 'RW', '3', '2026-02-06')",
-            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, ILOSC, "
+            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, "
+            "ILOSC, "
             "WARTOSC, ORYGILOSC, ORYGWARTOSC) VALUES (7950, 1, 7940, 7930, 7920, '+', 10, 20, 0, 0)",
-            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, ILOSC, "
+            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, "
+            "ILOSC, "
             "WARTOSC, ORYGILOSC, ORYGWARTOSC) VALUES (7951, 2, 7940, 7931, 7920, '+', 10, 30, 0, 0)",
-            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, ILOSC, "
+            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, "
+            "ILOSC, "
             "WARTOSC, ORYGILOSC, ORYGWARTOSC) VALUES (7952, 1, 7941, 7930, 7920, '-', 5, 5, 0, 0)",
-            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, ILOSC, "
+            "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, "
+            "ILOSC, "
             "WARTOSC, ORYGILOSC, ORYGWARTOSC) VALUES (7953, 1, 7942, 7931, 7920, '-', 3, 3, 0, 0)",
         };
         for (const char* s : sql)
@@ -147,12 +160,18 @@ TEST_F(ZestawieniaDokumentowTest, TheSummaryGroupsByTheChosenLevelsAndRefusesRep
     } przypadki[] = {
         {"", "", "Produkt", {}, {{"||Apap, 500 mg, tabl.", {20, 5}}, {"||Ketonal", {30, 3}}}},
         // A document without a firm names none: its level prints "...".
-        {"Firma", "", "Produkt", {},
+        {"Firma",
+         "",
+         "Produkt",
+         {},
          {{"Hurtownia Cefarm||Apap, 500 mg, tabl.", {20, 0}},
           {"Hurtownia Cefarm||Ketonal", {30, 0}},
           {"...||Apap, 500 mg, tabl.", {0, 5}},
           {"...||Ketonal", {0, 3}}}},
-        {"", "Rok;Miesiac", "Zaklad_przyj", {},
+        {"",
+         "Rok;Miesiac",
+         "Zaklad_przyj",
+         {},
          {{"|2026 02|...", {50, 3}}, {"|2026 02|Oddział wewnętrzny", {0, 5}}}},
         {"Firma", "Firma", "Produkt", QStringLiteral("Opisy poziomów sumowania nie mogą się powtarzać"), {}},
         {"Produkt", "", "Produkt", QStringLiteral("Opisy poziomów sumowania nie mogą się powtarzać"), {}},
@@ -175,8 +194,9 @@ TEST_F(ZestawieniaDokumentowTest, ThePrintoutsShowTheDocumentsAndTheSumsInZloty)
     Okno();
     Poziomy("", "", "Produkt");
     const QString sdk = Pdf("SDK");
-    EXPECT_TRUE(KvnPdfText::InOrder(sdk, {"Apteczka kardiologii", "PODSUMOWANIE DOKUMENTÓW", "Produkt", "PRZYCHÓD",
-                                          "Apap, 500 mg, tabl.", "zł", "Ketonal", "RAZEM", "zł"}));
+    EXPECT_TRUE(
+        KvnPdfText::InOrder(sdk, {"Apteczka kardiologii", "PODSUMOWANIE DOKUMENTÓW", "Produkt", "PRZYCHÓD",
+                                  "Apap, 500 mg, tabl.", "zł", "Ketonal", "RAZEM", "zł"}));
     const QString wdk = Pdf("WDK");
     EXPECT_TRUE(KvnPdfText::InOrder(wdk, {"WYKAZ DOKUMENTÓW", "1/KAR/PZ/2/2026", "Hurtownia Cefarm", "Apap",
                                           "Ketonal", "2/KAR/PLP/2/2026", "Oddział wewnętrzny", "Razem",

@@ -197,7 +197,7 @@ TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
     TprgDoravizi& w = Zalogowany(jedenOddzial);
     for (TKvnAction* a :
          {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actInwentaryzacja, w.actZamowieniaZApteki,
-          w.actZestawieniaStanow, w.actZestawieniaProduktow, w.actSlownikiApteczne, w.actDefinicjeDekretacji,
+          w.actZestawieniaStanow, w.actZestawieniaProduktow, w.actDefinicjeDekretacji,
           w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca, w.actNMVS})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
     w.MainForm()->ActionList()->UpdateFormState(true, true);
