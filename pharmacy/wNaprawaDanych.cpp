@@ -20,8 +20,10 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -314,69 +316,91 @@ void TwrkNaprawaDanych::StanyMagazynowe() {
 
 // --- 5. Monthly turnover ---------------------------------------------------------------------------
 
+namespace {
+
+// The rank of each of the store's records in the remarks' order (index symbol, trade name).
+std::map<int, int> PorzadekRekordow(int AZaklad) {
+    auto q = Zapytanie(
+        {QStringLiteral("SELECT W.Klucz FROM WMagazynie W ") + kZlaczeniaOpisu,
+         QStringLiteral("WHERE W.Zaklad = :zaklad ORDER BY ") + kPorzadekOpisu + QStringLiteral(", W.Klucz")},
+        {AZaklad});
+    std::map<int, int> wynik;
+    int i = 0;
+    for (q->First(); !q->Eof(); q->Next())
+        wynik.emplace(q->Fields(0).AsInteger(), i++);
+    return wynik;
+}
+
+// The periods (year, month) a store's rows fall in, in order.
+std::vector<std::pair<int, int>> Okresy(const QStringList& ASql, int AZaklad) {
+    auto q = Zapytanie(ASql, {AZaklad});
+    std::vector<std::pair<int, int>> wynik;
+    for (q->First(); !q->Eof(); q->Next())
+        wynik.emplace_back(q->Fields(0).AsInteger(), q->Fields(1).AsInteger());
+    return wynik;
+}
+
+} // namespace
+
 void TwrkNaprawaDanych::ObrotyMiesieczne() {
     Naglowek("ANALIZA EWIDENCJI OBROTÓW MAGAZYNOWYCH", "Niezgodności obrotów miesięcznych z dokumentami");
     SetLicznik(0);
-    struct Wiersz {
-        int klucz;
+    struct Blad {
+        int porzadek;
         int rok;
         int miesiac;
-        double przychod, rozchod, wprzychod, wrozchod;
-        QString opis;
-        bool blad = false;
-        std::array<double, 4> obroty{};
+        int klucz;
+        std::array<double, 4> obroty;
     };
+    const QString zRekordem = QStringLiteral(
+        "FROM ObrotyMiesieczne M JOIN WMagazynie W ON W.Klucz = M.WMagazynie WHERE W.Zaklad = ");
     for (const auto& [zaklad, nazwa] :
-         Magazyny(QStringLiteral("SELECT 1 FROM ObrotyMiesieczne M JOIN WMagazynie W ON W.Klucz = "
-                                 "M.WMagazynie WHERE W.Zaklad = Z.Klucz"))) {
-        std::vector<Wiersz> wiersze;
-        {
+         Magazyny(QStringLiteral("SELECT 1 ") + zRekordem + QStringLiteral("Z.Klucz"))) {
+        // Period by period: each period's turnover of the whole store is read once, and only the
+        // rows that differ are kept.
+        std::vector<Blad> bledy;
+        for (const auto& [rok, miesiac] : Okresy(
+                 {QStringLiteral("SELECT DISTINCT M.Rok, M.Miesiac ") + zRekordem + QStringLiteral(":zaklad"),
+                  QStringLiteral("ORDER BY 1, 2")},
+                 zaklad)) {
+            Przerwanie();
+            const auto obroty =
+                ObrotyZakladuWOkresie(zaklad, PeriodFirstDay(rok, miesiac), PeriodLastDay(rok, miesiac));
             auto q = Zapytanie(
-                {QStringLiteral("SELECT M.WMagazynie, M.Rok, M.Miesiac, M.Przychod, M.Rozchod, M.WPrzychod, "
-                                "M.WRozchod, ") +
-                     kOpisRekordu,
-                 QStringLiteral("FROM ObrotyMiesieczne M JOIN WMagazynie W ON W.Klucz = M.WMagazynie ") +
-                     kZlaczeniaOpisu,
-                 QStringLiteral("WHERE W.Zaklad = :zaklad ORDER BY ") + kPorzadekOpisu +
-                     QStringLiteral(", M.Rok, M.Miesiac, M.WMagazynie")},
-                {zaklad});
-            for (q->First(); !q->Eof(); q->Next())
-                wiersze.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(),
-                                   q->Fields(2).AsInteger(), Liczba(*q, 3), Liczba(*q, 4), Liczba(*q, 5),
-                                   Liczba(*q, 6), Opis(Tekst(*q, 7), Tekst(*q, 8), Tekst(*q, 9))});
-        }
-        // Period by period, each period's turnover of the whole store read once.
-        std::map<std::pair<int, int>, std::vector<Wiersz*>> okresy;
-        for (Wiersz& w : wiersze)
-            okresy[{w.rok, w.miesiac}].push_back(&w);
-        for (auto& [okres, lista] : okresy) {
-            Przerwanie();
-            const auto obroty = ObrotyZakladuWOkresie(zaklad, PeriodFirstDay(okres.first, okres.second),
-                                                      PeriodLastDay(okres.first, okres.second));
-            for (Wiersz* w : lista) {
-                const auto jest = obroty.find(w->klucz);
-                if (jest != obroty.end())
-                    w->obroty = jest->second;
-                w->blad = !Rowne(w->przychod, w->obroty[0], 4) || !Rowne(w->wprzychod, w->obroty[1], 2) ||
-                          !Rowne(w->rozchod, w->obroty[2], 4) || !Rowne(w->wrozchod, w->obroty[3], 2);
+                {QStringLiteral("SELECT M.WMagazynie, M.Przychod, M.WPrzychod, M.Rozchod, M.WRozchod ") +
+                 zRekordem + QStringLiteral(":zaklad AND M.Rok = :rok AND M.Miesiac = :miesiac")},
+                {zaklad, rok, miesiac});
+            for (q->First(); !q->Eof(); q->Next()) {
+                const int klucz = q->Fields(0).AsInteger();
+                const auto jest = obroty.find(klucz);
+                const std::array<double, 4> o = jest == obroty.end() ? std::array<double, 4>{} : jest->second;
+                if (!Rowne(Liczba(*q, 1), o[0], 4) || !Rowne(Liczba(*q, 2), o[1], 2) ||
+                    !Rowne(Liczba(*q, 3), o[2], 4) || !Rowne(Liczba(*q, 4), o[3], 2))
+                    bledy.push_back({0, rok, miesiac, klucz, o});
+                PlusLicznik();
             }
         }
-        for (const Wiersz& w : wiersze) {
-            Przerwanie();
-            if (w.blad) {
-                ++FIloscBledow;
-                QString uwaga = QStringLiteral("--> ") + nazwa + QStringLiteral(" : ") + w.opis +
-                                QStringLiteral(" (%1.%2)").arg(w.miesiac).arg(w.rok);
-                if (Naprawa()) {
-                    Wykonaj({QStringLiteral("UPDATE ObrotyMiesieczne SET Przychod = :p, WPrzychod = :wp, "
-                                            "Rozchod = :r, WRozchod = :wr"),
-                             QStringLiteral("WHERE WMagazynie = :k AND Rok = :rok AND Miesiac = :m")},
-                            {w.obroty[0], w.obroty[1], w.obroty[2], w.obroty[3], w.klucz, w.rok, w.miesiac});
-                    uwaga += QStringLiteral(" --> poprawiono");
-                }
-                DoUwag(uwaga);
+        if (bledy.empty())
+            continue;
+        const std::map<int, int> porzadek = PorzadekRekordow(zaklad);
+        for (Blad& b : bledy)
+            b.porzadek = porzadek.count(b.klucz) ? porzadek.at(b.klucz) : 0;
+        std::sort(bledy.begin(), bledy.end(), [](const Blad& a, const Blad& b) {
+            return std::tie(a.porzadek, a.rok, a.miesiac, a.klucz) <
+                   std::tie(b.porzadek, b.rok, b.miesiac, b.klucz);
+        });
+        for (const Blad& b : bledy) {
+            ++FIloscBledow;
+            QString uwaga = QStringLiteral("--> ") + nazwa + QStringLiteral(" : ") + OpisRekordu(b.klucz) +
+                            QStringLiteral(" (%1.%2)").arg(b.miesiac).arg(b.rok);
+            if (Naprawa()) {
+                Wykonaj({QStringLiteral("UPDATE ObrotyMiesieczne SET Przychod = :p, WPrzychod = :wp, "
+                                        "Rozchod = :r, WRozchod = :wr"),
+                         QStringLiteral("WHERE WMagazynie = :k AND Rok = :rok AND Miesiac = :m")},
+                        {b.obroty[0], b.obroty[1], b.obroty[2], b.obroty[3], b.klucz, b.rok, b.miesiac});
+                uwaga += QStringLiteral(" --> poprawiono");
             }
-            PlusLicznik();
+            DoUwag(uwaga);
         }
     }
     DoUwag(QString());
@@ -392,54 +416,65 @@ void TwrkNaprawaDanych::DokumentyObrotowe() {
         KvnCurrency przychod;
         KvnCurrency rozchod;
     };
+    const QString okres = QStringLiteral("O.Zaklad = :zaklad AND O.Rok = :rok AND O.Miesiac = :miesiac");
     for (const auto& [zaklad, nazwa] :
          Magazyny(QStringLiteral("SELECT 1 FROM ObrotyMagazynu O WHERE O.Zaklad = Z.Klucz"))) {
-        // The lines in key order: the sums are rounded at every step, as the documents add them up.
-        std::map<int, Sumy> sumy;
-        {
-            auto q = Zapytanie(
-                {QStringLiteral("SELECT P.ObrotyMagazynu, P.Przych_rozch, P.Wartosc, P.OrygWartosc"),
-                 QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.Klucz = P.ObrotyMagazynu"),
-                 QStringLiteral("WHERE O.Zaklad = :zaklad ORDER BY P.ObrotyMagazynu, P.Klucz")},
-                {zaklad});
-            for (q->First(); !q->Eof(); q->Next()) {
-                const QString k = Tekst(*q, 1).trimmed();
-                const KvnCurrency d = AsCurrency(q->Fields(2)) - AsCurrency(q->Fields(3));
-                Sumy& s = sumy[q->Fields(0).AsInteger()];
-                if (k == u"+" || (k == u"/" && d > KvnCurrency()))
-                    s.przychod = (s.przychod + d).Rounded(2);
-                else if (k == u"-")
-                    s.rozchod = (s.rozchod + d).Rounded(2);
-                else if (k == u"/")
-                    s.rozchod = (s.rozchod - d).Rounded(2);
-            }
-        }
-        auto q = Zapytanie(
-            {QStringLiteral("SELECT O.Klucz, O.Przychod, O.Rozchod, O.Typ, O.Nr_dokum, O.Typ_dokum, "
-                            "O.Podtyp_dokum, O.Miesiac, O.Rok, O.Korekta, Z.Ident"),
-             QStringLiteral("FROM ObrotyMagazynu O JOIN Zaklady Z ON Z.Klucz = O.Zaklad"),
-             QStringLiteral("WHERE O.Zaklad = :zaklad ORDER BY O.Rok, O.Miesiac, O.Klucz")},
-            {zaklad});
-        for (q->First(); !q->Eof(); q->Next()) {
+        for (const auto& [rok, miesiac] :
+             Okresy({QStringLiteral(
+                         "SELECT DISTINCT O.Rok, O.Miesiac FROM ObrotyMagazynu O WHERE O.Zaklad = :zaklad"),
+                     QStringLiteral("ORDER BY 1, 2")},
+                    zaklad)) {
             Przerwanie();
-            const int klucz = q->Fields(0).AsInteger();
-            const Sumy s = sumy[klucz];
-            if (AsCurrency(q->Fields(1)).Rounded(2) != s.przychod ||
-                AsCurrency(q->Fields(2)).Rounded(2) != s.rozchod) {
-                ++FIloscBledow;
-                QString uwaga =
-                    QStringLiteral("--> ") + nazwa + QStringLiteral(" : ") +
-                    ZlozNumerDokumentuMagazynowego(Tekst(*q, 10), Tekst(*q, 3), Tekst(*q, 4), Tekst(*q, 5),
-                                                   Tekst(*q, 6), Tekst(*q, 7), Tekst(*q, 8), Tekst(*q, 9));
-                if (Naprawa()) {
-                    Wykonaj({QStringLiteral(
+            // The lines in key order: the sums are rounded at every step, as the documents add them up.
+            std::map<int, Sumy> sumy;
+            {
+                auto q = Zapytanie(
+                    {QStringLiteral("SELECT P.ObrotyMagazynu, P.Przych_rozch, P.Wartosc, P.OrygWartosc"),
+                     QStringLiteral(
+                         "FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.Klucz = P.ObrotyMagazynu"),
+                     QStringLiteral("WHERE ") + okres +
+                         QStringLiteral(" ORDER BY P.ObrotyMagazynu, P.Klucz")},
+                    {zaklad, rok, miesiac});
+                for (q->First(); !q->Eof(); q->Next()) {
+                    const QString k = Tekst(*q, 1).trimmed();
+                    const KvnCurrency d = AsCurrency(q->Fields(2)) - AsCurrency(q->Fields(3));
+                    Sumy& s = sumy[q->Fields(0).AsInteger()];
+                    if (k == u"+" || (k == u"/" && d > KvnCurrency()))
+                        s.przychod = (s.przychod + d).Rounded(2);
+                    else if (k == u"-")
+                        s.rozchod = (s.rozchod + d).Rounded(2);
+                    else if (k == u"/")
+                        s.rozchod = (s.rozchod - d).Rounded(2);
+                }
+            }
+            auto q = Zapytanie(
+                {QStringLiteral("SELECT O.Klucz, O.Przychod, O.Rozchod, O.Typ, O.Nr_dokum, O.Typ_dokum, "
+                                "O.Podtyp_dokum, O.Miesiac, O.Rok, O.Korekta, Z.Ident"),
+                 QStringLiteral("FROM ObrotyMagazynu O JOIN Zaklady Z ON Z.Klucz = O.Zaklad"),
+                 QStringLiteral("WHERE ") + okres + QStringLiteral(" ORDER BY O.Klucz")},
+                {zaklad, rok, miesiac});
+            for (q->First(); !q->Eof(); q->Next()) {
+                Przerwanie();
+                const int klucz = q->Fields(0).AsInteger();
+                const Sumy s = sumy[klucz];
+                if (AsCurrency(q->Fields(1)).Rounded(2) != s.przychod ||
+                    AsCurrency(q->Fields(2)).Rounded(2) != s.rozchod) {
+                    ++FIloscBledow;
+                    QString uwaga = QStringLiteral("--> ") + nazwa + QStringLiteral(" : ") +
+                                    ZlozNumerDokumentuMagazynowego(Tekst(*q, 10), Tekst(*q, 3), Tekst(*q, 4),
+                                                                   Tekst(*q, 5), Tekst(*q, 6), Tekst(*q, 7),
+                                                                   Tekst(*q, 8), Tekst(*q, 9));
+                    if (Naprawa()) {
+                        Wykonaj(
+                            {QStringLiteral(
                                 "UPDATE ObrotyMagazynu SET Przychod = :p, Rozchod = :r WHERE Klucz = :k")},
                             {s.przychod.ToDouble(), s.rozchod.ToDouble(), klucz});
-                    uwaga += QStringLiteral(" --> poprawiono");
+                        uwaga += QStringLiteral(" --> poprawiono");
+                    }
+                    DoUwag(uwaga);
                 }
-                DoUwag(uwaga);
+                PlusLicznik();
             }
-            PlusLicznik();
         }
     }
 }

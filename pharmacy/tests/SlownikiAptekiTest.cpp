@@ -16,8 +16,9 @@
 
 namespace {
 
-const QString kWykazy = QStringLiteral("[JednostkiMiaryLekow]\r\nSZT=sztuka\r\nOP=opakowanie\r\n[Inne]\r\nA=1\r\n"
-                                       "[GrupyLeku]\r\nANT=Antybiotyki\r\n");
+const QString kWykazy =
+    QStringLiteral("[JednostkiMiaryLekow]\r\nSZT=sztuka\r\nOP=opakowanie\r\n[Inne]\r\nA=1\r\n"
+                   "[GrupyLeku]\r\nANT=Antybiotyki\r\n");
 
 QString Blad(const std::function<void()>& f) {
     try {
@@ -58,9 +59,10 @@ protected:
 TEST_F(SlownikiAptekiTest, AnotherWorkstationWorkingKeepsTheDictionariesClosed) {
     TdmDataBase inna;
     ASSERT_TRUE(LoginSysdba(inna, Db()).ok);
-    const auto wyloguj = qScopeGuard([&inna] { inna.LogoutDataBase(inna.ConnectionId(), inna.UserKey(), false); });
-    ASSERT_TRUE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(), QStringLiteral("SYSTEM=1"), false, false, {},
-                                    0, {}));
+    const auto wyloguj =
+        qScopeGuard([&inna] { inna.LogoutDataBase(inna.ConnectionId(), inna.UserKey(), false); });
+    ASSERT_TRUE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(), QStringLiteral("SYSTEM=1"), false,
+                                    false, {}, 0, {}));
     KvnModalScope modal;
     EXPECT_EQ(Blad([] { OtworzSlownikiApteczne(); }), "Słowniki są niedostępne z powodu pracy innych");
     EXPECT_EQ(modal.Runs(), 0);
@@ -70,7 +72,8 @@ TEST_F(SlownikiAptekiTest, AnotherWorkstationWorkingKeepsTheDictionariesClosed) 
 // A docked receipts window goes on holding its register while the dictionaries are open and after.
 TEST_F(SlownikiAptekiTest, TheReservationsOfTheDockedWindowsStayDuringAndAfter) {
     const QString rejestr = QStringLiteral("OBROTYMAGAZYNU.7001.PZ=1");
-    ASSERT_TRUE(module->ResourceAssign(module->UserKey(), module->ConnectionId(), rejestr, false, false, {}, 0, {}));
+    ASSERT_TRUE(
+        module->ResourceAssign(module->UserKey(), module->ConnectionId(), rejestr, false, false, {}, 0, {}));
     KvnModalScope modal;
     QStringList wtrakcie;
     modal.Next([&](QWidget& okno) {
@@ -150,7 +153,8 @@ TEST_F(SlownikiAptekiTest, APlainUserSavesOnlyTheThreeSections) {
         ASSERT_TRUE(okno.actZapisz->isEnabled());
         okno.actZapisz->Execute();
         EXPECT_EQ(interaction.Script().Questions(),
-                  QStringList{"Czy usunąć pozycję słownika\n\r(może to spowodować nieczytelność niektórych danych)"});
+                  QStringList{
+                      "Czy usunąć pozycję słownika\n\r(może to spowodować nieczytelność niektórych danych)"});
         EXPECT_EQ(Blad([&] { okno.CloseTest(); }), QString());
     }
     const TKvnParamList wykazy = Wykazy();
