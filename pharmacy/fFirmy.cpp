@@ -9,6 +9,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "platform/core/KvnError.h"
+#include "platform/os/KvnClock.h"
 #include "registers/firms/dmFirmy.h"
 #include "registers/firms/sFirmy.h"
 #include "registers/lookups/tSeekKodTeryt.h"
@@ -21,16 +22,15 @@
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/dialogs/KvnGetDate.h"
 #include "ui/grid/KvnDBGrid.h"
-#include "platform/os/KvnClock.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace pharmacy {
@@ -100,11 +100,21 @@ TfrmFirmy::TfrmFirmy(QWidget* parent) : TfrmFirmyTemplate(parent) {
     const struct {
         const char* etykieta;
         const char* kolumna;
-    } adres[] = {{"Kraj", "KORKRAJ"},           {"Województwo", "KORWOJEWODZTWO"}, {"Gmina", "KORGMINA"},
-                 {"Powiat", "KORPOWIAT"},       {"Kod pocztowy", "KORKODPOCZTOWY"}, {"Miejscowość", "KORMIEJSCOWOSC"},
-                 {"Ulica", "KORULICA"},         {"Dom", "KORDOM"},                  {"Lokal", "KORLOKAL"},
-                 {"Telefon", "KORTELEFON"},     {"Fax", "KORFAX"},                  {"Adres e-mail", "KORMAIL"},
-                 {"Skr. pocztowa", "KORSKRYTKA"}, {"Poczta", "KORPOCZTA"},         {"Regon 14", "REGON14"}};
+    } adres[] = {{"Kraj", "KORKRAJ"},
+                 {"Województwo", "KORWOJEWODZTWO"},
+                 {"Gmina", "KORGMINA"},
+                 {"Powiat", "KORPOWIAT"},
+                 {"Kod pocztowy", "KORKODPOCZTOWY"},
+                 {"Miejscowość", "KORMIEJSCOWOSC"},
+                 {"Ulica", "KORULICA"},
+                 {"Dom", "KORDOM"},
+                 {"Lokal", "KORLOKAL"},
+                 {"Telefon", "KORTELEFON"},
+                 {"Fax", "KORFAX"},
+                 {"Adres e-mail", "KORMAIL"},
+                 {"Skr. pocztowa", "KORSKRYTKA"},
+                 {"Poczta", "KORPOCZTA"},
+                 {"Regon 14", "REGON14"}};
     for (const auto& a : adres)
         DodajEdycje(kor, QString::fromUtf8(a.etykieta), QString::fromLatin1(a.kolumna));
     DodajListe(tsKorespondencja, kor, QStringLiteral("Podmiot"), QStringLiteral("ZSMOPL_PODMIOT"),
@@ -181,28 +191,29 @@ TfrmFirmy::TfrmFirmy(QWidget* parent) : TfrmFirmyTemplate(parent) {
     btnBezCentrali->setDefaultAction(actUsunCentrale);
     btnCentrala->setText(QStringLiteral("..."));
     btnBezCentrali->setText(QStringLiteral("X"));
-    actFirmyDoHistorii = akcja("actFirmyDoHistorii", QStringLiteral("Dane firm do historii zmian"),
-                               QStringLiteral("[FORM]\n!ISDATA\n"), [this] {
-                                   if (!Question(QStringLiteral("Czy przepisać aktualne dane firm do historii "
-                                                                "zmian\nz datą ostatniej zmiany ?")))
-                                       return;
-                                   {
-                                       const KvnWaitCursor kursor;
-                                       dmFirmy()->FirmyDoHistorii(nullptr);
-                                   }
-                                   ShowMsg(QStringLiteral("Przepisano"));
-                               });
-    actSprawdzNIP = akcja("actSprawdzNIP", QStringLiteral("Sprawdzenie statusu podmiotu w VAT - na dzisiaj"), zNip,
-                          [this] { SprawdzenieNip(); });
-    actSprawdzNIPNaDzien =
-        akcja("actSprawdzNIPNaDzien", QStringLiteral("Sprawdzenie statusu podmiotu w VAT - na wskazany dzień"), zNip,
-              [this] { SprawdzenieNipNaDzien(); });
+    actFirmyDoHistorii =
+        akcja("actFirmyDoHistorii", QStringLiteral("Dane firm do historii zmian"),
+              QStringLiteral("[FORM]\n!ISDATA\n"), [this] {
+                  if (!Question(QStringLiteral("Czy przepisać aktualne dane firm do historii "
+                                               "zmian\nz datą ostatniej zmiany ?")))
+                      return;
+                  {
+                      const KvnWaitCursor kursor;
+                      dmFirmy()->FirmyDoHistorii(nullptr);
+                  }
+                  ShowMsg(QStringLiteral("Przepisano"));
+              });
+    actSprawdzNIP = akcja("actSprawdzNIP", QStringLiteral("Sprawdzenie statusu podmiotu w VAT - na dzisiaj"),
+                          zNip, [this] { SprawdzenieNip(); });
+    actSprawdzNIPNaDzien = akcja("actSprawdzNIPNaDzien",
+                                 QStringLiteral("Sprawdzenie statusu podmiotu w VAT - na wskazany dzień"),
+                                 zNip, [this] { SprawdzenieNipNaDzien(); });
     actHistoriaSprawdzenNIP =
         akcja("actHistoriaSprawdzenNIP", QStringLiteral("Historia sprawdzania statusu podmiotu w VAT"), zNip,
               [this] { dmFirmy()->HistoriaSprawdzaniaNIP(); });
-    actSprawdzNipPrzegladarka =
-        akcja("actSprawdzNipPrzegladarka", QStringLiteral("Sprawdzenie statusu podmiotu w VAT - w przeglądarce"),
-              zNip, [this] { SprawdzenieNipPrzegladarka(); });
+    actSprawdzNipPrzegladarka = akcja("actSprawdzNipPrzegladarka",
+                                      QStringLiteral("Sprawdzenie statusu podmiotu w VAT - w przeglądarce"),
+                                      zNip, [this] { SprawdzenieNipPrzegladarka(); });
     actDaneRegon = akcja("actDaneRegon", QStringLiteral("Dane o firmie w systemie REGON (wg NIP)"), zNip,
                          [this] { PobierzDaneRegon(); });
     actPelnyRegon = akcja("actPelnyRegon", QStringLiteral("Pełne dane o firmie w systemie REGON (wg REGON)"),
@@ -210,21 +221,21 @@ TfrmFirmy::TfrmFirmy(QWidget* parent) : TfrmFirmyTemplate(parent) {
     actPodatnikNIP = akcja("actPodatnikNIP", QStringLiteral("Konta bankowe i inne dane wg NIP"), zNip,
                            [this] { PodatnikNIP(Dzis()); });
     actPodatnikNIPNaDzien =
-        akcja("actPodatnikNIPNaDzien", QStringLiteral("Konta bankowe i inne dane wg NIP na podany dzień"), zNip,
-              [this] {
+        akcja("actPodatnikNIPNaDzien", QStringLiteral("Konta bankowe i inne dane wg NIP na podany dzień"),
+              zNip, [this] {
                   const QDate dzien = AskForDate(Dzis(), Dzis());
                   if (dzien.isValid())
                       PodatnikNIP(dzien);
               });
     actHistoriaSprawdzenKonta =
-        akcja("actHistoriaSprawdzenKonta", QStringLiteral("Historia pobierania / sprawdzania kont bankowych"), zNip,
-              [this] { dmFirmy()->HistoriaSprawdzaniaKont(); });
-    actPowiadomienia = akcja("actPowiadomienia", QStringLiteral("Wysłane/odebrane powiadomienia SMS i e-mail"),
-                             QStringLiteral("[FORM]\nISDATA\n!EDIT\n"), [this] {
-                                 QPointer<TdlgPowiadomieniaPacjenta> dialog;
-                                 ExecuteDialog(dialog, {-dmFirmy()->KluczFirmy(),
-                                                        OpisFirmyZAdresem(dmFirmy()->KluczFirmy())});
-                             });
+        akcja("actHistoriaSprawdzenKonta", QStringLiteral("Historia pobierania / sprawdzania kont bankowych"),
+              zNip, [this] { dmFirmy()->HistoriaSprawdzaniaKont(); });
+    actPowiadomienia = akcja(
+        "actPowiadomienia", QStringLiteral("Wysłane/odebrane powiadomienia SMS i e-mail"),
+        QStringLiteral("[FORM]\nISDATA\n!EDIT\n"), [this] {
+            QPointer<TdlgPowiadomieniaPacjenta> dialog;
+            ExecuteDialog(dialog, {-dmFirmy()->KluczFirmy(), OpisFirmyZAdresem(dmFirmy()->KluczFirmy())});
+        });
     actKodTeryt = akcja("actKodTeryt", QString(), QString(), [this] {
         const QString kod = TtrSeekKodTeryt::Wybierz(FskKodTeryt);
         if (kod.isEmpty())
@@ -244,7 +255,8 @@ TfrmFirmy::TfrmFirmy(QWidget* parent) : TfrmFirmyTemplate(parent) {
     btnBezKodTeryt->setText(QStringLiteral("X"));
 
     auto* menu = new QMenu(btnNip);
-    menu->addActions({actSprawdzNIP, actSprawdzNIPNaDzien, actHistoriaSprawdzenNIP, actSprawdzNipPrzegladarka});
+    menu->addActions(
+        {actSprawdzNIP, actSprawdzNIPNaDzien, actHistoriaSprawdzenNIP, actSprawdzNipPrzegladarka});
     menu->addSeparator();
     menu->addActions({actDaneRegon, actPelnyRegon});
     menu->addSeparator();
@@ -298,7 +310,8 @@ void TfrmFirmy::Install() {
         auto* konta = new KvnDataSource(this);
         konta->SetDataSet(firmy.KontaBankowe());
         KontaBankowe->SetDataSource(konta);
-        firmy.Firmy()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"), QStringLiteral("FINANSOWE"), true);
+        firmy.Firmy()->KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("STAN"),
+                                                              QStringLiteral("FINANSOWE"), true);
         firmy.PodlaczanieOddzialow = true;
         firmy.PodlaczOddzialy();
         auto* oddzialy = new KvnDataSource(this);
@@ -347,7 +360,8 @@ void TfrmFirmy::OdswiezMenuKont() {
         const QString cyfry = Cyfry(k);
         QAction* dzis = mnKontaNaDzis->addAction(FormatKonta(k));
         dzis->setObjectName(QStringLiteral("menu1") + QString::number(mnKontaNaDzis->actions().size() - 1));
-        connect(dzis, &QAction::triggered, this, [this, cyfry] { RunReported([&] { PodatnikNIPKonto(Dzis(), cyfry); }); });
+        connect(dzis, &QAction::triggered, this,
+                [this, cyfry] { RunReported([&] { PodatnikNIPKonto(Dzis(), cyfry); }); });
         QAction* dzien = mnKontaNaDzien->addAction(FormatKonta(k));
         dzien->setObjectName(QStringLiteral("menu1") + QString::number(mnKontaNaDzien->actions().size() - 1));
         connect(dzien, &QAction::triggered, this, [this, cyfry] {
@@ -367,9 +381,10 @@ void TfrmFirmy::KvnTestForm() {
     const bool kontoListy = jest && dmFirmy()->KontaBankowe() && dmFirmy()->KontaBankowe()->Active() &&
                             dmFirmy()->KontaBankowe()->RecordCount() > 0;
     SetFormState(QStringLiteral("JESTKONTO"), !Pole("KONTO").isEmpty() || kontoListy);
-    btnNip->setEnabled(GetFormState(QStringLiteral("ISDATA")) &&
-                       (GetFormState(QStringLiteral("JESTNIP")) || GetFormState(QStringLiteral("JESTREGON"))));
-    const bool kontaMenu = GetFormState(QStringLiteral("ISDATA")) && GetFormState(QStringLiteral("JESTNIP")) &&
+    btnNip->setEnabled(GetFormState(QStringLiteral("ISDATA")) && (GetFormState(QStringLiteral("JESTNIP")) ||
+                                                                  GetFormState(QStringLiteral("JESTREGON"))));
+    const bool kontaMenu = GetFormState(QStringLiteral("ISDATA")) &&
+                           GetFormState(QStringLiteral("JESTNIP")) &&
                            GetFormState(QStringLiteral("JESTKONTO"));
     mnKontaNaDzis->setEnabled(kontaMenu);
     mnKontaNaDzien->setEnabled(kontaMenu);
@@ -380,7 +395,8 @@ void TfrmFirmy::KvnTestForm() {
             l->setVisible(grupaU);
     }
     const bool edycja = GetFormState(QStringLiteral("EDIT"));
-    const bool moznaEdytowac = GetFormState(QStringLiteral("CANEDIT")) && GetUserState(QStringLiteral("EDIT"));
+    const bool moznaEdytowac =
+        GetFormState(QStringLiteral("CANEDIT")) && GetUserState(QStringLiteral("EDIT"));
     const int centrala = Pole("CENTRALA").toInt();
     btnCentrala->setVisible(jest && !edycja && moznaEdytowac && centrala == 0);
     btnBezCentrali->setVisible(jest && !edycja && moznaEdytowac && centrala > 0);

@@ -22,9 +22,9 @@ protected:
 
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
-        database->Exec(QStringLiteral(
-            "INSERT INTO Firmy (KLUCZ, NAZWA, GRUPA, NIP, KONTO, DANE) VALUES (7610, 'Urząd Skarbowy', 'U', "
-            "'5260250274', '61109010140000071219812874', :d)"),
+        database->Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, GRUPA, NIP, KONTO, DANE) VALUES "
+                                      "(7610, 'Urząd Skarbowy', 'U', "
+                                      "'5260250274', '61109010140000071219812874', :d)"),
                        {QStringLiteral("[KontaBankowe]\r\n61 1090 1014 0000 0712 1981 2874=Bank A\r\n"
                                        "27114020040000300201355387=Bank B\r\n")});
         database->Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, GRUPA, NIP, CENTRALA) VALUES (7611, "
