@@ -84,40 +84,58 @@ END
 }
 
 const char* const kDerived[] = {
-    "UPDATE WMagazynie W SET ILOSC = (SELECT SUM(IIF(P.PRZYCH_ROZCH = '+', P.ILOSC, -P.ILOSC)) FROM PozycjaObrotu P "
-    "WHERE P.WMAGAZYNIE = W.KLUCZ), WARTOSC = (SELECT SUM(IIF(P.PRZYCH_ROZCH = '+', P.WARTOSC, -P.WARTOSC)) FROM "
+    "UPDATE WMagazynie W SET ILOSC = (SELECT SUM(IIF(P.PRZYCH_ROZCH = '+', P.ILOSC, -P.ILOSC)) FROM "
+    "PozycjaObrotu P "
+    "WHERE P.WMAGAZYNIE = W.KLUCZ), WARTOSC = (SELECT SUM(IIF(P.PRZYCH_ROZCH = '+', P.WARTOSC, -P.WARTOSC)) "
+    "FROM "
     "PozycjaObrotu P WHERE P.WMAGAZYNIE = W.KLUCZ)",
-    "INSERT INTO ObrotyMiesieczne (WMAGAZYNIE, ZAKLAD, MATERIAL, ROK, MIESIAC, PRZYCHOD, WPRZYCHOD, ROZCHOD, WROZCHOD) "
-    "SELECT P.WMAGAZYNIE, MIN(O.ZAKLAD), MIN(P.MATERIAL), O.ROK, O.MIESIAC, SUM(IIF(P.PRZYCH_ROZCH = '+', P.ILOSC, 0)), "
+    "INSERT INTO ObrotyMiesieczne (WMAGAZYNIE, ZAKLAD, MATERIAL, ROK, MIESIAC, PRZYCHOD, WPRZYCHOD, ROZCHOD, "
+    "WROZCHOD) "
+    "SELECT P.WMAGAZYNIE, MIN(O.ZAKLAD), MIN(P.MATERIAL), O.ROK, O.MIESIAC, SUM(IIF(P.PRZYCH_ROZCH = '+', "
+    "P.ILOSC, 0)), "
     "SUM(IIF(P.PRZYCH_ROZCH = '+', P.WARTOSC, 0)), SUM(IIF(P.PRZYCH_ROZCH = '-', P.ILOSC, 0)), "
     "SUM(IIF(P.PRZYCH_ROZCH = '-', P.WARTOSC, 0)) FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = "
     "P.OBROTYMAGAZYNU GROUP BY P.WMAGAZYNIE, O.ROK, O.MIESIAC",
-    "UPDATE ObrotyMagazynu O SET PRZYCHOD = (SELECT COALESCE(SUM(IIF(P.PRZYCH_ROZCH = '+', P.WARTOSC, 0)), 0) FROM "
-    "PozycjaObrotu P WHERE P.OBROTYMAGAZYNU = O.KLUCZ), ROZCHOD = (SELECT COALESCE(SUM(IIF(P.PRZYCH_ROZCH = '-', "
+    "UPDATE ObrotyMagazynu O SET PRZYCHOD = (SELECT COALESCE(SUM(IIF(P.PRZYCH_ROZCH = '+', P.WARTOSC, 0)), "
+    "0) FROM "
+    "PozycjaObrotu P WHERE P.OBROTYMAGAZYNU = O.KLUCZ), ROZCHOD = (SELECT COALESCE(SUM(IIF(P.PRZYCH_ROZCH = "
+    "'-', "
     "P.WARTOSC, 0)), 0) FROM PozycjaObrotu P WHERE P.OBROTYMAGAZYNU = O.KLUCZ)",
 };
 
 // The six checks as plain aggregate queries, every row read.
 const char* const kBare[] = {
-    "SELECT COUNT(*) FROM ListaPrzychodowDlaRozchodu L WHERE NOT EXISTS (SELECT 1 FROM PozycjaObrotu P WHERE P.Klucz "
+    "SELECT COUNT(*) FROM ListaPrzychodowDlaRozchodu L WHERE NOT EXISTS (SELECT 1 FROM PozycjaObrotu P WHERE "
+    "P.Klucz "
     "= L.Rozchod)",
-    "SELECT L.Przychod, L.Rozchod, PP.WMagazynie, PR.WMagazynie FROM ListaPrzychodowDlaRozchodu L JOIN PozycjaObrotu "
-    "PP ON PP.Klucz = L.Przychod JOIN PozycjaObrotu PR ON PR.Klucz = L.Rozchod WHERE PP.WMagazynie <> PR.WMagazynie",
-    "SELECT P.Klucz FROM PozycjaObrotu P JOIN (SELECT Przychod, SUM(Ilosc) AS Ilosc, SUM(Wartosc) AS Wartosc FROM "
+    "SELECT L.Przychod, L.Rozchod, PP.WMagazynie, PR.WMagazynie FROM ListaPrzychodowDlaRozchodu L JOIN "
+    "PozycjaObrotu "
+    "PP ON PP.Klucz = L.Przychod JOIN PozycjaObrotu PR ON PR.Klucz = L.Rozchod WHERE PP.WMagazynie <> "
+    "PR.WMagazynie",
+    "SELECT P.Klucz FROM PozycjaObrotu P JOIN (SELECT Przychod, SUM(Ilosc) AS Ilosc, SUM(Wartosc) AS Wartosc "
+    "FROM "
     "ListaPrzychodowDlaRozchodu GROUP BY Przychod) S ON S.Przychod = P.Klucz WHERE P.Przych_rozch = '+' AND "
     "(S.Ilosc NOT BETWEEN P.Zdjeto_ilosci - 0.00001 AND P.Zdjeto_ilosci + 0.00001 OR S.Wartosc NOT BETWEEN "
     "P.Zdjeto_wartosci - 0.00001 AND P.Zdjeto_wartosci + 0.00001)",
-    "SELECT W.Klucz, W.Ilosc, W.Wartosc, S.Przych_rozch, S.I, S.V FROM WMagazynie W LEFT JOIN (SELECT P.WMagazynie, "
-    "P.Przych_rozch, SUM(P.Ilosc - P.OrygIlosc) AS I, SUM(P.Wartosc - P.OrygWartosc) AS V FROM PozycjaObrotu P JOIN "
-    "ObrotyMagazynu O ON O.Klucz = P.ObrotyMagazynu WHERE O.Miesiac > 0 AND O.Data_wyst < DATEADD(2000 DAY TO "
+    "SELECT W.Klucz, W.Ilosc, W.Wartosc, S.Przych_rozch, S.I, S.V FROM WMagazynie W LEFT JOIN (SELECT "
+    "P.WMagazynie, "
+    "P.Przych_rozch, SUM(P.Ilosc - P.OrygIlosc) AS I, SUM(P.Wartosc - P.OrygWartosc) AS V FROM PozycjaObrotu "
+    "P JOIN "
+    "ObrotyMagazynu O ON O.Klucz = P.ObrotyMagazynu WHERE O.Miesiac > 0 AND O.Data_wyst < DATEADD(2000 DAY "
+    "TO "
     "CURRENT_DATE) GROUP BY P.WMagazynie, P.Przych_rozch) S ON S.WMagazynie = W.Klucz",
-    "SELECT M.WMagazynie, M.Rok, M.Miesiac, M.Przychod, M.WPrzychod, M.Rozchod, M.WRozchod, S.Przych_rozch, S.I, S.V "
-    "FROM ObrotyMiesieczne M LEFT JOIN (SELECT P.WMagazynie, EXTRACT(YEAR FROM O.Data_wyst) AS R, EXTRACT(MONTH FROM "
-    "O.Data_wyst) AS MS, P.Przych_rozch, SUM(P.Ilosc - P.OrygIlosc) AS I, SUM(P.Wartosc - P.OrygWartosc) AS V FROM "
-    "PozycjaObrotu P JOIN ObrotyMagazynu O ON O.Klucz = P.ObrotyMagazynu GROUP BY 1, 2, 3, 4) S ON S.WMagazynie = "
+    "SELECT M.WMagazynie, M.Rok, M.Miesiac, M.Przychod, M.WPrzychod, M.Rozchod, M.WRozchod, S.Przych_rozch, "
+    "S.I, S.V "
+    "FROM ObrotyMiesieczne M LEFT JOIN (SELECT P.WMagazynie, EXTRACT(YEAR FROM O.Data_wyst) AS R, "
+    "EXTRACT(MONTH FROM "
+    "O.Data_wyst) AS MS, P.Przych_rozch, SUM(P.Ilosc - P.OrygIlosc) AS I, SUM(P.Wartosc - P.OrygWartosc) AS "
+    "V FROM "
+    "PozycjaObrotu P JOIN ObrotyMagazynu O ON O.Klucz = P.ObrotyMagazynu GROUP BY 1, 2, 3, 4) S ON "
+    "S.WMagazynie = "
     "M.WMagazynie AND S.R = M.Rok AND S.MS = M.Miesiac",
     "SELECT O.Klucz, O.Przychod, O.Rozchod, S.Przych_rozch, S.V FROM ObrotyMagazynu O LEFT JOIN (SELECT "
-    "P.ObrotyMagazynu, P.Przych_rozch, SUM(P.Wartosc - P.OrygWartosc) AS V FROM PozycjaObrotu P GROUP BY 1, 2) S ON "
+    "P.ObrotyMagazynu, P.Przych_rozch, SUM(P.Wartosc - P.OrygWartosc) AS V FROM PozycjaObrotu P GROUP BY 1, "
+    "2) S ON "
     "S.ObrotyMagazynu = O.Klucz",
 };
 
@@ -154,8 +172,8 @@ int main(int argc, char** argv) {
         std::printf("Test magazynu: %d rekordów, %d linii, %d miesięcy, %d dokumentów\n", kRecords,
                     kRecords * kLinesPerRecord, kMonths, kMonths * kDocumentsPerMonth);
         bench::PrintRatio("six ledger checks without repair", figure, 2.0);
-        std::printf("(błędów %d, wierszy bazowych %lld, linii uwag %lld)\n", bledy, static_cast<long long>(rows),
-                    static_cast<long long>(okno.LinieUwag().size()));
+        std::printf("(błędów %d, wierszy bazowych %lld, linii uwag %lld)\n", bledy,
+                    static_cast<long long>(rows), static_cast<long long>(okno.LinieUwag().size()));
         return bledy == 0 && rows > 0 ? 0 : 1;
     });
 }

@@ -27,10 +27,11 @@ TfrmPacjenci::TfrmPacjenci(QWidget* parent) : TfrmPacjenciTemplate(parent) {
                 {"Kod pocztowy", "ADRKODPOCZTOWY"},
                 {"Adres E-MAIL", "ADRMAIL"}};
     for (const auto& p : pola)
-        DodajEdycje(tsDaneOsobowe, f, QString::fromUtf8(p.etykieta), QString::fromLatin1(p.kolumna), srcPacjenci,
-                    actCanEdit);
+        DodajEdycje(tsDaneOsobowe, f, QString::fromUtf8(p.etykieta), QString::fromLatin1(p.kolumna),
+                    srcPacjenci, actCanEdit);
     // The phone is shown only: no edit lock ever opens it.
-    DodajEdycje(tsDaneOsobowe, f, QStringLiteral("Telefon"), QStringLiteral("ADRTELEFON"), srcPacjenci, nullptr);
+    DodajEdycje(tsDaneOsobowe, f, QStringLiteral("Telefon"), QStringLiteral("ADRTELEFON"), srcPacjenci,
+                nullptr);
     Blokada = new TKvnDBCheckBox(QStringLiteral("Blokada"), tsDaneOsobowe);
     Blokada->setObjectName(QStringLiteral("Blokada"));
     Blokada->ValueChecked = QStringLiteral("N");

@@ -21,8 +21,9 @@ protected:
         program->UserKey = 7;
         program->UserId = QStringLiteral("SYSDBA");
         Db().Exec(QStringLiteral("DELETE FROM Pacjenci WHERE KLUCZ = 7690"));
-        Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, ADRULICA, ADRTELEFON, AKTYWNY) VALUES "
-                                 "(7690, 'Nowak', 'Anna', 'Lipowa', '600100200', 'N')"));
+        Db().Exec(QStringLiteral(
+            "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, ADRULICA, ADRTELEFON, AKTYWNY) VALUES "
+            "(7690, 'Nowak', 'Anna', 'Lipowa', '600100200', 'N')"));
     }
     void TearDown() override {
         ReleaseForm(okno);
