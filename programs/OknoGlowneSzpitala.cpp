@@ -233,10 +233,12 @@ void GrupowyEWUS(TobjSzpitala& AObj, TkvnForm* AMaster) {
     const TKvnProgram* program = TKvnProgram::Current();
     if (!program)
         return;
+    // The window goes with this call: a close after it returns (a refused close, a failed
+    // opening left to the application's end) must not reach this local variable.
     QPointer<TwrkGrupowyEWUS> okno;
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
     OpenForm(okno, {.Args = {program->eWUS_usr, program->eWUS_psw},
                     .ParamObject = &AObj,
                     .Modal = true,
-                    .DeleteAfterClose = true,
                     .MasterForm = AMaster});
 }

@@ -9,8 +9,11 @@
 #include "pharmacy/accounting/tmpDekretacjaMagazynu.h"
 #include "pharmacy/accounting/wZamkniecieMiesiaca.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
+#include "pharmacy/fSlownikiApteczne.h"
 #include "pharmacy/fStanyMagazynu.h"
 #include "pharmacy/verification/gNVMSTest.h"
+#include "pharmacy/pZestawieniaDokumentowApteczne.h"
+#include "pharmacy/wNaprawaDanych.h"
 #include "platform/core/KvnError.h"
 #include "portal/dTeleSerwer.h"
 #include "programs/OknoGlowneSzpitala.h"
@@ -81,6 +84,7 @@ TprgDoravizi::~TprgDoravizi() {
 void TprgDoravizi::ZwolnijOkna() {
     ReleaseForm(FStanyMagazynu);
     ReleaseForm(FProduktyFarmakologiczne);
+    ReleaseForm(FZestawieniaDokumentow);
 }
 
 // --- Building ------------------------------------------------------------------------------------
@@ -120,15 +124,17 @@ void TprgDoravizi::BudujAkcje() {
                                    "actZamowieniaZApteki");
     actZestawieniaStanow = pozniej(QStringLiteral("Zestawienia stanów i obrotów magazynowych"),
                                    QStringLiteral("[USER]\nPRNAPTEKA\n"), "actZestawieniaStanow");
-    actZestawieniaDokumentow = pozniej(QStringLiteral("Zestawienia dokumentów magazynowych"),
-                                       QStringLiteral("[USER]\nPRNAPTEKA\n"), "actZestawieniaDokumentow");
+    actZestawieniaDokumentow = akcja(
+        QStringLiteral("Zestawienia dokumentów magazynowych"), QStringLiteral("[USER]\nPRNAPTEKA\n"),
+        [this] { actZestawieniaDokumentowExecute(); }, "actZestawieniaDokumentow");
     actZestawieniaProduktow = pozniej(QStringLiteral("Zestawienia produktów farmaceutycznych"),
                                       QStringLiteral("[USER]\nPRNAPTEKA\n"), "actZestawieniaProduktow");
     actProduktyFarmakologiczne = akcja(
         QStringLiteral("Produkty farmakologiczne (receptariusz)"), QStringLiteral("[USER]\nRECEPTARIUSZ\n"),
         [this] { actProduktyFarmakologiczneExecute(); }, "actProduktyFarmakologiczne");
-    actSlownikiApteczne = pozniej(QStringLiteral("Pozostałe słowniki apteczne"),
-                                  QStringLiteral("[USER]\nSLOWNIKIAPTEKI\n"), "actSlownikiApteczne");
+    actSlownikiApteczne = akcja(
+        QStringLiteral("Pozostałe słowniki apteczne"), QStringLiteral("[USER]\nSLOWNIKIAPTEKI\n"),
+        [] { OtworzSlownikiApteczne(); }, "actSlownikiApteczne");
     actDefinicjeDekretacji = akcja(
         QStringLiteral("Definicje dekretacji"), QStringLiteral("JESTDORAVIZI\n[USER]\nREJESTRY\n"),
         [this] { actDefinicjeDekretacjiExecute(); }, "actDefinicjeDekretacji");
@@ -138,8 +144,14 @@ void TprgDoravizi::BudujAkcje() {
     actZamkniecieMiesiaca = akcja(
         QStringLiteral("Zamknięcie miesiąca"), QStringLiteral("[USER]\nZAMMAGAZYNU\n"),
         [this] { actZamkniecieMiesiacaExecute(); }, "actZamkniecieMiesiaca");
-    actNaprawaDanych = pozniej(QStringLiteral("Naprawa błędów w bazie danych"),
-                               QStringLiteral("JESTDORAVIZI\n"), "actNaprawaDanych");
+    actNaprawaDanych = akcja(
+        QStringLiteral("Naprawa błędów w bazie danych"), QStringLiteral("JESTDORAVIZI\n"),
+        [this] {
+            // The repair rewrites what the open windows show: they close first.
+            MainForm()->FreeForms();
+            OtworzNaprawaDanych(MainForm(), FobjFinanse.get());
+        },
+        "actNaprawaDanych");
     actNMVS = akcja(
         QStringLiteral("Weryfikacja autentyczności leków"), QStringLiteral("JESTDORAVIZI\n"),
         [] {
@@ -360,6 +372,24 @@ void TprgDoravizi::actStanyMagazynoweExecute() {
                                   .MasterForm = MainForm(),
                                   .DockSite = PageDockSite()});
     NaWierzch(FStanyMagazynu);
+}
+
+void TprgDoravizi::actZestawieniaDokumentowExecute() {
+    if (!FZestawieniaDokumentow || !FZestawieniaDokumentow->isVisible())
+        OpenForm(FZestawieniaDokumentow,
+                 {.ParamObject = FobjFinanse.get(),
+                  .DeleteAfterClose = true,
+                  .MasterForm = MainForm(),
+                  .DockSite = PageDockSite(),
+                  // A document clicked in the listing opens in its own window.
+                  .OnNotModalOK = [this](QObject*) {
+                      if (!FZestawieniaDokumentow || !OtworzDokumentMagazynowy)
+                          return;
+                      const TprnZestawieniaDokumentowTemplate& z = *FZestawieniaDokumentow;
+                      OtworzDokumentMagazynowy(z.FDokumentPrzych_rozch, z.FDokumentTyp, z.FDokumentPodtyp,
+                                               z.FDokumentRok, z.FDokumentMiesiac, z.FDokumentKlucz);
+                  }});
+    NaWierzch(FZestawieniaDokumentow);
 }
 
 void TprgDoravizi::actProduktyFarmakologiczneExecute() {

@@ -3,6 +3,7 @@
 #include "programs/tmpProgramSzpitala.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@ class TKvnAction;
 class TfrmProduktyFarmakologiczne;
 class TfrmStanyMagazynu;
 class TfrmDefinicjeDokAptecznych;
+class TprnZestawieniaDokumentowApteczne;
 class TobjFinanse;
 
 // The main window of Doravizi, the ward pharmacy. After the common login it makes the finance
@@ -40,6 +42,7 @@ public:
     void actDefinicjeDekretacjiExecute();
     void actDekretacjaDokumentowExecute();
     void actZamkniecieMiesiacaExecute();
+    void actZestawieniaDokumentowExecute();
 
     // One kind of unit with a store menu.
     struct TRodzajApteczki {
@@ -74,6 +77,11 @@ public:
     // --- Windows -------------------------------------------------------------------------------
 
     QPointer<TfrmProduktyFarmakologiczne> FProduktyFarmakologiczne;
+    QPointer<TprnZestawieniaDokumentowApteczne> FZestawieniaDokumentow;
+    // Opens a stock document clicked in a summary (direction, type, subtype, year, month, key) in
+    // the window of its kind; given by whoever builds the document windows.
+    std::function<void(const QString&, const QString&, const QString&, int, int, int)>
+        OtworzDokumentMagazynowy;
     QPointer<TfrmStanyMagazynu> FStanyMagazynu;
     QPointer<TfrmDefinicjeDokAptecznych> FDefinicjeDokAptecznych;
 

@@ -5,11 +5,14 @@
 #include "reports/KvnReport.h"
 #include "reports/engine/RptDrawItem.h"
 #include "reports/engine/RptPreparedReport.h"
+#include "reports/export/RptPdfExport.h"
+#include "testsupport/PdfText.h"
 #include "ui/grid/KvnDataSumDataSet.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <map>
 
 // The sales listings over invoices of May in the sales register: two to one firm, one to another
@@ -259,5 +262,40 @@ TEST_F(ZestawieniaSprzedazyTest, EveryListingPreparesItsPagesAndTheProductSummar
     EXPECT_EQ(Uruchom("PRM", QStringLiteral("WP.Firma = %1").arg(FirmaA)), QString());
     EXPECT_EQ(Uruchom("PRM", QStringLiteral("WP.Firma = %1").arg(FirmaB)),
               QStringLiteral("Brak danych do drukowania"));
+    Db().Exec("DELETE FROM Wykonania_prod_med WHERE KLUCZ = 8500");
+}
+
+// The chosen levels' names head the summaries' groups and their basic column on paper.
+TEST_F(ZestawieniaSprzedazyTest, TheSummariesPrintTheNamesOfTheChosenLevels) {
+    Db().Exec("DELETE FROM Wykonania_prod_med WHERE KLUCZ = 8500");
+    Db().Exec(
+        "INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, DATA, ETAP, FIRMA, PAKIET) VALUES (8500, :p, :d, "
+        "'W', :f, 'P1')",
+        {Osoba, QDateTime(QDate(Rok, 5, 12), QTime(9, 0)), FirmaA});
+    Okno();
+    okno->PMData_pocz->setDate(QDate(Rok, 5, 1));
+    okno->PMData_kon->setDate(QDate(Rok, 5, 31));
+    okno->UstawPoziom(1, QStringLiteral("Definicja"));
+    okno->UstawPoziom(3, QStringLiteral("Firma"));
+    okno->UstawPoziomProduktow(1, QStringLiteral("Pakiet"));
+    okno->UstawPoziomProduktow(3, QStringLiteral("OpisFirmy"));
+    QTemporaryDir katalog;
+    const struct {
+        const char* kod;
+        QStringList wPorzadku;
+    } wydruki[] = {{"SDK", {"Podsumowanie dokumentów", "Firmy", "Rejestr dokumentów:", "Apteka Centralna"}},
+                   {"SPM", {"Podsumowanie wykonanych procedur", "Firmy", "Pakiety:", "Apteka Centralna"}}};
+    for (const auto& w : wydruki) {
+        SCOPED_TRACE(w.kod);
+        ASSERT_TRUE(okno->FindReport(QLatin1String(w.kod)));
+        okno->ChangeReport();
+        RptPdfExport pdf;
+        pdf.FileName = katalog.filePath(QLatin1String(w.kod) + QStringLiteral(".pdf"));
+        pdf.ShowDialog = false;
+        pdf.OpenAfterExport = false;
+        okno->ExportTo(pdf);
+        const QString tekst = KvnPdfText::Read(pdf.FileName, true);
+        EXPECT_TRUE(KvnPdfText::InOrder(tekst, w.wPorzadku)) << tekst.toStdString();
+    }
     Db().Exec("DELETE FROM Wykonania_prod_med WHERE KLUCZ = 8500");
 }

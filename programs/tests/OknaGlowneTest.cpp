@@ -168,4 +168,27 @@ TEST_F(OknaGlowneTest, TheHospitalProgramsOpenTheBatchEwusWindowWithTheUsersLogi
     }
 }
 
+// A modal run may end with the window still open (its close refused, an opening that failed
+// half way). The window must still go with the call: left open, its later close wrote the
+// emptied variable through a reference to the call's finished frame.
+TEST_F(OknaGlowneTest, TheBatchEwusWindowGoesWithTheCallEvenWhenLeftOpen) {
+    TkvnProg& w = Zalogowany(kProgramy[0].utworz);
+    auto* akcja = w.findChild<TKvnAction*>(QStringLiteral("actGrupowyEWUS"));
+    ASSERT_TRUE(akcja);
+    KvnModalScope modal;
+    QPointer<TwrkGrupowyEWUS> otwarte;
+    modal.Next([&otwarte](QWidget& okno) {
+        otwarte = qobject_cast<TwrkGrupowyEWUS*>(&okno);
+        return true;
+    });
+    akcja->OnExecute(akcja);
+    EXPECT_EQ(modal.Runs(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(otwarte) << "the window outlived the call that opened it";
+    if (otwarte)
+        otwarte->close();
+    w.actLogoutExecute();
+    window.reset();
+}
+
 } // namespace

@@ -9,6 +9,8 @@
 #include "pharmacy/accounting/wZamkniecieMiesiaca.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
+#include "pharmacy/pZestawieniaDokumentowApteczne.h"
+#include "pharmacy/wNaprawaDanych.h"
 #include "programs/tests/OknoProgramuTest.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
@@ -199,13 +201,12 @@ TEST_F(prgDoraviziTest, ThePrintoutRightIsGrantedWithoutAStoredValue) {
 TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
     TprgDoravizi& w = Zalogowany(jedenOddzial);
     for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actInwentaryzacja,
-                          w.actZamowieniaZApteki, w.actZestawieniaStanow, w.actZestawieniaDokumentow,
-                          w.actZestawieniaProduktow, w.actSlownikiApteczne, w.actNaprawaDanych})
+                          w.actZamowieniaZApteki, w.actZestawieniaStanow, w.actZestawieniaProduktow})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
     // The pharmacy's accounting is offered: its definitions, posting run and month closing.
-    for (TKvnAction* a : {w.actDefinicjeDekretacji, w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca})
+    for (TKvnAction* a : {w.actDefinicjeDekretacji, w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca,
+                          w.actSlownikiApteczne, w.actNaprawaDanych, w.actNMVS, w.actZestawieniaDokumentow})
         EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
-    EXPECT_FALSE(w.mnDrukowanie->menuAction()->isVisible());
     EXPECT_TRUE(w.mnSystem->menuAction()->isVisible());
     w.MainForm()->ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(w.actStanyMagazynowe->isEnabled());
@@ -300,6 +301,56 @@ TEST_F(prgDoraviziTest, TheMedicineVerificationOpensFromTheSystemMenu) {
     KvnInteractionScope interakcja;
     w.actNMVS->Execute();
     EXPECT_EQ(interakcja.Script().Messages(), QStringList{QStringLiteral("Brak biblioteki VornNMVS")});
+}
+
+// The repair closes the store's windows and runs modal on the finance context.
+TEST_F(prgDoraviziTest, TheRepairClosesTheWindowsAndOpensModalOnTheContext) {
+    TprgDoravizi& w = Zalogowany(jedenOddzial);
+    EXPECT_TRUE(w.mnSystem->menuAction()->isVisible());
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    w.actStanyMagazynowe->Execute();
+    QPointer<TfrmStanyMagazynu> stany = w.FStanyMagazynu.data();
+    ASSERT_TRUE(stany);
+    ASSERT_TRUE(w.actNaprawaDanych->isVisible());
+    ASSERT_TRUE(w.actNaprawaDanych->isEnabled());
+    KvnModalScope modal;
+    QString tytul;
+    QObject* kontekst = nullptr;
+    modal.Next([&](QWidget& okno) {
+        auto* naprawa = qobject_cast<TwrkNaprawaDanych*>(&okno);
+        if (!naprawa)
+            return false;
+        tytul = naprawa->windowTitle();
+        kontekst = naprawa->ParamObject();
+        return true;
+    });
+    w.actNaprawaDanych->Execute();
+    EXPECT_EQ(modal.Runs(), 1);
+    EXPECT_EQ(tytul, "Naprawa błędów bazy danych");
+    EXPECT_EQ(kontekst, w.objFinanse());
+    EXPECT_TRUE(!stany || !stany->isVisible()) << "closed before the repair";
+}
+
+// The document summaries open docked on the context; a document clicked there goes to the hook
+// of the document windows.
+TEST_F(prgDoraviziTest, TheDocumentSummariesOpenDockedAndHandAClickedDocumentOn) {
+    TprgDoravizi& w = Zalogowany(jedenOddzial);
+    EXPECT_TRUE(w.mnDrukowanie->menuAction()->isVisible());
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actZestawieniaDokumentow->isVisible());
+    ASSERT_TRUE(w.actZestawieniaDokumentow->isEnabled());
+    w.actZestawieniaDokumentow->Execute();
+    ASSERT_TRUE(w.FZestawieniaDokumentow);
+    EXPECT_GE(w.GetFormPage(w.FZestawieniaDokumentow), 0);
+    EXPECT_EQ(w.FZestawieniaDokumentow->ParamObject(), w.objFinanse());
+    EXPECT_EQ(w.FZestawieniaDokumentow->objMagazynu()->Magazyn(), kOddzial);
+    QString otwarty;
+    w.OtworzDokumentMagazynowy = [&otwarty](const QString& k, const QString& t, const QString& p, int r,
+                                            int m, int d) {
+        otwarty = QStringList{k, t, p, QString::number(r), QString::number(m), QString::number(d)}.join(u';');
+    };
+    w.FZestawieniaDokumentow->KlikniecieWRaporcie(QStringLiteral("-;RW;PLP;2026;2;77"));
+    EXPECT_EQ(otwarty, "-;RW;PLP;2026;2;77");
 }
 
 } // namespace
