@@ -28,11 +28,13 @@ QString Parzystosc(TZrodlo z) {
         w = QStringLiteral("S.Typ = C.Rodzaj AND S.Skladnik = R.Id_NFZ");
         break;
     case TZrodlo::Pobyty:
-        w = QStringLiteral("S.Typ = 'O' AND S.Pobyt = R.Pobyt AND S.Zaklad = R.Zaklad AND S.Skladnik = R.Wizyta");
+        w = QStringLiteral(
+            "S.Typ = 'O' AND S.Pobyt = R.Pobyt AND S.Zaklad = R.Zaklad AND S.Skladnik = R.Wizyta");
         break;
     case TZrodlo::Leki:
-        w = QStringLiteral("S.Typ = 'L' AND S.Skladnik = Y.Klucz AND S.Pobyt = R.Pobyt AND S.Zaklad = R.Zaklad "
-                           "AND S.Wizyta = R.Wizyta");
+        w = QStringLiteral(
+            "S.Typ = 'L' AND S.Skladnik = Y.Klucz AND S.Pobyt = R.Pobyt AND S.Zaklad = R.Zaklad "
+            "AND S.Wizyta = R.Wizyta");
         break;
     }
     return QStringLiteral("(SELECT COUNT(*) FROM Skl_wyk_prod_med S WHERE ") + w +
@@ -93,22 +95,26 @@ QString CenaFirmowa(int AFirma, const QDate& AData, const QString& APakiet, QVar
 
 } // namespace
 
-QString WarunekCenyFirmowej(int AFirma, const QDate& AData, const QString& APakiet, QVariantList& AParametry) {
-    return QStringLiteral("EXISTS (SELECT 1 FROM CenyFirmowe CF JOIN UmowyStale US ON US.Klucz = CF.Umowa AND "
-                          "US.Wersja = CF.Wersja WHERE CF.CenaSprzedazy = C.Klucz AND ") +
+QString WarunekCenyFirmowej(int AFirma, const QDate& AData, const QString& APakiet,
+                            QVariantList& AParametry) {
+    return QStringLiteral(
+               "EXISTS (SELECT 1 FROM CenyFirmowe CF JOIN UmowyStale US ON US.Klucz = CF.Umowa AND "
+               "US.Wersja = CF.Wersja WHERE CF.CenaSprzedazy = C.Klucz AND ") +
            CenaFirmowa(AFirma, AData, APakiet, AParametry) + u')';
 }
 
 QString WarunekLekarza(int ALekarz, QVariantList& AParametry) {
     AParametry << ALekarz;
-    return QStringLiteral("(NOT EXISTS (SELECT 1 FROM OsobyWykonujace OW WHERE OW.CenaSprzedazy = C.Klucz) OR "
-                          "EXISTS (SELECT 1 FROM OsobyWykonujace OW WHERE OW.CenaSprzedazy = C.Klucz AND "
-                          "OW.Osoba = :lekarz))");
+    return QStringLiteral(
+        "(NOT EXISTS (SELECT 1 FROM OsobyWykonujace OW WHERE OW.CenaSprzedazy = C.Klucz) OR "
+        "EXISTS (SELECT 1 FROM OsobyWykonujace OW WHERE OW.CenaSprzedazy = C.Klucz AND "
+        "OW.Osoba = :lekarz))");
 }
 
 QString WarunekJednostek(const QString& AKolumnaZakladu) {
-    return QStringLiteral("(NOT EXISTS (SELECT 1 FROM JednostkiWykonujace JW1 WHERE JW1.CenaSprzedazy = C.Klucz) "
-                          "OR ") +
+    return QStringLiteral(
+               "(NOT EXISTS (SELECT 1 FROM JednostkiWykonujace JW1 WHERE JW1.CenaSprzedazy = C.Klucz) "
+               "OR ") +
            AKolumnaZakladu +
            QStringLiteral(" IN (SELECT JW2.Zaklad FROM JednostkiWykonujace JW2 WHERE JW2.CenaSprzedazy = "
                           "C.Klucz))");
@@ -120,9 +126,10 @@ std::pair<int, int> UmowaDlaCeny(int AFirma, const QDate& AData, int ACena, cons
     QVariantList p{ACena};
     const QString w = CenaFirmowa(AFirma, AData, APakiet, p);
     auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {QStringLiteral("SELECT FIRST 1 US.Klucz, US.Wersja FROM UmowyStale US JOIN CenyFirmowe CF ON "
-                             "CF.Umowa = US.Klucz AND CF.Wersja = US.Wersja WHERE CF.CenaSprzedazy = :cena AND ") +
-              w + QStringLiteral(" ORDER BY US.Data_pocz DESC, US.Klucz, US.Wersja")};
+    q->SQL = {
+        QStringLiteral("SELECT FIRST 1 US.Klucz, US.Wersja FROM UmowyStale US JOIN CenyFirmowe CF ON "
+                       "CF.Umowa = US.Klucz AND CF.Wersja = US.Wersja WHERE CF.CenaSprzedazy = :cena AND ") +
+        w + QStringLiteral(" ORDER BY US.Data_pocz DESC, US.Klucz, US.Wersja")};
     q->Params = p;
     q->Open();
     if (q->Eof())
@@ -145,9 +152,10 @@ QList<TZdarzenie> Zdarzenia(TZrodlo AZrodlo, int APacjent, int APobyt, const TCe
     QString porzadek;
     switch (AZrodlo) {
     case TZrodlo::Procedury:
-        sql = QStringLiteral("SELECT H.Klucz AS ZKLUCZ, H.Data AS ZDATA, Z.Nazwa AS ZNAZWA, P.MKPM AS POZ1, "
-                             "P.Nazwa AS POZ2, C.Klucz AS CKLUCZ, C.Rodzaj AS CRODZAJ FROM Historia H "
-                             "JOIN Procedury P ON P.Klucz = H.Procedura JOIN Zaklady Z ON Z.Klucz = H.Zaklad ");
+        sql =
+            QStringLiteral("SELECT H.Klucz AS ZKLUCZ, H.Data AS ZDATA, Z.Nazwa AS ZNAZWA, P.MKPM AS POZ1, "
+                           "P.Nazwa AS POZ2, C.Klucz AS CKLUCZ, C.Rodzaj AS CRODZAJ FROM Historia H "
+                           "JOIN Procedury P ON P.Klucz = H.Procedura JOIN Zaklady Z ON Z.Klucz = H.Zaklad ");
         gdzie = QStringLiteral("H.Pacjent = :pacjent AND H.Pobyt >= :pobyt AND (H.DoKasy IS NULL OR "
                                "H.DoKasy <> 'T')");
         porzadek = QStringLiteral("H.Data, H.Klucz, C.Klucz");
@@ -162,40 +170,48 @@ QList<TZdarzenie> Zdarzenia(TZrodlo AZrodlo, int APacjent, int APobyt, const TCe
         porzadek = QStringLiteral("SP.Data_od, SP.Klucz, C.Klucz");
         break;
     case TZrodlo::Wizyty:
-        sql = QStringLiteral("SELECT R.Id_NFZ AS ZKLUCZ, R.Prz_data AS ZDATA, Z.Nazwa AS ZNAZWA, O.Nazwisko AS "
-                             "POZ1, O.Imie AS POZ2, O.DrugieImie AS POZ3, C.Klucz AS CKLUCZ, C.Rodzaj AS "
-                             "CRODZAJ FROM RuchPrzychodni R JOIN Zaklady Z ON Z.Klucz = R.Zaklad "
-                             "LEFT JOIN Osoby O ON O.Klucz = R.Prz_osoba ");
-        gdzie = QStringLiteral("R.Pacjent = :pacjent AND R.Pobyt >= :pobyt AND R.Dok_ubezp_typ_instytucji = 'P'");
+        sql =
+            QStringLiteral("SELECT R.Id_NFZ AS ZKLUCZ, R.Prz_data AS ZDATA, Z.Nazwa AS ZNAZWA, O.Nazwisko AS "
+                           "POZ1, O.Imie AS POZ2, O.DrugieImie AS POZ3, C.Klucz AS CKLUCZ, C.Rodzaj AS "
+                           "CRODZAJ FROM RuchPrzychodni R JOIN Zaklady Z ON Z.Klucz = R.Zaklad "
+                           "LEFT JOIN Osoby O ON O.Klucz = R.Prz_osoba ");
+        gdzie =
+            QStringLiteral("R.Pacjent = :pacjent AND R.Pobyt >= :pobyt AND R.Dok_ubezp_typ_instytucji = 'P'");
         porzadek = QStringLiteral("R.Prz_data, R.Id_NFZ, C.Klucz");
         break;
     case TZrodlo::Pobyty:
-        sql = QStringLiteral("SELECT R.Pobyt AS ZPOBYT, R.Zaklad AS ZZAKLAD, R.Wizyta AS ZWIZYTA, R.Prz_data, "
-                             "R.Wyp_data, Z.Nazwa AS ZNAZWA, C.Klucz AS CKLUCZ, C.Rodzaj AS CRODZAJ "
-                             "FROM RuchOddzialowy R JOIN Zaklady Z ON Z.Klucz = R.Zaklad "
-                             "JOIN Pobyty B ON B.Klucz = R.Pobyt ");
-        gdzie = QStringLiteral("R.Pacjent = :pacjent AND R.Pobyt >= :pobyt AND B.Dok_ubezp_typ_instytucji = 'P'");
+        sql =
+            QStringLiteral("SELECT R.Pobyt AS ZPOBYT, R.Zaklad AS ZZAKLAD, R.Wizyta AS ZWIZYTA, R.Prz_data, "
+                           "R.Wyp_data, Z.Nazwa AS ZNAZWA, C.Klucz AS CKLUCZ, C.Rodzaj AS CRODZAJ "
+                           "FROM RuchOddzialowy R JOIN Zaklady Z ON Z.Klucz = R.Zaklad "
+                           "JOIN Pobyty B ON B.Klucz = R.Pobyt ");
+        gdzie =
+            QStringLiteral("R.Pacjent = :pacjent AND R.Pobyt >= :pobyt AND B.Dok_ubezp_typ_instytucji = 'P'");
         porzadek = QStringLiteral("R.Prz_data, R.Pobyt, R.Zaklad, R.Wizyta, C.Klucz");
         break;
     case TZrodlo::Leki:
         sql = QStringLiteral(
             "SELECT R.Pobyt AS ZPOBYT, R.Zaklad AS ZZAKLAD, R.Wizyta AS ZWIZYTA, R.Prz_data, R.Wyp_data, "
-            "Z.Nazwa AS ZNAZWA, Y.Klucz AS ZPRODUKT, Y.Nazwa_handlowa AS POZ1, C.Klucz AS CKLUCZ, C.Rodzaj AS "
+            "Z.Nazwa AS ZNAZWA, Y.Klucz AS ZPRODUKT, Y.Nazwa_handlowa AS POZ1, C.Klucz AS CKLUCZ, C.Rodzaj "
+            "AS "
             "CRODZAJ, SUM(COALESCE(P.Wartosc, 0) - COALESCE(P.OrygWartosc, 0)) AS SUMA "
             "FROM RuchOddzialowy R JOIN Zaklady Z ON Z.Klucz = R.Zaklad JOIN Pobyty B ON B.Klucz = R.Pobyt "
             "JOIN PozycjaObrotu P ON P.Pobyt = R.Pobyt "
             "JOIN Historia H ON H.Klucz = P.Historia AND H.Zaklad = R.Zaklad AND H.Wizyta = R.Wizyta "
             "JOIN WMagazynie M ON M.Klucz = P.WMagazynie JOIN Produkty Y ON Y.Klucz = M.Produkt ");
-        gdzie = QStringLiteral("R.Pacjent = :pacjent AND R.Pobyt >= :pobyt AND B.Dok_ubezp_typ_instytucji = 'P'");
+        gdzie =
+            QStringLiteral("R.Pacjent = :pacjent AND R.Pobyt >= :pobyt AND B.Dok_ubezp_typ_instytucji = 'P'");
         porzadek = QStringLiteral("R.Prz_data, R.Pobyt, R.Zaklad, R.Wizyta, Y.Klucz, C.Klucz");
         break;
     }
-    sql += ACeny.zlaczenie + QStringLiteral(" WHERE ") + gdzie + QStringLiteral(" AND ") + Parzystosc(AZrodlo);
+    sql +=
+        ACeny.zlaczenie + QStringLiteral(" WHERE ") + gdzie + QStringLiteral(" AND ") + Parzystosc(AZrodlo);
     for (const QString& w : ACeny.warunki)
         sql += QStringLiteral(" AND ") + w;
     if (AZrodlo == TZrodlo::Leki)
-        sql += QStringLiteral(" GROUP BY R.Pobyt, R.Zaklad, R.Wizyta, R.Prz_data, R.Wyp_data, Z.Nazwa, Y.Klucz, "
-                              "Y.Nazwa_handlowa, C.Klucz, C.Rodzaj");
+        sql +=
+            QStringLiteral(" GROUP BY R.Pobyt, R.Zaklad, R.Wizyta, R.Prz_data, R.Wyp_data, Z.Nazwa, Y.Klucz, "
+                           "Y.Nazwa_handlowa, C.Klucz, C.Rodzaj");
     sql += QStringLiteral(" ORDER BY ") + porzadek;
 
     auto q = TdmDataBase::GlobalRequired().NewQuery();
@@ -219,7 +235,8 @@ QList<TZdarzenie> Zdarzenia(TZrodlo AZrodlo, int APacjent, int APobyt, const TCe
         case TZrodlo::Wizyty: {
             z.klucz = QString::number(Numer(*q, "ZKLUCZ"));
             z.typ = z.rodzaj;
-            z.opis = Dzien(q->FieldValue(QStringLiteral("ZDATA"))) + QStringLiteral(" : ") + Nazwa(*q, "ZNAZWA");
+            z.opis =
+                Dzien(q->FieldValue(QStringLiteral("ZDATA"))) + QStringLiteral(" : ") + Nazwa(*q, "ZNAZWA");
             if (const QString nazwisko = Nazwa(*q, "POZ1"); !nazwisko.isEmpty()) {
                 z.opis += QStringLiteral(", ") + nazwisko;
                 if (const QString imie = Nazwa(*q, "POZ2"); !imie.isEmpty())

@@ -23,8 +23,8 @@
 #include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnField.h"
 #include "registers/firms/dmCennikiSprzedazy.h"
-#include "registers/firms/sWyborCeny.h"
 #include "registers/firms/sFirmy.h"
+#include "registers/firms/sWyborCeny.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/visit/oDaneWizyty.h"
 #include "ui/actions/KvnAction.h"
@@ -118,9 +118,9 @@ void TfrmRozliczaniePacjenta::BudujPanel() {
     RozlZlecenia->SetDataSource(dsZlecenia);
     RozlZlecenia->SetReadOnly(true);
     const std::pair<const char*, const char*> produkty[] = {
-        {"OpisKorekty", " "},   {"DATA", "Zlecono"},     {"DATA_R", "Koniec"}, {"OpisCeny", "Opis"},
-        {"Cena", "Cena"},       {"Wartosc", "Wartość"},  {"OpisFaktury", "Faktura"},
-        {"ROZLICZONO", " "},    {"OpisFirmy", "Firma"},  {"PAKIET", "Pakiet"}, {"OpisUmowy", "Umowa"}};
+        {"OpisKorekty", " "},   {"DATA", "Zlecono"},    {"DATA_R", "Koniec"},       {"OpisCeny", "Opis"},
+        {"Cena", "Cena"},       {"Wartosc", "Wartość"}, {"OpisFaktury", "Faktura"}, {"ROZLICZONO", " "},
+        {"OpisFirmy", "Firma"}, {"PAKIET", "Pakiet"},   {"OpisUmowy", "Umowa"}};
     for (const auto& [pole, tytul] : produkty)
         RozlZlecenia->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
     listy->addWidget(RozlZlecenia, 3);
@@ -173,10 +173,11 @@ void TfrmRozliczaniePacjenta::BudujAkcje() {
     actRProponuj = zwykla("actRProponuj", "Proponuj na podstawie wykonania", bez);
     actRProponuj->OnExecute = [this](QObject*) { Proponuj(); };
 
-    actRDoFaktury = transakcyjna(
-        "actRDoFaktury", "Do faktury",
-        Linie({"!EDIT", "R_JESTROZLICZENIE", "!R_JESTFAKTURA", "R_JESTWARTOSC", "!R_SKORYGOWANY", "!R_KOREKTA",
-               "!TYLKODOODCZYTU", "!JESTKOREKTADODOKUMENTU", "!DRUKOWANIEPARAGONU", "R_DOFAKTURY", "!JESTPARAGON"}));
+    actRDoFaktury =
+        transakcyjna("actRDoFaktury", "Do faktury",
+                     Linie({"!EDIT", "R_JESTROZLICZENIE", "!R_JESTFAKTURA", "R_JESTWARTOSC", "!R_SKORYGOWANY",
+                            "!R_KOREKTA", "!TYLKODOODCZYTU", "!JESTKOREKTADODOKUMENTU", "!DRUKOWANIEPARAGONU",
+                            "R_DOFAKTURY", "!JESTPARAGON"}));
     actRDoFaktury->BeforeTransaction = [this](QObject*) {
         const bool jest = MaWiersz(dmDokumentyKsiegowe()->DokumentyKsiegowe()) && BiezacyDokument() > 0;
         if (!Question(jest ? QStringLiteral("Czy dopisać do faktury bieżącą pozycję ?")
@@ -190,9 +191,9 @@ void TfrmRozliczaniePacjenta::BudujAkcje() {
     };
     actRDoFaktury->AfterRollback = odswiez;
 
-    actRZamknijZlecenie = transakcyjna(
-        "actRZamknijZlecenie", "Zamknij zlecenie",
-        Linie({"!EDIT", "R_JESTROZLICZENIE", "R_JESTFIRMA", "R_ZLECENIE", "R_JESTSKLADNIK", "!DRUKOWANIEPARAGONU"}));
+    actRZamknijZlecenie = transakcyjna("actRZamknijZlecenie", "Zamknij zlecenie",
+                                       Linie({"!EDIT", "R_JESTROZLICZENIE", "R_JESTFIRMA", "R_ZLECENIE",
+                                              "R_JESTSKLADNIK", "!DRUKOWANIEPARAGONU"}));
     actRZamknijZlecenie->BeforeTransaction =
         pytanie(QStringLiteral("Po zamknięciu nie będzie można wykonać żadnych zmian\n\r"
                                "Czy zamknąć zlecenie wykonania produktu ?"));
@@ -205,12 +206,14 @@ void TfrmRozliczaniePacjenta::BudujAkcje() {
                                     Linie({"!EDIT", "R_JESTROZLICZENIE", "R_ZLECENIE", "!R_JESTSKLADNIK",
                                            "!R_JESTFAKTURA", "!DRUKOWANIEPARAGONU"}));
     actRUsunZlecenie->BeforeTransaction = pytanie(QStringLiteral("Czy usunąć zlecenie wykonania produktu ?"));
-    actRUsunZlecenie->InsideTransaction = [this](QObject*) { FdmRozliczaniePacjenta->WykonaniaProdMedUsun(); };
+    actRUsunZlecenie->InsideTransaction = [this](QObject*) {
+        FdmRozliczaniePacjenta->WykonaniaProdMedUsun();
+    };
     actRUsunZlecenie->AfterRollback = odswiez;
 
     actRozliczWykonanie = zwykla("actRozliczWykonanie", "Rozlicz wykonanie",
-                                 Linie({"!EDIT", "R_JESTROZLICZENIE", "R_ZLECENIE", "!R_KOMPLET", "R_DOROZLICZENIA",
-                                        "!DRUKOWANIEPARAGONU"}));
+                                 Linie({"!EDIT", "R_JESTROZLICZENIE", "R_ZLECENIE", "!R_KOMPLET",
+                                        "R_DOROZLICZENIA", "!DRUKOWANIEPARAGONU"}));
     actRozliczWykonanie->OnExecute = [this](QObject*) { RozliczWykonanie(); };
 
     actKorektaWykonania =
@@ -252,7 +255,7 @@ void TfrmRozliczaniePacjenta::BudujAkcje() {
     }
 
     const std::pair<TKvnCustomAction*, const char*> przyciski[] = {
-        {actRNowyProdukt, "Nowy"}, {actRProponuj, "Proponuj"},      {actRozliczWykonanie, "Rozlicz"},
+        {actRNowyProdukt, "Nowy"},        {actRProponuj, "Proponuj"},    {actRozliczWykonanie, "Rozlicz"},
         {actRZamknijZlecenie, "Zamknij"}, {actRDoFaktury, "Do faktury"}, {actKorektaWykonania, "Korekta"}};
     auto* kolumna = findChild<QVBoxLayout*>(QStringLiteral("pnlPrzyciskiRozliczenia"));
     for (const auto& [akcja, tekst] : przyciski) {
@@ -405,8 +408,8 @@ void TfrmRozliczaniePacjenta::NowyProduktZCeny() {
 void TfrmRozliczaniePacjenta::Proponuj() {
     const int lekarz = FobjDaneWizyty ? Liczba(*FobjDaneWizyty, "LekarzDoRozliczenia") : 0;
     if (ExecuteDialog(FdlgPropProdMed,
-                      {Pacjent(), PobytWizyty(), Firma(), Pakiety->Value(), DzienRozliczenia(DataRozliczenia()),
-                       lekarz},
+                      {Pacjent(), PobytWizyty(), Firma(), Pakiety->Value(),
+                       DzienRozliczenia(DataRozliczenia()), lekarz},
                       FdmRozliczaniePacjenta.get(), true, this))
         OdswiezProdukty();
 }
@@ -463,8 +466,9 @@ void TfrmRozliczaniePacjenta::DoFaktury() {
         QString opis = Tekst(s, "Opis");
         if (c > 0)
             opis += QStringLiteral(" ( ") + KvnFormat::FormatFloat(QStringLiteral("#0.##"), il) +
-                    (Tekst(s, "Punkty_zl") == u"P" ? QStringLiteral(" pkt") : QString()) + QStringLiteral(" * ") +
-                    KvnFormat::FormatFloat(QStringLiteral("#0.00"), c) + QStringLiteral(" zł)");
+                    (Tekst(s, "Punkty_zl") == u"P" ? QStringLiteral(" pkt") : QString()) +
+                    QStringLiteral(" * ") + KvnFormat::FormatFloat(QStringLiteral("#0.00"), c) +
+                    QStringLiteral(" zł)");
         opisy << opis;
         const int z = Liczba(s, "ZAKLAD");
         if (pierwszy) {
@@ -519,7 +523,8 @@ void TfrmRozliczaniePacjenta::DoFaktury() {
         q->Params = {cena};
         q->Open();
         if (q->RecordCount() == 1)
-            l.FieldByName(QStringLiteral("ZAKLAD")).SetAsInteger(q->FieldByName(QStringLiteral("ZAKLAD")).AsInteger());
+            l.FieldByName(QStringLiteral("ZAKLAD"))
+                .SetAsInteger(q->FieldByName(QStringLiteral("ZAKLAD")).AsInteger());
     }
     ZapiszPozycje();
 
@@ -576,11 +581,19 @@ void TfrmRozliczaniePacjenta::KvnTestForm() {
     SetFormState(QStringLiteral("R_SKORYGOWANY"),
                  produkt && LiczbaJesliJest(p, QStringLiteral("SkorygowanoW")) > 0);
     SetFormState(QStringLiteral("R_RYCZALT"), rozliczenie == u"W");
-    SetFormState(QStringLiteral("R_KOMPLET"), skladnik && (rodzaj == u"P" || rodzaj == u"Z" || rodzaj == u"D" ||
-                                                            rodzaj == u"O"));
+    SetFormState(QStringLiteral("R_KOMPLET"),
+                 skladnik && (rodzaj == u"P" || rodzaj == u"Z" || rodzaj == u"D" || rodzaj == u"O"));
     SetFormState(QStringLiteral("R_SACENNIKI"), SaCennikiPodstawowe());
     bool doFaktury = false;
-    if (produkt && ((actDokNowy && actDokNowy->isEnabled()) || (actSpcNowa && actSpcNowa->isEnabled()))) {
+    // The two actions' own lines against the states just set: the hidden one is never refreshed.
+    const auto czynna = [this](const TKvnCustomAction* a) {
+        const TKvnActionList& l = *ActionList();
+        const TKvnParamList& s = a->ActionStates();
+        return l.IsInState(TKvnActionList::UserSection(), s) &&
+               l.IsInState(TKvnActionList::FormSection(), s) &&
+               l.IsInState(TKvnActionList::SystemSection(), s);
+    };
+    if (produkt && ((actDokNowy && czynna(actDokNowy)) || (actSpcNowa && czynna(actSpcNowa)))) {
         const QString cennik = QString::number(LiczbaJesliJest(p, QStringLiteral("Cennik")));
         for (const QString& l : SlownikCennikow(false).split(u'\n', Qt::SkipEmptyParts))
             doFaktury = doFaktury || l.section(u'=', 0, 0).trimmed() == cennik;

@@ -3,9 +3,9 @@
 #include "clinic/dRozliczaniePacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
-#include "framework/text/KvnDbFunc.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
 #include "invoicing/ZdarzeniaDoRozliczenia.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnField.h"
@@ -79,9 +79,9 @@ void TdlgPropProdMed::Install() {
         warunkiLekarza << WarunekLekarza(FLekarz, parametryLekarza);
 
     const QString cena = QStringLiteral("JOIN CenySprzedazy C ON C.Klucz = SC.CenaSprzedazy ");
-    const QString jednostki =
-        QStringLiteral("JOIN JednostkiWykonujace JW ON JW.Zaklad = R.Zaklad JOIN CenySprzedazy C ON C.Klucz = "
-                       "JW.CenaSprzedazy ");
+    const QString jednostki = QStringLiteral(
+        "JOIN JednostkiWykonujace JW ON JW.Zaklad = R.Zaklad JOIN CenySprzedazy C ON C.Klucz = "
+        "JW.CenaSprzedazy ");
     const struct {
         TZrodlo zrodlo;
         QString zlaczenie;
@@ -92,8 +92,9 @@ void TdlgPropProdMed::Install() {
         {TZrodlo::Swiadczenia,
          QStringLiteral("JOIN SkladnikiCen SC ON SC.Typ = 'S' AND SC.Skladnik = SW.Klucz ") + cena, true},
         {TZrodlo::Wizyty,
-         jednostki + QStringLiteral("AND C.Rodzaj IN ('P', 'Z', 'D') AND (C.TypWizyty IS NULL OR C.TypWizyty = "
-                                    "'' OR C.TypWizyty = R.TypWizyty) "),
+         jednostki +
+             QStringLiteral("AND C.Rodzaj IN ('P', 'Z', 'D') AND (C.TypWizyty IS NULL OR C.TypWizyty = "
+                            "'' OR C.TypWizyty = R.TypWizyty) "),
          true},
         {TZrodlo::Pobyty, jednostki + QStringLiteral("AND C.Rodzaj = 'O' "), true},
         {TZrodlo::Leki, jednostki + QStringLiteral("AND C.Rodzaj = 'L' "), false},
@@ -127,7 +128,8 @@ void TdlgPropProdMed::Install() {
             q->Params = {cenaI};
             q->Open();
             for (; !q->Eof(); q->Next())
-                l << std::pair{q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), Tekst(*q, "NAZWA").trimmed()};
+                l << std::pair{q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                               Tekst(*q, "NAZWA").trimmed()};
             zlozone.insert(cenaI, l);
         }
         for (const auto& [klucz, nazwa] : zlozone.value(cenaI)) {

@@ -3,9 +3,9 @@
 #include "clinic/dRozliczaniePacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
-#include "framework/text/KvnDbFunc.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
 #include "invoicing/ZdarzeniaDoRozliczenia.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnField.h"
@@ -74,8 +74,8 @@ void TdlgRozlProdMed::Install() {
         throw EKvnError(QStringLiteral("Brak produktu do rozliczenia"));
     TdlgDialogs::Install();
     const KvnDataSet& p = *FdmRozliczaniePacjenta->WykonaniaProdMed();
-    setWindowTitle(TekstJesliJest(p, QStringLiteral("NazwiskoImiePacjenta")) + QStringLiteral(" - rozliczanie : ") +
-                   TekstJesliJest(p, QStringLiteral("OpisCeny")));
+    setWindowTitle(TekstJesliJest(p, QStringLiteral("NazwiskoImiePacjenta")) +
+                   QStringLiteral(" - rozliczanie : ") + TekstJesliJest(p, QStringLiteral("OpisCeny")));
     FPacjent = Liczba(p, "PACJENT");
     FPobyt = Liczba(p, "POBYT");
     FCenaSprzedazy = Liczba(p, "CENASPRZEDAZY");
@@ -171,6 +171,6 @@ void TdlgRozlProdMed::Wylicz(int AC, const QString& ARodzaj, int AX, QStringList
 void TdlgRozlProdMed::Zapisz() {
     for (int i = 0; i < m_wykaz->count() && i < FCenySprzed.size(); ++i)
         if (m_wykaz->item(i)->checkState() == Qt::Checked)
-            DopiszSkladnik(*FdmRozliczaniePacjenta, FPacjent, FKlucze.at(i), FCenySprzed.at(i).section(u'=', 1),
-                           FCenySprzed.at(i).section(u'=', 0, 0).toInt());
+            DopiszSkladnik(*FdmRozliczaniePacjenta, FPacjent, FKlucze.at(i),
+                           FCenySprzed.at(i).section(u'=', 1), FCenySprzed.at(i).section(u'=', 0, 0).toInt());
 }

@@ -55,13 +55,16 @@ protected:
             QDate dzien;
         } historia[] = {{H1, Pobyt1, QDate(Rok, 5, 3)}, {H2, Pobyt2, QDate(Rok, 5, 20)}};
         for (const auto& h : historia)
-            db.Exec("INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PROCEDURA, DATA) VALUES (:k, "
-                    ":pc, :pb, 1, :z, :pr, :d)",
-                    {h.klucz, Pacjent, h.pobyt, W1, Procedura, h.dzien.startOfDay()});
-        for (const auto& [pobyt, dzien] : {std::pair{Pobyt1, QDate(Rok, 5, 2)}, std::pair{Pobyt2, QDate(Rok, 5, 19)}})
-            db.Exec("INSERT INTO RuchOddzialowy (PACJENT, ROK, NUMER, POWROT, POBYT, WIZYTA, ZAKLAD, PRZ_DATA, "
-                    "WYP_DATA) VALUES (:pc, :r, :n, 0, :pb, 1, :z, :d, :w)",
-                    {Pacjent, Rok, pobyt, pobyt, W1, dzien.startOfDay(), dzien.addDays(4).startOfDay()});
+            db.Exec(
+                "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PROCEDURA, DATA) VALUES (:k, "
+                ":pc, :pb, 1, :z, :pr, :d)",
+                {h.klucz, Pacjent, h.pobyt, W1, Procedura, h.dzien.startOfDay()});
+        for (const auto& [pobyt, dzien] :
+             {std::pair{Pobyt1, QDate(Rok, 5, 2)}, std::pair{Pobyt2, QDate(Rok, 5, 19)}})
+            db.Exec(
+                "INSERT INTO RuchOddzialowy (PACJENT, ROK, NUMER, POWROT, POBYT, WIZYTA, ZAKLAD, PRZ_DATA, "
+                "WYP_DATA) VALUES (:pc, :r, :n, 0, :pb, 1, :z, :d, :w)",
+                {Pacjent, Rok, pobyt, pobyt, W1, dzien.startOfDay(), dzien.addDays(4).startOfDay()});
         for (const auto& [id, zaklad] : {std::pair{Wizyta1, W1}, std::pair{Wizyta2, W2}})
             db.Exec("INSERT INTO RuchPrzychodni (ID_NFZ, PACJENT, POBYT, ZAKLAD, PRZ_DATA, "
                     "DOK_UBEZP_TYP_INSTYTUCJI) VALUES (:i, :pc, :pb, :z, :d, 'P')",
@@ -72,10 +75,14 @@ protected:
         const struct {
             int klucz;
             const char *rodzaj, *nazwa;
-        } ceny[] = {{CenaR, "R", "Badanie"},         {CenaInnegoLekarza, "R", "Badanie u ordynatora"},
-                    {CenaZlozona, "W", "Pakiet badań"}, {CenaPobytu, "O", "Pobyt"},
-                    {CenaWizyty, "P", "Porada"},        {ZlozonaZWizyta, "W", "Pakiet porad"},
-                    {CenaBezSkladnika, "R", "Każda procedura"}, {WizytaBezJednostek, "Z", "Porada zabiegowa"}};
+        } ceny[] = {{CenaR, "R", "Badanie"},
+                    {CenaInnegoLekarza, "R", "Badanie u ordynatora"},
+                    {CenaZlozona, "W", "Pakiet badań"},
+                    {CenaPobytu, "O", "Pobyt"},
+                    {CenaWizyty, "P", "Porada"},
+                    {ZlozonaZWizyta, "W", "Pakiet porad"},
+                    {CenaBezSkladnika, "R", "Każda procedura"},
+                    {WizytaBezJednostek, "Z", "Porada zabiegowa"}};
         for (const auto& c : ceny)
             db.Exec("INSERT INTO CenySprzedazy (KLUCZ, CENNIK, RODZAJ, ROZLICZENIE, PUNKTY_ZL, NAZWA, CENA, "
                     "AKTUALNE) VALUES (:k, :c, :r, 'S', 'Z', :n, 10, 'T')",
@@ -91,13 +98,15 @@ protected:
         for (const auto& s : skladniki)
             db.Exec("INSERT INTO SkladnikiCen (CENASPRZEDAZY, TYP, SKLADNIK) VALUES (:c, :t, :s)",
                     {s.cena, QString::fromLatin1(s.typ), s.skladnik});
-        db.Exec("INSERT INTO OsobyWykonujace (CENASPRZEDAZY, OSOBA) VALUES (:c, :o)", {CenaInnegoLekarza, InnyLekarz});
+        db.Exec("INSERT INTO OsobyWykonujace (CENASPRZEDAZY, OSOBA) VALUES (:c, :o)",
+                {CenaInnegoLekarza, InnyLekarz});
         for (const int c : {CenaPobytu, CenaWizyty})
             db.Exec("INSERT INTO JednostkiWykonujace (CENASPRZEDAZY, ZAKLAD) VALUES (:c, :z)", {c, W1});
         db.Exec("INSERT INTO UmowyStale (KLUCZ, WERSJA, FIRMA, DATA_POCZ, ZDNIA, ROK) VALUES (:k, 1, :f, "
                 "'2026-01-01', '2026-01-01', 2026)",
                 {Umowa, Firma});
-        db.Exec("INSERT INTO CenyFirmowe (UMOWA, WERSJA, CENASPRZEDAZY, CENA) VALUES (:u, 1, :c, 8)", {Umowa, CenaR});
+        db.Exec("INSERT INTO CenyFirmowe (UMOWA, WERSJA, CENASPRZEDAZY, CENA) VALUES (:u, 1, :c, 8)",
+                {Umowa, CenaR});
     }
 
     void SetUp() override {
@@ -126,13 +135,16 @@ protected:
         return wynik;
     }
     // A settled product of the price holding a component of the event.
-    int Rozliczony(int cena, const char* typ, int skladnik, int pobyt = 0, int zaklad = 0, const char* korekta = "") {
+    int Rozliczony(int cena, const char* typ, int skladnik, int pobyt = 0, int zaklad = 0,
+                   const char* korekta = "") {
         static int klucz = 1;
         ++klucz;
-        Db().Exec("INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, DATA, ETAP, CENASPRZEDAZY, KOREKTA) VALUES "
-                  "(:k, :p, '2026-05-30', 'W', :c, :kor)",
-                  {klucz, Pacjent, cena, *korekta ? QVariant(QString::fromLatin1(korekta)) : QVariant()});
-        Db().Exec("INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, SKLADNIK, TYP, POBYT, WIZYTA, ZAKLAD, CENASPRZEDAZY) "
+        Db().Exec(
+            "INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, DATA, ETAP, CENASPRZEDAZY, KOREKTA) VALUES "
+            "(:k, :p, '2026-05-30', 'W', :c, :kor)",
+            {klucz, Pacjent, cena, *korekta ? QVariant(QString::fromLatin1(korekta)) : QVariant()});
+        Db().Exec("INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, SKLADNIK, TYP, POBYT, WIZYTA, ZAKLAD, "
+                  "CENASPRZEDAZY) "
                   "VALUES (:k, :s, :t, :pb, 1, :z, :c)",
                   {klucz, skladnik, QString::fromLatin1(typ), pobyt > 0 ? QVariant(pobyt) : QVariant(),
                    zaklad > 0 ? QVariant(zaklad) : QVariant(), cena});
@@ -264,20 +276,23 @@ TEST_F(ProduktyMedyczneTest, SavingGroupsTheEventsOfACompositePrice) {
         d.acnZapisz->Execute();
         EXPECT_EQ(rozmowa.Script().Questions().last(), QStringLiteral("Czy zapamiętać wskazane dane ?"));
         const int cena = zlozona ? CenaZlozona : CenaR;
-        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Wykonania_prod_med WHERE CENASPRZEDAZY = :c AND ETAP = 'Z' "
-                             "AND PACJENT = :p AND FIRMA = :f",
-                             {cena, Pacjent, Firma}),
-                  zlozona ? 1 : 2);
+        EXPECT_EQ(
+            Db().Count("SELECT COUNT(*) FROM Wykonania_prod_med WHERE CENASPRZEDAZY = :c AND ETAP = 'Z' "
+                       "AND PACJENT = :p AND FIRMA = :f",
+                       {cena, Pacjent, Firma}),
+            zlozona ? 1 : 2);
         // The firm price of the plain one stands under the firm's contract.
-        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Wykonania_prod_med WHERE UMOWA = :u AND WERSJA = 1", {Umowa}),
-                  zlozona ? 0 : 2);
+        EXPECT_EQ(
+            Db().Count("SELECT COUNT(*) FROM Wykonania_prod_med WHERE UMOWA = :u AND WERSJA = 1", {Umowa}),
+            zlozona ? 0 : 2);
         // Each component is counted under the procedure's own price, with the record's stay, visit
         // and ward.
-        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Skl_wyk_prod_med WHERE TYP = 'R' AND CENASPRZEDAZY = :c AND "
-                             "ZAKLAD = :z AND WIZYTA = 1 AND ((SKLADNIK = :h1 AND POBYT = :p1) OR (SKLADNIK = "
-                             ":h2 AND POBYT = :p2))",
-                             {CenaR, W1, H1, Pobyt1, H2, Pobyt2}),
-                  2);
+        EXPECT_EQ(
+            Db().Count("SELECT COUNT(*) FROM Skl_wyk_prod_med WHERE TYP = 'R' AND CENASPRZEDAZY = :c AND "
+                       "ZAKLAD = :z AND WIZYTA = 1 AND ((SKLADNIK = :h1 AND POBYT = :p1) OR (SKLADNIK = "
+                       ":h2 AND POBYT = :p2))",
+                       {CenaR, W1, H1, Pobyt1, H2, Pobyt2}),
+            2);
         rozmowa.Script().Clear();
     }
 }
@@ -329,10 +344,11 @@ TEST_F(ProduktyMedyczneTest, SettlingOneProductListsWhatItsPriceCovers) {
             d.Wykaz()->item(0)->setCheckState(Qt::Checked);
             rozmowa.Script().AnswerNext(true);
             d.acnZapisz->Execute();
-            EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Skl_wyk_prod_med WHERE WYK_PROD_MED = :k AND TYP = 'P' "
-                                 "AND SKLADNIK = :w AND CENASPRZEDAZY = :c AND ZAKLAD = :z AND POBYT = :p",
-                                 {Liczba(*dm->WykonaniaProdMed(), "KLUCZ"), Wizyta1, CenaWizyty, W1, Pobyt2}),
-                      1);
+            EXPECT_EQ(
+                Db().Count("SELECT COUNT(*) FROM Skl_wyk_prod_med WHERE WYK_PROD_MED = :k AND TYP = 'P' "
+                           "AND SKLADNIK = :w AND CENASPRZEDAZY = :c AND ZAKLAD = :z AND POBYT = :p",
+                           {Liczba(*dm->WykonaniaProdMed(), "KLUCZ"), Wizyta1, CenaWizyty, W1, Pobyt2}),
+                1);
         }
         if (c.cena == CenaPobytu) {
             for (int i = 0; i < 2; ++i)
@@ -352,9 +368,10 @@ TEST_F(ProduktyMedyczneTest, OneVisitOrOneStayPerProduct) {
                      {CenaPobytu, "Można zaznaczyć tylko jeden pobyt na oddziale"}};
     for (const auto& c : przypadki) {
         SCOPED_TRACE(c.blad);
-        Db().Exec("INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, POBYT, DATA, ETAP, CENASPRZEDAZY) VALUES (:k, "
-                  ":p, 0, '2026-05-31', 'Z', :c)",
-                  {c.cena, Pacjent, c.cena});
+        Db().Exec(
+            "INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, POBYT, DATA, ETAP, CENASPRZEDAZY) VALUES (:k, "
+            ":p, 0, '2026-05-31', 'Z', :c)",
+            {c.cena, Pacjent, c.cena});
         TKvnOpenDataObject o;
         o.FieldByName(QStringLiteral("WykonaniaProdMedPacjent"))->SetAsInteger(Pacjent);
         dm->WykonaniaProdMedOtworz(o);
