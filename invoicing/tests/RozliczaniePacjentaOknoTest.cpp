@@ -53,13 +53,15 @@ protected:
                 "'Komercyjny', 'N')",
                 {Cennik});
         for (const auto& [k, rozl] : {std::pair{Ryczalt, "W"}, std::pair{ZaSkladnik, "S"}})
-            db.Exec("INSERT INTO CenySprzedazy (KLUCZ, CENNIK, RODZAJ, ROZLICZENIE, PUNKTY_ZL, NAZWA, CENA, VAT, "
-                    "JM, AKTUALNE) VALUES (:k, :c, 'R', :r, 'Z', 'Badanie', 100, 'A', 'usł', 'T')",
-                    {k, Cennik, QString::fromLatin1(rozl)});
+            db.Exec(
+                "INSERT INTO CenySprzedazy (KLUCZ, CENNIK, RODZAJ, ROZLICZENIE, PUNKTY_ZL, NAZWA, CENA, VAT, "
+                "JM, AKTUALNE) VALUES (:k, :c, 'R', :r, 'Z', 'Badanie', 100, 'A', 'usł', 'T')",
+                {k, Cennik, QString::fromLatin1(rozl)});
         db.Exec("INSERT INTO JednostkiWykonujace (CENASPRZEDAZY, ZAKLAD) VALUES (:c, :z)", {ZaSkladnik, U2});
         db.Exec("INSERT INTO Procedury (KLUCZ, MKPM, NAZWA) VALUES (:k, 'B02', 'Morfologia')", {Procedura});
         for (const auto& [h, z] : {std::pair{H1, U1}, std::pair{H2, U2}, std::pair{H3, U1}})
-            db.Exec("INSERT INTO Historia (KLUCZ, PACJENT, ZAKLAD, PROCEDURA, DATA, ILOSC) VALUES (:k, :p, :z, :pr, "
+            db.Exec("INSERT INTO Historia (KLUCZ, PACJENT, ZAKLAD, PROCEDURA, DATA, ILOSC) VALUES (:k, :p, "
+                    ":z, :pr, "
                     "'2026-05-18', 1)",
                     {h, Pacjent, z, Procedura});
     }
@@ -77,7 +79,8 @@ protected:
     }
 
     void Otworz(int firma) {
-        OpenForm(okno, {.Args = {int(QDate(1899, 12, 30).daysTo(QDate(Rok, 5, 20))), Pacjent, firma, 101, true}});
+        OpenForm(okno,
+                 {.Args = {int(QDate(1899, 12, 30).daysTo(QDate(Rok, 5, 20))), Pacjent, firma, 101, true}});
         okno->dmDokumentyKsiegowe()->TestyPoprawnosci = false;
         okno->ActionList()->UpdateFormState(true, true);
     }
@@ -102,7 +105,8 @@ TEST_F(RozliczaniePacjentaOknoTest, PackagesAndTheCallingFirmChooseTheBuyer) {
         {"no package, no firm", 0, false, {}, 0, true, false},
         {"no package, a calling firm", FirmaA, false, {}, FirmaA, true, true},
         {"another firm's package only", FirmaA, true, {}, FirmaA, true, true},
-        {"the calling firm's package", FirmaB, true, QStringLiteral("P1|%1").arg(FirmaB), FirmaB, false, false},
+        {"the calling firm's package", FirmaB, true, QStringLiteral("P1|%1").arg(FirmaB), FirmaB, false,
+         false},
         {"a package, no calling firm", 0, true, QStringLiteral("P1|%1").arg(FirmaB), FirmaB, false, false},
     };
     for (const auto& c : przypadki) {
@@ -135,13 +139,16 @@ TEST_F(RozliczaniePacjentaOknoTest, ToTheInvoiceMakesTheInvoiceOnlyWhenThereIsNo
         okno->dmCennikiSprzedazy()->CenyOtworz(cena);
         okno->NowyProduktZCeny();
     }
-    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Wykonania_prod_med WHERE PACJENT = :p AND ETAP = 'Z' AND FIRMA IS "
-                         "NULL AND DATA = '2026-05-20'",
-                         {Pacjent}),
-              2);
-    const int produkt = Db().Count("SELECT KLUCZ FROM Wykonania_prod_med WHERE CENASPRZEDAZY = :c", {ZaSkladnik});
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM Wykonania_prod_med WHERE PACJENT = :p AND ETAP = 'Z' AND FIRMA IS "
+                   "NULL AND DATA = '2026-05-20'",
+                   {Pacjent}),
+        2);
+    const int produkt =
+        Db().Count("SELECT KLUCZ FROM Wykonania_prod_med WHERE CENASPRZEDAZY = :c", {ZaSkladnik});
     for (const auto& [h, zaklad] : {std::pair{H1, U1}, std::pair{H2, U2}})
-        Db().Exec("INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, SKLADNIK, TYP, ZAKLAD, CENASPRZEDAZY) VALUES (:k, :h, "
+        Db().Exec("INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, SKLADNIK, TYP, ZAKLAD, CENASPRZEDAZY) VALUES "
+                  "(:k, :h, "
                   "'R', :z, :c)",
                   {produkt, h, zaklad, ZaSkladnik});
     okno->OdswiezProdukty();
@@ -157,32 +164,38 @@ TEST_F(RozliczaniePacjentaOknoTest, ToTheInvoiceMakesTheInvoiceOnlyWhenThereIsNo
     EXPECT_EQ(Dokumenty(), przed + 1);
     const int faktura = okno->BiezacyDokument();
     ASSERT_GT(faktura, 0);
-    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d AND ILOSC = 1 AND ZAKLAD = "
-                         ":z AND POZYCJACENNIKA = :c AND CENNIK = :l AND NETTO = 200 AND JM = 'usł'",
-                         {faktura, U2, ZaSkladnik, Cennik}),
-              1);
-    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Wykonania_prod_med WHERE KLUCZ = :k AND FAKTURA = :f AND LP = 1 AND "
-                         "ROZLICZONO = 'I'",
-                         {produkt, faktura}),
-              1);
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d AND ILOSC = 1 AND ZAKLAD = "
+                   ":z AND POZYCJACENNIKA = :c AND CENNIK = :l AND NETTO = 200 AND JM = 'usł'",
+                   {faktura, U2, ZaSkladnik, Cennik}),
+        1);
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM Wykonania_prod_med WHERE KLUCZ = :k AND FAKTURA = :f AND LP = 1 AND "
+                   "ROZLICZONO = 'I'",
+                   {produkt, faktura}),
+        1);
 
     // The flat product on the same invoice: no new document; its value is the flat price.
     rozmowa.Script().Clear();
-    const int ryczalt = Db().Count("SELECT KLUCZ FROM Wykonania_prod_med WHERE CENASPRZEDAZY = :c", {Ryczalt});
-    Db().Exec("INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, SKLADNIK, TYP, ZAKLAD, CENASPRZEDAZY) VALUES (:k, :h, "
-              "'R', :z, :c)",
-              {ryczalt, H3, U1, Ryczalt});
+    const int ryczalt =
+        Db().Count("SELECT KLUCZ FROM Wykonania_prod_med WHERE CENASPRZEDAZY = :c", {Ryczalt});
+    Db().Exec(
+        "INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, SKLADNIK, TYP, ZAKLAD, CENASPRZEDAZY) VALUES (:k, :h, "
+        "'R', :z, :c)",
+        {ryczalt, H3, U1, Ryczalt});
     okno->OdswiezProdukty();
     ASSERT_TRUE(dm.WykonaniaProdMed()->Locate(QStringLiteral("KLUCZ"), ryczalt));
     rozmowa.Script().AnswerNext(true);
     okno->actRDoFaktury->Execute();
-    EXPECT_EQ(rozmowa.Script().Questions().value(0), QStringLiteral("Czy dopisać do faktury bieżącą pozycję ?"));
+    EXPECT_EQ(rozmowa.Script().Questions().value(0),
+              QStringLiteral("Czy dopisać do faktury bieżącą pozycję ?"));
     EXPECT_EQ(Dokumenty(), przed + 1);
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d", {faktura}), 2);
-    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d AND LP = 2 AND NETTO = 100 "
-                         "AND ZAKLAD = :z",
-                         {faktura, U1}),
-              1);
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d AND LP = 2 AND NETTO = 100 "
+                   "AND ZAKLAD = :z",
+                   {faktura, U1}),
+        1);
 
     // The line of the first product deleted: the product is not invoiced any more.
     TKvnClientDataSet& linie = *okno->dmSprzedazZakupy()->SpecyfikacjaFaktury();
@@ -205,13 +218,15 @@ TEST_F(RozliczaniePacjentaOknoTest, ClosingNeedsAFirmAndAComponent) {
     int klucz = 9690;
     for (const auto& c : przypadki) {
         SCOPED_TRACE(++klucz);
-        Db().Exec("INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, DATA, ETAP, CENASPRZEDAZY, FIRMA) VALUES (:k, :p, "
+        Db().Exec("INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, DATA, ETAP, CENASPRZEDAZY, FIRMA) VALUES "
+                  "(:k, :p, "
                   "'2026-05-20', 'Z', :c, :f)",
                   {klucz, Pacjent, ZaSkladnik, c.firma > 0 ? QVariant(c.firma) : QVariant()});
         if (c.skladnik)
-            Db().Exec("INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, SKLADNIK, TYP, CENASPRZEDAZY) VALUES (:k, 1, "
-                      "'R', :c)",
-                      {klucz, ZaSkladnik});
+            Db().Exec(
+                "INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, SKLADNIK, TYP, CENASPRZEDAZY) VALUES (:k, 1, "
+                "'R', :c)",
+                {klucz, ZaSkladnik});
         okno->OdswiezProdukty();
         ASSERT_TRUE(dm.WykonaniaProdMed()->Locate(QStringLiteral("KLUCZ"), klucz));
         dm.SklWykProdMedOtworz(klucz);
@@ -221,10 +236,11 @@ TEST_F(RozliczaniePacjentaOknoTest, ClosingNeedsAFirmAndAComponent) {
         if (c.zamknij) {
             rozmowa.Script().AnswerNext(true);
             okno->actRZamknijZlecenie->Execute();
-            EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Wykonania_prod_med WHERE KLUCZ = :k AND ETAP = 'W' AND "
-                                 "DATA_R = '2026-05-20'",
-                                 {klucz}),
-                      1);
+            EXPECT_EQ(
+                Db().Count("SELECT COUNT(*) FROM Wykonania_prod_med WHERE KLUCZ = :k AND ETAP = 'W' AND "
+                           "DATA_R = '2026-05-20'",
+                           {klucz}),
+                1);
         }
     }
 }
