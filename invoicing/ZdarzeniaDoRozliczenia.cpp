@@ -146,7 +146,7 @@ QString RodzajCeny(int ACena) {
                : QString();
 }
 
-QList<TZdarzenie> Zdarzenia(TZrodlo AZrodlo, int APacjent, int APobyt, const TCenyZdarzen& ACeny) {
+TZapytanieZdarzen ZapytanieZdarzen(TZrodlo AZrodlo, int APacjent, int APobyt, const TCenyZdarzen& ACeny) {
     QString sql;
     QString gdzie;
     QString porzadek;
@@ -214,10 +214,16 @@ QList<TZdarzenie> Zdarzenia(TZrodlo AZrodlo, int APacjent, int APobyt, const TCe
                            "Y.Nazwa_handlowa, C.Klucz, C.Rodzaj");
     sql += QStringLiteral(" ORDER BY ") + porzadek;
 
+    TZapytanieZdarzen z{sql, ACeny.parametryZlaczenia};
+    z.parametry << APacjent << APobyt << ACeny.parametryWarunkow;
+    return z;
+}
+
+QList<TZdarzenie> Zdarzenia(TZrodlo AZrodlo, int APacjent, int APobyt, const TCenyZdarzen& ACeny) {
+    const TZapytanieZdarzen zapytanie = ZapytanieZdarzen(AZrodlo, APacjent, APobyt, ACeny);
     auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {sql};
-    q->Params = ACeny.parametryZlaczenia;
-    q->Params << APacjent << APobyt << ACeny.parametryWarunkow;
+    q->SQL = {zapytanie.sql};
+    q->Params = zapytanie.parametry;
     q->Open();
     QList<TZdarzenie> wynik;
     for (; !q->Eof(); q->Next()) {

@@ -41,6 +41,13 @@ struct TCenyZdarzen {
     bool drugieImie = false;
 };
 
+// The statement of a source's reading and its parameters in order.
+struct TZapytanieZdarzen {
+    QString sql;
+    QVariantList parametry;
+};
+TZapytanieZdarzen ZapytanieZdarzen(TZrodlo AZrodlo, int APacjent, int APobyt, const TCenyZdarzen& ACeny);
+
 // The events of a source of the patient from the stay on (0: every stay), in order of date and
 // key, that are not settled now.
 QList<TZdarzenie> Zdarzenia(TZrodlo AZrodlo, int APacjent, int APobyt, const TCenyZdarzen& ACeny);

@@ -68,45 +68,9 @@ void TdlgPropProdMed::Install() {
     FZdarzenia.clear();
     FOpisy.clear();
 
-    // The conditions every reading puts on its price C.
-    QStringList warunki{WarunekAktualnejCeny()};
-    QVariantList parametry;
-    if (FFirma > 0)
-        warunki << WarunekCenyFirmowej(FFirma, FData, FPakiet, parametry);
-    QStringList warunkiLekarza = warunki;
-    QVariantList parametryLekarza = parametry;
-    if (FLekarz > 0)
-        warunkiLekarza << WarunekLekarza(FLekarz, parametryLekarza);
-
-    const QString cena = QStringLiteral("JOIN CenySprzedazy C ON C.Klucz = SC.CenaSprzedazy ");
-    const QString jednostki = QStringLiteral(
-        "JOIN JednostkiWykonujace JW ON JW.Zaklad = R.Zaklad JOIN CenySprzedazy C ON C.Klucz = "
-        "JW.CenaSprzedazy ");
-    const struct {
-        TZrodlo zrodlo;
-        QString zlaczenie;
-        bool lekarz;
-    } odczyty[] = {
-        {TZrodlo::Procedury,
-         QStringLiteral("JOIN SkladnikiCen SC ON SC.Typ = 'R' AND SC.Skladnik = H.Procedura ") + cena, true},
-        {TZrodlo::Swiadczenia,
-         QStringLiteral("JOIN SkladnikiCen SC ON SC.Typ = 'S' AND SC.Skladnik = SW.Klucz ") + cena, true},
-        {TZrodlo::Wizyty,
-         jednostki +
-             QStringLiteral("AND C.Rodzaj IN ('P', 'Z', 'D') AND (C.TypWizyty IS NULL OR C.TypWizyty = "
-                            "'' OR C.TypWizyty = R.TypWizyty) "),
-         true},
-        {TZrodlo::Pobyty, jednostki + QStringLiteral("AND C.Rodzaj = 'O' "), true},
-        {TZrodlo::Leki, jednostki + QStringLiteral("AND C.Rodzaj = 'L' "), false},
-    };
     QList<TZdarzenie> propozycje;
-    for (const auto& o : odczyty) {
-        TCenyZdarzen c;
-        c.zlaczenie = o.zlaczenie;
-        c.warunki = o.lekarz ? warunkiLekarza : warunki;
-        c.parametryWarunkow = o.lekarz ? parametryLekarza : parametry;
-        propozycje << rozliczenie::Zdarzenia(o.zrodlo, FPacjent, FPobyt, c);
-    }
+    for (const auto& [zrodlo, ceny] : Odczyty(FFirma, FPakiet, FData, FLekarz))
+        propozycje << rozliczenie::Zdarzenia(zrodlo, FPacjent, FPobyt, ceny);
     for (const TZdarzenie& z : std::as_const(propozycje)) {
         FOpisy << z.opis;
         FZdarzenia << z.klucz + u'=' + z.typ;
@@ -144,6 +108,50 @@ void TdlgPropProdMed::Install() {
         linie << QString::number(n + 1) + u'=' + opisy.at(n);
     m_wykaz->SetLocalDictionary(linie);
     ActionList()->UpdateFormState(true, true);
+}
+
+QList<std::pair<TZrodlo, TCenyZdarzen>> TdlgPropProdMed::Odczyty(int AFirma, const QString& APakiet,
+                                                                 const QDate& AData, int ALekarz) {
+    // The conditions every reading puts on its price C.
+    QStringList warunki{WarunekAktualnejCeny()};
+    QVariantList parametry;
+    if (AFirma > 0)
+        warunki << WarunekCenyFirmowej(AFirma, AData, APakiet, parametry);
+    QStringList warunkiLekarza = warunki;
+    QVariantList parametryLekarza = parametry;
+    if (ALekarz > 0)
+        warunkiLekarza << WarunekLekarza(ALekarz, parametryLekarza);
+
+    const QString cena = QStringLiteral("JOIN CenySprzedazy C ON C.Klucz = SC.CenaSprzedazy ");
+    const QString jednostki = QStringLiteral(
+        "JOIN JednostkiWykonujace JW ON JW.Zaklad = R.Zaklad JOIN CenySprzedazy C ON C.Klucz = "
+        "JW.CenaSprzedazy ");
+    const struct {
+        TZrodlo zrodlo;
+        QString zlaczenie;
+        bool lekarz;
+    } odczyty[] = {
+        {TZrodlo::Procedury,
+         QStringLiteral("JOIN SkladnikiCen SC ON SC.Typ = 'R' AND SC.Skladnik = H.Procedura ") + cena, true},
+        {TZrodlo::Swiadczenia,
+         QStringLiteral("JOIN SkladnikiCen SC ON SC.Typ = 'S' AND SC.Skladnik = SW.Klucz ") + cena, true},
+        {TZrodlo::Wizyty,
+         jednostki +
+             QStringLiteral("AND C.Rodzaj IN ('P', 'Z', 'D') AND (C.TypWizyty IS NULL OR C.TypWizyty = "
+                            "'' OR C.TypWizyty = R.TypWizyty) "),
+         true},
+        {TZrodlo::Pobyty, jednostki + QStringLiteral("AND C.Rodzaj = 'O' "), true},
+        {TZrodlo::Leki, jednostki + QStringLiteral("AND C.Rodzaj = 'L' "), false},
+    };
+    QList<std::pair<TZrodlo, TCenyZdarzen>> wynik;
+    for (const auto& o : odczyty) {
+        TCenyZdarzen c;
+        c.zlaczenie = o.zlaczenie;
+        c.warunki = o.lekarz ? warunkiLekarza : warunki;
+        c.parametryWarunkow = o.lekarz ? parametryLekarza : parametry;
+        wynik << std::pair{o.zrodlo, c};
+    }
+    return wynik;
 }
 
 void TdlgPropProdMed::WykazClickCheck() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "invoicing/ZdarzeniaDoRozliczenia.h"
 #include "ui/dialogs/KvnDialogs.h"
 
 #include <QDate>
@@ -30,6 +31,11 @@ public:
     const QStringList& CenySprzed() const { return FCenySprzed; }
     const QStringList& CenySkladnikow() const { return FCenySkladnikow; }
     const QStringList& Zdarzenia() const { return FZdarzenia; }
+
+    // The five readings of the proposals, in their order: the source and its prices (current,
+    // of the firm's contract when a firm is given, of the doctor's when one is given, but for drugs).
+    static QList<std::pair<rozliczenie::TZrodlo, rozliczenie::TCenyZdarzen>>
+    Odczyty(int AFirma, const QString& APakiet, const QDate& AData, int ALekarz);
 
     // Ticking a proposal locks out the other proposals of its event; unticking frees them.
     void WykazClickCheck();
