@@ -36,27 +36,34 @@ void Wykonaj(FbConnection& c, const QString& sql) {
 }
 
 void Seed(FbConnection& c) {
-    Wykonaj(c, QStringLiteral("INSERT INTO CennikiSprzedazy (KLUCZ, TYP, NAZWA, TYPCENY) VALUES (1, 'D', 'Cennik', 'N')"));
+    Wykonaj(c,
+            QStringLiteral(
+                "INSERT INTO CennikiSprzedazy (KLUCZ, TYP, NAZWA, TYPCENY) VALUES (1, 'D', 'Cennik', 'N')"));
     // Five units, the first four with a visit price each, the fifth the ward with its stay price;
     // twenty procedure prices and a composite over every fifth of them.
-    Wykonaj(c, QStringLiteral(
-                   "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 5) DO BEGIN "
-                   "INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (:I, 'Jednostka ' || :I); "
-                   "INSERT INTO CenySprzedazy (KLUCZ, CENNIK, NAZWA, RODZAJ, ROZLICZENIE, PUNKTY_ZL, CENA, AKTUALNE) "
-                   "VALUES (500 + :I, 1, 'Porada', IIF(:I = 5, 'O', 'P'), 'S', 'Z', 100, 'T'); "
-                   "INSERT INTO JednostkiWykonujace (CENASPRZEDAZY, ZAKLAD) VALUES (500 + :I, :I); I = I + 1; END END"));
-    Wykonaj(c, QStringLiteral(
-                   "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                   "INSERT INTO Procedury (KLUCZ, MKPM, NAZWA) VALUES (:I, 'P' || :I, 'Procedura ' || :I); "
-                   "INSERT INTO CenySprzedazy (KLUCZ, CENNIK, NAZWA, RODZAJ, ROZLICZENIE, PUNKTY_ZL, CENA, AKTUALNE) "
-                   "VALUES (100 + :I, 1, 'Badanie', 'R', 'S', 'Z', 10 + :I, 'T'); "
-                   "INSERT INTO SkladnikiCen (CENASPRZEDAZY, TYP, SKLADNIK) VALUES (100 + :I, 'R', :I); "
-                   "IF (MOD(:I, 5) = 0) THEN BEGIN "
-                   "INSERT INTO CenySprzedazy (KLUCZ, CENNIK, NAZWA, RODZAJ, ROZLICZENIE, PUNKTY_ZL, CENA, AKTUALNE) "
-                   "VALUES (200 + :I, 1, 'Pakiet', 'W', 'W', 'Z', 300, 'T'); "
-                   "INSERT INTO SkladnikiCen (CENASPRZEDAZY, TYP, SKLADNIK) VALUES (200 + :I, 'I', 100 + :I); END "
-                   "I = I + 1; END END")
-                   .arg(kCenyProcedur));
+    Wykonaj(c, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 5) DO BEGIN "
+                              "INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (:I, 'Jednostka ' || :I); "
+                              "INSERT INTO CenySprzedazy (KLUCZ, CENNIK, NAZWA, RODZAJ, ROZLICZENIE, "
+                              "PUNKTY_ZL, CENA, AKTUALNE) "
+                              "VALUES (500 + :I, 1, 'Porada', IIF(:I = 5, 'O', 'P'), 'S', 'Z', 100, 'T'); "
+                              "INSERT INTO JednostkiWykonujace (CENASPRZEDAZY, ZAKLAD) VALUES (500 + :I, "
+                              ":I); I = I + 1; END END"));
+    Wykonaj(
+        c,
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO Procedury (KLUCZ, MKPM, NAZWA) VALUES (:I, 'P' || :I, 'Procedura ' || :I); "
+            "INSERT INTO CenySprzedazy (KLUCZ, CENNIK, NAZWA, RODZAJ, ROZLICZENIE, PUNKTY_ZL, CENA, "
+            "AKTUALNE) "
+            "VALUES (100 + :I, 1, 'Badanie', 'R', 'S', 'Z', 10 + :I, 'T'); "
+            "INSERT INTO SkladnikiCen (CENASPRZEDAZY, TYP, SKLADNIK) VALUES (100 + :I, 'R', :I); "
+            "IF (MOD(:I, 5) = 0) THEN BEGIN "
+            "INSERT INTO CenySprzedazy (KLUCZ, CENNIK, NAZWA, RODZAJ, ROZLICZENIE, PUNKTY_ZL, CENA, "
+            "AKTUALNE) "
+            "VALUES (200 + :I, 1, 'Pakiet', 'W', 'W', 'Z', 300, 'T'); "
+            "INSERT INTO SkladnikiCen (CENASPRZEDAZY, TYP, SKLADNIK) VALUES (200 + :I, 'I', 100 + :I); END "
+            "I = I + 1; END END")
+            .arg(kCenyProcedur));
     // The patients; the one settled has the stays, their ward movements, visits and procedures.
     Wykonaj(c, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
                               "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:I, 'N' || :I, 'Jan'); "
@@ -65,7 +72,8 @@ void Seed(FbConnection& c) {
     Wykonaj(c, QStringLiteral(
                    "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
                    "INSERT INTO Pobyty (KLUCZ, PACJENT, DOK_UBEZP_TYP_INSTYTUCJI) VALUES (:I, %2, 'P'); "
-                   "INSERT INTO RuchOddzialowy (PACJENT, ROK, NUMER, POWROT, POBYT, WIZYTA, ZAKLAD, PRZ_DATA, WYP_DATA) "
+                   "INSERT INTO RuchOddzialowy (PACJENT, ROK, NUMER, POWROT, POBYT, WIZYTA, ZAKLAD, "
+                   "PRZ_DATA, WYP_DATA) "
                    "VALUES (%2, 2026, :I, 0, :I, 1, 5, DATEADD(:I * 7 DAY TO TIMESTAMP '2026-01-01'), "
                    "DATEADD(:I * 7 + 3 DAY TO TIMESTAMP '2026-01-01')); I = I + 1; END END")
                    .arg(kPobyty)
@@ -77,26 +85,30 @@ void Seed(FbConnection& c) {
                    .arg(kWizyty)
                    .arg(kPacjent)
                    .arg(kPobyty));
-    Wykonaj(c, QStringLiteral(
-                   "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                   "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PROCEDURA, DATA) VALUES (:I, %2, "
-                   "1 + MOD(:I, %3), 1, 1 + MOD(:I, 4), 1 + MOD(:I, %4), DATEADD(MOD(:I, 180) DAY TO TIMESTAMP "
-                   "'2026-01-01')); I = I + 1; END END")
-                   .arg(kProcedury)
-                   .arg(kPacjent)
-                   .arg(kPobyty)
-                   .arg(kCenyProcedur));
+    Wykonaj(
+        c,
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+            "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PROCEDURA, DATA) VALUES (:I, %2, "
+            "1 + MOD(:I, %3), 1, 1 + MOD(:I, 4), 1 + MOD(:I, %4), DATEADD(MOD(:I, 180) DAY TO TIMESTAMP "
+            "'2026-01-01')); I = I + 1; END END")
+            .arg(kProcedury)
+            .arg(kPacjent)
+            .arg(kPobyty)
+            .arg(kCenyProcedur));
     // Products of the other patients, ten components each; half the patient's procedures settled.
-    Wykonaj(c, QStringLiteral(
-                   "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-                   "IF (MOD(:I, 10) = 0) THEN INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, DATA, ETAP, "
-                   "CENASPRZEDAZY) VALUES (:I / 10 + 1, 2 + MOD(:I / 10, %2), TIMESTAMP '2026-03-01', 'W', 101); "
-                   "INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, TYP, SKLADNIK, POBYT, WIZYTA, ZAKLAD, CENASPRZEDAZY) "
-                   "VALUES (:I / 10 + 1, IIF(MOD(:I, 3) = 0, 'O', 'R'), IIF(:I < %3, 2 * :I + 2, 1000000 + :I), "
-                   "IIF(MOD(:I, 3) = 0, 100000 + :I, NULL), 1, 1, 101); I = I + 1; END END")
-                   .arg(kSkladniki)
-                   .arg(kPacjenci - 1)
-                   .arg(kProcedury / 2));
+    Wykonaj(
+        c, QStringLiteral(
+               "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+               "IF (MOD(:I, 10) = 0) THEN INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, DATA, ETAP, "
+               "CENASPRZEDAZY) VALUES (:I / 10 + 1, 2 + MOD(:I / 10, %2), TIMESTAMP '2026-03-01', 'W', 101); "
+               "INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, TYP, SKLADNIK, POBYT, WIZYTA, ZAKLAD, "
+               "CENASPRZEDAZY) "
+               "VALUES (:I / 10 + 1, IIF(MOD(:I, 3) = 0, 'O', 'R'), IIF(:I < %3, 2 * :I + 2, 1000000 + :I), "
+               "IIF(MOD(:I, 3) = 0, 100000 + :I, NULL), 1, 1, 101); I = I + 1; END END")
+               .arg(kSkladniki)
+               .arg(kPacjenci - 1)
+               .arg(kProcedury / 2));
     bench::UpdateIndexStatistics(c);
 }
 
@@ -136,10 +148,11 @@ int Bare(bench::BareAttachment& c, const QList<Odczyt>& odczyty) {
                 }
             }
         }
-        bench::BareStatement zlozone(c.Handle(), t,
-                                     "SELECT C.Klucz, C.Nazwa FROM SkladnikiCen S JOIN CenySprzedazy C ON C.Klucz = "
-                                     "S.CenaSprzedazy WHERE S.Typ = 'I' AND S.Skladnik = ? AND (C.Aktualne IS NULL OR "
-                                     "C.Aktualne = 'T') ORDER BY C.Klucz");
+        bench::BareStatement zlozone(
+            c.Handle(), t,
+            "SELECT C.Klucz, C.Nazwa FROM SkladnikiCen S JOIN CenySprzedazy C ON C.Klucz = "
+            "S.CenaSprzedazy WHERE S.Typ = 'I' AND S.Skladnik = ? AND (C.Aktualne IS NULL OR "
+            "C.Aktualne = 'T') ORDER BY C.Klucz");
         for (const qint64 k : kolejne) {
             zlozone.SetParams({k});
             zlozone.Execute(t);
@@ -174,9 +187,10 @@ int main(int argc, char** argv) {
                 propozycje = d.Wykaz()->count();
             };
             int wiersze = 0;
-            std::printf("PatientSettlementBench: %d pacjentów, %d składników; pacjent z %d pobytami, %d wizytami, "
-                        "%d procedurami\n",
-                        kPacjenci, kSkladniki, kPobyty, kWizyty, kProcedury);
+            std::printf(
+                "PatientSettlementBench: %d pacjentów, %d składników; pacjent z %d pobytami, %d wizytami, "
+                "%d procedurami\n",
+                kPacjenci, kSkladniki, kPobyty, kWizyty, kProcedury);
             const bench::Alternated figura = bench::Alternate(
                 5, [&] { wiersze = Bare(bare, odczyty); }, nasze);
             std::printf("  %d wierszy odczytów, %d propozycji w oknie\n", wiersze, propozycje);

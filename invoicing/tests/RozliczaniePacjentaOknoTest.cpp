@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnParamList.h"
 #include "invoicing/dSprzedazZakupy.h"
 #include "invoicing/fRozliczaniePacjenta.h"
 #include "invoicing/tests/OknoFakturTestSetup.h"
@@ -204,6 +205,54 @@ TEST_F(RozliczaniePacjentaOknoTest, ToTheInvoiceMakesTheInvoiceOnlyWhenThereIsNo
     okno->actSpcUsun->Execute();
     ASSERT_TRUE(dm.WykonaniaProdMed()->Locate(QStringLiteral("KLUCZ"), produkt));
     EXPECT_EQ(Liczba(*dm.WykonaniaProdMed(), "FAKTURA"), 0);
+}
+
+// A flat product's line is its value times the margin factor of the document's price kind.
+TEST_F(RozliczaniePacjentaOknoTest, AFlatProductTakesTheMarginOfTheDocumentsPriceKind) {
+    program->Params.SetSection(QStringLiteral("RodzajeCen"), QStringList{QStringLiteral("H;Hurt;10")},
+                               aplmClear);
+    const struct {
+        const char* rodzaj;
+        double netto;
+    } przypadki[] = {{"H", 110}, {"", 100}};
+    int dokument = 9740;
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.rodzaj);
+        ++dokument;
+        const QDateTime dzien = QDate(Rok, 5, 20).startOfDay();
+        Db().Exec(
+            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, SYMBOL, DATA_REJ, "
+            "DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT, WINIEN, MA, TERMIN_PLAT, TYPDOTYCZY, DANE) VALUES "
+            "(:k, :r, 5, 'F', 101, :n, :s, :d, :d2, :d3, :d4, :d5, 0, 0, 7, 'K', :dane)",
+            {dokument, Rok, QString::number(dokument), QStringLiteral("FV/%1").arg(dokument), dzien, dzien,
+             dzien, dzien, dzien,
+             QStringLiteral("[Ogolne]\r\nRodzajeCen=") + QString::fromLatin1(c.rodzaj) +
+                 QStringLiteral("\r\n")});
+        Db().Exec(
+            "INSERT INTO Wykonania_prod_med (KLUCZ, PACJENT, DATA, ETAP, CENASPRZEDAZY) VALUES (:k, :p, "
+            "'2026-05-20', 'Z', :c)",
+            {dokument, Pacjent, Ryczalt});
+        Db().Exec("INSERT INTO Skl_wyk_prod_med (WYK_PROD_MED, SKLADNIK, TYP, ZAKLAD, CENASPRZEDAZY) VALUES "
+                  "(:k, :h, "
+                  "'R', :z, :c)",
+                  {dokument, H3, U1, Ryczalt});
+        OpenForm(okno, {.Args = {int(QDate(1899, 12, 30).daysTo(QDate(Rok, 5, 20))), Pacjent, 0, 101, true,
+                                 101, Rok, 5, dokument}});
+        okno->dmDokumentyKsiegowe()->TestyPoprawnosci = false;
+        okno->OpisDefDokksiegowego->Dane.WriteAsBoolean(QStringLiteral("Cenniki"), QString::number(Cennik),
+                                                        true);
+        ASSERT_EQ(okno->BiezacyDokument(), dokument);
+        okno->OdswiezProdukty();
+        ASSERT_TRUE(
+            okno->dmRozliczaniePacjenta()->WykonaniaProdMed()->Locate(QStringLiteral("KLUCZ"), dokument));
+        rozmowa.Script().AnswerNext(true);
+        okno->actRDoFaktury->Execute();
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d AND NETTO = :n",
+                             {dokument, c.netto}),
+                  1);
+        delete okno.data();
+        rozmowa.Script().Clear();
+    }
 }
 
 // Closing an order needs a paying firm and a component; a closed product is settled in the
