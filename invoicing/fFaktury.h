@@ -36,7 +36,11 @@ public:
     KvnFiskal* Fiskal() const { return m_fiskal.get(); }
     // The receipt's progress window, shown modally; tests put their own showing here.
     std::function<void(TfrmDrukParagonu& AOkno)> PokazDrukParagonu;
+    // The new recipient of a receipt invoice: a firm for a person's invoice ("C"), a person for a
+    // firm's ("K"); 0 cancels. Tests put their own choice here; else the look-up opens.
+    std::function<int(const QString& ATypDotyczy)> WyborOdbiorcy;
     TKvnAction* actDrukParagonu = nullptr;
+    TKvnDBAction* actZmianaOdbiorcy = nullptr;
     TKvnDBAction* actParagonWycofanie = nullptr;
 
     using TEksportNFZ = TdmSprzedazZakupy::TEksportNFZ;
@@ -79,6 +83,8 @@ private:
     void OznaczWyslanie(bool AWyslano);
     void BudujAkcjeParagonu();
     void DrukujParagon();
+    // Before the recipient swap: the question, the look-up and the header's new party in edit.
+    void ZmianaOdbiorcy();
     // PARAGON of the header written and saved in a transaction of its own.
     void ZapiszParagon(int ANumer);
 

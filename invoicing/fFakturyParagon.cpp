@@ -1,5 +1,6 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/oAutomaty.h"
+#include "accounting/oFinanse.h"
 #include "fiscal/KvnDrukarkaFiskalna.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -16,9 +17,12 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnField.h"
 #include "platform/os/KvnClock.h"
+#include "registers/firms/sFirmy.h"
+#include "registers/patients/sPacjenci.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/forms/tmpKvnSeekForm.h"
 
 #include <QMenu>
 #include <QScopeGuard>
@@ -30,10 +34,10 @@ void TfrmFaktury::BudujAkcjeParagonu() {
     TKvnActionList* list = ActionList();
     actDrukParagonu = new TKvnAction(list, QStringLiteral("Drukuj paragon"));
     actDrukParagonu->setObjectName(QStringLiteral("actDrukParagonu"));
-    actDrukParagonu->SetActionStates(
-        QStringLiteral("[FORM]\nJESTDOKUMENT\n!KOREKTA\n!TYLKODOODCZYTU\n!JESTPARAGON\n!JESTKOREKTADODOKUMENTU\n"
-                       "!EDYCJAPOZYCJI\n!EDYCJAZEWNETRZNA\n!EDYCJADOKUMENTU\n!DRUKOWANIEPARAGONU\nSAWARTOSCI\n"
-                       "[USER]\nEDIT\nDODEDIT\n"));
+    actDrukParagonu->SetActionStates(QStringLiteral(
+        "[FORM]\nJESTDOKUMENT\n!KOREKTA\n!TYLKODOODCZYTU\n!JESTPARAGON\n!JESTKOREKTADODOKUMENTU\n"
+        "!EDYCJAPOZYCJI\n!EDYCJAZEWNETRZNA\n!EDYCJADOKUMENTU\n!DRUKOWANIEPARAGONU\nSAWARTOSCI\n"
+        "[USER]\nEDIT\nDODEDIT\n"));
     actDrukParagonu->OnExecute = [this](QObject*) { DrukujParagon(); };
     actDrukParagonu->setVisible(false);
 
@@ -54,9 +58,29 @@ void TfrmFaktury::BudujAkcjeParagonu() {
     };
     actParagonWycofanie->AfterCommit = [this](QObject*) { OpisStatusu(); };
     actParagonWycofanie->setVisible(false);
+
+    actZmianaOdbiorcy = new TKvnDBAction(list, QStringLiteral("Zamiana odbiorcy : osoba <-> firma"));
+    actZmianaOdbiorcy->setObjectName(QStringLiteral("actZmianaOdbiorcy"));
+    actZmianaOdbiorcy->SetActionStates(
+        QStringLiteral("[FORM]\nJESTDOKUMENT\n!TYLKODOODCZYTU\nJESTPARAGON\n!EDYCJAZEWNETRZNA\n!EDIT\n"
+                       "!DRUKOWANIEPARAGONU\n[USER]\nEDIT\nDODEDIT\n"));
+    actZmianaOdbiorcy->BeforeTransaction = [this](QObject*) { ZmianaOdbiorcy(); };
+    // Saved and posted as the header's own saving does.
+    actZmianaOdbiorcy->InsideTransaction = [this](QObject* sender) {
+        if (actDokZapisz->InsideTransaction)
+            actDokZapisz->InsideTransaction(sender);
+    };
+    actZmianaOdbiorcy->AfterCommit = [this](QObject* sender) {
+        if (actDokZapisz->AfterCommit)
+            actDokZapisz->AfterCommit(sender);
+    };
+    actZmianaOdbiorcy->AfterRollback = [this](QObject*) {
+        AnulujWiersz(*dmDokumentyKsiegowe()->DokumentyKsiegowe());
+    };
+    actZmianaOdbiorcy->setVisible(false);
     if (frmPopupMenu) {
         frmPopupMenu->addSeparator();
-        frmPopupMenu->addActions({actDrukParagonu, actParagonWycofanie});
+        frmPopupMenu->addActions({actDrukParagonu, actParagonWycofanie, actZmianaOdbiorcy});
     }
 }
 
@@ -69,9 +93,49 @@ void TfrmFaktury::UstawParagony() {
     const bool paragony = OpisDefDokksiegowego && !OpisDefDokksiegowego->TypParagonu.trimmed().isEmpty();
     actDrukParagonu->setVisible(paragony);
     actParagonWycofanie->setVisible(paragony);
+    actZmianaOdbiorcy->setVisible(paragony);
     if (paragony)
-        m_fiskal->Otwarcie(OpisDefDokksiegowego->TypParagonu.trimmed(), OpisDefDokksiegowego->PortParagonu.trimmed(),
+        m_fiskal->Otwarcie(OpisDefDokksiegowego->TypParagonu.trimmed(),
+                           OpisDefDokksiegowego->PortParagonu.trimmed(),
                            OpisDefDokksiegowego->ParamParagonu.toLocal8Bit());
+}
+
+void TfrmFaktury::ZmianaOdbiorcy() {
+    if (!Question(
+            QStringLiteral("UWAGA\n\rCzy zmienić odbiorcę faktury ?\n\rPARAGON został już wydrukowany !")))
+        throw EKvnAbort();
+    TdmDokumentyKsiegowe& dk = *dmDokumentyKsiegowe();
+    KvnDataSet& h = *dk.DokumentyKsiegowe();
+    const QString typ = Tekst(h, "TYPDOTYCZY");
+    if (typ != u"C" && typ != u"K")
+        throw EKvnAbort();
+    int klucz = 0;
+    if (WyborOdbiorcy) {
+        klucz = WyborOdbiorcy(typ);
+    } else if (objFinanse()) {
+        SeekResultKey = 0;
+        const bool wybrano = typ == u"C"
+                                 ? OpenForm(objFinanse()->skFirmy, {.Modal = true, .MasterForm = this})
+                                 : OpenForm(objFinanse()->skPacjenci, {.Modal = true, .MasterForm = this});
+        klucz = wybrano ? SeekResultKey : 0;
+    }
+    if (klucz <= 0)
+        throw EKvnAbort();
+    const QString osoba = TekstJesliJest(h, QStringLiteral("OpisOsoby"));
+    DoEdycji(h);
+    if (typ == u"C") {
+        if (KvnField* uwagi = dk.DokumentyKsiegoweMemo.FindField(QStringLiteral("Uwagi"));
+            uwagi && uwagi->AsString().trimmed().isEmpty()) {
+            if (dk.DokumentyKsiegoweMemo.State() == KvnDataSetState::Browse)
+                dk.DokumentyKsiegoweMemo.Edit();
+            uwagi->SetAsString(QStringLiteral("Faktura dla : ") + osoba);
+        }
+        h.FieldByName(QStringLiteral("TYPDOTYCZY")).SetAsString(QStringLiteral("K"));
+        h.FieldByName(QStringLiteral("FIRMA")).SetAsInteger(klucz);
+    } else {
+        h.FieldByName(QStringLiteral("TYPDOTYCZY")).SetAsString(QStringLiteral("C"));
+        h.FieldByName(QStringLiteral("PACJENT")).SetAsInteger(klucz);
+    }
 }
 
 void TfrmFaktury::DrukujParagon() {
@@ -121,13 +185,15 @@ void TfrmFaktury::DrukParagonu() {
     if (m_fiskal->Otwarta())
         m_fiskal->Otwarcie(m_fiskal->TypFiskal(), m_fiskal->PortFiskal(), m_fiskal->PosnetParam());
     else if (OpisDefDokksiegowego)
-        m_fiskal->Otwarcie(OpisDefDokksiegowego->TypParagonu.trimmed(), OpisDefDokksiegowego->PortParagonu.trimmed(),
+        m_fiskal->Otwarcie(OpisDefDokksiegowego->TypParagonu.trimmed(),
+                           OpisDefDokksiegowego->PortParagonu.trimmed(),
                            OpisDefDokksiegowego->ParamParagonu.toLocal8Bit());
     TdmDokumentyKsiegowe& dk = *dmDokumentyKsiegowe();
     const KvnDataSet& h = *dk.DokumentyKsiegowe();
     try {
         auto q = TdmDataBase::GlobalRequired().NewQuery();
-        q->SQL = {QStringLiteral("SELECT COUNT(*) AS ILE FROM SpecyfikacjaFaktury WHERE Dokument = :d AND Brutto <> 0")};
+        q->SQL = {QStringLiteral(
+            "SELECT COUNT(*) AS ILE FROM SpecyfikacjaFaktury WHERE Dokument = :d AND Brutto <> 0")};
         q->Params = {BiezacyDokument()};
         q->Open();
         const int ile = q->FieldByName(QStringLiteral("ILE")).AsInteger();

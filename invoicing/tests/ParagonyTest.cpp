@@ -9,6 +9,7 @@
 #include "invoicing/fDrukParagonu.h"
 #include "invoicing/fFaktury.h"
 #include "invoicing/tests/OknoFakturTestSetup.h"
+#include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
@@ -29,15 +30,18 @@ protected:
     void SetUp() override {
         KsiegiTest::SetUp();
         UstawProgramFaktur(*program, *module, Rok);
-        program->IniFile.WriteAsString(QStringLiteral("FISKAL"), QStringLiteral("COM1"), drukarka.SlavePath());
+        program->IniFile.WriteAsString(QStringLiteral("FISKAL"), QStringLiteral("COM1"),
+                                       drukarka.SlavePath());
         for (const char* t : {"DELETE FROM Zasoby", "DELETE FROM SpecyfikacjaFaktury WHERE DOKUMENT = 9801",
                               "DELETE FROM DokumentyKsiegowe WHERE KLUCZ = 9801"})
             Db().Exec(QString::fromLatin1(t));
         const QDateTime dzien = QDate(Rok, 5, 20).startOfDay();
-        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, SYMBOL, DATA_REJ, "
-                  "DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT, WINIEN, MA, TERMIN_PLAT, TYPDOTYCZY) VALUES (:k, :r, 5, "
-                  "'F', 101, '1', 'FV/1', :d, :d2, :d3, :d4, :d5, 0, 0, 7, 'C')",
-                  {Faktura, Rok, dzien, dzien, dzien, dzien, dzien});
+        Db().Exec(
+            "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, SYMBOL, DATA_REJ, "
+            "DATA_WYST, DATA_SPRZ, DATA_OTRZ, DATA_PLAT, WINIEN, MA, TERMIN_PLAT, TYPDOTYCZY) VALUES (:k, "
+            ":r, 5, "
+            "'F', 101, '1', 'FV/1', :d, :d2, :d3, :d4, :d5, 0, 0, 7, 'C')",
+            {Faktura, Rok, dzien, dzien, dzien, dzien, dzien});
     }
     void TearDown() override {
         delete okno.data();
@@ -48,9 +52,10 @@ protected:
     void Linie(std::initializer_list<double> brutto) {
         int lp = 0;
         for (const double b : brutto)
-            Db().Exec("INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, OPIS, TYPVAT, JM, ILOSC, CENA, NETTO, VAT, "
-                      "BRUTTO) VALUES (:d, :lp, 'Porada', 'A', 'usł', 1, :c, :n, 0, :b)",
-                      {Faktura, ++lp, b, b, b});
+            Db().Exec(
+                "INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, OPIS, TYPVAT, JM, ILOSC, CENA, NETTO, VAT, "
+                "BRUTTO) VALUES (:d, :lp, 'Porada', 'A', 'usł', 1, :c, :n, 0, :b)",
+                {Faktura, ++lp, b, b, b});
     }
     void Otworz() {
         OpenForm(okno);
@@ -73,7 +78,9 @@ protected:
         okno->ActionList()->UpdateFormState(true, true);
     }
     int Paragon() {
-        return Db().Select("SELECT COALESCE(PARAGON, 0) FROM DokumentyKsiegowe WHERE KLUCZ = :k", {Faktura}).toInt();
+        return Db()
+            .Select("SELECT COALESCE(PARAGON, 0) FROM DokumentyKsiegowe WHERE KLUCZ = :k", {Faktura})
+            .toInt();
     }
 
     KvnClockScope zegar{QDateTime(QDate(Rok, 5, 20), QTime(9, 0))};
@@ -92,7 +99,8 @@ TEST_F(ParagonyTest, AReceiptKeepsThePrintersNumber) {
     rozmowa.Script().AnswerNext(true);
     okno->actDrukParagonu->Execute();
     EXPECT_EQ(rozmowa.Script().Questions(), QStringList{QStringLiteral("Czy wydrukować paragon ?")});
-    EXPECT_TRUE(rozmowa.Script().Messages().isEmpty()) << rozmowa.Script().Messages().join(u'|').toStdString();
+    EXPECT_TRUE(rozmowa.Script().Messages().isEmpty())
+        << rozmowa.Script().Messages().join(u'|').toStdString();
     EXPECT_EQ(drukarka.Receipts(), 1);
     int wiersze = 0;
     for (const QByteArray& o : drukarka.Orders())
@@ -111,8 +119,8 @@ TEST_F(ParagonyTest, AReceiptTakenByThePrinterIsNeverLeftPrintable) {
         QByteArray raport;
         bool blad;
     } przypadki[] = {
-        {"number 0", "0;1;0;0;0;0;26;1;15/23.00/8.00/5.00/0.00/0/100.00/50,00/20.00/0.00/0.00/170.00/ABC12345678",
-         false},
+        {"number 0",
+         "0;1;0;0;0;0;26;1;15/23.00/8.00/5.00/0.00/0/100.00/50,00/20.00/0.00/0.00/170.00/ABC12345678", false},
         {"the report fails after the footer", "0;1;0", true},
     };
     for (const auto& c : przypadki) {
@@ -161,6 +169,41 @@ TEST_F(ParagonyTest, NothingToPrintAndARefusedLine) {
     EXPECT_EQ(rozmowa.Script().Messages().size(), 1);
     EXPECT_TRUE(rozmowa.Script().Messages().value(0).startsWith(QStringLiteral("Wystąpił błąd")));
     EXPECT_EQ(Paragon(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// After a receipt the recipient swaps between the person and a firm: a person's invoice goes to
+// the chosen firm with the person named in the remarks; a cancelled choice changes nothing.
+TEST_F(ParagonyTest, TheRecipientOfAReceiptInvoiceSwaps) {
+    Linie({10});
+    Db().Exec("UPDATE DokumentyKsiegowe SET PARAGON = 7 WHERE KLUCZ = :k", {Faktura});
+    ASSERT_NO_FATAL_FAILURE(Otworz());
+    ASSERT_TRUE(okno->actZmianaOdbiorcy->isVisible());
+    ASSERT_TRUE(okno->actZmianaOdbiorcy->isEnabled());
+    QStringList wybory;
+    int wybor = 0;
+    okno->WyborOdbiorcy = [&](const QString& typ) {
+        wybory << typ;
+        return wybor;
+    };
+    rozmowa.Script().AnswerNext(true);
+    EXPECT_THROW(okno->actZmianaOdbiorcy->Execute(), EKvnAbort);
+    EXPECT_EQ(Db().Select("SELECT TYPDOTYCZY FROM DokumentyKsiegowe WHERE KLUCZ = :k", {Faktura}).toString(),
+              QStringLiteral("C"));
+    wybor = WlasnaFirma;
+    rozmowa.Script().AnswerNext(true);
+    okno->actZmianaOdbiorcy->Execute();
+    EXPECT_EQ(wybory, (QStringList{QStringLiteral("C"), QStringLiteral("C")}));
+    EXPECT_EQ(rozmowa.Script().Questions().value(0),
+              QStringLiteral("UWAGA\n\rCzy zmienić odbiorcę faktury ?\n\rPARAGON został już wydrukowany !"));
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = :k AND TYPDOTYCZY = 'K' AND FIRMA = "
+                   ":f AND DANE CONTAINING 'Faktura dla : '",
+                   {Faktura, WlasnaFirma}),
+        1);
 }
 
 } // namespace
