@@ -7,6 +7,13 @@
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnField.h"
+#include "ui/actions/KvnActionList.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnCheckListBox.h"
+#include "ui/dialogs/KvnDialogs.h"
+
+#include <QVBoxLayout>
 
 namespace rozliczenie {
 
@@ -135,6 +142,33 @@ std::pair<int, int> UmowaDlaCeny(int AFirma, const QDate& AData, int ACena, cons
     if (q->Eof())
         return {0, 0};
     return {Numer(*q, "KLUCZ"), Numer(*q, "WERSJA")};
+}
+
+TKvnCheckListBox* ListaZdarzen(TdlgDialogs& ADialog, TKvnDBAction*& AZapisz, std::function<void()> APrzed,
+                               std::function<void()> AZapis) {
+    auto* wykaz = new TKvnCheckListBox(&ADialog);
+    wykaz->setObjectName(QStringLiteral("Wykaz"));
+    wykaz->OnClickCheck = [&ADialog](QObject*) { ADialog.ActionList()->UpdateFormState(true, true); };
+    ADialog.DataLayout()->addWidget(wykaz, 1);
+    AZapisz = new TKvnDBAction(ADialog.ActionList(), QStringLiteral("OK"));
+    AZapisz->setObjectName(QStringLiteral("acnZapisz"));
+    AZapisz->SetActionStates(QStringLiteral("[FORM]\nWYBRANO\n"));
+    AZapisz->BeforeTransaction = [APrzed](QObject*) { APrzed(); };
+    AZapisz->InsideTransaction = [AZapis](QObject*) { AZapis(); };
+    AZapisz->AfterCommit = [&ADialog](QObject*) { ADialog.accept(); };
+    ADialog.btnOK()->SetKvnAction(AZapisz);
+    ADialog.ActionList()->OnKvnTestForm = [&ADialog, wykaz] {
+        ADialog.SetFormState(QStringLiteral("WYBRANO"), Zaznaczone(*wykaz) > 0);
+    };
+    ADialog.resize(760, 480);
+    return wykaz;
+}
+
+int Zaznaczone(const TKvnCheckListBox& AWykaz) {
+    int n = 0;
+    for (int i = 0; i < AWykaz.count(); ++i)
+        n += AWykaz.item(i)->checkState() == Qt::Checked ? 1 : 0;
+    return n;
 }
 
 QString RodzajCeny(int ACena) {

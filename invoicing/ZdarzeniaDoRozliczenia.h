@@ -4,8 +4,12 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <utility>
 
+class TKvnCheckListBox;
+class TKvnDBAction;
+class TdlgDialogs;
 class TdmRozliczaniePacjenta;
 
 // The patient's events a commercial product may be made of: procedures of the medical record
@@ -70,6 +74,14 @@ std::pair<int, int> UmowaDlaCeny(int AFirma, const QDate& AData, int ACena, cons
 // read from the event's row (left empty when the row is gone), saved at once.
 void DopiszSkladnik(TdmRozliczaniePacjenta& ADm, int APacjent, const QString& AKlucz, const QString& ATyp,
                     int ACena);
+
+// The events' check list of a settlement dialog and its "OK" (AZapisz), which asks or checks in
+// APrzed, writes in AZapis inside the transaction and closes the dialog once written; it is
+// enabled (form state WYBRANO) while something is ticked.
+TKvnCheckListBox* ListaZdarzen(TdlgDialogs& ADialog, TKvnDBAction*& AZapisz, std::function<void()> APrzed,
+                               std::function<void()> AZapis);
+// The number of ticked lines.
+int Zaznaczone(const TKvnCheckListBox& AWykaz);
 
 // The price's kind ("rodzaj"), empty for no price.
 QString RodzajCeny(int ACena);

@@ -24,33 +24,17 @@ using namespace rozliczenie;
 TdlgPropProdMed::TdlgPropProdMed(QWidget* parent) : TdlgDialogs(parent) {
     setObjectName(QStringLiteral("dlgPropProdMed"));
     setWindowTitle(QStringLiteral("Wykaz produktów medycznych do rozliczenia"));
-    m_wykaz = new TKvnCheckListBox(this);
-    m_wykaz->setObjectName(QStringLiteral("Wykaz"));
+    m_wykaz = ListaZdarzen(
+        *this, acnZapisz,
+        [] {
+            if (!Question(QStringLiteral("Czy zapamiętać wskazane dane ?")))
+                throw EKvnAbort();
+        },
+        [this] { Zapisz(); });
     m_wykaz->OnClickCheck = [this](QObject*) { WykazClickCheck(); };
-    DataLayout()->addWidget(m_wykaz, 1);
-
-    acnZapisz = new TKvnDBAction(ActionList(), QStringLiteral("OK"));
-    acnZapisz->setObjectName(QStringLiteral("acnZapisz"));
-    acnZapisz->SetActionStates(QStringLiteral("[FORM]\nWYBRANO\n"));
-    acnZapisz->BeforeTransaction = [](QObject*) {
-        if (!Question(QStringLiteral("Czy zapamiętać wskazane dane ?")))
-            throw EKvnAbort();
-    };
-    acnZapisz->InsideTransaction = [this](QObject*) { Zapisz(); };
-    acnZapisz->AfterCommit = [this](QObject*) { accept(); };
-    btnOK()->SetKvnAction(acnZapisz);
-    ActionList()->OnKvnTestForm = [this] { TestujStany(); };
-    resize(760, 480);
 }
 
 TdlgPropProdMed::~TdlgPropProdMed() = default;
-
-void TdlgPropProdMed::TestujStany() {
-    bool wybrano = false;
-    for (int i = 0; i < m_wykaz->count() && !wybrano; ++i)
-        wybrano = m_wykaz->item(i)->checkState() == Qt::Checked;
-    SetFormState(QStringLiteral("WYBRANO"), wybrano);
-}
 
 void TdlgPropProdMed::Install() {
     FdmRozliczaniePacjenta = qobject_cast<TdmRozliczaniePacjenta*>(ParamObject.data());

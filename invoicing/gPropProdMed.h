@@ -42,7 +42,6 @@ public:
 
 private:
     void Zapisz();
-    void TestujStany();
 
     TdmRozliczaniePacjenta* FdmRozliczaniePacjenta = nullptr;
     int FPacjent = 0;

@@ -24,48 +24,26 @@ bool Wizytowy(const QString& rodzaj) {
     return rodzaj == u"P" || rodzaj == u"Z" || rodzaj == u"D";
 }
 
-// The number of ticked events.
-int Zaznaczone(const TKvnCheckListBox& w) {
-    int n = 0;
-    for (int i = 0; i < w.count(); ++i)
-        n += w.item(i)->checkState() == Qt::Checked ? 1 : 0;
-    return n;
-}
-
 } // namespace
 
 TdlgRozlProdMed::TdlgRozlProdMed(QWidget* parent) : TdlgDialogs(parent) {
     setObjectName(QStringLiteral("dlgRozlProdMed"));
     setWindowTitle(QStringLiteral("Rozliczenie produktu"));
-    m_wykaz = new TKvnCheckListBox(this);
-    m_wykaz->setObjectName(QStringLiteral("Wykaz"));
-    m_wykaz->OnClickCheck = [this](QObject*) { ActionList()->UpdateFormState(true, true); };
-    DataLayout()->addWidget(m_wykaz, 1);
-
-    acnZapisz = new TKvnDBAction(ActionList(), QStringLiteral("OK"));
-    acnZapisz->setObjectName(QStringLiteral("acnZapisz"));
-    acnZapisz->SetActionStates(QStringLiteral("[FORM]\nWYBRANO\n"));
-    acnZapisz->BeforeTransaction = [this](QObject*) {
-        const int n = Zaznaczone(*m_wykaz);
-        if (Wizytowy(FRodzajCeny) && n != 1)
-            throw EKvnError(QStringLiteral("Można zaznaczyć tylko jedną wizytę"));
-        if (FRodzajCeny == u"O" && n != 1)
-            throw EKvnError(QStringLiteral("Można zaznaczyć tylko jeden pobyt na oddziale"));
-        if (!Question(QStringLiteral("Czy zapisać wskazane dane ?")))
-            throw EKvnAbort();
-    };
-    acnZapisz->InsideTransaction = [this](QObject*) { Zapisz(); };
-    acnZapisz->AfterCommit = [this](QObject*) { accept(); };
-    btnOK()->SetKvnAction(acnZapisz);
-    ActionList()->OnKvnTestForm = [this] { TestujStany(); };
-    resize(760, 480);
+    m_wykaz = ListaZdarzen(
+        *this, acnZapisz,
+        [this] {
+            const int n = Zaznaczone(*m_wykaz);
+            if (Wizytowy(FRodzajCeny) && n != 1)
+                throw EKvnError(QStringLiteral("Można zaznaczyć tylko jedną wizytę"));
+            if (FRodzajCeny == u"O" && n != 1)
+                throw EKvnError(QStringLiteral("Można zaznaczyć tylko jeden pobyt na oddziale"));
+            if (!Question(QStringLiteral("Czy zapisać wskazane dane ?")))
+                throw EKvnAbort();
+        },
+        [this] { Zapisz(); });
 }
 
 TdlgRozlProdMed::~TdlgRozlProdMed() = default;
-
-void TdlgRozlProdMed::TestujStany() {
-    SetFormState(QStringLiteral("WYBRANO"), Zaznaczone(*m_wykaz) > 0);
-}
 
 void TdlgRozlProdMed::Install() {
     if (!FdmRozliczaniePacjenta)

@@ -26,7 +26,6 @@ public:
     const QStringList& CenySprzed() const { return FCenySprzed; }
 
 private:
-    void TestujStany();
     void Zapisz();
     // The events of the price AC of kind ARodzaj (for a procedure or service price restricted to
     // AX when given) into the lists.
