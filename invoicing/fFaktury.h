@@ -39,6 +39,12 @@ public:
     // The new recipient of a receipt invoice: a firm for a person's invoice ("C"), a person for a
     // firm's ("K"); 0 cancels. Tests put their own choice here; else the look-up opens.
     std::function<int(const QString& ATypDotyczy)> WyborOdbiorcy;
+    // Whether the party (a person when given, else the firm) has advance invoices whose gross the
+    // settlements referring to them do not balance.
+    static bool NierozliczoneZaliczki(int APacjent, int AFirma);
+    // After a party chosen on an edited header outside an advance register: the warning of its
+    // unsettled advances.
+    void OstrzezenieOZaliczkach();
     TKvnAction* actDrukParagonu = nullptr;
     TKvnDBAction* actZmianaOdbiorcy = nullptr;
     TKvnDBAction* actParagonWycofanie = nullptr;

@@ -31,6 +31,14 @@
 
 void TfrmFaktury::BudujAkcjeParagonu() {
     m_fiskal = std::make_unique<KvnFiskal>();
+    if (actWyborKontrahenta) {
+        const TKvnAction::Event wybor = actWyborKontrahenta->OnExecute;
+        actWyborKontrahenta->OnExecute = [this, wybor](QObject* sender) {
+            if (wybor)
+                wybor(sender);
+            OstrzezenieOZaliczkach();
+        };
+    }
     TKvnActionList* list = ActionList();
     actDrukParagonu = new TKvnAction(list, QStringLiteral("Drukuj paragon"));
     actDrukParagonu->setObjectName(QStringLiteral("actDrukParagonu"));
@@ -98,6 +106,54 @@ void TfrmFaktury::UstawParagony() {
         m_fiskal->Otwarcie(OpisDefDokksiegowego->TypParagonu.trimmed(),
                            OpisDefDokksiegowego->PortParagonu.trimmed(),
                            OpisDefDokksiegowego->ParamParagonu.toLocal8Bit());
+}
+
+bool TfrmFaktury::NierozliczoneZaliczki(int APacjent, int AFirma) {
+    if (APacjent <= 0 && AFirma <= 0)
+        return false;
+    const QString strona =
+        APacjent > 0 ? QStringLiteral("D.Pacjent = :strona") : QStringLiteral("D.Firma = :strona");
+    const QString zaliczki =
+        QStringLiteral("FROM SpecyfikacjaFaktury Z JOIN DokumentyKsiegowe D ON D.Klucz = Z.Dokument "
+                       "JOIN DefinicjeDokKsiegowych DD ON DD.Klucz = D.Definicja AND DD.Rok = D.Rok "
+                       "WHERE DD.PodRodzaj = 'ZAL' AND Z.Cennik = -1 AND ") +
+        strona;
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    // Own lines count, mirror lines (a correction's "was" lines) count back; rounded at each step.
+    const auto suma = [&q](const QString& sql, int strona, double znak) {
+        q->SQL = {sql};
+        q->Params = {strona};
+        q->Open();
+        double s = 0;
+        for (; !q->Eof(); q->Next()) {
+            const double b = q->FieldByName(QStringLiteral("BRUTTO")).AsFloat();
+            const bool lustro = !q->FieldValue(QStringLiteral("LPORYGINALU")).isNull();
+            s = RoundValue(s + (lustro ? -znak : znak) * b, 2);
+        }
+        return s;
+    };
+    const int klucz = APacjent > 0 ? APacjent : AFirma;
+    const double a = suma(QStringLiteral("SELECT Z.Brutto, Z.LpOryginalu ") + zaliczki +
+                              QStringLiteral(" ORDER BY Z.Dokument, Z.Lp"),
+                          klucz, 1);
+    const double s =
+        suma(QStringLiteral("SELECT R.Brutto, R.LpOryginalu FROM SpecyfikacjaFaktury R WHERE EXISTS "
+                            "(SELECT 1 ") +
+                 zaliczki +
+                 QStringLiteral(" AND R.Fra_zal = Z.Dokument AND R.Lp_zal = Z.Lp) ORDER BY R.Dokument, "
+                                "R.Lp"),
+             klucz, -1);
+    return RoundValue(s - a, 2) != 0;
+}
+
+void TfrmFaktury::OstrzezenieOZaliczkach() {
+    const KvnDataSet& h = *dmDokumentyKsiegowe()->DokumentyKsiegowe();
+    if (h.State() != KvnDataSetState::Edit && h.State() != KvnDataSetState::Insert)
+        return;
+    if (OpisDefDokksiegowego && OpisDefDokksiegowego->PodRodzaj == u"ZAL")
+        return;
+    if (NierozliczoneZaliczki(Liczba(h, "PACJENT"), Liczba(h, "FIRMA")))
+        ShowMsg(QStringLiteral("UWAGA : Kontrahent posiada nierozliczone faktury zaliczkowe"));
 }
 
 void TfrmFaktury::ZmianaOdbiorcy() {

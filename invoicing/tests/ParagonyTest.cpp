@@ -207,3 +207,45 @@ TEST_F(ParagonyTest, TheRecipientOfAReceiptInvoiceSwaps) {
 }
 
 } // namespace
+
+namespace {
+
+// Advance invoices of a party are unsettled until the lines referring to them balance their gross;
+// a correction's mirror lines count back.
+TEST_F(ParagonyTest, UnsettledAdvancesOfTheParty) {
+    constexpr int Zaliczkowy = 9850, Zaliczka = 9851, Rozliczenie = 9852, Korekta = 9853;
+    Db().Exec("UPDATE OR INSERT INTO DefinicjeDokKsiegowych (KLUCZ, ROK, TYP, RODZAJ, PODRODZAJ, NAZWA) "
+              "VALUES (:k, :r, "
+              "'F', 'FS', 'ZAL', 'Zaliczki') MATCHING (KLUCZ, ROK)",
+              {Zaliczkowy, Rok});
+    for (const int k : {Zaliczka, Rozliczenie, Korekta})
+        Db().Exec("DELETE FROM SpecyfikacjaFaktury WHERE DOKUMENT = :k", {k});
+    const QDateTime dzien = QDate(Rok, 5, 20).startOfDay();
+    for (const auto& [k, d] :
+         {std::pair{Zaliczka, Zaliczkowy}, std::pair{Rozliczenie, 101}, std::pair{Korekta, Zaliczkowy}})
+        Db().Exec("UPDATE OR INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, DEFINICJA, NR_DOKUM, "
+                  "DATA_REJ, "
+                  "WINIEN, MA, TYPDOTYCZY, FIRMA) VALUES (:k, :r, 5, 'F', :d, :n, :dz, 0, 0, 'K', :f) "
+                  "MATCHING (KLUCZ)",
+                  {k, Rok, d, QString::number(k), dzien, FirmaTP});
+    const auto linia = [&](int dokument, int lp, int cennik, double brutto, QVariant fraZal, QVariant lpZal,
+                           QVariant lpOryg = {}) {
+        Db().Exec(
+            "INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, CENNIK, BRUTTO, FRA_ZAL, LP_ZAL, LPORYGINALU) "
+            "VALUES (:d, :lp, :c, :b, :fz, :lz, :lo)",
+            {dokument, lp, cennik, brutto, fraZal, lpZal, lpOryg});
+    };
+    EXPECT_FALSE(TfrmFaktury::NierozliczoneZaliczki(0, FirmaTP)) << "no advances";
+    linia(Zaliczka, 1, -1, 100, {}, {});
+    EXPECT_TRUE(TfrmFaktury::NierozliczoneZaliczki(0, FirmaTP)) << "an advance not settled";
+    linia(Rozliczenie, 1, 0, -100, Zaliczka, 1);
+    EXPECT_FALSE(TfrmFaktury::NierozliczoneZaliczki(0, FirmaTP)) << "settled in full";
+    // A correction of the advance: its mirror line takes the 100 back, its new line asks 60.
+    linia(Korekta, 1, -1, 100, {}, {}, 1);
+    linia(Korekta, 2, -1, 60, {}, {});
+    EXPECT_TRUE(TfrmFaktury::NierozliczoneZaliczki(0, FirmaTP))
+        << "the corrected advance is not what was settled";
+    EXPECT_FALSE(TfrmFaktury::NierozliczoneZaliczki(9899, 0)) << "another party";
+}
+
+} // namespace
