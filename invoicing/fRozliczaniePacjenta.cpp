@@ -76,7 +76,7 @@ TfrmRozliczaniePacjenta::TfrmRozliczaniePacjenta(QWidget* parent) : TfrmFaktury(
     dsWykonanie->SetDataSet(FdmRozliczaniePacjenta->SklWykProdMed());
     BudujPanel();
     BudujAkcje();
-    // The lines are the settlement's business here: the specification is the page shown.
+    // The invoice lines are what the settlement writes: their page is the one shown.
     if (pcDane && tsSpecyfikacja)
         pcDane->setCurrentWidget(tsSpecyfikacja);
 }
