@@ -303,6 +303,13 @@ public:
                 return i;
         throw std::runtime_error(std::string("BareStatement::Column: no column ") + name);
     }
+    // The index of an output column by its alias (an AS name, else the field's), in capitals.
+    unsigned ColumnByAlias(const char* alias) {
+        for (unsigned i = 0, n = ColumnCount(); i < n; ++i)
+            if (std::strcmp(m_output->getAlias(&m_status, i), alias) == 0)
+                return i;
+        throw std::runtime_error(std::string("BareStatement::ColumnByAlias: no column ") + alias);
+    }
     // A blob column of the output row read whole, segment by segment, in the statement's transaction.
     QByteArray Blob(unsigned index) {
         QByteArray bytes;

@@ -1,6 +1,7 @@
 #include "invoicing/fFaktury.h"
 
 #include "accounting/dDokumentyKsiegowe.h"
+#include "fiscal/KvnDrukarkaFiskalna.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnInteraction.h"
@@ -47,6 +48,7 @@ TfrmFaktury::TfrmFaktury(QWidget* parent) : TfrmFakturyZakupyTemplate(parent) {
     FZmianyFakturNFZ = HasUserRight(QStringLiteral("NFZ"), QStringLiteral("ZMIANYFAKTUR"), 0,
                                     QStringLiteral("YES"), false, false);
     BudujAkcjeNFZ();
+    BudujAkcjeParagonu();
 }
 
 TfrmFaktury::~TfrmFaktury() = default;

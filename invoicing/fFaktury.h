@@ -5,8 +5,11 @@
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 
+class KvnFiskal;
 class TdlgFakturyNFZ;
+class TfrmDrukParagonu;
 class TprnFaktury;
 class TprnSprzedazZakupy;
 
@@ -21,6 +24,30 @@ public:
 
     void Install() override;
     void KvnTestForm() override;
+    // The register's receipt controls show with its receipt printer, which is opened then.
+    void PoZmianieRejestru() override;
+    // The receipt actions shown, and the printer opened, by the register's receipt printer.
+    void UstawParagony();
+
+    // The invoice's receipt on the register's fiscal printer: its header, the lines of a non-zero
+    // gross, the footer; the receipt number into PARAGON, -1 as soon as the printer took the
+    // footer, so a receipt printed is never printed again. Errors are told, not raised.
+    void DrukParagonu();
+    KvnFiskal* Fiskal() const { return m_fiskal.get(); }
+    // The receipt's progress window, shown modally; tests put their own showing here.
+    std::function<void(TfrmDrukParagonu& AOkno)> PokazDrukParagonu;
+    // The new recipient of a receipt invoice: a firm for a person's invoice ("C"), a person for a
+    // firm's ("K"); 0 cancels. Tests put their own choice here; else the look-up opens.
+    std::function<int(const QString& ATypDotyczy)> WyborOdbiorcy;
+    // Whether the party (a person when given, else the firm) has advance invoices whose gross the
+    // settlements referring to them do not balance.
+    static bool NierozliczoneZaliczki(int APacjent, int AFirma);
+    // After a party chosen on an edited header outside an advance register: the warning of its
+    // unsettled advances.
+    void OstrzezenieOZaliczkach();
+    TKvnAction* actDrukParagonu = nullptr;
+    TKvnDBAction* actZmianaOdbiorcy = nullptr;
+    TKvnDBAction* actParagonWycofanie = nullptr;
 
     using TEksportNFZ = TdmSprzedazZakupy::TEksportNFZ;
     // The file an export goes to: the save dialog with the proposed name; empty cancels. Tests
@@ -60,6 +87,14 @@ private:
     void ZestawieniaSprzedazy();
     TKvnDBAction* Eksport(const char* ANazwa, const char* ATekst, TEksportNFZ ARodzaj);
     void OznaczWyslanie(bool AWyslano);
+    void BudujAkcjeParagonu();
+    void DrukujParagon();
+    // Before the recipient swap: the question, the look-up and the header's new party in edit.
+    void ZmianaOdbiorcy();
+    // PARAGON of the header written and saved in a transaction of its own.
+    void ZapiszParagon(int ANumer);
+
+    std::unique_ptr<KvnFiskal> m_fiskal;
 
     bool FZmianyFakturNFZ = false;
     bool FPrawoNFZ = false;

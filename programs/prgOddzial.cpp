@@ -1,6 +1,7 @@
 #include "programs/prgOddzial.h"
 
 #include "invoicing/fFaktury.h"
+#include "invoicing/fRozliczaniePacjenta.h"
 
 #include "accounting/oFinanse.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
@@ -115,6 +116,7 @@ TprgOddzial::TprgOddzial(const QStringList& arguments, QWidget* parent)
         ReleaseForm(FZwolnienia);
         ReleaseForm(FRecepty);
         ReleaseForm(FFaktury);
+        ReleaseForm(FRozliczeniePacjenta);
         ReleaseForm(FNumeryRecept);
         ReleaseForm(FDokumentyRozne);
         ReleaseForm(FObserwacjeOddzialu);
@@ -265,6 +267,21 @@ void TprgOddzial::BudujAkcje() {
     actFakturowanie->SetActionStates(kStany + QStringLiteral("!EDIT\n[USER]\nODDZIAL\n"));
     actFakturowanie->OnExecute = [this](QObject*) { OtworzFakturowanie(FFaktury, Oddzial()); };
     MainMenu->insertAction(pierwsza, actFakturowanie);
+    // The patient's commercial settlement, on the day the ward discharged the patient (today while
+    // the patient stays).
+    actRozliczeniePacjenta =
+        new TKvnAction(MainForm()->ActionList(), QStringLiteral("Rozliczenie finansowe pacjenta"));
+    actRozliczeniePacjenta->setObjectName(QStringLiteral("actRozliczeniePacjenta"));
+    actRozliczeniePacjenta->SetActionStates(
+        kStany + QStringLiteral("JESTPACJENT\nJESTODDZIAL\nJESTPOBYT\n!EDIT\n[USER]\nNEW\nROZLICZANIE\n"));
+    actRozliczeniePacjenta->OnExecute = [this](QObject*) {
+        QDate dzien = QDate::currentDate();
+        if (const KvnDataSet* ruch = FobjSzpitala->dmRuchSzpitalny()->RuchOddzialowy();
+            MaWiersz(ruch) && !ruch->FieldByName(QStringLiteral("WYP_DATA")).IsNull())
+            dzien = Data(*ruch, "WYP_DATA").date();
+        OtworzRozliczeniePacjenta(FFaktury, Oddzial(), dzien);
+    };
+    MainMenu->insertAction(pierwsza, actRozliczeniePacjenta);
     MainMenu->insertSeparator(pierwsza);
     mnDrukowanie = menuBar()->addMenu(QStringLiteral("Drukowanie"));
     mnDrukowanie->menuAction()->setVisible(false);
@@ -606,6 +623,7 @@ void TprgOddzial::OtworzPobyt(int APacjent, int APobyt, int AWizyta) {
 
 void TprgOddzial::ZamknijFormyPacjenta() {
     ReleaseForm(FFaktury);
+    ReleaseForm(FRozliczeniePacjenta);
     ReleaseForm(FSwiadczenia);
     ReleaseForm(FNaWrotniu);
     ReleaseForm(FZwolnienia);

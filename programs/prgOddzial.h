@@ -172,6 +172,7 @@ public:
     void actSwiadczeniaExecute();
     TKvnAction* actSwiadczenia = nullptr;
     TKvnAction* actFakturowanie = nullptr;
+    TKvnAction* actRozliczeniePacjenta = nullptr;
     QPointer<TfrmSwiadczeniaOddzialu> FSwiadczenia;
     QPointer<TfrmUprawnieniaDodatkowe> FfrmUprawnienia;
     QPointer<TfrmHistoriaPacjenta> FfrmHistoriaPacjenta;

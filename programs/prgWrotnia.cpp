@@ -2,6 +2,7 @@
 
 #include "accounting/dDokumentyKsiegowe.h"
 #include "invoicing/fFaktury.h"
+#include "invoicing/fRozliczaniePacjenta.h"
 
 #include "accounting/oFinanse.h"
 #include "admission/fFarmakoterapiaWrotnii.h"
@@ -168,12 +169,6 @@ void TprgWrotnia::BudujAkcje() {
             a->OnExecute = [this, handler](QObject*) { (this->*handler)(); };
         return a;
     };
-    // What waits for its window is built hidden: the series that brings the window wires it.
-    const auto ukryta = [&akcja](const QString& caption, const QString& states) {
-        TKvnAction* a = akcja(caption, states, nullptr);
-        a->setVisible(false);
-        return a;
-    };
     const QString izba = QStringLiteral("JESTIZBA\n!EDIT\n");
     const QString pobyt = QStringLiteral("JESTIZBA\nJESTPACJENT\nJESTPOBYT\n!EDIT\n");
     actIzba = akcja(QStringLiteral("Izba przyjęć"), QStringLiteral("!EDIT\n[USER]\nWROTNIA\n"), nullptr);
@@ -237,8 +232,12 @@ void TprgWrotnia::BudujAkcje() {
         QPointer<TdlgHistoriaNFZ> dialog;
         ExecuteDialog(dialog, {QChar(u'I'), FobjSzpitala->Pacjent(), FobjSzpitala->Pobyt(), 0});
     };
-    actRozliczeniePacjenta =
-        ukryta(QStringLiteral("Rozliczenie pacjenta"), pobyt + QStringLiteral("[USER]\nNEW\nROZLICZANIE\n"));
+    actRozliczeniePacjenta = akcja(QStringLiteral("Rozliczenie finansowe pacjenta"),
+                                   pobyt + QStringLiteral("[USER]\nNEW\nROZLICZANIE\n"), nullptr);
+    actRozliczeniePacjenta->setObjectName(QStringLiteral("actRozliczeniePacjenta"));
+    actRozliczeniePacjenta->OnExecute = [this](QObject*) {
+        OtworzRozliczeniePacjenta(FFaktury, Izba(), DzienPobytu());
+    };
     actFakturowanie =
         akcja(QStringLiteral("Fakturowanie"), QStringLiteral("!EDIT\n[USER]\nWROTNIA\n"), nullptr);
     actFakturowanie->OnExecute = [this](QObject*) { OtworzFakturowanie(FFaktury, Izba()); };
@@ -467,6 +466,7 @@ int TprgWrotnia::Izba() const {
 
 void TprgWrotnia::ZwolnijOkna() {
     ReleaseForm(FFaktury);
+    ReleaseForm(FRozliczeniePacjenta);
     ReleaseForm(FprnPacjenciWrotnii);
     ReleaseForm(FprnKolejkiOczekujacych);
     ReleaseForm(FFarmakoterapia);

@@ -7,6 +7,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "hospital/stay/oSzpitala.h"
 #include "invoicing/fFaktury.h"
+#include "invoicing/fRozliczaniePacjenta.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "programs/OknoGlowneSzpitala.h"
@@ -80,24 +81,58 @@ void TprgSzpitalaTemplate::StanPobytuNaPasku(const std::function<QString(TobjSzp
     StatusPanel[2]->setText(obsluga);
 }
 
-void TprgSzpitalaTemplate::OtworzFakturowanie(QPointer<TfrmFaktury>& AOkno, int AZaklad) {
-    TobjSzpitala& obj = *FobjSzpitala;
-    const KvnDataSet* pobyt = obj.dmPobyty()->Pobyty();
-    const bool jestPobyt = MaWiersz(pobyt);
-    QDate dzien = QDate::currentDate();
-    if (jestPobyt && !pobyt->FieldByName(QStringLiteral("ZGL_DATA")).IsNull())
-        dzien = Data(*pobyt, "ZGL_DATA").date();
-    int rejestr = 0;
-    // The unit the stay object holds is the program's own; another one gives no register.
+namespace {
+
+// The unit's invoice register, when the stay object holds the program's own unit.
+int RejestrFakturZakladu(TobjSzpitala& obj, int AZaklad) {
     if (AZaklad > 0 && obj.dmZaklady() && MaWiersz(obj.dmZaklady()->Zaklady()) &&
         Liczba(*obj.dmZaklady()->Zaklady(), "KLUCZ") == AZaklad) {
         const TKvnMemoRecordDataSet* memo = obj.dmZaklady()->ZakladyMemo();
         if (memo && memo->Active() && memo->FindField(QStringLiteral("RejestrFaktur")))
-            rejestr = memo->FieldByName(QStringLiteral("RejestrFaktur")).AsInteger();
+            return memo->FieldByName(QStringLiteral("RejestrFaktur")).AsInteger();
     }
-    OpenForm(AOkno,
-             {.Args = {int(KvnDays::FromDate(dzien)), obj.dmPacjenci()->KluczPacjenta(),
-                       jestPobyt ? LiczbaJesliJest(*pobyt, QStringLiteral("SKR_FIRMA")) : 0, rejestr, true},
-              .ParamObject = obj.objFinanse(),
-              .MasterForm = MainForm()});
+    return 0;
+}
+
+TVarRecsArray ArgumentyFinansow(TobjSzpitala& obj, int AZaklad, const QDate& ADzien) {
+    const KvnDataSet* pobyt = obj.dmPobyty()->Pobyty();
+    const bool jestPobyt = MaWiersz(pobyt);
+    return {int(KvnDays::FromDate(ADzien)), obj.dmPacjenci()->KluczPacjenta(),
+            jestPobyt ? LiczbaJesliJest(*pobyt, QStringLiteral("SKR_FIRMA")) : 0,
+            RejestrFakturZakladu(obj, AZaklad), true};
+}
+
+} // namespace
+
+TfrmRozliczaniePacjenta* TprgSzpitalaTemplate::RozliczeniePacjenta() const {
+    return FRozliczeniePacjenta.data();
+}
+
+QDate TprgSzpitalaTemplate::DzienPobytu() const {
+    const KvnDataSet* pobyt = FobjSzpitala->dmPobyty()->Pobyty();
+    if (MaWiersz(pobyt) && !pobyt->FieldByName(QStringLiteral("ZGL_DATA")).IsNull())
+        return Data(*pobyt, "ZGL_DATA").date();
+    return QDate::currentDate();
+}
+
+void TprgSzpitalaTemplate::OtworzFakturowanie(QPointer<TfrmFaktury>& AOkno, int AZaklad) {
+    if (FRozliczeniePacjenta && FRozliczeniePacjenta->isVisible())
+        FRozliczeniePacjenta->close();
+    TobjSzpitala& obj = *FobjSzpitala;
+    OpenForm(AOkno, {.Args = ArgumentyFinansow(obj, AZaklad, DzienPobytu()),
+                     .ParamObject = obj.objFinanse(),
+                     .MasterForm = MainForm()});
+}
+
+void TprgSzpitalaTemplate::OtworzRozliczeniePacjenta(QPointer<TfrmFaktury>& AFaktury, int AZaklad,
+                                                     const QDate& ADzien) {
+    if (FRozliczeniePacjenta && FRozliczeniePacjenta->isVisible())
+        return;
+    if (AFaktury && AFaktury->isVisible())
+        AFaktury->close();
+    TobjSzpitala& obj = *FobjSzpitala;
+    OpenForm(FRozliczeniePacjenta, {.Args = ArgumentyFinansow(obj, AZaklad, ADzien),
+                                    .ParamObject = obj.objFinanse(),
+                                    .DeleteAfterClose = true,
+                                    .MasterForm = MainForm()});
 }

@@ -2,6 +2,7 @@
 
 #include "ui/shell/KvnProg.h"
 
+#include <QDate>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@ class QCloseEvent;
 class QLabel;
 class TobjSzpitala;
 class TfrmFaktury;
+class TfrmRozliczaniePacjenta;
 
 // The main window of a program that works over a hospital stay (the ward, the nurse station, the
 // admission room): the stay object, the "EDYCJA" label that brings the edited window forward, the
@@ -26,6 +28,9 @@ public:
     virtual void TestujStany() = 0;
     // The program's logout, refused while something is edited.
     virtual void Wylogowanie() = 0;
+
+    // The settlement window while it is open.
+    TfrmRozliczaniePacjenta* RozliczeniePacjenta() const;
 
     QLabel* LEdycja = nullptr;
     QLabel* StatusPanel[3] = {nullptr, nullptr, nullptr};
@@ -46,7 +51,16 @@ protected:
     // "Fakturowanie": the invoicing window over the stay's finances, owned by the main window,
     // with the stay's day (today without a stay), the patient, the stay's referring firm and the
     // unit's invoice register.
+    // A visible settlement window is closed first.
     void OtworzFakturowanie(QPointer<TfrmFaktury>& AOkno, int AZaklad);
+    // "Rozliczenie finansowe pacjenta": nothing while the settlement window shows; else a visible
+    // invoicing window AFaktury is closed and the settlement window opens (released when it
+    // closes) with the day, the patient, the stay's referring firm and the unit's invoice register.
+    void OtworzRozliczeniePacjenta(QPointer<TfrmFaktury>& AFaktury, int AZaklad, const QDate& ADzien);
+    // The day of the stay's registration, today without a stay.
+    QDate DzienPobytu() const;
+
+    QPointer<TfrmRozliczaniePacjenta> FRozliczeniePacjenta;
 
     std::unique_ptr<TobjSzpitala> FobjSzpitala;
 };

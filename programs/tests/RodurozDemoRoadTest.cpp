@@ -7,6 +7,7 @@
 #include "hospital/ward/fOddzial.h"
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "invoicing/fFaktury.h"
+#include "invoicing/fRozliczaniePacjenta.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/record/fFarmakoterapiaOddzialu.h"
 #include "orders/windows/fZleceniaLekarskie.h"
@@ -406,6 +407,41 @@ TEST_F(RodurozDemoRoadTest, InvoicingOpensFromTheFileMenu) {
     BezKomunikatow();
     w.ZamknijFormyPacjenta();
     EXPECT_FALSE(w.FFaktury);
+}
+
+} // namespace
+
+namespace {
+
+// "Rozliczenie finansowe pacjenta" opens the settlement window over the stay in place of the
+// invoicing window; "Fakturowanie" puts the invoicing window back in its place; the patient's
+// windows go with the patient.
+TEST_F(RodurozDemoRoadTest, PatientSettlementOpensInPlaceOfTheInvoicingWindow) {
+    TprgOddzial& w = Zaloguj(QStringLiteral("ADMINISTRATOR"));
+    ASSERT_NO_FATAL_FAILURE(WybierzLukasika());
+    Stany();
+    ASSERT_TRUE(w.actFakturowanie->isEnabled());
+    w.actFakturowanie->trigger();
+    ASSERT_TRUE(w.FFaktury && w.FFaktury->isVisible());
+    Stany();
+    ASSERT_TRUE(w.actRozliczeniePacjenta->isEnabled());
+    w.actRozliczeniePacjenta->trigger();
+    ASSERT_TRUE(w.RozliczeniePacjenta());
+    EXPECT_TRUE(w.RozliczeniePacjenta()->isVisible());
+    EXPECT_FALSE(w.FFaktury && w.FFaktury->isVisible());
+    EXPECT_NE(w.RozliczeniePacjenta()->windowTitle(), QStringLiteral("Wystawianie faktur"));
+    // A second use while it shows changes nothing.
+    const QPointer<TfrmRozliczaniePacjenta> pierwsze = w.RozliczeniePacjenta();
+    w.actRozliczeniePacjenta->trigger();
+    EXPECT_EQ(w.RozliczeniePacjenta(), pierwsze.data());
+    BezKomunikatow();
+    w.actFakturowanie->trigger();
+    EXPECT_FALSE(w.RozliczeniePacjenta() && w.RozliczeniePacjenta()->isVisible());
+    EXPECT_TRUE(w.FFaktury && w.FFaktury->isVisible());
+    w.actRozliczeniePacjenta->trigger();
+    ASSERT_TRUE(w.RozliczeniePacjenta());
+    w.ZamknijFormyPacjenta();
+    EXPECT_FALSE(w.RozliczeniePacjenta());
 }
 
 } // namespace

@@ -254,6 +254,9 @@ TEST_F(WrotniaDemoRoadTest, InvoicingOpensFromTheMenu) {
     EXPECT_EQ(w.FFaktury->windowTitle(), QStringLiteral("Wystawianie faktur"));
     EXPECT_EQ(w.FFaktury->Typ, QStringLiteral("F"));
     w.TestujStany();
+    // The patient settlement is offered with the stay's actions (a stay is needed to use it).
+    EXPECT_TRUE(w.actRozliczeniePacjenta->isVisible());
+    EXPECT_EQ(w.actRozliczeniePacjenta->text(), QStringLiteral("Rozliczenie finansowe pacjenta"));
 }
 
 } // namespace

@@ -1,0 +1,195 @@
+#include "invoicing/gPropProdMed.h"
+
+#include "clinic/dRozliczaniePacjenta.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
+#include "invoicing/ZdarzeniaDoRozliczenia.h"
+#include "platform/core/KvnError.h"
+#include "platform/data/KvnField.h"
+#include "ui/actions/KvnActionList.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnCheckListBox.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace rozliczenie;
+
+TdlgPropProdMed::TdlgPropProdMed(QWidget* parent) : TdlgDialogs(parent) {
+    setObjectName(QStringLiteral("dlgPropProdMed"));
+    setWindowTitle(QStringLiteral("Wykaz produktów medycznych do rozliczenia"));
+    m_wykaz = ListaZdarzen(
+        *this, acnZapisz,
+        [] {
+            if (!Question(QStringLiteral("Czy zapamiętać wskazane dane ?")))
+                throw EKvnAbort();
+        },
+        [this] { Zapisz(); });
+    m_wykaz->OnClickCheck = [this](QObject*) { WykazClickCheck(); };
+}
+
+TdlgPropProdMed::~TdlgPropProdMed() = default;
+
+void TdlgPropProdMed::Install() {
+    FdmRozliczaniePacjenta = qobject_cast<TdmRozliczaniePacjenta*>(ParamObject.data());
+    if (!FdmRozliczaniePacjenta)
+        throw EKvnError(QStringLiteral("Brak danych rozliczenia pacjenta"));
+    TdlgDialogs::Install();
+    FPacjent = ArgsAsInteger(0);
+    FPobyt = ArgsAsInteger(1);
+    FFirma = ArgsAsInteger(2);
+    FPakiet = ArgsAsString(3).section(u'|', 0, 0);
+    FData = QDate(1899, 12, 30).addDays(ArgsAsInteger(4));
+    FLekarz = ArgsAsInteger(5);
+    FCenySprzed.clear();
+    FCenySkladnikow.clear();
+    FZdarzenia.clear();
+    FOpisy.clear();
+
+    QList<TZdarzenie> propozycje;
+    for (const auto& [zrodlo, ceny] : Odczyty(FFirma, FPakiet, FData, FLekarz))
+        propozycje << rozliczenie::Zdarzenia(zrodlo, FPacjent, FPobyt, ceny);
+    for (const TZdarzenie& z : std::as_const(propozycje)) {
+        FOpisy << z.opis;
+        FZdarzenia << z.klucz + u'=' + z.typ;
+        FCenySprzed << QString::number(z.cena) + u'=' + z.rodzaj;
+        FCenySkladnikow << QString::number(z.cena);
+    }
+
+    // Composite prices that include a proposal's price: the same event under the composite one.
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {QStringLiteral("SELECT C.Klucz, C.Nazwa FROM SkladnikiCen S JOIN CenySprzedazy C ON C.Klucz = "
+                             "S.CenaSprzedazy WHERE S.Typ = 'I' AND S.Skladnik = :cena AND ") +
+              WarunekAktualnejCeny() + QStringLiteral(" ORDER BY C.Klucz")};
+    QHash<int, QList<std::pair<int, QString>>> zlozone;
+    QStringList opisy = FOpisy;
+    for (int i = 0; i < propozycje.size(); ++i) {
+        const int cenaI = propozycje.at(i).cena;
+        if (!zlozone.contains(cenaI)) {
+            QList<std::pair<int, QString>> l;
+            q->Params = {cenaI};
+            q->Open();
+            for (; !q->Eof(); q->Next())
+                l << std::pair{q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                               Tekst(*q, "NAZWA").trimmed()};
+            zlozone.insert(cenaI, l);
+        }
+        for (const auto& [klucz, nazwa] : zlozone.value(cenaI)) {
+            opisy << nazwa + QStringLiteral(" --> ") + FOpisy.at(i);
+            FZdarzenia << FZdarzenia.at(i);
+            FCenySprzed << QString::number(klucz) + QStringLiteral("=W");
+            FCenySkladnikow << QString::number(cenaI);
+        }
+    }
+    QStringList linie;
+    for (int n = 0; n < opisy.size(); ++n)
+        linie << QString::number(n + 1) + u'=' + opisy.at(n);
+    m_wykaz->SetLocalDictionary(linie);
+    ActionList()->UpdateFormState(true, true);
+}
+
+QList<std::pair<TZrodlo, TCenyZdarzen>> TdlgPropProdMed::Odczyty(int AFirma, const QString& APakiet,
+                                                                 const QDate& AData, int ALekarz) {
+    // The conditions every reading puts on its price C.
+    QStringList warunki{WarunekAktualnejCeny()};
+    QVariantList parametry;
+    if (AFirma > 0)
+        warunki << WarunekCenyFirmowej(AFirma, AData, APakiet, parametry);
+    QStringList warunkiLekarza = warunki;
+    QVariantList parametryLekarza = parametry;
+    if (ALekarz > 0)
+        warunkiLekarza << WarunekLekarza(ALekarz, parametryLekarza);
+
+    const QString cena = QStringLiteral("JOIN CenySprzedazy C ON C.Klucz = SC.CenaSprzedazy ");
+    const QString jednostki = QStringLiteral(
+        "JOIN JednostkiWykonujace JW ON JW.Zaklad = R.Zaklad JOIN CenySprzedazy C ON C.Klucz = "
+        "JW.CenaSprzedazy ");
+    const struct {
+        TZrodlo zrodlo;
+        QString zlaczenie;
+        bool lekarz;
+    } odczyty[] = {
+        {TZrodlo::Procedury,
+         QStringLiteral("JOIN SkladnikiCen SC ON SC.Typ = 'R' AND SC.Skladnik = H.Procedura ") + cena, true},
+        {TZrodlo::Swiadczenia,
+         QStringLiteral("JOIN SkladnikiCen SC ON SC.Typ = 'S' AND SC.Skladnik = SW.Klucz ") + cena, true},
+        {TZrodlo::Wizyty,
+         jednostki +
+             QStringLiteral("AND C.Rodzaj IN ('P', 'Z', 'D') AND (C.TypWizyty IS NULL OR C.TypWizyty = "
+                            "'' OR C.TypWizyty = R.TypWizyty) "),
+         true},
+        {TZrodlo::Pobyty, jednostki + QStringLiteral("AND C.Rodzaj = 'O' "), true},
+        {TZrodlo::Leki, jednostki + QStringLiteral("AND C.Rodzaj = 'L' "), false},
+    };
+    QList<std::pair<TZrodlo, TCenyZdarzen>> wynik;
+    for (const auto& o : odczyty) {
+        TCenyZdarzen c;
+        c.zlaczenie = o.zlaczenie;
+        c.warunki = o.lekarz ? warunkiLekarza : warunki;
+        c.parametryWarunkow = o.lekarz ? parametryLekarza : parametry;
+        wynik << std::pair{o.zrodlo, c};
+    }
+    return wynik;
+}
+
+void TdlgPropProdMed::WykazClickCheck() {
+    const QSignalBlocker blocker(m_wykaz);
+    QSet<QString> zajete;
+    for (int i = 0; i < m_wykaz->count() && i < FZdarzenia.size(); ++i)
+        if (m_wykaz->item(i)->checkState() == Qt::Checked)
+            zajete.insert(FZdarzenia.at(i));
+    for (int i = 0; i < m_wykaz->count() && i < FZdarzenia.size(); ++i) {
+        QListWidgetItem* it = m_wykaz->item(i);
+        const bool wolne = it->checkState() == Qt::Checked || !zajete.contains(FZdarzenia.at(i));
+        it->setFlags(wolne ? it->flags() | Qt::ItemIsEnabled : it->flags() & ~Qt::ItemIsEnabled);
+    }
+    ActionList()->UpdateFormState(true, true);
+}
+
+void TdlgPropProdMed::Zapisz() {
+    FWykonania.clear();
+    TdmRozliczaniePacjenta& dm = *FdmRozliczaniePacjenta;
+    TKvnClientDataSet& produkty = *dm.WykonaniaProdMed();
+    for (int i = 0; i < m_wykaz->count() && i < FZdarzenia.size(); ++i) {
+        if (m_wykaz->item(i)->checkState() != Qt::Checked)
+            continue;
+        const int cena = FCenySprzed.at(i).section(u'=', 0, 0).toInt();
+        const QString rodzaj = FCenySprzed.at(i).section(u'=', 1);
+        const QString klucz = FZdarzenia.at(i).section(u'=', 0, 0);
+        const QString typ = FZdarzenia.at(i).section(u'=', 1);
+        // One product takes every ticked event of a composite or drug price.
+        const bool grupowana = rodzaj == u"W" || rodzaj == u"L";
+        QString grupa;
+        for (const QString& l : std::as_const(FWykonania))
+            if (grupowana && l.section(u'=', 0, 0) == QString::number(cena))
+                grupa = l.section(u'=', 1);
+        if (grupa.isEmpty() || !produkty.Locate(QStringLiteral("KLUCZ"), grupa.toInt())) {
+            dm.NoweWykonaniaProdMed();
+            produkty.FieldByName(QStringLiteral("PACJENT")).SetAsInteger(FPacjent);
+            produkty.FieldByName(QStringLiteral("DATA")).SetAsDateTime(FData.startOfDay());
+            produkty.FieldByName(QStringLiteral("CENASPRZEDAZY")).SetAsInteger(cena);
+            if (FPobyt > 0)
+                produkty.FieldByName(QStringLiteral("POBYT")).SetAsInteger(FPobyt);
+            if (FFirma > 0) {
+                produkty.FieldByName(QStringLiteral("FIRMA")).SetAsInteger(FFirma);
+                UstawLubWyczysc(produkty, "PAKIET", FPakiet);
+                const auto [umowa, wersja] = UmowaDlaCeny(FFirma, FData, cena, FPakiet);
+                if (umowa > 0) {
+                    produkty.FieldByName(QStringLiteral("UMOWA")).SetAsInteger(umowa);
+                    produkty.FieldByName(QStringLiteral("WERSJA")).SetAsInteger(wersja);
+                }
+            }
+            dm.WykonaniaProdMedZapisz();
+            const QString nowy = QString::number(Liczba(produkty, "KLUCZ"));
+            if (grupowana && grupa.isEmpty())
+                FWykonania << QString::number(cena) + u'=' + nowy;
+        }
+        DopiszSkladnik(dm, FPacjent, klucz, typ, FCenySkladnikow.at(i).toInt());
+    }
+}
