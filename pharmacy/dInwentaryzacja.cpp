@@ -133,34 +133,60 @@ void TdmInwentaryzacja::UstawZdarzenia() {
     DodajPolaNaglowka(*m_wykaz);
 
     TKvnClientDataSet& h = *m_inwentaryzacja;
-    h.BeforeEdit = [this](KvnDataSet& d) { FDataInwent = d.FieldByName(QStringLiteral("DATA_WYST")).AsDateTime(); };
+    h.BeforeEdit = [this](KvnDataSet& d) {
+        FDataInwent = d.FieldByName(QStringLiteral("DATA_WYST")).AsDateTime();
+    };
     h.BeforePost = [this](KvnDataSet& d) {
         const QDate data = P(d, "DATA_WYST").AsDateTime().date();
-        if (!data.isValid() || data.year() != P(d, "ROK").AsInteger() || data.month() != P(d, "MIESIAC").AsInteger())
+        if (!data.isValid() || data.year() != P(d, "ROK").AsInteger() ||
+            data.month() != P(d, "MIESIAC").AsInteger())
             throw EKvnError(QStringLiteral("Data dokumentu niezgodna z okresem rozliczeniowym"));
         const QString numer = P(d, "NR_DOKUM").AsString().trimmed();
         P(d, "NR_DOKUM").SetAsString(numer.rightJustified(kDlugoscNumeru, u' '));
-        if (Session().IsRecord(Zapytanie(),
-                               {QStringLiteral("SELECT FIRST 1 1 FROM Inwentaryzacja WHERE ZAKLAD = :z AND ROK = :r"),
-                                QStringLiteral("  AND MIESIAC = :m AND TRIM(NR_DOKUM) = :n AND KLUCZ <> :k")},
-                               {P(d, "ZAKLAD").AsInteger(), P(d, "ROK").AsInteger(), P(d, "MIESIAC").AsInteger(),
-                                numer, P(d, "KLUCZ").AsInteger()}))
+        if (Session().IsRecord(
+                Zapytanie(),
+                {QStringLiteral("SELECT FIRST 1 1 FROM Inwentaryzacja WHERE ZAKLAD = :z AND ROK = :r"),
+                 QStringLiteral("  AND MIESIAC = :m AND TRIM(NR_DOKUM) = :n AND KLUCZ <> :k")},
+                {P(d, "ZAKLAD").AsInteger(), P(d, "ROK").AsInteger(), P(d, "MIESIAC").AsInteger(), numer,
+                 P(d, "KLUCZ").AsInteger()}))
             throw EKvnError(QStringLiteral("Podany numer dokumentu już istnieje"));
     };
 
     TKvnClientDataSet& l = *m_pozycje;
     AddFields(l,
-              {{"Grupa", S, 3},           {"OpisGrupy", S, 30},       {"Symbol", S, 40},
-               {"JM", S, 3},              {"OpisJM", S, 30},          {"Nazwa", S, 120},
-               {"Nazwa_mnar", S, 60},     {"Seria", S, 40},           {"Kod_Kreskowy", S, 15},
-               {"Data_waznosci", DT, 0},  {"JM_ewid", S, 3},          {"OpisJM_ewid", S, 30},
-               {"JM_opak", S, 3},         {"OpisJM_opak", S, 30},     {"Ilosc_w_opak", F, 0},
-               {"DawkaProd", F, 0},       {"Postac", S, 40},          {"Ilosc_j_miary", F, 0},
-               {"Nazwa_handlowa", S, 120}, {"Producent", S, 120},     {"Opis", S, 84},
-               {"Vat", S, 1},             {"OpisPacjenta", S, 120},   {"OpisPozycji", S, 200},
-               {"OpisPelny", S, 200},     {"NdwIlosc", F, 0},         {"NdwWartosc", F, 0},
-               {"NdbIlosc", F, 0},        {"NdbWartosc", F, 0},       {"IloscOpakowan", F, 0},
-               {"CenaOpak", F, 0},        {"NdwIloscOpakowan", F, 0}, {"NdbIloscOpakowan", F, 0}},
+              {{"Grupa", S, 3},
+               {"OpisGrupy", S, 30},
+               {"Symbol", S, 40},
+               {"JM", S, 3},
+               {"OpisJM", S, 30},
+               {"Nazwa", S, 120},
+               {"Nazwa_mnar", S, 60},
+               {"Seria", S, 40},
+               {"Kod_Kreskowy", S, 15},
+               {"Data_waznosci", DT, 0},
+               {"JM_ewid", S, 3},
+               {"OpisJM_ewid", S, 30},
+               {"JM_opak", S, 3},
+               {"OpisJM_opak", S, 30},
+               {"Ilosc_w_opak", F, 0},
+               {"DawkaProd", F, 0},
+               {"Postac", S, 40},
+               {"Ilosc_j_miary", F, 0},
+               {"Nazwa_handlowa", S, 120},
+               {"Producent", S, 120},
+               {"Opis", S, 84},
+               {"Vat", S, 1},
+               {"OpisPacjenta", S, 120},
+               {"OpisPozycji", S, 200},
+               {"OpisPelny", S, 200},
+               {"NdwIlosc", F, 0},
+               {"NdwWartosc", F, 0},
+               {"NdbIlosc", F, 0},
+               {"NdbWartosc", F, 0},
+               {"IloscOpakowan", F, 0},
+               {"CenaOpak", F, 0},
+               {"NdwIloscOpakowan", F, 0},
+               {"NdbIloscOpakowan", F, 0}},
               KvnFieldKind::Calculated, KvnAddFields::Missing);
     // The description is read again only when the line's stock record changes.
     l.SetKvnCalcDependency({QStringLiteral("OpisPelny=WMAGAZYNIE")});
@@ -170,7 +196,8 @@ void TdmInwentaryzacja::UstawZdarzenia() {
             return;
         if (Session().IsRecord(
                 Zapytanie(),
-                {QStringLiteral("SELECT FIRST 1 1 FROM PozycjaInwent P JOIN Inwentaryzacja I ON I.KLUCZ = P.INWENTARYZACJA"),
+                {QStringLiteral("SELECT FIRST 1 1 FROM PozycjaInwent P JOIN Inwentaryzacja I ON I.KLUCZ = "
+                                "P.INWENTARYZACJA"),
                  QStringLiteral("WHERE P.WMAGAZYNIE = :w AND I.DATA_WYST = :d")},
                 {P(d, "WMAGAZYNIE").AsInteger(), P(*m_inwentaryzacja, "DATA_WYST").AsDateTime()}))
             throw EKvnError(QStringLiteral("Pozycja została już spisana w dniu dzisiejszym"));
@@ -202,7 +229,8 @@ void TdmInwentaryzacja::InwentaryzacjaOtworz(int AKlucz) {
     m_inwentaryzacja->Close();
     if (AKlucz <= 0)
         return;
-    m_inwentaryzacja->QuickExecSQL({QStringLiteral("SELECT * FROM Inwentaryzacja WHERE KLUCZ = :k")}, {AKlucz});
+    m_inwentaryzacja->QuickExecSQL({QStringLiteral("SELECT * FROM Inwentaryzacja WHERE KLUCZ = :k")},
+                                   {AKlucz});
     m_pozycje->QuickExecSQL(
         {QStringLiteral("SELECT * FROM PozycjaInwent WHERE INWENTARYZACJA = :k ORDER BY POZYCJA")}, {AKlucz});
 }
@@ -223,8 +251,9 @@ void TdmInwentaryzacja::InwentaryzacjaWyczysc() {
 
 qint64 TdmInwentaryzacja::NajwyzszyNumer(int ARok, int AMiesiac) {
     TKvnSqlQuery& q = Zapytanie();
-    q.SQL = {QStringLiteral("SELECT NR_DOKUM FROM Inwentaryzacja WHERE ZAKLAD = :z AND ROK = :r AND MIESIAC = :m"),
-             QStringLiteral("ORDER BY NR_DOKUM DESC")};
+    q.SQL = {
+        QStringLiteral("SELECT NR_DOKUM FROM Inwentaryzacja WHERE ZAKLAD = :z AND ROK = :r AND MIESIAC = :m"),
+        QStringLiteral("ORDER BY NR_DOKUM DESC")};
     q.Params = {Magazyn(), ARok, AMiesiac};
     qint64 numer = 0;
     for (q.Open(); !q.Eof() && numer <= 0; q.Next())
@@ -264,8 +293,10 @@ void TdmInwentaryzacja::InwentaryzacjaZapisz() {
             if (tekst.isEmpty() || wpisany > 0) {
                 const int rok = P(h, "ROK").AsInteger();
                 const int miesiac = P(h, "MIESIAC").AsInteger();
-                const QString seria =
-                    QStringLiteral("INWENTARYZACJA.%1.%2.%3").arg(P(h, "ZAKLAD").AsInteger()).arg(rok).arg(miesiac);
+                const QString seria = QStringLiteral("INWENTARYZACJA.%1.%2.%3")
+                                          .arg(P(h, "ZAKLAD").AsInteger())
+                                          .arg(rok)
+                                          .arg(miesiac);
                 TKvnNumerator numerator(Session());
                 const qint64 numer = numerator.Next(seria, [&] { return NajwyzszyNumer(rok, miesiac); });
                 if (wpisany < numer)
@@ -292,7 +323,8 @@ void TdmInwentaryzacja::InwentaryzacjaUsun() {
     const int klucz = P(*m_inwentaryzacja, "KLUCZ").AsInteger();
     WSesji([&] {
         auto q = Session().NewQuery();
-        Session().QuickExecSQL(*q, {QStringLiteral("DELETE FROM PozycjaInwent WHERE INWENTARYZACJA = :k")}, {klucz});
+        Session().QuickExecSQL(*q, {QStringLiteral("DELETE FROM PozycjaInwent WHERE INWENTARYZACJA = :k")},
+                               {klucz});
         Session().QuickExecSQL(*q, {QStringLiteral("DELETE FROM Inwentaryzacja WHERE KLUCZ = :k")}, {klucz});
     });
     InwentaryzacjaWyczysc();
@@ -302,7 +334,8 @@ void TdmInwentaryzacja::InwentaryzacjaUsun() {
 
 int TdmInwentaryzacja::NajwyzszaPozycja() {
     const auto wynik = Session().QuickExecSQL(
-        Zapytanie(), {QStringLiteral("SELECT MAX(POZYCJA) AS POZYCJA FROM PozycjaInwent WHERE INWENTARYZACJA = :k")},
+        Zapytanie(),
+        {QStringLiteral("SELECT MAX(POZYCJA) AS POZYCJA FROM PozycjaInwent WHERE INWENTARYZACJA = :k")},
         {P(*m_inwentaryzacja, "KLUCZ").AsInteger()}, QStringLiteral("POZYCJA"));
     return wynik && !wynik->IsNull() ? wynik->AsInteger() : 0;
 }
@@ -350,7 +383,8 @@ double TdmInwentaryzacja::CenaOstatniegoPrzychodu(int AWMagazynie, const QDate& 
              QStringLiteral("WHERE P.WMAGAZYNIE = :w AND P.PRZYCH_ROZCH = '+' AND P.OBROTYMAGAZYNU ="),
              QStringLiteral("  (SELECT MAX(O.KLUCZ) FROM ObrotyMagazynu O WHERE O.PRZYCH_ROZCH = '+' AND"),
              QStringLiteral("   O.DATA_WYST < :d AND O.MIESIAC > 0 AND EXISTS(SELECT 1 FROM PozycjaObrotu L"),
-             QStringLiteral("   WHERE L.OBROTYMAGAZYNU = O.KLUCZ AND L.WMAGAZYNIE = :w2 AND L.PRZYCH_ROZCH = '+'))"),
+             QStringLiteral(
+                 "   WHERE L.OBROTYMAGAZYNU = O.KLUCZ AND L.WMAGAZYNIE = :w2 AND L.PRZYCH_ROZCH = '+'))"),
              QStringLiteral("ORDER BY P.POZYCJA")};
     q.Params = {AWMagazynie, ADzien.startOfDay(), AWMagazynie};
     q.Open();
@@ -376,7 +410,8 @@ void TdmInwentaryzacja::PozycjaInwentPrzelicz() {
     StanWMagazynieNaDzien(stan, ilosc, wartosc, nastepny);
     P(l, "ILOSC").SetAsFloat(ilosc);
     P(l, "WARTOSC").SetAsFloat(RoundValue(wartosc, 2));
-    P(l, "CENA").SetAsFloat(RoundValue(ilosc > 0 ? wartosc / ilosc : CenaOstatniegoPrzychodu(stan, nastepny), 4));
+    P(l, "CENA").SetAsFloat(
+        RoundValue(ilosc > 0 ? wartosc / ilosc : CenaOstatniegoPrzychodu(stan, nastepny), 4));
 }
 
 void TdmInwentaryzacja::PrzeliczPozycje() {
@@ -406,9 +441,10 @@ int TdmInwentaryzacja::UzupelnijStany(const std::function<void(int)>& ACo) {
         int n = NajwyzszaPozycja() + 1;
         const QDateTime data = P(*m_inwentaryzacja, "DATA_WYST").AsDateTime();
         auto q = Session().NewQuery();
-        q->SQL = {QStringLiteral("SELECT D.KLUCZ, D.MATERIAL FROM DO_INWENTARYZACJI(:z, :d, :n) D"),
-                  QStringLiteral("  JOIN Produkty P ON P.KLUCZ = D.PRODUKT JOIN WMagazynie W ON W.KLUCZ = D.KLUCZ"),
-                  QStringLiteral("ORDER BY P.NAZWA_HANDLOWA, W.DATA_WAZNOSCI, D.KLUCZ")};
+        q->SQL = {
+            QStringLiteral("SELECT D.KLUCZ, D.MATERIAL FROM DO_INWENTARYZACJI(:z, :d, :n) D"),
+            QStringLiteral("  JOIN Produkty P ON P.KLUCZ = D.PRODUKT JOIN WMagazynie W ON W.KLUCZ = D.KLUCZ"),
+            QStringLiteral("ORDER BY P.NAZWA_HANDLOWA, W.DATA_WAZNOSCI, D.KLUCZ")};
         q->Params = {P(*m_inwentaryzacja, "ZAKLAD").AsInteger(), data, data.date().addDays(1).startOfDay()};
         for (q->Open(); !q->Eof(); q->Next()) {
             PozycjaInwentAppend(n);

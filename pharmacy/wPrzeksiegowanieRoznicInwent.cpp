@@ -103,17 +103,21 @@ TPrzeksiegowanieRoznic PrzeksiegujRozniceInwentaryzacji(TdmInwentaryzacja& AInw,
                         dokument = m.ObrotyMagazynuAppend(dzien.startOfDay());
                         auto q = db.NewQuery();
                         const auto stare = db.QuickExecSQL(
-                            *q, {QStringLiteral("SELECT DANE FROM ObrotyMagazynu WHERE KLUCZ = :k")}, {dokument},
-                            QStringLiteral("DANE"));
-                        const QString dane = Polacz(QStringList{
-                            stare ? stare->AsString() : QString(), s.Tekst,
-                             QStringLiteral("Dokument inwentaryzacyjny ") + opisInwent + QStringLiteral(" z dnia ") +
-                                 KvnFormat::FormatDateTime(DisplayDateFormat().isEmpty() ? QStringLiteral("dd.mm.yyyy")
-                                                                              : DisplayDateFormat(),
-                                                dataInwent)});
-                        db.QuickExecSQL(*q,
-                                        {QStringLiteral("UPDATE ObrotyMagazynu SET INWENT = :i, DANE = :d WHERE KLUCZ = :k")},
-                                        {inwent, dane, dokument});
+                            *q, {QStringLiteral("SELECT DANE FROM ObrotyMagazynu WHERE KLUCZ = :k")},
+                            {dokument}, QStringLiteral("DANE"));
+                        const QString dane = Polacz(
+                            QStringList{stare ? stare->AsString() : QString(), s.Tekst,
+                                        QStringLiteral("Dokument inwentaryzacyjny ") + opisInwent +
+                                            QStringLiteral(" z dnia ") +
+                                            KvnFormat::FormatDateTime(DisplayDateFormat().isEmpty()
+                                                                          ? QStringLiteral("dd.mm.yyyy")
+                                                                          : DisplayDateFormat(),
+                                                                      dataInwent)});
+                        db.QuickExecSQL(
+                            *q,
+                            {QStringLiteral(
+                                "UPDATE ObrotyMagazynu SET INWENT = :i, DANE = :d WHERE KLUCZ = :k")},
+                            {inwent, dane, dokument});
                         const QString opis = NumerObrotuMagazynu(dokument);
                         (przychod ? wynik.DokNadwyzki : wynik.DokNiedobory) = dokument;
                         (przychod ? wynik.OpisNadwyzki : wynik.OpisNiedobory) = opis;
@@ -131,7 +135,8 @@ TPrzeksiegowanieRoznic PrzeksiegujRozniceInwentaryzacji(TdmInwentaryzacja& AInw,
                         linia.Wartosc = RoundValue(l.FieldByName(QStringLiteral("NdwWartosc")).AsFloat(), 2);
                     m.PozycjaObrotuZapisz(linia);
                     (przychod ? wynik.PozycjeNadwyzek : wynik.PozycjeNiedoborow) = numer;
-                    QString opisLinii = QStringLiteral("  ") + l.FieldByName(QStringLiteral("OpisPelny")).AsString();
+                    QString opisLinii =
+                        QStringLiteral("  ") + l.FieldByName(QStringLiteral("OpisPelny")).AsString();
                     const QString seria = l.FieldByName(QStringLiteral("Seria")).AsString().trimmed();
                     if (!opisLinii.trimmed().isEmpty() && !seria.isEmpty())
                         opisLinii += QStringLiteral(", seria ") + seria;
@@ -192,15 +197,16 @@ TwrkPrzeksiegowanieRoznicInwent::TwrkPrzeksiegowanieRoznicInwent(QWidget* parent
     OpisNadwyzki = PoleOdczytu(pnlMain);
     form->addRow(QStringLiteral("Nadwyżki"), DokNadwyzki);
     form->addRow(QString(), OpisNadwyzki);
-    form->addRow(new QLabel(QStringLiteral("UWAGA : Program nie dekretuje automatycznie powstałych dokumentów"),
-                            pnlMain));
+    form->addRow(new QLabel(
+        QStringLiteral("UWAGA : Program nie dekretuje automatycznie powstałych dokumentów"), pnlMain));
     SetTekstLicznika(QStringLiteral("Odczytano"));
     SetTekstPytania(QStringLiteral("Czy przeksięgować różnice inwentaryzacyjne ?"));
     SetTekstPytaniaDrukowania(QStringLiteral("Czy drukować opis przeksięgowania ?"));
     actDBExecute->setText(QStringLiteral("Przeksięguj różnice inwentaryzacyjne"));
     actDBExecute->SetActionStates(QStringLiteral("[FORM]\n!WORKING\n!PRZEKSIEGOWANY\n"));
     actDrukuj->setText(QStringLiteral("Drukuj opis przeksięgowania"));
-    DodajPrzycisk(nullptr, QStringLiteral("Przeksięguj różnice inwentaryzacyjne"))->SetKvnAction(actDBExecute);
+    DodajPrzycisk(nullptr, QStringLiteral("Przeksięguj różnice inwentaryzacyjne"))
+        ->SetKvnAction(actDBExecute);
 }
 
 TwrkPrzeksiegowanieRoznicInwent::~TwrkPrzeksiegowanieRoznicInwent() = default;
@@ -212,7 +218,8 @@ void TwrkPrzeksiegowanieRoznicInwent::Install() {
             throw EKvnError(QStringLiteral("Brak dokumentu inwentaryzacyjnego"));
         const KvnDataSet& h = *FdmInwentaryzacja->Inwentaryzacja();
         OpisInwent->setText(h.FieldByName(QStringLiteral("OpisInwent")).AsString());
-        DataWyst->setText(h.FieldByName(QStringLiteral("DATA_WYST")).AsDateTime().date().toString(u"dd.MM.yyyy"));
+        DataWyst->setText(
+            h.FieldByName(QStringLiteral("DATA_WYST")).AsDateTime().date().toString(u"dd.MM.yyyy"));
     }
     TkvnWorkForm::Install();
 }

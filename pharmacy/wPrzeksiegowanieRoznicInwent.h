@@ -24,9 +24,10 @@ struct TPrzeksiegowanieRoznic {
 // both naming the stocktaking in INWENT; the stocktaking's remarks name them. Runs in the
 // caller's transaction (one of its own without one). AUwaga gets each line of the remarks,
 // ALicznik each stocktaking line passed. Nothing is made without a difference.
-TPrzeksiegowanieRoznic PrzeksiegujRozniceInwentaryzacji(TdmInwentaryzacja& AInwentaryzacja,
-                                                        const std::function<void(const QString&)>& AUwaga = {},
-                                                        const std::function<void()>& ALicznik = {});
+TPrzeksiegowanieRoznic
+PrzeksiegujRozniceInwentaryzacji(TdmInwentaryzacja& AInwentaryzacja,
+                                 const std::function<void(const QString&)>& AUwaga = {},
+                                 const std::function<void()>& ALicznik = {});
 
 // "Przeksięgowanie różnic inwentaryzacyjnych": the batch window over the stocktaking module given
 // as the parameter object; its work action runs the posting above in one transaction.

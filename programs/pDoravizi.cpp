@@ -5,6 +5,7 @@
 #include "framework/session/dmDataBase.h"
 #include "hospital/stay/oSzpitala.h"
 #include "pharmacy/PrawaApteczki.h"
+#include "pharmacy/fInwentaryzacja.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
 #include "platform/core/KvnError.h"
@@ -77,6 +78,7 @@ TprgDoravizi::~TprgDoravizi() {
 void TprgDoravizi::ZwolnijOkna() {
     ReleaseForm(FStanyMagazynu);
     ReleaseForm(FProduktyFarmakologiczne);
+    ReleaseForm(FInwentaryzacja);
 }
 
 // --- Building ------------------------------------------------------------------------------------
@@ -110,8 +112,9 @@ void TprgDoravizi::BudujAkcje() {
         pozniej(QStringLiteral("Rozchody"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"), "actRozchody");
     actPrzeszacowania = pozniej(QStringLiteral("Przeszacowania stanów"),
                                 QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"), "actPrzeszacowania");
-    actInwentaryzacja = pozniej(QStringLiteral("Inwentaryzacja"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
-                                "actInwentaryzacja");
+    actInwentaryzacja = akcja(
+        QStringLiteral("Inwentaryzacja"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
+        [this] { actInwentaryzacjaExecute(); }, "actInwentaryzacja");
     actZamowieniaZApteki = pozniej(QStringLiteral("Z apteki"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
                                    "actZamowieniaZApteki");
     actZestawieniaStanow = pozniej(QStringLiteral("Zestawienia stanów i obrotów magazynowych"),
@@ -358,6 +361,22 @@ void TprgDoravizi::actProduktyFarmakologiczneExecute() {
                                             .MasterForm = MainForm(),
                                             .DockSite = PageDockSite()});
     NaWierzch(FProduktyFarmakologiczne);
+}
+
+void TprgDoravizi::actInwentaryzacjaExecute() {
+    if (!FInwentaryzacja || !FInwentaryzacja->isVisible())
+        OpenForm(FInwentaryzacja, {.ParamObject = FobjFinanse.get(),
+                                   .DeleteAfterClose = true,
+                                   .MasterForm = MainForm(),
+                                   .DockSite = PageDockSite(),
+                                   .OnNotModalOK = [this](QObject*) {
+                                       if (FInwentaryzacja && OtworzDokumentMagazynowy)
+                                           OtworzDokumentMagazynowy(FInwentaryzacja->TypDoOtwarcia(),
+                                                                    FInwentaryzacja->DokDoOtwarcia(),
+                                                                    FInwentaryzacja->RokDoOtwarcia(),
+                                                                    FInwentaryzacja->MiesiacDoOtwarcia());
+                                   }});
+    NaWierzch(FInwentaryzacja);
 }
 
 // --- States, close and logout ------------------------------------------------------------------------

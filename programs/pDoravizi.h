@@ -3,12 +3,14 @@
 #include "programs/tmpProgramSzpitala.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QMenu;
 class QPushButton;
 class TKvnAction;
+class TfrmInwentaryzacja;
 class TfrmProduktyFarmakologiczne;
 class TfrmStanyMagazynu;
 class TobjFinanse;
@@ -36,6 +38,14 @@ public:
 
     void actStanyMagazynoweExecute();
     void actProduktyFarmakologiczneExecute();
+
+    // --- Stocktaking ---------------------------------------------------------------------------
+    void actInwentaryzacjaExecute();
+    // Opens a stock document the stocktaking window asks for: its direction ("+" a receipt, else
+    // an issue), key, year and month. The receipts and issues windows take it from here.
+    std::function<void(const QString& AKierunek, int AKlucz, int ARok, int AMiesiac)>
+        OtworzDokumentMagazynowy;
+    QPointer<TfrmInwentaryzacja> FInwentaryzacja;
 
     // One kind of unit with a store menu.
     struct TRodzajApteczki {

@@ -22,15 +22,19 @@ protected:
         BackendTest::SetUp();
         if (IsSkipped())
             return;
-        for (const char* t : {"DELETE FROM PozycjaInwent", "DELETE FROM Inwentaryzacja", "DELETE FROM Zasoby",
-                              "DELETE FROM WMagazynie WHERE KLUCZ = 7962", "DELETE FROM Produkty WHERE KLUCZ = 7961"})
+        for (const char* t :
+             {"DELETE FROM PozycjaInwent", "DELETE FROM Inwentaryzacja", "DELETE FROM Zasoby",
+              "DELETE FROM WMagazynie WHERE KLUCZ = 7962", "DELETE FROM Produkty WHERE KLUCZ = 7961"})
             Db().Exec(QString::fromLatin1(t));
-        Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA) VALUES (:k, 'Ketonal')"), {kProdukt});
-        Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC) VALUES (:k, :z, :p, 3)"),
-                  {kStan, kMagazyn, kProdukt});
+        Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA) VALUES (:k, 'Ketonal')"),
+                  {kProdukt});
+        Db().Exec(
+            QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC) VALUES (:k, :z, :p, 3)"),
+            {kStan, kMagazyn, kProdukt});
         for (int klucz : {7970, 7971})
-            Db().Exec(QStringLiteral("INSERT INTO Inwentaryzacja (KLUCZ, ZAKLAD, ROK, MIESIAC, NR_DOKUM, DATA_WYST) "
-                                     "VALUES (:k, :z, 2026, 3, :n, '2026-03-20')"),
+            Db().Exec(QStringLiteral(
+                          "INSERT INTO Inwentaryzacja (KLUCZ, ZAKLAD, ROK, MIESIAC, NR_DOKUM, DATA_WYST) "
+                          "VALUES (:k, :z, 2026, 3, :n, '2026-03-20')"),
                       {klucz, kMagazyn, QString::number(klucz)});
     }
 
@@ -90,7 +94,8 @@ TEST_P(InwentaryzacjaStacjeTest, TheSecondWorkstationCountingTheRecordOnTheDayIs
         << pierwsza;
     // Once the first is committed the check sees its line.
     EXPECT_EQ(Dodaj(b), "Pozycja została już spisana w dniu dzisiejszym");
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaInwent WHERE WMAGAZYNIE = :w"), {kStan}), 1);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaInwent WHERE WMAGAZYNIE = :w"), {kStan}),
+              1);
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby")), 0);
 }
 

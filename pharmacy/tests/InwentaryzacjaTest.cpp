@@ -38,23 +38,28 @@ protected:
     void SetUp() override {
         SysdbaSessionTest::SetUp();
         for (const char* t :
-             {"DELETE FROM PozycjaInwent", "DELETE FROM Inwentaryzacja", "DELETE FROM ListaPrzychodowDlaRozchodu",
-              "DELETE FROM ObrotyMiesieczne", "DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu",
-              "DELETE FROM WMagazynie", "DELETE FROM NUMERY_SERII", "DELETE FROM Zasoby",
-              "DELETE FROM Produkty WHERE KLUCZ = 7902", "DELETE FROM Zaklady WHERE KLUCZ IN (7900, 7901)"})
+             {"DELETE FROM PozycjaInwent", "DELETE FROM Inwentaryzacja",
+              "DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM ObrotyMiesieczne",
+              "DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie",
+              "DELETE FROM NUMERY_SERII", "DELETE FROM Zasoby", "DELETE FROM Produkty WHERE KLUCZ = 7902",
+              "DELETE FROM Zaklady WHERE KLUCZ IN (7900, 7901)"})
             Db().Exec(QString::fromLatin1(t));
-        Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (:k, 'Apteczka', 'APT', "
-                                 "'O')"),
-                  {kMagazyn});
-        Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (:k, 'Inna', 'INN', 'O')"),
+        Db().Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (:k, 'Apteczka', 'APT', "
+                           "'O')"),
+            {kMagazyn});
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (:k, 'Inna', 'INN', 'O')"),
                   {kInny});
-        Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, PRODUCENT, ILOSC_W_OPAK, "
-                                 "JM_OPAK) VALUES (:k, :m, 'Ketonal', 'Sandoz', 10, 'OP')"),
-                  {kProdukt, kMaterial});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, PRODUCENT, ILOSC_W_OPAK, "
+                           "JM_OPAK) VALUES (:k, :m, 'Ketonal', 'Sandoz', 10, 'OP')"),
+            {kProdukt, kMaterial});
         for (const auto& [stan, seria] : {std::pair{kStanA, "A1"}, {kStanB, "B1"}, {kStanC, "C1"}})
-            Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, "
-                                     "CENA, SERIA) VALUES (:k, :z, :p, :m, 0, 0, 0, :s)"),
-                      {stan, kMagazyn, kProdukt, kMaterial, QString::fromLatin1(seria)});
+            Db().Exec(
+                QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, "
+                               "CENA, SERIA) VALUES (:k, :z, :p, :m, 0, 0, 0, :s)"),
+                {stan, kMagazyn, kProdukt, kMaterial, QString::fromLatin1(seria)});
         magazyn = std::make_unique<TobjMagazynu>();
         magazyn->SetMagazyn(kMagazyn);
         magazyn->SetTypMaterialu(QStringLiteral("L"));
@@ -113,9 +118,10 @@ protected:
 
     void Numer(const QString& numer, int miesiac = 3, int zaklad = kMagazyn) {
         static int klucz = 7950;
-        Db().Exec(QStringLiteral("INSERT INTO Inwentaryzacja (KLUCZ, ZAKLAD, ROK, MIESIAC, NR_DOKUM, DATA_WYST) "
-                                 "VALUES (:k, :z, 2026, :m, :n, '2026-03-01')"),
-                  {++klucz, zaklad, miesiac, numer});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Inwentaryzacja (KLUCZ, ZAKLAD, ROK, MIESIAC, NR_DOKUM, DATA_WYST) "
+                           "VALUES (:k, :z, 2026, :m, :n, '2026-03-01')"),
+            {++klucz, zaklad, miesiac, numer});
     }
 
     std::unique_ptr<TobjMagazynu> magazyn;
@@ -158,7 +164,8 @@ TEST_F(InwentaryzacjaTest, TheHeaderIsCheckedForItsPeriodAndANumberUsedInTheStor
         KvnClockScope zegar{QDateTime(QDate(2026, 6, 5), QTime(10, 0))};
         dm->InwentaryzacjaUtworz(2026, miesiac);
         EXPECT_EQ(H("DATA_WYST").AsDateTime().date(), data) << miesiac;
-        EXPECT_EQ(Blad([&] { dm->InwentaryzacjaZapisz(); }), "Data dokumentu niezgodna z okresem rozliczeniowym");
+        EXPECT_EQ(Blad([&] { dm->InwentaryzacjaZapisz(); }),
+                  "Data dokumentu niezgodna z okresem rozliczeniowym");
         dm->InwentaryzacjaAnuluj();
         EXPECT_FALSE(dm->JestDokument());
     }
@@ -201,7 +208,8 @@ TEST_F(InwentaryzacjaTest, AStockRecordIsCountedOncePerDateAcrossDocuments) {
     dm->PozycjaInwent()->Edit();
     L("SPISANO").SetAsFloat(2.5);
     EXPECT_EQ(Blad([&] { dm->PozycjaInwentZapisz(); }), "");
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaInwent WHERE WMAGAZYNIE = :w"), {kStanA}), 2);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaInwent WHERE WMAGAZYNIE = :w"), {kStanA}), 2);
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby")), 0);
 }
 
@@ -244,8 +252,8 @@ TEST_F(InwentaryzacjaTest, ALinesBookStockIsTheEndOfTheDayWithTheLastReceiptsPri
         dm->PozycjaInwentPrzelicz();
         L("SPISANO").SetAsFloat(p.spisano);
         QStringList w;
-        for (const char* n :
-             {"ILOSC", "WARTOSC", "CENA", "NdbIlosc", "NdbWartosc", "NdwIlosc", "NdwWartosc", "IloscOpakowan"})
+        for (const char* n : {"ILOSC", "WARTOSC", "CENA", "NdbIlosc", "NdbWartosc", "NdwIlosc", "NdwWartosc",
+                              "IloscOpakowan"})
             w << QString::number(L(n).AsFloat(), 'g', 8);
         EXPECT_EQ(w.join(u' ').toStdString(), p.oczekiwane) << p.stan << " " << p.spisano;
         dm->PozycjaInwentAnuluj();
@@ -291,12 +299,16 @@ TEST_F(InwentaryzacjaTest, TheFillAddsTheUncountedRecordsWithStockAfterTheHighes
     dm->InwentaryzacjaOtworz(H("KLUCZ").AsInteger());
     QStringList linie;
     for (dm->PozycjaInwent()->First(); !dm->PozycjaInwent()->Eof(); dm->PozycjaInwent()->Next())
-        linie << QStringLiteral("%1:%2:%3").arg(L("POZYCJA").AsInteger()).arg(L("WMAGAZYNIE").AsInteger()).arg(L("ILOSC").AsFloat());
+        linie << QStringLiteral("%1:%2:%3")
+                     .arg(L("POZYCJA").AsInteger())
+                     .arg(L("WMAGAZYNIE").AsInteger())
+                     .arg(L("ILOSC").AsFloat());
     EXPECT_EQ(linie.join(u' ').toStdString(), "7:7911:2 8:7910:4");
     // Everything counted: a second fill adds nothing; a record without stock is left out too.
     EXPECT_EQ(dm->UzupelnijStany(), 0);
     Dokument(QDate(2026, 3, 26));
-    Db().Exec(QStringLiteral("UPDATE PozycjaObrotu SET ILOSC = 0, WARTOSC = 0 WHERE WMAGAZYNIE = :w"), {kStanA});
+    Db().Exec(QStringLiteral("UPDATE PozycjaObrotu SET ILOSC = 0, WARTOSC = 0 WHERE WMAGAZYNIE = :w"),
+              {kStanA});
     EXPECT_EQ(dm->UzupelnijStany(), 2);
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaInwent WHERE INWENTARYZACJA = :k AND "
                                         "WMAGAZYNIE = :w"),
@@ -336,7 +348,9 @@ TEST_F(InwentaryzacjaTest, DeletingADocumentRemovesAllItsLines) {
     dm->InwentaryzacjaOtworz(klucz);
     dm->PozycjaInwent()->Close();
     dm->InwentaryzacjaUsun();
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaInwent WHERE INWENTARYZACJA = :k"), {klucz}), 0);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaInwent WHERE INWENTARYZACJA = :k"), {klucz}),
+        0);
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Inwentaryzacja WHERE KLUCZ = :k"), {klucz}), 0);
     EXPECT_FALSE(dm->JestDokument());
 }
@@ -364,9 +378,11 @@ TEST_F(InwentaryzacjaTest, DifferencesOfTheMonthsLastDayArePostedOnTheFirstOfThe
     EXPECT_EQ(w.PozycjeNadwyzek, 1);
     const auto naglowek = [&](int k) {
         return Db()
-            .Select(QStringLiteral("SELECT TRIM(TYP_DOKUM) || ' ' || PRZYCH_ROZCH || ' ' || ROK || '/' || MIESIAC || "
-                                   "' ' || CAST(DATA_WYST AS DATE) || ' ' || INWENT FROM ObrotyMagazynu WHERE KLUCZ = :k"),
-                    {k})
+            .Select(
+                QStringLiteral(
+                    "SELECT TRIM(TYP_DOKUM) || ' ' || PRZYCH_ROZCH || ' ' || ROK || '/' || MIESIAC || "
+                    "' ' || CAST(DATA_WYST AS DATE) || ' ' || INWENT FROM ObrotyMagazynu WHERE KLUCZ = :k"),
+                {k})
             .toString()
             .toStdString();
     };
@@ -376,28 +392,35 @@ TEST_F(InwentaryzacjaTest, DifferencesOfTheMonthsLastDayArePostedOnTheFirstOfThe
     const auto linia = [&](int k) {
         const auto kolumna = [&](const char* c) {
             return QString::number(
-                Db().Select(QStringLiteral("SELECT %1 FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :k").arg(QString::fromLatin1(c)),
+                Db().Select(QStringLiteral("SELECT %1 FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :k")
+                                .arg(QString::fromLatin1(c)),
                             {k})
                     .toDouble());
         };
-        return (kolumna("POZYCJA") + u' ' + kolumna("WMAGAZYNIE") + u' ' + kolumna("ILOSC") + u' ' + kolumna("WARTOSC"))
+        return (kolumna("POZYCJA") + u' ' + kolumna("WMAGAZYNIE") + u' ' + kolumna("ILOSC") + u' ' +
+                kolumna("WARTOSC"))
             .toStdString();
     };
     EXPECT_EQ(linia(w.DokNiedobory), "1 7910 3 7.5");
     EXPECT_EQ(linia(w.DokNadwyzki), "1 7911 1 3");
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k"), {kStanA}).toDouble(), 5);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k"), {kStanA}).toDouble(), 5);
     // The stocktaking counts as posted and its remarks name both documents.
     EXPECT_TRUE(dm->Przeksiegowany());
     EXPECT_TRUE(dm->Nadwyzki());
     EXPECT_TRUE(dm->Niedobory());
     const QString opis = dm->InwentaryzacjaMemo()->FieldByName(QStringLiteral("Uwagi")).AsString();
-    EXPECT_TRUE(opis.contains(QStringLiteral("Niedobory zaksięgowano w ") + w.OpisNiedobory)) << opis.toStdString();
-    EXPECT_TRUE(opis.contains(QStringLiteral("Nadwyżki zaksięgowano w ") + w.OpisNadwyzki)) << opis.toStdString();
+    EXPECT_TRUE(opis.contains(QStringLiteral("Niedobory zaksięgowano w ") + w.OpisNiedobory))
+        << opis.toStdString();
+    EXPECT_TRUE(opis.contains(QStringLiteral("Nadwyżki zaksięgowano w ") + w.OpisNadwyzki))
+        << opis.toStdString();
     EXPECT_EQ(uwagi.value(0), QStringLiteral("NIEDOBORY - ") + w.OpisNiedobory);
     const QString dane =
-        Db().Select(QStringLiteral("SELECT DANE FROM ObrotyMagazynu WHERE KLUCZ = :k"), {w.DokNadwyzki}).toString();
-    EXPECT_TRUE(dane.startsWith(QStringLiteral("Przeksięgowanie nadwyżek\n\rDokument inwentaryzacyjny 1/APT/3/2026 z "
-                                               "dnia ")))
+        Db().Select(QStringLiteral("SELECT DANE FROM ObrotyMagazynu WHERE KLUCZ = :k"), {w.DokNadwyzki})
+            .toString();
+    EXPECT_TRUE(
+        dane.startsWith(QStringLiteral("Przeksięgowanie nadwyżek\n\rDokument inwentaryzacyjny 1/APT/3/2026 z "
+                                       "dnia ")))
         << dane.toStdString();
 }
 
@@ -409,7 +432,8 @@ TEST_F(InwentaryzacjaTest, WithoutDifferencesNothingIsPostedAndOnlySurplusesMake
     Linia(kStanB, 2);
     dm->InwentaryzacjaOtworz(inwent);
     EXPECT_EQ(Blad([&] { PrzeksiegujRozniceInwentaryzacji(*dm); }), "Brak różnic inwentaryzacyjnych");
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE INWENT = :k"), {inwent}), 0);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE INWENT = :k"), {inwent}),
+              0);
     dm->InwentaryzacjaOtworz(inwent);
     EXPECT_FALSE(dm->Przeksiegowany());
 
@@ -420,7 +444,8 @@ TEST_F(InwentaryzacjaTest, WithoutDifferencesNothingIsPostedAndOnlySurplusesMake
     const TPrzeksiegowanieRoznic w = PrzeksiegujRozniceInwentaryzacji(*dm);
     EXPECT_EQ(w.DokNiedobory, 0);
     EXPECT_GT(w.DokNadwyzki, 0);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE INWENT = :k"), {inwent}), 1);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE INWENT = :k"), {inwent}),
+              1);
     EXPECT_TRUE(dm->Przeksiegowany());
     EXPECT_TRUE(dm->Nadwyzki());
     EXPECT_FALSE(dm->Niedobory());
@@ -436,8 +461,10 @@ TEST_F(InwentaryzacjaTest, AFailingLineRollsBackBothDocumentsAndTheRemark) {
     // B's stock went elsewhere after the count: the issue of its shortage has nothing to take.
     Db().Exec(QStringLiteral("UPDATE WMagazynie SET ILOSC = 0 WHERE KLUCZ = :k"), {kStanB});
     EXPECT_THROW(PrzeksiegujRozniceInwentaryzacji(*dm), EKvnError);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE INWENT = :k"), {inwent}), 0);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k"), {kStanA}).toDouble(), 4);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE INWENT = :k"), {inwent}),
+              0);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k"), {kStanA}).toDouble(), 4);
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby")), 0);
 }
 

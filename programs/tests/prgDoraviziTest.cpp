@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
+#include "pharmacy/fInwentaryzacja.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
 #include "programs/tests/OknoProgramuTest.h"
@@ -192,10 +193,10 @@ TEST_F(prgDoraviziTest, ThePrintoutRightIsGrantedWithoutAStoredValue) {
 // The windows of later work stay hidden; the stock window and the formulary open docked.
 TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
     TprgDoravizi& w = Zalogowany(jedenOddzial);
-    for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actInwentaryzacja,
-                          w.actZamowieniaZApteki, w.actZestawieniaStanow, w.actZestawieniaDokumentow,
-                          w.actZestawieniaProduktow, w.actSlownikiApteczne, w.actDefinicjeDekretacji,
-                          w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca, w.actNaprawaDanych, w.actNMVS})
+    for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actZamowieniaZApteki,
+                          w.actZestawieniaStanow, w.actZestawieniaDokumentow, w.actZestawieniaProduktow,
+                          w.actSlownikiApteczne, w.actDefinicjeDekretacji, w.actDekretacjaDokumentow,
+                          w.actZamkniecieMiesiaca, w.actNaprawaDanych, w.actNMVS})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
     EXPECT_FALSE(w.mnDrukowanie->menuAction()->isVisible());
     EXPECT_FALSE(w.mnSystem->menuAction()->isVisible());
@@ -213,6 +214,27 @@ TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
     // Asked again, the open window comes to the front.
     w.actStanyMagazynowe->Execute();
     EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(w.FStanyMagazynu));
+}
+
+// The stocktaking window opens docked on the store; its request for a difference document reaches
+// the main window's hook with the document's direction, key and period.
+TEST_F(prgDoraviziTest, TheStocktakingWindowOpensDockedAndAsksTheMainWindowForItsDocuments) {
+    TprgDoravizi& w = Zalogowany(jedenOddzial);
+    EXPECT_TRUE(w.actInwentaryzacja->isVisible());
+    QString kierunek;
+    int klucz = -1;
+    w.OtworzDokumentMagazynowy = [&](const QString& k, int d, int, int) {
+        kierunek = k;
+        klucz = d;
+    };
+    w.actInwentaryzacjaExecute();
+    ASSERT_TRUE(w.FInwentaryzacja);
+    EXPECT_GE(w.GetFormPage(w.FInwentaryzacja), 0);
+    EXPECT_EQ(w.FInwentaryzacja->ParamObject(), w.objFinanse());
+    EXPECT_EQ(w.FInwentaryzacja->objMagazynu()->Magazyn(), kOddzial);
+    ASSERT_TRUE(w.FInwentaryzacja->OnNotModalOK());
+    w.FInwentaryzacja->OnNotModalOK()(w.FInwentaryzacja);
+    EXPECT_EQ(klucz, 0) << "nothing asked yet";
 }
 
 // An edit holds the close and the logout; another store closes the windows of the one before.
