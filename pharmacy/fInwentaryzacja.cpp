@@ -59,8 +59,8 @@ QString PrawoDoRejestruMagazynu(const QString& AGrupa, int AZaklad) {
     const struct {
         const char* grupa;
         const char* zakladka;
-    } zakladki[] = {{"T", "MEDYCYNA"}, {"R", "REJESTRACJA"}, {"I", "WROTNII"},     {"O", "ODDZIALY"},
-                    {"B", "BLOKOPERACYJNY"}, {"P", "GABINETY"}, {"D", "DIAGNOSTYKA"}, {"Z", "ZABIEGI"}};
+    } zakladki[] = {{"T", "MEDYCYNA"},       {"R", "REJESTRACJA"}, {"I", "WROTNII"},     {"O", "ODDZIALY"},
+                    {"B", "BLOKOPERACYJNY"}, {"P", "GABINETY"},    {"D", "DIAGNOSTYKA"}, {"Z", "ZABIEGI"}};
     QString zakladka = QStringLiteral("MAGAZYNY");
     for (const auto& z : zakladki)
         if (grupa == QString::fromLatin1(z.grupa))
@@ -70,7 +70,8 @@ QString PrawoDoRejestruMagazynu(const QString& AGrupa, int AZaklad) {
     auto q = db.NewQuery();
     const auto wynik = db.QuickExecSQL(
         *q,
-        {QStringLiteral("SELECT wartosc FROM Prawa_uzytkownikow WHERE osoba = :o AND kto = 'O' AND dotyczy = :d"),
+        {QStringLiteral(
+             "SELECT wartosc FROM Prawa_uzytkownikow WHERE osoba = :o AND kto = 'O' AND dotyczy = :d"),
          QStringLiteral("  AND zakladka = :z AND prawo = 'OBROTYMAGAZYNU'")},
         {program ? program->UserKey : 0, dotyczy, zakladka}, QStringLiteral("WARTOSC"));
     return wynik ? wynik->AsString().trimmed().toUpper() : QString();
@@ -116,7 +117,8 @@ void TfrmInwentaryzacja::BudujOkno() {
     ORok->setObjectName(QStringLiteral("ORok"));
     ORok->SetDictionary(QStringLiteral("Lata"));
     gora->addWidget(ORok);
-    const auto edycja = [](QWidget* parent, KvnDataSource* src, const char* pole, const char* nazwa, bool tylkoOdczyt) {
+    const auto edycja = [](QWidget* parent, KvnDataSource* src, const char* pole, const char* nazwa,
+                           bool tylkoOdczyt) {
         auto* e = new TKvnDBEdit(parent);
         e->setObjectName(QString::fromLatin1(nazwa));
         e->SetDataSource(src);
@@ -165,22 +167,18 @@ void TfrmInwentaryzacja::BudujOkno() {
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"POZYCJA", "Lp"},
-                   {"Symbol", "Symbol"},
-                   {"OpisPelny", "Opis stanu"},
-                   {"SPISANO", "Spisano"},
-                   {"ILOSC", "W ewidencji"},
-                   {"IloscOpakowan", "Opakowań"},
-                   {"CenaOpak", "Cena opak"},
-                   {"WARTOSC", "Wartość"},
-                   {"Seria", "Seria"},
-                   {"OpisPacjenta", "Dla pacjenta"}};
+    } kolumny[] = {{"POZYCJA", "Lp"},           {"Symbol", "Symbol"},
+                   {"OpisPelny", "Opis stanu"}, {"SPISANO", "Spisano"},
+                   {"ILOSC", "W ewidencji"},    {"IloscOpakowan", "Opakowań"},
+                   {"CenaOpak", "Cena opak"},   {"WARTOSC", "Wartość"},
+                   {"Seria", "Seria"},          {"OpisPacjenta", "Dla pacjenta"}};
     for (const auto& k : kolumny)
         Pozycje->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
     Pozycje->SetReadOnly(true);
     Pozycje->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) { GridColumnDialog(grid, column); };
     glowny->addWidget(Pozycje, 1);
-    connect(Pozycje, &QAbstractItemView::doubleClicked, this, [this] { RunReported([this] { OtworzOknoStanow(); }); });
+    connect(Pozycje, &QAbstractItemView::doubleClicked, this,
+            [this] { RunReported([this] { OtworzOknoStanow(); }); });
 
     for (TKvnComboBox* c : {ORok, OMiesiac})
         c->OnChange = [this](QWidget*) {
@@ -225,7 +223,8 @@ void TfrmInwentaryzacja::BudujAkcje() {
         FdmInwentaryzacja->InwentaryzacjaUtworz(FobjMagazynu->Rok(), FobjMagazynu->Miesiac());
         KvnTestForm();
     });
-    actZapiszDokument = akcjaBazy(QStringLiteral("Zapisz"), Stany("JESTDOKUMENT MIESIACDOZAPISU EDYCJADOKUMENTU", "EDIT"));
+    actZapiszDokument =
+        akcjaBazy(QStringLiteral("Zapisz"), Stany("JESTDOKUMENT MIESIACDOZAPISU EDYCJADOKUMENTU", "EDIT"));
     actZapiszDokument->BeforeTransaction = [this](QObject*) { setFocus(); };
     actZapiszDokument->InsideTransaction = [this](QObject*) { FdmInwentaryzacja->ZapiszDokument(); };
     actZapiszDokument->AfterCommit = [this](QObject*) { OdswiezStatus(); };
@@ -233,8 +232,8 @@ void TfrmInwentaryzacja::BudujAkcje() {
         FdmInwentaryzacja->InwentaryzacjaAnuluj();
         KvnTestForm();
     });
-    actUsunDokument =
-        akcjaBazy(QStringLiteral("Usuń"), Stany("JESTDOKUMENT MIESIACDOZAPISU !EDIT !SEEKING !PRZEKSIEGOWANY", "NEW"));
+    actUsunDokument = akcjaBazy(QStringLiteral("Usuń"),
+                                Stany("JESTDOKUMENT MIESIACDOZAPISU !EDIT !SEEKING !PRZEKSIEGOWANY", "NEW"));
     actUsunDokument->BeforeTransaction = [this](QObject*) {
         if (!Question(QStringLiteral("Czy usunąć dokument ?")))
             throw EKvnAbort();
@@ -256,18 +255,22 @@ void TfrmInwentaryzacja::BudujAkcje() {
         p.ZakladOrg = FobjMagazynu->Magazyn();
         OpenForm(FprnDokument, p);
     });
-    actWyczysc = akcja(QStringLiteral("Wyczyść"), Stany("JESTDOKUMENT !EDIT !SEEKING"), [this] { Wyczysc(); });
-    actNowaPozycja = akcja(QStringLiteral("Nowa"), Stany("JESTDOKUMENT !EDIT MIESIACDOZAPISU !PRZEKSIEGOWANY", "EDIT"),
-                           [this] { SzukajStanu(true); });
-    actZapiszPozycje = akcjaBazy(QStringLiteral("Zapisz"), Stany("JESTDOKUMENT JESTPOZYCJA EDYCJAPOZYCJI", "EDIT"));
+    actWyczysc =
+        akcja(QStringLiteral("Wyczyść"), Stany("JESTDOKUMENT !EDIT !SEEKING"), [this] { Wyczysc(); });
+    actNowaPozycja =
+        akcja(QStringLiteral("Nowa"), Stany("JESTDOKUMENT !EDIT MIESIACDOZAPISU !PRZEKSIEGOWANY", "EDIT"),
+              [this] { SzukajStanu(true); });
+    actZapiszPozycje =
+        akcjaBazy(QStringLiteral("Zapisz"), Stany("JESTDOKUMENT JESTPOZYCJA EDYCJAPOZYCJI", "EDIT"));
     actZapiszPozycje->BeforeTransaction = [this](QObject*) { setFocus(); };
     actZapiszPozycje->InsideTransaction = [this](QObject*) { FdmInwentaryzacja->PozycjaInwentZapisz(); };
     actAnulujPozycje = akcja(QStringLiteral("Anuluj"), Stany("EDYCJAPOZYCJI"), [this] {
         FdmInwentaryzacja->PozycjaInwentAnuluj();
         KvnTestForm();
     });
-    actUsunPozycje = akcjaBazy(QStringLiteral("Usuń"),
-                               Stany("JESTDOKUMENT JESTPOZYCJA !EDIT MIESIACDOZAPISU !PRZEKSIEGOWANY", "EDIT"));
+    actUsunPozycje =
+        akcjaBazy(QStringLiteral("Usuń"),
+                  Stany("JESTDOKUMENT JESTPOZYCJA !EDIT MIESIACDOZAPISU !PRZEKSIEGOWANY", "EDIT"));
     actUsunPozycje->BeforeTransaction = [](QObject*) {
         if (!Question(QStringLiteral("Czy usunąć pozycję dokumentu ?")))
             throw EKvnAbort();
@@ -276,7 +279,8 @@ void TfrmInwentaryzacja::BudujAkcje() {
     actUzupelnienieStanow = akcjaBazy(QStringLiteral("Uzupełnij o niezinwentaryzowane stany"),
                                       Stany("JESTDOKUMENT !EDIT MIESIACDOZAPISU !PRZEKSIEGOWANY", "EDIT"));
     actUzupelnienieStanow->BeforeTransaction = [this](QObject*) {
-        if (!Question(QStringLiteral("Czy uzupełnić dokument o niezinwentaryzowane\n\ri niezerowe stany magazynowe ?")))
+        if (!Question(QStringLiteral(
+                "Czy uzupełnić dokument o niezinwentaryzowane\n\ri niezerowe stany magazynowe ?")))
             throw EKvnAbort();
         ZamknijOknoStanow();
     };
@@ -293,8 +297,9 @@ void TfrmInwentaryzacja::BudujAkcje() {
         ShowMsg(QStringLiteral("Utworzono pozycji dokumentu : %1").arg(FUtworzonoPozycji));
         OdswiezStatus();
     };
-    actPrzeliczenieStanow = akcjaBazy(QStringLiteral("Przelicz stany magazynowe"),
-                                      Stany("JESTDOKUMENT JESTPOZYCJA !EDIT MIESIACDOZAPISU !PRZEKSIEGOWANY", "EDIT"));
+    actPrzeliczenieStanow =
+        akcjaBazy(QStringLiteral("Przelicz stany magazynowe"),
+                  Stany("JESTDOKUMENT JESTPOZYCJA !EDIT MIESIACDOZAPISU !PRZEKSIEGOWANY", "EDIT"));
     actPrzeliczenieStanow->BeforeTransaction = [this](QObject*) {
         if (!Question(QStringLiteral("Czy ponownie przeliczyć stany magazynowe ?")))
             throw EKvnAbort();
@@ -305,8 +310,9 @@ void TfrmInwentaryzacja::BudujAkcje() {
         FdmInwentaryzacja->PrzeliczPozycje();
     };
     actPrzeliczenieStanow->AfterCommit = [](QObject*) { ShowMsg(QStringLiteral("Przeliczono")); };
-    actPrzeksiegujRoznice = akcjaBazy(QStringLiteral("Przeksięguj różnice inwentaryzacyjne"),
-                                      Stany("JESTDOKUMENT JESTPOZYCJA !EDIT MIESIACDOZAPISU !PRZEKSIEGOWANY", "NEW"));
+    actPrzeksiegujRoznice =
+        akcjaBazy(QStringLiteral("Przeksięguj różnice inwentaryzacyjne"),
+                  Stany("JESTDOKUMENT JESTPOZYCJA !EDIT MIESIACDOZAPISU !PRZEKSIEGOWANY", "NEW"));
     actPrzeksiegujRoznice->BeforeTransaction = [this](QObject*) {
         if (!Question(QStringLiteral("Czy przeksięgować różnice inwentaryzacyjne ?")))
             throw EKvnAbort();
@@ -330,7 +336,8 @@ void TfrmInwentaryzacja::BudujAkcje() {
     actDokumentEnabled =
         akcja(QString(), Stany("JESTDOKUMENT MIESIACDOZAPISU !EDYCJAPOZYCJI !PRZEKSIEGOWANY", "EDIT"), {});
     actPozycjaEnabled =
-        akcja(QString(), Stany("JESTDOKUMENT JESTPOZYCJA MIESIACDOZAPISU !EDYCJADOKUMENTU !PRZEKSIEGOWANY", "EDIT"), {});
+        akcja(QString(),
+              Stany("JESTDOKUMENT JESTPOZYCJA MIESIACDOZAPISU !EDYCJADOKUMENTU !PRZEKSIEGOWANY", "EDIT"), {});
     actGridEnabled = akcja(QString(), Stany("!EDYCJAPOZYCJI"), {});
     const auto sterowane = [](TKvnAction* a, std::initializer_list<QWidget*> kontrolki) {
         for (QWidget* k : kontrolki) {
@@ -350,8 +357,8 @@ void TfrmInwentaryzacja::BudujAkcje() {
     frmPopupMenu->addSeparator();
     frmPopupMenu->addActions({actNowaPozycja, actZapiszPozycje, actAnulujPozycje, actUsunPozycje});
     frmPopupMenu->addSeparator();
-    frmPopupMenu->addActions(
-        {actUzupelnienieStanow, actPrzeliczenieStanow, actPrzeksiegujRoznice, actDokNadwyzek, actDokNiedoborow});
+    frmPopupMenu->addActions({actUzupelnienieStanow, actPrzeliczenieStanow, actPrzeksiegujRoznice,
+                              actDokNadwyzek, actDokNiedoborow});
 }
 
 void TfrmInwentaryzacja::Install() {
@@ -391,12 +398,14 @@ void TfrmInwentaryzacja::UstawPrawa() {
         return;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
-    const int zaklad = FobjFinanse && FobjFinanse->Zaklad() > 0 ? FobjFinanse->Zaklad() : FobjMagazynu->Magazyn();
-    const auto grupa = db.QuickExecSQL(*q, {QStringLiteral("SELECT GRUPA FROM Zaklady WHERE KLUCZ = :k")}, {zaklad},
-                                       QStringLiteral("GRUPA"));
+    const int zaklad =
+        FobjFinanse && FobjFinanse->Zaklad() > 0 ? FobjFinanse->Zaklad() : FobjMagazynu->Magazyn();
+    const auto grupa = db.QuickExecSQL(*q, {QStringLiteral("SELECT GRUPA FROM Zaklady WHERE KLUCZ = :k")},
+                                       {zaklad}, QStringLiteral("GRUPA"));
     FPrawaDoRejestru = PrawoDoRejestruMagazynu(grupa ? grupa->AsString() : QString(), zaklad);
     for (const char* poziom : {"SEEK", "EDIT", "NEW"})
-        SetUserState(QString::fromLatin1(poziom), PrawoRejestruObejmuje(FPrawaDoRejestru, QString::fromLatin1(poziom)));
+        SetUserState(QString::fromLatin1(poziom),
+                     PrawoRejestruObejmuje(FPrawaDoRejestru, QString::fromLatin1(poziom)));
     KvnTestForm();
 }
 
@@ -488,7 +497,8 @@ void TfrmInwentaryzacja::PokazDokument(const QString& AKierunek) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
     q->SQL = {QStringLiteral("SELECT FIRST 1 KLUCZ, ROK, MIESIAC FROM ObrotyMagazynu WHERE INWENT = :i AND"),
-              AKierunek == u"+" ? QStringLiteral("  PRZYCH_ROZCH = '+'") : QStringLiteral("  PRZYCH_ROZCH <> '+'")};
+              AKierunek == u"+" ? QStringLiteral("  PRZYCH_ROZCH = '+'")
+                                : QStringLiteral("  PRZYCH_ROZCH <> '+'")};
     q->Params = {Liczba(*FdmInwentaryzacja->Inwentaryzacja(), "KLUCZ")};
     q->Open();
     if (q->Eof()) {

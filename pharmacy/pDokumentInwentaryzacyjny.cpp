@@ -29,8 +29,8 @@ TprnDokumentInwentaryzacyjny::TprnDokumentInwentaryzacyjny(QWidget* parent) : Tk
     DodajZrodlo(QStringLiteral("Pozycje"));
     for (const char* kod : {"APT", "MGZ"}) {
         const QString k = QString::fromLatin1(kod);
-        TKvnReport* raport =
-            DodajRaport(k, QStringLiteral(":/pharmacy/printouts/DIN_%1.xml").arg(k), QStringLiteral("Pozycje"), strona);
+        TKvnReport* raport = DodajRaport(k, QStringLiteral(":/pharmacy/printouts/DIN_%1.xml").arg(k),
+                                         QStringLiteral("Pozycje"), strona);
         raport->OnBegin = [this](TKvnReport*) {
             WarunekZakresu = TylkoRoznice->isChecked() ? TylkoRoznice->text() : QString();
             SetReportVariable(QStringLiteral("WarunekZakresu"), WarunekZakresu);
@@ -64,12 +64,13 @@ void TprnDokumentInwentaryzacyjny::GetReportValue(const QString& name, QVariant&
 }
 
 void TprnDokumentInwentaryzacyjny::SetUserRights(const QString& AZakladka, const QString& APrawo,
-                                                 const QString& ARodzaj, const QString& ATypDotyczy, int ADotyczy,
-                                                 const QString& APrefix, const QString& ADomyslne) {
+                                                 const QString& ARodzaj, const QString& ATypDotyczy,
+                                                 int ADotyczy, const QString& APrefix,
+                                                 const QString& ADomyslne) {
     const QString typ = FdmInwentaryzacja ? FdmInwentaryzacja->TypMaterialu() : QString();
     if (typ != u"L") {
-        TkvnPrintoutForm::SetUserRights(QStringLiteral("MAGAZYN"), QStringLiteral("PRNMAGAZYN"), ARodzaj, QString(),
-                                        ADotyczy, APrefix, ADomyslne);
+        TkvnPrintoutForm::SetUserRights(QStringLiteral("MAGAZYN"), QStringLiteral("PRNMAGAZYN"), ARodzaj,
+                                        QString(), ADotyczy, APrefix, ADomyslne);
         return;
     }
     // A drug store's unit group picks the tab; a group outside the known ones has none.
@@ -78,10 +79,12 @@ void TprnDokumentInwentaryzacyjny::SetUserRights(const QString& AZakladka, const
     const auto grupa = db.QuickExecSQL(*q, {QStringLiteral("SELECT GRUPA FROM Zaklady WHERE KLUCZ = :k")},
                                        {FdmInwentaryzacja->Magazyn()}, QStringLiteral("GRUPA"));
     const QString g = grupa ? grupa->AsString().trimmed().toUpper() : QString();
-    const QString zakladka = g.size() == 1 && QStringLiteral("RIOBPDZT").contains(g) ? ZakladkaGrupyZakladu(g) : QString();
+    const QString zakladka =
+        g.size() == 1 && QStringLiteral("RIOBPDZT").contains(g) ? ZakladkaGrupyZakladu(g) : QString();
     Q_UNUSED(AZakladka);
     Q_UNUSED(APrawo);
     Q_UNUSED(ATypDotyczy);
     TkvnPrintoutForm::SetUserRights(zakladka, QStringLiteral("PRNAPTEKA"), ARodzaj, g,
-                                    ADotyczy > 0 ? ADotyczy : FdmInwentaryzacja->Magazyn(), APrefix, ADomyslne);
+                                    ADotyczy > 0 ? ADotyczy : FdmInwentaryzacja->Magazyn(), APrefix,
+                                    ADomyslne);
 }

@@ -42,21 +42,25 @@ protected:
     void SetUp() override {
         SysdbaSessionTest::SetUp();
         for (const char* t :
-             {"DELETE FROM PozycjaInwent", "DELETE FROM Inwentaryzacja", "DELETE FROM ListaPrzychodowDlaRozchodu",
-              "DELETE FROM ObrotyMiesieczne", "DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu",
-              "DELETE FROM WMagazynie", "DELETE FROM NUMERY_SERII", "DELETE FROM Zasoby",
-              "DELETE FROM Produkty WHERE KLUCZ = 8801", "DELETE FROM Zaklady WHERE KLUCZ = 8800"})
+             {"DELETE FROM PozycjaInwent", "DELETE FROM Inwentaryzacja",
+              "DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM ObrotyMiesieczne",
+              "DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie",
+              "DELETE FROM NUMERY_SERII", "DELETE FROM Zasoby", "DELETE FROM Produkty WHERE KLUCZ = 8801",
+              "DELETE FROM Zaklady WHERE KLUCZ = 8800"})
             Db().Exec(QString::fromLatin1(t));
-        Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (:k, 'Oddział', 'ODD', "
-                                 "'O')"),
-                  {kOddzial});
-        Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, PRODUCENT, ILOSC_W_OPAK, "
-                                 "JM_OPAK) VALUES (:k, :m, 'Ketonal', 'Sandoz', 10, 'OP')"),
-                  {kProdukt, kMaterial});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (:k, 'Oddział', 'ODD', "
+                           "'O')"),
+            {kOddzial});
+        Db().Exec(
+            QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, PRODUCENT, ILOSC_W_OPAK, "
+                           "JM_OPAK) VALUES (:k, :m, 'Ketonal', 'Sandoz', 10, 'OP')"),
+            {kProdukt, kMaterial});
         for (const auto& [stan, seria] : {std::pair{kStanA, "SERIA-A"}, {kStanB, "SERIA-B"}}) {
-            Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, "
-                                     "CENA, SERIA) VALUES (:k, :z, :p, :m, 0, 0, 0, :s)"),
-                      {stan, kOddzial, kProdukt, kMaterial, QString::fromLatin1(seria)});
+            Db().Exec(
+                QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, "
+                               "CENA, SERIA) VALUES (:k, :z, :p, :m, 0, 0, 0, :s)"),
+                {stan, kOddzial, kProdukt, kMaterial, QString::fromLatin1(seria)});
             TdmDokumentyMagazynowe d;
             d.Magazyn = kOddzial;
             d.Rok = 2026;
@@ -143,8 +147,9 @@ TEST_F(OknoInwentaryzacjiTest, AUserCountsPostsTheSurplusAndAsksForItsDocument) 
     // Posted: only the surplus document is offered, the document can no longer change.
     EXPECT_TRUE(o.actDokNadwyzek->isEnabled());
     EXPECT_FALSE(o.actDokNiedoborow->isEnabled());
-    for (QAction* a : std::initializer_list<QAction*>{o.actPrzeksiegujRoznice, o.actNowaPozycja, o.actUsunDokument,
-                                                      o.actUzupelnienieStanow, o.actPrzeliczenieStanow})
+    for (QAction* a :
+         std::initializer_list<QAction*>{o.actPrzeksiegujRoznice, o.actNowaPozycja, o.actUsunDokument,
+                                         o.actUzupelnienieStanow, o.actPrzeliczenieStanow})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     EXPECT_EQ(o.TekstStatusu(), u"Dokument przeksięgowany");
     o.actDokNadwyzek->Execute();
@@ -174,8 +179,8 @@ TEST(PrawoRejestruMagazynu, WholeLevelsOnlyAndAnEmptyRightGrantsNothing) {
     const struct {
         const char* prawo;
         const char* dostepne; // SEEK EDIT NEW
-    } przypadki[] = {{"", "---"}, {"SEEK", "S--"}, {"EDIT", "SE-"}, {"NEW", "SEN"},
-                     {"N", "---"}, {"EE", "---"}, {"EDIT;NEW", "---"}};
+    } przypadki[] = {{"", "---"},  {"SEEK", "S--"}, {"EDIT", "SE-"},    {"NEW", "SEN"},
+                     {"N", "---"}, {"EE", "---"},   {"EDIT;NEW", "---"}};
     for (const auto& p : przypadki) {
         const QString prawo = QString::fromLatin1(p.prawo);
         QString wynik;
@@ -196,14 +201,16 @@ TEST_F(OknoInwentaryzacjiTest, TheDocumentPrintsAllLinesOrOnlyTheDifferences) {
         druk->TylkoRoznice->setChecked(tylkoRoznice);
         EXPECT_TRUE(druk->FindReport(QStringLiteral("APT")));
         druk->ChangeReport();
-        const QString plik = katalog.filePath(tylkoRoznice ? QStringLiteral("r.pdf") : QStringLiteral("w.pdf"));
+        const QString plik =
+            katalog.filePath(tylkoRoznice ? QStringLiteral("r.pdf") : QStringLiteral("w.pdf"));
         RptPdfExport eksport;
         eksport.FileName = plik;
         eksport.ShowDialog = false;
         eksport.OpenAfterExport = false;
         KvnInteractionScope interakcja;
         druk->ExportTo(eksport);
-        EXPECT_TRUE(interakcja.Script().Messages().isEmpty()) << interakcja.Script().Messages().join(u'|').toStdString();
+        EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+            << interakcja.Script().Messages().join(u'|').toStdString();
         return KvnPdfText::Read(plik, true);
     };
     const QString wszystko = pdf(false);
