@@ -21,6 +21,7 @@
 #include "stores/oMagazynu.h"
 
 #include <QScopeGuard>
+#include <map>
 
 namespace {
 
@@ -446,20 +447,28 @@ int TdmInwentaryzacja::UzupelnijStany(const std::function<void(int)>& ACo) {
             QStringLiteral("  JOIN Produkty P ON P.KLUCZ = D.PRODUKT JOIN WMagazynie W ON W.KLUCZ = D.KLUCZ"),
             QStringLiteral("ORDER BY P.NAZWA_HANDLOWA, W.DATA_WAZNOSCI, D.KLUCZ")};
         q->Params = {P(*m_inwentaryzacja, "ZAKLAD").AsInteger(), data, data.date().addDays(1).startOfDay()};
+        // The book stock of every record of the store at the end of the day, read in one pass;
+        // a record without stock then gets no line, so no price of its last receipt is needed.
+        const std::map<int, std::pair<double, double>> stany =
+            StanyZakladuNaDzien(P(*m_inwentaryzacja, "ZAKLAD").AsInteger(), data.date().addDays(1));
         for (q->Open(); !q->Eof(); q->Next()) {
+            const int stan = q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+            const auto it = stany.find(stan);
+            const double ilosc = it == stany.end() ? 0 : it->second.first;
+            if (ilosc <= 0)
+                continue;
+            const double wartosc = it->second.second;
             PozycjaInwentAppend(n);
             P(l, "MATERIAL").SetAsInteger(q->FieldByName(QStringLiteral("MATERIAL")).AsInteger());
-            P(l, "WMAGAZYNIE").SetAsInteger(q->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
-            PozycjaInwentPrzelicz();
-            if (Fl(l, "ILOSC") > 0) {
-                l.Post();
-                ++utworzono;
-                ++n;
-                if (ACo && utworzono % 10 == 0)
-                    ACo(utworzono);
-            } else {
-                l.Cancel();
-            }
+            P(l, "WMAGAZYNIE").SetAsInteger(stan);
+            P(l, "ILOSC").SetAsFloat(ilosc);
+            P(l, "WARTOSC").SetAsFloat(RoundValue(wartosc, 2));
+            P(l, "CENA").SetAsFloat(RoundValue(wartosc / ilosc, 4));
+            l.Post();
+            ++utworzono;
+            ++n;
+            if (ACo && utworzono % 10 == 0)
+                ACo(utworzono);
         }
         if (l.ChangeCount() > 0)
             l.ApplyUpdates(0);

@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -100,8 +101,11 @@ void ObliczNaglowek(KvnDataSet& d, TKvnSqlQuery& q) {
     const QString opisFirmy = firma > 0 ? OpisObiektuZapytaniem(q, QStringLiteral("K"), firma) : QString();
     Ustaw(d, "OpisFirmy", opisFirmy);
     Ustaw(d, "DlaKogo",
-          firma > 0 ? opisFirmy : wykonawca > 0 ? OpisObiektuZapytaniem(q, QStringLiteral("M"), wykonawca) : QString());
-    Ustaw(d, "OpisZlecajacego", zlecajacy > 0 ? OpisObiektuZapytaniem(q, QStringLiteral("P"), zlecajacy) : QString());
+          firma > 0       ? opisFirmy
+          : wykonawca > 0 ? OpisObiektuZapytaniem(q, QStringLiteral("M"), wykonawca)
+                          : QString());
+    Ustaw(d, "OpisZlecajacego",
+          zlecajacy > 0 ? OpisObiektuZapytaniem(q, QStringLiteral("P"), zlecajacy) : QString());
     Ustaw(d, "OpisPacjenta",
           pacjent > 0 ? OpisObiektuZAdresemZapytaniem(q, QStringLiteral("C"), pacjent) : QString());
     QString nazwa, ident;
@@ -122,7 +126,8 @@ void ObliczNaglowek(KvnDataSet& d, TKvnSqlQuery& q) {
     int realizacja = 0;
     QVariant data;
     if (klucz > 0) {
-        q.SQL = {QStringLiteral("SELECT FIRST 1 KLUCZ, DATA_WYST FROM ObrotyMagazynu WHERE ZAMOWIENIE = :k ORDER BY KLUCZ")};
+        q.SQL = {QStringLiteral(
+            "SELECT FIRST 1 KLUCZ, DATA_WYST FROM ObrotyMagazynu WHERE ZAMOWIENIE = :k ORDER BY KLUCZ")};
         q.Params = {klucz};
         q.Open();
         if (!q.Eof()) {
@@ -156,8 +161,9 @@ TdmZamowienia::TdmZamowienia(TdmDataBase* session, QObject* parent) : QObject(pa
     m_memo->SetDataField(QStringLiteral("DANE"));
     // The hospital pharmacy: only when exactly one unit qualifies.
     auto q = Session().NewQuery();
-    q->SQL = {QStringLiteral("SELECT KLUCZ FROM Zaklady WHERE GRUPA = 'T' AND (AKTYWNY IS NULL OR AKTYWNY = 'T')"),
-              QStringLiteral("  AND MODULOBSLUGI = 'T'")};
+    q->SQL = {
+        QStringLiteral("SELECT KLUCZ FROM Zaklady WHERE GRUPA = 'T' AND (AKTYWNY IS NULL OR AKTYWNY = 'T')"),
+        QStringLiteral("  AND MODULOBSLUGI = 'T'")};
     int ile = 0;
     for (q->Open(); !q->Eof(); q->Next()) {
         ++ile;
@@ -222,18 +228,24 @@ void TdmZamowienia::UstawZdarzenia() {
             throw EKvnError(QStringLiteral("Brak adresata zamówienia"));
         if (P(d, "DATA_WYST").AsDateTime().date().year() != In(d, "ROK"))
             throw EKvnError(QStringLiteral("Data zamówienia niezgodna z rokiem"));
-        P(d, "NR_DOKUM").SetAsString(P(d, "NR_DOKUM").AsString().trimmed().rightJustified(kDlugoscNumeru, u' '));
+        P(d, "NR_DOKUM")
+            .SetAsString(P(d, "NR_DOKUM").AsString().trimmed().rightJustified(kDlugoscNumeru, u' '));
         P(d, "WARTOSC").SetAsFloat(RoundValue(Fl(d, "WARTOSC"), 2));
     };
 
     TKvnClientDataSet& l = *m_pozycje;
-    AddFields(l,
-              {{"Grupa", S, 3},          {"JM", S, 3},             {"Symbol", S, 40},         {"Kod_kreskowy", S, 15},
-               {"Nazwa_mnar", S, 60},    {"Nazwa_handlowa", S, 120}, {"PostacProduktu", S, 40}, {"OpisGrupy", S, 30},
-               {"OpisJM", S, 30},        {"JM_ewid", S, 3},        {"OpisJM_ewid", S, 30},    {"JM_opak", S, 3},
-               {"OpisJM_opak", S, 30},   {"Ilosc_w_opak", F, 0},   {"Ilosc_j_miary", F, 0},   {"OpisPozycji", S, 200},
-               {"OpisPacjenta", S, 120}, {"StanZlec", F, 0},       {"StanWyk", F, 0},         {"Brakuje", F, 0},
-               {"StanZlecOpak", F, 0},   {"StanWykOpak", F, 0},    {"BrakujeOpak", F, 0}},
+    AddFields(l, {{"Grupa", S, 3},           {"JM", S, 3},
+                  {"Symbol", S, 40},         {"Kod_kreskowy", S, 15},
+                  {"Nazwa_mnar", S, 60},     {"Nazwa_handlowa", S, 120},
+                  {"PostacProduktu", S, 40}, {"OpisGrupy", S, 30},
+                  {"OpisJM", S, 30},         {"JM_ewid", S, 3},
+                  {"OpisJM_ewid", S, 30},    {"JM_opak", S, 3},
+                  {"OpisJM_opak", S, 30},    {"Ilosc_w_opak", F, 0},
+                  {"Ilosc_j_miary", F, 0},   {"OpisPozycji", S, 200},
+                  {"OpisPacjenta", S, 120},  {"StanZlec", F, 0},
+                  {"StanWyk", F, 0},         {"Brakuje", F, 0},
+                  {"StanZlecOpak", F, 0},    {"StanWykOpak", F, 0},
+                  {"BrakujeOpak", F, 0}},
               KvnFieldKind::Calculated, KvnAddFields::Missing);
     l.OnCalcFields = [this](KvnDataSet& d) {
         TKvnSqlQuery& q = Zapytanie();
@@ -242,7 +254,8 @@ void TdmZamowienia::UstawZdarzenia() {
         if (produkt > 0) {
             q.SQL = {QStringLiteral("SELECT I.GRUPA, I.JM, I.SYMBOL, I.NAZWA_MNAR, I.TYP, P.KOD_KRESKOWY, "
                                     "P.NAZWA_HANDLOWA, P.POSTAC, P.JM_EWID,"),
-                     QStringLiteral("  P.JM_OPAK, P.ILOSC_W_OPAK, P.ILOSC_J_MIARY, P.OPIS, P.PRODUCENT FROM Produkty P"),
+                     QStringLiteral(
+                         "  P.JM_OPAK, P.ILOSC_W_OPAK, P.ILOSC_J_MIARY, P.OPIS, P.PRODUCENT FROM Produkty P"),
                      QStringLiteral("  LEFT JOIN Indeks I ON I.KLUCZ = P.MATERIAL WHERE P.KLUCZ = :k")};
             q.Params = {produkt};
             q.Open();
@@ -264,8 +277,9 @@ void TdmZamowienia::UstawZdarzenia() {
                 Ustaw(d, "OpisJM_ewid", NazwaJednostkiMiary(t("JM_EWID"), typ));
                 Ustaw(d, "JM_opak", t("JM_OPAK"));
                 Ustaw(d, "OpisJM_opak",
-                      t("JM_OPAK").isEmpty() ? QString()
-                                             : PodmiotParams(0).ReadAsString(QStringLiteral("Opakowania"), t("JM_OPAK")));
+                      t("JM_OPAK").isEmpty()
+                          ? QString()
+                          : PodmiotParams(0).ReadAsString(QStringLiteral("Opakowania"), t("JM_OPAK")));
                 wOpak = q.FieldByName(QStringLiteral("ILOSC_W_OPAK")).AsFloat();
                 Ustaw(d, "Ilosc_w_opak", wOpak);
                 Ustaw(d, "Ilosc_j_miary", q.FieldByName(QStringLiteral("ILOSC_J_MIARY")).AsFloat());
@@ -279,7 +293,8 @@ void TdmZamowienia::UstawZdarzenia() {
         if (produkt <= 0 || In(d, "ZAMOWIENIE") <= 0 || !MaWiersz(*m_zamowienia))
             return;
         const auto stan = [&](int zaklad) {
-            q.SQL = {QStringLiteral("SELECT SUM(ILOSC) AS ILOSC FROM WMagazynie WHERE ZAKLAD = :z AND PRODUKT = :p")};
+            q.SQL = {QStringLiteral(
+                "SELECT SUM(ILOSC) AS ILOSC FROM WMagazynie WHERE ZAKLAD = :z AND PRODUKT = :p")};
             q.Params = {zaklad, produkt};
             q.Open();
             const double s = q.Eof() ? 0 : q.FieldByName(QStringLiteral("ILOSC")).AsFloat();
@@ -378,7 +393,8 @@ void TdmZamowienia::ZamowieniaOtworz(int AKlucz) {
     m_pozycje->Close();
     m_zamowienia->Close();
     m_zamowienia->QuickExecSQL({QStringLiteral("SELECT * FROM Zamowienia WHERE KLUCZ = :k")}, {AKlucz});
-    m_pozycje->QuickExecSQL({QStringLiteral("SELECT * FROM PozycjaZamowienia WHERE ZAMOWIENIE = :k")}, {AKlucz});
+    m_pozycje->QuickExecSQL({QStringLiteral("SELECT * FROM PozycjaZamowienia WHERE ZAMOWIENIE = :k")},
+                            {AKlucz});
 }
 
 void TdmZamowienia::ZamowieniaZamknij() {
@@ -390,7 +406,8 @@ void TdmZamowienia::ZamowieniaZamknij() {
 
 qint64 TdmZamowienia::NajwyzszyNumer(int AMagazyn, int ARok) {
     TKvnSqlQuery& q = Zapytanie();
-    q.SQL = {QStringLiteral("SELECT NR_DOKUM FROM Zamowienia WHERE ZAKLAD = :z AND ROK = :r ORDER BY NR_DOKUM DESC")};
+    q.SQL = {QStringLiteral(
+        "SELECT NR_DOKUM FROM Zamowienia WHERE ZAKLAD = :z AND ROK = :r ORDER BY NR_DOKUM DESC")};
     q.Params = {AMagazyn, ARok};
     qint64 numer = 0;
     for (q.Open(); !q.Eof() && numer <= 0; q.Next())
@@ -413,7 +430,9 @@ void TdmZamowienia::ZamowieniaAppend(int AKlucz) {
     if (FApteka > 0)
         P(h, "ZAKLAD_WYK").SetAsInteger(FApteka);
     const QDate dzis = KvnClock::Instance().Now().date();
-    const QDate data = dzis.year() > FRok ? QDate(FRok, 12, 31) : dzis.year() < FRok ? QDate(FRok, 1, 1) : dzis;
+    const QDate data = dzis.year() > FRok   ? QDate(FRok, 12, 31)
+                       : dzis.year() < FRok ? QDate(FRok, 1, 1)
+                                            : dzis;
     P(h, "DATA_WYST").SetAsDateTime(data.startOfDay());
     if (TKvnProgram* program = TKvnProgram::Current(); program && program->UserKey > 0)
         P(h, "ZLECAJACY").SetAsInteger(program->UserKey);
@@ -455,7 +474,8 @@ void TdmZamowienia::ZamowieniaUsun() {
     const int klucz = In(*m_zamowienia, "KLUCZ");
     WSesji([&] {
         auto q = Session().NewQuery();
-        Session().QuickExecSQL(*q, {QStringLiteral("DELETE FROM PozycjaZamowienia WHERE ZAMOWIENIE = :k")}, {klucz});
+        Session().QuickExecSQL(*q, {QStringLiteral("DELETE FROM PozycjaZamowienia WHERE ZAMOWIENIE = :k")},
+                               {klucz});
         Session().QuickExecSQL(*q, {QStringLiteral("DELETE FROM Zamowienia WHERE KLUCZ = :k")}, {klucz});
     });
     ZamowieniaZamknij();
@@ -465,13 +485,15 @@ void TdmZamowienia::PozycjaZamowieniaAppend(int ALp) {
     int lp = ALp;
     if (lp <= 0) {
         const auto wynik = Session().QuickExecSQL(
-            Zapytanie(), {QStringLiteral("SELECT MAX(POZYCJA) AS POZYCJA FROM PozycjaZamowienia WHERE ZAMOWIENIE = :k")},
+            Zapytanie(),
+            {QStringLiteral("SELECT MAX(POZYCJA) AS POZYCJA FROM PozycjaZamowienia WHERE ZAMOWIENIE = :k")},
             {In(*m_zamowienia, "KLUCZ")}, QStringLiteral("POZYCJA"));
         lp = (wynik && !wynik->IsNull() ? wynik->AsInteger() : 0) + 1;
     }
     // The line's own key is drawn now, so that it can be changed or deleted before it is read again.
     const auto klucz = Session().QuickExecSQL(
-        Zapytanie(), {QStringLiteral("SELECT NEXT VALUE FOR POZYCJAZAMOWIENIA_GEN AS KLUCZ FROM RDB$DATABASE")}, {},
+        Zapytanie(),
+        {QStringLiteral("SELECT NEXT VALUE FOR POZYCJAZAMOWIENIA_GEN AS KLUCZ FROM RDB$DATABASE")}, {},
         QStringLiteral("KLUCZ"));
     KvnDataSet& l = *m_pozycje;
     l.Append();
@@ -512,7 +534,8 @@ void TdmZamowienia::WykazZamowienOtworz(TKvnOpenDataObject& o) {
     m_wykaz->Close();
     QString porzadek = Tekst(o, "WykazZamowienOrder");
     // The ordering is a list of the list's own columns only.
-    static const QRegularExpression kolumny(QStringLiteral("^[A-Za-z_]+( (ASC|DESC))?(, *[A-Za-z_]+( (ASC|DESC))?)*$"));
+    static const QRegularExpression kolumny(
+        QStringLiteral("^[A-Za-z_]+( (ASC|DESC))?(, *[A-Za-z_]+( (ASC|DESC))?)*$"));
     if (porzadek.isEmpty() || !kolumny.match(porzadek).hasMatch())
         porzadek = QStringLiteral("Nr_dokum");
     QStringList warunki;
@@ -564,6 +587,23 @@ void TdmZamowienia::DodajProdukt(int AProdukt, int AMaterial, const QString& ANa
 
 void TdmZamowienia::WypelnijPozycje(int AProdukt, int AMaterial, double AIlosc, const QString& AProducent,
                                     const QString& AOpis, const QString& ANazwa) {
+    KvnDataSet& h = *m_zamowienia;
+    const QDate data = P(h, "DATA_WYST").AsDateTime().date();
+    const auto cena = [&](int zaklad) {
+        QString klucze;
+        double q = 0, v = 0;
+        if (zaklad > 0)
+            StanProduktuNaDzien(zaklad, AProdukt, klucze, data, q, v);
+        return q > 0 ? v / q : 0.0;
+    };
+    double c = cena(In(h, "ZAKLAD"));
+    if (c == 0)
+        c = cena(In(h, "ZAKLAD_WYK"));
+    WypelnijPozycje(AProdukt, AMaterial, AIlosc, AProducent, AOpis, ANazwa, c);
+}
+
+void TdmZamowienia::WypelnijPozycje(int AProdukt, int AMaterial, double AIlosc, const QString& AProducent,
+                                    const QString& AOpis, const QString& ANazwa, double ACena) {
     KvnDataSet& l = *m_pozycje;
     KvnDataSet& h = *m_zamowienia;
     P(l, "MATERIAL").SetAsInteger(AMaterial);
@@ -577,43 +617,83 @@ void TdmZamowienia::WypelnijPozycje(int AProdukt, int AMaterial, double AIlosc, 
         if (In(h, "PACJENT") <= 0) {
             const auto partia = Session().QuickExecSQL(
                 Zapytanie(),
-                {QStringLiteral("SELECT FIRST 1 PARTIA FROM Zaklady_produktow WHERE ZAKLAD = :z AND PRODUKT = :p AND "
-                                "PARTIA > 0")},
+                {QStringLiteral(
+                    "SELECT FIRST 1 PARTIA FROM Zaklady_produktow WHERE ZAKLAD = :z AND PRODUKT = :p AND "
+                    "PARTIA > 0")},
                 {In(h, "ZAKLAD"), AProdukt}, QStringLiteral("PARTIA"));
             if (partia && !partia->IsNull() && partia->AsFloat() > 0)
                 ilosc = partia->AsFloat();
         }
     }
     P(l, "ILOSCOPAK").SetAsFloat(ilosc);
-    const QDate data = P(h, "DATA_WYST").AsDateTime().date();
-    const auto cena = [&](int zaklad) {
-        QString klucze;
-        double q = 0, v = 0;
-        if (zaklad > 0)
-            StanProduktuNaDzien(zaklad, AProdukt, klucze, data, q, v);
-        return q > 0 ? v / q : 0.0;
-    };
-    double c = cena(In(h, "ZAKLAD"));
-    if (c == 0)
-        c = cena(In(h, "ZAKLAD_WYK"));
-    if (c > 0)
-        P(l, "CENA").SetAsFloat(c);
+    if (ACena > 0)
+        P(l, "CENA").SetAsFloat(ACena);
+}
+
+std::map<int, std::pair<double, double>> TdmZamowienia::StanyProduktowNaDzien(int AZaklad,
+                                                                              const QDate& ADzien) {
+    std::map<int, std::pair<double, double>> wynik;
+    if (AZaklad <= 0)
+        return wynik;
+    const std::map<int, std::pair<double, double>> stany = StanyZakladuNaDzien(AZaklad, ADzien);
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    q->SQL = {
+        QStringLiteral("SELECT KLUCZ, PRODUKT FROM WMagazynie WHERE ZAKLAD = :z AND ILOSC > 0.00001"),
+        QStringLiteral(
+            "  AND (PACJENT IS NULL OR PACJENT = 0) AND (DATA_WAZNOSCI IS NULL OR DATA_WAZNOSCI >= :d)"),
+        QStringLiteral("ORDER BY PRODUKT, DATA_WAZNOSCI")};
+    q->Params = {AZaklad, ADzien.startOfDay()};
+    for (q->Open(); !q->Eof(); q->Next()) {
+        const auto it = stany.find(q->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+        if (it == stany.end() || it->second.first <= 0)
+            continue;
+        auto& suma = wynik[q->FieldByName(QStringLiteral("PRODUKT")).AsInteger()];
+        suma.first = RoundValue(suma.first + it->second.first, 4);
+        suma.second = RoundValue(suma.second + it->second.second, 2);
+    }
+    return wynik;
 }
 
 int TdmZamowienia::ZamowienieAutomatyczne() {
     KvnDataSet& h = *m_zamowienia;
+    KvnDataSet& l = *m_pozycje;
     int utworzono = 0;
     WSesji([&] {
-        // The package rules read the product's package data from the line's calculated fields.
+        // The lines' descriptions and stocks are not needed while they are made: the package
+        // rule is applied here from the product's own data.
+        m_pozycje->KvnCalculateDisable(QString());
+        const auto wlacz = qScopeGuard([this] { m_pozycje->KvnCalculateEnable(QString()); });
         DoEdycji(h);
+        const QDate data = P(h, "DATA_WYST").AsDateTime().date();
+        // The prices of the store's and, where it has none, of the executor's usable stock, each
+        // read in one pass.
+        const std::map<int, std::pair<double, double>> ceny = StanyProduktowNaDzien(In(h, "ZAKLAD"), data);
+        std::optional<std::map<int, std::pair<double, double>>> cenyWykonawcy;
+        const auto cena = [&](int produkt) {
+            const auto c = [](const std::map<int, std::pair<double, double>>& m, int p) {
+                const auto it = m.find(p);
+                return it != m.end() && it->second.first > 0 ? it->second.second / it->second.first : 0.0;
+            };
+            double wynik = c(ceny, produkt);
+            if (wynik == 0) {
+                if (!cenyWykonawcy)
+                    cenyWykonawcy = StanyProduktowNaDzien(In(h, "ZAKLAD_WYK"), data);
+                wynik = c(*cenyWykonawcy, produkt);
+            }
+            return wynik;
+        };
         auto q = Session().NewQuery();
         // By trade name, then key: the line numbers come out the same every time.
-        q->SQL = {QStringLiteral("SELECT P.KLUCZ, P.MATERIAL, P.NAZWA_HANDLOWA, P.OPIS, P.PRODUCENT, P.ILOSC_W_OPAK,"),
-                  QStringLiteral("  ZP.MINIMUM, ZP.PARTIA,"),
-                  QStringLiteral("  (SELECT SUM(W.ILOSC) FROM WMagazynie W WHERE W.ZAKLAD = ZP.ZAKLAD AND W.PRODUKT = "
-                                 "P.KLUCZ) AS STAN"),
-                  QStringLiteral("FROM Zaklady_produktow ZP JOIN Produkty P ON P.KLUCZ = ZP.PRODUKT"),
-                  QStringLiteral("WHERE ZP.ZAKLAD = :z AND ZP.MINIMUM > 0 ORDER BY P.NAZWA_HANDLOWA, P.KLUCZ")};
+        q->SQL = {
+            QStringLiteral(
+                "SELECT P.KLUCZ, P.MATERIAL, P.NAZWA_HANDLOWA, P.OPIS, P.PRODUCENT, P.ILOSC_W_OPAK,"),
+            QStringLiteral("  P.JM_OPAK, ZP.MINIMUM, ZP.PARTIA,"),
+            QStringLiteral(
+                "  (SELECT SUM(W.ILOSC) FROM WMagazynie W WHERE W.ZAKLAD = ZP.ZAKLAD AND W.PRODUKT = "
+                "P.KLUCZ) AS STAN"),
+            QStringLiteral("FROM Zaklady_produktow ZP JOIN Produkty P ON P.KLUCZ = ZP.PRODUKT"),
+            QStringLiteral("WHERE ZP.ZAKLAD = :z AND ZP.MINIMUM > 0 ORDER BY P.NAZWA_HANDLOWA, P.KLUCZ")};
         q->Params = {In(h, "ZAKLAD")};
         int lp = 0;
         for (q->Open(); !q->Eof(); q->Next()) {
@@ -631,10 +711,18 @@ int TdmZamowienia::ZamowienieAutomatyczne() {
             const auto t = [&q](const char* c) {
                 return TranslatePolish(q->FieldByName(QString::fromLatin1(c)).AsString(), false).trimmed();
             };
+            const int produkt = q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
             PozycjaZamowieniaAppend(++lp);
-            WypelnijPozycje(q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
-                            q->FieldByName(QStringLiteral("MATERIAL")).AsInteger(), p, t("PRODUCENT"), t("OPIS"),
-                            t("NAZWA_HANDLOWA"));
+            WypelnijPozycje(produkt, q->FieldByName(QStringLiteral("MATERIAL")).AsInteger(), p,
+                            t("PRODUCENT"), t("OPIS"), t("NAZWA_HANDLOWA"), cena(produkt));
+            // The packages give the evidence quantity only with the product's package data.
+            if (!t("JM_OPAK").isEmpty() && wOpak > 0) {
+                m_wyliczanieOpakowan = true;
+                const auto zwolnij = qScopeGuard([this] { m_wyliczanieOpakowan = false; });
+                P(l, "ILOSC").SetAsFloat(RoundValue(Fl(l, "ILOSCOPAK") * wOpak, 4));
+                if (Fl(l, "CENA") > 0)
+                    P(l, "CENAOPAK").SetAsFloat(RoundValue(Fl(l, "CENA") * wOpak, 4));
+            }
             m_pozycje->Post();
             ++utworzono;
         }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
 class KvnDataSource;
@@ -67,6 +69,12 @@ public:
     // date, else of the executor's.
     void WypelnijPozycje(int AProdukt, int AMaterial, double AIlosc, const QString& AProducent,
                          const QString& AOpis, const QString& ANazwa);
+    // The same with the price already known (0 for none).
+    void WypelnijPozycje(int AProdukt, int AMaterial, double AIlosc, const QString& AProducent,
+                         const QString& AOpis, const QString& ANazwa, double ACena);
+    // The usable stock of every product of the unit at the day as StanProduktuNaDzien gives it for
+    // one: quantity and value by product.
+    static std::map<int, std::pair<double, double>> StanyProduktowNaDzien(int AZaklad, const QDate& ADzien);
     // The order filled from the store's formulary minimums, products by trade name: a line for
     // each product whose stock is below its minimum, in packages covering the deficit, at least the
     // formulary's batch. Every line is checked; a failure stops the whole fill. Gives the lines

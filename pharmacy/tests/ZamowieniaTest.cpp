@@ -33,19 +33,25 @@ protected:
 
     void SetUp() override {
         SysdbaSessionTest::SetUp();
-        for (const char* t : {"DELETE FROM PozycjaZamowienia", "DELETE FROM Zamowienia", "DELETE FROM ObrotyMagazynu",
-                              "DELETE FROM WMagazynie", "DELETE FROM Zaklady_produktow", "DELETE FROM NUMERY_SERII",
-                              "DELETE FROM Produkty WHERE KLUCZ IN (9010, 9011, 9012)",
-                              "DELETE FROM Zaklady WHERE KLUCZ IN (9000, 9001, 9002) OR GRUPA = 'T'"})
+        for (const char* t :
+             {"DELETE FROM PozycjaZamowienia", "DELETE FROM Zamowienia", "DELETE FROM ObrotyMagazynu",
+              "DELETE FROM WMagazynie", "DELETE FROM Zaklady_produktow", "DELETE FROM NUMERY_SERII",
+              "DELETE FROM Produkty WHERE KLUCZ IN (9010, 9011, 9012)",
+              "DELETE FROM Zaklady WHERE KLUCZ IN (9000, 9001, 9002) OR GRUPA = 'T'"})
             Db().Exec(QString::fromLatin1(t));
-        Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (9000, 'Oddział', 'ODD', 'O')"));
-        Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA, MODULOBSLUGI) VALUES (9001, "
-                                 "'Apteka', 'APT', 'T', 'T')"));
-        Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, ILOSC_W_OPAK, JM_OPAK) VALUES "
-                                 "(9010, 9020, 'Apap', 20, 'OP')"));
-        Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA) VALUES (9011, 9021, 'Zyrtec')"));
-        Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, ILOSC_W_OPAK, JM_OPAK) VALUES "
-                                 "(9012, 9022, 'Biseptol', 10, 'OP')"));
+        Db().Exec(QStringLiteral(
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (9000, 'Oddział', 'ODD', 'O')"));
+        Db().Exec(
+            QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA, MODULOBSLUGI) VALUES (9001, "
+                           "'Apteka', 'APT', 'T', 'T')"));
+        Db().Exec(QStringLiteral(
+            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, ILOSC_W_OPAK, JM_OPAK) VALUES "
+            "(9010, 9020, 'Apap', 20, 'OP')"));
+        Db().Exec(QStringLiteral(
+            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA) VALUES (9011, 9021, 'Zyrtec')"));
+        Db().Exec(QStringLiteral(
+            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, ILOSC_W_OPAK, JM_OPAK) VALUES "
+            "(9012, 9022, 'Biseptol', 10, 'OP')"));
         magazyn = std::make_unique<TobjMagazynu>();
         magazyn->SetMagazyn(kOddzial);
         magazyn->SetTypMaterialu(QStringLiteral("L"));
@@ -72,21 +78,25 @@ protected:
 
     void Stan(int produkt, double ilosc, int zaklad = kOddzial) {
         static int klucz = 9100;
-        Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, WARTOSC) VALUES (:k, :z, :p, "
-                                 ":i, 0)"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, ILOSC, WARTOSC) VALUES (:k, :z, :p, "
+                      ":i, 0)"),
                   {++klucz, zaklad, produkt, ilosc});
     }
 
     void Receptariusz(int produkt, double minimum, double partia) {
-        Db().Exec(QStringLiteral("INSERT INTO Zaklady_produktow (ZAKLAD, PRODUKT, MINIMUM, PARTIA) VALUES (:z, :p, :m, "
-                                 ":b)"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO Zaklady_produktow (ZAKLAD, PRODUKT, MINIMUM, PARTIA) VALUES (:z, :p, :m, "
+                      ":b)"),
                   {kOddzial, produkt, minimum, partia});
     }
 
     KvnField& H(const char* n) { return dm->Zamowienia()->FieldByName(QString::fromLatin1(n)); }
     KvnField& L(const char* n) { return dm->PozycjaZamowienia()->FieldByName(QString::fromLatin1(n)); }
     double Wartosc(int klucz) {
-        return Db().Select(QStringLiteral("SELECT WARTOSC FROM Zamowienia WHERE KLUCZ = :k"), {klucz}).toDouble();
+        return Db()
+            .Select(QStringLiteral("SELECT WARTOSC FROM Zamowienia WHERE KLUCZ = :k"), {klucz})
+            .toDouble();
     }
 
     KvnClockScope zegar{QDateTime(QDate(2026, 3, 20), QTime(12, 0))};
@@ -97,10 +107,13 @@ protected:
 TEST_F(ZamowieniaTest, OrdersAreNumberedByStoreAndYearAndCheckedForAddresseeAndYear) {
     EXPECT_EQ(dm->FApteka, kApteka);
     // Another store's and another year's numbers do not count.
-    Db().Exec(QStringLiteral("INSERT INTO Zamowienia (KLUCZ, ZAKLAD, ROK, NR_DOKUM) VALUES (9050, 9002, 2026, '9')"));
-    Db().Exec(QStringLiteral("INSERT INTO Zamowienia (KLUCZ, ZAKLAD, ROK, NR_DOKUM) VALUES (9051, 9000, 2025, '7')"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Zamowienia (KLUCZ, ZAKLAD, ROK, NR_DOKUM) VALUES (9050, 9002, 2026, '9')"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Zamowienia (KLUCZ, ZAKLAD, ROK, NR_DOKUM) VALUES (9051, 9000, 2025, '7')"));
     const int pierwsze = Zamowienie();
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT NR_DOKUM FROM Zamowienia WHERE KLUCZ = :k"), {pierwsze}).toString(),
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT NR_DOKUM FROM Zamowienia WHERE KLUCZ = :k"), {pierwsze})
+                  .toString(),
               QStringLiteral("1").rightJustified(15, u' '));
     EXPECT_EQ(H("OpisDokum").AsString(), u"1/ODD/2026");
     EXPECT_EQ(H("ZAKLAD_WYK").AsInteger(), kApteka);
@@ -120,8 +133,9 @@ TEST_F(ZamowieniaTest, OrdersAreNumberedByStoreAndYearAndCheckedForAddresseeAndY
     dm->ZamowieniaAnuluj();
 
     // Two hospital pharmacies: no default executor, and no saving without an addressee.
-    Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (9002, 'Apteka 2', "
-                             "'T', 'T', 'T')"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (9002, 'Apteka 2', "
+        "'T', 'T', 'T')"));
     Nowy();
     EXPECT_EQ(dm->FApteka, 0);
     dm->ZamowieniaAppend(0);
@@ -148,7 +162,8 @@ TEST_F(ZamowieniaTest, TheOrdersValueFollowsItsLinesAndALineIsChecked) {
               "Wybrany produkt już jest w zamówieniu");
     dm->PozycjaZamowieniaUsun();
     EXPECT_DOUBLE_EQ(Wartosc(k), 0);
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaZamowienia WHERE ZAMOWIENIE = :k"), {k}), 0);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaZamowienia WHERE ZAMOWIENIE = :k"), {k}),
+              0);
     // No package data: the packages give no quantity.
     dm->DodajProdukt(kProduktB, 9021, QStringLiteral("Zyrtec"), {}, {});
     EXPECT_EQ(Blad([&] { dm->PozycjaZamowieniaZapisz(); }), "Brak ilości");
@@ -158,9 +173,10 @@ TEST_F(ZamowieniaTest, TheOrdersValueFollowsItsLinesAndALineIsChecked) {
 TEST_F(ZamowieniaTest, AnOrderNamedByAStockDocumentIsExecutedAndListedSo) {
     const int wykonane = Zamowienie();
     const int czeka = Zamowienie();
-    Db().Exec(QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM, "
-                             "PODTYP_DOKUM, NR_DOKUM, DATA_WYST, ZAMOWIENIE) VALUES (9060, 9001, 2026, 3, '-', 'MM-', "
-                             "'PNO', '4', '2026-03-21', :z)"),
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM, "
+                  "PODTYP_DOKUM, NR_DOKUM, DATA_WYST, ZAMOWIENIE) VALUES (9060, 9001, 2026, 3, '-', 'MM-', "
+                  "'PNO', '4', '2026-03-21', :z)"),
               {wykonane});
     dm->ZamowieniaOtworz(wykonane);
     EXPECT_TRUE(dm->Zrealizowane());
@@ -212,7 +228,9 @@ TEST_F(ZamowieniaTest, TheAutomaticOrderCoversTheMinimumsInPackagesByTradeName) 
     Receptariusz(kProduktB, 10, 0);
     const int trzecie = Zamowienie();
     EXPECT_EQ(Blad([&] { dm->ZamowienieAutomatyczne(); }), "Brak ilości");
-    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaZamowienia WHERE ZAMOWIENIE = :k"), {trzecie}), 0);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaZamowienia WHERE ZAMOWIENIE = :k"), {trzecie}),
+        0);
     EXPECT_DOUBLE_EQ(Wartosc(trzecie), 0);
 }
 
