@@ -490,14 +490,21 @@ void TdmZamowienia::PozycjaZamowieniaAppend(int ALp) {
             {In(*m_zamowienia, "KLUCZ")}, QStringLiteral("POZYCJA"));
         lp = (wynik && !wynik->IsNull() ? wynik->AsInteger() : 0) + 1;
     }
-    // The line's own key is drawn now, so that it can be changed or deleted before it is read again.
-    const auto klucz = Session().QuickExecSQL(
-        Zapytanie(),
-        {QStringLiteral("SELECT NEXT VALUE FOR POZYCJAZAMOWIENIA_GEN AS KLUCZ FROM RDB$DATABASE")}, {},
-        QStringLiteral("KLUCZ"));
+    // The line's own key is drawn now, so that it can be changed or deleted before it is read again;
+    // keys drawn ahead by a fill are used first.
+    int nowy = 0;
+    if (m_kluczeOd <= m_kluczeDo) {
+        nowy = m_kluczeOd++;
+    } else {
+        const auto klucz = Session().QuickExecSQL(
+            Zapytanie(),
+            {QStringLiteral("SELECT NEXT VALUE FOR POZYCJAZAMOWIENIA_GEN AS KLUCZ FROM RDB$DATABASE")}, {},
+            QStringLiteral("KLUCZ"));
+        nowy = klucz ? klucz->AsInteger() : 0;
+    }
     KvnDataSet& l = *m_pozycje;
     l.Append();
-    P(l, "KLUCZ").SetAsInteger(klucz ? klucz->AsInteger() : 0);
+    P(l, "KLUCZ").SetAsInteger(nowy);
     P(l, "ZAMOWIENIE").SetAsInteger(In(*m_zamowienia, "KLUCZ"));
     P(l, "POZYCJA").SetAsInteger(lp);
     if (const int pacjent = In(*m_zamowienia, "PACJENT"); pacjent > 0)
@@ -696,7 +703,19 @@ int TdmZamowienia::ZamowienieAutomatyczne() {
             QStringLiteral("WHERE ZP.ZAKLAD = :z AND ZP.MINIMUM > 0 ORDER BY P.NAZWA_HANDLOWA, P.KLUCZ")};
         q->Params = {In(h, "ZAKLAD")};
         int lp = 0;
+        // Unused keys drawn ahead are left: the sequence only has to give each line its own.
+        const auto zwolnijKlucze = qScopeGuard([this] { m_kluczeDo = m_kluczeOd - 1; });
         for (q->Open(); !q->Eof(); q->Next()) {
+            if (m_kluczeOd > m_kluczeDo) {
+                constexpr int kBlok = 100;
+                const auto ostatni = Session().QuickExecSQL(
+                    Zapytanie(),
+                    {QStringLiteral("SELECT GEN_ID(POZYCJAZAMOWIENIA_GEN, %1) AS KLUCZ FROM RDB$DATABASE")
+                         .arg(kBlok)},
+                    {}, QStringLiteral("KLUCZ"));
+                m_kluczeDo = ostatni ? ostatni->AsInteger() : 0;
+                m_kluczeOd = m_kluczeDo - kBlok + 1;
+            }
             const double minimum = q->FieldByName(QStringLiteral("MINIMUM")).AsFloat();
             const double stan = RoundValue(q->FieldByName(QStringLiteral("STAN")).AsFloat(), 4);
             if (minimum <= stan)

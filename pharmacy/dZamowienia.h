@@ -105,6 +105,9 @@ private:
     TKvnMemoRecordDataSet* m_memo = nullptr;
     KvnDataSource* m_srcZamowienia = nullptr;
     std::unique_ptr<TKvnSqlQuery> m_zapytanie;
+    // Line keys drawn ahead in one step for a fill of many lines.
+    int m_kluczeOd = 0;
+    int m_kluczeDo = -1;
     double FWartoscPozZamowienia = 0;
     bool m_wyliczanieWartosci = false;
     bool m_wyliczanieOpakowan = false;

@@ -8,6 +8,7 @@
 #include "pharmacy/fInwentaryzacja.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
+#include "pharmacy/fZamowieniaApteczki.h"
 #include "platform/core/KvnError.h"
 #include "portal/dTeleSerwer.h"
 #include "programs/OknoGlowneSzpitala.h"
@@ -79,6 +80,7 @@ void TprgDoravizi::ZwolnijOkna() {
     ReleaseForm(FStanyMagazynu);
     ReleaseForm(FProduktyFarmakologiczne);
     ReleaseForm(FInwentaryzacja);
+    ReleaseForm(FZamowieniaApteczki);
 }
 
 // --- Building ------------------------------------------------------------------------------------
@@ -115,8 +117,9 @@ void TprgDoravizi::BudujAkcje() {
     actInwentaryzacja = akcja(
         QStringLiteral("Inwentaryzacja"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
         [this] { actInwentaryzacjaExecute(); }, "actInwentaryzacja");
-    actZamowieniaZApteki = pozniej(QStringLiteral("Z apteki"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
-                                   "actZamowieniaZApteki");
+    actZamowieniaZApteki = akcja(
+        QStringLiteral("Z apteki"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
+        [this] { actZamowieniaZAptekiExecute(); }, "actZamowieniaZApteki");
     actZestawieniaStanow = pozniej(QStringLiteral("Zestawienia stanów i obrotów magazynowych"),
                                    QStringLiteral("[USER]\nPRNAPTEKA\n"), "actZestawieniaStanow");
     actZestawieniaDokumentow = pozniej(QStringLiteral("Zestawienia dokumentów magazynowych"),
@@ -377,6 +380,15 @@ void TprgDoravizi::actInwentaryzacjaExecute() {
                                                                     FInwentaryzacja->MiesiacDoOtwarcia());
                                    }});
     NaWierzch(FInwentaryzacja);
+}
+
+void TprgDoravizi::actZamowieniaZAptekiExecute() {
+    if (!FZamowieniaApteczki || !FZamowieniaApteczki->isVisible())
+        OpenForm(FZamowieniaApteczki, {.ParamObject = FobjFinanse.get(),
+                                       .DeleteAfterClose = true,
+                                       .MasterForm = MainForm(),
+                                       .DockSite = PageDockSite()});
+    NaWierzch(FZamowieniaApteczki);
 }
 
 // --- States, close and logout ------------------------------------------------------------------------

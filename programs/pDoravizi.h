@@ -12,6 +12,7 @@ class QPushButton;
 class TKvnAction;
 class TfrmInwentaryzacja;
 class TfrmProduktyFarmakologiczne;
+class TfrmZamowieniaApteczki;
 class TfrmStanyMagazynu;
 class TobjFinanse;
 
@@ -46,6 +47,10 @@ public:
     std::function<void(const QString& AKierunek, int AKlucz, int ARok, int AMiesiac)>
         OtworzDokumentMagazynowy;
     QPointer<TfrmInwentaryzacja> FInwentaryzacja;
+
+    // --- Orders to the hospital pharmacy -------------------------------------------------------
+    void actZamowieniaZAptekiExecute();
+    QPointer<TfrmZamowieniaApteczki> FZamowieniaApteczki;
 
     // One kind of unit with a store menu.
     struct TRodzajApteczki {

@@ -7,6 +7,7 @@
 #include "pharmacy/fInwentaryzacja.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
+#include "pharmacy/fZamowieniaApteczki.h"
 #include "programs/tests/OknoProgramuTest.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
@@ -193,10 +194,10 @@ TEST_F(prgDoraviziTest, ThePrintoutRightIsGrantedWithoutAStoredValue) {
 // The windows of later work stay hidden; the stock window and the formulary open docked.
 TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
     TprgDoravizi& w = Zalogowany(jedenOddzial);
-    for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actZamowieniaZApteki,
-                          w.actZestawieniaStanow, w.actZestawieniaDokumentow, w.actZestawieniaProduktow,
-                          w.actSlownikiApteczne, w.actDefinicjeDekretacji, w.actDekretacjaDokumentow,
-                          w.actZamkniecieMiesiaca, w.actNaprawaDanych, w.actNMVS})
+    for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actZestawieniaStanow,
+                          w.actZestawieniaDokumentow, w.actZestawieniaProduktow, w.actSlownikiApteczne,
+                          w.actDefinicjeDekretacji, w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca,
+                          w.actNaprawaDanych, w.actNMVS})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
     EXPECT_FALSE(w.mnDrukowanie->menuAction()->isVisible());
     EXPECT_FALSE(w.mnSystem->menuAction()->isVisible());
@@ -235,6 +236,13 @@ TEST_F(prgDoraviziTest, TheStocktakingWindowOpensDockedAndAsksTheMainWindowForIt
     ASSERT_TRUE(w.FInwentaryzacja->OnNotModalOK());
     w.FInwentaryzacja->OnNotModalOK()(w.FInwentaryzacja);
     EXPECT_EQ(klucz, 0) << "nothing asked yet";
+    // The orders window, with the panel of orders.
+    EXPECT_TRUE(w.actZamowieniaZApteki->isVisible());
+    EXPECT_TRUE(w.cpZamowienia->isVisibleTo(&w));
+    w.actZamowieniaZAptekiExecute();
+    ASSERT_TRUE(w.FZamowieniaApteczki);
+    EXPECT_GE(w.GetFormPage(w.FZamowieniaApteczki), 0);
+    EXPECT_EQ(w.FZamowieniaApteczki->objMagazynu()->Magazyn(), kOddzial);
 }
 
 // An edit holds the close and the logout; another store closes the windows of the one before.
