@@ -48,11 +48,14 @@ void Generate(const FbConnectOptions& options) {
     t.Start();
     for (const char* sql :
          {"INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (10, 'Apteczka', 'APT', 'O')",
-          "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA, MODULOBSLUGI) VALUES (11, 'Apteka', 'AS', 'T', 'T')",
+          "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA, MODULOBSLUGI) VALUES (11, 'Apteka', 'AS', 'T', "
+          "'T')",
           "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (12, 'Oddział', 'ODD', 'O')",
-          "INSERT INTO Inwentaryzacja (KLUCZ, ZAKLAD, ROK, MIESIAC, NR_DOKUM, TYP, DATA_WYST) VALUES (900101, 10, 2026, 3, "
+          "INSERT INTO Inwentaryzacja (KLUCZ, ZAKLAD, ROK, MIESIAC, NR_DOKUM, TYP, DATA_WYST) VALUES "
+          "(900101, 10, 2026, 3, "
           "'1', 'L', '2026-03-20')",
-          "INSERT INTO Inwentaryzacja (KLUCZ, ZAKLAD, ROK, MIESIAC, NR_DOKUM, TYP, DATA_WYST) VALUES (900102, 10, 2026, 3, "
+          "INSERT INTO Inwentaryzacja (KLUCZ, ZAKLAD, ROK, MIESIAC, NR_DOKUM, TYP, DATA_WYST) VALUES "
+          "(900102, 10, 2026, 3, "
           "'2', 'L', '2026-03-21')"})
         FbStatement(connection, QString::fromUtf8(sql)).Execute(&t);
     FbStatement produkt(connection, QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, "
@@ -63,9 +66,10 @@ void Generate(const FbConnectOptions& options) {
         produkt.SetParam(2, QStringLiteral("Lek %1").arg(kProdukty - p, 5, 10, QLatin1Char('0')));
         produkt.Execute(&t);
     }
-    FbStatement naglowek(connection, QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, "
-                                                    "PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, TYP, NR_DOKUM, DATA_WYST, "
-                                                    "KOREKTA) VALUES (?, ?, 2026, 3, ?, ?, 'XXX', 'L', ?, ?, 'N')"));
+    FbStatement naglowek(connection,
+                         QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, "
+                                        "PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, TYP, NR_DOKUM, DATA_WYST, "
+                                        "KOREKTA) VALUES (?, ?, 2026, 3, ?, ?, 'XXX', 'L', ?, ?, 'N')"));
     for (int d = 1; d <= kLinieStanu + 1; ++d) {
         const bool przychod = d <= 8 || d == 11;
         naglowek.SetParam(0, kDokumenty + d);
@@ -76,12 +80,14 @@ void Generate(const FbConnectOptions& options) {
         naglowek.SetParam(5, QDateTime(QDate(2026, 3, d), QTime(0, 0)));
         naglowek.Execute(&t);
     }
-    FbStatement stan(connection, QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, "
-                                                "WARTOSC, CENA, DATA_WAZNOSCI) VALUES (?, ?, ?, ?, ?, ?, 0, ?)"));
-    FbStatement linia(connection,
-                      QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, "
-                                     "MATERIAL, WMAGAZYNIE, ILOSC, WARTOSC, PARTIA, PARTIILOSC, PARTIWARTOSC, "
-                                     "ZDJETO_ILOSCI, ZDJETO_WARTOSCI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"));
+    FbStatement stan(connection,
+                     QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, "
+                                    "WARTOSC, CENA, DATA_WAZNOSCI) VALUES (?, ?, ?, ?, ?, ?, 0, ?)"));
+    FbStatement linia(
+        connection,
+        QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, "
+                       "MATERIAL, WMAGAZYNIE, ILOSC, WARTOSC, PARTIA, PARTIILOSC, PARTIWARTOSC, "
+                       "ZDJETO_ILOSCI, ZDJETO_WARTOSCI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"));
     qint64 klucz = 1000000;
     const auto wiersz = [&](int s, int zaklad, int p, int dokumenty) {
         double ilosc = 0, wartosc = 0;
@@ -93,15 +99,23 @@ void Generate(const FbConnectOptions& options) {
             ilosc += przychod ? q : -q;
             wartosc += przychod ? v : -v;
             ++klucz;
-            const QVariantList wartosci{klucz, kDokumenty + dok, s, przychod ? QStringLiteral("+") : QStringLiteral("-"),
-                                        100000 + p, s, q, v, przychod ? QVariant(klucz) : QVariant(),
-                                        przychod ? q : 0.0, przychod ? v : 0.0};
+            const QVariantList wartosci{klucz,
+                                        kDokumenty + dok,
+                                        s,
+                                        przychod ? QStringLiteral("+") : QStringLiteral("-"),
+                                        100000 + p,
+                                        s,
+                                        q,
+                                        v,
+                                        przychod ? QVariant(klucz) : QVariant(),
+                                        przychod ? q : 0.0,
+                                        przychod ? v : 0.0};
             for (int i = 0; i < wartosci.size(); ++i)
                 linia.SetParam(i, wartosci[i]);
             linia.Execute(&t);
         }
-        const QVariantList wartosci{s, zaklad, p, 100000 + p, ilosc, wartosc,
-                                    QDateTime(QDate(2027, 1, 1 + s % 28), QTime(0, 0))};
+        const QVariantList wartosci{
+            s, zaklad, p, 100000 + p, ilosc, wartosc, QDateTime(QDate(2027, 1, 1 + s % 28), QTime(0, 0))};
         for (int i = 0; i < wartosci.size(); ++i)
             stan.SetParam(i, wartosci[i]);
         stan.Execute(&t);
@@ -109,8 +123,9 @@ void Generate(const FbConnectOptions& options) {
     for (int s = 1; s <= kStany; ++s)
         wiersz(s, kMagazyn, 1 + s % kProdukty, kLinieStanu);
     // The ordering ward: each formulary product on five records of 2 units, minimum 100 units.
-    FbStatement receptariusz(connection, QStringLiteral("INSERT INTO Zaklady_produktow (ZAKLAD, PRODUKT, MINIMUM, "
-                                                        "PARTIA) VALUES (12, ?, 100, 2)"));
+    FbStatement receptariusz(connection,
+                             QStringLiteral("INSERT INTO Zaklady_produktow (ZAKLAD, PRODUKT, MINIMUM, "
+                                            "PARTIA) VALUES (12, ?, 100, 2)"));
     int s = kStany;
     for (int p = 1; p <= kProdukty; ++p) {
         for (int r = 0; r < kStanyProduktu; ++r)
@@ -154,8 +169,10 @@ int main(int argc, char** argv) {
                 Firebird::ITransaction* t = bare.Start();
                 bench::BareStatement q(
                     bare.Handle(), t,
-                    "SELECT P.WMAGAZYNIE, CAST(SUM(IIF(P.PRZYCH_ROZCH = '+', P.ILOSC, -P.ILOSC)) AS DOUBLE PRECISION), "
-                    "CAST(SUM(IIF(P.PRZYCH_ROZCH = '+', P.WARTOSC, -P.WARTOSC)) AS DOUBLE PRECISION) FROM PozycjaObrotu P "
+                    "SELECT P.WMAGAZYNIE, CAST(SUM(IIF(P.PRZYCH_ROZCH = '+', P.ILOSC, -P.ILOSC)) AS DOUBLE "
+                    "PRECISION), "
+                    "CAST(SUM(IIF(P.PRZYCH_ROZCH = '+', P.WARTOSC, -P.WARTOSC)) AS DOUBLE PRECISION) FROM "
+                    "PozycjaObrotu P "
                     "JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU JOIN WMagazynie W ON W.KLUCZ = "
                     "P.WMAGAZYNIE WHERE W.ZAKLAD = 10 AND O.DATA_WYST < '2026-03-21' AND O.MIESIAC > 0 "
                     "GROUP BY P.WMAGAZYNIE");
@@ -170,33 +187,38 @@ int main(int argc, char** argv) {
                 }
                 bench::BareAttachment::Commit(t);
             };
-            const auto czysc = [&] { bare.ExecuteImmediate("DELETE FROM PozycjaInwent WHERE INWENTARYZACJA = 900101"); };
+            const auto czysc = [&] {
+                bare.ExecuteImmediate("DELETE FROM PozycjaInwent WHERE INWENTARYZACJA = 900101");
+            };
             const bench::Alternated wypelnienie = bench::Alternate(kRuns, zapytanie, fill, czysc);
             fill();
             {
                 auto q = session.Module().NewQuery();
-                q->SQL = {QStringLiteral("SELECT SUM(ILOSC) AS I, SUM(WARTOSC) AS W, COUNT(*) AS N FROM PozycjaInwent "
-                                         "WHERE INWENTARYZACJA = 900101")};
+                q->SQL = {QStringLiteral(
+                    "SELECT SUM(ILOSC) AS I, SUM(WARTOSC) AS W, COUNT(*) AS N FROM PozycjaInwent "
+                    "WHERE INWENTARYZACJA = 900101")};
                 q->Open();
                 nasza = q->FieldByName(QStringLiteral("I")).AsFloat();
                 naszaWartosc = q->FieldByName(QStringLiteral("W")).AsFloat();
             }
             zapytanie();
             const bool zgodne = std::abs(nasza - gola) < 0.001 && std::abs(naszaWartosc - golaWartosc) < 0.01;
-            std::printf("StocktakingBench: %d stanów, %d linii; mediana z %d par\n", kStany, kStany * kLinieStanu,
-                        kRuns);
-            std::printf("  wypełnienie: ilość %.2f / %.2f, wartość %.2f / %.2f %s\n", nasza, gola, naszaWartosc,
-                        golaWartosc, zgodne ? "(zgodne)" : "(NIEZGODNE)");
+            std::printf("StocktakingBench: %d stanów, %d linii; mediana z %d par\n", kStany,
+                        kStany * kLinieStanu, kRuns);
+            std::printf("  wypełnienie: ilość %.2f / %.2f, wartość %.2f / %.2f %s\n", nasza, gola,
+                        naszaWartosc, golaWartosc, zgodne ? "(zgodne)" : "(NIEZGODNE)");
             bench::PrintRatio("UzupelnijStany / grouped query", wypelnienie, 3);
             if (!zgodne)
                 wynik = 2;
 
             // --- The posting of differences: every other record one unit short, the rest one over.
-            const QByteArray roznice = QByteArray(
-                "INSERT INTO PozycjaInwent (INWENTARYZACJA, POZYCJA, MATERIAL, WMAGAZYNIE, SPISANO, ILOSC, CENA, "
-                "WARTOSC) SELECT 900102, W.KLUCZ, W.MATERIAL, W.KLUCZ, W.ILOSC + IIF(MOD(W.KLUCZ, 2) = 0, 1, -1), "
-                "W.ILOSC, W.WARTOSC / W.ILOSC, W.WARTOSC FROM WMagazynie W WHERE W.ZAKLAD = 10 AND W.ILOSC > 0 "
-                "ROWS 1 TO ") +
+            const QByteArray roznice = QByteArray("INSERT INTO PozycjaInwent (INWENTARYZACJA, POZYCJA, "
+                                                  "MATERIAL, WMAGAZYNIE, SPISANO, ILOSC, CENA, "
+                                                  "WARTOSC) SELECT 900102, W.KLUCZ, W.MATERIAL, W.KLUCZ, "
+                                                  "W.ILOSC + IIF(MOD(W.KLUCZ, 2) = 0, 1, -1), "
+                                                  "W.ILOSC, W.WARTOSC / W.ILOSC, W.WARTOSC FROM WMagazynie W "
+                                                  "WHERE W.ZAKLAD = 10 AND W.ILOSC > 0 "
+                                                  "ROWS 1 TO ") +
                                        QByteArray::number(kRoznice);
             bare.ExecuteImmediate(roznice.constData());
             dm.InwentaryzacjaOtworz(900102);
@@ -221,14 +243,15 @@ int main(int argc, char** argv) {
             };
             const auto zapytanieZamowienia = [&] {
                 Firebird::ITransaction* t = bare.Start();
-                bench::BareStatement q(bare.Handle(), t,
-                                       "SELECT CAST(ZP.MINIMUM AS DOUBLE PRECISION), CAST(ZP.PARTIA AS DOUBLE PRECISION), "
-                                       "CAST(P.ILOSC_W_OPAK AS DOUBLE PRECISION), CAST(COALESCE(SUM(W.ILOSC), 0) AS "
-                                       "DOUBLE PRECISION) "
-                                       "FROM Zaklady_produktow ZP JOIN Produkty P ON P.KLUCZ = ZP.PRODUKT "
-                                       "LEFT JOIN WMagazynie W ON W.ZAKLAD = ZP.ZAKLAD AND W.PRODUKT = ZP.PRODUKT "
-                                       "WHERE ZP.ZAKLAD = 12 AND ZP.MINIMUM > 0 GROUP BY P.NAZWA_HANDLOWA, P.KLUCZ, "
-                                       "ZP.MINIMUM, ZP.PARTIA, P.ILOSC_W_OPAK ORDER BY P.NAZWA_HANDLOWA, P.KLUCZ");
+                bench::BareStatement q(
+                    bare.Handle(), t,
+                    "SELECT CAST(ZP.MINIMUM AS DOUBLE PRECISION), CAST(ZP.PARTIA AS DOUBLE PRECISION), "
+                    "CAST(P.ILOSC_W_OPAK AS DOUBLE PRECISION), CAST(COALESCE(SUM(W.ILOSC), 0) AS "
+                    "DOUBLE PRECISION) "
+                    "FROM Zaklady_produktow ZP JOIN Produkty P ON P.KLUCZ = ZP.PRODUKT "
+                    "LEFT JOIN WMagazynie W ON W.ZAKLAD = ZP.ZAKLAD AND W.PRODUKT = ZP.PRODUKT "
+                    "WHERE ZP.ZAKLAD = 12 AND ZP.MINIMUM > 0 GROUP BY P.NAZWA_HANDLOWA, P.KLUCZ, "
+                    "ZP.MINIMUM, ZP.PARTIA, P.ILOSC_W_OPAK ORDER BY P.NAZWA_HANDLOWA, P.KLUCZ");
                 q.Execute(t);
                 goleLinie = 0;
                 goleOpakowania = 0;
@@ -260,9 +283,10 @@ int main(int argc, char** argv) {
                 q->Open();
                 naszeOpakowania = q->FieldByName(QStringLiteral("O")).AsFloat();
             }
-            const bool zgodneZam = naszeLinie == goleLinie && std::abs(naszeOpakowania - goleOpakowania) < 0.001;
-            std::printf("  zamówienie automatyczne: %d / %d linii, %.0f / %.0f opakowań %s\n", naszeLinie, goleLinie,
-                        naszeOpakowania, goleOpakowania, zgodneZam ? "(zgodne)" : "(NIEZGODNE)");
+            const bool zgodneZam =
+                naszeLinie == goleLinie && std::abs(naszeOpakowania - goleOpakowania) < 0.001;
+            std::printf("  zamówienie automatyczne: %d / %d linii, %.0f / %.0f opakowań %s\n", naszeLinie,
+                        goleLinie, naszeOpakowania, goleOpakowania, zgodneZam ? "(zgodne)" : "(NIEZGODNE)");
             bench::PrintRatio("ZamowienieAutomatyczne / grouped query", zamowienieFig, 3);
             if (!zgodneZam)
                 wynik = 2;

@@ -13,6 +13,7 @@
 #include "framework/text/KvnFuncNumbers.h"
 #include "framework/text/KvnFuncPeriods.h"
 #include "pharmacy/FunkcjeMagazynu.h"
+#include "pharmacy/ModulApteczki.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
@@ -26,23 +27,6 @@
 namespace {
 
 constexpr int kDlugoscNumeru = 15;
-
-TKvnClientDataSet* Zbior(QObject* owner, TdmDataBase& session, const QString& name) {
-    auto* provider = new TKvnDataSetProvider(session.NewQuery(), owner);
-    provider->setObjectName(QStringLiteral("prv") + name);
-    auto* dataSet = new TKvnClientDataSet(owner);
-    dataSet->setObjectName(name);
-    dataSet->SetProvider(provider);
-    dataSet->KvnTranslateMode = kvntrDOS852;
-    dataSet->KvnCalcMode = kvncmOnDataSet;
-    return dataSet;
-}
-
-qint64 Numer(const QString& tekst) {
-    bool ok = false;
-    const qint64 n = tekst.trimmed().toLongLong(&ok);
-    return ok && n > 0 ? n : 0;
-}
 
 KvnField& P(KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
@@ -63,22 +47,16 @@ void DodajPolaNaglowka(TKvnClientDataSet& d) {
 
 TdmInwentaryzacja::TdmInwentaryzacja(TdmDataBase* session, QObject* parent)
     : QObject(parent), m_session(session) {
-    m_inwentaryzacja = Zbior(this, Session(), QStringLiteral("Inwentaryzacja"));
-    m_wykaz = Zbior(this, Session(), QStringLiteral("WykazInwent"));
-    m_pozycje = Zbior(this, Session(), QStringLiteral("PozycjaInwent"));
+    m_inwentaryzacja = ZbiorModulu(this, Session(), QStringLiteral("Inwentaryzacja"));
+    m_wykaz = ZbiorModulu(this, Session(), QStringLiteral("WykazInwent"));
+    m_pozycje = ZbiorModulu(this, Session(), QStringLiteral("PozycjaInwent"));
     m_srcInwentaryzacja = new KvnDataSource(this);
     m_srcInwentaryzacja->setObjectName(QStringLiteral("srcInwentaryzacja"));
     m_srcInwentaryzacja->SetDataSet(m_inwentaryzacja);
     m_srcPozycje = new KvnDataSource(this);
     m_srcPozycje->setObjectName(QStringLiteral("srcPozycjaInwent"));
     m_srcPozycje->SetDataSet(m_pozycje);
-    m_memo = new TKvnMemoRecordDataSet(this);
-    m_memo->setObjectName(QStringLiteral("InwentaryzacjaMemo"));
-    m_memo->SetKvnMemoStructure({QStringLiteral("Uwagi;U;0;Uwagi;Uwagi")});
-    m_memo->KvnCreateFieldStructure(nullptr, nullptr);
-    m_memo->Close();
-    m_memo->SetDataSource(m_srcInwentaryzacja);
-    m_memo->SetDataField(QStringLiteral("DANE"));
+    m_memo = MemoUwag(this, QStringLiteral("InwentaryzacjaMemo"), m_srcInwentaryzacja);
     m_blokady = std::make_unique<TdmDokumentyMagazynowe>(m_session);
     UstawZdarzenia();
 }
@@ -96,28 +74,11 @@ TKvnSqlQuery& TdmInwentaryzacja::Zapytanie() {
 }
 
 void TdmInwentaryzacja::WSesji(const std::function<void()>& AWork) {
-    TdmDataBase& db = Session();
-    if (db.InTransaction()) {
-        AWork();
-        return;
-    }
-    db.StartTransaction();
-    try {
-        AWork();
-        db.CommitTransaction();
-    } catch (...) {
-        db.RollbackTransaction();
-        throw;
-    }
+    WSesjiModulu(Session(), AWork);
 }
 
 void TdmInwentaryzacja::Zapisz(TKvnClientDataSet& d) {
-    WSesji([&d] {
-        if (Edytowany(d))
-            d.Post();
-        if (d.ChangeCount() > 0)
-            d.ApplyUpdates(0);
-    });
+    ZapiszZbiorModulu(Session(), d);
 }
 
 int TdmInwentaryzacja::Magazyn() const {
@@ -258,7 +219,7 @@ qint64 TdmInwentaryzacja::NajwyzszyNumer(int ARok, int AMiesiac) {
     q.Params = {Magazyn(), ARok, AMiesiac};
     qint64 numer = 0;
     for (q.Open(); !q.Eof() && numer <= 0; q.Next())
-        numer = Numer(q.FieldByName(QStringLiteral("NR_DOKUM")).AsString());
+        numer = NumerDokumentu(q.FieldByName(QStringLiteral("NR_DOKUM")).AsString());
     q.Close();
     return numer;
 }
@@ -290,7 +251,7 @@ void TdmInwentaryzacja::InwentaryzacjaZapisz() {
         // ends, so two workstations never store one number; a higher number typed stays.
         if (h.State() == KvnDataSetState::Insert) {
             const QString tekst = P(h, "NR_DOKUM").AsString().trimmed();
-            const qint64 wpisany = Numer(tekst);
+            const qint64 wpisany = NumerDokumentu(tekst);
             if (tekst.isEmpty() || wpisany > 0) {
                 const int rok = P(h, "ROK").AsInteger();
                 const int miesiac = P(h, "MIESIAC").AsInteger();

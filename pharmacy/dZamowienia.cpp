@@ -18,6 +18,7 @@
 #include "framework/text/KvnFuncPolish.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "pharmacy/FunkcjeMagazynu.h"
+#include "pharmacy/ModulApteczki.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
@@ -32,23 +33,6 @@
 namespace {
 
 constexpr int kDlugoscNumeru = 15;
-
-TKvnClientDataSet* Zbior(QObject* owner, TdmDataBase& session, const QString& name) {
-    auto* provider = new TKvnDataSetProvider(session.NewQuery(), owner);
-    provider->setObjectName(QStringLiteral("prv") + name);
-    auto* dataSet = new TKvnClientDataSet(owner);
-    dataSet->setObjectName(name);
-    dataSet->SetProvider(provider);
-    dataSet->KvnTranslateMode = kvntrDOS852;
-    dataSet->KvnCalcMode = kvncmOnDataSet;
-    return dataSet;
-}
-
-qint64 Numer(const QString& tekst) {
-    bool ok = false;
-    const qint64 n = tekst.trimmed().toLongLong(&ok);
-    return ok && n > 0 ? n : 0;
-}
 
 KvnField& P(KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name));
@@ -146,19 +130,13 @@ void ObliczNaglowek(KvnDataSet& d, TKvnSqlQuery& q) {
 } // namespace
 
 TdmZamowienia::TdmZamowienia(TdmDataBase* session, QObject* parent) : QObject(parent), m_session(session) {
-    m_zamowienia = Zbior(this, Session(), QStringLiteral("Zamowienia"));
-    m_wykaz = Zbior(this, Session(), QStringLiteral("WykazZamowien"));
-    m_pozycje = Zbior(this, Session(), QStringLiteral("PozycjaZamowienia"));
+    m_zamowienia = ZbiorModulu(this, Session(), QStringLiteral("Zamowienia"));
+    m_wykaz = ZbiorModulu(this, Session(), QStringLiteral("WykazZamowien"));
+    m_pozycje = ZbiorModulu(this, Session(), QStringLiteral("PozycjaZamowienia"));
     m_srcZamowienia = new KvnDataSource(this);
     m_srcZamowienia->setObjectName(QStringLiteral("srcZamowienia"));
     m_srcZamowienia->SetDataSet(m_zamowienia);
-    m_memo = new TKvnMemoRecordDataSet(this);
-    m_memo->setObjectName(QStringLiteral("ZamowieniaMemo"));
-    m_memo->SetKvnMemoStructure({QStringLiteral("Uwagi;U;0;Uwagi;Uwagi")});
-    m_memo->KvnCreateFieldStructure(nullptr, nullptr);
-    m_memo->Close();
-    m_memo->SetDataSource(m_srcZamowienia);
-    m_memo->SetDataField(QStringLiteral("DANE"));
+    m_memo = MemoUwag(this, QStringLiteral("ZamowieniaMemo"), m_srcZamowienia);
     // The hospital pharmacy: only when exactly one unit qualifies.
     auto q = Session().NewQuery();
     q->SQL = {
@@ -188,28 +166,11 @@ TKvnSqlQuery& TdmZamowienia::Zapytanie() {
 }
 
 void TdmZamowienia::WSesji(const std::function<void()>& AWork) {
-    TdmDataBase& db = Session();
-    if (db.InTransaction()) {
-        AWork();
-        return;
-    }
-    db.StartTransaction();
-    try {
-        AWork();
-        db.CommitTransaction();
-    } catch (...) {
-        db.RollbackTransaction();
-        throw;
-    }
+    WSesjiModulu(Session(), AWork);
 }
 
 void TdmZamowienia::Zapisz(TKvnClientDataSet& d) {
-    WSesji([&d] {
-        if (Edytowany(d))
-            d.Post();
-        if (d.ChangeCount() > 0)
-            d.ApplyUpdates(0);
-    });
+    ZapiszZbiorModulu(Session(), d);
 }
 
 int TdmZamowienia::Magazyn() const {
@@ -411,7 +372,7 @@ qint64 TdmZamowienia::NajwyzszyNumer(int AMagazyn, int ARok) {
     q.Params = {AMagazyn, ARok};
     qint64 numer = 0;
     for (q.Open(); !q.Eof() && numer <= 0; q.Next())
-        numer = Numer(q.FieldByName(QStringLiteral("NR_DOKUM")).AsString());
+        numer = NumerDokumentu(q.FieldByName(QStringLiteral("NR_DOKUM")).AsString());
     q.Close();
     return numer;
 }
@@ -445,7 +406,7 @@ void TdmZamowienia::ZamowieniaZapisz() {
     WSesji([&] {
         if (h.State() == KvnDataSetState::Insert) {
             const QString tekst = P(h, "NR_DOKUM").AsString().trimmed();
-            const qint64 wpisany = Numer(tekst);
+            const qint64 wpisany = NumerDokumentu(tekst);
             if (tekst.isEmpty() || wpisany > 0) {
                 const int zaklad = In(h, "ZAKLAD");
                 const int rok = In(h, "ROK");

@@ -86,6 +86,14 @@ bool PrawoRejestruObejmuje(const QString& APrawo, const QString& APoziom) {
     return !APrawo.isEmpty() && poziomy.contains(APrawo);
 }
 
+QString PrawoDoRejestruZakladu(int AZaklad) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    const auto grupa = db.QuickExecSQL(*q, {QStringLiteral("SELECT GRUPA FROM Zaklady WHERE KLUCZ = :k")},
+                                       {AZaklad}, QStringLiteral("GRUPA"));
+    return PrawoDoRejestruMagazynu(grupa ? grupa->AsString() : QString(), AZaklad);
+}
+
 TfrmInwentaryzacja::TfrmInwentaryzacja(QWidget* parent) : TkvnEditForm(parent) {
     setWindowTitle(QStringLiteral("Inwentaryzacja stanów magazynowych"));
     BudujOkno();
@@ -396,13 +404,9 @@ void TfrmInwentaryzacja::UstawPrawa() {
     const QString typ = FobjMagazynu->TypMaterialu();
     if (typ != u"L" && typ != u"M")
         return;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
     const int zaklad =
         FobjFinanse && FobjFinanse->Zaklad() > 0 ? FobjFinanse->Zaklad() : FobjMagazynu->Magazyn();
-    const auto grupa = db.QuickExecSQL(*q, {QStringLiteral("SELECT GRUPA FROM Zaklady WHERE KLUCZ = :k")},
-                                       {zaklad}, QStringLiteral("GRUPA"));
-    FPrawaDoRejestru = PrawoDoRejestruMagazynu(grupa ? grupa->AsString() : QString(), zaklad);
+    FPrawaDoRejestru = PrawoDoRejestruZakladu(zaklad);
     for (const char* poziom : {"SEEK", "EDIT", "NEW"})
         SetUserState(QString::fromLatin1(poziom),
                      PrawoRejestruObejmuje(FPrawaDoRejestru, QString::fromLatin1(poziom)));

@@ -28,6 +28,8 @@ class TskStanyMagazynowe;
 // right grants nothing.
 QString PrawoDoRejestruMagazynu(const QString& AGrupa, int AZaklad);
 bool PrawoRejestruObejmuje(const QString& APrawo, const QString& APoziom);
+// The same right of the unit of that key, by its group.
+QString PrawoDoRejestruZakladu(int AZaklad);
 
 // "Inwentaryzacja stanów magazynowych": the store's stocktaking documents and their lines, the
 // fill with the stock not yet counted, the recalculation of the book stock and the posting of

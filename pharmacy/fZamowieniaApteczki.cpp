@@ -5,9 +5,9 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnWaitCursor.h"
-#include "framework/text/KvnDbFunc.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnDbFunc.h"
 #include "pharmacy/dZamowienia.h"
 #include "pharmacy/fInwentaryzacja.h"
 #include "pharmacy/sZamowienia.h"
@@ -36,7 +36,8 @@ namespace {
 
 // Every action of the window waits while the automatic order runs.
 QString Stany(const char* forma, const char* uzytkownik = nullptr) {
-    QString s = QStringLiteral("[FORM]\n!IMPORTZAMOWIENIA\n") + QString::fromLatin1(forma).replace(u' ', u'\n') + u'\n';
+    QString s = QStringLiteral("[FORM]\n!IMPORTZAMOWIENIA\n") +
+                QString::fromLatin1(forma).replace(u' ', u'\n') + u'\n';
     if (uzytkownik)
         s += QStringLiteral("[USER]\n") + QString::fromLatin1(uzytkownik) + u'\n';
     return s;
@@ -70,8 +71,10 @@ void TfrmZamowieniaApteczki::BudujOkno() {
         return e;
     };
     auto* gora = new QHBoxLayout(TopPanel);
-    for (const auto& [etykieta, nazwa] : {std::pair{"Dokument", "OpisDokum"}, {"WARTOŚĆ", "WARTOSC"},
-                                          {"Realizacja", "Dok_realizacji"}, {"W dniu", "Data_realizacji"}}) {
+    for (const auto& [etykieta, nazwa] : {std::pair{"Dokument", "OpisDokum"},
+                                          {"WARTOŚĆ", "WARTOSC"},
+                                          {"Realizacja", "Dok_realizacji"},
+                                          {"W dniu", "Data_realizacji"}}) {
         gora->addWidget(new QLabel(QString::fromUtf8(etykieta), TopPanel));
         gora->addWidget(pole(TopPanel, srcZamowienia, nazwa, true));
     }
@@ -93,9 +96,11 @@ void TfrmZamowieniaApteczki::BudujOkno() {
     uklad->addLayout(dane);
     auto* linia = new QHBoxLayout;
     linia->addWidget(pole(tresc, srcPozycje, "OpisPozycji", true), 1);
-    for (const auto& [etykieta, nazwa, odczyt] :
-         {std::tuple{"Ilość ewid.", "ILOSC", false}, {"Opakowań", "ILOSCOPAK", false}, {"STAN", "StanZlecOpak", true},
-          {"W APTECE", "StanWykOpak", true}, {"Wartość szacunkowa zamówienia", "WARTOSC", true}}) {
+    for (const auto& [etykieta, nazwa, odczyt] : {std::tuple{"Ilość ewid.", "ILOSC", false},
+                                                  {"Opakowań", "ILOSCOPAK", false},
+                                                  {"STAN", "StanZlecOpak", true},
+                                                  {"W APTECE", "StanWykOpak", true},
+                                                  {"Wartość szacunkowa zamówienia", "WARTOSC", true}}) {
         linia->addWidget(new QLabel(QString::fromUtf8(etykieta), tresc));
         linia->addWidget(pole(tresc, srcPozycje, nazwa, odczyt));
     }
@@ -103,9 +108,15 @@ void TfrmZamowieniaApteczki::BudujOkno() {
     Pozycje = new TKvnDBGrid(tresc);
     Pozycje->setObjectName(QStringLiteral("grdPozycje"));
     Pozycje->SetDataSource(srcPozycje);
-    for (const auto& [p, t] : {std::pair{"POZYCJA", "Lp"}, {"Symbol", "Symbol"}, {"Kod_kreskowy", "EAN"},
-                               {"OpisPozycji", "Produkt"}, {"ILOSCOPAK", "Zamówienie"}, {"JM_opak", "JM_opak"},
-                               {"WARTOSC", "Wartość"}, {"StanZlecOpak", "Stan"}, {"StanWykOpak", " W aptece"},
+    for (const auto& [p, t] : {std::pair{"POZYCJA", "Lp"},
+                               {"Symbol", "Symbol"},
+                               {"Kod_kreskowy", "EAN"},
+                               {"OpisPozycji", "Produkt"},
+                               {"ILOSCOPAK", "Zamówienie"},
+                               {"JM_opak", "JM_opak"},
+                               {"WARTOSC", "Wartość"},
+                               {"StanZlecOpak", "Stan"},
+                               {"StanWykOpak", " W aptece"},
                                {"BrakujeOpak", "Brakuje"}})
         Pozycje->AddColumn(QString::fromLatin1(p), QString::fromUtf8(t));
     Pozycje->SetReadOnly(true);
@@ -146,9 +157,8 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
         OpenForm(FskZamowienia, p);
         KvnTestForm();
     });
-    actWyczysc = akcja(QStringLiteral("Wyczyść"), Stany("JESTDOKUMENTZLECENIA !EDIT !SEEKING"), [this] {
-        ZamknijZamowienie();
-    });
+    actWyczysc = akcja(QStringLiteral("Wyczyść"), Stany("JESTDOKUMENTZLECENIA !EDIT !SEEKING"),
+                       [this] { ZamknijZamowienie(); });
     actZamNowe = akcja(QStringLiteral("&Nowe"), Stany("!EDIT", "NEW"), [this] {
         ZamknijZamowienie();
         FdmZamowienia->ZamowieniaAppend(0);
@@ -166,28 +176,30 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
             throw EKvnAbort();
     };
     actZamUsun->InsideTransaction = [this](QObject*) { FdmZamowienia->ZamowieniaUsun(); };
-    actZamPNowa = akcja(QStringLiteral("&Nowa"), Stany("JESTDOKUMENTZLECENIA !ZREALIZOWANY !EDIT", "EDIT"), [this] {
-        TOpenFormParams p;
-        p.Args = {QString(FobjMagazynu->CTypMaterialu()), FobjMagazynu->Magazyn(), QString(), false};
-        p.Modal = true;
-        p.OnSetResult = [this](QObject*, KvnDataSet* d) {
-            if (d && d->Active() && !d->IsEmpty())
-                WybranoProdukt(Liczba(*d, "KLUCZ"), Liczba(*d, "MATERIAL"), Tekst(*d, "NAZWA_HANDLOWA"),
-                               Tekst(*d, "OPIS"), Tekst(*d, "PRODUCENT"));
-        };
-        OpenForm(FskProdukty, p);
-        KvnTestForm();
-    });
-    actZamPZapisz = akcjaBazy(QStringLiteral("&Zapisz"),
-                              Stany("JESTDOKUMENTZLECENIA JESTPOZYCJAZLECENIA !ZREALIZOWANY EDYCJAPOZYCJIZLECENIA", "EDIT"));
+    actZamPNowa =
+        akcja(QStringLiteral("&Nowa"), Stany("JESTDOKUMENTZLECENIA !ZREALIZOWANY !EDIT", "EDIT"), [this] {
+            TOpenFormParams p;
+            p.Args = {QString(FobjMagazynu->CTypMaterialu()), FobjMagazynu->Magazyn(), QString(), false};
+            p.Modal = true;
+            p.OnSetResult = [this](QObject*, KvnDataSet* d) {
+                if (d && d->Active() && !d->IsEmpty())
+                    WybranoProdukt(Liczba(*d, "KLUCZ"), Liczba(*d, "MATERIAL"), Tekst(*d, "NAZWA_HANDLOWA"),
+                                   Tekst(*d, "OPIS"), Tekst(*d, "PRODUCENT"));
+            };
+            OpenForm(FskProdukty, p);
+            KvnTestForm();
+        });
+    actZamPZapisz = akcjaBazy(
+        QStringLiteral("&Zapisz"),
+        Stany("JESTDOKUMENTZLECENIA JESTPOZYCJAZLECENIA !ZREALIZOWANY EDYCJAPOZYCJIZLECENIA", "EDIT"));
     actZamPZapisz->BeforeTransaction = [this](QObject*) { setFocus(); };
     actZamPZapisz->InsideTransaction = [this](QObject*) { FdmZamowienia->PozycjaZamowieniaZapisz(); };
     actZamPAnuluj = akcja(QStringLiteral("&Anuluj"), Stany("EDYCJAPOZYCJIZLECENIA"), [this] {
         FdmZamowienia->PozycjaZamowieniaAnuluj();
         KvnTestForm();
     });
-    actZamPUsun =
-        akcjaBazy(QStringLiteral("Usuń"), Stany("JESTDOKUMENTZLECENIA JESTPOZYCJAZLECENIA !ZREALIZOWANY !EDIT", "EDIT"));
+    actZamPUsun = akcjaBazy(QStringLiteral("Usuń"),
+                            Stany("JESTDOKUMENTZLECENIA JESTPOZYCJAZLECENIA !ZREALIZOWANY !EDIT", "EDIT"));
     actZamPUsun->BeforeTransaction = [](QObject*) {
         if (!Question(QStringLiteral("Czy usunąć pozycję zamówienia ?")))
             throw EKvnAbort();
@@ -213,9 +225,11 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
     actZamAutomatyczne->AfterCommit = [this](QObject*) {
         OtworzZamowienie(Liczba(*FdmZamowienia->Zamowienia(), "KLUCZ"));
     };
-    actDokumentEditable = akcja(QString(), Stany("JESTDOKUMENTZLECENIA !EDYCJAPOZYCJIZLECENIA !ZREALIZOWANY", "EDIT"), {});
+    actDokumentEditable =
+        akcja(QString(), Stany("JESTDOKUMENTZLECENIA !EDYCJAPOZYCJIZLECENIA !ZREALIZOWANY", "EDIT"), {});
     actPozycjaEditable = akcja(
-        QString(), Stany("JESTDOKUMENTZLECENIA JESTPOZYCJAZLECENIA !EDYCJADOKUMENTUZLECENIA !ZREALIZOWANY", "EDIT"), {});
+        QString(),
+        Stany("JESTDOKUMENTZLECENIA JESTPOZYCJAZLECENIA !EDYCJADOKUMENTUZLECENIA !ZREALIZOWANY", "EDIT"), {});
     frmPopupMenu->addActions({actSzukanie, actZamNowe, actZamZapisz, actZamAnuluj, actZamUsun, actWyczysc});
     frmPopupMenu->addSeparator();
     frmPopupMenu->addActions({actZamPNowa, actZamPZapisz, actZamPAnuluj, actZamPUsun});
@@ -238,14 +252,10 @@ void TfrmZamowieniaApteczki::Install() {
     TkvnEditForm::Install();
     // The register right of the store's unit, as the stocktaking window reads it.
     if (FobjMagazynu->TypMaterialu() == u"L") {
-        TdmDataBase& db = TdmDataBase::GlobalRequired();
-        auto q = db.NewQuery();
-        const int zaklad = FobjMagazynu->Magazyn();
-        const auto grupa = db.QuickExecSQL(*q, {QStringLiteral("SELECT GRUPA FROM Zaklady WHERE KLUCZ = :k")}, {zaklad},
-                                           QStringLiteral("GRUPA"));
-        const QString prawo = PrawoDoRejestruMagazynu(grupa ? grupa->AsString() : QString(), zaklad);
+        const QString prawo = PrawoDoRejestruZakladu(FobjMagazynu->Magazyn());
         for (const char* poziom : {"SEEK", "EDIT", "NEW"})
-            SetUserState(QString::fromLatin1(poziom), PrawoRejestruObejmuje(prawo, QString::fromLatin1(poziom)));
+            SetUserState(QString::fromLatin1(poziom),
+                         PrawoRejestruObejmuje(prawo, QString::fromLatin1(poziom)));
     }
     KvnTestForm();
 }
@@ -267,14 +277,15 @@ void TfrmZamowieniaApteczki::KvnTestForm() {
     SetFormState(QStringLiteral("JESTDOKUMENTZLECENIA"), m.JestZamowienie());
     SetFormState(QStringLiteral("JESTPOZYCJAZLECENIA"), MaWiersz(m.PozycjaZamowienia()));
     SetFormState(QStringLiteral("NOWYDOKUMENTZLECENIA"), m.Zamowienia()->State() == KvnDataSetState::Insert);
-    SetFormState(QStringLiteral("NOWAPOZYCJAZLECENIA"), m.PozycjaZamowienia()->State() == KvnDataSetState::Insert);
+    SetFormState(QStringLiteral("NOWAPOZYCJAZLECENIA"),
+                 m.PozycjaZamowienia()->State() == KvnDataSetState::Insert);
     SetFormState(QStringLiteral("ZREALIZOWANY"), m.Zrealizowane());
     SetFormState(QStringLiteral("IMPORTZAMOWIENIA"), FImport);
     SetFormState(QStringLiteral("PACJENT"), m.JestZamowienie() && Liczba(*m.Zamowienia(), "PACJENT") > 0);
 }
 
-void TfrmZamowieniaApteczki::WybranoProdukt(int AProdukt, int AMaterial, const QString& ANazwa, const QString& AOpis,
-                                            const QString& AProducent) {
+void TfrmZamowieniaApteczki::WybranoProdukt(int AProdukt, int AMaterial, const QString& ANazwa,
+                                            const QString& AOpis, const QString& AProducent) {
     FdmZamowienia->DodajProdukt(AProdukt, AMaterial, ANazwa, AOpis, AProducent);
     KvnTestForm();
 }

@@ -25,7 +25,8 @@ TskZamowienia::TskZamowienia(QWidget* parent)
     DodajDoPanelu(QStringLiteral("Rok"), ORok);
     Warunki_ = new TKvnRadioGroup(QStringLiteral("Stan zamówienia"), TopPanel);
     Warunki_->setObjectName(QStringLiteral("Warunki"));
-    Warunki_->SetItems({QStringLiteral("Wszystko"), QStringLiteral("Do realizacji"), QStringLiteral("Zrealizowane")});
+    Warunki_->SetItems(
+        {QStringLiteral("Wszystko"), QStringLiteral("Do realizacji"), QStringLiteral("Zrealizowane")});
     Warunki_->SetColumns(3);
     Warunki_->SetItemIndex(1);
     Warunki_->OnClick = [this](QWidget*) {
@@ -36,9 +37,10 @@ TskZamowienia::TskZamowienia(QWidget* parent)
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"OpisDokum", "Numer"},          {"DATA_WYST", "Wystawiono"},   {"WARTOSC", "Wartość"},
-                   {"OpisZakladu", "Zlecenie"},      {"DlaKogo", "Wykonanie"},      {"Dok_realizacji", "Realizacja"},
-                   {"Data_realizacji", "W dniu"},    {"OpisPacjenta", "Pacjent"}};
+    } kolumny[] = {{"OpisDokum", "Numer"},        {"DATA_WYST", "Wystawiono"},
+                   {"WARTOSC", "Wartość"},        {"OpisZakladu", "Zlecenie"},
+                   {"DlaKogo", "Wykonanie"},      {"Dok_realizacji", "Realizacja"},
+                   {"Data_realizacji", "W dniu"}, {"OpisPacjenta", "Pacjent"}};
     for (const auto& k : kolumny)
         DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
     DataList->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) { GridColumnDialog(grid, column); };
