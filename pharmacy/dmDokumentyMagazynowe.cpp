@@ -105,6 +105,10 @@ void TdmDokumentyMagazynowe::PodRezerwacja(const QString& AZasob, const std::fun
     PodRezerwacja(QStringList{AZasob}, AWork);
 }
 
+void TdmDokumentyMagazynowe::PodRezerwacjaStanu(int AWMagazynie, const std::function<void()>& AWork) {
+    PodRezerwacja(QStringLiteral("WMAGAZYNIE.%1*").arg(AWMagazynie), AWork);
+}
+
 void TdmDokumentyMagazynowe::PodRezerwacja(const QStringList& AZasoby, const std::function<void()>& AWork) {
     TdmDataBase& db = Session();
     QStringList zasoby;

@@ -219,6 +219,10 @@ public:
     // accounting document ('E') with at least one position.
     bool JestDekretacjaDnia(int AMagazyn, const QDate& ADzien);
 
+    // Runs the work while this workstation holds the stock record's reservation, the one its
+    // lines are posted under; inside the caller's transaction the record stays held until it ends.
+    void PodRezerwacjaStanu(int AWMagazynie, const std::function<void()>& AWork);
+
     // --- The documents as the windows show them -------------------------------------------------
 
     // The current header (ObrotyMagazynu) and the lines shown (PozycjaObrotu, with the date of

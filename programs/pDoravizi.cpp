@@ -8,11 +8,13 @@
 #include "pharmacy/accounting/tmpDefinicjeDokMagazynu.h"
 #include "pharmacy/accounting/tmpDekretacjaMagazynu.h"
 #include "pharmacy/accounting/wZamkniecieMiesiaca.h"
+#include "pharmacy/fInwentaryzacja.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fSlownikiApteczne.h"
 #include "pharmacy/fStanyMagazynu.h"
-#include "pharmacy/verification/gNVMSTest.h"
+#include "pharmacy/fZamowieniaApteczki.h"
 #include "pharmacy/pZestawieniaDokumentowApteczne.h"
+#include "pharmacy/verification/gNVMSTest.h"
 #include "pharmacy/wNaprawaDanych.h"
 #include "platform/core/KvnError.h"
 #include "portal/dTeleSerwer.h"
@@ -85,6 +87,8 @@ void TprgDoravizi::ZwolnijOkna() {
     ReleaseForm(FStanyMagazynu);
     ReleaseForm(FProduktyFarmakologiczne);
     ReleaseForm(FZestawieniaDokumentow);
+    ReleaseForm(FInwentaryzacja);
+    ReleaseForm(FZamowieniaApteczki);
 }
 
 // --- Building ------------------------------------------------------------------------------------
@@ -118,10 +122,12 @@ void TprgDoravizi::BudujAkcje() {
         pozniej(QStringLiteral("Rozchody"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"), "actRozchody");
     actPrzeszacowania = pozniej(QStringLiteral("Przeszacowania stanów"),
                                 QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"), "actPrzeszacowania");
-    actInwentaryzacja = pozniej(QStringLiteral("Inwentaryzacja"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
-                                "actInwentaryzacja");
-    actZamowieniaZApteki = pozniej(QStringLiteral("Z apteki"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
-                                   "actZamowieniaZApteki");
+    actInwentaryzacja = akcja(
+        QStringLiteral("Inwentaryzacja"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
+        [this] { actInwentaryzacjaExecute(); }, "actInwentaryzacja");
+    actZamowieniaZApteki = akcja(
+        QStringLiteral("Z apteki"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
+        [this] { actZamowieniaZAptekiExecute(); }, "actZamowieniaZApteki");
     actZestawieniaStanow = pozniej(QStringLiteral("Zestawienia stanów i obrotów magazynowych"),
                                    QStringLiteral("[USER]\nPRNAPTEKA\n"), "actZestawieniaStanow");
     actZestawieniaDokumentow = akcja(
@@ -423,6 +429,31 @@ void TprgDoravizi::actZamkniecieMiesiacaExecute() {
     MainForm()->FreeForms();
     const auto odswiez = qScopeGuard([this] { WyswietlCaption(); });
     ZamkniecieMiesiaca(*FobjFinanse, MainForm());
+}
+
+void TprgDoravizi::actInwentaryzacjaExecute() {
+    if (!FInwentaryzacja || !FInwentaryzacja->isVisible())
+        OpenForm(FInwentaryzacja, {.ParamObject = FobjFinanse.get(),
+                                   .DeleteAfterClose = true,
+                                   .MasterForm = MainForm(),
+                                   .DockSite = PageDockSite(),
+                                   .OnNotModalOK = [this](QObject*) {
+                                       if (FInwentaryzacja && OtworzDokumentRoznic)
+                                           OtworzDokumentRoznic(FInwentaryzacja->TypDoOtwarcia(),
+                                                                    FInwentaryzacja->DokDoOtwarcia(),
+                                                                    FInwentaryzacja->RokDoOtwarcia(),
+                                                                    FInwentaryzacja->MiesiacDoOtwarcia());
+                                   }});
+    NaWierzch(FInwentaryzacja);
+}
+
+void TprgDoravizi::actZamowieniaZAptekiExecute() {
+    if (!FZamowieniaApteczki || !FZamowieniaApteczki->isVisible())
+        OpenForm(FZamowieniaApteczki, {.ParamObject = FobjFinanse.get(),
+                                       .DeleteAfterClose = true,
+                                       .MasterForm = MainForm(),
+                                       .DockSite = PageDockSite()});
+    NaWierzch(FZamowieniaApteczki);
 }
 
 // --- States, close and logout ------------------------------------------------------------------------

@@ -10,7 +10,9 @@
 class QMenu;
 class QPushButton;
 class TKvnAction;
+class TfrmInwentaryzacja;
 class TfrmProduktyFarmakologiczne;
+class TfrmZamowieniaApteczki;
 class TfrmStanyMagazynu;
 class TfrmDefinicjeDokAptecznych;
 class TprnZestawieniaDokumentowApteczne;
@@ -43,6 +45,18 @@ public:
     void actDekretacjaDokumentowExecute();
     void actZamkniecieMiesiacaExecute();
     void actZestawieniaDokumentowExecute();
+
+    // --- Stocktaking ---------------------------------------------------------------------------
+    void actInwentaryzacjaExecute();
+    // Opens a stock document the stocktaking window asks for: its direction ("+" a receipt, else
+    // an issue), key, year and month. The receipts and issues windows take it from here.
+    std::function<void(const QString& AKierunek, int AKlucz, int ARok, int AMiesiac)>
+        OtworzDokumentRoznic;
+    QPointer<TfrmInwentaryzacja> FInwentaryzacja;
+
+    // --- Orders to the hospital pharmacy -------------------------------------------------------
+    void actZamowieniaZAptekiExecute();
+    QPointer<TfrmZamowieniaApteczki> FZamowieniaApteczki;
 
     // One kind of unit with a store menu.
     struct TRodzajApteczki {

@@ -7,8 +7,10 @@
 #include "pharmacy/accounting/tmpDefinicjeDokMagazynu.h"
 #include "pharmacy/accounting/tmpDekretacjaMagazynu.h"
 #include "pharmacy/accounting/wZamkniecieMiesiaca.h"
+#include "pharmacy/fInwentaryzacja.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
+#include "pharmacy/fZamowieniaApteczki.h"
 #include "pharmacy/pZestawieniaDokumentowApteczne.h"
 #include "pharmacy/wNaprawaDanych.h"
 #include "programs/tests/OknoProgramuTest.h"
@@ -200,12 +202,14 @@ TEST_F(prgDoraviziTest, ThePrintoutRightIsGrantedWithoutAStoredValue) {
 // The windows of later work stay hidden; the stock window and the formulary open docked.
 TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
     TprgDoravizi& w = Zalogowany(jedenOddzial);
-    for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actInwentaryzacja,
-                          w.actZamowieniaZApteki, w.actZestawieniaStanow, w.actZestawieniaProduktow})
+    for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actZestawieniaStanow,
+                          w.actZestawieniaProduktow})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
-    // The pharmacy's accounting is offered: its definitions, posting run and month closing.
+    // What is built is offered: the accounting, dictionaries, repair, verification, summaries,
+    // stocktaking and orders.
     for (TKvnAction* a : {w.actDefinicjeDekretacji, w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca,
-                          w.actSlownikiApteczne, w.actNaprawaDanych, w.actNMVS, w.actZestawieniaDokumentow})
+                          w.actSlownikiApteczne, w.actNaprawaDanych, w.actNMVS, w.actZestawieniaDokumentow,
+                          w.actInwentaryzacja, w.actZamowieniaZApteki})
         EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
     EXPECT_TRUE(w.mnSystem->menuAction()->isVisible());
     w.MainForm()->ActionList()->UpdateFormState(true, true);
@@ -247,6 +251,34 @@ TEST_F(prgDoraviziTest, TheAccountingActionsOpenTheirWindowsOnTheStore) {
     EXPECT_EQ(okna, (QStringList{QStringLiteral("Dekretacja dokumentów apteczki"),
                                  QStringLiteral("Zamknięcie miesiąca")}));
     EXPECT_TRUE(modal.AllUsed());
+}
+
+// The stocktaking window opens docked on the store; its request for a difference document reaches
+// the main window's hook with the document's direction, key and period.
+TEST_F(prgDoraviziTest, TheStocktakingWindowOpensDockedAndAsksTheMainWindowForItsDocuments) {
+    TprgDoravizi& w = Zalogowany(jedenOddzial);
+    EXPECT_TRUE(w.actInwentaryzacja->isVisible());
+    QString kierunek;
+    int klucz = -1;
+    w.OtworzDokumentRoznic = [&](const QString& k, int d, int, int) {
+        kierunek = k;
+        klucz = d;
+    };
+    w.actInwentaryzacjaExecute();
+    ASSERT_TRUE(w.FInwentaryzacja);
+    EXPECT_GE(w.GetFormPage(w.FInwentaryzacja), 0);
+    EXPECT_EQ(w.FInwentaryzacja->ParamObject(), w.objFinanse());
+    EXPECT_EQ(w.FInwentaryzacja->objMagazynu()->Magazyn(), kOddzial);
+    ASSERT_TRUE(w.FInwentaryzacja->OnNotModalOK());
+    w.FInwentaryzacja->OnNotModalOK()(w.FInwentaryzacja);
+    EXPECT_EQ(klucz, 0) << "nothing asked yet";
+    // The orders window, with the panel of orders.
+    EXPECT_TRUE(w.actZamowieniaZApteki->isVisible());
+    EXPECT_TRUE(w.cpZamowienia->isVisibleTo(&w));
+    w.actZamowieniaZAptekiExecute();
+    ASSERT_TRUE(w.FZamowieniaApteczki);
+    EXPECT_GE(w.GetFormPage(w.FZamowieniaApteczki), 0);
+    EXPECT_EQ(w.FZamowieniaApteczki->objMagazynu()->Magazyn(), kOddzial);
 }
 
 // An edit holds the close and the logout; another store closes the windows of the one before.

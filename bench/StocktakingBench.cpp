@@ -1,0 +1,298 @@
+// The stocktaking of a ward pharmacy and its orders against the client library alone, in one run:
+// a store of 20,000 stock records with 10 lines each (200,000 lines: eight receipts and two
+// issues). The fill of one stocktaking with every record (book stock at the end of the day)
+// against one grouped query giving the same quantities and values (aim: at most 3 times); the
+// posting of 2,000 differences (ms a line); the automatic order over a formulary of 1,000 products
+// of 5 stock records each against one grouped query of their stock (aim: at most 3 times). The
+// results of both sides must agree. The database is made for the run and removed after it.
+
+#include "bench/BareFirebird.h"
+#include "bench/BenchSupport.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "pharmacy/dInwentaryzacja.h"
+#include "pharmacy/dZamowienia.h"
+#include "pharmacy/wPrzeksiegowanieRoznicInwent.h"
+#include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbSchemaApplier.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
+#include "stores/oMagazynu.h"
+
+#include <QApplication>
+#include <QFile>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kMagazyn = 10;
+constexpr int kMagazynZamowien = 12;
+const int kStany = bench::Size(20000, 400);
+constexpr int kLinieStanu = 10;
+const int kRoznice = bench::Size(2000, 100);
+const int kProdukty = bench::Size(1000, 40);
+constexpr int kStanyProduktu = 5;
+constexpr int kRuns = 3;
+// Keys of the generated documents, above those the key generator gives during the run.
+constexpr int kDokumenty = 900000;
+
+void Generate(const FbConnectOptions& options) {
+    std::fprintf(stderr, "Tworzenie bazy %s ...\n", qPrintable(options.database));
+    FbConnection connection;
+    connection.Create(options);
+    FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    FbTransaction t(connection);
+    t.Start();
+    for (const char* sql :
+         {"INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (10, 'Apteczka', 'APT', 'O')",
+          "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA, MODULOBSLUGI) VALUES (11, 'Apteka', 'AS', 'T', "
+          "'T')",
+          "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (12, 'Oddział', 'ODD', 'O')",
+          "INSERT INTO Inwentaryzacja (KLUCZ, ZAKLAD, ROK, MIESIAC, NR_DOKUM, TYP, DATA_WYST) VALUES "
+          "(900101, 10, 2026, 3, "
+          "'1', 'L', '2026-03-20')",
+          "INSERT INTO Inwentaryzacja (KLUCZ, ZAKLAD, ROK, MIESIAC, NR_DOKUM, TYP, DATA_WYST) VALUES "
+          "(900102, 10, 2026, 3, "
+          "'2', 'L', '2026-03-21')"})
+        FbStatement(connection, QString::fromUtf8(sql)).Execute(&t);
+    FbStatement produkt(connection, QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, "
+                                                   "ILOSC_W_OPAK, JM_OPAK) VALUES (?, ?, ?, 10, 'OP')"));
+    for (int p = 1; p <= kProdukty; ++p) {
+        produkt.SetParam(0, p);
+        produkt.SetParam(1, 100000 + p);
+        produkt.SetParam(2, QStringLiteral("Lek %1").arg(kProdukty - p, 5, 10, QLatin1Char('0')));
+        produkt.Execute(&t);
+    }
+    FbStatement naglowek(connection,
+                         QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, "
+                                        "PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, TYP, NR_DOKUM, DATA_WYST, "
+                                        "KOREKTA) VALUES (?, ?, 2026, 3, ?, ?, 'XXX', 'L', ?, ?, 'N')"));
+    for (int d = 1; d <= kLinieStanu + 1; ++d) {
+        const bool przychod = d <= 8 || d == 11;
+        naglowek.SetParam(0, kDokumenty + d);
+        naglowek.SetParam(1, d == 11 ? kMagazynZamowien : kMagazyn);
+        naglowek.SetParam(2, przychod ? QStringLiteral("+") : QStringLiteral("-"));
+        naglowek.SetParam(3, przychod ? QStringLiteral("PZ") : QStringLiteral("RW"));
+        naglowek.SetParam(4, QString::number(d));
+        naglowek.SetParam(5, QDateTime(QDate(2026, 3, d), QTime(0, 0)));
+        naglowek.Execute(&t);
+    }
+    FbStatement stan(connection,
+                     QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, "
+                                    "WARTOSC, CENA, DATA_WAZNOSCI) VALUES (?, ?, ?, ?, ?, ?, 0, ?)"));
+    FbStatement linia(
+        connection,
+        QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, "
+                       "MATERIAL, WMAGAZYNIE, ILOSC, WARTOSC, PARTIA, PARTIILOSC, PARTIWARTOSC, "
+                       "ZDJETO_ILOSCI, ZDJETO_WARTOSCI) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"));
+    qint64 klucz = 1000000;
+    const auto wiersz = [&](int s, int zaklad, int p, int dokumenty) {
+        double ilosc = 0, wartosc = 0;
+        for (int d = 1; d <= dokumenty; ++d) {
+            const int dok = zaklad == kMagazynZamowien ? 11 : d;
+            const bool przychod = dok <= 8 || dok == 11;
+            const double q = przychod ? 2 : 1;
+            const double v = przychod ? 5 + (s % 7) * 0.1 : 2.5;
+            ilosc += przychod ? q : -q;
+            wartosc += przychod ? v : -v;
+            ++klucz;
+            const QVariantList wartosci{klucz,
+                                        kDokumenty + dok,
+                                        s,
+                                        przychod ? QStringLiteral("+") : QStringLiteral("-"),
+                                        100000 + p,
+                                        s,
+                                        q,
+                                        v,
+                                        przychod ? QVariant(klucz) : QVariant(),
+                                        przychod ? q : 0.0,
+                                        przychod ? v : 0.0};
+            for (int i = 0; i < wartosci.size(); ++i)
+                linia.SetParam(i, wartosci[i]);
+            linia.Execute(&t);
+        }
+        const QVariantList wartosci{
+            s, zaklad, p, 100000 + p, ilosc, wartosc, QDateTime(QDate(2027, 1, 1 + s % 28), QTime(0, 0))};
+        for (int i = 0; i < wartosci.size(); ++i)
+            stan.SetParam(i, wartosci[i]);
+        stan.Execute(&t);
+    };
+    for (int s = 1; s <= kStany; ++s)
+        wiersz(s, kMagazyn, 1 + s % kProdukty, kLinieStanu);
+    // The ordering ward: each formulary product on five records of 2 units, minimum 100 units.
+    FbStatement receptariusz(connection,
+                             QStringLiteral("INSERT INTO Zaklady_produktow (ZAKLAD, PRODUKT, MINIMUM, "
+                                            "PARTIA) VALUES (12, ?, 100, 2)"));
+    int s = kStany;
+    for (int p = 1; p <= kProdukty; ++p) {
+        for (int r = 0; r < kStanyProduktu; ++r)
+            wiersz(++s, kMagazynZamowien, p, 1);
+        receptariusz.SetParam(0, p);
+        receptariusz.Execute(&t);
+    }
+    t.Commit();
+    bench::UpdateIndexStatistics(connection);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    return bench::Run([&] {
+        const QString plik = QStringLiteral("StocktakingBench.fdb");
+        FbConnectOptions options = bench::KeptDatabase(plik, Generate);
+        int wynik = 0;
+        {
+            TKvnProgram program;
+            bench::Session session(options.database, &program);
+            if (!session.LoggedIn())
+                return 1;
+            bench::BareAttachment bare(options);
+            TobjMagazynu magazyn(&session.Module());
+            magazyn.SetMagazyn(kMagazyn);
+            magazyn.SetTypMaterialu(QStringLiteral("L"));
+            magazyn.SetRok(2026);
+            magazyn.SetMiesiac(3);
+            TdmInwentaryzacja dm(&session.Module());
+            dm.SetobjMagazynu(&magazyn);
+
+            // --- The fill against one grouped query of the same book stock.
+            double nasza = 0, naszaWartosc = 0, gola = 0, golaWartosc = 0;
+            const auto fill = [&] {
+                dm.InwentaryzacjaOtworz(900101);
+                dm.UzupelnijStany();
+            };
+            const auto zapytanie = [&] {
+                Firebird::ITransaction* t = bare.Start();
+                bench::BareStatement q(
+                    bare.Handle(), t,
+                    "SELECT P.WMAGAZYNIE, CAST(SUM(IIF(P.PRZYCH_ROZCH = '+', P.ILOSC, -P.ILOSC)) AS DOUBLE "
+                    "PRECISION), "
+                    "CAST(SUM(IIF(P.PRZYCH_ROZCH = '+', P.WARTOSC, -P.WARTOSC)) AS DOUBLE PRECISION) FROM "
+                    "PozycjaObrotu P "
+                    "JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU JOIN WMagazynie W ON W.KLUCZ = "
+                    "P.WMAGAZYNIE WHERE W.ZAKLAD = 10 AND O.DATA_WYST < '2026-03-21' AND O.MIESIAC > 0 "
+                    "GROUP BY P.WMAGAZYNIE");
+                q.Execute(t);
+                gola = 0;
+                golaWartosc = 0;
+                while (q.Fetch()) {
+                    if (q.Double(1) <= 0)
+                        continue;
+                    gola += q.Double(1);
+                    golaWartosc += std::round(q.Double(2) * 100) / 100;
+                }
+                bench::BareAttachment::Commit(t);
+            };
+            const auto czysc = [&] {
+                bare.ExecuteImmediate("DELETE FROM PozycjaInwent WHERE INWENTARYZACJA = 900101");
+            };
+            const bench::Alternated wypelnienie = bench::Alternate(kRuns, zapytanie, fill, czysc);
+            fill();
+            {
+                auto q = session.Module().NewQuery();
+                q->SQL = {QStringLiteral(
+                    "SELECT SUM(ILOSC) AS I, SUM(WARTOSC) AS W, COUNT(*) AS N FROM PozycjaInwent "
+                    "WHERE INWENTARYZACJA = 900101")};
+                q->Open();
+                nasza = q->FieldByName(QStringLiteral("I")).AsFloat();
+                naszaWartosc = q->FieldByName(QStringLiteral("W")).AsFloat();
+            }
+            zapytanie();
+            const bool zgodne = std::abs(nasza - gola) < 0.001 && std::abs(naszaWartosc - golaWartosc) < 0.01;
+            std::printf("StocktakingBench: %d stanów, %d linii; mediana z %d par\n", kStany,
+                        kStany * kLinieStanu, kRuns);
+            std::printf("  wypełnienie: ilość %.2f / %.2f, wartość %.2f / %.2f %s\n", nasza, gola,
+                        naszaWartosc, golaWartosc, zgodne ? "(zgodne)" : "(NIEZGODNE)");
+            bench::PrintRatio("UzupelnijStany / grouped query", wypelnienie, 3);
+            if (!zgodne)
+                wynik = 2;
+
+            // --- The posting of differences: every other record one unit short, the rest one over.
+            const QByteArray roznice = QByteArray("INSERT INTO PozycjaInwent (INWENTARYZACJA, POZYCJA, "
+                                                  "MATERIAL, WMAGAZYNIE, SPISANO, ILOSC, CENA, "
+                                                  "WARTOSC) SELECT 900102, W.KLUCZ, W.MATERIAL, W.KLUCZ, "
+                                                  "W.ILOSC + IIF(MOD(W.KLUCZ, 2) = 0, 1, -1), "
+                                                  "W.ILOSC, W.WARTOSC / W.ILOSC, W.WARTOSC FROM WMagazynie W "
+                                                  "WHERE W.ZAKLAD = 10 AND W.ILOSC > 0 "
+                                                  "ROWS 1 TO ") +
+                                       QByteArray::number(kRoznice);
+            bare.ExecuteImmediate(roznice.constData());
+            dm.InwentaryzacjaOtworz(900102);
+            const double przeksiegowanie = bench::Timed([&] { PrzeksiegujRozniceInwentaryzacji(dm); });
+            std::printf("  przeksięgowanie %d różnic: %.1f ms, %.3f ms na linię\n", kRoznice, przeksiegowanie,
+                        przeksiegowanie / kRoznice);
+
+            // --- The automatic order against one grouped query of the formulary's stock.
+            magazyn.SetMagazyn(kMagazynZamowien);
+            TdmZamowienia zamowienia(&session.Module());
+            zamowienia.SetobjMagazynu(&magazyn);
+            zamowienia.FRok = 2026;
+            zamowienia.ZamowieniaAppend(0);
+            zamowienia.ZamowieniaZapisz();
+            const int zamowienie = zamowienia.Zamowienia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+            int naszeLinie = 0;
+            double goleOpakowania = 0;
+            int goleLinie = 0;
+            const auto automatyczne = [&] {
+                zamowienia.ZamowieniaOtworz(zamowienie);
+                naszeLinie = zamowienia.ZamowienieAutomatyczne();
+            };
+            const auto zapytanieZamowienia = [&] {
+                Firebird::ITransaction* t = bare.Start();
+                bench::BareStatement q(
+                    bare.Handle(), t,
+                    "SELECT CAST(ZP.MINIMUM AS DOUBLE PRECISION), CAST(ZP.PARTIA AS DOUBLE PRECISION), "
+                    "CAST(P.ILOSC_W_OPAK AS DOUBLE PRECISION), CAST(COALESCE(SUM(W.ILOSC), 0) AS "
+                    "DOUBLE PRECISION) "
+                    "FROM Zaklady_produktow ZP JOIN Produkty P ON P.KLUCZ = ZP.PRODUKT "
+                    "LEFT JOIN WMagazynie W ON W.ZAKLAD = ZP.ZAKLAD AND W.PRODUKT = ZP.PRODUKT "
+                    "WHERE ZP.ZAKLAD = 12 AND ZP.MINIMUM > 0 GROUP BY P.NAZWA_HANDLOWA, P.KLUCZ, "
+                    "ZP.MINIMUM, ZP.PARTIA, P.ILOSC_W_OPAK ORDER BY P.NAZWA_HANDLOWA, P.KLUCZ");
+                q.Execute(t);
+                goleLinie = 0;
+                goleOpakowania = 0;
+                while (q.Fetch()) {
+                    const double brak = q.Double(0) - q.Double(3);
+                    if (brak <= 0)
+                        continue;
+                    double p = q.Double(1);
+                    if (q.Double(2) > 0 && brak / q.Double(2) > p)
+                        p = std::ceil(brak / q.Double(2));
+                    ++goleLinie;
+                    goleOpakowania += p;
+                }
+                bench::BareAttachment::Commit(t);
+            };
+            const auto czyscZamowienie = [&] {
+                bare.ExecuteImmediate("DELETE FROM PozycjaZamowienia");
+                bare.ExecuteImmediate("UPDATE Zamowienia SET WARTOSC = 0");
+            };
+            const bench::Alternated zamowienieFig =
+                bench::Alternate(kRuns, zapytanieZamowienia, automatyczne, czyscZamowienie);
+            czyscZamowienie();
+            automatyczne();
+            zapytanieZamowienia();
+            double naszeOpakowania = 0;
+            {
+                auto q = session.Module().NewQuery();
+                q->SQL = {QStringLiteral("SELECT SUM(ILOSCOPAK) AS O FROM PozycjaZamowienia")};
+                q->Open();
+                naszeOpakowania = q->FieldByName(QStringLiteral("O")).AsFloat();
+            }
+            const bool zgodneZam =
+                naszeLinie == goleLinie && std::abs(naszeOpakowania - goleOpakowania) < 0.001;
+            std::printf("  zamówienie automatyczne: %d / %d linii, %.0f / %.0f opakowań %s\n", naszeLinie,
+                        goleLinie, naszeOpakowania, goleOpakowania, zgodneZam ? "(zgodne)" : "(NIEZGODNE)");
+            bench::PrintRatio("ZamowienieAutomatyczne / grouped query", zamowienieFig, 3);
+            if (!zgodneZam)
+                wynik = 2;
+            session.Logout();
+        }
+        QFile::remove(options.database);
+        return wynik;
+    });
+}

@@ -1,0 +1,90 @@
+#include "pharmacy/pDokumentInwentaryzacyjny.h"
+
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/memodata/KvnMemoRecordDataSet.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
+#include "pharmacy/PrawaApteczki.h"
+#include "pharmacy/dInwentaryzacja.h"
+#include "platform/core/KvnError.h"
+#include "reports/KvnReport.h"
+#include "ui/actions/KvnActionList.h"
+
+#include <QCheckBox>
+#include <QVBoxLayout>
+
+TprnDokumentInwentaryzacyjny::TprnDokumentInwentaryzacyjny(QWidget* parent) : TkvnPrintoutForm(parent) {
+    setWindowTitle(QStringLiteral("Druk dokumentu inwentaryzacyjnego"));
+    ActionList()->Info = QStringLiteral("DIN");
+    ActionList()->Params.SetParamText(QStringLiteral(
+        "[USERRIGHTS]\nZAKLADKA=MEDYCYNA\nPRAWO=PRNAPTEKA\nRODZAJ=R\nTYPDOTYCZY=\nDOMYSLNIE=SEEK\n"));
+    auto* strona = new QWidget;
+    auto* uklad = new QVBoxLayout(strona);
+    TylkoRoznice = new QCheckBox(QStringLiteral("Tylko różnice inwentaryzacyjne"), strona);
+    TylkoRoznice->setObjectName(QStringLiteral("TylkoRoznice"));
+    uklad->addWidget(TylkoRoznice);
+    uklad->addStretch(1);
+    DodajZrodlo(QStringLiteral("Dokument"));
+    DodajZrodlo(QStringLiteral("DokumentMemo"));
+    DodajZrodlo(QStringLiteral("Pozycje"));
+    for (const char* kod : {"APT", "MGZ"}) {
+        const QString k = QString::fromLatin1(kod);
+        TKvnReport* raport = DodajRaport(k, QStringLiteral(":/pharmacy/printouts/DIN_%1.xml").arg(k),
+                                         QStringLiteral("Pozycje"), strona);
+        raport->OnBegin = [this](TKvnReport*) {
+            WarunekZakresu = TylkoRoznice->isChecked() ? TylkoRoznice->text() : QString();
+            SetReportVariable(QStringLiteral("WarunekZakresu"), WarunekZakresu);
+        };
+    }
+}
+
+TprnDokumentInwentaryzacyjny::~TprnDokumentInwentaryzacyjny() = default;
+
+void TprnDokumentInwentaryzacyjny::Install() {
+    if (!Installed()) {
+        FdmInwentaryzacja = qobject_cast<TdmInwentaryzacja*>(ParamObject());
+        if (!FdmInwentaryzacja)
+            throw EKvnError(QStringLiteral("Brak modułu inwentaryzacji"));
+        Dane(QStringLiteral("Dokument")) = FdmInwentaryzacja->Inwentaryzacja();
+        Dane(QStringLiteral("DokumentMemo")) = FdmInwentaryzacja->InwentaryzacjaMemo();
+        Dane(QStringLiteral("Pozycje")) = FdmInwentaryzacja->PozycjaInwent();
+        PodlaczDane();
+    }
+    TkvnPrintoutForm::Install();
+    const QString kod = ArgsAsString(0);
+    if (!kod.isEmpty())
+        FindReport(kod);
+}
+
+void TprnDokumentInwentaryzacyjny::GetReportValue(const QString& name, QVariant& value) {
+    if (name.compare(QStringLiteral("TYLKOROZNICE"), Qt::CaseInsensitive) == 0)
+        value = TylkoRoznice->isChecked();
+    else
+        TkvnPrintoutForm::GetReportValue(name, value);
+}
+
+void TprnDokumentInwentaryzacyjny::SetUserRights(const QString& AZakladka, const QString& APrawo,
+                                                 const QString& ARodzaj, const QString& ATypDotyczy,
+                                                 int ADotyczy, const QString& APrefix,
+                                                 const QString& ADomyslne) {
+    const QString typ = FdmInwentaryzacja ? FdmInwentaryzacja->TypMaterialu() : QString();
+    if (typ != u"L") {
+        TkvnPrintoutForm::SetUserRights(QStringLiteral("MAGAZYN"), QStringLiteral("PRNMAGAZYN"), ARodzaj,
+                                        QString(), ADotyczy, APrefix, ADomyslne);
+        return;
+    }
+    // A drug store's unit group picks the tab; a group outside the known ones has none.
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    const auto grupa = db.QuickExecSQL(*q, {QStringLiteral("SELECT GRUPA FROM Zaklady WHERE KLUCZ = :k")},
+                                       {FdmInwentaryzacja->Magazyn()}, QStringLiteral("GRUPA"));
+    const QString g = grupa ? grupa->AsString().trimmed().toUpper() : QString();
+    const QString zakladka =
+        g.size() == 1 && QStringLiteral("RIOBPDZT").contains(g) ? ZakladkaGrupyZakladu(g) : QString();
+    Q_UNUSED(AZakladka);
+    Q_UNUSED(APrawo);
+    Q_UNUSED(ATypDotyczy);
+    TkvnPrintoutForm::SetUserRights(zakladka, QStringLiteral("PRNAPTEKA"), ARodzaj, g,
+                                    ADotyczy > 0 ? ADotyczy : FdmInwentaryzacja->Magazyn(), APrefix,
+                                    ADomyslne);
+}
