@@ -5,6 +5,7 @@
 #include "framework/session/dmDataBase.h"
 #include "hospital/stay/oSzpitala.h"
 #include "pharmacy/PrawaApteczki.h"
+#include "pharmacy/fObrotyApteczki.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
 #include "platform/core/KvnError.h"
@@ -75,6 +76,9 @@ TprgDoravizi::~TprgDoravizi() {
 }
 
 void TprgDoravizi::ZwolnijOkna() {
+    ReleaseForm(FPrzychody);
+    ReleaseForm(FRozchody);
+    ReleaseForm(FPrzeszacowania);
     ReleaseForm(FStanyMagazynu);
     ReleaseForm(FProduktyFarmakologiczne);
 }
@@ -104,12 +108,16 @@ void TprgDoravizi::BudujAkcje() {
     actStanyMagazynowe = akcja(
         QStringLiteral("Stany magazynowe"), QStringLiteral("[USER]\nSTANYMAGAZYNU\n"),
         [this] { actStanyMagazynoweExecute(); }, "actStanyMagazynowe");
-    actPrzychody =
-        pozniej(QStringLiteral("Przychody"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"), "actPrzychody");
-    actRozchody =
-        pozniej(QStringLiteral("Rozchody"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"), "actRozchody");
-    actPrzeszacowania = pozniej(QStringLiteral("Przeszacowania stanów"),
-                                QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"), "actPrzeszacowania");
+    // The stock-document windows of the store.
+    actPrzychody = akcja(
+        QStringLiteral("Przychody"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
+        [this] { OtworzDokumenty(FPrzychody); }, "actPrzychody");
+    actRozchody = akcja(
+        QStringLiteral("Rozchody"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
+        [this] { OtworzDokumenty(FRozchody); }, "actRozchody");
+    actPrzeszacowania = akcja(
+        QStringLiteral("Przeszacowania stanów"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
+        [this] { OtworzDokumenty(FPrzeszacowania); }, "actPrzeszacowania");
     actInwentaryzacja = pozniej(QStringLiteral("Inwentaryzacja"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
                                 "actInwentaryzacja");
     actZamowieniaZApteki = pozniej(QStringLiteral("Z apteki"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
@@ -358,6 +366,15 @@ void TprgDoravizi::actProduktyFarmakologiczneExecute() {
                                             .MasterForm = MainForm(),
                                             .DockSite = PageDockSite()});
     NaWierzch(FProduktyFarmakologiczne);
+}
+
+template <class F> void TprgDoravizi::OtworzDokumenty(QPointer<F>& AOkno) {
+    if (!AOkno || !AOkno->isVisible())
+        OpenForm(AOkno, {.ParamObject = FobjFinanse.get(),
+                         .DeleteAfterClose = true,
+                         .MasterForm = MainForm(),
+                         .DockSite = PageDockSite()});
+    NaWierzch(AOkno);
 }
 
 // --- States, close and logout ------------------------------------------------------------------------

@@ -9,7 +9,10 @@
 class QMenu;
 class QPushButton;
 class TKvnAction;
+class TfrmPrzeszacowaniaApteki;
+class TfrmPrzychodyApteczki;
 class TfrmProduktyFarmakologiczne;
+class TfrmRozchodyApteczki;
 class TfrmStanyMagazynu;
 class TobjFinanse;
 
@@ -71,6 +74,9 @@ public:
 
     QPointer<TfrmProduktyFarmakologiczne> FProduktyFarmakologiczne;
     QPointer<TfrmStanyMagazynu> FStanyMagazynu;
+    QPointer<TfrmPrzychodyApteczki> FPrzychody;
+    QPointer<TfrmRozchodyApteczki> FRozchody;
+    QPointer<TfrmPrzeszacowaniaApteki> FPrzeszacowania;
 
     QMenu* mnApteczki = nullptr;
     QMenu* pmApteczki = nullptr;
@@ -91,6 +97,8 @@ private:
     void ZwolnijOkna();
     // Shows the window's dock page, or gives the floating window the focus.
     void NaWierzch(QWidget* AOkno);
+    // Opens the stock-document window docked, or shows it.
+    template <class F> void OtworzDokumenty(QPointer<F>& AOkno);
 
     std::unique_ptr<TobjFinanse> FobjFinanse;
     std::vector<TRodzajApteczki> FRodzaje;
