@@ -23,8 +23,8 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace {
@@ -61,15 +61,16 @@ void TfrmObrotyApteczki::PokazStanPozycji() {
 
 // --- Receipts --------------------------------------------------------------------------------------
 
-TfrmPrzychodyApteczki::TfrmPrzychodyApteczki(QWidget* parent) : TfrmObrotyApteczki(QStringLiteral("+"), parent) {
+TfrmPrzychodyApteczki::TfrmPrzychodyApteczki(QWidget* parent)
+    : TfrmObrotyApteczki(QStringLiteral("+"), parent) {
     setWindowTitle(QStringLiteral("Przychody środków farmaceutycznych"));
     setObjectName(QStringLiteral("frmPrzychodyApteczki"));
     actImportMM->setText(QStringLiteral("Import dokumentu z apteki (apteczki)"));
     actTypWizytyCanEdit = new TKvnCustomAction(ActionList());
     actTypWizytyCanEdit->setObjectName(QStringLiteral("actTypWizytyCanEdit"));
-    actTypWizytyCanEdit->SetActionStates(
-        QStringLiteral("[FORM]\nJESTOBROTMAGAZYNU\n!TYLKODOODCZYTU\n!JESTKOREKTAOBROTU\n!EDYCJAPOZYCJAOBROTU\n"
-                       "!EDYCJASTANU\n!EDYCJAKSIEGOWA\n!JESTPOZYCJAOBROTU\n[USER]\nDODEDIT\n"));
+    actTypWizytyCanEdit->SetActionStates(QStringLiteral(
+        "[FORM]\nJESTOBROTMAGAZYNU\n!TYLKODOODCZYTU\n!JESTKOREKTAOBROTU\n!EDYCJAPOZYCJAOBROTU\n"
+        "!EDYCJASTANU\n!EDYCJAKSIEGOWA\n!JESTPOZYCJAOBROTU\n[USER]\nDODEDIT\n"));
     lbTypWizyty = new QLabel(QStringLiteral("Typ pobytu"), this);
     cbTypWizyty = new TKvnDBComboBox(this);
     cbTypWizyty->setObjectName(QStringLiteral("TYPWIZYTY"));
@@ -105,8 +106,8 @@ void TfrmPrzychodyApteczki::PierwszaInstalacja() {
     lbTypWizyty->setVisible(wgTypu);
     cbTypWizyty->setVisible(wgTypu);
     if (wgTypu)
-        cbTypWizyty->SetLocalDictionary(SlownikTypowPobytow().split(QRegularExpression(QStringLiteral("[\r\n]+")),
-                                                                     Qt::SkipEmptyParts));
+        cbTypWizyty->SetLocalDictionary(
+            SlownikTypowPobytow().split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts));
 }
 
 void TfrmPrzychodyApteczki::TestyZapisuDokumentu() {
@@ -138,14 +139,16 @@ void TfrmPrzychodyApteczki::KvnTestForm() {
 
 // --- Issues ----------------------------------------------------------------------------------------
 
-TfrmRozchodyApteczki::TfrmRozchodyApteczki(QWidget* parent) : TfrmObrotyApteczki(QStringLiteral("-"), parent) {
+TfrmRozchodyApteczki::TfrmRozchodyApteczki(QWidget* parent)
+    : TfrmObrotyApteczki(QStringLiteral("-"), parent) {
     setWindowTitle(QStringLiteral("Rozchody środków farmaceutycznych"));
     setObjectName(QStringLiteral("frmRozchodyApteczki"));
     // A drug-administration document is written by the ward's pharmacotherapy, not here.
-    for (TKvnCustomAction* a : std::initializer_list<TKvnCustomAction*>{actOMNowy, actOMZapisz, actOMUsun, actPONowa,
-                                                                         actPOZapisz, actPOUsun, actOMCanEdit,
-                                                                         actPOCanEdit})
-        a->SetActionStates(QStringLiteral("[FORM]\n") + a->ActionStates().SectionText(QStringLiteral("FORM")) +
+    for (TKvnCustomAction* a :
+         std::initializer_list<TKvnCustomAction*>{actOMNowy, actOMZapisz, actOMUsun, actPONowa, actPOZapisz,
+                                                  actPOUsun, actOMCanEdit, actPOCanEdit})
+        a->SetActionStates(QStringLiteral("[FORM]\n") +
+                           a->ActionStates().SectionText(QStringLiteral("FORM")) +
                            QStringLiteral("!PODANIELEKOW\n[USER]\n") +
                            a->ActionStates().SectionText(QStringLiteral("USER")));
     for (TKvnDBEdit* e : {edCenaOpak, edCena, edWartosc})

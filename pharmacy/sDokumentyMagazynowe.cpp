@@ -47,9 +47,15 @@ TskDokumentyMagazynowe::TskDokumentyMagazynowe(QWidget* parent) : TkvnSeekForm(p
     const struct {
         const char* pole;
         const char* tytul;
-    } kolumny[] = {{"OpisDokumentu", "Numer dokumentu"}, {"DATA_WYST", "Data"},      {"Kwota", "Kwota"},
-                   {"OpisDotyczy", "Dotyczy"},           {"WskNFZ", "NFZ"},         {"OpisNFZ", "OpisNFZ"},
-                   {"WskZSMOPL", "ZSOMPL"},              {"ZSMOPL_ID", "ZSMOPL_ID"}, {"FAKTURA", "Faktura"}};
+    } kolumny[] = {{"OpisDokumentu", "Numer dokumentu"},
+                   {"DATA_WYST", "Data"},
+                   {"Kwota", "Kwota"},
+                   {"OpisDotyczy", "Dotyczy"},
+                   {"WskNFZ", "NFZ"},
+                   {"OpisNFZ", "OpisNFZ"},
+                   {"WskZSMOPL", "ZSOMPL"},
+                   {"ZSMOPL_ID", "ZSMOPL_ID"},
+                   {"FAKTURA", "Faktura"}};
     for (const auto& k : kolumny)
         DataList->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
     DataList->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) { GridColumnDialog(grid, column); };
@@ -74,7 +80,8 @@ void TskDokumentyMagazynowe::Zarejestruj(bool AZarejestruj) {
         if (p.box == Rejestr && FWysylajacy > 0)
             continue;
         if (AZarejestruj)
-            p.box->RegisterOpenDataObject(QString::fromLatin1(p.opis), QString::fromLatin1(p.wartosc), &FWarunki);
+            p.box->RegisterOpenDataObject(QString::fromLatin1(p.opis), QString::fromLatin1(p.wartosc),
+                                          &FWarunki);
         else
             p.box->UnRegisterOpenDataObject(QString::fromLatin1(p.opis), &FWarunki);
     }
@@ -92,7 +99,8 @@ void TskDokumentyMagazynowe::Install() {
             DataSource->SetDataSet(FdmDokumentyMagazynowe->WykazDokumentowMagazynu());
         Zarejestruj(true);
         if (FWysylajacy > 0) {
-            FWarunki.FieldByName(QStringLiteral("WykazDokumentowMagazynuTyp_dokum"))->SetAsString(QStringLiteral("MM-"));
+            FWarunki.FieldByName(QStringLiteral("WykazDokumentowMagazynuTyp_dokum"))
+                ->SetAsString(QStringLiteral("MM-"));
         } else {
             const QStringList linie =
                 ArgsAsString(0).split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
@@ -172,7 +180,10 @@ bool TskDokumentyMagazynowe::SzukajNumeru(const QString& ATekst) {
     if (!jest && wykaz && wykaz->Active()) {
         const int biezacy = wykaz->RecNo();
         for (wykaz->First(); !wykaz->Eof(); wykaz->Next()) {
-            if (wykaz->FieldByName(QStringLiteral("nr_dokum_trim")).AsString().trimmed().startsWith(tekst, Qt::CaseInsensitive)) {
+            if (wykaz->FieldByName(QStringLiteral("nr_dokum_trim"))
+                    .AsString()
+                    .trimmed()
+                    .startsWith(tekst, Qt::CaseInsensitive)) {
                 jest = true;
                 break;
             }

@@ -6,14 +6,15 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnProgram.h"
-#include "framework/session/KvnSystemData.h"
 #include "framework/program/KvnWaitCursor.h"
 #include "framework/session/KvnSqlQuery.h"
+#include "framework/session/KvnSystemData.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/rPolecenieKsiegowania.h"
 #include "pharmacy/sDokumentyMagazynowe.h"
+#include "pharmacy/tmpProduktyMagazynu.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/firms/fFirmy.h"
@@ -21,18 +22,17 @@
 #include "registers/patients/sPacjenci.h"
 #include "registers/persons/sOsoby.h"
 #include "registers/units/sZaklady.h"
-#include "pharmacy/tmpProduktyMagazynu.h"
 #include "stores/dProduktyMagazynu.h"
 #include "stores/dmStanyMagazynowe.h"
+#include "stores/oMagazynu.h"
 #include "stores/sIndeks.h"
 #include "stores/sProdukty.h"
 #include "stores/sStanyMagazynowe.h"
-#include "ui/controls/KvnControlsFunc.h"
-#include "stores/oMagazynu.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnCustomAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBButtonedEdit.h"
 #include "ui/dbcontrols/KvnDBDate.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
@@ -46,8 +46,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
@@ -273,7 +273,8 @@ void TfrmObrotyMagazynuTemplate::BudujAkcje() {
     wykonaj(actPOZapisz, [this] {
         TestyZapisuPozycji();
         const bool nowaPrzychodu =
-            Przych_rozch() == u"+" && dmDokumentyMagazynowe()->PozycjaObrotu()->State() == KvnDataSetState::Insert;
+            Przych_rozch() == u"+" &&
+            dmDokumentyMagazynowe()->PozycjaObrotu()->State() == KvnDataSetState::Insert;
         WTransakcji([this] { ZapiszPozycje(); }, {},
                     [this, nowaPrzychodu] {
                         // The batch made in the failed transaction does not exist.
@@ -394,13 +395,14 @@ void TfrmObrotyMagazynuTemplate::BudujKontrolki() {
             Naglowek("KOREKTA").Clear();
     });
     ogolne->addRow(QString(), cbKorekta);
-    ogolne->addRow(QStringLiteral("Oryginał"),
-                   wybor(edOryginal, "ORYGKLUCZ", "ORYGKLUCZ", "OpisOryginalu", [this] { WyborOryginalu(); }));
+    ogolne->addRow(QStringLiteral("Oryginał"), wybor(edOryginal, "ORYGKLUCZ", "ORYGKLUCZ", "OpisOryginalu",
+                                                     [this] { WyborOryginalu(); }));
     lbFirmaZaklad = new QLabel(QStringLiteral("Zaklad"), this);
     pmSprzedawca = new QMenu(this);
     pmSprzedawca->setObjectName(QStringLiteral("pmSprzedawca"));
     pmSprzedawca->addActions({actWyborKontrahenta, actNowyKontrahent, actEdycjaKontrahenta});
-    ogolne->addRow(lbFirmaZaklad, wybor(edFirmaZaklad, "FirmaZaklad", "ZAKLAD_PRZYJ", "OpisZakladu_przyj", [this] {
+    ogolne->addRow(lbFirmaZaklad,
+                   wybor(edFirmaZaklad, "FirmaZaklad", "ZAKLAD_PRZYJ", "OpisZakladu_przyj", [this] {
                        const QString typ = Typ_dokum();
                        if (typ == u"PZ" || typ == u"WZ")
                            pmSprzedawca->exec(QCursor::pos());
@@ -426,8 +428,8 @@ void TfrmObrotyMagazynuTemplate::BudujKontrolki() {
     dodatkowe->addRow(QStringLiteral("Termin płatności"), data(edDataPlat, "DATA_PLAT", "DATA_PLAT"));
     dodatkowe->addRow(QStringLiteral("Zamówienie"),
                       edit(edZamowienie, "ZAMOWIENIE", "ZAMOWIENIE", dsObrotyMagazynu));
-    dodatkowe->addRow(QStringLiteral("Pacjent"), wybor(edPacjent, "PACJENT", "PACJENT", "OpisPacjenta",
-                                                       [this] { WyborPacjenta(); }));
+    dodatkowe->addRow(QStringLiteral("Pacjent"),
+                      wybor(edPacjent, "PACJENT", "PACJENT", "OpisPacjenta", [this] { WyborPacjenta(); }));
     QFormLayout* zlecenie = strona(tsZlecenie, "tsZlecenie", QStringLiteral("Dane dodatkowe"));
     zlecenie->addRow(QStringLiteral("Zlecenie"), edit(edZlecenie, "ZLECENIE", "ZLECENIE", dsObrotyMagazynu));
 
@@ -522,7 +524,8 @@ void TfrmObrotyMagazynuTemplate::BudujKontrolki() {
     produkt("Produkt ze wskazanej grupy", [this] { WyborProduktu(true); });
     const auto nowy = [this](int tryb) {
         if (NowyProdukt(tryb))
-            WybranoProdukt(TfrmProduktyMagazynuTemplate::WybranyProdukt, TfrmProduktyMagazynuTemplate::WybranyMaterial,
+            WybranoProdukt(TfrmProduktyMagazynuTemplate::WybranyProdukt,
+                           TfrmProduktyMagazynuTemplate::WybranyMaterial,
                            TfrmProduktyMagazynuTemplate::WybranyOpisProduktu);
     };
     produkt("Nowy produkt", [nowy] { nowy(1); });
@@ -572,8 +575,9 @@ void TfrmObrotyMagazynuTemplate::BudujKontrolki() {
 int TfrmObrotyMagazynuTemplate::ApteczkaSzpitalna() {
     TdmDataBase& db = Baza();
     auto q = db.NewQuery();
-    q->SQL = {QStringLiteral("SELECT FIRST 2 KLUCZ FROM Zaklady WHERE GRUPA = 'T'"),
-              QStringLiteral("  AND (AKTYWNY IS NULL OR AKTYWNY = '' OR AKTYWNY = 'T') AND MODULOBSLUGI = 'T'")};
+    q->SQL = {
+        QStringLiteral("SELECT FIRST 2 KLUCZ FROM Zaklady WHERE GRUPA = 'T'"),
+        QStringLiteral("  AND (AKTYWNY IS NULL OR AKTYWNY = '' OR AKTYWNY = 'T') AND MODULOBSLUGI = 'T'")};
     q->Open();
     if (q->RecordCount() != 1)
         return 0;
@@ -601,7 +605,8 @@ void TfrmObrotyMagazynuTemplate::PrawaMagazynu(int AMagazyn, QString& APrawoPK, 
             *p,
             {QStringLiteral("SELECT WARTOSC FROM Prawa_uzytkownikow WHERE OSOBA = :o AND KTO = 'O'"),
              QStringLiteral("  AND DOTYCZY = :d AND ZAKLADKA = :z AND PRAWO = :p")},
-            {TKvnSystemData::Program().UserKey, zaklad, zakladka, QString::fromLatin1(nazwa)}, QStringLiteral("WARTOSC"));
+            {TKvnSystemData::Program().UserKey, zaklad, zakladka, QString::fromLatin1(nazwa)},
+            QStringLiteral("WARTOSC"));
         return w ? w->AsString().trimmed() : QString();
     };
     APrawoPK = prawo("PKMAGAZYNU");
@@ -657,7 +662,8 @@ void TfrmObrotyMagazynuTemplate::PierwszaInstalacja() {
 void TfrmObrotyMagazynuTemplate::UstawRejestry(const QString& ASlownik) {
     FSlownikObrotow = ASlownik;
     cbRejestr->clear();
-    for (const QString& linia : ASlownik.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+    for (const QString& linia :
+         ASlownik.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
         const QString klucz = linia.section(u'=', 0, 0).trimmed();
         if (klucz.isEmpty())
             continue;
@@ -852,17 +858,19 @@ void TfrmObrotyMagazynuTemplate::KvnTestForm() {
     rmkPolecenieKsiegowania->Testowanie(
         actEdycjaPozycjiDostepna && actEdycjaPozycjiDostepna->KvnActionActive(),
         actEdycjaPozycjiAutomatuDostepna && actEdycjaPozycjiAutomatuDostepna->KvnActionActive(),
-        actEdycjaNowejPozycjiDostepna && actEdycjaNowejPozycjiDostepna->KvnActionActive(), KontoRozrachunkowe());
+        actEdycjaNowejPozycjiDostepna && actEdycjaNowejPozycjiDostepna->KvnActionActive(),
+        KontoRozrachunkowe());
 }
 
 // --- Opening and clearing --------------------------------------------------------------------------
 
-void TfrmObrotyMagazynuTemplate::OtworzDokumentMagazynowy(const QString& ATyp, const QString& APodtyp, int AKlucz,
-                                                         int AMiesiac, int ARok) {
+void TfrmObrotyMagazynuTemplate::OtworzDokumentMagazynowy(const QString& ATyp, const QString& APodtyp,
+                                                          int AKlucz, int AMiesiac, int ARok) {
     // 1.
     WyczyscDane();
     // 2.
-    const QString wartosc = TypMaterialu() == u"M" ? ATyp.trimmed() : ATyp.trimmed() + u';' + APodtyp.trimmed();
+    const QString wartosc =
+        TypMaterialu() == u"M" ? ATyp.trimmed() : ATyp.trimmed() + u';' + APodtyp.trimmed();
     const int i = cbRejestr->findData(wartosc);
     if (i >= 0)
         cbRejestr->setCurrentIndex(i);
@@ -932,11 +940,12 @@ void TfrmObrotyMagazynuTemplate::UtworzDokumentKsiegowy() {
 
 void TfrmObrotyMagazynuTemplate::SzukajDokumentu() {
     dmDokumentyKsiegowe()->TestPoprawnosciDanych();
-    OpenForm(skDokumentyMagazynowe,
-             {.Args = {FSlownikObrotow, QString::number(Rok()), QString::number(Miesiac()), WartoscRejestru()},
-              .ParamObject = dmDokumentyMagazynowe(),
-              .MasterForm = this,
-              .OnSetResult = [this](QObject*, KvnDataSet* wiersz) { DokumentWybrany(wiersz); }});
+    OpenForm(
+        skDokumentyMagazynowe,
+        {.Args = {FSlownikObrotow, QString::number(Rok()), QString::number(Miesiac()), WartoscRejestru()},
+         .ParamObject = dmDokumentyMagazynowe(),
+         .MasterForm = this,
+         .OnSetResult = [this](QObject*, KvnDataSet* wiersz) { DokumentWybrany(wiersz); }});
 }
 
 void TfrmObrotyMagazynuTemplate::NowyDokument(bool AKorekta) {
@@ -963,7 +972,8 @@ void TfrmObrotyMagazynuTemplate::TestyZapisuDokumentu() {
         throw EKvnError(QStringLiteral("Brak jednostki organizacyjnej"));
     if (typ == u"PZ" && firma <= 0)
         throw EKvnError(QStringLiteral("Brak danych sprzedawcy"));
-    if (((typ == u"PZ" && podtyp == u"IMD") || (typ == u"IP" && podtyp == u"LPC")) && Liczba(h, "PACJENT") <= 0)
+    if (((typ == u"PZ" && podtyp == u"IMD") || (typ == u"IP" && podtyp == u"LPC")) &&
+        Liczba(h, "PACJENT") <= 0)
         throw EKvnError(QStringLiteral("Brak danych pacjenta"));
     if ((typ == u"RW" || typ == u"MM-") && zaklad <= 0)
         throw EKvnError(QStringLiteral("Brak jednostki organizacyjnej"));
@@ -973,10 +983,11 @@ void TfrmObrotyMagazynuTemplate::TestyZapisuDokumentu() {
     if (firma > 0 && !faktura.isEmpty()) {
         TdmDataBase& db = Baza();
         auto q = db.NewQuery();
-        if (db.IsRecord(*q,
-                        {QStringLiteral("SELECT 1 FROM ObrotyMagazynu WHERE KLUCZ <> :k AND ROK = :r AND FIRMA = :f"),
-                         QStringLiteral("  AND FAKTURA = :n")},
-                        {Liczba(h, "KLUCZ"), Liczba(h, "ROK"), firma, faktura}) &&
+        if (db.IsRecord(
+                *q,
+                {QStringLiteral("SELECT 1 FROM ObrotyMagazynu WHERE KLUCZ <> :k AND ROK = :r AND FIRMA = :f"),
+                 QStringLiteral("  AND FAKTURA = :n")},
+                {Liczba(h, "KLUCZ"), Liczba(h, "ROK"), firma, faktura}) &&
             !QuestionLines({QStringLiteral("UWAGA"),
                             QStringLiteral("Istnieje już podany numer faktury dla firmy w bieżącym roku"),
                             QStringLiteral("Czy NA PEWNO kontynuować zapis ?")}))
@@ -1016,10 +1027,12 @@ void TfrmObrotyMagazynuTemplate::TestyUsunieciaDokumentu() {
     TdmDataBase& db = Baza();
     auto q = db.NewQuery();
     if (Typ_dokum() == u"WZ" &&
-        db.IsRecord(*q,
-                    {QStringLiteral("SELECT 1 FROM SpecyfikacjaFaktury S JOIN PozycjaObrotu P ON P.KLUCZ = S.POZYCJAOBROTU"),
-                     QStringLiteral("WHERE P.OBROTYMAGAZYNU = :o")},
-                    {FBiezacyDokumentObrotu}))
+        db.IsRecord(
+            *q,
+            {QStringLiteral(
+                 "SELECT 1 FROM SpecyfikacjaFaktury S JOIN PozycjaObrotu P ON P.KLUCZ = S.POZYCJAOBROTU"),
+             QStringLiteral("WHERE P.OBROTYMAGAZYNU = :o")},
+            {FBiezacyDokumentObrotu}))
         throw EKvnError(QStringLiteral("Wystawiono fakturę do bieżącego dokumentu"));
     KvnDataSet* p = dm->PozycjaObrotu();
     if (MaWiersz(p)) {
@@ -1027,7 +1040,8 @@ void TfrmObrotyMagazynuTemplate::TestyUsunieciaDokumentu() {
             throw EKvnAbort();
         if (Przych_rozch() == u"+") {
             // Read from the database: the lines shown may be older than another workstation's issue.
-            q->SQL = {QStringLiteral("SELECT KLUCZ FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o AND ZDJETO_ILOSCI > 0"),
+            q->SQL = {QStringLiteral(
+                          "SELECT KLUCZ FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o AND ZDJETO_ILOSCI > 0"),
                       QStringLiteral("ORDER BY POZYCJA")};
             q->Params = {FBiezacyDokumentObrotu};
             q->Open();
@@ -1036,7 +1050,8 @@ void TfrmObrotyMagazynuTemplate::TestyUsunieciaDokumentu() {
                 QString opis;
                 if (p->Locate(QStringLiteral("KLUCZ"), klucz))
                     opis = Tekst(*p, "OpisPelny");
-                throw EKvnError(QStringLiteral("Występują rozchody z bieżącej partii przychodu\n\rdla : ") + opis);
+                throw EKvnError(QStringLiteral("Występują rozchody z bieżącej partii przychodu\n\rdla : ") +
+                                opis);
             }
         }
     } else if (!Question(QStringLiteral("Czy usunąć dokument ?"))) {
@@ -1071,8 +1086,8 @@ void TfrmObrotyMagazynuTemplate::WyborOryginalu() {
     wszystkie.Miesiac = Miesiac();
     QPointer<TskDokumentyMagazynowe> wybor;
     const auto zwolnij = qScopeGuard([&wybor] { ReleaseForm(wybor); });
-    OpenForm(wybor, {.Args = {FSlownikObrotow, QString::number(Rok()), QString::number(Miesiac()), WartoscRejestru(),
-                              true, Naglowek("FIRMA").AsInteger(), 0, true},
+    OpenForm(wybor, {.Args = {FSlownikObrotow, QString::number(Rok()), QString::number(Miesiac()),
+                              WartoscRejestru(), true, Naglowek("FIRMA").AsInteger(), 0, true},
                      .ParamObject = &wszystkie,
                      .Modal = true,
                      .MasterForm = this,
@@ -1153,7 +1168,8 @@ void TfrmObrotyMagazynuTemplate::NowyKontrahent() {
         QPointer<TfrmFirmy> okno;
         const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
         KluczNowejFirmy = 0;
-        const bool ok = OpenForm(okno, {.Args = {0}, .Modal = true, .DeleteAfterClose = true, .MasterForm = this});
+        const bool ok =
+            OpenForm(okno, {.Args = {0}, .Modal = true, .DeleteAfterClose = true, .MasterForm = this});
         nowa = ok ? KluczNowejFirmy : 0;
     }
     if (nowa <= 0) {

@@ -141,7 +141,8 @@ public:
     std::function<void(TfrmObrotyMagazynuTemplate& AOkno)> ImportZPliku;
 
     // Runs the steps around one transaction of the session, as a database action does.
-    void WTransakcji(const std::function<void()>& AWewnatrz, const std::function<void()>& APoZatwierdzeniu = {},
+    void WTransakcji(const std::function<void()>& AWewnatrz,
+                     const std::function<void()>& APoZatwierdzeniu = {},
                      const std::function<void()>& APoWycofaniu = {});
 
     // --- Actions the base does not have ---

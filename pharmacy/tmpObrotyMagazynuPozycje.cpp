@@ -54,15 +54,15 @@ void TfrmObrotyMagazynuTemplate::CzyscDatyWaznosci() {
 
 void TfrmObrotyMagazynuTemplate::SzukajStanu(bool ANowa) {
     FNowaPozycja = ANowa;
-    OpenForm(skStanyMagazynowe,
-             {.Args = {QString(objMagazynu()->CTypMaterialu()), Magazyn(), true, 0, 0, false, Przych_rozch() == u"/"},
-              .ParamObject = dmStanyMagazynowe(),
-              .Modal = true,
-              .MasterForm = this,
-              .OnSetResult = [this](QObject*, KvnDataSet* wiersz) {
-                  if (wiersz)
-                      WybranoStan(*wiersz, FNowaPozycja);
-              }});
+    OpenForm(skStanyMagazynowe, {.Args = {QString(objMagazynu()->CTypMaterialu()), Magazyn(), true, 0, 0,
+                                          false, Przych_rozch() == u"/"},
+                                 .ParamObject = dmStanyMagazynowe(),
+                                 .Modal = true,
+                                 .MasterForm = this,
+                                 .OnSetResult = [this](QObject*, KvnDataSet* wiersz) {
+                                     if (wiersz)
+                                         WybranoStan(*wiersz, FNowaPozycja);
+                                 }});
 }
 
 void TfrmObrotyMagazynuTemplate::WybranoStan(const KvnDataSet& w, bool ANowa) {
@@ -135,12 +135,13 @@ void TfrmObrotyMagazynuTemplate::WyborProduktu(bool AGrupa) {
     if (!OpenForm(indeks, {.Args = {typ},
                            .Modal = true,
                            .MasterForm = this,
-                           .OnSetResult = [&](QObject*, KvnDataSet* wiersz) {
-                               if (wiersz) {
-                                   grupa = LiczbaJesliJest(*wiersz, QStringLiteral("KLUCZ"));
-                                   nazwaGrupy = TekstJesliJest(*wiersz, QStringLiteral("NAZWA"));
-                               }
-                           }}) ||
+                           .OnSetResult =
+                               [&](QObject*, KvnDataSet* wiersz) {
+                                   if (wiersz) {
+                                       grupa = LiczbaJesliJest(*wiersz, QStringLiteral("KLUCZ"));
+                                       nazwaGrupy = TekstJesliJest(*wiersz, QStringLiteral("NAZWA"));
+                                   }
+                               }}) ||
         grupa <= 0)
         return;
     OpenForm(produkty, {.Args = {typ, Magazyn(), nazwa, false, grupa, nazwaGrupy, true},
@@ -169,9 +170,9 @@ void TfrmObrotyMagazynuTemplate::WybranoProdukt(int AProdukt, int AMaterial, con
         FMaterial = m ? m->AsInteger() : 0;
     }
     p.KvnDataSetCustomState().WriteAsString(QStringLiteral("CALCULATE"), QStringLiteral("Produkt"),
-                                             QString::number(FProdukt));
+                                            QString::number(FProdukt));
     p.KvnDataSetCustomState().WriteAsString(QStringLiteral("CALCULATE"), QStringLiteral("Material"),
-                                             QString::number(FMaterial));
+                                            QString::number(FMaterial));
     // 3.
     for (const char* pole : {"WMAGAZYNIE", "MATERIAL", "ILOSC", "ILOSCOPAK"})
         Pozycja(pole).Clear();
@@ -179,8 +180,9 @@ void TfrmObrotyMagazynuTemplate::WybranoProdukt(int AProdukt, int AMaterial, con
     CzyscDatyWaznosci();
     FSerieIKody.clear();
     // 4.
-    const auto kod = db.QuickExecSQL(*q, {QStringLiteral("SELECT KOD_KRESKOWY FROM Produkty WHERE KLUCZ = :k")},
-                                     {AProdukt}, QStringLiteral("KOD_KRESKOWY"));
+    const auto kod =
+        db.QuickExecSQL(*q, {QStringLiteral("SELECT KOD_KRESKOWY FROM Produkty WHERE KLUCZ = :k")},
+                        {AProdukt}, QStringLiteral("KOD_KRESKOWY"));
     edKodKreskowy->setText(kod ? kod->AsString().trimmed() : QString());
     // 5.
     OtworzPozycjeProduktu();
@@ -198,10 +200,13 @@ void TfrmObrotyMagazynuTemplate::OtworzPozycjeProduktu() {
     TdmDataBase& db = Baza();
     auto q = db.NewQuery();
     const QDateTime data = Naglowek("DATA_WYST").AsDateTime();
-    const int pacjent = MaWiersz(dmDokumentyMagazynowe()->PozycjaObrotu()) ? Pozycja("PACJENT").AsInteger() : 0;
+    const int pacjent =
+        MaWiersz(dmDokumentyMagazynowe()->PozycjaObrotu()) ? Pozycja("PACJENT").AsInteger() : 0;
     q->SQL = {QStringLiteral("SELECT KLUCZ, SERIA, KOD_KRESKOWY, DATA_WAZNOSCI FROM WMagazynie"),
-              QStringLiteral("WHERE ZAKLAD = :z AND PRODUKT = :p AND (DATA_WAZNOSCI IS NULL OR DATA_WAZNOSCI >= :d)"),
-              pacjent > 0 ? QStringLiteral("  AND PACJENT = :pac") : QString(), QStringLiteral("ORDER BY SERIA, KLUCZ")};
+              QStringLiteral(
+                  "WHERE ZAKLAD = :z AND PRODUKT = :p AND (DATA_WAZNOSCI IS NULL OR DATA_WAZNOSCI >= :d)"),
+              pacjent > 0 ? QStringLiteral("  AND PACJENT = :pac") : QString(),
+              QStringLiteral("ORDER BY SERIA, KLUCZ")};
     q->Params = {Magazyn(), FProdukt, Dzien(data.date())};
     if (pacjent > 0)
         q->Params << pacjent;
@@ -219,12 +224,14 @@ void TfrmObrotyMagazynuTemplate::PrzebudujMenuSerii() {
     for (const TSeriaIKod& s : FSerieIKody)
         if (!s.Seria.isEmpty())
             wg.push_back(&s);
-    std::stable_sort(wg.begin(), wg.end(), [](const TSeriaIKod* a, const TSeriaIKod* b) { return a->Seria < b->Seria; });
+    std::stable_sort(wg.begin(), wg.end(),
+                     [](const TSeriaIKod* a, const TSeriaIKod* b) { return a->Seria < b->Seria; });
     for (const TSeriaIKod* s : wg) {
         QAction* a = pmSerie->addAction(s->Seria);
         a->setData(s->WMagazynie);
         const int klucz = s->WMagazynie;
-        connect(a, &QAction::triggered, this, [this, klucz] { RunReported([this, klucz] { WybierzSerie(klucz); }); });
+        connect(a, &QAction::triggered, this,
+                [this, klucz] { RunReported([this, klucz] { WybierzSerie(klucz); }); });
     }
 }
 
@@ -292,19 +299,22 @@ void TfrmObrotyMagazynuTemplate::ZapiszPozycje() {
             pole("SERIA").SetAsString(seria);
             TdmDataBase& db = Baza();
             auto q = db.NewQuery();
-            const auto wlasny = db.QuickExecSQL(
-                *q, {QStringLiteral("SELECT KOD_KRESKOWY FROM Produkty WHERE KLUCZ = :k")}, {FProdukt},
-                QStringLiteral("KOD_KRESKOWY"));
+            const auto wlasny =
+                db.QuickExecSQL(*q, {QStringLiteral("SELECT KOD_KRESKOWY FROM Produkty WHERE KLUCZ = :k")},
+                                {FProdukt}, QStringLiteral("KOD_KRESKOWY"));
             const QString kodProduktu = wlasny ? wlasny->AsString().trimmed() : QString();
             if (!kodProduktu.isEmpty()) {
                 pole("KOD_KRESKOWY").SetAsString(kodProduktu);
             } else if (!kod.isEmpty()) {
-                if (db.IsRecord(*q, {QStringLiteral("SELECT 1 FROM Produkty WHERE KOD_KRESKOWY = :kod AND KLUCZ <> :k")},
-                                {kod, FProdukt})) {
+                if (db.IsRecord(
+                        *q,
+                        {QStringLiteral("SELECT 1 FROM Produkty WHERE KOD_KRESKOWY = :kod AND KLUCZ <> :k")},
+                        {kod, FProdukt})) {
                     st->WMagazynieAnuluj();
                     throw EKvnError(QStringLiteral("Podany kod kreskowy dotyczy innego produktu"));
                 }
-                db.QuickExecSQL(*q, {QStringLiteral("UPDATE Produkty SET KOD_KRESKOWY = :kod WHERE KLUCZ = :k")},
+                db.QuickExecSQL(*q,
+                                {QStringLiteral("UPDATE Produkty SET KOD_KRESKOWY = :kod WHERE KLUCZ = :k")},
                                 {kod, FProdukt});
                 pole("KOD_KRESKOWY").SetAsString(kod);
             }
@@ -373,20 +383,23 @@ bool TfrmObrotyMagazynuTemplate::ImportMM(int AZrodlo) {
     // Two workstations importing one transfer: the first holds the source header until it commits,
     // the second meets the hold or the header already taken.
     try {
-        db.QuickExecSQL(*q, {QStringLiteral("SELECT KLUCZ FROM ObrotyMagazynu WHERE KLUCZ = :k WITH LOCK")}, {AZrodlo});
+        db.QuickExecSQL(*q, {QStringLiteral("SELECT KLUCZ FROM ObrotyMagazynu WHERE KLUCZ = :k WITH LOCK")},
+                        {AZrodlo});
     } catch (const std::exception&) {
         throw EKvnError(QStringLiteral("Z wybranego dokumentu utworzono MM+"));
     }
     q->Close();
-    if (db.IsRecord(*q, {QStringLiteral("SELECT 1 FROM ObrotyMagazynu WHERE DOKUMENT_MM = :k AND KLUCZ <> :o")},
+    if (db.IsRecord(*q,
+                    {QStringLiteral("SELECT 1 FROM ObrotyMagazynu WHERE DOKUMENT_MM = :k AND KLUCZ <> :o")},
                     {AZrodlo, FBiezacyDokumentObrotu}))
         throw EKvnError(QStringLiteral("Z wybranego dokumentu utworzono MM+"));
     const auto odswiez = qScopeGuard([dm, this] { dm->PozycjaObrotuOtworz(FBiezacyDokumentObrotu); });
     // 2.
-    q->SQL = {QStringLiteral("SELECT P.POZYCJA, P.MATERIAL, P.ILOSC, P.WARTOSC, P.PACJENT, W.PRODUKT, W.SERIA,"),
-              QStringLiteral("  W.DATA_WAZNOSCI, W.KOD_KRESKOWY"),
-              QStringLiteral("FROM PozycjaObrotu P LEFT JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE"),
-              QStringLiteral("WHERE P.OBROTYMAGAZYNU = :k ORDER BY P.POZYCJA")};
+    q->SQL = {
+        QStringLiteral("SELECT P.POZYCJA, P.MATERIAL, P.ILOSC, P.WARTOSC, P.PACJENT, W.PRODUKT, W.SERIA,"),
+        QStringLiteral("  W.DATA_WAZNOSCI, W.KOD_KRESKOWY"),
+        QStringLiteral("FROM PozycjaObrotu P LEFT JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE"),
+        QStringLiteral("WHERE P.OBROTYMAGAZYNU = :k ORDER BY P.POZYCJA")};
     q->Params = {AZrodlo};
     q->Open();
     FZnalezionoImport = !q->Eof();
@@ -411,14 +424,17 @@ bool TfrmObrotyMagazynuTemplate::ImportMM(int AZrodlo) {
         int stan = SzukajStanuMagazynowego(*szukaj, Magazyn(), produkt, 0, seria, kod, pacjent, typWizyty);
         if (stan < 1) {
             stan = db.FetchKey(QStringLiteral("DAJ_WMAGAZYNIE"));
-            db.QuickExecSQL(*zapis,
-                            {QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, MATERIAL, PRODUKT, SERIA, KOD_KRESKOWY,"),
-                             QStringLiteral("  DATA_WAZNOSCI, PACJENT, TYPWIZYTY, ILOSC, WARTOSC, CENA)"),
-                             QStringLiteral("VALUES (:k, :z, :m, :p, :s, :kod, :d, :pac, :tw, 0, 0, 0)")},
-                            {stan, Magazyn(), material, produkt, seria.isEmpty() ? QVariant() : QVariant(seria),
-                             kod.isEmpty() ? QVariant() : QVariant(kod), waznosc.isValid() ? QVariant(waznosc) : QVariant(),
-                             pacjent > 0 ? QVariant(pacjent) : QVariant(),
-                             typWizyty.isEmpty() ? QVariant() : QVariant(typWizyty)});
+            db.QuickExecSQL(
+                *zapis,
+                {QStringLiteral(
+                     "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, MATERIAL, PRODUKT, SERIA, KOD_KRESKOWY,"),
+                 QStringLiteral("  DATA_WAZNOSCI, PACJENT, TYPWIZYTY, ILOSC, WARTOSC, CENA)"),
+                 QStringLiteral("VALUES (:k, :z, :m, :p, :s, :kod, :d, :pac, :tw, 0, 0, 0)")},
+                {stan, Magazyn(), material, produkt, seria.isEmpty() ? QVariant() : QVariant(seria),
+                 kod.isEmpty() ? QVariant() : QVariant(kod),
+                 waznosc.isValid() ? QVariant(waznosc) : QVariant(),
+                 pacjent > 0 ? QVariant(pacjent) : QVariant(),
+                 typWizyty.isEmpty() ? QVariant() : QVariant(typWizyty)});
         }
         dm->PozycjaObrotuAppend(pole("POZYCJA").AsInteger(), true);
         Pozycja("MATERIAL").SetAsInteger(material);

@@ -76,9 +76,12 @@ TprgDoravizi::~TprgDoravizi() {
 }
 
 void TprgDoravizi::ZwolnijOkna() {
-    ReleaseForm(FPrzychody);
-    ReleaseForm(FRozchody);
-    ReleaseForm(FPrzeszacowania);
+    // The stock-document windows are registered on the finance context: they go before it does.
+    for (QPointer<QWidget> okno : {QPointer<QWidget>(FPrzychody.data()), QPointer<QWidget>(FRozchody.data()),
+                                   QPointer<QWidget>(FPrzeszacowania.data())}) {
+        ReleaseFormWindow(okno);
+        delete okno.data();
+    }
     ReleaseForm(FStanyMagazynu);
     ReleaseForm(FProduktyFarmakologiczne);
 }
@@ -369,7 +372,8 @@ void TprgDoravizi::actProduktyFarmakologiczneExecute() {
 }
 
 template <class F> void TprgDoravizi::OtworzDokumenty(QPointer<F>& AOkno) {
-    if (!AOkno || !AOkno->isVisible())
+    // A docked window on another page is not visible, yet it is there: it comes to the front.
+    if (!AOkno)
         OpenForm(AOkno, {.ParamObject = FobjFinanse.get(),
                          .DeleteAfterClose = true,
                          .MasterForm = MainForm(),

@@ -33,7 +33,8 @@ protected:
         SysdbaSessionTest::SetUpTestSuite();
         const char* sql[] = {
             "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (9300, 'Apteczka oddziału', 'O')",
-            "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (9301, 'Apteka', 'T', 'T', 'T')",
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (9301, 'Apteka', 'T', "
+            "'T', 'T')",
             "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (9302, 'Oddział chirurgii', 'O')",
             "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (9303, 'Pracownia', 'T')",
             "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, JM) VALUES (9311, 'L', 'Ketoprofenum', 'mg')",
@@ -51,9 +52,9 @@ protected:
     void SetUp() override {
         SysdbaSessionTest::SetUp();
         for (const char* t :
-             {"DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM ObrotyMiesieczne", "DELETE FROM PozycjaObrotu",
-              "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie", "DELETE FROM Zasoby",
-              "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 1",
+             {"DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM ObrotyMiesieczne",
+              "DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie",
+              "DELETE FROM Zasoby", "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 1",
               "UPDATE Produkty SET KOD_KRESKOWY = NULL WHERE KLUCZ = 9310"})
             Db().Exec(QString::fromLatin1(t));
         program->UserKey = 1;
@@ -73,27 +74,30 @@ protected:
         OpenForm(o, {.ParamObject = finanse.get()});
         okno = o.data();
         if (o && o->Przych_rozch() == u"+")
-            o->UstawRejestry(QStringLiteral("PZ;XXX=Przyjęcie\nMM+;XXX=Z apteki\nMM+;ZAP=Z apteki szpitalnej"));
+            o->UstawRejestry(
+                QStringLiteral("PZ;XXX=Przyjęcie\nMM+;XXX=Z apteki\nMM+;ZAP=Z apteki szpitalnej"));
         else if (o && o->Przych_rozch() == u"-")
             o->UstawRejestry(QStringLiteral("RW;XXX=Rozchód\nIR;XXX=Likwidacja"));
         return o.data();
     }
 
     // A stored header of the store.
-    int Dokument(int klucz, const char* kierunek, const char* typ, int zaklad = kApteczka, int zakladPrzyj = 0,
-                 const QDate& data = QDate::currentDate()) {
-        Db().Exec(QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ZAKLAD_PRZYJ, ROK, MIESIAC, TYP, "
-                                 "PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, DATA_WYST, PRZYCHOD, ROZCHOD) "
-                                 "VALUES (:k, :z, :zp, :r, :m, 'L', :pr, :t, 'XXX', :n, :d, 0, 0)"),
-                  {klucz, zaklad, zakladPrzyj > 0 ? QVariant(zakladPrzyj) : QVariant(), data.year(), data.month(),
-                   QString::fromLatin1(kierunek), QString::fromLatin1(typ),
-                   QString::number(klucz).rightJustified(15, u' '), QDateTime(data, QTime(10, 0))});
+    int Dokument(int klucz, const char* kierunek, const char* typ, int zaklad = kApteczka,
+                 int zakladPrzyj = 0, const QDate& data = QDate::currentDate()) {
+        Db().Exec(
+            QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ZAKLAD_PRZYJ, ROK, MIESIAC, TYP, "
+                           "PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, DATA_WYST, PRZYCHOD, ROZCHOD) "
+                           "VALUES (:k, :z, :zp, :r, :m, 'L', :pr, :t, 'XXX', :n, :d, 0, 0)"),
+            {klucz, zaklad, zakladPrzyj > 0 ? QVariant(zakladPrzyj) : QVariant(), data.year(), data.month(),
+             QString::fromLatin1(kierunek), QString::fromLatin1(typ),
+             QString::number(klucz).rightJustified(15, u' '), QDateTime(data, QTime(10, 0))});
         return klucz;
     }
     void Stan(int klucz, int zaklad, double ilosc, const QString& seria, const QVariant& waznosc = {}) {
-        Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, CENA, "
-                                 "SERIA, DATA_WAZNOSCI) VALUES (:k, :z, 9310, 9311, :i, :w, 2, :s, :d)"),
-                  {klucz, zaklad, ilosc, ilosc * 2, seria, waznosc});
+        Db().Exec(
+            QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, CENA, "
+                           "SERIA, DATA_WAZNOSCI) VALUES (:k, :z, 9310, 9311, :i, :w, 2, :s, :d)"),
+            {klucz, zaklad, ilosc, ilosc * 2, seria, waznosc});
     }
     int Ile(const QString& sql, const QVariantList& params = {}) { return Db().Select(sql, params).toInt(); }
 
@@ -125,8 +129,11 @@ TEST_F(ObrotyMagazynuTest, RightsComeFromTheStoresGroupAndWholeLevels) {
     const struct {
         const char* prawo;
         bool seek, edit, nowy;
-    } poziomy[] = {{"E", false, false, false}, {"", false, false, false}, {"EDIT", true, true, false},
-                   {"NEW", true, true, true},  {"SEEK", true, false, false}};
+    } poziomy[] = {{"E", false, false, false},
+                   {"", false, false, false},
+                   {"EDIT", true, true, false},
+                   {"NEW", true, true, true},
+                   {"SEEK", true, false, false}};
     for (const auto& p : poziomy) {
         const QString prawo = QString::fromLatin1(p.prawo);
         EXPECT_EQ(PrawoMagazynuSiega(prawo, QStringLiteral("SEEK")), p.seek) << p.prawo;
@@ -150,8 +157,8 @@ TEST_F(ObrotyMagazynuTest, ACorrectionsOriginalIsCheckedBeforeItIsTaken) {
     Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET DO_FAKTURY = 77 WHERE KLUCZ = 9405"));
     Dokument(9406, "+", "PZ");
     Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET FIRMA = 9320 WHERE KLUCZ = 9406"));
-    o->OtworzDokumentMagazynowy(QStringLiteral("PZ"), QStringLiteral("XXX"), 9402, QDate::currentDate().month(),
-                                QDate::currentDate().year());
+    o->OtworzDokumentMagazynowy(QStringLiteral("PZ"), QStringLiteral("XXX"), 9402,
+                                QDate::currentDate().month(), QDate::currentDate().year());
     TdmDokumentyMagazynowe wiersze;
     const struct {
         int klucz;
@@ -162,7 +169,10 @@ TEST_F(ObrotyMagazynuTest, ACorrectionsOriginalIsCheckedBeforeItIsTaken) {
     for (const auto& p : przypadki) {
         wiersze.ObrotyMagazynuOtworz(p.klucz);
         EXPECT_EQ(Blad([&] { o->WybranoOryginal(*wiersze.ObrotyMagazynu()); }), QString::fromUtf8(p.blad));
-        EXPECT_EQ(o->dmDokumentyMagazynowe()->ObrotyMagazynu()->FieldByName(QStringLiteral("ORYGKLUCZ")).AsInteger(),
+        EXPECT_EQ(o->dmDokumentyMagazynowe()
+                      ->ObrotyMagazynu()
+                      ->FieldByName(QStringLiteral("ORYGKLUCZ"))
+                      .AsInteger(),
                   9401);
     }
     wiersze.ObrotyMagazynuOtworz(9406);
@@ -201,7 +211,9 @@ TEST_F(ObrotyMagazynuTest, SavingAReceiptChecksItsParties) {
     }
     EXPECT_EQ(interakcja.Script().Questions().size(), 1);
     o->WTransakcji([o] { o->ZapiszDokument(); });
-    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE FIRMA = 9321 AND FAKTURA = 'FV/2'")), 2);
+    EXPECT_EQ(
+        Ile(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE FIRMA = 9321 AND FAKTURA = 'FV/2'")),
+        2);
 }
 
 // A receipt line's batch: the same series reuses the store's record, an edited series of a picked
@@ -226,7 +238,10 @@ TEST_F(ObrotyMagazynuTest, ReceiptLinesFindOrMakeTheirBatch) {
         o->dmDokumentyMagazynowe()->PozycjaObrotu()->FieldByName(QStringLiteral("WARTOSC")).SetAsFloat(10);
         o->TestyZapisuPozycji();
         o->WTransakcji([o] { o->ZapiszPozycje(); });
-        return o->dmDokumentyMagazynowe()->PozycjaObrotu()->FieldByName(QStringLiteral("WMAGAZYNIE")).AsInteger();
+        return o->dmDokumentyMagazynowe()
+            ->PozycjaObrotu()
+            ->FieldByName(QStringLiteral("WMAGAZYNIE"))
+            .AsInteger();
     };
     EXPECT_EQ(linia(QStringLiteral("S1"), {}, false), 9501);
     // The product's batches of the store, for the batch menu.
@@ -234,12 +249,15 @@ TEST_F(ObrotyMagazynuTest, ReceiptLinesFindOrMakeTheirBatch) {
     EXPECT_EQ(o->SerieIKody().front().Seria, u"S1");
     const int nowa = linia(QStringLiteral("S2"), {}, true);
     EXPECT_NE(nowa, 9501);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT SERIA FROM WMagazynie WHERE KLUCZ = :k"), {nowa}).toString(), u"S2");
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT SERIA FROM WMagazynie WHERE KLUCZ = :k"), {nowa}).toString(),
+              u"S2");
     const int stanow = Ile(QStringLiteral("SELECT COUNT(*) FROM WMagazynie"));
     EXPECT_EQ(Blad([&] { linia(QStringLiteral("S3"), QStringLiteral("5900000000001"), false); }),
               u"Podany kod kreskowy dotyczy innego produktu");
     EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM WMagazynie")), stanow);
-    EXPECT_EQ(o->dmDokumentyMagazynowe()->PozycjaObrotu()->FieldByName(QStringLiteral("WMAGAZYNIE")).AsInteger(), 0);
+    EXPECT_EQ(
+        o->dmDokumentyMagazynowe()->PozycjaObrotu()->FieldByName(QStringLiteral("WMAGAZYNIE")).AsInteger(),
+        0);
     o->dmDokumentyMagazynowe()->PozycjaObrotuAnuluj();
     linia(QStringLiteral("S4"), QStringLiteral("5900000000099"), false);
     EXPECT_EQ(Db().Select(QStringLiteral("SELECT KOD_KRESKOWY FROM Produkty WHERE KLUCZ = 9310")).toString(),
@@ -254,9 +272,10 @@ TEST_F(ObrotyMagazynuTest, TheTransferImportTakesAnIssueTransferOnce) {
     Stan(9601, kApteka, 0, QStringLiteral("A1"));
     Dokument(9602, "-", "MM-", kApteka, kApteczka);
     for (const auto& [klucz, pozycja, ilosc] : {std::tuple{9611, 3, 4.0}, std::tuple{9612, 7, 2.0}})
-        Db().Exec(QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
-                                 "WMAGAZYNIE, ILOSC, WARTOSC, ORYGILOSC, ORYGWARTOSC) VALUES (:k, 9602, :p, '-', 9311, "
-                                 "9601, :i, :w, 0, 0)"),
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
+                      "WMAGAZYNIE, ILOSC, WARTOSC, ORYGILOSC, ORYGWARTOSC) VALUES (:k, 9602, :p, '-', 9311, "
+                      "9601, :i, :w, 0, 0)"),
                   {klucz, pozycja, ilosc, ilosc * 2});
     Dokument(9603, "-", "MM-", kApteka, kApteczka);
     o->WybierzRejestr(QStringLiteral("MM+;XXX"));
@@ -268,16 +287,19 @@ TEST_F(ObrotyMagazynuTest, TheTransferImportTakesAnIssueTransferOnce) {
     bool znaleziono = true;
     o->WTransakcji([&] { znaleziono = o->ImportMM(9603); });
     EXPECT_FALSE(znaleziono);
-    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o"), {biezacy}), 0);
+    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o"), {biezacy}),
+              0);
 
     // Another workstation holds the transfer while it takes it, and commits a moment later.
     FbTransaction drugie(Db().Connection());
     drugie.Start();
-    FbStatement blokada(Db().Connection(), QStringLiteral("SELECT KLUCZ FROM ObrotyMagazynu WHERE KLUCZ = 9602 WITH LOCK"));
+    FbStatement blokada(Db().Connection(),
+                        QStringLiteral("SELECT KLUCZ FROM ObrotyMagazynu WHERE KLUCZ = 9602 WITH LOCK"));
     blokada.Execute(&drugie);
     ASSERT_TRUE(blokada.Fetch());
     blokada.Close();
-    FbStatement pobranie(Db().Connection(), QStringLiteral("UPDATE ObrotyMagazynu SET DOKUMENT_MM = 9602 WHERE KLUCZ = 9603"));
+    FbStatement pobranie(Db().Connection(),
+                         QStringLiteral("UPDATE ObrotyMagazynu SET DOKUMENT_MM = 9602 WHERE KLUCZ = 9603"));
     pobranie.Execute(&drugie);
     std::thread zatwierdz([&drugie] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -286,19 +308,23 @@ TEST_F(ObrotyMagazynuTest, TheTransferImportTakesAnIssueTransferOnce) {
     const QString blad = Blad([&] { o->WTransakcji([&] { o->ImportMM(9602); }); });
     zatwierdz.join();
     EXPECT_EQ(blad, u"Z wybranego dokumentu utworzono MM+");
-    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o"), {biezacy}), 0);
+    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o"), {biezacy}),
+              0);
 
     // Once the other's receipt is gone, this one takes it.
     Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET DOKUMENT_MM = NULL WHERE KLUCZ = 9603"));
     o->WTransakcji([&] { znaleziono = o->ImportMM(9602); });
     EXPECT_TRUE(znaleziono);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT DOKUMENT_MM FROM ObrotyMagazynu WHERE KLUCZ = :k"), {biezacy}).toInt(),
-              9602);
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT LIST(POZYCJA, ',') FROM (SELECT POZYCJA FROM PozycjaObrotu WHERE "
-                                         "OBROTYMAGAZYNU = :o ORDER BY POZYCJA)"),
-                          {biezacy})
-                  .toString(),
-              u"3,7");
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT DOKUMENT_MM FROM ObrotyMagazynu WHERE KLUCZ = :k"), {biezacy})
+            .toInt(),
+        9602);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT LIST(POZYCJA, ',') FROM (SELECT POZYCJA FROM PozycjaObrotu WHERE "
+                                   "OBROTYMAGAZYNU = :o ORDER BY POZYCJA)"),
+                    {biezacy})
+            .toString(),
+        u"3,7");
     EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM WMagazynie WHERE ZAKLAD = 9300 AND SERIA = 'A1'")), 1);
 }
 
@@ -316,16 +342,22 @@ TEST_F(ObrotyMagazynuTest, TheWriteOffTakesStockExpiredByTheDocumentsDay) {
         Db().AddOpeningBatch(k);
     o->WybierzRejestr(QStringLiteral("IR;XXX"));
     o->NowyDokument(false);
-    o->dmDokumentyMagazynowe()->ObrotyMagazynu()->FieldByName(QStringLiteral("ZAKLAD_PRZYJ")).SetAsInteger(kInny);
+    o->dmDokumentyMagazynowe()
+        ->ObrotyMagazynu()
+        ->FieldByName(QStringLiteral("ZAKLAD_PRZYJ"))
+        .SetAsInteger(kInny);
     o->WTransakcji([o] { o->ZapiszDokument(); });
     o->WTransakcji([o] { o->ZdjeciePrzeterminowanych(); });
     const int biezacy = o->BiezacyDokumentObrotu();
-    EXPECT_EQ(Db().Select(QStringLiteral("SELECT LIST(WMAGAZYNIE, ',') FROM (SELECT WMAGAZYNIE FROM PozycjaObrotu "
-                                         "WHERE OBROTYMAGAZYNU = :o ORDER BY POZYCJA)"),
-                          {biezacy})
-                  .toString(),
-              u"9704,9701");
-    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM WMagazynie WHERE KLUCZ IN (9701, 9704) AND ILOSC > 0.00001")), 0);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT LIST(WMAGAZYNIE, ',') FROM (SELECT WMAGAZYNIE FROM PozycjaObrotu "
+                                   "WHERE OBROTYMAGAZYNU = :o ORDER BY POZYCJA)"),
+                    {biezacy})
+            .toString(),
+        u"9704,9701");
+    EXPECT_EQ(Ile(QStringLiteral(
+                  "SELECT COUNT(*) FROM WMagazynie WHERE KLUCZ IN (9701, 9704) AND ILOSC > 0.00001")),
+              0);
     EXPECT_EQ(Blad([&] { o->WTransakcji([o] { o->ZdjeciePrzeterminowanych(); }); }),
               u"Brak przeterminowanych stanów");
 }

@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
+#include "pharmacy/fObrotyApteczki.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
 #include "programs/tests/OknoProgramuTest.h"
@@ -38,7 +39,8 @@ protected:
         database = std::make_unique<SessionDatabase>(Backend::Embedded);
         SessionDatabase& d = *database;
         const QStringList programy{QStringLiteral("DORAVIZI")};
-        for (TestUser* u : {&jedenOddzial, &oddzialIBlok, &bezPraw, &zabiegi, &tylkoAkcje, &dwaOddzialy})
+        for (TestUser* u :
+             {&jedenOddzial, &oddzialIBlok, &bezPraw, &zabiegi, &tylkoAkcje, &dwaOddzialy, &dokumenty})
             *u = d.AddUser(programy);
         const struct {
             int klucz;
@@ -67,6 +69,8 @@ protected:
             prawo(*u, "ODDZIALY", kOddzial, "STANYMAGAZYNU", "NEW");
             prawo(*u, "ODDZIALY", kOddzial, "RECEPTARIUSZ", "NEW");
         }
+        // The stock documents of the ward.
+        prawo(dokumenty, "ODDZIALY", kOddzial, "OBROTYMAGAZYNU", "EDIT");
         prawo(oddzialIBlok, "BLOKOPERACYJNY", kBlok, "STANYMAGAZYNU", "NEW");
         prawo(zabiegi, "ZABIEGI", kZabiegowy, "STANYMAGAZYNU", "EDIT");
         // The right of another tab grants nothing on the treatment room.
@@ -99,7 +103,7 @@ protected:
     }
 
     static inline std::unique_ptr<SessionDatabase> database;
-    static inline TestUser jedenOddzial, oddzialIBlok, bezPraw, zabiegi, tylkoAkcje, dwaOddzialy;
+    static inline TestUser jedenOddzial, oddzialIBlok, bezPraw, zabiegi, tylkoAkcje, dwaOddzialy, dokumenty;
     KvnInteractionScope interakcja;
 };
 
@@ -192,10 +196,10 @@ TEST_F(prgDoraviziTest, ThePrintoutRightIsGrantedWithoutAStoredValue) {
 // The windows of later work stay hidden; the stock window and the formulary open docked.
 TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
     TprgDoravizi& w = Zalogowany(jedenOddzial);
-    for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actInwentaryzacja,
-                          w.actZamowieniaZApteki, w.actZestawieniaStanow, w.actZestawieniaDokumentow,
-                          w.actZestawieniaProduktow, w.actSlownikiApteczne, w.actDefinicjeDekretacji,
-                          w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca, w.actNaprawaDanych, w.actNMVS})
+    for (TKvnAction* a :
+         {w.actInwentaryzacja, w.actZamowieniaZApteki, w.actZestawieniaStanow, w.actZestawieniaDokumentow,
+          w.actZestawieniaProduktow, w.actSlownikiApteczne, w.actDefinicjeDekretacji,
+          w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca, w.actNaprawaDanych, w.actNMVS})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
     EXPECT_FALSE(w.mnDrukowanie->menuAction()->isVisible());
     EXPECT_FALSE(w.mnSystem->menuAction()->isVisible());
@@ -252,6 +256,27 @@ TEST_F(prgDoraviziTest, AnEditHoldsTheCloseAndTheLogoutAndAnotherStoreClosesTheW
     EXPECT_FALSE(okno) << "closed and released with the store before";
     EXPECT_EQ(w.objFinanse()->Zaklad(), kChirurgia);
     EXPECT_EQ(program->OrgUnitKey(), kChirurgia);
+}
+
+// A user with the right of stock documents opens receipts, issues and revaluations docked on the
+// store's finance context.
+TEST_F(prgDoraviziTest, TheStockDocumentWindowsOpenDockedOnTheStore) {
+    TprgDoravizi& w = Zalogowany(dokumenty);
+    ASSERT_EQ(w.objFinanse()->Zaklad(), kOddzial);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    // The stock documents of the store: receipts, issues and revaluations, docked on the context.
+    for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania}) {
+        EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
+        ASSERT_TRUE(a->isEnabled()) << a->text().toStdString();
+        a->Execute();
+    }
+    ASSERT_TRUE(w.FPrzychody && w.FRozchody && w.FPrzeszacowania);
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(w.FPrzeszacowania));
+    EXPECT_EQ(w.FPrzychody->objMagazynu()->Magazyn(), kOddzial);
+    EXPECT_EQ(w.FRozchody->Przych_rozch(), u"-");
+    EXPECT_EQ(w.FPrzeszacowania->WartoscRejestru(), u"P+-;XXX");
+    w.actPrzychody->Execute();
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(w.FPrzychody));
 }
 
 } // namespace
