@@ -446,7 +446,7 @@ void TfrmObrotyMagazynuTemplate::BudujKontrolki() {
         const char* pole;
         const char* tytul;
     } kolumny[] = {{"POZYCJA", "Lp"},
-                   {"OpisPelny", "Produkt"},
+                   {"OpisPozycji", "Produkt"},
                    {"Seria", "Seria"},
                    {"ILOSC", "Ilość ew."},
                    {"OpisJM_ewid", "J.m."},
@@ -466,7 +466,7 @@ void TfrmObrotyMagazynuTemplate::BudujKontrolki() {
     edProdukt->setObjectName(QStringLiteral("Produkt"));
     edProdukt->SetDataSource(dsPozycjeObrotu);
     edProdukt->SetDataField(QStringLiteral("WMAGAZYNIE"));
-    edProdukt->DescriptionDataField = QStringLiteral("OpisPelny");
+    edProdukt->DescriptionDataField = QStringLiteral("OpisPozycji");
     edProdukt->AlwaysShowDescription = true;
     connect(edProdukt->LeftButton(), &QAction::triggered, this, [this] {
         RunReported([this] {
@@ -1049,7 +1049,9 @@ void TfrmObrotyMagazynuTemplate::TestyUsunieciaDokumentu() {
                 const int klucz = q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
                 QString opis;
                 if (p->Locate(QStringLiteral("KLUCZ"), klucz))
-                    opis = Tekst(*p, "OpisPelny");
+                    opis = p->FindField(QStringLiteral("OpisPelny"))
+                               ? Tekst(*p, "OpisPelny")
+                               : TekstJesliJest(*p, QStringLiteral("OpisPozycji"));
                 throw EKvnError(QStringLiteral("Występują rozchody z bieżącej partii przychodu\n\rdla : ") +
                                 opis);
             }

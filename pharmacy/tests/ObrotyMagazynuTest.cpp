@@ -9,6 +9,7 @@
 #include "platform/firebird/FbTransaction.h"
 #include "testsupport/ErrorText.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 
 #include <QDateEdit>
@@ -360,6 +361,54 @@ TEST_F(ObrotyMagazynuTest, TheWriteOffTakesStockExpiredByTheDocumentsDay) {
               0);
     EXPECT_EQ(Blad([&] { o->WTransakcji([o] { o->ZdjeciePrzeterminowanych(); }); }),
               u"Brak przeterminowanych stanów");
+}
+
+// Deleting a receipt whose batch was issued is refused before anything changes; an empty one
+// goes after its question.
+TEST_F(ObrotyMagazynuTest, AReceiptWhoseBatchWasIssuedIsNotDeleted) {
+    auto* o = Otworz<TfrmPrzychodyApteczki>();
+    ASSERT_TRUE(o);
+    KvnInteractionScope interakcja;
+    Stan(9801, kApteczka, 5, QStringLiteral("D1"));
+    Dokument(9802, "+", "PZ");
+    Db().Exec(QStringLiteral(
+        "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
+        "WMAGAZYNIE, ILOSC, WARTOSC, ORYGILOSC, ORYGWARTOSC, ZDJETO_ILOSCI) VALUES (9803, 9802, "
+        "1, '+', 9311, 9801, 5, 10, 0, 0, 2)"));
+    const QDate dzis = QDate::currentDate();
+    o->OtworzDokumentMagazynowy(QStringLiteral("PZ"), QStringLiteral("XXX"), 9802, dzis.month(), dzis.year());
+    interakcja.Script().AnswerNext(true);
+    const QString blad = Blad([&] { o->TestyUsunieciaDokumentu(); });
+    EXPECT_TRUE(blad.startsWith(QStringLiteral("Występują rozchody z bieżącej partii przychodu\n\rdla : ")))
+        << blad.toStdString();
+    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = 9802")), 1);
+    Dokument(9804, "+", "PZ");
+    o->OtworzDokumentMagazynowy(QStringLiteral("PZ"), QStringLiteral("XXX"), 9804, dzis.month(), dzis.year());
+    interakcja.Script().AnswerNext(true);
+    o->TestyUsunieciaDokumentu();
+    EXPECT_EQ(interakcja.Script().Questions().last(), u"Czy usunąć dokument ?");
+    o->WTransakcji([o] { o->UsunDokument(); });
+    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE KLUCZ = 9804")), 0);
+}
+
+// The hospital pharmacy is the default source of "MM+;ZAP" only while it is the one active unit
+// of group "T" served here.
+TEST_F(ObrotyMagazynuTest, TheHospitalPharmacyIsTheDefaultSourceWhenItIsTheOnlyOne) {
+    const auto zrodlo = [this] {
+        auto* o = Otworz<TfrmPrzychodyApteczki>();
+        o->WybierzRejestr(QStringLiteral("MM+;ZAP"));
+        o->actOMNowy->Execute();
+        const int zaklad = o->dmDokumentyMagazynowe()
+                               ->ObrotyMagazynu()
+                               ->FieldByName(QStringLiteral("ZAKLAD_PRZYJ"))
+                               .AsInteger();
+        delete okno.data();
+        return zaklad;
+    };
+    EXPECT_EQ(zrodlo(), kApteka);
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET MODULOBSLUGI = 'T', AKTYWNY = 'T' WHERE KLUCZ = 9303"));
+    EXPECT_EQ(zrodlo(), 0);
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET MODULOBSLUGI = NULL, AKTYWNY = NULL WHERE KLUCZ = 9303"));
 }
 
 } // namespace
