@@ -4,12 +4,15 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlQuery.h"
 #include "framework/session/KvnSystemData.h"
+#include "framework/session/dmDataBase.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/medfunc/MedFuncTexts.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
+#include "pharmacy/pDokumentyMagazynoweApteczne.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "stores/oMagazynu.h"
@@ -41,12 +44,37 @@ TfrmObrotyApteczki::TfrmObrotyApteczki(const QString& APrzych_rozch, QWidget* pa
     Typ = QStringLiteral("E");
     SetTypMaterialu(QStringLiteral("L"));
     SetPrzych_rozch(APrzych_rozch);
-    // The printouts of a stock document come with their own window.
-    actOMDrukuj->setVisible(false);
 }
 
 TfrmObrotyApteczki::~TfrmObrotyApteczki() {
+    ReleaseForm(FprnDokumenty);
     ReleaseForm(FStanyMagazynu);
+}
+
+TprnDokumentyMagazynoweApteczne* TfrmObrotyApteczki::prnDokumenty() const {
+    return FprnDokumenty.data();
+}
+
+void TfrmObrotyApteczki::WyczyscDane() {
+    CloseFormIfVisible(FprnDokumenty.data());
+    CloseFormIfVisible(FStanyMagazynu.data());
+    TfrmObrotyMagazynuTemplate::WyczyscDane();
+}
+
+void TfrmObrotyApteczki::Drukuj(const QString& ARaporty, bool AZJednostka) {
+    TOpenFormParams params;
+    params.Args = {ARaporty};
+    params.ParamObject = objMagazynu();
+    params.MasterForm = this;
+    if (AZJednostka) {
+        params.ZakladOrg = Magazyn();
+        auto q = TdmDataBase::GlobalRequired().NewQuery();
+        const auto n = TdmDataBase::GlobalRequired().QuickExecSQL(
+            *q, {QStringLiteral("SELECT NAZWA FROM Zaklady WHERE KLUCZ = :k")}, {Magazyn()},
+            QStringLiteral("NAZWA"));
+        params.NazwaZakladuOrg = n ? n->AsString().trimmed() : QString();
+    }
+    OpenForm(FprnDokumenty, params);
 }
 
 void TfrmObrotyApteczki::PokazStanPozycji() {
@@ -90,6 +118,7 @@ TfrmPrzychodyApteczki::TfrmPrzychodyApteczki(QWidget* parent)
         pmProdukt->addAction(QStringLiteral("Ostatnio weryfikowany produkt ze wskazanej grupy (gdy nowy)"));
     mnOstatniProdukt->setVisible(false);
     mnOstatniProduktGrupy->setVisible(false);
+    actOMDrukuj->OnExecute = [this](QObject*) { Drukuj(QStringLiteral("DKM;KDM"), false); };
     const auto nowy = actOMNowy->OnExecute;
     actOMNowy->OnExecute = [this, nowy](QObject* s) {
         nowy(s);
@@ -154,6 +183,7 @@ TfrmRozchodyApteczki::TfrmRozchodyApteczki(QWidget* parent)
     for (TKvnDBEdit* e : {edCenaOpak, edCena, edWartosc})
         e->SetReadOnly(true);
     pmNaglowek->addAction(actZdjeciePrzeterminowanych);
+    actOMDrukuj->OnExecute = [this](QObject*) { Drukuj(QString(), true); };
     const auto nowy = actOMNowy->OnExecute;
     actOMNowy->OnExecute = [this, nowy](QObject* s) {
         nowy(s);
@@ -197,4 +227,5 @@ TfrmPrzeszacowaniaApteki::TfrmPrzeszacowaniaApteki(QWidget* parent)
     edIloscOpak->setVisible(false);
     edCenaOpak->SetDataField(QStringLiteral("STARACENA"));
     edCenaOpak->SetReadOnly(true);
+    actOMDrukuj->OnExecute = [this](QObject*) { Drukuj(QStringLiteral("DKM;KDM"), true); };
 }

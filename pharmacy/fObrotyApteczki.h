@@ -7,6 +7,7 @@
 class QLabel;
 class TKvnDBComboBox;
 class TfrmStanyMagazynu;
+class TprnDokumentyMagazynoweApteczne;
 
 // What the three stock-document windows of the ward pharmacy share: drugs of the accounting
 // type "E", the stock window of a line and the hospital pharmacy as the default other unit.
@@ -18,12 +19,19 @@ public:
     ~TfrmObrotyApteczki() override;
 
     void PokazStanPozycji() override;
+    void WyczyscDane() override;
     int KluczApteczkiSzpitalnej() const { return FApteczkaSzpitalna; }
+    // The printout window of the current document, while it exists.
+    TprnDokumentyMagazynoweApteczne* prnDokumenty() const;
 
 protected:
+    // The printouts offered ("DKM;KDM", or every one when empty); with AZJednostka the store's unit
+    // goes with them.
+    void Drukuj(const QString& ARaporty, bool AZJednostka);
     void CzytajApteczkeSzpitalna() { FApteczkaSzpitalna = ApteczkaSzpitalna(); }
 
     QPointer<TfrmStanyMagazynu> FStanyMagazynu;
+    QPointer<TprnDokumentyMagazynoweApteczne> FprnDokumenty;
 
 private:
     int FApteczkaSzpitalna = 0;

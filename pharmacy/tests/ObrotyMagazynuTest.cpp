@@ -4,17 +4,22 @@
 #include "framework/program/KvnProgram.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/fObrotyApteczki.h"
+#include "pharmacy/pDokumentyMagazynoweApteczne.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
+#include "reports/export/RptPdfExport.h"
 #include "testsupport/ErrorText.h"
+#include "testsupport/PdfText.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
+#include "ui/shell/KvnBuiltInTexts.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -409,6 +414,56 @@ TEST_F(ObrotyMagazynuTest, TheHospitalPharmacyIsTheDefaultSourceWhenItIsTheOnlyO
     Db().Exec(QStringLiteral("UPDATE Zaklady SET MODULOBSLUGI = 'T', AKTYWNY = 'T' WHERE KLUCZ = 9303"));
     EXPECT_EQ(zrodlo(), 0);
     Db().Exec(QStringLiteral("UPDATE Zaklady SET MODULOBSLUGI = NULL, AKTYWNY = NULL WHERE KLUCZ = 9303"));
+}
+
+// The issue document prints each line with the receipt batches it was taken from.
+TEST_F(ObrotyMagazynuTest, TheIssuePrintoutListsEachLinesBatches) {
+    InstallBuiltInTexts(*program);
+    auto* o = Otworz<TfrmRozchodyApteczki>();
+    ASSERT_TRUE(o);
+    Stan(9901, kApteczka, 6, QStringLiteral("W1"));
+    Db().AddOpeningBatch(9901);
+    o->WybierzRejestr(QStringLiteral("RW;XXX"));
+    o->NowyDokument(false);
+    o->dmDokumentyMagazynowe()
+        ->ObrotyMagazynu()
+        ->FieldByName(QStringLiteral("ZAKLAD_PRZYJ"))
+        .SetAsInteger(kInny);
+    o->WTransakcji([o] { o->ZapiszDokument(); });
+    Db().Exec(QStringLiteral("UPDATE WMagazynie SET ILOSC = 6 WHERE KLUCZ = 9901"));
+    o->dmDokumentyMagazynowe()->PozycjaObrotuAppend(0, true);
+    KvnDataSet& p = *o->dmDokumentyMagazynowe()->PozycjaObrotu();
+    p.FieldByName(QStringLiteral("MATERIAL")).SetAsInteger(kMaterial);
+    p.FieldByName(QStringLiteral("WMAGAZYNIE")).SetAsInteger(9901);
+    p.FieldByName(QStringLiteral("ILOSC")).SetAsFloat(2);
+    o->WTransakcji([o] { o->ZapiszPozycje(); });
+    ASSERT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o"),
+                  {o->BiezacyDokumentObrotu()}),
+              1);
+    o->actOMDrukuj->Execute();
+    TprnDokumentyMagazynoweApteczne* druk = o->prnDokumenty();
+    ASSERT_TRUE(druk);
+    QTemporaryDir katalog;
+    ASSERT_TRUE(druk->FindReport(QStringLiteral("DKR")));
+    druk->ChangeReport();
+    const QString plik = katalog.filePath(QStringLiteral("DKR.pdf"));
+    RptPdfExport pdf;
+    pdf.FileName = plik;
+    pdf.ShowDialog = false;
+    pdf.OpenAfterExport = false;
+    KvnInteractionScope interakcja;
+    druk->ExportTo(pdf);
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'|').toStdString();
+    const QString tekst = KvnPdfText::Read(plik, true);
+    for (const char* s : {"Dokument rozchodu magazynowego", "Ketonal", "W1", "4,00 zł", "Ostatnia strona"})
+        EXPECT_TRUE(tekst.contains(QString::fromUtf8(s))) << s << "\n" << tekst.toStdString();
+    // The batch line: the opening receipt's document with the quantity taken from it.
+    bool partia = false;
+    for (const QString& l : tekst.split(u'\n'))
+        partia = partia || (l.contains(QStringLiteral("2,00")) && l.contains(QStringLiteral("zł")) &&
+                            !l.contains(QStringLiteral("Ketonal")));
+    EXPECT_TRUE(partia) << tekst.toStdString();
 }
 
 } // namespace

@@ -24,8 +24,10 @@ TEST_F(PolecenieKsiegowaniaSaldaTest, TheChosenBalanceFillsTheOpenSide) {
         int lpDefinicji;
         double winien, ma, przelew;
         double naWinien, naMa;
-    } przypadki[] = {{"K", 0, 100, 250, 50, 150, 0}, {"P", 0, 100, 250, 50, 100, 0},
-                     {"K", 0, 250, 100, 0, 0, 150},  {"K", 0, 80, 80, 0, 0, 0},
+    } przypadki[] = {{"K", 0, 100, 250, 50, 150, 0},
+                     {"P", 0, 100, 250, 50, 100, 0},
+                     {"K", 0, 250, 100, 0, 0, 150},
+                     {"K", 0, 80, 80, 0, 0, 0},
                      {"K", 3, 100, 250, 0, 7, 0}};
     int lp = 0;
     for (const auto& c : przypadki) {
@@ -39,7 +41,8 @@ TEST_F(PolecenieKsiegowaniaSaldaTest, TheChosenBalanceFillsTheOpenSide) {
         p.FieldByName(QStringLiteral("WINIEN")).SetAsFloat(c.lpDefinicji ? 7 : 0);
         p.FieldByName(QStringLiteral("MA")).SetAsFloat(0);
         frame.WezSymbolSalda(QStringLiteral("FV/%1").arg(lp), c.winien, c.ma, c.przelew);
-        EXPECT_EQ(p.FieldByName(QStringLiteral("SYMBOL")).AsString().trimmed(), QStringLiteral("FV/%1").arg(lp));
+        EXPECT_EQ(p.FieldByName(QStringLiteral("SYMBOL")).AsString().trimmed(),
+                  QStringLiteral("FV/%1").arg(lp));
         EXPECT_DOUBLE_EQ(p.FieldByName(QStringLiteral("WINIEN")).AsFloat(), c.naWinien) << c.typ << c.winien;
         EXPECT_DOUBLE_EQ(p.FieldByName(QStringLiteral("MA")).AsFloat(), c.naMa) << c.typ << c.winien;
         p.Cancel();
