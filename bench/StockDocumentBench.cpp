@@ -51,6 +51,10 @@ void Generate(const FbConnectOptions& options) {
     FbConnection connection;
     connection.Create(options);
     FbSchemaApplier(connection).Apply(FbSchemaApplier::SchemaFolder(QStringLiteral("main")));
+    // The records and lines the runs make draw keys above those written here.
+    for (const char* sekwencja : {"DAJ_WMAGAZYNIE_GEN", "DAJ_POZYCJAOBROTU_GEN"})
+        connection.ExecuteImmediate(
+            QStringLiteral("ALTER SEQUENCE %1 RESTART WITH 1000000").arg(QLatin1String(sekwencja)));
     FbTransaction t(connection);
     t.Start();
     const QDate d = Dzien();
@@ -61,31 +65,35 @@ void Generate(const FbConnectOptions& options) {
         s.Execute(&t);
     };
     wykonaj(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (10, 'Apteczka', 'O')"));
-    wykonaj(QStringLiteral(
-        "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (11, 'Apteka', 'T', 'T', 'T')"));
+    wykonaj(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (11, "
+                           "'Apteka', 'T', 'T', 'T')"));
     wykonaj(QStringLiteral("INSERT INTO Indeks (KLUCZ, TYP, NAZWA, JM) VALUES (1, 'L', 'Lek', 'mg')"));
     const auto naglowek = [&](int klucz, int zaklad, int przyj, const char* kier, const char* typ) {
-        wykonaj(QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ZAKLAD_PRZYJ, ROK, MIESIAC, TYP, "
-                               "PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, DATA_WYST, KOREKTA, PRZYCHOD, "
-                               "ROZCHOD) VALUES (?, ?, ?, ?, ?, 'L', ?, ?, 'XXX', ?, ?, 'N', 0, 0)"),
-                {klucz, zaklad, przyj > 0 ? QVariant(przyj) : QVariant(), d.year(), d.month(),
-                 QString::fromLatin1(kier), QString::fromLatin1(typ), QString::number(klucz).rightJustified(15),
-                 QDateTime(d, QTime(8, 0))});
+        wykonaj(
+            QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ZAKLAD_PRZYJ, ROK, MIESIAC, TYP, "
+                           "PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, DATA_WYST, KOREKTA, PRZYCHOD, "
+                           "ROZCHOD) VALUES (?, ?, ?, ?, ?, 'L', ?, ?, 'XXX', ?, ?, 'N', 0, 0)"),
+            {klucz, zaklad, przyj > 0 ? QVariant(przyj) : QVariant(), d.year(), d.month(),
+             QString::fromLatin1(kier), QString::fromLatin1(typ), QString::number(klucz).rightJustified(15),
+             QDateTime(d, QTime(8, 0))});
     };
     naglowek(kMMMinus, kApteka, kMagazyn, "-", "MM-");
     naglowek(kMMPlus, kMagazyn, kApteka, "+", "MM+");
     naglowek(kIR, kMagazyn, 0, "-", "IR");
     naglowek(kBO, kMagazyn, 0, "+", "BO");
-    FbStatement produkt(connection, QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, "
-                                                   "ILOSC_W_OPAK, ILOSC_J_MIARY, DAWKA) VALUES (?, 1, ?, 10, 1, 1)"));
-    FbStatement stan(connection, QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, "
-                                                "WARTOSC, CENA, SERIA, DATA_WAZNOSCI) VALUES (?, ?, ?, 1, ?, ?, 2, "
-                                                "?, ?)"));
-    FbStatement linia(connection,
-                      QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, "
-                                     "MATERIAL, WMAGAZYNIE, ILOSC, WARTOSC, PARTIA, PARTIILOSC, PARTIWARTOSC, "
-                                     "ZDJETO_ILOSCI, ZDJETO_WARTOSCI, ORYGILOSC, ORYGWARTOSC) VALUES (?, ?, ?, ?, "
-                                     "1, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0)"));
+    FbStatement produkt(connection,
+                        QStringLiteral("INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, "
+                                       "ILOSC_W_OPAK, ILOSC_J_MIARY, DAWKA) VALUES (?, 1, ?, 10, 1, 1)"));
+    FbStatement stan(connection,
+                     QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, "
+                                    "WARTOSC, CENA, SERIA, DATA_WAZNOSCI) VALUES (?, ?, ?, 1, ?, ?, 2, "
+                                    "?, ?)"));
+    FbStatement linia(
+        connection,
+        QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, "
+                       "MATERIAL, WMAGAZYNIE, ILOSC, WARTOSC, PARTIA, PARTIILOSC, PARTIWARTOSC, "
+                       "ZDJETO_ILOSCI, ZDJETO_WARTOSCI, ORYGILOSC, ORYGWARTOSC) VALUES (?, ?, ?, ?, "
+                       "1, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0)"));
     const auto ustaw = [](FbStatement& s, const QVariantList& p) {
         for (int i = 0; i < p.size(); ++i)
             s.SetParam(i, p.at(i));
@@ -94,10 +102,11 @@ void Generate(const FbConnectOptions& options) {
     for (int n = 0; n < kLinieMM; ++n) {
         ustaw(produkt, {n + 1, QStringLiteral("Lek %1").arg(n + 1)});
         produkt.Execute(&t);
-        ustaw(stan, {kZrodla + n, kApteka, n + 1, 0, 0, QStringLiteral("S%1").arg(n), QDateTime(d.addYears(1), {})});
+        ustaw(stan, {kZrodla + n, kApteka, n + 1, 0, 0, QStringLiteral("S%1").arg(n),
+                     QDateTime(d.addYears(1), {})});
         stan.Execute(&t);
-        ustaw(linia, {++klucz, kMMMinus, n + 1, QStringLiteral("-"), kZrodla + n, 3, 6, QVariant(), QVariant(),
-                      QVariant()});
+        ustaw(linia, {++klucz, kMMMinus, n + 1, QStringLiteral("-"), kZrodla + n, 3, 6, QVariant(),
+                      QVariant(), QVariant()});
         linia.Execute(&t);
     }
     for (int n = 0; n < kPrzeterminowane; ++n) {
@@ -119,8 +128,9 @@ struct Baza {
         c.ExecuteImmediate("DELETE FROM PozycjaObrotu WHERE OBROTYMAGAZYNU IN (2, 3)");
         c.ExecuteImmediate("DELETE FROM ObrotyMiesieczne");
         c.ExecuteImmediate("DELETE FROM WMagazynie WHERE ZAKLAD = 10 AND (KLUCZ < 5000 OR KLUCZ >= 6000)");
-        c.ExecuteImmediate("UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = 0, ZDJETO_WARTOSCI = 0, JEST_ZERO = NULL "
-                           "WHERE OBROTYMAGAZYNU = 4");
+        c.ExecuteImmediate(
+            "UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = 0, ZDJETO_WARTOSCI = 0, JEST_ZERO = NULL "
+            "WHERE OBROTYMAGAZYNU = 4");
         c.ExecuteImmediate("UPDATE WMagazynie SET ILOSC = 4, WARTOSC = 8, CENA = 2 WHERE ZAKLAD = 10");
         c.ExecuteImmediate("UPDATE ObrotyMagazynu SET PRZYCHOD = 0, ROZCHOD = 0, DOKUMENT_MM = NULL "
                            "WHERE KLUCZ IN (2, 3)");
@@ -130,25 +140,31 @@ struct Baza {
 // The transfer's line writes by the library alone: one transaction, statements prepared once.
 void BareImport(bench::BareAttachment& c) {
     Firebird::ITransaction* t = c.Start();
-    bench::BareStatement zrodlo(c.Handle(), t,
-                                "SELECT P.POZYCJA, P.ILOSC, P.WARTOSC, W.PRODUKT, W.SERIA FROM PozycjaObrotu P "
-                                "JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE WHERE P.OBROTYMAGAZYNU = 1 ORDER BY "
-                                "P.POZYCJA");
-    bench::BareStatement szukaj(c.Handle(), t,
-                                "SELECT FIRST 1 KLUCZ FROM WMagazynie WHERE ZAKLAD = 10 AND PRODUKT = ? AND SERIA = ?");
-    bench::BareStatement stan(c.Handle(), t,
-                              "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, SERIA, ILOSC, WARTOSC, CENA) "
-                              "VALUES (?, 10, ?, 1, ?, 0, 0, 0)");
-    bench::BareStatement linia(c.Handle(), t,
-                               "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
-                               "WMAGAZYNIE, ILOSC, WARTOSC, PARTIA, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, "
-                               "ZDJETO_WARTOSCI) VALUES (?, 2, ?, '+', 1, ?, ?, ?, ?, ?, ?, 0, 0)");
-    bench::BareStatement naStan(c.Handle(), t,
-                                "UPDATE WMagazynie SET ILOSC = ILOSC + ?, WARTOSC = WARTOSC + ? WHERE KLUCZ = ?");
-    bench::BareStatement naglowek(c.Handle(), t, "UPDATE ObrotyMagazynu SET PRZYCHOD = PRZYCHOD + ? WHERE KLUCZ = 2");
-    bench::BareStatement miesiac(c.Handle(), t,
-                                 "UPDATE OR INSERT INTO ObrotyMiesieczne (WMAGAZYNIE, ROK, MIESIAC, PRZYCHOD, "
-                                 "WPRZYCHOD) VALUES (?, ?, ?, ?, ?) MATCHING (WMAGAZYNIE, ROK, MIESIAC)");
+    bench::BareStatement zrodlo(
+        c.Handle(), t,
+        "SELECT P.POZYCJA, P.ILOSC, P.WARTOSC, W.PRODUKT, W.SERIA FROM PozycjaObrotu P "
+        "JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE WHERE P.OBROTYMAGAZYNU = 1 ORDER BY "
+        "P.POZYCJA");
+    bench::BareStatement szukaj(
+        c.Handle(), t,
+        "SELECT FIRST 1 KLUCZ FROM WMagazynie WHERE ZAKLAD = 10 AND PRODUKT = ? AND SERIA = ?");
+    bench::BareStatement stan(
+        c.Handle(), t,
+        "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, SERIA, ILOSC, WARTOSC, CENA) "
+        "VALUES (?, 10, ?, 1, ?, 0, 0, 0)");
+    bench::BareStatement linia(
+        c.Handle(), t,
+        "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
+        "WMAGAZYNIE, ILOSC, WARTOSC, PARTIA, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, "
+        "ZDJETO_WARTOSCI) VALUES (?, 2, ?, '+', 1, ?, ?, ?, ?, ?, ?, 0, 0)");
+    bench::BareStatement naStan(
+        c.Handle(), t, "UPDATE WMagazynie SET ILOSC = ILOSC + ?, WARTOSC = WARTOSC + ? WHERE KLUCZ = ?");
+    bench::BareStatement naglowek(c.Handle(), t,
+                                  "UPDATE ObrotyMagazynu SET PRZYCHOD = PRZYCHOD + ? WHERE KLUCZ = 2");
+    bench::BareStatement miesiac(
+        c.Handle(), t,
+        "UPDATE OR INSERT INTO ObrotyMiesieczne (WMAGAZYNIE, ROK, MIESIAC, PRZYCHOD, "
+        "WPRZYCHOD) VALUES (?, ?, ?, ?, ?) MATCHING (WMAGAZYNIE, ROK, MIESIAC)");
     struct Wiersz {
         int pozycja, produkt;
         double ilosc, wartosc;
@@ -186,25 +202,30 @@ void BareImport(bench::BareAttachment& c) {
 // The write-off's line writes by the library alone.
 void BareWriteOff(bench::BareAttachment& c) {
     Firebird::ITransaction* t = c.Start();
-    bench::BareStatement stany(c.Handle(), t,
-                               "SELECT KLUCZ, ILOSC FROM WMagazynie WHERE ZAKLAD = 10 AND ILOSC > 0.00001 AND "
-                               "DATA_WAZNOSCI < ? ORDER BY DATA_WAZNOSCI, KLUCZ");
-    bench::BareStatement partia(c.Handle(), t,
-                                "SELECT FIRST 1 KLUCZ, PARTIWARTOSC FROM PozycjaObrotu WHERE WMAGAZYNIE = ? AND "
-                                "PRZYCH_ROZCH = '+' AND PARTIA = KLUCZ AND (JEST_ZERO IS NULL OR JEST_ZERO <> 'T')");
+    bench::BareStatement stany(
+        c.Handle(), t,
+        "SELECT KLUCZ, ILOSC FROM WMagazynie WHERE ZAKLAD = 10 AND ILOSC > 0.00001 AND "
+        "DATA_WAZNOSCI < ? ORDER BY DATA_WAZNOSCI, KLUCZ");
+    bench::BareStatement partia(
+        c.Handle(), t,
+        "SELECT FIRST 1 KLUCZ, PARTIWARTOSC FROM PozycjaObrotu WHERE WMAGAZYNIE = ? AND "
+        "PRZYCH_ROZCH = '+' AND PARTIA = KLUCZ AND (JEST_ZERO IS NULL OR JEST_ZERO <> 'T')");
     bench::BareStatement zdejmij(c.Handle(), t,
                                  "UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = PARTIILOSC, ZDJETO_WARTOSCI = "
                                  "PARTIWARTOSC, JEST_ZERO = 'T' WHERE KLUCZ = ?");
-    bench::BareStatement link(c.Handle(), t,
-                              "INSERT INTO ListaPrzychodowDlaRozchodu (PRZYCHOD, ROZCHOD, KOLEJNOSC, ILOSC, WARTOSC, "
-                              "KOREKTAWARTOSCI) VALUES (?, ?, 1, ?, ?, 0)");
-    bench::BareStatement linia(c.Handle(), t,
-                               "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
-                               "WMAGAZYNIE, ILOSC, WARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI) VALUES (?, 3, ?, '-', 1, "
-                               "?, ?, ?, 0, 0)");
-    bench::BareStatement naStan(c.Handle(), t,
-                                "UPDATE WMagazynie SET ILOSC = ILOSC - ?, WARTOSC = WARTOSC - ? WHERE KLUCZ = ?");
-    bench::BareStatement naglowek(c.Handle(), t, "UPDATE ObrotyMagazynu SET ROZCHOD = ROZCHOD + ? WHERE KLUCZ = 3");
+    bench::BareStatement link(
+        c.Handle(), t,
+        "INSERT INTO ListaPrzychodowDlaRozchodu (PRZYCHOD, ROZCHOD, KOLEJNOSC, ILOSC, WARTOSC, "
+        "KOREKTAWARTOSCI) VALUES (?, ?, 1, ?, ?, 0)");
+    bench::BareStatement linia(
+        c.Handle(), t,
+        "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
+        "WMAGAZYNIE, ILOSC, WARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI) VALUES (?, 3, ?, '-', 1, "
+        "?, ?, ?, 0, 0)");
+    bench::BareStatement naStan(
+        c.Handle(), t, "UPDATE WMagazynie SET ILOSC = ILOSC - ?, WARTOSC = WARTOSC - ? WHERE KLUCZ = ?");
+    bench::BareStatement naglowek(c.Handle(), t,
+                                  "UPDATE ObrotyMagazynu SET ROZCHOD = ROZCHOD + ? WHERE KLUCZ = 3");
     bench::BareStatement miesiac(c.Handle(), t,
                                  "UPDATE OR INSERT INTO ObrotyMiesieczne (WMAGAZYNIE, ROK, MIESIAC, ROZCHOD, "
                                  "WROZCHOD) VALUES (?, ?, ?, ?, ?) MATCHING (WMAGAZYNIE, ROK, MIESIAC)");
@@ -267,8 +288,8 @@ int main(int argc, char** argv) {
         rozchody->UstawRejestry(QStringLiteral("IR;XXX=Likwidacja"));
         const QDate d = Dzien();
         const auto import = [&] {
-            przychody->OtworzDokumentMagazynowy(QStringLiteral("MM+"), QStringLiteral("XXX"), kMMPlus, d.month(),
-                                                d.year());
+            przychody->OtworzDokumentMagazynowy(QStringLiteral("MM+"), QStringLiteral("XXX"), kMMPlus,
+                                                d.month(), d.year());
             przychody->WTransakcji([&] { przychody->ImportMM(kMMMinus); });
         };
         const auto zdjecie = [&] {
@@ -281,17 +302,22 @@ int main(int argc, char** argv) {
             rozchody->WyczyscDane();
             baza.Przywroc();
         };
-        const bench::Alternated mm = bench::Alternate(kRuns, [&] { BareImport(bare); }, import, przywroc);
-        const bench::Alternated ir = bench::Alternate(kRuns, [&] { BareWriteOff(bare); }, zdjecie, przywroc);
+        const bench::Alternated mm = bench::Alternate(
+            kRuns, [&] { BareImport(bare); }, import, przywroc);
+        const bench::Alternated ir = bench::Alternate(
+            kRuns, [&] { BareWriteOff(bare); }, zdjecie, przywroc);
         przywroc();
         delete przychody.data();
         delete rozchody.data();
-        std::printf("StockDocumentBench: import MM- z %d pozycji, zdjęcie %d przeterminowanych stanów; mediana z %d "
-                    "par\n",
-                    kLinieMM, kPrzeterminowane, kRuns);
-        std::printf("  import: nasze %.1f ms, biblioteka %.1f ms (cel < 5000 ms)\n", mm.oursMs, mm.baselineMs);
+        std::printf(
+            "StockDocumentBench: import MM- z %d pozycji, zdjęcie %d przeterminowanych stanów; mediana z %d "
+            "par\n",
+            kLinieMM, kPrzeterminowane, kRuns);
+        std::printf("  import: nasze %.1f ms, biblioteka %.1f ms (cel < 5000 ms)\n", mm.oursMs,
+                    mm.baselineMs);
         bench::PrintRatio("ImportMM / library's lines", mm, 3);
-        std::printf("  zdjęcie: nasze %.1f ms, biblioteka %.1f ms (cel < 5000 ms)\n", ir.oursMs, ir.baselineMs);
+        std::printf("  zdjęcie: nasze %.1f ms, biblioteka %.1f ms (cel < 5000 ms)\n", ir.oursMs,
+                    ir.baselineMs);
         bench::PrintRatio("ZdjeciePrzeterminowanych / library's lines", ir, 3);
         return 0;
     });

@@ -18,8 +18,8 @@ void TprnDokumentyMagazynoweApteczne::SetUserRights(const QString& AZakladka, co
                                                     int ADotyczy, const QString& APrefix,
                                                     const QString& ADomyslne) {
     if (!AZakladka.isEmpty()) {
-        TprnDokumentyMagazynoweTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix,
-                                                       ADomyslne);
+        TprnDokumentyMagazynoweTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy,
+                                                       APrefix, ADomyslne);
         return;
     }
     TPrawaOkna p = PrawaOknaApteczki(ActionList()->Params, ZakladOrg());
@@ -27,8 +27,9 @@ void TprnDokumentyMagazynoweApteczne::SetUserRights(const QString& AZakladka, co
     if (p.typDotyczy == u"T") {
         p.dotyczy = 0;
         p.domyslne = QStringLiteral("SEEK");
-        ActionList()->Params.WriteAsString(QStringLiteral("USERRIGHTS"), QStringLiteral("DOMYSLNIE"), p.domyslne);
+        ActionList()->Params.WriteAsString(QStringLiteral("USERRIGHTS"), QStringLiteral("DOMYSLNIE"),
+                                           p.domyslne);
     }
-    TprnDokumentyMagazynoweTemplate::SetUserRights(p.zakladka, p.prawo, p.rodzaj, p.typDotyczy, p.dotyczy, APrefix,
-                                                   p.domyslne);
+    TprnDokumentyMagazynoweTemplate::SetUserRights(p.zakladka, p.prawo, p.rodzaj, p.typDotyczy, p.dotyczy,
+                                                   APrefix, p.domyslne);
 }

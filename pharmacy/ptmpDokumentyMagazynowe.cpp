@@ -45,7 +45,8 @@ void TprnDokumentyMagazynoweTemplate::Install() {
         DodajZrodlo(QStringLiteral("PrzychodyRozchodu"), FdmDokumentyMagazynowe->WykazPrzychodowRozchodu());
         for (const char* kod : {"DKM", "KDM", "DKR"}) {
             const QString k = QString::fromLatin1(kod);
-            TKvnReport* raport = DodajRaport(k, WzorzecRaportu(k), QStringLiteral("PozycjeDokumentu"), nullptr);
+            TKvnReport* raport =
+                DodajRaport(k, WzorzecRaportu(k), QStringLiteral("PozycjeDokumentu"), nullptr);
             raport->OnBegin = [this, k](TKvnReport*) { PrzedRaportem(k); };
         }
     }

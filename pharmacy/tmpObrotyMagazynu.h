@@ -225,6 +225,7 @@ private:
     void DekretujPozycje(bool AUsuwanie);
     void CzyscDatyWaznosci();
     void PoZmianieDanychPozycji();
+    void ZapiszLinieZbioru();
 
     int FBiezacyDokumentObrotu = 0;
     QString FSlownikObrotow;

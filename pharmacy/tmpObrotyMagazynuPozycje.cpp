@@ -376,6 +376,15 @@ void TfrmObrotyMagazynuTemplate::UsunPozycje() {
 
 // --- Transfer import -------------------------------------------------------------------------------
 
+void TfrmObrotyMagazynuTemplate::ZapiszLinieZbioru() {
+    // The line as the field rules filled it, saved without reading the document's lines again:
+    // a document of hundreds of lines is read once, at the end.
+    TdmDokumentyMagazynowe* dm = dmDokumentyMagazynowe();
+    TLiniaObrotu linia = dm->BiezacaLinia();
+    dm->PozycjaObrotuAnuluj();
+    dm->PozycjaObrotuZapisz(linia);
+}
+
 bool TfrmObrotyMagazynuTemplate::ImportMM(int AZrodlo) {
     TdmDokumentyMagazynowe* dm = dmDokumentyMagazynowe();
     TdmDataBase& db = Baza();
@@ -443,7 +452,7 @@ bool TfrmObrotyMagazynuTemplate::ImportMM(int AZrodlo) {
         Pozycja("WARTOSC").SetAsFloat(RoundValue(pole("WARTOSC").AsFloat(), 4));
         if (pacjent > 0)
             Pozycja("PACJENT").SetAsInteger(pacjent);
-        dm->PozycjaObrotuZapisz(false);
+        ZapiszLinieZbioru();
     }
     // 5.
     dm->ObrotyMagazynuOtworz(FBiezacyDokumentObrotu);
@@ -480,8 +489,9 @@ void TfrmObrotyMagazynuTemplate::ZdjeciePrzeterminowanych() {
         const int pacjent = q->FieldByName(QStringLiteral("PACJENT")).AsInteger();
         if (pacjent > 0)
             Pozycja("PACJENT").SetAsInteger(pacjent);
-        dm->PozycjaObrotuZapisz(false);
+        ZapiszLinieZbioru();
     }
+    dm->PozycjaObrotuOtworz(FBiezacyDokumentObrotu);
     dm->ObrotyMagazynuOtworz(FBiezacyDokumentObrotu);
     dm->DekretujDokumentObrotu(FBiezacyDokumentObrotu);
 }
