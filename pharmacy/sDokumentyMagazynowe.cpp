@@ -4,6 +4,7 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/data/KvnDataSource.h"
+#include "stores/sDokumentyDlaMagazynuTypu.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/grid/KvnDBGrid.h"
@@ -174,26 +175,5 @@ void TskDokumentyMagazynowe::KvnTestForm() {
 }
 
 bool TskDokumentyMagazynowe::SzukajNumeru(const QString& ATekst) {
-    KvnDataSet* wykaz = DataSet();
-    const QString tekst = ATekst.trimmed();
-    bool jest = tekst.isEmpty();
-    if (!jest && wykaz && wykaz->Active()) {
-        const int biezacy = wykaz->RecNo();
-        for (wykaz->First(); !wykaz->Eof(); wykaz->Next()) {
-            if (wykaz->FieldByName(QStringLiteral("nr_dokum_trim"))
-                    .AsString()
-                    .trimmed()
-                    .startsWith(tekst, Qt::CaseInsensitive)) {
-                jest = true;
-                break;
-            }
-        }
-        if (!jest)
-            wykaz->SetRecNo(biezacy);
-    }
-    QPalette kolor = FKolorNumeru;
-    if (!jest)
-        kolor.setColor(QPalette::Text, Qt::red);
-    Numer->setPalette(kolor);
-    return jest;
+    return SzukajNumeruDokumentu(DataSet(), *Numer, FKolorNumeru, ATekst);
 }

@@ -32,6 +32,7 @@
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnCustomAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnControl.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBButtonedEdit.h"
 #include "ui/dbcontrols/KvnDBDate.h"
@@ -848,6 +849,20 @@ void TfrmObrotyMagazynuTemplate::KvnTestForm() {
     edProdukt->LeftButton()->setVisible(wstawiana);
     btnSeria->setVisible(Przych_rozch() == u"+" && wstawiana && !pmSerie->isEmpty());
     cbKorekta->setEnabled(naglowekEdytowalny && !pozycje);
+    // The read-only switches of the header's and the line's controls.
+    for (TKvnControl* c : std::initializer_list<TKvnControl*>{
+             edNrDokum, edDataWyst, edOpis, edDane, edFaktura, edUmowa, edDataPlat, edZamowienie, edZlecenie,
+             edFirmaZaklad, edOdbierajacy, edPobral, edPacjent, edOryginal})
+        c->SetReadOnly(!naglowekEdytowalny);
+    const bool liniaEdytowalna = actPOCanEdit->KvnActionActive() || wstawiana;
+    std::vector<TKvnDBEdit*> linia{edIloscOpak, edIlosc};
+    // Issue prices come from the batches; a revaluation's old price from the record.
+    if (Przych_rozch() != u"-")
+        linia.insert(linia.end(), {edCena, edWartosc});
+    if (Przych_rozch() == u"+")
+        linia.push_back(edCenaOpak);
+    for (TKvnDBEdit* e : linia)
+        e->SetReadOnly(!liniaEdytowalna);
     const bool seria = actSeriaKodWaznoscCanEdit->KvnActionActive();
     edSeria->setReadOnly(!seria);
     edKodKreskowy->setReadOnly(!seria);

@@ -76,11 +76,16 @@ TprgDoravizi::~TprgDoravizi() {
 }
 
 void TprgDoravizi::ZwolnijOkna() {
-    // The stock-document windows are registered on the finance context: they go before it does.
-    for (QPointer<QWidget> okno : {QPointer<QWidget>(FPrzychody.data()), QPointer<QWidget>(FRozchody.data()),
-                                   QPointer<QWidget>(FPrzeszacowania.data())}) {
-        ReleaseFormWindow(okno);
-        delete okno.data();
+    // The stock-document windows are registered on the finance context: they go before it does,
+    // wherever their dock page put them.
+    QList<QPointer<QWidget>> okna;
+    for (TfrmObrotyApteczki* okno : findChildren<TfrmObrotyApteczki*>())
+        okna << QPointer<QWidget>(okno);
+    for (const QPointer<QWidget>& okno : okna) {
+        if (okno)
+            ReleaseFormWindow(okno);
+        if (okno)
+            delete okno.data();
     }
     ReleaseForm(FStanyMagazynu);
     ReleaseForm(FProduktyFarmakologiczne);

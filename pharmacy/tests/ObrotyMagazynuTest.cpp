@@ -5,6 +5,7 @@
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/fObrotyApteczki.h"
 #include "pharmacy/pDokumentyMagazynoweApteczne.h"
+#include "pharmacy/sDokumentyMagazynowe.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
@@ -14,11 +15,13 @@
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
+#include "ui/controls/KvnEdit.h"
 #include "ui/shell/KvnBuiltInTexts.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <thread>
 
@@ -464,6 +467,48 @@ TEST_F(ObrotyMagazynuTest, TheIssuePrintoutListsEachLinesBatches) {
         partia = partia || (l.contains(QStringLiteral("2,00")) && l.contains(QStringLiteral("zł")) &&
                             !l.contains(QStringLiteral("Ketonal")));
     EXPECT_TRUE(partia) << tekst.toStdString();
+}
+
+// The transfer mode lists the sending unit's accepted MM- to this store not taken yet; typing a
+// number's beginning moves to the first listed one in any letter case and is red without one.
+TEST_F(ObrotyMagazynuTest, TheSeekFindsNumbersAndTheTransfersNotTaken) {
+    const QDate dzis = QDate::currentDate();
+    for (int k : {9951, 9952, 9953, 9954})
+        Dokument(k, "-", "MM-", kApteka, kApteczka);
+    Dokument(9955, "+", "MM+");
+    Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET DOKUMENT_MM = 9952 WHERE KLUCZ = 9955"));
+    Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET NR_DOKUM = '         APT/7a' WHERE KLUCZ = 9953"));
+    Db().Exec(QStringLiteral("DELETE FROM DokumentyKsiegowe WHERE ORYGINAL BETWEEN 9951 AND 9954"));
+    for (const auto& [dokument, oryginal, zatwierdzil] :
+         {std::tuple{9961, 9951, 1}, std::tuple{9962, 9952, 1}, std::tuple{9963, 9953, 1},
+          std::tuple{9964, 9954, 0}})
+        Db().Exec(
+            QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, NR_DOKUM, ORYGINAL, "
+                           "ZATWIERDZIL) VALUES (:k, :r, :m, 'E', :n, :o, :z)"),
+            {dokument, dzis.year(), dzis.month(), QString::number(dokument), oryginal,
+             zatwierdzil > 0 ? QVariant(zatwierdzil) : QVariant()});
+    TdmDokumentyMagazynowe dm;
+    dm.Magazyn = kApteczka;
+    dm.TypMaterialu = QStringLiteral("L");
+    QPointer<TskDokumentyMagazynowe> sk;
+    OpenForm(sk, {.Args = {QString(), QString::number(dzis.year()), QString::number(dzis.month()), QString(),
+                           false, 0, kApteka, false},
+                  .ParamObject = &dm});
+    ASSERT_TRUE(sk);
+    const auto zwolnij = qScopeGuard([&sk] { delete sk.data(); });
+    sk->OpenData(false);
+    QStringList klucze;
+    KvnDataSet& w = *dm.WykazDokumentowMagazynu();
+    for (w.First(); !w.Eof(); w.Next())
+        klucze << w.FieldByName(QStringLiteral("KLUCZ")).AsString();
+    klucze.sort();
+    EXPECT_EQ(klucze.join(u','), u"9951,9953") << "taken 9952, not accepted 9954";
+    EXPECT_TRUE(sk->SzukajNumeru(QStringLiteral("apt/7")));
+    EXPECT_EQ(w.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), 9953);
+    EXPECT_NE(sk->Numer->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_FALSE(sk->SzukajNumeru(QStringLiteral("XYZ")));
+    EXPECT_EQ(sk->Numer->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(w.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), 9953) << "the row stays";
 }
 
 } // namespace

@@ -277,6 +277,9 @@ TEST_F(prgDoraviziTest, TheStockDocumentWindowsOpenDockedOnTheStore) {
     EXPECT_EQ(w.FPrzeszacowania->WartoscRejestru(), u"P+-;XXX");
     w.actPrzychody->Execute();
     EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(w.FPrzychody));
+    // One window of each kind, whichever page shows.
+    EXPECT_EQ(w.findChildren<TfrmPrzychodyApteczki*>().size(), 1);
+    EXPECT_EQ(w.findChildren<TfrmRozchodyApteczki*>().size(), 1);
 }
 
 } // namespace
