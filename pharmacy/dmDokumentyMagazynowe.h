@@ -283,6 +283,12 @@ public:
     // Deletes the current line the same way; ASrodku gets minus the line's value.
     void PozycjaObrotuUsun(bool AZapiszNaglowek, const std::function<void(double)>& ASrodku = {});
     void PozycjaObrotuAnuluj();
+    // --- For the document windows' bulk work ---
+    // The line being inserted or edited as a stored line, so that a window filling many lines by
+    // the field rules saves each with the line form of PozycjaObrotuZapisz and reads the lines
+    // once at the end.
+    TLiniaObrotu BiezacaLinia() const { return LiniaZbioru(); }
+    // --- end ---
     // The lines shown read again after lines of the administration were written by their values
     // (the administration's lines when none were shown), the line of the key made current.
     void PozycjaObrotuOdswiez(int AHistoria, int AKlucz);

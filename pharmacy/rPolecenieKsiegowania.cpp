@@ -2,8 +2,14 @@
 
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/oAutomaty.h"
+#include "accounting/oFinanse.h"
+#include "accounting/sSymbolSalda.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/text/KvnFuncNumbers.h"
+#include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "platform/data/KvnDataSource.h"
+#include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBButtonedEdit.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBDate.h"
@@ -14,7 +20,11 @@
 
 #include <QAction>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -88,6 +98,21 @@ TrmkPolecenieKsiegowania::TrmkPolecenieKsiegowania(QWidget* parent) : QWidget(pa
     Konto->SetDataField(QStringLiteral("KLUCZE"));
     Konto->DescriptionDataField = QStringLiteral("SymbolKonta");
     Konto->AlwaysShowDescription = true;
+    connect(Konto->LeftButton(), &QAction::triggered, this,
+            [this] { RunReported([this] { KontoLeftButtonClick(); }); });
+    connect(Konto, &QLineEdit::returnPressed, this, [this] {
+        if (!Konto->ReadOnly() && QGuiApplication::keyboardModifiers() == Qt::NoModifier)
+            RunReported([this] { RozpakujKonto(); });
+    });
+    connect(Konto, &QLineEdit::editingFinished, this, [this] {
+        if (Konto->ReadOnly() || Konto->text().trimmed() == m_ostatniTekstKonta.trimmed())
+            return;
+        const KvnDataSet* d = m_source->DataSet();
+        if (d && MaWiersz(d) && Konto->text().trimmed() != TekstJesliJest(*d, QStringLiteral("SymbolKonta")))
+            RunReported([this] { RozpakujKonto(); });
+    });
+    connect(Symbol->LeftButton(), &QAction::triggered, this,
+            [this] { RunReported([this] { SymbolLeftButtonClick(); }); });
     NazwaKonta = edit("NazwaKonta", "NazwaKonta");
     NazwaKonta->SetReadOnly(true);
     Winien = edit("Winien", "WINIEN");
@@ -161,4 +186,91 @@ void TrmkPolecenieKsiegowania::Testowanie(bool AEdycjaPozycjiDostepna, bool AEdy
         w->setVisible(FWaluta);
     Symbol->LeftButton()->setVisible(AEdycjaAutomatuDostepna && ARozrachunkowe);
     Konto->LeftButton()->setVisible(AEdycjaPozycjiDostepna);
+}
+
+// --- Account and balance picks ---------------------------------------------------------------------
+
+void TrmkPolecenieKsiegowania::WezKonto(const QString& AKlucze, const QString& ATypDotyczy, int ADotyczy) {
+    KvnDataSet* d = m_source->DataSet();
+    if (!d || !MaWiersz(d))
+        return;
+    m_source->Edit();
+    DoEdycji(*d);
+    d->FieldByName(QStringLiteral("DOTYCZY")).Clear();
+    d->FieldByName(QStringLiteral("TYPDOTYCZY")).Clear();
+    d->FieldByName(QStringLiteral("KLUCZE")).SetAsString(AKlucze);
+    UstawLubWyczysc(*d, "TYPDOTYCZY", ATypDotyczy);
+    UstawLubWyczysc(*d, "DOTYCZY", ADotyczy > 0 ? QVariant(ADotyczy) : QVariant());
+    m_ostatniTekstKonta = Konto->text();
+}
+
+bool TrmkPolecenieKsiegowania::WyborKonta(const QString& AOd) {
+    if (!FobjFinanse || !FdmDokumentyKsiegowe || !FdmDokumentyKsiegowe->RoczneDaneFinansowe())
+        return false;
+    TRoczneDaneFinansowe& dane = *FdmDokumentyKsiegowe->RoczneDaneFinansowe();
+    if (!FobjFinanse->WyborKonta(dane, {AOd}))
+        return false;
+    WezKonto(dane.KluczeKonta, dane.TypObiektu, dane.DotyczyObiektu);
+    return true;
+}
+
+void TrmkPolecenieKsiegowania::KontoLeftButtonClick() {
+    const KvnDataSet* d = m_source->DataSet();
+    WyborKonta(d && MaWiersz(d) ? TekstJesliJest(*d, QStringLiteral("SymbolKonta")) : QString());
+}
+
+void TrmkPolecenieKsiegowania::RozpakujKonto() {
+    if (!FdmDokumentyKsiegowe)
+        return;
+    const QString tekst = Konto->text().trimmed();
+    QString klucze;
+    QString typ;
+    int dotyczy = 0;
+    if (FdmDokumentyKsiegowe->RozpakujSymbolKonta(tekst, klucze, typ, dotyczy)) {
+        WezKonto(klucze, typ, dotyczy);
+        return;
+    }
+    WyborKonta(tekst);
+}
+
+void TrmkPolecenieKsiegowania::SymbolLeftButtonClick() {
+    KvnDataSet* d = m_source->DataSet();
+    if (!d || !MaWiersz(d) || !FdmDokumentyKsiegowe)
+        return;
+    QPointer<TskSymbolSalda> salda;
+    const auto zwolnij = qScopeGuard([&salda] { ReleaseForm(salda); });
+    WybranySymbolSalda.clear();
+    if (!OpenForm(salda, {.Args = {TekstJesliJest(*d, QStringLiteral("KLUCZE")),
+                                   TekstJesliJest(*d, QStringLiteral("TYPDOTYCZY")),
+                                   LiczbaJesliJest(*d, QStringLiteral("DOTYCZY")),
+                                   TekstJesliJest(*d, QStringLiteral("OpisDotyczy"))},
+                          .ParamObject = FdmDokumentyKsiegowe,
+                          .Modal = true}))
+        return;
+    const KvnDataSet* s = FdmDokumentyKsiegowe->WykazSald();
+    const auto kwota = [s](const char* pole) {
+        const KvnField* f = s && MaWiersz(s) ? s->FindField(QString::fromLatin1(pole)) : nullptr;
+        return f ? f->AsFloat() : 0.0;
+    };
+    WezSymbolSalda(WybranySymbolSalda, kwota("SWINIEN"), kwota("SMA"), kwota("Przelew"));
+}
+
+void TrmkPolecenieKsiegowania::WezSymbolSalda(const QString& ASymbol, double ASWinien, double ASMa,
+                                              double APrzelew) {
+    KvnDataSet* d = m_source->DataSet();
+    if (!d || !MaWiersz(d))
+        return;
+    DoEdycji(*d);
+    d->FieldByName(QStringLiteral("SYMBOL")).SetAsString(ASymbol);
+    if (LiczbaJesliJest(*d, QStringLiteral("LPDEFINICJI")) != 0)
+        return;
+    if (ASMa >= ASWinien) {
+        double winien = ASMa - ASWinien;
+        const KvnDataSet* h = FdmDokumentyKsiegowe ? FdmDokumentyKsiegowe->DokumentyKsiegowe() : nullptr;
+        if (h && MaWiersz(h) && TekstJesliJest(*h, QStringLiteral("TYP")).trimmed() == u"P")
+            winien -= APrzelew;
+        d->FieldByName(QStringLiteral("WINIEN")).SetAsFloat(RoundValue(winien, 4));
+    } else {
+        d->FieldByName(QStringLiteral("MA")).SetAsFloat(RoundValue(ASWinien - ASMa, 4));
+    }
 }

@@ -28,6 +28,19 @@ public:
     void Testowanie(bool AEdycjaPozycjiDostepna, bool AEdycjaAutomatuDostepna,
                     bool AEdycjaNowejPozycjiDostepna, bool ARozrachunkowe);
 
+    // The account pick button: the account choice from the line's account; a confirmed choice is
+    // taken into the line.
+    void KontoLeftButtonClick();
+    // Enter in the account edit, and leaving it with a changed text: a symbol naming one account
+    // is taken, anything else opens the choice from the typed text.
+    void RozpakujKonto();
+    // The balance-symbol pick: the chosen symbol, and for a line not made by a definition the
+    // amount left on the chosen balance.
+    void SymbolLeftButtonClick();
+    // What the balance pick writes into the current line: SYMBOL, and unless the line was made by a
+    // definition the open side of the balance (debit ASWinien, credit ASMa, transfer APrzelew).
+    void WezSymbolSalda(const QString& ASymbol, double ASWinien, double ASMa, double APrzelew);
+
     TobjFinanse* objFinanse() const { return FobjFinanse; }
     TdmDokumentyKsiegowe* dmDokumentyKsiegowe() const { return FdmDokumentyKsiegowe; }
     bool Waluta() const { return FWaluta; }
@@ -52,8 +65,15 @@ public:
     TKvnDBEdit* WltMa = nullptr;
 
 private:
+    // The chosen account's key path, analytic kind and object into the current line.
+    void WezKonto(const QString& AKlucze, const QString& ATypDotyczy, int ADotyczy);
+    // The account choice from the text; true when one was confirmed and taken.
+    bool WyborKonta(const QString& AOd);
+
     TobjFinanse* FobjFinanse = nullptr;
     TdmDokumentyKsiegowe* FdmDokumentyKsiegowe = nullptr;
     bool FWaluta = false;
     KvnDataSource* m_source = nullptr;
+    // The account edit's text when it was last taken, so that leaving it unchanged does nothing.
+    QString m_ostatniTekstKonta;
 };

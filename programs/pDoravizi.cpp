@@ -9,6 +9,7 @@
 #include "pharmacy/accounting/tmpDekretacjaMagazynu.h"
 #include "pharmacy/accounting/wZamkniecieMiesiaca.h"
 #include "pharmacy/fInwentaryzacja.h"
+#include "pharmacy/fObrotyApteczki.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fSlownikiApteczne.h"
 #include "pharmacy/fStanyMagazynu.h"
@@ -84,6 +85,17 @@ TprgDoravizi::~TprgDoravizi() {
 }
 
 void TprgDoravizi::ZwolnijOkna() {
+    // The stock-document windows are registered on the finance context: they go before it does,
+    // wherever their dock page put them.
+    QList<QPointer<QWidget>> okna;
+    for (TfrmObrotyApteczki* okno : findChildren<TfrmObrotyApteczki*>())
+        okna << QPointer<QWidget>(okno);
+    for (const QPointer<QWidget>& okno : okna) {
+        if (okno)
+            ReleaseFormWindow(okno);
+        if (okno)
+            delete okno.data();
+    }
     ReleaseForm(FStanyMagazynu);
     ReleaseForm(FProduktyFarmakologiczne);
     ReleaseForm(FZestawieniaDokumentow);
@@ -116,12 +128,16 @@ void TprgDoravizi::BudujAkcje() {
     actStanyMagazynowe = akcja(
         QStringLiteral("Stany magazynowe"), QStringLiteral("[USER]\nSTANYMAGAZYNU\n"),
         [this] { actStanyMagazynoweExecute(); }, "actStanyMagazynowe");
-    actPrzychody =
-        pozniej(QStringLiteral("Przychody"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"), "actPrzychody");
-    actRozchody =
-        pozniej(QStringLiteral("Rozchody"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"), "actRozchody");
-    actPrzeszacowania = pozniej(QStringLiteral("Przeszacowania stanów"),
-                                QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"), "actPrzeszacowania");
+    // The stock-document windows of the store.
+    actPrzychody = akcja(
+        QStringLiteral("Przychody"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
+        [this] { OtworzDokumenty(FPrzychody); }, "actPrzychody");
+    actRozchody = akcja(
+        QStringLiteral("Rozchody"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
+        [this] { OtworzDokumenty(FRozchody); }, "actRozchody");
+    actPrzeszacowania = akcja(
+        QStringLiteral("Przeszacowania stanów"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
+        [this] { OtworzDokumenty(FPrzeszacowania); }, "actPrzeszacowania");
     actInwentaryzacja = akcja(
         QStringLiteral("Inwentaryzacja"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
         [this] { actInwentaryzacjaExecute(); }, "actInwentaryzacja");
@@ -454,6 +470,16 @@ void TprgDoravizi::actZamowieniaZAptekiExecute() {
                                        .MasterForm = MainForm(),
                                        .DockSite = PageDockSite()});
     NaWierzch(FZamowieniaApteczki);
+}
+
+template <class F> void TprgDoravizi::OtworzDokumenty(QPointer<F>& AOkno) {
+    // A docked window on another page is not visible, yet it is there: it comes to the front.
+    if (!AOkno)
+        OpenForm(AOkno, {.ParamObject = FobjFinanse.get(),
+                         .DeleteAfterClose = true,
+                         .MasterForm = MainForm(),
+                         .DockSite = PageDockSite()});
+    NaWierzch(AOkno);
 }
 
 // --- States, close and logout ------------------------------------------------------------------------

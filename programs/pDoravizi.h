@@ -12,6 +12,9 @@ class QPushButton;
 class TKvnAction;
 class TfrmInwentaryzacja;
 class TfrmProduktyFarmakologiczne;
+class TfrmPrzeszacowaniaApteki;
+class TfrmPrzychodyApteczki;
+class TfrmRozchodyApteczki;
 class TfrmZamowieniaApteczki;
 class TfrmStanyMagazynu;
 class TfrmDefinicjeDokAptecznych;
@@ -98,6 +101,9 @@ public:
         OtworzDokumentMagazynowy;
     QPointer<TfrmStanyMagazynu> FStanyMagazynu;
     QPointer<TfrmDefinicjeDokAptecznych> FDefinicjeDokAptecznych;
+    QPointer<TfrmPrzychodyApteczki> FPrzychody;
+    QPointer<TfrmRozchodyApteczki> FRozchody;
+    QPointer<TfrmPrzeszacowaniaApteki> FPrzeszacowania;
 
     QMenu* mnApteczki = nullptr;
     QMenu* pmApteczki = nullptr;
@@ -118,6 +124,8 @@ private:
     void ZwolnijOkna();
     // Shows the window's dock page, or gives the floating window the focus.
     void NaWierzch(QWidget* AOkno);
+    // Opens the stock-document window docked, or shows it.
+    template <class F> void OtworzDokumenty(QPointer<F>& AOkno);
 
     std::unique_ptr<TobjFinanse> FobjFinanse;
     std::vector<TRodzajApteczki> FRodzaje;

@@ -145,25 +145,31 @@ void TskDokumentyDlaMagazynuTypu::KvnTestForm() {
     }
 }
 
-void TskDokumentyDlaMagazynuTypu::SzukajNumeru() {
-    KvnDataSet* wykaz = DataSet();
-    const QString tekst = Numer->text().trimmed();
+bool SzukajNumeruDokumentu(KvnDataSet* AWykaz, QLineEdit& ANumer, const QPalette& AKolor,
+                           const QString& ATekst) {
+    const QString tekst = ATekst.trimmed();
     bool jest = tekst.isEmpty();
-    if (!jest && wykaz && wykaz->Active()) {
-        const int biezacy = wykaz->RecNo();
-        for (wykaz->First(); !wykaz->Eof(); wykaz->Next()) {
-            if (wykaz->FieldByName(QStringLiteral("nr_dokum_trim"))
+    if (!jest && AWykaz && AWykaz->Active()) {
+        const int biezacy = AWykaz->RecNo();
+        for (AWykaz->First(); !AWykaz->Eof(); AWykaz->Next()) {
+            if (AWykaz->FieldByName(QStringLiteral("nr_dokum_trim"))
                     .AsString()
+                    .trimmed()
                     .startsWith(tekst, Qt::CaseInsensitive)) {
                 jest = true;
                 break;
             }
         }
         if (!jest)
-            wykaz->SetRecNo(biezacy);
+            AWykaz->SetRecNo(biezacy);
     }
-    QPalette kolor = FKolorNumeru;
+    QPalette kolor = AKolor;
     if (!jest)
         kolor.setColor(QPalette::Text, Qt::red);
-    Numer->setPalette(kolor);
+    ANumer.setPalette(kolor);
+    return jest;
+}
+
+void TskDokumentyDlaMagazynuTypu::SzukajNumeru() {
+    SzukajNumeruDokumentu(DataSet(), *Numer, FKolorNumeru, Numer->text());
 }

@@ -3,6 +3,8 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "ui/forms/tmpKvnSeekForm.h"
 
+class KvnDataSet;
+class QLineEdit;
 class TKvnComboBox;
 class TKvnEdit;
 class TdmDokumentyMagazynowe;
@@ -40,3 +42,9 @@ private:
     QPalette FKolorNumeru;
     bool FInstalacja = false;
 };
+
+// The look-ups' number search: moves the list to the first document whose trimmed number
+// (nr_dokum_trim) starts with the text, in any letter case, and shows the edit's text red when
+// none does (the list stays where it was); an empty text finds. True when found.
+bool SzukajNumeruDokumentu(KvnDataSet* AWykaz, QLineEdit& ANumer, const QPalette& AKolor,
+                           const QString& ATekst);

@@ -8,6 +8,7 @@
 #include "pharmacy/accounting/tmpDekretacjaMagazynu.h"
 #include "pharmacy/accounting/wZamkniecieMiesiaca.h"
 #include "pharmacy/fInwentaryzacja.h"
+#include "pharmacy/fObrotyApteczki.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
 #include "pharmacy/fZamowieniaApteczki.h"
@@ -46,7 +47,8 @@ protected:
         database = std::make_unique<SessionDatabase>(Backend::Embedded);
         SessionDatabase& d = *database;
         const QStringList programy{QStringLiteral("DORAVIZI")};
-        for (TestUser* u : {&jedenOddzial, &oddzialIBlok, &bezPraw, &zabiegi, &tylkoAkcje, &dwaOddzialy})
+        for (TestUser* u :
+             {&jedenOddzial, &oddzialIBlok, &bezPraw, &zabiegi, &tylkoAkcje, &dwaOddzialy, &dokumenty})
             *u = d.AddUser(programy);
         const struct {
             int klucz;
@@ -77,6 +79,8 @@ protected:
         }
         // The posting definitions are a register right of the finance tab.
         prawo(jedenOddzial, "FINANSOWE", 0, "REJESTRY", "EDIT");
+        // The stock documents of the ward.
+        prawo(dokumenty, "ODDZIALY", kOddzial, "OBROTYMAGAZYNU", "EDIT");
         prawo(oddzialIBlok, "BLOKOPERACYJNY", kBlok, "STANYMAGAZYNU", "NEW");
         prawo(zabiegi, "ZABIEGI", kZabiegowy, "STANYMAGAZYNU", "EDIT");
         // The right of another tab grants nothing on the treatment room.
@@ -109,7 +113,7 @@ protected:
     }
 
     static inline std::unique_ptr<SessionDatabase> database;
-    static inline TestUser jedenOddzial, oddzialIBlok, bezPraw, zabiegi, tylkoAkcje, dwaOddzialy;
+    static inline TestUser jedenOddzial, oddzialIBlok, bezPraw, zabiegi, tylkoAkcje, dwaOddzialy, dokumenty;
     KvnInteractionScope interakcja;
 };
 
@@ -202,14 +206,14 @@ TEST_F(prgDoraviziTest, ThePrintoutRightIsGrantedWithoutAStoredValue) {
 // The windows of later work stay hidden; the stock window and the formulary open docked.
 TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
     TprgDoravizi& w = Zalogowany(jedenOddzial);
-    for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actZestawieniaStanow,
-                          w.actZestawieniaProduktow})
+    for (TKvnAction* a : {w.actZestawieniaStanow, w.actZestawieniaProduktow})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
     // What is built is offered: the accounting, dictionaries, repair, verification, summaries,
     // stocktaking and orders.
     for (TKvnAction* a : {w.actDefinicjeDekretacji, w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca,
                           w.actSlownikiApteczne, w.actNaprawaDanych, w.actNMVS, w.actZestawieniaDokumentow,
-                          w.actInwentaryzacja, w.actZamowieniaZApteki})
+                          w.actInwentaryzacja, w.actZamowieniaZApteki, w.actPrzychody, w.actRozchody,
+                          w.actPrzeszacowania})
         EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
     EXPECT_TRUE(w.mnSystem->menuAction()->isVisible());
     w.MainForm()->ActionList()->UpdateFormState(true, true);
@@ -383,6 +387,30 @@ TEST_F(prgDoraviziTest, TheDocumentSummariesOpenDockedAndHandAClickedDocumentOn)
     };
     w.FZestawieniaDokumentow->KlikniecieWRaporcie(QStringLiteral("-;RW;PLP;2026;2;77"));
     EXPECT_EQ(otwarty, "-;RW;PLP;2026;2;77");
+}
+
+// A user with the right of stock documents opens receipts, issues and revaluations docked on the
+// store's finance context.
+TEST_F(prgDoraviziTest, TheStockDocumentWindowsOpenDockedOnTheStore) {
+    TprgDoravizi& w = Zalogowany(dokumenty);
+    ASSERT_EQ(w.objFinanse()->Zaklad(), kOddzial);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    // The stock documents of the store: receipts, issues and revaluations, docked on the context.
+    for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania}) {
+        EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
+        ASSERT_TRUE(a->isEnabled()) << a->text().toStdString();
+        a->Execute();
+    }
+    ASSERT_TRUE(w.FPrzychody && w.FRozchody && w.FPrzeszacowania);
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(w.FPrzeszacowania));
+    EXPECT_EQ(w.FPrzychody->objMagazynu()->Magazyn(), kOddzial);
+    EXPECT_EQ(w.FRozchody->Przych_rozch(), u"-");
+    EXPECT_EQ(w.FPrzeszacowania->WartoscRejestru(), u"P+-;XXX");
+    w.actPrzychody->Execute();
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(w.FPrzychody));
+    // One window of each kind, whichever page shows.
+    EXPECT_EQ(w.findChildren<TfrmPrzychodyApteczki*>().size(), 1);
+    EXPECT_EQ(w.findChildren<TfrmRozchodyApteczki*>().size(), 1);
 }
 
 } // namespace

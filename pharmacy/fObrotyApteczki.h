@@ -1,0 +1,79 @@
+#pragma once
+
+#include "pharmacy/tmpObrotyMagazynu.h"
+
+#include <QPointer>
+
+class QLabel;
+class TKvnDBComboBox;
+class TfrmStanyMagazynu;
+class TprnDokumentyMagazynoweApteczne;
+
+// What the three stock-document windows of the ward pharmacy share: drugs of the accounting
+// type "E", the stock window of a line and the hospital pharmacy as the default other unit.
+class TfrmObrotyApteczki : public TfrmObrotyMagazynuTemplate {
+    Q_OBJECT
+
+public:
+    explicit TfrmObrotyApteczki(const QString& APrzych_rozch, QWidget* parent = nullptr);
+    ~TfrmObrotyApteczki() override;
+
+    void PokazStanPozycji() override;
+    void WyczyscDane() override;
+    int KluczApteczkiSzpitalnej() const { return FApteczkaSzpitalna; }
+    // The printout window of the current document, while it exists.
+    TprnDokumentyMagazynoweApteczne* prnDokumenty() const;
+
+protected:
+    // The printouts offered ("DKM;KDM", or every one when empty); with AZJednostka the store's unit
+    // goes with them.
+    void Drukuj(const QString& ARaporty, bool AZJednostka);
+    void CzytajApteczkeSzpitalna() { FApteczkaSzpitalna = ApteczkaSzpitalna(); }
+
+    QPointer<TfrmStanyMagazynu> FStanyMagazynu;
+    QPointer<TprnDokumentyMagazynoweApteczne> FprnDokumenty;
+
+private:
+    int FApteczkaSzpitalna = 0;
+};
+
+// "Przychody środków farmaceutycznych": the receipts of the ward pharmacy.
+class TfrmPrzychodyApteczki : public TfrmObrotyApteczki {
+    Q_OBJECT
+
+public:
+    explicit TfrmPrzychodyApteczki(QWidget* parent = nullptr);
+
+    void PierwszaInstalacja() override;
+    void TestyZapisuDokumentu() override;
+    bool NowyProdukt(int ATryb) override;
+    void KvnTestForm() override;
+
+    TKvnCustomAction* actTypWizytyCanEdit = nullptr;
+    QLabel* lbTypWizyty = nullptr;
+    TKvnDBComboBox* cbTypWizyty = nullptr;
+    // The NFZ submenu and the last verified pack's items, offered by the modules that serve them.
+    QMenu* mnNFZ = nullptr;
+    QAction* mnOstatniProdukt = nullptr;
+    QAction* mnOstatniProduktGrupy = nullptr;
+};
+
+// "Rozchody środków farmaceutycznych": the issues of the ward pharmacy.
+class TfrmRozchodyApteczki : public TfrmObrotyApteczki {
+    Q_OBJECT
+
+public:
+    explicit TfrmRozchodyApteczki(QWidget* parent = nullptr);
+
+    void PierwszaInstalacja() override;
+    void UstawRodzajDokumentu() override;
+    void KvnTestForm() override;
+};
+
+// "Przeszacowania stanów": the revaluations of the ward pharmacy, one register.
+class TfrmPrzeszacowaniaApteki : public TfrmObrotyApteczki {
+    Q_OBJECT
+
+public:
+    explicit TfrmPrzeszacowaniaApteki(QWidget* parent = nullptr);
+};

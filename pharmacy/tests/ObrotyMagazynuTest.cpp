@@ -1,0 +1,514 @@
+#include "accounting/oFinanse.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnProgram.h"
+#include "pharmacy/dmDokumentyMagazynowe.h"
+#include "pharmacy/fObrotyApteczki.h"
+#include "pharmacy/pDokumentyMagazynoweApteczne.h"
+#include "pharmacy/sDokumentyMagazynowe.h"
+#include "platform/core/KvnError.h"
+#include "platform/firebird/FbStatement.h"
+#include "platform/firebird/FbTransaction.h"
+#include "reports/export/RptPdfExport.h"
+#include "testsupport/ErrorText.h"
+#include "testsupport/PdfText.h"
+#include "testsupport/db/SessionTestBed.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnActionList.h"
+#include "ui/controls/KvnEdit.h"
+#include "ui/shell/KvnBuiltInTexts.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kApteczka = 9300, kApteka = 9301, kInny = 9302, kMedyczny = 9303;
+constexpr int kProdukt = 9310, kMaterial = 9311, kObcy = 9312;
+constexpr int kFirma = 9320, kFirma2 = 9321;
+
+// A ward store, the hospital pharmacy sending it transfers, a unit of group "T" and two drugs.
+class ObrotyMagazynuTest : public SysdbaSessionTest {
+protected:
+    ObrotyMagazynuTest() : SysdbaSessionTest(TestProgram::Bound) {}
+
+    static void SetUpTestSuite() {
+        SysdbaSessionTest::SetUpTestSuite();
+        const char* sql[] = {
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (9300, 'Apteczka oddziału', 'O')",
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (9301, 'Apteka', 'T', "
+            "'T', 'T')",
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (9302, 'Oddział chirurgii', 'O')",
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (9303, 'Pracownia', 'T')",
+            "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, JM) VALUES (9311, 'L', 'Ketoprofenum', 'mg')",
+            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, ILOSC_W_OPAK, ILOSC_J_MIARY, DAWKA) "
+            "VALUES (9310, 9311, 'Ketonal', 10, 1, 1)",
+            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, ILOSC_W_OPAK, ILOSC_J_MIARY, DAWKA, "
+            "KOD_KRESKOWY) VALUES (9312, 9311, 'Ketonal forte', 10, 1, 1, '5900000000001')",
+            "INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (9320, 'Hurtownia A')",
+            "INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (9321, 'Hurtownia B')",
+        };
+        for (const char* s : sql)
+            database->Exec(QString::fromUtf8(s));
+    }
+
+    void SetUp() override {
+        SysdbaSessionTest::SetUp();
+        for (const char* t :
+             {"DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM ObrotyMiesieczne",
+              "DELETE FROM PozycjaObrotu", "DELETE FROM ObrotyMagazynu", "DELETE FROM WMagazynie",
+              "DELETE FROM Zasoby", "DELETE FROM Prawa_uzytkownikow WHERE OSOBA = 1",
+              "UPDATE Produkty SET KOD_KRESKOWY = NULL WHERE KLUCZ = 9310"})
+            Db().Exec(QString::fromLatin1(t));
+        program->UserKey = 1;
+        program->UserId = QStringLiteral("SYSDBA");
+        program->Params = TKvnParamList(program->StartedParams());
+        finanse = std::make_unique<TobjFinanse>(nullptr, nullptr);
+        finanse->SetZaklad(kApteczka);
+    }
+    void TearDown() override {
+        delete okno.data();
+        finanse.reset();
+        SysdbaSessionTest::TearDown();
+    }
+
+    template <class F> F* Otworz() {
+        QPointer<F> o;
+        OpenForm(o, {.ParamObject = finanse.get()});
+        okno = o.data();
+        if (o && o->Przych_rozch() == u"+")
+            o->UstawRejestry(
+                QStringLiteral("PZ;XXX=Przyjęcie\nMM+;XXX=Z apteki\nMM+;ZAP=Z apteki szpitalnej"));
+        else if (o && o->Przych_rozch() == u"-")
+            o->UstawRejestry(QStringLiteral("RW;XXX=Rozchód\nIR;XXX=Likwidacja"));
+        return o.data();
+    }
+
+    // A stored header of the store.
+    int Dokument(int klucz, const char* kierunek, const char* typ, int zaklad = kApteczka,
+                 int zakladPrzyj = 0, const QDate& data = QDate::currentDate()) {
+        Db().Exec(
+            QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ZAKLAD_PRZYJ, ROK, MIESIAC, TYP, "
+                           "PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, DATA_WYST, PRZYCHOD, ROZCHOD) "
+                           "VALUES (:k, :z, :zp, :r, :m, 'L', :pr, :t, 'XXX', :n, :d, 0, 0)"),
+            {klucz, zaklad, zakladPrzyj > 0 ? QVariant(zakladPrzyj) : QVariant(), data.year(), data.month(),
+             QString::fromLatin1(kierunek), QString::fromLatin1(typ),
+             QString::number(klucz).rightJustified(15, u' '), QDateTime(data, QTime(10, 0))});
+        return klucz;
+    }
+    void Stan(int klucz, int zaklad, double ilosc, const QString& seria, const QVariant& waznosc = {}) {
+        Db().Exec(
+            QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, CENA, "
+                           "SERIA, DATA_WAZNOSCI) VALUES (:k, :z, 9310, 9311, :i, :w, 2, :s, :d)"),
+            {klucz, zaklad, ilosc, ilosc * 2, seria, waznosc});
+    }
+    int Ile(const QString& sql, const QVariantList& params = {}) { return Db().Select(sql, params).toInt(); }
+
+    std::unique_ptr<TobjFinanse> finanse;
+    QPointer<TfrmObrotyApteczki> okno;
+};
+
+// Every right for the administrator in any letter case; a store of group "T" reads tab
+// "MEDYCYNA" under unit 0; a stored "E" or no row grants nothing.
+TEST_F(ObrotyMagazynuTest, RightsComeFromTheStoresGroupAndWholeLevels) {
+    QString pk, akc, obr;
+    for (const char* login : {"SYSDBA", "sysdba", "SysDba"}) {
+        program->UserId = QString::fromLatin1(login);
+        TfrmObrotyMagazynuTemplate::PrawaMagazynu(kApteczka, pk, akc, obr);
+        EXPECT_EQ(pk, u"NEW");
+        EXPECT_EQ(obr, u"NEW");
+        EXPECT_EQ(akc, u"YES");
+    }
+    program->UserId = QStringLiteral("NOWAK");
+    Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, DOTYCZY, ZAKLADKA, PRAWO, WARTOSC) "
+                             "VALUES (1, 'O', 0, 'MEDYCYNA', 'OBROTYMAGAZYNU', 'EDIT')"));
+    Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, DOTYCZY, ZAKLADKA, PRAWO, WARTOSC) "
+                             "VALUES (1, 'O', 9300, 'ODDZIALY', 'OBROTYMAGAZYNU', 'E')"));
+    TfrmObrotyMagazynuTemplate::PrawaMagazynu(kMedyczny, pk, akc, obr);
+    EXPECT_EQ(obr, u"EDIT");
+    EXPECT_TRUE(pk.isEmpty());
+    TfrmObrotyMagazynuTemplate::PrawaMagazynu(kApteczka, pk, akc, obr);
+    EXPECT_EQ(obr, u"E");
+    const struct {
+        const char* prawo;
+        bool seek, edit, nowy;
+    } poziomy[] = {{"E", false, false, false},
+                   {"", false, false, false},
+                   {"EDIT", true, true, false},
+                   {"NEW", true, true, true},
+                   {"SEEK", true, false, false}};
+    for (const auto& p : poziomy) {
+        const QString prawo = QString::fromLatin1(p.prawo);
+        EXPECT_EQ(PrawoMagazynuSiega(prawo, QStringLiteral("SEEK")), p.seek) << p.prawo;
+        EXPECT_EQ(PrawoMagazynuSiega(prawo, QStringLiteral("EDIT")), p.edit) << p.prawo;
+        EXPECT_EQ(PrawoMagazynuSiega(prawo, QStringLiteral("NEW")), p.nowy) << p.prawo;
+    }
+}
+
+// The original of a correction is refused when it was corrected, taken into an MM+ or made
+// automatically; the header keeps the original it had.
+TEST_F(ObrotyMagazynuTest, ACorrectionsOriginalIsCheckedBeforeItIsTaken) {
+    auto* o = Otworz<TfrmPrzychodyApteczki>();
+    ASSERT_TRUE(o);
+    Dokument(9401, "+", "PZ");
+    Dokument(9402, "+", "PZ");
+    Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET KOREKTA = 'T', ORYGKLUCZ = 9401 WHERE KLUCZ = 9402"));
+    Dokument(9403, "-", "MM-", kApteka, kApteczka);
+    Dokument(9404, "+", "MM+");
+    Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET DOKUMENT_MM = 9403 WHERE KLUCZ = 9404"));
+    Dokument(9405, "+", "PZ");
+    Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET DO_FAKTURY = 77 WHERE KLUCZ = 9405"));
+    Dokument(9406, "+", "PZ");
+    Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET FIRMA = 9320 WHERE KLUCZ = 9406"));
+    o->OtworzDokumentMagazynowy(QStringLiteral("PZ"), QStringLiteral("XXX"), 9402,
+                                QDate::currentDate().month(), QDate::currentDate().year());
+    TdmDokumentyMagazynowe wiersze;
+    const struct {
+        int klucz;
+        const char* blad;
+    } przypadki[] = {{9401, "Wybrany dokument był już korygowany"},
+                     {9403, "Z wybranego dokumentu utworzono MM+"},
+                     {9405, "Wybrany dokument powstał automatycznie"}};
+    for (const auto& p : przypadki) {
+        wiersze.ObrotyMagazynuOtworz(p.klucz);
+        EXPECT_EQ(Blad([&] { o->WybranoOryginal(*wiersze.ObrotyMagazynu()); }), QString::fromUtf8(p.blad));
+        EXPECT_EQ(o->dmDokumentyMagazynowe()
+                      ->ObrotyMagazynu()
+                      ->FieldByName(QStringLiteral("ORYGKLUCZ"))
+                      .AsInteger(),
+                  9401);
+    }
+    wiersze.ObrotyMagazynuOtworz(9406);
+    o->WybranoOryginal(*wiersze.ObrotyMagazynu());
+    const KvnDataSet& h = *o->dmDokumentyMagazynowe()->ObrotyMagazynu();
+    EXPECT_EQ(h.FieldByName(QStringLiteral("ORYGKLUCZ")).AsInteger(), 9406);
+    EXPECT_EQ(h.FieldByName(QStringLiteral("FIRMA")).AsInteger(), kFirma);
+}
+
+// The checks of a header's save, and the question of an invoice number the same firm used in the
+// year; another firm or year is not asked about.
+TEST_F(ObrotyMagazynuTest, SavingAReceiptChecksItsParties) {
+    auto* o = Otworz<TfrmPrzychodyApteczki>();
+    ASSERT_TRUE(o);
+    KvnInteractionScope interakcja;
+    const QDate dzis = QDate::currentDate();
+    Dokument(9410, "+", "PZ");
+    Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET FIRMA = 9320, FAKTURA = 'FV/1' WHERE KLUCZ = 9410"));
+    Dokument(9411, "+", "PZ", kApteczka, 0, dzis.addYears(-1));
+    Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET FIRMA = 9321, FAKTURA = 'FV/2' WHERE KLUCZ = 9411"));
+    o->WybierzRejestr(QStringLiteral("PZ;XXX"));
+    o->NowyDokument(false);
+    EXPECT_EQ(Blad([&] { o->TestyZapisuDokumentu(); }), u"Brak danych sprzedawcy");
+    KvnDataSet& h = *o->dmDokumentyMagazynowe()->ObrotyMagazynu();
+    h.FieldByName(QStringLiteral("FIRMA")).SetAsInteger(kFirma);
+    h.FieldByName(QStringLiteral("FAKTURA")).SetAsString(QStringLiteral("FV/1"));
+    interakcja.Script().AnswerNext(false);
+    EXPECT_THROW(o->TestyZapisuDokumentu(), EKvnAbort);
+    ASSERT_EQ(interakcja.Script().Questions().size(), 1);
+    EXPECT_TRUE(interakcja.Script().Questions().first().contains(
+        QStringLiteral("Istnieje już podany numer faktury dla firmy w bieżącym roku")));
+    for (const auto& [firma, faktura] : {std::pair{kFirma2, "FV/1"}, std::pair{kFirma2, "FV/2"}}) {
+        h.FieldByName(QStringLiteral("FIRMA")).SetAsInteger(firma);
+        h.FieldByName(QStringLiteral("FAKTURA")).SetAsString(QString::fromLatin1(faktura));
+        o->TestyZapisuDokumentu();
+    }
+    EXPECT_EQ(interakcja.Script().Questions().size(), 1);
+    o->WTransakcji([o] { o->ZapiszDokument(); });
+    EXPECT_EQ(
+        Ile(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE FIRMA = 9321 AND FAKTURA = 'FV/2'")),
+        2);
+}
+
+// A receipt line's batch: the same series reuses the store's record, an edited series of a picked
+// batch makes a new one, another product's bar code is refused and a typed code is kept on a
+// product without one.
+TEST_F(ObrotyMagazynuTest, ReceiptLinesFindOrMakeTheirBatch) {
+    auto* o = Otworz<TfrmPrzychodyApteczki>();
+    ASSERT_TRUE(o);
+    Stan(9501, kApteczka, 0, QStringLiteral("S1"));
+    o->WybierzRejestr(QStringLiteral("PZ;XXX"));
+    o->NowyDokument(false);
+    KvnDataSet& h = *o->dmDokumentyMagazynowe()->ObrotyMagazynu();
+    h.FieldByName(QStringLiteral("FIRMA")).SetAsInteger(kFirma);
+    o->WTransakcji([o] { o->ZapiszDokument(); });
+    const auto linia = [&](const QString& seria, const QString& kod, bool zMenu) {
+        o->WybranoProdukt(kProdukt, kMaterial, QStringLiteral("Ketonal"));
+        if (zMenu)
+            o->WybierzSerie(9501);
+        o->edSeria->setText(seria);
+        o->edKodKreskowy->setText(kod);
+        o->dmDokumentyMagazynowe()->PozycjaObrotu()->FieldByName(QStringLiteral("ILOSC")).SetAsFloat(5);
+        o->dmDokumentyMagazynowe()->PozycjaObrotu()->FieldByName(QStringLiteral("WARTOSC")).SetAsFloat(10);
+        o->TestyZapisuPozycji();
+        o->WTransakcji([o] { o->ZapiszPozycje(); });
+        return o->dmDokumentyMagazynowe()
+            ->PozycjaObrotu()
+            ->FieldByName(QStringLiteral("WMAGAZYNIE"))
+            .AsInteger();
+    };
+    EXPECT_EQ(linia(QStringLiteral("S1"), {}, false), 9501);
+    // The product's batches of the store, for the batch menu.
+    ASSERT_EQ(o->SerieIKody().size(), 1u);
+    EXPECT_EQ(o->SerieIKody().front().Seria, u"S1");
+    const int nowa = linia(QStringLiteral("S2"), {}, true);
+    EXPECT_NE(nowa, 9501);
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT SERIA FROM WMagazynie WHERE KLUCZ = :k"), {nowa}).toString(),
+              u"S2");
+    const int stanow = Ile(QStringLiteral("SELECT COUNT(*) FROM WMagazynie"));
+    EXPECT_EQ(Blad([&] { linia(QStringLiteral("S3"), QStringLiteral("5900000000001"), false); }),
+              u"Podany kod kreskowy dotyczy innego produktu");
+    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM WMagazynie")), stanow);
+    EXPECT_EQ(
+        o->dmDokumentyMagazynowe()->PozycjaObrotu()->FieldByName(QStringLiteral("WMAGAZYNIE")).AsInteger(),
+        0);
+    o->dmDokumentyMagazynowe()->PozycjaObrotuAnuluj();
+    linia(QStringLiteral("S4"), QStringLiteral("5900000000099"), false);
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT KOD_KRESKOWY FROM Produkty WHERE KLUCZ = 9310")).toString(),
+              u"5900000000099");
+}
+
+// The transfer import keeps the source numbers and names the source; a transfer without lines
+// imports nothing, and a second workstation importing the same transfer is refused.
+TEST_F(ObrotyMagazynuTest, TheTransferImportTakesAnIssueTransferOnce) {
+    auto* o = Otworz<TfrmPrzychodyApteczki>();
+    ASSERT_TRUE(o);
+    Stan(9601, kApteka, 0, QStringLiteral("A1"));
+    Dokument(9602, "-", "MM-", kApteka, kApteczka);
+    for (const auto& [klucz, pozycja, ilosc] : {std::tuple{9611, 3, 4.0}, std::tuple{9612, 7, 2.0}})
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
+                      "WMAGAZYNIE, ILOSC, WARTOSC, ORYGILOSC, ORYGWARTOSC) VALUES (:k, 9602, :p, '-', 9311, "
+                      "9601, :i, :w, 0, 0)"),
+                  {klucz, pozycja, ilosc, ilosc * 2});
+    Dokument(9603, "-", "MM-", kApteka, kApteczka);
+    o->WybierzRejestr(QStringLiteral("MM+;XXX"));
+    o->NowyDokument(false);
+    KvnDataSet& h = *o->dmDokumentyMagazynowe()->ObrotyMagazynu();
+    h.FieldByName(QStringLiteral("ZAKLAD_PRZYJ")).SetAsInteger(kApteka);
+    o->WTransakcji([o] { o->ZapiszDokument(); });
+    const int biezacy = o->BiezacyDokumentObrotu();
+    bool znaleziono = true;
+    o->WTransakcji([&] { znaleziono = o->ImportMM(9603); });
+    EXPECT_FALSE(znaleziono);
+    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o"), {biezacy}),
+              0);
+
+    // Another workstation holds the transfer while it takes it, and commits a moment later.
+    FbTransaction drugie(Db().Connection());
+    drugie.Start();
+    FbStatement blokada(Db().Connection(),
+                        QStringLiteral("SELECT KLUCZ FROM ObrotyMagazynu WHERE KLUCZ = 9602 WITH LOCK"));
+    blokada.Execute(&drugie);
+    ASSERT_TRUE(blokada.Fetch());
+    blokada.Close();
+    FbStatement pobranie(Db().Connection(),
+                         QStringLiteral("UPDATE ObrotyMagazynu SET DOKUMENT_MM = 9602 WHERE KLUCZ = 9603"));
+    pobranie.Execute(&drugie);
+    std::thread zatwierdz([&drugie] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        drugie.Commit();
+    });
+    const QString blad = Blad([&] { o->WTransakcji([&] { o->ImportMM(9602); }); });
+    zatwierdz.join();
+    EXPECT_EQ(blad, u"Z wybranego dokumentu utworzono MM+");
+    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o"), {biezacy}),
+              0);
+
+    // Once the other's receipt is gone, this one takes it.
+    Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET DOKUMENT_MM = NULL WHERE KLUCZ = 9603"));
+    o->WTransakcji([&] { znaleziono = o->ImportMM(9602); });
+    EXPECT_TRUE(znaleziono);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT DOKUMENT_MM FROM ObrotyMagazynu WHERE KLUCZ = :k"), {biezacy})
+            .toInt(),
+        9602);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT LIST(POZYCJA, ',') FROM (SELECT POZYCJA FROM PozycjaObrotu WHERE "
+                                   "OBROTYMAGAZYNU = :o ORDER BY POZYCJA)"),
+                    {biezacy})
+            .toString(),
+        u"3,7");
+    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM WMagazynie WHERE ZAKLAD = 9300 AND SERIA = 'A1'")), 1);
+}
+
+// The write-off takes every record expired by the document's day, that day too, after the last
+// line; stock of 0.00001 or less is left.
+TEST_F(ObrotyMagazynuTest, TheWriteOffTakesStockExpiredByTheDocumentsDay) {
+    auto* o = Otworz<TfrmRozchodyApteczki>();
+    ASSERT_TRUE(o);
+    const QDate dzis = QDate::currentDate();
+    Stan(9701, kApteczka, 3, QStringLiteral("P1"), QDateTime(dzis, QTime(0, 0)));
+    Stan(9702, kApteczka, 0.00001, QStringLiteral("P2"), QDateTime(dzis.addDays(-3), QTime(0, 0)));
+    Stan(9703, kApteczka, 4, QStringLiteral("P3"), QDateTime(dzis.addDays(1), QTime(0, 0)));
+    Stan(9704, kApteczka, 2, QStringLiteral("P4"), QDateTime(dzis.addDays(-30), QTime(0, 0)));
+    for (int k : {9701, 9702, 9703, 9704})
+        Db().AddOpeningBatch(k);
+    o->WybierzRejestr(QStringLiteral("IR;XXX"));
+    o->NowyDokument(false);
+    o->dmDokumentyMagazynowe()
+        ->ObrotyMagazynu()
+        ->FieldByName(QStringLiteral("ZAKLAD_PRZYJ"))
+        .SetAsInteger(kInny);
+    o->WTransakcji([o] { o->ZapiszDokument(); });
+    o->WTransakcji([o] { o->ZdjeciePrzeterminowanych(); });
+    const int biezacy = o->BiezacyDokumentObrotu();
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT LIST(WMAGAZYNIE, ',') FROM (SELECT WMAGAZYNIE FROM PozycjaObrotu "
+                                   "WHERE OBROTYMAGAZYNU = :o ORDER BY POZYCJA)"),
+                    {biezacy})
+            .toString(),
+        u"9704,9701");
+    EXPECT_EQ(Ile(QStringLiteral(
+                  "SELECT COUNT(*) FROM WMagazynie WHERE KLUCZ IN (9701, 9704) AND ILOSC > 0.00001")),
+              0);
+    EXPECT_EQ(Blad([&] { o->WTransakcji([o] { o->ZdjeciePrzeterminowanych(); }); }),
+              u"Brak przeterminowanych stanów");
+}
+
+// Deleting a receipt whose batch was issued is refused before anything changes; an empty one
+// goes after its question.
+TEST_F(ObrotyMagazynuTest, AReceiptWhoseBatchWasIssuedIsNotDeleted) {
+    auto* o = Otworz<TfrmPrzychodyApteczki>();
+    ASSERT_TRUE(o);
+    KvnInteractionScope interakcja;
+    Stan(9801, kApteczka, 5, QStringLiteral("D1"));
+    Dokument(9802, "+", "PZ");
+    Db().Exec(QStringLiteral(
+        "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
+        "WMAGAZYNIE, ILOSC, WARTOSC, ORYGILOSC, ORYGWARTOSC, ZDJETO_ILOSCI) VALUES (9803, 9802, "
+        "1, '+', 9311, 9801, 5, 10, 0, 0, 2)"));
+    const QDate dzis = QDate::currentDate();
+    o->OtworzDokumentMagazynowy(QStringLiteral("PZ"), QStringLiteral("XXX"), 9802, dzis.month(), dzis.year());
+    interakcja.Script().AnswerNext(true);
+    const QString blad = Blad([&] { o->TestyUsunieciaDokumentu(); });
+    EXPECT_TRUE(blad.startsWith(QStringLiteral("Występują rozchody z bieżącej partii przychodu\n\rdla : ")))
+        << blad.toStdString();
+    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = 9802")), 1);
+    Dokument(9804, "+", "PZ");
+    o->OtworzDokumentMagazynowy(QStringLiteral("PZ"), QStringLiteral("XXX"), 9804, dzis.month(), dzis.year());
+    interakcja.Script().AnswerNext(true);
+    o->TestyUsunieciaDokumentu();
+    EXPECT_EQ(interakcja.Script().Questions().last(), u"Czy usunąć dokument ?");
+    o->WTransakcji([o] { o->UsunDokument(); });
+    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE KLUCZ = 9804")), 0);
+}
+
+// The hospital pharmacy is the default source of "MM+;ZAP" only while it is the one active unit
+// of group "T" served here.
+TEST_F(ObrotyMagazynuTest, TheHospitalPharmacyIsTheDefaultSourceWhenItIsTheOnlyOne) {
+    const auto zrodlo = [this] {
+        auto* o = Otworz<TfrmPrzychodyApteczki>();
+        o->WybierzRejestr(QStringLiteral("MM+;ZAP"));
+        o->actOMNowy->Execute();
+        const int zaklad = o->dmDokumentyMagazynowe()
+                               ->ObrotyMagazynu()
+                               ->FieldByName(QStringLiteral("ZAKLAD_PRZYJ"))
+                               .AsInteger();
+        delete okno.data();
+        return zaklad;
+    };
+    EXPECT_EQ(zrodlo(), kApteka);
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET MODULOBSLUGI = 'T', AKTYWNY = 'T' WHERE KLUCZ = 9303"));
+    EXPECT_EQ(zrodlo(), 0);
+    Db().Exec(QStringLiteral("UPDATE Zaklady SET MODULOBSLUGI = NULL, AKTYWNY = NULL WHERE KLUCZ = 9303"));
+}
+
+// The issue document prints each line with the receipt batches it was taken from.
+TEST_F(ObrotyMagazynuTest, TheIssuePrintoutListsEachLinesBatches) {
+    InstallBuiltInTexts(*program);
+    auto* o = Otworz<TfrmRozchodyApteczki>();
+    ASSERT_TRUE(o);
+    Stan(9901, kApteczka, 6, QStringLiteral("W1"));
+    Db().AddOpeningBatch(9901);
+    o->WybierzRejestr(QStringLiteral("RW;XXX"));
+    o->NowyDokument(false);
+    o->dmDokumentyMagazynowe()
+        ->ObrotyMagazynu()
+        ->FieldByName(QStringLiteral("ZAKLAD_PRZYJ"))
+        .SetAsInteger(kInny);
+    o->WTransakcji([o] { o->ZapiszDokument(); });
+    Db().Exec(QStringLiteral("UPDATE WMagazynie SET ILOSC = 6 WHERE KLUCZ = 9901"));
+    o->dmDokumentyMagazynowe()->PozycjaObrotuAppend(0, true);
+    KvnDataSet& p = *o->dmDokumentyMagazynowe()->PozycjaObrotu();
+    p.FieldByName(QStringLiteral("MATERIAL")).SetAsInteger(kMaterial);
+    p.FieldByName(QStringLiteral("WMAGAZYNIE")).SetAsInteger(9901);
+    p.FieldByName(QStringLiteral("ILOSC")).SetAsFloat(2);
+    o->WTransakcji([o] { o->ZapiszPozycje(); });
+    ASSERT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o"),
+                  {o->BiezacyDokumentObrotu()}),
+              1);
+    o->actOMDrukuj->Execute();
+    TprnDokumentyMagazynoweApteczne* druk = o->prnDokumenty();
+    ASSERT_TRUE(druk);
+    QTemporaryDir katalog;
+    ASSERT_TRUE(druk->FindReport(QStringLiteral("DKR")));
+    druk->ChangeReport();
+    const QString plik = katalog.filePath(QStringLiteral("DKR.pdf"));
+    RptPdfExport pdf;
+    pdf.FileName = plik;
+    pdf.ShowDialog = false;
+    pdf.OpenAfterExport = false;
+    KvnInteractionScope interakcja;
+    druk->ExportTo(pdf);
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'|').toStdString();
+    const QString tekst = KvnPdfText::Read(plik, true);
+    for (const char* s : {"Dokument rozchodu magazynowego", "Ketonal", "W1", "4,00 zł", "Ostatnia strona"})
+        EXPECT_TRUE(tekst.contains(QString::fromUtf8(s))) << s << "\n" << tekst.toStdString();
+    // The batch line: the opening receipt's document with the quantity taken from it.
+    bool partia = false;
+    for (const QString& l : tekst.split(u'\n'))
+        partia = partia || (l.contains(QStringLiteral("2,00")) && l.contains(QStringLiteral("zł")) &&
+                            !l.contains(QStringLiteral("Ketonal")));
+    EXPECT_TRUE(partia) << tekst.toStdString();
+}
+
+// The transfer mode lists the sending unit's accepted MM- to this store not taken yet; typing a
+// number's beginning moves to the first listed one in any letter case and is red without one.
+TEST_F(ObrotyMagazynuTest, TheSeekFindsNumbersAndTheTransfersNotTaken) {
+    const QDate dzis = QDate::currentDate();
+    for (int k : {9951, 9952, 9953, 9954})
+        Dokument(k, "-", "MM-", kApteka, kApteczka);
+    Dokument(9955, "+", "MM+");
+    Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET DOKUMENT_MM = 9952 WHERE KLUCZ = 9955"));
+    Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET NR_DOKUM = '         APT/7a' WHERE KLUCZ = 9953"));
+    Db().Exec(QStringLiteral("DELETE FROM DokumentyKsiegowe WHERE ORYGINAL BETWEEN 9951 AND 9954"));
+    for (const auto& [dokument, oryginal, zatwierdzil] :
+         {std::tuple{9961, 9951, 1}, std::tuple{9962, 9952, 1}, std::tuple{9963, 9953, 1},
+          std::tuple{9964, 9954, 0}})
+        Db().Exec(
+            QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, NR_DOKUM, ORYGINAL, "
+                           "ZATWIERDZIL) VALUES (:k, :r, :m, 'E', :n, :o, :z)"),
+            {dokument, dzis.year(), dzis.month(), QString::number(dokument), oryginal,
+             zatwierdzil > 0 ? QVariant(zatwierdzil) : QVariant()});
+    TdmDokumentyMagazynowe dm;
+    dm.Magazyn = kApteczka;
+    dm.TypMaterialu = QStringLiteral("L");
+    QPointer<TskDokumentyMagazynowe> sk;
+    OpenForm(sk, {.Args = {QString(), QString::number(dzis.year()), QString::number(dzis.month()), QString(),
+                           false, 0, kApteka, false},
+                  .ParamObject = &dm});
+    ASSERT_TRUE(sk);
+    const auto zwolnij = qScopeGuard([&sk] { delete sk.data(); });
+    sk->OpenData(false);
+    QStringList klucze;
+    KvnDataSet& w = *dm.WykazDokumentowMagazynu();
+    for (w.First(); !w.Eof(); w.Next())
+        klucze << w.FieldByName(QStringLiteral("KLUCZ")).AsString();
+    klucze.sort();
+    EXPECT_EQ(klucze.join(u','), u"9951,9953") << "taken 9952, not accepted 9954";
+    EXPECT_TRUE(sk->SzukajNumeru(QStringLiteral("apt/7")));
+    EXPECT_EQ(w.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), 9953);
+    EXPECT_NE(sk->Numer->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_FALSE(sk->SzukajNumeru(QStringLiteral("XYZ")));
+    EXPECT_EQ(sk->Numer->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(w.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), 9953) << "the row stays";
+}
+
+} // namespace
