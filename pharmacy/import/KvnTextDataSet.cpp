@@ -29,21 +29,23 @@ private:
 };
 
 // Lines end with CR LF, LF or CR; a line end at the end of the text opens no further line.
-QStringList SplitLines(const QString& text) {
-    QStringList lines;
+std::vector<QStringView> SplitLines(QStringView text) {
+    std::vector<QStringView> lines;
+    lines.reserve(size_t(text.size() / 40 + 1));
     qsizetype start = 0;
     const qsizetype n = text.size();
+    const char16_t* data = text.utf16();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
+        const char16_t c = data[i];
         if (c != u'\n' && c != u'\r')
             continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+        lines.push_back(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines << text.mid(start);
+        lines.push_back(text.sliced(start));
     return lines;
 }
 
@@ -113,15 +115,31 @@ void TKvnTextDataSet::LoadLines(const QString& AFile) {
     QFile file(AFile);
     if (!file.open(QIODevice::ReadOnly))
         throw EKvnError(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(AFile, file.errorString()));
-    FTextData = SplitLines(DecodeFile(file.readAll(), m_codePage));
+    QString text = DecodeFile(file.readAll(), m_codePage);
+    m_lines.clear();
+    FTextData.clear();
+    m_textDataMade = false;
+    m_text = std::move(text);
+    m_lines = SplitLines(m_text);
+}
+
+const QStringList& TKvnTextDataSet::TextData() const {
+    if (!m_textDataMade) {
+        FTextData.clear();
+        FTextData.reserve(qsizetype(m_lines.size()));
+        for (const QStringView line : m_lines)
+            FTextData << line.toString();
+        m_textDataMade = true;
+    }
+    return FTextData;
 }
 
 QString TKvnTextDataSet::LineText(int n) const {
-    if (n < 0 || n >= FTextData.size())
+    if (n < 0 || n >= LineCount())
         return {};
     if (!FUTF8)
-        return FTextData.at(n);
-    return QString::fromUtf8(KvnCodePage::Encode(FTextData.at(n), m_codePage));
+        return m_lines[size_t(n)].toString();
+    return QString::fromUtf8(KvnCodePage::Encode(m_lines[size_t(n)].toString(), m_codePage));
 }
 
 void TKvnTextDataSet::KvnClose() {
@@ -163,12 +181,12 @@ void TKvnTextDataSet::KvnOpenTXT(const QString& AFile) {
     LoadLines(AFile);
     ControlsOff off(*this);
     int width = 1;
-    for (int i = 0; i < FTextData.size(); ++i)
+    for (int i = 0; i < LineCount(); ++i)
         width = std::max(width, int(LineText(i).size()));
     const QString name = QStringLiteral("F1");
     Build({Column{name, name, width}}, [this](KvnRowLoader& loader) {
-        loader.Reserve(FTextData.size());
-        for (int i = 0; i < FTextData.size(); ++i) {
+        loader.Reserve(LineCount());
+        for (int i = 0; i < LineCount(); ++i) {
             loader.AppendRow();
             loader.SetText(0, LineText(i));
         }
@@ -193,7 +211,14 @@ bool CsvField(QStringView line, int& pos, QChar delimiter, const QStringView* co
     const bool quoted = line[pos] == u'"';
     if (quoted)
         ++pos;
-    const int end = int(line.indexOf(quoted ? QChar(u'"') : delimiter, pos));
+    // A plain loop: fields are short, and the library's search costs more to set up than this.
+    const char16_t stop = quoted ? u'"' : delimiter.unicode();
+    const char16_t* data = line.utf16();
+    int end = pos;
+    while (end < n && data[end] != stop)
+        ++end;
+    if (end == n)
+        end = -1;
     if (end >= 0) {
         value = line.sliced(pos, end - pos);
         pos = quoted ? std::min(n, end + 2) : end + 1;
@@ -227,22 +252,26 @@ void TKvnTextDataSet::KvnOpenCSV(const QString& AFile) {
             labels << piece;
         first = 1;
     }
-    const int count = int(FTextData.size());
+    const int count = LineCount();
     // The lines as the readers see them (UTF8 turns them once, not at each pass).
-    QStringList lines;
+    QStringList turned;
+    std::vector<QStringView> views;
     if (FUTF8) {
-        lines.reserve(count);
+        turned.reserve(count);
+        views.reserve(size_t(count));
         for (int i = 0; i < count; ++i)
-            lines << LineText(i);
+            turned << LineText(i);
+        for (const QString& line : turned)
+            views.push_back(line);
     }
-    const QStringList& text = FUTF8 ? lines : FTextData;
+    const std::vector<QStringView>& text = FUTF8 ? views : m_lines;
     // The widths: the longest value of each column, and a value joined with its continuation
     // widens its column rather than be cut.
     std::vector<int> widths;
     bool any = false;
     for (int i = first; i < count; ++i) {
-        const QStringView line = text.at(i);
-        const QStringView next = i + 1 < count ? QStringView(text.at(i + 1)) : QStringView();
+        const QStringView line = text[size_t(i)];
+        const QStringView next = i + 1 < count ? text[size_t(i + 1)] : QStringView();
         int pos = 0;
         QStringView value;
         int joined = 0;
@@ -268,8 +297,8 @@ void TKvnTextDataSet::KvnOpenCSV(const QString& AFile) {
     Build(columns, [&](KvnRowLoader& loader) {
         loader.Reserve(count - first);
         for (int i = first; i < count; ++i) {
-            const QStringView line = text.at(i);
-            const QStringView next = i + 1 < count ? QStringView(text.at(i + 1)) : QStringView();
+            const QStringView line = text[size_t(i)];
+            const QStringView next = i + 1 < count ? text[size_t(i + 1)] : QStringView();
             int pos = 0;
             QStringView value;
             int joined = 0;
@@ -299,7 +328,7 @@ void TKvnTextDataSet::KvnOpenKMS(const QString& AFile) {
     ControlsOff off(*this);
     FPolaNaglowka.clear();
     FDaneNaglowka.clear();
-    const int count = int(FTextData.size());
+    const int count = LineCount();
     int rulerLine = -1;
     for (int i = count - 1; i >= 0 && rulerLine < 0; --i)
         if (IsRuler(LineText(i)))

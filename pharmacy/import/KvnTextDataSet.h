@@ -27,7 +27,8 @@ public:
     explicit TKvnTextDataSet(QObject* parent = nullptr);
     ~TKvnTextDataSet() override;
 
-    const QStringList& TextData() const { return FTextData; }
+    // The file's lines (made on first asking; the readers work on views of the whole text).
+    const QStringList& TextData() const;
     const QString& FileType() const { return FFileType; }
     bool UTF8() const { return FUTF8; }
     void SetUTF8(bool value) { FUTF8 = value; }
@@ -75,10 +76,15 @@ private:
 
     void LoadLines(const QString& AFile);
     QString LineText(int n) const;
+    int LineCount() const { return int(m_lines.size()); }
     // Makes the fields and opens the dataset with the rows `fill` gives.
     void Build(const std::vector<Column>& columns, const std::function<void(KvnRowLoader&)>& fill);
 
-    QStringList FTextData;
+    // The decoded file and its lines as views into it.
+    QString m_text;
+    std::vector<QStringView> m_lines;
+    mutable QStringList FTextData;
+    mutable bool m_textDataMade = false;
     QString FFileType;
     bool FUTF8 = false;
     bool FFileHeader = false;

@@ -332,7 +332,24 @@ public:
         }
         return Utf8(row).toByteArray();
     }
-    void SetText(qsizetype row, QStringView text) override { ShareUtf8(row, text.toUtf8()); }
+    // Encoded straight into the open chunk: a loader's texts come by the hundred thousand, and a
+    // QByteArray for each was most of their cost.
+    void SetText(qsizetype row, QStringView text) override {
+        const auto most = size_t(text.size()) * 3;
+        if (most == 0 || most >= OwnChunkBytes) {
+            ShareUtf8(row, text.toUtf8());
+            return;
+        }
+        Chunk& chunk = OpenChunk(most);
+        const qsizetype length = EncodeUtf8(text, chunk.bytes.get() + chunk.used);
+        if (length < 0) {
+            ShareUtf8(row, text.toUtf8());
+            return;
+        }
+        m_refs[size_t(row)] =
+            quint64(m_open) << (2 * FieldBits) | quint64(chunk.used) << FieldBits | quint64(length);
+        chunk.used += size_t(length);
+    }
     void ShareUtf8(qsizetype row, const QByteArray& bytes) override {
         // A long text, a document most often, keeps the bytes it came in rather than a copy.
         if (size_t(bytes.size()) < OwnChunkBytes) {
@@ -385,6 +402,36 @@ private:
     static constexpr size_t FirstChunkBytes = 1024;
     static constexpr size_t OwnChunkBytes = ChunkBytes / 4;
     static constexpr size_t NoChunk = ~size_t(0);
+
+    // UTF-8 of the text into out (room for three bytes a character); -1 at a lone surrogate,
+    // left to Qt's own encoder and its replacement.
+    static qsizetype EncodeUtf8(QStringView text, char* out) {
+        char* p = out;
+        const char16_t* c = text.utf16();
+        const char16_t* end = c + text.size();
+        while (c < end) {
+            const char16_t u = *c++;
+            if (u < 0x80) {
+                *p++ = char(u);
+            } else if (u < 0x800) {
+                *p++ = char(0xC0 | (u >> 6));
+                *p++ = char(0x80 | (u & 0x3F));
+            } else if (u < 0xD800 || u > 0xDFFF) {
+                *p++ = char(0xE0 | (u >> 12));
+                *p++ = char(0x80 | ((u >> 6) & 0x3F));
+                *p++ = char(0x80 | (u & 0x3F));
+            } else if (u < 0xDC00 && c < end && *c >= 0xDC00 && *c <= 0xDFFF) {
+                const char32_t v = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(*c++) - 0xDC00);
+                *p++ = char(0xF0 | (v >> 18));
+                *p++ = char(0x80 | ((v >> 12) & 0x3F));
+                *p++ = char(0x80 | ((v >> 6) & 0x3F));
+                *p++ = char(0x80 | (v & 0x3F));
+            } else {
+                return -1;
+            }
+        }
+        return p - out;
+    }
 
     static void Resize(Chunk& chunk, size_t capacity) {
         auto bytes = std::make_unique_for_overwrite<char[]>(capacity);

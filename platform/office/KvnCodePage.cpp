@@ -104,12 +104,15 @@ QString KvnCodePage::Decode(QByteArrayView bytes, const QByteArray& codePage) {
     if (Ascii(bytes))
         return QString::fromLatin1(bytes);
     if (const Table& table = TableFor(codePage); table.oneByte) {
+        // Every byte through one table: no branch to mispredict on a text of mixed letters.
+        char16_t all[256];
+        for (int b = 0; b < 0x80; ++b)
+            all[b] = char16_t(b);
+        std::memcpy(all + 0x80, table.chars, sizeof(table.chars));
         QString out(bytes.size(), Qt::Uninitialized);
         char16_t* dst = reinterpret_cast<char16_t*>(out.data());
-        for (const char c : bytes) {
-            const auto b = static_cast<unsigned char>(c);
-            *dst++ = b < 0x80 ? char16_t(b) : table.chars[b - 0x80];
-        }
+        for (const char c : bytes)
+            *dst++ = all[static_cast<unsigned char>(c)];
         return out;
     }
     iconv_t cd = ConverterFor("UTF-16LE", codePage).Handle();

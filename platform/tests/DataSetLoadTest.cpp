@@ -303,3 +303,43 @@ TEST(DataSetLoading, LongTextsKeepTheArrayTheyCameInAndStayTheirOwn) {
     ds.Next();
     EXPECT_EQ(ds.FieldByName("M").AsString(), krotki);
 }
+
+// Texts given as UTF-16 are stored as their UTF-8: one to four bytes a character, a lone
+// surrogate as the library's own encoder writes it, an empty text as empty (not null), a text
+// too long to share a chunk on its own, and many short ones across the chunks' growth.
+TEST(DataSetLoading, TextsFromUtf16KeepEveryCharacter) {
+    const QString emoji = QString::fromUcs4(U"\U0001F48A");
+    const QString lone = QString(QChar(0xD83D)) + u'x';
+    const QString reversed = QString(QChar(0xDC8A)) + QChar(0xD83D);
+    const QStringList texts = {QStringLiteral("ABC"),
+                               QStringLiteral("Żółć łąkowa"),
+                               QStringLiteral("€ 12,50 — ☤"),
+                               emoji + QStringLiteral(" lek ") + emoji,
+                               lone,
+                               reversed,
+                               QString(),
+                               QStringLiteral("ś").repeated(30000)};
+    MemoDataSet ds;
+    const int many = 20000;
+    ds.Fill = [&](KvnRowLoader& loader) {
+        for (const QString& text : texts) {
+            loader.AppendRow();
+            loader.SetText(0, text);
+        }
+        for (int i = 0; i < many; ++i) {
+            loader.AppendRow();
+            loader.SetText(0, QStringLiteral("Pozycja %1 ż").arg(i));
+        }
+    };
+    ds.Open();
+    for (const QString& text : texts) {
+        EXPECT_EQ(ds.FieldByName("M").AsString(), QString::fromUtf8(text.toUtf8()))
+            << qPrintable(text.left(20));
+        EXPECT_EQ(ds.StoredUtf8(ds.FieldByName("M")).value_or(QByteArray("null")), text.toUtf8())
+            << qPrintable(text.left(20));
+        ds.Next();
+    }
+    for (int i = 0; i < many; ++i, ds.Next())
+        ASSERT_EQ(ds.FieldByName("M").AsString(), QStringLiteral("Pozycja %1 ż").arg(i)) << i;
+    EXPECT_TRUE(ds.Eof());
+}

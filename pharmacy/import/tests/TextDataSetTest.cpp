@@ -93,6 +93,21 @@ TEST_F(TextDataSetTest, TxtEveryLineOneRecord) {
     EXPECT_EQ(Rekordy(ds), (QStringList{u"pierwszy"_qs, {}, u"x"_qs}));
 }
 
+// The file's lines as the window reads them: every kind of line end, and the lines of the file
+// opened last, not of one before it, nor of a missing one that was refused.
+TEST_F(TextDataSetTest, TextDataHoldsTheLinesOfTheFileOpenedLast) {
+    TKvnTextDataSet ds;
+    ds.KvnOpenTXT(Plik("a\r\nb\rc\n\r\n\xBF\x9F", QStringLiteral("pierwszy.txt")));
+    EXPECT_EQ(ds.TextData(), (QStringList{u"a"_qs, u"b"_qs, u"c"_qs, {}, u"żź"_qs}));
+    EXPECT_EQ(Rekordy(ds), ds.TextData());
+
+    ds.KvnOpenCSV(Plik("x;y\n", QStringLiteral("drugi.csv")));
+    EXPECT_EQ(ds.TextData(), QStringList{u"x;y"_qs});
+    EXPECT_THROW(ds.KvnOpenCSV(m_dir.filePath(QStringLiteral("brak.csv"))), EKvnError);
+    EXPECT_EQ(ds.TextData(), QStringList{u"x;y"_qs});
+    EXPECT_EQ(Rekordy(ds), QStringList{u"x|y"_qs});
+}
+
 TEST_F(TextDataSetTest, KmsColumnsHeaderAndPadding) {
     const QByteArray kms = "Hurtownia XYZ\n"
                            "-NR FAKTURY---DATA------\n"
