@@ -49,6 +49,12 @@ TfrmFaktury::TfrmFaktury(QWidget* parent) : TfrmFakturyZakupyTemplate(parent) {
                                     QStringLiteral("YES"), false, false);
     BudujAkcjeNFZ();
     BudujAkcjeParagonu();
+    // The look-up replaces the open invoice: the incomplete-invoice question comes before it.
+    actDokWybor->OnExecute = [this, wybor = actDokWybor->OnExecute](QObject* ASender) {
+        dmDokumentyKsiegowe()->TestPoprawnosciDlaSprzedazy(false);
+        if (wybor)
+            wybor(ASender);
+    };
 }
 
 TfrmFaktury::~TfrmFaktury() = default;
@@ -280,6 +286,22 @@ void TfrmFaktury::Install() {
     // The ward's invoice register, when the program gives one.
     if (ArgsCount() > 3 && ArgsAsInteger(3) > 0)
         SetRejestr(ArgsAsInteger(3));
+}
+
+void TfrmFaktury::WyczyscDane() {
+    if (!BezTestowDlaSprzedazy())
+        dmDokumentyKsiegowe()->TestPoprawnosciDlaSprzedazy(false);
+    TfrmFakturyZakupyTemplate::WyczyscDane();
+}
+
+void TfrmFaktury::PoWyczyszczeniuDanych() {
+    TfrmFakturyZakupyTemplate::PoWyczyszczeniuDanych();
+    CloseFormIfVisible(FprnFaktury.data());
+}
+
+void TfrmFaktury::FormCleanup() {
+    TfrmFakturyZakupyTemplate::FormCleanup();
+    CloseFormIfVisible(FprnFaktury.data());
 }
 
 void TfrmFaktury::KvnTestForm() {

@@ -1,4 +1,6 @@
 #include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/oAutomaty.h"
+#include "accounting/sDokumentyKsiegowe.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
@@ -7,6 +9,7 @@
 #include "invoicing/pFaktury.h"
 #include "invoicing/pSprzedazZakupy.h"
 #include "invoicing/tests/FakturyNFZTestBed.h"
+#include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "signing/dXMLSecure.h"
 #include "signing/tests/SigningTestBed.h"
@@ -282,5 +285,56 @@ TEST_F(FakturyTest, ThePrintoutAndTheListingsOpenFromTheWindow) {
         delete z;
     } else {
         ADD_FAILURE() << "the window has no finance object or register";
+    }
+}
+
+// Leaving an unbalanced invoice, by clearing or by the look-up, asks whether it may stay so; a
+// refusal keeps it open. The printout closes with the invoice it
+// printed.
+TEST_F(FakturyTest, LeavingAnIncompleteInvoiceAsksFirst) {
+    const int nfz = Faktura();
+    Db().Exec("UPDATE DokumentyKsiegowe SET WINIEN = 1, MA = 0 WHERE KLUCZ = :k", {nfz});
+    const QString pytanie =
+        QStringLiteral("Dokument jest niekompletny lub błędnie wypełniony, czy tak ma zostać ?");
+    const auto otworz = [&] {
+        okno->OtwarcieDokumentu(101, Rok, 5, nfz);
+        okno->dmDokumentyKsiegowe()->TestyPoprawnosci = false;
+        okno->OpisDefDokksiegowego->BlokadaBledowDekretacji = true;
+        ASSERT_EQ(okno->BiezacyDokument(), nfz);
+    };
+    OtworzOkno(nfz);
+    {
+        SCOPED_TRACE("clearing refused, then allowed");
+        ASSERT_NO_FATAL_FAILURE(otworz());
+        KvnInteractionScope rozmowa;
+        rozmowa.Script().AnswerNext(false);
+        EXPECT_THROW(okno->WyczyscDane(), EKvnAbort);
+        EXPECT_EQ(okno->BiezacyDokument(), nfz);
+        rozmowa.Script().AnswerNext(true);
+        okno->WyczyscDane();
+        EXPECT_EQ(okno->BiezacyDokument(), 0);
+        EXPECT_EQ(rozmowa.Script().Questions(), (QStringList{pytanie, pytanie}));
+    }
+    {
+        SCOPED_TRACE("the look-up refused");
+        ASSERT_NO_FATAL_FAILURE(otworz());
+        KvnInteractionScope rozmowa;
+        rozmowa.Script().AnswerNext(false);
+        ASSERT_TRUE(Aktywna(okno->actDokWybor));
+        EXPECT_THROW(okno->actDokWybor->Execute(), EKvnAbort);
+        EXPECT_FALSE(okno->skDokumentyKsiegowe);
+        EXPECT_EQ(rozmowa.Script().Questions(), QStringList{pytanie});
+        EXPECT_EQ(okno->BiezacyDokument(), nfz);
+    }
+    {
+        SCOPED_TRACE("the printout closes with its invoice");
+        ASSERT_NO_FATAL_FAILURE(otworz());
+        okno->OpisDefDokksiegowego->BlokadaBledowDekretacji = false;
+        okno->actDrukuj->trigger();
+        QPointer<TprnFaktury> wydruk = okno->OknoWydruku();
+        ASSERT_TRUE(wydruk);
+        okno->WyczyscDane();
+        EXPECT_TRUE(!wydruk || !wydruk->isVisible());
+        delete wydruk.data();
     }
 }
