@@ -15,6 +15,7 @@
 #include "platform/core/KvnError.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
+#include "ui/actions/KvnCustomAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/dialogs/KvnDialogs.h"
 
@@ -49,6 +50,7 @@ TfrmFaktury::TfrmFaktury(QWidget* parent) : TfrmFakturyZakupyTemplate(parent) {
                                     QStringLiteral("YES"), false, false);
     BudujAkcjeNFZ();
     BudujAkcjeParagonu();
+    UstawStanyEdycji();
     // The look-up replaces the open invoice: the incomplete-invoice question comes before it.
     actDokWybor->OnExecute = [this, wybor = actDokWybor->OnExecute](QObject* ASender) {
         dmDokumentyKsiegowe()->TestPoprawnosciDlaSprzedazy(false);
@@ -58,6 +60,27 @@ TfrmFaktury::TfrmFaktury(QWidget* parent) : TfrmFakturyZakupyTemplate(parent) {
 }
 
 TfrmFaktury::~TfrmFaktury() = default;
+
+void TfrmFaktury::UstawStanyEdycji() {
+    const QString linia =
+        QStringLiteral("JESTDOKUMENT\nJESTSPECYFIKACJA\n!POZYCJAORYGINALU\n!TYLKODOODCZYTU\n!JESTPARAGON\n"
+                       "!JESTKOREKTADODOKUMENTU\n!EDYCJADOKUMENTU\n!EDYCJAPOZYCJI\n!JESTXML\n!"
+                       "DRUKOWANIEPARAGONU\n!KOPIOWANIE\n");
+    const QString prawa = QStringLiteral("EDIT\nDODEDIT\n");
+    // Lines made for the NFZ stay editable for the users allowed to change them.
+    actEdycjaSpecyfikacjiDostepna->SetActionStates(
+        Stany(linia + QStringLiteral("!BLOKADAFAKTURYNFZ\n"), prawa));
+    // An advance's settlement line and a line paid through the portal keep their price data.
+    actEdycjaCennikaDostepna->SetActionStates(Stany(
+        linia + QStringLiteral("!AUTOMATSPECYFIKACJI\n!PRZETWARZANIE\nCENYDOSTEPNE\n!ROZLICZENIEZALICZKI\n"
+                               "!JESTECENNIK\n"),
+        prawa));
+    // No acceptance while a receipt prints; copying and processing no longer block it.
+    actAkceptacja->SetActionStates(
+        Stany(QStringLiteral("JESTDOKUMENT\n!TYLKODOODCZYTU\n!EDIT\n!SEEKING\n"
+                             "!ZATWIERDZONY\nDOZATWIERDZENIA\n!DRUKOWANIEPARAGONU\n"),
+              QStringLiteral("NEW\nAKCEPTACJA\n")));
+}
 
 void TfrmFaktury::BudujAkcjeNFZ() {
     TKvnActionList* list = ActionList();

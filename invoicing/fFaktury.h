@@ -86,6 +86,8 @@ public:
 
 private:
     void BudujAkcjeNFZ();
+    // The line editor's and the acceptance's state lines of a sales invoice.
+    void UstawStanyEdycji();
     void FakturyNFZ(int ARodzaj);
     // The standing contract of the header's firm valid on the issue date, shown in its dialog.
     void UmowaZFirma();

@@ -338,3 +338,44 @@ TEST_F(FakturyTest, LeavingAnIncompleteInvoiceAsksFirst) {
         delete wydruk.data();
     }
 }
+
+// On a sales invoice a line made for the NFZ stays editable for a user allowed to change NFZ
+// invoices; an advance's settlement line keeps its price data.
+TEST_F(FakturyTest, TheLineEditorFollowsTheSalesInvoicesRules) {
+    const struct {
+        const char* opis;
+        const char* automat;
+        int cennik;
+        bool linia;
+        bool cena;
+    } przypadki[] = {
+        {"a typed line", "N", 0, true, true},
+        {"a line made for the NFZ", "T", 0, true, false},
+        {"an advance's settlement", "N", -1, true, false},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        const int nfz = Faktura();
+        Db().Exec("UPDATE SpecyfikacjaFaktury SET AUTOMAT = :a, CENNIK = :c WHERE DOKUMENT = :d",
+                  {QString::fromLatin1(c.automat), c.cennik, nfz});
+        OtworzOkno(nfz);
+        ASSERT_TRUE(okno->ZmianyFakturNFZ());
+        okno->ActionList()->UpdateFormState(true, true);
+        EXPECT_EQ(okno->actEdycjaSpecyfikacjiDostepna->KvnActionActive(), c.linia);
+        EXPECT_EQ(okno->actEdycjaCennikaDostepna->KvnActionActive(), c.cena);
+        delete okno.data();
+    }
+}
+
+// The sales listing shows the register it was opened on: applying a register closes it.
+TEST_F(FakturyTest, ApplyingARegisterClosesTheListing) {
+    OtworzOkno(Faktura());
+    ASSERT_TRUE(Aktywna(okno->actZestawieniaSprzedazy));
+    okno->actZestawieniaSprzedazy->trigger();
+    QPointer<TprnSprzedazZakupy> z = okno->OknoZestawien();
+    ASSERT_TRUE(z);
+    ASSERT_TRUE(z->isVisible());
+    okno->PoZmianieRejestru();
+    EXPECT_TRUE(!z || !z->isVisible());
+    delete z.data();
+}
