@@ -379,3 +379,22 @@ TEST_F(FakturyTest, ApplyingARegisterClosesTheListing) {
     EXPECT_TRUE(!z || !z->isVisible());
     delete z.data();
 }
+
+// Acceptance waits for a receipt being printed, but no longer for a processing run.
+TEST_F(FakturyTest, AcceptanceWaitsOnlyForAReceiptBeingPrinted) {
+    OtworzOkno(Faktura());
+    okno->ZatwierdzaniePustych = true;
+    const struct {
+        bool przetwarzanie;
+        bool paragon;
+        bool aktywna;
+    } przypadki[] = {{false, false, true}, {true, false, true}, {false, true, false}};
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(testing::Message() << c.przetwarzanie << c.paragon);
+        okno->Przetwarzanie = c.przetwarzanie;
+        okno->DrukowanieParagonu = c.paragon;
+        EXPECT_EQ(Aktywna(okno->actAkceptacja), c.aktywna);
+    }
+    okno->Przetwarzanie = false;
+    okno->DrukowanieParagonu = false;
+}
