@@ -15,6 +15,7 @@
 #include "platform/core/KvnError.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
+#include "ui/actions/KvnCustomAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/dialogs/KvnDialogs.h"
 
@@ -49,9 +50,37 @@ TfrmFaktury::TfrmFaktury(QWidget* parent) : TfrmFakturyZakupyTemplate(parent) {
                                     QStringLiteral("YES"), false, false);
     BudujAkcjeNFZ();
     BudujAkcjeParagonu();
+    UstawStanyEdycji();
+    // The look-up replaces the open invoice: the incomplete-invoice question comes before it.
+    actDokWybor->OnExecute = [this, wybor = actDokWybor->OnExecute](QObject* ASender) {
+        dmDokumentyKsiegowe()->TestPoprawnosciDlaSprzedazy(false);
+        if (wybor)
+            wybor(ASender);
+    };
 }
 
 TfrmFaktury::~TfrmFaktury() = default;
+
+void TfrmFaktury::UstawStanyEdycji() {
+    const QString linia =
+        QStringLiteral("JESTDOKUMENT\nJESTSPECYFIKACJA\n!POZYCJAORYGINALU\n!TYLKODOODCZYTU\n!JESTPARAGON\n"
+                       "!JESTKOREKTADODOKUMENTU\n!EDYCJADOKUMENTU\n!EDYCJAPOZYCJI\n!JESTXML\n!"
+                       "DRUKOWANIEPARAGONU\n!KOPIOWANIE\n");
+    const QString prawa = QStringLiteral("EDIT\nDODEDIT\n");
+    // Lines made for the NFZ stay editable for the users allowed to change them.
+    actEdycjaSpecyfikacjiDostepna->SetActionStates(
+        Stany(linia + QStringLiteral("!BLOKADAFAKTURYNFZ\n"), prawa));
+    // An advance's settlement line and a line paid through the portal keep their price data.
+    actEdycjaCennikaDostepna->SetActionStates(Stany(
+        linia + QStringLiteral("!AUTOMATSPECYFIKACJI\n!PRZETWARZANIE\nCENYDOSTEPNE\n!ROZLICZENIEZALICZKI\n"
+                               "!JESTECENNIK\n"),
+        prawa));
+    // No acceptance while a receipt prints; copying and processing no longer block it.
+    actAkceptacja->SetActionStates(
+        Stany(QStringLiteral("JESTDOKUMENT\n!TYLKODOODCZYTU\n!EDIT\n!SEEKING\n"
+                             "!ZATWIERDZONY\nDOZATWIERDZENIA\n!DRUKOWANIEPARAGONU\n"),
+              QStringLiteral("NEW\nAKCEPTACJA\n")));
+}
 
 void TfrmFaktury::BudujAkcjeNFZ() {
     TKvnActionList* list = ActionList();
@@ -280,6 +309,22 @@ void TfrmFaktury::Install() {
     // The ward's invoice register, when the program gives one.
     if (ArgsCount() > 3 && ArgsAsInteger(3) > 0)
         SetRejestr(ArgsAsInteger(3));
+}
+
+void TfrmFaktury::WyczyscDane() {
+    if (!BezTestowDlaSprzedazy())
+        dmDokumentyKsiegowe()->TestPoprawnosciDlaSprzedazy(false);
+    TfrmFakturyZakupyTemplate::WyczyscDane();
+}
+
+void TfrmFaktury::PoWyczyszczeniuDanych() {
+    TfrmFakturyZakupyTemplate::PoWyczyszczeniuDanych();
+    CloseFormIfVisible(FprnFaktury.data());
+}
+
+void TfrmFaktury::FormCleanup() {
+    TfrmFakturyZakupyTemplate::FormCleanup();
+    CloseFormIfVisible(FprnFaktury.data());
 }
 
 void TfrmFaktury::KvnTestForm() {

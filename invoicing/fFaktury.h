@@ -24,6 +24,12 @@ public:
 
     void Install() override;
     void KvnTestForm() override;
+    // Leaving a document asks first whether an incomplete invoice may stay so, unless a document
+    // chosen in the look-up is being opened.
+    void WyczyscDane() override;
+    // The printout window belongs to the document left, so it closes with it.
+    void PoWyczyszczeniuDanych() override;
+    void FormCleanup() override;
     // The register's receipt controls show with its receipt printer, which is opened then.
     void PoZmianieRejestru() override;
     // The receipt actions shown, and the printer opened, by the register's receipt printer.
@@ -80,6 +86,8 @@ public:
 
 private:
     void BudujAkcjeNFZ();
+    // The line editor's and the acceptance's state lines of a sales invoice.
+    void UstawStanyEdycji();
     void FakturyNFZ(int ARodzaj);
     // The standing contract of the header's firm valid on the issue date, shown in its dialog.
     void UmowaZFirma();

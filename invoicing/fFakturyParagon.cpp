@@ -14,6 +14,7 @@
 #include "invoicing/dSprzedazZakupy.h"
 #include "invoicing/fDrukParagonu.h"
 #include "invoicing/fFaktury.h"
+#include "invoicing/pSprzedazZakupy.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnField.h"
 #include "platform/os/KvnClock.h"
@@ -95,6 +96,8 @@ void TfrmFaktury::BudujAkcjeParagonu() {
 void TfrmFaktury::PoZmianieRejestru() {
     TfrmFakturyZakupyTemplate::PoZmianieRejestru();
     UstawParagony();
+    // The listing shows the register left.
+    CloseFormIfVisible(FprnSprzedazZakupy.data());
 }
 
 void TfrmFaktury::UstawParagony() {

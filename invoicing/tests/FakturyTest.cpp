@@ -1,4 +1,6 @@
 #include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/oAutomaty.h"
+#include "accounting/sDokumentyKsiegowe.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
@@ -7,6 +9,7 @@
 #include "invoicing/pFaktury.h"
 #include "invoicing/pSprzedazZakupy.h"
 #include "invoicing/tests/FakturyNFZTestBed.h"
+#include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "signing/dXMLSecure.h"
 #include "signing/tests/SigningTestBed.h"
@@ -283,4 +286,115 @@ TEST_F(FakturyTest, ThePrintoutAndTheListingsOpenFromTheWindow) {
     } else {
         ADD_FAILURE() << "the window has no finance object or register";
     }
+}
+
+// Leaving an unbalanced invoice, by clearing or by the look-up, asks whether it may stay so; a
+// refusal keeps it open. The printout closes with the invoice it
+// printed.
+TEST_F(FakturyTest, LeavingAnIncompleteInvoiceAsksFirst) {
+    const int nfz = Faktura();
+    Db().Exec("UPDATE DokumentyKsiegowe SET WINIEN = 1, MA = 0 WHERE KLUCZ = :k", {nfz});
+    const QString pytanie =
+        QStringLiteral("Dokument jest niekompletny lub błędnie wypełniony, czy tak ma zostać ?");
+    const auto otworz = [&] {
+        okno->OtwarcieDokumentu(101, Rok, 5, nfz);
+        okno->dmDokumentyKsiegowe()->TestyPoprawnosci = false;
+        okno->OpisDefDokksiegowego->BlokadaBledowDekretacji = true;
+        ASSERT_EQ(okno->BiezacyDokument(), nfz);
+    };
+    OtworzOkno(nfz);
+    {
+        SCOPED_TRACE("clearing refused, then allowed");
+        ASSERT_NO_FATAL_FAILURE(otworz());
+        KvnInteractionScope rozmowa;
+        rozmowa.Script().AnswerNext(false);
+        EXPECT_THROW(okno->WyczyscDane(), EKvnAbort);
+        EXPECT_EQ(okno->BiezacyDokument(), nfz);
+        rozmowa.Script().AnswerNext(true);
+        okno->WyczyscDane();
+        EXPECT_EQ(okno->BiezacyDokument(), 0);
+        EXPECT_EQ(rozmowa.Script().Questions(), (QStringList{pytanie, pytanie}));
+    }
+    {
+        SCOPED_TRACE("the look-up refused");
+        ASSERT_NO_FATAL_FAILURE(otworz());
+        KvnInteractionScope rozmowa;
+        rozmowa.Script().AnswerNext(false);
+        ASSERT_TRUE(Aktywna(okno->actDokWybor));
+        EXPECT_THROW(okno->actDokWybor->Execute(), EKvnAbort);
+        EXPECT_FALSE(okno->skDokumentyKsiegowe);
+        EXPECT_EQ(rozmowa.Script().Questions(), QStringList{pytanie});
+        EXPECT_EQ(okno->BiezacyDokument(), nfz);
+    }
+    {
+        SCOPED_TRACE("the printout closes with its invoice");
+        ASSERT_NO_FATAL_FAILURE(otworz());
+        okno->OpisDefDokksiegowego->BlokadaBledowDekretacji = false;
+        okno->actDrukuj->trigger();
+        QPointer<TprnFaktury> wydruk = okno->OknoWydruku();
+        ASSERT_TRUE(wydruk);
+        okno->WyczyscDane();
+        EXPECT_TRUE(!wydruk || !wydruk->isVisible());
+        delete wydruk.data();
+    }
+}
+
+// On a sales invoice a line made for the NFZ stays editable for a user allowed to change NFZ
+// invoices; an advance's settlement line keeps its price data.
+TEST_F(FakturyTest, TheLineEditorFollowsTheSalesInvoicesRules) {
+    const struct {
+        const char* opis;
+        const char* automat;
+        int cennik;
+        bool linia;
+        bool cena;
+    } przypadki[] = {
+        {"a typed line", "N", 0, true, true},
+        {"a line made for the NFZ", "T", 0, true, false},
+        {"an advance's settlement", "N", -1, true, false},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        const int nfz = Faktura();
+        Db().Exec("UPDATE SpecyfikacjaFaktury SET AUTOMAT = :a, CENNIK = :c WHERE DOKUMENT = :d",
+                  {QString::fromLatin1(c.automat), c.cennik, nfz});
+        OtworzOkno(nfz);
+        ASSERT_TRUE(okno->ZmianyFakturNFZ());
+        okno->ActionList()->UpdateFormState(true, true);
+        EXPECT_EQ(okno->actEdycjaSpecyfikacjiDostepna->KvnActionActive(), c.linia);
+        EXPECT_EQ(okno->actEdycjaCennikaDostepna->KvnActionActive(), c.cena);
+        delete okno.data();
+    }
+}
+
+// The sales listing shows the register it was opened on: applying a register closes it.
+TEST_F(FakturyTest, ApplyingARegisterClosesTheListing) {
+    OtworzOkno(Faktura());
+    ASSERT_TRUE(Aktywna(okno->actZestawieniaSprzedazy));
+    okno->actZestawieniaSprzedazy->trigger();
+    QPointer<TprnSprzedazZakupy> z = okno->OknoZestawien();
+    ASSERT_TRUE(z);
+    ASSERT_TRUE(z->isVisible());
+    okno->PoZmianieRejestru();
+    EXPECT_TRUE(!z || !z->isVisible());
+    delete z.data();
+}
+
+// Acceptance waits for a receipt being printed, but no longer for a processing run.
+TEST_F(FakturyTest, AcceptanceWaitsOnlyForAReceiptBeingPrinted) {
+    OtworzOkno(Faktura());
+    okno->ZatwierdzaniePustych = true;
+    const struct {
+        bool przetwarzanie;
+        bool paragon;
+        bool aktywna;
+    } przypadki[] = {{false, false, true}, {true, false, true}, {false, true, false}};
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(testing::Message() << c.przetwarzanie << c.paragon);
+        okno->Przetwarzanie = c.przetwarzanie;
+        okno->DrukowanieParagonu = c.paragon;
+        EXPECT_EQ(Aktywna(okno->actAkceptacja), c.aktywna);
+    }
+    okno->Przetwarzanie = false;
+    okno->DrukowanieParagonu = false;
 }
