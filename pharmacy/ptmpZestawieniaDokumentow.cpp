@@ -18,6 +18,7 @@
 #include "reports/KvnReport.h"
 #include "reports/engine/RptDrawItem.h"
 #include "stores/MagFunc.h"
+#include "stores/PoleWyboru.h"
 #include "stores/oMagazynu.h"
 #include "stores/sProdukty.h"
 #include "ui/actions/KvnActionList.h"
@@ -35,23 +36,6 @@
 #include <QToolButton>
 
 namespace {
-
-// A read-only field with its choice and clear buttons.
-QLineEdit* PoleWyboru(QWidget* strona, QFormLayout* f, const QString& etykieta, QToolButton*& wybor,
-                      QToolButton*& czysc) {
-    auto* wiersz = new QHBoxLayout();
-    auto* pole = new QLineEdit(strona);
-    pole->setReadOnly(true);
-    wybor = new QToolButton(strona);
-    wybor->setText(QStringLiteral("..."));
-    czysc = new QToolButton(strona);
-    czysc->setText(QStringLiteral("X"));
-    wiersz->addWidget(pole, 1);
-    wiersz->addWidget(wybor);
-    wiersz->addWidget(czysc);
-    f->addRow(etykieta, wiersz);
-    return pole;
-}
 
 void DodajLinie(QComboBox* combo, const QString& tekst) {
     for (const QString& linia :
@@ -289,35 +273,17 @@ void TprnZestawieniaDokumentowTemplate::UstawProdukt(int AKlucz, const QString& 
 }
 
 void TprnZestawieniaDokumentowTemplate::WybierzZaklad() {
-    TOpenFormParams params;
-    params.Modal = true;
-    params.OnSetResult = [this](QObject*, KvnDataSet* d) {
-        if (d && d->Active() && !d->IsEmpty())
-            UstawZaklad(Liczba(*d, "KLUCZ"), Tekst(*d, "NAZWA"));
-    };
-    OpenForm(FskZaklady, params);
+    WybierzZListy(FskZaklady, "NAZWA", [this](int k, const QString& n) { UstawZaklad(k, n); });
 }
 
 void TprnZestawieniaDokumentowTemplate::WybierzFirme() {
-    TOpenFormParams params;
-    params.Modal = true;
-    params.OnSetResult = [this](QObject*, KvnDataSet* d) {
-        if (d && d->Active() && !d->IsEmpty())
-            UstawFirme(Liczba(*d, "KLUCZ"), Tekst(*d, "NAZWA"));
-    };
-    OpenForm(FskFirmy, params);
+    WybierzZListy(FskFirmy, "NAZWA", [this](int k, const QString& n) { UstawFirme(k, n); });
 }
 
 void TprnZestawieniaDokumentowTemplate::WybierzProdukt() {
-    TOpenFormParams params;
-    params.Modal = true;
     const int magazyn = FobjMagazynu ? FobjMagazynu->Magazyn() : 0;
-    params.Args = {TypMaterialu(), magazyn, NazwaMagazynu()};
-    params.OnSetResult = [this](QObject*, KvnDataSet* d) {
-        if (d && d->Active() && !d->IsEmpty())
-            UstawProdukt(Liczba(*d, "KLUCZ"), Tekst(*d, "OpisPelny"));
-    };
-    OpenForm(FskProdukty, params);
+    WybierzZListy(FskProdukty, "OpisPelny", [this](int k, const QString& n) { UstawProdukt(k, n); },
+                  {TypMaterialu(), magazyn, NazwaMagazynu()});
 }
 
 // --- Runs --------------------------------------------------------------------------------------

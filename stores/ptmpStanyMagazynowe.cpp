@@ -12,6 +12,7 @@
 #include "registers/firms/sFirmy.h"
 #include "registers/units/dmZaklady.h"
 #include "registers/units/sZaklady.h"
+#include "stores/PoleWyboru.h"
 #include "stores/dProduktyMagazynu.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
@@ -33,23 +34,6 @@ bool RaportProduktu(const QString& kod) {
 
 bool RaportDokumentow(const QString& kod) {
     return kod == u"WDP" || kod == u"WDS";
-}
-
-// A read-only field with its choice and clear buttons.
-QLineEdit* PoleWyboru(QWidget* strona, QFormLayout* f, const QString& etykieta, QToolButton*& wybor,
-                      QToolButton*& czysc) {
-    auto* wiersz = new QHBoxLayout();
-    auto* pole = new QLineEdit(strona);
-    pole->setReadOnly(true);
-    wybor = new QToolButton(strona);
-    wybor->setText(QStringLiteral("..."));
-    czysc = new QToolButton(strona);
-    czysc->setText(QStringLiteral("X"));
-    wiersz->addWidget(pole, 1);
-    wiersz->addWidget(wybor);
-    wiersz->addWidget(czysc);
-    f->addRow(etykieta, wiersz);
-    return pole;
 }
 
 } // namespace
@@ -165,23 +149,11 @@ void TprnStanyMagazynoweTemplate::UstawFirme(int AKlucz, const QString& ANazwa) 
 }
 
 void TprnStanyMagazynoweTemplate::WybierzZaklad() {
-    TOpenFormParams params;
-    params.Modal = true;
-    params.OnSetResult = [this](QObject*, KvnDataSet* d) {
-        if (d && d->Active() && !d->IsEmpty())
-            UstawZaklad(Liczba(*d, "KLUCZ"), Tekst(*d, "NAZWA"));
-    };
-    OpenForm(FskZaklady, params);
+    WybierzZListy(FskZaklady, "NAZWA", [this](int k, const QString& n) { UstawZaklad(k, n); });
 }
 
 void TprnStanyMagazynoweTemplate::WybierzFirme() {
-    TOpenFormParams params;
-    params.Modal = true;
-    params.OnSetResult = [this](QObject*, KvnDataSet* d) {
-        if (d && d->Active() && !d->IsEmpty())
-            UstawFirme(Liczba(*d, "KLUCZ"), Tekst(*d, "NAZWA"));
-    };
-    OpenForm(FskFirmy, params);
+    WybierzZListy(FskFirmy, "NAZWA", [this](int k, const QString& n) { UstawFirme(k, n); });
 }
 
 void TprnStanyMagazynoweTemplate::UstawWarunkiRaportu() {

@@ -20,8 +20,8 @@ TEST(RozchodyWgJednostekTest, EachIssueTypeSumsApartAndOtherTypesAddNothing) {
     const struct {
         const char* typ;
         TRodzaj rodzaj;
-    } przypadki[] = {{"RW", rwRW}, {"ZW", rwZW}, {"MM+", rwMMP}, {"MM-", rwMMM}, {"PZ", rwInny},
-                     {"PW", rwInny}, {"KOR", rwInny}, {"", rwInny}};
+    } przypadki[] = {{"RW", rwRW},   {"ZW", rwZW},   {"MM+", rwMMP},  {"MM-", rwMMM},
+                     {"PZ", rwInny}, {"PW", rwInny}, {"KOR", rwInny}, {"", rwInny}};
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.typ);
         TSumy sumy;
@@ -48,7 +48,7 @@ TEST(RozchodyWgJednostekTest, OnlyTheChangeAgainstTheOriginalCountsRoundedAtEver
     EXPECT_FALSE(sumy.Dodaj(Linia("RW", 1, 0.004, 0)));
     const TSuma s = sumy.Suma({kProdukt, kOddzial}, rwRW);
     EXPECT_DOUBLE_EQ(s.Ilosc, 4);
-    EXPECT_DOUBLE_EQ(s.Opakowania, 1); // 3 / 3; the line without a package size gives none
+    EXPECT_DOUBLE_EQ(s.Opakowania, 1);  // 3 / 3; the line without a package size gives none
     EXPECT_DOUBLE_EQ(s.Wartosc, 10.01); // 10.005 rounds away from zero, 0.004 to nothing
 }
 

@@ -5,6 +5,8 @@
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "registers/firms/sFirmy.h"
+#include "registers/units/sZaklady.h"
 #include "reports/KvnReport.h"
 #include "reports/engine/RptDrawItem.h"
 #include "reports/engine/RptPreparedReport.h"
@@ -12,13 +14,17 @@
 #include "reports/export/RptPdfExport.h"
 #include "testsupport/PdfText.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "testsupport/db/ZbiorObliczany.h"
 #include "ui/actions/KvnActionList.h"
+#include "ui/forms/KvnModal.h"
 #include "ui/grid/KvnDataSumDataSet.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <map>
 
 namespace {
@@ -201,6 +207,47 @@ TEST_F(ZestawieniaDokumentowTest, ThePrintoutsShowTheDocumentsAndTheSumsInZloty)
     EXPECT_TRUE(KvnPdfText::InOrder(wdk, {"WYKAZ DOKUMENTÓW", "1/KAR/PZ/2/2026", "Hurtownia Cefarm", "Apap",
                                           "Ketonal", "2/KAR/PLP/2/2026", "Oddział wewnętrzny", "Razem",
                                           "Ostatnia strona"}));
+}
+
+// The unit and firm conditions take the row picked in their look-up; a cancelled look-up keeps
+// what was chosen, and the clear button shows only while something is.
+TEST_F(ZestawieniaDokumentowTest, TheUnitAndFirmConditionsTakeThePickOfTheirLookUps) {
+    using namespace KvnFieldTypes;
+    Okno();
+    const struct {
+        const char* opis;
+        QToolButton* wybor;
+        QToolButton* czysc;
+        QLineEdit* pole;
+        std::function<bool(QWidget&)> toTaLista;
+    } warunki[] = {{"jednostka", okno->btnZaklad, okno->btnBezZakladu, okno->DotZakladu,
+                    [](QWidget& w) { return dynamic_cast<TskZaklady*>(&w) != nullptr; }},
+                   {"firma", okno->btnFirma, okno->btnBezFirmy, okno->DotFirmy,
+                    [](QWidget& w) { return dynamic_cast<TskFirmy*>(&w) != nullptr; }}};
+    for (const auto& w : warunki) {
+        SCOPED_TRACE(w.opis);
+        ZbiorObliczany wybrany({{"KLUCZ", I, 0}, {"NAZWA", S, 60}}, {}, [](TKvnFields&, TKvnParamList&) {});
+        wybrany.Wiersz({{"KLUCZ", 8123}, {"NAZWA", QStringLiteral("Wybrana pozycja")}});
+        KvnModalScope modal;
+        modal.Next([&](QWidget& lista) {
+            EXPECT_TRUE(w.toTaLista(lista));
+            auto& forma = dynamic_cast<TkvnForm&>(lista);
+            EXPECT_TRUE(forma.OnSetResult());
+            if (forma.OnSetResult())
+                forma.OnSetResult()(&forma, &wybrany.d);
+            return true;
+        });
+        modal.Next([](QWidget&) { return false; });
+        w.wybor->click();
+        EXPECT_EQ(w.pole->text(), u"Wybrana pozycja");
+        EXPECT_FALSE(w.czysc->isHidden());
+        w.wybor->click();
+        EXPECT_TRUE(modal.AllUsed());
+        EXPECT_EQ(w.pole->text(), u"Wybrana pozycja") << "a cancelled look-up keeps the choice";
+        w.czysc->click();
+        EXPECT_TRUE(w.pole->text().isEmpty());
+        EXPECT_TRUE(w.czysc->isHidden());
+    }
 }
 
 TEST_F(ZestawieniaDokumentowTest, AClickOnADocumentNumberHandsTheDocumentToTheCaller) {
