@@ -10,6 +10,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "pharmacy/dZamowienia.h"
 #include "pharmacy/fInwentaryzacja.h"
+#include "pharmacy/pZamowieniaApteczne.h"
 #include "pharmacy/sZamowienia.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
@@ -159,6 +160,14 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
     });
     actWyczysc = akcja(QStringLiteral("Wyczyść"), Stany("JESTDOKUMENTZLECENIA !EDIT !SEEKING"),
                        [this] { ZamknijZamowienie(); });
+    actDrukuj = akcja(QStringLiteral("Drukuj"), Stany("JESTDOKUMENTZLECENIA !EDIT"), [this] {
+        TOpenFormParams p;
+        p.Args = {QStringLiteral("APT;FRM")};
+        p.ParamObject = FdmZamowienia.get();
+        p.DeleteAfterClose = true;
+        p.ZakladOrg = FobjMagazynu->Magazyn();
+        OpenForm(FprnZamowienia, p);
+    });
     actZamNowe = akcja(QStringLiteral("&Nowe"), Stany("!EDIT", "NEW"), [this] {
         ZamknijZamowienie();
         FdmZamowienia->ZamowieniaAppend(0);
@@ -230,7 +239,8 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
     actPozycjaEditable = akcja(
         QString(),
         Stany("JESTDOKUMENTZLECENIA JESTPOZYCJAZLECENIA !EDYCJADOKUMENTUZLECENIA !ZREALIZOWANY", "EDIT"), {});
-    frmPopupMenu->addActions({actSzukanie, actZamNowe, actZamZapisz, actZamAnuluj, actZamUsun, actWyczysc});
+    frmPopupMenu->addActions(
+        {actSzukanie, actZamNowe, actZamZapisz, actZamAnuluj, actZamUsun, actDrukuj, actWyczysc});
     frmPopupMenu->addSeparator();
     frmPopupMenu->addActions({actZamPNowa, actZamPZapisz, actZamPAnuluj, actZamPUsun});
     frmPopupMenu->addSeparator();

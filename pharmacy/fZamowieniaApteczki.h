@@ -16,6 +16,7 @@ class TobjFinanse;
 class TobjMagazynu;
 class TskProdukty;
 class TskZamowienia;
+class TprnZamowieniaApteczne;
 
 // "Zamówienia środków farmaceutycznych": the store's orders to the hospital pharmacy, their lines
 // picked from the unit's formulary and the automatic order from the formulary minimums.
@@ -43,6 +44,7 @@ public:
 
     TKvnAction* actSzukanie = nullptr;
     TKvnAction* actWyczysc = nullptr;
+    TKvnAction* actDrukuj = nullptr;
     TKvnAction* actZamNowe = nullptr;
     TKvnDBAction* actZamZapisz = nullptr;
     TKvnAction* actZamAnuluj = nullptr;
@@ -68,6 +70,7 @@ private:
     KvnDataSource* srcMemo = nullptr;
     KvnDataSource* srcPozycje = nullptr;
     QPointer<TskZamowienia> FskZamowienia;
+    QPointer<TprnZamowieniaApteczne> FprnZamowienia;
     QPointer<TskProdukty> FskProdukty;
     int FRokZamowienia = 0;
     bool FImport = false;
