@@ -23,9 +23,8 @@ TprnZamowieniaApteczne::TprnZamowieniaApteczne(QWidget* parent)
     DodajZrodlo(QStringLiteral("FirmaZamowienia"), FdmFirmy->Firmy());
     for (const char* kod : {"APT", "FRM"}) {
         const QString k = QString::fromLatin1(kod);
-        TKvnReport* raport =
-            DodajRaport(k, QStringLiteral(":/pharmacy/printouts/DZM_%1.xml").arg(k), QStringLiteral("Pozycje"),
-                        nullptr);
+        TKvnReport* raport = DodajRaport(k, QStringLiteral(":/pharmacy/printouts/DZM_%1.xml").arg(k),
+                                         QStringLiteral("Pozycje"), nullptr);
         if (k == u"FRM")
             // The addressee is the order's firm; an order without one prints an empty block.
             raport->OnBegin = [this](TKvnReport*) {

@@ -8,8 +8,8 @@ class TdmFirmy;
 class TdmZamowienia;
 
 // "Dokument zamówienia leków": the order of the module given as the parameter object, in the
-// report kinds listed in argument 0 (the first chosen): "APT" (for the hospital pharmacy, with the stock of both units) or
-// "FRM" (for a firm, with the firm's name and address as the addressee). Rights as for the
+// report kinds listed in argument 0 (the first chosen): "APT" (for the hospital pharmacy, with the stock of
+// both units) or "FRM" (for a firm, with the firm's name and address as the addressee). Rights as for the
 // stocktaking printout.
 class TprnZamowieniaApteczne : public TkvnPrintoutForm {
     Q_OBJECT

@@ -191,4 +191,52 @@ TEST_F(OknoZamowienTest, AnOrderPrintsForThePharmacyAndForItsFirm) {
     ReleaseForm(druk);
 }
 
+// The ordering person and the patient are picked while the header can be edited; the patient
+// only while the order has no lines, and an order for a patient is not filled automatically.
+TEST_F(OknoZamowienTest, ThePersonAndThePatientArePickedWhileTheHeaderIsEditable) {
+    for (const char* t :
+         {"DELETE FROM Osoby WHERE KLUCZ = 9280", "DELETE FROM Pacjenci WHERE KLUCZ = 9281",
+          "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (9280, 'Zawada', 'Ewa', 'L')",
+          "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (9281, 'Kowal', 'Jan')"})
+        Db().Exec(QString::fromUtf8(t));
+    OpenForm(okno, {.ParamObject = finanse.get()});
+    TfrmZamowieniaApteczki& o = *okno;
+    Odswiez();
+    EXPECT_FALSE(o.actWybierzOsobe->isEnabled());
+    EXPECT_FALSE(o.actWybierzPacjenta->isEnabled());
+    o.actZamNowe->Execute();
+    Odswiez();
+    ASSERT_TRUE(o.actWybierzOsobe->isEnabled());
+    ASSERT_TRUE(o.actWybierzPacjenta->isEnabled());
+    auto* przycisk = o.findChild<QWidget*>(QStringLiteral("WyborOpisZlecajacego"));
+    ASSERT_TRUE(przycisk);
+    EXPECT_FALSE(przycisk->isHidden());
+
+    o.WybranoOsobe(9280);
+    o.WybranoPacjenta(9281);
+    KvnDataSet& z = *o.dmZamowienia()->Zamowienia();
+    EXPECT_TRUE(z.FieldByName(QStringLiteral("OpisZlecajacego")).AsString().contains(u"Zawada"))
+        << z.FieldByName(QStringLiteral("OpisZlecajacego")).AsString().toStdString();
+    EXPECT_TRUE(z.FieldByName(QStringLiteral("OpisPacjenta")).AsString().contains(u"Kowal"));
+    Odswiez();
+    o.actZamZapisz->Execute();
+    Odswiez();
+    const int klucz = z.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zamowienia WHERE KLUCZ = :k AND ZLECAJACY = 9280 "
+                                  "AND PACJENT = 9281"),
+                   {klucz}),
+        1);
+    EXPECT_FALSE(o.actZamAutomatyczne->isEnabled());
+
+    // With a line the patient stays; the person can still be changed.
+    o.WybranoProdukt(9210, 9220, QStringLiteral("Apap"), {}, {});
+    Odswiez();
+    o.actZamPZapisz->Execute();
+    Odswiez();
+    EXPECT_FALSE(o.actWybierzPacjenta->isEnabled());
+    EXPECT_TRUE(o.findChild<QWidget*>(QStringLiteral("WyborOpisPacjenta"))->isHidden());
+    EXPECT_TRUE(o.actWybierzOsobe->isEnabled());
+}
+
 } // namespace
