@@ -6,7 +6,6 @@
 #include "pharmacy/fZamowieniaApteczki.h"
 #include "pharmacy/pZamowieniaApteczne.h"
 #include "platform/os/KvnClock.h"
-#include "reports/export/RptPdfExport.h"
 #include "stores/oMagazynu.h"
 #include "testsupport/PdfText.h"
 #include "testsupport/db/SessionTestBed.h"
@@ -160,12 +159,8 @@ TEST_F(OknoZamowienTest, AnOrderPrintsForThePharmacyAndForItsFirm) {
         druk->ChangeReport();
         EXPECT_EQ(druk->GetReportType(), kod);
         const QString plik = katalog.filePath(kod + QStringLiteral(".pdf"));
-        RptPdfExport eksport;
-        eksport.FileName = plik;
-        eksport.ShowDialog = false;
-        eksport.OpenAfterExport = false;
         KvnInteractionScope interakcja;
-        druk->ExportTo(eksport);
+        druk->ExportToPdf(plik);
         EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
             << interakcja.Script().Messages().join(u'|').toStdString();
         return KvnPdfText::Read(plik, true);
