@@ -10,10 +10,13 @@
 #include "framework/text/KvnDbFunc.h"
 #include "pharmacy/dZamowienia.h"
 #include "pharmacy/fInwentaryzacja.h"
+#include "pharmacy/pZamowieniaApteczne.h"
 #include "pharmacy/sZamowienia.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
+#include "registers/patients/sPacjenci.h"
+#include "registers/persons/sOsoby.h"
 #include "stores/oMagazynu.h"
 #include "stores/sProdukty.h"
 #include "ui/actions/KvnAction.h"
@@ -29,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <tuple>
 
@@ -85,8 +89,20 @@ void TfrmZamowieniaApteczki::BudujOkno() {
     dane->addRow(QStringLiteral("Numer"), pole(tresc, srcZamowienia, "NR_DOKUM", false));
     dane->addRow(QStringLiteral("Data"), pole(tresc, srcZamowienia, "DATA_WYST", false));
     dane->addRow(QStringLiteral("Wystawiono w"), pole(tresc, srcZamowienia, "OpisZakladu", true));
-    dane->addRow(QStringLiteral("Wystawił (-a)"), pole(tresc, srcZamowienia, "OpisZlecajacego", true));
-    dane->addRow(QStringLiteral("Pacjent"), pole(tresc, srcZamowienia, "OpisPacjenta", true));
+    // A picker's button sits beside its read-only description; BudujAkcje gives it its action.
+    const auto zWyborem = [&](const char* nazwa, QWidget*& przycisk) {
+        auto* wiersz = new QWidget(tresc);
+        auto* h = new QHBoxLayout(wiersz);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(pole(wiersz, srcZamowienia, nazwa, true), 1);
+        auto* b = new QToolButton(wiersz);
+        b->setObjectName(QStringLiteral("Wybor") + QString::fromLatin1(nazwa));
+        h->addWidget(b);
+        przycisk = b;
+        return wiersz;
+    };
+    dane->addRow(QStringLiteral("Wystawił (-a)"), zWyborem("OpisZlecajacego", FWystawil));
+    dane->addRow(QStringLiteral("Pacjent"), zWyborem("OpisPacjenta", FPacjent));
     auto* uwagi = new TKvnDBMemo(tresc);
     uwagi->setObjectName(QStringLiteral("Uwagi"));
     uwagi->SetDataSource(srcMemo);
@@ -159,6 +175,14 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
     });
     actWyczysc = akcja(QStringLiteral("Wyczyść"), Stany("JESTDOKUMENTZLECENIA !EDIT !SEEKING"),
                        [this] { ZamknijZamowienie(); });
+    actDrukuj = akcja(QStringLiteral("Drukuj"), Stany("JESTDOKUMENTZLECENIA !EDIT"), [this] {
+        TOpenFormParams p;
+        p.Args = {QStringLiteral("APT;FRM")};
+        p.ParamObject = FdmZamowienia.get();
+        p.DeleteAfterClose = true;
+        p.ZakladOrg = FobjMagazynu->Magazyn();
+        OpenForm(FprnZamowienia, p);
+    });
     actZamNowe = akcja(QStringLiteral("&Nowe"), Stany("!EDIT", "NEW"), [this] {
         ZamknijZamowienie();
         FdmZamowienia->ZamowieniaAppend(0);
@@ -230,7 +254,43 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
     actPozycjaEditable = akcja(
         QString(),
         Stany("JESTDOKUMENTZLECENIA JESTPOZYCJAZLECENIA !EDYCJADOKUMENTUZLECENIA !ZREALIZOWANY", "EDIT"), {});
-    frmPopupMenu->addActions({actSzukanie, actZamNowe, actZamZapisz, actZamAnuluj, actZamUsun, actWyczysc});
+    // The person and patient pickers show only while they can be used.
+    const auto wybor = [](TKvnAction* a, QWidget* przycisk) {
+        auto* b = static_cast<QToolButton*>(przycisk);
+        b->setDefaultAction(a);
+        b->setText(QStringLiteral("..."));
+        QObject::connect(a, &QAction::changed, b, [a, b] { b->setVisible(a->isEnabled()); });
+        b->setVisible(a->isEnabled());
+    };
+    actWybierzOsobe =
+        akcja(QStringLiteral("Wybierz wystawiającego"),
+              Stany("JESTDOKUMENTZLECENIA !EDYCJAPOZYCJIZLECENIA !ZREALIZOWANY", "EDIT"), [this] {
+                  TOpenFormParams p;
+                  // Without users, with the medical-staff columns.
+                  p.Args = {false, true};
+                  p.Modal = true;
+                  p.OnSetResult = [this](QObject*, KvnDataSet* d) {
+                      if (d && d->Active() && !d->IsEmpty())
+                          WybranoOsobe(Liczba(*d, "KLUCZ"));
+                  };
+                  OpenForm(FskOsoby, p);
+              });
+    wybor(actWybierzOsobe, FWystawil);
+    actWybierzPacjenta =
+        akcja(QStringLiteral("Wybierz pacjenta"),
+              Stany("JESTDOKUMENTZLECENIA !EDYCJAPOZYCJIZLECENIA !ZREALIZOWANY !JESTPOZYCJAZLECENIA", "EDIT"),
+              [this] {
+                  TOpenFormParams p;
+                  p.Modal = true;
+                  p.OnSetResult = [this](QObject*, KvnDataSet* d) {
+                      if (d && d->Active() && !d->IsEmpty())
+                          WybranoPacjenta(Liczba(*d, "KLUCZ"));
+                  };
+                  OpenForm(FskPacjenci, p);
+              });
+    wybor(actWybierzPacjenta, FPacjent);
+    frmPopupMenu->addActions(
+        {actSzukanie, actZamNowe, actZamZapisz, actZamAnuluj, actZamUsun, actDrukuj, actWyczysc});
     frmPopupMenu->addSeparator();
     frmPopupMenu->addActions({actZamPNowa, actZamPZapisz, actZamPAnuluj, actZamPUsun});
     frmPopupMenu->addSeparator();
@@ -287,6 +347,24 @@ void TfrmZamowieniaApteczki::KvnTestForm() {
 void TfrmZamowieniaApteczki::WybranoProdukt(int AProdukt, int AMaterial, const QString& ANazwa,
                                             const QString& AOpis, const QString& AProducent) {
     FdmZamowienia->DodajProdukt(AProdukt, AMaterial, ANazwa, AOpis, AProducent);
+    KvnTestForm();
+}
+
+void TfrmZamowieniaApteczki::WybranoOsobe(int AOsoba) {
+    if (AOsoba <= 0)
+        return;
+    KvnDataSet& z = *FdmZamowienia->Zamowienia();
+    DoEdycji(z);
+    z.FieldByName(QStringLiteral("ZLECAJACY")).SetAsInteger(AOsoba);
+    KvnTestForm();
+}
+
+void TfrmZamowieniaApteczki::WybranoPacjenta(int APacjent) {
+    if (APacjent <= 0)
+        return;
+    KvnDataSet& z = *FdmZamowienia->Zamowienia();
+    DoEdycji(z);
+    z.FieldByName(QStringLiteral("PACJENT")).SetAsInteger(APacjent);
     KvnTestForm();
 }
 

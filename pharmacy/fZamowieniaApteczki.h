@@ -16,6 +16,9 @@ class TobjFinanse;
 class TobjMagazynu;
 class TskProdukty;
 class TskZamowienia;
+class TskOsoby;
+class TskPacjenci;
+class TprnZamowieniaApteczne;
 
 // "Zamówienia środków farmaceutycznych": the store's orders to the hospital pharmacy, their lines
 // picked from the unit's formulary and the automatic order from the formulary minimums.
@@ -38,11 +41,15 @@ public:
     // The product chosen for a new line.
     void WybranoProdukt(int AProdukt, int AMaterial, const QString& ANazwa, const QString& AOpis,
                         const QString& AProducent);
+    // The ordering person and the order's patient chosen in their look-ups.
+    void WybranoOsobe(int AOsoba);
+    void WybranoPacjenta(int APacjent);
     void OtworzZamowienie(int AKlucz);
     void ZamknijZamowienie();
 
     TKvnAction* actSzukanie = nullptr;
     TKvnAction* actWyczysc = nullptr;
+    TKvnAction* actDrukuj = nullptr;
     TKvnAction* actZamNowe = nullptr;
     TKvnDBAction* actZamZapisz = nullptr;
     TKvnAction* actZamAnuluj = nullptr;
@@ -54,6 +61,8 @@ public:
     TKvnDBAction* actZamAutomatyczne = nullptr;
     TKvnAction* actDokumentEditable = nullptr;
     TKvnAction* actPozycjaEditable = nullptr;
+    TKvnAction* actWybierzOsobe = nullptr;
+    TKvnAction* actWybierzPacjenta = nullptr;
 
     TKvnDBGrid* Pozycje = nullptr;
 
@@ -68,6 +77,11 @@ private:
     KvnDataSource* srcMemo = nullptr;
     KvnDataSource* srcPozycje = nullptr;
     QPointer<TskZamowienia> FskZamowienia;
+    QPointer<TprnZamowieniaApteczne> FprnZamowienia;
+    QPointer<TskOsoby> FskOsoby;
+    QPointer<TskPacjenci> FskPacjenci;
+    QWidget* FWystawil = nullptr;
+    QWidget* FPacjent = nullptr;
     QPointer<TskProdukty> FskProdukty;
     int FRokZamowienia = 0;
     bool FImport = false;

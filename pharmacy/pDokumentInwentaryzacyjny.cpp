@@ -63,28 +63,30 @@ void TprnDokumentInwentaryzacyjny::GetReportValue(const QString& name, QVariant&
         TkvnPrintoutForm::GetReportValue(name, value);
 }
 
-void TprnDokumentInwentaryzacyjny::SetUserRights(const QString& AZakladka, const QString& APrawo,
-                                                 const QString& ARodzaj, const QString& ATypDotyczy,
-                                                 int ADotyczy, const QString& APrefix,
+void TprnDokumentInwentaryzacyjny::SetUserRights(const QString&, const QString&, const QString& ARodzaj,
+                                                 const QString&, int ADotyczy, const QString& APrefix,
                                                  const QString& ADomyslne) {
-    const QString typ = FdmInwentaryzacja ? FdmInwentaryzacja->TypMaterialu() : QString();
-    if (typ != u"L") {
-        TkvnPrintoutForm::SetUserRights(QStringLiteral("MAGAZYN"), QStringLiteral("PRNMAGAZYN"), ARodzaj,
-                                        QString(), ADotyczy, APrefix, ADomyslne);
+    UstawPrawaWydrukuApteczki(*this, FdmInwentaryzacja ? FdmInwentaryzacja->TypMaterialu() : QString(),
+                              FdmInwentaryzacja ? FdmInwentaryzacja->Magazyn() : 0, ARodzaj, ADotyczy,
+                              APrefix, ADomyslne);
+}
+
+void UstawPrawaWydrukuApteczki(TkvnReportForm& AWydruk, const QString& ATypMaterialu, int AMagazyn,
+                               const QString& ARodzaj, int ADotyczy, const QString& APrefix,
+                               const QString& ADomyslne) {
+    if (ATypMaterialu != u"L") {
+        AWydruk.TkvnReportForm::SetUserRights(QStringLiteral("MAGAZYN"), QStringLiteral("PRNMAGAZYN"),
+                                              ARodzaj, QString(), ADotyczy, APrefix, ADomyslne);
         return;
     }
     // A drug store's unit group picks the tab; a group outside the known ones has none.
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
     const auto grupa = db.QuickExecSQL(*q, {QStringLiteral("SELECT GRUPA FROM Zaklady WHERE KLUCZ = :k")},
-                                       {FdmInwentaryzacja->Magazyn()}, QStringLiteral("GRUPA"));
+                                       {AMagazyn}, QStringLiteral("GRUPA"));
     const QString g = grupa ? grupa->AsString().trimmed().toUpper() : QString();
     const QString zakladka =
         g.size() == 1 && QStringLiteral("RIOBPDZT").contains(g) ? ZakladkaGrupyZakladu(g) : QString();
-    Q_UNUSED(AZakladka);
-    Q_UNUSED(APrawo);
-    Q_UNUSED(ATypDotyczy);
-    TkvnPrintoutForm::SetUserRights(zakladka, QStringLiteral("PRNAPTEKA"), ARodzaj, g,
-                                    ADotyczy > 0 ? ADotyczy : FdmInwentaryzacja->Magazyn(), APrefix,
-                                    ADomyslne);
+    AWydruk.TkvnReportForm::SetUserRights(zakladka, QStringLiteral("PRNAPTEKA"), ARodzaj, g,
+                                          ADotyczy > 0 ? ADotyczy : AMagazyn, APrefix, ADomyslne);
 }

@@ -28,3 +28,9 @@ public:
 private:
     TdmInwentaryzacja* FdmInwentaryzacja = nullptr;
 };
+
+// The rights of a ward-pharmacy printout: PRNAPTEKA in the tab of the store unit's group for drugs
+// (kind "L"), PRNMAGAZYN in MAGAZYN otherwise.
+void UstawPrawaWydrukuApteczki(TkvnReportForm& AWydruk, const QString& ATypMaterialu, int AMagazyn,
+                               const QString& ARodzaj, int ADotyczy, const QString& APrefix,
+                               const QString& ADomyslne);

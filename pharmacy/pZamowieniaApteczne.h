@@ -1,0 +1,32 @@
+#pragma once
+
+#include "reports/tmpKvnPrintoutForm.h"
+
+#include <memory>
+
+class TdmFirmy;
+class TdmZamowienia;
+
+// "Dokument zamówienia leków": the order of the module given as the parameter object, in the
+// report kinds listed in argument 0 (the first chosen): "APT" (for the hospital pharmacy, with the stock of
+// both units) or "FRM" (for a firm, with the firm's name and address as the addressee). Rights as for the
+// stocktaking printout.
+class TprnZamowieniaApteczne : public TkvnPrintoutForm {
+    Q_OBJECT
+
+public:
+    explicit TprnZamowieniaApteczne(QWidget* parent = nullptr);
+    ~TprnZamowieniaApteczne() override;
+
+    void Install() override;
+    bool SqlAllowed(int) override { return false; }
+    void SetUserRights(const QString& AZakladka, const QString& APrawo, const QString& ARodzaj,
+                       const QString& ATypDotyczy, int ADotyczy, const QString& APrefix,
+                       const QString& ADomyslne) override;
+
+    TdmFirmy* dmFirmyZamowienia() const { return FdmFirmy.get(); }
+
+private:
+    std::unique_ptr<TdmFirmy> FdmFirmy;
+    TdmZamowienia* FdmZamowienia = nullptr;
+};
