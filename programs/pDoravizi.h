@@ -13,6 +13,7 @@ class TKvnAction;
 class TfrmProduktyFarmakologiczne;
 class TfrmStanyMagazynu;
 class TprnZestawieniaDokumentowApteczne;
+class TprnZestawieniaProduktowApteczne;
 class TobjFinanse;
 
 // The main window of Doravizi, the ward pharmacy. After the common login it makes the finance
@@ -39,6 +40,7 @@ public:
     void actStanyMagazynoweExecute();
     void actProduktyFarmakologiczneExecute();
     void actZestawieniaDokumentowExecute();
+    void actZestawieniaProduktowExecute();
 
     // One kind of unit with a store menu.
     struct TRodzajApteczki {
@@ -74,6 +76,7 @@ public:
 
     QPointer<TfrmProduktyFarmakologiczne> FProduktyFarmakologiczne;
     QPointer<TprnZestawieniaDokumentowApteczne> FZestawieniaDokumentow;
+    QPointer<TprnZestawieniaProduktowApteczne> FZestawieniaProduktow;
     // Opens a stock document clicked in a summary (direction, type, subtype, year, month, key) in
     // the window of its kind; given by whoever builds the document windows.
     std::function<void(const QString&, const QString&, const QString&, int, int, int)>
