@@ -17,8 +17,8 @@ void TprnZestawieniaProduktowApteczne::SetUserRights(const QString& AZakladka, c
                                                      int ADotyczy, const QString& APrefix,
                                                      const QString& ADomyslne) {
     if (!AZakladka.isEmpty()) {
-        TprnZestawieniaProduktowTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy, APrefix,
-                                                        ADomyslne);
+        TprnZestawieniaProduktowTemplate::SetUserRights(AZakladka, APrawo, ARodzaj, ATypDotyczy, ADotyczy,
+                                                        APrefix, ADomyslne);
         return;
     }
     const TPrawaOkna p = PrawaOknaApteczki(ActionList()->Params, ZakladOrg());

@@ -45,7 +45,8 @@ QLabel* OstatniaEtykieta(QFormLayout* f) {
 
 } // namespace
 
-TprnZestawieniaProduktowTemplate::TprnZestawieniaProduktowTemplate(QWidget* parent) : TkvnPrintoutForm(parent) {
+TprnZestawieniaProduktowTemplate::TprnZestawieniaProduktowTemplate(QWidget* parent)
+    : TkvnPrintoutForm(parent) {
     setWindowTitle(QStringLiteral("Zestawienia produktów"));
     ActionList()->Info = QStringLiteral("ZPF");
 
@@ -75,7 +76,8 @@ TprnZestawieniaProduktowTemplate::TprnZestawieniaProduktowTemplate(QWidget* pare
     ConditionPageControl->addTab(tsStandard, QStringLiteral("Warunki"));
 
     connect(btnDostawca, &QToolButton::clicked, this, [this] { RunReported([this] { WybierzDostawce(); }); });
-    connect(btnJednostka, &QToolButton::clicked, this, [this] { RunReported([this] { WybierzJednostke(); }); });
+    connect(btnJednostka, &QToolButton::clicked, this,
+            [this] { RunReported([this] { WybierzJednostke(); }); });
     connect(btnBezDostawcy, &QToolButton::clicked, this, [this] { UstawDostawce(0, {}); });
     connect(btnBezJednostki, &QToolButton::clicked, this, [this] { UstawJednostke(0, {}); });
 }
@@ -116,7 +118,7 @@ void TprnZestawieniaProduktowTemplate::Install() {
         Grupa->clear();
         Grupa->addItem(QString(), QString());
         const QString slownik = PodmiotParams(0).SectionText(typ == u"M" ? QStringLiteral("GrupyMaterialow")
-                                                                          : QStringLiteral("GrupyLeku"));
+                                                                         : QStringLiteral("GrupyLeku"));
         for (const QString& linia :
              slownik.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts))
             if (linia.contains(u'='))
@@ -124,10 +126,10 @@ void TprnZestawieniaProduktowTemplate::Install() {
         DataWaznosci->setDate(KvnClock::Instance().Now().date());
         for (const char* kod : {"WPR", "BSM"}) {
             const QString typRaportu = QString::fromLatin1(kod);
-            TKvnReport* raport =
-                DodajRaport(typRaportu, WzorzecRaportu(typRaportu),
-                            typRaportu == u"WPR" ? QStringLiteral("WykazProduktow") : QStringLiteral("WykazStanow"),
-                            tsStandard);
+            TKvnReport* raport = DodajRaport(typRaportu, WzorzecRaportu(typRaportu),
+                                             typRaportu == u"WPR" ? QStringLiteral("WykazProduktow")
+                                                                  : QStringLiteral("WykazStanow"),
+                                             tsStandard);
             raport->SetSqlVisible(true);
             raport->SetSqlType(typRaportu);
             raport->SetOpenDataObject(&FWarunki);
@@ -226,7 +228,8 @@ void TprnZestawieniaProduktowTemplate::PrzedRaportem(const QString& AKod) {
         o.FieldByName(QStringLiteral("ZakladWykazuStanow"))->SetAsInteger(FJednostka);
         o.FieldByName(QStringLiteral("StanIlosciowyWykazuStanow"))->SetAsInteger(1);
         o.FieldByName(QStringLiteral("TestWaznosciWykazuStanow"))->SetAsBoolean(TestWaznosci->isChecked());
-        o.FieldByName(QStringLiteral("DataWaznosciWykazuStanow"))->SetAsDateTime(DataWaznosci->date().startOfDay());
+        o.FieldByName(QStringLiteral("DataWaznosciWykazuStanow"))
+            ->SetAsDateTime(DataWaznosci->date().startOfDay());
         o.FieldByName(QStringLiteral("SeriaWykazuStanow"))->SetAsString(Seria->text().trimmed());
         o.FieldByName(QStringLiteral("PorzadekWykazuStanow"))
             ->SetAsString(QStringLiteral("Z.Nazwa, I.Grupa, PR.Nazwa_handlowa, WM.Data_waznosci"));

@@ -38,7 +38,8 @@ protected:
     static void SetUpTestSuite() {
         SysdbaSessionTest::SetUpTestSuite();
         const char* sql[] = {
-            "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (7710, 'Apteczka chirurgii', 'CHI', 'O')",
+            "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (7710, 'Apteczka chirurgii', 'CHI', "
+            "'O')",
             "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (7711, 'Blok porodowy', 'POR', 'O')",
             "INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (7712, 'Hurtownia Medica')",
             "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, NAZWA_MNAR, GRUPA) VALUES (7720, 'L', 'Paracetamol', "
@@ -46,7 +47,8 @@ protected:
             "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA) VALUES (7723, 'L', 'Oksytocyna', 'T')",
             "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, OPIS_1, POSTAC, PRODUCENT, ILOSC_W_OPAK) "
             "VALUES (7721, 7720, 'Paramol', '500 mg', 'tabl.', 'Polfa', 10)",
-            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, POSTAC, ILOSC_W_OPAK) VALUES (7722, 7723, "
+            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, POSTAC, ILOSC_W_OPAK) VALUES (7722, "
+            "7723, "
             "'Oxytocin', 'amp.', 5)",
             "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, SERIA, DATA_WAZNOSCI, ILOSC, WARTOSC) "
             "VALUES (7730, 7710, 7721, 7720, 'PA1', '2026-05-31', 20, 16)",
@@ -124,8 +126,8 @@ TEST_F(ZestawieniaProduktowTest, TheConditionsShownFollowTheChosenReport) {
         EXPECT_EQ(!okno->Dostawca->isHidden(), p.dostawca);
         EXPECT_EQ(!okno->btnDostawca->isHidden(), p.dostawca);
         EXPECT_EQ(!okno->WReceptariuszu->isHidden(), p.receptariusz);
-        for (QWidget* w : std::initializer_list<QWidget*>{okno->TestWaznosci, okno->DataWaznosci, okno->Jednostka,
-                                                          okno->btnJednostka, okno->Seria})
+        for (QWidget* w : std::initializer_list<QWidget*>{okno->TestWaznosci, okno->DataWaznosci,
+                                                          okno->Jednostka, okno->btnJednostka, okno->Seria})
             EXPECT_EQ(!w->isHidden(), p.stanowe) << w->objectName().toStdString();
         // The clear buttons show only while something is chosen.
         EXPECT_TRUE(okno->btnBezDostawcy->isHidden());
@@ -143,7 +145,8 @@ TEST_F(ZestawieniaProduktowTest, TheConditionsShownFollowTheChosenReport) {
 TEST_F(ZestawieniaProduktowTest, TheRangeTextNamesTheChosenConditionsOfTheReport) {
     Okno();
     okno->Grupa->setCurrentIndex(okno->Grupa->findData(QStringLiteral("T")));
-    const QString grupa = okno->Grupa->currentData().toString().isEmpty() ? QString() : okno->Grupa->currentText();
+    const QString grupa =
+        okno->Grupa->currentData().toString().isEmpty() ? QString() : okno->Grupa->currentText();
     okno->UstawDostawce(7712, QStringLiteral("Hurtownia Medica"));
     okno->UstawJednostke(kApteczka, QStringLiteral("Apteczka chirurgii"));
     okno->TestWaznosci->setChecked(true);
@@ -158,8 +161,9 @@ TEST_F(ZestawieniaProduktowTest, TheRangeTextNamesTheChosenConditionsOfTheReport
     EXPECT_EQ(okno->WarunekZakresu, razem({grupa, QStringLiteral("dostawca : Hurtownia Medica")}));
     Raport("BSM");
     okno->UstawWarunkiRaportu();
-    EXPECT_EQ(okno->WarunekZakresu, razem({QStringLiteral("Apteczka chirurgii"), grupa,
-                                           QStringLiteral("ważność do 2026-06-30"), QStringLiteral("Seria : PA1;PA2")}));
+    EXPECT_EQ(okno->WarunekZakresu,
+              razem({QStringLiteral("Apteczka chirurgii"), grupa, QStringLiteral("ważność do 2026-06-30"),
+                     QStringLiteral("Seria : PA1;PA2")}));
     okno->UstawJednostke(0, {});
     okno->TestWaznosci->setChecked(false);
     okno->Seria->clear();
@@ -171,8 +175,8 @@ TEST_F(ZestawieniaProduktowTest, TheProductListAndTheStockPrintWithTheirConditio
     Okno();
     const QString wpr = Pdf("WPR");
     EXPECT_TRUE(KvnPdfText::InOrder(wpr, {"WYKAZ PRODUKTÓW FARMACEUTYCZNYCH", "Nazwa handlowa", "Oksytocyna",
-                                          "Oxytocin", "Paracetamol Paracetamolum", "Paramol", "Polfa", "tabl.",
-                                          "500 mg", "Ostatnia strona"}))
+                                          "Oxytocin", "Paracetamol Paracetamolum", "Paramol", "Polfa",
+                                          "tabl.", "500 mg", "Ostatnia strona"}))
         << wpr.toStdString();
     // Only products the supplier delivered.
     okno->UstawDostawce(7712, QStringLiteral("Hurtownia Medica"));
@@ -183,10 +187,10 @@ TEST_F(ZestawieniaProduktowTest, TheProductListAndTheStockPrintWithTheirConditio
 
     // Every unit's non-zero stock, by unit; the exhausted batch is left out.
     const QString bsm = Pdf("BSM");
-    EXPECT_TRUE(KvnPdfText::InOrder(bsm, {"BIEŻĄCE STANY MAGAZYNOWE", "Lp", "Nazwa i opis produktu", "WARTOŚĆ",
-                                          "Apteczka chirurgii", "Paramol", "PA1", "2026-05-31", "16,00 zł",
-                                          "Razem jednostka", "Blok porodowy", "Oxytocin", "OX7", "42,00 zł",
-                                          "Razem", "58,00 zł", "Ostatnia strona"}))
+    EXPECT_TRUE(KvnPdfText::InOrder(bsm, {"BIEŻĄCE STANY MAGAZYNOWE", "Lp", "Nazwa i opis produktu",
+                                          "WARTOŚĆ", "Apteczka chirurgii", "Paramol", "PA1", "2026-05-31",
+                                          "16,00 zł", "Razem jednostka", "Blok porodowy", "Oxytocin", "OX7",
+                                          "42,00 zł", "Razem", "58,00 zł", "Ostatnia strona"}))
         << bsm.toStdString();
     EXPECT_FALSE(bsm.contains(u"PA0"));
     const struct {

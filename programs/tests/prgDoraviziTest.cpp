@@ -7,6 +7,7 @@
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
 #include "pharmacy/pZestawieniaDokumentowApteczne.h"
+#include "pharmacy/pZestawieniaProduktowApteczne.h"
 #include "pharmacy/wNaprawaDanych.h"
 #include "programs/tests/OknoProgramuTest.h"
 #include "stores/dmStanyMagazynowe.h"
@@ -195,10 +196,9 @@ TEST_F(prgDoraviziTest, ThePrintoutRightIsGrantedWithoutAStoredValue) {
 // The windows of later work stay hidden; the stock window and the formulary open docked.
 TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
     TprgDoravizi& w = Zalogowany(jedenOddzial);
-    for (TKvnAction* a :
-         {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actInwentaryzacja, w.actZamowieniaZApteki,
-          w.actZestawieniaStanow, w.actZestawieniaProduktow, w.actDefinicjeDekretacji,
-          w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca, w.actNMVS})
+    for (TKvnAction* a : {w.actPrzychody, w.actRozchody, w.actPrzeszacowania, w.actInwentaryzacja,
+                          w.actZamowieniaZApteki, w.actZestawieniaStanow, w.actDefinicjeDekretacji,
+                          w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca, w.actNMVS})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
     w.MainForm()->ActionList()->UpdateFormState(true, true);
     ASSERT_TRUE(w.actStanyMagazynowe->isEnabled());
@@ -303,6 +303,25 @@ TEST_F(prgDoraviziTest, TheDocumentSummariesOpenDockedAndHandAClickedDocumentOn)
     };
     w.FZestawieniaDokumentow->KlikniecieWRaporcie(QStringLiteral("-;RW;PLP;2026;2;77"));
     EXPECT_EQ(otwarty, "-;RW;PLP;2026;2;77");
+}
+
+// The product summaries open docked on the context; a product clicked there opens in the formulary.
+TEST_F(prgDoraviziTest, TheProductSummariesOpenDockedAndOpenAClickedProductInTheFormulary) {
+    TprgDoravizi& w = Zalogowany(jedenOddzial);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actZestawieniaProduktow->isVisible());
+    ASSERT_TRUE(w.actZestawieniaProduktow->isEnabled());
+    w.actZestawieniaProduktow->Execute();
+    ASSERT_TRUE(w.FZestawieniaProduktow);
+    EXPECT_GE(w.GetFormPage(w.FZestawieniaProduktow), 0);
+    EXPECT_EQ(w.FZestawieniaProduktow->ParamObject(), w.objFinanse());
+    EXPECT_EQ(w.FZestawieniaProduktow->objMagazynu()->Magazyn(), kOddzial);
+    EXPECT_FALSE(w.FProduktyFarmakologiczne);
+    w.FZestawieniaProduktow->KlikniecieWRaporcie(QString());
+    EXPECT_FALSE(w.FProduktyFarmakologiczne) << "a cell without a key opens nothing";
+    w.FZestawieniaProduktow->KlikniecieWRaporcie(QStringLiteral("987654"));
+    ASSERT_TRUE(w.FProduktyFarmakologiczne);
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(w.FProduktyFarmakologiczne));
 }
 
 } // namespace
