@@ -15,6 +15,7 @@
 #include "pharmacy/fStanyMagazynu.h"
 #include "pharmacy/fZamowieniaApteczki.h"
 #include "pharmacy/pZestawieniaDokumentowApteczne.h"
+#include "pharmacy/pZestawieniaProduktowApteczne.h"
 #include "pharmacy/verification/gNVMSTest.h"
 #include "pharmacy/wNaprawaDanych.h"
 #include "platform/core/KvnError.h"
@@ -101,6 +102,7 @@ void TprgDoravizi::ZwolnijOkna() {
     ReleaseForm(FZestawieniaDokumentow);
     ReleaseForm(FInwentaryzacja);
     ReleaseForm(FZamowieniaApteczki);
+    ReleaseForm(FZestawieniaProduktow);
 }
 
 // --- Building ------------------------------------------------------------------------------------
@@ -149,8 +151,9 @@ void TprgDoravizi::BudujAkcje() {
     actZestawieniaDokumentow = akcja(
         QStringLiteral("Zestawienia dokumentów magazynowych"), QStringLiteral("[USER]\nPRNAPTEKA\n"),
         [this] { actZestawieniaDokumentowExecute(); }, "actZestawieniaDokumentow");
-    actZestawieniaProduktow = pozniej(QStringLiteral("Zestawienia produktów farmaceutycznych"),
-                                      QStringLiteral("[USER]\nPRNAPTEKA\n"), "actZestawieniaProduktow");
+    actZestawieniaProduktow = akcja(
+        QStringLiteral("Zestawienia produktów farmaceutycznych"), QStringLiteral("[USER]\nPRNAPTEKA\n"),
+        [this] { actZestawieniaProduktowExecute(); }, "actZestawieniaProduktow");
     actProduktyFarmakologiczne = akcja(
         QStringLiteral("Produkty farmakologiczne (receptariusz)"), QStringLiteral("[USER]\nRECEPTARIUSZ\n"),
         [this] { actProduktyFarmakologiczneExecute(); }, "actProduktyFarmakologiczne");
@@ -412,6 +415,25 @@ void TprgDoravizi::actZestawieniaDokumentowExecute() {
                                                z.FDokumentRok, z.FDokumentMiesiac, z.FDokumentKlucz);
                   }});
     NaWierzch(FZestawieniaDokumentow);
+}
+
+void TprgDoravizi::actZestawieniaProduktowExecute() {
+    if (!FZestawieniaProduktow || !FZestawieniaProduktow->isVisible())
+        OpenForm(FZestawieniaProduktow,
+                 {.ParamObject = FobjFinanse.get(),
+                  .DeleteAfterClose = true,
+                  .MasterForm = MainForm(),
+                  .DockSite = PageDockSite(),
+                  // A product clicked in the listing opens in the formulary.
+                  .OnNotModalOK = [this](QObject*) {
+                      if (!FZestawieniaProduktow || FZestawieniaProduktow->FProdukt <= 0)
+                          return;
+                      const int produkt = FZestawieniaProduktow->FProdukt;
+                      actProduktyFarmakologiczneExecute();
+                      if (FProduktyFarmakologiczne)
+                          FProduktyFarmakologiczne->OtworzProdukt(produkt);
+                  }});
+    NaWierzch(FZestawieniaProduktow);
 }
 
 void TprgDoravizi::actProduktyFarmakologiczneExecute() {

@@ -19,6 +19,7 @@ class TfrmZamowieniaApteczki;
 class TfrmStanyMagazynu;
 class TfrmDefinicjeDokAptecznych;
 class TprnZestawieniaDokumentowApteczne;
+class TprnZestawieniaProduktowApteczne;
 class TobjFinanse;
 
 // The main window of Doravizi, the ward pharmacy. After the common login it makes the finance
@@ -48,6 +49,7 @@ public:
     void actDekretacjaDokumentowExecute();
     void actZamkniecieMiesiacaExecute();
     void actZestawieniaDokumentowExecute();
+    void actZestawieniaProduktowExecute();
 
     // --- Stocktaking ---------------------------------------------------------------------------
     void actInwentaryzacjaExecute();
@@ -95,6 +97,7 @@ public:
 
     QPointer<TfrmProduktyFarmakologiczne> FProduktyFarmakologiczne;
     QPointer<TprnZestawieniaDokumentowApteczne> FZestawieniaDokumentow;
+    QPointer<TprnZestawieniaProduktowApteczne> FZestawieniaProduktow;
     // Opens a stock document clicked in a summary (direction, type, subtype, year, month, key) in
     // the window of its kind; given by whoever builds the document windows.
     std::function<void(const QString&, const QString&, const QString&, int, int, int)>

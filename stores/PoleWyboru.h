@@ -21,8 +21,8 @@ QLineEdit* PoleWyboru(QWidget* AStrona, QFormLayout* AForm, const QString& AEtyk
 // Opens a look-up window modally; a chosen row hands its KLUCZ and its text field APoleTekstu to
 // AUstaw, a cancelled one nothing.
 template <class F>
-void WybierzZListy(QPointer<F>& AOkno, const char* APoleTekstu, const std::function<void(int, const QString&)>& AUstaw,
-                   const TVarRecsArray& AArgs = {}) {
+void WybierzZListy(QPointer<F>& AOkno, const char* APoleTekstu,
+                   const std::function<void(int, const QString&)>& AUstaw, const TVarRecsArray& AArgs = {}) {
     TOpenFormParams params;
     params.Modal = true;
     params.Args = AArgs;

@@ -3,6 +3,7 @@
 #include "accounting/oFinanse.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
+#include "pharmacy/tests/WydrukZestawienia.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "registers/firms/sFirmy.h"
@@ -134,20 +135,7 @@ protected:
         return wynik;
     }
 
-    QString Pdf(const char* kod) {
-        EXPECT_TRUE(okno->FindReport(QLatin1String(kod))) << kod;
-        okno->ChangeReport();
-        const QString plik = katalog.filePath(QLatin1String(kod) + QStringLiteral(".pdf"));
-        RptPdfExport pdf;
-        pdf.FileName = plik;
-        pdf.ShowDialog = false;
-        pdf.OpenAfterExport = false;
-        KvnInteractionScope interaction;
-        okno->ExportTo(pdf);
-        EXPECT_TRUE(interaction.Script().Messages().isEmpty())
-            << interaction.Script().Messages().join(u'|').toStdString();
-        return KvnPdfText::Read(plik, true);
-    }
+    QString Pdf(const char* kod) { return WydrukZestawienia(*okno, kod, QDir(katalog.path())); }
 
     QTemporaryDir katalog;
     KvnClockScope zegar{QDateTime(QDate(2026, 3, 10), QTime(12, 0))};

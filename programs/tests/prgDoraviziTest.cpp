@@ -13,6 +13,7 @@
 #include "pharmacy/fStanyMagazynu.h"
 #include "pharmacy/fZamowieniaApteczki.h"
 #include "pharmacy/pZestawieniaDokumentowApteczne.h"
+#include "pharmacy/pZestawieniaProduktowApteczne.h"
 #include "pharmacy/wNaprawaDanych.h"
 #include "programs/tests/OknoProgramuTest.h"
 #include "stores/dmStanyMagazynowe.h"
@@ -206,7 +207,7 @@ TEST_F(prgDoraviziTest, ThePrintoutRightIsGrantedWithoutAStoredValue) {
 // The windows of later work stay hidden; the stock window and the formulary open docked.
 TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
     TprgDoravizi& w = Zalogowany(jedenOddzial);
-    for (TKvnAction* a : {w.actZestawieniaStanow, w.actZestawieniaProduktow})
+    for (TKvnAction* a : {w.actZestawieniaStanow})
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
     // What is built is offered: the accounting, dictionaries, repair, verification, summaries,
     // stocktaking and orders.
@@ -411,6 +412,25 @@ TEST_F(prgDoraviziTest, TheStockDocumentWindowsOpenDockedOnTheStore) {
     // One window of each kind, whichever page shows.
     EXPECT_EQ(w.findChildren<TfrmPrzychodyApteczki*>().size(), 1);
     EXPECT_EQ(w.findChildren<TfrmRozchodyApteczki*>().size(), 1);
+}
+
+// The product summaries open docked on the context; a product clicked there opens in the formulary.
+TEST_F(prgDoraviziTest, TheProductSummariesOpenDockedAndOpenAClickedProductInTheFormulary) {
+    TprgDoravizi& w = Zalogowany(jedenOddzial);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actZestawieniaProduktow->isVisible());
+    ASSERT_TRUE(w.actZestawieniaProduktow->isEnabled());
+    w.actZestawieniaProduktow->Execute();
+    ASSERT_TRUE(w.FZestawieniaProduktow);
+    EXPECT_GE(w.GetFormPage(w.FZestawieniaProduktow), 0);
+    EXPECT_EQ(w.FZestawieniaProduktow->ParamObject(), w.objFinanse());
+    EXPECT_EQ(w.FZestawieniaProduktow->objMagazynu()->Magazyn(), kOddzial);
+    EXPECT_FALSE(w.FProduktyFarmakologiczne);
+    w.FZestawieniaProduktow->KlikniecieWRaporcie(QString());
+    EXPECT_FALSE(w.FProduktyFarmakologiczne) << "a cell without a key opens nothing";
+    w.FZestawieniaProduktow->KlikniecieWRaporcie(QStringLiteral("987654"));
+    ASSERT_TRUE(w.FProduktyFarmakologiczne);
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(w.FProduktyFarmakologiczne));
 }
 
 } // namespace
