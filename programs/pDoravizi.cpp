@@ -1,6 +1,7 @@
 #include "programs/pDoravizi.h"
 
 #include "accounting/oFinanse.h"
+#include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -10,6 +11,7 @@
 #include "pharmacy/accounting/tmpDefinicjeDokMagazynu.h"
 #include "pharmacy/accounting/tmpDekretacjaMagazynu.h"
 #include "pharmacy/accounting/wZamkniecieMiesiaca.h"
+#include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/fInwentaryzacja.h"
 #include "pharmacy/fObrotyApteczki.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
@@ -71,7 +73,7 @@ TprgDoravizi::TprgDoravizi(const QStringList& arguments, QWidget* parent)
     // Documents asked for by the summaries and the stocktaking open in the stock-document windows.
     OtworzDokumentMagazynowy = [this](const QString& AKierunek, const QString& ATyp, const QString& APodtyp,
                                       int ARok, int AMiesiac, int AKlucz) {
-        PokazDokumentMagazynowy(AKierunek, ATyp, APodtyp, ARok, AMiesiac, AKlucz);
+        RunReported([&] { PokazDokumentMagazynowy(AKierunek, ATyp, APodtyp, ARok, AMiesiac, AKlucz); });
     };
     OtworzDokumentRoznic = [this](const QString& AKierunek, int AKlucz, int ARok, int AMiesiac) {
         // A surplus is an IP of the receipts, a shortage an IR of the issues; the register is the
@@ -88,8 +90,10 @@ TprgDoravizi::TprgDoravizi(const QStringList& arguments, QWidget* parent)
                 podtyp = Tekst(*q, "PODTYP_DOKUM");
             }
         }
-        PokazDokumentMagazynowy(przychod ? QStringLiteral("+") : QStringLiteral("-"), typ, podtyp, ARok,
-                                AMiesiac, AKlucz);
+        RunReported([&] {
+            PokazDokumentMagazynowy(przychod ? QStringLiteral("+") : QStringLiteral("-"), typ, podtyp, ARok,
+                                    AMiesiac, AKlucz);
+        });
     };
 
     WylogowanieBezEdycji();
@@ -522,8 +526,13 @@ void TprgDoravizi::PokazDokumentMagazynowy(const QString& AKierunek, const QStri
         OtworzDokumenty(FPrzeszacowania);
         okno = FPrzeszacowania.data();
     }
-    if (okno && okno->Installed())
-        okno->OtworzDokumentMagazynowy(ATyp, APodtyp, AKlucz, AMiesiac, ARok);
+    if (!okno || !okno->Installed())
+        return;
+    // Another document replaces the one on the window: never over an edit in progress.
+    const TdmDokumentyMagazynowe* dm = okno->dmDokumentyMagazynowe();
+    if (Edytowany(*dm->ObrotyMagazynu()) || Edytowany(*dm->PozycjaObrotu()))
+        throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
+    okno->OtworzDokumentMagazynowy(ATyp, APodtyp, AKlucz, AMiesiac, ARok);
 }
 
 // --- States, close and logout ------------------------------------------------------------------------

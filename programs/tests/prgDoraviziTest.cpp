@@ -7,6 +7,7 @@
 #include "pharmacy/accounting/tmpDefinicjeDokMagazynu.h"
 #include "pharmacy/accounting/tmpDekretacjaMagazynu.h"
 #include "pharmacy/accounting/wZamkniecieMiesiaca.h"
+#include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/fInwentaryzacja.h"
 #include "pharmacy/fObrotyApteczki.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
@@ -448,6 +449,15 @@ TEST_F(prgDoraviziTest, TheHooksOpenADocumentInTheWindowOfItsKind) {
     EXPECT_EQ(w.FPrzychody->BiezacyDokumentObrotu(), 8533);
     EXPECT_EQ(w.findChildren<TfrmPrzychodyApteczki*>().size(), 1);
     EXPECT_FALSE(w.FPrzeszacowania);
+    // An edit in progress is not replaced: the user is told and the document stays.
+    KvnDataSet& naglowek = *w.FPrzychody->dmDokumentyMagazynowe()->ObrotyMagazynu();
+    naglowek.Edit();
+    w.OtworzDokumentMagazynowy(QStringLiteral("+"), QStringLiteral("PZ"), QStringLiteral("XXX"), dzis.year(),
+                               dzis.month(), 8531);
+    EXPECT_EQ(w.FPrzychody->BiezacyDokumentObrotu(), 8533);
+    EXPECT_EQ(interakcja.Script().Messages(),
+              QStringList{QStringLiteral("Najpierw proszę zakończyć lub anulować edycję")});
+    naglowek.Cancel();
 }
 
 } // namespace
