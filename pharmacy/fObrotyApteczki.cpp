@@ -10,11 +10,17 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/medfunc/MedFuncTexts.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
+#include "pharmacy/fFirmy.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fStanyMagazynu.h"
+#include "pharmacy/gChemoterapiaDoNFZ.h"
+#include "pharmacy/gHistoriaFakturyNFZ.h"
+#include "pharmacy/import/iDokumentyMagazynu.h"
 #include "pharmacy/pDokumentyMagazynoweApteczne.h"
+#include "pharmacy/verification/gNVMSTest.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "stores/dProduktyMagazynu.h"
 #include "stores/oMagazynu.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnCustomAction.h"
@@ -23,6 +29,7 @@
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumn.h"
 
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QLabel>
 #include <QMenu>
@@ -44,6 +51,10 @@ TfrmObrotyApteczki::TfrmObrotyApteczki(const QString& APrzych_rozch, QWidget* pa
     Typ = QStringLiteral("E");
     SetTypMaterialu(QStringLiteral("L"));
     SetPrzych_rozch(APrzych_rozch);
+    // The sellers are the pharmacy's firms.
+    OknoFirmy = [](TfrmObrotyMagazynuTemplate& AOkno, int AFirma) {
+        return pharmacy::PokazFirme(&AOkno, AFirma, AFirma <= 0);
+    };
 }
 
 TfrmObrotyApteczki::~TfrmObrotyApteczki() {
@@ -106,18 +117,51 @@ TfrmPrzychodyApteczki::TfrmPrzychodyApteczki(QWidget* parent)
     cbTypWizyty->SetDataField(QStringLiteral("TYPWIZYTY"));
     if (auto* f = qobject_cast<QFormLayout*>(tsOgolne->layout()))
         f->addRow(lbTypWizyty, cbTypWizyty);
+    edOpisDoNFZ = new TKvnDBEdit(this);
+    edOpisDoNFZ->setObjectName(QStringLiteral("OpisDoNFZ"));
+    edOpisDoNFZ->SetDataSource(dsObrotyMagazynu);
+    edOpisDoNFZ->SetDataField(QStringLiteral("OpisDoNFZ"));
+    edOpisDoNFZ->SetReadOnly(true);
+    if (auto* f = qobject_cast<QFormLayout*>(tsOgolne->layout()))
+        f->addRow(QStringLiteral("NFZ"), edOpisDoNFZ);
+    // A receipt read from a supplier's file; the document is read again for its lines and sums.
+    actImportDokumentow->setText(QStringLiteral("Import dokumentu z pliku"));
+    actImportDokumentow->setVisible(true);
+    ImportZPliku = [](TfrmObrotyMagazynuTemplate& AOkno) {
+        ImportujDokument(&AOkno, *AOkno.objMagazynu());
+        AOkno.SetBiezacyDokumentObrotu(AOkno.BiezacyDokumentObrotu());
+    };
     pmNaglowek->addSeparator();
     pmNaglowek->addAction(actImportDokumentow);
-    // Filled by the NFZ report's module; offered for PZ only.
+    // The chemotherapy report of a PZ and its history; the dialog writes the document's NFZ state,
+    // which is read again after it.
+    actNFZWyslij = new TKvnAction(ActionList(), QStringLiteral("Wyślij do NFZ dane chemioterapii"));
+    actNFZWyslij->setObjectName(QStringLiteral("actNFZWyslij"));
+    actNFZWyslij->SetActionStates(
+        QStringLiteral("[FORM]\nJESTOBROTMAGAZYNU\nJESTPOZYCJAOBROTU\n!EDIT\n!PRZETWARZANIE\nDOWYSLANIANFZ\n"
+                       "[USER]\nDODNEW\n"));
+    actNFZWyslij->OnExecute = [this](QObject*) {
+        const int dokument = BiezacyDokumentObrotu();
+        PokazChemoterapieDoNFZ(this, objMagazynu());
+        if (dokument > 0)
+            SetBiezacyDokumentObrotu(dokument);
+    };
+    actNFZKomunikat = new TKvnAction(ActionList(), QStringLiteral("Pokaż historię komunikacji z NFZ"));
+    actNFZKomunikat->setObjectName(QStringLiteral("actNFZKomunikat"));
+    actNFZKomunikat->SetActionStates(QStringLiteral("[FORM]\n!EDIT\nWYSLANONFZ\n"));
+    actNFZKomunikat->OnExecute = [this](QObject*) { PokazHistorieFakturyNFZ(this, BiezacyDokumentObrotu()); };
     mnNFZ = pmNaglowek->addMenu(QStringLiteral("NFZ"));
     mnNFZ->setObjectName(QStringLiteral("mnNFZ"));
+    mnNFZ->addAction(actNFZWyslij);
+    mnNFZ->addAction(actNFZKomunikat);
     mnNFZ->menuAction()->setVisible(false);
-    // The pack last read by the verification dialog, offered once that module lands.
     mnOstatniProdukt = pmProdukt->addAction(QStringLiteral("Ostatnio weryfikowany produkt"));
     mnOstatniProduktGrupy =
         pmProdukt->addAction(QStringLiteral("Ostatnio weryfikowany produkt ze wskazanej grupy (gdy nowy)"));
-    mnOstatniProdukt->setVisible(false);
-    mnOstatniProduktGrupy->setVisible(false);
+    connect(mnOstatniProdukt, &QAction::triggered, this,
+            [this] { RunReported([this] { OstatnioWeryfikowanyProdukt(false); }); });
+    connect(mnOstatniProduktGrupy, &QAction::triggered, this,
+            [this] { RunReported([this] { OstatnioWeryfikowanyProdukt(true); }); });
     actOMDrukuj->OnExecute = [this](QObject*) { Drukuj(QStringLiteral("DKM;KDM"), false); };
     const auto nowy = actOMNowy->OnExecute;
     actOMNowy->OnExecute = [this, nowy](QObject* s) {
@@ -155,11 +199,53 @@ bool TfrmPrzychodyApteczki::NowyProdukt(int ATryb) {
     if (ATryb <= 2)
         params.Args = {ATryb};
     else
-        params.Args = {ATryb - 2, QStringLiteral("EAN"), edKodKreskowy->text().trimmed()};
+        params.Args = {ATryb - 2, QStringLiteral("EAN"), OstatniKodKreskowy};
     return OpenForm(karta, params);
 }
 
+void TfrmPrzychodyApteczki::OstatnioWeryfikowanyProdukt(bool AGrupa) {
+    if (OstatniProdukt == 0 && OstatniKodKreskowy.trimmed().isEmpty())
+        throw EKvnError(QStringLiteral("Brak danych o weryfikowanym produkcie"));
+    TdmProduktyMagazynu* produkty = dmProduktyMagazynu();
+    if (OstatniProdukt > 0)
+        produkty->WykazProduktowOtworz(OstatniProdukt);
+    else
+        produkty->WykazProduktowOtworz(OstatniKodKreskowy.trimmed());
+    const KvnDataSet* wykaz = produkty->WykazProduktow();
+    if (MaWiersz(wykaz))
+        WybranoProdukt(LiczbaJesliJest(*wykaz, QStringLiteral("klucz")),
+                       LiczbaJesliJest(*wykaz, QStringLiteral("material")),
+                       TekstJesliJest(*wykaz, QStringLiteral("OpisPelny")));
+    else if (NowyProdukt(AGrupa ? 4 : 3))
+        WybranoProdukt(TfrmProduktyMagazynuTemplate::WybranyProdukt,
+                       TfrmProduktyMagazynuTemplate::WybranyMaterial,
+                       TfrmProduktyMagazynuTemplate::WybranyOpisProduktu);
+    else
+        return;
+    if (dmDokumentyMagazynowe()->PozycjaObrotu()->State() != KvnDataSetState::Insert)
+        return;
+    edSeria->setText(OstatniaSeria);
+    if (OstatniaWaznosc.isValid())
+        edWaznosc->setDate(OstatniaWaznosc);
+}
+
 void TfrmPrzychodyApteczki::KvnTestForm() {
+    if (Installed()) {
+        // The NFZ report states of the document.
+        const KvnDataSet* h = dmDokumentyMagazynowe()->ObrotyMagazynu();
+        const bool jest = MaWiersz(h);
+        const int komunikat = jest ? Liczba(*h, "KOM_NFZ") : 0;
+        const bool bledy = jest && Liczba(*h, "POTW_NFZ") > 0 && Tekst(*h, "POPRAWNOSC_NFZ") != u"T";
+        const bool usunieto = jest && Tekst(*h, "USUNIECIE_NFZ") == u"T";
+        const bool korekta = jest && !Tekst(*h, "OpisKorekty").isEmpty();
+        SetFormState(QStringLiteral("WYSLANONFZ"), komunikat > 0);
+        SetFormState(QStringLiteral("BLEDYNFZ"), bledy);
+        SetFormState(QStringLiteral("USUNIETONFZ"), usunieto);
+        SetFormState(QStringLiteral("DOWYSLANIANFZ"), jest &&
+                                                          LogiczneJesliJest(*h, QStringLiteral("DoNFZ")) &&
+                                                          !korekta && (komunikat == 0 || bledy || usunieto));
+        mnNFZ->menuAction()->setVisible(Typ_dokum() == u"PZ");
+    }
     TfrmObrotyApteczki::KvnTestForm();
     if (!Installed())
         return;

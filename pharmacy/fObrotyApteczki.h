@@ -49,10 +49,18 @@ public:
     bool NowyProdukt(int ATryb) override;
     void KvnTestForm() override;
 
+    // The pack last read by the medicine verification becomes the line's product; a product not
+    // known yet is made on the formulary card (of a group chosen first with AGrupa). The pack's
+    // batch and expiry go to a line being inserted.
+    void OstatnioWeryfikowanyProdukt(bool AGrupa);
+
     TKvnCustomAction* actTypWizytyCanEdit = nullptr;
+    TKvnAction* actNFZWyslij = nullptr;
+    TKvnAction* actNFZKomunikat = nullptr;
     QLabel* lbTypWizyty = nullptr;
     TKvnDBComboBox* cbTypWizyty = nullptr;
-    // The NFZ submenu and the last verified pack's items, offered by the modules that serve them.
+    TKvnDBEdit* edOpisDoNFZ = nullptr;
+    // The NFZ chemotherapy report of a PZ, and the last verified pack's items of the product menu.
     QMenu* mnNFZ = nullptr;
     QAction* mnOstatniProdukt = nullptr;
     QAction* mnOstatniProduktGrupy = nullptr;

@@ -1,13 +1,17 @@
 #include "programs/pDoravizi.h"
 
 #include "accounting/oFinanse.h"
+#include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "hospital/stay/oSzpitala.h"
 #include "pharmacy/PrawaApteczki.h"
 #include "pharmacy/accounting/tmpDefinicjeDokMagazynu.h"
 #include "pharmacy/accounting/tmpDekretacjaMagazynu.h"
 #include "pharmacy/accounting/wZamkniecieMiesiaca.h"
+#include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/fInwentaryzacja.h"
 #include "pharmacy/fObrotyApteczki.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
@@ -67,6 +71,31 @@ TprgDoravizi::TprgDoravizi(const QStringList& arguments, QWidget* parent)
     BudujMenu();
     BudujPanele();
     MainForm()->ActionList()->OnKvnTestForm = [this] { TestujStany(); };
+    // Documents asked for by the summaries and the stocktaking open in the stock-document windows.
+    OtworzDokumentMagazynowy = [this](const QString& AKierunek, const QString& ATyp, const QString& APodtyp,
+                                      int ARok, int AMiesiac, int AKlucz) {
+        RunReported([&] { PokazDokumentMagazynowy(AKierunek, ATyp, APodtyp, ARok, AMiesiac, AKlucz); });
+    };
+    OtworzDokumentRoznic = [this](const QString& AKierunek, int AKlucz, int ARok, int AMiesiac) {
+        // A surplus is an IP of the receipts, a shortage an IR of the issues; the register is the
+        // stored document's.
+        const bool przychod = AKierunek == u"+";
+        QString typ = przychod ? QStringLiteral("IP") : QStringLiteral("IR");
+        QString podtyp = QStringLiteral("XXX");
+        if (AKlucz > 0) {
+            auto q = TdmDataBase::GlobalRequired().NewQuery();
+            if (Czytaj(*q,
+                       QStringLiteral("SELECT TYP_DOKUM, PODTYP_DOKUM FROM ObrotyMagazynu WHERE KLUCZ = ?"),
+                       AKlucz)) {
+                typ = Tekst(*q, "TYP_DOKUM");
+                podtyp = Tekst(*q, "PODTYP_DOKUM");
+            }
+        }
+        RunReported([&] {
+            PokazDokumentMagazynowy(przychod ? QStringLiteral("+") : QStringLiteral("-"), typ, podtyp, ARok,
+                                    AMiesiac, AKlucz);
+        });
+    };
 
     WylogowanieBezEdycji();
     // After the logout the finance context goes, and first the windows that work on it.
@@ -478,9 +507,9 @@ void TprgDoravizi::actInwentaryzacjaExecute() {
                                    .OnNotModalOK = [this](QObject*) {
                                        if (FInwentaryzacja && OtworzDokumentRoznic)
                                            OtworzDokumentRoznic(FInwentaryzacja->TypDoOtwarcia(),
-                                                                    FInwentaryzacja->DokDoOtwarcia(),
-                                                                    FInwentaryzacja->RokDoOtwarcia(),
-                                                                    FInwentaryzacja->MiesiacDoOtwarcia());
+                                                                FInwentaryzacja->DokDoOtwarcia(),
+                                                                FInwentaryzacja->RokDoOtwarcia(),
+                                                                FInwentaryzacja->MiesiacDoOtwarcia());
                                    }});
     NaWierzch(FInwentaryzacja);
 }
@@ -502,6 +531,30 @@ template <class F> void TprgDoravizi::OtworzDokumenty(QPointer<F>& AOkno) {
                          .MasterForm = MainForm(),
                          .DockSite = PageDockSite()});
     NaWierzch(AOkno);
+}
+
+void TprgDoravizi::PokazDokumentMagazynowy(const QString& AKierunek, const QString& ATyp,
+                                           const QString& APodtyp, int ARok, int AMiesiac, int AKlucz) {
+    if (!FobjFinanse)
+        return;
+    TfrmObrotyMagazynuTemplate* okno = nullptr;
+    if (AKierunek == u"+") {
+        OtworzDokumenty(FPrzychody);
+        okno = FPrzychody.data();
+    } else if (AKierunek == u"-") {
+        OtworzDokumenty(FRozchody);
+        okno = FRozchody.data();
+    } else if (AKierunek == u"/") {
+        OtworzDokumenty(FPrzeszacowania);
+        okno = FPrzeszacowania.data();
+    }
+    if (!okno || !okno->Installed())
+        return;
+    // Another document replaces the one on the window: never over an edit in progress.
+    const TdmDokumentyMagazynowe* dm = okno->dmDokumentyMagazynowe();
+    if (Edytowany(*dm->ObrotyMagazynu()) || Edytowany(*dm->PozycjaObrotu()))
+        throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
+    okno->OtworzDokumentMagazynowy(ATyp, APodtyp, AKlucz, AMiesiac, ARok);
 }
 
 // --- States, close and logout ------------------------------------------------------------------------

@@ -55,8 +55,7 @@ public:
     void actInwentaryzacjaExecute();
     // Opens a stock document the stocktaking window asks for: its direction ("+" a receipt, else
     // an issue), key, year and month. The receipts and issues windows take it from here.
-    std::function<void(const QString& AKierunek, int AKlucz, int ARok, int AMiesiac)>
-        OtworzDokumentRoznic;
+    std::function<void(const QString& AKierunek, int AKlucz, int ARok, int AMiesiac)> OtworzDokumentRoznic;
     QPointer<TfrmInwentaryzacja> FInwentaryzacja;
 
     // --- Orders to the hospital pharmacy -------------------------------------------------------
@@ -129,6 +128,10 @@ private:
     void NaWierzch(QWidget* AOkno);
     // Opens the stock-document window docked, or shows it.
     template <class F> void OtworzDokumenty(QPointer<F>& AOkno);
+    // The stock document in the window of its direction ("+" receipts, "-" issues, "/"
+    // revaluations), opened or brought to the front, on the document's register and period.
+    void PokazDokumentMagazynowy(const QString& AKierunek, const QString& ATyp, const QString& APodtyp,
+                                 int ARok, int AMiesiac, int AKlucz);
 
     std::unique_ptr<TobjFinanse> FobjFinanse;
     std::vector<TRodzajApteczki> FRodzaje;

@@ -3,23 +3,33 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
+#include "pharmacy/fFirmy.h"
 #include "pharmacy/fObrotyApteczki.h"
+#include "pharmacy/fProduktyFarmakologiczne.h"
+#include "pharmacy/gChemoterapiaDoNFZ.h"
+#include "pharmacy/gHistoriaFakturyNFZ.h"
+#include "pharmacy/import/iDokumentyMagazynu.h"
 #include "pharmacy/pDokumentyMagazynoweApteczne.h"
 #include "pharmacy/sDokumentyMagazynowe.h"
+#include "pharmacy/verification/gNVMSTest.h"
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
 #include "reports/export/RptPdfExport.h"
+#include "stores/oMagazynu.h"
 #include "testsupport/ErrorText.h"
 #include "testsupport/PdfText.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/controls/KvnEdit.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/forms/KvnModal.h"
 #include "ui/shell/KvnBuiltInTexts.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -109,6 +119,9 @@ protected:
             {klucz, zaklad, ilosc, ilosc * 2, seria, waznosc});
     }
     int Ile(const QString& sql, const QVariantList& params = {}) { return Db().Select(sql, params).toInt(); }
+    static KvnField& Pole(TfrmObrotyMagazynuTemplate& o, const char* pole) {
+        return o.dmDokumentyMagazynowe()->ObrotyMagazynu()->FieldByName(QString::fromLatin1(pole));
+    }
 
     std::unique_ptr<TobjFinanse> finanse;
     QPointer<TfrmObrotyApteczki> okno;
@@ -509,6 +522,172 @@ TEST_F(ObrotyMagazynuTest, TheSeekFindsNumbersAndTheTransfersNotTaken) {
     EXPECT_FALSE(sk->SzukajNumeru(QStringLiteral("XYZ")));
     EXPECT_EQ(sk->Numer->palette().color(QPalette::Text), QColor(Qt::red));
     EXPECT_EQ(w.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), 9953) << "the row stays";
+}
+
+// The receipts' file import opens the import window on the store object and reads the document
+// again; the sellers open the pharmacy's firm window, for a new firm and for the chosen one.
+TEST_F(ObrotyMagazynuTest, TheReceiptsOpenTheFileImportAndThePharmacysFirmWindow) {
+    auto* o = Otworz<TfrmPrzychodyApteczki>();
+    ASSERT_TRUE(o);
+    o->WybierzRejestr(QStringLiteral("PZ;XXX"));
+    o->NowyDokument(false);
+    Pole(*o, "FIRMA").SetAsInteger(kFirma);
+    o->WTransakcji([o] { o->ZapiszDokument(); });
+    const int dokument = o->BiezacyDokumentObrotu();
+    ASSERT_GT(dokument, 0);
+    const QDate dzis = QDate::currentDate();
+    o->OtworzDokumentMagazynowy(QStringLiteral("PZ"), QStringLiteral("XXX"), dokument, dzis.month(),
+                                dzis.year());
+    o->ActionList()->UpdateFormState(true, true);
+    EXPECT_TRUE(o->actImportDokumentow->isVisible());
+    EXPECT_EQ(o->actImportDokumentow->text(), u"Import dokumentu z pliku");
+    KvnModalScope modal;
+    QObject* magazyn = nullptr;
+    modal.Next([&](QWidget& okno) {
+        if (auto* import = qobject_cast<TimpDokumentyMagazynu*>(&okno))
+            magazyn = import->ParamObject();
+        return false;
+    });
+    QStringList firmy;
+    for (int i = 0; i < 2; ++i)
+        modal.Next([&](QWidget& okno) {
+            if (qobject_cast<pharmacy::TfrmFirmy*>(&okno))
+                firmy << okno.windowTitle();
+            return false;
+        });
+    // The fixture's store has no period to reserve, so the action's handler runs directly.
+    ASSERT_TRUE(o->actImportDokumentow->OnExecute);
+    o->actImportDokumentow->OnExecute(o->actImportDokumentow);
+    EXPECT_EQ(magazyn, static_cast<QObject*>(o->objMagazynu()));
+    EXPECT_EQ(o->BiezacyDokumentObrotu(), dokument) << "the document stays open";
+    EXPECT_EQ(Pole(*o, "KLUCZ").AsInteger(), dokument);
+    o->NowyKontrahent();
+    EXPECT_EQ(Pole(*o, "FIRMA").AsInteger(), kFirma) << "a cancelled new firm changes nothing";
+    o->EdycjaKontrahenta();
+    EXPECT_EQ(modal.Runs(), 3);
+    EXPECT_EQ(firmy.size(), 2);
+}
+
+// A PZ with a chemotherapy drug is to be reported; once reported its history opens, and an
+// erroneous confirmation or a withdrawal makes it to be reported again. The NFZ submenu is for
+// PZ only.
+TEST_F(ObrotyMagazynuTest, TheNfzReportFollowsTheDocumentsReportingState) {
+    auto* o = Otworz<TfrmPrzychodyApteczki>();
+    ASSERT_TRUE(o);
+    Db().Exec(QStringLiteral("UPDATE Produkty SET CHEMIOTERAPIA = 'T' WHERE KLUCZ = 9310"));
+    const auto przywroc = qScopeGuard(
+        [this] { Db().Exec(QStringLiteral("UPDATE Produkty SET CHEMIOTERAPIA = NULL WHERE KLUCZ = 9310")); });
+    Stan(9901, kApteczka, 5, QStringLiteral("C1"));
+    Dokument(9902, "+", "PZ");
+    Dokument(9904, "+", "MM+");
+    for (const auto& [klucz, dok] : {std::pair{9903, 9902}, std::pair{9905, 9904}})
+        Db().Exec(
+            QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, "
+                           "MATERIAL, WMAGAZYNIE, ILOSC, WARTOSC, ORYGILOSC, ORYGWARTOSC) VALUES (:k, :o, "
+                           "1, '+', 9311, 9901, 5, 10, 0, 0)"),
+            {klucz, dok});
+    const QDate dzis = QDate::currentDate();
+    const struct {
+        const char* nfz; // KOM_NFZ, POTW_NFZ, POPRAWNOSC_NFZ, USUNIECIE_NFZ
+        bool doWyslania, wyslano;
+        const char* opis;
+    } przypadki[] = {
+        {"0;0;;", true, false, "Do wysłania do NFZ"},
+        {"1;0;;", false, true, "Wysłano do NFZ"},
+        {"1;1;T;", false, true, "Wysłano do NFZ - potwierdzenie poprawne"},
+        {"1;1;N;", true, true, "Wysłano do NFZ - potwierdzenie błędne"},
+        {"2;0;;T", true, true, "Wysłano do NFZ (wycofano z NFZ)"},
+    };
+    for (const auto& p : przypadki) {
+        const QStringList v = QString::fromLatin1(p.nfz).split(u';');
+        Db().Exec(
+            QStringLiteral("UPDATE ObrotyMagazynu SET KOM_NFZ = :k, POTW_NFZ = :p, POPRAWNOSC_NFZ = :pp, "
+                           "USUNIECIE_NFZ = :u WHERE KLUCZ = 9902"),
+            {v[0].toInt(), v[1].toInt(), v[2].isEmpty() ? QVariant() : QVariant(v[2]),
+             v[3].isEmpty() ? QVariant() : QVariant(v[3])});
+        o->OtworzDokumentMagazynowy(QStringLiteral("PZ"), QStringLiteral("XXX"), 9902, dzis.month(),
+                                    dzis.year());
+        o->ActionList()->UpdateFormState(true, true);
+        EXPECT_EQ(o->edOpisDoNFZ->text(), QString::fromUtf8(p.opis)) << p.nfz;
+        EXPECT_EQ(o->actNFZWyslij->isEnabled(), p.doWyslania) << p.nfz;
+        EXPECT_EQ(o->actNFZKomunikat->isEnabled(), p.wyslano) << p.nfz;
+        EXPECT_TRUE(o->mnNFZ->menuAction()->isVisible());
+    }
+    KvnModalScope modal;
+    int historia = 0;
+    modal.Next([&](QWidget& okno) {
+        historia += qobject_cast<TdlgHistoriaFakturyNFZ*>(&okno) != nullptr;
+        return false;
+    });
+    o->actNFZKomunikat->Execute();
+    EXPECT_EQ(historia, 1);
+    int raport = 0;
+    modal.Next([&](QWidget& okno) {
+        raport += qobject_cast<TdlgChemoterapiaDoNFZ*>(&okno) != nullptr;
+        return false;
+    });
+    o->actNFZWyslij->Execute();
+    EXPECT_EQ(raport, 1);
+    EXPECT_EQ(o->BiezacyDokumentObrotu(), 9902);
+    // A transfer has no NFZ report.
+    o->WybierzRejestr(QStringLiteral("MM+;XXX"));
+    o->OtworzDokumentMagazynowy(QStringLiteral("MM+"), QStringLiteral("XXX"), 9904, dzis.month(),
+                                dzis.year());
+    o->ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(o->mnNFZ->menuAction()->isVisible());
+    EXPECT_FALSE(o->actNFZWyslij->isEnabled());
+}
+
+// The pack the verification read last becomes the line's product, found by its key or by its
+// code, with its batch and expiry; without one read the user is told.
+TEST_F(ObrotyMagazynuTest, TheLastVerifiedPackBecomesTheLinesProduct) {
+    auto* o = Otworz<TfrmPrzychodyApteczki>();
+    ASSERT_TRUE(o);
+    const auto przywroc = qScopeGuard([] {
+        OstatniProdukt = 0;
+        OstatniKodKreskowy.clear();
+        OstatniaSeria.clear();
+        OstatniaWaznosc = QDate();
+    });
+    o->WybierzRejestr(QStringLiteral("PZ;XXX"));
+    o->NowyDokument(false);
+    Pole(*o, "FIRMA").SetAsInteger(kFirma);
+    o->WTransakcji([o] { o->ZapiszDokument(); });
+    OstatniProdukt = 0;
+    OstatniKodKreskowy.clear();
+    EXPECT_EQ(Blad([&] { o->OstatnioWeryfikowanyProdukt(false); }), u"Brak danych o weryfikowanym produkcie");
+    EXPECT_TRUE(o->mnOstatniProdukt->isVisible());
+    EXPECT_TRUE(o->mnOstatniProduktGrupy->isVisible());
+    const QDate waznosc(2029, 5, 31);
+    for (const auto& [produkt, kod, oczekiwany] :
+         {std::tuple{0, "5900000000001", kObcy}, std::tuple{kProdukt, "", kProdukt}}) {
+        OstatniProdukt = produkt;
+        OstatniKodKreskowy = QString::fromLatin1(kod);
+        OstatniaSeria = QStringLiteral("NV%1").arg(oczekiwany);
+        OstatniaWaznosc = waznosc;
+        o->OstatnioWeryfikowanyProdukt(false);
+        EXPECT_EQ(o->WybranyProduktPozycji(), oczekiwany);
+        EXPECT_EQ(o->WybranyMaterialPozycji(), kMaterial);
+        EXPECT_EQ(o->edSeria->text(), QStringLiteral("NV%1").arg(oczekiwany));
+        EXPECT_EQ(o->edWaznosc->date(), waznosc);
+        o->dmDokumentyMagazynowe()->PozycjaObrotuAnuluj();
+    }
+    // A code no product has: the formulary card makes it, here cancelled, and nothing is chosen.
+    OstatniProdukt = 0;
+    OstatniKodKreskowy = QStringLiteral("5909999999999");
+    KvnModalScope modal;
+    QStringList argumenty;
+    for (int i = 0; i < 3; ++i)
+        modal.Next([&](QWidget& okno) {
+            if (auto* karta = qobject_cast<TfrmProduktyFarmakologiczne*>(&okno); karta && argumenty.isEmpty())
+                argumenty << QString::number(karta->ArgsAsInteger(0)) << karta->ArgsAsString(1)
+                          << karta->ArgsAsString(2);
+            return false;
+        });
+    o->OstatnioWeryfikowanyProdukt(false);
+    EXPECT_EQ(argumenty,
+              (QStringList{QStringLiteral("1"), QStringLiteral("EAN"), QStringLiteral("5909999999999")}));
+    EXPECT_NE(o->dmDokumentyMagazynowe()->PozycjaObrotu()->State(), KvnDataSetState::Insert);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "pharmacy/accounting/tmpDefinicjeDokMagazynu.h"
 #include "pharmacy/accounting/tmpDekretacjaMagazynu.h"
 #include "pharmacy/accounting/wZamkniecieMiesiaca.h"
+#include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/fInwentaryzacja.h"
 #include "pharmacy/fObrotyApteczki.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
@@ -211,10 +212,10 @@ TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
         EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
     // What is built is offered: the accounting, dictionaries, repair, verification, summaries,
     // stocktaking and orders.
-    for (TKvnAction* a : {w.actDefinicjeDekretacji, w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca,
-                          w.actSlownikiApteczne, w.actNaprawaDanych, w.actNMVS, w.actZestawieniaDokumentow,
-                          w.actInwentaryzacja, w.actZamowieniaZApteki, w.actPrzychody, w.actRozchody,
-                          w.actPrzeszacowania})
+    for (TKvnAction* a :
+         {w.actDefinicjeDekretacji, w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca, w.actSlownikiApteczne,
+          w.actNaprawaDanych, w.actNMVS, w.actZestawieniaDokumentow, w.actInwentaryzacja,
+          w.actZamowieniaZApteki, w.actPrzychody, w.actRozchody, w.actPrzeszacowania})
         EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
     EXPECT_TRUE(w.mnSystem->menuAction()->isVisible());
     w.MainForm()->ActionList()->UpdateFormState(true, true);
@@ -431,6 +432,52 @@ TEST_F(prgDoraviziTest, TheProductSummariesOpenDockedAndOpenAClickedProductInThe
     w.FZestawieniaProduktow->KlikniecieWRaporcie(QStringLiteral("987654"));
     ASSERT_TRUE(w.FProduktyFarmakologiczne);
     EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(w.FProduktyFarmakologiczne));
+}
+
+// A document clicked in the summaries and a difference document of the stocktaking open in the
+// window of their direction, docked, on the document.
+TEST_F(prgDoraviziTest, TheHooksOpenADocumentInTheWindowOfItsKind) {
+    TprgDoravizi& w = Zalogowany(dokumenty);
+    ASSERT_TRUE(w.OtworzDokumentMagazynowy && w.OtworzDokumentRoznic);
+    const QDate dzis = QDate::currentDate();
+    const auto dokument = [&](int klucz, const char* kierunek, const char* typ) {
+        database->Exec(
+            QStringLiteral(
+                "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, "
+                "PODTYP_DOKUM, NR_DOKUM, DATA_WYST, PRZYCHOD, ROZCHOD) VALUES (:k, :z, :r, :m, 'L', :pr, "
+                ":t, 'XXX', :n, :d, 0, 0)"),
+            {klucz, kOddzial, dzis.year(), dzis.month(), QString::fromLatin1(kierunek),
+             QString::fromLatin1(typ), QString::number(klucz), QDateTime(dzis, QTime(9, 0))});
+        return klucz;
+    };
+    dokument(8531, "+", "PZ");
+    dokument(8532, "-", "IR");
+    dokument(8533, "+", "IP");
+    w.OtworzDokumentMagazynowy(QStringLiteral("+"), QStringLiteral("PZ"), QStringLiteral("XXX"), dzis.year(),
+                               dzis.month(), 8531);
+    ASSERT_TRUE(w.FPrzychody);
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(w.FPrzychody));
+    EXPECT_EQ(w.FPrzychody->BiezacyDokumentObrotu(), 8531);
+    EXPECT_EQ(w.FPrzychody->objMagazynu()->Magazyn(), kOddzial);
+    w.OtworzDokumentRoznic(QStringLiteral("-"), 8532, dzis.year(), dzis.month());
+    ASSERT_TRUE(w.FRozchody);
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(w.FRozchody));
+    EXPECT_EQ(w.FRozchody->BiezacyDokumentObrotu(), 8532);
+    // The surplus goes to the receipts window already open: no second one.
+    w.OtworzDokumentRoznic(QStringLiteral("+"), 8533, dzis.year(), dzis.month());
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(w.FPrzychody));
+    EXPECT_EQ(w.FPrzychody->BiezacyDokumentObrotu(), 8533);
+    EXPECT_EQ(w.findChildren<TfrmPrzychodyApteczki*>().size(), 1);
+    EXPECT_FALSE(w.FPrzeszacowania);
+    // An edit in progress is not replaced: the user is told and the document stays.
+    KvnDataSet& naglowek = *w.FPrzychody->dmDokumentyMagazynowe()->ObrotyMagazynu();
+    naglowek.Edit();
+    w.OtworzDokumentMagazynowy(QStringLiteral("+"), QStringLiteral("PZ"), QStringLiteral("XXX"), dzis.year(),
+                               dzis.month(), 8531);
+    EXPECT_EQ(w.FPrzychody->BiezacyDokumentObrotu(), 8533);
+    EXPECT_EQ(interakcja.Script().Messages(),
+              QStringList{QStringLiteral("Najpierw proszę zakończyć lub anulować edycję")});
+    naglowek.Cancel();
 }
 
 } // namespace
