@@ -20,6 +20,7 @@ inline QString WydrukZestawienia(TkvnReportForm& AOkno, const char* AKod, const 
     pdf.OpenAfterExport = false;
     KvnInteractionScope interaction;
     AOkno.ExportTo(pdf);
-    EXPECT_TRUE(interaction.Script().Messages().isEmpty()) << interaction.Script().Messages().join(u'|').toStdString();
+    EXPECT_TRUE(interaction.Script().Messages().isEmpty())
+        << interaction.Script().Messages().join(u'|').toStdString();
     return KvnPdfText::Read(plik, true);
 }
