@@ -14,6 +14,7 @@
 #include "helpers/finfunc/PlanKont.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "pharmacy/accounting/dDefinicjeDokKsiegowych.h"
+#include "pharmacy/accounting/pDrukDefinicjiKsiegowych.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
@@ -54,6 +55,7 @@ TfrmDefinicjeDokKsiegowychTemplate::TfrmDefinicjeDokKsiegowychTemplate(QWidget* 
 }
 
 TfrmDefinicjeDokKsiegowychTemplate::~TfrmDefinicjeDokKsiegowychTemplate() {
+    ReleaseForm(m_druk);
     try {
         ZwolnienieZasobow();
     } catch (const std::exception&) {
@@ -227,6 +229,8 @@ void TfrmDefinicjeDokKsiegowychTemplate::BudujAkcje() {
         const KvnWaitCursor kursor;
         dm.SynchronizujPozDefinicjiDokKsiegowych();
     };
+    actDrukuj = akcja("Drukuj", "actDrukuj", "[FORM]\n!EDIT\nJESTDEFINICJA\n");
+    actDrukuj->OnExecute = [this](QObject*) { Drukuj(); };
 
     auto* kolumna = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
     const auto panel = [this, kolumna](const char* tytul, std::initializer_list<TKvnCustomAction*> akcje) {
@@ -240,7 +244,7 @@ void TfrmDefinicjeDokKsiegowychTemplate::BudujAkcje() {
         kolumna->addWidget(box);
     };
     panel("Dekretacja", {actPNowa, actPZapisz, actPAnuluj, actPUsun, actOdswiez});
-    panel("Definicja", {actDNowa, actDZapisz, actDAnuluj, actDUsun});
+    panel("Definicja", {actDNowa, actDZapisz, actDAnuluj, actDUsun, actDrukuj});
 }
 
 void TfrmDefinicjeDokKsiegowychTemplate::Install() {
@@ -271,6 +275,14 @@ void TfrmDefinicjeDokKsiegowychTemplate::CloseTest() {
 void TfrmDefinicjeDokKsiegowychTemplate::FormCleanup() {
     TkvnEditForm::FormCleanup();
     WyczyscDane();
+    ReleaseForm(m_druk);
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::Drukuj() {
+    // An open printout already follows the current definition.
+    if (m_druk && m_druk->isVisible())
+        return;
+    OpenForm(m_druk, {.Args = {ActionList()->Info}, .ParamObject = m_definicje.get(), .MasterForm = this});
 }
 
 void TfrmDefinicjeDokKsiegowychTemplate::KvnTestForm() {

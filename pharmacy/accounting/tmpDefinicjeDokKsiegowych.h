@@ -1,7 +1,9 @@
 #pragma once
 
+#include "pharmacy/accounting/pDrukDefinicjiKsiegowych.h"
 #include "ui/forms/tmpKvnEditForm.h"
 
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -19,6 +21,7 @@ class TPlanKont;
 class TRoczneDaneFinansowe;
 class TdmDefinicjeDokKsiegowych;
 class TdmDokumentyKsiegowe;
+
 class TobjFinanse;
 
 // The editor of the register definitions of one year: the year choice, the reservation of the
@@ -88,6 +91,10 @@ public:
     TKvnAction* actPAnuluj = nullptr;
     TKvnDBAction* actPUsun = nullptr;
     TKvnAction* actOdswiez = nullptr;
+    TKvnAction* actDrukuj = nullptr;
+
+    // The open printout of the current definition, nullptr when none.
+    TprnDrukDefinicjiKsiegowych* prnDruk() const { return m_druk.data(); }
 
 protected:
     // The amount dictionary of the line editor, its first entry the initial value.
@@ -101,6 +108,7 @@ private:
     void BudujOkno();
     void BudujAkcje();
     void ZnakZmieniony(bool zaznaczony);
+    void Drukuj();
 
     TobjFinanse* m_objFinanse = nullptr;
     std::unique_ptr<TobjFinanse> m_wlasnyObjFinanse;
@@ -116,4 +124,5 @@ private:
     QString m_zasobPlanKont;
     QString m_zasobRejestru;
     QHash<QString, QWidget*> m_etykiety;
+    QPointer<TprnDrukDefinicjiKsiegowych> m_druk;
 };

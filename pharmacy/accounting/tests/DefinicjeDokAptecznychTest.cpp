@@ -4,16 +4,22 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnInteraction.h"
 #include "pharmacy/accounting/dDefinicjeDokKsiegowych.h"
+#include "pharmacy/accounting/pDrukDefinicjiKsiegowych.h"
 #include "pharmacy/accounting/tmpDefinicjeDokMagazynu.h"
 #include "pharmacy/accounting/wZamkniecieMiesiaca.h"
 #include "platform/core/KvnError.h"
+#include "reports/export/RptPdfExport.h"
+#include "testsupport/PdfText.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,6 +151,69 @@ TEST_F(DefinicjeDokAptecznychTest, AnotherWorkstationsYearOrClosingKeepsTheWindo
     EXPECT_EQ(Status(), QStringLiteral("Do odczytu i zapisu"));
     // While the window holds the year, a closing of that year is refused.
     EXPECT_FALSE(zajmij(ZasobyZamknieciaMiesiaca(0, kApteczka, Rok, 3)));
+}
+
+// "Drukuj" prints the current definition with its lines through the pharmacy's built-in layout.
+TEST_F(DefinicjeDokAptecznychTest, PrintShowsTheDefinitionAndItsLines) {
+    // No definition of the register is left by an earlier case.
+    database->Exec("DELETE FROM PozDefinicjiDokKsiegowych WHERE DEFINICJA IN (SELECT KLUCZ FROM "
+                   "DefinicjeDokKsiegowych WHERE ZAKLAD = :z)",
+                   {kApteczka});
+    database->Exec("DELETE FROM DefinicjeDokKsiegowych WHERE ZAKLAD = :z", {kApteczka});
+    TfrmDefinicjeDokAptecznych& o = Okno(Rok);
+    o.UstawRejestr(QStringLiteral("PZ;REC"));
+    o.ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(o.actDrukuj->isEnabled()) << "nothing to print without a definition";
+    o.actDNowa->Execute();
+    o.ActionList()->UpdateFormState(true, true);
+    o.actPNowa->Execute();
+    KvnDataSet& poz = *o.dmDefinicje()->PozDefinicjiDokKsiegowych();
+    poz.FieldByName(QStringLiteral("IDENT")).SetAsString(QStringLiteral("77"));
+    poz.FieldByName(QStringLiteral("SZABLON")).SetAsString(QStringLiteral("201-01"));
+    o.ActionList()->UpdateFormState(true, true);
+    o.actPZapisz->Execute();
+    ASSERT_TRUE(rozmowa.Script().Messages().isEmpty())
+        << rozmowa.Script().Messages().join(u'|').toStdString();
+    o.ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(o.actDrukuj->isEnabled());
+    o.actDrukuj->Execute();
+    ASSERT_TRUE(o.prnDruk());
+    TprnDrukDefinicjiKsiegowych& druk = *o.prnDruk();
+    EXPECT_EQ(druk.windowTitle(), QStringLiteral("Druk definicji księgowych"));
+    EXPECT_EQ(druk.dmDefinicje(), o.dmDefinicje());
+    ASSERT_EQ(druk.ReportsTree->topLevelItemCount(), 1);
+    EXPECT_EQ(druk.ReportOf(druk.ReportsTree->topLevelItem(0))->ReportType(), QStringLiteral("APT"));
+    // A second "Drukuj" keeps the open printout.
+    o.actDrukuj->Execute();
+    EXPECT_EQ(o.prnDruk(), &druk);
+
+    ASSERT_TRUE(druk.FindReport(QStringLiteral("APT")));
+    druk.ChangeReport();
+    QTemporaryDir katalog;
+    const QString plik = katalog.filePath(QStringLiteral("APT.pdf"));
+    RptPdfExport pdf;
+    pdf.FileName = plik;
+    pdf.ShowDialog = false;
+    pdf.OpenAfterExport = false;
+    druk.ExportTo(pdf);
+    EXPECT_TRUE(rozmowa.Script().Messages().isEmpty())
+        << rozmowa.Script().Messages().join(u'|').toStdString();
+    const QString tekst = KvnPdfText::Read(plik, true);
+    for (const QString& s :
+         {QStringLiteral("Definicja dekretacji dokumentów aptecznych"), QStringLiteral("Za rok %1").arg(Rok),
+          QStringLiteral("Ident"), QStringLiteral("Konto / szablon"), QStringLiteral("Rodzaj danych"),
+          QStringLiteral("Kwota przychodu dokumentu"), QStringLiteral("201-01"), QStringLiteral("Strona 1"),
+          QStringLiteral("Ostatnia strona 1")})
+        EXPECT_TRUE(tekst.contains(s)) << s.toStdString() << "\n" << tekst.toStdString();
+    const auto linia = [&tekst](const QString& poczatek) {
+        for (const QString& l : tekst.split(u'\n'))
+            if (l.simplified().startsWith(poczatek))
+                return l.simplified();
+        return QString();
+    };
+    EXPECT_TRUE(
+        linia(QStringLiteral("77 ")).startsWith(QStringLiteral("77 Kwota przychodu dokumentu 201-01")))
+        << tekst.toStdString();
 }
 
 } // namespace
