@@ -24,8 +24,9 @@ void TprnDrukDefinicjiKsiegowych::Install() {
         DodajZrodlo(QStringLiteral("PozDefinicji"), FdmDefinicje->PozDefinicjiDokKsiegowych());
         DodajZrodlo(QStringLiteral("PozDefinicjiMemo"), &FdmDefinicje->PozDefinicjiDokKsiegowychMemo);
         DodajZrodlo(QStringLiteral("PolaRejestru"), &FdmDefinicje->PolaRejestru);
-        TKvnReport* raport = DodajRaport(QStringLiteral("APT"), QStringLiteral(":/pharmacy/printouts/DDK_APT.xml"),
-                                         QStringLiteral("PozDefinicji"), nullptr);
+        TKvnReport* raport =
+            DodajRaport(QStringLiteral("APT"), QStringLiteral(":/pharmacy/printouts/DDK_APT.xml"),
+                        QStringLiteral("PozDefinicji"), nullptr);
         raport->SetSqlVisible(true);
         raport->SetSqlType(QStringLiteral("DDK"));
     }

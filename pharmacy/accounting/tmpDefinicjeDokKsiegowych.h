@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 class QWidget;
 class TKvnAction;
 class TKvnDBAction;
@@ -77,6 +78,13 @@ public:
     TKvnDBComboBox* TypDotyczy = nullptr;
     TKvnDBEdit* Szablon = nullptr;
     TKvnDBEdit* Konto = nullptr;
+    // The line's account: chosen from the year's chart or cleared.
+    QToolButton* btnKonto = nullptr;
+    QToolButton* btnBezKonta = nullptr;
+    // The line's analytic object of its kind, when the line has no account.
+    TKvnDBEdit* OpisDotyczy = nullptr;
+    QToolButton* btnDotyczy = nullptr;
+    QToolButton* btnBezDotyczy = nullptr;
     TKvnDBComboBox* Operacja = nullptr;
     TKvnDBComboBox* Ewidencja = nullptr;
     QWidget* pnlEdytora = nullptr;
@@ -110,6 +118,16 @@ private:
     void ZnakZmieniony(bool zaznaczony);
     void Drukuj();
 
+public:
+    // The account choice over the year's chart; a confirmed account replaces the line's account
+    // and its analytic.
+    void WybierzKonto();
+    void WyczyscKonto();
+    // The look-up of the line's analytic kind; a chosen key becomes the line's object.
+    void WybierzDotyczy();
+    void WyczyscDotyczy();
+
+private:
     TobjFinanse* m_objFinanse = nullptr;
     std::unique_ptr<TobjFinanse> m_wlasnyObjFinanse;
     std::unique_ptr<TdmDokumentyKsiegowe> m_dokumenty;

@@ -1,4 +1,5 @@
 #include "accounting/oFinanse.h"
+#include "accounting/sWyborKonta.h"
 #include "accounting/tests/KsiegiTestBed.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -8,17 +9,22 @@
 #include "pharmacy/accounting/tmpDefinicjeDokMagazynu.h"
 #include "pharmacy/accounting/wZamkniecieMiesiaca.h"
 #include "platform/core/KvnError.h"
+#include "registers/units/sZaklady.h"
 #include "reports/export/RptPdfExport.h"
 #include "testsupport/PdfText.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/forms/tmpKvnSeekForm.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -214,6 +220,77 @@ TEST_F(DefinicjeDokAptecznychTest, PrintShowsTheDefinitionAndItsLines) {
     EXPECT_TRUE(
         linia(QStringLiteral("77 ")).startsWith(QStringLiteral("77 Kwota przychodu dokumentu 201-01")))
         << tekst.toStdString();
+}
+
+// The line's account comes from the chart's choice and its analytic from the look-up of its kind;
+// a cancelled choice changes nothing, the clear buttons empty them.
+TEST_F(DefinicjeDokAptecznychTest, TheLinesAccountAndAnalyticArePickedAndCleared) {
+    database->Exec("DELETE FROM PozDefinicjiDokKsiegowych WHERE DEFINICJA IN (SELECT KLUCZ FROM "
+                   "DefinicjeDokKsiegowych WHERE ZAKLAD = :z)",
+                   {kApteczka});
+    database->Exec("DELETE FROM DefinicjeDokKsiegowych WHERE ZAKLAD = :z", {kApteczka});
+    TfrmDefinicjeDokAptecznych& o = Okno(Rok);
+    o.UstawRejestr(QStringLiteral("RW;PLP"));
+    o.ActionList()->UpdateFormState(true, true);
+    o.actDNowa->Execute();
+    o.ActionList()->UpdateFormState(true, true);
+    o.actPNowa->Execute();
+    KvnDataSet& poz = *o.dmDefinicje()->PozDefinicjiDokKsiegowych();
+    poz.FieldByName(QStringLiteral("IDENT")).SetAsString(QStringLiteral("5"));
+    o.KvnTestForm();
+    EXPECT_TRUE(o.btnKonto->isVisibleTo(&o));
+    EXPECT_FALSE(o.btnBezKonta->isVisibleTo(&o));
+
+    KvnModalScope modal;
+    modal.Next([](QWidget& w) {
+        EXPECT_NE(dynamic_cast<TskWyborKonta*>(&w), nullptr);
+        return false;
+    });
+    o.WybierzKonto();
+    EXPECT_TRUE(Tekst(poz, "KLUCZE").isEmpty()) << "cancelled";
+    QString klucze;
+    modal.Next([&klucze](QWidget& w) {
+        auto& f = dynamic_cast<TskWyborKonta&>(w);
+        // Typed as the user types: a single child is walked down.
+        for (const char* tekst : {"20", "202"}) {
+            f.PoleKonta->setText(QString::fromLatin1(tekst));
+            emit f.PoleKonta->textEdited(f.PoleKonta->text());
+        }
+        EXPECT_EQ(f.PoleKonta->text(), QStringLiteral("202-01"));
+        klucze = f.KluczeKonta();
+        f.actPobierz->trigger();
+        return f.ModalResult() == mrOK;
+    });
+    o.WybierzKonto();
+    EXPECT_TRUE(modal.AllUsed());
+    ASSERT_FALSE(klucze.isEmpty());
+    EXPECT_EQ(Tekst(poz, "KLUCZE"), klucze);
+    EXPECT_TRUE(Tekst(poz, "TYPDOTYCZY").isEmpty());
+    EXPECT_TRUE(o.btnBezKonta->isVisibleTo(&o));
+    EXPECT_FALSE(o.btnDotyczy->isVisibleTo(&o)) << "an account line has no analytic of its own";
+    EXPECT_FALSE(o.TypDotyczy->isEnabled());
+    o.WyczyscKonto();
+    EXPECT_TRUE(Tekst(poz, "KLUCZE").isEmpty());
+    EXPECT_FALSE(o.btnBezKonta->isVisibleTo(&o));
+    EXPECT_TRUE(o.TypDotyczy->isEnabled());
+
+    poz.FieldByName(QStringLiteral("TYPDOTYCZY")).SetAsString(QStringLiteral("M"));
+    o.KvnTestForm();
+    EXPECT_TRUE(o.btnDotyczy->isVisibleTo(&o));
+    EXPECT_FALSE(o.btnBezDotyczy->isVisibleTo(&o));
+    modal.Next([](QWidget& w) {
+        EXPECT_NE(dynamic_cast<TskZaklady*>(&w), nullptr);
+        SeekResultKey = kApteczka;
+        return true;
+    });
+    o.WybierzDotyczy();
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_EQ(Liczba(poz, "DOTYCZY"), kApteczka);
+    EXPECT_TRUE(o.btnBezDotyczy->isVisibleTo(&o));
+    o.WyczyscDotyczy();
+    EXPECT_TRUE(poz.FieldByName(QStringLiteral("DOTYCZY")).IsNull());
+    EXPECT_FALSE(o.btnBezDotyczy->isVisibleTo(&o));
+    o.actPAnuluj->Execute();
 }
 
 } // namespace
