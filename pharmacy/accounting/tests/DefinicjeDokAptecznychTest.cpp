@@ -69,6 +69,15 @@ protected:
         return *okno;
     }
 
+    // The window of the year with no definition of the unit left by an earlier case.
+    TfrmDefinicjeDokAptecznych& OknoBezDefinicji() {
+        database->Exec("DELETE FROM PozDefinicjiDokKsiegowych WHERE DEFINICJA IN (SELECT KLUCZ FROM "
+                       "DefinicjeDokKsiegowych WHERE ZAKLAD = :z)",
+                       {kApteczka});
+        database->Exec("DELETE FROM DefinicjeDokKsiegowych WHERE ZAKLAD = :z", {kApteczka});
+        return Okno(Rok);
+    }
+
     QString Status() { return okno->StatusPanel->text(); }
 
     KvnInteractionScope rozmowa;
@@ -161,12 +170,7 @@ TEST_F(DefinicjeDokAptecznychTest, AnotherWorkstationsYearOrClosingKeepsTheWindo
 
 // "Drukuj" prints the current definition with its lines through the pharmacy's built-in layout.
 TEST_F(DefinicjeDokAptecznychTest, PrintShowsTheDefinitionAndItsLines) {
-    // No definition of the register is left by an earlier case.
-    database->Exec("DELETE FROM PozDefinicjiDokKsiegowych WHERE DEFINICJA IN (SELECT KLUCZ FROM "
-                   "DefinicjeDokKsiegowych WHERE ZAKLAD = :z)",
-                   {kApteczka});
-    database->Exec("DELETE FROM DefinicjeDokKsiegowych WHERE ZAKLAD = :z", {kApteczka});
-    TfrmDefinicjeDokAptecznych& o = Okno(Rok);
+    TfrmDefinicjeDokAptecznych& o = OknoBezDefinicji();
     o.UstawRejestr(QStringLiteral("PZ;REC"));
     o.ActionList()->UpdateFormState(true, true);
     EXPECT_FALSE(o.actDrukuj->isEnabled()) << "nothing to print without a definition";
@@ -225,11 +229,7 @@ TEST_F(DefinicjeDokAptecznychTest, PrintShowsTheDefinitionAndItsLines) {
 // The line's account comes from the chart's choice and its analytic from the look-up of its kind;
 // a cancelled choice changes nothing, the clear buttons empty them.
 TEST_F(DefinicjeDokAptecznychTest, TheLinesAccountAndAnalyticArePickedAndCleared) {
-    database->Exec("DELETE FROM PozDefinicjiDokKsiegowych WHERE DEFINICJA IN (SELECT KLUCZ FROM "
-                   "DefinicjeDokKsiegowych WHERE ZAKLAD = :z)",
-                   {kApteczka});
-    database->Exec("DELETE FROM DefinicjeDokKsiegowych WHERE ZAKLAD = :z", {kApteczka});
-    TfrmDefinicjeDokAptecznych& o = Okno(Rok);
+    TfrmDefinicjeDokAptecznych& o = OknoBezDefinicji();
     o.UstawRejestr(QStringLiteral("RW;PLP"));
     o.ActionList()->UpdateFormState(true, true);
     o.actDNowa->Execute();
