@@ -14,9 +14,14 @@
 #include "helpers/finfunc/PlanKont.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "pharmacy/accounting/dDefinicjeDokKsiegowych.h"
+#include "pharmacy/accounting/pDrukDefinicjiKsiegowych.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
+#include "registers/firms/sFirmy.h"
+#include "registers/patients/sPacjenci.h"
+#include "registers/persons/sOsoby.h"
+#include "registers/units/sZaklady.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnCustomAction.h"
 #include "ui/actions/KvnDBAction.h"
@@ -24,6 +29,7 @@
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/forms/tmpKvnSeekForm.h"
 #include "ui/grid/KvnDBGrid.h"
 
 #include <QCheckBox>
@@ -33,6 +39,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,6 +61,7 @@ TfrmDefinicjeDokKsiegowychTemplate::TfrmDefinicjeDokKsiegowychTemplate(QWidget* 
 }
 
 TfrmDefinicjeDokKsiegowychTemplate::~TfrmDefinicjeDokKsiegowychTemplate() {
+    ReleaseForm(m_druk);
     try {
         ZwolnienieZasobow();
     } catch (const std::exception&) {
@@ -143,13 +151,42 @@ void TfrmDefinicjeDokKsiegowychTemplate::BudujOkno() {
     TypDotyczy->SetLocalDictionary({QStringLiteral("B=Bez dotyczy"), QStringLiteral("K=Kontrahenci"),
                                     QStringLiteral("P=Pracownicy"), QStringLiteral("C=Osoby fizyczne"),
                                     QStringLiteral("M=MPK"), QStringLiteral("R=Środki trwałe")});
-    wiersz("Dotyczy", TypDotyczy);
+    // A read-only field with its choice and clear buttons in one row.
+    const auto zWyborem = [this](QWidget* pole, QToolButton*& wybor, QToolButton*& czysc, const char* nazwa) {
+        auto* w = new QWidget(pnlEdytora);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        wybor = new QToolButton(w);
+        wybor->setObjectName(QStringLiteral("btn%1").arg(QString::fromLatin1(nazwa)));
+        wybor->setText(QStringLiteral("..."));
+        czysc = new QToolButton(w);
+        czysc->setObjectName(QStringLiteral("btnBez%1").arg(QString::fromLatin1(nazwa)));
+        czysc->setText(QStringLiteral("X"));
+        h->addWidget(pole, 1);
+        h->addWidget(wybor);
+        h->addWidget(czysc);
+        return w;
+    };
+    OpisDotyczy = edit(m_definicje->srcPozycje(), "OpisDotyczy", "OpisDotyczy");
+    OpisDotyczy->SetReadOnly(true);
+    auto* dotyczy = new QWidget(pnlEdytora);
+    auto* dotyczyUklad = new QHBoxLayout(dotyczy);
+    dotyczyUklad->setContentsMargins(0, 0, 0, 0);
+    dotyczyUklad->addWidget(TypDotyczy);
+    dotyczyUklad->addWidget(zWyborem(OpisDotyczy, btnDotyczy, btnBezDotyczy, "Dotyczy"), 1);
+    wiersz("Dotyczy", dotyczy);
     Szablon = edit(m_definicje->srcPozycje(), "SZABLON", "Szablon");
     Szablon->setToolTip(QStringLiteral("Kolejne szablony oddzielamy średnikiem"));
     wiersz("Szablon (-y)", Szablon);
     Konto = edit(m_definicje->srcPozycje(), "Konto", "Konto");
     Konto->SetReadOnly(true);
-    wiersz("Konto księgowe", Konto);
+    wiersz("Konto księgowe", zWyborem(Konto, btnKonto, btnBezKonta, "Konta"));
+    btnKonto->setObjectName(QStringLiteral("btnKonto"));
+    connect(btnKonto, &QToolButton::clicked, this, [this] { RunReported([this] { WybierzKonto(); }); });
+    connect(btnBezKonta, &QToolButton::clicked, this, [this] { RunReported([this] { WyczyscKonto(); }); });
+    connect(btnDotyczy, &QToolButton::clicked, this, [this] { RunReported([this] { WybierzDotyczy(); }); });
+    connect(btnBezDotyczy, &QToolButton::clicked, this,
+            [this] { RunReported([this] { WyczyscDotyczy(); }); });
     Operacja = combo(m_definicje->srcPozycje(), "OPERACJA", "Operacja");
     Operacja->Init = QStringLiteral("Ksg");
     wiersz("&Operacja", Operacja);
@@ -227,6 +264,8 @@ void TfrmDefinicjeDokKsiegowychTemplate::BudujAkcje() {
         const KvnWaitCursor kursor;
         dm.SynchronizujPozDefinicjiDokKsiegowych();
     };
+    actDrukuj = akcja("Drukuj", "actDrukuj", "[FORM]\n!EDIT\nJESTDEFINICJA\n");
+    actDrukuj->OnExecute = [this](QObject*) { Drukuj(); };
 
     auto* kolumna = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
     const auto panel = [this, kolumna](const char* tytul, std::initializer_list<TKvnCustomAction*> akcje) {
@@ -240,7 +279,7 @@ void TfrmDefinicjeDokKsiegowychTemplate::BudujAkcje() {
         kolumna->addWidget(box);
     };
     panel("Dekretacja", {actPNowa, actPZapisz, actPAnuluj, actPUsun, actOdswiez});
-    panel("Definicja", {actDNowa, actDZapisz, actDAnuluj, actDUsun});
+    panel("Definicja", {actDNowa, actDZapisz, actDAnuluj, actDUsun, actDrukuj});
 }
 
 void TfrmDefinicjeDokKsiegowychTemplate::Install() {
@@ -271,6 +310,14 @@ void TfrmDefinicjeDokKsiegowychTemplate::CloseTest() {
 void TfrmDefinicjeDokKsiegowychTemplate::FormCleanup() {
     TkvnEditForm::FormCleanup();
     WyczyscDane();
+    ReleaseForm(m_druk);
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::Drukuj() {
+    // An open printout already follows the current definition.
+    if (m_druk && m_druk->isVisible())
+        return;
+    OpenForm(m_druk, {.Args = {ActionList()->Info}, .ParamObject = m_definicje.get(), .MasterForm = this});
 }
 
 void TfrmDefinicjeDokKsiegowychTemplate::KvnTestForm() {
@@ -294,6 +341,14 @@ void TfrmDefinicjeDokKsiegowychTemplate::KvnTestForm() {
     const bool edytorAktywny = !automat && !definicja && MaWiersz(dm.PozDefinicjiDokKsiegowych()) &&
                                MaWiersz(dm.DefinicjeDokKsiegowych()) && !m_tylkoDoOdczytu;
     pnlEdytora->setEnabled(edytorAktywny);
+    const KvnDataSet* poz = dm.PozDefinicjiDokKsiegowych();
+    const bool jestPozycja = MaWiersz(poz);
+    const bool bezKonta = !jestPozycja || Tekst(*poz, "KLUCZE").isEmpty();
+    btnKonto->setVisible(edytorAktywny);
+    btnBezKonta->setVisible(edytorAktywny && !bezKonta);
+    btnDotyczy->setVisible(edytorAktywny && bezKonta && jestPozycja && !Tekst(*poz, "TYPDOTYCZY").isEmpty());
+    btnBezDotyczy->setVisible(edytorAktywny && bezKonta && jestPozycja && Liczba(*poz, "DOTYCZY") > 0);
+    TypDotyczy->setEnabled(bezKonta);
     ORok->setEnabled(!(automat || definicja || pozycja));
     grdPozycji->setEnabled(!pozycja);
 }
@@ -405,4 +460,63 @@ void TfrmDefinicjeDokKsiegowychTemplate::ZnakZmieniony(bool zaznaczony) {
     DoEdycji(memo);
     memo.FieldByName(QStringLiteral("Znak"))
         .SetAsString(zaznaczony ? QStringLiteral("-") : QStringLiteral(" "));
+}
+
+namespace {
+
+// The line in edit, for a pick that writes into it.
+KvnDataSet& PozycjaDoEdycji(TdmDefinicjeDokKsiegowych& dm) {
+    KvnDataSet& d = *dm.PozDefinicjiDokKsiegowych();
+    if (!MaWiersz(&d))
+        throw EKvnError(QStringLiteral("Brak pozycji dekretacji"));
+    if (!Edytowany(d))
+        d.Edit();
+    return d;
+}
+
+} // namespace
+
+void TfrmDefinicjeDokKsiegowychTemplate::WybierzKonto() {
+    if (!m_dane)
+        throw EKvnError(QStringLiteral("Brak planu kont roku %1").arg(m_rok));
+    Konto->setFocus();
+    if (!m_objFinanse->WyborKonta(*m_dane, {QString()}))
+        return;
+    KvnDataSet& d = PozycjaDoEdycji(*m_definicje);
+    d.FieldByName(QStringLiteral("DOTYCZY")).Clear();
+    d.FieldByName(QStringLiteral("TYPDOTYCZY")).Clear();
+    d.FieldByName(QStringLiteral("KLUCZE")).SetAsString(m_dane->KluczeKonta);
+    d.FieldByName(QStringLiteral("TYPDOTYCZY")).SetAsString(m_dane->TypObiektu);
+    d.FieldByName(QStringLiteral("DOTYCZY")).SetAsInteger(m_dane->DotyczyObiektu);
+    KvnTestForm();
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::WyczyscKonto() {
+    PozycjaDoEdycji(*m_definicje).FieldByName(QStringLiteral("KLUCZE")).Clear();
+    KvnTestForm();
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::WybierzDotyczy() {
+    const QString rodzaj = Tekst(*m_definicje->PozDefinicjiDokKsiegowych(), "TYPDOTYCZY");
+    TobjFinanse& f = *m_objFinanse;
+    SeekResultKey = 0;
+    bool ok = false;
+    if (rodzaj == u"K")
+        ok = OpenForm(f.skFirmy, {.Modal = true});
+    else if (rodzaj == u"C")
+        ok = OpenForm(f.skPacjenci, {.Modal = true});
+    else if (rodzaj == u"P")
+        ok = OpenForm(f.skOsoby, {.Modal = true});
+    else if (rodzaj == u"M")
+        // Only the units of the finance object's entity.
+        ok = OpenForm(f.skZaklady, {.Args = {QChar(), false, f.Podmiot(), false}, .Modal = true});
+    if (!ok || SeekResultKey <= 0)
+        return;
+    PozycjaDoEdycji(*m_definicje).FieldByName(QStringLiteral("DOTYCZY")).SetAsInteger(SeekResultKey);
+    KvnTestForm();
+}
+
+void TfrmDefinicjeDokKsiegowychTemplate::WyczyscDotyczy() {
+    PozycjaDoEdycji(*m_definicje).FieldByName(QStringLiteral("DOTYCZY")).Clear();
+    KvnTestForm();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "pharmacy/accounting/pDrukDefinicjiKsiegowych.h"
 #include "ui/forms/tmpKvnEditForm.h"
 
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -9,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 class QWidget;
 class TKvnAction;
 class TKvnDBAction;
@@ -19,6 +22,7 @@ class TPlanKont;
 class TRoczneDaneFinansowe;
 class TdmDefinicjeDokKsiegowych;
 class TdmDokumentyKsiegowe;
+
 class TobjFinanse;
 
 // The editor of the register definitions of one year: the year choice, the reservation of the
@@ -74,6 +78,13 @@ public:
     TKvnDBComboBox* TypDotyczy = nullptr;
     TKvnDBEdit* Szablon = nullptr;
     TKvnDBEdit* Konto = nullptr;
+    // The line's account: chosen from the year's chart or cleared.
+    QToolButton* btnKonto = nullptr;
+    QToolButton* btnBezKonta = nullptr;
+    // The line's analytic object of its kind, when the line has no account.
+    TKvnDBEdit* OpisDotyczy = nullptr;
+    QToolButton* btnDotyczy = nullptr;
+    QToolButton* btnBezDotyczy = nullptr;
     TKvnDBComboBox* Operacja = nullptr;
     TKvnDBComboBox* Ewidencja = nullptr;
     QWidget* pnlEdytora = nullptr;
@@ -88,6 +99,10 @@ public:
     TKvnAction* actPAnuluj = nullptr;
     TKvnDBAction* actPUsun = nullptr;
     TKvnAction* actOdswiez = nullptr;
+    TKvnAction* actDrukuj = nullptr;
+
+    // The open printout of the current definition, nullptr when none.
+    TprnDrukDefinicjiKsiegowych* prnDruk() const { return m_druk.data(); }
 
 protected:
     // The amount dictionary of the line editor, its first entry the initial value.
@@ -101,7 +116,18 @@ private:
     void BudujOkno();
     void BudujAkcje();
     void ZnakZmieniony(bool zaznaczony);
+    void Drukuj();
 
+public:
+    // The account choice over the year's chart; a confirmed account replaces the line's account
+    // and its analytic.
+    void WybierzKonto();
+    void WyczyscKonto();
+    // The look-up of the line's analytic kind; a chosen key becomes the line's object.
+    void WybierzDotyczy();
+    void WyczyscDotyczy();
+
+private:
     TobjFinanse* m_objFinanse = nullptr;
     std::unique_ptr<TobjFinanse> m_wlasnyObjFinanse;
     std::unique_ptr<TdmDokumentyKsiegowe> m_dokumenty;
@@ -116,4 +142,5 @@ private:
     QString m_zasobPlanKont;
     QString m_zasobRejestru;
     QHash<QString, QWidget*> m_etykiety;
+    QPointer<TprnDrukDefinicjiKsiegowych> m_druk;
 };

@@ -1,19 +1,31 @@
 #include "accounting/oFinanse.h"
+#include "accounting/sWyborKonta.h"
 #include "accounting/tests/KsiegiTestBed.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnInteraction.h"
 #include "pharmacy/accounting/dDefinicjeDokKsiegowych.h"
+#include "pharmacy/accounting/pDrukDefinicjiKsiegowych.h"
 #include "pharmacy/accounting/tmpDefinicjeDokMagazynu.h"
 #include "pharmacy/accounting/wZamkniecieMiesiaca.h"
 #include "platform/core/KvnError.h"
+#include "registers/units/sZaklady.h"
+#include "reports/export/RptPdfExport.h"
+#include "testsupport/PdfText.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/forms/tmpKvnSeekForm.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +67,15 @@ protected:
             OpenForm(okno, {.ParamObject = finanse.get()});
         okno->ORok->setCurrentIndex(okno->ORok->findData(rok));
         return *okno;
+    }
+
+    // The window of the year with no definition of the unit left by an earlier case.
+    TfrmDefinicjeDokAptecznych& OknoBezDefinicji() {
+        database->Exec("DELETE FROM PozDefinicjiDokKsiegowych WHERE DEFINICJA IN (SELECT KLUCZ FROM "
+                       "DefinicjeDokKsiegowych WHERE ZAKLAD = :z)",
+                       {kApteczka});
+        database->Exec("DELETE FROM DefinicjeDokKsiegowych WHERE ZAKLAD = :z", {kApteczka});
+        return Okno(Rok);
     }
 
     QString Status() { return okno->StatusPanel->text(); }
@@ -145,6 +166,131 @@ TEST_F(DefinicjeDokAptecznychTest, AnotherWorkstationsYearOrClosingKeepsTheWindo
     EXPECT_EQ(Status(), QStringLiteral("Do odczytu i zapisu"));
     // While the window holds the year, a closing of that year is refused.
     EXPECT_FALSE(zajmij(ZasobyZamknieciaMiesiaca(0, kApteczka, Rok, 3)));
+}
+
+// "Drukuj" prints the current definition with its lines through the pharmacy's built-in layout.
+TEST_F(DefinicjeDokAptecznychTest, PrintShowsTheDefinitionAndItsLines) {
+    TfrmDefinicjeDokAptecznych& o = OknoBezDefinicji();
+    o.UstawRejestr(QStringLiteral("PZ;REC"));
+    o.ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(o.actDrukuj->isEnabled()) << "nothing to print without a definition";
+    o.actDNowa->Execute();
+    o.ActionList()->UpdateFormState(true, true);
+    o.actPNowa->Execute();
+    KvnDataSet& poz = *o.dmDefinicje()->PozDefinicjiDokKsiegowych();
+    poz.FieldByName(QStringLiteral("IDENT")).SetAsString(QStringLiteral("77"));
+    poz.FieldByName(QStringLiteral("SZABLON")).SetAsString(QStringLiteral("201-01"));
+    o.ActionList()->UpdateFormState(true, true);
+    o.actPZapisz->Execute();
+    ASSERT_TRUE(rozmowa.Script().Messages().isEmpty())
+        << rozmowa.Script().Messages().join(u'|').toStdString();
+    o.ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(o.actDrukuj->isEnabled());
+    o.actDrukuj->Execute();
+    ASSERT_TRUE(o.prnDruk());
+    TprnDrukDefinicjiKsiegowych& druk = *o.prnDruk();
+    EXPECT_EQ(druk.windowTitle(), QStringLiteral("Druk definicji księgowych"));
+    EXPECT_EQ(druk.dmDefinicje(), o.dmDefinicje());
+    ASSERT_EQ(druk.ReportsTree->topLevelItemCount(), 1);
+    EXPECT_EQ(druk.ReportOf(druk.ReportsTree->topLevelItem(0))->ReportType(), QStringLiteral("APT"));
+    // A second "Drukuj" keeps the open printout.
+    o.actDrukuj->Execute();
+    EXPECT_EQ(o.prnDruk(), &druk);
+
+    ASSERT_TRUE(druk.FindReport(QStringLiteral("APT")));
+    druk.ChangeReport();
+    QTemporaryDir katalog;
+    const QString plik = katalog.filePath(QStringLiteral("APT.pdf"));
+    RptPdfExport pdf;
+    pdf.FileName = plik;
+    pdf.ShowDialog = false;
+    pdf.OpenAfterExport = false;
+    druk.ExportTo(pdf);
+    EXPECT_TRUE(rozmowa.Script().Messages().isEmpty())
+        << rozmowa.Script().Messages().join(u'|').toStdString();
+    const QString tekst = KvnPdfText::Read(plik, true);
+    for (const QString& s :
+         {QStringLiteral("Definicja dekretacji dokumentów aptecznych"), QStringLiteral("Za rok %1").arg(Rok),
+          QStringLiteral("Ident"), QStringLiteral("Konto / szablon"), QStringLiteral("Rodzaj danych"),
+          QStringLiteral("Kwota przychodu dokumentu"), QStringLiteral("201-01"), QStringLiteral("Strona 1"),
+          QStringLiteral("Ostatnia strona 1")})
+        EXPECT_TRUE(tekst.contains(s)) << s.toStdString() << "\n" << tekst.toStdString();
+    const auto linia = [&tekst](const QString& poczatek) {
+        for (const QString& l : tekst.split(u'\n'))
+            if (l.simplified().startsWith(poczatek))
+                return l.simplified();
+        return QString();
+    };
+    EXPECT_TRUE(
+        linia(QStringLiteral("77 ")).startsWith(QStringLiteral("77 Kwota przychodu dokumentu 201-01")))
+        << tekst.toStdString();
+}
+
+// The line's account comes from the chart's choice and its analytic from the look-up of its kind;
+// a cancelled choice changes nothing, the clear buttons empty them.
+TEST_F(DefinicjeDokAptecznychTest, TheLinesAccountAndAnalyticArePickedAndCleared) {
+    TfrmDefinicjeDokAptecznych& o = OknoBezDefinicji();
+    o.UstawRejestr(QStringLiteral("RW;PLP"));
+    o.ActionList()->UpdateFormState(true, true);
+    o.actDNowa->Execute();
+    o.ActionList()->UpdateFormState(true, true);
+    o.actPNowa->Execute();
+    KvnDataSet& poz = *o.dmDefinicje()->PozDefinicjiDokKsiegowych();
+    poz.FieldByName(QStringLiteral("IDENT")).SetAsString(QStringLiteral("5"));
+    o.KvnTestForm();
+    EXPECT_TRUE(o.btnKonto->isVisibleTo(&o));
+    EXPECT_FALSE(o.btnBezKonta->isVisibleTo(&o));
+
+    KvnModalScope modal;
+    modal.Next([](QWidget& w) {
+        EXPECT_NE(dynamic_cast<TskWyborKonta*>(&w), nullptr);
+        return false;
+    });
+    o.WybierzKonto();
+    EXPECT_TRUE(Tekst(poz, "KLUCZE").isEmpty()) << "cancelled";
+    QString klucze;
+    modal.Next([&klucze](QWidget& w) {
+        auto& f = dynamic_cast<TskWyborKonta&>(w);
+        // Typed as the user types: a single child is walked down.
+        for (const char* tekst : {"20", "202"}) {
+            f.PoleKonta->setText(QString::fromLatin1(tekst));
+            emit f.PoleKonta->textEdited(f.PoleKonta->text());
+        }
+        EXPECT_EQ(f.PoleKonta->text(), QStringLiteral("202-01"));
+        klucze = f.KluczeKonta();
+        f.actPobierz->trigger();
+        return f.ModalResult() == mrOK;
+    });
+    o.WybierzKonto();
+    EXPECT_TRUE(modal.AllUsed());
+    ASSERT_FALSE(klucze.isEmpty());
+    EXPECT_EQ(Tekst(poz, "KLUCZE"), klucze);
+    EXPECT_TRUE(Tekst(poz, "TYPDOTYCZY").isEmpty());
+    EXPECT_TRUE(o.btnBezKonta->isVisibleTo(&o));
+    EXPECT_FALSE(o.btnDotyczy->isVisibleTo(&o)) << "an account line has no analytic of its own";
+    EXPECT_FALSE(o.TypDotyczy->isEnabled());
+    o.WyczyscKonto();
+    EXPECT_TRUE(Tekst(poz, "KLUCZE").isEmpty());
+    EXPECT_FALSE(o.btnBezKonta->isVisibleTo(&o));
+    EXPECT_TRUE(o.TypDotyczy->isEnabled());
+
+    poz.FieldByName(QStringLiteral("TYPDOTYCZY")).SetAsString(QStringLiteral("M"));
+    o.KvnTestForm();
+    EXPECT_TRUE(o.btnDotyczy->isVisibleTo(&o));
+    EXPECT_FALSE(o.btnBezDotyczy->isVisibleTo(&o));
+    modal.Next([](QWidget& w) {
+        EXPECT_NE(dynamic_cast<TskZaklady*>(&w), nullptr);
+        SeekResultKey = kApteczka;
+        return true;
+    });
+    o.WybierzDotyczy();
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_EQ(Liczba(poz, "DOTYCZY"), kApteczka);
+    EXPECT_TRUE(o.btnBezDotyczy->isVisibleTo(&o));
+    o.WyczyscDotyczy();
+    EXPECT_TRUE(poz.FieldByName(QStringLiteral("DOTYCZY")).IsNull());
+    EXPECT_FALSE(o.btnBezDotyczy->isVisibleTo(&o));
+    o.actPAnuluj->Execute();
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "reports/tmpKvnPrintoutForm.h"
+
+class TdmDefinicjeDokKsiegowych;
+
+// "Druk definicji księgowych": the current definition of the definitions window, its lines and
+// register fields, over the definitions module given as the parameter object (the window makes
+// none). The window's argument names the report types it may show; the ward pharmacy's own
+// layout ("APT") is built in, the other registers bring theirs with the windows that offer them.
+class TprnDrukDefinicjiKsiegowych : public TkvnPrintoutForm {
+    Q_OBJECT
+
+public:
+    explicit TprnDrukDefinicjiKsiegowych(QWidget* parent = nullptr);
+    ~TprnDrukDefinicjiKsiegowych() override;
+
+    void Install() override;
+    // The SQL box is offered although a parameter object is given.
+    bool SqlAllowed(int) override { return true; }
+
+    TdmDefinicjeDokKsiegowych* dmDefinicje() const { return FdmDefinicje; }
+
+private:
+    TdmDefinicjeDokKsiegowych* FdmDefinicje = nullptr;
+};
