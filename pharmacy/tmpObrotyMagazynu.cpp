@@ -438,7 +438,7 @@ void TfrmObrotyMagazynuTemplate::BudujKontrolki() {
     tsSpecyfikacja = new QWidget(pcDokument);
     tsSpecyfikacja->setObjectName(QStringLiteral("tsSpecyfikacja"));
     pcDokument->addTab(tsSpecyfikacja, kSpecyfikacja);
-    auto* spec = new QVBoxLayout(tsSpecyfikacja);
+    auto* stronaPozycji = new QVBoxLayout(tsSpecyfikacja);
     grPozycje = new TKvnDBGrid(tsSpecyfikacja);
     grPozycje->setObjectName(QStringLiteral("grPozycje"));
     grPozycje->SetReadOnly(true);
@@ -460,9 +460,9 @@ void TfrmObrotyMagazynuTemplate::BudujKontrolki() {
                    {"OpisPacjenta", "Pacjent"}};
     for (const auto& k : kolumny)
         grPozycje->AddColumn(QString::fromLatin1(k.pole), QString::fromUtf8(k.tytul));
-    spec->addWidget(grPozycje, 1);
+    stronaPozycji->addWidget(grPozycje, 1);
     auto* linia = new QGridLayout();
-    spec->addLayout(linia);
+    stronaPozycji->addLayout(linia);
     edProdukt = new TKvnDBButtonedEdit(this);
     edProdukt->setObjectName(QStringLiteral("Produkt"));
     edProdukt->SetDataSource(dsPozycjeObrotu);
