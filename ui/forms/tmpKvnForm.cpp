@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QLayout>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QWindow>
 #include <algorithm>
@@ -224,6 +225,13 @@ bool TkvnForm::OpenSteps(std::function<void()> clearVariable, bool created, cons
     m_open = true;
     if (params.Modal) {
         SetFormState(QStringLiteral("MODAL"), true);
+        // A window that frees itself is mostly kept in the caller's local variable, which ends with
+        // the call: once the modal run is over (or failed), a later close must not write there. The
+        // variable is a guarded pointer, so it empties itself when the window goes anyway.
+        const auto forget = qScopeGuard([this] {
+            if (m_deleteAfterClose)
+                m_reference = nullptr;
+        });
         const bool ok = ShowModalForm();
         LetMessagesRun();
         return ok;

@@ -2,6 +2,8 @@
 #include "ui/forms/KvnModal.h"
 #include "ui/tests/FormTestBed.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -152,4 +154,30 @@ TEST_F(FormDatabaseTest, ReleasingAVisibleWindowThatFreesItselfOnCloseFreesItOnc
     ReleaseForm(form);
     EXPECT_TRUE(form.isNull());
     EXPECT_TRUE(watch.isNull());
+}
+
+TEST_F(FormDatabaseTest, AModalWindowLeftOpenAfterItsRunNoLongerWritesTheCallersVariable) {
+    RightsForm::Definition.clear();
+    // The caller's variable lives in a slot that is reused once the call is over: the window
+    // closed later must leave whatever the slot holds by then.
+    QPointer<RightsForm> slot;
+    QPointer<RightsForm> leftOpen;
+    {
+        KvnModalScope modal;
+        modal.Next([&](QWidget& window) {
+            leftOpen = &dynamic_cast<RightsForm&>(window);
+            return false;
+        });
+        EXPECT_FALSE(OpenForm(slot, {.Modal = true, .DeleteAfterClose = true}));
+    }
+    ASSERT_FALSE(leftOpen.isNull());
+    QPointer<RightsForm> another;
+    ASSERT_TRUE(OpenForm(another));
+    slot = another;
+
+    EXPECT_TRUE(leftOpen->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(leftOpen.isNull()) << "the window still frees itself";
+    EXPECT_EQ(slot.data(), another.data());
+    ReleaseForm(another);
 }
