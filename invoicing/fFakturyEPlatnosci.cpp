@@ -44,20 +44,22 @@ void TfrmFaktury::BudujAkcjeEPlatnosci() {
         a->SetActionStates(stany);
         return a;
     };
-    actEPobranie = akcja("actEPobranie", "Pobranie e-płatności",
-                         QStringLiteral("[FORM]\n") + kStanyEPlatnosci + QStringLiteral("!JESTEROZLICZENIE\n") +
-                             kPrawa);
+    actEPobranie =
+        akcja("actEPobranie", "Pobranie e-płatności",
+              QStringLiteral("[FORM]\n") + kStanyEPlatnosci + QStringLiteral("!JESTEROZLICZENIE\n") + kPrawa);
     actEPobranie->OnExecute = [this](QObject*) { EPobranie(); };
     actENowe = akcja("actENowe", "Nowa e-płatność",
                      QStringLiteral("[FORM]\n") + kStanyEPlatnosci +
                          QStringLiteral("!JESTEROZLICZENIE\nJESTCENNIK\nJESTCENA\nSAWARTOSCI\n") + kPrawa);
     actENowe->OnExecute = [this](QObject*) { ENowe(); };
-    actEUsun = akcja("actEUsun", "Usuń e-płatność",
-                     QStringLiteral("[FORM]\n") + kStanyEPlatnosci + QStringLiteral("JESTEROZLICZENIE\n") + kPrawa);
+    actEUsun =
+        akcja("actEUsun", "Usuń e-płatność",
+              QStringLiteral("[FORM]\n") + kStanyEPlatnosci + QStringLiteral("JESTEROZLICZENIE\n") + kPrawa);
     actEUsun->OnExecute = [this](QObject*) { EUsun(); };
-    actERozliczenie = akcja("actERozliczenie", "Zarejestrowanie e-płatności",
-                            QStringLiteral("[FORM]\nJESTDOKUMENT\n!EDYCJADOKUMENTU\n!EDYCJAPOZYCJI\nJESTPACJENT\n"
-                                           "SADANEPACJENTA\n[USER]\nEDIT\nDODEDIT\nEROZLICZENIE\n"));
+    actERozliczenie =
+        akcja("actERozliczenie", "Zarejestrowanie e-płatności",
+              QStringLiteral("[FORM]\nJESTDOKUMENT\n!EDYCJADOKUMENTU\n!EDYCJAPOZYCJI\nJESTPACJENT\n"
+                             "SADANEPACJENTA\n[USER]\nEDIT\nDODEDIT\nEROZLICZENIE\n"));
     actERozliczenie->OnExecute = [this](QObject*) {
         if (!objFinanse() || !objFinanse()->dmPacjenci())
             return;
@@ -89,7 +91,8 @@ void TfrmFaktury::UstawEPlatnosci() {
                  HasUserRight(QStringLiteral("MEDYCYNA"), QStringLiteral("EROZLICZANIE"), 0,
                               QStringLiteral("YES"), false, false));
     // The line editor's popup holds the e-payments.
-    for (QWidget* w : {static_cast<QWidget*>(pnlEdycjaSpecyfikacji), static_cast<QWidget*>(grdSpecyfikacja)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(pnlEdycjaSpecyfikacji), static_cast<QWidget*>(grdSpecyfikacja)}) {
         if (!w || w->property("kvnEPlatnosci").toBool())
             continue;
         w->setProperty("kvnEPlatnosci", true);
@@ -130,8 +133,9 @@ void TfrmFaktury::PobierzEPlatnosc(const KvnDataSet& AWplata) {
     auto q = TdmDataBase::GlobalRequired().NewQuery();
     if (c <= 0 || d <= 0) {
         c = d = 0;
-        if (Czytaj(*q, QStringLiteral("SELECT FIRST 1 Cennik, Klucz FROM CenySprzedazy WHERE TeleDzialanie = :d "
-                                      "ORDER BY Klucz"),
+        if (Czytaj(*q,
+                   QStringLiteral("SELECT FIRST 1 Cennik, Klucz FROM CenySprzedazy WHERE TeleDzialanie = :d "
+                                  "ORDER BY Klucz"),
                    TekstJesliJest(AWplata, QStringLiteral("DZIALANIE")).trimmed())) {
             c = q->FieldByName(QStringLiteral("CENNIK")).AsInteger();
             d = q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
@@ -142,7 +146,9 @@ void TfrmFaktury::PobierzEPlatnosc(const KvnDataSet& AWplata) {
     for (const QString& l : SlownikCennikow(false).split(u'\n', Qt::SkipEmptyParts))
         if (l.section(u'=', 0, 0).trimmed().toInt() == c)
             wRejestrze = true;
-    const auto pole = [&s](const char* nazwa) -> KvnField& { return s.FieldByName(QString::fromLatin1(nazwa)); };
+    const auto pole = [&s](const char* nazwa) -> KvnField& {
+        return s.FieldByName(QString::fromLatin1(nazwa));
+    };
     if (c > 0 && d > 0 && wRejestrze) {
         pole("CENNIK").SetAsInteger(c);
         pole("POZYCJACENNIKA").SetAsInteger(d);
@@ -152,7 +158,9 @@ void TfrmFaktury::PobierzEPlatnosc(const KvnDataSet& AWplata) {
             pole("JM").SetAsString(q->FieldByName(QStringLiteral("JM")).AsString().trimmed());
         }
         q->Close();
-        if (Czytaj(*q, QStringLiteral("SELECT FIRST 1 Zaklad FROM JednostkiWykonujace WHERE CenaSprzedazy = :k"), d)) {
+        if (Czytaj(*q,
+                   QStringLiteral("SELECT FIRST 1 Zaklad FROM JednostkiWykonujace WHERE CenaSprzedazy = :k"),
+                   d)) {
             const int zaklad = q->FieldByName(QStringLiteral("ZAKLAD")).AsInteger();
             if (zaklad > 0)
                 pole("ZAKLAD").SetAsInteger(zaklad);
@@ -170,13 +178,15 @@ void TfrmFaktury::PobierzEPlatnosc(const KvnDataSet& AWplata) {
     pole("BRUTTO").SetAsFloat(ma);
     pole("EZAPLATA").SetAsFloat(ma);
     if (RoundValue(winien - ma, 2) > 0)
-        pole("DANE").SetAsString(QStringLiteral("Rabat : ") +
-                                 KvnFormat::FormatFloat(QStringLiteral("### ##0.00"), RoundValue(winien - ma, 2)) +
-                                 QStringLiteral(" zł"));
+        pole("DANE").SetAsString(
+            QStringLiteral("Rabat : ") +
+            KvnFormat::FormatFloat(QStringLiteral("### ##0.00"), RoundValue(winien - ma, 2)) +
+            QStringLiteral(" zł"));
 }
 
 void TfrmFaktury::ENowe() {
-    if (!Question(QStringLiteral("Czy utworzyć w portalu opis płatności pacjenta na podstawie pozycji faktury ?")))
+    if (!Question(
+            QStringLiteral("Czy utworzyć w portalu opis płatności pacjenta na podstawie pozycji faktury ?")))
         return;
     const int filia = WybierzFilieDlaPortalu(QStringLiteral("Wybierz filię dla której jest zapłata"));
     const int pacjent = objFinanse() ? objFinanse()->Pacjent() : 0;

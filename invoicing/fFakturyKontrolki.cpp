@@ -16,12 +16,12 @@
 #include "ui/actions/KvnCustomAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
+#include "ui/controls/KvnControlsFunc.h"
 #include "ui/dbcontrols/KvnDBButtonedEdit.h"
 #include "ui/dbcontrols/KvnDBCheckBox.h"
 #include "ui/dbcontrols/KvnDBCheckListBox.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
-#include "ui/controls/KvnControlsFunc.h"
 #include "ui/forms/tmpKvnForm.h"
 
 #include <QFormLayout>
@@ -122,7 +122,8 @@ void TfrmFaktury::BudujKontrolkiFaktury() {
     if (QWidget* vat = pcNaglowek->findChild<QWidget*>(QStringLiteral("tsVat")))
         if (auto* lv = qobject_cast<QHBoxLayout*>(vat->layout()))
             if (auto* fv = qobject_cast<QFormLayout*>(lv->itemAt(0)->layout())) {
-                auto* split = Znacznik(vat, h, "FraSplitPayment", "FRASPLITPAYMENT", "Wymagany split payment");
+                auto* split =
+                    Znacznik(vat, h, "FraSplitPayment", "FRASPLITPAYMENT", "Wymagany split payment");
                 split->SetKvnAction(naglowek);
                 fv->addRow(split);
             }
@@ -167,8 +168,8 @@ void TfrmFaktury::BudujKontrolkiFaktury() {
     auto* lj = new QHBoxLayout(tsKlasyfikacjaJPK);
     clKlasJPK = Pole<TKvnDBCheckListBox>(tsKlasyfikacjaJPK, memo, "KlasJPK", "KlasJPK");
     QStringList jpk;
-    for (const char* k : {"SW", "EE", "TP", "TT_WNT", "TT_D", "MR_T", "MR_UZ", "I_42", "I_63", "B_SPV",
-                          "B_SPV_DOSTAWA"})
+    for (const char* k :
+         {"SW", "EE", "TP", "TT_WNT", "TT_D", "MR_T", "MR_UZ", "I_42", "I_63", "B_SPV", "B_SPV_DOSTAWA"})
         jpk << QString::fromLatin1(k) + u'=' + QString::fromLatin1(k);
     jpk << QStringLiteral("B_MPV_PROWIZJA=B_SPV_PROWIZJA");
     clKlasJPK->SetLocalDictionary(jpk);
@@ -240,9 +241,9 @@ void TfrmFaktury::BudujKontrolkiLinii() {
     for (QWidget* c : {static_cast<QWidget*>(lSEZaplata), static_cast<QWidget*>(SEZaplata),
                        static_cast<QWidget*>(SOpisERozliczenia)})
         c->setVisible(false);
-    for (QWidget* c : {static_cast<QWidget*>(SBonifikata), static_cast<QWidget*>(SSWW),
-                       static_cast<QWidget*>(SDlaUrzedu), static_cast<QWidget*>(SFraSplitPayment),
-                       static_cast<QWidget*>(SKodGrupy)})
+    for (QWidget* c :
+         {static_cast<QWidget*>(SBonifikata), static_cast<QWidget*>(SSWW), static_cast<QWidget*>(SDlaUrzedu),
+          static_cast<QWidget*>(SFraSplitPayment), static_cast<QWidget*>(SKodGrupy)})
         actEdycjaSpecyfikacjiDostepna->RegisterControl(c);
 
     // "Dane NFZ": the line's contract product and service, each chosen in its look-up.
@@ -315,8 +316,7 @@ void TfrmFaktury::BudujWyborNFZ() {
     };
     connect(SProduktUmowy->LeftButton(), &QAction::triggered, this,
             [this] { RunReported([this] { WyborProduktuNFZ(); }); });
-    connect(SProduktUmowy->RightButton(), &QAction::triggered, this,
-            [wyczysc] { wyczysc("PRODUKT_UMOWY"); });
+    connect(SProduktUmowy->RightButton(), &QAction::triggered, this, [wyczysc] { wyczysc("PRODUKT_UMOWY"); });
     connect(SSwiadczenie->LeftButton(), &QAction::triggered, this,
             [this] { RunReported([this] { WyborSwiadczeniaNFZ(); }); });
     connect(SSwiadczenie->RightButton(), &QAction::triggered, this, [wyczysc] { wyczysc("SWIADCZENIE"); });
@@ -347,8 +347,8 @@ void TfrmFaktury::WyborProduktuNFZ() {
     DoEdycji(s);
     s.FieldByName(QStringLiteral("PRODUKT_UMOWY")).SetAsInteger(produkt);
     s.FieldByName(QStringLiteral("WYROZNIK_NFZ")).SetAsString(wyroznik);
-    s.FieldByName(QStringLiteral("OPIS")).SetAsString(kod + QStringLiteral(" (w. ") + wyroznik +
-                                                     QStringLiteral("): ") + nazwa);
+    s.FieldByName(QStringLiteral("OPIS"))
+        .SetAsString(kod + QStringLiteral(" (w. ") + wyroznik + QStringLiteral("): ") + nazwa);
 }
 
 void TfrmFaktury::WyborSwiadczeniaNFZ() {
@@ -372,7 +372,8 @@ void TfrmFaktury::DostosujWyborNFZ() {
     const KvnDataSet& s = *dmSprzedazZakupy()->SpecyfikacjaFaktury();
     const bool linia = MaWiersz(&s);
     const bool automat = linia && TekstJesliJest(s, QStringLiteral("AUTOMAT")) == u"T";
-    const bool wybor = actEdycjaSpecyfikacjiDostepna->KvnActionActive() && GetFormState(QStringLiteral("JESTNFZ"));
+    const bool wybor =
+        actEdycjaSpecyfikacjiDostepna->KvnActionActive() && GetFormState(QStringLiteral("JESTNFZ"));
     const struct {
         TKvnDBButtonedEdit* pole;
         const char* kolumna;

@@ -53,7 +53,8 @@ std::vector<TfrmFaktury::TLiniaZaliczki> TfrmFaktury::NierozliczoneLinieZaliczki
         "SELECT Z.Lp, Z.Netto, Z.Vat, Z.Brutto, Z.SWW, Z.TypVat, Z.TypCeny, "
         "  (SELECT COUNT(*) FROM SpecyfikacjaFaktury R WHERE R.Fra_zal = Z.Dokument AND R.Lp_zal = Z.Lp) "
         "    AS ILE, "
-        "  (SELECT SUM(R.Brutto) FROM SpecyfikacjaFaktury R WHERE R.Fra_zal = Z.Dokument AND R.Lp_zal = Z.Lp) "
+        "  (SELECT SUM(R.Brutto) FROM SpecyfikacjaFaktury R WHERE R.Fra_zal = Z.Dokument AND R.Lp_zal = "
+        "Z.Lp) "
         "    AS ROZLICZONO "
         "FROM SpecyfikacjaFaktury Z WHERE Z.Dokument = :d AND Z.Cennik = -1 ORDER BY Z.Lp")};
     q->Params = {AZaliczka};

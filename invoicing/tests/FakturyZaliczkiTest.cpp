@@ -2,9 +2,11 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/oFinanse.h"
 #include "accounting/sDokumentyKsiegowe.h"
+#include "clinic/gERozliczenia.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/program/KvnSekrety.h"
 #include "invoicing/dSprzedazZakupy.h"
 #include "invoicing/fFaktury.h"
 #include "invoicing/tests/FakturyNFZTestBed.h"
@@ -13,22 +15,25 @@
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/firebird/FbStatement.h"
-#include "ui/controls/KvnComboBox.h"
 #include "registers/patients/dmPacjenci.h"
+#include "testsupport/net/FakePortal.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnCustomAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnComboBox.h"
 #include "ui/dbcontrols/KvnDBButtonedEdit.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/forms/KvnModal.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -61,8 +66,9 @@ protected:
 
     static void SetUpTestSuite() {
         FakturyNFZTest::SetUpTestSuite();
-        database->Exec("INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1) VALUES (:k, 'Odbiorca', 'Odbiorca sp. z o.o.')",
-                       {Firma});
+        database->Exec(
+            "INSERT INTO Firmy (KLUCZ, NAZWA, NAZWA1) VALUES (:k, 'Odbiorca', 'Odbiorca sp. z o.o.')",
+            {Firma});
     }
 
     void SetUp() override {
@@ -92,17 +98,20 @@ protected:
         double n = 0, v = 0, b = 0;
         int lp = 0;
         for (const TLinia& l : linie) {
-            Db().Exec("INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, TYPVAT, NETTO, VAT, BRUTTO, CENNIK, FRA_ZAL, "
-                      "LP_ZAL, DO_FRY, TYPCENY, SWW) VALUES (:d, :lp, 'A', :n, :v, :b, :c, :fz, :lz, 'T', 'B', "
-                      "'86.10')",
-                      {klucz, ++lp, l.netto, l.vat, l.brutto, l.cennik, l.fraZal > 0 ? QVariant(l.fraZal) : QVariant(),
-                       l.lpZal > 0 ? QVariant(l.lpZal) : QVariant()});
+            Db().Exec(
+                "INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, TYPVAT, NETTO, VAT, BRUTTO, CENNIK, FRA_ZAL, "
+                "LP_ZAL, DO_FRY, TYPCENY, SWW) VALUES (:d, :lp, 'A', :n, :v, :b, :c, :fz, :lz, 'T', 'B', "
+                "'86.10')",
+                {klucz, ++lp, l.netto, l.vat, l.brutto, l.cennik,
+                 l.fraZal > 0 ? QVariant(l.fraZal) : QVariant(),
+                 l.lpZal > 0 ? QVariant(l.lpZal) : QVariant()});
             n += l.netto;
             v += l.vat;
             b += l.brutto;
         }
-        Db().Exec("UPDATE DokumentyKsiegowe SET NETTO = :n, VAT = :v, RAZEM = :b, NR_DOKUM = :nr WHERE KLUCZ = :k",
-                  {n, v, b, QStringLiteral("Z%1").arg(klucz), klucz});
+        Db().Exec(
+            "UPDATE DokumentyKsiegowe SET NETTO = :n, VAT = :v, RAZEM = :b, NR_DOKUM = :nr WHERE KLUCZ = :k",
+            {n, v, b, QStringLiteral("Z%1").arg(klucz), klucz});
         return klucz;
     }
 
@@ -127,9 +136,10 @@ protected:
     // The lines settling an advance, as stored: gross amounts by LP.
     QStringList Rozliczenia(int faktura) {
         QStringList wynik;
-        FbStatement q(Db().Connection(),
-                      QStringLiteral("SELECT LP_ZAL, FRA_ZAL, NETTO, VAT, BRUTTO FROM SpecyfikacjaFaktury WHERE "
-                                     "DOKUMENT = ? AND CENNIK = -1 ORDER BY LP"));
+        FbStatement q(
+            Db().Connection(),
+            QStringLiteral("SELECT LP_ZAL, FRA_ZAL, NETTO, VAT, BRUTTO FROM SpecyfikacjaFaktury WHERE "
+                           "DOKUMENT = ? AND CENNIK = -1 ORDER BY LP"));
         q.SetParam(0, faktura);
         q.Execute();
         while (q.Fetch())
@@ -161,12 +171,21 @@ TEST_F(FakturyZaliczkiTest, AdvancesAreSettledUpToWhatIsOpenAndWhatTheInvoiceHas
         TLinia faktura;
         QStringList oczekiwane;
     } przypadki[] = {
-        {"settled in full before", {{813.01, 186.99, 1000, -1}}, {{-813.01, -186.99, -1000}},
-         {2000, 460, 2460}, {}},
-        {"settled by 600 before", {{813.01, 186.99, 1000, -1}}, {{-487.80, -112.20, -600}},
-         {2000, 460, 2460}, {QStringLiteral("1/z -325.21 -74.79 -400.00")}},
-        {"the invoice has less than is open", {{813.01, 186.99, 1000, -1}}, {},
-         {243.90, 56.10, 300}, {QStringLiteral("1/z -243.90 -56.10 -300.00")}},
+        {"settled in full before",
+         {{813.01, 186.99, 1000, -1}},
+         {{-813.01, -186.99, -1000}},
+         {2000, 460, 2460},
+         {}},
+        {"settled by 600 before",
+         {{813.01, 186.99, 1000, -1}},
+         {{-487.80, -112.20, -600}},
+         {2000, 460, 2460},
+         {QStringLiteral("1/z -325.21 -74.79 -400.00")}},
+        {"the invoice has less than is open",
+         {{813.01, 186.99, 1000, -1}},
+         {},
+         {243.90, 56.10, 300},
+         {QStringLiteral("1/z -243.90 -56.10 -300.00")}},
         {"several lines stop when the invoice is used up",
          {{813.01, 186.99, 1000, -1}, {813.01, 186.99, 1000, -1}, {813.01, 186.99, 1000, -1}},
          {},
@@ -200,9 +219,10 @@ TEST_F(FakturyZaliczkiTest, AdvancesAreSettledUpToWhatIsOpenAndWhatTheInvoiceHas
         EXPECT_NEAR(Db().Select("SELECT RAZEM FROM DokumentyKsiegowe WHERE KLUCZ = :k", {faktura}).toDouble(),
                     brutto, 0.005);
         if (!c.oczekiwane.isEmpty()) {
-            EXPECT_EQ(Db().Select("SELECT OPIS FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d AND LP = 2", {faktura})
-                          .toString(),
-                      QStringLiteral("Przedpłata z f-ry ZAL/1 poz. 1"));
+            EXPECT_EQ(
+                Db().Select("SELECT OPIS FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d AND LP = 2", {faktura})
+                    .toString(),
+                QStringLiteral("Przedpłata z f-ry ZAL/1 poz. 1"));
         }
         okno->WyborZaliczki = nullptr;
         okno->WyczyscDane();
@@ -233,7 +253,8 @@ TEST_F(FakturyZaliczkiTest, TheAdvanceIsChosenAmongAdvanceRegistersOnly) {
         EXPECT_TRUE(r.contains(QStringLiteral("zaliczk"), Qt::CaseInsensitive)) << r.toStdString();
     EXPECT_EQ(Rozliczenia(faktura), QStringList{QStringLiteral("1/z -813.01 -186.99 -1000.00")});
     const QString opis =
-        Db().Select("SELECT OPIS FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d AND LP = 2", {faktura}).toString();
+        Db().Select("SELECT OPIS FROM SpecyfikacjaFaktury WHERE DOKUMENT = :d AND LP = 2", {faktura})
+            .toString();
     EXPECT_TRUE(opis.startsWith(QStringLiteral("Przedpłata z f-ry "))) << opis.toStdString();
     EXPECT_TRUE(opis.endsWith(QStringLiteral(" poz. 1"))) << opis.toStdString();
     EXPECT_GT(opis.size(), QStringLiteral("Przedpłata z f-ry  poz. 1").size()) << "the advance is named";
@@ -375,7 +396,8 @@ TEST_F(FakturyZaliczkiTest, PortalPaymentsGoIntoTheLine) {
     };
     {
         const auto w = wplata(4, 41, 150, 150);
-        EXPECT_EQ(Blad([&] { okno->PobierzEPlatnosc(*w); }), QStringLiteral("Niezgodność danych cennikowych"));
+        EXPECT_EQ(Blad([&] { okno->PobierzEPlatnosc(*w); }),
+                  QStringLiteral("Niezgodność danych cennikowych"));
         EXPECT_EQ(S2().State(), KvnDataSetState::Browse) << "the line is left as it was";
         EXPECT_EQ(S2().FieldByName(QStringLiteral("CENNIK")).AsInteger(), 77);
     }
@@ -396,13 +418,16 @@ TEST_F(FakturyZaliczkiTest, PortalPaymentsGoIntoTheLine) {
         okno->actSpcZapisz->Execute();
     }
     // The payment as the portal left it: the line names its patient.
-    Db().Exec("UPDATE OR INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (8802, 'Nowak', 'Anna') MATCHING (KLUCZ)");
-    Db().Exec("INSERT INTO ERozliczenia (KLUCZ, PACJENT, DZIALANIE, WINIEN, MA) VALUES (5501, 8802, 'CF_IND', 150, "
-              "120.5)");
+    Db().Exec("UPDATE OR INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (8802, 'Nowak', 'Anna') "
+              "MATCHING (KLUCZ)");
+    Db().Exec(
+        "INSERT INTO ERozliczenia (KLUCZ, PACJENT, DZIALANIE, WINIEN, MA) VALUES (5501, 8802, 'CF_IND', 150, "
+        "120.5)");
     program->WPortalu = true;
     delete okno.data();
     ASSERT_NO_FATAL_FAILURE(OtworzOkno(101, faktura));
-    EXPECT_EQ(S2().FieldByName(QStringLiteral("OpisERozliczenia")).AsString().trimmed(), QStringLiteral("Nowak Anna"));
+    EXPECT_EQ(S2().FieldByName(QStringLiteral("OpisERozliczenia")).AsString().trimmed(),
+              QStringLiteral("Nowak Anna"));
     EXPECT_TRUE(okno->Portal());
     EXPECT_TRUE(okno->actEUsun->isVisible());
     EXPECT_FALSE(okno->SEZaplata->isHidden());
@@ -410,5 +435,73 @@ TEST_F(FakturyZaliczkiTest, PortalPaymentsGoIntoTheLine) {
     EXPECT_TRUE(S2().FieldByName(QStringLiteral("EROZLICZENIE")).IsNull());
     EXPECT_TRUE(S2().FieldByName(QStringLiteral("EZAPLATA")).IsNull());
     EXPECT_EQ(S2().FieldByName(QStringLiteral("OpisERozliczenia")).AsString(), QString());
+    okno->actSpcAnuluj->Execute();
+}
+
+// With the portal in use: "Nowa e-płatność" asks the portal for a payment request from the line
+// (its price list, position, quantity and gross) and keeps it among the patient's payments;
+// "Pobranie e-płatności" takes the payment the patient's dialog is left on into the line.
+TEST_F(FakturyZaliczkiTest, ThePortalMakesAndGivesPaymentsOfTheLine) {
+    FakePortal portal;
+    portal.Start();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString klucz = dir.filePath(QStringLiteral("klucz"));
+    {
+        QFile plik(klucz);
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+        plik.write(QByteArray(32, '\x22').toHex());
+    }
+    program->IniFile.ReadFromString(portal.Ustawienia(klucz), aplmOverWrite);
+    program->Variables.ReadFromString(QStringLiteral("[Telemedycyna]\r\nLogin=firma\r\nHaslo=%1\r\n")
+                                          .arg(KvnSekrety::Zabezpiecz(QStringLiteral("haslo-firmy"))),
+                                      aplmOverWrite);
+    program->WPortalu = true;
+    portal.Odpowiedz(QStringLiteral("UtworzeniePlatnosciPacjenta"), [](const QJsonObject&) {
+        return FakePortal::Poprawna({{QStringLiteral("klucz_platnosci"), QStringLiteral("9")}});
+    });
+    Db().Exec("DELETE FROM ERozliczenia");
+    Db().Exec("UPDATE OR INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (8802, 'Nowak', 'Anna') "
+              "MATCHING (KLUCZ)");
+    Db().Exec("UPDATE OR INSERT INTO CenySprzedazy (KLUCZ, CENNIK, NAZWA, VAT, JM) VALUES (4141, 77, "
+              "'Konsultacja', "
+              "'A', 'szt') MATCHING (KLUCZ)");
+    const int faktura = Faktura(101, {{100, 23, 123}});
+    Db().Exec("UPDATE DokumentyKsiegowe SET TYPDOTYCZY = 'C', FIRMA = NULL, PACJENT = 8802 WHERE KLUCZ = :k",
+              {faktura});
+    Db().Exec(
+        "UPDATE SpecyfikacjaFaktury SET CENNIK = 77, POZYCJACENNIKA = 4141, ILOSC = 1 WHERE DOKUMENT = :d",
+        {faktura});
+    ASSERT_NO_FATAL_FAILURE(OtworzOkno(101, faktura));
+    // The window works for the program's patient, the invoice's.
+    okno->SetPacjent(8802);
+    ASSERT_TRUE(Aktywna(okno->actENowe));
+    KvnInteractionScope rozmowa;
+    rozmowa.Script().AnswerNext(true);
+    okno->actENowe->Execute();
+    EXPECT_EQ(rozmowa.Script().Messages(), QStringList{QStringLiteral("Płatność utworzono")});
+    const QList<FakePortal::Zadanie> zadania = portal.Zadania(QStringLiteral("UtworzeniePlatnosciPacjenta"));
+    ASSERT_EQ(zadania.size(), 1);
+    const QJsonObject dane = zadania.first().Obiekt.value(QStringLiteral("dane_platnosci")).toObject();
+    EXPECT_EQ(dane.value(QStringLiteral("ident")).toString(), QStringLiteral("8802"));
+    EXPECT_EQ(dane.value(QStringLiteral("id_cennik")).toString(), QStringLiteral("77"));
+    EXPECT_EQ(dane.value(QStringLiteral("id_cena")).toString(), QStringLiteral("4141"));
+    EXPECT_DOUBLE_EQ(dane.value(QStringLiteral("winien")).toDouble(), 123);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM ERozliczenia WHERE KLUCZ = 9 AND PACJENT = 8802"), 1);
+
+    // The patient paid it: the dialog, left on that payment, gives it to the line.
+    Db().Exec("UPDATE ERozliczenia SET MA = 123 WHERE KLUCZ = 9");
+    ASSERT_TRUE(Aktywna(okno->actEPobranie));
+    KvnModalScope modal;
+    modal.Next([](QWidget& w) {
+        auto& d = dynamic_cast<TdlgERozliczenia&>(w);
+        auto* pacjenci = qobject_cast<TdmPacjenci*>(d.ParamObject.data());
+        return pacjenci && pacjenci->ERozliczenia()->Locate(QStringLiteral("KLUCZ"), 9);
+    });
+    okno->actEPobranie->Execute();
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_EQ(S2().FieldByName(QStringLiteral("EROZLICZENIE")).AsInteger(), 9);
+    EXPECT_DOUBLE_EQ(S2().FieldByName(QStringLiteral("EZAPLATA")).AsFloat(), 123);
+    EXPECT_EQ(S2().FieldByName(QStringLiteral("DANE")).AsString(), QString()) << "paid in full: no discount";
     okno->actSpcAnuluj->Execute();
 }
