@@ -21,7 +21,6 @@
 #include "ui/actions/KvnActionList.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dialogs/KvnDialogs.h"
-#include "ui/grid/KvnDBGrid.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -91,17 +90,12 @@ void TfrmFaktury::UstawEPlatnosci() {
                  HasUserRight(QStringLiteral("MEDYCYNA"), QStringLiteral("EROZLICZANIE"), 0,
                               QStringLiteral("YES"), false, false));
     // The line editor's popup holds the e-payments.
-    for (QWidget* w :
-         {static_cast<QWidget*>(pnlEdycjaSpecyfikacji), static_cast<QWidget*>(grdSpecyfikacja)}) {
-        if (!w || w->property("kvnEPlatnosci").toBool())
-            continue;
-        w->setProperty("kvnEPlatnosci", true);
-        w->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& p) {
-            pmEPlatnosci->popup(w == grdSpecyfikacja ? grdSpecyfikacja->viewport()->mapToGlobal(p)
-                                                     : w->mapToGlobal(p));
-        });
-    }
+    QWidget* w = pnlEdycjaSpecyfikacji;
+    if (!w || w->contextMenuPolicy() == Qt::CustomContextMenu)
+        return;
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(w, &QWidget::customContextMenuRequested, this,
+            [this, w](const QPoint& p) { pmEPlatnosci->popup(w->mapToGlobal(p)); });
 }
 
 void TfrmFaktury::EPobranie() {

@@ -23,6 +23,7 @@
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnComboBox.h"
 #include "ui/dbcontrols/KvnDBButtonedEdit.h"
+#include "ui/dbcontrols/KvnDBCheckListBox.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/forms/KvnModal.h"
@@ -30,6 +31,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
@@ -504,4 +506,43 @@ TEST_F(FakturyZaliczkiTest, ThePortalMakesAndGivesPaymentsOfTheLine) {
     EXPECT_DOUBLE_EQ(S2().FieldByName(QStringLiteral("EZAPLATA")).AsFloat(), 123);
     EXPECT_EQ(S2().FieldByName(QStringLiteral("DANE")).AsString(), QString()) << "paid in full: no discount";
     okno->actSpcAnuluj->Execute();
+}
+
+// The header's own fields: "Sprzedano", the discount and the price kind from the price-list
+// module's kinds, and the JPK marks, where B_MPV_PROWIZJA is shown as B_SPV_PROWIZJA and kept
+// under its own key.
+TEST_F(FakturyZaliczkiTest, TheHeaderShowsDiscountPriceKindAndJpkMarks) {
+    program->Params.SetSection(QStringLiteral("RodzajeCen"),
+                               QStringList{QStringLiteral("D1;Detal;0.125"), QStringLiteral("H;Hurt;10")},
+                               aplmClear);
+    const int faktura = Faktura(101, {{100, 23, 123}});
+    Db().Exec(
+        "UPDATE DokumentyKsiegowe SET DANE = :d WHERE KLUCZ = :k",
+        {QStringLiteral("[Ogolne]\r\nBonifikata=5\r\nRodzajeCen=H\r\n[VAT]\r\nKlasJPK=TP\r\n"), faktura});
+    ASSERT_NO_FATAL_FAILURE(OtworzOkno(101, faktura));
+    auto* ogolne = okno->pcNaglowek->widget(0);
+    QStringList etykiety;
+    for (const QLabel* l : ogolne->findChildren<QLabel*>())
+        etykiety << l->text();
+    EXPECT_TRUE(etykiety.contains(QStringLiteral("Sprzedano")));
+    EXPECT_TRUE(etykiety.contains(QStringLiteral("% bonif.")));
+    EXPECT_EQ(okno->cRodzajeCen->count(), 2);
+    EXPECT_EQ(okno->cRodzajeCen->Value(), QStringLiteral("H"));
+    EXPECT_EQ(okno->eBonifikata->text().trimmed(), QStringLiteral("5"));
+    EXPECT_TRUE(okno->clKlasJPK->IsChecked(QStringLiteral("TP")));
+
+    okno->dmDokumentyKsiegowe()->DokumentyKsiegowe()->Edit();
+    okno->ActionList()->UpdateFormState(true, true);
+    ASSERT_FALSE(okno->clKlasJPK->ReadOnly());
+    QListWidgetItem* prowizja = nullptr;
+    for (int i = 0; i < okno->clKlasJPK->count(); ++i)
+        if (okno->clKlasJPK->item(i)->text().contains(QStringLiteral("B_SPV_PROWIZJA")))
+            prowizja = okno->clKlasJPK->item(i);
+    ASSERT_NE(prowizja, nullptr);
+    prowizja->setCheckState(Qt::Checked);
+    EXPECT_TRUE(okno->clKlasJPK->IsChecked(QStringLiteral("B_MPV_PROWIZJA")));
+    const QString jpk =
+        okno->dmDokumentyKsiegowe()->DokumentyKsiegoweMemo.FieldByName(QStringLiteral("KlasJPK")).AsString();
+    EXPECT_TRUE(jpk.split(u';').contains(QStringLiteral("B_MPV_PROWIZJA"))) << jpk.toStdString();
+    okno->dmDokumentyKsiegowe()->DokumentyKsiegowe()->Cancel();
 }
