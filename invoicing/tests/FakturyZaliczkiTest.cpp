@@ -1,5 +1,6 @@
 #include "accounting/PolaZbioru.h"
 #include "accounting/dDokumentyKsiegowe.h"
+#include "accounting/oAutomaty.h"
 #include "accounting/oFinanse.h"
 #include "accounting/sDokumentyKsiegowe.h"
 #include "clinic/gERozliczenia.h"
@@ -468,6 +469,12 @@ TEST_F(FakturyZaliczkiTest, ThePortalMakesAndGivesPaymentsOfTheLine) {
     Db().Exec("UPDATE OR INSERT INTO CenySprzedazy (KLUCZ, CENNIK, NAZWA, VAT, JM) VALUES (4141, 77, "
               "'Konsultacja', "
               "'A', 'szt') MATCHING (KLUCZ)");
+    // The price list is one of the register's; its position is carried out in the store unit.
+    Db().Exec("UPDATE OR INSERT INTO CennikiSprzedazy (KLUCZ, NAZWA, TYP, TYPCENY) VALUES (77, 'Poradnia', "
+              "'O', 'B') "
+              "MATCHING (KLUCZ)");
+    Db().Exec("DELETE FROM JednostkiWykonujace WHERE CenaSprzedazy = 4141");
+    Db().Exec("INSERT INTO JednostkiWykonujace (CENASPRZEDAZY, ZAKLAD) VALUES (4141, :z)", {Magazyn});
     const int faktura = Faktura(101, {{100, 23, 123}});
     Db().Exec("UPDATE DokumentyKsiegowe SET TYPDOTYCZY = 'C', FIRMA = NULL, PACJENT = 8802 WHERE KLUCZ = :k",
               {faktura});
@@ -477,6 +484,8 @@ TEST_F(FakturyZaliczkiTest, ThePortalMakesAndGivesPaymentsOfTheLine) {
     ASSERT_NO_FATAL_FAILURE(OtworzOkno(101, faktura));
     // The window works for the program's patient, the invoice's.
     okno->SetPacjent(8802);
+    okno->OpisDefDokksiegowego->Dane.WriteAsString(QStringLiteral("Cenniki"), QStringLiteral("77"),
+                                                   QStringLiteral("T"));
     ASSERT_TRUE(Aktywna(okno->actENowe));
     KvnInteractionScope rozmowa;
     rozmowa.Script().AnswerNext(true);
@@ -505,6 +514,10 @@ TEST_F(FakturyZaliczkiTest, ThePortalMakesAndGivesPaymentsOfTheLine) {
     EXPECT_EQ(S2().FieldByName(QStringLiteral("EROZLICZENIE")).AsInteger(), 9);
     EXPECT_DOUBLE_EQ(S2().FieldByName(QStringLiteral("EZAPLATA")).AsFloat(), 123);
     EXPECT_EQ(S2().FieldByName(QStringLiteral("DANE")).AsString(), QString()) << "paid in full: no discount";
+    EXPECT_EQ(S2().FieldByName(QStringLiteral("CENNIK")).AsInteger(), 77);
+    EXPECT_EQ(S2().FieldByName(QStringLiteral("POZYCJACENNIKA")).AsInteger(), 4141);
+    EXPECT_EQ(S2().FieldByName(QStringLiteral("JM")).AsString().trimmed(), QStringLiteral("szt"));
+    EXPECT_EQ(S2().FieldByName(QStringLiteral("ZAKLAD")).AsInteger(), Magazyn);
     okno->actSpcAnuluj->Execute();
 }
 
