@@ -63,7 +63,7 @@ KvnModal::Runner WybierzDokument(int klucz, QStringList* rejestry = nullptr) {
 // The invoicing window over invoices of May: advance invoices settled in the final invoice, the
 // controls the window adds by register and NFZ contract, the NFZ line look-ups and the portal's
 // payments taken into a line.
-class FakturyZaliczkiTest : public FakturyNFZTest {
+class FakturyOknoTest : public FakturyNFZTest {
 protected:
     static constexpr int Firma = 8801;
 
@@ -165,7 +165,7 @@ protected:
 // What is still open on an advance line is settled, at most down to what the invoice still has:
 // a fully settled line is not offered, a partly settled one gives the rest, several lines stop
 // once the invoice's net, VAT and gross are all used up.
-TEST_F(FakturyZaliczkiTest, AdvancesAreSettledUpToWhatIsOpenAndWhatTheInvoiceHas) {
+TEST_F(FakturyOknoTest, AdvancesAreSettledUpToWhatIsOpenAndWhatTheInvoiceHas) {
     const struct {
         const char* opis;
         std::vector<TLinia> zaliczka;
@@ -235,7 +235,7 @@ TEST_F(FakturyZaliczkiTest, AdvancesAreSettledUpToWhatIsOpenAndWhatTheInvoiceHas
 // Without a test's choice the document look-up offers only the advance registers, and the advance
 // chosen there is named in the settlement line; the action is not offered on the advance register
 // itself, and a party with an open advance is warned of it while its invoice is edited.
-TEST_F(FakturyZaliczkiTest, TheAdvanceIsChosenAmongAdvanceRegistersOnly) {
+TEST_F(FakturyOknoTest, TheAdvanceIsChosenAmongAdvanceRegistersOnly) {
     const int zal = Faktura(Zaliczkowe, {{813.01, 186.99, 1000, -1}});
     const int faktura = Faktura(101, {{2000, 460, 2460}});
     ASSERT_NO_FATAL_FAILURE(OtworzOkno(101, faktura));
@@ -268,7 +268,7 @@ TEST_F(FakturyZaliczkiTest, TheAdvanceIsChosenAmongAdvanceRegistersOnly) {
 }
 
 // The window's pages and panels follow the register and the NFZ contract of the invoice.
-TEST_F(FakturyZaliczkiTest, PagesAndPanelsFollowTheRegisterAndTheContract) {
+TEST_F(FakturyOknoTest, PagesAndPanelsFollowTheRegisterAndTheContract) {
     TNaglowekNFZ n;
     const int nfz = FakturaNFZ(n, {TLiniaNFZ{1, 1, "1", "N", S1, "Z", 2, 50, 100, 0, 100}});
     const int zwykla = Faktura(101, {{100, 23, 123}});
@@ -311,7 +311,7 @@ TEST_F(FakturyZaliczkiTest, PagesAndPanelsFollowTheRegisterAndTheContract) {
 // The contract product chosen in its look-up fills the line's product, distinguisher and text; the
 // NFZ fields can be typed into only on a line made for the NFZ, and the buttons show by whether the
 // field is empty.
-TEST_F(FakturyZaliczkiTest, TheContractProductLookUpFillsTheLine) {
+TEST_F(FakturyOknoTest, TheContractProductLookUpFillsTheLine) {
     TNaglowekNFZ n;
     const int nfz = FakturaNFZ(n, {TLiniaNFZ{1, 1, "1", "N", S1, "Z", 2, 50, 100, 0, 100}});
     Db().Exec("UPDATE Produkty_kontraktu SET WYROZNIK = '2' WHERE KLUCZ = :k", {P(2014, 3)});
@@ -369,7 +369,7 @@ TEST_F(FakturyZaliczkiTest, TheContractProductLookUpFillsTheLine) {
 
 // A payment taken from the portal into a line: a line priced from another list is refused before it
 // changes; a payment below what was due notes the discount; removing the e-payment clears it.
-TEST_F(FakturyZaliczkiTest, PortalPaymentsGoIntoTheLine) {
+TEST_F(FakturyOknoTest, PortalPaymentsGoIntoTheLine) {
     const int faktura = Faktura(101, {{100, 23, 123}});
     Db().Exec("UPDATE SpecyfikacjaFaktury SET CENNIK = 77 WHERE DOKUMENT = :d", {faktura});
     ASSERT_NO_FATAL_FAILURE(OtworzOkno(101, faktura));
@@ -444,7 +444,7 @@ TEST_F(FakturyZaliczkiTest, PortalPaymentsGoIntoTheLine) {
 // With the portal in use: "Nowa e-płatność" asks the portal for a payment request from the line
 // (its price list, position, quantity and gross) and keeps it among the patient's payments;
 // "Pobranie e-płatności" takes the payment the patient's dialog is left on into the line.
-TEST_F(FakturyZaliczkiTest, ThePortalMakesAndGivesPaymentsOfTheLine) {
+TEST_F(FakturyOknoTest, ThePortalMakesAndGivesPaymentsOfTheLine) {
     FakePortal portal;
     portal.Start();
     QTemporaryDir dir;
@@ -524,7 +524,7 @@ TEST_F(FakturyZaliczkiTest, ThePortalMakesAndGivesPaymentsOfTheLine) {
 // The header's own fields: "Sprzedano", the discount and the price kind from the price-list
 // module's kinds, and the JPK marks, where B_MPV_PROWIZJA is shown as B_SPV_PROWIZJA and kept
 // under its own key.
-TEST_F(FakturyZaliczkiTest, TheHeaderShowsDiscountPriceKindAndJpkMarks) {
+TEST_F(FakturyOknoTest, TheHeaderShowsDiscountPriceKindAndJpkMarks) {
     program->Params.SetSection(QStringLiteral("RodzajeCen"),
                                QStringList{QStringLiteral("D1;Detal;0.125"), QStringLiteral("H;Hurt;10")},
                                aplmClear);
