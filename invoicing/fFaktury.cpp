@@ -50,6 +50,9 @@ TfrmFaktury::TfrmFaktury(QWidget* parent) : TfrmFakturyZakupyTemplate(parent) {
                                     QStringLiteral("YES"), false, false);
     BudujAkcjeNFZ();
     BudujAkcjeParagonu();
+    BudujAkcjeZaliczek();
+    BudujAkcjeEPlatnosci();
+    BudujKontrolkiFaktury();
     UstawStanyEdycji();
     // The look-up replaces the open invoice: the incomplete-invoice question comes before it.
     actDokWybor->OnExecute = [this, wybor = actDokWybor->OnExecute](QObject* ASender) {
@@ -304,6 +307,12 @@ void TfrmFaktury::DokumentZZestawienia() {
     OtwarcieDokumentu(z->FDaneDefinicja, z->FDaneRok, z->FDaneMiesiac, z->FDaneDokument);
 }
 
+void TfrmFaktury::PierwszaInstalacja() {
+    TfrmFakturyZakupyTemplate::PierwszaInstalacja();
+    SlownikRodzajowCen();
+    UstawEPlatnosci();
+}
+
 void TfrmFaktury::Install() {
     TfrmFakturyZakupyTemplate::Install();
     // The ward's invoice register, when the program gives one.
@@ -343,4 +352,5 @@ void TfrmFaktury::KvnTestForm() {
                  PodRodzaj != u"ZAL" && linia && LiczbaJesliJest(*s, QStringLiteral("CENNIK")) == -1);
     SetFormState(QStringLiteral("BLEDNYPARAGON"),
                  naglowek && LiczbaJesliJest(*h, QStringLiteral("PARAGON")) < 0);
+    DostosujKontrolkiFaktury();
 }

@@ -6,8 +6,21 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class KvnDataSet;
 class KvnFiskal;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class TKvnBitBtn;
+class TKvnDBButtonedEdit;
+class TKvnDBCheckBox;
+class TKvnDBCheckListBox;
+class TKvnDBComboBox;
+class TKvnDBEdit;
+class TskProduktyNFZ;
+class TskSwiadczeniaNFZ;
 class TdlgFakturyNFZ;
 class TfrmDrukParagonu;
 class TprnFaktury;
@@ -84,7 +97,94 @@ public:
     void DokumentZZestawienia();
     QMenu* mnNFZ = nullptr;
 
+    void PierwszaInstalacja() override;
+
+    // --- Advances (invoicing/fFakturyZaliczki.cpp) ---
+    // An advance line still open for settlement.
+    struct TLiniaZaliczki {
+        int Lp = 0;
+        KvnCurrency Netto, Vat, Brutto;
+        QString SWW, TypVat, TypCeny;
+    };
+    // The advance lines (price list -1) of the advance invoice not yet fully settled, by Lp.
+    static std::vector<TLiniaZaliczki> NierozliczoneLinieZaliczki(int AZaliczka);
+    // Inside the transaction: settlement lines for the open advance lines of FFra_zal while the
+    // invoice still has a net, VAT or gross to cover, then the whole invoice posted again.
+    void RozliczZaliczke();
+    void DodajRozliczenieZaliczki(const TLiniaZaliczki& ALinia);
+    // The advance invoice chosen (its key, 0 cancels; its description into AOpis); tests put
+    // their own choice here, else the document look-up opens on the advance registers.
+    std::function<int(QString& AOpis)> WyborZaliczki;
+    int FFra_zal = 0;
+    QString FFry_zal_symbol;
+    TKvnDBAction* AkcZaliczki = nullptr;
+
+    // --- Portal payments (invoicing/fFakturyEPlatnosci.cpp) ---
+    // The chosen portal payment (a row of ERozliczenia) taken into the current line.
+    void PobierzEPlatnosc(const KvnDataSet& AWplata);
+    bool Portal() const { return FPortal; }
+    TKvnAction* actEPobranie = nullptr;
+    TKvnAction* actENowe = nullptr;
+    TKvnAction* actEUsun = nullptr;
+    TKvnAction* actERozliczenie = nullptr;
+    QMenu* pmEPlatnosci = nullptr;
+
+    // --- The NFZ fields of the line (invoicing/fFakturyKontrolki.cpp) ---
+    void WyborProduktuNFZ();
+    void WyborSwiadczeniaNFZ();
+    QPointer<TskProduktyNFZ> FskProduktyNFZ;
+    QPointer<TskSwiadczeniaNFZ> FskSwiadczeniaNFZ;
+
+    // --- Controls added to the template ---
+    TKvnDBEdit* eBonifikata = nullptr;
+    TKvnDBComboBox* cRodzajeCen = nullptr;
+    QLabel* lblParagon = nullptr;
+    QWidget* pnlParagon = nullptr;
+    TKvnDBEdit* eParagon = nullptr;
+    TKvnBitBtn* btnDrukParagonu = nullptr;
+    QGroupBox* pnlZaliczka = nullptr;
+    QWidget* tsUmowaNFZ = nullptr;
+    TKvnDBComboBox* cUmowaNFZ = nullptr;
+    QWidget* tsKlasyfikacjaJPK = nullptr;
+    TKvnDBCheckListBox* clKlasJPK = nullptr;
+    TKvnDBCheckListBox* clKlasGTU = nullptr;
+    TKvnDBComboBox* cKlasExport = nullptr;
+    TKvnDBComboBox* cTypDokum = nullptr;
+    TKvnDBEdit* SBonifikata = nullptr;
+    TKvnDBEdit* SSWW = nullptr;
+    TKvnDBComboBox* SDlaUrzedu = nullptr;
+    TKvnDBCheckBox* SFraSplitPayment = nullptr;
+    TKvnDBCheckBox* SKodGrupy = nullptr;
+    QLabel* lSEZaplata = nullptr;
+    TKvnDBEdit* SEZaplata = nullptr;
+    TKvnDBEdit* SOpisERozliczenia = nullptr;
+    QWidget* tsDaneNFZ = nullptr;
+    TKvnDBButtonedEdit* SProduktUmowy = nullptr;
+    TKvnDBButtonedEdit* SSwiadczenie = nullptr;
+    TKvnDBEdit* SWagaNFZ = nullptr;
+    TKvnDBEdit* SWyroznikNFZ = nullptr;
+
 private:
+    void BudujKontrolkiFaktury();
+    void BudujKontrolkiLinii();
+    void BudujWyborNFZ();
+    void BudujAkcjeZaliczek();
+    void BudujAkcjeEPlatnosci();
+    // The price kinds of the price-list module into the header's combo.
+    void SlownikRodzajowCen();
+    // By the register: the receipt field, the advance panel and action, the export or document kind.
+    void UstawKontrolkiRejestru();
+    // By the form states: the NFZ pages, the contract year and the NFZ fields' buttons.
+    void DostosujKontrolkiFaktury();
+    void DostosujWyborNFZ();
+    int RokNFZ() const;
+    // With the portal in use: the e-payment controls, the line popup and the user state.
+    void UstawEPlatnosci();
+    void EPobranie();
+    void ENowe();
+    void EUsun();
+    bool FPortal = false;
+
     void BudujAkcjeNFZ();
     // The line editor's and the acceptance's state lines of a sales invoice.
     void UstawStanyEdycji();

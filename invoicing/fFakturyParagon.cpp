@@ -96,6 +96,7 @@ void TfrmFaktury::BudujAkcjeParagonu() {
 void TfrmFaktury::PoZmianieRejestru() {
     TfrmFakturyZakupyTemplate::PoZmianieRejestru();
     UstawParagony();
+    UstawKontrolkiRejestru();
     // The listing shows the register left.
     CloseFormIfVisible(FprnSprzedazZakupy.data());
 }

@@ -1022,23 +1022,31 @@ void TfrmFakturyZakupyTemplate::WyborKontrahenta() {
     PobierzDaneKontrahenta();
 }
 
-int TfrmFakturyZakupyTemplate::WyborDokumentu() {
+int TfrmFakturyZakupyTemplate::WyborDokumentu(bool AZaliczkowe, QString* AOpis) {
     const KvnDataSet& h = Naglowek();
     const QString typ = TekstPola(h, "TYPDOTYCZY").trimmed();
-    const int strona = typ == u"K" ? LiczbaJesliJest(h, QStringLiteral("FIRMA"))
-                                   : LiczbaJesliJest(h, QStringLiteral("PACJENT"));
+    // Advances are looked for by the firm when the header has one, by the person otherwise.
+    const int firma = LiczbaJesliJest(h, QStringLiteral("FIRMA"));
+    const int strona = AZaliczkowe   ? (firma >= 1 ? firma : LiczbaJesliJest(h, QStringLiteral("PACJENT")))
+                       : typ == u"K" ? firma
+                                     : LiczbaJesliJest(h, QStringLiteral("PACJENT"));
     const std::unique_ptr<TdmDokumentyKsiegowe> kopia(KopiadmDokumentyKsiegowe());
     QPointer<TskDokumentyKsiegowe> wybor;
     const auto zwolnij = qScopeGuard([&wybor] { ReleaseForm(wybor); });
     int klucz = 0;
     TOpenFormParams params;
     params.Args = {Podmiot(), Typ, Rok(), Miesiac(), DefinicjaDokKsiegowego(), false, false, typ, strona};
+    if (AZaliczkowe)
+        params.Args.emplace_back(true);
     params.ParamObject = kopia.get();
     params.Modal = true;
     params.MasterForm = this;
-    params.OnSetResult = [&klucz](QObject*, KvnDataSet* wiersz) {
-        if (wiersz)
-            klucz = LiczbaJesliJest(*wiersz, QStringLiteral("KLUCZ"));
+    params.OnSetResult = [&klucz, AOpis](QObject*, KvnDataSet* wiersz) {
+        if (!wiersz)
+            return;
+        klucz = LiczbaJesliJest(*wiersz, QStringLiteral("KLUCZ"));
+        if (AOpis)
+            *AOpis = TekstJesliJest(*wiersz, QStringLiteral("OpisDokumentu")).trimmed();
     };
     SeekResultKey = 0;
     if (!OpenForm(wybor, params))

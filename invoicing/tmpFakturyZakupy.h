@@ -125,8 +125,9 @@ public:
     // The firm or person look-up by the document's party kind, then the chosen party.
     void WyborKontrahenta();
     // The document look-up on a copy of the accounting module over the party's documents of the
-    // register and period; the chosen key, 0 when cancelled.
-    int WyborDokumentu();
+    // register and period; the chosen key, 0 when cancelled. AZaliczkowe offers only the advance
+    // registers, the party being the firm when there is one; AOpis gets the chosen description.
+    int WyborDokumentu(bool AZaliczkowe = false, QString* AOpis = nullptr);
     void WyborDokumentuKorygowanego();
     // The lines of the corrected invoice (only its repeated lines with ATylkoBylo), then posting.
     void UtworzKorekte(bool ATylkoBylo);
