@@ -79,8 +79,11 @@ void TKvnEditWindows::BringEditingForward() {
 void TKvnEditWindows::ClosePages() {
     while (m_pages.count() > 0) {
         QWidget* page = m_pages.widget(0);
+        // A window a master's cascade has closed already frees itself soon: closing it again
+        // would run its close query on a window that may go in the middle of it.
+        const auto* form = qobject_cast<const TkvnForm*>(page);
         try {
-            if (!page->close())
+            if ((!form || form->IsOpen()) && !page->close())
                 throw EKvnError(QStringLiteral("Najpierw proszę zakończyć lub anulować edycję"));
         } catch (const std::exception& error) {
             if (TKvnErrorKind::StopsClosing(error))

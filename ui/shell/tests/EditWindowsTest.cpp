@@ -6,6 +6,8 @@
 #include "ui/tests/TemplateTestBed.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTabWidget>
 #include <stdexcept>
 
@@ -105,6 +107,32 @@ TEST_F(EditWindowsTest, FloatingEditWindowsDockAndTheEditingOneComesForward) {
     EXPECT_EQ(main.PageDockSite()->currentIndex(), secondPage);
     second->SetFormState(QStringLiteral("EDIT"), false);
     EXPECT_FALSE(TKvnEditWindows::AnyEditing());
+}
+
+TEST_F(EditWindowsTest, AWindowClosedBeforeIsNotClosedAgain) {
+    // A master's cascade closes its windows before the pages go; a window that frees itself may go
+    // in the middle of a second close query, so a closed window's page is only taken away.
+    TkvnProg& main = MainWindow();
+    QPointer<TkvnEditForm> closed;
+    QPointer<TkvnEditForm> open;
+    int closedQueries = 0;
+    int openQueries = 0;
+    ASSERT_TRUE(OpenForm(closed, {.MasterForm = main.MainForm(),
+                                  .DockSite = main.PageDockSite(),
+                                  .OnCloseTest = [&](QObject*) { ++closedQueries; }}));
+    ASSERT_TRUE(OpenForm(open, {.MasterForm = main.MainForm(),
+                                .DockSite = main.PageDockSite(),
+                                .OnCloseTest = [&](QObject*) { ++openQueries; }}));
+    ASSERT_TRUE(closed->close());
+    TKvnEditWindows docked(*main.PageDockSite());
+    ASSERT_EQ(docked.PageOf(closed), 0) << "a closed window that keeps itself keeps its page";
+    docked.ClosePages();
+    EXPECT_EQ(main.PageDockSite()->count(), 0);
+    EXPECT_EQ(closedQueries, 1);
+    EXPECT_EQ(openQueries, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_TRUE(open.isNull());
 }
 
 } // namespace
