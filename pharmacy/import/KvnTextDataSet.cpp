@@ -10,6 +10,10 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cstring>
 
 namespace {
 
@@ -109,22 +113,46 @@ QByteArray TKvnTextDataSet::DomyslnaStronaKodowa() {
     return page.isEmpty() ? QByteArrayLiteral("CP1250") : page.toLatin1();
 }
 
-void TKvnTextDataSet::LoadLines(const QString& AFile) {
+void TKvnTextDataSet::LoadFile(const QString& AFile, bool asText) {
     if (AFile.isEmpty() || !QFileInfo(AFile).isFile())
         throw EKvnError(BrakPliku);
     QFile file(AFile);
     if (!file.open(QIODevice::ReadOnly))
         throw EKvnError(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(AFile, file.errorString()));
-    QString text = DecodeFile(file.readAll(), m_codePage);
-    m_lines.clear();
+    QByteArray bytes = file.readAll();
+    const bool marked =
+        bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    // Both raise for an unknown code page while the open file's data is still there.
+    if (!asText && !marked && KvnCodePage::OneByteUtf8(m_codePage)) {
+        m_text.clear();
+        m_lines.clear();
+        m_textMade = false;
+        m_bytes = std::move(bytes);
+        m_bytesPage = m_codePage;
+    } else {
+        QString text = DecodeFile(bytes, m_codePage);
+        m_lines.clear();
+        m_text = std::move(text);
+        m_lines = SplitLines(m_text);
+        m_textMade = true;
+        m_bytes.clear();
+        m_bytesPage.clear();
+    }
     FTextData.clear();
     m_textDataMade = false;
-    m_text = std::move(text);
+}
+
+void TKvnTextDataSet::MakeText() const {
+    if (m_textMade)
+        return;
+    m_text = KvnCodePage::Decode(m_bytes, m_bytesPage);
     m_lines = SplitLines(m_text);
+    m_textMade = true;
 }
 
 const QStringList& TKvnTextDataSet::TextData() const {
     if (!m_textDataMade) {
+        MakeText();
         FTextData.clear();
         FTextData.reserve(qsizetype(m_lines.size()));
         for (const QStringView line : m_lines)
@@ -178,7 +206,7 @@ void TKvnTextDataSet::OpenData() {
 
 void TKvnTextDataSet::KvnOpenTXT(const QString& AFile) {
     FFileType = QStringLiteral("TXT");
-    LoadLines(AFile);
+    LoadFile(AFile, true);
     ControlsOff off(*this);
     int width = 1;
     for (int i = 0; i < LineCount(); ++i)
@@ -211,7 +239,6 @@ bool CsvField(QStringView line, int& pos, QChar delimiter, const QStringView* co
     const bool quoted = line[pos] == u'"';
     if (quoted)
         ++pos;
-    // A plain loop: fields are short, and the library's search costs more to set up than this.
     const char16_t stop = quoted ? u'"' : delimiter.unicode();
     const char16_t* data = line.utf16();
     int end = pos;
@@ -236,95 +263,294 @@ bool CsvField(QStringView line, int& pos, QChar delimiter, const QStringView* co
     return true;
 }
 
+// The CSV rows of a whole text in one pass, as NextCSVField splits each line: the records' values
+// as slices of the text (a value joined with its continuation line is made apart) and each
+// column's width, which grows as the values come. Units are bytes of a one-byte code page (one
+// character each) or UTF-16 units. A record keeps a cell for every field up to its last, empty
+// ones included, so that a cell's place in its record is its column.
+template <typename Unit> class CsvRows {
+public:
+    struct Cell {
+        quint32 offset;
+        // The length, and flags: the value is one of the joined ones; it has a byte above 0x7F
+        // that the fill turns into UTF-8.
+        quint32 length;
+    };
+    static constexpr quint32 Joined = 1u << 31;
+    static constexpr quint32 Converted = 1u << 30;
+    static constexpr quint32 LengthMask = Converted - 1;
+
+    explicit CsvRows(Unit delimiter) : m_delimiter(delimiter) {}
+
+    void Read(const Unit* begin, const Unit* end) {
+        // Offsets and lengths are 30 bits.
+        if (quint64(end - begin) > LengthMask)
+            throw EKvnError(QStringLiteral("Plik jest za duży do odczytu (ponad 1 GB)"));
+        m_base = begin;
+        m_cells.reserve(size_t((end - begin) / 10 + 16));
+        m_rows.reserve(size_t((end - begin) / 48 + 16));
+        const Unit* p = begin;
+        while (p < end) {
+            p = ReadLine(p, end);
+            // Past the line end: CR LF, LF or CR.
+            if (p < end)
+                p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+        }
+    }
+
+    // Whether any line gave a field (a delimiter alone gives an empty one).
+    bool Any() const { return !m_widths.empty(); }
+    const std::vector<int>& Widths() const { return m_widths; }
+    size_t RowCount() const { return m_rows.size(); }
+    // The cells of record r.
+    const Cell* RowBegin(size_t r) const { return m_cells.data() + m_rows[r]; }
+    const Cell* RowEnd(size_t r) const {
+        return m_cells.data() + (r + 1 < m_rows.size() ? m_rows[r + 1] : m_cells.size());
+    }
+    const Unit* Data(const Cell& cell) const {
+        return ((cell.length & Joined) ? m_joined.data() : m_base) + cell.offset;
+    }
+
+private:
+    static bool LineEnd(Unit c) { return c == '\r' || c == '\n'; }
+
+    // From p to the first `stop` (delimiter or quote) or line end, or to the end; `high` gathers
+    // whether a byte above 0x7F was passed.
+    static const Unit* Scan(const Unit* p, const Unit* end, Unit stop, bool& high) {
+        if constexpr (sizeof(Unit) == 1) {
+#if defined(__SSE2__)
+            // Sixteen bytes a step: the fields are short, but the lines of a large file are many.
+            const __m128i s = _mm_set1_epi8(stop);
+            const __m128i cr = _mm_set1_epi8('\r');
+            const __m128i lf = _mm_set1_epi8('\n');
+            while (end - p >= 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const unsigned hits = unsigned(_mm_movemask_epi8(_mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(v, s), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, lf))));
+                const unsigned upper = unsigned(_mm_movemask_epi8(v));
+                if (hits) {
+                    const int k = __builtin_ctz(hits);
+                    high |= (upper & ((1u << k) - 1)) != 0;
+                    return p + k;
+                }
+                high |= upper != 0;
+                p += 16;
+            }
+#endif
+            for (; p < end && *p != stop && !LineEnd(*p); ++p)
+                high |= static_cast<unsigned char>(*p) >= 0x80;
+            return p;
+        } else {
+            while (p < end && *p != stop && !LineEnd(*p))
+                ++p;
+            return p;
+        }
+    }
+
+    void Field(quint32 offset, size_t length, bool high, size_t column) {
+        if (column >= m_widths.size())
+            m_widths.push_back(1);
+        m_widths[column] = std::max(m_widths[column], int(length));
+        m_cells.push_back(Cell{offset, quint32(length) | (high ? Converted : 0)});
+        if (length > 0)
+            m_begun = true;
+    }
+
+    // One line from p; where it ends (its line end, or the end).
+    const Unit* ReadLine(const Unit* p, const Unit* end) {
+        const size_t first = m_cells.size();
+        m_begun = false;
+        const Unit* stop = ReadFields(p, end, first);
+        if (m_begun)
+            m_rows.push_back(quint32(first));
+        else
+            m_cells.resize(first); // a line of empty fields is no record
+        return stop;
+    }
+
+    const Unit* ReadFields(const Unit* p, const Unit* end, size_t first) {
+        for (;;) {
+            const size_t column = m_cells.size() - first;
+            if (p < end && *p == m_delimiter) {
+                Field(0, 0, false, column);
+                ++p;
+                continue;
+            }
+            if (p >= end || LineEnd(*p))
+                return p;
+            const bool quoted = *p == '"';
+            if (quoted)
+                ++p;
+            const Unit* value = p;
+            bool high = false;
+            p = Scan(p, end, quoted ? Unit('"') : m_delimiter, high);
+            const size_t length = size_t(p - value);
+            const auto offset = quint32(value - m_base);
+            if (p < end && !LineEnd(*p)) {
+                // Closed by its stop: a quoted field skips the quote and the unit after it.
+                ++p;
+                if (quoted && p < end && !LineEnd(*p))
+                    ++p;
+                Field(offset, length, high, column);
+                continue;
+            }
+            if (length == 0)
+                return p;
+            if (!quoted) {
+                Field(offset, length, high, column);
+                return p;
+            }
+            // A quoted value open at the line end takes the next line's text before its first
+            // double quote, after a space (the next line stays a record of its own).
+            const Unit* next = p;
+            if (next < end)
+                next += (*next == '\r' && next + 1 < end && next[1] == '\n') ? 2 : 1;
+            const Unit* quote = next;
+            while (quote < end && *quote != '"' && !LineEnd(*quote))
+                ++quote;
+            if (next >= end || quote >= end || *quote != '"' || quote == next) {
+                Field(offset, length, high, column);
+                return p;
+            }
+            const size_t at = m_joined.size();
+            m_joined.insert(m_joined.end(), value, value + length);
+            m_joined.push_back(Unit(' '));
+            m_joined.insert(m_joined.end(), next, quote);
+            Scan(next, quote, Unit('"'), high);
+            Field(quint32(at), m_joined.size() - at, high, column);
+            m_cells.back().length |= Joined;
+            return p;
+        }
+    }
+
+    Unit m_delimiter;
+    const Unit* m_base = nullptr;
+    bool m_begun = false;
+    std::vector<Cell> m_cells;
+    std::vector<quint32> m_rows;
+    std::vector<int> m_widths;
+    std::vector<Unit> m_joined;
+};
+
 } // namespace
+
+QStringList TKvnTextDataSet::HeaderLabels() const {
+    QString header;
+    if (m_textMade) {
+        header = LineText(0);
+    } else {
+        const qsizetype n = m_bytes.size();
+        qsizetype end = 0;
+        while (end < n && m_bytes[end] != '\n' && m_bytes[end] != '\r')
+            ++end;
+        header = KvnCodePage::Decode(QByteArrayView(m_bytes).first(end), m_bytesPage);
+    }
+    QStringList labels;
+    int pos = 0;
+    QString piece;
+    while (NextField(header, pos, FFieldDelimiter, piece))
+        labels << piece;
+    return labels;
+}
 
 void TKvnTextDataSet::KvnOpenCSV(const QString& AFile) {
     FFileType = QStringLiteral("CSV");
-    LoadLines(AFile);
+    // A one-byte page's bytes are read as they are, each byte one character: no text is made.
+    const bool bytes = !FUTF8 && FFieldDelimiter.unicode() < 0x80;
+    LoadFile(AFile, !bytes);
     ControlsOff off(*this);
-    QStringList labels;
-    int first = 0;
-    if (FFileHeader) {
-        const QString header = LineText(0);
-        int pos = 0;
-        QString piece;
-        while (NextField(header, pos, FFieldDelimiter, piece))
-            labels << piece;
-        first = 1;
-    }
-    const int count = LineCount();
-    // The lines as the readers see them (UTF8 turns them once, not at each pass).
-    QStringList turned;
-    std::vector<QStringView> views;
-    if (FUTF8) {
-        turned.reserve(count);
-        views.reserve(size_t(count));
-        for (int i = 0; i < count; ++i)
-            turned << LineText(i);
-        for (const QString& line : turned)
-            views.push_back(line);
-    }
-    const std::vector<QStringView>& text = FUTF8 ? views : m_lines;
-    // The widths: the longest value of each column, and a value joined with its continuation
-    // widens its column rather than be cut.
-    std::vector<int> widths;
-    bool any = false;
-    for (int i = first; i < count; ++i) {
-        const QStringView line = text[size_t(i)];
-        const QStringView next = i + 1 < count ? text[size_t(i + 1)] : QStringView();
-        int pos = 0;
-        QStringView value;
-        int joined = 0;
-        for (size_t col = 0;
-             CsvField(line, pos, FFieldDelimiter, i + 1 < count ? &next : nullptr, value, joined); ++col) {
-            if (col >= widths.size())
-                widths.push_back(1);
-            widths[col] = std::max({widths[col], int(value.size()), value.isEmpty() ? 0 : joined});
-            any = true;
+    const QStringList labels = FFileHeader ? HeaderLabels() : QStringList();
+    const auto columns = [&](const std::vector<int>& widths) {
+        std::vector<Column> out;
+        for (size_t col = 0; col < widths.size(); ++col) {
+            const QString name = QStringLiteral("F%1").arg(col);
+            const QString label = qsizetype(col) < labels.size() && !labels.at(qsizetype(col)).isEmpty()
+                                      ? labels.at(qsizetype(col))
+                                      : name;
+            out.push_back({name, label, widths[col]});
         }
-    }
-    if (!any)
-        throw EKvnError(BrakDanych);
+        return out;
+    };
 
-    std::vector<Column> columns;
-    for (size_t col = 0; col < widths.size(); ++col) {
-        const QString name = QStringLiteral("F%1").arg(col);
-        const QString label = qsizetype(col) < labels.size() && !labels.at(qsizetype(col)).isEmpty()
-                                  ? labels.at(qsizetype(col))
-                                  : name;
-        columns.push_back({name, label, widths[col]});
-    }
-    Build(columns, [&](KvnRowLoader& loader) {
-        loader.Reserve(count - first);
-        for (int i = first; i < count; ++i) {
-            const QStringView line = text[size_t(i)];
-            const QStringView next = i + 1 < count ? text[size_t(i + 1)] : QStringView();
-            int pos = 0;
-            QStringView value;
-            int joined = 0;
-            bool begun = false;
-            for (int col = 0;
-                 CsvField(line, pos, FFieldDelimiter, i + 1 < count ? &next : nullptr, value, joined);
-                 ++col) {
-                if (value.isEmpty())
-                    continue;
-                if (!begun) {
-                    loader.AppendRow();
-                    begun = true;
+    if (!m_textMade) {
+        const KvnCodePage::Utf8Table& utf8 = *KvnCodePage::OneByteUtf8(m_bytesPage);
+        const char* begin = m_bytes.constData();
+        const char* end = begin + m_bytes.size();
+        if (FFileHeader) {
+            while (begin < end && *begin != '\n' && *begin != '\r')
+                ++begin;
+            if (begin < end)
+                begin += (*begin == '\r' && begin + 1 < end && begin[1] == '\n') ? 2 : 1;
+        }
+        CsvRows<char> rows(char(FFieldDelimiter.unicode()));
+        rows.Read(begin, end);
+        if (!rows.Any())
+            throw EKvnError(BrakDanych);
+        Build(columns(rows.Widths()), [&](KvnRowLoader& loader) {
+            using Rows = CsvRows<char>;
+            loader.Reserve(qint64(rows.RowCount()));
+            std::vector<char> buffer;
+            for (size_t r = 0; r < rows.RowCount(); ++r) {
+                loader.AppendRow();
+                int col = 0;
+                for (auto* cell = rows.RowBegin(r); cell != rows.RowEnd(r); ++cell, ++col) {
+                    const quint32 length = cell->length & Rows::LengthMask;
+                    if (length == 0)
+                        continue;
+                    const char* data = rows.Data(*cell);
+                    if (!(cell->length & Rows::Converted)) {
+                        loader.SetUtf8(col, QByteArrayView(data, length));
+                        continue;
+                    }
+                    // Three bytes a character at most, and the four each copy writes.
+                    if (buffer.size() < size_t(length) * 3 + 4)
+                        buffer.resize(size_t(length) * 3 + 4);
+                    char* out = buffer.data();
+                    for (quint32 i = 0; i < length; ++i) {
+                        const auto b = static_cast<unsigned char>(data[i]);
+                        std::memcpy(out, utf8.bytes[b], 4);
+                        out += utf8.length[b];
+                    }
+                    loader.SetUtf8(col, QByteArrayView(buffer.data(), out - buffer.data()));
                 }
-                if (joined > 0)
-                    loader.SetText(col,
-                                   value.toString() + u' ' + next.left(joined - value.size() - 1).toString());
-                else
-                    loader.SetText(col, value);
             }
+        });
+        return;
+    }
+
+    // Any other text: the lines as the readers see them (UTF8 turns the whole text once).
+    QString turned;
+    if (FUTF8)
+        turned = QString::fromUtf8(KvnCodePage::Encode(m_text, m_codePage));
+    const QString& text = FUTF8 ? turned : m_text;
+    const char16_t* begin = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* end = begin + text.size();
+    if (FFileHeader) {
+        while (begin < end && *begin != u'\n' && *begin != u'\r')
+            ++begin;
+        if (begin < end)
+            begin += (*begin == u'\r' && begin + 1 < end && begin[1] == u'\n') ? 2 : 1;
+    }
+    CsvRows<char16_t> rows(FFieldDelimiter.unicode());
+    rows.Read(begin, end);
+    if (!rows.Any())
+        throw EKvnError(BrakDanych);
+    Build(columns(rows.Widths()), [&](KvnRowLoader& loader) {
+        using Rows = CsvRows<char16_t>;
+        loader.Reserve(qint64(rows.RowCount()));
+        for (size_t r = 0; r < rows.RowCount(); ++r) {
+            loader.AppendRow();
+            int col = 0;
+            for (auto* cell = rows.RowBegin(r); cell != rows.RowEnd(r); ++cell, ++col)
+                if (const quint32 length = cell->length & Rows::LengthMask; length > 0)
+                    loader.SetText(col, QStringView(rows.Data(*cell), length));
         }
     });
 }
 
 void TKvnTextDataSet::KvnOpenKMS(const QString& AFile) {
     FFileType = QStringLiteral("KMS");
-    LoadLines(AFile);
+    LoadFile(AFile, true);
     ControlsOff off(*this);
     FPolaNaglowka.clear();
     FDaneNaglowka.clear();
