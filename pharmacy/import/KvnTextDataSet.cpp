@@ -263,52 +263,65 @@ bool CsvField(QStringView line, int& pos, QChar delimiter, const QStringView* co
     return true;
 }
 
-// The CSV rows of a whole text in one pass, as NextCSVField splits each line: the records' values
-// as slices of the text (a value joined with its continuation line is made apart) and each
-// column's width, which grows as the values come. Units are bytes of a one-byte code page (one
-// character each) or UTF-16 units. A record keeps a cell for every field up to its last, empty
-// ones included, so that a cell's place in its record is its column.
-template <typename Unit> class CsvRows {
+// The CSV lines of a whole text, as NextCSVField splits each: every field of a line goes to a
+// sink with its column (empty ones too), a value joined with its continuation line as its two
+// parts. Units are bytes of a one-byte code page (one character each) or UTF-16 units.
+template <typename Unit> class CsvLines {
 public:
-    struct Cell {
-        quint32 offset;
-        // The length, and flags: the value is one of the joined ones; it has a byte above 0x7F
-        // that the fill turns into UTF-8.
-        quint32 length;
-    };
-    static constexpr quint32 Joined = 1u << 31;
-    static constexpr quint32 Converted = 1u << 30;
-    static constexpr quint32 LengthMask = Converted - 1;
+    explicit CsvLines(Unit delimiter) : m_delimiter(delimiter) {}
 
-    explicit CsvRows(Unit delimiter) : m_delimiter(delimiter) {}
+    // Past the line end at p: CR LF, LF or CR.
+    static const Unit* PastLineEnd(const Unit* p, const Unit* end) {
+        if (p < end)
+            p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+        return p;
+    }
 
-    void Read(const Unit* begin, const Unit* end) {
-        // Offsets and lengths are 30 bits.
-        if (quint64(end - begin) > LengthMask)
-            throw EKvnError(QStringLiteral("Plik jest za duży do odczytu (ponad 1 GB)"));
-        m_base = begin;
-        m_cells.reserve(size_t((end - begin) / 10 + 16));
-        m_rows.reserve(size_t((end - begin) / 48 + 16));
-        const Unit* p = begin;
-        while (p < end) {
-            p = ReadLine(p, end);
-            // Past the line end: CR LF, LF or CR.
-            if (p < end)
-                p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+    // The fields of the line at p to sink.Value(column, data, length, high) and, for a value
+    // open at the line end that takes the next line's text before its first double quote,
+    // sink.Joined(column, value, length, tail, tailLength, high); the line's end. `high`: the
+    // field has a byte above 0x7F.
+    template <typename Sink> const Unit* ReadLine(const Unit* p, const Unit* end, Sink& sink) const {
+        for (size_t column = 0;; ++column) {
+            if (p < end && *p == m_delimiter) {
+                sink.Value(column, p, 0, false);
+                ++p;
+                continue;
+            }
+            if (p >= end || LineEnd(*p))
+                return p;
+            const bool quoted = *p == '"';
+            if (quoted)
+                ++p;
+            const Unit* value = p;
+            bool high = false;
+            p = Scan(p, end, quoted ? Unit('"') : m_delimiter, high);
+            const size_t length = size_t(p - value);
+            if (p < end && !LineEnd(*p)) {
+                // Closed by its stop: a quoted field skips the quote and the unit after it.
+                ++p;
+                if (quoted && p < end && !LineEnd(*p))
+                    ++p;
+                sink.Value(column, value, length, high);
+                continue;
+            }
+            if (length == 0)
+                return p;
+            if (quoted) {
+                // The next line stays a record of its own.
+                const Unit* next = PastLineEnd(p, end);
+                const Unit* quote = next;
+                while (quote < end && *quote != '"' && !LineEnd(*quote))
+                    ++quote;
+                if (next < end && quote < end && *quote == '"' && quote != next) {
+                    Scan(next, quote, Unit('"'), high);
+                    sink.Joined(column, value, length, next, size_t(quote - next), high);
+                    return p;
+                }
+            }
+            sink.Value(column, value, length, high);
+            return p;
         }
-    }
-
-    // Whether any line gave a field (a delimiter alone gives an empty one).
-    bool Any() const { return !m_widths.empty(); }
-    const std::vector<int>& Widths() const { return m_widths; }
-    size_t RowCount() const { return m_rows.size(); }
-    // The cells of record r.
-    const Cell* RowBegin(size_t r) const { return m_cells.data() + m_rows[r]; }
-    const Cell* RowEnd(size_t r) const {
-        return m_cells.data() + (r + 1 < m_rows.size() ? m_rows[r + 1] : m_cells.size());
-    }
-    const Unit* Data(const Cell& cell) const {
-        return ((cell.length & Joined) ? m_joined.data() : m_base) + cell.offset;
     }
 
 private:
@@ -347,89 +360,100 @@ private:
         }
     }
 
-    void Field(quint32 offset, size_t length, bool high, size_t column) {
-        if (column >= m_widths.size())
-            m_widths.push_back(1);
-        m_widths[column] = std::max(m_widths[column], int(length));
-        m_cells.push_back(Cell{offset, quint32(length) | (high ? Converted : 0)});
-        if (length > 0)
-            m_begun = true;
-    }
+    Unit m_delimiter;
+};
 
-    // One line from p; where it ends (its line end, or the end).
-    const Unit* ReadLine(const Unit* p, const Unit* end) {
-        const size_t first = m_cells.size();
-        m_begun = false;
-        const Unit* stop = ReadFields(p, end, first);
-        if (m_begun)
-            m_rows.push_back(quint32(first));
-        else
-            m_cells.resize(first); // a line of empty fields is no record
-        return stop;
+// Counts a line's fields.
+template <typename Unit> struct CsvCount {
+    size_t columns = 0;
+    void Value(size_t column, const Unit*, size_t, bool) { columns = std::max(columns, column + 1); }
+    void Joined(size_t column, const Unit*, size_t, const Unit*, size_t, bool) {
+        columns = std::max(columns, column + 1);
     }
+};
 
-    const Unit* ReadFields(const Unit* p, const Unit* end, size_t first) {
-        for (;;) {
-            const size_t column = m_cells.size() - first;
-            if (p < end && *p == m_delimiter) {
-                Field(0, 0, false, column);
-                ++p;
-                continue;
+// Fills the records as the fields come: a line's first non-empty value begins its record, and a
+// column's width grows to the longest of its values. A field past the columns made stops the fill
+// (`overflow`): the file is then read again with all its columns.
+template <typename Unit> class CsvFill {
+public:
+    CsvFill(KvnRowLoader& loader, size_t columns, const KvnCodePage::Utf8Table* utf8)
+        : m_loader(loader), m_widths(columns, 1), m_utf8(utf8) {}
+
+    void BeginLine() { m_begun = false; }
+    bool Overflow() const { return m_overflow; }
+    const std::vector<int>& Widths() const { return m_widths; }
+
+    void Value(size_t column, const Unit* data, size_t length, bool high) {
+        if (!Widen(column, length) || length == 0)
+            return;
+        Begin();
+        if constexpr (sizeof(Unit) == 1) {
+            if (!high) {
+                m_loader.SetUtf8(int(column), QByteArrayView(data, qsizetype(length)));
+                return;
             }
-            if (p >= end || LineEnd(*p))
-                return p;
-            const bool quoted = *p == '"';
-            if (quoted)
-                ++p;
-            const Unit* value = p;
-            bool high = false;
-            p = Scan(p, end, quoted ? Unit('"') : m_delimiter, high);
-            const size_t length = size_t(p - value);
-            const auto offset = quint32(value - m_base);
-            if (p < end && !LineEnd(*p)) {
-                // Closed by its stop: a quoted field skips the quote and the unit after it.
-                ++p;
-                if (quoted && p < end && !LineEnd(*p))
-                    ++p;
-                Field(offset, length, high, column);
-                continue;
-            }
-            if (length == 0)
-                return p;
-            if (!quoted) {
-                Field(offset, length, high, column);
-                return p;
-            }
-            // A quoted value open at the line end takes the next line's text before its first
-            // double quote, after a space (the next line stays a record of its own).
-            const Unit* next = p;
-            if (next < end)
-                next += (*next == '\r' && next + 1 < end && next[1] == '\n') ? 2 : 1;
-            const Unit* quote = next;
-            while (quote < end && *quote != '"' && !LineEnd(*quote))
-                ++quote;
-            if (next >= end || quote >= end || *quote != '"' || quote == next) {
-                Field(offset, length, high, column);
-                return p;
-            }
-            const size_t at = m_joined.size();
-            m_joined.insert(m_joined.end(), value, value + length);
-            m_joined.push_back(Unit(' '));
-            m_joined.insert(m_joined.end(), next, quote);
-            Scan(next, quote, Unit('"'), high);
-            Field(quint32(at), m_joined.size() - at, high, column);
-            m_cells.back().length |= Joined;
-            return p;
+            Room(length);
+            const char* out = Convert(data, length, m_buffer.data());
+            m_loader.SetUtf8(int(column), QByteArrayView(m_buffer.data(), out - m_buffer.data()));
+        } else {
+            m_loader.SetText(int(column), QStringView(data, qsizetype(length)));
         }
     }
 
-    Unit m_delimiter;
-    const Unit* m_base = nullptr;
-    bool m_begun = false;
-    std::vector<Cell> m_cells;
-    std::vector<quint32> m_rows;
+    void Joined(size_t column, const Unit* value, size_t length, const Unit* tail, size_t tailLength, bool) {
+        if (!Widen(column, length + 1 + tailLength))
+            return;
+        Begin();
+        if constexpr (sizeof(Unit) == 1) {
+            Room(length + 1 + tailLength);
+            char* out = Convert(value, length, m_buffer.data());
+            *out++ = ' ';
+            out = Convert(tail, tailLength, out);
+            m_loader.SetUtf8(int(column), QByteArrayView(m_buffer.data(), out - m_buffer.data()));
+        } else {
+            QString joined = QStringView(value, qsizetype(length)).toString();
+            joined += u' ';
+            joined += QStringView(tail, qsizetype(tailLength));
+            m_loader.SetText(int(column), joined);
+        }
+    }
+
+private:
+    bool Widen(size_t column, size_t length) {
+        if (column >= m_widths.size()) {
+            m_overflow = true;
+            return false;
+        }
+        m_widths[column] = std::max(m_widths[column], int(length));
+        return true;
+    }
+    void Begin() {
+        if (!m_begun) {
+            m_loader.AppendRow();
+            m_begun = true;
+        }
+    }
+    // Three bytes a character at most, and the four each copy writes.
+    void Room(size_t length) {
+        if (m_buffer.size() < length * 3 + 4)
+            m_buffer.resize(length * 3 + 4);
+    }
+    char* Convert(const char* data, size_t length, char* out) const {
+        for (size_t i = 0; i < length; ++i) {
+            const auto b = static_cast<unsigned char>(data[i]);
+            std::memcpy(out, m_utf8->bytes[b], 4);
+            out += m_utf8->length[b];
+        }
+        return out;
+    }
+
+    KvnRowLoader& m_loader;
     std::vector<int> m_widths;
-    std::vector<Unit> m_joined;
+    const KvnCodePage::Utf8Table* m_utf8;
+    std::vector<char> m_buffer;
+    bool m_begun = false;
+    bool m_overflow = false;
 };
 
 } // namespace
@@ -460,92 +484,77 @@ void TKvnTextDataSet::KvnOpenCSV(const QString& AFile) {
     LoadFile(AFile, !bytes);
     ControlsOff off(*this);
     const QStringList labels = FFileHeader ? HeaderLabels() : QStringList();
-    const auto columns = [&](const std::vector<int>& widths) {
-        std::vector<Column> out;
-        for (size_t col = 0; col < widths.size(); ++col) {
-            const QString name = QStringLiteral("F%1").arg(col);
-            const QString label = qsizetype(col) < labels.size() && !labels.at(qsizetype(col)).isEmpty()
-                                      ? labels.at(qsizetype(col))
-                                      : name;
-            out.push_back({name, label, widths[col]});
-        }
-        return out;
-    };
-
     if (!m_textMade) {
-        const KvnCodePage::Utf8Table& utf8 = *KvnCodePage::OneByteUtf8(m_bytesPage);
         const char* begin = m_bytes.constData();
-        const char* end = begin + m_bytes.size();
-        if (FFileHeader) {
-            while (begin < end && *begin != '\n' && *begin != '\r')
-                ++begin;
-            if (begin < end)
-                begin += (*begin == '\r' && begin + 1 < end && begin[1] == '\n') ? 2 : 1;
-        }
-        CsvRows<char> rows(char(FFieldDelimiter.unicode()));
-        rows.Read(begin, end);
-        if (!rows.Any())
-            throw EKvnError(BrakDanych);
-        Build(columns(rows.Widths()), [&](KvnRowLoader& loader) {
-            using Rows = CsvRows<char>;
-            loader.Reserve(qint64(rows.RowCount()));
-            std::vector<char> buffer;
-            for (size_t r = 0; r < rows.RowCount(); ++r) {
-                loader.AppendRow();
-                int col = 0;
-                for (auto* cell = rows.RowBegin(r); cell != rows.RowEnd(r); ++cell, ++col) {
-                    const quint32 length = cell->length & Rows::LengthMask;
-                    if (length == 0)
-                        continue;
-                    const char* data = rows.Data(*cell);
-                    if (!(cell->length & Rows::Converted)) {
-                        loader.SetUtf8(col, QByteArrayView(data, length));
-                        continue;
-                    }
-                    // Three bytes a character at most, and the four each copy writes.
-                    if (buffer.size() < size_t(length) * 3 + 4)
-                        buffer.resize(size_t(length) * 3 + 4);
-                    char* out = buffer.data();
-                    for (quint32 i = 0; i < length; ++i) {
-                        const auto b = static_cast<unsigned char>(data[i]);
-                        std::memcpy(out, utf8.bytes[b], 4);
-                        out += utf8.length[b];
-                    }
-                    loader.SetUtf8(col, QByteArrayView(buffer.data(), out - buffer.data()));
-                }
-            }
-        });
+        ReadCsv(begin, begin + m_bytes.size(), char(FFieldDelimiter.unicode()), labels,
+                KvnCodePage::OneByteUtf8(m_bytesPage));
         return;
     }
-
     // Any other text: the lines as the readers see them (UTF8 turns the whole text once).
     QString turned;
     if (FUTF8)
         turned = QString::fromUtf8(KvnCodePage::Encode(m_text, m_codePage));
     const QString& text = FUTF8 ? turned : m_text;
-    const char16_t* begin = reinterpret_cast<const char16_t*>(text.utf16());
-    const char16_t* end = begin + text.size();
+    const auto* begin = reinterpret_cast<const char16_t*>(text.utf16());
+    ReadCsv(begin, begin + text.size(), char16_t(FFieldDelimiter.unicode()), labels, nullptr);
+}
+
+template <typename Unit>
+void TKvnTextDataSet::ReadCsv(const Unit* begin, const Unit* end, Unit delimiter, const QStringList& labels,
+                              const KvnCodePage::Utf8Table* utf8) {
+    const CsvLines<Unit> lines(delimiter);
     if (FFileHeader) {
-        while (begin < end && *begin != u'\n' && *begin != u'\r')
+        while (begin < end && *begin != '\n' && *begin != '\r')
             ++begin;
-        if (begin < end)
-            begin += (*begin == u'\r' && begin + 1 < end && begin[1] == u'\n') ? 2 : 1;
+        begin = CsvLines<Unit>::PastLineEnd(begin, end);
     }
-    CsvRows<char16_t> rows(FFieldDelimiter.unicode());
-    rows.Read(begin, end);
-    if (!rows.Any())
+    // The columns of the first line that has a field, for a start; a file without any leaves
+    // the open data as it was.
+    CsvCount<Unit> first;
+    const Unit* firstEnd = begin;
+    while (firstEnd < end && first.columns == 0)
+        firstEnd = CsvLines<Unit>::PastLineEnd(lines.ReadLine(firstEnd, end, first), end);
+    if (first.columns == 0)
         throw EKvnError(BrakDanych);
-    Build(columns(rows.Widths()), [&](KvnRowLoader& loader) {
-        using Rows = CsvRows<char16_t>;
-        loader.Reserve(qint64(rows.RowCount()));
-        for (size_t r = 0; r < rows.RowCount(); ++r) {
-            loader.AppendRow();
-            int col = 0;
-            for (auto* cell = rows.RowBegin(r); cell != rows.RowEnd(r); ++cell, ++col)
-                if (const quint32 length = cell->length & Rows::LengthMask; length > 0)
-                    loader.SetText(col, QStringView(rows.Data(*cell), length));
+    // The rows foreseen by the first line's length (the room left over goes after the load),
+    // never room of more than the file's size, whatever a short first line promises.
+    const qint64 size = qint64(end - begin);
+    const qint64 byFirstLine = size / std::max<qint64>(16, firstEnd - begin);
+
+    size_t count = first.columns;
+    for (bool again = true; again;) {
+        std::vector<Column> columns;
+        for (size_t col = 0; col < count; ++col) {
+            const QString name = QStringLiteral("F%1").arg(col);
+            const QString label = qsizetype(col) < labels.size() && !labels.at(qsizetype(col)).isEmpty()
+                                      ? labels.at(qsizetype(col))
+                                      : name;
+            columns.push_back({name, label, 1});
         }
-    });
+        again = false;
+        Build(columns, [&](KvnRowLoader& loader) {
+            CsvFill<Unit> fill(loader, count, utf8);
+            loader.Reserve(std::min(byFirstLine, size / qint64(8 * count)) + 1);
+            for (const Unit* p = begin; p < end && !fill.Overflow();) {
+                fill.BeginLine();
+                p = CsvLines<Unit>::PastLineEnd(lines.ReadLine(p, end, fill), end);
+            }
+            if (fill.Overflow()) {
+                // A later line has more fields than the first: every line counted, read again.
+                CsvCount<Unit> all;
+                for (const Unit* p = begin; p < end;)
+                    p = CsvLines<Unit>::PastLineEnd(lines.ReadLine(p, end, all), end);
+                count = all.columns;
+                again = true;
+                return;
+            }
+            // The widths as the values gave them, before the dataset opens.
+            for (size_t col = 0; col < count; ++col) {
+                Field(int(col))->SetSize(fill.Widths()[col]);
+                FieldDefs()[int(col)].Size = fill.Widths()[col];
+            }
+        });
+    }
 }
 
 void TKvnTextDataSet::KvnOpenKMS(const QString& AFile) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "platform/office/KvnCodePage.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -90,6 +91,11 @@ private:
     void Build(const std::vector<Column>& columns, const std::function<void(KvnRowLoader&)>& fill);
     // The labels of the first line, split plainly.
     QStringList HeaderLabels() const;
+    // The CSV records of the text in one pass (a one-byte page's bytes turned into UTF-8 by the
+    // table, or UTF-16 units without one).
+    template <typename Unit>
+    void ReadCsv(const Unit* begin, const Unit* end, Unit delimiter, const QStringList& labels,
+                 const KvnCodePage::Utf8Table* utf8);
 
     // The file's bytes, kept while its text is not made yet, and the code page they are in.
     QByteArray m_bytes;
