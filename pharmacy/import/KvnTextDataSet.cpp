@@ -471,9 +471,9 @@ QStringList TKvnTextDataSet::HeaderLabels() const {
     }
     QStringList labels;
     int pos = 0;
-    QString piece;
-    while (NextField(header, pos, FFieldDelimiter, piece))
-        labels << piece;
+    QString label;
+    while (NextField(header, pos, FFieldDelimiter, label))
+        labels << label;
     return labels;
 }
 
