@@ -1,6 +1,6 @@
 // The import's inputs loaded as the import window's table: a dBase table of 100,000 records and a
 // sheet of 65,000 rows against shapelib's and FreeXL's bare read of every cell (aim <= 2x), and a
-// CSV of 100,000 lines read in both passes against reading its lines (aim <= 3x); and the
+// CSV of 100,000 lines against reading its lines and splitting them into fields (aim <= 3x); and the
 // pre-read of a supplier's invoice of 500 lines, five look-ups a line at most (aim < 2 s).
 #include "bench/BenchSupport.h"
 #include "framework/program/KvnInteraction.h"
@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -227,18 +229,46 @@ int main(int argc, char** argv) {
     const bench::Alternated csvFigure = bench::Alternate(
         pairs,
         [&] {
+            // The floor: the standard library reads the lines and splits each into its fields as
+            // the reader does (a delimiter ends a plain field, a quoted one runs to the next
+            // quote and skips the unit after it); no code page, nothing kept.
             std::ifstream in(QFile::encodeName(csv).constData());
             std::string line;
-            while (std::getline(in, line))
-                cells += long(line.size());
+            std::vector<std::string_view> fields;
+            while (std::getline(in, line)) {
+                std::string_view l(line);
+                if (!l.empty() && l.back() == '\r')
+                    l.remove_suffix(1);
+                fields.clear();
+                size_t pos = 0;
+                while (pos < l.size()) {
+                    if (l[pos] == ';') {
+                        fields.emplace_back();
+                        ++pos;
+                        continue;
+                    }
+                    const bool quoted = l[pos] == '"';
+                    if (quoted)
+                        ++pos;
+                    const size_t end = l.find(quoted ? '"' : ';', pos);
+                    if (end == std::string_view::npos) {
+                        fields.push_back(l.substr(pos));
+                        break;
+                    }
+                    fields.push_back(l.substr(pos, end - pos));
+                    pos = quoted ? std::min(l.size(), end + 2) : end + 1;
+                }
+                for (const std::string_view f : fields)
+                    cells += long(f.size());
+            }
         },
         [&] {
             TKvnTextDataSet ds;
             ds.KvnOpenCSV(csv);
             cells += ds.RecordCount();
         });
-    std::printf("CSV of %d lines, both passes\n", csvRows);
-    bench::PrintRatio("  CSV (reading its lines)", csvFigure, 3.0);
+    std::printf("CSV of %d lines as the import's table\n", csvRows);
+    bench::PrintRatio("  CSV (reading and splitting its lines)", csvFigure, 3.0);
     std::printf("(%ld cells read)\n", cells);
 
     return bench::Run([&] {

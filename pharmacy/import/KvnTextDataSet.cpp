@@ -10,6 +10,10 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cstring>
 
 namespace {
 
@@ -109,22 +113,46 @@ QByteArray TKvnTextDataSet::DomyslnaStronaKodowa() {
     return page.isEmpty() ? QByteArrayLiteral("CP1250") : page.toLatin1();
 }
 
-void TKvnTextDataSet::LoadLines(const QString& AFile) {
+void TKvnTextDataSet::LoadFile(const QString& AFile, bool asText) {
     if (AFile.isEmpty() || !QFileInfo(AFile).isFile())
         throw EKvnError(BrakPliku);
     QFile file(AFile);
     if (!file.open(QIODevice::ReadOnly))
         throw EKvnError(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(AFile, file.errorString()));
-    QString text = DecodeFile(file.readAll(), m_codePage);
-    m_lines.clear();
+    QByteArray bytes = file.readAll();
+    const bool marked =
+        bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    // Both raise for an unknown code page while the open file's data is still there.
+    if (!asText && !marked && KvnCodePage::OneByteUtf8(m_codePage)) {
+        m_text.clear();
+        m_lines.clear();
+        m_textMade = false;
+        m_bytes = std::move(bytes);
+        m_bytesPage = m_codePage;
+    } else {
+        QString text = DecodeFile(bytes, m_codePage);
+        m_lines.clear();
+        m_text = std::move(text);
+        m_lines = SplitLines(m_text);
+        m_textMade = true;
+        m_bytes.clear();
+        m_bytesPage.clear();
+    }
     FTextData.clear();
     m_textDataMade = false;
-    m_text = std::move(text);
+}
+
+void TKvnTextDataSet::MakeText() const {
+    if (m_textMade)
+        return;
+    m_text = KvnCodePage::Decode(m_bytes, m_bytesPage);
     m_lines = SplitLines(m_text);
+    m_textMade = true;
 }
 
 const QStringList& TKvnTextDataSet::TextData() const {
     if (!m_textDataMade) {
+        MakeText();
         FTextData.clear();
         FTextData.reserve(qsizetype(m_lines.size()));
         for (const QStringView line : m_lines)
@@ -178,7 +206,7 @@ void TKvnTextDataSet::OpenData() {
 
 void TKvnTextDataSet::KvnOpenTXT(const QString& AFile) {
     FFileType = QStringLiteral("TXT");
-    LoadLines(AFile);
+    LoadFile(AFile, true);
     ControlsOff off(*this);
     int width = 1;
     for (int i = 0; i < LineCount(); ++i)
@@ -211,7 +239,6 @@ bool CsvField(QStringView line, int& pos, QChar delimiter, const QStringView* co
     const bool quoted = line[pos] == u'"';
     if (quoted)
         ++pos;
-    // A plain loop: fields are short, and the library's search costs more to set up than this.
     const char16_t stop = quoted ? u'"' : delimiter.unicode();
     const char16_t* data = line.utf16();
     int end = pos;
@@ -236,95 +263,303 @@ bool CsvField(QStringView line, int& pos, QChar delimiter, const QStringView* co
     return true;
 }
 
+// The CSV lines of a whole text, as NextCSVField splits each: every field of a line goes to a
+// sink with its column (empty ones too), a value joined with its continuation line as its two
+// parts. Units are bytes of a one-byte code page (one character each) or UTF-16 units.
+template <typename Unit> class CsvLines {
+public:
+    explicit CsvLines(Unit delimiter) : m_delimiter(delimiter) {}
+
+    // Past the line end at p: CR LF, LF or CR.
+    static const Unit* PastLineEnd(const Unit* p, const Unit* end) {
+        if (p < end)
+            p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+        return p;
+    }
+
+    // The fields of the line at p to sink.Value(column, data, length, high) and, for a value
+    // open at the line end that takes the next line's text before its first double quote,
+    // sink.Joined(column, value, length, tail, tailLength, high); the line's end. `high`: the
+    // field has a byte above 0x7F.
+    template <typename Sink> const Unit* ReadLine(const Unit* p, const Unit* end, Sink& sink) const {
+        for (size_t column = 0;; ++column) {
+            if (p < end && *p == m_delimiter) {
+                sink.Value(column, p, 0, false);
+                ++p;
+                continue;
+            }
+            if (p >= end || LineEnd(*p))
+                return p;
+            const bool quoted = *p == '"';
+            if (quoted)
+                ++p;
+            const Unit* value = p;
+            bool high = false;
+            p = Scan(p, end, quoted ? Unit('"') : m_delimiter, high);
+            const size_t length = size_t(p - value);
+            if (p < end && !LineEnd(*p)) {
+                // Closed by its stop: a quoted field skips the quote and the unit after it.
+                ++p;
+                if (quoted && p < end && !LineEnd(*p))
+                    ++p;
+                sink.Value(column, value, length, high);
+                continue;
+            }
+            if (length == 0)
+                return p;
+            if (quoted) {
+                // The next line stays a record of its own.
+                const Unit* next = PastLineEnd(p, end);
+                const Unit* quote = next;
+                while (quote < end && *quote != '"' && !LineEnd(*quote))
+                    ++quote;
+                if (next < end && quote < end && *quote == '"' && quote != next) {
+                    Scan(next, quote, Unit('"'), high);
+                    sink.Joined(column, value, length, next, size_t(quote - next), high);
+                    return p;
+                }
+            }
+            sink.Value(column, value, length, high);
+            return p;
+        }
+    }
+
+private:
+    static bool LineEnd(Unit c) { return c == '\r' || c == '\n'; }
+
+    // From p to the first `stop` (delimiter or quote) or line end, or to the end; `high` gathers
+    // whether a byte above 0x7F was passed.
+    static const Unit* Scan(const Unit* p, const Unit* end, Unit stop, bool& high) {
+        if constexpr (sizeof(Unit) == 1) {
+#if defined(__SSE2__)
+            // Sixteen bytes a step: the fields are short, but the lines of a large file are many.
+            const __m128i s = _mm_set1_epi8(stop);
+            const __m128i cr = _mm_set1_epi8('\r');
+            const __m128i lf = _mm_set1_epi8('\n');
+            while (end - p >= 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const unsigned hits = unsigned(_mm_movemask_epi8(_mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(v, s), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, lf))));
+                const unsigned upper = unsigned(_mm_movemask_epi8(v));
+                if (hits) {
+                    const int k = __builtin_ctz(hits);
+                    high |= (upper & ((1u << k) - 1)) != 0;
+                    return p + k;
+                }
+                high |= upper != 0;
+                p += 16;
+            }
+#endif
+            for (; p < end && *p != stop && !LineEnd(*p); ++p)
+                high |= static_cast<unsigned char>(*p) >= 0x80;
+            return p;
+        } else {
+            while (p < end && *p != stop && !LineEnd(*p))
+                ++p;
+            return p;
+        }
+    }
+
+    Unit m_delimiter;
+};
+
+// Counts a line's fields.
+template <typename Unit> struct CsvCount {
+    size_t columns = 0;
+    void Value(size_t column, const Unit*, size_t, bool) { columns = std::max(columns, column + 1); }
+    void Joined(size_t column, const Unit*, size_t, const Unit*, size_t, bool) {
+        columns = std::max(columns, column + 1);
+    }
+};
+
+// Fills the records as the fields come: a line's first non-empty value begins its record, and a
+// column's width grows to the longest of its values. A field past the columns made stops the fill
+// (`overflow`): the file is then read again with all its columns.
+template <typename Unit> class CsvFill {
+public:
+    CsvFill(KvnRowLoader& loader, size_t columns, const KvnCodePage::Utf8Table* utf8)
+        : m_loader(loader), m_widths(columns, 1), m_utf8(utf8) {}
+
+    void BeginLine() { m_begun = false; }
+    bool Overflow() const { return m_overflow; }
+    const std::vector<int>& Widths() const { return m_widths; }
+
+    void Value(size_t column, const Unit* data, size_t length, bool high) {
+        if (!Widen(column, length) || length == 0)
+            return;
+        Begin();
+        if constexpr (sizeof(Unit) == 1) {
+            if (!high) {
+                m_loader.SetUtf8(int(column), QByteArrayView(data, qsizetype(length)));
+                return;
+            }
+            Room(length);
+            const char* out = Convert(data, length, m_buffer.data());
+            m_loader.SetUtf8(int(column), QByteArrayView(m_buffer.data(), out - m_buffer.data()));
+        } else {
+            m_loader.SetText(int(column), QStringView(data, qsizetype(length)));
+        }
+    }
+
+    void Joined(size_t column, const Unit* value, size_t length, const Unit* tail, size_t tailLength, bool) {
+        if (!Widen(column, length + 1 + tailLength))
+            return;
+        Begin();
+        if constexpr (sizeof(Unit) == 1) {
+            Room(length + 1 + tailLength);
+            char* out = Convert(value, length, m_buffer.data());
+            *out++ = ' ';
+            out = Convert(tail, tailLength, out);
+            m_loader.SetUtf8(int(column), QByteArrayView(m_buffer.data(), out - m_buffer.data()));
+        } else {
+            QString joined = QStringView(value, qsizetype(length)).toString();
+            joined += u' ';
+            joined += QStringView(tail, qsizetype(tailLength));
+            m_loader.SetText(int(column), joined);
+        }
+    }
+
+private:
+    bool Widen(size_t column, size_t length) {
+        if (column >= m_widths.size()) {
+            m_overflow = true;
+            return false;
+        }
+        m_widths[column] = std::max(m_widths[column], int(length));
+        return true;
+    }
+    void Begin() {
+        if (!m_begun) {
+            m_loader.AppendRow();
+            m_begun = true;
+        }
+    }
+    // Three bytes a character at most, and the four each copy writes.
+    void Room(size_t length) {
+        if (m_buffer.size() < length * 3 + 4)
+            m_buffer.resize(length * 3 + 4);
+    }
+    char* Convert(const char* data, size_t length, char* out) const {
+        for (size_t i = 0; i < length; ++i) {
+            const auto b = static_cast<unsigned char>(data[i]);
+            std::memcpy(out, m_utf8->bytes[b], 4);
+            out += m_utf8->length[b];
+        }
+        return out;
+    }
+
+    KvnRowLoader& m_loader;
+    std::vector<int> m_widths;
+    const KvnCodePage::Utf8Table* m_utf8;
+    std::vector<char> m_buffer;
+    bool m_begun = false;
+    bool m_overflow = false;
+};
+
 } // namespace
+
+QStringList TKvnTextDataSet::HeaderLabels() const {
+    QString header;
+    if (m_textMade) {
+        header = LineText(0);
+    } else {
+        const qsizetype n = m_bytes.size();
+        qsizetype end = 0;
+        while (end < n && m_bytes[end] != '\n' && m_bytes[end] != '\r')
+            ++end;
+        header = KvnCodePage::Decode(QByteArrayView(m_bytes).first(end), m_bytesPage);
+    }
+    QStringList labels;
+    int pos = 0;
+    QString label;
+    while (NextField(header, pos, FFieldDelimiter, label))
+        labels << label;
+    return labels;
+}
 
 void TKvnTextDataSet::KvnOpenCSV(const QString& AFile) {
     FFileType = QStringLiteral("CSV");
-    LoadLines(AFile);
+    // A one-byte page's bytes are read as they are, each byte one character: no text is made.
+    const bool bytes = !FUTF8 && FFieldDelimiter.unicode() < 0x80;
+    LoadFile(AFile, !bytes);
     ControlsOff off(*this);
-    QStringList labels;
-    int first = 0;
-    if (FFileHeader) {
-        const QString header = LineText(0);
-        int pos = 0;
-        QString piece;
-        while (NextField(header, pos, FFieldDelimiter, piece))
-            labels << piece;
-        first = 1;
+    const QStringList labels = FFileHeader ? HeaderLabels() : QStringList();
+    if (!m_textMade) {
+        const char* begin = m_bytes.constData();
+        ReadCsv(begin, begin + m_bytes.size(), char(FFieldDelimiter.unicode()), labels,
+                KvnCodePage::OneByteUtf8(m_bytesPage));
+        return;
     }
-    const int count = LineCount();
-    // The lines as the readers see them (UTF8 turns them once, not at each pass).
-    QStringList turned;
-    std::vector<QStringView> views;
-    if (FUTF8) {
-        turned.reserve(count);
-        views.reserve(size_t(count));
-        for (int i = 0; i < count; ++i)
-            turned << LineText(i);
-        for (const QString& line : turned)
-            views.push_back(line);
-    }
-    const std::vector<QStringView>& text = FUTF8 ? views : m_lines;
-    // The widths: the longest value of each column, and a value joined with its continuation
-    // widens its column rather than be cut.
-    std::vector<int> widths;
-    bool any = false;
-    for (int i = first; i < count; ++i) {
-        const QStringView line = text[size_t(i)];
-        const QStringView next = i + 1 < count ? text[size_t(i + 1)] : QStringView();
-        int pos = 0;
-        QStringView value;
-        int joined = 0;
-        for (size_t col = 0;
-             CsvField(line, pos, FFieldDelimiter, i + 1 < count ? &next : nullptr, value, joined); ++col) {
-            if (col >= widths.size())
-                widths.push_back(1);
-            widths[col] = std::max({widths[col], int(value.size()), value.isEmpty() ? 0 : joined});
-            any = true;
-        }
-    }
-    if (!any)
-        throw EKvnError(BrakDanych);
+    // Any other text: the lines as the readers see them (UTF8 turns the whole text once).
+    QString turned;
+    if (FUTF8)
+        turned = QString::fromUtf8(KvnCodePage::Encode(m_text, m_codePage));
+    const QString& text = FUTF8 ? turned : m_text;
+    const auto* begin = reinterpret_cast<const char16_t*>(text.utf16());
+    ReadCsv(begin, begin + text.size(), char16_t(FFieldDelimiter.unicode()), labels, nullptr);
+}
 
-    std::vector<Column> columns;
-    for (size_t col = 0; col < widths.size(); ++col) {
-        const QString name = QStringLiteral("F%1").arg(col);
-        const QString label = qsizetype(col) < labels.size() && !labels.at(qsizetype(col)).isEmpty()
-                                  ? labels.at(qsizetype(col))
-                                  : name;
-        columns.push_back({name, label, widths[col]});
+template <typename Unit>
+void TKvnTextDataSet::ReadCsv(const Unit* begin, const Unit* end, Unit delimiter, const QStringList& labels,
+                              const KvnCodePage::Utf8Table* utf8) {
+    const CsvLines<Unit> lines(delimiter);
+    if (FFileHeader) {
+        while (begin < end && *begin != '\n' && *begin != '\r')
+            ++begin;
+        begin = CsvLines<Unit>::PastLineEnd(begin, end);
     }
-    Build(columns, [&](KvnRowLoader& loader) {
-        loader.Reserve(count - first);
-        for (int i = first; i < count; ++i) {
-            const QStringView line = text[size_t(i)];
-            const QStringView next = i + 1 < count ? text[size_t(i + 1)] : QStringView();
-            int pos = 0;
-            QStringView value;
-            int joined = 0;
-            bool begun = false;
-            for (int col = 0;
-                 CsvField(line, pos, FFieldDelimiter, i + 1 < count ? &next : nullptr, value, joined);
-                 ++col) {
-                if (value.isEmpty())
-                    continue;
-                if (!begun) {
-                    loader.AppendRow();
-                    begun = true;
-                }
-                if (joined > 0)
-                    loader.SetText(col,
-                                   value.toString() + u' ' + next.left(joined - value.size() - 1).toString());
-                else
-                    loader.SetText(col, value);
-            }
+    // The columns of the first line that has a field, for a start; a file without any leaves
+    // the open data as it was.
+    CsvCount<Unit> first;
+    const Unit* firstEnd = begin;
+    while (firstEnd < end && first.columns == 0)
+        firstEnd = CsvLines<Unit>::PastLineEnd(lines.ReadLine(firstEnd, end, first), end);
+    if (first.columns == 0)
+        throw EKvnError(BrakDanych);
+    // The rows foreseen by the first line's length (the room left over goes after the load),
+    // never room of more than the file's size, whatever a short first line promises.
+    const qint64 size = qint64(end - begin);
+    const qint64 byFirstLine = size / std::max<qint64>(16, firstEnd - begin);
+
+    size_t count = first.columns;
+    for (bool again = true; again;) {
+        std::vector<Column> columns;
+        for (size_t col = 0; col < count; ++col) {
+            const QString name = QStringLiteral("F%1").arg(col);
+            const QString label = qsizetype(col) < labels.size() && !labels.at(qsizetype(col)).isEmpty()
+                                      ? labels.at(qsizetype(col))
+                                      : name;
+            columns.push_back({name, label, 1});
         }
-    });
+        again = false;
+        Build(columns, [&](KvnRowLoader& loader) {
+            CsvFill<Unit> fill(loader, count, utf8);
+            loader.Reserve(std::min(byFirstLine, size / qint64(8 * count)) + 1);
+            for (const Unit* p = begin; p < end && !fill.Overflow();) {
+                fill.BeginLine();
+                p = CsvLines<Unit>::PastLineEnd(lines.ReadLine(p, end, fill), end);
+            }
+            if (fill.Overflow()) {
+                // A later line has more fields than the first: every line counted, read again.
+                CsvCount<Unit> all;
+                for (const Unit* p = begin; p < end;)
+                    p = CsvLines<Unit>::PastLineEnd(lines.ReadLine(p, end, all), end);
+                count = all.columns;
+                again = true;
+                return;
+            }
+            // The widths as the values gave them, before the dataset opens.
+            for (size_t col = 0; col < count; ++col) {
+                Field(int(col))->SetSize(fill.Widths()[col]);
+                FieldDefs()[int(col)].Size = fill.Widths()[col];
+            }
+        });
+    }
 }
 
 void TKvnTextDataSet::KvnOpenKMS(const QString& AFile) {
     FFileType = QStringLiteral("KMS");
-    LoadLines(AFile);
+    LoadFile(AFile, true);
     ControlsOff off(*this);
     FPolaNaglowka.clear();
     FDaneNaglowka.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "platform/office/KvnCodePage.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -27,7 +28,8 @@ public:
     explicit TKvnTextDataSet(QObject* parent = nullptr);
     ~TKvnTextDataSet() override;
 
-    // The file's lines (made on first asking; the readers work on views of the whole text).
+    // The file's lines (made on first asking: the CSV reader takes a one-byte page's file as its
+    // bytes, turned into UTF-8 straight into the columns, and makes no text of it).
     const QStringList& TextData() const;
     const QString& FileType() const { return FFileType; }
     bool UTF8() const { return FUTF8; }
@@ -74,15 +76,34 @@ private:
         int width = 1;
     };
 
-    void LoadLines(const QString& AFile);
+    // Reads the file; with `asText` false a file of a one-byte page without a mark is kept as
+    // its bytes, and its text is decoded only when the lines are asked for. Raises before
+    // anything open changes.
+    void LoadFile(const QString& AFile, bool asText);
+    // The decoded text and its lines, made from the kept bytes at the first asking.
+    void MakeText() const;
     QString LineText(int n) const;
-    int LineCount() const { return int(m_lines.size()); }
+    int LineCount() const {
+        MakeText();
+        return int(m_lines.size());
+    }
     // Makes the fields and opens the dataset with the rows `fill` gives.
     void Build(const std::vector<Column>& columns, const std::function<void(KvnRowLoader&)>& fill);
+    // The labels of the first line, split plainly.
+    QStringList HeaderLabels() const;
+    // The CSV records of the text in one pass (a one-byte page's bytes turned into UTF-8 by the
+    // table, or UTF-16 units without one).
+    template <typename Unit>
+    void ReadCsv(const Unit* begin, const Unit* end, Unit delimiter, const QStringList& labels,
+                 const KvnCodePage::Utf8Table* utf8);
 
+    // The file's bytes, kept while its text is not made yet, and the code page they are in.
+    QByteArray m_bytes;
+    QByteArray m_bytesPage;
     // The decoded file and its lines as views into it.
-    QString m_text;
-    std::vector<QStringView> m_lines;
+    mutable QString m_text;
+    mutable std::vector<QStringView> m_lines;
+    mutable bool m_textMade = false;
     mutable QStringList FTextData;
     mutable bool m_textDataMade = false;
     QString FFileType;

@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -175,7 +176,12 @@ void TkvnImportForm::BuildImportWindow() {
     grdPolaczenia = new TKvnDBGrid(tsSchemat);
     grdPolaczenia->setObjectName(QStringLiteral("grdPolaczenia"));
     grdPolaczenia->SetReadOnly(true);
+    // Columns of its own, so that the source column keeps its pick list when the lines reload.
+    grdPolaczenia->AddColumn(QStringLiteral("PoleDocelowe"));
+    grdPolaczenia->AddColumn(QStringLiteral("PoleZrodlowe"));
     opis->addWidget(grdPolaczenia, 1);
+    FColorUnSelected = grdPlik->palette().color(QPalette::Window);
+    FColorSelected = grdPlik->palette().color(QPalette::Inactive, QPalette::Midlight);
     pcDane->addTab(tsSchemat, QStringLiteral("Schemat importu"));
     layout->addWidget(pcDane, 1);
 }
@@ -248,6 +254,7 @@ void TkvnImportForm::OtworzSchematy(const QString& ATyp, const QString& ARodzaj)
     FPrawaDoSchematu = HasUserRight(QStringLiteral("ADMINISTRACYJNE"), QStringLiteral("SCHEMATYIMPORTU"), 0,
                                     QStringLiteral("YES"), false, false);
     pcDane->setTabVisible(pcDane->indexOf(tsSchemat), FPrawaDoSchematu);
+    FillSourcePickList();
     cbSchemat->LoadDictionary();
 }
 
@@ -561,10 +568,13 @@ bool TkvnImportForm::OpenOtherInput(const QString&, const QString&) {
 
 void TkvnImportForm::AfterOpen() {
     Uwagi->clear();
+    // The width shown counts, whether a design gave it or the title asked for it.
+    QHeaderView* header = grdPlik->horizontalHeader();
     for (int i = 0; i < grdPlik->ColumnCount(); ++i)
-        if (grdPlik->Column(i)->Width > 450)
-            grdPlik->Column(i)->Width = 450;
+        if (header->sectionSize(i) > MaxColumnWidth)
+            header->resizeSection(i, MaxColumnWidth);
     FInputDataOpened = true;
+    FillSourcePickList();
     if (FdmImport) {
         FSchemaOk = TestSchema();
         if (!FSchemaOk) {
@@ -701,23 +711,39 @@ void TkvnImportForm::CheckSchemaChange() {
 
 void TkvnImportForm::MarkSchemaColumns() {
     m_marked.clear();
-    if (!FInputDataOpened || !FPlikImportu || !FdmImport || !JestSchemat())
+    if (!FInputDataOpened || !FPlikImportu)
         return;
-    const TKvnParamList schemat = FdmImport->Schemat();
-    const QStringList lines = const_cast<TKvnParamList&>(schemat).GetSection(QStringLiteral("POLACZENIA"));
-    for (const QString& line : lines) {
-        const QString zrodlo = line.section(u'=', 1).trimmed();
-        if (zrodlo.isEmpty())
-            continue;
-        if (const KvnField* f = FPlikImportu->FindField(zrodlo); f && !m_marked.contains(f->FieldName()))
-            m_marked << f->FieldName();
+    if (FdmImport && JestSchemat()) {
+        const TKvnParamList schemat = FdmImport->Schemat();
+        const QStringList lines =
+            const_cast<TKvnParamList&>(schemat).GetSection(QStringLiteral("POLACZENIA"));
+        for (const QString& line : lines) {
+            const QString zrodlo = line.section(u'=', 1).trimmed();
+            if (zrodlo.isEmpty())
+                continue;
+            if (const KvnField* f = FPlikImportu->FindField(zrodlo); f && !m_marked.contains(f->FieldName()))
+                m_marked << f->FieldName();
+        }
     }
     for (int i = 0; i < grdPlik->ColumnCount(); ++i) {
         TKvnGridColumn* c = grdPlik->Column(i);
         const bool marked = m_marked.contains(c->FieldName, Qt::CaseInsensitive);
         c->TitleAlignment = marked ? Qt::AlignCenter : Qt::AlignLeft;
+        c->Color = marked ? FColorSelected : FColorUnSelected;
     }
     grdPlik->viewport()->update();
+}
+
+void TkvnImportForm::FillSourcePickList() {
+    TKvnGridColumn* zrodlo = grdPolaczenia->ColumnByFieldName(QStringLiteral("PoleZrodlowe"));
+    if (!zrodlo)
+        return;
+    QStringList names;
+    if (FPrawaDoSchematu && FInputDataOpened && FPlikImportu)
+        for (const KvnField* f : FPlikImportu->Fields())
+            names << f->FieldName();
+    names.sort(Qt::CaseInsensitive);
+    zrodlo->PickList = names;
 }
 
 void TkvnImportForm::PokazDaneSchematu() {

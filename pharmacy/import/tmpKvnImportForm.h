@@ -2,6 +2,7 @@
 
 #include "reports/tmpKvnWorkForm.h"
 
+#include <QColor>
 #include <QDate>
 #include <QPointer>
 #include <QString>
@@ -103,6 +104,12 @@ public:
     void CheckSchemaChange();
     // The input columns the schema maps.
     QStringList KolumnyZaznaczone() const { return m_marked; }
+    // The colours of the input grid's columns: the window's, and the inactive border's for the
+    // columns the schema uses.
+    QColor ColorUnSelected() const { return FColorUnSelected; }
+    QColor ColorSelected() const { return FColorSelected; }
+    // The widest an input grid column opens with, in pixels.
+    static constexpr int MaxColumnWidth = 450;
 
     TKvnAction* actNowy = nullptr;
     TKvnAction* actZapisz = nullptr;
@@ -157,6 +164,9 @@ private:
     void AfterOpen();
     void OtworzArkusz();
     void MarkSchemaColumns();
+    // The source column's pick list of the connections grid: the input's field names, sorted,
+    // for a user who may edit schemas.
+    void FillSourcePickList();
     void SchematZmieniony();
     void PokazDaneSchematu();
     void ZapiszDaneSchematu();
@@ -189,5 +199,7 @@ private:
     class KvnXls* m_xls = nullptr;
     QString m_sciezka;
     QStringList m_marked;
+    QColor FColorUnSelected;
+    QColor FColorSelected;
     bool m_loadingSchema = false;
 };

@@ -56,6 +56,7 @@ Converter& ConverterFor(const QByteArray& to, const QByteArray& from) {
 struct Table {
     bool oneByte = true;
     char16_t chars[128] = {};
+    KvnCodePage::Utf8Table utf8 = {};
 };
 
 const Table& TableFor(const QByteArray& codePage) {
@@ -83,6 +84,23 @@ const Table& TableFor(const QByteArray& codePage) {
                 table->chars[b - 0x80] = char16_t(b); // unassigned: its own number
             else
                 table->chars[b - 0x80] = out[0];
+        }
+        for (int b = 0; b < 0x100; ++b) {
+            const char16_t c = b < 0x80 ? char16_t(b) : table->chars[b - 0x80];
+            char* u = table->utf8.bytes[b];
+            if (c < 0x80) {
+                u[0] = char(c);
+                table->utf8.length[b] = 1;
+            } else if (c < 0x800) {
+                u[0] = char(0xC0 | (c >> 6));
+                u[1] = char(0x80 | (c & 0x3F));
+                table->utf8.length[b] = 2;
+            } else {
+                u[0] = char(0xE0 | (c >> 12));
+                u[1] = char(0x80 | ((c >> 6) & 0x3F));
+                u[2] = char(0x80 | (c & 0x3F));
+                table->utf8.length[b] = 3;
+            }
         }
         it = tables.insert(codePage, table);
     }
@@ -137,6 +155,11 @@ QString KvnCodePage::Decode(QByteArrayView bytes, const QByteArray& codePage) {
     }
     out.truncate(out.size() - qsizetype(outLeft / 2));
     return out;
+}
+
+const KvnCodePage::Utf8Table* KvnCodePage::OneByteUtf8(const QByteArray& codePage) {
+    const Table& table = TableFor(codePage);
+    return table.oneByte ? &table.utf8 : nullptr;
 }
 
 QByteArray KvnCodePage::Encode(QStringView text, const QByteArray& codePage) {

@@ -16,6 +16,7 @@
 #include "ui/grid/KvnSheetWriter.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
@@ -26,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QStyledItemDelegate>
 #include <QTemporaryFile>
 #include <QToolTip>
 #include <QUrl>
@@ -45,12 +47,47 @@ bool IsFloatType(KvnFieldType type) {
     return type == KvnFieldType::Float || type == KvnFieldType::Currency || type == KvnFieldType::Bcd;
 }
 
+// A column with a pick list edits its cells in a combo box of the list's values, in which any
+// other value may still be typed; every other column keeps the plain editor.
+class PickListDelegate : public QStyledItemDelegate {
+public:
+    explicit PickListDelegate(TKvnDBGrid& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        const QStringList& list = m_grid.Column(index.column())->PickList;
+        if (list.isEmpty())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("PickList"));
+        box->setEditable(true);
+        box->addItems(list);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            box->setCurrentText(index.data(Qt::EditRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            model->setData(index, box->currentText(), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    TKvnDBGrid& m_grid;
+};
+
 } // namespace
 
 TKvnDBGrid::TKvnDBGrid(QWidget* parent)
     : QTableView(parent), m_model(std::make_unique<TKvnGridModel>(*this)) {
     InitControl();
     setModel(m_model.get());
+    setItemDelegate(new PickListDelegate(*this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);

@@ -41,6 +41,10 @@ int TKvnGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant TKvnGridModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::BackgroundRole) {
+        const QColor& color = m_grid.Column(index.column())->Color;
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     KvnDataSet* dataSet = m_link.DataSet();

@@ -11,10 +11,12 @@
 #include "testsupport/SourceTree.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/grid/KvnDBGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -180,6 +182,48 @@ TEST_F(ImportFrameworkTest, InputTypesAndTheirBoxes) {
     ASSERT_EQ(okno.cbSymbolFaktury->count(), 1);
     EXPECT_EQ(okno.cbSymbolFaktury->itemText(0), u"NR FAKTURY");
     EXPECT_TRUE(okno.cbSeparator->isHidden());
+}
+
+// The input grid: the columns the schema maps take the inactive border's colour and the others
+// the window's; no column opens wider than 450 pixels, not even one whose title asks for more;
+// the connections grid's source column offers the input's fields, sorted.
+TEST_F(ImportFrameworkTest, InputColumnsMarkedCappedAndOfferedAsSources) {
+    Schemat(1, QStringLiteral("Hurtownia"), QStringLiteral("NAZWA=ILOSC\nILOSC=\nREFUNDACJA=\"TAK\""));
+    OknoImportu okno;
+    okno.OtworzSchematy(QStringLiteral("TEST"), {});
+    const QString dluga = QString(120, u'D');
+    const QString plik =
+        Plik("-NAZWA-----ILOSC-" + dluga.toLatin1() + "---\n Aspiryna  10   x\n", QStringLiteral("f.kms"));
+    okno.WybierzPlik(plik);
+    ASSERT_TRUE(okno.InputDataOpened());
+    ASSERT_EQ(okno.grdPlik->ColumnCount(), 3);
+    ASSERT_NE(okno.ColorSelected(), okno.ColorUnSelected());
+    const auto kolumna = [&](const QString& name) { return okno.grdPlik->ColumnByFieldName(name); };
+    EXPECT_EQ(kolumna(QStringLiteral("ILOSC"))->Color, okno.ColorSelected());
+    EXPECT_EQ(kolumna(QStringLiteral("NAZWA"))->Color, okno.ColorUnSelected());
+    const int ilosc = okno.grdPlik->ColumnIndex(kolumna(QStringLiteral("ILOSC")));
+    EXPECT_EQ(okno.grdPlik->model()->index(0, ilosc).data(Qt::BackgroundRole).value<QColor>(),
+              okno.ColorSelected());
+
+    QHeaderView* naglowek = okno.grdPlik->horizontalHeader();
+    const int szeroka = okno.grdPlik->ColumnIndex(kolumna(dluga));
+    EXPECT_GT(naglowek->sectionSizeHint(szeroka), TkvnImportForm::MaxColumnWidth);
+    EXPECT_EQ(naglowek->sectionSize(szeroka), TkvnImportForm::MaxColumnWidth);
+    EXPECT_LT(naglowek->sectionSize(okno.grdPlik->ColumnIndex(kolumna(QStringLiteral("NAZWA")))),
+              TkvnImportForm::MaxColumnWidth);
+
+    // The source column's list, for a user who may edit schemas only.
+    const auto lista = [&](const char* name) {
+        return okno.grdPolaczenia->ColumnByFieldName(QString::fromLatin1(name))->PickList;
+    };
+    ASSERT_FALSE(okno.PrawaDoSchematu());
+    EXPECT_TRUE(lista("PoleZrodlowe").isEmpty());
+    program->UserId = QStringLiteral("SYSDBA");
+    okno.OtworzSchematy(QStringLiteral("TEST"), {});
+    ASSERT_TRUE(okno.PrawaDoSchematu());
+    okno.WybierzPlik(plik);
+    EXPECT_EQ(lista("PoleZrodlowe"), (QStringList{dluga, u"ILOSC"_qs, u"NAZWA"_qs}));
+    EXPECT_TRUE(lista("PoleDocelowe").isEmpty());
 }
 
 TEST_F(ImportFrameworkTest, FilterBoxAppliesTheCondition) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,3 +159,87 @@ TEST_F(TextDataSetTest, EncodingsByMarkAndSwitch) {
 }
 
 } // namespace
+
+namespace {
+
+// One text as each reader gets it: a file of the ANSI page without a mark (read as its bytes),
+// with a UTF-8 or UTF-16 mark, and UTF-8 without a mark read with UTF8 (both read as text).
+struct Zapis {
+    const char* what;
+    std::function<QByteArray(const QString&)> bytes;
+    bool utf8;
+};
+
+const Zapis kZapisy[] = {
+    {"CP1250, no mark", [](const QString& t) { return KvnCodePage::Encode(t, "CP1250"); }, false},
+    {"UTF-8 mark", [](const QString& t) { return "\xEF\xBB\xBF" + t.toUtf8(); }, false},
+    {"UTF-16 mark",
+     [](const QString& t) {
+         return QByteArray("\xFF\xFE", 2) +
+                QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+     },
+     false},
+    {"UTF-8 read with UTF8", [](const QString& t) { return t.toUtf8(); }, true},
+};
+
+} // namespace
+
+TEST_F(TextDataSetTest, CsvReadTheSameWhateverTheEncoding) {
+    struct Case {
+        const char* what;
+        QString text;
+        QStringList fields;
+        QStringList records;
+    };
+    const Case cases[] = {
+        {"Polish letters count one each",
+         u"Łódź;\"Żółć; gęś\";x\n"_qs,
+         {"F0(4)", "F1(9)", "F2(1)"},
+         {u"Łódź|Żółć; gęś|x"_qs}},
+        {"joined value of Polish letters widens its column",
+         u"\"zażółć;x\ngęślą\";y\n"_qs,
+         {"F0(14)", "F1(1)"},
+         {u"zażółć;x gęślą|"_qs, u"gęślą\"|y"_qs}},
+        {"continuation after CR LF", u"\"ab\r\ncd\"x\r\n"_qs, {"F0(5)"}, {u"ab cd"_qs, u"cd\"x"_qs}},
+        {"continuation opening with a quote joins nothing",
+         u"\"ab\n\"cd\"\n"_qs,
+         {"F0(2)"},
+         {u"ab"_qs, u"cd"_qs}},
+        {"open quote on the last line", u"\"abc\n"_qs, {"F0(3)"}, {u"abc"_qs}},
+        {"quote at the end of the file", u"a;\""_qs, {"F0(1)"}, {u"a"_qs}},
+        {"CR line ends, last line without one", u"a;b\rc;dd"_qs, {"F0(1)", "F1(2)"}, {u"a|b"_qs, u"c|dd"_qs}},
+        {"empty lines between", u"a\n\n\r\nb\n"_qs, {"F0(1)"}, {u"a"_qs, u"b"_qs}},
+        {"a later line with more fields than the first",
+         u"ab\nx;yyy;z\n"_qs,
+         {"F0(2)", "F1(3)", "F2(1)"},
+         {u"ab||"_qs, u"x|yyy|z"_qs}},
+        {"a zero byte is a character",
+         QString::fromUtf8("a\0b;c\n", 6),
+         {"F0(3)", "F1(1)"},
+         {QString::fromUtf8("a\0b|c", 5)}},
+    };
+    for (const Zapis& z : kZapisy)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(z.what) + ": " + c.what);
+            TKvnTextDataSet ds;
+            ds.SetUTF8(z.utf8);
+            ds.KvnOpenCSV(Plik(z.bytes(c.text), QStringLiteral("e.csv")));
+            EXPECT_EQ(Pola(ds), c.fields);
+            EXPECT_EQ(Rekordy(ds), c.records);
+        }
+
+    // The label line, and the lines of the file as the window reads them.
+    for (const Zapis& z : kZapisy) {
+        SCOPED_TRACE(z.what);
+        TKvnTextDataSet ds;
+        ds.SetUTF8(z.utf8);
+        ds.SetFileHeader(true);
+        ds.KvnOpenCSV(Plik(z.bytes(u"Nazwa;Ilość\r\nŻółć;2\n"_qs), QStringLiteral("n.csv")));
+        ASSERT_EQ(ds.FieldCount(), 2);
+        EXPECT_EQ(ds.Field(1)->DisplayLabel(), u"Ilość");
+        EXPECT_EQ(Rekordy(ds), QStringList{u"Żółć|2"_qs});
+        if (!z.utf8) {
+            EXPECT_EQ(ds.TextData(), (QStringList{u"Nazwa;Ilość"_qs, u"Żółć;2"_qs}));
+        }
+    }
+}

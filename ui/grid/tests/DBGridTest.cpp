@@ -6,6 +6,7 @@
 #include "testsupport/QtPrinters.h"
 #include "ui/grid/KvnDBGrid.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -346,4 +347,36 @@ TEST_F(GridFixture, TitlesShowWithoutAcceleratorsAndAreNeverCut) {
         EXPECT_GE(header->sectionSize(i), header->fontMetrics().horizontalAdvance(shown));
     }
     EXPECT_EQ(header->sectionSize(3), 300) << "a wide enough width stays";
+}
+
+// A column's pick list offers its values in the cell's editor, which takes a value not listed
+// too; its colour is the background of its cells, and a column without one keeps the grid's.
+TEST_F(GridFixture, PickListEditsInAComboBoxAndColourPaintsTheCells) {
+    LoadPeople();
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    TKvnGridColumn* imie = grid.ColumnByFieldName("IMIE");
+    imie->PickList = {u"Anna"_qs, u"Ewa"_qs};
+    imie->Color = QColor(Qt::yellow);
+    const int column = grid.ColumnIndex(imie);
+    EXPECT_EQ(grid.model()->index(1, column).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    EXPECT_FALSE(grid.model()->index(1, 0).data(Qt::BackgroundRole).isValid());
+
+    dataSet.First();
+    grid.setCurrentIndex(grid.model()->index(0, column));
+    grid.edit(grid.currentIndex());
+    auto* box = grid.findChild<QComboBox*>(QStringLiteral("PickList"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 2);
+    EXPECT_EQ(box->itemText(1), u"Ewa");
+    EXPECT_EQ(box->currentText(), u"Anna");
+    box->setCurrentText(u"Zenon"_qs);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(dataSet.FieldByName("IMIE").AsString(), u"Zenon");
+
+    // Without a list the plain editor.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grid.setCurrentIndex(grid.model()->index(0, grid.ColumnIndex(grid.ColumnByFieldName("NAZWISKO"))));
+    grid.edit(grid.currentIndex());
+    EXPECT_EQ(grid.findChildren<QComboBox*>(QStringLiteral("PickList")).size(), 0);
 }
