@@ -285,7 +285,11 @@ void TdmDokumentyMagazynowe::PozycjaObrotuOtworz(int ADokument) {
 }
 
 void TdmDokumentyMagazynowe::ObrotyMagazynuAnuluj() {
+    const bool nowy = m_obroty->State() == KvnDataSetState::Insert;
     KvnRegisterDataSet(this, *m_obroty).CancelChanges();
+    // A new header was never written: nothing of it is left to show.
+    if (nowy)
+        ObrotyMagazynuWyczysc();
 }
 
 bool TdmDokumentyMagazynowe::ObrotEdytowany() const {
