@@ -11,6 +11,7 @@
 #include "framework/session/KvnSystemData.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncNumbers.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/rPolecenieKsiegowania.h"
 #include "pharmacy/sDokumentyMagazynowe.h"
@@ -533,6 +534,17 @@ void TfrmObrotyMagazynuTemplate::BudujKontrolki() {
     tsDekretacja->setObjectName(QStringLiteral("tsDekretacja"));
     pcDokument->addTab(tsDekretacja, QStringLiteral("Dekretacja"));
     auto* dekretacja = new QVBoxLayout(tsDekretacja);
+    // The accounting document's totals; they turn red while they do not balance.
+    auto* sumy = new QHBoxLayout();
+    dekretacja->addLayout(sumy);
+    for (const auto& [e, pole, etykieta] :
+         {std::tuple{&edWinien, "WINIEN", "Winien"}, std::tuple{&edMa, "MA", "Ma"}}) {
+        sumy->addWidget(new QLabel(QString::fromLatin1(etykieta), tsDekretacja));
+        sumy->addWidget(edit(*e, pole, pole, dsDokumenty));
+        (*e)->SetReadOnly(true);
+    }
+    sumy->addStretch(1);
+    FKolorSumy = edWinien->palette().color(QPalette::Text);
     pnPozycjePK = new QWidget(tsDekretacja);
     pnPozycjePK->setObjectName(QStringLiteral("pnPozycjePK"));
     auto* pk = new QVBoxLayout(pnPozycjePK);
@@ -885,6 +897,15 @@ void TfrmObrotyMagazynuTemplate::KvnTestForm() {
     edSeria->setReadOnly(!seria);
     edKodKreskowy->setReadOnly(!seria);
     edWaznosc->setReadOnly(!seria);
+    const KvnDataSet* dk = dmDokumentyKsiegowe()->DokumentyKsiegowe();
+    const bool niezgodne = MaWiersz(dk) && RoundValue(dk->FieldByName(QStringLiteral("WINIEN")).AsFloat() -
+                                                          dk->FieldByName(QStringLiteral("MA")).AsFloat(),
+                                                      2) != 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{edWinien, edMa}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Text, niezgodne ? QColor(Qt::red) : FKolorSumy);
+        w->setPalette(p);
+    }
     FUstawianie = true;
     cbKorekta->setChecked(jestObrot && Naglowek("KOREKTA").AsString() == u"T");
     FUstawianie = false;

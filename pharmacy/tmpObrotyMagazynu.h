@@ -172,6 +172,8 @@ public:
     QWidget* tsZlecenie = nullptr;
     QWidget* tsDekretacja = nullptr;
     QWidget* pnPozycjePK = nullptr;
+    TKvnDBEdit* edWinien = nullptr;
+    TKvnDBEdit* edMa = nullptr;
     TrmkPolecenieKsiegowania* rmkPolecenieKsiegowania = nullptr;
     TKvnDBEdit* edNrDokum = nullptr;
     TKvnDBDate* edDataWyst = nullptr;

@@ -104,7 +104,8 @@ protected:
 
     static void Otworz(TfrmPrzychodyApteczki& o, int klucz) {
         const QDate dzis = QDate::currentDate();
-        o.OtworzDokumentMagazynowy(QStringLiteral("PZ"), QStringLiteral("XXX"), klucz, dzis.month(), dzis.year());
+        o.OtworzDokumentMagazynowy(QStringLiteral("PZ"), QStringLiteral("XXX"), klucz, dzis.month(),
+                                   dzis.year());
     }
 
     // What the window lets its user do with the document shown.
