@@ -108,7 +108,11 @@ TdmDokumentyMagazynowe::TdmDokumentyMagazynowe(TdmDataBase* session, QObject* pa
     };
 }
 
-TdmDokumentyMagazynowe::~TdmDokumentyMagazynowe() = default;
+TdmDokumentyMagazynowe::~TdmDokumentyMagazynowe() {
+    // The datasets outlive the look-ups their calculations use: nothing is calculated any more.
+    for (TKvnClientDataSet* d : {m_obroty, m_pozycje, m_wykazObrotow, m_wykazDokumentow})
+        d->OnCalcFields = nullptr;
+}
 
 TdmDataBase& TdmDokumentyMagazynowe::Session() const {
     return m_session ? *m_session : TdmDataBase::GlobalRequired();
