@@ -141,7 +141,7 @@ TfrmPrzychodyApteczki::TfrmPrzychodyApteczki(QWidget* parent)
         AOkno.SetBiezacyDokumentObrotu(AOkno.BiezacyDokumentObrotu());
     };
     pmNaglowek->addSeparator();
-    pmNaglowek->addAction(actImportDokumentow);
+    pmNaglowek->addActions({actImportDokumentow, actImportMM});
     // The transfer import under the header, the file import in the lines panel.
     btnImportMM = new TKvnBitBtn(actImportMM->text(), tsOgolne);
     btnImportMM->setObjectName(QStringLiteral("btnImportMM"));

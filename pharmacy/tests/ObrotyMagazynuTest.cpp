@@ -902,4 +902,33 @@ TEST_F(ObrotyMagazynuTest, ThePeriodAndRegisterAreFixedWhileADocumentIsShown) {
     EXPECT_TRUE(o->cbMiesiace->isEnabled());
 }
 
+// The header pop-up menu: the document's actions, the lines', the posting ones, then what only
+// the window's kind of document has.
+TEST_F(ObrotyMagazynuTest, ThePopupMenusListTheirKindsActions) {
+    const auto menu = [](const TfrmObrotyMagazynuTemplate& o) {
+        QStringList teksty;
+        for (const QAction* a : o.pmNaglowek->actions())
+            if (!a->isSeparator())
+                teksty << a->text();
+        return teksty;
+    };
+    auto* p = Otworz<TfrmPrzychodyApteczki>();
+    ASSERT_TRUE(p);
+    const QStringList przychody = menu(*p);
+    EXPECT_EQ(przychody.mid(0, 3),
+              (QStringList{QStringLiteral("Nowy dokument"), QStringLiteral("Korekta dokumentu"),
+                           QStringLiteral("Wyszukanie dokumentu")}));
+    EXPECT_LT(przychody.indexOf(QStringLiteral("Usuń pozycję obrotu")),
+              przychody.indexOf(QStringLiteral("Dekretuj dokument")));
+    EXPECT_EQ(przychody.mid(przychody.size() - 3),
+              (QStringList{QStringLiteral("Import dokumentu z pliku"),
+                           QStringLiteral("Import dokumentu z apteki (apteczki)"), QStringLiteral("NFZ")}));
+    delete okno.data();
+    auto* r = Otworz<TfrmRozchodyApteczki>();
+    ASSERT_TRUE(r);
+    const QStringList rozchody = menu(*r);
+    EXPECT_EQ(rozchody.last(), u"Zdjęcie przeterminowanych stanów");
+    EXPECT_FALSE(rozchody.contains(QStringLiteral("Import dokumentu MM-")));
+}
+
 } // namespace
