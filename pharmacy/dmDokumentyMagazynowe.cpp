@@ -9,6 +9,7 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncNumbers.h"
+#include "helpers/finfunc/FinFuncObjects.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "stores/dDokumentyMagazynoweUnit.h"
@@ -72,6 +73,34 @@ TdmDokumentyMagazynowe::TdmDokumentyMagazynowe(TdmDataBase* session, QObject* pa
         WykazDokumentowMagazynuOblicz(m_wykazDokumentow->KvnFields(), *m_zapytania);
     };
     m_wykazPrzychodow = Zbior(this, Session(), QStringLiteral("WykazPrzychodowRozchodu"));
+    // What a line shows besides its columns: the patient it is for (described as the header
+    // describes its own), the invoice it was put on (a receipt's or a sale's) and the reports its
+    // product goes to. Worked out only when read.
+    m_pozycje->AddField(QStringLiteral("OpisPacjenta"), KvnFieldType::String, 120, KvnFieldKind::Calculated);
+    m_pozycje->AddField(QStringLiteral("OpisFaktury"), KvnFieldType::String, 40, KvnFieldKind::Calculated);
+    m_pozycje->AddField(QStringLiteral("DoZSMOPL"), KvnFieldType::String, 50, KvnFieldKind::Calculated);
+    m_pozycje->KvnCalcMode = kvncmStandard;
+    m_pozycje->OnCalcFields = [this](KvnDataSet& d) {
+        const auto tekst = [&d](const char* name) {
+            const KvnField* f = d.FindField(QString::fromLatin1(name));
+            return f ? f->AsString().trimmed() : QString();
+        };
+        d.FieldByName(QStringLiteral("DoZSMOPL"))
+            .SetAsString(RaportyProduktu(tekst("ZSMOPL"), tekst("Chemioterapia")));
+        const QString typ = MaWiersz(m_obroty) ? Tekst(*m_obroty, "TYP_DOKUM") : QString();
+        if (const KvnField* k = d.FindField(QStringLiteral("KLUCZ")); k && (typ == u"PZ" || typ == u"WZ"))
+            d.FieldByName(QStringLiteral("OpisFaktury"))
+                .SetAsString(OpisFakturyPozycji(k->AsInteger(), *m_zapytania));
+        const KvnField* pacjent = d.FindField(QStringLiteral("PACJENT"));
+        if (!pacjent || pacjent->AsInteger() <= 0)
+            return;
+        if (!m_zapytania->Obiekt)
+            m_zapytania->Obiekt = Session().NewQuery();
+        d.FieldByName(QStringLiteral("OpisPacjenta"))
+            .SetAsString(
+                OpisObiektuZAdresemZapytaniem(*m_zapytania->Obiekt, QStringLiteral("C"), pacjent->AsInteger())
+                    .left(120));
+    };
     m_pozycje->AfterOpen = [this](KvnDataSet& d) { UstawRegulyPozycji(d); };
     m_pozycje->BeforeEdit = [this](KvnDataSet&) {
         if (PodanieLekowBeforeEdit)
@@ -79,7 +108,11 @@ TdmDokumentyMagazynowe::TdmDokumentyMagazynowe(TdmDataBase* session, QObject* pa
     };
 }
 
-TdmDokumentyMagazynowe::~TdmDokumentyMagazynowe() = default;
+TdmDokumentyMagazynowe::~TdmDokumentyMagazynowe() {
+    // The datasets outlive the look-ups their calculations use: nothing is calculated any more.
+    for (TKvnClientDataSet* d : {m_obroty, m_pozycje, m_wykazObrotow, m_wykazDokumentow})
+        d->OnCalcFields = nullptr;
+}
 
 TdmDataBase& TdmDokumentyMagazynowe::Session() const {
     return m_session ? *m_session : TdmDataBase::GlobalRequired();
@@ -285,7 +318,11 @@ void TdmDokumentyMagazynowe::PozycjaObrotuOtworz(int ADokument) {
 }
 
 void TdmDokumentyMagazynowe::ObrotyMagazynuAnuluj() {
+    const bool nowy = m_obroty->State() == KvnDataSetState::Insert;
     KvnRegisterDataSet(this, *m_obroty).CancelChanges();
+    // A new header was never written: nothing of it is left to show.
+    if (nowy)
+        ObrotyMagazynuWyczysc();
 }
 
 bool TdmDokumentyMagazynowe::ObrotEdytowany() const {
@@ -310,8 +347,8 @@ void TdmDokumentyMagazynowe::OtworzPozycje(const QStringList& AWarunki, const QV
          QStringLiteral("  P.NAZWA_HANDLOWA AS OpisPozycji, P.JM AS OpisJM, P.OPIS_1 AS Postac,"),
          QStringLiteral("  W.SERIA AS Seria, P.JM_EWID AS OpisJM_ewid, P.PHI_KOD AS PHI_kod,"),
          QStringLiteral("  W.DATA_WAZNOSCI AS Data_waznosci, P.ILOSC_W_OPAK AS Ilosc_w_opak,"),
-         QStringLiteral("  P.ILOSC_J_MIARY AS Ilosc_j_miary, P.DAWKA AS DawkaProd"),
-         QStringLiteral("FROM PozycjaObrotu PO"),
+         QStringLiteral("  P.ILOSC_J_MIARY AS Ilosc_j_miary, P.DAWKA AS DawkaProd, P.DO_ZSMOPL AS ZSMOPL,"),
+         QStringLiteral("  P.CHEMIOTERAPIA AS Chemioterapia"), QStringLiteral("FROM PozycjaObrotu PO"),
          QStringLiteral("  LEFT JOIN Historia H ON H.KLUCZ = PO.HISTORIA"),
          QStringLiteral("  LEFT JOIN Osoby O ON O.KLUCZ = H.OSOBA"),
          QStringLiteral("  LEFT JOIN WMagazynie W ON W.KLUCZ = PO.WMAGAZYNIE"),

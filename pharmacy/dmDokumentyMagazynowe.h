@@ -136,6 +136,11 @@ public:
     // be used in the series yet ("Istnieje już podany numer dokumentu").
     int ObrotyMagazynuAppend(const QDateTime& ADataWyst = {}, const QString& ANumer = {},
                              bool AKorekta = false);
+    // A new header as a window starts it: only in the header dataset (opened empty for it with
+    // AOtworz), with a key from DAJ_OBROTYMAGAZYNU, the store, period and kinds set on the module
+    // and the default dates, without a number. ObrotyMagazynuZapisz writes and numbers it;
+    // ObrotyMagazynuAnuluj drops it, leaving nothing in the database. Returns the key.
+    int ObrotyMagazynuAppend(bool AOtworz);
     // The next number of the series of the store, period, direction, type and (for drugs) subtype
     // set on the module: the highest numeric number stored plus 1.
     int NumerObrotuMagazynu();
@@ -260,7 +265,8 @@ public:
     void PozycjaObrotuAppend(int ANumer, bool ABlokada);
     // Saves the edited header: its date within its period, an empty subtype as "XXX", a number
     // (right-aligned in 15) not used in its series by another header ("Istnieje już podany numer
-    // dokumentu"). The totals the lines keep are not written from the window's copy.
+    // dokumentu"); a new header without a number gets the next of its series. The totals the lines
+    // keep are not written from the window's copy.
     void ObrotyMagazynuZapisz();
 
     // Guards of the line's field rules: set while a rule runs, so the fields it sets do not run
@@ -353,6 +359,10 @@ private:
     TLiniaObrotu m_przedZmiana;
     TLiniaObrotu m_poZmianie;
     TRekordPozycjiObrotu RekordZWiersza(const TKvnSqlQuery& AWiersz, const TLiniaObrotu& ALinia) const;
+    // Inserts the header AKlucz of the store, period and kinds set on the module, numbered as
+    // ObrotyMagazynuAppend numbers it; returns the number stored.
+    QString WstawNaglowek(int AKlucz, const QDateTime& ADataWyst, const QDateTime& ADataPlat,
+                          const QString& ANumer, bool AKorekta);
     // Runs a header's write; the number index refusing it is told as a number already used.
     static void ZapisNumeru(const std::function<void()>& AZapis);
     // The field rules of the lines, set whenever the lines open.

@@ -12,6 +12,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 
+#include <QScopeGuard>
 #include <utility>
 
 namespace {
@@ -68,12 +69,46 @@ QDateTime TdmDokumentyMagazynowe::Data_plat() {
 
 // --- The header's save ---------------------------------------------------------------------------
 
+int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(bool AOtworz) {
+    int klucz = 0;
+    WSesji([&] { klucz = Session().FetchKey(QStringLiteral("DAJ_OBROTYMAGAZYNU")); });
+    if (AOtworz || !m_obroty->Active())
+        ObrotyMagazynuOtworz(klucz);
+    TKvnClientDataSet& h = *m_obroty;
+    const QDateTime dataWyst = Data_wyst();
+    const QDateTime dataPlat = Data_plat();
+    h.KvnCalculateDisable(QString());
+    const auto wlacz = qScopeGuard([&h] { h.KvnCalculateEnable(QString()); });
+    h.Append();
+    const auto pole = [&h](const char* name, const QVariant& value) {
+        if (KvnField* f = h.FindField(QString::fromLatin1(name)))
+            f->SetAsVariant(value);
+    };
+    pole("KLUCZ", klucz);
+    pole("ZAKLAD", Magazyn);
+    if (Typ_dokum == u"RW")
+        pole("ZAKLAD_PRZYJ", Magazyn);
+    pole("PRZYCH_ROZCH", Przych_rozch);
+    pole("TYP_DOKUM", Typ_dokum);
+    pole("PODTYP_DOKUM", PodTyp_dokum);
+    pole("TYP", TypMaterialu);
+    pole("ROK", Rok);
+    pole("MIESIAC", Miesiac);
+    pole("DATA_WYST", dataWyst);
+    if (dataPlat.isValid())
+        pole("DATA_PLAT", dataPlat);
+    pole("PRZYCHOD", 0.0);
+    pole("ROZCHOD", 0.0);
+    return klucz;
+}
+
 void TdmDokumentyMagazynowe::ObrotyMagazynuZapisz() {
     TKvnClientDataSet& h = *m_obroty;
     if (!Edytowany(h))
         return;
-    if (h.State() == KvnDataSetState::Insert)
-        throw EKvnError(QStringLiteral("Nowy dokument magazynowy zakłada się przez ObrotyMagazynuAppend"));
+    // A new header reaches the database only now, numbered in its series when no number was
+    // typed: a header cancelled before leaves neither a row nor a used number behind.
+    const bool nowy = h.State() == KvnDataSetState::Insert;
     const auto pole = [&h](const char* name) -> KvnField& {
         return h.FieldByName(QString::fromLatin1(name));
     };
@@ -84,46 +119,59 @@ void TdmDokumentyMagazynowe::ObrotyMagazynuZapisz() {
     if (pole("PODTYP_DOKUM").AsString().trimmed().isEmpty())
         pole("PODTYP_DOKUM").SetAsString(QStringLiteral("XXX"));
     const QString wpisany = pole("NR_DOKUM").AsString().trimmed();
-    if (wpisany.isEmpty())
+    if (wpisany.isEmpty() && !nowy)
         throw EKvnError(QStringLiteral("Brak numeru dokumentu"));
-    const QString numer = wpisany.right(15).rightJustified(15, u' ');
-    pole("NR_DOKUM").SetAsString(numer);
     const bool korekta = pole("KOREKTA").AsString() == u"T";
     if (!korekta)
         pole("ORYGKLUCZ").Clear();
     TdmDataBase& db = Session();
     auto q = db.NewQuery();
     const int klucz = pole("KLUCZ").AsInteger();
-    const QString typMaterialu = pole("TYP").AsString().trimmed();
-    if (db.IsRecord(
-            *q,
-            {QStringLiteral("SELECT 1 FROM ObrotyMagazynu WHERE KLUCZ <> :k AND ZAKLAD = :z AND ROK = :r"),
-             QStringLiteral("  AND MIESIAC = :m AND PRZYCH_ROZCH = :pr AND TYP_DOKUM = :t AND NR_DOKUM = :n"),
-             QStringLiteral("  AND (CASE WHEN KOREKTA = 'T' THEN 'T' ELSE 'N' END) = :kor"),
-             QStringLiteral("  AND (:mat = 'M' OR PODTYP_DOKUM = :pt)")},
-            {klucz, pole("ZAKLAD").AsInteger(), pole("ROK").AsInteger(), pole("MIESIAC").AsInteger(),
-             pole("PRZYCH_ROZCH").AsString(), pole("TYP_DOKUM").AsString(), numer,
-             korekta ? QStringLiteral("T") : QStringLiteral("N"), typMaterialu,
-             pole("PODTYP_DOKUM").AsString()}))
-        throw EKvnError(QStringLiteral("Istnieje już podany numer dokumentu"));
+    if (!nowy) {
+        const QString numer = wpisany.right(15).rightJustified(15, u' ');
+        pole("NR_DOKUM").SetAsString(numer);
+        const QString typMaterialu = pole("TYP").AsString().trimmed();
+        if (db.IsRecord(
+                *q,
+                {QStringLiteral(
+                     "SELECT 1 FROM ObrotyMagazynu WHERE KLUCZ <> :k AND ZAKLAD = :z AND ROK = :r"),
+                 QStringLiteral(
+                     "  AND MIESIAC = :m AND PRZYCH_ROZCH = :pr AND TYP_DOKUM = :t AND NR_DOKUM = :n"),
+                 QStringLiteral("  AND (CASE WHEN KOREKTA = 'T' THEN 'T' ELSE 'N' END) = :kor"),
+                 QStringLiteral("  AND (:mat = 'M' OR PODTYP_DOKUM = :pt)")},
+                {klucz, pole("ZAKLAD").AsInteger(), pole("ROK").AsInteger(), pole("MIESIAC").AsInteger(),
+                 pole("PRZYCH_ROZCH").AsString(), pole("TYP_DOKUM").AsString(), numer,
+                 korekta ? QStringLiteral("T") : QStringLiteral("N"), typMaterialu,
+                 pole("PODTYP_DOKUM").AsString()}))
+            throw EKvnError(QStringLiteral("Istnieje już podany numer dokumentu"));
+    }
     // What a window edits of a header; the totals are the lines' and stay as they kept them.
     static const char* const kPola[] = {
         "ZAKLAD_PRZYJ", "FIRMA",        "PACJENT",     "POBYT",        "ZLECAJACY", "DATA_WYST",
         "ODBIERAJACY",  "DATA_ODBIORU", "DANE",        "PODTYP_DOKUM", "NR_DOKUM",  "KOREKTA",
         "ORYGKLUCZ",    "ZAMOWIENIE",   "DOKUMENT_MM", "DO_FAKTURY",   "FAKTURA",   "INWENT",
         "ZLECENIE",     "OPIS",         "DATA_PLAT",   "UMOWA",        "POBRAL",    "TYPWIZYTY"};
-    QStringList przypisania;
-    QVariantList wartosci;
-    for (const char* nazwa : kPola) {
-        const KvnField* f = h.FindField(QString::fromLatin1(nazwa));
-        if (!f)
-            continue;
-        przypisania << QString::fromLatin1(nazwa) + QStringLiteral(" = :") + QString::fromLatin1(nazwa);
-        wartosci << f->AsVariant();
-    }
-    przypisania << QStringLiteral("ZMIENIAL = :u, ZMIENIANO = CURRENT_TIMESTAMP");
-    wartosci << (db.UserKey() > 0 ? QVariant(db.UserKey()) : QVariant()) << klucz;
+    // A failed write of a new header leaves it as it was typed: the number given goes back with
+    // the rollback.
+    auto bezNumeru = qScopeGuard([&] {
+        if (nowy && h.State() == KvnDataSetState::Insert)
+            pole("NR_DOKUM").SetAsString(wpisany);
+    });
     WSesji([&] {
+        if (nowy)
+            pole("NR_DOKUM")
+                .SetAsString(WstawNaglowek(klucz, data, pole("DATA_PLAT").AsDateTime(), wpisany, korekta));
+        QStringList przypisania;
+        QVariantList wartosci;
+        for (const char* nazwa : kPola) {
+            const KvnField* f = h.FindField(QString::fromLatin1(nazwa));
+            if (!f)
+                continue;
+            przypisania << QString::fromLatin1(nazwa) + QStringLiteral(" = :") + QString::fromLatin1(nazwa);
+            wartosci << f->AsVariant();
+        }
+        przypisania << QStringLiteral("ZMIENIAL = :u, ZMIENIANO = CURRENT_TIMESTAMP");
+        wartosci << (db.UserKey() > 0 ? QVariant(db.UserKey()) : QVariant()) << klucz;
         ZapisNumeru([&] {
             db.QuickExecSQL(
                 *q,
@@ -137,6 +185,7 @@ void TdmDokumentyMagazynowe::ObrotyMagazynuZapisz() {
     m_miesiacDat = Miesiac;
     m_dataWyst = data;
     m_dataPlat = pole("DATA_PLAT").AsDateTime().isValid() ? pole("DATA_PLAT").AsDateTime() : data;
+    bezNumeru.dismiss();
     h.Cancel();
     ObrotyMagazynuOtworz(klucz);
 }

@@ -164,65 +164,70 @@ int TdmDokumentyMagazynowe::ObrotyMagazynuAppend(const QDateTime& AData, const Q
     const QDateTime dataPlat = Data_plat();
     if (ADataWyst.date().year() != Rok || ADataWyst.date().month() != Miesiac)
         throw EKvnError(QStringLiteral("Data dokumentu niezgodna z okresem ewidencyjnym"));
-    const QString podtyp = PodTyp_dokum.trimmed().isEmpty() ? QStringLiteral("XXX") : PodTyp_dokum;
-    TdmDataBase& db = Session();
     int klucz = 0;
     WSesji([&] {
-        klucz = db.FetchKey(QStringLiteral("DAJ_OBROTYMAGAZYNU"));
-        const QString wpisany = ANumer.trimmed();
-        bool liczbowy = false;
-        const qint64 wpisanyNumer = wpisany.toLongLong(&liczbowy);
-        QString numer;
-        if (wpisany.isEmpty() || liczbowy) {
-            // One counter per series; the highest number stored is its floor, so numbers typed or
-            // written by other means are never given again.
-            const QString seria =
-                QStringLiteral("OBROTYMAGAZYNU.%1.%2.%3.%4.%5%6")
-                    .arg(Magazyn)
-                    .arg(Rok)
-                    .arg(Miesiac)
-                    .arg(Przych_rozch, Typ_dokum, TypMaterialu == u"M" ? QString() : u'.' + podtyp);
-            const QString zapamietany = PodTyp_dokum;
-            PodTyp_dokum = podtyp;
-            const qint64 n = TKvnNumerator(db).Next(
-                seria, [&]() -> qint64 { return NumerObrotuMagazynu() - 1; }, liczbowy ? wpisanyNumer : 0);
-            PodTyp_dokum = zapamietany;
-            numer = QString::number(n);
-        } else {
-            numer = wpisany;
-        }
-        numer = numer.right(15).rightJustified(15, u' ');
-        if (!wpisany.isEmpty()) {
-            auto q = db.NewQuery();
-            if (db.IsRecord(
-                    *q,
-                    {QStringLiteral(
-                         "SELECT 1 FROM ObrotyMagazynu WHERE ZAKLAD = :z AND ROK = :r AND MIESIAC = :m"),
-                     QStringLiteral("  AND PRZYCH_ROZCH = :pr AND TYP_DOKUM = :t AND NR_DOKUM = :n"),
-                     QStringLiteral("  AND (CASE WHEN KOREKTA = 'T' THEN 'T' ELSE 'N' END) = :kor"),
-                     QStringLiteral("  AND (:mat = 'M' OR PODTYP_DOKUM = :pt)")},
-                    {Magazyn, Rok, Miesiac, Przych_rozch, Typ_dokum, numer,
-                     AKorekta ? QStringLiteral("T") : QStringLiteral("N"), TypMaterialu, podtyp}))
-                throw EKvnError(QStringLiteral("Istnieje już podany numer dokumentu"));
-        }
-        auto q = db.NewQuery();
-        ZapisNumeru([&] {
-            db.QuickExecSQL(
-                *q,
-                {QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ZAKLAD_PRZYJ, ROK, MIESIAC, "
-                                "PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, TYP, DATA_WYST, KOREKTA, NR_DOKUM, "
-                                "PRZYCHOD, ROZCHOD, DATA_PLAT)"),
-                 QStringLiteral("VALUES (:k, :z, :zp, :r, :m, :pr, :t, :pt, :tm, :d, :kor, :n, 0, 0, :dp)")},
-                {klucz, Magazyn, Typ_dokum == u"RW" ? Klucz(Magazyn) : QVariant(), Rok, Miesiac, Przych_rozch,
-                 Typ_dokum, podtyp, TypMaterialu, ADataWyst,
-                 AKorekta ? QStringLiteral("T") : QStringLiteral("N"), numer,
-                 dataPlat.isValid() ? QVariant(dataPlat) : QVariant()});
-        });
+        klucz = Session().FetchKey(QStringLiteral("DAJ_OBROTYMAGAZYNU"));
+        WstawNaglowek(klucz, ADataWyst, dataPlat, ANumer, AKorekta);
     });
     // The next new header of the period defaults to this one's dates.
     m_dataWyst = ADataWyst;
     m_dataPlat = dataPlat;
     return klucz;
+}
+
+QString TdmDokumentyMagazynowe::WstawNaglowek(int AKlucz, const QDateTime& ADataWyst,
+                                              const QDateTime& ADataPlat, const QString& ANumer,
+                                              bool AKorekta) {
+    const QString podtyp = PodTyp_dokum.trimmed().isEmpty() ? QStringLiteral("XXX") : PodTyp_dokum;
+    TdmDataBase& db = Session();
+    const QString wpisany = ANumer.trimmed();
+    bool liczbowy = false;
+    const qint64 wpisanyNumer = wpisany.toLongLong(&liczbowy);
+    QString numer;
+    if (wpisany.isEmpty() || liczbowy) {
+        // One counter per series; the highest number stored is its floor, so numbers typed or
+        // written by other means are never given again.
+        const QString seria =
+            QStringLiteral("OBROTYMAGAZYNU.%1.%2.%3.%4.%5%6")
+                .arg(Magazyn)
+                .arg(Rok)
+                .arg(Miesiac)
+                .arg(Przych_rozch, Typ_dokum, TypMaterialu == u"M" ? QString() : u'.' + podtyp);
+        const QString zapamietany = PodTyp_dokum;
+        PodTyp_dokum = podtyp;
+        const qint64 n = TKvnNumerator(db).Next(
+            seria, [&]() -> qint64 { return NumerObrotuMagazynu() - 1; }, liczbowy ? wpisanyNumer : 0);
+        PodTyp_dokum = zapamietany;
+        numer = QString::number(n);
+    } else {
+        numer = wpisany;
+    }
+    numer = numer.right(15).rightJustified(15, u' ');
+    if (!wpisany.isEmpty()) {
+        auto q = db.NewQuery();
+        if (db.IsRecord(*q,
+                        {QStringLiteral(
+                             "SELECT 1 FROM ObrotyMagazynu WHERE ZAKLAD = :z AND ROK = :r AND MIESIAC = :m"),
+                         QStringLiteral("  AND PRZYCH_ROZCH = :pr AND TYP_DOKUM = :t AND NR_DOKUM = :n"),
+                         QStringLiteral("  AND (CASE WHEN KOREKTA = 'T' THEN 'T' ELSE 'N' END) = :kor"),
+                         QStringLiteral("  AND (:mat = 'M' OR PODTYP_DOKUM = :pt)")},
+                        {Magazyn, Rok, Miesiac, Przych_rozch, Typ_dokum, numer,
+                         AKorekta ? QStringLiteral("T") : QStringLiteral("N"), TypMaterialu, podtyp}))
+            throw EKvnError(QStringLiteral("Istnieje już podany numer dokumentu"));
+    }
+    auto q = db.NewQuery();
+    ZapisNumeru([&] {
+        db.QuickExecSQL(
+            *q,
+            {QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ZAKLAD_PRZYJ, ROK, MIESIAC, "
+                            "PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, TYP, DATA_WYST, KOREKTA, NR_DOKUM, "
+                            "PRZYCHOD, ROZCHOD, DATA_PLAT)"),
+             QStringLiteral("VALUES (:k, :z, :zp, :r, :m, :pr, :t, :pt, :tm, :d, :kor, :n, 0, 0, :dp)")},
+            {AKlucz, Magazyn, Typ_dokum == u"RW" ? Klucz(Magazyn) : QVariant(), Rok, Miesiac, Przych_rozch,
+             Typ_dokum, podtyp, TypMaterialu, ADataWyst, AKorekta ? QStringLiteral("T") : QStringLiteral("N"),
+             numer, ADataPlat.isValid() ? QVariant(ADataPlat) : QVariant()});
+    });
+    return numer;
 }
 
 void TdmDokumentyMagazynowe::ZapisNumeru(const std::function<void()>& AZapis) {

@@ -24,6 +24,7 @@
 #include "stores/oMagazynu.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnCustomAction.h"
+#include "ui/controls/KvnBitBtn.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/grid/KvnDBGrid.h"
@@ -88,6 +89,14 @@ void TfrmObrotyApteczki::Drukuj(const QString& ARaporty, bool AZJednostka) {
     OpenForm(FprnDokumenty, params);
 }
 
+TfrmStanyMagazynu* TfrmObrotyApteczki::frmStanyMagazynu() const {
+    return FStanyMagazynu.data();
+}
+
+void TfrmObrotyApteczki::PoZmianieDanychPozycji() {
+    CloseFormIfVisible(FStanyMagazynu.data());
+}
+
 void TfrmObrotyApteczki::PokazStanPozycji() {
     const KvnDataSet* p = dmDokumentyMagazynowe()->PozycjaObrotu();
     if (!MaWiersz(p))
@@ -132,7 +141,17 @@ TfrmPrzychodyApteczki::TfrmPrzychodyApteczki(QWidget* parent)
         AOkno.SetBiezacyDokumentObrotu(AOkno.BiezacyDokumentObrotu());
     };
     pmNaglowek->addSeparator();
-    pmNaglowek->addAction(actImportDokumentow);
+    pmNaglowek->addActions({actImportDokumentow, actImportMM});
+    // The transfer import under the header, the file import in the lines panel.
+    btnImportMM = new TKvnBitBtn(actImportMM->text(), tsOgolne);
+    btnImportMM->setObjectName(QStringLiteral("btnImportMM"));
+    btnImportMM->SetKvnAction(actImportMM);
+    if (auto* f = qobject_cast<QFormLayout*>(tsOgolne->layout()))
+        f->addRow(QString(), btnImportMM);
+    btnImport = new TKvnBitBtn(QStringLiteral("Import"), cpPozycje);
+    btnImport->setObjectName(QStringLiteral("btnImport"));
+    btnImport->SetKvnAction(actImportDokumentow);
+    cpPozycje->layout()->addWidget(btnImport);
     // The chemotherapy report of a PZ and its history; the dialog writes the document's NFZ state,
     // which is read again after it.
     actNFZWyslij = new TKvnAction(ActionList(), QStringLiteral("Wyślij do NFZ dane chemioterapii"));
@@ -250,6 +269,7 @@ void TfrmPrzychodyApteczki::KvnTestForm() {
     if (!Installed())
         return;
     cbTypWizyty->SetReadOnly(!actTypWizytyCanEdit->KvnActionActive());
+    btnImportMM->setVisible(actImportMM->isVisible());
 }
 
 // --- Issues ----------------------------------------------------------------------------------------
@@ -269,6 +289,13 @@ TfrmRozchodyApteczki::TfrmRozchodyApteczki(QWidget* parent)
     for (TKvnDBEdit* e : {edCenaOpak, edCena, edWartosc})
         e->SetReadOnly(true);
     pmNaglowek->addAction(actZdjeciePrzeterminowanych);
+    edOpisZamowienia = new TKvnDBEdit(this);
+    edOpisZamowienia->setObjectName(QStringLiteral("OpisZamowienia"));
+    edOpisZamowienia->SetDataSource(dsObrotyMagazynu);
+    edOpisZamowienia->SetDataField(QStringLiteral("OpisZamowienia"));
+    edOpisZamowienia->SetReadOnly(true);
+    if (auto* f = qobject_cast<QFormLayout*>(tsOgolne->layout()))
+        f->addRow(QStringLiteral("Zamówienie"), edOpisZamowienia);
     actOMDrukuj->OnExecute = [this](QObject*) { Drukuj(QString(), true); };
     const auto nowy = actOMNowy->OnExecute;
     actOMNowy->OnExecute = [this, nowy](QObject* s) {

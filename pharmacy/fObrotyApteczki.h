@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QLabel;
+class TKvnBitBtn;
 class TKvnDBComboBox;
 class TfrmStanyMagazynu;
 class TprnDokumentyMagazynoweApteczne;
@@ -23,12 +24,15 @@ public:
     int KluczApteczkiSzpitalnej() const { return FApteczkaSzpitalna; }
     // The printout window of the current document, while it exists.
     TprnDokumentyMagazynoweApteczne* prnDokumenty() const;
+    // The stock window of a line, while it exists.
+    TfrmStanyMagazynu* frmStanyMagazynu() const;
 
 protected:
     // The printouts offered ("DKM;KDM", or every one when empty); with AZJednostka the store's unit
     // goes with them.
     void Drukuj(const QString& ARaporty, bool AZJednostka);
     void CzytajApteczkeSzpitalna() { FApteczkaSzpitalna = ApteczkaSzpitalna(); }
+    void PoZmianieDanychPozycji() override;
 
     QPointer<TfrmStanyMagazynu> FStanyMagazynu;
     QPointer<TprnDokumentyMagazynoweApteczne> FprnDokumenty;
@@ -57,6 +61,10 @@ public:
     TKvnCustomAction* actTypWizytyCanEdit = nullptr;
     TKvnAction* actNFZWyslij = nullptr;
     TKvnAction* actNFZKomunikat = nullptr;
+    // "Import dokumentu z apteki (apteczki)" under the header; "Import" (from a file) in the lines
+    // panel.
+    TKvnBitBtn* btnImportMM = nullptr;
+    TKvnBitBtn* btnImport = nullptr;
     QLabel* lbTypWizyty = nullptr;
     TKvnDBComboBox* cbTypWizyty = nullptr;
     TKvnDBEdit* edOpisDoNFZ = nullptr;
@@ -76,6 +84,9 @@ public:
     void PierwszaInstalacja() override;
     void UstawRodzajDokumentu() override;
     void KvnTestForm() override;
+
+    // The order the issue was made for.
+    TKvnDBEdit* edOpisZamowienia = nullptr;
 };
 
 // "Przeszacowania stanów": the revaluations of the ward pharmacy, one register.

@@ -11,6 +11,7 @@
 #include "framework/session/KvnSystemData.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
+#include "framework/text/KvnFuncNumbers.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/rPolecenieKsiegowania.h"
 #include "pharmacy/sDokumentyMagazynowe.h"
@@ -43,6 +44,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -149,20 +151,10 @@ void TfrmObrotyMagazynuTemplate::BudujAkcje() {
           Stany("EDYCJAOBROTMAGAZYNU\n!TYLKODOODCZYTU\n", "EDIT\nDODEDIT\n"));
     wykonaj(actOMZapisz, [this] {
         TestyZapisuDokumentu();
-        WTransakcji([this] { ZapiszDokument(); },
-                    [this] {
-                        if (objFinanse())
-                            objFinanse()->SetFirma(MaWiersz(dmDokumentyMagazynowe()->ObrotyMagazynu())
-                                                       ? Naglowek("FIRMA").AsInteger()
-                                                       : 0);
-                    });
+        ZapiszDokumentWTransakcji();
     });
     akcja(actOMAnuluj, "actOMAnuluj", "Anuluj zmiany dokumentu", Stany("EDYCJAOBROTMAGAZYNU\n"));
-    wykonaj(actOMAnuluj, [this] {
-        dmDokumentyMagazynowe()->ObrotyMagazynuAnuluj();
-        if (objFinanse() && MaWiersz(dmDokumentyMagazynowe()->ObrotyMagazynu()))
-            objFinanse()->SetFirma(Naglowek("FIRMA").AsInteger());
-    });
+    wykonaj(actOMAnuluj, [this] { AnulujDokument(); });
     akcja(actOMUsun, "actOMUsun", "Usuń dokument",
           Stany("JESTOBROTMAGAZYNU\n!TYLKODOODCZYTU\n!JESTKOREKTAOBROTU\n!EDIT\n!SEEKING\n", "DODNEW\n"));
     wykonaj(actOMUsun, [this] {
@@ -513,6 +505,12 @@ void TfrmObrotyMagazynuTemplate::BudujKontrolki() {
     linia->addWidget(btnSeria, 3, 4);
     linia->addWidget(new QLabel(QStringLiteral("Ważność"), this), 3, 5);
     linia->addWidget(edWaznosc, 3, 6);
+    // Under the line: the invoice it was put on (such a line is neither edited nor deleted) and
+    // the reports its product goes to.
+    linia->addWidget(edit(edOpisFaktury, "OpisFaktury", "OpisFaktury", dsPozycjeObrotu), 4, 1, 1, 3);
+    linia->addWidget(edit(edDoZSMOPL, "DoZSMOPL", "DoZSMOPL", dsPozycjeObrotu), 4, 4, 1, 3);
+    edOpisFaktury->SetReadOnly(true);
+    edDoZSMOPL->SetReadOnly(true);
 
     pmProdukt = new QMenu(this);
     pmProdukt->setObjectName(QStringLiteral("pmProdukt"));
@@ -536,6 +534,17 @@ void TfrmObrotyMagazynuTemplate::BudujKontrolki() {
     tsDekretacja->setObjectName(QStringLiteral("tsDekretacja"));
     pcDokument->addTab(tsDekretacja, QStringLiteral("Dekretacja"));
     auto* dekretacja = new QVBoxLayout(tsDekretacja);
+    // The accounting document's totals; they turn red while they do not balance.
+    auto* sumy = new QHBoxLayout();
+    dekretacja->addLayout(sumy);
+    for (const auto& [e, pole, etykieta] :
+         {std::tuple{&edWinien, "WINIEN", "Winien"}, std::tuple{&edMa, "MA", "Ma"}}) {
+        sumy->addWidget(new QLabel(QString::fromLatin1(etykieta), tsDekretacja));
+        sumy->addWidget(edit(*e, pole, pole, dsDokumenty));
+        (*e)->SetReadOnly(true);
+    }
+    sumy->addStretch(1);
+    FKolorSumy = edWinien->palette().color(QPalette::Text);
     pnPozycjePK = new QWidget(tsDekretacja);
     pnPozycjePK->setObjectName(QStringLiteral("pnPozycjePK"));
     auto* pk = new QVBoxLayout(pnPozycjePK);
@@ -553,13 +562,29 @@ void TfrmObrotyMagazynuTemplate::BudujKontrolki() {
     pmNaglowek->addSeparator();
     pmNaglowek->addActions({actPONowa, actPOZapisz, actPOAnuluj, actPOUsun});
     pmNaglowek->addSeparator();
-    pmNaglowek->addActions({actDekretacjaDokumentu, actImportMM, actZdjeciePrzeterminowanych});
+    // The posting actions, shown with the posting view only.
+    for (QAction* a :
+         std::initializer_list<QAction*>{actDekretacjaDokumentu, actPKUsun, actPozDokNowa, actPozDokZapisz,
+                                         actPozDokAnuluj, actPozDokUsun, actPrzenumerowaniePozycji,
+                                         actUzgodnienieObrotow, actDefinicjaDekretacji, actDrukujPK})
+        if (a)
+            pmNaglowek->addAction(a);
+    // The register, year and month change only while no document is shown or edited.
+    if (actSterowanieDostepne)
+        for (QWidget* c : std::initializer_list<QWidget*>{cbRejestr, cbLata, cbMiesiace})
+            actSterowanieDostepne->RegisterControl(c);
+    // A line's stock record opens with a double click on the grid or the product.
+    connect(grPozycje, &QAbstractItemView::doubleClicked, this,
+            [this] { RunReported([this] { DwuklikPozycji(); }); });
+    edProdukt->installEventFilter(this);
 
     // A change of the lines closes the stock window; another current line shows its expiry.
     dsPozycjeObrotu->OnDataChange = [this](KvnDataSource&, KvnField* pole) {
-        if (FUstawianie || pole)
+        if (FUstawianie)
             return;
         PoZmianieDanychPozycji();
+        if (pole)
+            return;
         const KvnDataSet* p = dmDokumentyMagazynowe()->PozycjaObrotu();
         if (!MaWiersz(p) || p->State() != KvnDataSetState::Browse)
             return;
@@ -644,6 +669,11 @@ void TfrmObrotyMagazynuTemplate::PierwszaInstalacja() {
     // 7.
     if (Typ == u"E" || Typ == u"M") {
         PrawaMagazynu(Magazyn(), FPrawoPK, FPrawoAkceptacji, FPrawoObrotow);
+        // These registers carry no rights of their own: the store's are the register's, so that
+        // the reservation lets a user with EDIT or more write.
+        PrawaDoRejestru = FPrawoPK;
+        PrawaDoAkceptacji = FPrawoAkceptacji;
+        PrawaDodatkowe = FPrawoObrotow;
         for (const char* poziom : {"SEEK", "EDIT", "NEW"}) {
             const bool pk = PrawoMagazynuSiega(FPrawoPK, QString::fromLatin1(poziom));
             const bool dod = PrawoMagazynuSiega(FPrawoObrotow, QString::fromLatin1(poziom));
@@ -867,6 +897,15 @@ void TfrmObrotyMagazynuTemplate::KvnTestForm() {
     edSeria->setReadOnly(!seria);
     edKodKreskowy->setReadOnly(!seria);
     edWaznosc->setReadOnly(!seria);
+    const KvnDataSet* dk = dmDokumentyKsiegowe()->DokumentyKsiegowe();
+    const bool niezgodne = MaWiersz(dk) && RoundValue(dk->FieldByName(QStringLiteral("WINIEN")).AsFloat() -
+                                                          dk->FieldByName(QStringLiteral("MA")).AsFloat(),
+                                                      2) != 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{edWinien, edMa}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Text, niezgodne ? QColor(Qt::red) : FKolorSumy);
+        w->setPalette(p);
+    }
     FUstawianie = true;
     cbKorekta->setChecked(jestObrot && Naglowek("KOREKTA").AsString() == u"T");
     FUstawianie = false;
@@ -930,8 +969,17 @@ void TfrmObrotyMagazynuTemplate::WyczyscDane() {
     PrzebudujMenuSerii();
 }
 
-void TfrmObrotyMagazynuTemplate::PoZmianieDanychPozycji() {
-    // The stock window of a line is the descendant's; it closes with every change of the lines.
+void TfrmObrotyMagazynuTemplate::DwuklikPozycji() {
+    if (!Installed() || GetFormState(QStringLiteral("EDIT")) ||
+        !MaWiersz(dmDokumentyMagazynowe()->PozycjaObrotu()))
+        return;
+    PokazStanPozycji();
+}
+
+bool TfrmObrotyMagazynuTemplate::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edProdukt && event->type() == QEvent::MouseButtonDblClick)
+        RunReported([this] { DwuklikPozycji(); });
+    return TfrmDokumentyMagazynoweTemplate::eventFilter(watched, event);
 }
 
 void TfrmObrotyMagazynuTemplate::UtworzDokumentKsiegowy() {
@@ -966,15 +1014,26 @@ void TfrmObrotyMagazynuTemplate::SzukajDokumentu() {
 void TfrmObrotyMagazynuTemplate::NowyDokument(bool AKorekta) {
     WyczyscDane();
     UstawRodzajDokumentu();
-    int klucz = 0;
-    WTransakcji([&] { klucz = dmDokumentyMagazynowe()->ObrotyMagazynuAppend({}, {}, AKorekta); });
-    SetBiezacyDokumentObrotu(klucz);
-    dmDokumentyMagazynowe()->PozycjaObrotuOtworz(klucz);
-    EdycjaNaglowka();
+    // The header is written by its save: a cancel leaves no empty numbered document behind.
+    TdmDokumentyMagazynowe* dm = dmDokumentyMagazynowe();
+    const int klucz = dm->ObrotyMagazynuAppend(true);
+    dm->PozycjaObrotuOtworz(klucz);
     Naglowek("ODBIERAJACY").SetAsInteger(TKvnSystemData::Program().UserKey);
     if (AKorekta)
         Naglowek("KOREKTA").SetAsString(QStringLiteral("T"));
     OdswiezRezerwacje();
+}
+
+void TfrmObrotyMagazynuTemplate::AnulujDokument() {
+    TdmDokumentyMagazynowe* dm = dmDokumentyMagazynowe();
+    const bool nowy = dm->ObrotyMagazynu()->State() == KvnDataSetState::Insert;
+    dm->ObrotyMagazynuAnuluj();
+    if (nowy) {
+        WyczyscDane();
+        OdswiezRezerwacje();
+    } else if (objFinanse() && MaWiersz(dm->ObrotyMagazynu())) {
+        objFinanse()->SetFirma(Naglowek("FIRMA").AsInteger());
+    }
 }
 
 void TfrmObrotyMagazynuTemplate::TestyZapisuDokumentu() {
@@ -1010,15 +1069,49 @@ void TfrmObrotyMagazynuTemplate::TestyZapisuDokumentu() {
     }
 }
 
+void TfrmObrotyMagazynuTemplate::ZapiszDokumentWTransakcji() {
+    TdmDokumentyMagazynowe* dm = dmDokumentyMagazynowe();
+    KvnDataSet& h = *dm->ObrotyMagazynu();
+    // A new document's values, to start it again as it was when its save is rolled back after
+    // the header was written.
+    QVariantList nowy;
+    if (h.State() == KvnDataSetState::Insert)
+        for (const KvnField* f : h.Fields())
+            nowy << (f->FieldKind() == KvnFieldKind::Data ? f->AsVariant() : QVariant());
+    WTransakcji([this] { ZapiszDokument(); },
+                [this] {
+                    if (objFinanse())
+                        objFinanse()->SetFirma(MaWiersz(dmDokumentyMagazynowe()->ObrotyMagazynu())
+                                                   ? Naglowek("FIRMA").AsInteger()
+                                                   : 0);
+                    OdswiezRezerwacje();
+                },
+                [this, dm, &h, nowy] {
+                    if (nowy.isEmpty() || Edytowany(h))
+                        return;
+                    FBiezacyDokumentObrotu = 0;
+                    dm->ObrotyMagazynuAppend(true);
+                    for (int i = 0; i < h.FieldCount() && i < nowy.size(); ++i)
+                        if (h.Field(i)->FieldKind() == KvnFieldKind::Data && !nowy[i].isNull())
+                            h.Field(i)->SetAsVariant(nowy[i]);
+                    dm->PozycjaObrotuOtworz(Naglowek("KLUCZ").AsInteger());
+                });
+}
+
 void TfrmObrotyMagazynuTemplate::ZapiszDokument() {
     TdmDokumentyMagazynowe* dm = dmDokumentyMagazynowe();
     if (!dm->ObrotEdytowany())
         return;
     KvnWaitCursor kursor;
+    const bool nowy = dm->ObrotyMagazynu()->State() == KvnDataSetState::Insert;
     // 1.
     dm->ObrotyMagazynuZapisz();
-    if (!MaWiersz(dm->PozycjaObrotu()))
+    if (nowy) {
+        FBiezacyDokumentObrotu = Naglowek("KLUCZ").AsInteger();
         dm->PozycjaObrotuOtworz(FBiezacyDokumentObrotu);
+    } else if (!MaWiersz(dm->PozycjaObrotu())) {
+        dm->PozycjaObrotuOtworz(FBiezacyDokumentObrotu);
+    }
     // 2.
     UtworzDokumentKsiegowy();
     // 3.

@@ -86,6 +86,10 @@ public:
     virtual void TestyZapisuDokumentu();
     // The save's work inside its transaction.
     void ZapiszDokument();
+    // The save's transaction with its steps after commit and after rollback.
+    void ZapiszDokumentWTransakcji();
+    // "Anuluj zmiany dokumentu": a new document goes without a trace, an edited one is read again.
+    void AnulujDokument();
     void TestyUsunieciaDokumentu();
     void UsunDokument();
     // The chosen original of a correction: checked, then its parties copied into the header.
@@ -168,6 +172,8 @@ public:
     QWidget* tsZlecenie = nullptr;
     QWidget* tsDekretacja = nullptr;
     QWidget* pnPozycjePK = nullptr;
+    TKvnDBEdit* edWinien = nullptr;
+    TKvnDBEdit* edMa = nullptr;
     TrmkPolecenieKsiegowania* rmkPolecenieKsiegowania = nullptr;
     TKvnDBEdit* edNrDokum = nullptr;
     TKvnDBDate* edDataWyst = nullptr;
@@ -195,6 +201,8 @@ public:
     TKvnDBEdit* edCenaOpak = nullptr;
     TKvnDBEdit* edCena = nullptr;
     TKvnDBEdit* edWartosc = nullptr;
+    TKvnDBEdit* edOpisFaktury = nullptr;
+    TKvnDBEdit* edDoZSMOPL = nullptr;
     QLineEdit* edKodKreskowy = nullptr;
     QLineEdit* edSeria = nullptr;
     QToolButton* btnSeria = nullptr;
@@ -214,6 +222,13 @@ protected:
     KvnField& Pozycja(const char* APole) const;
     // Puts the header into edit when it is browsed.
     void EdycjaNaglowka();
+    // Every change of the lines data (another current line among them); the windows close their
+    // stock window here.
+    virtual void PoZmianieDanychPozycji() {}
+    // A double click on the grid or the product: the line's stock record, unless something is
+    // being edited.
+    void DwuklikPozycji();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BudujAkcje();
@@ -224,7 +239,6 @@ private:
     // The incremental posting of the current line: minus the record before, plus the new one.
     void DekretujPozycje(bool AUsuwanie);
     void CzyscDatyWaznosci();
-    void PoZmianieDanychPozycji();
     void ZapiszLinieZbioru();
 
     int FBiezacyDokumentObrotu = 0;

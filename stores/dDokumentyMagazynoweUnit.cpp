@@ -381,16 +381,35 @@ void DaneProduktuPozycjiOblicz(TKvnFields& f, const TKvnSqlQuery& q, const QStri
                                   : PodmiotParams(0).ReadAsString(QStringLiteral("Opakowania"), jmOpak));
     if (naOpak > 0)
         UstawWartosc(f, "OrygIloscOpak", RoundValue(Rzeczywista(f, "ORYGILOSC") / naOpak, 2));
-    QString raport;
-    if (Tekst(q, "DO_ZSMOPL") == u"T") {
-        raport = QStringLiteral("Sprawozdawane do ZSMOPL");
+    if (Tekst(q, "DO_ZSMOPL") == u"T")
         UstawWartosc(f, "WskZSMOPL", QStringLiteral("Z"));
-    }
-    if (Tekst(q, "CHEMIOTERAPIA") == u"T") {
-        AddText(raport, QStringLiteral("; "), QStringLiteral("Do chemioterapii"));
+    if (Tekst(q, "CHEMIOTERAPIA") == u"T")
         UstawWartosc(f, "WskChemioterapii", QStringLiteral("C"));
-    }
-    UstawWartosc(f, "DoZSMOPL", raport);
+    UstawWartosc(f, "DoZSMOPL", RaportyProduktu(Tekst(q, "DO_ZSMOPL"), Tekst(q, "CHEMIOTERAPIA")));
+}
+
+QString RaportyProduktu(const QString& ADoZsmopl, const QString& AChemioterapia) {
+    QString raport;
+    if (ADoZsmopl.trimmed() == u"T")
+        raport = QStringLiteral("Sprawozdawane do ZSMOPL");
+    if (AChemioterapia.trimmed() == u"T")
+        AddText(raport, QStringLiteral("; "), QStringLiteral("Do chemioterapii"));
+    return raport;
+}
+
+QString OpisFakturyPozycji(int APozycja, TZapytaniaDokumentow& z) {
+    if (APozycja <= 0 ||
+        !Czytaj(z.Faktura,
+                {QStringLiteral("SELECT FIRST 1 D.* FROM SpecyfikacjaFaktury S JOIN DokumentyKsiegowe D ON "
+                                "D.KLUCZ = S.DOKUMENT"),
+                 QStringLiteral("WHERE S.POZYCJAOBROTU = :k")},
+                {APozycja}))
+        return {};
+    TKvnSqlQuery& q = *z.Faktura;
+    QString numer = QStringLiteral("F-ra : ") + NumerDokumentuZRekordu(q, true);
+    if (Tekst(q, "VATKOREKTA") == u"T")
+        numer += QStringLiteral("/K");
+    return numer;
 }
 
 namespace {
@@ -458,19 +477,9 @@ void PozycjaObrotuOblicz(TKvnFields& f, const TKvnParamList& AStan, TZapytaniaDo
                {produkt}))
         UstawWartosc(f, "PHI_kod", Tekst(*z.KodPhi, "KOD"));
     const int klucz = Liczba(f, "KLUCZ");
-    if ((typDokum == u"WZ" || typDokum == u"PZ") && klucz > 0 &&
-        Czytaj(z.Faktura,
-               {QStringLiteral("SELECT FIRST 1 D.* FROM SpecyfikacjaFaktury S JOIN DokumentyKsiegowe D ON "
-                               "D.KLUCZ = S.DOKUMENT"),
-                QStringLiteral("WHERE S.POZYCJAOBROTU = :k")},
-               {klucz})) {
-        TKvnSqlQuery& q = *z.Faktura;
-        const bool korekta = Tekst(q, "VATKOREKTA") == u"T";
-        QString numer = QStringLiteral("F-ra : ") + NumerDokumentuZRekordu(q, true);
-        if (korekta)
-            numer += QStringLiteral("/K");
-        UstawWartosc(f, "OpisFaktury", numer);
-    }
+    if (typDokum == u"WZ" || typDokum == u"PZ")
+        if (const QString faktura = OpisFakturyPozycji(klucz, z); !faktura.isEmpty())
+            UstawWartosc(f, "OpisFaktury", faktura);
     UstawWartosc(f, "OpisPacjenta", OpisPacjentaZAdresem(z, Liczba(f, "PACJENT")));
     if (const int historia = Liczba(f, "HISTORIA");
         historia > 0 &&

@@ -57,6 +57,12 @@ void PozycjaObrotuOblicz(TKvnFields& f, const TKvnParamList& AStan, TZapytaniaDo
 // ATypMaterialu: the kind whose units of measure name the record-keeping unit.
 void DaneProduktuPozycjiOblicz(TKvnFields& f, const TKvnSqlQuery& AProdukt,
                                const QString& ATypMaterialu = QStringLiteral("L"));
+// The reports a line's product goes to: "Sprawozdawane do ZSMOPL", "Do chemioterapii" (joined by
+// "; "), from the product's DO_ZSMOPL and CHEMIOTERAPIA marks.
+QString RaportyProduktu(const QString& ADoZsmopl, const QString& AChemioterapia);
+// The invoice a stock-document line was put on: "F-ra : " with its number ("/K" after a
+// correction's); empty when none.
+QString OpisFakturyPozycji(int APozycja, TZapytaniaDokumentow& z);
 // A row of the turnover list; AStan holds the one-document cache (ROBOCZE: KLUCZ, OpisDokumentu,
 // kwota) of the list's dataset.
 void WykazObrotowOblicz(TKvnFields& f, TKvnParamList& AStan, TZapytaniaDokumentow& z);

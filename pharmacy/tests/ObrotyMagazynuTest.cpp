@@ -1,11 +1,13 @@
 #include "accounting/oFinanse.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/fFirmy.h"
 #include "pharmacy/fObrotyApteczki.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
+#include "pharmacy/fStanyMagazynu.h"
 #include "pharmacy/gChemoterapiaDoNFZ.h"
 #include "pharmacy/gHistoriaFakturyNFZ.h"
 #include "pharmacy/import/iDokumentyMagazynu.h"
@@ -22,11 +24,14 @@
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
+#include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/grid/KvnDBGrid.h"
 #include "ui/shell/KvnBuiltInTexts.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
@@ -688,6 +693,242 @@ TEST_F(ObrotyMagazynuTest, TheLastVerifiedPackBecomesTheLinesProduct) {
     EXPECT_EQ(argumenty,
               (QStringList{QStringLiteral("1"), QStringLiteral("EAN"), QStringLiteral("5909999999999")}));
     EXPECT_NE(o->dmDokumentyMagazynowe()->PozycjaObrotu()->State(), KvnDataSetState::Insert);
+}
+
+// A new document is written by its save only: a cancel leaves no row and uses no number, a save
+// refused for its number keeps what was typed, and a save rolled back after the header was
+// written starts the document again as it was, still unnumbered.
+TEST_F(ObrotyMagazynuTest, ANewDocumentReachesTheDatabaseOnlyWithItsSave) {
+    auto* o = Otworz<TfrmPrzychodyApteczki>();
+    ASSERT_TRUE(o);
+    Db().Exec(QStringLiteral("CREATE EXCEPTION E_TEST_OBROT 'Awaria zapisu'"));
+    Db().Exec(QStringLiteral("CREATE TRIGGER T_TEST_OBROT FOR OBROTYMAGAZYNU BEFORE UPDATE AS BEGIN IF "
+                             "(NEW.OPIS = 'AWARIA') THEN EXCEPTION E_TEST_OBROT; END"));
+    const auto sprzataj = qScopeGuard([this] {
+        Db().Exec(QStringLiteral("DROP TRIGGER T_TEST_OBROT"));
+        Db().Exec(QStringLiteral("DROP EXCEPTION E_TEST_OBROT"));
+    });
+    const auto naglowki = [this] {
+        return Ile(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE ZAKLAD = 9300"));
+    };
+    KvnDataSet& h = *o->dmDokumentyMagazynowe()->ObrotyMagazynu();
+    const auto numer = [o] { return Pole(*o, "NR_DOKUM").AsString().trimmed().toInt(); };
+    o->WybierzRejestr(QStringLiteral("PZ;XXX"));
+    o->NowyDokument(false);
+    Pole(*o, "FIRMA").SetAsInteger(kFirma);
+    o->ZapiszDokumentWTransakcji();
+    const int pierwszy = numer();
+    ASSERT_GT(pierwszy, 0);
+    EXPECT_EQ(o->BiezacyDokumentObrotu(), Pole(*o, "KLUCZ").AsInteger());
+    EXPECT_EQ(h.State(), KvnDataSetState::Browse);
+
+    o->NowyDokument(false);
+    EXPECT_EQ(h.State(), KvnDataSetState::Insert);
+    EXPECT_EQ(Pole(*o, "ODBIERAJACY").AsInteger(), 1);
+    EXPECT_EQ(o->BiezacyDokumentObrotu(), 0);
+    EXPECT_EQ(naglowki(), 1);
+    o->actOMAnuluj->Execute();
+    EXPECT_FALSE(MaWiersz(h));
+    EXPECT_EQ(o->BiezacyDokumentObrotu(), 0);
+    EXPECT_EQ(naglowki(), 1);
+
+    o->NowyDokument(false);
+    Pole(*o, "FIRMA").SetAsInteger(kFirma2);
+    Pole(*o, "NR_DOKUM").SetAsString(QString::number(pierwszy));
+    EXPECT_EQ(Blad([o] { o->ZapiszDokumentWTransakcji(); }), u"Istnieje już podany numer dokumentu");
+    EXPECT_EQ(h.State(), KvnDataSetState::Insert);
+    EXPECT_EQ(Pole(*o, "FIRMA").AsInteger(), kFirma2);
+    Pole(*o, "NR_DOKUM").Clear();
+    Pole(*o, "OPIS").SetAsString(QStringLiteral("AWARIA"));
+    EXPECT_THROW(o->ZapiszDokumentWTransakcji(), std::exception);
+    EXPECT_EQ(naglowki(), 1);
+    EXPECT_EQ(o->BiezacyDokumentObrotu(), 0);
+    ASSERT_EQ(h.State(), KvnDataSetState::Insert) << "the document is offered again";
+    EXPECT_EQ(Pole(*o, "FIRMA").AsInteger(), kFirma2);
+    EXPECT_EQ(numer(), 0);
+    Pole(*o, "OPIS").SetAsString(QStringLiteral("Dostawa"));
+    o->ZapiszDokumentWTransakcji();
+    EXPECT_EQ(numer(), pierwszy + 1) << "neither the cancel nor the rolled back save used a number";
+    EXPECT_EQ(
+        Ile(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE KLUCZ = :k AND FIRMA = :f AND OPIS "
+                           "= 'Dostawa'"),
+            {o->BiezacyDokumentObrotu(), kFirma2}),
+        1);
+
+    // A correction is started as one.
+    o->NowyDokument(true);
+    Pole(*o, "FIRMA").SetAsInteger(kFirma);
+    o->ZapiszDokumentWTransakcji();
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT KOREKTA FROM ObrotyMagazynu WHERE KLUCZ = :k"),
+                          {o->BiezacyDokumentObrotu()})
+                  .toString(),
+              u"T");
+}
+
+// The grid's patient, the invoice a line is on (it can then be neither edited nor deleted) and
+// the reports of its product.
+TEST_F(ObrotyMagazynuTest, TheLinesShowTheirPatientInvoiceAndReports) {
+    auto* o = Otworz<TfrmPrzychodyApteczki>();
+    ASSERT_TRUE(o);
+    Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (9330, 'Nowak', 'Anna')"));
+    Db().Exec(QStringLiteral("UPDATE Produkty SET DO_ZSMOPL = 'T' WHERE KLUCZ = 9310"));
+    const auto przywroc = qScopeGuard([this] {
+        Db().Exec(QStringLiteral("UPDATE Produkty SET DO_ZSMOPL = NULL WHERE KLUCZ = 9310"));
+        Db().Exec(QStringLiteral("DELETE FROM SpecyfikacjaFaktury WHERE POZYCJAOBROTU IN (9343, 9344)"));
+        Db().Exec(QStringLiteral("DELETE FROM DokumentyKsiegowe WHERE KLUCZ = 9345"));
+        Db().Exec(QStringLiteral("DELETE FROM Pacjenci WHERE KLUCZ = 9330"));
+    });
+    Stan(9341, kApteczka, 5, QStringLiteral("L1"));
+    Dokument(9342, "+", "PZ");
+    for (const auto& [klucz, pozycja, pacjent] : {std::tuple{9343, 1, 9330}, std::tuple{9344, 2, 0}})
+        Db().Exec(
+            QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, "
+                           "MATERIAL, WMAGAZYNIE, ILOSC, WARTOSC, ORYGILOSC, ORYGWARTOSC, PACJENT) VALUES "
+                           "(:k, 9342, :p, '+', 9311, 9341, 1, 2, 0, 0, :pac)"),
+            {klucz, pozycja, pacjent > 0 ? QVariant(pacjent) : QVariant()});
+    const QDate dzis = QDate::currentDate();
+    Db().Exec(
+        QStringLiteral("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, NR_DOKUM) VALUES (9345, "
+                       ":r, :m, 'F', '17')"),
+        {dzis.year(), dzis.month()});
+    Db().Exec(QStringLiteral(
+        "INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, POZYCJAOBROTU) VALUES (9345, 1, 9344)"));
+    o->OtworzDokumentMagazynowy(QStringLiteral("PZ"), QStringLiteral("XXX"), 9342, dzis.month(), dzis.year());
+    KvnDataSet& p = *o->dmDokumentyMagazynowe()->PozycjaObrotu();
+    const auto tekst = [&p](const char* pole) { return p.FieldByName(QString::fromLatin1(pole)).AsString(); };
+    ASSERT_TRUE(p.Locate(QStringLiteral("KLUCZ"), 9343));
+    EXPECT_TRUE(tekst("OpisPacjenta").startsWith(QStringLiteral("Nowak Anna")))
+        << tekst("OpisPacjenta").toStdString();
+    EXPECT_TRUE(tekst("OpisFaktury").isEmpty());
+    EXPECT_EQ(tekst("DoZSMOPL"), u"Sprawozdawane do ZSMOPL");
+    o->ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(o->GetFormState(QStringLiteral("POZYCJADOFAKTURY")));
+    ASSERT_TRUE(p.Locate(QStringLiteral("KLUCZ"), 9344));
+    EXPECT_TRUE(tekst("OpisPacjenta").isEmpty());
+    EXPECT_TRUE(tekst("OpisFaktury").startsWith(QStringLiteral("F-ra : ")))
+        << tekst("OpisFaktury").toStdString();
+    o->ActionList()->UpdateFormState(true, true);
+    EXPECT_TRUE(o->GetFormState(QStringLiteral("POZYCJADOFAKTURY")));
+    EXPECT_FALSE(o->actPOCanEdit->KvnActionActive());
+    EXPECT_FALSE(o->actPOUsun->KvnActionActive());
+}
+
+// The receipts' transfer import sits under the header for MM+ registers only; the lines panel's
+// "Import" opens the file import of a document without lines.
+TEST_F(ObrotyMagazynuTest, TheReceiptsImportButtons) {
+    auto* o = Otworz<TfrmPrzychodyApteczki>();
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->btnImport->text(), u"Import");
+    EXPECT_EQ(o->btnImport->parentWidget(), o->cpPozycje);
+    EXPECT_EQ(o->btnImportMM->text(), u"Import dokumentu z apteki (apteczki)");
+    const QDate dzis = QDate::currentDate();
+    for (const auto& [rejestr, widoczny] : {std::pair{"PZ;XXX", false}, std::pair{"MM+;XXX", true}}) {
+        o->WybierzRejestr(QString::fromLatin1(rejestr));
+        o->ActionList()->UpdateFormState(true, true);
+        EXPECT_EQ(!o->btnImportMM->isHidden(), widoczny) << rejestr;
+    }
+    Dokument(9351, "+", "PZ");
+    o->WybierzRejestr(QStringLiteral("PZ;XXX"));
+    o->OtworzDokumentMagazynowy(QStringLiteral("PZ"), QStringLiteral("XXX"), 9351, dzis.month(), dzis.year());
+    KvnModalScope modal;
+    int importy = 0;
+    modal.Next([&](QWidget& okno) {
+        importy += qobject_cast<TimpDokumentyMagazynu*>(&okno) != nullptr;
+        return false;
+    });
+    ASSERT_TRUE(o->btnImport->KvnAction() == o->actImportDokumentow);
+    o->ActionList()->UpdateFormState(true, true);
+    EXPECT_TRUE(o->btnImport->isEnabled());
+    o->btnImport->click();
+    EXPECT_EQ(importy, 1);
+    // A document with lines takes no import.
+    Db().Exec(
+        QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, CENA) "
+                       "VALUES (9352, 9300, 9310, 9311, 1, 2, 2)"));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
+        "WMAGAZYNIE, ILOSC, WARTOSC, ORYGILOSC, ORYGWARTOSC) VALUES (9353, 9351, 1, '+', 9311, "
+        "9352, 1, 2, 0, 0)"));
+    o->OtworzDokumentMagazynowy(QStringLiteral("PZ"), QStringLiteral("XXX"), 9351, dzis.month(), dzis.year());
+    o->ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(o->btnImport->isEnabled());
+}
+
+// A double click on the grid opens the line's stock record; any change of the lines closes it,
+// and nothing opens while something is edited.
+TEST_F(ObrotyMagazynuTest, ADoubleClickedLineShowsItsStockRecord) {
+    auto* o = Otworz<TfrmPrzychodyApteczki>();
+    ASSERT_TRUE(o);
+    Stan(9361, kApteczka, 5, QStringLiteral("K1"));
+    Stan(9362, kApteczka, 5, QStringLiteral("K2"));
+    Dokument(9363, "+", "PZ");
+    for (const auto& [klucz, pozycja, stan] : {std::tuple{9364, 1, 9361}, std::tuple{9365, 2, 9362}})
+        Db().Exec(QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, "
+                                 "MATERIAL, WMAGAZYNIE, ILOSC, WARTOSC, ORYGILOSC, ORYGWARTOSC) VALUES "
+                                 "(:k, 9363, :p, '+', 9311, :w, 1, 2, 0, 0)"),
+                  {klucz, pozycja, stan});
+    const QDate dzis = QDate::currentDate();
+    o->OtworzDokumentMagazynowy(QStringLiteral("PZ"), QStringLiteral("XXX"), 9363, dzis.month(), dzis.year());
+    o->ActionList()->UpdateFormState(true, true);
+    KvnDataSet& p = *o->dmDokumentyMagazynowe()->PozycjaObrotu();
+    ASSERT_TRUE(p.Locate(QStringLiteral("KLUCZ"), 9365));
+    emit o->grPozycje->doubleClicked(o->grPozycje->currentIndex());
+    ASSERT_TRUE(o->frmStanyMagazynu());
+    EXPECT_EQ(o->frmStanyMagazynu()->ArgsAsInteger(0), 9362);
+    EXPECT_TRUE(IsFormVisible(o->frmStanyMagazynu()));
+    p.First();
+    EXPECT_FALSE(o->frmStanyMagazynu() && IsFormVisible(o->frmStanyMagazynu())) << "another line closes it";
+    p.Edit();
+    o->ActionList()->UpdateFormState(true, true);
+    emit o->grPozycje->doubleClicked(o->grPozycje->currentIndex());
+    EXPECT_FALSE(o->frmStanyMagazynu() && IsFormVisible(o->frmStanyMagazynu()));
+    p.Cancel();
+}
+
+// The register, year and month change only while the window shows no document.
+TEST_F(ObrotyMagazynuTest, ThePeriodAndRegisterAreFixedWhileADocumentIsShown) {
+    auto* o = Otworz<TfrmPrzychodyApteczki>();
+    ASSERT_TRUE(o);
+    Dokument(9371, "+", "PZ");
+    const QDate dzis = QDate::currentDate();
+    o->ActionList()->UpdateFormState(true, true);
+    EXPECT_TRUE(o->cbRejestr->isEnabled());
+    o->OtworzDokumentMagazynowy(QStringLiteral("PZ"), QStringLiteral("XXX"), 9371, dzis.month(), dzis.year());
+    o->ActionList()->UpdateFormState(true, true);
+    for (QWidget* c : std::initializer_list<QWidget*>{o->cbRejestr, o->cbLata, o->cbMiesiace})
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    o->WyczyscDane();
+    o->ActionList()->UpdateFormState(true, true);
+    EXPECT_TRUE(o->cbMiesiace->isEnabled());
+}
+
+// The header pop-up menu: the document's actions, the lines', the posting ones, then what only
+// the window's kind of document has.
+TEST_F(ObrotyMagazynuTest, ThePopupMenusListTheirKindsActions) {
+    const auto menu = [](const TfrmObrotyMagazynuTemplate& o) {
+        QStringList teksty;
+        for (const QAction* a : o.pmNaglowek->actions())
+            if (!a->isSeparator())
+                teksty << a->text();
+        return teksty;
+    };
+    auto* p = Otworz<TfrmPrzychodyApteczki>();
+    ASSERT_TRUE(p);
+    const QStringList przychody = menu(*p);
+    EXPECT_EQ(przychody.mid(0, 3),
+              (QStringList{QStringLiteral("Nowy dokument"), QStringLiteral("Korekta dokumentu"),
+                           QStringLiteral("Wyszukanie dokumentu")}));
+    EXPECT_LT(przychody.indexOf(QStringLiteral("Usuń pozycję obrotu")),
+              przychody.indexOf(QStringLiteral("Dekretuj dokument")));
+    EXPECT_EQ(przychody.mid(przychody.size() - 3),
+              (QStringList{QStringLiteral("Import dokumentu z pliku"),
+                           QStringLiteral("Import dokumentu z apteki (apteczki)"), QStringLiteral("NFZ")}));
+    delete okno.data();
+    auto* r = Otworz<TfrmRozchodyApteczki>();
+    ASSERT_TRUE(r);
+    const QStringList rozchody = menu(*r);
+    EXPECT_EQ(rozchody.last(), u"Zdjęcie przeterminowanych stanów");
+    EXPECT_FALSE(rozchody.contains(QStringLiteral("Import dokumentu MM-")));
 }
 
 } // namespace
