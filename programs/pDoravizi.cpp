@@ -20,6 +20,7 @@
 #include "pharmacy/fZamowieniaApteczki.h"
 #include "pharmacy/pZestawieniaDokumentowApteczne.h"
 #include "pharmacy/pZestawieniaProduktowApteczne.h"
+#include "pharmacy/pZestawieniaStanowApteczne.h"
 #include "pharmacy/verification/gNVMSTest.h"
 #include "pharmacy/wNaprawaDanych.h"
 #include "platform/core/KvnError.h"
@@ -132,6 +133,7 @@ void TprgDoravizi::ZwolnijOkna() {
     ReleaseForm(FInwentaryzacja);
     ReleaseForm(FZamowieniaApteczki);
     ReleaseForm(FZestawieniaProduktow);
+    ReleaseForm(FZestawieniaStanow);
 }
 
 // --- Building ------------------------------------------------------------------------------------
@@ -145,13 +147,6 @@ void TprgDoravizi::BudujAkcje() {
         a->setObjectName(QString::fromLatin1(name));
         if (handler)
             a->OnExecute = [handler](QObject*) { RunReported(handler); };
-        return a;
-    };
-    // The windows of the ledger's documents, stocktaking, orders, summaries, posting and repair
-    // come with their own modules: their actions stay hidden until then.
-    const auto pozniej = [&akcja](const QString& caption, const QString& states, const char* name) {
-        TKvnAction* a = akcja(caption, states, {}, name);
-        a->setVisible(false);
         return a;
     };
     actDoravizi =
@@ -175,8 +170,9 @@ void TprgDoravizi::BudujAkcje() {
     actZamowieniaZApteki = akcja(
         QStringLiteral("Z apteki"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
         [this] { actZamowieniaZAptekiExecute(); }, "actZamowieniaZApteki");
-    actZestawieniaStanow = pozniej(QStringLiteral("Zestawienia stanów i obrotów magazynowych"),
-                                   QStringLiteral("[USER]\nPRNAPTEKA\n"), "actZestawieniaStanow");
+    actZestawieniaStanow = akcja(
+        QStringLiteral("Zestawienia stanów i obrotów magazynowych"), QStringLiteral("[USER]\nPRNAPTEKA\n"),
+        [this] { actZestawieniaStanowExecute(); }, "actZestawieniaStanow");
     actZestawieniaDokumentow = akcja(
         QStringLiteral("Zestawienia dokumentów magazynowych"), QStringLiteral("[USER]\nPRNAPTEKA\n"),
         [this] { actZestawieniaDokumentowExecute(); }, "actZestawieniaDokumentow");
@@ -463,6 +459,30 @@ void TprgDoravizi::actZestawieniaProduktowExecute() {
                           FProduktyFarmakologiczne->OtworzProdukt(produkt);
                   }});
     NaWierzch(FZestawieniaProduktow);
+}
+
+void TprgDoravizi::actZestawieniaStanowExecute() {
+    if (!FZestawieniaStanow || !FZestawieniaStanow->isVisible())
+        OpenForm(FZestawieniaStanow,
+                 {.ParamObject = FobjFinanse.get(),
+                  .DeleteAfterClose = true,
+                  .MasterForm = MainForm(),
+                  .DockSite = PageDockSite(),
+                  // A stock record clicked in a report opens in the stock window, opened anew on it.
+                  .OnNotModalOK = [this](QObject*) {
+                      if (!FZestawieniaStanow || FZestawieniaStanow->FWMagazynie <= 0)
+                          return;
+                      const int stan = FZestawieniaStanow->FWMagazynie;
+                      if (FStanyMagazynu)
+                          ReleaseForm(FStanyMagazynu);
+                      OpenForm(FStanyMagazynu, {.Args = {stan},
+                                                .ParamObject = FobjFinanse.get(),
+                                                .DeleteAfterClose = true,
+                                                .MasterForm = MainForm(),
+                                                .DockSite = PageDockSite()});
+                      NaWierzch(FStanyMagazynu);
+                  }});
+    NaWierzch(FZestawieniaStanow);
 }
 
 void TprgDoravizi::actProduktyFarmakologiczneExecute() {
