@@ -67,6 +67,7 @@ void TprnZestawieniaStanowApteczne::UstawWarunkiRaportu() {
     TprnZestawieniaStanowTemplate::UstawWarunkiRaportu();
     if (TypWizyty->currentData().toString().isEmpty())
         return;
-    WarunekZakresu = WarunekZakresu.isEmpty() ? TypWizyty->currentText()
-                                              : WarunekZakresu + QStringLiteral(", ") + TypWizyty->currentText();
+    WarunekZakresu = WarunekZakresu.isEmpty()
+                         ? TypWizyty->currentText()
+                         : WarunekZakresu + QStringLiteral(", ") + TypWizyty->currentText();
 }

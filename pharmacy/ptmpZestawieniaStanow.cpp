@@ -142,7 +142,8 @@ TprnZestawieniaStanowTemplate::TprnZestawieniaStanowTemplate(QWidget* parent) : 
     Inwentaryzacja->SetColumns(4);
     Inwentaryzacja->SetItemIndex(0);
     f->addRow(Inwentaryzacja);
-    ZakladPrzyj = PoleWyboru(tsStandard, f, QStringLiteral("Dla zakładu"), btnZakladPrzyj, btnBezZakladuPrzyj);
+    ZakladPrzyj =
+        PoleWyboru(tsStandard, f, QStringLiteral("Dla zakładu"), btnZakladPrzyj, btnBezZakladuPrzyj);
     lZakladPrzyj = OstatniaEtykieta(f);
     ConditionPageControl->addTab(tsStandard, QStringLiteral("Warunki"));
 
@@ -162,13 +163,13 @@ TprnZestawieniaStanowTemplate::TprnZestawieniaStanowTemplate(QWidget* parent) : 
         const char* nazwa;
         KvnFieldType typ;
         int rozmiar;
-    } pola[] = {{"Material", I, 0},       {"Produkt", I, 0},
-                {"ZAKLAD_PRZYJ", I, 0},   {"NAZWA", S, 120},
-                {"POSTAC", S, 40},        {"GRUPA", S, 3},
-                {"OpisGrupy", S, 30},     {"SYMBOL", S, 40},
-                {"JM_ewid", S, 3},        {"NAZWA_MNAR", S, 60},
+    } pola[] = {{"Material", I, 0},         {"Produkt", I, 0},
+                {"ZAKLAD_PRZYJ", I, 0},     {"NAZWA", S, 120},
+                {"POSTAC", S, 40},          {"GRUPA", S, 3},
+                {"OpisGrupy", S, 30},       {"SYMBOL", S, 40},
+                {"JM_ewid", S, 3},          {"NAZWA_MNAR", S, 60},
                 {"NAZWA_HANDLOWA", S, 120}, {"PRODUCENT", S, 120},
-                {"OPIS_1", S, 84},        {"NAZWAZAKLADU_PRZYJ", S, 100},
+                {"OPIS_1", S, 84},          {"NAZWAZAKLADU_PRZYJ", S, 100},
                 {"PelnyOpis", S, 200}};
     for (const auto& pole : pola)
         FRozchodyWgJednostek->AddField(QString::fromLatin1(pole.nazwa), pole.typ, pole.rozmiar);
@@ -193,7 +194,8 @@ TprnZestawieniaStanowTemplate::TprnZestawieniaStanowTemplate(QWidget* parent) : 
             const KvnField* f = d.FindField(QString::fromLatin1(pole));
             return f && !f->IsNull() ? f->AsFloat() : 0.0;
         };
-        const RozchodyWgJednostek::TRodzaj rodzaj = RozchodyWgJednostek::RodzajLinii(Tekst(linia, "TYP_DOKUM"));
+        const RozchodyWgJednostek::TRodzaj rodzaj =
+            RozchodyWgJednostek::RodzajLinii(Tekst(linia, "TYP_DOKUM"));
         if (rodzaj == RozchodyWgJednostek::rwInny)
             return;
         const RozchodyWgJednostek::TLinia l{0,
@@ -275,9 +277,9 @@ void TprnZestawieniaStanowTemplate::Install() {
         for (const char* k : kRaporty) {
             const QString kod = QString::fromLatin1(k);
             const bool rwj = kod == u"RWJ";
-            TKvnReport* raport =
-                DodajRaport(kod, WzorzecRaportu(kod),
-                            rwj ? QStringLiteral("RozchodyWgJednostek") : QStringLiteral("WykazStanow"), tsStandard);
+            TKvnReport* raport = DodajRaport(
+                kod, WzorzecRaportu(kod),
+                rwj ? QStringLiteral("RozchodyWgJednostek") : QStringLiteral("WykazStanow"), tsStandard);
             // The stock reports share the conditions saved for the current stock; the issues
             // summary reads no stock list and has none.
             raport->SetSqlVisible(!rwj);
@@ -363,8 +365,8 @@ void TprnZestawieniaStanowTemplate::UstawWarunkiRaportu() {
         if (kod == u"INW" && Inwentaryzacja->ItemIndex() > 0)
             zakres << kInwentaryzacja.value(Inwentaryzacja->ItemIndex());
     } else if (Jeden(kod, {"OBO", "OBD", "RWJ"})) {
-        WarunekOkresu =
-            DataWyswietlana(DataNaDzien->date()) + QStringLiteral("  -  ") + DataWyswietlana(DataNaKoniec->date());
+        WarunekOkresu = DataWyswietlana(DataNaDzien->date()) + QStringLiteral("  -  ") +
+                        DataWyswietlana(DataNaKoniec->date());
         if (kod != u"RWJ" && !WarunekObrotow->currentData().toString().isEmpty())
             zakres << WarunekObrotow->currentText();
     }
@@ -418,9 +420,11 @@ void TprnZestawieniaStanowTemplate::PrzedRaportem(const QString& AKod) {
     o.FieldByName(QStringLiteral("StanIlosciowyWykazuStanow"))->SetAsInteger(Stany->ItemIndex());
     o.FieldByName(QStringLiteral("StanWartosciowyWykazuStanow"))->SetAsInteger(Wartosci->ItemIndex());
     o.FieldByName(QStringLiteral("TestWaznosciWykazuStanow"))->SetAsBoolean(TestWaznosci->isChecked());
-    o.FieldByName(QStringLiteral("DataWaznosciWykazuStanow"))->SetAsDateTime(DataWaznosci->date().startOfDay());
+    o.FieldByName(QStringLiteral("DataWaznosciWykazuStanow"))
+        ->SetAsDateTime(DataWaznosci->date().startOfDay());
     o.FieldByName(QStringLiteral("DataNaDzienWykazuStanow"))->SetAsDateTime(DataNaDzien->date().startOfDay());
-    o.FieldByName(QStringLiteral("DataNaKoniecWykazuStanow"))->SetAsDateTime(DataNaKoniec->date().startOfDay());
+    o.FieldByName(QStringLiteral("DataNaKoniecWykazuStanow"))
+        ->SetAsDateTime(DataNaKoniec->date().startOfDay());
     o.FieldByName(QStringLiteral("DostawcaWykazuStanow"))->SetAsInteger(FDostawca);
     o.FieldByName(QStringLiteral("OdchyleniaWykazuStanow"))->SetAsBoolean(Odchylenia->isChecked());
     o.FieldByName(QStringLiteral("WarunkiZmianyStanuWykazuStanow"))

@@ -53,7 +53,8 @@ protected:
             "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA) VALUES (7823, 'L', 'Ferrum', 'T')",
             "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, OPIS_1, POSTAC, ILOSC_W_OPAK) VALUES "
             "(7821, 7820, 'Paramol', '500 mg', 'tabl.', 10)",
-            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, POSTAC, ILOSC_W_OPAK) VALUES (7822, 7823, "
+            "INSERT INTO Produkty (KLUCZ, MATERIAL, NAZWA_HANDLOWA, POSTAC, ILOSC_W_OPAK) VALUES (7822, "
+            "7823, "
             "'Ferrum Lek', 'kaps.', 5)",
             "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, SERIA, DATA_WAZNOSCI, ILOSC, WARTOSC, "
             "CENA) VALUES (7830, 7810, 7821, 7820, 'PA1', '2026-05-31', 20, 16, 0.8)",
@@ -62,22 +63,28 @@ protected:
             "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, SERIA, DATA_WAZNOSCI, ILOSC, WARTOSC, "
             "CENA) VALUES (7832, 7810, 7821, 7820, 'PA2', '2026-04-30', 4, 3.2, 0.8)",
             "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, FIRMA, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, "
-            "PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7845, 7810, 7813, 2026, 1, 'L', '+', 'PZ', 'XXX', '1', "
+            "PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7845, 7810, 7813, 2026, 1, 'L', '+', 'PZ', 'XXX', "
+            "'1', "
             "'2026-01-10')",
             "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, FIRMA, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, "
-            "PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7840, 7810, 7813, 2026, 2, 'L', '+', 'PZ', 'XXX', '1', "
+            "PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7840, 7810, 7813, 2026, 2, 'L', '+', 'PZ', 'XXX', "
+            "'1', "
             "'2026-02-02')",
             "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ZAKLAD_PRZYJ, ROK, MIESIAC, TYP, PRZYCH_ROZCH, "
-            "TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7841, 7810, 7811, 2026, 3, 'L', '-', 'RW', "
+            "TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7841, 7810, 7811, 2026, 3, 'L', '-', "
+            "'RW', "
             "'XXX', '1', '2026-03-03')",
             "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, FIRMA, ROK, MIESIAC, TYP, PRZYCH_ROZCH, TYP_DOKUM, "
-            "PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7842, 7810, 7813, 2026, 3, 'L', '+', 'PZ', 'XXX', '2', "
+            "PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7842, 7810, 7813, 2026, 3, 'L', '+', 'PZ', 'XXX', "
+            "'2', "
             "'2026-03-04')",
             "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ZAKLAD_PRZYJ, ROK, MIESIAC, TYP, PRZYCH_ROZCH, "
-            "TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7843, 7810, 7812, 2026, 3, 'L', '-', 'MM-', "
+            "TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7843, 7810, 7812, 2026, 3, 'L', '-', "
+            "'MM-', "
             "'XXX', '1', '2026-03-05')",
             "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ZAKLAD_PRZYJ, ROK, MIESIAC, TYP, PRZYCH_ROZCH, "
-            "TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7844, 7810, 7811, 2026, 3, 'L', '-', 'ZW', "
+            "TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (7844, 7810, 7811, 2026, 3, 'L', '-', "
+            "'ZW', "
             "'XXX', '1', '2026-03-06')",
             "INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, PRZYCH_ROZCH, "
             "ILOSC, WARTOSC, ORYGILOSC, ORYGWARTOSC) VALUES (7856, 1, 7845, 7832, 7820, '+', 4, 3.2, 0, 0)",
@@ -225,7 +232,8 @@ TEST_F(ZestawieniaStanowTest, TheRangeAndPeriodTextsNameTheConditionsOfTheReport
          "dostawca : Hurtownia Medica"},
         {"SND", "2026-03-01", "szablon : \"PA%\", dostawca : Hurtownia Medica"},
         {"INW", "2026-03-01", "szablon : \"PA%\", Są różnice, dostawca : Hurtownia Medica"},
-        {"OBO", "2026-03-01  -  2026-03-15", "szablon : \"PA%\", Brak rozchodów, dostawca : Hurtownia Medica"},
+        {"OBO", "2026-03-01  -  2026-03-15",
+         "szablon : \"PA%\", Brak rozchodów, dostawca : Hurtownia Medica"},
         {"RWJ", "2026-03-01  -  2026-03-15", "szablon : \"PA%\", dla zakładu : Oddział B"},
     };
     for (const auto& p : przypadki) {
@@ -242,10 +250,26 @@ TEST_F(ZestawieniaStanowTest, TheRangeAndPeriodTextsNameTheConditionsOfTheReport
 TEST_F(ZestawieniaStanowTest, TheStockReportsPrintTheirFiguresInZloty) {
     Okno();
     const QString bsm = Pdf("BSM");
-    EXPECT_TRUE(KvnPdfText::InOrder(bsm, {"BIEŻĄCE STANY MAGAZYNOWE", "Lp", "Nazwa i opis produktu", "WARTOŚĆ",
-                                          "Odchylenie", "Ferrum Lek", "FE1", "2027-01-31", "10,00 zł", "Paramol",
-                                          "PA2", "3,20 zł", "Paramol", "PA1", "16,00 zł", "Razem grupa",
-                                          "29,20 zł", "Razem", "29,20 zł", "Ostatnia strona"}))
+    EXPECT_TRUE(KvnPdfText::InOrder(bsm, {"BIEŻĄCE STANY MAGAZYNOWE",
+                                          "Lp",
+                                          "Nazwa i opis produktu",
+                                          "WARTOŚĆ",
+                                          "Odchylenie",
+                                          "Ferrum Lek",
+                                          "FE1",
+                                          "2027-01-31",
+                                          "10,00 zł",
+                                          "Paramol",
+                                          "PA2",
+                                          "3,20 zł",
+                                          "Paramol",
+                                          "PA1",
+                                          "16,00 zł",
+                                          "Razem grupa",
+                                          "29,20 zł",
+                                          "Razem",
+                                          "29,20 zł",
+                                          "Ostatnia strona"}))
         << bsm.toStdString();
 
     // The stock at the end of 3 March: FE1 came only the day after.
@@ -258,11 +282,31 @@ TEST_F(ZestawieniaStanowTest, TheStockReportsPrintTheirFiguresInZloty) {
 
     okno->DataNaDzien->setDate(QDate(2026, 3, 1));
     const QString obo = Pdf("OBO");
-    EXPECT_TRUE(KvnPdfText::InOrder(
-        obo, {"OBROTY ZA OKRES 2026-03-01 - 2026-03-31", "Stan opak.", "WARTOŚĆ POCZ.", "KOŃCOWA",
-              "Ferrum Lek", "0,00 zł", "30,00 zł", "20,00 zł", "10,00 zł", "Paramol", "3,20 zł", "0,00 zł",
-              "0,00 zł", "3,20 zł", "Paramol", "24,00 zł", "0,00 zł", "8,00 zł", "16,00 zł", "Razem", "27,20 zł",
-              "30,00 zł", "28,00 zł", "29,20 zł", "Ostatnia strona"}))
+    EXPECT_TRUE(KvnPdfText::InOrder(obo, {"OBROTY ZA OKRES 2026-03-01 - 2026-03-31",
+                                          "Stan opak.",
+                                          "WARTOŚĆ POCZ.",
+                                          "KOŃCOWA",
+                                          "Ferrum Lek",
+                                          "0,00 zł",
+                                          "30,00 zł",
+                                          "20,00 zł",
+                                          "10,00 zł",
+                                          "Paramol",
+                                          "3,20 zł",
+                                          "0,00 zł",
+                                          "0,00 zł",
+                                          "3,20 zł",
+                                          "Paramol",
+                                          "24,00 zł",
+                                          "0,00 zł",
+                                          "8,00 zł",
+                                          "16,00 zł",
+                                          "Razem",
+                                          "27,20 zł",
+                                          "30,00 zł",
+                                          "28,00 zł",
+                                          "29,20 zł",
+                                          "Ostatnia strona"}))
         << obo.toStdString();
 
     // The stock on 7 March with its count: FE1 is one capsule short; PA1 and PA2, not counted,
@@ -322,17 +366,18 @@ TEST_F(ZestawieniaStanowTest, TheTurnoverWithDocumentsPrintsEachRecordsOwnLines)
 TEST_F(ZestawieniaStanowTest, TheIssuesByUnitSumEachTypeApart) {
     Okno();
     const QString rwj = Pdf("RWJ");
-    EXPECT_TRUE(KvnPdfText::InOrder(rwj, {"ROZCHODY WG JEDNOSTEK 2026-03-01 - 2026-03-31", "WARTOŚĆ RW",
-                                          "WARTOŚĆ ZW", "WARTOŚĆ MM-", "WARTOŚĆ MM+", "Oddział A", "Ferrum Lek",
-                                          "Paramol, 500 mg, tabl.", "Razem jednostka", "Oddział B",
-                                          "Ferrum Lek", "Razem", "8,00 zł", "10,00 zł", "10,00 zł", "0,00 zł",
-                                          "Ostatnia strona"}))
+    EXPECT_TRUE(
+        KvnPdfText::InOrder(rwj, {"ROZCHODY WG JEDNOSTEK 2026-03-01 - 2026-03-31", "WARTOŚĆ RW", "WARTOŚĆ ZW",
+                                  "WARTOŚĆ MM-", "WARTOŚĆ MM+", "Oddział A", "Ferrum Lek",
+                                  "Paramol, 500 mg, tabl.", "Razem jednostka", "Oddział B", "Ferrum Lek",
+                                  "Razem", "8,00 zł", "10,00 zł", "10,00 zł", "0,00 zł", "Ostatnia strona"}))
         << rwj.toStdString();
     TKvnDataSumDataSet& r = *okno->RozchodyWgJednostek();
     const struct {
         int produkt, zaklad;
         double rw, opakRw, zw, mmm, mmp;
-    } oczekiwane[] = {{7822, kOddzialA, 0, 0, 10, 0, 0}, {7821, kOddzialA, 8, 1, 0, 0, 0},
+    } oczekiwane[] = {{7822, kOddzialA, 0, 0, 10, 0, 0},
+                      {7821, kOddzialA, 8, 1, 0, 0, 0},
                       {7822, kOddzialB, 0, 0, 0, 10, 0}};
     ASSERT_EQ(r.RecordCount(), 3);
     r.First();
@@ -366,7 +411,8 @@ TEST_F(ZestawieniaStanowTest, AClickOnAProductOfAStockReportHandsItsRecordToTheC
     for (const RptDrawItem& item : bsm.PreparedPages().Page(0).items)
         if (!item.tag.isEmpty())
             klucze.insert(item.tag);
-    EXPECT_EQ(klucze, (std::set<QString>{QStringLiteral("7830"), QStringLiteral("7831"), QStringLiteral("7832")}));
+    EXPECT_EQ(klucze,
+              (std::set<QString>{QStringLiteral("7830"), QStringLiteral("7831"), QStringLiteral("7832")}));
     ASSERT_TRUE(bsm.OnClickObject);
     RptDrawItem komorka;
     for (const char* tag : {"", "abc", "0", "-4"}) {
