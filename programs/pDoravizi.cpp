@@ -1,6 +1,7 @@
 #include "programs/pDoravizi.h"
 
 #include "accounting/oFinanse.h"
+#include "accounting/sWyborKonta.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnProgram.h"
@@ -12,8 +13,10 @@
 #include "pharmacy/accounting/tmpDekretacjaMagazynu.h"
 #include "pharmacy/accounting/wZamkniecieMiesiaca.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
+#include "pharmacy/fFirmy.h"
 #include "pharmacy/fInwentaryzacja.h"
 #include "pharmacy/fObrotyApteczki.h"
+#include "pharmacy/fPacjenci.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fSlownikiApteczne.h"
 #include "pharmacy/fStanyMagazynu.h"
@@ -98,6 +101,10 @@ TprgDoravizi::TprgDoravizi(const QStringList& arguments, QWidget* parent)
         });
     };
 
+    // The account choice makes a new firm or person of an account in the pharmacy's own windows.
+    TskWyborKonta::NowaFirma = [](TobjFinanse*) { return pharmacy::PokazFirme(nullptr, 0, true); };
+    TskWyborKonta::NowyPacjent = [](TobjFinanse* AKontekst) { return pharmacy::NowaOsoba(AKontekst); };
+
     WylogowanieBezEdycji();
     // After the logout the finance context goes, and first the windows that work on it.
     connect(this, &TkvnProg::LoggedOut, this, [this] {
@@ -111,6 +118,8 @@ TprgDoravizi::TprgDoravizi(const QStringList& arguments, QWidget* parent)
 }
 
 TprgDoravizi::~TprgDoravizi() {
+    TskWyborKonta::NowaFirma = {};
+    TskWyborKonta::NowyPacjent = {};
     ZwolnijOkna();
     FobjFinanse.reset();
 }
