@@ -504,7 +504,7 @@ void TskWyborKonta::Test() {
     PrzyciskDotyczy->setVisible(menu);
     actWyborObiektu->setEnabled(menu);
     actNowyObiekt->setEnabled(menu && FWezelObiektu &&
-                              (Opis(FWezelObiektu).OpisSkladnika->Rodzaj != u"C" || NowyPacjent) &&
+                              (Opis(FWezelObiektu).OpisSkladnika->Rodzaj != u"C" || NowyPacjent != nullptr) &&
                               Opis(FWezelObiektu).OpisSkladnika->Rodzaj != u"R");
     PrzyciskWyczyscDotyczy->setVisible(wyczysc);
     actWyczyscObiekt->setEnabled(wyczysc);
@@ -561,7 +561,7 @@ bool TskWyborKonta::NowyObiekt() {
             klucz = d->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     };
     bool ok = false;
-    const auto wOknieProgramu = [this, &klucz, &ok](const std::function<int(TobjFinanse*)>& AOkno) {
+    const auto wOknieProgramu = [this, &klucz, &ok](TNowyObiekt AOkno) {
         klucz = AOkno(FobjFinanse);
         ok = klucz > 0;
     };

@@ -55,8 +55,9 @@ public:
     // patient ('C') accounts in them: each opens its window modally on a new object over the
     // finance context and answers the saved object's key, 0 when none was saved. Without one a
     // firm account takes the register's firm card and a patient account offers no new object.
-    static inline std::function<int(TobjFinanse*)> NowaFirma;
-    static inline std::function<int(TobjFinanse*)> NowyPacjent;
+    using TNowyObiekt = int (*)(TobjFinanse*);
+    static inline TNowyObiekt NowaFirma = nullptr;
+    static inline TNowyObiekt NowyPacjent = nullptr;
 
     TPlanKont* PlanKont() const { return FPlanKont; }
     const QString& SymbolKonta() const { return FSymbolKonta; }

@@ -118,8 +118,8 @@ TprgDoravizi::TprgDoravizi(const QStringList& arguments, QWidget* parent)
 }
 
 TprgDoravizi::~TprgDoravizi() {
-    TskWyborKonta::NowaFirma = {};
-    TskWyborKonta::NowyPacjent = {};
+    TskWyborKonta::NowaFirma = nullptr;
+    TskWyborKonta::NowyPacjent = nullptr;
     ZwolnijOkna();
     FobjFinanse.reset();
 }

@@ -184,11 +184,16 @@ TEST_F(WyborKontaTest, AFirmLevelWithoutAFirmOpensTheFirmLookUpAndCancelKeepsThe
 // becomes the account's object, none saved leaves the level without one.
 TEST_F(WyborKontaTest, AProgramsOwnFirmWindowMakesTheNewFirmOfAnAccount) {
     database->Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (7890, 'Hurtownia Nowa')"));
-    const auto zwolnij = qScopeGuard([] { TskWyborKonta::NowaFirma = {}; });
-    int nowych = 0;
-    int zapisana = 0;
-    TskWyborKonta::NowaFirma = [&](TobjFinanse* AKontekst) {
-        EXPECT_EQ(AKontekst, finanse.get());
+    const auto zwolnij = qScopeGuard([] { TskWyborKonta::NowaFirma = nullptr; });
+    // The hook is a plain function: what it sees and answers goes through the test's statics.
+    static int nowych = 0;
+    static int zapisana = 0;
+    static TobjFinanse* kontekst = nullptr;
+    nowych = 0;
+    zapisana = 0;
+    kontekst = nullptr;
+    TskWyborKonta::NowaFirma = [](TobjFinanse* AKontekst) {
+        kontekst = AKontekst;
         ++nowych;
         return zapisana;
     };
@@ -205,6 +210,7 @@ TEST_F(WyborKontaTest, AProgramsOwnFirmWindowMakesTheNewFirmOfAnAccount) {
         return true;
     });
     EXPECT_EQ(nowych, 2);
+    EXPECT_EQ(kontekst, finanse.get());
     EXPECT_TRUE(dane->NazwaObiektu.contains(u"Hurtownia Nowa")) << dane->NazwaObiektu.toStdString();
 }
 
