@@ -388,8 +388,17 @@ void TprnZestawieniaStanowTemplate::OtworzLinieOkresu(bool ARozchodyJednostek, i
     o.FieldByName(QStringLiteral("WykazObrotowRodzajDanych"))->SetAsInteger(0);
     o.FieldByName(QStringLiteral("WykazObrotowPocz"))->SetAsDateTime(DataNaDzien->date().startOfDay());
     o.FieldByName(QStringLiteral("WykazObrotowKon"))->SetAsDateTime(DataNaKoniec->date().startOfDay());
-    o.FieldByName(QStringLiteral("WykazObrotowMagazyn"))->SetAsInteger(FMagazyn);
     o.FieldByName(QStringLiteral("WykazObrotowWMagazynie"))->SetAsInteger(0);
+    if (ARozchodyJednostek) {
+        o.FieldByName(QStringLiteral("WykazObrotowMagazyn"))->SetAsInteger(FMagazyn);
+        o.FieldByName(QStringLiteral("Sql"))->SetAsString(QString());
+    } else {
+        // The lines of the store's records, whichever document carries them, as the list of one
+        // record gives them.
+        o.FieldByName(QStringLiteral("WykazObrotowMagazyn"))->SetAsInteger(0);
+        o.FieldByName(QStringLiteral("Sql"))->SetAsString(QStringLiteral("W.ZAKLAD = ?"));
+        o.FieldByName(QStringLiteral("SqlParams"))->SetAsString(QString::number(FMagazyn));
+    }
     o.FieldByName(QStringLiteral("WykazObrotowRozchodyJednostek"))->SetAsBoolean(ARozchodyJednostek);
     o.FieldByName(QStringLiteral("WykazObrotowZaklad_przyj"))->SetAsInteger(AZakladPrzyj);
     o.FieldByName(QStringLiteral("WykazObrotowGrupa"))->SetAsString(Grupa->currentData().toString());
