@@ -82,7 +82,7 @@ void Pokaz(std::initializer_list<QWidget*> AOkna, bool AWidoczne) {
             w->setVisible(AWidoczne);
 }
 
-// The sums of one document type in the issues summary: quantity, packages, value.
+// The sums of one document type in the withdrawals summary: quantity, packages, value.
 const char* const kTypyRozchodow[] = {"RW", "ZW", "MMP", "MMM"};
 
 } // namespace
@@ -280,7 +280,7 @@ void TprnZestawieniaStanowTemplate::Install() {
             TKvnReport* raport = DodajRaport(
                 kod, WzorzecRaportu(kod),
                 rwj ? QStringLiteral("RozchodyWgJednostek") : QStringLiteral("WykazStanow"), tsStandard);
-            // The stock reports share the conditions saved for the current stock; the issues
+            // The stock reports share the conditions saved for the current stock; the withdrawals
             // summary reads no stock list and has none.
             raport->SetSqlVisible(!rwj);
             raport->SetSqlType(QStringLiteral("BSM"));

@@ -23,7 +23,7 @@ class TskFirmy;
 class TskZaklady;
 
 // The store's stock and turnover: the current stock ("BSM"), the stock on a day ("SND"), the
-// turnover of a period without and with its document lines ("OBO", "OBD"), the issues of a
+// turnover of a period without and with its document lines ("OBO", "OBD"), the withdrawals of a
 // period by receiving unit ("RWJ") and the stock with the day's stocktaking ("INW"), over a store
 // object of its own made on the financial context given as the parameter object. A click on a
 // product of a stock report hands its stock record to the caller's OK handler (FWMagazynie).

@@ -34,8 +34,8 @@ constexpr int kApteczka = 7810;
 constexpr int kOddzialA = 7811;
 constexpr int kOddzialB = 7812;
 
-// A ward store in March 2026: Paramol batch PA1 received in February and partly issued to ward A,
-// batch PA2 received in January with an issue line already undone, Ferrum batch FE1 received in
+// A ward store in March 2026: Paramol batch PA1 received in February and partly given out to ward A,
+// batch PA2 received in January with a withdrawal line already undone, Ferrum batch FE1 received in
 // March and given on to ward B (MM-) and back to ward A (ZW); a stocktaking on 7 March counted
 // one capsule less of FE1.
 class ZestawieniaStanowTest : public SysdbaSessionTest {
@@ -361,9 +361,9 @@ TEST_F(ZestawieniaStanowTest, TheTurnoverWithDocumentsPrintsEachRecordsOwnLines)
     }
 }
 
-// One row per product and receiving unit with the issues by document type; the receipts and a
+// One row per product and receiving unit with the withdrawals by document type; the receipts and a
 // line undone to its original add nothing; no unit chosen sums all units.
-TEST_F(ZestawieniaStanowTest, TheIssuesByUnitSumEachTypeApart) {
+TEST_F(ZestawieniaStanowTest, TheWithdrawalsByUnitSumEachTypeApart) {
     Okno();
     const QString rwj = Pdf("RWJ");
     EXPECT_TRUE(
@@ -426,7 +426,8 @@ TEST_F(ZestawieniaStanowTest, AClickOnAProductOfAStockReportHandsItsRecordToTheC
     EXPECT_EQ(okno->FWMagazynie, 7831);
     ASSERT_TRUE(okno->FindReport(QStringLiteral("RWJ")));
     okno->ChangeReport();
-    EXPECT_FALSE(okno->KvnReport()->Report()->OnClickObject) << "the issues summary has no record to hand";
+    EXPECT_FALSE(okno->KvnReport()->Report()->OnClickObject)
+        << "the withdrawals summary has no record to hand";
 }
 
 // A store not kept by stay type offers none, and drops one chosen before at the next install.
