@@ -503,7 +503,8 @@ void TskWyborKonta::Test() {
     actPobierz->setEnabled(pobierz);
     PrzyciskDotyczy->setVisible(menu);
     actWyborObiektu->setEnabled(menu);
-    actNowyObiekt->setEnabled(menu && FWezelObiektu && Opis(FWezelObiektu).OpisSkladnika->Rodzaj != u"C" &&
+    actNowyObiekt->setEnabled(menu && FWezelObiektu &&
+                              (Opis(FWezelObiektu).OpisSkladnika->Rodzaj != u"C" || NowyPacjent != nullptr) &&
                               Opis(FWezelObiektu).OpisSkladnika->Rodzaj != u"R");
     PrzyciskWyczyscDotyczy->setVisible(wyczysc);
     actWyczyscObiekt->setEnabled(wyczysc);
@@ -560,7 +561,15 @@ bool TskWyborKonta::NowyObiekt() {
             klucz = d->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
     };
     bool ok = false;
-    if (rodzaj == u"K")
+    const auto wOknieProgramu = [this, &klucz, &ok](TNowyObiekt AOkno) {
+        klucz = AOkno(FobjFinanse);
+        ok = klucz > 0;
+    };
+    if (rodzaj == u"K" && NowaFirma)
+        wOknieProgramu(NowaFirma);
+    else if (rodzaj == u"C" && NowyPacjent)
+        wOknieProgramu(NowyPacjent);
+    else if (rodzaj == u"K")
         ok = OpenForm(FfrmFirmy, params);
     else if (rodzaj == u"M")
         ok = OpenForm(FfrmZaklady, params);

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QTreeWidgetItem>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -49,6 +50,14 @@ public:
     // The yearly data to choose in and to receive the result; set before each opening.
     void SetRoczneDaneFinansowe(TRoczneDaneFinansowe* ADane) { FRoczneDaneFinansowe = ADane; }
     void Install() override;
+
+    // A program with firm and person windows of its own makes the new objects of firm ('K') and
+    // patient ('C') accounts in them: each opens its window modally on a new object over the
+    // finance context and answers the saved object's key, 0 when none was saved. Without one a
+    // firm account takes the register's firm card and a patient account offers no new object.
+    using TNowyObiekt = int (*)(TobjFinanse*);
+    static inline TNowyObiekt NowaFirma = nullptr;
+    static inline TNowyObiekt NowyPacjent = nullptr;
 
     TPlanKont* PlanKont() const { return FPlanKont; }
     const QString& SymbolKonta() const { return FSymbolKonta; }

@@ -1,19 +1,29 @@
 // The stock-ledger test without repair over a ledger of 50,000 stock records in two stores with
 // 1,000,000 lines of 24 months (every issue linked to its receipt batch, every derived figure in
 // step), against the library alone running the bare aggregate queries of the same six checks and
-// reading every row they give.
+// reading every row they give. Then the turnover with documents ("OBD") of one store's 5,000
+// records over a year: the stock list with its figures and the year's lines read once, each
+// record's lines reached through the list's index as the report reaches them, against one bare
+// query of the same lines. "obd" as the argument runs only the second.
 
+#include "accounting/oFinanse.h"
 #include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
+#include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
+#include "pharmacy/dmDokumentyMagazynowe.h"
+#include "pharmacy/pZestawieniaStanowApteczne.h"
 #include "pharmacy/wNaprawaDanych.h"
 #include "platform/firebird/FbConnection.h"
+#include "stores/dmStanyMagazynowe.h"
+#include "stores/oMagazynu.h"
 #include "testsupport/db/FbTestDatabase.h"
 #include "ui/actions/KvnDBAction.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <cstdio>
 
 namespace {
@@ -27,7 +37,7 @@ const int kDocumentsPerMonth = bench::Size(100, 10);
 // lines a receipt of 10 for 20.00 and an issue of 4 for 8.00 by turns, each issue linked to the
 // receipt before it, over the months in turn. Then the records, the monthly turnover and the
 // documents' totals are written from the lines.
-QString Fill() {
+QString Fill(int records = kRecords) {
     return QStringLiteral(R"(
 EXECUTE BLOCK AS
   DECLARE i INTEGER = 1;
@@ -77,7 +87,7 @@ BEGIN
   END
 END
 )")
-        .arg(kRecords)
+        .arg(records)
         .arg(kMonths)
         .arg(kDocumentsPerMonth)
         .arg(kLinesPerRecord);
@@ -139,41 +149,120 @@ const char* const kBare[] = {
     "S.ObrotyMagazynu = O.Klucz",
 };
 
+const int kObdRecords = bench::Size(10000, 400);
+
+// The lines of 2026 of store 1's records as the turnover list selects them, every row read.
+const char* const kBareObd =
+    "SELECT P.WMAGAZYNIE, P.POZYCJA, P.ILOSC, P.CENA, P.ILOSCOPAK, P.CENAOPAK, P.WARTOSC, P.ORYGILOSC, "
+    "P.ORYGWARTOSC, P.PRZYCH_ROZCH, O.KLUCZ, O.TYP_DOKUM, O.PODTYP_DOKUM, O.NR_DOKUM, O.ROK, O.MIESIAC, "
+    "O.DATA_WYST, O.PRZYCH_ROZCH, I.NAZWA, I.GRUPA, I.SYMBOL, W.PRODUKT, PR.ILOSC_W_OPAK, PR.NAZWA_HANDLOWA, "
+    "W.SERIA, Z.NAZWA, Z.IDENT, ZP.NAZWA, F.NAZWA FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = "
+    "P.OBROTYMAGAZYNU JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE JOIN Produkty PR ON PR.KLUCZ = W.PRODUKT "
+    "JOIN Zaklady Z ON Z.KLUCZ = W.ZAKLAD LEFT JOIN Indeks I ON I.KLUCZ = P.MATERIAL LEFT JOIN Zaklady ZP ON "
+    "ZP.KLUCZ = O.ZAKLAD_PRZYJ LEFT JOIN Firmy F ON F.KLUCZ = O.FIRMA LEFT JOIN Pacjenci PC ON PC.KLUCZ = "
+    "P.PACJENT WHERE O.DATA_WYST >= '2026-01-01' AND O.DATA_WYST < '2027-01-01' AND W.ZAKLAD = 1 ORDER BY "
+    "P.WMAGAZYNIE, O.DATA_WYST, O.KLUCZ, P.POZYCJA";
+
+int Obd() {
+    FbTestDatabase database;
+    database.Connection().ExecuteImmediate(Fill(kObdRecords));
+    for (const char* sql : kDerived)
+        database.Connection().ExecuteImmediate(QString::fromLatin1(sql));
+    bench::UpdateIndexStatistics(database.Connection());
+    TKvnProgram program;
+    bench::Session session(database.Database(), &program);
+    if (!session.LoggedIn())
+        return 1;
+    bench::BareAttachment bare(database.Options());
+
+    TobjFinanse finanse(nullptr, nullptr);
+    finanse.SetZaklad(1);
+    QPointer<TprnZestawieniaStanowApteczne> okno;
+    OpenForm(okno, {.ParamObject = &finanse});
+    if (!okno || !okno->FindReport(QStringLiteral("OBD")))
+        return 1;
+    // The index entries are of the store's material type.
+    database.Connection().ExecuteImmediate(
+        QStringLiteral("UPDATE Indeks SET TYP = '%1'").arg(okno->objMagazynu()->CTypMaterialu()));
+    okno->ChangeReport();
+    okno->DataNaDzien->setDate(QDate(2026, 1, 1));
+    okno->DataNaKoniec->setDate(QDate(2026, 12, 31));
+    okno->LoadReport(okno->KvnReport());
+    KvnDataSet& stany = *okno->objMagazynu()->dmStanyMagazynowe()->WykazStanow();
+    KvnDataSet& linie = *okno->objMagazynu()->dmDokumentyMagazynowe()->WykazObrotow();
+    int rekordy = 0;
+    int polaczone = 0;
+    const auto ours = [&] {
+        okno->RunReport(0);
+        rekordy = 0;
+        polaczone = 0;
+        linie.SetIndexFieldNames(QStringLiteral("WMAGAZYNIE"));
+        for (stany.First(); !stany.Eof(); stany.Next()) {
+            ++rekordy;
+            (void)stany.FieldByName(QStringLiteral("WartoscNaKoniec")).AsFloat();
+            const QVariant klucz = stany.FieldByName(QStringLiteral("KLUCZ")).Value();
+            if (!linie.Locate(QStringLiteral("WMAGAZYNIE"), klucz))
+                continue;
+            for (; !linie.Eof() && linie.FieldByName(QStringLiteral("WMAGAZYNIE")).Value() == klucz;
+                 linie.Next()) {
+                (void)linie.FieldByName(QStringLiteral("WRozchod")).AsFloat();
+                ++polaczone;
+            }
+        }
+        linie.SetIndexFieldNames(QString());
+    };
+    int rows = 0;
+    const auto baseline = [&] { rows = bench::BareRows(bare, QString::fromLatin1(kBareObd)); };
+    const bench::Alternated figure = bench::Alternate(3, baseline, ours);
+    std::printf("Obroty z dokumentami: %d rekordów magazynu, %d linii okresu (bazowo %d)\n", rekordy,
+                polaczone, rows);
+    bench::PrintRatio("turnover with documents (OBD) data", figure, 2.0);
+    ReleaseForm(okno);
+    return rekordy > 0 && polaczone == rows ? 0 : 1;
+}
+
+int Checks() {
+    FbTestDatabase database;
+    database.Connection().ExecuteImmediate(Fill());
+    for (const char* sql : kDerived)
+        database.Connection().ExecuteImmediate(QString::fromLatin1(sql));
+    bench::UpdateIndexStatistics(database.Connection());
+    TKvnProgram program;
+    bench::Session session(database.Database(), &program);
+    if (!session.LoggedIn())
+        return 1;
+    bench::BareAttachment bare(database.Options());
+
+    TwrkNaprawaDanych okno;
+    okno.SetBezKomunikatow(true);
+    okno.AutomatycznaNaprawa->setChecked(false);
+    int bledy = -1;
+    const auto ours = [&] {
+        okno.actDBExecute->Execute();
+        bledy = okno.IloscBledow();
+    };
+    qint64 rows = 0;
+    const auto baseline = [&] {
+        for (const char* sql : kBare)
+            rows += bench::BareRows(bare, QString::fromLatin1(sql));
+    };
+    const bench::Alternated figure = bench::Alternate(3, baseline, ours);
+    std::printf("Test magazynu: %d rekordów, %d linii, %d miesięcy, %d dokumentów\n", kRecords,
+                kRecords * kLinesPerRecord, kMonths, kMonths * kDocumentsPerMonth);
+    bench::PrintRatio("six ledger checks without repair", figure, 2.0);
+    std::printf("(błędów %d, wierszy bazowych %lld, linii uwag %lld)\n", bledy, static_cast<long long>(rows),
+                static_cast<long long>(okno.LinieUwag().size()));
+    return bledy == 0 && rows > 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return bench::Run([&] {
-        FbTestDatabase database;
-        database.Connection().ExecuteImmediate(Fill());
-        for (const char* sql : kDerived)
-            database.Connection().ExecuteImmediate(QString::fromLatin1(sql));
-        bench::UpdateIndexStatistics(database.Connection());
-        TKvnProgram program;
-        bench::Session session(database.Database(), &program);
-        if (!session.LoggedIn())
-            return 1;
-        bench::BareAttachment bare(database.Options());
-
-        TwrkNaprawaDanych okno;
-        okno.SetBezKomunikatow(true);
-        okno.AutomatycznaNaprawa->setChecked(false);
-        int bledy = -1;
-        const auto ours = [&] {
-            okno.actDBExecute->Execute();
-            bledy = okno.IloscBledow();
-        };
-        qint64 rows = 0;
-        const auto baseline = [&] {
-            for (const char* sql : kBare)
-                rows += bench::BareRows(bare, QString::fromLatin1(sql));
-        };
-        const bench::Alternated figure = bench::Alternate(3, baseline, ours);
-        std::printf("Test magazynu: %d rekordów, %d linii, %d miesięcy, %d dokumentów\n", kRecords,
-                    kRecords * kLinesPerRecord, kMonths, kMonths * kDocumentsPerMonth);
-        bench::PrintRatio("six ledger checks without repair", figure, 2.0);
-        std::printf("(błędów %d, wierszy bazowych %lld, linii uwag %lld)\n", bledy,
-                    static_cast<long long>(rows), static_cast<long long>(okno.LinieUwag().size()));
-        return bledy == 0 && rows > 0 ? 0 : 1;
+    if (argc > 1 && QByteArray(argv[1]) == "obd")
+        return bench::Run([] { return Obd(); });
+    return bench::Run([] {
+        const int wynik = Checks();
+        return wynik != 0 ? wynik : Obd();
     });
 }

@@ -19,26 +19,32 @@ TRodzaj RodzajLinii(const QString& ATypDokum) {
     return rwInny;
 }
 
+TSuma Udzial(const TLinia& ALinia) {
+    TSuma u;
+    u.Ilosc = RoundValue(ALinia.Ilosc - ALinia.OrygIlosc, 4);
+    // A package size of 0 (or none) gives no package count; the quantity and value still count.
+    if (ALinia.IloscWOpak != 0) {
+        const double iloraz = u.Ilosc / ALinia.IloscWOpak;
+        if (std::isfinite(iloraz))
+            u.Opakowania = RoundValue(iloraz, 4);
+    }
+    u.Wartosc = RoundValue(ALinia.Wartosc - ALinia.OrygWartosc, 2);
+    return u;
+}
+
+void Dolicz(TSuma& ASuma, const TSuma& AUdzial) {
+    ASuma.Ilosc = RoundValue(ASuma.Ilosc + AUdzial.Ilosc, 4);
+    ASuma.Opakowania = RoundValue(ASuma.Opakowania + AUdzial.Opakowania, 4);
+    ASuma.Wartosc = RoundValue(ASuma.Wartosc + AUdzial.Wartosc, 2);
+}
+
 bool TSumy::Dodaj(const TLinia& ALinia) {
     const TKlucz klucz{ALinia.Produkt, ALinia.ZakladPrzyj};
     const bool nowy = !m_wiersze.contains(klucz);
     std::array<TSuma, 4>& sumy = m_wiersze[klucz];
     const TRodzaj rodzaj = RodzajLinii(ALinia.TypDokum);
-    if (rodzaj == rwInny)
-        return nowy;
-    const double ilosc = RoundValue(ALinia.Ilosc - ALinia.OrygIlosc, 4);
-    // A package size of 0 (or none) gives no package count; the quantity and value still count.
-    double opakowania = 0;
-    if (ALinia.IloscWOpak != 0) {
-        const double iloraz = ilosc / ALinia.IloscWOpak;
-        if (std::isfinite(iloraz))
-            opakowania = RoundValue(iloraz, 4);
-    }
-    const double wartosc = RoundValue(ALinia.Wartosc - ALinia.OrygWartosc, 2);
-    TSuma& s = sumy[static_cast<size_t>(rodzaj)];
-    s.Ilosc = RoundValue(s.Ilosc + ilosc, 4);
-    s.Opakowania = RoundValue(s.Opakowania + opakowania, 4);
-    s.Wartosc = RoundValue(s.Wartosc + wartosc, 2);
+    if (rodzaj != rwInny)
+        Dolicz(sumy[static_cast<size_t>(rodzaj)], Udzial(ALinia));
     return nowy;
 }
 

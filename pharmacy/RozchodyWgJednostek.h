@@ -33,6 +33,12 @@ enum TRodzaj { rwRW, rwZW, rwMMP, rwMMM, rwInny };
 // RW, ZW, MM+ and MM- by the document type; rwInny for every other.
 TRodzaj RodzajLinii(const QString& ATypDokum);
 
+// What one line adds: its change against the original, quantity and packages at 4 places, value
+// at 2 (no packages where the package size gives none).
+TSuma Udzial(const TLinia& ALinia);
+// Adds a line's share to a sum, rounding after the addition as the share is rounded.
+void Dolicz(TSuma& ASuma, const TSuma& AUdzial);
+
 class TSumy {
 public:
     using TKlucz = std::pair<int, int>; // product, receiving unit

@@ -23,6 +23,7 @@
 #include "ui/dialogs/KvnGetDate.h"
 #include "ui/grid/KvnDBGrid.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -161,6 +162,12 @@ TfrmFirmy::TfrmFirmy(QWidget* parent) : TfrmFirmyTemplate(parent) {
     Oddzialy->AddColumn(QStringLiteral("OpisOddzialu"), QStringLiteral("Nazwa i adres oddziału"));
     centrala->addWidget(Oddzialy, 1);
     PageControl->addTab(tsCentrala, QStringLiteral("Centrala i oddziały"));
+    Centrala->installEventFilter(this);
+    connect(Oddzialy, &QAbstractItemView::doubleClicked, this, [this] {
+        const TKvnClientDataSet* o = dmFirmy() ? dmFirmy()->Oddzialy() : nullptr;
+        if (o && o->Active() && !o->IsEmpty())
+            PokazPowiazana(o->FieldByName(QStringLiteral("ODDZIAL")).AsInteger());
+    });
 
     // Notes.
     tsUwagi = new QWidget;
@@ -280,6 +287,24 @@ TfrmFirmy::TfrmFirmy(QWidget* parent) : TfrmFirmyTemplate(parent) {
 TfrmFirmy::~TfrmFirmy() {
     ReleaseForm(FskCentrala);
     ReleaseForm(FskKodTeryt);
+}
+
+bool TfrmFirmy::eventFilter(QObject* AObiekt, QEvent* AZdarzenie) {
+    if (AObiekt == Centrala && AZdarzenie->type() == QEvent::MouseButtonDblClick)
+        PokazPowiazana(Pole("CENTRALA").toInt());
+    return TfrmFirmyTemplate::eventFilter(AObiekt, AZdarzenie);
+}
+
+void TfrmFirmy::PokazPowiazana(int AKlucz) {
+    if (AKlucz <= 0 || !JestFirma() || GetFormState(QStringLiteral("EDIT")))
+        return;
+    TdmFirmy& firmy = *dmFirmy();
+    if (firmy.Firmy()->State() != KvnDataSetState::Browse)
+        return;
+    firmy.SetKluczFirmy(AKlucz);
+    firmy.PodlaczOddzialy();
+    OdswiezMenuKont();
+    KvnTestForm();
 }
 
 bool TfrmFirmy::JestFirma() const {

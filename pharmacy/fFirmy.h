@@ -30,6 +30,9 @@ public:
     void OdswiezMenuKont();
     // The digits of an account number in groups of 2 and 6 × 4 separated by blanks.
     static QString FormatKonta(const QString& AKonto);
+    // A double click on the head office or on a branch row: while the firm is browsed, the firm
+    // of that key (> 0) is shown in the window.
+    void PokazPowiazana(int AKlucz);
 
     TKvnAction* actPodlaczCentrale = nullptr;
     TKvnAction* actUsunCentrale = nullptr;
@@ -64,6 +67,9 @@ public:
     TKvnDBGrid* KontaBankowe = nullptr;
     TKvnDBGrid* Oddzialy = nullptr;
     TKvnDBMemo* Uwagi = nullptr;
+
+protected:
+    bool eventFilter(QObject* AObiekt, QEvent* AZdarzenie) override;
 
 private:
     bool JestFirma() const;

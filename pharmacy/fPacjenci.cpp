@@ -7,6 +7,8 @@
 #include "ui/dbcontrols/KvnDBMemo.h"
 
 #include <QFormLayout>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -56,6 +58,15 @@ void TfrmPacjenci::Install() {
         if (TKvnDBEdit* telefon = Edycja(QStringLiteral("ADRTELEFON")))
             telefon->SetReadOnly(true);
     TfrmPacjenciTemplate::Install();
+}
+
+int NowaOsoba(QObject* AKontekst) {
+    QPointer<TfrmPacjenci> okno;
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+    DodanyPacjent = 0;
+    if (!OpenForm(okno, {.Args = {false, true, 0}, .ParamObject = AKontekst, .Modal = true}))
+        return 0;
+    return std::max(DodanyPacjent, 0);
 }
 
 } // namespace pharmacy

@@ -23,4 +23,9 @@ public:
     TKvnDBMemo* Uwagi = nullptr;
 };
 
+// The person window, modal, on a new person of the patient module the context holds as
+// "dmPacjenci" (the finance context): what the account choice opens for a new patient account. The key of the
+// person saved, 0 when the window was closed without one.
+int NowaOsoba(QObject* AKontekst);
+
 } // namespace pharmacy

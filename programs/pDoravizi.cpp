@@ -1,6 +1,7 @@
 #include "programs/pDoravizi.h"
 
 #include "accounting/oFinanse.h"
+#include "accounting/sWyborKonta.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnProgram.h"
@@ -12,14 +13,17 @@
 #include "pharmacy/accounting/tmpDekretacjaMagazynu.h"
 #include "pharmacy/accounting/wZamkniecieMiesiaca.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
+#include "pharmacy/fFirmy.h"
 #include "pharmacy/fInwentaryzacja.h"
 #include "pharmacy/fObrotyApteczki.h"
+#include "pharmacy/fPacjenci.h"
 #include "pharmacy/fProduktyFarmakologiczne.h"
 #include "pharmacy/fSlownikiApteczne.h"
 #include "pharmacy/fStanyMagazynu.h"
 #include "pharmacy/fZamowieniaApteczki.h"
 #include "pharmacy/pZestawieniaDokumentowApteczne.h"
 #include "pharmacy/pZestawieniaProduktowApteczne.h"
+#include "pharmacy/pZestawieniaStanowApteczne.h"
 #include "pharmacy/verification/gNVMSTest.h"
 #include "pharmacy/wNaprawaDanych.h"
 #include "platform/core/KvnError.h"
@@ -97,6 +101,10 @@ TprgDoravizi::TprgDoravizi(const QStringList& arguments, QWidget* parent)
         });
     };
 
+    // The account choice makes a new firm or person of an account in the pharmacy's own windows.
+    TskWyborKonta::NowaFirma = [](TobjFinanse*) { return pharmacy::PokazFirme(nullptr, 0, true); };
+    TskWyborKonta::NowyPacjent = [](TobjFinanse* AKontekst) { return pharmacy::NowaOsoba(AKontekst); };
+
     WylogowanieBezEdycji();
     // After the logout the finance context goes, and first the windows that work on it.
     connect(this, &TkvnProg::LoggedOut, this, [this] {
@@ -110,6 +118,8 @@ TprgDoravizi::TprgDoravizi(const QStringList& arguments, QWidget* parent)
 }
 
 TprgDoravizi::~TprgDoravizi() {
+    TskWyborKonta::NowaFirma = nullptr;
+    TskWyborKonta::NowyPacjent = nullptr;
     ZwolnijOkna();
     FobjFinanse.reset();
 }
@@ -132,6 +142,7 @@ void TprgDoravizi::ZwolnijOkna() {
     ReleaseForm(FInwentaryzacja);
     ReleaseForm(FZamowieniaApteczki);
     ReleaseForm(FZestawieniaProduktow);
+    ReleaseForm(FZestawieniaStanow);
 }
 
 // --- Building ------------------------------------------------------------------------------------
@@ -145,13 +156,6 @@ void TprgDoravizi::BudujAkcje() {
         a->setObjectName(QString::fromLatin1(name));
         if (handler)
             a->OnExecute = [handler](QObject*) { RunReported(handler); };
-        return a;
-    };
-    // The windows of the ledger's documents, stocktaking, orders, summaries, posting and repair
-    // come with their own modules: their actions stay hidden until then.
-    const auto pozniej = [&akcja](const QString& caption, const QString& states, const char* name) {
-        TKvnAction* a = akcja(caption, states, {}, name);
-        a->setVisible(false);
         return a;
     };
     actDoravizi =
@@ -175,8 +179,9 @@ void TprgDoravizi::BudujAkcje() {
     actZamowieniaZApteki = akcja(
         QStringLiteral("Z apteki"), QStringLiteral("[USER]\nOBROTYMAGAZYNU\n"),
         [this] { actZamowieniaZAptekiExecute(); }, "actZamowieniaZApteki");
-    actZestawieniaStanow = pozniej(QStringLiteral("Zestawienia stanów i obrotów magazynowych"),
-                                   QStringLiteral("[USER]\nPRNAPTEKA\n"), "actZestawieniaStanow");
+    actZestawieniaStanow = akcja(
+        QStringLiteral("Zestawienia stanów i obrotów magazynowych"), QStringLiteral("[USER]\nPRNAPTEKA\n"),
+        [this] { actZestawieniaStanowExecute(); }, "actZestawieniaStanow");
     actZestawieniaDokumentow = akcja(
         QStringLiteral("Zestawienia dokumentów magazynowych"), QStringLiteral("[USER]\nPRNAPTEKA\n"),
         [this] { actZestawieniaDokumentowExecute(); }, "actZestawieniaDokumentow");
@@ -463,6 +468,30 @@ void TprgDoravizi::actZestawieniaProduktowExecute() {
                           FProduktyFarmakologiczne->OtworzProdukt(produkt);
                   }});
     NaWierzch(FZestawieniaProduktow);
+}
+
+void TprgDoravizi::actZestawieniaStanowExecute() {
+    if (!FZestawieniaStanow || !FZestawieniaStanow->isVisible())
+        OpenForm(FZestawieniaStanow,
+                 {.ParamObject = FobjFinanse.get(),
+                  .DeleteAfterClose = true,
+                  .MasterForm = MainForm(),
+                  .DockSite = PageDockSite(),
+                  // A stock record clicked in a report opens in the stock window, opened anew on it.
+                  .OnNotModalOK = [this](QObject*) {
+                      if (!FZestawieniaStanow || FZestawieniaStanow->FWMagazynie <= 0)
+                          return;
+                      const int stan = FZestawieniaStanow->FWMagazynie;
+                      if (FStanyMagazynu)
+                          ReleaseForm(FStanyMagazynu);
+                      OpenForm(FStanyMagazynu, {.Args = {stan},
+                                                .ParamObject = FobjFinanse.get(),
+                                                .DeleteAfterClose = true,
+                                                .MasterForm = MainForm(),
+                                                .DockSite = PageDockSite()});
+                      NaWierzch(FStanyMagazynu);
+                  }});
+    NaWierzch(FZestawieniaStanow);
 }
 
 void TprgDoravizi::actProduktyFarmakologiczneExecute() {

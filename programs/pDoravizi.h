@@ -20,6 +20,7 @@ class TfrmStanyMagazynu;
 class TfrmDefinicjeDokAptecznych;
 class TprnZestawieniaDokumentowApteczne;
 class TprnZestawieniaProduktowApteczne;
+class TprnZestawieniaStanowApteczne;
 class TobjFinanse;
 
 // The main window of Doravizi, the ward pharmacy. After the common login it makes the finance
@@ -50,6 +51,7 @@ public:
     void actZamkniecieMiesiacaExecute();
     void actZestawieniaDokumentowExecute();
     void actZestawieniaProduktowExecute();
+    void actZestawieniaStanowExecute();
 
     // --- Stocktaking ---------------------------------------------------------------------------
     void actInwentaryzacjaExecute();
@@ -97,6 +99,7 @@ public:
     QPointer<TfrmProduktyFarmakologiczne> FProduktyFarmakologiczne;
     QPointer<TprnZestawieniaDokumentowApteczne> FZestawieniaDokumentow;
     QPointer<TprnZestawieniaProduktowApteczne> FZestawieniaProduktow;
+    QPointer<TprnZestawieniaStanowApteczne> FZestawieniaStanow;
     // Opens a stock document clicked in a summary (direction, type, subtype, year, month, key) in
     // the window of its kind; given by whoever builds the document windows.
     std::function<void(const QString&, const QString&, const QString&, int, int, int)>

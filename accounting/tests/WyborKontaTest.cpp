@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -177,6 +178,40 @@ TEST_F(WyborKontaTest, AFirmLevelWithoutAFirmOpensTheFirmLookUpAndCancelKeepsThe
     });
     EXPECT_FALSE(finanse->WyborKonta(*dane, {QString(), true}));
     EXPECT_TRUE(dane->SymbolKonta.isEmpty());
+}
+
+// A program with a firm window of its own makes the new firm of an account there; the firm saved
+// becomes the account's object, none saved leaves the level without one.
+TEST_F(WyborKontaTest, AProgramsOwnFirmWindowMakesTheNewFirmOfAnAccount) {
+    database->Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (7890, 'Hurtownia Nowa')"));
+    const auto zwolnij = qScopeGuard([] { TskWyborKonta::NowaFirma = nullptr; });
+    // The hook is a plain function: what it sees and answers goes through the test's statics.
+    static int nowych = 0;
+    static int zapisana = 0;
+    static TobjFinanse* kontekst = nullptr;
+    nowych = 0;
+    zapisana = 0;
+    kontekst = nullptr;
+    TskWyborKonta::NowaFirma = [](TobjFinanse* AKontekst) {
+        kontekst = AKontekst;
+        ++nowych;
+        return zapisana;
+    };
+    Wybor({QString(), false}, [&](TskWyborKonta& f) {
+        Wpisz(f, "203");
+        EXPECT_EQ(f.TypObiektu(), QStringLiteral("K"));
+        EXPECT_TRUE(f.actNowyObiekt->isEnabled());
+        f.actNowyObiekt->trigger();
+        EXPECT_EQ(f.DotyczyObiektu(), 0) << "nothing saved";
+        zapisana = 7890;
+        f.actNowyObiekt->trigger();
+        f.actPobierz->trigger();
+        EXPECT_EQ(f.DotyczyObiektu(), 7890);
+        return true;
+    });
+    EXPECT_EQ(nowych, 2);
+    EXPECT_EQ(kontekst, finanse.get());
+    EXPECT_TRUE(dane->NazwaObiektu.contains(u"Hurtownia Nowa")) << dane->NazwaObiektu.toStdString();
 }
 
 TEST_F(WyborKontaTest, TwoObjectLevelsOnOnePathAreAFaultOfTheChart) {

@@ -6,9 +6,12 @@
 #include "registers/firms/dmFirmy.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnActionList.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/grid/KvnDBGrid.h"
 
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 
@@ -29,6 +32,7 @@ protected:
                                        "27114020040000300201355387=Bank B\r\n")});
         database->Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, GRUPA, NIP, CENTRALA) VALUES (7611, "
                                       "'Oddział urzędu', 'D', '5260250274', 7610)"));
+        database->Exec(QStringLiteral("INSERT INTO Oddzialy (CENTRALA, ODDZIAL) VALUES (7610, 7611)"));
         database->Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA, GRUPA, NIP, KONTO) VALUES (7612, "
                                       "'Hurtownia', 'H', '5260250274', '27114020040000300201355387')"));
     }
@@ -104,6 +108,35 @@ TEST_F(FirmyAptekiTest, TheHeadOfficeIsChangedOnlyWhileBrowsingAndRemovedBeforeA
         EXPECT_FALSE(okno.btnCentrala->isHidden());
         EXPECT_TRUE(okno.btnBezCentrali->isHidden());
     });
+}
+
+// A double click on the head office or a branch row shows that firm in the window while the firm
+// is browsed; while it is edited nothing moves.
+TEST_F(FirmyAptekiTest, ADoubleClickOnTheHeadOfficeOrABranchShowsThatFirm) {
+    const auto nazwa = [](pharmacy::TfrmFirmy& okno) {
+        return okno.dmFirmy()->Firmy()->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed();
+    };
+    const int pokazana = Pokaz(7611, [&](pharmacy::TfrmFirmy& okno) {
+        okno.dmFirmy()->Firmy()->Edit();
+        okno.KvnTestForm();
+        QTest::mouseDClick(okno.Centrala, Qt::LeftButton);
+        EXPECT_EQ(okno.dmFirmy()->KluczFirmy(), 7611) << "not while the firm is edited";
+        okno.dmFirmy()->Firmy()->Cancel();
+        okno.KvnTestForm();
+        QTest::mouseDClick(okno.Centrala, Qt::LeftButton);
+        EXPECT_EQ(okno.dmFirmy()->KluczFirmy(), 7610);
+        EXPECT_EQ(nazwa(okno), "Urząd Skarbowy");
+        // The head office has its branch listed, and no head office of its own to open.
+        const KvnDataSet& oddzialy = *okno.dmFirmy()->Oddzialy();
+        ASSERT_TRUE(oddzialy.Active());
+        ASSERT_EQ(oddzialy.RecordCount(), 1);
+        QTest::mouseDClick(okno.Centrala, Qt::LeftButton);
+        EXPECT_EQ(okno.dmFirmy()->KluczFirmy(), 7610);
+        emit okno.Oddzialy->doubleClicked(okno.Oddzialy->model()->index(0, 0));
+        EXPECT_EQ(okno.dmFirmy()->KluczFirmy(), 7611);
+        EXPECT_EQ(nazwa(okno), "Oddział urzędu");
+    });
+    EXPECT_EQ(pokazana, 7611);
 }
 
 } // namespace

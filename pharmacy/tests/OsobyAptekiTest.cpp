@@ -1,12 +1,15 @@
 #include "pharmacy/fPacjenci.h"
 
+#include "accounting/oFinanse.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
 #include "registers/patients/dmPacjenci.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnActionList.h"
+#include "ui/actions/KvnDBAction.h"
 #include "ui/dbcontrols/KvnDBCheckBox.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
+#include "ui/forms/KvnModal.h"
 
 #include <QPointer>
 
@@ -50,6 +53,44 @@ TEST_F(OsobyAptekiTest, ThePersonsPhoneIsShownButNeverEdited) {
     EXPECT_FALSE(okno->Edycja("ADRULICA")->ReadOnly());
     EXPECT_TRUE(okno->Edycja("ADRTELEFON")->ReadOnly());
     pacjenci.Cancel();
+}
+
+// The account choice's new person: the person window opens modally on a new person over the
+// finance context and hands back the key of the one saved; closed without a save it hands back none.
+TEST_F(OsobyAptekiTest, ANewPersonOfAnAccountIsMadeInThePersonWindow) {
+    for (const bool zapisz : {false, true}) {
+        SCOPED_TRACE(zapisz);
+        KvnModalScope modal;
+        modal.Next([&](QWidget& w) {
+            auto* osoba = qobject_cast<pharmacy::TfrmPacjenci*>(&w);
+            EXPECT_TRUE(osoba);
+            if (!osoba)
+                return false;
+            EXPECT_EQ(osoba->windowTitle(), "Dane osoby");
+            KvnDataSet& pacjenci = *osoba->dmPacjenci()->Pacjenci();
+            EXPECT_EQ(pacjenci.State(), KvnDataSetState::Insert) << "a new person";
+            if (!zapisz)
+                return false;
+            pacjenci.FieldByName(QStringLiteral("NAZWISKO")).SetAsString(QStringLiteral("Zielińska"));
+            pacjenci.FieldByName(QStringLiteral("IMIE")).SetAsString(QStringLiteral("Ewa"));
+            osoba->ActionList()->UpdateFormState(true, true);
+            EXPECT_TRUE(osoba->actZapisz->isEnabled());
+            osoba->actZapisz->trigger();
+            return true;
+        });
+        TobjFinanse finanse(nullptr, nullptr);
+        const int klucz = pharmacy::NowaOsoba(&finanse);
+        EXPECT_EQ(modal.Runs(), 1);
+        if (!zapisz) {
+            EXPECT_EQ(klucz, 0);
+            continue;
+        }
+        ASSERT_GT(klucz, 0);
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT NAZWISKO FROM Pacjenci WHERE KLUCZ = ?"), {klucz})
+                      .toString()
+                      .trimmed(),
+                  "Zielińska");
+    }
 }
 
 } // namespace

@@ -98,6 +98,26 @@ protected:
     QPointer<TprnZestawieniaProduktowApteczne> okno;
 };
 
+// Argument 0 names the reports offered; without it both are.
+TEST_F(ZestawieniaProduktowTest, ArgumentZeroNamesTheReportsOffered) {
+    const struct {
+        const char* raporty;
+        bool wpr, bsm;
+    } przypadki[] = {{"", true, true}, {"BSM", false, true}, {"WPR", true, false}, {"WPR;BSM", true, true}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.raporty);
+        TOpenFormParams params;
+        params.ParamObject = finanse.get();
+        if (*p.raporty)
+            params.Args = {QString::fromLatin1(p.raporty)};
+        OpenForm(okno, params);
+        ASSERT_TRUE(okno);
+        EXPECT_EQ(okno->FindReport(QStringLiteral("WPR")), p.wpr);
+        EXPECT_EQ(okno->FindReport(QStringLiteral("BSM")), p.bsm);
+        ReleaseForm(okno);
+    }
+}
+
 TEST_F(ZestawieniaProduktowTest, TheConditionsShownFollowTheChosenReport) {
     Okno();
     EXPECT_EQ(okno->windowTitle(), "Zestawienia produktów farmaceutycznych");

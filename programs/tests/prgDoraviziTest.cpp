@@ -15,6 +15,7 @@
 #include "pharmacy/fZamowieniaApteczki.h"
 #include "pharmacy/pZestawieniaDokumentowApteczne.h"
 #include "pharmacy/pZestawieniaProduktowApteczne.h"
+#include "pharmacy/pZestawieniaStanowApteczne.h"
 #include "pharmacy/wNaprawaDanych.h"
 #include "programs/tests/OknoProgramuTest.h"
 #include "stores/dmStanyMagazynowe.h"
@@ -205,17 +206,15 @@ TEST_F(prgDoraviziTest, ThePrintoutRightIsGrantedWithoutAStoredValue) {
     EXPECT_FALSE(w.actProduktyFarmakologiczne->isEnabled());
 }
 
-// The windows of later work stay hidden; the stock window and the formulary open docked.
+// Every window is offered; the stock window and the formulary open docked.
 TEST_F(prgDoraviziTest, TheStockWindowAndTheFormularyOpenDockedOnTheStore) {
     TprgDoravizi& w = Zalogowany(jedenOddzial);
-    for (TKvnAction* a : {w.actZestawieniaStanow})
-        EXPECT_FALSE(a->isVisible()) << a->text().toStdString();
     // What is built is offered: the accounting, dictionaries, repair, verification, summaries,
     // stocktaking and orders.
     for (TKvnAction* a :
          {w.actDefinicjeDekretacji, w.actDekretacjaDokumentow, w.actZamkniecieMiesiaca, w.actSlownikiApteczne,
-          w.actNaprawaDanych, w.actNMVS, w.actZestawieniaDokumentow, w.actInwentaryzacja,
-          w.actZamowieniaZApteki, w.actPrzychody, w.actRozchody, w.actPrzeszacowania})
+          w.actNaprawaDanych, w.actNMVS, w.actZestawieniaDokumentow, w.actZestawieniaStanow,
+          w.actInwentaryzacja, w.actZamowieniaZApteki, w.actPrzychody, w.actRozchody, w.actPrzeszacowania})
         EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
     EXPECT_TRUE(w.mnSystem->menuAction()->isVisible());
     w.MainForm()->ActionList()->UpdateFormState(true, true);
@@ -432,6 +431,35 @@ TEST_F(prgDoraviziTest, TheProductSummariesOpenDockedAndOpenAClickedProductInThe
     w.FZestawieniaProduktow->KlikniecieWRaporcie(QStringLiteral("987654"));
     ASSERT_TRUE(w.FProduktyFarmakologiczne);
     EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(w.FProduktyFarmakologiczne));
+}
+
+// The stock summaries open docked on the context; a stock record clicked there opens the stock
+// window anew on that record.
+TEST_F(prgDoraviziTest, TheStockSummariesOpenDockedAndReopenTheStockWindowOnAClickedRecord) {
+    TprgDoravizi& w = Zalogowany(jedenOddzial);
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actZestawieniaStanow->isVisible());
+    ASSERT_TRUE(w.actZestawieniaStanow->isEnabled());
+    w.actZestawieniaStanow->Execute();
+    ASSERT_TRUE(w.FZestawieniaStanow);
+    EXPECT_GE(w.GetFormPage(w.FZestawieniaStanow), 0);
+    EXPECT_EQ(w.FZestawieniaStanow->ParamObject(), w.objFinanse());
+    EXPECT_EQ(w.FZestawieniaStanow->objMagazynu()->Magazyn(), kOddzial);
+    w.FZestawieniaStanow->KlikniecieWRaporcie(QStringLiteral("abc"));
+    EXPECT_FALSE(w.FStanyMagazynu) << "a cell without a key opens nothing";
+    w.actStanyMagazynowe->Execute();
+    ASSERT_TRUE(w.FStanyMagazynu);
+    EXPECT_FALSE(w.FStanyMagazynu->StanZParametru());
+    w.FZestawieniaStanow->KlikniecieWRaporcie(QString::number(kStan) + QStringLiteral(";1"));
+    ASSERT_TRUE(w.FStanyMagazynu);
+    EXPECT_TRUE(w.FStanyMagazynu->StanZParametru()) << "the open stock window is opened anew on the record";
+    EXPECT_EQ(w.FStanyMagazynu->objMagazynu()
+                  ->dmStanyMagazynowe()
+                  ->WMagazynie()
+                  ->FieldByName(QStringLiteral("KLUCZ"))
+                  .AsInteger(),
+              kStan);
+    EXPECT_EQ(w.PageDockSite()->currentIndex(), w.GetFormPage(w.FStanyMagazynu));
 }
 
 // A document clicked in the summaries and a difference document of the stocktaking open in the

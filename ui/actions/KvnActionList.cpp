@@ -6,6 +6,7 @@
 #include "ui/controls/KvnControlsFunc.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 
@@ -94,10 +95,12 @@ void TKvnActionList::UpdateFormState(bool testujZawsze, bool kvnTest) {
             m_stateSource->KvnTestForm();
         QCoreApplication::processEvents();
     }
-    // A copy: a pushed state may make a window delete an action.
-    const std::vector<TKvnCustomAction*> actions = m_actions;
-    for (TKvnCustomAction* action : actions)
-        UpdateAction(*action, testujZawsze);
+    // A copy of guarded pointers: a pushed state may make a window delete an action, this one or
+    // one still to come.
+    const std::vector<QPointer<TKvnCustomAction>> actions(m_actions.begin(), m_actions.end());
+    for (const QPointer<TKvnCustomAction>& action : actions)
+        if (action)
+            UpdateAction(*action, testujZawsze);
 }
 
 void TKvnActionList::UpdateAction(TKvnCustomAction& action, bool testujZawsze) {
