@@ -66,7 +66,8 @@ TKvnDBEdit* TfrmZamowieniaMagazynuTemplate::Pole(QWidget* AParent, KvnDataSource
     return e;
 }
 
-QWidget* TfrmZamowieniaMagazynuTemplate::PoleZWyborem(QWidget* AParent, const char* AField, QWidget*& APrzycisk) {
+QWidget* TfrmZamowieniaMagazynuTemplate::PoleZWyborem(QWidget* AParent, const char* AField,
+                                                      QWidget*& APrzycisk) {
     auto* wiersz = new QWidget(AParent);
     auto* h = new QHBoxLayout(wiersz);
     h->setContentsMargins(0, 0, 0, 0);
