@@ -3,8 +3,10 @@
 // issues). The fill of one stocktaking with every record (book stock at the end of the day)
 // against one grouped query giving the same quantities and values (aim: at most 3 times); the
 // posting of 2,000 differences (ms a line); the automatic order over a formulary of 1,000 products
-// of 5 stock records each against one grouped query of their stock (aim: at most 3 times). The
-// results of both sides must agree. The database is made for the run and removed after it.
+// of 5 stock records each against the client library doing the same reads and writes: the
+// store's stock at the day for the prices, the formulary with its stock, the lines written with
+// one prepared insert and the order's value (aim: at most 3 times). The results of both sides
+// must agree. The database is made for the run and removed after it.
 
 #include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
@@ -23,8 +25,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -226,7 +230,7 @@ int main(int argc, char** argv) {
             std::printf("  przeksięgowanie %d różnic: %.1f ms, %.3f ms na linię\n", kRoznice, przeksiegowanie,
                         przeksiegowanie / kRoznice);
 
-            // --- The automatic order against one grouped query of the formulary's stock.
+            // --- The automatic order against the same reads and writes of the client library.
             magazyn.SetMagazyn(kMagazynZamowien);
             TdmZamowienia zamowienia(&session.Module());
             zamowienia.SetobjMagazynu(&magazyn);
@@ -234,37 +238,93 @@ int main(int argc, char** argv) {
             zamowienia.ZamowieniaAppend(0);
             zamowienia.ZamowieniaZapisz();
             const int zamowienie = zamowienia.Zamowienia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+            const QDate dzien =
+                zamowienia.Zamowienia()->FieldByName(QStringLiteral("DATA_WYST")).AsDateTime().date();
+            // The bare side writes its lines under an order of its own.
+            constexpr int kZamowienieGole = 999002;
+            bare.ExecuteImmediate("DELETE FROM Zamowienia WHERE KLUCZ = 999002");
+            bare.ExecuteImmediate(
+                (QByteArray("INSERT INTO Zamowienia (KLUCZ, ZAKLAD, ROK, NR_DOKUM, DATA_WYST, "
+                            "ZAKLAD_WYK, WARTOSC) VALUES (999002, 12, 2026, '999999', '") +
+                 dzien.toString(Qt::ISODate).toLatin1() + "', 11, 0)")
+                    .constData());
             int naszeLinie = 0;
-            double goleOpakowania = 0;
-            int goleLinie = 0;
             const auto automatyczne = [&] {
                 zamowienia.ZamowieniaOtworz(zamowienie);
                 naszeLinie = zamowienia.ZamowienieAutomatyczne();
             };
+            // The same work with the client library alone: the usable stock of the store's records
+            // before the order's day by product for the prices, the formulary with its stock, one
+            // prepared insert a line and the order's value, in one transaction.
             const auto zapytanieZamowienia = [&] {
                 Firebird::ITransaction* t = bare.Start();
+                std::map<qint64, std::pair<double, double>> stany;
+                {
+                    bench::BareStatement c(
+                        bare.Handle(), t,
+                        "SELECT W.PRODUKT, CAST(SUM(IIF(P.PRZYCH_ROZCH = '+', P.ILOSC, -P.ILOSC)) AS DOUBLE "
+                        "PRECISION), CAST(SUM(IIF(P.PRZYCH_ROZCH = '+', P.WARTOSC, -P.WARTOSC)) AS DOUBLE "
+                        "PRECISION) FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU "
+                        "JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE WHERE W.ZAKLAD = 12 AND O.MIESIAC > 0 "
+                        "AND "
+                        "O.DATA_WYST < ? AND W.ILOSC > 0.00001 AND (W.PACJENT IS NULL OR W.PACJENT = 0) AND "
+                        "(W.DATA_WAZNOSCI IS NULL OR W.DATA_WAZNOSCI >= ?) GROUP BY W.PRODUKT");
+                    c.SetTimestamp(0, dzien.startOfDay());
+                    c.SetTimestamp(1, dzien.startOfDay());
+                    c.Execute(t);
+                    while (c.Fetch())
+                        stany[c.Int(0)] = {c.Double(1), c.Double(2)};
+                }
                 bench::BareStatement q(
                     bare.Handle(), t,
                     "SELECT CAST(ZP.MINIMUM AS DOUBLE PRECISION), CAST(ZP.PARTIA AS DOUBLE PRECISION), "
                     "CAST(P.ILOSC_W_OPAK AS DOUBLE PRECISION), CAST(COALESCE(SUM(W.ILOSC), 0) AS "
-                    "DOUBLE PRECISION) "
+                    "DOUBLE PRECISION), P.KLUCZ, P.MATERIAL, P.NAZWA_HANDLOWA, P.OPIS, P.PRODUCENT "
                     "FROM Zaklady_produktow ZP JOIN Produkty P ON P.KLUCZ = ZP.PRODUKT "
                     "LEFT JOIN WMagazynie W ON W.ZAKLAD = ZP.ZAKLAD AND W.PRODUKT = ZP.PRODUKT "
                     "WHERE ZP.ZAKLAD = 12 AND ZP.MINIMUM > 0 GROUP BY P.NAZWA_HANDLOWA, P.KLUCZ, "
-                    "ZP.MINIMUM, ZP.PARTIA, P.ILOSC_W_OPAK ORDER BY P.NAZWA_HANDLOWA, P.KLUCZ");
+                    "ZP.MINIMUM, ZP.PARTIA, P.ILOSC_W_OPAK, P.MATERIAL, P.OPIS, P.PRODUCENT "
+                    "ORDER BY P.NAZWA_HANDLOWA, P.KLUCZ");
+                bench::BareStatement linia(bare.Handle(), t,
+                                           "INSERT INTO PozycjaZamowienia (ZAMOWIENIE, POZYCJA, MATERIAL, "
+                                           "PRODUKT, ILOSC, ILOSCOPAK, "
+                                           "CENA, CENAOPAK, WARTOSC, NAZWA, OPIS, PRODUCENT) VALUES (?, ?, "
+                                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
                 q.Execute(t);
-                goleLinie = 0;
-                goleOpakowania = 0;
+                int lp = 0;
+                double wartosc = 0;
                 while (q.Fetch()) {
-                    const double brak = q.Double(0) - q.Double(3);
+                    const double brak = q.Double(0) - std::round(q.Double(3) * 10000) / 10000;
                     if (brak <= 0)
                         continue;
+                    const double wOpak = q.Double(2);
                     double p = q.Double(1);
-                    if (q.Double(2) > 0 && brak / q.Double(2) > p)
-                        p = std::ceil(brak / q.Double(2));
-                    ++goleLinie;
-                    goleOpakowania += p;
+                    if (wOpak > 0 && std::round(brak / wOpak * 10000) / 10000 > p)
+                        p = std::ceil(brak / wOpak);
+                    const auto s = stany.find(q.Int(4));
+                    const double cena =
+                        s != stany.end() && s->second.first > 0 ? s->second.second / s->second.first : 0;
+                    const double ilosc = std::round(p * wOpak * 10000) / 10000;
+                    const double wartoscLinii = std::round(cena * ilosc * 100) / 100;
+                    wartosc += wartoscLinii;
+                    linia.SetInt(0, kZamowienieGole);
+                    linia.SetInt(1, ++lp);
+                    linia.SetInt(2, q.Int(5));
+                    linia.SetInt(3, q.Int(4));
+                    linia.SetDouble(4, ilosc);
+                    linia.SetDouble(5, p);
+                    linia.SetDouble(6, cena);
+                    linia.SetDouble(7, std::round(cena * wOpak * 10000) / 10000);
+                    linia.SetDouble(8, wartoscLinii);
+                    for (unsigned i = 0; i < 3; ++i)
+                        linia.SetText(9 + i, q.Text(6 + i).trimmed());
+                    linia.Execute(t);
                 }
+                bench::BareStatement naglowek(bare.Handle(), t,
+                                              "UPDATE Zamowienia SET WARTOSC = ? WHERE KLUCZ = ?");
+                naglowek.SetDouble(0, std::round(wartosc * 100) / 100);
+                naglowek.SetInt(1, kZamowienieGole);
+                naglowek.Execute(t);
                 bench::BareAttachment::Commit(t);
             };
             const auto czyscZamowienie = [&] {
@@ -276,18 +336,29 @@ int main(int argc, char** argv) {
             czyscZamowienie();
             automatyczne();
             zapytanieZamowienia();
-            double naszeOpakowania = 0;
-            {
+            const auto suma = [&](int klucz) {
                 auto q = session.Module().NewQuery();
-                q->SQL = {QStringLiteral("SELECT SUM(ILOSCOPAK) AS O FROM PozycjaZamowienia")};
+                q->SQL = {QStringLiteral("SELECT COUNT(*) AS N, SUM(L.ILOSCOPAK) AS O, SUM(L.WARTOSC) AS W, "
+                                         "MAX(Z.WARTOSC) AS Z FROM PozycjaZamowienia L JOIN Zamowienia Z ON "
+                                         "Z.KLUCZ = L.ZAMOWIENIE WHERE L.ZAMOWIENIE = :k")};
+                q->Params = {klucz};
                 q->Open();
-                naszeOpakowania = q->FieldByName(QStringLiteral("O")).AsFloat();
-            }
+                return std::array<double, 4>{q->FieldByName(QStringLiteral("N")).AsFloat(),
+                                             q->FieldByName(QStringLiteral("O")).AsFloat(),
+                                             q->FieldByName(QStringLiteral("W")).AsFloat(),
+                                             q->FieldByName(QStringLiteral("Z")).AsFloat()};
+            };
+            const std::array<double, 4> nasze = suma(zamowienie);
+            const std::array<double, 4> gole = suma(kZamowienieGole);
             const bool zgodneZam =
-                naszeLinie == goleLinie && std::abs(naszeOpakowania - goleOpakowania) < 0.001;
-            std::printf("  zamówienie automatyczne: %d / %d linii, %.0f / %.0f opakowań %s\n", naszeLinie,
-                        goleLinie, naszeOpakowania, goleOpakowania, zgodneZam ? "(zgodne)" : "(NIEZGODNE)");
-            bench::PrintRatio("ZamowienieAutomatyczne / grouped query", zamowienieFig, 3);
+                naszeLinie == int(nasze[0]) && nasze[0] == gole[0] && std::abs(nasze[1] - gole[1]) < 0.001 &&
+                std::abs(nasze[2] - gole[2]) < 0.01 && std::abs(nasze[3] - gole[3]) < 0.01 && nasze[0] > 0;
+            std::printf(
+                "  zamówienie automatyczne: %.0f / %.0f linii, %.0f / %.0f opakowań, wartość %.2f / %.2f "
+                "(zamówienia %.2f / %.2f) %s\n",
+                nasze[0], gole[0], nasze[1], gole[1], nasze[2], gole[2], nasze[3], gole[3],
+                zgodneZam ? "(zgodne)" : "(NIEZGODNE)");
+            bench::PrintRatio("ZamowienieAutomatyczne / bare reads and inserts", zamowienieFig, 3);
             if (!zgodneZam)
                 wynik = 2;
             session.Logout();

@@ -600,27 +600,9 @@ void TdmZamowienia::WypelnijPozycje(int AProdukt, int AMaterial, double AIlosc, 
 
 std::map<int, std::pair<double, double>> TdmZamowienia::StanyProduktowNaDzien(int AZaklad,
                                                                               const QDate& ADzien) {
-    std::map<int, std::pair<double, double>> wynik;
     if (AZaklad <= 0)
-        return wynik;
-    const std::map<int, std::pair<double, double>> stany = StanyZakladuNaDzien(AZaklad, ADzien);
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    q->SQL = {
-        QStringLiteral("SELECT KLUCZ, PRODUKT FROM WMagazynie WHERE ZAKLAD = :z AND ILOSC > 0.00001"),
-        QStringLiteral(
-            "  AND (PACJENT IS NULL OR PACJENT = 0) AND (DATA_WAZNOSCI IS NULL OR DATA_WAZNOSCI >= :d)"),
-        QStringLiteral("ORDER BY PRODUKT, DATA_WAZNOSCI")};
-    q->Params = {AZaklad, ADzien.startOfDay()};
-    for (q->Open(); !q->Eof(); q->Next()) {
-        const auto it = stany.find(q->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
-        if (it == stany.end() || it->second.first <= 0)
-            continue;
-        auto& suma = wynik[q->FieldByName(QStringLiteral("PRODUKT")).AsInteger()];
-        suma.first = RoundValue(suma.first + it->second.first, 4);
-        suma.second = RoundValue(suma.second + it->second.second, 2);
-    }
-    return wynik;
+        return {};
+    return StanyProduktowZakladuNaDzien(AZaklad, ADzien);
 }
 
 int TdmZamowienia::ZamowienieAutomatyczne() {

@@ -18,6 +18,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/os/KvnClock.h"
+#include "registers/units/dmZaklady.h"
 #include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
 #include "stores/sStanyMagazynowe.h"
@@ -51,7 +52,7 @@ QString Stany(const char* forma, const char* uzytkownik = nullptr) {
 
 } // namespace
 
-QString PrawoDoRejestruMagazynu(const QString& AGrupa, int AZaklad) {
+QString PrawoDoRejestruMagazynu(const QString& AGrupa, int AZaklad, const QString& ABezZakladki) {
     TKvnProgram* program = TKvnProgram::Current();
     if (program && program->UserId.toUpper() == u"SYSDBA")
         return QStringLiteral("NEW");
@@ -61,10 +62,12 @@ QString PrawoDoRejestruMagazynu(const QString& AGrupa, int AZaklad) {
         const char* zakladka;
     } zakladki[] = {{"T", "MEDYCYNA"},       {"R", "REJESTRACJA"}, {"I", "WROTNII"},     {"O", "ODDZIALY"},
                     {"B", "BLOKOPERACYJNY"}, {"P", "GABINETY"},    {"D", "DIAGNOSTYKA"}, {"Z", "ZABIEGI"}};
-    QString zakladka = QStringLiteral("MAGAZYNY");
+    QString zakladka = ABezZakladki;
     for (const auto& z : zakladki)
         if (grupa == QString::fromLatin1(z.grupa))
             zakladka = QString::fromLatin1(z.zakladka);
+    if (zakladka.isEmpty())
+        return {};
     const int dotyczy = grupa == u"T" ? 0 : AZaklad;
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
@@ -86,12 +89,12 @@ bool PrawoRejestruObejmuje(const QString& APrawo, const QString& APoziom) {
     return !APrawo.isEmpty() && poziomy.contains(APrawo);
 }
 
-QString PrawoDoRejestruZakladu(int AZaklad) {
+QString PrawoDoRejestruZakladu(int AZaklad, const QString& ABezZakladki) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
     const auto grupa = db.QuickExecSQL(*q, {QStringLiteral("SELECT GRUPA FROM Zaklady WHERE KLUCZ = :k")},
                                        {AZaklad}, QStringLiteral("GRUPA"));
-    return PrawoDoRejestruMagazynu(grupa ? grupa->AsString() : QString(), AZaklad);
+    return PrawoDoRejestruMagazynu(grupa ? grupa->AsString() : QString(), AZaklad, ABezZakladki);
 }
 
 TfrmInwentaryzacja::TfrmInwentaryzacja(QWidget* parent) : TkvnEditForm(parent) {
@@ -261,6 +264,7 @@ void TfrmInwentaryzacja::BudujAkcje() {
         p.ParamObject = FdmInwentaryzacja.get();
         p.DeleteAfterClose = true;
         p.ZakladOrg = FobjMagazynu->Magazyn();
+        p.NazwaZakladuOrg = TdmZaklady::NazwaZakladu(FobjMagazynu->Magazyn());
         OpenForm(FprnDokument, p);
     });
     actWyczysc =

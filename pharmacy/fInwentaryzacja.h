@@ -25,11 +25,12 @@ class TskStanyMagazynowe;
 // The user's right to the stock registers of a unit ("OBROTYMAGAZYNU" in Prawa_uzytkownikow of
 // the tab the unit's group selects, "NEW" for SYSDBA) and the levels it grants: "SEEK" by any of
 // SEEK, EDIT, NEW; "EDIT" by EDIT or NEW; "NEW" by NEW. Whole values only: an empty or unknown
-// right grants nothing.
-QString PrawoDoRejestruMagazynu(const QString& AGrupa, int AZaklad);
+// right grants nothing. A group without a tab of its own reads ABezZakladki ("" gives no right).
+QString PrawoDoRejestruMagazynu(const QString& AGrupa, int AZaklad,
+                                const QString& ABezZakladki = QStringLiteral("MAGAZYNY"));
 bool PrawoRejestruObejmuje(const QString& APrawo, const QString& APoziom);
 // The same right of the unit of that key, by its group.
-QString PrawoDoRejestruZakladu(int AZaklad);
+QString PrawoDoRejestruZakladu(int AZaklad, const QString& ABezZakladki = QStringLiteral("MAGAZYNY"));
 
 // "Inwentaryzacja stanów magazynowych": the store's stocktaking documents and their lines, the
 // fill with the stock not yet counted, the recalculation of the book stock and the posting of

@@ -1,44 +1,33 @@
 #include "pharmacy/fZamowieniaApteczki.h"
 
-#include "accounting/oFinanse.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
-#include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnWaitCursor.h"
-#include "framework/session/KvnSqlQuery.h"
-#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "pharmacy/dZamowienia.h"
-#include "pharmacy/fInwentaryzacja.h"
 #include "pharmacy/pZamowieniaApteczne.h"
-#include "pharmacy/sZamowienia.h"
 #include "platform/core/KvnError.h"
-#include "platform/data/KvnDataSource.h"
-#include "platform/os/KvnClock.h"
 #include "registers/patients/sPacjenci.h"
 #include "registers/persons/sOsoby.h"
+#include "registers/units/dmZaklady.h"
 #include "stores/oMagazynu.h"
 #include "stores/sProdukty.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
-#include "ui/dbcontrols/KvnDBEdit.h"
-#include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/controls/KvnBitBtn.h"
 #include "ui/grid/KvnDBGrid.h"
-#include "ui/grid/KvnGridColumnDialog.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
-#include <tuple>
 
 namespace {
 
-// Every action of the window waits while the automatic order runs.
+// Every action of the window, the inherited ones too, waits while the automatic order runs.
 QString Stany(const char* forma, const char* uzytkownik = nullptr) {
     QString s = QStringLiteral("[FORM]\n!IMPORTZAMOWIENIA\n") +
                 QString::fromLatin1(forma).replace(u' ', u'\n') + u'\n';
@@ -49,81 +38,23 @@ QString Stany(const char* forma, const char* uzytkownik = nullptr) {
 
 } // namespace
 
-TfrmZamowieniaApteczki::TfrmZamowieniaApteczki(QWidget* parent) : TkvnEditForm(parent) {
+TfrmZamowieniaApteczki::TfrmZamowieniaApteczki(QWidget* parent) : TfrmZamowieniaMagazynuTemplate(parent) {
     setWindowTitle(QStringLiteral("Zamówienia środków farmaceutycznych"));
     BudujOkno();
     BudujAkcje();
 }
 
 TfrmZamowieniaApteczki::~TfrmZamowieniaApteczki() {
-    ReleaseForm(FskZamowienia);
     ReleaseForm(FskProdukty);
-    for (KvnDataSource* s : {srcZamowienia, srcMemo, srcPozycje})
-        s->SetDataSet(nullptr);
 }
 
 void TfrmZamowieniaApteczki::BudujOkno() {
-    srcZamowienia = new KvnDataSource(this);
-    srcMemo = new KvnDataSource(this);
-    srcPozycje = new KvnDataSource(this);
-    const auto pole = [](QWidget* parent, KvnDataSource* src, const char* nazwa, bool tylkoOdczyt) {
-        auto* e = new TKvnDBEdit(parent);
-        e->setObjectName(QString::fromLatin1(nazwa));
-        e->SetDataSource(src);
-        e->SetDataField(QString::fromLatin1(nazwa));
-        e->SetReadOnly(tylkoOdczyt);
-        return e;
-    };
-    auto* gora = new QHBoxLayout(TopPanel);
-    for (const auto& [etykieta, nazwa] : {std::pair{"Dokument", "OpisDokum"},
-                                          {"WARTOŚĆ", "WARTOSC"},
-                                          {"Realizacja", "Dok_realizacji"},
-                                          {"W dniu", "Data_realizacji"}}) {
-        gora->addWidget(new QLabel(QString::fromUtf8(etykieta), TopPanel));
-        gora->addWidget(pole(TopPanel, srcZamowienia, nazwa, true));
-    }
-    auto* tresc = new QWidget(MainPanel);
-    static_cast<QHBoxLayout*>(MainPanel->layout())->insertWidget(0, tresc, 1);
-    auto* uklad = new QVBoxLayout(tresc);
-    auto* dane = new QFormLayout;
-    dane->addRow(QStringLiteral("Numer"), pole(tresc, srcZamowienia, "NR_DOKUM", false));
-    dane->addRow(QStringLiteral("Data"), pole(tresc, srcZamowienia, "DATA_WYST", false));
-    dane->addRow(QStringLiteral("Wystawiono w"), pole(tresc, srcZamowienia, "OpisZakladu", true));
-    // A picker's button sits beside its read-only description; BudujAkcje gives it its action.
-    const auto zWyborem = [&](const char* nazwa, QWidget*& przycisk) {
-        auto* wiersz = new QWidget(tresc);
-        auto* h = new QHBoxLayout(wiersz);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(pole(wiersz, srcZamowienia, nazwa, true), 1);
-        auto* b = new QToolButton(wiersz);
-        b->setObjectName(QStringLiteral("Wybor") + QString::fromLatin1(nazwa));
-        h->addWidget(b);
-        przycisk = b;
-        return wiersz;
-    };
-    dane->addRow(QStringLiteral("Wystawił (-a)"), zWyborem("OpisZlecajacego", FWystawil));
-    dane->addRow(QStringLiteral("Pacjent"), zWyborem("OpisPacjenta", FPacjent));
-    auto* uwagi = new TKvnDBMemo(tresc);
-    uwagi->setObjectName(QStringLiteral("Uwagi"));
-    uwagi->SetDataSource(srcMemo);
-    uwagi->SetDataField(QStringLiteral("Uwagi"));
-    uwagi->setMaximumHeight(50);
-    dane->addRow(QStringLiteral("Uwagi"), uwagi);
-    uklad->addLayout(dane);
-    auto* linia = new QHBoxLayout;
-    linia->addWidget(pole(tresc, srcPozycje, "OpisPozycji", true), 1);
-    for (const auto& [etykieta, nazwa, odczyt] : {std::tuple{"Ilość ewid.", "ILOSC", false},
-                                                  {"Opakowań", "ILOSCOPAK", false},
-                                                  {"STAN", "StanZlecOpak", true},
-                                                  {"W APTECE", "StanWykOpak", true},
-                                                  {"Wartość szacunkowa zamówienia", "WARTOSC", true}}) {
-        linia->addWidget(new QLabel(QString::fromUtf8(etykieta), tresc));
-        linia->addWidget(pole(tresc, srcPozycje, nazwa, odczyt));
-    }
-    uklad->addLayout(linia);
-    Pozycje = new TKvnDBGrid(tresc);
-    Pozycje->setObjectName(QStringLiteral("grdPozycje"));
-    Pozycje->SetDataSource(srcPozycje);
+    // The execution period stays today's unless a chosen order moves it.
+    DaneOgolne->setRowVisible(Okres, false);
+    QWidget* ogolne = DaneOgolne->parentWidget();
+    DaneOgolne->addRow(QStringLiteral("Pacjent"), PoleZWyborem(ogolne, "OpisPacjenta", FPacjent));
+    lbStanWyk->setText(QStringLiteral("W APTECE"));
+    Pozycje->ClearColumns();
     for (const auto& [p, t] : {std::pair{"POZYCJA", "Lp"},
                                {"Symbol", "Symbol"},
                                {"Kod_kreskowy", "EAN"},
@@ -135,11 +66,7 @@ void TfrmZamowieniaApteczki::BudujOkno() {
                                {"StanWykOpak", " W aptece"},
                                {"BrakujeOpak", "Brakuje"}})
         Pozycje->AddColumn(QString::fromLatin1(p), QString::fromUtf8(t));
-    Pozycje->SetReadOnly(true);
-    Pozycje->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) { GridColumnDialog(grid, column); };
-    uklad->addWidget(Pozycje, 1);
-    for (KvnDataSource* s : {srcZamowienia, srcPozycje})
-        s->OnStateChange = [this](KvnDataSource&) { ActionList()->UpdateFormState(true, true); };
+    Pozycje->ColumnsChanged();
 }
 
 void TfrmZamowieniaApteczki::BudujAkcje() {
@@ -157,41 +84,28 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
         return a;
     };
     actKoniec->SetActionStates(Stany("!EDIT"));
-    actSzukanie = akcja(QStringLiteral("Wyszukaj zamówienie"), Stany("!EDIT !SEEKING", "SEEK"), [this] {
-        TOpenFormParams p;
-        p.Args = {QString::number(FRokZamowienia), FobjMagazynu->Magazyn(), 0, false};
-        p.ParamObject = FdmZamowienia.get();
-        p.Modal = true;
-        p.OnSetResult = [this](QObject*, KvnDataSet* d) {
-            if (!d || !d->Active() || d->IsEmpty())
-                return;
-            const int rok = Liczba(*d, "ROK");
-            if (rok != FRokZamowienia)
-                SetRokZamowienia(rok);
-            OtworzZamowienie(Liczba(*d, "KLUCZ"));
-        };
-        OpenForm(FskZamowienia, p);
-        KvnTestForm();
-    });
-    actWyczysc = akcja(QStringLiteral("Wyczyść"), Stany("JESTDOKUMENTZLECENIA !EDIT !SEEKING"),
-                       [this] { ZamknijZamowienie(); });
-    actDrukuj = akcja(QStringLiteral("Drukuj"), Stany("JESTDOKUMENTZLECENIA !EDIT"), [this] {
+    actSzukanie->SetActionStates(Stany("!EDIT !SEEKING", "SEEK"));
+    actWyczysc->SetActionStates(Stany("JESTDOKUMENTZLECENIA !EDIT !SEEKING"));
+    actOtworzDokument->SetActionStates(Stany("JESTDOKUMENTZLECENIA !EDIT ZREALIZOWANY"));
+    actDrukuj->SetActionStates(Stany("JESTDOKUMENTZLECENIA !EDIT"));
+    actDrukuj->OnExecute = [this](QObject*) {
         TOpenFormParams p;
         p.Args = {QStringLiteral("APT;FRM")};
-        p.ParamObject = FdmZamowienia.get();
+        p.ParamObject = dmZamowienia();
         p.DeleteAfterClose = true;
-        p.ZakladOrg = FobjMagazynu->Magazyn();
+        p.ZakladOrg = Magazyn();
+        p.NazwaZakladuOrg = TdmZaklady::NazwaZakladu(Magazyn());
         OpenForm(FprnZamowienia, p);
-    });
+    };
     actZamNowe = akcja(QStringLiteral("&Nowe"), Stany("!EDIT", "NEW"), [this] {
         ZamknijZamowienie();
-        FdmZamowienia->ZamowieniaAppend(0);
+        dmZamowienia()->ZamowieniaAppend(0);
         KvnTestForm();
     });
     actZamZapisz = akcjaBazy(QStringLiteral("&Zapisz"), Stany("EDYCJADOKUMENTUZLECENIA", "EDIT"));
-    actZamZapisz->InsideTransaction = [this](QObject*) { FdmZamowienia->ZamowieniaZapisz(); };
+    actZamZapisz->InsideTransaction = [this](QObject*) { dmZamowienia()->ZamowieniaZapisz(); };
     actZamAnuluj = akcja(QStringLiteral("&Anuluj"), Stany("EDYCJADOKUMENTUZLECENIA"), [this] {
-        FdmZamowienia->ZamowieniaAnuluj();
+        dmZamowienia()->ZamowieniaAnuluj();
         KvnTestForm();
     });
     actZamUsun = akcjaBazy(QStringLiteral("Usuń"), Stany("JESTDOKUMENTZLECENIA !ZREALIZOWANY !EDIT", "NEW"));
@@ -199,11 +113,14 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
         if (!Question(QStringLiteral("Czy usunąć zamówienie leków ?")))
             throw EKvnAbort();
     };
-    actZamUsun->InsideTransaction = [this](QObject*) { FdmZamowienia->ZamowieniaUsun(); };
+    actZamUsun->InsideTransaction = [this](QObject*) { dmZamowienia()->ZamowieniaUsun(); };
+    actZamUsun->AfterCommit = [this](QObject*) { ZamknijZamowienie(); };
     actZamPNowa =
         akcja(QStringLiteral("&Nowa"), Stany("JESTDOKUMENTZLECENIA !ZREALIZOWANY !EDIT", "EDIT"), [this] {
             TOpenFormParams p;
-            p.Args = {QString(FobjMagazynu->CTypMaterialu()), FobjMagazynu->Magazyn(), QString(), false};
+            const QString typ = TypMaterialu().left(1);
+            p.Args = {typ.isEmpty() ? QStringLiteral("M") : typ, Magazyn(),
+                      TdmZaklady::NazwaZakladu(Magazyn()), false};
             p.Modal = true;
             p.OnSetResult = [this](QObject*, KvnDataSet* d) {
                 if (d && d->Active() && !d->IsEmpty())
@@ -217,9 +134,9 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
         QStringLiteral("&Zapisz"),
         Stany("JESTDOKUMENTZLECENIA JESTPOZYCJAZLECENIA !ZREALIZOWANY EDYCJAPOZYCJIZLECENIA", "EDIT"));
     actZamPZapisz->BeforeTransaction = [this](QObject*) { setFocus(); };
-    actZamPZapisz->InsideTransaction = [this](QObject*) { FdmZamowienia->PozycjaZamowieniaZapisz(); };
+    actZamPZapisz->InsideTransaction = [this](QObject*) { dmZamowienia()->PozycjaZamowieniaZapisz(); };
     actZamPAnuluj = akcja(QStringLiteral("&Anuluj"), Stany("EDYCJAPOZYCJIZLECENIA"), [this] {
-        FdmZamowienia->PozycjaZamowieniaAnuluj();
+        dmZamowienia()->PozycjaZamowieniaAnuluj();
         KvnTestForm();
     });
     actZamPUsun = akcjaBazy(QStringLiteral("Usuń"),
@@ -228,7 +145,7 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
         if (!Question(QStringLiteral("Czy usunąć pozycję zamówienia ?")))
             throw EKvnAbort();
     };
-    actZamPUsun->InsideTransaction = [this](QObject*) { FdmZamowienia->PozycjaZamowieniaUsun(); };
+    actZamPUsun->InsideTransaction = [this](QObject*) { dmZamowienia()->PozycjaZamowieniaUsun(); };
     actZamAutomatyczne =
         akcjaBazy(QStringLiteral("Wypełnij zamówienie automatycznie"),
                   Stany("JESTDOKUMENTZLECENIA !JESTPOZYCJAZLECENIA !ZREALIZOWANY !EDIT !PACJENT", "EDIT"));
@@ -239,21 +156,30 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
     actZamAutomatyczne->InsideTransaction = [this](QObject*) {
         FImport = true;
         KvnTestForm();
+        pcDane->setEnabled(false);
+        Pozycje->setEnabled(false);
         const auto koniec = qScopeGuard([this] {
             FImport = false;
+            pcDane->setEnabled(true);
+            Pozycje->setEnabled(true);
             KvnTestForm();
         });
         KvnWaitCursor kursor;
-        FdmZamowienia->ZamowienieAutomatyczne();
+        dmZamowienia()->ZamowienieAutomatyczne();
     };
     actZamAutomatyczne->AfterCommit = [this](QObject*) {
-        OtworzZamowienie(Liczba(*FdmZamowienia->Zamowienia(), "KLUCZ"));
+        OtworzZamowienie(Liczba(*dmZamowienia()->Zamowienia(), "KLUCZ"));
     };
+    auto* automat = new TKvnBitBtn(actZamAutomatyczne->text(), DaneOgolne->parentWidget());
+    automat->setObjectName(QStringLiteral("btnZamAutomatyczne"));
+    automat->SetKvnAction(actZamAutomatyczne);
+    DaneOgolne->addRow(QString(), automat);
     actDokumentEditable =
         akcja(QString(), Stany("JESTDOKUMENTZLECENIA !EDYCJAPOZYCJIZLECENIA !ZREALIZOWANY", "EDIT"), {});
     actPozycjaEditable = akcja(
         QString(),
         Stany("JESTDOKUMENTZLECENIA JESTPOZYCJAZLECENIA !EDYCJADOKUMENTUZLECENIA !ZREALIZOWANY", "EDIT"), {});
+    actRokZamowieniaEnabled->SetActionStates(Stany("!JESTDOKUMENTZLECENIA !EDIT"));
     // The person and patient pickers show only while they can be used.
     const auto wybor = [](TKvnAction* a, QWidget* przycisk) {
         auto* b = static_cast<QToolButton*>(przycisk);
@@ -289,71 +215,49 @@ void TfrmZamowieniaApteczki::BudujAkcje() {
                   OpenForm(FskPacjenci, p);
               });
     wybor(actWybierzPacjenta, FPacjent);
-    frmPopupMenu->addActions(
-        {actSzukanie, actZamNowe, actZamZapisz, actZamAnuluj, actZamUsun, actDrukuj, actWyczysc});
+    frmPopupMenu->addActions({actSzukanie, actZamNowe, actZamZapisz, actZamAnuluj, actZamUsun, actDrukuj,
+                              actWyczysc, actOtworzDokument});
     frmPopupMenu->addSeparator();
     frmPopupMenu->addActions({actZamPNowa, actZamPZapisz, actZamPAnuluj, actZamPUsun});
     frmPopupMenu->addSeparator();
     frmPopupMenu->addAction(actZamAutomatyczne);
 }
 
-void TfrmZamowieniaApteczki::Install() {
-    if (!Installed()) {
-        FobjFinanse = qobject_cast<TobjFinanse*>(ParamObject());
-        FobjMagazynu = std::make_unique<TobjMagazynu>();
-        FobjMagazynu->SetobjFinanse(FobjFinanse);
-        FdmZamowienia = std::make_unique<TdmZamowienia>();
-        FdmZamowienia->SetobjMagazynu(FobjMagazynu.get());
-        srcZamowienia->SetDataSet(FdmZamowienia->Zamowienia());
-        srcMemo->SetDataSet(FdmZamowienia->ZamowieniaMemo());
-        srcPozycje->SetDataSet(FdmZamowienia->PozycjaZamowienia());
-        SetRokZamowienia(KvnClock::Instance().Now().date().year());
-    }
-    TkvnEditForm::Install();
-    // The register right of the store's unit, as the stocktaking window reads it.
-    if (FobjMagazynu->TypMaterialu() == u"L") {
-        const QString prawo = PrawoDoRejestruZakladu(FobjMagazynu->Magazyn());
-        for (const char* poziom : {"SEEK", "EDIT", "NEW"})
-            SetUserState(QString::fromLatin1(poziom),
-                         PrawoRejestruObejmuje(prawo, QString::fromLatin1(poziom)));
-    }
-    KvnTestForm();
-}
-
-void TfrmZamowieniaApteczki::SetRokZamowienia(int value) {
-    FRokZamowienia = value;
-    FdmZamowienia->FRok = value;
+void TfrmZamowieniaApteczki::PierwszaInstalacja() {
+    Typ = QStringLiteral("E");
+    SetTypMaterialu(QStringLiteral("L"));
+    SetPrzych_rozch(QStringLiteral("-"));
+    FTrybZamowienia = 1;
+    FImport = false;
+    TfrmZamowieniaMagazynuTemplate::PierwszaInstalacja();
 }
 
 void TfrmZamowieniaApteczki::KvnTestForm() {
-    TkvnEditForm::KvnTestForm();
-    if (!FdmZamowienia)
+    TfrmZamowieniaMagazynuTemplate::KvnTestForm();
+    if (!Installed())
         return;
-    TdmZamowienia& m = *FdmZamowienia;
-    SetFormState(QStringLiteral("SEEKING"), FskZamowienia && FskZamowienia->isVisible());
-    SetFormState(QStringLiteral("EDYCJADOKUMENTUZLECENIA"), m.EdycjaZamowienia());
-    SetFormState(QStringLiteral("EDYCJAPOZYCJIZLECENIA"), m.EdycjaPozycji());
-    SetFormState(QStringLiteral("EDIT"), m.EdycjaZamowienia() || m.EdycjaPozycji());
-    SetFormState(QStringLiteral("JESTDOKUMENTZLECENIA"), m.JestZamowienie());
-    SetFormState(QStringLiteral("JESTPOZYCJAZLECENIA"), MaWiersz(m.PozycjaZamowienia()));
-    SetFormState(QStringLiteral("NOWYDOKUMENTZLECENIA"), m.Zamowienia()->State() == KvnDataSetState::Insert);
-    SetFormState(QStringLiteral("NOWAPOZYCJAZLECENIA"),
-                 m.PozycjaZamowienia()->State() == KvnDataSetState::Insert);
-    SetFormState(QStringLiteral("ZREALIZOWANY"), m.Zrealizowane());
+    const TdmZamowienia& m = *dmZamowienia();
     SetFormState(QStringLiteral("IMPORTZAMOWIENIA"), FImport);
     SetFormState(QStringLiteral("PACJENT"), m.JestZamowienie() && Liczba(*m.Zamowienia(), "PACJENT") > 0);
 }
 
+void TfrmZamowieniaApteczki::ZamknijZamowienie() {
+    TfrmZamowieniaMagazynuTemplate::ZamknijZamowienie();
+    if (FprnZamowienia && FprnZamowienia->isVisible())
+        FprnZamowienia->close();
+    OdswiezStatus();
+}
+
 void TfrmZamowieniaApteczki::WybranoProdukt(int AProdukt, int AMaterial, const QString& ANazwa,
                                             const QString& AOpis, const QString& AProducent) {
-    FdmZamowienia->DodajProdukt(AProdukt, AMaterial, ANazwa, AOpis, AProducent);
+    dmZamowienia()->DodajProdukt(AProdukt, AMaterial, ANazwa, AOpis, AProducent);
     KvnTestForm();
 }
 
 void TfrmZamowieniaApteczki::WybranoOsobe(int AOsoba) {
     if (AOsoba <= 0)
         return;
-    KvnDataSet& z = *FdmZamowienia->Zamowienia();
+    KvnDataSet& z = *dmZamowienia()->Zamowienia();
     DoEdycji(z);
     z.FieldByName(QStringLiteral("ZLECAJACY")).SetAsInteger(AOsoba);
     KvnTestForm();
@@ -362,19 +266,8 @@ void TfrmZamowieniaApteczki::WybranoOsobe(int AOsoba) {
 void TfrmZamowieniaApteczki::WybranoPacjenta(int APacjent) {
     if (APacjent <= 0)
         return;
-    KvnDataSet& z = *FdmZamowienia->Zamowienia();
+    KvnDataSet& z = *dmZamowienia()->Zamowienia();
     DoEdycji(z);
     z.FieldByName(QStringLiteral("PACJENT")).SetAsInteger(APacjent);
-    KvnTestForm();
-}
-
-void TfrmZamowieniaApteczki::OtworzZamowienie(int AKlucz) {
-    ZamknijZamowienie();
-    FdmZamowienia->ZamowieniaOtworz(AKlucz);
-    KvnTestForm();
-}
-
-void TfrmZamowieniaApteczki::ZamknijZamowienie() {
-    FdmZamowienia->ZamowieniaZamknij();
     KvnTestForm();
 }

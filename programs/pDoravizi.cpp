@@ -125,10 +125,10 @@ TprgDoravizi::~TprgDoravizi() {
 }
 
 void TprgDoravizi::ZwolnijOkna() {
-    // The stock-document windows are registered on the finance context: they go before it does,
-    // wherever their dock page put them.
+    // The register windows (stock documents, orders) are registered on the finance context: they
+    // go before it does, wherever their dock page put them.
     QList<QPointer<QWidget>> okna;
-    for (TfrmObrotyApteczki* okno : findChildren<TfrmObrotyApteczki*>())
+    for (TfrmDokumentyKsiegoweTemplate* okno : findChildren<TfrmDokumentyKsiegoweTemplate*>())
         okna << QPointer<QWidget>(okno);
     for (const QPointer<QWidget>& okno : okna) {
         if (okno)

@@ -245,6 +245,39 @@ std::map<int, std::pair<double, double>> StanyZakladuNaDzien(int AZaklad, const 
     return wynik;
 }
 
+std::map<int, std::pair<double, double>> StanyProduktowZakladuNaDzien(int AZaklad, const QDate& ADzien) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    q->SQL = QStringList{
+        kSumyKierunkow.left(7) + QStringLiteral("W.Produkt, P.WMagazynie, ") + kSumyKierunkow.mid(7),
+        QStringLiteral("FROM WMagazynie W JOIN PozycjaObrotu P ON P.WMagazynie = W.Klucz"),
+        QStringLiteral("  JOIN ObrotyMagazynu O ON O.Klucz = P.ObrotyMagazynu"),
+        QStringLiteral(
+            "WHERE W.Zaklad = :zaklad AND W.Ilosc > 0.00001 AND (W.Pacjent IS NULL OR W.Pacjent = 0)"),
+        QStringLiteral("  AND (W.Data_waznosci IS NULL OR W.Data_waznosci >= :waznosc) AND ") + kStanDnia,
+        QStringLiteral("GROUP BY W.Produkt, P.WMagazynie, P.Przych_rozch"),
+        QStringLiteral("ORDER BY W.Produkt, P.WMagazynie, P.Przych_rozch")};
+    const QDateTime dzien(ADzien, QTime(0, 0));
+    q->Params = QVariantList{AZaklad, dzien, dzien};
+    q->Open();
+    std::map<int, std::pair<int, StanRekordu>> stany;
+    SumyKierunkow(*q, [&](const QString& k, const SumaKierunku& s) {
+        auto& [produkt, stan] = stany[q->FieldByName(QStringLiteral("WMAGAZYNIE")).AsInteger()];
+        produkt = q->FieldByName(QStringLiteral("PRODUKT")).AsInteger();
+        stan.Dodaj(k, s);
+    });
+    std::map<int, std::pair<double, double>> wynik;
+    for (const auto& [klucz, rekord] : stany) {
+        const auto& [produkt, stan] = rekord;
+        if (stan.ilosc <= 0)
+            continue;
+        auto& suma = wynik[produkt];
+        suma.first = RoundValue(suma.first + stan.ilosc, 4);
+        suma.second = RoundValue(suma.second + Zaokraglona(stan.wartosc), 2);
+    }
+    return wynik;
+}
+
 std::map<int, std::array<double, 4>> StanyZakladuNaDwaDni(int AZaklad, const QDate& APierwszy,
                                                           const QDate& ADrugi) {
     TdmDataBase& db = TdmDataBase::GlobalRequired();

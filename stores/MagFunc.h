@@ -44,6 +44,11 @@ void ObrotyWMagazynieWOkresie(int AWMagazynie, double& AIloscPrzychodu, double& 
 // receipt value, issue quantity, issue value): a record without lines is not there. Each figure
 // comes out as the one-record routine gives it.
 std::map<int, std::pair<double, double>> StanyZakladuNaDzien(int AZaklad, const QDate& ADzien);
+// The stock at the day of the unit's records an order may draw on (current stock above 0, no
+// patient's, not expired at the day) summed by product (quantity, value): each record as the
+// one-record routine gives it, a record without stock at the day left out. The lines are read
+// through those records only, so a unit with few of them reads only theirs.
+std::map<int, std::pair<double, double>> StanyProduktowZakladuNaDzien(int AZaklad, const QDate& ADzien);
 // The stock of the unit's records on two days by one pass (quantity and value on the first, on
 // the second); the first day comes before the second.
 std::map<int, std::array<double, 4>> StanyZakladuNaDwaDni(int AZaklad, const QDate& APierwszy,

@@ -16,9 +16,11 @@
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnComboBox.h"
+#include "ui/controls/KvnControlsFunc.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/shell/KvnBuiltInTexts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPointer>
 #include <QStatusBar>
@@ -222,6 +224,24 @@ TEST_F(OknoInwentaryzacjiTest, TheDocumentPrintsAllLinesOrOnlyTheDifferences) {
     EXPECT_FALSE(roznice.contains(QStringLiteral("SERIA-B"))) << roznice.toStdString();
     EXPECT_TRUE(roznice.contains(QStringLiteral("Tylko różnice inwentaryzacyjne")));
     ReleaseForm(druk);
+}
+
+// The printout is opened for the store's unit by its key and its name (the name a refusal of the
+// printout's rights names).
+TEST_F(OknoInwentaryzacjiTest, ThePrintoutIsOpenedForTheUnitByKeyAndName) {
+    TfrmInwentaryzacja& o = Okno();
+    Policzony(o);
+    Odswiez();
+    ASSERT_TRUE(o.actDrukujDokument->isEnabled());
+    o.actDrukujDokument->Execute();
+    TprnDokumentInwentaryzacyjny* druk = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<TprnDokumentInwentaryzacyjny*>(w))
+            druk = p;
+    ASSERT_TRUE(druk);
+    EXPECT_EQ(druk->ZakladOrg(), kOddzial);
+    EXPECT_EQ(druk->NazwaZakladuOrg(), u"Oddział");
+    delete druk;
 }
 
 } // namespace

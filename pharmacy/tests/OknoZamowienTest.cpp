@@ -1,7 +1,9 @@
 #include "accounting/oFinanse.h"
+#include "accounting/tmpDokumentyKsiegowe.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/dmDataBase.h"
 #include "pharmacy/dZamowienia.h"
 #include "pharmacy/fZamowieniaApteczki.h"
 #include "pharmacy/pZamowieniaApteczne.h"
@@ -12,11 +14,14 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -48,7 +53,7 @@ protected:
               "'Biseptol', 10, 'OP')",
               "INSERT INTO Zaklady_produktow (ZAKLAD, PRODUKT, MINIMUM, PARTIA) VALUES (9200, 9210, 100, 2)",
               "INSERT INTO Zaklady_produktow (ZAKLAD, PRODUKT, MINIMUM, PARTIA) VALUES (9200, 9211, 50, 5)"})
-            Db().Exec(QString::fromLatin1(t));
+            Db().Exec(QString::fromUtf8(t));
         program->UserKey = 1;
         program->UserId = QStringLiteral("SYSDBA");
         finanse = std::make_unique<TobjFinanse>(nullptr, nullptr);
@@ -59,6 +64,21 @@ protected:
         ReleaseForm(okno);
         finanse.reset();
         SysdbaSessionTest::TearDown();
+    }
+
+    // An order of the ward dated ADzien, executed by a stock document dated AWykonanie when that
+    // is valid.
+    void Zamowienie(int AKlucz, int ARok, const QDate& ADzien, const QDate& AWykonanie = {}) {
+        Db().Exec(
+            QStringLiteral("INSERT INTO Zamowienia (KLUCZ, ZAKLAD, ROK, NR_DOKUM, DATA_WYST, ZAKLAD_WYK, "
+                           "WARTOSC) VALUES (:k, :z, :r, :n, :d, 9201, 0)"),
+            {AKlucz, kOddzial, ARok, QString::number(AKlucz), ADzien.startOfDay()});
+        if (AWykonanie.isValid())
+            Db().Exec(QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, "
+                                     "TYP_DOKUM, PODTYP_DOKUM, NR_DOKUM, DATA_WYST, ZAMOWIENIE) VALUES (:k, "
+                                     "9201, :r, :m, '-', 'MM-', 'PNO', :n, :d, :z)"),
+                      {AKlucz + 1000, AWykonanie.year(), AWykonanie.month(), QString::number(AKlucz),
+                       AWykonanie.startOfDay(), AKlucz});
     }
 
     void Odswiez() {
@@ -147,6 +167,7 @@ TEST_F(OknoZamowienTest, AnOrderPrintsForThePharmacyAndForItsFirm) {
             zOkna = p;
     ASSERT_TRUE(zOkna);
     EXPECT_EQ(zOkna->GetReportType(), u"APT");
+    EXPECT_EQ(zOkna->NazwaZakladuOrg(), u"Oddział");
     EXPECT_TRUE(zOkna->FindReport(QStringLiteral("FRM")));
 
     QTemporaryDir katalog;
@@ -232,6 +253,138 @@ TEST_F(OknoZamowienTest, ThePersonAndThePatientArePickedWhileTheHeaderIsEditable
     EXPECT_FALSE(o.actWybierzPacjenta->isEnabled());
     EXPECT_TRUE(o.findChild<QWidget*>(QStringLiteral("WyborOpisPacjenta"))->isHidden());
     EXPECT_TRUE(o.actWybierzOsobe->isEnabled());
+}
+
+// The execution period starts as today's and follows a chosen order: its date while it waits, the
+// date of the document that executed it otherwise; it decides the open month and the status line.
+// The order year is chosen only while no order is loaded.
+TEST_F(OknoZamowienTest, TheExecutionPeriodFollowsTheChosenOrder) {
+    program->SetProcessedYear(2026);
+    program->SetProcessedMonth(2);
+    Zamowienie(9270, 2025, QDate(2025, 12, 10));
+    Zamowienie(9271, 2026, QDate(2026, 1, 15), QDate(2026, 4, 2));
+    Zamowienie(9272, 2026, QDate(2026, 2, 10));
+    OpenForm(okno, {.ParamObject = finanse.get()});
+    TfrmZamowieniaApteczki& o = *okno;
+    Odswiez();
+    EXPECT_EQ(o.DRok->IValue(), 2026);
+    EXPECT_EQ(o.ORok->IValue(), 2026);
+    EXPECT_EQ(o.OMiesiac->IValue(), 3);
+    EXPECT_EQ(o.Rok(), 2026);
+    EXPECT_EQ(o.Miesiac(), 3);
+    EXPECT_TRUE(o.GetFormState(QStringLiteral("MIESIACDOZAPISUZLECENIA")));
+    EXPECT_EQ(o.StatusPanel->text(), u"");
+    EXPECT_TRUE(o.DRok->isEnabled());
+    // The pharmacy window keeps the period combos hidden.
+    EXPECT_TRUE(o.OMiesiac->isHidden() || !o.OMiesiac->isVisibleTo(&o));
+
+    const struct {
+        int klucz;
+        int rokZamowienia;
+        int rok;
+        int miesiac;
+        const char* status;
+    } przypadki[] = {
+        {9270, 2025, 2025, 12, "Zamknięty miesiąc"}, {9271, 2026, 2026, 4, ""}, {9272, 2026, 2026, 2, ""}};
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.klucz);
+        TdmZamowienia wiersz;
+        wiersz.ZamowieniaOtworz(p.klucz);
+        o.ZamowienieWybrane(*wiersz.Zamowienia());
+        Odswiez();
+        EXPECT_EQ(o.dmZamowienia()->Zamowienia()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(), p.klucz);
+        EXPECT_EQ(o.RokZamowienia(), p.rokZamowienia);
+        EXPECT_EQ(o.DRok->IValue(), p.rokZamowienia);
+        EXPECT_EQ(o.Rok(), p.rok);
+        EXPECT_EQ(o.ORok->IValue(), p.rok);
+        EXPECT_EQ(o.Miesiac(), p.miesiac);
+        EXPECT_EQ(o.OMiesiac->IValue(), p.miesiac);
+        EXPECT_EQ(o.StatusPanel->text(), QString::fromUtf8(p.status));
+        EXPECT_EQ(o.OtwartyMiesiac(), !*p.status);
+        EXPECT_FALSE(o.DRok->isEnabled());
+    }
+    o.actWyczysc->Execute();
+    Odswiez();
+    EXPECT_TRUE(o.DRok->isEnabled());
+    // A year the user picks numbers and dates the next new order.
+    o.DRok->SetIValue(2025);
+    EXPECT_EQ(o.RokZamowienia(), 2025);
+    o.actZamNowe->Execute();
+    Odswiez();
+    EXPECT_EQ(o.dmZamowienia()->Zamowienia()->FieldByName(QStringLiteral("DATA_WYST")).AsDateTime().date(),
+              QDate(2025, 12, 31));
+    o.actZamAnuluj->Execute();
+}
+
+// The window holds its store's register month shared; a month another workstation holds alone
+// leaves the window's data read-only, and the month the window holds cannot be taken alone.
+TEST_F(OknoZamowienTest, TheRegisterMonthIsReservedAgainstAnotherWorkstation) {
+    program->SetProcessedYear(2026);
+    program->SetProcessedMonth(1);
+    TdmDataBase inna;
+    ASSERT_TRUE(LoginSysdba(inna, *database).ok);
+    const auto wyloguj =
+        qScopeGuard([&] { inna.LogoutDataBase(inna.ConnectionId(), inna.UserKey(), false); });
+    const auto miesiac = [](int m) {
+        return NazwaZasobuOkresu(QStringLiteral("MAGAZYN"), 0, kOddzial, 2026, m);
+    };
+    const auto zajmij = [&](int m) {
+        return inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(), miesiac(m) + QStringLiteral("=1"),
+                                   false, false, {}, 0, {});
+    };
+    ASSERT_TRUE(zajmij(3));
+
+    OpenForm(okno, {.ParamObject = finanse.get()});
+    TfrmZamowieniaApteczki& o = *okno;
+    Odswiez();
+    EXPECT_TRUE(o.BlokadaRejestru());
+    EXPECT_TRUE(o.GetFormState(QStringLiteral("BLOKADAREJESTRU")));
+    EXPECT_EQ(o.StatusPanel->text(), u"Dane tylko do odczytu");
+    EXPECT_TRUE(o.ZarezerwowaneZasoby().isEmpty());
+
+    o.OMiesiac->SetIValue(4);
+    Odswiez();
+    EXPECT_EQ(o.Miesiac(), 4);
+    EXPECT_FALSE(o.BlokadaRejestru());
+    EXPECT_EQ(o.StatusPanel->text(), u"");
+    ASSERT_EQ(o.ZarezerwowaneZasoby().size(), 3);
+    EXPECT_TRUE(o.ZarezerwowaneZasoby().value(2).startsWith(miesiac(4) + u'.'))
+        << o.ZarezerwowaneZasoby().join(u' ').toStdString();
+    EXPECT_FALSE(zajmij(4));
+    // Closing the window gives the month back.
+    ReleaseForm(okno);
+    EXPECT_TRUE(zajmij(4));
+}
+
+// "Realizacja" hands the stock document that executed the order to the opener's event; a
+// document gone meanwhile is said to be missing.
+TEST_F(OknoZamowienTest, RealizacjaHandsTheExecutingDocumentToTheOpener) {
+    Zamowienie(9273, 2026, QDate(2026, 3, 2), QDate(2026, 3, 5));
+    Zamowienie(9274, 2026, QDate(2026, 3, 3));
+    QString prosba;
+    OpenForm(okno, {.ParamObject = finanse.get(), .OnNotModalOK = [&](QObject*) {
+                        prosba = QStringLiteral("%1%2 %3/%4")
+                                     .arg(okno->TypDoOtwarcia())
+                                     .arg(okno->DokDoOtwarcia())
+                                     .arg(okno->RokDoOtwarcia())
+                                     .arg(okno->MiesiacDoOtwarcia());
+                    }});
+    TfrmZamowieniaApteczki& o = *okno;
+    o.OtworzZamowienie(9274);
+    Odswiez();
+    EXPECT_FALSE(o.actOtworzDokument->isEnabled());
+    o.OtworzZamowienie(9273);
+    Odswiez();
+    ASSERT_TRUE(o.actOtworzDokument->isEnabled());
+    o.actOtworzDokument->Execute();
+    EXPECT_EQ(prosba, u"-10273 2026/3");
+
+    prosba.clear();
+    Db().Exec(QStringLiteral("DELETE FROM ObrotyMagazynu WHERE KLUCZ = 10273"));
+    KvnInteractionScope interakcja;
+    o.actOtworzDokument->Execute();
+    EXPECT_EQ(interakcja.Script().Messages(), QStringList{QStringLiteral("Brak dokumentu")});
+    EXPECT_TRUE(prosba.isEmpty());
 }
 
 } // namespace

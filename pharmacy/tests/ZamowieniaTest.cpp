@@ -2,11 +2,13 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "pharmacy/dZamowienia.h"
+#include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "stores/oMagazynu.h"
 #include "testsupport/db/SessionTestBed.h"
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -232,6 +234,78 @@ TEST_F(ZamowieniaTest, TheAutomaticOrderCoversTheMinimumsInPackagesByTradeName) 
         Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaZamowienia WHERE ZAMOWIENIE = :k"), {trzecie}),
         0);
     EXPECT_DOUBLE_EQ(Wartosc(trzecie), 0);
+}
+
+// The automatic order prices its lines as a line picked by hand is priced: the store's records it
+// may draw on (no patient's, not expired at the order's day, with stock before that day), else the
+// hospital pharmacy's.
+TEST_F(ZamowieniaTest, TheAutomaticOrderPricesItsLinesAsAPickedLine) {
+    for (const char* t : {"DELETE FROM ListaPrzychodowDlaRozchodu", "DELETE FROM ObrotyMiesieczne",
+                          "DELETE FROM PozycjaObrotu"})
+        Db().Exec(QString::fromLatin1(t));
+    const struct {
+        int klucz;
+        int zaklad;
+        int produkt;
+        int material;
+        const char* dodatkowo;
+        QDate dzien;
+        double ilosc;
+        double wartosc;
+    } przyjecia[] = {
+        // Apap: 10 units for 20.00 and 10 for 36.00 count: 2.80 a unit.
+        {9201, kOddzial, kProduktA, 9020, "", {2026, 3, 2}, 10, 20},
+        {9201, kOddzial, kProduktA, 9020, "", {2026, 3, 9}, 10, 36},
+        // A patient's, an expired and the order day's own receipt do not.
+        {9202, kOddzial, kProduktA, 9020, "PACJENT = 5", {2026, 3, 2}, 5, 100},
+        {9203, kOddzial, kProduktA, 9020, "DATA_WAZNOSCI = '2026-03-19'", {2026, 3, 2}, 5, 50},
+        {9204, kOddzial, kProduktA, 9020, "", {2026, 3, 20}, 3, 30},
+        // Biseptol only in the hospital pharmacy: 2.50 a unit.
+        {9205, kApteka, kProduktC, 9022, "", {2026, 3, 2}, 4, 10},
+    };
+    for (const auto& p : przyjecia) {
+        if (Db().Count(QStringLiteral("SELECT COUNT(*) FROM WMagazynie WHERE KLUCZ = :k"), {p.klucz}) == 0) {
+            Db().Exec(
+                QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, "
+                               "CENA) VALUES (:k, :z, :p, :m, 0, 0, 0)"),
+                {p.klucz, p.zaklad, p.produkt, p.material});
+            if (*p.dodatkowo)
+                Db().Exec(QStringLiteral("UPDATE WMagazynie SET %1 WHERE KLUCZ = :k")
+                              .arg(QLatin1String(p.dodatkowo)),
+                          {p.klucz});
+        }
+        TdmDokumentyMagazynowe d;
+        d.Magazyn = p.zaklad;
+        d.Rok = 2026;
+        d.Miesiac = 3;
+        d.Przych_rozch = QStringLiteral("+");
+        d.Typ_dokum = QStringLiteral("PZ");
+        d.PodTyp_dokum = QStringLiteral("XXX");
+        d.TypMaterialu = QStringLiteral("L");
+        TLiniaObrotu l;
+        l.Obrot = d.ObrotyMagazynuAppend(p.dzien.startOfDay());
+        l.Przych_rozch = QStringLiteral("+");
+        l.WMagazynie = p.klucz;
+        l.Material = p.material;
+        l.Ilosc = p.ilosc;
+        l.Wartosc = p.wartosc;
+        d.PozycjaObrotuZapisz(l);
+    }
+    Receptariusz(kProduktA, 100, 2);
+    Receptariusz(kProduktC, 50, 5);
+
+    const std::map<int, double> ceny{{kProduktA, 2.8}, {kProduktC, 2.5}};
+    Zamowienie();
+    for (const auto& [produkt, cena] : ceny) {
+        dm->DodajProdukt(produkt, produkt == kProduktA ? 9020 : 9022, QStringLiteral("Lek"), {}, {});
+        EXPECT_DOUBLE_EQ(L("CENA").AsFloat(), cena) << "picked " << produkt;
+        dm->PozycjaZamowieniaAnuluj();
+    }
+    const int k = Zamowienie();
+    EXPECT_EQ(dm->ZamowienieAutomatyczne(), 2);
+    dm->ZamowieniaOtworz(k);
+    for (dm->PozycjaZamowienia()->First(); !dm->PozycjaZamowienia()->Eof(); dm->PozycjaZamowienia()->Next())
+        EXPECT_DOUBLE_EQ(L("CENA").AsFloat(), ceny.at(L("PRODUKT").AsInteger())) << L("PRODUKT").AsInteger();
 }
 
 } // namespace
