@@ -2,7 +2,6 @@
 
 #include "platform/core/KvnCurrency.h"
 #include "platform/data/KvnDataSet.h"
-#include "platform/data/KvnNameCompare.h"
 
 #include <QDateTime>
 #include <QString>
@@ -36,8 +35,8 @@ inline void UstawLiczbe(KvnDataSet& d, const char* name, int value) {
 
 // The fields of a row by their constant names (string literals), for a list's calculated
 // fields that read some thirty of them each time a row is computed: each name is found by its
-// hash once, then at its position, checked by name, so another dataset or a layout made again
-// finds it anew.
+// hash once per layout of the dataset's fields (FieldsVersion), so another dataset or a layout
+// made again finds it anew.
 class TPolaWiersza {
 public:
     KvnField& operator()(const KvnDataSet& d, const char* nazwa) {
@@ -51,20 +50,20 @@ public:
         Pole& p = it->second;
         if (nowe)
             p.nazwa = QString::fromLatin1(nazwa);
-        if (p.pozycja >= 0 && p.pozycja < d.FieldCount() &&
-            KvnSameName(d.Field(p.pozycja)->FieldName(), p.nazwa))
-            return d.Field(p.pozycja);
-        KvnField* pole = d.FindField(p.nazwa);
-        if (!pole)
-            return nullptr;
-        p.pozycja = pole->Index();
-        return pole;
+        if (p.zbior == &d && p.wersja == d.FieldsVersion())
+            return p.pole;
+        p.pole = d.FindField(p.nazwa);
+        p.zbior = &d;
+        p.wersja = d.FieldsVersion();
+        return p.pole;
     }
 
 private:
     struct Pole {
         QString nazwa;
-        int pozycja = -1;
+        const KvnDataSet* zbior = nullptr;
+        quint64 wersja = 0;
+        KvnField* pole = nullptr;
     };
     std::unordered_map<const char*, Pole> m_pola;
 };

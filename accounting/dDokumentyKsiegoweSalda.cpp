@@ -108,7 +108,6 @@ void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
     const int saldo = pole("SALDO").AsInteger();
     const QString typ = Tekst(pole("TYPDOTYCZY"));
     const int dotyczy = pole("DOTYCZY").AsInteger();
-    const QString klucze = Tekst(pole("KLUCZE"));
     const int mklucz = pole("MKLUCZ").AsInteger();
     const TDaneWykazuSald& dane = FDaneWykazuSald;
 
@@ -119,7 +118,7 @@ void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
         const char* pozycji[] = {"PS_DATA_WYST", "PS_DATA_OTRZ", "PS_DATA_PLAT"};
         for (int i = 0; i < 3; ++i)
             if (const KvnField& data = pole(pozycji[i]); !data.IsNull())
-                pole(daty[i]).SetAsDateTime(data.AsDateTime());
+                pole(daty[i]).AssignValue(data);
     } else if (mklucz > 0 || pole("MINMIES").AsInteger() == 0) {
         if (!dane.PozycjeWczytane)
             WOdczycie([&] { PrzeczytajPozycjeWykazuSald(); });
@@ -143,10 +142,13 @@ void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
         }
     }
 
-    // What transfers still carry of the balance.
+    // What transfers still carry of the balance (its texts read only when some transfer does).
     const int podmiot = pole("PODMIOT_FINANSOWY").AsInteger();
-    if (const auto przelew =
-            dane.Przelewy.find({podmiot > 0 ? podmiot : 0, typ, dotyczy, klucze, Tekst(pole("SYMBOL"))});
+    const QString klucze = dane.Przelewy.empty() && FWykazSaldGrupowo ? QString() : Tekst(pole("KLUCZE"));
+    if (const auto przelew = dane.Przelewy.empty()
+                                 ? dane.Przelewy.end()
+                                 : dane.Przelewy.find({podmiot > 0 ? podmiot : 0, typ, dotyczy, klucze,
+                                                       Tekst(pole("SYMBOL"))});
         przelew != dane.Przelewy.end()) {
         pole("Przelew").SetAsCurrency(przelew->second.first);
         pole("PrzelewVat").SetAsCurrency(przelew->second.second);
@@ -159,11 +161,11 @@ void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
                                            pole("DK_ROK").AsInteger(), pole("DK_MIESIAC").AsInteger(),
                                            pole("DK_ORYGINAL").AsInteger(), typ, Tekst(pole("DK_TYP_DOKUM")),
                                            Tekst(pole("DK_NR_DOKUM")));
-        if (!Tekst(pole("DK_VATKOREKTA")).isEmpty())
+        if (!pole("DK_VATKOREKTA").Code().isNull())
             opis += QStringLiteral("/K");
         pole("OpisDokumentu").SetAsString(opis.left(40));
         if (const KvnField& rej = pole("DK_DATA_REJ"); !rej.IsNull())
-            pole("Data_rej").SetAsDateTime(rej.AsDateTime());
+            pole("Data_rej").AssignValue(rej);
         pole("Zbiorczo").SetAsString(Tekst(pole("DK_ZBIORCZO")));
         const QString daneDokumentu = pole("DK_DANE").AsString();
         const QString platnosc = daneDokumentu.isEmpty() ? QString()
@@ -195,10 +197,10 @@ void TdmDokumentyKsiegowe::WykazSaldObliczenia(KvnDataSet& d) {
     }
 
     const KvnCurrency waluta = pole("WWINIEN").AsCurrency() - pole("WMA").AsCurrency();
-    const QString kraj = Tekst(pole("WKRAJ"));
-    pole("WOpis").SetAsString(waluta != KvnCurrency() && !kraj.isEmpty()
-                                  ? Bezwzgledna(waluta).ToFixed(2) + u' ' + kraj
-                                  : QString());
+    if (const QString kraj = waluta != KvnCurrency() ? Tekst(pole("WKRAJ")) : QString(); !kraj.isEmpty())
+        pole("WOpis").SetAsString(Bezwzgledna(waluta).ToFixed(2) + u' ' + kraj);
+    else
+        pole("WOpis").SetAsString(QString());
     pole("SSaldo").SetAsCurrency((pole("SWINIEN").AsCurrency() - pole("SMA").AsCurrency()).Rounded());
 }
 

@@ -370,6 +370,7 @@ void TdmSrodki::SrodkiTrwaleZmianaKsiegowosci() {
     const char* pola[6] = {"CENNOSC", "BILANSOWY", "AMORTYZACJA", "CENNOSC1", "BILANSOWY1", "AMORTYZACJA1"};
     for (int i = 0; i < 6; ++i)
         P(d, QString::fromLatin1(pola[i])).SetAsString(flagi[i]);
+    OtworzIndeks();
     if (m_indeks->Active()) {
         DoEdycji(*m_indeks);
         P(*m_indeks, QStringLiteral("GRUPA")).SetAsString(QStringLiteral(" "));
@@ -431,10 +432,18 @@ void TdmSrodki::SrodkiTrwaleOblicz(KvnDataSet& d) {
         UstawJesliJest(d, QStringLiteral("OpisRodzaju"),
                        parametry.ReadAsString(QStringLiteral("PodzialSrodkowKsiegowy"), rodzaj));
     } else {
-        // The index entry open beside the asset is read as it stands, else from the table.
+        // The index entry open beside the asset is read as it stands; one not yet read, as the
+        // depreciation document read it with the unit's assets; else from the table.
         const int srodek = In(d, QStringLiteral("SRODEK"));
         QString grupa, sww;
-        if (MaWiersz(*m_indeks) && In(*m_indeks, QStringLiteral("KLUCZ")) == srodek) {
+        const TSrodekDokumentu* wDokumencie =
+            m_indeksDoOtwarcia == srodek
+                ? SrodekDokumentu(In(d, QStringLiteral("KLUCZ")), In(d, QStringLiteral("ZAKLAD")))
+                : nullptr;
+        if (wDokumencie && wDokumencie->srodek == srodek) {
+            grupa = wDokumencie->grupa;
+            sww = wDokumencie->sww;
+        } else if (OtworzIndeks(); MaWiersz(*m_indeks) && In(*m_indeks, QStringLiteral("KLUCZ")) == srodek) {
             grupa = Tx(*m_indeks, QStringLiteral("GRUPA"));
             sww = Tx(*m_indeks, QStringLiteral("SWW"));
         } else if (TKvnSqlQuery& qi = Zapytanie("indeks"); baza.IsRecord(
@@ -567,14 +576,24 @@ void TdmSrodki::SrodkiOtworz(int AKlucz) {
     m_srodki->Close();
     m_srodki->QuickExecSQL({QStringLiteral("SELECT * FROM SrodkiTrwale WHERE Klucz = :k")}, {AKlucz});
     m_indeks->Close();
-    m_indeks->QuickExecSQL({QStringLiteral("SELECT * FROM Indeks WHERE Klucz = :k")},
-                           {m_srodki->Eof() ? 0 : In(*m_srodki, QStringLiteral("SRODEK"))});
+    // The index entry is read when something asks for it: a document walking the assets of its
+    // unit has their groups and names already.
+    m_indeksDoOtwarcia = m_srodki->Eof() ? 0 : In(*m_srodki, QStringLiteral("SRODEK"));
+}
+
+void TdmSrodki::OtworzIndeks() const {
+    if (!m_indeksDoOtwarcia)
+        return;
+    const int klucz = *m_indeksDoOtwarcia;
+    m_indeksDoOtwarcia.reset();
+    m_indeks->QuickExecSQL({QStringLiteral("SELECT * FROM Indeks WHERE Klucz = :k")}, {klucz});
 }
 
 void TdmSrodki::SrodkiAppend(bool AWyposazenie, KvnDataSet* ADokument, int AZestaw) {
     TdmDataBase& baza = TdmDataBase::GlobalRequired();
     const int klucz = baza.FetchKey(QStringLiteral("DAJ_SRODKITRWALE"));
     const int indeks = baza.FetchKey(QStringLiteral("DAJ_INDEKS"));
+    OtworzIndeks();
     if (!m_srodki->Active())
         m_srodki->QuickExecSQL({QStringLiteral("SELECT * FROM SrodkiTrwale WHERE Klucz = :k")}, {klucz});
     if (!m_indeks->Active())
@@ -651,6 +670,7 @@ void TdmSrodki::TestPlanu(const QString& s, const QString& opis) {
 void TdmSrodki::SrodkiTestuj() {
     const KvnDataSet& d = *m_srodki;
     const QString rodzaj = Tx(d, QStringLiteral("KSIEGOWOSC"));
+    OtworzIndeks();
     if (Tx(*m_indeks, QStringLiteral("NAZWA")).isEmpty())
         throw EKvnError(QStringLiteral("Brak nazwy środka"));
     if (rodzaj == u"0" && Tx(*m_indeks, QStringLiteral("GRUPA")).isEmpty())
@@ -736,6 +756,7 @@ void TdmSrodki::SrodkiAnuluj() {
 }
 
 void TdmSrodki::SrodkiUsun() {
+    OtworzIndeks();
     const int indeks = In(*m_srodki, QStringLiteral("SRODEK"));
     ZapomnijSrodki({In(*m_srodki, QStringLiteral("KLUCZ")), In(*m_srodki, QStringLiteral("ZESTAW"))});
     WTransakcji(this, [&] {
@@ -749,6 +770,7 @@ void TdmSrodki::SrodkiUsun() {
 }
 
 void TdmSrodki::SrodkiWyczysc() {
+    m_indeksDoOtwarcia.reset();
     if (m_srodki->Active())
         m_srodki->Close();
     if (m_indeks->Active())

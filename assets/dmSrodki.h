@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -136,7 +137,11 @@ public:
     bool LiczenieTabeli = false;
 
     // --- Datasets -----------------------------------------------------------------------------------
-    TKvnClientDataSet* Indeks() const { return m_indeks; }
+    // The asset's index entry, opened at its first use after SrodkiOtworz.
+    TKvnClientDataSet* Indeks() const {
+        OtworzIndeks();
+        return m_indeks;
+    }
     TKvnClientDataSet* SrodkiTrwale() const { return m_srodki; }
     TKvnMemoRecordDataSet* SrodkiTrwaleMemo() const { return m_srodkiMemo; }
     TKvnClientDataSet* WykazSrodkow() const { return m_wykazSrodkow; }
@@ -383,6 +388,9 @@ private:
     int m_miesiac = 0;
 
     TKvnClientDataSet* m_indeks = nullptr;
+    // The key of the index entry SrodkiOtworz left to be read at its first use.
+    mutable std::optional<int> m_indeksDoOtwarcia;
+    void OtworzIndeks() const;
     TKvnClientDataSet* m_srodki = nullptr;
     TKvnMemoRecordDataSet* m_srodkiMemo = nullptr;
     KvnDataSource* m_srcSrodki = nullptr;

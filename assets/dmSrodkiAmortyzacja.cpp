@@ -253,7 +253,8 @@ const TSrodekDokumentu* TdmSrodki::SrodekDokumentu(int klucz, int zaklad) {
             q,
             {QStringLiteral("SELECT S.Klucz, S.Srodek, S.Nr_inwent, S.Ksiegowosc, I.Nazwa, K.Dane,"),
              QStringLiteral(
-                 "  (SELECT FIRST 1 1 FROM SrodkiTrwale Z WHERE Z.Zestaw = S.Klucz) AS CZLONKOWIE"),
+                 "  (SELECT FIRST 1 1 FROM SrodkiTrwale Z WHERE Z.Zestaw = S.Klucz) AS CZLONKOWIE,"),
+             QStringLiteral("  I.Grupa, I.SWW"),
              QStringLiteral("FROM SrodkiTrwale S LEFT JOIN Indeks I ON I.Klucz = S.Srodek"),
              QStringLiteral("  LEFT JOIN SrodkiKoncaRoku K ON K.Klucz = S.Klucz AND K.Rok = :r"),
              QStringLiteral("WHERE S.Zaklad = :z AND S.Stan = 'C'")},
@@ -268,6 +269,8 @@ const TSrodekDokumentu* TdmSrodki::SrodekDokumentu(int klucz, int zaklad) {
                 e.nazwa = tekst(4);
                 e.koniecRoku = st.IsNull(5) ? QString() : st.AsText(5);
                 e.czlonkowie = !st.IsNull(6);
+                e.grupa = tekst(7);
+                e.sww = tekst(8);
             });
         // The unit's assets' own lines. Of a unit holding most of the register, every line with
         // its document, the few of other assets passed over here (matching them in the engine

@@ -108,6 +108,7 @@ void TdmSrodki::DekretujPozycje(const QDate& A, const QDate& V) {
     if (srodek > 0 && (!MaWiersz(*m_srodki) || In(*m_srodki, QStringLiteral("KLUCZ")) != srodek))
         SrodkiOtworz(srodek);
     const KvnDataSet& s = *m_srodki;
+    OtworzIndeks();
     const KvnDataSet& i = *m_indeks;
     const bool korektaVat = Tx(h, QStringLiteral("VATKOREKTA")) == u"T";
     QString symbol = Tx(dok, QStringLiteral("OpisDokumentu"));

@@ -56,12 +56,14 @@ void CzytajWiersze(TKvnSqlQuery& AQuery, const QStringList& ASql, const QVariant
                    const std::function<void(const FbStatement&)>& AWiersz);
 
 // What a document reads of each asset of its unit at once: the asset's lines, its index entry's
-// key and name, its inventory number and kind, its year-end split of the working year and whether
-// it has set members.
+// key, name, group and classification code, its inventory number and kind, its year-end split of
+// the working year and whether it has set members.
 struct TSrodekDokumentu {
     std::vector<TLiniaSrodka> linie;
     int srodek = 0;
     QString nazwa;
+    QString grupa;
+    QString sww;
     QString nrInwent;
     QString ksiegowosc;
     QString koniecRoku;

@@ -619,9 +619,14 @@ TEST_F(SrodkiTest, ADepreciationDocumentReadsItsUnitsAssetsAtOnceAndTheyCalculat
             const qint64 przed = KvnStatementCount();
             dm->SrodkiOtworz(s.klucz);
             const std::map<QString, QVariant> pola = PolaObliczane(S());
+            // The asset alone: its index entry's group and code came with the unit's assets, the
+            // entry itself is read only when asked for.
             if (!pierwszy && s.zDokumentem) {
-                EXPECT_EQ(KvnStatementCount() - przed, 2);
+                EXPECT_EQ(KvnStatementCount() - przed, 1);
             }
+            EXPECT_EQ(dm->Indeks()->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                      S().FieldByName(QStringLiteral("SRODEK")).AsInteger());
+            EXPECT_EQ(dm->Indeks()->FieldByName(QStringLiteral("NAZWA")).AsString().trimmed(), u"Aparat");
             pierwszy = false;
             for (const auto& [nazwa, wartosc] : same[s.klucz])
                 EXPECT_EQ(pola.at(nazwa), wartosc) << nazwa.toStdString();

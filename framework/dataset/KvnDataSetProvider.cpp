@@ -11,9 +11,21 @@
 #include "platform/firebird/FbStatement.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <exception>
 
 namespace {
+
+// The same columns described alike: a load of them makes the same definitions.
+bool SameColumns(const std::vector<FbColumn>& a, const std::vector<FbColumn>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const FbColumn& x, const FbColumn& y) {
+               return x.type == y.type && x.sqlType == y.sqlType && x.subType == y.subType &&
+                      x.decimals == y.decimals && x.length == y.length && x.charLength == y.charLength &&
+                      x.charset == y.charset && x.alias == y.alias && x.name == y.name &&
+                      x.relation == y.relation;
+           });
+}
 
 KvnFieldType FieldTypeOf(const FbColumn& column) {
     switch (column.type) {
@@ -177,16 +189,22 @@ QVariant TKvnDataSetProvider::GetRecords(QVariant ownerData, KvnFieldDefs& defs,
 
 void TKvnDataSetProvider::LoadRows(FbStatement& statement, KvnFieldDefs& defs,
                                    const std::function<KvnRowLoader()>& beginLoad) {
-    defs.Clear();
-    m_sources.clear();
     const std::vector<FbColumn>& columns = statement.Columns();
-    for (const FbColumn& column : columns) {
-        QString name = column.alias;
-        for (int n = 1; defs.IndexOf(name) >= 0; ++n)
-            name = column.alias + u'_' + QString::number(n);
-        defs.Add(name, FieldTypeOf(column), SizeOf(column));
-        m_sources.insert(name.toUpper(),
-                         Source{column.relation.trimmed().toUpper(), column.name.trimmed().toUpper()});
+    if (!SameColumns(columns, m_loadedColumns)) {
+        defs.Clear();
+        m_sources.clear();
+        for (const FbColumn& column : columns) {
+            QString name = column.alias;
+            for (int n = 1; defs.IndexOf(name) >= 0; ++n)
+                name = column.alias + u'_' + QString::number(n);
+            defs.Add(name, FieldTypeOf(column), SizeOf(column));
+            m_sources.insert(name.toUpper(),
+                             Source{column.relation.trimmed().toUpper(), column.name.trimmed().toUpper()});
+        }
+        m_loadedColumns = columns;
+        m_loadedDefs = defs;
+    } else if (!(defs == m_loadedDefs)) {
+        defs = m_loadedDefs;
     }
     std::vector<LoadPlan> plan;
     plan.reserve(columns.size());

@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnDataSetData.h"
 #include "framework/dataset/KvnFields.h"
 #include "framework/program/KvnParamList.h"
+#include "platform/data/KvnFieldDefs.h"
 #include "platform/firebird/FbColumn.h"
 
 #include <QHash>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class FbStatement;
 class KvnDataSet;
@@ -111,6 +113,10 @@ private:
     QString FKvnDisableFields;
     QString FKvnDataSetCustomState;
     QHash<QString, Source> m_sources; // by upper-cased field name
+    // The columns and definitions of the last load: a statement opened again with the same
+    // columns leaves the dataset's definitions and the sources as they are.
+    std::vector<FbColumn> m_loadedColumns;
+    KvnFieldDefs m_loadedDefs;
     std::map<QString, std::unique_ptr<FbStatement>> m_statements;
     QHash<QString, QStringList> m_primaryKeys;
     int m_statementGeneration = -1;

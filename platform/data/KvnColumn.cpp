@@ -191,6 +191,15 @@ public:
         }
         return false;
     }
+    bool GetRaw(qsizetype row, qint64& value) const override {
+        if constexpr (std::is_integral_v<T>) {
+            if (IsNull(row))
+                return false;
+            value = qint64(m_values[size_t(row)]);
+            return true;
+        }
+        return false;
+    }
     bool SetRawFloat(qsizetype row, double value) override {
         if constexpr (std::is_floating_point_v<T>) {
             m_values[size_t(row)] = value;
@@ -234,11 +243,7 @@ struct TimeTraits {
 // Date and time of day as the database keeps them, with no time zone: a day and the
 // milliseconds into it, so no conversion can move a value across a clock change.
 struct DateTimeTraits {
-    static QVariant ToVariant(qint64 v) {
-        const qint64 day = v >= 0 ? v / MsPerDay : -((-v + MsPerDay - 1) / MsPerDay);
-        const qint64 ms = v - day * MsPerDay;
-        return QVariant(QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(ms))));
-    }
+    static QVariant ToVariant(qint64 v) { return QVariant(KvnColumn::DateTimeFromRaw(v)); }
     static qint64 FromVariant(const QVariant& v) {
         const QDateTime value = v.toDateTime();
         return value.date().toJulianDay() * MsPerDay + value.time().msecsSinceStartOfDay();
@@ -511,6 +516,12 @@ private:
 };
 
 } // namespace
+
+QDateTime KvnColumn::DateTimeFromRaw(qint64 value) {
+    const qint64 day = value >= 0 ? value / MsPerDay : -((-value + MsPerDay - 1) / MsPerDay);
+    const qint64 ms = value - day * MsPerDay;
+    return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
 
 QStringView KvnColumn::Text(qsizetype row, TextBuffer& buffer) const {
     const QByteArrayView bytes = Utf8(row);

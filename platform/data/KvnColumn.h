@@ -3,6 +3,7 @@
 #include "platform/data/KvnDataTypes.h"
 
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QStringView>
 #include <QVarLengthArray>
 #include <QVariant>
@@ -46,6 +47,10 @@ public:
     // the units of an exact decimal, a Julian day, milliseconds of the day, or Julian day times
     // 86,400,000 plus milliseconds for a date-time. Only for columns kept as integers.
     virtual bool SetRaw(qsizetype /*row*/, qint64 /*value*/) { return false; }
+    // The same read: false for a null row and for columns not kept as integers.
+    virtual bool GetRaw(qsizetype /*row*/, qint64& /*value*/) const { return false; }
+    // A date-time's kept form as the local QDateTime Get gives.
+    static QDateTime DateTimeFromRaw(qint64 value);
     virtual bool SetRawFloat(qsizetype /*row*/, double /*value*/) { return false; }
 
     // Texts only: the UTF-8 bytes in place, no copy (empty for null and other types).

@@ -9,8 +9,25 @@
 #include <QScopeGuard>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 
 namespace {
+
+// The source of FieldsVersion, shared by every dataset of the process.
+std::atomic<quint64> g_fieldsVersions{0};
+
+} // namespace
+
+namespace kvn_data {
+// A calculated date-time taken from a column as it is kept there (KvnDataSet::CopyDateTime).
+struct RawMoment {
+    qint64 value = 0;
+};
+} // namespace kvn_data
+
+namespace {
+
+const QMetaType kRawMoment = QMetaType::fromType<kvn_data::RawMoment>();
 
 [[noreturn]] void NotEditing() {
     throw EKvnError(QStringLiteral("Zbiór danych nie jest w trybie edycji"));
@@ -82,8 +99,13 @@ void KvnDataSetJournal::Rollback(int level) {
     EndLevel(level, true);
 }
 
-KvnDataSet::KvnDataSet(QObject* parent) : QObject(parent) {
+KvnDataSet::KvnDataSet(QObject* parent) : QObject(parent), m_fieldsVersion(++g_fieldsVersions) {
     m_indexes.emplace_back();
+}
+
+void KvnDataSet::FieldNamesChanged() {
+    m_fieldNamesBuilt = false;
+    m_fieldsVersion = ++g_fieldsVersions;
 }
 
 KvnDataSet::~KvnDataSet() {
@@ -290,10 +312,33 @@ QVariant KvnDataSet::ReadField(const KvnField& field) const {
     }
     if (field.m_calcSlot >= 0) {
         EnsureCalc(record);
-        return size_t(field.m_calcSlot) < record.calc.size() ? record.calc[size_t(field.m_calcSlot)]
-                                                             : QVariant();
+        if (size_t(field.m_calcSlot) >= record.calc.size())
+            return {};
+        QVariant& value = record.calc[size_t(field.m_calcSlot)];
+        if (value.metaType() == kRawMoment)
+            value = QVariant(KvnColumn::DateTimeFromRaw(value.value<kvn_data::RawMoment>().value));
+        return value;
     }
     return {};
+}
+
+bool KvnDataSet::CopyDateTime(KvnField& target, const KvnField& source) {
+    if (!m_calcTarget || m_record != m_calcTarget || target.m_calcSlot < 0 || source.m_column < 0 ||
+        target.m_dataType != KvnFieldType::DateTime || source.m_dataType != KvnFieldType::DateTime)
+        return false;
+    const RecordBuffer& record = *m_calcTarget;
+    if (record.edit || record.row < 0)
+        return false;
+    const KvnColumn& column = m_store.Column(source.m_column);
+    if (column.Type() != KvnFieldType::DateTime)
+        return false;
+    qint64 raw = 0;
+    QVariant& slot = m_calcTarget->calc[size_t(target.m_calcSlot)];
+    if (column.GetRaw(record.row, raw))
+        slot = QVariant::fromValue(kvn_data::RawMoment{raw});
+    else
+        slot = QVariant();
+    return true;
 }
 
 std::optional<QByteArray> KvnDataSet::StoredUtf8(const KvnField& field) const {
@@ -317,6 +362,11 @@ bool KvnDataSet::FieldIsNull(const KvnField& field) const {
     const RecordBuffer& record = *m_record;
     if (field.m_column >= 0 && field.m_kind == KvnFieldKind::Data && !record.edit)
         return record.row < 0 || m_store.Column(field.m_column).IsNull(record.row);
+    if (field.m_calcSlot >= 0) {
+        EnsureCalc(*m_record);
+        return size_t(field.m_calcSlot) >= record.calc.size() ||
+               !record.calc[size_t(field.m_calcSlot)].isValid();
+    }
     return !ReadField(field).isValid();
 }
 
@@ -405,8 +455,16 @@ void KvnDataSet::PrepareStore() {
                 m_fieldDefs.Add(field->m_fieldName, field->m_dataType, field->m_size, field->m_required);
     if (m_fieldDefs.IsEmpty() && m_fieldList.empty())
         throw EKvnError(QStringLiteral("Zbiór danych nie ma definicji pól"));
-    CreateDynamicFields();
-    BindFields();
+    // Opened again on the columns its fields were bound to, with the fields as they were: the
+    // binding stands and the typed columns are only emptied.
+    if (m_boundFieldsVersion == m_fieldsVersion && m_store.ColumnCount() > 0 && m_fieldDefs == m_boundDefs) {
+        m_store.Clear();
+    } else {
+        CreateDynamicFields();
+        BindFields();
+        m_boundDefs = m_fieldDefs;
+        m_boundFieldsVersion = m_fieldsVersion;
+    }
     for (KvnRecordIndex& index : m_indexes)
         index.Invalidate();
     m_filterPass.clear();

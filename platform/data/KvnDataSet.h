@@ -85,6 +85,9 @@ public:
     void ClearFields();
     // FieldName;FieldName lists as fields (every name must exist).
     std::vector<KvnField*> FieldsByNames(const QString& fieldNames) const;
+    // Changes whenever a field comes, goes, moves or is renamed, to a number no dataset had
+    // before: while it stays, a field found by name is still that field of this dataset.
+    quint64 FieldsVersion() const { return m_fieldsVersion; }
 
     // Activity.
     void Open();
@@ -302,13 +305,17 @@ private:
     void MoveField(KvnField* field, int index);
     void FieldLayoutChanged();
     // The list of fields or a field's name changed.
-    void FieldNamesChanged() { m_fieldNamesBuilt = false; }
+    void FieldNamesChanged();
     QVariant ReadField(const KvnField& field) const;
     // Whether the field reads as null, without copying or decoding the value itself (a large
     // text is decoded from its UTF-8 bytes at every read).
     bool FieldIsNull(const KvnField& field) const;
     QVariant ReadOldField(const KvnField& field) const;
     void WriteField(KvnField& field, const QVariant& stored);
+    // A calculated date-time taking a date-time column of the record being calculated: the
+    // column's kept form goes into the calculated value as it is, made a QDateTime when read.
+    // False when the two are not such fields.
+    bool CopyDateTime(KvnField& target, const KvnField& source);
     void BindFields();
     void CreateDynamicFields();
 
@@ -371,8 +378,13 @@ private:
     // Wide datasets find their fields by name through it; made again after the list changes.
     mutable KvnNameIndex m_fieldNames;
     mutable bool m_fieldNamesBuilt = false;
+    quint64 m_fieldsVersion = 0;
     int m_calcSlots = 0;
     bool m_hasInternalCalc = false;
+    // The definitions and the fields' version the fields were last bound to: a dataset opened
+    // again on the same columns keeps its fields, their binding and its typed columns.
+    KvnFieldDefs m_boundDefs;
+    quint64 m_boundFieldsVersion = 0;
 
     KvnRecordStore m_store;
     std::vector<int> m_columnScales;

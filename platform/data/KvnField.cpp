@@ -20,16 +20,21 @@ void KvnField::SetFieldName(const QString& fieldName) {
         m_dataSet->FieldNamesChanged();
 }
 
+// The kind and the size decide the field's binding: the dataset binds its fields anew.
 void KvnField::SetFieldKind(KvnFieldKind kind) {
     if (m_dataSet)
         m_dataSet->CheckInactive();
     m_kind = kind;
+    if (m_dataSet)
+        m_dataSet->FieldNamesChanged();
 }
 
 void KvnField::SetSize(int size) {
     if (m_dataSet)
         m_dataSet->CheckInactive();
     m_size = size;
+    if (m_dataSet)
+        m_dataSet->FieldNamesChanged();
 }
 
 int KvnField::Scale() const {
@@ -174,6 +179,32 @@ void KvnField::SetAsBytes(const QByteArray& value) {
         SetValue(QVariant(value));
     else
         SetAsString(QString::fromUtf8(value));
+}
+
+void KvnField::AssignValue(const KvnField& source) {
+    if (m_dataSet && source.m_dataSet == m_dataSet && m_dataSet->CopyDateTime(*this, source))
+        return;
+    if (source.m_dataType == m_dataType && source.Scale() == Scale())
+        Store(source.Stored());
+    else
+        SetValue(source.Value());
+}
+
+QChar KvnField::Code() const {
+    if (KvnIsStringType(m_dataType) && m_dataSet && m_dataSet->Active() && m_column >= 0 &&
+        m_kind == KvnFieldKind::Data && !m_dataSet->m_record->edit) {
+        const qint64 row = m_dataSet->m_record->row;
+        if (row < 0)
+            return {};
+        for (const char c : m_dataSet->m_store.Column(m_column).Utf8(row)) {
+            if (uchar(c) >= 0x80)
+                break; // not a plain letter: decoded below
+            if (c != ' ' && (c < '\t' || c > '\r'))
+                return QLatin1Char(c);
+        }
+    }
+    const QString text = AsString().trimmed();
+    return text.isEmpty() ? QChar() : text.front();
 }
 
 QVariant KvnField::OldValue() const {

@@ -108,6 +108,13 @@ public:
     void SetAsBoolean(bool value);
     QByteArray AsBytes() const;
     void SetAsBytes(const QByteArray& value);
+    // The value of another field of the same dataset's record, as it is kept when the two are of
+    // one type (an exact decimal stays exact); a calculated field takes a date-time of its row
+    // without making the QDateTime until it is read.
+    void AssignValue(const KvnField& source);
+    // A one-letter code of a text field: its first character after the padding, '\0' when the
+    // text is empty or null; read from the kept bytes, no QString made.
+    QChar Code() const;
     // The record's value before its first change since it was read (null for a new record).
     QVariant OldValue() const;
     // The value as it is now, in the edit buffer while editing.

@@ -866,6 +866,89 @@ TEST_F(DataSetTest, CalculatedFieldsAreComputedWhenARecordIsShown) {
     EXPECT_EQ(people.FieldByName("KLUCZ").AsInteger(), 5);
 }
 
+// A calculated field takes another field's value as it is kept: a date-time read back equal to
+// the column's (a null stays null), an amount exact to the fourth place, and where the types
+// differ, converted as a value set in code would be; while editing, from the edit buffer.
+TEST_F(DataSetTest, CalculatedFieldsTakeValuesOfTheRowAsKept) {
+    TestDataSet rows;
+    rows.Columns.Add("KLUCZ", KvnFieldType::Integer);
+    rows.Columns.Add("DATA", KvnFieldType::DateTime);
+    rows.Columns.Add("KWOTA", KvnFieldType::Currency);
+    const QDateTime moment(QDate(2026, 3, 28), QTime(14, 30, 15, 250));
+    rows.Rows = {{1, moment, QString("12,3456")}, {2, QVariant(), QVariant()}};
+    const struct {
+        const char* cel;
+        KvnFieldType typ;
+        const char* zrodlo;
+    } pola[] = {{"C_DATA", KvnFieldType::DateTime, "DATA"},
+                {"C_KWOTA", KvnFieldType::Currency, "KWOTA"},
+                {"C_TEKST", KvnFieldType::String, "KWOTA"},
+                {"C_DZIEN", KvnFieldType::Date, "DATA"}};
+    for (const auto& p : pola)
+        rows.AddField(p.cel, p.typ, p.typ == KvnFieldType::String ? 20 : 0, KvnFieldKind::Calculated);
+    rows.OnCalcFields = [&](KvnDataSet& d) {
+        for (const auto& p : pola)
+            d.FieldByName(p.cel).AssignValue(d.FieldByName(p.zrodlo));
+    };
+    rows.Open();
+    const auto f = [&](const char* name) -> KvnField& { return rows.FieldByName(QString::fromLatin1(name)); };
+    EXPECT_EQ(f("C_DATA").AsDateTime(), moment);
+    EXPECT_EQ(f("C_DATA").Value(), QVariant(moment));
+    EXPECT_FALSE(f("C_DATA").IsNull());
+    EXPECT_EQ(f("C_KWOTA").AsCurrency(), KvnCurrency::FromScaled(123456, 4));
+    EXPECT_EQ(f("C_TEKST").AsString(), "12,3456");
+    EXPECT_EQ(f("C_DZIEN").AsDateTime(), QDate(2026, 3, 28).startOfDay());
+    rows.Next();
+    for (const auto& p : pola)
+        EXPECT_TRUE(f(p.cel).IsNull()) << p.cel;
+    EXPECT_FALSE(f("C_DATA").AsDateTime().isValid());
+    rows.Edit();
+    f("DATA").SetAsDateTime(moment.addDays(1));
+    EXPECT_EQ(f("C_DATA").AsDateTime(), moment.addDays(1));
+    rows.Cancel();
+    EXPECT_TRUE(f("C_DATA").IsNull());
+}
+
+// Opened again on the same columns a dataset keeps its fields as they were (a field found once
+// stays valid); other columns, or a field given another size, bind the fields anew.
+TEST_F(DataSetTest, ReopeningOnTheSameColumnsKeepsTheFields) {
+    TestDataSet rows;
+    rows.Columns.Add("KLUCZ", KvnFieldType::Integer);
+    rows.Columns.Add("NAZWA", KvnFieldType::String, 10);
+    rows.Rows = {{1, "Jeden"}};
+    rows.Open();
+    KvnField* klucz = &rows.FieldByName("KLUCZ");
+    const quint64 version = rows.FieldsVersion();
+    rows.Close();
+    rows.Rows = {{2, "Dwa"}, {3, "Trzy"}};
+    rows.Open();
+    EXPECT_EQ(&rows.FieldByName("KLUCZ"), klucz);
+    EXPECT_EQ(rows.FieldsVersion(), version);
+    EXPECT_EQ(rows.RecordCount(), 2);
+    EXPECT_EQ(klucz->AsInteger(), 2);
+    EXPECT_EQ(rows.FieldByName("NAZWA").AsString(), "Dwa");
+    rows.Close();
+    rows.Columns = {};
+    rows.Columns.Add("KLUCZ", KvnFieldType::String, 5);
+    rows.Columns.Add("NAZWA", KvnFieldType::String, 10);
+    rows.Rows = {{"A1", "Jeden"}};
+    rows.Open();
+    EXPECT_NE(rows.FieldsVersion(), version);
+    EXPECT_EQ(rows.FieldByName("KLUCZ").DataType(), KvnFieldType::String);
+    EXPECT_EQ(rows.FieldByName("KLUCZ").AsString(), "A1");
+
+    TestDataSet kwoty;
+    kwoty.Columns.Add("KWOTA", KvnFieldType::Bcd, 2);
+    kwoty.Rows = {{1.25}};
+    KvnField* kwota = kwoty.AddField("KWOTA", KvnFieldType::Bcd, 1);
+    kwoty.Open();
+    EXPECT_EQ(kwota->AsCurrency(), KvnCurrency::FromScaled(13, 1));
+    kwoty.Close();
+    kwota->SetSize(3);
+    kwoty.Open();
+    EXPECT_EQ(kwota->AsCurrency(), KvnCurrency::FromScaled(125, 2));
+}
+
 TEST_F(DataSetTest, PeekReadsAnotherRecordWithoutMoving) {
     TestDataSet people;
     FillPatients(people);
