@@ -483,7 +483,7 @@ void TdmDokumentyKsiegowe::PozycjaObliczenia(KvnDataSet& d) {
     if (const int srodek = Liczba(d, "SRODEK"); srodek > 0) {
         auto query = NewQuery();
         query->SQL = {QStringLiteral("SELECT S.Nr_inwent, I.Nazwa FROM SrodkiTrwale S"),
-                      QStringLiteral("  LEFT JOIN Indeks I ON I.Klucz = S.Indeks WHERE S.Klucz = :klucz")};
+                      QStringLiteral("  LEFT JOIN Indeks I ON I.Klucz = S.Srodek WHERE S.Klucz = :klucz")};
         query->Params = {srodek};
         query->Open();
         if (!query->Eof())

@@ -686,6 +686,19 @@ TEST_F(PozycjeDokumentuTest, LinesShowTheirAccountsAndFilterByThem) {
     EXPECT_EQ(widoczne(), QList<int>{4});
 }
 
+TEST_F(PozycjeDokumentuTest, ALineOfAFixedAssetNamesTheAssetInItsDescription) {
+    Db().Exec("INSERT INTO Indeks (KLUCZ, NAZWA) VALUES (7301, 'Aparat USG')");
+    Db().Exec("INSERT INTO SrodkiTrwale (KLUCZ, SRODEK, NR_INWENT) VALUES (7302, 7301, 'ST/0042')");
+    const int klucz = Dokument({{0, 7302}, {0, 0}});
+    modul->PozDokumentowOtworz(klucz, 0, QString(), QStringLiteral("Lp"));
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    p.First();
+    EXPECT_TRUE(Tekst(p, "OpisDotyczy").endsWith(QStringLiteral(" -> ST/0042, Aparat USG")))
+        << Tekst(p, "OpisDotyczy").toStdString();
+    p.Next();
+    EXPECT_FALSE(Tekst(p, "OpisDotyczy").contains(QStringLiteral("->")));
+}
+
 TEST_F(PozycjeDokumentuTest, HandLinesTakeTheHeadersDates) {
     const int klucz = Dokument({{0, 0}, {1, 0}});
     Db().Exec("UPDATE PozDokumentowKsiegowych SET KLUCZE = ';000010;000011;', DATA_WYST = '2026-05-02', "
