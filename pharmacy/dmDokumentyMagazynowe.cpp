@@ -158,6 +158,47 @@ void TdmDokumentyMagazynowe::PodRezerwacja(const QStringList& AZasoby, const std
     }
 }
 
+void TdmDokumentyMagazynowe::PodRezerwacjaZbiorcza(const QStringList& AZasoby,
+                                                   const std::function<void()>& AWork) {
+    TdmDataBase& db = Session();
+    if (!db.InTransaction())
+        throw EKvnError(QStringLiteral("Błąd wewnętrzny - rezerwacja pozycji poza transakcją"));
+    // A few names per request keep each statement of the reservation small; the names stay held
+    // by the transaction's locks to its end whatever is given back here.
+    constexpr qsizetype kNaRaz = 8;
+    QList<QStringList> wziete;
+    const auto zwolnij = [&] {
+        for (const QStringList& zasoby : wziete) {
+            try {
+                db.ResourceRelease(db.UserKey(), db.ConnectionId(), zasoby, false, {}, 0);
+            } catch (const std::exception&) {
+                // A reservation left behind ends with the session.
+            }
+        }
+    };
+    try {
+        for (qsizetype i = 0; i < AZasoby.size(); i += kNaRaz) {
+            QStringList zasoby;
+            for (const QString& z : AZasoby.mid(i, kNaRaz))
+                zasoby << z + QStringLiteral("=1");
+            bool held = false;
+            for (int attempt = 0; attempt < 20 && !held; ++attempt) {
+                held = db.ResourceAssign(db.UserKey(), db.ConnectionId(), zasoby, false, false, {}, 0, {});
+                if (!held)
+                    QThread::msleep(50);
+            }
+            if (!held)
+                throw EKvnError(kZajete);
+            wziete << zasoby;
+        }
+        AWork();
+    } catch (...) {
+        zwolnij();
+        throw;
+    }
+    zwolnij();
+}
+
 int TdmDokumentyMagazynowe::DokumentDnia(const QDate& ADzien) {
     const QDateTime od(ADzien, QTime(0, 0));
     int klucz = 0;

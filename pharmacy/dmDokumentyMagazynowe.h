@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/core/KvnCurrency.h"
 
@@ -288,6 +289,13 @@ public:
     // the field rules saves each with the line form of PozycjaObrotuZapisz and reads the lines
     // once at the end.
     TLiniaObrotu BiezacaLinia() const { return LiniaZbioru(); }
+    // Posts many lines of one document (a transfer taken over, a write-off) in the caller's
+    // transaction, or in one of its own: the stock records of all of them and the document are
+    // reserved together before the first line is written, the document's line numbers are read
+    // once and its totals written once at the end. Each line gets the checks and the stock update
+    // of PozycjaObrotuZapisz; a refusal stops the whole, which the caller's transaction undoes.
+    // The keys come back in the lines.
+    void PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALinie);
     // --- end ---
     // The lines shown read again after lines of the administration were written by their values
     // (the administration's lines when none were shown), the line of the key made current.
@@ -332,10 +340,15 @@ private:
     // The work in the module's session: inside its open transaction, else in one of its own.
     void WSesji(const std::function<void()>& AWork);
     struct TStanLinii;
+    struct TDaneStanu;
+    struct TZapisZbiorczy;
+    // The stock record of the line with its product and the line's header, as the checks and the
+    // stock update read them.
+    TDaneStanu CzytajStan(const TLiniaObrotu& ALinia);
     // The checks of a line before it is saved or deleted; raises the first failure.
-    // AWstepne: the run before the reservation.
+    // AWstepne: the run before the reservation. AStan: the record as read under the reservation.
     void PozycjaObrotuTesty(const TLiniaObrotu& ALinia, const TLiniaObrotu& APoprzednia, bool AUsuwanie,
-                            bool AWstepne = false);
+                            bool AWstepne = false, const TDaneStanu* AStan = nullptr);
     // Saves or deletes the line under its stock record's reservation.
     void ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie, const std::function<void(double)>& ASrodku);
     // The part of it that runs while the stock record and the document are held.
@@ -349,6 +362,9 @@ private:
     void ZapiszObchod(TStanLinii& AStan);
     void WycofanieRozchodu(TStanLinii& AStan, double AIlosc, double& AZwrot, double& APobrano);
     bool m_podanie = false;
+    // The bulk post running (PozycjeObrotuZapisz): the names it holds, the document's line
+    // numbers and the totals it writes at its end.
+    TZapisZbiorczy* m_zbiorczy = nullptr;
     // The line before the last save or deletion began, and after it.
     TLiniaObrotu m_przedZmiana;
     TLiniaObrotu m_poZmianie;
@@ -376,6 +392,9 @@ private:
     void PodRezerwacja(const QString& AZasob, const std::function<void()>& AWork);
     // The same for several names, taken together or not at all.
     void PodRezerwacja(const QStringList& AZasoby, const std::function<void()>& AWork);
+    // The same for the many names of a bulk post, inside the module's transaction: taken a few
+    // at a time, all or none.
+    void PodRezerwacjaZbiorcza(const QStringList& AZasoby, const std::function<void()>& AWork);
 
     TPozycjaObrotu BiezacaPozycja() const;
     // The conditions of the lines of the patient's administrations; false without a patient.
