@@ -19,6 +19,7 @@ class QMenu;
 class QTabWidget;
 class QToolButton;
 class TKvnDBAction;
+struct TLiniaObrotu;
 class TKvnDBButtonedEdit;
 class TKvnDBDate;
 class TKvnDBEdit;
@@ -225,7 +226,7 @@ private:
     void DekretujPozycje(bool AUsuwanie);
     void CzyscDatyWaznosci();
     void PoZmianieDanychPozycji();
-    void ZapiszLinieZbioru();
+    void ZapiszLinieZbioru(std::vector<TLiniaObrotu>& ALinie);
 
     int FBiezacyDokumentObrotu = 0;
     QString FSlownikObrotow;
