@@ -142,6 +142,13 @@ struct TdmDokumentyMagazynowe::TZapisZbiorczy {
     std::map<int, int> pozycje;
     KvnCurrency przychod;
     KvnCurrency rozchod;
+    // Keys drawn for the new lines, the first one first.
+    std::vector<int> klucze;
+    // The records' stock on the document's day, read for all of them at the first check that
+    // needs it and kept by the lines posted since.
+    std::vector<int> stany;
+    std::map<int, double> stanNaDzien;
+    bool stanyWczytane = false;
 };
 
 // What one post or deletion of a line works on.
@@ -404,14 +411,47 @@ void TdmDokumentyMagazynowe::PozycjaObrotuTesty(const TLiniaObrotu& l, const TLi
         return;
     // The record's stock up to the end of the document's day, from its lines.
     auto s = Session().NewQuery();
-    s->SQL = {
-        QStringLiteral("SELECT COALESCE(SUM(CASE P.PRZYCH_ROZCH WHEN '+' THEN 1 WHEN '-' THEN -1 ELSE 0 END"),
-        QStringLiteral("  * (COALESCE(P.ILOSC, 0) - COALESCE(P.ORYGILOSC, 0))), 0) AS ILOSC"),
+    const QStringList suma = {
+        QStringLiteral(
+            "SELECT P.WMAGAZYNIE, COALESCE(SUM(CASE P.PRZYCH_ROZCH WHEN '+' THEN 1 WHEN '-' THEN -1"),
+        QStringLiteral("  ELSE 0 END * (COALESCE(P.ILOSC, 0) - COALESCE(P.ORYGILOSC, 0))), 0) AS ILOSC"),
         QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU"),
-        QStringLiteral("WHERE P.WMAGAZYNIE = :k AND O.MIESIAC > 0 AND O.DATA_WYST < :d")};
-    s->Params = {l.WMagazynie, QDateTime(stan.dataWyst.date().addDays(1), QTime(0, 0))};
-    s->Open();
-    if (!test(R4(Liczba(*s, "ILOSC"))))
+        QStringLiteral("WHERE O.MIESIAC > 0 AND O.DATA_WYST < :d AND P.WMAGAZYNIE")};
+    const QDateTime koniecDnia(stan.dataWyst.date().addDays(1), QTime(0, 0));
+    double naDzien = 0;
+    if (TZapisZbiorczy* z = m_zbiorczy; z && z->obrot == l.Obrot) {
+        // A bulk post's lines share the document's day and hold all their records: their stocks
+        // are read together once, then followed line by line.
+        if (!z->stanyWczytane) {
+            z->stanyWczytane = true;
+            constexpr std::size_t kNaRaz = 200;
+            for (std::size_t i = 0; i < z->stany.size(); i += kNaRaz) {
+                QStringList klucze;
+                QVariantList params{koniecDnia};
+                for (std::size_t j = i; j < std::min(z->stany.size(), i + kNaRaz); ++j) {
+                    klucze << QStringLiteral(":k%1").arg(j - i);
+                    params << z->stany[j];
+                    z->stanNaDzien[z->stany[j]] = 0;
+                }
+                s->SQL = suma;
+                s->SQL.last() += QStringLiteral(" IN (") + klucze.join(QStringLiteral(", ")) +
+                                 QStringLiteral(") GROUP BY P.WMAGAZYNIE");
+                s->Params = params;
+                s->Open();
+                for (; !s->Eof(); s->Next())
+                    z->stanNaDzien[Calkowita(*s, "WMAGAZYNIE")] = R4(Liczba(*s, "ILOSC"));
+                s->Close();
+            }
+        }
+        naDzien = z->stanNaDzien[l.WMagazynie];
+    } else {
+        s->SQL = suma;
+        s->SQL.last() += QStringLiteral(" = :k GROUP BY P.WMAGAZYNIE");
+        s->Params = {koniecDnia, l.WMagazynie};
+        s->Open();
+        naDzien = s->IsEmpty() ? 0.0 : R4(Liczba(*s, "ILOSC"));
+    }
+    if (!test(naDzien))
         throw EKvnError(stan.opis + kKoniecLinii +
                         QStringLiteral("Brak odpowiedniej ilości na stanie na : ") +
                         stan.dataWyst.date().toString(QStringLiteral("dd-MM-yyyy")));
@@ -507,6 +547,30 @@ void TdmDokumentyMagazynowe::PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALin
             q->Close();
             for (const QString& nazwa : zasoby)
                 z.zasoby.insert(nazwa);
+            for (const TLiniaObrotu& l : ALinie)
+                z.stany.push_back(l.WMagazynie);
+            std::sort(z.stany.begin(), z.stany.end());
+            z.stany.erase(std::unique(z.stany.begin(), z.stany.end()), z.stany.end());
+            // The new lines' keys from the key source in one statement, taken from the back.
+            const int nowe = static_cast<int>(std::count_if(
+                ALinie.begin(), ALinie.end(), [](const TLiniaObrotu& l) { return l.Klucz <= 0; }));
+            if (nowe > 0) {
+                q->SQL = {QStringLiteral("EXECUTE BLOCK (N INTEGER = :n) RETURNS (KLUCZ INTEGER) AS"),
+                          QStringLiteral("DECLARE I INTEGER = 0;"),
+                          QStringLiteral("BEGIN"),
+                          QStringLiteral("  WHILE (I < N) DO BEGIN"),
+                          QStringLiteral("    SELECT KLUCZ FROM DAJ_POZYCJAOBROTU INTO :KLUCZ;"),
+                          QStringLiteral("    SUSPEND;"),
+                          QStringLiteral("    I = I + 1;"),
+                          QStringLiteral("  END"),
+                          QStringLiteral("END")};
+                q->Params = {nowe};
+                q->Open();
+                for (; !q->Eof(); q->Next())
+                    z.klucze.push_back(Calkowita(*q, "KLUCZ"));
+                q->Close();
+                std::reverse(z.klucze.begin(), z.klucze.end());
+            }
             m_zbiorczy = &z;
             const auto koniec = qScopeGuard([this] { m_zbiorczy = nullptr; });
             for (TLiniaObrotu& l : ALinie)
@@ -560,7 +624,11 @@ void TdmDokumentyMagazynowe::ZapiszLiniePodRezerwacja(TLiniaObrotu& ALinia, bool
             throw EKvnError(QStringLiteral("Powtórzenie liczby porządkowej"));
     }
     if (nowa) {
-        ALinia.Klucz = db.FetchKey(QStringLiteral("DAJ_POZYCJAOBROTU"));
+        if (zbiorczy && !zbiorczy->klucze.empty()) {
+            ALinia.Klucz = zbiorczy->klucze.back();
+            zbiorczy->klucze.pop_back();
+        } else
+            ALinia.Klucz = db.FetchKey(QStringLiteral("DAJ_POZYCJAOBROTU"));
         if (ALinia.Partia <= 0)
             ALinia.Partia = ALinia.Klucz;
         if (ALinia.Pozycja < 0 || (ALinia.Pozycja == 0 && !ALinia.LiniaProduktu)) {
@@ -589,6 +657,15 @@ void TdmDokumentyMagazynowe::ZapiszLiniePodRezerwacja(TLiniaObrotu& ALinia, bool
     // A new line is written once, after its stock update, with its batch and value as the update
     // left them; nothing in the update reads the line's own row.
     ZmianaStanuMagazynu(st, wartosc, ilosc, AUsuwanie);
+    // The bulk post's stock of the day follows the line (its document's lines count in it).
+    if (zbiorczy && zbiorczy->stanyWczytane && dane.miesiac > 0 &&
+        zbiorczy->stanNaDzien.contains(ALinia.WMagazynie)) {
+        double& naDzien = zbiorczy->stanNaDzien[ALinia.WMagazynie];
+        if (ALinia.Przych_rozch == u"+")
+            naDzien = R4(naDzien + ilosc);
+        else if (ALinia.Przych_rozch == u"-")
+            naDzien = R4(naDzien - ilosc);
+    }
     double zmianaWartosci = 0;
     if (AUsuwanie) {
         zmianaWartosci = -(ALinia.Przych_rozch == u"-" ? poprzedniaWartosc : RozchodLinii(st.poprzednia));
