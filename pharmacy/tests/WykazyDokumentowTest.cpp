@@ -254,7 +254,6 @@ TEST_F(WykazyDokumentowTest, TheCallersConditionIsBoundAndCannotWrite) {
     EXPECT_ANY_THROW(dm.WykazDokumentowMagazynuOtworz(dokumenty));
     EXPECT_EQ(
         database->Select(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE KLUCZ = 8143")).toInt(), 1);
-    database->Exec(QStringLiteral("DROP PROCEDURE KASUJ_OBROTY"));
 }
 
 } // namespace
