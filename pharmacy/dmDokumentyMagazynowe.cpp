@@ -987,8 +987,9 @@ void TdmDokumentyMagazynowe::PozycjaObrotuZapisz(int AObrot, TPozycjaFaktury& AP
         linia.Ilosc = APozycja.Ilosc;
         // A purchase brings its value; a sale is worth what it takes from the batches.
         if (przychod) {
-            linia.Wartosc = Kwota(APozycja.Wartosc);
-            linia.Cena = linia.Ilosc != 0 ? RoundValue(linia.Wartosc / linia.Ilosc, 4) : 0.0;
+            linia.Wartosc = KvnCurrency::FromDouble(Kwota(APozycja.Wartosc));
+            linia.Cena = KvnCurrency::FromDouble(
+                linia.Ilosc != 0 ? RoundValue(linia.Wartosc.ToDouble() / linia.Ilosc, 4) : 0.0);
         }
         ZapiszLinie(linia, false, {});
         APozycja.Klucz = linia.Klucz;
@@ -1049,10 +1050,10 @@ void TdmDokumentyMagazynowe::PobierzPozycjeOryginalu(int AObrot) {
                  l.Material > 0 ? QVariant(l.Material) : QVariant(),
                  l.WMagazynie,
                  l.Ilosc,
-                 l.Cena,
+                 l.Cena.ToDouble(),
                  l.IloscOpak,
                  l.CenaOpak,
-                 l.Wartosc,
+                 l.Wartosc.ToDouble(),
                  l.Dawka,
                  l.Pacjent > 0 ? QVariant(l.Pacjent) : QVariant(),
                  l.Pobyt > 0 ? QVariant(l.Pobyt) : QVariant(),
@@ -1060,7 +1061,7 @@ void TdmDokumentyMagazynowe::PobierzPozycjeOryginalu(int AObrot) {
                  l.Partia > 0 ? l.Partia : l.Klucz,
                  l.Klucz,
                  l.Ilosc,
-                 l.Wartosc,
+                 l.Wartosc.ToDouble(),
                  l.PodTyp_dokum});
         }
     });

@@ -34,7 +34,8 @@ struct TPozycjaObrotu {
 // One stock-document line as it is stored: a receipt ("+") is a batch of its stock record, an
 // issue ("-") takes from the record's batches, a revaluation ("/") changes only the value. The
 // line's movement is its quantity and value less ORYGILOSC and ORYGWARTOSC (those of the line a
-// correction line corrects).
+// correction line corrects). Value, original value and price are money, exact to their four
+// places.
 struct TLiniaObrotu {
     int Klucz = 0;
     int Obrot = 0;
@@ -43,10 +44,10 @@ struct TLiniaObrotu {
     int Material = 0;
     int WMagazynie = 0;
     double Ilosc = 0;
-    double Cena = 0;
+    KvnCurrency Cena;
     double IloscOpak = 0;
     double CenaOpak = 0;
-    double Wartosc = 0;
+    KvnCurrency Wartosc;
     double StaraCena = 0;
     double Dawka = 0;
     double IloscDawek = 0;
@@ -57,7 +58,7 @@ struct TLiniaObrotu {
     int Partia = 0;
     int OrygKlucz = 0;
     double OrygIlosc = 0;
-    double OrygWartosc = 0;
+    KvnCurrency OrygWartosc;
     QString PodTyp_dokum;
     // The product line of a compounding document ("*"): it keeps the number 0.
     bool LiniaProduktu = false;

@@ -3,6 +3,7 @@
 // stock record, the document's totals and the record's monthly turnover.
 
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnMoneyRead.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnNumerator.h"
@@ -49,6 +50,17 @@ QString OpisPozycji(const QString& ANazwa, const QString& AProducent) {
 
 double Liczba(const TKvnSqlQuery& q, const char* name) {
     return q.FieldByName(QString::fromLatin1(name)).AsFloat();
+}
+KvnCurrency Kwota(const TKvnSqlQuery& q, const char* name) {
+    return AsCurrency(q.FieldByName(QString::fromLatin1(name)));
+}
+// The stock update works its values to the grosz in doubles rounded at every step; the line's
+// own amounts stay exact.
+KvnCurrency Waluta(double v) {
+    return KvnCurrency::FromDouble(v);
+}
+double R2(KvnCurrency v) {
+    return v.Rounded(2).ToDouble();
 }
 int Calkowita(const TKvnSqlQuery& q, const char* name) {
     return q.FieldByName(QString::fromLatin1(name)).AsInteger();
@@ -321,10 +333,10 @@ TLiniaObrotu TdmDokumentyMagazynowe::PozycjaObrotuPobierz(int AKlucz) {
     l.Material = Calkowita(*q, "MATERIAL");
     l.WMagazynie = Calkowita(*q, "WMAGAZYNIE");
     l.Ilosc = Liczba(*q, "ILOSC");
-    l.Cena = Liczba(*q, "CENA");
+    l.Cena = Kwota(*q, "CENA");
     l.IloscOpak = Liczba(*q, "ILOSCOPAK");
     l.CenaOpak = Liczba(*q, "CENAOPAK");
-    l.Wartosc = Liczba(*q, "WARTOSC");
+    l.Wartosc = Kwota(*q, "WARTOSC");
     l.StaraCena = Liczba(*q, "STARACENA");
     l.Dawka = Liczba(*q, "DAWKA");
     l.IloscDawek = Liczba(*q, "ILOSC_DAWEK");
@@ -335,7 +347,7 @@ TLiniaObrotu TdmDokumentyMagazynowe::PozycjaObrotuPobierz(int AKlucz) {
     l.Partia = Calkowita(*q, "PARTIA");
     l.OrygKlucz = Calkowita(*q, "ORYGKLUCZ");
     l.OrygIlosc = Liczba(*q, "ORYGILOSC");
-    l.OrygWartosc = Liczba(*q, "ORYGWARTOSC");
+    l.OrygWartosc = Kwota(*q, "ORYGWARTOSC");
     l.PodTyp_dokum = Tekst(*q, "PODTYP_DOKUM").trimmed();
     return l;
 }
@@ -480,7 +492,7 @@ void TdmDokumentyMagazynowe::ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie,
     if (ALinia.Przych_rozch.isEmpty() || ALinia.Przych_rozch == u"*")
         ALinia.Przych_rozch = QStringLiteral("-");
     if (ALinia.Przych_rozch == u"+")
-        ALinia.Wartosc = R2(ALinia.Wartosc);
+        ALinia.Wartosc = ALinia.Wartosc.Rounded(2);
     ALinia.Ilosc = R4(ALinia.Ilosc);
     // A line takes the index entry of its stock record and the subtype of its document.
     const auto uzupelnij = [&] {
@@ -650,7 +662,7 @@ void TdmDokumentyMagazynowe::ZapiszLiniePodRezerwacja(TLiniaObrotu& ALinia, bool
     st.dane = &dane;
     const double poprzedniaWartosc = R2(st.poprzednia.Wartosc - st.poprzednia.OrygWartosc);
     double wartosc =
-        AUsuwanie ? -poprzedniaWartosc : R2(ALinia.Wartosc - ALinia.OrygWartosc - poprzedniaWartosc);
+        AUsuwanie ? -poprzedniaWartosc : R2(ALinia.Wartosc - ALinia.OrygWartosc - Waluta(poprzedniaWartosc));
     const double ilosc =
         AUsuwanie ? -R4(st.poprzednia.Ilosc - st.poprzednia.OrygIlosc)
                   : R4(ALinia.Ilosc - ALinia.OrygIlosc - (st.poprzednia.Ilosc - st.poprzednia.OrygIlosc));
@@ -677,11 +689,11 @@ void TdmDokumentyMagazynowe::ZapiszLiniePodRezerwacja(TLiniaObrotu& ALinia, bool
         // value and the change the update gave back. A price set on the line by its caller does
         // not count twice.
         if (ALinia.Przych_rozch == u"-")
-            ALinia.Wartosc = R2(poprzedniaWartosc + ALinia.OrygWartosc + wartosc);
-        if (ALinia.Przych_rozch == u"-" && R4(ALinia.Ilosc) != 0 && R4(ALinia.Cena) == 0)
-            ALinia.Cena = RoundValue(Iloraz(ALinia.Wartosc, ALinia.Ilosc), 4);
+            ALinia.Wartosc = (Waluta(poprzedniaWartosc) + ALinia.OrygWartosc + Waluta(wartosc)).Rounded(2);
+        if (ALinia.Przych_rozch == u"-" && R4(ALinia.Ilosc) != 0 && ALinia.Cena == KvnCurrency())
+            ALinia.Cena = Waluta(RoundValue(Iloraz(ALinia.Wartosc.ToDouble(), ALinia.Ilosc), 4));
         zmianaWartosci = ALinia.Przych_rozch == u"-"
-                             ? R2(ALinia.Wartosc - ALinia.OrygWartosc - poprzedniaWartosc)
+                             ? R2(ALinia.Wartosc - ALinia.OrygWartosc - Waluta(poprzedniaWartosc))
                              : R2(RozchodLinii(ALinia) - RozchodLinii(st.poprzednia));
         if (nowa) {
             const TPartia& b = st.partia;
@@ -711,10 +723,10 @@ void TdmDokumentyMagazynowe::ZapiszLiniePodRezerwacja(TLiniaObrotu& ALinia, bool
                          Klucz(ALinia.Material),
                          ALinia.WMagazynie,
                          ALinia.Ilosc,
-                         ALinia.Cena,
+                         ALinia.Cena.ToDouble(),
                          ALinia.IloscOpak,
                          ALinia.CenaOpak,
-                         ALinia.Wartosc,
+                         ALinia.Wartosc.ToDouble(),
                          ALinia.StaraCena,
                          ALinia.Dawka,
                          ALinia.IloscDawek,
@@ -725,7 +737,7 @@ void TdmDokumentyMagazynowe::ZapiszLiniePodRezerwacja(TLiniaObrotu& ALinia, bool
                          ALinia.Partia,
                          ALinia.OrygKlucz,
                          ALinia.OrygIlosc,
-                         ALinia.OrygWartosc,
+                         ALinia.OrygWartosc.ToDouble(),
                          ALinia.PodTyp_dokum,
                          st.partiaNowej ? b.partiIlosc : 0.0,
                          st.partiaNowej ? b.partiWartosc : 0.0,
@@ -751,9 +763,10 @@ void TdmDokumentyMagazynowe::ZapiszLiniePodRezerwacja(TLiniaObrotu& ALinia, bool
                  QStringLiteral(
                      "  ILOSC_DAWEK = :id, ZUZYCIE = :z, ZMIENIAL = :u, ZMIENIANO = CURRENT_TIMESTAMP"),
                  QStringLiteral("WHERE KLUCZ = :k")},
-                {ALinia.Pozycja, Klucz(ALinia.Material), ALinia.WMagazynie, ALinia.Ilosc, ALinia.Cena,
-                 ALinia.IloscOpak, ALinia.CenaOpak, ALinia.Wartosc, ALinia.StaraCena, ALinia.Dawka,
-                 ALinia.IloscDawek, ALinia.Zuzycie, Klucz(db.UserKey()), ALinia.Klucz});
+                {ALinia.Pozycja, Klucz(ALinia.Material), ALinia.WMagazynie, ALinia.Ilosc,
+                 ALinia.Cena.ToDouble(), ALinia.IloscOpak, ALinia.CenaOpak, ALinia.Wartosc.ToDouble(),
+                 ALinia.StaraCena, ALinia.Dawka, ALinia.IloscDawek, ALinia.Zuzycie, Klucz(db.UserKey()),
+                 ALinia.Klucz});
         }
         if (zbiorczy) {
             if (st.poprzednia.Klucz > 0)
