@@ -165,7 +165,7 @@ void TdmDokumentyMagazynowe::PodRezerwacjaZbiorcza(const QStringList& AZasoby,
         throw EKvnError(QStringLiteral("Błąd wewnętrzny - rezerwacja pozycji poza transakcją"));
     // A few names per request keep each statement of the reservation small; the names stay held
     // by the transaction's locks to its end whatever is given back here.
-    constexpr qsizetype kNaRaz = 8;
+    constexpr qsizetype kNaRaz = 16;
     QList<QStringList> wziete;
     const auto zwolnij = [&] {
         for (const QStringList& zasoby : wziete) {

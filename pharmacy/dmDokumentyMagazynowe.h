@@ -346,6 +346,9 @@ private:
     // The stock record of the line with its product and the line's header, as the checks and the
     // stock update read them.
     TDaneStanu CzytajStan(const TLiniaObrotu& ALinia);
+    static TDaneStanu DaneStanu(const TKvnSqlQuery& AWiersz);
+    // All the records of a bulk post, read once.
+    void CzytajStany(TZapisZbiorczy& AZapis);
     // The checks of a line before it is saved or deleted; raises the first failure.
     // AWstepne: the run before the reservation. AStan: the record as read under the reservation.
     void PozycjaObrotuTesty(const TLiniaObrotu& ALinia, const TLiniaObrotu& APoprzednia, bool AUsuwanie,

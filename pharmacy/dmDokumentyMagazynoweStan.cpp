@@ -161,6 +161,8 @@ struct TdmDokumentyMagazynowe::TZapisZbiorczy {
     std::vector<int> stany;
     std::map<int, double> stanNaDzien;
     bool stanyWczytane = false;
+    // The records with the document, as the post's lines leave them.
+    std::map<int, TDaneStanu> dane;
 };
 
 // What one post or deletion of a line works on.
@@ -352,30 +354,66 @@ TLiniaObrotu TdmDokumentyMagazynowe::PozycjaObrotuPobierz(int AKlucz) {
     return l;
 }
 
-TdmDokumentyMagazynowe::TDaneStanu TdmDokumentyMagazynowe::CzytajStan(const TLiniaObrotu& l) {
+namespace {
+
+const QStringList kStanZNaglowkiem = {
+    QStringLiteral("SELECT W.KLUCZ, W.ILOSC, W.WARTOSC, W.CENA, W.ZAKLAD, O.KLUCZ AS NAGLOWEK, O.ROK,"),
+    QStringLiteral("  O.MIESIAC, O.DATA_WYST, O.ZAKLAD AS ZAKLAD_DOKUMENTU, PR.NAZWA_HANDLOWA,"),
+    QStringLiteral("  PR.PRODUCENT FROM WMagazynie W"),
+    QStringLiteral("  LEFT JOIN Produkty PR ON PR.KLUCZ = W.PRODUKT"),
+    QStringLiteral("  LEFT JOIN ObrotyMagazynu O ON O.KLUCZ = :o WHERE W.KLUCZ")};
+
+} // namespace
+
+TdmDokumentyMagazynowe::TDaneStanu TdmDokumentyMagazynowe::DaneStanu(const TKvnSqlQuery& q) {
     TDaneStanu d;
+    d.jest = true;
+    d.naglowek = Calkowita(q, "NAGLOWEK") > 0;
+    d.ilosc = Liczba(q, "ILOSC");
+    d.wartosc = Liczba(q, "WARTOSC");
+    d.cena = Liczba(q, "CENA");
+    d.zaklad = Calkowita(q, "ZAKLAD");
+    d.zakladDokumentu = Calkowita(q, "ZAKLAD_DOKUMENTU");
+    d.rok = Calkowita(q, "ROK");
+    d.miesiac = Calkowita(q, "MIESIAC");
+    d.dataWyst = q.FieldByName(QStringLiteral("DATA_WYST")).AsDateTime();
+    d.opis = OpisPozycji(Tekst(q, "NAZWA_HANDLOWA"), Tekst(q, "PRODUCENT"));
+    return d;
+}
+
+TdmDokumentyMagazynowe::TDaneStanu TdmDokumentyMagazynowe::CzytajStan(const TLiniaObrotu& l) {
+    // A bulk post read its records once and follows the writes of its lines.
+    if (m_zbiorczy && m_zbiorczy->obrot == l.Obrot)
+        if (const auto it = m_zbiorczy->dane.find(l.WMagazynie); it != m_zbiorczy->dane.end())
+            return it->second;
     auto q = Session().NewQuery();
-    q->SQL = {QStringLiteral("SELECT W.ILOSC, W.WARTOSC, W.CENA, W.ZAKLAD, O.KLUCZ AS NAGLOWEK, O.ROK,"),
-              QStringLiteral("  O.MIESIAC, O.DATA_WYST, O.ZAKLAD AS ZAKLAD_DOKUMENTU, PR.NAZWA_HANDLOWA,"),
-              QStringLiteral("  PR.PRODUCENT FROM WMagazynie W"),
-              QStringLiteral("  LEFT JOIN Produkty PR ON PR.KLUCZ = W.PRODUKT"),
-              QStringLiteral("  LEFT JOIN ObrotyMagazynu O ON O.KLUCZ = :o WHERE W.KLUCZ = :k")};
+    q->SQL = kStanZNaglowkiem;
+    q->SQL.last() += QStringLiteral(" = :k");
     q->Params = {l.Obrot, l.WMagazynie};
     q->Open();
     if (q->IsEmpty())
-        return d;
-    d.jest = true;
-    d.naglowek = Calkowita(*q, "NAGLOWEK") > 0;
-    d.ilosc = Liczba(*q, "ILOSC");
-    d.wartosc = Liczba(*q, "WARTOSC");
-    d.cena = Liczba(*q, "CENA");
-    d.zaklad = Calkowita(*q, "ZAKLAD");
-    d.zakladDokumentu = Calkowita(*q, "ZAKLAD_DOKUMENTU");
-    d.rok = Calkowita(*q, "ROK");
-    d.miesiac = Calkowita(*q, "MIESIAC");
-    d.dataWyst = q->FieldByName(QStringLiteral("DATA_WYST")).AsDateTime();
-    d.opis = OpisPozycji(Tekst(*q, "NAZWA_HANDLOWA"), Tekst(*q, "PRODUCENT"));
-    return d;
+        return {};
+    return DaneStanu(*q);
+}
+
+void TdmDokumentyMagazynowe::CzytajStany(TZapisZbiorczy& z) {
+    auto q = Session().NewQuery();
+    constexpr std::size_t kNaRaz = 200;
+    for (std::size_t i = 0; i < z.stany.size(); i += kNaRaz) {
+        QStringList klucze;
+        QVariantList params{z.obrot};
+        for (std::size_t j = i; j < std::min(z.stany.size(), i + kNaRaz); ++j) {
+            klucze << QStringLiteral(":k%1").arg(j - i);
+            params << z.stany[j];
+        }
+        q->SQL = kStanZNaglowkiem;
+        q->SQL.last() += QStringLiteral(" IN (") + klucze.join(QStringLiteral(", ")) + u')';
+        q->Params = params;
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            z.dane[Calkowita(*q, "KLUCZ")] = DaneStanu(*q);
+        q->Close();
+    }
 }
 
 void TdmDokumentyMagazynowe::PozycjaObrotuTesty(const TLiniaObrotu& l, const TLiniaObrotu& p, bool AUsuwanie,
@@ -583,6 +621,7 @@ void TdmDokumentyMagazynowe::PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALin
                 q->Close();
                 std::reverse(z.klucze.begin(), z.klucze.end());
             }
+            CzytajStany(z);
             m_zbiorczy = &z;
             const auto koniec = qScopeGuard([this] { m_zbiorczy = nullptr; });
             for (TLiniaObrotu& l : ALinie)
@@ -1001,6 +1040,12 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
     db.QuickExecSQL(
         s, {QStringLiteral("UPDATE WMagazynie SET ILOSC = :i, WARTOSC = :w, CENA = :c WHERE KLUCZ = :k")},
         {iloscStanu, wartoscStanu, RoundValue(cenaStanu, 4), l.WMagazynie});
+    if (m_zbiorczy && m_zbiorczy->obrot == l.Obrot)
+        if (const auto it = m_zbiorczy->dane.find(l.WMagazynie); it != m_zbiorczy->dane.end()) {
+            it->second.ilosc = iloscStanu;
+            it->second.wartosc = wartoscStanu;
+            it->second.cena = RoundValue(cenaStanu, 4);
+        }
     // The document's name is held (ZapiszLinie) to the end of the transaction, so the next
     // workstation writes the totals only after this one has committed them. A bulk post writes
     // them once at its end.
