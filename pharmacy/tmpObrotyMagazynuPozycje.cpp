@@ -422,6 +422,9 @@ bool TfrmObrotyMagazynuTemplate::ImportMM(int AZrodlo) {
     auto szukaj = db.NewQuery();
     auto zapis = db.NewQuery();
     std::vector<TLiniaObrotu> linie;
+    // The lines are filled one by one and shown once, read again at the end.
+    dm->PozycjaObrotu()->DisableControls();
+    const auto pokaz = qScopeGuard([dm] { dm->PozycjaObrotu()->EnableControls(); });
     for (; !q->Eof(); q->Next()) {
         const auto pole = [&q](const char* nazwa) { return q->FieldByName(QString::fromLatin1(nazwa)); };
         const int produkt = pole("PRODUKT").AsInteger();
@@ -483,6 +486,9 @@ void TfrmObrotyMagazynuTemplate::ZdjeciePrzeterminowanych() {
         {FBiezacyDokumentObrotu}, QStringLiteral("P"));
     int numer = ostatnia && !ostatnia->IsNull() ? ostatnia->AsInteger() : 0;
     std::vector<TLiniaObrotu> linie;
+    // The lines are filled one by one and shown once, read again at the end.
+    dm->PozycjaObrotu()->DisableControls();
+    const auto pokaz = qScopeGuard([dm] { dm->PozycjaObrotu()->EnableControls(); });
     for (; !q->Eof(); q->Next()) {
         dm->PozycjaObrotuAppend(++numer, false);
         Pozycja("WMAGAZYNIE").SetAsInteger(q->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
