@@ -465,7 +465,8 @@ void TdmDokumentyMagazynowe::PozycjaObrotuTesty(const TLiniaObrotu& l, const TLi
         QStringLiteral(
             "SELECT P.WMAGAZYNIE, COALESCE(SUM(CASE P.PRZYCH_ROZCH WHEN '+' THEN 1 WHEN '-' THEN -1"),
         QStringLiteral("  ELSE 0 END * (COALESCE(P.ILOSC, 0) - COALESCE(P.ORYGILOSC, 0))), 0) AS ILOSC"),
-        QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU"),
+        // The record's lines first (a receipt document may hold tens of thousands), then their headers.
+        QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU + 0"),
         QStringLiteral("WHERE O.MIESIAC > 0 AND O.DATA_WYST < :d AND P.WMAGAZYNIE")};
     const QDateTime koniecDnia(stan.dataWyst.date().addDays(1), QTime(0, 0));
     double naDzien = 0;
@@ -919,7 +920,7 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
                 QStringLiteral("SELECT KLUCZ, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI"),
                 QStringLiteral("FROM PozycjaObrotu WHERE WMAGAZYNIE = :w AND PRZYCH_ROZCH = '+'"),
                 QStringLiteral("  AND PARTIA = KLUCZ AND (JEST_ZERO IS NULL OR JEST_ZERO <> 'T')"),
-                QStringLiteral("  AND KLUCZ <> :p ORDER BY KLUCZ ") +
+                QStringLiteral("  AND KLUCZ <> :p ORDER BY KLUCZ + 0 ") +
                     (st.strategia.size() > 1 && st.strategia.at(1) == u'L' ? QStringLiteral("DESC")
                                                                            : QStringLiteral("ASC"))};
             r->Params = {l.WMagazynie, l.Partia};
@@ -1103,10 +1104,12 @@ double TdmDokumentyMagazynowe::RozchodZPartii(TStanLinii& st, int AKlucz, bool Z
                 "SELECT KLUCZ, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI FROM PozycjaObrotu"),
             QStringLiteral("WHERE WMAGAZYNIE = :w AND PRZYCH_ROZCH = '+' AND PARTIA = KLUCZ"),
             QStringLiteral("  AND (JEST_ZERO IS NULL OR JEST_ZERO <> 'T') AND KLUCZ <> :p"),
-            QStringLiteral("ORDER BY KLUCZ ") + (odKonca ? QStringLiteral("DESC") : QStringLiteral("ASC"))};
+            QStringLiteral("ORDER BY KLUCZ + 0 ") +
+                (odKonca ? QStringLiteral("DESC") : QStringLiteral("ASC"))};
         s->Params = {st.linia.WMagazynie, st.linia.Partia};
         s->Open();
-        // Only the batches the issue reaches are fetched: a record may hold hundreds open.
+        // The record's open batches are sorted, not walked along the key index of all lines; only
+        // those the issue reaches are fetched: a record may hold hundreds open.
         double dostepne = 0;
         for (; !s->Eof() && Dodatnie(Q - dostepne); s->Next()) {
             wlasne.push_back({Calkowita(*s, "KLUCZ"), Liczba(*s, "PARTIILOSC"), Liczba(*s, "PARTIWARTOSC"),
