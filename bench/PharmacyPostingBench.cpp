@@ -199,7 +199,7 @@ void Przyjecia(int dokumentow) {
         l.Przych_rozch = QStringLiteral("+");
         l.WMagazynie = kStan;
         l.Ilosc = 1;
-        l.Wartosc = 1 + d % 97;
+        l.Wartosc = KvnCurrency::FromInteger(1 + d % 97);
         dm.PozycjaObrotuZapisz(l);
     }
 }

@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
             przyjecie = dm.PozycjaObrotuPobierz(q->FieldByName(QStringLiteral("K")).AsInteger());
         }
         przyjecie.Ilosc = kPowiazane / 2;
-        przyjecie.Wartosc = 2.5 * kPowiazane / 2;
+        przyjecie.Wartosc = KvnCurrency::FromDouble(2.5 * kPowiazane / 2);
         const double polowa = bench::Timed([&] { dm.PozycjaObrotuZapisz(przyjecie); });
         std::printf(
             "StockLedgerBench: %d stanów po %d partii, %d linii rozchodu po 1-3 partie; mediana z %d par\n",

@@ -191,6 +191,47 @@ void TdmDokumentyMagazynowe::PodRezerwacja(const QStringList& AZasoby, const std
     }
 }
 
+void TdmDokumentyMagazynowe::PodRezerwacjaZbiorcza(const QStringList& AZasoby,
+                                                   const std::function<void()>& AWork) {
+    TdmDataBase& db = Session();
+    if (!db.InTransaction())
+        throw EKvnError(QStringLiteral("Błąd wewnętrzny - rezerwacja pozycji poza transakcją"));
+    // A few names per request keep each statement of the reservation small; the names stay held
+    // by the transaction's locks to its end whatever is given back here.
+    constexpr qsizetype kNaRaz = 16;
+    QList<QStringList> wziete;
+    const auto zwolnij = [&] {
+        for (const QStringList& zasoby : wziete) {
+            try {
+                db.ResourceRelease(db.UserKey(), db.ConnectionId(), zasoby, false, {}, 0);
+            } catch (const std::exception&) {
+                // A reservation left behind ends with the session.
+            }
+        }
+    };
+    try {
+        for (qsizetype i = 0; i < AZasoby.size(); i += kNaRaz) {
+            QStringList zasoby;
+            for (const QString& z : AZasoby.mid(i, kNaRaz))
+                zasoby << z + QStringLiteral("=1");
+            bool held = false;
+            for (int attempt = 0; attempt < 20 && !held; ++attempt) {
+                held = db.ResourceAssign(db.UserKey(), db.ConnectionId(), zasoby, false, false, {}, 0, {});
+                if (!held)
+                    QThread::msleep(50);
+            }
+            if (!held)
+                throw EKvnError(kZajete);
+            wziete << zasoby;
+        }
+        AWork();
+    } catch (...) {
+        zwolnij();
+        throw;
+    }
+    zwolnij();
+}
+
 int TdmDokumentyMagazynowe::DokumentDnia(const QDate& ADzien) {
     const QDateTime od(ADzien, QTime(0, 0));
     int klucz = 0;
@@ -983,8 +1024,9 @@ void TdmDokumentyMagazynowe::PozycjaObrotuZapisz(int AObrot, TPozycjaFaktury& AP
         linia.Ilosc = APozycja.Ilosc;
         // A purchase brings its value; a sale is worth what it takes from the batches.
         if (przychod) {
-            linia.Wartosc = Kwota(APozycja.Wartosc);
-            linia.Cena = linia.Ilosc != 0 ? RoundValue(linia.Wartosc / linia.Ilosc, 4) : 0.0;
+            linia.Wartosc = KvnCurrency::FromDouble(Kwota(APozycja.Wartosc));
+            linia.Cena = KvnCurrency::FromDouble(
+                linia.Ilosc != 0 ? RoundValue(linia.Wartosc.ToDouble() / linia.Ilosc, 4) : 0.0);
         }
         ZapiszLinie(linia, false, {});
         APozycja.Klucz = linia.Klucz;
@@ -1045,10 +1087,10 @@ void TdmDokumentyMagazynowe::PobierzPozycjeOryginalu(int AObrot) {
                  l.Material > 0 ? QVariant(l.Material) : QVariant(),
                  l.WMagazynie,
                  l.Ilosc,
-                 l.Cena,
+                 l.Cena.ToDouble(),
                  l.IloscOpak,
                  l.CenaOpak,
-                 l.Wartosc,
+                 l.Wartosc.ToDouble(),
                  l.Dawka,
                  l.Pacjent > 0 ? QVariant(l.Pacjent) : QVariant(),
                  l.Pobyt > 0 ? QVariant(l.Pobyt) : QVariant(),
@@ -1056,7 +1098,7 @@ void TdmDokumentyMagazynowe::PobierzPozycjeOryginalu(int AObrot) {
                  l.Partia > 0 ? l.Partia : l.Klucz,
                  l.Klucz,
                  l.Ilosc,
-                 l.Wartosc,
+                 l.Wartosc.ToDouble(),
                  l.PodTyp_dokum});
         }
     });

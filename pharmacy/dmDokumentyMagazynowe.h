@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/core/KvnCurrency.h"
 
@@ -33,7 +34,8 @@ struct TPozycjaObrotu {
 // One stock-document line as it is stored: a receipt ("+") is a batch of its stock record, an
 // issue ("-") takes from the record's batches, a revaluation ("/") changes only the value. The
 // line's movement is its quantity and value less ORYGILOSC and ORYGWARTOSC (those of the line a
-// correction line corrects).
+// correction line corrects). Value, original value and price are money, exact to their four
+// places.
 struct TLiniaObrotu {
     int Klucz = 0;
     int Obrot = 0;
@@ -42,10 +44,10 @@ struct TLiniaObrotu {
     int Material = 0;
     int WMagazynie = 0;
     double Ilosc = 0;
-    double Cena = 0;
+    KvnCurrency Cena;
     double IloscOpak = 0;
     double CenaOpak = 0;
-    double Wartosc = 0;
+    KvnCurrency Wartosc;
     double StaraCena = 0;
     double Dawka = 0;
     double IloscDawek = 0;
@@ -56,7 +58,7 @@ struct TLiniaObrotu {
     int Partia = 0;
     int OrygKlucz = 0;
     double OrygIlosc = 0;
-    double OrygWartosc = 0;
+    KvnCurrency OrygWartosc;
     QString PodTyp_dokum;
     // The product line of a compounding document ("*"): it keeps the number 0.
     bool LiniaProduktu = false;
@@ -294,6 +296,13 @@ public:
     // the field rules saves each with the line form of PozycjaObrotuZapisz and reads the lines
     // once at the end.
     TLiniaObrotu BiezacaLinia() const { return LiniaZbioru(); }
+    // Posts many lines of one document (a transfer taken over, a write-off) in the caller's
+    // transaction, or in one of its own: the stock records of all of them and the document are
+    // reserved together before the first line is written, the document's line numbers are read
+    // once and its totals written once at the end. Each line gets the checks and the stock update
+    // of PozycjaObrotuZapisz; a refusal stops the whole, which the caller's transaction undoes.
+    // The keys come back in the lines.
+    void PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALinie);
     // --- end ---
     // The lines shown read again after lines of the administration were written by their values
     // (the administration's lines when none were shown), the line of the key made current.
@@ -338,10 +347,18 @@ private:
     // The work in the module's session: inside its open transaction, else in one of its own.
     void WSesji(const std::function<void()>& AWork);
     struct TStanLinii;
+    struct TDaneStanu;
+    struct TZapisZbiorczy;
+    // The stock record of the line with its product and the line's header, as the checks and the
+    // stock update read them.
+    TDaneStanu CzytajStan(const TLiniaObrotu& ALinia);
+    static TDaneStanu DaneStanu(const TKvnSqlQuery& AWiersz);
+    // All the records of a bulk post, read once.
+    void CzytajStany(TZapisZbiorczy& AZapis);
     // The checks of a line before it is saved or deleted; raises the first failure.
-    // AWstepne: the run before the reservation.
+    // AWstepne: the run before the reservation. AStan: the record as read under the reservation.
     void PozycjaObrotuTesty(const TLiniaObrotu& ALinia, const TLiniaObrotu& APoprzednia, bool AUsuwanie,
-                            bool AWstepne = false);
+                            bool AWstepne = false, const TDaneStanu* AStan = nullptr);
     // Saves or deletes the line under its stock record's reservation.
     void ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie, const std::function<void(double)>& ASrodku);
     // The part of it that runs while the stock record and the document are held.
@@ -355,6 +372,9 @@ private:
     void ZapiszObchod(TStanLinii& AStan);
     void WycofanieRozchodu(TStanLinii& AStan, double AIlosc, double& AZwrot, double& APobrano);
     bool m_podanie = false;
+    // The bulk post running (PozycjeObrotuZapisz): the names it holds, the document's line
+    // numbers and the totals it writes at its end.
+    TZapisZbiorczy* m_zbiorczy = nullptr;
     // The line before the last save or deletion began, and after it.
     TLiniaObrotu m_przedZmiana;
     TLiniaObrotu m_poZmianie;
@@ -386,6 +406,9 @@ private:
     void PodRezerwacja(const QString& AZasob, const std::function<void()>& AWork);
     // The same for several names, taken together or not at all.
     void PodRezerwacja(const QStringList& AZasoby, const std::function<void()>& AWork);
+    // The same for the many names of a bulk post, inside the module's transaction: taken a few
+    // at a time, all or none.
+    void PodRezerwacjaZbiorcza(const QStringList& AZasoby, const std::function<void()>& AWork);
 
     TPozycjaObrotu BiezacaPozycja() const;
     // The conditions of the lines of the patient's administrations; false without a patient.

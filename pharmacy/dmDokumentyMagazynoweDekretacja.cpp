@@ -4,6 +4,7 @@
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/oAutomaty.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnMoneyRead.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -18,7 +19,7 @@ KvnCurrency Kwota2(double v) {
 }
 
 KvnCurrency Roznica(const TLiniaObrotu& l) {
-    return (Kwota2(l.Wartosc) - Kwota2(l.OrygWartosc)).Rounded();
+    return (l.Wartosc.Rounded() - l.OrygWartosc.Rounded()).Rounded();
 }
 
 // The header, stock record, product and index entry the snapshot of a line reads.
@@ -208,8 +209,8 @@ void TdmDokumentyMagazynowe::DekretujDokumentObrotu(int ADokument) {
     for (; !q->Eof(); q->Next()) {
         TLiniaObrotu l;
         l.Przych_rozch = Tekst(*q, "KIERUNEK").trimmed();
-        l.Wartosc = q->FieldByName(QStringLiteral("WARTOSC")).AsFloat();
-        l.OrygWartosc = q->FieldByName(QStringLiteral("ORYGWARTOSC")).AsFloat();
+        l.Wartosc = AsCurrency(q->FieldByName(QStringLiteral("WARTOSC")));
+        l.OrygWartosc = AsCurrency(q->FieldByName(QStringLiteral("ORYGWARTOSC")));
         l.PodTyp_dokum = Tekst(*q, "PODTYP_DOKUM");
         DekretujPozycjeObrotu(1, RekordZWiersza(*q, l));
     }

@@ -258,10 +258,10 @@ TLiniaObrotu TdmDokumentyMagazynowe::LiniaZbioru() const {
     l.Material = i("MATERIAL");
     l.WMagazynie = i("WMAGAZYNIE");
     l.Ilosc = Fl(d, "ILOSC");
-    l.Cena = Fl(d, "CENA");
+    l.Cena = KvnCurrency::FromDouble(Fl(d, "CENA"));
     l.IloscOpak = Fl(d, "ILOSCOPAK");
     l.CenaOpak = Fl(d, "CENAOPAK");
-    l.Wartosc = Fl(d, "WARTOSC");
+    l.Wartosc = KvnCurrency::FromDouble(Fl(d, "WARTOSC"));
     l.StaraCena = Fl(d, "STARACENA");
     l.Dawka = Fl(d, "DAWKA");
     l.IloscDawek = Fl(d, "ILOSC_DAWEK");
@@ -272,7 +272,7 @@ TLiniaObrotu TdmDokumentyMagazynowe::LiniaZbioru() const {
     l.Partia = i("PARTIA");
     l.OrygKlucz = i("ORYGKLUCZ");
     l.OrygIlosc = Fl(d, "ORYGILOSC");
-    l.OrygWartosc = Fl(d, "ORYGWARTOSC");
+    l.OrygWartosc = KvnCurrency::FromDouble(Fl(d, "ORYGWARTOSC"));
     if (const KvnField* f = d.FindField(QStringLiteral("PODTYP_DOKUM")))
         l.PodTyp_dokum = f->AsString().trimmed();
     // The product line of a compounding document keeps its number 0.

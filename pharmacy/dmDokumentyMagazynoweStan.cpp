@@ -3,6 +3,7 @@
 // stock record, the document's totals and the record's monthly turnover.
 
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnMoneyRead.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnNumerator.h"
@@ -14,6 +15,8 @@
 #include "platform/core/KvnError.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -47,6 +50,17 @@ QString OpisPozycji(const QString& ANazwa, const QString& AProducent) {
 
 double Liczba(const TKvnSqlQuery& q, const char* name) {
     return q.FieldByName(QString::fromLatin1(name)).AsFloat();
+}
+KvnCurrency Kwota(const TKvnSqlQuery& q, const char* name) {
+    return AsCurrency(q.FieldByName(QString::fromLatin1(name)));
+}
+// The stock update works its values to the grosz in doubles rounded at every step; the line's
+// own amounts stay exact.
+KvnCurrency Waluta(double v) {
+    return KvnCurrency::FromDouble(v);
+}
+double R2(KvnCurrency v) {
+    return v.Rounded(2).ToDouble();
 }
 int Calkowita(const TKvnSqlQuery& q, const char* name) {
     return q.FieldByName(QString::fromLatin1(name)).AsInteger();
@@ -116,6 +130,41 @@ QString Sql(double v) {
 
 } // namespace
 
+// The stock record of a line and the line's header, read once under the reservation for the
+// checks and the stock update.
+struct TdmDokumentyMagazynowe::TDaneStanu {
+    bool jest = false;
+    bool naglowek = false;
+    double ilosc = 0;
+    double wartosc = 0;
+    double cena = 0;
+    int zaklad = 0;
+    int zakladDokumentu = 0;
+    int rok = 0;
+    int miesiac = 0;
+    QDateTime dataWyst;
+    QString opis;
+};
+
+// A bulk post: the names it holds to its end, the document's line numbers (number -> line key)
+// and the document's totals, written once.
+struct TdmDokumentyMagazynowe::TZapisZbiorczy {
+    int obrot = 0;
+    QSet<QString> zasoby;
+    std::map<int, int> pozycje;
+    KvnCurrency przychod;
+    KvnCurrency rozchod;
+    // Keys drawn for the new lines, the first one first.
+    std::vector<int> klucze;
+    // The records' stock on the document's day, read for all of them at the first check that
+    // needs it and kept by the lines posted since.
+    std::vector<int> stany;
+    std::map<int, double> stanNaDzien;
+    bool stanyWczytane = false;
+    // The records with the document, as the post's lines leave them.
+    std::map<int, TDaneStanu> dane;
+};
+
 // What one post or deletion of a line works on.
 struct TdmDokumentyMagazynowe::TStanLinii {
     TLiniaObrotu linia;
@@ -132,6 +181,12 @@ struct TdmDokumentyMagazynowe::TStanLinii {
     bool nowa = false;
     std::unique_ptr<TObchodPrzyjecia> obchod;
     std::unique_ptr<TKvnSqlQuery> q;
+    // The record as read under the reservation, when it was.
+    const TDaneStanu* dane = nullptr;
+    // A new line's own batch as the update leaves it: written by the line's insert.
+    bool partiaNowej = false;
+    TPartia partia;
+    QString jestZero;
 };
 
 // --- Numbers ---------------------------------------------------------------------------------------
@@ -285,10 +340,10 @@ TLiniaObrotu TdmDokumentyMagazynowe::PozycjaObrotuPobierz(int AKlucz) {
     l.Material = Calkowita(*q, "MATERIAL");
     l.WMagazynie = Calkowita(*q, "WMAGAZYNIE");
     l.Ilosc = Liczba(*q, "ILOSC");
-    l.Cena = Liczba(*q, "CENA");
+    l.Cena = Kwota(*q, "CENA");
     l.IloscOpak = Liczba(*q, "ILOSCOPAK");
     l.CenaOpak = Liczba(*q, "CENAOPAK");
-    l.Wartosc = Liczba(*q, "WARTOSC");
+    l.Wartosc = Kwota(*q, "WARTOSC");
     l.StaraCena = Liczba(*q, "STARACENA");
     l.Dawka = Liczba(*q, "DAWKA");
     l.IloscDawek = Liczba(*q, "ILOSC_DAWEK");
@@ -299,13 +354,75 @@ TLiniaObrotu TdmDokumentyMagazynowe::PozycjaObrotuPobierz(int AKlucz) {
     l.Partia = Calkowita(*q, "PARTIA");
     l.OrygKlucz = Calkowita(*q, "ORYGKLUCZ");
     l.OrygIlosc = Liczba(*q, "ORYGILOSC");
-    l.OrygWartosc = Liczba(*q, "ORYGWARTOSC");
+    l.OrygWartosc = Kwota(*q, "ORYGWARTOSC");
     l.PodTyp_dokum = Tekst(*q, "PODTYP_DOKUM").trimmed();
     return l;
 }
 
+namespace {
+
+const QStringList kStanZNaglowkiem = {
+    QStringLiteral("SELECT W.KLUCZ, W.ILOSC, W.WARTOSC, W.CENA, W.ZAKLAD, O.KLUCZ AS NAGLOWEK, O.ROK,"),
+    QStringLiteral("  O.MIESIAC, O.DATA_WYST, O.ZAKLAD AS ZAKLAD_DOKUMENTU, PR.NAZWA_HANDLOWA,"),
+    QStringLiteral("  PR.PRODUCENT FROM WMagazynie W"),
+    QStringLiteral("  LEFT JOIN Produkty PR ON PR.KLUCZ = W.PRODUKT"),
+    QStringLiteral("  LEFT JOIN ObrotyMagazynu O ON O.KLUCZ = :o WHERE W.KLUCZ")};
+
+} // namespace
+
+TdmDokumentyMagazynowe::TDaneStanu TdmDokumentyMagazynowe::DaneStanu(const TKvnSqlQuery& q) {
+    TDaneStanu d;
+    d.jest = true;
+    d.naglowek = Calkowita(q, "NAGLOWEK") > 0;
+    d.ilosc = Liczba(q, "ILOSC");
+    d.wartosc = Liczba(q, "WARTOSC");
+    d.cena = Liczba(q, "CENA");
+    d.zaklad = Calkowita(q, "ZAKLAD");
+    d.zakladDokumentu = Calkowita(q, "ZAKLAD_DOKUMENTU");
+    d.rok = Calkowita(q, "ROK");
+    d.miesiac = Calkowita(q, "MIESIAC");
+    d.dataWyst = q.FieldByName(QStringLiteral("DATA_WYST")).AsDateTime();
+    d.opis = OpisPozycji(Tekst(q, "NAZWA_HANDLOWA"), Tekst(q, "PRODUCENT"));
+    return d;
+}
+
+TdmDokumentyMagazynowe::TDaneStanu TdmDokumentyMagazynowe::CzytajStan(const TLiniaObrotu& l) {
+    // A bulk post read its records once and follows the writes of its lines.
+    if (m_zbiorczy && m_zbiorczy->obrot == l.Obrot)
+        if (const auto it = m_zbiorczy->dane.find(l.WMagazynie); it != m_zbiorczy->dane.end())
+            return it->second;
+    auto q = Session().NewQuery();
+    q->SQL = kStanZNaglowkiem;
+    q->SQL.last() += QStringLiteral(" = :k");
+    q->Params = {l.Obrot, l.WMagazynie};
+    q->Open();
+    if (q->IsEmpty())
+        return {};
+    return DaneStanu(*q);
+}
+
+void TdmDokumentyMagazynowe::CzytajStany(TZapisZbiorczy& z) {
+    auto q = Session().NewQuery();
+    constexpr std::size_t kNaRaz = 200;
+    for (std::size_t i = 0; i < z.stany.size(); i += kNaRaz) {
+        QStringList klucze;
+        QVariantList params{z.obrot};
+        for (std::size_t j = i; j < std::min(z.stany.size(), i + kNaRaz); ++j) {
+            klucze << QStringLiteral(":k%1").arg(j - i);
+            params << z.stany[j];
+        }
+        q->SQL = kStanZNaglowkiem;
+        q->SQL.last() += QStringLiteral(" IN (") + klucze.join(QStringLiteral(", ")) + u')';
+        q->Params = params;
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            z.dane[Calkowita(*q, "KLUCZ")] = DaneStanu(*q);
+        q->Close();
+    }
+}
+
 void TdmDokumentyMagazynowe::PozycjaObrotuTesty(const TLiniaObrotu& l, const TLiniaObrotu& p, bool AUsuwanie,
-                                                bool AWstepne) {
+                                                bool AWstepne, const TDaneStanu* AStan) {
     // Before the reservation a stock record read as missing is left to the check under it: the
     // line and its record are read again there, and that check decides.
     if (AWstepne && l.Material <= 0 && l.WMagazynie > 0)
@@ -320,50 +437,80 @@ void TdmDokumentyMagazynowe::PozycjaObrotuTesty(const TLiniaObrotu& l, const TLi
         if (l.Przych_rozch == u"-" && !m_podanie && R4(l.Dawka - l.Zuzycie) > 0)
             throw EKvnError(QStringLiteral("Podano więcej niż zużyto ?"));
     }
-    TdmDataBase& db = Session();
-    auto q = db.NewQuery();
-    q->SQL = {QStringLiteral("SELECT W.ILOSC, W.ZAKLAD, O.DATA_WYST, O.ZAKLAD AS ZAKLAD_DOKUMENTU,"),
-              QStringLiteral("  PR.NAZWA_HANDLOWA, PR.PRODUCENT FROM WMagazynie W"),
-              QStringLiteral("  LEFT JOIN Produkty PR ON PR.KLUCZ = W.PRODUKT"),
-              QStringLiteral("  LEFT JOIN ObrotyMagazynu O ON O.KLUCZ = :o WHERE W.KLUCZ = :k")};
-    q->Params = {l.Obrot, l.WMagazynie};
-    q->Open();
-    if (q->IsEmpty()) {
+    const TDaneStanu przeczytany = AStan ? TDaneStanu{} : CzytajStan(l);
+    const TDaneStanu& stan = AStan ? *AStan : przeczytany;
+    if (!stan.jest) {
         if (AWstepne)
             return;
         throw EKvnError(QStringLiteral("Brak opisu materiału"));
     }
-    if (Calkowita(*q, "ZAKLAD_DOKUMENTU") > 0 && Calkowita(*q, "ZAKLAD") != Calkowita(*q, "ZAKLAD_DOKUMENTU"))
+    if (stan.zakladDokumentu > 0 && stan.zaklad != stan.zakladDokumentu)
         throw EKvnError(QStringLiteral("Błąd wewnętrzny - niezgodność magazynów dokumentu i produktu"));
-    const QString opis = OpisPozycji(Tekst(*q, "NAZWA_HANDLOWA"), Tekst(*q, "PRODUCENT"));
     const double zmiana =
         AUsuwanie ? -R4(l.Ilosc - l.OrygIlosc) : R4(l.Ilosc - l.OrygIlosc - (p.Ilosc - p.OrygIlosc));
-    const auto test = [&](double stan) {
+    const auto test = [&](double ilosc) {
         if (l.Przych_rozch == u"-")
-            return R4(stan - zmiana) >= 0 || zmiana <= 0;
+            return R4(ilosc - zmiana) >= 0 || zmiana <= 0;
         if (l.Przych_rozch == u"+")
-            return R4(zmiana + stan) >= 0 || zmiana >= 0;
+            return R4(zmiana + ilosc) >= 0 || zmiana >= 0;
         return true;
     };
-    if (!test(Liczba(*q, "ILOSC")))
-        throw EKvnError(opis + kKoniecLinii + QStringLiteral("Brak odpowiedniej ilości na stanie"));
-    const QDateTime dataWyst = q->FieldByName(QStringLiteral("DATA_WYST")).AsDateTime();
+    if (!test(stan.ilosc))
+        throw EKvnError(stan.opis + kKoniecLinii + QStringLiteral("Brak odpowiedniej ilości na stanie"));
     // The stock on the document's day sums the record's lines: it is read once, under the
-    // reservation, where no other posting can change it.
-    if (!dataWyst.isValid() || AWstepne)
+    // reservation, where no other posting can change it; a change that adds to the stock (or a
+    // revaluation) passes whatever the sum.
+    const bool mozeBrakowac =
+        (l.Przych_rozch == u"-" && zmiana > 0) || (l.Przych_rozch == u"+" && zmiana < 0);
+    if (!stan.dataWyst.isValid() || AWstepne || !mozeBrakowac)
         return;
     // The record's stock up to the end of the document's day, from its lines.
-    auto s = db.NewQuery();
-    s->SQL = {
-        QStringLiteral("SELECT COALESCE(SUM(CASE P.PRZYCH_ROZCH WHEN '+' THEN 1 WHEN '-' THEN -1 ELSE 0 END"),
-        QStringLiteral("  * (COALESCE(P.ILOSC, 0) - COALESCE(P.ORYGILOSC, 0))), 0) AS ILOSC"),
-        QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU"),
-        QStringLiteral("WHERE P.WMAGAZYNIE = :k AND O.MIESIAC > 0 AND O.DATA_WYST < :d")};
-    s->Params = {l.WMagazynie, QDateTime(dataWyst.date().addDays(1), QTime(0, 0))};
-    s->Open();
-    if (!test(R4(Liczba(*s, "ILOSC"))))
-        throw EKvnError(opis + kKoniecLinii + QStringLiteral("Brak odpowiedniej ilości na stanie na : ") +
-                        dataWyst.date().toString(QStringLiteral("dd-MM-yyyy")));
+    auto s = Session().NewQuery();
+    const QStringList suma = {
+        QStringLiteral(
+            "SELECT P.WMAGAZYNIE, COALESCE(SUM(CASE P.PRZYCH_ROZCH WHEN '+' THEN 1 WHEN '-' THEN -1"),
+        QStringLiteral("  ELSE 0 END * (COALESCE(P.ILOSC, 0) - COALESCE(P.ORYGILOSC, 0))), 0) AS ILOSC"),
+        // The record's lines first (a receipt document may hold tens of thousands), then their headers.
+        QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU + 0"),
+        QStringLiteral("WHERE O.MIESIAC > 0 AND O.DATA_WYST < :d AND P.WMAGAZYNIE")};
+    const QDateTime koniecDnia(stan.dataWyst.date().addDays(1), QTime(0, 0));
+    double naDzien = 0;
+    if (TZapisZbiorczy* z = m_zbiorczy; z && z->obrot == l.Obrot) {
+        // A bulk post's lines share the document's day and hold all their records: their stocks
+        // are read together once, then followed line by line.
+        if (!z->stanyWczytane) {
+            z->stanyWczytane = true;
+            constexpr std::size_t kNaRaz = 200;
+            for (std::size_t i = 0; i < z->stany.size(); i += kNaRaz) {
+                QStringList klucze;
+                QVariantList params{koniecDnia};
+                for (std::size_t j = i; j < std::min(z->stany.size(), i + kNaRaz); ++j) {
+                    klucze << QStringLiteral(":k%1").arg(j - i);
+                    params << z->stany[j];
+                    z->stanNaDzien[z->stany[j]] = 0;
+                }
+                s->SQL = suma;
+                s->SQL.last() += QStringLiteral(" IN (") + klucze.join(QStringLiteral(", ")) +
+                                 QStringLiteral(") GROUP BY P.WMAGAZYNIE");
+                s->Params = params;
+                s->Open();
+                for (; !s->Eof(); s->Next())
+                    z->stanNaDzien[Calkowita(*s, "WMAGAZYNIE")] = R4(Liczba(*s, "ILOSC"));
+                s->Close();
+            }
+        }
+        naDzien = z->stanNaDzien[l.WMagazynie];
+    } else {
+        s->SQL = suma;
+        s->SQL.last() += QStringLiteral(" = :k GROUP BY P.WMAGAZYNIE");
+        s->Params = {koniecDnia, l.WMagazynie};
+        s->Open();
+        naDzien = s->IsEmpty() ? 0.0 : R4(Liczba(*s, "ILOSC"));
+    }
+    if (!test(naDzien))
+        throw EKvnError(stan.opis + kKoniecLinii +
+                        QStringLiteral("Brak odpowiedniej ilości na stanie na : ") +
+                        stan.dataWyst.date().toString(QStringLiteral("dd-MM-yyyy")));
 }
 
 int TdmDokumentyMagazynowe::PozycjaObrotuZapisz(TLiniaObrotu& ALinia,
@@ -372,13 +519,24 @@ int TdmDokumentyMagazynowe::PozycjaObrotuZapisz(TLiniaObrotu& ALinia,
     return ALinia.Klucz;
 }
 
+namespace {
+
+QString NazwaStanu(int AWMagazynie) {
+    return QStringLiteral("WMAGAZYNIE.%1*").arg(AWMagazynie);
+}
+QString NazwaDokumentu(int AObrot) {
+    return QStringLiteral("OBROTYMAGAZYNU.%1*").arg(AObrot);
+}
+
+} // namespace
+
 void TdmDokumentyMagazynowe::ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie,
                                          const std::function<void(double)>& ASrodku) {
     TdmDataBase& db = Session();
     if (ALinia.Przych_rozch.isEmpty() || ALinia.Przych_rozch == u"*")
         ALinia.Przych_rozch = QStringLiteral("-");
     if (ALinia.Przych_rozch == u"+")
-        ALinia.Wartosc = R2(ALinia.Wartosc);
+        ALinia.Wartosc = ALinia.Wartosc.Rounded(2);
     ALinia.Ilosc = R4(ALinia.Ilosc);
     // A line takes the index entry of its stock record and the subtype of its document.
     const auto uzupelnij = [&] {
@@ -397,6 +555,13 @@ void TdmDokumentyMagazynowe::ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie,
         }
     };
     uzupelnij();
+    // A bulk post holds the record and the document already, in its transaction: the checks run
+    // once, under the reservation.
+    if (m_zbiorczy && m_zbiorczy->zasoby.contains(NazwaStanu(ALinia.WMagazynie)) &&
+        m_zbiorczy->zasoby.contains(NazwaDokumentu(ALinia.Obrot))) {
+        ZapiszLiniePodRezerwacja(ALinia, AUsuwanie, ASrodku, uzupelnij);
+        return;
+    }
     // The checks run first without the reservation, so a plain shortage is told at once.
     const TLiniaObrotu przed = ALinia.Klucz > 0 ? PozycjaObrotuPobierz(ALinia.Klucz) : TLiniaObrotu{};
     PozycjaObrotuTesty(ALinia, przed, AUsuwanie, true);
@@ -404,9 +569,80 @@ void TdmDokumentyMagazynowe::ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie,
     // document): its name is taken with the record's, before anything is written, so a refusal
     // leaves no changed batch or stock record to be rolled back, and the totals are written in
     // turn.
-    PodRezerwacja({QStringLiteral("WMAGAZYNIE.%1*").arg(ALinia.WMagazynie),
-                   QStringLiteral("OBROTYMAGAZYNU.%1*").arg(ALinia.Obrot)},
+    PodRezerwacja({NazwaStanu(ALinia.WMagazynie), NazwaDokumentu(ALinia.Obrot)},
                   [&] { ZapiszLiniePodRezerwacja(ALinia, AUsuwanie, ASrodku, uzupelnij); });
+}
+
+void TdmDokumentyMagazynowe::PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALinie) {
+    if (ALinie.empty())
+        return;
+    if (m_zbiorczy)
+        throw EKvnError(QStringLiteral("Błąd wewnętrzny - zapis pozycji już trwa"));
+    const int obrot = ALinie.front().Obrot;
+    QStringList zasoby{NazwaDokumentu(obrot)};
+    for (const TLiniaObrotu& l : ALinie) {
+        if (l.Obrot != obrot)
+            throw EKvnError(QStringLiteral("Błąd wewnętrzny - pozycje różnych dokumentów"));
+        zasoby << NazwaStanu(l.WMagazynie);
+    }
+    zasoby.removeDuplicates();
+    TdmDataBase& db = Session();
+    WSesji([&] {
+        TZapisZbiorczy z;
+        z.obrot = obrot;
+        auto q = db.NewQuery();
+        q->SQL = {QStringLiteral("SELECT KLUCZ, POZYCJA FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")};
+        q->Params = {obrot};
+        PodRezerwacjaZbiorcza(zasoby, [&] {
+            // The numbers are read under the document's name: no other workstation adds lines
+            // to it meanwhile.
+            q->Open();
+            for (; !q->Eof(); q->Next())
+                if (!q->FieldByName(QStringLiteral("POZYCJA")).IsNull())
+                    z.pozycje[Calkowita(*q, "POZYCJA")] = Calkowita(*q, "KLUCZ");
+            q->Close();
+            for (const QString& nazwa : zasoby)
+                z.zasoby.insert(nazwa);
+            for (const TLiniaObrotu& l : ALinie)
+                z.stany.push_back(l.WMagazynie);
+            std::sort(z.stany.begin(), z.stany.end());
+            z.stany.erase(std::unique(z.stany.begin(), z.stany.end()), z.stany.end());
+            // The new lines' keys from the key source in one statement, taken from the back.
+            const int nowe = static_cast<int>(std::count_if(
+                ALinie.begin(), ALinie.end(), [](const TLiniaObrotu& l) { return l.Klucz <= 0; }));
+            if (nowe > 0) {
+                q->SQL = {QStringLiteral("EXECUTE BLOCK (N INTEGER = :n) RETURNS (KLUCZ INTEGER) AS"),
+                          QStringLiteral("DECLARE I INTEGER = 0;"),
+                          QStringLiteral("BEGIN"),
+                          QStringLiteral("  WHILE (I < N) DO BEGIN"),
+                          QStringLiteral("    SELECT KLUCZ FROM DAJ_POZYCJAOBROTU INTO :KLUCZ;"),
+                          QStringLiteral("    SUSPEND;"),
+                          QStringLiteral("    I = I + 1;"),
+                          QStringLiteral("  END"),
+                          QStringLiteral("END")};
+                q->Params = {nowe};
+                q->Open();
+                for (; !q->Eof(); q->Next())
+                    z.klucze.push_back(Calkowita(*q, "KLUCZ"));
+                q->Close();
+                std::reverse(z.klucze.begin(), z.klucze.end());
+            }
+            CzytajStany(z);
+            m_zbiorczy = &z;
+            const auto koniec = qScopeGuard([this] { m_zbiorczy = nullptr; });
+            for (TLiniaObrotu& l : ALinie)
+                ZapiszLinie(l, false, {});
+            m_zbiorczy = nullptr;
+            if (z.przychod != KvnCurrency() || z.rozchod != KvnCurrency())
+                db.QuickExecSQL(
+                    *q,
+                    {QStringLiteral(
+                         "UPDATE ObrotyMagazynu SET PRZYCHOD = ROUND(COALESCE(PRZYCHOD, 0) + :p, 2),"),
+                     QStringLiteral("  ROZCHOD = ROUND(COALESCE(ROZCHOD, 0) + :r, 2) WHERE KLUCZ = :k")},
+                    {QVariant::fromValue(z.przychod.Rounded(2).ToDouble()),
+                     QVariant::fromValue(z.rozchod.Rounded(2).ToDouble()), obrot});
+        });
+    });
 }
 
 void TdmDokumentyMagazynowe::ZapiszLiniePodRezerwacja(TLiniaObrotu& ALinia, bool AUsuwanie,
@@ -426,101 +662,163 @@ void TdmDokumentyMagazynowe::ZapiszLiniePodRezerwacja(TLiniaObrotu& ALinia, bool
     if (AUsuwanie)
         ALinia = st.poprzednia;
     AUzupelnij();
-    PozycjaObrotuTesty(ALinia, st.poprzednia, AUsuwanie);
+    const TDaneStanu dane = CzytajStan(ALinia);
+    PozycjaObrotuTesty(ALinia, st.poprzednia, AUsuwanie, false, &dane);
     TKvnSqlQuery& q = *st.q;
     const bool nowa = ALinia.Klucz <= 0;
-    if (!AUsuwanie && ALinia.Pozycja > 0 &&
-        db.IsRecord(q,
-                    {QStringLiteral("SELECT 1 FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o AND POZYCJA = :p "
-                                    "AND KLUCZ <> :k")},
-                    {ALinia.Obrot, ALinia.Pozycja, ALinia.Klucz}))
-        throw EKvnError(QStringLiteral("Powtórzenie liczby porządkowej"));
+    TZapisZbiorczy* zbiorczy = m_zbiorczy && m_zbiorczy->obrot == ALinia.Obrot ? m_zbiorczy : nullptr;
+    if (!AUsuwanie && ALinia.Pozycja > 0) {
+        // A bulk post knows the document's numbers; a single line asks.
+        const bool powtorzona =
+            zbiorczy
+                ? zbiorczy->pozycje.contains(ALinia.Pozycja) &&
+                      zbiorczy->pozycje.at(ALinia.Pozycja) != ALinia.Klucz
+                : db.IsRecord(q,
+                              {QStringLiteral("SELECT 1 FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o AND "
+                                              "POZYCJA = :p AND KLUCZ <> :k")},
+                              {ALinia.Obrot, ALinia.Pozycja, ALinia.Klucz});
+        if (powtorzona)
+            throw EKvnError(QStringLiteral("Powtórzenie liczby porządkowej"));
+    }
     if (nowa) {
-        ALinia.Klucz = db.FetchKey(QStringLiteral("DAJ_POZYCJAOBROTU"));
+        if (zbiorczy && !zbiorczy->klucze.empty()) {
+            ALinia.Klucz = zbiorczy->klucze.back();
+            zbiorczy->klucze.pop_back();
+        } else
+            ALinia.Klucz = db.FetchKey(QStringLiteral("DAJ_POZYCJAOBROTU"));
         if (ALinia.Partia <= 0)
             ALinia.Partia = ALinia.Klucz;
-    }
-    if (ALinia.Partia <= 0)
-        ALinia.Partia = ALinia.Klucz;
-    if (nowa) {
-        const QStringList insert = {
-            QStringLiteral(
-                "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL,"),
-            QStringLiteral("  WMAGAZYNIE, ILOSC, CENA, ILOSCOPAK, CENAOPAK, WARTOSC, STARACENA, DAWKA, "
-                           "ILOSC_DAWEK,"),
-            QStringLiteral("  ZUZYCIE, PACJENT, POBYT, HISTORIA, PARTIA, ORYGKLUCZ, ORYGILOSC, ORYGWARTOSC,"),
-            QStringLiteral(
-                "  PODTYP_DOKUM, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI, UTWORZYL,"),
-            QStringLiteral(
-                "  UTWORZONO) VALUES (:k, :o, :p, :pr, :m, :wm, :i, :c, :io, :co, :w, :sc, :d, :id, :z,"),
-            QStringLiteral("  :pac, :pob, :h, :pa, :ok, :oi, :ow, :pt, 0, 0, 0, 0, :u, CURRENT_TIMESTAMP)")};
         if (ALinia.Pozycja < 0 || (ALinia.Pozycja == 0 && !ALinia.LiniaProduktu)) {
-            const auto najwyzsza = db.QuickExecSQL(
-                q, {QStringLiteral("SELECT MAX(POZYCJA) AS P FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
-                {ALinia.Obrot}, QStringLiteral("P"));
-            ALinia.Pozycja = (najwyzsza && !najwyzsza->IsNull() ? najwyzsza->AsInteger() : 0) + 1;
-        }
-        // A line number taken meanwhile by another workstation on the same document moves on;
-        // only the insert is tried again, the stock is updated once below.
-        for (int proba = 0;; ++proba) {
-            try {
-                db.QuickExecSQL(q, insert, {ALinia.Klucz,           ALinia.Obrot,
-                                            ALinia.Pozycja,         ALinia.Przych_rozch,
-                                            Klucz(ALinia.Material), ALinia.WMagazynie,
-                                            ALinia.Ilosc,           ALinia.Cena,
-                                            ALinia.IloscOpak,       ALinia.CenaOpak,
-                                            ALinia.Wartosc,         ALinia.StaraCena,
-                                            ALinia.Dawka,           ALinia.IloscDawek,
-                                            ALinia.Zuzycie,         Klucz(ALinia.Pacjent),
-                                            Klucz(ALinia.Pobyt),    Klucz(ALinia.Historia),
-                                            ALinia.Partia,          ALinia.OrygKlucz,
-                                            ALinia.OrygIlosc,       ALinia.OrygWartosc,
-                                            ALinia.PodTyp_dokum,    Klucz(db.UserKey())});
-                break;
-            } catch (const std::exception& e) {
-                if (proba > 100 ||
-                    !QString::fromUtf8(e.what()).toUpper().contains(u"POZYCJAOBROTU_XDOKUMENT"))
-                    throw;
-                ++ALinia.Pozycja;
+            if (zbiorczy) {
+                ALinia.Pozycja = (zbiorczy->pozycje.empty() ? 0 : zbiorczy->pozycje.rbegin()->first) + 1;
+            } else {
+                const auto najwyzsza = db.QuickExecSQL(
+                    q,
+                    {QStringLiteral("SELECT MAX(POZYCJA) AS P FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
+                    {ALinia.Obrot}, QStringLiteral("P"));
+                ALinia.Pozycja = (najwyzsza && !najwyzsza->IsNull() ? najwyzsza->AsInteger() : 0) + 1;
             }
         }
     }
+    if (ALinia.Partia <= 0)
+        ALinia.Partia = ALinia.Klucz;
     st.linia = ALinia;
     st.nowa = nowa;
+    st.dane = &dane;
     const double poprzedniaWartosc = R2(st.poprzednia.Wartosc - st.poprzednia.OrygWartosc);
     double wartosc =
-        AUsuwanie ? -poprzedniaWartosc : R2(ALinia.Wartosc - ALinia.OrygWartosc - poprzedniaWartosc);
+        AUsuwanie ? -poprzedniaWartosc : R2(ALinia.Wartosc - ALinia.OrygWartosc - Waluta(poprzedniaWartosc));
     const double ilosc =
         AUsuwanie ? -R4(st.poprzednia.Ilosc - st.poprzednia.OrygIlosc)
                   : R4(ALinia.Ilosc - ALinia.OrygIlosc - (st.poprzednia.Ilosc - st.poprzednia.OrygIlosc));
+    // A new line is written once, after its stock update, with its batch and value as the update
+    // left them; nothing in the update reads the line's own row.
     ZmianaStanuMagazynu(st, wartosc, ilosc, AUsuwanie);
+    // The bulk post's stock of the day follows the line (its document's lines count in it).
+    if (zbiorczy && zbiorczy->stanyWczytane && dane.miesiac > 0 &&
+        zbiorczy->stanNaDzien.contains(ALinia.WMagazynie)) {
+        double& naDzien = zbiorczy->stanNaDzien[ALinia.WMagazynie];
+        if (ALinia.Przych_rozch == u"+")
+            naDzien = R4(naDzien + ilosc);
+        else if (ALinia.Przych_rozch == u"-")
+            naDzien = R4(naDzien - ilosc);
+    }
     double zmianaWartosci = 0;
     if (AUsuwanie) {
         zmianaWartosci = -(ALinia.Przych_rozch == u"-" ? poprzedniaWartosc : RozchodLinii(st.poprzednia));
         db.QuickExecSQL(q, {QStringLiteral("DELETE FROM PozycjaObrotu WHERE KLUCZ = :k")}, {ALinia.Klucz});
+        if (zbiorczy)
+            zbiorczy->pozycje.erase(ALinia.Pozycja);
     } else {
         // An issue is worth what it took: the value before the change, the corrected line's
         // value and the change the update gave back. A price set on the line by its caller does
         // not count twice.
         if (ALinia.Przych_rozch == u"-")
-            ALinia.Wartosc = R2(poprzedniaWartosc + ALinia.OrygWartosc + wartosc);
-        if (ALinia.Przych_rozch == u"-" && R4(ALinia.Ilosc) != 0 && R4(ALinia.Cena) == 0)
-            ALinia.Cena = RoundValue(Iloraz(ALinia.Wartosc, ALinia.Ilosc), 4);
+            ALinia.Wartosc = (Waluta(poprzedniaWartosc) + ALinia.OrygWartosc + Waluta(wartosc)).Rounded(2);
+        if (ALinia.Przych_rozch == u"-" && R4(ALinia.Ilosc) != 0 && ALinia.Cena == KvnCurrency())
+            ALinia.Cena = Waluta(RoundValue(Iloraz(ALinia.Wartosc.ToDouble(), ALinia.Ilosc), 4));
         zmianaWartosci = ALinia.Przych_rozch == u"-"
-                             ? R2(ALinia.Wartosc - ALinia.OrygWartosc - poprzedniaWartosc)
+                             ? R2(ALinia.Wartosc - ALinia.OrygWartosc - Waluta(poprzedniaWartosc))
                              : R2(RozchodLinii(ALinia) - RozchodLinii(st.poprzednia));
-        db.QuickExecSQL(
-            q,
-            {QStringLiteral(
-                 "UPDATE PozycjaObrotu SET POZYCJA = :p, MATERIAL = :m, WMAGAZYNIE = :wm, ILOSC = :i,"),
-             QStringLiteral("  CENA = :c, ILOSCOPAK = :io, CENAOPAK = :co, WARTOSC = :w, STARACENA = "
-                            ":sc, DAWKA = :d,"),
-             QStringLiteral(
-                 "  ILOSC_DAWEK = :id, ZUZYCIE = :z, ZMIENIAL = :u, ZMIENIANO = CURRENT_TIMESTAMP"),
-             QStringLiteral("WHERE KLUCZ = :k")},
-            {ALinia.Pozycja, Klucz(ALinia.Material), ALinia.WMagazynie, ALinia.Ilosc, ALinia.Cena,
-             ALinia.IloscOpak, ALinia.CenaOpak, ALinia.Wartosc, ALinia.StaraCena, ALinia.Dawka,
-             ALinia.IloscDawek, ALinia.Zuzycie, Klucz(db.UserKey()), ALinia.Klucz});
+        if (nowa) {
+            const TPartia& b = st.partia;
+            const QStringList insert = {
+                QStringLiteral(
+                    "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL,"),
+                QStringLiteral("  WMAGAZYNIE, ILOSC, CENA, ILOSCOPAK, CENAOPAK, WARTOSC, STARACENA, DAWKA, "
+                               "ILOSC_DAWEK,"),
+                QStringLiteral(
+                    "  ZUZYCIE, PACJENT, POBYT, HISTORIA, PARTIA, ORYGKLUCZ, ORYGILOSC, ORYGWARTOSC,"),
+                QStringLiteral("  PODTYP_DOKUM, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI, "
+                               "JEST_ZERO, UTWORZYL,"),
+                QStringLiteral(
+                    "  UTWORZONO) VALUES (:k, :o, :p, :pr, :m, :wm, :i, :c, :io, :co, :w, :sc, :d, :id, :z,"),
+                QStringLiteral("  :pac, :pob, :h, :pa, :ok, :oi, :ow, :pt, :pi, :pw, :zi, :zw, :jz, :u, "
+                               "CURRENT_TIMESTAMP)")};
+            // A line number taken meanwhile by another workstation on the same document moves on;
+            // only the insert is tried again, the stock was updated once above.
+            for (int proba = 0;; ++proba) {
+                try {
+                    db.QuickExecSQL(
+                        q, insert,
+                        {ALinia.Klucz,
+                         ALinia.Obrot,
+                         ALinia.Pozycja,
+                         ALinia.Przych_rozch,
+                         Klucz(ALinia.Material),
+                         ALinia.WMagazynie,
+                         ALinia.Ilosc,
+                         ALinia.Cena.ToDouble(),
+                         ALinia.IloscOpak,
+                         ALinia.CenaOpak,
+                         ALinia.Wartosc.ToDouble(),
+                         ALinia.StaraCena,
+                         ALinia.Dawka,
+                         ALinia.IloscDawek,
+                         ALinia.Zuzycie,
+                         Klucz(ALinia.Pacjent),
+                         Klucz(ALinia.Pobyt),
+                         Klucz(ALinia.Historia),
+                         ALinia.Partia,
+                         ALinia.OrygKlucz,
+                         ALinia.OrygIlosc,
+                         ALinia.OrygWartosc.ToDouble(),
+                         ALinia.PodTyp_dokum,
+                         st.partiaNowej ? b.partiIlosc : 0.0,
+                         st.partiaNowej ? b.partiWartosc : 0.0,
+                         st.partiaNowej ? b.zdjetoIlosci : 0.0,
+                         st.partiaNowej ? b.zdjetoWartosci : 0.0,
+                         st.partiaNowej && !st.jestZero.isEmpty() ? QVariant(st.jestZero) : QVariant(),
+                         Klucz(db.UserKey())});
+                    break;
+                } catch (const std::exception& e) {
+                    if (proba > 100 ||
+                        !QString::fromUtf8(e.what()).toUpper().contains(u"POZYCJAOBROTU_XDOKUMENT"))
+                        throw;
+                    ++ALinia.Pozycja;
+                }
+            }
+        } else {
+            db.QuickExecSQL(
+                q,
+                {QStringLiteral(
+                     "UPDATE PozycjaObrotu SET POZYCJA = :p, MATERIAL = :m, WMAGAZYNIE = :wm, ILOSC = :i,"),
+                 QStringLiteral("  CENA = :c, ILOSCOPAK = :io, CENAOPAK = :co, WARTOSC = :w, STARACENA = "
+                                ":sc, DAWKA = :d,"),
+                 QStringLiteral(
+                     "  ILOSC_DAWEK = :id, ZUZYCIE = :z, ZMIENIAL = :u, ZMIENIANO = CURRENT_TIMESTAMP"),
+                 QStringLiteral("WHERE KLUCZ = :k")},
+                {ALinia.Pozycja, Klucz(ALinia.Material), ALinia.WMagazynie, ALinia.Ilosc,
+                 ALinia.Cena.ToDouble(), ALinia.IloscOpak, ALinia.CenaOpak, ALinia.Wartosc.ToDouble(),
+                 ALinia.StaraCena, ALinia.Dawka, ALinia.IloscDawek, ALinia.Zuzycie, Klucz(db.UserKey()),
+                 ALinia.Klucz});
+        }
+        if (zbiorczy) {
+            if (st.poprzednia.Klucz > 0)
+                zbiorczy->pozycje.erase(st.poprzednia.Pozycja);
+            if (ALinia.Pozycja > 0)
+                zbiorczy->pozycje[ALinia.Pozycja] = ALinia.Klucz;
+        }
     }
     // What the ledger posts of this change: the line before it and after it.
     m_przedZmiana = st.poprzednia;
@@ -542,22 +840,18 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
     const QString d = l.Przych_rozch;
     st.strategia = StrategiaGrupy();
     const QChar wycena = st.strategia.at(0);
-    s.SQL = {
-        QStringLiteral("SELECT O.ROK, O.MIESIAC, W.ILOSC, W.WARTOSC, W.CENA, W.ZAKLAD, PR.NAZWA_HANDLOWA,"),
-        QStringLiteral("  PR.PRODUCENT FROM WMagazynie W JOIN ObrotyMagazynu O ON O.KLUCZ = :o"),
-        QStringLiteral("  LEFT JOIN Produkty PR ON PR.KLUCZ = W.PRODUKT WHERE W.KLUCZ = :k")};
-    s.Params = {l.Obrot, l.WMagazynie};
-    s.Open();
-    if (s.IsEmpty())
+    // The record as the checks read it under the reservation: nothing has written it since.
+    const TDaneStanu przeczytany = st.dane ? TDaneStanu{} : CzytajStan(l);
+    const TDaneStanu& dane = st.dane ? *st.dane : przeczytany;
+    if (!dane.jest || !dane.naglowek)
         throw EKvnError(QStringLiteral("Brak wskazanego stanu magazynowego"));
-    st.rok = Calkowita(s, "ROK");
-    st.miesiac = Calkowita(s, "MIESIAC");
-    st.ilosc = Liczba(s, "ILOSC");
-    st.wartosc = Liczba(s, "WARTOSC");
-    st.cena = Liczba(s, "CENA");
-    st.zaklad = Calkowita(s, "ZAKLAD");
-    st.opis = OpisPozycji(Tekst(s, "NAZWA_HANDLOWA"), Tekst(s, "PRODUCENT"));
-    s.Close();
+    st.rok = dane.rok;
+    st.miesiac = dane.miesiac;
+    st.ilosc = dane.ilosc;
+    st.wartosc = dane.wartosc;
+    st.cena = dane.cena;
+    st.zaklad = dane.zaklad;
+    st.opis = dane.opis;
     double pobrano = 0;
     if (d == u"-") {
         if (q > 0) {
@@ -601,7 +895,8 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
         partia.partiWartosc = nowaWartosc;
         U = N > 0 ? Iloraz(nowaWartosc, N) : 0.0;
     }
-    if (d == u"+") {
+    // A new line's own batch has no issues taken from it yet.
+    if (d == u"+" && !pustaWlasna) {
         s.SQL = {
             QStringLiteral("SELECT ROZCHOD, ILOSC, WARTOSC, KOREKTAWARTOSCI FROM ListaPrzychodowDlaRozchodu"),
             QStringLiteral("WHERE PRZYCHOD = :p ORDER BY ROZCHOD")};
@@ -630,7 +925,7 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
                 QStringLiteral("SELECT KLUCZ, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI"),
                 QStringLiteral("FROM PozycjaObrotu WHERE WMAGAZYNIE = :w AND PRZYCH_ROZCH = '+'"),
                 QStringLiteral("  AND PARTIA = KLUCZ AND (JEST_ZERO IS NULL OR JEST_ZERO <> 'T')"),
-                QStringLiteral("  AND KLUCZ <> :p ORDER BY KLUCZ ") +
+                QStringLiteral("  AND KLUCZ <> :p ORDER BY KLUCZ + 0 ") +
                     (st.strategia.size() > 1 && st.strategia.at(1) == u'L' ? QStringLiteral("DESC")
                                                                            : QStringLiteral("ASC"))};
             r->Params = {l.WMagazynie, l.Partia};
@@ -705,13 +1000,19 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
                                 {partia.klucz}, QStringLiteral("JEST_ZERO"));
             jestZero = stary ? stary->AsString() : QString();
         }
-        db.QuickExecSQL(
-            s,
-            {QStringLiteral(
-                 "UPDATE PozycjaObrotu SET PARTIILOSC = :i, PARTIWARTOSC = :w, ZDJETO_ILOSCI = :zi,"),
-             QStringLiteral("  ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz WHERE KLUCZ = :k")},
-            {partia.partiIlosc, partia.partiWartosc, partia.zdjetoIlosci, partia.zdjetoWartosci,
-             jestZero.isEmpty() ? QVariant() : QVariant(jestZero), l.Partia});
+        if (pustaWlasna) {
+            // The new line is not written yet: its insert carries the batch.
+            st.partiaNowej = true;
+            st.partia = partia;
+            st.jestZero = jestZero;
+        } else
+            db.QuickExecSQL(
+                s,
+                {QStringLiteral(
+                     "UPDATE PozycjaObrotu SET PARTIILOSC = :i, PARTIWARTOSC = :w, ZDJETO_ILOSCI = :zi,"),
+                 QStringLiteral("  ZDJETO_WARTOSCI = :zw, JEST_ZERO = :jz WHERE KLUCZ = :k")},
+                {partia.partiIlosc, partia.partiWartosc, partia.zdjetoIlosci, partia.zdjetoWartosci,
+                 jestZero.isEmpty() ? QVariant() : QVariant(jestZero), l.Partia});
     }
     // The stock record and the document's totals.
     double iloscStanu = st.ilosc;
@@ -745,9 +1046,19 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
     db.QuickExecSQL(
         s, {QStringLiteral("UPDATE WMagazynie SET ILOSC = :i, WARTOSC = :w, CENA = :c WHERE KLUCZ = :k")},
         {iloscStanu, wartoscStanu, RoundValue(cenaStanu, 4), l.WMagazynie});
+    if (m_zbiorczy && m_zbiorczy->obrot == l.Obrot)
+        if (const auto it = m_zbiorczy->dane.find(l.WMagazynie); it != m_zbiorczy->dane.end()) {
+            it->second.ilosc = iloscStanu;
+            it->second.wartosc = wartoscStanu;
+            it->second.cena = RoundValue(cenaStanu, 4);
+        }
     // The document's name is held (ZapiszLinie) to the end of the transaction, so the next
-    // workstation writes the totals only after this one has committed them.
-    if (R2(przychod) != 0 || R2(rozchod) != 0)
+    // workstation writes the totals only after this one has committed them. A bulk post writes
+    // them once at its end.
+    if (m_zbiorczy && m_zbiorczy->obrot == l.Obrot) {
+        m_zbiorczy->przychod += KvnCurrency::FromDouble(R2(przychod));
+        m_zbiorczy->rozchod += KvnCurrency::FromDouble(R2(rozchod));
+    } else if (R2(przychod) != 0 || R2(rozchod) != 0)
         db.QuickExecSQL(
             s,
             {QStringLiteral("UPDATE ObrotyMagazynu SET PRZYCHOD = ROUND(COALESCE(PRZYCHOD, 0) + :p, 2),"),
@@ -798,10 +1109,12 @@ double TdmDokumentyMagazynowe::RozchodZPartii(TStanLinii& st, int AKlucz, bool Z
                 "SELECT KLUCZ, PARTIILOSC, PARTIWARTOSC, ZDJETO_ILOSCI, ZDJETO_WARTOSCI FROM PozycjaObrotu"),
             QStringLiteral("WHERE WMAGAZYNIE = :w AND PRZYCH_ROZCH = '+' AND PARTIA = KLUCZ"),
             QStringLiteral("  AND (JEST_ZERO IS NULL OR JEST_ZERO <> 'T') AND KLUCZ <> :p"),
-            QStringLiteral("ORDER BY KLUCZ ") + (odKonca ? QStringLiteral("DESC") : QStringLiteral("ASC"))};
+            QStringLiteral("ORDER BY KLUCZ + 0 ") +
+                (odKonca ? QStringLiteral("DESC") : QStringLiteral("ASC"))};
         s->Params = {st.linia.WMagazynie, st.linia.Partia};
         s->Open();
-        // Only the batches the issue reaches are fetched: a record may hold hundreds open.
+        // The record's open batches are sorted, not walked along the key index of all lines; only
+        // those the issue reaches are fetched: a record may hold hundreds open.
         double dostepne = 0;
         for (; !s->Eof() && Dodatnie(Q - dostepne); s->Next()) {
             wlasne.push_back({Calkowita(*s, "KLUCZ"), Liczba(*s, "PARTIILOSC"), Liczba(*s, "PARTIWARTOSC"),

@@ -19,6 +19,7 @@ class QMenu;
 class QTabWidget;
 class QToolButton;
 class TKvnDBAction;
+struct TLiniaObrotu;
 class TKvnDBButtonedEdit;
 class TKvnDBDate;
 class TKvnDBEdit;
@@ -239,7 +240,7 @@ private:
     // The incremental posting of the current line: minus the record before, plus the new one.
     void DekretujPozycje(bool AUsuwanie);
     void CzyscDatyWaznosci();
-    void ZapiszLinieZbioru();
+    void ZapiszLinieZbioru(std::vector<TLiniaObrotu>& ALinie);
 
     int FBiezacyDokumentObrotu = 0;
     QString FSlownikObrotow;

@@ -376,13 +376,12 @@ void TfrmObrotyMagazynuTemplate::UsunPozycje() {
 
 // --- Transfer import -------------------------------------------------------------------------------
 
-void TfrmObrotyMagazynuTemplate::ZapiszLinieZbioru() {
-    // The line as the field rules filled it, saved without reading the document's lines again:
-    // a document of hundreds of lines is read once, at the end.
+void TfrmObrotyMagazynuTemplate::ZapiszLinieZbioru(std::vector<TLiniaObrotu>& ALinie) {
+    // The line as the field rules filled it, kept for one post of all of them: a document of
+    // hundreds of lines reserves its stock records together and is read once, at the end.
     TdmDokumentyMagazynowe* dm = dmDokumentyMagazynowe();
-    TLiniaObrotu linia = dm->BiezacaLinia();
+    ALinie.push_back(dm->BiezacaLinia());
     dm->PozycjaObrotuAnuluj();
-    dm->PozycjaObrotuZapisz(linia);
 }
 
 bool TfrmObrotyMagazynuTemplate::ImportMM(int AZrodlo) {
@@ -422,6 +421,10 @@ bool TfrmObrotyMagazynuTemplate::ImportMM(int AZrodlo) {
     // 4.
     auto szukaj = db.NewQuery();
     auto zapis = db.NewQuery();
+    std::vector<TLiniaObrotu> linie;
+    // The lines are filled one by one and shown once, read again at the end.
+    dm->PozycjaObrotu()->DisableControls();
+    const auto pokaz = qScopeGuard([dm] { dm->PozycjaObrotu()->EnableControls(); });
     for (; !q->Eof(); q->Next()) {
         const auto pole = [&q](const char* nazwa) { return q->FieldByName(QString::fromLatin1(nazwa)); };
         const int produkt = pole("PRODUKT").AsInteger();
@@ -452,8 +455,9 @@ bool TfrmObrotyMagazynuTemplate::ImportMM(int AZrodlo) {
         Pozycja("WARTOSC").SetAsFloat(RoundValue(pole("WARTOSC").AsFloat(), 4));
         if (pacjent > 0)
             Pozycja("PACJENT").SetAsInteger(pacjent);
-        ZapiszLinieZbioru();
+        ZapiszLinieZbioru(linie);
     }
+    dm->PozycjeObrotuZapisz(linie);
     // 5.
     dm->ObrotyMagazynuOtworz(FBiezacyDokumentObrotu);
     dm->DekretujDokumentObrotu(FBiezacyDokumentObrotu);
@@ -481,6 +485,10 @@ void TfrmObrotyMagazynuTemplate::ZdjeciePrzeterminowanych() {
         *n, {QStringLiteral("SELECT MAX(POZYCJA) AS P FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
         {FBiezacyDokumentObrotu}, QStringLiteral("P"));
     int numer = ostatnia && !ostatnia->IsNull() ? ostatnia->AsInteger() : 0;
+    std::vector<TLiniaObrotu> linie;
+    // The lines are filled one by one and shown once, read again at the end.
+    dm->PozycjaObrotu()->DisableControls();
+    const auto pokaz = qScopeGuard([dm] { dm->PozycjaObrotu()->EnableControls(); });
     for (; !q->Eof(); q->Next()) {
         dm->PozycjaObrotuAppend(++numer, false);
         Pozycja("WMAGAZYNIE").SetAsInteger(q->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
@@ -489,8 +497,9 @@ void TfrmObrotyMagazynuTemplate::ZdjeciePrzeterminowanych() {
         const int pacjent = q->FieldByName(QStringLiteral("PACJENT")).AsInteger();
         if (pacjent > 0)
             Pozycja("PACJENT").SetAsInteger(pacjent);
-        ZapiszLinieZbioru();
+        ZapiszLinieZbioru(linie);
     }
+    dm->PozycjeObrotuZapisz(linie);
     dm->PozycjaObrotuOtworz(FBiezacyDokumentObrotu);
     dm->ObrotyMagazynuOtworz(FBiezacyDokumentObrotu);
     dm->DekretujDokumentObrotu(FBiezacyDokumentObrotu);

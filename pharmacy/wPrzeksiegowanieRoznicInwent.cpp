@@ -132,7 +132,9 @@ TPrzeksiegowanieRoznic PrzeksiegujRozniceInwentaryzacji(TdmInwentaryzacja& AInw,
                     linia.WMagazynie = l.FieldByName(QStringLiteral("WMAGAZYNIE")).AsInteger();
                     linia.Ilosc = RoundValue(przychod ? spisano - ilosc : ilosc - spisano, 4);
                     if (przychod)
-                        linia.Wartosc = RoundValue(l.FieldByName(QStringLiteral("NdwWartosc")).AsFloat(), 2);
+                        linia.Wartosc =
+                            KvnCurrency::FromDouble(l.FieldByName(QStringLiteral("NdwWartosc")).AsFloat())
+                                .Rounded(2);
                     m.PozycjaObrotuZapisz(linia);
                     (przychod ? wynik.PozycjeNadwyzek : wynik.PozycjeNiedoborow) = numer;
                     QString opisLinii =

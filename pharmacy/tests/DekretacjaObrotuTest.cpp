@@ -95,7 +95,7 @@ protected:
         l.Przych_rozch = kierunek;
         l.WMagazynie = kStan;
         l.Ilosc = ilosc;
-        l.Wartosc = wartosc;
+        l.Wartosc = KvnCurrency::FromDouble(wartosc);
         Dm().PozycjaObrotuZapisz(l);
         return l;
     }
@@ -146,7 +146,7 @@ TEST_F(DekretacjaObrotuTest, AReceiptPostsItsNetAndItsVatByTheDefinitionLinesSig
     Db().Exec("UPDATE ObrotyMagazynu SET FIRMA = :f WHERE KLUCZ = :k", {kFirma, l.Obrot});
     def.WyczyscKsiegowania(false);
     znowu.Ilosc = 20;
-    znowu.Wartosc = 246;
+    znowu.Wartosc = KvnCurrency::FromInteger(246);
     Dm().PozycjaObrotuZapisz(znowu);
     DekretujZmiane(znowu);
     EXPECT_EQ(Kwoty(), "100 -23 0 123 0 0");

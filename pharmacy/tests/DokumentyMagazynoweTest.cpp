@@ -302,7 +302,7 @@ TEST_P(DokumentyMagazynoweTest, WorkstationsIssuingAtOnceNeverTakeABatchTwice) {
                 l.Przych_rozch = QStringLiteral("+");
                 l.WMagazynie = stan;
                 l.Ilosc = 50;
-                l.Wartosc = 50 * (2 + i % 3);
+                l.Wartosc = KvnCurrency::FromInteger(50 * (2 + i % 3));
                 dm.PozycjaObrotuZapisz(l);
             }
     }

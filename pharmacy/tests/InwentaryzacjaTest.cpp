@@ -91,7 +91,7 @@ protected:
         l.WMagazynie = stan;
         l.Material = kMaterial;
         l.Ilosc = ilosc;
-        l.Wartosc = wartosc;
+        l.Wartosc = KvnCurrency::FromDouble(wartosc);
         d.PozycjaObrotuZapisz(l);
     }
 

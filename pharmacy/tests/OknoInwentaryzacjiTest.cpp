@@ -77,7 +77,7 @@ protected:
             l.WMagazynie = stan;
             l.Material = kMaterial;
             l.Ilosc = 4;
-            l.Wartosc = 10;
+            l.Wartosc = KvnCurrency::FromInteger(10);
             d.PozycjaObrotuZapisz(l);
         }
         program->UserKey = 1;

@@ -65,7 +65,7 @@ protected:
         l.Przych_rozch = kierunek;
         l.WMagazynie = kStan;
         l.Ilosc = ilosc;
-        l.Wartosc = wartosc;
+        l.Wartosc = KvnCurrency::FromDouble(wartosc);
         return dm.PozycjaObrotuZapisz(l, [zmiana](double z) {
             if (zmiana)
                 *zmiana = z;
@@ -193,8 +193,8 @@ TEST_F(PartieMagazynuTest, AReducedIssueGivesBackTheBatchTakenLastAndADeletedOne
     TLiniaObrotu l = dm.PozycjaObrotuPobierz(linia);
     l.Ilosc = 9;
     // A price the caller left on the line does not count in its value.
-    l.Cena = 100;
-    l.Wartosc = 900;
+    l.Cena = KvnCurrency::FromInteger(100);
+    l.Wartosc = KvnCurrency::FromInteger(900);
     double zmiana = 0;
     dm.PozycjaObrotuZapisz(l, [&](double z) { zmiana = z; });
     EXPECT_DOUBLE_EQ(zmiana, -8.5);
@@ -228,7 +228,7 @@ TEST_F(PartieMagazynuTest, AReceiptCutBelowItsIssuesMovesThemToAnotherBatchAtThe
     ASSERT_EQ(Linki(linia, a, b), QStringList{QStringLiteral("A 8 20.00 1 0.00")});
     TLiniaObrotu przyjecie = dm.PozycjaObrotuPobierz(a);
     przyjecie.Ilosc = 6;
-    przyjecie.Wartosc = 15;
+    przyjecie.Wartosc = KvnCurrency::FromInteger(15);
     dm.PozycjaObrotuZapisz(przyjecie);
     EXPECT_EQ(Linki(linia, a, b),
               QStringList({QStringLiteral("A 6 15.00 1 0.00"), QStringLiteral("B 2 5.00 2 1.00")}));
@@ -256,7 +256,7 @@ TEST_F(PartieMagazynuTest, AReceiptCutUnderSeveralIssuesMovesEachOnceAndKeepsThe
               QStringList({QStringLiteral("A 4 10.00 1 0.00"), QStringLiteral("B 2 6.00 2 0.00")}));
     TLiniaObrotu przyjecie = dm.PozycjaObrotuPobierz(a);
     przyjecie.Ilosc = 4;
-    przyjecie.Wartosc = 10;
+    przyjecie.Wartosc = KvnCurrency::FromInteger(10);
     dm.PozycjaObrotuZapisz(przyjecie);
     EXPECT_EQ(Linki(pierwszy, a, b), QStringList{QStringLiteral("A 3 7.50 1 0.00")});
     EXPECT_EQ(Linki(drugi, a, b),
@@ -414,13 +414,112 @@ TEST_F(PartieMagazynuTest, AReceiptValueIsRoundedAndACorrectionStartsWithNoMovem
         {korekta, pierwsza});
     TLiniaObrotu l = dm.PozycjaObrotuPobierz(linia);
     l.Ilosc = 0;
-    l.Wartosc = 0;
+    l.Wartosc = KvnCurrency();
     dm.PozycjaObrotuZapisz(l);
     EXPECT_DOUBLE_EQ(Stan("ILOSC"), 5);
     EXPECT_DOUBLE_EQ(Stan("WARTOSC"), 13);
     EXPECT_EQ(Db().Select(QStringLiteral("SELECT JEST_ZERO FROM PozycjaObrotu WHERE KLUCZ = :k"), {pierwsza})
                   .toString(),
               QStringLiteral("T"));
+}
+
+// Thirty receipts of 0.10 and an issue of three units at a price of 0.35: every amount is kept to
+// the grosz where doubles would drift (0.1 summed thirty times is not 3 in binary, 0.35 * 3 is
+// 1.0499...).
+TEST_F(PartieMagazynuTest, TheLinesMoneyStaysExactToTheGrosz) {
+    Strategia(QStringLiteral("SF"));
+    TdmDokumentyMagazynowe dm(module.get());
+    Dokument(dm, QStringLiteral("+"), QStringLiteral("PZ"));
+    const int obrot = dm.ObrotyMagazynuAppend(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    std::vector<TLiniaObrotu> linie(30);
+    for (TLiniaObrotu& l : linie) {
+        l.Obrot = obrot;
+        l.Przych_rozch = QStringLiteral("+");
+        l.WMagazynie = kStan;
+        l.Ilosc = 1;
+        l.Wartosc = KvnCurrency::FromUnits(1000);
+    }
+    dm.PozycjeObrotuZapisz(linie);
+    KvnCurrency suma;
+    for (const TLiniaObrotu& l : linie)
+        suma += dm.PozycjaObrotuPobierz(l.Klucz).Wartosc;
+    EXPECT_EQ(suma, KvnCurrency::FromInteger(3));
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT CAST(PRZYCHOD AS VARCHAR(20)) FROM ObrotyMagazynu WHERE "
+                                         "KLUCZ = :k"),
+                          {obrot})
+                  .toString(),
+              QStringLiteral("3.0000"));
+    Db().Exec(QStringLiteral("UPDATE WMagazynie SET CENA = 0.35 WHERE KLUCZ = :k"), {kStan});
+    const int rozchod = Rozchod(dm);
+    const TLiniaObrotu wydane = dm.PozycjaObrotuPobierz(Linia(dm, rozchod, QStringLiteral("-"), 3));
+    EXPECT_EQ(wydane.Wartosc, KvnCurrency::FromUnits(10500));
+    EXPECT_EQ(wydane.Cena, KvnCurrency::FromUnits(3500));
+    EXPECT_EQ(TdmDokumentyMagazynowe::RozchodPozycji(wydane), KvnCurrency::FromUnits(10500));
+    EXPECT_DOUBLE_EQ(Stan("WARTOSC"), 1.95);
+}
+
+// The lines of a transfer or a write-off posted together: each gets its checks and its stock
+// update, the document its totals once; the first refusal leaves nothing; the records stay held
+// until the post ends.
+TEST_F(PartieMagazynuTest, ABulkPostChecksEveryLineAndLeavesNothingOnARefusal) {
+    Strategia(QStringLiteral("PF"));
+    const auto [a, b] = Przyjecia();
+    TdmDokumentyMagazynowe dm(module.get());
+    const int obrot = Rozchod(dm);
+    const auto linia = [&](int pozycja, double ilosc) {
+        TLiniaObrotu l;
+        l.Obrot = obrot;
+        l.Pozycja = pozycja;
+        l.Przych_rozch = QStringLiteral("-");
+        l.WMagazynie = kStan;
+        l.Ilosc = ilosc;
+        return l;
+    };
+    const struct {
+        const char* opis;
+        std::vector<TLiniaObrotu> linie;
+        const char* blad;
+    } odmowy[] = {
+        {"the second line short",
+         {linia(1, 12), linia(2, 9)},
+         "Ketonal, Sandoz\n\rBrak odpowiedniej ilości na stanie"},
+        {"a number twice", {linia(1, 2), linia(1, 3)}, "Powtórzenie liczby porządkowej"},
+    };
+    for (const auto& o : odmowy) {
+        SCOPED_TRACE(o.opis);
+        std::vector<TLiniaObrotu> linie = o.linie;
+        EXPECT_EQ(Blad([&] { dm.PozycjeObrotuZapisz(linie); }), QString::fromUtf8(o.blad));
+        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o"),
+                             {obrot}),
+                  0);
+        EXPECT_DOUBLE_EQ(Stan("ILOSC"), 20);
+        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM ListaPrzychodowDlaRozchodu")), 0);
+        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby")), 0);
+    }
+    // While the post runs, another workstation meets the record taken.
+    TdmDataBase inna;
+    ASSERT_TRUE(LoginSysdba(inna, Db()).ok);
+    // Its request gives up at once rather than waiting for this thread's commit.
+    inna.SetReservationWaitLimit(0);
+    std::vector<TLiniaObrotu> linie{linia(1, 12), linia(0, 3)};
+    bool zajety = false;
+    module->StartTransaction();
+    dm.PozycjeObrotuZapisz(linie);
+    zajety = !inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(),
+                                  QStringLiteral("WMAGAZYNIE.%1*=1").arg(kStan), false, false, {}, 0, {});
+    module->CommitTransaction();
+    EXPECT_TRUE(zajety);
+    inna.LogoutDataBase(inna.ConnectionId(), inna.UserKey(), false);
+    EXPECT_EQ(linie[1].Pozycja, 2);
+    EXPECT_EQ(Linki(linie[0].Klucz, a, b), QStringList({"A 10 25.00 1 0.00", "B 2 6.00 2 0.00"}));
+    EXPECT_EQ(Linki(linie[1].Klucz, a, b), QStringList({"B 3 9.00 1 0.00"}));
+    EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT ROZCHOD FROM ObrotyMagazynu WHERE KLUCZ = :k"), {obrot}),
+                     40);
+    EXPECT_DOUBLE_EQ(
+        Pole(QStringLiteral("SELECT WARTOSC FROM PozycjaObrotu WHERE KLUCZ = :k"), {linie[1].Klucz}), 9);
+    EXPECT_DOUBLE_EQ(Stan("ILOSC"), 5);
+    EXPECT_DOUBLE_EQ(Stan("WARTOSC"), 15);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby")), 0);
 }
 
 } // namespace

@@ -140,7 +140,7 @@ TEST_F(PozycjeDokumentuTest, NewLinesAreNumberedAfterTheStoredAndACompoundingPro
         l.Przych_rozch = QStringLiteral("+");
         l.WMagazynie = kStan;
         l.Ilosc = ilosc;
-        l.Wartosc = ilosc * 2;
+        l.Wartosc = KvnCurrency::FromDouble(ilosc * 2);
         dm->PozycjaObrotuZapisz(l);
     }
     dm->ObrotyMagazynuPobierz(obrot, true);
@@ -188,7 +188,7 @@ TEST_F(PozycjeDokumentuTest, AnEditedHeaderIsCheckedAndKeepsTheTotalsItsLinesWro
     l.Przych_rozch = QStringLiteral("+");
     l.WMagazynie = kStan;
     l.Ilosc = 4;
-    l.Wartosc = 10;
+    l.Wartosc = KvnCurrency::FromInteger(10);
     dm->PozycjaObrotuZapisz(l);
     Db().Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (:k, 'Hurtownia')"), {kFirma});
     const struct {

@@ -209,4 +209,51 @@ TEST_F(WykazyDokumentowTest, TheDocumentListTakesThePeriodOnlyWhole) {
     EXPECT_EQ(Kolumna(*dm.WykazDokumentowMagazynu(), "OpisDotyczy"), QStringLiteral("Oddział"));
 }
 
+// The caller's condition of both lists: its values bound one a line, the turnover list taking it
+// only for the turnover between dates, and read where it can write nothing.
+TEST_F(WykazyDokumentowTest, TheCallersConditionIsBoundAndCannotWrite) {
+    const struct {
+        const char* opis;
+        int rodzaj;
+        const char* pozycje;
+    } przypadki[] = {
+        {"turnover between dates", 0, "8141"},
+        // The batches left on a day take no condition of the caller.
+        {"batches left", 1, "8140,8142"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        TdmDokumentyMagazynowe dm;
+        TKvnOpenDataObject o;
+        o.SetState(QStringLiteral("STANYPRODUKTYMAGAZYNU"));
+        Ustaw(o, {{"WykazObrotowRodzajDanych", p.rodzaj},
+                  {"WykazObrotowMagazyn", 8100},
+                  {"Sql", QStringLiteral("P.WMAGAZYNIE = :wm AND P.ILOSC > :ilosc")},
+                  {"SqlParams", QStringLiteral("8120\n4")}});
+        dm.WykazObrotowOtworz(o);
+        EXPECT_EQ(Kolumna(*dm.WykazObrotow(), "POZYCJA"), QString::fromUtf8(p.pozycje));
+    }
+    {
+        TdmDokumentyMagazynowe dm;
+        TKvnOpenDataObject o;
+        Ustaw(o, {{"WykazDokumentowMagazynuMagazyn", 8100},
+                  {"Sql", QStringLiteral("O.NR_DOKUM = :n")},
+                  {"SqlParams", QStringLiteral("5")}});
+        dm.WykazDokumentowMagazynuOtworz(o);
+        EXPECT_EQ(Kolumna(*dm.WykazDokumentowMagazynu(), "KLUCZ"), QStringLiteral("8130"));
+    }
+    database->Exec(QStringLiteral("CREATE OR ALTER PROCEDURE KASUJ_OBROTY RETURNS (N INTEGER) AS BEGIN "
+                                  "DELETE FROM PozycjaObrotu WHERE KLUCZ = 8143; N = 1; SUSPEND; END"));
+    const QString zapis = QStringLiteral("EXISTS(SELECT N FROM KASUJ_OBROTY)");
+    TdmDokumentyMagazynowe dm;
+    TKvnOpenDataObject obroty;
+    Ustaw(obroty, {{"WykazObrotowMagazyn", 8100}, {"Sql", zapis}});
+    EXPECT_ANY_THROW(dm.WykazObrotowOtworz(obroty));
+    TKvnOpenDataObject dokumenty;
+    Ustaw(dokumenty, {{"WykazDokumentowMagazynuMagazyn", 8100}, {"Sql", zapis}});
+    EXPECT_ANY_THROW(dm.WykazDokumentowMagazynuOtworz(dokumenty));
+    EXPECT_EQ(
+        database->Select(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE KLUCZ = 8143")).toInt(), 1);
+}
+
 } // namespace

@@ -93,7 +93,7 @@ protected:
         l.Przych_rozch = QStringLiteral("+");
         l.WMagazynie = kStan;
         l.Ilosc = 10;
-        l.Wartosc = wartosc;
+        l.Wartosc = KvnCurrency::FromDouble(wartosc);
         dm.PozycjaObrotuZapisz(l);
         return obrot;
     }
