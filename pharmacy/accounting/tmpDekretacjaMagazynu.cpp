@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QSet>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -274,7 +275,9 @@ void TfrmDekretacjaMagazynuTemplate::KvnTestForm() {
 }
 
 void TfrmDekretacjaMagazynuTemplate::DoLogu(const QString& tekst, bool nowaLinia) {
-    if (!nowaLinia && !Uwagi->toPlainText().isEmpty()) {
+    // The document's emptiness, not its whole text: the log of a month's run grows to thousands
+    // of lines.
+    if (!nowaLinia && !Uwagi->document()->isEmpty()) {
         QTextCursor kursor(Uwagi->document());
         kursor.movePosition(QTextCursor::End);
         kursor.insertText(tekst);
