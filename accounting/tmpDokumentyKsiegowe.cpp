@@ -25,6 +25,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QStatusBar>
+#include <utility>
 
 namespace {
 
@@ -545,22 +546,7 @@ bool TfrmDokumentyKsiegoweTemplate::RezerwacjaZasobow(int ARok, int AMiesiac, co
             const QString finanse =
                 NazwaZasobuOkresu(QStringLiteral("FINANSE"), FPodmiot, 0, ARok, AMiesiac) +
                 QStringLiteral("=0");
-            QString rejestr;
-            if (kasaBank) {
-                rejestr = NazwaZasobuOkresu(NazwaZasobu, FPodmiot, 0, ARok, AMiesiac);
-                if (dokument > 0)
-                    rejestr += u'.' + Typ + u'.' + DoSzerokosci(ARodzaj, 5) + u'.' +
-                               QString::number(dokument) + QStringLiteral("*=1");
-            } else {
-                rejestr = NazwaZasobuOkresu(NazwaZasobu, FPodmiot, AZaklad, ARok, AMiesiac) + u'.' +
-                          (Typ == u"T" ? ARodzaj : DoSzerokosci(ARodzaj, 5));
-                if (!APodRodzaj.isEmpty())
-                    rejestr += u'.' + DoSzerokosci(APodRodzaj, 5);
-                if (dokument > 0)
-                    rejestr += u'.' + DoSzerokosci(QString::number(dokument), 10) + QStringLiteral("=1");
-                else
-                    rejestr += FWielodostep ? QStringLiteral("=0") : QStringLiteral("=1");
-            }
+            const QString rejestr = NazwaRejestru(ARok, AMiesiac, ARodzaj, APodRodzaj, AZaklad, dokument);
             const QStringList stare = ZarezerwowaneZasoby();
             TdmDataBase& db = TdmDataBase::GlobalRequired();
             wynik =
@@ -592,6 +578,60 @@ bool TfrmDokumentyKsiegoweTemplate::RezerwacjaZasobow(int ARok, int AMiesiac, co
     return zapis;
 }
 
+QString TfrmDokumentyKsiegoweTemplate::NazwaRejestru(int ARok, int AMiesiac, const QString& ARodzaj,
+                                                     const QString& APodRodzaj, int AZaklad,
+                                                     int ADokument) const {
+    QString rejestr;
+    if (Typ == u"K" || Typ == u"B") {
+        rejestr = NazwaZasobuOkresu(NazwaZasobu, FPodmiot, 0, ARok, AMiesiac);
+        if (ADokument > 0)
+            rejestr += u'.' + Typ + u'.' + DoSzerokosci(ARodzaj, 5) + u'.' + QString::number(ADokument) +
+                       QStringLiteral("*=1");
+        return rejestr;
+    }
+    rejestr = NazwaZasobuOkresu(NazwaZasobu, FPodmiot, AZaklad, ARok, AMiesiac) + u'.' +
+              (Typ == u"T" ? ARodzaj : DoSzerokosci(ARodzaj, 5));
+    if (!APodRodzaj.isEmpty())
+        rejestr += u'.' + DoSzerokosci(APodRodzaj, 5);
+    if (ADokument > 0)
+        rejestr += u'.' + DoSzerokosci(QString::number(ADokument), 10) + QStringLiteral("=1");
+    else
+        rejestr += FWielodostep ? QStringLiteral("=0") : QStringLiteral("=1");
+    return rejestr;
+}
+
+QList<int> TfrmDokumentyKsiegoweTemplate::RezerwacjaDokumentow(const QList<int>& ADokumenty) {
+    ZwolnienieDokumentow();
+    const bool kasaBank = Typ == u"K" || Typ == u"B";
+    // A register held exclusively holds its documents already; one not held, none.
+    if (FZasobRejestru.isEmpty())
+        return {};
+    if (!kasaBank && !FWielodostep)
+        return ADokumenty;
+    QStringList nazwy;
+    for (const int dokument : ADokumenty)
+        nazwy.push_back(NazwaRejestru(FZasobuRok, FZasobuMiesiac, FZasobuRodzaj, FZasobuPodrodzaj,
+                                      FZasobuZaklad, dokument));
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    const QList<bool> dane = db.ResourceAssignEach(db.UserKey(), db.ConnectionId(), nazwy);
+    QList<int> zarezerwowane;
+    for (qsizetype i = 0; i < ADokumenty.size(); ++i) {
+        if (dane.value(i)) {
+            zarezerwowane.push_back(ADokumenty.at(i));
+            FZasobyDokumentow.push_back(nazwy.at(i));
+        }
+    }
+    return zarezerwowane;
+}
+
+void TfrmDokumentyKsiegoweTemplate::ZwolnienieDokumentow() {
+    if (FZasobyDokumentow.isEmpty())
+        return;
+    const QStringList zasoby = std::exchange(FZasobyDokumentow, {});
+    if (TdmDataBase* db = TdmDataBase::Global())
+        db->ResourceRelease(db->UserKey(), db->ConnectionId(), zasoby, false, QString(), FZaklad);
+}
+
 QString NazwaZasobuOkresu(const QString& ABaza, int APodmiot, int AZaklad, int ARok, int AMiesiac) {
     QString nazwa = ABaza + u'.';
     if (APodmiot > 0)
@@ -616,6 +656,8 @@ QStringList TfrmDokumentyKsiegoweTemplate::ZarezerwowaneZasoby() const {
 }
 
 void TfrmDokumentyKsiegoweTemplate::ZwolnienieZasobow() {
+    // The documents go with the register they lie below.
+    ZwolnienieDokumentow();
     const QStringList zasoby = ZarezerwowaneZasoby();
     if (TypZasobu.isEmpty() || NazwaZasobu.isEmpty() || zasoby.isEmpty())
         return;

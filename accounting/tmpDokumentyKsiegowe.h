@@ -84,6 +84,12 @@ public:
     bool RezerwacjaZasobow(int ARok, int AMiesiac, const QString& ARodzaj, const QString& APodRodzaj,
                            int AZaklad, int ADokument);
     void ZwolnienieZasobow();
+    // A run over many documents of the register month the window holds reserves them in one
+    // step, each exclusively beside the register month: answers those now held (the others are
+    // another's), which stay held until ZwolnienieDokumentow. A register held exclusively holds
+    // its documents with it; without the register held, none is.
+    QList<int> RezerwacjaDokumentow(const QList<int>& ADokumenty);
+    void ZwolnienieDokumentow();
     // The three names the window holds, empty when it holds none.
     QStringList ZarezerwowaneZasoby() const;
 
@@ -200,6 +206,9 @@ public:
     QString WykazKorekt() const;
 
 private:
+    // The register's (document 0) or a document's name with its mode, of the window's type.
+    QString NazwaRejestru(int ARok, int AMiesiac, const QString& ARodzaj, const QString& APodRodzaj,
+                          int AZaklad, int ADokument) const;
     void BudujAkcje();
     void WybierzDokument(bool AModal);
     void Akceptuj();
@@ -243,6 +252,8 @@ private:
     QString FZasobPlanKont;
     QString FZasobFinanse;
     QString FZasobRejestru;
+    // The documents held by RezerwacjaDokumentow.
+    QStringList FZasobyDokumentow;
 };
 
 // The name of a period's resource, built alike for the register windows, the posting runs, the

@@ -39,20 +39,45 @@ TKvnHeldResources TKvnHeldResources::OfOtherSessions(TKvnSqlHelpers& sql, int co
 
 TKvnHeldResources::ForRequest TKvnHeldResources::AroundRequest(TKvnSqlHelpers& sql, int connectionId,
                                                                const QList<Item>& wanted) {
-    // The session's own rows, then for each name the names below it through the index on the
-    // name as one range and the names above it as the list of its leading parts; an empty name
-    // lies above every name.
+    const bool everything =
+        std::any_of(wanted.begin(), wanted.end(), [](const Item& item) { return item.name.isEmpty(); });
+    QStringList names;
+    if (everything)
+        names.push_back(QString());
+    else
+        for (const Item& item : wanted)
+            names.push_back(item.name);
+    return ReadAround(sql, connectionId, names);
+}
+
+TKvnHeldResources::ForRequest TKvnHeldResources::AroundNames(TKvnSqlHelpers& sql, int connectionId,
+                                                             const QList<Item>& wanted) {
+    if (wanted.isEmpty())
+        return ReadAround(sql, connectionId, {});
+    QString common = wanted.front().name;
+    for (const Item& item : wanted) {
+        qsizetype same = 0;
+        const qsizetype longest = std::min(common.size(), item.name.size());
+        while (same < longest && common.at(same) == item.name.at(same))
+            ++same;
+        common.truncate(same);
+    }
+    return ReadAround(sql, connectionId, {common});
+}
+
+// The session's own rows, then for each name the names below it through the index on the name as
+// one range and the names above it as the list of its leading parts; an empty name lies above
+// every name.
+TKvnHeldResources::ForRequest TKvnHeldResources::ReadAround(TKvnSqlHelpers& sql, int connectionId,
+                                                            const QStringList& names) {
     QStringList text{QStringLiteral("SELECT 1 AS WLASNE, Zasob, Tryb, Ilosc FROM Zasoby"),
                      QStringLiteral("WHERE IdPolaczenia = :id")};
     QVariantList params{connectionId};
-    const bool everything =
-        std::any_of(wanted.begin(), wanted.end(), [](const Item& item) { return item.name.isEmpty(); });
-    const QList<Item> around = everything ? QList<Item>{Item{}} : wanted;
-    for (qsizetype i = 0; i < around.size(); ++i) {
-        const QString& name = around.at(i).name;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString& name = names.at(i);
         text.push_back(QStringLiteral("UNION ALL SELECT 0, Zasob, Tryb, SUM(Ilosc) FROM Zasoby"));
         params.push_back(connectionId);
-        if (everything) {
+        if (name.isEmpty()) {
             text.push_back(QStringLiteral("WHERE IdPolaczenia <> :id%1").arg(i));
         } else {
             QString where =
@@ -98,11 +123,13 @@ TKvnHeldResources TKvnHeldResources::Read(TKvnSqlHelpers& sql, const QString& wh
 }
 
 TKvnHeldResources::Holding* TKvnHeldResources::Find(const QString& name) {
-    for (Holding& holding : m_holdings) {
-        if (holding.name == name)
-            return &holding;
+    if (m_index.size() != m_holdings.size()) {
+        m_index.clear();
+        for (qsizetype i = 0; i < m_holdings.size(); ++i)
+            m_index.insert(m_holdings.at(i).name, i);
     }
-    return nullptr;
+    const auto it = m_index.constFind(name);
+    return it == m_index.constEnd() ? nullptr : &m_holdings[*it];
 }
 
 bool TKvnHeldResources::Admits(const QList<Item>& wanted) const {
@@ -128,6 +155,7 @@ bool TKvnHeldResources::Take(const QList<Item>& items) {
         Holding* holding = Find(item.name);
         if (!holding) {
             m_holdings.push_back({item.name, item.mode, 1, true, true});
+            m_index.insert(item.name, m_holdings.size() - 1);
             continue;
         }
         if (item.mode == kExclusive || holding->mode == kExclusive)

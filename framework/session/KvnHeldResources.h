@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -26,6 +27,11 @@ public:
     // request: each name itself, the names below it and the names it lies below.
     struct ForRequest;
     static ForRequest AroundRequest(TKvnSqlHelpers& sql, int connectionId, const QList<Item>& wanted);
+    // The same for many names of one parent (the documents of one register), read as one range:
+    // everything the other sessions hold below the names' common beginning and the names that
+    // beginning lies below. It reads more than each name needs where the names have little in
+    // common, never less.
+    static ForRequest AroundNames(TKvnSqlHelpers& sql, int connectionId, const QList<Item>& wanted);
 
     // Whether the request can be granted beside these holdings: a name held exclusively blocks
     // itself and every name that begins with it; an exclusive request is blocked by any holding
@@ -38,6 +44,9 @@ public:
     // to nothing going; the others are passed over. One statement, so that a failure leaves
     // nothing half given back and the whole may be tried again.
     static void GiveBack(TKvnSqlHelpers& sql, int connectionId, const QList<Item>& items);
+    // How many elements one GiveBack should take at most: a statement's parameters must fit the
+    // server's message, so a longer list goes in several.
+    static constexpr qsizetype kGiveBackAtOnce = 64;
     // Stores what changed for the session: new names, new counts, and no row for a name no
     // longer held. user: the person the new rows belong to.
     void Write(TKvnSqlHelpers& sql, int user, int connectionId) const;
@@ -55,9 +64,12 @@ private:
     };
 
     static TKvnHeldResources Read(TKvnSqlHelpers& sql, const QString& whose, int connectionId);
+    static ForRequest ReadAround(TKvnSqlHelpers& sql, int connectionId, const QStringList& names);
     Holding* Find(const QString& name);
 
     QList<Holding> m_holdings;
+    // Where each name stands in m_holdings, made on the first search: a batch takes thousands.
+    QHash<QString, qsizetype> m_index;
 };
 
 struct TKvnHeldResources::ForRequest {

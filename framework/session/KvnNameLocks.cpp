@@ -8,6 +8,7 @@
 #include <iberror.h>
 
 #include <QDateTime>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -79,11 +80,16 @@ bool TKvnNameLocks::UntilFree(int limitMs, const std::function<void()>& write) c
 
 QStringList TKvnNameLocks::ReservationKeys(const QStringList& names) {
     QStringList keys;
+    // A letter's slots once, however many names without a '*' begin with it (a run's documents).
+    QSet<QChar> allSlots;
     for (const QString& name : names) {
         if (name.isEmpty())
             continue;
         const qsizetype star = name.indexOf(u'*');
         if (star < 0) {
+            if (allSlots.contains(name.front()))
+                continue;
+            allSlots.insert(name.front());
             for (int slot = 0; slot < kSlots; ++slot)
                 keys.push_back(SlotKey(name.front(), slot));
             continue;

@@ -9,9 +9,11 @@
 #include "framework/session/KvnTransactionScope.h"
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
+#include "platform/firebird/FbSavepoint.h"
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -94,6 +96,105 @@ bool TKvnReservations::ResourceAssign(int AUser, int AConnectionId, const QStrin
     return false;
 }
 
+QList<bool> TKvnReservations::ResourceAssignEach(int AUser, int AConnectionId,
+                                                 const QStringList& AResources) {
+    QList<bool> granted(AResources.size(), false);
+    // The elements still to decide, by their place in the list.
+    QList<qsizetype> open;
+    QList<TKvnHeldResources::Item> wanted;
+    for (qsizetype i = 0; i < AResources.size(); ++i) {
+        const auto items = TKvnHeldResources::Items(ToStorage(AResources.at(i)));
+        if (items.size() != 1 || items.front().name.isEmpty())
+            continue;
+        open.push_back(i);
+        wanted.push_back(items.front());
+    }
+    m_lastRefusal = Refusal::None;
+    if (wanted.isEmpty())
+        return granted;
+    const bool callersTransaction = m_state.main->InTransaction();
+    const bool waiting = !callersTransaction && m_waitLimitMs >= 1000;
+    QElapsedTimer waited;
+    waited.start();
+    bool cleanUp = false;
+    bool refused = false;
+    for (int attempt = 0; attempt < 3 && !wanted.isEmpty(); ++attempt) {
+        const int left = static_cast<int>(std::max<qint64>(0, m_waitLimitMs - waited.elapsed()));
+        try {
+            if (!callersTransaction) {
+                if (waiting)
+                    m_state.main->StartWaitingTransaction(left / 1000);
+                else
+                    m_state.main->StartTransaction();
+            }
+            // In the caller's unit of work a try that fails half way is undone alone, so that no
+            // name stays written that the answer calls refused.
+            std::optional<FbSavepoint> savepoint;
+            if (callersTransaction)
+                savepoint.emplace(*m_state.main->OpenTransaction(), QStringLiteral("REZERWACJA_ZASOBOW"));
+            const std::optional<QList<bool>> outcome =
+                TryAssignEach(AUser, AConnectionId, wanted, cleanUp, waiting, left);
+            if (savepoint)
+                outcome ? savepoint->Release() : savepoint->Rollback();
+            if (!outcome) {
+                if (!callersTransaction)
+                    RollbackQuietly();
+                m_lastRefusal = Refusal::TimeLimit;
+                return granted;
+            }
+            if (!callersTransaction) {
+                m_state.main->Commit();
+                CleanUpWhenDue();
+            }
+            QList<qsizetype> stillOpen;
+            QList<TKvnHeldResources::Item> stillWanted;
+            for (qsizetype k = 0; k < wanted.size(); ++k) {
+                if (outcome->at(k)) {
+                    granted[open.at(k)] = true;
+                } else {
+                    stillOpen.push_back(open.at(k));
+                    stillWanted.push_back(wanted.at(k));
+                }
+            }
+            refused = !stillWanted.isEmpty();
+            // The holders may be sessions that died: the refused names are tried once more after
+            // clearing the dead.
+            if (!refused || cleanUp)
+                break;
+            open = stillOpen;
+            wanted = stillWanted;
+            cleanUp = true;
+        } catch (const std::exception&) {
+            if (!callersTransaction)
+                RollbackQuietly();
+            m_lastRefusal = Refusal::Failure;
+            refused = false;
+        }
+    }
+    if (refused)
+        m_lastRefusal = Refusal::Clash;
+    return granted;
+}
+
+std::optional<QList<bool>> TKvnReservations::TryAssignEach(int AUser, int AConnectionId,
+                                                           const QList<TKvnHeldResources::Item>& wanted,
+                                                           bool cleanUp, bool waiting, int limitMs) {
+    if (cleanUp && m_sessions.UsuwanieNieczynnych(false))
+        m_sinceCleanUp.start();
+    if (!TKvnNameLocks(m_sql, waiting).Lock(TKvnNameLocks::ReservationKeys(Names(wanted)), limitMs))
+        return std::nullopt;
+    TKvnHeldResources::ForRequest held = TKvnHeldResources::AroundNames(m_sql, AConnectionId, wanted);
+    QList<bool> granted;
+    granted.reserve(wanted.size());
+    for (const TKvnHeldResources::Item& item : wanted) {
+        const QList<TKvnHeldResources::Item> one{item};
+        // Take of one element changes nothing when it refuses.
+        granted.push_back(held.others.Admits(one) && held.own.Take(one));
+    }
+    held.own.Write(m_sql, AUser, AConnectionId);
+    return granted;
+}
+
 // Apart from the reservation, in a unit of work of its own: the clean-up's deletions would hold
 // up every workstation waiting for a row it deletes until the reservation ends.
 void TKvnReservations::CleanUpWhenDue() {
@@ -154,13 +255,21 @@ void TKvnReservations::Release(int AConnectionId, const QString& AResource) {
     TKvnTransactionScope transaction(*m_state.main);
     // Another workstation's clean-up may be removing these rows this moment (it took this
     // session for dead): the release waits it out, and then finds nothing left to give back.
-    TKvnBackOff::RetryWhileHeld(kOwnRowsWaitMs, [&] {
-        if (resources.isEmpty())
+    if (resources.isEmpty()) {
+        TKvnBackOff::RetryWhileHeld(kOwnRowsWaitMs, [&] {
             m_sql.ExecPrepared({QStringLiteral("DELETE FROM Zasoby WHERE IdPolaczenia = :id")},
                                {AConnectionId});
-        else
-            TKvnHeldResources::GiveBack(m_sql, AConnectionId, TKvnHeldResources::Items(resources));
-    });
+        });
+    } else {
+        // A long list (a run's documents) goes in parts; each part is one statement, undone whole
+        // when it fails, so it alone is tried again.
+        const auto items = TKvnHeldResources::Items(resources);
+        for (qsizetype from = 0; from < items.size(); from += TKvnHeldResources::kGiveBackAtOnce) {
+            const auto part = items.mid(from, TKvnHeldResources::kGiveBackAtOnce);
+            TKvnBackOff::RetryWhileHeld(kOwnRowsWaitMs,
+                                        [&] { TKvnHeldResources::GiveBack(m_sql, AConnectionId, part); });
+        }
+    }
     transaction.Commit();
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "framework/session/KvnHeldResources.h"
+
 #include <QElapsedTimer>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 struct TKvnSessionState;
 class TKvnSqlHelpers;
 class TKvnLiveSessions;
-class TKvnHeldResources;
 
 // Named reservations of the live sessions (table Zasoby): a ';'-separated list "NAME=MODE"
 // with mode 1 exclusive and 0 shared, names standing for everything that begins with them.
@@ -23,6 +27,15 @@ public:
     // workstation has done that lately.
     bool ResourceAssign(int AUser, int AConnectionId, const QString& AResource, bool AReleaseOld,
                         bool AToWorkDesc, const QString& AAction, int AOrg, const QString& AToRelease);
+    // The batch form, for a run over many documents: each "NAME=MODE" of the list is granted on
+    // its own when no other session holds a name that clashes with it (nor this session the same
+    // name exclusively), all in one unit of work under one set of name locks, read as one range
+    // below the names' common beginning (the names should share a parent). Answers for each
+    // element whether it is now held; none is when the names stayed in another workstation's
+    // hands for the waiting limit or every try failed. A name refused at the first try is tried
+    // once more after removing the dead sessions. No work description is written: the caller's
+    // window wrote its own with the register it holds.
+    QList<bool> ResourceAssignEach(int AUser, int AConnectionId, const QStringList& AResources);
     // An empty list releases everything the session holds.
     void ResourceRelease(int AUser, int AConnectionId, const QString& AResource, bool AToWorkDesc,
                          const QString& AAction, int AOrg);
@@ -42,6 +55,10 @@ private:
     Outcome TryAssign(int AUser, int AConnectionId, const QString& AResource, bool AReleaseOld,
                       bool AToWorkDesc, const QString& AAction, int AOrg, const QString& AToRelease,
                       bool cleanUp, bool waiting, int limitMs);
+    // Empty when a name row stayed held for limitMs.
+    std::optional<QList<bool>> TryAssignEach(int AUser, int AConnectionId,
+                                             const QList<TKvnHeldResources::Item>& wanted, bool cleanUp,
+                                             bool waiting, int limitMs);
     bool CleanUpDue() const;
     void CleanUpWhenDue();
     // held: what the session holds, read in this unit of work.

@@ -150,6 +150,11 @@ public:
     }
     bool ResourceAssign(int AUser, int AConnectionId, const QStringList& AResource, bool AReleaseOld,
                         bool AToWorkDesc, const QString& AAction, int AOrg, const QString& AToRelease);
+    // Each name of the list on its own, in one step (a run over many documents): whether each
+    // is now held.
+    QList<bool> ResourceAssignEach(int AUser, int AConnectionId, const QStringList& AResources) {
+        return m_reservations.ResourceAssignEach(AUser, AConnectionId, AResources);
+    }
     void ResourceRelease(int AUser, int AConnectionId, const QString& AResource, bool AToWorkDesc,
                          const QString& AAction, int AOrg) {
         m_reservations.ResourceRelease(AUser, AConnectionId, AResource, AToWorkDesc, AAction, AOrg);

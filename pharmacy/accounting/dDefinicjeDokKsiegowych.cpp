@@ -18,6 +18,7 @@
 #include "pharmacy/accounting/FunkcjeKsiegowe.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
+#include "registers/firms/dmCennikiSprzedazy.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -154,6 +155,16 @@ const KvnFieldSpec kPolaLinii[] = {
     {"EwidencjaLubSzablon", S, 80},
     {"OpisRodzajuDanych", S, 100},
     {"OpisZakladu", S, 80},
+    {"OpisMiesiacaVat", S, 25},
+    {"OpisRodzajuVat", S, 25},
+    {"OpisRozliczeniaVat", S, 25},
+    {"OpisTypuRejestruVat", S, 25},
+    {"OpisRejestruVat", S, 50},
+    {"OpisDzialaniaRejestruVAT", S, 30},
+    {"OpisDekretacji", S, 150},
+    {"LiczycDla", S, 100},
+    {"OpisSrodka", S, 100},
+    {"PozycjaCennika", S, 80},
 };
 
 KvnField& P(KvnDataSet& d, const char* name) {
@@ -1012,6 +1023,8 @@ QString TdmDefinicjeDokKsiegowych::SlownikKwoty() {
                 s << u'b' + klucz + QStringLiteral("=Brutto ") +
                          ZeSlownika(WykazPolRejestru.join(u'\n'), klucz);
             }
+    } else if (Typ == u"F" || Typ == u"Z") {
+        KwotyFaktur(s, stawki);
     } else if (Typ == u"C" && Rodzaj != u"_CZ") {
         return Parametry().SectionText(Rodzaj == u"_WN" ? QStringLiteral("DekretacjaKB_Kwoty_Windykacja")
                                                         : QStringLiteral("DekretacjaKB_Kwoty_Dokumenty"));
@@ -1035,6 +1048,74 @@ QString TdmDefinicjeDokKsiegowych::SlownikKwoty() {
             vatowe(false);
     }
     return s.isEmpty() ? QString() : s.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+void TdmDefinicjeDokKsiegowych::KwotyFaktur(QStringList& s, const QStringList& stawki) const {
+    const bool sprzedaz = Typ == u"F";
+    const bool wntImp = PodRodzaj == u"WNT" || PodRodzaj == u"IMP";
+    const bool import = PodRodzaj == u"IMP";
+    const bool memo = DefinicjeDokKsiegowychMemo.Active();
+    const QString waluta =
+        memo ? DefinicjeDokKsiegowychMemo.FieldByName(QStringLiteral("Waluta")).AsString().trimmed()
+             : QString();
+    const QString zaznaczone =
+        memo ? DefinicjeDokKsiegowychMemo.FieldByName(QStringLiteral("Cenniki")).AsString() : QString();
+    // The sales price lists marked in the definition, in the lists' order.
+    struct Cennik {
+        QString klucz;
+        QString nazwa;
+        bool magazynowy;
+    };
+    QList<Cennik> cenniki;
+    if (dmCennikiSprzedazy && dmCennikiSprzedazy->CennikiSprzedazy()->Active()) {
+        KvnDataSet& c = *dmCennikiSprzedazy->CennikiSprzedazy();
+        const KvnBookmark miejsce = c.GetBookmark();
+        for (c.First(); !c.Eof(); c.Next()) {
+            const QString klucz = QString::number(Liczba(c, "KLUCZ"));
+            if (ZeSlownika(zaznaczone, klucz) == u"T")
+                cenniki.push_back({klucz, Tekst(c, "NAZWA"), Tekst(c, "TYP") == u"M"});
+        }
+        c.GotoBookmark(miejsce);
+    }
+    s << QStringLiteral("Z_=ZAPŁATA");
+    if (sprzedaz)
+        s << QStringLiteral("EZ_=E-ZAPŁATA");
+    if ((PodRodzaj != u"XXX" && PodRodzaj != u"NFZ") || waluta == u"T")
+        s << QStringLiteral("W_=WALUTA");
+    if (import)
+        s << QStringLiteral("PV_=Podstawa VAT od importu") << QStringLiteral("IV_=VAT od importu");
+    // The invoice's own charges: the advance payment, transport, customs duty.
+    const auto oplaty = [&](const QString& przed) {
+        if (sprzedaz)
+            s << przed.arg(QStringLiteral("-1"), QStringLiteral("Przedpłata"));
+        if (wntImp)
+            s << przed.arg(QStringLiteral("-10"), QStringLiteral("Stat.k-ty transportu"))
+              << przed.arg(QStringLiteral("-12"), QStringLiteral("Inne k-ty transportu"));
+        if (import)
+            s << przed.arg(QStringLiteral("-11"), QStringLiteral("Cło"));
+    };
+    oplaty(QStringLiteral("%1=%2"));
+    for (const Cennik& c : cenniki)
+        s << c.klucz + u'=' + c.nazwa;
+    oplaty(QStringLiteral("v%1=Vat : %2"));
+    for (const Cennik& c : cenniki) {
+        s << u'v' + c.klucz + QStringLiteral("=Vat : ") + c.nazwa;
+        for (const QString& l : stawki) {
+            if (!l.contains(u'='))
+                continue;
+            const QString stawka = l.section(u'=', 1).trimmed();
+            bool liczba = false;
+            if (stawka.toDouble(&liczba) > 0 && liczba)
+                s << u'v' + l.section(u'=', 0, 0).trimmed() + c.klucz + QStringLiteral("= Vat ") + stawka +
+                         QStringLiteral(" : ") + c.nazwa;
+        }
+    }
+    oplaty(QStringLiteral("b%1=Brutto : %2"));
+    for (const Cennik& c : cenniki)
+        s << u'b' + c.klucz + QStringLiteral("=Brutto : ") + c.nazwa;
+    for (const Cennik& c : cenniki)
+        if (c.magazynowy)
+            s << u'w' + c.klucz + QStringLiteral("=Wartość WZ/PZ : ") + c.nazwa;
 }
 
 QString TdmDefinicjeDokKsiegowych::SlownikOperacji() {
@@ -1195,13 +1276,124 @@ void TdmDefinicjeDokKsiegowych::PozycjaOblicz(KvnDataSet& d) {
     P(d, "OpisSzablonuKonta").SetAsString(szablonKonta);
     P(d, "EwidencjaLubSzablon")
         .SetAsString(pole("EwidencjaPomocnicza").isEmpty() ? szablonKonta : ewidencjaPom);
+    // A section of the entity's parameters read with the memo's value as key.
+    const auto sekcja = [&par, &pole](const char* nazwa, const char* klucz) {
+        return par.ReadAsString(QString::fromLatin1(nazwa), pole(klucz));
+    };
+    const QString miesiacVat = sekcja("MiesiacVat", "MiesiacVat");
+    const QString rodzajVat = sekcja("VatDlaUrzedu", "DlaUrzedu");
+    const QString rozliczenieVat = sekcja("RozliczenieVat", "DotyczyVat");
+    P(d, "OpisMiesiacaVat").SetAsString(miesiacVat);
+    P(d, "OpisRodzajuVat").SetAsString(rodzajVat);
+    P(d, "OpisRozliczeniaVat").SetAsString(rozliczenieVat);
+    P(d, "OpisTypuRejestruVat").SetAsString(sekcja("TypyDokumentowKsiegowych", "TypRejestruVat"));
+    P(d, "OpisRejestruVat").SetAsString(OpisRejestruVat(pole("RejestrVat").toInt()));
+    const QString dzialanieVat = pole("DzialanieRejestruVat");
+    P(d, "OpisDzialaniaRejestruVAT")
+        .SetAsString(Typ != u"V"            ? QString()
+                     : dzialanieVat == u"0" ? QStringLiteral("Zaksięgowanie VAT")
+                     : dzialanieVat == u"1" ? QStringLiteral("Wyksięgowanie VAT")
+                                            : QString());
+    QString dekretacja = sekcja("Dzialania_na_lokalach_dekretacja", "DzialanieNaLokalu");
+    if (const QString wklad = sekcja("Opis_wkladow_udzialow_najem", "DaneSpoldzielcze"); !wklad.isEmpty())
+        dekretacja += QStringLiteral(" > ") + wklad;
+    if (const QString operacja = sekcja("Operacje_na_wkladach_dekret", "DzialaniaSpoldzielcze");
+        !operacja.isEmpty())
+        dekretacja += QStringLiteral(" : ") + operacja;
+    P(d, "OpisDekretacji").SetAsString(dekretacja);
+    const QString srodek = OpisSrodka(pole("Srodek").toInt());
+    P(d, "OpisSrodka").SetAsString(srodek);
+    P(d, "PozycjaCennika")
+        .SetAsString(Typ == u"F" || Typ == u"Z" ? NazwaPozycjiCennika(pole("PozycjaCennika").toInt())
+                                                : QString());
     QString rodzajDanych;
     if (Typ == u"E")
-        rodzajDanych = par.ReadAsString(QStringLiteral("GrupyLeku"), pole("GrupaMaterialow"));
+        rodzajDanych = sekcja("GrupyLeku", "GrupaMaterialow");
     else if (Typ == u"M")
-        rodzajDanych = Polacz({par.ReadAsString(QStringLiteral("GrupyMaterialow"), pole("GrupaMaterialow")),
-                               par.ReadAsString(QStringLiteral("PodTypyRwZw"), pole("PodTypyRwZw"))});
+        rodzajDanych =
+            Polacz({sekcja("GrupyMaterialow", "GrupaMaterialow"), sekcja("PodTypyRwZw", "PodTypyRwZw")});
+    else if (Typ == u"F" || Typ == u"Z")
+        rodzajDanych = Polacz({ZeSlownika(SlownikRodzajowFaktur(), pole("RodzajeFaktur")), miesiacVat,
+                               rodzajVat, rozliczenieVat});
+    else if (Typ == u"L")
+        rodzajDanych = Polacz({ZeSlownika(DictMiesPod.join(u'\n'), pole("MiesiacPodatkowy")),
+                               ZeSlownika(DictPodzialCzasu.join(u'\n'), pole("WgCzasuKarty"))});
+    else if (Typ == u"T")
+        rodzajDanych = Polacz({sekcja("PodzialSrodkowKsiegowy", "PodzialSrodkowKsiegowosc"),
+                               pole("Bilansowy") == u"T" ? QStringLiteral("bilansowy") : QString(),
+                               sekcja("TypAmortyzacji", "TypAmo"), sekcja("GrupySrodkow", "GrupaSrodkow"),
+                               NazwaKlasyfikacji(pole("GrupaSrodkow"), pole("KST")),
+                               sekcja("PodzialSrodkow", "PodzialSrodkow"), srodek});
+    else if (Typ == u"C" && Rodzaj == u"_CZ")
+        rodzajDanych =
+            Polacz({sekcja("Miesieczne_lub_media", "Miesieczne_lub_media"),
+                    sekcja("RodzajeBudowli", "TypBudynku"), sekcja("RodzajePomieszczen", "TypLokalu"),
+                    sekcja("Czynsze_typ_lokalu_spoldzielnia", "TypZasiedlenia"),
+                    sekcja("Czynsze_typ_lokalu_dodatkowe_spoldzielnia", "TypZasiedleniaDod")});
+    else if (Typ == u"C")
+        rodzajDanych = Polacz(
+            {ZeSlownika(SlownikDokumentowRozrachunkowych(TypRejestruRozrachunkow, pole("WindykacjaOperacja")),
+                        pole("WindykacjaDane")),
+             sekcja("RodzajePomieszczen", "RodzajePomieszczen"),
+             sekcja("Czynsze_typ_lokalu_spoldzielnia", "TypZasiedlenia"),
+             sekcja("RodzajeWindykacji", "WindykacjaDzialanie"),
+             sekcja("RodzajeSaldNaleznosci", "WindykacjaSalda"),
+             sekcja("RodzajeNaleznosci", "WindykacjaPodzial"),
+             sekcja("KlasyfikacjaWkladow", "KlasyfikacjaWkladow")});
     P(d, "OpisRodzajuDanych").SetAsString(rodzajDanych);
+    QString liczycDla;
+    if (Typ == u"C" && Rodzaj == u"_CZ") {
+        QStringList czesci{sekcja("Osiedla", "Osiedle")};
+        if (!pole("Nieruchomosc").isEmpty())
+            czesci << QStringLiteral("Nieruchomość : ") + pole("Nieruchomosc")
+                   << QStringLiteral("Budynek : ") + pole("Budynek");
+        liczycDla = Polacz(czesci);
+    } else if (Typ == u"C") {
+        liczycDla = rodzajDanych;
+    }
+    P(d, "LiczycDla").SetAsString(liczycDla);
     const int zaklad = Liczba(d, "ZAKLAD");
     P(d, "OpisZakladu").SetAsString(zaklad > 0 ? OpisObiektu(QStringLiteral("M"), zaklad) : QString());
+}
+
+// --- Look-ups of the descriptions ---------------------------------------------------------------
+
+QString TdmDefinicjeDokKsiegowych::OpisRejestruVat(int ARejestr) const {
+    if (ARejestr <= 0)
+        return {};
+    return ZeSlownika(WykazDefinicjiDokKsiegowych({}, m_podmiot, m_rok - 1, m_rok, true),
+                      QString::number(ARejestr));
+}
+
+QString TdmDefinicjeDokKsiegowych::OpisSrodka(int ASrodek) const {
+    if (ASrodek <= 0)
+        return {};
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {QStringLiteral("SELECT I.Nazwa, S.Nr_inwent FROM SrodkiTrwale S"),
+              QStringLiteral("  LEFT JOIN Indeks I ON I.Klucz = S.Srodek WHERE S.Klucz = :klucz")};
+    q->Params = {ASrodek};
+    q->Open();
+    if (q->Eof())
+        return {};
+    return Tekst(*q, "NAZWA") + QStringLiteral(", nr inwent. ") + Tekst(*q, "NR_INWENT");
+}
+
+QString TdmDefinicjeDokKsiegowych::NazwaPozycjiCennika(int APozycja) const {
+    if (APozycja < 1)
+        return {};
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {QStringLiteral("SELECT Nazwa FROM CenySprzedazy WHERE Klucz = :klucz")};
+    q->Params = {APozycja};
+    q->Open();
+    return q->Eof() ? QString() : Tekst(*q, "NAZWA");
+}
+
+QString TdmDefinicjeDokKsiegowych::NazwaKlasyfikacji(const QString& AGrupa, const QString& AKst) const {
+    if (AGrupa.isEmpty() && AKst.isEmpty())
+        return {};
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {QStringLiteral("SELECT Nazwa FROM KlasyfikacjaSrodkow WHERE Grupa = :g AND KST = :k")};
+    q->Params = {AGrupa, AKst};
+    q->Open();
+    return q->Eof() ? QString() : Tekst(*q, "NAZWA");
 }

@@ -14,6 +14,7 @@ class TKvnDataSetProvider;
 class TKvnParamList;
 class TPlanKont;
 class TRoczneDaneFinansowe;
+class TdmCennikiSprzedazy;
 class TdmDokumentyKsiegowe;
 
 // The register definitions of one financial entity and one year: the definitions themselves
@@ -50,6 +51,13 @@ public:
     // Lines name + "=" + description of the year's expressions (automata); data of the caller.
     QString SlownikBiezacychWyrazen;
     QString KwotyPlacowe;
+    // The texts of a payroll line's tax month and card time ("key=text" lines); data of the
+    // caller, as the settlement register kind of type "C".
+    QStringList DictMiesPod;
+    QStringList DictPodzialCzasu;
+    QString TypRejestruRozrachunkow;
+    // The sales price lists whose amounts a type "F" or "Z" definition lists (open by the caller).
+    TdmCennikiSprzedazy* dmCennikiSprzedazy = nullptr;
 
     TKvnClientDataSet* AutomatyPK() const { return m_automaty; }
     TKvnClientDataSet* DefinicjeDokKsiegowych() const { return m_definicje; }
@@ -137,6 +145,14 @@ private:
                       int ADotyczy);
     void DomyslnePozycji(KvnDataSet& d);
     QString WarunekPodmiotu(const QString& alias) const;
+    // The amounts of an invoice register (types "F", "Z") after its VAT lines.
+    void KwotyFaktur(QStringList& s, const QStringList& stawki) const;
+    // A VAT register of the entity's definitions of the year and the year before.
+    QString OpisRejestruVat(int ARejestr) const;
+    // The asset's name and inventory number.
+    QString OpisSrodka(int ASrodek) const;
+    QString NazwaPozycjiCennika(int APozycja) const;
+    QString NazwaKlasyfikacji(const QString& AGrupa, const QString& AKst) const;
     const TKvnParamList& Parametry() const;
 
     TRoczneDaneFinansowe* m_dane = nullptr;

@@ -31,6 +31,7 @@
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/forms/tmpKvnSeekForm.h"
 #include "ui/grid/KvnDBGrid.h"
+#include "ui/grid/KvnGridColumnDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,6 +103,9 @@ void TfrmDefinicjeDokKsiegowychTemplate::BudujOkno() {
              {"NazwaKonta", "Nazwa konta"},
              {"OpisEwidencjiPomocniczej", "Ewidencja"}})
         grdPozycji->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
+    grdPozycji->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) {
+        RunReported([&] { GridColumnDialog(grid, column); });
+    };
     uklad->addWidget(grdPozycji, 1);
 
     auto* memo = new KvnDataSource(this);
@@ -280,6 +284,30 @@ void TfrmDefinicjeDokKsiegowychTemplate::BudujAkcje() {
     };
     panel("Dekretacja", {actPNowa, actPZapisz, actPAnuluj, actPUsun, actOdswiez});
     panel("Definicja", {actDNowa, actDZapisz, actDAnuluj, actDUsun, actDrukuj});
+
+    // The pop-up menu names each command with what it works on, as the buttons of the two
+    // categories cannot; an item follows its action's availability.
+    const auto pozycja = [this](TKvnCustomAction* a, const char* tekst) {
+        QAction* p = frmPopupMenu->addAction(QString::fromUtf8(tekst));
+        p->setEnabled(a->isEnabled());
+        p->setVisible(a->isVisible());
+        connect(p, &QAction::triggered, a, &QAction::trigger);
+        connect(a, &QAction::changed, p, [a, p] {
+            p->setEnabled(a->isEnabled());
+            p->setVisible(a->isVisible());
+        });
+    };
+    frmPopupMenu->addSeparator();
+    pozycja(actDNowa, "Nowa definicja");
+    pozycja(actDZapisz, "&Zapisz zmiany definicji");
+    pozycja(actDAnuluj, "&Anuluj zmiany definicji");
+    pozycja(actDUsun, "Usuń definicję");
+    pozycja(actDrukuj, "Drukuj definicję");
+    frmPopupMenu->addSeparator();
+    pozycja(actPNowa, "&Nowa pozycja dekretacji");
+    pozycja(actPZapisz, "&Zapisz zmiany dekretacji");
+    pozycja(actPAnuluj, "&Anuluj zmiany dekretacji");
+    pozycja(actPUsun, "Usuń pozycję dekretacji");
 }
 
 void TfrmDefinicjeDokKsiegowychTemplate::Install() {

@@ -1,5 +1,6 @@
 #include "pharmacy/accounting/tmpDekretacjaMagazynu.h"
 
+#include "accounting/PolaZbioru.h"
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/oFinanse.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -32,6 +33,8 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QSet>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -272,7 +275,9 @@ void TfrmDekretacjaMagazynuTemplate::KvnTestForm() {
 }
 
 void TfrmDekretacjaMagazynuTemplate::DoLogu(const QString& tekst, bool nowaLinia) {
-    if (!nowaLinia && !Uwagi->toPlainText().isEmpty()) {
+    // The document's emptiness, not its whole text: the log of a month's run grows to thousands
+    // of lines.
+    if (!nowaLinia && !Uwagi->document()->isEmpty()) {
         QTextCursor kursor(Uwagi->document());
         kursor.movePosition(QTextCursor::End);
         kursor.insertText(tekst);
@@ -318,12 +323,28 @@ void TfrmDekretacjaMagazynuTemplate::Dekretuj() {
                                  : QString())});
     }
     wykaz.Close();
+    // The register month's documents are held for the whole run, all reserved in one step (one
+    // per document made the run many times slower than its posting), beside the register month
+    // the window holds and inside the run's transaction, and given back at its end: another
+    // workstation cannot open one of them for editing while the run goes on.
+    QList<int> klucze;
+    for (const Obrot& o : obroty)
+        klucze.push_back(o.klucz);
+    const QList<int> listaZarezerwowanych = RezerwacjaDokumentow(klucze);
+    const QSet<int> zarezerwowane(listaZarezerwowanych.begin(), listaZarezerwowanych.end());
+    const auto zwolnij = qScopeGuard([this] {
+        try {
+            ZwolnienieDokumentow();
+        } catch (const std::exception&) {
+            // Only on the way out of a failed run: its rollback undoes the reservation anyway.
+        }
+    });
     int ilosc = 0;
     double winien = 0;
     double ma = 0;
     for (const Obrot& o : obroty) {
         DoLogu(o.opis, true);
-        if (!RezerwacjaZasobow(Rok(), Miesiac(), Typ_dokum(), PodTyp_dokum(), Magazyn(), o.klucz)) {
+        if (!zarezerwowane.contains(o.klucz)) {
             DoLogu(QStringLiteral(" --> dokument zablokowany"), false);
             LBledy->show();
         } else {
@@ -341,16 +362,13 @@ void TfrmDekretacjaMagazynuTemplate::Dekretuj() {
                 dk.DokumentyZapisz();
             }
             dm.DekretujDokumentObrotu(o.klucz);
-            const int dokument = dk.KluczDokumentu();
-            auto q = TdmDataBase::GlobalRequired().NewQuery();
-            q->SQL = {
-                QStringLiteral("SELECT D.winien, D.ma, (SELECT COUNT(*) FROM PozDokumentowKsiegowych P WHERE "
-                               "P.dokument = D.klucz) AS linie FROM DokumentyKsiegowe D WHERE D.klucz = :d")};
-            q->Params = {dokument};
-            q->Open();
-            if (!q->IsEmpty() && q->FieldByName(QStringLiteral("LINIE")).AsInteger() > 0) {
-                const KvnCurrency w = AsCurrency(q->FieldByName(QStringLiteral("WINIEN")));
-                const KvnCurrency m = AsCurrency(q->FieldByName(QStringLiteral("MA")));
+            // The posting reads the stored document and its lines back once written: the sides
+            // are the stored ones without another round trip.
+            const KvnDataSet& h = *dk.DokumentyKsiegowe();
+            const KvnDataSet& p = *dk.PozDokumentowKsiegowych();
+            if (h.Active() && !h.IsEmpty() && p.Active() && p.RecordCount() > 0) {
+                const KvnCurrency w = ksiegi::Kwota(h, "WINIEN");
+                const KvnCurrency m = ksiegi::Kwota(h, "MA");
                 winien = RoundValue(winien + w.ToDouble(), 2);
                 ma = RoundValue(ma + m.ToDouble(), 2);
                 DoLogu(QStringLiteral(" : WN = ") + Kwota(w.ToDouble()) + QStringLiteral(", MA = ") +
@@ -373,6 +391,7 @@ void TfrmDekretacjaMagazynuTemplate::Dekretuj() {
         Winien->setText(Kwota(winien));
         Ma->setText(Kwota(ma));
     }
+    ZwolnienieDokumentow();
 }
 
 TfrmDekretacjaApteczki::TfrmDekretacjaApteczki(QWidget* parent) : TfrmDekretacjaMagazynuTemplate(parent) {

@@ -456,6 +456,81 @@ TEST_P(ReservationTest, PeriodicCleanUpIsMadeByOneWorkstationAtATime) {
     }
 }
 
+// A run over many documents of one register reserves them in one step: each free document is
+// granted on its own, one another workstation holds (or this one holds exclusively already) is
+// refused alone, and what was granted stands against the other workstation as a single
+// reservation would, until it is given back together.
+TEST_P(ReservationTest, TheBatchFormGrantsEachFreeNameAndHoldsItAgainstOthers) {
+    const QString rejestr = QStringLiteral("MAGAZYN.870.2026.Maj.PZ   .REC  ");
+    const auto dokument = [&rejestr](int klucz) {
+        return rejestr + u'.' + QString::number(klucz).rightJustified(10) + QStringLiteral("=1");
+    };
+    const auto nazwa = [&dokument](int klucz) { return dokument(klucz).chopped(2); };
+    ASSERT_TRUE(Assign(*a, rejestr + "=0"));
+    ASSERT_TRUE(Assign(*b, rejestr + "=0"));
+    ASSERT_TRUE(Assign(*b, dokument(2)));
+    ASSERT_TRUE(Assign(*a, dokument(5)));
+    // More documents than one statement gives back, so that the release goes in parts.
+    QStringList nazwy;
+    for (int klucz = 1; klucz <= 150; ++klucz)
+        nazwy.push_back(dokument(klucz));
+    const QList<bool> dane = a->ResourceAssignEach(a->UserKey(), a->ConnectionId(), nazwy);
+    ASSERT_EQ(dane.size(), nazwy.size());
+    EXPECT_EQ(a->ReservationRefusal(), TKvnReservations::Refusal::Clash);
+    for (int klucz = 1; klucz <= 150; ++klucz)
+        EXPECT_EQ(dane.at(klucz - 1), klucz != 2 && klucz != 5) << klucz;
+    EXPECT_EQ(Held(*a, nazwa(1)), 1);
+    EXPECT_EQ(Held(*a, nazwa(2)), 0);
+    EXPECT_EQ(Held(*a, nazwa(5)), 1) << "held once, as before";
+    EXPECT_EQ(Held(*b, nazwa(2)), 1);
+
+    const struct {
+        QString wanted;
+        bool granted;
+    } przypadki[] = {{dokument(1), false},    {dokument(150), false}, {dokument(151), true},
+                     {rejestr + "=1", false}, {rejestr + "=0", true}, {"MAGAZYN.870.2026.Maj=1", false}};
+    for (const auto& c : przypadki) {
+        EXPECT_EQ(Assign(*b, c.wanted), c.granted) << c.wanted.toStdString();
+        if (c.granted)
+            Release(*b, c.wanted);
+    }
+    nazwy.removeAt(4);
+    nazwy.removeAt(1);
+    a->ResourceRelease(a->UserKey(), a->ConnectionId(), nazwy, false, {}, 0);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Zasoby WHERE IdPolaczenia = :id", {a->ConnectionId()}), 2)
+        << "the register and the document held before";
+    EXPECT_TRUE(Assign(*b, dokument(1)));
+}
+
+// Inside a unit of work (the posting run's transaction) the batch is written there and the other
+// workstation waits for it to end: until then none of the register's documents can be taken, nor
+// the register; a rolled-back run leaves nothing held.
+TEST_P(ReservationTest, TheBatchFormInsideAUnitOfWorkHoldsUntilItEnds) {
+    const QString rejestr = QStringLiteral("MAGAZYN.870.2026.Maj.RW   .PLP  ");
+    const auto dokument = [&rejestr](int klucz) {
+        return rejestr + u'.' + QString::number(klucz).rightJustified(10) + QStringLiteral("=1");
+    };
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "rolled back");
+        a->StartTransaction();
+        const QList<bool> dane =
+            a->ResourceAssignEach(a->UserKey(), a->ConnectionId(), {dokument(1), dokument(2)});
+        EXPECT_EQ(dane, (QList<bool>{true, true}));
+        EXPECT_FALSE(Assign(*b, dokument(1)));
+        EXPECT_EQ(b->ReservationRefusal(), TKvnReservations::Refusal::TimeLimit);
+        EXPECT_FALSE(Assign(*b, dokument(3))) << "another document of the register waits too";
+        EXPECT_FALSE(Assign(*b, rejestr + "=1"));
+        if (commit)
+            a->CommitTransaction();
+        else
+            a->RollbackTransaction();
+        EXPECT_EQ(Assign(*b, dokument(1)), !commit);
+        EXPECT_TRUE(Assign(*b, dokument(3)));
+        Release(*a);
+        Release(*b);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(, ReservationTest, ::testing::Values(Backend::Embedded, Backend::Server),
                          BackendName);
 

@@ -18,10 +18,13 @@
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/forms/KvnModal.h"
 #include "ui/forms/tmpKvnSeekForm.h"
+#include "ui/grid/KvnDBGrid.h"
+#include "ui/grid/KvnGridColumnDialog.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -291,6 +294,63 @@ TEST_F(DefinicjeDokAptecznychTest, TheLinesAccountAndAnalyticArePickedAndCleared
     EXPECT_TRUE(poz.FieldByName(QStringLiteral("DOTYCZY")).IsNull());
     EXPECT_FALSE(o.btnBezDotyczy->isVisibleTo(&o));
     o.actPAnuluj->Execute();
+}
+
+// The pop-up menu offers the definition's and the lines' commands by their full names, each
+// available as its action is; a column title of the lines opens that column's dialog.
+TEST_F(DefinicjeDokAptecznychTest, ThePopUpMenuFollowsTheCommandsAndAColumnTitleOpensItsDialog) {
+    TfrmDefinicjeDokAptecznych& o = OknoBezDefinicji();
+    o.UstawRejestr(QStringLiteral("PZ;REC"));
+    o.ActionList()->UpdateFormState(true, true);
+    const auto pozycja = [&o](const QString& tekst) -> QAction* {
+        for (QAction* a : o.frmPopupMenu->actions())
+            if (a->text() == tekst)
+                return a;
+        return nullptr;
+    };
+    QStringList teksty;
+    for (QAction* a : o.frmPopupMenu->actions())
+        if (!a->isSeparator())
+            teksty << a->text();
+    const QStringList nasze{QStringLiteral("Nowa definicja"),
+                            QStringLiteral("&Zapisz zmiany definicji"),
+                            QStringLiteral("&Anuluj zmiany definicji"),
+                            QStringLiteral("Usuń definicję"),
+                            QStringLiteral("Drukuj definicję"),
+                            QStringLiteral("&Nowa pozycja dekretacji"),
+                            QStringLiteral("&Zapisz zmiany dekretacji"),
+                            QStringLiteral("&Anuluj zmiany dekretacji"),
+                            QStringLiteral("Usuń pozycję dekretacji")};
+    EXPECT_EQ(teksty.mid(teksty.size() - nasze.size()), nasze) << teksty.join(u'|').toStdString();
+    QAction* nowa = pozycja(QStringLiteral("Nowa definicja"));
+    QAction* nowaPozycja = pozycja(QStringLiteral("&Nowa pozycja dekretacji"));
+    ASSERT_TRUE(nowa && nowaPozycja);
+    EXPECT_TRUE(nowa->isEnabled());
+    EXPECT_FALSE(nowaPozycja->isEnabled()) << "no definition yet";
+    // The stock registers save a new definition at once: its own save stays hidden.
+    EXPECT_FALSE(pozycja(QStringLiteral("&Zapisz zmiany definicji"))->isVisible());
+    nowa->trigger();
+    o.ActionList()->UpdateFormState(true, true);
+    EXPECT_EQ(Tekst(*o.dmDefinicje()->DefinicjeDokKsiegowych(), "NAZWA"),
+              QStringLiteral("Dekretacja dokumentów Zakup leków"));
+    EXPECT_FALSE(nowa->isEnabled()) << "one definition per register";
+    EXPECT_TRUE(nowaPozycja->isEnabled());
+    nowaPozycja->trigger();
+    o.ActionList()->UpdateFormState(true, true);
+    EXPECT_TRUE(pozycja(QStringLiteral("&Anuluj zmiany dekretacji"))->isEnabled());
+    pozycja(QStringLiteral("&Anuluj zmiany dekretacji"))->trigger();
+
+    KvnModalScope modal;
+    int dialogow = 0;
+    modal.Next([&dialogow](QWidget& w) {
+        dialogow += dynamic_cast<TdlgGridColumnDialog*>(&w) != nullptr;
+        return false;
+    });
+    TKvnGridColumn* kolumna = o.grdPozycji->ColumnByFieldName(QStringLiteral("KontoSzablon"));
+    ASSERT_NE(kolumna, nullptr);
+    o.grdPozycji->TitleClick(kolumna);
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_EQ(dialogow, 1);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "pharmacy/accounting/dDefinicjeDokKsiegowych.h"
 #include "platform/core/KvnError.h"
+#include "registers/firms/dmCennikiSprzedazy.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -261,6 +263,143 @@ TEST_F(DefinicjeDokKsiegowychTest, TheSettlementDictionaryIsBuiltOncePerRegister
     EXPECT_TRUE(pierwszy.contains(QStringLiteral("C_DWJ=Do wyjaśnienia")));
     EXPECT_FALSE(dm->SlownikDokumentowRozrachunkowych(QStringLiteral("_"), QStringLiteral("MA"))
                      .contains(QStringLiteral("C_DWJ")));
+}
+
+// The descriptions of the other register types' lines, each from the sections of the entity's
+// parameters its memo values name (empty parts left out), the asset, its classification and the
+// settlement document read where they are kept.
+TEST_F(DefinicjeDokKsiegowychTest, TheOtherTypesLinesAreDescribedFromTheirData) {
+    TKvnParamList& par = PodmiotParams(0);
+    for (const auto& [sekcja, klucz, tekst] : std::initializer_list<std::array<const char*, 3>>{
+             {"MiesiacVat", "B", "Bieżący"},
+             {"VatDlaUrzedu", "K", "Krajowy"},
+             {"RozliczenieVat", "O", "Odliczany"},
+             {"PodzialSrodkowKsiegowy", "1", "Medyczne"},
+             {"TypAmortyzacji", "L", "Liniowa"},
+             {"GrupySrodkow", "8", "Maszyny"},
+             {"PodzialSrodkow", "ODD", "Oddziały"},
+             {"Miesieczne_lub_media", "M", "Miesięczne"},
+             {"RodzajeBudowli", "BLK", "Blok"},
+             {"RodzajePomieszczen", "MSZ", "Mieszkanie"},
+             {"Czynsze_typ_lokalu_spoldzielnia", "LOK", "Lokatorskie"},
+             {"RodzajeWindykacji", "UPO", "Upomnienie"},
+             {"Dzialania_na_lokalach_dekretacja", "NAJ", "Najem"},
+             {"Opis_wkladow_udzialow_najem", "WKL", "Wkład"},
+             {"Operacje_na_wkladach_dekret", "ZWR", "Zwrot"},
+             {"Osiedla", "3", "Zielone"}})
+        par.WriteAsString(QString::fromUtf8(sekcja), QString::fromUtf8(klucz), QString::fromUtf8(tekst));
+    database->Exec("DELETE FROM SrodkiTrwale WHERE KLUCZ = 7950");
+    database->Exec("DELETE FROM Indeks WHERE KLUCZ = 7951");
+    database->Exec("DELETE FROM KlasyfikacjaSrodkow WHERE GRUPA = '8' AND KST = '802'");
+    database->Exec("INSERT INTO Indeks (KLUCZ, NAZWA, GRUPA, TYP) VALUES (7951, 'Defibrylator', 'ST', 'S')");
+    database->Exec("INSERT INTO SrodkiTrwale (KLUCZ, SRODEK, NR_INWENT) VALUES (7950, 7951, 'ST/12')");
+    database->Exec("INSERT INTO KlasyfikacjaSrodkow (GRUPA, KST, NAZWA) VALUES ('8', '802', 'Aparatura')");
+
+    const struct {
+        const char* typ;
+        const char* rodzaj;
+        const char* dane;
+        const char* pole;
+        const char* opis;
+    } przypadki[] = {
+        {"F", "SPR", "MiesiacVat=B\r\nDlaUrzedu=K\r\nDotyczyVat=O", "OpisRodzajuDanych",
+         "Bieżący, Krajowy, Odliczany"},
+        {"Z", "ZAK", "MiesiacVat=B", "OpisMiesiacaVat", "Bieżący"},
+        {"T", "P",
+         "PodzialSrodkowKsiegowosc=1\r\nBilansowy=T\r\nTypAmo=L\r\nGrupaSrodkow=8\r\nKST=802\r\n"
+         "PodzialSrodkow=ODD\r\nSrodek=7950",
+         "OpisRodzajuDanych",
+         "Medyczne, bilansowy, Liniowa, Maszyny, Aparatura, Oddziały, Defibrylator, nr "
+         "inwent. ST/12"},
+        {"T", "P", "Srodek=7950", "OpisSrodka", "Defibrylator, nr inwent. ST/12"},
+        {"T", "P", "Bilansowy=N\r\nTypAmo=L", "OpisRodzajuDanych", "Liniowa"},
+        {"C", "_CZ", "Miesieczne_lub_media=M\r\nTypBudynku=BLK\r\nTypLokalu=MSZ\r\nTypZasiedlenia=LOK",
+         "OpisRodzajuDanych", "Miesięczne, Blok, Mieszkanie, Lokatorskie"},
+        {"C", "_CZ", "Osiedle=3\r\nNieruchomosc=Dz. 12\r\nBudynek=B2", "LiczycDla",
+         "Zielone, Nieruchomość : Dz. 12, Budynek : B2"},
+        {"C", "A", "WindykacjaOperacja=WN\r\nWindykacjaDane=C_CZM\r\nWindykacjaDzialanie=UPO",
+         "OpisRodzajuDanych", "Opłata miesięczna, Upomnienie"},
+        {"C", "A", "WindykacjaOperacja=WN\r\nWindykacjaDane=C_WBD", "LiczycDla", "Wkład budowlany"},
+        {"V", "RV", "DzialanieRejestruVat=1", "OpisDzialaniaRejestruVAT", "Wyksięgowanie VAT"},
+        {"V", "RV", "DzialanieRejestruVat=0", "OpisDzialaniaRejestruVAT", "Zaksięgowanie VAT"},
+        {"R", "RO", "DzialanieRejestruVat=1", "OpisDzialaniaRejestruVAT", ""},
+        {"C", "A", "DzialanieNaLokalu=NAJ\r\nDaneSpoldzielcze=WKL\r\nDzialaniaSpoldzielcze=ZWR",
+         "OpisDekretacji", "Najem > Wkład : Zwrot"},
+        {"C", "A", "DzialanieNaLokalu=NAJ\r\nDzialaniaSpoldzielcze=ZWR", "OpisDekretacji", "Najem : Zwrot"},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(std::string(c.typ) + " " + c.pole + " " + c.dane);
+        dm->Typ = QString::fromLatin1(c.typ);
+        dm->TypRejestruRozrachunkow = QStringLiteral("A");
+        // The register's kind the descriptions read is the module's.
+        ASSERT_EQ(NowaDefinicja(QStringLiteral("RJ"), QStringLiteral("XXX"), 0), QString());
+        dm->Rodzaj = QString::fromLatin1(c.rodzaj);
+        dm->PozDefinicjiDokKsiegowychAppend();
+        Poz()
+            .FieldByName(QStringLiteral("DANE"))
+            .SetAsString(QStringLiteral("[Dekretacja]\r\n") + QString::fromUtf8(c.dane) +
+                         QStringLiteral("\r\n"));
+        EXPECT_EQ(Tekst(Poz(), c.pole), QString::fromUtf8(c.opis));
+        dm->PozDefinicjiDokKsiegowychAnuluj();
+        dm->DefinicjeDokKsiegowychWyczysc();
+        database->Exec("DELETE FROM DefinicjeDokKsiegowych WHERE ROK = :r AND TYP = :t", {Rok, dm->Typ});
+    }
+}
+
+// An invoice register lists after its VAT lines the payment, currency, import and charge amounts
+// of its kind and, for every sales price list the definition marks, its net, VAT (per rate above
+// 0), gross and, for a stock price list, its stock value.
+TEST_F(DefinicjeDokKsiegowychTest, AnInvoiceRegistersAmountsFollowItsKindAndMarkedPriceLists) {
+    program->Params.WriteAsString(QString::number(Rok) + QStringLiteral(":ProcentyVat"), "A", "23");
+    database->Exec("DELETE FROM CennikiSprzedazy WHERE KLUCZ IN (7961, 7962, 7963)");
+    database->Exec("INSERT INTO CennikiSprzedazy (KLUCZ, NAZWA, TYP) VALUES (7961, 'Apteka', 'M')");
+    database->Exec("INSERT INTO CennikiSprzedazy (KLUCZ, NAZWA, TYP) VALUES (7962, 'Usługi', 'O')");
+    database->Exec("INSERT INTO CennikiSprzedazy (KLUCZ, NAZWA, TYP) VALUES (7963, 'Nieużywany', 'O')");
+    TdmCennikiSprzedazy cenniki;
+    cenniki.CennikiOtworz(0);
+    dm->dmCennikiSprzedazy = &cenniki;
+    const struct {
+        const char* typ;
+        const char* podrodzaj;
+        const char* waluta;
+        QStringList koniec;
+    } przypadki[] = {
+        {"F",
+         "XXX",
+         "",
+         {"B_=BRUTTO", "Z_=ZAPŁATA", "EZ_=E-ZAPŁATA", "-1=Przedpłata", "7961=Apteka", "7962=Usługi",
+          "v-1=Vat : Przedpłata", "v7961=Vat : Apteka", "vA7961= Vat 23 : Apteka", "v7962=Vat : Usługi",
+          "vA7962= Vat 23 : Usługi", "b-1=Brutto : Przedpłata", "b7961=Brutto : Apteka",
+          "b7962=Brutto : Usługi", "w7961=Wartość WZ/PZ : Apteka"}},
+        {"F", "XXX", "T", {"B_=BRUTTO", "Z_=ZAPŁATA", "EZ_=E-ZAPŁATA", "W_=WALUTA", "-1=Przedpłata"}},
+        {"Z",
+         "IMP",
+         "",
+         {"B_=BRUTTO", "Z_=ZAPŁATA", "W_=WALUTA", "PV_=Podstawa VAT od importu", "IV_=VAT od importu",
+          "-10=Stat.k-ty transportu", "-12=Inne k-ty transportu", "-11=Cło", "7961=Apteka"}},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(std::string(c.typ) + " " + c.podrodzaj + " " + c.waluta);
+        dm->Typ = QString::fromLatin1(c.typ);
+        ASSERT_EQ(NowaDefinicja(QStringLiteral("FV"), QString::fromLatin1(c.podrodzaj), 0), QString());
+        dm->PodRodzaj = QString::fromLatin1(c.podrodzaj);
+        DoEdycji(Def());
+        dm->DefinicjeDokKsiegowychMemo.Edit();
+        dm->DefinicjeDokKsiegowychMemo.FieldByName(QStringLiteral("Waluta"))
+            .SetAsString(QString::fromLatin1(c.waluta));
+        dm->DefinicjeDokKsiegowychMemo.FieldByName(QStringLiteral("Cenniki"))
+            .SetAsString(QStringLiteral("7961=T\r\n7962=T\r\n7963=N\r\n"));
+        dm->DefinicjeDokKsiegowychMemo.Post();
+        const QStringList linie = dm->SlownikKwoty().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const qsizetype od = linie.indexOf(QStringLiteral("B_=BRUTTO"));
+        ASSERT_GE(od, 0) << linie.join(u'|').toStdString();
+        EXPECT_EQ(linie.mid(od, c.koniec.size()), c.koniec) << linie.join(u'|').toStdString();
+        EXPECT_FALSE(linie.join(u'|').contains(QStringLiteral("Nieużywany")));
+        dm->DefinicjeDokKsiegowychAnuluj();
+        dm->DefinicjeDokKsiegowychWyczysc();
+        database->Exec("DELETE FROM DefinicjeDokKsiegowych WHERE ROK = :r AND TYP = :t", {Rok, dm->Typ});
+    }
+    dm->dmCennikiSprzedazy = nullptr;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "accounting/oFinanse.h"
 #include "accounting/tests/KsiegiTestBed.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/session/dmDataBase.h"
 #include "pharmacy/accounting/tmpDekretacjaMagazynu.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "ui/actions/KvnDBAction.h"
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -194,6 +196,59 @@ TEST_F(DekretacjaApteczkiTest, WhatKeepsTheRunFromStartingOrStoresNothing) {
     o.UstawRejestr(QStringLiteral("+;PZ;REC"));
     EXPECT_EQ(Status(), QStringLiteral("Miesiąc jest zamknięty"));
     EXPECT_FALSE(o.DekretacjaDostepna());
+}
+
+// A document another workstation holds is left out of the run and logged while the others are
+// posted; the run's documents are held against the other workstation while it goes on, and
+// given back at its end.
+TEST_F(DekretacjaApteczkiTest, ADocumentHeldElsewhereIsLeftOutAndTheRunsDocumentsAreHeldWhileItRuns) {
+    const int pierwszy = Przyjecie(QStringLiteral("REC"), 10);
+    const int drugi = Przyjecie(QStringLiteral("REC"), 20);
+    const int trzeci = Przyjecie(QStringLiteral("REC"), 30);
+    TfrmDekretacjaApteczki& o = Okno(QStringLiteral("+;PZ;REC"));
+    ASSERT_TRUE(o.DekretacjaDostepna()) << Status().toStdString();
+    const QStringList okna = o.ZarezerwowaneZasoby();
+    ASSERT_EQ(okna.size(), 3);
+    ASSERT_TRUE(okna.at(2).endsWith(QStringLiteral("=0"))) << "the register month is shared";
+    const auto dokument = [rejestr = okna.at(2).chopped(2)](int klucz) {
+        return rejestr + u'.' + QString::number(klucz).leftJustified(10, u'|') + QStringLiteral("=1");
+    };
+    TdmDataBase inna;
+    ASSERT_TRUE(LoginSysdba(inna, *database).ok);
+    inna.SetReservationWaitLimit(50);
+    const auto zajmij = [&inna](const QString& nazwa) {
+        return inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(), nazwa, false, false, {}, 0, {});
+    };
+    ASSERT_TRUE(zajmij(dokument(drugi)));
+    // The first line of the log is written once the run holds its documents (the run empties
+    // the log before).
+    std::optional<bool> wTrakcie;
+    const auto polaczenie = QObject::connect(o.Uwagi, &QPlainTextEdit::textChanged, [&] {
+        if (!wTrakcie && !o.Uwagi->toPlainText().isEmpty())
+            wTrakcie = zajmij(dokument(trzeci));
+    });
+    EXPECT_EQ(Dekretuj(), QStringLiteral("UWAGA - wystąpiły błędy"));
+    QObject::disconnect(polaczenie);
+    ASSERT_TRUE(wTrakcie.has_value());
+    EXPECT_FALSE(*wTrakcie) << "a document of the run was taken while the run went on";
+    const QStringList log = Log();
+    ASSERT_EQ(log.size(), 3) << o.Uwagi->toPlainText().toStdString();
+    EXPECT_TRUE(log.at(0).endsWith(QStringLiteral(" : WN = 10,00, MA = 10,00"))) << log.at(0).toStdString();
+    EXPECT_TRUE(log.at(1).endsWith(QStringLiteral(" --> dokument zablokowany"))) << log.at(1).toStdString();
+    EXPECT_TRUE(log.at(2).endsWith(QStringLiteral(" : WN = 30,00, MA = 30,00"))) << log.at(2).toStdString();
+    EXPECT_EQ(o.Ilosc->text(), QStringLiteral("3"));
+    EXPECT_EQ(o.Winien->text(), QStringLiteral("40,00"));
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE ORYGINAL IN (:a, :b)", {pierwszy, trzeci}),
+        2);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE ORYGINAL = :o", {drugi}), 0);
+    // After the run the window holds its register month again and nothing more.
+    EXPECT_EQ(o.ZarezerwowaneZasoby(), okna);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Zasoby WHERE IdPolaczenia = :id",
+                         {TdmDataBase::GlobalRequired().ConnectionId()}),
+              3);
+    EXPECT_TRUE(zajmij(dokument(trzeci)));
+    inna.LogoutDataBase(inna.ConnectionId(), inna.UserKey(), false);
 }
 
 } // namespace
