@@ -331,7 +331,9 @@ std::map<int, std::array<double, 6>> StanyIObrotyZakladu(int AZaklad, const QDat
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
     // Each revaluation of the period is a group of its own, as it is rounded on its own; the lines
-    // before the period count for the stock only where their document has a month.
+    // before the period count for the stock only where their document has a month. The headers are
+    // joined outer so that the pass starts from the unit's records: no index leads with the date, and
+    // started from the headers it reads every unit's lines (twice as slow on a two-unit ledger).
     const QString stan = QStringLiteral("IIF(O.Miesiac > 0 AND O.Data_wyst < :od, %1, 0)");
     const QString okres = QStringLiteral("IIF(O.Data_wyst >= :od, %1, 0)");
     QStringList sumy;
@@ -343,7 +345,8 @@ std::map<int, std::array<double, 6>> StanyIObrotyZakladu(int AZaklad, const QDat
         QStringLiteral("SELECT P.WMagazynie, P.Przych_rozch,"),
         QStringLiteral("  IIF(P.Przych_rozch = '/' AND O.Data_wyst >= :od, P.Klucz, 0) AS Linia,"),
         QStringLiteral("  ") + sumy.join(QStringLiteral(", ")),
-        kLinieZNaglowkami + kRekordyZakladu,
+        QStringLiteral("FROM WMagazynie W JOIN PozycjaObrotu P ON P.WMagazynie = W.Klucz"),
+        QStringLiteral("  LEFT JOIN ObrotyMagazynu O ON O.Klucz = P.ObrotyMagazynu"),
         QStringLiteral("WHERE W.Zaklad = :zaklad AND O.Data_wyst < :do"),
         QStringLiteral("GROUP BY 1, 2, 3")};
     const QVariant od = QDateTime(AOd, QTime(0, 0));
