@@ -359,3 +359,55 @@ std::map<int, std::array<double, 4>> ObrotyZakladuWOkresie(int AZaklad, const QD
                                                    Zaokraglona(o.rozchod)});
     return wynik;
 }
+
+std::map<int, std::array<double, 6>> StanyIObrotyZakladu(int AZaklad, const QDate& AOd, const QDate& ADo) {
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    // Each revaluation of the period is a group of its own, as it is rounded on its own; the lines
+    // before the period count for the stock only where their document has a month. The headers are
+    // joined outer so that the pass starts from the unit's records: no index leads with the date, and
+    // started from the headers it reads every unit's lines (twice as slow on a two-unit ledger).
+    const QString stan = QStringLiteral("IIF(O.Miesiac > 0 AND O.Data_wyst < :od, %1, 0)");
+    const QString okres = QStringLiteral("IIF(O.Data_wyst >= :od, %1, 0)");
+    QStringList sumy;
+    for (const QString& warunek : {stan, okres})
+        for (const char* kolumna : {"P.Ilosc", "P.Wartosc", "P.OrygIlosc", "P.OrygWartosc"})
+            sumy << QStringLiteral("COALESCE(SUM(%1), 0)")
+                        .arg(warunek.arg(QStringLiteral("COALESCE(%1, 0)").arg(QLatin1String(kolumna))));
+    q->SQL = QStringList{
+        QStringLiteral("SELECT P.WMagazynie, P.Przych_rozch,"),
+        QStringLiteral("  IIF(P.Przych_rozch = '/' AND O.Data_wyst >= :od, P.Klucz, 0) AS Linia,"),
+        QStringLiteral("  ") + sumy.join(QStringLiteral(", ")),
+        QStringLiteral("FROM WMagazynie W JOIN PozycjaObrotu P ON P.WMagazynie = W.Klucz"),
+        QStringLiteral("  LEFT JOIN ObrotyMagazynu O ON O.Klucz = P.ObrotyMagazynu"),
+        QStringLiteral("WHERE W.Zaklad = :zaklad AND O.Data_wyst < :do"),
+        QStringLiteral("GROUP BY 1, 2, 3")};
+    const QVariant od = QDateTime(AOd, QTime(0, 0));
+    QVariantList params{od};
+    for (int i = 0; i < 8; ++i)
+        params << od;
+    params << AZaklad << QDateTime(ADo.addDays(1), QTime(0, 0));
+    q->Params = params;
+    q->Open();
+    std::map<int, std::pair<StanRekordu, ObrotyRekordu>> figury;
+    for (q->First(); !q->Eof(); q->Next()) {
+        auto& [poczatek, obroty] = figury[q->Fields(0).AsInteger()];
+        const QString k = q->Fields(1).AsString().trimmed();
+        const auto suma = [&](int od) {
+            SumaKierunku s;
+            s.ilosc = q->Fields(od).AsFloat() - q->Fields(od + 2).AsFloat();
+            s.wartosc = AsCurrency(q->Fields(od + 1)) - AsCurrency(q->Fields(od + 3));
+            return s;
+        };
+        poczatek.Dodaj(k, suma(3));
+        obroty.Dodaj(k, suma(7));
+    }
+    std::map<int, std::array<double, 6>> wynik;
+    for (const auto& [klucz, para] : figury) {
+        const auto& [s, o] = para;
+        wynik.emplace(klucz, std::array<double, 6>{s.ilosc, Zaokraglona(s.wartosc), o.iloscPrzychodu,
+                                                   Zaokraglona(o.przychod), o.iloscRozchodu,
+                                                   Zaokraglona(o.rozchod)});
+    }
+    return wynik;
+}

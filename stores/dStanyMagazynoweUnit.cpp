@@ -288,9 +288,12 @@ void WykazStanowPobierzFigury(int AZaklad, const TKvnParamList& AStan, TZapytani
         return;
     }
     if (t.zaOkres) {
-        stany(StanNaPoczatek);
-        for (const auto& [klucz, o] : ObrotyZakladuWOkresie(AZaklad, t.dzien, t.koniec))
-            z.Figury[std::make_tuple(klucz, dzien, int(ObrotyOkresu))] = {o[0], o[1], o[2], o[3], 0};
+        // The opening stock and the period's turnover by one pass over the lines.
+        for (const auto& [klucz, f] : StanyIObrotyZakladu(AZaklad, t.dzien, t.koniec)) {
+            z.Figury[std::make_tuple(klucz, dzien, int(StanNaPoczatek))] = {f[0], f[1], 0, 0, 0};
+            z.Figury[std::make_tuple(klucz, dzien, int(ObrotyOkresu))] = {f[2], f[3], f[4], f[5], 0};
+        }
+        z.Pobrane.insert({dzien, int(StanNaPoczatek)});
         z.Pobrane.insert({dzien, int(ObrotyOkresu)});
         return;
     }

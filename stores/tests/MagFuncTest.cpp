@@ -113,6 +113,50 @@ TEST_F(MagFuncStanTest, ThePeriodsTurnoverCountsItsLastDayAndSidesItsRevaluation
     EXPECT_DOUBLE_EQ(wartoscR, 35.00) << "the revaluation of -5.00 raises the issue value";
 }
 
+// The unit's one pass gives, per record, what the one-record routines give: the lines of both
+// tests above (an opening balance, a correction, revaluations of both signs, a line of another
+// kind), over periods cutting them at different days.
+TEST_F(MagFuncStanTest, TheUnitsOpeningAndTurnoverByOnePassAreThoseOfEachRecord) {
+    Db().Exec(
+        QStringLiteral("UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT) VALUES (7489, 'Apteczka B', "
+                       "'APTB') MATCHING (KLUCZ)"));
+    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO WMagazynie (KLUCZ, ZAKLAD) VALUES (7490, 7489) MATCHING "
+                             "(KLUCZ)"));
+    Linia(7501, "+", 10, "100.10", QDate(2026, 3, 2), 3, 4, "40.04");
+    Linia(7502, "-", 3, "30.03", QDate(2026, 3, 5));
+    Linia(7503, "+", 50, "500.00", QDate(2026, 3, 1), 0);
+    Linia(7504, "/", 0, "-5.00", QDate(2026, 3, 6));
+    Linia(7505, "*", 7, "70.00", QDate(2026, 3, 6));
+    Linia(7506, "-", 1, "10.01", QDate(2026, 3, 9));
+    Linia(7512, "+", 2, "20.00", QDate(2026, 3, 31), 3, 0.5, "5.00");
+    Linia(7514, "/", 0, "-5.00", QDate(2026, 3, 11));
+    Linia(7515, "/", 0, "1.25", QDate(2026, 3, 12));
+    Linia(7516, "-", 4, "40.00", QDate(2026, 4, 1));
+    Linia(7517, "+", 9, "90.00", QDate(2026, 2, 28));
+    const QDate okresy[][2] = {
+        {QDate(2026, 3, 1), QDate(2026, 3, 31)}, {QDate(2026, 3, 3), QDate(2026, 3, 9)},
+        {QDate(2026, 3, 7), QDate(2026, 4, 1)},  {QDate(2026, 3, 12), QDate(2026, 3, 12)},
+        {QDate(2026, 4, 2), QDate(2026, 4, 30)}, {QDate(2026, 2, 28), QDate(2026, 2, 28)}};
+    for (const auto& okres : okresy) {
+        SCOPED_TRACE(okres[0].toString(Qt::ISODate).toStdString());
+        double ilosc = -1, wartosc = -1;
+        StanWMagazynieNaDzien(7490, ilosc, wartosc, okres[0]);
+        double iloscP = -1, wartoscP = -1, iloscR = -1, wartoscR = -1;
+        ObrotyWMagazynieWOkresie(7490, iloscP, wartoscP, okres[0], okres[1], iloscR, wartoscR);
+        const auto figury = StanyIObrotyZakladu(7489, okres[0], okres[1]);
+        ASSERT_EQ(figury.size(), 1U);
+        const std::array<double, 6>& f = figury.at(7490);
+        EXPECT_DOUBLE_EQ(f[0], ilosc);
+        EXPECT_DOUBLE_EQ(f[1], wartosc);
+        EXPECT_DOUBLE_EQ(f[2], iloscP);
+        EXPECT_DOUBLE_EQ(f[3], wartoscP);
+        EXPECT_DOUBLE_EQ(f[4], iloscR);
+        EXPECT_DOUBLE_EQ(f[5], wartoscR);
+    }
+    EXPECT_TRUE(StanyIObrotyZakladu(7489, QDate(2026, 1, 1), QDate(2026, 2, 27)).empty())
+        << "nothing up to the period's end";
+}
+
 TEST_F(MagFuncStanTest, GroupAndUnitNamesComeFromTheDictionaryOfTheMaterialKind) {
     program->Params.ReadFromString(QStringLiteral("[GrupyLeku]\r\nA=Antybiotyki\r\n[GrupyMaterialow]\r\n"
                                                   "A=Opatrunki\r\n[JednostkiMiaryLekow]\r\ntab=tabletka\r\n"
