@@ -288,7 +288,7 @@ TEST_F(ZamowieniaTest, TheAutomaticOrderPricesItsLinesAsAPickedLine) {
         l.WMagazynie = p.klucz;
         l.Material = p.material;
         l.Ilosc = p.ilosc;
-        l.Wartosc = p.wartosc;
+        l.Wartosc = KvnCurrency::FromDouble(p.wartosc);
         d.PozycjaObrotuZapisz(l);
     }
     Receptariusz(kProduktA, 100, 2);
