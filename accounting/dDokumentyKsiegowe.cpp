@@ -577,7 +577,7 @@ void TdmDokumentyKsiegowe::DoSumNaglowka(int ATryb, KvnCurrency AStaryWinien, Kv
         KvnField& m = FDokumentyKsiegowe->FieldByName(QStringLiteral("MA"));
         w.SetAsCurrency((w.AsCurrency() + winien).Rounded());
         m.SetAsCurrency((m.AsCurrency() + ma).Rounded());
-        if (!edytowany)
+        if (!edytowany && !FSumyNaglowkaNaKoniec)
             DokumentyZapisz();
         if (kasaBank)
             DoSumWpisuKasyBanku(winien, ma);

@@ -367,6 +367,9 @@ public:
 
     // A posting run saves automatically: the checks of hand entry are skipped.
     bool ZapisAutomatyczny = false;
+    // The posting engine writes the header once with its lines at the end of a document: the sums
+    // stay in the edited header meanwhile instead of a write of it at every line.
+    bool FSumyNaglowkaNaKoniec = false;
     // Set while balances are settled: lines are neither added nor deleted then.
     bool RozliczanieSald = false;
     bool TestyPoprawnosci = true;

@@ -123,8 +123,10 @@ void TdmDokumentyKsiegowe::Dekretuj(TOpisDefDokksiegowego& AOpisDefDokksiegowego
     const bool obliczane = h.AutoCalcFields();
     h.SetAutoCalcFields(false);
     ZapisAutomatyczny = true;
+    FSumyNaglowkaNaKoniec = true;
     const auto koniec = [&] {
         ZapisAutomatyczny = false;
+        FSumyNaglowkaNaKoniec = false;
         FCalcDesc = {};
         h.SetAutoCalcFields(obliczane);
         // The stored rows take their keys and the database's own values only when read again.

@@ -7,7 +7,8 @@
 // Then the posting run of a register month (default 2,000 receipts, each posted into 20 lines by
 // its definition) driven through its window in one transaction, against the same mirror
 // documents and posting lines written by prepared statements of the client library alone in one
-// transaction (second argument: the receipts). Aim: at most 4.
+// transaction (second argument: the receipts), each run of either side from the month without
+// mirror documents. Aim: at most 4.
 
 #include "accounting/oFinanse.h"
 #include "bench/BareFirebird.h"
@@ -309,9 +310,27 @@ int PostingRun() {
         throw EKvnError(QStringLiteral("Dekretacja niedostępna: ") + okno->StatusPanel->text());
     QString wynik;
     double gWinien = 0;
+    // Both sides start every run from the month without mirror documents: the bare one rolls its
+    // writing back, ours commits it, so what our previous run wrote is deleted before the next one
+    // (outside the timing). Otherwise each repeated run of ours would find its mirrors and delete
+    // their lines first, work the bare side never does.
+    const auto bezDekretacji = [&] {
+        FbTransaction t(database.Connection());
+        t.Start();
+        const QVariantList p = {kApteczka, kRok, kMiesiac};
+        bench::Exec(database.Connection(), t,
+                    QStringLiteral("DELETE FROM PozDokumentowKsiegowych WHERE DOKUMENT IN (SELECT KLUCZ FROM "
+                                   "DokumentyKsiegowe WHERE ZAKLAD = ? AND ROK = ? AND MIESIAC = ?)"),
+                    p);
+        bench::Exec(
+            database.Connection(), t,
+            QStringLiteral("DELETE FROM DokumentyKsiegowe WHERE ZAKLAD = ? AND ROK = ? AND MIESIAC = ?"), p);
+        t.Commit();
+    };
     const bench::Alternated run = bench::AlternateTimed(
         3, [&] { return BareRun(database.Options(), gWinien); },
         [&] {
+            bezDekretacji();
             return bench::Timed([&] {
                 rozmowa.Script().Clear();
                 rozmowa.Script().AnswerNext(true);
