@@ -895,7 +895,7 @@ void TdmDokumentyMagazynowe::ZmianaStanuMagazynu(TStanLinii& st, double& v, doub
         partia.partiWartosc = nowaWartosc;
         U = N > 0 ? Iloraz(nowaWartosc, N) : 0.0;
     }
-    // A new line's own batch has no issues taken from it yet.
+    // A new line's own batch has no withdrawals taken from it yet.
     if (d == u"+" && !pustaWlasna) {
         s.SQL = {
             QStringLiteral("SELECT ROZCHOD, ILOSC, WARTOSC, KOREKTAWARTOSCI FROM ListaPrzychodowDlaRozchodu"),
@@ -1114,7 +1114,7 @@ double TdmDokumentyMagazynowe::RozchodZPartii(TStanLinii& st, int AKlucz, bool Z
         s->Params = {st.linia.WMagazynie, st.linia.Partia};
         s->Open();
         // The record's open batches are sorted, not walked along the key index of all lines; only
-        // those the issue reaches are fetched: a record may hold hundreds open.
+        // those the withdrawal reaches are fetched: a record may hold hundreds open.
         double dostepne = 0;
         for (; !s->Eof() && Dodatnie(Q - dostepne); s->Next()) {
             wlasne.push_back({Calkowita(*s, "KLUCZ"), Liczba(*s, "PARTIILOSC"), Liczba(*s, "PARTIWARTOSC"),

@@ -85,7 +85,7 @@ public:
     void UstawRodzajDokumentu() override;
     void KvnTestForm() override;
 
-    // The order the issue was made for.
+    // The order the withdrawal was made for.
     TKvnDBEdit* edOpisZamowienia = nullptr;
 };
 

@@ -56,5 +56,5 @@ std::map<int, std::array<double, 4>> StanyZakladuNaDwaDni(int AZaklad, const QDa
 std::map<int, std::array<double, 4>> ObrotyZakladuWOkresie(int AZaklad, const QDate& AOd, const QDate& ADo);
 // The stock of the unit's records at the start of the first day and their turnover over the days by
 // one pass over their lines up to the last day (quantity and value at the start; receipt quantity,
-// receipt value, issue quantity, issue value): the figures of the two routines above.
+// receipt value, withdrawn quantity, withdrawn value): the figures of the two routines above.
 std::map<int, std::array<double, 6>> StanyIObrotyZakladu(int AZaklad, const QDate& AOd, const QDate& ADo);

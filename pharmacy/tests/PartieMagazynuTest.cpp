@@ -423,7 +423,7 @@ TEST_F(PartieMagazynuTest, AReceiptValueIsRoundedAndACorrectionStartsWithNoMovem
               QStringLiteral("T"));
 }
 
-// Thirty receipts of 0.10 and an issue of three units at a price of 0.35: every amount is kept to
+// Thirty receipts of 0.10 and a withdrawal of three units at a price of 0.35: every amount is kept to
 // the grosz where doubles would drift (0.1 summed thirty times is not 3 in binary, 0.35 * 3 is
 // 1.0499...).
 TEST_F(PartieMagazynuTest, TheLinesMoneyStaysExactToTheGrosz) {
