@@ -693,10 +693,10 @@ TEST_F(PozycjeDokumentuTest, ALineOfAFixedAssetNamesTheAssetInItsDescription) {
     modul->PozDokumentowOtworz(klucz, 0, QString(), QStringLiteral("Lp"));
     TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
     p.First();
-    EXPECT_TRUE(Tekst(p, "OpisDotyczy").endsWith(QStringLiteral(" -> ST/0042, Aparat USG")))
-        << Tekst(p, "OpisDotyczy").toStdString();
+    // The line names no other object, so the asset is the whole description.
+    EXPECT_EQ(Tekst(p, "OpisDotyczy"), QStringLiteral("ST/0042, Aparat USG"));
     p.Next();
-    EXPECT_FALSE(Tekst(p, "OpisDotyczy").contains(QStringLiteral("->")));
+    EXPECT_FALSE(Tekst(p, "OpisDotyczy").contains(QStringLiteral("ST/0042")));
 }
 
 TEST_F(PozycjeDokumentuTest, HandLinesTakeTheHeadersDates) {
