@@ -45,6 +45,7 @@
 #include "ui/actions/KvnCustomAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnComboBox.h"
+#include "ui/controls/KvnRokWLiscie.h"
 #include "ui/dbcontrols/KvnDBCheckListBox.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/forms/tmpKvnSeekForm.h"
@@ -476,22 +477,7 @@ void TfrmFakturyZakupyTemplate::SetRejestr(int AKlucz) {
 }
 
 void TfrmFakturyZakupyTemplate::PokazRok(int ARok) {
-    // The list offers the years around today's and any year a document brings.
-    QStringList lata = ORok->LocalDictionary().Lines();
-    const int dzis = KvnClock::Instance().Now().date().year();
-    if (lata.isEmpty())
-        for (int r = dzis + 1; r >= dzis - 10; --r)
-            lata << QString::number(r) + u'=' + QString::number(r);
-    const QString linia = QString::number(ARok) + u'=' + QString::number(ARok);
-    if (ARok > 0 && !lata.contains(linia)) {
-        lata << linia;
-        std::sort(lata.begin(), lata.end(), [](const QString& a, const QString& b) {
-            return a.section(u'=', 0, 0).toInt() > b.section(u'=', 0, 0).toInt();
-        });
-    }
-    if (lata != ORok->LocalDictionary().Lines())
-        ORok->SetLocalDictionary(lata);
-    ORok->SetIValue(ARok);
+    PokazRokWLiscie(*ORok, ARok);
 }
 
 int TfrmFakturyZakupyTemplate::LiczbaZCombo(const TKvnComboBox* ACombo) const {

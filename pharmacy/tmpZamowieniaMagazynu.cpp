@@ -20,6 +20,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/controls/KvnComboBox.h"
+#include "ui/controls/KvnRokWLiscie.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/grid/KvnDBGrid.h"
@@ -342,22 +343,7 @@ void TfrmZamowieniaMagazynuTemplate::ZmianaMiesiaca() {
 }
 
 void TfrmZamowieniaMagazynuTemplate::PokazRok(TKvnComboBox* ACombo, int ARok) {
-    // The years around today's and any year an order brings.
-    QStringList lata = ACombo->LocalDictionary().Lines();
-    const int dzis = KvnClock::Instance().Now().date().year();
-    if (lata.isEmpty())
-        for (int r = dzis + 1; r >= dzis - 10; --r)
-            lata << QString::number(r) + u'=' + QString::number(r);
-    const QString linia = QString::number(ARok) + u'=' + QString::number(ARok);
-    if (ARok > 0 && !lata.contains(linia)) {
-        lata << linia;
-        std::sort(lata.begin(), lata.end(), [](const QString& a, const QString& b) {
-            return a.section(u'=', 0, 0).toInt() > b.section(u'=', 0, 0).toInt();
-        });
-    }
-    if (lata != ACombo->LocalDictionary().Lines())
-        ACombo->SetLocalDictionary(lata);
-    ACombo->SetIValue(ARok);
+    PokazRokWLiscie(*ACombo, ARok);
 }
 
 void TfrmZamowieniaMagazynuTemplate::ZamknijZamowienie() {
