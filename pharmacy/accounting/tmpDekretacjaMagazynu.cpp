@@ -303,7 +303,14 @@ void TfrmDekretacjaMagazynuTemplate::Dekretuj() {
     // The run logs what the document checks would ask one document at a time.
     const bool testy = dk.TestyPoprawnosci;
     dk.TestyPoprawnosci = false;
-    const auto przywroc = qScopeGuard([&dk, testy] { dk.TestyPoprawnosci = testy; });
+    // Each document's sides are read from the header just written and the document let go: not
+    // read back from the database.
+    const bool odczyt = dk.OdczytPoDekretacji;
+    dk.OdczytPoDekretacji = false;
+    const auto przywroc = qScopeGuard([&dk, testy, odczyt] {
+        dk.TestyPoprawnosci = testy;
+        dk.OdczytPoDekretacji = odczyt;
+    });
     dm.WykazDokumentowMagazynuOtworz(m_warunki);
     TKvnClientDataSet& wykaz = *dm.WykazDokumentowMagazynu();
     if (!wykaz.Active() || wykaz.IsEmpty())
@@ -362,8 +369,7 @@ void TfrmDekretacjaMagazynuTemplate::Dekretuj() {
                 dk.DokumentyZapisz();
             }
             dm.DekretujDokumentObrotu(o.klucz);
-            // The posting reads the stored document and its lines back once written: the sides
-            // are the stored ones without another round trip.
+            // The sides are those the posting wrote into the header, without another round trip.
             const KvnDataSet& h = *dk.DokumentyKsiegowe();
             const KvnDataSet& p = *dk.PozDokumentowKsiegowych();
             if (h.Active() && !h.IsEmpty() && p.Active() && p.RecordCount() > 0) {
