@@ -370,6 +370,10 @@ public:
     // The posting engine writes the header once with its lines at the end of a document: the sums
     // stay in the edited header meanwhile instead of a write of it at every line.
     bool FSumyNaglowkaNaKoniec = false;
+    // The header and lines are read back after a posting run has written them (the lines' keys,
+    // the database's own values). A caller that only reads the sides it wrote and then lets the
+    // document go turns this off: the edited header holds them already.
+    bool OdczytPoDekretacji = true;
     // Set while balances are settled: lines are neither added nor deleted then.
     bool RozliczanieSald = false;
     bool TestyPoprawnosci = true;

@@ -130,9 +130,9 @@ void TdmDokumentyKsiegowe::Dekretuj(TOpisDefDokksiegowego& AOpisDefDokksiegowego
         FCalcDesc = {};
         h.SetAutoCalcFields(obliczane);
         // The stored rows take their keys and the database's own values only when read again.
-        if (h.Active() && !Edytowany(h) && h.ChangeCount() == 0)
+        if (OdczytPoDekretacji && h.Active() && !Edytowany(h) && h.ChangeCount() == 0)
             h.Refresh();
-        if (p.Active() && !Edytowany(p) && p.ChangeCount() == 0)
+        if (OdczytPoDekretacji && p.Active() && !Edytowany(p) && p.ChangeCount() == 0)
             p.Refresh();
         p.EnableControls();
         h.EnableControls();

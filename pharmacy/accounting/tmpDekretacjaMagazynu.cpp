@@ -33,6 +33,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSet>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -40,6 +41,9 @@
 namespace {
 
 const QString kNl = QStringLiteral("\n\r");
+
+// How often a run shows its log and repaints the window, in milliseconds.
+constexpr qint64 kOdstepPokazuLogu = 250;
 
 // "### ### ##0.00": blanks between the thousands, two places.
 QString Kwota(double v) {
@@ -275,16 +279,26 @@ void TfrmDekretacjaMagazynuTemplate::KvnTestForm() {
 }
 
 void TfrmDekretacjaMagazynuTemplate::DoLogu(const QString& tekst, bool nowaLinia) {
-    // The document's emptiness, not its whole text: the log of a month's run grows to thousands
-    // of lines.
-    if (!nowaLinia && !Uwagi->document()->isEmpty()) {
+    // A month's run logs thousands of lines: they are gathered and shown, with a repaint of the
+    // window, a few times a second instead of at each one (the repaint and layout of every line
+    // took a quarter of the run). What the log reads in the end is the same.
+    if (nowaLinia && (!m_logCzeka.isEmpty() || !Uwagi->document()->isEmpty()))
+        m_logCzeka += u'\n';
+    m_logCzeka += tekst;
+    if (!m_logPokazany.isValid() || m_logPokazany.elapsed() >= kOdstepPokazuLogu)
+        PokazLog();
+}
+
+void TfrmDekretacjaMagazynuTemplate::PokazLog() {
+    if (!m_logCzeka.isEmpty()) {
         QTextCursor kursor(Uwagi->document());
         kursor.movePosition(QTextCursor::End);
-        kursor.insertText(tekst);
-    } else {
-        Uwagi->appendPlainText(tekst);
+        kursor.insertText(m_logCzeka);
+        m_logCzeka.clear();
+        Uwagi->verticalScrollBar()->setValue(Uwagi->verticalScrollBar()->maximum());
     }
     QCoreApplication::processEvents();
+    m_logPokazany.start();
 }
 
 void TfrmDekretacjaMagazynuTemplate::Dekretuj() {
@@ -292,7 +306,10 @@ void TfrmDekretacjaMagazynuTemplate::Dekretuj() {
     m_wCzasie = true;
     const KvnWaitCursor kursor;
     ActionList()->UpdateFormState(true, true);
+    m_logCzeka.clear();
+    m_logPokazany.invalidate();
     const auto koniec = qScopeGuard([this] {
+        PokazLog();
         m_biezacyObrot = 0;
         m_wCzasie = false;
         OdswiezRezerwacje();
@@ -303,7 +320,14 @@ void TfrmDekretacjaMagazynuTemplate::Dekretuj() {
     // The run logs what the document checks would ask one document at a time.
     const bool testy = dk.TestyPoprawnosci;
     dk.TestyPoprawnosci = false;
-    const auto przywroc = qScopeGuard([&dk, testy] { dk.TestyPoprawnosci = testy; });
+    // Each document's sides are read from the header just written and the document let go: not
+    // read back from the database.
+    const bool odczyt = dk.OdczytPoDekretacji;
+    dk.OdczytPoDekretacji = false;
+    const auto przywroc = qScopeGuard([&dk, testy, odczyt] {
+        dk.TestyPoprawnosci = testy;
+        dk.OdczytPoDekretacji = odczyt;
+    });
     dm.WykazDokumentowMagazynuOtworz(m_warunki);
     TKvnClientDataSet& wykaz = *dm.WykazDokumentowMagazynu();
     if (!wykaz.Active() || wykaz.IsEmpty())
@@ -362,8 +386,7 @@ void TfrmDekretacjaMagazynuTemplate::Dekretuj() {
                 dk.DokumentyZapisz();
             }
             dm.DekretujDokumentObrotu(o.klucz);
-            // The posting reads the stored document and its lines back once written: the sides
-            // are the stored ones without another round trip.
+            // The sides are those the posting wrote into the header, without another round trip.
             const KvnDataSet& h = *dk.DokumentyKsiegowe();
             const KvnDataSet& p = *dk.PozDokumentowKsiegowych();
             if (h.Active() && !h.IsEmpty() && p.Active() && p.RecordCount() > 0) {

@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "orders/record/tmpDokumentyMagazynowe.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 
 class QComboBox;
@@ -57,9 +58,14 @@ private:
     void RejestrChange();
     void WyczyscWyniki();
     void DoLogu(const QString& tekst, bool nowaLinia);
+    // Shows the log's waiting text and lets the window repaint.
+    void PokazLog();
     void Dekretuj();
 
     TKvnOpenDataObject m_warunki;
+    // The log's text not shown yet, and since when the window was last repainted during a run.
+    QString m_logCzeka;
+    QElapsedTimer m_logPokazany;
     int m_biezacyObrot = 0;
     bool m_dostepna = false;
     bool m_wCzasie = false;

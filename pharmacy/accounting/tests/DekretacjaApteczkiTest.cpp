@@ -198,6 +198,44 @@ TEST_F(DekretacjaApteczkiTest, WhatKeepsTheRunFromStartingOrStoresNothing) {
     EXPECT_FALSE(o.DekretacjaDostepna());
 }
 
+// A run that fails at a document keeps nothing, and its log (shown in steps while the run goes
+// on) shows how far it came: the documents before in full, the failed one's description.
+TEST_F(DekretacjaApteczkiTest, ARunThatFailsAtADocumentKeepsNothingAndItsLogShowsHowFarItCame) {
+    const int pierwszy = Przyjecie(QStringLiteral("REC"), 10);
+    TfrmDekretacjaApteczki& o = Okno(QStringLiteral("+;PZ;REC"));
+    ASSERT_TRUE(o.DekretacjaDostepna()) << Status().toStdString();
+    ASSERT_EQ(Dekretuj(), QStringLiteral("Dekretacja zakończona pomyślnie"));
+    const int drugi = Przyjecie(QStringLiteral("REC"), 20);
+    // Another workstation numbers in the register: the first document has its mirror, the
+    // second one's new mirror cannot be numbered.
+    TdmDataBase inna;
+    ASSERT_TRUE(LoginSysdba(inna, *database).ok);
+    inna.StartTransaction();
+    auto q = inna.NewQuery();
+    inna.QuickExecSQL(
+        *q, {QStringLiteral("UPDATE NUMERY_SERII SET LICZNIK = LICZNIK WHERE SERIA STARTING WITH 'DOKKS.'")},
+        {});
+    const QString wynik = Dekretuj();
+    inna.RollbackTransaction();
+    q.reset();
+    inna.LogoutDataBase(inna.ConnectionId(), inna.UserKey(), false);
+    EXPECT_TRUE(wynik.contains(QStringLiteral("innym stanowisku"))) << wynik.toStdString();
+    const QStringList log = Log();
+    ASSERT_EQ(log.size(), 2) << o.Uwagi->toPlainText().toStdString();
+    EXPECT_TRUE(log.at(0).endsWith(QStringLiteral(" : WN = 10,00, MA = 10,00"))) << log.at(0).toStdString();
+    EXPECT_TRUE(log.at(1).startsWith(QStringLiteral("PZ "))) << log.at(1).toStdString();
+    EXPECT_FALSE(log.at(1).contains(QStringLiteral(" : WN = "))) << log.at(1).toStdString();
+    EXPECT_FALSE(o.WCzasieDekretacji());
+    EXPECT_TRUE(o.DekretacjaDostepna()) << "the window is available again";
+    // The first run's mirror and postings stay as they were, the second document has none.
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE ORYGINAL = :o", {drugi}), 0);
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych P JOIN DokumentyKsiegowe D ON D.KLUCZ = "
+                   "P.DOKUMENT WHERE D.ORYGINAL = :o",
+                   {pierwszy}),
+        2);
+}
+
 // A document another workstation holds is left out of the run and logged while the others are
 // posted; the run's documents are held against the other workstation while it goes on, and
 // given back at its end.
