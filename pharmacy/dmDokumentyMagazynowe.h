@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -303,6 +304,13 @@ public:
     // of PozycjaObrotuZapisz; a refusal stops the whole, which the caller's transaction undoes.
     // The keys come back in the lines.
     void PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALinie);
+    // The product data of these stock records that the line rules read when a line takes a record
+    // (index entry, package size, units per stock unit, dose), read together for a window about to
+    // fill a line of each; kept until ZapomnijDaneStanow, the others still read one by one.
+    void WczytajDaneStanow(const std::vector<int>& AStany);
+    void ZapomnijDaneStanow();
+    // Keys of AIle new stock records from DAJ_WMAGAZYNIE, drawn in one statement, in order.
+    std::vector<int> NoweKluczeStanow(int AIle);
     // --- end ---
     // The lines shown read again after lines of the administration were written by their values
     // (the administration's lines when none were shown), the line of the key made current.
@@ -353,6 +361,8 @@ private:
     // stock update read them.
     TDaneStanu CzytajStan(const TLiniaObrotu& ALinia);
     static TDaneStanu DaneStanu(const TKvnSqlQuery& AWiersz);
+    // AIle keys of the key procedure (DAJ_WMAGAZYNIE or DAJ_POZYCJAOBROTU) in one statement.
+    std::vector<int> Klucze(const QString& AProcedura, int AIle);
     // All the records of a bulk post, read once.
     void CzytajStany(TZapisZbiorczy& AZapis);
     // The checks of a line before it is saved or deleted; raises the first failure.
@@ -393,6 +403,14 @@ private:
     TLiniaObrotu LiniaZbioru() const;
     // The stock record's product data the rules read (package size, units per stock unit, dose).
     void DaneStanuPozycji(KvnDataSet& d);
+    struct TDaneProduktuStanu {
+        int material = 0;
+        double iloscWOpak = 0;
+        double iloscJMiary = 0;
+        double dawka = 0;
+    };
+    // Read ahead by WczytajDaneStanow.
+    std::map<int, TDaneProduktuStanu> m_daneStanow;
     // Dates of the last header saved, and the period they belong to.
     QDateTime m_dataWyst;
     QDateTime m_dataPlat;

@@ -13,6 +13,7 @@
 #include "platform/os/KvnClock.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -283,22 +284,67 @@ TLiniaObrotu TdmDokumentyMagazynowe::LiniaZbioru() const {
 
 // --- Field rules ---------------------------------------------------------------------------------
 
+namespace {
+
+const QString kDaneStanow =
+    QStringLiteral("SELECT W.KLUCZ, W.MATERIAL, P.ILOSC_W_OPAK, P.ILOSC_J_MIARY, P.DAWKA FROM WMagazynie W "
+                   "LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT WHERE W.KLUCZ");
+
+} // namespace
+
+void TdmDokumentyMagazynowe::WczytajDaneStanow(const std::vector<int>& AStany) {
+    std::vector<int> stany = AStany;
+    std::sort(stany.begin(), stany.end());
+    stany.erase(std::unique(stany.begin(), stany.end()), stany.end());
+    auto q = Session().NewQuery();
+    // A few dozen keys a statement: the server tests each row against the list's keys one after
+    // another. The full ones share one prepared text.
+    constexpr std::size_t kNaRaz = 32;
+    for (std::size_t i = 0; i < stany.size(); i += kNaRaz) {
+        QStringList klucze;
+        QVariantList params;
+        for (std::size_t j = i; j < std::min(stany.size(), i + kNaRaz); ++j) {
+            klucze << QStringLiteral(":k%1").arg(j - i);
+            params << stany[j];
+        }
+        q->SQL = {kDaneStanow + QStringLiteral(" IN (") + klucze.join(QStringLiteral(", ")) + u')'};
+        q->Params = params;
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            m_daneStanow[q->FieldByName(QStringLiteral("KLUCZ")).AsInteger()] = {
+                q->FieldByName(QStringLiteral("MATERIAL")).AsInteger(),
+                q->FieldByName(QStringLiteral("ILOSC_W_OPAK")).AsFloat(),
+                q->FieldByName(QStringLiteral("ILOSC_J_MIARY")).AsFloat(),
+                q->FieldByName(QStringLiteral("DAWKA")).AsFloat()};
+        q->Close();
+    }
+}
+
+void TdmDokumentyMagazynowe::ZapomnijDaneStanow() {
+    m_daneStanow.clear();
+}
+
 void TdmDokumentyMagazynowe::DaneStanuPozycji(KvnDataSet& d) {
     const KvnField* stan = Pole(d, "WMAGAZYNIE");
     if (!stan || stan->AsInteger() <= 0)
         return;
-    auto q = Session().NewQuery();
-    if (!Czytaj(
-            *q,
-            QStringLiteral("SELECT W.MATERIAL, P.ILOSC_W_OPAK, P.ILOSC_J_MIARY, P.DAWKA FROM WMagazynie W "
-                           "LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT WHERE W.KLUCZ = :k"),
-            stan->AsInteger()))
-        return;
+    TDaneProduktuStanu dane;
+    if (const auto it = m_daneStanow.find(stan->AsInteger()); it != m_daneStanow.end()) {
+        dane = it->second;
+    } else {
+        auto q = Session().NewQuery();
+        if (!Czytaj(*q, kDaneStanow + QStringLiteral(" = :k"), stan->AsInteger()))
+            return;
+        dane = {q->FieldByName(QStringLiteral("MATERIAL")).AsInteger(),
+                q->FieldByName(QStringLiteral("ILOSC_W_OPAK")).AsFloat(),
+                q->FieldByName(QStringLiteral("ILOSC_J_MIARY")).AsFloat(),
+                q->FieldByName(QStringLiteral("DAWKA")).AsFloat()};
+    }
     if (KvnField* m = Pole(d, "MATERIAL"); m && m->AsInteger() <= 0)
-        m->SetAsInteger(q->FieldByName(QStringLiteral("MATERIAL")).AsInteger());
-    UstawFl(d, "Ilosc_w_opak", q->FieldByName(QStringLiteral("ILOSC_W_OPAK")).AsFloat());
-    UstawFl(d, "Ilosc_j_miary", q->FieldByName(QStringLiteral("ILOSC_J_MIARY")).AsFloat());
-    UstawFl(d, "DawkaProd", q->FieldByName(QStringLiteral("DAWKA")).AsFloat());
+        m->SetAsInteger(dane.material);
+    UstawFl(d, "Ilosc_w_opak", dane.iloscWOpak);
+    UstawFl(d, "Ilosc_j_miary", dane.iloscJMiary);
+    UstawFl(d, "DawkaProd", dane.dawka);
 }
 
 void TdmDokumentyMagazynowe::WyliczWartoscPozycji(KvnDataSet& d) {

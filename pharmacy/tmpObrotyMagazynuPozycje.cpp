@@ -28,6 +28,7 @@
 #include "ui/dbcontrols/KvnDBEdit.h"
 
 #include <QDateEdit>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
@@ -418,39 +419,85 @@ bool TfrmObrotyMagazynuTemplate::ImportMM(int AZrodlo) {
     Naglowek("DOKUMENT_MM").SetAsInteger(AZrodlo);
     dm->ObrotyMagazynuZapisz();
     const QString typWizyty = Naglowek("TYPWIZYTY").AsString().trimmed();
-    // 4.
+    // 4. Each line's stock record: found, or made. The search of each line runs first; a line
+    // whose record another line of the transfer is to make takes that one, as the search would
+    // find it once made. The new records' keys are drawn together.
+    struct TStanLinii {
+        int stan = 0;
+        int nowy = -1;
+    };
+    struct TNowyStan {
+        int material, produkt, pacjent;
+        QString seria, kod;
+        QDateTime waznosc;
+    };
+    std::vector<TStanLinii> stany;
+    std::vector<TNowyStan> nowe;
+    QHash<QString, int> nowePoSzukaniu;
     auto szukaj = db.NewQuery();
+    for (; !q->Eof(); q->Next()) {
+        const auto pole = [&q](const char* nazwa) { return q->FieldByName(QString::fromLatin1(nazwa)); };
+        const int produkt = pole("PRODUKT").AsInteger();
+        const int pacjent = pole("PACJENT").AsInteger();
+        const QString seria = pole("SERIA").AsString().trimmed();
+        const QString kod = pole("KOD_KRESKOWY").AsString().trimmed();
+        TStanLinii s;
+        s.stan = SzukajStanuMagazynowego(*szukaj, Magazyn(), produkt, 0, seria, kod, pacjent, typWizyty);
+        if (s.stan < 1) {
+            // What the search compares: the bar code only for a record without a series.
+            const QString klucz = QStringLiteral("%1|%2|%3|%4")
+                                      .arg(produkt)
+                                      .arg(pacjent > 0 ? pacjent : 0)
+                                      .arg(seria, seria.isEmpty() ? kod : QString());
+            const auto it = nowePoSzukaniu.constFind(klucz);
+            if (it != nowePoSzukaniu.constEnd()) {
+                s.nowy = *it;
+            } else {
+                s.nowy = static_cast<int>(nowe.size());
+                nowePoSzukaniu.insert(klucz, s.nowy);
+                nowe.push_back({pole("MATERIAL").AsInteger(), produkt, pacjent, seria, kod,
+                                pole("DATA_WAZNOSCI").AsDateTime()});
+            }
+        }
+        stany.push_back(s);
+    }
+    const std::vector<int> klucze = dm->NoweKluczeStanow(static_cast<int>(nowe.size()));
+    if (klucze.size() != nowe.size())
+        throw EKvnError(QStringLiteral("Błąd wewnętrzny - brak kluczy stanów magazynowych"));
     auto zapis = db.NewQuery();
+    for (std::size_t i = 0; i < nowe.size(); ++i) {
+        const TNowyStan& n = nowe[i];
+        db.QuickExecSQL(
+            *zapis,
+            {QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, MATERIAL, PRODUKT, SERIA, KOD_KRESKOWY,"),
+             QStringLiteral("  DATA_WAZNOSCI, PACJENT, TYPWIZYTY, ILOSC, WARTOSC, CENA)"),
+             QStringLiteral("VALUES (:k, :z, :m, :p, :s, :kod, :d, :pac, :tw, 0, 0, 0)")},
+            {klucze[i], Magazyn(), n.material, n.produkt, n.seria.isEmpty() ? QVariant() : QVariant(n.seria),
+             n.kod.isEmpty() ? QVariant() : QVariant(n.kod),
+             n.waznosc.isValid() ? QVariant(n.waznosc) : QVariant(),
+             n.pacjent > 0 ? QVariant(n.pacjent) : QVariant(),
+             typWizyty.isEmpty() ? QVariant() : QVariant(typWizyty)});
+    }
+    std::vector<int> wszystkie;
+    for (TStanLinii& s : stany) {
+        if (s.nowy >= 0)
+            s.stan = klucze[static_cast<std::size_t>(s.nowy)];
+        wszystkie.push_back(s.stan);
+    }
+    // The rules of the lines read the records' product data, all of it read here at once.
+    dm->WczytajDaneStanow(wszystkie);
+    const auto zapomnij = qScopeGuard([dm] { dm->ZapomnijDaneStanow(); });
     std::vector<TLiniaObrotu> linie;
     // The lines are filled one by one and shown once, read again at the end.
     dm->PozycjaObrotu()->DisableControls();
     const auto pokaz = qScopeGuard([dm] { dm->PozycjaObrotu()->EnableControls(); });
-    for (; !q->Eof(); q->Next()) {
+    std::size_t n = 0;
+    for (q->First(); !q->Eof(); q->Next(), ++n) {
         const auto pole = [&q](const char* nazwa) { return q->FieldByName(QString::fromLatin1(nazwa)); };
-        const int produkt = pole("PRODUKT").AsInteger();
-        const int material = pole("MATERIAL").AsInteger();
         const int pacjent = pole("PACJENT").AsInteger();
-        const QString seria = pole("SERIA").AsString().trimmed();
-        const QString kod = pole("KOD_KRESKOWY").AsString().trimmed();
-        const QDateTime waznosc = pole("DATA_WAZNOSCI").AsDateTime();
-        int stan = SzukajStanuMagazynowego(*szukaj, Magazyn(), produkt, 0, seria, kod, pacjent, typWizyty);
-        if (stan < 1) {
-            stan = db.FetchKey(QStringLiteral("DAJ_WMAGAZYNIE"));
-            db.QuickExecSQL(
-                *zapis,
-                {QStringLiteral(
-                     "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, MATERIAL, PRODUKT, SERIA, KOD_KRESKOWY,"),
-                 QStringLiteral("  DATA_WAZNOSCI, PACJENT, TYPWIZYTY, ILOSC, WARTOSC, CENA)"),
-                 QStringLiteral("VALUES (:k, :z, :m, :p, :s, :kod, :d, :pac, :tw, 0, 0, 0)")},
-                {stan, Magazyn(), material, produkt, seria.isEmpty() ? QVariant() : QVariant(seria),
-                 kod.isEmpty() ? QVariant() : QVariant(kod),
-                 waznosc.isValid() ? QVariant(waznosc) : QVariant(),
-                 pacjent > 0 ? QVariant(pacjent) : QVariant(),
-                 typWizyty.isEmpty() ? QVariant() : QVariant(typWizyty)});
-        }
         dm->PozycjaObrotuAppend(pole("POZYCJA").AsInteger(), true);
-        Pozycja("MATERIAL").SetAsInteger(material);
-        Pozycja("WMAGAZYNIE").SetAsInteger(stan);
+        Pozycja("MATERIAL").SetAsInteger(pole("MATERIAL").AsInteger());
+        Pozycja("WMAGAZYNIE").SetAsInteger(stany[n].stan);
         Pozycja("ILOSC").SetAsFloat(pole("ILOSC").AsFloat());
         Pozycja("WARTOSC").SetAsFloat(RoundValue(pole("WARTOSC").AsFloat(), 4));
         if (pacjent > 0)
@@ -485,11 +532,17 @@ void TfrmObrotyMagazynuTemplate::ZdjeciePrzeterminowanych() {
         *n, {QStringLiteral("SELECT MAX(POZYCJA) AS P FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
         {FBiezacyDokumentObrotu}, QStringLiteral("P"));
     int numer = ostatnia && !ostatnia->IsNull() ? ostatnia->AsInteger() : 0;
+    // The rules of the lines read the records' product data, all of it read here at once.
+    std::vector<int> stany;
+    for (; !q->Eof(); q->Next())
+        stany.push_back(q->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+    dm->WczytajDaneStanow(stany);
+    const auto zapomnij = qScopeGuard([dm] { dm->ZapomnijDaneStanow(); });
     std::vector<TLiniaObrotu> linie;
     // The lines are filled one by one and shown once, read again at the end.
     dm->PozycjaObrotu()->DisableControls();
     const auto pokaz = qScopeGuard([dm] { dm->PozycjaObrotu()->EnableControls(); });
-    for (; !q->Eof(); q->Next()) {
+    for (q->First(); !q->Eof(); q->Next()) {
         dm->PozycjaObrotuAppend(++numer, false);
         Pozycja("WMAGAZYNIE").SetAsInteger(q->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
         Pozycja("MATERIAL").SetAsInteger(q->FieldByName(QStringLiteral("MATERIAL")).AsInteger());
