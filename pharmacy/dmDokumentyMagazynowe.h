@@ -302,12 +302,20 @@ public:
     // reserved together before the first line is written, the document's line numbers are read
     // once and its totals written once at the end. Each line gets the checks and the stock update
     // of PozycjaObrotuZapisz; a refusal stops the whole, which the caller's transaction undoes.
-    // The keys come back in the lines.
-    void PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALinie);
-    // The product data of these stock records that the line rules read when a line takes a record
-    // (index entry, package size, units per stock unit, dose), read together for a window about to
-    // fill a line of each; kept until ZapomnijDaneStanow, the others still read one by one.
-    void WczytajDaneStanow(const std::vector<int>& AStany);
+    // The keys come back in the lines. ANoweStany: records the caller made in its transaction
+    // still open; no other workstation sees them before it commits, so they are not reserved.
+    void PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALinie, const std::vector<int>& ANoweStany = {});
+    // The product data the line rules read when a line takes a stock record (index entry,
+    // package size, units per stock unit, dose), given by a window about to fill many lines that
+    // read it with the records: the rules take it from here instead of reading each record, until
+    // ZapomnijDaneStanow; records not given are still read.
+    struct TDaneProduktuStanu {
+        int material = 0;
+        double iloscWOpak = 0;
+        double iloscJMiary = 0;
+        double dawka = 0;
+    };
+    void UstawDaneStanow(std::map<int, TDaneProduktuStanu> ADane) { m_daneStanow = std::move(ADane); }
     void ZapomnijDaneStanow();
     // Keys of AIle new stock records from DAJ_WMAGAZYNIE, drawn in one statement, in order.
     std::vector<int> NoweKluczeStanow(int AIle);
@@ -403,13 +411,7 @@ private:
     TLiniaObrotu LiniaZbioru() const;
     // The stock record's product data the rules read (package size, units per stock unit, dose).
     void DaneStanuPozycji(KvnDataSet& d);
-    struct TDaneProduktuStanu {
-        int material = 0;
-        double iloscWOpak = 0;
-        double iloscJMiary = 0;
-        double dawka = 0;
-    };
-    // Read ahead by WczytajDaneStanow.
+    // Given by UstawDaneStanow.
     std::map<int, TDaneProduktuStanu> m_daneStanow;
     // Dates of the last header saved, and the period they belong to.
     QDateTime m_dataWyst;

@@ -13,7 +13,6 @@
 #include "platform/os/KvnClock.h"
 
 #include <QScopeGuard>
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -286,39 +285,11 @@ TLiniaObrotu TdmDokumentyMagazynowe::LiniaZbioru() const {
 
 namespace {
 
-const QString kDaneStanow =
-    QStringLiteral("SELECT W.KLUCZ, W.MATERIAL, P.ILOSC_W_OPAK, P.ILOSC_J_MIARY, P.DAWKA FROM WMagazynie W "
-                   "LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT WHERE W.KLUCZ");
+const QString kDaneStanu =
+    QStringLiteral("SELECT W.MATERIAL, P.ILOSC_W_OPAK, P.ILOSC_J_MIARY, P.DAWKA FROM WMagazynie W "
+                   "LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT WHERE W.KLUCZ = :k");
 
 } // namespace
-
-void TdmDokumentyMagazynowe::WczytajDaneStanow(const std::vector<int>& AStany) {
-    std::vector<int> stany = AStany;
-    std::sort(stany.begin(), stany.end());
-    stany.erase(std::unique(stany.begin(), stany.end()), stany.end());
-    auto q = Session().NewQuery();
-    // A few dozen keys a statement: the server tests each row against the list's keys one after
-    // another. The full ones share one prepared text.
-    constexpr std::size_t kNaRaz = 32;
-    for (std::size_t i = 0; i < stany.size(); i += kNaRaz) {
-        QStringList klucze;
-        QVariantList params;
-        for (std::size_t j = i; j < std::min(stany.size(), i + kNaRaz); ++j) {
-            klucze << QStringLiteral(":k%1").arg(j - i);
-            params << stany[j];
-        }
-        q->SQL = {kDaneStanow + QStringLiteral(" IN (") + klucze.join(QStringLiteral(", ")) + u')'};
-        q->Params = params;
-        q->Open();
-        for (; !q->Eof(); q->Next())
-            m_daneStanow[q->FieldByName(QStringLiteral("KLUCZ")).AsInteger()] = {
-                q->FieldByName(QStringLiteral("MATERIAL")).AsInteger(),
-                q->FieldByName(QStringLiteral("ILOSC_W_OPAK")).AsFloat(),
-                q->FieldByName(QStringLiteral("ILOSC_J_MIARY")).AsFloat(),
-                q->FieldByName(QStringLiteral("DAWKA")).AsFloat()};
-        q->Close();
-    }
-}
 
 void TdmDokumentyMagazynowe::ZapomnijDaneStanow() {
     m_daneStanow.clear();
@@ -333,7 +304,7 @@ void TdmDokumentyMagazynowe::DaneStanuPozycji(KvnDataSet& d) {
         dane = it->second;
     } else {
         auto q = Session().NewQuery();
-        if (!Czytaj(*q, kDaneStanow + QStringLiteral(" = :k"), stan->AsInteger()))
+        if (!Czytaj(*q, kDaneStanu, stan->AsInteger()))
             return;
         dane = {q->FieldByName(QStringLiteral("MATERIAL")).AsInteger(),
                 q->FieldByName(QStringLiteral("ILOSC_W_OPAK")).AsFloat(),

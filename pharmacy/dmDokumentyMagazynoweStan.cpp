@@ -578,20 +578,25 @@ void TdmDokumentyMagazynowe::ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie,
                   [&] { ZapiszLiniePodRezerwacja(ALinia, AUsuwanie, ASrodku, uzupelnij); });
 }
 
-void TdmDokumentyMagazynowe::PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALinie) {
+void TdmDokumentyMagazynowe::PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALinie,
+                                                 const std::vector<int>& ANoweStany) {
     if (ALinie.empty())
         return;
     if (m_zbiorczy)
         throw EKvnError(QStringLiteral("Błąd wewnętrzny - zapis pozycji już trwa"));
+    TdmDataBase& db = Session();
+    // Records made in the caller's open transaction are its own until it commits; in a
+    // transaction of this post's own they were committed before it, so they are reserved.
+    const QSet<int> nowe = db.InTransaction() ? QSet<int>(ANoweStany.begin(), ANoweStany.end()) : QSet<int>();
     const int obrot = ALinie.front().Obrot;
     QStringList zasoby{NazwaDokumentu(obrot)};
+    QStringList wlasne;
     for (const TLiniaObrotu& l : ALinie) {
         if (l.Obrot != obrot)
             throw EKvnError(QStringLiteral("Błąd wewnętrzny - pozycje różnych dokumentów"));
-        zasoby << NazwaStanu(l.WMagazynie);
+        (nowe.contains(l.WMagazynie) ? wlasne : zasoby) << NazwaStanu(l.WMagazynie);
     }
     zasoby.removeDuplicates();
-    TdmDataBase& db = Session();
     WSesji([&] {
         TZapisZbiorczy z;
         z.obrot = obrot;
@@ -606,8 +611,9 @@ void TdmDokumentyMagazynowe::PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALin
                 if (!q->FieldByName(QStringLiteral("POZYCJA")).IsNull())
                     z.pozycje[Calkowita(*q, "POZYCJA")] = Calkowita(*q, "KLUCZ");
             q->Close();
-            for (const QString& nazwa : zasoby)
-                z.zasoby.insert(nazwa);
+            for (const QStringList* nazwy : {&zasoby, &wlasne})
+                for (const QString& nazwa : *nazwy)
+                    z.zasoby.insert(nazwa);
             for (const TLiniaObrotu& l : ALinie)
                 z.stany.push_back(l.WMagazynie);
             std::sort(z.stany.begin(), z.stany.end());

@@ -406,8 +406,9 @@ bool TfrmObrotyMagazynuTemplate::ImportMM(int AZrodlo) {
     // 2.
     q->SQL = {
         QStringLiteral("SELECT P.POZYCJA, P.MATERIAL, P.ILOSC, P.WARTOSC, P.PACJENT, W.PRODUKT, W.SERIA,"),
-        QStringLiteral("  W.DATA_WAZNOSCI, W.KOD_KRESKOWY"),
+        QStringLiteral("  W.DATA_WAZNOSCI, W.KOD_KRESKOWY, PR.ILOSC_W_OPAK, PR.ILOSC_J_MIARY, PR.DAWKA"),
         QStringLiteral("FROM PozycjaObrotu P LEFT JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE"),
+        QStringLiteral("  LEFT JOIN Produkty PR ON PR.KLUCZ = W.PRODUKT"),
         QStringLiteral("WHERE P.OBROTYMAGAZYNU = :k ORDER BY P.POZYCJA")};
     q->Params = {AZrodlo};
     q->Open();
@@ -478,14 +479,20 @@ bool TfrmObrotyMagazynuTemplate::ImportMM(int AZrodlo) {
              n.pacjent > 0 ? QVariant(n.pacjent) : QVariant(),
              typWizyty.isEmpty() ? QVariant() : QVariant(typWizyty)});
     }
-    std::vector<int> wszystkie;
+    // The rules of the lines take each record's product data from the transfer's lines: a ward's
+    // record is of the product its line names. Its index entry counts only for a line without one.
+    std::map<int, TdmDokumentyMagazynowe::TDaneProduktuStanu> dane;
+    q->First();
     for (TStanLinii& s : stany) {
         if (s.nowy >= 0)
             s.stan = klucze[static_cast<std::size_t>(s.nowy)];
-        wszystkie.push_back(s.stan);
+        const auto pole = [&q](const char* nazwa) { return q->FieldByName(QString::fromLatin1(nazwa)); };
+        if (const int material = pole("MATERIAL").AsInteger(); material > 0)
+            dane[s.stan] = {material, pole("ILOSC_W_OPAK").AsFloat(), pole("ILOSC_J_MIARY").AsFloat(),
+                            pole("DAWKA").AsFloat()};
+        q->Next();
     }
-    // The rules of the lines read the records' product data, all of it read here at once.
-    dm->WczytajDaneStanow(wszystkie);
+    dm->UstawDaneStanow(std::move(dane));
     const auto zapomnij = qScopeGuard([dm] { dm->ZapomnijDaneStanow(); });
     std::vector<TLiniaObrotu> linie;
     // The lines are filled one by one and shown once, read again at the end.
@@ -504,7 +511,8 @@ bool TfrmObrotyMagazynuTemplate::ImportMM(int AZrodlo) {
             Pozycja("PACJENT").SetAsInteger(pacjent);
         ZapiszLinieZbioru(linie);
     }
-    dm->PozycjeObrotuZapisz(linie);
+    // The records made above are this transaction's own: only the found ones are reserved.
+    dm->PozycjeObrotuZapisz(linie, klucze);
     // 5.
     dm->ObrotyMagazynuOtworz(FBiezacyDokumentObrotu);
     dm->DekretujDokumentObrotu(FBiezacyDokumentObrotu);
@@ -520,9 +528,11 @@ void TfrmObrotyMagazynuTemplate::ZdjeciePrzeterminowanych() {
     auto q = db.NewQuery();
     // The document's day as a bound date: a record expiring on it is expired.
     const QDate dzien = Naglowek("DATA_WYST").AsDateTime().date();
-    q->SQL = {QStringLiteral("SELECT KLUCZ, MATERIAL, PRODUKT, ILOSC, PACJENT FROM WMagazynie"),
-              QStringLiteral("WHERE ZAKLAD = :z AND ILOSC > 0.00001 AND DATA_WAZNOSCI < :d"),
-              QStringLiteral("ORDER BY DATA_WAZNOSCI, KLUCZ")};
+    q->SQL = {QStringLiteral("SELECT W.KLUCZ, W.MATERIAL, W.PRODUKT, W.ILOSC, W.PACJENT, P.ILOSC_W_OPAK,"),
+              QStringLiteral("  P.ILOSC_J_MIARY, P.DAWKA FROM WMagazynie W LEFT JOIN Produkty P ON P.KLUCZ = "
+                             "W.PRODUKT"),
+              QStringLiteral("WHERE W.ZAKLAD = :z AND W.ILOSC > 0.00001 AND W.DATA_WAZNOSCI < :d"),
+              QStringLiteral("ORDER BY W.DATA_WAZNOSCI, W.KLUCZ")};
     q->Params = {Magazyn(), Dzien(dzien.addDays(1))};
     q->Open();
     if (q->Eof())
@@ -532,11 +542,14 @@ void TfrmObrotyMagazynuTemplate::ZdjeciePrzeterminowanych() {
         *n, {QStringLiteral("SELECT MAX(POZYCJA) AS P FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
         {FBiezacyDokumentObrotu}, QStringLiteral("P"));
     int numer = ostatnia && !ostatnia->IsNull() ? ostatnia->AsInteger() : 0;
-    // The rules of the lines read the records' product data, all of it read here at once.
-    std::vector<int> stany;
-    for (; !q->Eof(); q->Next())
-        stany.push_back(q->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
-    dm->WczytajDaneStanow(stany);
+    // The rules of the lines take the records' product data read with them.
+    std::map<int, TdmDokumentyMagazynowe::TDaneProduktuStanu> dane;
+    for (; !q->Eof(); q->Next()) {
+        const auto pole = [&q](const char* nazwa) { return q->FieldByName(QString::fromLatin1(nazwa)); };
+        dane[pole("KLUCZ").AsInteger()] = {pole("MATERIAL").AsInteger(), pole("ILOSC_W_OPAK").AsFloat(),
+                                           pole("ILOSC_J_MIARY").AsFloat(), pole("DAWKA").AsFloat()};
+    }
+    dm->UstawDaneStanow(std::move(dane));
     const auto zapomnij = qScopeGuard([dm] { dm->ZapomnijDaneStanow(); });
     std::vector<TLiniaObrotu> linie;
     // The lines are filled one by one and shown once, read again at the end.

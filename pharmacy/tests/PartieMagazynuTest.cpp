@@ -576,4 +576,42 @@ TEST_F(PartieMagazynuTest, ABulkPostOfManyRecordsIsRefusedWholeWhileOneIsHeldEls
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby")), 0);
 }
 
+// A record the caller made in its open transaction is posted on without its reservation: no
+// other workstation sees it before the commit. Once committed it is reserved like any other.
+TEST_F(PartieMagazynuTest, ABulkPostReservesNoRecordItsOwnTransactionMade) {
+    constexpr int kNowy = 7800;
+    TdmDokumentyMagazynowe dm(module.get());
+    Dokument(dm, QStringLiteral("+"), QStringLiteral("PZ"));
+    const int obrot = dm.ObrotyMagazynuAppend(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    TdmDataBase inna;
+    ASSERT_TRUE(LoginSysdba(inna, Db()).ok);
+    const QString nazwa = QStringLiteral("WMAGAZYNIE.%1*=1").arg(kNowy);
+    ASSERT_TRUE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(), nazwa, false, false, {}, 0, {}));
+    const auto linie = [&] {
+        std::vector<TLiniaObrotu> l(1);
+        l[0].Obrot = obrot;
+        l[0].Przych_rozch = QStringLiteral("+");
+        l[0].WMagazynie = kNowy;
+        l[0].Ilosc = 2;
+        l[0].Wartosc = KvnCurrency::FromInteger(5);
+        return l;
+    };
+    module->StartTransaction();
+    auto q = module->NewQuery();
+    module->QuickExecSQL(*q,
+                         {QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, "
+                                         "WARTOSC, CENA) VALUES (:k, :z, :p, :m, 0, 0, 0)")},
+                         {kNowy, kMagazyn, kProdukt, kMaterial});
+    std::vector<TLiniaObrotu> wlasne = linie();
+    dm.PozycjeObrotuZapisz(wlasne, {kNowy});
+    module->CommitTransaction();
+    EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k"), {kNowy}), 2);
+    std::vector<TLiniaObrotu> zatwierdzone = linie();
+    EXPECT_EQ(Blad([&] { dm.PozycjeObrotuZapisz(zatwierdzone, {kNowy}); }),
+              u"Dane zajęte, proszę spróbować ponownie za chwilę");
+    EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k"), {kNowy}), 2);
+    inna.ResourceRelease(inna.UserKey(), inna.ConnectionId(), nazwa, false, {}, 0);
+    inna.LogoutDataBase(inna.ConnectionId(), inna.UserKey(), false);
+}
+
 } // namespace
