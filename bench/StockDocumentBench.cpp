@@ -14,10 +14,12 @@
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnStatementCount.h"
 #include "framework/session/dmDataBase.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/fObrotyApteczki.h"
 #include "platform/firebird/FbConnection.h"
+#include "platform/firebird/FbCounters.h"
 #include "platform/firebird/FbSchemaApplier.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
@@ -25,6 +27,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -137,8 +141,12 @@ struct Baza {
     }
 };
 
+// The statements the last bare run executed.
+int g_bareStatements = 0;
+
 // The transfer's line writes by the library alone: one transaction, statements prepared once.
 void BareImport(bench::BareAttachment& c) {
+    int wykonane = 0;
     Firebird::ITransaction* t = c.Start();
     bench::BareStatement zrodlo(
         c.Handle(), t,
@@ -172,6 +180,7 @@ void BareImport(bench::BareAttachment& c) {
     };
     std::vector<Wiersz> wiersze;
     zrodlo.Execute(t);
+    ++wykonane;
     while (zrodlo.Fetch())
         wiersze.push_back({int(zrodlo.Int(0)), int(zrodlo.Int(3)), zrodlo.Double(1), zrodlo.Double(2),
                            zrodlo.Text(4).toStdString()});
@@ -185,6 +194,7 @@ void BareImport(bench::BareAttachment& c) {
             s = ++nowyStan;
             stan.SetParams({s, w.produkt, QString::fromStdString(w.seria)});
             stan.Execute(t);
+            ++wykonane;
         }
         ++klucz;
         linia.SetParams({klucz, w.pozycja, s, w.ilosc, w.wartosc, klucz, w.ilosc, w.wartosc});
@@ -195,12 +205,15 @@ void BareImport(bench::BareAttachment& c) {
         naglowek.Execute(t);
         miesiac.SetParams({s, Dzien().year(), Dzien().month(), w.ilosc, w.wartosc});
         miesiac.Execute(t);
+        wykonane += 5;
     }
     bench::BareAttachment::Commit(t);
+    g_bareStatements = wykonane;
 }
 
 // The write-off's line writes by the library alone.
 void BareWriteOff(bench::BareAttachment& c) {
+    int wykonane = 0;
     Firebird::ITransaction* t = c.Start();
     bench::BareStatement stany(
         c.Handle(), t,
@@ -232,6 +245,7 @@ void BareWriteOff(bench::BareAttachment& c) {
     std::vector<std::pair<qint64, double>> wygasle;
     stany.SetParams({QDateTime(Dzien().addDays(1), {})});
     stany.Execute(t);
+    ++wykonane;
     while (stany.Fetch())
         wygasle.push_back({stany.Int(0), stany.Double(1)});
     qint64 klucz = kNowe + 200000;
@@ -258,8 +272,10 @@ void BareWriteOff(bench::BareAttachment& c) {
         naglowek.Execute(t);
         miesiac.SetParams({s, Dzien().year(), Dzien().month(), ilosc, wartosc});
         miesiac.Execute(t);
+        wykonane += 7;
     }
     bench::BareAttachment::Commit(t);
+    g_bareStatements = wykonane;
 }
 
 } // namespace
@@ -306,6 +322,24 @@ int main(int argc, char** argv) {
             kRuns, [&] { BareImport(bare); }, import, przywroc);
         const bench::Alternated ir = bench::Alternate(
             kRuns, [&] { BareWriteOff(bare); }, zdjecie, przywroc);
+        // What one more run of each costs in statements, through our layer and by the library.
+        struct Polecenia {
+            qint64 nasze, przygotowane, transakcje;
+            int biblioteka;
+        };
+        const auto policz = [&](const std::function<void()>& nasze, const std::function<void()>& biblioteka) {
+            przywroc();
+            biblioteka();
+            przywroc();
+            const qint64 zapytania = KvnStatementCount();
+            const FbCounts przed = FbCounters::Now();
+            nasze();
+            const FbCounts zuzyte = FbCounters::Now() - przed;
+            return Polecenia{KvnStatementCount() - zapytania, zuzyte.prepares, zuzyte.transactions,
+                             g_bareStatements};
+        };
+        const Polecenia mmPolecenia = policz(import, [&] { BareImport(bare); });
+        const Polecenia irPolecenia = policz(zdjecie, [&] { BareWriteOff(bare); });
         przywroc();
         delete przychody.data();
         delete rozchody.data();
@@ -319,6 +353,11 @@ int main(int argc, char** argv) {
         std::printf("  zdjęcie: nasze %.1f ms, biblioteka %.1f ms (cel < 5000 ms)\n", ir.oursMs,
                     ir.baselineMs);
         bench::PrintRatio("ZdjeciePrzeterminowanych / library's lines", ir, 3);
+        for (const auto& [co, p] : {std::pair{"import", mmPolecenia}, std::pair{"zdjęcie", irPolecenia}})
+            std::printf("  %s, jeden przebieg: polecenia nasze %lld (przygotowane %lld, transakcje %lld), "
+                        "biblioteka %d\n",
+                        co, static_cast<long long>(p.nasze), static_cast<long long>(p.przygotowane),
+                        static_cast<long long>(p.transakcje), p.biblioteka);
         return 0;
     });
 }

@@ -14,6 +14,7 @@
 #include "platform/os/KvnClock.h"
 #include "stores/dDokumentyMagazynoweUnit.h"
 
+#include <QMap>
 #include <QThread>
 #include <cmath>
 
@@ -196,33 +197,45 @@ void TdmDokumentyMagazynowe::PodRezerwacjaZbiorcza(const QStringList& AZasoby,
     TdmDataBase& db = Session();
     if (!db.InTransaction())
         throw EKvnError(QStringLiteral("Błąd wewnętrzny - rezerwacja pozycji poza transakcją"));
-    // A few names per request keep each statement of the reservation small; the names stay held
-    // by the transaction's locks to its end whatever is given back here.
-    constexpr qsizetype kNaRaz = 16;
-    QList<QStringList> wziete;
+    // The names of one kind (the stock records) are granted as a batch: what the other
+    // workstations hold of that kind is read once per request instead of name by name. A few
+    // dozen names per request keep the statement that puts them in line within the server's
+    // message; the names stay held by the transaction's locks to its end whatever is given back
+    // here.
+    constexpr qsizetype kNaRaz = 32;
+    QStringList wziete;
     const auto zwolnij = [&] {
-        for (const QStringList& zasoby : wziete) {
-            try {
-                db.ResourceRelease(db.UserKey(), db.ConnectionId(), zasoby, false, {}, 0);
-            } catch (const std::exception&) {
-                // A reservation left behind ends with the session.
-            }
+        if (wziete.isEmpty())
+            return;
+        try {
+            db.ResourceRelease(db.UserKey(), db.ConnectionId(), wziete, false, {}, 0);
+        } catch (const std::exception&) {
+            // A reservation left behind ends with the session.
         }
     };
+    // Names of one kind share their beginning up to the first dot.
+    QMap<QString, QStringList> rodzaje;
+    for (const QString& z : AZasoby)
+        rodzaje[z.left(z.indexOf(u'.') + 1)] << z + QStringLiteral("=1");
     try {
-        for (qsizetype i = 0; i < AZasoby.size(); i += kNaRaz) {
-            QStringList zasoby;
-            for (const QString& z : AZasoby.mid(i, kNaRaz))
-                zasoby << z + QStringLiteral("=1");
-            bool held = false;
-            for (int attempt = 0; attempt < 20 && !held; ++attempt) {
-                held = db.ResourceAssign(db.UserKey(), db.ConnectionId(), zasoby, false, false, {}, 0, {});
-                if (!held)
-                    QThread::msleep(50);
+        for (const QStringList& nazwy : std::as_const(rodzaje)) {
+            for (qsizetype i = 0; i < nazwy.size(); i += kNaRaz) {
+                QStringList czekajace = nazwy.mid(i, kNaRaz);
+                // All or none: the names refused are asked again after a short wait, those granted
+                // stay held meanwhile.
+                for (int attempt = 0; attempt < 20 && !czekajace.isEmpty(); ++attempt) {
+                    if (attempt > 0)
+                        QThread::msleep(50);
+                    const QList<bool> dane =
+                        db.ResourceAssignEach(db.UserKey(), db.ConnectionId(), czekajace);
+                    QStringList odmowione;
+                    for (qsizetype k = 0; k < czekajace.size(); ++k)
+                        (dane.value(k) ? wziete : odmowione) << czekajace.at(k);
+                    czekajace = odmowione;
+                }
+                if (!czekajace.isEmpty())
+                    throw EKvnError(kZajete);
             }
-            if (!held)
-                throw EKvnError(kZajete);
-            wziete << zasoby;
         }
         AWork();
     } catch (...) {

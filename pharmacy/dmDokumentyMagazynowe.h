@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -301,8 +302,23 @@ public:
     // reserved together before the first line is written, the document's line numbers are read
     // once and its totals written once at the end. Each line gets the checks and the stock update
     // of PozycjaObrotuZapisz; a refusal stops the whole, which the caller's transaction undoes.
-    // The keys come back in the lines.
-    void PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALinie);
+    // The keys come back in the lines. ANoweStany: records the caller made in its transaction
+    // still open; no other workstation sees them before it commits, so they are not reserved.
+    void PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALinie, const std::vector<int>& ANoweStany = {});
+    // The product data the line rules read when a line takes a stock record (index entry,
+    // package size, units per stock unit, dose), given by a window about to fill many lines that
+    // read it with the records: the rules take it from here instead of reading each record, until
+    // ZapomnijDaneStanow; records not given are still read.
+    struct TDaneProduktuStanu {
+        int material = 0;
+        double iloscWOpak = 0;
+        double iloscJMiary = 0;
+        double dawka = 0;
+    };
+    void UstawDaneStanow(std::map<int, TDaneProduktuStanu> ADane) { m_daneStanow = std::move(ADane); }
+    void ZapomnijDaneStanow();
+    // Keys of AIle new stock records from DAJ_WMAGAZYNIE, drawn in one statement, in order.
+    std::vector<int> NoweKluczeStanow(int AIle);
     // --- end ---
     // The lines shown read again after lines of the administration were written by their values
     // (the administration's lines when none were shown), the line of the key made current.
@@ -353,6 +369,8 @@ private:
     // stock update read them.
     TDaneStanu CzytajStan(const TLiniaObrotu& ALinia);
     static TDaneStanu DaneStanu(const TKvnSqlQuery& AWiersz);
+    // AIle keys of the key procedure (DAJ_WMAGAZYNIE or DAJ_POZYCJAOBROTU) in one statement.
+    std::vector<int> Klucze(const QString& AProcedura, int AIle);
     // All the records of a bulk post, read once.
     void CzytajStany(TZapisZbiorczy& AZapis);
     // The checks of a line before it is saved or deleted; raises the first failure.
@@ -393,6 +411,8 @@ private:
     TLiniaObrotu LiniaZbioru() const;
     // The stock record's product data the rules read (package size, units per stock unit, dose).
     void DaneStanuPozycji(KvnDataSet& d);
+    // Given by UstawDaneStanow.
+    std::map<int, TDaneProduktuStanu> m_daneStanow;
     // Dates of the last header saved, and the period they belong to.
     QDateTime m_dataWyst;
     QDateTime m_dataPlat;

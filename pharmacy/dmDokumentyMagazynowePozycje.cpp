@@ -283,22 +283,39 @@ TLiniaObrotu TdmDokumentyMagazynowe::LiniaZbioru() const {
 
 // --- Field rules ---------------------------------------------------------------------------------
 
+namespace {
+
+const QString kDaneStanu =
+    QStringLiteral("SELECT W.MATERIAL, P.ILOSC_W_OPAK, P.ILOSC_J_MIARY, P.DAWKA FROM WMagazynie W "
+                   "LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT WHERE W.KLUCZ = :k");
+
+} // namespace
+
+void TdmDokumentyMagazynowe::ZapomnijDaneStanow() {
+    m_daneStanow.clear();
+}
+
 void TdmDokumentyMagazynowe::DaneStanuPozycji(KvnDataSet& d) {
     const KvnField* stan = Pole(d, "WMAGAZYNIE");
     if (!stan || stan->AsInteger() <= 0)
         return;
-    auto q = Session().NewQuery();
-    if (!Czytaj(
-            *q,
-            QStringLiteral("SELECT W.MATERIAL, P.ILOSC_W_OPAK, P.ILOSC_J_MIARY, P.DAWKA FROM WMagazynie W "
-                           "LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT WHERE W.KLUCZ = :k"),
-            stan->AsInteger()))
-        return;
+    TDaneProduktuStanu dane;
+    if (const auto it = m_daneStanow.find(stan->AsInteger()); it != m_daneStanow.end()) {
+        dane = it->second;
+    } else {
+        auto q = Session().NewQuery();
+        if (!Czytaj(*q, kDaneStanu, stan->AsInteger()))
+            return;
+        dane = {q->FieldByName(QStringLiteral("MATERIAL")).AsInteger(),
+                q->FieldByName(QStringLiteral("ILOSC_W_OPAK")).AsFloat(),
+                q->FieldByName(QStringLiteral("ILOSC_J_MIARY")).AsFloat(),
+                q->FieldByName(QStringLiteral("DAWKA")).AsFloat()};
+    }
     if (KvnField* m = Pole(d, "MATERIAL"); m && m->AsInteger() <= 0)
-        m->SetAsInteger(q->FieldByName(QStringLiteral("MATERIAL")).AsInteger());
-    UstawFl(d, "Ilosc_w_opak", q->FieldByName(QStringLiteral("ILOSC_W_OPAK")).AsFloat());
-    UstawFl(d, "Ilosc_j_miary", q->FieldByName(QStringLiteral("ILOSC_J_MIARY")).AsFloat());
-    UstawFl(d, "DawkaProd", q->FieldByName(QStringLiteral("DAWKA")).AsFloat());
+        m->SetAsInteger(dane.material);
+    UstawFl(d, "Ilosc_w_opak", dane.iloscWOpak);
+    UstawFl(d, "Ilosc_j_miary", dane.iloscJMiary);
+    UstawFl(d, "DawkaProd", dane.dawka);
 }
 
 void TdmDokumentyMagazynowe::WyliczWartoscPozycji(KvnDataSet& d) {

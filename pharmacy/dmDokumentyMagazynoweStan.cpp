@@ -14,7 +14,6 @@
 #include "pharmacy/dmDokumentyMagazynowe.h"
 #include "platform/core/KvnError.h"
 
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
@@ -41,11 +40,17 @@ QVariant Klucz(int k) {
 
 const QString kKoniecLinii = QStringLiteral("\n\r");
 
+// Keys a statement reading many records by an IN list takes: the server tests each row against
+// the list's keys one after another, so a long list costs its length squared.
+constexpr std::size_t kKluczyNaRaz = 32;
+
 // A line's description in messages: trade name and producer, each when there is one.
 QString OpisPozycji(const QString& ANazwa, const QString& AProducent) {
-    return QStringList{ANazwa, AProducent}
-        .filter(QRegularExpression(QStringLiteral(".")))
-        .join(QStringLiteral(", "));
+    QStringList czesci;
+    for (const QString& c : {ANazwa, AProducent})
+        if (!c.isEmpty())
+            czesci << c;
+    return czesci.join(QStringLiteral(", "));
 }
 
 double Liczba(const TKvnSqlQuery& q, const char* name) {
@@ -403,7 +408,7 @@ TdmDokumentyMagazynowe::TDaneStanu TdmDokumentyMagazynowe::CzytajStan(const TLin
 
 void TdmDokumentyMagazynowe::CzytajStany(TZapisZbiorczy& z) {
     auto q = Session().NewQuery();
-    constexpr std::size_t kNaRaz = 200;
+    constexpr std::size_t kNaRaz = kKluczyNaRaz;
     for (std::size_t i = 0; i < z.stany.size(); i += kNaRaz) {
         QStringList klucze;
         QVariantList params{z.obrot};
@@ -480,7 +485,7 @@ void TdmDokumentyMagazynowe::PozycjaObrotuTesty(const TLiniaObrotu& l, const TLi
         // are read together once, then followed line by line.
         if (!z->stanyWczytane) {
             z->stanyWczytane = true;
-            constexpr std::size_t kNaRaz = 200;
+            constexpr std::size_t kNaRaz = kKluczyNaRaz;
             for (std::size_t i = 0; i < z->stany.size(); i += kNaRaz) {
                 QStringList klucze;
                 QVariantList params{koniecDnia};
@@ -573,20 +578,25 @@ void TdmDokumentyMagazynowe::ZapiszLinie(TLiniaObrotu& ALinia, bool AUsuwanie,
                   [&] { ZapiszLiniePodRezerwacja(ALinia, AUsuwanie, ASrodku, uzupelnij); });
 }
 
-void TdmDokumentyMagazynowe::PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALinie) {
+void TdmDokumentyMagazynowe::PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALinie,
+                                                 const std::vector<int>& ANoweStany) {
     if (ALinie.empty())
         return;
     if (m_zbiorczy)
         throw EKvnError(QStringLiteral("Błąd wewnętrzny - zapis pozycji już trwa"));
+    TdmDataBase& db = Session();
+    // Records made in the caller's open transaction are its own until it commits; in a
+    // transaction of this post's own they were committed before it, so they are reserved.
+    const QSet<int> nowe = db.InTransaction() ? QSet<int>(ANoweStany.begin(), ANoweStany.end()) : QSet<int>();
     const int obrot = ALinie.front().Obrot;
     QStringList zasoby{NazwaDokumentu(obrot)};
+    QStringList wlasne;
     for (const TLiniaObrotu& l : ALinie) {
         if (l.Obrot != obrot)
             throw EKvnError(QStringLiteral("Błąd wewnętrzny - pozycje różnych dokumentów"));
-        zasoby << NazwaStanu(l.WMagazynie);
+        (nowe.contains(l.WMagazynie) ? wlasne : zasoby) << NazwaStanu(l.WMagazynie);
     }
     zasoby.removeDuplicates();
-    TdmDataBase& db = Session();
     WSesji([&] {
         TZapisZbiorczy z;
         z.obrot = obrot;
@@ -601,8 +611,9 @@ void TdmDokumentyMagazynowe::PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALin
                 if (!q->FieldByName(QStringLiteral("POZYCJA")).IsNull())
                     z.pozycje[Calkowita(*q, "POZYCJA")] = Calkowita(*q, "KLUCZ");
             q->Close();
-            for (const QString& nazwa : zasoby)
-                z.zasoby.insert(nazwa);
+            for (const QStringList* nazwy : {&zasoby, &wlasne})
+                for (const QString& nazwa : *nazwy)
+                    z.zasoby.insert(nazwa);
             for (const TLiniaObrotu& l : ALinie)
                 z.stany.push_back(l.WMagazynie);
             std::sort(z.stany.begin(), z.stany.end());
@@ -611,20 +622,7 @@ void TdmDokumentyMagazynowe::PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALin
             const int nowe = static_cast<int>(std::count_if(
                 ALinie.begin(), ALinie.end(), [](const TLiniaObrotu& l) { return l.Klucz <= 0; }));
             if (nowe > 0) {
-                q->SQL = {QStringLiteral("EXECUTE BLOCK (N INTEGER = :n) RETURNS (KLUCZ INTEGER) AS"),
-                          QStringLiteral("DECLARE I INTEGER = 0;"),
-                          QStringLiteral("BEGIN"),
-                          QStringLiteral("  WHILE (I < N) DO BEGIN"),
-                          QStringLiteral("    SELECT KLUCZ FROM DAJ_POZYCJAOBROTU INTO :KLUCZ;"),
-                          QStringLiteral("    SUSPEND;"),
-                          QStringLiteral("    I = I + 1;"),
-                          QStringLiteral("  END"),
-                          QStringLiteral("END")};
-                q->Params = {nowe};
-                q->Open();
-                for (; !q->Eof(); q->Next())
-                    z.klucze.push_back(Calkowita(*q, "KLUCZ"));
-                q->Close();
+                z.klucze = Klucze(QStringLiteral("DAJ_POZYCJAOBROTU"), nowe);
                 std::reverse(z.klucze.begin(), z.klucze.end());
             }
             CzytajStany(z);
@@ -643,6 +641,37 @@ void TdmDokumentyMagazynowe::PozycjeObrotuZapisz(std::vector<TLiniaObrotu>& ALin
                      QVariant::fromValue(z.rozchod.Rounded(2).ToDouble()), obrot});
         });
     });
+}
+
+std::vector<int> TdmDokumentyMagazynowe::Klucze(const QString& AProcedura, int AIle) {
+    std::vector<int> klucze;
+    if (AIle <= 0)
+        return klucze;
+    // The name is written into the statement: only the module's own key procedures.
+    if (AProcedura != u"DAJ_POZYCJAOBROTU" && AProcedura != u"DAJ_WMAGAZYNIE")
+        throw EKvnError(QStringLiteral("Niepoprawna nazwa procedury: %1").arg(AProcedura));
+    auto q = Session().NewQuery();
+    q->SQL = {QStringLiteral("EXECUTE BLOCK (N INTEGER = :n) RETURNS (KLUCZ INTEGER) AS"),
+              QStringLiteral("DECLARE I INTEGER = 0;"),
+              QStringLiteral("BEGIN"),
+              QStringLiteral("  WHILE (I < N) DO BEGIN"),
+              QStringLiteral("    SELECT KLUCZ FROM ") + AProcedura + QStringLiteral(" INTO :KLUCZ;"),
+              QStringLiteral("    SUSPEND;"),
+              QStringLiteral("    I = I + 1;"),
+              QStringLiteral("  END"),
+              QStringLiteral("END")};
+    q->Params = {AIle};
+    q->Open();
+    for (; !q->Eof(); q->Next())
+        klucze.push_back(Calkowita(*q, "KLUCZ"));
+    q->Close();
+    return klucze;
+}
+
+std::vector<int> TdmDokumentyMagazynowe::NoweKluczeStanow(int AIle) {
+    std::vector<int> klucze;
+    WSesji([&] { klucze = Klucze(QStringLiteral("DAJ_WMAGAZYNIE"), AIle); });
+    return klucze;
 }
 
 void TdmDokumentyMagazynowe::ZapiszLiniePodRezerwacja(TLiniaObrotu& ALinia, bool AUsuwanie,

@@ -28,6 +28,7 @@
 #include "ui/dbcontrols/KvnDBEdit.h"
 
 #include <QDateEdit>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
@@ -405,8 +406,9 @@ bool TfrmObrotyMagazynuTemplate::ImportMM(int AZrodlo) {
     // 2.
     q->SQL = {
         QStringLiteral("SELECT P.POZYCJA, P.MATERIAL, P.ILOSC, P.WARTOSC, P.PACJENT, W.PRODUKT, W.SERIA,"),
-        QStringLiteral("  W.DATA_WAZNOSCI, W.KOD_KRESKOWY"),
+        QStringLiteral("  W.DATA_WAZNOSCI, W.KOD_KRESKOWY, PR.ILOSC_W_OPAK, PR.ILOSC_J_MIARY, PR.DAWKA"),
         QStringLiteral("FROM PozycjaObrotu P LEFT JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE"),
+        QStringLiteral("  LEFT JOIN Produkty PR ON PR.KLUCZ = W.PRODUKT"),
         QStringLiteral("WHERE P.OBROTYMAGAZYNU = :k ORDER BY P.POZYCJA")};
     q->Params = {AZrodlo};
     q->Open();
@@ -418,46 +420,99 @@ bool TfrmObrotyMagazynuTemplate::ImportMM(int AZrodlo) {
     Naglowek("DOKUMENT_MM").SetAsInteger(AZrodlo);
     dm->ObrotyMagazynuZapisz();
     const QString typWizyty = Naglowek("TYPWIZYTY").AsString().trimmed();
-    // 4.
+    // 4. Each line's stock record: found, or made. The search of each line runs first; a line
+    // whose record another line of the transfer is to make takes that one, as the search would
+    // find it once made. The new records' keys are drawn together.
+    struct TStanLinii {
+        int stan = 0;
+        int nowy = -1;
+    };
+    struct TNowyStan {
+        int material, produkt, pacjent;
+        QString seria, kod;
+        QDateTime waznosc;
+    };
+    std::vector<TStanLinii> stany;
+    std::vector<TNowyStan> nowe;
+    QHash<QString, int> nowePoSzukaniu;
     auto szukaj = db.NewQuery();
+    for (; !q->Eof(); q->Next()) {
+        const auto pole = [&q](const char* nazwa) { return q->FieldByName(QString::fromLatin1(nazwa)); };
+        const int produkt = pole("PRODUKT").AsInteger();
+        const int pacjent = pole("PACJENT").AsInteger();
+        const QString seria = pole("SERIA").AsString().trimmed();
+        const QString kod = pole("KOD_KRESKOWY").AsString().trimmed();
+        TStanLinii s;
+        s.stan = SzukajStanuMagazynowego(*szukaj, Magazyn(), produkt, 0, seria, kod, pacjent, typWizyty);
+        if (s.stan < 1) {
+            // What the search compares: the bar code only for a record without a series.
+            const QString klucz = QStringLiteral("%1|%2|%3|%4")
+                                      .arg(produkt)
+                                      .arg(pacjent > 0 ? pacjent : 0)
+                                      .arg(seria, seria.isEmpty() ? kod : QString());
+            const auto it = nowePoSzukaniu.constFind(klucz);
+            if (it != nowePoSzukaniu.constEnd()) {
+                s.nowy = *it;
+            } else {
+                s.nowy = static_cast<int>(nowe.size());
+                nowePoSzukaniu.insert(klucz, s.nowy);
+                nowe.push_back({pole("MATERIAL").AsInteger(), produkt, pacjent, seria, kod,
+                                pole("DATA_WAZNOSCI").AsDateTime()});
+            }
+        }
+        stany.push_back(s);
+    }
+    const std::vector<int> klucze = dm->NoweKluczeStanow(static_cast<int>(nowe.size()));
+    if (klucze.size() != nowe.size())
+        throw EKvnError(QStringLiteral("Błąd wewnętrzny - brak kluczy stanów magazynowych"));
     auto zapis = db.NewQuery();
+    for (std::size_t i = 0; i < nowe.size(); ++i) {
+        const TNowyStan& n = nowe[i];
+        db.QuickExecSQL(
+            *zapis,
+            {QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, MATERIAL, PRODUKT, SERIA, KOD_KRESKOWY,"),
+             QStringLiteral("  DATA_WAZNOSCI, PACJENT, TYPWIZYTY, ILOSC, WARTOSC, CENA)"),
+             QStringLiteral("VALUES (:k, :z, :m, :p, :s, :kod, :d, :pac, :tw, 0, 0, 0)")},
+            {klucze[i], Magazyn(), n.material, n.produkt, n.seria.isEmpty() ? QVariant() : QVariant(n.seria),
+             n.kod.isEmpty() ? QVariant() : QVariant(n.kod),
+             n.waznosc.isValid() ? QVariant(n.waznosc) : QVariant(),
+             n.pacjent > 0 ? QVariant(n.pacjent) : QVariant(),
+             typWizyty.isEmpty() ? QVariant() : QVariant(typWizyty)});
+    }
+    // The rules of the lines take each record's product data from the transfer's lines: a ward's
+    // record is of the product its line names. Its index entry counts only for a line without one.
+    std::map<int, TdmDokumentyMagazynowe::TDaneProduktuStanu> dane;
+    q->First();
+    for (TStanLinii& s : stany) {
+        if (s.nowy >= 0)
+            s.stan = klucze[static_cast<std::size_t>(s.nowy)];
+        const auto pole = [&q](const char* nazwa) { return q->FieldByName(QString::fromLatin1(nazwa)); };
+        if (const int material = pole("MATERIAL").AsInteger(); material > 0)
+            dane[s.stan] = {material, pole("ILOSC_W_OPAK").AsFloat(), pole("ILOSC_J_MIARY").AsFloat(),
+                            pole("DAWKA").AsFloat()};
+        q->Next();
+    }
+    dm->UstawDaneStanow(std::move(dane));
+    const auto zapomnij = qScopeGuard([dm] { dm->ZapomnijDaneStanow(); });
     std::vector<TLiniaObrotu> linie;
     // The lines are filled one by one and shown once, read again at the end.
     dm->PozycjaObrotu()->DisableControls();
     const auto pokaz = qScopeGuard([dm] { dm->PozycjaObrotu()->EnableControls(); });
-    for (; !q->Eof(); q->Next()) {
+    std::size_t n = 0;
+    for (q->First(); !q->Eof(); q->Next(), ++n) {
         const auto pole = [&q](const char* nazwa) { return q->FieldByName(QString::fromLatin1(nazwa)); };
-        const int produkt = pole("PRODUKT").AsInteger();
-        const int material = pole("MATERIAL").AsInteger();
         const int pacjent = pole("PACJENT").AsInteger();
-        const QString seria = pole("SERIA").AsString().trimmed();
-        const QString kod = pole("KOD_KRESKOWY").AsString().trimmed();
-        const QDateTime waznosc = pole("DATA_WAZNOSCI").AsDateTime();
-        int stan = SzukajStanuMagazynowego(*szukaj, Magazyn(), produkt, 0, seria, kod, pacjent, typWizyty);
-        if (stan < 1) {
-            stan = db.FetchKey(QStringLiteral("DAJ_WMAGAZYNIE"));
-            db.QuickExecSQL(
-                *zapis,
-                {QStringLiteral(
-                     "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, MATERIAL, PRODUKT, SERIA, KOD_KRESKOWY,"),
-                 QStringLiteral("  DATA_WAZNOSCI, PACJENT, TYPWIZYTY, ILOSC, WARTOSC, CENA)"),
-                 QStringLiteral("VALUES (:k, :z, :m, :p, :s, :kod, :d, :pac, :tw, 0, 0, 0)")},
-                {stan, Magazyn(), material, produkt, seria.isEmpty() ? QVariant() : QVariant(seria),
-                 kod.isEmpty() ? QVariant() : QVariant(kod),
-                 waznosc.isValid() ? QVariant(waznosc) : QVariant(),
-                 pacjent > 0 ? QVariant(pacjent) : QVariant(),
-                 typWizyty.isEmpty() ? QVariant() : QVariant(typWizyty)});
-        }
         dm->PozycjaObrotuAppend(pole("POZYCJA").AsInteger(), true);
-        Pozycja("MATERIAL").SetAsInteger(material);
-        Pozycja("WMAGAZYNIE").SetAsInteger(stan);
+        Pozycja("MATERIAL").SetAsInteger(pole("MATERIAL").AsInteger());
+        Pozycja("WMAGAZYNIE").SetAsInteger(stany[n].stan);
         Pozycja("ILOSC").SetAsFloat(pole("ILOSC").AsFloat());
         Pozycja("WARTOSC").SetAsFloat(RoundValue(pole("WARTOSC").AsFloat(), 4));
         if (pacjent > 0)
             Pozycja("PACJENT").SetAsInteger(pacjent);
         ZapiszLinieZbioru(linie);
     }
-    dm->PozycjeObrotuZapisz(linie);
+    // The records made above are this transaction's own: only the found ones are reserved.
+    dm->PozycjeObrotuZapisz(linie, klucze);
     // 5.
     dm->ObrotyMagazynuOtworz(FBiezacyDokumentObrotu);
     dm->DekretujDokumentObrotu(FBiezacyDokumentObrotu);
@@ -473,9 +528,11 @@ void TfrmObrotyMagazynuTemplate::ZdjeciePrzeterminowanych() {
     auto q = db.NewQuery();
     // The document's day as a bound date: a record expiring on it is expired.
     const QDate dzien = Naglowek("DATA_WYST").AsDateTime().date();
-    q->SQL = {QStringLiteral("SELECT KLUCZ, MATERIAL, PRODUKT, ILOSC, PACJENT FROM WMagazynie"),
-              QStringLiteral("WHERE ZAKLAD = :z AND ILOSC > 0.00001 AND DATA_WAZNOSCI < :d"),
-              QStringLiteral("ORDER BY DATA_WAZNOSCI, KLUCZ")};
+    q->SQL = {QStringLiteral("SELECT W.KLUCZ, W.MATERIAL, W.PRODUKT, W.ILOSC, W.PACJENT, P.ILOSC_W_OPAK,"),
+              QStringLiteral("  P.ILOSC_J_MIARY, P.DAWKA FROM WMagazynie W LEFT JOIN Produkty P ON P.KLUCZ = "
+                             "W.PRODUKT"),
+              QStringLiteral("WHERE W.ZAKLAD = :z AND W.ILOSC > 0.00001 AND W.DATA_WAZNOSCI < :d"),
+              QStringLiteral("ORDER BY W.DATA_WAZNOSCI, W.KLUCZ")};
     q->Params = {Magazyn(), Dzien(dzien.addDays(1))};
     q->Open();
     if (q->Eof())
@@ -485,11 +542,20 @@ void TfrmObrotyMagazynuTemplate::ZdjeciePrzeterminowanych() {
         *n, {QStringLiteral("SELECT MAX(POZYCJA) AS P FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
         {FBiezacyDokumentObrotu}, QStringLiteral("P"));
     int numer = ostatnia && !ostatnia->IsNull() ? ostatnia->AsInteger() : 0;
+    // The rules of the lines take the records' product data read with them.
+    std::map<int, TdmDokumentyMagazynowe::TDaneProduktuStanu> dane;
+    for (; !q->Eof(); q->Next()) {
+        const auto pole = [&q](const char* nazwa) { return q->FieldByName(QString::fromLatin1(nazwa)); };
+        dane[pole("KLUCZ").AsInteger()] = {pole("MATERIAL").AsInteger(), pole("ILOSC_W_OPAK").AsFloat(),
+                                           pole("ILOSC_J_MIARY").AsFloat(), pole("DAWKA").AsFloat()};
+    }
+    dm->UstawDaneStanow(std::move(dane));
+    const auto zapomnij = qScopeGuard([dm] { dm->ZapomnijDaneStanow(); });
     std::vector<TLiniaObrotu> linie;
     // The lines are filled one by one and shown once, read again at the end.
     dm->PozycjaObrotu()->DisableControls();
     const auto pokaz = qScopeGuard([dm] { dm->PozycjaObrotu()->EnableControls(); });
-    for (; !q->Eof(); q->Next()) {
+    for (q->First(); !q->Eof(); q->Next()) {
         dm->PozycjaObrotuAppend(++numer, false);
         Pozycja("WMAGAZYNIE").SetAsInteger(q->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
         Pozycja("MATERIAL").SetAsInteger(q->FieldByName(QStringLiteral("MATERIAL")).AsInteger());

@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPointer>
 #include <QScopeGuard>
@@ -353,6 +354,83 @@ TEST_F(ObrotyMagazynuTest, TheTransferImportTakesAnIssueTransferOnce) {
             .toString(),
         u"3,7");
     EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM WMagazynie WHERE ZAKLAD = 9300 AND SERIA = 'A1'")), 1);
+}
+
+// Each imported line takes the ward's record its search finds, else a new one; lines of one batch
+// (product and series, or bar code without a series) share the record the first of them made, and
+// each line gets its product's package size from its record.
+TEST_F(ObrotyMagazynuTest, TheTransferImportMakesOneRecordPerBatch) {
+    auto* o = Otworz<TfrmPrzychodyApteczki>();
+    ASSERT_TRUE(o);
+    Stan(9950, kApteczka, 0, QStringLiteral("A"));
+    const struct {
+        int pozycja;
+        const char* seria;
+        const char* kod;
+        double ilosc;
+    } zrodlo[] = {{1, "A", "", 4},  {2, "B", "", 5},  {3, "B", "", 2},  {4, "C", "", 3},
+                  {5, "", "K1", 1}, {6, "", "K2", 6}, {7, "", "K1", 2}, {8, "B", "K9", 1}};
+    Dokument(9902, "-", "MM-", kApteka, kApteczka);
+    int klucz = 9910;
+    for (const auto& z : zrodlo) {
+        ++klucz;
+        Stan(klucz, kApteka, 0, QString::fromLatin1(z.seria));
+        if (*z.kod)
+            Db().Exec(QStringLiteral("UPDATE WMagazynie SET KOD_KRESKOWY = :kod WHERE KLUCZ = :k"),
+                      {QString::fromLatin1(z.kod), klucz});
+        Db().Exec(QStringLiteral(
+                      "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
+                      "WMAGAZYNIE, ILOSC, WARTOSC, ORYGILOSC, ORYGWARTOSC) VALUES (:k, 9902, :p, '-', 9311, "
+                      ":w, :i, :v, 0, 0)"),
+                  {klucz + 100, z.pozycja, klucz, z.ilosc, z.ilosc * 2});
+    }
+    o->WybierzRejestr(QStringLiteral("MM+;XXX"));
+    o->NowyDokument(false);
+    Pole(*o, "ZAKLAD_PRZYJ").SetAsInteger(kApteka);
+    o->WTransakcji([o] { o->ZapiszDokument(); });
+    const int biezacy = o->BiezacyDokumentObrotu();
+    bool znaleziono = false;
+    o->WTransakcji([&] { znaleziono = o->ImportMM(9902); });
+    ASSERT_TRUE(znaleziono);
+    // Each line's record: the ward's own one by its key, the new ones by the order they came in.
+    QStringList rekordy;
+    QMap<int, QString> nowe;
+    FbStatement s(
+        Db().Connection(),
+        QStringLiteral("SELECT P.WMAGAZYNIE, P.ILOSCOPAK, P.ILOSC, W.ZAKLAD FROM PozycjaObrotu P JOIN "
+                       "WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE WHERE P.OBROTYMAGAZYNU = ? ORDER BY "
+                       "P.POZYCJA"));
+    s.SetParam(0, biezacy);
+    s.Execute();
+    while (s.Fetch()) {
+        const int stan = s.Value(0).toInt();
+        EXPECT_EQ(s.Value(3).toInt(), kApteczka);
+        EXPECT_DOUBLE_EQ(s.Value(1).toDouble(), s.Value(2).toDouble() / 10) << stan;
+        if (stan == 9950)
+            rekordy << QStringLiteral("A");
+        else {
+            if (!nowe.contains(stan))
+                nowe.insert(stan, QStringLiteral("n%1").arg(nowe.size() + 1));
+            rekordy << nowe.value(stan);
+        }
+    }
+    EXPECT_EQ(rekordy.join(u' '), u"A n1 n1 n2 n3 n4 n3 n1");
+    EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM WMagazynie WHERE ZAKLAD = :z"), {kApteczka}), 5);
+    const struct {
+        const char* warunek;
+        double ilosc;
+    } stany[] = {{"SERIA = 'A'", 4},
+                 {"SERIA = 'B'", 8},
+                 {"SERIA = 'C'", 3},
+                 {"SERIA IS NULL AND KOD_KRESKOWY = 'K1'", 3},
+                 {"SERIA IS NULL AND KOD_KRESKOWY = 'K2'", 6}};
+    for (const auto& st : stany)
+        EXPECT_DOUBLE_EQ(Db().Select(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE ZAKLAD = :z AND ") +
+                                         QString::fromLatin1(st.warunek),
+                                     {kApteczka})
+                             .toDouble(),
+                         st.ilosc)
+            << st.warunek;
 }
 
 // The write-off takes every record expired by the document's day, that day too, after the last

@@ -522,4 +522,96 @@ TEST_F(PartieMagazynuTest, ABulkPostChecksEveryLineAndLeavesNothingOnARefusal) {
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby")), 0);
 }
 
+// A bulk post of more records than one request reserves: a record another workstation holds, in
+// the second request, refuses the whole after the short wait, and the records granted before it
+// are given back; once the other lets go, the post goes through.
+TEST_F(PartieMagazynuTest, ABulkPostOfManyRecordsIsRefusedWholeWhileOneIsHeldElsewhere) {
+    constexpr int kPierwszy = 7700;
+    constexpr int kIle = 40;
+    for (int k = kPierwszy; k < kPierwszy + kIle; ++k)
+        Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, WARTOSC, "
+                                 "CENA) VALUES (:k, :z, :p, :m, 0, 0, 0)"),
+                  {k, kMagazyn, kProdukt, kMaterial});
+    TdmDokumentyMagazynowe dm(module.get());
+    Dokument(dm, QStringLiteral("+"), QStringLiteral("PZ"));
+    const int obrot = dm.ObrotyMagazynuAppend(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    const auto linie = [&] {
+        std::vector<TLiniaObrotu> l(kIle);
+        for (int i = 0; i < kIle; ++i) {
+            l[i].Obrot = obrot;
+            l[i].Przych_rozch = QStringLiteral("+");
+            l[i].WMagazynie = kPierwszy + i;
+            l[i].Ilosc = 1;
+            l[i].Wartosc = KvnCurrency::FromInteger(2);
+        }
+        return l;
+    };
+    TdmDataBase inna;
+    ASSERT_TRUE(LoginSysdba(inna, Db()).ok);
+    const QString trzymany = QStringLiteral("WMAGAZYNIE.%1*=1").arg(kPierwszy + 35);
+    ASSERT_TRUE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(), trzymany, false, false, {}, 0, {}));
+    std::vector<TLiniaObrotu> odmowione = linie();
+    EXPECT_EQ(Blad([&] { dm.PozycjeObrotuZapisz(odmowione); }),
+              u"Dane zajęte, proszę spróbować ponownie za chwilę");
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o"), {obrot}),
+        0);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby WHERE IdPolaczenia = :id"),
+                         {module->ConnectionId()}),
+              0);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM WMagazynie WHERE ILOSC <> 0")), 0);
+    inna.ResourceRelease(inna.UserKey(), inna.ConnectionId(), trzymany, false, {}, 0);
+    inna.LogoutDataBase(inna.ConnectionId(), inna.UserKey(), false);
+    std::vector<TLiniaObrotu> przyjete = linie();
+    dm.PozycjeObrotuZapisz(przyjete);
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o"), {obrot}),
+        kIle);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM WMagazynie WHERE KLUCZ >= :k AND ILOSC = 1 AND "
+                                        "WARTOSC = 2"),
+                         {kPierwszy}),
+              kIle);
+    EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT PRZYCHOD FROM ObrotyMagazynu WHERE KLUCZ = :k"), {obrot}),
+                     2 * kIle);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby")), 0);
+}
+
+// A record the caller made in its open transaction is posted on without its reservation: no
+// other workstation sees it before the commit. Once committed it is reserved like any other.
+TEST_F(PartieMagazynuTest, ABulkPostReservesNoRecordItsOwnTransactionMade) {
+    constexpr int kNowy = 7800;
+    TdmDokumentyMagazynowe dm(module.get());
+    Dokument(dm, QStringLiteral("+"), QStringLiteral("PZ"));
+    const int obrot = dm.ObrotyMagazynuAppend(QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+    TdmDataBase inna;
+    ASSERT_TRUE(LoginSysdba(inna, Db()).ok);
+    const QString nazwa = QStringLiteral("WMAGAZYNIE.%1*=1").arg(kNowy);
+    ASSERT_TRUE(inna.ResourceAssign(inna.UserKey(), inna.ConnectionId(), nazwa, false, false, {}, 0, {}));
+    const auto linie = [&] {
+        std::vector<TLiniaObrotu> l(1);
+        l[0].Obrot = obrot;
+        l[0].Przych_rozch = QStringLiteral("+");
+        l[0].WMagazynie = kNowy;
+        l[0].Ilosc = 2;
+        l[0].Wartosc = KvnCurrency::FromInteger(5);
+        return l;
+    };
+    module->StartTransaction();
+    auto q = module->NewQuery();
+    module->QuickExecSQL(*q,
+                         {QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, ILOSC, "
+                                         "WARTOSC, CENA) VALUES (:k, :z, :p, :m, 0, 0, 0)")},
+                         {kNowy, kMagazyn, kProdukt, kMaterial});
+    std::vector<TLiniaObrotu> wlasne = linie();
+    dm.PozycjeObrotuZapisz(wlasne, {kNowy});
+    module->CommitTransaction();
+    EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k"), {kNowy}), 2);
+    std::vector<TLiniaObrotu> zatwierdzone = linie();
+    EXPECT_EQ(Blad([&] { dm.PozycjeObrotuZapisz(zatwierdzone, {kNowy}); }),
+              u"Dane zajęte, proszę spróbować ponownie za chwilę");
+    EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k"), {kNowy}), 2);
+    inna.ResourceRelease(inna.UserKey(), inna.ConnectionId(), nazwa, false, {}, 0);
+    inna.LogoutDataBase(inna.ConnectionId(), inna.UserKey(), false);
+}
+
 } // namespace
