@@ -403,9 +403,12 @@ void TprnZestawieniaStanowTemplate::OtworzLinieOkresu(bool ARozchodyJednostek, i
     o.FieldByName(QStringLiteral("WykazObrotowZaklad_przyj"))->SetAsInteger(AZakladPrzyj);
     o.FieldByName(QStringLiteral("WykazObrotowGrupa"))->SetAsString(Grupa->currentData().toString());
     o.FieldByName(QStringLiteral("WykazObrotowSymbol"))->SetAsString(Symbol->text().trimmed());
-    // The report links each stock record to its own lines by the record's key, in the order read.
+    // The report links each stock record to its own lines by the record's key: the list's index
+    // keeps each record's lines together, by date, document and position.
+    o.FieldByName(QStringLiteral("WykazObrotowWgRekordow"))->SetAsBoolean(!ARozchodyJednostek);
     o.FieldByName(QStringLiteral("WykazObrotowOrder"))
-        ->SetAsString(QStringLiteral("P.WMagazynie, O.Data_Wyst, O.Klucz, P.Pozycja"));
+        ->SetAsString(ARozchodyJednostek ? QStringLiteral("P.WMagazynie, O.Data_Wyst, O.Klucz, P.Pozycja")
+                                         : QString());
     dmDokumenty()->WykazObrotow()->SetAutoCalcFields(!ARozchodyJednostek);
     dmDokumenty()->WykazObrotowOtworz(o);
 }
