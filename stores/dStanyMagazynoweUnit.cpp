@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -273,6 +274,8 @@ double Iloraz(double a, double b, int miejsca) {
 void WykazStanowPobierzFigury(int AZaklad, const TKvnParamList& AStan, TZapytaniaStanu& z) {
     z.Figury.clear();
     z.Pobrane.clear();
+    // What was handed over serves this opening only.
+    const std::optional<TZapytaniaStanu::TObrotyOkresu> podane = std::exchange(z.ObrotyOkresu, std::nullopt);
     const Tryb t = TrybWykazu(AStan);
     if (AZaklad <= 0 || !t.dzien.isValid() || !(t.naDzien || t.zaOkres || t.inwentaryzacja))
         return;
@@ -285,6 +288,16 @@ void WykazStanowPobierzFigury(int AZaklad, const TKvnParamList& AStan, TZapytani
     };
     if (t.naDzien) {
         stany(StanNaKoniec);
+        return;
+    }
+    if (t.zaOkres && podane && podane->zaklad == AZaklad && podane->od == t.dzien &&
+        podane->doDnia == t.koniec) {
+        // The turnover the caller summed from the period's lines; the opening stock from the lines
+        // before the period.
+        stany(StanNaPoczatek);
+        for (const auto& [klucz, o] : podane->obroty)
+            z.Figury[std::make_tuple(klucz, dzien, int(ObrotyOkresu))] = {o[0], o[1], o[2], o[3], 0};
+        z.Pobrane.insert({dzien, int(ObrotyOkresu)});
         return;
     }
     if (t.zaOkres) {
