@@ -125,9 +125,14 @@ bool Sporzadzenie(TZapytaniaDokumentow& z, int klucz) {
 
 void OpisPacjentaWiersza(TKvnFields& f) {
     const TKvnFieldsRecord wiersz(f);
-    UstawWartosc(f, "NazwImie", NazwiskoImieRekordu(wiersz));
-    UstawWartosc(f, "Adres", AdresRekordu(wiersz));
-    UstawWartosc(f, "NazwImieAdres", NazwiskoImieAdresRekordu(wiersz));
+    // The name with the address is the two joined: each is read from the row once.
+    const QString nazwImie = NazwiskoImieRekordu(wiersz);
+    const QString adres = AdresRekordu(wiersz);
+    QString nazwImieAdres = nazwImie;
+    AddText(nazwImieAdres, QStringLiteral(", "), adres);
+    UstawWartosc(f, "NazwImie", nazwImie);
+    UstawWartosc(f, "Adres", adres);
+    UstawWartosc(f, "NazwImieAdres", nazwImieAdres);
 }
 
 QString Polacz(QString a, const QString& b, const QString& sep = QStringLiteral(", ")) {

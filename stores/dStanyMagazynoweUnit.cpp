@@ -8,6 +8,7 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncNumbers.h"
+#include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/medfunc/MedFuncTexts.h"
 #include "platform/data/KvnDataSet.h"
@@ -82,9 +83,14 @@ void OpisPacjenta(TKvnFields& f, const KvnRecordFields& pacjent) {
 // The same of the row's own patient columns, whose letters the dataset converted already.
 void OpisPacjentaWiersza(TKvnFields& f) {
     const TKvnFieldsRecord wiersz(f);
-    UstawWartosc(f, "NazwImie", NazwiskoImieRekordu(wiersz));
-    UstawWartosc(f, "Adres", AdresRekordu(wiersz));
-    UstawWartosc(f, "NazwImieAdres", NazwiskoImieAdresRekordu(wiersz));
+    // The name with the address is the two joined: each is read from the row once.
+    const QString nazwImie = NazwiskoImieRekordu(wiersz);
+    const QString adres = AdresRekordu(wiersz);
+    QString nazwImieAdres = nazwImie;
+    AddText(nazwImieAdres, QStringLiteral(", "), adres);
+    UstawWartosc(f, "NazwImie", nazwImie);
+    UstawWartosc(f, "Adres", adres);
+    UstawWartosc(f, "NazwImieAdres", nazwImieAdres);
 }
 
 } // namespace
