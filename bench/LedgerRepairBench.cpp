@@ -196,7 +196,12 @@ int Obd() {
         okno->RunReport(0);
         rekordy = 0;
         polaczone = 0;
-        linie.SetIndexFieldNames(QStringLiteral("WMAGAZYNIE"));
+        // The report's detail band keeps an index that begins with the link's field, as the list
+        // opens it, and sets one of its own otherwise.
+        const QString indeks = linie.IndexFieldNames();
+        const bool wlasny = !indeks.startsWith(QStringLiteral("WMAGAZYNIE"), Qt::CaseInsensitive);
+        if (wlasny)
+            linie.SetIndexFieldNames(QStringLiteral("WMAGAZYNIE"));
         for (stany.First(); !stany.Eof(); stany.Next()) {
             ++rekordy;
             (void)stany.FieldByName(QStringLiteral("WartoscNaKoniec")).AsFloat();
@@ -209,7 +214,8 @@ int Obd() {
                 ++polaczone;
             }
         }
-        linie.SetIndexFieldNames(QString());
+        if (wlasny)
+            linie.SetIndexFieldNames(indeks);
     };
     int rows = 0;
     const auto baseline = [&] { rows = bench::BareRows(bare, QString::fromLatin1(kBareObd)); };

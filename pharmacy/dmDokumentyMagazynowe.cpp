@@ -670,6 +670,10 @@ QDate DataWarunku(const TKvnOpenDataObject& o, const char* name) {
     return d.isValid() && d.date().year() > 1900 ? d.date() : QDate();
 }
 
+// The lines of each stock record together, by date, document and position: an engine null (a line
+// without a position) first, as the index puts it.
+const QString kPorzadekRekordow = QStringLiteral("WMAGAZYNIE;DATA_WYST;KLUCZ;POZYCJA");
+
 bool JestKierunkiem(const QString& typ) {
     return !typ.isEmpty() && QStringLiteral("+;-;/").split(u';').contains(typ);
 }
@@ -792,6 +796,13 @@ void TdmDokumentyMagazynowe::WykazObrotowOtworz(TKvnOpenDataObject& AWarunki) {
         warunki << QStringLiteral("O.ZAKLAD = :magazyn");
         params << magazyn;
     }
+    // Sorting the list's wide rows took the engine as long as reading them; the rows come unsorted
+    // and the list's index orders them by the key columns alone.
+    const bool wgRekordow = rodzaj == 0 && Logiczne(AWarunki, "WykazObrotowWgRekordow");
+    if (wgRekordow)
+        d.SetIndexFieldNames(kPorzadekRekordow);
+    else if (d.IndexFieldNames() == kPorzadekRekordow)
+        d.SetIndexFieldNames(QString());
     const bool sql = rodzaj == 0 && !Tekst(AWarunki, "Sql").isEmpty();
     if (rodzaj == 0)
         DodajSql(AWarunki, warunki, params);
@@ -803,7 +814,7 @@ void TdmDokumentyMagazynowe::WykazObrotowOtworz(TKvnOpenDataObject& AWarunki) {
                     : PorzadekListy(Tekst(AWarunki, "WykazObrotowOrder"),
                                     QStringLiteral("O.Data_Wyst, O.Klucz, P.Pozycja"), kPorzadekObrotow,
                                     QStringLiteral("Niepoprawny porządek wykazu obrotów: "));
-    const QStringList zapytanie = {
+    QStringList zapytanie = {
         QStringLiteral(
             "SELECT P.WMAGAZYNIE, P.POZYCJA, P.ILOSC, P.CENA, P.ILOSCOPAK, P.CENAOPAK, P.WARTOSC,"),
         QStringLiteral(
@@ -823,8 +834,9 @@ void TdmDokumentyMagazynowe::WykazObrotowOtworz(TKvnOpenDataObject& AWarunki) {
         QStringLiteral(
             "  LEFT JOIN Zaklady ZP ON ZP.KLUCZ = O.ZAKLAD_PRZYJ LEFT JOIN Firmy F ON F.KLUCZ = O.FIRMA"),
         QStringLiteral("  LEFT JOIN Pacjenci PC ON PC.KLUCZ = P.PACJENT"),
-        QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND ")),
-        QStringLiteral("ORDER BY ") + porzadek};
+        QStringLiteral("WHERE ") + warunki.join(QStringLiteral(" AND "))};
+    if (!wgRekordow)
+        zapytanie << QStringLiteral("ORDER BY ") + porzadek;
     // A printout's begin event runs in a read-only transaction already.
     if (sql && !Session().InTransaction())
         Session().RunReadOnly([&] { d.QuickExecSQL(zapytanie, params); });

@@ -339,6 +339,8 @@ public:
     // the store), group, symbol, visit type, NFZ and ZSMOPL marks and issues to units narrow it;
     // in any other only the store. It stays closed without a condition. The order is taken only as
     // the list's columns with ASC or DESC; a caller's condition is read in a read-only transaction.
+    // WykazObrotowWgRekordow (kind 0) orders the lines by stock record, then date, document and
+    // position in the list's own index instead (WykazObrotowOrder unused).
     TKvnClientDataSet* WykazObrotow() const { return m_wykazObrotow; }
     void WykazObrotowOtworz(TKvnOpenDataObject& AWarunki);
     // The document list by store, period (year and month both given), full type, type and

@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnParamList.h"
+#include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "pharmacy/RozchodyWgJednostek.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace {
@@ -403,11 +405,54 @@ void TprnZestawieniaStanowTemplate::OtworzLinieOkresu(bool ARozchodyJednostek, i
     o.FieldByName(QStringLiteral("WykazObrotowZaklad_przyj"))->SetAsInteger(AZakladPrzyj);
     o.FieldByName(QStringLiteral("WykazObrotowGrupa"))->SetAsString(Grupa->currentData().toString());
     o.FieldByName(QStringLiteral("WykazObrotowSymbol"))->SetAsString(Symbol->text().trimmed());
-    // The report links each stock record to its own lines by the record's key, in the order read.
+    // The report links each stock record to its own lines by the record's key: the list's index
+    // keeps each record's lines together, by date, document and position.
+    o.FieldByName(QStringLiteral("WykazObrotowWgRekordow"))->SetAsBoolean(!ARozchodyJednostek);
     o.FieldByName(QStringLiteral("WykazObrotowOrder"))
-        ->SetAsString(QStringLiteral("P.WMagazynie, O.Data_Wyst, O.Klucz, P.Pozycja"));
+        ->SetAsString(ARozchodyJednostek ? QStringLiteral("P.WMagazynie, O.Data_Wyst, O.Klucz, P.Pozycja")
+                                         : QString());
     dmDokumenty()->WykazObrotow()->SetAutoCalcFields(!ARozchodyJednostek);
     dmDokumenty()->WykazObrotowOtworz(o);
+}
+
+void TprnZestawieniaStanowTemplate::PodajObrotyZLinii() {
+    // The lines are every line of the store's records in the period, unless a group or a template
+    // chose them by their own index entry: only then are they the records' whole turnover.
+    KvnDataSet& linie = *dmDokumenty()->WykazObrotow();
+    if (!linie.Active() || !Grupa->currentData().toString().isEmpty() || !Symbol->text().trimmed().isEmpty())
+        return;
+    TObrotyZLinii obroty;
+    const KvnField& rekord = linie.FieldByName(QStringLiteral("WMAGAZYNIE"));
+    const KvnField& kierunek = linie.FieldByName(QStringLiteral("PRZYCH_ROZCH"));
+    const KvnField& ilosc = linie.FieldByName(QStringLiteral("ILOSC"));
+    const KvnField& orygIlosc = linie.FieldByName(QStringLiteral("ORYGILOSC"));
+    const KvnField& wartosc = linie.FieldByName(QStringLiteral("WARTOSC"));
+    const KvnField& orygWartosc = linie.FieldByName(QStringLiteral("ORYGWARTOSC"));
+    const auto liczba = [](const KvnField& f) { return f.IsNull() ? 0.0 : f.AsFloat(); };
+    const auto kwota = [](const KvnField& f) { return f.IsNull() ? KvnCurrency() : f.AsCurrency(); };
+    linie.DisableControls();
+    const auto wlacz = qScopeGuard([&linie] { linie.EnableControls(); });
+    for (linie.First(); !linie.Eof(); linie.Next())
+        obroty.Dodaj(rekord.AsInteger(), kierunek.AsString(), liczba(ilosc), liczba(orygIlosc),
+                     kwota(wartosc), kwota(orygWartosc));
+    linie.First();
+    std::map<int, std::array<double, 4>> wynik = obroty.Wynik();
+    // The list takes a line with its record's product: a record whose product row is gone has its
+    // turnover read on its own.
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(
+        *q,
+        {QStringLiteral("SELECT W.KLUCZ FROM WMagazynie W WHERE W.ZAKLAD = :z"),
+         QStringLiteral("  AND NOT EXISTS (SELECT 1 FROM Produkty PR WHERE PR.KLUCZ = W.PRODUKT)")},
+        {FMagazyn});
+    const QDate od = DataNaDzien->date();
+    const QDate doDnia = DataNaKoniec->date();
+    for (q->First(); !q->Eof(); q->Next()) {
+        std::array<double, 4>& o = wynik[q->Fields(0).AsInteger()];
+        ObrotyWMagazynieWOkresie(q->Fields(0).AsInteger(), o[0], o[1], od, doDnia, o[2], o[3]);
+    }
+    dmStany()->WykazStanowObrotyOkresu(FMagazyn, od, doDnia, std::move(wynik));
 }
 
 void TprnZestawieniaStanowTemplate::PrzedRaportem(const QString& AKod) {
@@ -450,7 +495,10 @@ void TprnZestawieniaStanowTemplate::PrzedRaportem(const QString& AKod) {
     if (AKod == u"OBD")
         // The period's lines are read once; the report prints each record's own under it, where
         // reopening the list for every record read the whole period's documents again each time.
-        TdmDataBase::GlobalRequired().RunReadOnly([this] { OtworzLinieOkresu(false, 0); });
+        TdmDataBase::GlobalRequired().RunReadOnly([this] {
+            OtworzLinieOkresu(false, 0);
+            PodajObrotyZLinii();
+        });
     OtworzWykazStanow();
 }
 

@@ -92,6 +92,7 @@ private:
     void PrzedRaportem(const QString& AKod);
     void OtworzWykazStanow();
     void OtworzLinieOkresu(bool ARozchodyJednostek, int AZakladPrzyj);
+    void PodajObrotyZLinii();
     void WypelnijRozchody();
     void WybierzDostawce();
     void WybierzZakladPrzyj();

@@ -411,3 +411,36 @@ std::map<int, std::array<double, 6>> StanyIObrotyZakladu(int AZaklad, const QDat
     }
     return wynik;
 }
+
+void TObrotyZLinii::Dodaj(int AWMagazynie, const QString& AKierunek, double AIlosc, double AOrygIlosc,
+                          const KvnCurrency& AWartosc, const KvnCurrency& AOrygWartosc) {
+    const QString k = AKierunek.trimmed();
+    if (k != u"+" && k != u"-" && k != u"/")
+        return;
+    Rekord& r = m_rekordy[AWMagazynie];
+    if (k == u"+") {
+        r.iloscPrzychodu += AIlosc;
+        r.orygIloscPrzychodu += AOrygIlosc;
+        r.przychod += AWartosc - AOrygWartosc;
+    } else if (k == u"-") {
+        r.iloscRozchodu += AIlosc;
+        r.orygIloscRozchodu += AOrygIlosc;
+        r.rozchod += AWartosc - AOrygWartosc;
+    } else {
+        const KvnCurrency d = (AWartosc - AOrygWartosc).Rounded(2);
+        if (d > KvnCurrency())
+            r.przecenyWGore += d;
+        else if (d < KvnCurrency())
+            r.przecenyWDol -= d;
+    }
+}
+
+std::map<int, std::array<double, 4>> TObrotyZLinii::Wynik() const {
+    std::map<int, std::array<double, 4>> wynik;
+    for (const auto& [klucz, r] : m_rekordy)
+        wynik.emplace(klucz, std::array<double, 4>{RoundValue(r.iloscPrzychodu - r.orygIloscPrzychodu, 4),
+                                                   Zaokraglona(r.przychod.Rounded(2) + r.przecenyWGore),
+                                                   RoundValue(r.iloscRozchodu - r.orygIloscRozchodu, 4),
+                                                   Zaokraglona(r.rozchod.Rounded(2) + r.przecenyWDol)});
+    return wynik;
+}

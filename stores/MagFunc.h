@@ -3,6 +3,8 @@
 #include <array>
 #include <map>
 
+#include "platform/core/KvnCurrency.h"
+
 #include <QDate>
 #include <QString>
 
@@ -58,3 +60,23 @@ std::map<int, std::array<double, 4>> ObrotyZakladuWOkresie(int AZaklad, const QD
 // one pass over their lines up to the last day (quantity and value at the start; receipt quantity,
 // receipt value, withdrawn quantity, withdrawn value): the figures of the two routines above.
 std::map<int, std::array<double, 6>> StanyIObrotyZakladu(int AZaklad, const QDate& AOd, const QDate& ADo);
+// The turnover of records over a period summed from their lines one at a time, as a list of the
+// period's lines gives them (direction, quantity and value with their originals): each record's
+// figures as ObrotyWMagazynieWOkresie gives them (receipt quantity, receipt value, withdrawn
+// quantity, withdrawn value). A line of another direction adds nothing; a record without lines is
+// not there.
+class TObrotyZLinii {
+public:
+    void Dodaj(int AWMagazynie, const QString& AKierunek, double AIlosc, double AOrygIlosc,
+               const KvnCurrency& AWartosc, const KvnCurrency& AOrygWartosc);
+    std::map<int, std::array<double, 4>> Wynik() const;
+
+private:
+    // The sums of receipts and withdrawals as the grouped statement takes them, and the
+    // revaluations each rounded on its own before it joins its side.
+    struct Rekord {
+        double iloscPrzychodu = 0, orygIloscPrzychodu = 0, iloscRozchodu = 0, orygIloscRozchodu = 0;
+        KvnCurrency przychod, rozchod, przecenyWGore, przecenyWDol;
+    };
+    std::map<int, Rekord> m_rekordy;
+};

@@ -125,9 +125,14 @@ bool Sporzadzenie(TZapytaniaDokumentow& z, int klucz) {
 
 void OpisPacjentaWiersza(TKvnFields& f) {
     const TKvnFieldsRecord wiersz(f);
-    UstawWartosc(f, "NazwImie", NazwiskoImieRekordu(wiersz));
-    UstawWartosc(f, "Adres", AdresRekordu(wiersz));
-    UstawWartosc(f, "NazwImieAdres", NazwiskoImieAdresRekordu(wiersz));
+    // The name with the address is the two joined: each is read from the row once.
+    const QString nazwImie = NazwiskoImieRekordu(wiersz);
+    const QString adres = AdresRekordu(wiersz);
+    QString nazwImieAdres = nazwImie;
+    AddText(nazwImieAdres, QStringLiteral(", "), adres);
+    UstawWartosc(f, "NazwImie", nazwImie);
+    UstawWartosc(f, "Adres", adres);
+    UstawWartosc(f, "NazwImieAdres", nazwImieAdres);
 }
 
 QString Polacz(QString a, const QString& b, const QString& sep = QStringLiteral(", ")) {
@@ -506,14 +511,23 @@ void PozycjaObrotuOblicz(TKvnFields& f, const TKvnParamList& AStan, TZapytaniaDo
 
 void WykazObrotowOblicz(TKvnFields& f, TKvnParamList& AStan, TZapytaniaDokumentow& z) {
     const int klucz = Liczba(f, "KLUCZ");
-    if (klucz != 0 && AStan.ReadAsInteger(kRobocze, QStringLiteral("KLUCZ"), 0) == klucz) {
-        UstawWartosc(f, "OpisDokumentu", AStan.ReadAsString(kRobocze, QStringLiteral("OpisDokumentu")));
-        UstawWartosc(f, "Kwota", AStan.ReadAsFloat(kRobocze, QStringLiteral("kwota"), 0));
+    // The list's lines come by record, so a document's lines seldom follow one another: each
+    // document's number and amount are kept by document, the line's direction (the amount's side)
+    // and the unit's identifier until the list's opening drops its working section.
+    if (AStan.ReadAsInteger(kRobocze, QStringLiteral("Opisy"), 0) == 0) {
+        z.OpisyDokumentow.clear();
+        AStan.WriteAsInteger(kRobocze, QStringLiteral("Opisy"), 1);
+    }
+    const QString ident = Tekst(f, "IdentZakladu");
+    const auto opis = z.OpisyDokumentow.find({klucz, Tekst(f, "PRZYCH_ROZCH"), ident});
+    if (klucz != 0 && opis != z.OpisyDokumentow.end()) {
+        UstawWartosc(f, "OpisDokumentu", opis->second.first);
+        UstawWartosc(f, "Kwota", opis->second.second);
     } else {
-        OpisDokumentuIKwotaOblicz(f, Tekst(f, "IdentZakladu"), z);
-        AStan.WriteAsInteger(kRobocze, QStringLiteral("KLUCZ"), klucz);
-        AStan.WriteAsString(kRobocze, QStringLiteral("OpisDokumentu"), Tekst(f, "OpisDokumentu"));
-        AStan.WriteAsFloat(kRobocze, QStringLiteral("kwota"), Rzeczywista(f, "Kwota"));
+        OpisDokumentuIKwotaOblicz(f, ident, z);
+        if (klucz != 0)
+            z.OpisyDokumentow[{klucz, Tekst(f, "PRZYCH_ROZCH"), ident}] = {Tekst(f, "OpisDokumentu"),
+                                                                           Rzeczywista(f, "Kwota")};
     }
     const double dQ = RoundValue(Rzeczywista(f, "ILOSC") - Rzeczywista(f, "ORYGILOSC"), 4);
     const double dV = RoundValue(Rzeczywista(f, "WARTOSC") - Rzeczywista(f, "ORYGWARTOSC"), 2);

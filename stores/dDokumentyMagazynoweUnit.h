@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <map>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 class KvnDataSet;
 class TKvnFields;
@@ -33,6 +36,9 @@ struct TZapytaniaDokumentow {
     std::unique_ptr<TKvnSqlQuery> Faktura;
     std::unique_ptr<TKvnSqlQuery> Historia;
     std::unique_ptr<TKvnSqlQuery> PierwszaPozycja;
+    // The turnover list's document numbers and amounts by document, line direction and unit
+    // identifier, kept until the list opens again (its working section goes then).
+    std::map<std::tuple<int, QString, QString>, std::pair<QString, double>> OpisyDokumentow;
 };
 
 // The calculated fields of a document header, added to the header dataset before it opens.

@@ -8,6 +8,7 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncNumbers.h"
+#include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/medfunc/MedFuncTexts.h"
 #include "platform/data/KvnDataSet.h"
@@ -16,6 +17,7 @@
 
 #include <QDate>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -81,9 +83,14 @@ void OpisPacjenta(TKvnFields& f, const KvnRecordFields& pacjent) {
 // The same of the row's own patient columns, whose letters the dataset converted already.
 void OpisPacjentaWiersza(TKvnFields& f) {
     const TKvnFieldsRecord wiersz(f);
-    UstawWartosc(f, "NazwImie", NazwiskoImieRekordu(wiersz));
-    UstawWartosc(f, "Adres", AdresRekordu(wiersz));
-    UstawWartosc(f, "NazwImieAdres", NazwiskoImieAdresRekordu(wiersz));
+    // The name with the address is the two joined: each is read from the row once.
+    const QString nazwImie = NazwiskoImieRekordu(wiersz);
+    const QString adres = AdresRekordu(wiersz);
+    QString nazwImieAdres = nazwImie;
+    AddText(nazwImieAdres, QStringLiteral(", "), adres);
+    UstawWartosc(f, "NazwImie", nazwImie);
+    UstawWartosc(f, "Adres", adres);
+    UstawWartosc(f, "NazwImieAdres", nazwImieAdres);
 }
 
 } // namespace
@@ -273,6 +280,8 @@ double Iloraz(double a, double b, int miejsca) {
 void WykazStanowPobierzFigury(int AZaklad, const TKvnParamList& AStan, TZapytaniaStanu& z) {
     z.Figury.clear();
     z.Pobrane.clear();
+    // What was handed over serves this opening only.
+    const std::optional<TZapytaniaStanu::TObrotyOkresu> podane = std::exchange(z.ObrotyOkresu, std::nullopt);
     const Tryb t = TrybWykazu(AStan);
     if (AZaklad <= 0 || !t.dzien.isValid() || !(t.naDzien || t.zaOkres || t.inwentaryzacja))
         return;
@@ -285,6 +294,16 @@ void WykazStanowPobierzFigury(int AZaklad, const TKvnParamList& AStan, TZapytani
     };
     if (t.naDzien) {
         stany(StanNaKoniec);
+        return;
+    }
+    if (t.zaOkres && podane && podane->zaklad == AZaklad && podane->od == t.dzien &&
+        podane->doDnia == t.koniec) {
+        // The turnover the caller summed from the period's lines; the opening stock from the lines
+        // before the period.
+        stany(StanNaPoczatek);
+        for (const auto& [klucz, o] : podane->obroty)
+            z.Figury[std::make_tuple(klucz, dzien, int(ObrotyOkresu))] = {o[0], o[1], o[2], o[3], 0};
+        z.Pobrane.insert({dzien, int(ObrotyOkresu)});
         return;
     }
     if (t.zaOkres) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -32,6 +34,15 @@ struct TZapytaniaStanu {
     // The days and kinds read for every record of the list's unit at its opening: a record not
     // among them has none (zero stock, no turnover, no count).
     std::set<std::pair<qint64, int>> Pobrane;
+    // The turnover of a unit's records over the days, handed over for the next opening in the period
+    // mode (by record: receipt quantity and value, withdrawn quantity and value).
+    struct TObrotyOkresu {
+        int zaklad = 0;
+        QDate od;
+        QDate doDnia;
+        std::map<int, std::array<double, 4>> obroty;
+    };
+    std::optional<TObrotyOkresu> ObrotyOkresu;
 };
 
 void DodajPolaWMagazynie(KvnDataSet& stan);

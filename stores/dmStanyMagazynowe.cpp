@@ -198,6 +198,7 @@ void TdmStanyMagazynowe::OtworzWykaz(const QStringList& AWarunki, const QVariant
     for (const char* tryb : {"StanNaDzien", "StanZaOkres", "Inwentaryzacja"})
         stan.WriteAsBoolean(kCalculate, QString::fromLatin1(tryb), false);
     d.SetFiltered(false);
+    m_zapytania->ObrotyOkresu.reset();
     QStringList sql = kWykazStanow;
     if (!AWarunki.isEmpty())
         sql << QStringLiteral("WHERE ") + AWarunki.join(QStringLiteral("\n  AND "));
@@ -313,6 +314,11 @@ QString Zasoby(const QString& dokument) {
 }
 
 } // namespace
+
+void TdmStanyMagazynowe::WykazStanowObrotyOkresu(int AZaklad, const QDate& AOd, const QDate& ADo,
+                                                 std::map<int, std::array<double, 4>> AObroty) {
+    m_zapytania->ObrotyOkresu = TZapytaniaStanu::TObrotyOkresu{AZaklad, AOd, ADo, std::move(AObroty)};
+}
 
 void TdmStanyMagazynowe::WykazStanowOtworz(TKvnOpenDataObject& AWarunki) {
     QStringList warunki;
@@ -459,8 +465,10 @@ void TdmStanyMagazynowe::WykazStanowOtworz(TKvnOpenDataObject& AWarunki) {
     stan.WriteAsString(kCalculate, QStringLiteral("WarunkiZmianyStanuWykazuStanow"),
                        Tekst(AWarunki, "WarunkiZmianyStanuWykazuStanow"));
     d.SetFiltered(naDzien || zaOkres || inwentaryzacja);
-    if (warunki.isEmpty())
+    if (warunki.isEmpty()) {
+        m_zapytania->ObrotyOkresu.reset();
         return;
+    }
     // A list of one unit has the figures of its mode read for all its records at once.
     WykazStanowPobierzFigury(Liczba(AWarunki, "ZakladWykazuStanow"), stan, *m_zapytania);
     QStringList sql = kWykazStanow;

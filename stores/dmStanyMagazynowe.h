@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <array>
+#include <map>
 #include <memory>
 
 class TKvnClientDataSet;
@@ -81,6 +83,12 @@ public:
     // nobody or of them), only those still held (NiezeroweWykazuStanow), a fragment of the
     // product's name (NazwaWykazuStanow) and the visit type (TypWizyty). Soonest expiry first.
     void WykazStanowOtworz(TKvnOpenDataObject& AWarunki);
+    // The turnover from AOd to ADo of the unit's records (by record: receipt quantity and value,
+    // withdrawn quantity and value, as ObrotyWMagazynieWOkresie gives them, a record without lines
+    // left out) for the next list of the unit over those days: summed by a caller that read the
+    // lines anyway, so that the list reads only the opening stock. Any other opening drops it.
+    void WykazStanowObrotyOkresu(int AZaklad, const QDate& AOd, const QDate& ADo,
+                                 std::map<int, std::array<double, 4>> AObroty);
 
 private:
     TdmDataBase& Session() const;

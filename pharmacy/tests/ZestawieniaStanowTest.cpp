@@ -11,6 +11,8 @@
 #include "reports/engine/RptDrawItem.h"
 #include "reports/engine/RptPreparedReport.h"
 #include "reports/engine/RptReport.h"
+#include "stores/MagFunc.h"
+#include "stores/dmStanyMagazynowe.h"
 #include "stores/oMagazynu.h"
 #include "testsupport/PdfText.h"
 #include "testsupport/db/SessionTestBed.h"
@@ -358,6 +360,88 @@ TEST_F(ZestawieniaStanowTest, TheTurnoverWithDocumentsPrintsEachRecordsOwnLines)
         const QStringList osobno = wiersze(*dm.WykazObrotow(), 0);
         EXPECT_FALSE(osobno.isEmpty());
         EXPECT_EQ(wiersze(linie, stan), osobno);
+    }
+}
+
+// The stock list's period figures under OBD come from the period's lines the report reads (only the
+// opening stock from a statement of its own): each record's are those of the one-record routines. A
+// surgery store: a correction, an opening balance of month 0, revaluations of both signs, a line of
+// another kind, lines before and after the period, a record whose product row is gone (the line list
+// leaves its lines out) and one with only an opening stock; with a template of the index symbol the
+// lines are only those of the chosen entries and the figures come from the statement, the same.
+TEST_F(ZestawieniaStanowTest, TheTurnoverWithDocumentsFiguresAreThoseOfEachRecordsOwnRoutines) {
+    const char* sql[] = {
+        "INSERT INTO Zaklady (KLUCZ, NAZWA, IDENT, GRUPA) VALUES (7870, 'Apteczka chirurgii', 'CHI', 'O')",
+        "INSERT INTO Indeks (KLUCZ, TYP, NAZWA, GRUPA, SYMBOL) VALUES (7874, 'L', 'Ketonal', 'T', 'CH-1')",
+        "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, SERIA, ILOSC, WARTOSC) VALUES (7871, "
+        "7870, 7821, 7874, 'K1', 58, 586.32)",
+        "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, SERIA, ILOSC, WARTOSC) VALUES (7872, "
+        "7870, 7899, 7874, 'K2', 2, 20.5)",
+        "INSERT INTO WMagazynie (KLUCZ, ZAKLAD, PRODUKT, MATERIAL, SERIA, ILOSC, WARTOSC) VALUES (7873, "
+        "7870, 7821, 7874, 'K3', 5, 4)",
+    };
+    for (const char* s : sql)
+        Db().Exec(QString::fromUtf8(s));
+    int klucz = 7875;
+    const auto linia = [&](int rekord, const char* kierunek, double ilosc, const char* wartosc,
+                           const QDate& dzien, int miesiac = 3, double orygIlosc = 0,
+                           const char* orygWartosc = "0") {
+        Db().Exec(QStringLiteral("INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, TYP, TYP_DOKUM, "
+                                 "PODTYP_DOKUM, NR_DOKUM, DATA_WYST) VALUES (:k, 7870, 2026, :m, 'L', 'PZ', "
+                                 "'XXX', :k, :d)"),
+                  {klucz, miesiac, klucz, QDateTime(dzien, QTime(13, 30))});
+        Db().Exec(
+            QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, POZYCJA, OBROTYMAGAZYNU, WMAGAZYNIE, MATERIAL, "
+                           "PRZYCH_ROZCH, ILOSC, WARTOSC, ORYGILOSC, ORYGWARTOSC) VALUES (:k, 1, :k, :w, "
+                           "7874, :p, :i, CAST(:v AS NUMERIC(15,2)), :oi, CAST(:ov AS NUMERIC(18,4)))"),
+            {klucz, klucz, rekord, QString::fromLatin1(kierunek), ilosc, QString::fromLatin1(wartosc),
+             orygIlosc, QString::fromLatin1(orygWartosc)});
+        ++klucz;
+    };
+    linia(7871, "+", 10, "100.10", QDate(2026, 3, 2), 3, 4, "40.04");
+    linia(7871, "-", 3, "30.03", QDate(2026, 3, 5));
+    linia(7871, "+", 50, "500.00", QDate(2026, 3, 1), 0);
+    linia(7871, "/", 0, "-5.00", QDate(2026, 3, 6));
+    linia(7871, "*", 7, "70.00", QDate(2026, 3, 6));
+    linia(7871, "/", 0, "1.25", QDate(2026, 3, 12));
+    linia(7871, "+", 9, "90.00", QDate(2026, 2, 28));
+    linia(7871, "-", 4, "40.00", QDate(2026, 4, 1));
+    linia(7872, "+", 2, "20.00", QDate(2026, 3, 3));
+    linia(7872, "/", 0, "0.50", QDate(2026, 3, 4));
+    linia(7873, "+", 5, "4.00", QDate(2026, 2, 10));
+    finanse->SetZaklad(7870);
+    Okno();
+    const QDate okresy[][2] = {{QDate(2026, 3, 1), QDate(2026, 3, 31)},
+                               {QDate(2026, 3, 3), QDate(2026, 3, 9)},
+                               {QDate(2026, 3, 7), QDate(2026, 4, 1)}};
+    for (const char* symbol : {"", "CH"}) {
+        for (const auto& okres : okresy) {
+            SCOPED_TRACE(std::string(symbol) + " " + okres[0].toString(Qt::ISODate).toStdString());
+            okno->Symbol->setText(QString::fromLatin1(symbol));
+            okno->DataNaDzien->setDate(okres[0]);
+            okno->DataNaKoniec->setDate(okres[1]);
+            Pdf("OBD");
+            KvnDataSet& stany = *okno->objMagazynu()->dmStanyMagazynowe()->WykazStanow();
+            std::set<int> rekordy;
+            for (stany.First(); !stany.Eof(); stany.Next()) {
+                const int rekord = stany.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+                SCOPED_TRACE(rekord);
+                rekordy.insert(rekord);
+                double ilosc = -1, wartosc = -1, iloscP = -1, wartoscP = -1, iloscR = -1, wartoscR = -1;
+                StanWMagazynieNaDzien(rekord, ilosc, wartosc, okres[0]);
+                ObrotyWMagazynieWOkresie(rekord, iloscP, wartoscP, okres[0], okres[1], iloscR, wartoscR);
+                const auto pole = [&](const char* nazwa) {
+                    return stany.FieldByName(QString::fromLatin1(nazwa)).AsFloat();
+                };
+                EXPECT_DOUBLE_EQ(pole("IloscNaDzien"), ilosc);
+                EXPECT_DOUBLE_EQ(pole("WartoscNaDzien"), wartosc);
+                EXPECT_DOUBLE_EQ(pole("Przychod"), iloscP);
+                EXPECT_DOUBLE_EQ(pole("WPrzychod"), wartoscP);
+                EXPECT_DOUBLE_EQ(pole("Rozchod"), iloscR);
+                EXPECT_DOUBLE_EQ(pole("WRozchod"), wartoscR);
+            }
+            EXPECT_EQ(rekordy, (std::set<int>{7871, 7872, 7873}));
+        }
     }
 }
 

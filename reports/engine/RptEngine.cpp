@@ -290,7 +290,12 @@ bool RptEngine::Position(Level& level) {
     }
     KvnDataSet& dataSet = *source.DataSet();
     const QString detailFields = QString(level.detailFields).replace(u',', u';');
-    if (dataSet.IndexFieldNames().compare(detailFields, Qt::CaseInsensitive) != 0) {
+    // An index that begins with the link's fields keeps them together already, and its further
+    // fields order each master row's details: it stays.
+    const QString index = dataSet.IndexFieldNames();
+    const bool linkFirst = index.compare(detailFields, Qt::CaseInsensitive) == 0 ||
+                           index.startsWith(detailFields + u';', Qt::CaseInsensitive);
+    if (!linkFirst) {
         m_savedIndexes.push_back({&source, dataSet.IndexName(), dataSet.IndexFieldNames()});
         dataSet.SetIndexFieldNames(detailFields);
     }

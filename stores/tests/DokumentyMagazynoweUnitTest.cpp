@@ -255,6 +255,50 @@ TEST_F(DokumentyMagazynoweUnitTest, TheTurnoverListsAmountsFollowTheDirection) {
     }
 }
 
+// The list keeps each document's number and amount by the line's direction: a document's lines
+// read apart from one another, or one after another with the other side, each show their own.
+TEST_F(DokumentyMagazynoweUnitTest, TurnoverLinesOfADocumentShowItsNumberAndTheAmountOfTheirSide) {
+    Zbior w({{"KLUCZ", I, 0},
+             {"TYP", S, 1},
+             {"TYP_DOKUM", S, 3},
+             {"NR_DOKUM", S, 15},
+             {"MIESIAC", I, 0},
+             {"ROK", I, 0},
+             {"PRZYCH_ROZCH", S, 1},
+             {"IdentZakladu", S, 10},
+             {"PRZYCHOD", F, 0},
+             {"ROZCHOD", F, 0}},
+            {{"OpisDokumentu", S, 60}, {"Kwota", F, 0}},
+            [](TKvnFields& f, TKvnParamList& s, TZapytaniaDokumentow& z) { WykazObrotowOblicz(f, s, z); });
+    const struct {
+        int dokument;
+        const char* numer;
+        const char* kierunek;
+        double kwota;
+        const char* opis;
+    } linie[] = {{7912, "1", "+", 25, "1/APT1/PZ/3/2026"},
+                 {7912, "1", "-", 4, "1/APT1/PZ/3/2026"},
+                 {7913, "2", "+", 7, "2/APT1/PZ/3/2026"},
+                 {7912, "1", "+", 25, "1/APT1/PZ/3/2026"},
+                 {7913, "2", "/", 7, "2/APT1/PZ/3/2026"}};
+    for (const auto& l : linie) {
+        SCOPED_TRACE(std::to_string(l.dokument) + l.kierunek);
+        const bool pierwszy = l.dokument == 7912;
+        w.Wiersz({{"KLUCZ", l.dokument},
+                  {"TYP", "L"},
+                  {"TYP_DOKUM", "PZ"},
+                  {"NR_DOKUM", QString::fromLatin1(l.numer)},
+                  {"MIESIAC", 3},
+                  {"ROK", 2026},
+                  {"IdentZakladu", "APT1"},
+                  {"PRZYCH_ROZCH", QString::fromLatin1(l.kierunek)},
+                  {"PRZYCHOD", pierwszy ? 25 : 7},
+                  {"ROZCHOD", pierwszy ? 4 : 0}});
+        EXPECT_DOUBLE_EQ(w.F("Kwota"), l.kwota);
+        EXPECT_EQ(w.T("OpisDokumentu"), QString::fromLatin1(l.opis));
+    }
+}
+
 // Two lines of one record entry show its administration date on the lower position only; a new
 // line with a product chosen and no batch shows the product's data.
 TEST_F(DokumentyMagazynoweUnitTest, LinesShowTheirEntryAndProduct) {

@@ -1,5 +1,8 @@
 #include "stores/MagFunc.h"
+#include "framework/dataset/KvnMoneyRead.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnSqlQuery.h"
+#include "framework/session/dmDataBase.h"
 #include "testsupport/db/SessionTestBed.h"
 
 namespace {
@@ -152,6 +155,27 @@ TEST_F(MagFuncStanTest, TheUnitsOpeningAndTurnoverByOnePassAreThoseOfEachRecord)
         EXPECT_DOUBLE_EQ(f[3], wartoscP);
         EXPECT_DOUBLE_EQ(f[4], iloscR);
         EXPECT_DOUBLE_EQ(f[5], wartoscR);
+        // The same turnover summed from the period's lines one at a time, in the order of their keys.
+        TObrotyZLinii zLinii;
+        auto q = TdmDataBase::GlobalRequired().NewQuery();
+        TdmDataBase::GlobalRequired().QuickExecSQL(
+            *q,
+            {QStringLiteral(
+                 "SELECT P.WMAGAZYNIE, P.PRZYCH_ROZCH, P.ILOSC, P.ORYGILOSC, P.WARTOSC, P.ORYGWARTOSC"),
+             QStringLiteral("FROM PozycjaObrotu P JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU"),
+             QStringLiteral("WHERE P.WMAGAZYNIE = 7490 AND O.DATA_WYST >= :od AND O.DATA_WYST < :do"),
+             QStringLiteral("ORDER BY P.KLUCZ")},
+            {okres[0].startOfDay(), okres[1].addDays(1).startOfDay()});
+        for (q->First(); !q->Eof(); q->Next())
+            zLinii.Dodaj(q->Fields(0).AsInteger(), q->Fields(1).AsString(), q->Fields(2).AsFloat(),
+                         q->Fields(3).AsFloat(), AsCurrency(q->Fields(4)), AsCurrency(q->Fields(5)));
+        const auto obroty = zLinii.Wynik();
+        const std::array<double, 4> zero{};
+        const std::array<double, 4>& o = obroty.count(7490) ? obroty.at(7490) : zero;
+        EXPECT_DOUBLE_EQ(o[0], iloscP);
+        EXPECT_DOUBLE_EQ(o[1], wartoscP);
+        EXPECT_DOUBLE_EQ(o[2], iloscR);
+        EXPECT_DOUBLE_EQ(o[3], wartoscR);
     }
     EXPECT_TRUE(StanyIObrotyZakladu(7489, QDate(2026, 1, 1), QDate(2026, 2, 27)).empty())
         << "nothing up to the period's end";

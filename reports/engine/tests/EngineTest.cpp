@@ -207,6 +207,42 @@ TEST(RptEngine, DetailRowsFollowTheirMasterThroughTheKeyLink) {
     EXPECT_TRUE(stays.IndexFieldNames().isEmpty());
 }
 
+// An index the details already hold that begins with the link's fields stays, and orders each
+// master row's details; any other gives way to the link's own for the run and comes back after it.
+TEST(RptEngine, AnIndexBeginningWithTheLinkOrdersEachMastersDetails) {
+    const struct {
+        const char* index;
+        const char* pierwszy;
+        const char* drugi;
+    } cases[] = {{"", "Pobyt K1", "Pobyt K2"},
+                 {"PACJENT;KWOTA", "Pobyt K2", "Pobyt K1"},
+                 {"KWOTA", "Pobyt K1", "Pobyt K2"},
+                 {"PACJENT", "Pobyt K1", "Pobyt K2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        Patients patients;
+        KvnDataSet stays;
+        FillDataSet(stays, {"PACJENT:i", "OPIS:s", "KWOTA:f"},
+                    {{1, "Pobyt K1", 3.0}, {2, "Pobyt N", 2.0}, {1, "Pobyt K2", 1.0}});
+        stays.SetIndexFieldNames(QString::fromLatin1(c.index));
+        RptDataSource staySource(QStringLiteral("Pobyty"), &stays);
+        RptReport report;
+        report.LoadFromText(QStringLiteral(R"(<report><page>
+        <band kind="masterdata" name="MD" source="Pacjenci"><text name="N" width="90">[Pacjenci.NAZWISKO]</text></band>
+        <band kind="detaildata" name="DD" source="Pobyty" masterfields="KLUCZ" detailfields="PACJENT">
+         <text name="O" left="10" width="80">[Pobyty.OPIS]</text></band>
+        </page></report>)"));
+        report.AddDataSource(&patients.source);
+        report.AddDataSource(&staySource);
+        report.PrepareReport();
+        EXPECT_EQ(AllTexts(report.PreparedPages()),
+                  QStringList({"Kowalski", QString::fromLatin1(c.pierwszy), QString::fromLatin1(c.drugi),
+                               "Nowak", "Pobyt N", "Wiśniewski"}))
+            << AllTexts(report.PreparedPages()).join(" | ").toStdString();
+        EXPECT_EQ(stays.IndexFieldNames(), QString::fromLatin1(c.index));
+    }
+}
+
 TEST(RptEngine, DetailsTheProgramReopensAfterEveryScrollOfTheMasterAreReadWhole) {
     Patients patients;
     KvnDataSet notes;
