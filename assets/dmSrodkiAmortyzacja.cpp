@@ -307,8 +307,14 @@ const TSrodekDokumentu* TdmSrodki::SrodekDokumentu(int klucz, int zaklad) {
         // into the unit between the statements, is passed over.
         const auto linia = [&srodki](const FbStatement& st) {
             const auto it = srodki.find(int(st.AsInteger(0)));
-            if (it != srodki.end())
-                it->second.linie.push_back(TLiniaSrodka::ZWyniku(st, 1));
+            if (it == srodki.end())
+                return;
+            // An asset in use has a line a month: room for more than a year at once spares the
+            // first few growths of every asset's list.
+            std::vector<TLiniaSrodka>& linie = it->second.linie;
+            if (linie.capacity() == 0)
+                linie.reserve(16);
+            linie.push_back(TLiniaSrodka::ZWyniku(st, 1));
         };
         CzytajWiersze(Zapytanie(wiekszosc ? "linieDokumentuRejestru"
                                 : wiele   ? "linieDokumentuWszystkie"

@@ -72,6 +72,11 @@ TKvnFields::~TKvnFields() {
 }
 
 TKvnField& TKvnFields::Add(const QString& name, KvnFieldKind kind, KvnField* field) {
+    // The first of a new mirror: the index may still name the one kept for reuse.
+    if (m_fields.empty()) {
+        m_spare.clear();
+        m_names.Clear();
+    }
     m_names.Add(name, int(m_fields.size()));
     m_fields.push_back(std::make_unique<TKvnField>(name, kind, field));
     if (!IsDataKind(kind))
@@ -81,8 +86,24 @@ TKvnField& TKvnFields::Add(const QString& name, KvnFieldKind kind, KvnField* fie
 
 void TKvnFields::CreateFields(KvnDataSet& DataSet, const KvnField::FieldEvent& AOnValidate) {
     ClearFields();
-    for (KvnField* field : DataSet.Fields()) {
-        TKvnField& mirror = Add(field->FieldName(), field->FieldKind(), field);
+    const auto& fields = DataSet.Fields();
+    bool same = m_spare.size() == fields.size();
+    for (size_t i = 0; same && i < m_spare.size(); ++i)
+        same = m_spare[i]->FieldName == fields[i]->FieldName();
+    if (same) {
+        m_fields = std::move(m_spare);
+        m_spare.clear();
+    }
+    for (size_t i = 0; i < fields.size(); ++i) {
+        KvnField* field = fields[i];
+        TKvnField* reused = same ? m_fields[i].get() : nullptr;
+        if (reused) {
+            reused->Field = field;
+            reused->FieldKind = field->FieldKind();
+            if (!IsDataKind(reused->FieldKind))
+                ++m_calcFieldsCount;
+        }
+        TKvnField& mirror = reused ? *reused : Add(field->FieldName(), field->FieldKind(), field);
         field->SetTag(&mirror);
         if (IsDataKind(field->FieldKind())) {
             mirror.OnValidate = field->OnValidate;
@@ -99,14 +120,24 @@ void TKvnFields::ClearFields() {
             mirror->Field->OnValidate = mirror->OnValidate;
         mirror->Field->SetTag(nullptr);
     }
-    m_fields.clear();
-    m_names.Clear();
+    for (const auto& mirror : m_fields) {
+        mirror->FValue = QVariant();
+        mirror->Changed = false;
+        mirror->Field = nullptr;
+        mirror->OnValidate = nullptr;
+    }
+    // Cleared twice (a dataset's opening clears before and after its load), the kept one stays.
+    if (!m_fields.empty()) {
+        m_spare = std::move(m_fields);
+        m_fields.clear();
+    }
     m_calcFieldsCount = 0;
 }
 
 TKvnField* TKvnFields::FindField(const QString& name) const {
+    // After ClearFields the index still names the mirror kept for reuse: none of it is found.
     const int position = m_names.Find(name);
-    return position < 0 ? nullptr : m_fields[size_t(position)].get();
+    return position < 0 || size_t(position) >= m_fields.size() ? nullptr : m_fields[size_t(position)].get();
 }
 
 TKvnField& TKvnFields::FieldByName(const QString& name) const {

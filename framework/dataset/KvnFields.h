@@ -99,6 +99,9 @@ private:
     TKvnField& Add(const QString& name, KvnFieldKind kind, KvnField* field);
 
     std::vector<std::unique_ptr<TKvnField>> m_fields;
+    // The mirror let go of by ClearFields, kept with its name index: a dataset reopened on the
+    // same columns takes it back instead of building it again.
+    std::vector<std::unique_ptr<TKvnField>> m_spare;
     // The modules read the mirror by name for every calculated field of every row.
     KvnNameIndex m_names;
     int m_calcFieldsCount = 0;

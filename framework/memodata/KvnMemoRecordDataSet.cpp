@@ -36,6 +36,7 @@ void TKvnMemoRecordDataSet::SetDataField(const QString& dataField) {
 }
 
 void TKvnMemoRecordDataSet::LinkToField() {
+    ForgetSync();
     const bool linked = m_dataSource && !m_dataField.isEmpty();
     m_link->SetFieldName(linked ? m_dataField : QString());
     m_link->SetDataSource(linked ? m_dataSource : nullptr);
@@ -86,6 +87,7 @@ void TKvnMemoRecordDataSet::KvnCreateFieldStructure(const GetTextEvent& getText,
 }
 
 void TKvnMemoRecordDataSet::KvnClearFieldStructure() {
+    ForgetSync();
     m_recordFields.ClearFields();
     Close();
     ClearFields();
@@ -93,6 +95,7 @@ void TKvnMemoRecordDataSet::KvnClearFieldStructure() {
 }
 
 void TKvnMemoRecordDataSet::KvnCreateRecordFields() {
+    ForgetSync();
     m_recordFields.CreateFields(*this, m_structure, [this](KvnField& field) { FieldChange(field); });
     for (const QString& line : m_dictionaryList) {
         KvnField* field = FindField(PairName(line).trimmed());
@@ -157,25 +160,72 @@ void TKvnMemoRecordDataSet::WriteBoundFields() {
         m_recordFields.RField(i)->WriteData(m_memoData, m_group, translate);
 }
 
+// --- The fields in step with the column -------------------------------------------------------------
+
+bool TKvnMemoRecordDataSet::InSync() const {
+    if (!m_synced || !Active() || IsEmpty() || !SourceField() || m_group != m_syncedGroup ||
+        Translates() != m_syncedTranslate || m_syncedValues.size() != size_t(m_recordFields.Count()))
+        return false;
+    if (SourceField()->AsString() != m_syncedText)
+        return false;
+    for (int i = 0; i < m_recordFields.Count(); ++i) {
+        const KvnField* field = m_recordFields.RField(i)->Field;
+        if (field && field->Value() != m_syncedValues[size_t(i)])
+            return false;
+    }
+    return true;
+}
+
+void TKvnMemoRecordDataSet::RememberSync(const QString& text) {
+    if (!Active() || IsEmpty()) {
+        ForgetSync();
+        return;
+    }
+    m_syncedText = text;
+    m_syncedGroup = m_group;
+    m_syncedTranslate = Translates();
+    m_syncedValues.resize(size_t(m_recordFields.Count()));
+    for (int i = 0; i < m_recordFields.Count(); ++i) {
+        const KvnField* field = m_recordFields.RField(i)->Field;
+        m_syncedValues[size_t(i)] = field ? field->Value() : QVariant();
+    }
+    m_synced = true;
+}
+
+void TKvnMemoRecordDataSet::ForgetSync() {
+    m_synced = false;
+    m_syncedText.clear();
+    m_syncedValues.clear();
+}
+
 void TKvnMemoRecordDataSet::ReadDataFields() {
     const KvnDataSet* source = SourceDataSet();
     if (!source || !source->Active())
         return;
+    // A row saved or shown again with the text the fields came from: they show it already.
+    if (InSync())
+        return;
     ParseColumn();
     ReadBoundFields();
+    if (SourceField())
+        RememberSync(SourceField()->AsString());
 }
 
 void TKvnMemoRecordDataSet::WriteDataFields() {
     const KvnDataSet* source = SourceDataSet();
     if (!source || !source->Active() || !SourceField())
         return;
+    // No field changed since the column was read or written: the column stays as it is.
+    if (InSync())
+        return;
     ParseColumn();
     WriteBoundFields();
     const QString text = m_memoData.ParamText();
-    if (text == SourceField()->AsString())
-        return;
-    const QScopedValueRollback writing(m_writingData, true);
-    SourceField()->SetAsString(text);
+    if (text != SourceField()->AsString()) {
+        const QScopedValueRollback writing(m_writingData, true);
+        SourceField()->SetAsString(text);
+    }
+    RememberSync(SourceField()->AsString());
 }
 
 void TKvnMemoRecordDataSet::ClearDataFields() {
@@ -230,6 +280,8 @@ void TKvnMemoRecordDataSet::ActiveChange() {
     }
     if (sourceActive || !Active())
         return;
+    // The column's dataset may open on other rows: the next read parses its text again.
+    ForgetSync();
     if (KvnIsEditState(State()))
         Cancel();
     if (!IsEmpty())
@@ -295,6 +347,7 @@ void TKvnMemoRecordDataSet::FieldChange(KvnField& field) {
     TKvnMemoRecordField* binding = m_recordFields.FindField(field.FieldName());
     if (!binding || binding->Field != &field)
         return;
+    ForgetSync();
     if (m_dataSource) {
         const KvnDataSet* source = SourceDataSet();
         if (source && source->Active() && SourceField()) {

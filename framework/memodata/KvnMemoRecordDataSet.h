@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 // A memo column holding a parameter text, shown as a one-record dataset with typed fields that
 // ordinary data-aware controls edit. Every field is bound to a section and key of the text
@@ -76,6 +77,9 @@ private:
     void ParseColumn();
     void ReadBoundFields();
     void WriteBoundFields();
+    bool InSync() const;
+    void RememberSync(const QString& text);
+    void ForgetSync();
 
     void ActiveChange();
     void EditingChange();
@@ -94,4 +98,11 @@ private:
     QString m_group;
     bool m_writingData = false;
     bool m_readingData = false;
+    // The column text the bound fields were last read from or written into, with their values
+    // then: while both still hold, reading or writing the column again would change nothing.
+    bool m_synced = false;
+    bool m_syncedTranslate = false;
+    QString m_syncedText;
+    QString m_syncedGroup;
+    std::vector<QVariant> m_syncedValues;
 };

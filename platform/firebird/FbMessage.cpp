@@ -314,7 +314,9 @@ QByteArray ReadBlob(ISC_QUAD id, Firebird::IAttachment* attachment, Firebird::IT
     FbRef<Firebird::IBlob> blob(
         status.Run([&](auto* s) { return attachment->openBlob(s, transaction, &id, 0, nullptr); }));
     QByteArray bytes;
-    std::vector<char> segment(kBlobSegment);
+    // One segment buffer per thread: a row with a short text blob, most of them, is read without
+    // making and clearing a buffer of a whole segment for it.
+    thread_local std::vector<char> segment(kBlobSegment);
     bool sized = false;
     for (;;) {
         unsigned got = 0;

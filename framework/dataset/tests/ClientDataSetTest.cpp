@@ -924,6 +924,59 @@ TEST(ClientDataSetMemory, FieldsLeavingTheDataSetAreLetGoByTheMirror) {
     }
 }
 
+// A dataset reopened on the same columns takes its mirror back, emptied, instead of building it
+// again; other columns get a mirror of their own.
+TEST(ClientDataSetMemory, TheMirrorOfTheSameColumnsIsTakenBackEmptied) {
+    TKvnClientDataSet ds;
+    ds.OnKvnDataSetDataTest = [](TKvnFields&, TKvnDataSetTestMode, QString&, TKvnDataSetTestResult&) {};
+    ds.AddField("KLUCZ", KvnFieldType::Integer);
+    KvnField* nazwa = ds.AddField("NAZWA", KvnFieldType::String, 10);
+    ds.AddField("OPIS", KvnFieldType::String, 10, KvnFieldKind::Calculated);
+    int own = 0;
+    nazwa->OnValidate = [&own](KvnField&) { ++own; };
+    ds.CreateDataSet();
+    TKvnFields& mirror = ds.KvnFields();
+    TKvnField* klucz = mirror.FindField("KLUCZ");
+    ASSERT_NE(klucz, nullptr);
+    klucz->FValue = 5;
+    klucz->Changed = true;
+
+    int hooked = 0;
+    mirror.CreateFields(ds, [&hooked](KvnField&) { ++hooked; });
+    EXPECT_EQ(mirror.FindField("klucz"), klucz);
+    EXPECT_EQ(mirror.Count(), 3);
+    EXPECT_EQ(mirror.CalcFieldsCount(), 1);
+    EXPECT_TRUE(klucz->FValue.isNull());
+    EXPECT_FALSE(klucz->Changed);
+    EXPECT_EQ(klucz->Field, &ds.FieldByName("KLUCZ"));
+    EXPECT_EQ(ds.FieldByName("KLUCZ").Tag(), klucz);
+    nazwa->OnValidate(*nazwa);
+    EXPECT_EQ(hooked, 1);
+    ASSERT_TRUE(mirror.FindField("NAZWA")->OnValidate);
+    mirror.FindField("NAZWA")->OnValidate(*nazwa);
+    EXPECT_EQ(own, 1);
+
+    mirror.ClearFields();
+    EXPECT_EQ(mirror.Count(), 0);
+    EXPECT_EQ(mirror.FindField("KLUCZ"), nullptr);
+    EXPECT_EQ(ds.FieldByName("KLUCZ").Tag(), nullptr);
+    nazwa->OnValidate(*nazwa);
+    EXPECT_EQ(own, 2);
+
+    TKvnClientDataSet other;
+    other.AddField("INNE", KvnFieldType::Integer);
+    other.AddField("KLUCZ", KvnFieldType::Integer);
+    other.CreateDataSet();
+    mirror.CreateFields(other, nullptr);
+    EXPECT_EQ(mirror.Count(), 2);
+    EXPECT_EQ(mirror.CalcFieldsCount(), 0);
+    ASSERT_NE(mirror.FindField("INNE"), nullptr);
+    EXPECT_EQ(mirror.FindField("INNE")->Field, &other.FieldByName("INNE"));
+    EXPECT_EQ(mirror.FindField("KLUCZ")->Field, &other.FieldByName("KLUCZ"));
+    EXPECT_EQ(mirror.FindField("NAZWA"), nullptr);
+    mirror.ClearFields();
+}
+
 TEST_F(ClientDataSetTest, ProviderAnswersDataRequestsAndIsFreed) {
     TKvnDataSetProvider* provider = system->NewProvider();
     provider->setObjectName("prvTest");

@@ -6,7 +6,9 @@
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -318,4 +320,61 @@ TEST(MemoRecordDataSet, DictionaryFieldsShowTheDescriptionOfTheirCode) {
     memo.Edit();
     memo.FieldByName("TypPlatnosci").SetAsString("X");
     EXPECT_EQ(memo.FieldByName("TypPlatnosci").DisplayText(), "") << "an unknown code shows empty";
+}
+
+// Saving a row leaves its memo column as it was unless a field was changed, however the field
+// came to change: through the record, or cleared without being written through.
+TEST(MemoRecordDataSet, SavingTheRowRewritesTheColumnOnlyWhenAFieldChanged) {
+    const QString stored = "[Ogolne]\r\nKwota=2.50\r\nKod=A1\r\nObcy=zostaje\r\n";
+    struct Case {
+        const char* name;
+        std::function<void(TKvnMemoRecordDataSet&)> change;
+        std::function<void(const TKvnParamList&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](TKvnMemoRecordDataSet&) {}, nullptr},
+        {"a field set", [](TKvnMemoRecordDataSet& memo) { memo.FieldByName("Kod").SetAsString("Z9"); },
+         [](const TKvnParamList& p) {
+             EXPECT_EQ(p.ReadAsString("Ogolne", "Kod"), "Z9");
+             EXPECT_EQ(p.ReadAsString("Ogolne", "Obcy"), "zostaje");
+         }},
+        {"the fields cleared", [](TKvnMemoRecordDataSet& memo) { memo.ClearDataFields(); },
+         [](const TKvnParamList& p) {
+             EXPECT_EQ(p.ReadAsString("Ogolne", "Kod"), "");
+             EXPECT_EQ(p.ReadAsString("Ogolne", "Kwota"), "");
+             EXPECT_EQ(p.ReadAsString("Ogolne", "Obcy"), "zostaje");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KvnDataSet source;
+        FillMemoSource(source, {stored});
+        KvnDataSource sourceLink;
+        sourceLink.SetDataSet(&source);
+        TKvnMemoRecordDataSet memo;
+        CreateStructure(memo);
+        memo.SetDataSource(&sourceLink);
+        memo.SetDataField("DANE");
+        ASSERT_DOUBLE_EQ(memo.FieldByName("Kwota").AsFloat(), 2.5);
+        // Saved twice: after the first save the fields are in step with what was written.
+        for (int save = 0; save < 2; ++save) {
+            source.Edit();
+            if (save == 0)
+                c.change(memo);
+            source.Post();
+        }
+        const QString column = source.FieldByName("DANE").AsString();
+        if (!c.check)
+            EXPECT_EQ(column, stored);
+        else
+            c.check(TKvnParamList(column));
+        // A reopened column is read again, though its text is the same.
+        source.Close();
+        EXPECT_FALSE(memo.Active());
+        source.Open();
+        source.Append();
+        source.FieldByName("DANE").SetAsString(column);
+        source.Post();
+        EXPECT_EQ(memo.FieldByName("Kod").AsString(), TKvnParamList(column).ReadAsString("Ogolne", "Kod"));
+    }
 }
