@@ -123,18 +123,6 @@ bool Sporzadzenie(TZapytaniaDokumentow& z, int klucz) {
                {klucz});
 }
 
-void OpisPacjentaWiersza(TKvnFields& f) {
-    const TKvnFieldsRecord wiersz(f);
-    // The name with the address is the two joined: each is read from the row once.
-    const QString nazwImie = NazwiskoImieRekordu(wiersz);
-    const QString adres = AdresRekordu(wiersz);
-    QString nazwImieAdres = nazwImie;
-    AddText(nazwImieAdres, QStringLiteral(", "), adres);
-    UstawWartosc(f, "NazwImie", nazwImie);
-    UstawWartosc(f, "Adres", adres);
-    UstawWartosc(f, "NazwImieAdres", nazwImieAdres);
-}
-
 QString Polacz(QString a, const QString& b, const QString& sep = QStringLiteral(", ")) {
     AddText(a, sep, b);
     return a;

@@ -80,7 +80,8 @@ void OpisPacjenta(TKvnFields& f, const KvnRecordFields& pacjent) {
     UstawWartosc(f, "NazwImieAdres", NazwiskoImieAdres(pacjent));
 }
 
-// The same of the row's own patient columns, whose letters the dataset converted already.
+} // namespace
+
 void OpisPacjentaWiersza(TKvnFields& f) {
     const TKvnFieldsRecord wiersz(f);
     // The name with the address is the two joined: each is read from the row once.
@@ -92,8 +93,6 @@ void OpisPacjentaWiersza(TKvnFields& f) {
     UstawWartosc(f, "Adres", adres);
     UstawWartosc(f, "NazwImieAdres", nazwImieAdres);
 }
-
-} // namespace
 
 TZapytaniaStanu::TZapytaniaStanu() = default;
 TZapytaniaStanu::~TZapytaniaStanu() = default;

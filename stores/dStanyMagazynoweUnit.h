@@ -57,5 +57,8 @@ void WykazStanowPobierzFigury(int AZaklad, const TKvnParamList& AStan, TZapytani
 // Whether the list's record filter keeps the stock record in the mode of the opening.
 bool WykazStanowFiltr(int AKlucz, const TKvnParamList& AStan, TZapytaniaStanu& z);
 
+// NazwImie, Adres and NazwImieAdres of a row from its own patient columns, whose letters the
+// dataset converted already (the stock list and the document lines share it).
+void OpisPacjentaWiersza(TKvnFields& f);
 // The name of a code in a "code=name" dictionary text (lines separated by line feeds).
 QString NazwaWSlowniku(const QString& slownik, const QString& kod);
