@@ -34,6 +34,53 @@ QString Pole(const char* base, const QString& s) {
     return QString::fromLatin1(base) + s;
 }
 
+// The names of an asset's sums and of the columns they start from, per plan: built once, since
+// every asset of a document works its sums out again.
+enum TPoleSumy {
+    KWART_BIEZACA,
+    KWART_BO,
+    KAMORT_BIEZACA,
+    KAMORT_BO,
+    KWart_ogolem,
+    KAmort_ogolem,
+    KWart_netto,
+    KWart_ogolem_BO,
+    KAmort_ogolem_BO,
+    KWart_netto_BO,
+    KAmort_roku,
+    Kwart_bm,
+    Kamort_bm,
+    KWPrzychod,
+    KWRozchod,
+    KAPrzychod,
+    KARozchod,
+    KWObrRoku,
+    KAObrRoku,
+    KWart_przych_rozch,
+    KWart_korekty,
+    KAmort_umorzenia,
+    KAmort_korekty,
+    Kmc_ost_naliczenia,
+    KIloscPolSumy
+};
+
+const std::array<QString, KIloscPolSumy>& PolaSumy(int plan) {
+    static const auto pola = [] {
+        static const char* const nazwy[KIloscPolSumy] = {
+            "WART_BIEZACA", "WART_BO",         "AMORT_BIEZACA",  "AMORT_BO",         "Wart_ogolem",
+            "Amort_ogolem", "Wart_netto",      "Wart_ogolem_BO", "Amort_ogolem_BO",  "Wart_netto_BO",
+            "Amort_roku",   "wart_bm",         "amort_bm",       "WPrzychod",        "WRozchod",
+            "APrzychod",    "ARozchod",        "WObrRoku",       "AObrRoku",         "Wart_przych_rozch",
+            "Wart_korekty", "Amort_umorzenia", "Amort_korekty",  "mc_ost_naliczenia"};
+        std::array<std::array<QString, KIloscPolSumy>, 2> wynik;
+        for (int p = 0; p < 2; ++p)
+            for (int i = 0; i < KIloscPolSumy; ++i)
+                wynik[p][i] = Pole(nazwy[i], kPlany[p]);
+        return wynik;
+    }();
+    return pola[plan];
+}
+
 double Kolumna(const KvnRecordFields& r, const QString& name) {
     return LiczbaRzeczywistaKolumny(r, name);
 }
@@ -445,37 +492,37 @@ TSumySrodka TdmSrodki::SumySrodka(const KvnDataSet& ds, TTabelaSrodka* dsAmo) {
     auto& v = wynik.Wartosci;
     for (int p = 0; p < 2; ++p) {
         TPlan& a = plany[p];
-        const QString& s = kPlany[p];
+        const std::array<QString, KIloscPolSumy>& k = PolaSumy(p);
         if (sprzedRoku)
             a.wpY = R2(a.wpY - a.wpYP);
-        const double wartosc = Fl(ds, Pole("WART_BIEZACA", s)) + Fl(ds, Pole("WART_BO", s));
-        const double amort = Fl(ds, Pole("AMORT_BIEZACA", s)) + Fl(ds, Pole("AMORT_BO", s));
+        const double wartosc = Fl(ds, k[KWART_BIEZACA]) + Fl(ds, k[KWART_BO]);
+        const double amort = Fl(ds, k[KAMORT_BIEZACA]) + Fl(ds, k[KAMORT_BO]);
         const double wOg = R2(wartosc - (a.wpPo - a.wrPo) - (a.wpLater - a.wrLater));
         const double aOg = R2(amort - (a.apPo - a.arPo) - (a.apLater - a.arLater));
         const double wBO = R2(wartosc - (a.wpY - a.wrY) - (a.wpLater - a.wrLater));
         const double aBO = R2(amort - (a.apY - a.arY) - (a.apLater - a.arLater));
-        v[Pole("Wart_ogolem", s)] = wOg;
-        v[Pole("Amort_ogolem", s)] = aOg;
-        v[Pole("Wart_netto", s)] = R2(wOg - aOg);
-        v[Pole("Wart_ogolem_BO", s)] = wBO;
-        v[Pole("Amort_ogolem_BO", s)] = aBO;
-        v[Pole("Wart_netto_BO", s)] = R2(wBO - aBO);
-        v[Pole("Amort_roku", s)] = R2((a.apY - a.arY) - (a.apPo - a.arPo));
-        v[Pole("wart_bm", s)] = R2(a.wbm);
-        v[Pole("amort_bm", s)] = R2(a.abm);
+        v[k[KWart_ogolem]] = wOg;
+        v[k[KAmort_ogolem]] = aOg;
+        v[k[KWart_netto]] = R2(wOg - aOg);
+        v[k[KWart_ogolem_BO]] = wBO;
+        v[k[KAmort_ogolem_BO]] = aBO;
+        v[k[KWart_netto_BO]] = R2(wBO - aBO);
+        v[k[KAmort_roku]] = R2((a.apY - a.arY) - (a.apPo - a.arPo));
+        v[k[Kwart_bm]] = R2(a.wbm);
+        v[k[Kamort_bm]] = R2(a.abm);
         const double wp = R2(a.wpY - a.wpPo), wr = R2(a.wrY - a.wrPo);
         const double ap = R2(a.apY - a.apPo), ar = R2(a.arY - a.arPo);
-        v[Pole("WPrzychod", s)] = wp;
-        v[Pole("WRozchod", s)] = wr;
-        v[Pole("APrzychod", s)] = ap;
-        v[Pole("ARozchod", s)] = ar;
-        v[Pole("WObrRoku", s)] = R2(wp - wr);
-        v[Pole("AObrRoku", s)] = R2(ap - ar);
-        v[Pole("Wart_przych_rozch", s)] = R2(wp - wr - a.wkY);
-        v[Pole("Wart_korekty", s)] = a.wkY;
-        v[Pole("Amort_umorzenia", s)] = R2(ap - ar - a.akY);
-        v[Pole("Amort_korekty", s)] = a.akY;
-        v[Pole("mc_ost_naliczenia", s)] = a.mcOst;
+        v[k[KWPrzychod]] = wp;
+        v[k[KWRozchod]] = wr;
+        v[k[KAPrzychod]] = ap;
+        v[k[KARozchod]] = ar;
+        v[k[KWObrRoku]] = R2(wp - wr);
+        v[k[KAObrRoku]] = R2(ap - ar);
+        v[k[KWart_przych_rozch]] = R2(wp - wr - a.wkY);
+        v[k[KWart_korekty]] = a.wkY;
+        v[k[KAmort_umorzenia]] = R2(ap - ar - a.akY);
+        v[k[KAmort_korekty]] = a.akY;
+        v[k[Kmc_ost_naliczenia]] = a.mcOst;
         if (dsAmo)
             for (int m = 1; m <= 12; ++m)
                 dsAmo->Pola[(p == 0 ? QStringLiteral("U") : QStringLiteral("U1_")) + QString::number(m)] =
