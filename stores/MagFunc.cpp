@@ -108,6 +108,15 @@ struct SumaKierunku {
     KvnCurrency wartosc;
 };
 
+// The same from four columns of a row, from the given one: quantity, value, and what a correction
+// took back of each.
+SumaKierunku SumaZKolumn(TKvnSqlQuery& q, int od) {
+    SumaKierunku s;
+    s.ilosc = q.Fields(od).AsFloat() - q.Fields(od + 2).AsFloat();
+    s.wartosc = AsCurrency(q.Fields(od + 1)) - AsCurrency(q.Fields(od + 3));
+    return s;
+}
+
 template <class F> void SumyKierunkow(TKvnSqlQuery& q, F&& kierunek) {
     for (q.First(); !q.Eof(); q.Next()) {
         const QString k = q.FieldByName(QStringLiteral("PRZYCH_ROZCH")).AsString().trimmed();
@@ -307,14 +316,8 @@ std::map<int, std::array<double, 4>> StanyZakladuNaDwaDni(int AZaklad, const QDa
         const QString k = q->Fields(1).AsString().trimmed();
         // Only the days that saw lines of the direction count for a day, as the one-day look-up
         // has no row for the others.
-        const auto suma = [&](int od) {
-            SumaKierunku s;
-            s.ilosc = q->Fields(od).AsFloat() - q->Fields(od + 2).AsFloat();
-            s.wartosc = AsCurrency(q->Fields(od + 1)) - AsCurrency(q->Fields(od + 3));
-            return s;
-        };
-        pierwszy.Dodaj(k, suma(2));
-        drugi.Dodaj(k, suma(6));
+        pierwszy.Dodaj(k, SumaZKolumn(*q, 2));
+        drugi.Dodaj(k, SumaZKolumn(*q, 6));
     }
     std::map<int, std::array<double, 4>> wynik;
     for (const auto& [klucz, para] : stany)
@@ -393,14 +396,8 @@ std::map<int, std::array<double, 6>> StanyIObrotyZakladu(int AZaklad, const QDat
     for (q->First(); !q->Eof(); q->Next()) {
         auto& [poczatek, obroty] = figury[q->Fields(0).AsInteger()];
         const QString k = q->Fields(1).AsString().trimmed();
-        const auto suma = [&](int od) {
-            SumaKierunku s;
-            s.ilosc = q->Fields(od).AsFloat() - q->Fields(od + 2).AsFloat();
-            s.wartosc = AsCurrency(q->Fields(od + 1)) - AsCurrency(q->Fields(od + 3));
-            return s;
-        };
-        poczatek.Dodaj(k, suma(3));
-        obroty.Dodaj(k, suma(7));
+        poczatek.Dodaj(k, SumaZKolumn(*q, 3));
+        obroty.Dodaj(k, SumaZKolumn(*q, 7));
     }
     std::map<int, std::array<double, 6>> wynik;
     for (const auto& [klucz, para] : figury) {
