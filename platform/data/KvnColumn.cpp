@@ -28,7 +28,9 @@ constexpr qint64 MsPerDay = 86400000;
 // Per-row values in chunks of a fixed count, so that growing never copies what is held: a
 // doubling vector copies all of it each time and, inside the heap, leaves the old block behind as
 // a hole as large as the rows. The last chunk grows by doubling up to the chunk size, so a small
-// dataset stays small; Squeeze cuts it to what it is to hold.
+// dataset stays small; Squeeze cuts it to what it is to hold. The first chunk's least size is kept
+// through a squeeze and a clear: a dataset of a row or two, opened again and again (a record
+// read by its key), would otherwise allocate, cut and free it per column on every opening.
 template <typename T> class RowChunks {
     static_assert(std::is_trivially_copyable_v<T>);
 
@@ -36,6 +38,7 @@ public:
     static constexpr size_t Shift = 14;
     static constexpr size_t ChunkSize = size_t(1) << Shift;
     static constexpr size_t Mask = ChunkSize - 1;
+    static constexpr size_t FirstSize = 16;
 
     size_t Size() const { return m_size; }
     T& operator[](size_t i) { return m_chunks[i >> Shift][i & Mask]; }
@@ -50,26 +53,30 @@ public:
             Grow(count);
     }
     void Clear() {
+        m_size = 0;
+        if (m_chunks.size() == 1 && m_lastCapacity <= FirstSize)
+            return;
         m_chunks.clear();
         m_chunks.shrink_to_fit();
-        m_size = 0;
         m_lastCapacity = 0;
         m_capacity = 0;
     }
     void Squeeze(size_t count) {
         m_size = std::min(m_size, count);
         // Every chunk but the last is full, so the ones left after the drop are.
-        while (!m_chunks.empty() && LastStart() >= m_size) {
+        while (m_chunks.size() > 1 && LastStart() >= m_size) {
             m_chunks.pop_back();
             m_lastCapacity = ChunkSize;
         }
-        if (m_chunks.empty()) {
+        if (!m_chunks.empty() && m_size == 0 && m_lastCapacity > FirstSize) {
             Clear();
             return;
         }
+        if (m_chunks.empty())
+            return;
         m_capacity = LastStart() + m_lastCapacity;
-        if (m_size - LastStart() < m_lastCapacity)
-            ResizeLast(m_size - LastStart());
+        if (m_size - LastStart() < m_lastCapacity && m_lastCapacity > FirstSize)
+            ResizeLast(std::max(m_size - LastStart(), m_chunks.size() == 1 ? FirstSize : size_t(1)));
     }
     size_t MemoryBytes() const { return m_capacity * sizeof(T) + m_chunks.capacity() * sizeof(void*); }
 
@@ -85,12 +92,12 @@ private:
     void Grow(size_t count) {
         while (m_capacity < count) {
             if (!m_chunks.empty() && m_lastCapacity < ChunkSize) {
-                const size_t wanted = std::max({count - LastStart(), m_lastCapacity * 2, size_t(16)});
+                const size_t wanted = std::max({count - LastStart(), m_lastCapacity * 2, FirstSize});
                 ResizeLast(std::min(ChunkSize, wanted));
                 continue;
             }
             const size_t capacity =
-                m_chunks.empty() ? std::min(ChunkSize, std::max(count, size_t(16))) : ChunkSize;
+                m_chunks.empty() ? std::min(ChunkSize, std::max(count, FirstSize)) : ChunkSize;
             m_chunks.push_back(std::make_unique_for_overwrite<T[]>(capacity));
             m_lastCapacity = capacity;
             m_capacity = LastStart() + capacity;
@@ -260,16 +267,23 @@ public:
 
     qsizetype Size() const override { return qsizetype(m_refs.Size()); }
     void Reserve(qsizetype rows) override { m_refs.Reserve(size_t(rows)); }
+    // A first chunk of the least size is kept, as the row chunks keep theirs.
     void Clear() override {
         m_refs.Clear();
+        if (m_chunks.size() == 1 && m_open == 0 && m_chunks[0].shared.isNull() &&
+            m_chunks[0].capacity <= FirstChunkBytes) {
+            m_chunks[0].used = 0;
+            return;
+        }
         m_chunks.clear();
         m_chunks.shrink_to_fit();
         m_open = NoChunk;
     }
     void Squeeze(qsizetype rows) override {
         m_refs.Squeeze(size_t(rows));
-        if (m_open != NoChunk && m_chunks[m_open].used < m_chunks[m_open].capacity)
-            Resize(m_chunks[m_open], m_chunks[m_open].used);
+        if (m_open != NoChunk && m_chunks[m_open].used < m_chunks[m_open].capacity &&
+            m_chunks[m_open].capacity > FirstChunkBytes)
+            Resize(m_chunks[m_open], std::max(m_chunks[m_open].used, FirstChunkBytes));
     }
     void AppendNulls(qsizetype count) override {
         for (qsizetype i = 0; i < count; ++i)

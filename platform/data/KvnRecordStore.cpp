@@ -14,14 +14,18 @@ void KvnRecordStore::Clear() {
     m_journals.clear();
     for (auto& column : m_columns)
         column->Clear();
+    // The room of a few rows stays, as the columns keep theirs, for a store opened again and again.
+    constexpr size_t kept = 16;
     m_status.clear();
-    m_status.shrink_to_fit();
+    if (m_status.capacity() > kept)
+        m_status.shrink_to_fit();
     m_columnRows = 0;
     m_originals.clear();
     m_changeOrder.clear();
     m_changeCount = 0;
     m_master.clear();
-    m_master.shrink_to_fit();
+    if (m_master.capacity() > kept)
+        m_master.shrink_to_fit();
 }
 
 void KvnRecordStore::Reserve(qint64 rows) {

@@ -138,6 +138,52 @@ TEST(DataSetLoading, ManyRowsReadBackAcrossTheStoresChunks) {
     EXPECT_EQ(date.Value().toDate(), QDate(2020, 1, 1).addDays(rows - 1));
 }
 
+// A store opened again and again keeps the room of its first rows: what a new opening does not
+// set reads as null, never as the last opening's value, and a large load gives its memory back
+// when a small one follows.
+TEST(DataSetLoading, AStoreOpenedAgainHoldsOnlyItsNewRows) {
+    const KvnFormatSettingsScope settings(PolishSettings());
+    TypedDataSet ds;
+    const auto open = [&ds](int rows, int from, bool text) {
+        ds.Close();
+        ds.Fill = [=](KvnRowLoader& loader) {
+            for (int i = 0; i < rows; ++i) {
+                loader.AppendRow();
+                loader.SetInteger(0, from + i);
+                if (text)
+                    loader.SetUtf8(1, QStringLiteral("Środek %1").arg(from + i).toUtf8());
+                loader.SetFloat(6, (from + i) / 4.0);
+            }
+        };
+        ds.Open();
+    };
+    open(1, 10, true);
+    open(1, 20, false);
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName("I").AsInteger(), 20);
+    EXPECT_TRUE(ds.FieldByName("T").IsNull());
+    EXPECT_DOUBLE_EQ(ds.FieldByName("F").AsFloat(), 5.0);
+    open(3, 30, true);
+    ASSERT_EQ(ds.RecordCount(), 3);
+    ds.Last();
+    EXPECT_EQ(ds.FieldByName("T").AsString(), "Środek 32");
+    open(20000, 100, true);
+    ASSERT_EQ(ds.RecordCount(), 20000);
+    ds.Last();
+    EXPECT_EQ(ds.FieldByName("T").AsString(), "Środek 20099");
+    const size_t large = ds.MemoryBytes();
+    open(1, 7, true);
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName("T").AsString(), "Środek 7");
+    EXPECT_TRUE(ds.FieldByName("B").IsNull());
+    EXPECT_LT(ds.MemoryBytes() * 20, large);
+    ds.Append();
+    ds.FieldByName("I").SetAsInteger(8);
+    ds.Post();
+    EXPECT_EQ(ds.RecordCount(), 2);
+    ds.Close();
+}
+
 TEST(DataSetLoading, RowsAreLoadedOnlyWhileOpening) {
     TypedDataSet ds;
     ds.Fill = [](KvnRowLoader&) {};
