@@ -87,6 +87,26 @@ QVariant ForStatement(const KvnField& field, const QVariant& value) {
 } // namespace
 
 struct TKvnDataSetProvider::Resolved {
+    // What the columns were resolved from.
+    QString tableName;
+    const KvnDataSet* delta = nullptr;
+    quint64 sourcesVersion = 0;
+    std::vector<std::pair<const KvnField*, QString>> fields;
+
+    bool Fits(const QString& name, const KvnDataSet& d, quint64 version) const {
+        if (delta != &d || sourcesVersion != version || tableName != name)
+            return false;
+        size_t i = 0;
+        for (const KvnField* field : d.Fields()) {
+            if (field->FieldKind() != KvnFieldKind::Data)
+                continue;
+            if (i >= fields.size() || fields[i].first != field || fields[i].second != field->FieldName())
+                return false;
+            ++i;
+        }
+        return i == fields.size();
+    }
+
     QString table;
     struct Column {
         KvnField* field;
@@ -193,6 +213,7 @@ void TKvnDataSetProvider::LoadRows(FbStatement& statement, KvnFieldDefs& defs,
     if (!SameColumns(columns, m_loadedColumns)) {
         defs.Clear();
         m_sources.clear();
+        ++m_sourcesVersion;
         for (const FbColumn& column : columns) {
             QString name = column.alias;
             for (int n = 1; defs.IndexOf(name) >= 0; ++n)
@@ -355,6 +376,36 @@ FbStatement& TKvnDataSetProvider::Statement(const QString& sql) {
     return *found->second;
 }
 
+void TKvnDataSetProvider::Resolve(Resolved& target, const KvnDataSet& delta, const QString& tableName,
+                                  const QString& table) {
+    TKvnSqlConnection& connection = m_query->SqlConnection();
+    target.tableName = tableName;
+    target.delta = &delta;
+    target.sourcesVersion = m_sourcesVersion;
+    target.table = table;
+    if (!m_primaryKeys.contains(table))
+        m_primaryKeys.insert(table,
+                             connection.Connection().PrimaryKeyColumns(table, connection.OpenTransaction()));
+    const QStringList keys = m_primaryKeys.value(table);
+    target.keyedTable = !keys.isEmpty();
+    for (KvnField* field : delta.Fields()) {
+        if (field->FieldKind() != KvnFieldKind::Data)
+            continue;
+        target.fields.emplace_back(field, field->FieldName());
+        const auto source = m_sources.constFind(field->FieldName().toUpper());
+        QString name = field->FieldName().toUpper();
+        if (source != m_sources.constEnd()) {
+            // Columns of other tables of a join, and expressions, are not this table's.
+            if (source->relation != table || source->name.isEmpty())
+                continue;
+            name = source->name;
+        }
+        const bool key = keys.contains(name);
+        target.hasKey = target.hasKey || key;
+        target.columns.push_back(Resolved::Column{field, name, key});
+    }
+}
+
 int TKvnDataSetProvider::ApplyUpdates(KvnDataSet& delta, const QString& tableName, int maxErrors) {
     const std::vector<KvnDataSet::Change> changes = delta.Changes();
     if (changes.empty())
@@ -373,28 +424,11 @@ int TKvnDataSetProvider::ApplyUpdates(KvnDataSet& delta, const QString& tableNam
             connection.Rollback();
     });
 
-    Resolved target;
-    target.table = table;
-    if (!m_primaryKeys.contains(table))
-        m_primaryKeys.insert(table,
-                             connection.Connection().PrimaryKeyColumns(table, connection.OpenTransaction()));
-    const QStringList keys = m_primaryKeys.value(table);
-    target.keyedTable = !keys.isEmpty();
-    for (KvnField* field : delta.Fields()) {
-        if (field->FieldKind() != KvnFieldKind::Data)
-            continue;
-        const auto source = m_sources.constFind(field->FieldName().toUpper());
-        QString name = field->FieldName().toUpper();
-        if (source != m_sources.constEnd()) {
-            // Columns of other tables of a join, and expressions, are not this table's.
-            if (source->relation != table || source->name.isEmpty())
-                continue;
-            name = source->name;
-        }
-        const bool key = keys.contains(name);
-        target.hasKey = target.hasKey || key;
-        target.columns.push_back(Resolved::Column{field, name, key});
+    if (!m_resolved || !m_resolved->Fits(tableName, delta, m_sourcesVersion)) {
+        m_resolved = std::make_unique<Resolved>();
+        Resolve(*m_resolved, delta, tableName, table);
     }
+    Resolved& target = *m_resolved;
 
     int errors = 0;
     std::vector<qint64> written;

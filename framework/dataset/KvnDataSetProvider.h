@@ -98,6 +98,7 @@ private:
     static void LoadValue(const FbStatement& statement, int i, const LoadPlan& plan, KvnRowLoader& loader);
     void CalculatePacket(KvnDataSet& packet);
     void SetUpMirror(const QVariantList& input);
+    void Resolve(Resolved& target, const KvnDataSet& delta, const QString& tableName, const QString& table);
     bool ApplyOne(KvnDataSet& delta, qint64 row, int status, Resolved& target);
     FbStatement& Statement(const QString& sql);
 
@@ -119,5 +120,10 @@ private:
     KvnFieldDefs m_loadedDefs;
     std::map<QString, std::unique_ptr<FbStatement>> m_statements;
     QHash<QString, QStringList> m_primaryKeys;
+    // The table's columns as the last saving resolved them, with their statements' texts: a record
+    // saved again and again (one per asset of a document) resolves them once. Kept while the
+    // saved dataset, its fields and the columns' sources stay the same.
+    std::unique_ptr<Resolved> m_resolved;
+    quint64 m_sourcesVersion = 0;
     int m_statementGeneration = -1;
 };

@@ -351,6 +351,34 @@ TEST_F(ClientDataSetTest, ApplyUpdatesWritesRowsOfEveryShapeInOneRun) {
         "1:A:K1 3:C:K3 4:-:D 5:-:- 6:-:F");
 }
 
+// A dataset saved again and again resolves its table's columns once; opened on other columns, on
+// the same names from other columns, or on another table, it writes where its columns now come from.
+TEST_F(ClientDataSetTest, SavingAgainWritesWhereTheColumnsNowComeFrom) {
+    AddPositions();
+    Db().Exec("INSERT INTO CDS_BEZ (KLUCZ, NAZWA) VALUES (1, 'b')");
+    TKvnClientDataSet& ds = *dataSet;
+    ds.SaveUserDataOnChanges = false;
+    const auto save = [&](const QString& sql, int key, const QString& value) {
+        ds.QuickExecSQL({sql}, {key});
+        ASSERT_EQ(ds.RecordCount(), 1) << sql.toStdString();
+        ds.Edit();
+        ds.FieldByName("KOD").SetAsString(value);
+        ds.Post();
+        Apply(ds);
+        EXPECT_EQ(ds.ChangeCount(), 0);
+    };
+    save(QStringLiteral("SELECT KLUCZ, KOD FROM CDS_POZ WHERE KLUCZ = :k"), 1, QStringLiteral("K1"));
+    save(QStringLiteral("SELECT KLUCZ, KOD FROM CDS_POZ WHERE KLUCZ = :k"), 2, QStringLiteral("K2"));
+    save(QStringLiteral("SELECT KLUCZ, GRUPA AS KOD FROM CDS_POZ WHERE KLUCZ = :k"), 3, QStringLiteral("G3"));
+    save(QStringLiteral("SELECT KLUCZ, NAZWA AS KOD FROM CDS_BEZ WHERE KLUCZ = :k"), 1, QStringLiteral("N1"));
+    EXPECT_EQ(
+        Db().Select("SELECT LIST(KLUCZ || ':' || COALESCE(GRUPA, '-') || ':' || COALESCE(KOD, '-'), ' ') "
+                    "FROM (SELECT * FROM CDS_POZ ORDER BY KLUCZ)")
+            .toString(),
+        "1:A:K1 2:B:K2 3:G3:B");
+    EXPECT_EQ(Db().Select("SELECT NAZWA FROM CDS_BEZ WHERE KLUCZ = 1").toString(), "N1");
+}
+
 TEST_F(ClientDataSetTest, CalculationCacheCallsTheModuleOncePerKey) {
     AddPositions();
     TKvnClientDataSet& ds = *dataSet;
