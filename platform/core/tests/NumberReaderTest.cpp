@@ -35,6 +35,15 @@ TEST(KvnNumberReader, DecimalMarksAndGroups) {
         {QLocale::c(), false, false, "1,234.5", none},
         {kGerman, false, true, "1.234,5", 1234.5},
         {kGerman, false, true, "1.5", none},
+        // Plain decimals, read without the locale's machinery, as the locale reads them.
+        {kPolish, true, false, "-0,5", -0.5},
+        {kPolish, true, false, "0.1", 0.1},
+        {kPolish, true, false, "1234567.891", 1234567.891},
+        {kPolish, false, true, "0012", 12.0},
+        {kPolish, false, false, "12.5", none}, // the other mark only where either stands
+        {kPolish, true, false, "1,5,", none},
+        {kPolish, true, false, "--1", none},
+        {kPolish, true, false, "-", none},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
