@@ -20,9 +20,11 @@
 
 #include <QDate>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <functional>
+#include <limits>
 
 using namespace srodki;
 
@@ -351,17 +353,37 @@ const TSrodekDokumentu* TdmSrodki::SrodekDokumentu(int klucz, int zaklad) {
                       QStringLiteral("  JOIN DokumentySrodkow D ON D.Klucz = P.Dokument + 0"),
                       QStringLiteral("WHERE S.Zaklad = :z AND S.Stan = 'C'")};
         // Only the unit's assets in use have entries: a line of another asset, or of one that came
-        // into the unit between the statements, is passed over.
-        const auto linia = [&srodki](const FbStatement& st) {
-            const auto it = srodki.find(int(st.AsInteger(0)));
-            if (it == srodki.end())
+        // into the unit between the statements, is passed over. The keys of a unit's assets lie
+        // mostly close together: their lists are then found by the key's offset, not hashed for
+        // each of the register's lines.
+        int najmniejszy = std::numeric_limits<int>::max(), najwiekszy = std::numeric_limits<int>::min();
+        for (const auto& [k, e] : srodki) {
+            najmniejszy = std::min(najmniejszy, k);
+            najwiekszy = std::max(najwiekszy, k);
+        }
+        std::vector<std::vector<TLiniaSrodka>*> wgKlucza;
+        if (!srodki.empty() && qint64(najwiekszy) - najmniejszy < 4 * qint64(srodki.size()) + 1024) {
+            wgKlucza.assign(size_t(qint64(najwiekszy) - najmniejszy + 1), nullptr);
+            for (auto& [k, e] : srodki)
+                wgKlucza[size_t(k - najmniejszy)] = &e.linie;
+        }
+        const auto linia = [&srodki, &wgKlucza, najmniejszy](const FbStatement& st) {
+            const qint64 klucz = st.AsInteger(0);
+            std::vector<TLiniaSrodka>* lista = nullptr;
+            if (!wgKlucza.empty()) {
+                if (klucz < najmniejszy || klucz - najmniejszy >= qint64(wgKlucza.size()))
+                    return;
+                lista = wgKlucza[size_t(klucz - najmniejszy)];
+            } else if (const auto it = srodki.find(int(klucz)); it != srodki.end()) {
+                lista = &it->second.linie;
+            }
+            if (!lista)
                 return;
             // An asset in use has a line a month: room for more than a year at once spares the
             // first few growths of every asset's list.
-            std::vector<TLiniaSrodka>& linie = it->second.linie;
-            if (linie.capacity() == 0)
-                linie.reserve(16);
-            linie.push_back(TLiniaSrodka::ZWyniku(st, 1));
+            if (lista->capacity() == 0)
+                lista->reserve(16);
+            lista->push_back(TLiniaSrodka::ZWyniku(st, 1));
         };
         CzytajWiersze(Zapytanie(wiekszosc ? "linieDokumentuRejestru"
                                 : wiele   ? "linieDokumentuWszystkie"
