@@ -157,6 +157,13 @@ QString LinieKolumny() {
         "P.ARozchod1, P.WKorekta1, P.AKorekta1, D.Typ_naliczenia AS D_TYP");
 }
 
+QString KolumnyPozycji() {
+    return QStringLiteral(
+        "P.Dokument, P.Typ_naliczenia, P.Ilosc, P.SrodekWEwidencji, P.SrodekPrzeniesiony, P.WPrzychod, "
+        "P.WRozchod, P.APrzychod, P.ARozchod, P.WKorekta, P.AKorekta, P.WPrzychod1, P.WRozchod1, "
+        "P.APrzychod1, P.ARozchod1, P.WKorekta1, P.AKorekta1");
+}
+
 TLiniaSrodka TLiniaSrodka::ZWiersza(const KvnRecordFields& r) {
     TLiniaSrodka l;
     l.rok = LiczbaKolumny(r, QStringLiteral("D_ROK"));
@@ -182,8 +189,26 @@ QDateTime TLiniaSrodka::Data() const {
                       : QDateTime(QDate::fromJulianDay(dzien), QTime::fromMSecsSinceStartOfDay(milisekundy));
 }
 
-TLiniaSrodka TLiniaSrodka::ZWyniku(const FbStatement& st, int od) {
+TLiniaSrodka TLiniaSrodka::ZPozycji(const FbStatement& st, int od) {
     TLiniaSrodka l;
+    const auto liczba = [&st](int i) { return st.IsNull(i) ? 0 : int(st.AsInteger(i)); };
+    l.dokument = liczba(od);
+    if (!st.IsNull(od + 1))
+        l.typ = Rodzaj(st.AsUtf8(od + 1));
+    l.ilosc = liczba(od + 2);
+    l.wEwidencji = liczba(od + 3);
+    l.przeniesiony = liczba(od + 4);
+    int i = od + 5;
+    for (auto& plan : l.kwoty)
+        for (double& kwota : plan) {
+            kwota = st.IsNull(i) ? 0.0 : st.AsDouble(i);
+            ++i;
+        }
+    return l;
+}
+
+TLiniaSrodka TLiniaSrodka::ZWyniku(const FbStatement& st, int od) {
+    TLiniaSrodka l = ZPozycji(st, od + 3);
     const auto liczba = [&st](int i) { return st.IsNull(i) ? 0 : int(st.AsInteger(i)); };
     l.rok = liczba(od);
     l.miesiac = liczba(od + 1);
@@ -191,20 +216,9 @@ TLiniaSrodka TLiniaSrodka::ZWyniku(const FbStatement& st, int od) {
         l.dzien = st.AsJulianDay(od + 2);
         l.milisekundy = st.AsMilliseconds(od + 2);
     }
-    l.dokument = liczba(od + 3);
-    if (!st.IsNull(od + 4))
-        l.typ = Rodzaj(st.AsUtf8(od + 4));
-    l.ilosc = liczba(od + 5);
-    l.wEwidencji = liczba(od + 6);
-    l.przeniesiony = liczba(od + 7);
-    int i = od + 8;
-    for (auto& plan : l.kwoty)
-        for (double& kwota : plan) {
-            kwota = st.IsNull(i) ? 0.0 : st.AsDouble(i);
-            ++i;
-        }
-    if (!st.IsNull(i))
-        l.typDokumentu = Rodzaj(st.AsUtf8(i));
+    const int typ = od + 3 + 5 + 2 * Kwot;
+    if (!st.IsNull(typ))
+        l.typDokumentu = Rodzaj(st.AsUtf8(typ));
     return l;
 }
 
@@ -321,9 +335,9 @@ const TSrodekDokumentu* TdmSrodki::SrodekDokumentu(int klucz, int zaklad) {
                 e.grupa = tekst(7);
                 e.sww = tekst(8);
             });
-        // The unit's assets' own lines. Of a unit holding most of the register, every line with
-        // its document, the few of other assets passed over here (matching them in the engine
-        // costs more than reading them); of a unit holding more than a quarter, every line in
+        // The unit's assets' own lines. Of a unit holding most of the register, every line, and
+        // every document apart, the few lines of other assets passed over here (matching them in
+        // the engine costs more than reading them); of a unit holding more than a quarter, every line in
         // one pass matched to the unit's assets by a hash of their keys (walking the lines' index
         // asset by asset would visit nearly every page once per line); of a smaller unit, by that
         // index. Then the lines that brought an asset in, few, by the index of transfer targets:
@@ -336,10 +350,8 @@ const TSrodekDokumentu* TdmSrodki::SrodekDokumentu(int klucz, int zaklad) {
         const bool wiekszosc = 2 * jednostki > rejestr;
         const bool wiele = wiekszosc || 4 * jednostki > rejestr;
         const QStringList wlasne =
-            wiekszosc
-                ? QStringList{QStringLiteral("SELECT P.SrodekWEwidencji, ") + LinieKolumny(),
-                              QStringLiteral(
-                                  "FROM PozycjeDokSrodkow P JOIN DokumentySrodkow D ON D.Klucz = P.Dokument")}
+            wiekszosc ? QStringList{QStringLiteral("SELECT P.SrodekWEwidencji, ") + KolumnyPozycji(),
+                                    QStringLiteral("FROM PozycjeDokSrodkow P")}
             : wiele
                 ? QStringList{QStringLiteral("SELECT S.Klucz, ") + LinieKolumny(),
                               QStringLiteral(
@@ -367,28 +379,72 @@ const TSrodekDokumentu* TdmSrodki::SrodekDokumentu(int klucz, int zaklad) {
             for (auto& [k, e] : srodki)
                 wgKlucza[size_t(k - najmniejszy)] = &e.linie;
         }
-        const auto linia = [&srodki, &wgKlucza, najmniejszy](const FbStatement& st) {
+        // Of every line, its document is found among the documents read before them (a line of
+        // none is passed over, as the join of the other statements passes it over): the engine
+        // would look each of them up.
+        struct TDokumentLinii {
+            int rok = 0;
+            int miesiac = 0;
+            qint64 dzien = 0;
+            int milisekundy = 0;
+            char16_t typ = 0;
+        };
+        std::unordered_map<int, TDokumentLinii> dokumenty;
+        if (wiekszosc)
+            CzytajWiersze(Zapytanie("dokumentyRejestru"),
+                          {QStringLiteral("SELECT D.Klucz, D.Rok, D.Miesiac, D.Data_wyst, D.Typ_naliczenia"),
+                           QStringLiteral("FROM DokumentySrodkow D")},
+                          {}, [&dokumenty](const FbStatement& st) {
+                              TDokumentLinii& d = dokumenty[int(st.AsInteger(0))];
+                              d.rok = st.IsNull(1) ? 0 : int(st.AsInteger(1));
+                              d.miesiac = st.IsNull(2) ? 0 : int(st.AsInteger(2));
+                              if (!st.IsNull(3)) {
+                                  d.dzien = st.AsJulianDay(3);
+                                  d.milisekundy = st.AsMilliseconds(3);
+                              }
+                              if (!st.IsNull(4))
+                                  d.typ = Rodzaj(st.AsUtf8(4));
+                          });
+        const auto liniaSrodka = [&srodki, &wgKlucza,
+                                  najmniejszy](const FbStatement& st) -> std::vector<TLiniaSrodka>* {
             const qint64 klucz = st.AsInteger(0);
             std::vector<TLiniaSrodka>* lista = nullptr;
             if (!wgKlucza.empty()) {
                 if (klucz < najmniejszy || klucz - najmniejszy >= qint64(wgKlucza.size()))
-                    return;
+                    return nullptr;
                 lista = wgKlucza[size_t(klucz - najmniejszy)];
             } else if (const auto it = srodki.find(int(klucz)); it != srodki.end()) {
                 lista = &it->second.linie;
             }
-            if (!lista)
-                return;
             // An asset in use has a line a month: room for more than a year at once spares the
             // first few growths of every asset's list.
-            if (lista->capacity() == 0)
+            if (lista && lista->capacity() == 0)
                 lista->reserve(16);
-            lista->push_back(TLiniaSrodka::ZWyniku(st, 1));
+            return lista;
         };
-        CzytajWiersze(Zapytanie(wiekszosc ? "linieDokumentuRejestru"
-                                : wiele   ? "linieDokumentuWszystkie"
-                                          : "linieDokumentu"),
-                      wlasne, wiekszosc ? QVariantList() : QVariantList{zakladDokumentu}, linia);
+        const auto linia = [&liniaSrodka](const FbStatement& st) {
+            if (std::vector<TLiniaSrodka>* lista = liniaSrodka(st))
+                lista->push_back(TLiniaSrodka::ZWyniku(st, 1));
+        };
+        const auto liniaRejestru = [&liniaSrodka, &dokumenty](const FbStatement& st) {
+            const auto d = dokumenty.find(st.IsNull(1) ? 0 : int(st.AsInteger(1)));
+            if (d == dokumenty.end())
+                return;
+            std::vector<TLiniaSrodka>* lista = liniaSrodka(st);
+            if (!lista)
+                return;
+            TLiniaSrodka& l = lista->emplace_back(TLiniaSrodka::ZPozycji(st, 1));
+            l.rok = d->second.rok;
+            l.miesiac = d->second.miesiac;
+            l.dzien = d->second.dzien;
+            l.milisekundy = d->second.milisekundy;
+            l.typDokumentu = d->second.typ;
+        };
+        if (wiekszosc)
+            CzytajWiersze(Zapytanie("linieDokumentuRejestru"), wlasne, {}, liniaRejestru);
+        else
+            CzytajWiersze(Zapytanie(wiele ? "linieDokumentuWszystkie" : "linieDokumentu"), wlasne,
+                          {zakladDokumentu}, linia);
         CzytajWiersze(
             Zapytanie("linieDokumentuPrzeniesione"),
             {QStringLiteral("SELECT S.Klucz, ") + LinieKolumny(),

@@ -45,10 +45,15 @@ struct TLiniaSrodka {
     static TLiniaSrodka ZWiersza(const KvnRecordFields& r);
     // The columns from `od` on of a statement selecting them as LinieKolumny() lists them.
     static TLiniaSrodka ZWyniku(const FbStatement& st, int od);
+    // The columns from `od` on of a statement selecting them as KolumnyPozycji() lists them; the
+    // document's period, date and kind are left to the caller.
+    static TLiniaSrodka ZPozycji(const FbStatement& st, int od);
 };
 
 // The select list of a line with its document (aliases P and D) in the order ZWyniku reads.
 QString LinieKolumny();
+// The select list of a line alone (alias P) in the order ZPozycji reads.
+QString KolumnyPozycji();
 
 // The rows of a statement read straight from the fetched bytes, one call per row: many lines are
 // read without a copy of each row kept by the query.
