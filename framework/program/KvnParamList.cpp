@@ -7,12 +7,42 @@
 
 #include <QFile>
 #include <QSet>
+#include <iterator>
 
 namespace {
 
 QString IndexKey(const QString& name) {
     return name.toCaseFolded();
 }
+
+// The index key of a name to look up: a short ASCII name (nearly every section name) folded on
+// the stack, without the allocation of a folded copy at every read of a value.
+class LookupKey {
+public:
+    explicit LookupKey(QStringView name) {
+        name = name.trimmed();
+        if (name.size() <= qsizetype(std::size(m_buffer))) {
+            bool ascii = true;
+            for (qsizetype i = 0; i < name.size() && ascii; ++i) {
+                const char16_t c = name[i].unicode();
+                ascii = c < 0x80;
+                m_buffer[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+            }
+            if (ascii) {
+                m_key = QString::fromRawData(reinterpret_cast<const QChar*>(m_buffer), name.size());
+                return;
+            }
+        }
+        m_key = name.toString().toCaseFolded();
+    }
+    LookupKey(const LookupKey&) = delete;
+    LookupKey& operator=(const LookupKey&) = delete;
+    const QString& Key() const { return m_key; }
+
+private:
+    char16_t m_buffer[48];
+    QString m_key;
+};
 
 bool IsFreeLine(const QString& line) {
     return line.startsWith(u'.') || !line.contains(u'=');
@@ -139,7 +169,7 @@ void TKvnParamList::FillPending() const {
 }
 
 void TKvnParamList::FillPending(const QString& name) const {
-    if (m_pending && m_pending->names.contains(IndexKey(name.trimmed())))
+    if (m_pending && m_pending->names.contains(LookupKey(name).Key()))
         FillPending();
 }
 
@@ -157,12 +187,12 @@ QStringList TKvnParamList::SectionNames() const {
 
 const TKvnParamList::Section* TKvnParamList::Find(const QString& name) const {
     FillPending(name);
-    return m_index.value(IndexKey(name.trimmed()), nullptr);
+    return m_index.value(LookupKey(name).Key(), nullptr);
 }
 
 TKvnParamList::Section* TKvnParamList::Find(const QString& name) {
     FillPending(name);
-    return m_index.value(IndexKey(name.trimmed()), nullptr);
+    return m_index.value(LookupKey(name).Key(), nullptr);
 }
 
 void TKvnParamList::Reindex() {
@@ -236,7 +266,10 @@ void TKvnParamList::ReadFromStrings(const QStringList& lines, TKvnParamLoadMode 
         if (!isOpen)
             continue;
         const qsizetype equals = line.indexOf(u'=');
-        if (equals >= 0 && !line.startsWith(u'.'))
+        // A key line with no blanks around its name and value is already as it is kept.
+        const auto blank = [&line](qsizetype i) { return i >= 0 && i < line.size() && line.at(i).isSpace(); };
+        if (equals >= 0 && !line.startsWith(u'.') &&
+            (blank(0) || blank(equals - 1) || blank(equals + 1) || blank(line.size() - 1)))
             collected << line.left(equals).trimmed() + u'=' + line.mid(equals + 1).trimmed();
         else
             collected << line;
@@ -284,7 +317,7 @@ QStringList& TKvnParamList::GetSection(const QString& section) {
     created->name = section.trimmed();
     Section* raw = created.get();
     m_sections.push_back(std::move(created));
-    if (!m_index.contains(IndexKey(raw->name)))
+    if (!m_index.contains(LookupKey(raw->name).Key()))
         m_index.insert(IndexKey(raw->name), raw);
     return raw->lines;
 }

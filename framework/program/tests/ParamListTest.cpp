@@ -51,6 +51,14 @@ std::vector<Case> Cases() {
          Text({"ignored=before any header", "[A]", "  k  =  v  ", "a=b=c", ".x = y ", "free text"}),
          [](TKvnParamList& l) { return l.ReadAsString("a", "A") + u'|' + l.ReadAsString("A", "K"); }, "b=c|v",
          Text({"[A]", "k=v", "a=b=c", ".x = y ", "free text"})},
+        {"sections of Polish letters and of long names are found in any letter case",
+         Text({"[Środki]", "k=1", "[Sekcja_o_nazwie_dluzszej_niz_czterdziesci_osiem_znakow_x]", "m=2"}),
+         [](TKvnParamList& l) {
+             return l.ReadAsString("ŚRODKI", "K") + u'|' +
+                    l.ReadAsString("SEKCJA_O_NAZWIE_DLUZSZEJ_NIZ_CZTERDZIESCI_OSIEM_ZNAKOW_X ", "m");
+         },
+         "1|2",
+         Text({"[Środki]", "k=1", "[Sekcja_o_nazwie_dluzszej_niz_czterdziesci_osiem_znakow_x]", "m=2"})},
         {"a header with a leading blank is a free line, trailing blanks are allowed, [] is no header",
          Text({"[]", "[A]", " [B]", "[]", "[C]   ", "k=1"}), nullptr, "",
          Text({"[A]", " [B]", "[]", "[C]", "k=1"})},
