@@ -4,7 +4,8 @@
 // PozycjeDokSrodkowTestujIPrzelicz and saved with the asset, all in one transaction rolled back so
 // that every run starts alike. The baseline is the client library alone reading the 300,000 lines
 // with their documents and storing the 5,000 new lines through one prepared statement. The two in
-// turn; the medians and the median of the pairs' ratios.
+// turn, five pairs (both sides of a pair are slowed alike by a busy machine, but three pairs left the
+// median at the mercy of one bad pair); the medians and the median of the pairs' ratios.
 
 #include "assets/dmSrodki.h"
 #include "bench/BareFirebird.h"
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
         std::printf("DepreciationBench: dokument amortyzacji %d środków, po %d wcześniejszych pozycji\n",
                     kSrodki, kMiesiace);
         const bench::Alternated czas = bench::AlternateTimed(
-            3, [&] { return Bare(bare); }, [&] { return Dokument(session.Module(), suma, zapytan); });
+            5, [&] { return Bare(bare); }, [&] { return Dokument(session.Module(), suma, zapytan); });
         std::printf("  amortyzacja miesiąca: %.2f (oczekiwane %.2f), zapytań na środek: %.1f\n", suma,
                     12.0 * kSrodki, double(zapytan) / kSrodki);
         bench::PrintRatio("depreciation document / bare read and inserts", czas, 3);
