@@ -23,6 +23,8 @@
 
 #include <QScopeGuard>
 #include <QVariant>
+#include <array>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -48,6 +50,17 @@ const char* const kKwotyPozycji[] = {
     "WPRZYCHOD",  "WROZCHOD",  "APRZYCHOD", "AROZCHOD", "WBO",       "ABO",       "WKOREKTA",   "AKOREKTA",
     "KUP",        "NKUP",      "NKUP8",     "AKUP",     "ANKUP",     "ANKUP8",    "WPRZYCHOD1", "WROZCHOD1",
     "APRZYCHOD1", "AROZCHOD1", "WBO1",      "ABO1",     "WKOREKTA1", "AKOREKTA1", "VAT",        "BRUTTO"};
+
+// Their names, made once: a line's memory and zero-filling walk them at every line.
+const std::array<QString, std::size(kKwotyPozycji)>& KwotyPozycji() {
+    static const auto nazwy = [] {
+        std::array<QString, std::size(kKwotyPozycji)> n;
+        for (size_t i = 0; i < n.size(); ++i)
+            n[i] = QString::fromLatin1(kKwotyPozycji[i]);
+        return n;
+    }();
+    return nazwy;
+}
 
 const int kDlugoscNumeru = 15;
 
@@ -315,9 +328,9 @@ void TdmSrodki::SynchronizujPozycje() {
 // --- Lines ----------------------------------------------------------------------------------------------
 
 void TdmSrodki::PozycjeDoPamieci(bool zero) {
-    m_pamiec.clear();
-    for (const char* pole : kKwotyPozycji)
-        m_pamiec[QString::fromLatin1(pole)] = zero ? 0.0 : Cztery(Fl(*m_pozycje, QString::fromLatin1(pole)));
+    // The same names every time: their entries are written over rather than made again.
+    for (const QString& pole : KwotyPozycji())
+        m_pamiec[pole] = zero ? 0.0 : Cztery(Fl(*m_pozycje, pole));
     FIlosc = zero ? 0 : In(*m_pozycje, QStringLiteral("ILOSC"));
     FTypVat = zero ? QString() : Tx(*m_pozycje, QStringLiteral("TYPVAT"));
 }
@@ -330,11 +343,11 @@ void TdmSrodki::UstawZdarzeniaPozycji() {
     d.AfterInsert = [this](KvnDataSet&) { PozycjeDoPamieci(true); };
     d.AfterEdit = [this](KvnDataSet&) { PozycjeDoPamieci(false); };
     d.BeforePost = [](KvnDataSet& l) {
-        for (const char* pole : kKwotyPozycji)
-            if (P(l, QString::fromLatin1(pole)).IsNull())
-                P(l, QString::fromLatin1(pole)).SetAsInteger(0);
-        if (P(l, QStringLiteral("ILOSC")).IsNull())
-            P(l, QStringLiteral("ILOSC")).SetAsInteger(0);
+        for (const QString& pole : KwotyPozycji())
+            if (KvnField& f = P(l, pole); f.IsNull())
+                f.SetAsInteger(0);
+        if (KvnField& f = P(l, QStringLiteral("ILOSC")); f.IsNull())
+            f.SetAsInteger(0);
     };
     d.AfterDelete = [this](KvnDataSet&) { PozycjaPoUsunieciu(); };
     d.AfterScroll = [this](KvnDataSet&) {
@@ -645,7 +658,8 @@ void TdmSrodki::PozycjeDokSrodkowTestujIPrzelicz(TKvnClientDataSet& ADokument) {
     if (kl == u"R" || kl == u"W")
         return;
     const auto D = [this, &l](const char* pole) {
-        return R2(Cztery(Fl(l, QString::fromLatin1(pole))) - m_pamiec[QString::fromLatin1(pole)]);
+        const QString nazwa = QString::fromLatin1(pole);
+        return R2(Cztery(Fl(l, nazwa)) - m_pamiec[nazwa]);
     };
     const int ilosc = In(l, QStringLiteral("ILOSC")) - FIlosc;
     DoEdycji(*m_srodki);
