@@ -32,6 +32,14 @@ void CreateStructure(TKvnMemoRecordDataSet& memo, const QStringList& structure =
     memo.KvnCreateFieldStructure(nullptr, nullptr);
 }
 
+// The record laid out and bound to the column DANE of `source` through `link`.
+void BindToColumn(TKvnMemoRecordDataSet& memo, KvnDataSource& link, KvnDataSet& source) {
+    link.SetDataSet(&source);
+    CreateStructure(memo);
+    memo.SetDataSource(&link);
+    memo.SetDataField("DANE");
+}
+
 const QDateTime kWhen(QDate(2024, 3, 5), QTime(10, 30));
 
 void FillAllLetters(TKvnMemoRecordDataSet& memo) {
@@ -184,10 +192,7 @@ protected:
     void SetUp() override {
         FillMemoSource(source,
                        {"[Ogolne]\r\nKod=A1\r\nObcy=zostaje\r\n[Inna]\r\nx=1\r\n", "[Ogolne]\r\nKod=B2\r\n"});
-        sourceLink.SetDataSet(&source);
-        CreateStructure(memo);
-        memo.SetDataSource(&sourceLink);
-        memo.SetDataField("DANE");
+        BindToColumn(memo, sourceLink, source);
     }
 
     KvnDataSet source;
@@ -246,11 +251,8 @@ TEST(MemoRecordDataSet, EditingIsRefusedSilentlyWhileTheColumnsDatasetIsClosed) 
     KvnDataSet source;
     source.AddField("DANE", KvnFieldType::Memo);
     KvnDataSource sourceLink;
-    sourceLink.SetDataSet(&source);
     TKvnMemoRecordDataSet memo;
-    CreateStructure(memo);
-    memo.SetDataSource(&sourceLink);
-    memo.SetDataField("DANE");
+    BindToColumn(memo, sourceLink, source);
     memo.SetRecordData("[Ogolne]\r\nKod=A\r\n");
     EXPECT_EQ(memo.FieldByName("Kod").AsString(), "A");
     EXPECT_THROW(memo.Edit(), EKvnAbort);
@@ -262,11 +264,8 @@ TEST(MemoRecordDataSet, PolishLettersRoundTripOnADosDatabase) {
     KvnDataSet source;
     FillMemoSource(source, {""});
     KvnDataSource sourceLink;
-    sourceLink.SetDataSet(&source);
     TKvnMemoRecordDataSet memo;
-    CreateStructure(memo);
-    memo.SetDataSource(&sourceLink);
-    memo.SetDataField("DANE");
+    BindToColumn(memo, sourceLink, source);
 
     memo.Edit();
     memo.FieldByName("Kod").SetAsString(kMemoPolishLetters);
@@ -294,11 +293,8 @@ TEST(MemoRecordDataSet, ASourceThatTranslatesItselfIsNotTranslatedAgain) {
     TranslatingSource source;
     FillMemoSource(source, {"[Ogolne]\r\nKod=" + kMemoPolishLetters + "\r\n"});
     KvnDataSource sourceLink;
-    sourceLink.SetDataSet(&source);
     TKvnMemoRecordDataSet memo;
-    CreateStructure(memo);
-    memo.SetDataSource(&sourceLink);
-    memo.SetDataField("DANE");
+    BindToColumn(memo, sourceLink, source);
     EXPECT_EQ(memo.FieldByName("Kod").AsString(), kMemoPolishLetters);
 
     memo.Edit();
@@ -350,11 +346,8 @@ TEST(MemoRecordDataSet, SavingTheRowRewritesTheColumnOnlyWhenAFieldChanged) {
         KvnDataSet source;
         FillMemoSource(source, {stored});
         KvnDataSource sourceLink;
-        sourceLink.SetDataSet(&source);
         TKvnMemoRecordDataSet memo;
-        CreateStructure(memo);
-        memo.SetDataSource(&sourceLink);
-        memo.SetDataField("DANE");
+        BindToColumn(memo, sourceLink, source);
         ASSERT_DOUBLE_EQ(memo.FieldByName("Kwota").AsFloat(), 2.5);
         // Saved twice: after the first save the fields are in step with what was written.
         for (int save = 0; save < 2; ++save) {
