@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <functional>
 #include <gtest/gtest.h>
+#include <openssl/x509.h>
 
 // Whom the verification report names and which certificates it takes for a signer: the names come
 // from the certificate that verified the value, only the installation's authorities vouch for a
@@ -146,6 +147,48 @@ TEST_F(SignatureTrustTest, TheReportNamesTheCertificateWhoseKeyVerifiedTheValue)
     EXPECT_EQ(raport.at(4), QStringLiteral("Właściciel : ")) << raport.join(u'\n').toStdString();
     EXPECT_TRUE(raport.contains(QStringLiteral("W sygnaturze brak poprawnego klucza publicznego")));
     EXPECT_FALSE(raport.contains(kReferencje));
+}
+
+// A qualified certificate's name has many parts, some escaped, one of several attributes, one of a
+// type only its number names: the name the system writes of it must read back as the same name,
+// and a change in any part of it must not.
+TEST_F(SignatureTrustTest, ANameOfManyPartsMatchesItselfAndNothingElse) {
+    TestCertificateRequest zadanie{
+        QStringLiteral("Jan Podpisujący"), {Punkt()}, QStringLiteral("critical,nonRepudiation"), true};
+    zadanie.Names = {{QStringLiteral("+serialNumber"), QStringLiteral("PNOPL-80010112345")},
+                     {QStringLiteral("GN"), QStringLiteral("Jan")},
+                     {QStringLiteral("SN"), QStringLiteral("Podpisujący")},
+                     {QStringLiteral("O"), QStringLiteral("Szpital \"Zdrowie\", Oddział 2; Łódź")},
+                     {QStringLiteral("2.5.4.97"), QStringLiteral("VATPL-1234567890")},
+                     {QStringLiteral("1.2.3.4.5"), QStringLiteral(" pole nieznane")},
+                     {QStringLiteral("C"), QStringLiteral("PL")}};
+    const TestCertificate certyfikat = bed->ca.Issue(zadanie);
+    X509_up_ref(certyfikat.Certificate.get());
+    const QString nazwa = KvnCertificate(certyfikat.Certificate.get(), nullptr).SubjectName();
+    const QByteArray podpisany = Podpisany(certyfikat, true);
+    const QString podmiot = QStringLiteral("//ds:KeyInfo/ds:X509Data/ds:X509SubjectName");
+    ASSERT_EQ(XmlDocument::Parse(podpisany).XPathString(podmiot, kNs), nazwa);
+    const struct {
+        const char* nazwa;
+        QString tekst;
+        bool odrzucony;
+    } przypadki[] = {
+        {"jak zapisany", nazwa, false},
+        {"inny numer organizacji",
+         QString(nazwa).replace(QStringLiteral("1234567890"), QStringLiteral("1234567891")), true},
+        {"bez drugiego atrybutu pierwszej części",
+         QString(nazwa).remove(QStringLiteral("serialNumber=PNOPL-80010112345+")), true},
+        {"inny kraj", QString(nazwa).replace(QStringLiteral("C=PL"), QStringLiteral("C=DE")), true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        ASSERT_NE(p.tekst == nazwa, p.odrzucony) << nazwa.toStdString();
+        XmlDocument dokument = XmlDocument::Parse(podpisany);
+        dokument.XPathNode(podmiot, kNs).SetText(p.tekst);
+        const QStringList raport = RaportPodpisuXML(dokument.ToUtf8());
+        EXPECT_EQ(raport.value(4), QStringLiteral("Właściciel : ") + nazwa);
+        EXPECT_EQ(raport.contains(kReferencje), !p.odrzucony) << raport.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(SignatureTrustTest, OnlyCertificatesMeantForSigningOfTheInstallationsAuthoritiesSign) {

@@ -201,6 +201,16 @@ TestCertificate TestCertificateAuthority::Issue(const TestCertificateRequest& re
     issued.Certificate =
         NewCertificate(request.CommonName, issued.Key.get(), request.NotBefore, request.NotAfter);
     X509* certificate = issued.Certificate.get();
+    for (const auto& [type, value] : request.Names) {
+        const bool joined = type.startsWith(QLatin1Char('+'));
+        const QByteArray field = (joined ? type.mid(1) : type).toLatin1();
+        const QByteArray text = value.toUtf8();
+        if (X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate), field.constData(), MBSTRING_UTF8,
+                                       reinterpret_cast<const unsigned char*>(text.constData()), -1, -1,
+                                       joined ? -1 : 0) != 1) {
+            Fail("a subject attribute");
+        }
+    }
     if (!request.Serial.isEmpty()) {
         BIGNUM* number = BN_bin2bn(reinterpret_cast<const unsigned char*>(request.Serial.constData()),
                                    static_cast<int>(request.Serial.size()), nullptr);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -37,6 +39,9 @@ struct TestCertificateRequest {
     qint64 NotAfter = 2 * 24 * 3600;
     // Big-endian bytes; empty: random.
     QByteArray Serial;
+    // Further attributes of the subject after the common name, as (type, value): short names or
+    // dotted numbers; a type written with a leading "+" joins the previous attribute's RDN.
+    QList<QPair<QString, QString>> Names;
 };
 
 // A throw-away certificate authority for tests: nothing is committed, every run makes its own
