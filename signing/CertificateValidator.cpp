@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <openssl/err.h>
 #include <openssl/ocsp.h>
 #include <openssl/pem.h>
@@ -25,6 +26,12 @@ void FreeStrings(STACK_OF(OPENSSL_STRING) * stack) {
 }
 void FreePoints(STACK_OF(DIST_POINT) * points) {
     sk_DIST_POINT_pop_free(points, DIST_POINT_free);
+}
+void FreeCrls(STACK_OF(X509_CRL) * stack) {
+    sk_X509_CRL_pop_free(stack, X509_CRL_free);
+}
+void FreePurposes(EXTENDED_KEY_USAGE* purposes) {
+    sk_ASN1_OBJECT_pop_free(purposes, ASN1_OBJECT_free);
 }
 
 bool Fetch(const QString& url, const QByteArray* body, const QByteArray& contentType, qint64 limit,
@@ -99,43 +106,164 @@ QStringList DistributionPoints(X509* certificate) {
     return urls;
 }
 
-// Revocation by the issuer's list: Valid, Invalid (listed) or Incomplete (no list to be had).
-Result AskCrl(const QStringList& urls, X509* certificate, X509* issuer, const QDateTime& moment) {
-    for (const QString& url : urls) {
-        QByteArray answer;
-        if (!Fetch(url, nullptr, {}, CertificateValidator::kMaxCrl, answer))
-            continue;
-        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(answer.constData());
-        Owned<X509_CRL, X509_CRL_free> crl(d2i_X509_CRL(nullptr, &bytes, static_cast<long>(answer.size())));
-        if (!crl) {
-            Owned<BIO, BIO_free_all> bio(
-                BIO_new_mem_buf(answer.constData(), static_cast<int>(answer.size())));
-            crl.reset(PEM_read_bio_X509_CRL(bio.get(), nullptr, nullptr, nullptr));
-        }
-        EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
-        if (!crl || X509_NAME_cmp(X509_CRL_get_issuer(crl.get()), X509_get_subject_name(issuer)) != 0 ||
-            issuerKey == nullptr || X509_CRL_verify(crl.get(), issuerKey) != 1)
-            continue;
-        const time_t at = static_cast<time_t>(moment.toSecsSinceEpoch());
-        const ASN1_TIME* next = X509_CRL_get0_nextUpdate(crl.get());
-        if (next != nullptr && X509_cmp_time(next, const_cast<time_t*>(&at)) < 0)
-            continue;
-        X509_REVOKED* revoked = nullptr;
-        return X509_CRL_get0_by_cert(crl.get(), &revoked, certificate) == 1 ? Result::Invalid : Result::Valid;
+// A list that speaks for the certificates of this issuer at the moment: issued by it (its name,
+// its key, its right to sign lists), already issued then and not yet due. A delta list speaks only
+// of the changes since its base, and one with an issuing distribution point only of its own part,
+// so neither stands for a certificate that names no point of its own.
+bool SpeaksFor(X509_CRL* crl, X509* issuer, time_t at, bool wholeList) {
+    EVP_PKEY* issuerKey = X509_get0_pubkey(issuer);
+    if (X509_NAME_cmp(X509_CRL_get_issuer(crl), X509_get_subject_name(issuer)) != 0 || issuerKey == nullptr ||
+        X509_CRL_verify(crl, issuerKey) != 1 || (X509_get_key_usage(issuer) & KU_CRL_SIGN) == 0) {
+        ERR_clear_error();
+        return false;
     }
-    return Result::Incomplete;
+    const ASN1_TIME* issued = X509_CRL_get0_lastUpdate(crl);
+    if (issued == nullptr || X509_cmp_time(issued, &at) != -1)
+        return false;
+    const ASN1_TIME* next = X509_CRL_get0_nextUpdate(crl);
+    if (next != nullptr && X509_cmp_time(next, &at) != 1)
+        return false;
+    if (X509_CRL_get_ext_by_NID(crl, NID_delta_crl, -1) >= 0)
+        return false;
+    return !wholeList || X509_CRL_get_ext_by_NID(crl, NID_issuing_distribution_point, -1) < 0;
+}
+
+X509_CRL* ReadCrl(const QByteArray& answer) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(answer.constData());
+    X509_CRL* crl = d2i_X509_CRL(nullptr, &bytes, static_cast<long>(answer.size()));
+    if (crl == nullptr) {
+        Owned<BIO, BIO_free_all> bio(BIO_new_mem_buf(answer.constData(), static_cast<int>(answer.size())));
+        crl = PEM_read_bio_X509_CRL(bio.get(), nullptr, nullptr, nullptr);
+    }
+    ERR_clear_error();
+    return crl;
+}
+
+Result Listed(X509_CRL* crl, X509* certificate) {
+    X509_REVOKED* entry = nullptr;
+    return X509_CRL_get0_by_cert(crl, &entry, certificate) == 1 ? Result::Invalid : Result::Valid;
+}
+
+// The revocation state of the certificates of one chain, the lists fetched for one of them kept
+// for the others of the same issuer.
+class Revocation {
+public:
+    Revocation(X509_STORE_CTX* context, X509_STORE* store, STACK_OF(X509) * chain, const QDateTime& moment)
+        : m_context(context), m_store(store), m_chain(chain),
+          m_at(static_cast<time_t>(moment.toSecsSinceEpoch())) {}
+
+    // Valid (not revoked), Invalid (revoked) or Incomplete (nothing usable answered).
+    Result Of(X509* certificate, X509* issuer) {
+        Owned<STACK_OF(OPENSSL_STRING), FreeStrings> responders(X509_get1_ocsp(certificate));
+        for (int i = 0; responders && i < sk_OPENSSL_STRING_num(responders.get()); ++i) {
+            const Result answer = AskOcsp(QString::fromLatin1(sk_OPENSSL_STRING_value(responders.get(), i)),
+                                          certificate, issuer, m_chain, m_store);
+            if (answer != Result::Incomplete)
+                return answer;
+        }
+        for (const QString& url : DistributionPoints(certificate)) {
+            QByteArray answer;
+            if (!Fetch(url, nullptr, {}, CertificateValidator::kMaxCrl, answer))
+                continue;
+            Owned<X509_CRL, X509_CRL_free> crl(ReadCrl(answer));
+            if (!crl || !SpeaksFor(crl.get(), issuer, m_at, false))
+                continue;
+            const Result listed = Listed(crl.get(), certificate);
+            m_fetched.push_back(std::move(crl));
+            return listed;
+        }
+        return ByIssuerName(certificate, issuer);
+    }
+
+private:
+    // A list of the issuer found by its name, among the CA file's and those fetched before; listed
+    // in any that speaks for the moment is revoked.
+    Result ByIssuerName(X509* certificate, X509* issuer) {
+        Result result = Result::Incomplete;
+        const auto consider = [&](X509_CRL* crl) {
+            if (!SpeaksFor(crl, issuer, m_at, true))
+                return;
+            if (Listed(crl, certificate) == Result::Invalid)
+                result = Result::Invalid;
+            else if (result == Result::Incomplete)
+                result = Result::Valid;
+        };
+        Owned<STACK_OF(X509_CRL), FreeCrls> stored(
+            X509_STORE_CTX_get1_crls(m_context, X509_get_issuer_name(certificate)));
+        ERR_clear_error();
+        for (int i = 0; stored && i < sk_X509_CRL_num(stored.get()); ++i)
+            consider(sk_X509_CRL_value(stored.get(), i));
+        for (const auto& crl : m_fetched)
+            consider(crl.get());
+        return result;
+    }
+
+    X509_STORE_CTX* m_context;
+    X509_STORE* m_store;
+    STACK_OF(X509) * m_chain;
+    time_t m_at;
+    std::vector<Owned<X509_CRL, X509_CRL_free>> m_fetched;
+};
+
+bool ChainHoldsAt(X509_STORE* store, X509* signer, STACK_OF(X509) * untrusted, const QDateTime& moment) {
+    Owned<X509_STORE_CTX, X509_STORE_CTX_free> context(X509_STORE_CTX_new());
+    X509_STORE_CTX_init(context.get(), store, signer, untrusted);
+    X509_VERIFY_PARAM_set_time(X509_STORE_CTX_get0_param(context.get()),
+                               static_cast<time_t>(moment.toSecsSinceEpoch()));
+    const bool holds = X509_verify_cert(context.get()) == 1;
+    ERR_clear_error();
+    return holds;
+}
+
+// The purposes a person signs documents under; a certificate that lists only others (a server's,
+// a time-stamp authority's, a responder's, code signing) does not sign for a person.
+bool SigningPurpose(const ASN1_OBJECT* purpose) {
+    switch (OBJ_obj2nid(purpose)) {
+    case NID_anyExtendedKeyUsage:
+    case NID_email_protect:
+    case NID_client_auth:
+        return true;
+    default:
+        break;
+    }
+    char text[80];
+    if (OBJ_obj2txt(text, sizeof text, purpose, 1) <= 0)
+        return false;
+    const QByteArray oid(text);
+    // Document signing (RFC 9336), Microsoft's document signing, Adobe's authentic documents.
+    return oid == "1.3.6.1.5.5.7.3.36" || oid == "1.3.6.1.4.1.311.10.3.12" || oid == "1.2.840.113583.1.1.5";
 }
 
 } // namespace
 
+X509_STORE* CertificateValidator::NewTrustedStore() {
+    X509_STORE* store = X509_STORE_new();
+    const QString caFile = SigningSettings::CaFile();
+    if (store != nullptr && !caFile.isEmpty())
+        X509_STORE_load_file(store, caFile.toLocal8Bit().constData());
+    ERR_clear_error();
+    return store;
+}
+
+bool CertificateValidator::MeantForSigning(X509* certificate) {
+    const uint32_t usage = X509_get_key_usage(certificate);
+    if (usage == UINT32_MAX || (usage & (KU_DIGITAL_SIGNATURE | KU_NON_REPUDIATION)) == 0)
+        return false;
+    if (X509_get_ext_by_NID(certificate, NID_ext_key_usage, -1) < 0)
+        return true;
+    Owned<EXTENDED_KEY_USAGE, FreePurposes> purposes(
+        static_cast<EXTENDED_KEY_USAGE*>(X509_get_ext_d2i(certificate, NID_ext_key_usage, nullptr, nullptr)));
+    for (int i = 0; purposes && i < sk_ASN1_OBJECT_num(purposes.get()); ++i)
+        if (SigningPurpose(sk_ASN1_OBJECT_value(purposes.get(), i)))
+            return true;
+    return false;
+}
+
 CertificateValidator::Result CertificateValidator::Validate(X509* signer,
                                                             const std::vector<std::shared_ptr<X509>>& others,
-                                                            const QDateTime& moment) {
-    Owned<X509_STORE, X509_STORE_free> store(X509_STORE_new());
-    X509_STORE_set_default_paths(store.get());
-    const QString caFile = SigningSettings::CaFile();
-    if (!caFile.isEmpty())
-        X509_STORE_load_file(store.get(), caFile.toLocal8Bit().constData());
+                                                            const QDateTime& moment,
+                                                            const QList<QDateTime>& signingTimes) {
+    Owned<X509_STORE, X509_STORE_free> store(NewTrustedStore());
     Owned<STACK_OF(X509), FreeCertificates> untrusted(sk_X509_new_null());
     for (const auto& other : others) {
         X509_up_ref(other.get());
@@ -161,19 +289,24 @@ CertificateValidator::Result CertificateValidator::Validate(X509* signer,
             return Result::Invalid;
         }
     }
+    if (!MeantForSigning(signer))
+        return Result::Invalid;
+    // A signature counts only if its certificate held also when the document says it was made.
+    for (const QDateTime& signingTime : signingTimes)
+        if (!signingTime.isValid() || !ChainHoldsAt(store.get(), signer, untrusted.get(), signingTime))
+            return Result::Invalid;
+
+    // Every certificate below the authority, the signer's issuers too: a revoked intermediate
+    // authority takes every certificate it issued with it.
     Owned<STACK_OF(X509), FreeCertificates> chain(X509_STORE_CTX_get1_chain(context.get()));
-    if (sk_X509_num(chain.get()) < 2)
-        return Result::Valid;
-    X509* issuer = sk_X509_value(chain.get(), 1);
-    Owned<STACK_OF(OPENSSL_STRING), FreeStrings> responders(X509_get1_ocsp(signer));
-    for (int i = 0; responders && i < sk_OPENSSL_STRING_num(responders.get()); ++i) {
-        const Result answer = AskOcsp(QString::fromLatin1(sk_OPENSSL_STRING_value(responders.get(), i)),
-                                      signer, issuer, chain.get(), store.get());
-        if (answer != Result::Incomplete)
-            return answer;
+    Revocation revocation(context.get(), store.get(), chain.get(), moment);
+    Result result = Result::Valid;
+    for (int i = 0; i + 1 < sk_X509_num(chain.get()); ++i) {
+        const Result state = revocation.Of(sk_X509_value(chain.get(), i), sk_X509_value(chain.get(), i + 1));
+        if (state == Result::Invalid)
+            return Result::Invalid;
+        if (state != Result::Valid)
+            result = Result::RevocationUnchecked;
     }
-    const QStringList points = DistributionPoints(signer);
-    if (points.isEmpty())
-        return responders && sk_OPENSSL_STRING_num(responders.get()) > 0 ? Result::Incomplete : Result::Valid;
-    return AskCrl(points, signer, issuer, moment);
+    return result;
 }

@@ -8,8 +8,8 @@ class HttpClient;
 // settings file.
 class SigningSettings {
 public:
-    // PlikCA: a PEM file of authorities trusted besides the system's (a private or test
-    // authority); empty when not set.
+    // PlikCA: a PEM file of the authorities trusted for signatures (the only ones) and for the
+    // service's connections, with any CRLs of theirs; empty when not set.
     static QString CaFile();
     // ModulPKCS11: the PKCS#11 library of the installation's smart cards or USB keys; empty: none.
     static QString Pkcs11Module();

@@ -2,6 +2,7 @@
 
 #include "platform/core/KvnError.h"
 #include "platform/net/HttpClient.h"
+#include "signing/CertificateValidator.h"
 #include "signing/SigningSettings.h"
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include <openssl/pkcs7.h>
 #include <openssl/rand.h>
 #include <openssl/ts.h>
+#include <openssl/x509.h>
 
 namespace {
 
@@ -75,4 +77,30 @@ QByteArray TimeStampClient::Request(const QString& url, const QByteArray& sha1Di
     const QByteArray result(reinterpret_cast<const char*>(tokenDer), tokenLength);
     OPENSSL_free(tokenDer);
     return result;
+}
+
+std::optional<QDateTime> TimeStampClient::Verify(const QByteArray& token, const QByteArray& data) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(token.constData());
+    Owned<PKCS7, PKCS7_free> pkcs7(d2i_PKCS7(nullptr, &bytes, static_cast<long>(token.size())));
+    Owned<TS_TST_INFO, TS_TST_INFO_free> info(pkcs7 ? PKCS7_to_TS_TST_INFO(pkcs7.get()) : nullptr);
+    Owned<TS_VERIFY_CTX, TS_VERIFY_CTX_free> verify(TS_VERIFY_CTX_new());
+    X509_STORE* store = CertificateValidator::NewTrustedStore();
+    BIO* stamped = BIO_new_mem_buf(data.constData(), static_cast<int>(data.size()));
+    if (!info || !verify || store == nullptr || stamped == nullptr) {
+        X509_STORE_free(store);
+        BIO_free(stamped);
+        ERR_clear_error();
+        return std::nullopt;
+    }
+    // The context owns the store and the data from here on.
+    TS_VERIFY_CTX_set_store(verify.get(), store);
+    TS_VERIFY_CTX_set_data(verify.get(), stamped);
+    TS_VERIFY_CTX_set_flags(verify.get(), TS_VFY_VERSION | TS_VFY_SIGNATURE | TS_VFY_DATA);
+    const bool holds = TS_RESP_verify_token(verify.get(), pkcs7.get()) == 1;
+    ERR_clear_error();
+    struct tm parts {};
+    if (!holds || ASN1_TIME_to_tm(TS_TST_INFO_get_time(info.get()), &parts) != 1)
+        return std::nullopt;
+    return QDateTime(QDate(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday),
+                     QTime(parts.tm_hour, parts.tm_min, parts.tm_sec), Qt::UTC);
 }

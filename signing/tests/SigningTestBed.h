@@ -8,9 +8,12 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <atomic>
+#include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <openssl/ocsp.h>
 #include <openssl/pem.h>
@@ -19,7 +22,9 @@
 
 // The test PKI of the signing tests, made at run time: the authority, a signer, a time-stamp
 // authority and the revocation list, served by a fake server on 127.0.0.1 (the time stamps at
-// "/tsa", the list at "/crl.der").
+// "/tsa", the list at "/crl.der"). Below the authority two intermediate authorities, one of them
+// revoked in its list, and one that names no revocation data, with signers under each; their
+// certificates are trusted through chainCaFile.
 class SigningTestBed {
 public:
     SigningTestBed() : server(ca.IssueServer()) {
@@ -36,6 +41,15 @@ public:
         server.Get(QStringLiteral("/crl.der"), [this](const httplib::Request&, httplib::Response& response) {
             response.set_content(crl.toStdString(), "application/pkix-crl");
         });
+        server.Get(QStringLiteral(R"(/crl-(\w+)\.der)"),
+                   [this](const httplib::Request& request, httplib::Response& response) {
+                       const auto list = lists.find(request.matches[1].str());
+                       if (list == lists.end()) {
+                           response.status = 404;
+                           return;
+                       }
+                       response.set_content(list->second.toStdString(), "application/pkix-crl");
+                   });
         server.Post(QStringLiteral("/ocsp"),
                     [this](const httplib::Request& request, httplib::Response& response) {
                         response.set_content(Ocsp(request.body), "application/ocsp-response");
@@ -53,12 +67,37 @@ public:
                         {QStringLiteral("extendedKeyUsage=critical,timeStamping")},
                         QStringLiteral("critical,digitalSignature"),
                         true});
-        crl = ca.Crl({&revoked});
+        const auto listAt = [this](const char* name) {
+            return QStringLiteral("crlDistributionPoints=URI:") +
+                   server.Url(QStringLiteral("/crl-%1.der").arg(QLatin1String(name)));
+        };
+        posredni = std::make_unique<TestCertificateAuthority>(ca, QStringLiteral("Pośrednie CA"),
+                                                              QStringList{point});
+        odwolanyPosredni = std::make_unique<TestCertificateAuthority>(
+            ca, QStringLiteral("Odwołane pośrednie CA"), QStringList{point});
+        posredniBezDanych =
+            std::make_unique<TestCertificateAuthority>(ca, QStringLiteral("Pośrednie CA bez list"));
+        podPosrednim = Signer(*posredni, QStringLiteral("Pod Pośrednim"), {listAt("posredni")});
+        podOdwolanym = Signer(*odwolanyPosredni, QStringLiteral("Pod Odwołanym"), {listAt("odwolany")});
+        podBezDanych =
+            Signer(*posredniBezDanych, QStringLiteral("Pod Pośrednim bez list"), {listAt("bezdanych")});
+        bezDanych = Signer(ca, QStringLiteral("Bez Danych Unieważnienia"));
+        zListaZPrzyszlosci = Signer(ca, QStringLiteral("Lista z Przyszłości"), {listAt("przyszla")});
+        lists["posredni"] = posredni->Crl({});
+        lists["odwolany"] = odwolanyPosredni->Crl({});
+        lists["bezdanych"] = posredniBezDanych->Crl({});
+        // Issued tomorrow: it does not yet speak for today.
+        lists["przyszla"] = ca.Crl({}, 24 * 3600, 2 * 24 * 3600);
+        crl = ca.Crl({&revoked, &odwolanyPosredni->Root()});
         const QString responder =
             QStringLiteral("authorityInfoAccess=OCSP;URI:") + server.Url(QStringLiteral("/ocsp"));
         ocspGood = Signer(ca, QStringLiteral("Dobry w OCSP"), {responder});
         ocspRevoked = Signer(ca, QStringLiteral("Odwołany w OCSP"), {responder});
         caFile = ca.Root().WriteCertificate(dir.filePath(QStringLiteral("ca.pem")));
+        chainCaFile = dir.filePath(QStringLiteral("ca-lancuch.pem"));
+        WriteFile(chainCaFile, ca.Root().CertificatePem() + posredni->Root().CertificatePem() +
+                                   odwolanyPosredni->Root().CertificatePem() +
+                                   posredniBezDanych->Root().CertificatePem());
     }
 
     QString TsaUrl() const { return server.Url(QStringLiteral("/tsa")); }
@@ -132,7 +171,21 @@ public:
     TestCertificate ocspRevoked;
     QByteArray crl;
     QString caFile;
+    std::unique_ptr<TestCertificateAuthority> posredni;
+    std::unique_ptr<TestCertificateAuthority> odwolanyPosredni;
+    std::unique_ptr<TestCertificateAuthority> posredniBezDanych;
+    TestCertificate podPosrednim;
+    TestCertificate podOdwolanym;
+    TestCertificate podBezDanych;
+    TestCertificate bezDanych;
+    TestCertificate zListaZPrzyszlosci;
+    // The lists served at "/crl-<name>.der".
+    std::map<std::string, QByteArray> lists;
+    // The root and the intermediate authorities.
+    QString chainCaFile;
     bool tsaUp = true;
+    // Time stamps say this many seconds from now.
+    std::atomic<qint64> stampOffset{0};
     // Runs on the server's thread while the caller waits for its time stamp.
     std::function<void()> onTimeStamp;
 
@@ -176,6 +229,12 @@ private:
         return serial;
     }
 
+    static int StampTime(TS_RESP_CTX*, void* data, long* seconds, long* microseconds) {
+        *seconds = static_cast<long>(time(nullptr) + static_cast<SigningTestBed*>(data)->stampOffset.load());
+        *microseconds = 0;
+        return 1;
+    }
+
     std::string TimeStamp(const std::string& body) {
         TS_RESP_CTX* context = TS_RESP_CTX_new();
         TS_RESP_CTX_set_signer_cert(context, tsa.Certificate.get());
@@ -186,6 +245,7 @@ private:
         TS_RESP_CTX_add_md(context, EVP_sha1());
         TS_RESP_CTX_add_md(context, EVP_sha256());
         TS_RESP_CTX_set_serial_cb(context, Serial, nullptr);
+        TS_RESP_CTX_set_time_cb(context, StampTime, this);
         BIO* in = BIO_new_mem_buf(body.data(), static_cast<int>(body.size()));
         TS_RESP* response = TS_RESP_create_response(context, in);
         BIO_free(in);

@@ -276,11 +276,11 @@ TEST_F(XMLSecureTest, TheReportNamesWhatIsWrong) {
     EXPECT_EQ(RaportPodpisuXML(kZId), QStringList({QStringLiteral("Wystąpił błąd podczas weryfikacji"),
                                                    QStringLiteral("--> Brak podpisu w danych XML")}));
 
-    // Without the subject the names are empty.
+    // Without the subject in the key information the names are still the certificate's.
     ASSERT_TRUE(PodpiszXML(kZId, false, true, false, true, false));
     const QStringList bezNazw = RaportPodpisuXML(PodpisanyXML);
-    EXPECT_EQ(bezNazw.at(3), QStringLiteral("Wystawca : "));
-    EXPECT_EQ(bezNazw.at(4), QStringLiteral("Właściciel : "));
+    EXPECT_EQ(bezNazw.at(3), QStringLiteral("Wystawca : CN=Testowe CA"));
+    EXPECT_EQ(bezNazw.at(4), QStringLiteral("Właściciel : CN=Jan Podpisujący"));
 
     const struct {
         const char* nazwa;

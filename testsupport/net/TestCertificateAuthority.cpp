@@ -156,6 +156,25 @@ TestCertificateAuthority::TestCertificateAuthority(const QString& commonName) {
     }
 }
 
+TestCertificateAuthority::TestCertificateAuthority(const TestCertificateAuthority& parent,
+                                                   const QString& commonName, const QStringList& extensions) {
+    m_root.Key = NewKey();
+    m_root.Certificate = NewCertificate(commonName, m_root.Key.get());
+    X509* certificate = m_root.Certificate.get();
+    X509* issuer = parent.m_root.Certificate.get();
+    X509_set_issuer_name(certificate, X509_get_subject_name(issuer));
+    AddExtension(certificate, issuer, QStringLiteral("basicConstraints=critical,CA:TRUE"));
+    AddExtension(certificate, issuer, QStringLiteral("keyUsage=critical,keyCertSign,cRLSign"));
+    AddExtension(certificate, issuer, QStringLiteral("subjectKeyIdentifier=hash"));
+    AddExtension(certificate, issuer, QStringLiteral("authorityKeyIdentifier=keyid:always"));
+    for (const QString& extension : extensions) {
+        AddExtension(certificate, issuer, extension);
+    }
+    if (X509_sign(certificate, parent.m_root.Key.get(), EVP_sha256()) == 0) {
+        Fail("signing an intermediate authority");
+    }
+}
+
 TestCertificate TestCertificateAuthority::IssueServer(const QStringList& dnsNames,
                                                       const QStringList& ipAddresses) const {
     QStringList names;
@@ -182,6 +201,16 @@ TestCertificate TestCertificateAuthority::Issue(const TestCertificateRequest& re
     issued.Certificate =
         NewCertificate(request.CommonName, issued.Key.get(), request.NotBefore, request.NotAfter);
     X509* certificate = issued.Certificate.get();
+    for (const auto& [type, value] : request.Names) {
+        const bool joined = type.startsWith(QLatin1Char('+'));
+        const QByteArray field = (joined ? type.mid(1) : type).toLatin1();
+        const QByteArray text = value.toUtf8();
+        if (X509_NAME_add_entry_by_txt(X509_get_subject_name(certificate), field.constData(), MBSTRING_UTF8,
+                                       reinterpret_cast<const unsigned char*>(text.constData()), -1, -1,
+                                       joined ? -1 : 0) != 1) {
+            Fail("a subject attribute");
+        }
+    }
     if (!request.Serial.isEmpty()) {
         BIGNUM* number = BN_bin2bn(reinterpret_cast<const unsigned char*>(request.Serial.constData()),
                                    static_cast<int>(request.Serial.size()), nullptr);
@@ -191,7 +220,9 @@ TestCertificate TestCertificateAuthority::Issue(const TestCertificateRequest& re
     X509* issuer = m_root.Certificate.get();
     X509_set_issuer_name(certificate, X509_get_subject_name(issuer));
     AddExtension(certificate, issuer, QStringLiteral("basicConstraints=critical,CA:FALSE"));
-    AddExtension(certificate, issuer, QStringLiteral("keyUsage=") + request.KeyUsage);
+    if (!request.KeyUsage.isEmpty()) {
+        AddExtension(certificate, issuer, QStringLiteral("keyUsage=") + request.KeyUsage);
+    }
     AddExtension(certificate, issuer, QStringLiteral("authorityKeyIdentifier=keyid:always"));
     for (const QString& extension : request.Extensions) {
         AddExtension(certificate, issuer, extension);
@@ -202,13 +233,15 @@ TestCertificate TestCertificateAuthority::Issue(const TestCertificateRequest& re
     return issued;
 }
 
-QByteArray TestCertificateAuthority::Crl(const std::vector<const TestCertificate*>& revoked) const {
+QByteArray TestCertificateAuthority::Crl(const std::vector<const TestCertificate*>& revoked,
+                                         qint64 thisUpdate, qint64 nextUpdate) const {
     std::unique_ptr<X509_CRL, decltype(&X509_CRL_free)> crl(X509_CRL_new(), X509_CRL_free);
     X509_CRL_set_version(crl.get(), 1);
     X509_CRL_set_issuer_name(crl.get(), X509_get_subject_name(m_root.Certificate.get()));
-    std::unique_ptr<ASN1_TIME, decltype(&ASN1_TIME_free)> now(X509_gmtime_adj(nullptr, -60), ASN1_TIME_free);
-    std::unique_ptr<ASN1_TIME, decltype(&ASN1_TIME_free)> next(X509_gmtime_adj(nullptr, 24 * 3600),
-                                                               ASN1_TIME_free);
+    std::unique_ptr<ASN1_TIME, decltype(&ASN1_TIME_free)> now(
+        X509_gmtime_adj(nullptr, static_cast<long>(thisUpdate)), ASN1_TIME_free);
+    std::unique_ptr<ASN1_TIME, decltype(&ASN1_TIME_free)> next(
+        X509_gmtime_adj(nullptr, static_cast<long>(nextUpdate)), ASN1_TIME_free);
     X509_CRL_set1_lastUpdate(crl.get(), now.get());
     X509_CRL_set1_nextUpdate(crl.get(), next.get());
     for (const TestCertificate* certificate : revoked) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -29,6 +31,7 @@ struct TestCertificateRequest {
     QString CommonName;
     // Besides basicConstraints CA:FALSE and the authority key identifier.
     QStringList Extensions;
+    // Empty: no key usage extension at all.
     QString KeyUsage = QStringLiteral("critical,digitalSignature");
     bool Rsa = false;
     // Validity from and to, in seconds from now.
@@ -36,6 +39,9 @@ struct TestCertificateRequest {
     qint64 NotAfter = 2 * 24 * 3600;
     // Big-endian bytes; empty: random.
     QByteArray Serial;
+    // Further attributes of the subject after the common name, as (type, value): short names or
+    // dotted numbers; a type written with a leading "+" joins the previous attribute's RDN.
+    QList<QPair<QString, QString>> Names;
 };
 
 // A throw-away certificate authority for tests: nothing is committed, every run makes its own
@@ -43,6 +49,10 @@ struct TestCertificateRequest {
 class TestCertificateAuthority {
 public:
     explicit TestCertificateAuthority(const QString& commonName = QStringLiteral("Testowe CA"));
+    // An intermediate authority issued by the parent, with the given extensions besides the
+    // authority's own (for example its CRL distribution point in the parent's list).
+    TestCertificateAuthority(const TestCertificateAuthority& parent, const QString& commonName,
+                             const QStringList& extensions = {});
 
     const TestCertificate& Root() const { return m_root; }
 
@@ -51,8 +61,10 @@ public:
                                 const QStringList& ipAddresses = {QStringLiteral("127.0.0.1")}) const;
     TestCertificate IssueClient(const QString& commonName) const;
     TestCertificate Issue(const TestCertificateRequest& request) const;
-    // A certificate revocation list of this authority (DER) naming the given certificates.
-    QByteArray Crl(const std::vector<const TestCertificate*>& revoked) const;
+    // A certificate revocation list of this authority (DER) naming the given certificates, issued
+    // and next due at these offsets in seconds from now.
+    QByteArray Crl(const std::vector<const TestCertificate*>& revoked, qint64 thisUpdate = -60,
+                   qint64 nextUpdate = 24 * 3600) const;
 
 private:
     TestCertificate Issue(const QString& commonName, const QStringList& extensions) const;
