@@ -423,8 +423,9 @@ bool TdmWyrazenia::FiltrKonta(int klucz, QStringList& sciezka) {
     if (!czynny)
         return true;
     const QString k = QString::number(klucz);
-    // Definitions that refer to each other in a cycle stop the descent where it comes back.
-    if (sciezka.contains(k))
+    // Definitions that refer to each other in a cycle stop the descent where it comes back, and a
+    // chain deeper than the evaluator takes where the evaluator would stop.
+    if (sciezka.contains(k) || sciezka.size() >= NajwiekszeZagniezdzenie)
         return false;
     TPOpisWyrazenia ow = WyszukajWyrazenie(klucz);
     if (!ow)

@@ -234,8 +234,14 @@ public:
     static bool WyrazenieCzynszoweFaktur(const QString& opr);
     static bool WyrazenieCzynszoweNaliczen(const QString& opr);
 
+    // How deep expressions may be nested: each level is a call of the evaluator (and of the
+    // description and filter walks), and the tables are the users' to fill, so a planted chain
+    // must end in a message, not in a stack overflow. Real definitions nest a few dozen levels.
+    static constexpr int NajwiekszeZagniezdzenie = 256;
+
     // Evaluation: pocz the first day, kon the day after the last; months 0 (opening) to 13
     // (closing); Zatwierdzenie 0 all documents, 1 approved, 2 not approved. Values are exact.
+    // An expression nested deeper than NajwiekszeZagniezdzenie raises.
     KvnCurrency WartoscWyrazenia(int klucz, const QDate& pocz, const QDate& kon, int OdMiesiaca,
                                  int DoMiesiaca, const QString& TypDotyczy, int dotyczy, int Zatwierdzenie,
                                  const TKvnCalculateDescription& CalcDesc = {});
@@ -302,6 +308,7 @@ private:
     int m_podmiot = 0;
     int m_wlasnyLicznik = 0;
     QStringList m_zagniezdzenia;
+    int m_glebokosc = 0;
     TWykazWyrazen* m_wykazWyrazen = nullptr;
     TWykazWyrazen* m_wykazKont = nullptr;
     TWykazWyrazen* m_wykazSald = nullptr;

@@ -18,6 +18,7 @@
 namespace {
 
 const QString kRekursja = QStringLiteral(" >>>>> wywołanie rekursywne");
+const QString kZaGleboko = QStringLiteral(" >>>>> dalsze zagnieżdżenia pominięte");
 
 // The coefficient as "#0.##" writes it.
 QString Liczba2(KvnCurrency w) {
@@ -145,6 +146,8 @@ void TdmWyrazenia::OpisFinansowy(int klucz, int znakRodzica, bool skrocone, bool
         return;
     const QString k = QString::number(klucz);
     const bool rekursja = sciezka.contains(k);
+    // A chain deeper than the evaluator takes is shown up to where it would stop.
+    const bool zaGleboko = !rekursja && sciezka.size() >= NajwiekszeZagniezdzenie;
     const QString& opr = ow->operacja;
     const auto dla = [&]() {
         return ZJednostka(opr) && ow->dotyczy > 0
@@ -173,6 +176,8 @@ void TdmWyrazenia::OpisFinansowy(int klucz, int znakRodzica, bool skrocone, bool
             kawalek.prepend(u'-');
         if (rekursja)
             kawalek += kRekursja;
+        else if (zaGleboko)
+            kawalek += kZaGleboko;
         wynik += kawalek;
     } else {
         QString tekst = ow->opis;
@@ -182,10 +187,12 @@ void TdmWyrazenia::OpisFinansowy(int klucz, int znakRodzica, bool skrocone, bool
             tekst.prepend(u'-');
         if (rekursja)
             tekst += kRekursja;
+        else if (zaGleboko)
+            tekst += kZaGleboko;
         tekst += dla();
         linie << prefiks + znakGalezi + tekst;
     }
-    if (rekursja)
+    if (rekursja || zaGleboko)
         return;
     sciezka << k;
     QString separator = QStringLiteral(", ");

@@ -172,6 +172,24 @@ private:
     QString m_klucz;
 };
 
+// Counts the evaluator's levels while it lives.
+class Poziom {
+public:
+    Poziom(int& glebokosc, const TOpisWyrazenia& ow) : m_glebokosc(glebokosc) {
+        if (m_glebokosc >= TdmWyrazenia::NajwiekszeZagniezdzenie)
+            throw EKvnError(QStringLiteral("Wyrażenia są zagnieżdżone zbyt głęboko (ponad %1 poziomów) : ")
+                                .arg(TdmWyrazenia::NajwiekszeZagniezdzenie) +
+                            ow.opis);
+        ++m_glebokosc;
+    }
+    ~Poziom() { --m_glebokosc; }
+    Poziom(const Poziom&) = delete;
+    Poziom& operator=(const Poziom&) = delete;
+
+private:
+    int& m_glebokosc;
+};
+
 } // namespace
 
 void TdmWyrazenia::PobierzPoczatekOkresu(const QString& okres, QDate& poczatek, int& mp) const {
@@ -236,6 +254,7 @@ KvnCurrency TdmWyrazenia::WartoscWyrazenia(int klucz, const QDate& pocz, const Q
             if (w.pocz == pocz && w.kon == kon && w.OdMiesiaca == OdMiesiaca && w.DoMiesiaca == DoMiesiaca)
                 return w.wartosc;
     }
+    const Poziom poziom(m_glebokosc, *ow);
     if (CalcDesc) {
         CalcDesc(ow->nazwa);
         QCoreApplication::processEvents();

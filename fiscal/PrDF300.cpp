@@ -1,7 +1,6 @@
 #include "fiscal/PrDF300.h"
 
 #include "framework/text/KvnLocale.h"
-#include "platform/core/KvnError.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -22,6 +21,16 @@ constexpr int kStageWaiting = 1;
 constexpr int kStageBytes = 2;
 constexpr int kStageTag = 21;
 constexpr int kStageFields = 22;
+// A field of the answer outside what the printer can mean (a negative receipt number, cash that
+// is no number, a unique number of a megabyte), or an answer longer than any the printer gives.
+constexpr int kStageValue = 23;
+
+// The longest answer taken: the status report with six rates and totals is under 300 bytes.
+constexpr qsizetype kLongestAnswer = 1024;
+// The printer's unique number is three letters and eight digits; room is left for other models.
+constexpr qsizetype kLongestUniqueNo = 32;
+// Totals and cash of one printer, in zloty.
+constexpr double kLargestAmount = 1e10;
 
 bool Bit0Clear(int status) {
     return (status & 1) == 0;
@@ -56,20 +65,27 @@ bool Outside(double value, double low, double high) {
     return value < low || value > high;
 }
 
-int ToInteger(const QByteArray& field) {
+// The printer's answers are read by the operations' results, never by an exception: a field
+// that is no number, or one outside its range, is nothing.
+std::optional<int> ToInteger(const QByteArray& field, int low, int high) {
     bool ok = false;
     const int value = field.trimmed().toInt(&ok);
-    if (!ok)
-        throw EKvnError(
-            QStringLiteral("'%1' nie jest poprawną liczbą całkowitą").arg(QString::fromLatin1(field)));
+    if (!ok || value < low || value > high)
+        return std::nullopt;
     return value;
 }
 
-double ToFloat(const QByteArray& field) {
+std::optional<double> ToFloat(const QByteArray& field, double low, double high) {
     const std::optional<double> value = KvnLocale::ParseFloat(QString::fromLatin1(field.trimmed()));
-    if (!value)
-        throw EKvnError(QStringLiteral("'%1' nie jest poprawną liczbą").arg(QString::fromLatin1(field)));
-    return *value;
+    if (!value || !std::isfinite(*value) || *value < low || *value > high)
+        return std::nullopt;
+    return value;
+}
+
+bool PrintableText(const QByteArray& text, qsizetype longest) {
+    return text.size() <= longest && std::all_of(text.begin(), text.end(), [](char c) {
+               return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+           });
 }
 
 QDate TwoDigitYearDate(int year, int month, int day) {
@@ -114,6 +130,8 @@ TPrinterError TFiscalDF300::StatusStageError() const {
         return FP_ERR_READ;
     case kStageBytes:
         return FP_ERR_UNKNOWN_READ;
+    case kStageValue:
+        return FP_ERR_ANSWER_ITEM;
     case 0:
         return FP_ERR_UNKNOWN_CMD;
     default:
@@ -169,10 +187,16 @@ bool TFiscalDF300::ReadAnswer() {
     FPrinterErrno = kStageWaiting;
     Pause(2 * LongDelay());
     char byte = 0;
+    qsizetype skipped = 0;
     do {
         if (!ReadByte(byte))
             return false;
         FPrinterErrno = kStageBytes;
+        // A device that keeps sending is no printer answering: what arrives is not read for ever.
+        if (++skipped > kLongestAnswer) {
+            FPrinterErrno = kStageValue;
+            return false;
+        }
     } while (byte != ESC);
     if (!ReadByte(byte))
         return false;
@@ -183,6 +207,11 @@ bool TFiscalDF300::ReadAnswer() {
             return false;
         if (byte == ESC)
             break;
+        if (FAnswerBuffer.size() >= kLongestAnswer) {
+            FAnswerBuffer.clear();
+            FPrinterErrno = kStageValue;
+            return false;
+        }
         FAnswerBuffer.append(byte);
     }
     ReadByte(byte); // the closing backslash
@@ -211,7 +240,12 @@ bool TFiscalDF300::AnswerField(char separator, QByteArray& field) {
 bool TFiscalDF300::ReadPrinterErrno() {
     if (!SendOrder("#n", false) || !ReadAnswer() || !AnswerTag("1#E"))
         return false;
-    FPrinterErrno = ToInteger(FAnswerBuffer);
+    const std::optional<int> number = ToInteger(FAnswerBuffer, 0, 999);
+    if (!number) {
+        FPrinterErrno = kStageValue;
+        return false;
+    }
+    FPrinterErrno = *number;
     return true;
 }
 
@@ -265,8 +299,15 @@ bool TFiscalDF300::GetTime(QDateTime& DateTime) {
         return Fail(StatusStageError());
     if (!Bit2Set(FPrinterStatus))
         return Refused(errors);
-    const QDate date = TwoDigitYearDate(ToInteger(fields[0]), ToInteger(fields[1]), ToInteger(fields[2]));
-    DateTime = QDateTime(date, QTime(ToInteger(fields[3]), ToInteger(fields[4])));
+    const std::optional<int> year = ToInteger(fields[0], 0, 99), month = ToInteger(fields[1], 1, 12),
+                             day = ToInteger(fields[2], 1, 31), hour = ToInteger(fields[3], 0, 23),
+                             minute = ToInteger(fields[4], 0, 59);
+    const QDate date = year && month && day ? TwoDigitYearDate(*year, *month, *day) : QDate();
+    if (!date.isValid() || !hour || !minute) {
+        FPrinterErrno = kStageValue;
+        return Fail(FP_ERR_ANSWER_ITEM);
+    }
+    DateTime = QDateTime(date, QTime(*hour, *minute));
     return true;
 }
 
@@ -299,42 +340,63 @@ bool TFiscalDF300::ReadInfo(TPrinterInfo& info) {
     if (!AnswerTag("1#X"))
         return false;
     QByteArray field;
-    const auto integer = [&](char separator, int32_t& target) {
+    // A field out of its range fails the report at stage 23 with nothing of it kept.
+    const auto outOfRange = [&] {
+        info = {};
+        FPrinterErrno = kStageValue;
+        return false;
+    };
+    const auto integer = [&](char separator, int32_t& target, int low, int high) {
         if (!AnswerField(separator, field))
             return false;
-        target = ToInteger(field);
+        const std::optional<int> value = ToInteger(field, low, high);
+        if (!value)
+            return outOfRange();
+        target = *value;
         return true;
     };
-    const auto decimal = [&](double& target) {
+    const auto decimal = [&](double& target, double low, double high) {
         if (!AnswerField('/', field) || !FixDecimalSeparator(field))
             return false;
-        target = ToFloat(field);
+        const std::optional<double> value = ToFloat(field, low, high);
+        if (!value)
+            return outOfRange();
+        target = *value;
         return true;
     };
-    for (int32_t* target : {&info.ErrorNumber, &info.WorkMode, &info.TransMode, &info.TRF, &info.Denom,
-                            &info.ResetRAMCount, &info.Year, &info.Month}) {
-        if (!integer(';', *target))
+    // The mode and counter fields are small numbers the printer counts up from 0.
+    for (int32_t* target :
+         {&info.ErrorNumber, &info.WorkMode, &info.TransMode, &info.TRF, &info.Denom, &info.ResetRAMCount}) {
+        if (!integer(';', *target, 0, 99999))
             return false;
     }
-    if (!integer('/', info.Day))
+    if (!integer(';', info.Year, 0, 99) || !integer(';', info.Month, 1, 12) || !integer('/', info.Day, 1, 31))
         return false;
-    const int count = std::clamp(info.PTUCount, 0, 6);
+    if (!TwoDigitYearDate(info.Year, info.Month, info.Day).isValid())
+        return outOfRange();
+    // Up to six rates, each with its total: any other count of fields is no report of this printer.
+    if (info.PTUCount < 0 || info.PTUCount > 6)
+        return outOfRange();
+    const int count = info.PTUCount;
     int32_t* rates[] = {&info.PTU_A, &info.PTU_B, &info.PTU_C, &info.PTU_D, &info.PTU_E, &info.PTU_F};
     for (int i = 0; i < count; ++i) {
+        // Percent; 100 marks the exempt rate and 101 an unused one.
         double rate = 0;
-        if (!decimal(rate))
+        if (!decimal(rate, 0, 101))
             return false;
         *rates[i] = static_cast<int32_t>(std::lround(rate));
     }
-    if (!integer('/', info.ParagonNumber))
+    if (!integer('/', info.ParagonNumber, 0, 99999999))
         return false;
     double* totals[] = {&info.TOT_A, &info.TOT_B, &info.TOT_C, &info.TOT_D, &info.TOT_E, &info.TOT_F};
     for (int i = 0; i < count; ++i) {
-        if (!decimal(*totals[i]))
+        if (!decimal(*totals[i], 0, kLargestAmount))
             return false;
     }
-    if (!decimal(info.TOT_Z) || !decimal(info.Cash))
+    if (!decimal(info.TOT_Z, 0, kLargestAmount) || !decimal(info.Cash, -kLargestAmount, kLargestAmount))
         return false;
+    if (!PrintableText(FAnswerBuffer, kLongestUniqueNo))
+        return outOfRange();
     info.UniqueNo = FAnswerBuffer;
     return true;
 }
@@ -368,7 +430,7 @@ bool TFiscalDF300::GetPtuTotalizers(int& Count, int& A, int& B, int& C, int& D, 
                                     double& TotZ) {
     TPrinterInfo info;
     if (!ReadInfo(info))
-        return Fail(FP_ERR_WRITE);
+        return Fail(FPrinterErrno == kStageValue ? FP_ERR_ANSWER_ITEM : FP_ERR_WRITE);
     Count = info.PTUCount;
     A = info.PTU_A;
     B = info.PTU_B;
@@ -591,8 +653,10 @@ bool TFiscalDF300::GetRAMLastEntry(QDate& Date) {
 
 bool TFiscalDF300::GetPrinterInfo(QByteArray& UniqeNo, int& Parags, QDate& Date, double& Cash) {
     TPrinterInfo info;
+    // A report that cannot be read is a write error, as ever; one whose fields make no sense is the
+    // wrong answer it is, and none of it is passed on.
     if (!ReadInfo(info))
-        return Fail(FP_ERR_WRITE);
+        return Fail(FPrinterErrno == kStageValue ? FP_ERR_ANSWER_ITEM : FP_ERR_WRITE);
     UniqeNo = info.UniqueNo;
     Parags = info.ParagonNumber;
     Date = TwoDigitYearDate(info.Year, info.Month, info.Day);

@@ -178,6 +178,50 @@ TEST_F(WartoscWyrazenia, ACycleThroughArgumentsIsRefusedAndLeavesTheGuardClean) 
     EXPECT_FALSE(Blad([&] { Wartosc(a); }).isEmpty()) << "and the cycle is still refused";
 }
 
+// The definitions are the users' rows: a chain of 20,000 sums planted with a database tool once
+// ended the program on its stack. It ends in a message at the bound; a chain the bound takes, and
+// the descriptions of any chain, are still made.
+TEST_F(WartoscWyrazenia, AChainDeeperThanTheBoundIsRefusedAndOneWithinItIsComputed) {
+    // SUM (pierwszy + 1) ... SUM (ostatni) -> the constant 1, planted in one statement.
+    const auto lancuch = [this](int pierwszy, int sum) {
+        const int stala = pierwszy + sum;
+        database->Exec(
+            QStringLiteral("EXECUTE BLOCK AS DECLARE i INTEGER = %1; BEGIN "
+                           "INSERT INTO Wyrazenia (ROK, KLUCZ, OPERACJA, IDENT, NAZWA, STRONA, WSPOLCZYNNIK, "
+                           "ZAOKRAGLENIE) VALUES (%3, %2, 'CNST', 'L' || %2, 'Stała', 'W', 1, 2); "
+                           "WHILE (i < %2) DO BEGIN "
+                           "INSERT INTO Wyrazenia (ROK, KLUCZ, OPERACJA, IDENT, NAZWA, STRONA, WSPOLCZYNNIK, "
+                           "ZAOKRAGLENIE) VALUES (%3, :i, 'SUM', 'L' || :i, 'Ogniwo', 'W', 0, 2); "
+                           "INSERT INTO Argumenty (ROK, WYRAZENIE, ARGUMENT, ZNAK, LP) "
+                           "VALUES (%3, :i, :i + 1, '+', 1); "
+                           "i = i + 1; END END")
+                .arg(pierwszy)
+                .arg(stala)
+                .arg(Rok));
+        return pierwszy;
+    };
+    const int bound = TdmWyrazenia::NajwiekszeZagniezdzenie;
+    const int planted = lancuch(200000, 20000);
+    const QString blad = Blad([&] { Wartosc(planted); });
+    EXPECT_TRUE(blad.startsWith(
+        QStringLiteral("Wyrażenia są zagnieżdżone zbyt głęboko (ponad %1 poziomów) : ").arg(bound)))
+        << blad.toStdString();
+    // One level over the bound is refused the same way.
+    EXPECT_FALSE(Blad([&] { Wartosc(lancuch(300000, bound)); }).isEmpty());
+    // The bound itself, the constant at its last level, is computed; so is the next evaluation.
+    EXPECT_EQ(Wartosc(lancuch(400000, bound - 1)), K("1"));
+    EXPECT_EQ(Wartosc(lancuch(500000, 20)), K("1"));
+    EXPECT_FALSE(Blad([&] { Wartosc(planted); }).isEmpty()) << "the counter of levels went back to 0";
+
+    // The tree and the short form stop where the evaluator would.
+    const QStringList drzewo = modul->OpisWyrazeniaFinansowego(planted, false, false).split(u'\n');
+    EXPECT_EQ(drzewo.size(), bound + 1);
+    EXPECT_TRUE(drzewo.constLast().endsWith(QStringLiteral(" >>>>> dalsze zagnieżdżenia pominięte")))
+        << drzewo.constLast().toStdString();
+    EXPECT_TRUE(modul->OpisWyrazeniaFinansowego(planted, true, false).contains(QStringLiteral("pominięte")));
+    EXPECT_EQ(modul->OpisWyrazeniaFinansowego(lancuch(600000, 2), false, false).split(u'\n').size(), 3);
+}
+
 TEST_F(WartoscWyrazenia, OneCalculationAsksEveryDistinctQuestionOnceAndAnswersTheRestFromItsMemo) {
     const int k = Wyrazenie({QStringLiteral("OBR"), QString::fromLatin1(kKonto)});
     modul->NoweObliczenia();

@@ -142,6 +142,97 @@ TEST_F(DF300Test, AnswerCutShortFailsWithTheStageReached) {
     EXPECT_EQ(driver.GetPrinterError(), FP_ERR_ANSWER_ITEM);
 }
 
+// The driver believes no field of the report: each answer below is the printer's wrong answer,
+// reported by the call's result, with nothing of it passed on (and nothing thrown).
+TEST_F(DF300Test, AStatusReportOutOfRangeIsAWrongAnswer) {
+    const QByteArray head = "0;1;0;0;0;0;26;1;15/";
+    const QByteArray rates = "23.00/8.00/5.00/0.00/";
+    const QByteArray totals = "100.00/50,00/20.00/0.00/0.00/";
+    const struct {
+        const char* what;
+        QByteArray report;
+    } cases[] = {
+        {"receipt number -5", head + rates + "-5/" + totals + "170.00/ABC12345678"},
+        {"receipt number over int", head + rates + "99999999999/" + totals + "170.00/ABC12345678"},
+        {"cash NaN", head + rates + "41/" + totals + "nan/ABC12345678"},
+        {"cash infinite", head + rates + "41/" + totals + "inf/ABC12345678"},
+        {"cash beyond any till", head + rates + "41/" + totals + "1e300/ABC12345678"},
+        {"negative total", head + rates + "41/100.00/-50.00/20.00/0.00/0.00/170.00/ABC12345678"},
+        {"rate of 250 percent", head + "250.00/8.00/5.00/0.00/41/" + totals + "170.00/ABC12345678"},
+        {"month 13", "0;1;0;0;0;0;26;13;15/" + rates + "41/" + totals + "170.00/ABC12345678"},
+        {"30 February", "0;1;0;0;0;0;26;2;30/" + rates + "41/" + totals + "170.00/ABC12345678"},
+        {"error number no number", "x;1;0;0;0;0;26;1;15/" + rates + "41/" + totals + "170.00/ABC12345678"},
+        {"seven rates", head + "23/8/5/0/0/0/0/41/1/1/1/1/1/1/1/0/170.00/ABC12345678"},
+        {"unique number with a control byte", head + rates + "41/" + totals +
+                                                  "170.00/ABC\x07"
+                                                  "123"},
+        {"unique number too long", head + rates + "41/" + totals + "170.00/" + QByteArray(33, '7')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        printer.SetReport(c.report);
+        QByteArray unique = "przed";
+        int receipt = 7;
+        QDate day(2000, 1, 1);
+        double cash = 3;
+        EXPECT_FALSE(driver.GetPrinterInfo(unique, receipt, day, cash));
+        EXPECT_EQ(driver.GetPrinterError(), FP_ERR_ANSWER_ITEM);
+        EXPECT_EQ(unique, "przed");
+        EXPECT_EQ(receipt, 7);
+        EXPECT_EQ(day, QDate(2000, 1, 1));
+        EXPECT_DOUBLE_EQ(cash, 3);
+    }
+    // The other readers of the report say the same.
+    printer.SetReport(cases[0].report);
+    int count = 0, a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+    double ta = 0, tb = 0, tc = 0, td = 0, te = 0, tf = 0, tz = 0;
+    EXPECT_FALSE(driver.GetPtuTotalizers(count, a, b, c, d, e, f, ta, tb, tc, td, te, tf, tz));
+    EXPECT_EQ(driver.GetPrinterError(), FP_ERR_ANSWER_ITEM);
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(driver.GetPtu(a, b, c, d));
+    EXPECT_EQ(driver.GetPrinterError(), FP_ERR_ANSWER_ITEM);
+    EXPECT_EQ(a, 0);
+    QDate last;
+    EXPECT_FALSE(driver.GetRAMLastEntry(last));
+    EXPECT_EQ(driver.GetPrinterError(), FP_ERR_ANSWER_ITEM);
+    EXPECT_FALSE(last.isValid());
+    // A sound report is read again; the exempt and unused rates are rates.
+    printer.SetReport(head + "23.00/100.00/101.00/0.00/41/" + totals + "-12.50/ABC12345678");
+    QByteArray unique;
+    int receipt = 0;
+    QDate day;
+    double cash = 0;
+    ASSERT_TRUE(driver.GetPrinterInfo(unique, receipt, day, cash));
+    EXPECT_EQ(driver.GetPrinterError(), FP_ERR_NO_ERROR);
+    EXPECT_EQ(unique, "ABC12345678");
+    EXPECT_EQ(receipt, 41);
+    EXPECT_EQ(day, QDate(2026, 1, 15));
+    EXPECT_DOUBLE_EQ(cash, -12.5);
+
+    // A megabyte of unique number is not read to its end.
+    printer.SetReport(head + rates + "41/" + totals + "170.00/" + QByteArray(1 << 20, '7'));
+    EXPECT_FALSE(driver.GetPrinterInfo(unique, receipt, day, cash));
+    EXPECT_EQ(driver.GetPrinterError(), FP_ERR_ANSWER_ITEM);
+    EXPECT_EQ(unique, "ABC12345678");
+}
+
+TEST_F(DF300Test, WrongClockAndErrorNumberAnswersAreWrongAnswersToo) {
+    // A refusal whose error number is no number, and a clock out of its range, are wrong answers.
+    printer.Refuse("$e", 0);
+    ASSERT_TRUE(driver.TranBegin(1, 0, {}, {}, {}));
+    printer.SetErrorAnswer("x");
+    EXPECT_FALSE(driver.TranEnd(0, 0, {}, {}, {}, {}, 0, 3));
+    EXPECT_EQ(driver.GetPrinterError(), FP_ERR_ANSWER_ITEM);
+    printer.SetClock("26;13;15;10;30;");
+    QDateTime moment;
+    EXPECT_FALSE(driver.GetTime(moment));
+    EXPECT_EQ(driver.GetPrinterError(), FP_ERR_ANSWER_ITEM);
+    printer.SetClock("26;1;15;24;30;");
+    EXPECT_FALSE(driver.GetTime(moment));
+    EXPECT_EQ(driver.GetPrinterError(), FP_ERR_ANSWER_ITEM);
+    EXPECT_FALSE(moment.isValid());
+}
+
 TEST_F(DF300Test, ClockAnswerIsRead) {
     QDateTime moment;
     ASSERT_TRUE(driver.GetTime(moment));

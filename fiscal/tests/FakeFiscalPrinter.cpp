@@ -1,6 +1,6 @@
 #include "fiscal/tests/FakeFiscalPrinter.h"
 
-#include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
@@ -39,6 +39,8 @@ FakeFiscalPrinter::FakeFiscalPrinter() {
     tcgetattr(m_slave, &settings);
     cfmakeraw(&settings);
     tcsetattr(m_slave, TCSANOW, &settings);
+    // Answers go out as the driver takes them: a long one never holds the printer up.
+    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
     m_slavePath = QString::fromLocal8Bit(name);
     m_thread = std::thread([this] { Run(); });
 }
@@ -78,6 +80,16 @@ void FakeFiscalPrinter::CutNextAnswer(int bytes) {
     m_cut = bytes;
 }
 
+void FakeFiscalPrinter::SetErrorAnswer(const QByteArray& text) {
+    std::lock_guard lock(m_mutex);
+    m_errorAnswer = text;
+}
+
+void FakeFiscalPrinter::SetClock(const QByteArray& fields) {
+    std::lock_guard lock(m_mutex);
+    m_clock = fields;
+}
+
 QStringList FakeFiscalPrinter::Transcript() const {
     std::lock_guard lock(m_mutex);
     return m_transcript;
@@ -110,8 +122,21 @@ QString FakeFiscalPrinter::Escape(const QByteArray& bytes) {
 
 void FakeFiscalPrinter::Run() {
     while (!m_stop) {
-        pollfd ready{m_master, POLLIN, 0};
-        if (poll(&ready, 1, 20) <= 0 || (ready.revents & POLLIN) == 0)
+        bool sending = false;
+        {
+            std::lock_guard lock(m_mutex);
+            sending = !m_outbox.isEmpty();
+        }
+        pollfd ready{m_master, short(POLLIN | (sending ? POLLOUT : 0)), 0};
+        if (poll(&ready, 1, 20) <= 0)
+            continue;
+        if (ready.revents & POLLOUT) {
+            std::lock_guard lock(m_mutex);
+            const ssize_t count = write(m_master, m_outbox.constData(), size_t(m_outbox.size()));
+            if (count > 0)
+                m_outbox.remove(0, count);
+        }
+        if ((ready.revents & POLLIN) == 0)
             continue;
         char buffer[256];
         const ssize_t count = read(m_master, buffer, sizeof buffer);
@@ -130,15 +155,13 @@ void FakeFiscalPrinter::Reply(const QByteArray& bytes) {
         m_cut = -1;
     }
     m_transcript << QStringLiteral("< ") + Escape(sent);
-    qsizetype written = 0;
-    while (written < sent.size()) {
-        const ssize_t count =
-            write(m_master, sent.constData() + written, static_cast<size_t>(sent.size() - written));
-        if (count < 0 && errno != EINTR && errno != EAGAIN)
-            return;
+    // What the line takes at once goes now, the rest as the driver reads.
+    if (m_outbox.isEmpty()) {
+        const ssize_t count = write(m_master, sent.constData(), static_cast<size_t>(sent.size()));
         if (count > 0)
-            written += count;
+            sent.remove(0, count);
     }
+    m_outbox += sent;
 }
 
 char FakeFiscalPrinter::Status() const {
@@ -191,7 +214,7 @@ void FakeFiscalPrinter::Order(const QByteArray& frameBody) {
         return;
     }
     if (command == "#n") {
-        answer("1#E" + QByteArray::number(m_errno));
+        answer("1#E" + (m_errorAnswer.isEmpty() ? QByteArray::number(m_errno) : m_errorAnswer));
         return;
     }
     const bool checked = command != "#c" && command != "$d";
@@ -220,6 +243,6 @@ void FakeFiscalPrinter::Order(const QByteArray& frameBody) {
             ++m_receipts;
         }
     } else if (command == "#c") {
-        answer("1#C26;1;15;10;30;");
+        answer("1#C" + m_clock);
     }
 }

@@ -35,6 +35,9 @@ public:
     void SetReport(const QByteArray& fields);
     // The next answer stops after this many bytes.
     void CutNextAnswer(int bytes);
+    // What follows the tag of the error-number answer instead of the number, and of the clock's.
+    void SetErrorAnswer(const QByteArray& text);
+    void SetClock(const QByteArray& fields);
 
     QStringList Transcript() const;
     // The bodies of the framed orders received, check bytes included.
@@ -66,9 +69,13 @@ private:
     QByteArray m_report =
         "0;1;0;0;0;0;26;1;15/23.00/8.00/5.00/0.00/%n/100.00/50,00/20.00/0.00/0.00/170.00/ABC12345678";
     int m_cut = -1;
+    QByteArray m_errorAnswer;
+    QByteArray m_clock = "26;1;15;10;30;";
     int m_receipts = 0;
     QStringList m_transcript;
     QList<QByteArray> m_orders;
     QByteArray m_frame;
     bool m_inFrame = false;
+    // Answer bytes the line has not taken yet.
+    QByteArray m_outbox;
 };

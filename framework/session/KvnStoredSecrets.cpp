@@ -27,6 +27,7 @@ const Secret kSecrets[] = {
     {"Powiadomienia", "PowSMSCertHaslo", &KvnSekrety::Odczytaj},
     {"ZnanyLekarz", "ZN_Secret", &Plain},
     {"ZUS", "ZUS_Haslo", &Plain},
+    {"Telemedycyna", "Haslo", &KvnSekrety::OdczytajZapisane},
 };
 
 bool IsPlain(const QString& stored) {

@@ -6,8 +6,9 @@ struct TKvnSessionState;
 class TKvnSqlHelpers;
 
 // The service secrets an older installation keeps plain in the shared rows: the mail and SMS
-// passwords, the PLUS gateway's key password and the booking service's secret in the variables of
-// the system data and of each financial entity, and the PLUS gateway's client key
+// passwords, the PLUS gateway's key password, the booking service's secret, the ZUS password and
+// the portal's password in the variables of the system data and of each financial entity, and the
+// PLUS gateway's client key
 // (Systemu_dane.SMS_CERT_WLASNY). Each is sealed under the installation key the first time a
 // session that holds the key and may write those rows meets it plain, so that a database tool no
 // longer reads it; the stored form keeps the secret its readers took from the plain one.

@@ -165,7 +165,14 @@ KvnField* KvnDataSet::AttachField(std::unique_ptr<KvnField> field) {
     KvnField* raw = field.get();
     m_fields.push_back(std::move(field));
     m_fieldList.push_back(raw);
+    // Each new field is first looked for by its name: a built index grows with the fields instead
+    // of being made again for every one (a file of 40,000 columns made it 40,000 times).
+    const bool built = m_fieldNamesBuilt;
     FieldNamesChanged();
+    if (built) {
+        m_fieldNames.Add(raw->m_fieldName, int(m_fieldList.size() - 1));
+        m_fieldNamesBuilt = true;
+    }
     return raw;
 }
 

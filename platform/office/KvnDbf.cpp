@@ -48,9 +48,36 @@ QByteArray KvnDbf::CodePageOfMark(const QByteArray& mark, const QByteArray& fall
     return fallback;
 }
 
-KvnDbf::KvnDbf(const QString& path, const QByteArray& defaultCodePage) {
+namespace {
+
+// The header's count of records and their length (little-endian at bytes 4, 8 and 10) against the
+// file's size: a damaged or cut file whose header promises more would have the library try every
+// missing record, one failed read each.
+void SprawdzRozmiar(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EKvnError(QStringLiteral("Nie można otworzyć pliku %1: %2").arg(path, file.errorString()));
+    const QByteArray header = file.read(12);
+    if (header.size() < 12)
+        throw EKvnError(QStringLiteral("Plik %1 nie jest tabelą dBase").arg(path));
+    const auto byte = [&](int i) { return quint64(static_cast<unsigned char>(header[i])); };
+    const quint64 records = byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24;
+    const quint64 headerLength = byte(8) | byte(9) << 8;
+    const quint64 recordLength = byte(10) | byte(11) << 8;
+    if (headerLength + records * recordLength > quint64(file.size()))
+        throw EKvnError(
+            QStringLiteral("Plik %1 jest uszkodzony lub niepełny: nagłówek zapowiada %2 rekordów, "
+                           "których plik nie zawiera")
+                .arg(path)
+                .arg(records));
+}
+
+} // namespace
+
+KvnDbf::KvnDbf(const QString& path, const QByteArray& defaultCodePage) : m_path(path) {
     if (!QFileInfo(path).isFile())
         throw EKvnError(QStringLiteral("Brak podanego pliku"));
+    SprawdzRozmiar(path);
     const KvnShapeLib& api = KvnShapeLib::Api();
     m_dbf = api.DBFOpen(QFile::encodeName(path).constData(), "rb");
     if (!m_dbf)
@@ -109,8 +136,13 @@ void KvnDbf::Fill(KvnRowLoader& loader) const {
         loader.AppendRow();
         for (int c = 0; c < columns; ++c) {
             // shapelib gives the value trimmed: an empty one (or a number of asterisks) is no value.
+            // No value at all is a record it could not read (the file changed under it, or a read
+            // failed): the rest would fail the same way, one by one.
             const char* raw = api.DBFReadStringAttribute(m_dbf, r, c);
-            if (!raw || !*raw)
+            if (!raw)
+                throw EKvnError(
+                    QStringLiteral("Nie można odczytać rekordu %1 pliku %2").arg(r + 1).arg(m_path));
+            if (!*raw)
                 continue;
             const QByteArrayView text(raw, qsizetype(std::strlen(raw)));
             if (m_columns[size_t(c)].type != KvnFieldType::String && text.front() == '*')

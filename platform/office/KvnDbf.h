@@ -39,7 +39,8 @@ struct KvnShapeLib {
 // A dBase table read only: field names, types and widths as the file gives them (C text of its
 // width, N and F numbers, L logical, D date, anything else text), deleted records left out.
 // Texts are read in the code page the file's language mark names (a .cpg file beside it, or the
-// header's mark), else in the given one. Raises EKvnError when the file cannot be read.
+// header's mark), else in the given one. Raises EKvnError when the file cannot be read, when its
+// header promises more records than the file holds, and at the first record that cannot be read.
 class KvnDbf final : public KvnTableFile {
 public:
     KvnDbf(const QString& path, const QByteArray& defaultCodePage);
@@ -57,6 +58,7 @@ public:
     static QByteArray CodePageOfMark(const QByteArray& mark, const QByteArray& fallback);
 
 private:
+    QString m_path;
     DBFHandle m_dbf = nullptr;
     std::vector<KvnTableColumn> m_columns;
     std::vector<char> m_native;

@@ -33,7 +33,8 @@ bool Allowed(FbConnection& connection, const QString& sql, const QVariantList& p
     } catch (const FbError& e) {
         EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_OSOBY")) ||
                     e.Message().contains(QStringLiteral("E_WARUNKI")) ||
-                    e.Message().contains(QStringLiteral("E_WYDRUKI")))
+                    e.Message().contains(QStringLiteral("E_WYDRUKI")) ||
+                    e.Message().contains(QStringLiteral("E_WYRAZENIA")))
             << e.what();
         return false;
     }
@@ -300,6 +301,81 @@ TEST_F(ServerRightsTest, StoredTemplatesAndSavedConditionsAreWrittenByTheirHolde
     for (const auto& c : templates)
         EXPECT_TRUE(Allowed(Db().Connection(), c.sql, c.params)) << "SYSDBA: " << c.sql.toStdString();
     Db().Exec("DELETE FROM WARUNKI_FR WHERE KLUCZ < 0");
+}
+
+// The ledger's accounting expressions are evaluated for every user: they are written by holders of
+// the accounting definitions' right (FINANSOWE/REJESTRY, EDIT or NEW, for no unit) and by
+// administrators only.
+TEST_F(ServerRightsTest, AccountingExpressionsAreWrittenByHoldersOfTheDefinitionsRightOnly) {
+    const auto withRight = [&](const char* wartosc, int dotyczy) {
+        const TestUser user = Db().AddUser({"ODDZIAL"});
+        Db().Exec("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+                  "VALUES (:k, 'O', 'F', 'FINANSOWE', :d, 'REJESTRY', :w)",
+                  {user.key, dotyczy, QString::fromLatin1(wartosc)});
+        return user;
+    };
+    const TestUser editor = withRight("EDIT", 0);
+    const TestUser creator = withRight("NEW ", 0);
+    const TestUser seeker = withRight("SEEK", 0);
+    const TestUser ofUnit = withRight("NEW", 103);
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    // A constant and a sum of it, as the definitions window leaves them.
+    const auto seed = [&] {
+        Db().Exec("DELETE FROM Argumenty WHERE WYRAZENIE < 0");
+        Db().Exec("DELETE FROM Wyrazenia WHERE KLUCZ < 0");
+        Db().Exec("INSERT INTO Wyrazenia (KLUCZ, ROK, OPERACJA, IDENT) VALUES (-80, 2026, 'CNST', 'STALA')");
+        Db().Exec("INSERT INTO Wyrazenia (KLUCZ, ROK, OPERACJA, IDENT) VALUES (-81, 2026, 'SUM', 'SUMA')");
+        Db().Exec(
+            "INSERT INTO Argumenty (ROK, WYRAZENIE, ARGUMENT, ZNAK, LP) VALUES (2026, -81, -80, '+', 1)");
+    };
+    seed();
+    const auto drop = qScopeGuard([&] {
+        Db().Exec("DELETE FROM Argumenty WHERE WYRAZENIE < 0");
+        Db().Exec("DELETE FROM Wyrazenia WHERE KLUCZ < 0");
+    });
+    // Each statement meets a row, so that a refusal is the trigger's.
+    const HostileCase writes[] = {
+        {"INSERT INTO Wyrazenia (KLUCZ, ROK, OPERACJA, IDENT) VALUES (-82, 2026, 'SUM', 'LANCUCH')", {}},
+        {"INSERT INTO Argumenty (ROK, WYRAZENIE, ARGUMENT, ZNAK, LP) VALUES (2026, -81, -81, '+', 2)", {}},
+        {"UPDATE Wyrazenia SET WSPOLCZYNNIK = 1000000 WHERE KLUCZ = -80", {}},
+        {"UPDATE Argumenty SET ZNAK = '-' WHERE WYRAZENIE = -81 AND ARGUMENT = -80", {}},
+        {"DELETE FROM Argumenty WHERE WYRAZENIE = -81 AND ARGUMENT = -80", {}},
+        {"DELETE FROM Wyrazenia WHERE KLUCZ = -81", {}},
+    };
+    const auto untouched = [&] {
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Wyrazenia WHERE KLUCZ < 0"), 2);
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Wyrazenia WHERE KLUCZ = -80 AND WSPOLCZYNNIK IS NULL"), 1);
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Argumenty WHERE WYRAZENIE < 0 AND ZNAK = '+'"), 1);
+    };
+    for (const TestUser& refused : {hostile, seeker, ofUnit}) {
+        for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+            auto tool = ConnectAsTool(Db(), refused, role);
+            for (const HostileCase& c : writes)
+                EXPECT_FALSE(Allowed(*tool, c.sql, c.params))
+                    << refused.name.toStdString() << " " << role.toStdString() << ": " << c.sql.toStdString();
+        }
+    }
+    untouched();
+    // Reading them stays everyone's: every user evaluates them.
+    auto reader = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+    EXPECT_TRUE(Allowed(*reader, "SELECT COUNT(*) FROM Wyrazenia JOIN Argumenty ON 1 = 1", {}));
+
+    // An administrator keeps them without the right.
+    const TestUser admin = Db().AddUser({"ODDZIAL"});
+    Db().Connection().ExecuteImmediate(
+        QStringLiteral("GRANT %1 TO %2").arg(FbGrantRule::AdminRole, admin.name));
+    for (const auto& [holder, role] :
+         {std::pair{editor, FbGrantRule::UserRole}, std::pair{creator, FbGrantRule::UserRole},
+          std::pair{admin, FbGrantRule::AdminRole}}) {
+        seed();
+        auto tool = ConnectAsTool(Db(), holder, role);
+        for (const HostileCase& c : writes)
+            EXPECT_TRUE(Allowed(*tool, c.sql, c.params))
+                << holder.name.toStdString() << ": " << c.sql.toStdString();
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Wyrazenia WHERE KLUCZ = -80 AND WSPOLCZYNNIK = 1000000"),
+                  1);
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Wyrazenia WHERE KLUCZ IN (-81, -82)"), 1);
+    }
 }
 
 // A printout window's definitions are saved and deleted by a holder of that window's right with

@@ -33,6 +33,8 @@ const PlainSecret kSystemSecrets[] = {
     {"Powiadomienia", "PowSMSCertHaslo", "a2x1Y3p5aw==", &KvnSekrety::Odczytaj, "kluczyk"},
     {"ZnanyLekarz", "ZN_Secret", "zn-sekret", &AsStored, "zn-sekret"},
     {"ZUS", "ZUS_Haslo", "zus-haslo", &AsStored, "zus-haslo"},
+    // The portal's password, read as the portal module reads it.
+    {"Telemedycyna", "Haslo", "portal-haslo", &KvnSekrety::OdczytajZapisane, "portal-haslo"},
 };
 
 class StoredSecretsTest : public BackendTest {

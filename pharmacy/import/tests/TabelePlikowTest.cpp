@@ -97,6 +97,62 @@ TEST(TabelePlikowTest, DbfFieldsAndPolishTextsByMark) {
               u"Brak podanego pliku");
 }
 
+// A dBase header promising more than its file holds (8,716,293 records in a file of a few
+// hundred bytes) once had every missing record tried, each with the library's error line: it is
+// refused at once. A file without its end-of-file mark is whole and reads.
+TEST(TabelePlikowTest, DbfWhoseHeaderPromisesMoreThanItsFileIsRefused) {
+    QTemporaryDir dir;
+    const QString path = ZapiszDbf(dir.filePath(QStringLiteral("wzor.dbf")), "LDID/200", "CP1250");
+    QFile wzor(path);
+    ASSERT_TRUE(wzor.open(QIODevice::ReadOnly));
+    const QByteArray whole = wzor.readAll();
+    const auto liczba = [&](int at, int bytes) {
+        quint32 n = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            n = n << 8 | static_cast<unsigned char>(whole[at + i]);
+        return n;
+    };
+    const quint32 naglowek = liczba(8, 2), rekord = liczba(10, 2);
+    ASSERT_EQ(liczba(4, 4), 3u);
+    const auto zapisz = [&](const char* nazwa, QByteArray bytes) {
+        const QString p = dir.filePath(QString::fromLatin1(nazwa));
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return p;
+    };
+    const auto zLiczba = [&](int at, int bytes, quint32 value) {
+        QByteArray b = whole;
+        for (int i = 0; i < bytes; ++i)
+            b[at + i] = char(value >> (8 * i) & 0xFF);
+        return b;
+    };
+    const struct {
+        const char* nazwa;
+        QByteArray bytes;
+        quint32 rekordow;
+    } cases[] = {
+        {"miliony.dbf", zLiczba(4, 4, 8716293), 8716293},
+        {"uciety.dbf", whole.left(int(naglowek + 2 * rekord + 5)), 3},
+        {"dluzszy.dbf", zLiczba(10, 2, rekord * 3), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nazwa);
+        const QString p = zapisz(c.nazwa, c.bytes);
+        EXPECT_EQ(Blad([&] { KvnDbf(p, "CP852"); }),
+                  QStringLiteral("Plik %1 jest uszkodzony lub niepełny: nagłówek zapowiada %2 rekordów, "
+                                 "których plik nie zawiera")
+                      .arg(p)
+                      .arg(c.rekordow));
+    }
+    // Without the mark of its end the file still holds every record.
+    ASSERT_TRUE(whole.endsWith('\x1A') || quint32(whole.size()) == naglowek + 3 * rekord);
+    const QString bezZnaku = zapisz("bez_znaku.dbf", whole.left(int(naglowek + 3 * rekord)));
+    TKvnTabelaPliku ds;
+    ds.Otworz(std::make_unique<KvnDbf>(bezZnaku, "CP852"));
+    EXPECT_EQ(ds.RecordCount(), 2);
+}
+
 TEST(TabelePlikowTest, XlsSheetsHeaderSwitchAndCells) {
     KvnXls xls(KvnSourceTree::Path(QStringLiteral("pharmacy/import/tests/data/faktura.xls")));
     EXPECT_EQ(xls.SheetNames(), (QStringList{u"Faktura"_qs, u"Pomocniczy_"_qs, u"Drugi"_qs}));

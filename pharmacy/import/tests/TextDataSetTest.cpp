@@ -82,6 +82,49 @@ TEST_F(TextDataSetTest, CsvLabelsAndFailures) {
     EXPECT_EQ(Rekordy(ds), QStringList{u"a|b;c"_qs});
 }
 
+// A file of few lines and very many fields (two lines of 40,000, 160 KB) took minutes to open
+// when every new column looked its name up among all before it. It opens whole: its columns, the
+// labels of a header line, and a later line wider than the first.
+TEST_F(TextDataSetTest, CsvOfFortyThousandFieldsALineOpensWhole) {
+    constexpr int kPola = 40000;
+    const auto linia = [](const char* przedrostek, int pol) {
+        QByteArray l;
+        for (int i = 0; i < pol; ++i)
+            l += (i ? ";" : "") + QByteArray(przedrostek) + QByteArray::number(i);
+        return l + "\r\n";
+    };
+    const QByteArray dane = linia("a", kPola) + linia("", kPola);
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF8" : "code page");
+        TKvnTextDataSet ds;
+        ds.SetUTF8(utf8);
+        ds.KvnOpenCSV(Plik(dane, QStringLiteral("szeroki.csv")));
+        ASSERT_EQ(ds.FieldCount(), kPola);
+        EXPECT_EQ(ds.RecordCount(), 2);
+        ds.First();
+        EXPECT_EQ(ds.Field(0)->AsString(), u"a0");
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("F39999")).AsString(), u"a39999");
+        EXPECT_EQ(ds.Field(kPola - 1)->Size(), 6);
+        ds.Next();
+        EXPECT_EQ(ds.FieldByName(QStringLiteral("F12345")).AsString(), u"12345");
+    }
+
+    TKvnTextDataSet ds;
+    ds.SetFileHeader(true);
+    ds.KvnOpenCSV(Plik(linia("Kolumna", kPola) + linia("", kPola), QStringLiteral("naglowek.csv")));
+    ASSERT_EQ(ds.FieldCount(), kPola);
+    EXPECT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.Field(kPola - 1)->DisplayLabel(), u"Kolumna39999");
+    EXPECT_EQ(ds.Field(kPola - 1)->AsString(), u"39999");
+
+    ds.SetFileHeader(false);
+    ds.KvnOpenCSV(Plik("pierwszy\n" + linia("b", kPola), QStringLiteral("rosnacy.csv")));
+    ASSERT_EQ(ds.FieldCount(), kPola);
+    EXPECT_EQ(Rekordy(ds).constFirst(), QStringLiteral("pierwszy") + QString(kPola - 1, u'|'));
+    ds.Last();
+    EXPECT_EQ(ds.Field(kPola - 1)->AsString(), u"b39999");
+}
+
 TEST_F(TextDataSetTest, TxtEveryLineOneRecord) {
     TKvnTextDataSet ds;
     ds.KvnOpenTXT(Plik(""));

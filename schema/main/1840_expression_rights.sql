@@ -1,0 +1,41 @@
+-- The ledger's accounting expressions are evaluated for every user (posting automata, the assets'
+-- repairs, the reports), so only those who may keep the accounting definitions add, change or
+-- remove one or its arguments: an administrator, or a user holding the right FINANSOWE/REJESTRY
+-- with the value EDIT or NEW (as the definition windows read it: his own row of the rights, for
+-- no unit).
+
+CREATE OR ALTER EXCEPTION E_WYRAZENIA_BEZ_PRAWA
+  'Wyrażenia księgowe zapisuje tylko użytkownik z prawem do definicji księgowych lub administrator';
+
+SET TERM ^ ;
+CREATE OR ALTER TRIGGER WYRAZENIA_PRAWO FOR WYRAZENIA
+ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 0
+AS
+BEGIN
+  IF (CURRENT_USER = 'SYSDBA' OR CURRENT_ROLE IN ('KVN_ADMINISTRATOR', 'RDB$ADMIN') OR
+      CURRENT_USER = (SELECT TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'WYRAZENIA')) THEN
+    EXIT;
+  IF (NOT EXISTS(SELECT 1 FROM Prawa_uzytkownikow P JOIN Osoby O ON O.KLUCZ = P.OSOBA
+                 WHERE UPPER(O.NAZWA) = CURRENT_USER AND P.KTO = 'O' AND P.ZAKLADKA = 'FINANSOWE' AND
+                       P.PRAWO = 'REJESTRY' AND P.DOTYCZY = 0 AND TRIM(P.WARTOSC) IN ('EDIT', 'NEW'))) THEN
+    EXCEPTION E_WYRAZENIA_BEZ_PRAWA;
+END^
+
+CREATE OR ALTER TRIGGER ARGUMENTY_PRAWO FOR ARGUMENTY
+ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 0
+AS
+BEGIN
+  IF (CURRENT_USER = 'SYSDBA' OR CURRENT_ROLE IN ('KVN_ADMINISTRATOR', 'RDB$ADMIN') OR
+      CURRENT_USER = (SELECT TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'ARGUMENTY')) THEN
+    EXIT;
+  IF (NOT EXISTS(SELECT 1 FROM Prawa_uzytkownikow P JOIN Osoby O ON O.KLUCZ = P.OSOBA
+                 WHERE UPPER(O.NAZWA) = CURRENT_USER AND P.KTO = 'O' AND P.ZAKLADKA = 'FINANSOWE' AND
+                       P.PRAWO = 'REJESTRY' AND P.DOTYCZY = 0 AND TRIM(P.WARTOSC) IN ('EDIT', 'NEW'))) THEN
+    EXCEPTION E_WYRAZENIA_BEZ_PRAWA;
+END^
+SET TERM ; ^
+
+GRANT SELECT ON Prawa_uzytkownikow TO TRIGGER WYRAZENIA_PRAWO;
+GRANT SELECT ON Osoby TO TRIGGER WYRAZENIA_PRAWO;
+GRANT SELECT ON Prawa_uzytkownikow TO TRIGGER ARGUMENTY_PRAWO;
+GRANT SELECT ON Osoby TO TRIGGER ARGUMENTY_PRAWO;
