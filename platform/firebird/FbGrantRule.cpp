@@ -31,7 +31,8 @@ struct SpecialTable {
 // SYSTEMU_POSWIADCZENIA hold the service credentials (P1 keys and passwords of the firms and the
 // system, the trusted profile's and the tax file's certificates): no role touches them either,
 // POSWIADCZENIA_P1 and POSWIADCZENIA_EPUAP serve the user's own unit and the administrator's
-// procedures the rest. The saved conditions
+// procedures the rest. KORZENIE_UID, the installation's identifier roots, is read by all and
+// made through UTWORZ_KORZEN_UID. The saved conditions
 // (WARUNKI_FR) stay ordinary for the grants; the trigger WARUNKI_FR_PRAWO lets only holders of
 // the SQL right and administrators write them. Sequences are no table's: see ForObject.
 const QHash<QString, SpecialTable>& SpecialTables() {
@@ -52,6 +53,7 @@ const QHash<QString, SpecialTable>& SpecialTables() {
         {QStringLiteral("OSOBY_CERTYFIKATY"), {Kind::Private, {}}},
         {QStringLiteral("FIRMY_POSWIADCZENIA"), {Kind::Private, {}}},
         {QStringLiteral("SYSTEMU_POSWIADCZENIA"), {Kind::Private, {}}},
+        {QStringLiteral("KORZENIE_UID"), {Kind::Protected, {}}},
         {QStringLiteral("OSOBY"),
          {Kind::ProtectedColumns,
           {QStringLiteral("NAZWA"), QStringLiteral("HASLO"), QStringLiteral("OSTATNIAZMHASLA"),

@@ -7,6 +7,7 @@
 #include "platform/firebird/FbGrantRule.h"
 #include "platform/firebird/FbTransaction.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <tuple>
 
@@ -348,6 +349,43 @@ TEST_F(ServerRightsTest, APlainUserCannotReadOrReplaceTheServiceCredentials) {
               QStringLiteral("nowe"));
     EXPECT_EQ(Db().Select("SELECT P1_HASLO FROM FIRMY_POSWIADCZENIA WHERE FIRMA = 8802").toString(),
               QStringLiteral("haslo-obce"));
+}
+
+// The installation's identifier roots go into every study identifier it gives out: read by all,
+// replaced by none; a missing one is made by the server, from a random UUID, whoever asks.
+TEST_F(ServerRightsTest, APlainUserCannotReplaceTheInstallationsIdentifierRoot) {
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    Db().Exec("DELETE FROM KORZENIE_UID");
+    {
+        auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+        EXPECT_TRUE(Allowed(*tool, "EXECUTE PROCEDURE UTWORZ_KORZEN_UID('DICOM')"));
+    }
+    const QString root = Db().Select("SELECT KORZEN FROM KORZENIE_UID WHERE RODZAJ = 'DICOM'").toString();
+    // "2.25." and a 128-bit number in decimal, no leading zero.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^2\\.25\\.(0|[1-9][0-9]{0,38})$")).match(root).hasMatch())
+        << root.toStdString();
+    const QStringList writes = {
+        "UPDATE KORZENIE_UID SET KORZEN = '2.25.1'",
+        "INSERT INTO KORZENIE_UID (RODZAJ, KORZEN) VALUES ('INNY', '2.25.1')",
+        "DELETE FROM KORZENIE_UID",
+    };
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+        SCOPED_TRACE(role.toStdString());
+        auto tool = ConnectAsTool(Db(), hostile, role);
+        for (const QString& sql : writes)
+            EXPECT_FALSE(Allowed(*tool, sql)) << sql.toStdString();
+    }
+    auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+    // Read by all; asking for it again where one is stored leaves it as it is.
+    EXPECT_EQ(FirstRow(*tool, "SELECT KORZEN FROM KORZENIE_UID WHERE RODZAJ = 'DICOM'", {}),
+              (QVariantList{root}));
+    EXPECT_TRUE(Allowed(*tool, "EXECUTE PROCEDURE UTWORZ_KORZEN_UID('DICOM')"));
+    EXPECT_EQ(Db().Select("SELECT KORZEN FROM KORZENIE_UID WHERE RODZAJ = 'DICOM'").toString(), root);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM KORZENIE_UID"), 1);
+    // Two roots made apart differ.
+    Db().Exec("DELETE FROM KORZENIE_UID");
+    EXPECT_TRUE(Allowed(*tool, "EXECUTE PROCEDURE UTWORZ_KORZEN_UID('DICOM')"));
+    EXPECT_NE(Db().Select("SELECT KORZEN FROM KORZENIE_UID WHERE RODZAJ = 'DICOM'").toString(), root);
 }
 
 // A stored template's scripts run when any user opens it, a saved condition runs in other users'
