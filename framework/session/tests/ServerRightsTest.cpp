@@ -36,7 +36,8 @@ bool Allowed(FbConnection& connection, const QString& sql, const QVariantList& p
         EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_OSOBY")) ||
                     e.Message().contains(QStringLiteral("E_WARUNKI")) ||
                     e.Message().contains(QStringLiteral("E_WYDRUKI")) ||
-                    e.Message().contains(QStringLiteral("E_POSWIADCZENIA")))
+                    e.Message().contains(QStringLiteral("E_POSWIADCZENIA")) ||
+                    e.Message().contains(QStringLiteral("E_ZAKLADY")))
             << e.what();
         return false;
     }
@@ -312,6 +313,8 @@ TEST_F(ServerRightsTest, APlainUserCannotReadOrReplaceTheServiceCredentials) {
         "DELETE FROM SYSTEMU_POSWIADCZENIA",
         "EXECUTE PROCEDURE ZAPIS_POSWIADCZEN_FIRMY(8801, 'obcy klucz', 'podmienione', NULL, NULL)",
         "EXECUTE PROCEDURE ZAPIS_POSWIADCZEN_SYSTEMU(NULL, NULL, NULL, NULL, NULL, NULL)",
+        // His unit moved to the other firm would hand him that firm's credentials.
+        "UPDATE Zaklady SET FIRMA = 8802 WHERE KLUCZ = 8811",
     };
     for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
         SCOPED_TRACE(role.toStdString());
@@ -335,6 +338,17 @@ TEST_F(ServerRightsTest, APlainUserCannotReadOrReplaceTheServiceCredentials) {
     EXPECT_EQ(
         FirstRow(*tool, "SELECT * FROM POSWIADCZENIA_EPUAP", {}),
         (QVariantList{QStringLiteral("wlasny"), QStringLiteral("platformy"), QStringLiteral("haslo-epuap")}));
+
+    // The units register's holder may move a unit to another firm, as its window lets him.
+    const TestUser registrar = Db().AddUser({"ODDZIAL"});
+    Db().Exec("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+              "VALUES (:k, 'O', 'F', 'KARTOTEKI', 0, 'ZAKLADY', 'EDIT')",
+              {registrar.key});
+    auto units = ConnectAsTool(Db(), registrar, FbGrantRule::UserRole);
+    EXPECT_TRUE(Allowed(*units, "UPDATE Zaklady SET FIRMA = 8802 WHERE KLUCZ = 8812"));
+    EXPECT_TRUE(Allowed(*units, "UPDATE Zaklady SET NAZWA = 'Jednostka 2' WHERE KLUCZ = 8812"));
+    EXPECT_TRUE(Allowed(*tool, "UPDATE Zaklady SET NAZWA = 'Moja jednostka' WHERE KLUCZ = 8811"));
+    EXPECT_EQ(Db().Count("SELECT FIRMA FROM Zaklady WHERE KLUCZ = 8811"), 8801);
 
     // The administrator's windows, through his role.
     auto administrator = ConnectAsTool(Db(), admin, FbGrantRule::AdminRole);
