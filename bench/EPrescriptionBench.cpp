@@ -51,14 +51,15 @@ void Dane(const TestCertificate& wss, const TestCertificate& lekarz) {
             for (const char* t : {"DELETE FROM Recepty", "DELETE FROM NaglowekRecepty"})
                 Sql(QString::fromLatin1(t));
             Sql(QStringLiteral(
-                    "UPDATE OR INSERT INTO Firmy (KLUCZ, NAZWA, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, "
-                    "ADRDOM, "
-                    "ADRTELEFON, TYP_SWD, KOD_SWIADCZ, KSIEGA_REJESTROWA, P1_OID, REGON, REGON14, "
-                    "P1_CERT_P1, "
-                    "P1_HASLO, P1_TLS_NUMER) VALUES (1, 'Szpital Miejski', '00-950', 'Warszawa', 'UL. "
-                    "Długa', '5', "
-                    "'22 123 45 67', 'PL', '071234567', '000000012345', '2.16.840.1.113883.3.4424.2.7.321', "
-                    "'012345678', '01234567800012', ?, ?, '5A0B1C') MATCHING (KLUCZ)"),
+                "UPDATE OR INSERT INTO Firmy (KLUCZ, NAZWA, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, "
+                "ADRDOM, "
+                "ADRTELEFON, TYP_SWD, KOD_SWIADCZ, KSIEGA_REJESTROWA, P1_OID, REGON, REGON14, "
+                "P1_TLS_NUMER) VALUES (1, 'Szpital Miejski', '00-950', 'Warszawa', 'UL. "
+                "Długa', '5', "
+                "'22 123 45 67', 'PL', '071234567', '000000012345', '2.16.840.1.113883.3.4424.2.7.321', "
+                "'012345678', '01234567800012', '5A0B1C') MATCHING (KLUCZ)"));
+            Sql(QStringLiteral("UPDATE OR INSERT INTO FIRMY_POSWIADCZENIA (FIRMA, P1_CERT_P1, P1_HASLO) "
+                               "VALUES (1, ?, ?) MATCHING (FIRMA)"),
                 {QString::fromLatin1(wss.CertificatePem() + wss.KeyPem(kHaslo)),
                  QString::fromLatin1(kHaslo.toUtf8().toBase64())});
             Sql(QStringLiteral(

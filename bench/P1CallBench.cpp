@@ -40,11 +40,13 @@ void Poswiadczenia(const FbConnectOptions& options, const QByteArray& certyfikat
     connection.Open(options);
     FbTransaction transaction(connection);
     transaction.Start();
-    FbStatement statement(connection, QStringLiteral("UPDATE SYSTEMU_DANE SET P1_CERT_P1 = ?, P1_HASLO = ?, "
-                                                     "P1_TLS_NUMER = '5A0B1C'"));
+    FbStatement statement(connection,
+                          QStringLiteral("UPDATE SYSTEMU_POSWIADCZENIA SET P1_CERT_P1 = ?, P1_HASLO = ?"));
     statement.SetParam(0, QString::fromLatin1(certyfikat));
     statement.SetParam(1, QString::fromLatin1(kHaslo.toBase64()));
     statement.Execute(&transaction);
+    FbStatement numer(connection, QStringLiteral("UPDATE SYSTEMU_DANE SET P1_TLS_NUMER = '5A0B1C'"));
+    numer.Execute(&transaction);
     transaction.Commit();
 }
 

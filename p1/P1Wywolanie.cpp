@@ -99,12 +99,12 @@ void TP1Wywolanie::PobierzCertyfikaty() {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
     const TKvnProgram* program = TKvnProgram::Current();
-    const int firma = program != nullptr ? program->OrgUnitOwner() : 0;
-    const QString wybor = QStringLiteral("SELECT P1_CERT_P1, P1_HASLO, P1_TLS_NUMER");
-    if (firma != 0)
-        db.QuickExecSQL(*q, {wybor, QStringLiteral("FROM Firmy WHERE klucz = ?")}, {firma});
-    else
-        db.QuickExecSQL(*q, {wybor, QStringLiteral("FROM SYSTEMU_DANE")}, {});
+    // The credentials of the firm owning the unit the program works for (the system's when it has
+    // none or no unit is chosen), kept where no user reads them: the server gives them only to a
+    // user who holds a right on that unit.
+    const int zaklad = program != nullptr ? program->OrgUnitKey() : 0;
+    db.QuickExecSQL(
+        *q, {QStringLiteral("SELECT P1_CERT_P1, P1_HASLO, P1_TLS_NUMER FROM POSWIADCZENIA_P1(?)")}, {zaklad});
     QByteArray certyfikat;
     QString haslo;
     QString numer;

@@ -123,7 +123,7 @@ QStringList StrukturaFormatow() {
 const QStringList kKluczeHasel = {"Powiadomienia.PowMailHaslo",    "Powiadomienia.PowSMSHaslo",
                                   "Powiadomienia.PowSMSCertHaslo", "ZnanyLekarz.ZN_Secret",
                                   "CallCenter.CC_haslo",           "CallCenter.CC_BAhaslo"};
-const QStringList kKolumnyHasel = {"EPUAP_HASLO", "P1_HASLO", "P1_HASLO_TLS"};
+const QStringList kKolumnyHasel = {"EPUAP_HASLO", "P1_HASLO"};
 
 // A stored secret shows as the mask; an empty one as nothing.
 void Maska(KvnField& f, QString& text, bool) {
@@ -161,6 +161,7 @@ TdmZmienneSystemu::TdmZmienneSystemu(QObject* owner) : QObject(owner) {
     m_systemuDane = NowyZbior(QStringLiteral("Systemu_dane"), m_prvSystemuDane);
     m_rysunki = NowyZbior(QStringLiteral("Rysunki"), m_prvRysunki);
     m_podmioty = NowyZbior(QStringLiteral("Podmioty_finansowe"), m_prvPodmioty);
+    m_poswiadczenia = NowyZbior(QStringLiteral("Poswiadczenia"), m_prvPoswiadczenia);
 
     m_rysunki->AddField(QStringLiteral("OpisTypu"), KvnFieldType::String, 15, KvnFieldKind::Calculated);
     m_rysunki->OnCalcFields = [](KvnDataSet& d) {
@@ -183,8 +184,9 @@ TdmZmienneSystemu::TdmZmienneSystemu(QObject* owner) : QObject(owner) {
     m_podmioty->OnCalcFields = [this](KvnDataSet& d) { PodmiotOblicz(d); };
     m_podmioty->BeforeDelete = [this](KvnDataSet&) { PodmiotPrzedUsunieciem(); };
     m_systemuDane->BeforePost = [this](KvnDataSet&) { Systemu_danePrzedZapisem(); };
-    // The three password columns show the mask; typed text replaces the stored value.
-    m_systemuDane->AfterOpen = [](KvnDataSet& d) {
+    m_poswiadczenia->BeforePost = [this](KvnDataSet&) { PoswiadczeniaPrzedZapisem(); };
+    // The password columns show the mask; typed text replaces the stored value.
+    m_poswiadczenia->AfterOpen = [](KvnDataSet& d) {
         for (const QString& k : kKolumnyHasel)
             if (KvnField* f = d.FindField(k))
                 f->OnGetText = Maska;
@@ -290,6 +292,10 @@ void TdmZmienneSystemu::Podmioty_finansoweOtworz(int AFirma) {
                              {AFirma});
 }
 
+void TdmZmienneSystemu::PoswiadczeniaOtworz() {
+    m_poswiadczenia->QuickExecSQL({QStringLiteral("SELECT * FROM POSWIADCZENIA_SYSTEMU")});
+}
+
 void TdmZmienneSystemu::Podmioty_finansoweOtworz() {
     FFirmaPodmiotu = 0;
     m_podmioty->QuickExecSQL(
@@ -338,6 +344,40 @@ void TdmZmienneSystemu::RysunkiZapisz() {
 
 void TdmZmienneSystemu::Podmioty_finansoweZapisz() {
     Zapisz(*m_podmioty);
+}
+
+void TdmZmienneSystemu::PoswiadczeniaZapisz() {
+    TKvnClientDataSet& d = *m_poswiadczenia;
+    if (!Edytowany(d))
+        return;
+    if (d.State() == KvnDataSetState::Edit && !d.Modified()) {
+        d.Cancel();
+        return;
+    }
+    d.Post();
+    const auto wartosc = [&d](const char* pole) { return d.FieldByName(QString::fromLatin1(pole)).Value(); };
+    const QVariantList wartosci = {wartosc("P1_CERT_P1"),        wartosc("P1_HASLO"),
+                                   wartosc("EPUAP_CERT_WLASNY"), wartosc("EPUAP_CERT_EPUAP"),
+                                   wartosc("EPUAP_HASLO"),       wartosc("JPK_CERT_JPK")};
+    const auto zapisz = [&wartosci] {
+        Wykonaj({QStringLiteral("EXECUTE PROCEDURE ZAPIS_POSWIADCZEN_SYSTEMU(:p1, :haslo, :wlasny, :epuap, "
+                                ":hepuap, :jpk)")},
+                wartosci);
+    };
+    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    if (db.InTransaction())
+        zapisz();
+    else
+        db.RunTransaction(
+            nullptr, [&zapisz](QObject*) { zapisz(); }, nullptr, nullptr);
+    // The row was written by the procedure, not by the dataset's own changes: the stored row comes.
+    d.CancelUpdates();
+    PoswiadczeniaOtworz();
+}
+
+void TdmZmienneSystemu::PoswiadczeniaAnuluj() {
+    if (Edytowany(*m_poswiadczenia))
+        m_poswiadczenia->Cancel();
 }
 
 void TdmZmienneSystemu::Systemu_daneZapiszWykazy(const QStringList& ASekcje) {
@@ -403,8 +443,8 @@ void TdmZmienneSystemu::Podmioty_finansoweUsun() {
 
 // The service passwords are stored sealed: typed text is sealed, the mask keeps the stored value,
 // an older plain form is sealed as it is read.
-void TdmZmienneSystemu::Systemu_danePrzedZapisem() {
-    KvnDataSet& d = *m_systemuDane;
+void TdmZmienneSystemu::PoswiadczeniaPrzedZapisem() {
+    KvnDataSet& d = *m_poswiadczenia;
     for (const QString& k : kKolumnyHasel) {
         KvnField* f = d.FindField(k);
         if (!f)
@@ -415,6 +455,10 @@ void TdmZmienneSystemu::Systemu_danePrzedZapisem() {
         if (zapis != nowa)
             f->SetAsString(zapis);
     }
+}
+
+void TdmZmienneSystemu::Systemu_danePrzedZapisem() {
+    KvnDataSet& d = *m_systemuDane;
     KvnField& zmienne = d.FieldByName(QStringLiteral("ZMIENNE"));
     const TKvnParamList stare(zmienne.OldValue().toString());
     TKvnParamList nowe(zmienne.IsNull() ? QString() : zmienne.AsString());

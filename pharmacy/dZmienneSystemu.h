@@ -10,9 +10,9 @@ class TKvnDataSetProvider;
 class TKvnMemoRecordDataSet;
 
 // The system-wide settings records: the yearly system row (System), the year-independent one
-// (Systemu_dane) with its settings texts, dictionaries, formats, logo and service certificates,
-// the pictures and the financial entities. The settings texts are shown as typed records; the
-// service passwords are kept sealed and shown masked. Needs the global session module.
+// (Systemu_dane) with its settings texts, dictionaries, formats and logo, the system's service
+// credentials, the pictures and the financial entities. The settings texts are shown as typed
+// records; the service passwords are kept sealed and shown masked. Needs the global session module.
 class TdmZmienneSystemu : public QObject {
     Q_OBJECT
 
@@ -24,6 +24,11 @@ public:
     TKvnClientDataSet* Systemu_dane() const { return m_systemuDane; }
     TKvnClientDataSet* Rysunki() const { return m_rysunki; }
     TKvnClientDataSet* Podmioty_finansowe() const { return m_podmioty; }
+    // The system's P1 certificate and password, the trusted profile's certificates and password and
+    // the tax file's certificate: a table no role reads, so they come and go through the
+    // administrator's procedures (POSWIADCZENIA_SYSTEMU, ZAPIS_POSWIADCZEN_SYSTEMU), never with
+    // Systemu_dane, which every user reads.
+    TKvnClientDataSet* Poswiadczenia() const { return m_poswiadczenia; }
     TKvnMemoRecordDataSet* Systemu_daneZmienne() const { return m_systemuDaneZmienne; }
     TKvnMemoRecordDataSet* Systemu_daneFormaty() const { return m_systemuDaneFormaty; }
     TKvnMemoRecordDataSet* Systemu_daneParametry() const { return m_systemuDaneParametry; }
@@ -42,12 +47,17 @@ public:
     void Podmioty_finansoweOtworz(int AFirma);
     // Every entity, in the order of the firms' names, on the first.
     void Podmioty_finansoweOtworz();
+    // The one row of the system's credentials (an administrator's only).
+    void PoswiadczeniaOtworz();
 
     // Post and apply when editing or inserting; otherwise, and for an untouched record, nothing.
     void SystemZapisz();
     void Systemu_daneZapisz();
     void RysunkiZapisz();
     void Podmioty_finansoweZapisz();
+    // Writes the credentials row as edited through the administrator's procedure and reads it again.
+    void PoswiadczeniaZapisz();
+    void PoswiadczeniaAnuluj();
     void SystemAnuluj();
     void Systemu_daneAnuluj();
     void RysunkiAnuluj();
@@ -68,7 +78,7 @@ public:
     // The content kind of a file by its extension ("B" for one not listed).
     static QString ZawartoscPliku(const QString& APlik);
 
-    // The settings keys of Systemu_dane.ZMIENNE and the columns that hold service passwords.
+    // The settings keys of Systemu_dane.ZMIENNE and the credentials' columns that hold passwords.
     static const QStringList& KluczeHasel();
     static const QStringList& KolumnyHasel();
 
@@ -81,15 +91,18 @@ private:
     void PodmiotPrzedUsunieciem();
     void PodmiotOblicz(KvnDataSet& d);
     void Systemu_danePrzedZapisem();
+    void PoswiadczeniaPrzedZapisem();
 
     TKvnDataSetProvider* m_prvSystem = nullptr;
     TKvnDataSetProvider* m_prvSystemuDane = nullptr;
     TKvnDataSetProvider* m_prvRysunki = nullptr;
     TKvnDataSetProvider* m_prvPodmioty = nullptr;
+    TKvnDataSetProvider* m_prvPoswiadczenia = nullptr;
     TKvnClientDataSet* m_system = nullptr;
     TKvnClientDataSet* m_systemuDane = nullptr;
     TKvnClientDataSet* m_rysunki = nullptr;
     TKvnClientDataSet* m_podmioty = nullptr;
+    TKvnClientDataSet* m_poswiadczenia = nullptr;
     KvnDataSource* m_srcSystem = nullptr;
     KvnDataSource* m_srcSystemuDane = nullptr;
     TKvnMemoRecordDataSet* m_systemuDaneZmienne = nullptr;

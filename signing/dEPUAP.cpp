@@ -122,7 +122,8 @@ void TdmEPUAP::PobierzCertyfikaty() {
     TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
     db.QuickExecSQL(
-        *q, {QStringLiteral("SELECT EPUAP_CERT_WLASNY, EPUAP_CERT_EPUAP, EPUAP_HASLO FROM SYSTEMU_DANE")},
+        *q,
+        {QStringLiteral("SELECT EPUAP_CERT_WLASNY, EPUAP_CERT_EPUAP, EPUAP_HASLO FROM POSWIADCZENIA_EPUAP")},
         {});
     if (!q->IsEmpty()) {
         FCertWlasny = q->Fields(0).AsString().toUtf8();

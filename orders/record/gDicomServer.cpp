@@ -99,13 +99,10 @@ QString TdlgDicomServer::KorzenInstalacji(TdmDataBase& db) {
         if (stored && !stored->AsString().trimmed().isEmpty())
             return stored->AsString().trimmed();
         try {
-            // Only where none is stored: a workstation that made one first keeps its root.
+            // Made by the server, only where none is stored: a workstation that made one first
+            // keeps its root, and no user writes the table.
             const auto insert = db.NewQuery();
-            insert->SQL = {
-                QStringLiteral("INSERT INTO KORZENIE_UID (RODZAJ, KORZEN)"),
-                QStringLiteral("SELECT 'DICOM', :korzen FROM RDB$DATABASE"),
-                QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM KORZENIE_UID WHERE RODZAJ = 'DICOM')")};
-            insert->Params = {NowyKorzenUID()};
+            insert->SQL = {QStringLiteral("EXECUTE PROCEDURE UTWORZ_KORZEN_UID('DICOM')")};
             insert->ExecSQL();
         } catch (const FbError& error) {
             // Another workstation is storing its root this moment: it is read on the next round.

@@ -30,8 +30,8 @@ public:
     static QString& OdebraneObrazyDICOM();
     // The installation's UID root of study identifiers: section [DICOM] UIDRoot of the settings
     // file when set there; otherwise the root kept in the database for the installation (table
-    // KORZENIE_UID), made once as "2.25." and a random UUID as a number by the first workstation
-    // that needs it. Without a database, a root made for the program run.
+    // KORZENIE_UID), made once as "2.25." and a random UUID as a number, by the server for the first
+    // workstation that needs it. Without a database, a root made for the program run.
     static QString KorzenUID();
 
     void Install() override;

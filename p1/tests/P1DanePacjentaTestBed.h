@@ -44,7 +44,8 @@ protected:
     // certificate.
     bool PodpisPoprawny(const QByteArray& zadanie) {
         const QByteArray pem =
-            Db().Select(QStringLiteral("SELECT P1_CERT_P1 FROM Firmy WHERE KLUCZ = 1")).toByteArray();
+            Db().Select(QStringLiteral("SELECT P1_CERT_P1 FROM FIRMY_POSWIADCZENIA WHERE FIRMA = 1"))
+                .toByteArray();
         const QByteArray koniec = "-----END CERTIFICATE-----";
         QTemporaryDir katalog;
         const auto plik = [&katalog](const char* nazwa, const QByteArray& tresc) {

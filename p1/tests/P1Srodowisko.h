@@ -45,17 +45,18 @@ public:
         plik.write(tls.CertificatePem() + tls.KeyPem());
         plik.close();
 
-        db.Exec(
-            QStringLiteral(
-                "UPDATE OR INSERT INTO Firmy (KLUCZ, NAZWA, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, "
-                "ADRDOM, "
-                "ADRTELEFON, TYP_SWD, KOD_SWIADCZ, KSIEGA_REJESTROWA, P1_OID, REGON, REGON14, P1_CERT_P1, "
-                "P1_HASLO, P1_TLS_NUMER) VALUES (:k, 'Szpital Miejski', '00-950', 'Warszawa', 'UL. Długa', "
-                "'5', "
-                "'22 123 45 67', 'PL', '071234567', '000000012345', :oid, '012345678', '01234567800012', :c, "
-                ":h, '5A 0B 1C') MATCHING (KLUCZ)"),
-            {firma, kOidFirmy, wss.CertificatePem() + wss.KeyPem(kHaslo),
-             QString::fromLatin1(kHaslo.toUtf8().toBase64())});
+        db.Exec(QStringLiteral(
+                    "UPDATE OR INSERT INTO Firmy (KLUCZ, NAZWA, ADRKODPOCZTOWY, ADRMIEJSCOWOSC, ADRULICA, "
+                    "ADRDOM, "
+                    "ADRTELEFON, TYP_SWD, KOD_SWIADCZ, KSIEGA_REJESTROWA, P1_OID, REGON, REGON14, "
+                    "P1_TLS_NUMER) VALUES (:k, 'Szpital Miejski', '00-950', 'Warszawa', 'UL. Długa', "
+                    "'5', "
+                    "'22 123 45 67', 'PL', '071234567', '000000012345', :oid, '012345678', '01234567800012', "
+                    "'5A 0B 1C') MATCHING (KLUCZ)"),
+                {firma, kOidFirmy});
+        db.Exec(QStringLiteral("EXECUTE PROCEDURE ZAPIS_POSWIADCZEN_FIRMY(:k, :c, :h, NULL, NULL)"),
+                {firma, wss.CertificatePem() + wss.KeyPem(kHaslo),
+                 QString::fromLatin1(kHaslo.toUtf8().toBase64())});
         db.Exec(QStringLiteral(
                     "UPDATE Zaklady SET FIRMA = :f, JEDNOSTKA = '01', NRJEDNOSTKI = '021', SYMBOL = '4100', "
                     "TELEFON = '221234568', ADRKODPOCZTOWY = '00-951', ADRMIEJSCOWOSC = 'Warszawa', "

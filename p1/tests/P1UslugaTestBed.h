@@ -48,8 +48,8 @@ protected:
         tls = Tls(QStringLiteral("Szpital Miejski TLS"));
         DoMagazynu(QStringLiteral("tls.pem"), tls);
         Poswiadczenia();
-        Db().Exec(QStringLiteral(
-            "UPDATE SYSTEMU_DANE SET P1_CERT_P1 = NULL, P1_HASLO = NULL, P1_TLS_NUMER = NULL"));
+        Db().Exec(QStringLiteral("UPDATE SYSTEMU_POSWIADCZENIA SET P1_CERT_P1 = NULL, P1_HASLO = NULL"));
+        Db().Exec(QStringLiteral("UPDATE SYSTEMU_DANE SET P1_TLS_NUMER = NULL"));
         program->IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("Serwer"), p1->Serwer());
         program->IniFile.WriteAsString(QStringLiteral("P1"), QStringLiteral("PrzestrzenNazw"),
                                        FakeP1Service::Baza);
@@ -67,11 +67,13 @@ protected:
                                             QByteArray::fromHex("5A0B1C")});
     }
 
+    // The key and its password in the table no role reads, the serial number with the firm.
     void Poswiadczenia() {
-        Db().Exec(QStringLiteral(
-                      "UPDATE Firmy SET P1_CERT_P1 = :c, P1_HASLO = :h, P1_TLS_NUMER = :n WHERE KLUCZ = 1"),
-                  {wss.CertificatePem() + wss.KeyPem(p1test::kHaslo), p1test::Base64(p1test::kHaslo),
-                   QStringLiteral("5A 0B 1C")});
+        Db().Exec(QStringLiteral("UPDATE OR INSERT INTO FIRMY_POSWIADCZENIA (FIRMA, P1_CERT_P1, P1_HASLO) "
+                                 "VALUES (1, :c, :h) MATCHING (FIRMA)"),
+                  {wss.CertificatePem() + wss.KeyPem(p1test::kHaslo), p1test::Base64(p1test::kHaslo)});
+        Db().Exec(QStringLiteral("UPDATE Firmy SET P1_TLS_NUMER = :n WHERE KLUCZ = 1"),
+                  {QStringLiteral("5A 0B 1C")});
     }
 
     void DoMagazynu(const QString& nazwa, const TestCertificate& c) {

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using p1test::Base64;
@@ -75,9 +76,9 @@ TEST_F(P1WywolanieTest, KopertaNiesieKontekstPodpisIEscapowanyKomentarz) {
 }
 
 TEST_F(P1WywolanieTest, PoswiadczeniaFirmyJednostkiMajaPierwszenstwo) {
-    Db().Exec(
-        QStringLiteral("UPDATE SYSTEMU_DANE SET P1_CERT_P1 = 'śmieci', P1_HASLO = :h, P1_TLS_NUMER = '99'"),
-        {Base64(QStringLiteral("inne"))});
+    Db().Exec(QStringLiteral("UPDATE SYSTEMU_POSWIADCZENIA SET P1_CERT_P1 = 'śmieci', P1_HASLO = :h"),
+              {Base64(QStringLiteral("inne"))});
+    Db().Exec(QStringLiteral("UPDATE SYSTEMU_DANE SET P1_TLS_NUMER = '99'"));
     TP1Wywolanie w(Skierowania());
     Wywolaj(w);
     EXPECT_EQ(p1->Operations().size(), 1);
@@ -88,21 +89,53 @@ TEST_F(P1WywolanieTest, PoswiadczeniaFirmyJednostkiMajaPierwszenstwo) {
     EXPECT_EQ(p1->Operations().size(), 1);
 }
 
+// A plain user's program reads the credentials of the unit it works for through the server's
+// procedure: a unit he holds no right on gives him none and nothing is sent; with a right on it the
+// call is signed with its firm's key.
+TEST_F(P1WywolanieTest, UzytkownikDostajePoswiadczeniaTylkoSwojejJednostki) {
+    const TestUser lekarz = Db().AddUser({"ODDZIAL"});
+    TdmDataBase modul;
+    const LoginResult r = LoginUser(modul, Db(), lekarz);
+    ASSERT_TRUE(r.ok) << r.err.toStdString();
+    TdmDataBase::SetGlobal(&modul);
+    const auto przywroc = qScopeGuard([this] { TdmDataBase::SetGlobal(module.get()); });
+
+    TP1Wywolanie obca(Skierowania());
+    const std::string blad = BladKroku([&] { Wywolaj(obca); });
+    EXPECT_NE(blad.find("Poświadczenia usług odczytuje tylko użytkownik"), std::string::npos) << blad;
+    EXPECT_EQ(p1->Bed().Server().RequestCount(), 0);
+
+    Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                             "WARTOSC) VALUES (:o, 'O', 'F', 'GABINETY', :z, 'WIZYTY', 'EDIT')"),
+              {lekarz.key, kPoradnia});
+    TP1Wywolanie swoja(Skierowania());
+    Wywolaj(swoja);
+    EXPECT_TRUE(p1->Bledy().isEmpty()) << p1->Bledy().join(u'\n').toStdString();
+    EXPECT_EQ(p1->Operations().size(), 1);
+    modul.LogoutDataBase(r.connectionId, r.userKey, false);
+}
+
 TEST_F(P1WywolanieTest, BrakiPoswiadczenNieWysylajaNic) {
     const struct {
         const char* opis;
         const char* zmiana;
         std::string blad;
     } przypadki[] = {
-        {"bez certyfikatu", "P1_CERT_P1 = NULL", "Brak certyfikatu WS-Security lub hasła"},
-        {"bez hasła", "P1_HASLO = ''", "Brak certyfikatu WS-Security lub hasła"},
-        {"bez numeru TLS", "P1_TLS_NUMER = ''", "Brak numeru certyfikatu TLS"},
-        {"złe hasło", "P1_HASLO = 'ZmHFgmU='", "Błąd podpisu WS-Security : "},
+        {"bez certyfikatu", "UPDATE FIRMY_POSWIADCZENIA SET P1_CERT_P1 = NULL WHERE FIRMA = 1",
+         "Brak certyfikatu WS-Security lub hasła"},
+        {"bez hasła", "UPDATE FIRMY_POSWIADCZENIA SET P1_HASLO = '' WHERE FIRMA = 1",
+         "Brak certyfikatu WS-Security lub hasła"},
+        {"bez wiersza poświadczeń", "DELETE FROM FIRMY_POSWIADCZENIA WHERE FIRMA = 1",
+         "Brak certyfikatu WS-Security lub hasła"},
+        {"bez numeru TLS", "UPDATE Firmy SET P1_TLS_NUMER = '' WHERE KLUCZ = 1",
+         "Brak numeru certyfikatu TLS"},
+        {"złe hasło", "UPDATE FIRMY_POSWIADCZENIA SET P1_HASLO = 'ZmHFgmU=' WHERE FIRMA = 1",
+         "Błąd podpisu WS-Security : "},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         Poswiadczenia();
-        Db().Exec(QStringLiteral("UPDATE Firmy SET %1 WHERE KLUCZ = 1").arg(QLatin1String(p.zmiana)));
+        Db().Exec(QString::fromUtf8(p.zmiana));
         TP1Wywolanie w(Skierowania());
         const std::string blad = BladKroku([&] { Wywolaj(w); });
         EXPECT_EQ(blad.substr(0, p.blad.size()), p.blad);

@@ -33,8 +33,8 @@ protected:
              {"DELETE FROM SkladnikiKont WHERE PODMIOT_FINANSOWY = 7710",
               "DELETE FROM DefinicjeKasyBanku WHERE KLUCZ = 7711", "DELETE FROM Zaklady WHERE KLUCZ = 7712",
               "DELETE FROM Nieruchomosci WHERE KLUCZ = 7713",
-              "DELETE FROM Podmioty_finansowe WHERE FIRMA = 7710",
-              "UPDATE Systemu_dane SET ZMIENNE = NULL, P1_HASLO = NULL, EPUAP_HASLO = NULL"})
+              "DELETE FROM Podmioty_finansowe WHERE FIRMA = 7710", "UPDATE Systemu_dane SET ZMIENNE = NULL",
+              "UPDATE SYSTEMU_POSWIADCZENIA SET P1_HASLO = NULL, EPUAP_HASLO = NULL"})
             Db().Exec(QString::fromLatin1(t));
         Db().Exec(QStringLiteral("INSERT INTO Podmioty_finansowe (FIRMA) VALUES (:f)"), {kFirma});
         dm = std::make_unique<TdmZmienneSystemu>();
@@ -138,22 +138,28 @@ TEST_F(ZmienneSystemuTest, AnUnchangedSaveWritesNothing) {
 
 TEST_F(ZmienneSystemuTest, PasswordsAreStoredSealedShownMaskedAndOlderFormsStillRead) {
     // An older installation kept the e-PUAP password as Base64 of its text.
-    Db().Exec("UPDATE Systemu_dane SET EPUAP_HASLO = 'c3RhcmU=', ZMIENNE = "
-              "'[Powiadomienia]\r\nPowMailHost=poczta\r\n'");
+    Db().Exec("UPDATE SYSTEMU_POSWIADCZENIA SET EPUAP_HASLO = 'c3RhcmU='");
+    Db().Exec("UPDATE Systemu_dane SET ZMIENNE = '[Powiadomienia]\r\nPowMailHost=poczta\r\n'");
+    // The credentials are not in the row every user reads.
     dm->Systemu_daneOtworz();
-    KvnDataSet& d = *dm->Systemu_dane();
+    for (const QString& kolumna : TdmZmienneSystemu::KolumnyHasel())
+        EXPECT_EQ(dm->Systemu_dane()->FindField(kolumna), nullptr) << kolumna.toStdString();
+    dm->PoswiadczeniaOtworz();
+    KvnDataSet& d = *dm->Poswiadczenia();
     EXPECT_EQ(d.FieldByName("EPUAP_HASLO").DisplayText(), KvnSekrety::kMaska);
     EXPECT_EQ(KvnSekrety::Odczytaj(d.FieldByName("EPUAP_HASLO").AsString()), "stare");
     d.Edit();
     d.FieldByName("P1_HASLO").SetAsString("nowe-haslo");
+    dm->PoswiadczeniaZapisz();
+    dm->Systemu_dane()->Edit();
     TKvnMemoRecordDataSet& zmienne = *dm->Systemu_daneZmienne();
     zmienne.Edit();
     zmienne.FieldByName("PowSMSHaslo").SetAsString("sms-tajne");
     zmienne.Post();
     dm->Systemu_daneZapisz();
 
-    const QString p1 = Stored("SELECT P1_HASLO FROM Systemu_dane");
-    const QString epuap = Stored("SELECT EPUAP_HASLO FROM Systemu_dane");
+    const QString p1 = Stored("SELECT P1_HASLO FROM SYSTEMU_POSWIADCZENIA");
+    const QString epuap = Stored("SELECT EPUAP_HASLO FROM SYSTEMU_POSWIADCZENIA");
     EXPECT_TRUE(KvnSekrety::Zabezpieczone(p1));
     EXPECT_EQ(KvnSekrety::Odczytaj(p1), "nowe-haslo");
     EXPECT_TRUE(KvnSekrety::Zabezpieczone(epuap)) << "the older form sealed at this save";
@@ -168,10 +174,12 @@ TEST_F(ZmienneSystemuTest, PasswordsAreStoredSealedShownMaskedAndOlderFormsStill
     // Shown masked; the mask typed back keeps the stored value.
     dm->Systemu_daneOtworz();
     EXPECT_EQ(dm->Systemu_daneZmienne()->FieldByName("PowSMSHaslo").DisplayText(), KvnSekrety::kMaska);
+    dm->PoswiadczeniaOtworz();
+    EXPECT_EQ(d.FieldByName("P1_HASLO").DisplayText(), KvnSekrety::kMaska);
     d.Edit();
     d.FieldByName("P1_HASLO").SetAsString(KvnSekrety::kMaska);
-    dm->Systemu_daneZapisz();
-    EXPECT_EQ(KvnSekrety::Odczytaj(Stored("SELECT P1_HASLO FROM Systemu_dane")), "nowe-haslo");
+    dm->PoswiadczeniaZapisz();
+    EXPECT_EQ(KvnSekrety::Odczytaj(Stored("SELECT P1_HASLO FROM SYSTEMU_POSWIADCZENIA")), "nowe-haslo");
 }
 
 TEST_F(ZmienneSystemuTest, TheSettingsRecordHasItsTypedFieldsAndFirmDescriptions) {

@@ -27,7 +27,12 @@ struct SpecialTable {
 // and USUN_WYDRUKU, and WYDRUKI_FR_PRAWA, which names those rights, is as protected as the
 // rights. OSOBY_CERTYFIKATY holds the persons' signing certificates and their
 // passwords, sealed under a passphrase that follows from the row's key: no role touches it, and
-// CERTYFIKAT_OSOBY and ZAPIS_CERTYFIKATU_OSOBY serve each user his own. The saved conditions
+// CERTYFIKAT_OSOBY and ZAPIS_CERTYFIKATU_OSOBY serve each user his own. FIRMY_POSWIADCZENIA and
+// SYSTEMU_POSWIADCZENIA hold the service credentials (P1 keys and passwords of the firms and the
+// system, the trusted profile's and the tax file's certificates): no role touches them either,
+// POSWIADCZENIA_P1 and POSWIADCZENIA_EPUAP serve the user's own unit and the administrator's
+// procedures the rest. KORZENIE_UID, the installation's identifier roots, is read by all and
+// made through UTWORZ_KORZEN_UID. The saved conditions
 // (WARUNKI_FR) stay ordinary for the grants; the trigger WARUNKI_FR_PRAWO lets only holders of
 // the SQL right and administrators write them. Sequences are no table's: see ForObject.
 const QHash<QString, SpecialTable>& SpecialTables() {
@@ -46,6 +51,9 @@ const QHash<QString, SpecialTable>& SpecialTables() {
         {QStringLiteral("WYDRUKI_FR"), {Kind::Protected, {}}},
         {QStringLiteral("WYDRUKI_FR_PRAWA"), {Kind::Protected, {}}},
         {QStringLiteral("OSOBY_CERTYFIKATY"), {Kind::Private, {}}},
+        {QStringLiteral("FIRMY_POSWIADCZENIA"), {Kind::Private, {}}},
+        {QStringLiteral("SYSTEMU_POSWIADCZENIA"), {Kind::Private, {}}},
+        {QStringLiteral("KORZENIE_UID"), {Kind::Protected, {}}},
         {QStringLiteral("OSOBY"),
          {Kind::ProtectedColumns,
           {QStringLiteral("NAZWA"), QStringLiteral("HASLO"), QStringLiteral("OSTATNIAZMHASLA"),

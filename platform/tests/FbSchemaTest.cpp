@@ -802,13 +802,14 @@ TEST_F(FbSchemaTest, NamesReadInThePolishOrderOnANewAndAnUpgradedDatabase) {
 
 // The trusted-profile password is stored sealed, a form longer than the password: a new database
 // has the room for it, and one whose column was made for the password itself is widened with its
-// stored value kept.
+// stored value kept (and moved with it to the credentials no role reads).
 TEST(FbSchemaUpgrade, TheTrustedProfilePasswordHasRoomForItsSealedForm) {
-    const auto width = [](FbConnection& db) {
-        return SelectOne(db,
-                         "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON "
-                         "F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = 'SYSTEMU_DANE' "
-                         "AND RF.RDB$FIELD_NAME = 'EPUAP_HASLO'")
+    const auto width = [](FbConnection& db, const char* table = "SYSTEMU_DANE") {
+        return SelectOne(db, QStringLiteral(
+                                 "SELECT F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS "
+                                 "F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE RF.RDB$RELATION_NAME = "
+                                 "'%1' AND RF.RDB$FIELD_NAME = 'EPUAP_HASLO'")
+                                 .arg(QLatin1String(table)))
             .toInt();
     };
     QTemporaryDir old;
@@ -822,14 +823,91 @@ TEST(FbSchemaUpgrade, TheTrustedProfilePasswordHasRoomForItsSealedForm) {
     applier.Apply(old.path());
     ASSERT_EQ(width(*db), 50);
     applier.Apply(FbSchemaApplier::SchemaFolder("main"));
-    EXPECT_EQ(width(*db), 200);
-    EXPECT_EQ(SelectOne(*db, "SELECT EPUAP_HASLO FROM SYSTEMU_DANE").toString(),
+    EXPECT_EQ(width(*db, "SYSTEMU_POSWIADCZENIA"), 200);
+    EXPECT_EQ(SelectOne(*db, "SELECT EPUAP_HASLO FROM SYSTEMU_POSWIADCZENIA").toString(),
               QStringLiteral("aGFzxYJvIGtvbXVuaWthY3lqbmU="));
+    EXPECT_EQ(
+        SelectOne(*db,
+                  "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+                  "'SYSTEMU_POSWIADCZENIA' AND RDB$FIELD_NAME IN ('EPUAP_CERT_WLASNY', 'EPUAP_CERT_EPUAP')")
+            .toInt(),
+        2);
+}
+
+// A database made before the service credentials left Firmy and Systemu_dane: the upgrade moves
+// every stored value to the tables no role reads, takes the old columns away, and a plain user
+// reads none of it; a new database has the same shape.
+TEST(FbSchemaUpgrade, ServiceCredentialsAreMovedToTheirOwnTables) {
+    const QString folder = FbSchemaApplier::SchemaFolder("main");
+    QTemporaryDir older;
+    CopyMainScripts(older, [](int number) { return number < 1880; });
+    QTemporaryDir files;
+    const std::unique_ptr<FbConnection> db = EmptyDatabase(files, "poswiadczenia.fdb");
+    FbSchemaApplier applier(*db);
+    applier.Apply(older.path());
+    const QByteArray cert("PEM\x00\xff", 5);
+    const auto exec = [&db](const QString& sql, const QVariantList& params) {
+        FbTransaction transaction(*db);
+        FbStatement statement(*db, sql, &transaction);
+        for (qsizetype i = 0; i < params.size(); ++i)
+            statement.SetParam(static_cast<int>(i), params.at(i));
+        statement.Execute(&transaction);
+        transaction.Commit();
+    };
+    exec("INSERT INTO Firmy (KLUCZ, NAZWA, P1_CERT_P1, P1_HASLO, P1_CERT_TLS, P1_HASLO_TLS, P1_TLS_NUMER) "
+         "VALUES (?, 'Z kluczem', ?, ?, ?, ?, '5A0B1C')",
+         {8801, cert, QStringLiteral("zapieczetowane"), QByteArray("TLS"), QStringLiteral("tls-haslo")});
+    exec("INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (?, 'Bez klucza')", {8802});
+    exec("UPDATE SYSTEMU_DANE SET P1_CERT_P1 = ?, P1_HASLO = ?, EPUAP_CERT_WLASNY = ?, EPUAP_CERT_EPUAP = ?, "
+         "EPUAP_HASLO = ?, JPK_CERT_JPK = ?, P1_TLS_NUMER = '77'",
+         {QByteArray("P1 systemu"), QStringLiteral("haslo-p1"), QStringLiteral("wlasny"),
+          QStringLiteral("platformy"), QStringLiteral("haslo-epuap"), QByteArray("JPK")});
+
+    EXPECT_TRUE(applier.Apply(folder).contains("1880_credentials.sql"));
     EXPECT_EQ(SelectOne(*db,
-                        "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'SYSTEMU_DANE' "
-                        "AND RDB$FIELD_NAME IN ('EPUAP_CERT_WLASNY', 'EPUAP_CERT_EPUAP')")
+                        "SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME IN ('FIRMY', "
+                        "'SYSTEMU_DANE') AND RDB$FIELD_NAME IN ('P1_CERT_P1', 'P1_HASLO', 'P1_CERT_TLS', "
+                        "'P1_HASLO_TLS', 'EPUAP_CERT_WLASNY', 'EPUAP_CERT_EPUAP', 'EPUAP_HASLO', "
+                        "'JPK_CERT_JPK')")
                   .toInt(),
-              2);
+              0);
+    EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM FIRMY_POSWIADCZENIA").toInt(), 1);
+    EXPECT_EQ(SelectOne(*db, "SELECT P1_CERT_P1 FROM FIRMY_POSWIADCZENIA WHERE FIRMA = 8801").toByteArray(),
+              cert);
+    EXPECT_EQ(SelectOne(*db, "SELECT P1_HASLO FROM FIRMY_POSWIADCZENIA WHERE FIRMA = 8801").toString(),
+              "zapieczetowane");
+    EXPECT_EQ(SelectOne(*db, "SELECT P1_CERT_TLS FROM FIRMY_POSWIADCZENIA WHERE FIRMA = 8801").toByteArray(),
+              QByteArray("TLS"));
+    EXPECT_EQ(SelectOne(*db, "SELECT P1_HASLO_TLS FROM FIRMY_POSWIADCZENIA WHERE FIRMA = 8801").toString(),
+              "tls-haslo");
+    EXPECT_EQ(SelectOne(*db, "SELECT P1_TLS_NUMER FROM Firmy WHERE KLUCZ = 8801").toString(), "5A0B1C");
+    const struct {
+        const char* column;
+        QVariant value;
+    } system[] = {
+        {"P1_CERT_P1", QByteArray("P1 systemu")},        {"P1_HASLO", QStringLiteral("haslo-p1")},
+        {"EPUAP_CERT_WLASNY", QStringLiteral("wlasny")}, {"EPUAP_CERT_EPUAP", QStringLiteral("platformy")},
+        {"EPUAP_HASLO", QStringLiteral("haslo-epuap")},  {"JPK_CERT_JPK", QByteArray("JPK")},
+    };
+    for (const auto& c : system) {
+        const QVariant stored = SelectOne(
+            *db, QStringLiteral("SELECT %1 FROM SYSTEMU_POSWIADCZENIA").arg(QLatin1String(c.column)));
+        if (c.value.typeId() == QMetaType::QByteArray)
+            EXPECT_EQ(stored.toByteArray(), c.value.toByteArray()) << c.column;
+        else
+            EXPECT_EQ(stored.toString(), c.value.toString()) << c.column;
+    }
+    // No role holds anything on the two tables.
+    EXPECT_EQ(SelectOne(*db, "SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$RELATION_NAME IN "
+                             "('FIRMY_POSWIADCZENIA', 'SYSTEMU_POSWIADCZENIA') AND RDB$USER_TYPE <> 5 AND "
+                             "RDB$USER_TYPE <> 2 AND RDB$USER <> 'SYSDBA'")
+                  .toInt(),
+              0);
+    // A second upgrade has nothing left to run.
+    EXPECT_TRUE(applier.Apply(folder).isEmpty());
+    const std::unique_ptr<FbConnection> fresh = EmptyDatabase(files, "nowa.fdb");
+    FbSchemaApplier(*fresh).Apply(folder);
+    EXPECT_EQ(Objects(*fresh), Objects(*db));
 }
 
 // Entitlements an older database numbered twice within a stay and visit are numbered again in

@@ -148,15 +148,8 @@ void TdmFirmy::UtworzFirmy() {
     m_firmy->SetKvnCalcDependency(ZaleznosciFirm());
     m_firmy->SavePostDataToLog = true;
     m_firmy->PostDataLogKey = QStringLiteral("Klucz");
-    m_firmy->SaveLogWithout = QStringLiteral("P1_HASLO;P1_HASLO_TLS;P1_CERT_P1;P1_CERT_TLS");
     DodajPolaFirm(*m_firmy);
     m_firmy->AfterOpen = [](KvnDataSet& d) {
-        // A stored certificate password is never shown; typed text replaces it.
-        for (const char* name : {"P1_HASLO", "P1_HASLO_TLS"})
-            if (KvnField* haslo = d.FindField(QString::fromLatin1(name)))
-                haslo->OnGetText = [](KvnField& f, QString& text, bool) {
-                    text = f.AsString().isEmpty() ? QString() : KvnSekrety::kMaska;
-                };
         if (KvnField* nip = d.FindField(QStringLiteral("NIP")))
             nip->OnChange = [&d](KvnField& f) {
                 KvnField* bez = d.FindField(QStringLiteral("NIPBEZKRESEK"));
@@ -232,6 +225,52 @@ void TdmFirmy::UtworzFirmy() {
     m_firmaNaDzien->KvnCalcMode = kvncmOnDataSet;
     m_firmaNaDzien->KvnKeyCalcFields = kKlucz;
     m_firmaNaDzien->OnCalcFields = [this](KvnDataSet&) { FirmyOblicz(m_firmaNaDzien->KvnFields()); };
+
+    auto* prvPoswiadczenia = new TKvnDataSetProvider(TdmDataBase::GlobalRequired().NewQuery(), this);
+    prvPoswiadczenia->setObjectName(QStringLiteral("prvPoswiadczeniaP1"));
+    m_poswiadczenia = new TKvnClientDataSet(this);
+    m_poswiadczenia->setObjectName(QStringLiteral("PoswiadczeniaP1"));
+    m_poswiadczenia->SetProvider(prvPoswiadczenia);
+    m_poswiadczenia->AfterOpen = [](KvnDataSet& d) {
+        // A stored certificate password is never shown; typed text replaces it.
+        for (const char* name : {"P1_HASLO", "P1_HASLO_TLS"})
+            if (KvnField* haslo = d.FindField(QString::fromLatin1(name)))
+                haslo->OnGetText = [](KvnField& f, QString& text, bool) {
+                    text = f.IsNull() || f.AsString().isEmpty() ? QString() : KvnSekrety::kMaska;
+                };
+    };
+    m_poswiadczenia->BeforePost = [](KvnDataSet& d) {
+        for (const char* name : {"P1_HASLO", "P1_HASLO_TLS"}) {
+            KvnField& haslo = d.FieldByName(QString::fromLatin1(name));
+            const QString nowa = haslo.IsNull() ? QString() : haslo.AsString();
+            const QString zapisana = KvnSekrety::DoZapisu(nowa, haslo.OldValue().toString());
+            if (zapisana != nowa)
+                haslo.SetAsString(zapisana);
+        }
+    };
+}
+
+void TdmFirmy::PoswiadczeniaP1Otworz(int AFirma) {
+    m_firmaPoswiadczen = AFirma;
+    m_poswiadczenia->QuickExecSQL({QStringLiteral("SELECT * FROM POSWIADCZENIA_FIRMY(:firma)")}, {AFirma});
+}
+
+void TdmFirmy::PoswiadczeniaP1Zapisz() {
+    TKvnClientDataSet& d = *m_poswiadczenia;
+    if (!Edytowany(d))
+        return;
+    d.Post();
+    const auto wartosc = [&d](const char* pole) { return d.FieldByName(QString::fromLatin1(pole)).Value(); };
+    const QVariantList wartosci = {m_firmaPoswiadczen, wartosc("P1_CERT_P1"), wartosc("P1_HASLO"),
+                                   wartosc("P1_CERT_TLS"), wartosc("P1_HASLO_TLS")};
+    WTransakcji(this, [&wartosci] {
+        Wykonaj({QStringLiteral(
+                    "EXECUTE PROCEDURE ZAPIS_POSWIADCZEN_FIRMY(:firma, :p1, :haslo, :tls, :hasloTls)")},
+                wartosci);
+    });
+    // The row was written by the procedure, not by the dataset's own changes: the stored row comes.
+    d.CancelUpdates();
+    PoswiadczeniaP1Otworz(m_firmaPoswiadczen);
 }
 
 KvnDataSetState TdmFirmy::StanPrzedZapisem() const {
@@ -464,13 +503,6 @@ void TdmFirmy::FirmyWyczysc() {
 // --- Saving and deleting -------------------------------------------------------------------------
 
 void TdmFirmy::PrzedZapisem() {
-    for (const char* name : {"P1_HASLO", "P1_HASLO_TLS"}) {
-        KvnField& haslo = m_firmy->FieldByName(QString::fromLatin1(name));
-        const QString nowa = haslo.AsString();
-        const QString zapisana = KvnSekrety::DoZapisu(nowa, haslo.OldValue().toString());
-        if (zapisana != nowa)
-            haslo.SetAsString(zapisana);
-    }
     if (m_zmianaCentrali)
         return;
     const auto pole = [this](const char* name) -> KvnField& {

@@ -16,7 +16,8 @@ enum class KvnDataSetState;
 
 // The firm register: one firm of FIRMY (or a list after a search) in Firmy, its settings memo
 // FIRMY.DANE through FirmyMemo, its bank accounts, its head-office and branch links in Oddzialy
-// and a copy of the firm as it was on a day in FirmaNaDzien.
+// and a copy of the firm as it was on a day in FirmaNaDzien; the firm's P1 credentials in
+// PoswiadczeniaP1.
 class TdmFirmy : public QObject {
     Q_OBJECT
 
@@ -46,6 +47,15 @@ public:
     TKvnMemoFileDataSet* KontaBankowe() const { return m_kontaBankowe; }
     TKvnClientDataSet* Oddzialy() const { return m_oddzialy; }
     TKvnClientDataSet* FirmaNaDzien() const { return m_firmaNaDzien; }
+    // The P1 WS-Security and TLS certificates of a firm and their passwords (sealed, shown masked):
+    // a table no role reads, so they come and go through the administrator's procedures
+    // (POSWIADCZENIA_FIRMY, ZAPIS_POSWIADCZEN_FIRMY), never with Firmy, which every user reads.
+    TKvnClientDataSet* PoswiadczeniaP1() const { return m_poswiadczenia; }
+    // The credentials row of the firm (an administrator's only).
+    void PoswiadczeniaP1Otworz(int AFirma);
+    // Writes the row as edited through the administrator's procedure and reads it again; typed
+    // passwords are sealed, the mask keeps the stored one. Nothing when the row is not being edited.
+    void PoswiadczeniaP1Zapisz();
 
     int KluczFirmy() const { return m_klucz; }
     // 0 starts a new firm under a new key.
@@ -130,6 +140,8 @@ private:
     TKvnMemoFileDataSet* m_kontaBankowe = nullptr;
     TKvnClientDataSet* m_oddzialy = nullptr;
     TKvnClientDataSet* m_firmaNaDzien = nullptr;
+    TKvnClientDataSet* m_poswiadczenia = nullptr;
+    int m_firmaPoswiadczen = 0;
     int m_klucz = 0;
     int m_stanPrzedZapisem = 0;
     bool m_zmianaCentrali = false;

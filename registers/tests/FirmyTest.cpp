@@ -339,31 +339,46 @@ TEST_F(FirmyTest, CertificatePasswordsAreStoredSealedAndShownMasked) {
 
     TdmFirmy dm;
     const int stara = Zapisana(dm, QStringLiteral("Z hasłem"), QStringLiteral("6660001111"));
-    // A value stored in the older form: the Base64 text of the password.
-    Db().Exec("UPDATE Firmy SET P1_HASLO = :h WHERE KLUCZ = :k",
-              {QString::fromLatin1(QByteArray("tajne-hasło").toBase64()), stara});
+    // A value stored in the older form: the Base64 text of the password. The credentials are not
+    // the register's row any more: saving the firm leaves them alone.
+    const QByteArray cert("PEM\x00\x01", 5);
+    Db().Exec("INSERT INTO FIRMY_POSWIADCZENIA (FIRMA, P1_CERT_P1, P1_HASLO) VALUES (:k, :c, :h)",
+              {stara, cert, QString::fromLatin1(QByteArray("tajne-hasło").toBase64())});
     dm.FirmyOtworz(stara);
-    KvnField& haslo = dm.Firmy()->FieldByName(QStringLiteral("P1_HASLO"));
-    EXPECT_EQ(haslo.DisplayText(), QStringLiteral("***"));
-    EXPECT_EQ(KvnSekrety::Odczytaj(haslo.AsString()), QStringLiteral("tajne-hasło"));
+    EXPECT_EQ(dm.Firmy()->FindField(QStringLiteral("P1_HASLO")), nullptr);
     dm.Firmy()->Edit();
     Set(*dm.Firmy(), "NAZWA", QStringLiteral("Z hasłem i zmianą"));
     dm.FirmyZapisz();
-    const QString zapisane = Db().Select("SELECT P1_HASLO FROM Firmy WHERE KLUCZ = :k", {stara}).toString();
+    const auto stored = [&](const char* kolumna) {
+        return Db().Select(
+            QStringLiteral("SELECT %1 FROM FIRMY_POSWIADCZENIA WHERE FIRMA = :k").arg(QLatin1String(kolumna)),
+            {stara});
+    };
+    EXPECT_EQ(KvnSekrety::Odczytaj(stored("P1_HASLO").toString()), QStringLiteral("tajne-hasło"));
+
+    dm.PoswiadczeniaP1Otworz(stara);
+    KvnDataSet& p = *dm.PoswiadczeniaP1();
+    KvnField& haslo = p.FieldByName(QStringLiteral("P1_HASLO"));
+    EXPECT_EQ(haslo.DisplayText(), QStringLiteral("***"));
+    EXPECT_EQ(p.FieldByName(QStringLiteral("P1_HASLO_TLS")).DisplayText(), QString());
+    EXPECT_EQ(KvnSekrety::Odczytaj(haslo.AsString()), QStringLiteral("tajne-hasło"));
+    // Saved as it is, the older form is sealed.
+    p.Edit();
+    Set(p, "P1_HASLO", QStringLiteral("***"));
+    dm.PoswiadczeniaP1Zapisz();
+    const QString zapisane = stored("P1_HASLO").toString();
     EXPECT_TRUE(KvnSekrety::Zabezpieczone(zapisane)) << zapisane.toStdString();
     EXPECT_FALSE(zapisane.contains(QStringLiteral("tajne")));
     EXPECT_EQ(KvnSekrety::Odczytaj(zapisane), QStringLiteral("tajne-hasło"));
+    EXPECT_EQ(stored("P1_CERT_P1").toByteArray(), cert);
 
     // Typed text replaces it; the mask typed back keeps it.
-    dm.FirmyOtworz(stara);
-    dm.Firmy()->Edit();
-    Set(*dm.Firmy(), "P1_HASLO_TLS", QStringLiteral("nowe"));
-    Set(*dm.Firmy(), "P1_HASLO", QStringLiteral("***"));
-    dm.FirmyZapisz();
-    EXPECT_EQ(KvnSekrety::Odczytaj(
-                  Db().Select("SELECT P1_HASLO_TLS FROM Firmy WHERE KLUCZ = :k", {stara}).toString()),
-              QStringLiteral("nowe"));
-    EXPECT_EQ(Db().Select("SELECT P1_HASLO FROM Firmy WHERE KLUCZ = :k", {stara}).toString(), zapisane);
+    dm.PoswiadczeniaP1()->Edit();
+    Set(*dm.PoswiadczeniaP1(), "P1_HASLO_TLS", QStringLiteral("nowe"));
+    Set(*dm.PoswiadczeniaP1(), "P1_HASLO", QStringLiteral("***"));
+    dm.PoswiadczeniaP1Zapisz();
+    EXPECT_EQ(KvnSekrety::Odczytaj(stored("P1_HASLO_TLS").toString()), QStringLiteral("nowe"));
+    EXPECT_EQ(stored("P1_HASLO").toString(), zapisane);
 
     // Another key does not read the value.
     klucz.open(QIODevice::WriteOnly);

@@ -115,7 +115,8 @@ protected:
         program->IniFile.WriteAsString(QStringLiteral("PodpisElektroniczny"), QStringLiteral("PlikCA"),
                                        usluga->CaFile());
         // The password as older versions stored it: Base64 of its UTF-8 bytes.
-        Db().Exec("UPDATE Systemu_dane SET EPUAP_CERT_WLASNY = :w, EPUAP_CERT_EPUAP = :e, EPUAP_HASLO = :h",
+        Db().Exec("UPDATE SYSTEMU_POSWIADCZENIA SET EPUAP_CERT_WLASNY = :w, EPUAP_CERT_EPUAP = :e, "
+                  "EPUAP_HASLO = :h",
                   {QString::fromUtf8(SigningTestBed::Pem(podpisy->signer, QString::fromUtf8(kHaslo))),
                    QString::fromUtf8(podpisy->ca.Root().CertificatePem()),
                    QString::fromLatin1(kHaslo.toBase64())});
@@ -208,7 +209,7 @@ TEST_F(EPUAPTest, ThePasswordIsReadSealedOrInItsOlderForm) {
     for (const QString& zapisane : {KvnSekrety::Zabezpiecz(haslo), QString::fromLatin1(kHaslo.toBase64())}) {
         SCOPED_TRACE(zapisane.toStdString());
         Otrzymane.clear();
-        Db().Exec("UPDATE Systemu_dane SET EPUAP_HASLO = :h", {zapisane});
+        Db().Exec("UPDATE SYSTEMU_POSWIADCZENIA SET EPUAP_HASLO = :h", {zapisane});
         Przegladarka([](const QString& sukces) { return sukces; });
         EXPECT_TRUE(PodpiszEPUAP(kDokument, "opis")) << BladEPUAP.toStdString();
         EXPECT_EQ(PodpisanyEPUAP, kDokument + "<!-- podpisany -->");
@@ -292,10 +293,11 @@ TEST_F(EPUAPTest, MissingCredentialsOrAddressSendNothing) {
         QString adres;
         QString komunikat;
     } przypadki[] = {
-        {"bez hasła", QStringLiteral("UPDATE Systemu_dane SET EPUAP_HASLO = NULL"), usluga->Url(kSciezka),
-         QStringLiteral("Brak certyfikatów komunikacyjnych lub hasła")},
-        {"bez certyfikatu platformy", QStringLiteral("UPDATE Systemu_dane SET EPUAP_CERT_EPUAP = ''"),
+        {"bez hasła", QStringLiteral("UPDATE SYSTEMU_POSWIADCZENIA SET EPUAP_HASLO = NULL"),
          usluga->Url(kSciezka), QStringLiteral("Brak certyfikatów komunikacyjnych lub hasła")},
+        {"bez certyfikatu platformy",
+         QStringLiteral("UPDATE SYSTEMU_POSWIADCZENIA SET EPUAP_CERT_EPUAP = ''"), usluga->Url(kSciezka),
+         QStringLiteral("Brak certyfikatów komunikacyjnych lub hasła")},
         {"bez adresu", QStringLiteral("UPDATE Systemu_dane SET KLUCZ = KLUCZ"), QString(),
          QStringLiteral(
              "Brak adresu usługi podpisu profilem zaufanym (ustawienie Adres w sekcji [EPUAP] pliku "

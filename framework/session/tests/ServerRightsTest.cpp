@@ -7,7 +7,9 @@
 #include "platform/firebird/FbGrantRule.h"
 #include "platform/firebird/FbTransaction.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <tuple>
 
 namespace {
 
@@ -34,7 +36,9 @@ bool Allowed(FbConnection& connection, const QString& sql, const QVariantList& p
         EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_OSOBY")) ||
                     e.Message().contains(QStringLiteral("E_WARUNKI")) ||
                     e.Message().contains(QStringLiteral("E_WYDRUKI")) ||
-                    e.Message().contains(QStringLiteral("E_WYRAZENIA")))
+                    e.Message().contains(QStringLiteral("E_WYRAZENIA")) ||
+                    e.Message().contains(QStringLiteral("E_POSWIADCZENIA")) ||
+                    e.Message().contains(QStringLiteral("E_ZAKLADY")))
             << e.what();
         return false;
     }
@@ -219,7 +223,9 @@ std::optional<QVariantList> FirstRow(FbConnection& connection, const QString& sq
         transaction.Commit();
         return row;
     } catch (const FbError& e) {
-        EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_OSOBY"))) << e.what();
+        EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_OSOBY")) ||
+                    e.Message().contains(QStringLiteral("E_POSWIADCZENIA")))
+            << e.what();
         return std::nullopt;
     }
 }
@@ -259,6 +265,142 @@ TEST_F(ServerRightsTest, APlainUserCannotReadAnotherDoctorsCertificate) {
     EXPECT_EQ(FirstRow(*administrator, read, {doctor.key}), (QVariantList{cert, QStringLiteral("c2VhbGVk")}));
     EXPECT_EQ(Db().Select("SELECT HCERT FROM OSOBY_CERTYFIKATY WHERE OSOBA = :o", {doctor.key}).toString(),
               QStringLiteral("c2VhbGVk"));
+}
+
+// A unit's P1 key and passwords, the system's and the trusted profile's credentials and the tax
+// file's certificate: no role reads or writes them; a user gets those of a unit he holds a right
+// on (the system's when it has no firm) through the P1 procedure, the trusted profile's through
+// its own, and only an administrator reads them whole or writes them.
+TEST_F(ServerRightsTest, APlainUserCannotReadOrReplaceTheServiceCredentials) {
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    const TestUser admin = Db().AddUser({"ODDZIAL"});
+    const TestUser unknown = Db().AddUnknownUser();
+    Db().Connection().ExecuteImmediate(
+        QStringLiteral("GRANT %1 TO %2").arg(FbGrantRule::AdminRole, admin.name));
+    const QByteArray own("WSS wlasny\x00", 11), other("WSS obcy\x00", 9);
+    for (const auto& [firma, zaklad, tls] :
+         {std::tuple{8801, 8811, "11AA"}, std::tuple{8802, 8812, "22BB"}}) {
+        Db().Exec("UPDATE OR INSERT INTO Firmy (KLUCZ, NAZWA, P1_TLS_NUMER) VALUES (:k, 'Firma', :t) "
+                  "MATCHING (KLUCZ)",
+                  {firma, QString::fromLatin1(tls)});
+        Db().Exec("UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA, FIRMA) VALUES (:k, 'Jednostka', :f) MATCHING "
+                  "(KLUCZ)",
+                  {zaklad, firma});
+    }
+    Db().Exec("EXECUTE PROCEDURE ZAPIS_POSWIADCZEN_FIRMY(8801, :c, 'haslo-wlasne', NULL, NULL)", {own});
+    Db().Exec("EXECUTE PROCEDURE ZAPIS_POSWIADCZEN_FIRMY(8802, :c, 'haslo-obce', :t, 'haslo-tls')",
+              {other, QByteArray("TLS")});
+    Db().Exec("EXECUTE PROCEDURE ZAPIS_POSWIADCZEN_SYSTEMU(:p, 'haslo-p1', 'wlasny', 'platformy', "
+              "'haslo-epuap', :j)",
+              {QByteArray("WSS systemu"), QByteArray("JPK")});
+    Db().Exec("UPDATE SYSTEMU_DANE SET P1_TLS_NUMER = '33CC'");
+    Db().Exec("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+              "VALUES (:k, 'O', 'F', 'ODDZIALY', 8811, 'WIZYTY', 'EDIT')",
+              {hostile.key});
+
+    // The rows every user reads no longer carry them.
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME IN ('FIRMY', "
+                         "'SYSTEMU_DANE') AND (RDB$FIELD_NAME IN ('P1_CERT_P1', 'P1_HASLO', 'P1_CERT_TLS', "
+                         "'P1_HASLO_TLS', 'JPK_CERT_JPK') OR RDB$FIELD_NAME STARTING WITH 'EPUAP_')"),
+              0);
+    const QStringList reads = {
+        "SELECT * FROM FIRMY_POSWIADCZENIA",    "SELECT * FROM SYSTEMU_POSWIADCZENIA",
+        "SELECT * FROM POSWIADCZENIA_P1(8812)", "SELECT * FROM POSWIADCZENIA_FIRMY(8801)",
+        "SELECT * FROM POSWIADCZENIA_SYSTEMU",
+    };
+    const QStringList writes = {
+        "UPDATE FIRMY_POSWIADCZENIA SET P1_HASLO = 'podmienione'",
+        "INSERT INTO FIRMY_POSWIADCZENIA (FIRMA, P1_HASLO) VALUES (8803, 'x')",
+        "DELETE FROM SYSTEMU_POSWIADCZENIA",
+        "EXECUTE PROCEDURE ZAPIS_POSWIADCZEN_FIRMY(8801, 'obcy klucz', 'podmienione', NULL, NULL)",
+        "EXECUTE PROCEDURE ZAPIS_POSWIADCZEN_SYSTEMU(NULL, NULL, NULL, NULL, NULL, NULL)",
+        // His unit moved to the other firm would hand him that firm's credentials.
+        "UPDATE Zaklady SET FIRMA = 8802 WHERE KLUCZ = 8811",
+    };
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+        SCOPED_TRACE(role.toStdString());
+        auto tool = ConnectAsTool(Db(), hostile, role);
+        for (const QString& sql : reads)
+            EXPECT_FALSE(FirstRow(*tool, sql, {})) << sql.toStdString();
+        for (const QString& sql : writes)
+            EXPECT_FALSE(Allowed(*tool, sql)) << sql.toStdString();
+    }
+    // A server user who is no user of the programs gets not even the system's.
+    auto stranger = ConnectAsTool(Db(), unknown, FbGrantRule::UserRole);
+    EXPECT_FALSE(FirstRow(*stranger, "SELECT * FROM POSWIADCZENIA_P1(0)", {}));
+    EXPECT_FALSE(FirstRow(*stranger, "SELECT * FROM POSWIADCZENIA_EPUAP", {}));
+
+    // His own unit's, the system's where no firm is his unit's, the trusted profile's.
+    auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+    EXPECT_EQ(FirstRow(*tool, "SELECT * FROM POSWIADCZENIA_P1(8811)", {}),
+              (QVariantList{own, QStringLiteral("haslo-wlasne"), QStringLiteral("11AA")}));
+    EXPECT_EQ(FirstRow(*tool, "SELECT * FROM POSWIADCZENIA_P1(0)", {}),
+              (QVariantList{QByteArray("WSS systemu"), QStringLiteral("haslo-p1"), QStringLiteral("33CC")}));
+    EXPECT_EQ(
+        FirstRow(*tool, "SELECT * FROM POSWIADCZENIA_EPUAP", {}),
+        (QVariantList{QStringLiteral("wlasny"), QStringLiteral("platformy"), QStringLiteral("haslo-epuap")}));
+
+    // The units register's holder may move a unit to another firm, as its window lets him.
+    const TestUser registrar = Db().AddUser({"ODDZIAL"});
+    Db().Exec("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+              "VALUES (:k, 'O', 'F', 'KARTOTEKI', 0, 'ZAKLADY', 'EDIT')",
+              {registrar.key});
+    auto units = ConnectAsTool(Db(), registrar, FbGrantRule::UserRole);
+    EXPECT_TRUE(Allowed(*units, "UPDATE Zaklady SET FIRMA = 8802 WHERE KLUCZ = 8812"));
+    EXPECT_TRUE(Allowed(*units, "UPDATE Zaklady SET NAZWA = 'Jednostka 2' WHERE KLUCZ = 8812"));
+    EXPECT_TRUE(Allowed(*tool, "UPDATE Zaklady SET NAZWA = 'Moja jednostka' WHERE KLUCZ = 8811"));
+    EXPECT_EQ(Db().Count("SELECT FIRMA FROM Zaklady WHERE KLUCZ = 8811"), 8801);
+
+    // The administrator's windows, through his role.
+    auto administrator = ConnectAsTool(Db(), admin, FbGrantRule::AdminRole);
+    EXPECT_EQ(
+        FirstRow(*administrator, "SELECT * FROM POSWIADCZENIA_FIRMY(8802)", {}),
+        (QVariantList{other, QStringLiteral("haslo-obce"), QByteArray("TLS"), QStringLiteral("haslo-tls")}));
+    EXPECT_TRUE(Allowed(*administrator,
+                        "EXECUTE PROCEDURE ZAPIS_POSWIADCZEN_FIRMY(8801, :c, 'nowe', NULL, NULL)", {own}));
+    EXPECT_EQ(FirstRow(*administrator, "SELECT P1_HASLO, JPK_CERT_JPK FROM POSWIADCZENIA_SYSTEMU", {}),
+              (QVariantList{QStringLiteral("haslo-p1"), QByteArray("JPK")}));
+    EXPECT_EQ(Db().Select("SELECT P1_HASLO FROM FIRMY_POSWIADCZENIA WHERE FIRMA = 8801").toString(),
+              QStringLiteral("nowe"));
+    EXPECT_EQ(Db().Select("SELECT P1_HASLO FROM FIRMY_POSWIADCZENIA WHERE FIRMA = 8802").toString(),
+              QStringLiteral("haslo-obce"));
+}
+
+// The installation's identifier roots go into every study identifier it gives out: read by all,
+// replaced by none; a missing one is made by the server, from a random UUID, whoever asks.
+TEST_F(ServerRightsTest, APlainUserCannotReplaceTheInstallationsIdentifierRoot) {
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    Db().Exec("DELETE FROM KORZENIE_UID");
+    {
+        auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+        EXPECT_TRUE(Allowed(*tool, "EXECUTE PROCEDURE UTWORZ_KORZEN_UID('DICOM')"));
+    }
+    const QString root = Db().Select("SELECT KORZEN FROM KORZENIE_UID WHERE RODZAJ = 'DICOM'").toString();
+    // "2.25." and a 128-bit number in decimal, no leading zero.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^2\\.25\\.(0|[1-9][0-9]{0,38})$")).match(root).hasMatch())
+        << root.toStdString();
+    const QStringList writes = {
+        "UPDATE KORZENIE_UID SET KORZEN = '2.25.1'",
+        "INSERT INTO KORZENIE_UID (RODZAJ, KORZEN) VALUES ('INNY', '2.25.1')",
+        "DELETE FROM KORZENIE_UID",
+    };
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+        SCOPED_TRACE(role.toStdString());
+        auto tool = ConnectAsTool(Db(), hostile, role);
+        for (const QString& sql : writes)
+            EXPECT_FALSE(Allowed(*tool, sql)) << sql.toStdString();
+    }
+    auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+    // Read by all; asking for it again where one is stored leaves it as it is.
+    EXPECT_EQ(FirstRow(*tool, "SELECT KORZEN FROM KORZENIE_UID WHERE RODZAJ = 'DICOM'", {}),
+              (QVariantList{root}));
+    EXPECT_TRUE(Allowed(*tool, "EXECUTE PROCEDURE UTWORZ_KORZEN_UID('DICOM')"));
+    EXPECT_EQ(Db().Select("SELECT KORZEN FROM KORZENIE_UID WHERE RODZAJ = 'DICOM'").toString(), root);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM KORZENIE_UID"), 1);
+    // Two roots made apart differ.
+    Db().Exec("DELETE FROM KORZENIE_UID");
+    EXPECT_TRUE(Allowed(*tool, "EXECUTE PROCEDURE UTWORZ_KORZEN_UID('DICOM')"));
+    EXPECT_NE(Db().Select("SELECT KORZEN FROM KORZENIE_UID WHERE RODZAJ = 'DICOM'").toString(), root);
 }
 
 // A stored template's scripts run when any user opens it, a saved condition runs in other users'
