@@ -299,8 +299,12 @@ void TdmDokumentyKsiegowe::WykonajAutomat(TOpisAutomatu& AOpisAutomatu,
             p.Refresh();
     };
     try {
-        // The document whole or as it was: every save of the run lands in one transaction.
-        WTransakcji(this, [&] {
+        // The document whole or as it was: every save of the run lands in one transaction. A
+        // balance another workstation is writing sends the whole run round again, as a save does,
+        // from the document and the definitions' sums as they were.
+        ZapisDokumentu([&] {
+            FPominiete.clear();
+            AOpisAutomatu.WyczyscKsiegowania(false);
             // The next free line of the document, whatever the caller left in LpPozycji.
             BiezaceLpPozycji(FKluczDokumentu);
             for (const auto& Fp : AOpisAutomatu.Skladniki) {

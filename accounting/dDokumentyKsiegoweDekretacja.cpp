@@ -138,8 +138,11 @@ void TdmDokumentyKsiegowe::Dekretuj(TOpisDefDokksiegowego& AOpisDefDokksiegowego
         h.EnableControls();
     };
     try {
-        // One document, whole or not at all: partial saves land in the same transaction.
-        WTransakcji(this, [&] {
+        // One document, whole or not at all: partial saves land in the same transaction. A balance
+        // another workstation is writing sends the whole run round again, as a save does; each
+        // round starts from the lines as they were.
+        ZapisDokumentu([&] {
+            FPominiete.clear();
             if (Czyszczenie > 0) {
                 p.KvnDeleteToLog = false;
                 try {

@@ -14,6 +14,8 @@
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbError.h"
 
+#include <algorithm>
+
 // The rules every posting line keeps, whether typed by hand or written by a posting run.
 
 namespace {
@@ -191,7 +193,17 @@ int TdmDokumentyKsiegowe::BiezaceLpPozycji(int dok) {
     query->SQL = {QStringLiteral("SELECT MAX(lp) FROM PozDokumentowKsiegowych WHERE dokument = :dokument")};
     query->Params = {dok};
     query->Open();
-    FLpPozycji = query->Fields(0).AsInteger() + 1;
+    int najwyzszy = query->Fields(0).AsInteger();
+    // Lines entered and not yet saved hold their numbers too; the dataset may show only part of
+    // the document (a cash entry's lines), so the stored lines count as well.
+    const TKvnClientDataSet& p = *FPozDokumentowKsiegowych;
+    const KvnField* lp = p.Active() ? p.FindField(QStringLiteral("LP")) : nullptr;
+    const KvnField* dokument = p.Active() ? p.FindField(QStringLiteral("DOKUMENT")) : nullptr;
+    if (lp && dokument)
+        for (const KvnDataSet::Change& c : p.Changes())
+            if (c.Status != KvnUpdateStatus::Deleted && p.ChangeValue(c.Row, *dokument).toInt() == dok)
+                najwyzszy = std::max(najwyzszy, p.ChangeValue(c.Row, *lp).toInt());
+    FLpPozycji = najwyzszy + 1;
     return FLpPozycji;
 }
 

@@ -495,8 +495,7 @@ void TfrmDokumentyKsiegoweTemplate::KvnTestForm() {
     stan("PRZETWARZANIE", Przetwarzanie);
     stan("BLOKADAREJESTRU", FBlokadaRejestru);
     stan("ZATWIERDZONY", Zatwierdzony(h));
-    stan("DOZATWIERDZENIA", (ZatwierdzaniePustych || jestPozycja) && MaWiersz(h) &&
-                                ksiegi::Kwota(*h, "WINIEN") == ksiegi::Kwota(*h, "MA"));
+    stan("DOZATWIERDZENIA", BladAkceptacji().isEmpty());
     stan("TYLKODOODCZYTU", FTylkoDoOdczytu);
     stan("BLOKADAPOPRZEDNIEGO", BlokadaPoprzedniego);
     stan("MIESIACDOZAPISU", miesiacDoZapisu);

@@ -212,6 +212,9 @@ private:
     void BudujAkcje();
     void WybierzDokument(bool AModal);
     void Akceptuj();
+    // Why the current document cannot be accepted (its sides differ, or it has no posting lines
+    // while empty documents are not accepted); empty when it can.
+    QString BladAkceptacji() const;
     void UsunAkceptacje();
     void WyborDefinicjiDekretacji();
     void PokazKorekty();

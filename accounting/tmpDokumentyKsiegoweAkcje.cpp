@@ -298,7 +298,9 @@ void TfrmDokumentyKsiegoweTemplate::BudujAkcje() {
         OdswiezRezerwacje();
         ShowMsg(QStringLiteral("Akceptacja usunieta"));
     };
-    actAkceptacja->BeforeTransaction = [](QObject*) {
+    actAkceptacja->BeforeTransaction = [this](QObject*) {
+        if (const QString blad = BladAkceptacji(); !blad.isEmpty())
+            throw EKvnError(blad);
         if (!QuestionLines({QStringLiteral("Akceptacja uniemożliwi zmiany dokumentu"),
                             QStringLiteral("Czy akceptować bieżący dokument ?")}))
             throw EKvnAbort();
@@ -338,7 +340,21 @@ void TfrmDokumentyKsiegoweTemplate::WybierzDokument(bool AModal) {
     SeekForm = skDokumentyKsiegowe.data();
 }
 
+QString TfrmDokumentyKsiegoweTemplate::BladAkceptacji() const {
+    const KvnDataSet* h = FdmDokumentyKsiegowe->DokumentyKsiegowe();
+    if (!MaWiersz(h))
+        return QStringLiteral("Brak dokumentu do akceptacji");
+    if (!ZatwierdzaniePustych && !MaWiersz(FdmDokumentyKsiegowe->PozDokumentowKsiegowych()))
+        return QStringLiteral("Dokumentu bez dekretacji nie można zaakceptować");
+    if (ksiegi::Kwota(*h, "WINIEN") != ksiegi::Kwota(*h, "MA"))
+        return QStringLiteral("Dokumentu nie można zaakceptować: strony Winien i Ma są różne");
+    return {};
+}
+
 void TfrmDokumentyKsiegoweTemplate::Akceptuj() {
+    // The action is enabled only for a balanced document, but it may be run without asking.
+    if (const QString blad = BladAkceptacji(); !blad.isEmpty())
+        throw EKvnError(blad);
     KvnDataSet& h = *FdmDokumentyKsiegowe->DokumentyKsiegowe();
     DoEdycji(h);
     h.FieldByName(QStringLiteral("ZATWIERDZIL")).SetAsInteger(TKvnSystemData::Program().UserKey);

@@ -597,7 +597,7 @@ void PolaFakturZakupu(TKvnFields& f) {
     if (!Wiersz(
             *query,
             {QStringLiteral("SELECT P.OBROTYMAGAZYNU, P.POZYCJA, P.ILOSC, P.CENA, O.FAKTURA, O.DATA_WYST, "
-                            "F.NAZWA1, F.NAZWA2, F.NAZWA3, F.NIP, W.PRODUKT, W.SERIA, R.ILOSC_W_OPAK, "
+                            "F.NAZWA1, F.NAZWA2, F.NAZWA3, F.NIP, W.PRODUKT, W.SERIA, R.ILOSC_J_MIARY, "
                             "(SELECT SUM(L.ILOSC_SUBST_CZ) FROM Faktury_swiadczenia_pacjenta L "
                             "WHERE L.POZYCJA_OBROTU = P.KLUCZ) AS WYDANO"),
              QStringLiteral("FROM PozycjaObrotu P LEFT JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU"),
@@ -621,14 +621,18 @@ void PolaFakturZakupu(TKvnFields& f) {
     Wpisz(f, "Data_wyst", WartoscKolumny(q, QStringLiteral("DATA_WYST")));
     const int obrot = LiczbaKolumny(q, QStringLiteral("OBROTYMAGAZYNU"));
     Wpisz(f, "NrPz", obrot > 0 ? NumerObrotuMagazynu(obrot) : QString());
-    const double wOpakowaniu = LiczbaRzeczywistaKolumny(q, QStringLiteral("ILOSC_W_OPAK"));
+    const double jMiary = LiczbaRzeczywistaKolumny(q, QStringLiteral("ILOSC_J_MIARY"));
     const double pozostalo = LiczbaRzeczywistaKolumny(q, QStringLiteral("ILOSC")) -
                              LiczbaRzeczywistaKolumny(q, QStringLiteral("WYDANO"));
     const double ilosc = Ulamek(f, "ILOSC_SUBST_CZ");
     Wpisz(f, "Pozostalo", pozostalo);
-    Wpisz(f, "Pozostalo_jm", RoundValue(pozostalo * wOpakowaniu, 4));
-    Wpisz(f, "Ilosc_jm", RoundValue(ilosc * wOpakowaniu, 4));
+    Wpisz(f, "Pozostalo_jm", IloscSubstancjiCzynnej(pozostalo, jMiary));
+    Wpisz(f, "Ilosc_jm", IloscSubstancjiCzynnej(ilosc, jMiary));
     Wpisz(f, "Wartosc", RoundValue(ilosc * LiczbaRzeczywistaKolumny(q, QStringLiteral("CENA")), 4));
+}
+
+double IloscSubstancjiCzynnej(double AIlosc, double AIloscJMiary) {
+    return RoundValue(AIlosc * AIloscJMiary, 4);
 }
 
 void TestSwiadczeniaPacjenta(TKvnFields& f, TKvnDataSetTestMode mode, QString& error,

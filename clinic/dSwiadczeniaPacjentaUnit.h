@@ -72,6 +72,10 @@ void PolaUprawnien(TKvnFields& record);
 void DodajPolaFakturZakupu(KvnDataSet& dataSet);
 void UstawFormatyFakturZakupu(KvnDataSet& dataSet);
 void PolaFakturZakupu(TKvnFields& record);
+// The quantity of active substance in a quantity of a chemotherapy drug's units: the units times
+// the product's quantity of its unit of measure per unit (Produkty.ILOSC_J_MIARY), to 4 places.
+// The services window, the invoice dialog and the NFZ report all count the substance by it.
+double IloscSubstancjiCzynnej(double AIlosc, double AIloscJMiary);
 
 // Before edit a service with corrections is refused; before post its dates, a future end and a
 // one-off service done more than once are checked; before delete a service reported to NFZ is

@@ -12,6 +12,7 @@
 #include "framework/text/KvnWzorLike.h"
 #include "helpers/finfunc/FinFuncFields.h"
 #include "helpers/medfunc/MedFuncCodes.h"
+#include "nfz/contracts/dProduktyUmowy.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 
@@ -301,7 +302,8 @@ void TdmSwiadczenia::WykazSwiadczenOtworz(TKvnOpenDataObject& o, TKvnSqlQuery* A
                            dzien.month()};
     QString produkty =
         QStringLiteral("  LEFT JOIN Produkty_kontraktu PK ON PK.Klucz = SP.Produkt AND PK.Rok = :rok3 "
-                       "AND COALESCE(PK.Aktywne, '') <> 'N'");
+                       "AND ") +
+        TdmProduktyUmowy::WarunekAktywnegoProduktu(QStringLiteral("PK"));
     params << dzien.year();
     if (dlaZakladu) {
         produkty += QStringLiteral(" AND (PK.Kod_zakladu = :symbol OR PK.Kod_zakladu = :symbol1)");

@@ -201,6 +201,9 @@ private:
     void ZmianaOdbiorcy();
     // PARAGON of the header written and saved in a transaction of its own.
     void ZapiszParagon(int ANumer);
+    // The invoice of a receipt the printer took marked -1, then with the printer's number when it
+    // gave one; what could not be stored, as the user is told it (empty when all was stored).
+    QString OznaczParagon(int ANumer);
 
     std::unique_ptr<KvnFiskal> m_fiskal;
 

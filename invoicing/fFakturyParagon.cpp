@@ -248,8 +248,10 @@ void TfrmFaktury::DrukParagonu() {
         m_fiskal->Otwarcie(OpisDefDokksiegowego->TypParagonu.trimmed(),
                            OpisDefDokksiegowego->PortParagonu.trimmed(),
                            OpisDefDokksiegowego->ParamParagonu.toLocal8Bit());
-    TdmDokumentyKsiegowe& dk = *dmDokumentyKsiegowe();
-    const KvnDataSet& h = *dk.DokumentyKsiegowe();
+    const KvnDataSet& h = *dmDokumentyKsiegowe()->DokumentyKsiegowe();
+    // The facade remembers the footer of the last receipt it printed: only this receipt's counts.
+    bool naglowekWyslany = false;
+    QString bladDrukarki;
     try {
         auto q = TdmDataBase::GlobalRequired().NewQuery();
         q->SQL = {QStringLiteral(
@@ -273,6 +275,7 @@ void TfrmFaktury::DrukParagonu() {
             TKvnParamList(h.FieldByName(QStringLiteral("DANE")).AsString())
                 .ReadAsString(QStringLiteral("Ogolne"), QStringLiteral("TypPlatnosci"));
         const QString opisDokumentu = TekstJesliJest(h, QStringLiteral("OpisDokumentu"));
+        naglowekWyslany = true;
         if (m_fiskal->TypFiskal() == u"POSNET") {
             m_fiskal->DrukujNaglowek(0, {}, nip.toLocal8Bit());
         } else {
@@ -294,21 +297,46 @@ void TfrmFaktury::DrukParagonu() {
                                    linie.FieldByName(QStringLiteral("ILOSC")).AsFloat(), brutto);
         }
         m_fiskal->DrukujStopke(opisDokumentu, TekstJesliJest(h, QStringLiteral("OpisOsoby")), typPlatnosci);
-        // The printer closed the receipt: the invoice is marked before anything else can fail, so
-        // that it is never printed a second time.
-        ZapiszParagon(-1);
-        if (const int numer = m_fiskal->NumerParagonu(); numer > 0)
-            ZapiszParagon(numer);
     } catch (const std::exception&) {
-        const bool przyjety = m_fiskal->StopkaPrzyjeta();
+        const bool przyjety = naglowekWyslany && m_fiskal->StopkaPrzyjeta();
         m_fiskal->ObslugaBledu();
-        // A receipt the printer took stays marked, whatever failed after it.
-        if (przyjety && Liczba(h, "PARAGON") == 0) {
-            try {
-                ZapiszParagon(-1);
-            } catch (const std::exception&) {
-            }
+        bladDrukarki = QStringLiteral("Wystąpił błąd\n\r") + m_fiskal->OstatniBlad();
+        if (!przyjety) {
+            ShowMsg(bladDrukarki);
+            return;
         }
-        ShowMsg(QStringLiteral("Wystąpił błąd\n\r") + m_fiskal->OstatniBlad());
     }
+    // The printer closed the receipt: whatever failed after it, the invoice is marked, or the
+    // user learns that it was printed and must not be printed again.
+    const QString bladOznaczenia = OznaczParagon(m_fiskal->NumerParagonu());
+    if (!bladDrukarki.isEmpty())
+        ShowMsg(bladDrukarki);
+    if (!bladOznaczenia.isEmpty())
+        ShowMsg(bladOznaczenia);
+}
+
+QString TfrmFaktury::OznaczParagon(int ANumer) {
+    const auto blad = [](const std::exception& e) {
+        const auto* kvn = dynamic_cast<const EKvnError*>(&e);
+        return kvn ? kvn->Message() : QString::fromLocal8Bit(e.what());
+    };
+    // -1 first: a receipt whose number cannot be stored is still never printed again.
+    try {
+        ZapiszParagon(-1);
+    } catch (const std::exception& e) {
+        return QStringLiteral("Paragon został wydrukowany, ale nie udało się zapisać tego w fakturze.\n\r"
+                              "Nie drukuj paragonu ponownie.\n\r") +
+               blad(e);
+    }
+    if (ANumer <= 0)
+        return {};
+    try {
+        ZapiszParagon(ANumer);
+    } catch (const std::exception& e) {
+        return QStringLiteral("Paragon został wydrukowany i faktura jest oznaczona jako wydrukowana, ale nie "
+                              "udało się zapisać numeru paragonu %1.\n\r")
+                   .arg(ANumer) +
+               blad(e);
+    }
+    return {};
 }

@@ -1,5 +1,6 @@
 #include "nfz/gPobierzFakturyChemioterapii.h"
 
+#include "clinic/dSwiadczeniaPacjentaUnit.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
@@ -169,7 +170,7 @@ void TdlgPobierzFakturyChemioterapii::ZmianaIlosci() {
     const TWolne w = m_wolne.value(Liczba(d, "POZYCJA_OBROTU"));
     const double ilosc = d.FieldByName(kIlosc).AsFloat();
     m_wypelnianie = true;
-    d.FieldByName(QStringLiteral("Ilosc_jm")).SetAsFloat(RoundValue(ilosc * w.JednostekMiary, 4));
+    d.FieldByName(QStringLiteral("Ilosc_jm")).SetAsFloat(IloscSubstancjiCzynnej(ilosc, w.JednostekMiary));
     d.FieldByName(QStringLiteral("Pozostalo")).SetAsFloat(RoundValue(w.Wolne - ilosc, 4));
     d.FieldByName(QStringLiteral("AKCEPTACJA")).SetAsBoolean(ilosc > 0);
     m_wypelnianie = false;
@@ -318,7 +319,7 @@ void TdlgPobierzFakturyChemioterapii::DodajPozycjeZakupu(const TKvnSqlQuery& APr
     d.FieldByName(QStringLiteral("POZYCJA_OBROTU")).SetAsInteger(linia);
     d.FieldByName(QStringLiteral("Seria")).SetAsString(ASeria);
     d.FieldByName(kIlosc).SetAsFloat(ilosc);
-    d.FieldByName(QStringLiteral("Ilosc_jm")).SetAsFloat(RoundValue(ilosc * jm, 4));
+    d.FieldByName(QStringLiteral("Ilosc_jm")).SetAsFloat(IloscSubstancjiCzynnej(ilosc, jm));
     d.FieldByName(QStringLiteral("Pozostalo")).SetAsFloat(RoundValue(wolne - ilosc, 4));
     d.FieldByName(QStringLiteral("SprzedajacyNazwa")).SetAsString(nazwa.join(u' '));
     d.FieldByName(QStringLiteral("SprzedajacyNIP")).SetAsString(q->Eof() ? QString() : Tekst(*q, "NIP"));

@@ -12,6 +12,7 @@
 #include "platform/os/KvnClock.h"
 #include "testsupport//db/TestServerGuard.h"
 #include "testsupport/QtPrinters.h"
+#include "testsupport/db/HeldRowWrite.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -343,6 +344,50 @@ TEST_F(AutomatPKTest, EachDefinitionOfARunBalancesItsOwnTakeOff) {
         EXPECT_EQ(s.Value(1).toString(), s.Value(2).toString()) << "definition " << s.Value(0).toInt();
     }
     EXPECT_EQ(definicji, 3);
+}
+
+// A run that meets another workstation's unfinished write of its document is tried again whole
+// once that is committed, as a save is, and posts once; one that never gets the document is
+// refused in Polish and leaves it as it was.
+TEST_F(AutomatPKTest, ARunMeetingAnotherWorkstationsWriteTriesAgainAsASaveDoes) {
+    const int automat = Automat(Db(), {{"M_W", "M", ";000200;", "", "", "", {}, {kDo701}}});
+    constexpr int kDokument = 7801;
+    Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, TYP_DOKUM, DEFINICJA, "
+              "PODMIOT_FINANSOWY, DATA_REJ, WINIEN, MA) VALUES (:k, :r, 5, 'P', 'PK', 103, 0, :d, 0, 0)",
+              {kDokument, Rok, QDate(Rok, 5, 31).startOfDay()});
+    const std::unique_ptr<FbConnection> inne = Db().Database().Connect();
+    const QString dokument =
+        QStringLiteral("UPDATE DokumentyKsiegowe SET OPIS = OPIS WHERE KLUCZ = %1").arg(kDokument);
+    const auto uruchom = [&] {
+        TOpisAutomatu opis(automat, Rok);
+        dokumenty->SetKluczDokumentu(kDokument);
+        dokumenty->WykonajAutomat(opis);
+    };
+    {
+        HeldRowWrite zapis(*inne, dokument);
+        zapis.CommitAfter(300);
+        EXPECT_NO_THROW(uruchom());
+    }
+    EXPECT_EQ(Linie(Db(), *dane, kDokument), (QStringList{"401 M 100", "701 W 100"}));
+    Db().Exec("DELETE FROM PozDokumentowKsiegowych WHERE DOKUMENT = ?", {kDokument});
+    Db().Exec("UPDATE DokumentyKsiegowe SET WINIEN = 0, MA = 0 WHERE KLUCZ = ?", {kDokument});
+    {
+        HeldRowWrite zapis(*inne, dokument);
+        try {
+            uruchom();
+            ADD_FAILURE() << "a document held by another workstation was written";
+        } catch (const EKvnError& e) {
+            EXPECT_TRUE(
+                e.Message().startsWith("Rozrachunek tego dokumentu zapisuje w tej chwili inne stanowisko"))
+                << e.Message().toStdString();
+        }
+    }
+    EXPECT_TRUE(Linie(Db(), *dane, kDokument).isEmpty());
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ = ? AND WINIEN = 0 AND MA = 0",
+                         {kDokument}),
+              1)
+        << "the header's sums as they were";
+    Db().Exec("DELETE FROM DokumentyKsiegowe WHERE KLUCZ = ?", {kDokument});
 }
 
 // --- A run killed half-way -------------------------------------------------------------------

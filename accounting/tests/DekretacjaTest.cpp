@@ -5,6 +5,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/firebird/FbStatement.h"
 #include "testsupport/QtPrinters.h"
+#include "testsupport/db/HeldRowWrite.h"
 
 #include <random>
 
@@ -141,6 +142,51 @@ TEST_F(DekretacjaTest, ClearingModesDeleteTheirLinesBeforePosting) {
         EXPECT_EQ(Linie(klucz), c.linie) << c.czyszczenie;
         EXPECT_FALSE(modul->ZapisAutomatyczny);
     }
+}
+
+// A posting run that meets another workstation's write of a balance it settles is tried again whole
+// once that is committed, as a save is, and posts its line once; one that never gets the balance
+// is refused in Polish and stores nothing.
+TEST_F(DekretacjaTest, APostingRunMeetingABalanceAnotherWorkstationWritesTriesAgain) {
+    Db().Exec(
+        "INSERT INTO PozDokumentowKsiegowych (DOKUMENT, LP, ROK, MIESIAC, PODMIOT_FINANSOWY, TYPDOTYCZY, "
+        "DOTYCZY, KLUCZE, SYMBOL, WINIEN, MA) VALUES (7599, 1, :r, 5, 0, 'K', :f, ';000010;000011;', "
+        "'FV 77', 100, 0)",
+        {Rok, FirmaTP});
+    const std::unique_ptr<FbConnection> inne = Db().Database().Connect();
+    const QString saldo = QStringLiteral("UPDATE Salda SET ROZLICZONE = ROZLICZONE WHERE SYMBOL = 'FV 77'");
+    const auto dekretuj = [&] {
+        const int klucz = Dokument({});
+        modul->SetKluczDokumentu(klucz);
+        TDaneDoKsiegowania& a = Akumulator("40");
+        a.Klucze = QStringLiteral(";000010;000011;");
+        a.TypDotyczy = QStringLiteral("K");
+        a.Dotyczy = FirmaTP;
+        a.Symbol = QStringLiteral("FV 77");
+        modul->Dekretuj(*definicja, 0, false);
+        return klucz;
+    };
+    int klucz = 0;
+    {
+        HeldRowWrite zapis(*inne, saldo);
+        zapis.CommitAfter(300);
+        EXPECT_NO_THROW(klucz = dekretuj());
+    }
+    EXPECT_EQ(Linie(klucz), (QList<QList<QString>>{{"1", "1", "40"}}));
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Pozycje_sald WHERE DOKUMENT = :d", {klucz}), 1);
+    {
+        HeldRowWrite zapis(*inne, saldo);
+        try {
+            klucz = dekretuj();
+            ADD_FAILURE() << "a balance held by another workstation was written";
+        } catch (const EKvnError& e) {
+            EXPECT_TRUE(
+                e.Message().startsWith("Rozrachunek tego dokumentu zapisuje w tej chwili inne stanowisko"))
+                << e.Message().toStdString();
+        }
+    }
+    EXPECT_TRUE(Linie(ostatni).isEmpty());
+    EXPECT_FALSE(TdmDataBase::GlobalRequired().InTransaction());
 }
 
 TEST_F(DekretacjaTest, MergingAddsToTheDefinitionsLineAndAnExactReversalDeletesIt) {

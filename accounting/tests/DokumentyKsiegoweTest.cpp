@@ -416,6 +416,25 @@ TEST_F(PozycjeDokumentuTest, ADocumentIsSavedWholeOrNotAtAll) {
                  klucz));
 }
 
+// Lines entered one after another before the document is saved are numbered on from each other
+// and from the stored lines, and the document is stored with all of them.
+TEST_F(PozycjeDokumentuTest, LinesEnteredBeforeSavingTakeNumbersOfTheirOwn) {
+    const int klucz = Dokument({{0, 0}, {0, 0}});
+    modul->SetKluczDokumentu(klucz);
+    TKvnClientDataSet& p = *modul->PozDokumentowKsiegowych();
+    QList<int> numery;
+    for (const char* kwota : {"10", "20", "30"}) {
+        modul->NowaPozDok(false);
+        numery << Liczba(p, "LP");
+        p.FieldByName("KLUCZE").SetAsString(";000010;000011;");
+        p.FieldByName("WINIEN").SetAsCurrency(Kwota(kwota));
+        p.Post();
+    }
+    EXPECT_EQ(numery, (QList<int>{3, 4, 5}));
+    EXPECT_NO_THROW(modul->ZapiszDokumentIPozycje());
+    EXPECT_EQ(Pozostale(klucz), (QList<int>{1, 2, 3, 4, 5}));
+}
+
 TEST_F(PozycjeDokumentuTest, CancellingAndDeletingLeaveTheDocument) {
     modul->SetKluczDokumentu(0);
     modul->DokumentyAnuluj();

@@ -359,6 +359,40 @@ TEST_F(RejestrDokumentowTest, DeletingADocumentOrItsPostingAsksAndKeepsWhatItSho
     EXPECT_EQ(o.BiezacyDokument(), 0);
 }
 
+// Run directly, whatever its enabled state, acceptance refuses a document whose sides differ and
+// one with no posting lines, before asking anything, and stores nothing.
+TEST_F(RejestrDokumentowTest, AcceptanceRunDirectlyRefusesAnUnbalancedOrUnpostedDocument) {
+    Dokument(9411, 103, "P", {{10, 0}, {0, 7}});
+    Dokument(9412, 103, "P");
+    OknoRejestru& o = Okno();
+    const struct {
+        int dokument;
+        const char* blad;
+    } przypadki[] = {{9411, "Dokumentu nie można zaakceptować: strony Winien i Ma są różne"},
+                     {9412, "Dokumentu bez dekretacji nie można zaakceptować"}};
+    auto& pytania = interakcja.Script();
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.dokument);
+        o.WyczyscDane();
+        o.SetBiezacyDokument(c.dokument);
+        o.OdswiezRezerwacje();
+        EXPECT_FALSE(Dostepna(o, o.actAkceptacja));
+        pytania.Clear();
+        pytania.AnswerNext(true);
+        pytania.AnswerNext(true);
+        try {
+            o.actAkceptacja->Execute();
+            ADD_FAILURE() << "accepted";
+        } catch (const EKvnError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.blad));
+        }
+        EXPECT_TRUE(pytania.Questions().isEmpty());
+        EXPECT_TRUE(
+            Db().Select("SELECT ZATWIERDZIL FROM DokumentyKsiegowe WHERE KLUCZ = :k", {c.dokument}).isNull());
+        EXPECT_FALSE(o.TylkoDoOdczytu());
+    }
+}
+
 // Acceptance needs equal sides and lines; only SYSDBA removes it, in an open month.
 TEST_F(RejestrDokumentowTest, AcceptanceAndItsRemoval) {
     Dokument(9401, 103, "P", {{10, 0}, {0, 10}});

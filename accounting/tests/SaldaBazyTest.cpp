@@ -5,10 +5,13 @@
 #include "framework/program/KvnInteraction.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "platform/core/KvnError.h"
+#include "platform/firebird/FbSchemaApplier.h"
 #include "platform/os/KvnClock.h"
 #include "testsupport/db/TestServerGuard.h"
 
+#include <QFile>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <thread>
@@ -140,6 +143,55 @@ TEST_F(SaldaBazyTest, ItemAmountsAreExactAndTheDocumentsBalanceReadsThem) {
                           {Odbiorca, Rok})
                   .toString(),
               "0.0001/T/1");
+}
+
+// A database upgraded to the balances kept by the database has settlement lines from before,
+// with no item: applying the script gives each its item in the balance of its identity and judges
+// the balances with the items written since, which it leaves as they are; run again, it changes
+// nothing.
+TEST_F(SaldaBazyTest, AnUpgradedDatabasesOlderLinesGetTheirItemsAndTheirBalancesAreJudged) {
+    Db().Exec("ALTER TRIGGER POZDOKKSIEG_SALDA INACTIVE");
+    {
+        const auto wlacz = qScopeGuard([this] { Db().Exec("ALTER TRIGGER POZDOKKSIEG_SALDA ACTIVE"); });
+        Linia(9721, 1, "K", Odbiorca, Konto, "FV 8", "250", "0");
+        Linia(9721, 2, "", 0, ";000080;", "FV 8", "0", "250");
+        Linia(9722, 1, "K", Odbiorca, Konto, " fv 8", "0", "100", 0, 1);
+        Linia(9723, 1, "C", 12, Konto, "PAR 1", "40", "0", 8);
+        Linia(9724, 1, "K", 0, Konto, "FV 9", "80", "0");
+    }
+    ASSERT_EQ(Db().Count("SELECT COUNT(*) FROM Pozycje_sald"), 0) << "the older lines have no items";
+    // A payment written after the upgrade has its item, in a balance of its own so far.
+    Linia(9725, 1, "K", Odbiorca, Konto, "FV 8", "0", "150");
+    ASSERT_EQ(Rozliczone("FV 8"), "N");
+    const int pozniejsza = Db().Count("SELECT KLUCZ FROM Pozycje_sald WHERE DOKUMENT = 9725");
+
+    const QString skrypt =
+        FbSchemaApplier::SchemaFolder(QStringLiteral("main")) + "/1850_settlement_items_of_older_lines.sql";
+    const auto zastosuj = [&](const char* nazwa) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(QFile::copy(skrypt, folder.filePath(QString::fromLatin1(nazwa))));
+        FbSchemaApplier(Db().Connection()).Apply(folder.path());
+    };
+    const auto stan = [this] {
+        return Db()
+            .Select("SELECT LIST(X, ',') FROM (SELECT P.KLUCZ || ':' || P.SALDO || ':' || S.ROZLICZONE AS X "
+                    "FROM Pozycje_sald P JOIN Salda S ON S.KLUCZ = P.SALDO ORDER BY P.KLUCZ)")
+            .toString();
+    };
+    ASSERT_NO_FATAL_FAILURE(zastosuj("9850_raz.sql"));
+    SprawdzZgodnoscZLiniami(Db());
+    EXPECT_EQ(Rozliczone("FV 8"), "T") << "the older invoice and payment with the later payment";
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Salda WHERE SYMBOL = 'FV 8'"), 1);
+    EXPECT_EQ(Db().Count("SELECT KLUCZ FROM Pozycje_sald WHERE DOKUMENT = 9725"), pozniejsza);
+    EXPECT_EQ(Db().Select("SELECT KASABANK FROM Pozycje_sald WHERE DOKUMENT = 9722").toInt(), 1);
+    EXPECT_EQ(Rozliczone("PAR 1", 8), "N");
+    const QString poPierwszym = stan();
+    ASSERT_NO_FATAL_FAILURE(zastosuj("9851_ponownie.sql"));
+    EXPECT_EQ(stan(), poPierwszym);
+    // The lines keep being followed by the trigger afterwards.
+    Db().Exec("DELETE FROM PozDokumentowKsiegowych WHERE DOKUMENT = 9722");
+    EXPECT_EQ(Rozliczone("FV 8"), "N");
+    SprawdzZgodnoscZLiniami(Db());
 }
 
 // Two workstations on the database server paying one invoice at once: the one that meets the

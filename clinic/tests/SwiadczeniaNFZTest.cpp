@@ -641,7 +641,9 @@ TEST_F(SwiadczeniaNFZTest, AnInvoiceLinkShowsItsReceiptAndWhatIsLeftAfterEveryLi
                              "PODTYP_DOKUM, TYP, MIESIAC, ROK, FAKTURA, DATA_WYST) "
                              "VALUES (8863, 8861, 8862, '41', 'PZ', 'XXX', 'L', 2, 2026, 'FV 17/2026', ?)"),
               {Dzien(2026, 2, 9)});
-    Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, ILOSC_W_OPAK) VALUES (8864, 20)"));
+    // The substance is counted by the unit's measure, not by the units in a pack.
+    Db().Exec(
+        QStringLiteral("INSERT INTO Produkty (KLUCZ, ILOSC_J_MIARY, ILOSC_W_OPAK) VALUES (8864, 20, 5)"));
     Db().Exec(QStringLiteral("INSERT INTO WMagazynie (KLUCZ, PRODUKT, SERIA) VALUES (8865, 8864, 'AB12')"));
     Db().Exec(
         QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, WMAGAZYNIE, ILOSC, CENA) "

@@ -1,9 +1,11 @@
 #include "clinic/dmSwiadczenia.h"
 #include "clinic/sSwiadczenia.h"
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/session/KvnSqlQuery.h"
+#include "nfz/contracts/dProduktyUmowy.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "testsupport/ErrorText.h"
@@ -13,6 +15,7 @@
 #include "ui/controls/KvnComboBox.h"
 #include "ui/forms/KvnModal.h"
 
+#include <QScopeGuard>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -232,6 +235,39 @@ TEST_F(SwiadczeniaTest, WithEveryFilterOffPointsAndContractRowMustShareThePackag
                 pakiety << w;
         EXPECT_EQ(pakiety, c.wiersze);
     }
+}
+
+// The tariff list offers exactly the contract products that the contract-products module calls
+// active, read from the one column that module keeps.
+TEST_F(SwiadczeniaTest, TheTariffListOffersTheProductsTheContractModuleCallsActive) {
+    Db().Exec(QStringLiteral("UPDATE Produkty_kontraktu SET STATUS_AKT = 'N' WHERE KLUCZ = :k"),
+              {kProduktPakietu6});
+    Db().Exec(QStringLiteral("UPDATE Produkty_kontraktu SET AKTYWNE = 'N' WHERE KLUCZ = :k"),
+              {kProduktPakietu5});
+    const auto przywroc = qScopeGuard([this] {
+        Db().Exec(QStringLiteral("UPDATE Produkty_kontraktu SET STATUS_AKT = NULL, AKTYWNE = NULL"));
+    });
+    TKvnOpenDataObject o;
+    Warunki(o, {{"TylkoProduktyKontraktu", true}, {"Order", QStringLiteral("SW.Symbol, PK.Kod_prod")}});
+    TdmSwiadczenia dm;
+    dm.WykazSwiadczenOtworz(o);
+    QStringList pakiety;
+    for (const QString& w : Wiersze(*dm.WykazSwiadczen()))
+        if (w.startsWith(u"P1/"))
+            pakiety << w;
+    EXPECT_EQ(pakiety, QStringList{"P1/Pakiety w pakiecie 5/PR-5  Produkt pakietu 5"});
+
+    TdmProduktyUmowy produkty;
+    TKvnOpenDataObject aktywne;
+    aktywne.FieldByName(QStringLiteral("Aktywne"))->SetAsString(QStringLiteral("T"));
+    aktywne.FieldByName(QStringLiteral("Rok"))->SetAsInteger(2026);
+    produkty.ProduktyKontraktuOtworz(aktywne);
+    QStringList kody;
+    KvnDataSet& d = *produkty.Produkty_kontraktu();
+    for (d.First(); !d.Eof(); d.Next())
+        kody << Tekst(d, "KOD_PROD").trimmed();
+    EXPECT_TRUE(kody.contains(QStringLiteral("PR-5")));
+    EXPECT_FALSE(kody.contains(QStringLiteral("PR-6")));
 }
 
 TEST_F(SwiadczeniaTest, AnOutpatientGroupDescribesItsQualificationRows) {

@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,6 +143,62 @@ TEST_F(ParagonyTest, AReceiptTakenByThePrinterIsNeverLeftPrintable) {
         EXPECT_EQ(Paragon(), 0);
         okno->ActionList()->UpdateFormState(true, true);
         EXPECT_TRUE(okno->actDrukParagonu->isEnabled());
+        delete okno.data();
+        TSerialPort::CloseAllPorts();
+        rozmowa.Script().Clear();
+    }
+}
+
+// The printer took the receipt and the invoice cannot be marked: the user is told in plain words
+// that the receipt was printed and must not be printed again, beside no printer error; a number
+// that cannot be stored leaves the -1 mark.
+TEST_F(ParagonyTest, AReceiptPrintedButNotMarkedIsToldAsSuch) {
+    // The database refuses every mark above the sequence's value (a sequence, so that the refusal
+    // changes at once for the window's connection too).
+    Db().Exec(QStringLiteral("CREATE EXCEPTION E_TEST_PARAGON 'Zapis odrzucony'"));
+    Db().Exec(QStringLiteral("CREATE SEQUENCE G_TEST_PARAGON"));
+    Db().Exec(
+        QStringLiteral("CREATE TRIGGER T_TEST_PARAGON FOR DokumentyKsiegowe BEFORE UPDATE AS BEGIN "
+                       "IF (NEW.PARAGON > GEN_ID(G_TEST_PARAGON, 0)) THEN EXCEPTION E_TEST_PARAGON; END"));
+    const auto sprzataj = qScopeGuard([this] {
+        Db().Exec(QStringLiteral("DROP TRIGGER T_TEST_PARAGON"));
+        Db().Exec(QStringLiteral("DROP SEQUENCE G_TEST_PARAGON"));
+        Db().Exec(QStringLiteral("DROP EXCEPTION E_TEST_PARAGON"));
+    });
+    const struct {
+        const char* opis;
+        int granica; // the highest mark the database takes
+        int paragon;
+        const char* komunikat;
+    } przypadki[] = {
+        {"no mark can be stored", -2, 0,
+         "Paragon został wydrukowany, ale nie udało się zapisać tego w fakturze.\n\r"
+         "Nie drukuj paragonu ponownie.\n\r"},
+        {"the number cannot be stored", 0, -1,
+         "Paragon został wydrukowany i faktura jest oznaczona jako wydrukowana, ale nie udało się "
+         "zapisać numeru paragonu 2.\n\r"},
+    };
+    int wydrukowane = 0;
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        Db().Select(
+            QStringLiteral("SELECT GEN_ID(G_TEST_PARAGON, CAST(:d AS BIGINT) - GEN_ID(G_TEST_PARAGON, 0)) "
+                           "FROM RDB$DATABASE"),
+            {c.granica});
+        Db().Exec("UPDATE DokumentyKsiegowe SET PARAGON = NULL WHERE KLUCZ = :k", {Faktura});
+        Db().Exec("DELETE FROM SpecyfikacjaFaktury WHERE DOKUMENT = :k", {Faktura});
+        Linie({10});
+        ASSERT_NO_FATAL_FAILURE(Otworz());
+        rozmowa.Script().AnswerNext(true);
+        okno->actDrukParagonu->Execute();
+        EXPECT_EQ(drukarka.Receipts(), ++wydrukowane);
+        EXPECT_EQ(Paragon(), c.paragon);
+        const QStringList komunikaty = rozmowa.Script().Messages();
+        ASSERT_EQ(komunikaty.size(), 1) << komunikaty.join(u'|').toStdString();
+        EXPECT_TRUE(komunikaty.front().startsWith(QString::fromUtf8(c.komunikat)))
+            << komunikaty.front().toStdString();
+        EXPECT_TRUE(komunikaty.front().contains(QStringLiteral("Zapis odrzucony")))
+            << "the database's reason goes with it";
         delete okno.data();
         TSerialPort::CloseAllPorts();
         rozmowa.Script().Clear();

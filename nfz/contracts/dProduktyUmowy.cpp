@@ -157,12 +157,16 @@ void TdmProduktyUmowy::ProduktyKontraktuOtworz(int ARok) {
             {QStringLiteral("SELECT * FROM Produkty_kontraktu ORDER BY kod_prod, wyroznik")});
 }
 
+QString TdmProduktyUmowy::WarunekAktywnegoProduktu(const QString& AAlias) {
+    return QStringLiteral("COALESCE(%1.Status_akt, 'A') = 'A'").arg(AAlias);
+}
+
 void TdmProduktyUmowy::ProduktyKontraktuOtworz(TKvnOpenDataObject& o) {
     QStringList warunki;
     QVariantList params;
     const QString aktywne = TekstPola(o, "Aktywne").toUpper();
     if (aktywne == u"T")
-        warunki << QStringLiteral("COALESCE(PK.Status_akt, 'A') = 'A'");
+        warunki << WarunekAktywnegoProduktu(QStringLiteral("PK"));
     else if (aktywne == u"N")
         warunki << QStringLiteral("PK.Status_akt = 'N'");
     if (const QString nazwa = TekstPola(o, "Nazwa"); !nazwa.isEmpty()) {

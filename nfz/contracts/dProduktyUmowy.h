@@ -37,6 +37,9 @@ public:
     // By the object's "Aktywne" ("T" active or unmarked, "N" inactive), "Nazwa" and "Symbol"
     // (contained; "%" stands for any text), "Rok" (above 0) and "Order" (by code when empty).
     void ProduktyKontraktuOtworz(TKvnOpenDataObject& AOpenDataObject);
+    // The condition that a contract product of the alias is active (STATUS_AKT empty or "A"):
+    // every list that offers only active products reads it here.
+    static QString WarunekAktywnegoProduktu(const QString& AAlias);
     int KluczProdKontr() const { return m_kluczProdKontr; }
     // Opens the row of that key; 0 takes a new key from GET_UNIQUE_KEY_GEN and appends a row.
     void SetKluczProdKontr(int AKlucz);

@@ -1,5 +1,6 @@
 // The settlement position and procedure elements of a services report.
 
+#include "clinic/dSwiadczeniaPacjentaUnit.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
@@ -233,8 +234,8 @@ TPozycjaRozliczeniowa TdmKomunikacjaNFZ::ZbierzPozycjeRozliczeniowa(const KvnRec
             f.NrFaktury = TekstPola(BQuery, "FAKTURA");
             f.DataFaktury = DataPola(BQuery, "DATA_WYST");
             f.NrPoz = LiczbaPola(BQuery, "POZYCJA");
-            f.IloscSubstCz = RoundValue(
-                RzeczywistaPola(BQuery, "ILOSC_SUBST_CZ") * RzeczywistaPola(BQuery, "ILOSC_J_MIARY"), 4);
+            f.IloscSubstCz = IloscSubstancjiCzynnej(RzeczywistaPola(BQuery, "ILOSC_SUBST_CZ"),
+                                                    RzeczywistaPola(BQuery, "ILOSC_J_MIARY"));
             p.Faktury.push_back(f);
         }
     }

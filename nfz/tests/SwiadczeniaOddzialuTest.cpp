@@ -20,6 +20,7 @@
 
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 // The ward's services window over a stay of the ward: its states and NFZ actions, the
@@ -394,6 +395,34 @@ TEST_F(SwiadczeniaOddzialuTest, TheDrugIsTakenFromTheNewestReceiptsAndPricedUnde
                                         "SWIADCZENIE_PACJENTA = :s"),
                          {usluga}),
               0);
+}
+
+// A drug whose substance per unit differs from its units per pack: the dialog, the service's
+// links and the service's stored quantity of substance and price all count the substance per unit.
+TEST_F(SwiadczeniaOddzialuTest, TheSubstanceIsCountedAlikeInTheDialogAndInTheService) {
+    DwaZakupyIWydanie(2.5, 10);
+    const int usluga = Usluga();
+    OtworzOkno();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto substancja = [](KvnDataSet& f) {
+        std::vector<double> ilosci;
+        for (f.First(); !f.Eof(); f.Next())
+            ilosci.push_back(f.FieldByName(QStringLiteral("Ilosc_jm")).AsFloat());
+        f.First();
+        std::sort(ilosci.begin(), ilosci.end());
+        return ilosci;
+    };
+    std::vector<double> wDialogu;
+    Dialog(true,
+           [&](TdlgPobierzFakturyChemioterapii&) { wDialogu = substancja(*Dm().FakturyZakupuWstepnie()); });
+    okno->actPobierzProdukt->trigger();
+    ASSERT_TRUE(modal.AllUsed());
+    EXPECT_EQ(wDialogu, (std::vector<double>{2.5, 7.5}));
+    Dm().FakturyZakupuOtworz(usluga, 0);
+    EXPECT_EQ(substancja(*Dm().FakturyZakupu()), wDialogu);
+    EXPECT_DOUBLE_EQ(Kolumna("ILOSC_SUBST_CHEM", usluga).toDouble(), 10);
+    // 330 and 100 of the two receipts for 10 of the substance.
+    EXPECT_DOUBLE_EQ(Kolumna("PUNKTY", usluga).toDouble(), 43);
 }
 
 TEST_F(SwiadczeniaOddzialuTest, OnlyWhatALineHasFreeIsOfferedAndTyped) {

@@ -22,6 +22,7 @@
 
 #include <QScopeGuard>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 
@@ -722,6 +723,16 @@ int TdmRecepty::NumeryReceptZarezerwujLp(int AIle) {
             numerator.Next(kSeriaPul, 0, lp + AIle - 1);
     });
     return lp;
+}
+
+void TdmRecepty::NumeryReceptZablokujSerie() {
+    // The pool's own number given as typed: the series' row is stepped and so locked, and its
+    // counter stays where it was.
+    const int lp = std::max(Liczba(*m_numery, "LP"), 1);
+    WTransakcji(this, [lp] {
+        TKvnNumerator numerator(TdmDataBase::GlobalRequired());
+        numerator.Next(kSeriaPul, 0, lp);
+    });
 }
 
 void TdmRecepty::NumeryReceptUstawLp(int ALp) {

@@ -84,6 +84,10 @@ public:
     // ends, so a caller that checks the pools' ranges after this is never racing another
     // workstation doing the same.
     int NumeryReceptZarezerwujLp(int AIle);
+    // Locks the pools' numbering series in the caller's open transaction without giving a number,
+    // as reserving one does: an existing pool whose range is stored after this is checked against
+    // every pool another workstation stores, never beside it.
+    void NumeryReceptZablokujSerie();
     // The pool being inserted takes ALp, reserved in the open transaction; its post keeps it.
     void NumeryReceptUstawLp(int ALp);
     // Both for the one pool being inserted.

@@ -224,13 +224,15 @@ void TfrmNumeryRecept::BudujAkcje() {
         SprawdzPule(*FdmRecepty->NumeryRecept());
     };
     actZapisz->InsideTransaction = [this](QObject*) {
-        // A new pool's range is checked again once its number holds the series: another
-        // workstation storing an overlapping pool meanwhile is then seen, never stored beside it.
+        // A pool's range is checked again once the series is held, by the new pool's number or
+        // by the lock alone for a pool edited: another workstation storing an overlapping pool
+        // meanwhile is then seen, never stored beside it.
         KvnDataSet& p = *FdmRecepty->NumeryRecept();
-        if (p.State() == KvnDataSetState::Insert) {
+        if (p.State() == KvnDataSetState::Insert)
             FdmRecepty->NumeryReceptNadajLp();
-            SprawdzPule(p);
-        }
+        else
+            FdmRecepty->NumeryReceptZablokujSerie();
+        SprawdzPule(p);
         FdmRecepty->NumeryReceptZapisz();
     };
     actAnuluj = NowaAkcja<TKvnAction>(list, QStringLiteral("Anuluj"), kForm + QStringLiteral("EDIT\n"));

@@ -8,6 +8,7 @@
 #include "platform/data/KvnField.h"
 #include "prescriptions/pools/fNumeryRecept.h"
 #include "prescriptions/printout/pRecepty.h"
+#include "testsupport/db/HeldRowWrite.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
@@ -106,6 +107,36 @@ TEST_F(NumeryReceptTest, ANewPoolOfADoctorWithoutTheRightIsHisAndPassesTheChecks
         150);
     EXPECT_EQ(Db().Select(QStringLiteral("SELECT LEKARZ FROM NumeryRecept WHERE KASACHORYCH = '12'")).toInt(),
               kLekarz);
+}
+
+// Another workstation stores a pool overlapping the range typed into an existing pool: the edit
+// waits for the pools' series, then sees that pool and is refused, never stored beside it.
+TEST_F(NumeryReceptTest, AnEditedRangeIsCheckedAgainstAPoolAnotherWorkstationIsStoring) {
+    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES ('NUMERYRECEPT', 2) "
+                             "MATCHING (SERIA)"));
+    TfrmNumeryRecept& o = Okno();
+    ASSERT_TRUE(Pule().Locate(QStringLiteral("LP"), 1));
+    Ustaw("NR_END", 400.0);
+    Stany();
+    ASSERT_TRUE(o.actZapisz->isEnabled());
+    const std::unique_ptr<FbConnection> inne = Db().Database().Connect();
+    {
+        HeldRowWrite nowa(
+            *inne,
+            QStringLiteral("EXECUTE BLOCK AS BEGIN "
+                           "UPDATE NUMERY_SERII SET LICZNIK = 3 WHERE SERIA = 'NUMERYRECEPT'; "
+                           "INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY, "
+                           "DATA, TYPRECEPTY, POCZATEK) VALUES (3, '07', 502, 300, 350, 300, "
+                           "'2026-01-01', '8', '02'); END"));
+        nowa.CommitAfter(300);
+        o.actZapisz->trigger();
+    }
+    EXPECT_EQ(Komunikaty(), QStringList{QStringLiteral("Zakres recept pokrywa się z istniejącym")});
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT NR_END FROM NumeryRecept WHERE LP = 1")).toInt(), 200);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT LICZNIK FROM NUMERY_SERII WHERE SERIA = 'NUMERYRECEPT'")).toInt(),
+        3)
+        << "the lock gives out no number";
 }
 
 TEST_F(NumeryReceptTest, APoolWithPrescriptionsOnlyClosesAndAClosedOneLeavesTheCurrentOnes) {
