@@ -97,6 +97,15 @@ int KvnProgramMain(int argc, char** argv,
         } catch (const EKvnError&) {
             // Told again by the window that needs the folder.
         }
+        // The settings are read: the log's file is there from the first start on, and every
+        // login and logout reaches it at once, so that a run that crashes leaves its session.
+        programLog.Write();
+        QObject::connect(window.get(), &TkvnProg::LoggedIn, window.get(), [&programLog, &program] {
+            programLog.WriteLine(QStringLiteral("Zalogowanie użytkownika ") + program.UserId);
+        });
+        QObject::connect(window.get(), &TkvnProg::LoggedOut, window.get(), [&programLog, &program] {
+            programLog.WriteLine(QStringLiteral("Wylogowanie użytkownika ") + program.UserId);
+        });
         system.DataModuleCreate();
         TKvnProgHandlers& handlers = window->Handlers();
         handlers.OnZapiszHasloOsoby = &ZapiszHasloOsoby;
