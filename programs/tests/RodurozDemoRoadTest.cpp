@@ -1,3 +1,5 @@
+#include "clinic/dmSwiadczenia.h"
+#include "clinic/sSwiadczenia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
@@ -527,7 +529,26 @@ TEST_F(RodurozDemoRoadTest, TheDoctorsLongSessionEndsWithLogoutAndTheEndOfWork) 
     Stany();
     ASSERT_TRUE(w.actSwiadczenia->isEnabled());
     w.actSwiadczenia->trigger();
-    EXPECT_TRUE(w.FSwiadczenia);
+    ASSERT_TRUE(w.FSwiadczenia);
+    // "szuKaj": the look-up of the ward's services, which frees itself once its choice is made.
+    TfrmSwiadczeniaOddzialu& uslugi = *w.FSwiadczenia;
+    Stany(uslugi);
+    ASSERT_TRUE(uslugi.actSzukaj->isEnabled());
+    {
+        KvnModalScope wybor;
+        wybor.Next([](QWidget& okienko) {
+            auto& sk = dynamic_cast<TskSwiadczenia&>(okienko);
+            KvnDataSet& wykaz = *sk.dmSwiadczenia()->WykazSwiadczen();
+            if (!wykaz.IsEmpty())
+                sk.actPobierz->Execute();
+            else
+                sk.SetModalResult(mrCancel);
+            return sk.ModalResult() == mrOK;
+        });
+        uslugi.actSzukaj->Execute();
+        EXPECT_TRUE(wybor.AllUsed());
+    }
+    QTest::qWait(200);
     Stany();
     if (w.actFakturowanie->isEnabled()) {
         w.actFakturowanie->trigger();
