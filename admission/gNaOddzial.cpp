@@ -45,6 +45,13 @@ int Izba(const TobjSzpitala& o) {
     return f ? f->AsInteger() : 0;
 }
 
+// A calculated description follows its key only when the record is read again: the box showing
+// it is told the field's value anew after the key changed.
+void PokazOpis(QWidget& dialog, const char* pole) {
+    if (auto* pokaz = dialog.findChild<TKvnDBEdit*>(QStringLiteral("e") + QLatin1String(pole)))
+        pokaz->FieldDataLink().Reset();
+}
+
 } // namespace
 
 namespace admission {
@@ -139,6 +146,7 @@ void TdlgNaOddzial::WyborOddzialu(int AZaklad) {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     DoEdycji(z);
     Pole(z, "WYK_ZAKLAD").SetAsInteger(AZaklad);
+    PokazOpis(*this, "wyk_NazwaZakladu");
     FWolneLozka = TdmRuchSzpitalny::WolneLozkaOddzialu(
         AZaklad, FPacjent, Tekst(*FobjSzpitala->dmPacjenci()->Pacjenci(), "PLEC"), FObslugaLozek);
     eWolneLozka->setText(QString::number(FWolneLozka));
@@ -153,6 +161,7 @@ void TdlgNaOddzial::UstawKierujacego(int AOsoba) {
     KvnDataSet& z = *FdmZlecenia->Zlecenia();
     DoEdycji(z);
     Pole(z, "ZLC_OSOBA").SetAsInteger(AOsoba);
+    PokazOpis(*this, "zlc_OsobyNazwImie");
 }
 
 void TdlgNaOddzial::WyborKierujacego() {

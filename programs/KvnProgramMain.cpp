@@ -24,7 +24,9 @@
 #include "ui/shell/KvnProg.h"
 #include "ui/shell/KvnWidgetInteraction.h"
 
+#include <QEvent>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 
 namespace {
@@ -41,6 +43,26 @@ public:
     }
 };
 
+// Watches the main window's close; the window's own handler decides after the filter, so its
+// outcome is read once the messages ran.
+class KoniecZOknem : public QObject {
+public:
+    explicit KoniecZOknem(QWidget& okno) : QObject(&okno), m_okno(okno) { okno.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_okno && event->type() == QEvent::Close)
+            QTimer::singleShot(0, this, [this] {
+                if (!m_okno.isVisible())
+                    QCoreApplication::quit();
+            });
+        return false;
+    }
+
+private:
+    QWidget& m_okno;
+};
+
 void PrepareTestLogin(TkvnProg& window) {
     window.Handlers().OnLoginDialog = [](TKvnLoginData&) { return true; };
     QObject::connect(&window, &TkvnProg::LoggedIn, &window,
@@ -55,6 +77,10 @@ void PrepareTestLogin(TkvnProg& window) {
 }
 
 } // namespace
+
+void KoniecZOknemGlownym(QWidget& AOkno) {
+    new KoniecZOknem(AOkno);
+}
 
 int KvnProgramMain(int argc, char** argv,
                    const std::function<std::unique_ptr<TkvnProg>(const QStringList& arguments)>& makeWindow) {
@@ -97,6 +123,15 @@ int KvnProgramMain(int argc, char** argv,
         } catch (const EKvnError&) {
             // Told again by the window that needs the folder.
         }
+        // The settings are read: the log's file is there from the first start on, and every
+        // login and logout reaches it at once, so that a run that crashes leaves its session.
+        programLog.Write();
+        QObject::connect(window.get(), &TkvnProg::LoggedIn, window.get(), [&programLog, &program] {
+            programLog.WriteLine(QStringLiteral("Zalogowanie użytkownika ") + program.UserId);
+        });
+        QObject::connect(window.get(), &TkvnProg::LoggedOut, window.get(), [&programLog, &program] {
+            programLog.WriteLine(QStringLiteral("Wylogowanie użytkownika ") + program.UserId);
+        });
         system.DataModuleCreate();
         TKvnProgHandlers& handlers = window->Handlers();
         handlers.OnZapiszHasloOsoby = &ZapiszHasloOsoby;
@@ -114,6 +149,7 @@ int KvnProgramMain(int argc, char** argv,
         };
         if (testLogin)
             PrepareTestLogin(*window);
+        KoniecZOknemGlownym(*window);
         window->show();
         result = app.exec();
         program.GdyZmianyPodmiotu = nullptr;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
 class TkvnProg;
 
 // The common entry of the four programs: the application with its program-wide handler, the
@@ -15,3 +16,8 @@ class TkvnProg;
 // code is 0 when both worked, 2 when the login did not succeed. Messages then go to stderr.
 int KvnProgramMain(int argc, char** argv,
                    const std::function<std::unique_ptr<TkvnProg>(const QStringList& arguments)>& makeWindow);
+
+// The program ends with its main window: once the window's close was accepted the application
+// quits, also while another top-level window (a viewer, a floating form) is still open, so that
+// no process is left behind without a window to end it.
+void KoniecZOknemGlownym(QWidget& AOkno);

@@ -194,7 +194,7 @@ void TfrmRecepty::BudujOkno() {
     WykazRecept->SetReadOnly(true);
     WykazRecept->setSelectionBehavior(QAbstractItemView::SelectRows);
     const std::pair<const char*, const char*> naglowki[] = {
-        {"OpisAnulowania1", ""},     {"DATAWYSTAWIENIA", "Data"},   {"LP", "Lp"},      {"Choroba", "Ch.zas"},
+        {"OpisAnulowania1", " "},    {"DATAWYSTAWIENIA", "Data"},   {"LP", "Lp"},      {"Choroba", "Ch.zas"},
         {"OsobyNazwImie", "Lekarz"}, {"NazwaZakladu", "Jednostka"}, {"NUMER", "Numer"}};
     for (const auto& [pole, tytul] : naglowki)
         WykazRecept->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
@@ -204,7 +204,10 @@ void TfrmRecepty::BudujOkno() {
     pcNaglowek = new QTabWidget(prawa);
     pcNaglowek->setObjectName(QStringLiteral("pcNaglowek"));
     pcNaglowek->addTab(BudujNaglowek(pcNaglowek), QStringLiteral("Nagłówek recepty"));
+    // A page of its own only while the header holds P1's remarks; off its tab it stays hidden, or
+    // it would lie over the header's labels.
     NUwagi = new QWidget(pcNaglowek);
+    NUwagi->hide();
     auto* u = new QVBoxLayout(NUwagi);
     auto* uwagi = new TKvnDBMemo(NUwagi);
     uwagi->setObjectName(QStringLiteral("mUWAGI"));
@@ -220,11 +223,11 @@ void TfrmRecepty::BudujOkno() {
     WykazPozycji->setSelectionBehavior(QAbstractItemView::SelectRows);
     WykazPozycji->setSelectionMode(QAbstractItemView::ExtendedSelection);
     const std::pair<const char*, const char*> pozycje[] = {
-        {"OpisAnulowania1", ""}, {"DATAWYSTAWIENIA", "Data"},
-        {"OpisLp", "Lp"},        {"NAZWAIOPIS", "Produkt"},
-        {"ILOSC", "Ilość"},      {"JM", "JM"},
-        {"ODPLATNOSC", "Odpł."}, {"NZ", "NZ"},
-        {"Senior", ""},          {"KOD_KRESKOWY", "Kod kreskowy"}};
+        {"OpisAnulowania1", " "}, {"DATAWYSTAWIENIA", "Data"},
+        {"OpisLp", "Lp"},         {"NAZWAIOPIS", "Produkt"},
+        {"ILOSC", "Ilość"},       {"JM", "JM"},
+        {"ODPLATNOSC", "Odpł."},  {"NZ", "NZ"},
+        {"Senior", " "},          {"KOD_KRESKOWY", "Kod kreskowy"}};
     for (const auto& [pole, tytul] : pozycje)
         WykazPozycji->AddColumn(QString::fromLatin1(pole), QString::fromUtf8(tytul));
     p->addWidget(WykazPozycji, 1);
@@ -388,6 +391,8 @@ QWidget* TfrmRecepty::BudujPozycje(QWidget* parent) {
     etykieta(QStringLiteral("Produkt"), 0);
     Produkt = new TKvnDBButtonedEdit(box);
     Produkt->setObjectName(QStringLiteral("Produkt"));
+    // A drug may be typed by hand: the text is the position's name, not a key's description.
+    Produkt->KvnButtonedEditMode = kvnBEdStringEdit;
     Produkt->SetDataSource(srcRecepty);
     Produkt->SetDataField(QStringLiteral("NAZWAIOPIS"));
     Produkt->RightButton()->setVisible(false);
@@ -840,10 +845,12 @@ void TfrmRecepty::KvnTestForm() {
     const bool uwagi = !Tekst(n, "UWAGI").isEmpty();
     if (uwagi != FUwagiWidoczne) {
         FUwagiWidoczne = uwagi;
-        if (uwagi)
+        if (uwagi) {
             pcNaglowek->addTab(NUwagi, QStringLiteral("Błędy i ostrzeżenia systemu P1"));
-        else
+        } else {
             pcNaglowek->removeTab(pcNaglowek->indexOf(NUwagi));
+            NUwagi->hide();
+        }
         pcNaglowek->setCurrentIndex(0);
     }
     lPacjent->setText(Tekst(FdmRecepty->FPacjenci, "NazwiskoImieWiek"));

@@ -54,6 +54,15 @@ QString Pozycji(const KvnDataSet& d, const char* pole) {
 void TfrmRecepty::SprawdzPozycje(const KvnDataSet& ANaglowek, const KvnDataSet& APozycja) {
     const QString nazwa = Pozycji(APozycja, "NAZWAIOPIS");
     const auto blad = [&](const QString& tekst) { throw EKvnError(tekst + QStringLiteral(" - ") + nazwa); };
+    // P1 takes no drug without a name: such a position is never sent.
+    if (nazwa.isEmpty()) {
+        const KvnField* pozycja = APozycja.FindField(QStringLiteral("POZYCJA"));
+        throw EKvnError(QStringLiteral("Brak produktu w pozycji recepty") +
+                        (pozycja && pozycja->AsInteger() > 0
+                             ? QStringLiteral(" nr ") + QString::number(pozycja->AsInteger())
+                             : QString()) +
+                        QStringLiteral(", recepty nie wysłano"));
+    }
     const QString kreskowy = Pozycji(APozycja, "KOD_KRESKOWY");
     if ((APozycja.FieldByName(QStringLiteral("PRODUKT")).AsInteger() > 0 ||
          !Pozycji(APozycja, "KOD").isEmpty()) &&

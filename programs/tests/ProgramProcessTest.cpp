@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 QString BinaryDir() {
@@ -165,6 +168,71 @@ TEST_F(ProgramProcessTest, TheRunIsWrittenToTheLogTheSettingsName) {
         << lines.first().toStdString();
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral("Koniec programu Roduroz")))
         << lines.last().toStdString();
+}
+
+// The log is on the disk from the start on: the session's login and logout are there as they
+// happen, and a run that a fatal signal ends leaves the signal as its last line after them.
+TEST_F(ProgramProcessTest, TheLogKeepsTheSessionAndTheSignalThatEndedTheRun) {
+    BazaDemo demo;
+    demo.Utworz();
+    ASSERT_TRUE(demo.created) << demo.output.toStdString();
+    const QString log = demo.folder->filePath(QStringLiteral("kvn.log"));
+    const QString settings = WriteSettings(
+        *demo.folder,
+        QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=ADMINISTRATOR\n[PROGRAM]\nLOG=%2\n")
+            .arg(demo.base, log));
+    ASSERT_FALSE(settings.isEmpty());
+    const auto lines = [&log] {
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringList();
+        QStringList read = QString::fromUtf8(file.readAll()).remove(u'\r').split(u'\n', Qt::SkipEmptyParts);
+        // What follows the time, without the libraries' messages.
+        QStringList own;
+        for (const QString& line : std::as_const(read))
+            if (const QString text = line.mid(26); !text.startsWith(QStringLiteral("Ostrzeżenie: ")) &&
+                                                   !text.startsWith(QStringLiteral("Informacja: ")) &&
+                                                   !text.startsWith(QStringLiteral("Diagnostyka: ")))
+                own << text;
+        return own;
+    };
+
+    const ProcessRun run = RunProgram(BinaryDir() + QStringLiteral("/programs/Wrotnia"),
+                                      {settings, QStringLiteral("--test-logowania")});
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("Start programu Wrotnia"),
+                                    QStringLiteral("Zalogowanie użytkownika ADMINISTRATOR"),
+                                    QStringLiteral("Wylogowanie użytkownika ADMINISTRATOR"),
+                                    QStringLiteral("Koniec programu Wrotnia")}));
+
+    // Without the check the program waits in its login dialog: the start is on the disk already.
+    QFile::remove(log);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(BinaryDir() + QStringLiteral("/programs/Roduroz"), {settings});
+    ASSERT_TRUE(process.waitForStarted());
+    for (int i = 0; i < 600 && lines().isEmpty() && process.state() == QProcess::Running; ++i)
+        process.waitForFinished(100);
+    ASSERT_FALSE(lines().isEmpty()) << process.readAll().toStdString();
+    EXPECT_EQ(lines().first(), QStringLiteral("Start programu Roduroz"));
+    ASSERT_EQ(::kill(pid_t(process.processId()), SIGSEGV), 0);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    const QStringList after = lines();
+    ASSERT_GE(after.size(), 2);
+    EXPECT_EQ(after.first(), QStringLiteral("Start programu Roduroz"));
+    EXPECT_EQ(after.last(), QStringLiteral("Błąd krytyczny: sygnał 11 (SIGSEGV), program przerwany"));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QRegularExpression time(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}:\\d{3}   "));
+    for (const QString& line :
+         QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        EXPECT_TRUE(time.match(line).hasMatch()) << line.toStdString();
+    EXPECT_EQ(QFile::permissions(log) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions());
 }
 
 // The private folder of patients' files lies in the working folder of the settings file: at the

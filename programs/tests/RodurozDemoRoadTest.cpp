@@ -1,3 +1,5 @@
+#include "clinic/dmSwiadczenia.h"
+#include "clinic/sSwiadczenia.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
@@ -8,6 +10,7 @@
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "invoicing/fFaktury.h"
 #include "invoicing/fRozliczaniePacjenta.h"
+#include "nfz/fSwiadczeniaOddzialu.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/record/fFarmakoterapiaOddzialu.h"
 #include "orders/windows/fZleceniaLekarskie.h"
@@ -18,6 +21,7 @@
 #include "prescriptions/medicines/gPHI_OpisProduktu.h"
 #include "prescriptions/medicines/gPHI_browser.h"
 #include "prescriptions/medicines/sPharmindex.h"
+#include "prescriptions/window/fRecepty.h"
 #include "programs/prgOddzial.h"
 #include "programs/tests/DemoRoadTest.h"
 #include "registers/persons/fOsoby.h"
@@ -33,6 +37,7 @@
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/controls/KvnRadioGroup.h"
+#include "ui/dbcontrols/KvnDBButtonedEdit.h"
 #include "ui/dbcontrols/KvnDBCheckListBox.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
@@ -442,6 +447,130 @@ TEST_F(RodurozDemoRoadTest, PatientSettlementOpensInPlaceOfTheInvoicingWindow) {
     ASSERT_TRUE(w.RozliczeniePacjenta());
     w.ZamknijFormyPacjenta();
     EXPECT_FALSE(w.RozliczeniePacjenta());
+}
+
+} // namespace
+
+namespace {
+
+// The program's own menu item of the caption, as the menu runs it.
+QAction* Polecenie(QWidget& okno, const QString& tytul) {
+    for (QAction* a : okno.findChildren<QAction*>())
+        if (a->text().remove(u'&') == tytul)
+            return a;
+    return nullptr;
+}
+
+// The forms still alive, by class, once the deletions asked for have run.
+QStringList FormyPrzyZyciu() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList formy;
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<TkvnForm*>(w))
+            formy << QString::fromLatin1(w->metaObject()->className());
+    return formy;
+}
+
+// The doctor's long day on the ward: an order, a prescription of a drug typed by hand, a sick-leave
+// certificate, the discharge card printed and exported, the NFZ services and the invoicing
+// window; then "Wylogowanie z systemu" and "Koniec pracy" as their menu items run them. The
+// session ends cleanly and leaves no window of it behind.
+TEST_F(RodurozDemoRoadTest, TheDoctorsLongSessionEndsWithLogoutAndTheEndOfWork) {
+    const QStringList przed = FormyPrzyZyciu();
+    TfrmZleceniaLekarskie* zlecenia = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OknoLukasika(QStringLiteral("TWISNIEWSKI"), &TprgOddzial::actZlLekarskie,
+                                         &TprgOddzial::FZleceniaLekarskie, zlecenia));
+    TprgOddzial& w = *okno;
+    // On the screen, with its timers and the event loop running between the steps, as a person
+    // works it.
+    w.show();
+    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(Wykonaj(*zlecenia, zlecenia->actNoweZlecenie));
+    ASSERT_NO_FATAL_FAILURE(Wykonaj(*zlecenia, zlecenia->actNaglowekZapisz));
+
+    QTest::qWait(200);
+    Stany();
+    TfrmRecepty* recepty = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Otworz(w.actRecepty, w.FRecepty, recepty));
+    ASSERT_NO_FATAL_FAILURE(Wykonaj(*recepty, recepty->actNowaRecepta));
+    recepty->Produkt->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(recepty->Produkt, QStringLiteral("Polopiryna S tabl. 300 mg"));
+    auto* dawkowanie = recepty->findChild<TKvnDBMemo*>(QStringLiteral("mDAWKOWANIE"));
+    ASSERT_TRUE(dawkowanie);
+    dawkowanie->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(dawkowanie, QStringLiteral("1 x dziennie"));
+    ASSERT_NO_FATAL_FAILURE(Wykonaj(*recepty, recepty->actZapiszPozycje));
+
+    QTest::qWait(200);
+    Stany();
+    TfrmZwolnienia* zwolnienia = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Otworz(w.actZwolnienia, w.FZwolnienia, zwolnienia));
+    ASSERT_NO_FATAL_FAILURE(Wykonaj(*zwolnienia, zwolnienia->actNowe));
+    ASSERT_NO_FATAL_FAILURE(Wykonaj(*zwolnienia, zwolnienia->actZapisz));
+
+    QTest::qWait(200);
+    Stany();
+    TprnSzpitalnaHistoriaChoroby* wydruki = nullptr;
+    ASSERT_NO_FATAL_FAILURE(Otworz(w.actDrukHistoriiChoroby, w.FprnSzpitalnaHistoriaChoroby, wydruki));
+    for (int i = 0; i < wydruki->ReportsTree->topLevelItemCount(); ++i)
+        if (wydruki->ReportsTree->topLevelItem(i)->text(0) == u"Karta informacyjna wypisu ze szpitala")
+            wydruki->ReportsTree->setCurrentItem(wydruki->ReportsTree->topLevelItem(i));
+    wydruki->ChangeReport();
+    Stany(*wydruki);
+    ASSERT_NO_FATAL_FAILURE(Wykonaj(*wydruki, wydruki->actPreview));
+    RptPdfExport pdf;
+    pdf.FileName = demo.folder->filePath(QStringLiteral("sesja.pdf"));
+    pdf.ShowDialog = false;
+    pdf.OpenAfterExport = false;
+    wydruki->ExportTo(pdf);
+    EXPECT_TRUE(QFile::exists(pdf.FileName));
+
+    QTest::qWait(200);
+    Stany();
+    ASSERT_TRUE(w.actSwiadczenia->isEnabled());
+    w.actSwiadczenia->trigger();
+    ASSERT_TRUE(w.FSwiadczenia);
+    // "szuKaj": the look-up of the ward's services, which frees itself once its choice is made.
+    TfrmSwiadczeniaOddzialu& uslugi = *w.FSwiadczenia;
+    Stany(uslugi);
+    ASSERT_TRUE(uslugi.actSzukaj->isEnabled());
+    {
+        KvnModalScope wybor;
+        wybor.Next([](QWidget& okienko) {
+            auto& sk = dynamic_cast<TskSwiadczenia&>(okienko);
+            KvnDataSet& wykaz = *sk.dmSwiadczenia()->WykazSwiadczen();
+            if (!wykaz.IsEmpty())
+                sk.actPobierz->Execute();
+            else
+                sk.SetModalResult(mrCancel);
+            return sk.ModalResult() == mrOK;
+        });
+        uslugi.actSzukaj->Execute();
+        EXPECT_TRUE(wybor.AllUsed());
+    }
+    QTest::qWait(200);
+    Stany();
+    if (w.actFakturowanie->isEnabled()) {
+        w.actFakturowanie->trigger();
+        EXPECT_TRUE(w.FFaktury);
+    }
+    QTest::qWait(200);
+    const QStringList komunikaty = interakcja.Script().Messages();
+
+    Stany();
+    QAction* wylogowanie = Polecenie(w, QStringLiteral("Wylogowanie z systemu"));
+    ASSERT_TRUE(wylogowanie);
+    wylogowanie->trigger();
+    QTest::qWait(300);
+    EXPECT_FALSE(w.IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
+    EXPECT_EQ(interakcja.Script().Messages(), komunikaty) << "the logout refused nothing";
+    QAction* koniec = Polecenie(w, QStringLiteral("Koniec pracy"));
+    ASSERT_TRUE(koniec);
+    koniec->trigger();
+    QTest::qWait(300);
+    EXPECT_FALSE(w.isVisible());
+    Zakoncz();
+    EXPECT_EQ(FormyPrzyZyciu(), przed) << "no window of the session outlives it";
 }
 
 } // namespace

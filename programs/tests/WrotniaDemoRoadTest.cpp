@@ -1,3 +1,4 @@
+#include "admission/fFarmakoterapiaWrotnii.h"
 #include "admission/fSwiadczeniaWrotnii.h"
 #include "admission/fWrotnia.h"
 #include "admission/gNaOddzial.h"
@@ -15,15 +16,19 @@
 #include "platform/firebird/FbStatement.h"
 #include "programs/prgWrotnia.h"
 #include "programs/tests/DemoRoadTest.h"
+#include "stores/sStanyMagazynowe.h"
 #include "testsupport/PdfText.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnDate.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/forms/KvnModal.h"
 #include "waitinglists/gDoOczekujacych.h"
 #include "waitinglists/lOczekujacySzpital.h"
 #include "waitinglists/pKolejkiOczekujacych.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -32,6 +37,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +263,177 @@ TEST_F(WrotniaDemoRoadTest, InvoicingOpensFromTheMenu) {
     // The patient settlement is offered with the stay's actions (a stay is needed to use it).
     EXPECT_TRUE(w.actRozliczeniePacjenta->isVisible());
     EXPECT_EQ(w.actRozliczeniePacjenta->text(), QStringLiteral("Rozliczenie finansowe pacjenta"));
+}
+
+} // namespace
+
+namespace {
+
+// The program's own menu item of the caption, as the menu runs it.
+QAction* Polecenie(QWidget& okno, const QString& tytul) {
+    for (QAction* a : okno.findChildren<QAction*>())
+        if (a->text().remove(u'&') == tytul)
+            return a;
+    return nullptr;
+}
+
+// The forms still alive, by class, once the deletions asked for have run.
+QStringList FormyPrzyZyciu() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList formy;
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<TkvnForm*>(w))
+            formy << QString::fromLatin1(w->metaObject()->className());
+    return formy;
+}
+
+// The admission room's session as the doctor works it: a patient of her own found, the visit made
+// and saved, the patient sent to the ward, a drug given in "Farmakoterapia", an NFZ service taken in
+// "Świadczenia NFZ"; then "Koniec pracy" as its menu item runs it. The program logs out and
+// ends, and no window of the session outlives it.
+TEST_F(WrotniaDemoRoadTest, TheDoctorsSessionEndsWithTheEndOfWork) {
+    const QStringList przed = FormyPrzyZyciu();
+    TprgWrotnia& w = Uruchom(QStringLiteral("Wrotnia"), QStringLiteral("TWISNIEWSKI"));
+    ASSERT_TRUE(w.IsConnected());
+    // On the screen, with its timers and the event loop running between the steps.
+    w.show();
+    QTest::qWait(300);
+    w.Pesel->setText(QStringLiteral("12251932144"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.Pesel, &enter);
+    ASSERT_EQ(w.objSzpitala()->Pacjent(), 104) << interakcja.Script().Messages().join(u'\n').toStdString();
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actUtworzWizyte->isEnabled());
+    w.actUtworzWizyte->Execute();
+    ASSERT_TRUE(w.FWrotnia);
+    TfrmWrotnia& wizyta = *w.FWrotnia;
+    wizyta.ActionList()->UpdateFormState(true, true);
+    if (wizyta.actZapisz->isEnabled())
+        wizyta.actZapisz->Execute();
+    ASSERT_GT(w.objSzpitala()->Pobyt(), 0);
+
+    w.TestujStany();
+    wizyta.ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(wizyta.actNaOddzial->isEnabled());
+    {
+        KvnModalScope modal;
+        modal.Next([](QWidget& okienko) {
+            auto& d = dynamic_cast<admission::TdlgNaOddzial&>(okienko);
+            for (QAction* a : d.mnOddzialy->actions())
+                if (a->data().toInt() == 103)
+                    a->trigger();
+            d.acnZapisz->Execute();
+            return d.result() == QDialog::Accepted;
+        });
+        wizyta.actNaOddzial->Execute();
+        EXPECT_TRUE(modal.AllUsed());
+    }
+
+    QTest::qWait(200);
+    w.TestujStany();
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actFarmakoterapia->isEnabled());
+    w.actFarmakoterapia->trigger();
+    ASSERT_TRUE(w.FFarmakoterapia);
+    TfrmFarmakoterapiaWrotnii& leki = *w.FFarmakoterapia;
+    leki.ActionList()->UpdateFormState(true, true);
+    if (leki.actPONowa->isEnabled()) {
+        KvnModalScope modal;
+        modal.Next([](QWidget& okienko) {
+            auto& sk = dynamic_cast<TskStanyMagazynowe&>(okienko);
+            if (sk.DataSet() && !sk.DataSet()->IsEmpty())
+                sk.actPobierz->Execute();
+            return sk.ModalResult() == mrOK;
+        });
+        leki.actPONowa->Execute();
+        leki.ActionList()->UpdateFormState(true, true);
+        if (leki.actPOZapisz->isEnabled())
+            leki.actPOZapisz->Execute();
+    }
+
+    QTest::qWait(200);
+    w.TestujStany();
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actSwiadczenia->isEnabled());
+    w.actSwiadczenia->trigger();
+    ASSERT_TRUE(w.FSwiadczenia);
+    TfrmSwiadczeniaWrotnii& uslugi = *w.FSwiadczenia;
+    uslugi.ActionList()->UpdateFormState(true, true);
+    if (uslugi.actSzukaj->isEnabled()) {
+        KvnModalScope wybor;
+        wybor.Next([](QWidget& okienko) {
+            auto& s = dynamic_cast<TskSwiadczenia&>(okienko);
+            if (s.dmSwiadczenia()->WykazSwiadczen()->Locate(QStringLiteral("KLUCZSWIADCZENIA"), 802))
+                s.actPobierz->Execute();
+            return true;
+        });
+        uslugi.actSzukaj->Execute();
+    }
+
+    QTest::qWait(200);
+    w.TestujStany();
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    QAction* koniec = Polecenie(w, QStringLiteral("Koniec pracy"));
+    ASSERT_TRUE(koniec);
+    koniec->trigger();
+    QTest::qWait(300);
+    EXPECT_FALSE(w.IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
+    EXPECT_FALSE(w.isVisible());
+    Zakoncz();
+    EXPECT_EQ(FormyPrzyZyciu(), przed) << "no window of the session outlives it";
+}
+
+} // namespace
+
+namespace {
+
+// What the admission room's road needs of the demo doctor's windows: "Nowy" registers a patient,
+// the visit's "Tryb" offers the modes of arrival with the room's default chosen, and the ward the
+// dialog "Na oddział" was given stands in its box beside the free beds.
+TEST_F(WrotniaDemoRoadTest, TheDoctorRegistersAPatientAndTheVisitShowsItsModeAndWard) {
+    TprgWrotnia& w = Uruchom(QStringLiteral("Wrotnia"), QStringLiteral("TWISNIEWSKI"));
+    ASSERT_TRUE(w.IsConnected());
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    EXPECT_TRUE(w.actNowyPacjent->isEnabled()) << "the admission room registers new patients";
+
+    w.Pesel->setText(QStringLiteral("99102135624"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.Pesel, &enter);
+    ASSERT_EQ(w.objSzpitala()->Pacjent(), 109) << interakcja.Script().Messages().join(u'\n').toStdString();
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    w.actUtworzWizyte->Execute();
+    ASSERT_TRUE(w.FWrotnia);
+    TfrmWrotnia& wizyta = *w.FWrotnia;
+    auto* tryb = wizyta.findChild<TKvnDBComboBox*>(QStringLiteral("eZGL_TRYB"));
+    ASSERT_TRUE(tryb);
+    EXPECT_GE(tryb->count(), 11);
+    EXPECT_TRUE(tryb->currentText().contains(QStringLiteral("Przyjęcie w trybie nagłym - inne przypadki")))
+        << tryb->currentText().toStdString() << " (the mode without an admission order)";
+    wizyta.ActionList()->UpdateFormState(true, true);
+    if (wizyta.actZapisz->isEnabled())
+        wizyta.actZapisz->Execute();
+
+    w.TestujStany();
+    wizyta.ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(wizyta.actNaOddzial->isEnabled());
+    QString oddzial;
+    QString lozka;
+    KvnModalScope modal;
+    modal.Next([&](QWidget& okienko) {
+        auto& d = dynamic_cast<admission::TdlgNaOddzial&>(okienko);
+        for (QAction* a : d.mnOddzialy->actions())
+            if (a->data().toInt() == 103)
+                a->trigger();
+        if (auto* pole = d.findChild<TKvnDBEdit*>(QStringLiteral("ewyk_NazwaZakladu")))
+            oddzial = pole->text();
+        lozka = d.eWolneLozka->text();
+        d.acnCancel()->Execute();
+        return false;
+    });
+    wizyta.actNaOddzial->Execute();
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_EQ(oddzial, QStringLiteral("Oddział Chorób Wewnętrznych"));
+    EXPECT_FALSE(lozka.isEmpty());
 }
 
 } // namespace

@@ -227,10 +227,13 @@ bool TkvnForm::OpenSteps(std::function<void()> clearVariable, bool created, cons
         SetFormState(QStringLiteral("MODAL"), true);
         // A window that frees itself is mostly kept in the caller's local variable, which ends with
         // the call: once the modal run is over (or failed), a later close must not write there. The
-        // variable is a guarded pointer, so it empties itself when the window goes anyway.
-        const auto forget = qScopeGuard([this] {
-            if (m_deleteAfterClose)
-                m_reference = nullptr;
+        // variable is a guarded pointer, so it empties itself when the window goes anyway. The
+        // window itself may be gone by then (its close frees it as soon as the messages run), so
+        // it is guarded here, while it still lives.
+        const QPointer<TkvnForm> self(this);
+        const auto forget = qScopeGuard([self] {
+            if (self && self->m_deleteAfterClose)
+                self->m_reference = nullptr;
         });
         const bool ok = ShowModalForm();
         LetMessagesRun();

@@ -1,5 +1,10 @@
 #include "prescriptions/window/tests/OknoReceptTestBed.h"
 
+#include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/grid/KvnDBGrid.h"
+
+#include <QTest>
+
 namespace {
 
 // P1's answer to a package saved: the key of each document by its number.
@@ -150,6 +155,7 @@ TEST(KontrolaPozycjiRecepty, EveryCheckHasItsMessage) {
         const char* blad;
     } przypadki[] = {
         {"wszystko dobrze", {}, {}, nullptr},
+        {"bez produktu", {}, {{"NAZWAIOPIS", ""}}, "Brak produktu w pozycji recepty, recepty nie wysłano"},
         {"jednostka opk", {}, {{"JM", "opk"}}, nullptr},
         {"jednostka szt", {}, {{"JM", "szt"}}, "Jednostką miary może być tylko opakowanie"},
         {"3 x 1", {}, {{"DAWKOWANIE", "3 x 1"}}, nullptr},
@@ -208,7 +214,10 @@ TEST(KontrolaPozycjiRecepty, EveryCheckHasItsMessage) {
             ADD_FAILURE() << "passed";
         } catch (const EKvnError& e) {
             EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8(p.blad))) << e.Message().toStdString();
-            EXPECT_TRUE(e.Message().endsWith(QStringLiteral(" - Polopiryna"))) << e.Message().toStdString();
+            if (QByteArray(p.opis) != "bez produktu") {
+                EXPECT_TRUE(e.Message().endsWith(QStringLiteral(" - Polopiryna")))
+                    << e.Message().toStdString();
+            }
         }
     }
 }
@@ -285,6 +294,59 @@ TEST_F(OknoReceptTest, APositionFailingItsCheckStopsTheSendBeforeAnythingIsSent)
     EXPECT_TRUE(Naglowek("P1_WYSLANO").isNull());
     EXPECT_TRUE(Komunikaty().last().startsWith(QStringLiteral("Jednostką miary może być tylko opakowanie")))
         << Komunikaty().last().toStdString();
+}
+
+// "Nowa Rp", a drug typed by hand and its dosage, "Zapisz": the drug stays in the box, the grid and
+// the table. The header shows only its own page with every title its own; a position left
+// without a drug stops the sending before anything goes to P1.
+TEST_F(OknoReceptTest, ADrugTypedByHandIsKeptAndAPositionWithoutOneIsNeverSent) {
+    TfrmRecepty& o = Okno();
+    o.resize(1366, 700);
+    o.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(o.NUwagi->isVisible()) << "no P1 remarks, no page of them over the header";
+    for (TKvnDBGrid* siatka : {o.WykazRecept, o.WykazPozycji}) {
+        const QAbstractItemModel& model = *siatka->model();
+        for (int k = 0; k < model.columnCount(); ++k) {
+            const QString tytul = model.headerData(k, Qt::Horizontal).toString();
+            EXPECT_NE(tytul, QStringLiteral("OpisAnulowania1"));
+            EXPECT_NE(tytul, QStringLiteral("Senior"));
+        }
+    }
+
+    Wykonaj(o.actNowaRecepta);
+    ASSERT_TRUE(Edytowany(*dm->Recepty())) << Komunikaty().join(u'\n').toStdString();
+    ASSERT_TRUE(o.Produkt->isEnabled() && !o.Produkt->isReadOnly());
+    o.Produkt->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(o.Produkt, QStringLiteral("Polopiryna S tabl. 300 mg"));
+    auto* dawkowanie = o.findChild<TKvnDBMemo*>(QStringLiteral("mDAWKOWANIE"));
+    ASSERT_TRUE(dawkowanie);
+    dawkowanie->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(dawkowanie, QStringLiteral("1 tabletka 3 x dziennie"));
+    Wykonaj(o.actZapiszPozycje);
+    EXPECT_TRUE(Komunikaty().isEmpty()) << Komunikaty().join(u'\n').toStdString();
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT LIST(CAST(DAWKOWANIE AS VARCHAR(100))) FROM Recepty WHERE "
+                                         "NAZWAIOPIS = :n AND RECEPTA <> :r"),
+                          {QStringLiteral("Polopiryna S tabl. 300 mg"), kNaglowek})
+                  .toString(),
+              QStringLiteral("1 tabletka 3 x dziennie"));
+    EXPECT_EQ(o.Produkt->text(), QStringLiteral("Polopiryna S tabl. 300 mg"));
+    EXPECT_EQ(dm->Recepty()->FieldByName(QStringLiteral("NAZWAIOPIS")).AsString(),
+              QStringLiteral("Polopiryna S tabl. 300 mg"));
+
+    // The patient's other prescription, its second position's drug cleared.
+    Db().Exec(QStringLiteral("UPDATE Recepty SET NAZWAIOPIS = '' WHERE RECEPTA = :r AND POZYCJA = 2"),
+              {kNaglowek});
+    o.WarunkiReceptClick();
+    ASSERT_TRUE(dm->NaglowekRecepty()->Locate(QStringLiteral("KLUCZ"), kNaglowek));
+    Stany();
+    interakcja.Script().AnswerNext(true);
+    Wykonaj(o.actP1_wyslanieRecepty);
+    EXPECT_TRUE(p1->Requests().isEmpty());
+    EXPECT_TRUE(Naglowek("P1_WYSLANO").isNull());
+    ASSERT_FALSE(Komunikaty().isEmpty());
+    EXPECT_EQ(Komunikaty().last(),
+              QStringLiteral("Brak produktu w pozycji recepty nr 2, recepty nie wysłano"));
 }
 
 TEST_F(OknoReceptTest, ACancellationOfAnUnsentPrescriptionMarksItWithoutP1) {

@@ -181,3 +181,26 @@ TEST_F(FormDatabaseTest, AModalWindowLeftOpenAfterItsRunNoLongerWritesTheCallers
     EXPECT_EQ(slot.data(), another.data());
     ReleaseForm(another);
 }
+
+// A look-up's modal run as the program's event loop ends it: the window closes with OK and the
+// messages that run before the call returns free it. The call gives OK, the caller's variable is
+// empty and nothing touches the freed window (a memory checker would tell).
+TEST_F(FormDatabaseTest, AModalWindowFreedBeforeItsRunReturnsIsLeftAlone) {
+    RightsForm::Definition.clear();
+    QPointer<RightsForm> slot;
+    QPointer<RightsForm> watch;
+    {
+        KvnModalScope modal;
+        modal.Next([&](QWidget& window) {
+            auto& form = dynamic_cast<RightsForm&>(window);
+            watch = &form;
+            form.SetModalResult(mrOK);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return watch.isNull();
+        });
+        EXPECT_TRUE(OpenForm(slot, {.Modal = true, .DeleteAfterClose = true}));
+        EXPECT_TRUE(modal.AllUsed());
+    }
+    EXPECT_TRUE(watch.isNull()) << "the window freed itself during its run";
+    EXPECT_TRUE(slot.isNull());
+}
