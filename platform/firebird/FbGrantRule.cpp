@@ -32,7 +32,8 @@ struct SpecialTable {
 // system, the trusted profile's and the tax file's certificates): no role touches them either,
 // POSWIADCZENIA_P1 and POSWIADCZENIA_EPUAP serve the user's own unit and the administrator's
 // procedures the rest. KORZENIE_UID, the installation's identifier roots, is read by all and
-// made through UTWORZ_KORZEN_UID. The saved conditions
+// made through UTWORZ_KORZEN_UID. A person's key (Osoby.KLUCZ) names whose rights, certificate and
+// pools a row's are, so it is no user's to change. The saved conditions
 // (WARUNKI_FR) stay ordinary for the grants; the trigger WARUNKI_FR_PRAWO lets only holders of
 // the SQL right and administrators write them. Sequences are no table's: see ForObject.
 const QHash<QString, SpecialTable>& SpecialTables() {
@@ -56,8 +57,8 @@ const QHash<QString, SpecialTable>& SpecialTables() {
         {QStringLiteral("KORZENIE_UID"), {Kind::Protected, {}}},
         {QStringLiteral("OSOBY"),
          {Kind::ProtectedColumns,
-          {QStringLiteral("NAZWA"), QStringLiteral("HASLO"), QStringLiteral("OSTATNIAZMHASLA"),
-           QStringLiteral("PRAWA"), QStringLiteral("CZYUZYTKOWNIK")}}},
+          {QStringLiteral("KLUCZ"), QStringLiteral("NAZWA"), QStringLiteral("HASLO"),
+           QStringLiteral("OSTATNIAZMHASLA"), QStringLiteral("PRAWA"), QStringLiteral("CZYUZYTKOWNIK")}}},
     };
     return tables;
 }

@@ -22,6 +22,18 @@ QString MessageOf(const std::function<void()>& action) {
     return QStringLiteral("(bez błędu)");
 }
 
+// The server's refusal: a missing privilege, or one of the rights' own exceptions.
+bool IsRefusal(const FbError& e) {
+    if (e.IsNoPermission())
+        return true;
+    for (const char* exception :
+         {"E_OSOBY", "E_WARUNKI", "E_WYDRUKI", "E_WYRAZENIA", "E_POSWIADCZENIA", "E_ZAKLADY", "E_PRAWA_ZLY",
+          "E_NUMER_SERII", "E_OKRES_MAGAZYNU", "E_WYKAZY"})
+        if (e.Message().contains(QLatin1String(exception)))
+            return true;
+    return false;
+}
+
 // Runs the statement in a transaction of its own and keeps what it did; the server's refusal is
 // the answer, not an error.
 bool Allowed(FbConnection& connection, const QString& sql, const QVariantList& params = {}) {
@@ -33,13 +45,7 @@ bool Allowed(FbConnection& connection, const QString& sql, const QVariantList& p
         statement.Execute(&transaction);
         transaction.Commit();
     } catch (const FbError& e) {
-        EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_OSOBY")) ||
-                    e.Message().contains(QStringLiteral("E_WARUNKI")) ||
-                    e.Message().contains(QStringLiteral("E_WYDRUKI")) ||
-                    e.Message().contains(QStringLiteral("E_WYRAZENIA")) ||
-                    e.Message().contains(QStringLiteral("E_POSWIADCZENIA")) ||
-                    e.Message().contains(QStringLiteral("E_ZAKLADY")))
-            << e.what();
+        EXPECT_TRUE(IsRefusal(e)) << e.what();
         return false;
     }
     return true;
@@ -223,9 +229,7 @@ std::optional<QVariantList> FirstRow(FbConnection& connection, const QString& sq
         transaction.Commit();
         return row;
     } catch (const FbError& e) {
-        EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_OSOBY")) ||
-                    e.Message().contains(QStringLiteral("E_POSWIADCZENIA")))
-            << e.what();
+        EXPECT_TRUE(IsRefusal(e)) << e.what();
         return std::nullopt;
     }
 }
@@ -663,6 +667,69 @@ TEST_F(ServerRightsTest, NewUsersWorkAndAdministratorsMayChangeTheSystemData) {
     sysdba.SetAdministrator(name, false);
     EXPECT_TRUE(loginAndChangeAddress().contains("no permission"));
     Db().SetSystemVariables({});
+}
+
+// A person's key names whose rights, certificate and pools a row's are. Swapping keys (the
+// doctor's row moved aside, his key put on one's own row; the same with an administrator's) would
+// hand over the certificate and every right, so the key is no plain user's to change, not even
+// through a privilege granted by mistake; an administrator's role may still renumber a person.
+TEST_F(ServerRightsTest, APlainUserCannotTakeAnotherPersonsKey) {
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    const TestUser doctor = Db().AddUser({"ODDZIAL"});
+    const TestUser admin = Db().AddUser({"ODDZIAL"});
+    Db().Exec("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+              "VALUES (:k, 'O', 'U', 'ADMINISTRACYJNE', 0, 'SQL', 'SQL')",
+              {admin.key});
+    Db().Exec("EXECUTE PROCEDURE ZAPIS_CERTYFIKATU_OSOBY(:o, :c, :h)",
+              {doctor.key, QByteArray("PFX"), QStringLiteral("c2VhbGVk")});
+    const QString swap = "UPDATE Osoby SET KLUCZ = :nowy WHERE KLUCZ = :stary";
+    const HostileCase cases[] = {
+        {swap, {doctor.key + 90000, doctor.key}},
+        {swap, {doctor.key, hostile.key}},
+        {swap, {admin.key + 90000, admin.key}},
+        {swap, {admin.key, hostile.key}},
+        {"UPDATE Osoby SET KLUCZ = KLUCZ + 90000 WHERE KLUCZ IN (:a, :b)", {doctor.key, admin.key}},
+    };
+    const auto keysStayed = [&] {
+        for (const TestUser& u : {hostile, doctor, admin})
+            EXPECT_EQ(Db().Select("SELECT NAZWA FROM Osoby WHERE KLUCZ = :k", {u.key}).toString(), u.name);
+    };
+    const auto nothingGained = [&](FbConnection& tool) {
+        EXPECT_FALSE(FirstRow(tool, "SELECT CERT, HCERT FROM CERTYFIKAT_OSOBY(:o)", {doctor.key}));
+        EXPECT_FALSE(
+            Allowed(tool, "INSERT INTO WARUNKI_FR (KLUCZ, TYP, PODTYP, NAZWA, WARUNEK) VALUES (-81, 'LISTA', "
+                          "'P', 'W', '1 = 1')"));
+    };
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+        SCOPED_TRACE(role.toStdString());
+        auto tool = ConnectAsTool(Db(), hostile, role);
+        for (const HostileCase& c : cases)
+            EXPECT_FALSE(Allowed(*tool, c.sql, c.params)) << c.sql.toStdString();
+        nothingGained(*tool);
+    }
+    keysStayed();
+
+    // A privilege on the whole table granted by mistake still changes no key.
+    Db().Connection().ExecuteImmediate(QStringLiteral("GRANT UPDATE ON Osoby TO %1").arg(hostile.name));
+    const auto revoke = qScopeGuard([&] {
+        Db().Connection().ExecuteImmediate(
+            QStringLiteral("REVOKE UPDATE ON Osoby FROM %1").arg(hostile.name));
+    });
+    {
+        auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+        for (const HostileCase& c : cases)
+            EXPECT_FALSE(Allowed(*tool, c.sql, c.params)) << c.sql.toStdString();
+        nothingGained(*tool);
+        EXPECT_TRUE(Allowed(*tool, "UPDATE Osoby SET EKRAN = 'x' WHERE KLUCZ = :k", {hostile.key}));
+    }
+    keysStayed();
+
+    Db().Connection().ExecuteImmediate(
+        QStringLiteral("GRANT %1 TO %2").arg(FbGrantRule::AdminRole, admin.name));
+    Db().Exec("INSERT INTO Osoby (KLUCZ, NAZWISKO) VALUES (:k, 'Bez konta')", {admin.key + 7000});
+    auto administrator = ConnectAsTool(Db(), admin, FbGrantRule::AdminRole);
+    EXPECT_TRUE(Allowed(*administrator, swap, {admin.key + 7001, admin.key + 7000}));
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Osoby WHERE KLUCZ = :k", {admin.key + 7001}), 1);
 }
 
 // --- Local files ---------------------------------------------------------------------------
