@@ -732,6 +732,37 @@ TEST_F(ServerRightsTest, APlainUserCannotTakeAnotherPersonsKey) {
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Osoby WHERE KLUCZ = :k", {admin.key + 7001}), 1);
 }
 
+// The service password procedure writes the service's password and the medicine-verification
+// login (user name and password) of the caller's own row; any other key of his rights text may
+// be a right, such as the institution's general e-WUS login.
+TEST_F(ServerRightsTest, TheServicePasswordProcedureWritesOnlyThePasswordKeys) {
+    const TestUser user = Db().AddUser({"ODDZIAL"});
+    const QString before = QStringLiteral("[EWUS]\r\nUSR=jan\r\n");
+    Db().Exec("UPDATE Osoby SET PRAWA = :p WHERE KLUCZ = :k", {before, user.key});
+    auto tool = ConnectAsTool(Db(), user, FbGrantRule::UserRole);
+    const QString sql = "EXECUTE PROCEDURE ZAPIS_HASLA_USLUGI(:k, :s, :h, :w)";
+    const struct {
+        const char* sekcja;
+        const char* haslo;
+        const char* wpis;
+    } refused[] = {
+        {"EWUS", "T", "Ogolny"}, {"EWUS", "obcy", "USR"},  {"ADMINISTRACYJNE", "SQL", "SQL"},
+        {"NMVS", "T", "Ogolny"}, {"KOLCE", "T", "ogolny"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(std::string(r.sekcja) + " / " + r.wpis);
+        EXPECT_FALSE(Allowed(*tool, sql,
+                             {user.key, QString::fromLatin1(r.sekcja), QString::fromLatin1(r.haslo),
+                              QString::fromLatin1(r.wpis)}));
+        EXPECT_EQ(Db().Select("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k", {user.key}).toString(), before);
+    }
+    EXPECT_TRUE(Allowed(*tool, sql, {user.key, QStringLiteral("EWUS"), QStringLiteral("c2VhbGVk"), "psw"}));
+    EXPECT_TRUE(Allowed(*tool, sql, {user.key, QStringLiteral("NMVS"), QStringLiteral("jan"), "USR"}));
+    EXPECT_TRUE(Allowed(*tool, sql, {user.key, QStringLiteral("NMVS"), QStringLiteral("c2Vh"), "PAS"}));
+    EXPECT_EQ(Db().Select("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k", {user.key}).toString(),
+              before + QStringLiteral("psw=c2VhbGVk\r\n[NMVS]\r\nUSR=jan\r\nPAS=c2Vh\r\n"));
+}
+
 // --- Local files ---------------------------------------------------------------------------
 
 struct LocalCase {
