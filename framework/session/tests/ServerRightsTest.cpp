@@ -1,6 +1,7 @@
 #include "testsupport/db/SessionTestBed.h"
 
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnNumerator.h"
 #include "platform/core/KvnError.h"
 #include "platform/crypto/KvnPasswordHash.h"
 #include "platform/firebird/FbError.h"
@@ -761,6 +762,76 @@ TEST_F(ServerRightsTest, TheServicePasswordProcedureWritesOnlyThePasswordKeys) {
     EXPECT_TRUE(Allowed(*tool, sql, {user.key, QStringLiteral("NMVS"), QStringLiteral("c2Vh"), "PAS"}));
     EXPECT_EQ(Db().Select("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k", {user.key}).toString(),
               before + QStringLiteral("psw=c2VhbGVk\r\n[NMVS]\r\nUSR=jan\r\nPAS=c2Vh\r\n"));
+}
+
+// The counters of the numbered series are the numbering's: a plain user can neither push one to
+// where the next number overflows for every workstation, nor hold its row with an update of his
+// own; his own numbering (a patient registered, a floor, a typed number) goes on through the
+// procedures, inside the range of the numbered columns.
+TEST_F(ServerRightsTest, APlainUserCannotStopANumberedSeries) {
+    const QString series = QStringLiteral("PACJENCI.NUMER");
+    Db().Exec("UPDATE OR INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES (:s, 10) MATCHING (SERIA)",
+              {series});
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    const TestUser clerk = Db().AddUser({"ODDZIAL"});
+    const HostileCase cases[] = {
+        {"UPDATE NUMERY_SERII SET LICZNIK = 9223372036854775807 WHERE SERIA = :s", {series}},
+        {"DELETE FROM NUMERY_SERII WHERE SERIA = :s", {series}},
+        {"INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES ('OBCA', 9223372036854775807)", {}},
+        {"EXECUTE PROCEDURE USTAW_LICZNIK_SERII(:s, 9223372036854775807)", {series}},
+        {"EXECUTE PROCEDURE USTAW_LICZNIK_SERII(:s, 2147483648)", {series}},
+        {"EXECUTE PROCEDURE USTAW_LICZNIK_SERII(:s, -1)", {series}},
+    };
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+        auto tool = ConnectAsTool(Db(), hostile, role);
+        for (const HostileCase& c : cases)
+            EXPECT_FALSE(Allowed(*tool, c.sql, c.params))
+                << role.toStdString() << ": " << c.sql.toStdString();
+    }
+    EXPECT_EQ(Db().Select("SELECT LICZNIK FROM NUMERY_SERII WHERE SERIA = :s", {series}).toLongLong(), 10);
+
+    // His update of the counter row, left uncommitted, holds nothing.
+    auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+    FbTransaction held(*tool);
+    try {
+        FbStatement hold(*tool, "UPDATE NUMERY_SERII SET LICZNIK = LICZNIK WHERE SERIA = :s", &held);
+        hold.SetParam(0, series);
+        hold.Execute(&held);
+        ADD_FAILURE() << "the counter row was updated";
+    } catch (const FbError& e) {
+        EXPECT_TRUE(e.IsNoPermission()) << e.what();
+    }
+
+    TdmDataBase module;
+    const LoginResult r = LoginUser(module, Db(), clerk);
+    ASSERT_TRUE(r.ok) << r.err.toStdString();
+    TKvnNumerator numerator(module, 150);
+    module.StartTransaction();
+    EXPECT_EQ(numerator.Next(series, 0), 11);
+    EXPECT_EQ(numerator.Next(series, 40), 41) << "the largest number stored lifts the counter";
+    EXPECT_EQ(numerator.Next(series, 0, 60), 60) << "a typed number raises it";
+    EXPECT_EQ(numerator.Next(QStringLiteral("NOWA.SERIA"), 0), 1) << "a series' first number makes its row";
+    module.CommitTransaction();
+    held.Rollback();
+    EXPECT_EQ(Db().Select("SELECT LICZNIK FROM NUMERY_SERII WHERE SERIA = :s", {series}).toLongLong(), 60);
+    // A typed number or a floor beyond the range of the numbered columns is refused.
+    for (const auto& [floor, typed] : {std::pair<qint64, qint64>{0, 2147483648LL}, {2147483647LL, 0}}) {
+        module.StartTransaction();
+        EXPECT_TRUE(MessageOf([&] { numerator.Next(series, floor, typed); }).contains("poza zakres numerów"))
+            << floor << " " << typed;
+        module.RollbackTransaction();
+    }
+
+    // A counter already beyond the range (pushed there before the counters were protected) is
+    // reported in words, not as an overflow of the server's arithmetic.
+    Db().Exec("UPDATE NUMERY_SERII SET LICZNIK = 9223372036854775807 WHERE SERIA = :s", {series});
+    module.StartTransaction();
+    const QString message = MessageOf([&] { numerator.Next(series, 0); });
+    module.RollbackTransaction();
+    EXPECT_TRUE(message.contains("poza zakres numerów")) << message.toStdString();
+    EXPECT_FALSE(message.contains("overflow")) << message.toStdString();
+    Db().Exec("UPDATE NUMERY_SERII SET LICZNIK = 10 WHERE SERIA = :s", {series});
+    module.LogoutDataBase(r.connectionId, r.userKey, false);
 }
 
 // --- Local files ---------------------------------------------------------------------------
