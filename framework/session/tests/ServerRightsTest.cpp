@@ -8,6 +8,7 @@
 #include "platform/firebird/FbGrantRule.h"
 #include "platform/firebird/FbTransaction.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <tuple>
@@ -832,6 +833,91 @@ TEST_F(ServerRightsTest, APlainUserCannotStopANumberedSeries) {
     EXPECT_FALSE(message.contains("overflow")) << message.toStdString();
     Db().Exec("UPDATE NUMERY_SERII SET LICZNIK = 10 WHERE SERIA = :s", {series});
     module.LogoutDataBase(r.connectionId, r.userKey, false);
+}
+
+// The store's period and the pharmacy dictionaries are written through procedures that check the
+// right of the window that writes them: the month closing's ZAMMAGAZYNU=YES on the store (on the
+// tab of its kind), the dictionaries' SLOWNIKIAPTEKI=YES, the formulary's RECEPTARIUSZ=NEW for
+// the import; and a period moves one month at a time.
+TEST_F(ServerRightsTest, TheStoresProceduresCheckTheWindowsRight) {
+    constexpr int kApteczka = 8811;
+    constexpr int kInna = 8812;
+    for (const int zaklad : {kApteczka, kInna})
+        Db().Exec("UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Apteczka', 'O') MATCHING "
+                  "(KLUCZ)",
+                  {zaklad});
+    const auto withRight = [&](const char* zakladka, int dotyczy, const char* prawo, const char* wartosc) {
+        const TestUser user = Db().AddUser({"ODDZIAL"});
+        Db().Exec("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+                  "VALUES (:k, 'O', 'U', :z, :d, :p, :w)",
+                  {user.key, QString::fromLatin1(zakladka), dotyczy, QString::fromLatin1(prawo),
+                   QString::fromLatin1(wartosc)});
+        return user;
+    };
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    const TestUser closer = withRight("ODDZIALY", kApteczka, "ZAMMAGAZYNU", "YES");
+    const TestUser otherStore = withRight("ODDZIALY", kInna, "ZAMMAGAZYNU", "YES");
+    const TestUser otherTab = withRight("MEDYCYNA", kApteczka, "ZAMMAGAZYNU", "YES");
+    const TestUser dictionaries = withRight("MEDYCYNA", 0, "SLOWNIKIAPTEKI", "YES");
+    const TestUser importer = withRight("ODDZIALY", kApteczka, "RECEPTARIUSZ", "NEW");
+    const TestUser seeker = withRight("ODDZIALY", kApteczka, "RECEPTARIUSZ", "SEEK");
+    const QString stored = QStringLiteral("[Systemowe]\r\nRok.%1=2026\r\nMiesiac.%1=5\r\n").arg(kApteczka);
+    Db().SetSystemVariables(stored);
+    const auto drop = qScopeGuard([&] { Db().SetSystemVariables({}); });
+    Db().Exec("UPDATE Systemu_dane SET WYKAZYDANYCH = '[Opakowania]\r\nBL=blister\r\n'");
+    const auto wykazy = [&] { return Db().Select("SELECT WYKAZYDANYCH FROM Systemu_dane").toString(); };
+    const QString period = "EXECUTE PROCEDURE ZAPIS_OKRESU_MAGAZYNU(:z, :r, :m)";
+    const QString replace = "EXECUTE PROCEDURE ZASTAP_SEKCJE_WYKAZU('Opakowania', 'a=1')";
+    const QString append = "SELECT DOPISANO FROM DOPISZ_WYKAZ_DANYCH('GrupyLeku', 'CHM', 'Chemioterapia')";
+
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+        SCOPED_TRACE(role.toStdString());
+        auto tool = ConnectAsTool(Db(), hostile, role);
+        EXPECT_FALSE(Allowed(*tool, period, {kApteczka, 9999, 12}));
+        EXPECT_FALSE(Allowed(*tool, period, {kApteczka, 2026, 6}));
+        EXPECT_FALSE(Allowed(*tool, replace));
+        EXPECT_FALSE(FirstRow(*tool, append, {}));
+    }
+    for (const TestUser& refused : {otherStore, otherTab, dictionaries, importer}) {
+        auto tool = ConnectAsTool(Db(), refused, FbGrantRule::UserRole);
+        EXPECT_FALSE(Allowed(*tool, period, {kApteczka, 2026, 6})) << refused.name.toStdString();
+    }
+    for (const TestUser& refused : {closer, importer, seeker}) {
+        auto tool = ConnectAsTool(Db(), refused, FbGrantRule::UserRole);
+        EXPECT_FALSE(Allowed(*tool, replace)) << refused.name.toStdString();
+    }
+    for (const TestUser& refused : {closer, dictionaries, seeker}) {
+        auto tool = ConnectAsTool(Db(), refused, FbGrantRule::UserRole);
+        EXPECT_FALSE(FirstRow(*tool, append, {})) << refused.name.toStdString();
+    }
+    EXPECT_EQ(Db().Select("SELECT ZMIENNE FROM Systemu_dane").toString(), stored);
+    EXPECT_EQ(wykazy(), QStringLiteral("[Opakowania]\r\nBL=blister\r\n"));
+
+    // The holder closes his store's month into the next one, and no further.
+    auto tool = ConnectAsTool(Db(), closer, FbGrantRule::UserRole);
+    EXPECT_FALSE(Allowed(*tool, period, {kApteczka, 2026, 7}));
+    EXPECT_FALSE(Allowed(*tool, period, {kApteczka, 2027, 6}));
+    EXPECT_TRUE(Allowed(*tool, period, {kApteczka, 2026, 6}));
+    EXPECT_FALSE(Allowed(*tool, period, {kApteczka, 2026, 6})) << "never back or in place";
+    const QString zmienne = Db().Select("SELECT ZMIENNE FROM Systemu_dane").toString();
+    EXPECT_TRUE(zmienne.contains(QStringLiteral("Rok.%1=2026\r\nMiesiac.%1=6").arg(kApteczka)))
+        << zmienne.toStdString();
+    // A store with no period yet starts no later than the month after this one.
+    auto other = ConnectAsTool(Db(), otherStore, FbGrantRule::UserRole);
+    EXPECT_FALSE(Allowed(*other, period, {kInna, 9999, 12}));
+    const QDate today = QDate::currentDate();
+    EXPECT_TRUE(Allowed(*other, period, {kInna, today.year(), today.month()}));
+
+    auto editor = ConnectAsTool(Db(), dictionaries, FbGrantRule::UserRole);
+    EXPECT_TRUE(Allowed(*editor, replace));
+    EXPECT_EQ(wykazy(), QStringLiteral("[Opakowania]\r\na=1\r\n"));
+    auto pharmacist = ConnectAsTool(Db(), importer, FbGrantRule::UserRole);
+    const auto appended = FirstRow(*pharmacist, append, {});
+    ASSERT_TRUE(appended);
+    EXPECT_EQ(appended->value(0).toInt(), 1);
+    EXPECT_TRUE(wykazy().contains(QStringLiteral("[GrupyLeku]\r\nCHM=Chemioterapia\r\n")))
+        << wykazy().toStdString();
+    Db().Exec("UPDATE Systemu_dane SET WYKAZYDANYCH = NULL");
 }
 
 // --- Local files ---------------------------------------------------------------------------
