@@ -14,6 +14,27 @@ namespace {
 
 constexpr int kLongestPauseMs = 50;
 
+bool IsSeriesTable(const TKvnCounterRow& row) {
+    return row.table.compare(QLatin1String("NUMERY_SERII"), Qt::CaseInsensitive) == 0;
+}
+
+QString SeriesName(const TKvnCounterRow& row) {
+    QStringList names;
+    for (const QVariant& key : row.keys)
+        names << key.toString();
+    return names.join(u'.');
+}
+
+// A number beyond the range of the numbered columns could not be stored, and a counter left
+// there would stop the series for every workstation.
+void CheckRange(const TKvnCounterRow& row, qint64 value) {
+    if (value > TKvnNumerator::kHighestNumber)
+        throw EKvnError(QStringLiteral("Numer %1 serii \"%2\" wykracza poza zakres numerów (najwyżej %3)")
+                            .arg(value)
+                            .arg(SeriesName(row))
+                            .arg(TKvnNumerator::kHighestNumber));
+}
+
 qint64 NowMs() {
     return QDateTime::currentMSecsSinceEpoch();
 }
@@ -43,17 +64,23 @@ qint64 TKvnNumerator::Next(const TKvnCounterRow& row, const std::function<qint64
     if (!m_module.InTransaction())
         throw EKvnError(
             QStringLiteral("Numer serii \"%1\" można nadać tylko w otwartej transakcji").arg(name));
+    if (typed > 0)
+        CheckRange(row, typed);
     bool existed = false;
     const qint64 counter = StepCounter(row, existed);
     qint64 base = counter;
     if (rule == TKvnFloorRule::Raise) {
-        base = std::max(counter, floor ? floor() : 0);
+        const qint64 stored = floor ? floor() : 0;
+        CheckRange(row, stored);
+        base = std::max(counter, stored);
     } else if (floor && (!existed || rule == TKvnFloorRule::Follow)) {
         const qint64 stored = floor();
+        CheckRange(row, stored);
         if (stored > 0)
             base = stored;
     }
     const qint64 number = typed > 0 ? typed : base + 1;
+    CheckRange(row, number);
     const qint64 written = rule == TKvnFloorRule::Raise ? std::max(counter, number) : number;
     const bool write = rule == TKvnFloorRule::Raise ? written != counter : base < number && number != counter;
     // The step already left the next number in the row; only a floor, a typed number or a
@@ -62,9 +89,15 @@ qint64 TKvnNumerator::Next(const TKvnCounterRow& row, const std::function<qint64
     const qint64 kept = write ? written : (existed ? counter : base);
     if (kept != counter + 1) {
         const auto query = m_module.NewQuery();
-        query->SQL = {QStringLiteral("UPDATE %1 SET %2 = :licznik ").arg(row.table, row.counterColumn) +
-                      Where(row)};
-        query->Params = QVariantList{kept} + row.keys;
+        if (IsSeriesTable(row)) {
+            // The series' counters are the numbering's own: a user sets them only through it.
+            query->SQL = {QStringLiteral("EXECUTE PROCEDURE USTAW_LICZNIK_SERII(:k0, :licznik)")};
+            query->Params = row.keys + QVariantList{kept};
+        } else {
+            query->SQL = {QStringLiteral("UPDATE %1 SET %2 = :licznik ").arg(row.table, row.counterColumn) +
+                          Where(row)};
+            query->Params = QVariantList{kept} + row.keys;
+        }
         query->ExecSQL();
     }
     return number;
@@ -83,15 +116,11 @@ qint64 TKvnNumerator::StepCounter(const TKvnCounterRow& row, bool& existed) {
     for (;;) {
         if (const auto counter = TryStep(row, existed))
             return *counter;
-        if (NowMs() >= deadline) {
-            QStringList names;
-            for (const QVariant& key : row.keys)
-                names << key.toString();
+        if (NowMs() >= deadline)
             throw EKvnError(
                 QStringLiteral("Numeracja \"%1\" jest w tej chwili wykonywana na innym stanowisku.\n\r"
                                "Proszę spróbować ponownie za chwilę.")
-                    .arg(names.join(u'.')));
-        }
+                    .arg(SeriesName(row)));
         QThread::msleep(1 + QRandomGenerator::global()->bounded(pause));
         pause = std::min(pause * 2, kLongestPauseMs);
     }
@@ -99,6 +128,8 @@ qint64 TKvnNumerator::StepCounter(const TKvnCounterRow& row, bool& existed) {
 
 std::optional<qint64> TKvnNumerator::TryStep(const TKvnCounterRow& row, bool& existed) {
     try {
+        if (IsSeriesTable(row))
+            return TryStepSeries(row, existed);
         // One round trip takes the row for this transaction and gives its counter; the
         // connection keeps the statement prepared for the next number.
         const auto step = m_module.NewQuery();
@@ -131,4 +162,23 @@ std::optional<qint64> TKvnNumerator::TryStep(const TKvnCounterRow& row, bool& ex
             throw;
         return std::nullopt;
     }
+}
+
+qint64 TKvnNumerator::TryStepSeries(const TKvnCounterRow& row, bool& existed) {
+    // The procedure steps the row (making it when missing) in one round trip, and refuses a counter
+    // already at the top of the range.
+    const auto step = m_module.NewQuery();
+    step->SQL = {QStringLiteral("EXECUTE PROCEDURE KROK_SERII(:k0)")};
+    step->Params = row.keys;
+    try {
+        step->ExecSQL();
+    } catch (const FbError& error) {
+        if (error.Message().contains(QLatin1String("E_NUMER_SERII_ZAKRES")))
+            CheckRange(row, kHighestNumber + 1);
+        throw;
+    }
+    if (step->IsEmpty() || step->Fields(0).IsNull())
+        throw EKvnError(QStringLiteral("Nie udało się nadać numeru serii \"%1\"").arg(SeriesName(row)));
+    existed = step->Fields(1).AsInteger() == 1;
+    return step->Fields(0).AsLargeInt();
 }

@@ -31,18 +31,23 @@ enum class TKvnFloorRule {
 // inside the caller's open transaction. The series' counter row is locked by an UPDATE, so two
 // workstations numbering the same series are put in line and never get the same number; the
 // lock is held until the caller's transaction ends, and the number is stored in that same
-// transaction. A unique index on the numbered column backs this up.
+// transaction. A unique index on the numbered column backs this up. The counters of NUMERY_SERII
+// are stepped and set through the procedures KROK_SERII and USTAW_LICZNIK_SERII, the only writers
+// a plain user has of that table.
 class TKvnNumerator {
 public:
     // How long another workstation's unfinished numbering of the same series is waited for.
     static constexpr int kDefaultWaitMs = 3000;
+    // The numbered columns are INTEGER: no number, typed number, floor or counter goes above it.
+    static constexpr qint64 kHighestNumber = 2147483647;
 
     explicit TKvnNumerator(TdmDataBase& module, int waitMs = kDefaultWaitMs);
 
     // typed above 0: that number (a person typed it), the counter raised to it when below.
     // Otherwise max(counter, floor) + 1, floor being the largest number already stored in the
     // series (rows written before the counter existed, or by other means).
-    // EKvnError without an open transaction, or when the series stays held past the wait.
+    // EKvnError without an open transaction, when the series stays held past the wait, or when
+    // the typed number, the floor or the number given lies above kHighestNumber.
     qint64 Next(const QString& series, qint64 floor, qint64 typed = 0);
     // The same with the floor read once the series is locked, so that it counts the numbers
     // other workstations stored up to then.
@@ -61,6 +66,8 @@ private:
     // counter before the step, and whether the row existed.
     qint64 StepCounter(const TKvnCounterRow& row, bool& existed);
     std::optional<qint64> TryStep(const TKvnCounterRow& row, bool& existed);
+    // A row of NUMERY_SERII, which the user role may not write: stepped by KROK_SERII.
+    qint64 TryStepSeries(const TKvnCounterRow& row, bool& existed);
     QString Where(const TKvnCounterRow& row) const;
 
     TdmDataBase& m_module;

@@ -129,9 +129,22 @@ TEST_F(SlownikiAptekiTest, UnsavedChangesHoldTheCloseAndAnulujRestoresTheStoredS
 }
 
 // A pharmacist, who may not write the system row, saves the three dictionaries; the rest of the
-// row and of its dictionaries stays the administrator's.
+// row and of its dictionaries stays the administrator's. The dictionaries are his as a holder of
+// the window's right; a user without it saves nothing.
 TEST_F(SlownikiAptekiTest, APlainUserSavesOnlyTheThreeSections) {
     const TestUser farmaceuta = Db().AddUser({QStringLiteral("ODDZIAL")});
+    Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                             "WARTOSC) VALUES (:k, 'O', 'U', 'MEDYCYNA', 0, 'SLOWNIKIAPTEKI', 'YES')"),
+              {farmaceuta.key});
+    {
+        const TestUser bezPrawa = Db().AddUser({QStringLiteral("ODDZIAL")});
+        TdmDataBase obcego;
+        ASSERT_TRUE(LoginUser(obcego, Db(), bezPrawa).ok);
+        auto q = obcego.NewQuery();
+        q->SQL = {QStringLiteral("EXECUTE PROCEDURE ZASTAP_SEKCJE_WYKAZU('Opakowania', 'a=1')")};
+        EXPECT_TRUE(Blad([&] { q->ExecSQL(); }).contains(QStringLiteral("prawem do pozostałych słowników")));
+        EXPECT_EQ(Wykazy().SectionText("Opakowania"), QString());
+    }
     TdmDataBase uzytkownika;
     const LoginResult r = LoginUser(uzytkownika, Db(), farmaceuta);
     ASSERT_TRUE(r.ok) << r.err.toStdString();

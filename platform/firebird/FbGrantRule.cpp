@@ -32,7 +32,10 @@ struct SpecialTable {
 // system, the trusted profile's and the tax file's certificates): no role touches them either,
 // POSWIADCZENIA_P1 and POSWIADCZENIA_EPUAP serve the user's own unit and the administrator's
 // procedures the rest. KORZENIE_UID, the installation's identifier roots, is read by all and
-// made through UTWORZ_KORZEN_UID. The saved conditions
+// made through UTWORZ_KORZEN_UID. A person's key (Osoby.KLUCZ) names whose rights, certificate and
+// pools a row's are, so it is no user's to change. The counters of the numbered series (NUMERY_SERII)
+// are stepped and set through KROK_SERII and USTAW_LICZNIK_SERII only, which keep them inside the
+// numbers' range. The saved conditions
 // (WARUNKI_FR) stay ordinary for the grants; the trigger WARUNKI_FR_PRAWO lets only holders of
 // the SQL right and administrators write them. Sequences are no table's: see ForObject.
 const QHash<QString, SpecialTable>& SpecialTables() {
@@ -54,10 +57,11 @@ const QHash<QString, SpecialTable>& SpecialTables() {
         {QStringLiteral("FIRMY_POSWIADCZENIA"), {Kind::Private, {}}},
         {QStringLiteral("SYSTEMU_POSWIADCZENIA"), {Kind::Private, {}}},
         {QStringLiteral("KORZENIE_UID"), {Kind::Protected, {}}},
+        {QStringLiteral("NUMERY_SERII"), {Kind::Protected, {}}},
         {QStringLiteral("OSOBY"),
          {Kind::ProtectedColumns,
-          {QStringLiteral("NAZWA"), QStringLiteral("HASLO"), QStringLiteral("OSTATNIAZMHASLA"),
-           QStringLiteral("PRAWA"), QStringLiteral("CZYUZYTKOWNIK")}}},
+          {QStringLiteral("KLUCZ"), QStringLiteral("NAZWA"), QStringLiteral("HASLO"),
+           QStringLiteral("OSTATNIAZMHASLA"), QStringLiteral("PRAWA"), QStringLiteral("CZYUZYTKOWNIK")}}},
     };
     return tables;
 }

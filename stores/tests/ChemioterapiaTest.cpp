@@ -279,9 +279,26 @@ TEST_F(ChemioterapiaTest, TheLoaderKeepsPolishLetters) {
 }
 
 // A pharmacist, who may not write the system row, imports through the dictionary procedure; the
-// procedure appends nothing but a line of the two drug dictionaries.
+// procedure appends nothing but a line of the two drug dictionaries, and only for a holder of the
+// formulary's right to add (the window the import runs in).
 TEST_F(ChemioterapiaTest, APlainUsersImportRunsAndTheProcedureWritesOnlyDrugDictionaries) {
     const TestUser farmaceuta = Db().AddUser({QStringLiteral("ODDZIAL")});
+    const TestUser przegladajacy = Db().AddUser({QStringLiteral("ODDZIAL")});
+    const QString prawo = QStringLiteral(
+        "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+        "VALUES (:k, 'O', 'F', 'ODDZIALY', 103, 'RECEPTARIUSZ', :w)");
+    Db().Exec(prawo, {farmaceuta.key, QStringLiteral("NEW")});
+    Db().Exec(prawo, {przegladajacy.key, QStringLiteral("SEEK")});
+    const int produkty = Db().Count(QStringLiteral("SELECT COUNT(*) FROM Produkty"));
+    {
+        TdmDataBase bezPrawa;
+        ASSERT_TRUE(LoginUser(bezPrawa, Db(), przegladajacy).ok);
+        TdmDataBase::SetGlobal(&bezPrawa);
+        const auto globalny = qScopeGuard([this] { TdmDataBase::SetGlobal(module.get()); });
+        EXPECT_TRUE(Importuj(slownik, lista).contains(QStringLiteral("prawem dopisywania do receptariusza")));
+        EXPECT_EQ(Wykazy().SectionText(QStringLiteral("GrupyLeku")), QString());
+        EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Produkty")), produkty) << "nothing is kept";
+    }
     TdmDataBase uzytkownika;
     const LoginResult r = LoginUser(uzytkownika, Db(), farmaceuta);
     ASSERT_TRUE(r.ok) << r.err.toStdString();

@@ -1,12 +1,14 @@
 #include "testsupport/db/SessionTestBed.h"
 
 #include "framework/program/KvnProgram.h"
+#include "framework/session/KvnNumerator.h"
 #include "platform/core/KvnError.h"
 #include "platform/crypto/KvnPasswordHash.h"
 #include "platform/firebird/FbError.h"
 #include "platform/firebird/FbGrantRule.h"
 #include "platform/firebird/FbTransaction.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <tuple>
@@ -22,6 +24,18 @@ QString MessageOf(const std::function<void()>& action) {
     return QStringLiteral("(bez błędu)");
 }
 
+// The server's refusal: a missing privilege, or one of the rights' own exceptions.
+bool IsRefusal(const FbError& e) {
+    if (e.IsNoPermission())
+        return true;
+    for (const char* exception :
+         {"E_OSOBY", "E_WARUNKI", "E_WYDRUKI", "E_WYRAZENIA", "E_POSWIADCZENIA", "E_ZAKLADY", "E_PRAWA_ZLY",
+          "E_NUMER_SERII", "E_OKRES_MAGAZYNU", "E_WYKAZY"})
+        if (e.Message().contains(QLatin1String(exception)))
+            return true;
+    return false;
+}
+
 // Runs the statement in a transaction of its own and keeps what it did; the server's refusal is
 // the answer, not an error.
 bool Allowed(FbConnection& connection, const QString& sql, const QVariantList& params = {}) {
@@ -33,13 +47,7 @@ bool Allowed(FbConnection& connection, const QString& sql, const QVariantList& p
         statement.Execute(&transaction);
         transaction.Commit();
     } catch (const FbError& e) {
-        EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_OSOBY")) ||
-                    e.Message().contains(QStringLiteral("E_WARUNKI")) ||
-                    e.Message().contains(QStringLiteral("E_WYDRUKI")) ||
-                    e.Message().contains(QStringLiteral("E_WYRAZENIA")) ||
-                    e.Message().contains(QStringLiteral("E_POSWIADCZENIA")) ||
-                    e.Message().contains(QStringLiteral("E_ZAKLADY")))
-            << e.what();
+        EXPECT_TRUE(IsRefusal(e)) << e.what();
         return false;
     }
     return true;
@@ -223,9 +231,7 @@ std::optional<QVariantList> FirstRow(FbConnection& connection, const QString& sq
         transaction.Commit();
         return row;
     } catch (const FbError& e) {
-        EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_OSOBY")) ||
-                    e.Message().contains(QStringLiteral("E_POSWIADCZENIA")))
-            << e.what();
+        EXPECT_TRUE(IsRefusal(e)) << e.what();
         return std::nullopt;
     }
 }
@@ -663,6 +669,255 @@ TEST_F(ServerRightsTest, NewUsersWorkAndAdministratorsMayChangeTheSystemData) {
     sysdba.SetAdministrator(name, false);
     EXPECT_TRUE(loginAndChangeAddress().contains("no permission"));
     Db().SetSystemVariables({});
+}
+
+// A person's key names whose rights, certificate and pools a row's are. Swapping keys (the
+// doctor's row moved aside, his key put on one's own row; the same with an administrator's) would
+// hand over the certificate and every right, so the key is no plain user's to change, not even
+// through a privilege granted by mistake; an administrator's role may still renumber a person.
+TEST_F(ServerRightsTest, APlainUserCannotTakeAnotherPersonsKey) {
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    const TestUser doctor = Db().AddUser({"ODDZIAL"});
+    const TestUser admin = Db().AddUser({"ODDZIAL"});
+    Db().Exec("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+              "VALUES (:k, 'O', 'U', 'ADMINISTRACYJNE', 0, 'SQL', 'SQL')",
+              {admin.key});
+    Db().Exec("EXECUTE PROCEDURE ZAPIS_CERTYFIKATU_OSOBY(:o, :c, :h)",
+              {doctor.key, QByteArray("PFX"), QStringLiteral("c2VhbGVk")});
+    const QString swap = "UPDATE Osoby SET KLUCZ = :nowy WHERE KLUCZ = :stary";
+    const HostileCase cases[] = {
+        {swap, {doctor.key + 90000, doctor.key}},
+        {swap, {doctor.key, hostile.key}},
+        {swap, {admin.key + 90000, admin.key}},
+        {swap, {admin.key, hostile.key}},
+        {"UPDATE Osoby SET KLUCZ = KLUCZ + 90000 WHERE KLUCZ IN (:a, :b)", {doctor.key, admin.key}},
+    };
+    const auto keysStayed = [&] {
+        for (const TestUser& u : {hostile, doctor, admin})
+            EXPECT_EQ(Db().Select("SELECT NAZWA FROM Osoby WHERE KLUCZ = :k", {u.key}).toString(), u.name);
+    };
+    const auto nothingGained = [&](FbConnection& tool) {
+        EXPECT_FALSE(FirstRow(tool, "SELECT CERT, HCERT FROM CERTYFIKAT_OSOBY(:o)", {doctor.key}));
+        EXPECT_FALSE(
+            Allowed(tool, "INSERT INTO WARUNKI_FR (KLUCZ, TYP, PODTYP, NAZWA, WARUNEK) VALUES (-81, 'LISTA', "
+                          "'P', 'W', '1 = 1')"));
+    };
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+        SCOPED_TRACE(role.toStdString());
+        auto tool = ConnectAsTool(Db(), hostile, role);
+        for (const HostileCase& c : cases)
+            EXPECT_FALSE(Allowed(*tool, c.sql, c.params)) << c.sql.toStdString();
+        nothingGained(*tool);
+    }
+    keysStayed();
+
+    // A privilege on the whole table granted by mistake still changes no key.
+    Db().Connection().ExecuteImmediate(QStringLiteral("GRANT UPDATE ON Osoby TO %1").arg(hostile.name));
+    const auto revoke = qScopeGuard([&] {
+        Db().Connection().ExecuteImmediate(
+            QStringLiteral("REVOKE UPDATE ON Osoby FROM %1").arg(hostile.name));
+    });
+    {
+        auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+        for (const HostileCase& c : cases)
+            EXPECT_FALSE(Allowed(*tool, c.sql, c.params)) << c.sql.toStdString();
+        nothingGained(*tool);
+        EXPECT_TRUE(Allowed(*tool, "UPDATE Osoby SET EKRAN = 'x' WHERE KLUCZ = :k", {hostile.key}));
+    }
+    keysStayed();
+
+    Db().Connection().ExecuteImmediate(
+        QStringLiteral("GRANT %1 TO %2").arg(FbGrantRule::AdminRole, admin.name));
+    Db().Exec("INSERT INTO Osoby (KLUCZ, NAZWISKO) VALUES (:k, 'Bez konta')", {admin.key + 7000});
+    auto administrator = ConnectAsTool(Db(), admin, FbGrantRule::AdminRole);
+    EXPECT_TRUE(Allowed(*administrator, swap, {admin.key + 7001, admin.key + 7000}));
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Osoby WHERE KLUCZ = :k", {admin.key + 7001}), 1);
+}
+
+// The service password procedure writes the service's password and the medicine-verification
+// login (user name and password) of the caller's own row; any other key of his rights text may
+// be a right, such as the institution's general e-WUS login.
+TEST_F(ServerRightsTest, TheServicePasswordProcedureWritesOnlyThePasswordKeys) {
+    const TestUser user = Db().AddUser({"ODDZIAL"});
+    const QString before = QStringLiteral("[EWUS]\r\nUSR=jan\r\n");
+    Db().Exec("UPDATE Osoby SET PRAWA = :p WHERE KLUCZ = :k", {before, user.key});
+    auto tool = ConnectAsTool(Db(), user, FbGrantRule::UserRole);
+    const QString sql = "EXECUTE PROCEDURE ZAPIS_HASLA_USLUGI(:k, :s, :h, :w)";
+    const struct {
+        const char* sekcja;
+        const char* haslo;
+        const char* wpis;
+    } refused[] = {
+        {"EWUS", "T", "Ogolny"}, {"EWUS", "obcy", "USR"},  {"ADMINISTRACYJNE", "SQL", "SQL"},
+        {"NMVS", "T", "Ogolny"}, {"KOLCE", "T", "ogolny"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(std::string(r.sekcja) + " / " + r.wpis);
+        EXPECT_FALSE(Allowed(*tool, sql,
+                             {user.key, QString::fromLatin1(r.sekcja), QString::fromLatin1(r.haslo),
+                              QString::fromLatin1(r.wpis)}));
+        EXPECT_EQ(Db().Select("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k", {user.key}).toString(), before);
+    }
+    EXPECT_TRUE(Allowed(*tool, sql, {user.key, QStringLiteral("EWUS"), QStringLiteral("c2VhbGVk"), "psw"}));
+    EXPECT_TRUE(Allowed(*tool, sql, {user.key, QStringLiteral("NMVS"), QStringLiteral("jan"), "USR"}));
+    EXPECT_TRUE(Allowed(*tool, sql, {user.key, QStringLiteral("NMVS"), QStringLiteral("c2Vh"), "PAS"}));
+    EXPECT_EQ(Db().Select("SELECT PRAWA FROM Osoby WHERE KLUCZ = :k", {user.key}).toString(),
+              before + QStringLiteral("psw=c2VhbGVk\r\n[NMVS]\r\nUSR=jan\r\nPAS=c2Vh\r\n"));
+}
+
+// The counters of the numbered series are the numbering's: a plain user can neither push one to
+// where the next number overflows for every workstation, nor hold its row with an update of his
+// own; his own numbering (a patient registered, a floor, a typed number) goes on through the
+// procedures, inside the range of the numbered columns.
+TEST_F(ServerRightsTest, APlainUserCannotStopANumberedSeries) {
+    const QString series = QStringLiteral("PACJENCI.NUMER");
+    Db().Exec("UPDATE OR INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES (:s, 10) MATCHING (SERIA)",
+              {series});
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    const TestUser clerk = Db().AddUser({"ODDZIAL"});
+    const HostileCase cases[] = {
+        {"UPDATE NUMERY_SERII SET LICZNIK = 9223372036854775807 WHERE SERIA = :s", {series}},
+        {"DELETE FROM NUMERY_SERII WHERE SERIA = :s", {series}},
+        {"INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES ('OBCA', 9223372036854775807)", {}},
+        {"EXECUTE PROCEDURE USTAW_LICZNIK_SERII(:s, 9223372036854775807)", {series}},
+        {"EXECUTE PROCEDURE USTAW_LICZNIK_SERII(:s, 2147483648)", {series}},
+        {"EXECUTE PROCEDURE USTAW_LICZNIK_SERII(:s, -1)", {series}},
+    };
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+        auto tool = ConnectAsTool(Db(), hostile, role);
+        for (const HostileCase& c : cases)
+            EXPECT_FALSE(Allowed(*tool, c.sql, c.params))
+                << role.toStdString() << ": " << c.sql.toStdString();
+    }
+    EXPECT_EQ(Db().Select("SELECT LICZNIK FROM NUMERY_SERII WHERE SERIA = :s", {series}).toLongLong(), 10);
+
+    // His update of the counter row, left uncommitted, holds nothing.
+    auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+    FbTransaction held(*tool);
+    try {
+        FbStatement hold(*tool, "UPDATE NUMERY_SERII SET LICZNIK = LICZNIK WHERE SERIA = :s", &held);
+        hold.SetParam(0, series);
+        hold.Execute(&held);
+        ADD_FAILURE() << "the counter row was updated";
+    } catch (const FbError& e) {
+        EXPECT_TRUE(e.IsNoPermission()) << e.what();
+    }
+
+    TdmDataBase module;
+    const LoginResult r = LoginUser(module, Db(), clerk);
+    ASSERT_TRUE(r.ok) << r.err.toStdString();
+    TKvnNumerator numerator(module, 150);
+    module.StartTransaction();
+    EXPECT_EQ(numerator.Next(series, 0), 11);
+    EXPECT_EQ(numerator.Next(series, 40), 41) << "the largest number stored lifts the counter";
+    EXPECT_EQ(numerator.Next(series, 0, 60), 60) << "a typed number raises it";
+    EXPECT_EQ(numerator.Next(QStringLiteral("NOWA.SERIA"), 0), 1) << "a series' first number makes its row";
+    module.CommitTransaction();
+    held.Rollback();
+    EXPECT_EQ(Db().Select("SELECT LICZNIK FROM NUMERY_SERII WHERE SERIA = :s", {series}).toLongLong(), 60);
+    // A typed number or a floor beyond the range of the numbered columns is refused.
+    for (const auto& [floor, typed] : {std::pair<qint64, qint64>{0, 2147483648LL}, {2147483647LL, 0}}) {
+        module.StartTransaction();
+        EXPECT_TRUE(MessageOf([&] { numerator.Next(series, floor, typed); }).contains("poza zakres numerów"))
+            << floor << " " << typed;
+        module.RollbackTransaction();
+    }
+
+    // A counter already beyond the range (pushed there before the counters were protected) is
+    // reported in words, not as an overflow of the server's arithmetic.
+    Db().Exec("UPDATE NUMERY_SERII SET LICZNIK = 9223372036854775807 WHERE SERIA = :s", {series});
+    module.StartTransaction();
+    const QString message = MessageOf([&] { numerator.Next(series, 0); });
+    module.RollbackTransaction();
+    EXPECT_TRUE(message.contains("poza zakres numerów")) << message.toStdString();
+    EXPECT_FALSE(message.contains("overflow")) << message.toStdString();
+    Db().Exec("UPDATE NUMERY_SERII SET LICZNIK = 10 WHERE SERIA = :s", {series});
+    module.LogoutDataBase(r.connectionId, r.userKey, false);
+}
+
+// The store's period and the pharmacy dictionaries are written through procedures that check the
+// right of the window that writes them: the month closing's ZAMMAGAZYNU=YES on the store (on the
+// tab of its kind), the dictionaries' SLOWNIKIAPTEKI=YES, the formulary's RECEPTARIUSZ=NEW for
+// the import; and a period moves one month at a time.
+TEST_F(ServerRightsTest, TheStoresProceduresCheckTheWindowsRight) {
+    constexpr int kApteczka = 8811;
+    constexpr int kInna = 8812;
+    for (const int zaklad : {kApteczka, kInna})
+        Db().Exec("UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Apteczka', 'O') MATCHING "
+                  "(KLUCZ)",
+                  {zaklad});
+    const auto withRight = [&](const char* zakladka, int dotyczy, const char* prawo, const char* wartosc) {
+        const TestUser user = Db().AddUser({"ODDZIAL"});
+        Db().Exec("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+                  "VALUES (:k, 'O', 'U', :z, :d, :p, :w)",
+                  {user.key, QString::fromLatin1(zakladka), dotyczy, QString::fromLatin1(prawo),
+                   QString::fromLatin1(wartosc)});
+        return user;
+    };
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    const TestUser closer = withRight("ODDZIALY", kApteczka, "ZAMMAGAZYNU", "YES");
+    const TestUser otherStore = withRight("ODDZIALY", kInna, "ZAMMAGAZYNU", "YES");
+    const TestUser otherTab = withRight("MEDYCYNA", kApteczka, "ZAMMAGAZYNU", "YES");
+    const TestUser dictionaries = withRight("MEDYCYNA", 0, "SLOWNIKIAPTEKI", "YES");
+    const TestUser importer = withRight("ODDZIALY", kApteczka, "RECEPTARIUSZ", "NEW");
+    const TestUser seeker = withRight("ODDZIALY", kApteczka, "RECEPTARIUSZ", "SEEK");
+    const QString stored = QStringLiteral("[Systemowe]\r\nRok.%1=2026\r\nMiesiac.%1=5\r\n").arg(kApteczka);
+    Db().SetSystemVariables(stored);
+    const auto drop = qScopeGuard([&] { Db().SetSystemVariables({}); });
+    Db().Exec("UPDATE Systemu_dane SET WYKAZYDANYCH = '[Opakowania]\r\nBL=blister\r\n'");
+    const auto wykazy = [&] { return Db().Select("SELECT WYKAZYDANYCH FROM Systemu_dane").toString(); };
+    const QString period = "EXECUTE PROCEDURE ZAPIS_OKRESU_MAGAZYNU(:z, :r, :m)";
+    const QString replace = "EXECUTE PROCEDURE ZASTAP_SEKCJE_WYKAZU('Opakowania', 'a=1')";
+    const QString append = "SELECT DOPISANO FROM DOPISZ_WYKAZ_DANYCH('GrupyLeku', 'CHM', 'Chemioterapia')";
+
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+        SCOPED_TRACE(role.toStdString());
+        auto tool = ConnectAsTool(Db(), hostile, role);
+        EXPECT_FALSE(Allowed(*tool, period, {kApteczka, 9999, 12}));
+        EXPECT_FALSE(Allowed(*tool, period, {kApteczka, 2026, 6}));
+        EXPECT_FALSE(Allowed(*tool, replace));
+        EXPECT_FALSE(FirstRow(*tool, append, {}));
+    }
+    for (const TestUser& refused : {otherStore, otherTab, dictionaries, importer}) {
+        auto tool = ConnectAsTool(Db(), refused, FbGrantRule::UserRole);
+        EXPECT_FALSE(Allowed(*tool, period, {kApteczka, 2026, 6})) << refused.name.toStdString();
+    }
+    for (const TestUser& refused : {closer, importer, seeker}) {
+        auto tool = ConnectAsTool(Db(), refused, FbGrantRule::UserRole);
+        EXPECT_FALSE(Allowed(*tool, replace)) << refused.name.toStdString();
+    }
+    for (const TestUser& refused : {closer, dictionaries, seeker}) {
+        auto tool = ConnectAsTool(Db(), refused, FbGrantRule::UserRole);
+        EXPECT_FALSE(FirstRow(*tool, append, {})) << refused.name.toStdString();
+    }
+    EXPECT_EQ(Db().Select("SELECT ZMIENNE FROM Systemu_dane").toString(), stored);
+    EXPECT_EQ(wykazy(), QStringLiteral("[Opakowania]\r\nBL=blister\r\n"));
+
+    // The holder closes his store's month into the next one, and no further.
+    auto tool = ConnectAsTool(Db(), closer, FbGrantRule::UserRole);
+    EXPECT_FALSE(Allowed(*tool, period, {kApteczka, 2026, 7}));
+    EXPECT_FALSE(Allowed(*tool, period, {kApteczka, 2027, 6}));
+    EXPECT_TRUE(Allowed(*tool, period, {kApteczka, 2026, 6}));
+    EXPECT_FALSE(Allowed(*tool, period, {kApteczka, 2026, 6})) << "never back or in place";
+    const QString zmienne = Db().Select("SELECT ZMIENNE FROM Systemu_dane").toString();
+    EXPECT_TRUE(zmienne.contains(QStringLiteral("Rok.%1=2026\r\nMiesiac.%1=6").arg(kApteczka)))
+        << zmienne.toStdString();
+    // A store with no period yet starts no later than the month after this one.
+    auto other = ConnectAsTool(Db(), otherStore, FbGrantRule::UserRole);
+    EXPECT_FALSE(Allowed(*other, period, {kInna, 9999, 12}));
+    const QDate today = QDate::currentDate();
+    EXPECT_TRUE(Allowed(*other, period, {kInna, today.year(), today.month()}));
+
+    auto editor = ConnectAsTool(Db(), dictionaries, FbGrantRule::UserRole);
+    EXPECT_TRUE(Allowed(*editor, replace));
+    EXPECT_EQ(wykazy(), QStringLiteral("[Opakowania]\r\na=1\r\n"));
+    auto pharmacist = ConnectAsTool(Db(), importer, FbGrantRule::UserRole);
+    const auto appended = FirstRow(*pharmacist, append, {});
+    ASSERT_TRUE(appended);
+    EXPECT_EQ(appended->value(0).toInt(), 1);
+    EXPECT_TRUE(wykazy().contains(QStringLiteral("[GrupyLeku]\r\nCHM=Chemioterapia\r\n")))
+        << wykazy().toStdString();
+    Db().Exec("UPDATE Systemu_dane SET WYKAZYDANYCH = NULL");
 }
 
 // --- Local files ---------------------------------------------------------------------------

@@ -1,0 +1,298 @@
+-- The store's period and the pharmacy dictionaries live in the administrator's system row and are
+-- written through procedures; each checks the right of the window that calls it
+-- (administrators pass through their role), and a store's period moves one month at a time.
+
+CREATE OR ALTER EXCEPTION E_OKRES_MAGAZYNU
+  'Okres magazynu można przesunąć tylko na następny miesiąc';
+CREATE OR ALTER EXCEPTION E_OKRES_MAGAZYNU_PRAWO
+  'Miesiąc magazynu zamyka tylko użytkownik z prawem zamknięcia miesiąca tego magazynu lub administrator';
+CREATE OR ALTER EXCEPTION E_WYKAZY_BEZ_PRAWA
+  'Słowniki apteczne zapisuje tylko użytkownik z prawem do pozostałych słowników aptecznych lub administrator';
+CREATE OR ALTER EXCEPTION E_WYKAZY_IMPORT_BEZ_PRAWA
+  'Do słowników leków dopisuje tylko użytkownik z prawem dopisywania do receptariusza lub administrator';
+
+SET TERM ^ ;
+CREATE OR ALTER PROCEDURE ZAPIS_OKRESU_MAGAZYNU (
+  ZAKLAD INTEGER,
+  ROK INTEGER,
+  MIESIAC INTEGER)
+AS
+  DECLARE VARIABLE ZMIENNE BLOB SUB_TYPE TEXT;
+  DECLARE VARIABLE WYNIK BLOB SUB_TYPE TEXT;
+  DECLARE VARIABLE LINIA VARCHAR(8000);
+  DECLARE VARIABLE T VARCHAR(8000);
+  DECLARE VARIABLE KROK VARCHAR(40);
+  DECLARE VARIABLE KMIESIAC VARCHAR(40);
+  DECLARE VARIABLE P INTEGER;
+  DECLARE VARIABLE W_SEKCJI SMALLINT = 0;
+  DECLARE VARIABLE BYLA_SEKCJA SMALLINT = 0;
+  DECLARE VARIABLE ZAPISANO SMALLINT = 0;
+  DECLARE VARIABLE STARY_ROK INTEGER = 0;
+  DECLARE VARIABLE STARY_MIESIAC INTEGER = 0;
+  DECLARE VARIABLE NL CHAR(2);
+BEGIN
+  IF (ZAKLAD IS NULL OR ZAKLAD <= 0 OR ROK IS NULL OR ROK < 1900 OR ROK > 9999 OR
+      MIESIAC IS NULL OR MIESIAC < 1 OR MIESIAC > 12) THEN
+    EXCEPTION E_OKRES_MAGAZYNU;
+  -- The month closing of a store is run by a holder of its right ZAMMAGAZYNU=YES on the store, on
+  -- the tab of the store's kind, as the program's main window checks it before it offers the
+  -- closing.
+  IF (NOT (CURRENT_USER = 'SYSDBA' OR CURRENT_ROLE IN ('KVN_ADMINISTRATOR', 'RDB$ADMIN') OR
+           CURRENT_USER = (SELECT TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SYSTEMU_DANE') OR
+           EXISTS(SELECT 1 FROM Prawa_uzytkownikow P
+                  JOIN Osoby O ON O.KLUCZ = P.OSOBA
+                  JOIN Zaklady Z ON Z.KLUCZ = P.DOTYCZY
+                  WHERE UPPER(O.NAZWA) = CURRENT_USER AND P.KTO = 'O' AND P.PRAWO = 'ZAMMAGAZYNU' AND
+                        P.DOTYCZY = :ZAKLAD AND TRIM(P.WARTOSC) = 'YES' AND
+                        P.ZAKLADKA = DECODE(TRIM(Z.GRUPA), 'R', 'REJESTRACJA', 'I', 'WROTNII', 'O', 'ODDZIALY',
+                                            'B', 'BLOKOPERACYJNY', 'P', 'GABINETY', 'D', 'DIAGNOSTYKA',
+                                            'Z', 'ZABIEGI', '')))) THEN
+    EXCEPTION E_OKRES_MAGAZYNU_PRAWO;
+  NL = ASCII_CHAR(13) || ASCII_CHAR(10);
+  KROK = UPPER('ROK.' || ZAKLAD);
+  KMIESIAC = UPPER('MIESIAC.' || ZAKLAD);
+  SELECT FIRST 1 COALESCE(ZMIENNE, '') FROM Systemu_dane INTO :ZMIENNE;
+  IF (ZMIENNE IS NULL) THEN
+    ZMIENNE = '';
+  WYNIK = '';
+  WHILE (CHAR_LENGTH(ZMIENNE) > 0) DO
+  BEGIN
+    P = POSITION(ASCII_CHAR(10) IN ZMIENNE);
+    IF (P = 0) THEN
+    BEGIN
+      LINIA = ZMIENNE;
+      ZMIENNE = '';
+    END
+    ELSE
+    BEGIN
+      LINIA = SUBSTRING(ZMIENNE FROM 1 FOR P - 1);
+      ZMIENNE = SUBSTRING(ZMIENNE FROM P + 1);
+    END
+    LINIA = TRIM(TRAILING ASCII_CHAR(13) FROM LINIA);
+    T = UPPER(TRIM(LINIA));
+    IF (T STARTING WITH '[') THEN
+    BEGIN
+      IF (W_SEKCJI = 1 AND ZAPISANO = 0) THEN
+      BEGIN
+        WYNIK = WYNIK || 'Rok.' || ZAKLAD || '=' || ROK || NL || 'Miesiac.' || ZAKLAD || '=' || MIESIAC || NL;
+        ZAPISANO = 1;
+      END
+      W_SEKCJI = IIF(T = '[SYSTEMOWE]', 1, 0);
+      IF (W_SEKCJI = 1) THEN
+        BYLA_SEKCJA = 1;
+      WYNIK = WYNIK || LINIA || NL;
+    END
+    ELSE IF (W_SEKCJI = 1 AND (T STARTING WITH KROK || '=' OR T STARTING WITH KMIESIAC || '=')) THEN
+    BEGIN
+      -- The old value decides whether the move goes forward; the line goes, the new one comes
+      -- at the end of the section.
+      IF (T STARTING WITH KROK || '=') THEN
+        STARY_ROK = IIF(TRIM(SUBSTRING(T FROM CHAR_LENGTH(KROK) + 2)) SIMILAR TO '[0-9]{1,4}',
+                        CAST(TRIM(SUBSTRING(T FROM CHAR_LENGTH(KROK) + 2)) AS INTEGER), 0);
+      ELSE
+        STARY_MIESIAC = IIF(TRIM(SUBSTRING(T FROM CHAR_LENGTH(KMIESIAC) + 2)) SIMILAR TO '[0-9]{1,2}',
+                            CAST(TRIM(SUBSTRING(T FROM CHAR_LENGTH(KMIESIAC) + 2)) AS INTEGER), 0);
+    END
+    ELSE
+      WYNIK = WYNIK || LINIA || NL;
+  END
+  -- One month at a time: a closing moves the period to the month after the stored one. A store
+  -- with no period yet starts at most at the month after the present one.
+  IF (STARY_ROK > 0 AND ROK * 12 + MIESIAC <> STARY_ROK * 12 + STARY_MIESIAC + 1) THEN
+    EXCEPTION E_OKRES_MAGAZYNU;
+  IF (STARY_ROK = 0 AND
+      ROK * 12 + MIESIAC > EXTRACT(YEAR FROM CURRENT_DATE) * 12 + EXTRACT(MONTH FROM CURRENT_DATE) + 1) THEN
+    EXCEPTION E_OKRES_MAGAZYNU;
+  IF (ZAPISANO = 0 AND W_SEKCJI = 1) THEN
+    WYNIK = WYNIK || 'Rok.' || ZAKLAD || '=' || ROK || NL || 'Miesiac.' || ZAKLAD || '=' || MIESIAC || NL;
+  ELSE IF (ZAPISANO = 0 AND BYLA_SEKCJA = 0) THEN
+    WYNIK = WYNIK || '[Systemowe]' || NL || 'Rok.' || ZAKLAD || '=' || ROK || NL || 'Miesiac.' || ZAKLAD || '=' || MIESIAC || NL;
+  UPDATE Systemu_dane SET ZMIENNE = :WYNIK;
+  IF (ROW_COUNT = 0) THEN
+    INSERT INTO Systemu_dane (KLUCZ, ZMIENNE) VALUES (1, :WYNIK);
+END^
+
+CREATE OR ALTER PROCEDURE ZASTAP_SEKCJE_WYKAZU (
+  SEKCJA VARCHAR(60),
+  TRESC BLOB SUB_TYPE TEXT)
+AS
+  DECLARE VARIABLE TEKST BLOB SUB_TYPE TEXT;
+  DECLARE VARIABLE NOWA BLOB SUB_TYPE TEXT;
+  DECLARE VARIABLE WYNIK BLOB SUB_TYPE TEXT;
+  DECLARE VARIABLE LINIA VARCHAR(8000);
+  DECLARE VARIABLE T VARCHAR(8000);
+  DECLARE VARIABLE P INTEGER;
+  DECLARE VARIABLE W_SEKCJI SMALLINT = 0;
+  DECLARE VARIABLE BYLA_SEKCJA SMALLINT = 0;
+  DECLARE VARIABLE NL CHAR(2);
+BEGIN
+  IF (UPPER(COALESCE(SEKCJA, '')) NOT IN ('JEDNOSTKIMIARYLEKOW', 'OPAKOWANIA', 'GRUPYLEKU')) THEN
+    EXCEPTION E_WYKAZY_ZLA_SEKCJA;
+  -- The dictionaries window is opened by a holder of SLOWNIKIAPTEKI=YES of the whole installation.
+  IF (NOT (CURRENT_USER = 'SYSDBA' OR CURRENT_ROLE IN ('KVN_ADMINISTRATOR', 'RDB$ADMIN') OR
+           CURRENT_USER = (SELECT TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SYSTEMU_DANE') OR
+           EXISTS(SELECT 1 FROM Prawa_uzytkownikow P
+                  JOIN Osoby O ON O.KLUCZ = P.OSOBA
+                  WHERE UPPER(O.NAZWA) = CURRENT_USER AND P.KTO = 'O' AND P.ZAKLADKA = 'MEDYCYNA' AND
+                        P.PRAWO = 'SLOWNIKIAPTEKI' AND P.DOTYCZY = 0 AND TRIM(P.WARTOSC) = 'YES'))) THEN
+    EXCEPTION E_WYKAZY_BEZ_PRAWA;
+  NL = ASCII_CHAR(13) || ASCII_CHAR(10);
+  -- The new lines, checked one by one.
+  TEKST = COALESCE(TRESC, '');
+  NOWA = '';
+  WHILE (CHAR_LENGTH(TEKST) > 0) DO
+  BEGIN
+    P = POSITION(ASCII_CHAR(10) IN TEKST);
+    IF (P = 0) THEN
+    BEGIN
+      LINIA = TEKST;
+      TEKST = '';
+    END
+    ELSE
+    BEGIN
+      LINIA = SUBSTRING(TEKST FROM 1 FOR P - 1);
+      TEKST = SUBSTRING(TEKST FROM P + 1);
+    END
+    LINIA = TRIM(BOTH ASCII_CHAR(13) FROM LINIA);
+    IF (TRIM(LINIA) <> '') THEN
+    BEGIN
+      T = TRIM(LINIA);
+      IF (T STARTING WITH '[' OR T STARTING WITH ';' OR POSITION('=' IN T) < 2 OR LINIA CONTAINING ASCII_CHAR(13) OR
+          TRIM(SUBSTRING(T FROM 1 FOR POSITION('=' IN T) - 1)) = '') THEN
+        EXCEPTION E_WYKAZY_ZLA_SEKCJA;
+      NOWA = NOWA || T || NL;
+    END
+  END
+  -- The row is read for update: two saves at once go one after the other.
+  SELECT COALESCE(WYKAZYDANYCH, '') FROM Systemu_dane WHERE KLUCZ = 1 WITH LOCK INTO :TEKST;
+  WYNIK = '';
+  WHILE (CHAR_LENGTH(TEKST) > 0) DO
+  BEGIN
+    P = POSITION(ASCII_CHAR(10) IN TEKST);
+    IF (P = 0) THEN
+    BEGIN
+      LINIA = TEKST;
+      TEKST = '';
+    END
+    ELSE
+    BEGIN
+      LINIA = SUBSTRING(TEKST FROM 1 FOR P - 1);
+      TEKST = SUBSTRING(TEKST FROM P + 1);
+    END
+    LINIA = TRIM(TRAILING ASCII_CHAR(13) FROM LINIA);
+    T = UPPER(TRIM(LINIA));
+    IF (T STARTING WITH '[') THEN
+    BEGIN
+      W_SEKCJI = IIF(T = UPPER('[' || TRIM(SEKCJA) || ']'), 1, 0);
+      -- The section's new lines stand where it stood first; a repeated one goes.
+      IF (W_SEKCJI = 1 AND BYLA_SEKCJA = 0) THEN
+        WYNIK = WYNIK || '[' || TRIM(SEKCJA) || ']' || NL || NOWA;
+      IF (W_SEKCJI = 1) THEN
+        BYLA_SEKCJA = 1;
+      ELSE
+        WYNIK = WYNIK || LINIA || NL;
+    END
+    ELSE IF (W_SEKCJI = 0 AND NOT (CHAR_LENGTH(TEKST) = 0 AND LINIA = '')) THEN
+      WYNIK = WYNIK || LINIA || NL;
+  END
+  IF (BYLA_SEKCJA = 0) THEN
+    WYNIK = WYNIK || '[' || TRIM(SEKCJA) || ']' || NL || NOWA;
+  UPDATE Systemu_dane SET WYKAZYDANYCH = :WYNIK WHERE KLUCZ = 1;
+END^
+
+CREATE OR ALTER PROCEDURE DOPISZ_WYKAZ_DANYCH (
+  SEKCJA VARCHAR(60),
+  KLUCZ VARCHAR(60),
+  WARTOSC VARCHAR(1000))
+RETURNS (
+  DOPISANO SMALLINT)
+AS
+  DECLARE VARIABLE TEKST BLOB SUB_TYPE TEXT;
+  DECLARE VARIABLE WYNIK BLOB SUB_TYPE TEXT;
+  DECLARE VARIABLE LINIA VARCHAR(8000);
+  DECLARE VARIABLE T VARCHAR(8000);
+  DECLARE VARIABLE P INTEGER;
+  DECLARE VARIABLE W_SEKCJI SMALLINT = 0;
+  DECLARE VARIABLE BYLA_SEKCJA SMALLINT = 0;
+  DECLARE VARIABLE NL CHAR(2);
+BEGIN
+  DOPISANO = 0;
+  IF (UPPER(COALESCE(SEKCJA, '')) NOT IN ('JEDNOSTKIMIARYLEKOW', 'GRUPYLEKU')) THEN
+    EXCEPTION E_WYKAZY_ZLA_LINIA;
+  IF (TRIM(COALESCE(KLUCZ, '')) = '' OR KLUCZ CONTAINING ASCII_CHAR(13) OR KLUCZ CONTAINING ASCII_CHAR(10) OR
+      KLUCZ CONTAINING '=' OR TRIM(KLUCZ) STARTING WITH '[' OR TRIM(KLUCZ) STARTING WITH ';') THEN
+    EXCEPTION E_WYKAZY_ZLA_LINIA;
+  IF (COALESCE(WARTOSC, '') CONTAINING ASCII_CHAR(13) OR COALESCE(WARTOSC, '') CONTAINING ASCII_CHAR(10)) THEN
+    EXCEPTION E_WYKAZY_ZLA_LINIA;
+  -- The import runs in the formulary window and adds products: a holder of the formulary's right
+  -- RECEPTARIUSZ with the value NEW, on whichever unit the window was opened for.
+  IF (NOT (CURRENT_USER = 'SYSDBA' OR CURRENT_ROLE IN ('KVN_ADMINISTRATOR', 'RDB$ADMIN') OR
+           CURRENT_USER = (SELECT TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SYSTEMU_DANE') OR
+           EXISTS(SELECT 1 FROM Prawa_uzytkownikow P
+                  JOIN Osoby O ON O.KLUCZ = P.OSOBA
+                  WHERE UPPER(O.NAZWA) = CURRENT_USER AND P.KTO = 'O' AND P.PRAWO = 'RECEPTARIUSZ' AND
+                        TRIM(P.WARTOSC) = 'NEW'))) THEN
+    EXCEPTION E_WYKAZY_IMPORT_BEZ_PRAWA;
+  NL = ASCII_CHAR(13) || ASCII_CHAR(10);
+  -- The row is read for update: two imports at once append one after the other.
+  SELECT COALESCE(WYKAZYDANYCH, '') FROM Systemu_dane WHERE KLUCZ = 1 WITH LOCK INTO :TEKST;
+  WYNIK = '';
+  WHILE (CHAR_LENGTH(TEKST) > 0) DO
+  BEGIN
+    P = POSITION(ASCII_CHAR(10) IN TEKST);
+    IF (P = 0) THEN
+    BEGIN
+      LINIA = TEKST;
+      TEKST = '';
+    END
+    ELSE
+    BEGIN
+      LINIA = SUBSTRING(TEKST FROM 1 FOR P - 1);
+      TEKST = SUBSTRING(TEKST FROM P + 1);
+    END
+    LINIA = TRIM(TRAILING ASCII_CHAR(13) FROM LINIA);
+    T = UPPER(TRIM(LINIA));
+    IF (T STARTING WITH '[') THEN
+    BEGIN
+      IF (W_SEKCJI = 1) THEN
+      BEGIN
+        WYNIK = WYNIK || TRIM(KLUCZ) || '=' || COALESCE(WARTOSC, '') || NL;
+        DOPISANO = 1;
+      END
+      W_SEKCJI = IIF(T = UPPER('[' || TRIM(SEKCJA) || ']'), 1, 0);
+      IF (W_SEKCJI = 1) THEN
+        BYLA_SEKCJA = 1;
+      -- A section met twice is appended to at its first place only.
+      IF (W_SEKCJI = 1 AND DOPISANO = 1) THEN
+        W_SEKCJI = 0;
+    END
+    ELSE IF (W_SEKCJI = 1 AND POSITION('=' IN T) > 0 AND
+             TRIM(SUBSTRING(T FROM 1 FOR POSITION('=' IN T) - 1)) = UPPER(TRIM(KLUCZ))) THEN
+    BEGIN
+      -- The key is there: nothing changes.
+      SUSPEND;
+      EXIT;
+    END
+    IF (NOT (CHAR_LENGTH(TEKST) = 0 AND LINIA = '')) THEN
+      WYNIK = WYNIK || LINIA || NL;
+  END
+  IF (W_SEKCJI = 1) THEN
+    WYNIK = WYNIK || TRIM(KLUCZ) || '=' || COALESCE(WARTOSC, '') || NL;
+  ELSE IF (BYLA_SEKCJA = 0) THEN
+    WYNIK = WYNIK || '[' || TRIM(SEKCJA) || ']' || NL || TRIM(KLUCZ) || '=' || COALESCE(WARTOSC, '') || NL;
+  DOPISANO = 1;
+  UPDATE Systemu_dane SET WYKAZYDANYCH = :WYNIK WHERE KLUCZ = 1;
+  SUSPEND;
+END^
+SET TERM ; ^
+
+GRANT SELECT ON Prawa_uzytkownikow TO PROCEDURE ZAPIS_OKRESU_MAGAZYNU;
+GRANT SELECT ON Osoby TO PROCEDURE ZAPIS_OKRESU_MAGAZYNU;
+GRANT SELECT ON Zaklady TO PROCEDURE ZAPIS_OKRESU_MAGAZYNU;
+GRANT SELECT, INSERT, UPDATE ON Systemu_dane TO PROCEDURE ZAPIS_OKRESU_MAGAZYNU;
+GRANT SELECT ON Prawa_uzytkownikow TO PROCEDURE ZASTAP_SEKCJE_WYKAZU;
+GRANT SELECT ON Osoby TO PROCEDURE ZASTAP_SEKCJE_WYKAZU;
+GRANT SELECT, UPDATE ON Systemu_dane TO PROCEDURE ZASTAP_SEKCJE_WYKAZU;
+GRANT SELECT ON Prawa_uzytkownikow TO PROCEDURE DOPISZ_WYKAZ_DANYCH;
+GRANT SELECT ON Osoby TO PROCEDURE DOPISZ_WYKAZ_DANYCH;
+GRANT SELECT, UPDATE ON Systemu_dane TO PROCEDURE DOPISZ_WYKAZ_DANYCH;
