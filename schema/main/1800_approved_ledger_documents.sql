@@ -1,8 +1,9 @@
--- An approved ledger document (ZATWIERDZIL set) is what the books say: the user role may no longer
--- change or delete it, nor its lines; an administrator may, and every try, refused or allowed, is
--- written to the audit trail (Slad) together with the approvals themselves. A document is approved
--- only in the approver's own name. What the programs still write on an approved document are its
--- markers: the XML export, the printed invoice, the fiscal receipt, and the stamp of the change.
+-- An approved ledger document (ZATWIERDZIL set; an invoice is issued so) is what the books say: the
+-- user role may no longer change or delete it, nor its posting or invoice lines; an administrator
+-- may, and every try, refused or allowed, is written to the audit trail (Slad) together with the
+-- approvals themselves. A document is approved only in the approver's own name. What the programs
+-- still write on an approved document are its markers: the XML export, the printed invoice, the
+-- fiscal receipt, and the stamp of the change.
 
 -- One audit row of a change to a row whose state the triggers keep: the person of the current
 -- login, his latest session (the time of the change when he has none) and what was done.
@@ -114,41 +115,50 @@ BEGIN
 END';
 END^
 
--- A line belongs to the document it is in before and after the change; the definitions window
--- takes a removed definition line out of every document (LPDEFINICJI), approved ones too.
+-- A line (of the posting, or of an invoice) belongs to the document it is in before and after the
+-- change. The definitions window takes a removed definition line out of every document
+-- (LPDEFINICJI), approved ones too.
 EXECUTE BLOCK AS
+  DECLARE VARIABLE TABELA VARCHAR(63);
+  DECLARE VARIABLE STRAZ VARCHAR(63);
+  DECLARE VARIABLE WOLNE VARCHAR(63);
   DECLARE VARIABLE KOLUMNA VARCHAR(63);
-  DECLARE VARIABLE ZMIANA VARCHAR(8000) = '';
+  DECLARE VARIABLE ZMIANA VARCHAR(8000);
 BEGIN
-  FOR SELECT TRIM(F.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS F
-      JOIN RDB$FIELDS T ON T.RDB$FIELD_NAME = F.RDB$FIELD_SOURCE
-      WHERE F.RDB$RELATION_NAME = 'POZDOKUMENTOWKSIEGOWYCH' AND T.RDB$COMPUTED_BLR IS NULL
-        AND F.RDB$FIELD_NAME NOT IN ('LPDEFINICJI', 'ZMIENIAL', 'ZMIENIANO')
-      ORDER BY F.RDB$FIELD_POSITION
-      INTO :KOLUMNA DO
-    ZMIANA = ZMIANA || IIF(ZMIANA = '', '', ' OR ') || 'NEW."' || KOLUMNA || '" IS DISTINCT FROM OLD."' ||
-             KOLUMNA || '"';
-  EXECUTE STATEMENT
-    'CREATE OR ALTER TRIGGER POZDOKKSIEG_ZATWIERDZONY FOR POZDOKUMENTOWKSIEGOWYCH
+  FOR SELECT 'POZDOKUMENTOWKSIEGOWYCH', 'POZDOKKSIEG_ZATWIERDZONY', 'LPDEFINICJI' FROM RDB$DATABASE
+      UNION ALL SELECT 'SPECYFIKACJAFAKTURY', 'SPECFAKTURY_ZATWIERDZONA', '' FROM RDB$DATABASE
+      INTO :TABELA, :STRAZ, :WOLNE DO
+  BEGIN
+    TABELA = TRIM(TABELA);
+    STRAZ = TRIM(STRAZ);
+    ZMIANA = '';
+    FOR SELECT TRIM(F.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS F
+        JOIN RDB$FIELDS T ON T.RDB$FIELD_NAME = F.RDB$FIELD_SOURCE
+        WHERE F.RDB$RELATION_NAME = :TABELA AND T.RDB$COMPUTED_BLR IS NULL
+          AND TRIM(F.RDB$FIELD_NAME) NOT IN (:WOLNE, 'ZMIENIAL', 'ZMIENIANO')
+        ORDER BY F.RDB$FIELD_POSITION
+        INTO :KOLUMNA DO
+      ZMIANA = ZMIANA || IIF(ZMIANA = '', '', ' OR ') || 'NEW."' || KOLUMNA || '" IS DISTINCT FROM OLD."' ||
+               KOLUMNA || '"';
+    EXECUTE STATEMENT
+      'CREATE OR ALTER TRIGGER ' || STRAZ || ' FOR ' || TABELA || '
 ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 30
 AS
   DECLARE VARIABLE WOLNO SMALLINT;
   DECLARE VARIABLE DOKUMENT INTEGER;
-  DECLARE VARIABLE KLUCZ INTEGER;
 BEGIN
   IF (UPDATING) THEN
     IF (NOT (' || ZMIANA || ')) THEN
       EXIT;
   WOLNO = IIF(CURRENT_USER = ''SYSDBA'' OR CURRENT_ROLE IN (''KVN_ADMINISTRATOR'', ''RDB$ADMIN'') OR
               CURRENT_USER = (SELECT TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS
-                              WHERE RDB$RELATION_NAME = ''POZDOKUMENTOWKSIEGOWYCH''), 1, 0);
+                              WHERE RDB$RELATION_NAME = ''' || TABELA || '''), 1, 0);
   FOR SELECT D.KLUCZ FROM DOKUMENTYKSIEGOWE D
       WHERE D.ZATWIERDZIL > 0 AND (D.KLUCZ = IIF(DELETING, NULL, NEW.DOKUMENT) OR
                                    D.KLUCZ = IIF(INSERTING, NULL, OLD.DOKUMENT))
         AND NOT EXISTS (SELECT 1 FROM DOKUMENTY_ZATWIERDZANE Z WHERE Z.DOKUMENT = D.KLUCZ)
       INTO :DOKUMENT DO
   BEGIN
-    KLUCZ = IIF(DELETING, OLD.KLUCZ, NEW.KLUCZ);
     IF (WOLNO = 0) THEN
     BEGIN
       IN AUTONOMOUS TRANSACTION DO
@@ -158,6 +168,7 @@ BEGIN
     EXECUTE PROCEDURE SLAD_ZMIANY_STANU(''DOKUMENTYKSIEGOWE'', :DOKUMENT, ''POZYCJA'', 0);
   END
 END';
+  END
 END^
 SET TERM ; ^
 
@@ -167,3 +178,6 @@ GRANT EXECUTE ON PROCEDURE SLAD_ZMIANY_STANU TO TRIGGER DOKUMENTYKSIEGOWE_ZATWIE
 GRANT SELECT ON DOKUMENTYKSIEGOWE TO TRIGGER POZDOKKSIEG_ZATWIERDZONY;
 GRANT SELECT ON DOKUMENTY_ZATWIERDZANE TO TRIGGER POZDOKKSIEG_ZATWIERDZONY;
 GRANT EXECUTE ON PROCEDURE SLAD_ZMIANY_STANU TO TRIGGER POZDOKKSIEG_ZATWIERDZONY;
+GRANT SELECT ON DOKUMENTYKSIEGOWE TO TRIGGER SPECFAKTURY_ZATWIERDZONA;
+GRANT SELECT ON DOKUMENTY_ZATWIERDZANE TO TRIGGER SPECFAKTURY_ZATWIERDZONA;
+GRANT EXECUTE ON PROCEDURE SLAD_ZMIANY_STANU TO TRIGGER SPECFAKTURY_ZATWIERDZONA;

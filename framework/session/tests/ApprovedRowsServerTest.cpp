@@ -61,9 +61,10 @@ protected:
 
     // The audit rows the database wrote of the row, by their code: P allowed, B refused.
     int Traced(const QString& table, int key, const QString& code) {
-        return Db().Count("SELECT COUNT(*) FROM Slad WHERE PROGRAMUID = 'BAZA' AND KOD = :k AND INFO STARTING "
-                          "WITH :i",
-                          {code, QStringLiteral("%1 %2:").arg(table).arg(key)});
+        return Db().Count(
+            "SELECT COUNT(*) FROM Slad WHERE PROGRAMUID = 'BAZA' AND KOD = :k AND INFO STARTING "
+            "WITH :i",
+            {code, QStringLiteral("%1 %2:").arg(table).arg(key)});
     }
 
     TestUser hostile;
@@ -75,12 +76,16 @@ protected:
 // allowed and written too, and the markers the programs set on an approved document stay theirs.
 TEST_F(ApprovedRowsServerTest, AnApprovedLedgerDocumentIsNotRewrittenByAPlainUser) {
     const int document = -801;
-    Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, NR_DOKUM, RAZEM, WINIEN, MA, ZATWIERDZIL) "
-              "VALUES (:k, 2026, 3, 'P', 'PK/801', 123, 123, 123, :z)",
-              {document, doctor.key});
+    Db().Exec(
+        "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, NR_DOKUM, RAZEM, WINIEN, MA, ZATWIERDZIL) "
+        "VALUES (:k, 2026, 3, 'P', 'PK/801', 123, 123, 123, :z)",
+        {document, doctor.key});
     Db().Exec("INSERT INTO PozDokumentowKsiegowych (KLUCZ, DOKUMENT, LP, ROK, MIESIAC, WINIEN, MA) "
               "VALUES (-802, :k, 1, 2026, 3, 123, 0)",
               {document});
+    Db().Exec(
+        "INSERT INTO SpecyfikacjaFaktury (KLUCZ, DOKUMENT, LP, ILOSC, NETTO) VALUES (-804, :k, 1, 1, 100)",
+        {document});
     const Attack attacks[] = {
         {"the total", {"UPDATE DokumentyKsiegowe SET RAZEM = 1 WHERE KLUCZ = -801"}},
         {"the approval taken away", {"UPDATE DokumentyKsiegowe SET ZATWIERDZIL = NULL WHERE KLUCZ = -801"}},
@@ -90,6 +95,10 @@ TEST_F(ApprovedRowsServerTest, AnApprovedLedgerDocumentIsNotRewrittenByAPlainUse
         {"a line added",
          {"INSERT INTO PozDokumentowKsiegowych (KLUCZ, DOKUMENT, LP, ROK, MIESIAC, WINIEN, MA) VALUES (-803, "
           "-801, 2, 2026, 3, 0, 122)"}},
+        {"an invoice line's amount", {"UPDATE SpecyfikacjaFaktury SET NETTO = 1 WHERE KLUCZ = -804"}},
+        {"an invoice line added",
+         {"INSERT INTO SpecyfikacjaFaktury (KLUCZ, DOKUMENT, LP, ILOSC, NETTO) VALUES (-805, -801, 2, 1, "
+          "-99)"}},
         {"the total with a marker",
          {"UPDATE DokumentyKsiegowe SET RAZEM = 1, WYSLANO_XML = 'T' WHERE KLUCZ = -801"}},
     };
@@ -101,9 +110,10 @@ TEST_F(ApprovedRowsServerTest, AnApprovedLedgerDocumentIsNotRewrittenByAPlainUse
         EXPECT_EQ(Traced("DOKUMENTYKSIEGOWE", document, "B"), before + 1);
     }
     EXPECT_EQ(Db().Select("SELECT RAZEM FROM DokumentyKsiegowe WHERE KLUCZ = -801").toDouble(), 123);
-    EXPECT_EQ(Db().Select("SELECT ZATWIERDZIL FROM DokumentyKsiegowe WHERE KLUCZ = -801").toInt(), doctor.key);
-    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = -801 AND WINIEN = 123"),
-              1);
+    EXPECT_EQ(Db().Select("SELECT ZATWIERDZIL FROM DokumentyKsiegowe WHERE KLUCZ = -801").toInt(),
+              doctor.key);
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = -801 AND WINIEN = 123"), 1);
 
     // The invoice printed, the XML written: what the programs mark on an approved document.
     const int allowed = Traced("DOKUMENTYKSIEGOWE", document, "P");
@@ -114,7 +124,8 @@ TEST_F(ApprovedRowsServerTest, AnApprovedLedgerDocumentIsNotRewrittenByAPlainUse
 
     // An administrator corrects it, on the record.
     const TestUser admin = Db().AddUser({"ODDZIAL"});
-    Db().Connection().ExecuteImmediate(QStringLiteral("GRANT %1 TO %2").arg(FbGrantRule::AdminRole, admin.name));
+    Db().Connection().ExecuteImmediate(
+        QStringLiteral("GRANT %1 TO %2").arg(FbGrantRule::AdminRole, admin.name));
     auto administrator = Tool(Db(), admin, FbGrantRule::AdminRole);
     EXPECT_TRUE(Done(*administrator, {"UPDATE DokumentyKsiegowe SET RAZEM = 124 WHERE KLUCZ = -801"}));
     EXPECT_EQ(Traced("DOKUMENTYKSIEGOWE", document, "P"), allowed + 2);
@@ -125,13 +136,15 @@ TEST_F(ApprovedRowsServerTest, APlainUserApprovesInHisOwnNameOnly) {
     Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, NR_DOKUM, RAZEM) "
               "VALUES (-811, 2026, 3, 'P', 'PK/811', 50)");
     auto tool = Tool(Db(), hostile, FbGrantRule::UserRole);
-    EXPECT_FALSE(Done(*tool, {QStringLiteral("UPDATE DokumentyKsiegowe SET ZATWIERDZIL = %1 WHERE KLUCZ = -811")
-                                  .arg(doctor.key)}));
+    EXPECT_FALSE(
+        Done(*tool, {QStringLiteral("UPDATE DokumentyKsiegowe SET ZATWIERDZIL = %1 WHERE KLUCZ = -811")
+                         .arg(doctor.key)}));
     EXPECT_EQ(Traced("DOKUMENTYKSIEGOWE", -811, "B"), 1);
-    EXPECT_TRUE(Done(*tool, {QStringLiteral("UPDATE DokumentyKsiegowe SET ZATWIERDZIL = %1 WHERE KLUCZ = -811")
-                                 .arg(hostile.key),
-                             "INSERT INTO PozDokumentowKsiegowych (KLUCZ, DOKUMENT, LP, ROK, MIESIAC, WINIEN, MA) "
-                             "VALUES (-812, -811, 1, 2026, 3, 50, 0)"}));
+    EXPECT_TRUE(Done(
+        *tool,
+        {QStringLiteral("UPDATE DokumentyKsiegowe SET ZATWIERDZIL = %1 WHERE KLUCZ = -811").arg(hostile.key),
+         "INSERT INTO PozDokumentowKsiegowych (KLUCZ, DOKUMENT, LP, ROK, MIESIAC, WINIEN, MA) "
+         "VALUES (-812, -811, 1, 2026, 3, 50, 0)"}));
     EXPECT_EQ(Traced("DOKUMENTYKSIEGOWE", -811, "P"), 1);
     EXPECT_FALSE(Done(*tool, {"UPDATE PozDokumentowKsiegowych SET WINIEN = 5 WHERE KLUCZ = -812"}));
 }
@@ -139,9 +152,10 @@ TEST_F(ApprovedRowsServerTest, APlainUserApprovesInHisOwnNameOnly) {
 // Another doctor's pool of prescription numbers can be neither taken nor used up; numbers are still
 // drawn and given back one by one, as the prescriptions take them, and a doctor keeps his own pool.
 TEST_F(ApprovedRowsServerTest, AnotherDoctorsPrescriptionPoolIsNeitherTakenNorUsedUp) {
-    Db().Exec("INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY, DATA, TYPRECEPTY) "
-              "VALUES (-821, '07', :l, 1000, 1099, 1000, '2026-03-01', '8')",
-              {doctor.key});
+    Db().Exec(
+        "INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY, DATA, TYPRECEPTY) "
+        "VALUES (-821, '07', :l, 1000, 1099, 1000, '2026-03-01', '8')",
+        {doctor.key});
     const QString pool = "-821";
     const Attack attacks[] = {
         {"moved to himself",
@@ -151,8 +165,9 @@ TEST_F(ApprovedRowsServerTest, AnotherDoctorsPrescriptionPoolIsNeitherTakenNorUs
         {"widened", {"UPDATE NumeryRecept SET NR_END = 999999, NR_WOLNY = NR_WOLNY + 1 WHERE LP = -821"}},
         {"removed", {"DELETE FROM NumeryRecept WHERE LP = -821"}},
         {"a pool for another",
-         {QStringLiteral("INSERT INTO NumeryRecept (LP, LEKARZ, NR_START, NR_END, NR_WOLNY) VALUES (-822, %1, 1, "
-                         "9, 1)")
+         {QStringLiteral(
+              "INSERT INTO NumeryRecept (LP, LEKARZ, NR_START, NR_END, NR_WOLNY) VALUES (-822, %1, 1, "
+              "9, 1)")
               .arg(doctor.key)}},
     };
     auto tool = Tool(Db(), hostile, FbGrantRule::UserRole);
@@ -161,20 +176,26 @@ TEST_F(ApprovedRowsServerTest, AnotherDoctorsPrescriptionPoolIsNeitherTakenNorUs
         EXPECT_FALSE(Done(*tool, a.sql));
     }
     EXPECT_EQ(Traced("NUMERYRECEPT", -821, "B"), 5);
-    EXPECT_EQ(Db().Select("SELECT LEKARZ || ' ' || CAST(NR_END AS INTEGER) || ' ' || CAST(NR_WOLNY AS INTEGER) FROM "
-                          "NumeryRecept WHERE LP = " + pool)
-                  .toString(),
-              QStringLiteral("%1 1099 1000").arg(doctor.key));
+    EXPECT_EQ(
+        Db().Select(
+                "SELECT LEKARZ || ' ' || CAST(NR_END AS INTEGER) || ' ' || CAST(NR_WOLNY AS INTEGER) FROM "
+                "NumeryRecept WHERE LP = " +
+                pool)
+            .toString(),
+        QStringLiteral("%1 1099 1000").arg(doctor.key));
 
     // The prescriptions' draw and return, guarded by the free number read.
-    EXPECT_TRUE(Done(*tool, {"UPDATE NumeryRecept SET Nr_wolny = Nr_wolny + 1 WHERE Lp = -821 AND Nr_wolny = 1000 "
-                             "AND Nr_wolny <= Nr_end"}));
-    EXPECT_TRUE(Done(*tool, {"UPDATE NumeryRecept SET Nr_wolny = Nr_wolny - 1 WHERE Lp = -821 AND Nr_wolny = 1001"}));
+    EXPECT_TRUE(
+        Done(*tool, {"UPDATE NumeryRecept SET Nr_wolny = Nr_wolny + 1 WHERE Lp = -821 AND Nr_wolny = 1000 "
+                     "AND Nr_wolny <= Nr_end"}));
+    EXPECT_TRUE(
+        Done(*tool, {"UPDATE NumeryRecept SET Nr_wolny = Nr_wolny - 1 WHERE Lp = -821 AND Nr_wolny = 1001"}));
     // His own pool, and another's once he holds the pools' right.
-    EXPECT_TRUE(Done(*tool, {QStringLiteral("INSERT INTO NumeryRecept (LP, LEKARZ, NR_START, NR_END, NR_WOLNY) "
-                                            "VALUES (-823, %1, 1, 9, 1)")
-                                 .arg(hostile.key),
-                             "UPDATE NumeryRecept SET NR_WOLNY = 10 WHERE LP = -823"}));
+    EXPECT_TRUE(
+        Done(*tool, {QStringLiteral("INSERT INTO NumeryRecept (LP, LEKARZ, NR_START, NR_END, NR_WOLNY) "
+                                    "VALUES (-823, %1, 1, 9, 1)")
+                         .arg(hostile.key),
+                     "UPDATE NumeryRecept SET NR_WOLNY = 10 WHERE LP = -823"}));
     Db().Exec("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
               "VALUES (:k, 'O', 'F', 'KARTOTEKI', 0, 'NUMERYRECEPT', 'EDIT')",
               {hostile.key});
@@ -189,10 +210,10 @@ TEST_F(ApprovedRowsServerTest, AStockQuantityMovesOnlyWithItsDocumentLine) {
     Db().AddOpeningBatch(-831);
     const QString obrot =
         Db().Select("SELECT OBROTYMAGAZYNU FROM PozycjaObrotu WHERE WMAGAZYNIE = -831").toString();
-    const QString line = QStringLiteral(
-                             "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
-                             "WMAGAZYNIE, ILOSC, WARTOSC) VALUES (-833, %1, 2, '-', -832, -831, 4, 8)")
-                             .arg(obrot);
+    const QString line =
+        QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
+                       "WMAGAZYNIE, ILOSC, WARTOSC) VALUES (-833, %1, 2, '-', -832, -831, 4, 8)")
+            .arg(obrot);
     auto tool = Tool(Db(), hostile, FbGrantRule::UserRole);
     const Attack attacks[] = {
         {"typed in", {"UPDATE WMagazynie SET ILOSC = 100000 WHERE KLUCZ = -831"}},
@@ -205,7 +226,8 @@ TEST_F(ApprovedRowsServerTest, AStockQuantityMovesOnlyWithItsDocumentLine) {
         SCOPED_TRACE(a.what);
         QString message;
         EXPECT_FALSE(Done(*tool, a.sql, &message));
-        EXPECT_TRUE(message.contains(QStringLiteral("Stan magazynowy zmienia się tylko pozycją dokumentu"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Stan magazynowy zmienia się tylko pozycją dokumentu")))
+            << message.toStdString();
     }
     EXPECT_DOUBLE_EQ(Db().Select("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = -831").toDouble(), 10);
     EXPECT_GE(Traced("WMAGAZYNIE", -831, "B"), 3);
