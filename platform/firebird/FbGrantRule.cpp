@@ -34,11 +34,12 @@ struct SpecialTable {
 // right and administrators write them.
 // The programs write the approved ledger documents' markers, draw prescription numbers and post
 // stock themselves, so those tables keep the ordinary grants and a trigger holds their state: an
-// approved ledger document and its lines change only by an administrator (every try written to
-// Slad), a pool of prescription numbers is kept by its own doctor or a holder of the pools' right
-// and otherwise only steps its next free number by one, and a stock record's quantity moves only
-// as far as the stock document lines of the same transaction move it. The pools' counts are the
-// headers' triggers' alone, the stock moves of a transaction the lines' triggers'.
+// approved ledger document with its posting and invoice lines, or a message sent to NFZ, changes
+// only by an administrator (every try written to Slad); a pool of prescription numbers is kept by
+// its own doctor or a holder of the pools' right and otherwise only steps its next free number by
+// one; a stock record's quantity moves only as far as the stock document lines of the same
+// transaction move it. The pools' counts are the headers' triggers' alone, the stock moves of a
+// transaction and the documents it approves the triggers' alone.
 const QHash<QString, SpecialTable>& SpecialTables() {
     using Kind = FbGrantRule::Kind;
     static const QHash<QString, SpecialTable> tables = {
@@ -67,6 +68,7 @@ const QHash<QString, SpecialTable>& SpecialTables() {
          {Kind::Guarded, {}, QStringLiteral("POZDOKKSIEG_ZATWIERDZONY")}},
         {QStringLiteral("SPECYFIKACJAFAKTURY"),
          {Kind::Guarded, {}, QStringLiteral("SPECFAKTURY_ZATWIERDZONA")}},
+        {QStringLiteral("KOMUNIKACJANFZ"), {Kind::Guarded, {}, QStringLiteral("KOMUNIKACJANFZ_WYSLANY")}},
         {QStringLiteral("NUMERYRECEPT"), {Kind::Guarded, {}, QStringLiteral("NUMERYRECEPT_STRAZ")}},
         {QStringLiteral("NUMERYRECEPT_WYKORZYSTANIE"), {Kind::Protected, {}, {}}},
         {QStringLiteral("WMAGAZYNIE"), {Kind::Guarded, {}, QStringLiteral("WMAGAZYNIE_ILOSC")}},
@@ -208,7 +210,6 @@ const QStringList& OrdinaryTables() {
         "GRUPY_LIMITOWANIA",
         "ROZLICZENIA_SIMP",
         "ROZLICZENIA_TRANSPORTU_POZ",
-        "KOMUNIKACJANFZ",
         "EROZLICZENIA",
         "EROZLICZENIA_ZLECENIA",
         "WYSYLKI_PACJENTA",

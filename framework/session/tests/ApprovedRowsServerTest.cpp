@@ -149,6 +149,33 @@ TEST_F(ApprovedRowsServerTest, APlainUserApprovesInHisOwnNameOnly) {
     EXPECT_FALSE(Done(*tool, {"UPDATE PozDokumentowKsiegowych SET WINIEN = 5 WHERE KLUCZ = -812"}));
 }
 
+// A message sent to NFZ says what NFZ got: neither rewritten nor removed by a plain user; NFZ's answer
+// is still noted on it, and a message not yet sent stays the writer's.
+TEST_F(ApprovedRowsServerTest, AMessageSentToNfzIsNeitherRewrittenNorRemoved) {
+    Db().Exec(
+        "INSERT INTO KomunikacjaNFZ (KLUCZ, TYP, KIERUNEK, NUMER, DATA_WYSLANIA, XML) VALUES (-841, 'FZX', "
+        "'W', 841, '2026-03-02 10:00:00', '<komunikat/>')");
+    Db().Exec("INSERT INTO KomunikacjaNFZ (KLUCZ, TYP, KIERUNEK, NUMER, XML) VALUES (-842, 'FZX', 'W', 842, "
+              "'<komunikat/>')");
+    auto tool = Tool(Db(), hostile, FbGrantRule::UserRole);
+    const Attack attacks[] = {
+        {"what it said", {"UPDATE KomunikacjaNFZ SET XML = '<inny/>' WHERE KLUCZ = -841"}},
+        {"when it went", {"UPDATE KomunikacjaNFZ SET DATA_WYSLANIA = NULL WHERE KLUCZ = -841"}},
+        {"its number", {"UPDATE KomunikacjaNFZ SET NUMER = 900 WHERE KLUCZ = -841"}},
+        {"removed", {"DELETE FROM KomunikacjaNFZ WHERE KLUCZ = -841"}},
+    };
+    for (const Attack& a : attacks) {
+        SCOPED_TRACE(a.what);
+        EXPECT_FALSE(Done(*tool, a.sql));
+    }
+    EXPECT_EQ(Traced("KOMUNIKACJANFZ", -841, "B"), 4);
+    EXPECT_EQ(Db().Select("SELECT XML FROM KomunikacjaNFZ WHERE KLUCZ = -841").toString(), "<komunikat/>");
+    EXPECT_TRUE(Done(*tool, {"UPDATE KomunikacjaNFZ SET NUMER_POTW_PRZES = 7 WHERE KLUCZ = -841"}));
+    EXPECT_EQ(Traced("KOMUNIKACJANFZ", -841, "P"), 1);
+    EXPECT_TRUE(Done(*tool, {"UPDATE KomunikacjaNFZ SET XML = '<poprawiony/>' WHERE KLUCZ = -842",
+                             "DELETE FROM KomunikacjaNFZ WHERE KLUCZ = -842"}));
+}
+
 // Another doctor's pool of prescription numbers can be neither taken nor used up; numbers are still
 // drawn and given back one by one, as the prescriptions take them, and a doctor keeps his own pool.
 TEST_F(ApprovedRowsServerTest, AnotherDoctorsPrescriptionPoolIsNeitherTakenNorUsedUp) {
