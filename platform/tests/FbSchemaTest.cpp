@@ -1124,3 +1124,37 @@ TEST(FbSchemaGrants, ATableTheRuleDoesNotNameGetsNoGrant) {
         ordinary << p.Grant().replace("PACJENCI", "WMAGAZYNIE");
     EXPECT_EQ(guarded, ordinary);
 }
+
+// The guards of approved documents, their lines and sent messages compare every column but the few
+// the programs still write on such a row; a column a later script adds is compared too once the
+// guard is written again, which this test asks for.
+TEST(FbSchemaGrants, TheGuardsOfApprovedRowsCompareEveryColumnButTheirMarkers) {
+    FbTestDatabase database;
+    FbConnection& db = database.Connection();
+    const struct {
+        const char* table;
+        const char* guard;
+        QStringList markers;
+    } guards[] = {
+        {"DOKUMENTYKSIEGOWE", "DOKUMENTYKSIEGOWE_ZATWIERDZONY", {"WYSLANO_XML", "DRUKOWAL", "PARAGON"}},
+        {"POZDOKUMENTOWKSIEGOWYCH", "POZDOKKSIEG_ZATWIERDZONY", {"LPDEFINICJI"}},
+        {"SPECYFIKACJAFAKTURY", "SPECFAKTURY_ZATWIERDZONA", {}},
+        {"KOMUNIKACJANFZ", "KOMUNIKACJANFZ_WYSLANY", {"NUMER_POTW_PRZES", "ID_SPRAW"}},
+    };
+    for (const auto& g : guards) {
+        SCOPED_TRACE(g.table);
+        const QString source =
+            SelectOne(db, QString("SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = '%1'")
+                              .arg(g.guard))
+                .toString();
+        QStringList uncompared;
+        for (const QString& column :
+             FirstColumn(db, QString("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
+                                     "RDB$RELATION_NAME = '%1'")
+                                 .arg(g.table)))
+            if (!source.contains(QString("NEW.\"%1\" IS DISTINCT FROM").arg(column)) &&
+                !(g.markers + QStringList{"ZMIENIAL", "ZMIENIANO"}).contains(column))
+                uncompared << column;
+        EXPECT_EQ(uncompared, QStringList());
+    }
+}

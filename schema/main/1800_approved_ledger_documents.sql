@@ -53,7 +53,9 @@ CREATE GLOBAL TEMPORARY TABLE DOKUMENTY_ZATWIERDZANE (
 ) ON COMMIT DELETE ROWS;
 
 -- The triggers compare every column but the markers, so they are written from the columns the
--- tables have (a change of any other column of an approved row is a change of the document).
+-- tables have (a change of any other column of an approved row is a change of the document). A later
+-- script that adds, drops or renames a column of these tables drops the guard first and writes it
+-- again by the same block; the schema tests fail on a column a guard does not compare.
 SET TERM ^ ;
 EXECUTE BLOCK AS
   DECLARE VARIABLE KOLUMNA VARCHAR(63);

@@ -1,7 +1,8 @@
 -- A message sent to NFZ (KIERUNEK 'W' with its DATA_WYSLANIA) is what NFZ got: the user role may no
 -- longer change what it says nor remove it; an administrator may, and every try, refused or
 -- allowed, is written to the audit trail. What NFZ answers to it later (the confirmation's number,
--- the case it opened) and the stamp of the change are still written on the row.
+-- the case it opened) and the stamp of the change are still written on the row. The guard compares
+-- every other column, written from the columns the table has (see 1800_approved_ledger_documents).
 
 CREATE OR ALTER EXCEPTION E_KOMUNIKAT_WYSLANY
   'Wysłany komunikat NFZ zmienia i usuwa tylko administrator';
