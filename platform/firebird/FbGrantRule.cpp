@@ -14,7 +14,7 @@ struct SpecialTable {
     QString guard;
 };
 
-// The tables that are not ordinary. The login reads its rights, versions and the
+// The one list of tables that are not ordinary. The login reads its rights, versions and the
 // documents database's address from the protected tables, so a user who could write them could
 // give himself rights or send the other users' passwords elsewhere. Baza.ODSWIEZONO is the
 // stamp of the dead-session clean-up that every login runs. In Osoby the login name, the
@@ -30,8 +30,8 @@ struct SpecialTable {
 // rights. OSOBY_CERTYFIKATY holds the persons' signing certificates and their
 // passwords, sealed under a passphrase that follows from the row's key: no role touches it, and
 // CERTYFIKAT_OSOBY and ZAPIS_CERTYFIKATU_OSOBY serve each user his own. The saved conditions
-// (WARUNKI_FR) keep the ordinary grants; the trigger WARUNKI_FR_PRAWO lets only holders of the SQL
-// right and administrators write them.
+// (WARUNKI_FR) stay ordinary for the grants; the trigger WARUNKI_FR_PRAWO lets only holders of
+// the SQL right and administrators write them. Sequences are no table's: see ForObject.
 // The programs write the approved ledger documents' markers, draw prescription numbers and post
 // stock themselves, so those tables keep the ordinary grants and a trigger holds their state: an
 // approved ledger document with its posting and invoice lines, or a message sent to NFZ, changes
@@ -43,24 +43,23 @@ struct SpecialTable {
 const QHash<QString, SpecialTable>& SpecialTables() {
     using Kind = FbGrantRule::Kind;
     static const QHash<QString, SpecialTable> tables = {
-        {QStringLiteral("SLAD"), {Kind::Audit, {}, {}}},
-        {QStringLiteral("HISTORIA_ZMIAN"), {Kind::Audit, {}, {}}},
-        {QStringLiteral("PRAWA_UZYTKOWNIKOW"), {Kind::Protected, {}, {}}},
-        {QStringLiteral("BAZA"), {Kind::Protected, {QStringLiteral("ODSWIEZONO")}, {}}},
-        {QStringLiteral("MIN_WERSJE_PROG"), {Kind::Protected, {}, {}}},
-        {QStringLiteral("SYSTEM"), {Kind::Protected, {}, {}}},
-        {QStringLiteral("SYSTEMU_DANE"), {Kind::Protected, {}, {}}},
-        {QStringLiteral("WERSJE_SCHEMATU"), {Kind::Protected, {}, {}}},
-        {QStringLiteral("POSTEP_SCHEMATU"), {Kind::Protected, {}, {}}},
-        {QStringLiteral("PODMIOTY_FINANSOWE"), {Kind::Protected, {}, {}}},
-        {QStringLiteral("WYDRUKI_FR"), {Kind::Protected, {}, {}}},
-        {QStringLiteral("WYDRUKI_FR_PRAWA"), {Kind::Protected, {}, {}}},
-        {QStringLiteral("OSOBY_CERTYFIKATY"), {Kind::Private, {}, {}}},
+        {QStringLiteral("SLAD"), {Kind::Audit, {}}},
+        {QStringLiteral("HISTORIA_ZMIAN"), {Kind::Audit, {}}},
+        {QStringLiteral("PRAWA_UZYTKOWNIKOW"), {Kind::Protected, {}}},
+        {QStringLiteral("BAZA"), {Kind::Protected, {QStringLiteral("ODSWIEZONO")}}},
+        {QStringLiteral("MIN_WERSJE_PROG"), {Kind::Protected, {}}},
+        {QStringLiteral("SYSTEM"), {Kind::Protected, {}}},
+        {QStringLiteral("SYSTEMU_DANE"), {Kind::Protected, {}}},
+        {QStringLiteral("WERSJE_SCHEMATU"), {Kind::Protected, {}}},
+        {QStringLiteral("POSTEP_SCHEMATU"), {Kind::Protected, {}}},
+        {QStringLiteral("PODMIOTY_FINANSOWE"), {Kind::Protected, {}}},
+        {QStringLiteral("WYDRUKI_FR"), {Kind::Protected, {}}},
+        {QStringLiteral("WYDRUKI_FR_PRAWA"), {Kind::Protected, {}}},
+        {QStringLiteral("OSOBY_CERTYFIKATY"), {Kind::Private, {}}},
         {QStringLiteral("OSOBY"),
          {Kind::ProtectedColumns,
           {QStringLiteral("NAZWA"), QStringLiteral("HASLO"), QStringLiteral("OSTATNIAZMHASLA"),
-           QStringLiteral("PRAWA"), QStringLiteral("CZYUZYTKOWNIK")},
-          QStringLiteral("OSOBY_GRUPA_UZYTKOWNIKA")}},
+           QStringLiteral("PRAWA"), QStringLiteral("CZYUZYTKOWNIK")}}},
         {QStringLiteral("WARUNKI_FR"), {Kind::Guarded, {}, QStringLiteral("WARUNKI_FR_PRAWO")}},
         {QStringLiteral("DOKUMENTYKSIEGOWE"),
          {Kind::Guarded, {}, QStringLiteral("DOKUMENTYKSIEGOWE_ZATWIERDZONY")}},
@@ -70,14 +69,14 @@ const QHash<QString, SpecialTable>& SpecialTables() {
          {Kind::Guarded, {}, QStringLiteral("SPECFAKTURY_ZATWIERDZONA")}},
         {QStringLiteral("KOMUNIKACJANFZ"), {Kind::Guarded, {}, QStringLiteral("KOMUNIKACJANFZ_WYSLANY")}},
         {QStringLiteral("NUMERYRECEPT"), {Kind::Guarded, {}, QStringLiteral("NUMERYRECEPT_STRAZ")}},
-        {QStringLiteral("NUMERYRECEPT_WYKORZYSTANIE"), {Kind::Protected, {}, {}}},
+        {QStringLiteral("NUMERYRECEPT_WYKORZYSTANIE"), {Kind::Protected, {}}},
         {QStringLiteral("WMAGAZYNIE"), {Kind::Guarded, {}, QStringLiteral("WMAGAZYNIE_ILOSC")}},
         {QStringLiteral("POZYCJAOBROTU"), {Kind::Guarded, {}, QStringLiteral("POZYCJAOBROTU_ILOSC")}},
-        {QStringLiteral("DOKUMENTY_ZATWIERDZANE"), {Kind::Private, {}, {}}},
-        {QStringLiteral("ZMIANY_STANOW_MAGAZYNU"), {Kind::Private, {}, {}}},
+        {QStringLiteral("DOKUMENTY_ZATWIERDZANE"), {Kind::Private, {}}},
+        {QStringLiteral("ZMIANY_STANOW_MAGAZYNU"), {Kind::Private, {}}},
         // The views are read.
-        {QStringLiteral("CZAS_SERWERA"), {Kind::Protected, {}, {}}},
-        {QStringLiteral("OSTATNIRUCHSZPITALNY"), {Kind::Protected, {}, {}}},
+        {QStringLiteral("CZAS_SERWERA"), {Kind::Protected, {}}},
+        {QStringLiteral("OSTATNIRUCHSZPITALNY"), {Kind::Protected, {}}},
     };
     return tables;
 }
