@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -1111,6 +1112,15 @@ TEST(FbSchemaGrants, TheRuleNamesEveryTableOfAnUpgradedDatabase) {
 // A table no line of the rule names gets nothing, however its script made it: it is decided where it
 // is made, never by being forgotten.
 TEST(FbSchemaGrants, ATableTheRuleDoesNotNameGetsNoGrant) {
+    // A table has one kind: one taken from the ordinary list for a guard or a protection leaves it.
+    QStringList twice;
+    QSet<QString> named;
+    for (const QString& table : FbGrantRule::Tables()) {
+        if (named.contains(table))
+            twice << table;
+        named.insert(table);
+    }
+    EXPECT_EQ(twice, QStringList());
     EXPECT_FALSE(FbGrantRule::KindOf("NOWA_TABELA"));
     EXPECT_TRUE(FbGrantRule::ForTable("NOWA_TABELA", {"A"}).isEmpty());
     EXPECT_EQ(FbGrantRule::KindOf("pacjenci"), FbGrantRule::Kind::Ordinary);
