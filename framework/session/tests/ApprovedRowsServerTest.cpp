@@ -131,7 +131,8 @@ TEST_F(ApprovedRowsServerTest, AnApprovedLedgerDocumentIsNotRewrittenByAPlainUse
     EXPECT_EQ(Traced("DOKUMENTYKSIEGOWE", document, "P"), allowed + 2);
 }
 
-// A document is approved in the approver's own name only, and its lines go with the approval.
+// A document is approved in the approver's own name only; what its saving writes in the same
+// transaction goes with the approval.
 TEST_F(ApprovedRowsServerTest, APlainUserApprovesInHisOwnNameOnly) {
     Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, NR_DOKUM, RAZEM) "
               "VALUES (-811, 2026, 3, 'P', 'PK/811', 50)");
@@ -144,9 +145,12 @@ TEST_F(ApprovedRowsServerTest, APlainUserApprovesInHisOwnNameOnly) {
         *tool,
         {QStringLiteral("UPDATE DokumentyKsiegowe SET ZATWIERDZIL = %1 WHERE KLUCZ = -811").arg(hostile.key),
          "INSERT INTO PozDokumentowKsiegowych (KLUCZ, DOKUMENT, LP, ROK, MIESIAC, WINIEN, MA) "
-         "VALUES (-812, -811, 1, 2026, 3, 50, 0)"}));
+         "VALUES (-812, -811, 1, 2026, 3, 50, 0)",
+         "UPDATE DokumentyKsiegowe SET WINIEN = 50 WHERE KLUCZ = -811"}));
     EXPECT_EQ(Traced("DOKUMENTYKSIEGOWE", -811, "P"), 1);
+    // Once committed, the approval holds them.
     EXPECT_FALSE(Done(*tool, {"UPDATE PozDokumentowKsiegowych SET WINIEN = 5 WHERE KLUCZ = -812"}));
+    EXPECT_FALSE(Done(*tool, {"UPDATE DokumentyKsiegowe SET WINIEN = 5 WHERE KLUCZ = -811"}));
 }
 
 // A message sent to NFZ says what NFZ got: neither rewritten nor removed by a plain user; NFZ's answer
