@@ -34,7 +34,7 @@ struct SpecialTable {
 // the SQL right and administrators write them. Sequences are no table's: see ForObject.
 // The programs write the approved ledger documents' markers, draw prescription numbers and post
 // stock themselves, so those tables keep the ordinary grants and a trigger holds their state: an
-// approved ledger document with its posting and invoice lines, or a message sent to NFZ, changes
+// approved ledger document with its posting, invoice and cash lines, or a message sent to NFZ, changes
 // only by an administrator (every try written to Slad); a pool of prescription numbers is kept by
 // its own doctor or a holder of the pools' right and otherwise only steps its next free number by
 // one; a stock record's quantity moves only as far as the stock document lines of the same
@@ -67,6 +67,7 @@ const QHash<QString, SpecialTable>& SpecialTables() {
          {Kind::Guarded, {}, QStringLiteral("POZDOKKSIEG_ZATWIERDZONY")}},
         {QStringLiteral("SPECYFIKACJAFAKTURY"),
          {Kind::Guarded, {}, QStringLiteral("SPECFAKTURY_ZATWIERDZONA")}},
+        {QStringLiteral("DOKUMENTYKASYBANKU"), {Kind::Guarded, {}, QStringLiteral("KASYBANKU_ZATWIERDZONY")}},
         {QStringLiteral("KOMUNIKACJANFZ"), {Kind::Guarded, {}, QStringLiteral("KOMUNIKACJANFZ_WYSLANY")}},
         {QStringLiteral("NUMERYRECEPT"), {Kind::Guarded, {}, QStringLiteral("NUMERYRECEPT_STRAZ")}},
         {QStringLiteral("NUMERYRECEPT_WYKORZYSTANIE"), {Kind::Protected, {}}},
@@ -239,7 +240,6 @@ const QStringList& OrdinaryTables() {
         "POZYCJE_NOT_ODSETKOWYCH",
         "KASABANK",
         "DEFINICJEKASYBANKU",
-        "DOKUMENTYKASYBANKU",
         "PRZELEWY",
         "POZYCJEPRZELEWOW",
         "TESTY_VAT",

@@ -1,5 +1,5 @@
 -- An approved ledger document (ZATWIERDZIL set; an invoice is issued so) is what the books say: the
--- user role may no longer change or delete it, nor its posting or invoice lines; an administrator
+-- user role may no longer change or delete it, nor its posting, invoice or cash lines; an administrator
 -- may, and every try, refused or allowed, is written to the audit trail (Slad) together with the
 -- approvals themselves. A document is approved only in the approver's own name. What the programs
 -- still write on an approved document are its markers: the XML export, the printed invoice, the
@@ -120,7 +120,7 @@ BEGIN
 END';
 END^
 
--- A line (of the posting, or of an invoice) belongs to the document it is in before and after the
+-- A line (of the posting, of an invoice or of a cash report) belongs to the document it is in before and after the
 -- change. The definitions window takes a removed definition line out of every document
 -- (LPDEFINICJI), approved ones too.
 EXECUTE BLOCK AS
@@ -132,6 +132,7 @@ EXECUTE BLOCK AS
 BEGIN
   FOR SELECT 'POZDOKUMENTOWKSIEGOWYCH', 'POZDOKKSIEG_ZATWIERDZONY', 'LPDEFINICJI' FROM RDB$DATABASE
       UNION ALL SELECT 'SPECYFIKACJAFAKTURY', 'SPECFAKTURY_ZATWIERDZONA', '' FROM RDB$DATABASE
+      UNION ALL SELECT 'DOKUMENTYKASYBANKU', 'KASYBANKU_ZATWIERDZONY', '' FROM RDB$DATABASE
       INTO :TABELA, :STRAZ, :WOLNE DO
   BEGIN
     TABELA = TRIM(TABELA);
@@ -186,3 +187,6 @@ GRANT EXECUTE ON PROCEDURE SLAD_ZMIANY_STANU TO TRIGGER POZDOKKSIEG_ZATWIERDZONY
 GRANT SELECT ON DOKUMENTYKSIEGOWE TO TRIGGER SPECFAKTURY_ZATWIERDZONA;
 GRANT SELECT ON DOKUMENTY_ZATWIERDZANE TO TRIGGER SPECFAKTURY_ZATWIERDZONA;
 GRANT EXECUTE ON PROCEDURE SLAD_ZMIANY_STANU TO TRIGGER SPECFAKTURY_ZATWIERDZONA;
+GRANT SELECT ON DOKUMENTYKSIEGOWE TO TRIGGER KASYBANKU_ZATWIERDZONY;
+GRANT SELECT ON DOKUMENTY_ZATWIERDZANE TO TRIGGER KASYBANKU_ZATWIERDZONY;
+GRANT EXECUTE ON PROCEDURE SLAD_ZMIANY_STANU TO TRIGGER KASYBANKU_ZATWIERDZONY;

@@ -86,6 +86,7 @@ TEST_F(ApprovedRowsServerTest, AnApprovedLedgerDocumentIsNotRewrittenByAPlainUse
     Db().Exec(
         "INSERT INTO SpecyfikacjaFaktury (KLUCZ, DOKUMENT, LP, ILOSC, NETTO) VALUES (-804, :k, 1, 1, 100)",
         {document});
+    Db().Exec("INSERT INTO DokumentyKasyBanku (DOKUMENT, LP, KWOTA) VALUES (:k, 1, 123)", {document});
     const Attack attacks[] = {
         {"the total", {"UPDATE DokumentyKsiegowe SET RAZEM = 1 WHERE KLUCZ = -801"}},
         {"the approval taken away", {"UPDATE DokumentyKsiegowe SET ZATWIERDZIL = NULL WHERE KLUCZ = -801"}},
@@ -99,6 +100,8 @@ TEST_F(ApprovedRowsServerTest, AnApprovedLedgerDocumentIsNotRewrittenByAPlainUse
         {"an invoice line added",
          {"INSERT INTO SpecyfikacjaFaktury (KLUCZ, DOKUMENT, LP, ILOSC, NETTO) VALUES (-805, -801, 2, 1, "
           "-99)"}},
+        {"a cash entry's amount",
+         {"UPDATE DokumentyKasyBanku SET KWOTA = 1 WHERE DOKUMENT = -801 AND LP = 1"}},
         {"the total with a marker",
          {"UPDATE DokumentyKsiegowe SET RAZEM = 1, WYSLANO_XML = 'T' WHERE KLUCZ = -801"}},
     };
