@@ -26,12 +26,16 @@ TEST(KwotyDokladne, AnOlderDatabasesFloatingAmountsBecomeExactWithTheirValues) {
     FbTestDatabase database;
     FbConnection& db = database.Connection();
     ASSERT_EQ(Tekst(db, kZmiennoprzecinkowe), "0") << "a database made by the scripts has none";
-    for (const char* zmiana : {"ALTER TABLE DOKUMENTYKSIEGOWE DROP NETTO",
-                               "ALTER TABLE DOKUMENTYKSIEGOWE ADD NETTO DOUBLE PRECISION",
-                               "ALTER TABLE POZDOKUMENTOWKSIEGOWYCH DROP WSPOLCZYNNIK",
-                               "ALTER TABLE POZDOKUMENTOWKSIEGOWYCH ADD WSPOLCZYNNIK FLOAT",
-                               "ALTER TABLE DOKUMENTYKASYBANKU DROP KWOTA",
-                               "ALTER TABLE DOKUMENTYKASYBANKU ADD KWOTA DOUBLE PRECISION"})
+    // An older database had floating amounts and none of the later guards of approved documents,
+    // which compare every column.
+    for (const char* zmiana :
+         {"DROP TRIGGER DOKUMENTYKSIEGOWE_ZATWIERDZONY", "DROP TRIGGER POZDOKKSIEG_ZATWIERDZONY",
+          "DROP TRIGGER KASYBANKU_ZATWIERDZONY", "ALTER TABLE DOKUMENTYKSIEGOWE DROP NETTO",
+          "ALTER TABLE DOKUMENTYKSIEGOWE ADD NETTO DOUBLE PRECISION",
+          "ALTER TABLE POZDOKUMENTOWKSIEGOWYCH DROP WSPOLCZYNNIK",
+          "ALTER TABLE POZDOKUMENTOWKSIEGOWYCH ADD WSPOLCZYNNIK FLOAT",
+          "ALTER TABLE DOKUMENTYKASYBANKU DROP KWOTA",
+          "ALTER TABLE DOKUMENTYKASYBANKU ADD KWOTA DOUBLE PRECISION"})
         db.ExecuteImmediate(QString::fromLatin1(zmiana));
     db.ExecuteImmediate("INSERT INTO DokumentyKsiegowe (KLUCZ, NETTO) VALUES (1, 0.1e0 + 0.2e0)");
     db.ExecuteImmediate("INSERT INTO DokumentyKsiegowe (KLUCZ, NETTO) VALUES (2, 12.345678e0)");

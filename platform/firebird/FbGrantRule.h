@@ -3,12 +3,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // What the two roles of the programs may do with an object of the database. Every program user
 // works through the user role, an administrator of the programs through the administrator role
-// (SYSDBA may do anything anyway); PUBLIC gets nothing. An ordinary table needs no word here:
-// only the tables that keep the audit trail, decide who may do what or say where the system
-// connects are named, so a table of a later script gets the ordinary grants by itself.
+// (SYSDBA may do anything anyway); PUBLIC gets nothing. Every table, view and sequence of the
+// schema is named here with its kind: a table the rule does not name gets no grant at all, and the
+// schema tests fail on it, so the kind of a new table is decided in the script that makes it.
 class FbGrantRule {
 public:
     static const QString UserRole;
@@ -25,6 +26,10 @@ public:
         ProtectedColumns,
         // No role reads or writes it: its own procedures do, for the caller's own rows.
         Private,
+        // Granted as an ordinary table, but its trigger (Guard) refuses the user role what would
+        // change a row past its state: an approved document, a drawn number, a quantity no stock
+        // document line accounts for.
+        Guarded,
     };
 
     // How an object is named in GRANT: TABLE stands for tables and views.
@@ -44,7 +49,16 @@ public:
         QString Revoke() const;
     };
 
-    static Kind KindOf(const QString& table);
+    // The kind the rule names the table (or view) with; none for a table it does not name, which
+    // gets no grant.
+    static std::optional<Kind> KindOf(const QString& table);
+    // Every table and view the rule names.
+    static QStringList Tables();
+    // The trigger that keeps the rows of a table of the user role; empty when the grants alone do.
+    static QString Guard(const QString& table);
+    // Every sequence of the schema is drawn only by the procedures and triggers that give its keys
+    // (see ForObject); the rule names each, so a new one is known to be drawn so.
+    static bool NamesSequence(const QString& sequence);
     // The columns a Protected table lets the user role update, or the columns a
     // ProtectedColumns table keeps from it.
     static QStringList Columns(const QString& table);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -438,8 +439,8 @@ TEST(FbSchemaUpgrade, AnObjectOfAnotherShapeIsNotTakenForTheScriptsOwn) {
     EXPECT_TRUE(applier.Applied().isEmpty());
 }
 
-// An older database granted everything to PUBLIC; the applier takes that back, and a table of a
-// later script gets the grants of its kind with no line of its own.
+// An older database granted everything to PUBLIC; the applier takes that back. A table of a later
+// script gets the grants of the kind the rule names it with, and none while the rule names it not.
 TEST(FbSchemaGrants, UpgradeRevokesPublicAndGrantsNewTables) {
     FbTestDatabase database;
     FbConnection& db = database.Connection();
@@ -460,8 +461,9 @@ TEST(FbSchemaGrants, UpgradeRevokesPublicAndGrantsNewTables) {
                   .toInt(),
               0);
     auto user = ConnectAs(database, "KOWALSKI", FbGrantRule::UserRole);
-    EXPECT_TRUE(Allowed(*user, "INSERT INTO NOWA_TABELA (A) VALUES (1)"));
-    EXPECT_TRUE(Allowed(*user, "DELETE FROM PIERWSZA"));
+    EXPECT_FALSE(Allowed(*user, "INSERT INTO NOWA_TABELA (A) VALUES (1)"));
+    EXPECT_FALSE(Allowed(*user, "DELETE FROM PIERWSZA"));
+    EXPECT_TRUE(Allowed(*user, "DELETE FROM PACJENCI WHERE KLUCZ = -1"));
     EXPECT_FALSE(Allowed(*user, "DELETE FROM Prawa_uzytkownikow"));
     EXPECT_FALSE(Allowed(*user, "DELETE FROM Slad"));
     auto other = ConnectAs(database, "NOWAK", {});
@@ -1116,4 +1118,132 @@ TEST(FbSchemaUpgrade, StandingContractsKeepTheirRowsAndTakeTheKeyOfContractAndVe
     const std::unique_ptr<FbConnection> fresh = EmptyDatabase(files, "nowe.fdb");
     FbSchemaApplier(*fresh).Apply(FbSchemaApplier::SchemaFolder("main"));
     EXPECT_EQ(Objects(*fresh), Objects(*db));
+}
+
+namespace {
+
+// What the grant rule leaves undecided in a database: a table or view it does not name (which gets
+// no grant), a guard it names that the table lacks or holds inactive, a guarded table without a
+// guard, and a sequence it does not name.
+QStringList Undecided(FbConnection& db) {
+    QStringList undecided;
+    for (const QString& table : FirstColumn(
+             db, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) "
+                 "= 0 ORDER BY 1")) {
+        const std::optional<FbGrantRule::Kind> kind = FbGrantRule::KindOf(table);
+        if (!kind) {
+            undecided << "tabela " + table;
+            continue;
+        }
+        const QString guard = FbGrantRule::Guard(table);
+        if (*kind == FbGrantRule::Kind::Guarded && guard.isEmpty())
+            undecided << "bez straży " + table;
+        if (!guard.isEmpty() &&
+            FirstColumn(db, QString("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = '%1' AND "
+                                    "RDB$RELATION_NAME = '%2' AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0")
+                                .arg(guard, table))
+                .isEmpty())
+            undecided << "straż " + guard + " tabeli " + table;
+    }
+    for (const QString& sequence : FirstColumn(
+             db, "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, "
+                 "0) = 0 ORDER BY 1"))
+        if (!FbGrantRule::NamesSequence(sequence))
+            undecided << "sekwencja " + sequence;
+    return undecided;
+}
+
+QStringList Relations(FbConnection& db) {
+    return FirstColumn(
+        db, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+}
+
+} // namespace
+
+// Every table, view and sequence of a new database, main with the demo data and documents, has the
+// kind the rule names it with, and every name of the rule is a table of one of them.
+TEST(FbSchemaGrants, TheRuleNamesEveryTableAndSequenceOfANewDatabase) {
+    FbTestDatabase main("main", true);
+    FbTestDatabase documents("documents");
+    EXPECT_EQ(Undecided(main.Connection()), QStringList());
+    EXPECT_EQ(Undecided(documents.Connection()), QStringList());
+    const QStringList made = Relations(main.Connection()) + Relations(documents.Connection());
+    for (const QString& table : FbGrantRule::Tables())
+        EXPECT_TRUE(made.contains(table)) << "the rule names no table of the schema: " << table.toStdString();
+}
+
+// A database made before the guarded tables were (every script up to the rights' ones) and then
+// upgraded holds every table named as well, its guards too.
+TEST(FbSchemaGrants, TheRuleNamesEveryTableOfAnUpgradedDatabase) {
+    QTemporaryDir older;
+    CopyMainScripts(older, [](int number) { return number < 1800; });
+    QTemporaryDir files;
+    const std::unique_ptr<FbConnection> db = EmptyDatabase(files, "starsza.fdb");
+    FbSchemaApplier applier(*db);
+    applier.Apply(older.path());
+    ASSERT_TRUE(
+        FirstColumn(*db, "SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'WMAGAZYNIE_ILOSC'").isEmpty());
+    EXPECT_FALSE(applier.Apply(FbSchemaApplier::SchemaFolder("main")).isEmpty());
+    EXPECT_EQ(Undecided(*db), QStringList());
+}
+
+// A table no line of the rule names gets nothing, however its script made it: it is decided where it
+// is made, never by being forgotten.
+TEST(FbSchemaGrants, ATableTheRuleDoesNotNameGetsNoGrant) {
+    // A table has one kind: one taken from the ordinary list for a guard or a protection leaves it.
+    QStringList twice;
+    QSet<QString> named;
+    for (const QString& table : FbGrantRule::Tables()) {
+        if (named.contains(table))
+            twice << table;
+        named.insert(table);
+    }
+    EXPECT_EQ(twice, QStringList());
+    EXPECT_FALSE(FbGrantRule::KindOf("NOWA_TABELA"));
+    EXPECT_TRUE(FbGrantRule::ForTable("NOWA_TABELA", {"A"}).isEmpty());
+    EXPECT_EQ(FbGrantRule::KindOf("pacjenci"), FbGrantRule::Kind::Ordinary);
+    EXPECT_EQ(FbGrantRule::KindOf("WMagazynie"), FbGrantRule::Kind::Guarded);
+    // A guarded table is granted as an ordinary one: its trigger holds the rows.
+    QStringList guarded;
+    for (const FbGrantRule::Privilege& p : FbGrantRule::ForTable("WMAGAZYNIE", {"ILOSC"}))
+        guarded << p.Grant();
+    QStringList ordinary;
+    for (const FbGrantRule::Privilege& p : FbGrantRule::ForTable("PACJENCI", {"ILOSC"}))
+        ordinary << p.Grant().replace("PACJENCI", "WMAGAZYNIE");
+    EXPECT_EQ(guarded, ordinary);
+}
+
+// The guards of approved documents, their lines and sent messages compare every column but the few
+// the programs still write on such a row; a column a later script adds is compared too once the
+// guard is written again, which this test asks for.
+TEST(FbSchemaGrants, TheGuardsOfApprovedRowsCompareEveryColumnButTheirMarkers) {
+    FbTestDatabase database;
+    FbConnection& db = database.Connection();
+    const struct {
+        const char* table;
+        const char* guard;
+        QStringList markers;
+    } guards[] = {
+        {"DOKUMENTYKSIEGOWE", "DOKUMENTYKSIEGOWE_ZATWIERDZONY", {"WYSLANO_XML", "DRUKOWAL", "PARAGON"}},
+        {"POZDOKUMENTOWKSIEGOWYCH", "POZDOKKSIEG_ZATWIERDZONY", {"LPDEFINICJI"}},
+        {"SPECYFIKACJAFAKTURY", "SPECFAKTURY_ZATWIERDZONA", {}},
+        {"DOKUMENTYKASYBANKU", "KASYBANKU_ZATWIERDZONY", {}},
+        {"KOMUNIKACJANFZ", "KOMUNIKACJANFZ_WYSLANY", {"NUMER_POTW_PRZES", "ID_SPRAW"}},
+    };
+    for (const auto& g : guards) {
+        SCOPED_TRACE(g.table);
+        const QString source =
+            SelectOne(db, QString("SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = '%1'")
+                              .arg(g.guard))
+                .toString();
+        QStringList uncompared;
+        for (const QString& column :
+             FirstColumn(db, QString("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE "
+                                     "RDB$RELATION_NAME = '%1'")
+                                 .arg(g.table)))
+            if (!source.contains(QString("NEW.\"%1\" IS DISTINCT FROM").arg(column)) &&
+                !(g.markers + QStringList{"ZMIENIAL", "ZMIENIANO"}).contains(column))
+                uncompared << column;
+        EXPECT_EQ(uncompared, QStringList());
+    }
 }

@@ -1,0 +1,280 @@
+#include "testsupport/db/SessionTestBed.h"
+
+#include "platform/firebird/FbError.h"
+#include "platform/firebird/FbGrantRule.h"
+#include "platform/firebird/FbTransaction.h"
+
+namespace {
+
+// A plain user with a database tool: his server password, the role he names.
+std::unique_ptr<FbConnection> Tool(SessionDatabase& db, const TestUser& user, const QString& role) {
+    FbConnectOptions options = db.Database().Options();
+    options.user = user.name;
+    options.password = DataBasePassword(user.name, user.password);
+    options.role = role;
+    auto connection = std::make_unique<FbConnection>();
+    connection->Open(options);
+    return connection;
+}
+
+// Runs the statements in one transaction and commits them; the refusal (of the grants, a guard's
+// exception, or the commit) is the answer. The message is kept for the cases that check it.
+bool Done(FbConnection& connection, const QStringList& sql, QString* message = nullptr) {
+    FbTransaction transaction(connection);
+    try {
+        for (const QString& statement : sql)
+            connection.ExecuteImmediate(statement, &transaction);
+        transaction.Commit();
+    } catch (const FbError& e) {
+        EXPECT_TRUE(e.IsNoPermission() || e.Message().contains(QStringLiteral("E_"))) << e.what();
+        if (message)
+            *message = e.Message();
+        return false;
+    }
+    return true;
+}
+
+struct Attack {
+    const char* what;
+    QStringList sql;
+};
+
+// What the programs approved, issued and drew, on the test server: the attacks an insider tried
+// with only the user role, and the programs' own paths beside them.
+class ApprovedRowsServerTest : public ::testing::Test {
+protected:
+    static void TearDownTestSuite() { Database().reset(); }
+
+    void SetUp() override {
+        KVN_TEST_SERVER_OR_SKIP(server);
+        if (!Database())
+            Database() = std::make_unique<SessionDatabase>(Backend::Server, server);
+        hostile = Db().AddUser({"ODDZIAL"});
+        doctor = Db().AddUser({"ODDZIAL"});
+    }
+
+    static std::unique_ptr<SessionDatabase>& Database() {
+        static std::unique_ptr<SessionDatabase> database;
+        return database;
+    }
+    SessionDatabase& Db() { return *Database(); }
+
+    // The audit rows the database wrote of the row, by their code: P allowed, B refused.
+    int Traced(const QString& table, int key, const QString& code) {
+        return Db().Count(
+            "SELECT COUNT(*) FROM Slad WHERE PROGRAMUID = 'BAZA' AND KOD = :k AND INFO STARTING "
+            "WITH :i",
+            {code, QStringLiteral("%1 %2:").arg(table).arg(key)});
+    }
+
+    TestUser hostile;
+    TestUser doctor;
+};
+
+// An approved ledger document and its lines stay as approved: the user role's change, removal or
+// new line is refused and each try is written to the audit trail; an administrator's change is
+// allowed and written too, and the markers the programs set on an approved document stay theirs.
+TEST_F(ApprovedRowsServerTest, AnApprovedLedgerDocumentIsNotRewrittenByAPlainUser) {
+    const int document = -801;
+    Db().Exec(
+        "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, NR_DOKUM, RAZEM, WINIEN, MA, ZATWIERDZIL) "
+        "VALUES (:k, 2026, 3, 'P', 'PK/801', 123, 123, 123, :z)",
+        {document, doctor.key});
+    Db().Exec("INSERT INTO PozDokumentowKsiegowych (KLUCZ, DOKUMENT, LP, ROK, MIESIAC, WINIEN, MA) "
+              "VALUES (-802, :k, 1, 2026, 3, 123, 0)",
+              {document});
+    Db().Exec(
+        "INSERT INTO SpecyfikacjaFaktury (KLUCZ, DOKUMENT, LP, ILOSC, NETTO) VALUES (-804, :k, 1, 1, 100)",
+        {document});
+    Db().Exec("INSERT INTO DokumentyKasyBanku (DOKUMENT, LP, KWOTA) VALUES (:k, 1, 123)", {document});
+    const Attack attacks[] = {
+        {"the total", {"UPDATE DokumentyKsiegowe SET RAZEM = 1 WHERE KLUCZ = -801"}},
+        {"the approval taken away", {"UPDATE DokumentyKsiegowe SET ZATWIERDZIL = NULL WHERE KLUCZ = -801"}},
+        {"the document removed", {"DELETE FROM DokumentyKsiegowe WHERE KLUCZ = -801"}},
+        {"a line's amount", {"UPDATE PozDokumentowKsiegowych SET WINIEN = 1 WHERE KLUCZ = -802"}},
+        {"a line removed", {"DELETE FROM PozDokumentowKsiegowych WHERE KLUCZ = -802"}},
+        {"a line added",
+         {"INSERT INTO PozDokumentowKsiegowych (KLUCZ, DOKUMENT, LP, ROK, MIESIAC, WINIEN, MA) VALUES (-803, "
+          "-801, 2, 2026, 3, 0, 122)"}},
+        {"an invoice line's amount", {"UPDATE SpecyfikacjaFaktury SET NETTO = 1 WHERE KLUCZ = -804"}},
+        {"an invoice line added",
+         {"INSERT INTO SpecyfikacjaFaktury (KLUCZ, DOKUMENT, LP, ILOSC, NETTO) VALUES (-805, -801, 2, 1, "
+          "-99)"}},
+        {"a cash entry's amount",
+         {"UPDATE DokumentyKasyBanku SET KWOTA = 1 WHERE DOKUMENT = -801 AND LP = 1"}},
+        {"the total with a marker",
+         {"UPDATE DokumentyKsiegowe SET RAZEM = 1, WYSLANO_XML = 'T' WHERE KLUCZ = -801"}},
+    };
+    auto tool = Tool(Db(), hostile, FbGrantRule::UserRole);
+    for (const Attack& a : attacks) {
+        SCOPED_TRACE(a.what);
+        const int before = Traced("DOKUMENTYKSIEGOWE", document, "B");
+        EXPECT_FALSE(Done(*tool, a.sql));
+        EXPECT_EQ(Traced("DOKUMENTYKSIEGOWE", document, "B"), before + 1);
+    }
+    EXPECT_EQ(Db().Select("SELECT RAZEM FROM DokumentyKsiegowe WHERE KLUCZ = -801").toDouble(), 123);
+    EXPECT_EQ(Db().Select("SELECT ZATWIERDZIL FROM DokumentyKsiegowe WHERE KLUCZ = -801").toInt(),
+              doctor.key);
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT = -801 AND WINIEN = 123"), 1);
+
+    // The invoice printed, the XML written: what the programs mark on an approved document.
+    const int allowed = Traced("DOKUMENTYKSIEGOWE", document, "P");
+    EXPECT_TRUE(Done(*tool, {QStringLiteral("UPDATE DokumentyKsiegowe SET DRUKOWAL = %1, WYSLANO_XML = 'T', "
+                                            "ZMIENIANO = CURRENT_TIMESTAMP WHERE KLUCZ = -801")
+                                 .arg(hostile.key)}));
+    EXPECT_EQ(Traced("DOKUMENTYKSIEGOWE", document, "P"), allowed + 1);
+
+    // An administrator corrects it, on the record.
+    const TestUser admin = Db().AddUser({"ODDZIAL"});
+    Db().Connection().ExecuteImmediate(
+        QStringLiteral("GRANT %1 TO %2").arg(FbGrantRule::AdminRole, admin.name));
+    auto administrator = Tool(Db(), admin, FbGrantRule::AdminRole);
+    EXPECT_TRUE(Done(*administrator, {"UPDATE DokumentyKsiegowe SET RAZEM = 124 WHERE KLUCZ = -801"}));
+    EXPECT_EQ(Traced("DOKUMENTYKSIEGOWE", document, "P"), allowed + 2);
+}
+
+// A document is approved in the approver's own name only; what its saving writes in the same
+// transaction goes with the approval.
+TEST_F(ApprovedRowsServerTest, APlainUserApprovesInHisOwnNameOnly) {
+    Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, NR_DOKUM, RAZEM) "
+              "VALUES (-811, 2026, 3, 'P', 'PK/811', 50)");
+    auto tool = Tool(Db(), hostile, FbGrantRule::UserRole);
+    EXPECT_FALSE(
+        Done(*tool, {QStringLiteral("UPDATE DokumentyKsiegowe SET ZATWIERDZIL = %1 WHERE KLUCZ = -811")
+                         .arg(doctor.key)}));
+    EXPECT_EQ(Traced("DOKUMENTYKSIEGOWE", -811, "B"), 1);
+    EXPECT_TRUE(Done(
+        *tool,
+        {QStringLiteral("UPDATE DokumentyKsiegowe SET ZATWIERDZIL = %1 WHERE KLUCZ = -811").arg(hostile.key),
+         "INSERT INTO PozDokumentowKsiegowych (KLUCZ, DOKUMENT, LP, ROK, MIESIAC, WINIEN, MA) "
+         "VALUES (-812, -811, 1, 2026, 3, 50, 0)",
+         "UPDATE DokumentyKsiegowe SET WINIEN = 50 WHERE KLUCZ = -811"}));
+    EXPECT_EQ(Traced("DOKUMENTYKSIEGOWE", -811, "P"), 1);
+    // Once committed, the approval holds them.
+    EXPECT_FALSE(Done(*tool, {"UPDATE PozDokumentowKsiegowych SET WINIEN = 5 WHERE KLUCZ = -812"}));
+    EXPECT_FALSE(Done(*tool, {"UPDATE DokumentyKsiegowe SET WINIEN = 5 WHERE KLUCZ = -811"}));
+}
+
+// A message sent to NFZ says what NFZ got: neither rewritten nor removed by a plain user; NFZ's answer
+// is still noted on it, and a message not yet sent stays the writer's.
+TEST_F(ApprovedRowsServerTest, AMessageSentToNfzIsNeitherRewrittenNorRemoved) {
+    Db().Exec(
+        "INSERT INTO KomunikacjaNFZ (KLUCZ, TYP, KIERUNEK, NUMER, DATA_WYSLANIA, XML) VALUES (-841, 'FZX', "
+        "'W', 841, '2026-03-02 10:00:00', '<komunikat/>')");
+    Db().Exec("INSERT INTO KomunikacjaNFZ (KLUCZ, TYP, KIERUNEK, NUMER, XML) VALUES (-842, 'FZX', 'W', 842, "
+              "'<komunikat/>')");
+    auto tool = Tool(Db(), hostile, FbGrantRule::UserRole);
+    const Attack attacks[] = {
+        {"what it said", {"UPDATE KomunikacjaNFZ SET XML = '<inny/>' WHERE KLUCZ = -841"}},
+        {"when it went", {"UPDATE KomunikacjaNFZ SET DATA_WYSLANIA = NULL WHERE KLUCZ = -841"}},
+        {"its number", {"UPDATE KomunikacjaNFZ SET NUMER = 900 WHERE KLUCZ = -841"}},
+        {"removed", {"DELETE FROM KomunikacjaNFZ WHERE KLUCZ = -841"}},
+    };
+    for (const Attack& a : attacks) {
+        SCOPED_TRACE(a.what);
+        EXPECT_FALSE(Done(*tool, a.sql));
+    }
+    EXPECT_EQ(Traced("KOMUNIKACJANFZ", -841, "B"), 4);
+    EXPECT_EQ(Db().Select("SELECT XML FROM KomunikacjaNFZ WHERE KLUCZ = -841").toString(), "<komunikat/>");
+    EXPECT_TRUE(Done(*tool, {"UPDATE KomunikacjaNFZ SET NUMER_POTW_PRZES = 7 WHERE KLUCZ = -841"}));
+    EXPECT_EQ(Traced("KOMUNIKACJANFZ", -841, "P"), 1);
+    EXPECT_TRUE(Done(*tool, {"UPDATE KomunikacjaNFZ SET XML = '<poprawiony/>' WHERE KLUCZ = -842",
+                             "DELETE FROM KomunikacjaNFZ WHERE KLUCZ = -842"}));
+}
+
+// Another doctor's pool of prescription numbers can be neither taken nor used up; numbers are still
+// drawn and given back one by one, as the prescriptions take them, and a doctor keeps his own pool.
+TEST_F(ApprovedRowsServerTest, AnotherDoctorsPrescriptionPoolIsNeitherTakenNorUsedUp) {
+    Db().Exec(
+        "INSERT INTO NumeryRecept (LP, KASACHORYCH, LEKARZ, NR_START, NR_END, NR_WOLNY, DATA, TYPRECEPTY) "
+        "VALUES (-821, '07', :l, 1000, 1099, 1000, '2026-03-01', '8')",
+        {doctor.key});
+    const QString pool = "-821";
+    const Attack attacks[] = {
+        {"moved to himself",
+         {QStringLiteral("UPDATE NumeryRecept SET LEKARZ = %1 WHERE LP = -821").arg(hostile.key)}},
+        {"used up", {"UPDATE NumeryRecept SET NR_WOLNY = NR_END + 1 WHERE LP = -821"}},
+        {"drawn ahead", {"UPDATE NumeryRecept SET NR_WOLNY = NR_WOLNY + 50 WHERE LP = -821"}},
+        {"widened", {"UPDATE NumeryRecept SET NR_END = 999999, NR_WOLNY = NR_WOLNY + 1 WHERE LP = -821"}},
+        {"removed", {"DELETE FROM NumeryRecept WHERE LP = -821"}},
+        {"a pool for another",
+         {QStringLiteral(
+              "INSERT INTO NumeryRecept (LP, LEKARZ, NR_START, NR_END, NR_WOLNY) VALUES (-822, %1, 1, "
+              "9, 1)")
+              .arg(doctor.key)}},
+    };
+    auto tool = Tool(Db(), hostile, FbGrantRule::UserRole);
+    for (const Attack& a : attacks) {
+        SCOPED_TRACE(a.what);
+        EXPECT_FALSE(Done(*tool, a.sql));
+    }
+    EXPECT_EQ(Traced("NUMERYRECEPT", -821, "B"), 5);
+    EXPECT_EQ(
+        Db().Select(
+                "SELECT LEKARZ || ' ' || CAST(NR_END AS INTEGER) || ' ' || CAST(NR_WOLNY AS INTEGER) FROM "
+                "NumeryRecept WHERE LP = " +
+                pool)
+            .toString(),
+        QStringLiteral("%1 1099 1000").arg(doctor.key));
+
+    // The prescriptions' draw and return, guarded by the free number read.
+    EXPECT_TRUE(
+        Done(*tool, {"UPDATE NumeryRecept SET Nr_wolny = Nr_wolny + 1 WHERE Lp = -821 AND Nr_wolny = 1000 "
+                     "AND Nr_wolny <= Nr_end"}));
+    EXPECT_TRUE(
+        Done(*tool, {"UPDATE NumeryRecept SET Nr_wolny = Nr_wolny - 1 WHERE Lp = -821 AND Nr_wolny = 1001"}));
+    // His own pool, and another's once he holds the pools' right.
+    EXPECT_TRUE(
+        Done(*tool, {QStringLiteral("INSERT INTO NumeryRecept (LP, LEKARZ, NR_START, NR_END, NR_WOLNY) "
+                                    "VALUES (-823, %1, 1, 9, 1)")
+                         .arg(hostile.key),
+                     "UPDATE NumeryRecept SET NR_WOLNY = 10 WHERE LP = -823"}));
+    Db().Exec("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+              "VALUES (:k, 'O', 'F', 'KARTOTEKI', 0, 'NUMERYRECEPT', 'EDIT')",
+              {hostile.key});
+    EXPECT_TRUE(Done(*tool, {"UPDATE NumeryRecept SET NR_END = 1199 WHERE LP = -821"}));
+    EXPECT_FALSE(Done(*tool, {"DELETE FROM NumeryRecept WHERE LP = -821"}));
+}
+
+// A stock record's quantity moves only as far as the stock document lines of the same transaction
+// move it: typed straight in, the commit is refused and the try written to the audit trail.
+TEST_F(ApprovedRowsServerTest, AStockQuantityMovesOnlyWithItsDocumentLine) {
+    Db().Exec("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, MATERIAL, ILOSC, CENA) VALUES (-831, 1, -832, 10, 2)");
+    Db().AddOpeningBatch(-831);
+    const QString obrot =
+        Db().Select("SELECT OBROTYMAGAZYNU FROM PozycjaObrotu WHERE WMAGAZYNIE = -831").toString();
+    const QString line =
+        QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
+                       "WMAGAZYNIE, ILOSC, WARTOSC) VALUES (-833, %1, 2, '-', -832, -831, 4, 8)")
+            .arg(obrot);
+    auto tool = Tool(Db(), hostile, FbGrantRule::UserRole);
+    const Attack attacks[] = {
+        {"typed in", {"UPDATE WMagazynie SET ILOSC = 100000 WHERE KLUCZ = -831"}},
+        {"more than the line", {line, "UPDATE WMagazynie SET ILOSC = ILOSC + 4 WHERE KLUCZ = -831"}},
+        {"a line without its stock", {line}},
+        {"a new record with stock",
+         {"INSERT INTO WMagazynie (KLUCZ, ZAKLAD, MATERIAL, ILOSC) VALUES (-834, 1, -832, 500)"}},
+    };
+    for (const Attack& a : attacks) {
+        SCOPED_TRACE(a.what);
+        QString message;
+        EXPECT_FALSE(Done(*tool, a.sql, &message));
+        EXPECT_TRUE(message.contains(QStringLiteral("Stan magazynowy zmienia się tylko pozycją dokumentu")))
+            << message.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(Db().Select("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = -831").toDouble(), 10);
+    EXPECT_GE(Traced("WMAGAZYNIE", -831, "B"), 3);
+
+    // An issue of 4 with its line, in either order; the line taken back gives the 4 back.
+    EXPECT_TRUE(Done(*tool, {"UPDATE WMagazynie SET ILOSC = ILOSC - 4 WHERE KLUCZ = -831", line}));
+    EXPECT_TRUE(Done(*tool, {"UPDATE PozycjaObrotu SET ILOSC = 3 WHERE KLUCZ = -833",
+                             "UPDATE WMagazynie SET ILOSC = ILOSC + 1 WHERE KLUCZ = -831"}));
+    EXPECT_TRUE(Done(*tool, {"DELETE FROM PozycjaObrotu WHERE KLUCZ = -833",
+                             "UPDATE WMagazynie SET ILOSC = ILOSC + 3 WHERE KLUCZ = -831"}));
+    EXPECT_DOUBLE_EQ(Db().Select("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = -831").toDouble(), 10);
+    // What the record says beside its quantity stays the stores window's.
+    EXPECT_TRUE(Done(*tool, {"UPDATE WMagazynie SET MINIMUM = 2 WHERE KLUCZ = -831"}));
+}
+
+} // namespace
