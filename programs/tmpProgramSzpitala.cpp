@@ -1,6 +1,7 @@
 #include "programs/tmpProgramSzpitala.h"
 
 #include "accounting/oFinanse.h"
+#include "accounting/sWyborKonta.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -12,6 +13,7 @@
 #include "platform/core/KvnError.h"
 #include "programs/OknoGlowneSzpitala.h"
 #include "registers/patients/dmPacjenci.h"
+#include "registers/patients/fPacjenci.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
 #include "ui/controls/KvnControlsFunc.h"
@@ -27,7 +29,15 @@ const QString kEdycja = QStringLiteral("Najpierw proszę zakończyć lub anulowa
 
 } // namespace
 
-TprgSzpitalaTemplate::~TprgSzpitalaTemplate() = default;
+TprgSzpitalaTemplate::TprgSzpitalaTemplate(const QStringList& arguments, const QString& designCaption,
+                                           QWidget* parent)
+    : TkvnProg(arguments, designCaption, parent) {
+    TskWyborKonta::NowyPacjent = [](TobjFinanse*) { return NowaOsobaWFormularzu(); };
+}
+
+TprgSzpitalaTemplate::~TprgSzpitalaTemplate() {
+    TskWyborKonta::NowyPacjent = nullptr;
+}
 
 bool TprgSzpitalaTemplate::eventFilter(QObject* watched, QEvent* event) {
     // A click on "EDYCJA" brings the edited window forward.

@@ -21,7 +21,10 @@ class TprgSzpitalaTemplate : public TkvnProg {
     Q_OBJECT
 
 public:
-    using TkvnProg::TkvnProg;
+    // A patient account's new patient is made in the register's patient window; a program with
+    // a person window of its own puts that one in its place.
+    TprgSzpitalaTemplate(const QStringList& arguments, const QString& designCaption,
+                         QWidget* parent = nullptr);
     ~TprgSzpitalaTemplate() override;
 
     // The form-state test of the main window's actions, the docked windows and the status bar.

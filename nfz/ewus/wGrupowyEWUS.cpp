@@ -34,6 +34,7 @@
 #include "ui/dbcontrols/KvnDBNavigator.h"
 #include "ui/grid/KvnDBGrid.h"
 #include "ui/grid/KvnGridColumn.h"
+#include "ui/grid/KvnGridColumnDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -192,7 +193,7 @@ void TwrkGrupowyEWUS::FormCleanup() {
 // --- Building ----------------------------------------------------------------------------------
 
 void TwrkGrupowyEWUS::BuildWykaz() {
-    m_wykaz = std::make_unique<KvnDataSet>();
+    m_wykaz = std::make_unique<TKvnClientDataSet>();
     KvnDataSet& w = *m_wykaz;
     const auto tekst = [&w](const char* name, int size) {
         w.AddField(QString::fromLatin1(name), KvnFieldType::String, size);
@@ -341,6 +342,9 @@ void TwrkGrupowyEWUS::BuildControls() {
     grdWykaz->AddColumn(QStringLiteral("Prz_data"), QStringLiteral("Data"));
     grdWykaz->AddColumn(QStringLiteral("Wyp_data"), QStringLiteral("Wypisano"));
     grdWykaz->AddColumn(QStringLiteral("Jednostki"), QStringLiteral("Jednostki"));
+    grdWykaz->OnTitleClick = [](TKvnDBGrid& grid, TKvnGridColumn* column) {
+        RunReported([&] { GridColumnDialog(grid, column); });
+    };
     actCtrlEnabled->RegisterControl(grdWykaz);
     biezaceLayout->addWidget(grdWykaz, 1);
     dzialania->addTab(biezace, QStringLiteral("Działania bieżące"));

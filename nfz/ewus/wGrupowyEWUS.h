@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/dataset/KvnClientDataSet.h"
 #include "reports/tmpKvnWorkForm.h"
 
 #include <QDate>
@@ -141,7 +142,8 @@ private:
 
     std::unique_ptr<TdmPacjenci> m_dmPacjenci;
     std::unique_ptr<TKvnParamList> FPrawaOsoby;
-    std::unique_ptr<KvnDataSet> m_wykaz;
+    // A client dataset, so the column dialog of its grid can sort and filter it.
+    std::unique_ptr<TKvnClientDataSet> m_wykaz;
     std::unique_ptr<KvnDataSet> m_harmonogram;
     KvnDataSource* m_srcWykaz = nullptr;
     KvnDataSource* m_srcHarmonogram = nullptr;

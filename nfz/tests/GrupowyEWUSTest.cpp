@@ -11,6 +11,12 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnRadioGroup.h"
+#include "ui/forms/KvnModal.h"
+#include "ui/grid/KvnDBGrid.h"
+#include "ui/grid/KvnGridColumn.h"
+#include "ui/grid/KvnGridColumnDialog.h"
+#include "ui/tests/DialogSteps.h"
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -291,6 +297,34 @@ TEST_F(GrupowyEWUSTest, NoPatientToCheckFailsWithBrakDanych) {
     } catch (const EKvnError& error) {
         EXPECT_EQ(error.Message(), u"Brak danych");
     }
+}
+
+// A title of the patient list opens the dialog of its column, and the order chosen there is the
+// list's.
+TEST_F(GrupowyEWUSTest, AColumnTitleOfThePatientListOpensItsColumnDialog) {
+    auto okno = Okno();
+    KvnDataSet& w = okno->Wykaz();
+    for (const char* nazwa : {"Bocian Jan", "Zięba Anna", "Kowal Ewa"}) {
+        w.Append();
+        w.FieldByName(QStringLiteral("NazwImieBaza")).SetAsString(QString::fromUtf8(nazwa));
+        w.Post();
+    }
+    TKvnGridColumn* kolumna = okno->grdWykaz->ColumnByFieldName(QStringLiteral("NazwImieBaza"));
+    ASSERT_NE(kolumna, nullptr);
+    KvnModalScope modal;
+    TKvnGridColumn* otwarta = nullptr;
+    modal.Next(Work<TdlgGridColumnDialog>([&](TdlgGridColumnDialog& d) {
+        otwarta = d.Column;
+        d.Sortowanie->Button(2)->click();
+    }));
+    okno->grdWykaz->TitleClick(kolumna);
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_EQ(otwarta, kolumna);
+    QStringList nazwy;
+    for (w.First(); !w.Eof(); w.Next())
+        nazwy << w.FieldByName(QStringLiteral("NazwImieBaza")).AsString();
+    EXPECT_EQ(nazwy, QStringList({QString::fromUtf8("Zięba Anna"), QStringLiteral("Kowal Ewa"),
+                                  QStringLiteral("Bocian Jan")}));
 }
 
 TEST_F(GrupowyEWUSTest, VisitsAreCompletedFromStoredAnswersAndStatements) {

@@ -134,9 +134,12 @@ QStringList StrukturaPozycji() {
 }
 
 const KvnFieldSpec kPolaDefinicji[] = {
-    {"Konto", S, 40},         {"NazwaKonta", S, 120}, {"Bilans", S, 1},      {"Ewidencja", B, 0},
-    {"KontoSzablon", S, 250}, {"OpisDotyczy", S, 80}, {"OpisStrony", S, 10}, {"KontoSzablonStrona", S, 260},
-    {"OpisKwoty", S, 50},     {"OpisZakladu", S, 80},
+    {"Konto", S, 40},           {"NazwaKonta", S, 120},         {"Bilans", S, 1},
+    {"Ewidencja", B, 0},        {"KontoSzablon", S, 250},       {"OpisDotyczy", S, 80},
+    {"OpisStrony", S, 10},      {"KontoSzablonStrona", S, 260}, {"OpisKwoty", S, 50},
+    {"OpisZakladu", S, 80},     {"Konto_vat", S, 40},           {"NazwaKonta_vat", S, 120},
+    {"Konto_drk", S, 40},       {"NazwaKonta_drk", S, 120},     {"Konto_urk", S, 40},
+    {"NazwaKonta_urk", S, 120}, {"OpisProcentu", S, 80},        {"OpisWplataWyplata", S, 20},
 };
 
 const KvnFieldSpec kPolaLinii[] = {
@@ -1250,6 +1253,39 @@ void TdmDefinicjeDokKsiegowych::DefinicjaOblicz(KvnDataSet& d) {
                 Parametry().ReadAsString(QStringLiteral("KwotaAutomatuKsiegowego"), Tekst(d, "RODZAJ")));
     const int zaklad = Liczba(d, "ZAKLAD");
     P(d, "OpisZakladu").SetAsString(zaklad > 0 ? OpisObiektu(QStringLiteral("M"), zaklad) : QString());
+    // The VAT, cash-report and bank-statement accounts, each with its own analytic object.
+    for (const char* konto : {"vat", "drk", "urk"}) {
+        const QString przyrostek = QString::fromLatin1(konto);
+        const QString klucze =
+            d.FieldByName(QStringLiteral("KLUCZE_") + przyrostek.toUpper()).AsString().trimmed();
+        QString symbol, nazwa, anazwa, bilans;
+        bool ewidencja = false;
+        if (!klucze.isEmpty() && PlanKont())
+            PlanKont()->SymbolNazwaKonta(
+                klucze, d.FieldByName(QStringLiteral("TYPDOTYCZY_") + przyrostek.toUpper()).AsString(),
+                d.FieldByName(QStringLiteral("DOTYCZY_") + przyrostek.toUpper()).AsInteger(), symbol, nazwa,
+                anazwa, bilans, ewidencja, false, true);
+        d.FieldByName(QStringLiteral("Konto_") + przyrostek).SetAsString(symbol);
+        d.FieldByName(QStringLiteral("NazwaKonta_") + przyrostek).SetAsString(nazwa);
+    }
+    const QString typ = Tekst(d, "TYP");
+    TKvnParamList dane;
+    dane.SetParamText(d.FieldByName(QStringLiteral("DANE")).AsString());
+    QString procent;
+    if (typ == u"A") {
+        const QString wyrazenie =
+            dane.ReadAsString(QStringLiteral("Wyksiegowanie"), QStringLiteral("Procent")).trimmed();
+        if (!wyrazenie.isEmpty())
+            procent = wyrazenie + QStringLiteral(" : ") + ZeSlownika(SlownikBiezacychWyrazen, wyrazenie);
+    }
+    P(d, "OpisProcentu").SetAsString(procent);
+    P(d, "OpisWplataWyplata")
+        .SetAsString(
+            typ == u"k" || typ == u"b"
+                ? Parametry().ReadAsString(
+                      QStringLiteral("WplataWyplata"),
+                      dane.ReadAsString(QStringLiteral("WplataWyplata"), QStringLiteral("Typ")).trimmed())
+                : QString());
 }
 
 void TdmDefinicjeDokKsiegowych::PozycjaOblicz(KvnDataSet& d) {

@@ -1,18 +1,25 @@
+#include "accounting/oFinanse.h"
+#include "accounting/sWyborKonta.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnLocale.h"
+#include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "nfz/ewus/wGrupowyEWUS.h"
+#include "platform/data/KvnDataSet.h"
 #include "programs/ProjectVersion.h"
 #include "programs/pDoravizi.h"
 #include "programs/prgOddzial.h"
 #include "programs/prgRiririvozedu.h"
 #include "programs/prgWrotnia.h"
 #include "programs/tests/OknoProgramuTest.h"
+#include "registers/patients/dmPacjenci.h"
 #include "registers/patients/fPacjenci.h"
+#include "testsupport/Pesel.h"
 #include "testsupport/ShownTexts.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QAbstractButton>
@@ -163,6 +170,69 @@ TEST_F(OknaGlowneTest, TheHospitalProgramsOpenTheBatchEwusWindowWithTheUsersLogi
         EXPECT_EQ(modal.Runs(), 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(otwarte) << "released after closing";
+        w.actLogoutExecute();
+        window.reset();
+    }
+}
+
+// "Nowa firma / osoba" on a patient account opens the patient window in each hospital program;
+// the patient saved there becomes the account's object.
+TEST_F(OknaGlowneTest, TheHospitalProgramsMakeAPatientAccountsNewPatientInThePatientWindow) {
+    constexpr int rok = 2031;
+    const char* skladnik =
+        "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
+        "BILANS) VALUES (:k, :rok, :t, :r, :n, 0, :nazwa, :s, :b)";
+    database->Exec(skladnik, {99001, rok, "P", "S", 0, QStringLiteral("Plan"), "", ""});
+    database->Exec(skladnik,
+                   {99002, rok, "K", "S", 99001, QStringLiteral("Rozrachunki z pacjentami"), "205", "A"});
+    database->Exec(skladnik, {99003, rok, "K", "C", 99002, QStringLiteral("Pacjent"), "", ""});
+    int seria = 0;
+    for (const auto& p : kProgramy) {
+        if (QLatin1String(p.nazwa) == QLatin1String("Doravizi"))
+            continue; // its own person window: prgDoraviziTest
+        SCOPED_TRACE(p.nazwa);
+        TkvnProg& w = Zalogowany(p.utworz);
+        const QString nazwisko = QStringLiteral("Kontowy") + QString::fromLatin1(p.nazwa);
+        TobjFinanse finanse(nullptr, nullptr);
+        TRoczneDaneFinansowe& dane = finanse.DaneRoczne(0, rok);
+        KvnModalScope modal;
+        QString tytul;
+        modal.Next([&](QWidget& okno) {
+            auto& f = dynamic_cast<TskWyborKonta&>(okno);
+            for (const char* tekst : {"2", "205"}) {
+                f.PoleKonta->setText(QString::fromLatin1(tekst));
+                emit f.PoleKonta->textEdited(f.PoleKonta->text());
+            }
+            EXPECT_EQ(f.TypObiektu(), QStringLiteral("C"));
+            EXPECT_TRUE(f.actNowyObiekt->isEnabled());
+            f.actNowyObiekt->trigger();
+            f.actPobierz->trigger();
+            return f.ModalResult() == mrOK;
+        });
+        modal.Next([&](QWidget& okno) {
+            auto* pacjent = dynamic_cast<TfrmPacjenci*>(&okno);
+            EXPECT_TRUE(pacjent);
+            if (!pacjent)
+                return false;
+            tytul = pacjent->windowTitle();
+            KvnDataSet& nowy = *pacjent->dmPacjenci()->Pacjenci();
+            nowy.FieldByName(QStringLiteral("NAZWISKO")).SetAsString(nazwisko);
+            nowy.FieldByName(QStringLiteral("IMIE")).SetAsString(QStringLiteral("Adam"));
+            nowy.FieldByName(QStringLiteral("PLEC")).SetAsString(QStringLiteral("M"));
+            nowy.FieldByName(QStringLiteral("PESEL"))
+                .SetAsString(KvnTestPesel::Pesel(QDate(1975, 3, 4), ++seria * 2 + 1));
+            pacjent->actZapisz->Execute();
+            return true;
+        });
+        EXPECT_TRUE(finanse.WyborKonta(dane, {QString(), false}));
+        EXPECT_TRUE(modal.AllUsed());
+        EXPECT_EQ(tytul, u"Pacjent");
+        const int zapisany =
+            database->Select(QStringLiteral("SELECT KLUCZ FROM Pacjenci WHERE NAZWISKO = :n"), {nazwisko})
+                .toInt();
+        EXPECT_GT(zapisany, 0);
+        EXPECT_EQ(dane.DotyczyObiektu, zapisany);
+        EXPECT_EQ(dane.TypObiektu, u"C");
         w.actLogoutExecute();
         window.reset();
     }

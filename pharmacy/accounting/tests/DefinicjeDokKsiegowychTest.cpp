@@ -346,6 +346,64 @@ TEST_F(DefinicjeDokKsiegowychTest, TheOtherTypesLinesAreDescribedFromTheirData) 
     }
 }
 
+// A definition names its VAT, cash-report and bank-statement accounts from the year's chart, an
+// automaton's percentage expression from the year's expressions, and a cash or bank register's
+// payment kind from the entity's parameters; each only for the types it belongs to.
+TEST_F(DefinicjeDokKsiegowychTest, ADefinitionDescribesItsOwnAccountsExpressionAndPaymentKind) {
+    const char* skladnik =
+        "INSERT INTO SkladnikiKont (KLUCZ, ROK, TYP, RODZAJ, NADRZEDNY, DOTYCZY, NAZWA, SYMBOL, "
+        "BILANS) VALUES (:k, :rok, 'K', :r, :n, 0, :nazwa, :s, 'A')";
+    database->Exec("DELETE FROM SkladnikiKont WHERE KLUCZ BETWEEN 7970 AND 7979");
+    database->Exec(skladnik, {7970, Rok, "S", 1, QStringLiteral("Rozrachunki VAT"), "221"});
+    database->Exec(skladnik, {7971, Rok, "A", 7970, QStringLiteral("Naliczony"), "02"});
+    database->Exec(skladnik, {7972, Rok, "S", 1, QStringLiteral("Kasa"), "101"});
+    database->Exec(skladnik, {7973, Rok, "S", 1, QStringLiteral("Rachunek bieżący"), "131"});
+    // The chart is read with the yearly data: take it again with the accounts above.
+    dm.reset();
+    dane = std::make_unique<TRoczneDaneFinansowe>(0, Rok);
+    dm = std::make_unique<TdmDefinicjeDokKsiegowych>();
+    dm->SetRoczneDaneFinansowe(dane.get());
+    dm->SlownikBiezacychWyrazen = QStringLiteral("INNE=Inne wyrażenie\r\nPROC_KUP=Procent kosztów\r\n");
+    TKvnParamList& par = PodmiotParams(0);
+    par.WriteAsString(QStringLiteral("WplataWyplata"), QStringLiteral("W"), QStringLiteral("Wpłata"));
+    par.WriteAsString(QStringLiteral("WplataWyplata"), QStringLiteral("Y"), QStringLiteral("Wypłata"));
+
+    const char* procent = "[Wyksiegowanie]\r\nProcent=PROC_KUP\r\n";
+    const char* wyplata = "[WplataWyplata]\r\nTyp=Y\r\n";
+    const struct {
+        const char* typ;
+        const char* kolumna;
+        const char* wartosc;
+        const char* pole;
+        const char* opis;
+    } przypadki[] = {
+        {"V", "KLUCZE_VAT", ";007970;007971;", "Konto_vat", "221-02"},
+        {"V", "KLUCZE_VAT", ";007970;007971;", "NazwaKonta_vat", "Rozrachunki VAT, Naliczony"},
+        {"K", "KLUCZE_DRK", ";007972;", "Konto_drk", "101"},
+        {"K", "KLUCZE_DRK", ";007972;", "NazwaKonta_drk", "Kasa"},
+        {"B", "KLUCZE_URK", ";007973;", "Konto_urk", "131"},
+        {"B", "KLUCZE_URK", ";007973;", "NazwaKonta_urk", "Rachunek bieżący"},
+        {"B", "KLUCZE_URK", "", "Konto_urk", ""},
+        {"A", "DANE", procent, "OpisProcentu", "PROC_KUP : Procent kosztów"},
+        {"A", "DANE", "[Wyksiegowanie]\r\nProcent=BRAK\r\n", "OpisProcentu", "BRAK :"},
+        {"A", "DANE", "", "OpisProcentu", ""},
+        {"V", "DANE", procent, "OpisProcentu", ""},
+        {"k", "DANE", "[WplataWyplata]\r\nTyp=W\r\n", "OpisWplataWyplata", "Wpłata"},
+        {"b", "DANE", wyplata, "OpisWplataWyplata", "Wypłata"},
+        {"b", "DANE", "[WplataWyplata]\r\nTyp=X\r\n", "OpisWplataWyplata", ""},
+        {"K", "DANE", wyplata, "OpisWplataWyplata", ""},
+    };
+    for (const auto& c : przypadki) {
+        SCOPED_TRACE(std::string(c.typ) + " " + c.kolumna + " " + c.wartosc + " " + c.pole);
+        dm->Typ = QString::fromLatin1(c.typ);
+        dm->DefinicjeDokKsiegowychAppend();
+        Def().FieldByName(QString::fromLatin1(c.kolumna)).SetAsString(QString::fromUtf8(c.wartosc));
+        EXPECT_EQ(Tekst(Def(), c.pole), QString::fromUtf8(c.opis));
+        dm->DefinicjeDokKsiegowychAnuluj();
+    }
+    database->Exec("DELETE FROM SkladnikiKont WHERE KLUCZ BETWEEN 7970 AND 7979");
+}
+
 // An invoice register lists after its VAT lines the payment, currency, import and charge amounts
 // of its kind and, for every sales price list the definition marks, its net, VAT (per rate above
 // 0), gross and, for a stock price list, its stock value.
