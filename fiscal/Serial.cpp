@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSerialPort>
+#include <QSerialPortInfo>
 #include <QThread>
 #include <cerrno>
 #include <map>
@@ -107,7 +108,18 @@ TSerialPort::TSerialPort() = default;
 TSerialPort::~TSerialPort() = default;
 
 QString TSerialPort::DevicePath() const {
-    const int number = static_cast<int>(FPortNr);
+    return PortDevice(FPortNr);
+}
+
+std::vector<std::pair<QString, QString>> TSerialPort::MachinePorts() {
+    std::vector<std::pair<QString, QString>> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports.emplace_back(info.systemLocation(), info.description());
+    return ports;
+}
+
+QString TSerialPort::PortDevice(TPortNr port) {
+    const int number = static_cast<int>(port);
     const QString fallback = QStringLiteral("/dev/ttyS%1").arg(number);
     const TKvnProgram* program = TKvnProgram::Current();
     if (!program)

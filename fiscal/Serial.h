@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class QSerialPort;
 
@@ -76,6 +78,12 @@ public:
     QSerialPort* Port() const { return FPort; }
     // The device the port code names.
     QString DevicePath() const;
+    // The same of any code: [FISKAL] COM1 .. COM13 of the settings file, else /dev/ttyS0 ..
+    // /dev/ttyS12.
+    static QString PortDevice(TPortNr port);
+    // The serial ports this machine has, each by its device path with its description (empty when
+    // the system gives none).
+    static std::vector<std::pair<QString, QString>> MachinePorts();
 
     void ClearError();
     uint32_t GetErrorCode() const { return FErrorCode; }

@@ -101,9 +101,12 @@ int SzukajStanuMagazynowego(int AMagazyn, int AProdukt, int APomin, const QStrin
 }
 
 void InwentaryzacjaOblicz(TKvnFields& f) {
+    InwentaryzacjaOblicz(f, TdmDataBase::GlobalRequired());
+}
+
+void InwentaryzacjaOblicz(TKvnFields& f, TdmDataBase& db) {
     const int zaklad = Liczba(f, "zaklad");
     QString ident;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
     auto q = db.NewQuery();
     if (zaklad != 0) {
         const auto wynik = db.QuickExecSQL(*q, {QStringLiteral("SELECT IDENT FROM Zaklady WHERE KLUCZ = :k")},
@@ -139,9 +142,13 @@ void WykazInwentOblicz(TKvnFields& f) {
 }
 
 void PozycjaInwentOblicz(TKvnFields& f) {
+    PozycjaInwentOblicz(f, TdmDataBase::GlobalRequired());
+}
+
+void PozycjaInwentOblicz(TKvnFields& f, TdmDataBase& db) {
     const int stan = Liczba(f, "WMagazynie");
     if (stan > 0 && f.CanCalculate(QStringLiteral("OpisPelny"))) {
-        auto q = TdmDataBase::GlobalRequired().NewQuery();
+        auto q = db.NewQuery();
         q->SQL = {
             QStringLiteral(
                 "SELECT W.SERIA, W.KOD_KRESKOWY, W.DATA_WAZNOSCI, W.PACJENT, I.NAZWA, I.NAZWA_MNAR,"),
@@ -172,7 +179,9 @@ void PozycjaInwentOblicz(TKvnFields& f) {
             UstawWartosc(f, "Data_waznosci", q->FieldValue(QStringLiteral("DATA_WAZNOSCI")));
             const int pacjent = q->FieldByName(QStringLiteral("PACJENT")).AsInteger();
             UstawWartosc(f, "OpisPacjenta",
-                         pacjent > 0 ? OpisObiektuZAdresem(QStringLiteral("C"), pacjent) : QString());
+                         pacjent > 0
+                             ? OpisObiektuZAdresemZapytaniem(*db.NewQuery(), QStringLiteral("C"), pacjent)
+                             : QString());
         }
     }
     const double spisano = Rzeczywista(f, "Spisano");

@@ -4,6 +4,7 @@
 #include <QString>
 
 class TKvnFields;
+class TdmDataBase;
 class TKvnSqlQuery;
 
 // The ward pharmacy's routines shared by its windows and modules.
@@ -33,10 +34,13 @@ int SzukajStanuMagazynowego(TKvnSqlQuery& AQuery, int AMagazyn, int AProdukt, in
 // The calculated fields of a stocktaking header (or a row of the stocktaking list) from klucz,
 // zaklad, Nr_dokum, Miesiac and Rok: OpisInwent "number/unit's IDENT/month/year", and whether
 // stock documents were made of it (Przeksiegowany), issues among them (Niedobory) and receipts
-// (Nadwyzki).
+// (Nadwyzki). Read through the session given (a module's own), else through the program's.
 void InwentaryzacjaOblicz(TKvnFields& AFields);
+void InwentaryzacjaOblicz(TKvnFields& AFields, TdmDataBase& ASesja);
 void WykazInwentOblicz(TKvnFields& AFields);
 // The calculated fields of a stocktaking line: the stock record's product, index entry, batch and
 // patient (when its description may be recomputed), the surplus (Ndw*) or shortage (Ndb*) of the
-// counted quantity Spisano against the book quantity Ilosc, and their packages.
+// counted quantity Spisano against the book quantity Ilosc, and their packages. Read through the
+// session given (a module's own), else through the program's.
 void PozycjaInwentOblicz(TKvnFields& AFields);
+void PozycjaInwentOblicz(TKvnFields& AFields, TdmDataBase& ASesja);

@@ -36,11 +36,12 @@ double Fl(const KvnDataSet& d, const char* name) {
     return d.FieldByName(QString::fromLatin1(name)).AsFloat();
 }
 
-void DodajPolaNaglowka(TKvnClientDataSet& d) {
+// The flags are read through the module's session, as is everything else of its documents.
+void DodajPolaNaglowka(TKvnClientDataSet& d, const TdmInwentaryzacja& modul) {
     using namespace KvnFieldTypes;
     AddFields(d, {{"OpisInwent", S, 30}, {"Przeksiegowany", B, 0}, {"Nadwyzki", B, 0}, {"Niedobory", B, 0}},
               KvnFieldKind::Calculated, KvnAddFields::Missing);
-    d.OnCalcFields = [&d](KvnDataSet&) { InwentaryzacjaOblicz(d.KvnFields()); };
+    d.OnCalcFields = [&d, &modul](KvnDataSet&) { InwentaryzacjaOblicz(d.KvnFields(), modul.Session()); };
 }
 
 } // namespace
@@ -91,8 +92,8 @@ QString TdmInwentaryzacja::TypMaterialu() const {
 
 void TdmInwentaryzacja::UstawZdarzenia() {
     using namespace KvnFieldTypes;
-    DodajPolaNaglowka(*m_inwentaryzacja);
-    DodajPolaNaglowka(*m_wykaz);
+    DodajPolaNaglowka(*m_inwentaryzacja, *this);
+    DodajPolaNaglowka(*m_wykaz, *this);
 
     TKvnClientDataSet& h = *m_inwentaryzacja;
     h.BeforeEdit = [this](KvnDataSet& d) {
@@ -152,7 +153,7 @@ void TdmInwentaryzacja::UstawZdarzenia() {
               KvnFieldKind::Calculated, KvnAddFields::Missing);
     // The description is read again only when the line's stock record changes.
     l.SetKvnCalcDependency({QStringLiteral("OpisPelny=WMAGAZYNIE")});
-    l.OnCalcFields = [&l](KvnDataSet&) { PozycjaInwentOblicz(l.KvnFields()); };
+    l.OnCalcFields = [this, &l](KvnDataSet&) { PozycjaInwentOblicz(l.KvnFields(), Session()); };
     l.BeforePost = [this](KvnDataSet& d) {
         if (d.State() != KvnDataSetState::Insert)
             return;
@@ -369,7 +370,7 @@ void TdmInwentaryzacja::PozycjaInwentPrzelicz() {
     const QDate nastepny = P(*m_inwentaryzacja, "DATA_WYST").AsDateTime().date().addDays(1);
     double ilosc = 0;
     double wartosc = 0;
-    StanWMagazynieNaDzien(stan, ilosc, wartosc, nastepny);
+    StanWMagazynieNaDzien(Session(), stan, ilosc, wartosc, nastepny);
     P(l, "ILOSC").SetAsFloat(ilosc);
     P(l, "WARTOSC").SetAsFloat(RoundValue(wartosc, 2));
     P(l, "CENA").SetAsFloat(
@@ -410,8 +411,8 @@ int TdmInwentaryzacja::UzupelnijStany(const std::function<void(int)>& ACo) {
         q->Params = {P(*m_inwentaryzacja, "ZAKLAD").AsInteger(), data, data.date().addDays(1).startOfDay()};
         // The book stock of every record of the store at the end of the day, read in one pass;
         // a record without stock then gets no line, so no price of its last receipt is needed.
-        const std::map<int, std::pair<double, double>> stany =
-            StanyZakladuNaDzien(P(*m_inwentaryzacja, "ZAKLAD").AsInteger(), data.date().addDays(1));
+        const std::map<int, std::pair<double, double>> stany = StanyZakladuNaDzien(
+            Session(), P(*m_inwentaryzacja, "ZAKLAD").AsInteger(), data.date().addDays(1));
         for (q->Open(); !q->Eof(); q->Next()) {
             const int stan = q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
             const auto it = stany.find(stan);

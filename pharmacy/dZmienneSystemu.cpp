@@ -125,6 +125,18 @@ const QStringList kKluczeHasel = {"Powiadomienia.PowMailHaslo",    "Powiadomieni
                                   "CallCenter.CC_haslo",           "CallCenter.CC_BAhaslo"};
 const QStringList kKolumnyHasel = {"EPUAP_HASLO", "P1_HASLO"};
 
+// How the readers of a setting take a value an older installation left unsealed, so that sealing
+// it at the next save keeps the very secret they read: the mail and SMS passwords as Base64 or as
+// typed, the booking service's secret as typed, the others as Base64.
+using OdczytHasla = QString (*)(const QString&);
+OdczytHasla OdczytStarejWartosci(const QString& klucz) {
+    if (klucz == u"Powiadomienia.PowMailHaslo" || klucz == u"Powiadomienia.PowSMSHaslo")
+        return &KvnSekrety::OdczytajZapisane;
+    if (klucz == u"ZnanyLekarz.ZN_Secret")
+        return &KvnSekrety::OdczytajJawne;
+    return &KvnSekrety::Odczytaj;
+}
+
 // A stored secret shows as the mask; an empty one as nothing.
 void Maska(KvnField& f, QString& text, bool) {
     text = f.IsNull() || f.AsString().isEmpty() ? QString() : KvnSekrety::kMaska;
@@ -467,7 +479,8 @@ void TdmZmienneSystemu::Systemu_danePrzedZapisem() {
         const QString sekcja = k.section(u'.', 0, 0);
         const QString klucz = k.section(u'.', 1);
         const QString nowa = nowe.ReadAsString(sekcja, klucz);
-        const QString zapis = KvnSekrety::DoZapisu(nowa, stare.ReadAsString(sekcja, klucz));
+        const QString zapis =
+            KvnSekrety::DoZapisu(nowa, stare.ReadAsString(sekcja, klucz), OdczytStarejWartosci(k));
         if (zapis != nowa) {
             nowe.WriteAsString(sekcja, klucz, zapis);
             zmiana = true;

@@ -1,6 +1,7 @@
 #include "programs/KvnProgramMain.h"
 
 #include "accounting/dmWyrazenia.h"
+#include "fiscal/PortyCOM.h"
 #include "framework/extensions/KvnAPIImplementation.h"
 #include "framework/messages/tSygnalizacjaKomunikatow.h"
 #include "framework/program/KvnInteraction.h"
@@ -116,6 +117,8 @@ int KvnProgramMain(int argc, char** argv,
     int result = 0;
     {
         std::unique_ptr<TkvnProg> window = makeWindow(arguments);
+        // After the settings file, which may name the fiscal printers' ports.
+        UstawPortyCOM(program);
         // Made now, in the working folder the settings file names: what a crashed run left of
         // patients' files goes at once, not when a window first needs the folder.
         try {

@@ -221,7 +221,11 @@ const QString kRekordyZakladu = QStringLiteral(" JOIN WMagazynie W ON W.Klucz = 
 } // namespace
 
 void StanWMagazynieNaDzien(int AWMagazynie, double& AIlosc, double& AWartosc, const QDate& ADzien) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    StanWMagazynieNaDzien(TdmDataBase::GlobalRequired(), AWMagazynie, AIlosc, AWartosc, ADzien);
+}
+
+void StanWMagazynieNaDzien(TdmDataBase& db, int AWMagazynie, double& AIlosc, double& AWartosc,
+                           const QDate& ADzien) {
     auto q = db.NewQuery();
     q->SQL = QStringList{kSumyKierunkow, kLinieZNaglowkami,
                          QStringLiteral("WHERE P.WMagazynie = :wmagazynie AND ") + kStanDnia,
@@ -235,7 +239,11 @@ void StanWMagazynieNaDzien(int AWMagazynie, double& AIlosc, double& AWartosc, co
 }
 
 std::map<int, std::pair<double, double>> StanyZakladuNaDzien(int AZaklad, const QDate& ADzien) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
+    return StanyZakladuNaDzien(TdmDataBase::GlobalRequired(), AZaklad, ADzien);
+}
+
+std::map<int, std::pair<double, double>> StanyZakladuNaDzien(TdmDataBase& db, int AZaklad,
+                                                             const QDate& ADzien) {
     auto q = db.NewQuery();
     q->SQL = QStringList{kSumyKierunkow.left(7) + QStringLiteral("P.WMagazynie, ") + kSumyKierunkow.mid(7),
                          kLinieZNaglowkami + kRekordyZakladu,

@@ -10,6 +10,7 @@
 
 class KvnDataSet;
 class TKvnFields;
+class TdmDataBase;
 
 // The full number of a stock document: the trimmed number, the unit's identifier, the type (for
 // drugs a subtype other than "XXX" in its place), the month and the year joined by "/", and "/K"
@@ -35,8 +36,11 @@ QString NazwaGrupyMaterialu(const QString& AGrupa, const QString& ATyp);
 QString NazwaJednostkiMiary(const QString& AJednostka, const QString& ATyp);
 // The stock of a record from all its lines issued before the day (opening balances of month 0
 // left out): receipts less issues, revaluations in the value. Pass the next day for the stock at
-// a day's end. Values are summed exactly, then rounded to 2 places; quantities to 4.
+// a day's end. Values are summed exactly, then rounded to 2 places; quantities to 4. Read through
+// the session given (a module's own), else through the program's.
 void StanWMagazynieNaDzien(int AWMagazynie, double& AIlosc, double& AWartosc, const QDate& ADzien);
+void StanWMagazynieNaDzien(TdmDataBase& ASesja, int AWMagazynie, double& AIlosc, double& AWartosc,
+                           const QDate& ADzien);
 // Receipts and issues of a record issued within the days (both counted); a revaluation raises
 // the receipt value when positive and the issue value when negative.
 void ObrotyWMagazynieWOkresie(int AWMagazynie, double& AIloscPrzychodu, double& AWartoscPrzychodu,
@@ -44,8 +48,11 @@ void ObrotyWMagazynieWOkresie(int AWMagazynie, double& AIloscPrzychodu, double& 
                               double& AWartoscRozchodu);
 // The same of every record of the unit at once, by record key (quantity, value; receipt quantity,
 // receipt value, issue quantity, issue value): a record without lines is not there. Each figure
-// comes out as the one-record routine gives it.
+// comes out as the one-record routine gives it. Read through the session given (a module's own),
+// else through the program's.
 std::map<int, std::pair<double, double>> StanyZakladuNaDzien(int AZaklad, const QDate& ADzien);
+std::map<int, std::pair<double, double>> StanyZakladuNaDzien(TdmDataBase& ASesja, int AZaklad,
+                                                             const QDate& ADzien);
 // The stock at the day of the unit's records an order may draw on (current stock above 0, no
 // patient's, not expired at the day) summed by product (quantity, value): each record as the
 // one-record routine gives it, a record without stock at the day left out. The lines are read

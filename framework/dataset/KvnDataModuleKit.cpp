@@ -9,6 +9,7 @@
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncPolish.h"
+#include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnField.h"
 
@@ -113,7 +114,17 @@ KvnDataSetState AnulujWiersz(TKvnClientDataSet& d) {
 void UsunBiezacyWiersz(QObject* sender, TKvnClientDataSet& d) {
     WTransakcji(sender, [&d] {
         d.Delete();
-        d.ApplyUpdates(0);
+        if (d.ApplyUpdates(0) == 0)
+            return;
+        // A refusal that no handler raised would leave the row gone from the screen and its
+        // deletion in the log, to be tried again at the next save: it fails the unit instead,
+        // whose rollback puts the row back as it was. The unit's error text says why, after ours.
+        QString tekst = QStringLiteral("Nie usunięto wiersza: baza danych odmówiła jego usunięcia");
+        const QString powod = TransactionErrorText();
+        if (!powod.isEmpty())
+            tekst += QStringLiteral("\n\r") + powod;
+        SetTransactionErrorText(tekst);
+        throw EKvnError(tekst);
     });
 }
 

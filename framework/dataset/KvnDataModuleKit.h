@@ -58,7 +58,8 @@ int Liczba(const KvnDataSet* d, const QString& name);
 KvnDataSetState AnulujWiersz(TKvnClientDataSet& d);
 
 // Deletes the current row and applies the deletion in the sender's transaction. A deletion the
-// database refused is taken back from the dataset and the error passed on.
+// database refused raises, whether or not a handler reported it, and the unit's rollback puts the
+// row back with nothing of the deletion left in the dataset's log.
 void UsunBiezacyWiersz(QObject* sender, TKvnClientDataSet& d);
 
 // The same, then closes the dataset: the module has no current row afterwards.

@@ -54,25 +54,39 @@ bool KvnSekrety::Zabezpieczone(const QString& zapisane) {
     return KvnSecretBox::IsSealed(zapisane);
 }
 
-QString KvnSekrety::DoZapisu(const QString& nowa, const QString& stara) {
+QString KvnSekrety::DoZapisu(const QString& nowa, const QString& stara,
+                             QString (*odczytStarej)(const QString&)) {
     if (nowa.isEmpty() || KvnSecretBox::IsSealed(nowa))
         return nowa;
     if (nowa == kMaska)
-        return stara == kMaska ? QString() : DoZapisu(stara, stara);
+        return stara == kMaska ? QString() : DoZapisu(stara, stara, odczytStarej);
     if (nowa == stara)
-        return Zabezpiecz(Odczytaj(stara));
+        return Zabezpiecz(odczytStarej(stara));
     return Zabezpiecz(nowa);
+}
+
+namespace {
+
+// A sealed value opened; none when it cannot be opened on this workstation.
+QString OtworzZapieczetowane(const QString& zapieczetowane) {
+    try {
+        return KvnSekrety::Odczytaj(zapieczetowane);
+    } catch (const EKvnError&) {
+        return {};
+    }
+}
+
+} // namespace
+
+QString KvnSekrety::OdczytajJawne(const QString& stored) {
+    const QString trimmed = stored.trimmed();
+    return Zabezpieczone(trimmed) ? OtworzZapieczetowane(trimmed) : stored;
 }
 
 QString KvnSekrety::OdczytajZapisane(const QString& stored) {
     const QString trimmed = stored.trimmed();
-    if (Zabezpieczone(trimmed)) {
-        try {
-            return Odczytaj(trimmed);
-        } catch (const EKvnError&) {
-            return {};
-        }
-    }
+    if (Zabezpieczone(trimmed))
+        return OtworzZapieczetowane(trimmed);
     if (trimmed.isEmpty() || trimmed.size() % 4 != 0)
         return stored;
     const auto decoded =

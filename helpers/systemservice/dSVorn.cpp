@@ -1,6 +1,7 @@
 #include "helpers/systemservice/dSVorn.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
@@ -311,8 +312,7 @@ void TdmSVorn::DefinicjeZadanAnuluj() {
 }
 
 void TdmSVorn::DefinicjeZadanUsun() {
-    m_definicjeZadan->Delete();
-    ApplyUpdates(*m_definicjeZadan);
+    UsunBiezacyWiersz(this, *m_definicjeZadan);
 }
 
 void TdmSVorn::DefinicjeZadanWyczysc() {
@@ -458,8 +458,7 @@ void TdmSVorn::HarmonogramAnuluj() {
 }
 
 void TdmSVorn::HarmonogramUsun() {
-    m_harmonogram->Delete();
-    ApplyUpdates(*m_harmonogram);
+    UsunBiezacyWiersz(this, *m_harmonogram);
 }
 
 void TdmSVorn::HarmonogramWyczysc() {

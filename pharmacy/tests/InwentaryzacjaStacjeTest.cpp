@@ -24,6 +24,7 @@ protected:
             return;
         for (const char* t :
              {"DELETE FROM PozycjaInwent", "DELETE FROM Inwentaryzacja", "DELETE FROM Zasoby",
+              "DELETE FROM PozycjaObrotu WHERE KLUCZ = 7981", "DELETE FROM ObrotyMagazynu WHERE KLUCZ = 7980",
               "DELETE FROM WMagazynie WHERE KLUCZ = 7962", "DELETE FROM Produkty WHERE KLUCZ = 7961"})
             Db().Exec(QString::fromLatin1(t));
         Db().Exec(QStringLiteral("INSERT INTO Produkty (KLUCZ, NAZWA_HANDLOWA) VALUES (:k, 'Ketonal')"),
@@ -97,6 +98,48 @@ TEST_P(InwentaryzacjaStacjeTest, TheSecondWorkstationCountingTheRecordOnTheDayIs
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaInwent WHERE WMAGAZYNIE = :w"), {kStan}),
               1);
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zasoby")), 0);
+}
+
+// A workstation's stocktaking reads through its own session, not the program's main one: what its
+// open transaction holds (a receipt of the record, a renamed product, a posting of the document's
+// differences) is in the header's flags, the fill and the lines, however the main session sees them.
+TEST_P(InwentaryzacjaStacjeTest, AWorkstationsStocktakingReadsThroughItsOwnSession) {
+    Stacja(7970);
+    TdmInwentaryzacja& b = Stacja(7971);
+    TdmDataBase& sesja = b.Session();
+    ASSERT_NE(&sesja, TdmDataBase::Global());
+    // A statement of the workstation's open transaction.
+    const auto wykonaj = [&sesja](const QString& sql, const QVariantList& params) {
+        auto q = sesja.NewQuery();
+        q->SQL = {sql};
+        q->Params = params;
+        q->ExecSQL();
+    };
+    sesja.StartTransaction();
+    wykonaj(QStringLiteral(
+                "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, PRZYCH_ROZCH, DATA_WYST, ROK, MIESIAC, INWENT) "
+                "VALUES (7980, :z, '+', '2026-03-10', 2026, 3, 7971)"),
+            {kMagazyn});
+    wykonaj(QStringLiteral(
+                "INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, WMAGAZYNIE, PRZYCH_ROZCH, ILOSC, WARTOSC) "
+                "VALUES (7981, 7980, :w, '+', 3, 12)"),
+            {kStan});
+    wykonaj(QStringLiteral("UPDATE Produkty SET NAZWA_HANDLOWA = 'Ketonal forte' WHERE KLUCZ = :k"),
+            {kProdukt});
+
+    b.InwentaryzacjaOtworz(7971);
+    EXPECT_TRUE(b.Przeksiegowany());
+    EXPECT_TRUE(b.Nadwyzki());
+    EXPECT_FALSE(b.Niedobory());
+    EXPECT_EQ(b.UzupelnijStany(), 1);
+    b.InwentaryzacjaOtworz(7971);
+    TKvnClientDataSet& l = *b.PozycjaInwent();
+    ASSERT_EQ(l.RecordCount(), 1);
+    EXPECT_EQ(l.FieldByName(QStringLiteral("ILOSC")).AsFloat(), 3);
+    EXPECT_EQ(l.FieldByName(QStringLiteral("WARTOSC")).AsFloat(), 12);
+    EXPECT_EQ(l.FieldByName(QStringLiteral("Nazwa_handlowa")).AsString(), QStringLiteral("Ketonal forte"));
+    sesja.RollbackTransaction();
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM PozycjaInwent")), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(, InwentaryzacjaStacjeTest, ::testing::Values(Backend::Embedded, Backend::Server),

@@ -182,6 +182,36 @@ TEST_F(ZmienneSystemuTest, PasswordsAreStoredSealedShownMaskedAndOlderFormsStill
     EXPECT_EQ(KvnSekrety::Odczytaj(Stored("SELECT P1_HASLO FROM SYSTEMU_POSWIADCZENIA")), "nowe-haslo");
 }
 
+// An older secret left as it was is sealed at the next save as its own readers read it: the
+// booking service's secret as typed (never decoded, though it may look like Base64), the mail
+// password from its Base64 form.
+TEST_F(ZmienneSystemuTest, AnUnchangedOlderSecretIsSealedAsItsReadersTakeIt) {
+    Db().Exec("UPDATE Systemu_dane SET ZMIENNE = "
+              "'[ZnanyLekarz]\r\nZN_Secret=zn-sekret\r\n[Powiadomienia]\r\nPowMailHaslo=c21zb3dl\r\n"
+              "[CallCenter]\r\nCC_haslo=QUJD\r\n'");
+    dm->Systemu_daneOtworz();
+    KvnDataSet& d = *dm->Systemu_dane();
+    d.Edit();
+    d.FieldByName("P1_HASLO").SetAsString("nowe-haslo");
+    dm->Systemu_daneZapisz();
+    const TKvnParamList tekst(Stored("SELECT ZMIENNE FROM Systemu_dane"));
+    const struct {
+        const char* sekcja;
+        const char* klucz;
+        const char* haslo;
+    } cases[] = {
+        {"ZnanyLekarz", "ZN_Secret", "zn-sekret"},
+        {"Powiadomienia", "PowMailHaslo", "smsowe"},
+        {"CallCenter", "CC_haslo", "ABC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.klucz);
+        const QString zapis = tekst.ReadAsString(QString::fromLatin1(c.sekcja), QString::fromLatin1(c.klucz));
+        EXPECT_TRUE(KvnSekrety::Zabezpieczone(zapis)) << zapis.toStdString();
+        EXPECT_EQ(KvnSekrety::Odczytaj(zapis), QString::fromLatin1(c.haslo));
+    }
+}
+
 TEST_F(ZmienneSystemuTest, TheSettingsRecordHasItsTypedFieldsAndFirmDescriptions) {
     Db().Exec("UPDATE Systemu_dane SET ZMIENNE = "
               "'[Firma]\r\nKlucz=0\r\nDniOpoznienia=7\r\n[CallCenter]\r\nCC_Url=http://cc\r\n'");

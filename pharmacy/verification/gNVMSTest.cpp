@@ -431,9 +431,9 @@ void TdlgNVMSTest::Install() {
         prawa = query->FieldByName(QStringLiteral("PRAWA")).AsString();
     const TKvnParamList parametry(prawa);
     FUserLogin = parametry.ReadAsString(kSekcja, QStringLiteral("USR")).trimmed();
-    // An older plain value is read as it stands and sealed at the next save.
-    FPassword =
-        KvnSekrety::OdczytajZapisane(parametry.ReadAsString(kSekcja, QStringLiteral("PAS")).trimmed());
+    // An older value is the password as typed, read as it stands (never decoded, whatever it
+    // looks like) and sealed at the next save.
+    FPassword = KvnSekrety::OdczytajJawne(parametry.ReadAsString(kSekcja, QStringLiteral("PAS")).trimmed());
     FLoginZapamietany = !FUserLogin.isEmpty() && !FPassword.isEmpty();
     edLogin->setText(FUserLogin);
     edHaslo->setText(FPassword);

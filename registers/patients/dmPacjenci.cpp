@@ -1256,10 +1256,7 @@ void TdmPacjenci::WydanieDokAnuluj() {
 }
 
 void TdmPacjenci::WydanieDokUsun() {
-    WTransakcji(this, [this] {
-        m_wydanieDok->Delete();
-        m_wydanieDok->ApplyUpdates(0);
-    });
+    UsunBiezacyWiersz(this, *m_wydanieDok);
 }
 
 void TdmPacjenci::WydanieDokWyczysc() {

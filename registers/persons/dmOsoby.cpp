@@ -659,10 +659,7 @@ void TdmOsoby::PracownicyZmianyZapisz() {
 }
 
 void TdmOsoby::PracownicyZmianyUsun() {
-    WTransakcji(this, [this] {
-        m_zmiany->Delete();
-        m_zmiany->ApplyUpdates(0);
-    });
+    UsunBiezacyWiersz(this, *m_zmiany);
 }
 
 // --- The person as of a day ------------------------------------------------------------------
@@ -927,10 +924,7 @@ void TdmOsoby::DeklaracjePPKAnuluj() {
 
 void TdmOsoby::DeklaracjePPKUsun() {
     const int osoba = m_ppk->FieldByName(QStringLiteral("OSOBA")).AsInteger();
-    WTransakcji(this, [this] {
-        m_ppk->Delete();
-        m_ppk->ApplyUpdates(0);
-    });
+    UsunBiezacyWiersz(this, *m_ppk);
     DeklaracjePPKOtworz(osoba);
 }
 

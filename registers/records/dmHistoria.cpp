@@ -615,10 +615,7 @@ void TdmHistoria::PozLeczDojelitAnuluj() {
 }
 
 void TdmHistoria::PozLeczDojelitUsun() {
-    WTransakcji(this, [this] {
-        m_pozycje->Delete();
-        m_pozycje->ApplyUpdates(0);
-    });
+    UsunBiezacyWiersz(this, *m_pozycje);
 }
 
 void TdmHistoria::PozLeczDojelitWyczysc() {

@@ -5,9 +5,20 @@
 #include <algorithm>
 
 TKvnCustomAction::TKvnCustomAction(TKvnActionList* list, const QString& text)
-    : QAction(text, list), m_list(list) {
+    : QAction(text, list), m_list(list), m_shownVisible(isVisible()) {
     if (list)
         list->AddAction(this);
+    connect(this, &QAction::changed, this, &TKvnCustomAction::FollowVisibility);
+}
+
+void TKvnCustomAction::FollowVisibility() {
+    // Only a change of the action's own visibility moves its controls, so that a control the window
+    // hides for reasons of its own stays hidden while the action's other properties change.
+    if (isVisible() == m_shownVisible)
+        return;
+    m_shownVisible = isVisible();
+    for (QWidget* control : Controls())
+        control->setVisible(m_shownVisible);
 }
 
 TKvnCustomAction::~TKvnCustomAction() {
@@ -40,6 +51,9 @@ void TKvnCustomAction::RegisterControl(QWidget* control) {
                                 [control](const QPointer<QWidget>& c) { return c == control; }))
         return;
     m_controls.emplace_back(control);
+    // A control bound to a hidden action is hidden with it from the start.
+    if (!isVisible())
+        control->setVisible(false);
 }
 
 void TKvnCustomAction::UnRegisterControl(QWidget* control) {

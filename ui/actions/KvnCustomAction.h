@@ -34,14 +34,20 @@ public:
 
     bool KvnActionActive() const;
 
+    // A registered control follows the action's visibility, however the action is hidden or shown
+    // (by its conditions or by the window itself); its enabled state follows the conditions.
     void RegisterControl(QWidget* control);
     void UnRegisterControl(QWidget* control);
     std::vector<QWidget*> Controls() const;
 
 private:
+    void FollowVisibility();
+
     friend class TKvnActionList;
     QPointer<TKvnActionList> m_list;
     TKvnParamList m_actionStates;
     bool m_readOnly = false;
+    // The visibility the controls were last given.
+    bool m_shownVisible = true;
     std::vector<QPointer<QWidget>> m_controls;
 };

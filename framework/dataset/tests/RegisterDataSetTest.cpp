@@ -2,6 +2,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnRegisterDataSet.h"
+#include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSet.h"
 #include "testsupport/db/SessionTestBed.h"
 
@@ -178,6 +179,62 @@ TEST_F(RegisterDataSetTest, ADeletionTheDatabaseRefusesLeavesTheRow) {
     EXPECT_EQ(m_zbior->RecordCount(), 1);
     EXPECT_EQ(m_zbior->ChangeCount(), 0);
     EXPECT_EQ(Wiersze(), 1);
+}
+
+// However the refusal reaches the module (reported through the program, passed over by the
+// dataset's own handler, or not reported at all), and whether or not a caller's transaction is open,
+// the deletion raises, the row stays on the screen and nothing of it is left for the next save.
+TEST_F(RegisterDataSetTest, ARefusedDeletionRaisesAndLeavesNothingForTheNextSave) {
+    const struct {
+        const char* what;
+        bool reported;
+        bool handlerSkips;
+        bool callersTransaction;
+    } cases[] = {
+        {"reported through the program", true, false, false},
+        {"not reported by the program", false, false, false},
+        {"passed over by the dataset's handler", true, true, false},
+        {"passed over inside the caller's transaction", false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        database->Exec(QStringLiteral("DELETE FROM REJESTR_PROBA_POZ"));
+        database->Exec(QStringLiteral("DELETE FROM REJESTR_PROBA"));
+        database->Exec(QStringLiteral("INSERT INTO REJESTR_PROBA (KLUCZ, NAZWA) VALUES (1, 'wskazany')"));
+        database->Exec(QStringLiteral("INSERT INTO REJESTR_PROBA_POZ (KLUCZ, REJESTR) VALUES (1, 1)"));
+        if (!c.reported)
+            program->OnReconcileError = nullptr;
+        if (c.handlerSkips)
+            m_zbior->OnReconcileError = [](KvnDataSet&, const EKvnError&, KvnUpdateKind,
+                                           KvnReconcileAction& action) { action = KvnReconcileAction::Skip; };
+        m_zbior->QuickExecSQL({QStringLiteral("SELECT * FROM REJESTR_PROBA")});
+        QString blad;
+        const auto usun = [&] {
+            try {
+                Rejestr().Delete();
+            } catch (const EKvnError& e) {
+                blad = e.Message();
+            }
+        };
+        if (c.callersTransaction) {
+            module->StartTransaction();
+            usun();
+            module->RollbackTransaction();
+        } else {
+            usun();
+        }
+        EXPECT_TRUE(blad.startsWith(QStringLiteral("Nie usunięto wiersza"))) << blad.toStdString();
+        EXPECT_EQ(m_zbior->RecordCount(), 1);
+        EXPECT_EQ(m_zbior->FieldByName(QStringLiteral("NAZWA")).AsString(), QStringLiteral("wskazany"));
+        EXPECT_EQ(m_zbior->ChangeCount(), 0);
+        EXPECT_EQ(Wiersze(), 1);
+        // Once the row is free the next save deletes nothing by itself.
+        database->Exec(QStringLiteral("DELETE FROM REJESTR_PROBA_POZ"));
+        Rejestr().Save();
+        EXPECT_EQ(Wiersze(), 1);
+        m_zbior->OnReconcileError = nullptr;
+        module->BindProgram(*program);
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <iterator>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -592,6 +594,45 @@ TEST_F(ServerRightsTest, APrintoutWindowsDesignerSavesItsTemplatesThroughTheProc
     EXPECT_EQ(Db().Select("SELECT ZMIENIAL FROM WYDRUKI_FR WHERE KLUCZ = -75").toInt(), designer.key);
     EXPECT_TRUE(Allowed(*tool, remove, {-75}));
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM WYDRUKI_FR WHERE KLUCZ = -75"), 0);
+}
+
+// The pharmacy's printout windows: a holder of the right a window reads, with the value NEW, keeps
+// that window's definitions on whichever tab his unit's group gives it; a holder of the right
+// without NEW does not.
+TEST_F(ServerRightsTest, APharmacyPrintoutsDesignerKeepsItsWindowsTemplates) {
+    const struct {
+        const char* typ;
+        const char* zakladka;
+        const char* prawo;
+    } okna[] = {
+        {"DMG", "ODDZIALY", "PRNAPTEKA"},       {"SMG", "MEDYCYNA", "PRNAPTEKA"},
+        {"ZSM", "GABINETY", "PRNAPTEKA"},       {"ZSM", "REJESTRACJA", "PRNAPTEKA"},
+        {"ZDM", "WROTNII", "PRNAPTEKA"},        {"ZPF", "ZABIEGI", "PRNAPTEKA"},
+        {"DIN", "BLOKOPERACYJNY", "PRNAPTEKA"}, {"DIN", "MAGAZYN", "PRNMAGAZYN"},
+        {"DZM", "DIAGNOSTYKA", "PRNAPTEKA"},    {"DZM", "MAGAZYN", "PRNMAGAZYN"},
+        {"DDK", "RAPORTYFIN", "DEFINICJE"},
+    };
+    Db().Exec("DELETE FROM WYDRUKI_FR");
+    const auto drop = qScopeGuard([&] { Db().Exec("DELETE FROM WYDRUKI_FR"); });
+    const QString insert =
+        "EXECUTE PROCEDURE ZAPIS_WYDRUKU(NULL, :t, 'APT', NULL, 'Własny', 'x', NULL, NULL, NULL, "
+        ":a, CURRENT_TIMESTAMP)";
+    for (const auto& o : okna) {
+        SCOPED_TRACE(std::string(o.typ) + " " + o.zakladka);
+        for (const char* wartosc : {"EDIT", "NEW"}) {
+            const TestUser user = Db().AddUser({"DORAVIZI"});
+            Db().Exec(
+                "INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, WARTOSC) "
+                "VALUES (:k, 'O', 'R', :z, 103, :p, :w)",
+                {user.key, QString::fromLatin1(o.zakladka), QString::fromLatin1(o.prawo),
+                 QString::fromLatin1(wartosc)});
+            auto tool = ConnectAsTool(Db(), user, FbGrantRule::UserRole);
+            EXPECT_EQ(Allowed(*tool, insert, {QString::fromLatin1(o.typ), user.key}),
+                      QByteArray(wartosc) == "NEW")
+                << wartosc;
+        }
+    }
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM WYDRUKI_FR"), int(std::size(okna)));
 }
 
 // The same user's own work through the user role: ordinary rows, a reservation, audit rows and

@@ -7,6 +7,9 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 
+#include <functional>
+#include <string>
+
 namespace {
 
 const QDateTime kNow(QDate(2026, 1, 15), QTime(10, 0));
@@ -215,6 +218,54 @@ TEST_F(SVornTest, DeletesAreRefusedWhileUsed) {
     dm->HarmonogramUsun();
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Definicje_zadan"), 1);
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Harmonogram"), 1);
+}
+
+// A definition or schedule entry the database refuses to delete stays, and the deletion raises,
+// whether the program reports the refusal or not; nothing of it is left for the next save.
+TEST_F(SVornTest, ADeletionTheDatabaseRefusesRaisesAndTheRowStays) {
+    Exec({"INSERT INTO Definicje_zadan (KLUCZ, TYP, NAZWA) VALUES (-40, 'B', 'Kopia')",
+          "INSERT INTO Harmonogram (KLUCZ, ZADANIE, URUCHAMIANIE) VALUES (-41, 1, 'C')",
+          "CREATE EXCEPTION E_TEST_ODMOWA 'deletion refused by the test database'",
+          "CREATE TRIGGER T_TEST_ODMOWA_DEF FOR Definicje_zadan BEFORE DELETE AS "
+          "BEGIN IF (OLD.KLUCZ = -40) THEN EXCEPTION E_TEST_ODMOWA; END",
+          "CREATE TRIGGER T_TEST_ODMOWA_HAR FOR Harmonogram BEFORE DELETE AS "
+          "BEGIN IF (OLD.KLUCZ = -41) THEN EXCEPTION E_TEST_ODMOWA; END"});
+    const struct {
+        const char* what;
+        const char* table;
+        std::function<TKvnClientDataSet*()> open;
+        std::function<void()> remove;
+    } cases[] = {
+        {"definition", "Definicje_zadan",
+         [&] {
+             dm->DefinicjeZadanOtworz({});
+             return dm->DefinicjeZadan();
+         },
+         [&] { dm->DefinicjeZadanUsun(); }},
+        {"schedule entry", "Harmonogram",
+         [&] {
+             dm->HarmonogramOtworz(false);
+             return dm->Harmonogram();
+         },
+         [&] { dm->HarmonogramUsun(); }},
+    };
+    for (const auto& c : cases) {
+        for (const bool reported : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (reported ? ", reported" : ", not reported"));
+            if (reported)
+                module->BindProgram(*program);
+            TKvnClientDataSet& d = *c.open();
+            ASSERT_EQ(d.RecordCount(), 1);
+            const QString error = PostError(c.remove);
+            EXPECT_TRUE(error.startsWith("Nie usunięto wiersza")) << error.toStdString();
+            EXPECT_EQ(d.RecordCount(), 1);
+            EXPECT_EQ(d.ChangeCount(), 0);
+            EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM ") + c.table), 1);
+        }
+    }
+    // The later tests empty both tables: the rows move out of the refusal's way.
+    Exec({"UPDATE Harmonogram SET KLUCZ = -42 WHERE KLUCZ = -41",
+          "UPDATE Definicje_zadan SET KLUCZ = -43 WHERE KLUCZ = -40"});
 }
 
 TEST_F(SVornTest, MessageDescriptionsAndReadMarks) {

@@ -307,6 +307,41 @@ TEST_F(RegisterActionsTest, TheCommandColumnAndBothMenusListTheCommandsInOrderAn
     EXPECT_EQ(form->SeekForm.data(), form->Lookup.data());
 }
 
+// A register opened modally for someone else's row hides its browsing commands and its delete: their
+// buttons go from the command column with them, stay gone while the commands' conditions change,
+// and come back when the commands do.
+TEST_F(RegisterActionsTest, AHiddenCommandsButtonLeavesTheColumnWithIt) {
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& f = dynamic_cast<PatientRegister&>(window);
+        const auto shown = [&f] {
+            QString letters;
+            const QList<TKvnBitBtn*> buttons = f.TopCategoryPanelGroup->findChildren<TKvnBitBtn*>();
+            for (qsizetype i = 0; i < buttons.size(); ++i)
+                letters += buttons.at(i)->isVisibleTo(&f) ? QChar::fromLatin1("NSZAUW"[i]) : u'-';
+            return letters;
+        };
+        f.ShowRow(1);
+        f.ActionList()->UpdateFormState(true, true);
+        EXPECT_EQ(shown(), QStringLiteral("NSZAUW"));
+        f.Actions->SetBrowsingVisible(false);
+        f.Actions->Delete->setVisible(false);
+        EXPECT_EQ(shown(), QStringLiteral("--ZA--"));
+        f.rows.Edit();
+        f.ActionList()->UpdateFormState(true, true);
+        f.rows.Cancel();
+        f.ActionList()->UpdateFormState(true, true);
+        EXPECT_EQ(shown(), QStringLiteral("--ZA--"));
+        f.Actions->SetBrowsingVisible(true);
+        f.Actions->Delete->setVisible(true);
+        EXPECT_EQ(shown(), QStringLiteral("NSZAUW"));
+        f.actKoniec->Execute();
+        return true;
+    });
+    OpenForm(form, {.Modal = true});
+    EXPECT_TRUE(modal.AllUsed());
+}
+
 TEST_F(RegisterActionsTest, CancelEndsAModalWindowWithCancelUnlessTheRegisterKeepsItOpen) {
     KvnModalScope modal;
     for (const bool ends : {true, false}) {
