@@ -398,6 +398,14 @@ TEST_F(DrukZwolnienTest, ByDefaultPayersAllOnPueGiveNoData) {
     EXPECT_EQ(Blad(QStringLiteral("ZWL")), QStringLiteral("Brak danych zwolnienia"));
 }
 
+// A certificate not yet prepared for ZUS has no ZLA or AZLA document to fill the forms with; the
+// old paper form prints from the certificate itself.
+TEST_F(DrukZwolnienTest, WithoutZusDataOnlyTheOldFormPrints) {
+    for (const char* kod : {"ZWL", "UNW"})
+        EXPECT_EQ(Blad(QString::fromLatin1(kod)), QStringLiteral("Brak danych zwolnienia")) << kod;
+    EXPECT_EQ(Uruchom(QStringLiteral("STR")).PreparedPages().Count(), 1);
+}
+
 // Field 18 always hides the disease code; field 19 stays empty for the insured person himself.
 TEST_F(DrukZwolnienTest, TheFormHidesTheDiseaseCodeAndLeavesTheRelationshipEmptyForOneself) {
     Platnik(1, false, {QStringLiteral("ZA")});
