@@ -1612,7 +1612,6 @@ void TkvnReportForm::BuildExportActions() {
         Exports.PDFExport->Reset();
         ExportTo(*Exports.PDFExport);
     };
-    Exports.PDFExport->OnNotOpened = [this](const QString& fileName) { ShowExportedPdf(fileName); };
     actDividePDF = action(QStringLiteral("Eksport do Adobe Reader (pdf)  w częściach"), exportRight);
     actDividePDF->setVisible(false);
     actDividePDF->OnExecute = [this](QObject*) { DividePDF(); };
@@ -1684,18 +1683,6 @@ void TkvnReportForm::ExportToPdf(const QString& fileName) {
     Exports.PDFExport->ShowDialog = false;
     Exports.PDFExport->OpenAfterExport = false;
     ExportTo(*Exports.PDFExport);
-}
-
-void TkvnReportForm::ShowExportedPdf(const QString& fileName) {
-    CloseFormIfVisible(FfrmEksportPdf);
-    try {
-        TOpenFormParams params;
-        params.Args = {fileName, false};
-        OpenForm(FfrmEksportPdf, params);
-    } catch (const EKvnError& e) {
-        ShowMsg(QStringLiteral("Zapisano plik PDF : ") + QDir::toNativeSeparators(fileName) + u'\n' +
-                e.Message());
-    }
 }
 
 void TkvnReportForm::ExportPdfFile(const QString& fileName) {

@@ -134,8 +134,6 @@ public:
     bool ZapisDoDokumentow() const { return FZapisDoDokumentow; }
     const QString& PlikDokumentow() const { return FPlikDokumentow; }
     TfrmAcrobat* frmAcrobat() const { return FfrmAcrobat.data(); }
-    // The program's own viewer of an exported PDF the desktop had no program for.
-    TfrmAcrobat* frmEksportPdf() const { return FfrmEksportPdf.data(); }
 
     // --- Exports (the actions run these) ------------------------------------------------------
     void ExportTo(RptExportFilter& filter);
@@ -272,9 +270,6 @@ private:
     // Prepares the current report's pages and writes them through the PDF filter into the file,
     // with no dialog and nothing opened.
     void ExportPdfFile(const QString& fileName);
-    // Shows an exported PDF in the program's own viewer, keeping the file; when even that fails
-    // the user is told where the file is.
-    void ShowExportedPdf(const QString& fileName);
     // Deletes the working file of a shown printout: a few tries, then it is left to the clean-up
     // of the private folder.
     void UsunPlikDokumentow();
@@ -359,7 +354,6 @@ private:
     bool FZapisanoDokument = false;
     bool FWyswietlonoDokument = false;
     QPointer<TfrmAcrobat> FfrmAcrobat;
-    QPointer<TfrmAcrobat> FfrmEksportPdf;
 
     QTabWidget* m_mainPageControl = nullptr;
     std::unique_ptr<KvnDataSet> m_grafika;

@@ -311,7 +311,8 @@ QWidget* TfrmZwolnienia::BudujPodstawowe(QWidget* parent) {
     }
     ++wiersz;
     etykieta(QStringLiteral("Choroba"));
-    edycja("CHOROBA", 1);
+    // The statistical code: a letter and two digits, typed in upper case (Qt's "A" is a letter).
+    edycja("CHOROBA", 1)->setInputMask(QStringLiteral(">A<99"));
     etykieta(QStringLiteral("Zwolnienie dla"), 2);
     lista("KREWNY", 3, QStringLiteral("ZwolnieniaPokrewienstwo"), {}, &m_tryb);
     ++wiersz;
@@ -918,8 +919,10 @@ void TfrmZwolnienia::KontrolaWarunkow() {
 void TfrmZwolnienia::Nowe() {
     KontrolaWarunkow();
     TKvnOpenDataObject& o = *FOpenDataObject;
+    // The stay's diagnosis is a full ICD-10 code ("I21.9"); the certificate carries its category,
+    // the statistical code of three signs.
     const auto* choroba = o.GetKvnObject<KvnField>(QStringLiteral("Choroba"));
-    FdmZwolnienia->ZwolnieniaAppend(o, choroba ? choroba->AsString().trimmed() : QString());
+    FdmZwolnienia->ZwolnieniaAppend(o, choroba ? choroba->AsString().trimmed().left(3) : QString());
     KvnDataSet& z = *FdmZwolnienia->Zwolnienia();
     const KvnDataSet* pacjent = FdmZwolnienia->Pacjenci;
     int ubezpieczony = Pole(z, "PACJENT").AsInteger();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -18,6 +19,9 @@ KvnShell::Opener& Installed() {
 // asked is left to open the file its own way.
 bool HasDesktopProgram(const QString& path) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Without xdg-open Qt finds no launcher at all: it would only print its warning.
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        return false;
     QProcess query;
     query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
                                              QMimeDatabase().mimeTypeForFile(path).name()});

@@ -22,8 +22,5 @@ void RptPdfExport::Write(const RptPreparedReport& pages, const QString& fileName
 void RptPdfExport::Finished(const QString& fileName) {
     if (!OpenAfterExport || KvnShell::Open(fileName, QFileInfo(fileName).absolutePath()))
         return;
-    if (OnNotOpened)
-        OnNotOpened(fileName);
-    else
-        ShowMsg(QStringLiteral("Zapisano plik PDF : ") + QDir::toNativeSeparators(fileName));
+    ShowMsg(QStringLiteral("Zapisano plik PDF : ") + QDir::toNativeSeparators(fileName));
 }

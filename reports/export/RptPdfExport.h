@@ -2,15 +2,11 @@
 
 #include "reports/export/RptExportFilter.h"
 
-#include <functional>
-
 // PDF through the engine's page painter; the file may be opened at once by the desktop's program.
 class RptPdfExport : public RptExportFilter {
 public:
+    // When the desktop has no program for PDF the user is told where the file was saved.
     bool OpenAfterExport = true;
-    // Shows the file when the desktop has no program for PDF; without it the user is told where
-    // the file was saved.
-    std::function<void(const QString& fileName)> OnNotOpened;
 
     // Back to what a file export from a window asks: no name, the dialog, opened afterwards.
     void Reset();

@@ -25,6 +25,7 @@
 #include "ui/tests/DialogSteps.h"
 #include "ui/viewers/KvnPdfView.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -554,9 +555,9 @@ TEST(ExportFileName, TheReportsNameIsMadeFitForAFileName) {
     }
 }
 
-// With no desktop program for PDF the exported file opens in the program's own viewer and stays
-// where the user saved it; the filter alone tells where the file is.
-TEST_F(ReportExportTest, WithoutADesktopProgramTheExportedPdfOpensInTheOwnViewerAndStays) {
+// With no desktop program for PDF no window opens: the user is told in which file the export
+// is, and the file stays where the user saved it.
+TEST_F(ReportExportTest, WithoutADesktopProgramTheExportedPdfIsNamedAndStays) {
     TprnEksportowy& f = Open();
     const QString chosen = folder.filePath(QStringLiteral("wypis.pdf"));
     KvnModalScope modal;
@@ -567,23 +568,16 @@ TEST_F(ReportExportTest, WithoutADesktopProgramTheExportedPdfOpensInTheOwnViewer
     ShellDouble shell(false);
     KvnInteractionScope interaction;
     Run(f.actToPDF);
+    EXPECT_TRUE(modal.AllUsed());
     EXPECT_EQ(shell.opened, QStringList{chosen});
-    QPointer<TfrmAcrobat> viewer = f.frmEksportPdf();
-    ASSERT_TRUE(viewer);
-    EXPECT_TRUE(viewer->isVisible());
-    EXPECT_EQ(viewer->FileName(), chosen);
-    EXPECT_GT(viewer->Document()->PageCount(), 0);
+    EXPECT_EQ(interaction.Script().Messages(),
+              QStringList{QStringLiteral("Zapisano plik PDF : ") + QDir::toNativeSeparators(chosen)});
     EXPECT_FALSE(f.frmAcrobat());
-    ReleaseForm(viewer);
-    EXPECT_TRUE(QFile::exists(chosen));
-    EXPECT_TRUE(interaction.Script().Messages().isEmpty());
-
-    RptPdfExport alone;
-    alone.FileName = folder.filePath(QStringLiteral("sam.pdf"));
-    alone.ShowDialog = false;
-    ASSERT_TRUE(alone.Export(f.raport->Report()->PreparedPages()));
-    EXPECT_EQ(interaction.Script().Messages(), QStringList{QStringLiteral("Zapisano plik PDF : ") +
-                                                           folder.filePath(QStringLiteral("sam.pdf"))});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->windowTitle().contains(chosen)) << w->windowTitle().toStdString();
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(chosen), QPdfDocument::Error::None);
+    EXPECT_GT(pdf.pageCount(), 0);
 }
 
 // The road to a PDF without a person: the given file, no dialog, nothing opened.
@@ -597,7 +591,7 @@ TEST_F(ReportExportTest, APdfExportToAGivenFileAsksNothingAndOpensNothing) {
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_TRUE(interaction.Script().Messages().isEmpty());
-    EXPECT_FALSE(f.frmEksportPdf());
+    EXPECT_FALSE(f.frmAcrobat());
 }
 
 TEST_F(ReportExportTest, APdfInPartsWritesOneFilePerNamedPartAndStopsAtAnEmptyName) {
@@ -1017,3 +1011,58 @@ TEST(MailData, TheDialogGivesTheEditedTextsOnlyOnOk) {
 }
 
 } // namespace
+
+// The right to export reports as the demo's users hold it: the ward's doctor exports his
+// printouts, the nurse, who holds no such right, finds the file exports disabled.
+class DemoExportRightTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { demo = std::make_unique<FbTestDatabase>(QStringLiteral("main"), true); }
+    static void TearDownTestSuite() { demo.reset(); }
+
+    void TearDown() override {
+        ReleaseForm(form);
+        TdmDataBase::SetGlobal(nullptr);
+        module.reset();
+        program.reset();
+    }
+
+    void Zaloguj(const QString& uzytkownik) {
+        program = std::make_unique<TKvnProgram>();
+        module = std::make_unique<TdmDataBase>();
+        LoginRequest request;
+        request.user = uzytkownik;
+        request.password = QStringLiteral("demo");
+        const LoginResult r = Login(*module, demo->Database(), request);
+        ASSERT_TRUE(r.ok) << r.err.toStdString();
+        module->BindProgram(*program);
+        TdmDataBase::SetGlobal(module.get());
+        program->UserKey = r.userKey;
+        program->UserId = uzytkownik;
+    }
+
+    static inline std::unique_ptr<FbTestDatabase> demo;
+    std::unique_ptr<TKvnProgram> program;
+    std::unique_ptr<TdmDataBase> module;
+    QPointer<TprnEksportowy> form;
+};
+
+TEST_F(DemoExportRightTest, TheDoctorMayExportHisPrintoutsAndTheNurseMayNot) {
+    const struct {
+        const char* user;
+        bool exports;
+    } cases[] = {{"TWISNIEWSKI", true}, {"BKACZMAREK", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        Zaloguj(QString::fromLatin1(c.user));
+        ASSERT_TRUE(OpenForm(form));
+        ASSERT_TRUE(form->FindReport(QStringLiteral("ZE")));
+        form->ActionList()->UpdateFormState(true, true);
+        for (QAction* a : std::initializer_list<QAction*>{form->actToPDF, form->actToHTML, form->actToCSV,
+                                                          form->actExcelAll, form->actOfficeAll})
+            EXPECT_EQ(a->isEnabled(), c.exports) << a->text().toStdString();
+        ReleaseForm(form);
+        TdmDataBase::SetGlobal(nullptr);
+        module.reset();
+        program.reset();
+    }
+}

@@ -25,7 +25,9 @@
 #include "ui/controls/KvnRadioGroup.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
 
+#include <QLineEdit>
 #include <QTemporaryFile>
+#include <QTest>
 #include <cstdlib>
 
 namespace {
@@ -124,6 +126,67 @@ TEST_F(OknoZwolnienTest, ANewCertificateOfAStayWithoutItsEndRunsFromAdmissionToT
     EXPECT_EQ(Select(QStringLiteral("SELECT LP FROM Zwolnienia WHERE POBYT = :p"), {pobyt}).toInt(), 1);
     EXPECT_TRUE(o.GetFormState(QStringLiteral("BIEZACEZWOLNIENIE")));
     EXPECT_TRUE(o.actUsun->isEnabled());
+}
+
+// The disease code comes from the stay's main diagnosis, cut to the statistical code the
+// certificate holds (a full ICD-10 code is longer), and is saved in upper case.
+TEST_F(OknoZwolnienTest, TheStaysDiagnosisGivesTheDiseaseCodeOfANewCertificate) {
+    KvnDataSet ruch;
+    ruch.AddField(QStringLiteral("CHOROBAZAS1"), KvnFieldType::String, 6);
+    ruch.CreateDataSet();
+    const struct {
+        const char* diagnoza;
+        const char* kod;
+    } cases[] = {{"I21.9", "I21"}, {"i10", "I10"}, {"", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.diagnoza);
+        Db().Exec(QStringLiteral("DELETE FROM Zwolnienia"));
+        ruch.Close();
+        ruch.Open();
+        ruch.Append();
+        ruch.FieldByName(QStringLiteral("CHOROBAZAS1")).SetAsString(QString::fromLatin1(c.diagnoza));
+        ruch.Post();
+        obj->SetKvnObject(QStringLiteral("Choroba"), &ruch.FieldByName(QStringLiteral("CHOROBAZAS1")));
+        TfrmZwolnienia& o = Okno();
+        Wykonaj(o.actNowe);
+        Wykonaj(o.actZapisz);
+        EXPECT_TRUE(Komunikaty().isEmpty()) << Komunikaty().join(u'\n').toStdString();
+        EXPECT_EQ(Select(QStringLiteral("SELECT COALESCE(CHOROBA, '') FROM Zwolnienia")).toString().trimmed(),
+                  QString::fromLatin1(c.kod));
+        delete okno.data();
+    }
+    obj->SetKvnObject(QStringLiteral("Choroba"), static_cast<QObject*>(nullptr));
+}
+
+// The code is typed as a letter and two digits, the letter in upper case; no more signs are
+// taken. A certificate for the insured person himself goes to ZUS only with a code.
+TEST_F(OknoZwolnienTest, TheDiseaseCodeIsTypedAsALetterAndTwoDigitsAndZusDataNeedIt) {
+    TfrmZwolnienia& o = Okno();
+    Wykonaj(o.actNowe);
+    auto* kod = o.findChild<QLineEdit*>(QStringLiteral("eCHOROBA"));
+    ASSERT_TRUE(kod);
+    ASSERT_FALSE(kod->isReadOnly());
+    const struct {
+        const char* wpisane;
+        const char* kod;
+    } cases[] = {{"j069", "J06"}, {"I10", "I10"}, {"k29x", "K29"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wpisane);
+        kod->selectAll();
+        kod->del();
+        kod->setCursorPosition(0);
+        QTest::keyClicks(kod, QString::fromLatin1(c.wpisane));
+        EXPECT_EQ(kod->text().trimmed(), QString::fromLatin1(c.kod));
+    }
+    kod->selectAll();
+    kod->del();
+    Wykonaj(o.actZapisz);
+    EXPECT_TRUE(Komunikaty().isEmpty()) << Komunikaty().join(u'\n').toStdString();
+    EXPECT_TRUE(Select(QStringLiteral("SELECT CHOROBA FROM Zwolnienia")).toString().trimmed().isEmpty());
+    Wykonaj(o.actUtworzDaneWysylki);
+    EXPECT_EQ(Komunikaty(), QStringList{QStringLiteral("Brak kodu choroby")});
+    EXPECT_TRUE(interakcja.Script().Questions().isEmpty());
+    EXPECT_EQ(Select(QStringLiteral("SELECT COUNT(*) FROM Platnicy_zwolnienia")).toInt(), 0);
 }
 
 // A patient insured as a family member: the certificate is for the insuring person, whose
@@ -333,6 +396,14 @@ protected:
 TEST_F(DrukZwolnienTest, ByDefaultPayersAllOnPueGiveNoData) {
     Platnik(1, true, {QStringLiteral("ZA")});
     EXPECT_EQ(Blad(QStringLiteral("ZWL")), QStringLiteral("Brak danych zwolnienia"));
+}
+
+// A certificate not yet prepared for ZUS has no ZLA or AZLA document to fill the forms with; the
+// old paper form prints from the certificate itself.
+TEST_F(DrukZwolnienTest, WithoutZusDataOnlyTheOldFormPrints) {
+    for (const char* kod : {"ZWL", "UNW"})
+        EXPECT_EQ(Blad(QString::fromLatin1(kod)), QStringLiteral("Brak danych zwolnienia")) << kod;
+    EXPECT_EQ(Uruchom(QStringLiteral("STR")).PreparedPages().Count(), 1);
 }
 
 // Field 18 always hides the disease code; field 19 stays empty for the insured person himself.
