@@ -24,7 +24,8 @@ QStringList PortyCOM(const std::vector<std::pair<QString, QString>>& APortyMaszy
         for (const auto& [sciezka, opis] : APortyMaszyny) {
             if (Urzadzenie(sciezka) != Urzadzenie(urzadzenie))
                 continue;
-            const QString szczegoly = opis.trimmed().isEmpty() ? urzadzenie : urzadzenie + QStringLiteral(", ") + opis.trimmed();
+            const QString szczegoly =
+                opis.trimmed().isEmpty() ? urzadzenie : urzadzenie + QStringLiteral(", ") + opis.trimmed();
             linie << QStringLiteral("%1=COM%2 (%3)").arg(kod).arg(kod + 1).arg(szczegoly);
             break;
         }

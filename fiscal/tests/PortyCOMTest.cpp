@@ -9,7 +9,8 @@ namespace {
 // (the settings file may give a code another device), then the two the printer libraries reach.
 TEST(PortyCOMTest, TheMachinesSerialPortsAreOfferedUnderTheCodesThatOpenThem) {
     TKvnProgram program;
-    program.IniFile.WriteAsString(QStringLiteral("FISKAL"), QStringLiteral("COM3"), QStringLiteral("/dev/ttyUSB0"));
+    program.IniFile.WriteAsString(QStringLiteral("FISKAL"), QStringLiteral("COM3"),
+                                  QStringLiteral("/dev/ttyUSB0"));
     const struct {
         const char* what;
         std::vector<std::pair<QString, QString>> ports;
@@ -24,7 +25,8 @@ TEST(PortyCOMTest, TheMachinesSerialPortsAreOfferedUnderTheCodesThatOpenThem) {
          "0=COM1 (/dev/ttyS0);2=COM3 (/dev/ttyUSB0, USB-Serial Controller);12=COM13 (/dev/ttyS12);"
          "ETH=TCP/IP;USB=USB"},
         // COM3 now names another device: the default one of its code is no longer reached.
-        {"a default device the settings moved away from its code", {{QStringLiteral("/dev/ttyS2"), QString()}},
+        {"a default device the settings moved away from its code",
+         {{QStringLiteral("/dev/ttyS2"), QString()}},
          "ETH=TCP/IP;USB=USB"},
     };
     for (const auto& c : cases) {
@@ -37,16 +39,20 @@ TEST(PortyCOMTest, TheMachinesSerialPortsAreOfferedUnderTheCodesThatOpenThem) {
 // other lists as they were.
 TEST(PortyCOMTest, TheListIsPartOfTheParametersTheProgramStartsFrom) {
     TKvnProgram program;
-    program.SetBuiltInParams(QStringLiteral("[DrukarkiFiskalne]\r\nDF300=Posnet DF300\r\n[PortyCOM]\r\n[Miesiace]\r\n"
-                                            "1=Styczeń\r\n"));
+    program.SetBuiltInParams(
+        QStringLiteral("[DrukarkiFiskalne]\r\nDF300=Posnet DF300\r\n[PortyCOM]\r\n[Miesiace]\r\n"
+                       "1=Styczeń\r\n"));
     UstawPortyCOM(program);
     const TKvnParamList started(program.StartedParams());
-    EXPECT_EQ(started.ReadAsString(QStringLiteral("PortyCOM"), QStringLiteral("ETH")), QStringLiteral("TCP/IP"));
+    EXPECT_EQ(started.ReadAsString(QStringLiteral("PortyCOM"), QStringLiteral("ETH")),
+              QStringLiteral("TCP/IP"));
     EXPECT_EQ(started.ReadAsString(QStringLiteral("PortyCOM"), QStringLiteral("USB")), QStringLiteral("USB"));
-    EXPECT_EQ(program.Params.ReadAsString(QStringLiteral("PortyCOM"), QStringLiteral("ETH")), QStringLiteral("TCP/IP"));
+    EXPECT_EQ(program.Params.ReadAsString(QStringLiteral("PortyCOM"), QStringLiteral("ETH")),
+              QStringLiteral("TCP/IP"));
     EXPECT_EQ(started.ReadAsString(QStringLiteral("DrukarkiFiskalne"), QStringLiteral("DF300")),
               QStringLiteral("Posnet DF300"));
-    EXPECT_EQ(started.ReadAsString(QStringLiteral("Miesiace"), QStringLiteral("1")), QStringLiteral("Styczeń"));
+    EXPECT_EQ(started.ReadAsString(QStringLiteral("Miesiace"), QStringLiteral("1")),
+              QStringLiteral("Styczeń"));
 }
 
 } // namespace

@@ -57,9 +57,12 @@ TEST_F(UsuwanieOdmowioneTest, ARefusedDeletionRaisesAndTheRowStaysWithNothingLef
     database->Exec("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (18802, 'Kadrowy', 'Jan')");
     database->Exec("INSERT INTO Dokumenty_kadrowe (KLUCZ, WERSJA, RODZAJ, OSOBA, DATA) "
                    "VALUES (18803, 1, 'OSB', 18802, '2026-01-05')");
-    database->Exec("INSERT INTO Deklaracje_PPK (OSOBA, WERSJA, TYP, WAZNE_OD) VALUES (18802, 1, 'R', '2025-01-01')");
-    database->Exec("INSERT INTO Poz_lecz_dojelit (ZLECENIE, POZYCJA, TYP, HISTORIA) VALUES (18804, 1, 'W', 18805)");
-    for (const char* tabela : {"WYDANIE_DOKUMENTACJI", "DOKUMENTY_KADROWE", "DEKLARACJE_PPK", "POZ_LECZ_DOJELIT"})
+    database->Exec(
+        "INSERT INTO Deklaracje_PPK (OSOBA, WERSJA, TYP, WAZNE_OD) VALUES (18802, 1, 'R', '2025-01-01')");
+    database->Exec(
+        "INSERT INTO Poz_lecz_dojelit (ZLECENIE, POZYCJA, TYP, HISTORIA) VALUES (18804, 1, 'W', 18805)");
+    for (const char* tabela :
+         {"WYDANIE_DOKUMENTACJI", "DOKUMENTY_KADROWE", "DEKLARACJE_PPK", "POZ_LECZ_DOJELIT"})
         Odmawiaj(tabela);
 
     // Each deletion with the module it belongs to, opened on its row.
