@@ -537,7 +537,7 @@ const QStringList TdmRuchPrzychodni::kStrukturaDanych = [] {
         QStringLiteral("Zalecenia;U;0;Inne;Zalecenia"),
         QStringLiteral("Leczenie;U;0;Inne;Leczenie"),
         QStringLiteral("LK_opis;U;0;LekKier;LK_opis"),
-        QStringLiteral("LK_skier_spec;I;0;LekKier;LK_skier_spec"),
+        QStringLiteral("LK_skier_spec;I;0;LekKier:LK_skier_spec"),
         QStringLiteral("LK_skier_spec_gdzie;C;100;LekKier;LK_skier_spec_gdzie"),
         QStringLiteral("LK_wsk_diag;U;0;LekKier;LK_wsk_diag"),
         QStringLiteral("LK_wsk_farm;U;0;LekKier;LK_wsk_farm"),
@@ -559,6 +559,13 @@ const QStringList TdmRuchPrzychodni::kStrukturaDanych = [] {
           << QStringLiteral("Zakwaterowanie;U;0;Chemioterapia;Zakwaterowanie");
     return linie;
 }();
+
+void TdmRuchPrzychodni::DawneMiejscaDanych(TKvnMemoRecordDataSet& memo) {
+    // Records written before the further-treatment choice had its own section keep it as a key of
+    // [LekKier]; the first write moves it.
+    memo.KvnSetFormerPlace(QStringLiteral("LK_skier_spec"), QStringLiteral("LekKier"),
+                           QStringLiteral("LK_skier_spec"));
+}
 
 TdmRuchPrzychodni::TdmRuchPrzychodni(QObject* owner) : QObject(owner) {
     m_skierowania = new TKvnClientDataSet(this);
@@ -629,6 +636,7 @@ void TdmRuchPrzychodni::UtworzRuch() {
     m_ruchMemo->setObjectName(QStringLiteral("RuchPrzychodniMemo"));
     m_ruchMemo->SetKvnMemoStructure(kStrukturaDanych);
     m_ruchMemo->KvnCreateFieldStructure(nullptr, nullptr);
+    DawneMiejscaDanych(*m_ruchMemo);
     m_ruchMemo->Close();
     m_ruchMemo->SetDataSource(m_srcRuch);
     m_ruchMemo->SetDataField(QStringLiteral("DANE"));

@@ -28,6 +28,8 @@ class TdmRuchPrzychodni : public QObject {
 public:
     // The fields of the memo DANE: field; type; size; section; key.
     static const QStringList kStrukturaDanych;
+    // Lets a record over kStrukturaDanych read the values that older records keep elsewhere.
+    static void DawneMiejscaDanych(TKvnMemoRecordDataSet& memo);
 
     // Needs the global session module for everything but the referral list.
     explicit TdmRuchPrzychodni(QObject* owner = nullptr);

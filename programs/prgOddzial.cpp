@@ -190,6 +190,11 @@ void TprgOddzial::BudujAkcje() {
     actWyczysc = new TKvnAction(list, QStringLiteral("Wyczyść"));
     actWyczysc->SetActionStates(naOddziale + QStringLiteral("JESTPACJENT\n"));
     actWyczysc->OnExecute = [this](QObject*) { WyczyscPacjenta(false, false); };
+    // The stay's history signed from the panel "Na oddziale" and the file menu.
+    actPodpisHistoriiChoroby = akcja(QStringLiteral("Podpis historii choroby"),
+                                     kStany + QStringLiteral("JESTODDZIAL\n!EDIT\nJESTPACJENT\nJESTPOBYT\n"),
+                                     &TprgOddzial::actPodpisHistoriiChorobyExecute);
+    actPodpisHistoriiChoroby->setObjectName(QStringLiteral("actPodpisHistoriiChoroby"));
     actNoworodek = akcja(QStringLiteral("Noworodek"), naOddziale, &TprgOddzial::actNoworodekExecute);
     actNoworodek->setVisible(false);
     actOsobowe = new TKvnAction(list, QStringLiteral("Osobowe"));
@@ -259,7 +264,7 @@ void TprgOddzial::BudujAkcje() {
             [wybierz, this] { wybierz->setEnabled(actOddzial->isEnabled()); });
     MainMenu->insertActions(pierwsza,
                             {actPobierzZLozka, actPobierzPobyt, actArchiwumBiezacego, actArchiwumWybranego});
-    MainMenu->insertAction(pierwsza, actArchiwumNFZ);
+    MainMenu->insertActions(pierwsza, {actArchiwumNFZ, actPodpisHistoriiChoroby});
     MainMenu->insertSeparator(pierwsza);
     MainMenu->insertAction(pierwsza, actSwiadczenia);
     actFakturowanie = new TKvnAction(MainForm()->ActionList(), QStringLiteral("Fakturowanie"));
@@ -323,6 +328,8 @@ void TprgOddzial::BudujPanele() {
     mnArchiwum->addActions({actArchiwumBiezacego, actArchiwumWybranego});
     mnArchiwum->addAction(actArchiwumNFZ);
     btnArchiwum->setMenu(mnArchiwum);
+    przycisk(cpNaOddziale, naOddziale, QStringLiteral("Podpis"), actPodpisHistoriiChoroby)
+        ->setObjectName(QStringLiteral("btnPodpis"));
     btnNoworodek = przycisk(cpNaOddziale, naOddziale, QStringLiteral("Noworodek"), actNoworodek);
     btnWyczysc = przycisk(cpNaOddziale, naOddziale, QStringLiteral("Wyczyść"), actWyczysc);
 
@@ -1014,9 +1021,6 @@ void TprgOddzial::BudujAkcjeNFZ() {
                       .MasterForm = MainForm()});
         });
     actNumeryRecept->setObjectName(QStringLiteral("actNumeryRecept"));
-    actPodpisHistoriiChoroby = akcja(QStringLiteral("Podpis historii choroby"),
-                                     kStany + QStringLiteral("JESTODDZIAL\n!EDIT\nJESTPACJENT\nJESTPOBYT\n"),
-                                     [this] { actPodpisHistoriiChorobyExecute(); });
     const QString naPobycieOddzialu = kStany + QStringLiteral("JESTODDZIAL\n!EDIT\nJESTPACJENT\nJESTPOBYT\n");
     actAutoryzacjePacjenta = akcja(QStringLiteral("Autoryzacje pacjenta"), naPobycieOddzialu, [this] {
         QPointer<TdlgAutoryzacjePacjenta> dialog;

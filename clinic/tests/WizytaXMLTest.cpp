@@ -6,6 +6,7 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnInteraction.h"
+#include "framework/program/KvnParamList.h"
 #include "platform/os/KvnClock.h"
 #include "platform/os/KvnGuid.h"
 #include "platform/xml/XmlDocument.h"
@@ -131,6 +132,59 @@ TEST_F(WizytaXMLTest, NoInformationForTheReferringDoctorUnlessTheVisitGaveItAndA
         if (n.LocalName() == u"skierowanie")
             atrybuty = n.Attributes().size();
     EXPECT_EQ(atrybuty, 0u) << "a visit without a referral keeps the element, empty";
+}
+
+// The further-treatment choice is kept in its own section "LekKier:LK_skier_spec" under an empty
+// key, and the document's "dalsze-leczenie" follows it. A record written before keeps it as the
+// key LK_skier_spec of [LekKier]: it is read too, the own section winning, and its next write
+// moves the value.
+TEST_F(WizytaXMLTest, TheFurtherTreatmentIsReadFromItsOwnSectionAndFromOlderRecords) {
+    TKvnMemoRecordDataSet& memo = *obj->dmRuchPrzychodni()->RuchPrzychodniMemo();
+    KvnField& dane = obj->dmRuchPrzychodni()->RuchPrzychodni()->FieldByName(QStringLiteral("DANE"));
+    const auto zapisane = [&dane] { return TKvnParamList(dane.AsString()); };
+    EXPECT_TRUE(dane.AsString().contains(QStringLiteral("[LekKier:LK_skier_spec]")))
+        << dane.AsString().toStdString();
+    EXPECT_EQ(zapisane().ReadAsInteger(QStringLiteral("LekKier:LK_skier_spec"), QString(), 0), 3);
+    EXPECT_FALSE(zapisane().IsKey(QStringLiteral("LekKier"), QStringLiteral("LK_skier_spec")));
+
+    const auto dalszeLeczenie = [this] {
+        const XmlDocument doc = XmlDocument::Parse(Dokument(true).toUtf8());
+        for (const XmlNode& n : doc.Root().ChildElements())
+            if (n.LocalName() == u"informacja-dla-lekarza-kierujacego")
+                return n.Attribute(QStringLiteral("dalsze-leczenie"));
+        return QStringLiteral("(brak)");
+    };
+    const struct {
+        const char* tekst;
+        int wartosc;
+        const char* opis;
+    } zapisy[] = {
+        {"[LekKier:LK_skier_spec]\r\n=1\r\n", 1, "wymaga dalszego leczenia w poradni  specjalistycznej"},
+        {"[LekKier]\r\nLK_opis=x\r\nLK_skier_spec=2\r\n", 2, "wydano skierowanie na hospitalizację"},
+        {"[LekKier]\r\nLK_skier_spec=2\r\n[LekKier:LK_skier_spec]\r\n=1\r\n", 1,
+         "wymaga dalszego leczenia w poradni  specjalistycznej"},
+        {"[LekKier]\r\nLK_skier_spec_gdzie=Poradnia\r\n", 0,
+         "nie wymaga aktualnie leczenia w  poradni specjalistycznej"},
+    };
+    for (const auto& z : zapisy) {
+        Ustaw("DANE", QString::fromLatin1(z.tekst));
+        memo.ReadDataFields();
+        EXPECT_EQ(memo.FieldByName(QStringLiteral("LK_skier_spec")).AsInteger(), z.wartosc) << z.tekst;
+        EXPECT_EQ(dalszeLeczenie(), QString::fromUtf8(z.opis)) << z.tekst;
+    }
+
+    Ustaw("DANE", QStringLiteral("[LekKier]\r\nLK_skier_spec=2\r\nLK_skier_spec_gdzie=Szpital\r\n"));
+    memo.ReadDataFields();
+    memo.Edit();
+    memo.FieldByName(QStringLiteral("LK_skier_spec")).SetAsInteger(1);
+    memo.Post();
+    const TKvnParamList nowy = zapisane();
+    EXPECT_EQ(nowy.ReadAsInteger(QStringLiteral("LekKier:LK_skier_spec"), QString(), 0), 1)
+        << dane.AsString().toStdString();
+    EXPECT_FALSE(nowy.IsKey(QStringLiteral("LekKier"), QStringLiteral("LK_skier_spec")))
+        << "the older place goes";
+    EXPECT_EQ(nowy.ReadAsString(QStringLiteral("LekKier"), QStringLiteral("LK_skier_spec_gdzie")),
+              QStringLiteral("Szpital"));
 }
 
 } // namespace

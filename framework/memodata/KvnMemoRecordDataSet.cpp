@@ -97,12 +97,27 @@ void TKvnMemoRecordDataSet::KvnClearFieldStructure() {
 void TKvnMemoRecordDataSet::KvnCreateRecordFields() {
     ForgetSync();
     m_recordFields.CreateFields(*this, m_structure, [this](KvnField& field) { FieldChange(field); });
+    for (const FormerPlace& f : m_formerPlaces)
+        if (TKvnMemoRecordField* binding = m_recordFields.FindField(f.field)) {
+            binding->FormerSectionName = f.section;
+            binding->FormerKeyName = f.key;
+        }
     for (const QString& line : m_dictionaryList) {
         KvnField* field = FindField(PairName(line).trimmed());
         if (field)
             field->OnGetText = [this](KvnField& f, QString& text, bool displayText) {
                 DictionaryText(f, text, displayText);
             };
+    }
+}
+
+void TKvnMemoRecordDataSet::KvnSetFormerPlace(const QString& fieldName, const QString& section,
+                                              const QString& key) {
+    ForgetSync();
+    m_formerPlaces.push_back({fieldName, section, key});
+    if (TKvnMemoRecordField* binding = m_recordFields.FindField(fieldName)) {
+        binding->FormerSectionName = section;
+        binding->FormerKeyName = key;
     }
 }
 

@@ -52,6 +52,9 @@ public:
     void KvnCreateFieldStructure(const GetTextEvent& getText, const KvnField::FieldEvent& fieldChange);
     void KvnClearFieldStructure();
     void KvnCreateRecordFields();
+    // The field's value is also read where records of an earlier layout kept it (see
+    // TKvnMemoRecordField); held across rebuilds of the structure.
+    void KvnSetFormerPlace(const QString& fieldName, const QString& section, const QString& key);
     // The field bound to the section and key (the group takes no part), or nullptr.
     KvnField* FieldByIdent(const QString& section, const QString& ident) const;
     void KvnSetOnChangeEvent(KvnField& field, const KvnField::FieldEvent& event);
@@ -92,6 +95,12 @@ private:
     QString m_dataField;
     QStringList m_structure;
     QStringList m_dictionaryList;
+    struct FormerPlace {
+        QString field;
+        QString section;
+        QString key;
+    };
+    std::vector<FormerPlace> m_formerPlaces;
     std::unique_ptr<KvnFieldDataLink> m_link;
     TKvnMemoRecordFields m_recordFields;
     TKvnParamList m_memoData;

@@ -72,27 +72,33 @@ void TKvnMemoRecordField::ReadData(const TKvnParamList& memoData, const QString&
         Field->SetAsString(Translated(memoData.SectionText(MemoSection(group)), translate, false));
         return;
     }
-    const QString section = StoredSection(group);
-    const QString value = memoData.ReadAsString(section, KeyName);
+    QString section = StoredSection(group);
+    QString key = KeyName;
+    QString value = memoData.ReadAsString(section, key);
+    if (value.trimmed().isEmpty() && !FormerSectionName.isEmpty()) {
+        section = group.isEmpty() ? FormerSectionName : group + u':' + FormerSectionName;
+        key = FormerKeyName;
+        value = memoData.ReadAsString(section, key);
+    }
     if (value.trimmed().isEmpty()) {
         Field->Clear();
         return;
     }
     switch (letter.unicode()) {
     case u'I':
-        Field->SetAsInteger(memoData.ReadAsInteger(section, KeyName, 0));
+        Field->SetAsInteger(memoData.ReadAsInteger(section, key, 0));
         break;
     case u'N':
-        Field->SetAsFloat(memoData.ReadAsFloat(section, KeyName, 0.0));
+        Field->SetAsFloat(memoData.ReadAsFloat(section, key, 0.0));
         break;
     case u'D':
-        Field->SetAsDateTime(memoData.ReadAsDateTime(section, KeyName, QDateTime()));
+        Field->SetAsDateTime(memoData.ReadAsDateTime(section, key, QDateTime()));
         break;
     case u'T':
-        Field->SetAsDateTime(KvnDays::ToDateTime(memoData.ReadAsFloat(section, KeyName, 0.0)));
+        Field->SetAsDateTime(KvnDays::ToDateTime(memoData.ReadAsFloat(section, key, 0.0)));
         break;
     case u'B':
-        Field->SetAsBoolean(memoData.ReadAsBoolean(section, KeyName, false));
+        Field->SetAsBoolean(memoData.ReadAsBoolean(section, key, false));
         break;
     case u'M':
         Field->SetAsString(Translated(QString(value).replace(lineBreakTag, kvnCrLf), translate, false));
@@ -117,6 +123,12 @@ void TKvnMemoRecordField::WriteData(TKvnParamList& memoData, const QString& grou
         return;
     }
     const QString section = StoredSection(group);
+    if (!FormerSectionName.isEmpty()) {
+        const QString former = group.isEmpty() ? FormerSectionName : group + u':' + FormerSectionName;
+        if (former.compare(section, Qt::CaseInsensitive) != 0 ||
+            FormerKeyName.compare(KeyName, Qt::CaseInsensitive) != 0)
+            memoData.DelKey(former, FormerKeyName);
+    }
     if (Field->IsNull()) {
         memoData.WriteAsString(section, KeyName, QString());
         return;

@@ -27,6 +27,10 @@ public:
     QString OpisJM;
     // The field's own change handler, called after every write-through.
     KvnField::FieldEvent OnChange;
+    // Where records of an earlier layout keep the value (not for U and V): read while the value's
+    // own place is empty, and taken away at each write, which moves the value to its own place.
+    QString FormerSectionName;
+    QString FormerKeyName;
 
     // The section with the group in front ("2020:Ogolne") when there is a group.
     QString StoredSection(const QString& group) const;

@@ -287,6 +287,7 @@ void TfrmHistoriaPacjenta::BudujOkno() {
     // The visit's free-text record follows the office list.
     m_memoGabinetu =
         MemoListy(this, "WykazRuchuPrzychodniMemo", TdmRuchPrzychodni::kStrukturaDanych, srcGabinety);
+    TdmRuchPrzychodni::DawneMiejscaDanych(*m_memoGabinetu);
     srcMemoGabinetu = new KvnDataSource(this);
     srcMemoGabinetu->SetDataSet(m_memoGabinetu);
     auto* rozpoznanie = new QVBoxLayout;

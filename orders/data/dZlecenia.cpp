@@ -961,6 +961,7 @@ void TdmZlecenia::WykazZlecenOtworz(TKvnOpenDataObject& o) {
     const auto dzien = [&](const char* name) { return Dzien(Data(o, name).date()); };
     const auto nastepny = [&](const char* name) { return Dzien(Data(o, name).date().addDays(1)); };
     Warunki w;
+    bool bezPacjentaWRejestrze = false;
 
     if (stan == u"ZLECENIADYZURU") {
         if (Liczba(o, "DyzurGrafiku") > 0)
@@ -1044,6 +1045,8 @@ void TdmZlecenia::WykazZlecenOtworz(TKvnOpenDataObject& o) {
         }
         porzadek = QStringLiteral("ZL.Na_kiedy");
     } else if (stan == u"ZLECENIAGABINETU") {
+        // A booking from the online platform may come before its patient is in the register.
+        bezPacjentaWRejestrze = true;
         w.Dodaj(QStringLiteral(
                     "Zl.Wyk_zaklad = ? AND Zl.Na_kiedy >= ? AND Zl.Na_kiedy < ? AND Zl.Stan IN ('D', 'W')"),
                 {Liczba(o, "Gabinet"), dzien("NaKiedy"), nastepny("NaKiedy")});
@@ -1257,7 +1260,8 @@ void TdmZlecenia::WykazZlecenOtworz(TKvnOpenDataObject& o) {
         QStringLiteral("  ZL.*"),
         QStringLiteral("FROM"),
         QStringLiteral("  Zlecenia ZL"),
-        QStringLiteral("  JOIN Pacjenci P ON P.Klucz = ZL.Pacjent"),
+        bezPacjentaWRejestrze ? QStringLiteral("  LEFT JOIN Pacjenci P ON P.Klucz = ZL.Pacjent")
+                              : QStringLiteral("  JOIN Pacjenci P ON P.Klucz = ZL.Pacjent"),
         QStringLiteral("  LEFT JOIN Zaklady Z ON Z.Klucz = ZL.Zaklad"),
         QStringLiteral("  LEFT JOIN Osoby DO ON DO.Klucz = ZL.Do_kogo"),
         QStringLiteral("  LEFT JOIN Osoby ZO ON ZO.Klucz = ZL.ZLC_Osoba"),

@@ -16,9 +16,11 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 
 namespace {
 
@@ -55,6 +57,15 @@ TskZleceniaGabinetu::TskZleceniaGabinetu(QWidget* parent)
     cbTypWizyty->OnChange = [this](QWidget* sender) { OnChange(sender); };
     top->insertWidget(3, new QLabel(QStringLiteral("Typ wizyty"), TopPanel));
     top->insertWidget(4, cbTypWizyty);
+    gbPacjentZnanegoLekarza = new QGroupBox(QStringLiteral("Pacjent Znanego Lekarza"), TopPanel);
+    auto* wybor = new QHBoxLayout(gbPacjentZnanegoLekarza);
+    rbNowy = new QRadioButton(QStringLiteral("Nowy"), gbPacjentZnanegoLekarza);
+    rbWyszukaj = new QRadioButton(QStringLiteral("Wyszukaj"), gbPacjentZnanegoLekarza);
+    wybor->addWidget(rbNowy);
+    wybor->addWidget(rbWyszukaj);
+    rbWyszukaj->setChecked(true);
+    gbPacjentZnanegoLekarza->setVisible(false);
+    top->insertWidget(5, gbPacjentZnanegoLekarza);
     connect(eNaKiedy, &QDateEdit::dateChanged, this,
             [this](const QDate& d) { Warunek("NaKiedy", QDateTime(d, QTime(0, 0))); });
     connect(cbDlaOsoby, &QCheckBox::toggled, this, [this](bool b) { Warunek("DlaOsoby", b); });
@@ -81,6 +92,12 @@ TskZleceniaGabinetu::TskZleceniaGabinetu(QWidget* parent)
         RunReported([&] { GridColumnDialog(grid, column); });
     };
     actPobierz->SetActionStates(QStringLiteral("[FORM]\nIS_DATA\n!EDIT\n!DOCKED\n!DOPRZODU\n"));
+    // The choice goes with the pick; a pick of another booking leaves "Wyszukaj".
+    actPobierz->OnExecute = [this, pobierz = actPobierz->OnExecute](QObject* sender) {
+        ZleceniaGabinetuNowyPacjentZnanegoLekarza =
+            !gbPacjentZnanegoLekarza->isHidden() && rbNowy->isChecked();
+        pobierz(sender);
+    };
     actUwagi = new TKvnAction(ActionList(), QStringLiteral("Pokaż uwagi do zlecenia"));
     actUwagi->SetActionStates(QStringLiteral("[FORM]\nSAUWAGI\n"));
     actUwagi->OnExecute = [this](QObject*) { PokazUwagi(); };
@@ -154,6 +171,19 @@ void TskZleceniaGabinetu::KvnTestForm() {
     SetFormState(QStringLiteral("DOPRZODU"), eNaKiedy->date() > m_dataSerwera);
     const KvnDataSet& w = *m_dmZlecenia->WykazZlecen();
     SetFormState(QStringLiteral("SAUWAGI"), w.Active() && !w.IsEmpty() && Pole(w, "SaUwagi") == u"U");
+    const bool wiersz = w.Active() && !w.IsEmpty();
+    const auto liczba = [&w](const char* name) {
+        const KvnField* f = w.FindField(QString::fromLatin1(name));
+        return f && !f->IsNull() ? f->AsInteger() : 0;
+    };
+    const bool spozaRejestru = wiersz && liczba("ZNANYLEKARZ") > 0 && liczba("PACJENT") < 0;
+    // Each booking starts from "Wyszukaj": the patient is looked for before a new one is made.
+    const int klucz = spozaRejestru ? liczba("KLUCZ") : 0;
+    if (klucz != m_wierszZnanegoLekarza) {
+        m_wierszZnanegoLekarza = klucz;
+        rbWyszukaj->setChecked(true);
+    }
+    gbPacjentZnanegoLekarza->setVisible(spozaRejestru);
 }
 
 void TskZleceniaGabinetu::PokazUwagi() {

@@ -7,9 +7,15 @@
 
 class QCheckBox;
 class QDateEdit;
+class QGroupBox;
+class QRadioButton;
 class TKvnComboBox;
 class TKvnOpenDataObject;
 class TdmZlecenia;
+
+// The "Pacjent Znanego Lekarza" choice at the last pick of the planned visits: true "Nowy", false
+// "Wyszukaj".
+inline bool ZleceniaGabinetuNowyPacjentZnanegoLekarza = false;
 
 // "Wykaz zaplanowanych wizyt": the visits planned in one unit for one day, with patient, number,
 // hour, state, visit type, payer and who ordered them. Arguments: 0 the unit, 1 the day (whole
@@ -33,6 +39,11 @@ public:
     QCheckBox* cbDlaOsoby = nullptr;
     TKvnComboBox* cbTypWizyty = nullptr;
     TKvnAction* actUwagi = nullptr;
+    // "Pacjent Znanego Lekarza": shown for a booking from the online platform whose patient is not
+    // in the register yet.
+    QGroupBox* gbPacjentZnanegoLekarza = nullptr;
+    QRadioButton* rbNowy = nullptr;
+    QRadioButton* rbWyszukaj = nullptr;
 
 private:
     void Warunek(const char* APole, const QVariant& AWartosc);
@@ -45,4 +56,5 @@ private:
     QString m_grupa;
     bool m_pierwsze = true;
     bool m_ustawianie = false;
+    int m_wierszZnanegoLekarza = 0;
 };

@@ -46,6 +46,7 @@
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QCloseEvent>
@@ -480,7 +481,13 @@ TEST_F(prgOddzialTest, AStayIsFoundByItsNfzIdentifierOnTheCurrentWardOnly) {
             }
             return d.result() == QDialog::Accepted;
         });
-        w.actPodpisHistoriiChorobyExecute();
+        // The nurse's or doctor's way: "Podpis" on the panel "Na oddziale".
+        auto* przycisk = w.cpNaOddziale->findChild<QPushButton*>(QStringLiteral("btnPodpis"));
+        ASSERT_TRUE(przycisk);
+        EXPECT_EQ(przycisk->text(), QStringLiteral("Podpis"));
+        w.MainForm()->ActionList()->UpdateFormState(true, true);
+        ASSERT_TRUE(przycisk->isEnabled());
+        przycisk->click();
     };
     const auto podpisy = [] {
         return database->Count(
@@ -554,6 +561,48 @@ TEST_F(prgOddzialTest, AStayIsFoundByItsNfzIdentifierOnTheCurrentWardOnly) {
     ASSERT_TRUE(w.FfrmHistoriaPacjenta);
     EXPECT_LT(w.GetFormPage(w.FfrmHistoriaPacjenta), 0) << "not docked";
     EXPECT_EQ(w.FfrmHistoriaPacjenta->dmRuchSzpitalny()->WykazRuchuOddzialowego()->RecordCount(), 3);
+}
+
+// Whether a user reaches the action: a button bound to it, or an item of a menu that opens from
+// the menu bar or from a button, or from a sub-menu of one.
+bool Osiagalna(const QMainWindow& w, const QAction* a) {
+    QList<QMenu*> menu;
+    for (QAction* m : w.menuBar()->actions())
+        if (m->menu())
+            menu << m->menu();
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        if (auto* k = dynamic_cast<TKvnControl*>(b); k && k->KvnAction() == a)
+            return true;
+        if (b->menu())
+            menu << b->menu();
+        if (auto* k = qobject_cast<TKvnBitBtn*>(b); k && k->PopupMenu())
+            menu << k->PopupMenu();
+    }
+    for (qsizetype i = 0; i < menu.size(); ++i)
+        for (QAction* pozycja : menu.at(i)->actions()) {
+            if (pozycja == a)
+                return true;
+            if (pozycja->menu() && !menu.contains(pozycja->menu()))
+                menu << pozycja->menu();
+        }
+    return false;
+}
+
+// Every action the window shows with a stay open is on a button or in a menu: an action placed
+// nowhere is out of the user's reach.
+TEST_F(prgOddzialTest, EveryVisibleActionIsOnAButtonOrInAMenu) {
+    TprgOddzial& w = Zalogowany(user, true);
+    w.WyborOddzialu(kWewnetrzny, QStringLiteral("Wewnętrzny"));
+    w.OtworzPobyt(kPacjent, kPobyt, 0);
+    TKvnActionList& lista = *w.MainForm()->ActionList();
+    lista.UpdateFormState(true, true);
+    EXPECT_TRUE(Osiagalna(w, w.actPodpisHistoriiChoroby));
+    for (int i = 0; i < lista.ActionCount(); ++i) {
+        const TKvnCustomAction* a = lista.Action(i);
+        if (a->isVisible()) {
+            EXPECT_TRUE(Osiagalna(w, a)) << a->text().toStdString();
+        }
+    }
 }
 
 TEST_F(prgOddzialTest, TheCertificateActionOpensThePersonsCertificateDialogForTheUser) {

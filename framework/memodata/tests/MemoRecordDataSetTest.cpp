@@ -371,3 +371,42 @@ TEST(MemoRecordDataSet, SavingTheRowRewritesTheColumnOnlyWhenAFieldChanged) {
         EXPECT_EQ(memo.FieldByName("Kod").AsString(), TKvnParamList(column).ReadAsString("Ogolne", "Kod"));
     }
 }
+
+// A value moved to another place is read from where older records kept it while its own place
+// is empty (under a group too), the own place winning; a write takes the older entry away, and
+// the former place outlives a rebuild of the structure.
+TEST(MemoRecordDataSet, AFormerPlaceIsReadWhileTheOwnIsEmptyAndGoesAtTheWrite) {
+    const QStringList structure = {"Wybor;I;0;Dane:Wybor", "Kod;C;10;Dane;Kod"};
+    TKvnMemoRecordDataSet memo;
+    CreateStructure(memo, structure);
+    memo.KvnSetFormerPlace("Wybor", "Dane", "Wybor");
+    const struct {
+        const char* group;
+        const char* text;
+        int value;
+    } cases[] = {
+        {"", "[Dane:Wybor]\r\n=1\r\n", 1},
+        {"", "[Dane]\r\nWybor=2\r\n", 2},
+        {"", "[Dane:Wybor]\r\n=1\r\n[Dane]\r\nWybor=2\r\n", 1},
+        {"", "[Dane]\r\nKod=A\r\n", 0},
+        {"2020", "[2020:Dane]\r\nWybor=4\r\n[Dane]\r\nWybor=5\r\n", 4},
+    };
+    for (const auto& c : cases) {
+        memo.SetGroup(c.group);
+        memo.SetRecordData(c.text);
+        const KvnField& wybor = memo.FieldByName("Wybor");
+        EXPECT_EQ(wybor.IsNull() ? 0 : wybor.AsInteger(), c.value) << c.group << " " << c.text;
+    }
+
+    memo.SetGroup({});
+    CreateStructure(memo, structure);
+    memo.SetRecordData("[Dane]\r\nWybor=2\r\nKod=A\r\n");
+    EXPECT_EQ(memo.FieldByName("Wybor").AsInteger(), 2) << "after the rebuild";
+    memo.Edit();
+    memo.FieldByName("Wybor").SetAsInteger(3);
+    memo.Post();
+    const TKvnParamList stored(memo.RecordData());
+    EXPECT_EQ(stored.ReadAsInteger("Dane:Wybor", "", 0), 3);
+    EXPECT_FALSE(stored.IsKey("Dane", "Wybor"));
+    EXPECT_EQ(stored.ReadAsString("Dane", "Kod"), "A");
+}

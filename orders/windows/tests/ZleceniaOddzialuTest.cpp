@@ -18,7 +18,9 @@
 #include "ui/forms/KvnModal.h"
 
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTabWidget>
 
 namespace {
@@ -325,6 +327,53 @@ TEST_F(ZleceniaOddzialuTest, PlannedVisitsOfAFutureDayAreBrowsedNotPicked) {
     Stany(*s);
     EXPECT_TRUE(s->GetFormState(QStringLiteral("DOPRZODU")));
     EXPECT_FALSE(s->actPobierz->isEnabled());
+}
+
+// A booking from the online platform whose patient is not in the register yet is listed with the
+// choice "Pacjent Znanego Lekarza", "Wyszukaj" first; the choice goes with its pick. A booking of
+// a registered patient and a plain order have none.
+TEST_F(ZleceniaOddzialuTest, APlatformBookingOfAnUnregisteredPatientOffersTheChoice) {
+    const int zwykle = Zlecenie("B", "J", "D", kOddzial, kGabinet);
+    const int zarejestrowany = Zlecenie("B", "J", "D", kOddzial, kGabinet);
+    const int nowy = Zlecenie("B", "J", "D", kOddzial, kGabinet);
+    Db().Exec(QStringLiteral("UPDATE Zlecenia SET ZNANYLEKARZ = 77, NA_KIEDY = :n WHERE KLUCZ = :k"),
+              {Chwila(2026, 3, 10, 10), zarejestrowany});
+    Db().Exec(
+        QStringLiteral("UPDATE Zlecenia SET ZNANYLEKARZ = 78, PACJENT = -3, NA_KIEDY = :n WHERE KLUCZ = :k"),
+        {Chwila(2026, 3, 10, 11), nowy});
+    QPointer<TskZleceniaGabinetu> s;
+    const auto zwolnij = qScopeGuard([&s] { delete s.data(); });
+    const int dzien = int(QDate(1899, 12, 30).daysTo(QDate(2026, 3, 10)));
+    OpenForm(s, {.Args = {kGabinet, dzien, 0, QString(), QChar(u'P'), false}});
+    Stany(*s);
+    KvnDataSet& wykaz = *s->dmZlecenia()->WykazZlecen();
+    ASSERT_EQ(wykaz.RecordCount(), 3) << "the unregistered patient's booking is listed too";
+    EXPECT_EQ(s->gbPacjentZnanegoLekarza->title(), QStringLiteral("Pacjent Znanego Lekarza"));
+    EXPECT_EQ(s->rbNowy->text(), QStringLiteral("Nowy"));
+    EXPECT_EQ(s->rbWyszukaj->text(), QStringLiteral("Wyszukaj"));
+    const struct {
+        int klucz;
+        bool wybor;
+    } wiersze[] = {{zwykle, false}, {zarejestrowany, false}, {nowy, true}, {zwykle, false}, {nowy, true}};
+    for (const auto& w : wiersze) {
+        ASSERT_TRUE(wykaz.Locate(QStringLiteral("KLUCZ"), w.klucz));
+        Stany(*s);
+        EXPECT_EQ(!s->gbPacjentZnanegoLekarza->isHidden(), w.wybor) << w.klucz;
+        if (w.wybor) {
+            EXPECT_TRUE(s->rbWyszukaj->isChecked()) << "each showing starts from \"Wyszukaj\"";
+            s->rbNowy->setChecked(true);
+        }
+    }
+    ASSERT_TRUE(s->actPobierz->isEnabled());
+    s->actPobierz->Execute();
+    EXPECT_TRUE(ZleceniaGabinetuNowyPacjentZnanegoLekarza);
+    EXPECT_EQ(SeekResultKey, nowy);
+
+    OpenForm(s, {.Args = {kGabinet, dzien, 0, QString(), QChar(u'P'), false}});
+    ASSERT_TRUE(s->dmZlecenia()->WykazZlecen()->Locate(QStringLiteral("KLUCZ"), zwykle));
+    Stany(*s);
+    s->actPobierz->Execute();
+    EXPECT_FALSE(ZleceniaGabinetuNowyPacjentZnanegoLekarza) << "a plain order has no choice";
 }
 
 // "Drukuj" of an order window over a stay opens the stay's printout window for that one order,
