@@ -164,6 +164,19 @@ private:
     int m_users = 0;
 };
 
+// What a user can do with a database tool: connect to the server with his server password,
+// taking whichever role he names.
+inline std::unique_ptr<FbConnection> ConnectAsTool(SessionDatabase& db, const TestUser& user,
+                                                   const QString& role) {
+    FbConnectOptions options = db.Database().Options();
+    options.user = user.name;
+    options.password = DataBasePassword(user.name, user.password);
+    options.role = role;
+    auto connection = std::make_unique<FbConnection>();
+    connection->Open(options);
+    return connection;
+}
+
 using LoginResult = TKvnLoginResult;
 
 // The login most tests make: a user of the ward program at the first workstation.

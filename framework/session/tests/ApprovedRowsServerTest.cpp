@@ -6,17 +6,6 @@
 
 namespace {
 
-// A plain user with a database tool: his server password, the role he names.
-std::unique_ptr<FbConnection> Tool(SessionDatabase& db, const TestUser& user, const QString& role) {
-    FbConnectOptions options = db.Database().Options();
-    options.user = user.name;
-    options.password = DataBasePassword(user.name, user.password);
-    options.role = role;
-    auto connection = std::make_unique<FbConnection>();
-    connection->Open(options);
-    return connection;
-}
-
 // Runs the statements in one transaction and commits them; the refusal (of the grants, a guard's
 // exception, or the commit) is the answer. The message is kept for the cases that check it.
 bool Done(FbConnection& connection, const QStringList& sql, QString* message = nullptr) {
@@ -105,7 +94,7 @@ TEST_F(ApprovedRowsServerTest, AnApprovedLedgerDocumentIsNotRewrittenByAPlainUse
         {"the total with a marker",
          {"UPDATE DokumentyKsiegowe SET RAZEM = 1, WYSLANO_XML = 'T' WHERE KLUCZ = -801"}},
     };
-    auto tool = Tool(Db(), hostile, FbGrantRule::UserRole);
+    auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
     for (const Attack& a : attacks) {
         SCOPED_TRACE(a.what);
         const int before = Traced("DOKUMENTYKSIEGOWE", document, "B");
@@ -129,7 +118,7 @@ TEST_F(ApprovedRowsServerTest, AnApprovedLedgerDocumentIsNotRewrittenByAPlainUse
     const TestUser admin = Db().AddUser({"ODDZIAL"});
     Db().Connection().ExecuteImmediate(
         QStringLiteral("GRANT %1 TO %2").arg(FbGrantRule::AdminRole, admin.name));
-    auto administrator = Tool(Db(), admin, FbGrantRule::AdminRole);
+    auto administrator = ConnectAsTool(Db(), admin, FbGrantRule::AdminRole);
     EXPECT_TRUE(Done(*administrator, {"UPDATE DokumentyKsiegowe SET RAZEM = 124 WHERE KLUCZ = -801"}));
     EXPECT_EQ(Traced("DOKUMENTYKSIEGOWE", document, "P"), allowed + 2);
 }
@@ -139,7 +128,7 @@ TEST_F(ApprovedRowsServerTest, AnApprovedLedgerDocumentIsNotRewrittenByAPlainUse
 TEST_F(ApprovedRowsServerTest, APlainUserApprovesInHisOwnNameOnly) {
     Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, NR_DOKUM, RAZEM) "
               "VALUES (-811, 2026, 3, 'P', 'PK/811', 50)");
-    auto tool = Tool(Db(), hostile, FbGrantRule::UserRole);
+    auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
     EXPECT_FALSE(
         Done(*tool, {QStringLiteral("UPDATE DokumentyKsiegowe SET ZATWIERDZIL = %1 WHERE KLUCZ = -811")
                          .arg(doctor.key)}));
@@ -164,7 +153,7 @@ TEST_F(ApprovedRowsServerTest, AMessageSentToNfzIsNeitherRewrittenNorRemoved) {
         "'W', 841, '2026-03-02 10:00:00', '<komunikat/>')");
     Db().Exec("INSERT INTO KomunikacjaNFZ (KLUCZ, TYP, KIERUNEK, NUMER, XML) VALUES (-842, 'FZX', 'W', 842, "
               "'<komunikat/>')");
-    auto tool = Tool(Db(), hostile, FbGrantRule::UserRole);
+    auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
     const Attack attacks[] = {
         {"what it said", {"UPDATE KomunikacjaNFZ SET XML = '<inny/>' WHERE KLUCZ = -841"}},
         {"when it went", {"UPDATE KomunikacjaNFZ SET DATA_WYSLANIA = NULL WHERE KLUCZ = -841"}},
@@ -204,7 +193,7 @@ TEST_F(ApprovedRowsServerTest, AnotherDoctorsPrescriptionPoolIsNeitherTakenNorUs
               "9, 1)")
               .arg(doctor.key)}},
     };
-    auto tool = Tool(Db(), hostile, FbGrantRule::UserRole);
+    auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
     for (const Attack& a : attacks) {
         SCOPED_TRACE(a.what);
         EXPECT_FALSE(Done(*tool, a.sql));
@@ -248,7 +237,7 @@ TEST_F(ApprovedRowsServerTest, AStockQuantityMovesOnlyWithItsDocumentLine) {
         QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, MATERIAL, "
                        "WMAGAZYNIE, ILOSC, WARTOSC) VALUES (-833, %1, 2, '-', -832, -831, 4, 8)")
             .arg(obrot);
-    auto tool = Tool(Db(), hostile, FbGrantRule::UserRole);
+    auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
     const Attack attacks[] = {
         {"typed in", {"UPDATE WMagazynie SET ILOSC = 100000 WHERE KLUCZ = -831"}},
         {"more than the line", {line, "UPDATE WMagazynie SET ILOSC = ILOSC + 4 WHERE KLUCZ = -831"}},

@@ -55,18 +55,6 @@ bool Allowed(FbConnection& connection, const QString& sql, const QVariantList& p
     return true;
 }
 
-// What a user can do with a database tool: connect to the server with his server password,
-// taking whichever role he names.
-std::unique_ptr<FbConnection> ConnectAsTool(SessionDatabase& db, const TestUser& user, const QString& role) {
-    FbConnectOptions options = db.Database().Options();
-    options.user = user.name;
-    options.password = DataBasePassword(user.name, user.password);
-    options.role = role;
-    auto connection = std::make_unique<FbConnection>();
-    connection->Open(options);
-    return connection;
-}
-
 struct HostileCase {
     QString sql;
     QVariantList params;
