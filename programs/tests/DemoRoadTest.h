@@ -4,7 +4,12 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "programs/tests/BazaDemo.h"
+#include "ui/forms/tmpKvnForm.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QStringList>
 
@@ -72,3 +77,22 @@ protected:
     std::unique_ptr<Okno> okno;
     KvnInteractionScope interakcja;
 };
+
+// The program's own menu item of the caption, as the menu runs it.
+inline QAction* Polecenie(QWidget& okno, const QString& tytul) {
+    for (QAction* a : okno.findChildren<QAction*>())
+        if (a->text().remove(u'&') == tytul)
+            return a;
+    return nullptr;
+}
+
+// The forms still alive, by class, once the deletions asked for have run: a session's end leaves
+// none of its windows behind.
+inline QStringList FormyPrzyZyciu() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList formy;
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<TkvnForm*>(w))
+            formy << QString::fromLatin1(w->metaObject()->className());
+    return formy;
+}

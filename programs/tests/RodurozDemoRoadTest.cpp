@@ -453,24 +453,6 @@ TEST_F(RodurozDemoRoadTest, PatientSettlementOpensInPlaceOfTheInvoicingWindow) {
 
 namespace {
 
-// The program's own menu item of the caption, as the menu runs it.
-QAction* Polecenie(QWidget& okno, const QString& tytul) {
-    for (QAction* a : okno.findChildren<QAction*>())
-        if (a->text().remove(u'&') == tytul)
-            return a;
-    return nullptr;
-}
-
-// The forms still alive, by class, once the deletions asked for have run.
-QStringList FormyPrzyZyciu() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QStringList formy;
-    for (QWidget* w : QApplication::allWidgets())
-        if (qobject_cast<TkvnForm*>(w))
-            formy << QString::fromLatin1(w->metaObject()->className());
-    return formy;
-}
-
 // The doctor's long day on the ward: an order, a prescription of a drug typed by hand, a sick-leave
 // certificate, the discharge card printed and exported, the NFZ services and the invoicing
 // window; then "Wylogowanie z systemu" and "Koniec pracy" as their menu items run them. The

@@ -269,24 +269,6 @@ TEST_F(WrotniaDemoRoadTest, InvoicingOpensFromTheMenu) {
 
 namespace {
 
-// The program's own menu item of the caption, as the menu runs it.
-QAction* Polecenie(QWidget& okno, const QString& tytul) {
-    for (QAction* a : okno.findChildren<QAction*>())
-        if (a->text().remove(u'&') == tytul)
-            return a;
-    return nullptr;
-}
-
-// The forms still alive, by class, once the deletions asked for have run.
-QStringList FormyPrzyZyciu() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QStringList formy;
-    for (QWidget* w : QApplication::allWidgets())
-        if (qobject_cast<TkvnForm*>(w))
-            formy << QString::fromLatin1(w->metaObject()->className());
-    return formy;
-}
-
 // The admission room's session as the doctor works it: a patient of her own found, the visit made
 // and saved, the patient sent to the ward, a drug given in "Farmakoterapia", an NFZ service taken in
 // "Świadczenia NFZ"; then "Koniec pracy" as its menu item runs it. The program logs out and
