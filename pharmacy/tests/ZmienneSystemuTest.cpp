@@ -190,9 +190,11 @@ TEST_F(ZmienneSystemuTest, AnUnchangedOlderSecretIsSealedAsItsReadersTakeIt) {
               "'[ZnanyLekarz]\r\nZN_Secret=zn-sekret\r\n[Powiadomienia]\r\nPowMailHaslo=c21zb3dl\r\n"
               "[CallCenter]\r\nCC_haslo=QUJD\r\n'");
     dm->Systemu_daneOtworz();
-    KvnDataSet& d = *dm->Systemu_dane();
-    d.Edit();
-    d.FieldByName("P1_HASLO").SetAsString("nowe-haslo");
+    dm->Systemu_dane()->Edit();
+    TKvnMemoRecordDataSet& zmienne = *dm->Systemu_daneZmienne();
+    zmienne.Edit();
+    zmienne.FieldByName("PowSMSHaslo").SetAsString("sms-tajne");
+    zmienne.Post();
     dm->Systemu_daneZapisz();
     const TKvnParamList tekst(Stored("SELECT ZMIENNE FROM Systemu_dane"));
     const struct {
