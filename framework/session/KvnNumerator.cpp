@@ -14,8 +14,33 @@ namespace {
 
 constexpr int kLongestPauseMs = 50;
 
-bool IsSeriesTable(const TKvnCounterRow& row) {
-    return row.table.compare(QLatin1String("NUMERY_SERII"), Qt::CaseInsensitive) == 0;
+// The counter tables the user role may not write, with the procedures that step and set their
+// rows: the step takes the row's keys and answers the counter before it and whether the row was
+// there, the set takes the keys and the counter.
+struct ProtectedCounter {
+    QLatin1String table;
+    QLatin1String step;
+    QLatin1String set;
+};
+
+constexpr ProtectedCounter kProtectedCounters[] = {
+    {QLatin1String("NUMERY_SERII"), QLatin1String("KROK_SERII"), QLatin1String("USTAW_LICZNIK_SERII")},
+    {QLatin1String("NUMERYKSIAG"), QLatin1String("KROK_KSIEGI"), QLatin1String("USTAW_LICZNIK_KSIEGI")},
+};
+
+const ProtectedCounter* ProtectedCounterOf(const TKvnCounterRow& row) {
+    for (const ProtectedCounter& c : kProtectedCounters)
+        if (row.table.compare(c.table, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+// ":k0, :k1, ..." for the row's keys, then the extra marks.
+QString Marks(const TKvnCounterRow& row, const QStringList& extra = {}) {
+    QStringList marks;
+    for (qsizetype i = 0; i < row.keys.size(); ++i)
+        marks << QStringLiteral(":k%1").arg(i);
+    return (marks + extra).join(QStringLiteral(", "));
 }
 
 QString SeriesName(const TKvnCounterRow& row) {
@@ -89,9 +114,10 @@ qint64 TKvnNumerator::Next(const TKvnCounterRow& row, const std::function<qint64
     const qint64 kept = write ? written : (existed ? counter : base);
     if (kept != counter + 1) {
         const auto query = m_module.NewQuery();
-        if (IsSeriesTable(row)) {
-            // The series' counters are the numbering's own: a user sets them only through it.
-            query->SQL = {QStringLiteral("EXECUTE PROCEDURE USTAW_LICZNIK_SERII(:k0, :licznik)")};
+        if (const ProtectedCounter* p = ProtectedCounterOf(row)) {
+            // These counters are the numbering's own: a user sets them only through it.
+            query->SQL = {QStringLiteral("EXECUTE PROCEDURE %1(%2)")
+                              .arg(p->set, Marks(row, {QStringLiteral(":licznik")}))};
             query->Params = row.keys + QVariantList{kept};
         } else {
             query->SQL = {QStringLiteral("UPDATE %1 SET %2 = :licznik ").arg(row.table, row.counterColumn) +
@@ -128,8 +154,8 @@ qint64 TKvnNumerator::StepCounter(const TKvnCounterRow& row, bool& existed) {
 
 std::optional<qint64> TKvnNumerator::TryStep(const TKvnCounterRow& row, bool& existed) {
     try {
-        if (IsSeriesTable(row))
-            return TryStepSeries(row, existed);
+        if (const ProtectedCounter* p = ProtectedCounterOf(row))
+            return TryStepProtected(row, p->step, existed);
         // One round trip takes the row for this transaction and gives its counter; the
         // connection keeps the statement prepared for the next number.
         const auto step = m_module.NewQuery();
@@ -145,13 +171,10 @@ std::optional<qint64> TKvnNumerator::TryStep(const TKvnCounterRow& row, bool& ex
         }
         // Another workstation may be making the same row: the loser sees a duplicate or a
         // conflict and comes round again to step the winner's row.
-        QStringList marks;
-        for (qsizetype i = 0; i < row.keyColumns.size(); ++i)
-            marks << QStringLiteral(":k%1").arg(i);
         const auto insert = m_module.NewQuery();
-        insert->SQL = {QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, 1)")
-                           .arg(row.table, row.keyColumns.join(QStringLiteral(", ")), row.counterColumn,
-                                marks.join(QStringLiteral(", ")))};
+        insert->SQL = {
+            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4, 1)")
+                .arg(row.table, row.keyColumns.join(QStringLiteral(", ")), row.counterColumn, Marks(row))};
         insert->Params = row.keys;
         insert->ExecSQL();
         existed = false;
@@ -164,11 +187,11 @@ std::optional<qint64> TKvnNumerator::TryStep(const TKvnCounterRow& row, bool& ex
     }
 }
 
-qint64 TKvnNumerator::TryStepSeries(const TKvnCounterRow& row, bool& existed) {
+qint64 TKvnNumerator::TryStepProtected(const TKvnCounterRow& row, const QString& procedure, bool& existed) {
     // The procedure steps the row (making it when missing) in one round trip, and refuses a counter
     // already at the top of the range.
     const auto step = m_module.NewQuery();
-    step->SQL = {QStringLiteral("EXECUTE PROCEDURE KROK_SERII(:k0)")};
+    step->SQL = {QStringLiteral("EXECUTE PROCEDURE %1(%2)").arg(procedure, Marks(row))};
     step->Params = row.keys;
     try {
         step->ExecSQL();

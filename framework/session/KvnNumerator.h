@@ -32,8 +32,9 @@ enum class TKvnFloorRule {
 // workstations numbering the same series are put in line and never get the same number; the
 // lock is held until the caller's transaction ends, and the number is stored in that same
 // transaction. A unique index on the numbered column backs this up. The counters of NUMERY_SERII
-// are stepped and set through the procedures KROK_SERII and USTAW_LICZNIK_SERII, the only writers
-// a plain user has of that table.
+// are stepped and set through the procedures KROK_SERII and USTAW_LICZNIK_SERII, the books'
+// counters (NUMERYKSIAG) through KROK_KSIEGI and USTAW_LICZNIK_KSIEGI: the only writers a plain
+// user has of those tables.
 class TKvnNumerator {
 public:
     // How long another workstation's unfinished numbering of the same series is waited for.
@@ -66,8 +67,8 @@ private:
     // counter before the step, and whether the row existed.
     qint64 StepCounter(const TKvnCounterRow& row, bool& existed);
     std::optional<qint64> TryStep(const TKvnCounterRow& row, bool& existed);
-    // A row of NUMERY_SERII, which the user role may not write: stepped by KROK_SERII.
-    qint64 TryStepSeries(const TKvnCounterRow& row, bool& existed);
+    // A row of a counter table the user role may not write, stepped by its procedure.
+    qint64 TryStepProtected(const TKvnCounterRow& row, const QString& procedure, bool& existed);
     QString Where(const TKvnCounterRow& row) const;
 
     TdmDataBase& m_module;

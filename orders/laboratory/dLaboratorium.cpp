@@ -1202,12 +1202,19 @@ void TdmLaboratorium::ZleceniaPracLabZapisz() {
         db.BuildUpdateSQL(QStringLiteral("ZLECENIAPRACLAB"), QStringLiteral("ROK;ZAKLAD;NUMER"), d,
                           query.get(), QStringLiteral(";KLUCZ;"));
         if (stary != 0 && stary != zaklad) {
+            // The old unit's counter goes back to its book's highest number, set through the
+            // numbering's procedure: the books' counters are no user's to write directly.
+            auto maks = NewQuery();
+            maks->SQL = {
+                QStringLiteral("SELECT COALESCE(MAX(Numer), 0) FROM ZleceniaPracLab WHERE Rok = :rok "
+                               "AND Zaklad = :zaklad")};
+            maks->Params = {rok, stary};
+            maks->Open();
+            const qint64 najwyzszy = maks->IsEmpty() ? 0 : maks->Fields(0).AsLargeInt();
             auto licznik = NewQuery();
             licznik->SQL = {
-                QStringLiteral("UPDATE NumeryKsiag SET Numer = (SELECT COALESCE(MAX(Numer), 0) FROM "
-                               "ZleceniaPracLab WHERE Rok = :rok AND Zaklad = :zaklad)"),
-                QStringLiteral("WHERE Rok = :rok2 AND Zaklad = :zaklad2 AND Rodzaj = 'R'")};
-            licznik->Params = {rok, stary, rok, stary};
+                QStringLiteral("EXECUTE PROCEDURE USTAW_LICZNIK_KSIEGI(:rok, :zaklad, 'R', :numer)")};
+            licznik->Params = {rok, stary, najwyzszy};
             licznik->ExecSQL();
         }
     });

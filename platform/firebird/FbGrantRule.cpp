@@ -36,8 +36,9 @@ struct SpecialTable {
 // procedures the rest. KORZENIE_UID, the installation's identifier roots, is read by all and
 // made through UTWORZ_KORZEN_UID. A person's key (Osoby.KLUCZ) names whose rights, certificate and
 // pools a row's are, so it is no user's to change. The counters of the numbered series (NUMERY_SERII)
-// are stepped and set through KROK_SERII and USTAW_LICZNIK_SERII only, which keep them inside the
-// numbers' range. The saved conditions
+// are stepped and set through KROK_SERII and USTAW_LICZNIK_SERII only, the books' counters
+// (NUMERYKSIAG) through KROK_KSIEGI and USTAW_LICZNIK_KSIEGI, which keep them inside the numbers'
+// range. The saved conditions
 // (WARUNKI_FR) stay ordinary for the grants; the trigger WARUNKI_FR_PRAWO lets only holders of
 // the SQL right and administrators write them. Sequences are no table's: see ForObject.
 // The programs write the approved ledger documents' markers, draw prescription numbers and post
@@ -71,6 +72,7 @@ const QHash<QString, SpecialTable>& SpecialTables() {
         {QStringLiteral("SYSTEMU_POSWIADCZENIA"), {Kind::Private, {}}},
         {QStringLiteral("KORZENIE_UID"), {Kind::Protected, {}}},
         {QStringLiteral("NUMERY_SERII"), {Kind::Protected, {}}},
+        {QStringLiteral("NUMERYKSIAG"), {Kind::Protected, {}}},
         {QStringLiteral("OSOBY"),
          {Kind::ProtectedColumns,
           {QStringLiteral("KLUCZ"), QStringLiteral("NAZWA"), QStringLiteral("HASLO"),
@@ -143,7 +145,6 @@ const QStringList& OrdinaryTables() {
         "RUCHODDZIALOWY",
         "DANERUCHUSZPITALNEGO",
         "NUMERYRUCHUSZPITALNEGO",
-        "NUMERYKSIAG",
         "PRZEPUSTKIODDZIALU",
         "LOZKA",
         "BUDYNKI",

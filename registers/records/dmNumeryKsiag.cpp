@@ -66,9 +66,22 @@ TdmNumeryKsiag::TdmNumeryKsiag(QObject* owner) : QObject(owner) {
         if (m_edycja)
             throw EKvnAbort();
     };
+    // A corrected counter is set through the numbering's procedure, which keeps it inside the
+    // numbers' range: the books' counters are no user's to write directly.
     m_numeryKsiag->AfterPost = [this](KvnDataSet& d) {
-        if (m_edycja)
-            WTransakcji(this, [&d] { d.ApplyUpdates(0); });
+        if (!m_edycja)
+            return;
+        WTransakcji(this, [&d] {
+            auto query = TdmDataBase::GlobalRequired().NewQuery();
+            query->SQL = {
+                QStringLiteral("EXECUTE PROCEDURE USTAW_LICZNIK_KSIEGI(:rok, :zaklad, :rodzaj, :numer)")};
+            query->Params = {d.FieldByName(QStringLiteral("ROK")).AsInteger(),
+                             d.FieldByName(QStringLiteral("ZAKLAD")).AsInteger(),
+                             d.FieldByName(QStringLiteral("RODZAJ")).AsString(),
+                             d.FieldByName(QStringLiteral("NUMER")).AsLargeInt()};
+            query->ExecSQL();
+        });
+        d.MergeChangeLog();
     };
 }
 

@@ -1,11 +1,14 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
+#include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
 #include "registers/records/dmNumeryKsiag.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "testsupport/db/TestServerGuard.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -172,6 +175,68 @@ TEST_F(NumeryKsiagTest, DescriptionsAndMaintenanceMode) {
     dm.NumeryKsiag()->Post();
     EXPECT_EQ(StanLicznika(2030, kIzba, "A"), 12);
     EXPECT_THROW(dm.NumeryKsiag()->Append(), EKvnAbort);
+}
+
+// The books' counters are protected on the server: a ward user, no administrator, numbers the
+// hospital's movement book and a laboratory's book, and corrects a counter in the books'
+// maintenance, all through the numbering's procedures.
+TEST(NumeryKsiagSerwerTest, APlainUserNumbersTheBooksThroughTheProcedures) {
+    KVN_TEST_SERVER_OR_SKIP(server);
+    SessionDatabase database(Backend::Server, server);
+    database.Exec(QStringLiteral("UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, "
+                                 "'Laboratorium', 'L') MATCHING (KLUCZ)"),
+                  {kLab});
+    database.Exec(QStringLiteral("UPDATE OR INSERT INTO NumeryKsiag (ROK, ZAKLAD, RODZAJ, NUMER) VALUES "
+                                 "(2026, 0, 'S', 40) MATCHING (ROK, ZAKLAD, RODZAJ)"));
+    database.Exec(QStringLiteral("DELETE FROM NumeryKsiag WHERE ROK = 2026 AND ZAKLAD = :z AND RODZAJ = 'L'"),
+                  {kLab});
+    database.Exec(QStringLiteral("INSERT INTO RuchLaboratorium (KLUCZ, ROK, ZAKLAD, NUMER, PRZ_DATA) "
+                                 "VALUES (7701, 2026, :z, 5, '2026-03-01 10:00')"),
+                  {kLab});
+    database.Exec(QStringLiteral("INSERT INTO RuchLaboratorium (KLUCZ, ROK, ZAKLAD, PRZ_DATA) "
+                                 "VALUES (7702, 2026, :z, '2026-03-02 10:00')"),
+                  {kLab});
+    const auto licznik = [&](int zaklad, const char* rodzaj) {
+        return database.Count(
+            QStringLiteral("SELECT NUMER FROM NumeryKsiag WHERE ROK = 2026 AND ZAKLAD = :z AND RODZAJ = :k"),
+            {zaklad, QString::fromLatin1(rodzaj)});
+    };
+    const TestUser user = database.AddUser({QStringLiteral("ODDZIAL")});
+    TKvnProgram program;
+    TdmDataBase module;
+    ASSERT_TRUE(LoginUser(module, database, user).ok);
+    TdmDataBase::SetGlobal(&module);
+    auto unset = qScopeGuard([] { TdmDataBase::SetGlobal(nullptr); });
+
+    TdmNumeryKsiag dm;
+    EXPECT_EQ(dm.NowyNumer(2026, 0, QStringLiteral("S"), 0, nullptr), 41);
+    EXPECT_EQ(dm.NowyNumer(2026, 0, QStringLiteral("S"), 45, nullptr), 45);
+    EXPECT_EQ(licznik(0, "S"), 45);
+
+    // A laboratory record's number: the missing counter starts after the book's highest number.
+    TKvnDataSetProvider* provider = nullptr;
+    QObject owner;
+    TKvnClientDataSet* lab = NowyZbiorRejestru(&owner, QStringLiteral("Lab"), provider);
+    lab->QuickExecSQL({QStringLiteral("SELECT * FROM RuchLaboratorium WHERE klucz = 7702")});
+    dm.NowyLabNumer(*lab, QStringLiteral("L"));
+    EXPECT_EQ(lab->FieldByName(QStringLiteral("NUMER")).AsInteger(), 6);
+    EXPECT_EQ(licznik(kLab, "L"), 6);
+
+    // The maintenance's correction goes through the procedure, which refuses a counter out of range.
+    TdmNumeryKsiag konserwacja;
+    konserwacja.DoEdycji();
+    TKvnClientDataSet& ksiegi = *konserwacja.NumeryKsiag();
+    ksiegi.QuickExecSQL(
+        {QStringLiteral("SELECT * FROM NumeryKsiag WHERE ROK = 2026 AND ZAKLAD = 0 AND RODZAJ = 'S'")});
+    ASSERT_EQ(ksiegi.RecordCount(), 1);
+    ksiegi.Edit();
+    ksiegi.FieldByName(QStringLiteral("NUMER")).SetAsInteger(12);
+    ksiegi.Post();
+    EXPECT_EQ(licznik(0, "S"), 12);
+    ksiegi.Edit();
+    ksiegi.FieldByName(QStringLiteral("NUMER")).SetAsInteger(-1);
+    EXPECT_ANY_THROW(ksiegi.Post());
+    EXPECT_EQ(licznik(0, "S"), 12);
 }
 
 } // namespace

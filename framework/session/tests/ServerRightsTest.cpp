@@ -864,6 +864,88 @@ TEST_F(ServerRightsTest, APlainUserCannotStopANumberedSeries) {
     module.LogoutDataBase(r.connectionId, r.userKey, false);
 }
 
+// The books' counters (NUMERYKSIAG: the hospital's movement book, the laboratories' order books,
+// ...) are protected like the series': a plain user neither pushes one to the top of the range,
+// nor removes or plants one, and numbers his books through the numbering's procedures.
+TEST_F(ServerRightsTest, APlainUserCannotStopABook) {
+    constexpr int kRok = 2026;
+    const auto counter = [&](const char* rodzaj) {
+        return Db()
+            .Select("SELECT NUMER FROM NUMERYKSIAG WHERE ROK = :r AND ZAKLAD = 0 AND RODZAJ = :k",
+                    {kRok, QString::fromLatin1(rodzaj)})
+            .toLongLong();
+    };
+    Db().Exec("UPDATE OR INSERT INTO NUMERYKSIAG (ROK, ZAKLAD, RODZAJ, NUMER) VALUES (:r, 0, 'S', 10) "
+              "MATCHING (ROK, ZAKLAD, RODZAJ)",
+              {kRok});
+    Db().Exec("DELETE FROM NUMERYKSIAG WHERE ROK = :r AND ZAKLAD = 0 AND RODZAJ = 'R'", {kRok});
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    const TestUser clerk = Db().AddUser({"ODDZIAL"});
+    const HostileCase cases[] = {
+        {"UPDATE NUMERYKSIAG SET NUMER = 2147483647 WHERE ROK = :r AND ZAKLAD = 0 AND RODZAJ = 'S'", {kRok}},
+        {"DELETE FROM NUMERYKSIAG WHERE ROK = :r AND ZAKLAD = 0 AND RODZAJ = 'S'", {kRok}},
+        {"INSERT INTO NUMERYKSIAG (ROK, ZAKLAD, RODZAJ, NUMER) VALUES (:r, 0, 'R', 2147483647)", {kRok}},
+        {"EXECUTE PROCEDURE USTAW_LICZNIK_KSIEGI(:r, 0, 'S', 2147483648)", {kRok}},
+        {"EXECUTE PROCEDURE USTAW_LICZNIK_KSIEGI(:r, 0, 'S', -1)", {kRok}},
+    };
+    for (const QString& role : {FbGrantRule::UserRole, FbGrantRule::AdminRole, QString()}) {
+        auto tool = ConnectAsTool(Db(), hostile, role);
+        for (const HostileCase& c : cases)
+            EXPECT_FALSE(Allowed(*tool, c.sql, c.params))
+                << role.toStdString() << ": " << c.sql.toStdString();
+    }
+    EXPECT_EQ(counter("S"), 10);
+    EXPECT_EQ(
+        Db().Select("SELECT COUNT(*) FROM NUMERYKSIAG WHERE ROK = :r AND ZAKLAD = 0 AND RODZAJ = 'R'", {kRok})
+            .toInt(),
+        0);
+
+    // The books' numbering as the programs do it, as a plain user: the hospital's movement book
+    // follows the book's highest number, a laboratory order book's counter is made from it.
+    TdmDataBase module;
+    const LoginResult r = LoginUser(module, Db(), clerk);
+    ASSERT_TRUE(r.ok) << r.err.toStdString();
+    TKvnNumerator numerator(module, 150);
+    const auto book = [&](const char* rodzaj) {
+        return TKvnCounterRow{QStringLiteral("NUMERYKSIAG"),
+                              {QStringLiteral("ROK"), QStringLiteral("ZAKLAD"), QStringLiteral("RODZAJ")},
+                              {kRok, 0, QString::fromLatin1(rodzaj)},
+                              QStringLiteral("NUMER")};
+    };
+    const auto floorOf = [](qint64 value) { return [value] { return value; }; };
+    module.StartTransaction();
+    EXPECT_EQ(numerator.Next(book("S"), floorOf(0), 0, TKvnFloorRule::Seed), 11);
+    EXPECT_EQ(numerator.Next(book("S"), floorOf(20), 0, TKvnFloorRule::Follow), 21)
+        << "the movement book's highest number leads";
+    EXPECT_EQ(numerator.Next(book("R"), floorOf(7), 0, TKvnFloorRule::Seed), 8)
+        << "a missing order book counter starts after the book";
+    EXPECT_EQ(numerator.Next(book("R"), floorOf(0), 30, TKvnFloorRule::Seed), 30) << "a typed number";
+    module.CommitTransaction();
+    EXPECT_EQ(counter("S"), 21);
+    EXPECT_EQ(counter("R"), 30);
+
+    // A floor or typed number beyond the range of the books' numbers is refused.
+    for (const auto& [floor, typed] : {std::pair<qint64, qint64>{0, 2147483648LL}, {2147483647LL, 0}}) {
+        module.StartTransaction();
+        EXPECT_TRUE(MessageOf([&] {
+                        numerator.Next(book("S"), floorOf(floor), typed, TKvnFloorRule::Follow);
+                    }).contains("poza zakres numerów"))
+            << floor << " " << typed;
+        module.RollbackTransaction();
+    }
+    // A counter already at the top (pushed there before the counters were protected) is reported
+    // in words, not as an overflow of the server's arithmetic.
+    Db().Exec("UPDATE NUMERYKSIAG SET NUMER = 2147483647 WHERE ROK = :r AND ZAKLAD = 0 AND RODZAJ = 'S'",
+              {kRok});
+    module.StartTransaction();
+    const QString message = MessageOf([&] { numerator.Next(book("S"), floorOf(0), 0, TKvnFloorRule::Seed); });
+    module.RollbackTransaction();
+    EXPECT_TRUE(message.contains("poza zakres numerów")) << message.toStdString();
+    EXPECT_FALSE(message.contains("overflow")) << message.toStdString();
+    Db().Exec("UPDATE NUMERYKSIAG SET NUMER = 10 WHERE ROK = :r AND ZAKLAD = 0 AND RODZAJ = 'S'", {kRok});
+    module.LogoutDataBase(r.connectionId, r.userKey, false);
+}
+
 // The store's period and the pharmacy dictionaries are written through procedures that check the
 // right of the window that writes them: the month closing's ZAMMAGAZYNU=YES on the store (on the
 // tab of its kind), the dictionaries' SLOWNIKIAPTEKI=YES, the formulary's RECEPTARIUSZ=NEW for

@@ -6,6 +6,9 @@
 #include "orders/laboratory/dLaboratorium.h"
 #include "platform/core/KvnError.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "testsupport/db/TestServerGuard.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -474,4 +477,59 @@ TEST_F(LaboratoriumTest, ALaboratoryCardComponentNamesTheProceduresOfItsTests) {
         EXPECT_EQ(s.FieldByName("OpisProcedury").AsString().toStdString(), p.opis) << p.wybor;
         dm.SklDefinicjiKartPacjentaAnuluj();
     }
+}
+
+// On the server, as a ward user and no administrator: an order item moved to another workshop
+// sets the old workshop's book counter back to its highest number through the numbering's
+// procedure, the books' counters being no user's to write directly.
+TEST(LaboratoriumSerwerTest, APlainUsersMoveResetsTheOldUnitsCounterThroughTheProcedure) {
+    KVN_TEST_SERVER_OR_SKIP(server);
+    SessionDatabase database(Backend::Server, server);
+    const char* const wiersze[] = {
+        "UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI) VALUES (9001, "
+        "'Laboratorium', 'L', 'T', 'T') MATCHING (KLUCZ)",
+        "UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI, NADRZEDNY) VALUES (9011, "
+        "'Pracownia hematologii', 'C', 'T', 'T', 9001) MATCHING (KLUCZ)",
+        "UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, AKTYWNY, MODULOBSLUGI, NADRZEDNY) VALUES (9012, "
+        "'Pracownia biochemii', 'C', 'T', 'T', 9001) MATCHING (KLUCZ)",
+        "UPDATE OR INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL, TYP) VALUES (9105, 'Hematokryt', "
+        "'C53.01', 'HCT', 'L') MATCHING (KLUCZ)",
+        "UPDATE OR INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (9301, 'Kowalska', 'Anna') MATCHING "
+        "(KLUCZ)",
+        "UPDATE OR INSERT INTO Zlecenia (KLUCZ, PACJENT, POBYT, STAN) VALUES (9510, 9301, 1, 'D') MATCHING "
+        "(KLUCZ)",
+        "DELETE FROM ZleceniaPracLab WHERE ZLECENIE = 9510",
+        "INSERT INTO ZleceniaPracLab (ROK, ZAKLAD, NUMER, PACJENT, POBYT, ZLECENIE, PROCEDURA, STAN) VALUES "
+        "(2026, 9011, 150, 9301, 1, 9510, 9105, 'D')",
+        "INSERT INTO ZleceniaPracLab (ROK, ZAKLAD, NUMER, PACJENT, POBYT, ZLECENIE, PROCEDURA, STAN) VALUES "
+        "(2026, 9011, 201, 9301, 1, 9510, 9105, 'D')",
+        "UPDATE OR INSERT INTO NumeryKsiag (ROK, ZAKLAD, RODZAJ, NUMER) VALUES (2026, 9011, 'R', 201) "
+        "MATCHING (ROK, ZAKLAD, RODZAJ)",
+    };
+    for (const char* sql : wiersze)
+        database.Exec(QString::fromUtf8(sql));
+    const TestUser user = database.AddUser({QStringLiteral("ODDZIAL")});
+    TKvnProgram program;
+    TdmDataBase module;
+    const LoginResult r = LoginUser(module, database, user);
+    ASSERT_TRUE(r.ok) << r.err.toStdString();
+    TdmDataBase::SetGlobal(&module);
+    auto unset = qScopeGuard([] { TdmDataBase::SetGlobal(nullptr); });
+    program.UserKey = r.userKey;
+
+    TdmLaboratorium lab;
+    lab.SetLaboratorium(9001);
+    TKvnClientDataSet& d = *lab.ZleceniaPracLab();
+    d.Close();
+    d.QuickExecSQL(
+        {QStringLiteral("SELECT * FROM ZleceniaPracLab WHERE ROK = 2026 AND ZAKLAD = 9011 AND NUMER = 201")});
+    d.Edit();
+    d.FieldByName("ZAKLAD").SetAsInteger(9012);
+    lab.ZleceniaPracLabZapisz();
+    EXPECT_EQ(database.Count("SELECT COUNT(*) FROM ZleceniaPracLab WHERE ROK = 2026 AND ZAKLAD = 9012 AND "
+                             "NUMER = 201"),
+              1);
+    EXPECT_EQ(
+        database.Count("SELECT NUMER FROM NumeryKsiag WHERE ROK = 2026 AND ZAKLAD = 9011 AND RODZAJ = 'R'"),
+        150);
 }
