@@ -33,7 +33,9 @@
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControlsFunc.h"
+#include "ui/dbcontrols/KvnDBCheckBox.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/dbcontrols/KvnDBDateTimePicker.h"
 #include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/dbcontrols/KvnDBFieldControl.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
@@ -108,6 +110,21 @@ QWidget* TfrmOddzial::Notatka(QWidget* APage, QFormLayout* ALayout, const QStrin
     return memo;
 }
 
+QFormLayout* TfrmOddzial::UkladStrony(QWidget* APage) {
+    // The pages are taller than a small screen leaves the docked window: each scrolls on its own so
+    // that no row is cut off below the window's edge, while the tabs and the buttons stay in view.
+    auto* uklad = new QVBoxLayout(APage);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    auto* obszar = new QScrollArea(APage);
+    obszar->setObjectName(QStringLiteral("sbx") + APage->objectName());
+    obszar->setFrameShape(QFrame::NoFrame);
+    obszar->setWidgetResizable(true);
+    auto* wnetrze = new QWidget(obszar);
+    obszar->setWidget(wnetrze);
+    uklad->addWidget(obszar);
+    return new QFormLayout(wnetrze);
+}
+
 void TfrmOddzial::BudujStrony() {
     auto* top = new QVBoxLayout(TopPanel);
     top->setContentsMargins(4, 2, 4, 2);
@@ -127,7 +144,7 @@ void TfrmOddzial::BudujStrony() {
         page->setObjectName(caption);
         m_tytulyStron.insert(page, caption);
         PageControl->addTab(page, caption);
-        return new QFormLayout(page);
+        return UkladStrony(page);
     };
 
     QFormLayout* p = strona(NPrzyjeciowe, QStringLiteral("Przyjęcie i wypis"));
@@ -140,6 +157,19 @@ void TfrmOddzial::BudujStrony() {
            QStringLiteral("TrybZgloszenia2002"));
     Edycja(NPrzyjeciowe, p, QStringLiteral("z art. 62"), srcPobyty, QStringLiteral("PRZYJECIE_62"),
            QStringLiteral("TakNie"));
+    // The admitting doctor is the one the admission room wrote into the stay: shown, not chosen
+    // here. Named apart from the attending doctor's name, which its choice button looks up.
+    auto* przyjmujacy = new QWidget(NPrzyjeciowe);
+    auto* przyjmujacyUklad = new QHBoxLayout(przyjmujacy);
+    przyjmujacyUklad->setContentsMargins(0, 0, 0, 0);
+    for (const char* pole : {"ZGL_OSOBA", "OsobyNazwImie"}) {
+        TKvnDBEdit* e = KvnDBFieldEdit(przyjmujacy, srcPobyty, pole, true);
+        e->setObjectName(QStringLiteral("ePrzyjmujacy_") + QString::fromLatin1(pole));
+        m_tylkoDoOdczytu << e;
+        przyjmujacyUklad->addWidget(e, pole[0] == 'Z' ? 0 : 1);
+    }
+    przyjmujacyUklad->itemAt(0)->widget()->setMaximumWidth(70);
+    p->addRow(QStringLiteral("Lekarz przyjmujący"), przyjmujacy);
     Notatka(NPrzyjeciowe, p, QStringLiteral("W razie potrzeby zawiadomić"), srcPobytyMemo,
             QStringLiteral("Zawiadomic"));
     Edycja(NPrzyjeciowe, p, QStringLiteral("Ks. szpitala"), srcNumeryRuchu, QStringLiteral("Ksiega"), {},
@@ -261,13 +291,38 @@ void TfrmOddzial::BudujStrony() {
     Edycja(NKartaStatystyczna, s, QStringLiteral("Po sekcji"), srcOddzial, QStringLiteral("PRZZGONUSEK"));
     Edycja(NKartaStatystyczna, s, QStringLiteral("Termin zgonu"), srcOddzialMemo,
            QStringLiteral("TerminZgonu"), QStringLiteral("TerminZgonu"));
+    auto* autopsja = new TKvnDBCheckBox(QStringLiteral("Autopsja"), NKartaStatystyczna);
+    autopsja->setObjectName(QStringLiteral("cbAutopsja"));
+    autopsja->ValueUnchecked = QStringLiteral("N");
+    autopsja->SetDataSource(srcOddzialMemo);
+    autopsja->SetDataField(QStringLiteral("Autopsja"));
+    m_edycje << autopsja;
+    s->addRow(QString(), autopsja);
     for (int n = 1; n <= 5; ++n)
         Edycja(NKartaStatystyczna, s, n == 1 ? QStringLiteral("ZABIEGI I PROCEDURY") : QString(), srcOddzial,
                QStringLiteral("PROCEDURY%1").arg(n));
+    s->addRow(new QLabel(QStringLiteral("TRANSPLANTACJA"), NKartaStatystyczna));
     Edycja(NKartaStatystyczna, s, QStringLiteral("Ustanie czynności mózgu"), srcDaneRuchu,
            QStringLiteral("WYP_USTANIE_CZYNN_MOZGU"), QStringLiteral("TakNie"));
     Edycja(NKartaStatystyczna, s, QStringLiteral("Donacja narządów"), srcDaneRuchu,
            QStringLiteral("WYP_DONACJA_NARZADOW"), QStringLiteral("TakNie"));
+    auto* orzeczenie = new QWidget(NKartaStatystyczna);
+    auto* orzeczenieUklad = new QHBoxLayout(orzeczenie);
+    orzeczenieUklad->setContentsMargins(0, 0, 0, 0);
+    for (const TKvnDateTimeKind rodzaj : {TKvnDateTimeKind::Date, TKvnDateTimeKind::Time}) {
+        auto* d = new TKvnDBDateTimePicker(orzeczenie);
+        d->setObjectName(rodzaj == TKvnDateTimeKind::Date ? QStringLiteral("eWYP_DATA_ORZECZENIA")
+                                                          : QStringLiteral("eWYP_CZAS_ORZECZENIA"));
+        d->SetKind(rodzaj);
+        if (rodzaj == TKvnDateTimeKind::Time)
+            d->SetFormat(QStringLiteral("HH:mm"));
+        d->SetDataSource(srcDaneRuchu);
+        d->SetDataField(QStringLiteral("WYP_DATA_ORZECZENIA"));
+        m_edycje << d;
+        orzeczenieUklad->addWidget(d);
+    }
+    orzeczenieUklad->addStretch(1);
+    s->addRow(QStringLiteral("Data orzeczenia"), orzeczenie);
 
     QFormLayout* u = strona(NUwagi, QStringLiteral("Uwagi i inne dane"));
     Notatka(NUwagi, u, QStringLiteral("Uwagi"), srcBadanie, QStringLiteral("UWAGI"));
@@ -287,6 +342,15 @@ void TfrmOddzial::BudujStrony() {
                "dnia\n"
                "4=chory unieruchomiony w łóżku; wymaga stałej opieki"));
     Edycja(NUwagi, u, QStringLiteral("Zak. wewnątrzszpitalne"), srcPobyty, QStringLiteral("ZAKAZENIE"));
+    // The cancer's description is one of three kinds: the hint under the fields says which to fill.
+    u->addRow(new QLabel(QStringLiteral("NOWOTWORY"), NUwagi));
+    auto* tis = new TKvnDBCheckBox(QStringLiteral("TIS"), NUwagi);
+    tis->setObjectName(QStringLiteral("cbNWT_TIS"));
+    tis->ValueUnchecked = QStringLiteral("N");
+    tis->SetDataSource(srcOddzial);
+    tis->SetDataField(QStringLiteral("NWT_TIS"));
+    m_edycje << tis;
+    u->addRow(QString(), tis);
     Edycja(NUwagi, u, QStringLiteral("Tumor"), srcOddzial, QStringLiteral("NWT_TUMOR"));
     Edycja(NUwagi, u, QStringLiteral("Nodules"), srcOddzial, QStringLiteral("NWT_NODULES"));
     Edycja(NUwagi, u, QStringLiteral("Metastases"), srcOddzial, QStringLiteral("NWT_METASTASES"));
@@ -294,10 +358,19 @@ void TfrmOddzial::BudujStrony() {
            QStringLiteral(
                "0=0\nIA=IA\nIB=IB\nIC=IC\nIIA=IIA\nIIB=IIB\nIIC=IIC\nIIIA=IIIA\nIIIB=IIIB\nIIIC=IIIC\n"
                "IVA=IVA\nIVB=IVB\nIVC=IVC"));
+    u->addRow(new QLabel(QStringLiteral("Inna klasyfikacja"), NUwagi));
     Edycja(NUwagi, u, QStringLiteral("Nazwa"), srcOddzial, QStringLiteral("NWT_I_NAZWA"));
     Edycja(NUwagi, u, QStringLiteral("Wynik"), srcOddzial, QStringLiteral("NWT_I_WYNIK"));
     Edycja(NUwagi, u, QStringLiteral("Stadium"), srcOddzial, QStringLiteral("NWT_I_STADIUM"),
            QStringLiteral("I=In situ\nM=Miejscowe\nR=Regionalne\nU=Uogólnione"));
+    auto* wskazowka = new QLabel(QStringLiteral("Dla opisu nowotworu wypełniamy\n"
+                                                "Zaznaczamy TIS\n"
+                                                "lub wypełniamy Tumor, Nodules, Metastases\n"
+                                                "lub wypełniamy Stopień zaawansowania\n"
+                                                "lub wypełniamy Nazwa, Wynik, Stadium"),
+                                 NUwagi);
+    wskazowka->setObjectName(QStringLiteral("lblNowotworyWskazowka"));
+    u->addRow(QString(), wskazowka);
 
     QFormLayout* q = strona(NKolejki, QStringLiteral("Kolejki oczekujących"));
     Edycja(NKolejki, q, QStringLiteral("Jednostka"), srcDaneRuchu, QStringLiteral("KOLEJKA_ZAKLAD_OPIS"), {},

@@ -120,6 +120,8 @@ private:
     void UstawEdycje(bool ACanEdit, bool AWypis);
     void Naglowek();
 
+    // The form layout of a page, inside the page's own scroll area.
+    static class QFormLayout* UkladStrony(QWidget* APage);
     QWidget* Edycja(QWidget* APage, class QFormLayout* ALayout, const QString& ACaption,
                     KvnDataSource* ASource, const QString& AField, const QString& ADictionary = {},
                     bool AReadOnly = false);

@@ -107,7 +107,7 @@ void TfrmOddzial::BudujStronyTypu() {
         page->setObjectName(caption);
         m_tytulyStron.insert(page, caption);
         page->hide();
-        return new QFormLayout(page);
+        return UkladStrony(page);
     };
     const QString takNie = QStringLiteral("TakNie");
 
@@ -377,7 +377,8 @@ void TfrmOddzial::StanyWyborow(bool ACanEdit) {
         return MaWiersz(pobyt) ? pobyt->FieldByName(QString::fromLatin1(nazwa)).AsString().trimmed()
                                : QString();
     };
-    if (auto* form = qobject_cast<QFormLayout*>(NRehabilitacja->layout())) {
+    // The page's rows lie in the form inside its scroll area.
+    if (auto* form = qobject_cast<QFormLayout*>(m_kwalifProcedura->parentWidget()->layout())) {
         form->setRowVisible(m_kwalifProcedura, pole("KWALIF_WEDLUG") == u"1");
         form->setRowVisible(m_kwalifPrzyczyna, pole("KWALIF_WEDLUG") == u"2");
         const bool dziecko = pole("DZIECKO") == u"T";

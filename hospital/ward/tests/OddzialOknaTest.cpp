@@ -17,9 +17,15 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnEdit.h"
+#include "ui/dbcontrols/KvnDBCheckBox.h"
+#include "ui/dbcontrols/KvnDBDateTimePicker.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/forms/KvnModal.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -422,6 +428,122 @@ TEST_F(OddzialOknaTest, ChoicesWriteTheChosenRowsAndClearingEmptiesTheField) {
     TfrmOddzial& a = Okno(pobyt, kKowalski);
     EXPECT_TRUE(a.PrzyciskWyboru(QStringLiteral("LEKARZ"))->isHidden());
     EXPECT_TRUE(a.PrzyciskCzyszczenia(QStringLiteral("LEKARZ"))->isHidden());
+}
+
+// The admitting doctor written by the admission room shows by number and name; the TIS and autopsy
+// boxes and the transplant ruling's date and time show what is stored and save what is set.
+TEST_F(OddzialOknaTest, StayRecordShowsTheAdmittingDoctorAndSavesTisAutopsyAndTheRuling) {
+    Db().Exec(QStringLiteral(
+        "INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (2311, 'Przyjmująca', 'Ewa', 'L')"));
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 15));
+    Db().Exec(QStringLiteral("UPDATE Pobyty SET ZGL_OSOBA = 2311 WHERE KLUCZ = :p"), {pobyt});
+    Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET NWT_TIS = 'T' WHERE POBYT = :p"), {pobyt});
+    TfrmOddzial& o = Okno(pobyt, kKowalski);
+    ASSERT_TRUE(o.GetFormState(QStringLiteral("CANEDIT")));
+    auto* numer = o.findChild<TKvnDBEdit*>(QStringLiteral("ePrzyjmujacy_ZGL_OSOBA"));
+    auto* nazwisko = o.findChild<TKvnDBEdit*>(QStringLiteral("ePrzyjmujacy_OsobyNazwImie"));
+    auto* tis = o.findChild<TKvnDBCheckBox*>(QStringLiteral("cbNWT_TIS"));
+    auto* autopsja = o.findChild<TKvnDBCheckBox*>(QStringLiteral("cbAutopsja"));
+    auto* data = o.findChild<TKvnDBDateTimePicker*>(QStringLiteral("eWYP_DATA_ORZECZENIA"));
+    auto* czas = o.findChild<TKvnDBDateTimePicker*>(QStringLiteral("eWYP_CZAS_ORZECZENIA"));
+    auto* wskazowka = o.findChild<QLabel*>(QStringLiteral("lblNowotworyWskazowka"));
+    ASSERT_TRUE(numer && nazwisko && tis && autopsja && data && czas && wskazowka);
+    // Each on the page the record keeps it on.
+    EXPECT_TRUE(o.NPrzyjeciowe->isAncestorOf(nazwisko));
+    EXPECT_TRUE(o.NUwagi->isAncestorOf(tis) && o.NUwagi->isAncestorOf(wskazowka));
+    EXPECT_TRUE(o.NKartaStatystyczna->isAncestorOf(autopsja) && o.NKartaStatystyczna->isAncestorOf(czas));
+    EXPECT_EQ(numer->text(), QStringLiteral("2311"));
+    EXPECT_EQ(nazwisko->text(), QStringLiteral("Przyjmująca Ewa"));
+    EXPECT_TRUE(numer->ReadOnly() && nazwisko->ReadOnly());
+    EXPECT_TRUE(
+        wskazowka->text().startsWith(QStringLiteral("Dla opisu nowotworu wypełniamy\nZaznaczamy TIS")));
+    EXPECT_TRUE(tis->isChecked());
+    EXPECT_FALSE(autopsja->isChecked());
+    EXPECT_TRUE(tis->isEnabled() && !tis->ReadOnly() && !autopsja->ReadOnly() && data->isEnabled());
+
+    tis->click();
+    autopsja->click();
+    data->setDate(QDate(2026, 3, 18));
+    czas->setTime(QTime(14, 35));
+    o.ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(o.actZapisz->isEnabled());
+    o.actZapisz->Execute();
+    EXPECT_EQ(
+        Select(QStringLiteral("SELECT NWT_TIS FROM RuchOddzialowy WHERE POBYT = :p"), {pobyt}).toString(),
+        QStringLiteral("N"));
+    EXPECT_TRUE(Select(QStringLiteral("SELECT DANE FROM RuchOddzialowy WHERE POBYT = :p"), {pobyt})
+                    .toString()
+                    .contains(QStringLiteral("Autopsja=T")));
+    EXPECT_EQ(Select(QStringLiteral("SELECT WYP_DATA_ORZECZENIA FROM DaneRuchuSzpitalnego WHERE POBYT = :p"),
+                     {pobyt})
+                  .toDateTime(),
+              Chwila(2026, 3, 18, 14, 35));
+
+    // Read back in a window opened anew; ticking TIS again stores 'T'.
+    TfrmOddzial& n = Okno(pobyt, kKowalski);
+    tis = n.findChild<TKvnDBCheckBox*>(QStringLiteral("cbNWT_TIS"));
+    EXPECT_FALSE(tis->isChecked());
+    EXPECT_TRUE(n.findChild<TKvnDBCheckBox*>(QStringLiteral("cbAutopsja"))->isChecked());
+    EXPECT_EQ(n.findChild<TKvnDBDateTimePicker*>(QStringLiteral("eWYP_CZAS_ORZECZENIA"))->time(),
+              QTime(14, 35));
+    tis->click();
+    n.ActionList()->UpdateFormState(true, true);
+    n.actZapisz->Execute();
+    EXPECT_EQ(
+        Select(QStringLiteral("SELECT NWT_TIS FROM RuchOddzialowy WHERE POBYT = :p"), {pobyt}).toString(),
+        QStringLiteral("T"));
+
+    // A cancelled row: the boxes and the ruling stay as stored.
+    Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET ANULOWANO = 'T' WHERE POBYT = :p"), {pobyt});
+    TfrmOddzial& a = Okno(pobyt, kKowalski);
+    EXPECT_TRUE(a.findChild<TKvnDBCheckBox*>(QStringLiteral("cbAutopsja"))->ReadOnly());
+    EXPECT_FALSE(a.findChild<TKvnDBDateTimePicker*>(QStringLiteral("eWYP_DATA_ORZECZENIA"))->isEnabled());
+}
+
+// Shown in the room a 1366 x 768 screen leaves under the ward program's menus, every page keeps
+// its rows whole and scrolls to the last of them: the new fields are reachable, none cut off.
+TEST_F(OddzialOknaTest, StayRecordPagesScrollWithinASmallScreen) {
+    const int pobyt = Pobyt(kKowalski, Chwila(2026, 3, 15));
+    TfrmOddzial& o = Okno(pobyt, kKowalski);
+    o.resize(1366, 600);
+    o.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(o.width(), 1366);
+    EXPECT_LE(o.height(), 600) << "no page forces the window taller";
+    for (QWidget* strona : {o.NPrzyjeciowe, o.NKartaStatystyczna, o.NUwagi}) {
+        SCOPED_TRACE(o.PageControl->tabText(o.PageControl->indexOf(strona)).toStdString());
+        o.PageControl->setCurrentWidget(strona);
+        QCoreApplication::processEvents();
+        auto* obszar = strona->findChild<QScrollArea*>();
+        ASSERT_TRUE(obszar && obszar->widget());
+        EXPECT_GE(obszar->widget()->height(), obszar->widget()->minimumSizeHint().height())
+            << "rows squeezed";
+        EXPECT_LE(obszar->viewport()->height(), 600);
+    }
+    for (const char* nazwa : {"ePrzyjmujacy_OsobyNazwImie", "cbAutopsja", "eWYP_CZAS_ORZECZENIA", "cbNWT_TIS",
+                              "lblNowotworyWskazowka", "eNWT_I_STADIUM"}) {
+        SCOPED_TRACE(nazwa);
+        auto* pole = o.findChild<QWidget*>(QString::fromLatin1(nazwa));
+        ASSERT_TRUE(pole);
+        QWidget* strona = pole;
+        while (strona && o.PageControl->indexOf(strona) < 0)
+            strona = strona->parentWidget();
+        ASSERT_TRUE(strona);
+        o.PageControl->setCurrentWidget(strona);
+        QCoreApplication::processEvents();
+        auto* obszar = strona->findChild<QScrollArea*>();
+        // Within what the scroll bars reach: its whole rectangle comes into the viewport.
+        const QRect wewnatrz(pole->mapTo(obszar->widget(), QPoint(0, 0)), pole->size());
+        EXPECT_TRUE(pole->isVisible());
+        EXPECT_GE(wewnatrz.top(), 0);
+        EXPECT_LE(wewnatrz.bottom(), obszar->verticalScrollBar()->maximum() + obszar->viewport()->height());
+        EXPECT_LE(wewnatrz.right(), obszar->horizontalScrollBar()->maximum() + obszar->viewport()->width());
+        obszar->verticalScrollBar()->setValue(wewnatrz.top());
+        obszar->horizontalScrollBar()->setValue(wewnatrz.left());
+        EXPECT_TRUE(obszar->viewport()->rect().intersects(
+            QRect(pole->mapTo(obszar->viewport(), QPoint(0, 0)), pole->size())));
+    }
+    o.hide();
 }
 
 // The ward's type brings its page; a rehabilitation ward names the disorders for an adult or a child
