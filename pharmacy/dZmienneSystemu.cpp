@@ -1,6 +1,7 @@
 #include "pharmacy/dZmienneSystemu.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
+#include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
@@ -155,10 +156,6 @@ void Wykonaj(const QStringList& ASql, const QVariantList& AParams) {
     q->SQL = ASql;
     q->Params = AParams;
     q->ExecSQL();
-}
-
-bool Edytowany(const KvnDataSet& d) {
-    return d.State() == KvnDataSetState::Edit || d.State() == KvnDataSetState::Insert;
 }
 
 // The chart of accounts of an entity less its rows of the kind every entity gets at its start.
@@ -371,17 +368,11 @@ void TdmZmienneSystemu::PoswiadczeniaZapisz() {
     const QVariantList wartosci = {wartosc("P1_CERT_P1"),        wartosc("P1_HASLO"),
                                    wartosc("EPUAP_CERT_WLASNY"), wartosc("EPUAP_CERT_EPUAP"),
                                    wartosc("EPUAP_HASLO"),       wartosc("JPK_CERT_JPK")};
-    const auto zapisz = [&wartosci] {
+    WTransakcji(this, [&wartosci] {
         Wykonaj({QStringLiteral("EXECUTE PROCEDURE ZAPIS_POSWIADCZEN_SYSTEMU(:p1, :haslo, :wlasny, :epuap, "
                                 ":hepuap, :jpk)")},
                 wartosci);
-    };
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    if (db.InTransaction())
-        zapisz();
-    else
-        db.RunTransaction(
-            nullptr, [&zapisz](QObject*) { zapisz(); }, nullptr, nullptr);
+    });
     // The row was written by the procedure, not by the dataset's own changes: the stored row comes.
     d.CancelUpdates();
     PoswiadczeniaOtworz();
