@@ -5,6 +5,8 @@
 function(kvn_xmlbind target)
     cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
     file(GLOB descriptions CONFIGURE_DEPENDS ${ARG_DIR}/*.xbind)
+    # A unit read from a service description ("schema") reads the schemas below the folder too.
+    file(GLOB_RECURSE schemas CONFIGURE_DEPENDS ${ARG_DIR}/*.wsdl ${ARG_DIR}/*.xsd)
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${ARG_DIR})
     set(out_dir ${PROJECT_BINARY_DIR}/xmlbind/${folder})
     file(MAKE_DIRECTORY ${out_dir})
@@ -15,7 +17,7 @@ function(kvn_xmlbind target)
         add_custom_command(OUTPUT ${header} ${source}
             COMMAND kvn-xmlbind ${description} ${header} ${source} ${folder}/${unit}_xbind.h
             # A unit told by its differences from another reads that one too.
-            DEPENDS kvn-xmlbind ${descriptions}
+            DEPENDS kvn-xmlbind ${descriptions} ${schemas}
             COMMENT "Binding ${folder}/${unit}.xbind"
             VERBATIM)
         target_sources(${target} PRIVATE ${header} ${source})

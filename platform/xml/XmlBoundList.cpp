@@ -20,13 +20,13 @@ XmlBoundNode XmlBoundList::Host() const {
 const std::vector<XmlNode>& XmlBoundList::ItemNodes() const {
     Host();
     if (!m_state) {
-        m_items = FindBoundChildren(m_parent, m_tag);
+        m_items = FindBoundChildren(m_parent, m_tag, m_ns);
         return m_items;
     }
     if (const std::vector<XmlNode>* items = m_state->Items(m_parent, m_tag)) {
         return *items;
     }
-    return m_state->Keep(m_parent, m_tag, FindBoundChildren(m_parent, m_tag));
+    return m_state->Keep(m_parent, m_tag, FindBoundChildren(m_parent, m_tag, m_ns));
 }
 
 int XmlBoundList::Count() const {
@@ -48,12 +48,12 @@ XmlBoundNode XmlBoundList::Item(int index) const {
 
 XmlBoundNode XmlBoundList::Add() {
     RequireItems(true);
-    return XmlBoundNode(Host().InsertItem(-1, m_tag).Node(), m_itemType, m_state);
+    return XmlBoundNode(Host().InsertItem(-1, m_tag, m_ns).Node(), m_itemType, m_state);
 }
 
 XmlBoundNode XmlBoundList::Insert(int index) {
     RequireItems(true);
-    return XmlBoundNode(Host().InsertItem(index, m_tag).Node(), m_itemType, m_state);
+    return XmlBoundNode(Host().InsertItem(index, m_tag, m_ns).Node(), m_itemType, m_state);
 }
 
 QString XmlBoundList::ItemText(int index) const {
@@ -63,14 +63,14 @@ QString XmlBoundList::ItemText(int index) const {
 
 XmlNode XmlBoundList::Add(const QString& value) {
     RequireItems(false);
-    XmlBoundNode item = Host().AddChild(m_tag);
+    XmlBoundNode item = Host().AddChild(m_tag, m_ns);
     item.SetNodeText(value);
     return item.Node();
 }
 
 XmlNode XmlBoundList::Insert(int index, const QString& value) {
     RequireItems(false);
-    XmlBoundNode item = Host().InsertChild(index, m_tag);
+    XmlBoundNode item = Host().InsertChild(index, m_tag, m_ns);
     item.SetNodeText(value);
     return item.Node();
 }

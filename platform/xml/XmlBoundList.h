@@ -20,10 +20,11 @@ struct XmlBoundType;
 // document's binding keeps its items in the document's binding state until the host changes.
 class XmlBoundList {
 public:
+    // ns: the items' namespace by URI where a schema names it (XmlBoundItem::ns).
     XmlBoundList(const XmlNode& parent, const char* itemTag, const XmlBoundType* itemType,
-                 std::shared_ptr<XmlBindingState> state = {})
-        : m_parent(parent), m_tag(QString::fromLatin1(itemTag)), m_itemType(itemType),
-          m_state(std::move(state)) {}
+                 std::shared_ptr<XmlBindingState> state = {}, const char* ns = nullptr)
+        : m_parent(parent), m_tag(QString::fromUtf8(itemTag)), m_itemType(itemType),
+          m_state(std::move(state)), m_ns(ns) {}
 
     int Count() const;
     const QString& ItemTag() const { return m_tag; }
@@ -54,6 +55,7 @@ private:
     QString m_tag;
     const XmlBoundType* m_itemType = nullptr;
     std::shared_ptr<XmlBindingState> m_state;
+    const char* m_ns = nullptr;
     // The items of a list made without a document's state, for the call that asked.
     mutable std::vector<XmlNode> m_items;
 };

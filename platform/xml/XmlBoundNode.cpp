@@ -149,8 +149,21 @@ QString Named(const char* utf8Name) {
     return QString::fromUtf8(utf8Name);
 }
 
-// The attribute of exactly that qualified name.
-xmlAttr* FindAttribute(xmlNode* element, const char* name) {
+// The attribute of exactly that qualified name, or of that local name in the namespace ns.
+xmlAttr* FindAttribute(xmlNode* element, const char* name, const char* ns = nullptr) {
+    if (ns != nullptr) {
+        for (xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
+            if (xmlStrEqual(reinterpret_cast<const xmlChar*>(name), attribute->name) == 0) {
+                continue;
+            }
+            if (*ns == 0 ? attribute->ns == nullptr
+                         : attribute->ns != nullptr &&
+                               xmlStrEqual(attribute->ns->href, reinterpret_cast<const xmlChar*>(ns)) != 0) {
+                return attribute;
+            }
+        }
+        return nullptr;
+    }
     const QualifiedName wanted(name);
     for (xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
         if (xmlStrEqual(wanted.local, attribute->name) == 0) {
@@ -215,8 +228,13 @@ const xmlNs* ItemNamespace(const xmlNode* host) {
 }
 
 struct ChildLookup {
-    ChildLookup(xmlNode* element, const char* tag)
-        : name(tag), full(reinterpret_cast<const xmlChar*>(tag)), ns(element->ns) {
+    // uri: the namespace an item read from a schema names ("" for none); nullptr: the rule above.
+    ChildLookup(xmlNode* element, const char* tag, const char* uri = nullptr)
+        : name(tag), full(reinterpret_cast<const xmlChar*>(tag)), ns(element->ns),
+          uri(reinterpret_cast<const xmlChar*>(uri)) {
+        if (uri != nullptr) {
+            return;
+        }
         if (!name.prefix.empty()) {
             ns = xmlSearchNs(element->doc, element, name.Prefix());
             declared = ns != nullptr;
@@ -236,6 +254,13 @@ struct ChildLookup {
     bool Matches(const xmlNode* child) const {
         if (child->type != XML_ELEMENT_NODE) {
             return false;
+        }
+        if (uri != nullptr) {
+            if (xmlStrEqual(full, child->name) == 0) {
+                return false;
+            }
+            return *uri == 0 ? child->ns == nullptr
+                             : child->ns != nullptr && xmlStrEqual(child->ns->href, uri) != 0;
         }
         if (!declared) {
             // A prefix declared nowhere names an element made in no namespace under that name.
@@ -271,6 +296,7 @@ struct ChildLookup {
     const xmlChar* full;
     const xmlNs* ns;
     const xmlNs* alsoNs = nullptr;
+    const xmlChar* uri = nullptr;
     bool declared = true;
     bool anyNamespace = false;
 };
@@ -287,6 +313,50 @@ void RequireName(const QualifiedName& name, const char* tag) {
         (!name.prefix.empty() && !XmlSupport::IsNCName(name.prefix.c_str()))) {
         throw EKvnError(QStringLiteral("Niepoprawna nazwa w dokumencie XML: \"%1\"").arg(Named(tag)));
     }
+}
+
+// The namespace of that URI for a new element or attribute below (or of) parent: one in scope
+// when there is one (an attribute needs a prefixed one), else a declaration made on `on` under a
+// prefix free there. An empty URI is no namespace: a new element in it undeclares a default
+// namespace in scope, so that it is read back where it was made.
+xmlNs* NamespaceByUri(xmlNode* parent, xmlNode* on, const char* uri, bool forAttribute) {
+    if (*uri == 0) {
+        const xmlNs* inScope = forAttribute ? nullptr : xmlSearchNs(parent->doc, parent, nullptr);
+        if (inScope != nullptr && inScope->href != nullptr && *inScope->href != 0) {
+            xmlNewNs(on, reinterpret_cast<const xmlChar*>(""), nullptr);
+        }
+        return nullptr;
+    }
+    const auto* href = reinterpret_cast<const xmlChar*>(uri);
+    xmlNs* found = xmlSearchNsByHref(parent->doc, parent, href);
+    if (found != nullptr && (!forAttribute || found->prefix != nullptr)) {
+        return found;
+    }
+    // Declared once on the document's root where it has one: a prefix free at parent is bound by
+    // none of its ancestors, so the root's declaration reaches the new node.
+    xmlNode* root = parent->doc != nullptr ? xmlDocGetRootElement(parent->doc) : nullptr;
+    for (xmlNode* above = parent; above != nullptr; above = above->parent) {
+        if (above == root) {
+            on = root;
+            break;
+        }
+    }
+    for (int n = 1;; ++n) {
+        const std::string prefix = "ns" + std::to_string(n);
+        if (xmlSearchNs(parent->doc, parent, reinterpret_cast<const xmlChar*>(prefix.c_str())) == nullptr) {
+            return xmlNewNs(on, href, reinterpret_cast<const xmlChar*>(prefix.c_str()));
+        }
+    }
+}
+
+// A new element of a schema's item: its local name in the namespace of that URI.
+xmlNode* NewChildIn(xmlNode* parent, const char* tag, const char* uri) {
+    if (!XmlSupport::IsNCName(tag)) {
+        throw EKvnError(QStringLiteral("Niepoprawna nazwa w dokumencie XML: \"%1\"").arg(Named(tag)));
+    }
+    xmlNode* child = xmlNewDocNode(parent->doc, nullptr, reinterpret_cast<const xmlChar*>(tag), nullptr);
+    xmlSetNs(child, NamespaceByUri(parent, child, uri, false));
+    return child;
 }
 
 // A new element in the parent's own namespace: the one its tag is written in, so that a default
@@ -356,16 +426,16 @@ void SetContent(XmlNode node, const QString& text) {
 
 } // namespace
 
-XmlNode FindBoundChild(const XmlNode& parent, const QString& tag) {
+XmlNode FindBoundChild(const XmlNode& parent, const QString& tag, const char* ns) {
     xmlNode* element = RequireElement(parent);
-    return XmlNode(ChildLookup(element, Utf8(tag).data()).First(element));
+    return XmlNode(ChildLookup(element, Utf8(tag).data(), ns).First(element));
 }
 
-std::vector<XmlNode> FindBoundChildren(const XmlNode& parent, const QString& tag) {
+std::vector<XmlNode> FindBoundChildren(const XmlNode& parent, const QString& tag, const char* ns) {
     xmlNode* element = RequireElement(parent);
     // The lookup points into the name's bytes: they must outlive it.
     const Utf8 name(tag);
-    const ChildLookup lookup(element, name.data());
+    const ChildLookup lookup(element, name.data(), ns);
     std::vector<XmlNode> found;
     for (xmlNode* child = lookup.First(element); child != nullptr; child = child->next) {
         if (lookup.Matches(child)) {
@@ -421,21 +491,22 @@ const XmlBoundItem& XmlBoundNode::ValueItem(const char* name, XmlValueKind kind)
     return *item;
 }
 
-XmlNode XmlBoundNode::Reach(const char* tag) const {
+XmlNode XmlBoundNode::Reach(const char* tag, const char* ns) const {
     xmlNode* parent = RequireElement(m_node);
-    if (xmlNode* child = ChildLookup(parent, tag).First(parent)) {
+    if (xmlNode* child = ChildLookup(parent, tag, ns).First(parent)) {
         return XmlNode(child);
     }
     Changed();
-    return XmlNode(xmlAddChild(parent, NewChild(parent, tag, true)));
+    return XmlNode(
+        xmlAddChild(parent, ns != nullptr ? NewChildIn(parent, tag, ns) : NewChild(parent, tag, true)));
 }
 
 QString XmlBoundNode::ReadValue(const XmlBoundItem& item) const {
     if (item.form == XmlBoundItem::Form::Value) {
-        return Reach(item.name).Text();
+        return Reach(item.name, item.ns).Text();
     }
     xmlNode* element = RequireElement(m_node);
-    if (xmlAttr* attribute = FindAttribute(element, item.name)) {
+    if (xmlAttr* attribute = FindAttribute(element, item.name, item.ns)) {
         return AttributeText(element, attribute);
     }
     XmlBoundNode self = *this;
@@ -445,7 +516,13 @@ QString XmlBoundNode::ReadValue(const XmlBoundItem& item) const {
 
 void XmlBoundNode::WriteValue(const XmlBoundItem& item, const QString& text) {
     if (item.form == XmlBoundItem::Form::Value) {
-        SetContent(Reach(item.name), text);
+        SetContent(Reach(item.name, item.ns), text);
+        return;
+    }
+    if (item.ns != nullptr) {
+        xmlNode* element = RequireElement(m_node);
+        xmlSetNsProp(element, NamespaceByUri(element, element, item.ns, true),
+                     reinterpret_cast<const xmlChar*>(item.name), Utf8(text));
         return;
     }
     if (std::strchr(item.name, ':') == nullptr) {
@@ -525,7 +602,7 @@ void XmlBoundNode::WriteNull(const char* name) {
     const XmlBoundItem& item = DeclaredItem(m_type, name);
     xmlNode* element = RequireElement(m_node);
     if (item.form == XmlBoundItem::Form::Attribute) {
-        if (xmlAttr* attribute = FindAttribute(element, item.name)) {
+        if (xmlAttr* attribute = FindAttribute(element, item.name, item.ns)) {
             xmlRemoveProp(attribute);
         }
         return;
@@ -534,7 +611,7 @@ void XmlBoundNode::WriteNull(const char* name) {
         throw EKvnError(QStringLiteral("Typ %1 nie ma takiej wartości: \"%2\"")
                             .arg(NameOf(m_type), QString::fromLatin1(name)));
     }
-    if (XmlNode child(ChildLookup(element, item.name).First(element)); child) {
+    if (XmlNode child(ChildLookup(element, item.name, item.ns).First(element)); child) {
         if (m_state) {
             m_state->Removed();
         }
@@ -547,21 +624,21 @@ bool XmlBoundNode::Has(const char* name) const {
     const XmlBoundItem& item = DeclaredItem(m_type, name);
     xmlNode* element = RequireElement(m_node);
     if (item.form == XmlBoundItem::Form::Attribute) {
-        return FindAttribute(element, item.name) != nullptr;
+        return FindAttribute(element, item.name, item.ns) != nullptr;
     }
-    return ChildLookup(element, item.name).First(element) != nullptr;
+    return ChildLookup(element, item.name, item.ns).First(element) != nullptr;
 }
 
 XmlBoundNode XmlBoundNode::Find(const char* name) const {
     const XmlBoundItem& item = ItemOf(name, XmlBoundItem::Form::Single);
     xmlNode* element = RequireElement(m_node);
-    xmlNode* child = ChildLookup(element, item.name).First(element);
+    xmlNode* child = ChildLookup(element, item.name, item.ns).First(element);
     return child != nullptr ? Bound(XmlNode(child), item.type) : XmlBoundNode();
 }
 
 XmlBoundNode XmlBoundNode::Child(const char* name) const {
     const XmlBoundItem& item = ItemOf(name, XmlBoundItem::Form::Single);
-    return Bound(Reach(item.name), item.type);
+    return Bound(Reach(item.name, item.ns), item.type);
 }
 
 XmlBoundList XmlBoundNode::List(const char* name) const {
@@ -573,7 +650,7 @@ XmlBoundList XmlBoundNode::List(const char* name) const {
         throw EKvnError(QStringLiteral("Typ %1 nie ma takiej listy: \"%2\"")
                             .arg(NameOf(m_type), QString::fromLatin1(name)));
     }
-    return XmlBoundList(m_node, item->name, item->type, m_state);
+    return XmlBoundList(m_node, item->name, item->type, m_state, item->ns);
 }
 
 XmlBoundList XmlBoundNode::Items() const {
@@ -616,15 +693,16 @@ void XmlBoundNode::SetAttribute(const QString& qualifiedName, const QString& val
     m_node.SetAttribute(qualifiedName, value, XmlSupport::FromXml(ns->href));
 }
 
-XmlBoundNode XmlBoundNode::AddChild(const QString& tag) {
+XmlBoundNode XmlBoundNode::AddChild(const QString& tag, const char* ns) {
     RequireAlive();
     xmlNode* parent = RequireElement(m_node);
-    xmlNode* child = NewChild(parent, Utf8(tag).data());
+    xmlNode* child =
+        ns != nullptr ? NewChildIn(parent, Utf8(tag).data(), ns) : NewChild(parent, Utf8(tag).data());
     Changed();
     return Bound(XmlNode(xmlAddChild(parent, child)), TypeOfChild(tag));
 }
 
-XmlBoundNode XmlBoundNode::InsertChild(int index, const QString& tag) {
+XmlBoundNode XmlBoundNode::InsertChild(int index, const QString& tag, const char* ns) {
     RequireAlive();
     xmlNode* parent = RequireElement(m_node);
     const std::vector<XmlNode> children = m_node.ChildElements();
@@ -633,15 +711,16 @@ XmlBoundNode XmlBoundNode::InsertChild(int index, const QString& tag) {
             QStringLiteral("Indeks elementu %1 poza zakresem 0..%2").arg(index).arg(children.size()));
     }
     if (index == static_cast<int>(children.size())) {
-        return AddChild(tag);
+        return AddChild(tag, ns);
     }
-    xmlNode* child = NewChild(parent, Utf8(tag).data());
+    xmlNode* child =
+        ns != nullptr ? NewChildIn(parent, Utf8(tag).data(), ns) : NewChild(parent, Utf8(tag).data());
     Changed();
     xmlAddPrevSibling(children[static_cast<std::size_t>(index)].Raw(), child);
     return Bound(XmlNode(child), TypeOfChild(tag));
 }
 
-XmlBoundNode XmlBoundNode::InsertItem(int index, const QString& tag) {
+XmlBoundNode XmlBoundNode::InsertItem(int index, const QString& tag, const char* ns) {
     RequireAlive();
     xmlNode* host = RequireElement(m_node);
     // The bound is checked over the host's child list before anything is made, so that a refused
@@ -668,7 +747,7 @@ XmlBoundNode XmlBoundNode::InsertItem(int index, const QString& tag) {
                 .arg(m_node.QualifiedName())
                 .arg(count));
     }
-    xmlNode* item = NewItem(host, Utf8(tag).data());
+    xmlNode* item = ns != nullptr ? NewChildIn(host, Utf8(tag).data(), ns) : NewItem(host, Utf8(tag).data());
     Changed();
     if (before != nullptr) {
         xmlAddPrevSibling(before, item);

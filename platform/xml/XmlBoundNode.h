@@ -82,8 +82,9 @@ public:
     void SetAttribute(const QString& qualifiedName, const QString& value);
     // A new child element in this element's namespace, after its children or before its
     // index-th child element (index = the number of child elements appends).
-    XmlBoundNode AddChild(const QString& tag);
-    XmlBoundNode InsertChild(int index, const QString& tag);
+    // ns: the namespace by URI for a schema's item ("" none), as XmlBoundItem::ns.
+    XmlBoundNode AddChild(const QString& tag, const char* ns = nullptr);
+    XmlBoundNode InsertChild(int index, const QString& tag, const char* ns = nullptr);
     // A new item of a list or collection of that tag: named by the tag as written (no prefix of
     // this element put in front), a prefixed one where its prefix is declared (declared nowhere:
     // in no namespace, the name keeping its prefix), an unprefixed one in this element's
@@ -94,7 +95,7 @@ public:
     // prefix's namespace ("wyk-badanie" of "nfz:zestaw-wyk-bad-poz" in the root's default one),
     // and a lookup below such an item finds them there as well (in a loaded text it looks in
     // the element's own namespace only).
-    XmlBoundNode InsertItem(int index, const QString& tag);
+    XmlBoundNode InsertItem(int index, const QString& tag, const char* ns = nullptr);
     // The first child element of that tag in this element's namespace; a null handle when there
     // is none (nothing is created).
     XmlBoundNode FindChild(const QString& tag) const;
@@ -116,7 +117,7 @@ private:
     const XmlBoundItem& ValueItem(const char* name, XmlValueKind kind) const;
     QString ReadValue(const XmlBoundItem& item) const;
     void WriteValue(const XmlBoundItem& item, const QString& text);
-    XmlNode Reach(const char* tag) const;
+    XmlNode Reach(const char* tag, const char* ns) const;
     const XmlBoundType* TypeOfChild(const QString& tag) const;
     XmlBoundNode Bound(const XmlNode& node, const XmlBoundType* type) const { return {node, type, m_state}; }
     void Changed() const;
@@ -126,10 +127,11 @@ private:
     std::shared_ptr<XmlBindingState> m_state;
 };
 
-// The first child element of the tag as a binding looks it up (see XmlBoundNode); a null node
-// when there is none. FindBoundChildren gives all of them in document order.
-XmlNode FindBoundChild(const XmlNode& parent, const QString& tag);
-std::vector<XmlNode> FindBoundChildren(const XmlNode& parent, const QString& tag);
+// The first child element of the tag as a binding looks it up (see XmlBoundNode; ns as
+// XmlBoundItem::ns); a null node when there is none. FindBoundChildren gives all of them in
+// document order.
+XmlNode FindBoundChild(const XmlNode& parent, const QString& tag, const char* ns = nullptr);
+std::vector<XmlNode> FindBoundChildren(const XmlNode& parent, const QString& tag, const char* ns = nullptr);
 
 // Binds the document's root element: on an empty document (a default XmlDocument) the root is
 // created, in the given namespace as the default one (or in none); on a loaded document its root

@@ -32,7 +32,9 @@ struct XmlBoundType;
 
 // One attribute or child element of an element type. A name may carry a prefix ("nfz:wersja"):
 // an attribute then matches by exactly that qualified name, a child element lies in the
-// namespace declared for the prefix.
+// namespace declared for the prefix. An item read from a schema names its namespace instead
+// (ns, by URI; "" for none): it is found and made there whatever the prefixes of the message,
+// and its name carries no prefix.
 struct XmlBoundItem {
     enum class Form {
         Attribute,
@@ -50,22 +52,26 @@ struct XmlBoundItem {
     const char* name = nullptr;
     XmlValueKind kind = XmlValueKind::Text;
     const XmlBoundType* type = nullptr;
+    // nullptr: the namespace follows from the name and the parent (XmlBoundNode).
+    const char* ns = nullptr;
 };
 
-constexpr XmlBoundItem XmlAttributeItem(const char* name, XmlValueKind kind = XmlValueKind::Text) {
-    return {XmlBoundItem::Form::Attribute, name, kind, nullptr};
+constexpr XmlBoundItem XmlAttributeItem(const char* name, XmlValueKind kind = XmlValueKind::Text,
+                                        const char* ns = nullptr) {
+    return {XmlBoundItem::Form::Attribute, name, kind, nullptr, ns};
 }
-constexpr XmlBoundItem XmlValueItem(const char* name, XmlValueKind kind = XmlValueKind::Text) {
-    return {XmlBoundItem::Form::Value, name, kind, nullptr};
+constexpr XmlBoundItem XmlValueItem(const char* name, XmlValueKind kind = XmlValueKind::Text,
+                                    const char* ns = nullptr) {
+    return {XmlBoundItem::Form::Value, name, kind, nullptr, ns};
 }
-constexpr XmlBoundItem XmlSingleItem(const char* name, const XmlBoundType& type) {
-    return {XmlBoundItem::Form::Single, name, XmlValueKind::Text, &type};
+constexpr XmlBoundItem XmlSingleItem(const char* name, const XmlBoundType& type, const char* ns = nullptr) {
+    return {XmlBoundItem::Form::Single, name, XmlValueKind::Text, &type, ns};
 }
-constexpr XmlBoundItem XmlListItem(const char* name, const XmlBoundType& type) {
-    return {XmlBoundItem::Form::List, name, XmlValueKind::Text, &type};
+constexpr XmlBoundItem XmlListItem(const char* name, const XmlBoundType& type, const char* ns = nullptr) {
+    return {XmlBoundItem::Form::List, name, XmlValueKind::Text, &type, ns};
 }
-constexpr XmlBoundItem XmlTextListItem(const char* name) {
-    return {XmlBoundItem::Form::TextList, name, XmlValueKind::Text, nullptr};
+constexpr XmlBoundItem XmlTextListItem(const char* name, const char* ns = nullptr) {
+    return {XmlBoundItem::Form::TextList, name, XmlValueKind::Text, nullptr, ns};
 }
 
 // The module that declares the types of one kind of document. Two units may declare types of
@@ -73,6 +79,13 @@ constexpr XmlBoundItem XmlTextListItem(const char* name) {
 struct XmlBindingUnit {
     const char* name = nullptr;
     XmlNumberRule numbers = XmlNumberRule::Lenient;
+};
+
+// A global element of a schema: the message element of that name and namespace is of the type.
+struct XmlBoundElement {
+    const char* name = nullptr;
+    const char* ns = nullptr;
+    const XmlBoundType* type = nullptr;
 };
 
 // One element type. A derived type has every item of its base, then its own. A collection type

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <stdexcept>
 
 namespace XmlBind {
@@ -22,6 +23,16 @@ const QStringList kKinds = {QStringLiteral("text"), QStringLiteral("unsigned"), 
 bool IsIdentifier(const QString& name) {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return identifier.match(name).hasMatch();
+}
+
+// A C++ namespace, nested ones parted by "::".
+bool IsNamespace(const QString& name) {
+    for (const QString& part : name.split(QStringLiteral("::"))) {
+        if (!IsIdentifier(part)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool IsNodeName(const QString& name) {
@@ -108,7 +119,7 @@ void CheckType(const Unit& unit, const Type& type, const QString& fileName) {
                      .arg(type.className, item.name));
         }
         if (item.form != Item::Form::Attribute) {
-            const QString local = LocalName(item.name);
+            const QString local = item.hasNs ? item.ns + u' ' + item.name : LocalName(item.name);
             if (children.contains(local)) {
                 Fail(fileName, item.line,
                      QStringLiteral("the child \"%1\" stands twice in \"%2\" (by its local name \"%3\")")
@@ -141,13 +152,28 @@ void CheckTypes(const Unit& unit, const QString& fileName) {
             Fail(fileName, line, QStringLiteral("unknown type \"%1\"").arg(name));
         }
     };
-    if (unit.rootTag.isEmpty()) {
-        Fail(fileName, 1, QStringLiteral("the unit names no root"));
+    if (unit.schema) {
+        QSet<QString> elementClasses;
+        for (const Element& element : unit.elements) {
+            known(element.type, element.line);
+            if (names.contains(element.className) || elementClasses.contains(element.className)) {
+                Fail(fileName, element.line,
+                     QStringLiteral("the class of element \"%1\" is given twice").arg(element.className));
+            }
+            elementClasses.insert(element.className);
+        }
+    } else {
+        if (unit.rootTag.isEmpty()) {
+            Fail(fileName, 1, QStringLiteral("the unit names no root"));
+        }
+        known(unit.rootClass, 1);
     }
-    known(unit.rootClass, 1);
     for (const Type& type : unit.types) {
         if (!type.itemType.isEmpty()) {
             known(type.itemType, type.line);
+        }
+        if (!type.baseClass.isEmpty()) {
+            known(type.baseClass, type.line);
         }
         QSet<QString> items;
         for (const Item& item : type.items) {
@@ -161,7 +187,10 @@ void CheckTypes(const Unit& unit, const QString& fileName) {
         }
         CheckType(unit, type, fileName);
     }
-    CheckReach(unit, fileName);
+    // A schema's type may stand under many tags; what its elements reach is settled in ParseUnit.
+    if (!unit.schema) {
+        CheckReach(unit, fileName);
+    }
 }
 
 } // namespace
@@ -188,6 +217,14 @@ QString AccessorName(const QString& nodeName) {
     QString name = nodeName.mid(nodeName.indexOf(u':') + 1);
     name.remove(u'-');
     name.replace(u'.', u'_');
+    // A schema's names may carry Polish letters; accessors are ASCII.
+    static const QString from = QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
+    static const QString to = QStringLiteral("acelnoszzACELNOSZZ");
+    for (QChar& c : name) {
+        if (const qsizetype at = from.indexOf(c); at >= 0) {
+            c = to[at];
+        }
+    }
     if (!name.isEmpty()) {
         name[0] = name[0].toUpper();
     }
@@ -198,6 +235,11 @@ namespace {
 
 QString DefaultInterface(const QString& className) {
     return QStringLiteral("IXML") + className.mid(4);
+}
+
+// A schema's class is its own interface; a TXML class has its IXML one.
+QString InterfaceFor(const Unit& unit, const QString& className) {
+    return unit.schema && !className.startsWith(u"TXML") ? className : DefaultInterface(className);
 }
 
 // The description of the unit a "like" names: <name>.xbind in the folder of the one that names it.
@@ -216,6 +258,15 @@ Unit ParseUnit(const QString& text, const QString& fileName, int depth) {
     QSet<QString> changes; // the types written as changes of another
     bool body = false;     // a word "like" must come before
     qsizetype current = -1;
+    // A unit read from schemas: the renames asked before, the elements kept (none given: all),
+    // the namespace of the items written here.
+    QList<QStringList> renames;
+    QStringList keptElements;
+    bool elementsFiltered = false;
+    std::vector<Element> ownElements;
+    std::vector<Enumeration> ownEnumerations;
+    QString qualify;
+    bool qualifyInherit = false;
     const QStringList lines = text.split(u'\n');
     const auto baseType = [&](const QString& name) -> const Type* {
         for (const Type& type : base.types) {
@@ -236,8 +287,12 @@ Unit ParseUnit(const QString& text, const QString& fileName, int depth) {
     for (int index = 0; index < lines.size(); ++index) {
         const int line = index + 1;
         QString content = lines[index];
-        if (const int hash = content.indexOf(u'#'); hash >= 0) {
-            content.truncate(hash);
+        // A comment begins with a word "#..."; a "#" inside a word is part of it (a namespace URI).
+        for (qsizetype hash = content.indexOf(u'#'); hash >= 0; hash = content.indexOf(u'#', hash + 1)) {
+            if (hash == 0 || content[hash - 1].isSpace()) {
+                content.truncate(hash);
+                break;
+            }
         }
         const QStringList words =
             content.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
@@ -254,9 +309,53 @@ Unit ParseUnit(const QString& text, const QString& fileName, int depth) {
         if (word == u"unit") {
             need(2);
             unit.name = words[1];
+        } else if (word == u"rename" && current < 0) {
+            need(4);
+            if (like) {
+                Fail(fileName, line, QStringLiteral("\"rename\" stands before \"schema\""));
+            }
+            renames.append({words[1], words[2], words[3]});
+        } else if (word == u"schema" && current < 0) {
+            need(2);
+            if (like || body) {
+                Fail(fileName, line, QStringLiteral("\"schema\" stands once, before the unit's other lines"));
+            }
+            QStringList paths;
+            for (int at = 1; at < words.size(); ++at) {
+                paths << QFileInfo(fileName).dir().filePath(words[at]);
+            }
+            base = ReadSchemas(paths, renames, fileName);
+            base.name = QStringLiteral("the schema");
+            like = true;
+            likeLine = line;
+            unit.schema = true;
+        } else if (word == u"elements" && current < 0) {
+            need(2);
+            if (!unit.schema) {
+                Fail(fileName, line, QStringLiteral("\"elements\" needs a \"schema\" before it"));
+            }
+            elementsFiltered = true;
+            keptElements << words.mid(1);
+        } else if (word == u"element" && current < 0) {
+            need(4);
+            // A unit of elements instead of one root: its types are reached from them.
+            unit.schema = true;
+            ownElements.push_back(
+                {words[1], words[3] == u"none" ? QString() : words[3], words[1], words[2], line});
+        } else if (word == u"qualify") {
+            need(2);
+            qualify = words[1] == u"none" ? QString() : words[1];
+            // inherit: the items written below lie where their names and parents put them.
+            qualifyInherit = words[1] == u"inherit";
+        } else if (word == u"enumeration" && current < 0) {
+            need(4);
+            if (!unit.schema) {
+                Fail(fileName, line, QStringLiteral("\"enumeration\" needs a \"schema\" before it"));
+            }
+            ownEnumerations.push_back({words[1], words[2], words.mid(3)});
         } else if (word == u"namespace") {
             need(2);
-            if (!IsIdentifier(words[1])) {
+            if (!IsNamespace(words[1])) {
                 Fail(fileName, line, QStringLiteral("\"%1\" is no C++ name").arg(words[1]));
             }
             unit.nameSpace = words[1];
@@ -273,6 +372,7 @@ Unit ParseUnit(const QString& text, const QString& fileName, int depth) {
             like = true;
             likeLine = line;
             unit.strict = base.strict;
+            unit.schema = base.schema;
             unit.kinds = base.kinds;
         } else if (word == u"suffix" && current < 0) {
             need(2);
@@ -306,10 +406,10 @@ Unit ParseUnit(const QString& text, const QString& fileName, int depth) {
             Type type;
             type.className = words[1];
             type.line = line;
-            if (!IsIdentifier(type.className) || !type.className.startsWith(u"TXML")) {
+            if (!IsIdentifier(type.className) || (!unit.schema && !type.className.startsWith(u"TXML"))) {
                 Fail(fileName, line, QStringLiteral("a type's class is a C++ name beginning TXML"));
             }
-            type.interfaceName = DefaultInterface(type.className);
+            type.interfaceName = InterfaceFor(unit, type.className);
             int at = 2;
             QString origin;
             if (at + 1 < words.size() && words[at] == u"like") {
@@ -327,7 +427,7 @@ Unit ParseUnit(const QString& text, const QString& fileName, int depth) {
                 type.line = line;
                 type.inherited = false;
                 if (name != other->className) {
-                    type.interfaceName = DefaultInterface(name);
+                    type.interfaceName = InterfaceFor(unit, name);
                     type.listClass.clear();
                 }
                 type.itemTypeFromBase = !type.itemType.isEmpty();
@@ -343,6 +443,11 @@ Unit ParseUnit(const QString& text, const QString& fileName, int depth) {
             for (; at < words.size(); ++at) {
                 if (words[at] == u"ordered") {
                     type.ordered = true;
+                } else if (words[at] == u"text") {
+                    type.text = true;
+                } else if (words[at] == u"named" && at + 2 < words.size()) {
+                    type.xmlName = words[++at];
+                    type.xmlNs = words[++at];
                 } else if (words[at] == u"interface" && at + 1 < words.size()) {
                     type.interfaceName = words[++at];
                 } else if (words[at] == u"list-class" && at + 1 < words.size()) {
@@ -419,17 +524,27 @@ Unit ParseUnit(const QString& text, const QString& fileName, int depth) {
             item.line = line;
             need(2);
             item.name = words[1];
+            // "ns URI" (or "ns none") at the end: the item's namespace by URI.
+            QStringList itemWords = words;
+            if (itemWords.size() >= 4 && itemWords[itemWords.size() - 2] == u"ns") {
+                item.hasNs = true;
+                item.ns = itemWords.last() == u"none" ? QString() : itemWords.last();
+                itemWords.resize(itemWords.size() - 2);
+            } else if (unit.schema && !qualifyInherit) {
+                item.hasNs = true;
+                item.ns = qualify;
+            }
             if (!IsNodeName(item.name)) {
                 Fail(fileName, line, QStringLiteral("\"%1\" is no XML name").arg(item.name));
             }
             if (word == u"attribute" || word == u"value") {
                 item.form = word == u"attribute" ? Item::Form::Attribute : Item::Form::Value;
-                item.kind = words.size() > 2 ? words[2] : QStringLiteral("text");
+                item.kind = itemWords.size() > 2 ? itemWords[2] : QStringLiteral("text");
                 CheckKind(fileName, line, item.kind);
             } else if (word == u"single" || word == u"list") {
                 need(3);
                 item.form = word == u"single" ? Item::Form::Single : Item::Form::List;
-                item.type = words[2];
+                item.type = itemWords[2];
             } else if (word == u"textlist") {
                 item.form = Item::Form::TextList;
             } else {
@@ -488,7 +603,7 @@ Unit ParseUnit(const QString& text, const QString& fileName, int depth) {
             Type type = other;
             type.className = nameOf(other.className);
             if (type.className != other.className) {
-                type.interfaceName = DefaultInterface(type.className);
+                type.interfaceName = InterfaceFor(unit, type.className);
                 type.listClass.clear();
             }
             type.inherited = true;
@@ -529,7 +644,42 @@ Unit ParseUnit(const QString& text, const QString& fileName, int depth) {
             return types.size();
         };
         std::vector<bool> reached(types.size(), false);
-        std::vector<std::size_t> pending{place(unit.rootClass, false)};
+        std::vector<std::size_t> pending;
+        if (unit.schema) {
+            // The schema's elements (those kept) and the unit's own reach what is bound; with
+            // no choice of elements every type of the schema is.
+            for (const Element& element : base.elements) {
+                if (!elementsFiltered || keptElements.contains(element.name)) {
+                    Element kept = element;
+                    kept.type = nameOf(element.type);
+                    kept.line = likeLine;
+                    unit.elements.push_back(kept);
+                    pending.push_back(place(element.type, true));
+                }
+            }
+            for (const QString& name : keptElements) {
+                if (std::none_of(base.elements.begin(), base.elements.end(),
+                                 [&](const Element& element) { return element.name == name; })) {
+                    Fail(fileName, likeLine, QStringLiteral("the schema has no element \"%1\"").arg(name));
+                }
+            }
+            for (const Element& element : ownElements) {
+                unit.elements.push_back(element);
+                pending.push_back(place(element.type, false));
+            }
+            for (const Enumeration& enumeration : base.enumerations) {
+                unit.enumerations.push_back(enumeration);
+            }
+            for (const Enumeration& enumeration : ownEnumerations) {
+                unit.enumerations.push_back(enumeration);
+            }
+            if (!elementsFiltered) {
+                std::fill(reached.begin(), reached.end(), true);
+                pending.clear();
+            }
+        } else {
+            pending.push_back(place(unit.rootClass, false));
+        }
         while (!pending.empty()) {
             const std::size_t at = pending.back();
             pending.pop_back();
@@ -540,6 +690,9 @@ Unit ParseUnit(const QString& text, const QString& fileName, int depth) {
             const Type& type = types[at];
             if (!type.itemType.isEmpty()) {
                 pending.push_back(place(type.itemType, type.itemTypeFromBase));
+            }
+            if (!type.baseClass.isEmpty()) {
+                pending.push_back(place(type.baseClass, true));
             }
             for (const Item& item : type.items) {
                 if (!item.type.isEmpty()) {
@@ -563,6 +716,9 @@ Unit ParseUnit(const QString& text, const QString& fileName, int depth) {
                 type.itemType = nameOf(type.itemType);
             }
             type.itemTypeFromBase = false;
+            if (!type.baseClass.isEmpty()) {
+                type.baseClass = nameOf(type.baseClass);
+            }
             for (Item& item : type.items) {
                 if (item.typeFromBase) {
                     item.type = nameOf(item.type);
@@ -572,10 +728,18 @@ Unit ParseUnit(const QString& text, const QString& fileName, int depth) {
         }
         unit.types = std::move(kept);
     }
+    if (!like) {
+        for (const Element& element : ownElements) {
+            unit.elements.push_back(element);
+        }
+        for (const Enumeration& enumeration : ownEnumerations) {
+            unit.enumerations.push_back(enumeration);
+        }
+    }
     if (unit.nameSpace.isEmpty()) {
         unit.nameSpace = unit.name;
     }
-    if (!IsIdentifier(unit.nameSpace)) {
+    if (!IsNamespace(unit.nameSpace)) {
         Fail(fileName, 1, QStringLiteral("the unit needs a namespace that is a C++ name"));
     }
     CheckTypes(unit, fileName);

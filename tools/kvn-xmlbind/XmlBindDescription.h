@@ -18,6 +18,10 @@ struct Item {
     int line = 0;
     // type names a class of the unit named by "like", by that unit's name for it.
     bool typeFromBase = false;
+    // A schema's item names its namespace by URI (empty: none); otherwise the namespace follows
+    // from the name and the parent.
+    bool hasNs = false;
+    QString ns;
 };
 
 struct Type {
@@ -35,6 +39,31 @@ struct Type {
     // Taken from the unit named by "like" without a change of its own; one the root no longer
     // reaches is no part of this unit.
     bool inherited = false;
+    // The element's own text is its value (a schema's simple content): Get_Text/Set_Text.
+    bool text = false;
+    // A schema's type: its XML name and namespace (registered with the class).
+    QString xmlName;
+    QString xmlNs;
+    // A schema's type derived from another (complexContent extension): that type's class, whose
+    // items it has before its own.
+    QString baseClass;
+};
+
+// A global element of a schema: a message element of that name and namespace, bound by an element
+// class of its own derived from its type's class.
+struct Element {
+    QString name;
+    QString ns;
+    QString className;
+    QString type;
+    int line = 0;
+};
+
+// The values of a schema's enumeration, in the schema's order.
+struct Enumeration {
+    QString name;
+    QString ns;
+    QStringList values;
 };
 
 struct Unit {
@@ -46,7 +75,16 @@ struct Unit {
     // The value kinds the unit's messages may carry; empty: any.
     QStringList kinds;
     std::vector<Type> types;
+    // Read from schemas ("schema"): no root; its global elements and enumerations instead.
+    bool schema = false;
+    std::vector<Element> elements;
+    std::vector<Enumeration> enumerations;
 };
+
+// The types, global elements and enumerations of the schemas of a service description (a WSDL's
+// types with every schema they import or include, or a plain XSD), paths as given. renames: the
+// triples (namespace URI, type name, class) of types given a class of another name.
+Unit ReadSchemas(const QStringList& paths, const QList<QStringList>& renames, const QString& descriptionFile);
 
 // Raises std::runtime_error naming the file's line for anything the description gets wrong:
 // an unknown word, kind or type, a name given twice, a type given twice or reached from nowhere,

@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 
 namespace XmlBind {
 
@@ -60,7 +61,48 @@ QString ParameterType(const QString& kind) {
 }
 
 QString Quoted(const QString& text) {
-    return u'"' + text + u'"';
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return u'"' + escaped + u'"';
+}
+
+// The namespace argument of an item's table entry: nothing where the name and parent decide.
+QString NsArgument(const Item& item) {
+    return item.hasNs ? QStringLiteral(", ") + Quoted(item.ns) : QString();
+}
+
+// An enumeration value as a C++ enumerator: the wire text made an identifier (colons and other
+// signs as "_"), a keyword or a leading digit put apart by "_".
+QString Enumerator(const QString& value) {
+    static const QSet<QString> keywords = {
+        QStringLiteral("and"),    QStringLiteral("or"),       QStringLiteral("not"),
+        QStringLiteral("xor"),    QStringLiteral("int"),      QStringLiteral("long"),
+        QStringLiteral("short"),  QStringLiteral("char"),     QStringLiteral("class"),
+        QStringLiteral("delete"), QStringLiteral("new"),      QStringLiteral("default"),
+        QStringLiteral("true"),   QStringLiteral("false"),    QStringLiteral("this"),
+        QStringLiteral("case"),   QStringLiteral("do"),       QStringLiteral("for"),
+        QStringLiteral("if"),     QStringLiteral("else"),     QStringLiteral("while"),
+        QStringLiteral("switch"), QStringLiteral("return"),   QStringLiteral("private"),
+        QStringLiteral("public"), QStringLiteral("union"),    QStringLiteral("struct"),
+        QStringLiteral("enum"),   QStringLiteral("unsigned"), QStringLiteral("signed"),
+        QStringLiteral("float"),  QStringLiteral("double"),   QStringLiteral("bool"),
+        QStringLiteral("void"),   QStringLiteral("auto"),     QStringLiteral("const")};
+    static const QString from = QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
+    static const QString to = QStringLiteral("acelnoszzACELNOSZZ");
+    QString out;
+    for (const QChar c : value) {
+        if (const qsizetype at = from.indexOf(c); at >= 0) {
+            out += to[at];
+        } else if (c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'_')) {
+            out += c;
+        } else {
+            out += u'_';
+        }
+    }
+    if (out.isEmpty() || out[0].isDigit() || keywords.contains(out)) {
+        out = out.isEmpty() || out[0].isDigit() ? u'_' + out : out + u'_';
+    }
+    return out;
 }
 
 bool IsValue(const Item& item) {
@@ -107,6 +149,28 @@ QString ListOf(const Unit& unit, const QString& className) {
     return className + QStringLiteral("List");
 }
 
+// The unit's types with every base before the types derived from it, as C++ declares them.
+std::vector<const Type*> BasesFirst(const Unit& unit) {
+    QMap<QString, const Type*> byName;
+    for (const Type& type : unit.types) {
+        byName.insert(type.className, &type);
+    }
+    std::vector<const Type*> ordered;
+    QSet<QString> done;
+    const std::function<void(const Type*)> place = [&](const Type* type) {
+        if (type == nullptr || done.contains(type->className)) {
+            return;
+        }
+        done.insert(type->className);
+        place(byName.value(type->baseClass));
+        ordered.push_back(type);
+    };
+    for (const Type& type : unit.types) {
+        place(&type);
+    }
+    return ordered;
+}
+
 QString TableName(const QString& className) {
     return QStringLiteral("k") + className;
 }
@@ -120,11 +184,116 @@ const QString kBanner = QStringLiteral(
 
 } // namespace
 
+namespace {
+
+// What a unit read from schemas declares besides its types: the element classes, the tables that
+// register elements and types by XML name, and the enumerations.
+QString SchemaHeader(const Unit& unit) {
+    QString out;
+    for (const Element& e : unit.elements) {
+        out += QStringLiteral("// The element \"%1\" of %2.\n")
+                   .arg(e.name, e.ns.isEmpty() ? QStringLiteral("no namespace") : e.ns);
+        out += QStringLiteral("class %1 : public %2 {\npublic:\n    using %2::%2;\n"
+                              "    static QString Tag() { return QStringLiteral(%3); }\n"
+                              "    static QString Namespace() { return QStringLiteral(%4); }\n"
+                              "    // The document's root as this element; an empty document gets one.\n"
+                              "    static %1 Get(XmlDocument& document);\n"
+                              "    // A new element below parent (a message's body).\n"
+                              "    static %1 Add(XmlNode parent);\n"
+                              "    // An element of this name and namespace; raises for any other.\n"
+                              "    static %1 Bind(const XmlNode& element);\n};\n\n")
+                   .arg(e.className, e.type, Quoted(e.name), Quoted(e.ns));
+    }
+    out += QStringLiteral(
+        "// The global elements by name and namespace, and the types by their XML names.\n"
+        "std::span<const XmlBoundElement> Elements();\nstd::span<const XmlBoundElement> Types();\n"
+        "// The type of the element of that name and namespace; nullptr for none.\n"
+        "const XmlBoundType* TypeOfElement(const QString& name, const QString& ns);\n\n");
+    QSet<QString> classes;
+    for (const Type& type : unit.types) {
+        classes.insert(type.className);
+    }
+    for (const Element& e : unit.elements) {
+        classes.insert(e.className);
+    }
+    for (const Enumeration& en : unit.enumerations) {
+        const QString name = classes.contains(en.name) ? en.name + QStringLiteral("Enum") : en.name;
+        QStringList enumerators;
+        QStringList values;
+        for (const QString& value : en.values) {
+            enumerators << Enumerator(value);
+            values << Quoted(value);
+        }
+        out += QStringLiteral("// %1 (%2): written as its value's text; in the schema's order.\n")
+                   .arg(en.name, en.ns);
+        out += QStringLiteral("enum class %1 { %2 };\n").arg(name, enumerators.join(QStringLiteral(", ")));
+        out += QStringLiteral("inline constexpr const char* %1_Values[] = {%2};\n")
+                   .arg(name, values.join(QStringLiteral(", ")));
+        out += QStringLiteral("inline QString ToXml(%1 value) {\n    return "
+                              "QString::fromUtf8(%1_Values[static_cast<int>(value)]);\n}\n")
+                   .arg(name);
+        out += QStringLiteral(
+                   "// False for a text that is no value of the type (value unchanged).\n"
+                   "inline bool FromXml(const QString& text, %1& value) {\n"
+                   "    for (int i = 0; i < %2; ++i) {\n"
+                   "        if (text == QString::fromUtf8(%1_Values[i])) {\n"
+                   "            value = static_cast<%1>(i);\n            return true;\n        }\n    }\n"
+                   "    return false;\n}\n\n")
+                   .arg(name)
+                   .arg(en.values.size());
+    }
+    return out;
+}
+
+QString SchemaSource(const Unit& unit) {
+    QString out;
+    for (const Element& e : unit.elements) {
+        const QString& c = e.className;
+        out += QStringLiteral(
+                   "%1 %1::Get(XmlDocument& document) {\n    return %1(GetDocBinding(document, Tag(), "
+                   "%2, Namespace()));\n}\n\n")
+                   .arg(c, TableName(e.type));
+        out += QStringLiteral(
+                   "%1 %1::Add(XmlNode parent) {\n    return %1(XmlBoundNode(parent.AddElement(Tag(), "
+                   "Namespace()), &%2));\n}\n\n")
+                   .arg(c, TableName(e.type));
+        out += QStringLiteral(
+                   "%1 %1::Bind(const XmlNode& element) {\n"
+                   "    if (element.LocalName() != Tag() || element.NamespaceUri() != Namespace()) {\n"
+                   "        throw EKvnError(QStringLiteral(\"Element \\\"\") + element.QualifiedName() +\n"
+                   "                        QStringLiteral(\"\\\" nie jest elementem \\\"\") + Tag() + "
+                   "QStringLiteral(\"\\\"\"));\n    }\n"
+                   "    return %1(XmlBoundNode(element, &%2));\n}\n\n")
+                   .arg(c, TableName(e.type));
+    }
+    out += QStringLiteral("constexpr XmlBoundElement kElements[] = {\n");
+    for (const Element& e : unit.elements) {
+        out += QStringLiteral("    {%1, %2, &%3},\n").arg(Quoted(e.name), Quoted(e.ns), TableName(e.type));
+    }
+    out += QStringLiteral("};\n\nconstexpr XmlBoundElement kTypes[] = {\n");
+    for (const Type& type : unit.types) {
+        out += QStringLiteral("    {%1, %2, &%3},\n")
+                   .arg(Quoted(type.xmlName.isEmpty() ? type.className : type.xmlName), Quoted(type.xmlNs),
+                        TableName(type.className));
+    }
+    out += QStringLiteral(
+        "};\n\nstd::span<const XmlBoundElement> Elements() {\n    return kElements;\n}\n\n"
+        "std::span<const XmlBoundElement> Types() {\n    return kTypes;\n}\n\n"
+        "const XmlBoundType* TypeOfElement(const QString& name, const QString& ns) {\n"
+        "    for (const XmlBoundElement& element : kElements) {\n"
+        "        if (name == QString::fromUtf8(element.name) && ns == QString::fromUtf8(element.ns)) {\n"
+        "            return element.type;\n        }\n    }\n    return nullptr;\n}\n\n");
+    return out;
+}
+
+} // namespace
+
 QString Header(const Unit& unit) {
     QString out = kBanner;
     out += QStringLiteral("#pragma once\n\n#include \"platform/xml/XmlBoundList.h\"\n#include "
-                          "\"platform/xml/XmlBoundNode.h\"\n\n#include <QString>\n#include <cstddef>\n\n"
-                          "class XmlDocument;\n\n");
+                          "\"platform/xml/XmlBoundNode.h\"\n\n#include <QString>\n#include <cstddef>\n");
+    out += unit.schema ? QStringLiteral("#include <span>\n\n") : QStringLiteral("\n");
+    out += QStringLiteral("class XmlDocument;\n\n");
     out += QStringLiteral("namespace %1 {\n\n").arg(unit.nameSpace);
     out += QStringLiteral("extern const XmlBindingUnit Unit;\n\n");
     const std::vector<const Type*> listed = ListedTypes(unit);
@@ -141,19 +310,34 @@ QString Header(const Unit& unit) {
         }
     }
     for (const Type* item : listed) {
-        out += QStringLiteral("using %1 = %2;\n").arg(ListInterface(*item), ListClass(*item));
+        if (ListInterface(*item) != ListClass(*item)) {
+            out += QStringLiteral("using %1 = %2;\n").arg(ListInterface(*item), ListClass(*item));
+        }
     }
     out += u'\n';
 
-    for (const Type& type : unit.types) {
-        out += QStringLiteral("class %1 : public XmlBoundNode {\npublic:\n").arg(type.className);
-        out += QStringLiteral(
-                   "    explicit %1(const XmlBoundNode& node) : XmlBoundNode(node, Description()) {}\n")
-                   .arg(type.className);
+    for (const Type* typePtr : BasesFirst(unit)) {
+        const Type& type = *typePtr;
+        if (type.baseClass.isEmpty()) {
+            out += QStringLiteral("class %1 : public XmlBoundNode {\npublic:\n").arg(type.className);
+            out += QStringLiteral(
+                       "    explicit %1(const XmlBoundNode& node) : XmlBoundNode(node, Description()) {}\n")
+                       .arg(type.className);
+        } else {
+            out +=
+                QStringLiteral("class %1 : public %2 {\npublic:\n    explicit %1(const XmlBoundNode& node) : "
+                               "%2(As(node, Description())) {}\n")
+                    .arg(type.className, type.baseClass);
+        }
         out += QStringLiteral("    static const XmlBoundType& Description();\n");
-        if (type.className == unit.rootClass) {
+        if (!unit.schema && type.className == unit.rootClass) {
             out += QStringLiteral("    static QString RootTag() { return QStringLiteral(%1); }\n")
                        .arg(Quoted(unit.rootTag));
+        }
+        if (type.text) {
+            out += QStringLiteral(
+                "    // The element's own text.\n    QString Get_Text() const { return Node().Text(); }\n"
+                "    void Set_Text(const QString& value) { SetNodeText(value); }\n");
         }
         const std::vector<Accessor> accessors = Accessors(type);
         for (const Accessor& a : accessors) {
@@ -205,16 +389,25 @@ QString Header(const Unit& unit) {
                    "m_list.Clear(); }\n\nprivate:\n    XmlBoundList m_list;\n};\n\n")
                    .arg(ListClass(*item), InterfaceOf(unit, item->className));
     }
-    out += QStringLiteral("// The document's root as the unit's root type; an empty document gets one.\n");
-    out += QStringLiteral("%1 %2(XmlDocument& document, const QString& namespaceUri = {});\n\n")
-               .arg(unit.rootClass, RootFunction(unit));
+    if (unit.schema) {
+        out += SchemaHeader(unit);
+    } else {
+        out +=
+            QStringLiteral("// The document's root as the unit's root type; an empty document gets one.\n");
+        out += QStringLiteral("%1 %2(XmlDocument& document, const QString& namespaceUri = {});\n\n")
+                   .arg(unit.rootClass, RootFunction(unit));
+    }
     out += QStringLiteral("} // namespace %1\n").arg(unit.nameSpace);
     return out;
 }
 
 QString Source(const Unit& unit, const QString& includePath) {
     QString out = kBanner;
-    out += QStringLiteral("#include \"%1\"\n\n#include \"platform/xml/XmlDocument.h\"\n\n").arg(includePath);
+    out += QStringLiteral("#include \"%1\"\n\n").arg(includePath);
+    if (unit.schema) {
+        out += QStringLiteral("#include \"platform/core/KvnError.h\"\n");
+    }
+    out += QStringLiteral("#include \"platform/xml/XmlDocument.h\"\n\n");
     out += QStringLiteral("namespace %1 {\n\n").arg(unit.nameSpace);
     out += QStringLiteral("constinit const XmlBindingUnit Unit{%1, XmlNumberRule::%2};\n\n")
                .arg(Quoted(unit.name), unit.strict ? QStringLiteral("Strict") : QStringLiteral("Lenient"));
@@ -230,23 +423,24 @@ QString Source(const Unit& unit, const QString& includePath) {
             for (const Item& item : type.items) {
                 switch (item.form) {
                 case Item::Form::Attribute:
-                    out += QStringLiteral("    XmlAttributeItem(%1, %2),\n")
-                               .arg(Quoted(item.name), KindName(item.kind));
+                    out += QStringLiteral("    XmlAttributeItem(%1, %2%3),\n")
+                               .arg(Quoted(item.name), KindName(item.kind), NsArgument(item));
                     break;
                 case Item::Form::Value:
-                    out += QStringLiteral("    XmlValueItem(%1, %2),\n")
-                               .arg(Quoted(item.name), KindName(item.kind));
+                    out += QStringLiteral("    XmlValueItem(%1, %2%3),\n")
+                               .arg(Quoted(item.name), KindName(item.kind), NsArgument(item));
                     break;
                 case Item::Form::Single:
-                    out += QStringLiteral("    XmlSingleItem(%1, %2),\n")
-                               .arg(Quoted(item.name), TableName(item.type));
+                    out += QStringLiteral("    XmlSingleItem(%1, %2%3),\n")
+                               .arg(Quoted(item.name), TableName(item.type), NsArgument(item));
                     break;
                 case Item::Form::List:
-                    out += QStringLiteral("    XmlListItem(%1, %2),\n")
-                               .arg(Quoted(item.name), TableName(item.type));
+                    out += QStringLiteral("    XmlListItem(%1, %2%3),\n")
+                               .arg(Quoted(item.name), TableName(item.type), NsArgument(item));
                     break;
                 case Item::Form::TextList:
-                    out += QStringLiteral("    XmlTextListItem(%1),\n").arg(Quoted(item.name));
+                    out += QStringLiteral("    XmlTextListItem(%1%2),\n")
+                               .arg(Quoted(item.name), NsArgument(item));
                     break;
                 }
             }
@@ -266,9 +460,11 @@ QString Source(const Unit& unit, const QString& includePath) {
         const QString itemTag = type.itemTag.isEmpty() ? QStringLiteral("nullptr") : Quoted(type.itemTag);
         const QString itemType =
             type.itemType.isEmpty() ? QStringLiteral("nullptr") : u'&' + TableName(type.itemType);
-        out += QStringLiteral("constinit const XmlBoundType %1{&Unit, %2, nullptr, %3, %4, %5, %6, %7};\n\n")
-                   .arg(table, Quoted(type.className), items, itemTag, itemType,
-                        type.ordered ? QStringLiteral("true") : QStringLiteral("false"), unbound);
+        out +=
+            QStringLiteral("constinit const XmlBoundType %1{&Unit, %2, %8, %3, %4, %5, %6, %7};\n\n")
+                .arg(table, Quoted(type.className), items, itemTag, itemType,
+                     type.ordered ? QStringLiteral("true") : QStringLiteral("false"), unbound,
+                     type.baseClass.isEmpty() ? QStringLiteral("nullptr") : u'&' + TableName(type.baseClass));
     }
     for (const Type& type : unit.types) {
         const QString& c = type.className;
@@ -322,9 +518,13 @@ QString Source(const Unit& unit, const QString& includePath) {
         out += QStringLiteral("%1 %2::Get_Item(int index) const {\n    return %1(m_list.Item(index));\n}\n\n")
                    .arg(item, list);
     }
-    out += QStringLiteral("%1 %2(XmlDocument& document, const QString& namespaceUri) {\n    return "
-                          "%1(GetDocBinding(document, %1::RootTag(), %3, namespaceUri));\n}\n\n")
-               .arg(unit.rootClass, RootFunction(unit), TableName(unit.rootClass));
+    if (unit.schema) {
+        out += SchemaSource(unit);
+    } else {
+        out += QStringLiteral("%1 %2(XmlDocument& document, const QString& namespaceUri) {\n    return "
+                              "%1(GetDocBinding(document, %1::RootTag(), %3, namespaceUri));\n}\n\n")
+                   .arg(unit.rootClass, RootFunction(unit), TableName(unit.rootClass));
+    }
     out += QStringLiteral("} // namespace %1\n").arg(unit.nameSpace);
     return out;
 }

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -201,6 +202,162 @@ TEST(KvnXmlBind, AWrongDifferenceIsRefusedNamingItsLine) {
         EXPECT_EQ(run.code, 1) << c.error;
         EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.error)))
             << c.error << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.header.isEmpty());
+    }
+}
+
+// A unit read from a service description: the WSDL's schema and the schema it imports, each
+// type a class under its own name, each global element a class of its own over its type's.
+namespace {
+
+struct GeneratedSource {
+    int code = -1;
+    QString err;
+    QString header;
+    QString source;
+};
+
+GeneratedSource GenerateFromSchema(const QByteArray& description) {
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QDir().mkpath(QFileInfo(dir.filePath(name)).path());
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write(QStringLiteral("unit.xbind"), description);
+    write(QStringLiteral("opis/usluga.wsdl"),
+          "<?xml version=\"1.0\"?>\n"
+          "<wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\" targetNamespace=\"urn:ws\">\n"
+          "<wsdl:types><xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:ws\"\n"
+          "  xmlns:ns=\"urn:ws\" xmlns:t=\"urn:t\">\n"
+          "<xs:import namespace=\"urn:t\" schemaLocation=\"typy/typy.xsd\"/>\n"
+          "<xs:element name=\"ZapisRequest\" type=\"ns:ZapisRequest\"/>\n"
+          "<xs:complexType name=\"ZapisRequest\"><xs:sequence>\n"
+          "  <xs:element name=\"numer\" type=\"t:NumerOIDMT\"/>\n"
+          "  <xs:element name=\"status\" type=\"t:StatusEnum\" minOccurs=\"0\"/>\n"
+          "</xs:sequence></xs:complexType>\n"
+          "<xs:element name=\"OdczytRequest\" type=\"ns:OdczytRequest\"/>\n"
+          "<xs:complexType name=\"OdczytRequest\"><xs:choice>\n"
+          "  <xs:element name=\"klucz\" type=\"xs:string\"/>\n"
+          "  <xs:element name=\"osoba\" type=\"t:OsobaMT\" maxOccurs=\"unbounded\"/>\n"
+          "</xs:choice></xs:complexType>\n"
+          "</xs:schema></wsdl:types></wsdl:definitions>\n");
+    write(
+        QStringLiteral("opis/typy/typy.xsd"),
+        "<?xml version=\"1.0\"?>\n"
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:t\" xmlns=\"urn:t\"\n"
+        "  elementFormDefault=\"qualified\">\n"
+        "<xs:simpleType name=\"StatusEnum\"><xs:restriction base=\"xs:string\">\n"
+        "  <xs:enumeration value=\"A\"/><xs:enumeration "
+        "value=\"urn:b:c\"/></xs:restriction></xs:simpleType>\n"
+        "<xs:simpleType name=\"Licznik\"><xs:restriction base=\"xs:unsignedInt\"/></xs:simpleType>\n"
+        "<xs:complexType name=\"OIDMT\"><xs:sequence><xs:element name=\"root\" type=\"xs:string\"/>\n"
+        "  </xs:sequence><xs:attribute name=\"wersja\" type=\"Licznik\"/></xs:complexType>\n"
+        "<xs:complexType name=\"NumerOIDMT\"><xs:complexContent><xs:extension base=\"OIDMT\"><xs:sequence>\n"
+        "  <xs:element name=\"ilośćLeku\" "
+        "type=\"xs:int\"/></xs:sequence></xs:extension></xs:complexContent>\n"
+        "</xs:complexType>\n"
+        "<xs:complexType name=\"OsobaMT\"><xs:sequence>\n"
+        "  <xs:element name=\"imie\" type=\"xs:string\" maxOccurs=\"unbounded\"/>\n"
+        "  <xs:element name=\"nazwisko\"><xs:complexType><xs:simpleContent><xs:extension "
+        "base=\"xs:string\">\n"
+        "    <xs:attribute name=\"czlon\" "
+        "type=\"xs:string\"/></xs:extension></xs:simpleContent></xs:complexType>\n"
+        "  </xs:element></xs:sequence></xs:complexType>\n"
+        "<xs:complexType name=\"Nieuzywany\"><xs:sequence><xs:element name=\"x\" type=\"xs:long\"/>\n"
+        "  </xs:sequence></xs:complexType>\n"
+        "</xs:schema>\n");
+    QProcess process;
+    const QString tool =
+        QDir(qEnvironmentVariable("KVN_BINARY_DIR")).filePath(QStringLiteral("tools/kvn-xmlbind"));
+    process.start(tool,
+                  {dir.filePath(QStringLiteral("unit.xbind")), dir.filePath(QStringLiteral("unit_xbind.h")),
+                   dir.filePath(QStringLiteral("unit_xbind.cpp")), QStringLiteral("x/unit_xbind.h")});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    GeneratedSource run{process.exitCode(), QString::fromUtf8(process.readAllStandardError()), {}, {}};
+    QFile header(dir.filePath(QStringLiteral("unit_xbind.h")));
+    if (header.open(QIODevice::ReadOnly))
+        run.header = QString::fromUtf8(header.readAll());
+    QFile source(dir.filePath(QStringLiteral("unit_xbind.cpp")));
+    if (source.open(QIODevice::ReadOnly))
+        run.source = QString::fromUtf8(source.readAll());
+    return run;
+}
+
+} // namespace
+
+TEST(KvnXmlBind, AServiceDescriptionIsReadWithTheSchemasItImports) {
+    const GeneratedSource run = GenerateFromSchema("unit u\nnamespace U::Typy\nschema opis/usluga.wsdl\n");
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    for (const char* declaration :
+         {"namespace U::Typy {",
+          // A message's type takes "2"; its element is a class of its own over it.
+          "class ZapisRequest2 : public XmlBoundNode {", "class ZapisRequest : public ZapisRequest2 {",
+          "static QString Namespace() { return QStringLiteral(\"urn:ws\"); }",
+          // An extension derives from its base; a Polish name makes an ASCII accessor.
+          "class NumerOIDMT : public OIDMT {", "qint32 Get_IloscLeku() const;", "quint32 Get_Wersja() const;",
+          // Repeated values are a text list, an anonymous simple content its holder's own type.
+          "XmlBoundList Get_Imie() const;", "OsobaMT_nazwisko Get_Nazwisko() const;",
+          "QString Get_Text() const", "OsobaMTList Get_Osoba() const;",
+          "enum class StatusEnum { A, urn_b_c };", "std::span<const XmlBoundElement> Elements();",
+          // With no choice of elements every type of the description is bound.
+          "class Nieuzywany : public XmlBoundNode {"})
+        EXPECT_TRUE(run.header.contains(QString::fromUtf8(declaration))) << declaration;
+    for (const char* item :
+         {// The message's children unqualified, the imported schema's in its namespace.
+          "XmlSingleItem(\"numer\", kNumerOIDMT, \"\")", "XmlValueItem(\"status\", XmlValueKind::Text, \"\")",
+          "XmlValueItem(\"ilośćLeku\", XmlValueKind::Signed, \"urn:t\")",
+          "XmlAttributeItem(\"wersja\", XmlValueKind::Unsigned, \"\")",
+          "constinit const XmlBoundType kNumerOIDMT{&Unit, \"NumerOIDMT\", &kOIDMT,",
+          "{\"ZapisRequest\", \"urn:ws\", &kZapisRequest2}", "{\"OIDMT\", \"urn:t\", &kOIDMT}"})
+        EXPECT_TRUE(run.source.contains(QString::fromUtf8(item))) << item;
+}
+
+TEST(KvnXmlBind, AServiceUnitKeepsTheElementsItNamesAndTellsWhatItAdds) {
+    const GeneratedSource run = GenerateFromSchema(
+        "unit u\nrename urn:t OsobaMT Osoba2MT\nschema opis/usluga.wsdl\nelements OdczytRequest\n"
+        "element NowyRequest NowyRequest2 urn:ws\n"
+        "enumeration Kierunek urn:t ROSNACO MALEJACO\n"
+        "qualify urn:t\n"
+        "type Osoba2MT like Osoba2MT\n  value pesel\n"
+        "qualify none\n"
+        "type NowyRequest2 named NowyRequest urn:ws\n  single osoba Osoba2MT\n  value uwagi ns urn:inne\n");
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    for (const char* declaration :
+         {"class OdczytRequest : public OdczytRequest2 {", "class NowyRequest : public NowyRequest2 {",
+          "class Osoba2MT : public XmlBoundNode {", "QString Get_Pesel() const;",
+          "enum class Kierunek { ROSNACO, MALEJACO };"})
+        EXPECT_TRUE(run.header.contains(QString::fromUtf8(declaration))) << declaration;
+    // What only the elements left out reach is no part of the unit.
+    for (const char* absent :
+         {"class ZapisRequest", "class NumerOIDMT", "class Nieuzywany", "class OsobaMT "})
+        EXPECT_FALSE(run.header.contains(QString::fromUtf8(absent))) << absent;
+    for (const char* item :
+         {"XmlValueItem(\"pesel\", XmlValueKind::Text, \"urn:t\")",
+          "XmlSingleItem(\"osoba\", kOsoba2MT, \"\")",
+          "XmlValueItem(\"uwagi\", XmlValueKind::Text, \"urn:inne\")",
+          "{\"NowyRequest\", \"urn:ws\", &kNowyRequest2}", "{\"NowyRequest\", \"urn:ws\", &kNowyRequest2}"})
+        EXPECT_TRUE(run.source.contains(QString::fromUtf8(item))) << item;
+}
+
+TEST(KvnXmlBind, AWrongServiceUnitIsRefused) {
+    const struct {
+        QByteArray description;
+        const char* error;
+    } cases[] = {
+        {"unit u\nschema opis/brak.wsdl\n", "brak.wsdl: cannot be read"},
+        {"unit u\nschema opis/usluga.wsdl\nelements BrakRequest\n",
+         "the schema has no element \"BrakRequest\""},
+        {"unit u\nschema opis/usluga.wsdl\nrename urn:t OsobaMT X\n", "\"rename\" stands before \"schema\""},
+        {"unit u\nschema opis/usluga.wsdl\nelement Nowy Brak2 urn:ws\n", "unknown type \"Brak2\""},
+        {"unit u\nschema opis/usluga.wsdl\ntype OsobaMT like OsobaMT\n  drop brak\n",
+         "\"OsobaMT\" has no \"brak\" to drop"},
+    };
+    for (const auto& c : cases) {
+        const GeneratedSource run = GenerateFromSchema(c.description);
+        EXPECT_EQ(run.code, 1) << c.error;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.error))) << c.error << ": " << run.err.toStdString();
         EXPECT_TRUE(run.header.isEmpty());
     }
 }
