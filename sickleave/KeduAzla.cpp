@@ -1,5 +1,11 @@
 #include "sickleave/KeduAzla.h"
 
+namespace KeduKopertaAzla {
+extern const XmlBoundType kTXMLOpisDokumentuTyp_str;
+extern const XmlBoundType kTXMLDaneDokumentuTyp_str;
+extern const XmlBoundType kTXMLSignatureType_ds;
+} // namespace KeduKopertaAzla
+
 namespace KeduAzla {
 
 constinit const XmlBindingUnit Unit{"KEDU AZLA"};
@@ -27,8 +33,11 @@ constinit const XmlBoundType TXMLT_AZLA_kedu{&Unit, "TXMLT_AZLA_kedu", nullptr, 
 // The cancellation content adds no item of its own.
 constinit const XmlBoundType TXMLTrescDokumentuTyp{&Unit, "TXMLTrescDokumentuTyp", &TXMLT_AZLA_kedu, {}};
 
-// OpisDokumentu, DaneDokumentu and Signature are envelope and signature types: plain nodes here.
-constexpr XmlBoundItem kDokument[] = {XmlSingleItem("ZUSAZLA", TXMLTrescDokumentuTyp)};
+constexpr XmlBoundItem kDokument[] = {
+    XmlSingleItem("OpisDokumentu", KeduKopertaAzla::kTXMLOpisDokumentuTyp_str),
+    XmlSingleItem("DaneDokumentu", KeduKopertaAzla::kTXMLDaneDokumentuTyp_str),
+    XmlSingleItem("ZUSAZLA", TXMLTrescDokumentuTyp),
+    XmlSingleItem("Signature", KeduKopertaAzla::kTXMLSignatureType_ds, "http://www.w3.org/2000/09/xmldsig#")};
 constinit const XmlBoundType TXMLDokumentTyp{&Unit, "TXMLDokumentTyp", nullptr, kDokument};
 
 } // namespace KeduAzla

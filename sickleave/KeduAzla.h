@@ -1,11 +1,13 @@
 #pragma once
 
 #include "sickleave/KeduTypy.h"
+#include "sickleave/bindings/kedu_koperta_azla_xbind.h"
 
 // The binding of the KEDU cancellation of a sick-leave certificate (AZLA). Its types carry the
 // names of the certificate's (KeduZla) but are types of their own: a cancellation is bound only
-// with these, and a handle of one unit never takes an element of the other. As in the
-// certificate, the envelope and XML-Signature types are left as plain nodes.
+// with these, and a handle of one unit never takes an element of the other. The envelope and
+// XML-Signature types are the certificate's declared again (KeduKopertaAzla, generated from
+// bindings/kedu_koperta_azla.xbind).
 namespace KeduAzla {
 
 extern const XmlBindingUnit Unit;
@@ -54,7 +56,16 @@ class IXMLDokumentTyp : public XmlBoundNode {
 public:
     explicit IXMLDokumentTyp(const XmlBoundNode& node) : XmlBoundNode(node, TXMLDokumentTyp) {}
 
+    KeduKopertaAzla::IXMLOpisDokumentuTyp_str OpisDokumentu() const {
+        return KeduKopertaAzla::IXMLOpisDokumentuTyp_str(Child("OpisDokumentu"));
+    }
+    KeduKopertaAzla::IXMLDaneDokumentuTyp_str DaneDokumentu() const {
+        return KeduKopertaAzla::IXMLDaneDokumentuTyp_str(Child("DaneDokumentu"));
+    }
     IXMLTrescDokumentuTyp ZUSAZLA() const { return IXMLTrescDokumentuTyp(Child("ZUSAZLA")); }
+    KeduKopertaAzla::IXMLSignatureType_ds Signature() const {
+        return KeduKopertaAzla::IXMLSignatureType_ds(Child("Signature"));
+    }
 };
 
 } // namespace KeduAzla

@@ -1,5 +1,12 @@
 #include "sickleave/KeduZla.h"
 
+// The generated envelope and signature tables, held by the root's table below.
+namespace KeduKopertaZla {
+extern const XmlBoundType kTXMLOpisDokumentuTyp_str;
+extern const XmlBoundType kTXMLDaneDokumentuTyp_str;
+extern const XmlBoundType kTXMLSignatureType_ds;
+} // namespace KeduKopertaZla
+
 namespace KeduZla {
 
 using namespace KeduPozycje;
@@ -28,8 +35,9 @@ constinit const XmlBoundType TXMLT_dane_UB_id_kedu{&Unit, "TXMLT_dane_UB_id_kedu
 constexpr XmlBoundItem kDDZLA[] = {XmlSingleItem("p1", TXMLT_NZla_kedu), XmlValueItem("p2")};
 constinit const XmlBoundType TXMLT_DDZLA_kedu{&Unit, "TXMLT_DDZLA_kedu", nullptr, kDDZLA};
 
-constexpr XmlBoundItem kDIUZLA[] = {XmlValueItem("p1", U), XmlValueItem("p2"), XmlValueItem("p3"),
-                                    XmlValueItem("p4"),    XmlValueItem("p5"), XmlValueItem("p6")};
+// p1 is the PESEL: eleven digits, text (a 32-bit number would cut it).
+constexpr XmlBoundItem kDIUZLA[] = {XmlValueItem("p1"), XmlValueItem("p2"), XmlValueItem("p3"),
+                                    XmlValueItem("p4"), XmlValueItem("p5"), XmlValueItem("p6")};
 constinit const XmlBoundType TXMLT_DIUZLA_kedu{&Unit, "TXMLT_DIUZLA_kedu", nullptr, kDIUZLA};
 
 constexpr XmlBoundItem kDAUZLA[] = {XmlValueItem("p1"), XmlValueItem("p2"), XmlValueItem("p3"),
@@ -56,7 +64,7 @@ constinit const XmlBoundType TXMLT_PWDZLA_kedu{&Unit, "TXMLT_PWDZLA_kedu", nullp
 constexpr XmlBoundItem kDIZLA[] = {
     XmlValueItem("p1"), XmlValueItem("p2"), XmlValueItem("p3"),
     XmlSingleItem("p4", TXMLT_NZla_kedu), XmlSingleItem("p5", TXMLT_NZla_kedu),
-    XmlValueItem("p6", B), XmlValueItem("p7", B), XmlValueItem("p8", U)};
+    XmlValueItem("p6", B), XmlValueItem("p7", B), XmlValueItem("p8")};
 // clang-format on
 constinit const XmlBoundType TXMLT_DIZLA_kedu{&Unit, "TXMLT_DIZLA_kedu", nullptr, kDIZLA};
 
@@ -76,8 +84,11 @@ constinit const XmlBoundType TXMLT_ZLA_kedu{&Unit, "TXMLT_ZLA_kedu", nullptr, kZ
 constexpr XmlBoundItem kTresc[] = {XmlValueItem("informacja")};
 constinit const XmlBoundType TXMLTrescDokumentuTyp{&Unit, "TXMLTrescDokumentuTyp", &TXMLT_ZLA_kedu, kTresc};
 
-// OpisDokumentu, DaneDokumentu and Signature are envelope and signature types: plain nodes here.
-constexpr XmlBoundItem kDokument[] = {XmlSingleItem("ZUSZLA", TXMLTrescDokumentuTyp)};
+constexpr XmlBoundItem kDokument[] = {
+    XmlSingleItem("OpisDokumentu", KeduKopertaZla::kTXMLOpisDokumentuTyp_str),
+    XmlSingleItem("DaneDokumentu", KeduKopertaZla::kTXMLDaneDokumentuTyp_str),
+    XmlSingleItem("ZUSZLA", TXMLTrescDokumentuTyp),
+    XmlSingleItem("Signature", KeduKopertaZla::kTXMLSignatureType_ds, "http://www.w3.org/2000/09/xmldsig#")};
 constinit const XmlBoundType TXMLDokumentTyp{&Unit, "TXMLDokumentTyp", nullptr, kDokument};
 
 } // namespace KeduZla

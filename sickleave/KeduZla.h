@@ -1,14 +1,19 @@
 #pragma once
 
 #include "sickleave/KeduTypy.h"
+#include "sickleave/bindings/kedu_koperta_zla_xbind.h"
 
 // The binding of the KEDU sick-leave certificate (ZLA): the root type and the certificate content
 // with its identification blocks and sections I to VIII. Each TXML... is the static table of an
-// element type; each IXML... is the typed handle of an element of that type. The envelope and
-// XML-Signature types are not written out: nothing reads or writes them through the binding, a
-// signature is added at the level of the document object model, and such an element stays
-// reachable as a plain node through the generic side. The cancellation (KeduAzla) declares types
-// of the same names apart; a document is bound with the types of one unit only.
+// element type; each IXML... is the typed handle of an element of that type. The envelope
+// (OpisDokumentu, DaneDokumentu) and the XML-Signature types are generated from their
+// description (bindings/kedu_koperta_zla.xbind, namespace KeduKopertaZla); nothing in the
+// programs reads or writes them through the binding, a signature being added at the level of the
+// document object model. The cancellation (KeduAzla) declares types of the same names apart; a
+// document is bound with the types of one unit only.
+//
+// Identifiers are text: II/p1 holds the insured person's PESEL (eleven digits) and VIII/p8 the
+// facility's NIP (ten digits), neither of which a 32-bit number holds.
 namespace KeduZla {
 
 extern const XmlBindingUnit Unit;
@@ -54,13 +59,8 @@ public:
     IXMLT_NZla_kedu p1() const { return IXMLT_NZla_kedu(Child("p1")); }
 };
 
-// Section II: the insured person; p1 (the PESEL) is declared unsigned, p2 to p6 are texts.
-class IXMLT_DIUZLA_kedu : public TKeduSekcja<TXMLT_DIUZLA_kedu, 6> {
-public:
-    using TKeduSekcja::TKeduSekcja;
-
-    XmlBoundValue<quint32> p1() const { return {*this, "p1"}; }
-};
+// Section II: the insured person; p1 is the PESEL, p2 to p6 texts.
+using IXMLT_DIUZLA_kedu = TKeduSekcja<TXMLT_DIUZLA_kedu, 6>;
 
 using IXMLT_dane_PL_id_kedu = TIdentyfikacja<TXMLT_dane_PL_id_kedu>;
 using IXMLT_dane_UB_id_kedu = TIdentyfikacja<TXMLT_dane_UB_id_kedu>;
@@ -100,7 +100,8 @@ public:
     IXMLT_NZla_kedu p5() const { return IXMLT_NZla_kedu(Child("p5")); }
     XmlBoundValue<bool> p6() const { return {*this, "p6"}; }
     XmlBoundValue<bool> p7() const { return {*this, "p7"}; }
-    XmlBoundValue<quint32> p8() const { return {*this, "p8"}; }
+    // The facility's NIP.
+    XmlBoundText p8() const { return {*this, "p8"}; }
 };
 
 class IXMLT_ZLA_kedu : public TKeduTresc<TXMLT_ZLA_kedu> {
@@ -139,7 +140,17 @@ class IXMLDokumentTyp : public XmlBoundNode {
 public:
     explicit IXMLDokumentTyp(const XmlBoundNode& node) : XmlBoundNode(node, TXMLDokumentTyp) {}
 
+    KeduKopertaZla::IXMLOpisDokumentuTyp_str OpisDokumentu() const {
+        return KeduKopertaZla::IXMLOpisDokumentuTyp_str(Child("OpisDokumentu"));
+    }
+    KeduKopertaZla::IXMLDaneDokumentuTyp_str DaneDokumentu() const {
+        return KeduKopertaZla::IXMLDaneDokumentuTyp_str(Child("DaneDokumentu"));
+    }
     IXMLTrescDokumentuTyp ZUSZLA() const { return IXMLTrescDokumentuTyp(Child("ZUSZLA")); }
+    // ds:Signature, in the XML-Signature namespace whatever the document's prefixes.
+    KeduKopertaZla::IXMLSignatureType_ds Signature() const {
+        return KeduKopertaZla::IXMLSignatureType_ds(Child("Signature"));
+    }
 };
 
 } // namespace KeduZla

@@ -247,7 +247,7 @@ QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDate
 
     KeduZla::IXMLT_DIUZLA_kedu II = tresc.II();
     if (!ub.pesel.isEmpty()) {
-        II.AddChild(QStringLiteral("p1")).SetNodeText(ub.pesel);
+        II.p1().Set(ub.pesel);
     }
     II.p2().Set(ub.imie);
     II.p3().Set(ub.nazwisko);
@@ -347,7 +347,7 @@ QByteArray TdmZUS_2020::UtworzZLA(bool AOryg, const QString& AIdent, const QDate
     }
     VIII.p6().Set(ASzpital > 0);
     VIII.p7().Set(Tekst(platnik, "POWIADAMIANIE") != QLatin1String("T"));
-    VIII.AddChild(QStringLiteral("p8")).SetNodeText(BezKresekISpacji(placowka.nip));
+    VIII.p8().Set(BezKresekISpacji(placowka.nip));
 
     // One element per line, as ZUS shows the documents.
     return ZLA.ToUtf8().replace("><", ">\r\n<");
