@@ -257,3 +257,49 @@ TEST(XmlBinding, ALoadedDocumentBindsItsRootOnly) {
             << wrong.toStdString();
     }
 }
+
+// Items that name their namespace by URI (a schema's): made there under a root in a default
+// namespace, found there whatever prefixes a received text uses, never in another namespace.
+namespace {
+
+const char* const kTypy = "urn:test:typy";
+constexpr XmlBoundItem kOidItems[] = {XmlValueItem("root", XmlValueKind::Text, kTypy),
+                                      XmlAttributeItem("Id", XmlValueKind::Text, "urn:test:wsu")};
+constinit const XmlBoundType kOid{&kUnit, "Oid", nullptr, kOidItems};
+constexpr XmlBoundItem kKomunikatItems[] = {XmlSingleItem("numer", kOid, ""),
+                                            XmlListItem("inny", kOid, kTypy), XmlTextListItem("uwaga", "")};
+constinit const XmlBoundType kKomunikat{&kUnit, "Komunikat", nullptr, kKomunikatItems};
+
+} // namespace
+
+TEST(XmlBinding, ItemsOfANamedNamespaceLieThereWhateverThePrefixes) {
+    XmlDocument d;
+    XmlBoundNode root = GetDocBinding(d, QStringLiteral("Komunikat"), kKomunikat, kNs);
+    XmlBoundNode numer = root.Child("numer");
+    numer.WriteText("root", QStringLiteral("1.2.3"));
+    numer.WriteText("Id", QStringLiteral("id-1"));
+    root.List("inny").Add().WriteText("root", QStringLiteral("4.5"));
+    root.List("uwaga").Add(QStringLiteral("u"));
+    // The unqualified child undeclares the root's default namespace; the others' namespace is
+    // declared once, on the root.
+    EXPECT_TRUE(numer.Node().NamespaceUri().isEmpty());
+    const QByteArray text = d.ToUtf8();
+    EXPECT_EQ(text.count("xmlns:ns1=\"urn:test:typy\""), 1) << text.constData();
+    const XmlDocument loaded = XmlDocument::Parse(text);
+    const XmlNode uwaga = loaded.Root().ChildElements().back();
+    EXPECT_TRUE(uwaga.NamespaceUri().isEmpty()) << text.constData();
+
+    // A text of other prefixes reads the same; an element of the same name in another namespace is
+    // not taken for the item.
+    XmlDocument obcy = XmlDocument::Parse(
+        "<k:Komunikat xmlns:k=\"urn:test:wiazanie\" xmlns:t=\"urn:test:typy\" xmlns:w=\"urn:test:wsu\">"
+        "<k:numer><t:root>zly</t:root></k:numer><numer "
+        "w:Id=\"id-2\"><root>zly</root><t:root>9.9</t:root></numer>"
+        "<t:inny><t:root>7</t:root></t:inny><inny/></k:Komunikat>");
+    const XmlBoundNode r = GetDocBinding(obcy, QStringLiteral("Komunikat"), kKomunikat, kNs);
+    EXPECT_EQ(r.Child("numer").ReadText("root"), u"9.9");
+    EXPECT_EQ(r.Child("numer").ReadText("Id"), u"id-2");
+    EXPECT_EQ(r.List("inny").Count(), 1);
+    EXPECT_EQ(r.List("inny").Item(0).ReadText("root"), u"7");
+    EXPECT_FALSE(r.Has("uwaga"));
+}
