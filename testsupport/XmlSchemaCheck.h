@@ -16,7 +16,8 @@ namespace Detail {
 
 inline void Collect(void* sink, const xmlError* error) {
     auto* errors = static_cast<QStringList*>(sink);
-    errors->append(QStringLiteral("%1: %2").arg(error->line).arg(QString::fromUtf8(error->message).trimmed()));
+    errors->append(
+        QStringLiteral("%1: %2").arg(error->line).arg(QString::fromUtf8(error->message).trimmed()));
 }
 
 inline void CollectMutable(void* sink, xmlErrorPtr error) {
@@ -28,13 +29,14 @@ inline void CollectMutable(void* sink, xmlErrorPtr error) {
 inline xmlDocPtr SchemaOfDescription(xmlDocPtr description, const QByteArray& path) {
     static const auto* kXsd = reinterpret_cast<const xmlChar*>("http://www.w3.org/2001/XMLSchema");
     xmlNodePtr root = xmlDocGetRootElement(description);
-    for (xmlNodePtr types = root != nullptr ? root->children : nullptr; types != nullptr; types = types->next) {
+    for (xmlNodePtr types = root != nullptr ? root->children : nullptr; types != nullptr;
+         types = types->next) {
         if (types->type != XML_ELEMENT_NODE || xmlStrEqual(types->name, BAD_CAST "types") == 0) {
             continue;
         }
         for (xmlNodePtr schema = types->children; schema != nullptr; schema = schema->next) {
-            if (schema->type == XML_ELEMENT_NODE && schema->ns != nullptr && xmlStrEqual(schema->ns->href, kXsd) &&
-                xmlStrEqual(schema->name, BAD_CAST "schema")) {
+            if (schema->type == XML_ELEMENT_NODE && schema->ns != nullptr &&
+                xmlStrEqual(schema->ns->href, kXsd) && xmlStrEqual(schema->name, BAD_CAST "schema")) {
                 xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
                 xmlDocSetRootElement(doc, xmlDocCopyNode(schema, doc, 1));
                 // Namespaces declared on the description and used inside are declared anew.
@@ -75,8 +77,8 @@ inline QStringList Validate(const QByteArray& message, const QString& schemaPath
         errors.prepend(QStringLiteral("schema %1 cannot be parsed").arg(schemaPath));
         return errors;
     }
-    xmlDocPtr doc = xmlReadMemory(message.constData(), static_cast<int>(message.size()), "message.xml", nullptr,
-                                  XML_PARSE_NONET);
+    xmlDocPtr doc = xmlReadMemory(message.constData(), static_cast<int>(message.size()), "message.xml",
+                                  nullptr, XML_PARSE_NONET);
     if (doc == nullptr) {
         errors << QStringLiteral("the message is no XML");
     } else {

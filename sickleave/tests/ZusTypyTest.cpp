@@ -27,8 +27,8 @@ XmlDocument PrzezDrut(const XmlDocument& dokument, QByteArray& tekst) {
 }
 
 const char* const kAsystenta[] = {"pobierzDaneAsystentow", "usunUprawnienieAsystentaDoMiejsca",
-                                  "przywrocUprawnienieAsystentaDoMiejsca", "pobierzUprawnieniaAsystentaDoMiejsc",
-                                  "pobierzListeLekarzyAsystenta"};
+                                  "przywrocUprawnienieAsystentaDoMiejsca",
+                                  "pobierzUprawnieniaAsystentaDoMiejsc", "pobierzListeLekarzyAsystenta"};
 
 bool Asystenta(const QString& operacja) {
     for (const char* a : kAsystenta)
@@ -65,7 +65,8 @@ TEST(ZusTypy, TheUncalledOperationsAreRegisteredAndTheCalledOnesLeftToTheClient)
     EXPECT_EQ(zus::docTypeRef_Platnik::Description().Find("MaProfilPue"), nullptr);
     EXPECT_NE(zus_2020::Typy::docTypeRef_Platnik::Description().Find("MaProfilPue"), nullptr);
     EXPECT_EQ(zus::docTypeRef_ZaswiadczenieLekarskie::Description().Find("ImieAsystenta"), nullptr);
-    EXPECT_NE(zus_2020::Typy::docTypeRef_ZaswiadczenieLekarskie::Description().Find("ImieAsystenta"), nullptr);
+    EXPECT_NE(zus_2020::Typy::docTypeRef_ZaswiadczenieLekarskie::Description().Find("ImieAsystenta"),
+              nullptr);
 }
 
 TEST(ZusTypy, AListingRequestOfTheOlderBindingIsValidAndReadsBackAsWritten) {
@@ -115,11 +116,13 @@ TEST(ZusTypy, TheSeriesRequestCarriesItsContentInsideInAndOut) {
     zadanie.Get_In().Set_IdSesji(QStringLiteral("S2"));
     QByteArray tekst;
     const XmlDocument odebrany = PrzezDrut(dokument, tekst);
-    EXPECT_TRUE(tekst.contains("<KolekcjaPaczekDokumentowZla><Oryginal><idDokumentu>1001")) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains("<KolekcjaPaczekDokumentowZla><Oryginal><idDokumentu>1001"))
+        << tekst.toStdString();
     const auto z = zus::pobierzSeriaNumerZla::Bind(odebrany.Root());
     EXPECT_EQ(z.Get_In().Node().LocalName(), u"in");
     EXPECT_TRUE(z.Get_In().Node().NamespaceUri().isEmpty());
-    EXPECT_EQ(z.Get_In().Get_KolekcjaPaczekDokumentowZla().Get_Item(0).Get_Kopia().Get_IdDokumentu(), u"1002");
+    EXPECT_EQ(z.Get_In().Get_KolekcjaPaczekDokumentowZla().Get_Item(0).Get_Kopia().Get_IdDokumentu(),
+              u"1002");
     EXPECT_EQ(z.Get_In().Get_IdSesji(), u"S2");
 }
 

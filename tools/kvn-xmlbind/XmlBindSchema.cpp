@@ -86,9 +86,7 @@ std::unique_ptr<Node> ReadTree(const QString& path) {
 struct QName {
     QString ns;
     QString local;
-    bool operator<(const QName& other) const {
-        return ns != other.ns ? ns < other.ns : local < other.local;
-    }
+    bool operator<(const QName& other) const { return ns != other.ns ? ns < other.ns : local < other.local; }
 };
 
 QName Resolve(const Node& node, const QString& value) {
@@ -233,7 +231,8 @@ private:
     };
 
     [[noreturn]] void Fail(const Schema& schema, const Node& node, const QString& reason) const {
-        throw std::runtime_error(QStringLiteral("%1:%2: %3").arg(schema.path).arg(node.line).arg(reason).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("%1:%2: %3").arg(schema.path).arg(node.line).arg(reason).toStdString());
     }
 
     static const Node* Child(const Node& node, const char* name) {
@@ -359,7 +358,8 @@ private:
     // The attributes and child elements of a complex type's content, a base's first.
     void Content(Type& type, const Node& node, const Schema& schema, bool repeated, int depth) {
         if (depth > 32) {
-            Fail(schema, node, QStringLiteral("the content of \"%1\" goes round in a circle").arg(type.className));
+            Fail(schema, node,
+                 QStringLiteral("the content of \"%1\" goes round in a circle").arg(type.className));
         }
         for (const auto& childPtr : node.children) {
             const Node& child = *childPtr;
@@ -373,7 +373,8 @@ private:
             } else if (child.local == u"group") {
                 const auto group = m_groups.constFind(Resolve(child, child.Attr(QStringLiteral("ref"))));
                 if (group == m_groups.constEnd()) {
-                    Fail(schema, child, QStringLiteral("unknown group \"%1\"").arg(child.Attr(QStringLiteral("ref"))));
+                    Fail(schema, child,
+                         QStringLiteral("unknown group \"%1\"").arg(child.Attr(QStringLiteral("ref"))));
                 }
                 Content(type, *group->node, *group->schema, many, depth + 1);
             } else if (child.local == u"complexContent" || child.local == u"simpleContent") {
@@ -397,7 +398,8 @@ private:
                     m_attributeGroups.constFind(Resolve(child, child.Attr(QStringLiteral("ref"))));
                 if (group == m_attributeGroups.constEnd()) {
                     Fail(schema, child,
-                         QStringLiteral("unknown attribute group \"%1\"").arg(child.Attr(QStringLiteral("ref"))));
+                         QStringLiteral("unknown attribute group \"%1\"")
+                             .arg(child.Attr(QStringLiteral("ref"))));
                 }
                 Content(type, *group->node, *group->schema, false, depth + 1);
             } else if (child.local == u"any" || child.local == u"anyAttribute") {
@@ -417,7 +419,8 @@ private:
             declared = Resolve(node, node.Attr(QStringLiteral("ref")));
             const auto global = m_elements.constFind(declared);
             if (global == m_elements.constEnd()) {
-                Fail(schema, node, QStringLiteral("unknown element \"%1\"").arg(node.Attr(QStringLiteral("ref"))));
+                Fail(schema, node,
+                     QStringLiteral("unknown element \"%1\"").arg(node.Attr(QStringLiteral("ref"))));
             }
             decl = global->node;
             declSchema = global->schema;
@@ -429,7 +432,8 @@ private:
             item.ns = qualified ? schema.targetNamespace : QString();
         }
         item.name = declared.local;
-        const QName itemType = TypeOfElement(*decl, *declSchema, type.className + u'_' + Identifier(declared.local));
+        const QName itemType =
+            TypeOfElement(*decl, *declSchema, type.className + u'_' + Identifier(declared.local));
         if (IsComplex(itemType)) {
             item.form = repeated ? Item::Form::List : Item::Form::Single;
             item.type = m_classOf[itemType];
@@ -462,7 +466,8 @@ private:
                 return;
             }
             if (global == m_attributes.constEnd()) {
-                Fail(schema, node, QStringLiteral("unknown attribute \"%1\"").arg(node.Attr(QStringLiteral("ref"))));
+                Fail(schema, node,
+                     QStringLiteral("unknown attribute \"%1\"").arg(node.Attr(QStringLiteral("ref"))));
             }
             decl = global->node;
             item.name = declared.local;
@@ -499,7 +504,8 @@ private:
 
 } // namespace
 
-Unit ReadSchemas(const QStringList& paths, const QList<QStringList>& renames, const QString& descriptionFile) {
+Unit ReadSchemas(const QStringList& paths, const QList<QStringList>& renames,
+                 const QString& descriptionFile) {
     Reader reader(descriptionFile);
     for (const QStringList& rename : renames) {
         reader.Rename(rename[0], rename[1], rename[2]);

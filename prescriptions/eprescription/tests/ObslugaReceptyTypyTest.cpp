@@ -48,7 +48,8 @@ TEST(ObslugaReceptyTypy, EveryOperationOfTheServiceHasItsRequestAndResponseRegis
             EXPECT_EQ(QString::fromLatin1(typ->name), element + u'2');
         }
     }
-    EXPECT_EQ(T::TypeOfElement(QStringLiteral("kontekstWywolania"), kKontekst), &T::KontekstMT::Description());
+    EXPECT_EQ(T::TypeOfElement(QStringLiteral("kontekstWywolania"), kKontekst),
+              &T::KontekstMT::Description());
     EXPECT_EQ(T::TypeOfElement(QStringLiteral("bledyOperacji"), kWs), &T::BledyOperacji2::Description());
     EXPECT_EQ(T::TypeOfElement(QStringLiteral("ZapisPakietuReceptRequest"), kMt), nullptr);
     // Every type is registered under its XML name and namespace; a derived one is a class of its
@@ -69,12 +70,15 @@ TEST(ObslugaReceptyTypy, EveryOperationOfTheServiceHasItsRequestAndResponseRegis
 
 TEST(ObslugaReceptyTypy, ARequestOfAnOperationNothingCallsIsValidAndReadsBackAsWritten) {
     XmlDocument dokument;
-    T::WyszukanieDokumentowRealizacjiReceptRequest zadanie = T::WyszukanieDokumentowRealizacjiReceptRequest::Get(dokument);
+    T::WyszukanieDokumentowRealizacjiReceptRequest zadanie =
+        T::WyszukanieDokumentowRealizacjiReceptRequest::Get(dokument);
     T::KryteriaWyszukiwaniaDokumentowRealizacjiMT k = zadanie.Get_KryteriaWyszukiwaniaDokumentowRealizacji();
-    Oid(k.Get_IdentyfikatorPodmiotuWystawcy(), QStringLiteral("000000123456"), QStringLiteral("2.16.840.1.113883.3.4424.2.3.1"));
+    Oid(k.Get_IdentyfikatorPodmiotuWystawcy(), QStringLiteral("000000123456"),
+        QStringLiteral("2.16.840.1.113883.3.4424.2.3.1"));
     k.Set_DataWystawieniaOd(QStringLiteral("2026-12-01T00:00:00+01:00"));
     // dataWystawieniaDo is never assigned: no element for it.
-    Oid(k.Get_IdentyfikatorPracownikaRealizatora(), QStringLiteral("1234567"), QStringLiteral("2.16.840.1.113883.3.4424.1.6.2"));
+    Oid(k.Get_IdentyfikatorPracownikaRealizatora(), QStringLiteral("1234567"),
+        QStringLiteral("2.16.840.1.113883.3.4424.1.6.2"));
     k.Set_RodzajRealizacji(T::ToXml(T::RodzajRealizacjiEnumMT::ZAMYKAJACA));
     k.Set_StatusDokumentuRealizacjiRecepty(T::ToXml(T::StatusDokumentuRealizacjiReceptyEnumMT::SKORYGOWANY));
 
@@ -102,14 +106,17 @@ TEST(ObslugaReceptyTypy, ARequestOfAnOperationNothingCallsIsValidAndReadsBackAsW
 TEST(ObslugaReceptyTypy, AResponseWithAWrappedListAndTheCallContextRoundTrip) {
     XmlDocument dokument;
     auto odpowiedz = T::WyszukanieDokumentowRealizacjiReceptResponse::Get(dokument);
-    auto lista = odpowiedz.Get_WynikiWyszukiwaniaDokumentowRealizacji().Get_WynikWyszukiwaniaDokumentowRealizacji();
+    auto lista =
+        odpowiedz.Get_WynikiWyszukiwaniaDokumentowRealizacji().Get_WynikWyszukiwaniaDokumentowRealizacji();
     for (int i = 1; i <= 2; ++i) {
         auto w = lista.Add();
-        Oid(w.Get_IdentyfikatorDokumentuRealizacjiRecepty(), QStringLiteral("DR-%1").arg(i), QStringLiteral("2.16.840.1.113883.3.4424.2.7.1"));
+        Oid(w.Get_IdentyfikatorDokumentuRealizacjiRecepty(), QStringLiteral("DR-%1").arg(i),
+            QStringLiteral("2.16.840.1.113883.3.4424.2.7.1"));
         w.Set_StatusDokumentuRealizacjiRecepty(QStringLiteral("OBOWIAZUJACY"));
         w.Set_RodzajRealizacji(QStringLiteral("CZESCIOWA"));
         w.Set_DataWystawienia(QStringLiteral("2026-12-0%1T10:00:00Z").arg(i));
-        Oid(w.Get_IdentyfikatorPracownikaRealizatora(), QStringLiteral("77"), QStringLiteral("2.16.840.1.113883.3.4424.1.6.2"));
+        Oid(w.Get_IdentyfikatorPracownikaRealizatora(), QStringLiteral("77"),
+            QStringLiteral("2.16.840.1.113883.3.4424.1.6.2"));
         if (i == 2)
             w.Set_NumerPozycjiReceptyPapierowej(3);
     }
@@ -120,7 +127,8 @@ TEST(ObslugaReceptyTypy, AResponseWithAWrappedListAndTheCallContextRoundTrip) {
     const XmlDocument odebrany = PrzezDrut(dokument, &tekst);
     EXPECT_EQ(XmlSchemaCheck::Validate(tekst, Opis()).join(u'\n').toStdString(), "") << tekst.toStdString();
     const auto r = T::WyszukanieDokumentowRealizacjiReceptResponse::Bind(odebrany.Root());
-    const auto wyniki = r.Get_WynikiWyszukiwaniaDokumentowRealizacji().Get_WynikWyszukiwaniaDokumentowRealizacji();
+    const auto wyniki =
+        r.Get_WynikiWyszukiwaniaDokumentowRealizacji().Get_WynikWyszukiwaniaDokumentowRealizacji();
     ASSERT_EQ(wyniki.Count(), 2);
     EXPECT_EQ(wyniki.Get_Item(1).Get_IdentyfikatorDokumentuRealizacjiRecepty().Get_Extension(), u"DR-2");
     EXPECT_EQ(wyniki.Get_Item(1).Get_NumerPozycjiReceptyPapierowej(), 3);
@@ -141,8 +149,8 @@ TEST(ObslugaReceptyTypy, AResponseWithAWrappedListAndTheCallContextRoundTrip) {
     const auto k = T::kontekstWywolania::Bind(odebranyNaglowek.Root());
     EXPECT_EQ(k.Get_Id(), u"KontekstWywolania-1");
     EXPECT_EQ(k.Node().Attribute(QStringLiteral("Id"),
-                                   QStringLiteral("http://docs.oasis-open.org/wss/2004/01/"
-                                                  "oasis-200401-wss-wssecurity-utility-1.0.xsd")),
+                                 QStringLiteral("http://docs.oasis-open.org/wss/2004/01/"
+                                                "oasis-200401-wss-wssecurity-utility-1.0.xsd")),
               u"KontekstWywolania-1");
     ASSERT_EQ(k.Get_Atrybut().Count(), 1);
     EXPECT_EQ(k.Get_Atrybut().Get_Item(0).Get_Wartosc().ItemText(0), u"000000123456");
@@ -155,7 +163,8 @@ TEST(ObslugaReceptyTypy, ThePlatformsAnswerIsReadWhateverItsPrefixes) {
         "xmlns:ns2=\"http://csioz.gov.pl/p1/erecepta/mt/v20170510\" "
         "xmlns:ns4=\"http://csioz.gov.pl/p1/wspolne/mt/v20170510\">"
         "<potwierdzenieOperacjiZapisu><ns2:idZadania>T-17</ns2:idZadania></potwierdzenieOperacjiZapisu>"
-        "<wynik><ns4:major>urn:csioz:p1:kod:major:Sukces</ns4:major></wynik></ns3:ZapisPakietuReceptResponse>");
+        "<wynik><ns4:major>urn:csioz:p1:kod:major:Sukces</ns4:major></wynik></"
+        "ns3:ZapisPakietuReceptResponse>");
     EXPECT_EQ(XmlSchemaCheck::Validate(odpowiedz.ToUtf8(), Opis()).join(u'\n').toStdString(), "");
     const auto r = T::ZapisPakietuReceptResponse::Bind(odpowiedz.Root());
     const auto p = r.Find("potwierdzenieOperacjiZapisu");
@@ -175,7 +184,8 @@ TEST(ObslugaReceptyTypy, EnumerationsReadTheirWireValuesInTheSchemasOrder) {
     EXPECT_EQ(kod, T::KodWynikuWeryfikacjiEnumMT::urn_csioz_p1_erecepta_kodWynikuWeryfikacji_blad);
     T::PrzyczynaZablokowaniaReceptyEnumMT przyczyna{};
     EXPECT_TRUE(T::FromXml(QStringLiteral("PRODUKT_MOZE_ZOSTAC_UZYTY_W_CELU_POZAMEDYCZNYNM"), przyczyna));
-    EXPECT_EQ(przyczyna, T::PrzyczynaZablokowaniaReceptyEnumMT::PRODUKT_MOZE_ZOSTAC_UZYTY_W_CELU_POZAMEDYCZNYNM);
+    EXPECT_EQ(przyczyna,
+              T::PrzyczynaZablokowaniaReceptyEnumMT::PRODUKT_MOZE_ZOSTAC_UZYTY_W_CELU_POZAMEDYCZNYNM);
     EXPECT_FALSE(T::FromXml(QStringLiteral("NIEZNANA"), przyczyna));
     EXPECT_EQ(T::ToXml(T::KodBleduMajorMT::urn_csioz_p1_erecepta_kodBleduMajor_przekroczonyCzas),
               u"urn:csioz:p1:erecepta:kodBleduMajor:przekroczonyCzas");
