@@ -272,6 +272,7 @@ void TprnFaktury::Install() {
     if (FPierwszaInstalacja) {
         FPierwszaInstalacja = false;
         PodlaczDane();
+        FWzorDoWyboru = !TrybGrupowy();
     }
     if (TrybGrupowy()) {
         pnlGrupowe->setVisible(true);
@@ -288,6 +289,38 @@ void TprnFaktury::Install() {
         FraSplitPayment->setVisible(ArgsAsBoolean(6));
         FraSplitPayment->setChecked(ArgsAsBoolean(5));
     }
+}
+
+void TprnFaktury::showEvent(QShowEvent* event) {
+    // The list's first layout is taken at the first show; the invoice's own comes after it.
+    TkvnPrintoutForm::showEvent(event);
+    if (FWzorDoWyboru) {
+        FWzorDoWyboru = false;
+        RunReported([this] { WybierzWzorFaktury(); });
+    }
+}
+
+void TprnFaktury::WybierzWzorFaktury() {
+    // One invoice: the layout of its buyer (a firm's or a person's) and of its kind (an advance
+    // invoice, a correction, else the plain one) comes first, so that the first print fits it.
+    auto q = TdmDataBase::GlobalRequired().NewQuery();
+    q->SQL = {QStringLiteral("SELECT K.FIRMA, K.PACJENT, K.VATKOREKTA, D.PODRODZAJ FROM DokumentyKsiegowe K"),
+              QStringLiteral("LEFT JOIN DefinicjeDokKsiegowych D ON D.KLUCZ = K.DEFINICJA AND D.ROK = K.ROK"),
+              QStringLiteral("WHERE K.KLUCZ = :k")};
+    q->Params = {FKluczFaktury};
+    q->Open();
+    if (q->Eof())
+        return;
+    const bool firma = q->FieldByName(QStringLiteral("FIRMA")).AsInteger() > 0;
+    if (!firma && q->FieldByName(QStringLiteral("PACJENT")).AsInteger() <= 0)
+        return;
+    const QString kod = q->FieldByName(QStringLiteral("PODRODZAJ")).AsString().trimmed() == u"ZAL"
+                            ? (firma ? QStringLiteral("ZAL") : QStringLiteral("ZL1"))
+                        : q->FieldByName(QStringLiteral("VATKOREKTA")).AsString().trimmed() == u"T"
+                            ? (firma ? QStringLiteral("KFF") : QStringLiteral("KFO"))
+                            : (firma ? QStringLiteral("FKF") : QStringLiteral("FKO"));
+    if (GetReportType() != kod && FindReport(kod))
+        ChangeReport();
 }
 
 void TprnFaktury::KvnTestForm() {

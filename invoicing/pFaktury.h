@@ -93,6 +93,9 @@ public:
     // The signer picked in the staff look-up.
     void UstawPodpisujacego(int AKlucz, const QString& ANazwa);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void BudujWarunki();
     void UstawZmienneFaktury();
@@ -104,6 +107,9 @@ private:
     void KvnNFZFraBegin();
     void KvnFakturaAfterPrint();
     void SprawdzOdbiorce(const QString& ATyp);
+    // Single mode: the layout that fits the invoice shown is chosen first.
+    void WybierzWzorFaktury();
+    bool FWzorDoWyboru = false;
     void WykazFakturZmiana();
     void ZamknijOdbiorcow();
     void PodpisujeLeftButtonClick();

@@ -327,6 +327,14 @@ void TfrmFakturyZakupyTemplate::BudujAkcjeDodatkowe() {
 
     // The header's save posts the whole invoice in its transaction; a cancel or save binds the
     // party again.
+    // An invoice names its party: a header without the firm or the person of its kind is not
+    // stored, the party is chosen first.
+    const TKvnDBAction::Event przedZapisem = actDokZapisz->BeforeTransaction;
+    actDokZapisz->BeforeTransaction = [this, przedZapisem](QObject* sender) {
+        if (przedZapisem)
+            przedZapisem(sender);
+        TestKontrahenta();
+    };
     const TKvnDBAction::Event zapisz = actDokZapisz->InsideTransaction;
     // The action itself hands a pending control edit to its field before the transaction.
     actDokZapisz->InsideTransaction = [this, zapisz](QObject* sender) {
@@ -411,10 +419,16 @@ void TfrmFakturyZakupyTemplate::PierwszaInstalacja() {
 
 void TfrmFakturyZakupyTemplate::OdswiezRezerwacje() {
     TfrmDokumentyKsiegoweTemplate::OdswiezRezerwacje();
-    if (Rok() > 0 && !Rodzaj.isEmpty())
+    if (Rok() > 0 && !Rodzaj.isEmpty()) {
         RezerwacjaZasobow(Rok(), Miesiac(), Rodzaj, PodRodzaj, Zaklad(), BiezacyDokument());
-    else
+    } else {
         ZwolnienieZasobow();
+        // Without a register every action stays disabled: the status says why.
+        if (m_slownikRejestru.isEmpty() && Rok() > 0)
+            StatusPanel->setText(WykazDefinicji() && WykazDefinicji()->RecordCount() > 0
+                                     ? QStringLiteral("Brak uprawnień do rejestrów faktur roku %1").arg(Rok())
+                                     : QStringLiteral("Brak rejestrów faktur w roku %1").arg(Rok()));
+    }
 }
 
 void TfrmFakturyZakupyTemplate::DokumentWybrany(KvnDataSet* ADataSet) {
@@ -772,6 +786,18 @@ void TfrmFakturyZakupyTemplate::PobierzDaneKontrahenta() {
     }
     dane.WriteAsString(kOgolne, QStringLiteral("RodzajeCen"), rodzaje);
     h.FieldByName(QStringLiteral("DANE")).SetAsString(dane.WriteToStrings().join(u'\n'));
+}
+
+void TfrmFakturyZakupyTemplate::TestKontrahenta() const {
+    const KvnDataSet& h = Naglowek();
+    if (!h.Active() || h.IsEmpty())
+        return;
+    const bool osoba = TekstPola(h, "TYPDOTYCZY").trimmed() == u"C";
+    if (LiczbaJesliJest(h, osoba ? QStringLiteral("PACJENT") : QStringLiteral("FIRMA")) > 0)
+        return;
+    throw EKvnError(QStringLiteral("Brak %1 faktury : proszę wybrać %2")
+                        .arg(Typ == u"Z" ? QStringLiteral("sprzedawcy") : QStringLiteral("nabywcy"),
+                             osoba ? QStringLiteral("osobę") : QStringLiteral("firmę")));
 }
 
 void TfrmFakturyZakupyTemplate::WybranoKontrahenta(int AKlucz) {

@@ -118,6 +118,8 @@ public:
     // The party chosen in a look-up: the document's firm (kind "K") or person; a firm with exactly
     // one standing contract on the issue date gives a sales invoice that contract's payment.
     void WybranoKontrahenta(int AKlucz);
+    // Refuses a header without the party of its kind.
+    void TestKontrahenta() const;
     // The invoice a correction corrects, chosen in the document look-up.
     void WybranoDokumentKorygowany(int AKlucz);
     // The lines of an invoice chosen for a copy onto the current one, then posting.

@@ -214,7 +214,11 @@ void TfrmFakturyZakupyTemplate::BudujKontrolki() {
     eOpisKontrahenta = new TKvnDBButtonedEdit(ogolne);
     eOpisKontrahenta->setObjectName(QStringLiteral("OpisKontrahenta"));
     eOpisKontrahenta->SetDataSource(h);
-    eOpisKontrahenta->SetDataField(QStringLiteral("OpisKontrahenta"));
+    // Bound to the party's key (the firm, or the person of a person's invoice, see
+    // UstawKontrolki), the edit reads the description again as soon as the party is chosen.
+    eOpisKontrahenta->SetDataField(QStringLiteral("FIRMA"));
+    eOpisKontrahenta->DescriptionDataField = QStringLiteral("OpisKontrahenta");
+    eOpisKontrahenta->AlwaysShowDescription = true;
     eOpisKontrahenta->SetReadOnly(true);
     pmKontrahent = new QMenu(eOpisKontrahenta);
     eOpisKontrahenta->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -651,6 +655,10 @@ void TfrmFakturyZakupyTemplate::UstawKontrolki() {
         grdSpecyfikacja->ColumnsChanged();
     }
     lblLp->setText(korekta ? QStringLiteral("Lp/Oryginał") : QStringLiteral("Lp"));
+    if (const QString klucz = TekstBiezacy(h, "TYPDOTYCZY").trimmed() == u"C" ? QStringLiteral("PACJENT")
+                                                                              : QStringLiteral("FIRMA");
+        eOpisKontrahenta->DataField() != klucz)
+        eOpisKontrahenta->SetDataField(klucz);
     eOpisKontrahenta->LeftButton()->setVisible(GetFormState(QStringLiteral("JESTDOKUMENT")) &&
                                                GetFormState(QStringLiteral("JESTTYPKONTRAHENTA")));
     const bool jednostka = actEdycjaDokumentuDostepna->KvnActionActive();

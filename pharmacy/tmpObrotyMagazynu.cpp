@@ -659,8 +659,11 @@ void TfrmObrotyMagazynuTemplate::PierwszaInstalacja() {
     // 5.
     const bool przychod = Przych_rozch() == u"+";
     lbOdbierajacy->setText(przychod ? QStringLiteral("Przyjmuje") : QStringLiteral("Wydaje"));
-    lbOdbierajacy->setVisible(przychod || Przych_rozch() == u"-");
-    edOdbierajacy->setVisible(lbOdbierajacy->isVisible());
+    // Read from the direction, not from the label: before the window is first shown no child of
+    // it counts as visible, and the box would stay hidden beside its label.
+    const bool osoba = przychod || Przych_rozch() == u"-";
+    lbOdbierajacy->setVisible(osoba);
+    edOdbierajacy->setVisible(osoba);
     // 6.
     for (const char* pole : {"OrygIloscOpak", "ORYGWARTOSC"})
         if (TKvnGridColumn* k = grPozycje->ColumnByFieldName(QString::fromLatin1(pole)))

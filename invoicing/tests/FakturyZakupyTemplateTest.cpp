@@ -810,3 +810,43 @@ TEST_F(FakturyZakupyTemplateTest, VatCarryForwardBelongsToPurchaseRegisters) {
 }
 
 } // namespace
+
+namespace {
+
+// A header is saved only with the party of its kind: a firm's invoice without a firm and a
+// person's without a person are refused before the transaction, with the kind named.
+TEST_F(FakturyZakupyTemplateTest, AHeaderWithoutItsPartyIsRefusedBeforeTheSave) {
+    Db().Exec("INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (8401, 'Nabywca')");
+    Db().Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (8402, 'Nowak', 'Anna')");
+    const struct {
+        const char* typ;
+        int firma;
+        int pacjent;
+        const char* blad;
+    } przypadki[] = {
+        {"K", 0, 0, "Brak nabywcy faktury : proszę wybrać firmę"},
+        {"K", 0, 8402, "Brak nabywcy faktury : proszę wybrać firmę"},
+        {"C", 0, 0, "Brak nabywcy faktury : proszę wybrać osobę"},
+        {"C", 8401, 0, "Brak nabywcy faktury : proszę wybrać osobę"},
+        {"K", 8401, 0, ""},
+        {"C", 0, 8402, ""},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(std::string(p.typ) + " " + std::to_string(p.firma) + " " + std::to_string(p.pacjent));
+        okno->WyczyscDane();
+        okno->SetRejestr(101);
+        okno->PoZmianieRejestru();
+        okno->SetBiezacyDokument(0);
+        KvnDataSet& h = Naglowek();
+        ASSERT_EQ(h.State(), KvnDataSetState::Insert);
+        h.FieldByName(QStringLiteral("TYPDOTYCZY")).SetAsString(QString::fromLatin1(p.typ));
+        for (const auto& [pole, klucz] : {std::pair{"FIRMA", p.firma}, std::pair{"PACJENT", p.pacjent}})
+            if (klucz > 0)
+                h.FieldByName(QString::fromLatin1(pole)).SetAsInteger(klucz);
+        EXPECT_EQ(Blad([&] { okno->actDokZapisz->BeforeTransaction(okno->actDokZapisz); }),
+                  QString::fromUtf8(p.blad));
+        h.Cancel();
+    }
+}
+
+} // namespace

@@ -1,3 +1,4 @@
+#include "accounting/dDokumentyKsiegowe.h"
 #include "clinic/dmSwiadczenia.h"
 #include "clinic/sSwiadczenia.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -10,6 +11,7 @@
 #include "hospital/ward/sPobytyOddzialu.h"
 #include "invoicing/fFaktury.h"
 #include "invoicing/fRozliczaniePacjenta.h"
+#include "invoicing/pFaktury.h"
 #include "nfz/fSwiadczeniaOddzialu.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/record/fFarmakoterapiaOddzialu.h"
@@ -35,6 +37,7 @@
 #include "testsupport/PdfText.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnComboBox.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/controls/KvnRadioGroup.h"
 #include "ui/dbcontrols/KvnDBButtonedEdit.h"
@@ -46,8 +49,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -532,10 +537,12 @@ TEST_F(RodurozDemoRoadTest, TheDoctorsLongSessionEndsWithLogoutAndTheEndOfWork) 
     }
     QTest::qWait(200);
     Stany();
-    if (w.actFakturowanie->isEnabled()) {
-        w.actFakturowanie->trigger();
-        EXPECT_TRUE(w.FFaktury);
-    }
+    ASSERT_TRUE(w.actFakturowanie->isEnabled());
+    w.actFakturowanie->trigger();
+    ASSERT_TRUE(w.FFaktury);
+    EXPECT_TRUE(
+        w.FFaktury->StatusPanel->text().startsWith(QStringLiteral("Brak uprawnień do rejestrów faktur")))
+        << "the doctor holds no invoice register and is told so";
     QTest::qWait(200);
     const QStringList komunikaty = interakcja.Script().Messages();
 
@@ -553,6 +560,90 @@ TEST_F(RodurozDemoRoadTest, TheDoctorsLongSessionEndsWithLogoutAndTheEndOfWork) 
     EXPECT_FALSE(w.isVisible());
     Zakoncz();
     EXPECT_EQ(FormyPrzyZyciu(), przed) << "no window of the session outlives it";
+}
+
+} // namespace
+
+namespace {
+
+// "Fakturowanie" as the demo users meet it. The doctor holds no invoice register: the window says
+// so instead of leaving its buttons disabled without a word. The administrator's new invoice is
+// refused without a buyer, takes Jan Łukasik as a person's invoice (the party field shows him as
+// soon as he is chosen), and its printout offers the person's layout first and names him.
+TEST_F(RodurozDemoRoadTest, InvoicingTellsTheDoctorWhyAndTheAdministratorInvoicesAPerson) {
+    {
+        TprgOddzial& w = Zaloguj(QStringLiteral("TWISNIEWSKI"));
+        ASSERT_NO_FATAL_FAILURE(WybierzLukasika());
+        ASSERT_TRUE(w.actFakturowanie->isEnabled());
+        w.actFakturowanie->trigger();
+        ASSERT_TRUE(w.FFaktury);
+        Stany(*w.FFaktury);
+        EXPECT_EQ(w.FFaktury->cbRejestr->count(), 0);
+        EXPECT_FALSE(w.FFaktury->actDokNowy->isEnabled());
+        EXPECT_EQ(
+            w.FFaktury->StatusPanel->text(),
+            QStringLiteral("Brak uprawnień do rejestrów faktur roku %1").arg(QDate::currentDate().year()));
+        BezKomunikatow();
+        Zakoncz();
+    }
+    TprgOddzial& w = Zaloguj(QStringLiteral("ADMINISTRATOR"));
+    ASSERT_NO_FATAL_FAILURE(WybierzLukasika());
+    w.actFakturowanie->trigger();
+    ASSERT_TRUE(w.FFaktury);
+    TfrmFaktury& f = *w.FFaktury;
+    Stany(f);
+    ASSERT_NO_FATAL_FAILURE(Wykonaj(f, f.actDokNowy));
+    KvnDataSet& h = *f.dmDokumentyKsiegowe()->DokumentyKsiegowe();
+    const QString faktury = QStringLiteral("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE DEFINICJA = 1590");
+    const int przed = Wartosc(faktury).toInt();
+    QString odmowa;
+    try {
+        f.actDokZapisz->Execute();
+    } catch (const std::exception& e) {
+        odmowa = QString::fromUtf8(e.what());
+    }
+    EXPECT_EQ(odmowa, QStringLiteral("Brak nabywcy faktury : proszę wybrać firmę"));
+    EXPECT_EQ(Wartosc(faktury).toInt(), przed) << "nothing stored";
+
+    // "Osoba" of the party's kind, as it is clicked.
+    QRadioButton* osoba = nullptr;
+    if (auto* dotyczy = f.findChild<QWidget*>(QStringLiteral("TypDotyczy")))
+        for (QRadioButton* r : dotyczy->findChildren<QRadioButton*>())
+            if (r->text().remove(u'&') == u"Osoba")
+                osoba = r;
+    ASSERT_TRUE(osoba);
+    ASSERT_TRUE(osoba->isEnabled());
+    osoba->click();
+    EXPECT_EQ(h.FieldByName(QStringLiteral("TYPDOTYCZY")).AsString().trimmed(), QStringLiteral("C"));
+    Stany(f);
+    {
+        KvnModalScope wybor;
+        wybor.Next([](QWidget& okienko) {
+            EXPECT_STREQ(okienko.metaObject()->className(), "TskPacjenci");
+            SeekResultKey = 101;
+            return true;
+        });
+        ASSERT_NO_FATAL_FAILURE(Wykonaj(f, f.actWyborKontrahenta));
+        EXPECT_TRUE(wybor.AllUsed());
+    }
+    EXPECT_EQ(f.eOpisKontrahenta->text().trimmed(), QStringLiteral("Łukasik Jan"));
+    ASSERT_NO_FATAL_FAILURE(Wykonaj(f, f.actDokZapisz));
+    BezKomunikatow();
+    EXPECT_EQ(Wartosc(faktury).toInt(), przed + 1);
+    EXPECT_EQ(f.eOpisKontrahenta->text().trimmed(), QStringLiteral("Łukasik Jan"));
+
+    ASSERT_NO_FATAL_FAILURE(Wykonaj(f, f.actDrukuj));
+    TprnFaktury* druk = Otwarte<TprnFaktury>();
+    ASSERT_TRUE(druk);
+    EXPECT_EQ(druk->GetReportType(), QStringLiteral("FKO")) << "the person's layout first";
+    RptPdfExport pdf;
+    pdf.FileName = demo.folder->filePath(QStringLiteral("faktura.pdf"));
+    pdf.ShowDialog = false;
+    pdf.OpenAfterExport = false;
+    druk->ExportTo(pdf);
+    BezKomunikatow();
+    const QString tekst = KvnPdfText::Read(pdf.FileName, true);
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Łukasik"))) << tekst.toStdString();
 }
 
 } // namespace
