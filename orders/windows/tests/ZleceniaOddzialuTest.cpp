@@ -1,6 +1,7 @@
 // The ward's orders window with the nurse and admission order windows it opens, over the stay
 // object of a ward workstation.
 
+#include "admission/gZleceniePrzyjecia.h"
 #include "clinic/dAparaturaMedyczna.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -180,6 +181,51 @@ TEST_F(ZleceniaOddzialuTest, ClinicOrderWithoutBookingOpensTheAdmissionOrderWind
     o.mnGabinety->actions().first()->trigger();
     EXPECT_EQ(modalne.Runs(), 1);
     EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM Zlecenia")).toInt(), 0) << "cancelled";
+}
+
+// A clinic with a free duty is booked through the booking dialog on its first duty; nothing is
+// stored when the booking is given up.
+TEST_F(ZleceniaOddzialuTest, ClinicOrderWithAFreeDutyOpensTheBookingOnThatDuty) {
+    constexpr int kZGrafikiem = 7314;
+    constexpr int kLekarz = 7315;
+    constexpr int kDyzur = 7316;
+    Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (:k, "
+                             "'Poradnia z grafikiem', 'P', 'T', 'T')"),
+              {kZGrafikiem});
+    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Sowa', "
+                             "'Anna', 'L') MATCHING (KLUCZ)"),
+              {kLekarz});
+    Db().Exec(
+        QStringLiteral("UPDATE OR INSERT INTO Slowniki_placowe (TYP, IDENT, NAZWA) VALUES ('TDZ', 'POR', "
+                       "'Porada') MATCHING (TYP, IDENT)"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO Dyzur (KLUCZ, OSOBA, ANGAZ, ZAKLAD, TYP_DYZURU, DATA_OD, DATA_DO, "
+                       "LIMIT_W, JEDNORAZOWO, LP_START) VALUES (:k, :o, 1, :z, 'POR', :od, :do, 15, 1, 1)"),
+        {kDyzur, kLekarz, kZGrafikiem, Chwila(2026, 3, 11, 9), Chwila(2026, 3, 11, 10)});
+    const auto sprzatnij = qScopeGuard([this] {
+        Db().Exec(QStringLiteral("DELETE FROM Dyzur WHERE KLUCZ = :k"), {kDyzur});
+        Db().Exec(QStringLiteral("DELETE FROM Zaklady WHERE KLUCZ = :k"), {kZGrafikiem});
+    });
+    TfrmZleceniaOddzialu& o = Okno();
+    QAction* jednostka = nullptr;
+    for (QAction* a : o.mnGabinety->actions())
+        if (a->data().toInt() == kZGrafikiem)
+            jednostka = a;
+    ASSERT_NE(jednostka, nullptr);
+    int dyzur = 0;
+    QString otwarte;
+    modalne.Next([&](QWidget& w) {
+        otwarte = QString::fromLatin1(w.metaObject()->className());
+        if (auto* d = qobject_cast<TdlgZleceniePrzyjecia*>(&w); d && d->BiezacyWiersz())
+            dyzur = d->BiezacyWiersz()->klucz;
+        return false;
+    });
+    jednostka->trigger();
+    EXPECT_EQ(otwarte, QStringLiteral("TdlgZleceniePrzyjecia"))
+        << interakcja.Script().Messages().join(u';').toStdString();
+    EXPECT_EQ(dyzur, kDyzur);
+    EXPECT_EQ(obj->FieldByName(QStringLiteral("TypZleceniaGrafiku"))->AsString(), QStringLiteral("R"));
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM Zlecenia")).toInt(), 0) << "given up";
 }
 
 // Deleting here is for this ward's pending orders without executions.
