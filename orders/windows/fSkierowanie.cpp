@@ -503,7 +503,7 @@ void TfrmSkierowanie::KvnTestForm() {
     btnChorobaCzysc->setVisible(canEdit && !Pole(z, "CHOROBA").isEmpty());
     for (QToolButton* b : std::as_const(m_podpowiedzi))
         b->setEnabled(canEdit);
-    if (rmkPodstawaPrzyjecia->Blokada() == canEdit) {
+    if (rmkPodstawaPrzyjecia->dsPodstawa()->DataSet() && rmkPodstawaPrzyjecia->Blokada() == canEdit) {
         rmkPodstawaPrzyjecia->SetBlokada(!canEdit);
         rmkPodstawaPrzyjecia->ActionListKvnTestForm();
     }
