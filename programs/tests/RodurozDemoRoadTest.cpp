@@ -592,6 +592,13 @@ TEST_F(RodurozDemoRoadTest, TheDoctorRefersThePatientWithTheDiagnosisHeChose) {
         if (!porada || !porada->menu() || porada->menu()->actions().isEmpty())
             return false;
         porada->menu()->actions().first()->trigger();
+        // The demo's clinics of the referral dictionary.
+        auto* poradnia = s->findChild<TKvnDBComboBox*>(QStringLiteral("Spc_poradnia_kod"));
+        EXPECT_TRUE(poradnia && poradnia->count() >= 2);
+        if (!poradnia)
+            return false;
+        poradnia->SetValue(QStringLiteral("1100"));
+        emit poradnia->activated(poradnia->currentIndex());
         s->KvnTestForm();
         Stany(*s);
         EXPECT_TRUE(s->actZapisz->isEnabled());
@@ -609,6 +616,9 @@ TEST_F(RodurozDemoRoadTest, TheDoctorRefersThePatientWithTheDiagnosisHeChose) {
         Wartosc(QStringLiteral("SELECT LIST(TRIM(CHOROBA)) FROM Zlecenia WHERE TYP = 'S' AND PACJENT = 101"))
             .toString(),
         QStringLiteral("I10"));
+    const QString dane =
+        Wartosc(QStringLiteral("SELECT DANE FROM Zlecenia WHERE TYP = 'S' AND PACJENT = 101")).toString();
+    EXPECT_TRUE(dane.contains(QStringLiteral("Spc_poradnia=Poradnia kardiologiczna"))) << dane.toStdString();
 }
 
 } // namespace
