@@ -16,8 +16,9 @@ TrZakladGrafiku::TrZakladGrafiku(QWidget* parent) : QToolButton(parent) {
 }
 
 bool TrZakladGrafiku::Dozwolony(int AZaklad) {
-    return AZaklad > 0 && TdmZaklady::UstawieniaZakladu(AZaklad).ReadAsBoolean(
-                              QStringLiteral("Domyslne"), QStringLiteral("DopuszczacZmianeZakladuGrafiku"), false);
+    return AZaklad > 0 &&
+           TdmZaklady::UstawieniaZakladu(AZaklad).ReadAsBoolean(
+               QStringLiteral("Domyslne"), QStringLiteral("DopuszczacZmianeZakladuGrafiku"), false);
 }
 
 bool TrZakladGrafiku::Przygotuj(int AZaklad) {
