@@ -19,6 +19,8 @@
 #include "orders/catalogue/sProcedury.h"
 #include "orders/catalogue/tSeekICD10.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/windows/rKartaOnkologiczna.h"
+#include "orders/windows/rZakladGrafiku.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSource.h"
@@ -314,13 +316,9 @@ void TdlgZleceniePrzyjecia::BudujOkno() {
     mnLekarze = new QMenu(btnLekarz);
     btnLekarz->setMenu(mnLekarze);
     warunki->addWidget(btnLekarz);
-    btnZaklad = new QToolButton(tsDaneZlecenia);
-    btnZaklad->setObjectName(QStringLiteral("btnZaklad"));
-    btnZaklad->setText(QStringLiteral("Gabinet"));
-    btnZaklad->setPopupMode(QToolButton::InstantPopup);
-    mnZaklady = new QMenu(btnZaklad);
-    btnZaklad->setMenu(mnZaklady);
-    btnZaklad->setVisible(false);
+    btnZaklad = new TrZakladGrafiku(tsDaneZlecenia);
+    mnZaklady = btnZaklad->Menu();
+    btnZaklad->OnWybor = [this](int AZaklad) { WybierzZaklad(AZaklad); };
     warunki->addWidget(btnZaklad);
     warunki->addWidget(new QLabel(QStringLiteral("Od"), tsDaneZlecenia));
     deOd = new QDateEdit(tsDaneZlecenia);
@@ -564,22 +562,11 @@ void TdlgZleceniePrzyjecia::BudujOkno() {
     podstawa->addStretch(1);
     dane->addLayout(podstawa);
     // The oncology fast-track card the booking is made on.
-    auto* onkologia = new QHBoxLayout;
-    onkologia->addWidget(new QLabel(QStringLiteral("K. onkolog."), tsDaneZlecenia));
-    eOnkologiaKarta = new TKvnDBEdit(tsDaneZlecenia);
-    eOnkologiaKarta->setObjectName(QStringLiteral("eOnkologiaKarta"));
-    eOnkologiaKarta->SetDataSource(srcSkierowania);
-    eOnkologiaKarta->SetDataField(QStringLiteral("ONKOLOGIA_KARTA"));
-    onkologia->addWidget(eOnkologiaKarta);
-    onkologia->addWidget(new QLabel(QStringLiteral("Etap"), tsDaneZlecenia));
-    cbOnkologiaEtap = new TKvnDBComboBox(tsDaneZlecenia);
-    cbOnkologiaEtap->setObjectName(QStringLiteral("cbONKOLOGIA_ETAP"));
-    cbOnkologiaEtap->SetDataSource(srcSkierowania);
-    cbOnkologiaEtap->SetDataField(QStringLiteral("ONKOLOGIA_ETAP"));
-    cbOnkologiaEtap->SetDictionary(QStringLiteral("EtapKartyOnkologicznej"));
-    onkologia->addWidget(cbOnkologiaEtap);
-    onkologia->addStretch(1);
-    dane->addLayout(onkologia);
+    rKartaOnkologiczna = new TrKartaOnkologiczna(tsDaneZlecenia);
+    rKartaOnkologiczna->SetDataSource(srcSkierowania);
+    eOnkologiaKarta = rKartaOnkologiczna->eKarta;
+    cbOnkologiaEtap = rKartaOnkologiczna->cbEtap;
+    dane->addWidget(rKartaOnkologiczna);
     dane->addWidget(new QLabel(QStringLiteral("Uwagi do zlecenia"), tsDaneZlecenia));
     mUwagi = new QPlainTextEdit(tsDaneZlecenia);
     mUwagi->setObjectName(QStringLiteral("mUwagi"));
@@ -745,23 +732,7 @@ void TdlgZleceniePrzyjecia::Install() {
                         u' ' + d->NazwiskoImie.trimmed());
         m_zakladGrafiku = d->zaklad;
         // A unit that allows it lets the booking go to another served unit of its group.
-        if (TdmZaklady::UstawieniaZakladu(d->zaklad).ReadAsBoolean(
-                QStringLiteral("Domyslne"), QStringLiteral("DopuszczacZmianeZakladuGrafiku"), false)) {
-            btnZaklad->setVisible(true);
-            auto zaklady = TdmDataBase::GlobalRequired().NewQuery();
-            zaklady->SQL = {QStringLiteral(
-                "SELECT Klucz, nazwa FROM Zaklady WHERE ModulObslugi = 'T' AND Grupa = :grupa AND "
-                "(Aktywny IS NULL OR Aktywny = 'T') ORDER BY Nazwa")};
-            zaklady->Params = {TdmZaklady::PoleZakladu(d->zaklad, QStringLiteral("GRUPA"))};
-            zaklady->Open();
-            for (; !zaklady->Eof(); zaklady->Next()) {
-                const int klucz = zaklady->Fields(0).AsInteger();
-                QAction* a =
-                    mnZaklady->addAction(TranslatePolish(zaklady->Fields(1).AsString(), false).trimmed());
-                a->setData(klucz);
-                connect(a, &QAction::triggered, this, [this, klucz] { WybierzZaklad(klucz); });
-            }
-        }
+        btnZaklad->Przygotuj(d->zaklad);
         m_warunki->FieldByName(QStringLiteral("ZakladGrafiku"))->SetAsInteger(d->zaklad);
         m_warunki->FieldByName(QStringLiteral("OsobaGrafiku"))->SetAsInteger(d->osoba);
         m_warunki->FieldByName(QStringLiteral("BezNieobecnosciBlokad"))->SetAsBoolean(true);

@@ -2,6 +2,7 @@
 
 #include "orders/record/RejestracjaZewnetrzna.h"
 #include "orders/schedules/dGrafiki.h"
+#include "orders/windows/rZakladGrafiku.h"
 #include "ui/dialogs/KvnDialogs.h"
 
 #include <QDateTime>
@@ -31,6 +32,7 @@ class TKvnDBComboBox;
 class TKvnDBEdit;
 class TKvnDBGrid;
 class TModelDyzurow;
+class TrKartaOnkologiczna;
 class TrmkPodstawaPrzyjecia;
 class TtrSeekICD10;
 class TKvnClientDataSet;
@@ -193,7 +195,7 @@ public:
     QTableView* gDyzury = nullptr;
     QToolButton* btnLekarz = nullptr;
     QMenu* mnLekarze = nullptr;
-    QToolButton* btnZaklad = nullptr;
+    TrZakladGrafiku* btnZaklad = nullptr;
     QMenu* mnZaklady = nullptr;
     QDateEdit* deOd = nullptr;
     QDateEdit* deDo = nullptr;
@@ -216,6 +218,7 @@ public:
     QToolButton* btnChoroba = nullptr;
     QToolButton* btnChorobaCzysc = nullptr;
     // The oncology fast-track card of the basis: its number and stage.
+    TrKartaOnkologiczna* rKartaOnkologiczna = nullptr;
     TKvnDBEdit* eOnkologiaKarta = nullptr;
     TKvnDBComboBox* cbOnkologiaEtap = nullptr;
     TrmkPodstawaPrzyjecia* rmkPodstawa = nullptr;

@@ -14,6 +14,8 @@ class TKvnSqlQuery;
 
 // The referral descriptions of a record: each field only where it exists and may be calculated.
 void SkierowaniaOblicz(TKvnFields& record);
+// The same with the query the look-ups run on.
+void SkierowaniaOblicz(TKvnFields& record, TKvnSqlQuery& query);
 // The referral data test: before post, the licence number of a referring doctor (licence kinds
 // "11" and "12") must pass the licence-number check.
 void OpisLekarzaKierujacego(TKvnFields& record, TKvnDataSetTestMode mode, QString& message,
@@ -35,10 +37,22 @@ QStringList ZaleznosciRuchuPrzychodni();
 void DodajPolaWykazuRuchuPrzychodni(KvnDataSet& dataSet);
 QStringList ZaleznosciWykazuRuchuPrzychodni();
 
-// The visit's descriptions: diagnoses, referral, receiving person and unit, cancellation.
+void DodajPolaRuchuPrzychodniIProcedur(KvnDataSet& dataSet);
+QStringList ZaleznosciRuchuPrzychodniIProcedur();
+void DodajPolaRuchuPrzychodniISwiadczen(KvnDataSet& dataSet);
+QStringList ZaleznosciRuchuPrzychodniISwiadczen();
+
+// The visit's descriptions: diagnoses, referral, receiving person and unit, cancellation, its
+// NFZ status, signature and the problems NFZ confirmed it with.
 void RuchPrzychodniOblicz(TKvnFields& record);
 // The list's descriptions: payer, names, receiving person, visit type, cancellation, and the
-// diagnoses in the patient-history view.
+// diagnoses in the patient-history view; its NFZ errors, and with "WyliczanieProwizjiLekarskich"
+// of "CALCULATE" the visit's prices and the doctor's commission.
 void WykazRuchuPrzychodniOblicz(TKvnFields& record);
 // The same with the query the look-ups run on: a list's rows reuse one, prepared once.
 void WykazRuchuPrzychodniOblicz(TKvnFields& record, TKvnSqlQuery& query);
+// The statement of visits with procedures: descriptions, the value of each procedure and, on
+// request, its prices and the performer's commission.
+void RuchPrzychodniIProceduryOblicz(TKvnFields& record, TKvnSqlQuery& query);
+// The statement of visits with NFZ services: descriptions and the NFZ errors.
+void RuchPrzychodniISwiadczeniaOblicz(TKvnFields& record, TKvnSqlQuery& query);

@@ -676,7 +676,25 @@ void TdmRuchPrzychodni::UtworzWykaz() {
         WykazRuchuPrzychodniOblicz(m_wykaz->KvnFields(), *m_zapytanieWykazu);
     };
     m_procedury = NowyZbiorRejestru(this, QStringLiteral("RuchPrzychodniIProcedury"), provider);
+    m_procedury->KvnCalcMode = kvncmOnBoth;
+    m_procedury->SetKvnCalcDependency(ZaleznosciRuchuPrzychodniIProcedur());
+    DodajPolaRuchuPrzychodniIProcedur(*m_procedury);
+    m_procedury->AfterClose = [this](KvnDataSet&) { m_zapytanieProcedur.reset(); };
+    m_procedury->OnCalcFields = [this](KvnDataSet&) {
+        if (!m_zapytanieProcedur)
+            m_zapytanieProcedur = TdmDataBase::GlobalRequired().NewQuery();
+        RuchPrzychodniIProceduryOblicz(m_procedury->KvnFields(), *m_zapytanieProcedur);
+    };
     m_swiadczenia = NowyZbiorRejestru(this, QStringLiteral("RuchPrzychodniISwiadczenia"), provider);
+    m_swiadczenia->KvnCalcMode = kvncmOnBoth;
+    m_swiadczenia->SetKvnCalcDependency(ZaleznosciRuchuPrzychodniISwiadczen());
+    DodajPolaRuchuPrzychodniISwiadczen(*m_swiadczenia);
+    m_swiadczenia->AfterClose = [this](KvnDataSet&) { m_zapytanieSwiadczen.reset(); };
+    m_swiadczenia->OnCalcFields = [this](KvnDataSet&) {
+        if (!m_zapytanieSwiadczen)
+            m_zapytanieSwiadczen = TdmDataBase::GlobalRequired().NewQuery();
+        RuchPrzychodniISwiadczeniaOblicz(m_swiadczenia->KvnFields(), *m_zapytanieSwiadczen);
+    };
 }
 
 // --- Opening ---------------------------------------------------------------------------------

@@ -122,6 +122,8 @@ private:
     TKvnMemoFileDataSet* m_fizjoterapia = nullptr;
     TKvnClientDataSet* m_wykaz = nullptr;
     std::unique_ptr<TKvnSqlQuery> m_zapytanieWykazu;
+    std::unique_ptr<TKvnSqlQuery> m_zapytanieProcedur;
+    std::unique_ptr<TKvnSqlQuery> m_zapytanieSwiadczen;
     TKvnClientDataSet* m_procedury = nullptr;
     TKvnClientDataSet* m_swiadczenia = nullptr;
     TKvnClientDataSet* m_skierowania = nullptr;

@@ -13,6 +13,7 @@
 #include "ui/forms/KvnModal.h"
 
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <functional>
 
@@ -234,6 +235,61 @@ TEST_F(DoLaboratoriumTest, MarkingDoneSetsTheStateAndTheTimeInOneSave) {
     EXPECT_EQ(
         Db().Select(QStringLiteral("SELECT WYK_DATA FROM Zlecenia WHERE KLUCZ = :k"), {klucz}).toDateTime(),
         Chwila(2026, 3, 10, 12));
+}
+
+// A new order from the ward's orders window goes to "Zlecenie do laboratorium" even for a laboratory
+// that keeps duty schedules; it is a routine order for the day of its issue and saves as such.
+TEST_F(DoLaboratoriumTest, ANewOrderFromTheWardGoesToTheLaboratoryWindowNotToABooking) {
+    Db().Exec(QStringLiteral("DELETE FROM Dyzur"));
+    Db().Exec(QStringLiteral(
+        "UPDATE OR INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (7431, 'Lis', 'Ewa', 'L') "
+        "MATCHING (KLUCZ)"));
+    Db().Exec(QStringLiteral(
+        "UPDATE OR INSERT INTO Slowniki_placowe (TYP, IDENT, NAZWA) VALUES ('TDZ', 'LAB', 'Pobrania') "
+        "MATCHING (TYP, IDENT)"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO Dyzur (KLUCZ, OSOBA, ANGAZ, ZAKLAD, TYP_DYZURU, DATA_OD, DATA_DO, "
+                       "LIMIT_W, JEDNORAZOWO, LP_START) VALUES (7432, 7431, 1, :z, 'LAB', :od, :do, 15, "
+                       "1, 1)"),
+        {kLaboratorium, Chwila(2026, 3, 11, 8), Chwila(2026, 3, 11, 10)});
+    const auto sprzatnij = qScopeGuard([this] { Db().Exec(QStringLiteral("DELETE FROM Dyzur")); });
+    OpenForm(
+        okno,
+        {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Oddział 701")});
+    okno->OtworzZlecenia();
+    Stany(*okno);
+    ASSERT_TRUE(okno->actDolaboratorium->isEnabled());
+    ASSERT_EQ(okno->mnLaboratoria->actions().size(), 1);
+    QString otwarte;
+    modalne.Next([&](QWidget& w) {
+        otwarte = QString::fromLatin1(w.metaObject()->className());
+        auto* lab = qobject_cast<TfrmDoLaboratorium*>(&w);
+        if (!lab)
+            return false;
+        const KvnDataSet& z = *lab->dmZlecenia()->Zlecenia();
+        EXPECT_EQ(z.FieldByName(QStringLiteral("TYP")).AsString(), QStringLiteral("L"));
+        EXPECT_EQ(z.FieldByName(QStringLiteral("WYK_ZAKLAD")).AsInteger(), kLaboratorium);
+        EXPECT_EQ(z.FieldByName(QStringLiteral("NA_KIEDY")).AsDateTime(), Chwila(2026, 3, 10, 0));
+        EXPECT_EQ(z.FieldByName(QStringLiteral("PILNOSC")).AsString().trimmed(), QStringLiteral("R"));
+        Stany(*lab);
+        QListWidgetItem* sod = lab->lbBadania->findItems(QStringLiteral("Sód"), Qt::MatchExactly).value(0);
+        EXPECT_NE(sod, nullptr);
+        if (!sod)
+            return false;
+        sod->setCheckState(Qt::Checked);
+        Stany(*lab);
+        EXPECT_TRUE(lab->actZapisz->isEnabled());
+        lab->actZapisz->Execute();
+        return true;
+    });
+    okno->mnLaboratoria->actions().first()->trigger();
+    EXPECT_EQ(otwarte, QStringLiteral("TfrmDoLaboratorium"))
+        << interakcja.Script().Messages().join(u';').toStdString();
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT TYP || PILNOSC || RODZAJ || STAN FROM Zlecenia WHERE "
+                                         "WYK_ZAKLAD = :w AND NA_KIEDY = :n"),
+                          {kLaboratorium, Chwila(2026, 3, 10, 0)})
+                  .toString(),
+              QStringLiteral("LRJD"));
 }
 
 } // namespace

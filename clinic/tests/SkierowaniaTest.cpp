@@ -47,7 +47,7 @@ TEST_F(SkierowaniaTest, TheReferralDescriptionsAreFilledWhereTheRecordHasThem) {
     EXPECT_EQ(pelny->FieldByName(QStringLiteral("skr_osoba_prawo")).AsString(), QStringLiteral("3123456"));
     EXPECT_EQ(pelny->FieldByName(QStringLiteral("skr_zaklad_opis")).AsString(), QStringLiteral("Poradnia"));
     EXPECT_EQ(pelny->FieldByName(QStringLiteral("OpisSkierowania")).AsString(),
-              QStringLiteral("S/1, Dr Nowak"));
+              QStringLiteral("Dr Nowak, 4123456"));
 
     // A record without the referral columns or fields is left as it is.
     TKvnClientDataSet* bez = Rekord({QStringLiteral("OpisPrzypadku")},
@@ -77,6 +77,71 @@ TEST_F(SkierowaniaTest, AReferringDoctorsLicenceIsTestedBeforePostOnly) {
         OpisLekarzaKierujacego(d->KvnFields(), c.mode, komunikat, wynik);
         EXPECT_EQ(wynik, c.wynik) << c.rodzaj << " " << c.numer;
         EXPECT_EQ(komunikat.isEmpty(), c.wynik == kvntrOK);
+    }
+}
+
+// A referral from an outside firm: the firm with its address and, for a branch without a REGON, its
+// head office's; the outside unit named by its codes; the procedure by its ICD-9 code; the
+// description with the date in the display format, the diagnosis and the licence number.
+TEST_F(SkierowaniaTest, AnOutsideReferralDescribesTheFirmItsUnitAndTheProcedure) {
+    program->Formats.WriteAsString("Display", "DateFormat", "dd.mm.yyyy");
+    program->Variables.WriteAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), 809);
+    const char* const wiersze[] = {
+        "INSERT INTO Firmy (KLUCZ, NAZWA, REGON) VALUES (810, 'Centrala Med', '123456785')",
+        "INSERT INTO Firmy (KLUCZ, NAZWA, CENTRALA, ADRMIEJSCOWOSC, ADRULICA, ADRDOM, ADRLOKAL) VALUES (811, "
+        "'Zdrowie', 810, 'Ełk', 'Długa', '5', '2')",
+        "INSERT INTO Firmy (KLUCZ, NAZWA, REGON, ADRMIEJSCOWOSC, ADRDOM) VALUES (812, 'Gabinet', "
+        "'987654321', "
+        "'Ełk', '7')",
+        "INSERT INTO Zaklady_firm (FIRMA, NAZWA, KOD_VII, KOD_VIII) VALUES (811, 'Poradnia chirurgiczna', "
+        "'001', "
+        "'1500')",
+        "INSERT INTO Procedury (KLUCZ, NAZWA, MKPM, SYMBOL) VALUES (821, 'USG jamy brzusznej', '88.76', "
+        "'USG')",
+        "INSERT INTO Procedury (KLUCZ, NAZWA, SYMBOL) VALUES (822, 'Opatrunek', 'OP')",
+        "INSERT INTO Procedury (KLUCZ, NAZWA) VALUES (823, 'Porada')",
+        "INSERT INTO Pobyty (KLUCZ, PACJENT, SKR_FIRMA, SKR_JEDN, SKR_JEDN_VIII, SKR_DATA, SKR_LEK_NI, "
+        "SKR_LEK_NR) VALUES (813, 1, 811, '001', '1500', '2026-03-05', 'Lis', '5425740')",
+        "INSERT INTO Pobyty (KLUCZ, PACJENT, SKR_FIRMA, SKR_JEDN, SKR_JEDN_VIII) VALUES (814, 1, 812, '001', "
+        "'1500')",
+        "INSERT INTO Pobyty (KLUCZ, PACJENT, SKR_FIRMA, SKR_JEDN, SKR_JEDN_VIII) VALUES (815, 1, 809, '001', "
+        "'1500')",
+    };
+    for (const char* sql : wiersze)
+        Db().Exec(QString::fromUtf8(sql));
+    const QStringList pola = {QStringLiteral("skr_firma_opis"), QStringLiteral("skr_firma_regon"),
+                              QStringLiteral("skr_zaklad_opis"), QStringLiteral("OpisProcedury"),
+                              QStringLiteral("OpisSkierowania")};
+    const struct {
+        int pobyt;
+        int procedura;
+        const char* firma;
+        const char* regon;
+        const char* zaklad;
+        const char* procedury;
+        const char* opis;
+    } cases[] = {
+        {813, 821, "Zdrowie, Ełk Długa 5 m. 2", "123456785", "Poradnia chirurgiczna",
+         "88.76 : USG jamy brzusznej", "05.03.2026, C50.1, Lis, 5425740, Zdrowie, Ełk Długa 5 m. 2"},
+        {814, 822, "Gabinet, Ełk 7", "987654321", "", "OP : Opatrunek", "C50.1, Gabinet, Ełk 7"},
+        {815, 823, "", "", "", "Porada", "C50.1"},
+    };
+    for (const auto& c : cases) {
+        TKvnClientDataSet* d =
+            Rekord(pola, QStringLiteral("SELECT P.*, CAST('C50.1' AS VARCHAR(7)) AS CHOROBA, "
+                                        "CAST(%1 AS INTEGER) AS PROCEDURA FROM Pobyty P WHERE "
+                                        "P.klucz = %2")
+                             .arg(c.procedura)
+                             .arg(c.pobyt));
+        const auto pole = [d](const char* nazwa) {
+            return d->FieldByName(QString::fromLatin1(nazwa)).AsString();
+        };
+        EXPECT_EQ(pole("skr_firma_opis"), QString::fromUtf8(c.firma)) << c.pobyt;
+        EXPECT_EQ(pole("skr_firma_regon"), QString::fromLatin1(c.regon)) << c.pobyt;
+        EXPECT_EQ(pole("skr_zaklad_opis"), QString::fromUtf8(c.zaklad))
+            << c.pobyt << ": only an outside firm's unit is read from its codes";
+        EXPECT_EQ(pole("OpisProcedury"), QString::fromUtf8(c.procedury)) << c.pobyt;
+        EXPECT_EQ(pole("OpisSkierowania"), QString::fromUtf8(c.opis)) << c.pobyt;
     }
 }
 

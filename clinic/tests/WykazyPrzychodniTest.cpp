@@ -3,6 +3,7 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "platform/core/KvnError.h"
+#include "platform/core/KvnFormat.h"
 #include "platform/os/KvnClock.h"
 #include "testsupport/db/SessionTestBed.h"
 
@@ -309,6 +310,190 @@ TEST_F(WykazyPrzychodniTest, TheServiceStatementListsEachServiceOfAVisit) {
     KvnDataSet& d = *dm.RuchPrzychodniISwiadczenia();
     EXPECT_EQ(Wizyty(d), QList<int>{4});
     EXPECT_EQ(d.FieldByName(QStringLiteral("SYMBOL")).AsString().trimmed(), u"W01");
+}
+
+// A visit's NFZ status, its signature and the problems of NFZ's confirmation; the list's portal
+// and answer errors.
+TEST_F(WykazyPrzychodniTest, AConfirmedAndSignedVisitShowsBothItsSignatureAndTheProblemsNfzFound) {
+    constexpr int kPacjent = 8615;
+    constexpr int kZaklad = 8604;
+    Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Poradnia NFZ', 'P')"),
+              {kZaklad});
+    Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Lis', 'Jan')"),
+              {kPacjent});
+    Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ) VALUES (:k, :p, 'A')"),
+              {Pobyt(kPacjent), kPacjent});
+    const QString wizyta = QStringLiteral(
+        "INSERT INTO RuchPrzychodni (ID_NFZ, PACJENT, POBYT, ZAKLAD, WIZYTA, PRZ_DATA, PRZ_OSOBA, "
+        "DOK_UBEZP_TYP_INSTYTUCJI, NUMER) VALUES (:id, :pc, :pb, :z, :w, '2026-03-02 10:00', :o, 'N', :n)");
+    for (int w : {1, 2})
+        Db().Exec(wizyta, {kIdNfz + 100 + w, kPacjent, Pobyt(kPacjent), kZaklad, w, kLekarz, w});
+    Db().Exec(QStringLiteral("INSERT INTO HistoriaXML (KLUCZ, PACJENT, POBYT, WIZYTA, TYP, STATUS_NFZ, "
+                             "OSTATNIO_WYSLANE, OSTATNIO_PODPISANE, OSTATNIA_ZMIANA, OSTATNI_LP_PE, "
+                             "OSTATNI_LP_NFZ) VALUES (8681, :pc, :pb, 1, 'A', 'PS', '2026-03-03 08:00', "
+                             "'2026-03-02 11:30', '2026-03-04 09:15', 1, 2)"),
+              {kPacjent, Pobyt(kPacjent)});
+    Db().Exec(
+        QStringLiteral("INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, UTWORZYL, XML) VALUES (8681, 1, "
+                       ":o, '<podpis/>')"),
+        {kLekarz});
+    Db().Exec(QStringLiteral(
+        "INSERT INTO PozycjeHistoriXML (HISTORIAXML, LP, POPRAWNOSC, OPIS_KOMUNIKATU, XML) VALUES (8681, 2, "
+        "'N', 'PS', '<a><nfz:problem kod=\"E1\" opis=\"Brak danych\"/></a>')"));
+    Db().Exec(QStringLiteral("INSERT INTO Bledy_portalu (POBYT, WIZYTA, SWIAD_PAC, OPIS) VALUES (:p, 1, 0, "
+                             "'Brak skierowania')"),
+              {Pobyt(kPacjent)});
+    Db().Exec(QStringLiteral("INSERT INTO Bledy_portalu (POBYT, WIZYTA, SWIAD_PAC, OPIS) VALUES (:p, 1, 0, "
+                             "'Zły kod')"),
+              {Pobyt(kPacjent)});
+
+    const struct {
+        int wizyta;
+        const char* status;
+        const char* opisStatusu;
+        const char* podpis;
+        const char* problem;
+    } cases[] = {
+        {1, "PS", "Wizyta wysłana do NFZ i potwierdzona dnia %1",
+         "Podpisane 02-03-2026 11:30 przez Żak Ewa (zmieniano po podpisie 04-03-2026 09:15)",
+         "Kod: E1, Opis: Brak danych"},
+        {2, "", "Wizyta nie była wysyłana do NFZ", "", ""},
+    };
+    for (const auto& c : cases) {
+        TdmRuchPrzychodni dm;
+        dm.RuchPrzychodniOtworz(Pobyt(kPacjent), kZaklad, c.wizyta, false);
+        const KvnDataSet& r = *dm.RuchPrzychodni();
+        ASSERT_EQ(r.RecordCount(), 1) << c.wizyta;
+        EXPECT_EQ(r.FieldByName(QStringLiteral("StatusNFZ")).AsString(), QString::fromLatin1(c.status));
+        EXPECT_EQ(r.FieldByName(QStringLiteral("OpisStatusuNFZ")).AsString(),
+                  QString::fromUtf8(c.opisStatusu)
+                      .replace(QStringLiteral("%1"), KvnFormat::DateToText(QDate(2026, 3, 3))));
+        EXPECT_EQ(r.FieldByName(QStringLiteral("OpisPodpisu")).AsString(), QString::fromUtf8(c.podpis));
+        EXPECT_EQ(r.FieldByName(QStringLiteral("Problem_NFZ")).AsString(), QString::fromUtf8(c.problem));
+    }
+
+    // The export list of visits with portal errors reads what NFZ and the portal said.
+    TdmRuchPrzychodni dm;
+    TKvnOpenDataObject o;
+    o.SetState(QStringLiteral("EKSPORTNFZ"));
+    Wartosc(o, "zaklad", kZaklad);
+    Wartosc(o, "NumerStatusuWizyty", 4);
+    dm.WykazRuchuPrzychodniOtworz(o);
+    KvnDataSet& w = *dm.WykazRuchuPrzychodni();
+    ASSERT_EQ(w.RecordCount(), 1);
+    EXPECT_EQ(w.FieldByName(QStringLiteral("WIZYTA")).AsInteger(), 1);
+    EXPECT_EQ(w.FieldByName(QStringLiteral("BledyZKomunikatuNFZ")).AsString(),
+              QStringLiteral("Kod: E1, Opis: Brak danych"));
+    EXPECT_EQ(w.FieldByName(QStringLiteral("BledyZPortaluNFZ")).AsString(),
+              QStringLiteral("Brak skierowania, Zły kod"));
+    EXPECT_EQ(w.FieldByName(QStringLiteral("PlatnikFirma")).AsString(), QStringLiteral("N"));
+}
+
+// The procedure statement's value is quantity times price rounded half away from zero; with the
+// commissions asked for, the performer who received the visit gets the commission (a fifth of the
+// list price) and the procedure its list price, which the own firm does not pay. The list prices the visit
+// the same way.
+TEST_F(WykazyPrzychodniTest, TheStatementsPriceTheProceduresAndTheCommissionsOfTheReceivingDoctor) {
+    constexpr int kPacjent = 8616;
+    constexpr int kZaklad = 8605;
+    constexpr int kWykonawca = 8632;
+    constexpr int kInnyWykonawca = 8633;
+    constexpr int kProceduraCeny = 8642;
+    constexpr int kFirma = 8691;
+    Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Poradnia płatna', 'P')"),
+              {kZaklad});
+    Db().Exec(QStringLiteral("INSERT INTO GrupyProwizyjne (KLUCZ, TYP) VALUES (8692, 'Z')"));
+    Db().Exec(QStringLiteral("INSERT INTO Prowizje (KLUCZ, GRUPA, DOTYCZY, PROCENT, DATA_OD, DLAZAKLADU) "
+                             "VALUES (8693, 8692, '5', 20, '2026-01-01', 'B')"));
+    for (int osoba : {kWykonawca, kInnyWykonawca})
+        Db().Exec(
+            QStringLiteral("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPAPROWIZYJNA) VALUES (:k, 'Kos', "
+                           "'Piotr', 8692)"),
+            {osoba});
+    Db().Exec(QStringLiteral("INSERT INTO Procedury (KLUCZ, NAZWA, CENA) VALUES (:k, 'Iniekcja', 12.345)"),
+              {kProceduraCeny});
+    Db().Exec(QStringLiteral("INSERT INTO CenySprzedazy (KLUCZ, CENA, RODZAJ) VALUES (8694, 80, 'P')"));
+    Db().Exec(QStringLiteral("INSERT INTO CenySprzedazy (KLUCZ, CENA, RODZAJ) VALUES (8695, 15.5, 'R')"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO SkladnikiCen (CENASPRZEDAZY, TYP, SKLADNIK) VALUES (8695, 'R', :p)"),
+        {kProceduraCeny});
+    Db().Exec(QStringLiteral("INSERT INTO JednostkiWykonujace (CENASPRZEDAZY, ZAKLAD) VALUES (8694, :z)"),
+              {kZaklad});
+    Db().Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE) VALUES (:k, 'Sowa', 'Ola')"),
+              {kPacjent});
+    Db().Exec(QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ) VALUES (:k, :p, 'A')"),
+              {Pobyt(kPacjent), kPacjent});
+    Db().Exec(
+        QStringLiteral(
+            "INSERT INTO RuchPrzychodni (ID_NFZ, PACJENT, POBYT, ZAKLAD, WIZYTA, PRZ_DATA, PRZ_OSOBA, "
+            "DOK_UBEZP_TYP_INSTYTUCJI, SKR_FIRMA, NUMER) VALUES (:id, :pc, :pb, :z, 1, '2026-03-02 10:00', "
+            ":o, 'P', :f, 1)"),
+        {kIdNfz + 200, kPacjent, Pobyt(kPacjent), kZaklad, kWykonawca, kFirma});
+    const QString historia = QStringLiteral(
+        "INSERT INTO Historia (KLUCZ, PACJENT, POBYT, WIZYTA, ZAKLAD, PROCEDURA, DATA, OSOBA, ILOSC, UWAGI) "
+        "VALUES (:k, :pc, :pb, 1, :z, :pr, '2026-03-02 10:10', :o, 3, :u)");
+    Db().Exec(historia,
+              {8654, kPacjent, Pobyt(kPacjent), kZaklad, kProceduraCeny, kWykonawca, QStringLiteral("sam")});
+    Db().Exec(historia, {8655, kPacjent, Pobyt(kPacjent), kZaklad, kProceduraCeny, kInnyWykonawca,
+                         QStringLiteral("inny")});
+
+    const struct {
+        const char* what;
+        int wlasnaFirma;
+        const char* uwagi;
+        double cenaLekarza, wartoscLekarza, cenaProcedury, wartoscProcedury;
+    } cases[] = {
+        {"the receiving doctor", 0, "sam", 3.1, 9.3, 15.5, 46.5},
+        {"another performer", 0, "inny", 0, 0, 0, 0},
+        {"paid by the own firm", kFirma, "sam", 3.1, 9.3, 15.5, 0},
+    };
+    for (const auto& c : cases) {
+        program->Variables.WriteAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), c.wlasnaFirma);
+        TdmRuchPrzychodni dm;
+        dm.RuchPrzychodniIProcedury()->KvnDataSetCustomState().WriteAsBoolean(
+            QStringLiteral("CALCULATE"), QStringLiteral("WyliczanieProwizjiLekarskich"), true);
+        TKvnOpenDataObject o;
+        o.SetState(QStringLiteral("ZESTAWIENIAGABINETU"));
+        Wartosc(o, "zaklad", kZaklad);
+        dm.RuchPrzychodniIProceduryOtworz(o);
+        KvnDataSet& d = *dm.RuchPrzychodniIProcedury();
+        ASSERT_EQ(d.RecordCount(), 2) << c.what;
+        for (d.First(); !d.Eof(); d.Next())
+            if (d.FieldByName(QStringLiteral("UwagiHistorii")).AsString().trimmed() ==
+                QString::fromLatin1(c.uwagi))
+                break;
+        ASSERT_FALSE(d.Eof()) << c.what;
+        const auto liczba = [&d](const char* pole) {
+            return d.FieldByName(QString::fromLatin1(pole)).AsFloat();
+        };
+        EXPECT_DOUBLE_EQ(liczba("Wartosc"), 37.04) << c.what << ": 3 x 12.345";
+        EXPECT_EQ(d.FieldByName(QStringLiteral("PlatnikFirma")).AsString(),
+                  QStringLiteral("P%1").arg(kFirma));
+        EXPECT_EQ(d.FieldByName(QStringLiteral("Prz_data_opis")).AsString(), QStringLiteral("2026-03-02"));
+        EXPECT_DOUBLE_EQ(liczba("CenaLekarza"), c.cenaLekarza) << c.what;
+        EXPECT_DOUBLE_EQ(liczba("WartoscLekarza"), c.wartoscLekarza) << c.what;
+        EXPECT_DOUBLE_EQ(liczba("CenaProcedury"), c.cenaProcedury) << c.what;
+        EXPECT_DOUBLE_EQ(liczba("WartoscProcedury"), c.wartoscProcedury) << c.what;
+        EXPECT_DOUBLE_EQ(liczba("CenaUmowy"), 0) << c.what << ": the firm has no standing contract";
+    }
+
+    // The list: the visit's price for a commercial visit, nothing for the own firm's.
+    for (const auto& [wlasna, wartosc] : {std::pair{0, 80.0}, std::pair{kFirma, 0.0}}) {
+        program->Variables.WriteAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), wlasna);
+        TdmRuchPrzychodni dm;
+        dm.WykazRuchuPrzychodni()->KvnDataSetCustomState().WriteAsBoolean(
+            QStringLiteral("CALCULATE"), QStringLiteral("WyliczanieProwizjiLekarskich"), true);
+        TKvnOpenDataObject o;
+        o.SetState(QStringLiteral("POBYTYPACJENTA"));
+        Wartosc(o, "pacjent", kPacjent);
+        dm.WykazRuchuPrzychodniOtworz(o);
+        KvnDataSet& w = *dm.WykazRuchuPrzychodni();
+        ASSERT_EQ(w.RecordCount(), 1);
+        EXPECT_DOUBLE_EQ(w.FieldByName(QStringLiteral("CenaWizyty")).AsFloat(), 80) << wlasna;
+        EXPECT_DOUBLE_EQ(w.FieldByName(QStringLiteral("WartoscWizyty")).AsFloat(), wartosc) << wlasna;
+        EXPECT_EQ(w.FieldByName(QStringLiteral("IloscPlatne")).AsInteger(), 1);
+    }
+    program->Variables.WriteAsInteger(QStringLiteral("Firma"), QStringLiteral("Klucz"), 0);
 }
 
 } // namespace

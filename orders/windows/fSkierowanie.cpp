@@ -26,6 +26,7 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/visit/oDaneWizyty.h"
+#include "registers/visit/rPodstawaPrzyjecia.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnControlsFunc.h"
@@ -36,9 +37,12 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,10 +88,36 @@ void TfrmSkierowanie::BudujStrony() {
                        static_cast<QWidget*>(lWyk_zaklad), static_cast<QWidget*>(Wyk_zaklad),
                        static_cast<QWidget*>(lDo_kogo), pDo_kogo})
         w->hide();
-    for (const auto& [pole, tytul] :
-         {std::pair{"OpisProcedury", "Procedura (ICD-9)"}, std::pair{"CHOROBA", "Rozpoznanie (ICD-10)"},
-          std::pair{"OpisChoroby", ""}, std::pair{"OpisP1", "P1"}, std::pair{"OpisStatusuP1", "Status w P1"},
-          std::pair{"OpisRodzajuP1", "Rodzaj w P1"}}) {
+    PageControl->setTabText(PageControl->indexOf(tsOpisZlecenia), QStringLiteral("Opis skierowania"));
+    // The procedure and the diagnosis the referral carries to P1, chosen in their look-ups.
+    const auto wybor = [this, form](const QString& tytul, std::initializer_list<const char*> pola,
+                                    QToolButton*& wybierz, QToolButton*& czysc, const char* pole,
+                                    const std::function<void()>& AWybor) {
+        auto* w = new QWidget(OpisPanel);
+        auto* l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        for (const char* nazwa : pola) {
+            auto* e = new TKvnDBEdit(w);
+            e->setObjectName(QString::fromLatin1(nazwa));
+            e->SetDataSource(srcZlecenia);
+            e->SetDataField(QString::fromLatin1(nazwa));
+            e->SetReadOnly(true);
+            l->addWidget(e, QByteArray(nazwa).startsWith("Opis") ? 1 : 0);
+        }
+        PrzyciskiWyboru(l, wybierz, czysc, AWybor, [this, pole] {
+            KvnDataSet& z = *dmZlecenia()->Zlecenia();
+            DoEdycji();
+            z.FieldByName(QString::fromLatin1(pole)).Clear();
+            KvnTestForm();
+        });
+        form->addRow(tytul, w);
+    };
+    wybor(QStringLiteral("Procedura (ICD-9)"), {"OpisProcedury"}, btnProcedura, btnProceduraCzysc,
+          "PROCEDURA", [this] { WybierzProcedure(); });
+    wybor(QStringLiteral("Rozpoznanie (ICD-10)"), {"CHOROBA", "OpisChoroby"}, btnChoroba, btnChorobaCzysc,
+          "CHOROBA", [this] { WybierzRozpoznanie(); });
+    for (const auto& [pole, tytul] : {std::pair{"OpisP1", "P1"}, std::pair{"OpisStatusuP1", "Status w P1"},
+                                      std::pair{"OpisRodzajuP1", "Rodzaj w P1"}}) {
         auto* e = new TKvnDBEdit(OpisPanel);
         e->setObjectName(QString::fromLatin1(pole));
         e->SetDataSource(srcZlecenia);
@@ -95,37 +125,95 @@ void TfrmSkierowanie::BudujStrony() {
         e->SetReadOnly(true);
         form->addRow(QString::fromUtf8(tytul), e);
     }
-    const auto strona = [this](const QString& tytul,
-                               std::initializer_list<std::pair<const char*, const char*>> pola) {
+    rmkPodstawaPrzyjecia = new TrmkPodstawaPrzyjecia(tsOpisZlecenia);
+    rmkPodstawaPrzyjecia->setObjectName(QStringLiteral("rmkPodstawaPrzyjecia"));
+    tsOpisZlecenia->layout()->addWidget(rmkPodstawaPrzyjecia);
+
+    // The referral's texts by kind: free texts, texts offered to choose from and dictionary codes.
+    enum class Rodzaj { Tekst, Podpowiedzi, Pilnosc, Slownik };
+    struct Pole {
+        const char* pole;
+        const char* opis;
+        Rodzaj rodzaj = Rodzaj::Tekst;
+        QStringList lista = {};
+    };
+    const QStringList rodzajePorady = {
+        QStringLiteral("Proszę o objęcie leczeniem w poradni specjalistycznej."),
+        QStringLiteral("Proszę o udzielenie konsultacji specjalistycznej.")};
+    const QStringList pilnosc = {QStringLiteral("RUTYNOWE=RUTYNOWE"), QStringLiteral("PILNE!=PILNE!")};
+    const auto strona = [this](const QString& tytul, std::initializer_list<Pole> pola) {
         auto* s = new QWidget(PageControl);
         PageControl->addTab(s, tytul);
         auto* f = new QFormLayout(s);
-        for (const auto& [pole, opis] : pola) {
+        for (const Pole& p : pola) {
+            const QString nazwa = QString::fromLatin1(p.pole);
+            if (p.rodzaj == Rodzaj::Pilnosc || p.rodzaj == Rodzaj::Slownik) {
+                auto* c = new TKvnDBComboBox(s);
+                c->setObjectName(nazwa);
+                if (p.rodzaj == Rodzaj::Pilnosc)
+                    c->SetLocalDictionary(p.lista);
+                else
+                    c->SetDictionary(p.lista.value(0));
+                c->SetDataSource(srcMemo);
+                c->SetDataField(nazwa);
+                actCanEdit->RegisterControl(c);
+                f->addRow(QString::fromUtf8(p.opis), c);
+                continue;
+            }
             auto* m = new TKvnDBMemo(s);
-            m->setObjectName(QString::fromLatin1(pole));
+            m->setObjectName(nazwa);
             m->SetDataSource(srcMemo);
-            m->SetDataField(QString::fromLatin1(pole));
+            m->SetDataField(nazwa);
             m->setMaximumHeight(60);
             actCanEdit->RegisterControl(m);
-            f->addRow(QString::fromUtf8(opis), m);
+            if (p.rodzaj == Rodzaj::Tekst) {
+                f->addRow(QString::fromUtf8(p.opis), m);
+                continue;
+            }
+            // The offered texts replace the field's text; it may still be written by hand.
+            auto* w = new QWidget(s);
+            auto* l = new QHBoxLayout(w);
+            l->setContentsMargins(0, 0, 0, 0);
+            l->addWidget(m, 1);
+            auto* b = new QToolButton(w);
+            b->setObjectName(QStringLiteral("btn") + nazwa);
+            b->setText(QStringLiteral("..."));
+            b->setPopupMode(QToolButton::InstantPopup);
+            auto* menu = new QMenu(b);
+            for (const QString& tekst : p.lista)
+                connect(menu->addAction(tekst), &QAction::triggered, m, [m, tekst] {
+                    if (m->ReadOnly())
+                        return;
+                    m->setPlainText(tekst);
+                    m->CommitPending();
+                });
+            b->setMenu(menu);
+            l->addWidget(b, 0, Qt::AlignTop);
+            m_podpowiedzi << b;
+            f->addRow(QString::fromUtf8(p.opis), w);
         }
     };
-    strona(QStringLiteral("Skierowanie do specjalisty"), {{"Spc_rodzaj", "Rodzaj porady"},
-                                                          {"Spc_poradnia_kod", "Do poradni"},
-                                                          {"Spc_pilnosc", "Pilność"},
-                                                          {"Spc_cel", "Cel porady"},
-                                                          {"Spc_wykonano", "Badania dotychczas wykonane"}});
+    strona(QStringLiteral("Skierowanie do specjalisty"),
+           {{"Spc_rodzaj", "Rodzaj porady", Rodzaj::Podpowiedzi, rodzajePorady},
+            {"Spc_poradnia_kod", "Do poradni", Rodzaj::Slownik, {QStringLiteral("PoradnieSpecjalistyczne")}},
+            {"Spc_pilnosc", "Pilność", Rodzaj::Pilnosc, pilnosc},
+            {"Spc_cel", "Cel porady"},
+            {"Spc_wykonano", "Badania dotychczas wykonane"}});
     strona(QStringLiteral("Skierowanie na badanie / zabieg"),
            {{"Dgn_rodzaj", "Rodzaj badania / zabiegu"},
-            {"Dgn_poradnia_kod", "Pracownia"},
-            {"Dgn_pilnosc", "Pilność"},
+            {"Dgn_poradnia_kod",
+             "Pracownia",
+             Rodzaj::Slownik,
+             {QStringLiteral("PracownieDiagnostyczneZabiegowe")}},
+            {"Dgn_pilnosc", "Pilność", Rodzaj::Pilnosc, pilnosc},
             {"Dgn_cel", "Cel badania / zabiegu"},
             {"Dgn_wykonano", "Badania dotychczas wykonane"}});
-    strona(QStringLiteral("Skierowanie do szpitala"), {{"Szp_nazwa", "Nazwa szpitala"},
-                                                       {"Szp_opis", "Opis"},
-                                                       {"Szp_adres", "Adres"},
-                                                       {"Szp_oddzial_kod", "Oddział"},
-                                                       {"Szp_przyjecie", "Uzg.termin przyj."}});
+    strona(QStringLiteral("Skierowanie do szpitala"),
+           {{"Szp_nazwa", "Nazwa szpitala"},
+            {"Szp_opis", "Opis"},
+            {"Szp_adres", "Adres"},
+            {"Szp_oddzial_kod", "Oddział", Rodzaj::Slownik, {QStringLiteral("OddzialySzpitalne")}},
+            {"Szp_przyjecie", "Uzg.termin przyj."}});
 
     tsP1 = new QWidget(PageControl);
     PageControl->addTab(tsP1, QStringLiteral("Komunikacja z systemem P1"));
@@ -336,6 +424,11 @@ void TfrmSkierowanie::Install() {
     lNa_kiedy->hide();
     Na_kiedy->hide();
     FZleceniaState = dmZlecenia()->Zlecenia()->State();
+    // The basis of the referral is edited on the order itself, open only while the referral is.
+    KvnDataSet* zlecenia = dmZlecenia()->Zlecenia();
+    rmkPodstawaPrzyjecia->SetBlokada(true);
+    rmkPodstawaPrzyjecia->Install(FobjDaneWizyty, zlecenia, zlecenia, true,
+                                  FobjDaneWizyty && FobjDaneWizyty->RodzajObiektu().trimmed() == u"P", false);
     dmZlecenia()->Skierowania_P1Otwarcie();
     const KvnDataSet& log = *dmZlecenia()->Skierowania_P1();
     m_dokument.clear();
@@ -344,6 +437,25 @@ void TfrmSkierowanie::Install() {
         d->First();
         m_dokument = log.FieldByName(QStringLiteral("DOKUMENT")).AsString();
     }
+    KvnTestForm();
+}
+
+void TfrmSkierowanie::WybierzProcedure() {
+    KvnDataSet& z = *dmZlecenia()->Zlecenia();
+    const int procedura = TskProcedury::Wybierz(this, {Liczba(z, "WYK_ZAKLAD"), Pole(z, "wyk_NazwaZakladu")});
+    if (procedura <= 0)
+        return;
+    DoEdycji();
+    z.FieldByName(QStringLiteral("PROCEDURA")).SetAsInteger(procedura);
+    KvnTestForm();
+}
+
+void TfrmSkierowanie::WybierzRozpoznanie() {
+    const QString kod = TtrSeekICD10::Wybierz(this).trimmed();
+    if (kod.isEmpty())
+        return;
+    DoEdycji();
+    dmZlecenia()->Zlecenia()->FieldByName(QStringLiteral("CHOROBA")).SetAsString(kod);
     KvnTestForm();
 }
 
@@ -383,7 +495,18 @@ void TfrmSkierowanie::KvnTestForm() {
                        GetFormState(QStringLiteral("ZLECENIEZGABINETU")) && FobjDaneWizyty &&
                        !anulowanaWizyta && !anulowane;
     SetFormState(QStringLiteral("CANEDIT_SWIAD"), swiad);
-    SetFormState(QStringLiteral("CANEDIT"), swiad && !wyslane && !blad);
+    const bool canEdit = swiad && !wyslane && !blad;
+    SetFormState(QStringLiteral("CANEDIT"), canEdit);
+    btnProcedura->setVisible(canEdit);
+    btnProceduraCzysc->setVisible(canEdit && Liczba(z, "PROCEDURA") > 0);
+    btnChoroba->setVisible(canEdit);
+    btnChorobaCzysc->setVisible(canEdit && !Pole(z, "CHOROBA").isEmpty());
+    for (QToolButton* b : std::as_const(m_podpowiedzi))
+        b->setEnabled(canEdit);
+    if (rmkPodstawaPrzyjecia->dsPodstawa()->DataSet() && rmkPodstawaPrzyjecia->Blokada() == canEdit) {
+        rmkPodstawaPrzyjecia->SetBlokada(!canEdit);
+        rmkPodstawaPrzyjecia->ActionListKvnTestForm();
+    }
 }
 
 // --- Sending -------------------------------------------------------------------------------------------

@@ -3,11 +3,14 @@
 #include "orders/windows/tmpZlecenia.h"
 #include "p1/P1PodgladDokumentu.h"
 
+#include <QList>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
 class QToolButton;
 class TKvnDBGrid;
+class TrmkPodstawaPrzyjecia;
 class TdmE_skierowania;
 class TobjDaneWizyty;
 
@@ -41,6 +44,10 @@ public:
     // The stylesheet's own file name from an href: what follows its last separator, refused when it
     // names no file.
     static QString NazwaArkusza(const QString& AHref);
+    // The procedure from the look-up of the executing unit's procedures, the diagnosis from the
+    // ICD-10 look-up; nothing changes when none is picked.
+    void WybierzProcedure();
+    void WybierzRozpoznanie();
 
     TdmE_skierowania* dmE_skierowania() const { return m_p1.get(); }
 
@@ -55,6 +62,11 @@ public:
     TKvnAction* actP1_PokazDokument = nullptr;
     TKvnAction* actDopiszSwiadczenie = nullptr;
 
+    QToolButton* btnProcedura = nullptr;
+    QToolButton* btnProceduraCzysc = nullptr;
+    QToolButton* btnChoroba = nullptr;
+    QToolButton* btnChorobaCzysc = nullptr;
+    TrmkPodstawaPrzyjecia* rmkPodstawaPrzyjecia = nullptr;
     QCheckBox* cbWPrzegladarce = nullptr;
     QWidget* tsP1 = nullptr;
     TKvnDBGrid* gP1 = nullptr;
@@ -78,4 +90,5 @@ private:
     bool FBlokada = false;
     bool m_zaakceptowane = false;
     TP1PodgladDokumentu m_podglad;
+    QList<QToolButton*> m_podpowiedzi;
 };

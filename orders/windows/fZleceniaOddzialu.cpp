@@ -279,7 +279,12 @@ void TfrmZleceniaOddzialu::BudujMenu(QMenu* AMenu, const QString& AGrupa, const 
         QAction* a = AMenu->addAction(nazwa);
         a->setData(klucz);
         connect(a, &QAction::triggered, this, [this, ATyp, klucz] {
-            RunReported([this, ATyp, klucz] { ZlecenieDoJednostki(ATyp, klucz); });
+            RunReported([this, ATyp, klucz] {
+                if (ATyp == u"L")
+                    ZlecenieDoLaboratorium(klucz);
+                else
+                    ZlecenieDoJednostki(ATyp, klucz);
+            });
         });
     }
     SetFormState(QString::fromLatin1(AStan), !jednostki.isEmpty());
@@ -469,24 +474,38 @@ void TfrmZleceniaOddzialu::ZlecenieDoJednostki(const QString& ATyp, int AZaklad)
     if (z.FieldByName(QStringLiteral("NA_KIEDY")).IsNull())
         z.FieldByName(QStringLiteral("NA_KIEDY"))
             .SetAsDateTime(z.FieldByName(QStringLiteral("DATA")).AsDateTime());
-    const TOpenFormParams wspolne{.ParamObject = FobjSzpitala,
-                                  .Modal = true,
-                                  .MasterForm = this,
-                                  .ZakladOrg = ZakladOrg(),
-                                  .NazwaZakladuOrg = NazwaZakladuOrg()};
-    if (ATyp == u"L") {
-        QPointer<TfrmDoLaboratorium> okno;
-        const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-        TOpenFormParams params = wspolne;
-        params.Args = {AZaklad, true, false, false};
-        OpenForm(okno, params);
-    } else {
-        QPointer<TfrmZleceniePrzyjecia> okno;
-        const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
-        TOpenFormParams params = wspolne;
-        params.Args = {false, true};
-        OpenForm(okno, params);
-    }
+    QPointer<TfrmZleceniePrzyjecia> okno;
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+    OpenForm(okno, {.Args = {false, true},
+                    .ParamObject = FobjSzpitala,
+                    .Modal = true,
+                    .MasterForm = this,
+                    .ZakladOrg = ZakladOrg(),
+                    .NazwaZakladuOrg = NazwaZakladuOrg()});
+    OtworzZlecenia();
+}
+
+// A laboratory keeps no bookings here even where it has duty schedules: its order is of the day,
+// routine unless the laboratory window says otherwise.
+void TfrmZleceniaOddzialu::ZlecenieDoLaboratorium(int AZaklad) {
+    TobjSzpitala& obj = *FobjSzpitala;
+    obj.dmZlecenia()->ZleceniaTestNFZiPodpisuBeforeInsert(obj.Pacjent(), obj.Pobyt(), obj.Wizyta());
+    ResetWarunkow();
+    NoweZlecenie(QStringLiteral("L"), true);
+    KvnDataSet& z = *obj.dmZlecenia()->Zlecenia();
+    z.FieldByName(QStringLiteral("WYK_ZAKLAD")).SetAsInteger(AZaklad);
+    z.FieldByName(QStringLiteral("NA_KIEDY"))
+        .SetAsDateTime(QDateTime(z.FieldByName(QStringLiteral("DATA")).AsDateTime().date(), QTime(0, 0)));
+    z.FieldByName(QStringLiteral("TYP")).SetAsString(QStringLiteral("L"));
+    z.FieldByName(QStringLiteral("PILNOSC")).SetAsString(QStringLiteral("R"));
+    QPointer<TfrmDoLaboratorium> okno;
+    const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+    OpenForm(okno, {.Args = {AZaklad, true},
+                    .ParamObject = FobjSzpitala,
+                    .Modal = true,
+                    .MasterForm = this,
+                    .ZakladOrg = ZakladOrg(),
+                    .NazwaZakladuOrg = NazwaZakladuOrg()});
     OtworzZlecenia();
 }
 

@@ -42,6 +42,8 @@ public:
     // A new order of the kind ('B', 'G', 'A') to the unit: the booking of its first free duty,
     // else the admission order window.
     void ZlecenieDoJednostki(const QString& ATyp, int AZaklad);
+    // A new laboratory order of the day to the laboratory, in "Zlecenie do laboratorium".
+    void ZlecenieDoLaboratorium(int AZaklad);
     void actDlaPielegniarkiExecute();
     void actSkierowanieExecute();
     void actOpisZleceniaExecute();

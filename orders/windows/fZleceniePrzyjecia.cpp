@@ -12,12 +12,15 @@
 #include "orders/catalogue/sProcedury.h"
 #include "orders/catalogue/tSeekICD10.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/windows/rKartaOnkologiczna.h"
+#include "orders/windows/rZakladGrafiku.h"
 #include "orders/windows/sZleceniaGabinetu.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnDataTypes.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/visit/oDaneWizyty.h"
+#include "registers/visit/rPodstawaPrzyjecia.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnControlsFunc.h"
@@ -136,6 +139,12 @@ void TfrmZleceniePrzyjecia::BudujStrony() {
         c->SetDataField(QString::fromLatin1(s.pole));
         form->addRow(QString::fromUtf8(s.tytul), c);
     }
+    rKartaOnkologiczna = new TrKartaOnkologiczna(OpisPanel);
+    rKartaOnkologiczna->SetDataSource(srcZlecenia);
+    form->addRow(QString(), rKartaOnkologiczna);
+    btnZaklad = new TrZakladGrafiku(OpisPanel);
+    btnZaklad->OnWybor = [this](int AZaklad) { RunReported([this, AZaklad] { WybierzZaklad(AZaklad); }); };
+    form->addRow(QString(), btnZaklad);
     for (const auto& [pole, tytul] :
          {std::pair{"NR_KOLEJKI", "Nr kolejki"}, std::pair{"WYK_DATA", "Wykonano"},
           std::pair{"SKR_DOSTARCZONE", "Skierowanie dostarczone"},
@@ -147,6 +156,13 @@ void TfrmZleceniePrzyjecia::BudujStrony() {
         e->SetReadOnly(true);
         form->addRow(QString::fromUtf8(tytul), e);
     }
+
+    tsPodstawa = new QWidget(PageControl);
+    PageControl->addTab(tsPodstawa, QStringLiteral("Podstawa przyjęcia"));
+    auto* podstawa = new QVBoxLayout(tsPodstawa);
+    rmkPodstawaPrzyjecia = new TrmkPodstawaPrzyjecia(tsPodstawa);
+    rmkPodstawaPrzyjecia->setObjectName(QStringLiteral("rmkPodstawaPrzyjecia"));
+    podstawa->addWidget(rmkPodstawaPrzyjecia);
 
     tsProcedury = new QWidget(PageControl);
     PageControl->addTab(tsProcedury, QStringLiteral("Procedury do wykonania"));
@@ -367,13 +383,31 @@ void TfrmZleceniePrzyjecia::Install() {
                 a->setVisible(false);
         }
         actDrukuj->setVisible(ArgsCount() > 1 && ArgsAsBoolean(1) && DrukSzpitalny());
+        // A new order booked outside the duty's schedule may go to another unit where the duty's
+        // unit allows it, as in the booking.
+        if (ModalForm() && z.State() == KvnDataSetState::Insert && PoleInt(z, "DYZUR") > 0 &&
+            !Pole(z, "POZAGRAFIKIEM").isEmpty())
+            btnZaklad->Przygotuj(PoleInt(z, "WYK_ZAKLAD"));
     }
     TfrmZleceniaTemplate::Install();
     FBlokada = ArgsAsBoolean(0);
     PageControl->setCurrentIndex(0);
     FZleceniaState = dmZlecenia()->Zlecenia()->State();
+    KvnDataSet* zlecenia = dmZlecenia()->Zlecenia();
+    rmkPodstawaPrzyjecia->SetBlokada(true);
+    rmkPodstawaPrzyjecia->Install(FobjDaneWizyty, zlecenia, zlecenia, true,
+                                  FobjDaneWizyty && FobjDaneWizyty->RodzajObiektu().trimmed() == u"P", false);
+    rmkPodstawaPrzyjecia->SetSkierowaniaDlaZakladu(MaWiersz(zlecenia) ? PoleInt(*zlecenia, "WYK_ZAKLAD") : 0);
     KvnTestForm();
     OtworzAparature();
+}
+
+void TfrmZleceniePrzyjecia::WybierzZaklad(int AZaklad) {
+    KvnDataSet& z = *dmZlecenia()->Zlecenia();
+    DoEdycji(z);
+    z.FieldByName(QStringLiteral("WYK_ZAKLAD")).SetAsInteger(AZaklad);
+    rmkPodstawaPrzyjecia->SetSkierowaniaDlaZakladu(AZaklad);
+    KvnTestForm();
 }
 
 void TfrmZleceniePrzyjecia::OtworzAparature() {
@@ -427,6 +461,12 @@ void TfrmZleceniePrzyjecia::KvnTestForm() {
     btnChorobaCzysc->setVisible(canEdit && !Pole(z, "CHOROBA").isEmpty());
     btnProcedura->setVisible(canEdit);
     btnProceduraCzysc->setVisible(canEdit && PoleInt(z, "PROCEDURA") > 0);
+    rKartaOnkologiczna->SetReadOnly(!canEdit);
+    btnZaklad->setEnabled(canEdit);
+    if (rmkPodstawaPrzyjecia->dsPodstawa()->DataSet() && rmkPodstawaPrzyjecia->Blokada() == canEdit) {
+        rmkPodstawaPrzyjecia->SetBlokada(!canEdit);
+        rmkPodstawaPrzyjecia->ActionListKvnTestForm();
+    }
 }
 
 void TfrmZleceniePrzyjecia::actRozpoznanieExecute() {

@@ -8,6 +8,9 @@ class QLabel;
 class QToolButton;
 class TKvnDBGrid;
 class TKvnDBMemo;
+class TrKartaOnkologiczna;
+class TrZakladGrafiku;
+class TrmkPodstawaPrzyjecia;
 class TdmAparaturaMedyczna;
 class TobjDaneWizyty;
 class TskZleceniaGabinetu;
@@ -32,6 +35,9 @@ public:
     void DodajProcedure(int AProcedura);
     void actRozpoznanieExecute();
     void actProceduraExecute();
+    // The executing unit chosen for a booking the duty's unit lets go elsewhere; its referrals
+    // are the ones the basis offers.
+    void WybierzZaklad(int AZaklad);
 
     TKvnAction* actNowaProcedura = nullptr;
     TKvnDBAction* actZapiszProcedure = nullptr;
@@ -53,6 +59,10 @@ public:
     QToolButton* btnProcedura = nullptr;
     QToolButton* btnProceduraCzysc = nullptr;
     QLabel* lGodzina = nullptr;
+    TrKartaOnkologiczna* rKartaOnkologiczna = nullptr;
+    TrZakladGrafiku* btnZaklad = nullptr;
+    QWidget* tsPodstawa = nullptr;
+    TrmkPodstawaPrzyjecia* rmkPodstawaPrzyjecia = nullptr;
 
     // The executing unit's group letter remembered at the first installation.
     const QString& GrupaWykonujacego() const { return FGrupa; }

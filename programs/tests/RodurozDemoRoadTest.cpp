@@ -13,9 +13,12 @@
 #include "invoicing/fRozliczaniePacjenta.h"
 #include "invoicing/pFaktury.h"
 #include "nfz/fSwiadczeniaOddzialu.h"
+#include "orders/catalogue/tSeekICD10.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/record/fFarmakoterapiaOddzialu.h"
+#include "orders/windows/fSkierowanie.h"
 #include "orders/windows/fZleceniaLekarskie.h"
+#include "orders/windows/fZleceniaOddzialu.h"
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
 #include "prescriptions/medicines/StronyOpisuPharmindex.h"
@@ -56,6 +59,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -560,6 +564,68 @@ TEST_F(RodurozDemoRoadTest, TheDoctorsLongSessionEndsWithLogoutAndTheEndOfWork) 
     EXPECT_FALSE(w.isVisible());
     Zakoncz();
     EXPECT_EQ(FormyPrzyZyciu(), przed) << "no window of the session outlives it";
+}
+
+// The doctor refers Jan Łukasik to a clinic from the ward's orders: the referral starts with the
+// stay's main diagnosis, he chooses another in the ICD-10 look-up and the advice offered, and the
+// referral is stored with his choice.
+TEST_F(RodurozDemoRoadTest, TheDoctorRefersThePatientWithTheDiagnosisHeChose) {
+    Zaloguj(QStringLiteral("TWISNIEWSKI"));
+    ASSERT_NO_FATAL_FAILURE(WybierzLukasika());
+    TfrmZleceniaOddzialu* zlecenia = okno->FZleceniaOddzialu.data();
+    ASSERT_TRUE(zlecenia) << "the ward's orders are docked beside the record";
+    zlecenia->KvnTestForm();
+    Stany(*zlecenia);
+    KvnModalScope modal;
+    bool zapisane = false;
+    modal.Next([&](QWidget& window) {
+        auto* s = qobject_cast<TfrmSkierowanie*>(&window);
+        EXPECT_NE(s, nullptr) << window.metaObject()->className();
+        if (!s)
+            return false;
+        s->KvnTestForm();
+        Stany(*s);
+        EXPECT_FALSE(s->btnChoroba->isHidden());
+        modal.Next([](QWidget& lookUp) {
+            auto& f = dynamic_cast<TtrSeekICD10&>(lookUp);
+            f.eKod->setText(QStringLiteral("I10"));
+            f.KodZmieniony();
+            f.actPobierz->Execute();
+            return true;
+        });
+        s->btnChoroba->click();
+        auto* porada = s->findChild<QToolButton*>(QStringLiteral("btnSpc_rodzaj"));
+        EXPECT_TRUE(porada && porada->menu() && !porada->menu()->actions().isEmpty());
+        if (!porada || !porada->menu() || porada->menu()->actions().isEmpty())
+            return false;
+        porada->menu()->actions().first()->trigger();
+        // The demo's clinics of the referral dictionary.
+        auto* poradnia = s->findChild<TKvnDBComboBox*>(QStringLiteral("Spc_poradnia_kod"));
+        EXPECT_TRUE(poradnia && poradnia->count() >= 2);
+        if (!poradnia)
+            return false;
+        poradnia->SetValue(QStringLiteral("1100"));
+        emit poradnia->activated(poradnia->currentIndex());
+        s->KvnTestForm();
+        Stany(*s);
+        EXPECT_TRUE(s->actZapisz->isEnabled());
+        if (!s->actZapisz->isEnabled())
+            return false;
+        s->actZapisz->Execute();
+        zapisane = true;
+        return true;
+    });
+    ASSERT_NO_FATAL_FAILURE(Wykonaj(*zlecenia, zlecenia->actSkierowanie));
+    EXPECT_TRUE(modal.AllUsed());
+    EXPECT_TRUE(zapisane);
+    BezKomunikatow();
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT LIST(TRIM(CHOROBA)) FROM Zlecenia WHERE TYP = 'S' AND PACJENT = 101"))
+            .toString(),
+        QStringLiteral("I10"));
+    const QString dane =
+        Wartosc(QStringLiteral("SELECT DANE FROM Zlecenia WHERE TYP = 'S' AND PACJENT = 101")).toString();
+    EXPECT_TRUE(dane.contains(QStringLiteral("Spc_poradnia=Poradnia kardiologiczna"))) << dane.toStdString();
 }
 
 } // namespace

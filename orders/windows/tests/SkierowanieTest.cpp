@@ -5,17 +5,25 @@
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
 #include "hospital/stay/tests/SzpitalTestBed.h"
+#include "orders/catalogue/tSeekICD10.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/windows/fSkierowanie.h"
+#include "orders/windows/fZleceniaOddzialu.h"
 #include "orders/windows/fZleceniePrzyjecia.h"
 #include "p1/dE_skierowania.h"
 #include "p1/tests/P1OknoTestBed.h"
 #include "platform/os/KvnShell.h"
+#include "registers/visit/rPodstawaPrzyjecia.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/dbcontrols/KvnDBMemo.h"
+#include "ui/forms/KvnModal.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+#include <QToolButton>
 
 namespace {
 
@@ -71,6 +79,115 @@ TEST_F(SkierowanieTest, AcceptedSendingIssuesTheReferral) {
     EXPECT_TRUE(Ostatni().startsWith(QStringLiteral("Skierowanie zostało wysłane i zaakceptowane w P1")));
     EXPECT_FALSE(o.actP1_specjalistyka->isEnabled()) << "sent once";
     EXPECT_FALSE(o.actUsun->isEnabled());
+}
+
+// A new referral from the ward's orders window starts with the ward's main diagnosis; the doctor
+// chooses another in the ICD-10 look-up, picks the kind of advice and the urgency offered, edits
+// the basis on the referral itself, and the chosen diagnosis is what goes to P1.
+TEST_F(SkierowanieTest, ANewReferralFromTheWardCarriesTheDiagnosisTheDoctorChose) {
+    Db().Exec(QStringLiteral("DELETE FROM Zlecenia"));
+    Db().Exec(QStringLiteral("UPDATE RuchOddzialowy SET CHOROBAZAS1 = 'I20.0' WHERE POBYT = :p"), {pobyt});
+    Db().Exec(
+        QStringLiteral("UPDATE OR INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES "
+                       "(7391, 'Poradnia kardiologiczna', 'P', 'T', 'T') MATCHING (KLUCZ)"));
+    Db().Exec(
+        QStringLiteral("UPDATE OR INSERT INTO ICD_10 (ROZDZIAL, GRUPA, KOD, KOD4, ETYKIETA) VALUES ('IX', "
+                       "'I30-I52', 'I50', '0', 'Niewydolność serca zastoinowa') MATCHING (KOD, KOD4)"));
+    const auto sprzatnij =
+        qScopeGuard([this] { Db().Exec(QStringLiteral("DELETE FROM Zaklady WHERE KLUCZ = 7391")); });
+    Otworz(pobyt);
+    obj->FCanEditDaneOddzialu = true;
+    QPointer<TfrmZleceniaOddzialu> lista;
+    OpenForm(lista,
+             {.ParamObject = obj.get(), .ZakladOrg = kOddzial, .NazwaZakladuOrg = QStringLiteral("Oddział")});
+    const auto zamknij = qScopeGuard([&lista] { delete lista.data(); });
+    lista->KvnTestForm();
+    lista->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(lista->actSkierowanie->isEnabled());
+    KvnModalScope modalne;
+    int skierowanie = 0;
+    modalne.Next([&](QWidget& w) {
+        auto* o = qobject_cast<TfrmSkierowanie*>(&w);
+        EXPECT_NE(o, nullptr) << "opened " << w.metaObject()->className();
+        if (!o)
+            return false;
+        const auto stany = [o] {
+            o->KvnTestForm();
+            o->ActionList()->UpdateFormState(true, true);
+        };
+        stany();
+        KvnDataSet& z = *o->dmZlecenia()->Zlecenia();
+        EXPECT_EQ(z.FieldByName(QStringLiteral("CHOROBA")).AsString().trimmed(), QStringLiteral("I20.0"));
+        EXPECT_EQ(o->PageControl->tabText(0), QStringLiteral("Opis skierowania"));
+        EXPECT_FALSE(o->btnChoroba->isHidden());
+        EXPECT_FALSE(o->btnChorobaCzysc->isHidden());
+        EXPECT_FALSE(o->btnProcedura->isHidden());
+        EXPECT_TRUE(o->btnProceduraCzysc->isHidden()) << "no procedure to clear";
+        EXPECT_EQ(o->rmkPodstawaPrzyjecia->dsPodstawa()->DataSet(), &z);
+        EXPECT_FALSE(o->rmkPodstawaPrzyjecia->Blokada()) << "a new referral's basis is open";
+        modalne.Next([](QWidget& okno) {
+            auto& f = dynamic_cast<TtrSeekICD10&>(okno);
+            f.eKod->setText(QStringLiteral("I50"));
+            f.KodZmieniony();
+            f.actPobierz->Execute();
+            return true;
+        });
+        o->btnChoroba->click();
+        EXPECT_EQ(z.FieldByName(QStringLiteral("CHOROBA")).AsString().trimmed(), QStringLiteral("I50.0"));
+        auto* porada = o->findChild<QToolButton*>(QStringLiteral("btnSpc_rodzaj"));
+        EXPECT_NE(porada, nullptr);
+        if (!porada)
+            return false;
+        const QList<QAction*> teksty = porada->menu()->actions();
+        EXPECT_EQ(teksty.size(), 2);
+        EXPECT_EQ(teksty.value(1)->text(),
+                  QStringLiteral("Proszę o udzielenie konsultacji specjalistycznej."));
+        teksty.value(1)->trigger();
+        auto* pilnosc = o->findChild<TKvnDBComboBox*>(QStringLiteral("Spc_pilnosc"));
+        EXPECT_NE(pilnosc, nullptr);
+        if (!pilnosc)
+            return false;
+        EXPECT_EQ(pilnosc->count(), 2);
+        pilnosc->SetValue(QStringLiteral("PILNE!"));
+        emit pilnosc->activated(pilnosc->currentIndex());
+        auto* poradnia = o->findChild<TKvnDBComboBox*>(QStringLiteral("Spc_poradnia_kod"));
+        EXPECT_TRUE(poradnia && poradnia->Dictionary() == u"PoradnieSpecjalistyczne");
+        // The clinic code as its dictionary gives it (the dictionary itself is the site's).
+        KvnDataSet& memo = *o->dmZlecenia()->ZleceniaMemo();
+        memo.FieldByName(QStringLiteral("Spc_poradnia_kod")).SetAsString(QStringLiteral("1100"));
+        memo.FieldByName(QStringLiteral("Spc_poradnia"))
+            .SetAsString(QStringLiteral("Poradnia kardiologiczna"));
+        stany();
+        EXPECT_TRUE(o->actZapisz->isEnabled());
+        o->actZapisz->Execute();
+        skierowanie = z.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+        return true;
+    });
+    lista->actSkierowanie->Execute();
+    ASSERT_GT(skierowanie, 0) << interakcja.Script().Messages().join(u';').toStdString();
+    EXPECT_EQ(Db().Select(QStringLiteral("SELECT CHOROBA FROM Zlecenia WHERE KLUCZ = :k"), {skierowanie})
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("I50.0"));
+    const TKvnParamList dane(
+        Db().Select(QStringLiteral("SELECT DANE FROM Zlecenia WHERE KLUCZ = :k"), {skierowanie}).toString());
+    EXPECT_EQ(dane.ReadAsString(QStringLiteral("Skierowanie"), QStringLiteral("Spc_pilnosc")),
+              QStringLiteral("PILNE!"));
+    EXPECT_EQ(dane.ReadAsString(QStringLiteral("Skierowanie"), QStringLiteral("Spc_rodzaj")),
+              QStringLiteral("Proszę o udzielenie konsultacji specjalistycznej."));
+
+    // Sent to P1, the referral names the chosen diagnosis.
+    klucz = skierowanie;
+    TfrmSkierowanie& o = Okno();
+    Serwis().SetAnswer(QStringLiteral("zapisDokumentuSkierowania"),
+                       P1Srodowisko::Zapis({}, QStringLiteral("KL-9"), QStringLiteral("9999")));
+    Uruchom(o.actP1_specjalistyka);
+    const QString dokument =
+        Db().Select(QStringLiteral("SELECT DOKUMENT FROM Skierowania_P1 WHERE ZLECENIE = :k"), {klucz})
+            .toString();
+    EXPECT_TRUE(dokument.contains(QStringLiteral("I50.0"))) << dokument.toStdString();
+    EXPECT_TRUE(o.btnChoroba->isHidden()) << "a sent referral keeps its diagnosis";
+    EXPECT_TRUE(o.rmkPodstawaPrzyjecia->Blokada());
 }
 
 // A ward stay's referral records no NFZ service of its own: "Dopisz" belongs to clinic visits.

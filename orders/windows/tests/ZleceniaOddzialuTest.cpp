@@ -1,6 +1,7 @@
 // The ward's orders window with the nurse and admission order windows it opens, over the stay
 // object of a ward workstation.
 
+#include "admission/gZleceniePrzyjecia.h"
 #include "clinic/dAparaturaMedyczna.h"
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnOpenDataField.h"
@@ -11,14 +12,19 @@
 #include "orders/windows/fZleceniaOddzialu.h"
 #include "orders/windows/fZleceniePielegniarki.h"
 #include "orders/windows/fZleceniePrzyjecia.h"
+#include "orders/windows/rKartaOnkologiczna.h"
+#include "orders/windows/rZakladGrafiku.h"
 #include "orders/windows/sZleceniaGabinetu.h"
+#include "registers/visit/rPodstawaPrzyjecia.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -180,6 +186,167 @@ TEST_F(ZleceniaOddzialuTest, ClinicOrderWithoutBookingOpensTheAdmissionOrderWind
     o.mnGabinety->actions().first()->trigger();
     EXPECT_EQ(modalne.Runs(), 1);
     EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM Zlecenia")).toInt(), 0) << "cancelled";
+}
+
+// A clinic with a free duty is booked through the booking dialog on its first duty; nothing is
+// stored when the booking is given up.
+TEST_F(ZleceniaOddzialuTest, ClinicOrderWithAFreeDutyOpensTheBookingOnThatDuty) {
+    constexpr int kZGrafikiem = 7314;
+    constexpr int kLekarz = 7315;
+    constexpr int kDyzur = 7316;
+    Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (:k, "
+                             "'Poradnia z grafikiem', 'P', 'T', 'T')"),
+              {kZGrafikiem});
+    Db().Exec(QStringLiteral("UPDATE OR INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE, GRUPA) VALUES (:k, 'Sowa', "
+                             "'Anna', 'L') MATCHING (KLUCZ)"),
+              {kLekarz});
+    Db().Exec(
+        QStringLiteral("UPDATE OR INSERT INTO Slowniki_placowe (TYP, IDENT, NAZWA) VALUES ('TDZ', 'POR', "
+                       "'Porada') MATCHING (TYP, IDENT)"));
+    Db().Exec(
+        QStringLiteral("INSERT INTO Dyzur (KLUCZ, OSOBA, ANGAZ, ZAKLAD, TYP_DYZURU, DATA_OD, DATA_DO, "
+                       "LIMIT_W, JEDNORAZOWO, LP_START) VALUES (:k, :o, 1, :z, 'POR', :od, :do, 15, 1, 1)"),
+        {kDyzur, kLekarz, kZGrafikiem, Chwila(2026, 3, 11, 9), Chwila(2026, 3, 11, 10)});
+    const auto sprzatnij = qScopeGuard([this] {
+        Db().Exec(QStringLiteral("DELETE FROM Dyzur WHERE KLUCZ = :k"), {kDyzur});
+        Db().Exec(QStringLiteral("DELETE FROM Zaklady WHERE KLUCZ = :k"), {kZGrafikiem});
+    });
+    TfrmZleceniaOddzialu& o = Okno();
+    QAction* jednostka = nullptr;
+    for (QAction* a : o.mnGabinety->actions())
+        if (a->data().toInt() == kZGrafikiem)
+            jednostka = a;
+    ASSERT_NE(jednostka, nullptr);
+    int dyzur = 0;
+    QString otwarte;
+    modalne.Next([&](QWidget& w) {
+        otwarte = QString::fromLatin1(w.metaObject()->className());
+        if (auto* d = qobject_cast<TdlgZleceniePrzyjecia*>(&w); d && d->BiezacyWiersz())
+            dyzur = d->BiezacyWiersz()->klucz;
+        return false;
+    });
+    jednostka->trigger();
+    EXPECT_EQ(otwarte, QStringLiteral("TdlgZleceniePrzyjecia"))
+        << interakcja.Script().Messages().join(u';').toStdString();
+    EXPECT_EQ(dyzur, kDyzur);
+    EXPECT_EQ(obj->FieldByName(QStringLiteral("TypZleceniaGrafiku"))->AsString(), QStringLiteral("R"));
+    EXPECT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) FROM Zlecenia")).toInt(), 0) << "given up";
+}
+
+// The admission order window of a new clinic order carries the oncology card with its stage and
+// edits the order's admission basis, both open while the order may change and saved with it.
+TEST_F(ZleceniaOddzialuTest, AdmissionOrderKeepsTheOncologyCardAndTheBasisOfTheOrder) {
+    program->SetDictionary(QString(), QStringLiteral("EtapKartyOnkologicznej"),
+                           QStringLiteral("1=Etap pierwszy\n2=Etap drugi"), aplmClear);
+    const auto slownik = qScopeGuard([this] {
+        program->SetDictionary(QString(), QStringLiteral("EtapKartyOnkologicznej"), QString(), aplmClear);
+    });
+    TfrmZleceniaOddzialu& o = Okno();
+    bool otwarte = false;
+    modalne.Next([&](QWidget& w) {
+        auto* p = qobject_cast<TfrmZleceniePrzyjecia*>(&w);
+        EXPECT_NE(p, nullptr);
+        if (!p)
+            return false;
+        otwarte = true;
+        Stany(*p);
+        KvnDataSet& z = *p->dmZlecenia()->Zlecenia();
+        EXPECT_FALSE(p->rKartaOnkologiczna->eKarta->ReadOnly());
+        EXPECT_EQ(p->rKartaOnkologiczna->cbEtap->count(), 2);
+        EXPECT_GE(p->PageControl->indexOf(p->tsPodstawa), 0);
+        EXPECT_EQ(p->rmkPodstawaPrzyjecia->dsPodstawa()->DataSet(), &z);
+        EXPECT_FALSE(p->rmkPodstawaPrzyjecia->Blokada());
+        EXPECT_EQ(p->rmkPodstawaPrzyjecia->SkierowaniaDlaZakladu(), kGabinet);
+        EXPECT_TRUE(p->btnZaklad->isHidden()) << "not booked on a duty";
+        z.FieldByName(QStringLiteral("ONKOLOGIA_KARTA")).SetAsString(QStringLiteral("DILO/8/2026"));
+        p->rKartaOnkologiczna->cbEtap->SetValue(QStringLiteral("2"));
+        emit p->rKartaOnkologiczna->cbEtap->activated(p->rKartaOnkologiczna->cbEtap->currentIndex());
+        z.FieldByName(QStringLiteral("SKR_NUMERZGL")).SetAsString(QStringLiteral("SK/5"));
+        Stany(*p);
+        EXPECT_TRUE(p->actZapisz->isEnabled());
+        p->actZapisz->Execute();
+        return true;
+    });
+    o.mnGabinety->actions().first()->trigger();
+    EXPECT_TRUE(otwarte);
+    EXPECT_EQ(
+        Wartosc(QStringLiteral("SELECT ONKOLOGIA_KARTA || '/' || ONKOLOGIA_ETAP || '/' || SKR_NUMERZGL FROM "
+                               "Zlecenia WHERE WYK_ZAKLAD = :w"),
+                {kGabinet})
+            .toString(),
+        QStringLiteral("DILO/8/2026/2/SK/5"));
+
+    // A saved order of another ward is shown, its card and basis closed.
+    const int obce = Zlecenie("B", "J", "D", kOddzial2, kGabinet);
+    Na(obce);
+    QPointer<TfrmZleceniePrzyjecia> p;
+    OpenForm(p, {.Args = {false, true}, .ParamObject = obj.get(), .ZakladOrg = kOddzial});
+    const auto zwolnij = qScopeGuard([&p] { delete p.data(); });
+    Stany(*p);
+    EXPECT_TRUE(p->rKartaOnkologiczna->eKarta->ReadOnly());
+    EXPECT_TRUE(p->rmkPodstawaPrzyjecia->Blokada());
+}
+
+// A new order booked outside a duty's schedule may go to another served unit of the group where
+// the duty's unit allows it: the same choice as the booking's.
+TEST_F(ZleceniaOddzialuTest, AnOrderBookedOutsideTheScheduleMayGoToAnotherUnitWhereItsUnitAllowsIt) {
+    constexpr int kDruga = 7317;
+    Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA, MODULOBSLUGI, AKTYWNY) VALUES (:k, "
+                             "'Poradnia druga', 'P', 'T', 'T')"),
+              {kDruga});
+    const auto sprzatnij = qScopeGuard([this] {
+        Db().Exec(QStringLiteral("DELETE FROM Zaklady WHERE KLUCZ = :k"), {kDruga});
+        Db().Exec(QStringLiteral("UPDATE Zaklady SET DANE = NULL WHERE KLUCZ = :k"), {kGabinet});
+    });
+    for (const bool dozwolone : {false, true}) {
+        Db().Exec(QStringLiteral("UPDATE Zaklady SET DANE = :d WHERE KLUCZ = :k"),
+                  {dozwolone ? QVariant(QStringLiteral("[Domyslne]\r\nDopuszczacZmianeZakladuGrafiku=T\r\n"))
+                             : QVariant(),
+                   kGabinet});
+        Okno();
+        TdmZlecenia& dm = *obj->dmZlecenia();
+        dm.ZleceniaAppend();
+        KvnDataSet& z = *dm.Zlecenia();
+        for (const auto& [pole, wartosc] :
+             {std::pair{"PACJENT", QVariant(kPacjent)}, std::pair{"POBYT", QVariant(pobyt)},
+              std::pair{"ZAKLAD", QVariant(kOddzial)}, std::pair{"ZLC_ZAKLAD", QVariant(kOddzial)},
+              std::pair{"WYK_ZAKLAD", QVariant(kGabinet)}, std::pair{"TYP", QVariant(QStringLiteral("B"))},
+              std::pair{"RODZAJ", QVariant(QStringLiteral("J"))},
+              std::pair{"STAN", QVariant(QStringLiteral("D"))},
+              std::pair{"DATA", QVariant(Chwila(2026, 3, 10, 12))},
+              std::pair{"NA_KIEDY", QVariant(Chwila(2026, 3, 12, 13))}, std::pair{"DYZUR", QVariant(7399)},
+              std::pair{"POZAGRAFIKIEM", QVariant(QStringLiteral("T"))}})
+            z.FieldByName(QString::fromLatin1(pole)).SetAsVariant(wartosc);
+        QPointer<TfrmZleceniePrzyjecia> okno;
+        bool widoczny = false;
+        QList<int> jednostki;
+        modalne.Next([&](QWidget& w) {
+            auto& p = dynamic_cast<TfrmZleceniePrzyjecia&>(w);
+            Stany(p);
+            widoczny = !p.btnZaklad->isHidden();
+            for (QAction* a : p.btnZaklad->Menu()->actions())
+                jednostki << a->data().toInt();
+            if (widoczny)
+                for (QAction* a : p.btnZaklad->Menu()->actions())
+                    if (a->data().toInt() == kDruga)
+                        a->trigger();
+            EXPECT_EQ(p.lGodzina->text(), QStringLiteral("13:00"))
+                << "booked outside the schedule: with its hour";
+            Stany(p);
+            p.actZapisz->Execute();
+            return true;
+        });
+        OpenForm(okno,
+                 {.Args = {false, true}, .ParamObject = obj.get(), .Modal = true, .ZakladOrg = kOddzial});
+        EXPECT_EQ(widoczny, dozwolone);
+        if (dozwolone) {
+            EXPECT_TRUE(jednostki.contains(kDruga) && jednostki.contains(kGabinet));
+        }
+        EXPECT_EQ(Wartosc(QStringLiteral("SELECT WYK_ZAKLAD FROM Zlecenia WHERE DYZUR = 7399")).toInt(),
+                  dozwolone ? kDruga : kGabinet);
+        Db().Exec(QStringLiteral("DELETE FROM Zlecenia WHERE DYZUR = 7399"));
+        delete okno.data();
+    }
 }
 
 // Deleting here is for this ward's pending orders without executions.
