@@ -19,6 +19,8 @@
 #include "programs/tests/OknoProgramuTest.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmPobyty.h"
+#include "sickleave/dZwolnienia.h"
+#include "sickleave/fZwolnienia.h"
 #include "signing/gCertOsoby.h"
 #include "signing/gPodpisHistoriiChoroby.h"
 #include "signing/rXML.h"
@@ -302,6 +304,46 @@ TEST_F(prgWrotniaTest, TheRoomDocksItsProceduresAndTheReportOpensAStayInTheMainW
         EXPECT_EQ(e.Message(), QStringLiteral("Dane w trakcie edycji"));
     }
     w.objSzpitala()->dmPacjenci()->Pacjenci()->Cancel();
+    w.WyczyscPacjenta();
+    w.actLogoutExecute();
+    window.reset();
+}
+
+// A sick-leave certificate started in the admission room is written for the open stay's main
+// diagnosis, cut to its category; another stay opened later gives its own.
+TEST_F(prgWrotniaTest, ANewSickLeaveCertificateTakesTheOpenStaysMainDiagnosis) {
+    database->Exec(QStringLiteral(
+        "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (6461, 'Chora', 'Ewa', 'K')"));
+    for (const auto& [pobyt, kod] : {std::pair{6462, "J18.9"}, std::pair{6463, "I10"}})
+        database->Exec(
+            QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA, ZGL_ROK, ZGL_ZAKLAD, "
+                           "CHOROBAZAS1) VALUES (:k, 6461, 'I', :d, 2026, :z, :c)"),
+            {pobyt, QDateTime(kDzien, QTime(9, 0)), kIzba, QString::fromLatin1(kod)});
+    TprgWrotnia& w = Zalogowany(lekarz);
+    ASSERT_EQ(w.Izba(), kIzba);
+    const auto nowe = [&](int pobyt) {
+        w.WyczyscPacjenta();
+        w.PobytZRaportu(6461, pobyt);
+        EXPECT_EQ(w.objSzpitala()->Pobyt(), pobyt);
+        w.TestujStany();
+        w.MainForm()->ActionList()->UpdateFormState(true, true);
+        EXPECT_TRUE(w.actZwolnienia->isEnabled());
+        w.actZwolnieniaExecute();
+        EXPECT_TRUE(w.FZwolnienia);
+        if (!w.FZwolnienia)
+            return QStringLiteral("(brak okna)");
+        TfrmZwolnienia& z = *w.FZwolnienia;
+        z.ActionList()->UpdateFormState(true, true);
+        EXPECT_TRUE(z.actNowe->isEnabled());
+        z.actNowe->trigger();
+        KvnDataSet& d = *z.dmZwolnienia()->Zwolnienia();
+        const QString choroba = d.FieldByName(QStringLiteral("CHOROBA")).AsString().trimmed();
+        z.dmZwolnienia()->ZwolnieniaAnuluj();
+        return choroba;
+    };
+    EXPECT_EQ(nowe(6462), QStringLiteral("J18"));
+    EXPECT_EQ(nowe(6463), QStringLiteral("I10"));
+    EXPECT_EQ(interakcja.Script().Messages(), QStringList());
     w.WyczyscPacjenta();
     w.actLogoutExecute();
     window.reset();
