@@ -27,7 +27,8 @@ bool TKvnOdbiorSms::Wlaczony() {
         return false;
     const QString dostawca =
         program->Variables.ReadAsString(QStringLiteral("Powiadomienia"), QStringLiteral("PowSMSDostawca"));
-    return dostawca.trimmed().toUpper() == u"PLUS" && !KvnPowiadomienia::Ustawienie(QStringLiteral("PLUS_URL")).isEmpty();
+    return dostawca.trimmed().toUpper() == u"PLUS" &&
+           !KvnPowiadomienia::Ustawienie(QStringLiteral("PLUS_URL")).isEmpty();
 }
 
 int TKvnOdbiorSms::Tick() {
