@@ -13,6 +13,8 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPolish.h"
+#include "framework/text/KvnFuncText.h"
+#include "helpers/medfunc/MedFuncTexts.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/ObiektSzpitala.h"
 #include "hospital/stay/oSzpitala.h"
@@ -41,6 +43,7 @@
 #include "ui/dialogs/KvnDialogs.h"
 #include "ui/memo/KvnMemoEditObject.h"
 #include "ui/memo/KvnMemoPages.h"
+#include "ui/memo/MemoEditUnit.h"
 #include "waitinglists/gDoOczekujacych.h"
 
 #include <QFormLayout>
@@ -341,8 +344,13 @@ void TfrmWrotnia::BudujEdytory() {
                                       QStringLiteral("Pacjent"), PacjentMemoDataSet);
     MemoEditBadanie = EdytorStronMemo(this, PageControl, srcBadanie, srcBadanieMemo,
                                       QStringLiteral("Badanie"), BadanieMemoDataSet);
-    for (TKvnMemoEditObject* e : {MemoEditPacjent, MemoEditBadanie})
+    for (TKvnMemoEditObject* e : {MemoEditPacjent, MemoEditBadanie}) {
         e->SetReadOnly(true);
+        e->OnOdczytZestawu = [this, e](QObject*) {
+            if (!FTylkoPodstawoweDane)
+                WczytajZestawStron(*e, 0);
+        };
+    }
 }
 
 void TfrmWrotnia::BudujAkcje() {
@@ -434,20 +442,26 @@ void TfrmWrotnia::BudujAkcje() {
 
     auto* layout = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
     const auto panel = [this, layout](const QString& tytul, std::initializer_list<TKvnCustomAction*> akcje) {
-        auto* l = new QLabel(tytul, TopCategoryPanelGroup);
+        auto* p = new QWidget(TopCategoryPanelGroup);
+        auto* uklad = new QVBoxLayout(p);
+        uklad->setContentsMargins(0, 0, 0, 0);
+        auto* l = new QLabel(tytul, p);
         l->setStyleSheet(QStringLiteral("font-weight: bold"));
-        layout->addWidget(l);
+        uklad->addWidget(l);
         for (TKvnCustomAction* a : akcje) {
-            auto* b = new TKvnBitBtn(a->text(), TopCategoryPanelGroup);
+            auto* b = new TKvnBitBtn(a->text(), p);
             b->SetKvnAction(a);
             b->setVisible(a->isVisible());
             connect(a, &QAction::changed, b, [a, b] { b->setVisible(a->isVisible()); });
-            layout->addWidget(b);
+            uklad->addWidget(b);
             frmPopupMenu->addAction(a);
         }
+        layout->addWidget(p);
+        return p;
     };
-    panel(QStringLiteral("Decyzja"),
-          {actNaOddzial, actDoOczekujacych, actOdmowa, actWycofanieDecyzji, actAnulowaniePobytu});
+    pnlDecyzja = panel(QStringLiteral("Decyzja"), {actNaOddzial, actDoOczekujacych, actOdmowa,
+                                                   actWycofanieDecyzji, actAnulowaniePobytu});
+    pnlDecyzja->setObjectName(QStringLiteral("pnlDecyzja"));
     panel(QStringLiteral("Wizyta"), {actNowa, actZapisz, actAnuluj, actUsun, actZalaczniki});
     for (QAction* a : {static_cast<QAction*>(actKolejkaDoPobytu), static_cast<QAction*>(actAP_KOLCE),
                        static_cast<QAction*>(actPodlaczEWUS), static_cast<QAction*>(actHistoriaNFZ)})
@@ -479,29 +493,44 @@ void TfrmWrotnia::Install() {
         rmkPodstawaPrzyjecia->Install(&obj, obj.dmPobyty()->Pobyty(), obj.dmPobyty()->Pobyty(),
                                       GetUserState(QStringLiteral("EDIT")), false, false);
         rmkPodstawaPrzyjecia->SetSkierowaniaDlaZakladu(ZakladOrg());
+        // An admission-room stay is a hospital stay: its types, not the clinic's kinds of visit.
+        rmkPodstawaPrzyjecia->UstawTypyPobytow(TextToLines(SlownikTypowPobytow()));
         obj.RejestrujPowiadamianie(this, [this](const void*) {
             if (FobjSzpitala)
                 FobjSzpitala->PobierzBledyNFZ();
         });
     }
+    const bool pierwsza = !Installed();
     TkvnEditForm::Install();
     PageControl->setCurrentWidget(tsDanePrzyjeciowe);
+    if (pierwsza && ArgsAsBoolean(0))
+        TylkoPodstawoweDane();
     UstawieniaJednostki();
     StatusPage->setCurrentWidget(NSPuste);
     KvnTestForm();
 }
 
 void TfrmWrotnia::FormCleanup() {
-    if (FobjSzpitala)
+    if (FobjSzpitala && !FTylkoPodstawoweDane)
         FobjSzpitala->OdlaczZewnetrzneOprogramowanie();
     TkvnEditForm::FormCleanup();
+}
+
+void TfrmWrotnia::TylkoPodstawoweDane() {
+    FTylkoPodstawoweDane = true;
+    for (TKvnCustomAction* a : std::initializer_list<TKvnCustomAction*>{
+             actUsun, actNaOddzial, actDoOczekujacych, actOdmowa, actWycofanieDecyzji, actZalaczniki})
+        a->setVisible(false);
+    pnlDecyzja->hide();
 }
 
 void TfrmWrotnia::UstawieniaJednostki() {
     if (!FobjSzpitala)
         return;
     TobjSzpitala& obj = *FobjSzpitala;
-    obj.OdlaczZewnetrzneOprogramowanie();
+    // The basic data alone take no form sets and no outside program.
+    if (!FTylkoPodstawoweDane)
+        obj.OdlaczZewnetrzneOprogramowanie();
     if (const QStringList kody = KodyMZ(Izba()); !kody.isEmpty())
         cbKodMZ->SetLocalDictionary(kody);
     else
@@ -510,9 +539,11 @@ void TfrmWrotnia::UstawieniaJednostki() {
     const auto zestaw = [zaklady](const char* pole) {
         return MaWiersz(zaklady) ? Tekst(*zaklady, pole) : QString();
     };
-    MemoEditBadanie->SetZestaw(zestaw("ZESTAW"));
-    MemoEditPacjent->SetZestaw(zestaw("ZESTAWPAC"));
-    obj.PodlaczZewnetrzneOprogramowanie(this, QStringLiteral("I"));
+    if (!FTylkoPodstawoweDane) {
+        MemoEditBadanie->SetZestaw(zestaw("ZESTAW"));
+        MemoEditPacjent->SetZestaw(zestaw("ZESTAWPAC"));
+        obj.PodlaczZewnetrzneOprogramowanie(this, QStringLiteral("I"));
+    }
     FUprawnieniaArchiwum = HasUserRight(QStringLiteral("WROTNII"), QStringLiteral("ARCHIWUM"), obj.Zaklad(),
                                         QStringLiteral("YES"), false, false);
     obj.UprawnieniaArchiwum = FUprawnieniaArchiwum;

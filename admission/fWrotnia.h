@@ -45,6 +45,9 @@ public:
     // Some other window of the patient is in edit (set by the main window).
     bool FEdycjaZewnetrzna = false;
     bool FUprawnieniaArchiwum = false;
+    // Argument 0: the arrival, the basis and the diagnoses only, without the decisions, the
+    // deletion, the attachments, the unit's form sets and the outside programs.
+    bool TylkoPodstawowe() const { return FTylkoPodstawoweDane; }
 
     void WybierzPrzyjmujacego();
     void WybierzRozpoznanie(const QString& AField);
@@ -91,6 +94,7 @@ public:
     QWidget* NSOczekiwanie = nullptr;
     QLabel* lStatus = nullptr;
     QWidget* pnlZKolejki = nullptr;
+    QWidget* pnlDecyzja = nullptr;
     TKvnDBComboBox* cbKodMZ = nullptr;
     QToolButton* btnPrzyjmujacy = nullptr;
     QToolButton* btnKlasyfikacjaICF = nullptr;
@@ -110,6 +114,7 @@ private:
     void BudujAkcje();
     void BudujEdytory();
     void UstawMenuICF();
+    void TylkoPodstawoweDane();
     void WycofanieDecyzjiPytanie();
     TobjSzpitala& Obj() const;
     int Izba() const;
@@ -136,4 +141,5 @@ private:
     QPointer<TtrSeekICD10> FtrSeekICD10;
     QString m_kolorStatusu;
     bool m_otwartyDialog = false;
+    bool FTylkoPodstawoweDane = false;
 };

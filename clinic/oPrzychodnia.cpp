@@ -952,6 +952,19 @@ void TobjPrzychodni::ZlecenieZGabinetu(const KvnDataSet& ARuchPrz, KvnDataSet& A
         Pole(AZlec, pole).SetAsVariant(Pole(ARuchPrz, pole).AsVariant());
 }
 
+void TobjPrzychodni::ZlecenieZRejestracji(const KvnDataSet& APobyt, KvnDataSet& AZlec) {
+    AZlec.DisableControls();
+    auto wlacz = qScopeGuard([&AZlec] { AZlec.EnableControls(); });
+    for (const char* pole : {"DOK_UBEZP_TYP_INSTYTUCJI", "PODSTAWA", "DOK_UBEZP_ODDZIAL_NFZ", "TYPWIZYTY",
+                             "PROGRAMMED", "SKR_FIRMA", "SKR_ZAKLAD", "SKR_OSOBA"})
+        Pole(AZlec, pole).SetAsVariant(Pole(APobyt, pole).AsVariant());
+    if (const QDateTime skierowanie = Data(APobyt, "SKR_DATA");
+        skierowanie.isValid() && skierowanie.date() > QDate(1899, 12, 30))
+        Pole(AZlec, "SKR_DATA").SetAsDateTime(QDateTime(skierowanie.date(), QTime(0, 0)));
+    if (const QString choroba = TekstJesliJest(APobyt, QStringLiteral("CHOROBAZAS1")); !choroba.isEmpty())
+        Pole(AZlec, "CHOROBA").SetAsString(choroba);
+}
+
 void TobjPrzychodni::EWUS_WGabinecie() {
     const KvnDataSet& ruch = *FdmRuchPrzychodni->RuchPrzychodni();
     if (!MaWiersz(ruch))

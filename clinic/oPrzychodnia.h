@@ -77,6 +77,9 @@ public:
                             int AZlec = 0);
     // Checks, numbers and saves the stay being edited; raises on failure.
     void ZapiszPobytRejestracji(bool AAutomat = false);
+    // Fills a new order or referral row from the desk's stay: its payer, basis, visit type,
+    // programme and referral (dated by its day) and its main diagnosis.
+    void ZlecenieZRejestracji(const KvnDataSet& APobyt, KvnDataSet& AZlec);
     // --- Doctor's office ----------------------------------------------------------------------
 
     // Makes a patient current in the office ("gabinet", "DataPrzyjecia", "OsobaPrzyjmujaca" set)

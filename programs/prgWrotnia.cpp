@@ -430,6 +430,19 @@ void TprgWrotnia::actLoginExecute() {
     // object's own.
     FdmRecepty = ModulRecept(obj);
     FdmZwolnienia = ModulZwolnien(obj);
+    // The stay's main diagnosis ("Choroba") is what a new sick-leave certificate is written for.
+    // The stays dataset makes its fields when it opens, so the field is named again after each
+    // opening.
+    KvnDataSet& pobyty = *obj.dmPobyty()->Pobyty();
+    const auto choroba = [o = &obj](KvnDataSet& d) {
+        o->SetKvnObject(QStringLiteral("Choroba"), d.FindField(QStringLiteral("CHOROBAZAS1")));
+    };
+    pobyty.AfterOpen = [wczesniej = pobyty.AfterOpen, choroba](KvnDataSet& d) {
+        if (wczesniej)
+            wczesniej(d);
+        choroba(d);
+    };
+    choroba(pobyty);
     // The services list says what NFZ found wrong in each service.
     obj.dmSwiadczeniaPacjenta()->SwiadczeniaPacjenta()->KvnDataSetCustomState().WriteAsBoolean(
         QStringLiteral("BLEDY"), QStringLiteral("NFZ"), true);

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QTimer>
 
 namespace {
 
@@ -33,6 +34,14 @@ TprgSzpitalaTemplate::TprgSzpitalaTemplate(const QStringList& arguments, const Q
                                            QWidget* parent)
     : TkvnProg(arguments, designCaption, parent) {
     TskWyborKonta::NowyPacjent = [](TobjFinanse*) { return NowaOsobaWFormularzu(); };
+    auto* timerSms = new QTimer(this);
+    timerSms->setInterval(1000);
+    connect(timerSms, &QTimer::timeout, this, [this] { OdbiorSms(); });
+    timerSms->start();
+}
+
+int TprgSzpitalaTemplate::OdbiorSms() {
+    return m_odbiorSms.Tick();
 }
 
 TprgSzpitalaTemplate::~TprgSzpitalaTemplate() {

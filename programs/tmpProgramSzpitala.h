@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/notifications/KvnOdbiorSms.h"
 #include "ui/shell/KvnProg.h"
 
 #include <QDate>
@@ -35,6 +36,11 @@ public:
     // The settlement window while it is open.
     TfrmRozliczaniePacjenta* RozliczeniePacjenta() const;
 
+    // One second of the program's own timer: the received SMS are fetched when due (the number
+    // stored).
+    int OdbiorSms();
+    const TKvnOdbiorSms& OdbiorcaSms() const { return m_odbiorSms; }
+
     QLabel* LEdycja = nullptr;
     QLabel* StatusPanel[3] = {nullptr, nullptr, nullptr};
 
@@ -66,4 +72,7 @@ protected:
     QPointer<TfrmRozliczaniePacjenta> FRozliczeniePacjenta;
 
     std::unique_ptr<TobjSzpitala> FobjSzpitala;
+
+private:
+    TKvnOdbiorSms m_odbiorSms;
 };

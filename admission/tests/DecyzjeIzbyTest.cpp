@@ -17,13 +17,17 @@
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
+#include "registers/visit/rPodstawaPrzyjecia.h"
 #include "testsupport/StepError.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/memo/KvnMemoEditObject.h"
 #include "ui/tests/DialogSteps.h"
 
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -496,6 +500,59 @@ TEST_F(DecyzjeIzbyTest, AnOldStayIsEditableOnlyWithTheArchiveRightOrBySysdba) {
         EXPECT_EQ(obj->FCanEditWrotnia, p.moze);
     }
     ReleaseForm(okno);
+}
+
+// "Typ pobytu" offers the hospital's stay types, not the clinic's kinds of visit; argument 0 leaves
+// the arrival, the basis and the diagnoses: no decisions, no deletion, no attachments, no form sets.
+TEST_F(DecyzjeIzbyTest, TheVisitFormOffersStayTypesAndItsBasicModeLeavesTheDecisionsOut) {
+    PrawoDoIzby();
+    program->Params.SetParamText(QStringLiteral("[TypyPobytowSzpitalnych]\r\n1;Planowy\r\n2;Nagły;3\r\n"));
+    const auto gabinety = [this] {
+        program->SetDictionary(QString(), QStringLiteral("TypWizytyWGabinecie"),
+                               QStringLiteral("W=Wizyta w gabinecie\r\n"), aplmClear);
+        program->DictionaryChange(QString(), QStringLiteral("TypWizytyWGabinecie"));
+    };
+    gabinety();
+    const int pacjent = Pacjent();
+    Pobyt(pacjent);
+    for (const bool podstawowe : {false, true}) {
+        SCOPED_TRACE(podstawowe ? "basic data only" : "the whole form");
+        QPointer<TfrmWrotnia> okno;
+        OpenForm(okno, {.Args = {podstawowe},
+                        .ParamObject = obj.get(),
+                        .ZakladOrg = kIzba,
+                        .NazwaZakladuOrg = QStringLiteral("Izba")});
+        ASSERT_TRUE(okno);
+        const auto zwolnij = qScopeGuard([&okno] { ReleaseForm(okno); });
+        auto* typ = okno->rmkPodstawaPrzyjecia->findChild<TKvnDBComboBox*>(QStringLiteral("cbTYPWIZYTY"));
+        ASSERT_TRUE(typ);
+        // A later change of the clinic's dictionary does not reach the stay types.
+        gabinety();
+        QStringList pozycje;
+        for (int i = 0; i < typ->count(); ++i)
+            pozycje << typ->itemText(i);
+        EXPECT_TRUE(pozycje.contains(QStringLiteral("Planowy")) && pozycje.contains(QStringLiteral("Nagły")))
+            << pozycje.join(u'|').toStdString();
+        EXPECT_FALSE(pozycje.contains(QStringLiteral("Wizyta w gabinecie")));
+        const auto* uklad = qobject_cast<QFormLayout*>(typ->parentWidget()->layout());
+        ASSERT_TRUE(uklad);
+        const auto* etykieta = qobject_cast<QLabel*>(uklad->labelForField(typ));
+        ASSERT_TRUE(etykieta);
+        EXPECT_EQ(etykieta->text(), QStringLiteral("Typ pobytu"));
+
+        okno->KvnTestForm();
+        okno->ActionList()->UpdateFormState(true, true);
+        EXPECT_EQ(okno->TylkoPodstawowe(), podstawowe);
+        for (TKvnCustomAction* a : std::initializer_list<TKvnCustomAction*>{
+                 okno->actUsun, okno->actNaOddzial, okno->actDoOczekujacych, okno->actOdmowa,
+                 okno->actWycofanieDecyzji, okno->actZalaczniki})
+            EXPECT_EQ(a->isVisible(), !podstawowe && (a != okno->actZalaczniki || module->Dokumenty()))
+                << a->text().toStdString();
+        EXPECT_EQ(okno->pnlDecyzja->isHidden(), podstawowe);
+        EXPECT_TRUE(okno->actZapisz->isVisible());
+        // The examination's form set of the unit is read only by the whole form.
+        EXPECT_EQ(okno->MemoEditBadanie->Zestaw(), podstawowe ? QString() : QStringLiteral("IP1"));
+    }
 }
 
 // A stay sent to the waiting list opens the AP-KOLCE dialog on its waiting order (mode "Z").

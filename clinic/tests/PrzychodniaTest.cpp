@@ -9,13 +9,19 @@
 #include "framework/memodata/KvnMemoRecordDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "orders/data/dZlecenia.h"
+#include "orders/windows/fZleceniePrzyjecia.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/units/dmZaklady.h"
+#include "ui/actions/KvnAction.h"
+#include "ui/actions/KvnDBAction.h"
+#include "ui/forms/KvnModal.h"
 
+#include <QPointer>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -208,6 +214,90 @@ TEST_F(PrzychodniaTest, AReferralDatedAfterTheVisitStopsTheDeskSave) {
         obj->dmPobyty()->PobytyAnuluj();
         obj->ZamknijWszystko();
     }
+}
+
+// At the desk an order of a patient who has the day's stay is filled from it (payer, basis,
+// visit type, programme, the referral dated by its day, the main diagnosis) and saved from the
+// admission order window under that stay, no second stay made.
+TEST_F(PrzychodniaTest, AnOrderFromTheDeskTakesTheStaysBasisAndIsSavedUnderIt) {
+    constexpr int kRejestracja = 8604;
+    constexpr int kPobyt = 8622;
+    constexpr int kPacjentDesk = 8613;
+    Db().Exec(QStringLiteral("INSERT INTO Zaklady (KLUCZ, NAZWA, GRUPA) VALUES (:k, 'Rejestracja', 'R')"),
+              {kRejestracja});
+    Db().Exec(
+        QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, KASACHORYCH) VALUES (:k, 'Czapla', '07')"),
+        {kPacjentDesk});
+    Db().Exec(QStringLiteral("INSERT INTO Firmy (KLUCZ, NAZWA) VALUES (8641, 'Przychodnia kierująca')"));
+    Db().Exec(QStringLiteral(
+                  "INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_ZAKLAD, ZGL_DATA, ZGL_ROK, ZGL_NUMER, "
+                  "PODSTAWA, DOK_UBEZP_TYP_INSTYTUCJI, DOK_UBEZP_ODDZIAL_NFZ, TYPWIZYTY, PROGRAMMED, "
+                  "SKR_FIRMA, SKR_ZAKLAD, SKR_OSOBA, SKR_DATA, CHOROBAZAS1) VALUES (:k, :p, 'A', :z, "
+                  "'2026-06-10 09:30', 2026, 7, 'K', 'N', '07', '3', 'P1', 8641, :sz, NULL, "
+                  "'2026-06-08 14:20', 'J45.0')"),
+              {kPobyt, kPacjentDesk, kRejestracja, kPoradnia});
+    obj->SetZaklad(kRejestracja);
+    obj->SetState(QStringLiteral("REJESTRACJAPRZYCHODNI"));
+    obj->FieldByName(QStringLiteral("DataPrzyjecia"))->SetAsDateTime(QDateTime(QDate(2026, 6, 10), QTime()));
+    obj->PacjentRejestracji(kPacjentDesk, 0);
+    ASSERT_EQ(obj->Pobyt(), kPobyt);
+    const KvnDataSet& pobyt = *obj->dmPobyty()->Pobyty();
+
+    TdmZlecenia& dm = *obj->dmZlecenia();
+    dm.ZleceniaAppend();
+    KvnDataSet& z = *dm.Zlecenia();
+    for (const auto& [pole, wartosc] : std::initializer_list<std::pair<const char*, QVariant>>{
+             {"PACJENT", kPacjentDesk},
+             {"POBYT", kPobyt},
+             {"ZAKLAD", kRejestracja},
+             {"ZLC_ZAKLAD", kRejestracja},
+             {"WYK_ZAKLAD", kPoradnia},
+             {"TYP", QStringLiteral("B")},
+             {"RODZAJ", QStringLiteral("J")},
+             {"STAN", QStringLiteral("D")},
+             {"SKR_OSOBA", 8651},
+             {"DATA", QDateTime(QDate(2026, 6, 10), QTime(9, 40))},
+             {"NA_KIEDY", QDateTime(QDate(2026, 6, 12), QTime())}})
+        z.FieldByName(QString::fromLatin1(pole)).SetAsVariant(wartosc);
+    obj->ZlecenieZRejestracji(pobyt, z);
+    const auto tekst = [&z](const char* pole) {
+        return z.FieldByName(QString::fromLatin1(pole)).AsString().trimmed();
+    };
+    EXPECT_EQ(tekst("PODSTAWA"), u"K");
+    EXPECT_EQ(tekst("DOK_UBEZP_TYP_INSTYTUCJI"), u"N");
+    EXPECT_EQ(tekst("DOK_UBEZP_ODDZIAL_NFZ"), u"07");
+    EXPECT_EQ(tekst("TYPWIZYTY"), u"3");
+    EXPECT_EQ(tekst("PROGRAMMED"), u"P1");
+    EXPECT_EQ(z.FieldByName(QStringLiteral("SKR_FIRMA")).AsInteger(), 8641);
+    EXPECT_EQ(z.FieldByName(QStringLiteral("SKR_ZAKLAD")).AsInteger(), kPoradnia);
+    EXPECT_TRUE(z.FieldByName(QStringLiteral("SKR_OSOBA")).IsNull()) << "the stay names no referring doctor";
+    EXPECT_EQ(z.FieldByName(QStringLiteral("SKR_DATA")).AsDateTime(),
+              QDateTime(QDate(2026, 6, 8), QTime(0, 0)));
+    EXPECT_EQ(tekst("CHOROBA"), u"J45.0");
+
+    Db().Exec(QStringLiteral("INSERT INTO Prawa_uzytkownikow (OSOBA, KTO, RODZAJ, ZAKLADKA, DOTYCZY, PRAWO, "
+                             "WARTOSC) VALUES (:o, 'O', 'F', 'REJESTRACJA', :z, 'WIZYTY', 'NEW')"),
+              {7, kRejestracja});
+    program->UserKey = 7;
+    KvnModalScope modalne;
+    QPointer<TfrmZleceniePrzyjecia> okno;
+    OpenForm(okno, {.Args = {false, true}, .ParamObject = obj.get(), .ZakladOrg = kRejestracja});
+    ASSERT_TRUE(okno);
+    const auto zwolnij = qScopeGuard([&okno] { delete okno.data(); });
+    okno->KvnTestForm();
+    okno->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(okno->actZapisz->isEnabled())
+        << okno->GetFormState(QStringLiteral("ISDATA")) << okno->GetFormState(QStringLiteral("EDIT"))
+        << okno->GetUserState(QStringLiteral("EDIT"));
+    okno->actZapisz->Execute();
+    const int klucz = z.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Zlecenia WHERE KLUCZ = :k AND POBYT = :p AND "
+                                        "PODSTAWA = 'K' AND CHOROBA = 'J45.0' AND SKR_FIRMA = 8641 AND "
+                                        "SKR_DATA = '2026-06-08'"),
+                         {klucz, kPobyt}),
+              1);
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM Pobyty WHERE PACJENT = :p"), {kPacjentDesk}),
+              1);
 }
 
 } // namespace

@@ -210,6 +210,74 @@ TEST_F(SwiadczeniaTest, AnEntryInUseOrInAContractStaysAndAFreeOneGoesWithItsPoin
     EXPECT_EQ(q->Fields(0).AsInteger(), 0);
 }
 
+// The points rows have no key of their own: a row edited and saved is found by what it held, and
+// no other row of the entry changes with it, not even a twin that holds the same.
+TEST_F(SwiadczeniaTest, AnEditedPointsRowChangesThatRowOnly) {
+    constexpr int kPunktowe = 8606;
+    database->Exec(
+        QStringLiteral("INSERT INTO Swiadczenia (KLUCZ, SYMBOL, NAZWA) VALUES (:k, 'PK', 'Punktowe')"),
+        {kPunktowe});
+    const struct {
+        int pakiet;
+        const char* od;
+        const char* doDnia;
+        double punkty;
+    } wiersze[] = {
+        {1, "2026-01-01", nullptr, 10.5},      // the row edited
+        {1, "2026-01-01", nullptr, 10.5},      // its twin
+        {1, "2026-01-01", "2026-06-30", 10.5}, // differs only by its end
+        {2, "2026-01-01", nullptr, 10.5},      // differs only by its package
+    };
+    for (const auto& w : wiersze)
+        database->Exec(
+            QStringLiteral("INSERT INTO Punkty_swiadczen (SWIADCZENIE, ROK, ID_PAKIETU, DATA_OD, "
+                           "DATA_DO, STATUS_AKT, PUNKTY) VALUES (:s, 2026, :p, :od, :do, 'A', :pk)"),
+            {kPunktowe, w.pakiet, QDate::fromString(QString::fromLatin1(w.od), Qt::ISODate),
+             w.doDnia ? QVariant(QDate::fromString(QString::fromLatin1(w.doDnia), Qt::ISODate)) : QVariant(),
+             w.punkty});
+    const auto stan = [&] {
+        auto q = module->NewQuery();
+        module->QuickExecSQL(*q,
+                             {QStringLiteral("SELECT ID_PAKIETU, DATA_DO, PUNKTY FROM Punkty_swiadczen"),
+                              QStringLiteral("WHERE SWIADCZENIE = :s ORDER BY ID_PAKIETU, DATA_DO, PUNKTY")},
+                             {kPunktowe});
+        QStringList t;
+        for (q->First(); !q->Eof(); q->Next())
+            t << QStringLiteral("%1/%2/%3")
+                     .arg(q->Fields(0).AsInteger())
+                     .arg(q->Fields(1).IsNull() ? QStringLiteral("-")
+                                                : q->Fields(1).AsDateTime().date().toString(Qt::ISODate))
+                     .arg(q->Fields(2).AsFloat());
+        return t.join(u';');
+    };
+    TdmSwiadczenia dm;
+    dm.SetKluczSwiadczenia(kPunktowe);
+    KvnDataSet& p = *dm.Punkty_swiadczen();
+    ASSERT_EQ(p.RecordCount(), 4);
+    const auto doEdycji = [&p] {
+        for (p.First(); !p.Eof(); p.Next())
+            if (p.FieldByName(QStringLiteral("ID_PAKIETU")).AsInteger() == 1 &&
+                p.FieldByName(QStringLiteral("DATA_DO")).IsNull())
+                break;
+        ASSERT_FALSE(p.Eof());
+        p.Edit();
+    };
+    doEdycji();
+    p.FieldByName(QStringLiteral("PUNKTY")).SetAsFloat(12.25);
+    dm.PunktySwiadczenZapisz();
+    EXPECT_EQ(stan(), QStringLiteral("1/-/10.5;1/-/12.25;1/2026-06-30/10.5;2/-/10.5"));
+    // The same row once more, as the dataset holds it after its save.
+    p.Edit();
+    p.FieldByName(QStringLiteral("DATA_DO")).SetAsDateTime(QDateTime(QDate(2026, 12, 31), QTime()));
+    dm.PunktySwiadczenZapisz();
+    EXPECT_EQ(stan(), QStringLiteral("1/-/10.5;1/2026-06-30/10.5;1/2026-12-31/12.25;2/-/10.5"));
+    // The twin left behind is edited alone too.
+    doEdycji();
+    p.FieldByName(QStringLiteral("PUNKTY")).SetAsFloat(9);
+    dm.PunktySwiadczenZapisz();
+    EXPECT_EQ(stan(), QStringLiteral("1/-/9;1/2026-06-30/10.5;1/2026-12-31/12.25;2/-/10.5"));
+}
+
 TEST_F(SwiadczeniaTest, WithEveryFilterOffPointsAndContractRowMustShareThePackage) {
     const struct {
         const char* nazwa;

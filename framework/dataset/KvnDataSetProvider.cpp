@@ -137,6 +137,9 @@ struct TKvnDataSetProvider::Resolved {
                 where << name + (test == 'N' ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
         }
         const QString and_ = QStringLiteral(" AND ");
+        // Without a key a row is found by all it holds, and a twin holding the same would go with
+        // it: one row is changed or deleted, as one row was.
+        const QString jeden = hasKey ? QString() : QStringLiteral(" ROWS 1");
         switch (shape[0]) {
         case 'I':
             return sets.isEmpty()
@@ -144,10 +147,10 @@ struct TKvnDataSetProvider::Resolved {
                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                              .arg(table, sets.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         case 'U':
-            return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                .arg(table, sets.join(QStringLiteral(", ")), where.join(and_));
+            return QStringLiteral("UPDATE %1 SET %2 WHERE %3%4")
+                .arg(table, sets.join(QStringLiteral(", ")), where.join(and_), jeden);
         default:
-            return QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where.join(and_));
+            return QStringLiteral("DELETE FROM %1 WHERE %2%3").arg(table, where.join(and_), jeden);
         }
     }
 };

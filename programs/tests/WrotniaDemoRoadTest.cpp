@@ -16,6 +16,10 @@
 #include "platform/firebird/FbStatement.h"
 #include "programs/prgWrotnia.h"
 #include "programs/tests/DemoRoadTest.h"
+#include "registers/records/dmPobyty.h"
+#include "registers/visit/rPodstawaPrzyjecia.h"
+#include "sickleave/dZwolnienia.h"
+#include "sickleave/fZwolnienia.h"
 #include "stores/sStanyMagazynowe.h"
 #include "testsupport/PdfText.h"
 #include "ui/actions/KvnAction.h"
@@ -31,7 +35,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -74,6 +80,37 @@ TEST_F(WrotniaDemoRoadTest, TheDoctorOpensAVisitAndAdmitsThePatientToTheWard) {
     EXPECT_EQ(
         Wartosc(QStringLiteral("SELECT RODZAJ FROM Pobyty WHERE KLUCZ = %1").arg(pobyt)).toString().trimmed(),
         u"I");
+
+    // "Typ pobytu" of the visit offers the hospital's stay types; the main diagnosis written there
+    // gives a sick-leave certificate started in the room its code.
+    auto* typ = wizyta.rmkPodstawaPrzyjecia->findChild<TKvnDBComboBox*>(QStringLiteral("cbTYPWIZYTY"));
+    ASSERT_TRUE(typ);
+    const auto* uklad = qobject_cast<QFormLayout*>(typ->parentWidget()->layout());
+    ASSERT_TRUE(uklad);
+    const auto* etykieta = qobject_cast<QLabel*>(uklad->labelForField(typ));
+    ASSERT_TRUE(etykieta);
+    EXPECT_EQ(etykieta->text(), QStringLiteral("Typ pobytu"));
+    KvnDataSet& stay = *w.objSzpitala()->dmPobyty()->Pobyty();
+    stay.Edit();
+    stay.FieldByName(QStringLiteral("CHOROBAZAS1")).SetAsString(QStringLiteral("J18.9"));
+    w.TestujStany();
+    wizyta.ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(wizyta.actZapisz->isEnabled());
+    wizyta.actZapisz->Execute();
+    w.TestujStany();
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actZwolnienia->isEnabled());
+    w.actZwolnienia->trigger();
+    ASSERT_TRUE(w.FZwolnienia);
+    TfrmZwolnienia& zwolnienia = *w.FZwolnienia;
+    zwolnienia.ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(zwolnienia.actNowe->isEnabled());
+    zwolnienia.actNowe->trigger();
+    EXPECT_EQ(
+        zwolnienia.dmZwolnienia()->Zwolnienia()->FieldByName(QStringLiteral("CHOROBA")).AsString().trimmed(),
+        QStringLiteral("J18"));
+    zwolnienia.dmZwolnienia()->ZwolnieniaAnuluj();
+    ReleaseForm(w.FZwolnienia);
 
     // "Świadczenia NFZ": the stay's services, docked, and one taken from the look-up.
     w.TestujStany();

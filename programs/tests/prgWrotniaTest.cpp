@@ -18,11 +18,18 @@
 #include "platform/os/KvnClock.h"
 #include "programs/tests/OknoProgramuTest.h"
 #include "registers/patients/dmPacjenci.h"
+#include "registers/patients/fPacjenci.h"
 #include "registers/records/dmPobyty.h"
+#include "reports/notifications/KvnOdbiorSms.h"
+#include "reports/notifications/dlgPowiadomieniaPacjenta.h"
+#include "reports/notifications/dmSMSMail.h"
+#include "sickleave/dZwolnienia.h"
+#include "sickleave/fZwolnienia.h"
 #include "signing/gCertOsoby.h"
 #include "signing/gPodpisHistoriiChoroby.h"
 #include "signing/rXML.h"
 #include "testsupport/db/SessionTestBed.h"
+#include "testsupport/net/FakeSmsGateway.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
 #include "ui/controls/KvnCheckBox.h"
@@ -302,6 +309,121 @@ TEST_F(prgWrotniaTest, TheRoomDocksItsProceduresAndTheReportOpensAStayInTheMainW
         EXPECT_EQ(e.Message(), QStringLiteral("Dane w trakcie edycji"));
     }
     w.objSzpitala()->dmPacjenci()->Pacjenci()->Cancel();
+    w.WyczyscPacjenta();
+    w.actLogoutExecute();
+    window.reset();
+}
+
+// A sick-leave certificate started in the admission room is written for the open stay's main
+// diagnosis, cut to its category; another stay opened later gives its own.
+TEST_F(prgWrotniaTest, ANewSickLeaveCertificateTakesTheOpenStaysMainDiagnosis) {
+    database->Exec(QStringLiteral(
+        "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PLEC) VALUES (6461, 'Chora', 'Ewa', 'K')"));
+    for (const auto& [pobyt, kod] : {std::pair{6462, "J18.9"}, std::pair{6463, "I10"}})
+        database->Exec(
+            QStringLiteral("INSERT INTO Pobyty (KLUCZ, PACJENT, RODZAJ, ZGL_DATA, ZGL_ROK, ZGL_ZAKLAD, "
+                           "CHOROBAZAS1) VALUES (:k, 6461, 'I', :d, 2026, :z, :c)"),
+            {pobyt, QDateTime(kDzien, QTime(9, 0)), kIzba, QString::fromLatin1(kod)});
+    TprgWrotnia& w = Zalogowany(lekarz);
+    ASSERT_EQ(w.Izba(), kIzba);
+    const auto nowe = [&](int pobyt) {
+        w.WyczyscPacjenta();
+        w.PobytZRaportu(6461, pobyt);
+        EXPECT_EQ(w.objSzpitala()->Pobyt(), pobyt);
+        w.TestujStany();
+        w.MainForm()->ActionList()->UpdateFormState(true, true);
+        EXPECT_TRUE(w.actZwolnienia->isEnabled());
+        w.actZwolnieniaExecute();
+        EXPECT_TRUE(w.FZwolnienia);
+        if (!w.FZwolnienia)
+            return QStringLiteral("(brak okna)");
+        TfrmZwolnienia& z = *w.FZwolnienia;
+        z.ActionList()->UpdateFormState(true, true);
+        EXPECT_TRUE(z.actNowe->isEnabled());
+        z.actNowe->trigger();
+        KvnDataSet& d = *z.dmZwolnienia()->Zwolnienia();
+        const QString choroba = d.FieldByName(QStringLiteral("CHOROBA")).AsString().trimmed();
+        z.dmZwolnienia()->ZwolnieniaAnuluj();
+        return choroba;
+    };
+    EXPECT_EQ(nowe(6462), QStringLiteral("J18"));
+    EXPECT_EQ(nowe(6463), QStringLiteral("I10"));
+    EXPECT_EQ(interakcja.Script().Messages(), QStringList());
+    w.WyczyscPacjenta();
+    w.actLogoutExecute();
+    window.reset();
+}
+
+// The program's timer fetches the SMS patients send to the gateway once a minute, where the
+// workstation is set to; the patient's notifications show them under "Odebrane SMS-y". A failed
+// fetch is told to nobody and tried again a minute later.
+TEST_F(prgWrotniaTest, TheTimerFetchesReceivedSmsThatThePatientsNotificationsShow) {
+    database->Exec(QStringLiteral("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, PESEL) VALUES (6471, "
+                                  "'Pisząca', 'Ewa', '80010265432')"));
+    database->Exec(QStringLiteral(
+        "INSERT INTO Telefony (DOTYCZY, TYPDOTYCZY, TELEFON) VALUES (6471, 'C', '600700800')"));
+    FakeSmsGateway bramka(true);
+    bramka.Start();
+    const TestCertificate klient = bramka.Bed().Authority().IssueClient(QStringLiteral("Szpital"));
+    database->Exec(QStringLiteral("UPDATE Systemu_dane SET SMS_CERT_WLASNY = :c"),
+                   {QString::fromLatin1(klient.KeyPem() + klient.CertificatePem())});
+    TprgWrotnia& w = Zalogowany(jednaIzba);
+    TKvnProgram& p = *TKvnProgram::Current();
+    const QString sekcja = QStringLiteral("Powiadomienia");
+    for (const auto& [klucz, wartosc] :
+         {std::pair{"PowSMSDostawca", "PLUS"}, std::pair{"PowSMSServiceID", "S1"},
+          std::pair{"PowSMSUser", "jan"}, std::pair{"PowSMSHaslo", "tajne"}})
+        p.Variables.WriteAsString(sekcja, QString::fromLatin1(klucz), QString::fromLatin1(wartosc));
+    bramka.QueueIncoming("0\r\nS-71\r\n48600700800\r\n\r\n1\r\nDzi%C4%99kuj%C4%99\r\n");
+    const auto pobrane = [] {
+        return database->Count(QStringLiteral("SELECT COUNT(*) FROM Pobrane_sms WHERE IDENT = 'S-71' AND "
+                                              "PACJENT = 6471"));
+    };
+
+    // A workstation without the gateway's address does not ask.
+    zegar.Clock().Advance(TKvnOdbiorSms::kOdstepMs);
+    EXPECT_EQ(w.OdbiorSms(), 0);
+    EXPECT_EQ(bramka.Count(QStringLiteral("/plus/getsms.aspx")), 0);
+    p.IniFile.WriteAsString(QStringLiteral("POWIADOMIENIA"), QStringLiteral("PLUS_URL"),
+                            bramka.Bed().Url(QStringLiteral("/plus/")));
+    p.IniFile.WriteAsString(QStringLiteral("POWIADOMIENIA"), QStringLiteral("CA_PLIK"),
+                            bramka.Bed().CaFile());
+    EXPECT_EQ(w.OdbiorSms(), 1);
+    EXPECT_EQ(pobrane(), 1);
+    EXPECT_EQ(bramka.Confirmed(), QStringList{QStringLiteral("S-71")});
+    // Not again within the minute.
+    const int pytania = bramka.Count(QStringLiteral("/plus/getsms.aspx"));
+    zegar.Clock().Advance(TKvnOdbiorSms::kOdstepMs - 1000);
+    EXPECT_EQ(w.OdbiorSms(), 0);
+    EXPECT_EQ(bramka.Count(QStringLiteral("/plus/getsms.aspx")), pytania);
+    // A gateway's refusal is logged, nothing shown, and the next minute asks again.
+    bramka.QueueIncoming("3\r\n");
+    zegar.Clock().Advance(1000);
+    EXPECT_EQ(w.OdbiorSms(), 0);
+    EXPECT_EQ(w.OdbiorcaSms().OstatniBlad(), QStringLiteral("Błąd odbioru SMS : 3"));
+    EXPECT_EQ(interakcja.Script().Messages(), QStringList());
+    zegar.Clock().Advance(TKvnOdbiorSms::kOdstepMs);
+    EXPECT_EQ(w.OdbiorSms(), 0);
+    EXPECT_TRUE(w.OdbiorcaSms().OstatniBlad().isEmpty());
+
+    // The patient window's notifications list the received SMS.
+    w.SzukajWgPesel(QStringLiteral("80010265432"));
+    ASSERT_EQ(w.objSzpitala()->Pacjent(), 6471);
+    ASSERT_TRUE(w.FPacjenci);
+    TfrmPacjenci& pacjenci = *w.FPacjenci;
+    pacjenci.KvnTestForm();
+    pacjenci.ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(pacjenci.actPowiadomieniaPacjenta->isEnabled());
+    KvnModalScope modal;
+    modal.Next([](QWidget& okno) {
+        auto& d = dynamic_cast<TdlgPowiadomieniaPacjenta&>(okno);
+        KvnDataSet& sms = d.dmSMSMail()->Pobrane_sms();
+        EXPECT_EQ(sms.RecordCount(), 1);
+        EXPECT_EQ(sms.FieldByName(QStringLiteral("SMS")).AsString(), QStringLiteral("Dziękuję"));
+        return false;
+    });
+    pacjenci.actPowiadomieniaPacjenta->trigger();
+    EXPECT_TRUE(modal.AllUsed());
     w.WyczyscPacjenta();
     w.actLogoutExecute();
     window.reset();

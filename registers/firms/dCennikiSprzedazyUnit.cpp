@@ -67,6 +67,27 @@ void DodajPolaCen(KvnDataSet& d) {
     d.AddField(QStringLiteral("DlaUrzeduOpis"), KvnFieldType::String, 30, KvnFieldKind::Calculated);
 }
 
+void DodajPolaSkladnikowCen(KvnDataSet& d) {
+    d.AddField(QStringLiteral("NazwaSkladnika"), KvnFieldType::String, 100, KvnFieldKind::InternalCalc);
+    d.AddField(QStringLiteral("SymbolProc"), KvnFieldType::String, 30, KvnFieldKind::Calculated);
+}
+
+void SkladnikiCenOblicz(TKvnFields& f) {
+    const QString typ = Tekst(f, "TYP");
+    QString nazwa, symbol;
+    if (typ == u"R") {
+        nazwa = Tekst(f, "NAZWAPROCEDURY");
+        symbol = Tekst(f, "MKPM");
+        if (symbol.isEmpty())
+            symbol = Tekst(f, "SYMBOL");
+    } else if (typ == u"I") {
+        nazwa = Tekst(f, "NAZWACENY");
+        symbol = Tekst(f, "IDENT");
+    }
+    Ustaw(f, "NazwaSkladnika", nazwa.left(100));
+    Ustaw(f, "SymbolProc", symbol.left(30));
+}
+
 QStringList ZaleznosciCen() {
     return {QStringLiteral("OpisVat=VAT"), QStringLiteral("BiezacaCena=Cena")};
 }

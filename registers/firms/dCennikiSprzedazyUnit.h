@@ -27,6 +27,11 @@ double BiezacaCena(int klucz, double cena, const QString& typ, const QString& ro
 QVariant CenaFirmowa(int klucz, int firma, const QDate& data, const QString& pakiet,
                      TZapytaniaCen* zapytania = nullptr);
 
+// The name and the symbol of a component: a procedure's name with its ICD-9 code (its own symbol
+// when it has none), another item's name with its identifier.
+void DodajPolaSkladnikowCen(KvnDataSet& dataSet);
+void SkladnikiCenOblicz(TKvnFields& fields);
+
 void DodajPolaWykazuCenFirmowych(KvnDataSet& dataSet);
 QStringList ZaleznosciWykazuCenFirmowych();
 void WykazCenFirmowychOblicz(TKvnFields& fields);

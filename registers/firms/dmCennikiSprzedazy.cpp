@@ -115,6 +115,10 @@ void TdmCennikiSprzedazy::Utworz() {
     m_ceny->BeforeDelete = [this](KvnDataSet&) { CenaPrzedUsunieciem(); };
 
     m_skladniki = zbior("SkladnikiCen");
+    DodajPolaSkladnikowCen(*m_skladniki);
+    m_skladniki->OnCalcFields = [this](KvnDataSet&) { SkladnikiCenOblicz(m_skladniki->KvnFields()); };
+    // The components show in the order of their names, whatever they point to.
+    m_skladniki->SetIndexFieldNames(QStringLiteral("NazwaSkladnika"));
     m_jednostki = zbior("JednostkiWykonujace");
     m_osoby = zbior("OsobyWykonujace");
 
@@ -477,9 +481,12 @@ void TdmCennikiSprzedazy::SkladnikiCenOtworz(int ACena) {
          QStringLiteral("FROM SkladnikiCen S"),
          QStringLiteral("LEFT JOIN Procedury P ON S.Typ = 'R' AND P.Klucz = S.Skladnik"),
          QStringLiteral("LEFT JOIN CenySprzedazy C ON S.Typ = 'I' AND C.Klucz = S.Skladnik"),
-         QStringLiteral("WHERE S.CenaSprzedazy = :c ORDER BY COALESCE(P.Nazwa_PL, C.Nazwa_PL), "
-                        "COALESCE(P.Nazwa, C.Nazwa)")},
+         QStringLiteral("WHERE S.CenaSprzedazy = :c")},
         {ACena});
+}
+
+void TdmCennikiSprzedazy::SkladnikiCenWyczysc() {
+    m_skladniki->Close();
 }
 
 void TdmCennikiSprzedazy::SkladnikiCenDolacz(int ACena, int ASkladnik, const QString& ATyp) {
@@ -509,6 +516,10 @@ void TdmCennikiSprzedazy::JednostkiWykonujaceOtworz(int ACena) {
                               {ACena});
 }
 
+void TdmCennikiSprzedazy::JednostkiWykonujaceWyczysc() {
+    m_jednostki->Close();
+}
+
 void TdmCennikiSprzedazy::JednostkiWykonujacePodlacz(int ACena, int AZaklad) {
     Wykonaj({QStringLiteral("INSERT INTO JednostkiWykonujace (CenaSprzedazy, Zaklad, Utworzyl, Utworzono)"),
              QStringLiteral("VALUES (:c, :z, :u, CURRENT_TIMESTAMP)")},
@@ -534,6 +545,10 @@ void TdmCennikiSprzedazy::OsobyWykonujaceOtworz(int ACena) {
          QStringLiteral("JOIN Osoby O ON O.Klucz = W.Osoba"),
          QStringLiteral("WHERE W.CenaSprzedazy = :c ORDER BY O.Nazwisko_PL, O.Nazwisko, O.Imie_PL, O.Imie")},
         {ACena});
+}
+
+void TdmCennikiSprzedazy::OsobyWykonujaceWyczysc() {
+    m_osoby->Close();
 }
 
 void TdmCennikiSprzedazy::OsobyWykonujacePodlacz(int ACena, int AOsoba) {

@@ -69,12 +69,15 @@ public:
     void SkladnikiCenOtworz(int ACena);
     void SkladnikiCenDolacz(int ACena, int ASkladnik, const QString& ATyp);
     void SkladnikiCenOdlacz(int ACena, int ASkladnik, const QString& ATyp);
+    void SkladnikiCenWyczysc();
     void JednostkiWykonujaceOtworz(int ACena);
     void JednostkiWykonujacePodlacz(int ACena, int AZaklad);
     void JednostkiWykonujaceOdlacz(int ACena, int AZaklad);
+    void JednostkiWykonujaceWyczysc();
     void OsobyWykonujaceOtworz(int ACena);
     void OsobyWykonujacePodlacz(int ACena, int AOsoba);
     void OsobyWykonujaceOdlacz(int ACena, int AOsoba);
+    void OsobyWykonujaceWyczysc();
 
     // --- Price kinds ---
     QString SlownikRodzajowCen() const;

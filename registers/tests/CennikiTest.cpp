@@ -414,4 +414,54 @@ TEST_F(CennikiTest, CommissionPositionsShowTheirNamesAndTheFirmsPriceOfToday) {
         EXPECT_EQ(pozycje(p.firma, QString::fromLatin1(p.pakiet)), p.wynik) << p.firma << p.pakiet;
 }
 
+// An item's components are shown by name whatever they point to, each with its symbol: a
+// procedure's ICD-9 code (its own symbol without one), another item's identifier.
+TEST_F(CennikiTest, ComponentsAreNamedAndOrderedAcrossProceduresAndItems) {
+    const int zlozona = Pozycja(0, "D", "W", 0);
+    const int inna = Pozycja(0, "O", "O", 5);
+    Db().Exec("UPDATE CenySprzedazy SET NAZWA = 'Badanie krwi', IDENT = 'KRW' WHERE KLUCZ = :k", {inna});
+    Db().Exec("INSERT INTO Procedury (KLUCZ, NAZWA, SYMBOL, MKPM) VALUES (70011, 'Zdjęcie RTG', 'RTG1', "
+              "'87.44')");
+    Db().Exec("INSERT INTO Procedury (KLUCZ, NAZWA, SYMBOL, MKPM) VALUES (70012, 'Ćwiczenia', 'CW', NULL)");
+    TdmCennikiSprzedazy dm;
+    dm.SkladnikiCenDolacz(zlozona, 70011, QStringLiteral("R"));
+    dm.SkladnikiCenDolacz(zlozona, inna, QStringLiteral("I"));
+    dm.SkladnikiCenDolacz(zlozona, 70012, QStringLiteral("R"));
+    dm.SkladnikiCenOtworz(zlozona);
+    KvnDataSet& s = *dm.SkladnikiCen();
+    QStringList wiersze;
+    for (s.First(); !s.Eof(); s.Next())
+        wiersze << s.FieldByName(QStringLiteral("NazwaSkladnika")).AsString() + u'|' +
+                       s.FieldByName(QStringLiteral("SymbolProc")).AsString();
+    EXPECT_EQ(wiersze, (QStringList{QStringLiteral("Badanie krwi|KRW"), QStringLiteral("Ćwiczenia|CW"),
+                                    QStringLiteral("Zdjęcie RTG|87.44")}));
+    // A component joined while the list is open comes in its place by name.
+    const int druga = Pozycja(0, "O", "O", 5);
+    Db().Exec("UPDATE CenySprzedazy SET NAZWA = 'Aaa konsultacja', IDENT = 'K1' WHERE KLUCZ = :k", {druga});
+    dm.SkladnikiCenDolacz(zlozona, druga, QStringLiteral("I"));
+    s.First();
+    EXPECT_EQ(s.FieldByName(QStringLiteral("NazwaSkladnika")).AsString(), QStringLiteral("Aaa konsultacja"));
+    EXPECT_EQ(s.RecordCount(), 4);
+
+    // Clearing closes each list; joining then leaves it closed.
+    Db().Exec("INSERT INTO Zaklady (KLUCZ, NAZWA) VALUES (70021, 'Poradnia')");
+    Db().Exec("INSERT INTO Osoby (KLUCZ, NAZWISKO, IMIE) VALUES (70031, 'Lis', 'Jan')");
+    dm.JednostkiWykonujacePodlacz(zlozona, 70021);
+    dm.OsobyWykonujacePodlacz(zlozona, 70031);
+    dm.JednostkiWykonujaceOtworz(zlozona);
+    dm.OsobyWykonujaceOtworz(zlozona);
+    ASSERT_EQ(dm.JednostkiWykonujace()->RecordCount(), 1);
+    ASSERT_EQ(dm.OsobyWykonujace()->RecordCount(), 1);
+    dm.SkladnikiCenWyczysc();
+    dm.JednostkiWykonujaceWyczysc();
+    dm.OsobyWykonujaceWyczysc();
+    for (const KvnDataSet* d : {dm.SkladnikiCen(), dm.JednostkiWykonujace(), dm.OsobyWykonujace()})
+        EXPECT_FALSE(d->Active()) << d->objectName().toStdString();
+    dm.SkladnikiCenOdlacz(zlozona, druga, QStringLiteral("I"));
+    EXPECT_FALSE(dm.SkladnikiCen()->Active());
+    EXPECT_EQ(
+        Db().Count(QStringLiteral("SELECT COUNT(*) FROM SkladnikiCen WHERE CENASPRZEDAZY = :c"), {zlozona}),
+        3);
+}
+
 } // namespace

@@ -256,7 +256,9 @@ QWidget* TrmkPodstawaPrzyjecia::StronaPodstawy() {
     edycja(QString(), QStringLiteral("SKR_JEDN_VIII"));
     f->addRow(QString(), Edycja(QStringLiteral("SKR_JEDN_VIII")));
     edycja(QStringLiteral("Jednostka"), QStringLiteral("SKR_ZAKLAD_OPIS"))->SetReadOnly(true);
-    lista(QStringLiteral("Typ wizyty"), QStringLiteral("TYPWIZYTY"), QStringLiteral("TypWizytyWGabinecie"));
+    cbTypWizyty = lista(QStringLiteral("Typ wizyty"), QStringLiteral("TYPWIZYTY"),
+                        QStringLiteral("TypWizytyWGabinecie"));
+    lblTypWizyty = qobject_cast<QLabel*>(f->labelForField(cbTypWizyty));
     lista(QStringLiteral("Progr.medyczny"), QStringLiteral("PROGRAMMED"), QStringLiteral("ProgramyMed"));
     auto* kryteria = new TKvnDBCheckListBox(strona);
     kryteria->setObjectName(QStringLiteral("clDODATKOWE_KRYTERIUM"));
@@ -976,4 +978,12 @@ TWyboryPodstawy TWyboryPodstawy::Rejestrow() {
 TWyboryPodstawy& TWyboryPodstawy::Current() {
     static TWyboryPodstawy wybory = Rejestrow();
     return wybory;
+}
+
+void TrmkPodstawaPrzyjecia::UstawTypyPobytow(const QStringList& ASlownik) {
+    // The clinic's dictionary is left first, or its next change would bring the visit types back.
+    cbTypWizyty->SetDictionary(QString());
+    cbTypWizyty->SetLocalDictionary(ASlownik);
+    if (lblTypWizyty)
+        lblTypWizyty->setText(QStringLiteral("Typ pobytu"));
 }

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 class KvnDataSet;
@@ -46,6 +47,10 @@ public:
     void SetBlokada(bool value) { FBlokada = value; }
     int SkierowaniaDlaZakladu() const { return FSkierowaniaDlaZakladu; }
     void SetSkierowaniaDlaZakladu(int value) { FSkierowaniaDlaZakladu = value; }
+
+    // A hospital stay's basis: "Typ pobytu" offers the given stay types (code=name lines) instead
+    // of the clinic's visit types.
+    void UstawTypyPobytow(const QStringList& ASlownik);
 
     TKvnActionList* ActionList() const { return m_actionList; }
     KvnDataSource* dsPodstawa() const { return m_dsPodstawa; }
@@ -121,6 +126,8 @@ public:
     QLabel* lblUwagi = nullptr;
     QLabel* lblESkierowanie = nullptr;
     QLabel* lblNumerSkierowania = nullptr;
+    TKvnDBComboBox* cbTypWizyty = nullptr;
+    QLabel* lblTypWizyty = nullptr;
     QPushButton* btnSkierowanieP1 = nullptr;
     QTimer* TimerUwag = nullptr;
 

@@ -32,12 +32,13 @@ protected:
                            "KOD VARCHAR(10), DATA DATE, KWOTA NUMERIC(15,2))");
         c.ExecuteImmediate("CREATE TABLE CDS_TEKSTY (KLUCZ INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40), "
                            "KOD CHAR(5), DLUGI VARCHAR(8000), OPIS BLOB SUB_TYPE TEXT)");
+        c.ExecuteImmediate("CREATE TABLE CDS_BEZ_KLUCZA (GRUPA INTEGER, KWOTA DOUBLE PRECISION)");
     }
     static void TearDownTestSuite() { database.reset(); }
 
     void SetUp() override {
         Login();
-        for (const char* table : {"CDS_AUDYT", "CDS_BEZ", "CDS_POZ", "CDS_TEKSTY"})
+        for (const char* table : {"CDS_AUDYT", "CDS_BEZ", "CDS_POZ", "CDS_TEKSTY", "CDS_BEZ_KLUCZA"})
             Db().Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     }
 
@@ -92,6 +93,29 @@ protected:
 };
 
 std::unique_ptr<SessionDatabase> ClientDataSetTest::database;
+
+// A table without a key: a row is found by all it holds, and of two twins only the one edited or
+// deleted changes.
+TEST_F(ClientDataSetTest, AChangeOfARowWithoutAKeyLeavesItsTwin) {
+    for (int i = 0; i < 2; ++i) {
+        Db().Exec("INSERT INTO CDS_BEZ_KLUCZA VALUES (1, 2.5)");
+        Db().Exec("INSERT INTO CDS_BEZ_KLUCZA VALUES (2, 2.5)");
+    }
+    TKvnClientDataSet& ds = *dataSet;
+    ds.QuickExecSQL({"select * from cds_bez_klucza order by grupa"});
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("KWOTA").SetAsFloat(4);
+    ds.Post();
+    Apply(ds);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM CDS_BEZ_KLUCZA WHERE GRUPA = 1 AND KWOTA = 4"), 1);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM CDS_BEZ_KLUCZA WHERE KWOTA = 2.5"), 3);
+    ds.Last();
+    ds.Delete();
+    Apply(ds);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM CDS_BEZ_KLUCZA"), 3);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM CDS_BEZ_KLUCZA WHERE GRUPA = 2"), 1);
+}
 
 TEST_F(ClientDataSetTest, AuditColumnsFollowInsertEditAndUser) {
     TKvnClientDataSet& ds = *dataSet;
