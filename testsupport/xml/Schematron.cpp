@@ -28,7 +28,9 @@ struct DocFree {
 };
 using Doc = std::unique_ptr<xmlDoc, DocFree>;
 
-QString Text(const xmlChar* s) { return s == nullptr ? QString() : QString::fromUtf8(reinterpret_cast<const char*>(s)); }
+QString Text(const xmlChar* s) {
+    return s == nullptr ? QString() : QString::fromUtf8(reinterpret_cast<const char*>(s));
+}
 
 bool IsSch(const xmlNode* n, const char* name) {
     return n != nullptr && n->type == XML_ELEMENT_NODE && n->ns != nullptr &&
@@ -90,7 +92,8 @@ void CollectAbstract(xmlNode* node, QHash<QString, xmlNode*>& into) {
 
 class Writer {
 public:
-    Writer(xmlNode* schema, QString base, QByteArray* out) : m_schema(schema), m_base(std::move(base)), w(out) {
+    Writer(xmlNode* schema, QString base, QByteArray* out)
+        : m_schema(schema), m_base(std::move(base)), w(out) {
         CollectAbstract(schema, m_abstract);
         w.setAutoFormatting(true);
     }
@@ -150,9 +153,11 @@ public:
         w.writeStartElement(QStringLiteral("xsl:value-of"));
         w.writeAttribute(
             QStringLiteral("select"),
-            QStringLiteral("string-join((for $n in ancestor-or-self::* return concat('/', local-name($n), '[', "
-                           "count($n/preceding-sibling::*[node-name(.) = node-name($n)]) + 1, ']'), if (self::attribute()) "
-                           "then concat('/@', local-name()) else ()), '')"));
+            QStringLiteral(
+                "string-join((for $n in ancestor-or-self::* return concat('/', local-name($n), '[', "
+                "count($n/preceding-sibling::*[node-name(.) = node-name($n)]) + 1, ']'), if "
+                "(self::attribute()) "
+                "then concat('/@', local-name()) else ()), '')"));
         w.writeEndElement();
         w.writeEndElement();
 
@@ -199,7 +204,8 @@ private:
                 w.writeAttribute(QStringLiteral("test"), assert ? QStringLiteral("not(%1)").arg(test) : test);
                 w.writeStartElement(QStringLiteral("wynik"));
                 w.writeAttribute(QStringLiteral("rola"), Attr(c, "role"));
-                w.writeAttribute(QStringLiteral("rodzaj"), assert ? QStringLiteral("assert") : QStringLiteral("report"));
+                w.writeAttribute(QStringLiteral("rodzaj"),
+                                 assert ? QStringLiteral("assert") : QStringLiteral("report"));
                 w.writeStartElement(QStringLiteral("xsl:attribute"));
                 w.writeAttribute(QStringLiteral("name"), QStringLiteral("miejsce"));
                 w.writeEmptyElement(QStringLiteral("xsl:call-template"));
@@ -224,7 +230,8 @@ private:
             } else if (IsSch(c, "name")) {
                 const QString path = Attr(c, "path");
                 w.writeEmptyElement(QStringLiteral("xsl:value-of"));
-                w.writeAttribute(QStringLiteral("select"), QStringLiteral("name(%1)").arg(path.isEmpty() ? QStringLiteral(".") : path));
+                w.writeAttribute(QStringLiteral("select"),
+                                 QStringLiteral("name(%1)").arg(path.isEmpty() ? QStringLiteral(".") : path));
             } else if (c->type == XML_ELEMENT_NODE) {
                 Message(c); // emph, dir, span: their text
             }
@@ -284,7 +291,8 @@ QByteArray Compile(const QString& schemaPath) {
     if (!IsSch(rules.Root(), "schema"))
         throw EKvnError(QStringLiteral("To nie są reguły Schematron: %1").arg(schemaPath));
     QByteArray out;
-    Writer(rules.Root(), QUrl::fromLocalFile(QFileInfo(schemaPath).absoluteFilePath()).toString(), &out).Write();
+    Writer(rules.Root(), QUrl::fromLocalFile(QFileInfo(schemaPath).absoluteFilePath()).toString(), &out)
+        .Write();
     return out;
 }
 
@@ -292,7 +300,8 @@ QList<QList<Finding>> Check(const QByteArray& stylesheet, const QList<QByteArray
     const QString java = QStandardPaths::findExecutable(QStringLiteral("java"));
     const QString jar = SaxonJar();
     if (java.isEmpty() || jar.isEmpty())
-        throw EKvnError(QStringLiteral("Brak Javy lub Saxon-HE (pakiety default-jre-headless i libsaxonhe-java)"));
+        throw EKvnError(
+            QStringLiteral("Brak Javy lub Saxon-HE (pakiety default-jre-headless i libsaxonhe-java)"));
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("we"));
     const QString out = dir.filePath(QStringLiteral("wy"));
@@ -311,10 +320,13 @@ QList<QList<Finding>> Check(const QByteArray& stylesheet, const QList<QByteArray
 
     QProcess saxon;
     saxon.setProcessChannelMode(QProcess::MergedChannels);
-    saxon.start(java, {QStringLiteral("-cp"), jar, QStringLiteral("net.sf.saxon.Transform"), QStringLiteral("-s:") + in,
-                       QStringLiteral("-xsl:") + xsl, QStringLiteral("-o:") + out});
-    if (!saxon.waitForFinished(10 * 60 * 1000) || saxon.exitStatus() != QProcess::NormalExit || saxon.exitCode() != 0)
-        throw EKvnError(QStringLiteral("Saxon zakończył się błędem: %1").arg(QString::fromUtf8(saxon.readAll())));
+    saxon.start(java,
+                {QStringLiteral("-cp"), jar, QStringLiteral("net.sf.saxon.Transform"),
+                 QStringLiteral("-s:") + in, QStringLiteral("-xsl:") + xsl, QStringLiteral("-o:") + out});
+    if (!saxon.waitForFinished(10 * 60 * 1000) || saxon.exitStatus() != QProcess::NormalExit ||
+        saxon.exitCode() != 0)
+        throw EKvnError(
+            QStringLiteral("Saxon zakończył się błędem: %1").arg(QString::fromUtf8(saxon.readAll())));
 
     QList<QList<Finding>> all;
     for (int i = 0; i < documents.size(); ++i) {

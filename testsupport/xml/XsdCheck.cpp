@@ -32,21 +32,56 @@ void CollectStructured(void* ctx, xmlErrorPtr error) {
     list->append(QStringLiteral("%1: %2").arg(error->line).arg(QString::fromUtf8(error->message).trimmed()));
 }
 
-// Schemas stay parsed for the run: the CDA set takes a while to read.
-xmlSchema* SchemaOf(const QString& path) {
+xmlNode* FirstSchema(xmlNode* node) {
+    for (xmlNode* c = node->children; c != nullptr; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
+        if (c->ns != nullptr && xmlStrcmp(c->ns->href, BAD_CAST "http://www.w3.org/2001/XMLSchema") == 0 &&
+            xmlStrcmp(c->name, BAD_CAST "schema") == 0)
+            return c;
+        if (xmlNode* s = FirstSchema(c))
+            return s;
+    }
+    return nullptr;
+}
+
+// Schemas stay parsed for the run: the CDA set takes a while to read. A description's inline
+// schema is read from a document of its own that keeps the description's address, so that its
+// imports are found beside it.
+xmlSchema* SchemaOf(const QString& path, bool inWsdl = false) {
     static QMutex mutex;
     static QHash<QString, xmlSchema*> schemas;
     QMutexLocker lock(&mutex);
-    if (xmlSchema* s = schemas.value(path))
+    const QString key = (inWsdl ? QStringLiteral("wsdl:") : QString()) + path;
+    if (xmlSchema* s = schemas.value(key))
         return s;
     QString errors;
-    xmlSchemaParserCtxt* parser = xmlSchemaNewParserCtxt(QFile::encodeName(path).constData());
+    Doc wsdl;
+    Doc inline_;
+    xmlSchemaParserCtxt* parser = nullptr;
+    if (inWsdl) {
+        wsdl.reset(xmlReadFile(QFile::encodeName(path).constData(), nullptr, XML_PARSE_NONET));
+        xmlNode* schema = wsdl ? FirstSchema(xmlDocGetRootElement(wsdl.get())) : nullptr;
+        if (schema == nullptr)
+            throw EKvnError(QStringLiteral("Opis usługi bez schematu typów: %1").arg(path));
+        inline_.reset(xmlNewDoc(BAD_CAST "1.0"));
+        xmlNode* copy = xmlDocCopyNode(schema, inline_.get(), 1);
+        xmlDocSetRootElement(inline_.get(), copy);
+        xmlReconciliateNs(inline_.get(), copy);
+        inline_->URL = xmlStrdup(wsdl->URL);
+        parser = xmlSchemaNewDocParserCtxt(inline_.get());
+    } else {
+        parser = xmlSchemaNewParserCtxt(QFile::encodeName(path).constData());
+    }
     xmlSchemaSetParserErrors(parser, Collect, Collect, &errors);
     xmlSchema* schema = xmlSchemaParse(parser);
     xmlSchemaFreeParserCtxt(parser);
     if (schema == nullptr)
         throw EKvnError(QStringLiteral("Nie można odczytać schematu %1: %2").arg(path, errors));
-    schemas.insert(path, schema);
+    schemas.insert(key, schema);
+    // The inline schema's document stays with it (the parsed schema points into it).
+    if (inWsdl)
+        (void)inline_.release();
     return schema;
 }
 
@@ -73,8 +108,8 @@ void Take(xmlNode* node, const QByteArray& uri, const QByteArray& name, QList<xm
 
 } // namespace
 
-QStringList Errors(const QString& schemaPath, const QByteArray& document) {
-    xmlSchema* schema = SchemaOf(schemaPath);
+namespace {
+QStringList Validate(xmlSchema* schema, const QByteArray& document) {
     Doc doc(xmlReadMemory(document.constData(), int(document.size()), nullptr, nullptr, XML_PARSE_NONET));
     if (!doc)
         return {QStringLiteral("dokument nie jest poprawnym XML")};
@@ -86,6 +121,15 @@ QStringList Errors(const QString& schemaPath, const QByteArray& document) {
     if (result != 0 && errors.isEmpty())
         errors.append(QStringLiteral("walidacja nie powiodła się (%1)").arg(result));
     return errors;
+}
+} // namespace
+
+QStringList Errors(const QString& schemaPath, const QByteArray& document) {
+    return Validate(SchemaOf(schemaPath), document);
+}
+
+QStringList ErrorsByWsdl(const QString& wsdlPath, const QByteArray& document) {
+    return Validate(SchemaOf(wsdlPath, true), document);
 }
 
 Split Without(const QByteArray& document, const QString& namespaceUri, const QString& localName) {

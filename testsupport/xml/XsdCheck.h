@@ -13,6 +13,10 @@ namespace XsdCheck {
 // Throws EKvnError when the schema itself cannot be read.
 QStringList Errors(const QString& schemaPath, const QByteArray& document);
 
+// The same against the types a service description (WSDL) declares inline (its first schema of
+// `wsdl:types`, whose imports are resolved relative to the description's file).
+QStringList ErrorsByWsdl(const QString& wsdlPath, const QByteArray& document);
+
 // The document without the elements of `namespaceUri` named `localName` (wherever they stand),
 // and those elements each as a document of its own: for parts a schema predates, checked apart.
 struct Split {
