@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
         QTemporaryDir dom;
         qputenv("XDG_DATA_HOME", dom.path().toUtf8());
         FakeP1Service p1;
+        // The fake's validation against the published description would be timed with the client.
+        p1.SetZgodnoscZOpisem(false);
         p1.Start();
         const TestCertificateAuthority& ca = p1.Bed().Authority();
         const TestCertificate wss =

@@ -3,6 +3,7 @@
 
 #include "platform/core/KvnError.h"
 #include "testsupport/SourceTree.h"
+#include "testsupport/xml/XsdCheck.h"
 
 #include <QFile>
 
@@ -39,6 +40,8 @@ protected:
     QByteArray m_tekst;
 };
 
+// The golden files show only that the documents did not change unnoticed (the switch below
+// rewrites them); that they are what the platform takes is held by the CDA schema test after it.
 TEST_F(P1SkierowanieTest, EachKindMatchesItsGoldenFileByteForByte) {
     const struct {
         Rodzaj rodzaj;
@@ -61,6 +64,25 @@ TEST_F(P1SkierowanieTest, EachKindMatchesItsGoldenFileByteForByte) {
         ASSERT_TRUE(plik.open(QIODevice::ReadOnly)) << r.plik;
         EXPECT_EQ(tekst.toStdString(), plik.readAll().toStdString()) << r.plik;
     }
+}
+
+// Every kind, also without a payer and with the order's own procedure and diagnoses, is valid by
+// the platform's published CDA schema set with its extension (testsupport/reference/p1/cda-xsd).
+TEST_F(P1SkierowanieTest, EachKindIsValidByThePlatformsCdaSchema) {
+    const QString schemat =
+        KvnSourceTree::Path(QStringLiteral("testsupport/reference/p1/cda-xsd/extPL_r2.xsd"));
+    const QMap<QString, QVariant> bezPlatnika{{QStringLiteral("DOK_UBEZP_TYP_INSTYTUCJI"), QString()}};
+    for (Rodzaj rodzaj : {Rodzaj::Specjalistyka, Rodzaj::Badanie, Rodzaj::Szpital, Rodzaj::Anulowanie}) {
+        for (const auto& zmiany : {QMap<QString, QVariant>{}, bezPlatnika}) {
+            const QByteArray tekst = Dokument(rodzaj, *Zlecenie(zmiany), *Pacjent(), Rozpoznania().get());
+            EXPECT_EQ(XsdCheck::Errors(schemat, tekst).join(u'\n').toStdString(), "")
+                << int(rodzaj) << " " << zmiany.size();
+        }
+    }
+    // The check can fail: an element the schema does not know is refused.
+    QByteArray obcy = Dokument(Rodzaj::Szpital, *Zlecenie(), *Pacjent(), Rozpoznania().get());
+    obcy.replace("</recordTarget>", "<nieznany/></recordTarget>");
+    EXPECT_FALSE(XsdCheck::Errors(schemat, obcy).isEmpty());
 }
 
 TEST_F(P1SkierowanieTest, TheTextAsItGoesToSigning) {

@@ -418,11 +418,14 @@ void TP1_DokumentRecepty::OdplatnoscLeku(const TP1_Recepta& r) {
         UstawAtrybut(lista, QStringLiteral("ID"), QStringLiteral("SBADM_1"));
         UstawAtrybut(lista, QStringLiteral("listType"), QStringLiteral("unordered"));
         UstawAtrybut(lista, QStringLiteral("styleCode"), QStringLiteral("Disc"));
-        const QStringList linie = receptura.Jest ? receptura.Skladniki : Linie(r.LekDawkowanieText);
+        // A recipe that names no ingredient lists the dosage lines instead: the document's list
+        // must hold at least one item.
+        const bool zeSkladnikow = receptura.Jest && !receptura.Skladniki.isEmpty();
+        const QStringList linie = zeSkladnikow ? receptura.Skladniki : Linie(r.LekDawkowanieText);
         for (qsizetype i = 0; i < linie.size(); ++i) {
             const QString k = QString::number(i + 1);
             XmlNode item = E(lista, "item");
-            if (receptura.Jest) {
+            if (zeSkladnikow) {
                 const P1Recepta::Skladnik s = P1Recepta::PodzielSkladnik(linie.at(i));
                 Tresc(item, QStringLiteral("p1_skladnikReceptury_") + k, {}, s.Nazwa);
                 Tresc(item, QStringLiteral("p1_iloscSkladnikaReceptury_") + k, {},

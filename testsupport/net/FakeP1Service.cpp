@@ -5,6 +5,15 @@
 
 #include "platform/core/KvnError.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/SourceTree.h"
+#include "testsupport/xml/XsdCheck.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 const QString FakeP1Service::Sciezka = QStringLiteral("/services/ObslugaSkierowaniaWS");
 const QString FakeP1Service::SciezkaUprawnien = QStringLiteral("/services/ObslugaUprawnienDoDokMedWS");
@@ -54,6 +63,88 @@ QString PrefiksKontekstu(const std::string& sciezka) {
 QString Wyjatki(const std::string& sciezka = {}) {
     return FakeP1Service::Baza + (Recepty(sciezka) ? QStringLiteral("/p1/wyjatki/mt/v20170510")
                                                    : QStringLiteral("/p1/wyjatki/mt/v20180509"));
+}
+
+const QString kWsu =
+    QStringLiteral("http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd");
+const QString kDsig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+// The namespaces' base the platform publishes; the tests configure their own.
+const QString kBazaOpisu = QStringLiteral("http://csioz.gov.pl");
+
+QString Opis(const char* plik) {
+    return KvnSourceTree::Path(QStringLiteral("testsupport/reference/p1/wsdl/erecepta/") +
+                               QLatin1String(plik));
+}
+
+// A node alone, in the published namespaces.
+QByteArray WOpisie(const XmlNode& node) {
+    QByteArray tekst = XmlDocument::FromCopy(node).ToUtf8();
+    return tekst.replace(FakeP1Service::Baza.toUtf8() + '/', kBazaOpisu.toUtf8() + '/');
+}
+
+// The WS-Security signature: the certificate the envelope carries must be of the authority, and
+// xmlsec1 must verify the signature with it over references that include the body and the call
+// context. Gives what is wrong, empty when nothing.
+QString PodpisWss(const XmlDocument& document, const QByteArray& envelope, const TestCertificate& authority) {
+    const XmlNamespaces ns = {{QStringLiteral("s"), kSoap11},
+                              {QStringLiteral("wsse"), kWsse},
+                              {QStringLiteral("wsu"), kWsu},
+                              {QStringLiteral("ds"), kDsig}};
+    const QByteArray der = QByteArray::fromBase64(
+        document
+            .XPathString(
+                QStringLiteral("string(/s:Envelope/s:Header/wsse:Security/wsse:BinarySecurityToken)"), ns)
+            .trimmed()
+            .toLatin1());
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
+    std::unique_ptr<X509, decltype(&X509_free)> cert(d2i_X509(nullptr, &p, long(der.size())), X509_free);
+    if (!cert)
+        return QStringLiteral("brak certyfikatu w nagłówku WS-Security");
+    EVP_PKEY* caKey = X509_get0_pubkey(authority.Certificate.get());
+    if (caKey == nullptr || X509_verify(cert.get(), caKey) != 1)
+        return QStringLiteral("certyfikat WS-Security nie jest wydany przez zaufany urząd");
+    const QString body = document.XPathString(QStringLiteral("string(/s:Envelope/s:Body/@wsu:Id)"), ns);
+    const QString kontekst = document.XPathString(
+        QStringLiteral("string(/s:Envelope/s:Header/*[local-name()='kontekstWywolania']/@wsu:Id)"), ns);
+    QStringList odwolania;
+    for (const XmlNode& r : document.XPathNodes(
+             QStringLiteral("/s:Envelope/s:Header/wsse:Security/ds:Signature/ds:SignedInfo/ds:Reference"),
+             ns))
+        odwolania << r.Attribute(QStringLiteral("URI"));
+    if (body.isEmpty() || !odwolania.contains(u'#' + body))
+        return QStringLiteral("podpis WS-Security nie obejmuje treści komunikatu");
+    if (kontekst.isEmpty() || !odwolania.contains(u'#' + kontekst))
+        return QStringLiteral("podpis WS-Security nie obejmuje kontekstu wywołania");
+
+    QTemporaryDir dir;
+    const auto zapisz = [&](const char* nazwa, const QByteArray& tresc) {
+        QFile f(dir.filePath(QLatin1String(nazwa)));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(tresc);
+        return f.fileName();
+    };
+    BIO* bio = BIO_new(BIO_s_mem());
+    PEM_write_bio_X509(bio, cert.get());
+    char* dane = nullptr;
+    const long dlugosc = BIO_get_mem_data(bio, &dane);
+    const QString pem = zapisz("wss.pem", QByteArray(dane, int(dlugosc)));
+    BIO_free(bio);
+    QProcess xmlsec;
+    xmlsec.setProcessChannelMode(QProcess::MergedChannels);
+    xmlsec.start(QStringLiteral("xmlsec1"),
+                 {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"), pem,
+                  QStringLiteral("--id-attr:Id"), QStringLiteral("Body"), QStringLiteral("--id-attr:Id"),
+                  QStringLiteral("kontekstWywolania"), zapisz("koperta.xml", envelope)});
+    if (!xmlsec.waitForFinished(60000) || xmlsec.exitCode() != 0)
+        return QStringLiteral("podpis WS-Security nie weryfikuje się: ") +
+               QString::fromUtf8(xmlsec.readAll()).simplified();
+    return {};
+}
+
+// The extended search of a patient's prescriptions came with a later version of the interface
+// than the published copy of the description (its 26 operations): its messages are not checked.
+bool PozaOpisem(const QString& element) {
+    return element.startsWith(QStringLiteral("RozszerzoneWyszukiwanieReceptUslugobiorcy"));
 }
 
 QString Escape(const QString& text) {
@@ -156,7 +247,7 @@ QMap<QString, QString> FakeP1Service::KluczeRecept() const {
     return m_kluczeRecept;
 }
 
-QString FakeP1Service::Check(const httplib::Request& request, QString& operation) const {
+QString FakeP1Service::Check(const httplib::Request& request, QString& operation, QString& major) const {
     XmlDocument document;
     try {
         document = XmlDocument::Parse(QByteArray::fromStdString(request.body));
@@ -189,7 +280,71 @@ QString FakeP1Service::Check(const httplib::Request& request, QString& operation
             !a.Attribute(QStringLiteral("nazwa")).startsWith(PrefiksKontekstu(request.path)))
             return QStringLiteral("atrybut kontekstu %1 bez jednej wartości")
                 .arg(a.Attribute(QStringLiteral("nazwa")));
-    return {};
+    return m_zgodnosc ? CheckDescription(request, document, major) : QString();
+}
+
+QString FakeP1Service::CheckDescription(const httplib::Request& request, const XmlDocument& document,
+                                        QString& major) const {
+    return Sprawdz(request.path, document, QByteArray::fromStdString(request.body), major);
+}
+
+QString FakeP1Service::SprawdzZadanie(const std::string& path, const QByteArray& envelope,
+                                      QString* major) const {
+    QString m;
+    const QString reason = Sprawdz(path, XmlDocument::Parse(envelope), envelope, m);
+    if (major != nullptr)
+        *major = m;
+    return reason;
+}
+
+QString FakeP1Service::Sprawdz(const std::string& path, const XmlDocument& document,
+                               const QByteArray& envelope, QString& major) const {
+    const bool recepty = Recepty(path);
+    if (recepty) {
+        const XmlNamespaces ns = {{QStringLiteral("s"), kSoap11}, {QStringLiteral("k"), Kontekst(path)}};
+        const XmlNode body = document.XPathNode(QStringLiteral("/s:Envelope/s:Body/*[1]"), ns);
+        QStringList bledy;
+        if (!PozaOpisem(body.LocalName()))
+            bledy = XsdCheck::ErrorsByWsdl(Opis("ObslugaRecepty.wsdl"), WOpisie(body));
+        bledy += XsdCheck::Errors(
+            Opis("kontekst.xsd"),
+            WOpisie(document.XPathNode(QStringLiteral("/s:Envelope/s:Header/k:kontekstWywolania"), ns)));
+        if (!bledy.isEmpty())
+            return QStringLiteral("żądanie niezgodne z opisem usługi: ") + bledy.join(QStringLiteral("; "));
+    }
+    const QString wss = PodpisWss(document, envelope, m_bed.Authority().Root());
+    if (!wss.isEmpty())
+        major = recepty ? QStringLiteral("urn:csioz:p1:erecepta:kodBleduMajor:bladPodpisuKomunikatuWSS")
+                        : QStringLiteral("urn:csioz:p1:kodBleduMajor:bladPodpisuKomunikatuWSS");
+    return wss;
+}
+
+// An answer of the e-prescription service that its description does not allow is the fake's own
+// fault: the test that got it fails.
+void FakeP1Service::CheckAnswer(const std::string& path, const QByteArray& envelope) {
+    if (!m_zgodnosc || !Recepty(path))
+        return;
+    XmlDocument document;
+    try {
+        document = XmlDocument::Parse(envelope);
+    } catch (const EKvnError&) {
+        return; // the deliberately broken answers
+    }
+    const XmlNamespaces ns = {{QStringLiteral("s"), kSoap11}};
+    XmlNode tresc = document.XPathNode(QStringLiteral("/s:Envelope/s:Body/*[1]"), ns);
+    if (tresc.IsNull())
+        return;
+    if (tresc.LocalName() == u"Fault")
+        tresc = document.XPathNode(QStringLiteral("/s:Envelope/s:Body/s:Fault/detail/*[1]"), ns);
+    if (tresc.IsNull() || PozaOpisem(tresc.LocalName()))
+        return;
+    const QStringList bledy = XsdCheck::ErrorsByWsdl(Opis("ObslugaRecepty.wsdl"), WOpisie(tresc));
+    if (!bledy.isEmpty()) {
+        m_bledy << QStringLiteral("odpowiedź niezgodna z opisem usługi: ") + bledy.join(QStringLiteral("; "));
+        ADD_FAILURE() << "the fake's answer breaks the service description: "
+                      << bledy.join(u'\n').toStdString() << "\n"
+                      << envelope.toStdString();
+    }
 }
 
 QString FakeP1Service::Payload(const QString& operation) const {
@@ -240,36 +395,54 @@ void FakeP1Service::Answer(const httplib::Request& request, httplib::Response& r
     std::lock_guard lock(m_mutex);
     m_requests << QByteArray::fromStdString(request.body);
     QString operation;
-    const QString reason = Check(request, operation);
+    QString majorBledu;
+    const QString reason = Check(request, operation, majorBledu);
     m_operations << operation;
-    const auto fault = [&](const QString& major, const QString& opis, const QString& tekst) {
+    const bool recepty = Recepty(request.path);
+    const auto fault = [&](const QString& major, const QString& opis, const QString& tekst,
+                           const QString& minor = QStringLiteral("bladKontekstu")) {
         response.status = 500;
-        response.set_content(
+        const QString minorBledu =
+            minor.isEmpty() ? QString()
+                            : QStringLiteral("<ns5:kodBleduMinor>%1%2</ns5:kodBleduMinor>")
+                                  .arg(recepty ? QStringLiteral("urn:csioz:p1:erecepta:kodBleduMinor:")
+                                               : QStringLiteral("urn:csioz:p1:kodBleduMinor:"),
+                                       minor);
+        const QString koperta =
             QStringLiteral("<soap:Envelope xmlns:soap=\"%1\"><soap:Body><soap:Fault>"
                            "<faultcode>soap:Server</faultcode><faultstring>%2</faultstring><detail>"
                            "<ns3:bledyOperacji xmlns:ns3=\"%3\" xmlns:ns5=\"%4\"><blad>"
-                           "<ns5:kodBleduMajor>%5</ns5:kodBleduMajor>"
-                           "<ns5:kodBleduMinor>urn:csioz:p1:kodBleduMinor:bladKontekstu</ns5:kodBleduMinor>"
+                           "<ns5:kodBleduMajor>%5</ns5:kodBleduMajor>%7"
                            "<ns5:opis>%6</ns5:opis></blad></ns3:bledyOperacji></detail></soap:Fault>"
                            "</soap:Body></soap:Envelope>")
-                .arg(kSoap11, Escape(tekst), Ws(request.path), Wyjatki(request.path), major, Escape(opis))
-                .toStdString(),
-            "text/xml;charset=utf-8");
+                .arg(kSoap11, Escape(tekst), Ws(request.path), Wyjatki(request.path), major, Escape(opis),
+                     minorBledu);
+        CheckAnswer(request.path, koperta.toUtf8());
+        response.set_content(koperta.toStdString(), "text/xml;charset=utf-8");
     };
     if (!reason.isEmpty()) {
         m_bledy << reason;
-        fault(QStringLiteral("urn:csioz:p1:kodBleduMajor:niepoprawnyKomunikat"), reason, reason);
+        if (!majorBledu.isEmpty())
+            fault(majorBledu, reason, reason, {});
+        else
+            fault(recepty ? QStringLiteral("urn:csioz:p1:erecepta:kodBleduMajor:niepoprawnyKomunikat")
+                          : QStringLiteral("urn:csioz:p1:kodBleduMajor:niepoprawnyKomunikat"),
+                  reason, reason);
         return;
     }
     // What the e-prescription service received counts before any answer: a dropped connection
     // leaves the package saved.
-    const bool recepty = Recepty(request.path);
     const QString domyslna =
         recepty ? PayloadRecept(operation, XmlDocument::Parse(QByteArray::fromStdString(request.body)))
                 : QString();
     switch (m_tryb) {
     case Tryb::BledyOperacji:
-        fault(m_major, m_komunikat, m_faultString.isEmpty() ? m_komunikat : m_faultString);
+        // Unless a test names one, the internal error in the service's own codes.
+        fault(m_major.isEmpty()
+                  ? (recepty ? QStringLiteral("urn:csioz:p1:erecepta:kodBleduMajor:bladWewnetrzny")
+                             : QStringLiteral("urn:csioz:p1:kodBleduMajor:bladWewnetrzny"))
+                  : m_major,
+              m_komunikat, m_faultString.isEmpty() ? m_komunikat : m_faultString);
         return;
     case Tryb::Http500:
         response.status = 500;
@@ -287,10 +460,13 @@ void FakeP1Service::Answer(const httplib::Request& request, httplib::Response& r
         break;
     }
     const bool sukces = m_tryb != Tryb::BladWyniku;
-    QString wynik = QStringLiteral("<wynik><ns4:major>%1</ns4:major>")
-                        .arg(!sukces   ? Escape(m_major)
-                             : recepty ? QStringLiteral("urn:csioz:p1:erecepta:kodMajor:sukces")
-                                       : QStringLiteral("urn:csioz:p1:kodMajor:Sukces"));
+    QString wynik =
+        QStringLiteral("<wynik><ns4:major>%1</ns4:major>")
+            .arg(!sukces
+                     ? Escape(m_major.isEmpty() ? QStringLiteral("urn:csioz:p1:kodBleduMajor:bladWewnetrzny")
+                                                : m_major)
+                 : recepty ? QStringLiteral("urn:csioz:p1:erecepta:kodMajor:sukces")
+                           : QStringLiteral("urn:csioz:p1:kodMajor:Sukces"));
     if (!sukces && !m_minor.isEmpty())
         wynik += QStringLiteral("<ns4:minor>%1</ns4:minor>").arg(Escape(m_minor));
     if (!sukces && !m_komunikat.isEmpty())
@@ -307,13 +483,13 @@ void FakeP1Service::Answer(const httplib::Request& request, httplib::Response& r
     }
     QString name = operation;
     name[0] = name[0].toUpper();
-    response.set_content(
+    const QString koperta =
         QStringLiteral("<soap:Envelope xmlns:soap=\"%1\"><soap:Body>"
                        "<ns3:%2Response xmlns:ns3=\"%3\" xmlns:ns2=\"%4\" xmlns:ns4=\"%5\">"
                        "%6%7</ns3:%2Response></soap:Body></soap:Envelope>")
-            .arg(kSoap11, name, Ws(request.path), Mt(request.path), Wspolne(request.path), payload, wynik)
-            .toStdString(),
-        "text/xml;charset=utf-8");
+            .arg(kSoap11, name, Ws(request.path), Mt(request.path), Wspolne(request.path), payload, wynik);
+    CheckAnswer(request.path, koperta.toUtf8());
+    response.set_content(koperta.toStdString(), "text/xml;charset=utf-8");
 }
 
 QString FakeP1Service::PayloadRecept(const QString& operation, const XmlDocument& request) {

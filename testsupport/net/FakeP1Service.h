@@ -22,6 +22,15 @@ class XmlDocument;
 // context "kontekstWywolania" with its seven attributes of one value each, and the body element
 // "<Operation>Request" in the service namespace. A request failing a check gets the fault
 // "urn:csioz:p1:kodBleduMajor:niepoprawnyKomunikat" and its reason is kept in Bledy().
+//
+// Beyond that the fake holds every service to what the platform publishes: the WS-Security
+// signature of each request must verify with the certificate the envelope carries, over its body
+// and call context, and that certificate must be of the bed's authority (else the fault
+// "bladPodpisuKomunikatuWSS"). The e-prescription service validates each request body and the
+// call context against its published description (testsupport/reference/p1/wsdl/erecepta, the
+// namespaces' base mapped to the published one) and refuses one that fails with the
+// description's own fault ("urn:csioz:p1:erecepta:kodBleduMajor:niepoprawnyKomunikat"); its
+// answers, faults included, are validated before they leave, and one that fails fails the test.
 class FakeP1Service {
 public:
     static const QString Sciezka;
@@ -77,6 +86,13 @@ public:
     void SetWynik(const QString& major, const QString& minor, const QString& komunikat);
     // The fault string of BledyOperacji when it is not the description itself.
     void SetFaultString(const QString& text);
+    // Off: only the checks of the first paragraph above (a benchmark measures the client, not the
+    // fake's validation).
+    void SetZgodnoscZOpisem(bool on) { m_zgodnosc = on; }
+    // The description's and the signature's checks of an envelope as it would arrive at the path:
+    // the reason of a refusal (empty when none) and its fault code.
+    QString SprawdzZadanie(const std::string& path, const QByteArray& envelope,
+                           QString* major = nullptr) const;
     // Every answer comes that many milliseconds after its request (a platform slow to answer).
     void SetOpoznienie(int milisekundy) { m_opoznienie = milisekundy; }
     // The document a download answers with (base64 of its bytes goes into "tresc").
@@ -93,17 +109,24 @@ public:
 
 private:
     void Answer(const httplib::Request& request, httplib::Response& response);
-    QString Check(const httplib::Request& request, QString& operation) const;
+    QString Check(const httplib::Request& request, QString& operation, QString& major) const;
+    QString CheckDescription(const httplib::Request& request, const XmlDocument& document,
+                             QString& major) const;
+    QString Sprawdz(const std::string& path, const XmlDocument& document, const QByteArray& envelope,
+                    QString& major) const;
+    void CheckAnswer(const std::string& path, const QByteArray& envelope);
     QString Payload(const QString& operation) const;
     QString PayloadRecept(const QString& operation, const XmlDocument& request);
 
     HttpsTestBed m_bed;
     mutable std::mutex m_mutex;
     std::atomic<int> m_opoznienie{0};
+    std::atomic<bool> m_zgodnosc{true};
     Tryb m_tryb = Tryb::Sukces;
     QMap<QString, QString> m_answers;
     QMap<QString, QStringList> m_queued;
-    QString m_major = QStringLiteral("urn:csioz:p1:kodBleduMajor:bladWewnetrzny");
+    // Empty: the internal error in the codes of the service asked.
+    QString m_major;
     QString m_minor;
     QString m_komunikat;
     QString m_faultString;

@@ -275,7 +275,12 @@ TEST_F(EReceptaTest, StatusesAreReadByPositionAndAStrangeDocumentChangesNone) {
         return QStringLiteral(
                    "<ns2:receptaIWynikWeryfikacji><ns2:statusRecepty>%2</ns2:statusRecepty>"
                    "<ns2:weryfikowanyDokument><ns2:numerReceptyWPakiecie>%1</ns2:numerReceptyWPakiecie>"
-                   "</ns2:weryfikowanyDokument></ns2:receptaIWynikWeryfikacji>")
+                   "<ns2:wynikWeryfikacjiZbioruRegul><ns2:wynikWeryfikacji>"
+                   "urn:csioz:p1:erecepta:kodWynikuWeryfikacji:pozytywny</ns2:wynikWeryfikacji>"
+                   "<ns2:identyfikatorZbioruRegul>ZR-1</ns2:identyfikatorZbioruRegul>"
+                   "</ns2:wynikWeryfikacjiZbioruRegul></ns2:weryfikowanyDokument><ns2:recepta>"
+                   "<ns2:identyfikatorDokumentuWPakiecie>%1</ns2:identyfikatorDokumentuWPakiecie>"
+                   "<ns2:tresc></ns2:tresc></ns2:recepta></ns2:receptaIWynikWeryfikacji>")
             .arg(nr)
             .arg(QLatin1String(s));
     };
@@ -334,7 +339,10 @@ TEST_F(EReceptaTest, CancellationSendsTheIssuedPositionsSignedAndStopsAtAFailedC
          QStringLiteral(
              "<wynikiWeryfikacjiDokumentuAnulowania><ns2:wynikWeryfikacjiZbioruRegul><ns2:wynikWeryfikacji>"
              "urn:csioz:p1:erecepta:kodWynikuWeryfikacji:blad</ns2:wynikWeryfikacji>"
-             "<ns2:wynikWeryfikacjiReguly><ns2:opisProblemu>Zła</ns2:opisProblemu>"
+             "<ns2:identyfikatorZbioruRegul>ZR-A</ns2:identyfikatorZbioruRegul>"
+             "<ns2:wynikWeryfikacjiReguly><ns2:kodRegulyWeryfikacji>R1</ns2:kodRegulyWeryfikacji>"
+             "<ns2:wynikWeryfikacji>urn:csioz:p1:erecepta:kodWynikuWeryfikacji:blad</ns2:wynikWeryfikacji>"
+             "<ns2:opisProblemu>Zła</ns2:opisProblemu>"
              "</ns2:wynikWeryfikacjiReguly></ns2:wynikWeryfikacjiZbioruRegul>"
              "</wynikiWeryfikacjiDokumentuAnulowania>"),
          2, 1, 1},

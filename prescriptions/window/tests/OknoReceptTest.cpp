@@ -11,10 +11,14 @@ namespace {
 QString Klucze() {
     QString lista;
     for (int nr = 1; nr <= 3; ++nr)
-        lista += QStringLiteral(
-                     "<ns2:weryfikowanaRecepta><ns2:numerReceptyWPakiecie>%1</ns2:numerReceptyWPakiecie>"
-                     "<ns2:kluczRecepty>KR-%1</ns2:kluczRecepty></ns2:weryfikowanaRecepta>")
-                     .arg(nr);
+        lista +=
+            QStringLiteral(
+                "<ns2:weryfikowanaRecepta><ns2:numerReceptyWPakiecie>%1</ns2:numerReceptyWPakiecie>"
+                "<ns2:kluczRecepty>KR-%1</ns2:kluczRecepty><ns2:wynikWeryfikacjiZbioruRegul>"
+                "<ns2:wynikWeryfikacji>urn:csioz:p1:erecepta:kodWynikuWeryfikacji:pozytywny"
+                "</ns2:wynikWeryfikacji><ns2:identyfikatorZbioruRegul>ZR-1</ns2:identyfikatorZbioruRegul>"
+                "</ns2:wynikWeryfikacjiZbioruRegul></ns2:weryfikowanaRecepta>")
+                .arg(nr);
     return QStringLiteral("<potwierdzenieOperacjiZapisu><ns2:wynikZapisuPakietuRecept>"
                           "<ns2:kluczPakietuRecept>KP-1</ns2:kluczPakietuRecept><ns2:kodPakietuRecept>1234"
                           "</ns2:kodPakietuRecept><ns2:wynikWeryfikacji>%1</ns2:wynikWeryfikacji>"
