@@ -2,7 +2,7 @@
 #include "sickleave/bindings/zus_xbind.h"
 #include "sickleave/zus_2020.h"
 #include "testsupport/SourceTree.h"
-#include "testsupport/XmlSchemaCheck.h"
+#include "testsupport/xml/XsdCheck.h"
 
 #include "platform/core/KvnError.h"
 #include "platform/xml/XmlDocument.h"
@@ -90,7 +90,7 @@ TEST(ZusTypy, AListingRequestOfTheOlderBindingIsValidAndReadsBackAsWritten) {
 
     QByteArray tekst;
     const XmlDocument odebrany = PrzezDrut(dokument, tekst);
-    EXPECT_EQ(XmlSchemaCheck::Validate(tekst, Opis()).join(u'\n').toStdString(), "") << tekst.toStdString();
+    EXPECT_EQ(XsdCheck::ErrorsByWsdl(Opis(), tekst).join(u'\n').toStdString(), "") << tekst.toStdString();
     // The body element in the channel's namespace, its content unqualified.
     const auto z = zus::pobierzStatusyDrukowZla::Bind(odebrany.Root());
     EXPECT_TRUE(z.Get_Stronicowanie().Node().NamespaceUri().isEmpty());
@@ -135,7 +135,7 @@ TEST(ZusTypy, TheNewerTypesReadTheirAddedFieldsAndTheAssistantsOperations) {
     w.Set_TypDokumentu(zus_2020::Typy::ToXml(zus_2020::Typy::RodzajWnioskuEnumeracja::PR_4));
     QByteArray tekst;
     const XmlDocument odebranyWniosek = PrzezDrut(wniosek, tekst);
-    EXPECT_EQ(XmlSchemaCheck::Validate(tekst, Opis()).join(u'\n').toStdString(), "") << tekst.toStdString();
+    EXPECT_EQ(XsdCheck::ErrorsByWsdl(Opis(), tekst).join(u'\n').toStdString(), "") << tekst.toStdString();
     EXPECT_EQ(zus_2020::Typy::walidujWniosek::Bind(odebranyWniosek.Root()).Get_DokumentXml(),
               u"<FZLA><a>1 &lt; 2</a></FZLA>");
 

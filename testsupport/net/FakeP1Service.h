@@ -27,7 +27,7 @@ class XmlDocument;
 // signature of each request must verify with the certificate the envelope carries, over its body
 // and call context, and that certificate must be of the bed's authority (else the fault
 // "bladPodpisuKomunikatuWSS"). The e-prescription service validates each request body and the
-// call context against its published description (testsupport/reference/p1/wsdl/erecepta, the
+// call context against its published description (prescriptions/bindings/p1/erecepta, the
 // namespaces' base mapped to the published one) and refuses one that fails with the
 // description's own fault ("urn:csioz:p1:erecepta:kodBleduMajor:niepoprawnyKomunikat"); its
 // answers, faults included, are validated before they leave, and one that fails fails the test.

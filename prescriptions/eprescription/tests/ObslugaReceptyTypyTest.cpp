@@ -1,7 +1,7 @@
 #include "prescriptions/bindings/ObslugaRecepty_xbind.h"
 #include "prescriptions/eprescription/ObslugaReceptyWS.h"
 #include "testsupport/SourceTree.h"
-#include "testsupport/XmlSchemaCheck.h"
+#include "testsupport/xml/XsdCheck.h"
 
 #include "platform/xml/XmlDocument.h"
 
@@ -84,7 +84,7 @@ TEST(ObslugaReceptyTypy, ARequestOfAnOperationNothingCallsIsValidAndReadsBackAsW
 
     QByteArray tekst;
     const XmlDocument odebrany = PrzezDrut(dokument, &tekst);
-    EXPECT_EQ(XmlSchemaCheck::Validate(tekst, Opis()).join(u'\n').toStdString(), "") << tekst.toStdString();
+    EXPECT_EQ(XsdCheck::ErrorsByWsdl(Opis(), tekst).join(u'\n').toStdString(), "") << tekst.toStdString();
     EXPECT_FALSE(tekst.contains("dataWystawieniaDo"));
 
     const auto c = T::WyszukanieDokumentowRealizacjiReceptRequest::Bind(odebrany.Root())
@@ -125,7 +125,7 @@ TEST(ObslugaReceptyTypy, AResponseWithAWrappedListAndTheCallContextRoundTrip) {
 
     QByteArray tekst;
     const XmlDocument odebrany = PrzezDrut(dokument, &tekst);
-    EXPECT_EQ(XmlSchemaCheck::Validate(tekst, Opis()).join(u'\n').toStdString(), "") << tekst.toStdString();
+    EXPECT_EQ(XsdCheck::ErrorsByWsdl(Opis(), tekst).join(u'\n').toStdString(), "") << tekst.toStdString();
     const auto r = T::WyszukanieDokumentowRealizacjiReceptResponse::Bind(odebrany.Root());
     const auto wyniki =
         r.Get_WynikiWyszukiwaniaDokumentowRealizacji().Get_WynikWyszukiwaniaDokumentowRealizacji();
@@ -145,7 +145,7 @@ TEST(ObslugaReceptyTypy, AResponseWithAWrappedListAndTheCallContextRoundTrip) {
     atrybut.Set_Nazwa(QStringLiteral("urn:csioz:p1:erecepta:kontekst:idPodmiotuOidExt"));
     atrybut.Get_Wartosc().Add(QStringLiteral("000000123456"));
     const XmlDocument odebranyNaglowek = PrzezDrut(naglowek, &tekst);
-    EXPECT_EQ(XmlSchemaCheck::Validate(tekst, Opis()).join(u'\n').toStdString(), "") << tekst.toStdString();
+    EXPECT_EQ(XsdCheck::ErrorsByWsdl(Opis(), tekst).join(u'\n').toStdString(), "") << tekst.toStdString();
     const auto k = T::kontekstWywolania::Bind(odebranyNaglowek.Root());
     EXPECT_EQ(k.Get_Id(), u"KontekstWywolania-1");
     EXPECT_EQ(k.Node().Attribute(QStringLiteral("Id"),
@@ -165,7 +165,7 @@ TEST(ObslugaReceptyTypy, ThePlatformsAnswerIsReadWhateverItsPrefixes) {
         "<potwierdzenieOperacjiZapisu><ns2:idZadania>T-17</ns2:idZadania></potwierdzenieOperacjiZapisu>"
         "<wynik><ns4:major>urn:csioz:p1:kod:major:Sukces</ns4:major></wynik></"
         "ns3:ZapisPakietuReceptResponse>");
-    EXPECT_EQ(XmlSchemaCheck::Validate(odpowiedz.ToUtf8(), Opis()).join(u'\n').toStdString(), "");
+    EXPECT_EQ(XsdCheck::ErrorsByWsdl(Opis(), odpowiedz.ToUtf8()).join(u'\n').toStdString(), "");
     const auto r = T::ZapisPakietuReceptResponse::Bind(odpowiedz.Root());
     const auto p = r.Find("potwierdzenieOperacjiZapisu");
     ASSERT_FALSE(p.IsNull());
