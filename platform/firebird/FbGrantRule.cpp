@@ -53,6 +53,10 @@ struct SpecialTable {
 // clinics' and the laboratories' books) and the patients, whose numbers are the floors the
 // numbering starts from, keep the ordinary grants; their triggers refuse the user role a number
 // above the counter of its book (or of the patients' series) that the book does not already hold.
+// The stock documents and lines of a store's closed months (before the period the month closing
+// stored, which OKRESY_MAGAZYNOW holds as the system row's trigger reads it) are refused to the
+// user role but for what the programs write on them later: a receipt's batch, a merged product,
+// the invoice's fields and the NFZ and stocktaking marks.
 // The ledger's expressions (WYRAZENIA, ARGUMENTY) and a unit's firm (ZAKLADY.FIRMA, whose
 // credentials the unit's users get) are held by triggers checking the definitions' and the units
 // register's rights.
