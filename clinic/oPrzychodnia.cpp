@@ -711,8 +711,12 @@ void TobjPrzychodni::UstawNumerPobytuGabinetu() {
                                         "id_nfz <> :id")},
                         {rok, zaklad, wpisany, Liczba(ruch, "ID_NFZ")}) == 0;
     // A number the visit keeps is drawn again only for a new visit, whose typed number raises the
-    // book's counter.
-    if (wolny && ruch.State() != KvnDataSetState::Insert)
+    // book's counter; so does a number typed anew for a visit, or one it takes into another year's
+    // or unit's book: the database keeps no book number above its counter.
+    const bool zachowany = numer.OldValue().toInt() == wpisany &&
+                           Pole(ruch, "ROK").OldValue().toInt() == rok &&
+                           Pole(ruch, "ZAKLAD").OldValue().toInt() == zaklad;
+    if (wolny && ruch.State() != KvnDataSetState::Insert && zachowany)
         return;
     numer.SetAsInteger(
         dmNumeryKsiag()->NowyNumer(rok, zaklad, QStringLiteral("G"), wolny ? wpisany : 0, &ruch));

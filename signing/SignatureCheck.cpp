@@ -7,6 +7,7 @@
 #include "signing/TimeStampClient.h"
 #include "signing/XmlSecContext.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
 #include <libxml/tree.h>
@@ -16,6 +17,7 @@
 #include <openssl/err.h>
 #include <openssl/objects.h>
 #include <openssl/x509.h>
+#include <optional>
 
 namespace {
 
@@ -323,6 +325,50 @@ void CheckKeyInfoNames(const XmlNode& signature, X509* signer) {
     }
 }
 
+// The digest of a certificate named by its method, or none for a method this check does not know.
+std::optional<QByteArray> CertificateDigest(const QString& method, const QByteArray& der) {
+    static const QHash<QString, QCryptographicHash::Algorithm> methods = {
+        {QStringLiteral("http://www.w3.org/2000/09/xmldsig#sha1"), QCryptographicHash::Sha1},
+        {QStringLiteral("http://www.w3.org/2001/04/xmldsig-more#sha224"), QCryptographicHash::Sha224},
+        {QStringLiteral("http://www.w3.org/2001/04/xmlenc#sha256"), QCryptographicHash::Sha256},
+        {QStringLiteral("http://www.w3.org/2001/04/xmldsig-more#sha384"), QCryptographicHash::Sha384},
+        {QStringLiteral("http://www.w3.org/2001/04/xmlenc#sha512"), QCryptographicHash::Sha512},
+    };
+    const auto found = methods.constFind(method.trimmed());
+    if (found == methods.constEnd())
+        return std::nullopt;
+    return QCryptographicHash::hash(der, *found);
+}
+
+// The signed properties name the signing certificate by its digest: the certificate whose key
+// verified the value must be one of those they name, or the document says another certificate
+// signed it than the one that did.
+void CheckSigningCertificate(const std::vector<XmlNode>& signedProperties, const QByteArray& signerDer) {
+    const XmlNamespaces ns{{QStringLiteral("ds"), kDs}, {QStringLiteral("xades"), kXades}};
+    for (const XmlNode& properties : signedProperties)
+        for (const XmlNode& signing : properties.XPathNodes(
+                 QStringLiteral("xades:SignedSignatureProperties/xades:SigningCertificate | "
+                                "xades:SignedSignatureProperties/xades:SigningCertificateV2"),
+                 ns)) {
+            bool named = false;
+            for (const XmlNode& digest :
+                 signing.XPathNodes(QStringLiteral("xades:Cert/xades:CertDigest"), ns)) {
+                const QString method = digest.XPathString(QStringLiteral("ds:DigestMethod/@Algorithm"), ns);
+                const std::optional<QByteArray> own = CertificateDigest(method, signerDer);
+                if (!own)
+                    throw EKvnError(
+                        QStringLiteral("Nieznana metoda skrótu certyfikatu we właściwościach podpisu: %1")
+                            .arg(method.trimmed()));
+                const QByteArray given = QByteArray::fromBase64(
+                    digest.XPathString(QStringLiteral("ds:DigestValue"), ns).trimmed().toLatin1());
+                named = named || given == *own;
+            }
+            if (!named)
+                throw EKvnError(QStringLiteral("Certyfikat wskazany we właściwościach podpisu nie jest "
+                                               "certyfikatem, którym złożono podpis"));
+        }
+}
+
 // --- The moments the document says it was signed --------------------------------------------------
 
 // The signing time of signed qualifying properties, an xsd:dateTime (local time without a zone).
@@ -370,6 +416,7 @@ void SignatureCheck::Run(QStringList& lines) {
         lines[names] = QStringLiteral("Wystawca : ") + signer.IssuerName();
         lines[names + 1] = QStringLiteral("Właściciel : ") + signer.SubjectName();
         CheckKeyInfoNames(signature, verification.Signer.get());
+        CheckSigningCertificate(signedProperties, signer.Der());
     }
     lines << (verification.Valid ? QStringLiteral("Sygnatura jest poprawna")
                                  : QStringLiteral("W sygnaturze brak poprawnego klucza publicznego"));

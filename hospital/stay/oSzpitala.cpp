@@ -596,6 +596,10 @@ void TobjSzpitala::ZapiszRuchSzpitalny() {
                     {Liczba(numery, "KLUCZDANYCH"), Liczba(numery, "ROK"), Liczba(numery, "ZAKLAD"), numer,
                      Liczba(numery, "NOWORODEK")}) > 0)
                 throw EKvnError(QStringLiteral("Istnieje pozycja księgi o podanym numerze"));
+            // A typed number goes through the book's counter too: the database keeps no number
+            // above it.
+            dmNumeryKsiag()->NowyNumer(Liczba(numery, "ROK"), Liczba(numery, "ZAKLAD"), QStringLiteral("S"),
+                                       numer, &numery);
         } else if (numer <= 0) {
             Pole(numery, "NUMER")
                 .SetAsInteger(dmNumeryKsiag()->NowyNumer(Liczba(numery, "ROK"), Liczba(numery, "ZAKLAD"),
@@ -618,6 +622,8 @@ void TobjSzpitala::ZapiszRuchSzpitalny() {
                        {Liczba(ruch, "POBYT"), Liczba(ruch, "WIZYTA"), Liczba(ruch, "ROK"),
                         Liczba(ruch, "ZAKLAD"), numer}) > 0)
                 throw EKvnError(QStringLiteral("Istnieje pozycja księgi o podanym numerze"));
+            dmNumeryKsiag()->NowyNumer(Liczba(ruch, "ROK"), Liczba(ruch, "ZAKLAD"), QStringLiteral("S"),
+                                       numer, &ruch);
         } else if (numer <= 0) {
             Pole(ruch, "NUMER")
                 .SetAsInteger(dmNumeryKsiag()->NowyNumer(Liczba(ruch, "ROK"), Liczba(ruch, "ZAKLAD"),

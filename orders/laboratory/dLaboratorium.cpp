@@ -1190,6 +1190,15 @@ void TdmLaboratorium::ZleceniaPracLabZapisz() {
         const int zaklad = PoleInt(d, "ZAKLAD");
         const int rok = PoleInt(d, "ROK");
         if (stary != 0 && stary != zaklad) {
+            // The item keeps its number in the new unit's book, whose counter is raised to it
+            // first: the database keeps no book number above its counter.
+            if (PoleInt(d, "NUMER") > 0)
+                TKvnNumerator(db).Next(TKvnCounterRow{QStringLiteral("NUMERYKSIAG"),
+                                                      {QStringLiteral("ROK"), QStringLiteral("ZAKLAD"),
+                                                       QStringLiteral("RODZAJ")},
+                                                      {rok, zaklad, QStringLiteral("R")},
+                                                      QStringLiteral("NUMER")},
+                                       {}, PoleInt(d, "NUMER"), TKvnFloorRule::Raise);
             // The item moves to the new unit first, so that the edit finds it by its new key.
             auto przeniesienie = NewQuery();
             przeniesienie->SQL = {

@@ -10,8 +10,8 @@ namespace {
 struct SpecialTable {
     FbGrantRule::Kind kind;
     QStringList columns;
-    // The trigger that keeps the rows from the user role (see Kind::Guarded).
-    QString guard;
+    // The triggers that keep the rows from the user role (see Kind::Guarded).
+    QStringList guards;
 };
 
 // The one list of tables that are not ordinary. The login reads its rights, versions and the
@@ -49,6 +49,14 @@ struct SpecialTable {
 // one; a stock record's quantity moves only as far as the stock document lines of the same
 // transaction move it. The pools' counts are the headers' triggers' alone, the stock moves of a
 // transaction and the documents it approves the triggers' alone.
+// The books' tables (the hospital's and the wards' movement books, the stays' admission books, the
+// clinics' and the laboratories' books) and the patients, whose numbers are the floors the
+// numbering starts from, keep the ordinary grants; their triggers refuse the user role a number
+// above the counter of its book (or of the patients' series) that the book does not already hold.
+// The stock documents and lines of a store's closed months (before the period the month closing
+// stored, which OKRESY_MAGAZYNOW holds as the system row's trigger reads it) are refused to the
+// user role but for what the programs write on them later: a receipt's batch, a merged product,
+// the invoice's fields and the NFZ and stocktaking marks.
 // The ledger's expressions (WYRAZENIA, ARGUMENTY) and a unit's firm (ZAKLADY.FIRMA, whose
 // credentials the unit's users get) are held by triggers checking the definitions' and the units
 // register's rights.
@@ -77,24 +85,39 @@ const QHash<QString, SpecialTable>& SpecialTables() {
          {Kind::ProtectedColumns,
           {QStringLiteral("KLUCZ"), QStringLiteral("NAZWA"), QStringLiteral("HASLO"),
            QStringLiteral("OSTATNIAZMHASLA"), QStringLiteral("PRAWA"), QStringLiteral("CZYUZYTKOWNIK")}}},
-        {QStringLiteral("WYRAZENIA"), {Kind::Guarded, {}, QStringLiteral("WYRAZENIA_PRAWO")}},
-        {QStringLiteral("ARGUMENTY"), {Kind::Guarded, {}, QStringLiteral("ARGUMENTY_PRAWO")}},
-        {QStringLiteral("ZAKLADY"), {Kind::Guarded, {}, QStringLiteral("ZAKLADY_FIRMA_PRAWO")}},
-        {QStringLiteral("WARUNKI_FR"), {Kind::Guarded, {}, QStringLiteral("WARUNKI_FR_PRAWO")}},
+        {QStringLiteral("WYRAZENIA"), {Kind::Guarded, {}, {QStringLiteral("WYRAZENIA_PRAWO")}}},
+        {QStringLiteral("ARGUMENTY"), {Kind::Guarded, {}, {QStringLiteral("ARGUMENTY_PRAWO")}}},
+        {QStringLiteral("ZAKLADY"), {Kind::Guarded, {}, {QStringLiteral("ZAKLADY_FIRMA_PRAWO")}}},
+        {QStringLiteral("WARUNKI_FR"), {Kind::Guarded, {}, {QStringLiteral("WARUNKI_FR_PRAWO")}}},
         {QStringLiteral("DOKUMENTYKSIEGOWE"),
-         {Kind::Guarded, {}, QStringLiteral("DOKUMENTYKSIEGOWE_ZATWIERDZONY")}},
+         {Kind::Guarded, {}, {QStringLiteral("DOKUMENTYKSIEGOWE_ZATWIERDZONY")}}},
         {QStringLiteral("POZDOKUMENTOWKSIEGOWYCH"),
-         {Kind::Guarded, {}, QStringLiteral("POZDOKKSIEG_ZATWIERDZONY")}},
+         {Kind::Guarded, {}, {QStringLiteral("POZDOKKSIEG_ZATWIERDZONY")}}},
         {QStringLiteral("SPECYFIKACJAFAKTURY"),
-         {Kind::Guarded, {}, QStringLiteral("SPECFAKTURY_ZATWIERDZONA")}},
-        {QStringLiteral("DOKUMENTYKASYBANKU"), {Kind::Guarded, {}, QStringLiteral("KASYBANKU_ZATWIERDZONY")}},
-        {QStringLiteral("KOMUNIKACJANFZ"), {Kind::Guarded, {}, QStringLiteral("KOMUNIKACJANFZ_WYSLANY")}},
-        {QStringLiteral("NUMERYRECEPT"), {Kind::Guarded, {}, QStringLiteral("NUMERYRECEPT_STRAZ")}},
+         {Kind::Guarded, {}, {QStringLiteral("SPECFAKTURY_ZATWIERDZONA")}}},
+        {QStringLiteral("DOKUMENTYKASYBANKU"),
+         {Kind::Guarded, {}, {QStringLiteral("KASYBANKU_ZATWIERDZONY")}}},
+        {QStringLiteral("KOMUNIKACJANFZ"), {Kind::Guarded, {}, {QStringLiteral("KOMUNIKACJANFZ_WYSLANY")}}},
+        {QStringLiteral("NUMERYRECEPT"), {Kind::Guarded, {}, {QStringLiteral("NUMERYRECEPT_STRAZ")}}},
         {QStringLiteral("NUMERYRECEPT_WYKORZYSTANIE"), {Kind::Protected, {}}},
-        {QStringLiteral("WMAGAZYNIE"), {Kind::Guarded, {}, QStringLiteral("WMAGAZYNIE_ILOSC")}},
-        {QStringLiteral("POZYCJAOBROTU"), {Kind::Guarded, {}, QStringLiteral("POZYCJAOBROTU_ILOSC")}},
+        {QStringLiteral("WMAGAZYNIE"), {Kind::Guarded, {}, {QStringLiteral("WMAGAZYNIE_ILOSC")}}},
+        {QStringLiteral("POZYCJAOBROTU"),
+         {Kind::Guarded, {}, {QStringLiteral("POZYCJAOBROTU_ILOSC"), QStringLiteral("POZYCJAOBROTU_OKRES")}}},
+        {QStringLiteral("OBROTYMAGAZYNU"), {Kind::Guarded, {}, {QStringLiteral("OBROTYMAGAZYNU_OKRES")}}},
+        {QStringLiteral("OKRESY_MAGAZYNOW"), {Kind::Protected, {}}},
         {QStringLiteral("DOKUMENTY_ZATWIERDZANE"), {Kind::Private, {}}},
         {QStringLiteral("ZMIANY_STANOW_MAGAZYNU"), {Kind::Private, {}}},
+        // The books' tables: a number stored above its book's counter is refused.
+        {QStringLiteral("NUMERYRUCHUSZPITALNEGO"),
+         {Kind::Guarded, {}, {QStringLiteral("NUMERYRUCHU_LICZNIK")}}},
+        {QStringLiteral("RUCHODDZIALOWY"), {Kind::Guarded, {}, {QStringLiteral("RUCHODDZIALOWY_LICZNIK")}}},
+        {QStringLiteral("RUCHPRZYCHODNI"), {Kind::Guarded, {}, {QStringLiteral("RUCHPRZYCHODNI_LICZNIK")}}},
+        {QStringLiteral("RUCHLABORATORIUM"),
+         {Kind::Guarded, {}, {QStringLiteral("RUCHLABORATORIUM_LICZNIK")}}},
+        {QStringLiteral("PROBKILABOR"), {Kind::Guarded, {}, {QStringLiteral("PROBKILABOR_LICZNIK")}}},
+        {QStringLiteral("ZLECENIAPRACLAB"), {Kind::Guarded, {}, {QStringLiteral("ZLECENIAPRACLAB_LICZNIK")}}},
+        {QStringLiteral("POBYTY"), {Kind::Guarded, {}, {QStringLiteral("POBYTY_LICZNIK")}}},
+        {QStringLiteral("PACJENCI"), {Kind::Guarded, {}, {QStringLiteral("PACJENCI_LICZNIK")}}},
         // The views are read.
         {QStringLiteral("CZAS_SERWERA"), {Kind::Protected, {}}},
         {QStringLiteral("OSTATNIRUCHSZPITALNY"), {Kind::Protected, {}}},
@@ -125,8 +148,7 @@ const QStringList& OrdinaryTables() {
         "ANGAZE",
         "OSOBYWYKONUJACE",
         "JEDNOSTKIWYKONUJACE",
-        // Patients, stays, visits and the clinical record.
-        "PACJENCI",
+        // Patients, stays, visits and the clinical record; the patients and the books are guarded above.
         "PACJENCIPORADNI",
         "TELEFONY",
         "TELEFONY_FRAGMENTY",
@@ -139,12 +161,8 @@ const QStringList& OrdinaryTables() {
         "DEFINICJE_KART_PACJENTA",
         "SKL_DEFINICJI_KARTYPAC",
         "NIEOBECNOSCI",
-        "POBYTY",
-        "RUCHPRZYCHODNI",
         "RUCHSZPITALNY",
-        "RUCHODDZIALOWY",
         "DANERUCHUSZPITALNEGO",
-        "NUMERYRUCHUSZPITALNEGO",
         "PRZEPUSTKIODDZIALU",
         "LOZKA",
         "BUDYNKI",
@@ -166,7 +184,7 @@ const QStringList& OrdinaryTables() {
         "HARMONOGRAM_SZCZEPIEN",
         "BLEDY_PORTALU",
         "KOLEJKINFZMIESIECZNIE",
-        // Orders, laboratory, duties and equipment.
+        // Orders, laboratory (its books guarded above), duties and equipment.
         "ZLECENIA",
         "PROCEDURY_ZLECENIA",
         "POZ_ZLEC_LEKOW",
@@ -175,9 +193,6 @@ const QStringList& OrdinaryTables() {
         "REZERWACJE_APARATURY",
         "APARATURA_MEDYCZNA",
         "WYLACZENIA_UZYTKOWANIA",
-        "RUCHLABORATORIUM",
-        "ZLECENIAPRACLAB",
-        "PROBKILABOR",
         "POMIARYLABOR",
         "ZLECENIA_DYZURU",
         "DYZUR",
@@ -268,7 +283,6 @@ const QStringList& OrdinaryTables() {
         "PROWIZJE",
         "POZYCJEPROWIZJI",
         // Stores and pharmacy beside the stock records and lines guarded above.
-        "OBROTYMAGAZYNU",
         "OBROTYMIESIECZNE",
         "LISTAPRZYCHODOWDLAROZCHODU",
         "INWENTARYZACJA",
@@ -488,8 +502,8 @@ QStringList FbGrantRule::Tables() {
     return names;
 }
 
-QString FbGrantRule::Guard(const QString& table) {
-    return SpecialTables().value(table.trimmed().toUpper()).guard;
+QStringList FbGrantRule::Guards(const QString& table) {
+    return SpecialTables().value(table.trimmed().toUpper()).guards;
 }
 
 bool FbGrantRule::NamesSequence(const QString& sequence) {

@@ -26,7 +26,7 @@ public:
         ProtectedColumns,
         // No role reads or writes it: its own procedures do, for the caller's own rows.
         Private,
-        // Granted as an ordinary table, but its trigger (Guard) refuses the user role what would
+        // Granted as an ordinary table, but its triggers (Guards) refuse the user role what would
         // change a row past its state: an approved document, a drawn number, a quantity no stock
         // document line accounts for.
         Guarded,
@@ -54,8 +54,8 @@ public:
     static std::optional<Kind> KindOf(const QString& table);
     // Every table and view the rule names.
     static QStringList Tables();
-    // The trigger that keeps the rows of a table of the user role; empty when the grants alone do.
-    static QString Guard(const QString& table);
+    // The triggers that keep the rows of a table from the user role; none when the grants alone do.
+    static QStringList Guards(const QString& table);
     // Every sequence of the schema is drawn only by the procedures and triggers that give its keys
     // (see ForObject); the rule names each, so a new one is known to be drawn so.
     static bool NamesSequence(const QString& sequence);

@@ -1135,15 +1135,15 @@ QStringList Undecided(FbConnection& db) {
             undecided << "tabela " + table;
             continue;
         }
-        const QString guard = FbGrantRule::Guard(table);
-        if (*kind == FbGrantRule::Kind::Guarded && guard.isEmpty())
+        const QStringList guards = FbGrantRule::Guards(table);
+        if (*kind == FbGrantRule::Kind::Guarded && guards.isEmpty())
             undecided << "bez straży " + table;
-        if (!guard.isEmpty() &&
-            FirstColumn(db, QString("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = '%1' AND "
-                                    "RDB$RELATION_NAME = '%2' AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0")
-                                .arg(guard, table))
-                .isEmpty())
-            undecided << "straż " + guard + " tabeli " + table;
+        for (const QString& guard : guards)
+            if (FirstColumn(db, QString("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = '%1' AND "
+                                        "RDB$RELATION_NAME = '%2' AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0")
+                                    .arg(guard, table))
+                    .isEmpty())
+                undecided << "straż " + guard + " tabeli " + table;
     }
     for (const QString& sequence : FirstColumn(
              db, "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, "
@@ -1201,21 +1201,21 @@ TEST(FbSchemaGrants, ATableTheRuleDoesNotNameGetsNoGrant) {
     EXPECT_EQ(twice, QStringList());
     EXPECT_FALSE(FbGrantRule::KindOf("NOWA_TABELA"));
     EXPECT_TRUE(FbGrantRule::ForTable("NOWA_TABELA", {"A"}).isEmpty());
-    EXPECT_EQ(FbGrantRule::KindOf("pacjenci"), FbGrantRule::Kind::Ordinary);
+    EXPECT_EQ(FbGrantRule::KindOf("telefony"), FbGrantRule::Kind::Ordinary);
     EXPECT_EQ(FbGrantRule::KindOf("WMagazynie"), FbGrantRule::Kind::Guarded);
     // A guarded table is granted as an ordinary one: its trigger holds the rows.
     QStringList guarded;
     for (const FbGrantRule::Privilege& p : FbGrantRule::ForTable("WMAGAZYNIE", {"ILOSC"}))
         guarded << p.Grant();
     QStringList ordinary;
-    for (const FbGrantRule::Privilege& p : FbGrantRule::ForTable("PACJENCI", {"ILOSC"}))
-        ordinary << p.Grant().replace("PACJENCI", "WMAGAZYNIE");
+    for (const FbGrantRule::Privilege& p : FbGrantRule::ForTable("TELEFONY", {"ILOSC"}))
+        ordinary << p.Grant().replace("TELEFONY", "WMAGAZYNIE");
     EXPECT_EQ(guarded, ordinary);
 }
 
-// The guards of approved documents, their lines and sent messages compare every column but the few
-// the programs still write on such a row; a column a later script adds is compared too once the
-// guard is written again, which this test asks for.
+// The guards of approved documents, their lines, sent messages and closed months' stock documents
+// compare every column but the few the programs still write on such a row; a column a later script adds is
+// compared too once the guard is written again, which this test asks for.
 TEST(FbSchemaGrants, TheGuardsOfApprovedRowsCompareEveryColumnButTheirMarkers) {
     FbTestDatabase database;
     FbConnection& db = database.Connection();
@@ -1229,6 +1229,13 @@ TEST(FbSchemaGrants, TheGuardsOfApprovedRowsCompareEveryColumnButTheirMarkers) {
         {"SPECYFIKACJAFAKTURY", "SPECFAKTURY_ZATWIERDZONA", {}},
         {"DOKUMENTYKASYBANKU", "KASYBANKU_ZATWIERDZONY", {}},
         {"KOMUNIKACJANFZ", "KOMUNIKACJANFZ_WYSLANY", {"NUMER_POTW_PRZES", "ID_SPRAW"}},
+        {"OBROTYMAGAZYNU",
+         "OBROTYMAGAZYNU_OKRES",
+         {"OPIS", "FAKTURA", "UMOWA", "DATA_WYST", "FIRMA", "KOM_NFZ", "WERSJA_NFZ", "USUNIECIE_NFZ",
+          "POTW_NFZ", "POPRAWNOSC_NFZ", "INWENT", "DANE"}},
+        {"POZYCJAOBROTU",
+         "POZYCJAOBROTU_OKRES",
+         {"PARTIILOSC", "PARTIWARTOSC", "ZDJETO_ILOSCI", "ZDJETO_WARTOSCI", "JEST_ZERO", "MATERIAL"}},
     };
     for (const auto& g : guards) {
         SCOPED_TRACE(g.table);

@@ -887,21 +887,30 @@ void TdmPacjenci::SprawdzZmianePesel() {
 }
 
 void TdmPacjenci::NumerujPacjenta() {
-    if (!ZmiennaLogiczna("Domyslne", "AutomatNrPacjenta"))
-        return;
+    const bool automat = ZmiennaLogiczna("Domyslne", "AutomatNrPacjenta");
     KvnField& numer = m_pacjenci->FieldByName(QStringLiteral("NUMER"));
     const QString tekst = Tekst(numer);
     TKvnNumerator numerator(TdmDataBase::GlobalRequired());
     if (!tekst.isEmpty()) {
         bool ok = false;
         const qint64 wpisany = tekst.toLongLong(&ok);
-        if (!ok)
-            throw EKvnError(QStringLiteral("Numerem osoby musi być liczba"));
-        // A typed number raises the counter, so that the next automatic one follows it.
-        if (wpisany > 0)
+        if (!ok) {
+            if (automat)
+                throw EKvnError(QStringLiteral("Numerem osoby musi być liczba"));
+            return;
+        }
+        // A typed number raises the counter, so that the next automatic one follows it; without
+        // automatic numbers too, since the database keeps no patient number above the counter.
+        const bool nowy =
+            m_pacjenci->State() == KvnDataSetState::Insert || numer.OldValue().toString().trimmed() != tekst;
+        if (wpisany > 0 && automat)
             numerator.Next(kSeriaNumerowPacjentow, 0, wpisany);
+        else if (wpisany > 0 && nowy)
+            WTransakcji(this, [&] { numerator.Next(kSeriaNumerowPacjentow, 0, wpisany); });
         return;
     }
+    if (!automat)
+        return;
     // Numbers stored before the counter existed (or typed elsewhere) lift it; texts that are no
     // number are left out rather than converted.
     const auto najwiekszy =

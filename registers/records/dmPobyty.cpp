@@ -528,11 +528,25 @@ void TdmPobyty::NumerKsiegi() {
     // A stay without a book number holds NULL, so that the book's unique index skips it.
     if (numer.AsInteger() == 0 && !numer.IsNull())
         numer.Clear();
-    if (rodzaj.isEmpty() || !QStringLiteral("DOA").contains(rodzaj) || numer.AsInteger() != 0)
+    if (rodzaj.isEmpty() || !QStringLiteral("DOA").contains(rodzaj))
         return;
     const int rok = Liczba(*m_pobyty, "ZGL_ROK");
     const int zaklad = Liczba(*m_pobyty, "ZGL_ZAKLAD");
     TdmNumeryKsiag& ksiegi = NumeryKsiag();
+    if (numer.AsInteger() != 0) {
+        // A number typed, or taken into another book, raises that book's counter: the database
+        // keeps no book number above it. A number the stay keeps in its book is left alone.
+        const auto stary = [this](const char* pole) {
+            return m_pobyty->FieldByName(QString::fromLatin1(pole)).OldValue();
+        };
+        const bool zachowany = m_pobyty->State() != KvnDataSetState::Insert &&
+                               stary("ZGL_NUMER").toInt() == numer.AsInteger() &&
+                               stary("ZGL_ROK").toInt() == rok && stary("ZGL_ZAKLAD").toInt() == zaklad &&
+                               stary("RODZAJ").toString().trimmed() == rodzaj;
+        if (!zachowany && numer.AsInteger() > 0)
+            ksiegi.NowyNumer(rok, zaklad, rodzaj, numer.AsInteger(), m_pobyty);
+        return;
+    }
     int nowy = ksiegi.NowyNumer(rok, zaklad, rodzaj, 0, m_pobyty);
     const qint64 maks =
         NajwiekszyNumer(QStringLiteral("zgl_numer"), Liczba(*m_pobyty, "KLUCZ"), rodzaj, zaklad, rok);

@@ -6,6 +6,7 @@
 #include "signing/dXMLSecure.h"
 #include "signing/tests/SigningSessionTest.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <functional>
 #include <gtest/gtest.h>
@@ -147,6 +148,54 @@ TEST_F(SignatureTrustTest, TheReportNamesTheCertificateWhoseKeyVerifiedTheValue)
     EXPECT_EQ(raport.at(4), QStringLiteral("Właściciel : ")) << raport.join(u'\n').toStdString();
     EXPECT_TRUE(raport.contains(QStringLiteral("W sygnaturze brak poprawnego klucza publicznego")));
     EXPECT_FALSE(raport.contains(kReferencje));
+}
+
+// The signed properties name the signing certificate by its digest, which the signer may write as
+// he likes under his own key: a digest of another person's certificate is refused like any other
+// name of someone who did not sign, a digest of his own by another method is his.
+TEST_F(SignatureTrustTest, TheSignedPropertiesNameTheCertificateThatSigned) {
+    const QByteArray podpisany = Podpisany(bed->signer);
+    const TestCertificate anna = SigningTestBed::Signer(bed->ca, QStringLiteral("dr Anna Nowak"), {Punkt()});
+    const QString skrot = QStringLiteral("//xades:SigningCertificate/xades:Cert/xades:CertDigest");
+    const auto skrotem = [&](const QString& metoda, const QByteArray& wartosc) {
+        return [=](XmlDocument& d) {
+            d.XPathNode(skrot + QStringLiteral("/ds:DigestMethod"), kNs)
+                .SetAttribute(QStringLiteral("Algorithm"), metoda);
+            d.XPathNode(skrot + QStringLiteral("/ds:DigestValue"), kNs).SetText(QString::fromLatin1(wartosc));
+        };
+    };
+    const QString sha1 = QStringLiteral("http://www.w3.org/2000/09/xmldsig#sha1");
+    const QString sha256 = QStringLiteral("http://www.w3.org/2001/04/xmlenc#sha256");
+    const QByteArray wlasny = bed->signer.CertificateDer();
+    const struct {
+        const char* nazwa;
+        std::function<void(XmlDocument&)> zmiana;
+        const char* blad;
+    } przypadki[] = {
+        {"bez zmian", [](XmlDocument&) {}, nullptr},
+        {"własny innym skrótem",
+         skrotem(sha256, QCryptographicHash::hash(wlasny, QCryptographicHash::Sha256).toBase64()), nullptr},
+        {"certyfikat innej osoby",
+         skrotem(sha1, QCryptographicHash::hash(anna.CertificateDer(), QCryptographicHash::Sha1).toBase64()),
+         "złożono podpis"},
+        {"skrót własnego inną metodą",
+         skrotem(sha256, QCryptographicHash::hash(wlasny, QCryptographicHash::Sha1).toBase64()),
+         "złożono podpis"},
+        {"nieznana metoda",
+         skrotem(QStringLiteral("urn:nieznany"),
+                 QCryptographicHash::hash(wlasny, QCryptographicHash::Sha1).toBase64()),
+         "Nieznana metoda skrótu"},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        const QStringList raport = RaportPodpisuXML(Przepodpisany(podpisany, p.zmiana));
+        const std::string tekst = raport.join(u'\n').toStdString();
+        EXPECT_EQ(raport.contains(kPoprawna), p.blad == nullptr) << tekst;
+        EXPECT_EQ(raport.contains(kReferencje), p.blad == nullptr) << tekst;
+        if (p.blad) {
+            EXPECT_TRUE(raport.last().contains(QString::fromUtf8(p.blad))) << tekst;
+        }
+    }
 }
 
 // A qualified certificate's name has many parts, some escaped, one of several attributes, one of a

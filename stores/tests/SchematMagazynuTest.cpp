@@ -27,7 +27,10 @@ TEST(SchematMagazynu, AnOlderDatabasesStockColumnsTakeTheirNamesWithTheirValues)
     FbTestDatabase database;
     FbConnection& db = database.Connection();
     ASSERT_EQ(Tekst(db, kKolumny), "OBROTYMAGAZYNU.TYP,POZYCJAOBROTU.OBROTYMAGAZYNU");
-    // An older database had neither the line-number nor the document-number index.
+    // An older database had neither the line-number nor the document-number index, nor the guards
+    // of the closed months, which name the columns by their present names.
+    db.ExecuteImmediate("DROP TRIGGER POZYCJAOBROTU_OKRES");
+    db.ExecuteImmediate("DROP TRIGGER OBROTYMAGAZYNU_OKRES");
     db.ExecuteImmediate("DROP INDEX POZYCJAOBROTU_XDOKUMENT");
     db.ExecuteImmediate("DROP INDEX OBROTYMAGAZYNU_NUMER");
     db.ExecuteImmediate("ALTER TABLE POZYCJAOBROTU ALTER COLUMN OBROTYMAGAZYNU TO OBROT");

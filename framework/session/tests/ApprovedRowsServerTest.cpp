@@ -4,6 +4,8 @@
 #include "platform/firebird/FbGrantRule.h"
 #include "platform/firebird/FbTransaction.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 // Runs the statements in one transaction and commits them; the refusal (of the grants, a guard's
@@ -264,6 +266,95 @@ TEST_F(ApprovedRowsServerTest, AStockQuantityMovesOnlyWithItsDocumentLine) {
     EXPECT_DOUBLE_EQ(Db().Select("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = -831").toDouble(), 10);
     // What the record says beside its quantity stays the stores window's.
     EXPECT_TRUE(Done(*tool, {"UPDATE WMagazynie SET MINIMUM = 2 WHERE KLUCZ = -831"}));
+}
+
+// The stock documents of a store's closed months (before the period its month closing stored) stay
+// as they were closed: a plain user neither adds, changes nor removes a document or a line there,
+// each try written to the audit trail; what the programs still write on them later (a receipt
+// batch taken from by a later issue, a merged product, the invoice's description, the NFZ marks)
+// goes on, the open month stays his, and an administrator still repairs a closed month.
+TEST_F(ApprovedRowsServerTest, AClosedMonthsStockDocumentsStayAsTheyWereClosed) {
+    constexpr int kMagazyn = 8851;
+    Db().Exec("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, MATERIAL, ILOSC, CENA) VALUES (-851, :z, -852, 10, 2)",
+              {kMagazyn});
+    Db().AddOpeningBatch(-851);
+    const int closed =
+        Db().Select("SELECT OBROTYMAGAZYNU FROM PozycjaObrotu WHERE WMAGAZYNIE = -851").toInt();
+    const int batch = Db().Select("SELECT KLUCZ FROM PozycjaObrotu WHERE WMAGAZYNIE = -851").toInt();
+    Db().Exec(
+        "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM, PODTYP_DOKUM, "
+        "TYP, NR_DOKUM, DATA_WYST, KOREKTA, PRZYCHOD, ROZCHOD) VALUES (-853, :z, 2026, 5, '-', 'RW', 'XXX', "
+        "'L', 'RW/853', '2026-05-04', 'N', 0, 0)",
+        {kMagazyn});
+    Db().SetSystemVariables(QStringLiteral("[Systemowe]\r\nRok.%1=2026\r\nMiesiac.%1=5\r\n").arg(kMagazyn));
+    const auto drop = qScopeGuard([&] { Db().SetSystemVariables({}); });
+    EXPECT_EQ(
+        Db().Select("SELECT ROK * 100 + MIESIAC FROM OKRESY_MAGAZYNOW WHERE ZAKLAD = :z", {kMagazyn}).toInt(),
+        202605);
+
+    const QString issue =
+        QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, "
+                       "MATERIAL, WMAGAZYNIE, ILOSC, WARTOSC, PARTIA) VALUES (-854, %1, 1, '-', "
+                       "-852, -851, 4, 8, %2)");
+    const QString take = "UPDATE WMagazynie SET ILOSC = ILOSC - 4 WHERE KLUCZ = -851";
+    const Attack attacks[] = {
+        {"the receipt's quantity",
+         {QStringLiteral("UPDATE PozycjaObrotu SET ILOSC = 4 WHERE KLUCZ = %1").arg(batch), take}},
+        {"the receipt removed",
+         {QStringLiteral("DELETE FROM PozycjaObrotu WHERE KLUCZ = %1").arg(batch), take}},
+        {"an issue written into the closed month", {issue.arg(closed).arg(batch), take}},
+        {"the document's total",
+         {QStringLiteral("UPDATE ObrotyMagazynu SET PRZYCHOD = 1 WHERE KLUCZ = %1").arg(closed)}},
+        {"the document moved to the open month",
+         {QStringLiteral("UPDATE ObrotyMagazynu SET ROK = 2026, MIESIAC = 5 WHERE KLUCZ = %1").arg(closed)}},
+        {"the document removed", {QStringLiteral("DELETE FROM ObrotyMagazynu WHERE KLUCZ = %1").arg(closed)}},
+        {"a document dated into the closed month",
+         {"UPDATE ObrotyMagazynu SET MIESIAC = 4 WHERE KLUCZ = -853"}},
+        {"a new document of the closed month",
+         {QStringLiteral(
+              "INSERT INTO ObrotyMagazynu (KLUCZ, ZAKLAD, ROK, MIESIAC, PRZYCH_ROZCH, TYP_DOKUM) VALUES "
+              "(-855, %1, 2026, 4, '+', 'PZ')")
+              .arg(kMagazyn)}},
+    };
+    auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+    for (const Attack& a : attacks) {
+        SCOPED_TRACE(a.what);
+        const int before = Db().Count("SELECT COUNT(*) FROM Slad WHERE PROGRAMUID = 'BAZA' AND KOD = 'B' AND "
+                                      "INFO CONTAINING 'zamkniętego okresu'");
+        QString message;
+        EXPECT_FALSE(Done(*tool, a.sql, &message));
+        EXPECT_TRUE(message.contains("E_OKRES_MAGAZYNU_ZAMKNIETY")) << message.toStdString();
+        EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Slad WHERE PROGRAMUID = 'BAZA' AND KOD = 'B' AND INFO "
+                             "CONTAINING 'zamkniętego okresu'"),
+                  before + 1);
+    }
+    EXPECT_EQ(
+        Db().Count("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o AND ILOSC = 10", {closed}),
+        1);
+
+    // An issue of the open month takes from the closed month's receipt batch; a product merge, the
+    // invoice's description and the NFZ marks reach the closed month's rows.
+    EXPECT_TRUE(
+        Done(*tool, {issue.arg(-853).arg(batch), take,
+                     QStringLiteral("UPDATE PozycjaObrotu SET ZDJETO_ILOSCI = 4, ZDJETO_WARTOSCI = 8 WHERE "
+                                    "KLUCZ = %1")
+                         .arg(batch)}));
+    EXPECT_TRUE(
+        Done(*tool, {QStringLiteral("UPDATE PozycjaObrotu SET MATERIAL = -856 WHERE KLUCZ = %1").arg(batch),
+                     QStringLiteral("UPDATE ObrotyMagazynu SET OPIS = 'faktura 7', KOM_NFZ = 3 WHERE KLUCZ = "
+                                    "%1")
+                         .arg(closed)}));
+    EXPECT_TRUE(Done(*tool, {"UPDATE ObrotyMagazynu SET NR_DOKUM = 'RW/853/A' WHERE KLUCZ = -853"}));
+
+    // The next closing closes May too.
+    Db().SetSystemVariables(QStringLiteral("[Systemowe]\r\nMiesiac.%1=6\r\nRok.%1=2026\r\n").arg(kMagazyn));
+    EXPECT_FALSE(Done(*tool, {"UPDATE ObrotyMagazynu SET NR_DOKUM = 'RW/853/B' WHERE KLUCZ = -853"}));
+
+    const TestUser admin = Db().AddUser({"ODDZIAL"});
+    Db().Connection().ExecuteImmediate(
+        QStringLiteral("GRANT %1 TO %2").arg(FbGrantRule::AdminRole, admin.name));
+    auto administrator = ConnectAsTool(Db(), admin, FbGrantRule::AdminRole);
+    EXPECT_TRUE(Done(*administrator, {"UPDATE ObrotyMagazynu SET NR_DOKUM = 'RW/853/B' WHERE KLUCZ = -853"}));
 }
 
 } // namespace

@@ -32,7 +32,7 @@ bool IsRefusal(const FbError& e) {
         return true;
     for (const char* exception :
          {"E_OSOBY", "E_WARUNKI", "E_WYDRUKI", "E_WYRAZENIA", "E_POSWIADCZENIA", "E_ZAKLADY", "E_PRAWA_ZLY",
-          "E_NUMER_SERII", "E_OKRES_MAGAZYNU", "E_WYKAZY"})
+          "E_NUMER_SERII", "E_NUMER_KSIEGI", "E_OKRES_MAGAZYNU", "E_WYKAZY"})
         if (e.Message().contains(QLatin1String(exception)))
             return true;
     return false;
@@ -944,6 +944,146 @@ TEST_F(ServerRightsTest, APlainUserCannotStopABook) {
     EXPECT_FALSE(message.contains("overflow")) << message.toStdString();
     Db().Exec("UPDATE NUMERYKSIAG SET NUMER = 10 WHERE ROK = :r AND ZAKLAD = 0 AND RODZAJ = 'S'", {kRok});
     module.LogoutDataBase(r.connectionId, r.userKey, false);
+}
+
+// A book's numbering starts after the highest number the book holds, so a number stored straight
+// into a book's table above its counter would stop the book for everyone: the database refuses it
+// to a plain user and writes the try to the audit trail. A number at or below the counter, one
+// the book already holds (a return, a newborn's entry) and the numbering's own numbers, next or
+// typed, are stored as before.
+TEST_F(ServerRightsTest, APlainUserCannotStoreABookNumberAboveItsCounter) {
+    constexpr int kRok = 2026;
+    constexpr int kZaklad = 8931;
+    struct Book {
+        const char* table;
+        const char* kind;
+        // The row with the number %1 (and a key of its own, %2).
+        const char* insert;
+        const char* renumber;
+    };
+    const Book books[] = {
+        {"NUMERYRUCHUSZPITALNEGO", "S",
+         "INSERT INTO NumeryRuchuSzpitalnego (KLUCZ, KLUCZDANYCH, ROK, ZAKLAD, NUMER, NOWORODEK) "
+         "VALUES (%2, %2, 2026, 8931, %1, 0)",
+         "UPDATE NumeryRuchuSzpitalnego SET NUMER = %1 WHERE KLUCZ = %2"},
+        {"RUCHODDZIALOWY", "S",
+         "INSERT INTO RuchOddzialowy (POBYT, WIZYTA, PACJENT, ROK, ZAKLAD, NUMER, POWROT) "
+         "VALUES (%2, 1, 1, 2026, 8931, %1, 0)",
+         "UPDATE RuchOddzialowy SET NUMER = %1 WHERE POBYT = %2 AND WIZYTA = 1"},
+        {"RUCHPRZYCHODNI", "G",
+         "INSERT INTO RuchPrzychodni (ID_NFZ, POBYT, WIZYTA, PACJENT, ROK, ZAKLAD, NUMER) "
+         "VALUES (%2, %2, 1, 1, 2026, 8931, %1)",
+         "UPDATE RuchPrzychodni SET NUMER = %1 WHERE ID_NFZ = %2"},
+        {"RUCHLABORATORIUM", "L",
+         "INSERT INTO RuchLaboratorium (KLUCZ, ROK, ZAKLAD, NUMER) VALUES (%2, 2026, 8931, %1)",
+         "UPDATE RuchLaboratorium SET NUMER = %1 WHERE KLUCZ = %2"},
+        {"PROBKILABOR", "P",
+         "INSERT INTO ProbkiLabor (KLUCZ, ROK, ZAKLAD, NUMER) VALUES (%2, 2026, 8931, %1)",
+         "UPDATE ProbkiLabor SET NUMER = %1 WHERE KLUCZ = %2"},
+        {"ZLECENIAPRACLAB", "R",
+         "INSERT INTO ZleceniaPracLab (KLUCZ, ROK, ZAKLAD, NUMER) VALUES (%2, 2026, 8931, %1)",
+         "UPDATE ZleceniaPracLab SET NUMER = %1 WHERE KLUCZ = %2"},
+        {"POBYTY", "O",
+         "INSERT INTO Pobyty (KLUCZ, RODZAJ, ZGL_ROK, ZGL_ZAKLAD, ZGL_NUMER) VALUES (%2, 'O', 2026, 8931, "
+         "%1)",
+         "UPDATE Pobyty SET ZGL_NUMER = %1 WHERE KLUCZ = %2"},
+    };
+    const auto sql = [](const char* pattern, qint64 number, int key) {
+        return QString::fromLatin1(pattern).arg(number).arg(key);
+    };
+    const auto refusals = [&](const char* table, qint64 number) {
+        return Db().Count(
+            "SELECT COUNT(*) FROM Slad WHERE PROGRAMUID = 'BAZA' AND KOD = 'B' AND INFO STARTING "
+            "WITH :i",
+            {QStringLiteral("%1 %2:").arg(QLatin1String(table)).arg(number)});
+    };
+    const TestUser hostile = Db().AddUser({"ODDZIAL"});
+    const TestUser clerk = Db().AddUser({"ODDZIAL"});
+    int key = -89300;
+    for (const Book& b : books) {
+        SCOPED_TRACE(b.table);
+        Db().Exec("UPDATE OR INSERT INTO NUMERYKSIAG (ROK, ZAKLAD, RODZAJ, NUMER) VALUES (:r, :z, :k, 10) "
+                  "MATCHING (ROK, ZAKLAD, RODZAJ)",
+                  {kRok, kZaklad, QString::fromLatin1(b.kind)});
+        // An entry of the book as the programs stored it, and one stored above the counter before
+        // the books were guarded.
+        const int entry = --key;
+        ASSERT_NO_THROW(Db().Exec(sql(b.insert, 5, entry)));
+        ASSERT_NO_THROW(Db().Exec(sql(b.insert, 50, --key)));
+        auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+        const int before = refusals(b.table, 2147483647);
+        EXPECT_FALSE(Allowed(*tool, sql(b.insert, 2147483647, --key))) << "a new entry at the top";
+        EXPECT_FALSE(Allowed(*tool, sql(b.renumber, 2147483647, entry))) << "an entry moved to the top";
+        EXPECT_FALSE(Allowed(*tool, sql(b.insert, 51, --key))) << "just above what the book holds";
+        EXPECT_EQ(refusals(b.table, 2147483647), before + 2);
+        EXPECT_EQ(refusals(b.table, 51), 1);
+
+        EXPECT_TRUE(Allowed(*tool, sql(b.renumber, 9, entry))) << "at or below the counter";
+        EXPECT_TRUE(Allowed(*tool, sql(b.insert, 10, --key)));
+        EXPECT_TRUE(Allowed(*tool, sql(b.insert, 40, --key))) << "below a number the book holds";
+
+        // The programs' numbering as a plain user: the next number, then a typed one, each
+        // stored in the transaction that drew it.
+        TdmDataBase module;
+        const LoginResult r = LoginUser(module, Db(), clerk);
+        ASSERT_TRUE(r.ok) << r.err.toStdString();
+        const TKvnCounterRow row{QStringLiteral("NUMERYKSIAG"),
+                                 {QStringLiteral("ROK"), QStringLiteral("ZAKLAD"), QStringLiteral("RODZAJ")},
+                                 {kRok, kZaklad, QString::fromLatin1(b.kind)},
+                                 QStringLiteral("NUMER")};
+        TKvnNumerator numerator(module, 150);
+        for (const qint64 typed : {qint64(0), qint64(700)}) {
+            module.StartTransaction();
+            const qint64 number = numerator.Next(
+                row, [] { return qint64(50); }, typed, TKvnFloorRule::Follow);
+            auto query = module.NewQuery();
+            query->SQL = {sql(b.insert, number, --key)};
+            EXPECT_NO_THROW(query->ExecSQL()) << number;
+            module.CommitTransaction();
+            EXPECT_EQ(number, typed > 0 ? typed : 51);
+        }
+        module.LogoutDataBase(r.connectionId, r.userKey, false);
+    }
+
+    // A patient's number belongs to the patients' series; a text that is no number to none.
+    const QString series = QStringLiteral("PACJENCI.NUMER");
+    const qint64 top = Db().Select("SELECT COALESCE(MAX(CAST(TRIM(NUMER) AS BIGINT)), 0) FROM Pacjenci WHERE "
+                                   "TRIM(NUMER) SIMILAR "
+                                   "TO '[0-9]{1,9}'")
+                           .toLongLong() +
+                       10;
+    Db().Exec("UPDATE OR INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES (:s, :l) MATCHING (SERIA)",
+              {series, top});
+    Db().Exec("INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, NUMER) VALUES (-89390, 'Nowak', 'Jan', :n)",
+              {QString::number(top - 5)});
+    auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+    const QString patient =
+        "INSERT INTO Pacjenci (KLUCZ, NAZWISKO, IMIE, NUMER) VALUES (:k, 'Nowak', 'Jan', :n)";
+    EXPECT_FALSE(Allowed(*tool, patient, {-89391, QStringLiteral("2147483647")}));
+    EXPECT_FALSE(Allowed(*tool, patient, {-89391, QStringLiteral("9999999999")}));
+    EXPECT_FALSE(Allowed(*tool, "UPDATE Pacjenci SET NUMER = :n WHERE KLUCZ = -89390",
+                         {QStringLiteral(" 0%1").arg(top + 1)}));
+    EXPECT_EQ(refusals("PACJENCI", 2147483647), 1);
+    EXPECT_TRUE(Allowed(*tool, patient, {-89391, QStringLiteral("K2147")}));
+    EXPECT_TRUE(
+        Allowed(*tool, "UPDATE Pacjenci SET NUMER = :n WHERE KLUCZ = -89390", {QString::number(top)}));
+    TdmDataBase module;
+    const LoginResult r = LoginUser(module, Db(), clerk);
+    ASSERT_TRUE(r.ok) << r.err.toStdString();
+    TKvnNumerator numerator(module, 150);
+    module.StartTransaction();
+    auto query = module.NewQuery();
+    query->SQL = {patient};
+    const qint64 next = numerator.Next(series, top);
+    query->Params = {-89392, QString::number(next)};
+    EXPECT_NO_THROW(query->ExecSQL());
+    query->Params = {-89393, QString::number(numerator.Next(series, 0, top + 300))};
+    EXPECT_NO_THROW(query->ExecSQL());
+    module.CommitTransaction();
+    EXPECT_EQ(next, top + 1);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Pacjenci WHERE KLUCZ IN (-89392, -89393)"), 2);
+    module.LogoutDataBase(r.connectionId, r.userKey, false);
+    Db().Exec("DELETE FROM Pacjenci WHERE KLUCZ BETWEEN -89399 AND -89390");
 }
 
 // The store's period and the pharmacy dictionaries are written through procedures that check the

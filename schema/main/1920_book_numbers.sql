@@ -1,0 +1,171 @@
+-- The numbering of a book starts after the highest number the book already holds, so a number
+-- stored straight into a book's table above the book's counter would become every workstation's
+-- next number, and one at the top of the range would stop the book. The numbering service steps or
+-- raises the counter (NUMERYKSIAG, the patients' series in NUMERY_SERII) before the row with the
+-- number is written, a typed number included, so for the user role a stored number may lie at or
+-- below the counter of its book, or at or below a number the book already holds (a return to a
+-- ward, a newborn's entry under the mother's number, a row moved with its number): neither lifts
+-- the book. Anything else is refused and the try written to the audit trail. Rows whose year or
+-- unit is empty belong to no book. An administrator, who repairs the books, and the database
+-- owner are not held to it.
+
+CREATE OR ALTER EXCEPTION E_NUMER_KSIEGI_PONAD_LICZNIK
+  'Numer księgi nadaje numeracja: numer ponad licznik księgi odrzucono';
+
+SET TERM ^ ;
+-- The audit row of every refused or allowed change the database's own guards keep; the kinds of the
+-- books and of the closed stock periods added to the earlier ones.
+CREATE OR ALTER PROCEDURE SLAD_ZMIANY_STANU (
+  TABELA VARCHAR(63),
+  KLUCZ INTEGER,
+  DZIALANIE VARCHAR(20),
+  ODMOWA SMALLINT)
+AS
+  DECLARE VARIABLE OSOBA INTEGER;
+  DECLARE VARIABLE OTWARCIE TIMESTAMP;
+  DECLARE VARIABLE OPIS VARCHAR(200);
+BEGIN
+  OSOBA = COALESCE((SELECT FIRST 1 KLUCZ FROM Osoby WHERE UPPER(NAZWA) = CURRENT_USER), 0);
+  OTWARCIE = COALESCE((SELECT MAX(OTWARCIEBAZY) FROM Pracujacy WHERE OSOBYKLUCZ = :OSOBA), CURRENT_TIMESTAMP);
+  OPIS = CASE DZIALANIE
+           WHEN 'ZATWIERDZENIE' THEN 'zatwierdzenie'
+           WHEN 'ZMIANA' THEN 'zmiana zatwierdzonego wiersza'
+           WHEN 'USUNIECIE' THEN 'usunięcie zatwierdzonego wiersza'
+           WHEN 'CUDZE_ZATWIERDZENIE' THEN 'zatwierdzenie w imieniu innej osoby'
+           WHEN 'POZYCJA' THEN 'zmiana pozycji zatwierdzonego dokumentu'
+           WHEN 'PULA' THEN 'zmiana cudzej puli numerów recept'
+           WHEN 'STAN' THEN 'zmiana stanu magazynowego bez pozycji dokumentu'
+           WHEN 'NUMER_KSIEGI' THEN 'numer księgi ponad jej licznik'
+           WHEN 'OKRES' THEN 'zmiana dokumentu magazynowego zamkniętego okresu'
+           ELSE DZIALANIE
+         END;
+  INSERT INTO Slad (OSOBYKLUCZ, OTWARCIEBAZY, CZAS, KLUCZ, TYP, KOD, PROGRAMUID, INFO)
+    VALUES (:OSOBA, :OTWARCIE, CURRENT_TIMESTAMP, :KLUCZ, IIF(:DZIALANIE = 'USUNIECIE', 'D', 'E'),
+            IIF(:ODMOWA = 1, 'B', 'P'), 'BAZA', :TABELA || ' ' || COALESCE(CAST(:KLUCZ AS VARCHAR(12)), '') || ': ' || :OPIS ||
+            IIF(:ODMOWA = 1, ' odrzucona', ''));
+END^
+
+-- Whether the current login is held to the books' counters.
+CREATE OR ALTER FUNCTION NUMERY_KSIAG_STRZEZONE RETURNS BOOLEAN
+AS
+BEGIN
+  RETURN NOT (CURRENT_USER = 'SYSDBA' OR CURRENT_ROLE IN ('KVN_ADMINISTRATOR', 'RDB$ADMIN') OR
+              CURRENT_USER = (SELECT TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NUMERYKSIAG'));
+END^
+
+-- The refusal: written to the audit trail in a transaction of its own, which the refused statement
+-- does not take back. The key of the trail's row is the number refused.
+CREATE OR ALTER PROCEDURE ODMOWA_NUMERU_KSIEGI (TABELA VARCHAR(63), NUMER BIGINT)
+AS
+BEGIN
+  IN AUTONOMOUS TRANSACTION DO
+    EXECUTE PROCEDURE SLAD_ZMIANY_STANU(:TABELA, IIF(:NUMER > 2147483647, NULL, :NUMER), 'NUMER_KSIEGI', 1);
+  EXCEPTION E_NUMER_KSIEGI_PONAD_LICZNIK 'Numer ' || :NUMER || ' księgi ' || :TABELA ||
+    ' jest wyższy niż licznik księgi: numer nadaje numeracja';
+END^
+
+-- The books kept in a table of their own each: the table, its year, unit and number columns and the
+-- kind of the book's counter (the kinds the numbering service gives these books).
+EXECUTE BLOCK AS
+  DECLARE VARIABLE TABELA VARCHAR(63);
+  DECLARE VARIABLE STRAZ VARCHAR(63);
+  DECLARE VARIABLE RODZAJ VARCHAR(1);
+BEGIN
+  FOR SELECT 'NUMERYRUCHUSZPITALNEGO', 'NUMERYRUCHU_LICZNIK', 'S' FROM RDB$DATABASE
+      UNION ALL SELECT 'RUCHODDZIALOWY', 'RUCHODDZIALOWY_LICZNIK', 'S' FROM RDB$DATABASE
+      UNION ALL SELECT 'RUCHPRZYCHODNI', 'RUCHPRZYCHODNI_LICZNIK', 'G' FROM RDB$DATABASE
+      UNION ALL SELECT 'RUCHLABORATORIUM', 'RUCHLABORATORIUM_LICZNIK', 'L' FROM RDB$DATABASE
+      UNION ALL SELECT 'PROBKILABOR', 'PROBKILABOR_LICZNIK', 'P' FROM RDB$DATABASE
+      UNION ALL SELECT 'ZLECENIAPRACLAB', 'ZLECENIAPRACLAB_LICZNIK', 'R' FROM RDB$DATABASE
+      INTO :TABELA, :STRAZ, :RODZAJ DO
+  BEGIN
+    TABELA = TRIM(TABELA);
+    STRAZ = TRIM(STRAZ);
+    EXECUTE STATEMENT
+      'CREATE OR ALTER TRIGGER ' || STRAZ || ' FOR ' || TABELA || '
+ACTIVE BEFORE INSERT OR UPDATE POSITION 31
+AS
+BEGIN
+  IF (NEW.NUMER IS NULL OR NEW.NUMER <= 0 OR NEW.ROK IS NULL OR NEW.ZAKLAD IS NULL) THEN
+    EXIT;
+  IF (UPDATING AND NEW.NUMER IS NOT DISTINCT FROM OLD.NUMER AND NEW.ROK IS NOT DISTINCT FROM OLD.ROK AND
+      NEW.ZAKLAD IS NOT DISTINCT FROM OLD.ZAKLAD) THEN
+    EXIT;
+  IF (NOT NUMERY_KSIAG_STRZEZONE()) THEN
+    EXIT;
+  IF (NEW.NUMER <= COALESCE((SELECT NUMER FROM NUMERYKSIAG WHERE ROK = NEW.ROK AND ZAKLAD = NEW.ZAKLAD AND
+                                RODZAJ = ''' || RODZAJ || '''), 0)) THEN
+    EXIT;
+  IF (EXISTS(SELECT 1 FROM ' || TABELA || ' WHERE ROK = NEW.ROK AND ZAKLAD = NEW.ZAKLAD AND NUMER >= NEW.NUMER)) THEN
+    EXIT;
+  EXECUTE PROCEDURE ODMOWA_NUMERU_KSIEGI(''' || TABELA || ''', NEW.NUMER);
+END';
+  END
+END^
+
+-- The admission room's books of the stays (waiting list O, refusals D, advice A), one per kind.
+CREATE OR ALTER TRIGGER POBYTY_LICZNIK FOR POBYTY
+ACTIVE BEFORE INSERT OR UPDATE POSITION 31
+AS
+BEGIN
+  IF (NEW.ZGL_NUMER IS NULL OR NEW.ZGL_NUMER <= 0 OR NEW.ZGL_ROK IS NULL OR NEW.ZGL_ZAKLAD IS NULL OR
+      NEW.RODZAJ IS NULL OR NEW.RODZAJ NOT IN ('O', 'D', 'A')) THEN
+    EXIT;
+  IF (UPDATING AND NEW.ZGL_NUMER IS NOT DISTINCT FROM OLD.ZGL_NUMER AND NEW.ZGL_ROK IS NOT DISTINCT FROM OLD.ZGL_ROK AND
+      NEW.ZGL_ZAKLAD IS NOT DISTINCT FROM OLD.ZGL_ZAKLAD AND NEW.RODZAJ IS NOT DISTINCT FROM OLD.RODZAJ) THEN
+    EXIT;
+  IF (NOT NUMERY_KSIAG_STRZEZONE()) THEN
+    EXIT;
+  IF (NEW.ZGL_NUMER <= COALESCE((SELECT NUMER FROM NUMERYKSIAG WHERE ROK = NEW.ZGL_ROK AND ZAKLAD = NEW.ZGL_ZAKLAD AND
+                                    RODZAJ = NEW.RODZAJ), 0)) THEN
+    EXIT;
+  IF (EXISTS(SELECT 1 FROM POBYTY WHERE ZGL_ROK = NEW.ZGL_ROK AND ZGL_ZAKLAD = NEW.ZGL_ZAKLAD AND
+                 RODZAJ = NEW.RODZAJ AND ZGL_NUMER >= NEW.ZGL_NUMER)) THEN
+    EXIT;
+  EXECUTE PROCEDURE ODMOWA_NUMERU_KSIEGI('POBYTY', NEW.ZGL_NUMER);
+END^
+
+-- A patient's number, when it is a number, belongs to the series PACJENCI.NUMER; a text that is no
+-- number is no floor of it.
+CREATE OR ALTER TRIGGER PACJENCI_LICZNIK FOR PACJENCI
+ACTIVE BEFORE INSERT OR UPDATE POSITION 31
+AS
+  DECLARE VARIABLE WARTOSC BIGINT;
+BEGIN
+  IF (NEW.NUMER IS NULL OR NOT TRIM(NEW.NUMER) SIMILAR TO '[0-9]{1,18}') THEN
+    EXIT;
+  IF (UPDATING AND NEW.NUMER IS NOT DISTINCT FROM OLD.NUMER) THEN
+    EXIT;
+  IF (NOT NUMERY_KSIAG_STRZEZONE()) THEN
+    EXIT;
+  WARTOSC = CAST(TRIM(NEW.NUMER) AS BIGINT);
+  IF (WARTOSC <= 0 OR WARTOSC <= COALESCE((SELECT LICZNIK FROM NUMERY_SERII WHERE SERIA = 'PACJENCI.NUMER'), 0)) THEN
+    EXIT;
+  IF (EXISTS(SELECT 1 FROM PACJENCI WHERE TRIM(NUMER) SIMILAR TO '[0-9]{1,18}' AND
+                 CAST(TRIM(NUMER) AS BIGINT) >= :WARTOSC)) THEN
+    EXIT;
+  EXECUTE PROCEDURE ODMOWA_NUMERU_KSIEGI('PACJENCI', :WARTOSC);
+END^
+SET TERM ; ^
+
+GRANT EXECUTE ON PROCEDURE SLAD_ZMIANY_STANU TO PROCEDURE ODMOWA_NUMERU_KSIEGI;
+SET TERM ^ ;
+EXECUTE BLOCK AS
+  DECLARE VARIABLE TABELA VARCHAR(63);
+  DECLARE VARIABLE STRAZ VARCHAR(63);
+BEGIN
+  FOR SELECT TRIM(RDB$RELATION_NAME), TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS
+      WHERE RDB$TRIGGER_NAME IN ('NUMERYRUCHU_LICZNIK', 'RUCHODDZIALOWY_LICZNIK', 'RUCHPRZYCHODNI_LICZNIK',
+                                 'RUCHLABORATORIUM_LICZNIK', 'PROBKILABOR_LICZNIK', 'ZLECENIAPRACLAB_LICZNIK',
+                                 'POBYTY_LICZNIK', 'PACJENCI_LICZNIK')
+      INTO :TABELA, :STRAZ DO
+  BEGIN
+    EXECUTE STATEMENT 'GRANT SELECT ON ' || TABELA || ' TO TRIGGER ' || STRAZ;
+    EXECUTE STATEMENT 'GRANT EXECUTE ON FUNCTION NUMERY_KSIAG_STRZEZONE TO TRIGGER ' || STRAZ;
+    EXECUTE STATEMENT 'GRANT EXECUTE ON PROCEDURE ODMOWA_NUMERU_KSIEGI TO TRIGGER ' || STRAZ;
+    IF (TABELA <> 'PACJENCI') THEN
+      EXECUTE STATEMENT 'GRANT SELECT ON NUMERYKSIAG TO TRIGGER ' || STRAZ;
+  END
+END^
+SET TERM ; ^
+GRANT SELECT ON NUMERY_SERII TO TRIGGER PACJENCI_LICZNIK;
