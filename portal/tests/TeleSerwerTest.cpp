@@ -7,6 +7,7 @@
 #include "platform/crypto/KvnPasswordHash.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/os/KvnClock.h"
+#include "portal/dTeleDane.h"
 #include "portal/dTeleSerwer.h"
 #include "portal/dmTeleClient.h"
 #include "registers/patients/HasloPortalu.h"
@@ -800,6 +801,11 @@ TEST_F(TeleSerwerTest, MessagesOfADayKindAndPatientShareASeriesAndAFetchStoresEa
                                             QStringLiteral("J"), QStringLiteral("Dzień dobry"), false))
             << serwer->OstatniBlad().toStdString();
         EXPECT_EQ(serwer->NowaSeriaKomunikatow(), w.nowa) << w.rodzaj;
+        // The message is the module's row of its portal data, with the portal's keys.
+        KvnDataSet& k = *serwer->dmTeleDane().KomPortalu();
+        EXPECT_EQ(k.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), 7700 + wyslane) << w.rodzaj;
+        EXPECT_EQ(k.FieldByName(QStringLiteral("LP")).AsInteger(), wyslane) << w.rodzaj;
+        EXPECT_EQ(k.FieldByName(QStringLiteral("INFO")).AsString(), u"Dzień dobry");
     }
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM SERIE_KOM_PORTALU")), 2);
     EXPECT_EQ(Db().Count(QStringLiteral(
