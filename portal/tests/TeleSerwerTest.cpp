@@ -159,6 +159,47 @@ TEST_F(TeleSerwerTest, ARunCarriesOutAndReportsEachActionInItsOwnTransaction) {
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM DZIALANIA_PORTALU WHERE STAN = 'R'")), 2);
 }
 
+// Every kind the queue maps reaches its own handler: an action of each kind whose request names
+// no patient is carried out, journalled under its kind and answered with that handler's refusal
+// (the history gathers nothing and tells no error).
+TEST_F(TeleSerwerTest, EveryKindOfTheQueueIsCarriedOutByItsOwnHandler) {
+    const struct {
+        const char* rodzaj;
+        const char* odmowa;
+    } rodzaje[] = {
+        {"CS_RPP", "Brak kompletu danych"},
+        {"CS_ZHP", "Brak kompletu danych"},
+        {"CF_RWT", "Błedne dane pacjenta"},
+        {"CF_ZPL", "Błędne dane zapłaty"},
+        {"CF_AWT", "Błedne dane pacjenta"},
+        {"CF_PMR", "Błedne dane pacjenta"},
+        {"CF_ZDJ", "Błedne dane pacjenta"},
+        {"CF_RCP", "Błedne dane pacjenta"},
+        {"CF_HST", ""},
+    };
+    QJsonObject kolejka;
+    int ident = 900;
+    for (const auto& r : rodzaje)
+        kolejka.insert(QString::number(++ident),
+                       Dzialanie(r.rodzaj, {{QStringLiteral("x"), QStringLiteral("y")}}));
+    portal.Kolejka(kolejka);
+    serwer->WykonajDzialaniaZSerwera(true, false);
+    EXPECT_EQ(serwer->IloscDzialan(), int(std::size(rodzaje)));
+    ident = 900;
+    for (const auto& r : rodzaje) {
+        const QString id = QString::number(++ident);
+        SCOPED_TRACE(r.rodzaj);
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT RODZAJ FROM DZIALANIA_PORTALU WHERE IDENT = ?"), {id})
+                      .toString()
+                      .trimmed(),
+                  QString::fromLatin1(r.rodzaj));
+        const QJsonObject odpowiedz = Obiekt(
+            Db().Select(QStringLiteral("SELECT ODPOWIEDZ FROM DZIALANIA_PORTALU WHERE IDENT = ?"), {id})
+                .toString());
+        EXPECT_EQ(odpowiedz.value(QStringLiteral("opis_bledu")).toString(), QString::fromUtf8(r.odmowa));
+    }
+}
+
 TEST_F(TeleSerwerTest, AReportLostAfterTheCommitIsToldAgainWithoutCarryingTheActionOutTwice) {
     portal.Kolejka({{QStringLiteral("201"), Dzialanie("CS_RPP", Rejestracja({}, "601"))}});
     portal.OdrzucRaporty(1);
