@@ -503,6 +503,7 @@ private:
     void WykazDokumentowObliczenia(KvnDataSet& d);
     void WykazKsiegowanObliczenia(KvnDataSet& d);
     void WykazObrotowObliczenia(KvnDataSet& d);
+    void OpisSrodkaWiersza(KvnDataSet& d, int ASrodek);
     // The short symbol of an account, empty when the chart cannot describe it.
     QString SymbolWiersza(const QString& klucze, const QString& typ, int dotyczy) const;
     // The account fields of a list row, the account described once per run of equal accounts.

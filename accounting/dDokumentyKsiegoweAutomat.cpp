@@ -8,6 +8,7 @@
 #include "framework/dataset/KvnRecordField.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncNumbers.h"
 #include "framework/text/KvnFuncPeriods.h"
 #include "helpers/finfunc/FinFuncAccounting.h"
 #include "helpers/finfunc/PlanKont.h"
@@ -108,8 +109,9 @@ KvnCurrency TdmDokumentyKsiegowe::WspolczynnikAutomatu(const TOpisDefDokksiegowe
     wyrazenia->NoweObliczenia();
     const QDate pocz = PeriodFirstDay(FRok, AStart == 0 ? 1 : AStart);
     const QDate kon = PeriodLastDay(FRok, FMiesiac).addDays(1);
-    const KvnCurrency wartosc =
-        wyrazenia->WartoscWyrazenia(AKlucz, pocz, kon, AStart, FMiesiac, ATypDotyczy, ADotyczy, 0);
+    // The value to four places; a percent is a share of it to as many as the coefficient holds.
+    const KvnCurrency wartosc = KvnCurrency::FromDouble(RoundValue(
+        wyrazenia->WartoscWyrazenia(AKlucz, pocz, kon, AStart, FMiesiac, ATypDotyczy, ADotyczy, 0), 4));
     return AProcent ? wartosc.MulDiv(1, 100) : wartosc;
 }
 

@@ -7,6 +7,7 @@
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncPolish.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFuncAccounting.h"
 #include "helpers/finfunc/FinFuncObjects.h"
@@ -242,7 +243,13 @@ void TdmDokumentyKsiegowe::UtworzPolaWykazow() {
                             {"GrupaDokumentow", S, 30},
                             {"OpisMiesiaca", S, 25},
                             {"OpisDokumentu", S, 40},
-                            {"OpisDokumentuKB", S, 50}});
+                            {"OpisDokumentuKB", S, 50},
+                            {"OpisSrodka", S, 100},
+                            {"PODZIAL", S, 5},
+                            {"GRUPA", S, 3},
+                            {"SWW", S, 15},
+                            {"OpisRodzaju", S, 60},
+                            {"OpisKlasyfikacji", S, 100}});
     pola(*FWykazKsiegowan, konto);
     FWykazKsiegowan->OnCalcFields = [this](KvnDataSet& d) {
         WOdczycie([&] { WykazKsiegowanObliczenia(d); });
@@ -639,6 +646,51 @@ void TdmDokumentyKsiegowe::WykazKsiegowanObliczenia(KvnDataSet& d) {
     d.FieldByName(QStringLiteral("OpisDokumentuKB"))
         .SetAsString(kasaBank != 0 ? opis + u':' + QString::number(kasaBank) : opis);
     OpisKontaWiersza(d, Tekst(d, "KLUCZE"), Tekst(d, "PK_TYP_DOTYCZY"), Liczba(d, "PK_DOTYCZY"));
+    if (const int srodek = Liczba(d, "SRODEK");
+        srodek > 0 && stan.ReadAsBoolean(kStan, QStringLiteral("SRODEK"), false))
+        OpisSrodkaWiersza(d, srodek);
+}
+
+// The fixed asset of a posting line, for the windows that ask for it: its inventory number and
+// index name, its division, group and classification, and what they mean.
+void TdmDokumentyKsiegowe::OpisSrodkaWiersza(KvnDataSet& d, int ASrodek) {
+    const auto ustaw = [&d](const char* nazwa, const QString& wartosc) {
+        KvnField& f = d.FieldByName(QString::fromLatin1(nazwa));
+        f.SetAsString(wartosc.left(f.Size() > 0 ? f.Size() : wartosc.size()));
+    };
+    auto q = NewQuery();
+    q->SQL = {
+        QStringLiteral("SELECT S.NR_INWENT, S.PODZIAL, S.KSIEGOWOSC, I.NAZWA, I.GRUPA, I.SWW"),
+        QStringLiteral("FROM SrodkiTrwale S LEFT JOIN Indeks I ON I.KLUCZ = S.SRODEK WHERE S.KLUCZ = :k")};
+    q->Params = {ASrodek};
+    q->Open();
+    if (q->Eof())
+        return;
+    const QString grupa = Tekst(*q, "GRUPA");
+    const QString sww = Tekst(*q, "SWW");
+    const QString rodzaj = Tekst(*q, "KSIEGOWOSC");
+    ustaw("OpisSrodka",
+          Tekst(*q, "NR_INWENT") + QStringLiteral(", ") + TranslatePolish(Tekst(*q, "NAZWA"), false));
+    ustaw("PODZIAL", Tekst(*q, "PODZIAL"));
+    ustaw("GRUPA", grupa);
+    ustaw("SWW", sww);
+    static TKvnParamList pusty;
+    TKvnProgram* program = TKvnProgram::Current();
+    TKvnParamList& parametry = program ? program->Params : pusty;
+    // An asset kept by its accounting division is described by it; any other by its group.
+    if (!rodzaj.isEmpty() && rodzaj != u"0") {
+        ustaw("OpisRodzaju", parametry.ReadAsString(QStringLiteral("PodzialSrodkowKsiegowy"), rodzaj));
+        return;
+    }
+    ustaw("OpisRodzaju", parametry.ReadAsString(QStringLiteral("GrupySrodkow"), grupa));
+    if (sww.isEmpty())
+        return;
+    auto k = NewQuery();
+    k->SQL = {QStringLiteral("SELECT NAZWA FROM KlasyfikacjaSrodkow WHERE GRUPA = :g AND KST = :k")};
+    k->Params = {grupa, sww};
+    k->Open();
+    if (!k->Eof())
+        ustaw("OpisKlasyfikacji", TranslatePolish(Tekst(*k, "NAZWA"), false));
 }
 
 void TdmDokumentyKsiegowe::SumyWykazuKsiegowanOtworz(TKvnOpenDataObject& o) {

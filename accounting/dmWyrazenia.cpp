@@ -550,7 +550,7 @@ void TdmWyrazenia::OpiszWyrazenie(TOpisWyrazenia& ow, const KvnDataSet& ds) {
     ow.operacja = Tekst(ds, "OPERACJA");
     ow.ident = Tekst(ds, "IDENT");
     ow.nazwa = Tekst(ds, "NAZWA");
-    ow.wspolczynnik = ds.FieldByName(QStringLiteral("WSPOLCZYNNIK")).AsCurrency();
+    ow.wspolczynnik = ds.FieldByName(QStringLiteral("WSPOLCZYNNIK")).AsFloat();
     ow.zaokraglenie = Liczba(ds, "ZAOKRAGLENIE");
     ow.klucze = Tekst(ds, "KLUCZE");
     ow.TypDotyczy = Tekst(ds, "TYPDOTYCZY");
@@ -568,7 +568,7 @@ void TdmWyrazenia::OpiszWyrazenie(TOpisWyrazenia& ow, const KvnDataSet& ds) {
     ow.wierszVat7 = Tekst(ds, "WIERSZVAT7");
     PobierzArgumenty(ow);
     ow.licznik = 0;
-    ow.wartosc = {};
+    ow.wartosc = 0;
     ow.opis = Tekst(ds, "OpisWyrazenia");
     ow.symbolKonta = Tekst(ds, "SymbolKonta");
 }

@@ -36,7 +36,7 @@ struct TWartoscZaOkres {
     QDate kon;
     int OdMiesiaca = 0;
     int DoMiesiaca = 0;
-    KvnCurrency wartosc;
+    double wartosc = 0;
 };
 
 // The parsed form of one expression as the description cache keeps it.
@@ -45,7 +45,7 @@ struct TOpisWyrazenia : TWpisWykazu {
     QString operacja;
     QString ident;
     QString nazwa;
-    KvnCurrency wspolczynnik;
+    double wspolczynnik = 0;
     int zaokraglenie = 0;
     QString klucze;
     QString TypDotyczy;
@@ -68,7 +68,7 @@ struct TOpisWyrazenia : TWpisWykazu {
     std::vector<std::unique_ptr<TOPisArgumentu>> argumenty;
     std::vector<TWartoscZaOkres> WartosciZaOkres;
     int licznik = 0;
-    KvnCurrency wartosc;
+    double wartosc = 0;
 };
 using TPOpisWyrazenia = TOpisWyrazenia*;
 
@@ -240,11 +240,13 @@ public:
     static constexpr int NajwiekszeZagniezdzenie = 256;
 
     // Evaluation: pocz the first day, kon the day after the last; months 0 (opening) to 13
-    // (closing); Zatwierdzenie 0 all documents, 1 approved, 2 not approved. Values are exact.
+    // (closing); Zatwierdzenie 0 all documents, 1 approved, 2 not approved. The sums read from
+    // the ledger are exact amounts; a value is rounded to the places its expression asks for, so
+    // coefficients, quotients and shares keep more places than an amount has.
     // An expression nested deeper than NajwiekszeZagniezdzenie raises.
-    KvnCurrency WartoscWyrazenia(int klucz, const QDate& pocz, const QDate& kon, int OdMiesiaca,
-                                 int DoMiesiaca, const QString& TypDotyczy, int dotyczy, int Zatwierdzenie,
-                                 const TKvnCalculateDescription& CalcDesc = {});
+    double WartoscWyrazenia(int klucz, const QDate& pocz, const QDate& kon, int OdMiesiaca, int DoMiesiaca,
+                            const QString& TypDotyczy, int dotyczy, int Zatwierdzenie,
+                            const TKvnCalculateDescription& CalcDesc = {});
     void NoweObliczenia();
     void PobierzPoczatekOkresu(const QString& okres, QDate& poczatek, int& mp) const;
     void PobierzKoniecOkresu(const QString& okres, QDate& koniec, int& mk) const;
@@ -287,12 +289,12 @@ private:
     QString Slownik(const QString& sekcja, const QString& kod) const;
     void ZapiszArgument(TKvnClientDataSet& a);
 
-    KvnCurrency Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QDate& kon, int OdMiesiaca,
+    double Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QDate& kon, int OdMiesiaca, int DoMiesiaca,
+                  const QString& TypDotyczy, int dotyczy, int Zatwierdzenie,
+                  const TKvnCalculateDescription& CalcDesc);
+    double Zastrzezona(const QString& opr, const QDate& pocz, const QDate& kon, int OdMiesiaca,
                        int DoMiesiaca, const QString& TypDotyczy, int dotyczy, int Zatwierdzenie,
                        const TKvnCalculateDescription& CalcDesc);
-    KvnCurrency Zastrzezona(const QString& opr, const QDate& pocz, const QDate& kon, int OdMiesiaca,
-                            int DoMiesiaca, const QString& TypDotyczy, int dotyczy, int Zatwierdzenie,
-                            const TKvnCalculateDescription& CalcDesc);
     void WypelnijRejestrVatPozycje(TDaneRejestrowWyrazenia& r, const QList<int>& definicje,
                                    const QStringList& rozliczenia, int zatwierdzenie);
     void WypelnijRejestrVatDokumenty(TDaneRejestrowWyrazenia& r, const QList<int>& definicje,

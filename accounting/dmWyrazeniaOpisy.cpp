@@ -5,6 +5,7 @@
 #include "framework/program/KvnParamList.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "framework/text/KvnFuncNumbers.h"
 #include "framework/text/KvnFuncPolish.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFuncObjects.h"
@@ -23,6 +24,9 @@ const QString kZaGleboko = QStringLiteral(" >>>>> dalsze zagnieżdżenia pomini�
 // The coefficient as "#0.##" writes it.
 QString Liczba2(KvnCurrency w) {
     return w.Rounded(2).ToString();
+}
+QString Liczba2(double w) {
+    return Liczba2(KvnCurrency::FromDouble(RoundValue(w, 2)));
 }
 
 bool ZJednostka(const QString& opr) {
@@ -170,7 +174,7 @@ void TdmWyrazenia::OpisFinansowy(int klucz, int znakRodzica, bool skrocone, bool
         }
         if (opr == u"CNST" || opr == u"$STPD")
             kawalek += Liczba2(ow->wspolczynnik);
-        else if (ow->wspolczynnik.Units() != 0)
+        else if (ow->wspolczynnik != 0)
             kawalek.prepend(Liczba2(ow->wspolczynnik) + QStringLiteral(" * "));
         if (znakRodzica == u'-')
             kawalek.prepend(u'-');

@@ -1,21 +1,25 @@
 #include "accounting/dmWyrazenia.h"
 
 #include "framework/program/KvnProgram.h"
+#include "framework/text/KvnFuncNumbers.h"
 #include "helpers/finfunc/FinFuncAccounting.h"
 #include "helpers/finfunc/RoczneDaneFinansowe.h"
 #include "platform/core/KvnError.h"
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cmath>
 
 // The value of an expression for a period: the period codes, the dispatch on the operation, the
-// guard against cycles through arguments and the memo of one calculation. Values are exact:
-// products and quotients keep four places, halves away from zero, before the expression's own
-// rounding.
+// guard against cycles through arguments and the memo of one calculation. The ledger's sums come
+// exact from the value sources; a value is rounded, halves away from zero, to the places of its
+// own expression, which may be more than an amount's four: a coefficient, a quotient or a share
+// of a percent keeps its places.
 
 namespace {
 
-constexpr qint64 kJeden = KvnCurrency::UnitsPerOne;
+// The places a value keeps at most: as many as a double carries for the amounts of a ledger.
+constexpr int kNajwiecejMiejsc = 10;
 
 const QStringList kSumujace = {
     QStringLiteral("SUM"),   QStringLiteral("$PRZ"),  QStringLiteral("$PRZ1"), QStringLiteral("$KU"),
@@ -28,27 +32,33 @@ const QStringList kSumujace = {
     QStringLiteral("$ZL41"), QStringLiteral("$ZL42"), QStringLiteral("$ZLUM"), QStringLiteral("$INDC"),
     QStringLiteral("$INKP"), QStringLiteral("$INOD"), QStringLiteral("$DN44")};
 
-KvnCurrency Iloczyn(KvnCurrency a, KvnCurrency b) {
-    return a.MulDiv(b.Units(), kJeden);
+double Iloraz(double a, double b) {
+    return b == 0 ? 0.0 : a / b;
 }
 
-KvnCurrency Iloraz(KvnCurrency a, KvnCurrency b) {
-    return b.Units() == 0 ? KvnCurrency() : a.MulDiv(kJeden, b.Units());
+double Procent(double a, double b) {
+    return b == 0 ? 0.0 : 100.0 * a / b;
 }
 
-KvnCurrency Procent(KvnCurrency a, KvnCurrency b) {
-    return b.Units() == 0 ? KvnCurrency() : a.MulDiv(100 * kJeden, b.Units());
+double Max0(double a) {
+    return a < 0 ? 0.0 : a;
 }
 
-KvnCurrency Setna(KvnCurrency a) {
-    return a.MulDiv(1, 100);
+// Half away from zero. To six places as every amount of the system is rounded; beyond, where the
+// system's fixed allowance would reach the last place itself, with an allowance of a few units in
+// the last bits of the value, so that 0.1234567895 stored a hair below still goes up.
+double Zaokraglona(double wartosc, int miejsca) {
+    miejsca = std::clamp(miejsca, 0, kNajwiecejMiejsc);
+    if (miejsca <= 6)
+        return RoundValue(wartosc, miejsca);
+    const double skala = std::pow(10.0, miejsca);
+    const double a = std::fabs(wartosc) * skala;
+    const double wynik = std::floor(a + 0.5 + a * 1e-14) / skala;
+    return wynik == 0 ? 0.0 : std::copysign(wynik, wartosc);
 }
 
-KvnCurrency Max0(KvnCurrency a) {
-    return a < KvnCurrency() ? KvnCurrency() : a;
-}
-
-KvnCurrency Strona(const QString& strona, KvnCurrency wn, KvnCurrency ma) {
+double Strona(const QString& strona, KvnCurrency kwn, KvnCurrency kma) {
+    const double wn = kwn.ToDouble(), ma = kma.ToDouble();
     if (strona == u"W")
         return wn;
     if (strona == u"M")
@@ -61,13 +71,13 @@ KvnCurrency Strona(const QString& strona, KvnCurrency wn, KvnCurrency ma) {
         return wn - ma;
     if (strona == u"PSM")
         return ma - wn;
-    return {};
+    return 0;
 }
 
-KvnCurrency Wykonczona(const TOpisWyrazenia& ow, KvnCurrency wartosc) {
-    if (ow.wspolczynnik.Units() != 0)
-        wartosc = Iloczyn(wartosc, ow.wspolczynnik);
-    return wartosc.Rounded(std::clamp(ow.zaokraglenie, 0, KvnCurrency::Scale));
+double Wykonczona(const TOpisWyrazenia& ow, double wartosc) {
+    if (ow.wspolczynnik != 0)
+        wartosc *= ow.wspolczynnik;
+    return Zaokraglona(wartosc, ow.zaokraglenie);
 }
 
 QString Warunek(int Zatwierdzenie) {
@@ -78,7 +88,7 @@ QString Warunek(int Zatwierdzenie) {
     return {};
 }
 
-KvnCurrency Pole(const TDaneRejestrowWyrazenia& r, const QString& kod, const QString& prefiks) {
+KvnCurrency PoleKwoty(const TDaneRejestrowWyrazenia& r, const QString& kod, const QString& prefiks) {
     const QString k = kod.mid(prefiks.size());
     if (prefiks == u"RJ") {
         static const QHash<QString, KvnCurrency TDaneRejestrowWyrazenia::*> pola = {
@@ -142,6 +152,10 @@ KvnCurrency Pole(const TDaneRejestrowWyrazenia& r, const QString& kod, const QSt
         {QStringLiteral("VH"), &TDaneRejestrowWyrazenia::vatH}};
     const auto it = czynsze.find(k);
     return it == czynsze.end() ? KvnCurrency() : r.*(it.value());
+}
+
+double Pole(const TDaneRejestrowWyrazenia& r, const QString& kod, const QString& prefiks) {
+    return PoleKwoty(r, kod, prefiks).ToDouble();
 }
 
 // The month a code other than "???" names: the program's processed month for "SST", else the
@@ -240,12 +254,12 @@ void TdmWyrazenia::NoweObliczenia() {
             static_cast<TPOpisWyrazenia>(m_wykazWyrazen->Entry(i))->WartosciZaOkres.clear();
 }
 
-KvnCurrency TdmWyrazenia::WartoscWyrazenia(int klucz, const QDate& pocz, const QDate& kon, int OdMiesiaca,
-                                           int DoMiesiaca, const QString& TypDotyczy, int dotyczy,
-                                           int Zatwierdzenie, const TKvnCalculateDescription& CalcDesc) {
+double TdmWyrazenia::WartoscWyrazenia(int klucz, const QDate& pocz, const QDate& kon, int OdMiesiaca,
+                                      int DoMiesiaca, const QString& TypDotyczy, int dotyczy,
+                                      int Zatwierdzenie, const TKvnCalculateDescription& CalcDesc) {
     TPOpisWyrazenia ow = WyszukajWyrazenie(klucz);
     if (!ow)
-        return {};
+        return 0;
     if (ow->licznik == LicznikObliczen()) {
         if (ow->pocz == pocz && ow->kon == kon && ow->odMiesiaca == OdMiesiaca &&
             ow->doMiesiaca == DoMiesiaca)
@@ -259,7 +273,7 @@ KvnCurrency TdmWyrazenia::WartoscWyrazenia(int klucz, const QDate& pocz, const Q
         CalcDesc(ow->nazwa);
         QCoreApplication::processEvents();
     }
-    const KvnCurrency wynik =
+    const double wynik =
         Oblicz(*ow, pocz, kon, OdMiesiaca, DoMiesiaca, TypDotyczy, dotyczy, Zatwierdzenie, CalcDesc);
     // The description may have been refilled by a nested look-up; it is the same record.
     ow->pocz = pocz;
@@ -272,9 +286,9 @@ KvnCurrency TdmWyrazenia::WartoscWyrazenia(int klucz, const QDate& pocz, const Q
     return wynik;
 }
 
-KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QDate& kon, int OdMiesiaca,
-                                 int DoMiesiaca, const QString& TypDotyczy, int dotyczy, int Zatwierdzenie,
-                                 const TKvnCalculateDescription& CalcDesc) {
+double TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QDate& kon, int OdMiesiaca,
+                            int DoMiesiaca, const QString& TypDotyczy, int dotyczy, int Zatwierdzenie,
+                            const TKvnCalculateDescription& CalcDesc) {
     QDate poczatek = pocz;
     QDate koniec = kon;
     int mp = OdMiesiaca;
@@ -288,19 +302,19 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
                                 Zatwierdzenie, CalcDesc);
     };
     const auto podpisana = [&](const TOPisArgumentu& a) {
-        const KvnCurrency v = wartosc(a.argument);
+        const double v = wartosc(a.argument);
         return a.znak == u"-" ? -v : v;
     };
     const int argumentow = int(ow.argumenty.size());
 
     if (opr == u"RJPRK" || opr == u"RJPRO") {
-        const KvnCurrency procent = KvnCurrency::FromDouble(m_dane ? m_dane->ProcentKosztow() : 0);
-        return opr == u"RJPRK" ? procent : KvnCurrency::FromInteger(100) - procent;
+        const double procent = m_dane ? m_dane->ProcentKosztow() : 0.0;
+        return opr == u"RJPRK" ? procent : 100.0 - procent;
     }
     if (opr == u"VAT7") {
         PobierzPoczatekOkresu(ow.pocz_okresu, poczatek, mp);
         PobierzKoniecOkresu(ow.kon_okresu, koniec, mk);
-        return SumaKolumnyRejestrowVAT(ow.ewidencja, pocz.year(), mp, mk);
+        return SumaKolumnyRejestrowVAT(ow.ewidencja, pocz.year(), mp, mk).ToDouble();
     }
     if (WyrazenieRejestrowe(opr) || WyrazenieCzynszoweFaktur(opr) || WyrazenieCzynszoweNaliczen(opr)) {
         PobierzPoczatekOkresu(ow.pocz_okresu, poczatek, mp);
@@ -337,7 +351,7 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
             SumaObrotowKontWyrazen(*konta, wn, ma);
             return Strona(ow.strona, wn, ma);
         };
-        const KvnCurrency pierwsza = obroty(poczatek.addDays(1), mp == 0 ? 1 : mp);
+        const double pierwsza = obroty(poczatek.addDays(1), mp == 0 ? 1 : mp);
         QDate k = koniec;
         int m = mk;
         PobierzKoniecOkresu(ow.kon_okresu, k, m);
@@ -345,7 +359,7 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
         const TKontaWyrazen* konta =
             PobierzKontaWyrazen(0, m, rokPocz, k, ow.szablon, ow.klucze, typ, obiekt, Zatwierdzenie);
         SumaObrotowKontWyrazen(*konta, wn, ma);
-        return Wykonczona(ow, (pierwsza + Strona(ow.strona, wn, ma)).MulDiv(1, 2));
+        return Wykonczona(ow, (pierwsza + Strona(ow.strona, wn, ma)) / 2);
     }
     if (opr == u"SLD" || opr == u"SLK" || opr == u"SLA") {
         mp = 0;
@@ -362,16 +376,16 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
     }
     if (opr == u"SRDO") {
         if (argumentow != 1)
-            return {};
+            return 0;
         Zagniezdzenie straz(m_zagniezdzenia, ow);
         const TOPisArgumentu a = *ow.argumenty.front();
         const QDate rokPocz(pocz.year(), 1, 1);
-        const KvnCurrency pierwsza =
+        const double pierwsza =
             WartoscWyrazenia(a.argument, rokPocz, pocz.addDays(1), 0, OdMiesiaca == 0 ? 1 : OdMiesiaca,
                              TypDotyczy, dotyczy, Zatwierdzenie, CalcDesc);
-        const KvnCurrency druga = WartoscWyrazenia(a.argument, rokPocz, kon, 0, DoMiesiaca, TypDotyczy,
-                                                   dotyczy, Zatwierdzenie, CalcDesc);
-        const KvnCurrency wynik = Wykonczona(ow, (pierwsza + druga).MulDiv(1, 2));
+        const double druga = WartoscWyrazenia(a.argument, rokPocz, kon, 0, DoMiesiaca, TypDotyczy, dotyczy,
+                                              Zatwierdzenie, CalcDesc);
+        const double wynik = Wykonczona(ow, (pierwsza + druga) / 2);
         return a.znak == u"-" ? -wynik : wynik;
     }
     const bool sumujaca = kSumujace.contains(opr);
@@ -383,23 +397,22 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
             QStringLiteral("SUM"), QStringLiteral("MN"),  QStringLiteral("DZ"),   QStringLiteral("PR"),
             QStringLiteral("MAX"), QStringLiteral("MIN"), QStringLiteral("MAXZ"), QStringLiteral("MINZ")};
         if (zObiektem.contains(opr) && ow.dotyczy != 0 && !(ow.dotyczy > 0 && ow.dotyczy == dotyczy))
-            return {};
-        const int miejsca = std::clamp(ow.zaokraglenie, 0, KvnCurrency::Scale);
+            return 0;
         const bool zZerem = opr == u"MAXZ" || opr == u"MINZ";
-        KvnCurrency wynik;
+        double wynik = 0;
         bool pierwszy = true;
         // The list may change under a nested look-up of the same description; it is read by value.
         std::vector<TOPisArgumentu> argumenty;
         for (const auto& a : ow.argumenty)
             argumenty.push_back(*a);
         for (const TOPisArgumentu& arg : argumenty) {
-            const KvnCurrency a = podpisana(arg);
+            const double a = podpisana(arg);
             if (sumujaca) {
-                wynik = (wynik + a).Rounded(miejsca);
+                wynik = Zaokraglona(wynik + a, ow.zaokraglenie);
             } else if (pierwszy && !zZerem) {
                 wynik = a;
             } else if (opr == u"MN") {
-                wynik = Iloczyn(wynik, a);
+                wynik *= a;
             } else if (opr == u"DZ") {
                 wynik = Iloraz(wynik, a);
             } else if (opr == u"PR") {
@@ -418,7 +431,7 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
         if (opr == u"$OSPR")
             wynik = Max0(std::min(V("$DCH2") - V("$DWR"), wynik));
         else if (opr == u"$DW18")
-            wynik = Max0(std::min(V("$DCH2").MulDiv(1, 10) - V("$DWDW"), wynik));
+            wynik = Max0(std::min(V("$DCH2") * 0.1 - V("$DWDW"), wynik));
         return Wykonczona(ow, wynik);
     }
     if (((opr == u"INT" || opr == u"FRAC") && argumentow == 1) || (opr == u"IF" && argumentow >= 2)) {
@@ -426,13 +439,13 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
         std::vector<TOPisArgumentu> argumenty;
         for (const auto& a : ow.argumenty)
             argumenty.push_back(*a);
-        const KvnCurrency a = podpisana(argumenty.front());
-        KvnCurrency wynik;
+        const double a = podpisana(argumenty.front());
+        double wynik = 0;
         if (opr == u"INT")
-            wynik = KvnCurrency::FromUnits(a.Units() / kJeden * kJeden);
+            wynik = std::trunc(a);
         else if (opr == u"FRAC")
-            wynik = KvnCurrency::FromUnits(a.Units() % kJeden);
-        else if (const std::size_t pozycja = a > KvnCurrency() ? 1 : 2; pozycja < argumenty.size())
+            wynik = a - std::trunc(a);
+        else if (const std::size_t pozycja = a > 0 ? 1 : 2; pozycja < argumenty.size())
             wynik = podpisana(argumenty[pozycja]);
         return Wykonczona(ow, wynik);
     }
@@ -445,25 +458,22 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
         else if (TypDotyczy == u"M" && dotyczy > 0)
             jednostka = dotyczy;
         if (opr == u"EWP")
-            return Wykonczona(ow, KvnCurrency::FromDouble(WartoscEwidencjiPomocniczej(
-                                      ow.ewidencja, jednostka, true, poczatek, koniec)));
+            return Wykonczona(ow,
+                              WartoscEwidencjiPomocniczej(ow.ewidencja, jednostka, true, poczatek, koniec));
         if (opr == u"PEWP") {
-            const KvnCurrency razem =
-                KvnCurrency::FromDouble(WartoscEwidencjiPomocniczejRazem(ow.ewidencja, poczatek, koniec));
-            if (razem <= KvnCurrency())
-                return {};
-            const KvnCurrency jej = KvnCurrency::FromDouble(
-                WartoscEwidencjiPomocniczej(ow.ewidencja, jednostka, true, poczatek, koniec));
+            const double razem = WartoscEwidencjiPomocniczejRazem(ow.ewidencja, poczatek, koniec);
+            if (razem <= 0)
+                return 0;
+            const double jej = WartoscEwidencjiPomocniczej(ow.ewidencja, jednostka, true, poczatek, koniec);
             return Wykonczona(ow, Procent(razem - jej, razem));
         }
         const bool bezAnalityki = ow.TypDotyczy.isEmpty() && ow.dotyczy == 0;
         if (!bezAnalityki && !(ow.TypDotyczy == TypDotyczy && ow.dotyczy == dotyczy))
-            return {};
-        return Wykonczona(
-            ow, KvnCurrency::FromDouble(WartoscEwidencjiPomocniczejRazem(ow.ewidencja, poczatek, koniec)));
+            return 0;
+        return Wykonczona(ow, WartoscEwidencjiPomocniczejRazem(ow.ewidencja, poczatek, koniec));
     }
     if (opr == u"DOKR")
-        return Wykonczona(ow, KvnCurrency::FromInteger(pocz.daysTo(kon)));
+        return Wykonczona(ow, double(pocz.daysTo(kon)));
     if (opr == u"CNST" || opr == u"$STPD")
         return ow.wspolczynnik;
     if (opr.startsWith(u'$')) {
@@ -471,19 +481,19 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
             return Zastrzezona(QString::fromLatin1(kod), pocz, kon, OdMiesiaca, DoMiesiaca, TypDotyczy,
                                dotyczy, Zatwierdzenie, CalcDesc);
         };
-        const auto min = [](KvnCurrency a, KvnCurrency b) { return std::min(a, b); };
-        KvnCurrency w;
+        const auto min = [](double a, double b) { return std::min(a, b); };
+        double w = 0;
         if (opr == u"$DCH") {
             w = Max0(V("$PRZ") - V("$KU"));
         } else if (opr == u"$STR") {
             w = Max0(V("$KU") - V("$PRZ"));
         } else if (opr == u"$DCH2") {
-            if (V("$STR").Units() != 0)
-                w = V("$DCH").Units() == 0 ? Max0(V("$STR1") - V("$STR")).Rounded(2) : KvnCurrency();
+            if (V("$STR") != 0)
+                w = V("$DCH") == 0 ? RoundValue(Max0(V("$STR1") - V("$STR")), 2) : 0.0;
             else
-                w = (V("$DCH") + V("$STR1")).Rounded(2);
+                w = RoundValue(V("$DCH") + V("$STR1"), 2);
         } else if (opr == u"$STR2") {
-            w = Max0(V("$STR") - V("$STR1")).Rounded(2);
+            w = RoundValue(Max0(V("$STR") - V("$STR1")), 2);
         } else if (opr == u"$DW16") {
             for (const char* k : {"$DW07", "$DW08", "$DW09", "$DW10", "$DW11", "$DW12", "$DW13", "$DW15"})
                 w += V(k);
@@ -503,14 +513,14 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
         } else if (opr == u"$ZWR") {
             w = V("$ZW1") + V("$ZW2");
         } else if (opr == u"$PDOP") {
-            if (V("$DCH2") > KvnCurrency())
+            if (V("$DCH2") > 0)
                 w = Max0(V("$DCH2") - V("$DWR") - V("$OSPR") + V("$ZWR"));
-            else if ((V("$ZWR") - V("$STR2")).Rounded(2) > KvnCurrency())
+            else if (RoundValue(V("$ZWR") - V("$STR2"), 2) > 0)
                 w = Max0(V("$ZWR") - V("$STR2") - V("$DWR"));
         } else if (opr == u"$DPST") {
             w = Max0(V("$STR2") + V("$DWR") + V("$OSPR") - V("$DCH2") - V("$ZWR"));
         } else if (opr == u"$KPDT") {
-            w = Setna(Iloczyn(V("$STPD"), V("$PDOP")));
+            w = V("$STPD") * V("$PDOP") * 0.01;
         } else if (opr == u"$OD38") {
             for (const char* k : {"$OD28", "$OD29", "$OD31", "$OD34", "$OD37"})
                 w += V(k);
@@ -529,21 +539,21 @@ KvnCurrency TdmWyrazenia::Oblicz(TOpisWyrazenia& ow, const QDate& pocz, const QD
         } else if (opr == u"$ZLDZ") {
             w = Max0(V("$ZLBM") - V("$ZLOG"));
         } else if (opr == u"$INPD") {
-            w = Setna(Iloczyn(V("$STPD"), V("$INDC")));
+            w = V("$STPD") * V("$INDC") * 0.01;
         } else {
-            return {};
+            return 0;
         }
         return Wykonczona(ow, w);
     }
-    return {};
+    return 0;
 }
 
-KvnCurrency TdmWyrazenia::Zastrzezona(const QString& opr, const QDate& pocz, const QDate& kon, int OdMiesiaca,
-                                      int DoMiesiaca, const QString& TypDotyczy, int dotyczy,
-                                      int Zatwierdzenie, const TKvnCalculateDescription& CalcDesc) {
+double TdmWyrazenia::Zastrzezona(const QString& opr, const QDate& pocz, const QDate& kon, int OdMiesiaca,
+                                 int DoMiesiaca, const QString& TypDotyczy, int dotyczy, int Zatwierdzenie,
+                                 const TKvnCalculateDescription& CalcDesc) {
     const int klucz = WyszukajKluczWyrazenia({}, opr);
     if (klucz < 1)
-        return {};
+        return 0;
     return WartoscWyrazenia(klucz, pocz, kon, OdMiesiaca, DoMiesiaca, TypDotyczy, dotyczy, Zatwierdzenie,
                             CalcDesc);
 }

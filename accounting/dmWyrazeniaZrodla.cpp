@@ -393,15 +393,17 @@ void TdmWyrazenia::WypelnijRejestrVatDokumenty(TDaneRejestrowWyrazenia& r, const
             const QString t(l);
             WedlugStawki(r, t, z("Netto", t), {}, z("Vat", t), {});
         }
-        // The share of the VAT that goes to costs.
-        KvnCurrency udzial = KvnCurrency::FromInteger(1);
+        // The percent of the VAT that goes to costs; the shares are taken of it as a ratio, so
+        // that a percent with places of its own keeps them.
+        const KvnCurrency sto = KvnCurrency::FromInteger(100);
+        KvnCurrency procent = sto;
         if (vatTyp == u"P") {
             const KvnCurrency kosztowy = Kwota(*query, 6);
-            udzial = (kosztowy > KvnCurrency() ? kosztowy : procentKosztow).MulDiv(1, 100);
+            procent = kosztowy > KvnCurrency() ? kosztowy : procentKosztow;
         } else if (vatTyp == u"O") {
-            udzial = {};
+            procent = {};
         }
-        const KvnCurrency k = Udzial(vat, udzial, KvnCurrency::FromInteger(1)).Rounded(2);
+        const KvnCurrency k = Udzial(vat, procent, sto).Rounded(2);
         Dodaj(r.vatKsz, k);
         Dodaj(r.vatOdl, vat - k);
         if (vat.Units() != 0) {
@@ -409,10 +411,10 @@ void TdmWyrazenia::WypelnijRejestrVatDokumenty(TDaneRejestrowWyrazenia& r, const
             Dodaj(r.netto_propA, Udzial(z("Netto", QStringLiteral("A")), vat - k, vat));
             Dodaj(r.netto_propB, Udzial(z("Netto", QStringLiteral("B")), vat - k, vat));
             Dodaj(r.netto_propC, Udzial(z("Netto", QStringLiteral("C")), vat - k, vat));
-            const KvnCurrency reszta = KvnCurrency::FromInteger(1) - udzial;
-            Dodaj(r.vatOdlA, Udzial(z("Vat", QStringLiteral("A")), reszta, KvnCurrency::FromInteger(1)));
-            Dodaj(r.vatOdlB, Udzial(z("Vat", QStringLiteral("B")), reszta, KvnCurrency::FromInteger(1)));
-            Dodaj(r.vatOdlC, Udzial(z("Vat", QStringLiteral("C")), reszta, KvnCurrency::FromInteger(1)));
+            const KvnCurrency reszta = sto - procent;
+            Dodaj(r.vatOdlA, Udzial(z("Vat", QStringLiteral("A")), reszta, sto));
+            Dodaj(r.vatOdlB, Udzial(z("Vat", QStringLiteral("B")), reszta, sto));
+            Dodaj(r.vatOdlC, Udzial(z("Vat", QStringLiteral("C")), reszta, sto));
         }
     }
 

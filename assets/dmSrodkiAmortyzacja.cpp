@@ -1052,10 +1052,8 @@ void TdmSrodki::WyliczRemontyModernizacje(int ASrodek) {
                            ? 0
                            : wyrazenia->WyszukajKluczWyrazenia(m_wyrazenieModernizacji, {});
     const auto wartosc = [&](int klucz, int doMiesiaca, const QDate& kon) {
-        return klucz > 0 ? wyrazenia
-                               ->WartoscWyrazenia(klucz, QDate(m_rok, 1, 1), kon, 0, doMiesiaca,
-                                                  QStringLiteral("R"), ASrodek, 0)
-                               .ToDouble()
+        return klucz > 0 ? wyrazenia->WartoscWyrazenia(klucz, QDate(m_rok, 1, 1), kon, 0, doMiesiaca,
+                                                       QStringLiteral("R"), ASrodek, 0)
                          : 0.0;
     };
     wyrazenia->NoweObliczenia();

@@ -278,7 +278,8 @@ KvnCurrency Nasze(TdmWyrazenia& m, int wyrazen) {
     m.NoweObliczenia();
     KvnCurrency suma;
     for (int k = 1; k <= wyrazen; ++k)
-        suma += m.WartoscWyrazenia(k, QDate(kRok, 1, 1), QDate(kRok + 1, 1, 1), 1, 12, {}, 0, 0);
+        suma += KvnCurrency::FromDouble(
+            m.WartoscWyrazenia(k, QDate(kRok, 1, 1), QDate(kRok + 1, 1, 1), 1, 12, {}, 0, 0));
     return suma;
 }
 

@@ -73,34 +73,28 @@ TdmDokumentyMagazynowe::TdmDokumentyMagazynowe(TdmDataBase* session, QObject* pa
     m_wykazDokumentow->OnCalcFields = [this](KvnDataSet&) {
         WykazDokumentowMagazynuOblicz(m_wykazDokumentow->KvnFields(), *m_zapytania);
     };
+    // The receipt batches of an issue line show their prices and documents as the stores'
+    // routine works them out.
     m_wykazPrzychodow = Zbior(this, Session(), QStringLiteral("WykazPrzychodowRozchodu"));
+    m_wykazPrzychodow->KvnCalcMode = kvncmOnDataSet;
+    DodajPolaWykazuPrzychodowRozchodu(*m_wykazPrzychodow);
+    m_wykazPrzychodow->OnCalcFields = [this](KvnDataSet&) {
+        WykazPrzychodowRozchoduOblicz(m_wykazPrzychodow->KvnFields(), *m_zapytania);
+    };
     // What a line shows besides its columns: the patient it is for (described as the header
     // describes its own), the invoice it was put on (a receipt's or a sale's) and the reports its
-    // product goes to. Worked out only when read.
+    // product goes to, by the stores' routine of a line, told the header's type. Worked out only
+    // when read; the routine's other fields are the line's columns here.
     m_pozycje->AddField(QStringLiteral("OpisPacjenta"), KvnFieldType::String, 120, KvnFieldKind::Calculated);
     m_pozycje->AddField(QStringLiteral("OpisFaktury"), KvnFieldType::String, 40, KvnFieldKind::Calculated);
     m_pozycje->AddField(QStringLiteral("DoZSMOPL"), KvnFieldType::String, 50, KvnFieldKind::Calculated);
-    m_pozycje->KvnCalcMode = kvncmStandard;
-    m_pozycje->OnCalcFields = [this](KvnDataSet& d) {
-        const auto tekst = [&d](const char* name) {
-            const KvnField* f = d.FindField(QString::fromLatin1(name));
-            return f ? f->AsString().trimmed() : QString();
-        };
-        d.FieldByName(QStringLiteral("DoZSMOPL"))
-            .SetAsString(RaportyProduktu(tekst("ZSMOPL"), tekst("Chemioterapia")));
-        const QString typ = MaWiersz(m_obroty) ? Tekst(*m_obroty, "TYP_DOKUM") : QString();
-        if (const KvnField* k = d.FindField(QStringLiteral("KLUCZ")); k && (typ == u"PZ" || typ == u"WZ"))
-            d.FieldByName(QStringLiteral("OpisFaktury"))
-                .SetAsString(OpisFakturyPozycji(k->AsInteger(), *m_zapytania));
-        const KvnField* pacjent = d.FindField(QStringLiteral("PACJENT"));
-        if (!pacjent || pacjent->AsInteger() <= 0)
-            return;
-        if (!m_zapytania->Obiekt)
-            m_zapytania->Obiekt = Session().NewQuery();
-        d.FieldByName(QStringLiteral("OpisPacjenta"))
-            .SetAsString(
-                OpisObiektuZAdresemZapytaniem(*m_zapytania->Obiekt, QStringLiteral("C"), pacjent->AsInteger())
-                    .left(120));
+    m_pozycje->KvnCalcMode = kvncmOnDataSet;
+    m_pozycje->OnCalcFields = [this](KvnDataSet&) {
+        TKvnParamList& stan = m_pozycje->KvnDataSetCustomState();
+        stan.WriteAsString(QStringLiteral("CALCULATE"), QStringLiteral("TypMaterialu"), TypMaterialu);
+        stan.WriteAsString(QStringLiteral("CALCULATE"), QStringLiteral("TYP_DOKUM"),
+                           MaWiersz(m_obroty) ? Tekst(*m_obroty, "TYP_DOKUM") : QString());
+        PozycjaObrotuOblicz(m_pozycje->KvnFields(), stan, *m_zapytania);
     };
     m_pozycje->AfterOpen = [this](KvnDataSet& d) { UstawRegulyPozycji(d); };
     m_pozycje->BeforeEdit = [this](KvnDataSet&) {
@@ -111,7 +105,7 @@ TdmDokumentyMagazynowe::TdmDokumentyMagazynowe(TdmDataBase* session, QObject* pa
 
 TdmDokumentyMagazynowe::~TdmDokumentyMagazynowe() {
     // The datasets outlive the look-ups their calculations use: nothing is calculated any more.
-    for (TKvnClientDataSet* d : {m_obroty, m_pozycje, m_wykazObrotow, m_wykazDokumentow})
+    for (TKvnClientDataSet* d : {m_obroty, m_pozycje, m_wykazObrotow, m_wykazDokumentow, m_wykazPrzychodow})
         d->OnCalcFields = nullptr;
 }
 
@@ -936,20 +930,8 @@ void TdmDokumentyMagazynowe::WykazPrzychodowRozchoduOtworz(int ARozchod) {
     d.Close();
     d.QuickExecSQL(
         {QStringLiteral("SELECT P.*, L.PRZYCHOD, L.KOLEJNOSC, L.ILOSC AS ILOSC_1, L.WARTOSC AS WARTOSC_1,"),
-         QStringLiteral("  L.KOREKTAWARTOSCI, TRIM(O.TYP_DOKUM) || ' ' || TRIM(O.NR_DOKUM) || ' z ' ||"),
-         QStringLiteral("    LPAD(EXTRACT(DAY FROM O.DATA_WYST), 2, '0') || '-' || LPAD(EXTRACT(MONTH FROM "
-                        "O.DATA_WYST), 2,"),
-         QStringLiteral("    '0') || '-' || EXTRACT(YEAR FROM O.DATA_WYST) AS OpisDokum,"),
-         QStringLiteral("  CASE WHEN L.ILOSC <> 0 THEN CAST(L.WARTOSC AS DOUBLE PRECISION) / L.ILOSC ELSE 0 "
-                        "END AS Cena_1,"),
-         QStringLiteral("  PR.ILOSC_W_OPAK AS Ilosc_w_opak,"),
-         QStringLiteral(
-             "  CASE WHEN PR.ILOSC_W_OPAK > 0 THEN L.ILOSC / PR.ILOSC_W_OPAK ELSE 0 END AS IloscOpak_1,"),
-         QStringLiteral(
-             "  CASE WHEN PR.ILOSC_W_OPAK > 0 AND L.ILOSC <> 0 THEN CAST(L.WARTOSC AS DOUBLE PRECISION) *"),
-         QStringLiteral("    PR.ILOSC_W_OPAK / L.ILOSC ELSE 0 END AS CenaOpak_1"),
+         QStringLiteral("  L.KOREKTAWARTOSCI, PR.ILOSC_W_OPAK AS Ilosc_w_opak"),
          QStringLiteral("FROM ListaPrzychodowDlaRozchodu L JOIN PozycjaObrotu P ON P.KLUCZ = L.PRZYCHOD"),
-         QStringLiteral("  LEFT JOIN ObrotyMagazynu O ON O.KLUCZ = P.OBROTYMAGAZYNU"),
          QStringLiteral("  LEFT JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE LEFT JOIN Produkty PR ON "
                         "PR.KLUCZ = W.PRODUKT"),
          QStringLiteral("WHERE L.ROZCHOD = :r ORDER BY L.KOLEJNOSC")},

@@ -24,6 +24,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/dbcontrols/KvnDBCheckBox.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
@@ -36,6 +37,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -208,20 +210,24 @@ void TfrmProduktyFarmakologiczne::BudujAkcje() {
         const int typBazy = program ? program->Variables.ReadAsInteger(QStringLiteral("Domyslne"),
                                                                        QStringLiteral("TypBazyLekow"), 0)
                                     : 0;
-        OpenForm(FskBazaLekow,
-                 {.Args = {typBazy}, .Modal = true, .OnSetResult = [this](QObject*, KvnDataSet* d) {
-                      if (MaWiersz(d))
-                          PobierzKodZBazyLekow(*d);
-                  }});
+        // The chosen row is taken once the look-up has closed: a refused code is then this
+        // action's error, told to the user, rather than lost in the look-up's hand-over.
+        KvnDataSet* wybrany = nullptr;
+        OpenForm(FskBazaLekow, {.Args = {typBazy},
+                                .Modal = true,
+                                .OnSetResult = [&wybrany](QObject*, KvnDataSet* d) { wybrany = d; }});
+        if (FskBazaLekow && MaWiersz(wybrany))
+            PobierzKodZBazyLekow(*wybrany);
         KvnTestForm();
     };
     actPharmindex = new TKvnAction(list, QStringLiteral("Pharmindex"));
     actPharmindex->SetActionStates(QStringLiteral("[FORM]\nJESTPRODUKT\nPOBRANIEKODU\n[USER]\nEDIT\n"));
     actPharmindex->OnExecute = [this](QObject*) {
-        OpenForm(skPharmindex, {.Modal = true, .OnSetResult = [this](QObject*, KvnDataSet* d) {
-                                    if (MaWiersz(d))
-                                        PobierzKodZPharmindex(*d);
-                                }});
+        KvnDataSet* wybrany = nullptr;
+        OpenForm(skPharmindex,
+                 {.Modal = true, .OnSetResult = [&wybrany](QObject*, KvnDataSet* d) { wybrany = d; }});
+        if (skPharmindex && MaWiersz(wybrany))
+            PobierzKodZPharmindex(*wybrany);
         KvnTestForm();
     };
     actKodUsun = new TKvnDBAction(list, QStringLiteral("Usuń"));
@@ -256,6 +262,21 @@ void TfrmProduktyFarmakologiczne::BudujAkcje() {
         ShowMsg(QStringLiteral("Wykaz produktów odczytano"));
     };
     actDrukuj->OnExecute = [this](QObject*) { Drukuj(); };
+    // "&Nowy" and "&Szukaj" offer their variants under the button, enabled with their first.
+    auto* przyciski = static_cast<QVBoxLayout*>(TopCategoryPanelGroup->layout());
+    const auto przycisk = [&](TKvnAction* glowna, std::initializer_list<TKvnCustomAction*> warianty) {
+        auto* b = new TKvnBitBtn(glowna->text(), TopCategoryPanelGroup);
+        b->setObjectName(QStringLiteral("btn") + glowna->text().remove(u'&'));
+        b->SetKvnAction(glowna);
+        auto* menu = new QMenu(b);
+        for (TKvnCustomAction* a : warianty)
+            menu->addAction(a);
+        b->SetPopupMenu(menu);
+        przyciski->addWidget(b);
+        return b;
+    };
+    btnNowy = przycisk(actNowy, {actNowy, actNowyBiezacejGrupy, actNowyDlaWybranejGrupy});
+    btnSzukaj = przycisk(actSzukaj, {actSzukaj, actSzukajDlaRodzaju});
     frmPopupMenu->addSeparator();
     frmPopupMenu->addActions(
         {actKodPobierz, actPharmindex, actKodUsun, actOpisPharmindex, actImportChemioterapii});

@@ -4,6 +4,7 @@
 
 class KvnDataSet;
 class QCheckBox;
+class TKvnBitBtn;
 class QGroupBox;
 class QLabel;
 class TKvnEdit;
@@ -49,6 +50,8 @@ public:
     TKvnAction* actOpisPharmindex = nullptr;
     TKvnDBAction* actImportChemioterapii = nullptr;
 
+    TKvnBitBtn* btnNowy = nullptr;
+    TKvnBitBtn* btnSzukaj = nullptr;
     KvnDataSource* srcTaryfa = nullptr;
     QCheckBox* cbReceptariusz = nullptr;
     QGroupBox* gbReceptariusz = nullptr;

@@ -17,6 +17,7 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnControl.h"
 #include "ui/forms/tmpKvnSeekForm.h"
 #include "ui/grid/KvnDBGrid.h"
 
@@ -25,6 +26,8 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace {
 
@@ -67,7 +70,9 @@ void TfrmProduktyMagazynuTemplate::BudujAkcje() {
     actKoniec->SetActionStates(QStringLiteral("[FORM]\n!EDIT\n"));
     actKoniec->OnExecute = [this](QObject*) { Koniec(); };
     actSzukaj = new TKvnAction(list, QStringLiteral("&Szukaj"));
-    actSzukaj->SetActionStates(kBezEdycji + QStringLiteral("!SZUKANIE\n[USER]\nSEEK\n"));
+    // While the product look-up is docked in the card (shown or not) it is reused, not opened
+    // again; the search in a group opens it anew with the group.
+    actSzukaj->SetActionStates(kBezEdycji + QStringLiteral("!ISDOCKEDFORM\n!SZUKANIE\n[USER]\nSEEK\n"));
     actSzukaj->OnExecute = [this](QObject*) {
         // For drugs the look-up offers the shown product's group.
         const bool leki = FobjMagazynu->CTypMaterialu() == u'L' && MaWiersz(FdmProdukty->Indeks());
@@ -150,6 +155,18 @@ void TfrmProduktyMagazynuTemplate::BudujAkcje() {
 
 void TfrmProduktyMagazynuTemplate::Install() {
     if (!Installed()) {
+        // The description panel is edited only while actCanEdit holds; its controls that are
+        // read-only of themselves stay so.
+        std::vector<TKvnControl*> opis;
+        for (QWidget* w : OpisPanel->findChildren<QWidget*>())
+            if (auto* c = dynamic_cast<TKvnControl*>(w); c && !c->ReadOnly())
+                opis.push_back(c);
+        const auto przelacz = [this, opis] {
+            for (TKvnControl* c : opis)
+                c->SetReadOnly(!actCanEdit->isEnabled());
+        };
+        connect(actCanEdit, &QAction::changed, this, przelacz);
+        przelacz();
         FobjFinanse = qobject_cast<TobjFinanse*>(ParamObject());
         FobjMagazynu = std::make_unique<TobjMagazynu>();
         FobjMagazynu->Utworz(FobjFinanse);
@@ -265,7 +282,10 @@ void TfrmProduktyMagazynuTemplate::Szukaj(int AIndeks, const QString& ANazwaInde
         if (MaWiersz(d))
             RunReported([this, klucz = Liczba(*d, "KLUCZ")] { OtworzProdukt(klucz); });
     };
+    // The look-up is the card's seek form: its dock panel takes it.
+    SeekForm = nullptr;
     OpenForm(FskProdukty, params);
+    SeekForm = FskProdukty.data();
     KvnTestForm();
 }
 

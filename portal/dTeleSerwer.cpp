@@ -1,5 +1,7 @@
 #include "portal/dTeleSerwer.h"
 
+#include "portal/dTeleDane.h"
+
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
@@ -41,6 +43,20 @@ TdmTeleSerwer::TdmTeleSerwer() {
 
 TdmTeleSerwer::~TdmTeleSerwer() {
     *m_zyje = false;
+}
+
+void TdmTeleSerwer::SetDmTeleClient(TdmTeleClient* client) {
+    m_dmTeleClient = client;
+    if (m_dane)
+        m_dane->SetdmTeleClient(client);
+}
+
+TdmTeleDane& TdmTeleSerwer::dmTeleDane() {
+    if (!m_dane) {
+        m_dane = std::make_unique<TdmTeleDane>();
+        m_dane->SetdmTeleClient(m_dmTeleClient);
+    }
+    return *m_dane;
 }
 
 void TdmTeleSerwer::Zaloguj(TdmTeleClient& client) {

@@ -13,6 +13,7 @@
 
 class KvnDataSet;
 class TdmTeleClient;
+class TdmTeleDane;
 
 // The firm itself (key 0, the name of the installation's firm) followed by its active branches of
 // the portal, by name.
@@ -47,7 +48,11 @@ public:
 
     // The client of a run in progress, borrowed by the firm-level calls; nullptr between runs.
     TdmTeleClient* dmTeleClient() const { return m_dmTeleClient; }
-    void SetDmTeleClient(TdmTeleClient* client) { m_dmTeleClient = client; }
+    void SetDmTeleClient(TdmTeleClient* client);
+    // The module's own portal data (messages, their series, orders, schedules), freed with it;
+    // the messages are written through it. Made at the first use, on the session's connection,
+    // so that the firm-level calls need no database.
+    TdmTeleDane& dmTeleDane();
     const QString& Login() const { return m_login; }
     const QString& Haslo() const { return m_haslo; }
     const QString& OstatniBlad() const { return m_ostatniBlad; }
@@ -170,6 +175,7 @@ private:
     void Zaloguj(TdmTeleClient& client);
 
     TdmTeleClient* m_dmTeleClient = nullptr;
+    std::unique_ptr<TdmTeleDane> m_dane;
     QString m_login;
     QString m_haslo;
     QString m_ostatniBlad;

@@ -3,6 +3,7 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnRegisterDataSet.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/KvnSqlQuery.h"
@@ -17,6 +18,7 @@
 #include "platform/core/KvnError.h"
 #include "platform/crypto/KvnPasswordHash.h"
 #include "platform/os/KvnClock.h"
+#include "portal/dTeleDane.h"
 #include "portal/dTeleSerwer.h"
 #include "portal/dmTeleClient.h"
 #include "registers/patients/HasloPortalu.h"
@@ -1108,19 +1110,47 @@ bool TdmTeleSerwer::WyslijKomunikat(int APacjent, const QString& ANazwImie, cons
         return false;
     }
     const QString nadawca = TKvnProgram::Current() ? TKvnProgram::Current()->UserName.left(60) : QString();
+    // The message, and a new series with it, are rows of the portal data module.
+    TdmTeleDane& dane = dmTeleDane();
+    TKvnClientDataSet& k = *dane.KomPortalu();
+    TKvnClientDataSet& s = *dane.SerieKomPortalu();
     WTransakcji(nullptr, [&] {
-        Wykonaj(QStringLiteral(
-                    "INSERT INTO KOMUNIKATY_PORTALU (KLUCZ, DZIEN, SESJA, LP, STATUS, RODZAJ, PODRODZAJ, "
-                    "DOTYCZY, TYPDOTYCZY, PACJENT, OSOBA, OPISPACJENTA, NAZWISKOIMIE, UTWORZONY, INFO, "
-                    "ZAWARTOSC) VALUES (?, ?, ?, ?, 'D', ?, ?, ?, 'C', ?, ?, ?, ?, ?, ?, ?)"),
-                {klient->KluczKomunikatu(), dzien, klient->SesjaKomunikatu(), klient->LpKomunikatu(),
-                 ARodzaj.left(5), APodrodzaj.left(5), APacjent, APacjent, osoba, ANazwImie.left(60), nadawca,
-                 teraz, AInfo.toUtf8(), AZawartosc.left(1)});
-        if (m_nowaSeriaKomunikatow)
-            Wykonaj(QStringLiteral("INSERT INTO SERIE_KOM_PORTALU (DZIEN, RODZAJ, PODRODZAJ, PACJENT, OSOBA, "
-                                   "OPISPACJENTA, NAZWISKOIMIE, UTWORZONY) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {dzien, ARodzaj.left(5), APodrodzaj.left(5), APacjent, osoba, ANazwImie.left(60), nadawca,
-                     teraz});
+        k.QuickExecSQL({QStringLiteral("SELECT * FROM KOMUNIKATY_PORTALU WHERE KLUCZ = ?")},
+                       {klient->KluczKomunikatu()});
+        k.Append();
+        const auto pole = [](KvnDataSet& d, const char* nazwa, const QVariant& wartosc) {
+            d.FieldByName(QString::fromLatin1(nazwa)).SetAsVariant(wartosc);
+        };
+        pole(k, "KLUCZ", klient->KluczKomunikatu());
+        pole(k, "DZIEN", dzien);
+        pole(k, "SESJA", klient->SesjaKomunikatu());
+        pole(k, "LP", klient->LpKomunikatu());
+        pole(k, "STATUS", QStringLiteral("D"));
+        pole(k, "RODZAJ", ARodzaj.left(5));
+        pole(k, "PODRODZAJ", APodrodzaj.left(5));
+        pole(k, "DOTYCZY", APacjent);
+        pole(k, "TYPDOTYCZY", QStringLiteral("C"));
+        pole(k, "PACJENT", APacjent);
+        pole(k, "OSOBA", osoba);
+        pole(k, "OPISPACJENTA", ANazwImie.left(60));
+        pole(k, "NAZWISKOIMIE", nadawca);
+        pole(k, "UTWORZONY", teraz);
+        pole(k, "INFO", AInfo);
+        pole(k, "ZAWARTOSC", AZawartosc.left(1));
+        k.Post();
+        KvnRegisterDataSet(&dane, k).Save();
+        if (m_nowaSeriaKomunikatow) {
+            s.QuickExecSQL(
+                {QStringLiteral("SELECT * FROM SERIE_KOM_PORTALU WHERE DZIEN = ? AND RODZAJ = ? AND "
+                                "PACJENT = ? AND OSOBA = ?")},
+                {dzien, ARodzaj.left(5), APacjent, osoba});
+            s.Append();
+            for (const char* nazwa : {"DZIEN", "RODZAJ", "PODRODZAJ", "PACJENT", "OSOBA", "OPISPACJENTA",
+                                      "NAZWISKOIMIE", "UTWORZONY"})
+                pole(s, nazwa, k.FieldByName(QString::fromLatin1(nazwa)).AsVariant());
+            s.Post();
+            KvnRegisterDataSet(&dane, s).Save();
+        }
     });
     return true;
 }

@@ -753,6 +753,9 @@ void TfrmZwolnienia::KvnTestForm() {
     const bool doAnulowania =
         (saDaneZus && wyslano && QList<int>{1, 3, 4}.contains(przypadek) && tryb != u"A") ||
         (!logiczne("SaDaneWysylki") && tryb == u"A" && bledy);
+    // A cancellation ZUS accepted is corrected too: the correction of a cancelled certificate
+    // takes its case from the dispatch the cancellation annulled.
+    const bool doKorekty = doAnulowania || (saDaneZus && wyslano && przypadek == 2 && tryb != u"A");
     SetSystemState(QStringLiteral("WIZYTADOSTEPNA"), true);
     const std::pair<const char*, bool> stany[] = {
         {"ANULOWANAWIZYTA", wizyta && wizyta->WizytaAnulowana},
@@ -778,7 +781,7 @@ void TfrmZwolnienia::KvnTestForm() {
                           ((przypadek == 8 || przypadek == 9) && tryb == u"A")},
         {"DOTESTOW", QList<int>{1, 3, 4, 5, 6, 8, 9, 11, 12, 13}.contains(przypadek)},
         {"DOANULOWANIA", doAnulowania},
-        {"DOKOREKTY", doAnulowania},
+        {"DOKOREKTY", doKorekty},
         {"AKTUALNOSCPLATNIKA", saDaneZus && Wartosc(p, "STATUS") != u"P" && pcStrony->currentIndex() == 1},
         {"PRZEKAZANEDOBLEDOW", bledy},
         {"WCZASIEOPERACJI", FWCzasieOperacji}};

@@ -190,6 +190,13 @@ void DodajPolaWykazuDokumentowMagazynu(KvnDataSet& wykaz) {
     AddFields(wykaz, pola, KvnFieldKind::Calculated, KvnAddFields::Missing);
 }
 
+void DodajPolaWykazuPrzychodowRozchodu(KvnDataSet& wykaz) {
+    using namespace KvnFieldTypes;
+    static const KvnFieldSpec pola[] = {
+        {"Cena_1", F, 0}, {"IloscOpak_1", F, 0}, {"CenaOpak_1", F, 0}, {"OpisDokum", S, 80}};
+    AddFields(wykaz, pola, KvnFieldKind::Calculated, KvnAddFields::Missing);
+}
+
 TZapytaniaDokumentow::TZapytaniaDokumentow() = default;
 TZapytaniaDokumentow::~TZapytaniaDokumentow() = default;
 

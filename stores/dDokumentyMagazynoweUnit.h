@@ -46,6 +46,8 @@ void DodajPolaObrotowMagazynu(KvnDataSet& naglowek);
 // The same of the turnover list and of the document list.
 void DodajPolaWykazuObrotow(KvnDataSet& wykaz);
 void DodajPolaWykazuDokumentowMagazynu(KvnDataSet& wykaz);
+// The same of the receipt batches an issue line was taken from.
+void DodajPolaWykazuPrzychodowRozchodu(KvnDataSet& wykaz);
 
 // OpisDokumentu (the document's number, with the unit's identifier given or else the row's unit's)
 // and Kwota (receipt for "+", issue for "-", receipt less issue otherwise).

@@ -62,7 +62,7 @@ TEST_F(DefinicjeWyrazen, AnArgumentOfAnotherCannotGoAndAFreeOneTakesItsArguments
     EXPECT_EQ(modul->DolaczArgument(ow, c, {})->lp, 6);
     modul->ZmianaZnakuArgumentu(ow, ow->argumenty.back().get());
     EXPECT_EQ(ow->argumenty.back()->znak, QStringLiteral("+")) << "an empty sign becomes +";
-    EXPECT_EQ(Wartosc(suma), *KvnCurrency::Parse(u"6"));
+    EXPECT_EQ(Wartosc(suma), 6.0);
 
     modul->WyrazeniaOtworz(a);
     EXPECT_EQ(Blad([&] { modul->WyrazeniaUsun(); }),

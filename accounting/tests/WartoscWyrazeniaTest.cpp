@@ -7,8 +7,9 @@ namespace {
 
 constexpr const char* kKonto = ";000010;000011;";
 
-KvnCurrency K(const char* tekst) {
-    return *KvnCurrency::Parse(QString::fromLatin1(tekst));
+// A value as the evaluator rounds it: the double nearest to its decimal text.
+double K(const char* tekst) {
+    return QString::fromLatin1(tekst).toDouble();
 }
 
 using WartoscWyrazenia = WyrazeniaKsiegTest;
@@ -75,7 +76,7 @@ TEST_F(WartoscWyrazenia, OperationsOverArgumentsKeepTheirRulesOfRoundingSignAndC
         {"INT", op("INT", {m25}, 4), "-2"},
         {"FRAC", op("FRAC", {m25}, 4), "-0.5"},
         {"ZAOKRAGLENIE 0 gives whole units", op("SUM", {a1005, dwa}, 0), "3"},
-        {"ZAOKRAGLENIE above 4 acts as 4", op("DZ", {dziesiec, trzy}, 9), "3.3333"},
+        {"ZAOKRAGLENIE above 4 keeps its places", op("DZ", {dziesiec, trzy}, 9), "3.333333333"},
     };
     for (const auto& c : cases) {
         modul->NoweObliczenia();
@@ -254,11 +255,11 @@ TEST_F(WartoscWyrazenia, OneCalculationAsksEveryDistinctQuestionOnceAndAnswersTh
     modul->SaldoKontaWyrazenia(QString::fromLatin1(kKonto), {}, 0, QDate(Rok, 3, 1), 12, wn, ma,
                                QStringLiteral("SLA"), 0);
     EXPECT_EQ(Polecenia(), saldo);
-    EXPECT_EQ(wn, K("1150"));
+    EXPECT_EQ(wn.ToDouble(), K("1150"));
     modul->SaldoKontaWyrazenia(QString::fromLatin1(kKonto), {}, 0, QDate(Rok, 2, 1), 12, wn, ma,
                                QStringLiteral("SLA"), 0);
     EXPECT_EQ(Polecenia(), saldo + 1);
-    EXPECT_EQ(wn, K("1100"));
+    EXPECT_EQ(wn.ToDouble(), K("1100"));
 }
 
 TEST_F(WartoscWyrazenia, RegisterSumsReadPositionsOrDocumentsByTheirSettlement) {
@@ -310,6 +311,183 @@ TEST_F(WartoscWyrazenia, RegisterListsOfAnExpressionAreReadAsKeysAndCodesOrRefus
     dobre.rozlVat = QStringLiteral("O");
     dobre.ident.clear();
     EXPECT_EQ(Wartosc(Wyrazenie(dobre)), K("100"));
+}
+
+// February as the automata of that month ask it: the averages of cumulative turnover take the
+// year up to the day after the start and up to the end of the period.
+TEST_F(WartoscWyrazenia, AveragesOfCumulativeTurnoverTakeTheYearUpToTheStartAndToTheEnd) {
+    const auto luty = [this](int klucz) {
+        modul->NoweObliczenia();
+        return modul->WartoscWyrazenia(klucz, QDate(Rok, 2, 1), QDate(Rok, 3, 1), 2, 2, {}, 0, 0);
+    };
+    // 201-01 to 2 February: 1000 opened and 100 of January; to 1 March also 50 of February.
+    DefWyrazenia pobr{QStringLiteral("POBR"), {}, QStringLiteral("201-01")};
+    EXPECT_EQ(luty(Wyrazenie(pobr)), K("1125")) << "(1100 + 1150) / 2";
+    pobr.strona = QStringLiteral("M");
+    EXPECT_EQ(luty(Wyrazenie(pobr)), K("0"));
+    // 201-02 has 30 debit on 10 February only: (0 + 30) / 2, here to whole units.
+    DefWyrazenia polowa{QStringLiteral("POBR"), {}, QStringLiteral("201-02")};
+    polowa.zaokraglenie = 0;
+    EXPECT_EQ(luty(Wyrazenie(polowa)), K("15"));
+
+    const int obroty = Wyrazenie({QStringLiteral("OBR"), QString::fromLatin1(kKonto)});
+    const int drugie = Wyrazenie({QStringLiteral("OBR"), QString::fromLatin1(kKonto)});
+    const auto srdo = [this, obroty, drugie](const char* znak, int argumentow) {
+        const int k = Wyrazenie({QStringLiteral("SRDO")});
+        for (int lp = 1; lp <= argumentow; ++lp)
+            Argument(k, lp == 1 ? obroty : drugie, znak, lp);
+        return k;
+    };
+    EXPECT_EQ(luty(srdo("+", 1)), K("1125")) << "the argument to 2 February and to 1 March";
+    EXPECT_EQ(luty(srdo("-", 1)), K("-1125")) << "a negative argument turns the average";
+    EXPECT_EQ(luty(srdo("+", 2)), K("0")) << "the average takes one argument only";
+    // The first value of a period starting with the opening month reaches into January.
+    const int styczen = srdo("+", 1);
+    modul->NoweObliczenia();
+    EXPECT_EQ(modul->WartoscWyrazenia(styczen, QDate(Rok, 1, 1), QDate(Rok, 2, 1), 0, 1, {}, 0, 0), K("1050"))
+        << "(1000 + 1100) / 2: the first value runs to 2 January";
+}
+
+// An auxiliary register of beds: one unit 1 and another 2. A unit's share keeps the places its
+// expression asks for, more than an amount has.
+TEST_F(WartoscWyrazenia, AuxiliaryRegistersGiveAUnitsValueItsShareOfTheRestAndTheTotal) {
+    database->Exec("DELETE FROM EwidencjaPomocnicza WHERE IDENT = 'LOZKA'");
+    database->Exec("DELETE FROM DefEwidencjiPomocniczej WHERE IDENT = 'LOZKA'");
+    database->Exec("INSERT INTO DefEwidencjiPomocniczej (IDENT, NAZWA, TYP, POBIERANIE) VALUES "
+                   "('LOZKA', 'Łóżka', 'S', 'E')");
+    for (const auto& [zaklad, ilosc] : {std::pair{61, 1}, std::pair{62, 2}})
+        database->Exec("INSERT INTO EwidencjaPomocnicza (IDENT, ZAKLAD, ROK, MIESIAC, ILOSC) VALUES "
+                       "('LOZKA', :z, :r, 1, :i)",
+                       {zaklad, Rok, ilosc});
+    const auto ewidencja = [this](const char* opr, const QString& typ = {}, int dotyczy = 0,
+                                  int zaokraglenie = 2) {
+        DefWyrazenia d{QString::fromLatin1(opr)};
+        d.ewidencja = QStringLiteral("LOZKA");
+        d.typDotyczy = typ;
+        d.dotyczy = dotyczy;
+        d.zaokraglenie = zaokraglenie;
+        return Wyrazenie(d);
+    };
+    const QString M = QStringLiteral("M");
+    const struct {
+        const char* opis;
+        int klucz;
+        QString typ;
+        int dotyczy;
+        const char* wartosc;
+    } cases[] = {
+        {"the unit of the expression", ewidencja("EWP", M, 62), {}, 0, "2"},
+        {"the expression's unit before the caller's", ewidencja("EWP", M, 62), M, 61, "2"},
+        {"the caller's unit", ewidencja("EWP"), M, 61, "1"},
+        {"no unit", ewidencja("EWP"), {}, 0, "0"},
+        {"a unit of another kind is none", ewidencja("EWP"), QStringLiteral("K"), 61, "0"},
+        {"the rest of the total, in percent", ewidencja("PEWP", M, 62), {}, 0, "33.33"},
+        {"a share keeps its six places", ewidencja("PEWP", M, 61, 6), {}, 0, "66.666667"},
+        {"without a unit the whole total is the rest", ewidencja("PEWP"), {}, 0, "100"},
+        {"the total", ewidencja("SEWP"), M, 61, "3"},
+        {"the total of its own unit", ewidencja("SEWP", M, 61), M, 61, "3"},
+        {"the total of another unit's expression", ewidencja("SEWP", M, 61), M, 62, "0"},
+        {"the total of a unit's expression for no unit", ewidencja("SEWP", M, 61), {}, 0, "0"},
+    };
+    for (const auto& c : cases) {
+        modul->NoweObliczenia();
+        EXPECT_EQ(Wartosc(c.klucz, c.typ, c.dotyczy), K(c.wartosc)) << c.opis;
+    }
+    DefWyrazenia pusta{QStringLiteral("PEWP")};
+    pusta.ewidencja = QStringLiteral("BRAK");
+    EXPECT_EQ(Wartosc(Wyrazenie(pusta)), K("0")) << "an empty register has no share";
+}
+
+// A coefficient keeps its places: an exact column of four would have made a third 0.3333.
+TEST_F(WartoscWyrazenia, ACoefficientKeepsItsPlaces) {
+    DefWyrazenia trzecia{QStringLiteral("OBR"), QString::fromLatin1(kKonto)};
+    trzecia.wspolczynnik = "0.333333333";
+    trzecia.zaokraglenie = 6;
+    EXPECT_EQ(Wartosc(Wyrazenie(trzecia)), K("50")) << "150 × 0.333333333 is 49.99999995, to six places 50";
+    trzecia.zaokraglenie = 9;
+    EXPECT_EQ(Wartosc(Wyrazenie(trzecia)), K("49.99999995")) << "not 49.9995 of a four-place coefficient";
+    EXPECT_EQ(Wartosc(Stala("0.333333333")), K("0.333333333")) << "a constant is its coefficient";
+}
+
+// Rent invoices and monthly rent charges of March, by rate: 100 at A with 23 VAT and 50 free
+// invoiced, 200 at B with 16 VAT charged.
+TEST_F(WartoscWyrazenia, RentSumsOfTheStartMonthGiveTheirFieldsByRate) {
+    database->Exec("DELETE FROM Skl_faktur_czynszowych WHERE KLUCZ IN (851, 852, 853)");
+    database->Exec("DELETE FROM Faktury_czynszowe WHERE KLUCZ IN (850, 854)");
+    database->Exec("DELETE FROM Skl_miesiecznych_czynszow WHERE KLUCZ IN (861)");
+    database->Exec("DELETE FROM Miesieczne_czynsze WHERE KLUCZ IN (860)");
+    database->Exec("INSERT INTO Faktury_czynszowe (KLUCZ, ROK_WYST, MIESIAC_WYST) VALUES (850, :r, 3)",
+                   {Rok});
+    database->Exec("INSERT INTO Faktury_czynszowe (KLUCZ, ROK_WYST, MIESIAC_WYST) VALUES (854, :r, 4)",
+                   {Rok});
+    const char* skladnik =
+        "INSERT INTO Skl_faktur_czynszowych (KLUCZ, FAKTURA_CZYNSZOWA, PROCENT_VAT, NETTO, "
+        "VAT, PRZYPIS) VALUES (:k, :f, :t, :n, :v, :b)";
+    database->Exec(skladnik, {851, 850, "A", "100", "23", "123"});
+    database->Exec(skladnik, {852, 850, "Z", "50", "0", "50"});
+    database->Exec(skladnik, {853, 854, "A", "999", "0", "999"});
+    database->Exec("INSERT INTO Miesieczne_czynsze (KLUCZ, ROK, MIESIAC) VALUES (860, :r, 3)", {Rok});
+    database->Exec("INSERT INTO Skl_miesiecznych_czynszow (KLUCZ, MIES_CZYNSZ, PROCENT_VAT, NETTO, VAT, "
+                   "PRZYPIS) VALUES (861, 860, 'B', '200', '16', '216')");
+    const struct {
+        const char* kod;
+        const char* wartosc;
+    } cases[] = {{"FCZBT", "173"}, {"FCZNT", "150"}, {"FCZVT", "23"}, {"FCZNA", "100"}, {"FCZVA", "23"},
+                 {"FCZNZ", "50"},  {"FCZNB", "0"},   {"FCZXX", "0"},  {"NCZBT", "216"}, {"NCZNT", "200"},
+                 {"NCZVT", "16"},  {"NCZNB", "200"}, {"NCZVB", "16"}, {"NCZNA", "0"}};
+    for (const auto& c : cases) {
+        DefWyrazenia d{QString::fromLatin1(c.kod)};
+        d.pocz = QStringLiteral("M3");
+        EXPECT_EQ(Wartosc(Wyrazenie(d)), K(c.wartosc)) << c.kod;
+    }
+    // One question per month and kind, whatever the fields asked.
+    EXPECT_EQ(modul->WykazFCZ()->Count(), 1);
+    EXPECT_EQ(modul->WykazNCZ()->Count(), 1);
+}
+
+// May's sales register by positions: rows of the VAT return 14 (also left empty) and 15, and a
+// purchase; the return row narrows the sales only.
+TEST_F(WartoscWyrazenia, ThePositionsOfAReturnRowAreTheSalesOfThatRow) {
+    database->Exec("DELETE FROM PozycjeRejestruVAT WHERE REJESTR = 841");
+    database->Exec("DELETE FROM RejestryVAT WHERE KLUCZ = 841");
+    database->Exec("DELETE FROM DokumentyKsiegowe WHERE KLUCZ = 840");
+    database->Exec(
+        "INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, DATA_REJ, TYP, DEFINICJA, ZATWIERDZIL, "
+        "VATROK, VATMIESIAC) VALUES (840, :r, 5, :d, 'R', 102, 1, :r2, 5)",
+        {Rok, QDate(Rok, 5, 4), Rok});
+    database->Exec(
+        "INSERT INTO RejestryVAT (KLUCZ, DOKUMENT, WERSJA, ROK, MIESIAC) VALUES (841, 840, 0, :r, 5)", {Rok});
+    const char* pozycja =
+        "INSERT INTO PozycjeRejestruVAT (KLUCZ, REJESTR, LP, VATROK, VATMIESIAC, TYPVAT, VATTYP, "
+        "DLAURZEDU, WIERSZVAT7, NETTO, VAT, VAT_KOSZTY, BRUTTO) VALUES (:k, 841, :lp, :r, 5, 'A', 'O', "
+        ":u, :w, :n, 0, 0, :b)";
+    const struct {
+        const char* dlaUrzedu;
+        QVariant wiersz;
+        const char* netto;
+    } pozycje[] = {{"FO", QStringLiteral("14"), "40"},
+                   {"ZO", QString(""), "5"},
+                   {"FO", QVariant(), "7"},
+                   {"FO", QStringLiteral("15"), "11"},
+                   {"FP", QStringLiteral("14"), "1000"}};
+    int lp = 0;
+    for (const auto& p : pozycje) {
+        ++lp;
+        database->Exec(pozycja,
+                       {842 + lp, lp, Rok, QString::fromLatin1(p.dlaUrzedu), p.wiersz, p.netto, p.netto});
+    }
+    const auto netto = [this](const char* rodzaj, const char* wiersz) {
+        DefWyrazenia d{QStringLiteral("RJNTT")};
+        d.pocz = QStringLiteral("M5");
+        d.rodzajVat = QString::fromLatin1(rodzaj);
+        d.wierszVat7 = QString::fromLatin1(wiersz);
+        return Wartosc(Wyrazenie(d));
+    };
+    EXPECT_EQ(netto("O", "14"), K("52")) << "row 14, empty or not given";
+    EXPECT_EQ(netto("O", "15"), K("11"));
+    EXPECT_EQ(netto("O", ""), K("63")) << "any row of the sales";
+    EXPECT_EQ(netto("N", "14"), K("1000")) << "the row does not narrow the purchases";
+    EXPECT_EQ(netto("R", "14"), K("1063")) << "every position";
 }
 
 } // namespace

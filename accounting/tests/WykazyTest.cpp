@@ -349,6 +349,58 @@ TEST_F(WykazyTest, ThePostingsListFiltersBySideAmountTypedTextsAndAccountPattern
     EXPECT_EQ(Tekst(w, "SymbolKonta"), "201-02");
 }
 
+// A line of a fixed asset describes the asset when the calling window asks for it: by its
+// accounting division when it has one, else by its group and classification.
+TEST_F(WykazyTest, ThePostingsListDescribesTheFixedAssetOfALineWhenAskedTo) {
+    Db().Exec("DELETE FROM SrodkiTrwale WHERE KLUCZ IN (9101, 9102)");
+    Db().Exec("DELETE FROM Indeks WHERE KLUCZ IN (9201, 9202)");
+    Db().Exec("DELETE FROM KlasyfikacjaSrodkow WHERE GRUPA = '8' AND KST = '802'");
+    Db().Exec(
+        "INSERT INTO KlasyfikacjaSrodkow (GRUPA, KST, NAZWA) VALUES ('8', '802', 'Aparatura medyczna')");
+    Db().Exec("INSERT INTO Indeks (KLUCZ, NAZWA, GRUPA, SWW) VALUES (9201, 'Aparat RTG', '8', '802')");
+    Db().Exec("INSERT INTO Indeks (KLUCZ, NAZWA, GRUPA) VALUES (9202, 'Budynek szpitala', '1')");
+    Db().Exec("INSERT INTO SrodkiTrwale (KLUCZ, SRODEK, NR_INWENT, PODZIAL, KSIEGOWOSC) VALUES "
+              "(9101, 9201, 'RTG/7', 'AM', '0')");
+    Db().Exec("INSERT INTO SrodkiTrwale (KLUCZ, SRODEK, NR_INWENT, PODZIAL, KSIEGOWOSC) VALUES "
+              "(9102, 9202, 'B/1', 'BUD', '2')");
+    Db().Exec("UPDATE PozDokumentowKsiegowych SET SRODEK = 9101 WHERE DOKUMENT = 123 AND LP = 1");
+    Db().Exec("UPDATE PozDokumentowKsiegowych SET SRODEK = 9102 WHERE DOKUMENT = 123 AND LP = 2");
+    program->Params.WriteAsString(QStringLiteral("GrupySrodkow"), QStringLiteral("8"),
+                                  QStringLiteral("Narzędzia i przyrządy"));
+    program->Params.WriteAsString(QStringLiteral("PodzialSrodkowKsiegowy"), QStringLiteral("2"),
+                                  QStringLiteral("Środki finansowane z dotacji"));
+    TKvnClientDataSet& w = *modul->WykazKsiegowan();
+    const auto wiersze = [&](bool srodek) {
+        w.KvnDataSetCustomState().WriteAsBoolean(QStringLiteral("CALCULATE"), QStringLiteral("SRODEK"),
+                                                 srodek);
+        TKvnOpenDataObject o;
+        Pole(o, "WykazDokumentowKsiegowychKlucz", 123);
+        modul->WykazKsiegowanOtworz(o, QString());
+        QStringList wynik;
+        for (w.First(); !w.Eof(); w.Next()) {
+            QStringList pola;
+            for (const char* p : {"OpisSrodka", "PODZIAL", "GRUPA", "SWW", "OpisRodzaju", "OpisKlasyfikacji"})
+                pola << Tekst(w, p);
+            wynik << QStringLiteral("%1: ").arg(Liczba(w, "LP")) + pola.join(u'|');
+        }
+        return wynik;
+    };
+    EXPECT_EQ(
+        wiersze(true),
+        (QStringList{QStringLiteral("1: RTG/7, Aparat RTG|AM|8|802|Narzędzia i przyrządy|Aparatura medyczna"),
+                     QStringLiteral("2: B/1, Budynek szpitala|BUD|1||Środki finansowane z dotacji|"),
+                     QStringLiteral("3: |||||")}));
+    EXPECT_EQ(wiersze(false), (QStringList{QStringLiteral("1: |||||"), QStringLiteral("2: |||||"),
+                                           QStringLiteral("3: |||||")}))
+        << "a list not asked for the assets reads none";
+    // A window of one asset lists that asset's lines.
+    TKvnOpenDataObject o;
+    Pole(o, "WykazDokumentowKsiegowychRok", QStringLiteral("2026"));
+    Pole(o, "SrodekTrwaly", 9102);
+    modul->WykazKsiegowanOtworz(o, QString());
+    EXPECT_EQ(Klucze(w, "LP"), QList<int>{2});
+}
+
 TEST_F(WykazyTest, TheTurnoverStatementSumsPerAccountAndMonth) {
     TKvnOpenDataObject o;
     Okres(o, QDate(Rok, 1, 1), QDate(Rok, 12, 31), true, false);

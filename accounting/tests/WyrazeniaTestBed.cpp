@@ -90,12 +90,13 @@ int WyrazeniaKsiegTest::Wyrazenie(const DefWyrazenia& def) {
     const auto n = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); };
     database->Exec(
         "INSERT INTO Wyrazenia (ROK, KLUCZ, OPERACJA, IDENT, NAZWA, KLUCZE, SZABLON, STRONA, POCZ_OKRESU, "
-        "KON_OKRESU, WSPOLCZYNNIK, ZAOKRAGLENIE, TYPDOTYCZY, DOTYCZY, REJESTRY, ROZL_VAT, RODZAJ_VAT) "
-        "VALUES (:r, :k, :o, :i, :n, :kl, :s, :st, :p, :ko, :w, :z, :t, :d, :rj, :rv, :rd)",
+        "KON_OKRESU, WSPOLCZYNNIK, ZAOKRAGLENIE, TYPDOTYCZY, DOTYCZY, REJESTRY, ROZL_VAT, RODZAJ_VAT, "
+        "EWIDENCJA, WIERSZVAT7) VALUES (:r, :k, :o, :i, :n, :kl, :s, :st, :p, :ko, :w, :z, :t, :d, :rj, :rv, "
+        ":rd, :e, :wv)",
         {Rok, klucz, def.operacja, n(ident), QStringLiteral("Wyrażenie %1").arg(klucz), n(def.klucze),
          n(def.szablon), def.strona, def.pocz, def.kon, QString::fromLatin1(def.wspolczynnik),
          def.zaokraglenie, n(def.typDotyczy), def.dotyczy > 0 ? QVariant(def.dotyczy) : QVariant(),
-         n(def.rejestry), n(def.rozlVat), n(def.rodzajVat)});
+         n(def.rejestry), n(def.rozlVat), n(def.rodzajVat), n(def.ewidencja), n(def.wierszVat7)});
     return klucz;
 }
 
@@ -111,7 +112,7 @@ void WyrazeniaKsiegTest::Argument(int wyrazenie, int argument, const char* znak,
                    {Rok, wyrazenie, argument, QString::fromLatin1(znak), lp});
 }
 
-KvnCurrency WyrazeniaKsiegTest::Wartosc(int klucz, const QString& typ, int dotyczy) {
+double WyrazeniaKsiegTest::Wartosc(int klucz, const QString& typ, int dotyczy) {
     return modul->WartoscWyrazenia(klucz, QDate(Rok, 1, 1), QDate(Rok, 4, 1), 1, 3, typ, dotyczy, 0);
 }
 

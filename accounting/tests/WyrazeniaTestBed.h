@@ -25,6 +25,8 @@ struct DefWyrazenia {
     QString rozlVat;
     QString rodzajVat;
     QString ident;
+    QString ewidencja;
+    QString wierszVat7;
 };
 
 // The seeded ledger with three months of posting lines over 201-01, 201-02, 202-01, the cash
@@ -45,7 +47,7 @@ protected:
     int Stala(const char* wartosc);
     void Argument(int wyrazenie, int argument, const char* znak, int lp);
     // The value for January to March as the automata ask it.
-    KvnCurrency Wartosc(int klucz, const QString& typ = {}, int dotyczy = 0);
+    double Wartosc(int klucz, const QString& typ = {}, int dotyczy = 0);
     // Statements the session has run so far.
     qint64 Polecenia() const;
 

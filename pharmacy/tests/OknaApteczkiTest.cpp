@@ -10,6 +10,8 @@
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 #include "prescriptions/medicines/dBazyLekow.h"
+#include "prescriptions/medicines/dPharmindex.h"
+#include "prescriptions/medicines/sPharmindex.h"
 #include "reports/export/RptPdfExport.h"
 #include "stores/dProduktyMagazynu.h"
 #include "stores/dmStanyMagazynowe.h"
@@ -20,16 +22,21 @@
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnActionList.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/controls/KvnBitBtn.h"
 #include "ui/controls/KvnControlsFunc.h"
 #include "ui/controls/KvnEdit.h"
 #include "ui/dbcontrols/KvnDBComboBox.h"
+#include "ui/dbcontrols/KvnDBEdit.h"
 #include "ui/forms/KvnModal.h"
+#include "ui/forms/tmpKvnSeekForm.h"
 #include "ui/shell/KvnBuiltInTexts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -378,6 +385,122 @@ TEST_F(OknaApteczkiTest, CodesAreRefusedWhereTheyWouldRepeat) {
     k.actAnuluj->Execute();
     EXPECT_EQ(k.ModalResult(), mrNone) << "the window stays";
     EXPECT_TRUE(k.isVisible() || k.IsOpen());
+}
+
+// "&Nowy" and "&Szukaj" carry their variants; the description is edited only with a product
+// shown; the product look-up docked in the card, even hidden, is not opened again.
+TEST_F(OknaApteczkiTest, TheCardsButtonsOfferTheVariantsAndItsDescriptionIsEditedWithAProduct) {
+    TfrmProduktyFarmakologiczne& k = Karta();
+    const auto menu = [](TKvnBitBtn* b) {
+        QList<QAction*> akcje;
+        if (b && b->PopupMenu())
+            akcje = b->PopupMenu()->actions();
+        return akcje;
+    };
+    EXPECT_EQ(menu(k.btnNowy),
+              (QList<QAction*>{k.actNowy, k.actNowyBiezacejGrupy, k.actNowyDlaWybranejGrupy}));
+    EXPECT_EQ(menu(k.btnSzukaj), (QList<QAction*>{k.actSzukaj, k.actSzukajDlaRodzaju}));
+    TKvnDBEdit* nazwa = nullptr;
+    TKvnDBEdit* jednostka = nullptr;
+    for (TKvnDBEdit* e : k.findChildren<TKvnDBEdit*>()) {
+        if (e->DataField() == u"NAZWA_HANDLOWA")
+            nazwa = e;
+        if (e->DataField() == u"OpisJM")
+            jednostka = e;
+    }
+    ASSERT_TRUE(nazwa && jednostka);
+    EXPECT_TRUE(nazwa->ReadOnly()) << "no product shown";
+    k.OtworzProdukt(kFerrum);
+    Odswiez(k);
+    EXPECT_FALSE(nazwa->ReadOnly());
+    EXPECT_TRUE(jednostka->ReadOnly()) << "a described field stays read-only";
+    EXPECT_TRUE(k.btnNowy->isEnabled());
+    EXPECT_TRUE(k.btnSzukaj->isEnabled());
+
+    k.actSzukaj->Execute();
+    Odswiez(k);
+    TkvnSeekForm* szukanie = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<TkvnSeekForm*>(w); f && f->isVisible())
+            szukanie = f;
+    ASSERT_NE(szukanie, nullptr);
+    // Docked in the card as the user docks it.
+    szukanie->ActionList()->UpdateFormState(true, true);
+    szukanie->actDokowanie->Execute();
+    Odswiez(k);
+    EXPECT_FALSE(k.actSzukaj->isEnabled());
+    EXPECT_FALSE(k.btnSzukaj->isEnabled());
+    EXPECT_FALSE(k.actSzukajDlaRodzaju->isEnabled()) << "the look-up is shown";
+    szukanie->hide();
+    Odswiez(k);
+    EXPECT_TRUE(k.GetFormState(QStringLiteral("ISDOCKEDFORM")));
+    EXPECT_FALSE(k.actSzukaj->isEnabled()) << "the docked look-up is there to be shown again";
+    EXPECT_TRUE(k.actSzukajDlaRodzaju->isEnabled());
+}
+
+// A package chosen in the real Pharmindex look-up becomes the shown product's "PHI" code, the
+// product is described from it where it says nothing and takes the package's payment level; a
+// second package is refused.
+TEST_F(OknaApteczkiTest, APackageChosenInThePharmindexLookUpBecomesTheProductsCode) {
+    for (const char* s : {"DELETE FROM Kody_produktow WHERE PRODUKT = 8713 AND TYP = 'PHI'",
+                          "DELETE FROM PHI_DrugForms WHERE PACKAGEID IN (98100, 98101)",
+                          "DELETE FROM PHI_Drugs WHERE DRUGID = 981"})
+        database->Exec(QString::fromLatin1(s));
+    database->Exec(
+        "INSERT INTO PHI_Drugs (DRUGID, DRUGSHORTNAME, STATUS) VALUES (981, 'Polopiryna', 'active')");
+    for (const auto& [pakiet, opakowanie] : {std::pair{98100, "20 szt."}, std::pair{98101, "60 szt."}})
+        database->Exec("INSERT INTO PHI_DrugForms (PACKAGEID, DRUGID, SORTFORM, SORTPACKAGE, DRUGSHORTNAME, "
+                       "DRUGFULLNAME, DRUGDOSAGE, DRUGFORM, DRUGPACKAGE, ISREIMBURSED, ISNARCPSYCH, STATUS) "
+                       "VALUES (:p, 981, 1, :s, 'Polopiryna', 'Polopiryna S', '300 mg', 'tabl.', :o, 0, 0, "
+                       "'active')",
+                       {pakiet, pakiet - 98099, QString::fromLatin1(opakowanie)});
+    TfrmProduktyFarmakologiczne& k = Karta();
+    k.OtworzProdukt(kAspiryna);
+    Odswiez(k);
+    const auto wybierz = [&](int pakiet) {
+        KvnModalScope modal;
+        modal.Next([&](QWidget& okno) {
+            auto& f = dynamic_cast<TskPharmindex&>(okno);
+            EXPECT_EQ(f.windowTitle(), u"Wybór produktu z bazy Pharmindex");
+            f.Nazwa->setText(QStringLiteral("polopir"));
+            int klawisz = Qt::Key_Return;
+            f.Nazwa->OnKeyDown(f.Nazwa, klawisz, Qt::NoModifier);
+            KvnDataSet& wykaz = *f.dmPharmindex()->WykazLekow();
+            EXPECT_TRUE(wykaz.Locate(QStringLiteral("PACKAGEID"), pakiet)) << pakiet;
+            f.KvnTestForm();
+            f.actPobierz->trigger();
+            return f.ModalResult() == mrOK;
+        });
+        ASSERT_TRUE(k.actPharmindex->isEnabled());
+        k.actPharmindex->trigger();
+        EXPECT_TRUE(modal.AllUsed());
+    };
+    KvnInteractionScope interakcja;
+    wybierz(98100);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT KOD FROM Kody_produktow WHERE PRODUKT = 8713 AND TYP = 'PHI'"))
+            .toString()
+            .trimmed(),
+        u"98100")
+        << "the code is kept at once";
+    KvnDataSet& p = *k.dmProdukty()->Produkty();
+    EXPECT_EQ(Tekst(p, "NAZWA_HANDLOWA"), u"Aspiryna") << "a name of its own stays";
+    EXPECT_EQ(Tekst(p, "POSTAC"), u"tabl.");
+    EXPECT_EQ(Tekst(p, "ODPLATNOSC"), u"100") << "a package without reimbursement is at full price";
+    // The description waits for "Zapisz"; the code does not.
+    Odswiez(k);
+    EXPECT_TRUE(k.GetFormState(QStringLiteral("EDIT")));
+    k.actAnuluj->Execute();
+    Odswiez(k);
+    wybierz(98101);
+    EXPECT_EQ(interakcja.Script().Messages(),
+              QStringList{QStringLiteral("Produkt posiada już kod wybranego typu")});
+    EXPECT_EQ(Db().Select(QStringLiteral(
+                              "SELECT COUNT(*) FROM Kody_produktow WHERE PRODUKT = 8713 AND TYP = 'PHI'"))
+                  .toInt(),
+              1);
+    database->Exec("UPDATE Produkty SET POSTAC = NULL, ODPLATNOSC = NULL WHERE KLUCZ = 8713");
+    database->Exec("DELETE FROM Kody_produktow WHERE PRODUKT = 8713 AND TYP = 'PHI'");
 }
 
 // A stock record saved on another workstation after the questions stops the delete inside its

@@ -167,7 +167,7 @@ TEST_F(PartieMagazynuTest, AnIssueTakesTheBatchesByTheStoresStrategy) {
                          .arg(w.FieldByName(QStringLiteral("OpisDokum")).AsString().section(u' ', 0, 0));
         ASSERT_EQ(wykaz.size(), p.linki.size()) << p.strategia;
         EXPECT_TRUE(wykaz.first().startsWith(p.linki.first().left(4))) << wykaz.join(u'|').toStdString();
-        EXPECT_TRUE(wykaz.first().endsWith(QStringLiteral(" PZ"))) << wykaz.join(u'|').toStdString();
+        EXPECT_TRUE(wykaz.first().contains(QStringLiteral("/PZ/"))) << wykaz.join(u'|').toStdString();
         EXPECT_DOUBLE_EQ(Stan("ILOSC"), p.stanIlosc) << p.strategia;
         EXPECT_DOUBLE_EQ(Stan("WARTOSC"), p.stanWartosc) << p.strategia;
         EXPECT_DOUBLE_EQ(Stan("CENA"), p.stanCena) << p.strategia;
@@ -612,6 +612,36 @@ TEST_F(PartieMagazynuTest, ABulkPostReservesNoRecordItsOwnTransactionMade) {
     EXPECT_DOUBLE_EQ(Pole(QStringLiteral("SELECT ILOSC FROM WMagazynie WHERE KLUCZ = :k"), {kNowy}), 2);
     inna.ResourceRelease(inna.UserKey(), inna.ConnectionId(), nazwa, false, {}, 0);
     inna.LogoutDataBase(inna.ConnectionId(), inna.UserKey(), false);
+}
+
+// The batches an issue was taken from show the receipt line's unit and package prices and its
+// document as the stores' routine works them out; a receipt without packages has no package price.
+TEST_F(PartieMagazynuTest, TheBatchesOfAnIssueShowTheirPricesByTheReceiptLines) {
+    Wyczysc();
+    Strategia(QStringLiteral("PF"));
+    const auto [a, b] = Przyjecia();
+    Db().Exec(QStringLiteral("UPDATE PozycjaObrotu SET ILOSCOPAK = 2 WHERE KLUCZ = :k"), {a});
+    TdmDokumentyMagazynowe dm(module.get());
+    const int linia = Linia(dm, Rozchod(dm), QStringLiteral("-"), 12);
+    dm.WykazPrzychodowRozchoduOtworz(linia);
+    KvnDataSet& w = *dm.WykazPrzychodowRozchodu();
+    ASSERT_EQ(w.RecordCount(), 2);
+    const auto f = [&w](const char* pole) -> const KvnField& {
+        return w.FieldByName(QString::fromLatin1(pole));
+    };
+    for (w.First(); !w.Eof(); w.Next()) {
+        const bool pierwsze = f("KLUCZ").AsInteger() == a;
+        SCOPED_TRACE(pierwsze ? "A" : "B");
+        const double ilosc = f("ILOSC_1").AsFloat();
+        EXPECT_DOUBLE_EQ(f("Cena_1").AsFloat(), pierwsze ? 2.5 : 3.0);
+        // A's 10 units came in 2 packages of 5: each package at 12.50.
+        EXPECT_DOUBLE_EQ(f("IloscOpak_1").AsFloat(), pierwsze ? ilosc / 5 : 0.0);
+        EXPECT_DOUBLE_EQ(f("CenaOpak_1").AsFloat(), pierwsze ? 12.5 : 0.0);
+        const QString opis = f("OpisDokum").AsString();
+        EXPECT_TRUE(opis.contains(QStringLiteral("/PZ/"))) << opis.toStdString();
+        EXPECT_TRUE(opis.endsWith(pierwsze ? QStringLiteral(" : 1") : QStringLiteral(" : 2")))
+            << opis.toStdString();
+    }
 }
 
 } // namespace

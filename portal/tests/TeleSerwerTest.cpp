@@ -7,6 +7,7 @@
 #include "platform/crypto/KvnPasswordHash.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/os/KvnClock.h"
+#include "portal/dTeleDane.h"
 #include "portal/dTeleSerwer.h"
 #include "portal/dmTeleClient.h"
 #include "registers/patients/HasloPortalu.h"
@@ -156,6 +157,47 @@ TEST_F(TeleSerwerTest, ARunCarriesOutAndReportsEachActionInItsOwnTransaction) {
             .toString(),
         QStringLiteral("600100200"));
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM DZIALANIA_PORTALU WHERE STAN = 'R'")), 2);
+}
+
+// Every kind the queue maps reaches its own handler: an action of each kind whose request names
+// no patient is carried out, journalled under its kind and answered with that handler's refusal
+// (the history gathers nothing and tells no error).
+TEST_F(TeleSerwerTest, EveryKindOfTheQueueIsCarriedOutByItsOwnHandler) {
+    const struct {
+        const char* rodzaj;
+        const char* odmowa;
+    } rodzaje[] = {
+        {"CS_RPP", "Brak kompletu danych"},
+        {"CS_ZHP", "Brak kompletu danych"},
+        {"CF_RWT", "Błedne dane pacjenta"},
+        {"CF_ZPL", "Błędne dane zapłaty"},
+        {"CF_AWT", "Błedne dane pacjenta"},
+        {"CF_PMR", "Błedne dane pacjenta"},
+        {"CF_ZDJ", "Błedne dane pacjenta"},
+        {"CF_RCP", "Błedne dane pacjenta"},
+        {"CF_HST", ""},
+    };
+    QJsonObject kolejka;
+    int ident = 900;
+    for (const auto& r : rodzaje)
+        kolejka.insert(QString::number(++ident),
+                       Dzialanie(r.rodzaj, {{QStringLiteral("x"), QStringLiteral("y")}}));
+    portal.Kolejka(kolejka);
+    serwer->WykonajDzialaniaZSerwera(true, false);
+    EXPECT_EQ(serwer->IloscDzialan(), int(std::size(rodzaje)));
+    ident = 900;
+    for (const auto& r : rodzaje) {
+        const QString id = QString::number(++ident);
+        SCOPED_TRACE(r.rodzaj);
+        EXPECT_EQ(Db().Select(QStringLiteral("SELECT RODZAJ FROM DZIALANIA_PORTALU WHERE IDENT = ?"), {id})
+                      .toString()
+                      .trimmed(),
+                  QString::fromLatin1(r.rodzaj));
+        const QJsonObject odpowiedz = Obiekt(
+            Db().Select(QStringLiteral("SELECT ODPOWIEDZ FROM DZIALANIA_PORTALU WHERE IDENT = ?"), {id})
+                .toString());
+        EXPECT_EQ(odpowiedz.value(QStringLiteral("opis_bledu")).toString(), QString::fromUtf8(r.odmowa));
+    }
 }
 
 TEST_F(TeleSerwerTest, AReportLostAfterTheCommitIsToldAgainWithoutCarryingTheActionOutTwice) {
@@ -800,6 +842,11 @@ TEST_F(TeleSerwerTest, MessagesOfADayKindAndPatientShareASeriesAndAFetchStoresEa
                                             QStringLiteral("J"), QStringLiteral("Dzień dobry"), false))
             << serwer->OstatniBlad().toStdString();
         EXPECT_EQ(serwer->NowaSeriaKomunikatow(), w.nowa) << w.rodzaj;
+        // The message is the module's row of its portal data, with the portal's keys.
+        KvnDataSet& k = *serwer->dmTeleDane().KomPortalu();
+        EXPECT_EQ(k.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), 7700 + wyslane) << w.rodzaj;
+        EXPECT_EQ(k.FieldByName(QStringLiteral("LP")).AsInteger(), wyslane) << w.rodzaj;
+        EXPECT_EQ(k.FieldByName(QStringLiteral("INFO")).AsString(), u"Dzień dobry");
     }
     EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM SERIE_KOM_PORTALU")), 2);
     EXPECT_EQ(Db().Count(QStringLiteral(

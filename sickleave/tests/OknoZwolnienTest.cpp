@@ -1062,6 +1062,70 @@ TEST_F(WysylkiZUSTest, ACorrectionTakesItsCaseAndCancelsBeforeTheNewDocuments) {
     }
 }
 
+// A cancelled certificate whose cancellation ZUS accepted is corrected by new documents alone:
+// the case follows the dispatch the cancellation annulled and whether the certificate is now
+// retroactive, and each new document names the one it corrects in that dispatch.
+TEST_F(WysylkiZUSTest, ACancelledCertificateIsCorrectedByTheCaseOfTheDispatchItAnnulled) {
+    const struct {
+        int od;                 // start of the certificate as issued
+        int odPo;               // its start when corrected
+        int nowy;               // the correction's case, 0 for the refusal
+        const char* korygowane; // the numbers the new documents correct, in order
+    } przypadki[] = {
+        {7, 7, 11, "1000001"},
+        {7, 6, 12, "1000001 1000001"},
+        {6, 6, 13, "1000001 1000002"},
+        {6, 7, 0, ""},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(testing::Message() << "from the " << p.od << ", then the " << p.odPo);
+        OdNowa();
+        TfrmZwolnienia& o = Zwolnienie(QDate(2026, 1, p.od), QDate(2026, 1, 20));
+        Utworz(o);
+        Przyjete(o);
+        interakcja.Script().AnswerNext(true);
+        Wykonaj(o.actAnulowanieZLA);
+        ASSERT_EQ(Select(QStringLiteral("SELECT przypadek FROM Zwolnienia")).toInt(), 2);
+        EXPECT_FALSE(o.actKorekta->isEnabled()) << "the cancellation is not sent yet";
+        Przyjete(o);
+        Db().Exec(QStringLiteral("UPDATE Zwolnienia SET oddnia = :od"),
+                  {QDateTime(QDate(2026, 1, p.odPo), QTime(0, 0))});
+        o.WarunkiZwolnienClick();
+        const int przed = identyfikatory;
+        interakcja.Script().Clear();
+        interakcja.Script().AnswerNext(true);
+        Wykonaj(o.actKorekta);
+        EXPECT_EQ(interakcja.Script().Questions(),
+                  QStringList{QStringLiteral("Czy utworzyć dokumenty korygujące anulowanego zwolnienia ?")});
+        if (p.nowy == 0) {
+            EXPECT_EQ(Komunikaty(),
+                      QStringList{QStringLiteral("Poprzednie zwolnienie obejmowało okres wsteczny, bieżące "
+                                                 "też musi")});
+            EXPECT_EQ(Select(QStringLiteral("SELECT COUNT(*) FROM Wysylka_zwolnienia")).toInt(), 2);
+            EXPECT_EQ(Select(QStringLiteral("SELECT przypadek FROM Zwolnienia")).toInt(), 2);
+            continue;
+        }
+        EXPECT_EQ(Komunikaty(), QStringList()) << Komunikaty().join(u'\n').toStdString();
+        EXPECT_EQ(Select(QStringLiteral("SELECT przypadek FROM Zwolnienia")).toInt(), p.nowy);
+        EXPECT_EQ(Wiersze(QStringLiteral(
+                      "SELECT wysylka, przypadek, status FROM Wysylka_zwolnienia WHERE wysylka > 2")),
+                  QStringList{QStringLiteral("3|%1|D").arg(p.nowy)});
+        // Nothing is cancelled again: the new dispatch holds the new certificates only.
+        const QStringList dokumenty = Wiersze(QStringLiteral(
+            "SELECT rodzaj, oryginal FROM Dokumenty_zwolnienia WHERE wysylka = 3 ORDER BY lp"));
+        QStringList korygowane;
+        for (const QString& d : dokumenty) {
+            EXPECT_TRUE(d.startsWith(QStringLiteral("ZLA|"))) << d.left(10).toStdString();
+            for (const char* numer : {"1000001", "1000002"})
+                if (d.contains(QStringLiteral(">%1<").arg(QLatin1String(numer))))
+                    korygowane << QString::fromLatin1(numer);
+        }
+        EXPECT_EQ(korygowane.join(u' '), QString::fromLatin1(p.korygowane));
+        EXPECT_EQ(identyfikatory - przed, int(dokumenty.size()) * 2);
+        EXPECT_TRUE(o.actPodpis->isEnabled()) << "the correction goes on to be signed and sent";
+    }
+}
+
 // A cancellation sent and reported as not notified to the patient: the certificate keeps it and
 // the doctor is told to notify the patient.
 TEST_F(WysylkiZUSTest, ACancellationNotNotifiedToThePatientIsSaid) {
