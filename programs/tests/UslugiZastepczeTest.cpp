@@ -25,7 +25,8 @@ class UslugiZastepcze {
 public:
     UslugiZastepcze(const QString& folder) : m_folder(folder) {
         m_proces.setProcessChannelMode(QProcess::SeparateChannels);
-        m_proces.start(qEnvironmentVariable("KVN_BINARY_DIR") + QStringLiteral("/tools/kvn-standins"), {folder});
+        m_proces.start(qEnvironmentVariable("KVN_BINARY_DIR") + QStringLiteral("/tools/kvn-standins"),
+                       {folder});
     }
     ~UslugiZastepcze() {
         if (m_proces.state() != QProcess::NotRunning) {
@@ -78,10 +79,11 @@ protected:
         // What run.sh writes, with an option of the user's own that must survive.
         QFile ustawienia(folder.filePath(QStringLiteral("system.ini")));
         ASSERT_TRUE(ustawienia.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ustawienia.write(QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=ADMINISTRATOR\n[INSTALACJA]\n"
-                                        "PlikKlucza=%2\n[EWUS]\nLimitCzasu=30\n")
-                             .arg(demo.base, klucz.fileName())
-                             .toUtf8());
+        ustawienia.write(
+            QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=ADMINISTRATOR\n[INSTALACJA]\n"
+                           "PlikKlucza=%2\n[EWUS]\nLimitCzasu=30\n")
+                .arg(demo.base, klucz.fileName())
+                .toUtf8());
     }
 
     ZmiennaSrodowiska dane{"XDG_DATA_HOME"};
@@ -103,16 +105,18 @@ TEST_F(UslugiZastepczeTest, TheDoctorReachesEachServiceAndTheStandInsEndOnSigter
 
     const QString hasloP1 = Tekst(Wartosc(QStringLiteral("SELECT P1_HASLO FROM SYSTEMU_POSWIADCZENIA")));
     EXPECT_TRUE(hasloP1.startsWith(QStringLiteral("kvn1:"))) << hasloP1.toStdString();
-    const TKvnParamList zmienne(Tekst(Wartosc(QStringLiteral("SELECT ZMIENNE FROM SYSTEMU_DANE WHERE KLUCZ = 1"))));
+    const TKvnParamList zmienne(
+        Tekst(Wartosc(QStringLiteral("SELECT ZMIENNE FROM SYSTEMU_DANE WHERE KLUCZ = 1"))));
     EXPECT_EQ(zmienne.ReadAsString(QStringLiteral("ZUS"), QStringLiteral("ZUS_Uzytkownik")),
               QStringLiteral("lekarz-demo"));
-    EXPECT_TRUE(
-        zmienne.ReadAsString(QStringLiteral("ZUS"), QStringLiteral("ZUS_Haslo")).startsWith(QStringLiteral("kvn1:")));
+    EXPECT_TRUE(zmienne.ReadAsString(QStringLiteral("ZUS"), QStringLiteral("ZUS_Haslo"))
+                    .startsWith(QStringLiteral("kvn1:")));
     // The demo's own firm setting and the user's own option stay.
     EXPECT_EQ(zmienne.ReadAsString(QStringLiteral("Firma"), QStringLiteral("Klucz")), QStringLiteral("1"));
     TKvnParamList ustawienia;
     ustawienia.ReadFromFile(demo.folder->filePath(QStringLiteral("system.ini")), aplmClear);
-    EXPECT_EQ(ustawienia.ReadAsString(QStringLiteral("EWUS"), QStringLiteral("LimitCzasu")), QStringLiteral("30"));
+    EXPECT_EQ(ustawienia.ReadAsString(QStringLiteral("EWUS"), QStringLiteral("LimitCzasu")),
+              QStringLiteral("30"));
     EXPECT_TRUE(ustawienia.ReadAsString(QStringLiteral("P1"), QStringLiteral("Serwer"))
                     .startsWith(QStringLiteral("https://127.0.0.1:")));
     KvnCertStore magazyn;
@@ -137,7 +141,8 @@ TEST_F(UslugiZastepczeTest, TheDoctorReachesEachServiceAndTheStandInsEndOnSigter
     // P1: the system's WS-Security key opened by its sealed password, the TLS certificate of the
     // store named by its serial number, the platform's answer read.
     {
-        TP1Wywolanie p1({QStringLiteral("/services/ObslugaSkierowaniaWS"), QStringLiteral("/p1/eskierowanie/ws/v20180509"),
+        TP1Wywolanie p1({QStringLiteral("/services/ObslugaSkierowaniaWS"),
+                         QStringLiteral("/p1/eskierowanie/ws/v20180509"),
                          QStringLiteral("/p1/eskierowanie/mt/v20180509")});
         p1.Kontekst = {QStringLiteral("2.16.840.1.113883.3.4424.2.3.1"), QStringLiteral("000000012345"),
                        QStringLiteral("2.16.840.1.113883.3.4424.1.6.2"), QStringLiteral("3123456"),
@@ -169,8 +174,8 @@ TEST_F(UslugiZastepczeTest, TheDoctorReachesEachServiceAndTheStandInsEndOnSigter
     {
         QString rezultat;
         try {
-            SprawdzUbezpieczenieEWUS(QStringLiteral("lekarz"), QStringLiteral("demo"), QStringLiteral("06"), {}, {},
-                                     {}, QStringLiteral("75041210114"), rezultat);
+            SprawdzUbezpieczenieEWUS(QStringLiteral("lekarz"), QStringLiteral("demo"), QStringLiteral("06"),
+                                     {}, {}, {}, QStringLiteral("75041210114"), rezultat);
         } catch (const EKvnError& blad) {
             ADD_FAILURE() << blad.Message().toStdString();
         }

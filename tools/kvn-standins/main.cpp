@@ -27,10 +27,10 @@
 #include "platform/firebird/FbConnection.h"
 #include "platform/firebird/FbStatement.h"
 #include "platform/firebird/FbTransaction.h"
+#include "platform/xml/XmlNode.h"
 #include "testsupport/net/FakeNfzBroker.h"
 #include "testsupport/net/FakeP1Service.h"
 #include "testsupport/net/FakeZusService.h"
-#include "platform/xml/XmlNode.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,8 +39,8 @@
 #include <QTextStream>
 
 #include <csignal>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <openssl/rand.h>
 #include <pthread.h>
 
@@ -102,18 +102,20 @@ const QString kRezultatZus = QStringLiteral("<Rezultat><KodBledu>0</KodBledu><Op
 // certificates, two cancellation reasons, document identifiers and series numbers counted up,
 // one payer of the insured person with a PUE profile, and every dispatch accepted with its receipt.
 void OdpowiedziZus(FakeZusService& zus) {
-    zus.SetAnswer(QStringLiteral("pobierzUprawnieniaNaDzien"),
-                  QStringLiteral("<MozliwoscWystawianiaZaswiadczenia>true</MozliwoscWystawianiaZaswiadczenia>") +
-                      kRezultatZus);
+    zus.SetAnswer(
+        QStringLiteral("pobierzUprawnieniaNaDzien"),
+        QStringLiteral("<MozliwoscWystawianiaZaswiadczenia>true</MozliwoscWystawianiaZaswiadczenia>") +
+            kRezultatZus);
     zus.SetAnswer(QStringLiteral("pobierzSlownikPrzyczynAnulowania"),
                   QStringLiteral("<Przyczyna><Kod>1</Kod><Nazwa>Błąd w dacie</Nazwa><Opis>Błąd w dacie</Opis>"
                                  "</Przyczyna><Przyczyna><Kod>2</Kod><Nazwa>Inny pacjent</Nazwa><Opis>Inny "
                                  "pacjent</Opis></Przyczyna>") +
                       kRezultatZus);
     zus.SetAnswer(QStringLiteral("pobierzPlatnikowUbezpieczonego"),
-                  kRezultatZus + QStringLiteral("<Platnik><PlatnikIstnieje>true</PlatnikIstnieje><Nazwa>Zakład "
-                                                "Pracy Demo</Nazwa><NIP>7251801126</NIP><ProfilPUE>true</ProfilPUE>"
-                                                "</Platnik>"));
+                  kRezultatZus +
+                      QStringLiteral("<Platnik><PlatnikIstnieje>true</PlatnikIstnieje><Nazwa>Zakład "
+                                     "Pracy Demo</Nazwa><NIP>7251801126</NIP><ProfilPUE>true</ProfilPUE>"
+                                     "</Platnik>"));
     const auto licznik = std::make_shared<int>(0);
     zus.SetHandler(QStringLiteral("pobierzIdentyfikatorDokumentu"), [licznik](const XmlNode& call) {
         QString wynik;
@@ -128,7 +130,9 @@ void OdpowiedziZus(FakeZusService& zus) {
         for (int i = 1; i <= ile; ++i) {
             const QString paczka = QStringLiteral("in/KolekcjaPaczekDokumentowZla[%1]/").arg(i);
             const auto id = [&](const char* dokument) {
-                return call.XPathString(QStringLiteral("string(%1%2/idDokumentu)").arg(paczka, QLatin1String(dokument)))
+                return call
+                    .XPathString(
+                        QStringLiteral("string(%1%2/idDokumentu)").arg(paczka, QLatin1String(dokument)))
                     .toHtmlEscaped();
             };
             wynik += QStringLiteral("<KolekcjaPaczekDokumentowZla><Oryginal><idDokumentu>%1</idDokumentu>"
@@ -148,9 +152,11 @@ void OdpowiedziZus(FakeZusService& zus) {
                 const QString ref =
                     call.XPathString(QStringLiteral("string(Dokument[%1]/@NrRef)").arg(k)).toHtmlEscaped();
                 refy += QStringLiteral("<NrRef>%1</NrRef>").arg(ref);
-                upp += QStringLiteral("<UtworzoneUPP><UPP>&lt;upp&gt;UPP-%1&lt;/upp&gt;</UPP></UtworzoneUPP>").arg(ref);
+                upp += QStringLiteral("<UtworzoneUPP><UPP>&lt;upp&gt;UPP-%1&lt;/upp&gt;</UPP></UtworzoneUPP>")
+                           .arg(ref);
             }
-            tresc += QStringLiteral("<RezultatWysylki>%1<Wynik>POZYTYWNY</Wynik>%2</RezultatWysylki>").arg(refy, upp);
+            tresc += QStringLiteral("<RezultatWysylki>%1<Wynik>POZYTYWNY</Wynik>%2</RezultatWysylki>")
+                         .arg(refy, upp);
         }
         return tresc;
     });
@@ -175,9 +181,9 @@ Lekarz ZapiszWBazie(const QString& baza, const QString& login, const QByteArray&
 
     Lekarz lekarz;
     {
-        FbStatement osoba(polaczenie,
-                          QStringLiteral("SELECT IMIE, NAZWISKO, PESEL FROM Osoby WHERE UPPER(NAZWA) = :login"),
-                          &transakcja);
+        FbStatement osoba(
+            polaczenie, QStringLiteral("SELECT IMIE, NAZWISKO, PESEL FROM Osoby WHERE UPPER(NAZWA) = :login"),
+            &transakcja);
         osoba.SetParam(QStringLiteral("login"), login.toUpper());
         osoba.Execute(&transakcja);
         if (!osoba.Fetch())
@@ -190,20 +196,22 @@ Lekarz ZapiszWBazie(const QString& baza, const QString& login, const QByteArray&
     // The system's credentials are written whole: what is not P1's stays as it was.
     QList<QVariant> inne;
     {
-        FbStatement odczyt(polaczenie,
-                           QStringLiteral("SELECT EPUAP_CERT_WLASNY, EPUAP_CERT_EPUAP, EPUAP_HASLO, JPK_CERT_JPK "
-                                          "FROM POSWIADCZENIA_SYSTEMU"),
-                           &transakcja);
+        FbStatement odczyt(
+            polaczenie,
+            QStringLiteral("SELECT EPUAP_CERT_WLASNY, EPUAP_CERT_EPUAP, EPUAP_HASLO, JPK_CERT_JPK "
+                           "FROM POSWIADCZENIA_SYSTEMU"),
+            &transakcja);
         odczyt.Execute(&transakcja);
         const bool jest = odczyt.Fetch();
         for (int i = 0; i < 4; ++i)
             inne << (jest ? odczyt.Value(i) : QVariant());
         odczyt.Close();
     }
-    FbStatement zapis(polaczenie,
-                      QStringLiteral("EXECUTE PROCEDURE ZAPIS_POSWIADCZEN_SYSTEMU(:cert, :haslo, :wlasny, :epuap, "
-                                     ":hepuap, :jpk)"),
-                      &transakcja);
+    FbStatement zapis(
+        polaczenie,
+        QStringLiteral("EXECUTE PROCEDURE ZAPIS_POSWIADCZEN_SYSTEMU(:cert, :haslo, :wlasny, :epuap, "
+                       ":hepuap, :jpk)"),
+        &transakcja);
     zapis.SetParam(QStringLiteral("cert"), certyfikatWss);
     zapis.SetParam(QStringLiteral("haslo"), hasloWss);
     zapis.SetParam(QStringLiteral("wlasny"), inne.value(0));
@@ -242,7 +250,8 @@ Lekarz ZapiszWBazie(const QString& baza, const QString& login, const QByteArray&
 }
 
 void ZapiszUstawienia(const QString& plik, const FakeP1Service& p1, const FakeZusService& zus,
-                      const FakeNfzBroker& nfz, const QString& caP1, const QString& caZus, const QString& caNfz) {
+                      const FakeNfzBroker& nfz, const QString& caP1, const QString& caZus,
+                      const QString& caNfz) {
     TKvnParamList ustawienia;
     ustawienia.ReadFromFile(plik, aplmClear);
     ustawienia.WriteAsString(QStringLiteral("P1"), QStringLiteral("Serwer"), p1.Serwer());
@@ -254,7 +263,8 @@ void ZapiszUstawienia(const QString& plik, const FakeP1Service& p1, const FakeZu
     const TKvnParamList ewus(nfz.SettingsText());
     for (const QString& klucz : {QStringLiteral("AdresAuth"), QStringLiteral("AdresBroker"),
                                  QStringLiteral("DomenaXML"), QStringLiteral("SerwerKolejek")})
-        ustawienia.WriteAsString(QStringLiteral("EWUS"), klucz, ewus.ReadAsString(QStringLiteral("EWUS"), klucz));
+        ustawienia.WriteAsString(QStringLiteral("EWUS"), klucz,
+                                 ewus.ReadAsString(QStringLiteral("EWUS"), klucz));
     ustawienia.WriteAsString(QStringLiteral("EWUS"), QStringLiteral("PlikCA"), caNfz);
     // The doctor's signatures (documents, the ZUS declaration) are trusted by the P1 authority,
     // which issued his certificate.
@@ -273,8 +283,8 @@ int Uruchom(const QStringList& argumenty) {
         throw Blad{QStringLiteral("Brak pliku ustawień : ") + plikUstawien, 2};
     TKvnParamList ustawienia;
     ustawienia.ReadFromFile(plikUstawien, aplmClear);
-    const QByteArray klucz =
-        KluczInstalacji(ustawienia.ReadAsString(QStringLiteral("INSTALACJA"), QStringLiteral("PlikKlucza")).trimmed());
+    const QByteArray klucz = KluczInstalacji(
+        ustawienia.ReadAsString(QStringLiteral("INSTALACJA"), QStringLiteral("PlikKlucza")).trimmed());
     // The database of the settings' first section that names one, as the login dialog offers it.
     QString baza;
     for (const QString& sekcja : ustawienia.SectionNames()) {
@@ -283,9 +293,9 @@ int Uruchom(const QStringList& argumenty) {
             break;
     }
     if (baza.isEmpty() || !FbConnection::IsLocalAddress(baza) || !QFileInfo::exists(baza))
-        throw Blad{QStringLiteral("Usługi zastępcze wymagają lokalnej bazy demonstracyjnej (SERVER NAME) : ") +
-                       baza,
-                   2};
+        throw Blad{
+            QStringLiteral("Usługi zastępcze wymagają lokalnej bazy demonstracyjnej (SERVER NAME) : ") + baza,
+            2};
 
     FakeP1Service p1;
     p1.Start();
@@ -306,7 +316,8 @@ int Uruchom(const QStringList& argumenty) {
 
     const TestCertificateAuthority& ca = p1.Bed().Authority();
     const QString podpis = QStringLiteral("critical,digitalSignature,nonRepudiation");
-    const TestCertificate wss = ca.Issue({QStringLiteral("Szpital Powiatowy WSS"), {}, podpis, true, kOd, kDo});
+    const TestCertificate wss =
+        ca.Issue({QStringLiteral("Szpital Powiatowy WSS"), {}, podpis, true, kOd, kDo});
     const TestCertificate tls = ca.Issue({QStringLiteral("Szpital Powiatowy TLS"),
                                           {QStringLiteral("extendedKeyUsage=clientAuth")},
                                           QStringLiteral("critical,digitalSignature"),
@@ -315,8 +326,9 @@ int Uruchom(const QStringList& argumenty) {
                                           kDo,
                                           kNumerTls});
     const QString hasloWss = NoweHaslo();
-    const Lekarz lekarz = ZapiszWBazie(baza, login, wss.CertificatePem() + wss.KeyPem(hasloWss),
-                                       KvnSecretBox::Seal(hasloWss, klucz), KvnSecretBox::Seal(hasloZus, klucz));
+    const Lekarz lekarz =
+        ZapiszWBazie(baza, login, wss.CertificatePem() + wss.KeyPem(hasloWss),
+                     KvnSecretBox::Seal(hasloWss, klucz), KvnSecretBox::Seal(hasloZus, klucz));
     const TestCertificate osobisty =
         ca.Issue({lekarz.imie + u' ' + lekarz.nazwisko,
                   {},
@@ -330,8 +342,8 @@ int Uruchom(const QStringList& argumenty) {
                    {QStringLiteral("serialNumber"), QStringLiteral("PNOPL-") + lekarz.pesel}}});
     // The store's files of an earlier run are replaced, so no two certificates share the serial.
     const QDir magazyn(KvnCertStore::Folder());
-    ZapiszPlik(magazyn.filePath(QStringLiteral("uslugi-zastepcze-tls.pem")), tls.CertificatePem() + tls.KeyPem(),
-               true);
+    ZapiszPlik(magazyn.filePath(QStringLiteral("uslugi-zastepcze-tls.pem")),
+               tls.CertificatePem() + tls.KeyPem(), true);
     ZapiszPlik(magazyn.filePath(QStringLiteral("uslugi-zastepcze-lekarz.pem")),
                osobisty.CertificatePem() + osobisty.KeyPem(), true);
     ZapiszUstawienia(plikUstawien, p1, zus, nfz, caP1, caZus, caNfz);
