@@ -504,9 +504,14 @@ QByteArray FakeNfzBroker::AnswerTo(const QString& service, const QString& operat
             status = 500;
             return Canned(QStringLiteral("login_fault"));
         }
-        // Each login its own session; the first keeps the ids the tests name.
+        // Each live session has ids of its own: the ids the tests name while no session holds them
+        // (a login after the logout gets them again, so that a recorded exchange can be posted
+        // once more), numbered ones beside a live session.
         ++m_logins;
-        const QString suffix = m_logins == 1 ? QString() : QStringLiteral("-%1").arg(m_logins);
+        bool taken = false;
+        for (const auto& sessions : std::as_const(m_sessions))
+            taken = taken || sessions.contains(QStringLiteral("SESJA-7f3a0c"));
+        const QString suffix = taken ? QStringLiteral("-%1").arg(m_logins) : QString();
         const QString session = QStringLiteral("SESJA-7f3a0c") + suffix;
         const QString token = QStringLiteral("TOKEN-91c2e4") + suffix;
         m_sessions[service].insert(session, token);
