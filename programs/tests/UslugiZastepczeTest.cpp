@@ -1,6 +1,9 @@
 #include "framework/program/KvnParamList.h"
 #include "helpers/ewus/dmSAOAP_NFZ.h"
 #include "p1/P1Wywolanie.h"
+#include "p1/P1_Firma.h"
+#include "p1/P1_LekarzPiel.h"
+#include "p1/P1_zaklad.h"
 #include "platform/core/KvnError.h"
 #include "platform/crypto/KvnCertStore.h"
 #include "programs/prgOddzial.h"
@@ -137,6 +140,17 @@ TEST_F(UslugiZastepczeTest, TheDoctorReachesEachServiceAndTheStandInsEndOnSigter
     Uruchom(QStringLiteral("Roduroz"), QStringLiteral("TWISNIEWSKI"));
     ASSERT_TRUE(okno->IsConnected());
     program->SetOrgUnitKey(103);
+
+    // The demo's provider, ward and doctor carry what the P1 documents need of them.
+    {
+        const TP1_Firma firma(0);
+        EXPECT_FALSE(firma.SaBledy()) << firma.Bledy().join(u'\n').toStdString();
+        const TP1_zaklad zaklad(&firma, 103);
+        EXPECT_FALSE(zaklad.SaBledy()) << zaklad.Bledy().join(u'\n').toStdString();
+        TP1_LekarzPiel lekarz;
+        lekarz.PobierzDane(101, QStringLiteral("L"), false);
+        EXPECT_FALSE(lekarz.SaBledy()) << lekarz.Bledy().join(u'\n').toStdString();
+    }
 
     // P1: the system's WS-Security key opened by its sealed password, the TLS certificate of the
     // store named by its serial number, the platform's answer read.
