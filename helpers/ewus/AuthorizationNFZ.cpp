@@ -43,7 +43,9 @@ void Auth::AddHeaders(SoapEnvelope& envelope, const session& session, const auth
     envelope.Header()
         .AddElement(kC + QStringLiteral("session"))
         .SetAttribute(QStringLiteral("id"), session.id);
-    envelope.Header().AddElement(kC + QStringLiteral("token")).SetAttribute(QStringLiteral("id"), token.id);
+    envelope.Header()
+        .AddElement(kC + QStringLiteral("authToken"))
+        .SetAttribute(QStringLiteral("id"), token.id);
 }
 
 XmlNode Auth::AddValue(XmlNode parent, const QString& name, const QString& text) const {
@@ -117,7 +119,8 @@ changePasswordReturn Auth::changePasswordLog(const AuthorizationNFZ::changePassw
 std::unique_ptr<Auth> GetAuth(const QString& address, SoapClient* client, int addressChoice,
                               const TUstawieniaEWUS& settings) {
     const QString url = address.isEmpty() ? settings.AdresUslugiAuth(addressChoice) : address;
-    auto service = std::make_unique<Auth>(client, settings.NsAuth(), settings.NsCommon());
+    // The messages are in the login types' namespace, not the service's own (its WSDL's parts).
+    auto service = std::make_unique<Auth>(client, settings.NsLoginTypes(), settings.NsCommon());
     settings.PrzygotujKlienta(service->Client());
     service->Client().SetUrl(url);
     return service;

@@ -32,8 +32,9 @@ void AddPayload(XmlNode parent, const Payload& payload) {
         }
     }
     if (payload.streamload) {
+        // The name is the streamload's attribute in the broker's description.
         XmlNode stream = node.AddElement(kP + QStringLiteral("streamload"));
-        stream.AddTextElement(kP + QStringLiteral("name"), payload.streamload->name_);
+        stream.SetAttribute(QStringLiteral("name"), payload.streamload->name_);
         XmlNode bytes = stream.AddTextElement(
             kP + QStringLiteral("stream"), QString::fromLatin1(payload.streamload->stream.bytes.toBase64()));
         if (payload.streamload->stream.contentType)
@@ -64,7 +65,7 @@ Payload ReadPayload(const XmlNode& node) {
     const XmlNode stream = node.FindChild(QStringLiteral("streamload"));
     if (stream) {
         streamload read;
-        read.name_ = stream.FindChild(QStringLiteral("name")).Text();
+        read.name_ = stream.Attribute(QStringLiteral("name"));
         const XmlNode bytes = stream.FindChild(QStringLiteral("stream"));
         read.stream.bytes = QByteArray::fromBase64(bytes.Text().toLatin1());
         const QString type = bytes.Attribute(QStringLiteral("contentType"), kXmlMime);
@@ -124,7 +125,9 @@ const SoapResponse& ServiceBroker::Call(const ServiceBrokerNFZ::executeService& 
     envelope.Header()
         .AddElement(kC + QStringLiteral("session"))
         .SetAttribute(QStringLiteral("id"), session.id);
-    envelope.Header().AddElement(kC + QStringLiteral("token")).SetAttribute(QStringLiteral("id"), token.id);
+    envelope.Header()
+        .AddElement(kC + QStringLiteral("authToken"))
+        .SetAttribute(QStringLiteral("id"), token.id);
 
     XmlNode body = envelope.Body().AddElement(kP + QStringLiteral("executeService"));
     AddLocation(body, request.location);

@@ -21,4 +21,9 @@ public:
     static Firebird::IUtil* Util();
     // The dispatcher: a local path goes to the embedded engine, host:path to a server.
     static Firebird::IProvider* Provider();
+    // The library's handler of SIGINT and SIGTERM closes the attachments and lets the process run
+    // on, so that a program idle or with its windows closed never ends on the system's stop. After
+    // each attachment the disposition the process had before the library is put back, a default
+    // one as a handler that ends the process by the signal after the library's own shutdown.
+    static void KeepEndSignals();
 };

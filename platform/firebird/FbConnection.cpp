@@ -7,6 +7,7 @@
 #include "platform/firebird/FbTransaction.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -81,6 +82,8 @@ void FbConnection::Attach(const FbConnectOptions& options, int createPageSize) {
     const QByteArray database = Utf8(options.database);
     const auto length = status.Run([&](auto* s) { return dpb->getBufferLength(s); });
     const auto* buffer = status.Run([&](auto* s) { return dpb->getBuffer(s); });
+    // The client library takes SIGINT and SIGTERM at its first attachment, even a failed one.
+    const auto keepSignals = qScopeGuard([] { FbClient::KeepEndSignals(); });
     m_attachment.reset(status.Run([&](auto* s) {
         auto* provider = FbClient::Provider();
         return createPageSize > 0 ? provider->createDatabase(s, database.constData(), length, buffer)

@@ -45,9 +45,10 @@ protected:
         const QString ustawienia = demo.folder->filePath(QStringLiteral("system.ini"));
         QFile plik(ustawienia);
         EXPECT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        plik.write(QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=%2\n")
-                       .arg(demo.base, AUzytkownik)
-                       .toUtf8());
+        plik.write(
+            (QStringLiteral("[DEMO]\nSERVER NAME=%1\n[OSOBA]\nUSERNAME=%2\n").arg(demo.base, AUzytkownik) +
+             ustawieniaDodatkowe)
+                .toUtf8());
         plik.close();
         okno = std::make_unique<Okno>(QStringList{AProgram, ustawienia});
         okno->Handlers().OnLoginDialog = [AUzytkownik](TKvnLoginData& dane) {
@@ -72,6 +73,8 @@ protected:
     QVariant Wartosc(const QString& sql) { return demo.Wartosc(sql); }
 
     static inline BazaDemo demo;
+    // Sections the settings file carries besides the database and the user.
+    QString ustawieniaDodatkowe;
     std::unique_ptr<TKvnProgram> program;
     std::unique_ptr<TdmDataBase> module;
     std::unique_ptr<Okno> okno;

@@ -171,6 +171,12 @@ void FakeZusService::SetLoginCode(const QString& code) {
     m_loginCode = code;
 }
 
+void FakeZusService::SetCredentials(const QString& user, const QString& password) {
+    std::lock_guard lock(m_mutex);
+    m_user = user;
+    m_password = password;
+}
+
 QStringList FakeZusService::Operations() const {
     std::lock_guard lock(m_mutex);
     return m_operations;
@@ -256,7 +262,11 @@ QString FakeZusService::Check(const QString& operation, const QByteArray& body,
 }
 
 void FakeZusService::Answer(const httplib::Request& request, httplib::Response& response) {
-    const QByteArray expected = "Basic " + (Uzytkownik + u':' + Haslo).toUtf8().toBase64();
+    QByteArray expected;
+    {
+        std::lock_guard lock(m_mutex);
+        expected = "Basic " + (m_user + u':' + m_password).toUtf8().toBase64();
+    }
     if (QByteArray::fromStdString(request.get_header_value("Authorization")) != expected) {
         response.status = 401;
         response.set_header("WWW-Authenticate", "Basic realm=\"zus\"");

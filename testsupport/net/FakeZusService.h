@@ -59,6 +59,8 @@ public:
     void SetDelay(const QString& operation, int milliseconds);
     // The login's KodBledu (default "0").
     void SetLoginCode(const QString& code);
+    // The basic authentication the service accepts, in place of Uzytkownik and Haslo.
+    void SetCredentials(const QString& user, const QString& password);
 
     // The operations received, in order, and the reasons of the requests that failed a check.
     QStringList Operations() const;
@@ -84,6 +86,8 @@ private:
     QMap<QString, int> m_delays;
     QStringList m_drops;
     QString m_loginCode = QStringLiteral("0");
+    QString m_user = Uzytkownik;
+    QString m_password = Haslo;
     QStringList m_operations;
     QStringList m_errors;
     QMap<QString, QByteArray> m_requests;

@@ -282,20 +282,22 @@ QString ToolPath() {
     return qEnvironmentVariable("KVN_BINARY_DIR") + "/tools/kvn-createdb";
 }
 
-// Runs the tool as a child and kills it (SIGKILL) once it reports the given line.
-void KillAfter(const QStringList& arguments, const QString& line) {
+// Runs the tool as a child and kills it (SIGKILL unless told) once it reports the given line;
+// how it ended.
+QProcess::ExitStatus KillAfter(const QStringList& arguments, const QString& line, int signal = SIGKILL) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(ToolPath(), arguments);
-    ASSERT_TRUE(process.waitForStarted());
+    EXPECT_TRUE(process.waitForStarted());
     QByteArray seen;
     while (!seen.contains(line.toUtf8()) && process.state() == QProcess::Running) {
         process.waitForReadyRead(60000);
         seen += process.readAllStandardOutput();
     }
     if (process.state() == QProcess::Running)
-        ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+        ::kill(static_cast<pid_t>(process.processId()), signal);
     process.waitForFinished(60000);
+    return process.exitStatus();
 }
 
 int DemoRows(const QString& database, const QString& password = {}) {
@@ -329,6 +331,25 @@ TEST_P(KvnCreateDbKilled, LeavesNoDatabaseOrAWholeOneAndASecondRunSucceeds) {
 
 INSTANTIATE_TEST_SUITE_P(AtEachScript, KvnCreateDbKilled,
                          ::testing::Values("001_t.sql", "002_t.sql", "003_t.sql", "demo/001_demo.sql"));
+
+// The database client's own handler of SIGTERM only closes the attachments and lets the process
+// run on; the tool still ends by the signal, as the system's stop wants, and leaves what a kill
+// leaves.
+TEST(KvnCreateDb, SigtermEndsTheToolByTheSignal) {
+    if (qEnvironmentVariableIsEmpty("KVN_BINARY_DIR"))
+        GTEST_SKIP() << "KVN_BINARY_DIR not set (run through ctest)";
+    PasswordVariable none;
+    QTemporaryDir scripts;
+    WriteSmallSchema(scripts);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("demo.fdb");
+    const QStringList arguments{"--schema-dir", scripts.path(), "--demo", path};
+    EXPECT_EQ(KillAfter(arguments, QString("Zastosowano skrypt 002_t.sql"), SIGTERM), QProcess::CrashExit);
+    EXPECT_FALSE(QFile::exists(path)) << "the tool made the whole database before the signal";
+    const Outcome again = RunTool(arguments);
+    ASSERT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_EQ(DemoRows(path), 25);
+}
 
 TEST(KvnCreateDb, CheckFindsAHalfMadeDatabaseIncomplete) {
     PasswordVariable none;

@@ -105,6 +105,29 @@ TEST_F(ApKolceTransportTest, EnvelopesAsTheServiceDescribesThem) {
     EXPECT_EQ(kolce.KOLCE_status, "OK");
 }
 
+// A list answers about the patient it was asked for: AP-KOLCE names him when it holds his data
+// and holds none of anyone else.
+TEST_F(ApKolceTransportTest, AListAnswersAboutThePatientAskedFor) {
+    broker.SetKolcePacjent(QStringLiteral("80010112345"));
+    const struct {
+        const char* pesel;
+        const char* status;
+    } cases[] = {{"80010112345", "OK"}, {"90020254321", "NODATA"}};
+    for (const auto& c : cases) {
+        TdmAP_KOLCE kolce;
+        kolce.UstawPacjenta(QStringLiteral("P"), QLatin1String(c.pesel), QStringLiteral("O"));
+        Lista(kolce, QStringLiteral("listPac"));
+        EXPECT_EQ(kolce.KOLCE_status, QLatin1String(c.status)) << c.pesel;
+        if (kolce.KOLCE_status == QStringLiteral("OK")) {
+            const XmlDocument odpowiedz = XmlDocument::Parse(kolce.KOLCE_odpowiedz);
+            const XmlNode pacjent = odpowiedz.Root().FindDescendant(QStringLiteral("pacjent"));
+            EXPECT_EQ(pacjent.Attribute(QStringLiteral("id-osoby")), QLatin1String(c.pesel));
+            EXPECT_EQ(pacjent.Attribute(QStringLiteral("typ-id")), QStringLiteral("P"));
+        }
+    }
+    EXPECT_FALSE(broker.SessionOpen());
+}
+
 TEST_F(ApKolceTransportTest, PolishLoginArrivesAsUtf8) {
     TdmAP_KOLCE kolce;
     Wyslij(kolce, QStringLiteral("dodPac"),
