@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
 
         // The sending: logged in once, as the window is before it sends.
         FakeZusService zus(caFile);
+        // The fake's validation against the published description would be timed with the client.
+        zus.SetZgodnoscZOpisem(false);
         zus.Start();
         UstawPolaczenieZUS(program, zus);
         zus.SetAnswer(QStringLiteral("wyslijDokumenty"), OdpowiedzWysylki(count));

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 // A text compared with the expected one kept in the source tree (path relative to its top); with
-// KVN_ZAPISZ_WZORCE set the text is written there instead, to be looked at and committed.
+// KVN_ZAPISZ_WZORCE set the text is written there instead, to be looked at and committed. Such a
+// file shows only that the output did not change; that it is right is held by the test's own
+// assertions on its content (and, for a public service's message, by that service's rules).
 inline void ZgodnyZWzorcem(const QString& tekst, const QString& sciezkaWDrzewie) {
     const QString sciezka = KvnSourceTree::Path(sciezkaWDrzewie);
     QFile file(sciezka);

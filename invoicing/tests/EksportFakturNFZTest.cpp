@@ -72,6 +72,8 @@ protected:
 };
 
 // Four invoices against their golden files, byte for byte; a second run gives the same bytes.
+// The files show only that the output did not change (KVN_UPDATE_GOLDEN=1 rewrites them): the NFZ
+// publishes no schema for REF and FAKT, and the tests below check the values written.
 TEST_F(EksportFakturNFZTest, InvoicesAndCorrectionsAreWrittenAsTheirGoldenFiles) {
     struct Przypadek {
         const char* nazwa;

@@ -23,15 +23,16 @@ using KvnTestFields::Set;
 TEST(NumeryPacjentowSerwerTest, APlainUsersTypedPatientNumberRaisesTheSeriesCounter) {
     KVN_TEST_SERVER_OR_SKIP(server);
     SessionDatabase database(Backend::Server, server);
-    const qint64 top =
-        database
-            .Select("SELECT COALESCE(MAX(CAST(TRIM(NUMER) AS BIGINT)), 0) FROM Pacjenci WHERE TRIM(NUMER) SIMILAR "
-                    "TO '[0-9]{1,9}'")
-            .toLongLong() +
-        10;
-    database.Exec("UPDATE OR INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES ('PACJENCI.NUMER', :l) MATCHING "
-                  "(SERIA)",
-                  {top});
+    const qint64 top = database
+                           .Select("SELECT COALESCE(MAX(CAST(TRIM(NUMER) AS BIGINT)), 0) FROM Pacjenci WHERE "
+                                   "TRIM(NUMER) SIMILAR "
+                                   "TO '[0-9]{1,9}'")
+                           .toLongLong() +
+                       10;
+    database.Exec(
+        "UPDATE OR INSERT INTO NUMERY_SERII (SERIA, LICZNIK) VALUES ('PACJENCI.NUMER', :l) MATCHING "
+        "(SERIA)",
+        {top});
     const TestUser user = database.AddUser({QStringLiteral("ODDZIAL")});
     TKvnProgram program;
     TdmDataBase module;
@@ -44,7 +45,8 @@ TEST(NumeryPacjentowSerwerTest, APlainUsersTypedPatientNumberRaisesTheSeriesCoun
     KvnInteractionScope scope;
 
     const auto licznik = [&] {
-        return database.Select("SELECT LICZNIK FROM NUMERY_SERII WHERE SERIA = 'PACJENCI.NUMER'").toLongLong();
+        return database.Select("SELECT LICZNIK FROM NUMERY_SERII WHERE SERIA = 'PACJENCI.NUMER'")
+            .toLongLong();
     };
     TdmPacjenci dm;
     const struct {

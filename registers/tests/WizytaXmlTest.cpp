@@ -48,7 +48,8 @@ QString DaneZebow() {
 }
 
 // The node written as the element "wizyta" and compared with the file kept with the tests; with
-// KVN_ZAPISZ_WZORCE set the file is written instead (then read it through before committing).
+// KVN_ZAPISZ_WZORCE set the file is written instead (then read it through before committing). The
+// file shows only that the output did not change; the tests' assertions on the nodes hold it right.
 void ZgodnyZWzorcem(TKvnXMLNode& node, const QString& plik) {
     XmlDocument document = XmlDocument::Create(QStringLiteral("wizyta"));
     node.SaveToXMLNode(document.Root());

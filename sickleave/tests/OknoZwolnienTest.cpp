@@ -507,8 +507,8 @@ protected:
     void Uprawniony(bool tak) {
         zus->SetAnswer(
             QStringLiteral("pobierzUprawnieniaNaDzien"),
-            QStringLiteral("<MozliwoscWystawianiaZaswiadczenia>%1</MozliwoscWystawianiaZaswiadczenia>"
-                           "<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>")
+            QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>"
+                           "<MozliwoscWystawianiaZaswiadczenia>%1</MozliwoscWystawianiaZaswiadczenia>")
                 .arg(tak ? QStringLiteral("true") : QStringLiteral("false")));
     }
 
@@ -1142,7 +1142,9 @@ TEST_F(WysylkiZUSTest, ACancellationNotNotifiedToThePatientIsSaid) {
     WysylkaZUS(QStringLiteral("POZYTYWNY"));
     zus->SetAnswer(QStringLiteral("notyfikujAnulowanieZla"),
                    QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu/></Rezultat>"
-                                  "<UbezpieczonyStatusWysylki>false</UbezpieczonyStatusWysylki>"));
+                                  "<UbezpieczonyStatusWysylki>false</UbezpieczonyStatusWysylki>"
+                                  "<PlatnikStatusWysylki><PlatnikStatusWysylki>true</PlatnikStatusWysylki>"
+                                  "</PlatnikStatusWysylki>"));
     interakcja.Script().Clear();
     Wyslij(o);
     EXPECT_EQ(zus->Bledy(), QStringList());

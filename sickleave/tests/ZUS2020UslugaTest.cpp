@@ -1,6 +1,7 @@
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnSekrety.h"
 #include "platform/data/KvnDataSet.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/SoapClient.h"
 #include "platform/os/KvnClock.h"
 #include "sickleave/dZUS_2020.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace zus_2020;
@@ -115,6 +117,25 @@ protected:
                            "\r\n<uwagi>Zażółć &amp; gęślą &lt;jaźń&gt;</uwagi>\r\n</ZUSZLA>\r\n</KEDU>")
                 .arg(numer)
                 .toUtf8());
+    }
+
+    // One request posted to the service as it stands, with its SOAPAction.
+    HttpResponse Wyslij(const QString& akcja, const QString& tresc) {
+        HttpClient http;
+        zus->Bed().Trust(http);
+        const QByteArray koperta =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope "
+            "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>" +
+            tresc.toUtf8() + "</soapenv:Body></soapenv:Envelope>";
+        const HttpHeaders naglowki = {
+            {"Content-Type", "text/xml; charset=utf-8"},
+            {"SOAPAction", '"' + akcja.toUtf8() + '"'},
+            {"Authorization",
+             "Basic " + (FakeZusService::Uzytkownik + u':' + FakeZusService::Haslo).toUtf8().toBase64()}};
+        EXPECT_TRUE(
+            http.Post(zus->Bed().Url(QStringLiteral("/ws/zus.channel.gabinetoweV2:zla")), koperta, naglowki))
+            << S(http.LastError());
+        return http.Response();
     }
 
     KvnClockScope zegar{QDateTime::currentDateTime()};
@@ -357,7 +378,8 @@ TEST_F(ZUS2020UslugaTest, MessagesCarryTheirElementsAsTheServiceReadsThem) {
     EXPECT_EQ(numery->out_->KolekcjaPaczekDokumentowZla.at(0).SeriaNumer, QStringLiteral("ZY7654321"));
     EXPECT_FALSE(numery->out_->idSesji.has_value());
 
-    // Enumerations by their XML names; an optional text set to "" is an empty element.
+    // Enumerations by their XML names (an optional text set to "" is an empty element: the wire
+    // test below; the service takes no empty PESEL).
     docTypeRef_ZaswiadczenieLekarskieKsiFiltrowanie filtr;
     filtr.LogiczneZlaczenieWarunkow = OperatorAndOrEnum::OR_;
     filtr.WarunekFiltrowania.push_back({ZaswiadczenieLekarskieKsiKolumnyEnumeracja::NazwiskoUbezpieczonego,
@@ -373,8 +395,8 @@ TEST_F(ZUS2020UslugaTest, MessagesCarryTheirElementsAsTheServiceReadsThem) {
                        "<ZaswiadczenieLekarskie><KodPokrewienstwa>3</KodPokrewienstwa>"
                        "</ZaswiadczenieLekarskie>"));
     std::unique_ptr<pobierzListeZlaUbezpieczonegoResponse> zla;
-    ASSERT_TRUE(
-        modul.ListaZla(KontekstDostepu::WyszukanieZla, Strona(), Pesel(QString()), sortowanie, filtr, zla))
+    ASSERT_TRUE(modul.ListaZla(KontekstDostepu::WyszukanieZla, Strona(), Pesel(QStringLiteral("85010112345")),
+                               sortowanie, filtr, zla))
         << S(modul.LastError);
     const XmlDocument listaZla = Odebrane(zus->LastRequest(QStringLiteral("pobierzListeZlaUbezpieczonego")));
     const QString z = QStringLiteral("/z:pobierzListeZlaUbezpieczonego/");
@@ -385,8 +407,7 @@ TEST_F(ZUS2020UslugaTest, MessagesCarryTheirElementsAsTheServiceReadsThem) {
               QStringLiteral("NazwiskoUbezpieczonego")},
              {QStringLiteral("Sortowanie/WarunekSortowania/Kierunek"), QStringLiteral("DESC")},
              {QStringLiteral("KontekstDostepu"), QStringLiteral("WyszukanieZla")},
-             {QStringLiteral("count(Ubezpieczony/Pesel)"), QStringLiteral("1")},
-             {QStringLiteral("string-length(Ubezpieczony/Pesel)"), QStringLiteral("0")},
+             {QStringLiteral("Ubezpieczony/Pesel"), QStringLiteral("85010112345")},
              {QStringLiteral("count(Ubezpieczony/SeriaNumerPaszportu)"), QStringLiteral("0")},
          }) {
         const QString wyrazenie =
@@ -535,6 +556,8 @@ TEST_F(ZUS2020UslugaTest, FailuresReturnFalseWithTheirReason) {
     {
         TdmZUS_2020 modul;
         ASSERT_TRUE(Zaloguj(modul)) << S(modul.LastError);
+        // The answers below break the description on purpose: what the client does with them.
+        zus->SetOdpowiedziZgodneZOpisem(false);
         zus->SetAnswer(QStringLiteral("pobierzIdentyfikatorDokumentu"),
                        QStringLiteral("<IdDokumentu>1</IdDokumentu>"));
         std::unique_ptr<pobierzIdentyfikatorDokumentuResponse> odpowiedz;
@@ -637,15 +660,15 @@ TEST_F(ZUS2020UslugaTest, TheReceiptIsStoredAsXml) {
                        ok + QStringLiteral("<UPP><UPP>%1</UPP></UPP>").arg(QString::fromUtf8(p.upp)));
         QString upp = QStringLiteral("stare");
         EXPECT_TRUE(modul.UppDokumentu(RodzajDokumentuEnumeracja::AZLA, QStringLiteral("ZX"),
-                                       QStringLiteral("1"), upp));
+                                       QStringLiteral("1234567"), upp));
         EXPECT_EQ(upp, QString::fromUtf8(p.oczekiwane));
     }
     const XmlDocument zadanie = Odebrane(zus->LastRequest(QStringLiteral("pobierzUppDlaDokumentu")));
     EXPECT_EQ(zadanie.XPathString(QStringLiteral("string(/*/RodzajDokumentu)")), QStringLiteral("AZLA"));
     zus->SetFault(QStringLiteral("pobierzUppDlaDokumentu"), QStringLiteral("Brak dokumentu"));
     QString upp = QStringLiteral("stare");
-    EXPECT_FALSE(
-        modul.UppDokumentu(RodzajDokumentuEnumeracja::ZLA, QStringLiteral("ZX"), QStringLiteral("1"), upp));
+    EXPECT_FALSE(modul.UppDokumentu(RodzajDokumentuEnumeracja::ZLA, QStringLiteral("ZX"),
+                                    QStringLiteral("1234567"), upp));
     EXPECT_EQ(upp, QString());
     EXPECT_EQ(modul.LastError, QString());
 }
@@ -740,4 +763,91 @@ TEST_F(ZUS2020UslugaTest, TheInsuredPersonIsIdentifiedByPeselOrPassport) {
                   p.oczekiwanyPaszport ? std::optional(QString::fromLatin1(p.oczekiwanyPaszport))
                                        : std::nullopt);
     }
+}
+
+// The service refuses what its published description does not allow, with a bare SOAP fault of
+// the client (the description declares no fault detail); what it allows goes through.
+TEST_F(ZUS2020UslugaTest, TheServiceRefusesARequestItsDescriptionDoesNotAllow) {
+    const QString ns = QStringLiteral(" xmlns:ns=\"http://zus.pl/b2b/zus/channel/gabinetowe\"");
+    const struct {
+        const char* opis;
+        const char* operacja;
+        QString tresc;
+        bool odmowa;
+    } przypadki[] = {
+        {"a session identifier of letters and digits", "usunSesje",
+         QStringLiteral("<ns:usunSesje%1><IdSesji>SES1</IdSesji></ns:usunSesje>"), false},
+        {"a hyphen the identifier's type does not allow", "usunSesje",
+         QStringLiteral("<ns:usunSesje%1><IdSesji>SES-1</IdSesji></ns:usunSesje>"), true},
+        {"a required child missing", "pobierzIdentyfikatorDokumentu",
+         QStringLiteral("<ns:pobierzIdentyfikatorDokumentu%1><IdSesji>SES1</IdSesji>"
+                        "</ns:pobierzIdentyfikatorDokumentu>"),
+         true},
+        {"a negative count", "pobierzIdentyfikatorDokumentu",
+         QStringLiteral("<ns:pobierzIdentyfikatorDokumentu%1><IdSesji>SES1</IdSesji><IloscIdentyfikatorow>-1"
+                        "</IloscIdentyfikatorow></ns:pobierzIdentyfikatorDokumentu>"),
+         true},
+        {"a login method outside its enumeration", "zalogujPodpisem",
+         QStringLiteral("<ns:zalogujPodpisem%1><PodpisaneOswiadczenie>x</PodpisaneOswiadczenie>"
+                        "<MetodaWeryfikacji>haslo</MetodaWeryfikacji></ns:zalogujPodpisem>"),
+         true},
+        {"children out of the schema's order", "rezerwujSeriaNumerZla",
+         QStringLiteral("<ns:rezerwujSeriaNumerZla%1><Liczba>1</Liczba><IdSesji>SES1</IdSesji>"
+                        "</ns:rezerwujSeriaNumerZla>"),
+         true},
+        {"a child the description does not know", "wyslijDokumenty",
+         QStringLiteral(
+             "<ns:wyslijDokumenty%1><IdSesji>SES1</IdSesji><Tryb>Biezacy</Tryb><Dokument "
+             "NrRef=\"1\"><KEDU><KEDU>k</KEDU></KEDU></Dokument><Pilne>T</Pilne></ns:wyslijDokumenty>"),
+         true},
+        {"a qualified child", "usunSesje",
+         QStringLiteral("<ns:usunSesje%1><ns:IdSesji>SES1</ns:IdSesji></ns:usunSesje>"), true},
+        {"an operation the description does not have", "pobierzCosNowego",
+         QStringLiteral("<ns:pobierzCosNowego%1><IdSesji>SES1</IdSesji></ns:pobierzCosNowego>"), true},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const int bledy = int(zus->Bledy().size());
+        const HttpResponse odpowiedz =
+            Wyslij(QStringLiteral("zus_channel_zla_Binder_") + QLatin1String(p.operacja), p.tresc.arg(ns));
+        const XmlDocument koperta = XmlDocument::Parse(odpowiedz.Body);
+        const XmlNamespaces s = {
+            {QStringLiteral("s"), QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/")}};
+        if (!p.odmowa) {
+            EXPECT_EQ(odpowiedz.StatusCode, 200);
+            EXPECT_EQ(koperta.XPathString(QStringLiteral("local-name(/s:Envelope/s:Body/*)"), s),
+                      QStringLiteral("usunSesjeResponse"));
+            continue;
+        }
+        EXPECT_EQ(odpowiedz.StatusCode, 500);
+        EXPECT_EQ(koperta.XPathString(QStringLiteral("string(/s:Envelope/s:Body/s:Fault/faultcode)"), s),
+                  QStringLiteral("soapenv:Client"));
+        EXPECT_TRUE(koperta.XPathString(QStringLiteral("string(/s:Envelope/s:Body/s:Fault/faultstring)"), s)
+                        .startsWith(QStringLiteral("Niepoprawne zapytanie: ")));
+        EXPECT_EQ(koperta.XPathString(QStringLiteral("count(/s:Envelope/s:Body/s:Fault/detail)"), s),
+                  QStringLiteral("0"));
+        ASSERT_EQ(zus->Bledy().size(), bledy + 1);
+        EXPECT_TRUE(zus->Bledy().last().startsWith(QLatin1String(p.operacja) + QStringLiteral(": ")))
+            << S(zus->Bledy().last());
+    }
+    // A wrong SOAPAction for a body the description allows is refused too.
+    const HttpResponse zlaAkcja =
+        Wyslij(QStringLiteral("zus_channel_zla_Binder_usunSesjeV2"),
+               QStringLiteral("<ns:usunSesje%1><IdSesji>SES1</IdSesji></ns:usunSesje>").arg(ns));
+    EXPECT_EQ(zlaAkcja.StatusCode, 500);
+    EXPECT_TRUE(zus->Bledy().last().contains(QStringLiteral("SOAPAction"))) << S(zus->Bledy().last());
+}
+
+// An answer of the fake that its description does not allow fails the test that got it.
+TEST_F(ZUS2020UslugaTest, TheFakesOwnAnswerIsHeldToTheDescription) {
+    // Rezultat without its OpisBledu.
+    zus->SetAnswer(QStringLiteral("usunSesje"),
+                   QStringLiteral("<Rezultat><KodBledu>0</KodBledu></Rezultat>"));
+    TdmZUS_2020 modul;
+    ASSERT_TRUE(Zaloguj(modul)) << S(modul.LastError);
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(modul.Wylogowanie(),
+                                           "the fake's answer breaks the service description");
+    EXPECT_TRUE(
+        zus->Bledy().last().startsWith(QStringLiteral("usunSesje: odpowiedź niezgodna z opisem usługi")))
+        << S(zus->Bledy().join(u'\n'));
 }

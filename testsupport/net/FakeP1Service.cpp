@@ -72,8 +72,7 @@ const QString kDsig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
 const QString kBazaOpisu = QStringLiteral("http://csioz.gov.pl");
 
 QString Opis(const char* plik) {
-    return KvnSourceTree::Path(QStringLiteral("prescriptions/bindings/p1/erecepta/") +
-                               QLatin1String(plik));
+    return KvnSourceTree::Path(QStringLiteral("prescriptions/bindings/p1/erecepta/") + QLatin1String(plik));
 }
 
 // A node alone, in the published namespaces.

@@ -1,95 +1,121 @@
 #include "testsupport/net/FakeZusService.h"
 
+#include "platform/core/KvnError.h"
 #include "platform/xml/XmlDocument.h"
+#include "testsupport/SourceTree.h"
+#include "testsupport/xml/XsdCheck.h"
 
 #include <QFile>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace {
 
-const QString kKanal = QStringLiteral("http://zus.pl/b2b/zus/channel/gabinetowe");
 const QString kSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 const QString kPath = QStringLiteral("/ws/zus.channel.gabinetoweV2:zla");
-const QString kAction = QStringLiteral("zus_channel_zla_Binder_");
+const QString kWsdl = QStringLiteral("http://schemas.xmlsoap.org/wsdl/");
+const QString kWsdlSoap = QStringLiteral("http://schemas.xmlsoap.org/wsdl/soap/");
 
-// One operation of the channel: its request's children in the schema's order (a "!" marks the
-// required ones) and the XPath checks its request must pass (the body element is the context).
-struct Operation {
-    const char* name;
-    std::vector<const char*> children;
-    std::vector<const char*> checks;
-};
-
-const std::vector<Operation>& Operations() {
-    static const std::vector<Operation> operations = {
-        {"zalogujPodpisem",
-         {"PodpisaneOswiadczenie!", "MetodaWeryfikacji!", "NumerPrawaWykonywaniaZawodu"},
-         {"MetodaWeryfikacji = 'certyfikat' or MetodaWeryfikacji = 'ePuap'"}},
-        {"notyfikujAnulowanieZla",
-         {"IdSesji!", "DaneNotyfikacji!"},
-         {"DaneNotyfikacji/SeriaNumerZla[Seria and Numer]", "DaneNotyfikacji/MiejsceWykonywaniaZawodu"}},
-        {"sprawdzMozliwoscElektronizacji", {"IdSesji!", "SeriaNumerZla"}, {}},
-        {"sprawdzMozliwoscAnulowania",
-         {"IdSesji!", "SeriaNumerZla"},
-         {"count(SeriaNumerZla[Seria and Numer]) > 0"}},
-        {"pobierzUprawnieniaNaDzien", {"IdSesji!", "Data"}, {"not(Data) or string-length(Data) = 10"}},
-        {"pobierzIdentyfikatorDokumentu",
-         {"IdSesji!", "IloscIdentyfikatorow!"},
-         {"number(IloscIdentyfikatorow) > 0"}},
-        {"pobierzListeZlaUbezpieczonego",
-         {"IdSesji!", "Ubezpieczony!", "Stronicowanie!", "Sortowanie", "Filtrowanie", "KontekstDostepu!"},
-         {"Stronicowanie/RekordyOd and Stronicowanie/LiczbaRekordow",
-          "not(Sortowanie) or count(Sortowanie/*) = count(Sortowanie/WarunekSortowania)",
-          "not(Filtrowanie) or Filtrowanie/LogiczneZlaczenieWarunkow = 'AND' or "
-          "Filtrowanie/LogiczneZlaczenieWarunkow = 'OR'"}},
-        {"walidujDokumenty",
-         {"IdSesji!", "Tryb!", "ListaDokumentow", "Dokument"},
-         {"count(ListaDokumentow) + count(Dokument) = 1",
-          "count(ListaDokumentow/*) = count(ListaDokumentow/Dokument[@NrRef and count(KEDU/KEDU) = 1])",
-          "not(Dokument) or Dokument[@NrRef and count(KEDU/KEDU) = 1]"}},
-        {"rezerwujSeriaNumerZla", {"IdSesji!", "Liczba!"}, {"number(Liczba) > 0"}},
-        {"nadajSeriaNumerZla",
-         {"IdSesji!", "ParaDokumentow!"},
-         {"count(ParaDokumentow) = count(ParaDokumentow[Oryginal/KEDU/KEDU and Kopia/KEDU/KEDU])"}},
-        {"pobierzOswiadczenie", {}, {"count(node()) = 0"}},
-        {"pobierzSeriaNumerZla",
-         {"in!"},
-         {"count(in/KolekcjaPaczekDokumentowZla[Oryginal/idDokumentu and Kopia/idDokumentu]) > 0"}},
-        {"sprawdzMozliwoscUniewaznienia", {"IdSesji!", "SeriaNumerZla"}, {}},
-        {"pobierzSlownikPrzyczynAnulowania", {"IdSesji!"}, {}},
-        {"pobierzListePr4Ubezpieczonego",
-         {"IdSesji!", "Stronicowanie!", "Ubezpieczony!", "DataOd", "DataDo", "KontekstDostepu!"},
-         {"not(DataOd) or string-length(DataOd) = 10"}},
-        {"pobierzDokument",
-         {"IdSesji!", "RodzajDokumentu!", "SeriaNumerZla!", "KontekstDostepu!"},
-         {"SeriaNumerZla/Seria and SeriaNumerZla/Numer"}},
-        {"pobierzUppDlaDokumentu",
-         {"IdSesji!", "RodzajDokumentu!", "SeriaNumerZla!"},
-         {"SeriaNumerZla/Seria and SeriaNumerZla/Numer"}},
-        {"pobierzDaneUbezpieczonego", {"IdSesji!", "Ubezpieczony!", "KontekstDostepu!"}, {}},
-        {"pobierzLiterowyKodChoroby",
-         {"IdSesji!", "DataPoczatkuNiezdolnosci!", "StatystycznyKodChoroby!", "Ubezpieczony!"},
-         {"string-length(DataPoczatkuNiezdolnosci) = 10"}},
-        {"pobierzCzlonkowRodzinyUbezpieczonego", {"IdSesji!", "Ubezpieczony!", "KontekstDostepu!"}, {}},
-        {"usunSesje", {"IdSesji!"}, {}},
-        {"wyslijDokumenty",
-         {"IdSesji!", "Tryb!", "Dokument!"},
-         {"Tryb = 'Biezacy' or Tryb = 'Alternatywny'",
-          "count(Dokument) = count(Dokument[@NrRef and count(KEDU/KEDU) = 1])"}},
-        {"pobierzPlatnikowUbezpieczonego", {"IdSesji!", "Ubezpieczony!", "MiejsceUbezpieczenia"}, {}},
-    };
-    return operations;
+QString OpisUslugi() {
+    return KvnSourceTree::Path(QStringLiteral("sickleave/bindings/zus/zus.wsdl"));
 }
 
-const Operation* Find(const QString& name) {
-    for (const Operation& operation : Operations())
-        if (name == QLatin1String(operation.name))
-            return &operation;
-    return nullptr;
+// What the published description of the channel says of its operations: its namespace, and per
+// operation the SOAPAction and the names of its request and answer elements.
+struct Opis {
+    QString ns;
+    struct Operacja {
+        QString action;
+        QString request;
+        QString response;
+    };
+    QMap<QString, Operacja> operacje;
+};
+
+QString LocalPart(const QString& qname) {
+    return qname.mid(qname.indexOf(u':') + 1);
+}
+
+const Opis& Description() {
+    static const Opis opis = [] {
+        QFile file(OpisUslugi());
+        if (!file.open(QIODevice::ReadOnly))
+            throw EKvnError(QStringLiteral("Brak opisu usługi ZUS: ") + file.fileName());
+        const XmlDocument wsdl = XmlDocument::Parse(file.readAll());
+        const XmlNamespaces ns = {{QStringLiteral("w"), kWsdl}, {QStringLiteral("soap"), kWsdlSoap}};
+        Opis result;
+        result.ns = wsdl.Root().Attribute(QStringLiteral("targetNamespace"));
+        const auto element = [&](const QString& message) {
+            return LocalPart(wsdl.XPathString(
+                QStringLiteral("string(/w:definitions/w:message[@name='%1']/w:part/@element)").arg(message),
+                ns));
+        };
+        for (const XmlNode& operation :
+             wsdl.XPathNodes(QStringLiteral("/w:definitions/w:binding/w:operation"), ns)) {
+            const QString name = operation.Attribute(QStringLiteral("name"));
+            const XmlNode port = wsdl.XPathNode(
+                QStringLiteral("/w:definitions/w:portType/w:operation[@name='%1']").arg(name), ns);
+            Opis::Operacja o;
+            o.action = operation.XPathString(QStringLiteral("string(soap:operation/@soapAction)"), ns);
+            o.request = element(LocalPart(port.XPathString(QStringLiteral("string(w:input/@message)"), ns)));
+            o.response =
+                element(LocalPart(port.XPathString(QStringLiteral("string(w:output/@message)"), ns)));
+            result.operacje.insert(o.request, o);
+        }
+        return result;
+    }();
+    return opis;
+}
+
+// The channel grew after the published description (2018) was copied: pobierzSeriaNumerZla (the
+// series and numbers of packages of documents by their identifiers, with its "in"/"out"
+// wrappers) is not in it at all, so neither its request nor its answer is validated; its request
+// is held to the shape the client sends.
+const QString kPozaOpisem = QStringLiteral("pobierzSeriaNumerZla");
+const char* const kPozaOpisemSprawdzenie =
+    "count(in/KolekcjaPaczekDokumentowZla[Oryginal/idDokumentu and Kopia/idDokumentu]) > 0";
+
+// The optional children the channel added later to requests the description has: the number of
+// the right to practise at the login (zalogujPodpisem) and the place of insurance asking for the
+// payers (pobierzPlatnikowUbezpieczonego). They are taken out before validation, the rest of the
+// request is held to the description.
+const QMap<QString, QStringList>& Nowsze() {
+    static const QMap<QString, QStringList> nowsze = {
+        {QStringLiteral("zalogujPodpisem"), {QStringLiteral("NumerPrawaWykonywaniaZawodu")}},
+        {QStringLiteral("pobierzPlatnikowUbezpieczonego"), {QStringLiteral("MiejsceUbezpieczenia")}},
+    };
+    return nowsze;
+}
+
+QByteArray BezNowszych(const QString& operation, const XmlNode& call) {
+    XmlDocument copy = XmlDocument::FromCopy(call);
+    for (const QString& name : Nowsze().value(operation))
+        for (XmlNode child : copy.Root().FindChildren(name))
+            child.Remove();
+    return copy.Root().ToUtf8();
 }
 
 // The answer of an operation that went well.
 const QString kOk = QStringLiteral("<Rezultat><KodBledu>0</KodBledu><OpisBledu></OpisBledu></Rezultat>");
+
+// The whole content of an answer around its Rezultat, with what the description requires beside
+// it: the pairs of documents numbered (the request's, as sent), the statuses of the notification
+// (nobody notified, as an answer without them has always been read).
+QString Wokol(const QString& operation, const XmlNode& call, const QString& rezultat) {
+    if (operation == kPozaOpisem)
+        return QStringLiteral("<out>") + rezultat + QStringLiteral("</out>");
+    if (operation == QLatin1String("nadajSeriaNumerZla")) {
+        QString pary;
+        for (const XmlNode& para : call.FindChildren(QStringLiteral("ParaDokumentow")))
+            pary += QString::fromUtf8(XmlDocument::FromCopy(para).Root().ToUtf8());
+        return pary + rezultat;
+    }
+    if (operation == QLatin1String("notyfikujAnulowanieZla"))
+        return rezultat + QStringLiteral("<UbezpieczonyStatusWysylki>false</UbezpieczonyStatusWysylki>"
+                                         "<PlatnikStatusWysylki><PlatnikStatusWysylki>false"
+                                         "</PlatnikStatusWysylki></PlatnikStatusWysylki>");
+    return rezultat;
+}
 
 QString Envelope(const QString& body) {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soapenv:Envelope xmlns:soapenv=\"%1\">"
@@ -97,12 +123,14 @@ QString Envelope(const QString& body) {
         .arg(kSoap11, body);
 }
 
-QString Fault(const QString& reason) {
+// The description declares no fault messages (its operations have an input and an output only):
+// a fault is the bare SOAP 1.1 one, without a detail. A request at fault is the client's.
+QString Fault(const QString& code, const QString& reason) {
     QString escaped = reason;
     escaped.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;"));
-    return Envelope(QStringLiteral("<soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>%1"
+    return Envelope(QStringLiteral("<soapenv:Fault><faultcode>%1</faultcode><faultstring>%2"
                                    "</faultstring></soapenv:Fault>")
-                        .arg(escaped));
+                        .arg(code, escaped));
 }
 
 QString Escaped(const QString& text) {
@@ -116,7 +144,8 @@ QString Escaped(const QString& text) {
 
 const QString FakeZusService::Uzytkownik = QStringLiteral("lekarz-zus");
 const QString FakeZusService::Haslo = QStringLiteral("Tajne-Haslo-1");
-const QString FakeZusService::Sesja = QStringLiteral("SES-4f1c9a7e-2b3d");
+// The description's session identifier (type ID) is letters and digits only.
+const QString FakeZusService::Sesja = QStringLiteral("SES4f1c9a7e2b3d");
 const QByteArray FakeZusService::Oswiadczenie =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Oswiadczenie xmlns=\"http://zus.pl/b2b/oswiadczenie\">"
     "<Tresc>Oświadczam, że jestem lekarzem uprawnionym do wystawiania zaświadczeń lekarskich.</Tresc>"
@@ -217,48 +246,49 @@ bool FakeZusService::SignatureVerifies(const QString& signedDeclaration) const {
     return std::system(command.toLocal8Bit().constData()) == 0;
 }
 
-QString FakeZusService::Check(const QString& operation, const QByteArray& body,
+QString FakeZusService::Check(const QString& operation, const XmlNode& call,
                               const httplib::Request& request) {
+    const Opis& opis = Description();
+    const bool poza = operation == kPozaOpisem;
+    if (!poza && !opis.operacje.contains(operation))
+        return QStringLiteral("nieznana operacja %1").arg(operation);
+    const QString expected =
+        poza ? QStringLiteral("zus_channel_zla_Binder_") + operation : opis.operacje.value(operation).action;
     const QString action = QString::fromStdString(request.get_header_value("SOAPAction"));
-    if (action != u'"' + kAction + operation + u'"')
+    if (action != u'"' + expected + u'"')
         return QStringLiteral("SOAPAction %1").arg(action);
     if (!QString::fromStdString(request.get_header_value("Content-Type"))
              .startsWith(QLatin1String("text/xml")))
         return QStringLiteral("Content-Type");
-    const Operation* known = Find(operation);
-    if (known == nullptr)
-        return QStringLiteral("nieznana operacja %1").arg(operation);
-    const XmlDocument document = XmlDocument::Parse(body);
-    const XmlNode call = document.Root();
-    if (call.NamespaceUri() != kKanal)
+    if (call.NamespaceUri() != opis.ns)
         return QStringLiteral("przestrzeń nazw %1").arg(call.NamespaceUri());
-    if (call.XPathString(QStringLiteral("count(.//*[namespace-uri() != ''])")) != QLatin1String("0"))
-        return QStringLiteral("kwalifikowane elementy wewnątrz %1").arg(operation);
-    // Known children in the schema's order, the required ones present.
-    qsizetype position = 0;
-    for (const XmlNode& child : call.ChildElements()) {
-        qsizetype found = -1;
-        for (qsizetype i = position; i < qsizetype(known->children.size()); ++i) {
-            if (QString::fromLatin1(known->children[i]).remove(u'!') == child.LocalName()) {
-                found = i;
-                break;
-            }
-        }
-        if (found < 0)
-            return QStringLiteral("element %1 nie na swoim miejscu").arg(child.LocalName());
-        position = found;
+    if (poza) {
+        if (call.XPathString(QStringLiteral("count(.//*[namespace-uri() != ''])")) != QLatin1String("0") ||
+            call.XPathString(QStringLiteral("boolean(%1)").arg(QLatin1String(kPozaOpisemSprawdzenie))) !=
+                QLatin1String("true"))
+            return QStringLiteral("niespełnione %1").arg(QLatin1String(kPozaOpisemSprawdzenie));
+        return {};
     }
-    for (const char* child : known->children) {
-        const QString name = QString::fromLatin1(child);
-        if (name.endsWith(u'!') && call.FindChild(name.chopped(1)).IsNull())
-            return QStringLiteral("brak elementu %1").arg(name.chopped(1));
-    }
-    for (const char* check : known->checks) {
-        if (call.XPathString(QStringLiteral("boolean(%1)").arg(QLatin1String(check))) !=
-            QLatin1String("true"))
-            return QStringLiteral("niespełnione %1").arg(QLatin1String(check));
-    }
+    if (!m_zgodnosc)
+        return {};
+    const QStringList errors = XsdCheck::ErrorsByWsdl(OpisUslugi(), BezNowszych(operation, call));
+    if (!errors.isEmpty())
+        return QStringLiteral("żądanie niezgodne z opisem usługi: ") + errors.join(QStringLiteral("; "));
     return {};
+}
+
+// An answer the description does not allow is the fake's own fault: the test that got it fails.
+void FakeZusService::CheckAnswer(const QString& operation, const QString& element) {
+    if (!m_zgodnosc || !m_odpowiedziZgodne || operation == kPozaOpisem)
+        return;
+    const QStringList errors = XsdCheck::ErrorsByWsdl(OpisUslugi(), element.toUtf8());
+    if (errors.isEmpty())
+        return;
+    m_errors << operation + QStringLiteral(": odpowiedź niezgodna z opisem usługi: ") +
+                    errors.join(QStringLiteral("; "));
+    ADD_FAILURE() << "the fake's answer breaks the service description: " << errors.join(u'\n').toStdString()
+                  << "\n"
+                  << element.toStdString();
 }
 
 void FakeZusService::Answer(const httplib::Request& request, httplib::Response& response) {
@@ -295,7 +325,7 @@ void FakeZusService::Answer(const httplib::Request& request, httplib::Response& 
             const XmlDocument alone = XmlDocument::FromCopy(call);
             m_requests[operation] = alone.Root().ToUtf8();
             m_allRequests[operation] << m_requests[operation];
-            reason = Check(operation, m_requests[operation], request);
+            reason = Check(operation, alone.Root(), request);
         }
         delay = m_delays.value(operation);
         if (reason.isEmpty() && m_drops.contains(operation)) {
@@ -307,10 +337,11 @@ void FakeZusService::Answer(const httplib::Request& request, httplib::Response& 
         if (!reason.isEmpty()) {
             m_errors << operation + QStringLiteral(": ") + reason;
             response.status = 500;
-            envelope = Fault(QStringLiteral("Niepoprawne zapytanie: ") + reason);
+            envelope =
+                Fault(QStringLiteral("soapenv:Client"), QStringLiteral("Niepoprawne zapytanie: ") + reason);
         } else if (m_faults.contains(operation)) {
             response.status = 500;
-            envelope = Fault(m_faults.value(operation));
+            envelope = Fault(QStringLiteral("soapenv:Server"), m_faults.value(operation));
         } else {
             QString content;
             const bool sessionCall = operation != QLatin1String("pobierzOswiadczenie") &&
@@ -323,9 +354,7 @@ void FakeZusService::Answer(const httplib::Request& request, httplib::Response& 
                 const QString bad =
                     QStringLiteral("<Rezultat><KodBledu>-2</KodBledu><OpisBledu>Sesja wygasła lub "
                                    "jest nieprawidłowa</OpisBledu></Rezultat>");
-                content = operation == QLatin1String("pobierzSeriaNumerZla")
-                              ? QStringLiteral("<out>") + bad + QStringLiteral("</out>")
-                              : bad;
+                content = Wokol(operation, call, bad);
             } else if (operation == QLatin1String("pobierzOswiadczenie")) {
                 content = QStringLiteral("<Oswiadczenie>%1</Oswiadczenie>")
                               .arg(Escaped(QString::fromUtf8(Oswiadczenie)));
@@ -352,12 +381,15 @@ void FakeZusService::Answer(const httplib::Request& request, httplib::Response& 
                 content = m_handlers.value(operation)(call);
             } else {
                 content =
-                    m_answers.value(operation, operation == QLatin1String("pobierzSeriaNumerZla")
-                                                   ? QStringLiteral("<out>") + kOk + QStringLiteral("</out>")
-                                                   : kOk);
+                    m_answers.contains(operation) ? m_answers.value(operation) : Wokol(operation, call, kOk);
             }
-            envelope = Envelope(QStringLiteral("<ns2:%1Response xmlns:ns2=\"%2\">%3</ns2:%1Response>")
-                                    .arg(operation, kKanal, content));
+            const QString element = QStringLiteral("<ns2:%1 xmlns:ns2=\"%2\">%3</ns2:%1>")
+                                        .arg(Description().operacje.value(operation).response.isEmpty()
+                                                 ? operation + QStringLiteral("Response")
+                                                 : Description().operacje.value(operation).response,
+                                             Description().ns, content);
+            CheckAnswer(operation, element);
+            envelope = Envelope(element);
         }
     }
     if (delay > 0)

@@ -11,15 +11,19 @@
 class XmlNode;
 
 // The ZUS e-ZLA service, physician channel, on 127.0.0.1 over HTTPS at
-// "/ws/zus.channel.gabinetoweV2:zla", answering as its service description says: SOAP 1.1
-// document/literal, the answer "<operation>Response" in the channel namespace with unqualified
-// children, a failure of the request itself as a SOAP 1.1 Fault with HTTP 500, a missing or wrong
-// basic authentication as HTTP 401 without a body.
+// "/ws/zus.channel.gabinetoweV2:zla", answering as its published service description
+// (sickleave/bindings/zus/zus.wsdl) says: SOAP 1.1 document/literal, the answer the operation's
+// output element in the channel namespace with unqualified children, a failure of the request
+// itself as a SOAP 1.1 Fault (faultcode soapenv:Client, no detail: the description declares no
+// fault messages) with HTTP 500, a missing or wrong basic authentication as HTTP 401 without a
+// body.
 //
-// Every request is checked: the SOAPAction "zus_channel_zla_Binder_<operation>", the body element
-// in the channel namespace, its children unqualified, known and in the schema's order, the
-// operation's own XPath checks and, after the login, the session identifier. A request that
-// fails a check is answered with a fault and its reason is kept in Bledy().
+// The operations, their SOAPAction, element names and namespace are read from the description;
+// every request body is validated against its types, and every answer before it leaves (an answer
+// the description does not allow fails the test). What the channel added after the description
+// was published is named in the source where it is let through. A request that fails a check is
+// answered with a fault and its reason is kept in Bledy(); after the login the session identifier
+// is checked too.
 //
 // The login: pobierzOswiadczenie hands out a declaration; zalogujPodpisem verifies the signed one
 // with `xmlsec1 --verify` against the signers' authority and issues a session; usunSesje ends
@@ -61,6 +65,18 @@ public:
     void SetLoginCode(const QString& code);
     // The basic authentication the service accepts, in place of Uzytkownik and Haslo.
     void SetCredentials(const QString& user, const QString& password);
+    // Off: no validation against the description, of requests or answers (a benchmark measures
+    // the client, not the fake's validation).
+    void SetZgodnoscZOpisem(bool on) {
+        std::lock_guard lock(m_mutex);
+        m_zgodnosc = on;
+    }
+    // Off: the answers alone are not validated, for a test that breaks one on purpose to see the
+    // client cope with what the service should never send.
+    void SetOdpowiedziZgodneZOpisem(bool on) {
+        std::lock_guard lock(m_mutex);
+        m_odpowiedziZgodne = on;
+    }
 
     // The operations received, in order, and the reasons of the requests that failed a check.
     QStringList Operations() const;
@@ -74,7 +90,9 @@ public:
 private:
     void Answer(const httplib::Request& request, httplib::Response& response);
     // Empty when the request passes; else the reason.
-    QString Check(const QString& operation, const QByteArray& body, const httplib::Request& request);
+    QString Check(const QString& operation, const XmlNode& call, const httplib::Request& request);
+    // Validates the answer's element before it leaves.
+    void CheckAnswer(const QString& operation, const QString& element);
     bool SignatureVerifies(const QString& signedDeclaration) const;
 
     HttpsTestBed m_bed;
@@ -93,5 +111,7 @@ private:
     QMap<QString, QByteArray> m_requests;
     QMap<QString, QList<QByteArray>> m_allRequests;
     bool m_session = false;
+    bool m_zgodnosc = true;
+    bool m_odpowiedziZgodne = true;
     int m_files = 0;
 };
