@@ -7,6 +7,7 @@
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "ui/controls/KvnUserDateEdits.h"
 #include "ui/dialogs/dlgZamkniecie.h"
 #include "ui/forms/KvnDockPages.h"
 #include "ui/forms/KvnDockPanel.h"
@@ -59,6 +60,7 @@ std::function<std::unique_ptr<IKvnTeleSerwer>()>& TkvnProg::TeleSerwerFactory() 
 
 TkvnProg::TkvnProg(const QStringList& arguments, const QString& designCaption, QWidget* parent)
     : QMainWindow(parent) {
+    TKvnUserDateEdits::Install();
     FormCreate(arguments, designCaption);
 }
 
