@@ -60,7 +60,7 @@ void TfrmZamowieniaApteczki::BudujOkno() {
                                {"Kod_kreskowy", "EAN"},
                                {"OpisPozycji", "Produkt"},
                                {"ILOSCOPAK", "Zamówienie"},
-                               {"JM_opak", "JM_opak"},
+                               {"JM_opak", "J.m. opak."},
                                {"WARTOSC", "Wartość"},
                                {"StanZlecOpak", "Stan"},
                                {"StanWykOpak", " W aptece"},

@@ -390,7 +390,7 @@ void TfrmObrotyMagazynuTemplate::BudujKontrolki() {
     ogolne->addRow(QString(), cbKorekta);
     ogolne->addRow(QStringLiteral("Oryginał"), wybor(edOryginal, "ORYGKLUCZ", "ORYGKLUCZ", "OpisOryginalu",
                                                      [this] { WyborOryginalu(); }));
-    lbFirmaZaklad = new QLabel(QStringLiteral("Zaklad"), this);
+    lbFirmaZaklad = new QLabel(QStringLiteral("Zakład"), this);
     pmSprzedawca = new QMenu(this);
     pmSprzedawca->setObjectName(QStringLiteral("pmSprzedawca"));
     pmSprzedawca->addActions({actWyborKontrahenta, actNowyKontrahent, actEdycjaKontrahenta});
@@ -823,7 +823,7 @@ void TfrmObrotyMagazynuTemplate::UstawWidokDokumentu(bool AWymus) {
         edFirmaZaklad->SetDataField(QStringLiteral("PACJENT"));
         edFirmaZaklad->DescriptionDataField = QStringLiteral("OpisPacjenta");
     } else {
-        lbFirmaZaklad->setText(QStringLiteral("Zaklad"));
+        lbFirmaZaklad->setText(QStringLiteral("Zakład"));
         edFirmaZaklad->SetDataField(QStringLiteral("ZAKLAD_PRZYJ"));
         edFirmaZaklad->DescriptionDataField = QStringLiteral("OpisZakladu_przyj");
     }

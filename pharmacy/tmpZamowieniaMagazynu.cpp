@@ -161,7 +161,7 @@ void TfrmZamowieniaMagazynuTemplate::BudujOkno() {
                                {"Symbol", "Symbol"},
                                {"OpisPozycji", "Produkt"},
                                {"ILOSCOPAK", "Zamówienie"},
-                               {"JM_opak", "JM_opak"},
+                               {"JM_opak", "J.m. opak."},
                                {"WARTOSC", "Wartość"},
                                {"StanZlecOpak", "Stan"},
                                {"StanWykOpak", " W magazynie"},

@@ -153,7 +153,8 @@ int KvnProgramMain(int argc, char** argv,
         if (testLogin)
             PrepareTestLogin(*window);
         KoniecZOknemGlownym(*window);
-        window->show();
+        // The workstation's screen is the program's: its windows dock into the main window.
+        window->showMaximized();
         result = app.exec();
         program.GdyZmianyPodmiotu = nullptr;
     }

@@ -137,7 +137,7 @@ TrmkXML::TrmkXML(QWidget* parent) : QWidget(parent) {
     grdArgumenty->setObjectName(QStringLiteral("grdArgumenty"));
     grdArgumenty->SetDataSource(srcArgumenty);
     grdArgumenty->AddColumn(QStringLiteral("Nazwa"), QStringLiteral("Nazwa"));
-    grdArgumenty->AddColumn(QStringLiteral("Wartosc"), QStringLiteral("Wartosc"));
+    grdArgumenty->AddColumn(QStringLiteral("Wartosc"), QStringLiteral("Wartość"));
     grdArgumenty->SetReadOnly(true);
     Strony->addTab(grdArgumenty, QStringLiteral("Argumenty"));
     auto* biezacy = new QWidget(Strony);

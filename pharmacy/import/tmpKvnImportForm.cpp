@@ -177,8 +177,8 @@ void TkvnImportForm::BuildImportWindow() {
     grdPolaczenia->setObjectName(QStringLiteral("grdPolaczenia"));
     grdPolaczenia->SetReadOnly(true);
     // Columns of its own, so that the source column keeps its pick list when the lines reload.
-    grdPolaczenia->AddColumn(QStringLiteral("PoleDocelowe"));
-    grdPolaczenia->AddColumn(QStringLiteral("PoleZrodlowe"));
+    grdPolaczenia->AddColumn(QStringLiteral("PoleDocelowe"), QStringLiteral("Pole docelowe"));
+    grdPolaczenia->AddColumn(QStringLiteral("PoleZrodlowe"), QStringLiteral("Pole źródłowe"));
     opis->addWidget(grdPolaczenia, 1);
     FColorUnSelected = grdPlik->palette().color(QPalette::Window);
     FColorSelected = grdPlik->palette().color(QPalette::Inactive, QPalette::Midlight);

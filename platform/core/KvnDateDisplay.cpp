@@ -38,4 +38,42 @@ QString EditFormat(const KvnFormatSettings& settings) {
     return format;
 }
 
+namespace {
+
+// The length of the picture's leading date part; 0 when it does not begin with a whole date.
+qsizetype DatePartLength(const QString& picture) {
+    qsizetype n = 0;
+    bool day = false, month = false, year = false;
+    for (; n < picture.size(); ++n) {
+        const QChar c = picture.at(n).toLower();
+        if (c == u'd')
+            day = true;
+        else if (c == u'm')
+            month = true;
+        else if (c == u'y')
+            year = true;
+        else if (c != u'-' && c != u'.' && c != u'/')
+            break;
+    }
+    // A trailing separator belongs to what follows.
+    while (n > 0 && !picture.at(n - 1).isLetter())
+        --n;
+    return day && month && year ? n : 0;
+}
+
+QString WithDate(const QString& picture, const QString& date) {
+    const qsizetype n = DatePartLength(picture);
+    return n == 0 ? picture : date + picture.mid(n);
+}
+
+} // namespace
+
+QString UserPicture(const QString& picture, const KvnFormatSettings& settings) {
+    return WithDate(picture, settings.ShortDateFormat);
+}
+
+QString UserEditPicture(const QString& picture, const KvnFormatSettings& settings) {
+    return WithDate(picture, EditFormat(settings));
+}
+
 } // namespace KvnDateDisplay

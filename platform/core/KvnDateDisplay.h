@@ -24,4 +24,14 @@ QString Text(const QString& picture, const QDate& value,
 // picked looks like the dates around it.
 QString EditFormat(const KvnFormatSettings& settings = KvnFormatSettings::Current());
 
+// A picture whose leading date part (day, month and year in any order and with any separator:
+// "yyyy-mm-dd", "dd-MM-yyyy hh:nn") shows the date as the user's short date format does; what
+// follows the date (a time) is kept. Pictures without a whole date are returned as they are. The
+// user reads one date format in every window and grid; machine formats (XML, files) are not
+// written through these.
+QString UserPicture(const QString& picture, const KvnFormatSettings& settings = KvnFormatSettings::Current());
+// The same for a picture in the letters of Qt's date edits, with EditFormat for the date.
+QString UserEditPicture(const QString& picture,
+                        const KvnFormatSettings& settings = KvnFormatSettings::Current());
+
 } // namespace KvnDateDisplay

@@ -233,7 +233,7 @@ QString KvnField::FormattedText(const QString& format, bool display) const {
     case KvnFieldType::Date:
     case KvnFieldType::Time:
     case KvnFieldType::DateTime:
-        return display ? KvnFormat::FormatDateTime(format, AsDateTime())
+        return display ? KvnFormat::FormatDateTime(KvnDateDisplay::UserPicture(format), AsDateTime())
                        : KvnFieldValue::AsString(m_dataType, Scale(), stored);
     default:
         return KvnFieldValue::AsString(m_dataType, Scale(), stored);

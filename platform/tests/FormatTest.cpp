@@ -1,4 +1,5 @@
 #include "platform/core/KvnCurrency.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "testsupport/QtPrinters.h"
@@ -102,6 +103,34 @@ TEST(FormatDateTime, PicturesAndSeparators) {
         EXPECT_EQ(KvnFormat::FormatDateTime(c.picture, moment, pl), c.expected) << c.picture;
     EXPECT_EQ(KvnFormat::DateTimeToText(QDateTime(QDate(2024, 3, 5), QTime(0, 0)), pl), "05.03.2024");
     EXPECT_TRUE(KvnFormat::FormatDateTime("yyyy", QDateTime(), pl).isEmpty());
+}
+
+// A window's own picture of a date, in the letters of the system or of Qt's date edits, shows the
+// date as the user's short date format; its time stays, and a picture of no whole date is kept.
+TEST(FormatDateTime, UserPicturesTakeTheShortDateFormatForTheirDate) {
+    const KvnFormatSettings pl = Polish();
+    struct Case {
+        const char* picture;
+        const char* user;
+        const char* edit;
+    } const cases[] = {
+        {"yyyy-mm-dd", "dd/mm/yyyy", "dd.MM.yyyy"},
+        {"yyyy-MM-dd HH:mm", "dd/mm/yyyy HH:mm", "dd.MM.yyyy HH:mm"},
+        {"dd-mm-yyyy hh:nn", "dd/mm/yyyy hh:nn", "dd.MM.yyyy hh:nn"},
+        {"d.MM.yyyy", "dd/mm/yyyy", "dd.MM.yyyy"},
+        {"dd/mm/yyyy", "dd/mm/yyyy", "dd.MM.yyyy"},
+        {"HH:mm", "HH:mm", "HH:mm"},
+        {"mmmm yyyy", "mmmm yyyy", "mmmm yyyy"},
+        {"dddd dd.mm.yyyy", "dddd dd.mm.yyyy", "dddd dd.mm.yyyy"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KvnDateDisplay::UserPicture(c.picture, pl), QString::fromLatin1(c.user)) << c.picture;
+        EXPECT_EQ(KvnDateDisplay::UserEditPicture(c.picture, pl), QString::fromLatin1(c.edit)) << c.picture;
+    }
+    const QDateTime moment(QDate(2026, 12, 29), QTime(7, 45));
+    EXPECT_EQ(KvnFormat::FormatDateTime(KvnDateDisplay::UserPicture("yyyy-mm-dd hh:nn", pl), moment, pl),
+              "29.12.2026 07:45");
 }
 
 TEST(FormatParse, TextsReadBackPerWorkstation) {

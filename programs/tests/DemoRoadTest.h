@@ -37,6 +37,13 @@ protected:
     // The program started as AProgram on the demo's settings file with an application object and
     // session of its own, the user logged in; a program started before ends first.
     Okno& Uruchom(const QString& AProgram, const QString& AUzytkownik) {
+        return Uruchom(AProgram, AUzytkownik,
+                       [](const QStringList& argumenty) { return std::make_unique<Okno>(argumenty); });
+    }
+
+    // The same with the window made by the caller: a walk over several programs' windows.
+    template <class Utworz>
+    Okno& Uruchom(const QString& AProgram, const QString& AUzytkownik, Utworz utworz) {
         Zakoncz();
         program = std::make_unique<TKvnProgram>();
         module = std::make_unique<TdmDataBase>();
@@ -50,7 +57,7 @@ protected:
              ustawieniaDodatkowe)
                 .toUtf8());
         plik.close();
-        okno = std::make_unique<Okno>(QStringList{AProgram, ustawienia});
+        okno = utworz(QStringList{AProgram, ustawienia});
         okno->Handlers().OnLoginDialog = [AUzytkownik](TKvnLoginData& dane) {
             dane.User = AUzytkownik;
             dane.Password = QStringLiteral("demo");

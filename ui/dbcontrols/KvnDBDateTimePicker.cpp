@@ -49,7 +49,7 @@ void TKvnDBDateTimePicker::SetFormat(const QString& format) {
 
 void TKvnDBDateTimePicker::ApplyFormat() {
     const bool time = m_kind == TKvnDateTimeKind::Time;
-    QString picture = m_format;
+    QString picture = KvnDateDisplay::UserEditPicture(m_format);
     if (FormatFloatToMinute())
         picture = QStringLiteral("HH:mm");
     else if (picture.isEmpty())

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 QScreen* ScreenOf(const QWidget& window) {
@@ -61,6 +63,25 @@ void FitToScreen(QWidget& window) {
     if (window.testAttribute(Qt::WA_Resized))
         wanted = wanted.expandedTo(window.size());
     window.resize(wanted.boundedTo(room));
+}
+
+void KeepInsideScreen(QWidget& window) {
+    const QScreen* screen = ScreenOf(window);
+    if (!screen)
+        return;
+    // A window its code sized past the screen (a design twice the screen's width) comes down
+    // to the room; its layout's minimum already fits or scrolls.
+    if (const QSize room = Room(window); !room.isEmpty() && !Fits(window.size(), room))
+        window.resize(window.size().boundedTo(room).expandedTo(window.minimumSize()));
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    if (area.contains(frame))
+        return;
+    QPoint corner = frame.topLeft();
+    corner.setX(std::max(area.left(), std::min(corner.x(), area.right() + 1 - frame.width())));
+    corner.setY(std::max(area.top(), std::min(corner.y(), area.bottom() + 1 - frame.height())));
+    // move() places the frame's corner for a window of its own.
+    window.move(corner);
 }
 
 void ScrollWhenLargerThanScreen(QWidget& window) {

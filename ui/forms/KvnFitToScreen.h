@@ -12,3 +12,9 @@ void FitToScreen(QWidget& window);
 // window's layout moves into a scroll area filling the window (its menu bar stays on top) and
 // the window is sized within the screen. A window that fits is left as it is.
 void ScrollWhenLargerThanScreen(QWidget& window);
+
+// Moves a window placed partly beyond the available area of its screen (a child window opened
+// over the lower half of its master) back inside it, its frame included; a window larger than
+// the area keeps its top left corner on the screen. A window sized past the room the screen leaves
+// is first made smaller (down to its minimum).
+void KeepInsideScreen(QWidget& window);

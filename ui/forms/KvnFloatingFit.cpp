@@ -12,8 +12,10 @@ TKvnFloatingFit::TKvnFloatingFit(QWidget& form) : QObject(&form) {
 bool TKvnFloatingFit::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched == parent()) {
         auto& form = static_cast<QWidget&>(*watched);
-        if (form.isWindow())
+        if (form.isWindow()) {
             ScrollWhenLargerThanScreen(form);
+            KeepInsideScreen(form);
+        }
     }
     return QObject::eventFilter(watched, event);
 }

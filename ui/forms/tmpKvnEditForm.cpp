@@ -20,6 +20,18 @@
 
 namespace {
 
+// The strip on top of the window: its design height of 32, or more when its rows need it. An
+// explicit minimum height would take the place of what the content needs.
+class TTopStrip : public QFrame {
+public:
+    using QFrame::QFrame;
+    QSize sizeHint() const override { return QFrame::sizeHint().expandedTo(QSize(0, kHeight)); }
+    QSize minimumSizeHint() const override { return QFrame::minimumSizeHint().expandedTo(QSize(0, kHeight)); }
+
+private:
+    static constexpr int kHeight = 32;
+};
+
 const QString kEdit = QStringLiteral("EDIT");
 
 QVBoxLayout* ColumnLayout(QWidget* panel, int margin = 0) {
@@ -56,9 +68,12 @@ void TkvnEditForm::BuildWindow() {
     layout->addWidget(Splitter, 1);
 
     auto* formLayout = ColumnLayout(FormPanel);
-    auto* topPanel = new QFrame(FormPanel);
+    auto* topPanel = new TTopStrip(FormPanel);
     topPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    topPanel->setFixedHeight(32);
+    // The strip keeps its design height but grows to the rows its filters need (and to a header's
+    // wrapped lines): held at a fixed height it squashed the boxes of a second row to nothing and
+    // drew a patient header's two lines over each other. The window's main panel takes the rest.
+    topPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     TopPanel = topPanel;
     formLayout->addWidget(TopPanel);
     MainPanel = new QWidget(FormPanel);

@@ -240,8 +240,21 @@ bool TkvnForm::OpenSteps(std::function<void()> clearVariable, bool created, cons
         return ok;
     }
     SetFormState(QStringLiteral("MODAL"), false);
-    show();
+    // A window docked as a page comes forward as its page: shown over another page of the same
+    // stack, the two pages were drawn one over the other, the hidden one squashed to the room of
+    // the page shown.
+    // A page closed before has its tab hidden: showing it brings the tab back.
+    if (QTabWidget* pages = DockPages(); pages && pages->isTabVisible(pages->indexOf(this)))
+        pages->setCurrentWidget(this);
+    else
+        show();
     return true;
+}
+
+QTabWidget* TkvnForm::DockPages() const {
+    QWidget* stack = parentWidget();
+    auto* pages = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+    return pages && pages->indexOf(const_cast<TkvnForm*>(this)) >= 0 ? pages : nullptr;
 }
 
 void TkvnForm::Dock(QWidget& dockSite) {

@@ -14,6 +14,7 @@
 
 class KvnDataSet;
 class QCloseEvent;
+class QTabWidget;
 class TkvnForm;
 
 // How a look-up window hands its chosen row back to the caller.
@@ -129,6 +130,8 @@ public:
     // Reparents the window into the dock site (the last page of a page control); the window
     // holding the site remembers it as LastDocedForm.
     void Dock(QWidget& dockSite);
+    // The page control the window is docked in as a page; nullptr when it is not.
+    QTabWidget* DockPages() const;
 
 signals:
     // After an accepted close, before a window that deletes itself goes.

@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTemporaryFile>
 #include <QToolTip>
@@ -196,6 +197,30 @@ void TKvnDBGrid::ColumnsChanged() {
         // Widths carried from the designs, or the view's default, must not cut the title.
         const int width = column->Width > 0 ? column->Width : header->sectionSize(i);
         header->resizeSection(i, std::max(width, header->sectionSizeHint(i)));
+    }
+}
+
+void TKvnDBGrid::WidenForShortValues() {
+    // Longer texts (names, descriptions) are the ones a narrow column may cut: the person widens
+    // them. A code cut to "5...." says nothing.
+    constexpr int kShortValue = 16;
+    constexpr int kRowsLookedAt = 30;
+    QHeaderView* header = horizontalHeader();
+    const int rows = std::min(m_model->rowCount(), kRowsLookedAt);
+    if (rows == 0)
+        return;
+    const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 6;
+    for (int i = 0; i < ColumnCount(); ++i) {
+        if (header->isSectionHidden(i))
+            continue;
+        int needed = 0;
+        for (int r = 0; r < rows; ++r) {
+            const QString text = m_model->data(m_model->index(r, i), Qt::DisplayRole).toString();
+            if (!text.isEmpty() && text.size() <= kShortValue)
+                needed = std::max(needed, fontMetrics().horizontalAdvance(text) + padding);
+        }
+        if (header->sectionSize(i) < needed)
+            header->resizeSection(i, needed);
     }
 }
 

@@ -51,6 +51,9 @@ public:
     TKvnGridColumn* SelectedColumn() const;
     void SetSelectedColumn(TKvnGridColumn* column);
     void ColumnsChanged();
+    // Widens the shown columns whose short values (codes, symbols, dates, amounts) among the
+    // first rows their width would cut; a column is never narrowed.
+    void WidenForShortValues();
 
     // Per-user column settings: order, width and visibility by field name.
     void SaveColumnSettings(TKvnParamList& settings, const QString& section) const;

@@ -21,6 +21,7 @@ struct TKvnGridColumn {
     // Values offered by the cell editor's list; a value not listed may still be typed.
     QStringList PickList;
 
-    // The title as the grid shows it: the field's name without one, never an accelerator marker.
-    QString Caption() const { return StripMnemonic(Title.isEmpty() ? FieldName : Title); }
+    // The title as the grid shows it: blank without one (a field's name is no caption), never an
+    // accelerator marker.
+    QString Caption() const { return StripMnemonic(Title); }
 };

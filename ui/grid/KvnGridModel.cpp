@@ -28,6 +28,14 @@ QIcon FunnelIcon() {
     return icon;
 }
 
+// What a cell shows of its field: a logical field as the user's "Tak"/"Nie", not the value's
+// English name.
+QString CellText(const KvnField& field) {
+    if (field.DataType() == KvnFieldType::Boolean && !field.OnGetText)
+        return field.IsNull() ? QString() : field.AsBoolean() ? QStringLiteral("Tak") : QStringLiteral("Nie");
+    return field.DisplayText();
+}
+
 } // namespace
 
 TKvnGridModel::TKvnGridModel(TKvnDBGrid& grid) : m_grid(grid), m_link(*this) {}
@@ -54,9 +62,9 @@ QVariant TKvnGridModel::data(const QModelIndex& index, int role) const {
     if (!field)
         return {};
     if (index.row() == dataSet->DisplayPosition())
-        return role == Qt::EditRole ? field->Text() : field->DisplayText();
+        return role == Qt::EditRole ? field->Text() : CellText(*field);
     const KvnRecordPeek peek(*dataSet, index.row());
-    return role == Qt::EditRole ? field->Text() : field->DisplayText();
+    return role == Qt::EditRole ? field->Text() : CellText(*field);
 }
 
 QVariant TKvnGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -107,6 +115,7 @@ void TKvnGridModel::Reset() {
     KvnDataSet* dataSet = m_link.DataSet();
     m_rows = m_link.Active() && dataSet ? dataSet->DisplayRecordCount() : 0;
     endResetModel();
+    m_grid.WidenForShortValues();
 }
 
 void TKvnGridModel::RowChanged(int row) {

@@ -6,6 +6,7 @@
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/text/KvnFunc.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSource.h"
@@ -373,7 +374,7 @@ void TKvnMemoEditObject::PokazTekst(KvnField& field, QString& text, bool display
     if (typ == u'N')
         text = KvnFormat::FormatFloat(pojecie->Format, field.AsFloat());
     else if (typ == u'T' || typ == u'D')
-        text = KvnFormat::FormatDateTime(pojecie->Format, field.AsDateTime());
+        text = KvnFormat::FormatDateTime(KvnDateDisplay::UserPicture(pojecie->Format), field.AsDateTime());
 }
 
 void TKvnMemoEditObject::ZmianaPola(KvnField& field) {

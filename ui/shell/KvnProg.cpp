@@ -7,6 +7,7 @@
 #include "framework/text/KvnFunc.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
+#include "ui/controls/KvnUserDateEdits.h"
 #include "ui/dialogs/dlgZamkniecie.h"
 #include "ui/forms/KvnDockPages.h"
 #include "ui/forms/KvnDockPanel.h"
@@ -35,9 +36,56 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
+
+namespace {
+
+// The menu column inside the window: as wide as its buttons (and the scroll bar when shown), and
+// scrolling when its buttons are more than the screen's height holds, instead of making the
+// window taller than the screen.
+class TMenuColumnScroll : public QScrollArea {
+public:
+    explicit TMenuColumnScroll(QWidget* parent) : QScrollArea(parent) {
+        setObjectName(QStringLiteral("sbxMenuPanel"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+
+    QSize sizeHint() const override {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const QSize column = widget()->sizeHint();
+        return {Width(), column.height()};
+    }
+
+    QSize minimumSizeHint() const override { return {Width(), 0}; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool handled = QScrollArea::eventFilter(watched, event);
+        if (watched == widget() &&
+            (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+            updateGeometry();
+        return handled;
+    }
+
+private:
+    int Width() const {
+        if (!widget())
+            return 0;
+        const int column = widget()->minimumSizeHint().width();
+        const bool scrolls =
+            widget()->minimumSizeHint().height() > viewport()->height() && viewport()->height() > 0;
+        return column + (scrolls ? verticalScrollBar()->sizeHint().width() : 0);
+    }
+};
+
+} // namespace
 
 namespace {
 
@@ -59,6 +107,7 @@ std::function<std::unique_ptr<IKvnTeleSerwer>()>& TkvnProg::TeleSerwerFactory() 
 
 TkvnProg::TkvnProg(const QStringList& arguments, const QString& designCaption, QWidget* parent)
     : QMainWindow(parent) {
+    TKvnUserDateEdits::Install();
     FormCreate(arguments, designCaption);
 }
 
@@ -163,7 +212,9 @@ void TkvnProg::BuildWindow() {
     dockArea->addWidget(DockPageControl);
     dockArea->setStretchFactor(1, 1);
     dockScroll->setWidget(dockArea);
-    layout->addWidget(MenuPanel);
+    auto* menuScroll = new TMenuColumnScroll(central);
+    menuScroll->setWidget(MenuPanel);
+    layout->addWidget(menuScroll);
     layout->addWidget(dockScroll, 1);
     setCentralWidget(central);
 

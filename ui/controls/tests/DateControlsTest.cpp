@@ -8,8 +8,13 @@
 #include "ui/controls/KvnDate.h"
 #include "ui/controls/KvnDateTimePicker.h"
 #include "ui/controls/KvnRadioButton.h"
+#include "ui/controls/KvnUserDateEdits.h"
 #include "ui/dbcontrols/KvnDBDate.h"
 #include "ui/dbcontrols/KvnDBDateTimePicker.h"
+
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
@@ -188,4 +193,26 @@ TEST_F(DateControlsTest, DateEditsShowTheProgramsFormatAndABlankForNoDate) {
     EXPECT_EQ(free.text(), "19.12.2026 08:30");
     free.setDateTime(KvnDays::ToDateTime(0));
     EXPECT_EQ(free.text().trimmed(), "");
+}
+
+// A date edit shows the user's date format whatever picture its window gave it, or Qt's own
+// locale default; a time edit keeps its picture.
+TEST(UserDateEdits, DateEditsShowTheUsersDateFormatAndTimeEditsKeepTheirs) {
+    TKvnUserDateEdits::Install();
+    TKvnUserDateEdits::Install(); // once per application
+    const KvnFormatSettingsScope polish(KvnPolishLocale::FormatSettings());
+    QWidget okno;
+    auto* iso = new QDateEdit(&okno);
+    iso->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    auto* zCzasem = new QDateTimeEdit(&okno);
+    zCzasem->setDisplayFormat(QStringLiteral("dd-MM-yyyy HH:mm"));
+    auto* domyslna = new QDateEdit(&okno);
+    auto* czas = new QTimeEdit(&okno);
+    czas->setDisplayFormat(QStringLiteral("HH:mm"));
+    okno.show();
+    EXPECT_EQ(iso->displayFormat(), QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(zCzasem->displayFormat(), QStringLiteral("dd.MM.yyyy HH:mm"));
+    EXPECT_EQ(domyslna->displayFormat(), QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(czas->displayFormat(), QStringLiteral("HH:mm"));
+    EXPECT_EQ(QCoreApplication::instance()->findChildren<TKvnUserDateEdits*>().size(), 1);
 }

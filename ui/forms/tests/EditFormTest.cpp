@@ -6,9 +6,11 @@
 #include "ui/forms/tmpKvnSeekForm.h"
 #include "ui/tests/TemplateTestBed.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -144,6 +146,37 @@ TEST_F(EditFormTest, DocksIntoTheProgramPagesAndFloatsBackShifted) {
     Test(*form);
     EXPECT_TRUE(form->actDokowanie->isVisible());
     EXPECT_FALSE(form->actOdlaczenie->isVisible());
+}
+
+// A docked window opened again comes forward as its page, the page shown before goes behind: two
+// pages of one stack are never shown together, one drawn over the other.
+TEST_F(EditFormTest, ADockedWindowOpenedAgainBecomesTheCurrentPage) {
+    TkvnProg& main = MainWindow();
+    ASSERT_TRUE(OpenForm(form, {.MasterForm = main.MainForm(), .DockSite = main.PageDockSite()}));
+    ASSERT_TRUE(OpenForm(other, {.MasterForm = main.MainForm(), .DockSite = main.PageDockSite()}));
+    ASSERT_EQ(main.PageDockSite()->currentWidget(), other.data());
+    EXPECT_FALSE(form->isVisibleTo(&main));
+    ASSERT_TRUE(OpenForm(form, {.MasterForm = main.MainForm()}));
+    EXPECT_EQ(main.PageDockSite()->currentWidget(), form.data());
+    EXPECT_TRUE(form->isVisibleTo(&main));
+    EXPECT_FALSE(other->isVisibleTo(&main)) << "the page shown before is behind";
+}
+
+// A window of its own placed below the screen's edge, or sized past the screen, opens within it.
+TEST_F(EditFormTest, AFloatingWindowOpensWithinTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(OpenForm(form));
+    form->hide();
+    form->setGeometry(screen.width() / 2, screen.height() / 2, screen.width() / 2 + 100, 300);
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen.contains(form->frameGeometry()))
+        << form->frameGeometry().x() << ',' << form->frameGeometry().y();
+    form->hide();
+    form->resize(screen.width() * 2, 300);
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen.contains(form->frameGeometry())) << form->frameGeometry().width();
 }
 
 TEST_F(EditFormTest, TheDockStripTakesOnlyTheSeekWindowAndSizesItself) {

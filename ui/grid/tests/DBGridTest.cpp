@@ -272,33 +272,37 @@ TEST_F(GridFixture, ColumnSettingsComeBackPerUser) {
 }
 
 // Dates in grid cells show in the program's date picture, the same with or without a display
-// format of their own; no date, whether null or the old date type's zero, shows as an empty cell.
+// format of their own (a design's "yyyy-mm-dd" keeps only its time); no date, whether null or the
+// old date type's zero, shows as an empty cell.
 TEST(GridDates, CellsShowOneDateFormatAndNothingForNoDate) {
     const KvnFormatSettingsScope polish(KvnPolishLocale::FormatSettings());
     KvnDataSet dataSet;
     dataSet.AddField("DATA", KvnFieldType::Date);
     dataSet.AddField("CZAS", KvnFieldType::DateTime);
     dataSet.AddField("WPIS", KvnFieldType::DateTime);
+    dataSet.AddField("WYK", KvnFieldType::DateTime);
     dataSet.CreateDataSet();
     dataSet.FieldByName("CZAS").SetDisplayFormat("dd/mm/yyyy hh:nn");
+    dataSet.FieldByName("WYK").SetDisplayFormat("yyyy-mm-dd hh:nn");
     struct Case {
         const char* name;
         QDateTime value;
         const char* data;
         const char* czas;
         const char* wpis;
+        const char* wyk;
     };
     const Case cases[] = {
-        {"null", QDateTime(), "", "", ""},
-        {"zero date", QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "", "", ""},
+        {"null", QDateTime(), "", "", "", ""},
+        {"zero date", QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "", "", "", ""},
         {"a date", QDateTime(QDate(2026, 12, 19), QTime(0, 0)), "19.12.2026", "19.12.2026 00:00",
-         "19.12.2026"},
+         "19.12.2026", "19.12.2026 00:00"},
         {"a time", QDateTime(QDate(2026, 12, 19), QTime(8, 5)), "19.12.2026", "19.12.2026 08:05",
-         "19.12.2026 08:05:00"},
+         "19.12.2026 08:05:00", "19.12.2026 08:05"},
     };
     for (const Case& c : cases) {
         dataSet.Append();
-        for (const char* field : {"DATA", "CZAS", "WPIS"})
+        for (const char* field : {"DATA", "CZAS", "WPIS", "WYK"})
             if (c.value.isValid())
                 dataSet.FieldByName(field).SetAsDateTime(c.value);
         dataSet.Post();
@@ -317,8 +321,49 @@ TEST(GridDates, CellsShowOneDateFormatAndNothingForNoDate) {
         EXPECT_EQ(cell("DATA"), QString::fromUtf8(c.data));
         EXPECT_EQ(cell("CZAS"), QString::fromUtf8(c.czas));
         EXPECT_EQ(cell("WPIS"), QString::fromUtf8(c.wpis));
+        EXPECT_EQ(cell("WYK"), QString::fromUtf8(c.wyk));
         ++row;
     }
+}
+
+// A logical field reads "Tak" or "Nie" in its cell, never the value's English name; a short value
+// (a code, a symbol) widens its column to be read whole, while a long text keeps the width given.
+TEST(GridValues, LogicalFieldsReadTakNieAndShortValuesAreNeverCut) {
+    KvnDataSet dataSet;
+    dataSet.AddField("PODAC", KvnFieldType::Boolean);
+    dataSet.AddField("SYMBOL", KvnFieldType::String, 16);
+    dataSet.AddField("OPIS", KvnFieldType::String, 200);
+    dataSet.CreateDataSet();
+    const QString opis =
+        QStringLiteral("Świadczenie rozliczane w trybie hospitalizacji planowej na oddziale");
+    const struct {
+        QVariant podac;
+        const char* symbol;
+    } rows[] = {{true, "5.51.01.0001005"}, {false, "5.52.01.0001"}, {QVariant(), ""}};
+    for (const auto& r : rows) {
+        dataSet.Append();
+        if (r.podac.isValid())
+            dataSet.FieldByName("PODAC").SetAsBoolean(r.podac.toBool());
+        dataSet.FieldByName("SYMBOL").SetAsString(QString::fromLatin1(r.symbol));
+        dataSet.FieldByName("OPIS").SetAsString(opis);
+        dataSet.Post();
+    }
+    KvnDataSource source;
+    source.SetDataSet(&dataSet);
+    TKvnDBGrid grid;
+    grid.AddColumn("PODAC", "Podać");
+    grid.AddColumn("SYMBOL", "Symbol")->Width = 20;
+    grid.AddColumn("OPIS", "Opis")->Width = 60;
+    grid.ColumnsChanged();
+    grid.SetDataSource(&source);
+    const QAbstractItemModel& model = *grid.model();
+    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("Tak"));
+    EXPECT_EQ(model.index(1, 0).data().toString(), QStringLiteral("Nie"));
+    EXPECT_EQ(model.index(2, 0).data().toString(), QString()) << "no value, no word";
+    QHeaderView* header = grid.horizontalHeader();
+    EXPECT_GE(header->sectionSize(1),
+              grid.fontMetrics().horizontalAdvance(QStringLiteral("5.51.01.0001005")));
+    EXPECT_EQ(header->sectionSize(2), std::max(60, header->sectionSizeHint(2))) << "a long text may be cut";
 }
 
 // Titles come with the accelerator markers of their designs and widths that were set for
@@ -334,7 +379,8 @@ TEST_F(GridFixture, TitlesShowWithoutAcceleratorsAndAreNeverCut) {
         {"IMIE", "Imię i drugie imię pacjenta w dokumentach", 20,
          "Imię i drugie imię pacjenta w dokumentach"},
         {"ILOSC", "Ilość && cena", 0, "Ilość & cena"},
-        {"KWOTA", "", 300, "KWOTA"},
+        // A column given no title shows none: a field's name is no caption.
+        {"KWOTA", "", 300, ""},
     };
     for (const auto& c : columns)
         grid.AddColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title))->Width = c.width;

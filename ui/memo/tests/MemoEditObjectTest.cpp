@@ -358,7 +358,8 @@ TEST_F(MemoEditTest, ValuesShowWithTheirFormatsRangeTextsAndDefaultsThatAreNotSt
     EXPECT_EQ(Field("OCENA").DisplayText(), "Dobra");
     EXPECT_EQ(Field("OCENA").Text(), "1") << "editing shows the plain value";
     EXPECT_EQ(Field("PALACZ").DisplayText(), "Nie");
-    EXPECT_EQ(Field("DATA_BAD").DisplayText(), "2024-03-05");
+    // The concept's own date picture shows the date as the user's one date format does.
+    EXPECT_EQ(Field("DATA_BAD").DisplayText(), "05.03.2024");
     EXPECT_EQ(Field("WAGA").DisplayText(), KvnFormat::FormatFloat("0.0", 72.25));
 }
 
