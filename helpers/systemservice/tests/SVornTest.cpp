@@ -327,7 +327,8 @@ TEST_F(SVornTest, SettingsShowTheNamesOfTheirUnitsAndPersons) {
     EXPECT_FALSE(stored.ParamText().contains("Rejestracja główna"));
 }
 
-TEST_F(SVornTest, DateTimeFieldsShowTheProgramsDateTimeFormat) {
+// The program's date-time picture gives the time; the date is shown in the user's one date format.
+TEST_F(SVornTest, DateTimeFieldsShowTheUsersDateAndTheProgramsTime) {
     program->Formats.WriteAsString("Display", "DateTimeFormat", "dd-mm-yyyy hh:nn");
     Exec({"INSERT INTO Definicje_zadan (KLUCZ, TYP, NAZWA) VALUES (1, 'B', 'Kopia')",
           "INSERT INTO Harmonogram (KLUCZ, ZADANIE, URUCHAMIANIE, WAZNY_OD) "
@@ -337,14 +338,14 @@ TEST_F(SVornTest, DateTimeFieldsShowTheProgramsDateTimeFormat) {
           "INSERT INTO Komunikaty (KLUCZ, UTWORZONY) VALUES (30, '2026-01-16 14:31:00')"});
     TdmSVorn formatted;
     formatted.HarmonogramOtworz(false);
-    EXPECT_EQ(formatted.Harmonogram()->FieldByName("WAZNY_OD").DisplayText(), "16-01-2026 14:30");
+    EXPECT_EQ(formatted.Harmonogram()->FieldByName("WAZNY_OD").DisplayText(), "16.01.2026 14:30");
     formatted.WykazProcesow()->QuickExecSQL({"SELECT KLUCZ, ZADANIE, HARMONOGRAM, URUCHOMIONY, ZAKONCZONY, "
                                              "POPRAWNOSC FROM Proces_systemowy"},
                                             {});
-    EXPECT_EQ(formatted.WykazProcesow()->FieldByName("URUCHOMIONY").DisplayText(), "16-01-2026 14:30");
-    EXPECT_EQ(formatted.Procesy()->FieldByName("URUCHOMIONY").DisplayText(), "16-01-2026 14:30");
+    EXPECT_EQ(formatted.WykazProcesow()->FieldByName("URUCHOMIONY").DisplayText(), "16.01.2026 14:30");
+    EXPECT_EQ(formatted.Procesy()->FieldByName("URUCHOMIONY").DisplayText(), "16.01.2026 14:30");
     formatted.KomunikatyOtworz({"SELECT * FROM Komunikaty"}, {});
-    EXPECT_EQ(formatted.Komunikaty()->FieldByName("UTWORZONY").DisplayText(), "16-01-2026 14:31");
+    EXPECT_EQ(formatted.Komunikaty()->FieldByName("UTWORZONY").DisplayText(), "16.01.2026 14:31");
     EXPECT_EQ(formatted.Komunikaty()->FieldByName("Odebrano").DisplayFormat(), "dd-mm-yyyy hh:nn");
 }
 
