@@ -420,6 +420,61 @@ TEST_F(PacjenciTest, Search) {
     EXPECT_THROW(szukaj({}, QStringLiteral("DEKLARACJA"), QStringLiteral("abc")), EKvnError);
 }
 
+// A surname search lists the patients in the Polish order of their surnames and first names
+// (capitals beside small letters, Ł after L, Ż after Z), each with its whole row, which
+// the register edits and saves as after any other opening.
+TEST_F(PacjenciTest, ASurnameSearchListsWholeRowsInThePolishOrder) {
+    TdmPacjenci dm;
+    const struct {
+        const char* nazwisko;
+        const char* imie;
+    } pacjenci[] = {
+        {"Kowal", "Żaneta"}, {"Kóska", "Jan"},   {"Kołek", "Jan"},   {"Kowal", "Lucyna"}, {"Kolano", "Piotr"},
+        {"Komar", "Ewa"},    {"KOLANO", "Adam"}, {"Kowal", "Zofia"}, {"Kowal", "Łucja"},  {"Nowak", "Jan"},
+    };
+    QHash<int, QString> nasi;
+    for (const auto& p : pacjenci) {
+        const int klucz = Zapisany(dm, QString::fromUtf8(p.nazwisko), QString::fromUtf8(p.imie));
+        nasi.insert(klucz, QString::fromUtf8(p.nazwisko) + u' ' + QString::fromUtf8(p.imie));
+    }
+    const auto szukaj = [&](const QString& slowa) {
+        TKvnOpenDataObject o;
+        o.SetState(QStringLiteral("SZUKANIE"));
+        o.FieldByName(QStringLiteral("NazwiskoImie"))->SetAsString(slowa);
+        dm.PacjenciOtworz(o);
+        QStringList found;
+        KvnDataSet& d = *dm.Pacjenci();
+        for (d.First(); !d.Eof(); d.Next()) {
+            const int klucz = d.FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+            if (!nasi.contains(klucz))
+                continue;
+            EXPECT_EQ(RawText(d, "NAZWISKO") + u' ' + RawText(d, "IMIE"), nasi.value(klucz));
+            // The whole row: a column the list does not show.
+            EXPECT_EQ(RawText(d, "PESEL").size(), 11) << klucz;
+            found << nasi.value(klucz);
+        }
+        return found;
+    };
+    EXPECT_EQ(szukaj(QStringLiteral("ko")),
+              QStringList({"KOLANO Adam", "Kolano Piotr", "Kołek Jan", "Komar Ewa", "Kowal Lucyna",
+                           "Kowal Łucja", "Kowal Zofia", "Kowal Żaneta"}));
+    EXPECT_EQ(szukaj(QStringLiteral("kó")), QStringList({"Kóska Jan"}));
+    EXPECT_EQ(szukaj(QStringLiteral("kowal ż")), QStringList({"Kowal Żaneta"}));
+    EXPECT_EQ(szukaj(QStringLiteral("ryś")), QStringList());
+
+    const int komar = nasi.key(QStringLiteral("Komar Ewa"));
+    szukaj(QStringLiteral("komar ewa"));
+    KvnDataSet& d = *dm.Pacjenci();
+    for (d.First(); !d.Eof() && d.FieldByName(QStringLiteral("KLUCZ")).AsInteger() != komar;)
+        d.Next();
+    ASSERT_FALSE(d.Eof());
+    d.Edit();
+    Set(d, "ADRULICA", QStringLiteral("Źródlana"));
+    dm.PacjenciZapisz();
+    EXPECT_EQ(Db().Select("SELECT ADRULICA FROM Pacjenci WHERE KLUCZ = :k", {komar}).toString(),
+              QStringLiteral("Źródlana"));
+}
+
 // The phone search narrows the phones by their four-character pieces: whatever the phones went
 // through, it must find the patients a plain test of every phone finds.
 TEST_F(PacjenciTest, PhoneSearchFindsWhatEveryPhoneTestedFinds) {

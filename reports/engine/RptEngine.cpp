@@ -455,6 +455,8 @@ void RptEngine::FinishPage() {
         m_inPageBands = false;
     }
     m_hasPage = false;
+    // A thousand pages are kept: without the room their item lists grew into.
+    m_page.items.shrink_to_fit();
     m_report.PreparedPages().AddPage(std::move(m_page));
     if (m_report.OnProgress)
         m_report.OnProgress(m_report, m_pageNo);
@@ -529,21 +531,12 @@ void RptEngine::PrintBand(RptComponent* band, bool mayBreak) {
              m_openGroups});
     for (RptDrawItem& item : items) {
         item.rect.translate(m_left, m_y);
-        KeepLayout(item);
         m_page.items.push_back(std::move(item));
     }
     m_y += height;
     ResetAggregates(band);
     if (child)
         PrintBand(child, mayBreak);
-}
-
-void RptEngine::KeepLayout(RptDrawItem& item) {
-    // A justified text is drawn by a text document; the number of pages is not known yet.
-    if (item.kind != RptDrawItem::Kind::Text || (item.alignment & Qt::AlignJustify) ||
-        !RptTextLayout::Handles(item.text) || item.text.contains(RptEvaluator::TotalPagesMarker))
-        return;
-    item.layout = m_layouts.Of(item, item.text);
 }
 
 std::vector<RptDrawItem> RptEngine::RenderBand(RptComponent& band, double& height) {

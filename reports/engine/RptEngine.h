@@ -75,8 +75,6 @@ private:
     void PrintBand(RptComponent* band, bool mayBreak = true);
     void ResetAggregates(const RptComponent* band);
     std::vector<RptDrawItem> RenderBand(RptComponent& band, double& height);
-    // Lays a text out once, for every output that paints the page.
-    void KeepLayout(RptDrawItem& item);
     void RenderObject(RptComponent& object, std::vector<RptDrawItem>& items, double& height);
     void RenderCrossTab(RptComponent& object, std::vector<RptDrawItem>& items, double& height);
     RptDrawItem TextItem(RptComponent& object);
@@ -97,6 +95,7 @@ private:
 
     // The page being made.
     RptPreparedPage m_page;
+    // Measures the heights of growing and shrinking texts; pages are laid out when painted.
     RptTextLayouts m_layouts;
     bool m_hasPage = false;
     int m_pageNo = 0;

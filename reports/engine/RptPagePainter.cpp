@@ -162,17 +162,23 @@ void RptPagePainter::PaintText(QPainter& painter, const RptDrawItem& item, const
                                double pixelsPerMm, double pointScale) const {
     painter.setPen(item.color);
     const double scale = pixelsPerMm / RptTextLayout::MeasurePixelsPerMm;
-    if (item.layout) {
-        item.layout->Draw(painter, rect, scale, item.alignment, m_deviceFonts);
-        return;
+    if (!item.layout) {
+        const QString text = PageText(item.text);
+        if (!RptTextLayout::Handles(text)) {
+            painter.setFont(FontOf(item, pointScale));
+            painter.drawText(rect, TextFlags(item), text);
+            return;
+        }
+        std::shared_ptr<const RptTextLayout> layout = m_report.Layouts().Of(item, text);
+        // The number of pages is final only once the preparation is over: such a text is laid
+        // out again at every paint.
+        if (item.text.contains(RptEvaluator::TotalPagesMarker)) {
+            layout->Draw(painter, rect, scale, item.alignment, m_deviceFonts);
+            return;
+        }
+        item.layout = std::move(layout);
     }
-    const QString text = PageText(item.text);
-    if (RptTextLayout::Handles(text)) {
-        m_layouts.Of(item, text)->Draw(painter, rect, scale, item.alignment, m_deviceFonts);
-        return;
-    }
-    painter.setFont(FontOf(item, pointScale));
-    painter.drawText(rect, TextFlags(item), text);
+    item.layout->Draw(painter, rect, scale, item.alignment, m_deviceFonts);
 }
 
 void RptPagePainter::PaintJustified(QPainter& painter, const RptDrawItem& item, const QRectF& rect,

@@ -11,8 +11,9 @@ class KvnPrinter;
 class QPainter;
 
 // Draws prepared pages on any paint device: the screen, a printer, a QPdfWriter. Plain texts are
-// drawn from the glyphs the preparation laid out (RptTextLayout) at the resolution it measures
-// with, scaled to the device, so a page looks alike on each and is not shaped again.
+// laid out (RptTextLayout) at the resolution the preparation measures with when their page is
+// first painted, kept on their items and drawn from those glyphs scaled to the device, so a page
+// looks alike on each and is not shaped again; a page never shown is never laid out.
 class RptPagePainter {
 public:
     explicit RptPagePainter(const RptPreparedReport& report) : m_report(report) {}
@@ -41,7 +42,5 @@ private:
     const RptPreparedReport& m_report;
     // Fonts made once per painter: a report has few and draws them thousands of times.
     mutable QHash<QString, QFont> m_fonts;
-    // Texts the preparation left to the painter (the page count in them, pages loaded from a file).
-    mutable RptTextLayouts m_layouts;
     mutable RptTextLayout::DeviceFonts m_deviceFonts;
 };

@@ -39,6 +39,7 @@ QDataStream& operator>>(QDataStream& stream, RptDrawItem& item) {
 void RptPreparedReport::Clear() {
     m_pages.clear();
     m_outline.clear();
+    m_layouts.Clear();
 }
 
 const RptDrawItem* RptPreparedReport::ItemAt(int index, const QPointF& point) const {
@@ -113,6 +114,7 @@ void RptPreparedReport::Load(const QByteArray& data) {
         throw EKvnError(NotPrepared);
     m_pages = std::move(pages);
     m_outline = std::move(outline);
+    m_layouts.Clear();
     m_reportName = name;
 }
 

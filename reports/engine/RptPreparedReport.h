@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/engine/RptDrawItem.h"
+#include "reports/engine/RptTextLayout.h"
 
 #include <QPointF>
 #include <QSizeF>
@@ -50,7 +51,11 @@ public:
     // Told the index of every page as it is added.
     std::function<void(int index)> OnPageAdded;
 
+    // The layouts the painters of these pages share: a page is laid out when first painted.
+    RptTextLayouts& Layouts() const { return m_layouts; }
+
 private:
+    mutable RptTextLayouts m_layouts;
     std::vector<RptPreparedPage> m_pages;
     std::vector<RptOutlineEntry> m_outline;
     QString m_reportName;

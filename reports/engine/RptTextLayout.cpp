@@ -50,6 +50,33 @@ qreal Offset(qreal room, qreal size, bool atEnd, bool inMiddle, qreal deviceScal
                     : qRound(middle * deviceScale) / deviceScale;
 }
 
+// The text's lines broken as drawText breaks them, at the item's width (QTextLine::setLineWidth):
+// `each` is told every line and where it ends below the top, counting the leading above it.
+template <typename Each>
+qreal BreakLines(QTextLayout& layout, const RptDrawItem& item, const QFontMetricsF& metrics, Each&& each) {
+    // Lines are aligned when drawn, as drawText does; only justification changes the layout.
+    QTextOption option(item.alignment & Qt::AlignJustify ? Qt::AlignJustify : Qt::AlignLeft);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    const qreal lineWidth =
+        item.wrap ? qMax<qreal>(0, item.rect.width() * RptTextLayout::MeasurePixelsPerMm) : 0x01000000;
+    const qreal leading = metrics.leading();
+    qreal height = -leading;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lineWidth);
+        height += leading;
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        each(line, height);
+    }
+    layout.endLayout();
+    return height;
+}
+
 // The measured fonts of every layout, for as long as the program runs: a report uses a few, and a
 // run keeps a number in here instead of a font handle of its own.
 class MeasuredFonts {
@@ -148,28 +175,12 @@ RptTextLayout::RptTextLayout(const RptDrawItem& item, const QString& text, const
     QTextLayout layout(plain, font, &MeasureDevice());
     // The glyphs shaped to break the lines are the ones kept.
     layout.setCacheEnabled(true);
-    // Lines are aligned when drawn, as drawText does; only justification changes the layout.
-    QTextOption option(item.alignment & Qt::AlignJustify ? Qt::AlignJustify : Qt::AlignLeft);
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    const qreal lineWidth = item.wrap ? qMax<qreal>(0, item.rect.width() * MeasurePixelsPerMm) : 0x01000000;
-    const qreal leading = metrics.leading();
-    qreal height = -leading;
     // Most texts are a line of a few dozen glyphs: laid out without the heap until kept.
     QVarLengthArray<Line, 4> lines;
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(lineWidth);
-        height += leading;
-        line.setPosition(QPointF(0, height));
-        height += line.height();
+    BreakLines(layout, item, metrics, [&](const QTextLine& line, qreal bottom) {
         lines.push_back(
-            {float(height), float(line.naturalTextWidth()), float(line.horizontalAdvance()), 0, 0});
-    }
-    layout.endLayout();
+            {float(bottom), float(line.naturalTextWidth()), float(line.horizontalAdvance()), 0, 0});
+    });
     QVarLengthArray<Run, 4> runs;
     QVarLengthArray<float, 64> xs;
     QVarLengthArray<quint16, 64> indexes;
@@ -204,6 +215,18 @@ RptTextLayout::RptTextLayout(const RptDrawItem& item, const QString& text, const
     std::memcpy(at + lineBytes, runs.data(), runBytes);
     std::memcpy(at + lineBytes + runBytes, xs.data(), xBytes);
     std::memcpy(at + lineBytes + runBytes + xBytes, indexes.data(), indexBytes);
+}
+
+double RptTextLayout::MeasuredHeight(const RptDrawItem& item, const QString& text, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    float bottom = float(metrics.height());
+    const QString plain = Plain(text);
+    if (!plain.isEmpty()) {
+        QTextLayout layout(plain, font, &MeasureDevice());
+        BreakLines(layout, item, metrics,
+                   [&](const QTextLine&, qreal lineBottom) { bottom = float(lineBottom); });
+    }
+    return bottom / MeasurePixelsPerMm;
 }
 
 double RptTextLayout::Height() const {
@@ -279,11 +302,7 @@ void RptTextLayout::Draw(QPainter& painter, const QRectF& rect, double scale, in
         painter.restore();
 }
 
-size_t qHash(const RptTextLayouts::Key& key, size_t seed) {
-    return qHashMulti(seed, key.text, key.width, key.font, key.flags);
-}
-
-std::shared_ptr<const RptTextLayout> RptTextLayouts::Of(const RptDrawItem& item, const QString& text) {
+const QFont& RptTextLayouts::FontOf(const RptDrawItem& item, int& number) {
     const int style = int(item.bold) | int(item.italic) << 1 | int(item.underline) << 2;
     // A report has a few fonts: found by looking, not by hashing.
     auto font = std::find_if(m_fonts.begin(), m_fonts.end(), [&](const Font& f) {
@@ -294,17 +313,32 @@ std::shared_ptr<const RptTextLayout> RptTextLayouts::Of(const RptDrawItem& item,
                            QFont(RptTextLayout::ItemFont(item, 1.0), &RptTextLayout::MeasureDevice())});
         font = m_fonts.end() - 1;
     }
-    Key key{text, item.rect.width(), int(font - m_fonts.begin()),
-            (item.alignment & Horizontal) | int(item.wrap) << 8};
-    const auto found = m_layouts.constFind(key);
-    if (found != m_layouts.constEnd())
-        return found.value();
-    auto layout = std::make_shared<const RptTextLayout>(item, text, font->font);
-    m_layouts.insert(std::move(key), layout);
-    return layout;
+    number = int(font - m_fonts.begin());
+    return font->font;
+}
+
+std::shared_ptr<const RptTextLayout> RptTextLayouts::Of(const RptDrawItem& item, const QString& text) {
+    int font = 0;
+    const QFont& measured = FontOf(item, font);
+    Key key{text, item.rect.width(), font, (item.alignment & Horizontal) | int(item.wrap) << 8};
+    if (item.objectName.isEmpty())
+        return std::make_shared<const RptTextLayout>(item, text, measured);
+    Last& last = m_last[item.objectName];
+    if (!last.layout || !(last.key == key)) {
+        last.layout = std::make_shared<const RptTextLayout>(item, text, measured);
+        last.key = std::move(key);
+    }
+    return last.layout;
 }
 
 double RptTextLayouts::Height(const RptDrawItem& item) {
+    int font = 0;
+    const QFont& measured = FontOf(item, font);
     // An empty text is as high as one line.
-    return Of(item, item.text.isEmpty() ? QStringLiteral(" ") : item.text)->Height();
+    return RptTextLayout::MeasuredHeight(item, item.text.isEmpty() ? QStringLiteral(" ") : item.text,
+                                         measured);
+}
+
+void RptTextLayouts::Clear() {
+    m_last.clear();
 }

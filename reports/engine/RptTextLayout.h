@@ -34,6 +34,8 @@ public:
 
     // The height in millimetres of all its lines.
     double Height() const;
+    // The height a layout of `text` would have, its lines broken but their glyphs not kept.
+    static double MeasuredHeight(const RptDrawItem& item, const QString& text, const QFont& font);
 
     // The measured fonts at a device's size, as one painter uses them.
     class DeviceFonts {
@@ -86,23 +88,30 @@ private:
     int m_horizontal = 0;
 };
 
-// The layouts of one report's preparation: an item repeating another's text in the same font,
-// width, alignment and wrapping shares its layout, and every layout its fonts.
+// The layouts of one report's pages as they are painted. Only a text its template object repeats
+// is shared: each object keeps the layout of the last text it showed, which the next item of that
+// object takes when its text, width, font, alignment and wrapping are the same (a heading, a
+// caption, a label on every page); a text shown once (a name, an amount) is laid out for its item
+// alone and held by nothing else.
 class RptTextLayouts {
 public:
     std::shared_ptr<const RptTextLayout> Of(const RptDrawItem& item, const QString& text);
-    // The item's height as RptPagePainter::TextHeight measures it.
+    // The item's height as RptPagePainter::TextHeight measures it, nothing kept but the font.
     double Height(const RptDrawItem& item);
+    void Clear();
 
 private:
     struct Key {
         QString text;
-        double width;
-        int font;
-        int flags;
+        double width = 0;
+        int font = 0;
+        int flags = 0;
         bool operator==(const Key& other) const = default;
     };
-    friend size_t qHash(const Key& key, size_t seed);
+    struct Last {
+        Key key;
+        std::shared_ptr<const RptTextLayout> layout;
+    };
     // An item font made for the measuring device.
     struct Font {
         QString family;
@@ -110,7 +119,8 @@ private:
         int style;
         QFont font;
     };
+    const QFont& FontOf(const RptDrawItem& item, int& number);
 
-    QHash<Key, std::shared_ptr<const RptTextLayout>> m_layouts;
+    QHash<QString, Last> m_last;
     std::vector<Font> m_fonts;
 };

@@ -1,7 +1,10 @@
+#include "platform/data/KvnDataSet.h"
+#include "reports/engine/RptDataSource.h"
 #include "reports/engine/RptEvaluator.h"
 #include "reports/engine/RptPagePainter.h"
 #include "reports/engine/RptReport.h"
 #include "reports/engine/RptTextLayout.h"
+#include "reports/engine/tests/ReportFixture.h"
 #include "testsupport/PdfText.h"
 #include "testsupport/QtPrinters.h"
 
@@ -170,16 +173,74 @@ TEST_F(RptTextLayoutTest, ThePdfReadsBackAsTheOneDrawTextWrote) {
     EXPECT_FALSE(text.contains(QStringLiteral("według karty")));
 }
 
-TEST_F(RptTextLayoutTest, ThePreparationLaysEachTextOutOnceAndRepeatedTextsShareIt) {
-    EXPECT_TRUE(Item(QStringLiteral("Lewy")).layout);
-    EXPECT_EQ(Item(QStringLiteral("Lewy")).layout, Item(QStringLiteral("Lewy2")).layout);
-    EXPECT_NE(Item(QStringLiteral("Lewy")).layout, Item(QStringLiteral("Kwota")).layout);
-    // The number of pages is known only when the painter draws the page.
+TEST_F(RptTextLayoutTest, ATextIsLaidOutWhenItsPageIsFirstPaintedAndKeptForTheNextPaint) {
+    for (const RptDrawItem& item : report.PreparedPages().Page(0).items)
+        EXPECT_FALSE(item.layout) << item.objectName.toStdString();
+    const double pixelsPerMm = 6;
+    const auto paint = [&] {
+        return Page(
+            [&](QPainter& painter) { RptPagePainter(report.PreparedPages()).Paint(painter, 0, pixelsPerMm); },
+            pixelsPerMm);
+    };
+    const QImage first = paint();
+    const std::shared_ptr<const RptTextLayout> kept = Item(QStringLiteral("Lewy")).layout;
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(Item(QStringLiteral("Kwota")).layout);
+    // The number of pages is final only when the preparation is over.
     EXPECT_FALSE(Item(QStringLiteral("Strona")).layout);
-    // Its wrapped lines are the height the preparation measured.
+    // The lines the preparation measures without keeping them are the ones painted.
     const RptDrawItem& wrapped = Item(QStringLiteral("Zawijany"));
+    ASSERT_TRUE(wrapped.layout);
     EXPECT_DOUBLE_EQ(wrapped.layout->Height(), RptPagePainter::TextHeight(wrapped));
-    EXPECT_GT(wrapped.layout->Height(), 3 * Item(QStringLiteral("Lewy")).layout->Height());
+    EXPECT_GT(wrapped.layout->Height(), 3 * kept->Height());
+    // Painted again from what was kept, alike.
+    EXPECT_EQ(paint(), first);
+    EXPECT_EQ(Item(QStringLiteral("Lewy")).layout, kept);
+}
+
+TEST(RptTextLayouts, AnObjectsRepeatedTextIsSharedAcrossPagesAndATextShownOnceIsNot) {
+    KvnDataSet dataSet;
+    FillDataSet(dataSet, {"NAZWISKO:s"}, {{"Kowalski"}, {"Nowak"}, {"Nowak"}});
+    RptDataSource source(QStringLiteral("Pacjenci"), &dataSet);
+    RptReport report;
+    report.AddDataSource(&source);
+    report.LoadFromText(QStringLiteral(R"(<report><page>
+        <band kind="pageheader" name="PH"><text name="Naglowek" width="100">Wykaz pacjentów oddziału</text></band>
+        <band kind="masterdata" name="MD" source="Pacjenci" height="10" startnewpage="true">
+         <text name="N" width="50" source="Pacjenci" field="NAZWISKO"/></band>
+        <band kind="pagefooter" name="PF"><text name="Strona" width="100">Strona [Page] z [TotalPages]</text></band>
+        </page></report>)"));
+    report.PrepareReport();
+    const RptPreparedReport& pages = report.PreparedPages();
+    ASSERT_EQ(pages.Count(), 3);
+    const auto item = [&](int page, const QString& name) -> const RptDrawItem& {
+        for (const RptDrawItem& each : pages.Page(page).items)
+            if (each.objectName == name)
+                return each;
+        throw std::runtime_error("no item " + name.toStdString());
+    };
+    const auto paint = [&](int page) {
+        QImage image(210 * 4, 297 * 4, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        RptPagePainter(pages).Paint(painter, page, 4);
+    };
+    paint(0);
+    ASSERT_TRUE(item(0, QStringLiteral("N")).layout);
+    // A page not shown yet is not laid out.
+    EXPECT_FALSE(item(1, QStringLiteral("Naglowek")).layout);
+    EXPECT_FALSE(item(1, QStringLiteral("N")).layout);
+    paint(1);
+    paint(2);
+    EXPECT_EQ(item(1, QStringLiteral("Naglowek")).layout, item(0, QStringLiteral("Naglowek")).layout);
+    EXPECT_EQ(item(2, QStringLiteral("Naglowek")).layout, item(0, QStringLiteral("Naglowek")).layout);
+    EXPECT_NE(item(1, QStringLiteral("N")).layout, item(0, QStringLiteral("N")).layout);
+    EXPECT_EQ(item(2, QStringLiteral("N")).layout, item(1, QStringLiteral("N")).layout);
+    for (int page = 0; page < 3; ++page)
+        EXPECT_FALSE(item(page, QStringLiteral("Strona")).layout);
+    // Pages prepared again start without layouts.
+    report.PrepareReport();
+    EXPECT_FALSE(item(0, QStringLiteral("Naglowek")).layout);
 }
 
 TEST_F(RptTextLayoutTest, APageLoadedFromAFileIsLaidOutWhenPaintedAndLooksTheSame) {
