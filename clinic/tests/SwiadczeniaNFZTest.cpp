@@ -619,7 +619,7 @@ TEST_F(SwiadczeniaNFZTest, SettlementCodesAndInvoicePositionsToChooseFrom) {
     EXPECT_EQ(Tekst(*dm.SpecRozliczenie(), "NAZWA").toStdString(), "Próbny");
     TKvnClientDataSet& wsp = *dm.SpecRozliczenieWsp();
     wsp.QuickExecSQL({QStringLiteral("SELECT * FROM Spec_rozliczenie_wsp WHERE kod = 'UJ9'")}, {});
-    EXPECT_EQ(wsp.FieldByName(QStringLiteral("DATA_OD")).DisplayText().toStdString(), "03-02-2026");
+    EXPECT_EQ(wsp.FieldByName(QStringLiteral("DATA_OD")).DisplayText().toStdString(), "03.02.2026");
 
     // The positions offered are only in memory: nothing is written when they are taken.
     KvnDataSet& wstepnie = *dm.FakturyZakupuWstepnie();
@@ -664,7 +664,7 @@ TEST_F(SwiadczeniaNFZTest, AnInvoiceLinkShowsItsReceiptAndWhatIsLeftAfterEveryLi
     EXPECT_EQ(Liczba(f, "NrPozycji"), 3);
     EXPECT_EQ(Liczba(f, "Produkt"), 8864);
     EXPECT_EQ(Tekst(f, "Seria").toStdString(), "AB12");
-    EXPECT_EQ(f.FieldByName(QStringLiteral("Data_wyst")).DisplayText().toStdString(), "09-02-2026");
+    EXPECT_EQ(f.FieldByName(QStringLiteral("Data_wyst")).DisplayText().toStdString(), "09.02.2026");
     EXPECT_DOUBLE_EQ(f.FieldByName(QStringLiteral("Pozostalo")).AsFloat(), 4.75);
     EXPECT_DOUBLE_EQ(f.FieldByName(QStringLiteral("Pozostalo_jm")).AsFloat(), 95);
     EXPECT_DOUBLE_EQ(f.FieldByName(QStringLiteral("Ilosc_jm")).AsFloat(), 40);
