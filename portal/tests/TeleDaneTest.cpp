@@ -1,5 +1,6 @@
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/program/KvnProgram.h"
+#include "platform/core/KvnPolishLocale.h"
 #include "framework/text/KvnFuncDates.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnField.h"
@@ -146,6 +147,8 @@ TEST_F(TeleDaneTest, ChangeRulesFillAndClearTheNotification) {
 }
 
 TEST_F(TeleDaneTest, LoadingPastItemsAsksNothingAndDescribesTheirState) {
+    // The dates of the description are the user's (a program installs the Polish settings).
+    const KvnFormatSettingsScope polskie(KvnPolishLocale::FormatSettings());
     const QJsonArray pozycje{
         QJsonObject{{"lp", "1"},
                     {"nakiedy", "2025-01-05T09:00:00+00:00"},
@@ -164,7 +167,7 @@ TEST_F(TeleDaneTest, LoadingPastItemsAsksNothingAndDescribesTheirState) {
     ASSERT_EQ(h.RecordCount(), 2);
     h.First();
     EXPECT_EQ(Pole("Ident").AsString(), "P9");
-    EXPECT_EQ(Pole("OpisStanu").AsString(), "Wykonano 05-01-2025, Wycofano 06-01-2025");
+    EXPECT_EQ(Pole("OpisStanu").AsString(), "Wykonano 05.01.2025, Wycofano 06.01.2025");
     h.Next();
     EXPECT_EQ(Pole("OpisStanu").AsString(), "Do realizacji");
     m_dane->InicjujHarmonogramPac();
