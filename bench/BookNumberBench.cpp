@@ -7,7 +7,7 @@
 // saving a new patient gives one): TKvnNumerator::Next against a prepared UPDATE … RETURNING, in one
 // process on the embedded engine and on the test server, and on the server in eight processes (the
 // bench starts copies of itself) sharing one series against the bare row lock, and each on a series
-// of its own against one process alone.
+// of its own against one process alone, that gain set beside the library's own.
 
 #include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
@@ -236,15 +236,24 @@ bool IsConflict(const Firebird::FbException& error) {
 }
 
 // The floor: the series' row stepped by a prepared UPDATE … RETURNING in a transaction committed at
-// once; a step another process's row lock refuses is made again at once.
+// once; a step another process's row lock refuses is made again at once. Under eight processes on
+// one row the engine also lets a step pass over the row another has just committed, with no error
+// and no row (as the numbering procedure sees it and comes round again): that step is made again
+// too, up to a bound past which the row is taken to be missing.
 void BareNumbers(bench::BareAttachment& attachment, bench::BareStatement& step, int count) {
+    constexpr int kMissedSteps = 10000;
     for (int i = 0; i < count; ++i) {
         Firebird::ITransaction* transaction = StartNoWait(attachment);
-        for (;;) {
+        for (int missed = 0;;) {
             try {
                 step.Execute(transaction);
-                if (step.IsNull(0))
+                if (step.IsNull(0)) {
+                    if (++missed < kMissedSteps)
+                        continue;
+                    bench::BareStatus status;
+                    transaction->rollback(&status);
                     throw std::runtime_error("BareNumbers: the series has no counter row");
+                }
                 break;
             } catch (const Firebird::FbException& error) {
                 if (IsConflict(error))
@@ -386,15 +395,22 @@ void OneProcess(const char* what, const FbConnectOptions& options) {
     session.Logout();
 }
 
-// A rate of ours against its baseline's, aim: at least `aim` times the baseline's rate.
+// A rate of ours against its baseline's, aim: at least `aim` times the baseline's rate (0: none).
 void PrintRate(const char* what, double oursPerSecond, double baselinePerSecond, double ratio, double aim) {
+    if (aim <= 0) {
+        std::printf("%-44s %9.0f /s  baseline %9.0f /s  %6.2fx\n", what, oursPerSecond, baselinePerSecond,
+                    ratio);
+        return;
+    }
     std::printf("%-44s %9.0f /s  baseline %9.0f /s  %6.2fx  (aim >= %.1fx)%s\n", what, oursPerSecond,
                 baselinePerSecond, ratio, aim, ratio >= aim ? "" : "  MISSED");
 }
 
 // Eight processes on one series against the bare row lock, and eight on series of their own
 // against one process alone, on the test server. Rates are numbers a second of all the processes
-// together.
+// together. How far eight processes on series of their own gain over one is the server's and the
+// machine's as much as ours, so that aim is a share of the same gain through the library alone,
+// measured in the same rounds (one bare process, eight bare, one of ours, eight of ours).
 void ManyProcesses(const QString& program, FbTestDatabase& database, const QString& password) {
     const QStringList shared(kProcesses, QStringLiteral("BENCH.WSPOLNA"));
     QStringList own;
@@ -412,16 +428,22 @@ void ManyProcesses(const QString& program, FbTestDatabase& database, const QStri
         AlternateTimed([&] { return run(true, shared); }, [&] { return run(false, shared); });
     PrintRate("Next + commit, 8 procesów, jedna seria", total / line.oursMs * 1000,
               total / line.baselineMs * 1000, line.ratio > 0 ? 1 / line.ratio : 0, 0.7);
-    const bench::Alternated apart =
-        AlternateTimed([&] { return run(false, {own.first()}); }, [&] { return run(false, own); });
-    PrintRate("Next + commit, 8 procesów, własne serie", total / apart.oursMs * 1000,
-              kPerProcess / apart.baselineMs * 1000, apart.ratio > 0 ? kProcesses / apart.ratio : 0, 5.0);
-    // What the server and machine give eight processes at all: the same through the library alone.
-    const bench::Alternated bareApart =
-        AlternateTimed([&] { return run(true, {own.first()}); }, [&] { return run(true, own); });
-    PrintRate("goły UPDATE … RETURNING, 8 procesów, własne serie", total / bareApart.oursMs * 1000,
-              kPerProcess / bareApart.baselineMs * 1000,
-              bareApart.ratio > 0 ? kProcesses / bareApart.ratio : 0, 5.0);
+    std::vector<double> bareOne, bareEight, oursOne, oursEight, bareGain, oursGain, shares;
+    for (int i = 0; i < (bench::Small() ? 1 : kPairs); ++i) {
+        bareOne.push_back(run(true, {own.first()}));
+        bareEight.push_back(run(true, own));
+        oursOne.push_back(run(false, {own.first()}));
+        oursEight.push_back(run(false, own));
+        bareGain.push_back(bareEight.back() > 0 ? kProcesses * bareOne.back() / bareEight.back() : 0);
+        oursGain.push_back(oursEight.back() > 0 ? kProcesses * oursOne.back() / oursEight.back() : 0);
+        shares.push_back(bareGain.back() > 0 ? oursGain.back() / bareGain.back() : 0);
+    }
+    PrintRate("goły UPDATE … RETURNING, 8 procesów, własne serie", total / bench::Median(bareEight) * 1000,
+              kPerProcess / bench::Median(bareOne) * 1000, bench::Median(bareGain), 0);
+    PrintRate("Next + commit, 8 procesów, własne serie", total / bench::Median(oursEight) * 1000,
+              kPerProcess / bench::Median(oursOne) * 1000, bench::Median(oursGain), 0);
+    std::printf("%-44s %6.2f  (aim >= 0.8)%s\n", "  zysk 8 procesów wobec zysku gołej biblioteki",
+                bench::Median(shares), bench::Median(shares) >= 0.8 ? "" : "  MISSED");
 }
 
 } // namespace

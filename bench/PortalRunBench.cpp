@@ -5,8 +5,9 @@
 // writes and its journal row, one commit per action before its report), as a program on the two
 // libraries alone must do to report nothing it has not kept. The database is opened with forced
 // writes, so each commit waits for the disk; the second baseline pays that as ours does. Printed:
-// the run's time against both (aim <= 2x), the longest time the main thread was blocked while the
-// portal answered at once and while it stalled 2 s a request (aim under 100 ms), and a 2,000-visit
+// the run's time against both, the aim (<= 2x) against the second, the one doing the same work
+// (the first only shows what the HTTP exchanges alone cost), the longest time the main thread was blocked
+// while the portal answered at once and while it stalled 2 s a request (aim under 100 ms), and a 2,000-visit
 // history (aim under 3 s) with the process's peak memory.
 
 #include "bench/BareFirebird.h"
@@ -356,8 +357,9 @@ int main(int argc, char** argv) {
             throw EKvnError(QStringLiteral("Zapytania libcurl do fałszywego portalu nie powiodły się"));
         std::printf("%d działań z kolejki portalu (%lld wymian HTTP, mediana z par):\n", kDzialania,
                     static_cast<long long>(adresy.size()));
-        bench::PrintRatio("przebieg wobec samego libcurl",
-                          {bench::Median(samCurl), bench::Median(naszeCzasy), bench::Median(doCurl)}, 2.0);
+        // Without the database work the run must do: a figure to show, not a baseline to meet.
+        bench::PrintRatio("przebieg wobec samego libcurl, bez bazy",
+                          {bench::Median(samCurl), bench::Median(naszeCzasy), bench::Median(doCurl)});
         bench::PrintRatio("przebieg wobec libcurl + Firebird",
                           {bench::Median(zBaza), bench::Median(naszeCzasy), bench::Median(doBazy)}, 2.0);
         std::printf("%-44s %9.2f ms  (aim < 100 ms)%s\n", "najdłuższa blokada wątku okien", blokada,

@@ -6,6 +6,11 @@
 // totals, the four lines, commit). Then the median of one numbered save of a new header in the
 // register of the year's documents. The posting runs' documents are deleted between runs, so the
 // database made once beside the program stays as it was.
+//
+// The database runs without synchronous writes: with them every one of the runs' 300,000 commits
+// waits for the disk (40-50 ms each on a busy virtual disk, the same on both sides), the run takes
+// hours and the figure tells the disk, not the posting. KVN_BENCH_FORCED_WRITES=1 measures with
+// them (give fewer documents).
 
 #include "accounting/dDokumentyKsiegowe.h"
 #include "accounting/oAutomaty.h"
@@ -231,6 +236,13 @@ int main(int argc, char** argv) {
         const FbConnectOptions options =
             bench::KeptDatabase(QStringLiteral("PostingBench-%1.fdb").arg(roku),
                                 [roku](const FbConnectOptions& o) { Generate(o, roku); });
+        const bool forcedWrites = qEnvironmentVariable("KVN_BENCH_FORCED_WRITES") == QLatin1String("1");
+        {
+            FbConnectOptions switching = options;
+            switching.forcedWrites = forcedWrites;
+            FbConnection switcher;
+            switcher.Open(switching);
+        }
         TKvnProgram program;
         bench::Session session(options.database, &program);
         if (!session.LoggedIn())
@@ -240,7 +252,8 @@ int main(int argc, char** argv) {
         const bench::Alternated dekretacja = bench::Alternate(
             kPairs, [&] { Gole(options, dokumentow); }, [&] { Nasze(dokumentow); }, [&] { Usun(options); });
         Usun(options);
-        std::printf("%d dokumentów po 4 zapisy, %d w rejestrze roku\n", dokumentow, roku);
+        std::printf("%d dokumentów po 4 zapisy, %d w rejestrze roku%s\n", dokumentow, roku,
+                    forcedWrites ? "" : " (bez zapisów synchronicznych)");
         bench::PrintRatio("Dekretuj, dokument na transakcję", dekretacja, 3.0);
         const double zapis = ZapisNumerowany(bench::Small() ? 3 : 51);
         std::printf("%-44s %9.2f ms  (aim <= 50 ms)%s\n", "zapis numerowanego dokumentu (mediana)", zapis,
