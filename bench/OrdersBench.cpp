@@ -249,12 +249,12 @@ int main(int argc, char** argv) {
         bench::BareAttachment bare(options);
         const QString bareDueSql = QStringLiteral(
             "SELECT * FROM Zlecenia ZL WHERE Zl.Pacjent = ? AND Zl.Typ = 'P' AND Zl.Stan = 'D' AND "
-            "(Zl.Rodzaj <> 'S' AND Zl.Na_kiedy >= ? AND Zl.Na_kiedy < ? OR Zl.Rodzaj = 'S' AND Zl.Na_kiedy "
-            ">= ? AND "
-            "(Zl.Co_dni IS NULL OR NOT EXISTS (SELECT 1 FROM Zlecenia_podania ZP1 WHERE ZP1.Zlecenie = "
-            "Zl.Klucz AND ZP1.Ile > 0) OR "
-            "DATEDIFF(DAY, (SELECT ZP2.Ostatnie FROM Zlecenia_podania ZP2 WHERE ZP2.Zlecenie = Zl.Klucz), "
-            "CURRENT_DATE) = Zl.Co_dni)) ORDER BY Zl.Data, Zl.Klucz");
+            "(Zl.Rodzaj <> 'S' AND Zl.Na_kiedy + 0 >= ? AND Zl.Na_kiedy + 0 < ? OR Zl.Rodzaj = 'S' AND "
+            "Zl.Na_kiedy + 0 >= ? AND "
+            "(Zl.Co_dni IS NULL OR NOT EXISTS (SELECT H1.Klucz FROM Historia H1 WHERE H1.Zlecenie = "
+            "Zl.Klucz) OR "
+            "DATEDIFF(DAY, (SELECT FIRST 1 H2.Data FROM Historia H2 WHERE H2.Zlecenie = Zl.Klucz ORDER BY "
+            "H2.Zlecenie DESC, H2.Data DESC), CURRENT_DATE) = Zl.Co_dni)) ORDER BY Zl.Data, Zl.Klucz");
         const QString bareQueueSql = QStringLiteral(
             "SELECT P.Nazwisko, ZL.* FROM Zlecenia ZL JOIN Pacjenci P ON P.Klucz = ZL.Pacjent WHERE "
             "ZL.W_kolejce = 'T' AND Zl.DOK_UBEZP_TYP_INSTYTUCJI <> 'P' AND ZL.Typ = 'B' AND Zl.Wyk_zaklad = "

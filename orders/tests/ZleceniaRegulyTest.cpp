@@ -330,10 +330,10 @@ TEST_F(ZleceniaRegulyTest, ContextsSelectTheirOrders) {
     }
 }
 
-// The orders due today, read from the administrations kept beside the orders, are the ones the
-// entries themselves give (the same test over HISTORIA beside the list), whatever is done to the
-// entries: an order never given, given earlier, given today, an entry without a date, an entry
-// moved to another day or another order, or removed; a cancelled order is never due.
+// The orders due today of a patient are the ones the entries give (the same test over HISTORIA
+// beside the list, planned as the engine likes), whatever is done to the entries: an order never
+// given, given earlier, given today, an entry without a date, an entry moved to another day or
+// another order, or removed; a cancelled order is never due.
 TEST_F(ZleceniaRegulyTest, DueTodayFollowsTheAdministrations) {
     const int p = 89;
     const auto stale = [&](int coDni, const char* stan = "D") {

@@ -48,8 +48,7 @@ struct SpecialTable {
 // its own doctor or a holder of the pools' right and otherwise only steps its next free number by
 // one; a stock record's quantity moves only as far as the stock document lines of the same
 // transaction move it. The pools' counts are the headers' triggers' alone, the stock moves of a
-// transaction and the documents it approves the triggers' alone. So are the orders' counts and
-// dates of their administrations (ZLECENIA_PODANIA), which the list of orders due today reads.
+// transaction and the documents it approves the triggers' alone.
 // The ledger's expressions (WYRAZENIA, ARGUMENTY) and a unit's firm (ZAKLADY.FIRMA, whose
 // credentials the unit's users get) are held by triggers checking the definitions' and the units
 // register's rights.
@@ -92,7 +91,6 @@ const QHash<QString, SpecialTable>& SpecialTables() {
         {QStringLiteral("KOMUNIKACJANFZ"), {Kind::Guarded, {}, QStringLiteral("KOMUNIKACJANFZ_WYSLANY")}},
         {QStringLiteral("NUMERYRECEPT"), {Kind::Guarded, {}, QStringLiteral("NUMERYRECEPT_STRAZ")}},
         {QStringLiteral("NUMERYRECEPT_WYKORZYSTANIE"), {Kind::Protected, {}}},
-        {QStringLiteral("ZLECENIA_PODANIA"), {Kind::Protected, {}}},
         {QStringLiteral("WMAGAZYNIE"), {Kind::Guarded, {}, QStringLiteral("WMAGAZYNIE_ILOSC")}},
         {QStringLiteral("POZYCJAOBROTU"), {Kind::Guarded, {}, QStringLiteral("POZYCJAOBROTU_ILOSC")}},
         {QStringLiteral("DOKUMENTY_ZATWIERDZANE"), {Kind::Private, {}}},

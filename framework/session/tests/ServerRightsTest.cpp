@@ -659,26 +659,6 @@ TEST_F(ServerRightsTest, APlainUserDoesHisOwnWork) {
     EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM Slad WHERE OSOBYKLUCZ = :k AND TYP = 'E'", {user.key}), 1);
 }
 
-// The administrations of an order are kept by the entries' trigger: a plain user's entries move
-// them, his own writes to them are refused.
-TEST_F(ServerRightsTest, APlainUsersAdministrationsKeepTheOrdersCountsHeCannotWrite) {
-    const TestUser user = Db().AddUser({"ODDZIAL"});
-    auto tool = ConnectAsTool(Db(), user, FbGrantRule::UserRole);
-    const int zlecenie = user.key + 7000;
-    const QString podania = QStringLiteral("SELECT ILE FROM ZLECENIA_PODANIA WHERE ZLECENIE = :z");
-    ASSERT_TRUE(Allowed(*tool, "INSERT INTO Zlecenia (KLUCZ, TYP, STAN) VALUES (:k, 'P', 'D')", {zlecenie}));
-    for (int i = 1; i <= 2; ++i)
-        EXPECT_TRUE(Allowed(*tool,
-                            "INSERT INTO Historia (KLUCZ, ZLECENIE, DATA) VALUES (:k, :z, CURRENT_TIMESTAMP)",
-                            {zlecenie * 10 + i, zlecenie}));
-    EXPECT_EQ(Db().Count(podania, {zlecenie}), 2);
-    EXPECT_TRUE(Allowed(*tool, "DELETE FROM Historia WHERE KLUCZ = :k", {zlecenie * 10 + 1}));
-    EXPECT_EQ(Db().Count(podania, {zlecenie}), 1);
-    EXPECT_FALSE(Allowed(*tool, "UPDATE ZLECENIA_PODANIA SET ILE = 0 WHERE ZLECENIE = :z", {zlecenie}));
-    EXPECT_FALSE(Allowed(*tool, "DELETE FROM ZLECENIA_PODANIA WHERE ZLECENIE = :z", {zlecenie}));
-    EXPECT_EQ(Db().Count(podania, {zlecenie}), 1);
-}
-
 // A user the programs make gets the user role; one they name an administrator also the
 // administrator role, the only one that may point the logins at another documents database.
 TEST_F(ServerRightsTest, NewUsersWorkAndAdministratorsMayChangeTheSystemData) {
