@@ -249,8 +249,8 @@ int main(int argc, char** argv) {
         bench::BareAttachment bare(options);
         const QString bareDueSql = QStringLiteral(
             "SELECT * FROM Zlecenia ZL WHERE Zl.Pacjent = ? AND Zl.Typ = 'P' AND Zl.Stan = 'D' AND "
-            "(Zl.Rodzaj <> 'S' AND Zl.Na_kiedy >= ? AND Zl.Na_kiedy < ? OR Zl.Rodzaj = 'S' AND Zl.Na_kiedy "
-            ">= ? AND "
+            "(Zl.Rodzaj <> 'S' AND Zl.Na_kiedy + 0 >= ? AND Zl.Na_kiedy + 0 < ? OR Zl.Rodzaj = 'S' AND "
+            "Zl.Na_kiedy + 0 >= ? AND "
             "(Zl.Co_dni IS NULL OR NOT EXISTS (SELECT H1.Klucz FROM Historia H1 WHERE H1.Zlecenie = "
             "Zl.Klucz) OR "
             "DATEDIFF(DAY, (SELECT FIRST 1 H2.Data FROM Historia H2 WHERE H2.Zlecenie = Zl.Klucz ORDER BY "

@@ -149,13 +149,29 @@ void TfrmFarmakoterapiaPielegniarki::ZapisZlecenia(const QString& ATypWizyty) {
     {
         const auto kursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         KvnDataSet& wykaz = *FdmZleceniaLekow->WykazPoz_zlec_lekow();
-        wykaz.First();
-        while (!wykaz.Eof()) {
-            if (wykaz.FieldByName(QStringLiteral("Wybrane")).AsBoolean())
-                RunTransaction(this, [this](QObject*) { PodajPozycjeZlecenia(); }, {}, {});
-            wykaz.Next();
-        }
         TdmDokumentyMagazynowe& dm = *dmDokumentyMagazynowe();
+        // The lines shown are read again once, after the last position booked (also when a
+        // later position failed: what was booked before it stays booked and is shown).
+        const auto odswiez = [&] {
+            if (wgz_OstatniaLinia <= 0)
+                return;
+            dm.PozycjaObrotuOdswiez(wgz_HistoriaLinii, wgz_OstatniaLinia);
+            if (dm.PodanieLekowAfterPost)
+                dm.PodanieLekowAfterPost();
+        };
+        wgz_OstatniaLinia = 0;
+        try {
+            wykaz.First();
+            while (!wykaz.Eof()) {
+                if (wykaz.FieldByName(QStringLiteral("Wybrane")).AsBoolean())
+                    RunTransaction(this, [this](QObject*) { PodajPozycjeZlecenia(); }, {}, {});
+                wykaz.Next();
+            }
+        } catch (...) {
+            odswiez();
+            throw;
+        }
+        odswiez();
         if (MaWiersz(dm.ObrotyMagazynu()))
             dm.ObrotyMagazynuOtworz(dm.ObrotyMagazynu()->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
     }
@@ -247,9 +263,8 @@ void TfrmFarmakoterapiaPielegniarki::PodajPozycjeZlecenia() {
     // The cost of the position's lines is saved with them, once: what left the stock is in the
     // entry, and the entry is written once a position, not once a line.
     DodajKosztPodania(true, koszt);
-    dm.PozycjaObrotuOdswiez(historia, ostatnia);
-    if (dm.PodanieLekowAfterPost)
-        dm.PodanieLekowAfterPost();
+    wgz_HistoriaLinii = historia;
+    wgz_OstatniaLinia = ostatnia;
 }
 
 void TfrmFarmakoterapiaPielegniarki::DopiszBrakiDoUwag() {

@@ -68,6 +68,9 @@ private:
     int wgz_Pacjent = 0;
     QDateTime wgz_Data;
     bool wgz_UtworzonoDokument = false;
+    // The entry and the last line booked by the run, for the one refresh after it.
+    int wgz_HistoriaLinii = 0;
+    int wgz_OstatniaLinia = 0;
     bool FDomyslnyCzas = false;
     QString wgz_TypWizyty;
 };

@@ -382,10 +382,11 @@ bool TdmDokumentyMagazynowe::PozycjaEdytowana() const {
 }
 
 void TdmDokumentyMagazynowe::OtworzPozycje(const QStringList& AWarunki, const QVariantList& AParametry,
-                                           const QString& APorzadek) {
+                                           const QString& APorzadek, bool AWgHistorii) {
     m_warunki = AWarunki;
     m_parametry = AParametry;
     m_porzadek = APorzadek;
+    m_wgHistorii = AWgHistorii;
     m_pozycje->Close();
     if (AWarunki.isEmpty())
         return;
@@ -397,7 +398,10 @@ void TdmDokumentyMagazynowe::OtworzPozycje(const QStringList& AWarunki, const QV
          QStringLiteral("  W.DATA_WAZNOSCI AS Data_waznosci, P.ILOSC_W_OPAK AS Ilosc_w_opak,"),
          QStringLiteral("  P.ILOSC_J_MIARY AS Ilosc_j_miary, P.DAWKA AS DawkaProd, P.DO_ZSMOPL AS ZSMOPL,"),
          QStringLiteral("  P.CHEMIOTERAPIA AS Chemioterapia"), QStringLiteral("FROM PozycjaObrotu PO"),
-         QStringLiteral("  LEFT JOIN Historia H ON H.KLUCZ = PO.HISTORIA"),
+         // Conditions on the administration drop the lines without one anyway; as an outer join
+         // they would have the engine walk every line of the store before testing them.
+         AWgHistorii ? QStringLiteral("  JOIN Historia H ON H.KLUCZ = PO.HISTORIA")
+                     : QStringLiteral("  LEFT JOIN Historia H ON H.KLUCZ = PO.HISTORIA"),
          QStringLiteral("  LEFT JOIN Osoby O ON O.KLUCZ = H.OSOBA"),
          QStringLiteral("  LEFT JOIN WMagazynie W ON W.KLUCZ = PO.WMAGAZYNIE"),
          QStringLiteral("  LEFT JOIN Produkty P ON P.KLUCZ = W.PRODUKT"),
@@ -444,7 +448,7 @@ void TdmDokumentyMagazynowe::PozycjaObrotuOtworz(TKvnOpenDataObject& o) {
         OtworzPozycje({}, {}, {});
         return;
     }
-    OtworzPozycje(warunki, parametry, QStringLiteral("H.DATA, PO.OBROTYMAGAZYNU, PO.KLUCZ"));
+    OtworzPozycje(warunki, parametry, QStringLiteral("H.DATA, PO.OBROTYMAGAZYNU, PO.KLUCZ"), true);
 }
 
 void TdmDokumentyMagazynowe::SumyLekowOtworz(TKvnOpenDataObject& o) {
@@ -474,7 +478,7 @@ void TdmDokumentyMagazynowe::OdswiezPozycje(int AKlucz) {
     if (m_warunki.isEmpty())
         OtworzPozycje({QStringLiteral("PO.KLUCZ = :k")}, {AKlucz}, QStringLiteral("PO.KLUCZ"));
     else
-        OtworzPozycje(m_warunki, m_parametry, m_porzadek);
+        OtworzPozycje(m_warunki, m_parametry, m_porzadek, m_wgHistorii);
     if (AKlucz > 0)
         m_pozycje->Locate(QStringLiteral("KLUCZ"), AKlucz);
 }

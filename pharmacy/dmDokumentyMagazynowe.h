@@ -435,7 +435,10 @@ private:
     TPozycjaObrotu BiezacaPozycja() const;
     // The conditions of the lines of the patient's administrations; false without a patient.
     static bool WarunkiFarmakoterapii(TKvnOpenDataObject& o, QStringList& AWarunki, QVariantList& AParametry);
-    void OtworzPozycje(const QStringList& AWarunki, const QVariantList& AParametry, const QString& APorzadek);
+    // AWgHistorii: the conditions stand on the administration (H), so that only lines with one
+    // can meet them; the administrations are then joined inner and the engine starts from them.
+    void OtworzPozycje(const QStringList& AWarunki, const QVariantList& AParametry, const QString& APorzadek,
+                       bool AWgHistorii = false);
     void OdswiezPozycje(int AKlucz);
 
     TdmDataBase* m_session;
@@ -448,6 +451,7 @@ private:
     QStringList m_warunki;
     QVariantList m_parametry;
     QString m_porzadek;
+    bool m_wgHistorii = false;
     double m_zmiana = 0;
     // The look-ups of the header's calculated fields.
     std::unique_ptr<TZapytaniaDokumentow> m_zapytania;

@@ -90,10 +90,15 @@ const char* const kInterwal =
     "DATEDIFF(DAY, (SELECT FIRST 1 H2.Data FROM Historia H2 WHERE H2.Zlecenie = Zl.Klucz "
     "ORDER BY H2.Zlecenie DESC, H2.Data DESC), CURRENT_DATE) = Zl.Co_dni)";
 
-void NaDzisiaj(Warunki& w) {
+// With a patient given, the patient's index is the one to start from: the dates' index would walk
+// the future orders of the whole hospital (every standing order until it ends) for each patient,
+// so the dates are then tested without it (Na_kiedy + 0).
+void NaDzisiaj(Warunki& w, bool APacjent) {
     const QDate dzis = Dzis();
-    w.Dodaj(QStringLiteral("Zl.Stan = 'D' AND (Zl.Rodzaj <> 'S' AND Zl.Na_kiedy >= ? AND Zl.Na_kiedy < ? OR "
-                           "Zl.Rodzaj = 'S' AND Zl.Na_kiedy >= ? AND ") +
+    const QString naKiedy = APacjent ? QStringLiteral("Zl.Na_kiedy + 0") : QStringLiteral("Zl.Na_kiedy");
+    w.Dodaj(QStringLiteral("Zl.Stan = 'D' AND (Zl.Rodzaj <> 'S' AND %1 >= ? AND %1 < ? OR "
+                           "Zl.Rodzaj = 'S' AND %1 >= ? AND ")
+                    .arg(naKiedy) +
                 QLatin1String(kInterwal) + u')',
             {Dzien(dzis), Dzien(dzis.addDays(1)), Dzien(dzis)});
 }
@@ -550,7 +555,7 @@ void TdmZlecenia::ZleceniaOtworz(TKvnOpenDataObject& o, bool AUwzgledniajNaDzisi
                 break;
             case 3:
                 if (AUwzgledniajNaDzisiaj)
-                    NaDzisiaj(w);
+                    NaDzisiaj(w, pacjent != 0);
                 else if (pobyt > 0)
                     w.Dodaj(QStringLiteral("Zl.Pobyt = ?"), {pobyt});
                 else

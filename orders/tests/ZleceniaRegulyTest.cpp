@@ -10,12 +10,14 @@
 #include "orders/data/dZleceniaUnit.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataTypes.h"
+#include "platform/firebird/FbStatement.h"
 #include "testsupport/db/DataSetFields.h"
 #include "testsupport/db/SessionTestBed.h"
 #include "ui/shell/KvnProg.h"
 #include "ui/shell/KvnTeleSerwer.h"
 
 #include <QScopeGuard>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -325,6 +327,113 @@ TEST_F(ZleceniaRegulyTest, ContextsSelectTheirOrders) {
         TdmZlecenia dm;
         dm.ZleceniaOtworz(o, c.naDzisiaj, c.root, c.root.isEmpty() ? QString() : QStringLiteral("E-1"));
         EXPECT_EQ(Klucze(*dm.Zlecenia()), c.oczekiwane) << c.stan << " " << c.wartosci.size();
+    }
+}
+
+// The orders due today of a patient are the ones the entries give (the same test over HISTORIA
+// beside the list, planned as the engine likes), whatever is done to the entries: an order never
+// given, given earlier, given today, an entry without a date, an entry moved to another day or
+// another order, or removed; a cancelled order is never due.
+TEST_F(ZleceniaRegulyTest, DueTodayFollowsTheAdministrations) {
+    const int p = 89;
+    const auto stale = [&](int coDni, const char* stan = "D") {
+        return Wstaw({{"PACJENT", p},
+                      {"TYP", "P"},
+                      {"RODZAJ", "S"},
+                      {"STAN", stan},
+                      {"CO_DNI", coDni},
+                      {"NA_KIEDY", Dzien(10)}});
+    };
+    const int nigdy = stale(2);
+    const int wczesniej = stale(2);
+    const int zaWczesnie = stale(3);
+    const int dzisiaj = stale(1);
+    const int bezDaty = stale(2);
+    const int anulowane = stale(2, "A");
+    const int jednorazowe =
+        Wstaw({{"PACJENT", p}, {"TYP", "P"}, {"RODZAJ", "J"}, {"STAN", "D"}, {"NA_KIEDY", Dzien(0, 12)}});
+    int wpis = 700000;
+    const auto podaj = [&](int zlecenie, const QVariant& data) {
+        Db().Exec("INSERT INTO Historia (KLUCZ, PACJENT, ZLECENIE, DATA) VALUES (?, ?, ?, ?)",
+                  {++wpis, p, zlecenie, data});
+        return wpis;
+    };
+    podaj(wczesniej, Dzien(-5, 8));
+    podaj(wczesniej, Dzien(-2, 8));
+    podaj(zaWczesnie, Dzien(-5));
+    const int wczoraj = podaj(zaWczesnie, Dzien(-1, 9));
+    podaj(dzisiaj, Dzien(-1, 7));
+    const int rano = podaj(dzisiaj, Dzien(0, 6));
+    const int niedatowany = podaj(bezDaty, QVariant());
+    podaj(anulowane, Dzien(-2));
+    podaj(jednorazowe, Dzien(-1));
+
+    const auto naDzisiaj = [&] {
+        TKvnOpenDataObject o;
+        o.SetState(QStringLiteral("ODDZIAL"));
+        o.FieldByName(QStringLiteral("Pacjent"))->SetAsInteger(p);
+        o.FieldByName(QStringLiteral("RodzajZlecenGabinetu"))->SetAsInteger(6);
+        o.FieldByName(QStringLiteral("WarunkiZlecenGabinetu"))->SetAsInteger(3);
+        TdmZlecenia dm;
+        dm.ZleceniaOtworz(o, true, QString(), QString());
+        return Klucze(*dm.Zlecenia());
+    };
+    // The interval test straight over the entries: none of them, or the latest down the
+    // descending index exactly the interval of days ago.
+    const auto wgWpisow = [&] {
+        FbStatement s(
+            Db().Connection(),
+            QStringLiteral(
+                "SELECT Zl.KLUCZ FROM Zlecenia Zl WHERE Zl.PACJENT = ? AND Zl.TYP = 'P' AND Zl.Stan = 'D' "
+                "AND "
+                "(Zl.Rodzaj <> 'S' AND Zl.Na_kiedy >= ? AND Zl.Na_kiedy < ? OR Zl.Rodzaj = 'S' AND "
+                "Zl.Na_kiedy >= ? AND (Zl.Co_dni IS NULL OR NOT EXISTS (SELECT H1.Klucz FROM Historia H1 "
+                "WHERE H1.Zlecenie = Zl.Klucz) OR DATEDIFF(DAY, (SELECT FIRST 1 H2.Data FROM Historia H2 "
+                "WHERE H2.Zlecenie = Zl.Klucz ORDER BY H2.Zlecenie DESC, H2.Data DESC), CURRENT_DATE) = "
+                "Zl.Co_dni)) ORDER BY Zl.KLUCZ"));
+        const QVariantList params = {p, Dzien(0), Dzien(1), Dzien(0)};
+        for (int i = 0; i < params.size(); ++i)
+            s.SetParam(i, params.at(i));
+        s.Execute();
+        QList<int> klucze;
+        while (s.Fetch())
+            klucze << s.Value(0).toInt();
+        s.Close();
+        return klucze;
+    };
+    const auto zmien = [&](const QString& sql, const QVariantList& params) {
+        return [this, sql, params] { Db().Exec(sql, params); };
+    };
+    const QString naDzien = QStringLiteral("UPDATE Historia SET DATA = ? WHERE KLUCZ = ?");
+    const struct {
+        const char* krok;
+        std::function<void()> zmiana;
+        QList<int> oczekiwane;
+    } kroki[] = {
+        {"as written", [] {}, {nigdy, wczesniej, jednorazowe}},
+        {"yesterday's entry moved three days back",
+         zmien(naDzien, {Dzien(-3, 9), wczoraj}),
+         {nigdy, wczesniej, zaWczesnie, jednorazowe}},
+        {"that entry moved to the order never given",
+         zmien(QStringLiteral("UPDATE Historia SET ZLECENIE = ? WHERE KLUCZ = ?"), {nigdy, wczoraj}),
+         {wczesniej, jednorazowe}},
+        {"that entry removed",
+         zmien(QStringLiteral("DELETE FROM Historia WHERE KLUCZ = ?"), {wczoraj}),
+         {nigdy, wczesniej, jednorazowe}},
+        {"today's entry removed",
+         zmien(QStringLiteral("DELETE FROM Historia WHERE KLUCZ = ?"), {rano}),
+         {nigdy, wczesniej, dzisiaj, jednorazowe}},
+        {"the undated entry dated two days back",
+         zmien(naDzien, {Dzien(-2, 10), niedatowany}),
+         {nigdy, wczesniej, dzisiaj, bezDaty, jednorazowe}},
+        {"the cancelled order's entry moved to today",
+         zmien(QStringLiteral("UPDATE Historia SET DATA = ? WHERE ZLECENIE = ?"), {Dzien(0, 7), anulowane}),
+         {nigdy, wczesniej, dzisiaj, bezDaty, jednorazowe}},
+    };
+    for (const auto& k : kroki) {
+        k.zmiana();
+        EXPECT_EQ(naDzisiaj(), k.oczekiwane) << k.krok;
+        EXPECT_EQ(wgWpisow(), k.oczekiwane) << k.krok;
     }
 }
 
