@@ -331,6 +331,15 @@ TEST_F(ApprovedRowsServerTest, AClosedMonthsStockDocumentsStayAsTheyWereClosed) 
     EXPECT_EQ(
         Db().Count("SELECT COUNT(*) FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o AND ILOSC = 10", {closed}),
         1);
+    // Nor is the month opened again through the server's copy of the periods, which is its own.
+    for (const QString& sql :
+         {QStringLiteral("UPDATE OKRESY_MAGAZYNOW SET MIESIAC = 3 WHERE ZAKLAD = %1").arg(kMagazyn),
+          QStringLiteral("DELETE FROM OKRESY_MAGAZYNOW WHERE ZAKLAD = %1").arg(kMagazyn),
+          QStringLiteral("INSERT INTO OKRESY_MAGAZYNOW (ZAKLAD, ROK, MIESIAC) VALUES (-1, 2026, 1)")})
+        EXPECT_FALSE(Done(*tool, {sql})) << sql.toStdString();
+    EXPECT_EQ(
+        Db().Select("SELECT ROK * 100 + MIESIAC FROM OKRESY_MAGAZYNOW WHERE ZAKLAD = :z", {kMagazyn}).toInt(),
+        202605);
 
     // An issue of the open month takes from the closed month's receipt batch; a product merge, the
     // invoice's description and the NFZ marks reach the closed month's rows.
