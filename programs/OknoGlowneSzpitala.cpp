@@ -11,6 +11,7 @@
 #include "hospital/stay/oSzpitala.h"
 #include "nfz/ewus/wGrupowyEWUS.h"
 #include "orders/prescriptions/dRecepty.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "programs/ProjectVersion.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
@@ -166,11 +167,14 @@ std::unique_ptr<TdmZwolnienia> ModulZwolnien(TobjSzpitala& AObj) {
 QString OpisPodpisow(TobjSzpitala& AObj) {
     if (!AObj.SaPodpisyWizyt())
         return {};
-    const QString format = SystemFormats().ReadAsString(
-        QStringLiteral("Display"), QStringLiteral("DateTimeFormat"), QStringLiteral("yyyy-MM-dd HH:mm"));
-    QString opis = QStringLiteral("Podpisano ") + AObj.ZmianaPE().toString(format);
+    // The system's picture is written in its own letters ("dd/mm/yyyy hh:nn"), which Qt's own
+    // formatting reads otherwise (minutes for the month): the date shows as every other date does.
+    const QString format = KvnDateDisplay::UserPicture(SystemFormats().ReadAsString(
+        QStringLiteral("Display"), QStringLiteral("DateTimeFormat"), QStringLiteral("dd/mm/yyyy hh:nn")));
+    QString opis = QStringLiteral("Podpisano ") + KvnDateDisplay::Text(format, AObj.ZmianaPE());
     if (AObj.ZmianaDanychPE() > AObj.ZmianaPE())
-        opis += QStringLiteral(", zmieniano po podpisie ") + AObj.ZmianaDanychPE().toString(format);
+        opis +=
+            QStringLiteral(", zmieniano po podpisie ") + KvnDateDisplay::Text(format, AObj.ZmianaDanychPE());
     return opis;
 }
 

@@ -6,6 +6,7 @@
 #include "programs/tests/BazaDemo.h"
 #include "ui/forms/tmpKvnForm.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -93,6 +94,14 @@ inline QAction* Polecenie(QWidget& okno, const QString& tytul) {
     for (QAction* a : okno.findChildren<QAction*>())
         if (a->text().remove(u'&') == tytul)
             return a;
+    return nullptr;
+}
+
+// The button of the caption on a panel of the main window, as the user clicks it.
+inline QAbstractButton* Przycisk(QWidget& panel, const QString& tytul) {
+    for (QAbstractButton* b : panel.findChildren<QAbstractButton*>())
+        if (b->text().remove(u'&') == tytul)
+            return b;
     return nullptr;
 }
 

@@ -1,4 +1,5 @@
 #include "accounting/dDokumentyKsiegowe.h"
+#include "clinic/dmHistoriaXML.h"
 #include "clinic/dmSwiadczenia.h"
 #include "clinic/sSwiadczenia.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -29,6 +30,7 @@
 #include "prescriptions/window/fRecepty.h"
 #include "programs/prgOddzial.h"
 #include "programs/tests/DemoRoadTest.h"
+#include "programs/tests/PodpisLekarza.h"
 #include "registers/persons/fOsoby.h"
 #include "registers/units/fZaklady.h"
 #include "reports/export/RptPdfExport.h"
@@ -626,6 +628,54 @@ TEST_F(RodurozDemoRoadTest, TheDoctorRefersThePatientWithTheDiagnosisHeChose) {
     const QString dane =
         Wartosc(QStringLiteral("SELECT DANE FROM Zlecenia WHERE TYP = 'S' AND PACJENT = 101")).toString();
     EXPECT_TRUE(dane.contains(QStringLiteral("Spc_poradnia=Poradnia kardiologiczna"))) << dane.toStdString();
+}
+
+// The doctor signs Jan Łukasik's stay history with his certificate from "Podpis" of the panel "Na
+// oddziale": what is stored verifies as his signature of the document the dialog showed, the
+// status bar says the stay is signed, and the next opening lists it among the earlier signatures.
+TEST_F(RodurozDemoRoadTest, TheDoctorSignsTheStaysHistoryAndTheStayShowsSigned) {
+    const PodpisLekarza podpis(demo.folder->path(), QStringLiteral("Tomasz"), QStringLiteral("Wiśniewski"));
+    ustawieniaDodatkowe = podpis.Ustawienia();
+    TprgOddzial& w = Zaloguj(QStringLiteral("TWISNIEWSKI"));
+    ASSERT_NO_FATAL_FAILURE(WybierzLukasika());
+    EXPECT_FALSE(w.StatusPanel[0]->text().startsWith(QStringLiteral("Podpisano"))) << "nothing signed yet";
+    QAbstractButton* przycisk = Przycisk(*w.cpNaOddziale, QStringLiteral("Podpis"));
+    ASSERT_TRUE(przycisk);
+    ASSERT_TRUE(przycisk->isEnabled());
+    const QByteArray pokazany = PodpisLekarza::Podpisz(
+        *przycisk, interakcja, QStringLiteral("Podpis elektroniczny historii choroby - oddział szpitalny"));
+    ASSERT_FALSE(pokazany.isEmpty()) << interakcja.Script().Messages().join(u'\n').toStdString();
+    BezKomunikatow();
+
+    const QString podpisy = QStringLiteral("FROM PozycjeHistoriXML P JOIN HistoriaXML H ON H.KLUCZ = "
+                                           "P.HISTORIAXML WHERE H.POBYT = 201 AND P.RODZAJ = 'PE'");
+    ASSERT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) ") + podpisy).toInt(), 1);
+    const QByteArray zapisany = Wartosc(QStringLiteral("SELECT P.XML ") + podpisy).toString().toUtf8();
+    EXPECT_EQ(podpis.Bledy(zapisany), QStringList());
+    EXPECT_TRUE(zapisany.contains("58031430017")) << "the stay's document, with the patient";
+    EXPECT_TRUE(pokazany.contains("58031430017"));
+
+    Stany();
+    // The moment the store keeps as the stay's last signature, as the user reads dates.
+    const QDateTime podpisano =
+        Wartosc(QStringLiteral("SELECT MAX(H.OSTATNIO_PODPISANE) ") + podpisy).toDateTime();
+    ASSERT_TRUE(podpisano.isValid());
+    EXPECT_EQ(w.StatusPanel[0]->text().toStdString(),
+              (QStringLiteral("Podpisano ") + podpisano.toString(QStringLiteral("dd.MM.yyyy HH:mm")))
+                  .toStdString());
+    {
+        KvnModalScope modal;
+        modal.Next([](QWidget& okno) {
+            auto& d = dynamic_cast<TdlgPodpisHistoriiChoroby&>(okno);
+            EXPECT_EQ(d.dmHistoriaXML()->PozycjeHistoriXML()->RecordCount(), 1);
+            EXPECT_TRUE(d.xmlWczesniejsze->PodpisElektroniczny());
+            EXPECT_EQ(d.xmlWczesniejsze->Tytul(), QStringLiteral("Wiśniewski Tomasz"));
+            return false;
+        });
+        przycisk->click();
+        EXPECT_TRUE(modal.AllUsed());
+    }
+    BezKomunikatow();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "admission/fSwiadczeniaWrotnii.h"
 #include "admission/fWrotnia.h"
 #include "admission/gNaOddzial.h"
+#include "clinic/dmHistoriaXML.h"
 #include "clinic/dmSwiadczenia.h"
 #include "clinic/dmSwiadczeniaPacjenta.h"
 #include "clinic/sSwiadczenia.h"
@@ -16,6 +17,7 @@
 #include "platform/firebird/FbStatement.h"
 #include "programs/prgWrotnia.h"
 #include "programs/tests/DemoRoadTest.h"
+#include "programs/tests/PodpisLekarza.h"
 #include "registers/records/dmPobyty.h"
 #include "registers/visit/rPodstawaPrzyjecia.h"
 #include "sickleave/dZwolnienia.h"
@@ -171,6 +173,81 @@ TEST_F(WrotniaDemoRoadTest, TheDoctorOpensAVisitAndAdmitsThePatientToTheWard) {
                     .arg(pobyt))
             .toInt(),
         1);
+}
+
+// Once the patient is sent to the ward, the doctor signs the admission room's history of the stay
+// with his certificate from "Podpis" of the panel "W Izbie Przyjęć": what is stored verifies as his
+// signature of the document the dialog showed, and the status bar says the stay is signed.
+TEST_F(WrotniaDemoRoadTest, TheDoctorSignsTheAdmissionRoomsHistoryOfTheStay) {
+    const PodpisLekarza podpis(demo.folder->path(), QStringLiteral("Tomasz"), QStringLiteral("Wiśniewski"));
+    ustawieniaDodatkowe = podpis.Ustawienia();
+    TprgWrotnia& w = Uruchom(QStringLiteral("Wrotnia"), QStringLiteral("TWISNIEWSKI"));
+    ASSERT_TRUE(w.IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
+    // Kacper Szymański by his PESEL and Enter.
+    w.Pesel->setText(QStringLiteral("21261136336"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.Pesel, &enter);
+    ASSERT_EQ(w.objSzpitala()->Pacjent(), 110) << interakcja.Script().Messages().join(u'\n').toStdString();
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(w.actUtworzWizyte->isEnabled());
+    w.actUtworzWizyte->Execute();
+    ASSERT_TRUE(w.FWrotnia);
+    TfrmWrotnia& wizyta = *w.FWrotnia;
+    wizyta.ActionList()->UpdateFormState(true, true);
+    if (wizyta.actZapisz->isEnabled())
+        wizyta.actZapisz->Execute();
+    const int pobyt = w.objSzpitala()->Pobyt();
+    ASSERT_GT(pobyt, 0);
+
+    QAbstractButton* przycisk = Przycisk(*w.cpWIzbie, QStringLiteral("Podpis"));
+    ASSERT_TRUE(przycisk);
+    w.TestujStany();
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(przycisk->isEnabled()) << "the history is signed once the room has decided";
+
+    w.TestujStany();
+    wizyta.ActionList()->UpdateFormState(true, true);
+    ASSERT_TRUE(wizyta.actNaOddzial->isEnabled());
+    {
+        KvnModalScope modal;
+        modal.Next([](QWidget& okienko) {
+            auto& d = dynamic_cast<admission::TdlgNaOddzial&>(okienko);
+            for (QAction* a : d.mnOddzialy->actions())
+                if (a->data().toInt() == 103)
+                    a->trigger();
+            d.acnZapisz->Execute();
+            return d.result() == QDialog::Accepted;
+        });
+        wizyta.actNaOddzial->Execute();
+        EXPECT_TRUE(modal.AllUsed());
+    }
+    w.TestujStany();
+    w.MainForm()->ActionList()->UpdateFormState(true, true);
+    EXPECT_FALSE(w.StatusPanel[0]->text().startsWith(QStringLiteral("Podpisano"))) << "nothing signed yet";
+    ASSERT_TRUE(przycisk->isEnabled());
+    const QByteArray pokazany = PodpisLekarza::Podpisz(
+        *przycisk, interakcja, QStringLiteral("Podpis elektroniczny historii choroby - izba przyjęć"));
+    ASSERT_FALSE(pokazany.isEmpty()) << interakcja.Script().Messages().join(u'\n').toStdString();
+    EXPECT_TRUE(interakcja.Script().Messages().isEmpty())
+        << interakcja.Script().Messages().join(u'\n').toStdString();
+
+    const QString podpisy = QStringLiteral("FROM PozycjeHistoriXML P JOIN HistoriaXML H ON H.KLUCZ = "
+                                           "P.HISTORIAXML WHERE H.POBYT = %1 AND P.RODZAJ = 'PE'")
+                                .arg(pobyt);
+    ASSERT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) ") + podpisy).toInt(), 1);
+    const QByteArray zapisany = Wartosc(QStringLiteral("SELECT P.XML ") + podpisy).toString().toUtf8();
+    EXPECT_EQ(podpis.Bledy(zapisany), QStringList());
+    EXPECT_TRUE(zapisany.contains("21261136336")) << "the stay's document, with the patient";
+    EXPECT_TRUE(pokazany.contains("21261136336"));
+
+    w.TestujStany();
+    // The moment the store keeps as the stay's last signature, as the user reads dates.
+    const QDateTime podpisano =
+        Wartosc(QStringLiteral("SELECT MAX(H.OSTATNIO_PODPISANE) ") + podpisy).toDateTime();
+    ASSERT_TRUE(podpisano.isValid());
+    EXPECT_EQ(w.StatusPanel[0]->text().toStdString(),
+              (QStringLiteral("Podpisano ") + podpisano.toString(QStringLiteral("dd.MM.yyyy HH:mm")))
+                  .toStdString());
 }
 
 // "Do oczekujących" puts the patient on the internal ward's list; the main window's list moves
