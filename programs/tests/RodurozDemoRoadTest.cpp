@@ -37,6 +37,7 @@
 #include "reports/preview/RptPreview.h"
 #include "sickleave/dZwolnienia.h"
 #include "sickleave/fZwolnienia.h"
+#include "signing/gCertOsoby.h"
 #include "stores/sProdukty.h"
 #include "stores/sStanyMagazynowe.h"
 #include "testsupport/PdfText.h"
@@ -54,7 +55,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QRadioButton>
@@ -631,51 +634,102 @@ TEST_F(RodurozDemoRoadTest, TheDoctorRefersThePatientWithTheDiagnosisHeChose) {
 }
 
 // The doctor signs Jan Łukasik's stay history with his certificate from "Podpis" of the panel "Na
-// oddziale": what is stored verifies as his signature of the document the dialog showed, the
-// status bar says the stay is signed, and the next opening lists it among the earlier signatures.
+// oddziale", both ways a doctor holds one: from his personal store, chosen in the dialog, and then
+// one he keeps with his person through "Zapamiętanie/usunięcie certyfikatu" (the store emptied, so
+// only the kept one can sign). Each time what is stored verifies as his signature with that
+// certificate of the document the dialog showed, the status bar says when the stay was signed, and
+// the next opening lists the signatures among the earlier ones.
 TEST_F(RodurozDemoRoadTest, TheDoctorSignsTheStaysHistoryAndTheStayShowsSigned) {
-    const PodpisLekarza podpis(demo.folder->path(), QStringLiteral("Tomasz"), QStringLiteral("Wiśniewski"));
+    PodpisLekarza podpis(demo.folder->path(), QStringLiteral("Tomasz"), QStringLiteral("Wiśniewski"));
     ustawieniaDodatkowe = podpis.Ustawienia();
-    TprgOddzial& w = Zaloguj(QStringLiteral("TWISNIEWSKI"));
-    ASSERT_NO_FATAL_FAILURE(WybierzLukasika());
-    EXPECT_FALSE(w.StatusPanel[0]->text().startsWith(QStringLiteral("Podpisano"))) << "nothing signed yet";
-    QAbstractButton* przycisk = Przycisk(*w.cpNaOddziale, QStringLiteral("Podpis"));
-    ASSERT_TRUE(przycisk);
-    ASSERT_TRUE(przycisk->isEnabled());
-    const QByteArray pokazany = PodpisLekarza::Podpisz(
-        *przycisk, interakcja, QStringLiteral("Podpis elektroniczny historii choroby - oddział szpitalny"));
-    ASSERT_FALSE(pokazany.isEmpty()) << interakcja.Script().Messages().join(u'\n').toStdString();
-    BezKomunikatow();
-
     const QString podpisy = QStringLiteral("FROM PozycjeHistoriXML P JOIN HistoriaXML H ON H.KLUCZ = "
                                            "P.HISTORIAXML WHERE H.POBYT = 201 AND P.RODZAJ = 'PE'");
-    ASSERT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) ") + podpisy).toInt(), 1);
-    const QByteArray zapisany = Wartosc(QStringLiteral("SELECT P.XML ") + podpisy).toString().toUtf8();
-    EXPECT_EQ(podpis.Bledy(zapisany), QStringList());
-    EXPECT_TRUE(zapisany.contains("58031430017")) << "the stay's document, with the patient";
-    EXPECT_TRUE(pokazany.contains("58031430017"));
+    const struct {
+        const char* nazwa;
+        bool zapamietany;
+    } przypadki[] = {{"z magazynu osobistego", false}, {"zapamiętany z osobą", true}};
+    int n = 0;
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        ++n;
+        TprgOddzial& w = Zaloguj(QStringLiteral("TWISNIEWSKI"));
+        ASSERT_NO_FATAL_FAILURE(WybierzLukasika());
+        EXPECT_EQ(w.StatusPanel[0]->text().startsWith(QStringLiteral("Podpisano")), n > 1);
+        TestCertificate certyfikat = podpis.Certyfikat;
+        if (p.zapamietany) {
+            certyfikat = podpis.Nowy();
+            PodpisLekarza::OproznijMagazyn();
+            const QString haslo = QStringLiteral("Hasło-lekarza-7");
+            const QString plik = demo.folder->filePath(QStringLiteral("lekarz.p12"));
+            {
+                QFile f(plik);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(certyfikat.Pkcs12(haslo));
+            }
+            Stany();
+            ASSERT_TRUE(w.actCertyficat->isEnabled());
+            KvnModalScope modal;
+            bool zapisany = false;
+            modal.Next([&](QWidget& okno) {
+                auto& d = dynamic_cast<TdlgCertOsoby&>(okno);
+                d.ActionList()->UpdateFormState(true, true);
+                modal.Next([&](QWidget& wybor) {
+                    dynamic_cast<QFileDialog&>(wybor).selectFile(plik);
+                    return true;
+                });
+                d.acnPobierz->trigger();
+                d.HCert->setText(haslo);
+                d.ActionList()->UpdateFormState(true, true);
+                d.acnOK()->trigger();
+                zapisany = d.result() == QDialog::Accepted;
+                return zapisany;
+            });
+            w.actCertyficat->trigger();
+            EXPECT_TRUE(modal.AllUsed());
+            ASSERT_TRUE(zapisany) << interakcja.Script().Messages().join(u'\n').toStdString();
+            Stany();
+        }
+        QAbstractButton* przycisk = Przycisk(*w.cpNaOddziale, QStringLiteral("Podpis"));
+        ASSERT_TRUE(przycisk);
+        ASSERT_TRUE(przycisk->isEnabled());
+        const QByteArray pokazany = PodpisLekarza::Podpisz(
+            *przycisk, interakcja,
+            QStringLiteral("Podpis elektroniczny historii choroby - oddział szpitalny"), p.zapamietany);
+        ASSERT_FALSE(pokazany.isEmpty()) << interakcja.Script().Messages().join(u'\n').toStdString();
+        BezKomunikatow();
 
-    Stany();
-    // The moment the store keeps as the stay's last signature, as the user reads dates.
-    const QDateTime podpisano =
-        Wartosc(QStringLiteral("SELECT MAX(H.OSTATNIO_PODPISANE) ") + podpisy).toDateTime();
-    ASSERT_TRUE(podpisano.isValid());
-    EXPECT_EQ(w.StatusPanel[0]->text().toStdString(),
-              (QStringLiteral("Podpisano ") + podpisano.toString(QStringLiteral("dd.MM.yyyy HH:mm")))
-                  .toStdString());
-    {
-        KvnModalScope modal;
-        modal.Next([](QWidget& okno) {
-            auto& d = dynamic_cast<TdlgPodpisHistoriiChoroby&>(okno);
-            EXPECT_EQ(d.dmHistoriaXML()->PozycjeHistoriXML()->RecordCount(), 1);
-            EXPECT_TRUE(d.xmlWczesniejsze->PodpisElektroniczny());
-            EXPECT_EQ(d.xmlWczesniejsze->Tytul(), QStringLiteral("Wiśniewski Tomasz"));
-            return false;
-        });
-        przycisk->click();
-        EXPECT_TRUE(modal.AllUsed());
+        ASSERT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) ") + podpisy).toInt(), n);
+        const QByteArray zapisany =
+            Wartosc(QStringLiteral("SELECT FIRST 1 P.XML ") + podpisy + QStringLiteral(" ORDER BY P.LP DESC"))
+                .toString()
+                .toUtf8();
+        EXPECT_EQ(podpis.Bledy(zapisany, certyfikat), QStringList());
+        EXPECT_TRUE(zapisany.contains("58031430017")) << "the stay's document, with the patient";
+        EXPECT_TRUE(pokazany.contains("58031430017"));
+
+        Stany();
+        // The moment the store keeps as the stay's last signature, as the user reads dates.
+        const QDateTime podpisano =
+            Wartosc(QStringLiteral("SELECT MAX(H.OSTATNIO_PODPISANE) ") + podpisy).toDateTime();
+        ASSERT_TRUE(podpisano.isValid());
+        EXPECT_EQ(w.StatusPanel[0]->text().toStdString(),
+                  (QStringLiteral("Podpisano ") + podpisano.toString(QStringLiteral("dd.MM.yyyy HH:mm")))
+                      .toStdString());
+        {
+            KvnModalScope modal;
+            modal.Next([n](QWidget& okno) {
+                auto& d = dynamic_cast<TdlgPodpisHistoriiChoroby&>(okno);
+                EXPECT_EQ(d.dmHistoriaXML()->PozycjeHistoriXML()->RecordCount(), n);
+                EXPECT_TRUE(d.xmlWczesniejsze->PodpisElektroniczny());
+                EXPECT_EQ(d.xmlWczesniejsze->Tytul(), QStringLiteral("Wiśniewski Tomasz"));
+                return false;
+            });
+            przycisk->click();
+            EXPECT_TRUE(modal.AllUsed());
+        }
+        BezKomunikatow();
+        Zakoncz();
     }
-    BezKomunikatow();
 }
 
 } // namespace

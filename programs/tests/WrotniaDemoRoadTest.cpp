@@ -236,7 +236,7 @@ TEST_F(WrotniaDemoRoadTest, TheDoctorSignsTheAdmissionRoomsHistoryOfTheStay) {
                                 .arg(pobyt);
     ASSERT_EQ(Wartosc(QStringLiteral("SELECT COUNT(*) ") + podpisy).toInt(), 1);
     const QByteArray zapisany = Wartosc(QStringLiteral("SELECT P.XML ") + podpisy).toString().toUtf8();
-    EXPECT_EQ(podpis.Bledy(zapisany), QStringList());
+    EXPECT_EQ(podpis.Bledy(zapisany, podpis.Certyfikat), QStringList());
     EXPECT_TRUE(zapisany.contains("21261136336")) << "the stay's document, with the patient";
     EXPECT_TRUE(pokazany.contains("21261136336"));
 
