@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QString>
 #include <QStringList>
 
@@ -68,7 +69,10 @@ public:
                                       .Questions()
                                       .filter(QStringLiteral("Czy podpisać dane historii choroby ?"))
                                       .size();
-        // A program's run starts with the kind not yet chosen.
+        // A program's run starts with the kind not yet chosen; the tests after this one find the
+        // kind as it was.
+        const int rodzaj = RodzajPodpisuHistorii;
+        const auto przywroc = qScopeGuard([rodzaj] { RodzajPodpisuHistorii = rodzaj; });
         RodzajPodpisuHistorii = -1;
         KvnModalScope modal;
         modal.Next([&](QWidget& okno) {
