@@ -93,8 +93,15 @@ TP1_Zlecenie::TP1_Zlecenie(const KvnDataSet& AZlecenie, const KvnDataSet* ARozpo
     Cel_diag = sekcja("Dgn_cel");
     Wykonano_spec = sekcja("Spc_wykonano");
     Wykonano_diag = sekcja("Dgn_wykonano");
-    Pilnosc_spec = sekcja("Spc_pilnosc");
-    Pilnosc_diag = sekcja("Dgn_pilnosc");
+    // The orders module keeps the urgency chosen in the referral window as a key of the section;
+    // a record written as a whole section of its own is read as such. Either ends as a section's
+    // text does, so that the description reads the same.
+    const auto pilnosc = [&](const char* nazwa) {
+        const QString wybrana = klucz(nazwa).trimmed();
+        return wybrana.isEmpty() ? sekcja(nazwa) : LinesToText({wybrana});
+    };
+    Pilnosc_spec = pilnosc("Spc_pilnosc");
+    Pilnosc_diag = pilnosc("Dgn_pilnosc");
 
     RodzajKod = QStringLiteral("02.10");
     RodzajOpis = QStringLiteral("Skierowanie na badanie lub leczenie");

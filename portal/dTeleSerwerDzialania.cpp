@@ -14,9 +14,12 @@
 #include "framework/text/KvnFuncNumbers.h"
 #include "framework/text/KvnFuncText.h"
 #include "helpers/finfunc/FinFunc.h"
+#include "helpers/finfunc/FinFuncFields.h"
 #include "helpers/medfunc/MedFuncCodes.h"
+#include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/crypto/KvnPasswordHash.h"
+#include "platform/data/KvnField.h"
 #include "platform/os/KvnClock.h"
 #include "portal/dTeleDane.h"
 #include "portal/dTeleSerwer.h"
@@ -791,14 +794,38 @@ void TdmTeleSerwer::KrokZamowienieRecepty(const QJsonObject& z, QJsonObject& o) 
     const QDateTime teraz = KvnClock::Instance().Now();
     const QDateTime utworzono = ISOToDateTime(Tekst(z, "utworzono"), QDateTime());
     const int dzien = int(QDate(1899, 12, 30).daysTo(teraz.date()));
-    Wykonaj(
-        QStringLiteral(
-            "INSERT INTO KOMUNIKATY_PORTALU (KLUCZ, DZIEN, SESJA, LP, STATUS, RODZAJ, PODRODZAJ, DOTYCZY, "
-            "TYPDOTYCZY, PACJENT, OSOBA, OPISPACJENTA, NAZWISKOIMIE, UTWORZONY, ODEBRANY, INFO, ZAWARTOSC, "
-            "ODCZYTANY) VALUES (?, ?, ?, ?, 'N', 'RCP', 'PAC', ?, 'P', ?, ?, ?, ?, ?, ?, ?, 'J', 'N')"),
-        {komunikat, dzien, sesja, lp, lekarz, pacjent, lekarz, nadawca, nadawca,
-         utworzono.isValid() ? QVariant(utworzono) : QVariant(), teraz,
-         QJsonDocument(z).toJson(QJsonDocument::Compact)});
+    // The order is a row of the portal data module's prescription orders.
+    TdmTeleDane& dane = dmTeleDane();
+    TKvnClientDataSet& d = *dane.Zamowienia();
+    d.QuickExecSQL({QStringLiteral("SELECT * FROM KOMUNIKATY_PORTALU WHERE KLUCZ = ?")}, {komunikat});
+    // The same order brought again under another action is the one already received.
+    if (MaWiersz(d) && Liczba(d, "PACJENT") == pacjent && Tekst(d, "RODZAJ") == u"RCP") {
+        OdpowiedzPoprawna(o, QStringLiteral("Zamówienie zostało odebrane"));
+        return;
+    }
+    d.Append();
+    const auto pole = [&d](const char* nazwa, const QVariant& wartosc) {
+        d.FieldByName(QString::fromLatin1(nazwa)).SetAsVariant(wartosc);
+    };
+    pole("KLUCZ", komunikat);
+    pole("DZIEN", dzien);
+    pole("SESJA", sesja);
+    pole("LP", lp);
+    pole("STATUS", QStringLiteral("N"));
+    pole("RODZAJ", QStringLiteral("RCP"));
+    pole("PODRODZAJ", QStringLiteral("PAC"));
+    pole("DOTYCZY", lekarz);
+    pole("TYPDOTYCZY", QStringLiteral("P"));
+    pole("PACJENT", pacjent);
+    pole("OSOBA", lekarz);
+    pole("OPISPACJENTA", nadawca);
+    pole("NAZWISKOIMIE", nadawca);
+    pole("UTWORZONY", utworzono.isValid() ? QVariant(utworzono) : QVariant());
+    pole("ODEBRANY", teraz);
+    pole("INFO", Json(z));
+    pole("ZAWARTOSC", QStringLiteral("J"));
+    pole("ODCZYTANY", QStringLiteral("N"));
+    KvnRegisterDataSet(&dane, d).Save();
     OdpowiedzPoprawna(o, QStringLiteral("Zamówienie zostało odebrane"));
 }
 
@@ -1069,6 +1096,28 @@ void ZapiszBlad(const QString& tekst) {
     }
 }
 
+// What a fetched message lacks, as the portal's older messages leave it out: the state "W", the
+// time of its fetch, an empty kind and the plain content kind "J"; texts longer than their
+// columns are cut to them.
+void UzupelnijOdebrany(KvnDataSet& k) {
+    for (KvnField* f : k.Fields())
+        if (f->FieldKind() == KvnFieldKind::Data && f->DataType() == KvnFieldType::String && f->Size() > 0 &&
+            !f->IsNull() && f->AsString().size() > f->Size())
+            f->SetAsString(f->AsString().left(f->Size()));
+    KvnField& status = k.FieldByName(QStringLiteral("STATUS"));
+    if (status.AsString().trimmed().isEmpty())
+        status.SetAsString(QStringLiteral("W"));
+    KvnField& utworzony = k.FieldByName(QStringLiteral("UTWORZONY"));
+    if (utworzony.IsNull() || utworzony.AsDateTime() <= KvnDays::ToDateTime(0))
+        utworzony.SetAsDateTime(KvnClock::Instance().Now());
+    KvnField& rodzaj = k.FieldByName(QStringLiteral("RODZAJ"));
+    if (rodzaj.IsNull())
+        rodzaj.SetAsString(QString());
+    KvnField& zawartosc = k.FieldByName(QStringLiteral("ZAWARTOSC"));
+    if (zawartosc.AsString().trimmed().isEmpty())
+        zawartosc.SetAsString(QStringLiteral("J"));
+}
+
 bool JestSeria(int dzien, const QString& rodzaj, int pacjent, int osoba) {
     auto q = Baza().NewQuery();
     return Baza().IsRecord(
@@ -1172,6 +1221,10 @@ bool TdmTeleSerwer::PobierzKomunikaty() {
         QJsonObject komunikaty;
         if (!klient->PobierzKomunikatyDoOsoby(komunikaty))
             return false;
+        // The messages and their series are rows of the portal data module.
+        TdmTeleDane& dane = dmTeleDane();
+        TKvnClientDataSet& k = *dane.KomPortalu();
+        TKvnClientDataSet& s = *dane.SerieKomPortalu();
         QStringList odebrane;
         QJsonObject odrzucone;
         for (const QString& klucz : Kolejnosc(komunikaty)) {
@@ -1183,43 +1236,67 @@ bool TdmTeleSerwer::PobierzKomunikaty() {
                                                                 : m_ostatniBlad);
                 continue;
             }
+            bool nowy = false;
+            QString odmowa;
             WTransakcji(nullptr, [&] {
-                auto q = Baza().NewQuery();
-                if (Baza().IsRecord(*q, {QStringLiteral("SELECT 1 FROM KOMUNIKATY_PORTALU WHERE KLUCZ = ?")},
-                                    {klucz.toInt()})) {
+                k.QuickExecSQL({QStringLiteral("SELECT * FROM KOMUNIKATY_PORTALU WHERE KLUCZ = ?")},
+                               {klucz.toInt()});
+                if (MaWiersz(k)) {
                     if (Tekst(m, "status") == u"E") {
                         const QString blad = Tekst(m, "blad");
-                        Wykonaj(QStringLiteral(
-                                    "UPDATE KOMUNIKATY_PORTALU SET STATUS = 'E', BLAD = ? WHERE KLUCZ = ?"),
-                                {(blad.isEmpty() ? QStringLiteral("Nierozpoznany błąd") : blad).left(100),
-                                 klucz.toInt()});
+                        k.Edit();
+                        k.FieldByName(QStringLiteral("STATUS")).SetAsString(QStringLiteral("E"));
+                        k.FieldByName(QStringLiteral("BLAD"))
+                            .SetAsString(
+                                (blad.isEmpty() ? QStringLiteral("Nierozpoznany błąd") : blad).left(100));
+                        KvnRegisterDataSet(&dane, k).Save();
                     }
                     return;
                 }
-                const QDateTime utworzony = ISOToDateTime(Tekst(m, "utworzony"), KvnClock::Instance().Now());
-                const QString rodzaj = Tekst(m, "rodzaj").left(5);
-                const QString nadawca = Tekst(m, "nazwiskoimie").left(60);
-                const QJsonValue status = m.value(QStringLiteral("status"));
-                Wykonaj(
-                    QStringLiteral(
-                        "INSERT INTO KOMUNIKATY_PORTALU (KLUCZ, DZIEN, SESJA, LP, STATUS, RODZAJ, "
-                        "PODRODZAJ, DOTYCZY, TYPDOTYCZY, PACJENT, OSOBA, OPISPACJENTA, NAZWISKOIMIE, "
-                        "UTWORZONY, ODEBRANY, INFO, ZAWARTOSC, ZALACZNIK, ODCZYTANY) VALUES (?, ?, ?, ?, ?, "
-                        "?, ?, ?, 'P', ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
-                    {klucz.toInt(), NumerDnia(utworzony), Liczba(m, "sesja"), Liczba(m, "lp"),
-                     status.isString() ? status.toString().left(1) : QStringLiteral("W"), rodzaj,
-                     Tekst(m, "podrodzaj").left(5), osoba, pacjent, osoba, nadawca, nadawca, utworzony,
-                     KvnClock::Instance().Now(), Tekst(m, "info").toUtf8(),
-                     (Tekst(m, "zawartosc").isEmpty() ? QStringLiteral("J") : Tekst(m, "zawartosc")).left(1),
-                     Tekst(m, "zalacznik").left(100)});
-                if (!JestSeria(NumerDnia(utworzony), rodzaj, pacjent, osoba))
-                    Wykonaj(QStringLiteral(
-                                "INSERT INTO SERIE_KOM_PORTALU (DZIEN, RODZAJ, PODRODZAJ, PACJENT, OSOBA, "
-                                "OPISPACJENTA, NAZWISKOIMIE, UTWORZONY) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                            {NumerDnia(utworzony), rodzaj, Tekst(m, "podrodzaj").left(5), pacjent, osoba,
-                             nadawca, nadawca, utworzony});
-                wynik = true;
+                k.Append();
+                try {
+                    JSONToRecord(k, m,
+                                 QStringLiteral("klucz,dzien,pacjent,opispacjenta,odebrany,osoba,dotyczy,"
+                                                "typdotyczy,odczytany"));
+                } catch (const std::exception& e) {
+                    // A message whose values are not of their columns' kinds is the portal's to hear
+                    // of, not a stop of every later fetch.
+                    k.Cancel();
+                    odmowa = Tresc(e);
+                    return;
+                }
+                UzupelnijOdebrany(k);
+                const QDateTime utworzony = k.FieldByName(QStringLiteral("UTWORZONY")).AsDateTime();
+                const auto pole = [&k](const char* nazwa, const QVariant& wartosc) {
+                    k.FieldByName(QString::fromLatin1(nazwa)).SetAsVariant(wartosc);
+                };
+                pole("KLUCZ", klucz.toInt());
+                pole("DZIEN", NumerDnia(utworzony));
+                pole("PACJENT", pacjent);
+                pole("OPISPACJENTA", k.FieldByName(QStringLiteral("NAZWISKOIMIE")).AsVariant());
+                pole("ODEBRANY", KvnClock::Instance().Now());
+                pole("OSOBA", osoba);
+                pole("DOTYCZY", osoba);
+                pole("TYPDOTYCZY", QStringLiteral("P"));
+                pole("ODCZYTANY", QStringLiteral("N"));
+                KvnRegisterDataSet(&dane, k).Save();
+                s.QuickExecSQL(
+                    {QStringLiteral("SELECT * FROM SERIE_KOM_PORTALU WHERE DZIEN = ? AND RODZAJ = ? AND "
+                                    "PACJENT = ? AND OSOBA = ?")},
+                    {NumerDnia(utworzony), k.FieldByName(QStringLiteral("RODZAJ")).AsString(), pacjent,
+                     osoba});
+                if (!MaWiersz(s)) {
+                    s.Append();
+                    KopiujPola(k, s, {}, {}, false, false, false, false);
+                    KvnRegisterDataSet(&dane, s).Save();
+                }
+                nowy = true;
             });
+            if (!odmowa.isEmpty()) {
+                odrzucone.insert(klucz, odmowa);
+                continue;
+            }
+            wynik = wynik || nowy;
             odebrane << klucz;
         }
         if (!odebrane.isEmpty() || !odrzucone.isEmpty())

@@ -10,6 +10,8 @@
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "framework/text/KvnFuncPolish.h"
+#include "framework/text/KvnFuncText.h"
+#include "helpers/medfunc/MedFuncTexts.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
 #include "hospital/ward/dlgHistoriaNFZ.h"
@@ -578,6 +580,8 @@ void TfrmOddzial::Powiaz() {
     };
     rmkPodstawaPrzyjecia->Install(FobjSzpitala, FdmPobyty->Pobyty(), FdmPobyty->Pobyty(), true, false, false);
     rmkPodstawaPrzyjecia->SetSkierowaniaDlaZakladu(ZakladOrg());
+    // A ward stay is a hospital stay: its types, not the clinic's kinds of visit.
+    rmkPodstawaPrzyjecia->UstawTypyPobytow(TextToLines(SlownikTypowPobytow()));
     if (ArgsCount() > 0 && ArgsAsBoolean(0))
         SetTylkoPodstawoweDane(true);
     FobjSzpitala->RejestrujPowiadamianie(this, [this](const void*) {

@@ -214,6 +214,43 @@ TEST_F(P1SkierowanieTest, WhereToAndTheDescriptionByKind) {
               "Brak rodzaju / opisu skierowania ");
 }
 
+// The urgency chosen in the referral window is a key of the order's section, as the orders module
+// keeps it; a record that holds it as a section of its own is read as well, and the key wins.
+TEST_F(P1SkierowanieTest, TheChosenUrgencyReachesTheDescriptionOfItsKind) {
+    const QString specjalista = QStringLiteral("[Skierowanie]\nSpc_rodzaj=Leczenie\nSpc_poradnia_kod=1100\n"
+                                               "Spc_poradnia=Poradnia kardiologiczna\n");
+    const QString badanie = QStringLiteral("[Skierowanie]\nDgn_poradnia_kod=7910\nDgn_poradnia=Pracownia\n");
+    const struct {
+        const char* opis;
+        Rodzaj rodzaj;
+        QString dane;
+        const char* akapit; // the description paragraph, its blanks simplified
+        int linii;          // its line breaks
+    } przypadki[] = {
+        {"specialist, chosen", Rodzaj::Specjalistyka, specjalista + QStringLiteral("Spc_pilnosc=PILNE!\n"),
+         "Leczenie PILNE!", 1},
+        {"specialist, none chosen", Rodzaj::Specjalistyka, specjalista, "Leczenie", 0},
+        {"specialist, a section of its own", Rodzaj::Specjalistyka,
+         specjalista + QStringLiteral("[Skierowanie.Spc_pilnosc]\nRUTYNOWE\n"), "Leczenie RUTYNOWE", 1},
+        {"specialist, the key over the section", Rodzaj::Specjalistyka,
+         specjalista + QStringLiteral("Spc_pilnosc=PILNE!\n[Skierowanie.Spc_pilnosc]\nRUTYNOWE\n"),
+         "Leczenie PILNE!", 1},
+        {"examination, chosen", Rodzaj::Badanie,
+         badanie + QStringLiteral(
+                       "Dgn_pilnosc=RUTYNOWE\nSpc_pilnosc=PILNE!\n[Skierowanie.Dgn_rodzaj]\nEcho serca\n"),
+         "Echo serca RUTYNOWE Echokardiografia", 1},
+        {"examination, none chosen", Rodzaj::Badanie,
+         badanie + QStringLiteral("Spc_pilnosc=PILNE!\n[Skierowanie.Dgn_rodzaj]\nEcho serca\n"),
+         "Echo serca Echokardiografia", 0},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        const XmlDocument d = Zbuduj(p.rodzaj, {{QStringLiteral("DANE"), p.dane}});
+        EXPECT_EQ(S(X(d, "string(//h:paragraph[@ID='ENC_1'])").simplified()), p.akapit);
+        EXPECT_EQ(Ile(d, "//h:paragraph[@ID='ENC_1']/h:br"), p.linii);
+    }
+}
+
 TEST_F(P1SkierowanieTest, AUsersMarkupStaysTextAndTheDocumentWellFormed) {
     const QMap<QString, QVariant> opis{
         {QStringLiteral("DANE"),

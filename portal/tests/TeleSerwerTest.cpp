@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -709,6 +710,52 @@ TEST_F(DanePacjentaTest, APrescriptionOrderBecomesTheDoctorsMessageAndDeclaratio
               QStringLiteral("Lekarz"));
 }
 
+// An order brought by the portal's queue is a row of the portal data's prescription orders, which
+// lists it for the doctor; the same order under another action of the queue stays one row.
+TEST_F(DanePacjentaTest, AnOrderFromTheQueueIsTheDoctorsOrderInThePortalData) {
+    const auto zamowienie = [](const char* utworzono) {
+        return Dzialanie("CF_RCP", {{QStringLiteral("logowanie"), QStringLiteral("T")},
+                                    {QStringLiteral("login"), EncodeNumber(kPacjent)},
+                                    {QStringLiteral("haslo"), DomyslneHasloPortalu(kPacjent)},
+                                    {QStringLiteral("ident"), QString::number(kPacjent)},
+                                    {QStringLiteral("kluczsesji"), QStringLiteral("41")},
+                                    {QStringLiteral("lpsesji"), QStringLiteral("3")},
+                                    {QStringLiteral("komunikat"), QStringLiteral("9911")},
+                                    {QStringLiteral("symbol"), QStringLiteral("LEK7")},
+                                    {QStringLiteral("utworzono"), QString::fromLatin1(utworzono)}});
+    };
+    portal.Kolejka({{QStringLiteral("501"), zamowienie("2026-12-20T08:00:00")},
+                    {QStringLiteral("502"), zamowienie("2026-12-20T08:05:00")}});
+    serwer->WykonajDzialaniaZSerwera(true, false);
+    EXPECT_FALSE(serwer->Blad()) << serwer->OstatniBlad().toStdString();
+    EXPECT_EQ(Zgloszone(), (QStringList{QStringLiteral("501/T"), QStringLiteral("502/T")}));
+    EXPECT_EQ(portal.Raporty().at(1).second.value(QStringLiteral("opis_dzialania")).toString(),
+              QStringLiteral("Zamówienie zostało odebrane"));
+    EXPECT_EQ(Db().Count(QStringLiteral("SELECT COUNT(*) FROM KOMUNIKATY_PORTALU")), 1);
+    EXPECT_EQ(
+        Db().Select(QStringLiteral(
+                        "SELECT STATUS || '/' || RODZAJ || '/' || PODRODZAJ || '/' || TYPDOTYCZY || '/' "
+                        "|| DOTYCZY || '/' || SESJA || '/' || LP || '/' || ZAWARTOSC || '/' || ODCZYTANY "
+                        "FROM KOMUNIKATY_PORTALU WHERE KLUCZ = 9911"))
+            .toString(),
+        QStringLiteral("N/RCP/PAC/P/9631/41/3/J/N"));
+
+    // The doctor's list of orders shows it with its time, the time of the first sending.
+    TdmTeleDane& dane = serwer->dmTeleDane();
+    const int uzytkownik = program->UserKey;
+    const auto przywroc = qScopeGuard([&] { program->UserKey = uzytkownik; });
+    program->UserKey = 9631;
+    dane.ZamowieniaReceptOtwarcie(QDateTime(QDate(2026, 12, 20), QTime()),
+                                  QDateTime(QDate(2026, 12, 20), QTime()), kPacjent);
+    KvnDataSet& z = *dane.Zamowienia();
+    ASSERT_EQ(z.RecordCount(), 1);
+    EXPECT_EQ(z.FieldByName(QStringLiteral("OpisUtworzony")).AsString(), QStringLiteral("20-12-2026 08:00"));
+    EXPECT_EQ(z.FieldByName(QStringLiteral("UtworzonoRecepte")).AsString(), QString());
+    const QJsonObject info = Obiekt(z.FieldByName(QStringLiteral("INFO")).AsString());
+    EXPECT_EQ(info.value(QStringLiteral("symbol")).toString(), QStringLiteral("LEK7"));
+    EXPECT_EQ(z.FieldByName(QStringLiteral("NAZWISKOIMIE")).AsString(), QStringLiteral("Nowak Anna"));
+}
+
 TEST_F(DanePacjentaTest, AHistoryHoldsOnlyTheAskedSectionsThatHaveRows) {
     const QDate dzis = KvnClock::Instance().Now().date();
     for (const char* t :
@@ -894,6 +941,124 @@ TEST_F(TeleSerwerTest, MessagesOfADayKindAndPatientShareASeriesAndAFetchStoresEa
             .toString(),
         QStringLiteral("E/Nierozpoznany błąd"));
     serwer->SetDmTeleClient(nullptr);
+}
+
+// A fetched message is filled from the portal's pairs into the portal data's message row, and a
+// first message of its day, kind and patient begins a series copied from it. What a message lacks
+// takes its default; a message whose values are not of their columns' kinds is refused with the
+// reason and stops no other.
+TEST_F(TeleSerwerTest, AFetchedMessageIsARowOfThePortalDataAndBeginsItsSeries) {
+    for (const char* t : {"DELETE FROM KOMUNIKATY_PORTALU", "DELETE FROM SERIE_KOM_PORTALU"})
+        Db().Exec(QString::fromLatin1(t));
+    KvnClockScope zegar(QDateTime(QDate(2026, 12, 22), QTime(10, 0)));
+    const auto komunikat = [](const QJsonObject& pary) {
+        QJsonObject m{{QStringLiteral("logowanie"), QStringLiteral("T")},
+                      {QStringLiteral("login"), EncodeNumber(kPacjent)},
+                      {QStringLiteral("haslo"), DomyslneHasloPortalu(kPacjent)},
+                      {QStringLiteral("ident"), QString::number(kPacjent)}};
+        for (auto it = pary.begin(); it != pary.end(); ++it)
+            m.insert(it.key(), it.value());
+        return m;
+    };
+    const QJsonObject czat{{QStringLiteral("rodzaj"), QStringLiteral("CZAT")},
+                           {QStringLiteral("podrodzaj"), QStringLiteral("PAC")},
+                           {QStringLiteral("nazwiskoimie"), QStringLiteral("Nowak Anna")},
+                           {QStringLiteral("sesja"), QStringLiteral("52")},
+                           {QStringLiteral("status"), QStringLiteral("W")},
+                           {QStringLiteral("zawartosc"), QStringLiteral("J")}};
+    const struct {
+        const char* klucz;
+        QJsonObject pary;
+        const char* wiersz; // STATUS/RODZAJ/DZIEN/LP/ZAWARTOSC/INFO of the stored row; nullptr: refused
+    } przypadki[] = {
+        {"8821",
+         [&] {
+             QJsonObject m = czat;
+             m.insert(QStringLiteral("lp"), QStringLiteral("1"));
+             m.insert(QStringLiteral("utworzony"), QStringLiteral("2026-12-20T08:00:00"));
+             m.insert(QStringLiteral("info"), QStringLiteral("Proszę o wynik"));
+             return m;
+         }(),
+         "W/CZAT/46376/1/J/Proszę o wynik"},
+        {"8822",
+         [&] {
+             QJsonObject m = czat;
+             m.insert(QStringLiteral("lp"), QStringLiteral("2"));
+             m.insert(QStringLiteral("utworzony"), QStringLiteral("2026-12-20T09:30:00"));
+             m.insert(QStringLiteral("info"), QStringLiteral("Dziękuję"));
+             return m;
+         }(),
+         "W/CZAT/46376/2/J/Dziękuję"},
+        // No state, content kind nor time: "W", "J" and the time of the fetch.
+        {"8823",
+         {{QStringLiteral("rodzaj"), QStringLiteral("CZAT")},
+          {QStringLiteral("nazwiskoimie"), QStringLiteral("Nowak Anna")},
+          {QStringLiteral("info"), QStringLiteral("Bez daty")}},
+         "W/CZAT/46378/0/J/Bez daty"},
+        {"8824", {{QStringLiteral("rodzaj"), QStringLiteral("CZAT")}, {QStringLiteral("info"), 17}}, nullptr},
+    };
+    QJsonObject wszystkie;
+    for (const auto& p : przypadki)
+        wszystkie.insert(QString::fromLatin1(p.klucz), komunikat(p.pary));
+    portal.Odpowiedz(QStringLiteral("PobierzKomunikatyDoOsoby"), [&wszystkie](const QJsonObject&) {
+        return FakePortal::Poprawna({{QStringLiteral("komunikaty"), wszystkie}});
+    });
+    EXPECT_TRUE(serwer->PobierzKomunikaty()) << serwer->OstatniBlad().toStdString();
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.klucz);
+        const QString wiersz =
+            Db().Select(
+                    QStringLiteral("SELECT STATUS || '/' || RODZAJ || '/' || DZIEN || '/' || COALESCE(LP, 0) "
+                                   "|| '/' || ZAWARTOSC FROM KOMUNIKATY_PORTALU WHERE KLUCZ = ?"),
+                    {QString::fromLatin1(p.klucz).toInt()})
+                .toString() +
+            u'/' +
+            QString::fromUtf8(
+                Db().Select(QStringLiteral("SELECT INFO FROM KOMUNIKATY_PORTALU WHERE KLUCZ = ?"),
+                            {QString::fromLatin1(p.klucz).toInt()})
+                    .toByteArray());
+        EXPECT_EQ(wiersz, p.wiersz ? QString::fromUtf8(p.wiersz) : QStringLiteral("/"));
+    }
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT PACJENT || '/' || TYPDOTYCZY || '/' || OPISPACJENTA || '/' || "
+                                   "ODCZYTANY FROM KOMUNIKATY_PORTALU WHERE KLUCZ = 8821"))
+            .toString(),
+        QStringLiteral("9611/P/Nowak Anna/N"));
+    // The first two share the series of 20 December; the third begins today's.
+    EXPECT_EQ(
+        Db().Select(QStringLiteral("SELECT LIST(DZIEN || ':' || RODZAJ || ':' || COALESCE(PODRODZAJ, '') "
+                                   "|| ':' || EXTRACT(HOUR FROM UTWORZONY), ';') FROM (SELECT * FROM "
+                                   "SERIE_KOM_PORTALU WHERE PACJENT = ? ORDER BY DZIEN)"),
+                    {kPacjent})
+            .toString(),
+        QStringLiteral("46376:CZAT:PAC:8;46378:CZAT::10"));
+    // The module reads back what the fetch wrote: the user's series and the messages of one.
+    TdmTeleDane& dane = serwer->dmTeleDane();
+    dane.SerieKomPortaluOtwarcie(QStringLiteral("CZAT"), QDateTime(QDate(2026, 12, 20), QTime()),
+                                 QDateTime(QDate(2026, 12, 22), QTime()), kPacjent);
+    KvnDataSet& serie = *dane.SerieKomPortalu();
+    ASSERT_EQ(serie.RecordCount(), 2);
+    serie.First();
+    EXPECT_EQ(serie.FieldByName(QStringLiteral("OpisUtworzony")).AsString(), QStringLiteral("20-12-2026"));
+    dane.PodlaczKomunikatySerii();
+    QStringList wiadomosci;
+    KvnDataSet& k = *dane.KomPortalu();
+    for (k.First(); !k.Eof(); k.Next())
+        wiadomosci << k.FieldByName(QStringLiteral("OpisUtworzony")).AsString() + u' ' +
+                          k.FieldByName(QStringLiteral("INFO")).AsString();
+    EXPECT_EQ(wiadomosci,
+              (QStringList{QStringLiteral("08:00 Proszę o wynik"), QStringLiteral("09:30 Dziękuję")}));
+    const QList<FakePortal::Zadanie> potwierdzenia =
+        portal.Zadania(QStringLiteral("OdebranoKomunikatyDoOsoby"));
+    ASSERT_EQ(potwierdzenia.size(), 1);
+    EXPECT_EQ(potwierdzenia.last().Obiekt.value(QStringLiteral("odebrane_komunikaty")).toString(),
+              QStringLiteral("8821;8822;8823"));
+    EXPECT_EQ(potwierdzenia.last()
+                  .Obiekt.value(QStringLiteral("odrzucone_komunikaty"))
+                  .toObject()
+                  .value(QStringLiteral("8824"))
+                  .toString(),
+              QStringLiteral("Wartość 'info' nie jest tekstem"));
 }
 
 TEST_F(TeleSerwerTest, TheMainThreadRunsItsEventsWhileThePortalStallsAndALogoutEndsTheRun) {

@@ -6,6 +6,7 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
+#include "framework/program/KvnSekrety.h"
 #include "framework/session/dmDataBase.h"
 #include "framework/text/KvnDbFunc.h"
 #include "orders/prescriptions/dRecepty.h"
@@ -96,14 +97,14 @@ TfrmRecepty::TfrmRecepty(QWidget* parent)
         };
         FPowMailHost = tekst("PowMailHost");
         FPowMailAdres = tekst("PowMailAdres");
-        FPowMailHaslo = tekst("PowMailHaslo");
+        FPowMailHaslo = KvnSekrety::OdczytajZapisane(tekst("PowMailHaslo"));
         FPowMailPort = program->Variables.ReadAsInteger(powiadomienia, QStringLiteral("PowMailPort"), 0);
         FPowSMSDostawca = tekst("PowSMSDostawca");
         FPowSMSServiceID = tekst("PowSMSServiceID");
         FPowSMSSSL = program->Variables.ReadAsBoolean(powiadomienia, QStringLiteral("PowSMSSSL"), false);
         FPowSMSNazwa = tekst("PowSMSNazwa");
         FPowSMSUser = tekst("PowSMSUser");
-        FPowSMSHaslo = tekst("PowSMSHaslo");
+        FPowSMSHaslo = KvnSekrety::OdczytajZapisane(tekst("PowSMSHaslo"));
     }
     FDostepnySMS = !FPowSMSDostawca.trimmed().isEmpty();
     FDostepnyMail = !FPowMailHost.trimmed().isEmpty() && !FPowMailAdres.trimmed().isEmpty();

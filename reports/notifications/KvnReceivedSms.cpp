@@ -7,9 +7,11 @@
 #include "framework/text/KvnFuncPolish.h"
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "platform/core/KvnError.h"
+#include "platform/firebird/FbError.h"
 #include "reports/notifications/KvnNotificationCommon.h"
 #include "reports/notifications/KvnSmsGateway.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <QUrl>
 
@@ -69,6 +71,26 @@ void TKvnReceivedSms::Zapisz() {
         m_pobrane.Post();
     if (m_pobrane.ChangeCount() > 0)
         WTransakcji(&m_owner, [this] { m_pobrane.ApplyUpdates(0); });
+}
+
+bool TKvnReceivedSms::ZapiszPobrany() {
+    bool zapisany = true;
+    const auto poprzedni = m_pobrane.OnReconcileError;
+    const auto przywroc = qScopeGuard([&] { m_pobrane.OnReconcileError = poprzedni; });
+    m_pobrane.OnReconcileError = [&zapisany](KvnDataSet&, const EKvnError& error, KvnUpdateKind,
+                                             KvnReconcileAction& action) {
+        const auto* fb = dynamic_cast<const FbError*>(&error);
+        if (fb && fb->IsUniqueViolation() &&
+            fb->Message().contains(QLatin1String("POBRANE_SMS_IDENT"), Qt::CaseInsensitive)) {
+            zapisany = false;
+            action = KvnReconcileAction::Cancel;
+            return;
+        }
+        // Any other refusal ends the fetch before the gateway is told: the SMS stays offered.
+        throw EKvnError(error.Message());
+    };
+    Zapisz();
+    return zapisany;
 }
 
 QString TKvnReceivedSms::OstatniaWysylka(int APacjent) {
@@ -179,8 +201,14 @@ int TKvnReceivedSms::OdczytSMS() {
         Ustaw(m_pobrane, "IDENT", id.left(30));
         Ustaw(m_pobrane, "SMS", Odkoduj(linie.value(4), linie.value(5)));
         UstalPacjenta(numer);
-        Zapisz();
-        ++ilosc;
+        if (ZapiszPobrany()) {
+            ++ilosc;
+        } else if (!db.IsRecord(*query, {QStringLiteral("SELECT Klucz FROM Pobrane_sms WHERE Ident = :i")},
+                                {id})) {
+            // The other copy is not committed yet: its workstation confirms it once it is kept,
+            // and should it be rolled back the gateway offers the SMS again.
+            continue;
+        }
         potwierdz(id);
     }
     if (pierwszy != 0)

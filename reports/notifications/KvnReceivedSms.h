@@ -23,6 +23,10 @@ public:
     int OdczytSMS();
 
 private:
+    // Stores the SMS being appended; false when its identifier refused it as a twin: another
+    // workstation fetching at the same time stored it first (committed or not yet), and this copy
+    // is dropped.
+    bool ZapiszPobrany();
     void UstalPacjenta(const QString& ANumer);
     QString OstatniaWysylka(int APacjent);
 

@@ -10,12 +10,16 @@
 #include "orders/data/dZlecenia.h"
 #include "orders/prescriptions/dRecepty.h"
 #include "platform/firebird/FbCounters.h"
+#include "registers/visit/rPodstawaPrzyjecia.h"
 #include "testsupport/StepError.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/actions/KvnDBAction.h"
+#include "ui/dbcontrols/KvnDBComboBox.h"
 #include "ui/forms/KvnModal.h"
 
 #include <QApplication>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <cstdio>
@@ -408,6 +412,35 @@ TEST_F(OknaPobytuTest, StayRecordOffersTheTransferOnlyWithADoctorAndOffThePass) 
     Otworz(pobyt);
     o.ActionList()->UpdateFormState(true, true);
     EXPECT_FALSE(o.actNaOddzial->isEnabled()) << "not offered on a pass";
+}
+
+// The stay record's "Typ pobytu" offers the hospital's stay types, never the clinic's kinds of
+// visit, even when the clinic's dictionary changes after the window opened.
+TEST_F(OknaPobytuTest, TheStayRecordOffersTheHospitalsStayTypes) {
+    program->Params.ReadFromString(QStringLiteral("[TypyPobytowSzpitalnych]\r\n1;Planowy\r\n2;Nagły;3\r\n"),
+                                   aplmOverWrite);
+    const auto gabinety = [this] {
+        program->SetDictionary(QString(), QStringLiteral("TypWizytyWGabinecie"),
+                               QStringLiteral("W=Wizyta w gabinecie\r\n"), aplmClear);
+        program->DictionaryChange(QString(), QStringLiteral("TypWizytyWGabinecie"));
+    };
+    gabinety();
+    Lezacy(Chwila(2026, 3, 18));
+    TfrmOddzial& o = Okno();
+    auto* typ = o.rmkPodstawaPrzyjecia->findChild<TKvnDBComboBox*>(QStringLiteral("cbTYPWIZYTY"));
+    ASSERT_TRUE(typ);
+    gabinety();
+    QStringList pozycje;
+    for (int i = 0; i < typ->count(); ++i)
+        pozycje << typ->itemText(i);
+    EXPECT_TRUE(pozycje.contains(QStringLiteral("Planowy")) && pozycje.contains(QStringLiteral("Nagły")))
+        << pozycje.join(u'|').toStdString();
+    EXPECT_FALSE(pozycje.contains(QStringLiteral("Wizyta w gabinecie")));
+    const auto* uklad = qobject_cast<QFormLayout*>(typ->parentWidget()->layout());
+    ASSERT_TRUE(uklad);
+    const auto* etykieta = qobject_cast<QLabel*>(uklad->labelForField(typ));
+    ASSERT_TRUE(etykieta);
+    EXPECT_EQ(etykieta->text(), QStringLiteral("Typ pobytu"));
 }
 
 // --- Passes ------------------------------------------------------------------------------------

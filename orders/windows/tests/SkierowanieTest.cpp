@@ -186,6 +186,7 @@ TEST_F(SkierowanieTest, ANewReferralFromTheWardCarriesTheDiagnosisTheDoctorChose
         Db().Select(QStringLiteral("SELECT DOKUMENT FROM Skierowania_P1 WHERE ZLECENIE = :k"), {klucz})
             .toString();
     EXPECT_TRUE(dokument.contains(QStringLiteral("I50.0"))) << dokument.toStdString();
+    EXPECT_TRUE(dokument.contains(QStringLiteral("PILNE!"))) << "the urgency the doctor chose";
     EXPECT_TRUE(o.btnChoroba->isHidden()) << "a sent referral keeps its diagnosis";
     EXPECT_TRUE(o.rmkPodstawaPrzyjecia->Blokada());
 }

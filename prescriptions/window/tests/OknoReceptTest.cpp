@@ -1,8 +1,11 @@
 #include "prescriptions/window/tests/OknoReceptTestBed.h"
 
+#include "framework/program/KvnSekrety.h"
 #include "ui/dbcontrols/KvnDBMemo.h"
 #include "ui/grid/KvnDBGrid.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -505,6 +508,68 @@ TEST_F(OknoReceptTest, ThePinGoesByTheGatewayWithItsText) {
     EXPECT_TRUE(teksty.join(u'|').contains(
         QStringLiteral("PIN recepty : 1234, z dnia 05-03-2026 (wysłano z systemu S.VORN)")))
         << teksty.join(u'|').toStdString();
+}
+
+// The gateway's password is stored sealed under the installation key (or in an older form); the
+// window hands the gateway the password it opens to, never the stored text.
+TEST_F(OknoReceptTest, TheGatewayGetsThePasswordTheStoredSettingOpensTo) {
+    FakeSmsGateway bramka(true);
+    bramka.Start();
+    QTemporaryDir katalog;
+    ASSERT_TRUE(katalog.isValid());
+    const QString klucz = katalog.filePath(QStringLiteral("kvn.key"));
+    QFile plik(klucz);
+    ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+    plik.write(QByteArray(32, '\x5a').toHex());
+    plik.close();
+    program->IniFile.SetParamText(
+        QStringLiteral("[POWIADOMIENIA]\r\nPLUS_URL=%1\r\nCA_PLIK=%2\r\n[INSTALACJA]\r\nPlikKlucza=%3\r\n")
+            .arg(bramka.Bed().Url(QStringLiteral("/plus/")), bramka.Bed().CaFile(), klucz));
+    const TestCertificate klient = bramka.Bed().Authority().IssueClient(QStringLiteral("Szpital"));
+    Db().Exec(QStringLiteral("UPDATE Systemu_dane SET SMS_CERT_WLASNY = :c"),
+              {QString::fromLatin1(klient.KeyPem() + klient.CertificatePem())});
+    bramka.SetAnswer(QStringLiteral("/plus/sendsms.aspx"), "0\r\nSM-1\r\n");
+    bramka.SetAnswer(QStringLiteral("/plus/package.aspx"), "0\r\nPK-7\r\n");
+    Db().Exec(
+        QStringLiteral("INSERT INTO Telefony (DOTYCZY, TYPDOTYCZY, TELEFON, SMSY, AKTUALNY) VALUES (:k, 'C', "
+                       "'600100200', 'T', 'T')"),
+        {kPacjent});
+    obj->dmPacjenci()->SetKluczPacjenta(kPacjent);
+    Db().Exec(QStringLiteral("UPDATE NaglowekRecepty SET P1_KLUCZ = 'KP-1', P1_KOD_DOSTEPU = '123456'"));
+    const struct {
+        const char* forma;
+        QString zapisane;
+    } formy[] = {
+        {"sealed", KvnSekrety::Zabezpiecz(QStringLiteral("Tajne hasło 7"))},
+        {"Base64 of an older save", QString::fromLatin1(QStringLiteral("Tajne hasło 7").toUtf8().toBase64())},
+        {"as typed", QStringLiteral("Tajne hasło 7")},
+    };
+    ASSERT_TRUE(KvnSekrety::Zabezpieczone(formy[0].zapisane));
+    // The PIN goes by one of the gateway's two ways of sending, as the gateway is set.
+    const auto Wysylki = [&bramka] {
+        return bramka.Forms(QStringLiteral("/plus/sendsms.aspx")) +
+               bramka.Forms(QStringLiteral("/plus/package.aspx"));
+    };
+    for (const auto& f : formy) {
+        SCOPED_TRACE(f.forma);
+        for (const auto& [nazwa, wartosc] :
+             {std::pair{"PowSMSDostawca", QStringLiteral("PLUS")},
+              std::pair{"PowSMSServiceID", QStringLiteral("S1")},
+              std::pair{"PowSMSUser", QStringLiteral("jan")}, std::pair{"PowSMSHaslo", f.zapisane}})
+            program->Variables.WriteAsString(QStringLiteral("Powiadomienia"), QString::fromLatin1(nazwa),
+                                             wartosc);
+        ReleaseForm(okno);
+        const qsizetype przed = Wysylki().size();
+        TfrmRecepty& o = Okno();
+        interakcja.Script().AnswerNext(true);
+        Wykonaj(o.actP1_PinDoSMS);
+        EXPECT_EQ(Komunikaty().last(), QStringLiteral("PIN recepty wysłany"))
+            << Komunikaty().join(u'\n').toStdString();
+        const auto formularze = Wysylki();
+        ASSERT_GT(formularze.size(), przed);
+        EXPECT_EQ(FakeSmsGateway::Value(formularze.last(), QStringLiteral("password")),
+                  QStringLiteral("Tajne hasło 7"));
+    }
 }
 
 // The fill of a position from each source's chosen row, on the first position of the header.
