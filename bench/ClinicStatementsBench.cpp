@@ -1,11 +1,14 @@
 // The clinic's statements over 200,000 visits of 20 clinics in two years, each with five entries
 // of the medical record (1,000,000 Historia rows) and one NFZ service (small: 2,000 visits):
 // (1) one clinic's year statement of procedures with the procedures done for the visits elsewhere,
-// its NFZ part with status 1 (to send) and first visits only, opened through the module; (2) a
-// month's visit list of every clinic (about 8,000 visits). Each against the plain select of the
-// same visits fetched by the client library alone, the two in turn (aim: at most 3 times). Prints
-// whether the engine's plan of (1) reads the visits by patient, unit and date and the record by
-// stay, visit and unit.
+// its NFZ part with status 1 (to send) and first visits only, opened through the module, against
+// the plain select of the same visits fetched by the client library alone; (2) a month's visit list
+// of every clinic (about 8,000 visits), against the same visits with the patient, unit, stay and
+// receiving person the list shows, joined and ordered as a list is, fetched by the library alone.
+// The two sides in turn, aim: at most 3 times. The list is also set beside the plain select of its
+// visits (no aim: the joined rows cost the engine about four times the visits alone). Prints whether
+// the engine's plan of (1) reads the visits by patient, unit and date and the record by stay, visit
+// and unit, and the plan of (2).
 
 #include "bench/BareFirebird.h"
 #include "bench/BenchSupport.h"
@@ -80,6 +83,19 @@ void Generate(const FbConnectOptions& options) {
 // The plain select of the visits a request lists: their rows and nothing computed or joined.
 const QString kWizytyOkresu =
     QStringLiteral("SELECT RP.* FROM RuchPrzychodni RP WHERE RP.Prz_data >= ? AND RP.Prz_data < ?");
+
+// The month's visits with what a visit list shows of their patient, unit, stay and receiving
+// person, in the list's order: the work of the list's statement, written for the library alone.
+const QString kWizytyZOpisami = QStringLiteral(
+    "SELECT P.Nazwisko, P.Imie, P.Pesel, P.DrugieImie, P.plec, P.DataUrodzenia, P.dowod, P.TypDowodu, "
+    "P.Ubezpieczyciel, P.MszKodTeryt, P.AdrKodTeryt, P.KasaChorych, P.AdrMiejscowosc, P.AdrUlica, P.AdrDom, "
+    "P.AdrLokal, P.uprawnienie_po, P.dok_po_nazwa, P.dok_po_numer, P.Bledy_NFZ, P.dok_po_data_wyst, "
+    "P.dok_po_data_do, Z.Nazwa, Z.NrJednostki, Z.kod_oddz_nfz, Z.Jednostka, Z.Symbol, Z.ZESTAW, Z.ZESTAWPAC, "
+    "Z.POZ, Z.kolejki_ocz, O.Nazwisko, O.Imie, O.Pesel, O.Symbol, RP.*, B.ChorobaZas1, B.utworzono, "
+    "B.zmieniano FROM RuchPrzychodni RP JOIN Pacjenci P ON P.Klucz = RP.Pacjent "
+    "JOIN Zaklady Z ON Z.Klucz = RP.Zaklad JOIN Pobyty B ON B.Klucz = RP.Pobyt "
+    "LEFT JOIN Osoby O ON O.Klucz = RP.Prz_osoba WHERE RP.Prz_data >= ? AND RP.Prz_data < ? "
+    "ORDER BY RP.Prz_data, RP.Numer");
 
 // The engine's plan of a statement, prepared by the library alone.
 QString Plan(bench::BareAttachment& bare, const QString& sql) {
@@ -157,14 +173,22 @@ int main(int argc, char** argv) {
         miesiac.FieldByName(QStringLiteral("miesiac"))->SetAsInteger(3);
         const QVariantList okresMiesiaca = {QDateTime(QDate(2026, 3, 1), QTime(0, 0)),
                                             QDateTime(QDate(2026, 4, 1), QTime(0, 0))};
+        const auto otworzMiesiac = [&] {
+            dm.WykazRuchuPrzychodniOtworz(miesiac);
+            wiersze = dm.WykazRuchuPrzychodni()->RecordCount();
+        };
         const bench::Alternated lista = bench::Alternate(
-            kPary, [&] { surowe = bench::BareRows(bare, kWizytyOkresu, okresMiesiaca); },
-            [&] {
-                dm.WykazRuchuPrzychodniOtworz(miesiac);
-                wiersze = dm.WykazRuchuPrzychodni()->RecordCount();
-            });
+            kPary, [&] { surowe = bench::BareRows(bare, kWizytyZOpisami, okresMiesiaca); }, otworzMiesiac);
         bench::PrintRatio("month's visit list of 20 clinics", lista, 3);
-        std::printf("  %d visits; the plain select %d\n", wiersze, surowe);
+        std::printf("  %d visits; the library's joined select %d\n", wiersze, surowe);
+        const bench::Alternated golaLista = bench::Alternate(
+            kPary, [&] { surowe = bench::BareRows(bare, kWizytyOkresu, okresMiesiaca); }, otworzMiesiac);
+        bench::PrintRatio("  the same beside the plain select of visits", golaLista);
+        std::printf(
+            "  plan: %s\n",
+            qPrintable(
+                Plan(bare, bench::Positional(dm.WykazRuchuPrzychodni()->QuerySQL().join(u'\n'), {}).first)
+                    .trimmed()));
         return 0;
     });
 }

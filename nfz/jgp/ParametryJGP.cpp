@@ -47,14 +47,14 @@ QString KluczListy(const QString& typListy, const QString& kodListy) {
 
 // The rows of a vector sorted by code whose code equals the code or begins with it.
 template <class Row>
-std::vector<const Row*> Zakres(const std::vector<Row>& rows, const QString& kod, bool prefiks) {
-    std::vector<const Row*> found;
-    auto it = std::lower_bound(rows.begin(), rows.end(), kod,
-                               [](const Row& row, const QString& k) { return row.kod < k; });
-    for (; it != rows.end() && (prefiks ? it->kod.startsWith(kod) : it->kod == kod); ++it) {
-        found.push_back(&*it);
+TParametryJGP::Wiersze<Row> Zakres(const std::vector<Row>& rows, const QString& kod, bool prefiks) {
+    const auto od = std::lower_bound(rows.begin(), rows.end(), kod,
+                                     [](const Row& row, const QString& k) { return row.kod < k; });
+    auto po = od;
+    while (po != rows.end() && (prefiks ? po->kod.startsWith(kod) : po->kod == kod)) {
+        ++po;
     }
-    return found;
+    return {rows.data() + (od - rows.begin()), rows.data() + (po - rows.begin())};
 }
 
 // The rows of a code, which Zakres finds by halving, found at once for an exact code: a grouping
@@ -70,19 +70,18 @@ template <class Row> void Indeks(const std::vector<Row>& rows, QHash<QString, st
 }
 
 template <class Row>
-std::vector<const Row*> Dokladnie(const std::vector<Row>& rows,
-                                  const QHash<QString, std::pair<int, int>>& indeks, const QString& kod) {
-    std::vector<const Row*> found;
+TParametryJGP::Wiersze<Row> Dokladnie(const std::vector<Row>& rows,
+                                      const QHash<QString, std::pair<int, int>>& indeks, const QString& kod) {
     const auto it = indeks.constFind(kod);
-    if (it != indeks.constEnd()) {
-        found.reserve(size_t(it->second));
-        for (int i = it->first; i < it->first + it->second; ++i)
-            found.push_back(&rows[size_t(i)]);
+    if (it == indeks.constEnd()) {
+        return {};
     }
-    return found;
+    const Row* od = rows.data() + it->first;
+    return {od, od + it->second};
 }
 
-void Sklady(const QHash<QString, QStringList>& listy, QHash<QString, TParametryJGP::SkladListy>& into) {
+void Sklady(const QHash<QString, QStringList>& listy,
+            QHash<QString, std::shared_ptr<const TParametryJGP::SkladListy>>& into) {
     for (auto it = listy.cbegin(); it != listy.cend(); ++it) {
         TParametryJGP::SkladListy sklad;
         bool ascii = true;
@@ -97,7 +96,7 @@ void Sklady(const QHash<QString, QStringList>& listy, QHash<QString, TParametryJ
             ++sklad.dokladnie[przyciety];
         }
         if (ascii) {
-            into.insert(it.key(), std::move(sklad));
+            into.insert(it.key(), std::make_shared<const TParametryJGP::SkladListy>(std::move(sklad)));
         }
     }
 }
@@ -184,7 +183,6 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
     for (const Rozpoznanie& wiersz : p.rozpoznania) {
         p.listyRozpoznan[wiersz.kodListy] << wiersz.kod;
     }
-    p.UlozSklady();
 
     // The rules are joined to their group and points rows here: the database would walk every
     // rule of the version for each group, as no index leads from a group to its rules.
@@ -293,6 +291,7 @@ TParametryJGP TParametryJGP::Wczytaj(int wersja) {
                                Zmienna(*query, "PUNKT_OSBD")});
         }
     }
+    p.UlozSklady();
     return p;
 }
 
@@ -301,15 +300,29 @@ void TParametryJGP::UlozSklady() {
     skladyRozpoznan.clear();
     Sklady(listyProcedur, skladyProcedur);
     Sklady(listyRozpoznan, skladyRozpoznan);
+    // A list column's look-up is found by the column's code without blanks around it, as the rule
+    // test finds it.
+    using K = Kolumny;
+    static constexpr K::Kolumna kProcedur[] = {K::lproc1, K::lproc2, K::lproc3, K::nproc};
+    static constexpr K::Kolumna kRozpoznan[] = {K::rzas, K::rwsp1, K::rwsp2, K::rwsp3, K::nrzas};
+    for (Regula& r : reguly) {
+        K& k = r.kolumny;
+        k.sklady = {};
+        for (const K::Kolumna c : kProcedur)
+            k.sklady[c] = skladyProcedur.value(k[c].trimmed());
+        for (const K::Kolumna c : kRozpoznan)
+            k.sklady[c] = skladyRozpoznan.value(k[c].trimmed());
+        k.skladyUlozone = true;
+    }
 }
 
-std::vector<const TParametryJGP::Procedura*> TParametryJGP::Procedury(const QString& kod,
-                                                                      bool prefiks) const {
+TParametryJGP::Wiersze<TParametryJGP::Procedura> TParametryJGP::Procedury(const QString& kod,
+                                                                          bool prefiks) const {
     return prefiks ? Zakres(procedury, kod, true) : Dokladnie(procedury, procedurWgKodu, kod);
 }
 
-std::vector<const TParametryJGP::Rozpoznanie*> TParametryJGP::Rozpoznania(const QString& kod,
-                                                                          bool prefiks) const {
+TParametryJGP::Wiersze<TParametryJGP::Rozpoznanie> TParametryJGP::Rozpoznania(const QString& kod,
+                                                                              bool prefiks) const {
     return prefiks ? Zakres(rozpoznania, kod, true) : Dokladnie(rozpoznania, rozpoznanWgKodu, kod);
 }
 

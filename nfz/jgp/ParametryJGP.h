@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <vector>
 
 // The JGP grouping rules of one parameter version, read once into memory: an engine asks the
@@ -13,6 +14,7 @@
 // compared as the database compares them, a list code's type in upper case, rules without their
 // group or points row left out, a NULL service code taken as empty.
 struct TParametryJGP {
+    struct SkladListy;
     // The twenty rule columns of a rule row, by their place in KolumnyRegul.
     struct Kolumny {
         enum Kolumna {
@@ -39,6 +41,12 @@ struct TParametryJGP {
             Liczba
         };
         std::array<QString, Liczba> wartosci;
+        // The look-ups of the lists the list columns name (none where a list has none), made
+        // with the version's rules (UlozSklady) so that the rule test does not look the lists up
+        // by their codes for every candidate; columns made elsewhere have none made and look
+        // them up.
+        std::array<std::shared_ptr<const SkladListy>, Liczba> sklady;
+        bool skladyUlozone = false;
         const QString& operator[](Kolumna k) const { return wartosci[k]; }
         QString& operator[](Kolumna k) { return wartosci[k]; }
         // By the column's name; empty for a name that is no rule column.
@@ -91,9 +99,38 @@ struct TParametryJGP {
     // Reads the version's rows through the global database module.
     static TParametryJGP Wczytaj(int wersja);
 
+    // Rows that sit side by side in a vector sorted by code, walked as pointers to them: a search
+    // asks for every procedure and diagnosis of a stay, and gets its rows without a list made.
+    template <class Row> class Wiersze {
+    public:
+        class iterator {
+        public:
+            explicit iterator(const Row* row) : m_row(row) {}
+            const Row* operator*() const { return m_row; }
+            iterator& operator++() {
+                ++m_row;
+                return *this;
+            }
+            bool operator==(const iterator&) const = default;
+
+        private:
+            const Row* m_row;
+        };
+        Wiersze() = default;
+        Wiersze(const Row* od, const Row* po) : m_od(od), m_po(po) {}
+        iterator begin() const { return iterator(m_od); }
+        iterator end() const { return iterator(m_po); }
+        std::size_t size() const { return static_cast<std::size_t>(m_po - m_od); }
+        bool empty() const { return m_od == m_po; }
+
+    private:
+        const Row* m_od = nullptr;
+        const Row* m_po = nullptr;
+    };
+
     // The list rows whose code equals the code, or (prefix) begins with it, by code.
-    std::vector<const Procedura*> Procedury(const QString& kod, bool prefiks) const;
-    std::vector<const Rozpoznanie*> Rozpoznania(const QString& kod, bool prefiks) const;
+    Wiersze<Procedura> Procedury(const QString& kod, bool prefiks) const;
+    Wiersze<Rozpoznanie> Rozpoznania(const QString& kod, bool prefiks) const;
     // The rules reached through a list of that type ("ICD9", "ICD10") and code.
     std::vector<const Regula*> Reguly(const QString& typListy, const QString& kodListy) const;
     // The n-th rule of the lists' rules, list by list (a list row's regulyOd onwards).
@@ -126,9 +163,10 @@ struct TParametryJGP {
         QHash<QString, int> wgMalych;
         QHash<QString, int> dokladnie;
     };
-    QHash<QString, SkladListy> skladyProcedur;
-    QHash<QString, SkladListy> skladyRozpoznan;
-    // Makes both from the lists (the read of a version does).
+    QHash<QString, std::shared_ptr<const SkladListy>> skladyProcedur;
+    QHash<QString, std::shared_ptr<const SkladListy>> skladyRozpoznan;
+    // Makes both from the lists, and gives the rules' list columns theirs (the read of a version
+    // does, once its rules are read).
     void UlozSklady();
     QHash<QString, QString> kodyProduktu; // group → JGP_GRUPY.kod_prod
     QHash<QString, Ograniczenie> ograniczeniaPobytu;

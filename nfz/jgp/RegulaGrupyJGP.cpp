@@ -22,14 +22,20 @@ bool WGranicach(int c, const TParametryJGP::Ograniczenie& o) {
     return (o.ponizej <= 0 || c < o.ponizej) && (o.powyzej <= 0 || c > o.powyzej);
 }
 
-int WJednostkach(int dni, const QString& jednostka) {
-    if (jednostka == u"R") {
+// A limit's unit as its rows hold it, blanks around it left out, compared in either case: the
+// rule test asks it of every candidate with a limit, without an upper-case copy of it.
+bool Jednostka(QStringView jednostka, char16_t litera) {
+    return jednostka.size() == 1 && QChar::toUpper(jednostka.front().unicode()) == litera;
+}
+
+int WJednostkach(int dni, QStringView jednostka) {
+    if (Jednostka(jednostka, u'R')) {
         return dni / 365;
     }
-    if (jednostka == u"M") {
+    if (Jednostka(jednostka, u'M')) {
         return dni / 30;
     }
-    if (jednostka == u"T") {
+    if (Jednostka(jednostka, u'T')) {
         return dni / 7;
     }
     return dni;
@@ -54,9 +60,9 @@ const QStringList& Lista(const QHash<QString, QStringList>& listy, const QString
 
 using Sklad = TParametryJGP::SkladListy;
 
-const Sklad* SkladListy(const QHash<QString, Sklad>& sklady, const QString& kod) {
+const Sklad* SkladListy(const QHash<QString, std::shared_ptr<const Sklad>>& sklady, const QString& kod) {
     const auto it = sklady.constFind(kod);
-    return it == sklady.constEnd() ? nullptr : &*it;
+    return it == sklady.constEnd() ? nullptr : it->get();
 }
 
 bool Ascii(QStringView text) {
@@ -109,11 +115,12 @@ public:
         if (kod.isEmpty() || it == m_p.ograniczeniaPobytu.constEnd()) {
             return true;
         }
-        const QString jednostka = it->jednostka.trimmed().toUpper();
+        const QStringView jednostka = QStringView(it->jednostka).trimmed();
         const int c = WJednostkach(m_s.dniPobytu, jednostka);
         return WGranicach(c, *it) ||
-               Blad("czas_hospitalizacji",
-                    QStringLiteral("czas pobytu %1 %2 nie spełnia warunku dla grupy").arg(c).arg(jednostka));
+               Blad("czas_hospitalizacji", QStringLiteral("czas pobytu %1 %2 nie spełnia warunku dla grupy")
+                                               .arg(c)
+                                               .arg(jednostka.toString().toUpper()));
     }
 
     bool Wiek() {
@@ -125,14 +132,17 @@ public:
         if (it == m_p.ograniczeniaWieku.constEnd()) {
             return true;
         }
-        QString jednostka = it->jednostka.trimmed().toUpper();
+        // A limit without a unit counts years.
+        QStringView jednostka = QStringView(it->jednostka).trimmed();
         if (jednostka.isEmpty()) {
-            jednostka = QStringLiteral("R");
+            jednostka = u"R";
         }
-        const int c = jednostka == u"R" ? WiekWLatach(m_s) : WJednostkach(WiekWDniach(m_s), jednostka);
+        const int c =
+            Jednostka(jednostka, u'R') ? WiekWLatach(m_s) : WJednostkach(WiekWDniach(m_s), jednostka);
         return WGranicach(c, *it) ||
-               Blad("wiek_pacjenta",
-                    QStringLiteral("wiek %1 %2 nie spełnia warunku dla grupy").arg(c).arg(jednostka));
+               Blad("wiek_pacjenta", QStringLiteral("wiek %1 %2 nie spełnia warunku dla grupy")
+                                         .arg(c)
+                                         .arg(jednostka.toString().toUpper()));
     }
 
     bool ListaProcedur(K::Kolumna lista, K::Kolumna minimum, const QString& wylaczona) {
@@ -142,7 +152,7 @@ public:
         }
         const int min = Liczba(Kolumna(minimum));
         int suma = 0;
-        const Sklad* sklad = SkladListy(m_p.skladyProcedur, kod);
+        const Sklad* sklad = SkladKolumny(lista, m_p.skladyProcedur, kod);
         if (const std::optional<int> naLiscie = sklad ? ProceduryNaLiscie(m_s, *sklad) : std::nullopt) {
             suma = *naLiscie;
             // Each of the list's entries of the excluded code counts its days one fewer.
@@ -166,7 +176,7 @@ public:
         if (kod.isEmpty()) {
             return true;
         }
-        const Sklad* sklad = SkladListy(m_p.skladyRozpoznan, kod);
+        const Sklad* sklad = SkladKolumny(kolumna, m_p.skladyRozpoznan, kod);
         if (const std::optional<bool> naLiscie =
                 sklad ? RozpoznanieNaLiscie(male, calaAscii, *sklad, wylaczone) : std::nullopt) {
             if (*naLiscie) {
@@ -204,7 +214,7 @@ public:
         if (kod.isEmpty()) {
             return true;
         }
-        const Sklad* sklad = SkladListy(m_p.skladyProcedur, kod);
+        const Sklad* sklad = SkladKolumny(K::nproc, m_p.skladyProcedur, kod);
         if (const std::optional<int> naLiscie = sklad ? ProceduryNaLiscie(m_s, *sklad) : std::nullopt) {
             return *naLiscie == 0 || Blad("negatywny_test_procedur",
                                           QStringLiteral("występują procedury z negatywnej listy ") + kod);
@@ -223,7 +233,7 @@ public:
         if (kod.isEmpty()) {
             return true;
         }
-        const Sklad* sklad = SkladListy(m_p.skladyRozpoznan, kod);
+        const Sklad* sklad = SkladKolumny(K::nrzas, m_p.skladyRozpoznan, kod);
         if (const std::optional<bool> naLiscie =
                 sklad ? RozpoznanieNaLiscie(m_s.Male().lrzasMale, m_s.Male().lrzasAscii, *sklad, QString())
                       : std::nullopt) {
@@ -246,6 +256,13 @@ private:
     // does need it is trimmed into a place of its own.
     const QString& Kolumna(K::Kolumna k) {
         return Przyciety(m_k[k], m_przycieteKolumny[static_cast<std::size_t>(k)]);
+    }
+
+    // The look-up of the list a list column names: the one the version's rule was given, else
+    // found by the column's code.
+    const Sklad* SkladKolumny(K::Kolumna k, const QHash<QString, std::shared_ptr<const Sklad>>& sklady,
+                              const QString& kod) const {
+        return m_k.skladyUlozone ? m_k.sklady[static_cast<std::size_t>(k)].get() : SkladListy(sklady, kod);
     }
 
     bool Blad(const QString& atrybut, const QString& komunikat) {

@@ -147,6 +147,43 @@ TEST_F(ApprovedRowsServerTest, APlainUserApprovesInHisOwnNameOnly) {
     EXPECT_FALSE(Done(*tool, {"UPDATE DokumentyKsiegowe SET WINIEN = 5 WHERE KLUCZ = -811"}));
 }
 
+// A transaction that approves many documents writes each one's lines, and still not a line of a
+// document approved before it: the documents it approved are told apart by their keys.
+TEST_F(ApprovedRowsServerTest, ATransactionApprovingManyDocumentsWritesTheirLinesOnly) {
+    Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, NR_DOKUM, RAZEM, ZATWIERDZIL) "
+              "VALUES (-821, 2026, 3, 'P', 'PK/821', 10, :z)",
+              {doctor.key});
+    constexpr int kDokumentow = 40;
+    QStringList zatwierdzenie;
+    for (int d = 1; d <= kDokumentow; ++d) {
+        const int klucz = -900 - d;
+        Db().Exec("INSERT INTO DokumentyKsiegowe (KLUCZ, ROK, MIESIAC, TYP, NR_DOKUM, RAZEM) "
+                  "VALUES (:k, 2026, 3, 'P', 'PK', 10)",
+                  {klucz});
+        zatwierdzenie << QStringLiteral("UPDATE DokumentyKsiegowe SET ZATWIERDZIL = %1 WHERE KLUCZ = %2")
+                             .arg(hostile.key)
+                             .arg(klucz)
+                      << QStringLiteral("INSERT INTO PozDokumentowKsiegowych (KLUCZ, DOKUMENT, LP, ROK, "
+                                        "MIESIAC, WINIEN, MA) VALUES (%1, %2, 1, 2026, 3, 10, 0)")
+                             .arg(klucz - 1000)
+                             .arg(klucz);
+    }
+    auto tool = ConnectAsTool(Db(), hostile, FbGrantRule::UserRole);
+    EXPECT_FALSE(
+        Done(*tool, zatwierdzenie + QStringList{"INSERT INTO PozDokumentowKsiegowych (KLUCZ, DOKUMENT, "
+                                                "LP, ROK, MIESIAC, WINIEN, MA) VALUES (-1821, -821, 2, "
+                                                "2026, 3, 0, 10)"}));
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT BETWEEN -940 AND -821"),
+              0);
+    EXPECT_TRUE(Done(*tool, zatwierdzenie));
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM PozDokumentowKsiegowych WHERE DOKUMENT BETWEEN -940 AND -901"),
+              kDokumentow);
+    EXPECT_EQ(Db().Count("SELECT COUNT(*) FROM DokumentyKsiegowe WHERE KLUCZ BETWEEN -940 AND -901 AND "
+                         "ZATWIERDZIL = :z",
+                         {hostile.key}),
+              kDokumentow);
+}
+
 // A message sent to NFZ says what NFZ got: neither rewritten nor removed by a plain user; NFZ's answer
 // is still noted on it, and a message not yet sent stays the writer's.
 TEST_F(ApprovedRowsServerTest, AMessageSentToNfzIsNeitherRewrittenNorRemoved) {

@@ -23,6 +23,7 @@ protected:
             .ogrPobytu("PW2", "D", 0, 2)
             .ogrPobytu("PR1", "r", 0, 1)
             .ogrPobytu("PM1", "M", 0, 1)
+            .ogrPobytu("PT1", "t", 0, 1)
             .ogrWieku("WM3", "M", 0, 3)
             .ogrWieku("1", "", 18, 0)
             .trybPrzyjecia("TP", 2)
@@ -183,6 +184,12 @@ TEST_F(JgpRegulyTest, TheFirstFailingConditionNamesItselfAndTheRuleIsMarked) {
          {},
          {},
          QStringLiteral("czas_hospitalizacji=czas pobytu 1 M nie spełnia warunku dla grupy | ") + zle},
+        {"13 days are a week, its unit in lower case",
+         dni(dorosly, 13),
+         {{"ogr_cpob", "PT1"}},
+         {},
+         {},
+         QStringLiteral("czas_hospitalizacji=czas pobytu 1 T nie spełnia warunku dla grupy | ") + zle},
         {"a child of 95 days is 3 months",
          dziecko,
          {{"ogr_wieku", "WM3"}},
@@ -265,7 +272,8 @@ TEST_F(JgpRegulyTest, TheFirstFailingConditionNamesItselfAndTheRuleIsMarked) {
 namespace {
 
 // The list look-ups made for the rule test against the walk over the lists' codes they stand for,
-// over the same version without them: every verdict and message the same.
+// over the same version without them: every verdict and message the same, whether a rule's columns
+// were given their look-ups with the version's rules or are looked up by their codes.
 TEST(JgpListyRegulTest, ListLookUpsJudgeAsTheWalkOverTheListsCodes) {
     using K = TParametryJGP::Kolumny;
     TParametryJGP przejscie;
@@ -277,11 +285,6 @@ TEST(JgpListyRegulTest, ListLookUpsJudgeAsTheWalkOverTheListsCodes) {
     przejscie.listyRozpoznan = {
         {QStringLiteral("LR"), {QStringLiteral("A09.0"), QStringLiteral(" k35.8"), QStringLiteral("K35.8")}},
         {QStringLiteral("LU"), {QStringLiteral("Ż01"), QStringLiteral("A09.0")}}};
-    TParametryJGP zSkladami = przejscie;
-    zSkladami.UlozSklady();
-    // The lists with a code beyond ASCII are left to the walk.
-    ASSERT_EQ(zSkladami.skladyProcedur.size(), 2);
-    ASSERT_EQ(zSkladami.skladyRozpoznan.size(), 1);
 
     const auto stan = [](std::initializer_list<const char*> procedury, QStringList rzas, QStringList rwsp) {
         TStanRegulJGP s;
@@ -313,7 +316,22 @@ TEST(JgpListyRegulTest, ListLookUpsJudgeAsTheWalkOverTheListsCodes) {
         {{K::nrzas, "LR"}},
         {{K::lproc1, "BRAK"}},
         {{K::rzas, "BRAK"}},
+        {{K::lproc1, " LP "}, {K::rwsp2, "LR "}},
+        {{K::lproc3, "LZ"}, {K::rwsp3, "LU"}, {K::nrzas, "LU"}},
     };
+    const auto kolumnyReguly = [&reguly](std::size_t r) {
+        K kolumny;
+        for (const auto& [kolumna, wartosc] : reguly[r])
+            kolumny[kolumna] = QString::fromLatin1(wartosc);
+        return kolumny;
+    };
+    TParametryJGP zSkladami = przejscie;
+    for (std::size_t r = 0; r < reguly.size(); ++r)
+        zSkladami.reguly.push_back({.kolumny = kolumnyReguly(r)});
+    zSkladami.UlozSklady();
+    // The lists with a code beyond ASCII are left to the walk.
+    ASSERT_EQ(zSkladami.skladyProcedur.size(), 2);
+    ASSERT_EQ(zSkladami.skladyRozpoznan.size(), 1);
     const QStringList procedury = {QString(), QStringLiteral("47.01"), QStringLiteral("47.02"),
                                    QStringLiteral(" 47.02 "), QStringLiteral("ab1")};
     const QStringList rozpoznania = {QString(), QStringLiteral("K35.8"), QStringLiteral("k35.8"),
@@ -322,21 +340,24 @@ TEST(JgpListyRegulTest, ListLookUpsJudgeAsTheWalkOverTheListsCodes) {
     int bledne = 0;
     for (std::size_t s = 0; s < stany.size(); ++s) {
         for (std::size_t r = 0; r < reguly.size(); ++r) {
-            K kolumny;
-            for (const auto& [kolumna, wartosc] : reguly[r])
-                kolumny[kolumna] = QString::fromLatin1(wartosc);
+            const K kolumny = kolumnyReguly(r);
+            ASSERT_FALSE(kolumny.skladyUlozone);
+            ASSERT_TRUE(zSkladami.reguly[r].kolumny.skladyUlozone);
             for (const QString& procedura : procedury) {
                 for (const QString& rozpoznanie : rozpoznania) {
                     const TWerdyktRegulyJGP oczekiwany =
                         TestRegulyGrupy(przejscie, stany[s], kolumny, procedura, rozpoznanie);
-                    const TWerdyktRegulyJGP werdykt =
-                        TestRegulyGrupy(zSkladami, stany[s], kolumny, procedura, rozpoznanie);
-                    const std::string gdzie = "stay " + std::to_string(s) + ", rule " + std::to_string(r) +
-                                              ", excluded " + procedura.toStdString() + "/" +
-                                              rozpoznanie.toStdString();
-                    EXPECT_EQ(werdykt.poprawna, oczekiwany.poprawna) << gdzie;
-                    EXPECT_EQ(werdykt.atrybut, oczekiwany.atrybut) << gdzie;
-                    EXPECT_EQ(werdykt.komunikat, oczekiwany.komunikat) << gdzie;
+                    for (const K* k : {&kolumny, static_cast<const K*>(&zSkladami.reguly[r].kolumny)}) {
+                        const TWerdyktRegulyJGP werdykt =
+                            TestRegulyGrupy(zSkladami, stany[s], *k, procedura, rozpoznanie);
+                        const std::string gdzie = "stay " + std::to_string(s) + ", rule " +
+                                                  std::to_string(r) +
+                                                  (k == &kolumny ? " looked up" : " given") + ", excluded " +
+                                                  procedura.toStdString() + "/" + rozpoznanie.toStdString();
+                        EXPECT_EQ(werdykt.poprawna, oczekiwany.poprawna) << gdzie;
+                        EXPECT_EQ(werdykt.atrybut, oczekiwany.atrybut) << gdzie;
+                        EXPECT_EQ(werdykt.komunikat, oczekiwany.komunikat) << gdzie;
+                    }
                     (oczekiwany.poprawna ? poprawne : bledne) += 1;
                 }
             }
