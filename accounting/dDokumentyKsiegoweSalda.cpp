@@ -10,6 +10,8 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/PlanKont.h"
 
+#include <QRegularExpression>
+
 // The balances list: one row per balance to settle with the sums of its items, the dates and
 // number of the document that opened it and what transfers already carry of it.
 
@@ -59,6 +61,16 @@ const QString kWykazSaldZlaczenia = QStringLiteral(
     ") L LEFT JOIN DokumentyKsiegowe D ON D.Klucz = L.MKlucz LEFT JOIN Pozycje_sald X ON X.Klucz = "
     "MOD(L.PierwszaPozycja, 2147483648) AND MOD(L.PierwszaPozycja, 2147483648) = MOD(L.OstatniaPozycja, "
     "2147483648)");
+
+// Whether a condition of the calling code on the groups needs them: one naming an aggregate or
+// a column of the items. Any other names only the balance's own columns, by which the list is
+// grouped, so in WHERE it selects the same balances, and the engine starts from it instead of
+// summing the items of every balance of the year first.
+bool WarunekNaSumach(const QString& war) {
+    static const QRegularExpression sumy(QStringLiteral("\\b(SUM|MIN|MAX|COUNT|AVG|LIST)\\s*\\(|\\bP\\s*\\."),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return war.contains(sumy);
+}
 
 KvnCurrency Bezwzgledna(KvnCurrency k) {
     return k < KvnCurrency() ? -k : k;
@@ -287,14 +299,18 @@ void TdmDokumentyKsiegowe::OtworzWykazSald(const QStringList& warunki, const QVa
                                             AGrupowo ? QStringLiteral("1") : QStringLiteral("0"));
     FWykazSaldGrupowo = AGrupowo;
     QStringList sql = kWykazSald;
-    const QString warunek = warunki.join(QStringLiteral(" AND "));
+    const bool naGrupach = !AWar.trimmed().isEmpty() && WarunekNaSumach(AWar);
+    QStringList wszystkie = warunki;
+    if (!AWar.trimmed().isEmpty() && !naGrupach)
+        wszystkie << QStringLiteral("(") + AWar + QStringLiteral(")");
+    const QString warunek = wszystkie.join(QStringLiteral(" AND "));
     FOpisyObiektowWykazu.clear();
     FNumeryWykazu.Wyczysc();
     WOdczycie([&] { CzytajDaneWykazuSald(warunek, params); });
     sql.prepend(kWykazSaldKolumny);
     sql << QStringLiteral("WHERE ") + warunek << kGrupowanie;
     // A condition of the calling code on the sums, never typed text.
-    if (!AWar.trimmed().isEmpty())
+    if (naGrupach)
         sql << QStringLiteral("HAVING ") + AWar;
     sql << kWykazSaldZlaczenia;
     w.QuickExecSQL(sql, params);

@@ -131,6 +131,15 @@ const QString kSaldaGole = QStringLiteral(
     "6, "
     "7, 8 HAVING S.Klucze = ';000010;000011;'");
 
+// The same balances with the account condition tested before the items are summed, as the module
+// now asks for them.
+const QString kSaldaGoleWhere = QStringLiteral(
+    "SELECT S.Podmiot_finansowy, S.Klucz, S.Rozliczone, S.Klucze, S.TypDotyczy, S.Dotyczy, S.Symbol, "
+    "S.Wlt_kraj, SUM(P.Winien), SUM(P.Ma), SUM(P.Wlt_winien), SUM(P.Wlt_ma), MIN(P.Dokument), MIN(P.Miesiac) "
+    "FROM Salda S JOIN Pozycje_sald P ON P.Saldo = S.Klucz WHERE S.TypDotyczy = 'K' AND S.Rok = 2026 AND "
+    "S.Rozliczone = 'N' AND (S.Podmiot_finansowy IS NULL OR S.Podmiot_finansowy = 0) AND S.Klucze = "
+    "';000010;000011;' GROUP BY 1, 2, 3, 4, 5, 6, 7, 8");
+
 const QString kPozycjeGole = QStringLiteral(
     "SELECT PS.*, S.Nota, S.Symbol, S.Rozliczone, S.Wlt_rozliczone, S.Odsetki, D.Definicja, D.Zaklad, "
     "D.Oryginal, D.Typ, D.Typ_dokum, D.Nr_dokum, D.Rok, D.Miesiac, D.Data_rej, D.Opis, D.Dane, F.Nazwa, "
@@ -187,6 +196,13 @@ int main(int argc, char** argv) {
                 nasze = Przeczytaj(*modul.WykazSald(), "OpisDokumentu");
             });
         std::printf("salda: %d wierszy (bez modułu %d)\n", nasze, baza);
+        const bench::Alternated saldaWhere = bench::Alternate(
+            kPairs, [&] { baza = bench::BareRows(gole, kSaldaGoleWhere); },
+            [&] {
+                modul.WykazSaldOtworz(false, kRok, 0, 0, QStringLiteral("S.Klucze = ';000010;000011;'"),
+                                      false);
+                nasze = Przeczytaj(*modul.WykazSald(), "OpisDokumentu");
+            });
 
         TKvnOpenDataObject stanNa;
         Pole(stanNa, "WykazPozycjiSaldRok", kRok);
@@ -248,6 +264,7 @@ int main(int argc, char** argv) {
         std::printf("karta konta: %d wierszy (bez modułu %d)\n", nasze, baza);
 
         bench::PrintRatio("WykazSald, jedno konto, wszystkie firmy", salda, 2.0);
+        bench::PrintRatio("  ten sam, warunek konta w WHERE obu stron", saldaWhere);
         bench::PrintRatio("WykazPozycjiSald na 31 grudnia", pozycje, 2.0);
         bench::PrintRatio("raporty kasowe miesiąca z polami", raporty, 3.0);
         bench::PrintRatio("karta konta z sumami", ksiegowania, 2.0);

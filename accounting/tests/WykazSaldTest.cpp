@@ -5,8 +5,12 @@
 #include "framework/dataset/KvnOpenDataObject.h"
 #include "framework/program/KvnProgram.h"
 #include "platform/core/KvnError.h"
+#include "platform/data/KvnField.h"
+#include "platform/firebird/FbStatement.h"
 
 #include <QScopeGuard>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -110,6 +114,74 @@ TEST_F(WykazSaldTest, OpenBalancesOfAnAccountCarryTheirSumsDocumentAndTransfers)
     EXPECT_EQ(w.RecordCount(), 3);
     modul->WykazSaldOtworz(QString(), QStringLiteral("K"), Odbiorca, true);
     EXPECT_EQ(w.RecordCount(), 2);
+}
+
+// A condition of the calling code on the groups selects the balances the grouped statement with
+// that condition in HAVING selects, each row with the same sums, document and transfers as in
+// the list without a condition: a condition on the balance's own columns is tested before the
+// items are summed, one on the sums after.
+TEST_F(WykazSaldTest, AConditionOnTheGroupsSelectsWhatHavingSelects) {
+    // A balance of another account of the same firm, with a transfer item of its own.
+    const char* const inne = ";000040;000041;";
+    Db().Exec("INSERT INTO Salda (KLUCZ, PODMIOT_FINANSOWY, ROK, KLUCZE, TYPDOTYCZY, DOTYCZY, SYMBOL, "
+              "ROZLICZONE) VALUES (5, 0, :r, :kl, 'K', :d, 'FV 12', 'N')",
+              {Rok, inne, Odbiorca});
+    Db().Exec("INSERT INTO Pozycje_sald (KLUCZ, SALDO, DOKUMENT, ROK, MIESIAC, KLUCZE, TYPDOTYCZY, DOTYCZY, "
+              "SYMBOL, WINIEN, MA, DATA_WYST, DATA_PLAT) VALUES (6, 5, 9606, :r, 5, :kl, 'K', :d, 'FV 12', "
+              "900, 0, '2026-05-02', '2026-05-16')",
+              {Rok, inne, Odbiorca});
+    Db().Exec(
+        "INSERT INTO PozycjePrzelewow (DOKUMENT, LP, TYPDOTYCZY, DOTYCZY, KLUCZE, KWOTA, VAT, WYPLACONO, "
+        "WYPLACONOVAT, SYMBOL, PODMIOT_FINANSOWY) VALUES (1, 2, 'K', :d, :k, 50, 0, 0, 0, 'FV 12', 0)",
+        {Odbiorca, inne});
+    TKvnClientDataSet& w = *modul->WykazSald();
+    const auto wiersze = [&] {
+        std::map<int, QStringList> wynik;
+        for (w.First(); !w.Eof(); w.Next()) {
+            QStringList pola;
+            for (const KvnField* f : w.Fields())
+                pola << f->FieldName() + u'=' + f->AsString();
+            wynik[Liczba(w, "SALDO")] = pola;
+        }
+        return wynik;
+    };
+    modul->WykazSaldOtworz(true, Rok, 0, 0, QString(), false);
+    const std::map<int, QStringList> bezWarunku = wiersze();
+    ASSERT_EQ(bezWarunku.size(), 4u);
+    const QString konto = QStringLiteral("S.Klucze = '%1'").arg(QString::fromLatin1(Konto));
+    const QString warunki[] = {
+        konto,
+        QStringLiteral("SUM(P.Winien) > 700"),
+        QStringLiteral("sum (P.Ma) = 0"),
+        konto + QStringLiteral(" AND SUM(P.Winien) > 700"),
+        // Without its own parentheses an OR would take the list's other conditions apart.
+        QStringLiteral("S.Symbol = 'FV 12' OR S.Symbol = 'FV 14'"),
+        QStringLiteral("S.Wlt_kraj IS NULL AND S.Dotyczy = %1").arg(Odbiorca),
+    };
+    for (const QString& war : warunki) {
+        SCOPED_TRACE(war.toStdString());
+        std::set<int> oczekiwane;
+        FbStatement zapytanie(
+            Db().Connection(),
+            QStringLiteral("SELECT S.Klucz FROM Salda S JOIN Pozycje_sald P ON P.Saldo = S.Klucz WHERE "
+                           "S.TypDotyczy = 'K' AND S.Rok = %1 AND S.Rozliczone = 'N' GROUP BY "
+                           "S.Podmiot_finansowy, S.Klucz, S.Rozliczone, S.Klucze, S.TypDotyczy, S.Dotyczy, "
+                           "S.Symbol, S.Wlt_kraj HAVING ")
+                    .arg(Rok) +
+                war);
+        zapytanie.Execute();
+        while (zapytanie.Fetch())
+            oczekiwane.insert(zapytanie.Value(0).toInt());
+        modul->WykazSaldOtworz(true, Rok, 0, 0, war, false);
+        const std::map<int, QStringList> z = wiersze();
+        std::set<int> salda;
+        for (const auto& [saldo, pola] : z) {
+            salda.insert(saldo);
+            EXPECT_EQ(pola, bezWarunku.at(saldo)) << "balance " << saldo;
+        }
+        EXPECT_EQ(salda, oczekiwane);
+        EXPECT_FALSE(salda.empty());
+    }
 }
 
 TEST_F(WykazSaldTest, FirmBalancesOfAGroupDescribeTheEntityAndLoadTheBalancesToSettle) {

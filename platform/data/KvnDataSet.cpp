@@ -2,6 +2,7 @@
 #include "platform/data/KvnDataSource.h"
 #include "platform/data/KvnFieldValue.h"
 #include "platform/data/KvnNameCompare.h"
+#include "platform/data/KvnRecordPeek.h"
 #include "platform/data/KvnRowLoader.h"
 #include "platform/data/KvnTextOrder.h"
 
@@ -1747,6 +1748,8 @@ QVariant KvnDataSet::Lookup(const QString& keyFields, const QVariant& keyValues,
 // Notifications and hooks
 
 void KvnDataSet::DataEvent(KvnDataEvent event, KvnField* field, int info) {
+    // Whatever changed, a row kept for a paint is read again.
+    KvnRecordPeek::Forget(*this);
     if (m_disableCount > 0)
         return;
     const std::vector<KvnDataSource*> sources = m_dataSources;

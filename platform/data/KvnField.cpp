@@ -63,6 +63,10 @@ void KvnField::SetVisible(bool visible) {
 }
 
 void KvnField::SetDisplayFormat(const QString& format) {
+    // The same format again changes nothing shown: the controls do not lay themselves out anew
+    // (a data module sets its formats at every opening).
+    if (format == m_displayFormat)
+        return;
     m_displayFormat = format;
     LayoutChanged();
 }

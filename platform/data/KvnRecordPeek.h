@@ -13,6 +13,24 @@ public:
     KvnRecordPeek(const KvnRecordPeek&) = delete;
     KvnRecordPeek& operator=(const KvnRecordPeek&) = delete;
 
+    // While one lives, peeking again at the row peeked last keeps its calculated fields as they
+    // were computed at the first look: a grid that paints a row cell by cell computes them once
+    // a row. Held for one pass that changes nothing (a paint); any event of the dataset or a new
+    // generation of its rows forgets the kept row.
+    class Reuse {
+    public:
+        explicit Reuse(KvnDataSet& dataSet);
+        ~Reuse();
+        Reuse(const Reuse&) = delete;
+        Reuse& operator=(const Reuse&) = delete;
+
+    private:
+        KvnDataSet& m_dataSet;
+    };
+
+    // The dataset tells of its events: a row kept for it is read again.
+    static void Forget(const KvnDataSet& dataSet);
+
 private:
     KvnDataSet& m_dataSet;
     KvnDataSet::RecordBuffer* m_saved;

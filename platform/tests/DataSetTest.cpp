@@ -974,6 +974,59 @@ TEST_F(DataSetTest, PeekReadsAnotherRecordWithoutMoving) {
     EXPECT_EQ(log, QStringList({"BeforeEdit", "AfterEdit"}));
 }
 
+// Under a reuse a row looked at again keeps what its calculation gave; looking at another row,
+// any change told by the dataset (a post, a reload) and the end of the reuse compute it anew.
+TEST_F(DataSetTest, PeekReuseComputesARowOnceUntilTheDataSetChanges) {
+    TestDataSet people;
+    FillPatients(people);
+    people.AddField("OPIS", KvnFieldType::String, 80, KvnFieldKind::Calculated);
+    int runs = 0;
+    people.OnCalcFields = [&runs](KvnDataSet& d) {
+        ++runs;
+        d.FieldByName("OPIS").SetAsString(d.FieldByName("NAZWISKO").AsString().toUpper());
+    };
+    people.Open();
+    const auto opis = [&](int row) {
+        const KvnRecordPeek peek(people, row);
+        return people.FieldByName("OPIS").AsString();
+    };
+    {
+        const KvnRecordPeek::Reuse reuse(people);
+        runs = 0;
+        EXPECT_EQ(opis(2), "ŁUKASIEWICZ");
+        EXPECT_EQ(opis(2), "ŁUKASIEWICZ");
+        EXPECT_EQ(runs, 1) << "the same row again";
+        opis(3);
+        opis(3);
+        EXPECT_EQ(opis(2), "ŁUKASIEWICZ");
+        EXPECT_EQ(runs, 3) << "another row between";
+
+        // A change of the row, posted while the reuse lives, shows at the next look.
+        people.MoveBy(2 - people.DisplayPosition());
+        people.Edit();
+        people.FieldByName("NAZWISKO").SetAsString("Kos");
+        people.Post();
+        people.First();
+        EXPECT_EQ(opis(2), "KOS");
+        people.MoveBy(2);
+        people.Edit();
+        people.FieldByName("NAZWISKO").SetAsString("Łukasiewicz");
+        people.Post();
+        people.First();
+        EXPECT_EQ(opis(2), "ŁUKASIEWICZ");
+        // Reopened: the rows are new.
+        people.Close();
+        people.Open();
+        runs = 0;
+        opis(2);
+        EXPECT_EQ(runs, 1);
+    }
+    runs = 0;
+    opis(2);
+    opis(2);
+    EXPECT_EQ(runs, 2) << "without a reuse every look computes";
+}
+
 TEST_F(DataSetTest, LookupFieldsReadAnotherDataSet) {
     TestDataSet wards;
     wards.Columns.Add("KOD", KvnFieldType::Integer);

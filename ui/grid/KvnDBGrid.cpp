@@ -12,6 +12,7 @@
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnDataSet.h"
 #include "platform/data/KvnDataSource.h"
+#include "platform/data/KvnRecordPeek.h"
 #include "ui/grid/KvnGridModel.h"
 #include "ui/grid/KvnSheetWriter.h"
 
@@ -20,6 +21,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -110,6 +112,7 @@ TKvnDBGrid::TKvnDBGrid(QWidget* parent)
             Column(logical)->Width = size;
     });
     horizontalHeader()->viewport()->installEventFilter(this);
+    viewport()->installEventFilter(this);
     if (auto* corner = findChild<QAbstractButton*>())
         corner->installEventFilter(this);
 }
@@ -210,18 +213,30 @@ void TKvnDBGrid::WidenForShortValues() {
     if (rows == 0)
         return;
     const int padding = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 6;
-    for (int i = 0; i < ColumnCount(); ++i) {
-        if (header->isSectionHidden(i))
-            continue;
-        int needed = 0;
-        for (int r = 0; r < rows; ++r) {
-            const QString text = m_model->data(m_model->index(r, i), Qt::DisplayRole).toString();
-            if (!text.isEmpty() && text.size() <= kShortValue)
-                needed = std::max(needed, fontMetrics().horizontalAdvance(text) + padding);
+    QList<int> shown;
+    for (int i = 0; i < ColumnCount(); ++i)
+        if (!header->isSectionHidden(i))
+            shown << i;
+    // Row by row: a row's calculated fields are computed once for all its cells.
+    std::vector<int> needed(size_t(shown.size()), 0);
+    const QFontMetrics metrics = fontMetrics();
+    // A value repeated down the rows (a unit, a doctor, a code) is measured once.
+    QHash<QString, int> widths;
+    for (int r = 0; r < rows; ++r) {
+        const QStringList texts = m_model->RowTexts(r, shown);
+        for (qsizetype k = 0; k < texts.size(); ++k) {
+            const QString& text = texts.at(k);
+            if (text.isEmpty() || text.size() > kShortValue)
+                continue;
+            auto width = widths.constFind(text);
+            if (width == widths.constEnd())
+                width = widths.insert(text, metrics.horizontalAdvance(text));
+            needed[size_t(k)] = std::max(needed[size_t(k)], *width + padding);
         }
-        if (header->sectionSize(i) < needed)
-            header->resizeSection(i, needed);
     }
+    for (qsizetype k = 0; k < shown.size(); ++k)
+        if (header->sectionSize(shown.at(k)) < needed[size_t(k)])
+            header->resizeSection(shown.at(k), needed[size_t(k)]);
 }
 
 int TKvnDBGrid::ColumnIndex(const TKvnGridColumn* column) const {
@@ -579,6 +594,15 @@ void TKvnDBGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 bool TKvnDBGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && watched == viewport()) {
+        // The view asks for a row's cells one by one; its calculated fields are computed once.
+        KvnDataSet* dataSet = m_model->Link().DataSet();
+        if (!dataSet || !m_model->Link().Active())
+            return false;
+        const KvnRecordPeek::Reuse reuse(*dataSet);
+        viewportEvent(event);
+        return true;
+    }
     // Only the click that ends a drag is ignored: the header raises none after a real move, so
     // the next press starts afresh.
     if (event->type() == QEvent::MouseButtonPress && watched == horizontalHeader()->viewport()) {

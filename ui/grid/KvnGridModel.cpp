@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <optional>
 
 namespace {
 
@@ -65,6 +66,22 @@ QVariant TKvnGridModel::data(const QModelIndex& index, int role) const {
         return role == Qt::EditRole ? field->Text() : CellText(*field);
     const KvnRecordPeek peek(*dataSet, index.row());
     return role == Qt::EditRole ? field->Text() : CellText(*field);
+}
+
+QStringList TKvnGridModel::RowTexts(int row, const QList<int>& columns) const {
+    QStringList texts;
+    KvnDataSet* dataSet = m_link.DataSet();
+    if (!m_link.Active() || !dataSet || row < 0 || row >= dataSet->DisplayRecordCount())
+        return texts;
+    std::optional<KvnRecordPeek> peek;
+    if (row != dataSet->DisplayPosition())
+        peek.emplace(*dataSet, row);
+    texts.reserve(columns.size());
+    for (const int column : columns) {
+        const KvnField* field = dataSet->FindField(m_grid.Column(column)->FieldName);
+        texts << (field ? CellText(*field) : QString());
+    }
+    return texts;
 }
 
 QVariant TKvnGridModel::headerData(int section, Qt::Orientation orientation, int role) const {

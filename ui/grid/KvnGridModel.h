@@ -24,6 +24,9 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     KvnDataLink& Link() { return m_link; }
+    // The shown texts of the given columns of one row, read under one look at its record: its
+    // calculated fields are computed once for all of them, not once a cell.
+    QStringList RowTexts(int row, const QList<int>& columns) const;
     // The rows or columns changed as a whole.
     void Reset();
     void RowChanged(int row);
