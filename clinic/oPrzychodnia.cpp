@@ -23,6 +23,7 @@
 #include "helpers/nfztests/TestyNFZ.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/schedules/dGrafiki.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/os/KvnClock.h"
@@ -507,13 +508,13 @@ void TobjPrzychodni::UtworzWizyteGabinetu(int Pac, bool AAutomat, int AZlec, con
                 AZlec = query->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
                 const QString kto = Tekst(*query, "NAZWISKOIMIE");
                 klepsydra.reset();
-                if (!Question(QStringLiteral("Pacjent jest zapisany na ") +
-                              naKiedy.toString(SystemFormats().ReadAsString(QStringLiteral("Display"),
-                                                                            QStringLiteral("DateFormat"),
-                                                                            QStringLiteral("yyyy-MM-dd"))) +
-                              (kto.isEmpty() ? QString() : QStringLiteral(" do ") + kto) +
-                              QStringLiteral("\n\r") +
-                              QStringLiteral("Czy bieżąca wizyta dotyczy tego zapisu w kolejce ?"))) {
+                if (!Question(
+                        QStringLiteral("Pacjent jest zapisany na ") +
+                        KvnDateDisplay::Text(DisplayDateFormat().isEmpty() ? QStringLiteral("yyyy-mm-dd")
+                                                                           : DisplayDateFormat(),
+                                             naKiedy) +
+                        (kto.isEmpty() ? QString() : QStringLiteral(" do ") + kto) + QStringLiteral("\n\r") +
+                        QStringLiteral("Czy bieżąca wizyta dotyczy tego zapisu w kolejce ?"))) {
                     AZlec = 0;
                     laczZlecenie = false;
                 }

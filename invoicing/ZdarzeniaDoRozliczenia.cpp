@@ -5,6 +5,7 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnFormat.h"
 #include "platform/data/KvnField.h"
 #include "ui/actions/KvnActionList.h"
@@ -53,8 +54,8 @@ QString Dzien(const QVariant& v) {
         return {};
     QString format = DisplayDateFormat();
     if (format.isEmpty())
-        format = QStringLiteral("yyyy-MM-dd");
-    return v.toDateTime().date().toString(format);
+        format = QStringLiteral("yyyy-mm-dd");
+    return KvnDateDisplay::Text(format, v.toDateTime().date());
 }
 
 QString Kwota(double v) {

@@ -116,8 +116,7 @@ double ArgFloat(const QVariantList& args, int index) {
 
 // A report's audit time in the date-time picture of the program's display formats.
 QString AuditText(const QDateTime& time, const QString& who) {
-    QString picture =
-        SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat"));
+    QString picture = DisplayDateTimeFormat();
     if (picture.isEmpty())
         picture = QStringLiteral("c");
     return KvnFormat::FormatDateTime(picture, time) + QStringLiteral(" przez ") + who;

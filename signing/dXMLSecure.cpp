@@ -3,6 +3,7 @@
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
 #include "platform/crypto/KvnCertificate.h"
 #include "platform/crypto/KvnCms.h"
@@ -431,12 +432,12 @@ QByteArray TdmXMLSecure::Sign(const QList<QByteArray>& sources, QList<QByteArray
     if (!setup.certificate->HasKey())
         throw EKvnError(QStringLiteral("Certyfikat nie zawiera klucza prywatnego"));
     if (!setup.certificate->IsValidAt(now))
-        throw EKvnError(
-            QStringLiteral("Certyfikat %1 jest nieważny (ważny od %2 do %3)")
-                .arg(
-                    setup.certificate->SubjectDisplayName(),
-                    setup.certificate->ValidFrom().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                    setup.certificate->ValidTo().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+        throw EKvnError(QStringLiteral("Certyfikat %1 jest nieważny (ważny od %2 do %3)")
+                            .arg(setup.certificate->SubjectDisplayName(),
+                                 setup.certificate->ValidFrom().toLocalTime().toString(
+                                     KvnDateDisplay::EditFormat() + QStringLiteral(" HH:mm")),
+                                 setup.certificate->ValidTo().toLocalTime().toString(
+                                     KvnDateDisplay::EditFormat() + QStringLiteral(" HH:mm"))));
     setup.signingTime = options.XAdES ? LocalTime(now) : now.toUTC().toString(Qt::ISODate);
     QByteArray last;
     for (const QByteArray& source : sources) {

@@ -1,5 +1,6 @@
 #include "signing/gWyborCertyfikatu.h"
 
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/crypto/KvnCertStore.h"
 #include "platform/crypto/KvnCertificate.h"
 #include "platform/os/KvnClock.h"
@@ -94,7 +95,7 @@ void TdlgWyborCertyfikatu::UpdateCertificates() {
         const KvnCertificate* certificate = m_store->At(i);
         if (!certificate->HasKey() || !certificate->IsValidAt(now))
             continue;
-        const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
+        const QString format = KvnDateDisplay::EditFormat() + QStringLiteral(" HH:mm");
         const QStringList cells = {
             certificate->SubjectDisplayName().left(50), certificate->IssuerDisplayName().left(50),
             certificate->ValidFrom().toLocalTime().toString(format),

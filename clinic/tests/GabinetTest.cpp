@@ -6,9 +6,12 @@
 #include "framework/dataset/KvnOpenDataField.h"
 #include "framework/program/KvnInteraction.h"
 #include "framework/program/KvnParamList.h"
+#include "framework/program/KvnProgram.h"
 #include "orders/data/dZlecenia.h"
 #include "orders/prescriptions/dRecepty.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
+#include "platform/core/KvnFormatSettings.h"
 #include "platform/os/KvnClock.h"
 #include "registers/patients/dmPacjenci.h"
 #include "registers/records/dmHistoria.h"
@@ -20,6 +23,7 @@
 #include "ui/dialogs/KvnListDialog.h"
 #include "ui/tests/DialogSteps.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 // The doctor's office of the clinic object: visits found, made, saved and deleted in the order a
@@ -145,10 +149,20 @@ TEST_F(GabinetTest, TheVisitTakesTheQueueEntryOfTheDaysAroundButAWaitingListEntr
     const QDateTime zaTrzyDni(Dzis().addDays(3), QTime(10, 0));
     const int pacjent = NowyPacjent();
     const int zlecenie = Zlecenie(pacjent, zaTrzyDni);
+    // The system's picture is in its own letters, where "mm" is the month; the question shows the
+    // date as every other date is shown.
+    TKvnParamList& formaty = TKvnProgram::Current()->Formats;
+    const QString zapisane = formaty.ParamText();
+    formaty.SetParamText(QStringLiteral("[Display]\r\nDateFormat=dd/mm/yyyy\r\n"));
+    const auto przywroc = qScopeGuard([&] { formaty.SetParamText(zapisane); });
     interaction.Script().AnswerNext(true);
     obj->UtworzWizyteGabinetu(pacjent, true, 0, {}, false);
     ASSERT_EQ(interaction.Script().Questions().size(), 1);
-    EXPECT_TRUE(interaction.Script().Questions().at(0).startsWith(u"Pacjent jest zapisany na "));
+    EXPECT_TRUE(interaction.Script().Questions().at(0).startsWith(
+        QStringLiteral("Pacjent jest zapisany na ") +
+        KvnDateDisplay::Text(KvnFormatSettings::Current().ShortDateFormat, zaTrzyDni) +
+        QStringLiteral(" do ")))
+        << interaction.Script().Questions().at(0).toStdString();
     EXPECT_TRUE(
         interaction.Script().Questions().at(0).contains(u" do Kos Adam\n\rCzy bieżąca wizyta dotyczy tego "
                                                         u"zapisu w kolejce ?"));

@@ -2,6 +2,7 @@
 
 #include "framework/program/KvnProgram.h"
 #include "framework/text/KvnFunc.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
 #include "platform/os/KvnClock.h"
 
@@ -337,11 +338,13 @@ TKvnParamList& SystemFormats() {
 }
 
 QString DisplayDateFormat() {
-    return CurrentProgram().Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"));
+    return KvnDateDisplay::UserPicture(
+        CurrentProgram().Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat")));
 }
 
 QString DisplayDateTimeFormat() {
-    return CurrentProgram().Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat"));
+    return KvnDateDisplay::UserPicture(
+        CurrentProgram().Formats.ReadAsString(QStringLiteral("Display"), QStringLiteral("DateTimeFormat")));
 }
 
 int FirmKey() {

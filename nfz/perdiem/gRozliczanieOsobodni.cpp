@@ -13,6 +13,7 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/stay/oSzpitala.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnDateTime.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
@@ -269,10 +270,11 @@ void TdlgRozliczanieOsobodni::Install() {
         FDataStandard = FDataPrzyjecia.addDays(FDniStandardowe - 1);
         const QDateTime wypis = Data(*ruch, "WYP_DATA");
         FDataWypisu = wypis.isValid() ? wypis.date() : QDate();
-        const QString format = DisplayDateFormat();
-        QString pobyt = QStringLiteral("Pobyt od   ") + FDataPrzyjecia.toString(format);
+        const QString format =
+            DisplayDateFormat().isEmpty() ? QStringLiteral("yyyy-mm-dd") : DisplayDateFormat();
+        QString pobyt = QStringLiteral("Pobyt od   ") + KvnDateDisplay::Text(format, FDataPrzyjecia);
         if (FDataWypisu.isValid())
-            pobyt += QStringLiteral("   do   ") + FDataWypisu.toString(format);
+            pobyt += QStringLiteral("   do   ") + KvnDateDisplay::Text(format, FDataWypisu);
         m_pobytOpis->setText(pobyt);
         const QDate poprzedni = KvnClock::Instance().Now().date();
         const QDate dzien = QDate(poprzedni.year(), poprzedni.month(), 1).addDays(-1);

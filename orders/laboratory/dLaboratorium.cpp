@@ -667,8 +667,7 @@ void TdmLaboratorium::TabelaDoUkladuRodzajowego() {
             f->SetDisplayLabel(QString::fromUtf8(s.etykieta));
         f->SetVisible(s.widoczne);
     }
-    QString formatDaty =
-        SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"));
+    QString formatDaty = DisplayDateFormat();
     if (formatDaty.isEmpty())
         formatDaty = QStringLiteral("dd/mm/yyyy");
     QList<QDate> dni;

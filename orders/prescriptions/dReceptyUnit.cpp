@@ -458,8 +458,7 @@ void NaglowekReceptyOblicz(TKvnFields& f) {
     }
     const QDateTime realizacja = Czas(f, "DATAREALIZACJI");
     if (realizacja.isValid()) {
-        QString format =
-            SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"));
+        QString format = DisplayDateFormat();
         if (format.isEmpty())
             format = QStringLiteral("yyyy-mm-dd");
         Ustaw(f, "OpisDatyRealizacji", KvnFormat::FormatDateTime(format, realizacja));

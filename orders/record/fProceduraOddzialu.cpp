@@ -14,6 +14,7 @@
 #include "hospital/movement/dRuchSzpitalny.h"
 #include "hospital/printouts/pSzpitalnaHistoriaChoroby.h"
 #include "hospital/stay/oSzpitala.h"
+#include "platform/core/KvnDateDisplay.h"
 #include "platform/core/KvnError.h"
 #include "platform/data/KvnDataSource.h"
 #include "registers/persons/dmOsoby.h"
@@ -310,12 +311,15 @@ void TfrmProceduraOddzialu::WypelnijNadrzedne() {
     cbNadrzedna->clear();
     cbNadrzedna->addItem(QString(), 0);
     const KvnDataSet& h = *dmHistoria()->Historia();
-    const QString format = DisplayDateFormat() + QStringLiteral(" HH:mm");
+    const QString format =
+        (DisplayDateFormat().isEmpty() ? QStringLiteral("yyyy-mm-dd") : DisplayDateFormat()) +
+        QStringLiteral(" hh:nn");
     for (const TdmHistoria::TOperacja& o :
          TdmHistoria::OperacjeNadrzedne(h.FieldByName(QStringLiteral("PACJENT")).AsInteger(),
                                         h.FieldByName(QStringLiteral("POBYT")).AsInteger(),
                                         h.FieldByName(QStringLiteral("KLUCZ")).AsInteger()))
-        cbNadrzedna->addItem(o.data.toString(format) + QStringLiteral(" --> ") + o.mkpm + u' ' + o.nazwa,
+        cbNadrzedna->addItem(KvnDateDisplay::Text(format, o.data) + QStringLiteral(" --> ") + o.mkpm + u' ' +
+                                 o.nazwa,
                              o.klucz);
     cbNadrzedna->setCurrentIndex(
         std::max(0, cbNadrzedna->findData(h.FieldByName(QStringLiteral("NADRZEDNA")).AsInteger())));

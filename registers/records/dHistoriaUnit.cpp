@@ -113,8 +113,7 @@ QString Slownik(const char* section, const QString& key) {
 }
 
 QString FormatDaty() {
-    const QString format =
-        SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"));
+    const QString format = DisplayDateFormat();
     return format.isEmpty() ? QStringLiteral("yyyy-mm-dd") : format;
 }
 

@@ -50,8 +50,7 @@ void JedenKomunikat() {
 }
 
 QString FormatDaty() {
-    const QString format =
-        SystemFormats().ReadAsString(QStringLiteral("Display"), QStringLiteral("DateFormat"));
+    const QString format = DisplayDateFormat();
     return format.isEmpty() ? QStringLiteral("yyyy-mm-dd") : format;
 }
 
