@@ -1,7 +1,10 @@
 // The patient search of the register on 1,000,000 patients: the look-up's surname, surname and
-// first name, PESEL prefix and phone searches, each timed as the median of its runs from the
-// call to an open dataset, with the search indexes active and then inactive (the same queries
-// on bare table scans). The database is made once beside the program and kept.
+// first name, PESEL prefix and phone searches, each timed from the call to an open dataset, with
+// the search indexes active and inactive (the same statements, columns and rows on bare table
+// scans). The two sides take turns in rounds, the indexes switched between them, so that the rest
+// of the machine falls on both alike; a round's figure with the indexes is the median of its runs,
+// and the ratio given is the median of the rounds' ratios. The database is made once beside the
+// program and kept.
 
 #include "bench/BenchSupport.h"
 #include "framework/dataset/KvnClientDataSet.h"
@@ -237,31 +240,57 @@ int main(int argc, char** argv) {
             {"PESEL, 6 cyfr", {}, QStringLiteral("PESEL"), QStringLiteral("650412")},
             {"telefon, 4 cyfry", {}, QStringLiteral("TELEFON"), QStringLiteral("4321")},
         };
-        constexpr int kRuns = 20;
-        constexpr int kRunsWithout = 5;
-        std::vector<Result> with;
-        for (const Query& q : queries)
-            with.push_back(Measure(path, q, kRuns));
-        {
+        constexpr size_t kQueries = std::size(queries);
+        // The surname search is the look-up's everyday one; the others are printed beside it.
+        constexpr double kAim = 20;
+        const int rounds = bench::Size(5, 1);
+        const int runsWith = bench::Size(5, 1);
+        std::vector<double> with[kQueries];
+        std::vector<double> without[kQueries];
+        std::vector<double> ratios[kQueries];
+        int rows[kQueries] = {};
+        const auto indexes = [&](bool active) {
             FbConnection connection;
             connection.Open(options);
-            SetIndexes(connection, false);
+            SetIndexes(connection, active);
+        };
+        for (int round = 0; round < rounds; ++round) {
+            indexes(true);
+            Result withRound[kQueries];
+            for (size_t i = 0; i < kQueries; ++i)
+                withRound[i] = Measure(path, queries[i], runsWith);
+            indexes(false);
+            for (size_t i = 0; i < kQueries; ++i) {
+                const Result bare = Measure(path, queries[i], 1);
+                // Both sides must give the same answer, or the comparison says nothing.
+                if (bare.rows != withRound[i].rows) {
+                    indexes(true);
+                    std::fprintf(stderr, "%s: %d wierszy z indeksami, %d bez nich\n", queries[i].name,
+                                 withRound[i].rows, bare.rows);
+                    return 1;
+                }
+                rows[i] = bare.rows;
+                with[i].push_back(withRound[i].medianMs);
+                without[i].push_back(bare.medianMs);
+                ratios[i].push_back(bare.medianMs / withRound[i].medianMs);
+            }
         }
-        std::vector<Result> without;
-        for (const Query& q : queries)
-            without.push_back(Measure(path, q, kRunsWithout));
-        {
-            FbConnection connection;
-            connection.Open(options);
-            SetIndexes(connection, true);
-        }
+        indexes(true);
         std::printf(
-            "PatientSearchBench: %d pacjentów; mediana z %d (z indeksami) i %d (bez indeksów) przebiegów\n",
-            kPatients, kRuns, kRunsWithout);
-        for (size_t i = 0; i < std::size(queries); ++i)
-            std::printf("  %-20s %8d wierszy  %9.1f ms  bez indeksów %9.1f ms  krotność %6.1f\n",
-                        queries[i].name, with[i].rows, with[i].medianMs, without[i].medianMs,
-                        without[i].medianMs / with[i].medianMs);
+            "PatientSearchBench: %d pacjentów; %d rund na przemian, w rundzie mediana z %d przebiegów z "
+            "indeksami i jeden bez nich\n",
+            kPatients, rounds, runsWith);
+        for (size_t i = 0; i < kQueries; ++i) {
+            const double ratio = bench::Median(ratios[i]);
+            std::printf("  %-20s %8d wierszy  %9.1f ms  bez indeksów %9.1f ms  krotność %6.1f",
+                        queries[i].name, rows[i], bench::Median(with[i]), bench::Median(without[i]), ratio);
+            if (i == 0)
+                std::printf("  (cel >= %.0fx)%s", kAim, ratio >= kAim ? "" : "  MISSED");
+            std::printf("  [");
+            for (double r : ratios[i])
+                std::printf(" %.1f", r);
+            std::printf(" ]\n");
+        }
         return 0;
     });
 }

@@ -150,6 +150,9 @@ void TKvnClientDataSet::DoBeforeEdit() {
     if (BeforeEdit) {
         m_kvnFields.DataToKvnFields();
         KvnDataSet::DoBeforeEdit();
+        // The handler may have read the rows again (a list completed before its row changes),
+        // and the opening left the calculation in its browse state.
+        m_kvnState = ::KvnDataSetState::Edit;
     } else {
         KvnDataTest(kvntmBeforeEdit);
     }

@@ -37,6 +37,19 @@ namespace {
 
 const QString kKlucz = QStringLiteral("KLUCZ");
 
+// A search lists only the columns the look-up shows and computes its texts from (the name with
+// the date of death, PESEL, number, identity document, address; the phones and declarations come
+// by key), and those a pick reads: a whole row of the table is many times wider, and the engine
+// sorts what it reads. The chosen patient is read whole by key where it is picked to.
+const QString kKolumnyListy = QStringLiteral(
+    "SELECT P.KLUCZ, P.NAZWISKO, P.IMIE, P.DATAZGONU, P.PESEL, P.NUMER, P.DOWOD, P.ADRKODPOCZTOWY, "
+    "P.ADRMIEJSCOWOSC, P.ADRULICA, P.ADRDOM, P.ADRLOKAL FROM Pacjenci P");
+const QString kWszystkieKolumny = QStringLiteral("SELECT P.* FROM Pacjenci P");
+// The dataset of such a list keeps the rest of its statement and its values, to read the same
+// rows whole before one of them is changed.
+const char* const kResztaSzukania = "kvnResztaSzukania";
+const char* const kWartosciSzukania = "kvnWartosciSzukania";
+
 // The memo record of PACJENCI.DANE: field; type; size; section; key.
 const QStringList kStrukturaDanych = [] {
     QStringList lines = {
@@ -144,6 +157,23 @@ QString PoczatekSlowa(const QString& column, const QString& word, QVariantList& 
         .arg(column);
 }
 
+// A list of a search holds only some columns: before a row of it is changed, the same rows are
+// read again whole (as another workstation left them) and the row is found again by its key.
+void UzupelnijListe(TKvnClientDataSet& pacjenci) {
+    const QVariant reszta = pacjenci.property(kResztaSzukania);
+    if (!reszta.isValid() || !pacjenci.Active())
+        return;
+    const QVariant klucz = pacjenci.IsEmpty() ? QVariant() : pacjenci.FieldByName(kKlucz).AsVariant();
+    const QVariantList params = pacjenci.property(kWartosciSzukania).toList();
+    pacjenci.Close();
+    pacjenci.setProperty(kResztaSzukania, QVariant());
+    pacjenci.setProperty(kWartosciSzukania, QVariant());
+    pacjenci.QuickExecSQL(QStringList{kWszystkieKolumny} + reszta.toStringList(), params);
+    if (klucz.isValid() && !pacjenci.Locate(kKlucz, klucz))
+        throw EKvnError(
+            QStringLiteral("Pacjenta zmieniono lub usunięto na innym stanowisku, wyszukaj go ponownie"));
+}
+
 } // namespace
 
 const QString TdmPacjenci::kSeriaNumerowPacjentow = QStringLiteral("PACJENCI.NUMER");
@@ -203,10 +233,19 @@ void TdmPacjenci::UtworzPacjentow() {
         }
     };
     m_pacjenci->AfterClose = [this](KvnDataSet&) { PoZamknieciu(); };
+    m_pacjenci->BeforeInsert = [this](KvnDataSet&) { UzupelnijListe(*m_pacjenci); };
     m_pacjenci->AfterInsert = [this](KvnDataSet&) { PoWstawieniu(); };
+    m_pacjenci->BeforeEdit = [this](KvnDataSet&) {
+        UzupelnijListe(*m_pacjenci);
+        // A handler of its own takes the place of the dataset's data test before an edit.
+        m_pacjenci->KvnDataTest(kvntmBeforeEdit);
+    };
     m_pacjenci->AfterEdit = [this](KvnDataSet&) { PoEdycji(); };
     m_pacjenci->BeforePost = [this](KvnDataSet&) { PrzedZapisem(); };
-    m_pacjenci->BeforeDelete = [this](KvnDataSet&) { PrzedUsunieciem(); };
+    m_pacjenci->BeforeDelete = [this](KvnDataSet&) {
+        UzupelnijListe(*m_pacjenci);
+        PrzedUsunieciem();
+    };
     m_pacjenci->AfterScroll = [this](KvnDataSet&) {
         if (SynchronizacjaTelefonow)
             PodlaczTelefonyPacjenta();
@@ -352,6 +391,8 @@ void TdmPacjenci::UstawPolaZlecen(bool dane, bool szczepienia) {
 
 void TdmPacjenci::OtworzPacjentow(const QStringList& sql, const QVariantList& params) {
     m_pacjenci->Close();
+    m_pacjenci->setProperty(kResztaSzukania, QVariant());
+    m_pacjenci->setProperty(kWartosciSzukania, QVariant());
     m_pacjenci->QuickExecSQL(sql, params);
 }
 
@@ -392,10 +433,11 @@ void TdmPacjenci::PacjenciOtworz(TKvnOpenDataObject& o) {
         const QString warunek = WarunekSzukania(o, params, join);
         if (warunek.isEmpty())
             return;
-        OtworzPacjentow({QStringLiteral("SELECT P.* FROM Pacjenci P"), join,
-                         QStringLiteral("WHERE P.Klucz <> 0 AND ") + warunek,
-                         QStringLiteral("ORDER BY P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie")},
-                        params);
+        const QStringList reszta = {join, QStringLiteral("WHERE P.Klucz <> 0 AND ") + warunek,
+                                    QStringLiteral("ORDER BY P.Nazwisko_PL, P.Nazwisko, P.Imie_PL, P.Imie")};
+        OtworzPacjentow(QStringList{kKolumnyListy} + reszta, params);
+        m_pacjenci->setProperty(kResztaSzukania, reszta);
+        m_pacjenci->setProperty(kWartosciSzukania, params);
         return;
     }
     if (stan != QLatin1String("DRUKWYKAZUPACJENTOW"))

@@ -173,4 +173,22 @@ TEST_F(PacjenciSzukanieTest, TheModalEntryOpensTheCallersPatientAndACancelGivesZ
     EXPECT_TRUE(modal.AllUsed());
 }
 
+// The look-up's list reads only the columns it shows; the caller gets the picked patient whole.
+TEST_F(PacjenciSzukanieTest, APickGivesTheCallerTheColumnsTheListDoesNotRead) {
+    Db().Exec("UPDATE Pacjenci SET MIEJSCEURODZ = 'Gniezno', DRUGIEIMIE = 'Maria' WHERE KLUCZ = 72003");
+    TdmPacjenci wywolujacy;
+    KvnModalScope modal;
+    modal.Next([](QWidget& window) {
+        auto& s = dynamic_cast<TskPacjenci&>(window);
+        s.FormActivate();
+        s.actPobierz->Execute();
+        return s.ModalResult() == mrOK;
+    });
+    EXPECT_EQ(TskPacjenci::SzukajModalnie(okno, wywolujacy.Pacjenci(), {"", "", false, "Nazwiskowa"}), 72003);
+    EXPECT_TRUE(modal.AllUsed());
+    const KvnDataSet& d = *wywolujacy.Pacjenci();
+    EXPECT_EQ(d.FieldByName(QStringLiteral("MIEJSCEURODZ")).AsString().trimmed(), QStringLiteral("Gniezno"));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("DRUGIEIMIE")).AsString().trimmed(), QStringLiteral("Maria"));
+}
+
 } // namespace

@@ -475,6 +475,77 @@ TEST_F(PacjenciTest, ASurnameSearchListsWholeRowsInThePolishOrder) {
               QStringLiteral("Źródlana"));
 }
 
+// A search lists only the columns the look-up shows; a found row being changed is read whole
+// first, as the database holds it then, and the list stays as it was found. A row that went
+// from the list on another workstation is not edited in its place.
+TEST_F(PacjenciTest, AFoundRowIsReadWholeBeforeItChanges) {
+    TdmPacjenci dm;
+    const QDate urodzona(1975, 3, 9);
+    std::vector<int> klucze;
+    for (const char* imie : {"Alicja", "Beata", "Celina"}) {
+        Nowy(dm, QStringLiteral("Całościowa"), QString::fromLatin1(imie), urodzona);
+        Set(*dm.Pacjenci(), "MIEJSCEURODZ", QStringLiteral("Gniezno"));
+        dm.PacjenciZapisz();
+        klucze.push_back(dm.KluczPacjenta());
+    }
+    const auto szukaj = [&] {
+        TKvnOpenDataObject o;
+        o.SetState(QStringLiteral("SZUKANIE"));
+        o.FieldByName(QStringLiteral("NazwiskoImie"))->SetAsString(QStringLiteral("całościowa"));
+        dm.PacjenciOtworz(o);
+    };
+    const auto lista = [&] {
+        std::vector<int> found;
+        KvnDataSet& d = *dm.Pacjenci();
+        for (d.First(); !d.Eof(); d.Next())
+            found.push_back(d.FieldByName(QStringLiteral("KLUCZ")).AsInteger());
+        return found;
+    };
+    const auto naWierszu = [&](int klucz) {
+        ASSERT_TRUE(dm.Pacjenci()->Locate(QStringLiteral("KLUCZ"), klucz));
+    };
+
+    szukaj();
+    ASSERT_EQ(lista(), klucze);
+    // Another workstation changes a column the list does not read, after the search.
+    Db().Exec("UPDATE Pacjenci SET MIEJSCEURODZ = 'Września' WHERE KLUCZ = :k", {klucze.at(1)});
+    naWierszu(klucze.at(1));
+    KvnDataSet& d = *dm.Pacjenci();
+    d.Edit();
+    EXPECT_EQ(d.FieldByName(QStringLiteral("KLUCZ")).AsInteger(), klucze.at(1));
+    EXPECT_EQ(RawText(d, "MIEJSCEURODZ"), QStringLiteral("Września"));
+    EXPECT_EQ(d.FieldByName(QStringLiteral("DATAURODZENIA")).AsDateTime().date(), urodzona);
+    EXPECT_EQ(d.FieldByName(QStringLiteral("OpisUrodzenia")).AsString().left(8), QStringLiteral("Września"));
+    Set(d, "MIEJSCEURODZ", QStringLiteral("Kalisz"));
+    dm.PacjenciZapisz();
+    EXPECT_EQ(lista(), klucze);
+    const auto miejsce = [&](int klucz) {
+        return Db()
+            .Select("SELECT MIEJSCEURODZ FROM Pacjenci WHERE KLUCZ = :k", {klucz})
+            .toString()
+            .trimmed();
+    };
+    EXPECT_EQ(miejsce(klucze.at(0)), QStringLiteral("Gniezno"));
+    EXPECT_EQ(miejsce(klucze.at(1)), QStringLiteral("Kalisz"));
+    EXPECT_EQ(miejsce(klucze.at(2)), QStringLiteral("Gniezno"));
+
+    // The last one is removed elsewhere while listed: its edit is refused, no other row takes it.
+    szukaj();
+    Db().Exec("DELETE FROM Pacjenci WHERE KLUCZ = :k", {klucze.at(2)});
+    naWierszu(klucze.at(2));
+    try {
+        d.Edit();
+        ADD_FAILURE() << "a row removed elsewhere was edited";
+    } catch (const EKvnError& e) {
+        EXPECT_EQ(
+            e.Message(),
+            QStringLiteral("Pacjenta zmieniono lub usunięto na innym stanowisku, wyszukaj go ponownie"));
+    }
+    EXPECT_EQ(d.State(), KvnDataSetState::Browse);
+    EXPECT_EQ(miejsce(klucze.at(0)), QStringLiteral("Gniezno"));
+    EXPECT_EQ(miejsce(klucze.at(1)), QStringLiteral("Kalisz"));
+}
+
 // The phone search narrows the phones by their four-character pieces: whatever the phones went
 // through, it must find the patients a plain test of every phone finds.
 TEST_F(PacjenciTest, PhoneSearchFindsWhatEveryPhoneTestedFinds) {
