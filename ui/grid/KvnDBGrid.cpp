@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTemporaryFile>
@@ -112,6 +113,13 @@ TKvnDBGrid::TKvnDBGrid(QWidget* parent)
     horizontalHeader()->viewport()->installEventFilter(this);
     if (auto* corner = findChild<QAbstractButton*>())
         corner->installEventFilter(this);
+}
+
+QSize TKvnDBGrid::minimumSizeHint() const {
+    const int tytuly = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    const int pasek = horizontalScrollBar()->sizeHint().height();
+    return QTableView::minimumSizeHint().expandedTo(
+        QSize(150, 2 * frameWidth() + tytuly + 3 * verticalHeader()->defaultSectionSize() + pasek));
 }
 
 TKvnDBGrid::~TKvnDBGrid() {
