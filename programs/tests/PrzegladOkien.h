@@ -120,6 +120,26 @@ inline QStringList Sciesnione(QWidget& okno) {
                              .arg(w->fontMetrics().height()) +
                          Rodzice(*w);
     }
+    // A list or grid that shows fewer than three rows, or is narrower than 150 px while its columns
+    // need more, is a strip nobody can work in: its layout gave the room to something else.
+    for (QWidget* w : Widoczne(okno)) {
+        auto* v = qobject_cast<QAbstractItemView*>(w);
+        if (!v || Wewnetrzny(*v) || qobject_cast<QHeaderView*>(v) || !v->viewport())
+            continue;
+        const int wiersz = v->fontMetrics().height() + 4;
+        const QHeaderView* naglowek = v->findChild<QHeaderView*>();
+        const int kolumny = naglowek && naglowek->orientation() == Qt::Horizontal ? naglowek->length()
+                                                                                  : v->viewport()->width();
+        if (v->viewport()->height() < 3 * wiersz)
+            bledy << Opis(*v) +
+                         QStringLiteral(" lista %1×%2 nie mieści trzech wierszy")
+                             .arg(v->width())
+                             .arg(v->height()) +
+                         Rodzice(*v);
+        else if (v->viewport()->width() < std::min(kolumny, 150))
+            bledy << Opis(*v) + QStringLiteral(" lista %1×%2 za wąska").arg(v->width()).arg(v->height()) +
+                         Rodzice(*v);
+    }
     for (qsizetype i = 0; i < kontrolki.size(); ++i) {
         QWidget* a = kontrolki.at(i);
         if (qobject_cast<QStackedLayout*>(a->parentWidget() ? a->parentWidget()->layout() : nullptr))
