@@ -140,6 +140,27 @@ inline QStringList Sciesnione(QWidget& okno) {
             bledy << Opis(*v) + QStringLiteral(" lista %1×%2 za wąska").arg(v->width()).arg(v->height()) +
                          Rodzice(*v);
     }
+    // A control cut by the edge of a container it lies in (the window's edge included) cannot be
+    // read or reached; inside a scrolled area the cut is the scrolling's, not a fault.
+    for (QWidget* w : kontrolki) {
+        QRect rect(w->mapTo(&okno, QPoint(0, 0)), w->size());
+        for (QWidget* p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget()) {
+            if (qobject_cast<QAbstractScrollArea*>(p->parentWidget()) &&
+                static_cast<QAbstractScrollArea*>(p->parentWidget())->viewport() == p)
+                break;
+            const QRect obszar(p->mapTo(&okno, QPoint(0, 0)), p->size());
+            const QRect widac = rect & obszar;
+            if (widac.width() < rect.width() - 2 || widac.height() < rect.height() - 2) {
+                bledy << Opis(*w) + QStringLiteral(" ucięta krawędzią ") + Opis(*p) +
+                             QStringLiteral(": widać %1×%2 z %3×%4")
+                                 .arg(widac.width())
+                                 .arg(widac.height())
+                                 .arg(rect.width())
+                                 .arg(rect.height());
+                break;
+            }
+        }
+    }
     for (qsizetype i = 0; i < kontrolki.size(); ++i) {
         QWidget* a = kontrolki.at(i);
         if (qobject_cast<QStackedLayout*>(a->parentWidget() ? a->parentWidget()->layout() : nullptr))
