@@ -144,7 +144,9 @@ inline QStringList Sciesnione(QWidget& okno) {
     // read or reached; inside a scrolled area the cut is the scrolling's, not a fault.
     for (QWidget* w : kontrolki) {
         QRect rect(w->mapTo(&okno, QPoint(0, 0)), w->size());
-        for (QWidget* p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget()) {
+        // Up to the window looked at: a docked page is checked inside its page, not its program.
+        for (QWidget* p = w->parentWidget(); p;
+             p = p == &okno || p->isWindow() ? nullptr : p->parentWidget()) {
             if (qobject_cast<QAbstractScrollArea*>(p->parentWidget()) &&
                 static_cast<QAbstractScrollArea*>(p->parentWidget())->viewport() == p)
                 break;
@@ -238,7 +240,8 @@ inline QString ZlyTekst(const Tekst& t, bool identyfikatory = true) {
         "Unknown|None|Loading|Select|Remove|Add|Insert|Total)\\b"));
     // Polish words typed without their letters, and typing slips met on the screens.
     static const QRegularExpression bledne(QStringLiteral(
-        "\\b(Wartosc|wartosc|Zaklad|zaklad|Ilosc|ilosc|Oddzial|oddzial|Swiadczen\\w*|swiadczen\\w*|Lozk\\w*|"
+        "\\b(Wartosc|wartosc|Zaklad|zaklad|Blad|blad|Ilosc|ilosc|Oddzial|oddzial|Swiadczen\\w*|swiadczen\\w*|"
+        "Lozk\\w*|"
         "lozk\\w*|Uzytkownik\\w*|uzytkownik\\w*|Nazwisko i imie|Zrodl\\w*|zrodl\\w*|Pozycje dokumentu "
         "magazynowego)\\b"));
     const QString& s = t.tekst;
