@@ -339,7 +339,7 @@ void TwrkGrupowyEWUS::BuildControls() {
     grdWykaz->AddColumn(QStringLiteral("PESEL"), QStringLiteral("PESEL"));
     grdWykaz->AddColumn(QStringLiteral("NazwImieBaza"), QStringLiteral("Pacjent"));
     grdWykaz->AddColumn(QStringLiteral("NazwImieEWUS"), QStringLiteral("Nazwisko i imię z potwierdzenia"));
-    grdWykaz->AddColumn(QStringLiteral("Blad"), QStringLiteral("Blad"));
+    grdWykaz->AddColumn(QStringLiteral("Blad"), QStringLiteral("Błąd"));
     grdWykaz->AddColumn(QStringLiteral("OpisStatusu"), QStringLiteral("Status"));
     grdWykaz->AddColumn(QStringLiteral("Uwagi"), QStringLiteral("Uwagi"));
     grdWykaz->AddColumn(QStringLiteral("ozn_rec"), QStringLiteral("Rec"));
