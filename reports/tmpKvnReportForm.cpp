@@ -275,6 +275,8 @@ void TkvnReportForm::BuildWindow() {
     ConditionPageControl->addTab(NSql, QStringLiteral("Warunek SQL"));
     NSql->setContextMenuPolicy(Qt::CustomContextMenu);
     reportLayout->addWidget(ConditionPageControl, 1);
+    // The list keeps the width of a report's name: at its minimum it cut every one.
+    ReportsTree->setMinimumWidth(ReportsTree->fontMetrics().averageCharWidth() * 36);
     splitter->setStretchFactor(1, 1);
 
     StatusPanel1 = new QLabel(StatusBar);

@@ -42,6 +42,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -259,13 +260,16 @@ void TwrkGrupowyEWUS::BuildControls() {
     auto* biezace = new QWidget(dzialania);
     auto* biezaceLayout = new QVBoxLayout(biezace);
     auto* grupa = new QGroupBox(QStringLiteral("Działanie"), biezace);
-    auto* grupaLayout = new QVBoxLayout(grupa);
+    // The actions in two columns: one under another they pushed the list of patients below the
+    // workstation's screen.
+    auto* grupaLayout = new QGridLayout(grupa);
+    const int wierszy = (StaliPoradni + 2) / 2;
     Zakres = new QButtonGroup(this);
     for (int i = 0; i <= StaliPoradni; ++i) {
         auto* radio = new QRadioButton(TekstDzialania(i), grupa);
         radio->setObjectName(QStringLiteral("rbDzialanie%1").arg(i));
         Zakres->addButton(radio, i);
-        grupaLayout->addWidget(radio);
+        grupaLayout->addWidget(radio, i % wierszy, i / wierszy);
         actCtrlEnabled->RegisterControl(radio);
     }
     Zakres->button(0)->setChecked(true);
@@ -335,7 +339,7 @@ void TwrkGrupowyEWUS::BuildControls() {
     grdWykaz->AddColumn(QStringLiteral("PESEL"), QStringLiteral("PESEL"));
     grdWykaz->AddColumn(QStringLiteral("NazwImieBaza"), QStringLiteral("Pacjent"));
     grdWykaz->AddColumn(QStringLiteral("NazwImieEWUS"), QStringLiteral("Nazwisko i imię z potwierdzenia"));
-    grdWykaz->AddColumn(QStringLiteral("Blad"), QStringLiteral("Blad"));
+    grdWykaz->AddColumn(QStringLiteral("Blad"), QStringLiteral("Błąd"));
     grdWykaz->AddColumn(QStringLiteral("OpisStatusu"), QStringLiteral("Status"));
     grdWykaz->AddColumn(QStringLiteral("Uwagi"), QStringLiteral("Uwagi"));
     grdWykaz->AddColumn(QStringLiteral("ozn_rec"), QStringLiteral("Rec"));

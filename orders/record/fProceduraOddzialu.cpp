@@ -139,6 +139,9 @@ void TfrmProceduraOddzialu::BudujDane() {
 void TfrmProceduraOddzialu::BudujZabieg() {
     tsZabieg = new QWidget(PageControl);
     tsZabieg->setObjectName(QStringLiteral("tsZabieg"));
+    // A page only for an operation: until then it is no tab's, and shown it would lie over the
+    // procedure's own page.
+    tsZabieg->hide();
     auto* f = new QFormLayout(tsZabieg);
     const auto czas = [this, f](const QString& caption, const char* pole) {
         auto* h = new QHBoxLayout();

@@ -235,6 +235,9 @@ void TfrmRecepty::BudujOkno() {
     p->addWidget(BudujPozycje(prawa));
     podzial->addWidget(WykazRecept);
     podzial->addWidget(prawa);
+    // The prescriptions' list keeps a third of the width: at its minimum it showed a sliver of
+    // its first column.
+    podzial->setStretchFactor(0, 1);
     podzial->setStretchFactor(1, 2);
     uklad->addWidget(podzial, 1);
 

@@ -120,6 +120,49 @@ inline QStringList Sciesnione(QWidget& okno) {
                              .arg(w->fontMetrics().height()) +
                          Rodzice(*w);
     }
+    // A list or grid that shows fewer than three rows, or is narrower than 150 px while its columns
+    // need more, is a strip nobody can work in: its layout gave the room to something else.
+    for (QWidget* w : Widoczne(okno)) {
+        auto* v = qobject_cast<QAbstractItemView*>(w);
+        if (!v || Wewnetrzny(*v) || qobject_cast<QHeaderView*>(v) || !v->viewport())
+            continue;
+        const int wiersz = v->fontMetrics().height() + 4;
+        const QHeaderView* naglowek = v->findChild<QHeaderView*>();
+        const int kolumny = naglowek && naglowek->orientation() == Qt::Horizontal ? naglowek->length()
+                                                                                  : v->viewport()->width();
+        if (v->viewport()->height() < 3 * wiersz)
+            bledy << Opis(*v) +
+                         QStringLiteral(" lista %1×%2 nie mieści trzech wierszy")
+                             .arg(v->width())
+                             .arg(v->height()) +
+                         Rodzice(*v);
+        else if (v->viewport()->width() < std::min(kolumny, 150))
+            bledy << Opis(*v) + QStringLiteral(" lista %1×%2 za wąska").arg(v->width()).arg(v->height()) +
+                         Rodzice(*v);
+    }
+    // A control cut by the edge of a container it lies in (the window's edge included) cannot be
+    // read or reached; inside a scrolled area the cut is the scrolling's, not a fault.
+    for (QWidget* w : kontrolki) {
+        QRect rect(w->mapTo(&okno, QPoint(0, 0)), w->size());
+        // Up to the window looked at: a docked page is checked inside its page, not its program.
+        for (QWidget* p = w->parentWidget(); p;
+             p = p == &okno || p->isWindow() ? nullptr : p->parentWidget()) {
+            if (qobject_cast<QAbstractScrollArea*>(p->parentWidget()) &&
+                static_cast<QAbstractScrollArea*>(p->parentWidget())->viewport() == p)
+                break;
+            const QRect obszar(p->mapTo(&okno, QPoint(0, 0)), p->size());
+            const QRect widac = rect & obszar;
+            if (widac.width() < rect.width() - 2 || widac.height() < rect.height() - 2) {
+                bledy << Opis(*w) + QStringLiteral(" ucięta krawędzią ") + Opis(*p) +
+                             QStringLiteral(": widać %1×%2 z %3×%4")
+                                 .arg(widac.width())
+                                 .arg(widac.height())
+                                 .arg(rect.width())
+                                 .arg(rect.height());
+                break;
+            }
+        }
+    }
     for (qsizetype i = 0; i < kontrolki.size(); ++i) {
         QWidget* a = kontrolki.at(i);
         if (qobject_cast<QStackedLayout*>(a->parentWidget() ? a->parentWidget()->layout() : nullptr))
@@ -197,7 +240,8 @@ inline QString ZlyTekst(const Tekst& t, bool identyfikatory = true) {
         "Unknown|None|Loading|Select|Remove|Add|Insert|Total)\\b"));
     // Polish words typed without their letters, and typing slips met on the screens.
     static const QRegularExpression bledne(QStringLiteral(
-        "\\b(Wartosc|wartosc|Zaklad|zaklad|Ilosc|ilosc|Oddzial|oddzial|Swiadczen\\w*|swiadczen\\w*|Lozk\\w*|"
+        "\\b(Wartosc|wartosc|Zaklad|zaklad|Blad|blad|Ilosc|ilosc|Oddzial|oddzial|Swiadczen\\w*|swiadczen\\w*|"
+        "Lozk\\w*|"
         "lozk\\w*|Uzytkownik\\w*|uzytkownik\\w*|Nazwisko i imie|Zrodl\\w*|zrodl\\w*|Pozycje dokumentu "
         "magazynowego)\\b"));
     const QString& s = t.tekst;

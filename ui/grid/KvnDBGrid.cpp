@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTemporaryFile>
@@ -115,6 +116,13 @@ TKvnDBGrid::TKvnDBGrid(QWidget* parent)
     viewport()->installEventFilter(this);
     if (auto* corner = findChild<QAbstractButton*>())
         corner->installEventFilter(this);
+}
+
+QSize TKvnDBGrid::minimumSizeHint() const {
+    const int tytuly = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height();
+    const int pasek = horizontalScrollBar()->sizeHint().height();
+    return QTableView::minimumSizeHint().expandedTo(
+        QSize(150, 2 * frameWidth() + tytuly + 3 * verticalHeader()->defaultSectionSize() + pasek));
 }
 
 TKvnDBGrid::~TKvnDBGrid() {

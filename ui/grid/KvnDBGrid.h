@@ -34,6 +34,9 @@ public:
     explicit TKvnDBGrid(QWidget* parent = nullptr);
     ~TKvnDBGrid() override;
     QWidget* Widget() override { return this; }
+    // Never below its titles, three rows and its scroll bar, nor narrower than 150 px: a layout
+    // that gives its room to other controls still leaves a list to work in.
+    QSize minimumSizeHint() const override;
 
     KvnDataSource* DataSource() const;
     void SetDataSource(KvnDataSource* source);

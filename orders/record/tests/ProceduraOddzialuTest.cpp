@@ -20,6 +20,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -106,6 +107,10 @@ TEST_F(ProceduraOddzialuTest, ClosingDuringAnEditIsRefusedAndZamknijSavesFirst) 
     Lista(kPorada);
     Okno([](TfrmProceduraOddzialu& o) {
         EXPECT_LT(o.PageControl->indexOf(o.tsZabieg), 0) << "no operation page for a consultation";
+        o.show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(o.tsZabieg->isVisible()) << "nor its fields over the procedure's own page";
+        o.hide();
         KvnDataSet& h = *o.dmHistoria()->Historia();
         h.Edit();
         h.FieldByName(QStringLiteral("UWAGI")).SetAsString(QStringLiteral("bez powikłań"));
