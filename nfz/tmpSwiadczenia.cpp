@@ -111,8 +111,14 @@ TfrmSwiadczeniaTemplate::TfrmSwiadczeniaTemplate(QWidget* parent) : TkvnEditForm
 
 TfrmSwiadczeniaTemplate::~TfrmSwiadczeniaTemplate() {
     delete m_skSpecRozliczenie.data();
-    srcSwiadczenia->SetDataSet(nullptr);
-    srcFaktury->SetDataSet(nullptr);
+    // Detached here, the sources tell this window nothing: its state handler would update the
+    // actions and run the messages, while the window is half destroyed and the main window's
+    // timers read it.
+    for (KvnDataSource* src : {srcSwiadczenia, srcFaktury}) {
+        src->OnStateChange = nullptr;
+        src->OnDataChange = nullptr;
+        src->SetDataSet(nullptr);
+    }
 }
 
 void TfrmSwiadczeniaTemplate::BudujOkno() {

@@ -4,6 +4,7 @@
 #include "framework/program/KvnProgram.h"
 #include "framework/session/dmDataBase.h"
 #include "programs/tests/BazaDemo.h"
+#include "ui/actions/KvnActionList.h"
 #include "ui/forms/tmpKvnForm.h"
 
 #include <QAbstractButton>
@@ -13,10 +14,38 @@
 #include <QEvent>
 #include <QFile>
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The program's own menu item of the caption, as the menu runs it.
+inline QAction* Polecenie(QWidget& okno, const QString& tytul) {
+    for (QAction* a : okno.findChildren<QAction*>())
+        if (a->text().remove(u'&') == tytul)
+            return a;
+    return nullptr;
+}
+
+// The button of the caption on a panel of the main window, as the user clicks it.
+inline QAbstractButton* Przycisk(QWidget& panel, const QString& tytul) {
+    for (QAbstractButton* b : panel.findChildren<QAbstractButton*>())
+        if (b->text().remove(u'&') == tytul)
+            return b;
+    return nullptr;
+}
+
+// The forms still alive, by class, once the deletions asked for have run: a session's end leaves
+// none of its windows behind.
+inline QStringList FormyPrzyZyciu() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList formy;
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<TkvnForm*>(w))
+            formy << QString::fromLatin1(w->metaObject()->className());
+    return formy;
+}
 
 // A program's main window over a fresh demo database made by the tool once for the suite, as
 // README's road starts it: the program starts on the demo's settings file and a demo user logs in
@@ -78,6 +107,33 @@ protected:
         program.reset();
     }
 
+    // The session ended as a person ends it, on the screen with the event loop running between
+    // the steps: "Wylogowanie z systemu", then "Koniec pracy", as their menu items run them. The
+    // logout refuses nothing, the window closes, and of the forms alive before the session
+    // (AFormyPrzed) none is added.
+    void WylogowanieIKoniecPracy(const QStringList& AFormyPrzed) {
+        ASSERT_TRUE(okno);
+        okno->show();
+        QTest::qWait(200);
+        okno->TestujStany();
+        okno->MainForm()->ActionList()->UpdateFormState(true, true);
+        const QStringList komunikaty = interakcja.Script().Messages();
+        QAction* wylogowanie = Polecenie(*okno, QStringLiteral("Wylogowanie z systemu"));
+        ASSERT_TRUE(wylogowanie);
+        ASSERT_TRUE(wylogowanie->isEnabled());
+        wylogowanie->trigger();
+        QTest::qWait(300);
+        EXPECT_FALSE(okno->IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
+        EXPECT_EQ(interakcja.Script().Messages(), komunikaty) << "the logout refused nothing";
+        QAction* koniec = Polecenie(*okno, QStringLiteral("Koniec pracy"));
+        ASSERT_TRUE(koniec);
+        koniec->trigger();
+        QTest::qWait(300);
+        EXPECT_FALSE(okno->isVisible());
+        Zakoncz();
+        EXPECT_EQ(FormyPrzyZyciu(), AFormyPrzed) << "no window of the session outlives it";
+    }
+
     QVariant Wartosc(const QString& sql) { return demo.Wartosc(sql); }
 
     static inline BazaDemo demo;
@@ -88,30 +144,3 @@ protected:
     std::unique_ptr<Okno> okno;
     KvnInteractionScope interakcja;
 };
-
-// The program's own menu item of the caption, as the menu runs it.
-inline QAction* Polecenie(QWidget& okno, const QString& tytul) {
-    for (QAction* a : okno.findChildren<QAction*>())
-        if (a->text().remove(u'&') == tytul)
-            return a;
-    return nullptr;
-}
-
-// The button of the caption on a panel of the main window, as the user clicks it.
-inline QAbstractButton* Przycisk(QWidget& panel, const QString& tytul) {
-    for (QAbstractButton* b : panel.findChildren<QAbstractButton*>())
-        if (b->text().remove(u'&') == tytul)
-            return b;
-    return nullptr;
-}
-
-// The forms still alive, by class, once the deletions asked for have run: a session's end leaves
-// none of its windows behind.
-inline QStringList FormyPrzyZyciu() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QStringList formy;
-    for (QWidget* w : QApplication::allWidgets())
-        if (qobject_cast<TkvnForm*>(w))
-            formy << QString::fromLatin1(w->metaObject()->className());
-    return formy;
-}

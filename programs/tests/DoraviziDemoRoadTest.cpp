@@ -77,6 +77,7 @@ protected:
 };
 
 TEST_F(DoraviziDemoRoadTest, TheAdministratorChoosesTheWardStoreOpensTheStockAndTheFormularyAndPrints) {
+    const QStringList przed = FormyPrzyZyciu();
     TprgDoravizi& w = Uruchom(QStringLiteral("Doravizi"), QStringLiteral("ADMINISTRATOR"));
     ASSERT_TRUE(w.IsConnected());
     Stany();
@@ -149,6 +150,9 @@ TEST_F(DoraviziDemoRoadTest, TheAdministratorChoosesTheWardStoreOpensTheStockAnd
     const QString partieWydruk = Pdf(*karta.prnStany(), QStringLiteral("SPP"));
     for (const char* s : {"Stany wg partii", "MC2201", "MC2407", "MC2408", "Oddział Chorób Wewnętrznych"})
         EXPECT_TRUE(partieWydruk.contains(QString::fromUtf8(s))) << s << "\n" << partieWydruk.toStdString();
+
+    // The day's end: the logout and the end of work from the menu, the store's windows open.
+    WylogowanieIKoniecPracy(przed);
 }
 
 // "Przychody" -> "Nowy dokument": the receipt names its seller, picked from the firms through the

@@ -67,6 +67,7 @@ protected:
 };
 
 TEST_F(RiririvozeduDemoRoadTest, TheNurseKeepsTheNursingCardCarriesOutAnOrderAndPrintsTheCard) {
+    const QStringList przed = FormyPrzyZyciu();
     TprgRiririvozedu& w = Uruchom(QStringLiteral("Riririvozedu"), QStringLiteral("BKACZMAREK"));
     ASSERT_TRUE(w.IsConnected()) << interakcja.Script().Messages().join(u'\n').toStdString();
     ASSERT_EQ(w.Oddzial(), 103) << "her one ward is chosen at once";
@@ -192,6 +193,9 @@ TEST_F(RiririvozeduDemoRoadTest, TheNurseKeepsTheNursingCardCarriesOutAnOrderAnd
     const QString tekst = KvnPdfText::Read(pdf).simplified();
     for (const char* s : {"Łukasik", "Obrzek podudzi przy przyjeciu"})
         EXPECT_TRUE(tekst.contains(QString::fromUtf8(s))) << s << "\n" << tekst.toStdString();
+
+    // The shift's end: the logout and the end of work from the menu.
+    WylogowanieIKoniecPracy(przed);
 }
 
 } // namespace

@@ -427,16 +427,14 @@ void CloseFormIfVisible(TkvnForm* form) {
 }
 
 void ReleaseFormWindow(QWidget* form) {
-    // A window that deletes itself on close may already be gone once the messages ran.
+    // Windows free the look-ups they opened in their destructors: no messages run here, or the
+    // timers of the main window would meet the half destroyed caller through its guarded
+    // pointers. A window that deletes itself on close may be gone once its close query ran; one
+    // whose deletion is only pending goes now.
     QPointer<QWidget> guard(form);
     if (!guard)
         return;
     if (guard->isVisible())
         guard->close();
-    LetMessagesRun();
-    if (guard) {
-        guard->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    LetMessagesRun();
+    delete guard.data();
 }

@@ -87,6 +87,12 @@ TkvnSeekForm::TkvnSeekForm(QWidget* parent) : TkvnForm(parent), m_link(std::make
 }
 
 TkvnSeekForm::~TkvnSeekForm() {
+    // The search boxes outlive this part of the window: hidden as the window goes, a box that
+    // loses the focus would call back into a window already half destroyed.
+    for (TKvnEdit* edit : TopPanel->findChildren<TKvnEdit*>()) {
+        edit->OnKeyDown = nullptr;
+        edit->OnExit = nullptr;
+    }
     m_link->SetDataSource(nullptr);
 }
 

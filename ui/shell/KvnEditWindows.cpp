@@ -90,6 +90,7 @@ void TKvnEditWindows::ClosePages() {
                 throw;
         }
         m_pages.removeTab(0);
-        page->deleteLater();
+        // Gone before the logout frees the session's objects the page's window borrows.
+        delete page;
     }
 }

@@ -156,6 +156,29 @@ TEST_F(FormDatabaseTest, ReleasingAVisibleWindowThatFreesItselfOnCloseFreesItOnc
     EXPECT_TRUE(watch.isNull());
 }
 
+// Windows free the look-ups they opened in their destructors: the release of a look-up no longer
+// shown runs no messages, so nothing queued meanwhile (a timer of the main window reading its
+// windows) meets the releasing window half destroyed. The look-up goes at once, whether or not it
+// frees itself on close.
+TEST_F(FormDatabaseTest, ReleasingAWindowRunsNoMessagesAndFreesItAtOnce) {
+    RightsForm::Definition.clear();
+    for (const bool deleteAfterClose : {false, true}) {
+        SCOPED_TRACE(deleteAfterClose);
+        QPointer<RightsForm> form;
+        ASSERT_TRUE(OpenForm(form, {.DeleteAfterClose = deleteAfterClose}));
+        const QPointer<RightsForm> watch = form;
+        form->hide();
+        bool ran = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&ran] { ran = true; }, Qt::QueuedConnection);
+        ReleaseForm(form);
+        EXPECT_FALSE(ran) << "no message ran during the release";
+        EXPECT_TRUE(watch.isNull());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ran);
+    }
+}
+
 TEST_F(FormDatabaseTest, AModalWindowLeftOpenAfterItsRunNoLongerWritesTheCallersVariable) {
     RightsForm::Definition.clear();
     // The caller's variable lives in a slot that is reused once the call is over: the window
