@@ -1,7 +1,6 @@
 #include "fiscal/PortyCOM.h"
 
 #include "fiscal/Serial.h"
-#include "framework/program/KvnParamList.h"
 #include "framework/program/KvnProgram.h"
 
 #include <QFileInfo>
@@ -35,7 +34,8 @@ QStringList PortyCOM(const std::vector<std::pair<QString, QString>>& APortyMaszy
 }
 
 void UstawPortyCOM(TKvnProgram& AProgram) {
-    TKvnParamList parametry(AProgram.StartedParams());
-    parametry.SetSection(QStringLiteral("PortyCOM"), PortyCOM(TSerialPort::MachinePorts()), aplmClear);
-    AProgram.SetBuiltInParams(parametry.ParamText());
+    // Listing the machine's devices takes longer than the whole way to the login dialog; the list
+    // is wanted only after the login.
+    AProgram.SetBuiltInSectionLater(QStringLiteral("PortyCOM"),
+                                    [] { return PortyCOM(TSerialPort::MachinePorts()); });
 }

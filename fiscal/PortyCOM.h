@@ -16,5 +16,6 @@ class TKvnProgram;
 QStringList PortyCOM(const std::vector<std::pair<QString, QString>>& APortyMaszyny);
 
 // Lists this machine's ports in the program's built-in parameters, which every reload of the system
-// data starts from, so that the choice survives the login.
+// data starts from, so that the choice survives the login. The ports are listed when the list is
+// first needed (the first login at the latest), not at the start.
 void UstawPortyCOM(TKvnProgram& AProgram);

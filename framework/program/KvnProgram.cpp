@@ -145,8 +145,36 @@ TKvnProgram* TKvnProgram::Current() {
 // --- Parameter sets ------------------------------------------------------------------------------
 
 void TKvnProgram::SetBuiltInParams(const QString& text) {
+    m_laterSection.reset();
     m_startedParams = text;
     Params.SetParamText(text);
+}
+
+const QString& TKvnProgram::StartedParams() const {
+    if (m_laterSection && !m_laterSection->inStarted) {
+        const QStringList& lines = LaterSectionLines();
+        TKvnParamList started(m_startedParams);
+        started.SetSection(m_laterSection->name, lines, aplmClear);
+        m_startedParams = started.ParamText();
+        m_laterSection->inStarted = true;
+    }
+    return m_startedParams;
+}
+
+void TKvnProgram::SetBuiltInSectionLater(const QString& name, std::function<QStringList()> make) {
+    m_laterSection = LaterSection{.name = name, .make = std::move(make)};
+    // A reload of the system data replaces Params whole, and with it this pending section: by then
+    // StartedParams has made the lines.
+    Params.SetPendingSections({name}, [this, name](TKvnParamList& list) {
+        if (m_laterSection && m_laterSection->name == name)
+            list.SetSection(name, LaterSectionLines(), aplmClear);
+    });
+}
+
+const QStringList& TKvnProgram::LaterSectionLines() const {
+    if (!m_laterSection->lines)
+        m_laterSection->lines = m_laterSection->make();
+    return *m_laterSection->lines;
 }
 
 void TKvnProgram::SetBuiltInFormats(const QString& text) {

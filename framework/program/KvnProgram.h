@@ -131,8 +131,13 @@ public:
     // every reload of the system data starts again from StartedParams and StartedFormats.
     void SetBuiltInParams(const QString& text);
     void SetBuiltInFormats(const QString& text);
-    const QString& StartedParams() const { return m_startedParams; }
+    const QString& StartedParams() const;
     const QString& StartedFormats() const { return m_startedFormats; }
+    // A section of the built-in parameters whose lines take long to make (the machine's devices
+    // listed): `make` runs once, when the section is first needed, by a read of it in Params or by
+    // StartedParams (the first reload of the system data), not on the way to the login dialog.
+    // Until then the section is as SetBuiltInParams gave it; a later SetBuiltInParams drops it.
+    void SetBuiltInSectionLater(const QString& name, std::function<QStringList()> make);
 
     // Reads the settings file into IniFile: the first argument after the program's own name, else
     // "system.ini" in the program's folder; a file that cannot be read gives an empty list. Then
@@ -347,8 +352,18 @@ private:
     void WritePeriodValue(const QString& prefix, int value, int& base);
     bool MoveLogAside(const QString& fileName) const;
 
-    QString m_startedParams;
+    // The lines of the section SetBuiltInSectionLater gave, made on the first call.
+    const QStringList& LaterSectionLines() const;
+
+    mutable QString m_startedParams;
     QString m_startedFormats;
+    struct LaterSection {
+        QString name;
+        std::function<QStringList()> make;
+        std::optional<QStringList> lines;
+        bool inStarted = false;
+    };
+    mutable std::optional<LaterSection> m_laterSection;
     QStringList m_groups;
     QString m_processedPeriodName;
     int m_podmiotFinansowy = 0;

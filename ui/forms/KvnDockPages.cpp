@@ -4,6 +4,15 @@ TKvnDockPages::TKvnDockPages(QWidget* parent) : QTabWidget(parent) {
     connect(this, &QTabWidget::currentChanged, this, [this] { FollowCurrentPage(); });
 }
 
+void TKvnDockPages::paintEvent(QPaintEvent* event) {
+    // Without a page there is nothing to frame: the dock area of a window before the login shows
+    // the window's background. The empty frame's long lines were the first thing at the start that
+    // Qt's painter spread over new threads of its own.
+    if (count() == 0)
+        return;
+    QTabWidget::paintEvent(event);
+}
+
 void TKvnDockPages::tabInserted(int index) {
     QTabWidget::tabInserted(index);
     FollowCurrentPage();

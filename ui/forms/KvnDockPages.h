@@ -16,6 +16,7 @@ public:
     explicit TKvnDockPages(QWidget* parent = nullptr);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void tabInserted(int index) override;
     void tabRemoved(int index) override;
 

@@ -161,6 +161,56 @@ TEST(Program, EntitySectionsFallBackToTheProgramWideDefaults) {
     EXPECT_EQ(program.Params.ReadAsString("BANKI", "1"), "Bank domyślny");
 }
 
+// A built-in section that is slow to make is made once, by the first use that needs it: a read of
+// the section in Params, or StartedParams (what a reload of the system data starts from); a read of
+// another section leaves it unmade, and new built-in texts drop it.
+TEST(Program, ABuiltInSectionMadeLaterIsMadeOnceWhenFirstNeeded) {
+    const struct {
+        const char* what;
+        std::function<void(TKvnProgram&)> use;
+        int made;
+        // After reads of the section and of the text that follow.
+        int madeInTheEnd;
+    } cases[] = {
+        {"a read of another section", [](TKvnProgram& p) { p.Params.ReadAsString("Plec", "K"); }, 0, 1},
+        {"a read of the section", [](TKvnProgram& p) { p.Params.ReadAsString("Porty", "1"); }, 1, 1},
+        {"the names of all sections", [](TKvnProgram& p) { p.Params.SectionNames(); }, 1, 1},
+        {"the text the system data start from", [](TKvnProgram& p) { p.StartedParams(); }, 1, 1},
+        {"the reload from that text", [](TKvnProgram& p) { p.Params.SetParamText(p.StartedParams()); }, 1, 1},
+        {"new built-in texts",
+         [](TKvnProgram& p) {
+             p.SetBuiltInParams(Text({"[Plec]", "K=Kobieta"}));
+         },
+         0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TKvnProgram program;
+        program.SetBuiltInParams(Text({"[Plec]", "K=Kobieta", "[Porty]", "[Miesiace]", "1=Styczeń"}));
+        int made = 0;
+        program.SetBuiltInSectionLater("Porty", [&made] {
+            ++made;
+            return QStringList{"1=COM2 (/dev/ttyS1)", "ETH=TCP/IP"};
+        });
+        c.use(program);
+        EXPECT_EQ(made, c.made);
+        program.Params.ReadAsString("Porty", "1");
+        program.StartedParams();
+        EXPECT_EQ(made, c.madeInTheEnd);
+        if (c.madeInTheEnd == 0) {
+            EXPECT_FALSE(program.Params.IsSection("Porty"));
+            continue;
+        }
+        for (const TKvnParamList& list : {TKvnParamList(program.StartedParams()), program.Params}) {
+            EXPECT_EQ(list.ReadAsString("Porty", "1"), "COM2 (/dev/ttyS1)");
+            EXPECT_EQ(list.ReadAsString("Porty", "ETH"), "TCP/IP");
+            EXPECT_EQ(list.ReadAsString("Plec", "K"), "Kobieta");
+            EXPECT_EQ(list.ReadAsString("Miesiace", "1"), "Styczeń");
+        }
+        EXPECT_EQ(program.StartedParams().count("[Porty]"), 1);
+    }
+}
+
 TEST(Program, DictionaryListenersAreToldOfChanges) {
     TKvnProgram program;
     program.SetBuiltInParams(
