@@ -26,8 +26,8 @@ const QString kPorzadekOpisu = QStringLiteral("I.Symbol, PR.Nazwa_handlowa");
 
 const QString kBezRozchodu =
     QStringLiteral("WHERE NOT EXISTS (SELECT 1 FROM PozycjaObrotu P WHERE P.Klucz = L.Rozchod)");
-const QString kObrotyZRekordem = QStringLiteral(
-    "FROM ObrotyMiesieczne M JOIN WMagazynie W ON W.Klucz = M.WMagazynie WHERE W.Zaklad = ");
+const QString kObrotyZRekordem =
+    QStringLiteral("FROM ObrotyMiesieczne M JOIN WMagazynie W ON W.Klucz = M.WMagazynie WHERE W.Zaklad = ");
 const QString kOkresDokumentow =
     QStringLiteral("O.Zaklad = :zaklad AND O.Rok = :rok AND O.Miesiac = :miesiac");
 
@@ -79,8 +79,8 @@ std::optional<TdmNaprawaDanych::TOpisRekordu> TdmNaprawaDanych::OpisRekordu(int 
 // --- Links of issues that no longer exist -----------------------------------------------------------
 
 int TdmNaprawaDanych::WiszaceRozchodyIlosc() {
-    auto q = Zapytanie(Session(), {QStringLiteral("SELECT COUNT(*) FROM ListaPrzychodowDlaRozchodu L"),
-                                   kBezRozchodu});
+    auto q = Zapytanie(Session(),
+                       {QStringLiteral("SELECT COUNT(*) FROM ListaPrzychodowDlaRozchodu L"), kBezRozchodu});
     return q->Fields(0).AsInteger();
 }
 
@@ -91,12 +91,13 @@ void TdmNaprawaDanych::WiszaceRozchodyUsun() {
 // --- Links and receipt batches ----------------------------------------------------------------------
 
 std::vector<TdmNaprawaDanych::TPowiazanie> TdmNaprawaDanych::PowiazaniaRoznychRekordow() {
-    auto q = Zapytanie(Session(), {QStringLiteral("SELECT L.Przychod, L.Rozchod, PP.WMagazynie, PR.WMagazynie"),
-                                   QStringLiteral("FROM ListaPrzychodowDlaRozchodu L"),
-                                   QStringLiteral("JOIN PozycjaObrotu PP ON PP.Klucz = L.Przychod"),
-                                   QStringLiteral("JOIN PozycjaObrotu PR ON PR.Klucz = L.Rozchod"),
-                                   QStringLiteral("WHERE PP.WMagazynie <> PR.WMagazynie"),
-                                   QStringLiteral("ORDER BY L.Przychod, L.Rozchod")});
+    auto q =
+        Zapytanie(Session(), {QStringLiteral("SELECT L.Przychod, L.Rozchod, PP.WMagazynie, PR.WMagazynie"),
+                              QStringLiteral("FROM ListaPrzychodowDlaRozchodu L"),
+                              QStringLiteral("JOIN PozycjaObrotu PP ON PP.Klucz = L.Przychod"),
+                              QStringLiteral("JOIN PozycjaObrotu PR ON PR.Klucz = L.Rozchod"),
+                              QStringLiteral("WHERE PP.WMagazynie <> PR.WMagazynie"),
+                              QStringLiteral("ORDER BY L.Przychod, L.Rozchod")});
     std::vector<TPowiazanie> wynik;
     for (q->First(); !q->Eof(); q->Next())
         wynik.push_back({q->Fields(0).AsInteger(), q->Fields(1).AsInteger(), q->Fields(2).AsInteger(),
@@ -177,12 +178,12 @@ std::vector<TdmNaprawaDanych::TMagazyn> TdmNaprawaDanych::MagazynyZDokumentami()
 }
 
 std::vector<TdmNaprawaDanych::TRekordStanu> TdmNaprawaDanych::RekordyZakladu(int AZaklad) {
-    auto q = Zapytanie(Session(),
-                       {QStringLiteral("SELECT W.Klucz, W.Ilosc, W.Wartosc, ") + kOpisRekordu,
-                        QStringLiteral("FROM WMagazynie W ") + kZlaczeniaOpisu,
-                        QStringLiteral("WHERE W.Zaklad = :zaklad ORDER BY ") + kPorzadekOpisu +
-                            QStringLiteral(", W.Klucz")},
-                       {AZaklad});
+    auto q = Zapytanie(
+        Session(),
+        {QStringLiteral("SELECT W.Klucz, W.Ilosc, W.Wartosc, ") + kOpisRekordu,
+         QStringLiteral("FROM WMagazynie W ") + kZlaczeniaOpisu,
+         QStringLiteral("WHERE W.Zaklad = :zaklad ORDER BY ") + kPorzadekOpisu + QStringLiteral(", W.Klucz")},
+        {AZaklad});
     std::vector<TRekordStanu> wynik;
     for (q->First(); !q->Eof(); q->Next())
         wynik.push_back({q->Fields(0).AsInteger(), Liczba(*q, 1), Liczba(*q, 2), OpisZWiersza(*q, 3)});
@@ -220,18 +221,19 @@ std::vector<std::pair<int, int>> TdmNaprawaDanych::Okresy(const QStringList& ASq
 }
 
 std::vector<std::pair<int, int>> TdmNaprawaDanych::OkresyObrotowMiesiecznych(int AZaklad) {
-    return Okresy({QStringLiteral("SELECT DISTINCT M.Rok, M.Miesiac ") + kObrotyZRekordem +
-                       QStringLiteral(":zaklad"),
-                   QStringLiteral("ORDER BY 1, 2")},
-                  AZaklad);
+    return Okresy(
+        {QStringLiteral("SELECT DISTINCT M.Rok, M.Miesiac ") + kObrotyZRekordem + QStringLiteral(":zaklad"),
+         QStringLiteral("ORDER BY 1, 2")},
+        AZaklad);
 }
 
 std::vector<TdmNaprawaDanych::TObrotMiesieczny> TdmNaprawaDanych::ObrotyMiesieczne(int AZaklad, int ARok,
                                                                                    int AMiesiac) {
-    auto q = Zapytanie(Session(),
-                       {QStringLiteral("SELECT M.WMagazynie, M.Przychod, M.WPrzychod, M.Rozchod, M.WRozchod ") +
-                        kObrotyZRekordem + QStringLiteral(":zaklad AND M.Rok = :rok AND M.Miesiac = :miesiac")},
-                       {AZaklad, ARok, AMiesiac});
+    auto q =
+        Zapytanie(Session(),
+                  {QStringLiteral("SELECT M.WMagazynie, M.Przychod, M.WPrzychod, M.Rozchod, M.WRozchod ") +
+                   kObrotyZRekordem + QStringLiteral(":zaklad AND M.Rok = :rok AND M.Miesiac = :miesiac")},
+                  {AZaklad, ARok, AMiesiac});
     std::vector<TObrotMiesieczny> wynik;
     for (q->First(); !q->Eof(); q->Next())
         wynik.push_back(
@@ -255,7 +257,7 @@ std::vector<std::pair<int, int>> TdmNaprawaDanych::OkresyDokumentow(int AZaklad)
 }
 
 std::map<int, TdmNaprawaDanych::TSumyDokumentu> TdmNaprawaDanych::SumyPozycjiDokumentow(int AZaklad, int ARok,
-                                                                                       int AMiesiac) {
+                                                                                        int AMiesiac) {
     auto q = Zapytanie(
         Session(),
         {QStringLiteral("SELECT P.ObrotyMagazynu, P.Przych_rozch, P.Wartosc, P.OrygWartosc"),
@@ -279,18 +281,20 @@ std::map<int, TdmNaprawaDanych::TSumyDokumentu> TdmNaprawaDanych::SumyPozycjiDok
 
 std::vector<TdmNaprawaDanych::TDokumentObrotu> TdmNaprawaDanych::DokumentyOkresu(int AZaklad, int ARok,
                                                                                  int AMiesiac) {
-    auto q = Zapytanie(Session(),
-                       {QStringLiteral("SELECT O.Klucz, O.Przychod, O.Rozchod, O.Typ, O.Nr_dokum, O.Typ_dokum, "
-                                       "O.Podtyp_dokum, O.Miesiac, O.Rok, O.Korekta, Z.Ident"),
-                        QStringLiteral("FROM ObrotyMagazynu O JOIN Zaklady Z ON Z.Klucz = O.Zaklad"),
-                        QStringLiteral("WHERE ") + kOkresDokumentow + QStringLiteral(" ORDER BY O.Klucz")},
-                       {AZaklad, ARok, AMiesiac});
+    auto q =
+        Zapytanie(Session(),
+                  {QStringLiteral("SELECT O.Klucz, O.Przychod, O.Rozchod, O.Typ, O.Nr_dokum, O.Typ_dokum, "
+                                  "O.Podtyp_dokum, O.Miesiac, O.Rok, O.Korekta, Z.Ident"),
+                   QStringLiteral("FROM ObrotyMagazynu O JOIN Zaklady Z ON Z.Klucz = O.Zaklad"),
+                   QStringLiteral("WHERE ") + kOkresDokumentow + QStringLiteral(" ORDER BY O.Klucz")},
+                  {AZaklad, ARok, AMiesiac});
     std::vector<TDokumentObrotu> wynik;
     for (q->First(); !q->Eof(); q->Next())
-        wynik.push_back({q->Fields(0).AsInteger(),
-                         {AsCurrency(q->Fields(1)), AsCurrency(q->Fields(2))},
-                         ZlozNumerDokumentuMagazynowego(Tekst(*q, 10), Tekst(*q, 3), Tekst(*q, 4), Tekst(*q, 5),
-                                                        Tekst(*q, 6), Tekst(*q, 7), Tekst(*q, 8), Tekst(*q, 9))});
+        wynik.push_back(
+            {q->Fields(0).AsInteger(),
+             {AsCurrency(q->Fields(1)), AsCurrency(q->Fields(2))},
+             ZlozNumerDokumentuMagazynowego(Tekst(*q, 10), Tekst(*q, 3), Tekst(*q, 4), Tekst(*q, 5),
+                                            Tekst(*q, 6), Tekst(*q, 7), Tekst(*q, 8), Tekst(*q, 9))});
     return wynik;
 }
 
