@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/KvnCurrency.h"
@@ -320,6 +321,42 @@ public:
     void ZapomnijDaneStanow();
     // Keys of AIle new stock records from DAJ_WMAGAZYNIE, drawn in one statement, in order.
     std::vector<int> NoweKluczeStanow(int AIle);
+    // --- For the document window's header work ---
+    // The hospital pharmacy: the one active store of group "T" the pharmacy module serves; 0 when
+    // there is none or more than one.
+    static int ApteczkaSzpitalna(TdmDataBase& ASesja);
+    // The unit's group, trimmed; empty for none.
+    static QString GrupaZakladu(TdmDataBase& ASesja, int AZaklad);
+    // A person's own value of a right of a tab and unit, trimmed; empty when not granted.
+    static QString PrawoOsoby(TdmDataBase& ASesja, int AOsoba, int AZaklad, const QString& AZakladka,
+                              const QString& APrawo);
+    // Whether a document of the year other than ADokument has the firm's invoice number.
+    bool FakturaFirmyWRoku(int ADokument, int ARok, int AFirma, const QString& AFaktura);
+    // Whether an invoice was issued from the document's lines.
+    bool DokumentZafakturowany(int ADokument);
+    // The first line (by number) of the document whose batch has given something; 0 for none.
+    int PierwszaWydanaPartia(int ADokument);
+    // The transfer and the invoice a stored document was made from.
+    struct TZrodloDokumentu {
+        int Dokument_mm = 0;
+        int Do_faktury = 0;
+    };
+    std::optional<TZrodloDokumentu> ZrodloDokumentu(int AKlucz);
+    // Whether a correction of the document exists.
+    bool DokumentKorygowany(int AKlucz);
+    // Whether a transfer receipt was made from the document.
+    bool DokumentPrzyjetyMM(int AKlucz);
+    // What a correction takes over from its original.
+    struct TDaneOryginalu {
+        int Zaklad_przyj = 0;
+        int Firma = 0;
+        int Pacjent = 0;
+        int Pobyt = 0;
+        int Odbierajacy = 0;
+        int Pobral = 0;
+        QString Podtyp_dokum;
+    };
+    std::optional<TDaneOryginalu> DaneOryginalu(int AKlucz);
     // --- For the document window's line work: the store, products and stock records ---
     // The store's name, trimmed; empty for none.
     QString NazwaZakladu(int AZaklad);
