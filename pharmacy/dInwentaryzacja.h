@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class KvnDataSet;
 class KvnDataSource;
@@ -47,6 +48,14 @@ public:
     void InwentaryzacjaOtworz(int AKlucz);
     // The store's documents of the period by number.
     void WykazInwentOtworz(int ARok, int AMiesiac);
+    // The stock document a stocktaking was posted in: its receipt (the surpluses) or its other
+    // direction (the shortages); none before it is posted.
+    struct TDokumentInwentaryzacji {
+        int Klucz = 0;
+        int Rok = 0;
+        int Miesiac = 0;
+    };
+    std::optional<TDokumentInwentaryzacji> DokumentInwentaryzacji(int AInwentaryzacja, bool APrzychod);
     void InwentaryzacjaWyczysc();
     // A new document of the period dated today within it, numbered next in the store and period.
     void InwentaryzacjaUtworz(int ARok, int AMiesiac);
