@@ -212,6 +212,22 @@ TdmInwentaryzacja::DokumentInwentaryzacji(int AInwentaryzacja, bool APrzychod) {
                                    q->FieldByName(QStringLiteral("MIESIAC")).AsInteger()};
 }
 
+QString TdmInwentaryzacja::DaneDokumentuMagazynowego(int ADokument) {
+    TdmDataBase& db = Session();
+    auto q = db.NewQuery();
+    const auto dane =
+        db.QuickExecSQL(*q, {QStringLiteral("SELECT DANE FROM ObrotyMagazynu WHERE KLUCZ = :k")}, {ADokument},
+                        QStringLiteral("DANE"));
+    return dane ? dane->AsString() : QString();
+}
+
+void TdmInwentaryzacja::DokumentRoznicOznacz(int ADokument, int AInwentaryzacja, const QString& ADane) {
+    TdmDataBase& db = Session();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(*q, {QStringLiteral("UPDATE ObrotyMagazynu SET INWENT = :i, DANE = :d WHERE KLUCZ = :k")},
+                    {AInwentaryzacja, ADane, ADokument});
+}
+
 void TdmInwentaryzacja::WykazInwentOtworz(int ARok, int AMiesiac) {
     m_wykaz->Close();
     m_wykaz->QuickExecSQL({QStringLiteral("SELECT * FROM Inwentaryzacja WHERE ZAKLAD = :z AND ROK = :r AND "

@@ -56,6 +56,10 @@ public:
         int Miesiac = 0;
     };
     std::optional<TDokumentInwentaryzacji> DokumentInwentaryzacji(int AInwentaryzacja, bool APrzychod);
+    // The remarks (DANE) of a stock document; empty for none.
+    QString DaneDokumentuMagazynowego(int ADokument);
+    // Marks a stock document as the one that posts the stocktaking's differences, with its remarks.
+    void DokumentRoznicOznacz(int ADokument, int AInwentaryzacja, const QString& ADane);
     void InwentaryzacjaWyczysc();
     // A new document of the period dated today within it, numbered next in the store and period.
     void InwentaryzacjaUtworz(int ARok, int AMiesiac);
