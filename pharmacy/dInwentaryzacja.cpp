@@ -198,6 +198,36 @@ void TdmInwentaryzacja::InwentaryzacjaOtworz(int AKlucz) {
         {QStringLiteral("SELECT * FROM PozycjaInwent WHERE INWENTARYZACJA = :k ORDER BY POZYCJA")}, {AKlucz});
 }
 
+std::optional<TdmInwentaryzacja::TDokumentInwentaryzacji>
+TdmInwentaryzacja::DokumentInwentaryzacji(int AInwentaryzacja, bool APrzychod) {
+    auto q = Session().NewQuery();
+    q->SQL = {QStringLiteral("SELECT FIRST 1 KLUCZ, ROK, MIESIAC FROM ObrotyMagazynu WHERE INWENT = :i AND"),
+              APrzychod ? QStringLiteral("  PRZYCH_ROZCH = '+'") : QStringLiteral("  PRZYCH_ROZCH <> '+'")};
+    q->Params = {AInwentaryzacja};
+    q->Open();
+    if (q->Eof())
+        return std::nullopt;
+    return TDokumentInwentaryzacji{q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                                   q->FieldByName(QStringLiteral("ROK")).AsInteger(),
+                                   q->FieldByName(QStringLiteral("MIESIAC")).AsInteger()};
+}
+
+QString TdmInwentaryzacja::DaneDokumentuMagazynowego(int ADokument) {
+    TdmDataBase& db = Session();
+    auto q = db.NewQuery();
+    const auto dane =
+        db.QuickExecSQL(*q, {QStringLiteral("SELECT DANE FROM ObrotyMagazynu WHERE KLUCZ = :k")}, {ADokument},
+                        QStringLiteral("DANE"));
+    return dane ? dane->AsString() : QString();
+}
+
+void TdmInwentaryzacja::DokumentRoznicOznacz(int ADokument, int AInwentaryzacja, const QString& ADane) {
+    TdmDataBase& db = Session();
+    auto q = db.NewQuery();
+    db.QuickExecSQL(*q, {QStringLiteral("UPDATE ObrotyMagazynu SET INWENT = :i, DANE = :d WHERE KLUCZ = :k")},
+                    {AInwentaryzacja, ADane, ADokument});
+}
+
 void TdmInwentaryzacja::WykazInwentOtworz(int ARok, int AMiesiac) {
     m_wykaz->Close();
     m_wykaz->QuickExecSQL({QStringLiteral("SELECT * FROM Inwentaryzacja WHERE ZAKLAD = :z AND ROK = :r AND "

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class KvnDataSet;
 class KvnDataSource;
@@ -47,6 +48,18 @@ public:
     void InwentaryzacjaOtworz(int AKlucz);
     // The store's documents of the period by number.
     void WykazInwentOtworz(int ARok, int AMiesiac);
+    // The stock document a stocktaking was posted in: its receipt (the surpluses) or its other
+    // direction (the shortages); none before it is posted.
+    struct TDokumentInwentaryzacji {
+        int Klucz = 0;
+        int Rok = 0;
+        int Miesiac = 0;
+    };
+    std::optional<TDokumentInwentaryzacji> DokumentInwentaryzacji(int AInwentaryzacja, bool APrzychod);
+    // The remarks (DANE) of a stock document; empty for none.
+    QString DaneDokumentuMagazynowego(int ADokument);
+    // Marks a stock document as the one that posts the stocktaking's differences, with its remarks.
+    void DokumentRoznicOznacz(int ADokument, int AInwentaryzacja, const QString& ADane);
     void InwentaryzacjaWyczysc();
     // A new document of the period dated today within it, numbered next in the store and period.
     void InwentaryzacjaUtworz(int ARok, int AMiesiac);

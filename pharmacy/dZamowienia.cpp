@@ -159,6 +159,19 @@ TdmDataBase& TdmZamowienia::Session() const {
     return m_session ? *m_session : TdmDataBase::GlobalRequired();
 }
 
+std::optional<TdmZamowienia::TDokumentRealizacji> TdmZamowienia::DokumentRealizacji(int AZamowienie) {
+    auto q = Session().NewQuery();
+    q->SQL = {QStringLiteral("SELECT FIRST 1 KLUCZ, ROK, MIESIAC FROM ObrotyMagazynu WHERE ZAMOWIENIE = :z "
+                             "ORDER BY KLUCZ")};
+    q->Params = {AZamowienie};
+    q->Open();
+    if (q->Eof())
+        return std::nullopt;
+    return TDokumentRealizacji{q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
+                               q->FieldByName(QStringLiteral("ROK")).AsInteger(),
+                               q->FieldByName(QStringLiteral("MIESIAC")).AsInteger()};
+}
+
 TKvnSqlQuery& TdmZamowienia::Zapytanie() {
     if (!m_zapytanie)
         m_zapytanie = Session().NewQuery();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class KvnDataSource;
 class TKvnClientDataSet;
@@ -41,6 +42,13 @@ public:
     TKvnClientDataSet* PozycjaZamowienia() const { return m_pozycje; }
     TKvnMemoRecordDataSet* ZamowieniaMemo() const { return m_memo; }
     KvnDataSource* srcZamowienia() const { return m_srcZamowienia; }
+    // The first stock document (by key) that carried out an order; none before one did.
+    struct TDokumentRealizacji {
+        int Klucz = 0;
+        int Rok = 0;
+        int Miesiac = 0;
+    };
+    std::optional<TDokumentRealizacji> DokumentRealizacji(int AZamowienie);
 
     void ZamowieniaOtworz(int AKlucz);
     void ZamowieniaZamknij();

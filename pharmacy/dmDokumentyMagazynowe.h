@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/KvnCurrency.h"
@@ -17,6 +18,7 @@ class TKvnOpenDataObject;
 class TKvnSqlQuery;
 class TdmDataBase;
 class TdmDokumentyKsiegowe;
+class TdmStanyMagazynowe;
 struct TZapytaniaDokumentow;
 
 // One line of a stock document: what the caller fills before posting it. The quantity is taken
@@ -319,6 +321,109 @@ public:
     void ZapomnijDaneStanow();
     // Keys of AIle new stock records from DAJ_WMAGAZYNIE, drawn in one statement, in order.
     std::vector<int> NoweKluczeStanow(int AIle);
+    // --- For the document window's header work ---
+    // The hospital pharmacy: the one active store of group "T" the pharmacy module serves; 0 when
+    // there is none or more than one.
+    static int ApteczkaSzpitalna(TdmDataBase& ASesja);
+    // The unit's group, trimmed; empty for none.
+    static QString GrupaZakladu(TdmDataBase& ASesja, int AZaklad);
+    // A person's own value of a right of a tab and unit, trimmed; empty when not granted.
+    static QString PrawoOsoby(TdmDataBase& ASesja, int AOsoba, int AZaklad, const QString& AZakladka,
+                              const QString& APrawo);
+    // Whether a document of the year other than ADokument has the firm's invoice number.
+    bool FakturaFirmyWRoku(int ADokument, int ARok, int AFirma, const QString& AFaktura);
+    // Whether an invoice was issued from the document's lines.
+    bool DokumentZafakturowany(int ADokument);
+    // The first line (by number) of the document whose batch has given something; 0 for none.
+    int PierwszaWydanaPartia(int ADokument);
+    // The transfer and the invoice a stored document was made from.
+    struct TZrodloDokumentu {
+        int Dokument_mm = 0;
+        int Do_faktury = 0;
+    };
+    std::optional<TZrodloDokumentu> ZrodloDokumentu(int AKlucz);
+    // Whether a correction of the document exists.
+    bool DokumentKorygowany(int AKlucz);
+    // Whether a transfer receipt was made from the document.
+    bool DokumentPrzyjetyMM(int AKlucz);
+    // What a correction takes over from its original.
+    struct TDaneOryginalu {
+        int Zaklad_przyj = 0;
+        int Firma = 0;
+        int Pacjent = 0;
+        int Pobyt = 0;
+        int Odbierajacy = 0;
+        int Pobral = 0;
+        QString Podtyp_dokum;
+    };
+    std::optional<TDaneOryginalu> DaneOryginalu(int AKlucz);
+    // --- For the document window's line work: the store, products and stock records ---
+    // The store's name, trimmed; empty for none.
+    QString NazwaZakladu(int AZaklad);
+    // The product's index entry; 0 for none.
+    int MaterialProduktu(int AProdukt);
+    // The product's own bar code, trimmed; empty for none.
+    QString KodKreskowyProduktu(int AProdukt);
+    struct TSeriaStanu {
+        int WMagazynie = 0;
+        QString Seria;
+        QString Kod_kreskowy;
+        QDate Data_waznosci;
+    };
+    // The store's records of the product not expired before the day, by series (of the patient
+    // only, when one is given); series and bar code trimmed.
+    std::vector<TSeriaStanu> SerieProduktu(int AZaklad, int AProdukt, const QDate& ADzien, int APacjent);
+    // Holds the source header of a transfer until the transaction ends. False when another
+    // workstation holds it, or a document other than ADokument has already taken it over.
+    bool ZrodloMMWolne(int AZrodlo, int ADokument);
+    // A line of a transfer's source document with its stock record and product.
+    struct TLiniaZrodlaMM {
+        int Pozycja = 0;
+        int Material = 0;
+        double Ilosc = 0;
+        double Wartosc = 0;
+        int Pacjent = 0;
+        int Produkt = 0;
+        QString Seria;
+        QDateTime Data_waznosci;
+        QString Kod_kreskowy;
+        double IloscWOpak = 0;
+        double IloscJMiary = 0;
+        double Dawka = 0;
+    };
+    // By line number; series and bar code trimmed.
+    std::vector<TLiniaZrodlaMM> LinieZrodlaMM(int AZrodlo);
+    // The stock record of each source line in the store, in order: the one the search finds,
+    // else one made, empty; a line whose record another line is to make takes that one, as the
+    // search would find it once made. The new records' keys are drawn together and come back in
+    // ANoweStany.
+    std::vector<int> StanyLiniiMM(int AZaklad, const QString& ATypWizyty,
+                                  const std::vector<TLiniaZrodlaMM>& ALinie, std::vector<int>& ANoweStany);
+    // What a new receipt line names of its stock record.
+    struct TStanPrzychodu {
+        int Produkt = 0;
+        int Material = 0;
+        int Pacjent = 0;
+        QString Seria;
+        QString Kod;
+        QString TypWizyty;
+        QDate Waznosc;
+    };
+    // The store's record a new receipt line takes: the one the search finds, else one made
+    // through AStany. The new record takes the product's own bar code, else the given one, which
+    // the product then takes too; a code another product has is refused.
+    int StanPrzychodu(TdmStanyMagazynowe& AStany, int AZaklad, const TStanPrzychodu& AStan);
+    // A record of the store with stock left that expires on the day or before it.
+    struct TStanPrzeterminowany {
+        int WMagazynie = 0;
+        double Ilosc = 0;
+        int Pacjent = 0;
+        TDaneProduktuStanu Dane;
+    };
+    // By expiry, then key.
+    std::vector<TStanPrzeterminowany> StanyPrzeterminowane(int AZaklad, const QDate& ADzien);
+    // The highest line number of the document; 0 for none.
+    int OstatniaPozycjaObrotu(int ADokument);
     // --- end ---
     // The lines shown read again after lines of the administration were written by their values
     // (the administration's lines when none were shown), the line of the key made current.

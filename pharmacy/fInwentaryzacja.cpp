@@ -11,6 +11,7 @@
 #include "framework/text/KvnDbFunc.h"
 #include "pharmacy/PrawaApteczki.h"
 #include "pharmacy/dInwentaryzacja.h"
+#include "pharmacy/dmDokumentyMagazynowe.h"
 #include "pharmacy/fStanyMagazynu.h"
 #include "pharmacy/pDokumentInwentaryzacyjny.h"
 #include "pharmacy/sInwentaryzacja.h"
@@ -69,15 +70,9 @@ QString PrawoDoRejestruMagazynu(const QString& AGrupa, int AZaklad, const QStrin
     if (zakladka.isEmpty())
         return {};
     const int dotyczy = grupa == u"T" ? 0 : AZaklad;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    const auto wynik = db.QuickExecSQL(
-        *q,
-        {QStringLiteral(
-             "SELECT wartosc FROM Prawa_uzytkownikow WHERE osoba = :o AND kto = 'O' AND dotyczy = :d"),
-         QStringLiteral("  AND zakladka = :z AND prawo = 'OBROTYMAGAZYNU'")},
-        {program ? program->UserKey : 0, dotyczy, zakladka}, QStringLiteral("WARTOSC"));
-    return wynik ? wynik->AsString().trimmed().toUpper() : QString();
+    return TdmDokumentyMagazynowe::PrawoOsoby(TdmDataBase::GlobalRequired(), program ? program->UserKey : 0,
+                                              dotyczy, zakladka, QStringLiteral("OBROTYMAGAZYNU"))
+        .toUpper();
 }
 
 bool PrawoRejestruObejmuje(const QString& APrawo, const QString& APoziom) {
@@ -90,11 +85,8 @@ bool PrawoRejestruObejmuje(const QString& APrawo, const QString& APoziom) {
 }
 
 QString PrawoDoRejestruZakladu(int AZaklad, const QString& ABezZakladki) {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    const auto grupa = db.QuickExecSQL(*q, {QStringLiteral("SELECT GRUPA FROM Zaklady WHERE KLUCZ = :k")},
-                                       {AZaklad}, QStringLiteral("GRUPA"));
-    return PrawoDoRejestruMagazynu(grupa ? grupa->AsString() : QString(), AZaklad, ABezZakladki);
+    return PrawoDoRejestruMagazynu(
+        TdmDokumentyMagazynowe::GrupaZakladu(TdmDataBase::GlobalRequired(), AZaklad), AZaklad, ABezZakladki);
 }
 
 TfrmInwentaryzacja::TfrmInwentaryzacja(QWidget* parent) : TkvnEditForm(parent) {
@@ -502,22 +494,17 @@ void TfrmInwentaryzacja::WybranoStan(int AMaterial, int AWMagazynie, bool ANowy)
 void TfrmInwentaryzacja::PokazDokument(const QString& AKierunek) {
     if (!OnNotModalOK())
         return;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    q->SQL = {QStringLiteral("SELECT FIRST 1 KLUCZ, ROK, MIESIAC FROM ObrotyMagazynu WHERE INWENT = :i AND"),
-              AKierunek == u"+" ? QStringLiteral("  PRZYCH_ROZCH = '+'")
-                                : QStringLiteral("  PRZYCH_ROZCH <> '+'")};
-    q->Params = {Liczba(*FdmInwentaryzacja->Inwentaryzacja(), "KLUCZ")};
-    q->Open();
-    if (q->Eof()) {
+    const auto dokument = FdmInwentaryzacja->DokumentInwentaryzacji(
+        Liczba(*FdmInwentaryzacja->Inwentaryzacja(), "KLUCZ"), AKierunek == u"+");
+    if (!dokument) {
         ShowMsg(QStringLiteral("Brak dokumentu"));
         return;
     }
     ZamknijOknoStanow();
     FTypDoOtwarcia = AKierunek;
-    FDokDoOtwarcia = q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-    FRokDoOtwarcia = q->FieldByName(QStringLiteral("ROK")).AsInteger();
-    FMiesiacDoOtwarcia = q->FieldByName(QStringLiteral("MIESIAC")).AsInteger();
+    FDokDoOtwarcia = dokument->Klucz;
+    FRokDoOtwarcia = dokument->Rok;
+    FMiesiacDoOtwarcia = dokument->Miesiac;
     OnNotModalOK()(this);
 }
 

@@ -80,11 +80,7 @@ void TfrmObrotyApteczki::Drukuj(const QString& ARaporty, bool AZJednostka) {
     params.MasterForm = this;
     if (AZJednostka) {
         params.ZakladOrg = Magazyn();
-        auto q = TdmDataBase::GlobalRequired().NewQuery();
-        const auto n = TdmDataBase::GlobalRequired().QuickExecSQL(
-            *q, {QStringLiteral("SELECT NAZWA FROM Zaklady WHERE KLUCZ = :k")}, {Magazyn()},
-            QStringLiteral("NAZWA"));
-        params.NazwaZakladuOrg = n ? n->AsString().trimmed() : QString();
+        params.NazwaZakladuOrg = dmDokumentyMagazynowe()->NazwaZakladu(Magazyn());
     }
     OpenForm(FprnDokumenty, params);
 }

@@ -599,15 +599,7 @@ void TfrmObrotyMagazynuTemplate::BudujKontrolki() {
 // --- Installation, rights and period ---------------------------------------------------------------
 
 int TfrmObrotyMagazynuTemplate::ApteczkaSzpitalna() {
-    TdmDataBase& db = Baza();
-    auto q = db.NewQuery();
-    q->SQL = {
-        QStringLiteral("SELECT FIRST 2 KLUCZ FROM Zaklady WHERE GRUPA = 'T'"),
-        QStringLiteral("  AND (AKTYWNY IS NULL OR AKTYWNY = '' OR AKTYWNY = 'T') AND MODULOBSLUGI = 'T'")};
-    q->Open();
-    if (q->RecordCount() != 1)
-        return 0;
-    return q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+    return TdmDokumentyMagazynowe::ApteczkaSzpitalna(Baza());
 }
 
 void TfrmObrotyMagazynuTemplate::PrawaMagazynu(int AMagazyn, QString& APrawoPK, QString& APrawoAkceptacji,
@@ -619,21 +611,12 @@ void TfrmObrotyMagazynuTemplate::PrawaMagazynu(int AMagazyn, QString& APrawoPK, 
         APrawoAkceptacji = QStringLiteral("YES");
         return;
     }
-    auto q = db.NewQuery();
-    const auto grupa = db.QuickExecSQL(*q, {QStringLiteral("SELECT GRUPA FROM Zaklady WHERE KLUCZ = :k")},
-                                       {AMagazyn}, QStringLiteral("GRUPA"));
-    const QString g = grupa ? grupa->AsString().trimmed() : QString();
+    const QString g = TdmDokumentyMagazynowe::GrupaZakladu(db, AMagazyn);
     const int zaklad = g == u"T" ? 0 : AMagazyn;
     const QString zakladka = g == u"T" ? QStringLiteral("MEDYCYNA") : ZakladkaGrupy(g);
     const auto prawo = [&](const char* nazwa) {
-        auto p = db.NewQuery();
-        const auto w = db.QuickExecSQL(
-            *p,
-            {QStringLiteral("SELECT WARTOSC FROM Prawa_uzytkownikow WHERE OSOBA = :o AND KTO = 'O'"),
-             QStringLiteral("  AND DOTYCZY = :d AND ZAKLADKA = :z AND PRAWO = :p")},
-            {TKvnSystemData::Program().UserKey, zaklad, zakladka, QString::fromLatin1(nazwa)},
-            QStringLiteral("WARTOSC"));
-        return w ? w->AsString().trimmed() : QString();
+        return TdmDokumentyMagazynowe::PrawoOsoby(db, TKvnSystemData::Program().UserKey, zaklad, zakladka,
+                                                  QString::fromLatin1(nazwa));
     };
     APrawoPK = prawo("PKMAGAZYNU");
     APrawoAkceptacji = prawo("AKCMAGAZYNU");
@@ -1058,13 +1041,8 @@ void TfrmObrotyMagazynuTemplate::TestyZapisuDokumentu() {
         throw EKvnError(QStringLiteral("Brak firmy"));
     const QString faktura = Tekst(h, "FAKTURA");
     if (firma > 0 && !faktura.isEmpty()) {
-        TdmDataBase& db = Baza();
-        auto q = db.NewQuery();
-        if (db.IsRecord(
-                *q,
-                {QStringLiteral("SELECT 1 FROM ObrotyMagazynu WHERE KLUCZ <> :k AND ROK = :r AND FIRMA = :f"),
-                 QStringLiteral("  AND FAKTURA = :n")},
-                {Liczba(h, "KLUCZ"), Liczba(h, "ROK"), firma, faktura}) &&
+        if (dmDokumentyMagazynowe()->FakturaFirmyWRoku(Liczba(h, "KLUCZ"), Liczba(h, "ROK"), firma,
+                                                       faktura) &&
             !QuestionLines({QStringLiteral("UWAGA"),
                             QStringLiteral("Istnieje już podany numer faktury dla firmy w bieżącym roku"),
                             QStringLiteral("Czy NA PEWNO kontynuować zapis ?")}))
@@ -1135,15 +1113,7 @@ void TfrmObrotyMagazynuTemplate::ZapiszDokument() {
 
 void TfrmObrotyMagazynuTemplate::TestyUsunieciaDokumentu() {
     TdmDokumentyMagazynowe* dm = dmDokumentyMagazynowe();
-    TdmDataBase& db = Baza();
-    auto q = db.NewQuery();
-    if (Typ_dokum() == u"WZ" &&
-        db.IsRecord(
-            *q,
-            {QStringLiteral(
-                 "SELECT 1 FROM SpecyfikacjaFaktury S JOIN PozycjaObrotu P ON P.KLUCZ = S.POZYCJAOBROTU"),
-             QStringLiteral("WHERE P.OBROTYMAGAZYNU = :o")},
-            {FBiezacyDokumentObrotu}))
+    if (Typ_dokum() == u"WZ" && dm->DokumentZafakturowany(FBiezacyDokumentObrotu))
         throw EKvnError(QStringLiteral("Wystawiono fakturę do bieżącego dokumentu"));
     KvnDataSet* p = dm->PozycjaObrotu();
     if (MaWiersz(p)) {
@@ -1151,13 +1121,7 @@ void TfrmObrotyMagazynuTemplate::TestyUsunieciaDokumentu() {
             throw EKvnAbort();
         if (Przych_rozch() == u"+") {
             // Read from the database: the lines shown may be older than another workstation's issue.
-            q->SQL = {QStringLiteral(
-                          "SELECT KLUCZ FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o AND ZDJETO_ILOSCI > 0"),
-                      QStringLiteral("ORDER BY POZYCJA")};
-            q->Params = {FBiezacyDokumentObrotu};
-            q->Open();
-            if (!q->Eof()) {
-                const int klucz = q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
+            if (const int klucz = dm->PierwszaWydanaPartia(FBiezacyDokumentObrotu); klucz > 0) {
                 QString opis;
                 if (p->Locate(QStringLiteral("KLUCZ"), klucz))
                     opis = p->FindField(QStringLiteral("OpisPelny"))
@@ -1213,47 +1177,39 @@ void TfrmObrotyMagazynuTemplate::WyborOryginalu() {
 void TfrmObrotyMagazynuTemplate::WybranoOryginal(const KvnDataSet& w) {
     const int klucz = LiczbaJesliJest(w, QStringLiteral("klucz"));
     const auto liczba = [&w](const char* pole) { return LiczbaJesliJest(w, QString::fromLatin1(pole)); };
-    TdmDataBase& db = Baza();
-    auto q = db.NewQuery();
+    TdmDokumentyMagazynowe* dm = dmDokumentyMagazynowe();
     // 1. to 3.
     int mm = liczba("Dokument_mm");
     int faktura = liczba("Do_faktury");
     if (!w.FindField(QStringLiteral("Dokument_mm")) || !w.FindField(QStringLiteral("Do_faktury"))) {
-        q->SQL = {QStringLiteral("SELECT DOKUMENT_MM, DO_FAKTURY FROM ObrotyMagazynu WHERE KLUCZ = :k")};
-        q->Params = {klucz};
-        q->Open();
-        if (!q->Eof()) {
-            mm = q->FieldByName(QStringLiteral("DOKUMENT_MM")).AsInteger();
-            faktura = q->FieldByName(QStringLiteral("DO_FAKTURY")).AsInteger();
+        if (const auto zrodlo = dm->ZrodloDokumentu(klucz)) {
+            mm = zrodlo->Dokument_mm;
+            faktura = zrodlo->Do_faktury;
         }
-        q->Close();
     }
     if (mm > 0 || faktura > 0)
         throw EKvnError(QStringLiteral("Wybrany dokument powstał automatycznie"));
-    if (db.IsRecord(*q, {QStringLiteral("SELECT 1 FROM ObrotyMagazynu WHERE ORYGKLUCZ = :k")}, {klucz}))
+    if (dm->DokumentKorygowany(klucz))
         throw EKvnError(QStringLiteral("Wybrany dokument był już korygowany"));
-    if (db.IsRecord(*q, {QStringLiteral("SELECT 1 FROM ObrotyMagazynu WHERE DOKUMENT_MM = :k")}, {klucz}))
+    if (dm->DokumentPrzyjetyMM(klucz))
         throw EKvnError(QStringLiteral("Z wybranego dokumentu utworzono MM+"));
     // 4.
-    q->SQL = {QStringLiteral("SELECT ZAKLAD_PRZYJ, FIRMA, PACJENT, POBYT, ODBIERAJACY, POBRAL, PODTYP_DOKUM"),
-              QStringLiteral("FROM ObrotyMagazynu WHERE KLUCZ = :k")};
-    q->Params = {klucz};
-    q->Open();
+    const auto oryginal = dm->DaneOryginalu(klucz);
+    const TdmDokumentyMagazynowe::TDaneOryginalu o =
+        oryginal.value_or(TdmDokumentyMagazynowe::TDaneOryginalu{});
     EdycjaNaglowka();
-    KvnDataSet& h = *dmDokumentyMagazynowe()->ObrotyMagazynu();
+    KvnDataSet& h = *dm->ObrotyMagazynu();
     h.FieldByName(QStringLiteral("ORYGKLUCZ")).SetAsInteger(klucz);
-    for (const char* pole : {"ZAKLAD_PRZYJ", "FIRMA", "PACJENT", "POBYT"}) {
-        const int v = q->Eof() ? 0 : q->FieldByName(QString::fromLatin1(pole)).AsInteger();
+    const std::pair<const char*, int> przejete[] = {
+        {"ZAKLAD_PRZYJ", o.Zaklad_przyj}, {"FIRMA", o.Firma}, {"PACJENT", o.Pacjent}, {"POBYT", o.Pobyt}};
+    for (const auto& [pole, v] : przejete)
         UstawLubWyczysc(h, pole, v > 0 ? QVariant(v) : QVariant());
-    }
-    for (const char* pole : {"ODBIERAJACY", "POBRAL"}) {
-        const int v = q->Eof() ? 0 : q->FieldByName(QString::fromLatin1(pole)).AsInteger();
+    const std::pair<const char*, int> osoby[] = {{"ODBIERAJACY", o.Odbierajacy}, {"POBRAL", o.Pobral}};
+    for (const auto& [pole, v] : osoby)
         if (v > 0 && h.FieldByName(QString::fromLatin1(pole)).AsInteger() <= 0)
             h.FieldByName(QString::fromLatin1(pole)).SetAsInteger(v);
-    }
-    if ((Typ_dokum() == u"RW" || Typ_dokum() == u"ZW") && !q->Eof())
-        h.FieldByName(QStringLiteral("PODTYP_DOKUM"))
-            .SetAsString(q->FieldByName(QStringLiteral("PODTYP_DOKUM")).AsString().trimmed());
+    if ((Typ_dokum() == u"RW" || Typ_dokum() == u"ZW") && oryginal)
+        h.FieldByName(QStringLiteral("PODTYP_DOKUM")).SetAsString(o.Podtyp_dokum);
 }
 
 // --- Counterparty and persons ----------------------------------------------------------------------

@@ -11,8 +11,6 @@
 #include "framework/dataset/KvnDataModuleKit.h"
 #include "framework/program/KvnParamList.h"
 #include "framework/program/KvnWaitCursor.h"
-#include "framework/session/KvnSqlQuery.h"
-#include "framework/session/dmDataBase.h"
 #include "framework/text/KvnFuncNumbers.h"
 #include "pharmacy/FunkcjeMagazynu.h"
 #include "pharmacy/dmDokumentyMagazynowe.h"
@@ -28,24 +26,11 @@
 #include "ui/dbcontrols/KvnDBEdit.h"
 
 #include <QDateEdit>
-#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <algorithm>
-
-namespace {
-
-TdmDataBase& Baza() {
-    return TdmDataBase::GlobalRequired();
-}
-
-QDateTime Dzien(const QDate& d) {
-    return QDateTime(d, QTime(0, 0));
-}
-
-} // namespace
 
 void TfrmObrotyMagazynuTemplate::CzyscDatyWaznosci() {
     edWaznosc->setDate(edWaznosc->minimumDate());
@@ -113,13 +98,7 @@ void TfrmObrotyMagazynuTemplate::WyborProduktu(bool AGrupa) {
             });
     };
     const QString typ(objMagazynu()->CTypMaterialu());
-    QString nazwa;
-    {
-        auto q = Baza().NewQuery();
-        const auto n = Baza().QuickExecSQL(*q, {QStringLiteral("SELECT NAZWA FROM Zaklady WHERE KLUCZ = :k")},
-                                           {Magazyn()}, QStringLiteral("NAZWA"));
-        nazwa = n ? n->AsString().trimmed() : QString();
-    }
+    const QString nazwa = dmDokumentyMagazynowe()->NazwaZakladu(Magazyn());
     QPointer<TskProdukty> produkty;
     if (!AGrupa) {
         OpenForm(produkty, {.Args = {typ, objFinanse() ? objFinanse()->Zaklad() : Magazyn(), nazwa, false},
@@ -163,13 +142,8 @@ void TfrmObrotyMagazynuTemplate::WybranoProdukt(int AProdukt, int AMaterial, con
     // 2.
     FProdukt = AProdukt;
     FMaterial = AMaterial;
-    TdmDataBase& db = Baza();
-    auto q = db.NewQuery();
-    if (FMaterial <= 0) {
-        const auto m = db.QuickExecSQL(*q, {QStringLiteral("SELECT MATERIAL FROM Produkty WHERE KLUCZ = :k")},
-                                       {AProdukt}, QStringLiteral("MATERIAL"));
-        FMaterial = m ? m->AsInteger() : 0;
-    }
+    if (FMaterial <= 0)
+        FMaterial = dm->MaterialProduktu(AProdukt);
     p.KvnDataSetCustomState().WriteAsString(QStringLiteral("CALCULATE"), QStringLiteral("Produkt"),
                                             QString::number(FProdukt));
     p.KvnDataSetCustomState().WriteAsString(QStringLiteral("CALCULATE"), QStringLiteral("Material"),
@@ -181,10 +155,7 @@ void TfrmObrotyMagazynuTemplate::WybranoProdukt(int AProdukt, int AMaterial, con
     CzyscDatyWaznosci();
     FSerieIKody.clear();
     // 4.
-    const auto kod =
-        db.QuickExecSQL(*q, {QStringLiteral("SELECT KOD_KRESKOWY FROM Produkty WHERE KLUCZ = :k")},
-                        {AProdukt}, QStringLiteral("KOD_KRESKOWY"));
-    edKodKreskowy->setText(kod ? kod->AsString().trimmed() : QString());
+    edKodKreskowy->setText(dm->KodKreskowyProduktu(AProdukt));
     // 5.
     OtworzPozycjeProduktu();
     // 6.
@@ -198,25 +169,11 @@ void TfrmObrotyMagazynuTemplate::WybranoProdukt(int AProdukt, int AMaterial, con
 
 void TfrmObrotyMagazynuTemplate::OtworzPozycjeProduktu() {
     FSerieIKody.clear();
-    TdmDataBase& db = Baza();
-    auto q = db.NewQuery();
+    TdmDokumentyMagazynowe* dm = dmDokumentyMagazynowe();
     const QDateTime data = Naglowek("DATA_WYST").AsDateTime();
-    const int pacjent =
-        MaWiersz(dmDokumentyMagazynowe()->PozycjaObrotu()) ? Pozycja("PACJENT").AsInteger() : 0;
-    q->SQL = {QStringLiteral("SELECT KLUCZ, SERIA, KOD_KRESKOWY, DATA_WAZNOSCI FROM WMagazynie"),
-              QStringLiteral(
-                  "WHERE ZAKLAD = :z AND PRODUKT = :p AND (DATA_WAZNOSCI IS NULL OR DATA_WAZNOSCI >= :d)"),
-              pacjent > 0 ? QStringLiteral("  AND PACJENT = :pac") : QString(),
-              QStringLiteral("ORDER BY SERIA, KLUCZ")};
-    q->Params = {Magazyn(), FProdukt, Dzien(data.date())};
-    if (pacjent > 0)
-        q->Params << pacjent;
-    q->Open();
-    for (; !q->Eof(); q->Next())
-        FSerieIKody.push_back({q->FieldByName(QStringLiteral("KLUCZ")).AsInteger(),
-                               q->FieldByName(QStringLiteral("SERIA")).AsString().trimmed(),
-                               q->FieldByName(QStringLiteral("KOD_KRESKOWY")).AsString().trimmed(),
-                               q->FieldByName(QStringLiteral("DATA_WAZNOSCI")).AsDateTime().date()});
+    const int pacjent = MaWiersz(dm->PozycjaObrotu()) ? Pozycja("PACJENT").AsInteger() : 0;
+    for (const auto& s : dm->SerieProduktu(Magazyn(), FProdukt, data.date(), pacjent))
+        FSerieIKody.push_back({s.WMagazynie, s.Seria, s.Kod_kreskowy, s.Data_waznosci});
 }
 
 void TfrmObrotyMagazynuTemplate::PrzebudujMenuSerii() {
@@ -285,56 +242,17 @@ void TfrmObrotyMagazynuTemplate::ZapiszPozycje() {
         const QString seria = edSeria->text().trimmed();
         const QString kod = edKodKreskowy->text().trimmed();
         const QString typWizyty = Naglowek("TYPWIZYTY").AsString().trimmed();
-        const int znaleziony =
-            SzukajStanuMagazynowego(Magazyn(), FProdukt, 0, seria, kod, pacjent, typWizyty);
-        if (znaleziony < 1) {
-            // 2.
-            TdmStanyMagazynowe* st = dmStanyMagazynowe();
-            st->WMagazynieAppend();
-            KvnDataSet& w = *st->WMagazynie();
-            const auto pole = [&w](const char* nazwa) -> KvnField& {
-                return w.FieldByName(QString::fromLatin1(nazwa));
-            };
-            pole("PRODUKT").SetAsInteger(FProdukt);
-            pole("MATERIAL").SetAsInteger(FMaterial);
-            pole("SERIA").SetAsString(seria);
-            TdmDataBase& db = Baza();
-            auto q = db.NewQuery();
-            const auto wlasny =
-                db.QuickExecSQL(*q, {QStringLiteral("SELECT KOD_KRESKOWY FROM Produkty WHERE KLUCZ = :k")},
-                                {FProdukt}, QStringLiteral("KOD_KRESKOWY"));
-            const QString kodProduktu = wlasny ? wlasny->AsString().trimmed() : QString();
-            if (!kodProduktu.isEmpty()) {
-                pole("KOD_KRESKOWY").SetAsString(kodProduktu);
-            } else if (!kod.isEmpty()) {
-                if (db.IsRecord(
-                        *q,
-                        {QStringLiteral("SELECT 1 FROM Produkty WHERE KOD_KRESKOWY = :kod AND KLUCZ <> :k")},
-                        {kod, FProdukt})) {
-                    st->WMagazynieAnuluj();
-                    throw EKvnError(QStringLiteral("Podany kod kreskowy dotyczy innego produktu"));
-                }
-                db.QuickExecSQL(*q,
-                                {QStringLiteral("UPDATE Produkty SET KOD_KRESKOWY = :kod WHERE KLUCZ = :k")},
-                                {kod, FProdukt});
-                pole("KOD_KRESKOWY").SetAsString(kod);
-            }
-            if (edWaznosc->date() > edWaznosc->minimumDate())
-                pole("DATA_WAZNOSCI").SetAsDateTime(Dzien(edWaznosc->date()));
-            if (pacjent > 0)
-                pole("PACJENT").SetAsInteger(pacjent);
-            if (!typWizyty.isEmpty())
-                pole("TYPWIZYTY").SetAsString(typWizyty);
-            for (const char* zero : {"ILOSC", "WARTOSC"})
-                if (KvnField* f = w.FindField(QString::fromLatin1(zero)); f && f->IsNull())
-                    f->SetAsFloat(0);
-            const int nowy = pole("KLUCZ").AsInteger();
-            st->WMagazynieZapisz();
-            Pozycja("WMAGAZYNIE").SetAsInteger(nowy);
-        } else {
-            // 3.
-            Pozycja("WMAGAZYNIE").SetAsInteger(znaleziony);
-        }
+        // 2. and 3.
+        TdmDokumentyMagazynowe::TStanPrzychodu stan;
+        stan.Produkt = FProdukt;
+        stan.Material = FMaterial;
+        stan.Pacjent = pacjent;
+        stan.Seria = seria;
+        stan.Kod = kod;
+        stan.TypWizyty = typWizyty;
+        if (edWaznosc->date() > edWaznosc->minimumDate())
+            stan.Waznosc = edWaznosc->date();
+        Pozycja("WMAGAZYNIE").SetAsInteger(dm->StanPrzychodu(*dmStanyMagazynowe(), Magazyn(), stan));
         // 4.
         Pozycja("MATERIAL").SetAsInteger(FMaterial);
         if (pacjent > 0)
@@ -387,32 +305,12 @@ void TfrmObrotyMagazynuTemplate::ZapiszLinieZbioru(std::vector<TLiniaObrotu>& AL
 
 bool TfrmObrotyMagazynuTemplate::ImportMM(int AZrodlo) {
     TdmDokumentyMagazynowe* dm = dmDokumentyMagazynowe();
-    TdmDataBase& db = Baza();
-    auto q = db.NewQuery();
-    // Two workstations importing one transfer: the first holds the source header until it commits,
-    // the second meets the hold or the header already taken.
-    try {
-        db.QuickExecSQL(*q, {QStringLiteral("SELECT KLUCZ FROM ObrotyMagazynu WHERE KLUCZ = :k WITH LOCK")},
-                        {AZrodlo});
-    } catch (const std::exception&) {
-        throw EKvnError(QStringLiteral("Z wybranego dokumentu utworzono MM+"));
-    }
-    q->Close();
-    if (db.IsRecord(*q,
-                    {QStringLiteral("SELECT 1 FROM ObrotyMagazynu WHERE DOKUMENT_MM = :k AND KLUCZ <> :o")},
-                    {AZrodlo, FBiezacyDokumentObrotu}))
+    if (!dm->ZrodloMMWolne(AZrodlo, FBiezacyDokumentObrotu))
         throw EKvnError(QStringLiteral("Z wybranego dokumentu utworzono MM+"));
     const auto odswiez = qScopeGuard([dm, this] { dm->PozycjaObrotuOtworz(FBiezacyDokumentObrotu); });
     // 2.
-    q->SQL = {
-        QStringLiteral("SELECT P.POZYCJA, P.MATERIAL, P.ILOSC, P.WARTOSC, P.PACJENT, W.PRODUKT, W.SERIA,"),
-        QStringLiteral("  W.DATA_WAZNOSCI, W.KOD_KRESKOWY, PR.ILOSC_W_OPAK, PR.ILOSC_J_MIARY, PR.DAWKA"),
-        QStringLiteral("FROM PozycjaObrotu P LEFT JOIN WMagazynie W ON W.KLUCZ = P.WMAGAZYNIE"),
-        QStringLiteral("  LEFT JOIN Produkty PR ON PR.KLUCZ = W.PRODUKT"),
-        QStringLiteral("WHERE P.OBROTYMAGAZYNU = :k ORDER BY P.POZYCJA")};
-    q->Params = {AZrodlo};
-    q->Open();
-    FZnalezionoImport = !q->Eof();
+    const std::vector<TdmDokumentyMagazynowe::TLiniaZrodlaMM> zrodlo = dm->LinieZrodlaMM(AZrodlo);
+    FZnalezionoImport = !zrodlo.empty();
     if (!FZnalezionoImport)
         return false;
     // 3.
@@ -420,95 +318,30 @@ bool TfrmObrotyMagazynuTemplate::ImportMM(int AZrodlo) {
     Naglowek("DOKUMENT_MM").SetAsInteger(AZrodlo);
     dm->ObrotyMagazynuZapisz();
     const QString typWizyty = Naglowek("TYPWIZYTY").AsString().trimmed();
-    // 4. Each line's stock record: found, or made. The search of each line runs first; a line
-    // whose record another line of the transfer is to make takes that one, as the search would
-    // find it once made. The new records' keys are drawn together.
-    struct TStanLinii {
-        int stan = 0;
-        int nowy = -1;
-    };
-    struct TNowyStan {
-        int material, produkt, pacjent;
-        QString seria, kod;
-        QDateTime waznosc;
-    };
-    std::vector<TStanLinii> stany;
-    std::vector<TNowyStan> nowe;
-    QHash<QString, int> nowePoSzukaniu;
-    auto szukaj = db.NewQuery();
-    for (; !q->Eof(); q->Next()) {
-        const auto pole = [&q](const char* nazwa) { return q->FieldByName(QString::fromLatin1(nazwa)); };
-        const int produkt = pole("PRODUKT").AsInteger();
-        const int pacjent = pole("PACJENT").AsInteger();
-        const QString seria = pole("SERIA").AsString().trimmed();
-        const QString kod = pole("KOD_KRESKOWY").AsString().trimmed();
-        TStanLinii s;
-        s.stan = SzukajStanuMagazynowego(*szukaj, Magazyn(), produkt, 0, seria, kod, pacjent, typWizyty);
-        if (s.stan < 1) {
-            // What the search compares: the bar code only for a record without a series.
-            const QString klucz = QStringLiteral("%1|%2|%3|%4")
-                                      .arg(produkt)
-                                      .arg(pacjent > 0 ? pacjent : 0)
-                                      .arg(seria, seria.isEmpty() ? kod : QString());
-            const auto it = nowePoSzukaniu.constFind(klucz);
-            if (it != nowePoSzukaniu.constEnd()) {
-                s.nowy = *it;
-            } else {
-                s.nowy = static_cast<int>(nowe.size());
-                nowePoSzukaniu.insert(klucz, s.nowy);
-                nowe.push_back({pole("MATERIAL").AsInteger(), produkt, pacjent, seria, kod,
-                                pole("DATA_WAZNOSCI").AsDateTime()});
-            }
-        }
-        stany.push_back(s);
-    }
-    const std::vector<int> klucze = dm->NoweKluczeStanow(static_cast<int>(nowe.size()));
-    if (klucze.size() != nowe.size())
-        throw EKvnError(QStringLiteral("Błąd wewnętrzny - brak kluczy stanów magazynowych"));
-    auto zapis = db.NewQuery();
-    for (std::size_t i = 0; i < nowe.size(); ++i) {
-        const TNowyStan& n = nowe[i];
-        db.QuickExecSQL(
-            *zapis,
-            {QStringLiteral("INSERT INTO WMagazynie (KLUCZ, ZAKLAD, MATERIAL, PRODUKT, SERIA, KOD_KRESKOWY,"),
-             QStringLiteral("  DATA_WAZNOSCI, PACJENT, TYPWIZYTY, ILOSC, WARTOSC, CENA)"),
-             QStringLiteral("VALUES (:k, :z, :m, :p, :s, :kod, :d, :pac, :tw, 0, 0, 0)")},
-            {klucze[i], Magazyn(), n.material, n.produkt, n.seria.isEmpty() ? QVariant() : QVariant(n.seria),
-             n.kod.isEmpty() ? QVariant() : QVariant(n.kod),
-             n.waznosc.isValid() ? QVariant(n.waznosc) : QVariant(),
-             n.pacjent > 0 ? QVariant(n.pacjent) : QVariant(),
-             typWizyty.isEmpty() ? QVariant() : QVariant(typWizyty)});
-    }
+    // 4. Each line's stock record: found, or made.
+    std::vector<int> klucze;
+    const std::vector<int> stany = dm->StanyLiniiMM(Magazyn(), typWizyty, zrodlo, klucze);
     // The rules of the lines take each record's product data from the transfer's lines: a ward's
     // record is of the product its line names. Its index entry counts only for a line without one.
     std::map<int, TdmDokumentyMagazynowe::TDaneProduktuStanu> dane;
-    q->First();
-    for (TStanLinii& s : stany) {
-        if (s.nowy >= 0)
-            s.stan = klucze[static_cast<std::size_t>(s.nowy)];
-        const auto pole = [&q](const char* nazwa) { return q->FieldByName(QString::fromLatin1(nazwa)); };
-        if (const int material = pole("MATERIAL").AsInteger(); material > 0)
-            dane[s.stan] = {material, pole("ILOSC_W_OPAK").AsFloat(), pole("ILOSC_J_MIARY").AsFloat(),
-                            pole("DAWKA").AsFloat()};
-        q->Next();
-    }
+    for (std::size_t i = 0; i < stany.size(); ++i)
+        if (const auto& l = zrodlo[i]; l.Material > 0)
+            dane[stany[i]] = {l.Material, l.IloscWOpak, l.IloscJMiary, l.Dawka};
     dm->UstawDaneStanow(std::move(dane));
     const auto zapomnij = qScopeGuard([dm] { dm->ZapomnijDaneStanow(); });
     std::vector<TLiniaObrotu> linie;
     // The lines are filled one by one and shown once, read again at the end.
     dm->PozycjaObrotu()->DisableControls();
     const auto pokaz = qScopeGuard([dm] { dm->PozycjaObrotu()->EnableControls(); });
-    std::size_t n = 0;
-    for (q->First(); !q->Eof(); q->Next(), ++n) {
-        const auto pole = [&q](const char* nazwa) { return q->FieldByName(QString::fromLatin1(nazwa)); };
-        const int pacjent = pole("PACJENT").AsInteger();
-        dm->PozycjaObrotuAppend(pole("POZYCJA").AsInteger(), true);
-        Pozycja("MATERIAL").SetAsInteger(pole("MATERIAL").AsInteger());
-        Pozycja("WMAGAZYNIE").SetAsInteger(stany[n].stan);
-        Pozycja("ILOSC").SetAsFloat(pole("ILOSC").AsFloat());
-        Pozycja("WARTOSC").SetAsFloat(RoundValue(pole("WARTOSC").AsFloat(), 4));
-        if (pacjent > 0)
-            Pozycja("PACJENT").SetAsInteger(pacjent);
+    for (std::size_t i = 0; i < zrodlo.size(); ++i) {
+        const auto& l = zrodlo[i];
+        dm->PozycjaObrotuAppend(l.Pozycja, true);
+        Pozycja("MATERIAL").SetAsInteger(l.Material);
+        Pozycja("WMAGAZYNIE").SetAsInteger(stany[i]);
+        Pozycja("ILOSC").SetAsFloat(l.Ilosc);
+        Pozycja("WARTOSC").SetAsFloat(RoundValue(l.Wartosc, 4));
+        if (l.Pacjent > 0)
+            Pozycja("PACJENT").SetAsInteger(l.Pacjent);
         ZapiszLinieZbioru(linie);
     }
     // The records made above are this transaction's own: only the found ones are reserved.
@@ -524,45 +357,28 @@ bool TfrmObrotyMagazynuTemplate::ImportMM(int AZrodlo) {
 void TfrmObrotyMagazynuTemplate::ZdjeciePrzeterminowanych() {
     TdmDokumentyMagazynowe* dm = dmDokumentyMagazynowe();
     KvnWaitCursor kursor;
-    TdmDataBase& db = Baza();
-    auto q = db.NewQuery();
-    // The document's day as a bound date: a record expiring on it is expired.
-    const QDate dzien = Naglowek("DATA_WYST").AsDateTime().date();
-    q->SQL = {QStringLiteral("SELECT W.KLUCZ, W.MATERIAL, W.PRODUKT, W.ILOSC, W.PACJENT, P.ILOSC_W_OPAK,"),
-              QStringLiteral("  P.ILOSC_J_MIARY, P.DAWKA FROM WMagazynie W LEFT JOIN Produkty P ON P.KLUCZ = "
-                             "W.PRODUKT"),
-              QStringLiteral("WHERE W.ZAKLAD = :z AND W.ILOSC > 0.00001 AND W.DATA_WAZNOSCI < :d"),
-              QStringLiteral("ORDER BY W.DATA_WAZNOSCI, W.KLUCZ")};
-    q->Params = {Magazyn(), Dzien(dzien.addDays(1))};
-    q->Open();
-    if (q->Eof())
+    // A record expiring on the document's day is expired.
+    const auto stany = dm->StanyPrzeterminowane(Magazyn(), Naglowek("DATA_WYST").AsDateTime().date());
+    if (stany.empty())
         throw EKvnError(QStringLiteral("Brak przeterminowanych stanów"));
-    auto n = db.NewQuery();
-    const auto ostatnia = db.QuickExecSQL(
-        *n, {QStringLiteral("SELECT MAX(POZYCJA) AS P FROM PozycjaObrotu WHERE OBROTYMAGAZYNU = :o")},
-        {FBiezacyDokumentObrotu}, QStringLiteral("P"));
-    int numer = ostatnia && !ostatnia->IsNull() ? ostatnia->AsInteger() : 0;
+    int numer = dm->OstatniaPozycjaObrotu(FBiezacyDokumentObrotu);
     // The rules of the lines take the records' product data read with them.
     std::map<int, TdmDokumentyMagazynowe::TDaneProduktuStanu> dane;
-    for (; !q->Eof(); q->Next()) {
-        const auto pole = [&q](const char* nazwa) { return q->FieldByName(QString::fromLatin1(nazwa)); };
-        dane[pole("KLUCZ").AsInteger()] = {pole("MATERIAL").AsInteger(), pole("ILOSC_W_OPAK").AsFloat(),
-                                           pole("ILOSC_J_MIARY").AsFloat(), pole("DAWKA").AsFloat()};
-    }
+    for (const auto& s : stany)
+        dane[s.WMagazynie] = s.Dane;
     dm->UstawDaneStanow(std::move(dane));
     const auto zapomnij = qScopeGuard([dm] { dm->ZapomnijDaneStanow(); });
     std::vector<TLiniaObrotu> linie;
     // The lines are filled one by one and shown once, read again at the end.
     dm->PozycjaObrotu()->DisableControls();
     const auto pokaz = qScopeGuard([dm] { dm->PozycjaObrotu()->EnableControls(); });
-    for (q->First(); !q->Eof(); q->Next()) {
+    for (const auto& s : stany) {
         dm->PozycjaObrotuAppend(++numer, false);
-        Pozycja("WMAGAZYNIE").SetAsInteger(q->FieldByName(QStringLiteral("KLUCZ")).AsInteger());
-        Pozycja("MATERIAL").SetAsInteger(q->FieldByName(QStringLiteral("MATERIAL")).AsInteger());
-        Pozycja("ILOSC").SetAsFloat(q->FieldByName(QStringLiteral("ILOSC")).AsFloat());
-        const int pacjent = q->FieldByName(QStringLiteral("PACJENT")).AsInteger();
-        if (pacjent > 0)
-            Pozycja("PACJENT").SetAsInteger(pacjent);
+        Pozycja("WMAGAZYNIE").SetAsInteger(s.WMagazynie);
+        Pozycja("MATERIAL").SetAsInteger(s.Dane.material);
+        Pozycja("ILOSC").SetAsFloat(s.Ilosc);
+        if (s.Pacjent > 0)
+            Pozycja("PACJENT").SetAsInteger(s.Pacjent);
         ZapiszLinieZbioru(linie);
     }
     dm->PozycjeObrotuZapisz(linie);

@@ -387,19 +387,14 @@ void TfrmZamowieniaMagazynuTemplate::ZamowienieWybrane(const KvnDataSet& AWiersz
 void TfrmZamowieniaMagazynuTemplate::OtworzDokumentRealizacji() {
     if (!OnNotModalOK())
         return;
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
-    q->SQL = {QStringLiteral("SELECT FIRST 1 KLUCZ, ROK, MIESIAC FROM ObrotyMagazynu WHERE ZAMOWIENIE = :z "
-                             "ORDER BY KLUCZ")};
-    q->Params = {Liczba(*FdmZamowienia->Zamowienia(), "KLUCZ")};
-    q->Open();
-    if (q->Eof()) {
+    const auto dokument = FdmZamowienia->DokumentRealizacji(Liczba(*FdmZamowienia->Zamowienia(), "KLUCZ"));
+    if (!dokument) {
         ShowMsg(QStringLiteral("Brak dokumentu"));
         return;
     }
     FTypDoOtwarcia = QStringLiteral("-");
-    FDokDoOtwarcia = q->FieldByName(QStringLiteral("KLUCZ")).AsInteger();
-    FRokDoOtwarcia = q->FieldByName(QStringLiteral("ROK")).AsInteger();
-    FMiesiacDoOtwarcia = q->FieldByName(QStringLiteral("MIESIAC")).AsInteger();
+    FDokDoOtwarcia = dokument->Klucz;
+    FRokDoOtwarcia = dokument->Rok;
+    FMiesiacDoOtwarcia = dokument->Miesiac;
     OnNotModalOK()(this);
 }

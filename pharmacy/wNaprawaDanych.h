@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class TKvnBitBtn;
+class TdmNaprawaDanych;
 class TkvnForm;
 
 // "Naprawa błędów bazy danych": checks the stock ledger's derived figures of every store against
@@ -45,10 +46,10 @@ private:
     void StanyMagazynowe();
     void ObrotyMiesieczne();
     void DokumentyObrotowe();
-    // A batch's withdrawn figures from its links, exhausted exactly when nothing is left of it.
-    void PrzeliczPartie(int APrzychod);
     QString OpisRekordu(int AWMagazynie);
 
+    // The ledger's reads and rewrites, through the program's session (that of the work action).
+    TdmNaprawaDanych* FdmNaprawa = nullptr;
     int FIloscBledow = 0;
     QHash<int, QString> FOpisy;
 };

@@ -74,7 +74,6 @@ TPrzeksiegowanieRoznic PrzeksiegujRozniceInwentaryzacji(TdmInwentaryzacja& AInw,
     };
 
     TPrzeksiegowanieRoznic wynik;
-    TdmDataBase& db = AInw.Session();
     AInw.WSesji([&] {
         try {
             const TStrona strony[] = {
@@ -101,23 +100,15 @@ TPrzeksiegowanieRoznic PrzeksiegujRozniceInwentaryzacji(TdmInwentaryzacja& AInw,
                         m.Rok = dzien.year();
                         m.Miesiac = dzien.month();
                         dokument = m.ObrotyMagazynuAppend(dzien.startOfDay());
-                        auto q = db.NewQuery();
-                        const auto stare = db.QuickExecSQL(
-                            *q, {QStringLiteral("SELECT DANE FROM ObrotyMagazynu WHERE KLUCZ = :k")},
-                            {dokument}, QStringLiteral("DANE"));
                         const QString dane = Polacz(
-                            QStringList{stare ? stare->AsString() : QString(), s.Tekst,
+                            QStringList{AInw.DaneDokumentuMagazynowego(dokument), s.Tekst,
                                         QStringLiteral("Dokument inwentaryzacyjny ") + opisInwent +
                                             QStringLiteral(" z dnia ") +
                                             KvnFormat::FormatDateTime(DisplayDateFormat().isEmpty()
                                                                           ? QStringLiteral("dd.mm.yyyy")
                                                                           : DisplayDateFormat(),
                                                                       dataInwent)});
-                        db.QuickExecSQL(
-                            *q,
-                            {QStringLiteral(
-                                "UPDATE ObrotyMagazynu SET INWENT = :i, DANE = :d WHERE KLUCZ = :k")},
-                            {inwent, dane, dokument});
+                        AInw.DokumentRoznicOznacz(dokument, inwent, dane);
                         const QString opis = NumerObrotuMagazynu(dokument);
                         (przychod ? wynik.DokNadwyzki : wynik.DokNiedobory) = dokument;
                         (przychod ? wynik.OpisNadwyzki : wynik.OpisNiedobory) = opis;

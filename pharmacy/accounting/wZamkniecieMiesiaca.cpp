@@ -14,6 +14,7 @@
 #include "helpers/finfunc/FinFuncObjects.h"
 #include "helpers/finfunc/PlanKont.h"
 #include "pharmacy/accounting/FunkcjeKsiegowe.h"
+#include "pharmacy/accounting/dZamkniecieMiesiaca.h"
 #include "platform/core/KvnError.h"
 #include "ui/actions/KvnAction.h"
 #include "ui/controls/KvnBitBtn.h"
@@ -43,34 +44,9 @@ QStringList ZasobyZamknieciaMiesiaca(int APodmiot, int AZaklad, int ARok, int AM
 
 bool SumyStronKsiegowan(int AZaklad, int ARok, int AMiesiac, const QString& ATyp, double& AWinien,
                         double& AMa) {
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    q->SQL = {
-        QStringLiteral("SELECT P.klucze, SUM(P.winien) AS winien, SUM(P.ma) AS ma"),
-        QStringLiteral("FROM DokumentyKsiegowe D JOIN PozDokumentowKsiegowych P ON P.dokument = D.klucz"),
-        QStringLiteral("WHERE D.zaklad = :zaklad AND D.rok = :rok AND D.miesiac BETWEEN 0 AND :miesiac AND "
-                       "D.typ = :typ"),
-        QStringLiteral("GROUP BY P.klucze")};
-    q->Params = {AZaklad, ARok, AMiesiac, ATyp};
-    q->Open();
-    const bool sa = !q->IsEmpty();
-    AWinien = 0;
-    AMa = 0;
-    // Groups of one synthetic account read its balance mark once.
-    QHash<int, bool> pozabilansowe;
-    for (; !q->Eof(); q->Next()) {
-        const int syntetyka = PierwszyKluczSciezki(q->FieldByName(QStringLiteral("KLUCZE")).AsString());
-        auto it = pozabilansowe.find(syntetyka);
-        if (it == pozabilansowe.end()) {
-            TOpisDefinicjiKonta opis;
-            PobierzSkladnikKonta(opis, ARok, syntetyka);
-            it = pozabilansowe.insert(syntetyka, opis.Bilans.trimmed() == u"Z");
-        }
-        if (*it)
-            continue;
-        AWinien = RoundValue(AWinien + q->FieldByName(QStringLiteral("WINIEN")).AsFloat(), 2);
-        AMa = RoundValue(AMa + q->FieldByName(QStringLiteral("MA")).AsFloat(), 2);
-    }
-    return sa;
+    TdmZamkniecieMiesiaca dm;
+    dm.UstawDokumenty(AZaklad, ARok, AMiesiac, ATyp);
+    return dm.SumyStron(AWinien, AMa);
 }
 
 bool ZamkniecieMiesiaca(TobjFinanse& objFinanse, QWidget* master) {
@@ -95,7 +71,8 @@ bool ZamkniecieMiesiaca(TobjFinanse& objFinanse, QWidget* master) {
                            .MasterForm = qobject_cast<TkvnForm*>(master)});
 }
 
-TwrkZamkniecieMiesiaca::TwrkZamkniecieMiesiaca(QWidget* parent) : TkvnWorkForm(parent) {
+TwrkZamkniecieMiesiaca::TwrkZamkniecieMiesiaca(QWidget* parent)
+    : TkvnWorkForm(parent), m_dm(new TdmZamkniecieMiesiaca(nullptr, this)) {
     setWindowTitle(QStringLiteral("Zamknięcie miesiąca"));
     auto* uklad = new QVBoxLayout(pnlMain);
     LOpisMiesiaca = new QLabel(pnlMain);
@@ -122,24 +99,7 @@ void TwrkZamkniecieMiesiaca::Install() {
     m_naDzien = PeriodLastDay(m_rok, m_miesiac);
     LOpisMiesiaca->setText(OpisMiesiaca(m_rok, m_miesiac));
     m_zaklad = m_objFinanse->Zaklad();
-    auto q = TdmDataBase::GlobalRequired().NewQuery();
-    const QString grupa = Czytaj(*q, QStringLiteral("SELECT GRUPA FROM Zaklady WHERE KLUCZ = :k"), m_zaklad)
-                              ? Tekst(*q, "GRUPA")
-                              : QString();
-    m_typDok = !grupa.isEmpty() && QStringLiteral("RIOBPDZT").contains(grupa) && grupa.size() == 1
-                   ? QStringLiteral("E")
-                   : QStringLiteral("M");
-}
-
-QString TwrkZamkniecieMiesiaca::WarunekDokumentow(const QString& alias, bool AOdZera) const {
-    const QString a = alias + u'.';
-    return a + QStringLiteral("zaklad = :zaklad AND ") + a + QStringLiteral("rok = :rok AND ") + a +
-           QStringLiteral("miesiac BETWEEN ") + (AOdZera ? QStringLiteral("0") : QStringLiteral("1")) +
-           QStringLiteral(" AND :miesiac AND ") + a + QStringLiteral("typ = :typ");
-}
-
-QVariantList TwrkZamkniecieMiesiaca::ParametryDokumentow() const {
-    return {m_zaklad, m_rok, m_miesiac, m_typDok};
+    m_typDok = m_dm->TypDokumentowZakladu(m_zaklad);
 }
 
 QString TwrkZamkniecieMiesiaca::Czas() const {
@@ -153,50 +113,32 @@ void TwrkZamkniecieMiesiaca::Blad(const QString& tekst) {
 }
 
 void TwrkZamkniecieMiesiaca::DoExecute() {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
+    // The month being closed: after a closing the window stands at the next one.
+    m_dm->UstawDokumenty(m_zaklad, m_rok, m_miesiac, m_typDok);
     const QString stary = LOpisMiesiaca->text();
     m_start.start();
     m_etap = 1;
     WyswietlLicznik(QStringLiteral("Testowanie ..."));
 
     DoUwag(QStringLiteral("Test poprawności dokumentów"));
-    const auto niezgodne =
-        db.QuickExecSQL(*q,
-                        {QStringLiteral("SELECT COUNT(*) AS ILE FROM DokumentyKsiegowe D WHERE ") +
-                             WarunekDokumentow("D", false),
-                         QStringLiteral("  AND COALESCE(D.winien, 0) <> COALESCE(D.ma, 0)")},
-                        ParametryDokumentow(), QStringLiteral("ILE"));
-    if (niezgodne && niezgodne->AsInteger() > 0)
+    if (m_dm->DokumentyNiezbilansowane() > 0)
         Blad(QStringLiteral("Występują dokumenty z WINIEN <> MA"));
     DoUwag(QStringLiteral(" - OK"), true);
 
     DoUwag(QStringLiteral("Test zgodności stron księgowania"));
     double winien = 0;
     double ma = 0;
-    const bool sa = SumyStronKsiegowan(m_zaklad, m_rok, m_miesiac, m_typDok, winien, ma);
+    const bool sa = m_dm->SumyStron(winien, ma);
     if (RoundValue(winien - ma, 2) != 0)
         Blad(QStringLiteral("Niezgodność stron księgowych"));
     if (sa)
         DoUwag(QStringLiteral(" - OK"), true);
 
-    const QString niezatwierdzone = QStringLiteral(" AND (D.zatwierdzil = 0 OR D.zatwierdzil IS NULL)");
     DoUwag(QStringLiteral("Test istnienia dekretacji"));
-    q->SQL = {
-        QStringLiteral("SELECT D.zaklad, D.definicja, D.rok, D.miesiac, D.oryginal, D.typ, D.typ_dokum, "
-                       "D.nr_dokum"),
-        QStringLiteral("FROM DokumentyKsiegowe D WHERE ") + WarunekDokumentow("D", false) + niezatwierdzone,
-        QStringLiteral(
-            "  AND NOT EXISTS (SELECT 1 FROM PozDokumentowKsiegowych P WHERE P.dokument = D.klucz)"),
-        QStringLiteral("ORDER BY D.miesiac, D.nr_dokum")};
-    q->Params = ParametryDokumentow();
-    q->Open();
-    bool bezDekretacji = false;
-    for (; !q->Eof(); q->Next()) {
-        bezDekretacji = true;
-        DoUwag(QStringLiteral("brak dekretacji --> ") + NumerDokumentuZRekordu(*q, true));
-    }
-    q->Close();
+    const QStringList bezPozycji = m_dm->DokumentyBezDekretacji();
+    for (const QString& numer : bezPozycji)
+        DoUwag(QStringLiteral("brak dekretacji --> ") + numer);
+    const bool bezDekretacji = !bezPozycji.isEmpty();
     if (!bezDekretacji) {
         DoUwag(QStringLiteral(" - OK"), true);
     } else if (!Question(QStringLiteral("Występują dokumenty bez dekretacji") + kNl +
@@ -206,12 +148,7 @@ void TwrkZamkniecieMiesiaca::DoExecute() {
     }
 
     DoUwag(QStringLiteral("Test dokumentów do akceptacji"));
-    const auto doAkceptacji =
-        db.QuickExecSQL(*q,
-                        {QStringLiteral("SELECT COUNT(*) AS ILE FROM DokumentyKsiegowe D WHERE ") +
-                         WarunekDokumentow("D", false) + niezatwierdzone},
-                        ParametryDokumentow(), QStringLiteral("ILE"));
-    if (doAkceptacji && doAkceptacji->AsInteger() > 0) {
+    if (m_dm->DokumentyNiezatwierdzone() > 0) {
         DoUwag(QStringLiteral(" - istnieją nie zaakceptowane dokumenty"), true);
         if (!Question(QStringLiteral("Istnieją nie zaakceptowane dokumenty") + kNl +
                       QStringLiteral("Czy kontynuować zamykanie ?"))) {
@@ -249,26 +186,15 @@ void TwrkZamkniecieMiesiaca::DoExecute() {
 }
 
 void TwrkZamkniecieMiesiaca::DoDBExecute() {
-    TdmDataBase& db = TdmDataBase::GlobalRequired();
-    auto q = db.NewQuery();
     if (m_etap == 2) {
         TKvnProgram& program = TKvnSystemData::Program();
-        QVariantList params = {program.UserKey, program.UserKey, program.ServerTime()};
-        params << ParametryDokumentow();
-        db.QuickExecSQL(*q,
-                        {QStringLiteral("UPDATE DokumentyKsiegowe D SET zatwierdzil = :u, zmienial = :z, "
-                                        "zmieniano = :czas"),
-                         QStringLiteral("WHERE ") + WarunekDokumentow("D", false) +
-                             QStringLiteral(" AND (D.zatwierdzil = 0 OR D.zatwierdzil IS NULL)")},
-                        params);
+        m_dm->ZatwierdzDokumenty(program.UserKey, program.ServerTime());
     } else if (m_etap == 3) {
         int rok = m_rok;
         int miesiac = m_miesiac;
         IncYearMonth(rok, miesiac, 1);
         // The system data are the administrator's: the store's period alone moves, through the
         // procedure granted for it.
-        db.QuickExecSQL(*q,
-                        {QStringLiteral("EXECUTE PROCEDURE ZAPIS_OKRESU_MAGAZYNU(:zaklad, :rok, :miesiac)")},
-                        {m_zaklad, rok, miesiac});
+        m_dm->ZapiszOkresMagazynu(rok, miesiac);
     }
 }

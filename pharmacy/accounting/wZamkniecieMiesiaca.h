@@ -8,6 +8,7 @@
 class QLabel;
 class QWidget;
 class TobjFinanse;
+class TdmZamkniecieMiesiaca;
 
 // "Zamknięcie miesiąca" of a ward pharmacy: reserves the system, the financial month and the
 // store's month (dropping what the connection held), opens the closing window modally and
@@ -53,13 +54,12 @@ protected:
     void DoDBExecute() override;
 
 private:
-    // The store's documents of the year, months 1 (AOdZera: 0) to the month, of its type.
-    QString WarunekDokumentow(const QString& alias, bool AOdZera) const;
-    QVariantList ParametryDokumentow() const;
     void Blad(const QString& tekst);
     void Uwagi(qint64 start);
     QString Czas() const;
 
+    // The store's documents of the year up to the month, of its type.
+    TdmZamkniecieMiesiaca* m_dm = nullptr;
     TobjFinanse* m_objFinanse = nullptr;
     int m_rok = 0;
     int m_miesiac = 0;

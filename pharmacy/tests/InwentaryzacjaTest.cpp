@@ -451,6 +451,35 @@ TEST_F(InwentaryzacjaTest, WithoutDifferencesNothingIsPostedAndOnlySurplusesMake
     EXPECT_FALSE(dm->Niedobory());
 }
 
+TEST_F(InwentaryzacjaTest, EachDirectionsPostedDocumentIsFoundByItsStocktaking) {
+    Przyjecie(kStanA, 4, 10, QDate(2026, 3, 2));
+    Przyjecie(kStanB, 2, 6, QDate(2026, 3, 5));
+    const int inwent = Dokument();
+    Linia(kStanA, 3);
+    Linia(kStanB, 3);
+    // Not posted yet: neither direction has a document.
+    EXPECT_FALSE(dm->DokumentInwentaryzacji(inwent, true));
+    EXPECT_FALSE(dm->DokumentInwentaryzacji(inwent, false));
+    dm->InwentaryzacjaOtworz(inwent);
+    const TPrzeksiegowanieRoznic w = PrzeksiegujRozniceInwentaryzacji(*dm);
+    const struct {
+        bool przychod;
+        int dokument;
+    } kierunki[] = {{true, w.DokNadwyzki}, {false, w.DokNiedobory}};
+    for (const auto& k : kierunki) {
+        const auto d = dm->DokumentInwentaryzacji(inwent, k.przychod);
+        ASSERT_TRUE(d) << k.przychod;
+        EXPECT_EQ(d->Klucz, k.dokument) << k.przychod;
+        const QString okres =
+            Db().Select(QStringLiteral("SELECT ROK || '/' || MIESIAC FROM ObrotyMagazynu WHERE KLUCZ = :k"),
+                        {k.dokument})
+                .toString();
+        EXPECT_EQ(QStringLiteral("%1/%2").arg(d->Rok).arg(d->Miesiac), okres) << k.przychod;
+    }
+    // Another stocktaking's documents are not its own.
+    EXPECT_FALSE(dm->DokumentInwentaryzacji(inwent + 1000, true));
+}
+
 TEST_F(InwentaryzacjaTest, AFailingLineRollsBackBothDocumentsAndTheRemark) {
     Przyjecie(kStanA, 4, 10, QDate(2026, 3, 2));
     Przyjecie(kStanB, 2, 6, QDate(2026, 3, 5));

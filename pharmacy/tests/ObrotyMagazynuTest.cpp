@@ -495,6 +495,56 @@ TEST_F(ObrotyMagazynuTest, AReceiptWhoseBatchWasIssuedIsNotDeleted) {
     EXPECT_EQ(Ile(QStringLiteral("SELECT COUNT(*) FROM ObrotyMagazynu WHERE KLUCZ = 9804")), 0);
 }
 
+// What the header checks read of stored documents: an invoice made from a line, the first line
+// whose batch has given something, corrections and transfers made from a document.
+TEST_F(ObrotyMagazynuTest, TheHeaderChecksReadTheDocumentsLinks) {
+    TdmDokumentyMagazynowe dm;
+    Stan(9821, kApteczka, 5, QStringLiteral("H1"));
+    Dokument(9822, "-", "WZ");
+    Dokument(9823, "+", "PZ");
+    const auto linia = [this](int klucz, int dokument, int pozycja, const QVariant& zdjeto) {
+        Db().Exec(
+            QStringLiteral("INSERT INTO PozycjaObrotu (KLUCZ, OBROTYMAGAZYNU, POZYCJA, PRZYCH_ROZCH, "
+                           "MATERIAL, WMAGAZYNIE, ILOSC, WARTOSC, ORYGILOSC, ORYGWARTOSC, ZDJETO_ILOSCI) "
+                           "VALUES (:k, :d, :p, '+', 9311, 9821, 5, 10, 0, 0, :z)"),
+            {klucz, dokument, pozycja, zdjeto});
+    };
+    linia(9824, 9822, 1, {});
+    linia(9825, 9823, 1, 0);
+    linia(9826, 9823, 2, 1);
+    linia(9827, 9823, 3, 2);
+    EXPECT_FALSE(dm.DokumentZafakturowany(9822));
+    Db().Exec(QStringLiteral(
+        "INSERT INTO SpecyfikacjaFaktury (DOKUMENT, LP, POZYCJAOBROTU) VALUES (9828, 1, 9824)"));
+    const auto usun = qScopeGuard(
+        [this] { Db().Exec(QStringLiteral("DELETE FROM SpecyfikacjaFaktury WHERE DOKUMENT = 9828")); });
+    EXPECT_TRUE(dm.DokumentZafakturowany(9822));
+    EXPECT_FALSE(dm.DokumentZafakturowany(9823));
+    // By line number, a batch with nothing given (0 or empty) skipped.
+    EXPECT_EQ(dm.PierwszaWydanaPartia(9823), 9826);
+    EXPECT_EQ(dm.PierwszaWydanaPartia(9822), 0);
+
+    EXPECT_FALSE(dm.DokumentKorygowany(9823));
+    EXPECT_FALSE(dm.DokumentPrzyjetyMM(9823));
+    Dokument(9829, "+", "PZ");
+    Db().Exec(QStringLiteral("UPDATE ObrotyMagazynu SET ORYGKLUCZ = 9823 WHERE KLUCZ = 9829"));
+    EXPECT_TRUE(dm.DokumentKorygowany(9823));
+    EXPECT_FALSE(dm.DokumentPrzyjetyMM(9823));
+    Db().Exec(
+        QStringLiteral("UPDATE ObrotyMagazynu SET ORYGKLUCZ = NULL, DOKUMENT_MM = 9823 WHERE KLUCZ = 9829"));
+    EXPECT_FALSE(dm.DokumentKorygowany(9823));
+    EXPECT_TRUE(dm.DokumentPrzyjetyMM(9823));
+    // A transfer is free for its own receipt only.
+    EXPECT_TRUE(dm.ZrodloMMWolne(9823, 9829));
+    EXPECT_FALSE(dm.ZrodloMMWolne(9823, 9830));
+    const auto zrodlo = dm.ZrodloDokumentu(9829);
+    ASSERT_TRUE(zrodlo);
+    EXPECT_EQ(zrodlo->Dokument_mm, 9823);
+    EXPECT_EQ(zrodlo->Do_faktury, 0);
+    EXPECT_FALSE(dm.ZrodloDokumentu(9899));
+    EXPECT_FALSE(dm.DaneOryginalu(9899));
+}
+
 // The hospital pharmacy is the default source of "MM+;ZAP" only while it is the one active unit
 // of group "T" served here.
 TEST_F(ObrotyMagazynuTest, TheHospitalPharmacyIsTheDefaultSourceWhenItIsTheOnlyOne) {
