@@ -1,4 +1,5 @@
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataSetProvider.h"
@@ -170,6 +171,15 @@ double LiczbaRzeczywistaJesliJest(const KvnDataSet& d, const QString& name) {
     return field ? field->AsFloat() : 0.0;
 }
 
+QDateTime DataJesliJest(const KvnDataSet& d, const char* name) {
+    return DataJesliJest(d, QString::fromLatin1(name));
+}
+
+QDateTime DataJesliJest(const KvnDataSet& d, const QString& name) {
+    const KvnField* field = d.FindField(name);
+    return field && !field->IsNull() ? field->AsDateTime() : QDateTime();
+}
+
 QString TekstJesliJest(const KvnDataSet& d, const QString& name) {
     const KvnField* field = d.FindField(name);
     return field ? Tekst(*field) : QString();
@@ -199,6 +209,14 @@ QString Tekst(const KvnDataSet* d, const char* name) {
 
 int Liczba(const KvnDataSet* d, const char* name) {
     return Liczba(d, QString::fromLatin1(name));
+}
+
+QString TekstZWiersza(const KvnDataSet* d, const char* name) {
+    return MaWiersz(d) ? Tekst(*d, name) : QString();
+}
+
+int LiczbaZWiersza(const KvnDataSet* d, const char* name) {
+    return MaWiersz(d) ? Liczba(*d, name) : 0;
 }
 
 KvnDataSetState AnulujWiersz(TKvnClientDataSet& d) {

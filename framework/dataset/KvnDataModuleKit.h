@@ -1,10 +1,7 @@
 #pragma once
 
-#include "platform/core/KvnCurrency.h"
-
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 class KvnDataSet;
@@ -16,7 +13,6 @@ class TKvnClientDataSet;
 class TKvnDataSetProvider;
 class TKvnFields;
 class TKvnOpenDataObject;
-class TKvnParamList;
 class TKvnSqlQuery;
 class QVariant;
 
@@ -44,27 +40,6 @@ QString Tekst(const KvnDataSet& d, const char* name);
 int Liczba(const KvnDataSet& d, const char* name);
 QDateTime Data(const KvnDataSet& d, const char* name);
 QString Tekst(const KvnField& field);
-QString Tekst(const KvnDataSet& d, const QString& name);
-int Liczba(const KvnDataSet& d, const QString& name);
-QDateTime Data(const KvnDataSet& d, const QString& name);
-
-// The field itself, which the row must have.
-const KvnField& PoleZbioru(const KvnDataSet& d, const char* name);
-const KvnField& PoleZbioru(const KvnDataSet& d, const QString& name);
-KvnField& PoleZbioru(KvnDataSet& d, const char* name);
-KvnField& PoleZbioru(KvnDataSet& d, const QString& name);
-
-// The field's text as the database keeps it, padding and all.
-QString TekstSurowy(const KvnDataSet& d, const char* name);
-QString TekstSurowy(const KvnDataSet& d, const QString& name);
-// The field's number with its fraction, and its amount of money; 0 when the field is empty.
-double LiczbaRzeczywista(const KvnDataSet& d, const char* name);
-double LiczbaRzeczywista(const KvnDataSet& d, const QString& name);
-KvnCurrency KwotaPola(const KvnDataSet& d, const char* name);
-KvnCurrency KwotaPola(const KvnDataSet& d, const QString& name);
-// The field's yes or no; an empty field is no.
-bool Logiczne(const KvnDataSet& d, const char* name);
-bool Logiczne(const KvnDataSet& d, const QString& name);
 // The field's moment in the format; empty when the field is.
 QString Data(const KvnField& field, const char* format);
 
@@ -72,21 +47,11 @@ QString Data(const KvnField& field, const char* format);
 QString TekstJesliJest(const KvnDataSet& d, const QString& name);
 int LiczbaJesliJest(const KvnDataSet& d, const QString& name);
 bool LogiczneJesliJest(const KvnDataSet& d, const QString& name);
-QString TekstJesliJest(const KvnDataSet& d, const char* name);
-int LiczbaJesliJest(const KvnDataSet& d, const char* name);
-bool LogiczneJesliJest(const KvnDataSet& d, const char* name);
-// The text with its padding, and the number with its fraction, of a row that may lack the field.
-QString TekstSurowyJesliJest(const KvnDataSet& d, const char* name);
-QString TekstSurowyJesliJest(const KvnDataSet& d, const QString& name);
-double LiczbaRzeczywistaJesliJest(const KvnDataSet& d, const char* name);
-double LiczbaRzeczywistaJesliJest(const KvnDataSet& d, const QString& name);
 
 // The same of a dataset that may be missing, closed or empty: empty or 0 when there is no row
 // or no such field.
 QString Tekst(const KvnDataSet* d, const QString& name);
 int Liczba(const KvnDataSet* d, const QString& name);
-QString Tekst(const KvnDataSet* d, const char* name);
-int Liczba(const KvnDataSet* d, const char* name);
 
 // Cancels the row being edited or inserted; a cancelled insert also closes the dataset, whose
 // module then has no current row. Gives the state the dataset was in.
@@ -108,17 +73,6 @@ TKvnClientDataSet* NowyZbiorRejestru(QObject* owner, const QString& name, TKvnDa
 // record has no such field.
 QString Tekst(const TKvnFields& f, const char* name);
 int Liczba(const TKvnFields& f, const char* name);
-// Sets a field of the record, which must have it ("Brak pola " otherwise); a text longer than
-// the dataset's column keeps what fits.
-void UstawPoleZestawu(TKvnFields& f, const char* name, const QVariant& value);
-
-// A setting's text of the section without surrounding blanks; empty when there is none.
-QString TekstParametru(const TKvnParamList& list, const char* section, const char* key);
-QString TekstParametru(const TKvnParamList& list, const QString& section, const QString& key);
-
-// The WHERE clause of the conditions, joined by the separator; empty when there are none, so
-// that the statement reads every row.
-QString KlauzulaWhere(const QStringList& conditions, const QString& separator = QStringLiteral(" AND "));
 
 // The same of a record opened as a data object; a date before the database's day zero reads as
 // no date.

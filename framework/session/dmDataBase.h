@@ -187,8 +187,6 @@ public:
                                                          const QString& field = {}) {
         return m_sql.QuickExecSQLToStrings(query, sql, values, field);
     }
-    // Executes the statement with the values bound by position, on a query of its own.
-    void ExecWithParams(const QStringList& sql, const QVariantList& params) { m_sql.Exec(sql, params); }
     bool IsRecord(TKvnSqlQuery& query, const QStringList& sql, const QVariantList& params) {
         return m_sql.IsRecord(query, sql, params);
     }

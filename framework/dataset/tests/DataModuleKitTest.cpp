@@ -2,9 +2,11 @@
 
 #include "framework/dataset/KvnClientDataSet.h"
 #include "framework/dataset/KvnDataModuleKit.h"
+#include "framework/dataset/KvnDataModuleReaders.h"
 #include "framework/dataset/KvnDataSetProvider.h"
 #include "framework/dataset/KvnFields.h"
 #include "framework/program/KvnParamList.h"
+#include "framework/session/KvnExecWithParams.h"
 #include "framework/session/KvnSqlQuery.h"
 #include "framework/session/dmDataBase.h"
 #include "platform/core/KvnError.h"
@@ -176,6 +178,9 @@ TEST_F(DataModuleKitTest, EveryReaderReadsTheSameByATextOrAConstantName) {
         {"Data", [](const KvnDataSet& d, const char* n) { return QVariant(Data(d, n)); },
          [](const KvnDataSet& d, const QString& n) { return QVariant(Data(d, n)); }, "KIEDY",
          QDateTime(QDate(2024, 3, 5), QTime(10, 20)), QDateTime()},
+        {"DataJesliJest", [](const KvnDataSet& d, const char* n) { return QVariant(DataJesliJest(d, n)); },
+         [](const KvnDataSet& d, const QString& n) { return QVariant(DataJesliJest(d, n)); }, "KIEDY",
+         QDateTime(QDate(2024, 3, 5), QTime(10, 20)), QDateTime()},
         {"PoleZbioru",
          [](const KvnDataSet& d, const char* n) { return QVariant(PoleZbioru(d, n).FieldName()); },
          [](const KvnDataSet& d, const QString& n) { return QVariant(PoleZbioru(d, n).FieldName()); }, "KOD",
@@ -213,6 +218,17 @@ TEST_F(DataModuleKitTest, AMissingFieldFailsTheNewStrictReadersAndReadsEmptyInTh
     EXPECT_EQ(Liczba(none, "KLUCZ"), 0);
     EXPECT_EQ(Tekst(dataSet, "KOD"), QStringLiteral("AB"));
     EXPECT_EQ(Liczba(dataSet, "BRAK"), 0);
+    EXPECT_EQ(DataJesliJest(d, "BRAK"), QDateTime());
+    // A row that lacks the field is the caller's fault, which the strict readers of a row report.
+    EXPECT_EQ(TekstZWiersza(dataSet, "KOD"), QStringLiteral("AB"));
+    EXPECT_EQ(LiczbaZWiersza(dataSet, "KLUCZ"), 1);
+    EXPECT_THROW(TekstZWiersza(dataSet, "BRAK"), EKvnError);
+    EXPECT_THROW(LiczbaZWiersza(dataSet, "BRAK"), EKvnError);
+    EXPECT_EQ(TekstZWiersza(none, "KOD"), QString());
+    EXPECT_EQ(LiczbaZWiersza(none, "KLUCZ"), 0);
+    Open("WHERE KLUCZ = 0");
+    EXPECT_EQ(TekstZWiersza(dataSet, "BRAK"), QString());
+    EXPECT_EQ(LiczbaZWiersza(dataSet, "BRAK"), 0);
 }
 
 TEST_F(DataModuleKitTest, TheFieldFromTheAccessorWritesTheRow) {
@@ -289,19 +305,18 @@ TEST_F(DataModuleKitTest, TheWhereClauseJoinsTheConditionsAndIsEmptyWithoutAny) 
 }
 
 TEST_F(DataModuleKitTest, TheSessionExecutesAStatementWithItsValuesBoundInOrder) {
-    module->ExecWithParams({QStringLiteral("INSERT INTO KIT_WIERSZE (KLUCZ, KOD, CENA)"),
-                            QStringLiteral("VALUES (:k, :kod, :cena)")},
-                           {9, QStringLiteral("ZZ"), 3.25});
+    ExecWithParams({QStringLiteral("INSERT INTO KIT_WIERSZE (KLUCZ, KOD, CENA)"),
+                    QStringLiteral("VALUES (:k, :kod, :cena)")},
+                   {9, QStringLiteral("ZZ"), 3.25});
     Open("WHERE KLUCZ = 9");
     ASSERT_TRUE(MaWiersz(*dataSet));
     EXPECT_EQ(Tekst(*dataSet, "KOD"), QStringLiteral("ZZ"));
     EXPECT_DOUBLE_EQ(LiczbaRzeczywista(*dataSet, "CENA"), 3.25);
-    module->ExecWithParams({QStringLiteral("DELETE FROM KIT_WIERSZE WHERE KLUCZ = :k")}, {9});
+    ExecWithParams({QStringLiteral("DELETE FROM KIT_WIERSZE WHERE KLUCZ = :k")}, {9});
     Open("WHERE KLUCZ = 9");
     EXPECT_FALSE(MaWiersz(*dataSet));
     // A statement the database refuses fails the call.
-    EXPECT_ANY_THROW(
-        module->ExecWithParams({QStringLiteral("INSERT INTO KIT_WIERSZE (KLUCZ) VALUES (:k)")}, {1}));
+    EXPECT_ANY_THROW(ExecWithParams({QStringLiteral("INSERT INTO KIT_WIERSZE (KLUCZ) VALUES (:k)")}, {1}));
 }
 
 } // namespace
