@@ -961,8 +961,7 @@ void TfrmRecepty::Receptura(bool ANowa) {
     ActionList()->UpdateFormState(true, true);
     KvnDataSet& r = *FdmRecepty->Recepty();
     QPointer<TdlgReceptury> dialog;
-    if (!ExecuteDialog(dialog, {actPozycjaEditable->isEnabled(), Tekst(r, "RECEPTURA")}, nullptr,
-                       true, this))
+    if (!ExecuteDialog(dialog, {actPozycjaEditable->isEnabled(), Tekst(r, "RECEPTURA")}, nullptr, true, this))
         return;
     PozycjaZReceptury(r, TdlgReceptury::NazwaWyniku, TdlgReceptury::RecepturaWyniku);
     ActionList()->UpdateFormState(true, true);
